@@ -1,0 +1,26 @@
+# One static library per source area (runtime/, runner/, graphics/...), built
+# from every .cpp file below the area's folder. The entry point runner/main.cpp
+# belongs to the executable, not to the library.
+function(brawlmark_add_areas)
+  set(libs)
+  foreach(area IN LISTS ARGN)
+    if(NOT IS_DIRECTORY ${PROJECT_SOURCE_DIR}/${area})
+      continue()
+    endif()
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+      ${PROJECT_SOURCE_DIR}/${area}/*.cpp ${PROJECT_SOURCE_DIR}/${area}/*.c)
+    list(REMOVE_ITEM sources ${PROJECT_SOURCE_DIR}/runner/main.cpp)
+    if(NOT sources)
+      continue()
+    endif()
+    add_library(bm_${area} STATIC ${sources})
+    target_link_libraries(bm_${area} PUBLIC brawlmark_options brawlmark_deps)
+    list(APPEND libs bm_${area})
+  endforeach()
+  add_library(brawlmark_all INTERFACE)
+  if(libs)
+    list(JOIN libs "," joined)
+    target_link_libraries(brawlmark_all INTERFACE "$<LINK_GROUP:RESCAN,${joined}>")
+  endif()
+  target_link_libraries(brawlmark_all INTERFACE brawlmark_options brawlmark_deps)
+endfunction()

@@ -1,0 +1,12 @@
+# Debian packages the runner links against (installed by scripts/setup).
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+pkg_check_modules(BM_DEPS REQUIRED IMPORTED_TARGET
+  sdl2 epoxy libpng zlib json-c libzip freetype2 ogg vorbisidec libcurl uuid)
+find_package(JPEG REQUIRED)
+find_package(GIF REQUIRED)
+find_package(BZip2 REQUIRED)
+
+add_library(brawlmark_deps INTERFACE)
+target_link_libraries(brawlmark_deps INTERFACE
+  PkgConfig::BM_DEPS JPEG::JPEG GIF::GIF BZip2::BZip2 Threads::Threads ${CMAKE_DL_LIBS})
