@@ -1,0 +1,66 @@
+// Allocation and release through the memory manager against the C heap, for
+// pool-sized and heap-sized requests. Each iteration allocates a batch and
+// frees it again, so that the free lists see more than one element.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cstdlib>
+
+#include "runtime/Platform/MemoryManager.h"
+
+namespace
+{
+constexpr int kBatch = 64;
+
+void ManagerAllocFree(benchmark::State& state)
+{
+    MemoryManager::EnablePools();
+    const auto size = static_cast<uint64_t>(state.range(0));
+    std::array<void*, kBatch> blocks{};
+    for (auto _ : state)
+    {
+        for (void*& block : blocks)
+            block = MemoryManager::Alloc(size, __FILE__, __LINE__, false);
+        benchmark::DoNotOptimize(blocks.data());
+        for (void* block : blocks)
+            MemoryManager::Free(block);
+    }
+    state.SetItemsProcessed(state.iterations() * kBatch);
+}
+
+void MallocFree(benchmark::State& state)
+{
+    const auto size = static_cast<size_t>(state.range(0));
+    std::array<void*, kBatch> blocks{};
+    for (auto _ : state)
+    {
+        for (void*& block : blocks)
+            block = std::malloc(size);
+        benchmark::DoNotOptimize(blocks.data());
+        for (void* block : blocks)
+            std::free(block);
+    }
+    state.SetItemsProcessed(state.iterations() * kBatch);
+}
+
+void ManagerReAllocGrow(benchmark::State& state)
+{
+    MemoryManager::EnablePools();
+    for (auto _ : state)
+    {
+        void* p = nullptr;
+        for (uint64_t size = 16; size <= 4096; size *= 2)
+            MemoryManager::ReAllocInto(&p, size, __FILE__, __LINE__);
+        benchmark::DoNotOptimize(p);
+        MemoryManager::Free(p);
+    }
+}
+
+// Pool classes (8, 64, 512, 16384) and heap blocks (513, 4096, 65536).
+#define SIZES Arg(8)->Arg(64)->Arg(512)->Arg(513)->Arg(4096)->Arg(16384)->Arg(65536)
+BENCHMARK(ManagerAllocFree)->SIZES;
+BENCHMARK(MallocFree)->SIZES;
+BENCHMARK(ManagerAllocFree)->SIZES->Threads(4);
+BENCHMARK(MallocFree)->SIZES->Threads(4);
+BENCHMARK(ManagerReAllocGrow);
+} // namespace

@@ -1,0 +1,3 @@
+#include "runtime/Code/CurrentSelf.h"
+
+ZqObjectBase* g_pCurrentSelf = nullptr;

@@ -1,0 +1,3 @@
+#include "runtime/Code/GC_WriteBarrier.h"
+
+void GC_WriteBarrier(ZqObjectBase* /*container*/, ZqObjectBase* /*object*/) {}

@@ -1,0 +1,434 @@
+#include "runtime/Platform/MemoryManager.h"
+
+#include <atomic>
+#include <bit>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "runner/Base/Console.h"
+#include "runtime/Platform/Bucket.h"
+#include "runtime/Platform/MemoryUsage.h"
+#include "runtime/Platform/Mutex.h"
+
+namespace
+{
+constexpr uint64_t kHeaderBytes = 32;
+constexpr uint32_t kHeaderMarker1 = 0xDEADC0DE;
+constexpr uint32_t kHeaderMarker2 = 0xBAADB00B;
+constexpr uint32_t kAlignedMarker = 0x1234ABCD;
+constexpr uint32_t kAlignedOffsetFlag = 0x80000000u;
+constexpr int kStripeCount = 32;
+constexpr int32_t kInitialRangeCapacity = 16;
+
+// The eight size classes. Static pools with constant initialisation: the
+// manager serves allocations made during static initialisation.
+constinit CBucket<8, 131072, true> s_Pool8;
+constinit CBucket<16, 262144, true> s_Pool16;
+constinit CBucket<32, 262144, true> s_Pool32;
+constinit CBucket<64, 524288, true> s_Pool64;
+constinit CBucket<128, 524288, true> s_Pool128;
+constinit CBucket<256, 1048576, true> s_Pool256;
+constinit CBucket<512, 2097152, true> s_Pool512;
+constinit CBucket<16384, 262144, true> s_Pool16384;
+
+constexpr int kClassCount = 8;
+constexpr int kNoClass = -1;
+constinit CBucketBase* const s_ClassPools[kClassCount] = {
+    &s_Pool8, &s_Pool16, &s_Pool32, &s_Pool64, &s_Pool128, &s_Pool256, &s_Pool512, &s_Pool16384};
+
+std::atomic<bool> s_PoolsEnabled{false};
+std::atomic<bool> s_PoolsInitialised{false};
+
+// Address range of one pool block; the table is sorted by first address.
+struct PoolRange
+{
+    uintptr_t first;
+    uintptr_t last;
+};
+PoolRange* s_pRanges = nullptr;
+int32_t s_RangeCount = 0;
+int32_t s_RangeCapacity = 0;
+
+// Counters of the heap blocks; atomic, so that the heap path needs no lock.
+std::atomic<uint64_t> s_HeapBytesInUse{0};
+std::atomic<uint64_t> s_PeakHeapBytes{0};
+
+Mutex* s_pStripes = nullptr;
+std::atomic<bool> s_StripesCreated{false};
+
+MemoryManager::OutOfMemoryHandler s_OutOfMemoryHandler = nullptr;
+
+Mutex* MemoryManagerMutex()
+{
+    static Mutex* const mutex = Mutex_CreateOnCHeap("MemoryManagerMutex");
+    return mutex;
+}
+
+// ---- block headers -------------------------------------------------------
+
+inline uint32_t ReadU32(const uint8_t* at)
+{
+    uint32_t value;
+    std::memcpy(&value, at, sizeof value);
+    return value;
+}
+
+inline void WriteU32(uint8_t* at, uint32_t value)
+{
+    std::memcpy(at, &value, sizeof value);
+}
+
+// The probes read the bytes in front of any pointer, foreign ones included,
+// which lie in the C heap's own bookkeeping; they are not memory errors.
+using UnalignedU32 = uint32_t __attribute__((aligned(1), may_alias));
+
+__attribute__((no_sanitize("address", "thread"))) uint32_t ProbeU32(const uint8_t* at)
+{
+    return *reinterpret_cast<const UnalignedU32*>(at);
+}
+
+bool HasValidHeader(const void* p)
+{
+    const auto* q = static_cast<const uint8_t*>(p);
+    return ProbeU32(q - 20) == kHeaderMarker1 && ProbeU32(q - 16) == kHeaderMarker2;
+}
+
+uint32_t RecordedSize(const void* p)
+{
+    return ReadU32(static_cast<const uint8_t*>(p) - 24);
+}
+
+// Start of the underlying heap block's user area when p carries an aligned
+// marker, else null.
+uint8_t* AlignedBase(const void* p)
+{
+    const auto* a = static_cast<const uint8_t*>(p);
+    const uint32_t offsetWord = ProbeU32(a - 4);
+    if ((offsetWord & kAlignedOffsetFlag) == 0 || ProbeU32(a - 8) != kAlignedMarker)
+        return nullptr;
+    auto* base = const_cast<uint8_t*>(a) - (offsetWord & ~kAlignedOffsetFlag);
+    return HasValidHeader(base) ? base : nullptr;
+}
+
+// ---- heap blocks ---------------------------------------------------------
+
+void* HeapAlloc(uint64_t size, bool clear)
+{
+    if (size > UINT64_MAX - kHeaderBytes)
+        return nullptr;
+    const uint64_t total = size + kHeaderBytes;
+    auto* block = static_cast<uint8_t*>(clear ? std::calloc(1, total) : std::malloc(total));
+    if (block == nullptr)
+        return nullptr;
+    const uint64_t zero = 0;
+    std::memcpy(block, &zero, sizeof zero);
+    WriteU32(block + 8, static_cast<uint32_t>(size));
+    WriteU32(block + 12, kHeaderMarker1);
+    WriteU32(block + 16, kHeaderMarker2);
+    const uint64_t inUse = s_HeapBytesInUse.fetch_add(static_cast<uint32_t>(size)) + static_cast<uint32_t>(size);
+    uint64_t peak = s_PeakHeapBytes.load(std::memory_order_relaxed);
+    while (inUse > peak && !s_PeakHeapBytes.compare_exchange_weak(peak, inUse))
+    {
+    }
+    return block + kHeaderBytes;
+}
+
+// Frees the heap block whose user area starts at base.
+void HeapFree(uint8_t* base)
+{
+    s_HeapBytesInUse.fetch_sub(RecordedSize(base));
+    std::free(base - kHeaderBytes);
+}
+
+// ---- pools ---------------------------------------------------------------
+
+int ClassOf(uint64_t size)
+{
+    if (size >= 1 && size <= 512)
+    {
+        const int log2Ceiling = static_cast<int>(std::bit_width(size - 1));
+        return log2Ceiling <= 3 ? 0 : log2Ceiling - 3;
+    }
+    return size == 16384 ? kClassCount - 1 : kNoClass;
+}
+
+void* AllocateFromClass(int sizeClass, bool clear)
+{
+    switch (sizeClass)
+    {
+    case 0: return s_Pool8.Allocate(clear);
+    case 1: return s_Pool16.Allocate(clear);
+    case 2: return s_Pool32.Allocate(clear);
+    case 3: return s_Pool64.Allocate(clear);
+    case 4: return s_Pool128.Allocate(clear);
+    case 5: return s_Pool256.Allocate(clear);
+    case 6: return s_Pool512.Allocate(clear);
+    default: return s_Pool16384.Allocate(clear);
+    }
+}
+
+// The first pool-sized request after EnablePools sets the pools up.
+bool PoolsReady()
+{
+    if (!MemoryManager::kUsesPools)
+        return false;
+    if (s_PoolsInitialised.load(std::memory_order_acquire))
+        return true;
+    if (!s_PoolsEnabled.load(std::memory_order_acquire))
+        return false;
+    ScopedLock lock(MemoryManagerMutex());
+    if (!s_PoolsInitialised.load(std::memory_order_relaxed))
+    {
+        // Other registered pools may have entered blocks already.
+        if (s_pRanges == nullptr)
+        {
+            s_pRanges = static_cast<PoolRange*>(std::malloc(kInitialRangeCapacity * sizeof(PoolRange)));
+            s_RangeCapacity = s_pRanges != nullptr ? kInitialRangeCapacity : 0;
+        }
+        for (CBucketBase* pool : s_ClassPools)
+            pool->Init();
+        s_PoolsInitialised.store(true, std::memory_order_release);
+    }
+    return true;
+}
+
+void* InternalAlloc(uint64_t size, bool clear)
+{
+    if (PoolsReady())
+    {
+        const int sizeClass = ClassOf(size);
+        if (sizeClass != kNoClass)
+        {
+            if (void* element = AllocateFromClass(sizeClass, clear))
+                return element;
+        }
+    }
+    return HeapAlloc(size, clear);
+}
+
+// The pool whose block holds p, or null. The range table read as one sorted
+// run first0, last0, first1, last1...: p belongs to a block when the first
+// address not below p is a last address.
+CBucketBase* PoolOwnerOf(const void* p)
+{
+    const auto address = reinterpret_cast<uintptr_t>(p);
+    ScopedLock lock(MemoryManagerMutex());
+    int32_t low = 0;
+    int32_t high = s_RangeCount * 2;
+    while (low < high)
+    {
+        const int32_t middle = (low + high) / 2;
+        const PoolRange& range = s_pRanges[middle / 2];
+        const uintptr_t value = (middle & 1) != 0 ? range.last : range.first;
+        if (value >= address)
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    if ((low & 1) == 0)
+        return nullptr;
+    CBucketBase* owner;
+    std::memcpy(&owner, reinterpret_cast<const uint8_t*>(s_pRanges[low / 2].first) + 8, sizeof owner);
+    return owner;
+}
+
+// ---- stripes -------------------------------------------------------------
+
+Mutex* StripeOf(const void* p)
+{
+    if (!s_StripesCreated.load(std::memory_order_acquire))
+    {
+        ScopedLock lock(MemoryManagerMutex());
+        if (!s_StripesCreated.load(std::memory_order_relaxed))
+        {
+            auto* stripes = static_cast<Mutex*>(std::malloc(kStripeCount * sizeof(Mutex)));
+            for (int i = 0; i < kStripeCount; ++i)
+                new (&stripes[i]) Mutex("MemoryManagerReallocMutex");
+            s_pStripes = stripes;
+            s_StripesCreated.store(true, std::memory_order_release);
+        }
+    }
+    const auto address = reinterpret_cast<uintptr_t>(p);
+    const uint32_t mixed = static_cast<uint32_t>(address >> 8) ^ static_cast<uint32_t>(address);
+    return &s_pStripes[(mixed * 7) & (kStripeCount - 1)];
+}
+
+// ---- failures ------------------------------------------------------------
+
+void ReportOutOfMemory(uint64_t size)
+{
+    uint64_t total = 0;
+    uint64_t freeBytes = 0;
+    uint64_t peak = 0;
+    Debug_GetMemoryUsage(total, freeBytes, peak);
+    MemoryUsage_Print(total, freeBytes, peak);
+    char message[1024];
+    std::snprintf(message, sizeof message, "Memory allocation failed: Attempting to allocate %llu bytes\n",
+                  static_cast<unsigned long long>(size));
+    s_OutOfMemoryHandler(message, true);
+}
+
+[[noreturn]] void StopForeignReAlloc()
+{
+    if (g_pMainConsole != nullptr)
+        g_pMainConsole->Output("Why are we reallocing a block that we didn't alloc?!\n");
+    std::fflush(nullptr);
+    std::abort();
+}
+} // namespace
+
+// ---- allocation ------------------------------------------------------------
+
+void* MemoryManager::Alloc(uint64_t size, const char* /*tag*/, int /*line*/, bool clear)
+{
+    if (size == 0)
+        return nullptr;
+    void* p = InternalAlloc(size, clear);
+    if (p == nullptr && s_OutOfMemoryHandler != nullptr)
+        ReportOutOfMemory(size);
+    return p;
+}
+
+void* MemoryManager::AllocAligned(uint64_t size, int alignment, const char* /*tag*/, int /*line*/, bool clear)
+{
+    if (size == 0 || alignment <= 0 || (alignment & (alignment - 1)) != 0 ||
+        size > UINT64_MAX - uint64_t(alignment))
+        return nullptr;
+    auto* r = static_cast<uint8_t*>(InternalAlloc(size + alignment - 1, false));
+    if (r == nullptr)
+        return nullptr;
+    const auto start = reinterpret_cast<uintptr_t>(r);
+    const uintptr_t aligned = (start + alignment - 1) & ~uintptr_t(alignment - 1);
+    auto* a = reinterpret_cast<uint8_t*>(aligned);
+    if (a != r)
+    {
+        // Heap blocks are 16-aligned, so a - r >= 16 here and the words at
+        // a - 20 and a - 16 are ours: zero them so that stale bytes can never
+        // pass for a block header when a is freed.
+        WriteU32(a - 20, 0);
+        WriteU32(a - 16, 0);
+        WriteU32(a - 8, kAlignedMarker);
+        WriteU32(a - 4, static_cast<uint32_t>(aligned - start) | kAlignedOffsetFlag);
+    }
+    if (clear)
+        std::memset(a, 0, size);
+    return a;
+}
+
+void MemoryManager::Free(void* p)
+{
+    if (p == nullptr)
+        return;
+    ScopedLock stripe(StripeOf(p));
+    if (CBucketBase* pool = PoolOwnerOf(p); pool != nullptr && pool->FreeElement(p))
+        return;
+    if (HasValidHeader(p))
+        HeapFree(static_cast<uint8_t*>(p));
+    else if (uint8_t* base = AlignedBase(p))
+        HeapFree(base);
+    else
+        std::free(p);
+}
+
+void* MemoryManager::ReAlloc(void* p, uint64_t size, const char* tag, int line)
+{
+    if (p == nullptr)
+        return Alloc(size, tag, line, true);
+    ScopedLock stripe(StripeOf(p));
+    uint64_t oldSize = 0;
+    if (CBucketBase* pool = PoolOwnerOf(p))
+        oldSize = static_cast<uint64_t>(pool->GetElementSize());
+    if (oldSize == 0)
+    {
+        if (HasValidHeader(p))
+            oldSize = RecordedSize(p);
+        else if (uint8_t* base = AlignedBase(p))
+            oldSize = RecordedSize(base) - static_cast<uint64_t>(static_cast<uint8_t*>(p) - base);
+        else
+            StopForeignReAlloc();
+    }
+    if (size == oldSize)
+        return p;
+    if (size == 0)
+    {
+        Free(p);
+        return nullptr;
+    }
+    void* q = Alloc(size, tag, line, true);
+    if (q == nullptr)
+        return nullptr;
+    std::memcpy(q, p, size < oldSize ? size : oldSize);
+    Free(p);
+    return q;
+}
+
+bool MemoryManager::IsAllocated(void* p)
+{
+    if (p == nullptr)
+        return false;
+    ScopedLock lock(MemoryManagerMutex());
+    return HasValidHeader(p) || AlignedBase(p) != nullptr;
+}
+
+// ---- pools and statistics ----------------------------------------------------
+
+void MemoryManager::EnablePools()
+{
+    MemoryManagerMutex();
+    s_PoolsEnabled.store(true, std::memory_order_release);
+}
+
+bool MemoryManager::PoolsEnabled()
+{
+    return s_PoolsEnabled.load(std::memory_order_acquire);
+}
+
+int64_t MemoryManager::BucketFreeBytes()
+{
+    int64_t bytes = 0;
+    for (CBucketBase* pool : s_ClassPools)
+        bytes += pool->FreeBytes();
+    return bytes + g_InterpreterStackPool.FreeBytes();
+}
+
+void MemoryManager::RegisterPoolBlock(void* block, uint64_t bytes)
+{
+    const auto first = reinterpret_cast<uintptr_t>(block);
+    ScopedLock lock(MemoryManagerMutex());
+    if (s_RangeCount + 1 >= s_RangeCapacity)
+    {
+        const int32_t capacity = s_RangeCapacity < kInitialRangeCapacity ? kInitialRangeCapacity
+                                                                          : s_RangeCapacity * 3 / 2;
+        auto* ranges = static_cast<PoolRange*>(std::realloc(s_pRanges, capacity * sizeof(PoolRange)));
+        if (ranges == nullptr)
+        {
+            std::fprintf(stderr, "MemoryManager: pool range table cannot grow\n");
+            std::abort();
+        }
+        s_pRanges = ranges;
+        s_RangeCapacity = capacity;
+    }
+    int32_t at = 0;
+    while (at < s_RangeCount && s_pRanges[at].first <= first)
+        ++at;
+    std::memmove(&s_pRanges[at + 1], &s_pRanges[at], (s_RangeCount - at) * sizeof(PoolRange));
+    s_pRanges[at] = {first, first + bytes - 1};
+    ++s_RangeCount;
+}
+
+uint64_t MemoryManager::HeapBytesInUse()
+{
+    return s_HeapBytesInUse.load();
+}
+
+uint64_t MemoryManager::PeakHeapBytes()
+{
+    return s_PeakHeapBytes.load();
+}
+
+void MemoryManager::SetOutOfMemoryHandler(OutOfMemoryHandler handler)
+{
+    s_OutOfMemoryHandler = handler;
+}

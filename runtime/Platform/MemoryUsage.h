@@ -1,0 +1,15 @@
+// Memory usage numbers of the memory manager, for the debugger, the
+// "DumpMemory" report and the out-of-memory report.
+#pragma once
+
+#include <cstdint>
+
+// Total bytes busy in the C heap less what the pools and the member cells
+// hold free, those free bytes, and the peak of heap bytes in use.
+void Debug_GetMemoryUsage(uint64_t& total, uint64_t& freeBytes, uint64_t& peak);
+
+// Prints each non-zero number as a line on the second main console.
+void MemoryUsage_Print(uint64_t total, uint64_t freeBytes, uint64_t peak);
+
+// Hook for a memory-trace log; nothing opens one, so it does nothing.
+void MemoryTrace_Event(const char* format, ...) __attribute__((format(printf, 1, 2)));
