@@ -97,8 +97,9 @@ TEST(NumberFormat, MatchesTheShortestRoundTripCorpus)
         memcpy(&value, &raw, sizeof(value));
         const std::string text = Format(value);
         EXPECT_EQ(text, expected) << "repr " << repr;
-        if (text != "NaN" && text.find("Infinity") == std::string::npos)
+        if (text != "NaN" && text.find("Infinity") == std::string::npos) {
             EXPECT_EQ(std::strtod(text.c_str(), nullptr), value) << text;
+        }
         ++checked;
     }
     EXPECT_GT(checked, 3000);
