@@ -1,0 +1,22 @@
+// Readers of the sprites ("SPRT"), fonts ("FONT"), texture pages ("TXTR"),
+// texture page entries ("TPAG"), texture groups ("TGIN") and embedded images
+// ("EMBI") chunks, and the textures made after the chunk walk.
+// Chunk readers get the chunk inside the loaded image with checked reads;
+// records must stay in the image (pointers, not copies).
+// Not read yet: every reader accepts its chunk and keeps nothing.
+#pragma once
+
+#include "runner/Runner/GameData_Reader.h"
+
+#include <cstdint>
+
+bool Sprite_LoadChunk(const ChunkReader& chunk);
+void Sprite_FreeAll();
+bool Font_LoadChunk(const ChunkReader& chunk);
+void Font_FreeAll();
+bool TXTR_Load(const ChunkReader& chunk);
+bool TPAG_Load(const ChunkReader& chunk);
+bool TextureGroup_LoadChunk(const ChunkReader& chunk);
+bool EmbeddedImage_LoadChunk(const ChunkReader& chunk);
+void Texture_CreateFallback();
+void Font_CreateDistanceFieldShader();

@@ -1,0 +1,81 @@
+#include "runner/Option/Option_File.h"
+
+#include "runner/Base/Console.h"
+#include "runner/Option/Option_IniText.h"
+#include "runner/Option/Option_Main.h"
+#include "runner/Runner/GameData_Container.h"
+#include "runtime/Platform/MemoryManager.h"
+#include "world/Object/Object_LoadChunks.h"
+
+#include <cstdlib>
+#include <cstring>
+
+OrientationOptions g_Orientation;
+
+namespace {
+
+constexpr int32_t kDebugModeFlags = 2;
+
+void ReadOrientation(const IniText& ini, const char* key, uint8_t& out)
+{
+    if (const char* value = ini.Find("DEFAULT", key))
+        out = Options_ParseOrientation(value);
+}
+
+} // namespace
+
+std::string Options_FileName(const char* gameFile)
+{
+    std::string name = gameFile != nullptr ? gameFile : "";
+    size_t cut = name.rfind('/');
+    if (cut == std::string::npos)
+        cut = name.rfind('\\');
+    if (cut == std::string::npos)
+        return {};
+    return name.substr(0, cut) + "/options.ini";
+}
+
+uint8_t Options_ParseOrientation(const char* value)
+{
+    if (std::strcmp(value, "True") == 0)
+        return 1;
+    if (std::strcmp(value, "False") == 0)
+        return 0;
+    return std::atoi(value) != 0 ? 1 : 0;
+}
+
+void Options_ApplyText(const char* text, uint32_t length)
+{
+    IniText ini(text, length);
+    ReadOrientation(ini, "OrientLandscape", g_Orientation.landscape);
+    ReadOrientation(ini, "OrientLandscapeFlipped", g_Orientation.landscapeFlipped);
+    ReadOrientation(ini, "OrientPortrait", g_Orientation.portrait);
+    ReadOrientation(ini, "OrientPortraitFlipped", g_Orientation.portraitFlipped);
+    const char* debug = ini.Find("DEFAULT", "Debug");
+    if (debug != nullptr && std::atoi(debug) != 0) {
+        g_fDebugMode = 1;
+        g_DebugFlags = kDebugModeFlags;
+        Physics_SetAssertHandler();
+    }
+    const char* trace = ini.Find("DEFAULT", "Trace");
+    if (trace != nullptr && std::atoi(trace) != 0)
+        g_fTrace = 1;
+}
+
+void Options_ReadFile(const char* gameFile)
+{
+    std::string name = Options_FileName(gameFile);
+    g_pDebugConsole->Output("ZqG Game launching. Game file: %s\n", gameFile);
+    if (name.empty())
+        return;
+    g_pDebugConsole->Output("Checking if INIFile exists at %s\n", name.c_str());
+    if (!Container_FileExists(name.c_str()))
+        return;
+    g_pDebugConsole->Output("INIFile %s Exists, loading....\n", name.c_str());
+    uint32_t size;
+    uint8_t* text = Container_ReadFile(name.c_str(), size);
+    if (text == nullptr)
+        return;
+    Options_ApplyText(reinterpret_cast<const char*>(text), size);
+    MemoryManager::Free(text);
+}

@@ -1,0 +1,129 @@
+#include "runner/Runner/GameData_Reader.h"
+
+#include "runner/Base/Console.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+bool s_damaged = false;
+
+} // namespace
+
+TagText GameData_TagText(uint32_t tag)
+{
+    TagText t{};
+    for (int i = 0; i < 4; ++i) {
+        char c = static_cast<char>((tag >> (8 * i)) & 0xFF);
+        // Tags of damaged files may hold anything: keep log lines printable.
+        t.text[i] = (c >= 0x20 && c < 0x7F) ? c : '?';
+    }
+    t.text[4] = '\0';
+    return t;
+}
+
+uint32_t GameDataImage::ReadU32(uint32_t offset) const
+{
+    return GameData_ReadU32(base + offset);
+}
+
+const char* GameDataImage::StringAt(uint32_t offset) const
+{
+    if (base == nullptr || offset >= size)
+        return nullptr;
+    const void* end = std::memchr(base + offset, 0, size - offset);
+    return end != nullptr ? reinterpret_cast<const char*>(base + offset) : nullptr;
+}
+
+ChunkReader::ChunkReader(const GameDataImage& image, uint32_t tag, const uint8_t* data, uint32_t length)
+    : m_image(image)
+    , m_tag(tag)
+    , m_data(data)
+    , m_length(length)
+    , m_start(image.OffsetOf(data))
+{
+}
+
+bool ChunkReader::U32(uint32_t offset, uint32_t& out, const char* what) const
+{
+    if (!Has(offset, 4)) {
+        GameData_ReportDamage(m_tag, "%s at chunk offset %u lies past the chunk end (%u bytes)", what, offset,
+                              m_length);
+        return false;
+    }
+    out = GameData_ReadU32(m_data + offset);
+    return true;
+}
+
+bool ChunkReader::S32(uint32_t offset, int32_t& out, const char* what) const
+{
+    uint32_t v;
+    if (!U32(offset, v, what))
+        return false;
+    out = static_cast<int32_t>(v);
+    return true;
+}
+
+bool ChunkReader::String(uint32_t offset, const char*& out, const char* what, bool allowNull) const
+{
+    uint32_t imageOffset;
+    return U32(offset, imageOffset, what) && StringAtImageOffset(imageOffset, out, what, allowNull);
+}
+
+bool ChunkReader::StringAtImageOffset(uint32_t imageOffset, const char*& out, const char* what, bool allowNull) const
+{
+    if (imageOffset == 0 && allowNull) {
+        out = nullptr;
+        return true;
+    }
+    out = m_image.StringAt(imageOffset);
+    if (out == nullptr) {
+        GameData_ReportDamage(m_tag, "%s: string offset %u is outside the file or unterminated", what, imageOffset);
+        return false;
+    }
+    return true;
+}
+
+bool ChunkReader::Table(uint32_t offset, uint32_t count, uint32_t entrySize, const char* what) const
+{
+    if (!Has(offset, static_cast<uint64_t>(count) * entrySize)) {
+        GameData_ReportDamage(m_tag, "%s: %u entries of %u bytes do not fit the chunk (%u bytes)", what, count,
+                              entrySize, m_length);
+        return false;
+    }
+    return true;
+}
+
+bool ChunkReader::ImageRecord(uint32_t imageOffset, uint32_t size, const char* what) const
+{
+    if (imageOffset == 0 || !m_image.Contains(imageOffset, size)) {
+        GameData_ReportDamage(m_tag, "%s: record offset %u (%u bytes) is outside the file", what, imageOffset, size);
+        return false;
+    }
+    return true;
+}
+
+void GameData_ReportDamage(uint32_t tag, const char* format, ...)
+{
+    if (s_damaged)
+        return;
+    s_damaged = true;
+    char detail[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(detail, sizeof detail, format, args);
+    va_end(args);
+    g_pMainConsole->Output("Game data is damaged: chunk %s: %s\n", GameData_TagText(tag).text, detail);
+}
+
+bool GameData_IsDamaged()
+{
+    return s_damaged;
+}
+
+void GameData_ClearDamage()
+{
+    s_damaged = false;
+}

@@ -1,0 +1,339 @@
+#include "runner/Runner/Runner_Form.h"
+
+#include "animation/Animation_LoadChunks.h"
+#include "audio/Audio_LoadChunks.h"
+#include "graphics/d3d11/Graphics_LoadChunks.h"
+#include "graphics/textures/Texture_LoadChunks.h"
+#include "platform/extension/Extension_LoadChunks.h"
+#include "runner/Base/Common.h"
+#include "runner/Base/Console.h"
+#include "runner/Base/MessageBox.h"
+#include "runner/Option/Option_File.h"
+#include "runner/Option/Option_Main.h"
+#include "runner/Runner/GameData_Code.h"
+#include "runner/Runner/GameData_Container.h"
+#include "runner/Runner/GameData_DebugFile.h"
+#include "runner/Runner/GameData_Header.h"
+#include "runner/Runner/GameData_Reader.h"
+#include "runner/Runner/GameData_Strings.h"
+#include "runner/Runner/GameData_Textures.h"
+#include "runner/Runner/GameData_Variables.h"
+#include "runner/Script/Script_Main.h"
+#include "runtime/Code/ReportError.h"
+#include "runtime/Platform/MemoryManager.h"
+#include "world/Object/Object_LoadChunks.h"
+#include "world/Room/Room_LoadChunks.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+GameDataFile g_GameData;
+
+namespace {
+
+// The image the chunk readers of the current pass check against, and the
+// same block writable (the loader's own copy) for in-place rewrites.
+GameDataImage s_image;
+uint8_t* s_writableImage = nullptr;
+
+constexpr double kBytesToMegabytes = 1.0 / 1048576.0;
+constexpr int kMessageSize = 1024;
+
+[[noreturn]] void EndProcess(const char* message)
+{
+    if (message != nullptr)
+        ShowMessageBox(message);
+    std::exit(1);
+}
+
+bool Skip(const ChunkReader&)
+{
+    return true;
+}
+
+bool ReadAudioGroups(const ChunkReader& chunk)
+{
+    return g_Options.audioOption ? AudioGroup_Load(chunk) : true;
+}
+
+bool ReadEmbeddedImages(const ChunkReader& chunk)
+{
+    bool ok = EmbeddedImage_LoadChunk(chunk);
+    ParticleShapes_Create();
+    return ok;
+}
+
+bool ReadTexturePages(const ChunkReader& chunk)
+{
+    return TXTR_Check(chunk) && TXTR_Load(chunk);
+}
+
+bool ReadTexturePageEntries(const ChunkReader& chunk)
+{
+    return TPAG_Check(chunk) && TPAG_Load(chunk);
+}
+
+// Current-layout bytecode needs no preparation; older bytecode is renumbered.
+bool PrepareBytecode(const ChunkReader&)
+{
+    return g_fCurrentLayout || Code_RemapOldBytecode(s_writableImage, s_image.size);
+}
+
+bool ReadNineSlice(const ChunkReader&)
+{
+    g_pMainConsole->Output("Nine-slice resource type not handled yet\n");
+    return true;
+}
+
+struct ChunkHandler
+{
+    uint32_t tag;
+    bool (*read)(const ChunkReader&);
+};
+
+// Every tag the runner knows, with its reader in the main walk.
+constexpr ChunkHandler kChunkHandlers[] = {
+    {GameData_Tag("GEN8"), GEN8_Load},
+    {GameData_Tag("OPTN"), OPTN_Load},
+    {GameData_Tag("LANG"), Language_LoadChunk},
+    {GameData_Tag("EXTN"), Skip}, // read by the pre-pass
+    {GameData_Tag("SOND"), Audio_Load},
+    {GameData_Tag("AGRP"), ReadAudioGroups},
+    {GameData_Tag("SPRT"), Sprite_LoadChunk},
+    {GameData_Tag("BGND"), Background_LoadChunk},
+    {GameData_Tag("PATH"), Path_LoadChunk},
+    {GameData_Tag("SCPT"), SCPT_Load},
+    {GameData_Tag("GLOB"), GLOB_Load},
+    {GameData_Tag("VREN"), VREN_Load},
+    {GameData_Tag("SHDR"), Shader_LoadChunk},
+    {GameData_Tag("FONT"), Font_LoadChunk},
+    {GameData_Tag("TMLN"), Timeline_LoadChunk},
+    {GameData_Tag("OBJT"), Object_LoadChunk},
+    {GameData_Tag("ROOM"), Room_LoadChunk},
+    {GameData_Tag("DAFL"), Skip},
+    {GameData_Tag("EMBI"), ReadEmbeddedImages},
+    {GameData_Tag("TPAG"), ReadTexturePageEntries},
+    {GameData_Tag("TXTR"), ReadTexturePages},
+    {GameData_Tag("CODE"), PrepareBytecode}, // entries read by the pre-pass
+    {GameData_Tag("VARI"), Skip}, // read by the pre-pass
+    {GameData_Tag("FUNC"), FUNC_Load},
+    {GameData_Tag("STRG"), Skip}, // read by the pre-pass
+    {GameData_Tag("AUDO"), Audio_WAVs},
+    {GameData_Tag("HELP"), Skip},
+    {GameData_Tag("RASP"), Skip},
+    {GameData_Tag("PSPS"), Skip},
+    {GameData_Tag("STAT"), Skip},
+    {GameData_Tag("TGIN"), TextureGroup_LoadChunk},
+    {GameData_Tag("TAGS"), Tags_LoadChunk},
+    {GameData_Tag("FEDS"), Effects_LoadChunk},
+    {GameData_Tag("ACRV"), AnimCurve_LoadChunk},
+    {GameData_Tag("SEQN"), Sequence_LoadChunk},
+    {GameData_Tag("PSEM"), ParticleEmitter_LoadChunk},
+    {GameData_Tag("PSYS"), ParticleSystem_LoadChunk},
+    {GameData_Tag("FEAT"), FEAT_Load},
+    {GameData_Tag("NINE"), ReadNineSlice},
+};
+
+const ChunkHandler* FindHandler(uint32_t tag)
+{
+    for (const ChunkHandler& h : kChunkHandlers)
+        if (h.tag == tag)
+            return &h;
+    return nullptr;
+}
+
+bool ReadHeaderChunk(const ChunkReader& chunk)
+{
+    g_pDebugConsole->Output("Get Header Information\n");
+    return Header_ReadPrePass(chunk);
+}
+
+bool ReadExtensions(const ChunkReader& chunk)
+{
+    bool ok = Extension_LoadChunk(chunk);
+    Extension_SetupAll();
+    return ok;
+}
+
+bool ReadPrePassChunk(const ChunkReader& chunk)
+{
+    uint32_t tag = chunk.Tag();
+    if (tag == GameData_Tag("STRG")) {
+        g_pDebugConsole->Output("ID_STRG\n");
+        return STRG_Load(chunk);
+    }
+    if (tag == GameData_Tag("CODE")) {
+        g_pDebugConsole->Output("Code_Load()\n");
+        return Code_Load(chunk);
+    }
+    if (tag == GameData_Tag("VARI")) {
+        g_pDebugConsole->Output("VARI_Load()\n");
+        return VARI_Load(chunk);
+    }
+    if (tag == GameData_Tag("GEN7") || tag == GameData_Tag("GEN8") || tag == GameData_Tag("GENL"))
+        return ReadHeaderChunk(chunk);
+    if (tag == GameData_Tag("EXTN"))
+        return ReadExtensions(chunk);
+    return true;
+}
+
+void ReportTruncated(const ChunkCursor& cursor)
+{
+    GameData_ReportDamage(cursor.Tag(), "chunk at offset %u runs past the end of the file", cursor.Offset());
+}
+
+void FreePreviousAssets()
+{
+    Sprite_FreeAll();
+    Background_FreeAll();
+    Path_FreeAll();
+    Script_Init();
+    Font_FreeAll();
+    Timeline_FreeAll();
+    Object_FreeAll();
+    Room_FreeAll();
+    Options_Reset();
+    if (g_fFormat2) {
+        CameraManager_Reset();
+        RoomRender_Reset();
+    }
+}
+
+// Dispatches one chunk; false when the tag is unknown.
+bool DispatchChunk(const ChunkReader& chunk)
+{
+    const ChunkHandler* handler = FindHandler(chunk.Tag());
+    if (handler == nullptr) {
+        g_pMainConsole->Output("unknown Chunk %s:%d\n", GameData_TagText(chunk.Tag()).text,
+                               static_cast<int>(chunk.Tag()));
+        return false;
+    }
+    handler->read(chunk);
+    return true;
+}
+
+// Reads the file chosen by RunnerLoadGame into g_GameData.
+void ReadGameFile(const char* name)
+{
+    g_pDebugConsole->Output("Reading File %s\n", name);
+    if (g_GameData.image != nullptr)
+        return;
+    uint32_t size;
+    uint8_t* image = Container_ReadFile(name, size);
+    if (image == nullptr) {
+        g_pSecondMainConsole->Output("FAILED to load File %s\n", name);
+        return;
+    }
+    g_pDebugConsole->Output("Loaded File %s(%d)\n", name, static_cast<int>(size));
+    g_GameData.image = image;
+    g_GameData.size = size;
+    g_GameData.end = image + size;
+}
+
+} // namespace
+
+void RunnerLoadGame(const char* gameFile)
+{
+    g_GameData.path = gameFile != nullptr ? gameFile : "";
+    const char* name = g_GameData.path.c_str();
+    g_pDebugConsole->Output("RunnerLoadGame: %s\n", name);
+    // Without a game file there is no dialog to pick one with yet.
+    if (name[0] == '\0')
+        EndProcess(nullptr);
+    Options_ReadFile(name);
+    DebugFile_Load(name);
+    ReadGameFile(name);
+    if (g_GameData.image == nullptr) {
+        char message[kMessageSize];
+        std::snprintf(message, sizeof message, "Unable to find game!!: %s", name);
+        EndProcess(message);
+    }
+    if (Container_HasFormTag(g_GameData.image, g_GameData.size))
+        g_pDebugConsole->Output("IFF wad found\n");
+}
+
+bool GameData_ReadHeader(uint8_t* image, uint32_t size)
+{
+    GameData_ClearDamage();
+    s_image = GameDataImage{image, size};
+    SetWADRange(image, size);
+    uint32_t form = Container_FormLength(image, size);
+    if (image == nullptr || static_cast<uint64_t>(form) + CONTAINER_HEADER_SIZE != size) {
+        ReportError("Error attempting to load wad file with unexpected size %d szFORM %d\n", static_cast<int>(size),
+                    static_cast<int>(form));
+        return false;
+    }
+    ChunkCursor cursor(image, size);
+    for (ChunkStep step = cursor.Next(); step != ChunkStep::End; step = cursor.Next()) {
+        if (step == ChunkStep::Truncated) {
+            ReportTruncated(cursor);
+            return false;
+        }
+        if (cursor.Length() == 0)
+            continue;
+        ReadPrePassChunk(ChunkReader(s_image, cursor.Tag(), cursor.Data(), cursor.Length()));
+        if (GameData_IsDamaged())
+            return false;
+    }
+    return true;
+}
+
+bool LoadGameData()
+{
+    g_pDebugConsole->Output("LoadGameData()\n");
+    return GameData_ProcessChunks(g_GameData.image, g_GameData.size);
+}
+
+bool GameData_ProcessChunks(uint8_t* image, uint32_t size)
+{
+    g_pDebugConsole->Output("initialise everything! %p, %u\n", static_cast<void*>(image), size);
+    FreePreviousAssets();
+    if (image == nullptr)
+        return false;
+    // A damaged pre-pass leaves tables half read: nothing may build on them.
+    if (GameData_IsDamaged())
+        return false;
+    // A size that does not match the form length was reported by the pre-pass;
+    // the load fails instead of going on with no chunk read.
+    if (static_cast<uint64_t>(Container_FormLength(image, size)) + CONTAINER_HEADER_SIZE != size)
+        return false;
+    s_image = GameDataImage{image, size};
+    s_writableImage = image;
+    bool result = true;
+    ChunkCursor cursor(image, size);
+    for (ChunkStep step = cursor.Next(); step != ChunkStep::End; step = cursor.Next()) {
+        if (step == ChunkStep::Truncated) {
+            ReportTruncated(cursor);
+            return false;
+        }
+        g_pDebugConsole->Output("Process Chunk: %s   %u  (%4.2fMB)\n", GameData_TagText(cursor.Tag()).text,
+                                cursor.Length(), cursor.Length() * kBytesToMegabytes);
+        if (cursor.Length() == 0)
+            continue;
+        if (!DispatchChunk(ChunkReader(s_image, cursor.Tag(), cursor.Data(), cursor.Length())))
+            result = false;
+        if (GameData_IsDamaged())
+            return false;
+    }
+    Texture_CreateFallback();
+    Font_CreateDistanceFieldShader();
+    return result;
+}
+
+void GameData_Unload()
+{
+    Code_Free();
+    Variables_Free();
+    Functions_Free();
+    Features_Free();
+    g_Strings = StringTable{};
+    g_GlobalInitCode = CodeIndexList{};
+    g_GameEndCode = CodeIndexList{};
+    DebugFile_Free();
+    MemoryManager::Free(g_GameData.image);
+    g_GameData = GameDataFile{};
+    s_image = GameDataImage{};
+    s_writableImage = nullptr;
+    Code_ForgetRemap();
+    SetWADRange(nullptr, 0);
+}

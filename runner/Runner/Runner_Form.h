@@ -1,0 +1,32 @@
+// The game data file: finding and reading it with its options file and
+// debug side file, the header pre-pass, and the chunk walk that hands every
+// chunk to the reader of the subsystem that owns its records.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct GameDataFile
+{
+    uint8_t* image = nullptr; // the whole file, alive until GameData_Unload
+    uint32_t size = 0;
+    const uint8_t* end = nullptr;
+    std::string path;         // the game file path
+};
+extern GameDataFile g_GameData;
+
+// Finds and reads the game file (the "-game" path or "data.win" beside the
+// program, as the command line chose). Ends the process with code 1 when no
+// file can be read: "Unable to find game!!: <path>".
+void RunnerLoadGame(const char* gameFile);
+// Pre-pass over the image: header, strings, code, variables, extensions.
+// False when the size differs from the form length plus 8 (reported through
+// ReportError) or a chunk is damaged.
+bool GameData_ReadHeader(uint8_t* image, uint32_t size);
+// "LoadGameData()" and the chunk walk over the loaded image.
+bool LoadGameData();
+// Walks all chunks; false when the image is missing, a tag is unknown or a
+// chunk is damaged.
+bool GameData_ProcessChunks(uint8_t* image, uint32_t size);
+// Frees the image, the side file and the tables read from them.
+void GameData_Unload();

@@ -1,0 +1,3 @@
+#include "runner/Script/GameModule.h"
+
+GameModuleDescriptor* g_pGameModule = nullptr;

@@ -1,0 +1,70 @@
+// Shared set-up of the game data loader tests: a writer-made image loaded
+// through the pre-pass and the chunk walk with the debug console captured.
+#pragma once
+
+#include "runner/Base/Console.h"
+#include "runner/Option/Option_Main.h"
+#include "runner/Runner/GameData_Header.h"
+#include "runner/Runner/GameData_Reader.h"
+#include "runner/Runner/Runner_Form.h"
+#include "runner/Script/Script_Main.h"
+#include "runtime/Code/ZqTSLException.h"
+#include "tools/gamedata/GameDataSamples.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+class GameDataTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_savedDebugConsole = g_pDebugConsole;
+        Console_EnableDebugOutput();
+    }
+
+    void TearDown() override
+    {
+        GameData_Unload();
+        Script_Free();
+        Options_Reset();
+        GameData_ClearDamage();
+        g_fInAWindow = 0;
+        g_HeaderModeValue = 3;
+        g_ConsoleSettings.headerFormat2 = false;
+        g_pDebugConsole = m_savedDebugConsole;
+    }
+
+    static gamedata::GameDataWriter SmallGame() { return gamedata::SampleGame(); }
+
+    // Loads an image: pre-pass and chunk walk. Output holds the captured stdout.
+    bool Load(std::vector<uint8_t> image)
+    {
+        m_image = std::move(image);
+        ::testing::internal::CaptureStdout();
+        bool ok = false;
+        try {
+            ok = GameData_ReadHeader(m_image.data(), static_cast<uint32_t>(m_image.size())) &&
+                 GameData_ProcessChunks(m_image.data(), static_cast<uint32_t>(m_image.size()));
+        } catch (const ZqTSLException&) {
+            m_output = ::testing::internal::GetCapturedStdout();
+            throw;
+        }
+        m_output = ::testing::internal::GetCapturedStdout();
+        return ok;
+    }
+
+    static uint32_t Count(const std::string& text, const std::string& what)
+    {
+        uint32_t n = 0;
+        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+            ++n;
+        return n;
+    }
+
+    tagIConsole* m_savedDebugConsole = nullptr;
+    std::vector<uint8_t> m_image;
+    std::string m_output;
+};

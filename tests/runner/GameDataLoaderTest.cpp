@@ -1,0 +1,462 @@
+#include "runner/Base/Common.h"
+#include "runner/Runner/GameData_Chains.h"
+#include "runner/Runner/GameData_Code.h"
+#include "runner/Runner/GameData_DebugFile.h"
+#include "runner/Runner/GameData_Header.h"
+#include "runner/Runner/GameData_Strings.h"
+#include "runner/Runner/GameData_Variables.h"
+#include "runtime/Code/RValue.h"
+#include "tests/runner/GameDataFixture.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace gamedata;
+
+fs::path TempDir(const char* name)
+{
+    fs::path dir = fs::temp_directory_path() / ("bm_wad_" + std::to_string(::getpid()) + "_" + name);
+    fs::create_directories(dir);
+    return dir;
+}
+
+uint32_t ReadU32(const std::vector<uint8_t>& image, size_t at)
+{
+    uint32_t v;
+    std::memcpy(&v, image.data() + at, 4);
+    return v;
+}
+
+void PutU32(std::vector<uint8_t>& image, size_t at, uint32_t v)
+{
+    std::memcpy(image.data() + at, &v, 4);
+}
+
+// Image offset of the data of the first chunk with a tag.
+size_t ChunkData(const std::vector<uint8_t>& image, const char* tag)
+{
+    for (size_t at = 8; at + 8 <= image.size(); at += 8 + ReadU32(image, at + 4))
+        if (std::memcmp(image.data() + at, tag, 4) == 0)
+            return at + 8;
+    return 0;
+}
+
+TEST_F(GameDataTest, WriterFileLoadsWithALogLinePerChunk)
+{
+    fs::path dir = TempDir("load");
+    GameDataWriter w = SmallGame();
+    ASSERT_TRUE(w.WriteFile((dir / "data.win").string()));
+
+    ::testing::internal::CaptureStdout();
+    RunnerLoadGame((dir / "data.win").string().c_str());
+    std::string loadLog = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(loadLog.find("RunnerLoadGame: " + (dir / "data.win").string()), std::string::npos);
+    EXPECT_NE(loadLog.find("IFF wad found\n"), std::string::npos);
+
+    ::testing::internal::CaptureStdout();
+    ASSERT_TRUE(GameData_ReadHeader(g_GameData.image, g_GameData.size));
+    ASSERT_TRUE(LoadGameData());
+    std::string walk = ::testing::internal::GetCapturedStdout();
+    for (const char* tag : {"GEN8", "OPTN", "STRG", "CODE", "VARI", "FUNC", "SCPT", "GLOB"})
+        EXPECT_EQ(Count(walk, std::string("Process Chunk: ") + tag + "   "), 1u) << tag;
+    EXPECT_EQ(Count(walk, "Process Chunk: "), 8u);
+    EXPECT_NE(walk.find("Get Header Information\n"), std::string::npos);
+
+    EXPECT_STREQ(g_GameHeader.projectName, "Brawl");
+    EXPECT_STREQ(g_GameHeader.configName, "Default");
+    EXPECT_EQ(g_GameHeader.roomOrderCount, 3u);
+    EXPECT_EQ(Script_GetCount(), 3);
+    EXPECT_EQ(g_GlobalInitCode.count, 1u);
+    EXPECT_EQ(CodeIndexList_Get(g_GlobalInitCode, 0), 1);
+    EXPECT_TRUE(IsInWAD(g_GameHeader.projectName));
+    fs::remove_all(dir);
+}
+
+TEST_F(GameDataTest, MissingFileEndsTheProcess)
+{
+    EXPECT_EXIT(RunnerLoadGame("/nonexistent/bm/game.win"), ::testing::ExitedWithCode(1),
+                "Unable to find game!!: /nonexistent/bm/game.win");
+}
+
+TEST_F(GameDataTest, FormLengthShortOfTheSizeIsReportedAndNothingLoads)
+{
+    std::vector<uint8_t> image = SmallGame().Build();
+    PutU32(image, 4, static_cast<uint32_t>(image.size() - 8 - 4));
+    try {
+        Load(image);
+        FAIL() << "no error reported";
+    } catch (const ZqTSLException& e) {
+        std::string expected = "Error attempting to load wad file with unexpected size " +
+                               std::to_string(image.size()) + " szFORM " + std::to_string(image.size() - 12) + "\n";
+        EXPECT_EQ(std::string(RValue_GetStringText(&e.m_value)), expected);
+    }
+    ::testing::internal::CaptureStdout();
+    EXPECT_FALSE(GameData_ProcessChunks(m_image.data(), static_cast<uint32_t>(m_image.size())));
+    EXPECT_EQ(Count(::testing::internal::GetCapturedStdout(), "Process Chunk"), 0u);
+    EXPECT_EQ(Script_GetCount(), 0);
+}
+
+TEST_F(GameDataTest, UnknownTagFailsTheLoadAfterEveryKnownChunk)
+{
+    GameDataWriter w = SmallGame();
+    w.AddChunk("ZZZZ").U32(7);
+    EXPECT_FALSE(Load(w.Build()));
+    EXPECT_NE(m_output.find("unknown Chunk ZZZZ:" + std::to_string(Tag("ZZZZ")) + "\n"), std::string::npos);
+    EXPECT_EQ(Script_GetCount(), 3);
+    EXPECT_EQ(g_GlobalInitCode.count, 1u);
+}
+
+TEST_F(GameDataTest, NineSliceAndEmptyChunksLoad)
+{
+    GameDataWriter w = SmallGame();
+    w.AddChunk("NINE").U32(1);
+    w.AddChunk("QQQQ");           // empty: skipped even though unknown
+    w.AddChunk("SPRT");           // empty known chunk
+    EXPECT_TRUE(Load(w.Build()));
+    EXPECT_NE(m_output.find("Nine-slice resource type not handled yet\n"), std::string::npos);
+    EXPECT_NE(m_output.find("Process Chunk: QQQQ   0  (0.00MB)\n"), std::string::npos);
+    EXPECT_EQ(m_output.find("unknown Chunk"), std::string::npos);
+}
+
+TEST_F(GameDataTest, EveryKnownTagIsDispatched)
+{
+    GameDataWriter w = SmallGame();
+    for (const char* tag : {"LANG", "EXTN", "SOND", "AGRP", "SPRT", "BGND", "PATH", "VREN", "SHDR", "FONT", "TMLN",
+                            "OBJT", "ROOM", "DAFL", "EMBI", "TPAG", "TXTR", "AUDO", "HELP", "RASP", "PSPS", "STAT",
+                            "TGIN", "TAGS", "FEDS", "ACRV", "SEQN", "PSEM", "PSYS", "FEAT"})
+        w.AddChunk(tag).U32(0);
+    EXPECT_TRUE(Load(w.Build())) << m_output;
+    EXPECT_EQ(m_output.find("unknown Chunk"), std::string::npos);
+}
+
+TEST_F(GameDataTest, HeaderFieldsAndModeValue)
+{
+    struct Case
+    {
+        uint32_t flags;
+        int32_t mode;
+    };
+    for (Case c : {Case{1u << 9 | 1u << 10, 4}, Case{1u << 9, 1}, Case{1u << 10, 2}, Case{1u << 11, 3}, Case{0, 3}})
+        EXPECT_EQ(Header_ModeFromDisplayFlags(c.flags, 3), c.mode) << c.flags;
+
+    GameDataWriter w;
+    HeaderDesc h;
+    h.configName = "Release";
+    h.displayFlags = 1 | 1u << 11;
+    h.displayName = "Caption";
+    h.optionFlags = 0x4;
+    h.gameId = 77;
+    WriteHeader(w, h);
+    g_fInAWindow = 1;
+    ASSERT_TRUE(Load(w.Build()));
+    EXPECT_STREQ(g_GameHeader.configName, "Release");
+    EXPECT_STREQ(g_GameHeader.displayName, "Caption");
+    EXPECT_EQ(g_GameHeader.displayFlags & 1u, 0u); // "-inawindow" keeps the game windowed
+    EXPECT_EQ(g_GameHeader.optionFlags, 0x4u);
+    EXPECT_EQ(g_GameHeader.gameId, 77);
+    EXPECT_EQ(g_GameHeader.windowWidth, 640);
+    EXPECT_TRUE(g_fCurrentLayout);
+    EXPECT_TRUE(g_fFormat2);
+}
+
+TEST_F(GameDataTest, RoomOrderSitsWhereTheVersionPutsIt)
+{
+    for (uint8_t version : {9, 14}) {
+        GameDataWriter w;
+        HeaderDesc h;
+        h.version = version;
+        h.displayName.reset();
+        h.roomOrder = {4, 5};
+        WriteHeader(w, h);
+        std::vector<uint8_t> image = w.Build();
+        EXPECT_EQ(ReadU32(image, ChunkData(image, "GEN8") + Header_RoomOrderOffset(version)), 2u);
+        ASSERT_TRUE(Load(image)) << int(version);
+        ASSERT_EQ(g_GameHeader.roomOrderCount, 2u);
+        uint32_t second;
+        std::memcpy(&second, g_GameHeader.roomOrder + 4, 4);
+        EXPECT_EQ(second, 5u);
+    }
+    EXPECT_EQ(Header_RoomOrderOffset(9), 0x64u);
+    EXPECT_EQ(Header_RoomOrderOffset(14), 0x80u);
+}
+
+TEST_F(GameDataTest, StringCodeAndReferenceTables)
+{
+    GameDataWriter w = SmallGame();
+    ASSERT_TRUE(Load(w.Build()));
+
+    ASSERT_GT(g_Strings.count, 0u);
+    EXPECT_STREQ(String_Get(w.Strings().Intern("hp")), "hp");
+    EXPECT_EQ(String_GetLength(w.Strings().Intern("draw_sprite")), 11u);
+    EXPECT_EQ(String_Get(g_Strings.count), nullptr);
+
+    ASSERT_EQ(g_CodeTable.count, 2u);
+    const CodeEntry& walk = g_CodeTable.entries[0];
+    EXPECT_STREQ(walk.name, "tsl_Script_walk");
+    EXPECT_EQ(walk.length, 16u);
+    EXPECT_EQ(walk.localsCount, 2);
+    EXPECT_EQ(walk.argumentCount, 1);
+    EXPECT_TRUE(IsInWAD(walk.bytecode + walk.length));
+
+    EXPECT_EQ(g_Variables.globalCount, 3u);
+    EXPECT_EQ(g_Variables.instanceCount, 5u);
+    ASSERT_EQ(g_Variables.count, 1u);
+    const VariableRecord& hp = g_Variables.records[0];
+    EXPECT_STREQ(hp.name, "hp");
+    EXPECT_EQ(hp.occurrences, 2u);
+    EXPECT_EQ(hp.firstOccurrence, static_cast<uint32_t>(walk.bytecode - m_image.data()));
+
+    ASSERT_EQ(g_Functions.count, 1u);
+    EXPECT_STREQ(g_Functions.records[0].name, "draw_sprite");
+    ASSERT_EQ(g_Functions.localsCount, 1u);
+    EXPECT_STREQ(g_Functions.locals[0].name, "tsl_Script_walk");
+    EXPECT_STREQ(FunctionLocals_Name(g_Functions.locals[0], 1, m_image.data()), "b");
+
+    // The checked chains patch in place: the variable's two operand words.
+    ASSERT_TRUE(Chain_Patch(m_image.data(), static_cast<uint32_t>(m_image.size()), g_Variables.Chain(),
+                            hp.firstOccurrence, hp.occurrences, 100007));
+    const uint8_t* second = g_CodeTable.entries[1].bytecode;
+    EXPECT_EQ(ReadU32(m_image, hp.firstOccurrence + 4) & 0x07FFFFFF, 100007u);
+    EXPECT_EQ(ReadU32(m_image, static_cast<size_t>(second - m_image.data()) + 12) & 0x07FFFFFF, 100007u);
+}
+
+TEST_F(GameDataTest, OlderLayoutsLoad)
+{
+    ASSERT_TRUE(Load(SampleGame(false).Build())) << m_output;
+    EXPECT_FALSE(g_fCurrentLayout);
+    ASSERT_EQ(g_CodeTable.count, 2u);
+    // Older entries are 8 bytes with the bytecode right behind them.
+    EXPECT_EQ(static_cast<size_t>(g_CodeTable.entries[0].bytecode - m_image.data()),
+              ReadU32(m_image, ChunkData(m_image, "CODE") + 4) + 8);
+    ASSERT_EQ(g_Variables.count, 3u);
+    EXPECT_STREQ(g_Variables.records[0].name, "hp");
+    EXPECT_EQ(g_Variables.records[0].occurrences, 2u);
+    EXPECT_STREQ(g_Variables.records[2].name, "dir");
+    ASSERT_EQ(g_Functions.count, 1u);
+    EXPECT_EQ(g_Functions.localsCount, 0u);
+    EXPECT_EQ(g_Options.showCursor, 1);
+    EXPECT_EQ(g_Options.versionMajor, 1);
+    // Older-layout variable chains: 29-bit distances, patched in place.
+    const VariableRecord& hp = g_Variables.records[0];
+    ASSERT_TRUE(Chain_Patch(m_image.data(), static_cast<uint32_t>(m_image.size()), ChainKind::VariableOld,
+                            hp.firstOccurrence, hp.occurrences, 100001));
+    EXPECT_EQ(ReadU32(m_image, hp.firstOccurrence + 4) & 0x07FFFFFF, 100001u);
+}
+
+TEST_F(GameDataTest, OlderBytecodeIsRenumberedOnce)
+{
+    EXPECT_EQ(Code_RemapOldInstruction(0x13000000u), 21u << 24 | 3u << 8);
+    EXPECT_EQ(Code_RemapOldInstruction(0xE1000000u), 0xE0000000u | 5u << 24); // bits 29 to 31 kept
+    EXPECT_EQ(Code_OperandSize(0x40000000u), 8u);                             // type 0: a double
+    EXPECT_EQ(Code_OperandSize(0x40020000u), 4u);
+    EXPECT_EQ(Code_OperandSize(0x00020000u), 0u);
+
+    // An instruction of older slot 1 (now 5) with an int operand, then a comparison.
+    std::vector<uint8_t> bytecode(12, 0);
+    uint32_t withOperand = 0x41020000u, compare = 0x13000000u;
+    std::memcpy(bytecode.data(), &withOperand, 4);
+    std::memcpy(bytecode.data() + 4, &compare, 4); // the operand word: skipped, not rewritten
+    std::memcpy(bytecode.data() + 8, &compare, 4);
+    GameDataWriter w;
+    HeaderDesc h;
+    h.version = 14;
+    WriteHeader(w, h);
+    WriteCode(w, {{"tsl_old", bytecode}}, false);
+    ASSERT_TRUE(Load(w.Build())) << m_output;
+    const uint8_t* code = g_CodeTable.entries[0].bytecode;
+    size_t at = static_cast<size_t>(code - m_image.data());
+    EXPECT_EQ(ReadU32(m_image, at), 0x45020000u);
+    EXPECT_EQ(ReadU32(m_image, at + 4), compare);
+    EXPECT_EQ(ReadU32(m_image, at + 8), 21u << 24 | 3u << 8);
+    // A second walk over the same image leaves it as it is.
+    ::testing::internal::CaptureStdout();
+    EXPECT_TRUE(GameData_ProcessChunks(m_image.data(), static_cast<uint32_t>(m_image.size())));
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(ReadU32(m_image, at + 8), 21u << 24 | 3u << 8);
+}
+
+TEST_F(GameDataTest, OlderInstructionPastItsBytecodeIsDamage)
+{
+    uint32_t withOperand = 0x41020000u; // needs 4 more bytes than the entry has
+    std::vector<uint8_t> bytecode(4);
+    std::memcpy(bytecode.data(), &withOperand, 4);
+    GameDataWriter w;
+    HeaderDesc h;
+    h.version = 14;
+    WriteHeader(w, h);
+    WriteCode(w, {{"tsl_old", bytecode}, {"tsl_next", bytecode}}, false);
+    EXPECT_FALSE(Load(w.Build()));
+    EXPECT_NE(m_output.find("Game data is damaged: chunk CODE: code entry 0 (tsl_old)"), std::string::npos) << m_output;
+}
+
+TEST_F(GameDataTest, InstanceCountZeroReadsAsTwoAndKindMinusSixWins)
+{
+    GameDataWriter w;
+    WriteHeader(w, HeaderDesc{});
+    CodeChunk c = WriteCode(w, {{"tsl_x", std::vector<uint8_t>(8, 0)}});
+    WriteVariables(w, c, {1, 0, 0, {{"a", 3, -6, {}}, {"b", 3, 7, {}}}});
+    ASSERT_TRUE(Load(w.Build()));
+    EXPECT_EQ(g_Variables.instanceCount, 2u);
+    ASSERT_EQ(g_Variables.count, 2u);
+    EXPECT_EQ(g_Variables.records[0].ResolveKind(), -6);
+    EXPECT_EQ(g_Variables.records[1].ResolveKind(), 3);
+}
+
+TEST_F(GameDataTest, ChainOfThreeOccurrencesPatchesThreeWords)
+{
+    std::vector<uint8_t> image(64, 0);
+    // Occurrences at 8, 16 and 28: distances 8 and 12 in the low 28 bits,
+    // with opcode bits above them that must survive.
+    PutU32(image, 8 + 4, 0xA0000000u | 8);
+    PutU32(image, 16 + 4, 0xA0000000u | 12);
+    PutU32(image, 28 + 4, 0xA0000000u);
+    GameDataImage bounds{image.data(), static_cast<uint32_t>(image.size())};
+    ChunkReader chunk(bounds, GameData_Tag("VARI"), image.data(), 8);
+    uint64_t budget = 100;
+    ASSERT_TRUE(Chain_Check(chunk, "x", ChainKind::VariableCurrent, 8, 3, budget));
+    ASSERT_TRUE(Chain_Patch(image.data(), 64, ChainKind::VariableCurrent, 8, 3, 100005));
+    for (size_t at : {8, 16, 28})
+        EXPECT_EQ(ReadU32(image, at + 4), (0xA0000000u & 0xF8000000u) | 100005u) << at;
+    EXPECT_EQ(Chain_Distance(ChainKind::VariableCurrent, 0x0FFFFFFCu), -4);
+    EXPECT_EQ(Chain_Distance(ChainKind::VariableOld, 0x1FFFFFF8u), -8);
+}
+
+TEST_F(GameDataTest, ScriptsFromTheChunk)
+{
+    ASSERT_TRUE(Load(SmallGame().Build()));
+    EXPECT_EQ(Script_Exists(100002), Script_Exists(2));
+    EXPECT_TRUE(Script_Exists(100002));
+    EXPECT_FALSE(Script_Exists(1)); // empty slot
+    EXPECT_FALSE(Script_Exists(3));
+    EXPECT_EQ(Script_FindByName("walk"), 100000);
+    EXPECT_EQ(Script_FindByName("tsl_Script_walk"), 100000);
+    EXPECT_EQ(Script_FindByName("jump"), 100002);
+    EXPECT_EQ(Script_FindByName("run"), -1);
+    EXPECT_STREQ(Script_Name(100000), "walk");
+    EXPECT_STREQ(Script_Name(2), "jump");
+    EXPECT_STREQ(Script_Name(1), "<undefined>");
+    EXPECT_EQ(Script_Data(2)->GetCodeIndex(), 1);
+}
+
+TEST_F(GameDataTest, DuplicateScriptNamesFindTheLaterOne)
+{
+    GameDataWriter w;
+    WriteHeader(w, HeaderDesc{});
+    WriteScripts(w, {{std::string("a"), 0}, {std::string("a"), 1}});
+    ASSERT_TRUE(Load(w.Build()));
+    EXPECT_EQ(Script_FindIndex("a"), 1);
+    EXPECT_EQ(Script_FindIndex(""), -1);
+}
+
+TEST_F(GameDataTest, FeatureFlagsReplaceEarlierLists)
+{
+    GameDataWriter w;
+    WriteHeader(w, HeaderDesc{});
+    WriteFeatures(w, {std::string("one"), std::nullopt});
+    WriteFeatures(w, {std::string("two")});
+    ASSERT_TRUE(Load(w.Build()));
+    ASSERT_EQ(g_Features.count, 1);
+    EXPECT_STREQ(g_Features.names[0], "two");
+}
+
+TEST_F(GameDataTest, DebugSideFileTables)
+{
+    fs::path dir = TempDir("side");
+    ASSERT_TRUE(SmallGame().WriteFile((dir / "game.win").string()));
+    GameDataWriter side = SampleDebugFile();
+    ASSERT_TRUE(side.WriteFile((dir / "game.zqdebug").string()));
+
+    ::testing::internal::CaptureStdout();
+    RunnerLoadGame((dir / "game.win").string().c_str());
+    std::string log = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(log.find("Process Chunk: DBGI   "), std::string::npos);
+    const uint8_t* record = Code_GetDebugInfo(0);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record[0], 9);
+    EXPECT_EQ(Code_GetDebugInfo(1), nullptr);  // mapped to -1
+    EXPECT_EQ(Code_GetDebugInfo(3), nullptr);  // past the map
+    EXPECT_EQ(Code_GetDebugInfo(-1), nullptr);
+    EXPECT_EQ(g_DebugSideFile.instanceCount, 3u);
+    EXPECT_EQ(DebugFile_Name("noext"), "");
+    EXPECT_EQ(DebugFile_Name("a/b.win"), "a/b.zqdebug");
+    GameData_Unload();
+
+    // A side file whose form length does not match its size is ignored.
+    std::vector<uint8_t> bad = side.Build();
+    PutU32(bad, 4, static_cast<uint32_t>(bad.size()));
+    FILE* f = std::fopen((dir / "game.zqdebug").string().c_str(), "wb");
+    std::fwrite(bad.data(), 1, bad.size(), f);
+    std::fclose(f);
+    ::testing::internal::CaptureStdout();
+    RunnerLoadGame((dir / "game.win").string().c_str());
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(Code_GetDebugInfo(0), nullptr);
+    fs::remove_all(dir);
+}
+
+// Damaged files: each corruption ends the load with a message naming the chunk.
+struct Damage
+{
+    const char* name;
+    const char* chunk;
+    void (*apply)(std::vector<uint8_t>&);
+};
+
+const Damage kDamage[] = {
+    {"chunk length past the end", "SCPT",
+     [](std::vector<uint8_t>& i) { PutU32(i, ChunkData(i, "SCPT") - 4, 0x7FFFFFF0); }},
+    {"string offset outside", "STRG",
+     [](std::vector<uint8_t>& i) { PutU32(i, ChunkData(i, "STRG") + 4, 0xFFFFFF00); }},
+    {"unterminated string", "STRG",
+     [](std::vector<uint8_t>& i) { PutU32(i, ReadU32(i, ChunkData(i, "STRG") + 4), 0x00FFFFFF); }},
+    {"code entry outside", "CODE",
+     [](std::vector<uint8_t>& i) { PutU32(i, ChunkData(i, "CODE") + 4, 0xFFFFFFF0); }},
+    {"bytecode length outside", "CODE",
+     [](std::vector<uint8_t>& i) { PutU32(i, ReadU32(i, ChunkData(i, "CODE") + 4) + 4, 0x7FFFFFFF); }},
+    {"code entry count huge", "CODE", [](std::vector<uint8_t>& i) { PutU32(i, ChunkData(i, "CODE"), 0x40000000); }},
+    {"variable chain outside", "VARI",
+     [](std::vector<uint8_t>& i) { PutU32(i, ChunkData(i, "VARI") + 12 + 16, 0xFFFFFFF0); }},
+    {"variable occurrence count huge", "VARI",
+     [](std::vector<uint8_t>& i) { PutU32(i, ChunkData(i, "VARI") + 12 + 12, 0xFFFFFFFF); }},
+    {"function name outside", "FUNC",
+     [](std::vector<uint8_t>& i) { PutU32(i, ChunkData(i, "FUNC") + 4, 0xFFFFFFFF); }},
+    {"code locals past the end", "FUNC",
+     [](std::vector<uint8_t>& i) { PutU32(i, ChunkData(i, "FUNC") + 4 + 12 + 4, 0x10000000); }},
+    {"script record outside", "SCPT",
+     [](std::vector<uint8_t>& i) { PutU32(i, ChunkData(i, "SCPT") + 4, 0xFFFFFFF8); }},
+    {"global list count huge", "GLOB", [](std::vector<uint8_t>& i) { PutU32(i, ChunkData(i, "GLOB"), 0x10000000); }},
+    {"option constants past the end", "OPTN",
+     [](std::vector<uint8_t>& i) { PutU32(i, ChunkData(i, "OPTN") + 0x3C, 1000); }},
+    {"header string outside", "GEN8",
+     [](std::vector<uint8_t>& i) { PutU32(i, ChunkData(i, "GEN8") + 0x28, 0xFFFFFFF0); }},
+};
+
+class GameDataDamageTest : public GameDataTest, public ::testing::WithParamInterface<Damage>
+{
+};
+
+TEST_P(GameDataDamageTest, EndsTheLoadNamingTheChunk)
+{
+    std::vector<uint8_t> image = SmallGame().Build();
+    GetParam().apply(image);
+    EXPECT_FALSE(Load(image));
+    EXPECT_NE(m_output.find(std::string("Game data is damaged: chunk ") + GetParam().chunk + ": "), std::string::npos)
+        << m_output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Corruptions, GameDataDamageTest, ::testing::ValuesIn(kDamage),
+                         [](const ::testing::TestParamInfo<Damage>& param) {
+                             std::string name = param.param.name;
+                             for (char& ch : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(ch)))
+                                     ch = '_';
+                             return name;
+                         });
+
+} // namespace

@@ -1,0 +1,23 @@
+// Readers of the rooms ("ROOM"), backgrounds ("BGND"), language ("LANG")
+// and tags ("TAGS") chunks, the header's room order and id counters, and the
+// room-side resets before a load.
+// Chunk readers get the chunk inside the loaded image with checked reads;
+// records must stay in the image (pointers, not copies).
+// Not read yet: every reader accepts its chunk and keeps nothing.
+#pragma once
+
+#include "runner/Runner/GameData_Reader.h"
+
+#include <cstdint>
+
+bool Room_LoadChunk(const ChunkReader& chunk);
+void Room_FreeAll();
+bool Room_SetOrder(const uint8_t* order, uint32_t count);
+void Room_SetLastInstanceId(int32_t id);
+void Room_SetLastTileId(int32_t id);
+bool Background_LoadChunk(const ChunkReader& chunk);
+void Background_FreeAll();
+bool Language_LoadChunk(const ChunkReader& chunk);
+bool Tags_LoadChunk(const ChunkReader& chunk);
+void CameraManager_Reset();
+void RoomRender_Reset();
