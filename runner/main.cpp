@@ -1,9 +1,7 @@
-// Process entry of the runner. The start-up sequence grows here as the
-// runner's subsystems arrive.
-#include <cstdio>
+// Process entry of the runner.
+#include "runner/Win32/ForgeloomM/ProcessEntry.h"
 
 int main(int argc, char** argv)
 {
-    std::printf("Brawlmark Plus runner\n");
-    return 0;
+    return Runner_Main(argc, argv);
 }

@@ -1,0 +1,53 @@
+#include "host/crash/HostCrash.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <execinfo.h>
+
+namespace {
+
+constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
+constexpr int kMaxFrames = 64;
+
+HostCrashHandler s_handler = nullptr;
+// A fault caused by running out of stack needs a stack of its own to report on.
+alignas(16) char s_alternateStack[64 * 1024];
+
+void OnFatalSignal(int signal, siginfo_t* info, void*)
+{
+    const void* address = info != nullptr ? info->si_addr : nullptr;
+    if (s_handler != nullptr)
+        s_handler(signal, address);
+    _Exit(1);
+}
+
+} // namespace
+
+void HostCrash_Install(HostCrashHandler handler)
+{
+    s_handler = handler;
+
+    stack_t stack{};
+    stack.ss_sp = s_alternateStack;
+    stack.ss_size = sizeof s_alternateStack;
+    sigaltstack(&stack, nullptr);
+
+    // backtrace() loads its unwinder on first use; doing that now keeps the
+    // signal handler from allocating.
+    void* frames[1];
+    backtrace(frames, 1);
+
+    struct sigaction action{};
+    action.sa_sigaction = OnFatalSignal;
+    action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_RESETHAND;
+    sigemptyset(&action.sa_mask);
+    for (int signal : kFatalSignals)
+        sigaction(signal, &action, nullptr);
+}
+
+void HostCrash_WriteBacktrace(int fd)
+{
+    void* frames[kMaxFrames];
+    const int count = backtrace(frames, kMaxFrames);
+    backtrace_symbols_fd(frames, count, fd);
+}

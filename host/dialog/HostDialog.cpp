@@ -1,0 +1,91 @@
+#include "host/dialog/HostDialog.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+struct ButtonRow
+{
+    int count;
+    HostDialogResult results[3];
+    const char* labels[3];
+};
+
+ButtonRow ButtonsFor(HostDialogButtons buttons)
+{
+    switch (buttons) {
+    case HostDialogButtons::OkCancel:
+        return {2, {HostDialogResult::Ok, HostDialogResult::Cancel}, {"OK", "Cancel"}};
+    case HostDialogButtons::YesNo:
+        return {2, {HostDialogResult::Yes, HostDialogResult::No}, {"Yes", "No"}};
+    case HostDialogButtons::YesNoCancel:
+        return {3, {HostDialogResult::Yes, HostDialogResult::No, HostDialogResult::Cancel}, {"Yes", "No", "Cancel"}};
+    case HostDialogButtons::Ok:
+        break;
+    }
+    return {1, {HostDialogResult::Ok}, {"OK"}};
+}
+
+bool IsDisplaylessDriver(const char* driver)
+{
+    return driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
+void PrintToStandardError(const char* title, const char* text)
+{
+    if (title != nullptr && title[0] != '\0')
+        std::fprintf(stderr, "%s: %s\n", title, text);
+    else
+        std::fprintf(stderr, "%s\n", text);
+    std::fflush(stderr);
+}
+
+} // namespace
+
+bool HostDialog_HasDisplay()
+{
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0)
+        return !IsDisplaylessDriver(SDL_GetCurrentVideoDriver());
+    if (IsDisplaylessDriver(std::getenv("SDL_VIDEODRIVER")))
+        return false;
+    return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
+}
+
+HostDialogResult HostDialog_MessageBox(const char* title, const char* text, HostDialogButtons buttons,
+                                       bool interactive)
+{
+    if (title == nullptr)
+        title = "";
+    if (text == nullptr)
+        text = "";
+    const ButtonRow row = ButtonsFor(buttons);
+    if (!interactive || !HostDialog_HasDisplay()) {
+        PrintToStandardError(title, text);
+        return row.results[0];
+    }
+
+    SDL_MessageBoxButtonData data[3]{};
+    for (int i = 0; i < row.count; ++i) {
+        data[i].buttonid = static_cast<int>(row.results[i]);
+        data[i].text = row.labels[i];
+    }
+    data[0].flags = SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+    data[row.count - 1].flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+
+    SDL_MessageBoxData box{};
+    box.flags = SDL_MESSAGEBOX_INFORMATION;
+    box.title = title;
+    box.message = text;
+    box.numbuttons = row.count;
+    box.buttons = data;
+    int chosen = 0;
+    if (SDL_ShowMessageBox(&box, &chosen) != 0 || chosen < 0) {
+        PrintToStandardError(title, text);
+        return row.results[0];
+    }
+    return static_cast<HostDialogResult>(chosen);
+}

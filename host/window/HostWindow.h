@@ -1,0 +1,95 @@
+// Top-level windows on SDL2, with the cursor, icon and display queries the
+// runner needs. Every window has a procedure that receives its messages
+// (host/window/HostMessages.h).
+#pragma once
+
+#include "host/window/HostMessages.h"
+
+#include <cstdint>
+
+struct SDL_Window;
+struct HostWindow;
+struct HostCursor;
+
+using HostWindowProc = int64_t (*)(HostWindow* window, const HostMessage& message);
+
+struct HostWindowStyle
+{
+    bool resizable = false;  // the user may resize and maximise it
+    bool borderless = false; // no caption or frame
+};
+
+// Starts the video and event subsystems once; false when no video driver works.
+bool HostVideo_Init();
+// Ends SDL; every window must have been destroyed.
+void HostVideo_Quit();
+
+// Creates a shown window whose client area is width x height at (x, y), ready
+// for an OpenGL context. Null on failure (HostVideo_LastError says why).
+HostWindow* HostWindow_Create(const char* title, int x, int y, int width, int height, HostWindowStyle style,
+                              HostWindowProc proc);
+void HostWindow_Destroy(HostWindow* window);
+const char* HostVideo_LastError();
+
+SDL_Window* HostWindow_Sdl(HostWindow* window);
+// The window that receives messages with no window of their own (the first
+// one created that still exists), or null.
+HostWindow* HostWindow_Primary();
+HostWindow* HostWindow_FromSdlId(uint32_t windowId);
+
+void HostWindow_SetTitle(HostWindow* window, const char* title);
+const char* HostWindow_GetTitle(HostWindow* window);
+void HostWindow_GetClientSize(HostWindow* window, int* width, int* height);
+void HostWindow_SetClientSize(HostWindow* window, int width, int height);
+void HostWindow_GetPosition(HostWindow* window, int* x, int* y);
+void HostWindow_SetPosition(HostWindow* window, int x, int y);
+bool HostWindow_HasFocus(HostWindow* window);
+// Gives the window the keyboard focus.
+void HostWindow_Focus(HostWindow* window);
+bool HostWindow_IsMaximised(HostWindow* window);
+bool HostWindow_IsMinimised(HostWindow* window);
+
+enum class HostShow
+{
+    Show,
+    Hide,
+    Minimise,
+    Restore,
+    BringToFront, // show, raise above other windows and take the focus
+};
+void HostWindow_Show(HostWindow* window, HostShow command);
+
+// Sets the window icon from 32-bit RGBA pixels (bytes R, G, B, A per pixel).
+bool HostWindow_SetIcon(HostWindow* window, const uint8_t* rgba, int width, int height);
+
+// Keeps mouse events coming while a button is held outside the window.
+void HostWindow_CaptureMouse(bool capture);
+// Pointer position relative to the window's client area.
+void HostWindow_GetMousePosition(HostWindow* window, int* x, int* y);
+
+enum class HostSystemCursor
+{
+    Arrow,
+    Cross,
+    IBeam,
+    SizeNESW,
+    SizeNS,
+    SizeNWSE,
+    SizeWE,
+    UpArrow,
+    Wait,
+    Hand,
+    No,
+    AppStarting,
+    Help,
+    SizeAll,
+};
+HostCursor* HostCursor_CreateSystem(HostSystemCursor kind);
+void HostCursor_Destroy(HostCursor* cursor);
+// Shows the cursor over the runner's windows; null hides it.
+void HostCursor_Apply(HostCursor* cursor);
+
+// Size of the primary display's desktop; false when it cannot be read.
+bool HostDisplay_GetSize(int* width, int* height);
+// Refresh rate of the primary display's current mode; 0 when unknown.
+float HostDisplay_GetRefreshRate();

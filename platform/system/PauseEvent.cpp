@@ -1,0 +1,3 @@
+#include "platform/system/PauseEvent.h"
+
+void PauseEvent_SetPending() {}

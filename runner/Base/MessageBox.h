@@ -1,0 +1,6 @@
+// The runner's modal message box, titled with the window caption. Headless
+// runs and runs without a display print the text to standard error instead.
+#pragma once
+
+// Returns the answer (1: OK).
+int ShowMessageBox(const char* text);

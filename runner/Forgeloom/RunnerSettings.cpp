@@ -1,0 +1,3 @@
+#include "runner/Forgeloom/RunnerSettings.h"
+
+RunnerSettings g_RunnerSettings;

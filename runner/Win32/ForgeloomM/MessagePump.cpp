@@ -1,0 +1,19 @@
+#include "runner/Win32/ForgeloomM/MessagePump.h"
+
+#include "host/window/HostMessages.h"
+#include "runner/Win32/ForgeloomM/ProcessState.h"
+
+void ProcessMessages()
+{
+    if (!RunnerProcess_IsMainThread())
+        return;
+    HostMessage message;
+    while (HostMessage_Peek(message)) {
+        if (message.type == HostMsg::Quit) {
+            g_RunnerProcess.running = 0;
+            g_RunnerProcess.quitReceived = 1;
+            return;
+        }
+        HostMessage_Dispatch(message);
+    }
+}

@@ -1,0 +1,28 @@
+// The process entry of the runner and its restart loop: each turn finds the
+// game file, reads the command line, initialises and starts the runner, runs
+// frames and pumps messages until the game ends, then shuts down; a prepared
+// relaunch starts another turn.
+#pragma once
+
+// The parts of a turn, replaceable so that the loop can be driven in tests.
+struct RunnerTurnSteps
+{
+    bool (*initRunner)();
+    void (*startup)();
+    int (*frame)();
+    void (*pumpMessages)();
+    void (*endGame)();
+    void (*shutdown)();
+    void (*freeAll)();
+    void (*prepareRelaunch)();
+};
+
+RunnerTurnSteps Runner_DefaultSteps();
+
+// Runs restart turns until no relaunch is prepared; returns the exit code
+// (1 when runner initialisation fails).
+int Runner_RunTurns(const RunnerTurnSteps& steps);
+
+// The process entry: records the main thread, takes the command line, moves
+// "@"-named files into folders and runs the turns.
+int Runner_Main(int argc, const char* const* argv);

@@ -1,0 +1,60 @@
+#include "runner/Win32/ForgeloomM/SaveArea.h"
+
+#include "host/paths/HostPaths.h"
+#include "runner/Base/Console.h"
+#include "runner/Forgeloom/RunnerSettings.h"
+#include "runner/Runner/GameData_Header.h"
+
+namespace {
+
+std::string s_savePrePend;
+std::string s_gameFileDirectory;
+bool s_gameFileDirectoryKnown = false;
+
+} // namespace
+
+std::string SaveArea_FolderName(const char* projectName)
+{
+    // The name comes from the game data file: it may name one folder only.
+    std::string name = projectName != nullptr ? projectName : "";
+    bool onlyDots = !name.empty();
+    for (char& c : name) {
+        if (c == '/' || c == '\\')
+            c = '_';
+        if (c != '.')
+            onlyDots = false;
+    }
+    return onlyDots ? std::string("_") : name;
+}
+
+const std::string& GetSavePrePend()
+{
+    const char* project = g_GameHeader.projectName;
+    if (!s_savePrePend.empty() || project == nullptr || project[0] == '\0')
+        return s_savePrePend;
+    const std::string base = HostPaths_UserDataFolder();
+    if (base.empty())
+        return s_savePrePend;
+    s_savePrePend = base + "/" + SaveArea_FolderName(project) + "/";
+    g_pDebugConsole->Output("SavePrePend = %s\n", s_savePrePend.c_str());
+    return s_savePrePend;
+}
+
+void SaveArea_Reset()
+{
+    s_savePrePend.clear();
+}
+
+const std::string& GetGameFileDirectory()
+{
+    if (!s_gameFileDirectoryKnown) {
+        const std::string& path = g_RunnerSettings.gameFile;
+        size_t cut = path.find_last_of('/');
+        if (cut == std::string::npos)
+            cut = path.find_last_of('\\');
+        s_gameFileDirectory = cut == std::string::npos ? std::string() : path.substr(0, cut);
+        s_gameFileDirectory.push_back('/');
+        s_gameFileDirectoryKnown = true;
+    }
+    return s_gameFileDirectory;
+}

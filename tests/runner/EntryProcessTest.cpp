@@ -1,0 +1,341 @@
+#include "host/window/HostMessages.h"
+#include "runner/Forgeloom/CommandLine.h"
+#include "runner/Forgeloom/RunnerSettings.h"
+#include "runner/Forgeloom/Startup.h"
+#include "runner/Run/Run_Main.h"
+#include "runner/Win32/ForgeloomM/AtRenames.h"
+#include "runner/Win32/ForgeloomM/MainWindow.h"
+#include "runner/Win32/ForgeloomM/MessagePump.h"
+#include "runner/Win32/ForgeloomM/ProcessEntry.h"
+#include "runner/Win32/ForgeloomM/ProcessState.h"
+#include "tests/support/ScopedTempDir.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <poll.h>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// ---- restart loop with recorded steps ----
+
+std::vector<std::string> s_calls;
+int s_framesUntilEnd = 0;
+bool s_initSucceeds = true;
+
+void DrainMessages()
+{
+    HostMessage message;
+    while (HostMessage_Peek(message)) {
+    }
+}
+
+bool FakeInit()
+{
+    s_calls.push_back("init");
+    return s_initSucceeds;
+}
+void FakeStartup()
+{
+    s_calls.push_back("startup");
+    g_RunnerProcess.running = 1;
+}
+int FakeFrame()
+{
+    s_calls.push_back("frame");
+    if (--s_framesUntilEnd == 0) {
+        g_RunnerProcess.running = 0;
+        g_RunnerProcess.exitCode = 7;
+    }
+    return 60;
+}
+void FakePump() { s_calls.push_back("pump"); }
+void FakeEndGame() { s_calls.push_back("endgame"); }
+void FakeShutdown() { s_calls.push_back("shutdown"); }
+void FakeFreeAll() { s_calls.push_back("freeall"); }
+void FakeRelaunch()
+{
+    s_calls.push_back("relaunch");
+    Runner_PrepareRelaunch();
+}
+
+constexpr RunnerTurnSteps kFakeSteps{FakeInit, FakeStartup, FakeFrame, FakePump,
+                                     FakeEndGame, FakeShutdown, FakeFreeAll, FakeRelaunch};
+
+void StartProcess(const char* commandLine, int frames)
+{
+    DrainMessages();
+    g_RunnerSettings = RunnerSettings{};
+    g_RunnerProcess = RunnerProcess{};
+    RunnerProcess_SetMainThread();
+    g_RunnerProcess.commandLine = commandLine;
+    s_calls.clear();
+    s_framesUntilEnd = frames;
+    s_initSucceeds = true;
+}
+
+TEST(EntryProcess, TurnRunsFramesUntilTheGameEndsAndReturnsItsExitCode)
+{
+    StartProcess("brawlmark", 2);
+    EXPECT_EQ(Runner_RunTurns(kFakeSteps), 7);
+    const std::vector<std::string> expected = {"init", "startup", "frame", "pump", "frame", "pump",
+                                               "endgame", "shutdown", "freeall", "relaunch"};
+    EXPECT_EQ(s_calls, expected);
+    DrainMessages();
+}
+
+TEST(EntryProcess, HeadlessRunsNoFrameButStillShutsDown)
+{
+    StartProcess("brawlmark -headless", 5);
+    EXPECT_EQ(Runner_RunTurns(kFakeSteps), 0);
+    const std::vector<std::string> expected = {"init", "startup", "shutdown", "freeall", "relaunch"};
+    EXPECT_EQ(s_calls, expected);
+    DrainMessages();
+}
+
+TEST(EntryProcess, FailedInitialisationEndsWithExitCodeOne)
+{
+    StartProcess("brawlmark", 1);
+    s_initSucceeds = false;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(Runner_RunTurns(kFakeSteps), 1);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("Failed to initialise the runner"), std::string::npos);
+    EXPECT_EQ(s_calls, std::vector<std::string>{"init"});
+}
+
+TEST(EntryProcess, ExitTargetRunsASecondTurnOnThatFile)
+{
+    StartProcess("brawlmark -game first.win -exit \"/tmp/next game.win\"", 1);
+    int turns = 0;
+    struct Counter
+    {
+        static bool Init()
+        {
+            s_calls.push_back("init:" + g_RunnerSettings.gameFile);
+            s_framesUntilEnd = 1;
+            return true;
+        }
+    };
+    RunnerTurnSteps steps = kFakeSteps;
+    steps.initRunner = Counter::Init;
+    EXPECT_EQ(Runner_RunTurns(steps), 7);
+    for (const std::string& call : s_calls)
+        turns += call.rfind("init:", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(turns, 2);
+    EXPECT_EQ(s_calls.front(), "init:" + (fs::current_path() / "first.win").string());
+    EXPECT_NE(std::find(s_calls.begin(), s_calls.end(), "init:/tmp/next game.win"), s_calls.end());
+    EXPECT_EQ(g_RunnerProcess.commandLine, "-game \"/tmp/next game.win\"");
+    EXPECT_TRUE(g_RunnerSettings.exitTarget.empty());
+    DrainMessages();
+}
+
+// ---- the real window, ended by quit and close events ----
+
+int s_frames = 0;
+Uint32 s_pushType = SDL_QUIT;
+
+int FrameThatEndsTheGame()
+{
+    if (++s_frames == 3) {
+        SDL_Event event{};
+        event.type = s_pushType;
+        if (s_pushType == SDL_WINDOWEVENT) {
+            event.window.event = SDL_WINDOWEVENT_CLOSE;
+            event.window.windowID = SDL_GetWindowID(HostWindow_Sdl(g_MainWindow.handle));
+        }
+        SDL_PushEvent(&event);
+    }
+    return 60;
+}
+
+void RunWindowUntil(Uint32 eventType)
+{
+    StartProcess("brawlmark", 0);
+    s_frames = 0;
+    s_pushType = eventType;
+    RunnerTurnSteps steps = Runner_DefaultSteps();
+    steps.frame = FrameThatEndsTheGame;
+    EXPECT_EQ(Runner_RunTurns(steps), 0);
+    EXPECT_EQ(s_frames, 3);
+    EXPECT_EQ(g_RunnerProcess.quitReceived, 1);
+    EXPECT_EQ(g_MainWindow.handle, nullptr);
+    EXPECT_EQ(g_MainWindow.windowDestroyed, 1);
+}
+
+TEST(EntryProcess, WindowRunsUntilAQuitEvent)
+{
+    RunWindowUntil(SDL_QUIT);
+}
+
+TEST(EntryProcess, ClosingTheWindowEndsTheLoop)
+{
+    RunWindowUntil(SDL_WINDOWEVENT);
+}
+
+// ---- the executable ----
+
+// The runner beside the test folder of the build tree.
+std::string ExecutablePath()
+{
+    if (const char* dir = std::getenv("BM_BINARY_DIR"))
+        return std::string(dir) + "/brawlmark";
+    return (fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "brawlmark").string();
+}
+
+struct Child
+{
+    pid_t pid = -1;
+    int output = -1;
+};
+
+Child Spawn(const std::vector<std::string>& args, const std::string& workDir)
+{
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0)
+        return {};
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(pipeFds[1], STDOUT_FILENO);
+        close(pipeFds[0]);
+        close(pipeFds[1]);
+        if (chdir(workDir.c_str()) != 0)
+            _exit(127);
+        // The system's EGL driver leaks a block when SDL unloads it at exit;
+        // the runner's own leaks are checked by the in-process tests.
+        setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+        std::vector<char*> argv;
+        for (const std::string& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    close(pipeFds[1]);
+    return Child{pid, pipeFds[0]};
+}
+
+// Reads the child's output until the text appears or the output ends.
+bool WaitForOutput(int fd, const std::string& text, std::string& seen)
+{
+    char buffer[4096];
+    while (seen.find(text) == std::string::npos) {
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, 30000) <= 0)
+            return false;
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n <= 0)
+            return false;
+        seen.append(buffer, static_cast<size_t>(n));
+    }
+    return true;
+}
+
+int WaitForExit(const Child& child)
+{
+    std::string rest;
+    WaitForOutput(child.output, "\x01never", rest);
+    close(child.output);
+    int status = 0;
+    waitpid(child.pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(EntryExecutable, HeadlessRunStartsAndEndsWithExitCodeZero)
+{
+    ScopedTempDir work;
+    std::ofstream(work / "maps@one@map") << "m";
+    const Child child = Spawn({ExecutablePath(), "-headless"}, work.Path().string());
+    ASSERT_GT(child.pid, 0);
+    EXPECT_EQ(WaitForExit(child), 0);
+    // The start-up tidying ran in the working folder.
+    EXPECT_TRUE(fs::is_regular_file(work.Path() / "maps/one/map"));
+}
+
+TEST(EntryExecutable, WindowedRunEndsWithExitCodeZeroWhenAskedToQuit)
+{
+    ScopedTempDir work;
+    const Child child = Spawn({ExecutablePath()}, work.Path().string());
+    ASSERT_GT(child.pid, 0);
+    std::string seen;
+    // The window exists once its creation is logged; SDL turns SIGTERM into a quit event.
+    ASSERT_TRUE(WaitForOutput(child.output, "Unable to load small icon", seen));
+    usleep(1500 * 1000);
+    kill(child.pid, SIGTERM);
+    EXPECT_EQ(WaitForExit(child), 0);
+}
+
+// ---- "@" renames ----
+
+TEST(EntryAtRenames, MovableNames)
+{
+    struct NameCase
+    {
+        const char* name;
+        bool movable;
+    };
+    const NameCase cases[] = {
+        {"levels@one@map", true}, {"a@b", true},   {"plain", false},  {"@lead", false},
+        {"trail@", false},        {"a@@b", false}, {"..@x", false},   {"a@.@b", false},
+        {"a@..@b", false},        {"x@...", true}, {".@x", false},
+    };
+    for (const NameCase& c : cases)
+        EXPECT_EQ(AtName_IsMovable(c.name), c.movable) << c.name;
+}
+
+TEST(EntryAtRenames, MovesOnlyVisibleWritablePlainFilesAndNeverOverwrites)
+{
+    ScopedTempDir dir;
+    const auto write = [&](const std::string& name, const char* text) { std::ofstream(dir / name) << text; };
+    write("levels@one@map", "map");
+    write(".hidden@x", "h");
+    write("ro@file", "r");
+    chmod((dir / "ro@file").c_str(), 0444);
+    fs::create_directory(dir.Path() / "folder@x");
+    fs::create_symlink(dir / "levels@one@map", dir.Path() / "link@x");
+    write("a@..@b", "escape");
+    fs::create_directory(dir.Path() / "exists");
+    write("exists/f", "old");
+    write("exists@f", "new");
+
+    MoveAtNamedFiles(dir.Path().c_str());
+
+    std::string text;
+    std::ifstream(dir / "levels/one/map") >> text;
+    EXPECT_EQ(text, "map");
+    EXPECT_FALSE(fs::exists(dir.Path() / "levels@one@map"));
+    for (const char* stays : {".hidden@x", "ro@file", "folder@x", "a@..@b", "exists@f"})
+        EXPECT_TRUE(fs::exists(dir.Path() / stays)) << stays;
+    EXPECT_TRUE(fs::is_symlink(dir.Path() / "link@x"));
+    EXPECT_FALSE(fs::exists(dir.Path() / "b"));
+    std::ifstream(dir / "exists/f") >> text;
+    EXPECT_EQ(text, "old");
+}
+
+// ---- message pump ----
+
+TEST(EntryProcess, PumpEndsTheLoopOnQuit)
+{
+    RunnerProcess_SetMainThread();
+    DrainMessages();
+    g_RunnerProcess.running = 1;
+    g_RunnerProcess.quitReceived = 0;
+    HostMessage_PostQuit();
+    ProcessMessages();
+    EXPECT_EQ(g_RunnerProcess.running, 0);
+    EXPECT_EQ(g_RunnerProcess.quitReceived, 1);
+}
+
+} // namespace

@@ -1,0 +1,130 @@
+#include "runner/Base/MessageBox.h"
+#include "runner/Forgeloom/RunnerSettings.h"
+#include "runner/Runner/GameData_Header.h"
+#include "runner/Win32/ForgeloomM/CrashReport.h"
+#include "runner/Win32/ForgeloomM/SaveArea.h"
+#include "tests/support/ScopedTempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class EntrySaveArea : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_savedProject = g_GameHeader.projectName;
+        g_GameHeader.projectName = "Brawlmark Plus";
+        SaveArea_Reset();
+    }
+    void TearDown() override
+    {
+        g_GameHeader.projectName = m_savedProject;
+        SaveArea_Reset();
+    }
+
+private:
+    const char* m_savedProject = nullptr;
+};
+
+TEST_F(EntrySaveArea, UsesXdgDataHomeThenHome)
+{
+    ScopedTempDir home;
+    ScopedTempDir data;
+    ScopedEnv homeEnv("HOME", home.Path().c_str());
+    {
+        ScopedEnv xdg("XDG_DATA_HOME", (data.Path().string() + "/").c_str());
+        EXPECT_EQ(GetSavePrePend(), data.Path().string() + "/Brawlmark Plus/");
+    }
+    // The prefix is cached until a relaunch forgets it.
+    EXPECT_EQ(GetSavePrePend(), data.Path().string() + "/Brawlmark Plus/");
+    SaveArea_Reset();
+    {
+        ScopedEnv relative("XDG_DATA_HOME", "relative/data");
+        EXPECT_EQ(GetSavePrePend(), home.Path().string() + "/.local/share/Brawlmark Plus/");
+    }
+    SaveArea_Reset();
+    ScopedEnv unset("XDG_DATA_HOME", nullptr);
+    EXPECT_EQ(GetSavePrePend(), home.Path().string() + "/.local/share/Brawlmark Plus/");
+}
+
+TEST_F(EntrySaveArea, EmptyProjectNameGivesNoPrefix)
+{
+    g_GameHeader.projectName = "";
+    EXPECT_EQ(GetSavePrePend(), "");
+    g_GameHeader.projectName = nullptr;
+    EXPECT_EQ(GetSavePrePend(), "");
+}
+
+TEST_F(EntrySaveArea, ProjectNameStaysOneFolder)
+{
+    EXPECT_EQ(SaveArea_FolderName("Brawlmark Plus"), "Brawlmark Plus");
+    EXPECT_EQ(SaveArea_FolderName("../../etc"), ".._.._etc");
+    EXPECT_EQ(SaveArea_FolderName(".."), "_");
+    EXPECT_EQ(SaveArea_FolderName("a\\b/c"), "a_b_c");
+
+    ScopedTempDir data;
+    ScopedEnv xdg("XDG_DATA_HOME", data.Path().c_str());
+    g_GameHeader.projectName = "..";
+    EXPECT_EQ(GetSavePrePend(), data.Path().string() + "/_/");
+}
+
+TEST(EntryGameFile, DirectoryOfTheGameFile)
+{
+    g_RunnerSettings.gameFile = "/games/brawl/data.win";
+    EXPECT_EQ(GetGameFileDirectory(), "/games/brawl/");
+    g_RunnerSettings.gameFile = "/elsewhere/data.win";
+    EXPECT_EQ(GetGameFileDirectory(), "/games/brawl/"); // computed once
+}
+
+TEST(EntryCrash, DumpPathWithAndWithoutTrailingSeparator)
+{
+    EXPECT_EQ(CrashReport_DumpPath("/tmp/dumps/", "id"), "/tmp/dumps/id.dmp");
+    EXPECT_EQ(CrashReport_DumpPath("/tmp/dumps", "id"), "/tmp/dumps/id.dmp");
+    EXPECT_EQ(CrashReport_DumpPath("C:\\dumps\\", "id"), "C:\\dumps\\id.dmp");
+    EXPECT_EQ(CrashReport_DumpPath("", "id"), "id.dmp");
+}
+
+TEST(EntryCrash, FatalSignalWritesAReportAndExitsWithOne)
+{
+    // The forked child writes into the folder this process made.
+    testing::FLAGS_gtest_death_test_style = "fast";
+    ScopedTempDir dumps;
+    EXPECT_EXIT(
+        {
+            g_RunnerSettings.minidumpEnabled = 1;
+            g_RunnerSettings.minidumpDir = dumps.Path().string() + "/nested";
+            CrashReport_Install();
+            std::raise(SIGABRT);
+        },
+        testing::ExitedWithCode(1), "");
+    int reports = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator(dumps.Path() / "nested")) {
+        ++reports;
+        EXPECT_EQ(entry.path().extension(), ".dmp");
+        std::ifstream file(entry.path());
+        std::stringstream text;
+        text << file.rdbuf();
+        EXPECT_NE(text.str().find("signal 6"), std::string::npos);
+    }
+    EXPECT_EQ(reports, 1);
+}
+
+TEST(EntryMessageBox, HeadlessRunsPrintInsteadOfAsking)
+{
+    g_RunnerSettings.headless = 1;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(ShowMessageBox("Failed to load the game"), 1);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("Failed to load the game"), std::string::npos);
+    g_RunnerSettings.headless = 0;
+}
+
+} // namespace
