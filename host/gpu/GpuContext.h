@@ -1,0 +1,114 @@
+// The immediate context: binds state and resources, maps and updates
+// buffers, draws, clears, copies and reads back.
+//
+// Render targets keep top-down row order: row 0 of a texture is the top of
+// the image, for uploads, sampling (v = 0) and read-backs alike. Drawing into
+// a texture therefore negates clip y (and swaps the front face) in the vertex
+// stage; drawing into the window's back buffer does not. The vertex stage
+// also maps clip depth 0..1 onto OpenGL's -1..1.
+#pragma once
+
+#include "host/gpu/GpuObjects.h"
+#include "host/gpu/GpuTypes.h"
+
+class GpuDevice;
+struct GpuProgram;
+
+class GpuContext
+{
+public:
+    explicit GpuContext(GpuDevice* device);
+    ~GpuContext();
+    GpuContext(const GpuContext&) = delete;
+    GpuContext& operator=(const GpuContext&) = delete;
+
+    // Buffers (write-discard, write-no-overwrite, write) and staging textures (read).
+    GpuResult Map(GpuBuffer* buffer, GpuMap type, GpuMapped* out);
+    void Unmap(GpuBuffer* buffer);
+    GpuResult Map(GpuTexture2D* texture, GpuMap type, GpuMapped* out);
+    void Unmap(GpuTexture2D* texture);
+    // `box` null: the whole resource. Pitch in bytes per source row.
+    void UpdateSubresource(GpuBuffer* buffer, const GpuBox* box, const void* data);
+    void UpdateSubresource(GpuTexture2D* texture, uint32_t mip, const GpuBox* box, const void* data, uint32_t rowPitch);
+
+    void IASetVertexBuffer(GpuBuffer* buffer, uint32_t stride, uint32_t offset);
+    void IASetPrimitiveTopology(GpuTopology topology);
+    void IASetInputLayout(GpuInputLayout* layout);
+    void VSSetShader(GpuVertexShader* shader);
+    void PSSetShader(GpuPixelShader* shader);
+    void VSSetConstantBuffers(uint32_t first, uint32_t count, GpuBuffer* const* buffers);
+    void PSSetConstantBuffers(uint32_t first, uint32_t count, GpuBuffer* const* buffers);
+    void PSSetShaderResources(uint32_t first, uint32_t count, GpuShaderResourceView* const* views);
+    void PSSetSamplers(uint32_t first, uint32_t count, GpuSamplerState* const* samplers);
+
+    void OMSetRenderTargets(uint32_t count, GpuRenderTargetView* const* views, GpuDepthStencilView* depth);
+    void OMSetBlendState(GpuBlendState* state, const float factor[4], uint32_t sampleMask);
+    void OMSetDepthStencilState(GpuDepthStencilState* state, uint32_t stencilRef);
+    void RSSetState(GpuRasterizerState* state);
+    void RSSetViewport(const GpuViewport& viewport);
+    void RSSetScissorRect(const GpuRect& rect);
+
+    void Draw(uint32_t vertexCount, uint32_t startVertex);
+
+    // Clears ignore scissor and write masks, as the back end expects.
+    void ClearRenderTargetView(GpuRenderTargetView* view, const float colour[4]);
+    void ClearDepthStencilView(GpuDepthStencilView* view, uint32_t flags, float depth, uint8_t stencil);
+
+    // Whole-resource copy; into a staging texture this is the read-back.
+    void CopyResource(GpuTexture2D* dest, GpuTexture2D* source);
+    // Copies `box` of the source (null: all of it) to (x, y) of the destination.
+    void CopySubresourceRegion(GpuTexture2D* dest, uint32_t x, uint32_t y, GpuTexture2D* source, const GpuBox* box);
+    void ResolveSubresource(GpuTexture2D* dest, GpuTexture2D* source);
+    void Flush();
+
+    // Statistics for tests and the overlay: draws issued since creation.
+    uint64_t DrawCount() const { return m_drawCount; }
+
+private:
+    void SetConstantBuffers(GpuRef<GpuBuffer>* slots, GLenum stage, uint32_t first, uint32_t count,
+                            GpuBuffer* const* buffers);
+    void BindFramebuffer();
+    void ApplyViewport();
+    void ApplyRasterizer();
+    void ApplyBlend();
+    void ApplyDepthStencil();
+    bool PrepareProgram();
+    void BindAttributes(GpuProgram* program);
+    void RestoreMasks();
+    GLuint ReadFramebuffer(GpuTexture2D* texture);
+    void ReadPixels(GpuTexture2D* source, const GpuBox& box, GpuTexture2D* dest, uint32_t x, uint32_t y);
+
+    GpuDevice* m_device;
+    GpuRef<GpuBuffer> m_vertexBuffer;
+    uint32_t m_stride = 0;
+    uint32_t m_offset = 0;
+    GpuTopology m_topology = GpuTopology::Undefined;
+    GpuRef<GpuInputLayout> m_layout;
+    GpuRef<GpuVertexShader> m_vs;
+    GpuRef<GpuPixelShader> m_ps;
+    GpuRef<GpuBuffer> m_vsBuffers[GPU_MAX_CONSTANT_BUFFER_SLOTS];
+    GpuRef<GpuBuffer> m_psBuffers[GPU_MAX_CONSTANT_BUFFER_SLOTS];
+    GpuRef<GpuShaderResourceView> m_views[GPU_MAX_TEXTURE_SLOTS];
+    GpuRef<GpuSamplerState> m_samplers[GPU_MAX_SAMPLER_SLOTS];
+    GpuRef<GpuRenderTargetView> m_targets[GPU_MAX_RENDER_TARGETS];
+    GpuRef<GpuDepthStencilView> m_depth;
+    GpuRef<GpuBlendState> m_blend;
+    float m_blendFactor[4] = {0, 0, 0, 0};
+    GpuRef<GpuDepthStencilState> m_depthStencil;
+    uint32_t m_stencilRef = 0;
+    GpuRef<GpuRasterizerState> m_rasterizer;
+    GpuViewport m_viewport{0, 0, 0, 0, 0, 1};
+    GpuRect m_scissor{0, 0, 0, 0};
+
+    // What OpenGL currently has, to skip redundant work between draws.
+    bool m_framebufferDirty = true;
+    uint32_t m_targetHeight = 0;
+    bool m_flipped = false;
+    GpuProgram* m_program = nullptr;
+    bool m_programDirty = true;
+    bool m_attributesDirty = true;
+    uint32_t m_enabledAttributes = 0;
+    GLuint m_readFramebuffer = 0;
+    GLuint m_drawFramebuffer = 0;
+    uint64_t m_drawCount = 0;
+};

@@ -1,0 +1,63 @@
+#include "host/gpu/GpuSwapChain.h"
+
+#include "host/gpu/GpuDevice.h"
+
+#include <SDL2/SDL.h>
+
+namespace
+{
+GpuTexture2DDesc BackBufferDesc(uint32_t width, uint32_t height)
+{
+    GpuTexture2DDesc desc;
+    desc.width = width;
+    desc.height = height;
+    desc.format = GpuFormat::B8G8R8A8_UNorm;
+    desc.bindFlags = GPU_BIND_RENDER_TARGET;
+    return desc;
+}
+} // namespace
+
+GpuSwapChain::GpuSwapChain(GpuDevice* device, SDL_Window* window, uint32_t width, uint32_t height)
+    : m_device(device), m_window(window)
+{
+    m_device->AddRef();
+    ResizeBuffers(width, height);
+}
+
+GpuSwapChain::~GpuSwapChain()
+{
+    if (m_backBuffer)
+        m_backBuffer->Release();
+    m_device->Release();
+}
+
+GpuResult GpuSwapChain::GetBuffer(GpuTexture2D** out)
+{
+    m_backBuffer->AddRef();
+    *out = m_backBuffer;
+    return GPU_OK;
+}
+
+GpuResult GpuSwapChain::ResizeBuffers(uint32_t width, uint32_t height)
+{
+    if (width == 0 || height == 0)
+        return GPU_E_INVALIDARG;
+    if (m_backBuffer)
+        m_backBuffer->Release();
+    m_backBuffer = new GpuTexture2D(m_device, BackBufferDesc(width, height));
+    m_backBuffer->backBuffer = true;
+    return GPU_OK;
+}
+
+GpuResult GpuSwapChain::SetFullscreenState(bool fullscreen)
+{
+    const Uint32 flags = fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
+    return SDL_SetWindowFullscreen(m_window, flags) == 0 ? GPU_OK : GPU_E_INVALID_CALL;
+}
+
+GpuResult GpuSwapChain::Present(uint32_t syncInterval)
+{
+    SDL_GL_SetSwapInterval(syncInterval > 0 ? 1 : 0);
+    SDL_GL_SwapWindow(m_window);
+    return GPU_OK;
+}

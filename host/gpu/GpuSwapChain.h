@@ -1,0 +1,31 @@
+// The swap chain of a window: its back buffer is the window's default
+// framebuffer, presented with a buffer swap.
+#pragma once
+
+#include "host/gpu/GpuObjects.h"
+#include "host/gpu/GpuTypes.h"
+
+struct SDL_Window;
+class GpuDevice;
+
+class GpuSwapChain
+{
+public:
+    GpuSwapChain(GpuDevice* device, SDL_Window* window, uint32_t width, uint32_t height);
+    ~GpuSwapChain();
+    GpuSwapChain(const GpuSwapChain&) = delete;
+    GpuSwapChain& operator=(const GpuSwapChain&) = delete;
+
+    // The back buffer, with one more reference for the caller.
+    GpuResult GetBuffer(GpuTexture2D** out);
+    // Back buffers taken earlier keep their old size: take the buffer again.
+    GpuResult ResizeBuffers(uint32_t width, uint32_t height);
+    GpuResult SetFullscreenState(bool fullscreen);
+    // syncInterval 0 presents at once, n waits for the n-th vertical blank.
+    GpuResult Present(uint32_t syncInterval);
+
+private:
+    GpuDevice* m_device;
+    SDL_Window* m_window;
+    GpuTexture2D* m_backBuffer = nullptr;
+};

@@ -1,0 +1,303 @@
+// The GPU layer on its own: orientation of render targets, sampling, the
+// state translation tables and the checks of shader tables.
+#include "host/gpu/GpuStateTables.h"
+#include "host/gpu/GpuSwapChain.h"
+#include "tests/support/GpuTestDevice.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace
+{
+const char* kVertexText = R"(#version 330 core
+in vec2 POSITION0;
+in vec2 TEXCOORD0;
+out vec2 uv;
+void main() { uv = TEXCOORD0; gl_Position = vec4(POSITION0, 0.5, 1.0); gl_PointSize = 1.0; }
+)";
+
+const char* kPixelText = R"(#version 330 core
+in vec2 uv;
+uniform sampler2D image;
+layout(std140) uniform Tint { vec4 tint; float strength; };
+out vec4 colour;
+void main() { colour = mix(texture(image, uv), tint, strength); }
+)";
+
+const GpuShaderVariable kTintVars[] = {{"tint", 0}, {"strength", 16}};
+const GpuConstantBufferInfo kTintBuffer[] = {{"Tint", 0, 32, kTintVars, 2}};
+const GpuTextureSlotInfo kImageSlot[] = {{"image", 0}};
+
+struct Vertex
+{
+    float x, y, u, v;
+};
+
+class GpuDeviceTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(gpu.Open());
+        GpuShaderCode vsCode;
+        vsCode.glsl = kVertexText;
+        ASSERT_EQ(gpu.device->CreateVertexShader(vsCode, &vs), GPU_OK) << gpu.device->LastError();
+        GpuShaderCode psCode;
+        psCode.glsl = kPixelText;
+        psCode.constantBuffers = kTintBuffer;
+        psCode.constantBufferCount = 1;
+        psCode.textures = kImageSlot;
+        psCode.textureCount = 1;
+        ASSERT_EQ(gpu.device->CreatePixelShader(psCode, &ps), GPU_OK) << gpu.device->LastError();
+        const GpuInputElementDesc elements[] = {{"POSITION", 0, GpuFormat::R32G32_Float, 0, 0},
+                                                {"TEXCOORD", 0, GpuFormat::R32G32_Float, 0, 8}};
+        ASSERT_EQ(gpu.device->CreateInputLayout(elements, 2, vs, &layout), GPU_OK);
+        GpuBufferDesc cb{32, GpuUsage::Default, GPU_BIND_CONSTANT_BUFFER, 0};
+        ASSERT_EQ(gpu.device->CreateBuffer(cb, nullptr, &tint), GPU_OK);
+        GpuBufferDesc vb{4096, GpuUsage::Dynamic, GPU_BIND_VERTEX_BUFFER, GPU_CPU_ACCESS_WRITE};
+        ASSERT_EQ(gpu.device->CreateBuffer(vb, nullptr, &vertices), GPU_OK);
+    }
+
+    void TearDown() override
+    {
+        for (GpuObject* o : std::initializer_list<GpuObject*>{vs, ps, layout, tint, vertices, target, targetView, image, imageView})
+            if (o)
+                o->Release();
+        gpu.Close();
+    }
+
+    void MakeTarget(uint32_t w, uint32_t h)
+    {
+        GpuTexture2DDesc desc;
+        desc.width = w;
+        desc.height = h;
+        desc.format = GpuFormat::R8G8B8A8_UNorm;
+        desc.bindFlags = GPU_BIND_RENDER_TARGET | GPU_BIND_SHADER_RESOURCE;
+        ASSERT_EQ(gpu.device->CreateTexture2D(desc, nullptr, &target), GPU_OK);
+        ASSERT_EQ(gpu.device->CreateRenderTargetView(target, &targetView), GPU_OK);
+        gpu.context->OMSetRenderTargets(1, &targetView, nullptr);
+        gpu.context->RSSetViewport({0, 0, float(w), float(h), 0, 1});
+        const float black[4] = {0, 0, 0, 1};
+        gpu.context->ClearRenderTargetView(targetView, black);
+    }
+
+    void MakeImage(uint32_t w, uint32_t h, const uint32_t* texels)
+    {
+        GpuTexture2DDesc desc;
+        desc.width = w;
+        desc.height = h;
+        desc.format = GpuFormat::R8G8B8A8_UNorm;
+        desc.bindFlags = GPU_BIND_SHADER_RESOURCE;
+        GpuSubresourceData data{texels, w * 4, 0};
+        ASSERT_EQ(gpu.device->CreateTexture2D(desc, &data, &image), GPU_OK);
+        ASSERT_EQ(gpu.device->CreateShaderResourceView(image, &imageView), GPU_OK);
+    }
+
+    void SetTint(float r, float g, float b, float strength)
+    {
+        const float values[8] = {r, g, b, 1, strength, 0, 0, 0};
+        gpu.context->UpdateSubresource(tint, nullptr, values);
+    }
+
+    void Draw(GpuTopology topology, const Vertex* v, uint32_t count)
+    {
+        GpuMapped mapped;
+        ASSERT_EQ(gpu.context->Map(vertices, GpuMap::WriteDiscard, &mapped), GPU_OK);
+        std::memcpy(mapped.data, v, count * sizeof(Vertex));
+        gpu.context->Unmap(vertices);
+        gpu.context->IASetVertexBuffer(vertices, sizeof(Vertex), 0);
+        gpu.context->IASetInputLayout(layout);
+        gpu.context->IASetPrimitiveTopology(topology);
+        gpu.context->VSSetShader(vs);
+        gpu.context->PSSetShader(ps);
+        gpu.context->PSSetConstantBuffers(0, 1, &tint);
+        gpu.context->PSSetShaderResources(0, 1, &imageView);
+        gpu.context->Draw(count, 0);
+    }
+
+    uint32_t Pixel(const std::vector<uint8_t>& rgba, uint32_t width, uint32_t x, uint32_t y)
+    {
+        uint32_t p;
+        std::memcpy(&p, &rgba[(y * width + x) * 4], 4);
+        return p;
+    }
+
+    GpuTestDevice gpu;
+    GpuVertexShader* vs = nullptr;
+    GpuPixelShader* ps = nullptr;
+    GpuInputLayout* layout = nullptr;
+    GpuBuffer* tint = nullptr;
+    GpuBuffer* vertices = nullptr;
+    GpuTexture2D* target = nullptr;
+    GpuRenderTargetView* targetView = nullptr;
+    GpuTexture2D* image = nullptr;
+    GpuShaderResourceView* imageView = nullptr;
+};
+
+TEST_F(GpuDeviceTest, TopLeftClipPointLandsInRowZero)
+{
+    MakeTarget(4, 4);
+    const uint32_t white = 0xFFFFFFFF;
+    MakeImage(1, 1, &white);
+    SetTint(1, 0, 0, 1);
+    const Vertex point{-0.75f, 0.75f, 0, 0}; // centre of the top-left texel
+    Draw(GpuTopology::PointList, &point, 1);
+    const std::vector<uint8_t> pixels = gpu.ReadBack(target);
+    EXPECT_EQ(Pixel(pixels, 4, 0, 0), 0xFF0000FFu);
+    EXPECT_EQ(Pixel(pixels, 4, 0, 3), 0xFF000000u);
+}
+
+TEST_F(GpuDeviceTest, TexelCentresSampleTheirTexels)
+{
+    MakeTarget(2, 2);
+    const uint32_t texels[4] = {0xFF0000FF, 0xFF00FF00, 0xFFFF0000, 0xFFFFFFFF};
+    MakeImage(2, 2, texels);
+    SetTint(0, 0, 0, 0);
+    GpuSamplerDesc point;
+    point.filter = GPU_FILTER_MIN_MAG_MIP_POINT;
+    GpuSamplerState* sampler = nullptr;
+    ASSERT_EQ(gpu.device->CreateSamplerState(point, &sampler), GPU_OK);
+    gpu.context->PSSetSamplers(0, 1, &sampler);
+    // Two triangles covering the target, texture coordinates 0..1 top down.
+    const Vertex quad[6] = {{-1, 1, 0, 0}, {1, 1, 1, 0}, {-1, -1, 0, 1}, {1, 1, 1, 0}, {1, -1, 1, 1}, {-1, -1, 0, 1}};
+    Draw(GpuTopology::TriangleList, quad, 6);
+    const std::vector<uint8_t> pixels = gpu.ReadBack(target);
+    EXPECT_EQ(Pixel(pixels, 2, 0, 0), texels[0]);
+    EXPECT_EQ(Pixel(pixels, 2, 1, 0), texels[1]);
+    EXPECT_EQ(Pixel(pixels, 2, 0, 1), texels[2]);
+    EXPECT_EQ(Pixel(pixels, 2, 1, 1), texels[3]);
+    sampler->Release();
+}
+
+TEST_F(GpuDeviceTest, CreatingATextureKeepsTheBoundView)
+{
+    const uint32_t green = 0xFF00FF00;
+    MakeImage(1, 1, &green);
+    gpu.context->PSSetShaderResources(0, 1, &imageView);
+    MakeTarget(2, 2); // creates a texture after the view was bound
+    SetTint(0, 0, 0, 0);
+    const Vertex point{-0.5f, 0.5f, 0, 0};
+    GpuMapped mapped;
+    ASSERT_EQ(gpu.context->Map(vertices, GpuMap::WriteDiscard, &mapped), GPU_OK);
+    std::memcpy(mapped.data, &point, sizeof point);
+    gpu.context->Unmap(vertices);
+    gpu.context->IASetVertexBuffer(vertices, sizeof(Vertex), 0);
+    gpu.context->IASetInputLayout(layout);
+    gpu.context->IASetPrimitiveTopology(GpuTopology::PointList);
+    gpu.context->VSSetShader(vs);
+    gpu.context->PSSetShader(ps);
+    gpu.context->PSSetConstantBuffers(0, 1, &tint);
+    gpu.context->Draw(1, 0);
+    EXPECT_EQ(Pixel(gpu.ReadBack(target), 2, 0, 0), green);
+}
+
+TEST_F(GpuDeviceTest, BackBufferReadsBackTopRowFirst)
+{
+    GpuSwapChain swapChain(gpu.device, gpu.window, 64, 64);
+    GpuTexture2D* backBuffer = nullptr;
+    ASSERT_EQ(swapChain.GetBuffer(&backBuffer), GPU_OK);
+    GpuRenderTargetView* view = nullptr;
+    ASSERT_EQ(gpu.device->CreateRenderTargetView(backBuffer, &view), GPU_OK);
+    gpu.context->OMSetRenderTargets(1, &view, nullptr);
+    gpu.context->RSSetViewport({0, 0, 64, 64, 0, 1});
+    const float black[4] = {0, 0, 0, 1};
+    gpu.context->ClearRenderTargetView(view, black);
+    const uint32_t white = 0xFFFFFFFF;
+    MakeImage(1, 1, &white);
+    SetTint(0, 0, 1, 1);
+    const Vertex point{-1.0f + 1.0f / 64, 1.0f - 1.0f / 64, 0, 0};
+    Draw(GpuTopology::PointList, &point, 1);
+    const std::vector<uint8_t> pixels = gpu.ReadBack(backBuffer);
+    ASSERT_EQ(pixels.size(), 64u * 64u * 4u);
+    EXPECT_EQ(Pixel(pixels, 64, 0, 0), 0xFF0000FFu); // blue: the back buffer stores blue first
+    EXPECT_EQ(Pixel(pixels, 64, 0, 63), 0xFF000000u);
+    EXPECT_EQ(swapChain.Present(0), GPU_OK);
+    gpu.context->OMSetRenderTargets(0, nullptr, nullptr);
+    view->Release();
+    backBuffer->Release();
+}
+
+TEST_F(GpuDeviceTest, ClearIgnoresScissorAndWriteMask)
+{
+    MakeTarget(4, 4);
+    GpuBlendDesc blend;
+    blend.renderTarget.renderTargetWriteMask = 0;
+    GpuBlendState* state = nullptr;
+    ASSERT_EQ(gpu.device->CreateBlendState(blend, &state), GPU_OK);
+    gpu.context->OMSetBlendState(state, nullptr, 0xFFFFFFFF);
+    GpuRasterizerDesc raster;
+    raster.scissorEnable = true;
+    GpuRasterizerState* rs = nullptr;
+    ASSERT_EQ(gpu.device->CreateRasterizerState(raster, &rs), GPU_OK);
+    gpu.context->RSSetState(rs);
+    gpu.context->RSSetScissorRect({0, 0, 1, 1});
+    const float green[4] = {0, 1, 0, 1};
+    gpu.context->ClearRenderTargetView(targetView, green);
+    const std::vector<uint8_t> pixels = gpu.ReadBack(target);
+    EXPECT_EQ(Pixel(pixels, 4, 3, 3), 0xFF00FF00u);
+    state->Release();
+    rs->Release();
+}
+
+TEST_F(GpuDeviceTest, ConstantBufferTablesMustMatchTheText)
+{
+    const GpuShaderVariable wrong[] = {{"tint", 0}, {"strength", 4}};
+    const GpuConstantBufferInfo buffer[] = {{"Tint", 0, 32, wrong, 2}};
+    GpuShaderCode code;
+    code.glsl = kPixelText;
+    code.constantBuffers = buffer;
+    code.constantBufferCount = 1;
+    GpuPixelShader* bad = nullptr;
+    EXPECT_EQ(gpu.device->CreatePixelShader(code, &bad), GPU_E_INVALIDARG);
+    EXPECT_NE(gpu.device->LastError().find("strength"), std::string::npos);
+    code.constantBufferCount = 0; // a block without an entry
+    EXPECT_EQ(gpu.device->CreatePixelShader(code, &bad), GPU_E_INVALIDARG);
+    EXPECT_EQ(bad, nullptr);
+}
+
+TEST_F(GpuDeviceTest, InputLayoutMustCoverTheShaderInputs)
+{
+    const GpuInputElementDesc onlyPosition[] = {{"POSITION", 0, GpuFormat::R32G32_Float, 0, 0}};
+    GpuInputLayout* partial = nullptr;
+    EXPECT_EQ(gpu.device->CreateInputLayout(onlyPosition, 1, vs, &partial), GPU_E_INVALIDARG);
+    EXPECT_EQ(partial, nullptr);
+}
+
+TEST(GpuStateTables, EveryValueTheBackEndUsesMaps)
+{
+    for (uint32_t v : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 9u, 10u, 11u, 14u, 15u})
+        EXPECT_NE(GpuBlend_GL(static_cast<GpuBlend>(v)), GPU_GL_INVALID) << v;
+    EXPECT_EQ(GpuBlend_GL(GpuBlend::Zero), GLenum(GL_ZERO));
+    EXPECT_EQ(GpuBlend_GL(GpuBlend::InvDestColor), GLenum(GL_ONE_MINUS_DST_COLOR));
+    EXPECT_EQ(GpuBlend_GL(GpuBlend::BlendFactor), GLenum(GL_CONSTANT_COLOR));
+    EXPECT_EQ(GpuBlend_GL(static_cast<GpuBlend>(12)), GPU_GL_INVALID);
+    EXPECT_EQ(GpuComparison_GL(static_cast<GpuComparison>(0)), GPU_GL_INVALID);
+
+    const GLenum compare[] = {GL_NEVER, GL_LESS, GL_EQUAL, GL_LEQUAL, GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
+    for (uint32_t v = 1; v <= 8; ++v)
+        EXPECT_EQ(GpuComparison_GL(static_cast<GpuComparison>(v)), compare[v - 1]) << v;
+
+    const GLenum stencil[] = {GL_KEEP, GL_ZERO, GL_REPLACE, GL_INCR, GL_DECR, GL_INVERT, GL_INCR_WRAP, GL_DECR_WRAP};
+    for (uint32_t v = 1; v <= 8; ++v)
+        EXPECT_EQ(GpuStencilOp_GL(static_cast<GpuStencilOp>(v)), stencil[v - 1]) << v;
+
+    EXPECT_EQ(GpuAddress_GL(GpuAddress::Wrap), GLenum(GL_REPEAT));
+    EXPECT_EQ(GpuAddress_GL(GpuAddress::Clamp), GLenum(GL_CLAMP_TO_EDGE));
+
+    struct FilterCase
+    {
+        uint32_t filter;
+        GLenum min, mag;
+    } filters[] = {{GPU_FILTER_MIN_MAG_MIP_POINT, GL_NEAREST_MIPMAP_NEAREST, GL_NEAREST},
+                   {GPU_FILTER_MIN_MAG_MIP_LINEAR, GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR},
+                   {GPU_FILTER_MAG_LINEAR, GL_NEAREST_MIPMAP_NEAREST, GL_LINEAR},
+                   {GPU_FILTER_MIN_LINEAR | GPU_FILTER_MIP_LINEAR, GL_LINEAR_MIPMAP_LINEAR, GL_NEAREST}};
+    for (const FilterCase& c : filters)
+    {
+        EXPECT_EQ(GpuFilter_GL(c.filter).minFilter, c.min) << c.filter;
+        EXPECT_EQ(GpuFilter_GL(c.filter).magFilter, c.mag) << c.filter;
+    }
+    EXPECT_TRUE(GpuFilter_GL(GPU_FILTER_ANISOTROPIC).anisotropic);
+}
+} // namespace

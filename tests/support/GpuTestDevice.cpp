@@ -1,0 +1,49 @@
+#include "tests/support/GpuTestDevice.h"
+
+#include "host/gpu/GpuFormats.h"
+
+#include <SDL2/SDL.h>
+
+bool GpuTestDevice::Open(int width, int height)
+{
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return false;
+    Gpu_PrepareWindowAttributes();
+    window = SDL_CreateWindow("gpu test", 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (!window)
+        return false;
+    return Gpu_CreateDevice(window, &device, &context, nullptr) == GPU_OK;
+}
+
+void GpuTestDevice::Close()
+{
+    if (device)
+        device->Release();
+    device = nullptr;
+    context = nullptr;
+    if (window)
+        SDL_DestroyWindow(window);
+    window = nullptr;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+std::vector<uint8_t> GpuTestDevice::ReadBack(GpuTexture2D* texture)
+{
+    GpuTexture2DDesc desc = texture->desc;
+    desc.usage = GpuUsage::Staging;
+    desc.bindFlags = 0;
+    desc.cpuAccessFlags = GPU_CPU_ACCESS_READ;
+    desc.mipLevels = 1;
+    desc.sampleCount = 1;
+    GpuTexture2D* staging = nullptr;
+    if (device->CreateTexture2D(desc, nullptr, &staging) != GPU_OK)
+        return {};
+    context->CopyResource(staging, texture);
+    GpuMapped mapped;
+    context->Map(staging, GpuMap::Read, &mapped);
+    const auto* bytes = static_cast<const uint8_t*>(mapped.data);
+    std::vector<uint8_t> out(bytes, bytes + mapped.depthPitch);
+    context->Unmap(staging);
+    staging->Release();
+    return out;
+}
