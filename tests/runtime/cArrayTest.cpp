@@ -143,7 +143,8 @@ TEST(cArray, MemoryArrayClearFreesOnlyMemoryManagerBlocks)
     // Room before the foreign pointer so the memory manager can look for a
     // header there and find none.
     static char foreign[128];
-    char* managed = static_cast<char*>(MemoryManager::Alloc(64, __FILE__, __LINE__, true));
+    // Larger than any pool size, so a heap block whether or not pools are on.
+    char* managed = static_cast<char*>(MemoryManager::Alloc(1000, __FILE__, __LINE__, true));
     ASSERT_TRUE(MemoryManager::IsAllocated(managed));
     ASSERT_FALSE(MemoryManager::IsAllocated(foreign + 64));
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "runner/Base/Console.h"
+#include "runtime/Object/MemberCellPool.h"
 #include "runtime/Platform/Bucket.h"
 #include "runtime/Platform/MemoryUsage.h"
 
@@ -426,13 +427,16 @@ TEST_F(MemoryManagerPools, PoolFreeBytesCountAsFree)
     uint64_t free = 0;
     uint64_t peak = 0;
     Debug_GetMemoryUsage(total, free, peak);
-    const auto poolFree = static_cast<uint64_t>(MemoryManager::BucketFreeBytes());
+    // Free member cells of script objects count as free too.
+    const auto poolFree = static_cast<uint64_t>(MemoryManager::BucketFreeBytes() + MemberCellPool_FreeBytes());
     const uint64_t inUse = MemoryManager::HeapBytesInUse();
     MemoryManager::Free(element);
 
     EXPECT_EQ(free, poolFree);
     EXPECT_GE(peak, inUse);
-    EXPECT_EQ(free != 0, kPools);
+    if (kPools) {
+        EXPECT_NE(free, 0u);
+    }
 }
 
 TEST_F(MemoryManagerPools, ConcurrentAllocationsKeepTheirContents)
