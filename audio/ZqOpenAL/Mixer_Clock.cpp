@@ -1,6 +1,6 @@
 #include "audio/ZqOpenAL/Mixer_Clock.h"
 
-#include "host/time/HostTime.h"
+#include "runner/Run/Timing.h"
 
 #include <atomic>
 
@@ -12,7 +12,7 @@ std::atomic<int64_t> s_lastMixTime{0};
 
 int64_t Mixer_RunnerClock()
 {
-    return HostTime_Counter() / (HostTime_CounterFrequency() / 1000000);
+    return Timing_GetTime();
 }
 
 void Mixer_SetFrameTime(int64_t now)

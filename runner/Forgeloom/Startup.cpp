@@ -1,63 +1,325 @@
 #include "runner/Forgeloom/Startup.h"
 
+#include "animation/Animation_Startup.h"
+#include "audio/Audio_Startup.h"
+#include "graphics/d3d11/GraphicsDisplay.h"
+#include "graphics/d3d11/Graphics_Startup.h"
+#include "graphics/d3d11/RenderStateManager.h"
+#include "graphics/d3d11/VertexBatch.h"
+#include "graphics/textures/Texture_Startup.h"
+#include "host/window/HostWindow.h"
+#include "library/files/Files_Startup.h"
+#include "library/highscore/HighScore_Table.h"
+#include "net/Network/Net_Startup.h"
 #include "platform/input/IO_Main.h"
+#include "platform/system/Platform_Startup.h"
+#include "runner/Base/Common.h"
 #include "runner/Base/Console.h"
+#include "runner/Base/MessageBox.h"
+#include "runner/Code/Code_Function.h"
+#include "runner/Debug/Profiler.h"
+#include "runner/Error/Error_Form.h"
+#include "runner/Forgeloom/GamePrepare.h"
 #include "runner/Forgeloom/RunnerSettings.h"
+#include "runner/Run/Run_Lifecycle.h"
+#include "runner/Run/Timing.h"
 #include "runner/Runner/GameData_Header.h"
+#include "runner/Runner/Runner_Form.h"
+#include "runner/Script/Script_Main.h"
+#include "runner/Variable/Variable_BuiltIn.h"
 #include "runner/Win32/ForgeloomM/MainWindow.h"
 #include "runner/Win32/ForgeloomM/MessagePump.h"
 #include "runner/Win32/ForgeloomM/PlatformServices.h"
 #include "runner/Win32/ForgeloomM/ProcessState.h"
 #include "runner/Win32/ForgeloomM/SaveArea.h"
+#include "runner/Win32/ForgeloomM/Splash.h"
+#include "runtime/Buffer/BufferManager_FreeAll.h"
+#include "runtime/Code/ReportError.h"
+#include "runtime/Code/UncaughtException.h"
+#include "runtime/Code/VM_Init.h"
+#include "runtime/Code/Variable_Global.h"
+#include "runtime/Code/ZqTSLException.h"
+#include "runtime/GC/GC_Collector.h"
+#include "runtime/Object/InstanceTable.h"
+#include "runtime/Platform/JobManager_Startup.h"
+#include "runtime/Platform/MemoryManager.h"
+#include "runtime/Platform/Thread.h"
+#include "runtime/Support/Support_DsTables.h"
+#include "world/Object/Object_Startup.h"
+#include "world/Room/Room_Startup.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
 
 namespace {
-// Window size until the game header gives one.
+
+// Window size when the game header gives none (formats before version 8).
 constexpr int32_t kDefaultWindowWidth = 640;
 constexpr int32_t kDefaultWindowHeight = 480;
-} // namespace
 
-bool InitRunner()
+constexpr int kSplashFrames = 5;
+constexpr uint32_t kSplashClearColour = 0xFF000000u;
+
+constexpr int kRunnerVersionYear = 2023;
+constexpr int kRunnerVersionMonth = 4;
+constexpr int kRunnerVersionPatch = 0;
+constexpr int kRunnerVersionRevision = 113;
+
+constexpr int kMessageSize = 1024;
+
+// A script exception that escapes a start-up or clean-up step ends the process
+// through the uncaught-exception path.
+template <typename Body>
+void RunGuarded(Body body)
 {
-    Platform_InitUI();
-    ProcessMessages();
-    return true;
+    try {
+        body();
+    } catch (const ZqTSLException& thrown) {
+        HandleUncaughtException(thrown);
+    }
 }
 
-void Runner_Startup()
+void ReportOutOfMemory(const char* message, bool)
+{
+    ReportError_Plain(message);
+}
+
+// The game cannot start: the message (when there is one) is shown, the main
+// loop will not run, and the process ends with exit code 1.
+void StartupFailed(const char* message)
+{
+    if (message != nullptr)
+        ShowMessageBox(message);
+    g_RunnerProcess.exitCode = 1;
+}
+
+void InitSubsystems()
+{
+    Timing_Init();
+    Crc32_InitTable();
+    Platform_InitUI();
+    TempFolder_Init();
+    Primitives_Init();
+    WindowState_Reset();
+    Particles_Init();
+    Run_InitGameState();
+    Variable_BuiltIn_Init();
+    Path_ResetTable();
+    HighScore_Clear();
+    Run_ClearPendingLists();
+    Camera_RegisterBuiltins();
+    ProcessMessages();
+}
+
+void MarkMainThread()
+{
+    if (g_MainThreadMarkerSlot < 0)
+        g_MainThreadMarkerSlot = ThreadLocal_Alloc();
+    ThreadLocal_SetValue(g_MainThreadMarkerSlot, reinterpret_cast<void*>(static_cast<intptr_t>(1)));
+}
+
+void StartBackgroundServices()
+{
+    JobManager_Start();
+    if (g_pTextureLoadManager == nullptr)
+        g_pTextureLoadManager = new TextureLoadManager;
+    g_pTextureLoadManager->Init();
+    // Allocations may come from worker threads from now on.
+    MemoryManager::EnablePools();
+}
+
+void PrintBanner()
+{
+    g_pDebugConsole->Output("\n***************************************\n*     Tallow Games Runner v%d.%d(%d)[r%d]    *\n"
+                            "***************************************\t \n",
+                            kRunnerVersionYear, kRunnerVersionMonth, kRunnerVersionPatch, kRunnerVersionRevision);
+}
+
+bool CreateMainWindow()
 {
     g_pDebugConsole->Output("Create Window\n");
     const int32_t width = g_GameHeader.windowWidth > 0 ? g_GameHeader.windowWidth : kDefaultWindowWidth;
     const int32_t height = g_GameHeader.windowHeight > 0 ? g_GameHeader.windowHeight : kDefaultWindowHeight;
     Window_Create(width, height);
-    // Without a window there is nothing to run the game in: start-up ends here.
-    if (g_MainWindow.handle == nullptr)
+    if (g_MainWindow.handle != nullptr)
+        return true;
+    char message[kMessageSize];
+    std::snprintf(message, sizeof message, "Unable to create the main window: %s", HostVideo_LastError());
+    StartupFailed(message);
+    return false;
+}
+
+// The splash frames need the graphics device; without one nothing is shown.
+void ShowSplash()
+{
+    g_pDebugConsole->Output("Splash!\n");
+    if (g_RunnerSettings.headless || !g_GraphicsDisplay.deviceReady || !Splash_Available())
         return;
+    const bool interpolation = Graphics::GetInterpolation();
+    Graphics::SetInterpolation(true);
+    for (int frame = 0; frame < kSplashFrames; ++frame) {
+        Graphics::StartFrame();
+        GR_Draw_Clear(kSplashClearColour);
+        Splash_Draw(frame);
+        Graphics::EndFrame(true);
+        ProcessMessages();
+        Graphics::Flush();
+    }
+    Graphics::SetInterpolation(interpolation);
+    Splash_Draw(-1);
+}
+
+// Reads the chunks, sets the globals up, prepares the game and enters its
+// first room; false when any of that fails.
+bool LoadAndStartGame()
+{
+    g_pDebugConsole->Output("Do The Work\n");
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    Crc32_InitTable();
+    if (!LoadGameData()) {
+        g_pMainConsole->Output("Failed to load the game\n");
+        return false;
+    }
+    g_pSecondMainConsole->Output("Variable_Global_Init()\n");
+    Variable_Global_Init();
+    g_pSecondMainConsole->Output("PrepareGame()\n");
+    if (!PrepareGame())
+        return false;
+    g_pSecondMainConsole->Output("Run_Start\n");
+    Run_Start();
+    Audio_PostSystemStatus();
+    return true;
+}
+
+void ReportSkeletonErrors()
+{
+    if (g_SpineErrorCount > 0)
+        ReportError("Spine Errors Detected: %d errors found - last error:\n%s\n see console output for further errors",
+                    g_SpineErrorCount, g_pSpineLastError);
+}
+
+void RunStartupSequence()
+{
+    MarkMainThread();
+    g_pDebugConsole->Output("Create Error Form\n");
+    ErrorForm_Create();
+    StartBackgroundServices();
+    PrintBanner();
+
+    RunnerLoadGame(g_RunnerSettings.gameFile.c_str());
+    g_pDebugConsole->Output("Get Resolution\n");
+    GameData_ReadHeader(g_GameData.image, g_GameData.size);
+
+    if (!CreateMainWindow())
+        return;
+    g_pDebugConsole->Output("Init Graphics\n");
+    if (!InitGraphics()) {
+        StartupFailed("Unable to initialise the graphics device.");
+        return;
+    }
     g_pDebugConsole->Output("IO Init\n");
     IO_Init();
     g_pDebugConsole->Output("Process Messages\n");
     ProcessMessages();
-    g_RunnerProcess.running = 1;
+    ShowSplash();
+    g_pDebugConsole->Output("Start Frame\n");
+    Graphics::StartFrame();
+    g_pDebugConsole->Output("Part Create Textures\n");
+    Particles_CreateTextures();
+    g_pDebugConsole->Output("Debug Init Remote Interface\n");
+    g_pDebugConsole->Output("VM Init\n");
+    VM_Init();
+    if (g_RunnerSettings.wallpaper) {
+        g_pDebugConsole->Output("Wallpaper Network\n");
+        WallpaperNetwork_Start();
+    }
+    g_pDebugConsole->Output("Create Load Form\n");
+
+    if (!LoadAndStartGame())
+        StartupFailed(nullptr);
+    ReportSkeletonErrors();
+}
+
+void DestroyMainWindow()
+{
+    if (g_MainWindow.handle == nullptr)
+        return;
+    Window_Destroy(g_MainWindow.handle);
+    g_MainWindow.handle = nullptr;
+    g_MainWindow.windowDestroyed = 1;
+}
+
+void FreeTables()
+{
+    Gestures_FreeAll();
+    Sockets_FreeAll();
+    Sequence_FreeAll();
+    HighScore_FreeAll();
+    Function_Clear();
+    MotionGrid_FreeAll();
+    Room_FreeAllAtShutdown();
+    Instance_DeleteAll();
+    Run_FreePersistentStore();
+    Object_FreeEventLists();
+    Object_FreeTable();
+    Particles_FreeAll();
+    Sprite_FreeAllAtShutdown();
+    VertexFormat_FreeAll();
+    Background_FreeAllAtShutdown();
+    Texture_FreeAll();
+    Script_Free();
+    Variable_BuiltIn_Free();
+    Font_FreeAllAtShutdown();
+    Text_FreeAll();
+    Files_CloseAll();
+    Sequence_FreeCaches();
+    GameData_Unload();
+    Profiler::Free();
+    Audio_FreeAll();
+    RenderState_FreeAll();
+    DestroyMainWindow();
+    BufferManager_FreeAll();
+    GC_Shutdown();
+    DS_FreeAll();
+    GC_CollectAll();
+    GC_ResetGenerations();
+}
+
+} // namespace
+
+bool InitRunner()
+{
+    MemoryManager::SetOutOfMemoryHandler(ReportOutOfMemory);
+    EmbeddedBlobs_Init();
+    RunGuarded(InitSubsystems);
+    return true;
+}
+
+void Runner_Startup()
+{
+    RunGuarded(RunStartupSequence);
 }
 
 void Runner_Shutdown()
 {
     IO_Shutdown();
+    Profiler::Shutdown();
 }
 
 void Runner_FreeAll()
 {
-    if (g_MainWindow.handle != nullptr) {
-        Window_Destroy(g_MainWindow.handle);
-        g_MainWindow.handle = nullptr;
-        g_MainWindow.windowDestroyed = 1;
-    }
+    RunGuarded(FreeTables);
 }
 
 void Runner_PrepareRelaunch()
 {
     if (g_RunnerSettings.exitTarget.empty())
         return;
+    ErrorForm_Reset();
     g_RunnerProcess.commandLine = "-game \"" + g_RunnerSettings.exitTarget + "\"";
+    SavePath_ClearOverride();
     g_RunnerProcess.restart = 1;
     g_RunnerSettings.exitTarget.clear();
     SaveArea_Reset();

@@ -1,5 +1,6 @@
 #include "runner/Option/Option_Main.h"
 
+#include "runner/Forgeloom/RunnerSettings.h"
 #include "runner/Runner/GameData_Header.h"
 #include "runtime/Code/VMString.h"
 #include "runtime/Platform/MemoryManager.h"
@@ -226,7 +227,8 @@ void Options_Reset()
     o.optionU = 0;
     o.abortOnError = 0;
     o.optionX = 0;
-    g_fShowErrors = 1;
+    // "-noerrors" on the command line outlasts every reset.
+    g_fShowErrors = g_RunnerSettings.noErrors ? 0 : 1;
 }
 
 bool OPTN_Load(const ChunkReader& chunk)

@@ -51,7 +51,7 @@ extern GameOptions g_Options;
 
 // Settings shared with the command line ("-noerrors", "-inawindow",
 // "-sleepmargin", "-debug", "-trace", "-steam").
-extern uint8_t g_fShowErrors;          // 1 at start; Options_Reset sets it back to 1
+extern uint8_t g_fShowErrors;          // 1 at start; Options_Reset sets it back to 1 unless "-noerrors" was given
 extern uint8_t g_fInAWindow;           // the game starts windowed
 extern int32_t g_SleepMargin;          // milliseconds, 10 at start
 extern uint8_t g_fSleepMarginFromCommandLine;

@@ -1,15 +1,21 @@
 #include "runner/Run/Run_Main.h"
 
-#include "host/time/HostTime.h"
-
-namespace {
-constexpr int kDefaultRate = 60;
-}
+#include "runner/Run/Run_Frame.h"
+#include "runner/Run/Run_RoomChange.h"
+#include "runtime/Code/UncaughtException.h"
+#include "runtime/Code/ZqTSLException.h"
 
 int Run_Frame()
 {
-    HostTime_SleepMicroseconds(1000000 / kDefaultRate);
-    return kDefaultRate;
+    // The paced frame releases the frame's scratch memory as it begins.
+    try {
+        return Run_PacedFrame();
+    } catch (const ZqTSLException& thrown) {
+        HandleUncaughtException(thrown);
+    }
 }
 
-void EndGame() {}
+void EndGame()
+{
+    Run_EndGame();
+}

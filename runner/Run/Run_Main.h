@@ -1,5 +1,4 @@
-// The frame of the main loop and the end of the game. Frames do not run the
-// game yet: each one waits out a 60th of a second.
+// The frame of the main loop and the end of the game.
 #pragma once
 
 // One frame; returns the rate it paced to.

@@ -8,6 +8,8 @@
 #include "runner/Base/Common.h"
 #include "runner/Base/Console.h"
 #include "runner/Base/MessageBox.h"
+#include "runner/Forgeloom/RunnerSettings.h"
+#include "runner/Code/Code_Registration.h"
 #include "runner/Option/Option_File.h"
 #include "runner/Option/Option_Main.h"
 #include "runner/Runner/GameData_Code.h"
@@ -18,8 +20,15 @@
 #include "runner/Runner/GameData_Strings.h"
 #include "runner/Runner/GameData_Textures.h"
 #include "runner/Runner/GameData_Variables.h"
+#include "runner/Script/GameModule.h"
+#include "runner/Script/Script_Binding.h"
 #include "runner/Script/Script_Main.h"
+#include "runtime/Code/Code_Variable_Load.h"
 #include "runtime/Code/ReportError.h"
+#include "runtime/Code/Variable_Global.h"
+#include "runtime/GC/GC_Collector.h"
+#include "runtime/GC/GC_Thread.h"
+#include "runtime/Object/GCObjectContainer.h"
 #include "runtime/Platform/MemoryManager.h"
 #include "world/Object/Object_LoadChunks.h"
 #include "world/Room/Room_LoadChunks.h"
@@ -79,6 +88,14 @@ bool PrepareBytecode(const ChunkReader&)
     return g_fCurrentLayout || Code_RemapOldBytecode(s_writableImage, s_image.size);
 }
 
+bool ReadFunctions(const ChunkReader& chunk)
+{
+    if (!FUNC_Load(chunk))
+        return false;
+    FunctionLocals_Load(g_Functions, s_image.base);
+    return true;
+}
+
 bool ReadNineSlice(const ChunkReader&)
 {
     g_pMainConsole->Output("Nine-slice resource type not handled yet\n");
@@ -116,7 +133,7 @@ constexpr ChunkHandler kChunkHandlers[] = {
     {GameData_Tag("TXTR"), ReadTexturePages},
     {GameData_Tag("CODE"), PrepareBytecode}, // entries read by the pre-pass
     {GameData_Tag("VARI"), Skip}, // read by the pre-pass
-    {GameData_Tag("FUNC"), FUNC_Load},
+    {GameData_Tag("FUNC"), ReadFunctions},
     {GameData_Tag("STRG"), Skip}, // read by the pre-pass
     {GameData_Tag("AUDO"), Audio_WAVs},
     {GameData_Tag("HELP"), Skip},
@@ -145,7 +162,11 @@ const ChunkHandler* FindHandler(uint32_t tag)
 bool ReadHeaderChunk(const ChunkReader& chunk)
 {
     g_pDebugConsole->Output("Get Header Information\n");
-    return Header_ReadPrePass(chunk);
+    if (!Header_ReadPrePass(chunk))
+        return false;
+    g_pDebugConsole->Output("InitTSLFunctions\n");
+    InitTSLFunctions();
+    return true;
 }
 
 bool ReadExtensions(const ChunkReader& chunk)
@@ -168,7 +189,7 @@ bool ReadPrePassChunk(const ChunkReader& chunk)
     }
     if (tag == GameData_Tag("VARI")) {
         g_pDebugConsole->Output("VARI_Load()\n");
-        return VARI_Load(chunk);
+        return VARI_Load(chunk) && Code_Variable_LoadChunk(s_writableImage, s_image.size);
     }
     if (tag == GameData_Tag("GEN7") || tag == GameData_Tag("GEN8") || tag == GameData_Tag("GENL"))
         return ReadHeaderChunk(chunk);
@@ -212,6 +233,42 @@ bool DispatchChunk(const ChunkReader& chunk)
     return true;
 }
 
+// A new global object on every load, holding the new root container; the
+// collector keeps both alive from then on.
+void CreateGlobalObject()
+{
+    ZqObjectBase* global = Variable_Global_CreateObject(static_cast<int32_t>(g_Variables.globalCount),
+                                                        static_cast<int32_t>(g_Variables.instanceCount));
+    g_pGCRootContainer = new GCObjectContainer();
+    global->SetMemberObject("ObjectContainer", g_pGCRootContainer, 0);
+    if (g_RunnerSettings.gcEnabled) {
+        GC_AddRoot(global);
+        GC_StartThread();
+    }
+}
+
+// Walks the chunks after the pre-pass; false when a chunk is unknown.
+bool WalkChunks(uint8_t* image, uint32_t size)
+{
+    bool result = true;
+    ChunkCursor cursor(image, size);
+    for (ChunkStep step = cursor.Next(); step != ChunkStep::End; step = cursor.Next()) {
+        if (step == ChunkStep::Truncated) {
+            ReportTruncated(cursor);
+            return false;
+        }
+        g_pDebugConsole->Output("Process Chunk: %s   %u  (%4.2fMB)\n", GameData_TagText(cursor.Tag()).text,
+                                cursor.Length(), cursor.Length() * kBytesToMegabytes);
+        if (cursor.Length() == 0)
+            continue;
+        if (!DispatchChunk(ChunkReader(s_image, cursor.Tag(), cursor.Data(), cursor.Length())))
+            result = false;
+        if (GameData_IsDamaged())
+            return false;
+    }
+    return result;
+}
+
 // Reads the file chosen by RunnerLoadGame into g_GameData.
 void ReadGameFile(const char* name)
 {
@@ -240,6 +297,7 @@ void RunnerLoadGame(const char* gameFile)
     // Without a game file there is no dialog to pick one with yet.
     if (name[0] == '\0')
         EndProcess(nullptr);
+    GameModule_Load();
     Options_ReadFile(name);
     DebugFile_Load(name);
     ReadGameFile(name);
@@ -256,6 +314,7 @@ bool GameData_ReadHeader(uint8_t* image, uint32_t size)
 {
     GameData_ClearDamage();
     s_image = GameDataImage{image, size};
+    s_writableImage = image;
     SetWADRange(image, size);
     uint32_t form = Container_FormLength(image, size);
     if (image == nullptr || static_cast<uint64_t>(form) + CONTAINER_HEADER_SIZE != size) {
@@ -299,29 +358,27 @@ bool GameData_ProcessChunks(uint8_t* image, uint32_t size)
         return false;
     s_image = GameDataImage{image, size};
     s_writableImage = image;
-    bool result = true;
-    ChunkCursor cursor(image, size);
-    for (ChunkStep step = cursor.Next(); step != ChunkStep::End; step = cursor.Next()) {
-        if (step == ChunkStep::Truncated) {
-            ReportTruncated(cursor);
-            return false;
-        }
-        g_pDebugConsole->Output("Process Chunk: %s   %u  (%4.2fMB)\n", GameData_TagText(cursor.Tag()).text,
-                                cursor.Length(), cursor.Length() * kBytesToMegabytes);
-        if (cursor.Length() == 0)
-            continue;
-        if (!DispatchChunk(ChunkReader(s_image, cursor.Tag(), cursor.Data(), cursor.Length())))
+    GameModule_BindGlobals(g_pGameModule);
+    // Everything made while loading belongs to the oldest generation.
+    GC_SetCurrentGeneration(4);
+    CreateGlobalObject();
+    bool result = WalkChunks(image, size);
+    if (result || !GameData_IsDamaged()) {
+        Texture_CreateFallback();
+        Font_CreateDistanceFieldShader();
+        if (!GameModule_BindIds(g_pGameModule))
             result = false;
-        if (GameData_IsDamaged())
-            return false;
     }
-    Texture_CreateFallback();
-    Font_CreateDistanceFieldShader();
-    return result;
+    GC_SetCurrentGeneration(0);
+    return result && !GameData_IsDamaged();
 }
 
 void GameData_Unload()
 {
+    GameModule_Free();
+    // Rooms and backgrounds point into the image that is freed below.
+    Room_FreeAll();
+    Background_FreeAll();
     Code_Free();
     Variables_Free();
     Functions_Free();

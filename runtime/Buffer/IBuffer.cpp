@@ -71,6 +71,11 @@ int32_t IBuffer::Write(int32_t kind, const RValue* value)
         const int32_t i = RValue_ToInt32(value);
         return WriteRaw(&i, 4);
     }
+    case BUFFER_F32:
+    {
+        const auto f = static_cast<float>(RValue_ToReal(value));
+        return WriteRaw(&f, 4);
+    }
     case BUFFER_F64:
     {
         const double d = RValue_ToReal(value);
@@ -115,6 +120,13 @@ int32_t IBuffer::Read(int32_t kind, RValue* out)
         out->v64 = 0;
         out->v32 = i;
         out->kind = VALUE_INT32;
+        break;
+    }
+    case BUFFER_F32:
+    {
+        float f = 0.0f;
+        ok = ReadRaw(&f, 4);
+        RValue_FromReal(out, static_cast<double>(f));
         break;
     }
     case BUFFER_F64:

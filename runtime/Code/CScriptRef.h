@@ -3,6 +3,12 @@
 #pragma once
 
 #include "runtime/Code/ZqObjectBase.h"
+#include "runtime/Object/ScriptFunction.h"
+
+// Answers instanceof for a function object: 1 yes, 0 no, 2 not an object.
+using HasInstanceHook = int (*)(ZqObjectBase* function, const RValue* value);
+// Constructs through "@@new@@": (result, constructor, other, argument count, arguments).
+using ConstructHook = void (*)(RValue* result, ZqObjectBase* constructor, ZqObjectBase* other, int argc, RValue* args);
 
 class CScriptRef : public ZqObjectBase
 {
@@ -10,10 +16,18 @@ public:
     CScriptRef();
     ~CScriptRef() override;
 
-    void* m_pScriptRecord = nullptr;
-    void* m_pBuiltin = nullptr;
-    void* m_pNativeEntry = nullptr;
-    RValue m_boundValue;
-    RValue m_boundSelf;
-    ZqObjectBase* m_pStatics = nullptr;
+    void Free(bool flag) override;
+    void FreeDeferred(bool flag, GC_DeferredList* deferred) override;
+
+    // The shared "[[Method]]" prototype of method values, made once.
+    static ZqObjectBase* GetPrototype();
+
+    void* m_pScriptRecord = nullptr;             // bytecode function, run by the interpreter
+    TSLBuiltinFunction m_pBuiltin = nullptr;     // builtin wrapped as a function object
+    TSLScriptFunction m_pNativeEntry = nullptr;  // translated script function
+    RValue m_boundValue;                         // an object here becomes the locals' back link
+    RValue m_boundSelf;                          // an object here is self for every call
+    ZqObjectBase* m_pStatics = nullptr;          // the script's static-variable struct
+    HasInstanceHook m_pHasInstance = nullptr;
+    ConstructHook m_pConstruct = nullptr;
 };

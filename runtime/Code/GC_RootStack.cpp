@@ -20,8 +20,12 @@ void GC_PopRoots(int count)
         stack.pop_back();
 }
 
+void GC_PopRootOne() { GC_PopRoots(1); }
+
 ZqObjectBase* GC_RootTop()
 {
     const auto& stack = RootStack();
     return stack.empty() ? nullptr : stack.back();
 }
+
+int GC_RootDepth() { return static_cast<int>(RootStack().size()); }

@@ -1,3 +1,44 @@
 #include "runtime/Code/GC_WriteBarrier.h"
 
-void GC_WriteBarrier(ZqObjectBase* /*container*/, ZqObjectBase* /*object*/) {}
+#include "runtime/Code/ZqObjectBase.h"
+#include "runtime/GC/GC_Collector.h"
+#include "runtime/GC/GC_Generation.h"
+
+namespace
+{
+// V could be swept by the cycle in progress unless something marks it.
+bool AtRiskInCycle(const ZqObjectBase* object)
+{
+    return g_GC.cycleInProgress != 0 && object->m_slot >= g_GC.rangeStart && object->m_slot < g_GC.rangeEnd &&
+           object->m_markStamp != g_GC.cycle && object->m_generation <= g_GC.collecting;
+}
+
+bool OutsideRange(const ZqObjectBase* object)
+{
+    return object->m_slot < g_GC.rangeStart || object->m_slot >= g_GC.rangeEnd;
+}
+} // namespace
+
+void GC_WriteBarrier(ZqObjectBase* container, ZqObjectBase* object)
+{
+    if (!g_GC.enabled || container == nullptr || object == nullptr)
+        return;
+    bool pushed = false;
+    // A container that marking has already passed (or never scans) will not
+    // report the object: queue it now.
+    if (AtRiskInCycle(object) && (container->m_markStamp == g_GC.cycle || OutsideRange(container)))
+    {
+        ZqObjectBase::AddToMarkStack(object, container, false);
+        pushed = true;
+    }
+    if (object->m_generation >= container->m_generation)
+        return;
+    // An older object now references a younger one: the younger one becomes
+    // a root of its generation's collections, the container one of the
+    // generations in between.
+    GC_Remember(object->m_generation, object);
+    if (!pushed && AtRiskInCycle(object))
+        ZqObjectBase::AddToMarkStack(object, container, false);
+    for (int32_t g = object->m_generation + 1; g < container->m_generation; ++g)
+        GC_Remember(g, container);
+}

@@ -7,6 +7,7 @@
 #include "runtime/Code/RefDynamicArrayOfRValue.h"
 #include "runtime/Code/RefString.h"
 #include "runtime/Code/ZqObjectBase.h"
+#include "runtime/Object/ObjectPool.h"
 
 void RValue_InitString(RValue* v, const char* text)
 {
@@ -121,7 +122,7 @@ const char* RValue_GetStringText(const RValue* v) { return RefString_Text(v->pRe
 
 ZqObjectBase* RValue_NewStruct(RValue* v)
 {
-    auto* object = new ZqObjectBase(0, VALUE_UNSET);
+    ZqObjectBase* object = ZqObjectBase_Allocate(0, VALUE_UNSET, OBJECT_KIND_STRUCT, false);
     v->pObj = object;
     v->kind = VALUE_OBJECT;
     return object;

@@ -1,14 +1,24 @@
 #include "runtime/Code/RefDynamicArrayOfRValue.h"
 
 #include "runtime/Code/CurrentSelf.h"
+#include "runtime/Code/GC_RootStack.h"
+#include "runtime/Code/GC_WriteBarrier.h"
+#include "runtime/GC/GC_DeferredList.h"
+#include "runtime/GC/GC_MarkStack.h"
 #include "runtime/Platform/MemoryManager.h"
+
+#include <cstring>
+
+bool g_ArrayCopyOnWrite = true;
 
 RefDynamicArrayOfRValue::RefDynamicArrayOfRValue() : ZqObjectBase(0, VALUE_UNSET)
 {
     m_objectKind = OBJECT_KIND_ARRAY;
 }
 
-RefDynamicArrayOfRValue::~RefDynamicArrayOfRValue()
+RefDynamicArrayOfRValue::~RefDynamicArrayOfRValue() { ReleaseElements(); }
+
+void RefDynamicArrayOfRValue::ReleaseElements()
 {
     for (int32_t i = 0; i < m_length; ++i)
     {
@@ -16,8 +26,35 @@ RefDynamicArrayOfRValue::~RefDynamicArrayOfRValue()
         m_pElements[i].v64 = 0;
         m_pElements[i].kind = VALUE_UNDEFINED;
     }
-    if (m_pElements != nullptr)
-        MemoryManager::Free(m_pElements);
+    MemoryManager::Free(m_pElements);
+    m_pElements = nullptr;
+    m_length = 0;
+}
+
+bool RefDynamicArrayOfRValue::MarkForGC(uint32_t* markBitmap, int32_t bitmapWords)
+{
+    if (!ZqObjectBase::MarkForGC(markBitmap, bitmapWords))
+        return false;
+    for (int32_t i = 0; i < m_length; ++i)
+        RValue_AddToMarkStack(&m_pElements[i], this);
+    return true;
+}
+
+// Collector thread: string and array elements go to the main thread.
+void RefDynamicArrayOfRValue::FreeDeferred(bool flag, GC_DeferredList* deferred)
+{
+    for (int32_t i = 0; i < m_length; ++i)
+        GC_DeferValue(deferred, &m_pElements[i]);
+    MemoryManager::Free(m_pElements);
+    m_pElements = nullptr;
+    m_length = 0;
+    ZqObjectBase::FreeDeferred(flag, deferred);
+}
+
+void RefDynamicArrayOfRValue::Free(bool flag)
+{
+    ZqObjectBase::Free(flag);
+    delete this;
 }
 
 void RefDynamicArrayOfRValue::SetOwnerIfNone()
@@ -26,4 +63,44 @@ void RefDynamicArrayOfRValue::SetOwnerIfNone()
         m_pOwner = g_pCurrentSelf;
 }
 
+void RefDynamicArrayOfRValue::GrowTo(int32_t index)
+{
+    const int32_t length = index + 1;
+    MemoryManager::ReAllocInto(&m_pElements, sizeof(RValue) * static_cast<uint64_t>(length), __FILE__, __LINE__);
+    std::memset(static_cast<void*>(m_pElements + m_length), 0, sizeof(RValue) * static_cast<size_t>(length - m_length));
+    m_length = length;
+}
+
 RefDynamicArrayOfRValue* Array_New() { return new RefDynamicArrayOfRValue(); }
+
+RefDynamicArrayOfRValue* Array_CopyRange(RefDynamicArrayOfRValue* source, ZqObjectBase* owner, int32_t start,
+                                         int32_t count)
+{
+    if (count == 0x7FFFFFFF)
+        count = source->Length();
+    RefDynamicArrayOfRValue* copy = Array_New();
+    copy->m_pOwner = owner;
+    GC_PushRoot(copy);
+    if (count > 0)
+    {
+        copy->m_pElements = static_cast<RValue*>(
+            MemoryManager::Alloc(sizeof(RValue) * static_cast<uint64_t>(count), __FILE__, __LINE__, true));
+        copy->m_length = count;
+        for (int32_t i = 0; i < count; ++i)
+            RValue_CopyConstruct(copy->ElementAt(i), source->ElementAt(start + i));
+    }
+    GC_PopRoots(1);
+    source->DecRef();
+    return copy;
+}
+
+RefDynamicArrayOfRValue* Array_CopyOnWrite(RValue* variable)
+{
+    RefDynamicArrayOfRValue* array = variable->pArray;
+    if (!g_ArrayCopyOnWrite || array->m_pOwner == g_pCurrentSelf || array->m_refCount == 1)
+        return array;
+    RefDynamicArrayOfRValue* copy = Array_CopyRange(array, g_pCurrentSelf, 0, 0x7FFFFFFF);
+    variable->pArray = copy;
+    GC_WriteBarrier(GC_RootTop(), copy);
+    return copy;
+}

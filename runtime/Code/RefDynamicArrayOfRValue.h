@@ -1,11 +1,16 @@
 // Script arrays: growable vectors of values held by reference from values of
 // kind array. The value-reference count tracks the holders; the collector
-// reclaims the array.
+// reclaims the array. Writers copy a shared array first (copy-on-write).
 #pragma once
 
 #include "runtime/Code/ZqObjectBase.h"
 
 #include <cstdint>
+
+enum ArrayFlags : int32_t
+{
+    ARRAY_FLAG_IMMUTABLE = 0x1,
+};
 
 class RefDynamicArrayOfRValue : public ZqObjectBase
 {
@@ -13,18 +18,38 @@ public:
     RefDynamicArrayOfRValue();
     ~RefDynamicArrayOfRValue() override;
 
+    void Free(bool flag) override;
+    bool MarkForGC(uint32_t* markBitmap, int32_t bitmapWords) override;
+    void FreeDeferred(bool flag, GC_DeferredList* deferred) override;
+    // Releases every element and frees the storage (length 0).
+    void ReleaseElements();
+
     void IncRef() { ++m_refCount; }
     void DecRef() { --m_refCount; }
     int32_t Length() const { return m_length; }
     RValue* ElementAt(int32_t i) { return &m_pElements[i]; }
     void SetOwnerIfNone();
+    bool IsImmutable() const { return (m_arrayFlags & ARRAY_FLAG_IMMUTABLE) != 0; }
+    // Grows the storage to exactly index + 1 elements; new ones are the number 0.
+    void GrowTo(int32_t index);
 
     int32_t m_refCount = 1;
-    int32_t m_arrayFlags = 0; // bit 0: immutable
+    int32_t m_arrayFlags = 0;
     RValue* m_pElements = nullptr;
     ZqObjectBase* m_pOwner = nullptr;
     int32_t m_length = 0;
 };
 
+// Copy-on-write option (on by default; bit 29 of the game options flags).
+extern bool g_ArrayCopyOnWrite;
+
 // A new empty array with count 1 and no owner.
 RefDynamicArrayOfRValue* Array_New();
+// A new array (count 1, the given owner) of count elements of source from
+// start; count 0x7FFFFFFF means the source's length. Takes over the
+// caller's reference to source.
+RefDynamicArrayOfRValue* Array_CopyRange(RefDynamicArrayOfRValue* source, ZqObjectBase* owner, int32_t start,
+                                         int32_t count);
+// The array that a write through the variable may change: a shared array
+// that the current self does not own is first replaced by its own copy.
+RefDynamicArrayOfRValue* Array_CopyOnWrite(RValue* variable);

@@ -1,7 +1,6 @@
 #include "runtime/Code/ReportError.h"
 
-#include "runtime/Code/RValue.h"
-#include "runtime/Code/ZqTSLException.h"
+#include "runner/Error/Error_Main.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -9,44 +8,32 @@
 uint8_t g_ErrorsSilenced = 0;
 uint8_t g_ErrorRaised = 0;
 
-namespace
-{
+namespace {
 constexpr int kMaxErrorMessage = 1024;
-
-// The message travels as the thrown value until the central error handler
-// builds the full exception struct around it.
-[[noreturn]] void RaiseError(const char* message)
-{
-    RValue value;
-    value.flags = 0;
-    RValue_InitString(&value, message);
-    ZqTSLException exception(&value);
-    RValue_Destroy(&value);
-    throw exception;
-}
 } // namespace
 
 void ReportError(const char* format, ...)
 {
-    if (g_ErrorsSilenced)
-    {
+    if (g_ErrorsSilenced) {
         g_ErrorRaised = 1;
         return;
     }
     char message[kMaxErrorMessage];
     va_list args;
     va_start(args, format);
-    vsnprintf(message, sizeof(message), format, args);
+    std::vsnprintf(message, sizeof message, format, args);
     va_end(args);
-    RaiseError(message);
+    if (!g_ErrorsSilenced)
+        Error_Handle(message, true, false);
 }
 
 void ReportError_Plain(const char* text)
 {
-    if (g_ErrorsSilenced)
-    {
+    if (g_ErrorsSilenced) {
         g_ErrorRaised = 1;
         return;
     }
-    RaiseError(text);
+    char message[kMaxErrorMessage];
+    std::snprintf(message, sizeof message, "%s", text != nullptr ? text : "");
+    Error_Handle(message, true, false);
 }

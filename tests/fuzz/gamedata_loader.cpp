@@ -10,6 +10,7 @@
 #include "runner/Runner/GameData_Variables.h"
 #include "runner/Runner/Runner_Form.h"
 #include "runner/Script/Script_Main.h"
+#include "runtime/Code/Code_Variable.h"
 #include "runtime/Code/ZqTSLException.h"
 #include "runtime/Platform/MemoryManager.h"
 
@@ -54,6 +55,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     g_pMainConsole = &s_quiet;
     g_pSecondMainConsole = &s_quiet;
+    // Load errors then come back as script exceptions instead of ending the run.
+    if (!Code_Variable_MapExists())
+        Code_Variable_Init(0, 0, 0);
     if (size > UINT32_MAX)
         return 0;
     const auto length = static_cast<uint32_t>(size);

@@ -8,6 +8,8 @@
 #include "runner/Win32/ForgeloomM/MessagePump.h"
 #include "runner/Win32/ForgeloomM/ProcessEntry.h"
 #include "runner/Win32/ForgeloomM/ProcessState.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/SampleGameFile.h"
 #include "tests/support/ScopedTempDir.h"
 
 #include <SDL.h>
@@ -19,10 +21,8 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <poll.h>
 #include <string>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -163,7 +163,9 @@ int FrameThatEndsTheGame()
 
 void RunWindowUntil(Uint32 eventType)
 {
-    StartProcess("brawlmark", 0);
+    ScopedTempDir work;
+    const std::string commandLine = "brawlmark -game \"" + WriteSampleGame(work) + "\"";
+    StartProcess(commandLine.c_str(), 0);
     s_frames = 0;
     s_pushType = eventType;
     RunnerTurnSteps steps = Runner_DefaultSteps();
@@ -187,77 +189,12 @@ TEST(EntryProcess, ClosingTheWindowEndsTheLoop)
 
 // ---- the executable ----
 
-// The runner beside the test folder of the build tree.
-std::string ExecutablePath()
-{
-    if (const char* dir = std::getenv("BM_BINARY_DIR"))
-        return std::string(dir) + "/brawlmark";
-    return (fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "brawlmark").string();
-}
-
-struct Child
-{
-    pid_t pid = -1;
-    int output = -1;
-};
-
-Child Spawn(const std::vector<std::string>& args, const std::string& workDir)
-{
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0)
-        return {};
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(pipeFds[1], STDOUT_FILENO);
-        close(pipeFds[0]);
-        close(pipeFds[1]);
-        if (chdir(workDir.c_str()) != 0)
-            _exit(127);
-        // The system's EGL driver leaks a block when SDL unloads it at exit;
-        // the runner's own leaks are checked by the in-process tests.
-        setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
-        std::vector<char*> argv;
-        for (const std::string& a : args)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    close(pipeFds[1]);
-    return Child{pid, pipeFds[0]};
-}
-
-// Reads the child's output until the text appears or the output ends.
-bool WaitForOutput(int fd, const std::string& text, std::string& seen)
-{
-    char buffer[4096];
-    while (seen.find(text) == std::string::npos) {
-        pollfd p{fd, POLLIN, 0};
-        if (poll(&p, 1, 30000) <= 0)
-            return false;
-        const ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n <= 0)
-            return false;
-        seen.append(buffer, static_cast<size_t>(n));
-    }
-    return true;
-}
-
-int WaitForExit(const Child& child)
-{
-    std::string rest;
-    WaitForOutput(child.output, "\x01never", rest);
-    close(child.output);
-    int status = 0;
-    waitpid(child.pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 TEST(EntryExecutable, HeadlessRunStartsAndEndsWithExitCodeZero)
 {
     ScopedTempDir work;
     std::ofstream(work / "maps@one@map") << "m";
-    const Child child = Spawn({ExecutablePath(), "-headless"}, work.Path().string());
+    const ChildProcess child =
+        SpawnChild({RunnerExecutablePath(), "-headless", "-game", WriteSampleGame(work)}, work.Path().string());
     ASSERT_GT(child.pid, 0);
     EXPECT_EQ(WaitForExit(child), 0);
     // The start-up tidying ran in the working folder.
@@ -267,7 +204,7 @@ TEST(EntryExecutable, HeadlessRunStartsAndEndsWithExitCodeZero)
 TEST(EntryExecutable, WindowedRunEndsWithExitCodeZeroWhenAskedToQuit)
 {
     ScopedTempDir work;
-    const Child child = Spawn({ExecutablePath()}, work.Path().string());
+    const ChildProcess child = SpawnChild({RunnerExecutablePath(), "-game", WriteSampleGame(work)}, work.Path().string());
     ASSERT_GT(child.pid, 0);
     std::string seen;
     // The window exists once its creation is logged; SDL turns SIGTERM into a quit event.

@@ -3,11 +3,13 @@
 #pragma once
 
 #include "runner/Base/Console.h"
+#include "runner/Forgeloom/RunnerSettings.h"
 #include "runner/Option/Option_Main.h"
 #include "runner/Runner/GameData_Header.h"
 #include "runner/Runner/GameData_Reader.h"
 #include "runner/Runner/Runner_Form.h"
 #include "runner/Script/Script_Main.h"
+#include "runtime/Code/Variable_Global.h"
 #include "runtime/Code/ZqTSLException.h"
 #include "tools/gamedata/GameDataSamples.h"
 
@@ -23,11 +25,18 @@ protected:
     {
         m_savedDebugConsole = g_pDebugConsole;
         Console_EnableDebugOutput();
+        // Loading starts the collector's thread unless collection is off;
+        // these tests look at tables, not at collection.
+        m_savedGcEnabled = g_RunnerSettings.gcEnabled;
+        g_RunnerSettings.gcEnabled = 0;
     }
 
     void TearDown() override
     {
         GameData_Unload();
+        // Each load makes its own global object; the next test starts without one.
+        Variable_Global_Release();
+        g_RunnerSettings.gcEnabled = m_savedGcEnabled;
         Script_Free();
         Options_Reset();
         GameData_ClearDamage();
@@ -65,6 +74,7 @@ protected:
     }
 
     tagIConsole* m_savedDebugConsole = nullptr;
+    uint8_t m_savedGcEnabled = 1;
     std::vector<uint8_t> m_image;
     std::string m_output;
 };

@@ -6,6 +6,7 @@
 #include "runner/Runner/GameData_Strings.h"
 #include "runner/Runner/GameData_Variables.h"
 #include "runtime/Code/RValue.h"
+#include "runtime/Code/Code_Variable.h"
 #include "tests/runner/GameDataFixture.h"
 
 #include <cctype>
@@ -218,12 +219,13 @@ TEST_F(GameDataTest, StringCodeAndReferenceTables)
     EXPECT_STREQ(g_Functions.locals[0].name, "tsl_Script_walk");
     EXPECT_STREQ(FunctionLocals_Name(g_Functions.locals[0], 1, m_image.data()), "b");
 
-    // The checked chains patch in place: the variable's two operand words.
-    ASSERT_TRUE(Chain_Patch(m_image.data(), static_cast<uint32_t>(m_image.size()), g_Variables.Chain(),
-                            hp.firstOccurrence, hp.occurrences, 100007));
+    // The load patched the variable's id into both of its operand words.
+    const int32_t id = Code_Variable_Find_Slot_From_Name("hp");
+    ASSERT_GE(id, 100000);
     const uint8_t* second = g_CodeTable.entries[1].bytecode;
-    EXPECT_EQ(ReadU32(m_image, hp.firstOccurrence + 4) & 0x07FFFFFF, 100007u);
-    EXPECT_EQ(ReadU32(m_image, static_cast<size_t>(second - m_image.data()) + 12) & 0x07FFFFFF, 100007u);
+    EXPECT_EQ(ReadU32(m_image, hp.firstOccurrence + 4) & 0x07FFFFFF, static_cast<uint32_t>(id));
+    EXPECT_EQ(ReadU32(m_image, static_cast<size_t>(second - m_image.data()) + 12) & 0x07FFFFFF,
+              static_cast<uint32_t>(id));
 }
 
 TEST_F(GameDataTest, OlderLayoutsLoad)
@@ -242,11 +244,11 @@ TEST_F(GameDataTest, OlderLayoutsLoad)
     EXPECT_EQ(g_Functions.localsCount, 0u);
     EXPECT_EQ(g_Options.showCursor, 1);
     EXPECT_EQ(g_Options.versionMajor, 1);
-    // Older-layout variable chains: 29-bit distances, patched in place.
+    // Older-layout variable chains (29-bit distances) are patched by the load too.
     const VariableRecord& hp = g_Variables.records[0];
-    ASSERT_TRUE(Chain_Patch(m_image.data(), static_cast<uint32_t>(m_image.size()), ChainKind::VariableOld,
-                            hp.firstOccurrence, hp.occurrences, 100001));
-    EXPECT_EQ(ReadU32(m_image, hp.firstOccurrence + 4) & 0x07FFFFFF, 100001u);
+    const uint32_t id = ReadU32(m_image, hp.firstOccurrence + 4) & 0x07FFFFFF;
+    EXPECT_GE(id, 100000u);
+    EXPECT_STREQ(Code_Variable_GetName(0, static_cast<int32_t>(id)), "hp");
 }
 
 TEST_F(GameDataTest, OlderBytecodeIsRenumberedOnce)

@@ -160,7 +160,7 @@ std::string ReportedError(F&& f)
     }
     catch (const ZqTSLException& e)
     {
-        return RValue_GetStringText(&e.m_value);
+        return e.IsError() ? e.Message() : RValue_GetStringText(&e.m_value);
     }
     return {};
 }

@@ -1,5 +1,7 @@
 #include "world/Object/Object_LoadChunks.h"
 
+#include "world/Object/ObjectTable.h"
+
 bool Path_LoadChunk(const ChunkReader& /*chunk*/)
 {
     return true;
@@ -9,13 +11,9 @@ void Path_FreeAll()
 {
 }
 
-bool Object_LoadChunk(const ChunkReader& /*chunk*/)
+bool Object_LoadChunk(const ChunkReader& chunk)
 {
-    return true;
-}
-
-void Object_FreeAll()
-{
+    return Object_Load(chunk);
 }
 
 void Physics_SetAssertHandler()

@@ -1,35 +1,8 @@
 #include "world/Room/Room_LoadChunks.h"
 
-bool Room_LoadChunk(const ChunkReader& /*chunk*/)
-{
-    return true;
-}
-
-void Room_FreeAll()
-{
-}
-
-bool Room_SetOrder(const uint8_t* /*order*/, uint32_t /*count*/)
-{
-    return true;
-}
-
-void Room_SetLastInstanceId(int32_t /*id*/)
-{
-}
-
-void Room_SetLastTileId(int32_t /*id*/)
-{
-}
-
-bool Background_LoadChunk(const ChunkReader& /*chunk*/)
-{
-    return true;
-}
-
-void Background_FreeAll()
-{
-}
+// The rooms, room order and counters live in Room_Table.cpp, the backgrounds
+// in world/Background/Background_Table.cpp. Language, tags, cameras and room
+// rendering are not read yet: their readers accept the chunk and keep nothing.
 
 bool Language_LoadChunk(const ChunkReader& /*chunk*/)
 {

@@ -1,9 +1,10 @@
 // Readers of the rooms ("ROOM"), backgrounds ("BGND"), language ("LANG")
 // and tags ("TAGS") chunks, the header's room order and id counters, and the
 // room-side resets before a load.
-// Chunk readers get the chunk inside the loaded image with checked reads;
-// records must stay in the image (pointers, not copies).
-// Not read yet: every reader accepts its chunk and keeps nothing.
+// Chunk readers get the chunk inside the loaded image with checked reads.
+// Names, texture page entries, tileset frames and template tile data stay in
+// the image; rooms keep their small instance and tile records by value.
+// Language, tags, cameras and room rendering are not read yet.
 #pragma once
 
 #include "runner/Runner/GameData_Reader.h"

@@ -1,0 +1,3 @@
+#include "animation/Builtins_Particles.h"
+
+void Builtins_RegisterParticles() {}

@@ -1,0 +1,3 @@
+#include "audio/Builtins_Sound.h"
+
+void Builtins_RegisterSound() {}

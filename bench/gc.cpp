@@ -1,0 +1,113 @@
+// Cost of the collector with many live objects: one frame's slice of an
+// incremental collection of generations 0..3 (budgeted, 100 microseconds by
+// default) and a forced full collection.
+#include "runtime/Code/GC_WriteBarrier.h"
+#include "runtime/Code/RefDynamicArrayOfRValue.h"
+#include "runtime/Code/ZqObjectBase.h"
+#include "runtime/GC/GC_Collector.h"
+#include "runtime/GC/GC_ObjectTable.h"
+#include "runtime/Object/GCObjectContainer.h"
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+namespace
+{
+constexpr int32_t kStructsPerArray = 1000;
+
+// count live objects: arrays of structs, the arrays held by a root
+// container of the oldest generation, as the game's global objects are.
+class LiveObjects
+{
+public:
+    explicit LiveObjects(int32_t count)
+    {
+        GC_SetCurrentGeneration(4);
+        m_root = new GCObjectContainer();
+        GC_AddRoot(m_root);
+        GC_SetCurrentGeneration(0);
+        m_savedRoot = g_pGCRootContainer;
+        g_pGCRootContainer = m_root;
+        for (int32_t made = 0; made < count; made += kStructsPerArray + 1)
+        {
+            RefDynamicArrayOfRValue* array = Array_New();
+            array->GrowTo(kStructsPerArray - 1);
+            for (int32_t i = 0; i < kStructsPerArray; ++i)
+            {
+                RValue holder = {};
+                array->ElementAt(i)->pObj = RValue_NewStruct(&holder);
+                array->ElementAt(i)->kind = VALUE_OBJECT;
+                GC_WriteBarrier(array, array->ElementAt(i)->pObj);
+            }
+            GC_AddToRootContainer(array);
+            m_arrays.push_back(array);
+        }
+        GC_CollectAll();
+    }
+
+    ~LiveObjects()
+    {
+        for (RefDynamicArrayOfRValue* array : m_arrays)
+        {
+            GC_RemoveFromRootContainer(array);
+            array->DecRef();
+        }
+        g_pGCRootContainer = m_savedRoot;
+        GC_CollectAll();
+    }
+    LiveObjects(const LiveObjects&) = delete;
+    LiveObjects& operator=(const LiveObjects&) = delete;
+
+private:
+    GCObjectContainer* m_root;
+    GCObjectContainer* m_savedRoot;
+    std::vector<RefDynamicArrayOfRValue*> m_arrays;
+};
+
+void BM_GCFrameSlice(benchmark::State& state)
+{
+    LiveObjects live(static_cast<int32_t>(state.range(0)));
+    double longestMarking = 0.0;
+    double marking = 0.0;
+    int64_t markingSlices = 0;
+    int64_t cycles = 0;
+    for (auto _ : state)
+    {
+        const bool newCycle = g_GC.cycleInProgress == 0;
+        if (newCycle)
+            g_GC.generationsToCollect = 3;
+        const auto start = std::chrono::steady_clock::now();
+        GC_Collect(-1);
+        const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+        // The slices that stop on the budget; the last one also sweeps.
+        if (g_GC.cycleInProgress != 0)
+        {
+            longestMarking = std::max(longestMarking, us);
+            marking += us;
+            ++markingSlices;
+        }
+        else
+        {
+            ++cycles;
+        }
+    }
+    state.counters["budget_us"] = static_cast<double>(g_GC.targetTime);
+    state.counters["marking_slice_mean_us"] = markingSlices > 0 ? marking / static_cast<double>(markingSlices) : 0.0;
+    state.counters["marking_slice_max_us"] = longestMarking;
+    state.counters["slices_per_cycle"] =
+        cycles > 0 ? static_cast<double>(markingSlices + cycles) / static_cast<double>(cycles) : 0.0;
+}
+BENCHMARK(BM_GCFrameSlice)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+
+void BM_GCFullCollection(benchmark::State& state)
+{
+    LiveObjects live(static_cast<int32_t>(state.range(0)));
+    for (auto _ : state)
+        GC_CollectAll();
+    state.counters["objects"] = static_cast<double>(g_GCObjectTable.count);
+}
+BENCHMARK(BM_GCFullCollection)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+} // namespace

@@ -1,0 +1,3 @@
+#include "game/Module/GameModule_FillDescriptor.h"
+
+void GameModule_FillDescriptor(GameModuleDescriptor&) {}

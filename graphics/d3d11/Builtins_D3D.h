@@ -1,0 +1,8 @@
+// The 3D, shader, vertex-format and vertex-buffer builtin groups.
+// Not registered yet: each entry point does nothing until its module is built.
+#pragma once
+
+void Builtins_Register3D();
+void Builtins_RegisterShaders();
+void Builtins_RegisterVertexFormats();
+void Builtins_RegisterVertexBuffers();

@@ -1,0 +1,3 @@
+#include "graphics/d3d11/DisplaySettings.h"
+
+DisplaySettings g_DisplaySettings;

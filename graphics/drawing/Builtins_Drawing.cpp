@@ -1,0 +1,5 @@
+#include "graphics/drawing/Builtins_Drawing.h"
+
+void Builtins_RegisterGraphics() {}
+
+void Builtins_RegisterResource() {}

@@ -1,0 +1,11 @@
+#include "host/clipboard/HostClipboard.h"
+
+#include <SDL.h>
+
+bool HostClipboard_SetText(const char* text)
+{
+    // The clipboard belongs to the video subsystem; without it there is none.
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0)
+        return false;
+    return SDL_SetClipboardText(text != nullptr ? text : "") == 0;
+}

@@ -1,0 +1,3 @@
+#include "library/highscore/HighScore_Load.h"
+
+void HighScore_Load() {}

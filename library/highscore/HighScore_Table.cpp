@@ -1,0 +1,5 @@
+#include "library/highscore/HighScore_Table.h"
+
+void HighScore_Clear() {}
+
+void HighScore_FreeAll() {}

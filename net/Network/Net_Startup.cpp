@@ -1,0 +1,5 @@
+#include "net/Network/Net_Startup.h"
+
+void WallpaperNetwork_Start() {}
+
+void Sockets_FreeAll() {}

@@ -1,0 +1,4 @@
+// Socket polling in the update pass.
+#pragma once
+
+void Network_Poll();

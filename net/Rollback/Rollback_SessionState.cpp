@@ -1,0 +1,3 @@
+#include "net/Rollback/Rollback_SessionState.h"
+
+RollbackSessionState g_RollbackSessionState;

@@ -1,0 +1,3 @@
+#include "platform/input/Gesture_Process.h"
+
+void Gesture_Process() {}

@@ -1,0 +1,6 @@
+#include "platform/input/VirtualKeys.h"
+
+// Virtual keys arrive with the input module's touch support.
+void VirtualKeys_Draw() {}
+
+void VirtualKeys_Reset() {}

@@ -1,0 +1,3 @@
+#include "platform/input/Window_Visible.h"
+
+uint8_t g_WindowVisible = 1;

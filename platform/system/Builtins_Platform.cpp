@@ -1,0 +1,7 @@
+#include "platform/system/Builtins_Platform.h"
+
+void Builtins_RegisterGamepad() {}
+
+void Builtins_RegisterPlatform() {}
+
+void Builtins_RegisterPlatformShell() {}

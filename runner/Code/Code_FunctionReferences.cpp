@@ -1,0 +1,22 @@
+#include "runner/Code/Code_FunctionReferences.h"
+
+#include "runner/Code/Code_Function.h"
+#include "runner/Runner/GameData_Chains.h"
+#include "runner/Runner/GameData_Variables.h"
+#include "runtime/Code/ReportError.h"
+
+bool FUNC_ResolveIds(uint8_t* image, uint32_t size)
+{
+    const FunctionTable& table = g_Functions;
+    for (uint32_t i = 0; i < table.count; ++i) {
+        const FunctionRecord& record = table.records[i];
+        int32_t id;
+        if (!Function_Find(record.name, id)) {
+            ReportError("Error on load\nUnable to find function %s\n", record.name != nullptr ? record.name : "");
+            return false;
+        }
+        if (!Chain_Patch(image, size, table.Chain(), record.firstOccurrence, record.occurrences, id))
+            return false;
+    }
+    return true;
+}

@@ -1,0 +1,94 @@
+#include "runner/Code/Code_Registration.h"
+
+#include "animation/Builtins_Particles.h"
+#include "audio/Builtins_Sound.h"
+#include "graphics/d3d11/Builtins_D3D.h"
+#include "graphics/drawing/Builtins_Drawing.h"
+#include "library/builtins/Builtins_Library.h"
+#include "library/highscore/HighScore_Load.h"
+#include "net/Network/Builtins_Network.h"
+#include "platform/system/Builtins_Platform.h"
+#include "runner/Base/Console.h"
+#include "runner/Code/Code_Function.h"
+#include "runner/Function/Function_TimeRegister.h"
+#include "runtime/Buffer/Buffer_RegisterBuiltins.h"
+#include "runtime/Code/JS_RegisterBuiltins.h"
+#include "runtime/Function/Function_DsRegister.h"
+#include "world/Function/Builtins_World.h"
+#include "world/Room/Layers_RegisterBuiltins.h"
+
+namespace {
+
+void Nothing() {}
+
+void RegisterBuffers()
+{
+    Buffer_RegisterBuiltins();
+    Builtins_RegisterVertexBuffers();
+}
+
+void RegisterShaders()
+{
+    Builtins_RegisterShaders();
+    Builtins_RegisterVertexFormats();
+}
+
+void RegisterTallow()
+{
+    Builtins_RegisterPlatform();
+    JS_RegisterBuiltins();
+    Builtins_RegisterPlatformShell();
+    Layers_RegisterBuiltins();
+}
+
+void RegisterMultiplayer()
+{
+    Builtins_RegisterRollback();
+    Builtins_RegisterWallpaper();
+}
+
+struct RegistrationGroup
+{
+    const char* label;
+    void (*run)();
+};
+
+// The order is part of the runner's interface: a builtin's index is its
+// position in this sequence.
+constexpr RegistrationGroup kGroups[] = {
+    {"HighScore..", HighScore_Load},
+    {"Game..", Builtins_RegisterGame},
+    {"Math..", Builtins_RegisterMath},
+    {"Graphic..", Builtins_RegisterGraphics},
+    {"Action..", Nothing},
+    {"File..", Builtins_RegisterFile},
+    {"Resource..", Builtins_RegisterResource},
+    {"Interaction..", Builtins_RegisterInteraction},
+    {"3D..", Builtins_Register3D},
+    {"Particle..", Builtins_RegisterParticles},
+    {"Misc..", Builtins_RegisterMisc},
+    {"Time..", TimeSource_RegisterBuiltins},
+    {"DS..", DS_RegisterBuiltins},
+    {"Sound..", Builtins_RegisterSound},
+    {"Physics..", Builtins_RegisterPhysics},
+    {"Gamepad..", Builtins_RegisterGamepad},
+    {"Buffers..", RegisterBuffers},
+    {"Networking..", Builtins_RegisterNetworking},
+    {"Shaders..", RegisterShaders},
+    {"Tallow..", RegisterTallow},
+    {"Multiplayer..", RegisterMultiplayer},
+};
+
+} // namespace
+
+void InitTSLFunctions()
+{
+    // A second header read in the same turn registers afresh rather than
+    // appending duplicates behind the first set.
+    Function_Clear();
+    for (const RegistrationGroup& group : kGroups) {
+        g_pDebugConsole->Output("%s", group.label);
+        group.run();
+    }
+    g_pDebugConsole->Output("Fini\n");
+}

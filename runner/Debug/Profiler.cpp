@@ -1,0 +1,5 @@
+#include "runner/Debug/Profiler.h"
+
+void Profiler::Shutdown() {}
+
+void Profiler::Free() {}

@@ -1,0 +1,118 @@
+#include "runner/Error/Error_Main.h"
+
+#include "platform/input/IO_Clear.h"
+#include "runner/Base/Console.h"
+#include "runner/Error/Error_Dialog.h"
+#include "runner/Error/Error_Report.h"
+#include "runner/Forgeloom/RunnerSettings.h"
+#include "runner/Option/Option_Main.h"
+#include "runner/Run/Run_NewRoom.h"
+#include "runner/Win32/ForgeloomM/MainWindow.h"
+#include "runner/Win32/ForgeloomM/ProcessState.h"
+#include "runtime/Code/Code_Variable.h"
+#include "runtime/Code/RefString.h"
+#include "runtime/Code/ReportError.h"
+#include "runtime/Code/StackTrace.h"
+#include "runtime/Code/ZqTSLException.h"
+#include "runtime/Platform/MainThread.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+uint8_t g_ErrorShown = 0;
+uint8_t g_ErrorQuitting = 0;
+
+namespace {
+
+RefString* s_pLastErrorText = nullptr;
+
+void ReplaceLastText(const char* text)
+{
+    RefString* previous = s_pLastErrorText;
+    s_pLastErrorText = RefString_Create(text);
+    if (previous != nullptr)
+        RefString_Release(previous);
+}
+
+} // namespace
+
+std::vector<std::string> Error_StackTraceLines()
+{
+    std::vector<std::string> lines;
+    for (const StackTraceFrame* frame = g_pStackTraceHead; frame != nullptr; frame = frame->next) {
+        const char* name = frame->name != nullptr ? frame->name : "";
+        if (frame->line < 0) {
+            lines.emplace_back(name);
+            continue;
+        }
+        char line[1024];
+        std::snprintf(line, sizeof line, "%s (line %d)", name, frame->line);
+        lines.emplace_back(line);
+    }
+    return lines;
+}
+
+void Error_Handle(const char* text, bool /*fatal*/, bool noThrow)
+{
+    if (text == nullptr)
+        text = "";
+    if (!IsMainThread()) {
+        g_pSecondMainConsole->Output("ERROR!!! :: %s\n", text);
+        return;
+    }
+    const ErrorContext context = Error_CurrentContext();
+    const std::string longText = Error_ComposeReport(text, context);
+    if (!noThrow && Code_Variable_MapExists()) {
+        const int32_t line = context.codeName != nullptr ? context.codeLine : 0;
+        throw ZqTSLException(text, longText.c_str(), context.scriptName, line, Error_StackTraceLines());
+    }
+    Error_Show(longText.c_str(), true);
+}
+
+void Error_Show(const char* text, bool /*abort*/)
+{
+    if (g_ErrorQuitting)
+        return;
+    if (text == nullptr)
+        text = "";
+    // "-noerrors" and "-headless" only keep the dialog away: the game still ends.
+    if (!g_RunnerSettings.headless && g_fShowErrors)
+        Error_ShowDialog(text);
+    IO_Clear();
+    ReplaceLastText(text);
+    if (!g_ErrorsSilenced)
+        g_pSecondMainConsole->Output("ERROR!!! :: %s\n", text);
+    g_ErrorShown = 1;
+    g_ErrorQuitting = 1;
+    g_NewRoom = ROOM_CHANGE_ABORT;
+    Window_PostQuit();
+    // A game ended by an error must not look like a clean exit.
+    if (g_RunnerProcess.exitCode == 0)
+        g_RunnerProcess.exitCode = 1;
+}
+
+RefString* Error_LastText()
+{
+    return s_pLastErrorText;
+}
+
+RefString*& Error_LastTextSlot()
+{
+    return s_pLastErrorText;
+}
+
+void Error_FreeLastText()
+{
+    if (s_pLastErrorText != nullptr)
+        RefString_Release(s_pLastErrorText);
+    s_pLastErrorText = nullptr;
+}
+
+void Error_EndProcess(int32_t exitCode)
+{
+    g_RunnerProcess.exitCode = exitCode;
+    std::fflush(stdout);
+    std::fflush(stderr);
+    // No static destructors: other threads may still be running.
+    std::_Exit(exitCode);
+}

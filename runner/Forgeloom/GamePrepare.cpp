@@ -1,0 +1,62 @@
+#include "runner/Forgeloom/GamePrepare.h"
+
+#include "animation/Animation_Startup.h"
+#include "audio/Audio_Startup.h"
+#include "graphics/d3d11/Graphics_Startup.h"
+#include "graphics/d3d11/RenderStateManager.h"
+#include "graphics/textures/Texture_Startup.h"
+#include "runner/Base/Console.h"
+#include "runner/Base/MessageBox.h"
+#include "runner/Run/Run_Lifecycle.h"
+#include "runner/Runner/GameData_Header.h"
+#include "runner/Script/Script_Prepare.h"
+#include "runner/Win32/ForgeloomM/MainWindow.h"
+#include "world/Object/Object_Startup.h"
+#include "world/Room/Room_Startup.h"
+
+namespace {
+
+bool Fail(const char* message)
+{
+    ShowMessageBox(message);
+    return false;
+}
+
+} // namespace
+
+bool InitGraphics()
+{
+    g_pDebugConsole->Output("GR_D3D_Init()\n");
+    if (!GR_D3D_Init(g_MainWindow.handle, g_GameHeader.windowWidth, g_GameHeader.windowHeight,
+                     g_GameHeader.displayFlags))
+        return false;
+    g_pDebugConsole->Output("Background_InitTextures()\n");
+    Background_InitTextures();
+    g_pDebugConsole->Output("Sprite_InitTextures()\n");
+    Sprite_InitTextures();
+    return true;
+}
+
+bool PrepareGame()
+{
+    g_pSecondMainConsole->Output("Audio_Init()\n");
+    Audio_Init();
+    g_pSecondMainConsole->Output("Game_Prepare()\n");
+    Run_PrepareTiming();
+    g_pSecondMainConsole->Output("Script_Prepare() \n");
+    if (!Script_Prepare())
+        return Fail("Failed to compile the scripts.");
+    g_pSecondMainConsole->Output("TimeLine_Prepare() \n");
+    if (Timeline_Prepare() != 1)
+        return Fail("Failed to compile the actions in the time lines.");
+    g_pSecondMainConsole->Output("Object_Prepare() \n");
+    if (Object_Prepare() != 1)
+        return Fail("Failed to compile the actions in the objects.");
+    g_pSecondMainConsole->Output("Room_Prepare() \n");
+    if (Sequence_Prepare() != 1)
+        return Fail("Failed to prepare Sequences");
+    Audio_Prepare();
+    RenderStateManager::PushStates();
+    g_pSecondMainConsole->Output("Finished PrepareGame() \n");
+    return true;
+}

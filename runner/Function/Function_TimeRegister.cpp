@@ -1,0 +1,3 @@
+#include "runner/Function/Function_TimeRegister.h"
+
+void TimeSource_RegisterBuiltins() {}

@@ -1,0 +1,33 @@
+// One turn of the main loop: the paced wait, the per-second frame count and,
+// under the frame lock, the audio tick, the graphics frame around the step,
+// the room change and the debugger poll.
+#pragma once
+
+#include <cstdint>
+
+// Frame timing state, microseconds unless said otherwise.
+struct FrameTiming
+{
+    int64_t previousCall = 0;     // when the last frame began
+    int64_t frameStart = 0;       // when the last wait ended
+    int64_t secondStart = 0;
+    int32_t framesThisSecond = 0;
+    int32_t measuredRate = 0;     // frames of the last whole second (fps)
+    int32_t targetRate = 60;      // what this frame paced to
+    int64_t profilerOverhead = 0; // the profiler's own time in the previous frame
+    uint64_t wallpaperFrames = 0;
+    uint8_t wallpaperCovered = 0;
+};
+
+extern FrameTiming g_FrameTiming;
+// Frame limiting (the debugger's profiler switches it off).
+extern uint8_t g_FrameLimiting;
+
+// The frame; returns the rate of Run_FrameRate, or 60 when the frame was
+// skipped or the game ended.
+int32_t Run_PacedFrame();
+// The rate the game runs at: the game clock's in game-clock mode, else the
+// room speed (at least 1), else 60.
+int32_t Run_FrameRate();
+// Starts the frame and second counts afresh at now.
+void Run_ResetFrameTiming(int64_t now);

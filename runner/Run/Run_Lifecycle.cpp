@@ -1,0 +1,41 @@
+#include "runner/Run/Run_Lifecycle.h"
+
+#include "net/Debug/Debug_Poll.h"
+#include "runner/Base/Console.h"
+#include "runner/Run/Run_Frame.h"
+#include "runner/Run/Run_RoomChange.h"
+#include "runner/Run/Run_Step.h"
+#include "runner/Run/Timing.h"
+#include "runner/Variable/Variable_GameState.h"
+#include "runner/Win32/ForgeloomM/MessagePump.h"
+#include "runner/Win32/ForgeloomM/ProcessState.h"
+#include "world/Room/Room_Life.h"
+
+void Run_PrepareTiming() {}
+
+void Run_ClearPendingLists() {}
+
+void Run_InitGameState()
+{
+    Variable_GameState_Reset();
+}
+
+void Run_Start()
+{
+    if (g_RunnerProcess.running == 0) {
+        g_RunnerProcess.running = 1;
+        StartGame();
+    }
+    g_DebuggerPaused = 0;
+    Run_ResetFrameTiming(Timing_GetTime());
+    ProcessMessages();
+    g_pSecondMainConsole->Output("**********************************.\n");
+    g_pSecondMainConsole->Output("Entering main loop.\n");
+    g_pSecondMainConsole->Output("**********************************.\n");
+    g_LastStepTime = Timing_GetTime();
+}
+
+void Run_FreePersistentStore()
+{
+    Room_FreeRunning();
+}

@@ -1,0 +1,15 @@
+// Entry points of the frame and the room machinery that runner
+// initialisation, the start-up sequence and shutdown call. The game is not
+// stepped yet: starting it only lets the main loop run.
+#pragma once
+
+// Game timing from the header and options, before the first room.
+void Run_PrepareTiming();
+// Empties the object-change and layer-move lists.
+void Run_ClearPendingLists();
+// Creates the caption texts and resets the game state (score, lives, health).
+void Run_InitGameState();
+// Enters the first room and lets the main loop run.
+void Run_Start();
+// Deletes the instances still held for persistent carry-over.
+void Run_FreePersistentStore();

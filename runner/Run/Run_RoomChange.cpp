@@ -1,0 +1,83 @@
+#include "runner/Run/Run_RoomChange.h"
+
+#include "runner/Base/Console.h"
+#include "runner/Run/Run_NewRoom.h"
+#include "runner/Runner/GameData_Header.h"
+#include "runner/Win32/ForgeloomM/ProcessState.h"
+#include "runtime/GC/GC_Collector.h"
+#include "world/Function/InstanceSnapshots.h"
+#include "world/Object/ObjectLists.h"
+#include "world/Room/Room_Life.h"
+#include "world/Room/Room_Table.h"
+
+namespace {
+
+bool IsEndCode(int32_t code)
+{
+    return code == ROOM_CHANGE_END_GAME || code == ROOM_CHANGE_ABORT;
+}
+
+// An abort ends the run after a failure: the process must not report
+// success, whatever the game set as its exit code before.
+void StopRunning(int32_t code)
+{
+    g_RunnerProcess.running = 0;
+    if (code == ROOM_CHANGE_ABORT && g_RunnerProcess.exitCode == 0)
+        g_RunnerProcess.exitCode = 1;
+}
+
+} // namespace
+
+bool Run_ProcessRoomChange()
+{
+    const int32_t code = g_NewRoom;
+    if (IsEndCode(code)) {
+        StopRunning(code);
+        return true;
+    }
+    if (code == ROOM_CHANGE_NONE)
+        return false;
+    if (code == ROOM_CHANGE_RESTART) {
+        Run_EndGame();
+        StartGame();
+        return false;
+    }
+    SwitchRoom(code);
+    return false;
+}
+
+void StartGame()
+{
+    ObjectLists_Rebuild();
+    g_pSecondMainConsole->Output("Done ObjectLists\n");
+
+    const int32_t code = g_NewRoom;
+    if (IsEndCode(code)) {
+        g_pMainConsole->Output("Game ended before loading first room\n");
+        StopRunning(code);
+        return;
+    }
+    const int32_t first = (code == ROOM_CHANGE_RESTART || code == ROOM_CHANGE_NONE) ? Room_First() : code;
+    g_pSecondMainConsole->Output("About to startroom\n");
+    Room_StartRoom(first, true);
+    InstanceSnapshots_MarkStale();
+    // The first room's own events may already ask for another room.
+    if (g_NewRoom >= 0)
+        SwitchRoom(g_NewRoom);
+}
+
+void SwitchRoom(int32_t index)
+{
+    Room_EndRoom(false);
+    InstanceSnapshots_MarkStale();
+    Room_StartRoom(index, false);
+    InstanceSnapshots_MarkStale();
+}
+
+void Run_EndGame()
+{
+    Room_EndRoom(true);
+    Room_FreeRunning();
+    InstanceSnapshots_MarkStale();
+    GC_Collect(4);
+}

@@ -1,0 +1,208 @@
+#include "runner/Run/Run_Step.h"
+
+#include "net/Network/Network_Poll.h"
+#include "platform/input/IO_Update.h"
+#include "platform/input/Input_Dispatch.h"
+#include "runner/Option/Option_Main.h"
+#include "runner/Run/Run_Animation.h"
+#include "runner/Run/Run_Dispatch.h"
+#include "runner/Run/Run_NewRoom.h"
+#include "runner/Run/Run_Room.h"
+#include "runner/Run/Run_RoomChange.h"
+#include "runner/Run/Run_TimeSources.h"
+#include "runner/Run/Timing.h"
+#include "runner/Win32/ForgeloomM/MainWindow.h"
+#include "runtime/GC/GC_Collector.h"
+#include "runtime/Object/CInstance.h"
+#include "runtime/Object/PendingActivation.h"
+#include "world/Instance/InstanceMotion.h"
+#include "world/Instance/ObjectChangeList.h"
+#include "world/Object/CObject.h"
+#include "world/Object/CollisionDispatch.h"
+#include "world/Object/Event.h"
+
+int64_t g_StepDelta = 0;
+int64_t g_LastStepTime = 0;
+int32_t g_DrawFrameCount = 0;
+
+namespace
+{
+RunStepOverride s_stepOverride = nullptr;
+RunStepContext s_stepContext;
+// Whether some instance ran a timeline when this step's pass began.
+bool s_anyTimeline = false;
+
+void RememberPositionsAndAnimate()
+{
+    const RunRoomAccess& room = Run_Room();
+    s_anyTimeline = false;
+    for (CInstance* instance = room.activeHead(); instance != nullptr;)
+    {
+        // Taken first: Animation End may remove the instance.
+        CInstance* next = room.activeNext(instance);
+        s_anyTimeline = s_anyTimeline || (instance->m_instanceFlags & INSTANCE_TIMELINE_RUNNING) != 0;
+        instance->m_xPrevious = instance->m_x;
+        instance->m_yPrevious = instance->m_y;
+        if (instance->m_pPathAndTimeline != nullptr)
+            instance->m_pPathAndTimeline->pathPositionPrevious = instance->m_pPathAndTimeline->pathPosition;
+        Instance_AdvanceAnimation(instance);
+        instance = next;
+    }
+}
+
+void BeginStepStage()
+{
+    Run_Room().stepLayers();
+    Event_DispatchStep(EVENT_STEP_BEGIN);
+}
+
+void TimelineStage()
+{
+    if (s_anyTimeline)
+        Event_DispatchTimelines();
+}
+
+void TimeSourceStage()
+{
+    TimeSources_Tick(g_StepDelta);
+}
+
+void StepStage()
+{
+    Event_DispatchStep(EVENT_STEP_NORMAL);
+}
+
+// Friction, gravity and movement; rooms have no physics world yet.
+void MotionStage()
+{
+    // The pass that End of Path events will be raised in.
+    ++g_EventPassCounter;
+    const RunRoomAccess& room = Run_Room();
+    for (CInstance* instance = room.activeHead(); instance != nullptr; instance = room.activeNext(instance))
+    {
+        Instance_ApplyFrictionAndGravity(instance);
+        Instance_SetPosition(instance, instance->m_x + instance->m_hspeed, instance->m_y + instance->m_vspeed);
+    }
+}
+
+void EndStepStage()
+{
+    Event_DispatchStep(EVENT_STEP_END);
+}
+
+// The update pass in its fixed order.
+constexpr void (*kUpdateStages[])() = {
+    BeginStepStage,         Network_Poll,          TimelineStage,          TimeSourceStage,
+    Event_DispatchAlarms,   Event_DispatchKeyboard, Event_DispatchJoystick, Event_DispatchMouse,
+    StepStage,              MotionStage,           Event_DispatchBoundary, Event_DispatchCollisions,
+    EndStepStage,
+};
+
+void ApplyObjectChange(CInstance* instance)
+{
+    if (instance->m_pPreviousObject != nullptr)
+        instance->m_pPreviousObject->RemoveInstance(instance);
+    instance->m_pPreviousObject = nullptr;
+    if (instance->m_pObject != nullptr)
+        instance->m_pObject->AddInstance(instance);
+    instance->m_instanceFlags &= ~INSTANCE_OBJECT_CHANGE_PENDING;
+}
+
+bool PausedWhileInactive()
+{
+    return g_Options.pauseWhenInactive && !g_MainWindow.focus;
+}
+} // namespace
+
+void Run_ProcessPendingChanges()
+{
+    if (PendingActivation_Count() > 0)
+    {
+        Run_Room().updateActiveLists();
+        PendingActivation_Clear();
+    }
+    // The count is read afresh: changes queued meanwhile are applied too.
+    for (int32_t i = 0; i < ObjectChange_Count(); ++i)
+        ApplyObjectChange(ObjectChange_At(i));
+    ObjectChange_Clear();
+}
+
+void Run_StepBegin()
+{
+    const int64_t now = Timing_GetTime();
+    g_StepDelta = now - g_LastStepTime;
+    g_LastStepTime = now;
+}
+
+void Run_StepIO()
+{
+    IO_Update();
+    PauseEvent_Update();
+}
+
+void Run_Update()
+{
+    RememberPositionsAndAnimate();
+    for (void (*stage)() : kUpdateStages)
+    {
+        stage();
+        Run_ProcessPendingChanges();
+        if (g_NewRoom != ROOM_CHANGE_NONE)
+            return;
+    }
+}
+
+void Run_UpdateCallback(RunStepContext* /*context*/)
+{
+    Run_Update();
+}
+
+void Run_StepDraw()
+{
+    if (g_NewRoom != ROOM_CHANGE_NONE)
+        return;
+    const RunRoomAccess& room = Run_Room();
+    room.removeDeadInstances();
+    room.draw();
+    Run_ProcessPendingChanges();
+    room.scrollBackgrounds();
+    Run_ProcessPendingChanges();
+    ++g_DrawFrameCount;
+}
+
+void Run_StepCollect()
+{
+    if (g_NewRoom == ROOM_CHANGE_NONE)
+        GC_Collect(-1);
+}
+
+bool Run_StepRoomChange()
+{
+    return Run_ProcessRoomChange();
+}
+
+void Run_Step()
+{
+    if (s_stepOverride != nullptr)
+    {
+        s_stepOverride(&s_stepContext);
+        return;
+    }
+    Run_StepBegin();
+    Run_StepIO();
+    if (PausedWhileInactive())
+        return;
+    Run_Update();
+    Run_StepDraw();
+    Run_StepCollect();
+}
+
+void Run_SetStepOverride(RunStepOverride override)
+{
+    s_stepOverride = override;
+}
+
+RunStepContext* Run_GetStepContext()
+{
+    return &s_stepContext;
+}

@@ -1,0 +1,32 @@
+// The runner's clock in microseconds and the precise wait that frame pacing,
+// graphics pacing and the collector thread's pacing use.
+#pragma once
+
+#include <cstdint>
+
+// What the clock and the wait stand on: the monotonic counter, a coarse
+// relative sleep and the message pump run while spinning.
+struct TimingSource
+{
+    int64_t (*counter)();        // ticks of the monotonic counter
+    int64_t frequency;           // ticks per second; 0 when there is no counter
+    int64_t (*tickMilliseconds)(); // fallback clock without a counter
+    void (*sleepMicroseconds)(int64_t us);
+    void (*pumpMessages)();
+};
+
+// The system's source: the host's monotonic counter and the main-thread pump.
+const TimingSource& Timing_SystemSource();
+
+// Takes the counter's frequency and the origin of the clock.
+void Timing_Init();
+// Microseconds since Timing_Init.
+int64_t Timing_GetTime();
+
+// Waits us microseconds (at most 3 s). Precise: a coarse sleep that stops one
+// sleep margin early, then a spin that pumps messages until the end is reached.
+void Timing_PreciseSleep(int64_t us, bool precise);
+void Timing_Sleep(uint64_t us, bool precise);
+
+// The longest single wait.
+constexpr int64_t kTimingMaxSleep = 3000000;

@@ -1,0 +1,6 @@
+#include "runner/Script/Script_Prepare.h"
+
+bool Script_Prepare()
+{
+    return true;
+}

@@ -1,0 +1,3 @@
+#include "runner/Variable/Variable_ArgumentRelative.h"
+
+bool g_ArgumentRelative = false;

@@ -1,0 +1,424 @@
+// The per-instance builtin variables: the fields of the instance record as
+// scripts see them. Getters and setters reached with anything but an
+// instance read the neutral value and write nothing.
+#include "runner/Variable/Variable_BuiltIn_Rows.h"
+
+#include "runtime/Code/ArgGetters.h"
+#include "runtime/Code/ValueConversion.h"
+#include "runtime/Object/CInstance.h"
+#include "world/Instance/InstanceImage.h"
+#include "world/Instance/InstanceMotion.h"
+#include "world/Instance/InstanceState.h"
+#include "world/Object/BoundingBox.h"
+#include "world/Object/CObject.h"
+#include "world/Object/CollisionTree.h"
+#include "world/Object/MaskSprite.h"
+
+#include <cmath>
+
+namespace {
+
+using FloatField = float CInstance::*;
+
+double Real(const RValue* value)
+{
+    return RValue_Real(value);
+}
+
+float RoundedFloat(const RValue* value)
+{
+    return std::nearbyint(static_cast<float>(Real(value)));
+}
+
+// The path and timeline record, for getters: never created here.
+const CPathAndTimeline* PathRecord(ZqObjectBase* self)
+{
+    CInstance* instance = BuiltIn_Instance(self);
+    return instance != nullptr ? instance->m_pPathAndTimeline : nullptr;
+}
+
+template <FloatField F>
+bool GetFloat(ZqObjectBase* self, int32_t, RValue* out)
+{
+    CInstance* instance = BuiltIn_Instance(self);
+    return BuiltIn_OutReal(out, instance != nullptr ? instance->*F : 0.0f);
+}
+
+template <FloatField F>
+bool SetFloat(ZqObjectBase* self, int32_t, const RValue* value)
+{
+    if (CInstance* instance = BuiltIn_Instance(self))
+        instance->*F = static_cast<float>(Real(value));
+    return true;
+}
+
+// Setters that go through an instance operation taking a float.
+template <void (*Op)(CInstance*, float)>
+bool SetThrough(ZqObjectBase* self, int32_t, const RValue* value)
+{
+    if (CInstance* instance = BuiltIn_Instance(self))
+        Op(instance, static_cast<float>(Real(value)));
+    return true;
+}
+
+void SetX(CInstance* instance, float x)
+{
+    Instance_SetPosition(instance, x, instance->m_y);
+}
+
+void SetY(CInstance* instance, float y)
+{
+    Instance_SetPosition(instance, instance->m_x, y);
+}
+
+template <uint32_t Flag>
+bool GetFlag(ZqObjectBase* self, int32_t, RValue* out)
+{
+    CInstance* instance = BuiltIn_Instance(self);
+    return BuiltIn_OutReal(out, instance != nullptr && (instance->m_instanceFlags & Flag) != 0 ? 1.0 : 0.0);
+}
+
+void AssignFlag(CInstance* instance, uint32_t flag, bool on)
+{
+    if (on)
+        instance->m_instanceFlags |= flag;
+    else
+        instance->m_instanceFlags &= ~flag;
+}
+
+template <uint32_t Flag>
+bool SetFlagRuleN(ZqObjectBase* self, int32_t, const RValue* value)
+{
+    if (CInstance* instance = BuiltIn_Instance(self))
+        AssignFlag(instance, Flag, BuiltIn_RuleN(value));
+    return true;
+}
+
+template <uint32_t Flag>
+bool SetFlagRuleH(ZqObjectBase* self, int32_t, const RValue* value)
+{
+    if (CInstance* instance = BuiltIn_Instance(self))
+        AssignFlag(instance, Flag, BuiltIn_RuleH(value));
+    return true;
+}
+
+bool SetSolid(ZqObjectBase* self, int32_t, const RValue* value)
+{
+    CInstance* instance = BuiltIn_Instance(self);
+    if (instance == nullptr)
+        return true;
+    if (BuiltIn_RuleN(value)) {
+        instance->m_instanceFlags |= INSTANCE_SOLID | INSTANCE_BBOX_DIRTY;
+        Instance_MarkCollisionDirty(instance);
+        return true;
+    }
+    instance->m_instanceFlags &= ~INSTANCE_SOLID;
+    constexpr uint32_t kKeepsTree = OBJECT_HAS_COLLISION_EVENTS | OBJECT_COLLISION_QUERIED;
+    const bool objectKeepsTree = instance->m_pObject != nullptr && (instance->m_pObject->m_flags & kKeepsTree) != 0;
+    if (!g_CollisionQueryAllObjects && !objectKeepsTree)
+        CollisionTree_RemoveInstance(instance);
+    return true;
+}
+
+bool SetDrawnBySequence(ZqObjectBase* self, int32_t, const RValue* value)
+{
+    if (CInstance* instance = BuiltIn_Instance(self))
+        AssignFlag(instance, INSTANCE_CONSTRUCTED, Arg_GetBool(value, 0));
+    return true;
+}
+
+bool GetObjectIndex(ZqObjectBase* self, int32_t, RValue* out)
+{
+    CInstance* instance = BuiltIn_Instance(self);
+    return BuiltIn_OutReal(out, instance != nullptr ? instance->m_objectIndex : 0);
+}
+
+// An instance's id is a reference value; a plain struct reads -1.
+bool GetId(ZqObjectBase* self, int32_t, RValue* out)
+{
+    CInstance* instance = BuiltIn_Instance(self);
+    if (instance == nullptr)
+        return BuiltIn_OutReal(out, -1.0);
+    RValue_Destroy(out);
+    out->v64 = static_cast<int64_t>((0x7FF80000ull << 32) | static_cast<uint32_t>(instance->m_id));
+    out->flags = 0;
+    out->kind = VALUE_REF;
+    return true;
+}
+
+int32_t AlarmIndex(int32_t arrayIndex)
+{
+    return arrayIndex >= 0 && arrayIndex < INSTANCE_ALARM_COUNT ? arrayIndex : 0;
+}
+
+bool GetAlarm(ZqObjectBase* self, int32_t arrayIndex, RValue* out)
+{
+    CInstance* instance = BuiltIn_Instance(self);
+    return BuiltIn_OutReal(out, instance != nullptr ? Instance_GetAlarm(instance, AlarmIndex(arrayIndex)) : 0);
+}
+
+bool SetAlarm(ZqObjectBase* self, int32_t arrayIndex, const RValue* value)
+{
+    if (CInstance* instance = BuiltIn_Instance(self))
+        Instance_SetAlarm(instance, AlarmIndex(arrayIndex), static_cast<int32_t>(std::trunc(Real(value))));
+    return true;
+}
+
+bool GetDepth(ZqObjectBase* self, int32_t, RValue* out)
+{
+    CInstance* instance = BuiltIn_Instance(self);
+    return BuiltIn_OutReal(out, instance != nullptr ? instance->m_depth : 0.0f);
+}
+
+// The layer-move list that re-sorts instances by depth is the room's; until
+// it exists the depth is stored alone.
+bool SetDepth(ZqObjectBase* self, int32_t, const RValue* value)
+{
+    if (CInstance* instance = BuiltIn_Instance(self))
+        instance->m_depth = static_cast<float>(Real(value));
+    return true;
+}
+
+template <float CInstance::*Bound>
+bool GetBound(ZqObjectBase* self, int32_t, RValue* out)
+{
+    CInstance* instance = BuiltIn_Instance(self);
+    if (instance == nullptr)
+        return BuiltIn_OutReal(out, 0.0);
+    if ((instance->m_instanceFlags & INSTANCE_BBOX_DIRTY) != 0)
+        Compute_BoundingBox(instance, true);
+    return BuiltIn_OutReal(out, instance->*Bound);
+}
+
+bool GetSpriteIndex(ZqObjectBase* self, int32_t, RValue* out)
+{
+    CInstance* instance = BuiltIn_Instance(self);
+    return BuiltIn_OutReal(out, instance != nullptr ? instance->m_spriteIndex : -1);
+}
+
+bool SetSpriteIndex(ZqObjectBase* self, int32_t, const RValue* value)
+{
+    if (CInstance* instance = BuiltIn_Instance(self))
+        Instance_SetSpriteIndex(instance, RValue_ToInt32(value));
+    return true;
+}
+
+bool GetMaskIndex(ZqObjectBase* self, int32_t, RValue* out)
+{
+    CInstance* instance = BuiltIn_Instance(self);
+    return BuiltIn_OutReal(out, instance != nullptr ? instance->m_maskIndex : -1);
+}
+
+bool SetMaskIndex(ZqObjectBase* self, int32_t, const RValue* value)
+{
+    if (CInstance* instance = BuiltIn_Instance(self))
+        Instance_SetMaskIndex(instance, static_cast<int32_t>(RoundedFloat(value)));
+    return true;
+}
+
+bool GetImageIndex(ZqObjectBase* self, int32_t, RValue* out)
+{
+    return BuiltIn_OutReal(out, Instance_GetImageIndex(self));
+}
+
+bool GetImageSingle(ZqObjectBase* self, int32_t, RValue* out)
+{
+    CInstance* instance = BuiltIn_Instance(self);
+    if (instance == nullptr)
+        return BuiltIn_OutReal(out, 0.0);
+    // A NaN speed counts as running.
+    if (!(instance->m_imageSpeed == 0.0f))
+        return BuiltIn_OutReal(out, -1.0);
+    return BuiltIn_OutReal(out, Instance_GetImageIndex(instance));
+}
+
+bool SetImageSingle(ZqObjectBase* self, int32_t, const RValue* value)
+{
+    CInstance* instance = BuiltIn_Instance(self);
+    if (instance == nullptr)
+        return true;
+    const double frame = Real(value);
+    if (frame < 0.0) {
+        instance->m_imageSpeed = 1.0f;
+        return true;
+    }
+    instance->m_imageIndex = static_cast<float>(frame);
+    instance->m_imageSpeed = 0.0f;
+    return true;
+}
+
+bool GetImageNumber(ZqObjectBase* self, int32_t, RValue* out)
+{
+    CInstance* instance = BuiltIn_Instance(self);
+    return BuiltIn_OutReal(out, instance != nullptr ? Instance_GetImageNumber(instance) : 0.0f);
+}
+
+// The sprite's origin scaled by the instance's scales; 0 without a sprite.
+template <bool Vertical>
+bool GetSpriteOffset(ZqObjectBase* self, int32_t, RValue* out)
+{
+    CInstance* instance = BuiltIn_Instance(self);
+    const MaskSprite* sprite = instance != nullptr ? MaskSprite_Find(instance->m_spriteIndex) : nullptr;
+    if (sprite == nullptr)
+        return BuiltIn_OutReal(out, 0.0);
+    return BuiltIn_OutReal(out, Vertical ? sprite->originY * instance->m_imageYScale
+                                         : sprite->originX * instance->m_imageXScale);
+}
+
+bool SetImageAlpha(ZqObjectBase* self, int32_t, const RValue* value)
+{
+    if (CInstance* instance = BuiltIn_Instance(self)) {
+        instance->m_imageAlpha = static_cast<float>(Real(value));
+        Instance_UpdateIdentityTransformFlag(instance);
+    }
+    return true;
+}
+
+bool GetImageBlend(ZqObjectBase* self, int32_t, RValue* out)
+{
+    CInstance* instance = BuiltIn_Instance(self);
+    return BuiltIn_OutReal(out, instance != nullptr ? instance->m_imageBlend : 0u);
+}
+
+bool SetImageBlend(ZqObjectBase* self, int32_t, const RValue* value)
+{
+    if (CInstance* instance = BuiltIn_Instance(self)) {
+        instance->m_imageBlend = Arg_GetUInt32(value, 0);
+        Instance_UpdateIdentityTransformFlag(instance);
+    }
+    return true;
+}
+
+// Path and timeline rows: getters read the record or the default without
+// one; setters make the record.
+template <typename T, T CPathAndTimeline::*Field, int Default>
+bool GetPathField(ZqObjectBase* self, int32_t, RValue* out)
+{
+    const CPathAndTimeline* record = PathRecord(self);
+    return BuiltIn_OutReal(out, record != nullptr ? static_cast<double>(record->*Field) : Default);
+}
+
+template <void (*Op)(CInstance*, float)>
+bool SetPathFloat(ZqObjectBase* self, int32_t, const RValue* value)
+{
+    if (CInstance* instance = BuiltIn_Instance(self))
+        Op(instance, static_cast<float>(Real(value)));
+    return true;
+}
+
+template <void (*Op)(CInstance*, int32_t)>
+bool SetPathRounded(ZqObjectBase* self, int32_t, const RValue* value)
+{
+    if (CInstance* instance = BuiltIn_Instance(self))
+        Op(instance, static_cast<int32_t>(RoundedFloat(value)));
+    return true;
+}
+
+bool SetLayer(ZqObjectBase* self, int32_t, const RValue* value)
+{
+    if (CInstance* instance = BuiltIn_Instance(self)) {
+        instance->m_instanceFlags &= ~INSTANCE_ON_LAYER;
+        instance->m_layerId = static_cast<int32_t>(std::trunc(Real(value)));
+    }
+    return true;
+}
+
+bool GetSequenceInstance(ZqObjectBase* self, int32_t, RValue* out)
+{
+    CInstance* instance = BuiltIn_Instance(self);
+    if (instance == nullptr || instance->m_pSequenceInstance == nullptr)
+        return BuiltIn_GetUndefined(self, 0, out);
+    RValue_Destroy(out);
+    out->pObj = instance->m_pSequenceInstance;
+    out->flags = 0;
+    out->kind = VALUE_OBJECT;
+    return true;
+}
+
+const BuiltinVariableRow kInstanceRowsHead[] = {
+    {"x", GetFloat<&CInstance::m_x>, SetThrough<SetX>},
+    {"y", GetFloat<&CInstance::m_y>, SetThrough<SetY>},
+    {"xprevious", GetFloat<&CInstance::m_xPrevious>, SetFloat<&CInstance::m_xPrevious>},
+    {"yprevious", GetFloat<&CInstance::m_yPrevious>, SetFloat<&CInstance::m_yPrevious>},
+    {"xstart", GetFloat<&CInstance::m_xStart>, SetFloat<&CInstance::m_xStart>},
+    {"ystart", GetFloat<&CInstance::m_yStart>, SetFloat<&CInstance::m_yStart>},
+    {"hspeed", GetFloat<&CInstance::m_hspeed>, SetThrough<Instance_SetHspeed>},
+    {"vspeed", GetFloat<&CInstance::m_vspeed>, SetThrough<Instance_SetVSpeed>},
+    {"direction", GetFloat<&CInstance::m_direction>, SetThrough<Instance_SetDirection>},
+    {"speed", GetFloat<&CInstance::m_speed>, SetThrough<Instance_SetSpeed>},
+    {"friction", GetFloat<&CInstance::m_friction>, SetFloat<&CInstance::m_friction>},
+    {"gravity", GetFloat<&CInstance::m_gravity>, SetFloat<&CInstance::m_gravity>},
+    {"gravity_direction", GetFloat<&CInstance::m_gravityDirection>, SetFloat<&CInstance::m_gravityDirection>},
+    {"in_collision_tree", GetFlag<INSTANCE_IN_COLLISION_TREE>, nullptr},
+    {"object_index", GetObjectIndex, nullptr},
+    {"id", GetId, nullptr},
+    {"alarm", GetAlarm, SetAlarm},
+    {"solid", GetFlag<INSTANCE_SOLID>, SetSolid},
+    {"visible", GetFlag<INSTANCE_VISIBLE>, SetFlagRuleN<INSTANCE_VISIBLE>},
+    {"managed", GetFlag<INSTANCE_MANAGED>, nullptr},
+    {"persistent", GetFlag<INSTANCE_PERSISTENT>, SetFlagRuleN<INSTANCE_PERSISTENT>},
+    {"depth", GetDepth, SetDepth},
+    {"bbox_left", GetBound<&CInstance::m_bboxLeft>, nullptr},
+    {"bbox_right", GetBound<&CInstance::m_bboxRight>, nullptr},
+    {"bbox_top", GetBound<&CInstance::m_bboxTop>, nullptr},
+    {"bbox_bottom", GetBound<&CInstance::m_bboxBottom>, nullptr},
+    {"sprite_index", GetSpriteIndex, SetSpriteIndex},
+    {"image_index", GetImageIndex, SetFloat<&CInstance::m_imageIndex>},
+    {"image_single", GetImageSingle, SetImageSingle},
+    {"image_number", GetImageNumber, nullptr},
+    // The sprite's size comes with the sprite table.
+    {"sprite_width", BuiltIn_GetZero, nullptr},
+    {"sprite_height", BuiltIn_GetZero, nullptr},
+    {"sprite_xoffset", GetSpriteOffset<false>, nullptr},
+    {"sprite_yoffset", GetSpriteOffset<true>, nullptr},
+    {"image_xscale", GetFloat<&CInstance::m_imageXScale>, SetThrough<Instance_SetImageXScale>},
+    {"image_yscale", GetFloat<&CInstance::m_imageYScale>, SetThrough<Instance_SetImageYScale>},
+    {"image_angle", GetFloat<&CInstance::m_imageAngle>, SetThrough<Instance_SetImageAngle>},
+    {"image_alpha", GetFloat<&CInstance::m_imageAlpha>, SetImageAlpha},
+    {"image_blend", GetImageBlend, SetImageBlend},
+    {"image_speed", GetFloat<&CInstance::m_imageSpeed>, SetFloat<&CInstance::m_imageSpeed>},
+    {"mask_index", GetMaskIndex, SetMaskIndex},
+    {"path_index", GetPathField<int32_t, &CPathAndTimeline::pathIndex, -1>, nullptr},
+    {"path_position", GetPathField<float, &CPathAndTimeline::pathPosition, 0>, SetPathFloat<Instance_SetPathPosition>},
+    {"path_positionprevious", GetPathField<float, &CPathAndTimeline::pathPositionPrevious, 0>,
+     SetPathFloat<Instance_SetPathPositionPrevious>},
+    {"path_speed", GetPathField<float, &CPathAndTimeline::pathSpeed, 0>, SetPathFloat<Instance_SetPathSpeed>},
+    {"path_scale", GetPathField<float, &CPathAndTimeline::pathScale, 0>, SetPathFloat<Instance_SetPathScale>},
+    {"path_orientation", GetPathField<float, &CPathAndTimeline::pathOrientation, 0>,
+     SetPathFloat<Instance_SetPathOrientation>},
+    {"path_endaction", GetPathField<int32_t, &CPathAndTimeline::pathEndAction, 0>,
+     SetPathRounded<Instance_SetPathEndAction>},
+    {"timeline_index", GetPathField<int32_t, &CPathAndTimeline::timelineIndex, -1>,
+     SetPathRounded<Instance_SetTimelineIndex>},
+    {"timeline_position", GetPathField<float, &CPathAndTimeline::timelinePosition, -1>,
+     SetPathFloat<Instance_SetTimelinePosition>},
+    {"timeline_speed", GetPathField<float, &CPathAndTimeline::timelineSpeed, -1>,
+     SetPathFloat<Instance_SetTimelineSpeed>},
+    {"timeline_running", GetFlag<INSTANCE_TIMELINE_RUNNING>, SetFlagRuleH<INSTANCE_TIMELINE_RUNNING>},
+    {"timeline_loop", GetFlag<INSTANCE_TIMELINE_LOOPS>, SetFlagRuleH<INSTANCE_TIMELINE_LOOPS>},
+    {"async_load", BuiltIn_GetAsyncLoad, nullptr},
+    {"event_data", BuiltIn_GetEventData, nullptr},
+};
+
+const BuiltinVariableRow kInstanceRowsTail[] = {
+    {"display_aa", BuiltIn_GetDisplayAA, nullptr},
+    {"delta_time", BuiltIn_GetDeltaTime, nullptr},
+    {"webgl_enabled", BuiltIn_GetWebGLEnabled, nullptr},
+    // Layers by id come with the room's layers: until then no instance is on one.
+    {"layer", BuiltIn_GetMinusOne, SetLayer},
+    {"in_sequence", GetFlag<INSTANCE_SEQUENCE_DRIVEN>, nullptr},
+    {"sequence_instance", GetSequenceInstance, nullptr},
+    {"drawn_by_sequence", GetFlag<INSTANCE_CONSTRUCTED>, SetDrawnBySequence},
+};
+
+} // namespace
+
+BuiltinVariableRows Variable_InstanceRowsHead()
+{
+    return BuiltinRows(kInstanceRowsHead);
+}
+
+BuiltinVariableRows Variable_InstanceRowsTail()
+{
+    return BuiltinRows(kInstanceRowsTail);
+}

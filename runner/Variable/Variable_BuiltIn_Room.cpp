@@ -1,0 +1,96 @@
+#include "runner/Variable/Variable_BuiltIn_Room.h"
+
+#include "runtime/Code/ReportError.h"
+#include "runtime/Object/CInstance.h"
+#include "runtime/Platform/MemoryManager.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr double kNoInstance = -4.0; // noone
+
+} // namespace
+
+bool BuiltIn_GetRoomFirst(ZqObjectBase*, int32_t, RValue* out)
+{
+    return BuiltIn_OutReal(out, Room_First());
+}
+
+bool BuiltIn_GetRoomLast(ZqObjectBase*, int32_t, RValue* out)
+{
+    return BuiltIn_OutReal(out, Room_Last());
+}
+
+bool BuiltIn_GetRoomCaption(ZqObjectBase*, int32_t, RValue* out)
+{
+    const char* caption = Run_CurrentRoom != nullptr ? Run_CurrentRoom->m_pCaption : nullptr;
+    RValue_Destroy(out);
+    out->flags = 0;
+    RValue_InitString(out, caption != nullptr ? caption : "");
+    return true;
+}
+
+// A string value gives the room a copy of its text; anything else leaves
+// the room without a caption.
+bool BuiltIn_SetRoomCaption(ZqObjectBase*, int32_t, const RValue* value)
+{
+    if (Run_CurrentRoom == nullptr)
+        return true;
+    MemoryManager::Free(Run_CurrentRoom->m_pCaption);
+    Run_CurrentRoom->m_pCaption = nullptr;
+    if (RValue_GetKind(value) != VALUE_STRING)
+        return true;
+    const char* text = RValue_GetStringText(value);
+    const size_t size = std::strlen(text) + 1;
+    Run_CurrentRoom->m_pCaption = static_cast<char*>(MemoryManager::Alloc(size, __FILE__, __LINE__, false));
+    std::memcpy(Run_CurrentRoom->m_pCaption, text, size);
+    return true;
+}
+
+// The game clock's rate is the frame loop's; until it drives the speed the
+// room's own speed is read and written.
+bool BuiltIn_GetRoomSpeed(ZqObjectBase*, int32_t, RValue* out)
+{
+    return BuiltIn_OutReal(out, Run_CurrentRoom != nullptr ? Run_CurrentRoom->m_speed : 0);
+}
+
+bool BuiltIn_SetRoomSpeed(ZqObjectBase*, int32_t, const RValue* value)
+{
+    if (BuiltIn_Round(value) <= 0) {
+        ReportError("Trying to set the room speed to a value <= 0.");
+        return false;
+    }
+    if (Run_CurrentRoom != nullptr)
+        Run_CurrentRoom->m_speed = static_cast<int32_t>(std::trunc(RValue_Real(value)));
+    return true;
+}
+
+bool BuiltIn_GetInstanceCount(ZqObjectBase*, int32_t, RValue* out)
+{
+    return BuiltIn_OutReal(out, Run_CurrentRoom != nullptr ? Run_CurrentRoom->m_active.Count() : -1);
+}
+
+// The id of the i-th instance of the room's list, counted from its head.
+bool BuiltIn_GetInstanceId(ZqObjectBase*, int32_t arrayIndex, RValue* out)
+{
+    if (Run_CurrentRoom == nullptr || arrayIndex < 0 || arrayIndex >= Run_CurrentRoom->m_active.Count())
+        return BuiltIn_OutReal(out, kNoInstance);
+    CInstance* instance = Run_CurrentRoom->m_active.Head();
+    for (int32_t i = 0; i < arrayIndex && instance != nullptr; ++i)
+        instance = Run_CurrentRoom->m_active.Next(instance);
+    return BuiltIn_OutReal(out, instance != nullptr ? instance->m_id : kNoInstance);
+}
+
+// The view being drawn belongs to the room drawing; outside it no view is.
+bool BuiltIn_GetViewCurrent(ZqObjectBase*, int32_t, RValue* out)
+{
+    return BuiltIn_OutReal(out, Run_CurrentRoom != nullptr ? 0.0 : -1.0);
+}
+
+bool BuiltIn_GetViewCamera(ZqObjectBase* self, int32_t arrayIndex, RValue* out)
+{
+    if (Run_CurrentRoom == nullptr)
+        return BuiltIn_OutReal(out, 0.0);
+    return BuiltIn_GetViewField<int32_t, &RoomView::cameraId>(self, arrayIndex, out);
+}

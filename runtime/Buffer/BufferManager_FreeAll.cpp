@@ -1,0 +1,3 @@
+#include "runtime/Buffer/BufferManager_FreeAll.h"
+
+void BufferManager_FreeAll() {}

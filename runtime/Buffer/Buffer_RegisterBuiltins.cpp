@@ -1,0 +1,3 @@
+#include "runtime/Buffer/Buffer_RegisterBuiltins.h"
+
+void Buffer_RegisterBuiltins() {}

@@ -1,0 +1,83 @@
+#include "runtime/Code/CodeTable.h"
+
+#include "runner/Forgeloom/RunnerSettings.h"
+#include "runner/Runner/GameData_Code.h"
+#include "runner/Script/GameModule.h"
+#include "runtime/Code/CCode.h"
+#include "runtime/Code/ReportError.h"
+#include "runtime/Code/TranslatedFunction.h"
+#include "runtime/Platform/MemoryManager.h"
+
+CodeObjectTable g_CodeObjects;
+
+namespace {
+
+bool Grow()
+{
+    int32_t capacity = g_CodeObjects.capacity == 0 ? static_cast<int32_t>(g_CodeTable.count)
+                                                   : (g_CodeObjects.capacity * 3 + 1) / 2;
+    // Never below the slot being added, whatever the code chunk held.
+    if (capacity < g_CodeObjects.count + 1)
+        capacity = g_CodeObjects.count + 1;
+    void* items = Code_ReAlloc(g_CodeObjects.items, sizeof(CCode*) * static_cast<uint64_t>(capacity));
+    if (items == nullptr)
+        return false;
+    g_CodeObjects.items = static_cast<CCode**>(items);
+    g_CodeObjects.capacity = capacity;
+    return true;
+}
+
+bool HasCodeToBind()
+{
+    return g_CodeTable.present || (g_pGameModule != nullptr && g_pGameModule->codeTable != nullptr);
+}
+
+} // namespace
+
+int32_t Code_Add(int32_t index, int32_t kind)
+{
+    if (g_CodeObjects.count + 1 > g_CodeObjects.capacity && !Grow())
+        return 0;
+    CCode* code = (HasCodeToBind() && index != -1) ? new CCode(index, kind) : nullptr;
+    g_CodeObjects.items[g_CodeObjects.count] = code;
+    return g_CodeObjects.count++;
+}
+
+CCode* Code_GetByIndex(int32_t i)
+{
+    if (i < 0 || i >= g_CodeObjects.count)
+        return nullptr;
+    return g_CodeObjects.items[i];
+}
+
+void Code_FreeAll()
+{
+    for (int32_t i = 0; i < g_CodeObjects.count; ++i)
+        delete g_CodeObjects.items[i];
+    if (g_CodeObjects.items != nullptr)
+        MemoryManager::Free(g_CodeObjects.items);
+    g_CodeObjects = CodeObjectTable{};
+}
+
+bool CodeExecute(ZqObjectBase* self, ZqObjectBase* other, CCode* code, RValue* result, RValue* /*argument*/)
+{
+    if (g_RunnerSettings.executionMode == 0)
+        return true;
+    g_ErrorRaised = 0;
+    if (code->m_kind == CODE_KIND_CONSTANT) {
+        RValue_Assign(result, &code->m_constant);
+        return true;
+    }
+    if (code->m_pNative != nullptr && code->m_pNative->function != nullptr) {
+        if (code->m_scriptOrOwnerOffset == 1)
+            reinterpret_cast<TSLScriptFunction>(code->m_pNative->function)(self, other, result, 0, nullptr);
+        else
+            reinterpret_cast<TSLEventFunction>(code->m_pNative->function)(self, other);
+    }
+    return true;
+}
+
+bool Code_ExecuteChecked(ZqObjectBase* self, ZqObjectBase* other, CCode* code, RValue* result, RValue* argument)
+{
+    return CodeExecute(self, other, code, result, argument);
+}

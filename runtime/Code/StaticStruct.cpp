@@ -1,0 +1,48 @@
+#include "runtime/Code/StaticStruct.h"
+
+#include "runner/Script/Script_Main.h"
+#include "runtime/Code/CCode.h"
+#include "runtime/Platform/HashMap.h"
+
+namespace {
+
+constexpr int32_t kScriptIdBase = 100000;
+
+CHashMap<int32_t, ZqObjectBase*>*& StaticsMap()
+{
+    static CHashMap<int32_t, ZqObjectBase*>* s_map = nullptr;
+    return s_map;
+}
+
+ZqObjectBase* FromCodeObjects(int32_t index)
+{
+    for (CCode* code = g_pFirstCode; code != nullptr; code = code->m_pNext)
+        if (code->m_index == index)
+            return CCode::GetStaticStruct(code);
+    return nullptr;
+}
+
+} // namespace
+
+ZqObjectBase* VM_GetStaticStruct(int32_t id)
+{
+    if (id < kScriptIdBase)
+        return nullptr;
+    CHashMap<int32_t, ZqObjectBase*>*& map = StaticsMap();
+    if (map == nullptr)
+        map = new CHashMap<int32_t, ZqObjectBase*>(8);
+    const int32_t index = id - kScriptIdBase;
+    if (ZqObjectBase** found = map->FindValue(index))
+        return *found;
+    ZqObjectBase* statics = Script_Exists(id) ? Code_NewStaticStruct() : FromCodeObjects(index);
+    if (statics != nullptr)
+        map->Insert(index, statics);
+    return statics;
+}
+
+void VM_ClearStaticStructs()
+{
+    CHashMap<int32_t, ZqObjectBase*>*& map = StaticsMap();
+    delete map;
+    map = nullptr;
+}

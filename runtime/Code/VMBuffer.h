@@ -1,0 +1,22 @@
+// The bytecode of one code object (and the words of its debug record): the
+// byte length, the two counts of the code entry and the code itself. The
+// interpreter adds its prepared tables.
+#pragma once
+
+#include <cstdint>
+
+class VMBuffer
+{
+public:
+    VMBuffer() = default;
+    // Frees the code only when it was made at run time (outside the loaded
+    // game data image).
+    virtual ~VMBuffer();
+    VMBuffer(const VMBuffer&) = delete;
+    VMBuffer& operator=(const VMBuffer&) = delete;
+
+    int32_t m_length = 0;          // bytes of bytecode
+    uint16_t m_localsCount = 0;
+    uint16_t m_argumentCount = 0;
+    uint8_t* m_pCode = nullptr;
+};

@@ -1,0 +1,6 @@
+#include "runtime/Code/VM_ErrorPosition.h"
+
+bool VM_GetErrorPosition(VMErrorPosition*)
+{
+    return false;
+}

@@ -1,0 +1,3 @@
+#include "runtime/Code/VM_Init.h"
+
+void VM_Init() {}

@@ -1,0 +1,3 @@
+#include "runtime/Function/Function_DsGridAccessors.h"
+
+void DsGrid_SelectAccessors(bool) {}

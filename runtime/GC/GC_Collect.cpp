@@ -1,0 +1,477 @@
+#include "host/time/HostTime.h"
+#include "net/Debug/Debug_InternalInstance.h"
+#include "runner/Base/Console.h"
+#include "runner/Forgeloom/RunnerSettings.h"
+#include "runtime/Code/Code_Variable.h"
+#include "runtime/Code/JS_Object.h"
+#include "runtime/Code/MethodCall.h"
+#include "runtime/Code/RefDynamicArrayOfRValue.h"
+#include "runtime/Code/ZqObjectBase.h"
+#include "runtime/GC/GC_Collector.h"
+#include "runtime/GC/GC_DeferredList.h"
+#include "runtime/GC/GC_Generation.h"
+#include "runtime/GC/GC_MarkStack.h"
+#include "runtime/GC/GC_ObjectTable.h"
+#include "runtime/GC/GC_Thread.h"
+#include "runtime/Object/GCObjectContainer.h"
+#include "world/Room/Runner_InternalInstances.h"
+
+#include <algorithm>
+#include <cstring>
+
+GC_State g_GC;
+
+namespace
+{
+std::vector<RefDynamicArrayOfRValue*> g_SweptArrays;
+
+int32_t BitmapWords() { return (g_GCObjectTable.capacity + 31) / 32; }
+
+bool IsMarked(int32_t slot) { return (g_GC.bitmap[slot >> 5] & (1u << (slot & 31))) != 0; }
+
+void SizeBitmap(bool newCycle)
+{
+    const size_t words = static_cast<size_t>(BitmapWords());
+    if (newCycle)
+        g_GC.bitmap.assign(words, 0u);
+    else
+        g_GC.bitmap.resize(words, 0u);
+}
+
+void PushRoot(ZqObjectBase* object)
+{
+    if (object != nullptr)
+        ZqObjectBase::AddToMarkStack(object, nullptr, true);
+}
+
+// The combined slot range of generations 0..n; with reset, those
+// generations' ranges start over.
+void CombinedSlotRange(int32_t n, bool reset, int32_t* lowest, int32_t* highest)
+{
+    *lowest = GC_NO_LOWEST_SLOT;
+    *highest = -1;
+    for (int32_t g = 0; g <= n; ++g)
+    {
+        GC_Generation& gen = GC_GetGeneration(g);
+        *lowest = std::min(*lowest, gen.lowestSlot);
+        *highest = std::max(*highest, gen.highestSlot);
+        if (reset)
+        {
+            gen.lowestSlot = GC_NO_LOWEST_SLOT;
+            gen.highestSlot = -1;
+        }
+    }
+}
+
+void StartCycle(int32_t n)
+{
+    ++g_GC.cycle;
+    g_GC.collecting = n;
+    GC_GetGeneration(n).traversalTime = 0;
+    g_GC.cycleStart = GC_Now();
+    int32_t lowest = 0;
+    int32_t highest = 0;
+    CombinedSlotRange(n, false, &lowest, &highest);
+    g_GC.rangeStart = highest >= 0 ? lowest : 0;
+    g_GC.rangeEnd = highest >= 0 ? highest + 1 : 0;
+    GC_MarkStack_Clear();
+    g_GC.cycleInProgress = 1;
+    g_GC.markedCount = 0;
+    g_GC.highestMarked = n;
+    GC_GetGeneration(n).remembered->ForEach([](RememberedSet::Element& e) { PushRoot(e.value); });
+}
+
+void PushGenerationRoots(int32_t n)
+{
+    std::vector<ZqObjectBase*>& roots = GC_GetGeneration(n).roots;
+    roots.clear();
+    ZqObjectBase* internal[RUNNER_INTERNAL_INSTANCE_MAX] = {};
+    const int32_t count = Runner_InternalInstances(internal);
+    roots.insert(roots.end(), internal, internal + count);
+    if (ZqObjectBase* debug = Debug_InternalInstance())
+        roots.push_back(debug);
+    for (ZqObjectBase* object : roots)
+        PushRoot(object);
+}
+
+void UpdateMinimumWork()
+{
+    const int32_t now = g_GCObjectTable.count;
+    if (g_GC.previousObjectCount >= 0)
+        g_GC.minimumWork = static_cast<float>(std::max(0, now - g_GC.previousObjectCount)) * 3.0f * 0.02f +
+                           (1.0f - 0.02f) * g_GC.minimumWork;
+    g_GC.previousObjectCount = now;
+}
+
+// Marks until the stack is empty (true) or, unless forced, the deadline
+// has passed (false).
+bool DrainMarkStack(bool forced, int64_t deadline)
+{
+    int32_t done = 0;
+    GC_MarkEntry entry;
+    while (GC_MarkStack_Pop(&entry))
+    {
+        if (entry.object != nullptr)
+        {
+            entry.object->m_flags &= ~OBJECT_FLAG_ON_MARK_STACK;
+            g_GC.forceMark = entry.forced;
+            entry.object->MarkForGC(g_GC.bitmap.data(), static_cast<int32_t>(g_GC.bitmap.size()));
+        }
+        ++done;
+        if (!forced && static_cast<float>(done) >= g_GC.minimumWork && (done & 31) == 0 && GC_Now() > deadline)
+            return false;
+    }
+    return true;
+}
+
+void EndCycle()
+{
+    g_GC.cycleInProgress = 0;
+    g_GC.rangeStart = 0;
+    g_GC.rangeEnd = 0;
+}
+
+// Calls "@@Dispose@@" on the unreachable objects that have one and were
+// not disposed yet; true when any was called.
+bool RunDisposeMethods(int32_t n)
+{
+    if (Code_Variable_Find_Slot_From_Name("@@Dispose@@") < 0)
+        return false;
+    bool any = false;
+    for (int32_t slot = g_GC.rangeStart; slot < g_GC.rangeEnd; ++slot)
+    {
+        ZqObjectBase* object = g_GCObjectTable.entries[slot];
+        if (object == nullptr || IsMarked(slot) || object->m_generation > n ||
+            (object->m_flags & OBJECT_FLAG_DISPOSED) != 0)
+            continue;
+        RValue* method = object->FindDisposeMethod();
+        if (method == nullptr)
+            continue;
+        RValue result = {};
+        RValue_InitUnset(&result);
+        Method_Call(object, &result, method, 0, nullptr);
+        RValue_Destroy(&result);
+        object->m_flags |= OBJECT_FLAG_DISPOSED;
+        any = true;
+    }
+    return any;
+}
+
+void SweepObject(ZqObjectBase* object, int32_t slot)
+{
+    if (object->m_slot != slot && g_pMainConsole != nullptr)
+        g_pMainConsole->Output("Entry in wrong slot - entry = %d, actual = %d\n", object->m_slot, slot);
+    if (g_GC.threadActive)
+    {
+        GC_ReleaseSlot(object);
+        object->DetachWeakRefs();
+        GC_ThreadDeadList().push_back(object);
+    }
+    else if (object->m_objectKind == OBJECT_KIND_ARRAY)
+    {
+        // Dead objects swept later may still drop references to this array:
+        // its contents go now, the record after the sweep.
+        GC_ReleaseSlot(object);
+        object->DetachWeakRefs();
+        static_cast<RefDynamicArrayOfRValue*>(object)->ReleaseElements();
+        object->FreeContents(false);
+        g_SweptArrays.push_back(static_cast<RefDynamicArrayOfRValue*>(object));
+    }
+    else
+    {
+        object->ReleaseToPool(false);
+    }
+}
+
+void DeleteSweptArrays()
+{
+    for (RefDynamicArrayOfRValue* array : g_SweptArrays)
+        delete array;
+    g_SweptArrays.clear();
+}
+
+int32_t Sweep(int32_t n)
+{
+    int32_t collected = 0;
+    const int32_t end = std::min(g_GC.rangeEnd, g_GCObjectTable.capacity);
+    for (int32_t slot = g_GC.rangeStart; slot < end; ++slot)
+    {
+        if ((slot & 31) == 0 && slot + 32 <= end && g_GC.bitmap[slot >> 5] == 0xFFFFFFFFu)
+        {
+            slot += 31;
+            continue;
+        }
+        ZqObjectBase* object = g_GCObjectTable.entries[slot];
+        if (object == nullptr || IsMarked(slot) || object->m_generation > n)
+            continue;
+        SweepObject(object, slot);
+        ++collected;
+    }
+    DeleteSweptArrays();
+    if (g_GC.threadActive)
+    {
+        if (!GC_ThreadDeadList().empty())
+            GC_ThreadHandOver();
+        else
+            g_GC.collectionTime = 0;
+    }
+    return collected;
+}
+
+void MoveRememberedSetsUp(int32_t n)
+{
+    for (int32_t g = n - 2; g >= 0; --g)
+    {
+        GC_GetGeneration(g).remembered->ForEach(
+            [g](RememberedSet::Element& e) { GC_Remember(g + 1, e.value); });
+        GC_ClearRemembered(g);
+    }
+}
+
+// Survivors of generations below n - 1 move up one generation, and every
+// object of the collected range slides down into the lowest free slots.
+void PromoteAndCompact(int32_t n)
+{
+    int32_t lowest = 0;
+    int32_t highest = 0;
+    CombinedSlotRange(n, true, &lowest, &highest);
+    ZqObjectBase** entries = g_GCObjectTable.entries;
+    highest = std::min(highest, g_GCObjectTable.capacity - 1);
+    int32_t cursor = lowest;
+    for (int32_t m = lowest; m <= highest; ++m)
+    {
+        ZqObjectBase* object = entries[m];
+        if (object == nullptr)
+            continue;
+        if (object->m_generation < n - 1)
+            ++object->m_generation;
+        while (cursor < m && entries[cursor] != nullptr)
+            ++cursor;
+        if (cursor < m)
+            GC_MoveObject(object, cursor);
+        GC_GenerationAddSlot(object->m_generation, object->m_slot);
+    }
+    GC_ClearFreeSlots();
+    if (highest >= lowest)
+        g_GCObjectTable.scanHint = std::min(g_GCObjectTable.scanHint, cursor);
+}
+
+void RecordStatistics(int32_t n, int32_t frame, int32_t collected)
+{
+    GC_Generation& gen = GC_GetGeneration(n);
+    const int32_t marked = g_GC.markedCount;
+    if (gen.lastCollectionFrame == -1)
+    {
+        gen.firstCollectedCount = collected;
+        gen.decisionMarkedCount = marked;
+    }
+    else if (frame > gen.lastCollectionFrame + 1)
+    {
+        for (int32_t k = n + 1; k < GC_GENERATION_COUNT; ++k)
+        {
+            if (GC_GetGeneration(k).lastCollectionFrame > gen.lastCollectionFrame)
+            {
+                gen.decisionMarkedCount = marked;
+                gen.survivalFactor = marked == 0 ? 4096.0f : static_cast<float>(collected) / static_cast<float>(marked);
+            }
+        }
+    }
+    gen.lastCollectionFrame = frame;
+    gen.objectsTouched = marked;
+    gen.objectsCollected = collected;
+    gen.traversalTime += GC_Now() - g_GC.cycleStart;
+    EndCycle();
+    g_GC.statsValid = true;
+}
+
+// The generation count of the next collection, from the statistics of the
+// collection of g just finished.
+int32_t DecideNext(int32_t g)
+{
+    GC_Generation& gen = GC_GetGeneration(g);
+    if (gen.decisionMarkedCount == 0)
+        return 0;
+    if (gen.objectsTouched <= 200 && gen.traversalTime <= 500)
+        return 0;
+    bool escalate = false;
+    const int32_t divisor = gen.decisionMarkedCount - gen.firstCollectedCount;
+    const float ratio =
+        divisor > 0 ? static_cast<float>(gen.objectsTouched - gen.objectsCollected) / static_cast<float>(divisor) : 0.0f;
+    if (ratio > 2.0f)
+    {
+        escalate = true;
+    }
+    else if (g < 3 && gen.objectsTouched > 0)
+    {
+        const float f = gen.survivalFactor;
+        if (f == 0.0f)
+        {
+            escalate = true;
+        }
+        else if (f > 0.0f)
+        {
+            const float x = static_cast<float>(gen.objectsCollected) / static_cast<float>(gen.objectsTouched);
+            escalate = x < 4.0f && x / f < 0.5f;
+        }
+        gen.survivalFactor = f * 1.1f;
+    }
+    if (!escalate && (g == 1 || g == 2))
+    {
+        const int64_t younger = GC_GetGeneration(g - 1).traversalTime;
+        escalate = younger > 0 && static_cast<double>(gen.traversalTime) / static_cast<double>(younger) > 2.0;
+    }
+    if (!escalate)
+        return 0;
+    int32_t next = g + 1;
+    if (next >= 4)
+    {
+        next = 3;
+        GC_GetGeneration(3).decisionMarkedCount = GC_GetGeneration(3).objectsTouched;
+    }
+    return next;
+}
+
+void DrainThreadAndLists()
+{
+    GC_ThreadWait();
+    GC_ProcessDeferred();
+}
+} // namespace
+
+int64_t GC_Now() { return HostTime_Counter() / 1000; }
+
+void GCCollect(int32_t n, int32_t frame, bool forced)
+{
+    const bool newCycle = g_GC.cycleInProgress == 0;
+    SizeBitmap(newCycle);
+    if (newCycle)
+    {
+        if (n > 4)
+            return;
+        StartCycle(n);
+    }
+    n = g_GC.collecting;
+    const int64_t deadline = GC_Now() + g_GC.targetTime;
+    PushGenerationRoots(n);
+    UpdateMinimumWork();
+    if (!DrainMarkStack(forced, deadline))
+    {
+        GC_GetGeneration(n).traversalTime += GC_Now() - g_GC.cycleStart;
+        g_GC.cycleStart = GC_Now();
+        return;
+    }
+    if (g_GC.threadActive)
+    {
+        if (!forced && GC_ThreadBusy())
+            return;
+        DrainThreadAndLists();
+    }
+    g_GC.threadActive = g_GC.threadSwitch && GC_ThreadRunning();
+    g_GC.highestMarked = 5;
+    if (RunDisposeMethods(n))
+    {
+        EndCycle();
+        return;
+    }
+    const int32_t collected = Sweep(n);
+    MoveRememberedSetsUp(n);
+    if (n > 1)
+        PromoteAndCompact(n);
+    RecordStatistics(n, frame, collected);
+}
+
+void GC_Collect(int32_t generations)
+{
+    g_GC.statsValid = false;
+    if (!g_GC.enabled || (g_RunnerSettings.gcEnabled == 0 && !g_GC.requested))
+        return;
+    const bool forced = g_GC.requested || generations >= 0;
+    if (forced && g_GC.cycleInProgress != 0)
+        EndCycle();
+    g_GC.requested = false;
+    if (g_GC.cycleInProgress == 0)
+    {
+        if (generations >= 0)
+            g_GC.generationsToCollect = generations;
+        for (int32_t g = 0; g < g_GC.generationsToCollect && g < GC_GENERATION_COUNT; ++g)
+            GC_ShrinkRemembered(g);
+    }
+    GCCollect(g_GC.generationsToCollect, g_GC.frame, forced);
+    if (g_GC.cycleInProgress != 0)
+        return;
+    const int32_t collected = std::min(g_GC.generationsToCollect, GC_GENERATION_COUNT - 1);
+    g_GC.generationsCollected = collected;
+    g_GC.generationsToCollect = DecideNext(collected);
+    ++g_GC.frame;
+}
+
+void GC_CollectAll()
+{
+    if (!g_GC.enabled || g_RunnerSettings.headless != 0)
+        return;
+    const uint8_t automatic = g_RunnerSettings.gcEnabled;
+    g_RunnerSettings.gcEnabled = 1;
+    GC_Collect(4);
+    if (g_GC.threadActive)
+        DrainThreadAndLists();
+    g_RunnerSettings.gcEnabled = automatic;
+}
+
+void GC_RequestCollection()
+{
+    g_GC.requested = true;
+    g_GC.generationsToCollect = 3;
+}
+
+void GC_SetCurrentGeneration(int32_t generation) { g_GC.currentGeneration = generation; }
+
+int32_t GC_CurrentGeneration() { return g_GC.currentGeneration; }
+
+void GC_AddRoot(ZqObjectBase* object)
+{
+    const int32_t own = std::clamp(object->m_generation, 0, GC_GENERATION_COUNT - 1);
+    for (int32_t g = 0; g <= own; ++g)
+        GC_Remember(g, object);
+}
+
+void GC_Shutdown()
+{
+    if (!g_GC.enabled)
+        return;
+    DrainThreadAndLists();
+    EndCycle();
+    GC_MarkStack_Clear();
+    // The shared objects are let go, so the final collection frees them.
+    g_pGCRootContainer = nullptr;
+    g_pObjectPrototype = nullptr;
+    g_pFunctionPrototype = nullptr;
+    g_pGlobalScopeObject = nullptr;
+}
+
+void GC_ResetGenerations()
+{
+    DrainThreadAndLists();
+    GC_StopThread();
+    g_GC.generationsToCollect = 0;
+    g_GC.frame = 0;
+    for (int32_t g = 0; g < GC_GENERATION_COUNT; ++g)
+        GC_ResetGeneration(g);
+}
+
+bool GC_GetStats(GC_Stats* out)
+{
+    if (!g_GC.statsValid)
+        return false;
+    const GC_Generation& gen = GC_GetGeneration(g_GC.generationsCollected);
+    out->objectsTouched = gen.objectsTouched;
+    out->objectsCollected = gen.objectsCollected;
+    out->traversalTime = gen.traversalTime;
+    out->collectionTime = g_GC.collectionTime;
+    out->collectorFrame = g_GC.frame;
+    out->generationsCollected = g_GC.generationsCollected;
+    std::memset(out->objectsPerGeneration, 0, sizeof(out->objectsPerGeneration));
+    for (int32_t slot = 0; slot < g_GCObjectTable.capacity; ++slot)
+        if (const ZqObjectBase* object = g_GCObjectTable.entries[slot])
+            ++out->objectsPerGeneration[std::clamp(object->m_generation, 0, GC_GENERATION_COUNT - 1)];
+    return true;
+}

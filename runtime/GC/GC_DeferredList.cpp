@@ -1,0 +1,101 @@
+#include "runtime/GC/GC_DeferredList.h"
+
+#include "runner/Base/Console.h"
+#include "runtime/Code/RefDynamicArrayOfRValue.h"
+#include "runtime/Object/MemberCellPool.h"
+#include "runtime/Object/ObjectPool.h"
+
+GC_DeferredList& g_GCDeferred = *new GC_DeferredList();
+
+namespace
+{
+void SetUndefined(RValue* value)
+{
+    value->v64 = 0;
+    value->flags = 0;
+    value->kind = VALUE_UNDEFINED;
+}
+
+void SplicePendingPools(GC_DeferredList* list)
+{
+    for (int32_t kind = 0; kind < OBJECT_KIND_COUNT; ++kind)
+    {
+        ZqObjectBase* object = list->pendingHead[kind];
+        while (object != nullptr)
+        {
+            ZqObjectBase* next = object->m_pPoolNext;
+            ZqObjectBase_PushToPool(object);
+            object = next;
+        }
+        list->pendingHead[kind] = nullptr;
+        list->pendingTail[kind] = nullptr;
+    }
+}
+
+void ReleaseDeferredValue(RValue* value)
+{
+    switch (RValue_GetKind(value))
+    {
+    case VALUE_ARRAY:
+        if (value->pArray != nullptr)
+            value->pArray->DecRef();
+        break;
+    case VALUE_STRING:
+        RValue_Free(value);
+        break;
+    default:
+        if (g_pMainConsole != nullptr)
+            g_pMainConsole->Output("Invalid rval found in decref list\n");
+        break;
+    }
+}
+} // namespace
+
+void GC_DeferValue(GC_DeferredList* list, RValue* value)
+{
+    const uint32_t kind = RValue_GetKind(value);
+    if (kind == VALUE_STRING || kind == VALUE_ARRAY)
+        list->values.push_back(*value);
+    else
+        RValue_Destroy(value);
+    SetUndefined(value);
+}
+
+void GC_DeferPooledObject(GC_DeferredList* list, ZqObjectBase* object)
+{
+    const int32_t kind = object->m_objectKind;
+    object->m_pPoolNext = nullptr;
+    object->m_pPoolPrev = list->pendingTail[kind];
+    if (list->pendingTail[kind] != nullptr)
+        list->pendingTail[kind]->m_pPoolNext = object;
+    else
+        list->pendingHead[kind] = object;
+    list->pendingTail[kind] = object;
+}
+
+void GC_ProcessDeferred()
+{
+    GC_DeferredList* list = &g_GCDeferred;
+    SplicePendingPools(list);
+    for (auto it = list->values.rbegin(); it != list->values.rend(); ++it)
+        ReleaseDeferredValue(&*it);
+    list->values.clear();
+    for (RValue* cell : list->cells)
+        MemberCell_Free(cell);
+    list->cells.clear();
+}
+
+void GC_DeleteDeferredArrays(GC_DeferredList* list)
+{
+    for (RefDynamicArrayOfRValue* array : list->arrays)
+    {
+        if (array == nullptr)
+        {
+            if (g_pMainConsole != nullptr)
+                g_pMainConsole->Output("NULL array found in free list\n");
+            continue;
+        }
+        delete array;
+    }
+    list->arrays.clear();
+}

@@ -1,0 +1,71 @@
+#include "runtime/GC/GC_MarkStack.h"
+
+#include "runtime/Code/ZqObjectBase.h"
+#include "runtime/GC/GC_Collector.h"
+
+#include <vector>
+
+namespace
+{
+std::vector<GC_MarkEntry>& Stack()
+{
+    // Never destroyed: objects released during static destruction still
+    // leave the stack.
+    static auto* s_stack = new std::vector<GC_MarkEntry>();
+    return *s_stack;
+}
+
+bool HoldsMarkableObject(const RValue* value)
+{
+    const uint32_t kind = RValue_GetKind(value);
+    return (kind == VALUE_ARRAY || kind == VALUE_OBJECT || kind == VALUE_ACCESSOR) && value->pObj != nullptr;
+}
+} // namespace
+
+void ZqObjectBase::AddToMarkStack(ZqObjectBase* object, ZqObjectBase* /*container*/, bool forced)
+{
+    if ((object->m_flags & OBJECT_FLAG_ON_MARK_STACK) != 0 || object->m_markStamp == g_GC.cycle)
+        return;
+    if (!forced && object->m_generation > g_GC.highestMarked)
+        return;
+    object->m_flags |= OBJECT_FLAG_ON_MARK_STACK;
+    GC_MarkStack_Push(object, forced);
+}
+
+void RValue_AddToMarkStack(const RValue* value, ZqObjectBase* container)
+{
+    if (HoldsMarkableObject(value))
+        ZqObjectBase::AddToMarkStack(value->pObj, container, false);
+}
+
+void RValue_MarkForGC(const RValue* value) { RValue_AddToMarkStack(value, nullptr); }
+
+void GC_MarkStack_Push(ZqObjectBase* object, bool forced) { Stack().push_back({object, forced}); }
+
+bool GC_MarkStack_Pop(GC_MarkEntry* out)
+{
+    auto& stack = Stack();
+    if (stack.empty())
+        return false;
+    *out = stack.back();
+    stack.pop_back();
+    return true;
+}
+
+bool GC_MarkStack_Empty() { return Stack().empty(); }
+
+void GC_MarkStack_Clear()
+{
+    for (GC_MarkEntry& e : Stack())
+        if (e.object != nullptr)
+            e.object->m_flags &= ~OBJECT_FLAG_ON_MARK_STACK;
+    Stack().clear();
+}
+
+void GC_MarkStack_Forget(ZqObjectBase* object)
+{
+    for (GC_MarkEntry& e : Stack())
+        if (e.object == object)
+            e.object = nullptr;
+    object->m_flags &= ~OBJECT_FLAG_ON_MARK_STACK;
+}

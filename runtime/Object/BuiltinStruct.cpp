@@ -1,0 +1,57 @@
+#include "runtime/Object/BuiltinStruct.h"
+
+#include "runner/Variable/Variable_BuiltIn.h"
+#include "runtime/Code/Code_Variable.h"
+#include "runtime/Code/GC_WriteBarrier.h"
+#include "runtime/Code/JS_Object.h"
+#include "runtime/Code/JS_Property.h"
+#include "runtime/Code/ZqObjectBase.h"
+#include "runtime/Object/GCObjectContainer.h"
+#include "runtime/Object/PropertyObject.h"
+
+namespace
+{
+// Builtin variable names keep their builtin id; others get a run-time id.
+int32_t AccessorId(const char* name)
+{
+    const int32_t id = Variable_BuiltIn_Find(name);
+    return id >= 0 ? id : Code_Variable_FindAlloc_Slot_From_Name(nullptr, name);
+}
+
+ZqObjectBase* MakeSharedPrototype(const char* className, const BuiltinStructAccessor* accessors, int32_t count)
+{
+    RValue holder = {};
+    ZqObjectBase* prototype = RValue_NewStruct(&holder);
+    prototype->m_flags |= OBJECT_FLAG_EXTENSIBLE;
+    prototype->m_pPrototype = nullptr;
+    prototype->m_pClassName = className;
+    prototype->m_pGetOwnProperty = &JS_DefaultGetOwnProperty;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        ZqObjectBase* accessor = Property_Create(nullptr, accessors[i].getter, accessors[i].setter);
+        RValue* cell = prototype->GetMemberSlot(AccessorId(accessors[i].name));
+        RValue_Destroy(cell);
+        cell->pObj = accessor;
+        cell->flags = 0;
+        cell->kind = VALUE_OBJECT;
+        GC_WriteBarrier(prototype, accessor);
+    }
+    GC_AddToRootContainer(prototype);
+    return prototype;
+}
+} // namespace
+
+void ZqObjectBase::InitBuiltinStruct(ZqObjectBase** prototypeHolder, const char* className,
+                                     const char* prototypeClassName, const BuiltinStructAccessor* accessors,
+                                     int32_t accessorCount)
+{
+    m_flags |= OBJECT_FLAG_EXTENSIBLE;
+    m_pClassName = className;
+    JS_InstallStandardHooks(this);
+    if (prototypeHolder == nullptr)
+        return;
+    if (*prototypeHolder == nullptr)
+        *prototypeHolder = MakeSharedPrototype(prototypeClassName, accessors, accessorCount);
+    m_pPrototype = *prototypeHolder;
+    GC_WriteBarrier(this, m_pPrototype);
+}

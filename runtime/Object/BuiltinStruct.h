@@ -1,0 +1,13 @@
+// Engine objects that scripts see as structs: their script-visible
+// properties are accessor objects on one shared prototype per class.
+#pragma once
+
+#include "runtime/Object/ScriptFunction.h"
+
+// One property of a builtin struct class.
+struct BuiltinStructAccessor
+{
+    const char* name;
+    TSLBuiltinFunction getter;
+    TSLBuiltinFunction setter;
+};

@@ -1,0 +1,3 @@
+#include "runtime/Platform/JobManager_Startup.h"
+
+void JobManager_Start() {}

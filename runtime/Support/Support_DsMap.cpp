@@ -1,0 +1,225 @@
+#include "runtime/Support/Support_DsMap.h"
+
+#include "runner/Base/Common.h"
+#include "runtime/Code/ReportError.h"
+#include "runtime/Platform/MemoryManager.h"
+#include "runtime/Support/Support_DsGCProxy.h"
+#include "runtime/Support/Support_DsNested.h"
+#include "runtime/Support/Support_DsSlots.h"
+#include "runtime/Support/Support_DsTables.h"
+#include "runtime/Support/Support_DsValue.h"
+
+void CHashEntryRelease<DsMapEntry>::Release(DsMapEntry* entry)
+{
+    DS_Release(&entry->key);
+    DS_Release(&entry->value);
+}
+
+void CHashEntryRelease<DsMapEntry>::Delete(DsMapEntry* entry) { MemoryManager::Free(entry); }
+
+int32_t DsMap_BucketCount(int32_t requested)
+{
+    if (requested <= 1)
+        return 1;
+    if (requested >= DS_MAP_MAX_BUCKETS)
+        return DS_MAP_MAX_BUCKETS;
+    return static_cast<int32_t>(NextPowerOfTwo(static_cast<uint32_t>(requested)));
+}
+
+namespace
+{
+// A map key compares with the stored key's marks cut off.
+bool KeyEquals(const RValue* stored, const RValue* key)
+{
+    RValue plain = *stored;
+    plain.kind &= RVALUE_KIND_MASK;
+    return DS_Equal(&plain, key);
+}
+
+// Kinds that cannot be map keys: vectors, matrices, accessors, null,
+// iterators and anything beyond the known kinds.
+bool IllegalKeyKind(const RValue* key)
+{
+    const uint32_t kind = RValue_GetKind(key);
+    return kind > 15 || kind == VALUE_VEC3 || kind == VALUE_VEC4 || kind == VALUE_VEC44 || kind == VALUE_ACCESSOR ||
+           kind == VALUE_NULL || kind == VALUE_ITERATOR;
+}
+} // namespace
+
+CDS_Map::CDS_Map(int32_t bucketCount) : m_table(DsMap_BucketCount(bucketCount)) { Crc32_InitTable(); }
+
+CDS_Map::~CDS_Map()
+{
+    Clear();
+    m_table.DeleteAll(1);
+    DS_GCProxy_Release(&m_pProxy);
+}
+
+DsMapEntry* CDS_Map::Find(const RValue* key) const
+{
+    const uint32_t hash = DS_HashValue(key);
+    const auto& bucket = m_table.BucketAt(static_cast<int32_t>(hash & static_cast<uint32_t>(m_table.Mask())));
+    for (auto* node = bucket.head; node != nullptr; node = node->next)
+        if (node->hash == hash && KeyEquals(&node->payload->key, key))
+            return node->payload;
+    return nullptr;
+}
+
+void CDS_Map::EnsureProxyFor(const RValue* a, const RValue* b)
+{
+    if (DS_IsGCVisible(a) || DS_IsGCVisible(b))
+        DS_GCProxy_Ensure(&m_pProxy, DS_KIND_MAP, this);
+}
+
+void CDS_Map::Insert(const RValue* key, const RValue* value)
+{
+    auto* entry = static_cast<DsMapEntry*>(MemoryManager::Alloc(sizeof(DsMapEntry), __FILE__, __LINE__, true));
+    RValue_CopyConstruct(&entry->key, key);
+    RValue_CopyConstruct(&entry->value, value);
+    m_table.Insert(static_cast<int32_t>(DS_HashValue(&entry->key)), entry);
+}
+
+bool CDS_Map::Add(const RValue* key, const RValue* value)
+{
+    if (Find(key) != nullptr)
+        return false;
+    // Only stores of collector-visible values are bracketed on the root stack.
+    if (!DS_IsGCVisible(key) && !DS_IsGCVisible(value))
+    {
+        Insert(key, value);
+        return true;
+    }
+    DS_GCProxy_Ensure(&m_pProxy, DS_KIND_MAP, this);
+    DS_StoreGuard guard(m_pProxy);
+    Insert(key, value);
+    return true;
+}
+
+bool CDS_Map::AddNamed(const char* key, double number, const char* text)
+{
+    RValue k;
+    RValue v;
+    RValue_InitString(&k, key);
+    if (text != nullptr)
+        RValue_InitString(&v, text);
+    else
+        RValue_FromReal(&v, number);
+    const bool added = Add(&k, &v);
+    RValue_Destroy(&k);
+    RValue_Destroy(&v);
+    return added;
+}
+
+void CDS_Map::Set(const RValue* key, const RValue* value, RValue* previous)
+{
+    if (IllegalKeyKind(key))
+        ReportError_Plain("Illegal key type for ds_map");
+    EnsureProxyFor(key, value);
+    DS_StoreGuard guard(m_pProxy);
+    if (DsMapEntry* entry = Find(key))
+    {
+        if (previous != nullptr)
+            RValue_CopyConstruct(previous, &entry->value);
+        DS_CopySlots(&entry->key, key, 1);
+        DS_CopySlots(&entry->value, value, 1);
+        return;
+    }
+    if (previous != nullptr)
+        RValue_CopyConstruct(previous, value);
+    Insert(key, value);
+}
+
+bool CDS_Map::Replace(const RValue* key, const RValue* value)
+{
+    DsMapEntry* entry = Find(key);
+    if (entry == nullptr)
+    {
+        Add(key, value);
+        return false;
+    }
+    EnsureProxyFor(value, value);
+    DS_StoreGuard guard(m_pProxy);
+    DS_CopySlots(&entry->value, value, 1);
+    return true;
+}
+
+void CDS_Map::Delete(const RValue* key)
+{
+    DsMapEntry* entry = Find(key);
+    if (entry == nullptr)
+        return;
+    m_table.Delete(static_cast<int32_t>(DS_HashValue(key)), entry);
+    CHashEntryRelease<DsMapEntry>::Release(entry);
+    CHashEntryRelease<DsMapEntry>::Delete(entry);
+}
+
+DsMapEntry* CDS_Map::FindFirst() const
+{
+    for (int32_t b = 0; b <= m_table.Mask(); ++b)
+        if (m_table.BucketAt(b).head != nullptr)
+            return m_table.BucketAt(b).head->payload;
+    return nullptr;
+}
+
+DsMapEntry* CDS_Map::FindLast() const
+{
+    for (int32_t b = m_table.Mask(); b >= 0; --b)
+        if (m_table.BucketAt(b).tail != nullptr)
+            return m_table.BucketAt(b).tail->payload;
+    return nullptr;
+}
+
+DsMapEntry* CDS_Map::FindNext(const RValue* key) const
+{
+    bool found = false;
+    DsMapEntry* next = nullptr;
+    for (int32_t b = 0; b <= m_table.Mask() && next == nullptr; ++b)
+        for (auto* node = m_table.BucketAt(b).head; node != nullptr; node = node->next)
+        {
+            if (found)
+            {
+                next = node->payload;
+                break;
+            }
+            found = KeyEquals(&node->payload->key, key);
+        }
+    return next;
+}
+
+DsMapEntry* CDS_Map::FindPrevious(const RValue* key) const
+{
+    DsMapEntry* previous = nullptr;
+    for (int32_t b = 0; b <= m_table.Mask(); ++b)
+        for (auto* node = m_table.BucketAt(b).head; node != nullptr; node = node->next)
+        {
+            if (KeyEquals(&node->payload->key, key))
+                return previous;
+            previous = node->payload;
+        }
+    return nullptr;
+}
+
+void CDS_Map::Clear()
+{
+    DsLock lock;
+    m_clearing = true;
+    m_table.ForEach([](DsMapEntry* entry) {
+        DS_DestroyNested(&entry->value);
+        CHashEntryRelease<DsMapEntry>::Release(entry);
+    });
+    // Keys and values are released already: only the blocks go.
+    m_table.DeleteAll(2);
+    m_clearing = false;
+    DS_GCProxy_Release(&m_pProxy);
+}
+
+void CDS_Map::Assign(const CDS_Map* source)
+{
+    if (source == this)
+        return;
+    m_table.DeleteAll(1);
+    if (m_pProxy == nullptr && source->m_pProxy != nullptr)
+        DS_GCProxy_Ensure(&m_pProxy, DS_KIND_MAP, this);
+    DS_StoreGuard guard(m_pProxy);
+    source->ForEach([this](const DsMapEntry* entry) { Insert(&entry->key, &entry->value); });
+}

@@ -1,0 +1,103 @@
+// The runner started on the probe game through its real start-up, then run
+// frame by frame; the probe's events log what ran and when.
+#include "runner/Forgeloom/RunnerSettings.h"
+#include "runner/Forgeloom/Startup.h"
+#include "runner/Run/Run_Event.h"
+#include "runner/Run/Run_Frame.h"
+#include "runner/Run/Run_RoomChange.h"
+#include "runner/Run/TestHooks.h"
+#include "runner/Win32/ForgeloomM/ProcessState.h"
+#include "world/Room/Room_Life.h"
+
+#include "tests/gamerun/ProbeGame.h"
+#include "tests/support/ScopedTempDir.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Starts the game and runs frames 1 .. frames.
+void RunProbe(int32_t frames)
+{
+    ScopedTempDir dir;
+    g_RunnerSettings.gameFile = ProbeGame_Write(dir.Path().string());
+    ASSERT_FALSE(g_RunnerSettings.gameFile.empty());
+    g_ProbeFrame = 0;
+    ASSERT_TRUE(InitRunner());
+    Runner_Startup();
+    ASSERT_EQ(g_RunnerProcess.running, 1) << "the game did not start";
+    ASSERT_GE(Room_CurrentIndex(), 0) << "the game start entered no room";
+    ASSERT_EQ(Room_CurrentIndex(), 0);
+    TestHooks_SetUnpacedFrames(true);
+    for (g_ProbeFrame = 1; g_ProbeFrame <= frames; ++g_ProbeFrame)
+        Run_PacedFrame();
+    TestHooks_SetUnpacedFrames(false);
+}
+
+// Ends the run as the process does after its main loop.
+void EndProbe()
+{
+    Runner_Shutdown();
+    Runner_FreeAll();
+}
+
+// The lines of one frame, per instance in instance order.
+std::vector<std::string> Frame(int32_t frame, const std::vector<std::string>& events)
+{
+    std::vector<std::string> lines;
+    for (const std::string& event : events)
+        for (const char* id : {"100001", "100002"})
+            lines.push_back(std::to_string(frame) + " " + event + " " + id);
+    return lines;
+}
+
+std::vector<std::string> Joined(std::initializer_list<std::vector<std::string>> parts)
+{
+    std::vector<std::string> all;
+    for (const auto& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+TEST(GameRun, EventsRunInStepOrderAlarmsFireOnTimeAndRecursionStopsAtItsDepth)
+{
+    g_ProbeRecursionFrame = 4;
+    g_ProbeCatchRecursion = true;
+    RunProbe(5);
+
+    const std::vector<std::string> plain = {"begin", "nokey", "step", "end"};
+    const std::vector<std::string> expected =
+        Joined({Frame(0, {"create"}), Frame(1, plain), Frame(2, plain),
+                // Alarm 3, set to 3 at creation, fires in the third step,
+                // after Begin Step and before the keyboard and Step events.
+                Frame(3, {"begin", "alarm3", "nokey", "step", "end"}), Frame(4, plain), Frame(5, plain)});
+    EXPECT_EQ(g_ProbeLog, expected);
+
+    // The runaway event nested 32 deep, the 33rd raise was refused with the
+    // error, and the dispatch state unwound to the frame's.
+    EXPECT_EQ(g_ProbeRecursionError,
+              "PerformEvent recursion depth failure - check for infinite loops, check objects for parenting");
+    EXPECT_EQ(g_ProbeDeepest, kEventMaxDepth);
+    EXPECT_EQ(g_EventDepth, 0);
+
+    // Alarms count to -1 after firing.
+    EXPECT_NE(TestHooks_DumpInstances().find("100001 0 10 10 -1 -1 -1 -1 "), std::string::npos)
+        << TestHooks_DumpInstances();
+    EndProbe();
+}
+
+TEST(GameRunDeathTest, UncaughtRecursionEndsTheProcessWithTheError)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            g_ProbeRecursionFrame = 2;
+            g_ProbeCatchRecursion = false;
+            RunProbe(3);
+            std::exit(0);
+        },
+        [](int status) { return WIFEXITED(status) && WEXITSTATUS(status) != 0; },
+        "PerformEvent recursion depth failure");
+}
+
+} // namespace

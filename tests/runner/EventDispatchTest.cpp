@@ -1,0 +1,291 @@
+#include "runner/Run/Run_Dispatch.h"
+#include "runner/Run/Run_Event.h"
+#include "runtime/Code/Code_Variable.h"
+#include "runtime/Code/ReportError.h"
+#include "runtime/Code/ZqTSLException.h"
+
+#include "tests/runner/EventTestWorld.h"
+
+#include <string>
+
+namespace
+{
+struct EventRecord
+{
+    ZqObjectBase* self;
+    ZqObjectBase* other;
+    int32_t object;
+    int32_t type;
+    int32_t subtype;
+    int32_t depth;
+};
+
+std::vector<EventRecord> s_runs;
+int32_t s_deepest = 0;
+
+void Record(ZqObjectBase* self, ZqObjectBase* other)
+{
+    s_runs.push_back({self, other, g_EventObjectIndex, g_EventType, g_EventSubtype, g_EventDepth});
+}
+
+// User event 0 that raises itself again on the same instance.
+void Recurse(ZqObjectBase* self, ZqObjectBase* other)
+{
+    s_deepest = std::max(s_deepest, g_EventDepth);
+    auto* instance = static_cast<CInstance*>(self);
+    PerformEvent(self, other, instance->m_objectIndex, EVENT_OTHER, EVENT_OTHER_USER0);
+}
+
+class EventDispatch : public EventTestWorld
+{
+protected:
+    void SetUp() override
+    {
+        // A loaded game, where reports become script exceptions. Loaded once:
+        // the name map then keeps the names that the prototypes register.
+        if (!Code_Variable_MapExists())
+            Code_Variable_Init(0, 0, 0);
+        EventTestWorld::SetUp();
+        s_runs.clear();
+        s_deepest = 0;
+        g_EventObjectIndex = g_EventType = g_EventSubtype = -1;
+        g_EventDepth = 0;
+        g_ErrorRaised = 0;
+    }
+    void TearDown() override
+    {
+        g_ErrorRaised = 0;
+        EventTestWorld::TearDown();
+    }
+};
+
+TEST_F(EventDispatch, InheritedEventRunsWithSelfOtherAndTheDeclaringObject)
+{
+    const int32_t parent = AddObject();
+    const int32_t child = AddObject(parent);
+    AddEvent(parent, EVENT_STEP, EVENT_STEP_NORMAL, Record);
+    PrepareEvents();
+    CInstance* self = AddInstance(child);
+    CInstance* other = AddInstance(child);
+
+    PerformEvent(self, other, child, EVENT_STEP, EVENT_STEP_NORMAL);
+
+    ASSERT_EQ(s_runs.size(), 1u);
+    EXPECT_EQ(s_runs[0].self, self);
+    EXPECT_EQ(s_runs[0].other, other);
+    EXPECT_EQ(s_runs[0].object, parent);
+    EXPECT_EQ(s_runs[0].type, EVENT_STEP);
+    EXPECT_EQ(s_runs[0].subtype, EVENT_STEP_NORMAL);
+    EXPECT_EQ(s_runs[0].depth, 1);
+    // The enclosing state is back once the event is over.
+    EXPECT_EQ(g_EventObjectIndex, -1);
+    EXPECT_EQ(g_EventType, -1);
+    EXPECT_EQ(g_EventDepth, 0);
+    // An event the object does not have runs nothing.
+    PerformEvent(self, other, child, EVENT_STEP, EVENT_STEP_END);
+    EXPECT_EQ(s_runs.size(), 1u);
+}
+
+TEST_F(EventDispatch, RecursionStopsAtTheDepthLimitAndUnwindsTheState)
+{
+    const int32_t object = AddObject();
+    AddEvent(object, EVENT_OTHER, EVENT_OTHER_USER0, Recurse);
+    PrepareEvents();
+    CInstance* instance = AddInstance(object);
+    g_EventObjectIndex = 7;
+    g_EventType = EVENT_ALARM;
+    g_EventSubtype = 3;
+
+    std::string message;
+    try
+    {
+        PerformEvent(instance, instance, object, EVENT_OTHER, EVENT_OTHER_USER0);
+    }
+    catch (const ZqTSLException& thrown)
+    {
+        message = thrown.Message();
+    }
+    EXPECT_EQ(message, "PerformEvent recursion depth failure - check for infinite loops, check objects for parenting");
+    EXPECT_EQ(s_deepest, kEventMaxDepth);
+    EXPECT_EQ(g_EventDepth, 0);
+    EXPECT_EQ(g_EventObjectIndex, 7);
+    EXPECT_EQ(g_EventType, EVENT_ALARM);
+    EXPECT_EQ(g_EventSubtype, 3);
+}
+
+TEST_F(EventDispatch, PendingRoomChangeLetsOnlyPersistentCreationAlarmAndOtherEventsRun)
+{
+    const int32_t object = AddObject();
+    for (int32_t type : {EVENT_CREATE, EVENT_DESTROY, EVENT_ALARM, EVENT_STEP, EVENT_OTHER, EVENT_PRE_CREATE})
+        AddEvent(object, type, 0, Record);
+    PrepareEvents();
+    CInstance* plain = AddInstance(object);
+    CInstance* persistent = AddInstance(object);
+    persistent->m_instanceFlags |= INSTANCE_PERSISTENT;
+    g_NewRoom = 3;
+
+    struct Case
+    {
+        CInstance* instance;
+        bool persistentRoom;
+        int32_t type;
+        bool runs;
+    };
+    const Case cases[] = {
+        {plain, false, EVENT_STEP, false},     {plain, false, EVENT_DESTROY, false},
+        {persistent, false, EVENT_STEP, false}, {persistent, false, EVENT_DESTROY, true},
+        {persistent, false, EVENT_CREATE, true}, {persistent, false, EVENT_PRE_CREATE, true},
+        {persistent, false, EVENT_OTHER, true}, {plain, true, EVENT_ALARM, true},
+        {plain, true, EVENT_STEP, false},
+    };
+    for (const Case& c : cases)
+    {
+        s_runs.clear();
+        m_persistentRoom = c.persistentRoom;
+        PerformEvent(c.instance, c.instance, object, c.type, 0);
+        EXPECT_EQ(s_runs.size(), c.runs ? 1u : 0u) << "type " << c.type << " persistent room " << c.persistentRoom;
+    }
+}
+
+TEST_F(EventDispatch, CleanUpIsDroppedWhileAnErrorIsRaised)
+{
+    const int32_t object = AddObject();
+    AddEvent(object, EVENT_CLEANUP, 0, Record);
+    PrepareEvents();
+    CInstance* instance = AddInstance(object);
+    g_ErrorRaised = 1;
+    PerformEvent(instance, instance, object, EVENT_CLEANUP, 0);
+    EXPECT_TRUE(s_runs.empty());
+    g_ErrorRaised = 0;
+    g_NewRoom = 5; // clean-up is not held back by a room change
+    PerformEvent(instance, instance, object, EVENT_CLEANUP, 0);
+    EXPECT_EQ(s_runs.size(), 1u);
+}
+
+TEST_F(EventDispatch, PerformEventAllSkipsInstancesOutOfPlay)
+{
+    const int32_t object = AddObject();
+    AddEvent(object, EVENT_OTHER, EVENT_OTHER_ROOM_START, Record);
+    PrepareEvents();
+    CInstance* live = AddInstance(object);
+    AddInstance(object)->m_instanceFlags |= INSTANCE_DELETED;
+    AddInstance(object)->m_instanceFlags |= INSTANCE_DEACTIVATED;
+    PerformEventAll(EVENT_OTHER, EVENT_OTHER_ROOM_START);
+    ASSERT_EQ(s_runs.size(), 1u);
+    EXPECT_EQ(s_runs[0].self, live);
+    EXPECT_EQ(s_runs[0].other, live);
+}
+
+// Alarms: counted down once per pass, raised on reaching 0.
+int32_t s_alarmFires[INSTANCE_ALARM_COUNT];
+
+template <int Alarm>
+void CountAlarm(ZqObjectBase*, ZqObjectBase*)
+{
+    ++s_alarmFires[Alarm];
+}
+
+TEST_F(EventDispatch, AlarmSetToThreeFiresOnTheThirdStep)
+{
+    std::fill(std::begin(s_alarmFires), std::end(s_alarmFires), 0);
+    const int32_t object = AddObject();
+    AddEvent(object, EVENT_ALARM, 0, CountAlarm<0>);
+    AddEvent(object, EVENT_ALARM, 3, CountAlarm<3>);
+    PrepareEvents();
+    CInstance* instance = AddInstance(object);
+    instance->m_alarms[3] = 3;
+    instance->m_alarms[0] = 0;
+
+    const int32_t expectedFires[] = {0, 0, 1, 1};
+    const int32_t expectedAlarm[] = {2, 1, 0, -1}; // a fired alarm at 0 lapses to -1
+    for (int step = 0; step < 4; ++step)
+    {
+        Event_DispatchAlarms();
+        EXPECT_EQ(s_alarmFires[3], expectedFires[step]) << "step " << step + 1;
+        EXPECT_EQ(instance->m_alarms[3], expectedAlarm[step]) << "step " << step + 1;
+    }
+    // An alarm set to 0 becomes -1 without firing.
+    EXPECT_EQ(s_alarmFires[0], 0);
+    EXPECT_EQ(instance->m_alarms[0], -1);
+}
+
+TEST_F(EventDispatch, AsyncEventsReachOnlyTheirOwnSubtypes)
+{
+    const int32_t object = AddObject();
+    for (int32_t subtype : {int32_t{EVENT_OTHER_HTTP}, int32_t{65}, int32_t{EVENT_OTHER_BROADCAST_MESSAGE},
+                            int32_t{EVENT_OTHER_AUDIO_PLAYBACK_ENDED}})
+        AddEvent(object, EVENT_OTHER, subtype, Record);
+    PrepareEvents();
+    CInstance* instance = AddInstance(object);
+    struct Case
+    {
+        int32_t subtype;
+        bool runs;
+    };
+    const Case cases[] = {{EVENT_OTHER_HTTP, true},
+                          {65, false},
+                          {EVENT_OTHER_BROADCAST_MESSAGE, false},
+                          {EVENT_OTHER_AUDIO_PLAYBACK_ENDED, true},
+                          {EVENT_OTHER_SAVE_LOAD, false}}; // no object listens
+    for (const Case& c : cases)
+    {
+        s_runs.clear();
+        Event_DispatchAsync(c.subtype);
+        ASSERT_EQ(s_runs.size(), c.runs ? 1u : 0u) << c.subtype;
+        if (c.runs)
+        {
+            EXPECT_EQ(s_runs[0].self, instance);
+            EXPECT_EQ(s_runs[0].subtype, c.subtype);
+        }
+    }
+}
+
+TEST_F(EventDispatch, OutsideRoomFiresOncePerExitAndBoundaryWhileItHolds)
+{
+    const int32_t object = AddObject();
+    AddEvent(object, EVENT_OTHER, EVENT_OTHER_OUTSIDE, Record);
+    AddEvent(object, EVENT_OTHER, EVENT_OTHER_BOUNDARY, Record);
+    PrepareEvents();
+    CInstance* instance = AddInstance(object); // no sprite: its point counts
+    // x per step, and the events expected in that step.
+    struct Case
+    {
+        float x;
+        std::vector<int32_t> subtypes;
+    };
+    const Case cases[] = {
+        {50.0f, {}},
+        {100.0f, {}}, // on the edge is still inside
+        {101.0f, {EVENT_OTHER_OUTSIDE, EVENT_OTHER_BOUNDARY}},
+        {150.0f, {EVENT_OTHER_BOUNDARY}},
+        {50.0f, {}},
+        {-1.0f, {EVENT_OTHER_OUTSIDE, EVENT_OTHER_BOUNDARY}},
+    };
+    for (const Case& c : cases)
+    {
+        s_runs.clear();
+        instance->m_x = c.x;
+        Event_DispatchBoundary();
+        std::vector<int32_t> subtypes;
+        for (const EventRecord& run : s_runs)
+            subtypes.push_back(run.subtype);
+        EXPECT_EQ(subtypes, c.subtypes) << "x " << c.x;
+    }
+}
+
+TEST_F(EventDispatch, InstancesCreatedDuringAPassWaitForTheNextOne)
+{
+    const int32_t object = AddObject();
+    AddEvent(object, EVENT_STEP, EVENT_STEP_BEGIN, Record);
+    PrepareEvents();
+    AddInstance(object);
+    // Created after the pass took its counter value.
+    CInstance* late = AddInstance(object);
+    late->m_creationPass = g_EventPassCounter + 1;
+    Event_DispatchStep(EVENT_STEP_BEGIN);
+    EXPECT_EQ(s_runs.size(), 1u);
+    s_runs.clear();
+    Event_DispatchStep(EVENT_STEP_BEGIN);
+    EXPECT_EQ(s_runs.size(), 2u);
+}
+} // namespace

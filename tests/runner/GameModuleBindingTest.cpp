@@ -1,0 +1,153 @@
+#include "runner/Code/Code_Function.h"
+#include "runner/Code/Code_FunctionReferences.h"
+#include "runner/Runner/GameData_Chains.h"
+#include "runner/Runner/GameData_Variables.h"
+#include "runner/Script/Script_Binding.h"
+#include "runtime/Code/Code_Variable.h"
+#include "tests/runner/GameDataFixture.h"
+#include "tests/runner/TestGameModule.h"
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+void Builtin(RValue&, ZqObjectBase*, ZqObjectBase*, int, RValue*) {}
+
+// The sample file has the scripts "tsl_Script_walk" (index 0), an empty slot
+// and "jump" (index 2), and the code entries "tsl_Script_walk" and
+// "tsl_Object_o_go_Create_0"; its variable chunk gives 3 globals and 5
+// instance variables.
+class GameModuleBindingTest : public GameDataTest
+{
+protected:
+    void TearDown() override
+    {
+        g_pGameModule = nullptr;
+        Function_Clear();
+        Code_Variable_Free();
+        GameDataTest::TearDown();
+    }
+
+    // The load as the start-up runs it: the pre-pass registers the builtins,
+    // the chunk walk binds the descriptor before and after it. The test's
+    // own two builtins stand in for the registered ones, as ids 0 and 1.
+    bool LoadBound(TestGameModule& module)
+    {
+        g_pGameModule = module.Descriptor();
+        m_image = SmallGame().Build();
+        const auto size = static_cast<uint32_t>(m_image.size());
+        ::testing::internal::CaptureStdout();
+        bool loaded = false;
+        try {
+            loaded = GameData_ReadHeader(m_image.data(), size);
+            if (loaded) {
+                Function_Clear();
+                Function_Add("draw_sprite", Builtin, 4, 0);
+                Function_Add("instance_create", Builtin, 3, 0);
+                loaded = GameData_ProcessChunks(m_image.data(), size);
+            }
+        } catch (const ZqTSLException&) {
+            m_output = ::testing::internal::GetCapturedStdout();
+            throw;
+        }
+        m_output = ::testing::internal::GetCapturedStdout();
+        return loaded;
+    }
+};
+
+TEST_F(GameModuleBindingTest, SlotsTakeTheirIdsFromTheRegistries)
+{
+    TestGameModule module(2, 6, {"score", "lives", "hp", "spd"},
+                          {"draw_sprite", "instance_create", "jump", "tsl_Script_walk"},
+                          {{"tsl_Script_walk", true}, {"tsl_Object_o_go_Create_0", true}, {"jump", false}});
+    ASSERT_TRUE(LoadBound(module));
+
+    // The module's counts replace the variable chunk's (first load of the process).
+    EXPECT_EQ(g_Variables.globalCount, 2u);
+    EXPECT_EQ(g_Variables.instanceCount, 6u);
+
+    // Globals: resolved before the walk, in slot order. The others: after
+    // the walk, appended to the legacy list behind its 6 places.
+    EXPECT_EQ(module.VariableId(0), 100000);
+    EXPECT_EQ(module.VariableId(1), 100001);
+    EXPECT_EQ(module.VariableId(2), 100006);
+    EXPECT_EQ(module.VariableId(3), 100007);
+    EXPECT_STREQ(Code_Variable_GlobalName(0), "score");
+    EXPECT_STREQ(Code_Variable_GlobalName(1), "lives");
+
+    // Function slots: builtins by index, scripts as 100000 + index.
+    EXPECT_EQ(module.FunctionId(0), 0);
+    EXPECT_EQ(module.FunctionId(1), 1);
+    EXPECT_EQ(module.FunctionId(2), 100002);
+    EXPECT_EQ(module.FunctionId(3), 100000);
+
+    // Code table by position: a script entry gets the script's id, an event
+    // entry that names no callable keeps its slot as it was.
+    EXPECT_EQ(module.CodeSlotId(0), 100000);
+    EXPECT_EQ(module.CodeSlotId(1), -1);
+    EXPECT_EQ(module.CodeSlotId(2), -1); // no slot to write
+}
+
+TEST_F(GameModuleBindingTest, ZeroCountsKeepTheVariableChunksCounts)
+{
+    TestGameModule module(0, 0, {}, {"draw_sprite"}, {});
+    ASSERT_TRUE(LoadBound(module));
+    EXPECT_EQ(g_Variables.globalCount, 3u);
+    EXPECT_EQ(g_Variables.instanceCount, 5u);
+    EXPECT_EQ(module.FunctionId(0), 0);
+}
+
+TEST_F(GameModuleBindingTest, UnknownFunctionNameStopsTheLoadNamingIt)
+{
+    TestGameModule module(0, 0, {}, {"draw_sprite", "no_such_builtin"}, {});
+    try {
+        EXPECT_FALSE(LoadBound(module));
+        FAIL() << "the load went on";
+    } catch (const ZqTSLException& e) {
+        std::string text = e.Message();
+        EXPECT_NE(text.find("Unable to find function no_such_builtin"), std::string::npos) << text;
+    }
+    EXPECT_EQ(module.FunctionId(0), 0);
+    EXPECT_EQ(module.FunctionId(1), -1);
+}
+
+// The sample's function chunk calls "draw_sprite" once, from code entry 0.
+TEST_F(GameModuleBindingTest, FunctionReferencesArePatchedWithTheirIds)
+{
+    ASSERT_TRUE(Load(SmallGame().Build()));
+    ASSERT_EQ(g_Functions.count, 1u);
+    Function_Clear();
+    Function_Add("pad0", Builtin, 0, 0);
+    Function_Add("pad1", Builtin, 0, 0);
+    Function_Add("draw_sprite", Builtin, 4, 0);
+    ASSERT_TRUE(FUNC_ResolveIds(m_image.data(), static_cast<uint32_t>(m_image.size())));
+    uint32_t word;
+    std::memcpy(&word, m_image.data() + Chain_WordOffset(g_Functions.Chain(), g_Functions.records[0].firstOccurrence),
+                4);
+    EXPECT_EQ(word, 2u); // draw_sprite is builtin 2
+
+    Function_Clear();
+    Code_Variable_Init(0, 0, 0);
+    EXPECT_THROW(
+        {
+            try {
+                FUNC_ResolveIds(m_image.data(), static_cast<uint32_t>(m_image.size()));
+            } catch (const ZqTSLException& e) {
+                EXPECT_NE(std::string(e.Message()).find("Unable to find function draw_sprite"), std::string::npos);
+                throw;
+            }
+        },
+        ZqTSLException);
+}
+
+TEST_F(GameModuleBindingTest, WithoutADescriptorNothingIsBound)
+{
+    GameModule_BindGlobals(nullptr);
+    EXPECT_TRUE(GameModule_BindIds(nullptr));
+    GameModule_Load();
+    // The game module supplies no code yet: the game runs from bytecode.
+    EXPECT_EQ(g_pGameModule, nullptr);
+}
+
+} // namespace

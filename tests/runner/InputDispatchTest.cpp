@@ -1,0 +1,265 @@
+#include "platform/input/IO_FrameState.h"
+#include "platform/input/Input_Dispatch.h"
+#include "platform/input/Window_Visible.h"
+#include "runner/Run/Run_Event.h"
+#include "runner/Runner/GameData_Header.h"
+#include "world/Object/BoundingBox.h"
+
+#include "tests/runner/EventTestWorld.h"
+#include "tests/world/TestMaskSprites.h"
+
+#include <string>
+
+namespace
+{
+std::vector<std::string> s_log;
+int32_t s_spawnObject = -1;
+
+class InputDispatch : public EventTestWorld
+{
+protected:
+    static InputDispatch* s_pTest;
+    void SetUp() override
+    {
+        EventTestWorld::SetUp();
+        s_pTest = this;
+        s_log.clear();
+        s_spawnObject = -1;
+        g_InputFrame = InputFrameState{};
+        g_WindowVisible = 1;
+        g_fFormat2 = false;
+        m_sprites.Add(0, 0, 0, 10, 10);
+    }
+    void TearDown() override
+    {
+        g_InputFrame = InputFrameState{};
+        g_WindowVisible = 1;
+        g_fFormat2 = false;
+        s_pTest = nullptr;
+        EventTestWorld::TearDown();
+    }
+
+    // An instance with a 10 x 10 box at (x, y).
+    CInstance* AddShaped(int32_t object, float x, float y)
+    {
+        CInstance* instance = AddInstance(object);
+        PlaceWithSprite(*instance, 0, x, y);
+        BoundingBox_Refresh(instance);
+        return instance;
+    }
+
+    static void SetButton(uint8_t* buttons, int32_t button) { buttons[button - 1] = 1; }
+
+    TestMaskSprites m_sprites;
+
+public:
+    static CInstance* Spawn(int32_t object) { return s_pTest->AddInstance(object); }
+};
+
+InputDispatch* InputDispatch::s_pTest = nullptr;
+
+// Logs "type/subtype id" of the running event.
+void Log(ZqObjectBase* self, ZqObjectBase*)
+{
+    s_log.push_back(std::to_string(g_EventType) + "/" + std::to_string(g_EventSubtype) + " " +
+                    std::to_string(static_cast<CInstance*>(self)->m_id));
+}
+
+void LogAndSpawn(ZqObjectBase* self, ZqObjectBase* other)
+{
+    Log(self, other);
+    if (s_spawnObject >= 0)
+    {
+        InputDispatch::Spawn(s_spawnObject);
+        s_spawnObject = -1;
+    }
+}
+
+std::string Id(const CInstance* instance)
+{
+    return std::to_string(instance->m_id);
+}
+
+TEST_F(InputDispatch, KeyboardFamilyFiresPerKeyThenTheNoOrAnyKeySubtypes)
+{
+    const int32_t object = AddObject();
+    for (int32_t type : {EVENT_KEYBOARD, EVENT_KEYPRESS, EVENT_KEYRELEASE})
+        for (int32_t subtype : {0, 1, 3, 65, 66})
+            AddEvent(object, type, subtype, Log);
+    PrepareEvents();
+    const std::string id = Id(AddInstance(object));
+
+    const struct
+    {
+        const char* name;
+        void (*inject)(InputFrameState&);
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"no activity", [](InputFrameState&) {}, {"5/0", "9/0", "10/0"}},
+        // Pressed and released within one step: the three events of the key
+        // together, before the next key's.
+        {"tap and hold",
+         [](InputFrameState& f)
+         {
+             f.keyPressed[65] = f.keyReleased[65] = 1;
+             f.keyDown[66] = 1;
+         },
+         {"5/65", "9/65", "10/65", "5/66", "5/1", "9/1", "10/1"}},
+        // Codes 0 .. 7 are not keys; a key that no object has an event for
+        // still counts as a key held.
+        {"low and high codes",
+         [](InputFrameState& f)
+         {
+             f.keyDown[3] = 1;
+             f.keyDown[200] = 1;
+         },
+         {"5/1", "9/0", "10/0"}},
+        {"replayed any-key flag",
+         [](InputFrameState& f) { f.anyKeyPressed = 1; },
+         {"5/1", "9/1", "10/0"}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        s_log.clear();
+        g_InputFrame = InputFrameState{};
+        c.inject(g_InputFrame);
+        Event_DispatchKeyboard();
+        std::vector<std::string> expected;
+        for (const std::string& e : c.expected)
+            expected.push_back(e + " " + id);
+        EXPECT_EQ(s_log, expected);
+    }
+}
+
+TEST_F(InputDispatch, InstanceCreatedByAKeyEventJoinsTheLaterPassesOfTheStep)
+{
+    const int32_t object = AddObject();
+    AddEvent(object, EVENT_KEYBOARD, 65, LogAndSpawn);
+    AddEvent(object, EVENT_KEYBOARD, 66, Log);
+    PrepareEvents();
+    CInstance* first = AddInstance(object);
+    s_spawnObject = object;
+    g_InputFrame.keyDown[65] = g_InputFrame.keyDown[66] = 1;
+
+    Event_DispatchKeyboard();
+
+    ASSERT_EQ(m_instances.size(), 2u);
+    EXPECT_EQ(s_log, (std::vector<std::string>{"5/65 " + Id(first), "5/66 " + Id(first),
+                                               "5/66 " + Id(m_instances[1])}));
+}
+
+TEST_F(InputDispatch, MouseEventsFollowTheButtonsAndThePosition)
+{
+    const int32_t object = AddObject();
+    for (int32_t subtype : {0, 1, 3, 4, 5, 7, 12, 13, 50, 51, 53, 54, 56, 60, 61})
+        AddEvent(object, EVENT_MOUSE, subtype, Log);
+    PrepareEvents();
+    const std::string under = Id(AddShaped(object, 20, 20));
+    const std::string away = Id(AddShaped(object, 60, 60));
+
+    const struct
+    {
+        const char* name;
+        bool format2;
+        void (*inject)(InputFrameState&);
+        std::vector<std::string> expected;
+    } cases[] = {
+        // Clicked and released between two steps: released only.
+        {"click between steps", false,
+         [](InputFrameState& f) { SetButton(f.buttonReleased, 1); },
+         {"6/3 U", "6/7 U", "6/13 U", "6/13 A", "6/56 U", "6/56 A"}},
+        {"left pressed, older order", false,
+         [](InputFrameState& f) { SetButton(f.buttonPressed, 1); },
+         {"6/0 U", "6/50 U", "6/50 A", "6/4 U", "6/12 U", "6/12 A", "6/53 U", "6/53 A"}},
+        {"left pressed, newer order", true,
+         [](InputFrameState& f) { SetButton(f.buttonPressed, 1); },
+         {"6/4 U", "6/12 U", "6/12 A", "6/53 U", "6/53 A", "6/0 U", "6/50 U", "6/50 A"}},
+        {"two buttons pressed fire Mouse/12 twice", true,
+         [](InputFrameState& f)
+         {
+             SetButton(f.buttonPressed, 1);
+             SetButton(f.buttonPressed, 2);
+         },
+         {"6/4 U", "6/12 U", "6/12 A", "6/53 U", "6/53 A", "6/5 U", "6/12 U", "6/12 A", "6/54 U", "6/54 A",
+          "6/0 U", "6/50 U", "6/50 A", "6/1 U", "6/51 U", "6/51 A"}},
+        {"wheel", false,
+         [](InputFrameState& f) { f.wheelUp[0] = f.wheelDown[0] = 1; },
+         {"6/3 U", "6/60 U", "6/60 A", "6/61 U", "6/61 A"}},
+        // Another device's buttons fire nothing.
+        {"other device", false,
+         [](InputFrameState& f) { f.buttonPressed[5] = 1; },
+         {"6/3 U"}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        s_log.clear();
+        g_InputFrame = InputFrameState{};
+        g_InputFrame.deviceX[0] = 25;
+        g_InputFrame.deviceY[0] = 25;
+        g_fFormat2 = c.format2;
+        c.inject(g_InputFrame);
+        Event_DispatchMouse();
+        std::vector<std::string> expected;
+        for (std::string e : c.expected)
+            expected.push_back(e.substr(0, e.size() - 1) + (e.back() == 'U' ? under : away));
+        EXPECT_EQ(s_log, expected);
+    }
+}
+
+TEST_F(InputDispatch, HiddenWindowDispatchesNoMouseEvent)
+{
+    const int32_t object = AddObject();
+    AddEvent(object, EVENT_MOUSE, 3, Log);
+    AddEvent(object, EVENT_MOUSE, 60, Log);
+    AddEvent(object, EVENT_KEYBOARD, 0, Log);
+    PrepareEvents();
+    AddShaped(object, 0, 0);
+    g_WindowVisible = 0;
+    g_InputFrame.wheelUp[0] = 1;
+
+    Event_DispatchMouse();
+    EXPECT_TRUE(s_log.empty());
+    Event_DispatchKeyboard();
+    EXPECT_EQ(s_log.size(), 1u);
+}
+
+TEST_F(InputDispatch, EnterAndLeaveFireOncePerCrossing)
+{
+    const int32_t object = AddObject();
+    AddEvent(object, EVENT_MOUSE, 10, Log);
+    AddEvent(object, EVENT_MOUSE, 11, Log);
+    PrepareEvents();
+    const std::string id = Id(AddShaped(object, 20, 20));
+
+    // Outside, inside, inside, outside, outside.
+    const std::pair<int32_t, std::vector<std::string>> steps[] = {
+        {50, {}}, {25, {"6/10 " + id}}, {26, {}}, {50, {"6/11 " + id}}, {51, {}}};
+    for (const auto& [position, expected] : steps)
+    {
+        SCOPED_TRACE(position);
+        s_log.clear();
+        g_InputFrame.deviceX[0] = g_InputFrame.deviceY[0] = position;
+        Event_DispatchMouse();
+        EXPECT_EQ(s_log, expected);
+    }
+}
+
+TEST(InputFrameQueries, OutOfRangeArgumentsAnswerNothingPressed)
+{
+    g_InputFrame = InputFrameState{};
+    g_InputFrame.keyDown[255] = 1;
+    g_InputFrame.buttonPressed[49] = 1;
+    EXPECT_TRUE(IO_Key_Down(255));
+    EXPECT_FALSE(IO_Key_Down(256));
+    EXPECT_FALSE(IO_Key_Down(-1));
+    EXPECT_TRUE(IO_Button_Pressed(5, 9));
+    EXPECT_FALSE(IO_Button_Pressed(6, 9));
+    EXPECT_FALSE(IO_Button_Pressed(0, 0));
+    EXPECT_FALSE(IO_Button_Pressed(5, 10));
+    EXPECT_FALSE(IO_Wheel_Up(-1));
+    EXPECT_EQ(IO_DeviceMouseX(10), 0);
+    g_InputFrame = InputFrameState{};
+}
+} // namespace

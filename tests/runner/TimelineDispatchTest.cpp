@@ -1,0 +1,156 @@
+#include "animation/CTimeLine.h"
+#include "runner/Run/Run_Dispatch.h"
+#include "runner/Run/Run_Event.h"
+#include "runner/Run/Run_Step.h"
+
+#include "tests/runner/EventTestWorld.h"
+
+#include <string>
+
+namespace
+{
+constexpr int32_t kTimelineIndex = 7;
+
+std::vector<std::string> s_log;
+CTimeLine* s_pTimeline = nullptr;
+
+// Logs "object:time" of the running moment.
+void LogMoment(ZqObjectBase*, ZqObjectBase*)
+{
+    s_log.push_back(std::to_string(g_EventObjectIndex) + ":" + std::to_string(g_EventSubtype));
+}
+
+// The moment at 2 jumps the timeline back to 0.
+void JumpBack(ZqObjectBase* self, ZqObjectBase* other)
+{
+    LogMoment(self, other);
+    static_cast<CInstance*>(self)->m_pPathAndTimeline->timelinePosition = 0.0f;
+}
+
+class TimelineDispatch : public EventTestWorld
+{
+protected:
+    void SetUp() override
+    {
+        EventTestWorld::SetUp();
+        s_log.clear();
+        s_pTimeline = &m_timeline;
+        TestHooks_SetTimelineLookup([](int32_t index) { return index == kTimelineIndex ? s_pTimeline : nullptr; });
+        m_codeObject = AddObject();
+    }
+    void TearDown() override
+    {
+        TestHooks_SetTimelineLookup(nullptr);
+        s_pTimeline = nullptr;
+        EventTestWorld::TearDown();
+    }
+
+    // Moments are event records made through a holder object's user events.
+    void AddMoments(std::initializer_list<int32_t> times, EventFunction function = LogMoment)
+    {
+        for (int32_t time : times)
+        {
+            const int32_t subtype = EVENT_OTHER_USER0 + m_momentCount++;
+            AddEvent(m_codeObject, EVENT_OTHER, subtype, function);
+            m_timeline.AddMoment(time,
+                                 reinterpret_cast<uintptr_t>(Object_Find(m_codeObject)->GetEvent(EVENT_OTHER, subtype)));
+        }
+    }
+
+    CInstance* AddRunner(float position, float speed, bool loops)
+    {
+        CInstance* instance = AddInstance(AddObject());
+        CPathAndTimeline* state = instance->PathAndTimeline();
+        state->timelineIndex = kTimelineIndex;
+        state->timelinePosition = position;
+        state->timelinePrevious = position;
+        state->timelineSpeed = speed;
+        instance->m_instanceFlags |= INSTANCE_TIMELINE_RUNNING | (loops ? INSTANCE_TIMELINE_LOOPS : 0u);
+        return instance;
+    }
+
+    std::vector<std::string> Moments(std::initializer_list<int32_t> times)
+    {
+        std::vector<std::string> out;
+        for (int32_t time : times)
+            out.push_back(std::to_string(kTimelineIndex) + ":" + std::to_string(time));
+        return out;
+    }
+
+    CTimeLine m_timeline;
+    int32_t m_codeObject = -1;
+    int32_t m_momentCount = 0;
+};
+
+TEST_F(TimelineDispatch, MomentsRunOneStepApartWithTheTimelineAsTheRunningEvent)
+{
+    AddMoments({1, 0});
+    PrepareEvents();
+    CInstance* instance = AddRunner(0.0f, 1.0f, false);
+
+    Run_Step();
+    EXPECT_EQ(s_log, Moments({0}));
+    Run_Step();
+    EXPECT_EQ(s_log, Moments({0, 1}));
+    Run_Step();
+    EXPECT_EQ(s_log, Moments({0, 1}));
+    EXPECT_EQ(instance->m_pPathAndTimeline->timelinePosition, 3.0f);
+    EXPECT_EQ(instance->m_pPathAndTimeline->timelinePrevious, 2.0f);
+}
+
+TEST_F(TimelineDispatch, LoopingTimelineReturnsToZeroAfterItsLastMoment)
+{
+    AddMoments({0, 5});
+    PrepareEvents();
+    AddRunner(0.0f, 1.0f, true);
+    for (int step = 0; step < 7; ++step)
+        Event_DispatchTimelines();
+    EXPECT_EQ(s_log, Moments({0, 5, 0}));
+}
+
+TEST_F(TimelineDispatch, NegativeSpeedRunsBackwardsAndLoopsToTheLastTime)
+{
+    AddMoments({0, 1, 2, 3});
+    PrepareEvents();
+    CInstance* instance = AddRunner(2.0f, -2.0f, true);
+    Event_DispatchTimelines();
+    EXPECT_EQ(s_log, Moments({2, 1}));
+    Event_DispatchTimelines();
+    EXPECT_EQ(s_log, Moments({2, 1, 0}));
+    EXPECT_EQ(instance->m_pPathAndTimeline->timelinePosition, 3.0f);
+}
+
+TEST_F(TimelineDispatch, StoppedTimelineRunsWhatAPositionJumpPassed)
+{
+    AddMoments({0, 1, 2, 3});
+    PrepareEvents();
+    CInstance* instance = AddRunner(3.0f, 0.0f, false);
+    instance->m_pPathAndTimeline->timelinePrevious = 0.0f;
+    Event_DispatchTimelines();
+    EXPECT_EQ(s_log, Moments({0, 1, 2}));
+    Event_DispatchTimelines();
+    EXPECT_EQ(s_log.size(), 3u);
+}
+
+TEST_F(TimelineDispatch, MomentThatMovesThePositionKeepsIt)
+{
+    AddMoments({2}, JumpBack);
+    PrepareEvents();
+    CInstance* instance = AddRunner(2.0f, 1.0f, false);
+    Event_DispatchTimelines();
+    EXPECT_EQ(instance->m_pPathAndTimeline->timelinePosition, 0.0f);
+    EXPECT_EQ(instance->m_pPathAndTimeline->timelinePrevious, 2.0f);
+}
+
+TEST_F(TimelineDispatch, NothingRunsWithoutTheRunningFlagOrATimeline)
+{
+    AddMoments({0});
+    PrepareEvents();
+    CInstance* stopped = AddRunner(0.0f, 1.0f, false);
+    stopped->m_instanceFlags &= ~INSTANCE_TIMELINE_RUNNING;
+    AddRunner(0.0f, 1.0f, false)->m_pPathAndTimeline->timelineIndex = kTimelineIndex + 1;
+    Run_Step();
+    EXPECT_TRUE(s_log.empty());
+    EXPECT_EQ(stopped->m_pPathAndTimeline->timelinePosition, 0.0f);
+}
+} // namespace

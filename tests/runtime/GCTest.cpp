@@ -1,0 +1,411 @@
+#include "runner/Forgeloom/RunnerSettings.h"
+#include "runner/Win32/ForgeloomM/ProcessState.h"
+#include "runtime/Code/CScriptRef.h"
+#include "runtime/Code/Code_Variable.h"
+#include "runtime/Code/GC_RootStack.h"
+#include "runtime/Code/GC_WriteBarrier.h"
+#include "runtime/Code/JS_Property.h"
+#include "runtime/Code/RefDynamicArrayOfRValue.h"
+#include "runtime/GC/GC_Collector.h"
+#include "runtime/GC/GC_Generation.h"
+#include "runtime/GC/GC_ObjectTable.h"
+#include "runtime/GC/GC_Thread.h"
+#include "runtime/Object/CWeakRef.h"
+#include "runtime/Object/GCObjectContainer.h"
+#include "runtime/Object/ObjectPool.h"
+#include "runtime/Support/Support_DsGCProxy.h"
+#include "runtime/Support/Support_DsList.h"
+#include "tests/support/ValueTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace
+{
+int g_disposeCalls = 0;
+int g_plainDisposeCalls = 0;
+
+RValue* CountDispose(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+{
+    ++g_disposeCalls;
+    return result;
+}
+
+RValue* CountPlainDispose(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+{
+    ++g_plainDisposeCalls;
+    return result;
+}
+
+ZqObjectBase* NewStruct()
+{
+    RValue holder = {};
+    return RValue_NewStruct(&holder);
+}
+
+// Stores an object into a member; with the barrier, as script stores do.
+void StoreMember(ZqObjectBase* container, const char* name, ZqObjectBase* object, bool barrier)
+{
+    RValue* cell = container->GetMemberSlotByName(name);
+    RValue_Destroy(cell);
+    cell->flags = 0;
+    cell->pObj = object;
+    cell->kind = VALUE_OBJECT;
+    if (barrier)
+        GC_WriteBarrier(container, object);
+}
+
+void ClearMember(ZqObjectBase* container, const char* name)
+{
+    RValue* cell = container->GetMemberSlotByName(name);
+    RValue_Destroy(cell);
+    RValue_InitUnset(cell);
+}
+
+CScriptRef* NativeMethod(TSLScriptFunction entry)
+{
+    auto* method = new CScriptRef();
+    method->m_pNativeEntry = entry;
+    return method;
+}
+
+// Collector tests run against everything other tests left registered: a
+// keeper container, rooted in every generation, holds those objects, and a
+// fresh root container holds what a test roots.
+class GCTest : public ::testing::TestWithParam<bool>
+{
+protected:
+    void SetUp() override
+    {
+        m_savedRoot = g_pGCRootContainer;
+        m_savedAuto = g_RunnerSettings.gcEnabled;
+        g_RunnerSettings.gcEnabled = 1;
+        GC_SetCurrentGeneration(4);
+        auto* keeper = new GCObjectContainer();
+        for (int32_t slot = 0; slot < g_GCObjectTable.capacity; ++slot)
+            if (ZqObjectBase* object = g_GCObjectTable.entries[slot]; object != nullptr && object != keeper)
+            {
+                keeper->m_pObjects->Insert(object, object);
+                GC_WriteBarrier(keeper, object);
+            }
+        GC_AddRoot(keeper);
+        m_root = new GCObjectContainer();
+        GC_AddRoot(m_root);
+        g_pGCRootContainer = m_root;
+        GC_SetCurrentGeneration(0);
+        g_GC.threadSwitch = GetParam();
+        if (GetParam())
+            GC_StartThread();
+        GC_CollectAll();
+        m_baseline = g_GCObjectTable.count;
+    }
+
+    void TearDown() override
+    {
+        GC_StopThread();
+        g_GC.threadSwitch = true;
+        g_GC.targetTime = 100;
+        g_pGCRootContainer = m_savedRoot;
+        g_RunnerSettings.gcEnabled = m_savedAuto;
+        g_RunnerProcess.running = 0;
+    }
+
+    // A weak reference to the target, rooted, so the test sees the target go.
+    CWeakRef* Probe(ZqObjectBase* target)
+    {
+        auto* weak = new CWeakRef();
+        weak->SetTarget(target);
+        ZqObjectBase::AddWeakRef(target, weak);
+        GC_AddToRootContainer(weak);
+        return weak;
+    }
+
+    // Full collection, drained: every release is done when it returns.
+    static void Collect() { GC_CollectAll(); }
+
+    GCObjectContainer* m_root = nullptr;
+    GCObjectContainer* m_savedRoot = nullptr;
+    uint8_t m_savedAuto = 1;
+    int32_t m_baseline = 0;
+};
+} // namespace
+
+TEST_P(GCTest, ObjectReachableOnlyFromARootLivesUntilTheRootLetsGo)
+{
+    ZqObjectBase* rooted = NewStruct();
+    ZqObjectBase* child = NewStruct();
+    ZqObjectBase* loose = NewStruct();
+    GC_AddToRootContainer(rooted);
+    StoreMember(rooted, "gc_child", child, true);
+    CWeakRef* rootedProbe = Probe(rooted);
+    CWeakRef* childProbe = Probe(child);
+    CWeakRef* looseProbe = Probe(loose);
+
+    Collect();
+    EXPECT_EQ(rootedProbe->m_pTarget, rooted);
+    EXPECT_EQ(childProbe->m_pTarget, child);
+    EXPECT_EQ(looseProbe->m_pTarget, nullptr);
+
+    GC_RemoveFromRootContainer(rooted);
+    Collect();
+    EXPECT_EQ(rootedProbe->m_pTarget, nullptr);
+    EXPECT_EQ(childProbe->m_pTarget, nullptr);
+}
+
+TEST_P(GCTest, YoungObjectStoredInAnOlderOneSurvivesAYoungCollectionOnlyThroughTheBarrier)
+{
+    GC_SetCurrentGeneration(3);
+    ZqObjectBase* old = NewStruct();
+    GC_SetCurrentGeneration(0);
+    GC_AddToRootContainer(old);
+    ZqObjectBase* viaBarrier = NewStruct();
+    ZqObjectBase* unrecorded = NewStruct();
+    ASSERT_EQ(old->m_generation, 3);
+    ASSERT_EQ(viaBarrier->m_generation, 0);
+    StoreMember(old, "gc_young", viaBarrier, true);
+    StoreMember(old, "gc_unrecorded", unrecorded, false);
+    EXPECT_NE(viaBarrier->m_flags & OBJECT_FLAG_REMEMBERED, 0u);
+    CWeakRef* barrierProbe = Probe(viaBarrier);
+    CWeakRef* unrecordedProbe = Probe(unrecorded);
+
+    GC_Collect(0);
+    GC_CollectAll(); // nothing reachable is lost by a full collection either
+    EXPECT_EQ(barrierProbe->m_pTarget, viaBarrier);
+    // A generation-0 collection does not scan the old object: a store that
+    // skipped the barrier leaves its target to be collected.
+    ZqObjectBase* second = NewStruct();
+    StoreMember(old, "gc_unrecorded", second, false);
+    CWeakRef* secondProbe = Probe(second);
+    GC_Collect(0);
+    GC_CollectAll();
+    EXPECT_EQ(secondProbe->m_pTarget, nullptr);
+    (void)unrecordedProbe;
+    ClearMember(old, "gc_unrecorded");
+
+    ClearMember(old, "gc_young");
+    Collect();
+    EXPECT_EQ(barrierProbe->m_pTarget, nullptr);
+}
+
+TEST_P(GCTest, WeakReferenceDoesNotKeepItsTargetAndReadsUndefinedOnceItIsGone)
+{
+    ZqObjectBase* held = NewStruct();
+    ZqObjectBase* weaklyHeld = NewStruct();
+    GC_AddToRootContainer(held);
+    CWeakRef* heldRef = Probe(held);
+    CWeakRef* weakRef = Probe(weaklyHeld);
+    const int32_t refId = Code_Variable_FindAlloc_Slot_From_Name(nullptr, "ref");
+
+    Collect();
+    EXPECT_EQ(RValue_GetKind(heldRef->GetVarSlot(refId)), VALUE_OBJECT);
+    EXPECT_EQ(heldRef->GetVarSlot(refId)->pObj, held);
+    EXPECT_EQ(RValue_GetKind(weakRef->GetVarSlot(refId)), VALUE_UNDEFINED);
+    EXPECT_EQ(weakRef->m_pTarget, nullptr);
+
+    // A weak reference that nothing holds goes too and leaves its target's list.
+    auto* orphan = new CWeakRef();
+    orphan->SetTarget(held);
+    ZqObjectBase::AddWeakRef(held, orphan);
+    const uint32_t listed = held->m_weakRefCount;
+    GC_RemoveFromRootContainer(held);
+    StoreMember(m_root, "gc_held", held, true);
+    Collect();
+    EXPECT_EQ(heldRef->m_pTarget, held);
+    EXPECT_EQ(held->m_weakRefCount, listed); // the list keeps its weak references alive
+    ClearMember(m_root, "gc_held");
+    Collect();
+    EXPECT_EQ(heldRef->m_pTarget, nullptr);
+}
+
+TEST_P(GCTest, ContainersArraysMethodsAndProxiesKeepWhatTheyHold)
+{
+    ZqObjectBase* holder = NewStruct();
+    GC_AddToRootContainer(holder);
+    RefDynamicArrayOfRValue* array = Array_New();
+    ZqObjectBase* element = NewStruct();
+    array->GrowTo(2);
+    array->ElementAt(1)->pObj = element;
+    array->ElementAt(1)->kind = VALUE_OBJECT;
+    GC_WriteBarrier(array, element);
+    RValue* cell = holder->GetMemberSlotByName("gc_array");
+    cell->flags = 0;
+    cell->pArray = array;
+    cell->kind = VALUE_ARRAY;
+    GC_WriteBarrier(holder, array);
+
+    CScriptRef* method = NativeMethod(&CountDispose);
+    ZqObjectBase* boundSelf = NewStruct();
+    ZqObjectBase* statics = NewStruct();
+    method->m_boundSelf.pObj = boundSelf;
+    method->m_boundSelf.kind = VALUE_OBJECT;
+    method->m_pStatics = statics;
+    StoreMember(holder, "gc_method", method, true);
+
+    CDS_List list;
+    TestValue inList = Object(NewStruct());
+    ZqObjectBase* listed = inList->pObj;
+    list.Add(inList.get());
+    ASSERT_NE(list.m_pProxy, nullptr);
+
+    CWeakRef* probes[] = {Probe(array), Probe(element), Probe(method), Probe(boundSelf), Probe(statics),
+                          Probe(listed)};
+    Collect();
+    for (CWeakRef* probe : probes)
+        EXPECT_NE(probe->m_pTarget, nullptr);
+
+    ClearMember(holder, "gc_array");
+    array->DecRef();
+    ClearMember(holder, "gc_method");
+    list.Clear();
+    Collect();
+    for (CWeakRef* probe : probes)
+        EXPECT_EQ(probe->m_pTarget, nullptr);
+}
+
+TEST_P(GCTest, ForcedFullCollectionLeavesNothingUnreachable)
+{
+    // Cycles, arrays holding structs and structs holding arrays.
+    ZqObjectBase* previous = nullptr;
+    for (int i = 0; i < 2000; ++i)
+    {
+        ZqObjectBase* s = NewStruct();
+        if (previous != nullptr)
+            StoreMember(s, "gc_next", previous, true);
+        RefDynamicArrayOfRValue* a = Array_New();
+        a->GrowTo(0);
+        a->ElementAt(0)->pObj = s;
+        a->ElementAt(0)->kind = VALUE_OBJECT;
+        RValue* cell = s->GetMemberSlotByName("gc_items");
+        cell->flags = 0;
+        cell->pArray = a;
+        cell->kind = VALUE_ARRAY;
+        RValue_InitString(s->GetMemberSlotByName("gc_name"), "node");
+        previous = s;
+    }
+    StoreMember(NewStruct(), "gc_cycle", previous, true);
+    ASSERT_GT(g_GCObjectTable.count, m_baseline + 4000);
+
+    Collect();
+    EXPECT_EQ(g_GCObjectTable.count, m_baseline);
+}
+
+TEST_P(GCTest, UnreachableObjectWithDisposeIsDisposedOnceThenFreedByALaterCycle)
+{
+    g_RunnerProcess.running = 1;
+    const int32_t disposeId = Code_Variable_FindAlloc_Slot_From_Name(nullptr, "@@Dispose@@");
+    ASSERT_GE(disposeId, 0);
+    g_disposeCalls = 0;
+    ZqObjectBase* doomed = NewStruct();
+    StoreMember(doomed, "@@Dispose@@", NativeMethod(&CountDispose), true);
+    CWeakRef* probe = Probe(doomed);
+
+    GC_Collect(4);
+    EXPECT_EQ(g_disposeCalls, 1);
+    EXPECT_EQ(probe->m_pTarget, doomed);
+    EXPECT_NE(doomed->m_flags & OBJECT_FLAG_DISPOSED, 0u);
+
+    Collect();
+    Collect();
+    EXPECT_EQ(g_disposeCalls, 1);
+    EXPECT_EQ(probe->m_pTarget, nullptr);
+}
+
+TEST_P(GCTest, PlainStructDisposeMemberRunsOnceWhenReleasedOnTheMainThread)
+{
+    g_plainDisposeCalls = 0;
+    ZqObjectBase* doomed = NewStruct();
+    doomed->m_pGetOwnProperty = &JS_DefaultGetOwnProperty;
+    StoreMember(doomed, "dispose", NativeMethod(&CountPlainDispose), true);
+    Collect();
+    Collect();
+    // The collector thread's release makes no such call.
+    EXPECT_EQ(g_plainDisposeCalls, GetParam() ? 0 : 1);
+}
+
+TEST_P(GCTest, ObjectMadeDuringAMarkingSliceIsNotFreedByThatCycle)
+{
+    // Enough reachable objects that a zero-budget slice stops half-way.
+    ZqObjectBase* holder = NewStruct();
+    GC_AddToRootContainer(holder);
+    for (int i = 0; i < 500; ++i)
+        StoreMember(holder, ("gc_m" + std::to_string(i)).c_str(), NewStruct(), true);
+    Collect();
+    g_GC.targetTime = -1; // every clock check finds the slice over
+    g_GC.minimumWork = 0.0f;
+    g_GC.generationsToCollect = 3;
+
+    GC_Collect(-1);
+    ASSERT_NE(g_GC.cycleInProgress, 0);
+    ZqObjectBase* late = NewStruct();
+    StoreMember(holder, "gc_late", late, true);
+    ZqObjectBase* lateLoose = NewStruct();
+    CWeakRef* lateProbe = Probe(late);
+    CWeakRef* looseProbe = Probe(lateLoose);
+    for (int i = 0; i < 1000 && g_GC.cycleInProgress != 0; ++i)
+        GC_Collect(-1);
+    EXPECT_EQ(g_GC.cycleInProgress, 0);
+    EXPECT_EQ(lateProbe->m_pTarget, late);
+    EXPECT_EQ(looseProbe->m_pTarget, lateLoose); // outside the cycle's range
+    g_GC.targetTime = 100;
+    Collect();
+    EXPECT_EQ(lateProbe->m_pTarget, late);
+    EXPECT_EQ(looseProbe->m_pTarget, nullptr);
+}
+
+TEST_P(GCTest, ChurnOfStructsAndArraysKeepsTheTableAndPoolsFlat)
+{
+    constexpr int kPerFrame = 100000;
+    constexpr int kFrames = 16;
+    int32_t highest = 0;
+    for (int frame = 0; frame < kFrames; ++frame)
+    {
+        for (int i = 0; i < kPerFrame / 2; ++i)
+        {
+            ZqObjectBase* s = NewStruct();
+            RefDynamicArrayOfRValue* a = Array_New();
+            RValue* cell = s->GetMemberSlotByName("gc_items");
+            cell->flags = 0;
+            cell->pArray = a;
+            cell->kind = VALUE_ARRAY;
+        }
+        GC_Collect(-1);
+        highest = std::max(highest, g_GCObjectTable.count);
+        // The rest of the frame: time enough for the collector thread.
+        GC_ThreadWait();
+    }
+    // A dead object is released within a few frames, so the live count does
+    // not grow with the number of frames.
+    EXPECT_LT(highest, m_baseline + 4 * kPerFrame);
+    EXPECT_LT(ZqObjectBase_PoolCount(OBJECT_KIND_STRUCT), 3 * kPerFrame);
+    Collect();
+    EXPECT_EQ(g_GCObjectTable.count, m_baseline);
+}
+
+TEST_P(GCTest, CollectorThreadStartsOnceAndStopsCleanly)
+{
+    GC_StartThread();
+    GC_StartThread();
+    EXPECT_TRUE(GC_ThreadRunning());
+    NewStruct();
+    Collect();
+    GC_StopThread();
+    EXPECT_FALSE(GC_ThreadRunning());
+    EXPECT_EQ(g_GCObjectTable.count, m_baseline);
+    GC_StopThread(); // a second stop does nothing
+
+    // Final shutdown stops a running thread and resets every generation.
+    GC_StartThread();
+    GC_ResetGenerations();
+    EXPECT_FALSE(GC_ThreadRunning());
+    for (int32_t g = 0; g < GC_GENERATION_COUNT; ++g)
+    {
+        EXPECT_EQ(GC_GetGeneration(g).remembered->Count(), 0);
+        EXPECT_EQ(GC_GetGeneration(g).lastCollectionFrame, -1);
+        EXPECT_EQ(GC_GetGeneration(g).highestSlot, -1);
+    }
+    EXPECT_EQ(g_GC.frame, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Release, GCTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "OnGCThread" : "OnMainThread"; });

@@ -1,0 +1,159 @@
+#include "runtime/Code/CScriptRef.h"
+#include "runtime/Code/Code_Variable.h"
+#include "runtime/Code/MethodCall.h"
+#include "runtime/Object/CWeakRef.h"
+#include "runtime/Object/GCObjectContainer.h"
+#include "runtime/Object/ObjectPool.h"
+#include "runtime/Object/PropertyObject.h"
+#include "tests/support/ValueTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+ZqObjectBase* g_seenSelf = nullptr;
+
+RValue* RecordSelf(ZqObjectBase* self, ZqObjectBase* /*other*/, RValue* result, int /*argc*/, RValue** /*args*/)
+{
+    g_seenSelf = self;
+    return result;
+}
+
+void CallNative(CScriptRef* method, ZqObjectBase* self)
+{
+    TestValue callee = Object(method);
+    TestValue result;
+    CallMethodValue(self, self, result.get(), 0, callee.get(), nullptr);
+}
+
+const RValue* ReadRef(CWeakRef* weak) { return weak->GetVarSlot(Code_Variable_FindAlloc_Slot_From_Name(nullptr, "ref")); }
+
+// A weak reference and the accessor behind its "ref", released together.
+struct WeakRefFixture
+{
+    CWeakRef* weak = new CWeakRef();
+    ZqObjectBase* accessor = weak->FindMemberByName("ref")->pObj;
+
+    ~WeakRefFixture()
+    {
+        weak->ReleaseToPool(false);
+        accessor->ReleaseToPool(false);
+        ZqObjectBase_FreeAllPools();
+    }
+    void Target(ZqObjectBase* target)
+    {
+        weak->SetTarget(target);
+        ZqObjectBase::AddWeakRef(target, weak);
+    }
+};
+} // namespace
+
+TEST(MethodValue, BoundMethodRunsWithItsObjectAsSelf)
+{
+    ZqObjectBase bound(0, VALUE_UNSET);
+    ZqObjectBase caller(0, VALUE_UNSET);
+    auto* method = new CScriptRef();
+    EXPECT_EQ(method->m_objectKind, OBJECT_KIND_SCRIPTREF);
+    ASSERT_NE(method->m_pPrototype, nullptr);
+    EXPECT_STREQ(method->m_pPrototype->m_pClassName, "[[Method]]");
+    EXPECT_EQ(method->m_pPrototype, CScriptRef::GetPrototype());
+    method->m_pNativeEntry = &RecordSelf;
+
+    CallNative(method, &caller);
+    EXPECT_EQ(g_seenSelf, &caller);
+
+    method->m_boundSelf.pObj = &bound;
+    method->m_boundSelf.kind = VALUE_OBJECT;
+    CallNative(method, &caller);
+    EXPECT_EQ(g_seenSelf, &bound);
+    method->ReleaseToPool(false);
+}
+
+TEST(WeakRef, ReadsItsTargetUntilTheTargetIsFreed)
+{
+    WeakRefFixture f;
+    EXPECT_EQ(f.weak->m_objectKind, OBJECT_KIND_WEAKREF);
+    EXPECT_STREQ(f.weak->m_pClassName, "WeakRef");
+    EXPECT_EQ(RValue_GetKind(ReadRef(f.weak)), VALUE_UNDEFINED);
+
+    ZqObjectBase* target = ZqObjectBase_Allocate(0, VALUE_UNSET, OBJECT_KIND_STRUCT, false);
+    f.Target(target);
+    EXPECT_EQ(target->m_weakRefCount, 1u);
+    const RValue* alive = ReadRef(f.weak);
+    ASSERT_EQ(RValue_GetKind(alive), VALUE_OBJECT);
+    EXPECT_EQ(alive->pObj, target);
+
+    target->ReleaseToPool(false);
+    EXPECT_EQ(f.weak->m_pTarget, nullptr);
+    EXPECT_EQ(RValue_GetKind(ReadRef(f.weak)), VALUE_UNDEFINED);
+}
+
+TEST(WeakRef, RetargetingLeavesTheOldTargetsList)
+{
+    WeakRefFixture f;
+    ZqObjectBase* first = ZqObjectBase_Allocate(0, VALUE_UNSET, OBJECT_KIND_STRUCT, false);
+    ZqObjectBase* second = ZqObjectBase_Allocate(0, VALUE_UNSET, OBJECT_KIND_STRUCT, false);
+    f.Target(first);
+    f.Target(second);
+    EXPECT_EQ(first->m_weakRefCount, 0u);
+    EXPECT_EQ(second->m_weakRefCount, 1u);
+
+    first->ReleaseToPool(false);
+    EXPECT_EQ(f.weak->m_pTarget, second);
+    EXPECT_EQ(ReadRef(f.weak)->pObj, second);
+    // Freeing the weak reference first takes it off its target's list.
+    second->ReleaseToPool(false);
+}
+
+TEST(WeakRef, FreeingTheWeakRefDetachesItFromItsTarget)
+{
+    ZqObjectBase target(0, VALUE_UNSET);
+    {
+        WeakRefFixture f;
+        f.Target(&target);
+    }
+    EXPECT_EQ(target.m_weakRefCount, 0u);
+}
+
+TEST(WeakRef, IndexingRefReportsItIsNoArray)
+{
+    WeakRefFixture f;
+    TestValue index = Int64(0);
+    TestValue out;
+    EXPECT_EQ(ReportedError([&] { Property_Get(f.accessor, nullptr, out.get(), index.get()); }),
+              "trying to index a property which is not an array");
+}
+
+TEST(RootContainer, HoldsObjectsAndShrinksNeverBelowEight)
+{
+    ZqObjectBase* objects[64];
+    for (ZqObjectBase*& o : objects)
+        o = new ZqObjectBase(0, VALUE_UNSET);
+    GC_AddToRootContainer(objects[0]); // no container yet: nothing happens
+
+    g_pGCRootContainer = new GCObjectContainer();
+    EXPECT_EQ(g_pGCRootContainer->m_objectKind, OBJECT_KIND_CONTAINER);
+    EXPECT_EQ(g_pGCRootContainer->m_pObjects->Capacity(), 8);
+    for (ZqObjectBase* o : objects)
+        GC_AddToRootContainer(o);
+    ObjectSet* set = g_pGCRootContainer->m_pObjects;
+    EXPECT_EQ(set->Count(), 64);
+    EXPECT_EQ(*set->FindValue(objects[5]), objects[5]);
+    const int grown = set->Capacity();
+
+    for (int i = 0; i < 40; ++i)
+        GC_RemoveFromRootContainer(objects[i]);
+    EXPECT_EQ(set->Count(), 24);
+    EXPECT_LT(set->Capacity(), grown);
+    EXPECT_EQ(set->Find(objects[3]), nullptr);
+    EXPECT_NE(set->Find(objects[50]), nullptr);
+    for (int i = 40; i < 64; ++i)
+        GC_RemoveFromRootContainer(objects[i]);
+    EXPECT_EQ(set->Count(), 0);
+    EXPECT_EQ(set->Capacity(), 8);
+
+    g_pGCRootContainer->ReleaseToPool(false);
+    g_pGCRootContainer = nullptr;
+    for (ZqObjectBase* o : objects)
+        delete o;
+}

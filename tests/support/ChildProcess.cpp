@@ -1,0 +1,83 @@
+#include "tests/support/ChildProcess.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr int kSilenceLimitMs = 30000;
+}
+
+std::string RunnerExecutablePath()
+{
+    if (const char* dir = std::getenv("BM_BINARY_DIR"))
+        return std::string(dir) + "/brawlmark";
+    return (fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "brawlmark").string();
+}
+
+ChildProcess SpawnChild(const std::vector<std::string>& args, const std::string& workDir,
+                        const std::vector<std::pair<std::string, std::string>>& environment)
+{
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0)
+        return {};
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(pipeFds[1], STDOUT_FILENO);
+        dup2(pipeFds[1], STDERR_FILENO);
+        close(pipeFds[0]);
+        close(pipeFds[1]);
+        if (chdir(workDir.c_str()) != 0)
+            _exit(127);
+        setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+        for (const auto& [name, value] : environment)
+            setenv(name.c_str(), value.c_str(), 1);
+        std::vector<char*> argv;
+        for (const std::string& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    close(pipeFds[1]);
+    if (pid < 0) {
+        close(pipeFds[0]);
+        return {};
+    }
+    return ChildProcess{pid, pipeFds[0]};
+}
+
+bool WaitForOutput(int fd, const std::string& text, std::string& seen)
+{
+    char buffer[4096];
+    while (seen.find(text) == std::string::npos) {
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, kSilenceLimitMs) <= 0)
+            return false;
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n <= 0)
+            return false;
+        seen.append(buffer, static_cast<size_t>(n));
+    }
+    return true;
+}
+
+int WaitForExit(const ChildProcess& child, std::string& seen)
+{
+    // A text that never appears: reads until the output ends.
+    WaitForOutput(child.output, std::string(1, '\0') + "end", seen);
+    close(child.output);
+    int status = 0;
+    waitpid(child.pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int WaitForExit(const ChildProcess& child)
+{
+    std::string rest;
+    return WaitForExit(child, rest);
+}

@@ -1,0 +1,32 @@
+// Runs the built runner executable as a child process and reads what it
+// prints, for end-to-end tests of the process entry and start-up.
+#pragma once
+
+#include <string>
+#include <sys/types.h>
+#include <utility>
+#include <vector>
+
+struct ChildProcess
+{
+    pid_t pid = -1;
+    int output = -1; // standard output and standard error, merged
+};
+
+// "brawlmark" in the build tree (BM_BINARY_DIR, else beside the test folder).
+std::string RunnerExecutablePath();
+
+// Starts args[0] with the arguments in workDir and the extra environment
+// settings. Leak detection is off in the child: the system's EGL driver
+// leaks a block when SDL unloads it at exit.
+ChildProcess SpawnChild(const std::vector<std::string>& args, const std::string& workDir,
+                        const std::vector<std::pair<std::string, std::string>>& environment = {});
+
+// Reads the child's output into seen until the text appears (true) or the
+// output ends or stays silent for 30 seconds (false).
+bool WaitForOutput(int fd, const std::string& text, std::string& seen);
+
+// Reads the rest of the output into seen and returns the exit code (-1 when
+// the child did not exit normally).
+int WaitForExit(const ChildProcess& child, std::string& seen);
+int WaitForExit(const ChildProcess& child);

@@ -1,0 +1,47 @@
+// Calling data-structure builtins from tests, with every table emptied
+// around each test.
+#pragma once
+
+#include "runner/Code/Code_Function.h"
+#include "runtime/Support/Support_DsTables.h"
+#include "runtime/Support/Support_DsValue.h"
+#include "tests/support/ValueTestSupport.h"
+
+#include <initializer_list>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+// The result of builtin f called with the arguments (starting undefined).
+inline TestValue CallDs(TSLBuiltinFunction f, std::initializer_list<TestValue> args)
+{
+    std::vector<RValue> raw;
+    for (const TestValue& a : args)
+        raw.push_back(a.v);
+    raw.resize(raw.size() + 1); // a valid pointer even without arguments
+    TestValue result = Undefined();
+    f(result.v, nullptr, nullptr, static_cast<int>(args.size()), raw.data());
+    return result;
+}
+
+// The number a builtin returned, or NaN when it returned no number.
+inline double CallDsReal(TSLBuiltinFunction f, std::initializer_list<TestValue> args)
+{
+    TestValue r = CallDs(f, args);
+    return RValue_GetKind(r.get()) == VALUE_REAL ? r->real : std::nan("");
+}
+
+class DsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        DS_FreeAll();
+        g_DsEpsilon = 0.00000001;
+    }
+    void TearDown() override
+    {
+        DS_FreeAll();
+        g_DsEpsilon = 0.00000001;
+    }
+};

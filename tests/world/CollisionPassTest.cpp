@@ -1,0 +1,181 @@
+#include "net/Rollback/Rollback_SessionState.h"
+#include "runtime/Object/CInstance.h"
+#include "tests/world/TestCollisionWorld.h"
+#include "world/Instance/InstanceMotion.h"
+#include "world/Instance/InstanceObject.h"
+#include "world/Object/CObject.h"
+#include "world/Object/CollisionPairs.h"
+#include "world/Object/CollisionPass.h"
+#include "world/Object/CollisionTree.h"
+#include "world/Object/ObjectTable.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace
+{
+constexpr int32_t kO = 0; // has a collision event with P
+constexpr int32_t kP = 1;
+constexpr int32_t kQ = 2; // no collision events
+
+struct Fired
+{
+    CInstance* self;
+    CInstance* other;
+    int32_t subtype;
+
+    bool operator==(const Fired&) const = default;
+};
+
+std::vector<Fired> s_fired;
+
+void Record(CInstance* self, CInstance* other, int32_t subtype)
+{
+    s_fired.push_back({self, other, subtype});
+}
+
+class CollisionPassTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Object_Find(kO)->AddOwnEvent(EVENT_COLLISION, kP, Object_NewEvent(nullptr, kO));
+        CreateColPairs();
+        s_fired.clear();
+    }
+    void TearDown() override { CollisionPairs_Clear(); }
+
+    CInstance* Make(int32_t object, float x, float y) { return world.Make(object, x, y); }
+
+    static void Pass()
+    {
+        s_fired.clear();
+        CollisionPass_Run(Record);
+    }
+
+    TestCollisionWorld world{3};
+};
+} // namespace
+
+TEST_F(CollisionPassTest, CollisionEventsMarkBothObjectsAndRecordThePair)
+{
+    EXPECT_NE(Object_Find(kO)->m_flags & OBJECT_HAS_COLLISION_EVENTS, 0u);
+    EXPECT_NE(Object_Find(kP)->m_flags & OBJECT_HAS_COLLISION_EVENTS, 0u);
+    EXPECT_EQ(Object_Find(kQ)->m_flags & OBJECT_HAS_COLLISION_EVENTS, 0u);
+    EXPECT_EQ(CollisionPairs_Keys(), std::vector<uint64_t>{CollisionPair_Key(kP, kO)});
+    EXPECT_EQ(CollisionPair_Key(kP, kO), uint64_t{1} << 32);
+}
+
+TEST_F(CollisionPassTest, OverlappingNewInstancesCollideOncePerPassWhileTheyOverlap)
+{
+    CInstance* o = Make(kO, 0, 0);
+    CInstance* p = Make(kP, 5, 5);
+    for (int pass = 0; pass < 3; ++pass)
+    {
+        Pass();
+        ASSERT_EQ(s_fired.size(), 2u) << "pass " << pass;
+        EXPECT_EQ(g_CollisionPassStats.collisions, 1);
+        // Each event runs with the other instance and its object as subtype.
+        EXPECT_EQ(s_fired[0].other, s_fired[1].self);
+        EXPECT_EQ(s_fired[0].subtype, s_fired[1].self->m_objectIndex);
+    }
+    Instance_SetPosition(p, 200, 200);
+    Pass();
+    EXPECT_TRUE(s_fired.empty());
+    (void)o;
+}
+
+TEST_F(CollisionPassTest, MovingIntoASolidInstanceFiresBothWaysAndPutsItBack)
+{
+    CInstance* o = Make(kO, 0, 0);
+    CInstance* p = Make(kP, 30, 0);
+    p->m_instanceFlags |= INSTANCE_SOLID;
+    Pass();
+    ASSERT_TRUE(s_fired.empty());
+
+    o->m_xPrevious = o->m_x;
+    o->m_yPrevious = o->m_y;
+    Instance_SetPosition(o, 25, 0);
+    Pass();
+    const std::vector<Fired> expected{{o, p, kP}, {p, o, kO}};
+    EXPECT_EQ(s_fired, expected);
+    EXPECT_EQ(o->m_x, 0.0f);
+    EXPECT_EQ(o->m_y, 0.0f);
+    EXPECT_EQ(p->m_x, 30.0f);
+}
+
+TEST_F(CollisionPassTest, SolidInstancesStillOverlappingAfterTheirStepGoBackAgain)
+{
+    CInstance* o = Make(kO, 0, 0);
+    CInstance* p = Make(kP, 30, 0);
+    p->m_instanceFlags |= INSTANCE_SOLID;
+    Pass();
+    o->m_xPrevious = 0;
+    o->m_hspeed = -3.0f;
+    Instance_SetPosition(o, 25, 0);
+    Pass();
+    ASSERT_EQ(s_fired.size(), 2u);
+    // Back at 0, then the step by its speed; the boxes compared afterwards
+    // are the overlapping ones last computed, so both go back again.
+    EXPECT_EQ(o->m_x, 0.0f);
+}
+
+TEST_F(CollisionPassTest, ObjectsWithoutCollisionEventsNeverPair)
+{
+    Make(kQ, 0, 0)->m_instanceFlags |= INSTANCE_SOLID;
+    CInstance* o = Make(kO, 0, 0);
+    Make(kQ, 2, 2);
+    Pass();
+    EXPECT_TRUE(s_fired.empty());
+    EXPECT_EQ(o->m_collisionPass, g_CollisionPassNumber - 1);
+}
+
+TEST_F(CollisionPassTest, SelfCollisionGivesOnePairPerPass)
+{
+    Object_Find(kP)->AddOwnEvent(EVENT_COLLISION, kP, Object_NewEvent(nullptr, kP));
+    CreateColPairs();
+    CInstance* a = Make(kP, 0, 0);
+    CInstance* b = Make(kP, 4, 0);
+    Pass();
+    ASSERT_EQ(s_fired.size(), 2u);
+    EXPECT_EQ(g_CollisionPassStats.collisions, 1);
+    EXPECT_TRUE((s_fired[0].self == a && s_fired[1].self == b) || (s_fired[0].self == b && s_fired[1].self == a));
+}
+
+TEST_F(CollisionPassTest, DestroyedCandidatesAreDropped)
+{
+    CInstance* o = Make(kO, 0, 0);
+    Make(kP, 5, 5);
+    o->m_instanceFlags |= INSTANCE_DELETED;
+    Pass();
+    EXPECT_TRUE(s_fired.empty());
+    EXPECT_EQ(o->m_links[INSTANCE_LINK_COLLISION_EVENTS].owner, nullptr);
+}
+
+TEST_F(CollisionPassTest, PreciseAnimatedMasksStayCandidates)
+{
+    world.sprites.Add(2, 0, 0, 9, 9, 2).precise = 1;
+    CInstance* animated = Make(kO, 0, 0);
+    PlaceWithSprite(*animated, 2, 0, 0);
+    Instance_MarkCollisionDirty(animated);
+    CInstance* plain = Make(kO, 50, 50);
+    Pass();
+    EXPECT_EQ(animated->m_links[INSTANCE_LINK_COLLISION_EVENTS].owner, &g_CollisionCandidateList);
+    EXPECT_EQ(plain->m_links[INSTANCE_LINK_COLLISION_EVENTS].owner, nullptr);
+}
+
+TEST_F(CollisionPassTest, RollbackTestsEveryInstancePairOfManagedObjectPairs)
+{
+    Object_Find(kP)->m_flags |= OBJECT_MANAGED;
+    CInstance* o = Make(kO, 0, 0);
+    CInstance* p = Make(kP, 5, 5);
+    CollisionTree_Reset(); // no candidates: only the rollback part can find them
+    g_RollbackSessionState.running = 1;
+    Pass();
+    g_RollbackSessionState.running = 0;
+    // The pair key's lower index (O) comes first.
+    const std::vector<Fired> expected{{o, p, kP}, {p, o, kO}};
+    EXPECT_EQ(s_fired, expected);
+}

@@ -1,0 +1,384 @@
+#include "runner/Run/Run_CommandBuiltins.h"
+#include "runner/Run/Run_CommandCollision.h"
+#include "runner/Run/Run_CommandMove.h"
+#include "runner/Run/Run_CommandPlace.h"
+#include "runner/Run/Run_CommandQuery.h"
+#include "runtime/Object/CInstance.h"
+#include "runtime/Object/InstanceTable.h"
+#include "runtime/Support/Support_DsList.h"
+#include "tests/world/TestCollisionWorld.h"
+#include "world/Instance/InstanceMotion.h"
+#include "world/Instance/InstanceObject.h"
+#include "world/Object/CObject.h"
+#include "world/Object/CollisionTree.h"
+#include "world/Object/InstanceCollision.h"
+#include "world/Object/ObjectTable.h"
+#include "world/Room/CRoom.h"
+#include "world/Room/Room_Table.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <random>
+#include <vector>
+
+namespace
+{
+constexpr int32_t kWall = 0;  // solid
+constexpr int32_t kBall = 1;  // not solid
+constexpr int32_t kChild = 2; // child of kBall
+constexpr int32_t kSelf = 3;
+constexpr int32_t kNoObject = 77;
+
+// A running room with self at (0, 0); every instance has a 10 x 10 box
+// from its position.
+class CollisionPlaceTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Object_Find(kWall)->m_flags |= OBJECT_SOLID;
+        Object_Find(kChild)->m_parentIndex = kBall;
+        Object_LinkParents();
+        m_previousRoom = Run_CurrentRoom;
+        Run_CurrentRoom = &room;
+        world.room = &room;
+        self = Make(kSelf, 0, 0);
+    }
+    void TearDown() override { Run_CurrentRoom = m_previousRoom; }
+
+    CInstance* Make(int32_t object, float x, float y) { return world.Make(object, x, y); }
+
+    CRoom room;
+    CRoom* m_previousRoom = nullptr;
+    TestCollisionWorld world{4};
+    CInstance* self = nullptr;
+};
+
+enum class PlaceTest
+{
+    Free,
+    Empty,
+    Meeting,
+};
+
+struct PlaceCase
+{
+    const char* what;
+    PlaceTest test;
+    float x;
+    float y;
+    int32_t filter;
+    bool expected;
+};
+} // namespace
+
+TEST_F(CollisionPlaceTest, PlacementTestsOnATableOfCases)
+{
+    const CInstance* wall = Make(kWall, 100, 0);
+    const CInstance* ball = Make(kBall, 0, 100);
+    Make(kChild, 200, 200);
+    const PlaceCase cases[] = {
+        {"free in open space", PlaceTest::Free, 50, 50, 0, true},
+        {"free against a solid", PlaceTest::Free, 95, 0, 0, false},
+        {"free ignores non-solid", PlaceTest::Free, 0, 95, 0, true},
+        {"free: touching edges do not overlap", PlaceTest::Free, 90, 0, 0, true},
+        {"empty against all", PlaceTest::Empty, 0, 95, COLLISION_FILTER_ALL, false},
+        {"empty against the solid", PlaceTest::Empty, 95, 0, COLLISION_FILTER_ALL, false},
+        {"empty against another object", PlaceTest::Empty, 0, 95, kWall, true},
+        {"empty against a missing id", PlaceTest::Empty, 0, 95, 999999, true},
+        {"empty against a missing object", PlaceTest::Empty, 0, 95, kNoObject, true},
+        {"meeting the object", PlaceTest::Meeting, 0, 95, kBall, true},
+        {"meeting a descendant through the parent", PlaceTest::Meeting, 195, 195, kBall, true},
+        {"meeting the parent through the child", PlaceTest::Meeting, 0, 95, kChild, false},
+        {"meeting by id", PlaceTest::Meeting, 0, 95, ball->m_id, true},
+        {"meeting the wrong id", PlaceTest::Meeting, 0, 95, wall->m_id, false},
+        {"meeting oneself never counts", PlaceTest::Meeting, 0, 0, kSelf, false},
+        {"meeting a missing object", PlaceTest::Meeting, 0, 95, kNoObject, false},
+    };
+    for (const PlaceCase& c : cases)
+    {
+        bool result = false;
+        switch (c.test)
+        {
+        case PlaceTest::Free:
+            result = Instance_PlaceFree(self, c.x, c.y);
+            break;
+        case PlaceTest::Empty:
+            result = Instance_PlaceEmpty(self, c.x, c.y, c.filter);
+            break;
+        case PlaceTest::Meeting:
+            result = Instance_PlaceMeeting(self, c.filter, c.x, c.y);
+            break;
+        }
+        EXPECT_EQ(result, c.expected) << c.what;
+        EXPECT_EQ(self->m_x, 0.0f) << c.what;
+        EXPECT_EQ(self->m_bboxRight, 10.0f) << c.what;
+    }
+}
+
+TEST_F(CollisionPlaceTest, QueryModesScanSmallObjectsAndEnterLargeOnesInTheTree)
+{
+    Make(kWall, 100, 0);
+    CObject* object = nullptr;
+    EXPECT_EQ(CollisionTree_PrepareQuery(kNoObject, &object), COLLISION_QUERY_NONE);
+    EXPECT_EQ(CollisionTree_PrepareQuery(kChild, &object), COLLISION_QUERY_NONE);
+    EXPECT_EQ(CollisionTree_PrepareQuery(100001, &object), COLLISION_QUERY_SCAN);
+    Make(kBall, 0, 100);
+    EXPECT_EQ(CollisionTree_PrepareQuery(kBall, &object), COLLISION_QUERY_SCAN);
+    EXPECT_EQ(object, Object_Find(kBall));
+
+    for (int32_t i = 0; i < COLLISION_TREE_SCAN_THRESHOLD; ++i)
+        Make(kChild, 300.0f + 20.0f * static_cast<float>(i), 300);
+    EXPECT_EQ(CollisionTree_PrepareQuery(kBall, &object), COLLISION_QUERY_TREE);
+    EXPECT_NE(Object_Find(kBall)->m_flags & OBJECT_COLLISION_QUERIED, 0u);
+    EXPECT_NE(Object_Find(kChild)->m_flags & OBJECT_COLLISION_QUERIED, 0u);
+    EXPECT_TRUE(Instance_PlaceMeeting(self, kBall, 345, 295));
+    EXPECT_FALSE(Instance_PlaceMeeting(self, kBall, 331, 280));
+    EXPECT_FALSE(Instance_PlaceMeeting(self, kBall, 310, 300));
+
+    // A moved child is found at its new place through the tree.
+    Instance_SetPosition(world.instances.back().get(), 600, 600);
+    EXPECT_TRUE(Instance_PlaceMeeting(self, kBall, 605, 605));
+
+    EXPECT_FALSE(g_CollisionQueryAllObjects);
+    EXPECT_EQ(CollisionTree_PrepareQuery(COLLISION_FILTER_ALL, &object), COLLISION_QUERY_TREE);
+    EXPECT_TRUE(g_CollisionQueryAllObjects);
+    EXPECT_NE(Object_Find(kSelf)->m_flags & OBJECT_COLLISION_QUERIED, 0u);
+    EXPECT_FALSE(Instance_PlaceEmpty(self, 0, 95, COLLISION_FILTER_ALL));
+}
+
+TEST_F(CollisionPlaceTest, InstancePlaceWithAListCollectsEveryHit)
+{
+    Make(kBall, 0, 5);
+    Make(kChild, 5, 0);
+    Make(kBall, 50, 50);
+    CDS_List list;
+    EXPECT_EQ(Command_InstancePlace(self, 0, 0, kBall, &list), nullptr);
+    EXPECT_EQ(list.Size(), 2);
+    EXPECT_NE(Command_InstancePlace(self, 0, 0, kBall, nullptr), nullptr);
+}
+
+TEST_F(CollisionPlaceTest, MoveContactStopsBeforeTheSolid)
+{
+    Make(kWall, 100, 0);
+    Instance_MoveContact(self, 0, 0, false);
+    EXPECT_FLOAT_EQ(self->m_x, 90.0f);
+    Instance_SetPosition(self, 0, 0);
+    Instance_MoveContact(self, 0, 5, false);
+    EXPECT_FLOAT_EQ(self->m_x, 5.0f);
+    // Already overlapping: no move at all.
+    Instance_SetPosition(self, 95, 0);
+    Instance_MoveContact(self, 180, 0, false);
+    EXPECT_FLOAT_EQ(self->m_x, 95.0f);
+}
+
+TEST_F(CollisionPlaceTest, MoveContactAllStopsAtAnyInstance)
+{
+    Make(kBall, 0, 50);
+    Instance_MoveContact(self, 270, 0, true);
+    EXPECT_NEAR(self->m_y, 40.0f, 1e-3f);
+    Instance_SetPosition(self, 0, 0);
+    Instance_MoveContact(self, 270, 0, false);
+    EXPECT_NEAR(self->m_y, 1000.0f, 1e-2f);
+}
+
+TEST_F(CollisionPlaceTest, MoveOutsideStepsUntilFree)
+{
+    Make(kWall, 100, 0);
+    Instance_SetPosition(self, 95, 0);
+    Instance_MoveOutside(self, 180, 0, false);
+    EXPECT_FLOAT_EQ(self->m_x, 90.0f);
+    Instance_MoveOutside(self, 180, 0, false);
+    EXPECT_FLOAT_EQ(self->m_x, 90.0f);
+}
+
+TEST_F(CollisionPlaceTest, BounceReversesTheBlockedComponents)
+{
+    struct Case
+    {
+        const char* what;
+        float wallX;
+        float wallY;
+        float hspeed;
+        float vspeed;
+    } const cases[] = {
+        {"corner: only the diagonal is blocked", 12, 12, -5, -5},
+        {"wall ahead", 12, 0, -5, 5},
+        {"floor below", 0, 12, 5, -5},
+        {"open space", 200, 200, 5, 5},
+    };
+    for (const Case& c : cases)
+    {
+        CInstance* wall = Make(kWall, c.wallX, c.wallY);
+        Instance_SetPosition(self, 0, 0);
+        Instance_SetHspeed(self, 5);
+        Instance_SetVSpeed(self, 5);
+        Command_MoveBounce(self, false, false);
+        EXPECT_FLOAT_EQ(self->m_hspeed, c.hspeed) << c.what;
+        EXPECT_FLOAT_EQ(self->m_vspeed, c.vspeed) << c.what;
+        Instance_SetPosition(wall, 1000, 1000);
+    }
+}
+
+TEST_F(CollisionPlaceTest, AdvancedBounceTurnsAwayFromATallWall)
+{
+    CInstance* wall = Make(kWall, 12, -100);
+    wall->m_imageYScale = 20.0f;
+    Instance_MarkCollisionDirty(wall);
+    wall->m_instanceFlags |= INSTANCE_BBOX_DIRTY;
+    Instance_SetDirection(self, 0);
+    Instance_SetSpeed(self, 5);
+    Command_MoveBounce(self, true, false);
+    EXPECT_FLOAT_EQ(self->m_direction, 180.0f);
+}
+
+TEST_F(CollisionPlaceTest, MoveTowardsPointAndSnap)
+{
+    Instance_MoveTowardsPoint(self, 30, -40, 5);
+    EXPECT_NEAR(self->m_hspeed, 3.0f, 1e-4f);
+    EXPECT_NEAR(self->m_vspeed, -4.0f, 1e-4f);
+    EXPECT_NEAR(self->m_speed, 5.0f, 1e-4f);
+
+    const float cases[][2] = {{23, 16}, {24, 32}, {40, 32}, {-23, -16}};
+    for (const auto& c : cases)
+    {
+        Instance_SetPosition(self, c[0], 7);
+        Instance_MoveSnap(self, 16, 0);
+        EXPECT_EQ(self->m_x, c[1]) << c[0];
+        EXPECT_EQ(self->m_y, 7.0f);
+    }
+}
+
+TEST_F(CollisionPlaceTest, TreeQueriesAgreeWithABruteForceScanWhileInstancesMove)
+{
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> pos(0.0f, 500.0f);
+    std::vector<CInstance*> children;
+    for (int32_t i = 0; i < 300; ++i)
+        children.push_back(Make(i % 3 == 0 ? kWall : kChild, pos(rng), pos(rng)));
+    for (int round = 0; round < 300; ++round)
+    {
+        for (int k = 0; k < 10; ++k)
+        {
+            CInstance* moved = children[std::uniform_int_distribution<size_t>(0, children.size() - 1)(rng)];
+            Instance_SetPosition(moved, pos(rng), pos(rng));
+        }
+        const float x = pos(rng);
+        const float y = pos(rng);
+        // The same instance test, over every instance.
+        Instance_SetPosition(self, x, y);
+        bool meets = false;
+        bool solid = false;
+        for (CInstance* c : children)
+        {
+            const bool overlaps = Collision_Instance(self, c, true);
+            meets = meets || (overlaps && c->m_objectIndex == kChild);
+            solid = solid || (overlaps && c->m_objectIndex == kWall);
+        }
+        Instance_SetPosition(self, 0, 0);
+        ASSERT_EQ(Instance_PlaceMeeting(self, kBall, x, y), meets) << round;
+        ASSERT_EQ(Instance_PlaceFree(self, x, y), !solid) << round;
+
+        const float x2 = x + std::uniform_real_distribution<float>(-80.0f, 80.0f)(rng);
+        const float y2 = y + std::uniform_real_distribution<float>(-80.0f, 80.0f)(rng);
+        int32_t lineHits = 0;
+        int32_t rectangleHits = 0;
+        for (CInstance* c : children)
+        {
+            lineHits += Instance_CollisionLine(c, x, y, x2, y2, false) ? 1 : 0;
+            rectangleHits += Instance_CollisionRectangle(c, x, y, x2, y2, false) ? 1 : 0;
+        }
+        CDS_List lines;
+        CDS_List rectangles;
+        Command_CollisionLine(self, x, y, x2, y2, COLLISION_FILTER_ALL, false, true, &lines);
+        Command_CollisionRectangle(self, x, y, x2, y2, COLLISION_FILTER_ALL, false, true, &rectangles);
+        ASSERT_EQ(lines.Size(), lineHits) << round;
+        ASSERT_EQ(rectangles.Size(), rectangleHits) << round;
+    }
+}
+
+namespace
+{
+TSLBuiltinFunction Builtin(const char* name)
+{
+    for (int32_t i = 0; i < g_CollisionCommandBuiltinCount; ++i)
+    {
+        if (std::strcmp(g_CollisionCommandBuiltins[i].name, name) == 0)
+            return g_CollisionCommandBuiltins[i].function;
+    }
+    return nullptr;
+}
+
+double Call(const char* name, CInstance* self, CInstance* other, std::vector<double> args)
+{
+    std::vector<RValue> values(args.size());
+    for (size_t i = 0; i < args.size(); ++i)
+        RValue_FromReal(&values[i], args[i]);
+    RValue result;
+    RValue_FromReal(&result, -1.0);
+    Builtin(name)(result, self, other, static_cast<int>(values.size()), values.data());
+    return result.real;
+}
+} // namespace
+
+TEST_F(CollisionPlaceTest, BuiltinsResolveTheirFilterArguments)
+{
+    CInstance* ball = Make(kBall, 0, 100);
+    EXPECT_EQ(Call("place_empty", self, nullptr, {0, 95}), 0.0);
+    EXPECT_EQ(Call("place_empty", self, nullptr, {0, 95, kWall}), 1.0);
+    EXPECT_EQ(Call("place_free", self, nullptr, {0, 95}), 1.0);
+    EXPECT_EQ(Call("place_meeting", self, ball, {0, 95, -2}), 1.0);
+    EXPECT_EQ(Call("place_meeting", self, ball, {0, 95, -4}), 0.0);
+    EXPECT_EQ(Call("place_meeting", self, ball, {0, 95, -1}), 0.0);
+    Call("move_snap", self, nullptr, {0, 0});
+    Call("move_contact_all", self, nullptr, {270, 0});
+    EXPECT_NEAR(self->m_y, 90.0f, 1e-3f);
+}
+
+TEST(CollisionSegmentTest, SegmentAgainstInclusiveTreeBoxes)
+{
+    const float box[4] = {10, 10, 19, 19};
+    struct Case
+    {
+        const char* what;
+        float x0, y0, x1, y1;
+        bool touches;
+    } const cases[] = {
+        {"straight through", 0, 15, 30, 15, true},
+        {"reversed", 30, 15, 0, 15, true},
+        {"above", 0, 5, 30, 5, false},
+        {"inside the widened right edge", 19.5f, 0, 19.5f, 30, true},
+        {"past the widened right edge", 20.0f, 0, 20.0f, 30, false},
+        {"ends left of the box", 0, 15, 9.9f, 15, false},
+        {"across the corner", 0, 30, 30, 0, true},
+        {"clipped ends both above", 0, 12, 12, 0, false},
+        {"clipped ends both below", 0, 18, 30, 40, false},
+        {"a point inside", 15, 15, 15, 15, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CollisionTree_SegmentTouchesBox(box, c.x0, c.y0, c.x1, c.y1), c.touches) << c.what;
+}
+
+TEST_F(CollisionPlaceTest, ShapeQueriesHonourFilterNotmeAndLists)
+{
+    CInstance* ball = Make(kBall, 20, 0);
+    Make(kWall, 40, 0);
+    EXPECT_FALSE(g_CollisionQueryAllObjects);
+    EXPECT_EQ(Command_CollisionRectangle(self, 0, 0, 25, 5, COLLISION_FILTER_ALL, false, true, nullptr), ball);
+    EXPECT_TRUE(g_CollisionQueryAllObjects);
+    EXPECT_EQ(Command_CollisionRectangle(self, 0, 0, 5, 5, COLLISION_FILTER_ALL, false, false, nullptr), self);
+    EXPECT_EQ(Command_CollisionRectangle(self, 0, 0, 5, 5, COLLISION_FILTER_ALL, false, true, nullptr), nullptr);
+    CDS_List hits;
+    EXPECT_EQ(Command_CollisionLine(self, 0, 5, 100, 5, COLLISION_FILTER_ALL, false, true, &hits), nullptr);
+    EXPECT_EQ(hits.Size(), 2);
+    EXPECT_EQ(Command_CollisionLine(self, 0, 5, 100, 5, kWall, false, true, nullptr), world.instances.back().get());
+    EXPECT_EQ(Command_CollisionPoint(self, 45, 5, kWall, false, true, nullptr), world.instances.back().get());
+    EXPECT_EQ(Command_CollisionEllipse(self, 18, -2, 32, 12, kBall, false, true, nullptr), ball);
+    EXPECT_EQ(Command_CollisionEllipse(self, 18, -2, 32, 12, kNoObject, false, true, nullptr), nullptr);
+    EXPECT_EQ(Command_InstancePosition(25, 5, kBall, nullptr), ball);
+    EXPECT_TRUE(Command_PositionMeeting(25, 5, ball->m_id));
+    EXPECT_FALSE(Command_PositionMeeting(35, 5, COLLISION_FILTER_ALL));
+}

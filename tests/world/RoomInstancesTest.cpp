@@ -1,0 +1,216 @@
+// Instances in rooms: creation, the active and inactive lists, removal of
+// destroyed instances, rooms made from records, duplicates and per-step
+// upkeep.
+#include "runtime/Object/CInstance.h"
+#include "runtime/Object/InstanceTable.h"
+#include "tests/runner/GameDataFixture.h"
+#include "tools/gamedata/GameDataObjects.h"
+#include "tools/gamedata/GameDataRooms.h"
+#include "world/Background/Background_Table.h"
+#include "world/Object/CObject.h"
+#include "world/Object/ObjectTable.h"
+#include "world/Room/CRoom.h"
+#include "world/Room/Layer_Elements.h"
+#include "world/Room/Layer_Instances.h"
+#include "world/Room/Layer_Manager.h"
+#include "world/Room/Room_Current.h"
+#include "world/Room/Room_InstanceList.h"
+#include "world/Room/Room_LoadChunks.h"
+#include "world/Room/Room_Table.h"
+
+#include <vector>
+
+using namespace gamedata;
+
+namespace {
+
+class RoomInstancesTest : public GameDataTest
+{
+protected:
+    void TearDown() override
+    {
+        m_running.reset();
+        Run_CurrentRoom = nullptr;
+        Room_FreeAll();
+        Background_FreeAll();
+        Object_FreeAll();
+        GameDataTest::TearDown();
+        g_fFormat2 = false;
+    }
+
+    // Two objects and a room whose instances layer holds the records' ids.
+    void LoadGame()
+    {
+        GameDataWriter w;
+        HeaderDesc h;
+        h.roomOrder = {0};
+        h.lastInstanceId = 100010;
+        WriteHeader(w, h);
+        w.AddStringTable();
+        ObjectDesc a;
+        a.name = "o_a";
+        a.depth = 5;
+        ObjectDesc b;
+        b.name = "o_b";
+        WriteObjects(w, {a, b});
+        RoomDesc r;
+        r.name = "stage";
+        r.instances = {RoomInstanceDesc{10, 20, 0, 100001, 0x80FF0000u}, RoomInstanceDesc{30, 40, 1, 100002},
+                       RoomInstanceDesc{0, 0, 42, 100003}, RoomInstanceDesc{0, 0, -1, 100004}};
+        RoomLayerDesc layer;
+        layer.name = "Instances";
+        layer.id = 3;
+        layer.type = 2;
+        layer.depth = 50;
+        layer.instanceIds = {100001, 100002};
+        r.layers = {layer};
+        WriteRooms(w, {r});
+        ASSERT_TRUE(Load(w.Build())) << m_output;
+    }
+
+    static std::vector<int32_t> Ids(const CRoom* room)
+    {
+        std::vector<int32_t> out;
+        for (const CLayer* l = room->m_layers.head; l != nullptr; l = l->next)
+            out.push_back(l->id);
+        return out;
+    }
+
+    static std::vector<int32_t> ActiveIds(const CRoom& room)
+    {
+        std::vector<int32_t> out;
+        for (CInstance* i = room.m_active.Head(); i != nullptr; i = room.m_active.Next(i))
+            out.push_back(i->m_id);
+        return out;
+    }
+
+    std::unique_ptr<CRoom> m_running;
+};
+
+TEST_F(RoomInstancesTest, CreationChecksTheObjectFirst)
+{
+    LoadGame();
+    m_running = std::make_unique<CRoom>();
+    const int32_t before = Room_GetLastInstanceId();
+    const int32_t count = Instance_IdTable().Count();
+    EXPECT_EQ(m_running->CreateInstanceDepth(0, 0, 10, 77), nullptr);
+    EXPECT_EQ(m_running->CreateLayerInstance(0, 0, nullptr, 0), nullptr);
+    EXPECT_EQ(Room_GetLastInstanceId(), before);
+    EXPECT_EQ(Instance_IdTable().Count(), count);
+    EXPECT_EQ(m_running->m_active.Count(), 0);
+    EXPECT_EQ(m_running->m_layers.count, 0);
+
+    CInstance* instance = m_running->CreateInstanceDepth(5, 6, 10, 1);
+    ASSERT_NE(instance, nullptr);
+    EXPECT_EQ(instance->m_id, before + 1);
+    EXPECT_EQ(Instance_FindById(instance->m_id), instance);
+    EXPECT_FLOAT_EQ(instance->m_depth, 10.0f);
+    EXPECT_TRUE(Layer_FindById(m_running.get(), instance->m_layerId)->dynamic);
+    CLayer* named = Layer_Create(m_running.get(), -20, "Top");
+    CInstance* onLayer = m_running->CreateLayerInstance(0, 0, named, 0);
+    ASSERT_NE(onLayer, nullptr);
+    EXPECT_EQ(onLayer->m_layerId, named->id);
+    EXPECT_FLOAT_EQ(onLayer->m_depth, -20.0f);
+    EXPECT_EQ(ActiveIds(*m_running), (std::vector<int32_t>{instance->m_id, onLayer->m_id}));
+}
+
+TEST_F(RoomInstancesTest, RoomStartCopiesLayersAndMakesInstancesFromRecords)
+{
+    LoadGame();
+    const CRoom* stage = Room_Data(0);
+    ASSERT_EQ(stage->m_instanceRecords.size(), 4u);
+    m_running = std::make_unique<CRoom>();
+    m_running->CopyFrom(stage, true, true);
+    // Records of missing or negative objects make nothing.
+    EXPECT_EQ(m_running->m_createdIds, (std::vector<int32_t>{100001, 100002}));
+    EXPECT_EQ(ActiveIds(*m_running), (std::vector<int32_t>{100001, 100002}));
+    CInstance* first = Instance_FindById(100001);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->m_imageBlend, 0xFF0000u);
+    EXPECT_NEAR(first->m_imageAlpha, 128.0f / 255.0f, 1e-6f);
+
+    m_running->PrepareLayers();
+    CLayer* layer = Layer_FindById(m_running.get(), 3);
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(first->m_layerId, 3);
+    EXPECT_NE(first->m_instanceFlags & INSTANCE_ON_LAYER, 0u);
+    EXPECT_EQ(layer->elements.count, 2);
+    // The template's elements stay unbound.
+    EXPECT_FALSE(Layer_FindById(const_cast<CRoom*>(stage), 3)->elements.head->prepared);
+}
+
+TEST_F(RoomInstancesTest, DeadInstancesLeaveBothListsAndActivationMovesInstances)
+{
+    LoadGame();
+    m_running = std::make_unique<CRoom>();
+    Run_CurrentRoom = m_running.get();
+    CInstance* a = m_running->CreateInstanceDepth(0, 0, 0, 0);
+    CInstance* b = m_running->CreateInstanceDepth(0, 0, 0, 0);
+    CInstance* c = m_running->CreateInstanceDepth(0, 0, 0, 1);
+    const int32_t aId = a->m_id;
+    const int32_t bId = b->m_id;
+
+    b->m_instanceFlags |= INSTANCE_DEACTIVATED;
+    m_running->UpdateActiveLists();
+    EXPECT_EQ(ActiveIds(*m_running), (std::vector<int32_t>{aId, c->m_id}));
+    EXPECT_EQ(m_running->m_inactive.Head(), b);
+    // The deactivated instance's element goes to the tail of its layer.
+    EXPECT_EQ(static_cast<CLayerInstanceElement*>(Layer_FindById(m_running.get(), b->m_layerId)->elements.tail)->instance,
+              b);
+
+    // Destroyed then deactivated in one step: still removed.
+    a->m_instanceFlags |= INSTANCE_DELETED;
+    b->m_instanceFlags |= INSTANCE_DELETED;
+    Room_RemoveDeadInstances();
+    EXPECT_EQ(ActiveIds(*m_running), (std::vector<int32_t>{c->m_id}));
+    EXPECT_EQ(m_running->m_inactive.Count(), 0);
+    EXPECT_EQ(Instance_FindById(aId), nullptr);
+    EXPECT_EQ(Instance_FindById(bId), nullptr);
+
+    int32_t visited = 0;
+    Room_ForEachInstance([](CInstance*, void* n) { ++*static_cast<int32_t*>(n); }, &visited);
+    EXPECT_EQ(visited, 1);
+}
+
+TEST_F(RoomInstancesTest, DuplicatesOwnTheirRecords)
+{
+    LoadGame();
+    const int32_t copy = Room_Duplicate(0);
+    EXPECT_EQ(copy, 1);
+    EXPECT_STREQ(Room_Name(copy), "__newroom1");
+    EXPECT_EQ(Room_Duplicate(9), -1);
+    Room_Data(copy)->AddInstanceRecord(1.5f, 2.5f, 1);
+    EXPECT_EQ(Room_Data(copy)->m_instanceRecords.size(), 5u);
+    EXPECT_EQ(Room_Data(0)->m_instanceRecords.size(), 4u);
+    EXPECT_EQ(Room_Data(copy)->m_instanceRecords.back().x, 1);
+    EXPECT_EQ(Ids(Room_Data(copy)), Ids(Room_Data(0)));
+
+    const int32_t added = Room_Add();
+    CRoom* blank = Room_Data(added);
+    EXPECT_TRUE(blank->m_instanceRecords.empty());
+    const int32_t id = blank->AddInstanceRecord(0, 0, 0);
+    EXPECT_EQ(id, Room_GetLastInstanceId());
+    EXPECT_EQ(blank->m_instanceRecords.size(), 1u);
+    blank->ClearInstanceRecords();
+    EXPECT_FALSE(blank->HasInstanceRecordList());
+}
+
+TEST_F(RoomInstancesTest, StepUpkeepScrollsBackgroundsAndLayers)
+{
+    LoadGame();
+    m_running = std::make_unique<CRoom>();
+    Run_CurrentRoom = m_running.get();
+    m_running->m_pBackgrounds[2]->hspeed = 1.5f;
+    m_running->m_pBackgrounds[2]->vspeed = -2.0f;
+    CLayer* layer = Layer_Create(m_running.get(), 0, "Scroll");
+    layer->hspeed = 3.0f;
+    Room_ScrollBackgrounds();
+    Room_StepLayers();
+    Room_StepLayers();
+    EXPECT_FLOAT_EQ(m_running->m_pBackgrounds[2]->x, 1.5f);
+    EXPECT_FLOAT_EQ(m_running->m_pBackgrounds[2]->y, -2.0f);
+    EXPECT_FLOAT_EQ(layer->x, 6.0f);
+    EXPECT_EQ(Room_GetSpeed(), 30);
+}
+
+} // namespace

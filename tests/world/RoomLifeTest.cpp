@@ -1,0 +1,135 @@
+// Room changes: starting a room from its definition, ending it, carrying
+// persistent instances and keeping persistent rooms.
+#include "runtime/Object/CInstance.h"
+#include "runtime/Object/InstanceTable.h"
+#include "tests/runner/GameDataFixture.h"
+#include "tools/gamedata/GameDataObjects.h"
+#include "tools/gamedata/GameDataRooms.h"
+#include "world/Background/Background_Table.h"
+#include "world/Object/ObjectTable.h"
+#include "world/Room/CRoom.h"
+#include "world/Room/Layer_Manager.h"
+#include "world/Room/Room_Life.h"
+#include "world/Room/Room_LoadChunks.h"
+#include "world/Room/Room_Table.h"
+
+using namespace gamedata;
+
+namespace {
+
+class RoomLifeTest : public GameDataTest
+{
+protected:
+    void TearDown() override
+    {
+        Room_FreeAll();
+        Background_FreeAll();
+        Object_FreeAll();
+        GameDataTest::TearDown();
+        g_fFormat2 = false;
+    }
+
+    // Room 0 ("first", persistent when asked) holds instance 100001 on its
+    // layer "Actors"; room 1 has a layer of the same name at another depth.
+    void LoadGame(bool firstPersistent)
+    {
+        GameDataWriter w;
+        HeaderDesc h;
+        h.roomOrder = {0, 1};
+        h.lastInstanceId = 100010;
+        WriteHeader(w, h);
+        w.AddStringTable();
+        ObjectDesc hero;
+        hero.name = "o_hero";
+        WriteObjects(w, {hero});
+        RoomLayerDesc actors;
+        actors.name = "Actors";
+        actors.id = 1;
+        actors.type = 2;
+        actors.depth = 0;
+        actors.instanceIds = {100001};
+        RoomDesc first;
+        first.name = "first";
+        first.persistent = firstPersistent;
+        first.instances = {RoomInstanceDesc{5, 5, 0, 100001}};
+        first.layers = {actors};
+        RoomDesc second;
+        second.name = "second";
+        actors.id = 2;
+        actors.depth = 30;
+        actors.instanceIds.clear();
+        second.layers = {actors};
+        WriteRooms(w, {first, second});
+        ASSERT_TRUE(Load(w.Build())) << m_output;
+    }
+};
+
+TEST_F(RoomLifeTest, StartMakesInstancesOnTheirLayers)
+{
+    LoadGame(false);
+    Room_StartRoom(0, true);
+    ASSERT_NE(Run_CurrentRoom, nullptr);
+    EXPECT_EQ(Room_CurrentIndex(), 0);
+    EXPECT_EQ(Run_CurrentRoom, Room_RunningData(0));
+    EXPECT_NE(Run_CurrentRoom, Room_Data(0));
+    CInstance* hero = Instance_FindById(100001);
+    ASSERT_NE(hero, nullptr);
+    EXPECT_NE(hero->m_instanceFlags & INSTANCE_CREATED, 0u);
+    EXPECT_EQ(hero->m_layerId, 1);
+    EXPECT_TRUE(Run_CurrentRoom->m_createdIds.empty());
+
+    // Leaving a room that is not persistent destroys it and its instances.
+    Room_EndRoom(false);
+    EXPECT_EQ(Run_CurrentRoom, nullptr);
+    EXPECT_EQ(Room_RunningData(0), nullptr);
+    EXPECT_EQ(Instance_FindById(100001), nullptr);
+}
+
+TEST_F(RoomLifeTest, PersistentInstancesFollowToTheirLayerByName)
+{
+    LoadGame(false);
+    Room_StartRoom(0, true);
+    CInstance* hero = Instance_FindById(100001);
+    hero->m_instanceFlags |= INSTANCE_PERSISTENT;
+    Room_EndRoom(false);
+    EXPECT_TRUE(Room_IsCarried(100001));
+
+    Room_StartRoom(1, false);
+    EXPECT_FALSE(Room_IsCarried(100001));
+    EXPECT_EQ(Instance_FindById(100001), hero);
+    EXPECT_EQ(hero->m_layerId, 2);
+    EXPECT_FLOAT_EQ(hero->m_depth, 30.0f);
+    EXPECT_NE(hero->m_instanceFlags & INSTANCE_CARRIED_OVER, 0u);
+    EXPECT_EQ(Run_CurrentRoom->m_active.Head(), hero);
+
+    // Back in the first room, its record of the carried instance is skipped.
+    Room_EndRoom(false);
+    Room_StartRoom(0, false);
+    EXPECT_EQ(Instance_FindById(100001), hero);
+    EXPECT_EQ(Run_CurrentRoom->m_active.Count(), 1);
+    EXPECT_EQ(hero->m_layerId, 1);
+}
+
+TEST_F(RoomLifeTest, PersistentRoomsKeepTheirState)
+{
+    LoadGame(true);
+    Room_StartRoom(0, true);
+    CInstance* hero = Instance_FindById(100001);
+    hero->m_x = 99.0f;
+    Room_EndRoom(false);
+    CRoom* kept = Room_RunningData(0);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(Instance_FindById(100001), nullptr); // out of the id map while away
+    EXPECT_EQ(hero->m_layerId, 1);                 // its layer id stays
+
+    Room_StartRoom(1, false);
+    Room_EndRoom(false);
+    Room_StartRoom(0, false);
+    EXPECT_EQ(Run_CurrentRoom, kept);
+    EXPECT_EQ(Instance_FindById(100001), hero);
+    EXPECT_FLOAT_EQ(hero->m_x, 99.0f);
+    EXPECT_EQ(kept->m_active.Count(), 1);
+    EXPECT_NE(hero->m_instanceFlags & INSTANCE_ON_LAYER, 0u);
+}
+
+} // namespace

@@ -1,0 +1,91 @@
+#include "tools/gamedata/GameDataObjects.h"
+
+#include <cstring>
+
+namespace gamedata {
+
+namespace {
+
+constexpr uint8_t kPhysicsFromVersion = 6;
+constexpr uint8_t kPhysicsExtrasFromVersion = 9;
+constexpr size_t kActionRecordSize = 36;
+constexpr uint32_t kActionCodeIndexAt = 32;
+
+uint32_t FloatBits(float f)
+{
+    uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    return bits;
+}
+
+void WritePhysics(ChunkBuilder& c, const ObjectPhysicsDesc& p, uint8_t version)
+{
+    c.U32(p.usesPhysics ? 1 : 0).U32(p.sensor ? 1 : 0).S32(p.shapeKind);
+    c.U32(FloatBits(p.density)).U32(FloatBits(p.restitution)).S32(p.group);
+    c.U32(FloatBits(p.linearDamping)).U32(FloatBits(p.angularDamping));
+    c.U32(static_cast<uint32_t>(p.points.size()));
+    if (version >= kPhysicsExtrasFromVersion)
+        c.U32(FloatBits(p.friction)).U32(p.awake ? 1 : 0).U32(p.kinematic ? 1 : 0);
+    for (const auto& [x, y] : p.points)
+        c.U32(FloatBits(x)).U32(FloatBits(y));
+}
+
+// The event table inline, then per type its list; each list entry points at
+// an entry record whose action record carries the code index.
+void WriteEventTable(ChunkBuilder& c, const std::vector<std::vector<ObjectEventDesc>>& events)
+{
+    c.U32(static_cast<uint32_t>(events.size()));
+    const uint32_t table = c.Position();
+    c.Zeros(4 * events.size());
+    for (size_t type = 0; type < events.size(); ++type) {
+        c.ChunkOffsetAt(table + 4 * static_cast<uint32_t>(type), c, c.Position());
+        const auto& list = events[type];
+        c.U32(static_cast<uint32_t>(list.size()));
+        const uint32_t entries = c.Position();
+        c.Zeros(4 * list.size());
+        for (size_t i = 0; i < list.size(); ++i) {
+            c.ChunkOffsetAt(entries + 4 * static_cast<uint32_t>(i), c, c.Position());
+            const uint32_t action = c.Position() + 12;
+            c.S32(list[i].subtype).U32(0).ChunkOffset(c, action);
+            c.Zeros(kActionCodeIndexAt).S32(list[i].codeIndex);
+            static_assert(kActionCodeIndexAt + 4 == kActionRecordSize);
+        }
+    }
+}
+
+} // namespace
+
+ObjectDesc& ObjectDesc::Event(int32_t type, int32_t subtype, int32_t codeIndex)
+{
+    if (events.size() <= static_cast<size_t>(type))
+        events.resize(static_cast<size_t>(type) + 1);
+    events[static_cast<size_t>(type)].push_back(ObjectEventDesc{subtype, codeIndex});
+    return *this;
+}
+
+ChunkBuilder& WriteObjects(GameDataWriter& w, const std::vector<std::optional<ObjectDesc>>& objects,
+                           uint8_t formatVersion)
+{
+    ChunkBuilder& c = w.AddChunk("OBJT");
+    c.U32(static_cast<uint32_t>(objects.size()));
+    const uint32_t table = c.Position();
+    c.Zeros(4 * objects.size());
+    for (size_t i = 0; i < objects.size(); ++i) {
+        if (!objects[i])
+            continue;
+        const ObjectDesc& o = *objects[i];
+        c.ChunkOffsetAt(table + 4 * static_cast<uint32_t>(i), c, c.Position());
+        if (o.name)
+            c.StringOffset(*o.name);
+        else
+            c.U32(0);
+        c.U32(o.spriteField).U32(o.visible ? 1 : 0).U32(o.managed ? 1 : 0).U32(o.solid ? 1 : 0);
+        c.S32(o.depth).U32(o.persistent ? 1 : 0).S32(o.parent).S32(o.mask);
+        if (formatVersion >= kPhysicsFromVersion)
+            WritePhysics(c, o.physics, formatVersion);
+        WriteEventTable(c, o.events);
+    }
+    return c;
+}
+
+} // namespace gamedata

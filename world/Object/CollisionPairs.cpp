@@ -1,0 +1,71 @@
+#include "world/Object/CollisionPairs.h"
+
+#include "runner/Base/Console.h"
+#include "runner/Run/Timing.h"
+#include "runtime/Object/InstanceTable.h"
+#include "world/Object/CObject.h"
+#include "world/Object/Event.h"
+#include "world/Object/ObjectTable.h"
+
+#include <algorithm>
+
+namespace
+{
+// Kept in insertion order; the set is small (object pairs with events).
+std::vector<uint64_t> s_pairs;
+
+void AddPair(uint64_t key)
+{
+    if (std::find(s_pairs.begin(), s_pairs.end(), key) == s_pairs.end())
+        s_pairs.push_back(key);
+}
+} // namespace
+
+void CreateColPairs()
+{
+    const int64_t start = Timing_GetTime();
+    s_pairs.clear();
+    int32_t withEvents = 0;
+    const int32_t count = Object_Count();
+    for (int32_t index = 0; index < count; ++index)
+    {
+        CObject* object = Object_Find(index);
+        if (object == nullptr)
+            continue;
+        bool counted = false;
+        const ObjectEventMap& events = object->m_events;
+        for (int i = 0; i < events.Capacity(); ++i)
+        {
+            const ObjectEventMap::Element& e = events.ElementAt(i);
+            if (e.hash == 0 || e.value == nullptr || Event_KeyType(e.key) != EVENT_COLLISION)
+                continue;
+            object->m_flags |= OBJECT_HAS_COLLISION_EVENTS;
+            if (!counted)
+            {
+                counted = true;
+                ++withEvents;
+            }
+            const int32_t otherIndex = Event_KeySubtype(e.key);
+            if (CObject* other = Object_Find(otherIndex))
+            {
+                other->m_flags |= OBJECT_HAS_COLLISION_EVENTS;
+                AddPair(CollisionPair_Key(index, otherIndex));
+            }
+        }
+    }
+    const int64_t elapsed = Timing_GetTime() - start;
+    g_pMainConsole->Output(
+        "CreateColPairs took %lfs %lld usecs for %d object types obj_col_numb=%d physobjcount=%d resizes %d final size %d\n",
+        static_cast<double>(elapsed / 1000) / 1000.0, static_cast<long long>(elapsed), count, 0, withEvents, 0,
+        static_cast<int>(s_pairs.size()));
+}
+
+const std::vector<uint64_t>& CollisionPairs_Keys()
+{
+    return s_pairs;
+}
+
+void CollisionPairs_Clear()
+{
+    s_pairs.clear();
+}

@@ -1,0 +1,169 @@
+#include "world/Object/InstanceIterator.h"
+
+#include "runtime/Code/Variable_Global.h"
+#include "runtime/Object/CInstance.h"
+#include "runtime/Object/InstanceTable.h"
+#include "runtime/Object/PendingActivation.h"
+#include "world/Instance/ObjectChangeList.h"
+#include "world/Object/CObject.h"
+#include "world/Room/Room_InstanceWalk.h"
+
+void InstanceIterator::Begin(int32_t anId, ZqObjectBase* self, ZqObjectBase* other, bool inactive)
+{
+    *this = InstanceIterator{};
+    id = anId;
+    includeInactive = inactive;
+    state = STATE_SINGLE;
+    switch (anId)
+    {
+    case INSTANCE_ID_SELF:
+        single = self;
+        return;
+    case INSTANCE_ID_OTHER:
+        single = other;
+        return;
+    case INSTANCE_ID_ALL:
+        if (Room_HasCurrent())
+        {
+            allWalk = Room_ActiveHead();
+            state = STATE_ALL;
+        }
+        return;
+    case INSTANCE_ID_GLOBAL:
+        single = Variable_GlobalObject();
+        return;
+    default:
+        break;
+    }
+    if (anId >= INSTANCE_ID_FIRST)
+    {
+        single = Instance_FindById(anId);
+        return;
+    }
+    object = Object_Find(anId);
+    // No such object: the change lists are not visited either.
+    if (object == nullptr)
+        return;
+    state = STATE_DESCENDANTS;
+    node = object->m_instancesRecursive.oldest;
+    if (node == nullptr || node->instance == nullptr)
+        state = STATE_OBJECT_CHANGES;
+}
+
+bool InstanceIterator::Matches(const CInstance* instance) const
+{
+    for (const CObject* o = instance->m_pObject; o != nullptr; o = o->m_pParent)
+    {
+        if (o->m_index == id)
+            return true;
+    }
+    return false;
+}
+
+ZqObjectBase* InstanceIterator::ScanObjectChanges()
+{
+    for (; position < ObjectChange_Count(); ++position)
+    {
+        if (Matches(ObjectChange_At(position)))
+            return ObjectChange_At(position);
+    }
+    position = 0;
+    state = STATE_ACTIVATION_CHANGES;
+    return nullptr;
+}
+
+ZqObjectBase* InstanceIterator::ScanActivationChanges()
+{
+    for (; position < PendingActivation_Count(); ++position)
+    {
+        CInstance* instance = PendingActivation_At(position);
+        if ((instance->m_instanceFlags & INSTANCE_ACTIVATION_PENDING) != 0 && Matches(instance))
+            return instance;
+    }
+    position = 0;
+    state = STATE_INACTIVE;
+    return nullptr;
+}
+
+ZqObjectBase* InstanceIterator::ScanInactive(bool fromHead)
+{
+    if (!includeInactive || !Room_HasCurrent())
+        return nullptr;
+    if (fromHead)
+        inactiveWalk = Room_InactiveHead();
+    for (; inactiveWalk != nullptr; inactiveWalk = Room_InactiveNext(inactiveWalk))
+    {
+        if (Matches(inactiveWalk))
+            return inactiveWalk;
+    }
+    return nullptr;
+}
+
+ZqObjectBase* InstanceIterator::Current()
+{
+    switch (state)
+    {
+    case STATE_SINGLE:
+        return single;
+    case STATE_ALL:
+        return allWalk;
+    case STATE_DESCENDANTS:
+        return node != nullptr ? node->instance : nullptr;
+    case STATE_OBJECT_CHANGES:
+        if (ZqObjectBase* found = ScanObjectChanges())
+            return found;
+        [[fallthrough]];
+    case STATE_ACTIVATION_CHANGES:
+        if (ZqObjectBase* found = ScanActivationChanges())
+            return found;
+        return ScanInactive(true);
+    case STATE_INACTIVE:
+        return ScanInactive(false);
+    default:
+        return nullptr;
+    }
+}
+
+void InstanceIterator::Next()
+{
+    switch (state)
+    {
+    case STATE_ALL:
+        allWalk = allWalk != nullptr ? Room_ActiveNext(allWalk) : nullptr;
+        break;
+    case STATE_SINGLE:
+        single = nullptr;
+        break;
+    case STATE_DESCENDANTS:
+        node = node != nullptr ? node->newer : nullptr;
+        if (node == nullptr || node->instance == nullptr)
+        {
+            state = STATE_OBJECT_CHANGES;
+            position = 0;
+        }
+        break;
+    case STATE_OBJECT_CHANGES:
+        if (position < ObjectChange_Count())
+            ++position;
+        else
+        {
+            state = STATE_ACTIVATION_CHANGES;
+            position = 0;
+        }
+        break;
+    case STATE_ACTIVATION_CHANGES:
+        if (position < PendingActivation_Count())
+            ++position;
+        else
+        {
+            state = STATE_INACTIVE;
+            position = 0;
+        }
+        break;
+    case STATE_INACTIVE:
+        inactiveWalk = inactiveWalk != nullptr ? Room_InactiveNext(inactiveWalk) : nullptr;
+        break;
+    default:
+        break;
+    }
+}

@@ -1,0 +1,19 @@
+#include "world/Object/Object_Startup.h"
+
+#include "world/Object/ObjectTable.h"
+
+void Path_ResetTable() {}
+
+int Object_Prepare()
+{
+    return 1;
+}
+
+void MotionGrid_FreeAll() {}
+
+void Object_FreeEventLists() {}
+
+void Object_FreeTable()
+{
+    Object_FreeAll();
+}

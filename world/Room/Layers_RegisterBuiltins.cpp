@@ -1,0 +1,3 @@
+#include "world/Room/Layers_RegisterBuiltins.h"
+
+void Layers_RegisterBuiltins() {}

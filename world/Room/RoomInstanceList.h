@@ -1,0 +1,45 @@
+// One of a room's two instance lists (active, inactive): doubly linked in
+// insertion order, with an index from instance to node so that removal and
+// stepping from an instance cost one lookup. Nodes are recycled.
+#pragma once
+
+#include "runtime/Platform/HashMap.h"
+#include "world/Room/CLayer.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class CInstance;
+
+struct RoomInstanceNode
+{
+    CInstance* instance = nullptr;
+    RoomInstanceNode* next = nullptr;
+    RoomInstanceNode* prev = nullptr;
+};
+
+class RoomInstanceList
+{
+public:
+    RoomInstanceList() = default;
+    RoomInstanceList(const RoomInstanceList&) = delete;
+    RoomInstanceList& operator=(const RoomInstanceList&) = delete;
+
+    void Append(CInstance* instance);
+    // False when the list does not hold the instance.
+    bool Remove(CInstance* instance);
+    bool Contains(const CInstance* instance) const;
+    CInstance* Head() const { return m_list.head != nullptr ? m_list.head->instance : nullptr; }
+    // The instance after this one; null at the end or when it is not listed.
+    CInstance* Next(const CInstance* instance) const;
+    int32_t Count() const { return m_list.count; }
+
+private:
+    RoomInstanceNode* Take();
+
+    LayerList<RoomInstanceNode> m_list;
+    CHashMap<CInstance*, RoomInstanceNode*> m_index{64};
+    std::vector<RoomInstanceNode*> m_free;
+    std::vector<std::unique_ptr<RoomInstanceNode[]>> m_blocks;
+};

@@ -1,0 +1,10 @@
+// The current room's instance list, for code that walks every instance.
+#pragma once
+
+class CInstance;
+
+using InstanceVisitor = void (*)(CInstance* instance, void* data);
+
+// Visits the current room's instances in list order; nothing when no room
+// is running.
+void Room_ForEachInstance(InstanceVisitor visit, void* data);

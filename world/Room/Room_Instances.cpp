@@ -1,0 +1,166 @@
+#include "runtime/Object/CInstance.h"
+#include "runtime/Object/InstanceTable.h"
+#include "world/Instance/InstanceObject.h"
+#include "world/Object/CObject.h"
+#include "world/Object/CollisionTree.h"
+#include "world/Room/CRoom.h"
+#include "world/Room/Layer_Instances.h"
+#include "world/Room/Room_Table.h"
+
+namespace {
+
+constexpr uint32_t kDead = INSTANCE_DELETED;
+
+// Unless the object has collision events or is queried itself, an ancestor
+// with either makes it collision-queried.
+void MarkCollisionInterest(CObject* object)
+{
+    constexpr uint32_t kInterest = OBJECT_HAS_COLLISION_EVENTS | OBJECT_COLLISION_QUERIED;
+    if (object == nullptr || (object->m_flags & kInterest) != 0)
+        return;
+    for (const CObject* parent = object->m_pParent; parent != nullptr; parent = parent->m_pParent) {
+        if ((parent->m_flags & kInterest) != 0) {
+            object->MarkCollisionQueried();
+            return;
+        }
+    }
+}
+
+// The id, object lists and object's settings of a new instance.
+CInstance* Construct(float x, float y, int32_t object)
+{
+    auto* instance = new CInstance(x, y, Room_NextInstanceId(), object, false);
+    Instance_SetObjectIndex(instance, object, true);
+    return instance;
+}
+
+// Takes the instance off its layer and out of the id map, then frees it.
+void Discard(CRoom* room, CInstance* instance)
+{
+    room->RemoveInstanceFromLayer(instance);
+    Instance_IdTable().Delete(instance->m_id, instance);
+    Instance_Unlink(instance);
+    delete instance;
+}
+
+} // namespace
+
+void CRoom::AddExistingInstance(CInstance* instance)
+{
+    if (instance == nullptr)
+        return;
+    m_active.Append(instance);
+    Instance_IdTable().Insert(instance->m_id, instance);
+    Layer_AddInstance(this, instance);
+    MarkCollisionInterest(instance->m_pObject);
+    Instance_MarkCollisionDirty(instance);
+}
+
+CInstance* CRoom::AddInstance(float x, float y, int32_t object)
+{
+    if (Object_Find(object) == nullptr)
+        return nullptr;
+    CInstance* instance = Construct(x, y, object);
+    AddExistingInstance(instance);
+    return instance;
+}
+
+CInstance* CRoom::CreateInstanceDepth(float x, float y, int32_t depth, int32_t object)
+{
+    if (Object_Find(object) == nullptr)
+        return nullptr;
+    CInstance* instance = Construct(x, y, object);
+    instance->m_depth = static_cast<float>(depth);
+    AddExistingInstance(instance);
+    return instance;
+}
+
+CInstance* CRoom::CreateLayerInstance(float x, float y, CLayer* layer, int32_t object)
+{
+    if (layer == nullptr || Object_Find(object) == nullptr)
+        return nullptr;
+    CInstance* instance = Construct(x, y, object);
+    instance->m_depth = static_cast<float>(layer->depth);
+    m_active.Append(instance);
+    Instance_IdTable().Insert(instance->m_id, instance);
+    Layer_AddInstanceToLayer(this, layer, instance);
+    MarkCollisionInterest(instance->m_pObject);
+    Instance_MarkCollisionDirty(instance);
+    return instance;
+}
+
+void CRoom::RemoveDeadInstances(bool /*atRoomEnd*/)
+{
+    for (RoomInstanceList* list : {&m_active, &m_inactive}) {
+        CInstance* next = nullptr;
+        for (CInstance* instance = list->Head(); instance != nullptr; instance = next) {
+            next = list->Next(instance);
+            if ((instance->m_instanceFlags & kDead) == 0)
+                continue;
+            list->Remove(instance);
+            Discard(this, instance);
+        }
+    }
+}
+
+void CRoom::RemoveInstance(CInstance* instance, bool /*dropRoot*/)
+{
+    if (instance == nullptr || (!m_active.Remove(instance) && !m_inactive.Remove(instance)))
+        return;
+    Discard(this, instance);
+}
+
+void CRoom::UnlinkInstance(CInstance* instance)
+{
+    if (!m_active.Remove(instance))
+        m_inactive.Remove(instance);
+}
+
+void CRoom::UpdateActiveLists()
+{
+    CInstance* next = nullptr;
+    for (CInstance* instance = m_inactive.Head(); instance != nullptr; instance = next) {
+        next = m_inactive.Next(instance);
+        if ((instance->m_instanceFlags & INSTANCE_DEACTIVATED) != 0)
+            continue;
+        m_inactive.Remove(instance);
+        m_active.Append(instance);
+        if (instance->m_pObject != nullptr)
+            instance->m_pObject->AddInstance(instance);
+        Layer_RepositionInstance(this, instance);
+    }
+    for (CInstance* instance = m_active.Head(); instance != nullptr; instance = next) {
+        next = m_active.Next(instance);
+        if ((instance->m_instanceFlags & INSTANCE_DEACTIVATED) == 0)
+            continue;
+        m_active.Remove(instance);
+        m_inactive.Append(instance);
+        if (instance->m_pObject != nullptr)
+            instance->m_pObject->RemoveInstance(instance);
+        Layer_RepositionInstance(this, instance);
+    }
+}
+
+void CRoom::FreeActiveInstances()
+{
+    while (CInstance* instance = m_active.Head()) {
+        m_active.Remove(instance);
+        Discard(this, instance);
+    }
+}
+
+void CRoom::FreeInactiveInstances()
+{
+    while (CInstance* instance = m_inactive.Head()) {
+        m_inactive.Remove(instance);
+        Discard(this, instance);
+    }
+}
+
+void CRoom::ScrollBackgrounds()
+{
+    for (RoomBackground* background : m_pBackgrounds) {
+        background->x += background->hspeed;
+        background->y += background->vspeed;
+    }
+}

@@ -1,0 +1,21 @@
+// A room's life at a room change: ending the current room (Room End events,
+// persistent instances carried away, the running room kept or destroyed)
+// and starting the next one (its running room made from the definition or
+// re-entered, carried instances placed, Create events, Game Start, the
+// room's creation code and Room Start events).
+#pragma once
+
+#include <cstdint>
+
+class CRoom;
+
+void Room_EndRoom(bool gameEnding);
+void Room_StartRoom(int32_t id, bool firstRoom);
+// The current room's id (`room`), -1 before the first room.
+int32_t Room_CurrentIndex();
+// The running room of an id, or null when it is not running.
+CRoom* Room_RunningData(int32_t id);
+// Whether an instance id waits in the persistent carry list.
+bool Room_IsCarried(int32_t instanceId);
+// Deletes every running room and the carried instances (shutdown, restart).
+void Room_FreeRunning();

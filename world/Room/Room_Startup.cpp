@@ -1,0 +1,20 @@
+#include "world/Room/Room_Startup.h"
+
+#include "world/Room/Room_LoadChunks.h"
+
+bool Background_InitTextures()
+{
+    return true;
+}
+
+void Camera_RegisterBuiltins() {}
+
+void Room_FreeAllAtShutdown()
+{
+    Room_FreeAll();
+}
+
+void Background_FreeAllAtShutdown()
+{
+    Background_FreeAll();
+}
