@@ -1,7 +1,8 @@
 # Project-wide compile settings: warnings on, and the optional sanitizers.
 add_library(brawlmark_options INTERFACE)
 target_compile_options(brawlmark_options INTERFACE
-  -Wall -Wextra -Wpedantic -Wshadow=local -Wno-unused-parameter)
+  -Wall -Wextra -Wpedantic -Wno-unused-parameter
+  $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local>)
 target_include_directories(brawlmark_options INTERFACE ${PROJECT_SOURCE_DIR})
 target_compile_definitions(brawlmark_options INTERFACE _GNU_SOURCE)
 

@@ -10,6 +10,8 @@ FunctionTable g_Functions;
 
 namespace {
 
+constexpr uint32_t kMaxVariableSlots = 1u << 20;
+
 template <typename T>
 T* AllocArray(uint64_t count)
 {
@@ -109,6 +111,13 @@ bool VARI_Load(const ChunkReader& chunk)
     chunk.U32(8, t.localCount, "local count");
     if (t.instanceCount == 0)
         t.instanceCount = 2;
+    // Every instance and the global object get this many variable slots:
+    // counts no game comes near are damage, not a request for gigabytes.
+    if (t.globalCount > kMaxVariableSlots || t.instanceCount > kMaxVariableSlots) {
+        GameData_ReportDamage(chunk.Tag(), "variable counts %u and %u are out of range", t.globalCount,
+                              t.instanceCount);
+        return false;
+    }
     t.capacity = (chunk.Length() + 7) / VARI_RECORD_SIZE;
     return ReadCurrentVariables(chunk, t, budget);
 }

@@ -6,9 +6,13 @@
 #include "runtime/Platform/HashMap.h"
 #include "runtime/Platform/MemoryManager.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
+
+constexpr int32_t kMaxReservedNames = 1 << 16;
+constexpr int32_t kMaxLegacyNames = 1 << 20;
 
 using VariableNameMap = CHashMap<const char*, int32_t>;
 
@@ -121,10 +125,12 @@ void Code_Variable_Init(int32_t globalCount, int32_t variableCount, int32_t)
     s_globalNames.Free();
     s_variableNames.Free();
     s_legacyNames.Free();
+    // The counts come from the game data: they size the lists up front only
+    // as far as is plausible, and the lists grow past that as names arrive.
     if (globalCount > 0)
-        s_globalNames.Reserve(globalCount - 1);
+        s_globalNames.Reserve(std::min(globalCount, kMaxReservedNames) - 1);
     if (variableCount > 0)
-        s_variableNames.Reserve(variableCount - 1);
+        s_variableNames.Reserve(std::min(variableCount, kMaxReservedNames) - 1);
     DeleteMap();
     s_map = new VariableNameMap(128);
     s_loaded = true;
@@ -242,6 +248,8 @@ void Code_Variable_InitLegacyNames(int32_t count)
 {
     s_legacyNames.Free();
     s_legacyNames.growStep = 1;
+    // No game has this many instance variables; a larger count is damage.
+    count = std::min(count, kMaxLegacyNames);
     if (count > 0) {
         s_legacyNames.Reserve(count - 1);
         s_legacyNames.count = count;

@@ -1,18 +1,11 @@
 #include "runtime/Code/VMString.h"
 
+#include "runtime/Platform/CAllocation.h"
 #include "runtime/Platform/MemoryManager.h"
-
-#include <cstring>
 
 char* VM_StrDup(const char* text)
 {
-    if (text == nullptr)
-        return nullptr;
-    const size_t size = strlen(text) + 1;
-    auto* copy = static_cast<char*>(MemoryManager::Alloc(size, __FILE__, __LINE__, false));
-    if (copy != nullptr)
-        memcpy(copy, text, size);
-    return copy;
+    return MemoryManager_StrDup(text);
 }
 
 void VM_Free(void* p)

@@ -424,6 +424,7 @@ const Damage kDamage[] = {
     {"code entry count huge", "CODE", [](std::vector<uint8_t>& i) { PutU32(i, ChunkData(i, "CODE"), 0x40000000); }},
     {"variable chain outside", "VARI",
      [](std::vector<uint8_t>& i) { PutU32(i, ChunkData(i, "VARI") + 12 + 16, 0xFFFFFFF0); }},
+    {"variable slot count huge", "VARI", [](std::vector<uint8_t>& i) { PutU32(i, ChunkData(i, "VARI") + 4, 0x7FFFFFF0); }},
     {"variable occurrence count huge", "VARI",
      [](std::vector<uint8_t>& i) { PutU32(i, ChunkData(i, "VARI") + 12 + 12, 0xFFFFFFFF); }},
     {"function name outside", "FUNC",

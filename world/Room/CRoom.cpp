@@ -2,6 +2,7 @@
 
 #include "runner/Runner/GameData_Header.h"
 #include "runtime/Code/CodeTable.h"
+#include "runtime/Code/VMString.h"
 #include "runtime/Platform/MemoryManager.h"
 #include "world/Background/Background_Table.h"
 #include "world/Background/CBackground.h"
@@ -20,16 +21,6 @@ constexpr uint32_t kViewEntrySize = 56;
 constexpr uint32_t kFlagViewsEnabled = 0x1;
 constexpr uint32_t kFlagClearViewBackground = 0x2;
 constexpr uint32_t kFlagKeepDisplayBuffer = 0x4;
-
-char* CopyText(const char* text)
-{
-    if (text == nullptr)
-        return nullptr;
-    const size_t length = std::strlen(text) + 1;
-    auto* copy = static_cast<char*>(MemoryManager::Alloc(length, __FILE__, __LINE__, false));
-    std::memcpy(copy, text, length);
-    return copy;
-}
 
 // A code-table index for a game code id; -1 stays none.
 int32_t RegisterCode(int32_t codeId)
@@ -218,8 +209,8 @@ bool CRoom::LoadFromChunk(const ChunkReader& chunk, uint32_t recordOffset)
     m_hasRoomRecord = true;
     const uint32_t r = recordOffset;
     MemoryManager::Free(m_pName);
-    m_pName = CopyText(c.Text(r, "room name"));
-    m_pCaption = CopyText(c.Text(r + 4, "room caption"));
+    m_pName = VM_StrDup(c.Text(r, "room name"));
+    m_pCaption = VM_StrDup(c.Text(r + 4, "room caption"));
     m_width = c.S32(r + 8, "");
     m_height = c.S32(r + 12, "");
     m_speed = c.S32(r + 16, "");

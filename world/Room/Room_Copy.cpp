@@ -1,4 +1,5 @@
 #include "runtime/Code/CodeTable.h"
+#include "runtime/Code/VMString.h"
 #include "runtime/Object/CInstance.h"
 #include "runtime/Object/InstanceTable.h"
 #include "runtime/Platform/MemoryManager.h"
@@ -17,16 +18,6 @@
 #include <cstring>
 
 namespace {
-
-char* CopyText(const char* text)
-{
-    if (text == nullptr)
-        return nullptr;
-    const size_t length = std::strlen(text) + 1;
-    auto* copy = static_cast<char*>(MemoryManager::Alloc(length, __FILE__, __LINE__, false));
-    std::memcpy(copy, text, length);
-    return copy;
-}
 
 // An instance made from a record; no event runs (room start runs them).
 CInstance* CreateFromRecord(CRoom* room, const RoomInstanceRecord& r)
@@ -70,7 +61,7 @@ void CRoom::CopyFrom(const CRoom* source, bool clearFirst, bool createInstances)
     if (clearFirst)
         Clear();
     MemoryManager::Free(m_pCaption);
-    m_pCaption = CopyText(source->m_pCaption);
+    m_pCaption = VM_StrDup(source->m_pCaption);
     m_width = source->m_width;
     m_height = source->m_height;
     m_speed = source->m_speed;
