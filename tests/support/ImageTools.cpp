@@ -7,20 +7,6 @@
 #include <fstream>
 #include <sys/wait.h>
 
-ImageScratchDir::ImageScratchDir()
-{
-    std::string pattern = (std::filesystem::temp_directory_path() / "bm-image-XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr)
-        m_path = pattern;
-}
-
-ImageScratchDir::~ImageScratchDir()
-{
-    std::error_code ignored;
-    if (!m_path.empty())
-        std::filesystem::remove_all(m_path, ignored);
-}
-
 int ImageTool_Run(const std::string& command)
 {
     const int status = std::system(command.c_str());

@@ -3,23 +3,17 @@
 // and reading the netpbm files that serve as the independent decoder output.
 #pragma once
 
+#include "tests/support/ScopedTempDir.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
 
 // A fresh folder under the system's temporary folder, removed with its files.
-class ImageScratchDir
+class ImageScratchDir : public ScopedTempDir
 {
 public:
-    ImageScratchDir();
-    ~ImageScratchDir();
-    ImageScratchDir(const ImageScratchDir&) = delete;
-    ImageScratchDir& operator=(const ImageScratchDir&) = delete;
-
-    std::string Path(const std::string& name) const { return m_path + "/" + name; }
-
-private:
-    std::string m_path;
+    std::string Path(const std::string& name) const { return *this / name; }
 };
 
 // Runs a shell command line built by the test itself; its exit status.
