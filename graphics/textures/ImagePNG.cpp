@@ -14,6 +14,8 @@ int32_t g_TextureScale = 1;
 namespace
 {
 
+constexpr png_alloc_size_t kPngChunkMaxBytes = 8u << 20;
+
 // libpng structures, the image and its row pointers, and the memory being
 // read. Everything a long jump must see lives here, not in locals.
 struct PNGDecoder
@@ -138,6 +140,9 @@ bool PNG_Decode(PNGDecoder* d, const uint8_t* data, uint32_t length, uint8_t* su
     png_set_read_fn(d->png, d, ReadFromMemory);
     png_set_sig_bytes(d->png, 8);
     png_set_user_limits(d->png, kImageMaxSide, kImageMaxSide);
+    // Ancillary chunks (text, profiles) are allocated at their declared or
+    // decompressed size: a damaged length must not ask for gigabytes.
+    png_set_chunk_malloc_max(d->png, kPngChunkMaxBytes);
     png_read_info(d->png, d->info);
     const png_uint_32 w = png_get_image_width(d->png, d->info);
     const png_uint_32 h = png_get_image_height(d->png, d->info);
