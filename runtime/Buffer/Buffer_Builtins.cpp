@@ -12,8 +12,6 @@
 #include "runtime/Code/ValueConversion.h"
 #include "runtime/Platform/MemoryManager.h"
 
-#define BUFFER_BUILTIN(name) void name(RValue& result, ZqObjectBase*, ZqObjectBase*, int, RValue* args)
-
 namespace
 {
 // The buffer named by argument i; an invalid index is reported.
@@ -82,7 +80,7 @@ bool SurfaceExists(int32_t surface)
 }
 } // namespace
 
-BUFFER_BUILTIN(buffer_create)
+DS_BUILTIN(buffer_create)
 {
     DsResult_Real(result, -1.0);
     const int32_t size = Arg_GetInt32(args, 0);
@@ -96,9 +94,8 @@ BUFFER_BUILTIN(buffer_create)
         DsResult_Real(result, BufferManager_Create(size, type, alignment));
 }
 
-BUFFER_BUILTIN(buffer_delete)
+DS_BUILTIN(buffer_delete)
 {
-    (void)result;
     const int32_t index = Arg_GetInt32(args, 0);
     IBuffer* buffer = BufferManager_Get(index);
     if (buffer == nullptr)
@@ -109,12 +106,12 @@ BUFFER_BUILTIN(buffer_delete)
         BufferManager_Free(index);
 }
 
-BUFFER_BUILTIN(buffer_write)
+DS_BUILTIN(buffer_write)
 {
     DsResult_Real(result, BufferManager_Write(Arg_GetInt32(args, 0), Arg_GetInt32(args, 1), &args[2]));
 }
 
-BUFFER_BUILTIN(buffer_read)
+DS_BUILTIN(buffer_read)
 {
     DsResult_Real(result, 0.0);
     IBuffer* buffer = ArgBuffer(args, 0);
@@ -128,41 +125,39 @@ BUFFER_BUILTIN(buffer_read)
     }
 }
 
-BUFFER_BUILTIN(buffer_poke)
+DS_BUILTIN(buffer_poke)
 {
-    (void)result;
     if (IBuffer* buffer = ArgBuffer(args, 0))
         buffer->Poke(Arg_GetInt32(args, 1), Arg_GetInt32(args, 2), &args[3]);
 }
 
-BUFFER_BUILTIN(buffer_peek)
+DS_BUILTIN(buffer_peek)
 {
     if (IBuffer* buffer = ArgBuffer(args, 0))
         buffer->Peek(Arg_GetInt32(args, 1), Arg_GetInt32(args, 2), &result);
 }
 
-BUFFER_BUILTIN(buffer_seek)
+DS_BUILTIN(buffer_seek)
 {
     DsResult_Real(result, -1.0);
     if (IBuffer* buffer = ArgBuffer(args, 0))
         DsResult_Real(result, buffer->Seek(Arg_GetInt32(args, 1), Arg_GetInt32(args, 2)));
 }
 
-BUFFER_BUILTIN(buffer_save)
+DS_BUILTIN(buffer_save)
 {
     DsResult_Real(result, 0.0);
     if (IBuffer* buffer = ArgBuffer(args, 0))
         buffer->SaveToFile(Arg_GetString(args, 1), 0, -1);
 }
 
-BUFFER_BUILTIN(buffer_save_ext)
+DS_BUILTIN(buffer_save_ext)
 {
-    (void)result;
     if (IBuffer* buffer = ArgBuffer(args, 0))
         buffer->SaveToFile(Arg_GetString(args, 1), Arg_GetInt32(args, 2), Arg_GetInt32(args, 3));
 }
 
-BUFFER_BUILTIN(buffer_load)
+DS_BUILTIN(buffer_load)
 {
     const char* name = Arg_GetString(args, 0);
     const int32_t index = NewFilledBuffer([name](IBuffer* buffer) { return buffer->LoadFromFile(name, 0, -1, 0); });
@@ -171,22 +166,20 @@ BUFFER_BUILTIN(buffer_load)
     DsResult_Real(result, index);
 }
 
-BUFFER_BUILTIN(buffer_load_ext)
+DS_BUILTIN(buffer_load_ext)
 {
-    (void)result;
     if (IBuffer* buffer = ArgBuffer(args, 0))
         buffer->LoadFromFile(Arg_GetString(args, 1), 0, -1, Arg_GetInt32(args, 2));
 }
 
-BUFFER_BUILTIN(buffer_load_partial)
+DS_BUILTIN(buffer_load_partial)
 {
-    (void)result;
     if (IBuffer* buffer = ArgBuffer(args, 0))
         buffer->LoadFromFile(Arg_GetString(args, 1), Arg_GetInt32(args, 2), Arg_GetInt32(args, 3),
                              Arg_GetInt32(args, 4));
 }
 
-BUFFER_BUILTIN(buffer_copy)
+DS_BUILTIN(buffer_copy)
 {
     DsResult_Real(result, 0.0);
     const int32_t sourceIndex = Arg_GetInt32(args, 0);
@@ -203,88 +196,85 @@ BUFFER_BUILTIN(buffer_copy)
         source->CopyTo(Arg_GetInt32(args, 1), Arg_GetInt32(args, 2), destination, Arg_GetInt32(args, 4));
 }
 
-BUFFER_BUILTIN(buffer_exists) { DsResult_Bool(result, QueryBuffer(args, 0) != nullptr); }
+DS_BUILTIN(buffer_exists) { DsResult_Bool(result, QueryBuffer(args, 0) != nullptr); }
 
-BUFFER_BUILTIN(buffer_get_type)
+DS_BUILTIN(buffer_get_type)
 {
     const IBuffer* buffer = QueryBuffer(args, 0);
     DsResult_Real(result, buffer != nullptr ? buffer->m_type : -1);
 }
 
-BUFFER_BUILTIN(buffer_get_alignment)
+DS_BUILTIN(buffer_get_alignment)
 {
     const IBuffer* buffer = QueryBuffer(args, 0);
     DsResult_Real(result, buffer != nullptr ? buffer->m_alignment : -1);
 }
 
-BUFFER_BUILTIN(buffer_fill)
+DS_BUILTIN(buffer_fill)
 {
-    (void)result;
     if (IBuffer* buffer = ArgBuffer(args, 0))
         buffer->Fill(Arg_GetInt32(args, 1), Arg_GetInt32(args, 4), Arg_GetInt32(args, 2), &args[3], -1, true);
 }
 
-BUFFER_BUILTIN(buffer_get_size)
+DS_BUILTIN(buffer_get_size)
 {
     DsResult_Real(result, -1.0);
     if (const IBuffer* buffer = ArgBuffer(args, 0))
         DsResult_Real(result, buffer->m_size);
 }
 
-BUFFER_BUILTIN(buffer_tell)
+DS_BUILTIN(buffer_tell)
 {
     DsResult_Real(result, -1.0);
     if (const IBuffer* buffer = ArgBuffer(args, 0))
         DsResult_Real(result, buffer->m_position);
 }
 
-BUFFER_BUILTIN(buffer_resize)
+DS_BUILTIN(buffer_resize)
 {
-    (void)result;
     if (IBuffer* buffer = ArgBuffer(args, 0))
         buffer->Resize(Arg_GetInt32(args, 1));
 }
 
-BUFFER_BUILTIN(buffer_md5)
+DS_BUILTIN(buffer_md5)
 {
     if (IBuffer* buffer = ArgBuffer(args, 0))
         buffer->Md5(&result, Arg_GetInt32(args, 1), Arg_GetInt32(args, 2));
 }
 
-BUFFER_BUILTIN(buffer_sha1)
+DS_BUILTIN(buffer_sha1)
 {
     if (IBuffer* buffer = ArgBuffer(args, 0))
         buffer->Sha1(&result, Arg_GetInt32(args, 1), Arg_GetInt32(args, 2));
 }
 
-BUFFER_BUILTIN(buffer_crc32)
+DS_BUILTIN(buffer_crc32)
 {
     if (IBuffer* buffer = ArgBuffer(args, 0))
         buffer->Crc32(&result, Arg_GetInt32(args, 1), Arg_GetInt32(args, 2));
 }
 
-BUFFER_BUILTIN(buffer_base64_encode)
+DS_BUILTIN(buffer_base64_encode)
 {
     if (IBuffer* buffer = ArgBuffer(args, 0))
         buffer->Base64Encode(&result, Arg_GetInt32(args, 1), Arg_GetInt32(args, 2));
 }
 
-BUFFER_BUILTIN(buffer_base64_decode)
+DS_BUILTIN(buffer_base64_decode)
 {
     const char* text = Arg_GetString(args, 0);
     DsResult_Real(result, NewFilledBuffer([text](IBuffer* buffer) { return buffer->Base64Decode(text, 0, -1); }));
 }
 
-BUFFER_BUILTIN(buffer_base64_decode_ext)
+DS_BUILTIN(buffer_base64_decode_ext)
 {
-    (void)result;
     if (IBuffer* buffer = ArgBuffer(args, 0))
         buffer->Base64Decode(Arg_GetString(args, 1), Arg_GetInt32(args, 2), -1);
 }
 
-BUFFER_BUILTIN(buffer_sizeof) { DsResult_Real(result, Buffer_SizeOfKind(Arg_GetInt32(args, 0))); }
+DS_BUILTIN(buffer_sizeof) { DsResult_Real(result, Buffer_SizeOfKind(Arg_GetInt32(args, 0))); }
 
-BUFFER_BUILTIN(buffer_get_address)
+DS_BUILTIN(buffer_get_address)
 {
     RValue_Destroy(&result);
     result.ptr = nullptr;
@@ -294,9 +284,8 @@ BUFFER_BUILTIN(buffer_get_address)
         result.ptr = buffer->m_pData;
 }
 
-BUFFER_BUILTIN(buffer_get_surface)
+DS_BUILTIN(buffer_get_surface)
 {
-    (void)result;
     IBuffer* buffer = ArgBuffer(args, 0);
     if (buffer == nullptr || !SurfaceExists(Arg_GetInt32(args, 1)))
         return;
@@ -304,17 +293,15 @@ BUFFER_BUILTIN(buffer_get_surface)
     buffer->GetSurface(Arg_GetInt32(args, 1));
 }
 
-BUFFER_BUILTIN(buffer_set_surface)
+DS_BUILTIN(buffer_set_surface)
 {
-    (void)result;
     IBuffer* buffer = ArgBuffer(args, 0);
     if (buffer != nullptr && SurfaceExists(Arg_GetInt32(args, 1)))
         buffer->SetSurface(Arg_GetInt32(args, 1), Arg_GetInt32(args, 2));
 }
 
-BUFFER_BUILTIN(buffer_set_used_size)
+DS_BUILTIN(buffer_set_used_size)
 {
-    (void)result;
     IBuffer* buffer = ArgBuffer(args, 0);
     if (buffer == nullptr)
         return;
@@ -325,7 +312,7 @@ BUFFER_BUILTIN(buffer_set_used_size)
         buffer->ExtendUsedSize(size);
 }
 
-BUFFER_BUILTIN(buffer_compress)
+DS_BUILTIN(buffer_compress)
 {
     DsResult_Real(result, -1.0);
     IBuffer* buffer = BufferManager_Get(Arg_GetInt32(args, 0));
@@ -339,7 +326,7 @@ BUFFER_BUILTIN(buffer_compress)
     DsResult_Real(result, AdoptBlock(block, length, buffer));
 }
 
-BUFFER_BUILTIN(buffer_decompress)
+DS_BUILTIN(buffer_decompress)
 {
     DsResult_Real(result, -1.0);
     IBuffer* buffer = BufferManager_Get(Arg_GetInt32(args, 0));
