@@ -43,6 +43,7 @@ int64_t CopyInto(uint8_t* destination, int64_t size, IBuffer* owner, const uint8
         count = std::min(count, size - o);
     }
     int64_t a = range.sourceOffset;
+    const bool wrapping = (destinationWraps && o + count > size) || a + count > sourceSize;
     int64_t copied = 0;
     while (copied < count)
     {
@@ -51,12 +52,8 @@ int64_t CopyInto(uint8_t* destination, int64_t size, IBuffer* owner, const uint8
         if (owner != nullptr)
             owner->ExtendUsedSize(o + piece);
         copied += piece;
-        o += piece;
-        a += piece;
-        if (o == size && destinationWraps && copied < count)
-            o = 0;
-        if (a == sourceSize)
-            a = 0;
+        o = wrapping ? (o + piece) % size : o + piece;
+        a = (a + piece) % sourceSize;
     }
     return o;
 }
