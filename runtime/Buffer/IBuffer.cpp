@@ -77,8 +77,9 @@ void IBuffer::ExtendUsedSize(int64_t end)
 
 bool IBuffer::AlignPosition()
 {
+    // The alignment is a power of two: rounding up is a mask.
     const int64_t a = m_alignment;
-    int64_t p = ((int64_t{m_position} + m_wrapPhase + a - 1) / a) * a - m_wrapPhase;
+    int64_t p = ((int64_t{m_position} + m_wrapPhase + a - 1) & ~(a - 1)) - m_wrapPhase;
     if (p >= m_size && Wraps())
     {
         if (m_size <= 0)
