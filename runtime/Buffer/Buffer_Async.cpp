@@ -219,12 +219,9 @@ void buffer_save_async(RValue& result, ZqObjectBase*, ZqObjectBase*, int, RValue
     if (Mixing(state.loads))
         return;
     const int32_t index = Arg_GetInt32(args, 0);
-    IBuffer* buffer = BufferManager_Get(index);
+    IBuffer* buffer = BufferManager_GetReported(index);
     if (buffer == nullptr)
-    {
-        ReportError("Illegal Buffer Index %d", index);
         return;
-    }
     const int32_t used = buffer->m_usedSize;
     const int32_t offset = std::clamp(Arg_GetInt32(args, 2), 0, used);
     int32_t size = Arg_GetInt32(args, 3);
@@ -241,12 +238,9 @@ void buffer_load_async(RValue& result, ZqObjectBase*, ZqObjectBase*, int, RValue
     if (Mixing(state.saves))
         return;
     const int32_t index = Arg_GetInt32(args, 0);
-    IBuffer* buffer = BufferManager_Get(index);
+    IBuffer* buffer = BufferManager_GetReported(index);
     if (buffer == nullptr)
-    {
-        ReportError("Illegal Buffer Index %d", index);
         return;
-    }
     ++buffer->m_inUseCount;
     FileRecord record{index, Arg_GetString(args, 1), {}, Arg_GetInt32(args, 3), Arg_GetInt32(args, 2)};
     DsResult_Real(result, Gather(&state.loads, std::move(record), false));

@@ -15,14 +15,7 @@
 namespace
 {
 // The buffer named by argument i; an invalid index is reported.
-IBuffer* ArgBuffer(const RValue* args, int i)
-{
-    const int32_t index = Arg_GetInt32(args, i);
-    IBuffer* buffer = BufferManager_Get(index);
-    if (buffer == nullptr)
-        ReportError("Illegal Buffer Index %d", index);
-    return buffer;
-}
+IBuffer* ArgBuffer(const RValue* args, int i) { return BufferManager_GetReported(Arg_GetInt32(args, i)); }
 
 // The buffer queries accept only index-like values and never report.
 IBuffer* QueryBuffer(const RValue* args, int i)
@@ -312,32 +305,36 @@ DS_BUILTIN(buffer_set_used_size)
         buffer->ExtendUsedSize(size);
 }
 
+// The buffer the compress builtins name; an invalid index is reported with
+// the builtin's own message.
+IBuffer* PackingSource(const RValue* args, const char* builtin)
+{
+    IBuffer* buffer = BufferManager_Get(Arg_GetInt32(args, 0));
+    if (buffer == nullptr)
+        ReportError("Error in %s(): Illegal Buffer Index", builtin);
+    return buffer;
+}
+
 DS_BUILTIN(buffer_compress)
 {
     DsResult_Real(result, -1.0);
-    IBuffer* buffer = BufferManager_Get(Arg_GetInt32(args, 0));
-    if (buffer == nullptr)
+    if (IBuffer* buffer = PackingSource(args, "buffer_compress"))
     {
-        ReportError_Plain("Error in buffer_compress(): Illegal Buffer Index");
-        return;
+        int32_t length = 0;
+        uint8_t* block = buffer->Compress(Arg_GetInt32(args, 1), Arg_GetInt32(args, 2), &length);
+        DsResult_Real(result, AdoptBlock(block, length, buffer));
     }
-    int32_t length = 0;
-    uint8_t* block = buffer->Compress(Arg_GetInt32(args, 1), Arg_GetInt32(args, 2), &length);
-    DsResult_Real(result, AdoptBlock(block, length, buffer));
 }
 
 DS_BUILTIN(buffer_decompress)
 {
     DsResult_Real(result, -1.0);
-    IBuffer* buffer = BufferManager_Get(Arg_GetInt32(args, 0));
-    if (buffer == nullptr)
+    if (IBuffer* buffer = PackingSource(args, "buffer_decompress"))
     {
-        ReportError_Plain("Error in buffer_decompress(): Illegal Buffer Index");
-        return;
+        int32_t length = 0;
+        uint8_t* block = buffer->Decompress(&length);
+        DsResult_Real(result, AdoptBlock(block, length, buffer));
     }
-    int32_t length = 0;
-    uint8_t* block = buffer->Decompress(&length);
-    DsResult_Real(result, AdoptBlock(block, length, buffer));
 }
 
 const DsBuiltinRow g_BufferBuiltins[] = {

@@ -106,6 +106,14 @@ IBuffer* BufferManager_Get(int32_t index)
     return buffer == kReserved ? nullptr : buffer;
 }
 
+IBuffer* BufferManager_GetReported(int32_t index)
+{
+    IBuffer* buffer = BufferManager_Get(index);
+    if (buffer == nullptr)
+        ReportError("Illegal Buffer Index %d", index);
+    return buffer;
+}
+
 void BufferManager_Free(int32_t index)
 {
     IBuffer* buffer = BufferManager_Get(index);
@@ -138,22 +146,12 @@ int32_t BufferManager_Count(int32_t* highest, int32_t* capacity)
 
 int32_t BufferManager_Write(int32_t index, int32_t kind, const RValue* value)
 {
-    IBuffer* buffer = BufferManager_Get(index);
-    if (buffer == nullptr)
-    {
-        ReportError("Illegal Buffer Index %d", index);
-        return -1;
-    }
-    return buffer->Write(kind, value);
+    IBuffer* buffer = BufferManager_GetReported(index);
+    return buffer != nullptr ? buffer->Write(kind, value) : -1;
 }
 
 int32_t BufferManager_WriteBytes(int32_t index, const void* data, int32_t count)
 {
-    IBuffer* buffer = BufferManager_Get(index);
-    if (buffer == nullptr)
-    {
-        ReportError("Illegal Buffer Index %d", index);
-        return -1;
-    }
-    return buffer->WriteBytes(BUFFER_U8, data, count);
+    IBuffer* buffer = BufferManager_GetReported(index);
+    return buffer != nullptr ? buffer->WriteBytes(BUFFER_U8, data, count) : -1;
 }

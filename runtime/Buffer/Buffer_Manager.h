@@ -23,6 +23,9 @@ int32_t BufferManager_Create(int32_t size, int32_t type, int32_t alignment);
 int32_t BufferManager_CreateFromMemory(uint8_t* data, int32_t size, bool owns, int32_t type, int32_t alignment);
 // The buffer at index, or null (out of range or free).
 IBuffer* BufferManager_Get(int32_t index);
+// The buffer at index; an invalid index is reported ("Illegal Buffer Index")
+// and gives null.
+IBuffer* BufferManager_GetReported(int32_t index);
 // Deletes the buffer of a valid slot and clears the slot.
 void BufferManager_Free(int32_t index);
 // Number of live buffers; highest is -1 when there is none.

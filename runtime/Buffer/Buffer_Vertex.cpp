@@ -86,10 +86,12 @@ int32_t CreateFromRange(const VertexRange& range, int32_t type, int32_t alignmen
 }
 } // namespace
 
-void buffer_create_from_vertex_buffer(RValue& result, ZqObjectBase*, ZqObjectBase*, int, RValue* args)
+namespace
+{
+// The two create builtins: the _ext form also takes a vertex range.
+void CreateFromVertexBuffer(RValue& result, const RValue* args, const std::string& prefix, bool withRange)
 {
     DsResult_Real(result, -1.0);
-    const std::string prefix = "buffer_create_from_vertex_buffer: ";
     VertexRange range;
     if (!CheckVertices(prefix, Arg_GetInt32(args, 0), "Specified vertex buffer doesn't exist.",
                        "Can't create buffer from frozen vertex buffer.", "Can't create buffer from empty vertex buffer.",
@@ -101,31 +103,24 @@ void buffer_create_from_vertex_buffer(RValue& result, ZqObjectBase*, ZqObjectBas
         Fail(prefix, "Illegal alignment size");
         return;
     }
-    // This form has no message of its own for a missing format: it stops
-    // with the _ext form's message rather than read one.
+    if (withRange && !CheckRange(prefix, Arg_GetInt32(args, 3), Arg_GetInt32(args, 4), &range))
+        return;
+    // The plain form has no message of its own for a format id that names no
+    // format: it stops with the _ext form's message rather than read one.
     if (!CheckFormat(prefix, &range))
         return;
     DsResult_Real(result, CreateFromRange(range, Arg_GetInt32(args, 1), alignment));
 }
+} // namespace
+
+void buffer_create_from_vertex_buffer(RValue& result, ZqObjectBase*, ZqObjectBase*, int, RValue* args)
+{
+    CreateFromVertexBuffer(result, args, "buffer_create_from_vertex_buffer: ", false);
+}
 
 void buffer_create_from_vertex_buffer_ext(RValue& result, ZqObjectBase*, ZqObjectBase*, int, RValue* args)
 {
-    DsResult_Real(result, -1.0);
-    const std::string prefix = "buffer_create_from_vertex_buffer_ext: ";
-    VertexRange range;
-    if (!CheckVertices(prefix, Arg_GetInt32(args, 0), "Specified vertex buffer doesn't exist.",
-                       "Can't create buffer from frozen vertex buffer.", "Can't create buffer from empty vertex buffer.",
-                       &range))
-        return;
-    const int32_t alignment = Arg_GetInt32(args, 2);
-    if (!AlignmentValid(alignment))
-    {
-        Fail(prefix, "Illegal alignment size");
-        return;
-    }
-    if (!CheckRange(prefix, Arg_GetInt32(args, 3), Arg_GetInt32(args, 4), &range) || !CheckFormat(prefix, &range))
-        return;
-    DsResult_Real(result, CreateFromRange(range, Arg_GetInt32(args, 1), alignment));
+    CreateFromVertexBuffer(result, args, "buffer_create_from_vertex_buffer_ext: ", true);
 }
 
 void buffer_copy_from_vertex_buffer(RValue&, ZqObjectBase*, ZqObjectBase*, int, RValue* args)

@@ -13,6 +13,16 @@
 #include <cstdio>
 #include <vector>
 
+namespace
+{
+void SetText(RValue* out, const char* text)
+{
+    RValue_Destroy(out);
+    out->flags = 0;
+    RValue_InitString(out, text);
+}
+} // namespace
+
 void IBuffer::Base64Encode(RValue* out, int32_t offset, int32_t size)
 {
     if (out == nullptr)
@@ -21,9 +31,7 @@ void IBuffer::Base64Encode(RValue* out, int32_t offset, int32_t size)
     const int32_t capacity = static_cast<int32_t>((4 * int64_t{range.count}) / 3 + 4);
     auto* text = static_cast<char*>(MemoryManager::Alloc(static_cast<uint64_t>(capacity), __FILE__, __LINE__, true));
     Base64_Encode(m_pData + range.offset, range.count, text, capacity);
-    RValue_Destroy(out);
-    out->flags = 0;
-    RValue_InitString(out, text);
+    SetText(out, text);
     MemoryManager::Free(text);
 }
 
@@ -55,9 +63,7 @@ void IBuffer::Md5(RValue* out, int32_t offset, int32_t size)
     char text[33];
     for (int i = 0; i < 16; ++i)
         std::snprintf(text + 2 * i, 3, "%02x", digest[i]);
-    RValue_Destroy(out);
-    out->flags = 0;
-    RValue_InitString(out, text);
+    SetText(out, text);
 }
 
 void IBuffer::Sha1(RValue* out, int32_t offset, int32_t size)
@@ -73,9 +79,7 @@ void IBuffer::Sha1(RValue* out, int32_t offset, int32_t size)
     char text[41];
     for (int i = 0; i < 5; ++i)
         std::snprintf(text + 8 * i, 9, "%08x", context.digest[i]);
-    RValue_Destroy(out);
-    out->flags = 0;
-    RValue_InitString(out, text);
+    SetText(out, text);
 }
 
 void IBuffer::Crc32(RValue* out, int32_t offset, int32_t size)

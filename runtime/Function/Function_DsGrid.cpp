@@ -50,33 +50,32 @@ void ApplyGridRegion(const RValue* args, int32_t op)
                               Arg_GetInt32(args, 5), Arg_GetInt32(args, 6), Arg_GetInt32(args, 7));
 }
 
-// A region statistic or search: the grid operation with the region's corners.
-template <typename Op>
-void Region(RValue& result, const RValue* args, Op op)
+// A region statistic: the grid operation over the region's corners.
+void Region(RValue& result, const RValue* args,
+            void (CDS_Grid::*statistic)(RValue*, int32_t, int32_t, int32_t, int32_t) const)
 {
     if (const CDS_Grid* grid = ArgGrid(args))
-        op(grid, &result, Arg_GetInt32(args, 1), Arg_GetInt32(args, 2), Arg_GetInt32(args, 3), Arg_GetInt32(args, 4));
+        (grid->*statistic)(&result, Arg_GetInt32(args, 1), Arg_GetInt32(args, 2), Arg_GetInt32(args, 3),
+                           Arg_GetInt32(args, 4));
 }
 
-template <typename Op>
-void Disk(RValue& result, const RValue* args, Op op)
+void Disk(RValue& result, const RValue* args, void (CDS_Grid::*statistic)(RValue*, double, double, double) const)
 {
     if (const CDS_Grid* grid = ArgGrid(args))
-        op(grid, &result, Arg_GetReal(args, 1), Arg_GetReal(args, 2), Arg_GetReal(args, 3));
+        (grid->*statistic)(&result, Arg_GetReal(args, 1), Arg_GetReal(args, 2), Arg_GetReal(args, 3));
 }
 
 void RegionFind(RValue& result, const RValue* args, DsGridFind what)
 {
-    Region(result, args, [&](const CDS_Grid* g, RValue* r, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-        g->RegionFind(r, x1, y1, x2, y2, &args[5], what);
-    });
+    if (const CDS_Grid* grid = ArgGrid(args))
+        grid->RegionFind(&result, Arg_GetInt32(args, 1), Arg_GetInt32(args, 2), Arg_GetInt32(args, 3),
+                         Arg_GetInt32(args, 4), &args[5], what);
 }
 
 void DiskFind(RValue& result, const RValue* args, DsGridFind what)
 {
-    Disk(result, args, [&](const CDS_Grid* g, RValue* r, double cx, double cy, double radius) {
-        g->DiskFind(r, cx, cy, radius, &args[4], what);
-    });
+    if (const CDS_Grid* grid = ArgGrid(args))
+        grid->DiskFind(&result, Arg_GetReal(args, 1), Arg_GetReal(args, 2), Arg_GetReal(args, 3), &args[4], what);
 }
 } // namespace
 
@@ -191,53 +190,21 @@ DS_BUILTIN(ds_grid_get_fast)
         DsResult_CopyOut(result, grid->Cell(x, y));
 }
 
-DS_BUILTIN(ds_grid_get_sum)
-{
-    Region(result, args, [](const CDS_Grid* g, RValue* r, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-        g->RegionSum(r, x1, y1, x2, y2);
-    });
-}
+DS_BUILTIN(ds_grid_get_sum) { Region(result, args, &CDS_Grid::RegionSum); }
 
-DS_BUILTIN(ds_grid_get_max)
-{
-    Region(result, args, [](const CDS_Grid* g, RValue* r, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-        g->RegionMax(r, x1, y1, x2, y2);
-    });
-}
+DS_BUILTIN(ds_grid_get_max) { Region(result, args, &CDS_Grid::RegionMax); }
 
-DS_BUILTIN(ds_grid_get_min)
-{
-    Region(result, args, [](const CDS_Grid* g, RValue* r, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-        g->RegionMin(r, x1, y1, x2, y2);
-    });
-}
+DS_BUILTIN(ds_grid_get_min) { Region(result, args, &CDS_Grid::RegionMin); }
 
-DS_BUILTIN(ds_grid_get_mean)
-{
-    Region(result, args, [](const CDS_Grid* g, RValue* r, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-        g->RegionMean(r, x1, y1, x2, y2);
-    });
-}
+DS_BUILTIN(ds_grid_get_mean) { Region(result, args, &CDS_Grid::RegionMean); }
 
-DS_BUILTIN(ds_grid_get_disk_sum)
-{
-    Disk(result, args, [](const CDS_Grid* g, RValue* r, double cx, double cy, double radius) { g->DiskSum(r, cx, cy, radius); });
-}
+DS_BUILTIN(ds_grid_get_disk_sum) { Disk(result, args, &CDS_Grid::DiskSum); }
 
-DS_BUILTIN(ds_grid_get_disk_max)
-{
-    Disk(result, args, [](const CDS_Grid* g, RValue* r, double cx, double cy, double radius) { g->DiskMax(r, cx, cy, radius); });
-}
+DS_BUILTIN(ds_grid_get_disk_max) { Disk(result, args, &CDS_Grid::DiskMax); }
 
-DS_BUILTIN(ds_grid_get_disk_min)
-{
-    Disk(result, args, [](const CDS_Grid* g, RValue* r, double cx, double cy, double radius) { g->DiskMin(r, cx, cy, radius); });
-}
+DS_BUILTIN(ds_grid_get_disk_min) { Disk(result, args, &CDS_Grid::DiskMin); }
 
-DS_BUILTIN(ds_grid_get_disk_mean)
-{
-    Disk(result, args, [](const CDS_Grid* g, RValue* r, double cx, double cy, double radius) { g->DiskMean(r, cx, cy, radius); });
-}
+DS_BUILTIN(ds_grid_get_disk_mean) { Disk(result, args, &CDS_Grid::DiskMean); }
 
 DS_BUILTIN(ds_grid_value_exists) { RegionFind(result, args, DsGridFind::Exists); }
 DS_BUILTIN(ds_grid_value_x) { RegionFind(result, args, DsGridFind::X); }
