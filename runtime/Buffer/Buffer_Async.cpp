@@ -37,14 +37,13 @@ using RecordList = std::vector<FileRecord>; // newest first
 class ASYNC_SAVE_LOAD_REQ_CONTEXT final : public HTTP_REQ_CONTEXT
 {
 public:
-    ASYNC_SAVE_LOAD_REQ_CONTEXT(RecordList records, std::string group, bool save, bool fromGroup);
+    ASYNC_SAVE_LOAD_REQ_CONTEXT(RecordList records, std::string group, bool save);
 
     RecordList m_records;
     std::string m_group;
     bool m_save;
     int32_t m_status = 1;
     int32_t m_error = 0;
-    bool m_fromGroup;
 };
 
 // The open group and what it has gathered; the options are kept as given.
@@ -147,9 +146,9 @@ int32_t BuildResult(HTTP_REQ_CONTEXT* base, void*, int32_t* mapId)
     return kSaveLoadEvent;
 }
 
-ASYNC_SAVE_LOAD_REQ_CONTEXT::ASYNC_SAVE_LOAD_REQ_CONTEXT(RecordList records, std::string group, bool save, bool fromGroup)
+ASYNC_SAVE_LOAD_REQ_CONTEXT::ASYNC_SAVE_LOAD_REQ_CONTEXT(RecordList records, std::string group, bool save)
     : HTTP_REQ_CONTEXT(BuildResult, nullptr, nullptr, false), m_records(std::move(records)), m_group(std::move(group)),
-      m_save(save), m_fromGroup(fromGroup)
+      m_save(save)
 {
     m_pPreDispatch = Process;
 }
@@ -177,7 +176,7 @@ bool LoadSourcesAgree(const RecordList& loads)
 }
 
 // Turns a gathered list into one request; every pending list is emptied.
-int32_t MakeRequest(RecordList* list, const std::string& group, bool save, bool fromGroup)
+int32_t MakeRequest(RecordList* list, const std::string& group, bool save)
 {
     RecordList records = std::move(*list);
     AsyncState& state = State();
@@ -191,7 +190,7 @@ int32_t MakeRequest(RecordList* list, const std::string& group, bool save, bool 
                 --buffer->m_inUseCount;
         return -1;
     }
-    auto* request = new ASYNC_SAVE_LOAD_REQ_CONTEXT(std::move(records), group, save, fromGroup);
+    auto* request = new ASYNC_SAVE_LOAD_REQ_CONTEXT(std::move(records), group, save);
     return request->m_id;
 }
 
@@ -209,7 +208,7 @@ int32_t Gather(RecordList* list, FileRecord record, bool save)
     list->insert(list->begin(), std::move(record));
     if (State().groupOpen)
         return -1;
-    return MakeRequest(list, "default", save, false);
+    return MakeRequest(list, "default", save);
 }
 } // namespace
 
@@ -275,9 +274,9 @@ void buffer_async_group_end(RValue& result, ZqObjectBase*, ZqObjectBase*, int, R
     }
     const std::string group = state.group;
     if (!state.loads.empty())
-        DsResult_Real(result, MakeRequest(&state.loads, group, false, true));
+        DsResult_Real(result, MakeRequest(&state.loads, group, false));
     else if (!state.saves.empty())
-        DsResult_Real(result, MakeRequest(&state.saves, group, true, true));
+        DsResult_Real(result, MakeRequest(&state.saves, group, true));
     else
     {
         ReportError_Plain("no content in group to save");

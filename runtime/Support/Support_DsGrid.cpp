@@ -10,6 +10,7 @@
 #include "runtime/Support/Support_DsSlots.h"
 #include "runtime/Support/Support_DsValue.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -99,7 +100,11 @@ void CDS_Grid::SetSize(int32_t width, int32_t height)
         m_pCells = nullptr;
         return;
     }
-    MemoryManager::ReAllocInto(&m_pCells, static_cast<uint64_t>(CellCount()) * sizeof(RValue), __FILE__, __LINE__);
+    // A size whose byte count overflows asks for more than any machine has,
+    // so the memory manager's out-of-memory report follows.
+    const auto count = static_cast<uint64_t>(CellCount());
+    const uint64_t bytes = count > UINT64_MAX / sizeof(RValue) ? UINT64_MAX : count * sizeof(RValue);
+    MemoryManager::ReAllocInto(&m_pCells, bytes, __FILE__, __LINE__);
     for (int64_t i = 0; i < CellCount(); ++i)
     {
         m_pCells[i].flags = 0;

@@ -42,8 +42,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     g_pMainConsole = &s_quiet;
     g_pSecondMainConsole = &s_quiet;
+    // The proxies of structures holding arrays join the root container; made
+    // in the oldest generation and rooted, as the loader makes it, it
+    // outlives the collection of each input's garbage.
     static GCObjectContainer* s_root = [] {
+        GC_SetCurrentGeneration(4);
         g_pGCRootContainer = new GCObjectContainer();
+        GC_AddRoot(g_pGCRootContainer);
+        GC_SetCurrentGeneration(0);
         return g_pGCRootContainer;
     }();
     (void)s_root;
