@@ -49,6 +49,8 @@ struct HTTP_REQ_CONTEXT
     int32_t bufferSize;
     std::atomic<int32_t> received{0};
     std::atomic<int32_t> contentLength{-1};
+    // The dispatch pass that last reported this record's progress.
+    uint32_t progressPass = 0;
 };
 
 // The runner-wide request id counter: each new record takes its value and

@@ -10,6 +10,7 @@
 namespace
 {
 constexpr int32_t kFirstDeliveredSubtype = 60;
+uint32_t s_pass = 0;
 
 // The asynchronous event of the subtype with the map as async_load; the map
 // is destroyed afterwards, also when a handler's error unwinds.
@@ -76,6 +77,7 @@ void Event_DispatchHttp()
     Http_ReapThreads();
     HttpLock httpLock;
     DsLock dsLock;
+    ++s_pass;
     HTTP_REQ_CONTEXT* record = HttpRequestList_Head();
     while (record != nullptr)
     {
@@ -91,8 +93,13 @@ void Event_DispatchHttp()
             record = HttpRequestList_Head();
             continue;
         }
-        if (status == HTTP_STATE_RECEIVING && record->process != nullptr)
+        // The walk restarts after each completion: progress is still
+        // reported once per pass.
+        if (status == HTTP_STATE_RECEIVING && record->process != nullptr && record->progressPass != s_pass)
+        {
+            record->progressPass = s_pass;
             SendProgress(record);
+        }
         record = record->next;
     }
 }
