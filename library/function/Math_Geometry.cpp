@@ -1,5 +1,6 @@
 #include "library/function/Math_Geometry.h"
 
+#include <array>
 #include <cmath>
 
 namespace
@@ -28,6 +29,26 @@ float Length2(float x, float y)
 float Length3(float x, float y, float z)
 {
     return std::sqrt(x * x + y * y + z * z);
+}
+
+// The first Count arguments, read in order (a type error names the first
+// bad one).
+template <int Count>
+std::array<float, Count> Floats(const RValue* args)
+{
+    std::array<float, Count> values{};
+    for (int i = 0; i < Count; ++i)
+        values[static_cast<size_t>(i)] = Arg_GetFloat(args, i);
+    return values;
+}
+
+template <int Count>
+std::array<double, Count> Reals(const RValue* args)
+{
+    std::array<double, Count> values{};
+    for (int i = 0; i < Count; ++i)
+        values[static_cast<size_t>(i)] = Arg_GetReal(args, i);
+    return values;
 }
 
 void SetFloat(RValue& result, float value)
@@ -62,89 +83,62 @@ float Math_PointDirection(float x1, float y1, float x2, float y2)
 
 void F_PointDistance(RValue& result, ZqObjectBase*, ZqObjectBase*, int, RValue* args)
 {
-    const float x1 = Arg_GetFloat(args, 0);
-    const float y1 = Arg_GetFloat(args, 1);
-    const float x2 = Arg_GetFloat(args, 2);
-    const float y2 = Arg_GetFloat(args, 3);
-    SetFloat(result, Length2(x2 - x1, y2 - y1));
+    const auto p = Floats<4>(args);
+    SetFloat(result, Length2(p[2] - p[0], p[3] - p[1]));
 }
 
 void F_PointDirection(RValue& result, ZqObjectBase*, ZqObjectBase*, int, RValue* args)
 {
-    const float x1 = Arg_GetFloat(args, 0);
-    const float y1 = Arg_GetFloat(args, 1);
-    const float x2 = Arg_GetFloat(args, 2);
-    const float y2 = Arg_GetFloat(args, 3);
-    SetFloat(result, Math_PointDirection(x1, y1, x2, y2));
+    const auto p = Floats<4>(args);
+    SetFloat(result, Math_PointDirection(p[0], p[1], p[2], p[3]));
 }
 
 void F_LengthdirX(RValue& result, ZqObjectBase*, ZqObjectBase*, int, RValue* args)
 {
-    const float len = Arg_GetFloat(args, 0);
-    SetFloat(result, Math_LengthdirX(len, Arg_GetFloat(args, 1)));
+    const auto p = Floats<2>(args);
+    SetFloat(result, Math_LengthdirX(p[0], p[1]));
 }
 
 void F_LengthdirY(RValue& result, ZqObjectBase*, ZqObjectBase*, int, RValue* args)
 {
-    const float len = Arg_GetFloat(args, 0);
-    SetFloat(result, Math_LengthdirY(len, Arg_GetFloat(args, 1)));
+    const auto p = Floats<2>(args);
+    SetFloat(result, Math_LengthdirY(p[0], p[1]));
 }
 
 void F_PointDistance3D(RValue& result, ZqObjectBase*, ZqObjectBase*, int, RValue* args)
 {
-    const float x1 = Arg_GetFloat(args, 0);
-    const float y1 = Arg_GetFloat(args, 1);
-    const float z1 = Arg_GetFloat(args, 2);
-    const float x2 = Arg_GetFloat(args, 3);
-    const float y2 = Arg_GetFloat(args, 4);
-    const float z2 = Arg_GetFloat(args, 5);
-    SetFloat(result, Length3(x2 - x1, y2 - y1, z2 - z1));
+    const auto p = Floats<6>(args);
+    SetFloat(result, Length3(p[3] - p[0], p[4] - p[1], p[5] - p[2]));
 }
 
 void F_DotProduct(RValue& result, ZqObjectBase*, ZqObjectBase*, int, RValue* args)
 {
-    const double x1 = Arg_GetReal(args, 0);
-    const double y1 = Arg_GetReal(args, 1);
-    const double x2 = Arg_GetReal(args, 2);
-    const double y2 = Arg_GetReal(args, 3);
-    RValue_FromReal(&result, x1 * x2 + y1 * y2);
+    const auto p = Reals<4>(args);
+    RValue_FromReal(&result, p[0] * p[2] + p[1] * p[3]);
 }
 
 void F_DotProductNormalised(RValue& result, ZqObjectBase*, ZqObjectBase*, int, RValue* args)
 {
-    const float x1 = Arg_GetFloat(args, 0);
-    const float y1 = Arg_GetFloat(args, 1);
-    const float x2 = Arg_GetFloat(args, 2);
-    const float y2 = Arg_GetFloat(args, 3);
-    SetFloat(result, (x1 * x2 + y1 * y2) / (Length2(x1, y1) * Length2(x2, y2)));
+    const auto p = Floats<4>(args);
+    SetFloat(result, (p[0] * p[2] + p[1] * p[3]) / (Length2(p[0], p[1]) * Length2(p[2], p[3])));
 }
 
 void F_DotProduct3D(RValue& result, ZqObjectBase*, ZqObjectBase*, int, RValue* args)
 {
-    const double x1 = Arg_GetReal(args, 0);
-    const double y1 = Arg_GetReal(args, 1);
-    const double z1 = Arg_GetReal(args, 2);
-    const double x2 = Arg_GetReal(args, 3);
-    const double y2 = Arg_GetReal(args, 4);
-    const double z2 = Arg_GetReal(args, 5);
-    RValue_FromReal(&result, x1 * x2 + y1 * y2 + z1 * z2);
+    const auto p = Reals<6>(args);
+    RValue_FromReal(&result, p[0] * p[3] + p[1] * p[4] + p[2] * p[5]);
 }
 
 void F_DotProduct3DNormalised(RValue& result, ZqObjectBase*, ZqObjectBase*, int, RValue* args)
 {
-    const float x1 = Arg_GetFloat(args, 0);
-    const float y1 = Arg_GetFloat(args, 1);
-    const float z1 = Arg_GetFloat(args, 2);
-    const float x2 = Arg_GetFloat(args, 3);
-    const float y2 = Arg_GetFloat(args, 4);
-    const float z2 = Arg_GetFloat(args, 5);
-    SetFloat(result, (x1 * x2 + y1 * y2 + z1 * z2) / (Length3(x1, y1, z1) * Length3(x2, y2, z2)));
+    const auto p = Floats<6>(args);
+    SetFloat(result, (p[0] * p[3] + p[1] * p[4] + p[2] * p[5]) /
+                         (Length3(p[0], p[1], p[2]) * Length3(p[3], p[4], p[5])));
 }
 
 void F_AngleDifference(RValue& result, ZqObjectBase*, ZqObjectBase*, int, RValue* args)
 {
-    const float a = Arg_GetFloat(args, 0);
-    const float b = Arg_GetFloat(args, 1);
+    const auto p = Floats<2>(args);
     // fmod keeps the dividend's sign: the result lies in [-180, 180).
-    SetFloat(result, std::fmod(std::fmod(a - b, 360.0f) + 540.0f, 360.0f) - 180.0f);
+    SetFloat(result, std::fmod(std::fmod(p[0] - p[1], 360.0f) + 540.0f, 360.0f) - 180.0f);
 }

@@ -15,12 +15,6 @@ namespace
 {
 HTTP_REQ_CONTEXT* s_pHead = nullptr;
 
-Mutex* HttpMutex()
-{
-    static Mutex* s_mutex = Mutex_CreateOnCHeap("HttpMutex");
-    return s_mutex;
-}
-
 void Link(HTTP_REQ_CONTEXT* record, bool append)
 {
     if (!append || s_pHead == nullptr)
@@ -36,14 +30,10 @@ void Link(HTTP_REQ_CONTEXT* record, bool append)
 }
 } // namespace
 
-void HttpMutex_Lock()
+Mutex* HttpMutex()
 {
-    HttpMutex()->Lock();
-}
-
-void HttpMutex_Unlock()
-{
-    HttpMutex()->Unlock();
+    static Mutex* s_mutex = Mutex_CreateOnCHeap("HttpMutex");
+    return s_mutex;
 }
 
 HTTP_REQ_CONTEXT::HTTP_REQ_CONTEXT(const char* requestUrl, int32_t receiveSize, HttpProcessCallback processCallback,
@@ -55,7 +45,7 @@ HTTP_REQ_CONTEXT::HTTP_REQ_CONTEXT(const char* requestUrl, int32_t receiveSize, 
     , resultMap(-1)
     , bufferSize(receiveSize)
 {
-    HttpLock lock;
+    ScopedLock lock(HttpMutex());
     if (receiveSize > 0)
     {
         buffer = static_cast<uint8_t*>(MemoryManager::Alloc(static_cast<uint64_t>(receiveSize), __FILE__, __LINE__, false));
@@ -69,7 +59,7 @@ HTTP_REQ_CONTEXT::HTTP_REQ_CONTEXT(const char* requestUrl, int32_t receiveSize, 
 
 HTTP_REQ_CONTEXT::~HTTP_REQ_CONTEXT()
 {
-    HttpLock lock;
+    ScopedLock lock(HttpMutex());
     MemoryManager::Free(buffer);
     MemoryManager::Free(url);
     DsLock dsLock;
@@ -83,7 +73,7 @@ HTTP_REQ_CONTEXT* HttpRequestList_Head()
 
 bool HttpRequestList_Unlink(HTTP_REQ_CONTEXT* record)
 {
-    HttpLock lock;
+    ScopedLock lock(HttpMutex());
     for (HTTP_REQ_CONTEXT** link = &s_pHead; *link != nullptr; link = &(*link)->next)
     {
         if (*link == record)

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdint>
 
+class Mutex;
 struct HTTP_REQ_CONTEXT;
 
 // Completion: hands out the index of the map to deliver and returns the
@@ -57,18 +58,9 @@ struct HTTP_REQ_CONTEXT
 // increments it.
 extern std::atomic<int32_t> g_RequestCounter;
 
-// "HttpMutex": named, re-entrant, created on first use.
-void HttpMutex_Lock();
-void HttpMutex_Unlock();
-
-class HttpLock
-{
-public:
-    HttpLock() { HttpMutex_Lock(); }
-    ~HttpLock() { HttpMutex_Unlock(); }
-    HttpLock(const HttpLock&) = delete;
-    HttpLock& operator=(const HttpLock&) = delete;
-};
+// "HttpMutex": named, re-entrant, created on first use; hold it with
+// ScopedLock.
+Mutex* HttpMutex();
 
 // The first record; read and walked under "HttpMutex".
 HTTP_REQ_CONTEXT* HttpRequestList_Head();

@@ -2,6 +2,7 @@
 
 #include "net/Http/HttpRequestList.h"
 #include "runner/Run/Run_Dispatch.h"
+#include "runtime/Platform/Mutex.h"
 #include "runtime/Support/Support_DsEventMaps.h"
 #include "runtime/Support/Support_DsMap.h"
 #include "runtime/Support/Support_DsTables.h"
@@ -75,7 +76,7 @@ void Complete(HTTP_REQ_CONTEXT* record)
 void Event_DispatchHttp()
 {
     Http_ReapThreads();
-    HttpLock httpLock;
+    ScopedLock httpLock(HttpMutex());
     DsLock dsLock;
     ++s_pass;
     HTTP_REQ_CONTEXT* record = HttpRequestList_Head();
