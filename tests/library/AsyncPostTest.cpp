@@ -1,5 +1,9 @@
 #include "library/files/Async_PostMapEvent.h"
+#include "graphics/d3d11/DisplaySettings.h"
 #include "net/Http/HttpRequestList.h"
+#include "runner/Run/Run_Frame.h"
+#include "runner/Run/TestHooks.h"
+#include "runner/Win32/ForgeloomM/ProcessState.h"
 #include "runner/Run/Run_Dispatch.h"
 #include "runner/Run/Run_DispatchHttp.h"
 #include "runtime/Support/Support_DsEventMaps.h"
@@ -140,6 +144,27 @@ TEST_F(AsyncPost, EventsFromFourThreadsArriveCompleteAndInEachThreadsOrder)
     }
     EXPECT_EQ(nextOf.size(), static_cast<size_t>(kThreads));
     EXPECT_EQ(g_AsyncMapId, -1);
+}
+
+TEST_F(AsyncPost, EventsPostedBetweenStepsArriveAtTheNextStepInOrder)
+{
+    Listener();
+    g_DisplaySettings = DisplaySettings{};
+    g_RunnerProcess.running = 1;
+    TestHooks_SetUnpacedFrames(true);
+    Run_PacedFrame();
+    std::thread worker([] {
+        PostNumbered(7, 0, EVENT_OTHER_SYSTEM_EVENT);
+        PostNumbered(7, 1, EVENT_OTHER_SYSTEM_EVENT);
+    });
+    worker.join();
+    EXPECT_TRUE(s_deliveries.empty());
+    Run_PacedFrame();
+    TestHooks_SetUnpacedFrames(false);
+    g_RunnerProcess.running = 0;
+    ASSERT_EQ(s_deliveries.size(), 2u);
+    EXPECT_EQ(s_deliveries[0].sequence, 0.0);
+    EXPECT_EQ(s_deliveries[1].sequence, 1.0);
 }
 
 TEST_F(AsyncPost, DroppedSubtypesRaiseNothingAndFreeTheirMaps)
