@@ -1,5 +1,6 @@
 #include "host/window/HostMessages.h"
 
+#include "host/window/HostKeyboard.h"
 #include "host/window/HostKeys.h"
 #include "host/window/HostWindow.h"
 
@@ -84,6 +85,7 @@ uint32_t ControlCharacterOf(int vk)
 
 void TranslateKey(const SDL_KeyboardEvent& key)
 {
+    HostKeyboard_Note(key.keysym.scancode, key.type == SDL_KEYDOWN);
     const HostKeyEntry entry = HostKeys_FromScancode(key.keysym.scancode);
     if (entry.vk == 0)
         return;
