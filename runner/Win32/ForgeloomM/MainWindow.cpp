@@ -1,5 +1,6 @@
 #include "runner/Win32/ForgeloomM/MainWindow.h"
 
+#include "host/window/HostKeyboard.h"
 #include "host/window/HostKeys.h"
 #include "platform/input/Gamepad_Backends.h"
 #include "platform/input/Graphics_Window.h"
@@ -78,7 +79,10 @@ int64_t OnKeyDown(const HostMessage& message)
 
 void OnKeyUp(const HostMessage& message)
 {
-    IO_OnKeyUp(message.key);
+    // The generic Shift, Ctrl or Alt stays down while the other side's key
+    // is still held.
+    if (!HostKeyboard_IsDown(message.key))
+        IO_OnKeyUp(message.key);
     if (const int side = SideKeyOf(message); side != 0)
         IO_OnKeyUp(side);
 }
