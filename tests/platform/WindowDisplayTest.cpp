@@ -179,4 +179,23 @@ TEST_F(WindowDisplay, MonitorsReportTheOverlapOfARectangle)
     EXPECT_EQ(outside[2], 0.0);
 }
 
+TEST_F(WindowDisplay, AWindowOffEveryDisplayMovesOntoTheNearest)
+{
+    const std::vector<double> displays = Window_EnumMonitors(0, 0, 1, 1);
+    ASSERT_GE(displays.size(), 8u);
+    const int32_t left = static_cast<int32_t>(displays[4]);
+    const int32_t top = static_cast<int32_t>(displays[5]);
+    Window_SetSize(300, 200);
+    Window_SetPosition(left - 5000, top + 10);
+    ASSERT_EQ(Window_GetX(), left - 5000);
+    Window_KeepOnMonitor();
+    EXPECT_EQ(Window_GetX(), left);
+    EXPECT_EQ(Window_GetY(), top + 10);
+    // In full screen the window stays where it is.
+    Window_SetFullscreen(true);
+    Window_SetPosition(left + 7, top + 7);
+    EXPECT_EQ(Window_GetX(), left);
+    Window_SetFullscreen(false);
+}
+
 } // namespace
