@@ -145,6 +145,8 @@ TEST(GameRunDeathTest, ArrowKeysPushedIntoTheWindowMoveTheInstance)
             const std::string left = WalkAndDump({{SDL_SCANCODE_RIGHT, false}}, 2);
             WalkAndDump({{SDL_SCANCODE_LEFT, false}}, 1);
             std::fprintf(stderr, "%s|%s|%s|%s\n", right.c_str(), rightUp.c_str(), both.c_str(), left.c_str());
+            TestHooks_SetUnpacedFrames(false);
+            EndProbe();
             std::exit(0);
         },
         testing::ExitedWithCode(0),
