@@ -83,6 +83,22 @@ int32_t ViewMouse(int32_t n, bool wantX)
     return wantX ? mapped.x : mapped.y;
 }
 
+WindowPoint ClientSize()
+{
+    int width = 0;
+    int height = 0;
+    HostWindow_GetClientSize(g_MainWindow.handle, &width, &height);
+    return WindowPoint{width, height};
+}
+
+WindowPoint ClientOrigin()
+{
+    int x = 0;
+    int y = 0;
+    HostWindow_GetPosition(g_MainWindow.handle, &x, &y);
+    return WindowPoint{x, y};
+}
+
 } // namespace
 
 void WindowState_Reset()
@@ -93,34 +109,22 @@ void WindowState_Reset()
 
 int32_t Window_GetWidth()
 {
-    int width = 0;
-    int height = 0;
-    HostWindow_GetClientSize(g_MainWindow.handle, &width, &height);
-    return width;
+    return ClientSize().x;
 }
 
 int32_t Window_GetHeight()
 {
-    int width = 0;
-    int height = 0;
-    HostWindow_GetClientSize(g_MainWindow.handle, &width, &height);
-    return height;
+    return ClientSize().y;
 }
 
 int32_t Window_GetX()
 {
-    int x = 0;
-    int y = 0;
-    HostWindow_GetPosition(g_MainWindow.handle, &x, &y);
-    return x;
+    return ClientOrigin().x;
 }
 
 int32_t Window_GetY()
 {
-    int x = 0;
-    int y = 0;
-    HostWindow_GetPosition(g_MainWindow.handle, &x, &y);
-    return y;
+    return ClientOrigin().y;
 }
 
 int32_t Window_GetWindowedWidth()

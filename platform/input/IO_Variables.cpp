@@ -46,6 +46,15 @@ int32_t Whole(const RValue* value)
     return Real_TruncToInt32(RValue_ToReal(value));
 }
 
+// Buttons 1 .. 5 only; other values are ignored.
+bool SetButtonField(int32_t& field, const RValue* value)
+{
+    const int32_t button = Whole(value);
+    if (button >= 1 && button <= kInputButtonsPerDevice)
+        field = button;
+    return true;
+}
+
 } // namespace
 
 bool IO_GetCurrentKey(ZqObjectBase*, int32_t, RValue* out)
@@ -118,10 +127,7 @@ bool IO_GetMouseButtonVariable(ZqObjectBase*, int32_t, RValue* out)
 
 bool IO_SetMouseButton(ZqObjectBase*, int32_t, const RValue* value)
 {
-    const int32_t button = Whole(value);
-    if (button >= 1 && button <= kInputButtonsPerDevice)
-        g_InputFrame.button[0] = button;
-    return true;
+    return SetButtonField(g_InputFrame.button[0], value);
 }
 
 bool IO_GetMouseLastButtonVariable(ZqObjectBase*, int32_t, RValue* out)
@@ -131,10 +137,7 @@ bool IO_GetMouseLastButtonVariable(ZqObjectBase*, int32_t, RValue* out)
 
 bool IO_SetMouseLastButton(ZqObjectBase*, int32_t, const RValue* value)
 {
-    const int32_t button = Whole(value);
-    if (button >= 1 && button <= kInputButtonsPerDevice)
-        g_InputFrame.lastButton[0] = button;
-    return true;
+    return SetButtonField(g_InputFrame.lastButton[0], value);
 }
 
 bool IO_GetMouseX(ZqObjectBase*, int32_t, RValue* out)
