@@ -2,7 +2,9 @@
 
 #include "graphics/d3d11/AppSurface_State.h"
 #include "platform/input/Graphics_Window.h"
+#include "runner/Runner/GameData_Header.h"
 #include "runtime/Code/ValueConversion.h"
+#include "world/Camera/Camera_Matrices.h"
 #include "world/Room/CRoom.h"
 #include "world/Room/Room_Table.h"
 
@@ -59,10 +61,57 @@ bool SurfacePoint(int32_t x, int32_t y, double* px, double* py)
     return true;
 }
 
+// Views map through their cameras when the layer system is on.
+bool ViewsUseCameras()
+{
+    return g_fFormat2;
+}
+
 bool InView(const ViewPortRecord& record, WindowPoint p)
 {
     return record.viewX <= p.x && p.x < record.viewX + record.viewW && record.viewY <= p.y &&
            p.y < record.viewY + record.viewH;
+}
+
+// Whether record n maps the client point (through its port with cameras,
+// else through its view rectangle); the mapping goes to out.
+bool Accepts(int32_t n, int32_t x, int32_t y, WindowPoint* out)
+{
+    if (!Window_ScreenToRoomInView(n, x, y, out))
+        return false;
+    const ViewPortRecord& r = g_ViewPorts[n];
+    if (!ViewsUseCameras())
+        return InView(r, *out);
+    double px = 0.0;
+    double py = 0.0;
+    SurfacePoint(x, y, &px, &py);
+    return r.portX <= px && px < r.portX + r.portW && r.portY <= py && py < r.portY + r.portH;
+}
+
+WindowPoint ThroughCamera(const ViewPortRecord& r, double px, double py)
+{
+    float m[16];
+    if (!Camera_GetInvViewProjection(r.camera, m))
+        return WindowPoint{Real_TruncToInt32(px), Real_TruncToInt32(py)};
+    const double nx = 2.0 * px / r.portW - 1.0;
+    const double ny = 2.0 * py / r.portH - 1.0;
+    return WindowPoint{Real_TruncToInt32(m[0] * nx + m[4] * ny + m[12] + 0.5),
+                       Real_TruncToInt32(m[1] * nx + m[5] * ny + m[13] + 0.5)};
+}
+
+// A room point through the camera's view-projection onto the port; the
+// fallback when the camera does not exist.
+WindowPoint CameraToScreen(const ViewPortRecord& r, float x, float y, WindowPoint fallback)
+{
+    float m[16];
+    if (!Camera_GetViewProjection(r.camera, m))
+        return fallback;
+    const double w = m[3] * x + m[7] * y + m[15];
+    if (w == 0.0)
+        return fallback;
+    const double cx = (m[0] * x + m[4] * y + m[12]) / w;
+    const double cy = (m[1] * x + m[5] * y + m[13]) / w;
+    return WindowPoint{Nearest((cx * 0.5 + 0.5) * r.portW + r.portX), Nearest((cy * 0.5 + 0.5) * r.portH + r.portY)};
 }
 
 } // namespace
@@ -121,6 +170,10 @@ bool Window_ScreenToRoomInView(int32_t n, int32_t x, int32_t y, WindowPoint* out
         return false;
     px -= Real_TruncToInt32(r.portX);
     py -= Real_TruncToInt32(r.portY);
+    if (ViewsUseCameras()) {
+        *out = ThroughCamera(r, px, py);
+        return true;
+    }
     const double fx = px * r.viewW / r.portW;
     const double fy = py * r.viewH / r.portH;
     if (std::fabs(r.angle) < 0.0001) {
@@ -143,11 +196,10 @@ WindowPoint Window_ScreenToRoom(int32_t x, int32_t y)
         for (int32_t n = kRoomViewRecords - 1; n >= 0; --n) {
             if (!g_ViewPorts[n].active)
                 continue;
-            WindowPoint mapped{};
-            if (!Window_ScreenToRoomInView(n, x, y, &mapped))
-                continue;
+            WindowPoint mapped{x, y};
+            const bool accepted = Accepts(n, x, y, &mapped);
             result = mapped;
-            if (InView(g_ViewPorts[n], mapped))
+            if (accepted)
                 return mapped;
         }
         return result;
@@ -167,6 +219,8 @@ WindowPoint Window_RoomToScreenInView(int32_t n, float x, float y)
     if (!RecordUsable(n) || g_ViewPorts[n].viewW == 0.0f || g_ViewPorts[n].viewH == 0.0f)
         return result;
     const ViewPortRecord& r = g_ViewPorts[n];
+    if (ViewsUseCameras())
+        return CameraToScreen(r, x, y, result);
     const double fx = (x - r.viewX) * r.portW / r.viewW;
     const double fy = (y - r.viewY) * r.portH / r.viewH;
     if (std::fabs(r.angle) < 0.01)
@@ -187,7 +241,7 @@ int32_t Window_ViewAtPoint(int32_t x, int32_t y)
         if (!g_ViewPorts[n].active || !ViewOnSurface(room, n))
             continue;
         WindowPoint mapped{};
-        if (Window_ScreenToRoomInView(n, x, y, &mapped) && InView(g_ViewPorts[n], mapped))
+        if (Accepts(n, x, y, &mapped))
             return n;
     }
     return -1;

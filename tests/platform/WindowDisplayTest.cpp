@@ -159,6 +159,19 @@ TEST_F(WindowDisplay, WindowPointsMapIntoTheRoomAndThroughViews)
     EXPECT_EQ(turned.x, 260);
     EXPECT_NE(turned.y, 170);
 
+    // With the layer system the views map through their cameras; a view
+    // whose camera does not exist gives the point on its port.
+    const bool savedFormat2 = g_fFormat2;
+    g_fFormat2 = true;
+    ViewPort_Register(0, 100, 50, 320, 240, 0, 0, 160, 120, 0, 0, 7);
+    p = Window_ScreenToRoom(200, 100);
+    EXPECT_EQ(p.x, 100);
+    EXPECT_EQ(p.y, 50);
+    EXPECT_EQ(Window_ViewAtPoint(200, 100), 0);
+    EXPECT_EQ(Window_ViewAtPoint(50, 10), -1);
+    EXPECT_EQ(Window_RoomToScreenInView(0, 12.4f, 7.6f).x, 12);
+    g_fFormat2 = savedFormat2;
+
     // A record that cannot map leaves the point alone.
     ViewPort_Unregister(0);
     EXPECT_FALSE(Window_ScreenToRoomInView(0, 1, 2, &turned));
