@@ -46,6 +46,14 @@ void HostKeyboard_Note(int scancode, bool down)
         s_heldCount[side] += step;
 }
 
+void HostKeyboard_Reset()
+{
+    for (bool& down : s_scancodeDown)
+        down = false;
+    for (int& count : s_heldCount)
+        count = 0;
+}
+
 bool HostKeyboard_IsDown(int vk)
 {
     return vk > 0 && vk < 256 && s_heldCount[vk] > 0;

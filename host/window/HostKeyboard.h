@@ -6,6 +6,8 @@
 
 // Records a key event of an SDL scancode (called by the message translation).
 void HostKeyboard_Note(int scancode, bool down);
+// Forgets every held key (the window lost the keyboard).
+void HostKeyboard_Reset();
 // Whether any key with this code is held. The side codes 160 .. 165 (left and
 // right Shift, Ctrl, Alt) test that side only.
 bool HostKeyboard_IsDown(int vk);

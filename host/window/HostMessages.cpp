@@ -207,6 +207,8 @@ void TranslateWindowEvent(const SDL_WindowEvent& event)
             Push(activate);
             Push(MessageFor(HostMsg::SetFocus, window));
         } else {
+            // Keys go up unseen while another window has the keyboard.
+            HostKeyboard_Reset();
             Push(MessageFor(HostMsg::KillFocus, window));
             Push(activate);
             Push(app);

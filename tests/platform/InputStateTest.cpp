@@ -274,6 +274,7 @@ TEST_F(InputState, LosingTheFocusLeavesNoKeyOrButtonDown)
     Focus(false);
     Turn();
     EXPECT_FALSE(Call(F_KeyboardCheck, 'A'));
+    EXPECT_FALSE(Call(F_KeyboardCheckDirect, 'A'));
     EXPECT_FALSE(Call(F_MouseCheckButton, 2));
     Key(false, SDL_SCANCODE_A);
     Turn();
