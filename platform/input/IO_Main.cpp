@@ -1,7 +1,6 @@
 #include "platform/input/IO_Main.h"
 
 #include "platform/input/Gamepad_Devices.h"
-#include "platform/input/IO_Clear.h"
 #include "platform/input/IO_WindowState.h"
 #include "platform/input/InputRecording.h"
 #include "platform/input/VirtualKeys.h"
@@ -38,7 +37,9 @@ void SetMousePointer(int32_t flags, int x, int y)
 void IO_Init()
 {
     std::memset(g_FramePointerSlots, 0, sizeof g_FramePointerSlots);
-    IO_Clear();
+    g_InputFrame = InputFrameState{};
+    g_InputWindow = InputWindowState{};
+    g_KeyboardStringLength = 0;
     IO_ResetKeyMap();
     InputRecording_Open();
     VirtualKeys_Init();
