@@ -3,7 +3,7 @@
 #include "library/files/LoadSave_ReadFile.h"
 #include "library/files/LoadSave_ResolveSavePath.h"
 #include "library/files/LoadSave_WriteSaveFile.h"
-#include "net/Http/HttpRequest.h"
+#include "net/Http/HttpRequestList.h"
 #include "runner/Base/Console.h"
 #include "runtime/Buffer/Buffer_Copy.h"
 #include "runtime/Buffer/Buffer_Manager.h"
@@ -106,19 +106,6 @@ void LoadRecords(ASYNC_SAVE_LOAD_REQ_CONTEXT* request)
     }
 }
 
-// The pre-dispatch hook: the whole save or load at once, then finished.
-void Process(HTTP_REQ_CONTEXT* base)
-{
-    auto* request = static_cast<ASYNC_SAVE_LOAD_REQ_CONTEXT*>(base);
-    if (request->m_state == HTTP_STATE_FINISHED)
-        return;
-    if (request->m_save)
-        SaveRecords(request);
-    else
-        LoadRecords(request);
-    request->m_state = HTTP_STATE_FINISHED;
-}
-
 void ReleaseLoadTarget(int32_t index)
 {
     int32_t highest = 0;
@@ -133,24 +120,31 @@ void ReleaseLoadTarget(int32_t index)
         g_pMainConsole->Output("Decrementing buffer ref count to less than zero\n");
 }
 
-int32_t BuildResult(HTTP_REQ_CONTEXT* base, void*, int32_t* mapId)
+// The completion, run by the step's results stage on the main thread: the
+// whole save or load at once, then the event map.
+int32_t Complete(HTTP_REQ_CONTEXT* base, void*, int32_t* mapId)
 {
     auto* request = static_cast<ASYNC_SAVE_LOAD_REQ_CONTEXT*>(base);
+    if (request->m_save)
+        SaveRecords(request);
+    else
+        LoadRecords(request);
     if (!request->m_save)
         for (const FileRecord& record : request->m_records)
             ReleaseLoadTarget(record.index);
     const auto* none = static_cast<const char*>(nullptr);
-    *mapId = DsMap_CreateWithPairs(3, "id", static_cast<double>(request->m_id), none, "status",
+    *mapId = DsMap_CreateWithPairs(3, "id", static_cast<double>(request->id), none, "status",
                                    static_cast<double>(request->m_status), none, "error",
                                    static_cast<double>(request->m_error), none);
     return kSaveLoadEvent;
 }
 
 ASYNC_SAVE_LOAD_REQ_CONTEXT::ASYNC_SAVE_LOAD_REQ_CONTEXT(RecordList records, std::string group, bool save)
-    : HTTP_REQ_CONTEXT(BuildResult, nullptr, nullptr, false), m_records(std::move(records)), m_group(std::move(group)),
-      m_save(save)
+    : HTTP_REQ_CONTEXT(nullptr, 0, Complete, nullptr, nullptr, false), m_records(std::move(records)),
+      m_group(std::move(group)), m_save(save)
 {
-    m_pPreDispatch = Process;
+    // Nothing waits on another thread: the next results stage completes it.
+    status.store(HTTP_STATE_COMPLETE);
 }
 
 // A group of loads must come entirely from the save area: a file the game's
@@ -191,7 +185,7 @@ int32_t MakeRequest(RecordList* list, const std::string& group, bool save)
         return -1;
     }
     auto* request = new ASYNC_SAVE_LOAD_REQ_CONTEXT(std::move(records), group, save);
-    return request->m_id;
+    return request->id;
 }
 
 bool Mixing(const RecordList& other)

@@ -4,6 +4,7 @@
 // on other threads may create buffers.
 #pragma once
 
+#include "runtime/Buffer/BufferManager_FreeAll.h"
 #include "runtime/Code/RValue.h"
 
 #include <cstdint>
@@ -26,8 +27,6 @@ IBuffer* BufferManager_Get(int32_t index);
 // The buffer at index; an invalid index is reported ("Illegal Buffer Index")
 // and gives null.
 IBuffer* BufferManager_GetReported(int32_t index);
-// Deletes the buffer of a valid slot and clears the slot.
-void BufferManager_Free(int32_t index);
 // Number of live buffers; highest is -1 when there is none.
 int32_t BufferManager_Count(int32_t* highest, int32_t* capacity);
 // IBuffer::Write / IBuffer::WriteBytes (kind 1) on the buffer at index; an

@@ -1,4 +1,4 @@
-#include "net/Http/HttpRequest.h"
+#include "net/Http/HttpRequestList.h"
 #include "runner/Run/Run_DispatchHttp.h"
 #include "runner/Runner/GameData_Header.h"
 #include "runner/Win32/ForgeloomM/SaveArea.h"
@@ -174,12 +174,12 @@ TEST_F(BufferAsync, ASaveIsWrittenByTheResultsStage)
     const double b = Create(8);
     CallReal("buffer_write", {Num(b), Num(BUFFER_TEXT), Str("saved")});
     const double id = CallReal("buffer_save_async", {Num(b), Str("out.txt"), Num(0), Num(-1)});
-    ASSERT_NE(Http_RequestList(), nullptr);
-    EXPECT_EQ(Http_RequestList()->m_id, id);
+    ASSERT_NE(HttpRequestList_Head(), nullptr);
+    EXPECT_EQ(HttpRequestList_Head()->id, id);
     const std::filesystem::path file = m_data.Path() / "AsyncTest" / "default" / "out.txt";
     EXPECT_FALSE(std::filesystem::exists(file));
     Event_DispatchHttp();
-    EXPECT_EQ(Http_RequestList(), nullptr);
+    EXPECT_EQ(HttpRequestList_Head(), nullptr);
     std::ifstream in(file);
     std::string text;
     std::getline(in, text);
