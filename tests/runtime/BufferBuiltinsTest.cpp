@@ -7,6 +7,7 @@
 #include "runtime/Buffer/Buffer_Builtins.h"
 #include "runtime/Buffer/Buffer_Manager.h"
 #include "runtime/Buffer/IBuffer.h"
+#include "runtime/Support/Support_DsMap.h"
 #include "tests/support/CapturingConsole.h"
 #include "tests/support/DsTestSupport.h"
 #include "tests/support/ScopedTempDir.h"
@@ -184,6 +185,31 @@ TEST_F(BufferAsync, ASaveIsWrittenByTheResultsStage)
     std::string text;
     std::getline(in, text);
     EXPECT_EQ(text, "saved");
+}
+
+// The completion the results stage runs: the file is written and the map
+// carries the request id, status 1 and error 0, for event 72.
+TEST_F(BufferAsync, TheCompletionReportsEventSeventyTwo)
+{
+    const double b = Create(4);
+    const double id = CallReal("buffer_save_async", {Num(b), Str("event.bin"), Num(0), Num(-1)});
+    HTTP_REQ_CONTEXT* record = HttpRequestList_Head();
+    ASSERT_NE(record, nullptr);
+    ASSERT_TRUE(HttpRequestList_Unlink(record));
+    int32_t map = -1;
+    EXPECT_EQ(record->process(record, record->userData, &map), 72);
+    delete record;
+    const CDS_Map* answers = g_DsMaps.Get(map);
+    ASSERT_NE(answers, nullptr);
+    const auto number = [answers](const char* key) {
+        const TestValue k = Str(key);
+        const DsMapEntry* entry = answers->Find(k.get());
+        return entry != nullptr ? entry->value.real : std::nan("");
+    };
+    EXPECT_EQ(number("id"), id);
+    EXPECT_EQ(number("status"), 1);
+    EXPECT_EQ(number("error"), 0);
+    EXPECT_TRUE(std::filesystem::exists(m_data.Path() / "AsyncTest" / "default" / "event.bin"));
 }
 
 TEST_F(BufferAsync, ALoadHoldsItsBufferUntilItFinishes)
