@@ -64,6 +64,13 @@ int32_t AdoptBlock(uint8_t* block, int32_t length, const IBuffer* source)
     return index;
 }
 
+// A digest or text of the range of arguments 1 and 2 as the result.
+void RangeAnswer(RValue& result, const RValue* args, void (IBuffer::*answer)(RValue*, int32_t, int32_t))
+{
+    if (IBuffer* buffer = ArgBuffer(args, 0))
+        (buffer->*answer)(&result, Arg_GetInt32(args, 1), Arg_GetInt32(args, 2));
+}
+
 bool SurfaceExists(int32_t surface)
 {
     if (GR_Surface_Exists(surface))
@@ -229,29 +236,10 @@ DS_BUILTIN(buffer_resize)
         buffer->Resize(Arg_GetInt32(args, 1));
 }
 
-DS_BUILTIN(buffer_md5)
-{
-    if (IBuffer* buffer = ArgBuffer(args, 0))
-        buffer->Md5(&result, Arg_GetInt32(args, 1), Arg_GetInt32(args, 2));
-}
-
-DS_BUILTIN(buffer_sha1)
-{
-    if (IBuffer* buffer = ArgBuffer(args, 0))
-        buffer->Sha1(&result, Arg_GetInt32(args, 1), Arg_GetInt32(args, 2));
-}
-
-DS_BUILTIN(buffer_crc32)
-{
-    if (IBuffer* buffer = ArgBuffer(args, 0))
-        buffer->Crc32(&result, Arg_GetInt32(args, 1), Arg_GetInt32(args, 2));
-}
-
-DS_BUILTIN(buffer_base64_encode)
-{
-    if (IBuffer* buffer = ArgBuffer(args, 0))
-        buffer->Base64Encode(&result, Arg_GetInt32(args, 1), Arg_GetInt32(args, 2));
-}
+DS_BUILTIN(buffer_md5) { RangeAnswer(result, args, &IBuffer::Md5); }
+DS_BUILTIN(buffer_sha1) { RangeAnswer(result, args, &IBuffer::Sha1); }
+DS_BUILTIN(buffer_crc32) { RangeAnswer(result, args, &IBuffer::Crc32); }
+DS_BUILTIN(buffer_base64_encode) { RangeAnswer(result, args, &IBuffer::Base64Encode); }
 
 DS_BUILTIN(buffer_base64_decode)
 {

@@ -9,16 +9,20 @@ namespace
 {
 CDS_Grid* ArgGrid(const RValue* args, int i = 0) { return DsArg_Get(g_DsGrids, args, i); }
 
-// The cell (x, y) of arguments 1 and 2; false after the out-of-bounds line.
-bool ArgCell(const RValue* args, const CDS_Grid* grid, int32_t* x, int32_t* y)
+// The grid of argument 0 when the cell (x, y) of arguments 1 and 2 lies in
+// it; null after the index error or the out-of-bounds line.
+CDS_Grid* ArgGridCell(const RValue* args, int32_t* x, int32_t* y)
 {
+    CDS_Grid* grid = ArgGrid(args);
+    if (grid == nullptr)
+        return nullptr;
     *x = Arg_GetInt32(args, 1);
     *y = Arg_GetInt32(args, 2);
     if (grid->Contains(*x, *y))
-        return true;
+        return grid;
     g_pSecondMainConsole->Output("Grid %d, index out of bounds writing [%d,%d] - size is [%d,%d]\n",
                                  Arg_GetInt32(args, 0), *x, *y, grid->m_width, grid->m_height);
-    return false;
+    return nullptr;
 }
 
 void ApplyCell(const RValue* args, int32_t op)
@@ -134,28 +138,24 @@ DS_BUILTIN(ds_grid_set_fast)
 
 DS_BUILTIN(ds_grid_set_pre)
 {
-    CDS_Grid* grid = ArgGrid(args);
-    if (grid == nullptr)
-        return;
     int32_t x = 0;
     int32_t y = 0;
-    if (!ArgCell(args, grid, &x, &y))
-        return;
-    grid->Store(x, y, &args[3]);
-    DsResult_CopyOut(result, &args[3]);
+    if (CDS_Grid* grid = ArgGridCell(args, &x, &y))
+    {
+        grid->Store(x, y, &args[3]);
+        DsResult_CopyOut(result, &args[3]);
+    }
 }
 
 DS_BUILTIN(ds_grid_set_post)
 {
-    CDS_Grid* grid = ArgGrid(args);
-    if (grid == nullptr)
-        return;
     int32_t x = 0;
     int32_t y = 0;
-    if (!ArgCell(args, grid, &x, &y))
-        return;
-    DsResult_CopyOut(result, grid->Cell(x, y));
-    grid->Store(x, y, &args[3]);
+    if (CDS_Grid* grid = ArgGridCell(args, &x, &y))
+    {
+        DsResult_CopyOut(result, grid->Cell(x, y));
+        grid->Store(x, y, &args[3]);
+    }
 }
 
 DS_BUILTIN(ds_grid_add) { ApplyCell(args, DS_GRID_ADD); }
@@ -172,12 +172,9 @@ DS_BUILTIN(ds_grid_multiply_grid_region) { ApplyGridRegion(args, DS_GRID_MULTIPL
 
 DS_BUILTIN(ds_grid_get)
 {
-    CDS_Grid* grid = ArgGrid(args);
-    if (grid == nullptr)
-        return;
     int32_t x = 0;
     int32_t y = 0;
-    if (ArgCell(args, grid, &x, &y))
+    if (const CDS_Grid* grid = ArgGridCell(args, &x, &y))
         DsResult_CopyOut(result, grid->Cell(x, y));
 }
 
