@@ -25,6 +25,14 @@ int32_t JobManager_WorkerCountFor(int32_t processors)
 
 JobManager::JobManager() = default;
 
+JobManager::~JobManager()
+{
+    for (int32_t i = 0; i < m_workerCount; ++i)
+        delete m_workers[i];
+    MemoryManager::Free(m_workers);
+    delete m_pLock;
+}
+
 void JobManager::Init()
 {
     m_workerCount = JobManager_WorkerCountFor(Thread_GetProcessorCount());

@@ -17,6 +17,9 @@ public:
     typedef void (*JobFunction)(void* data);
 
     JobManager();
+    // Deletes the workers; their threads must not be running. The one
+    // global manager is never deleted.
+    ~JobManager();
     JobManager(const JobManager&) = delete;
     JobManager& operator=(const JobManager&) = delete;
 

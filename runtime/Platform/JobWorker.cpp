@@ -118,11 +118,18 @@ bool JobWorker::RunOneJob()
         m_pending.fetch_sub(1);
     }
     m_currentJob.exchange(job->id);
+    // Cleared however the release ends: on the main thread a bad release is
+    // a script error that unwinds through here.
+    struct ClearCurrent
+    {
+        std::atomic<int64_t>& current;
+        ~ClearCurrent() { current.store(-1); }
+    } clear{m_currentJob};
     job->function(job->data);
-    if (job->token != -1)
-        m_pManager->ReleaseTaskToken(job->token);
-    m_currentJob.store(-1);
+    const int32_t token = job->token;
     FreeJob(job);
+    if (token != -1)
+        m_pManager->ReleaseTaskToken(token);
     return true;
 }
 
