@@ -18,6 +18,33 @@ namespace
 {
 int32_t s_nextId = 0;
 
+// Sources taken out of the tree while a walk runs are deleted when the
+// outermost walk ends: the walk's copies of child lists still name them.
+int32_t s_walkDepth = 0;
+std::vector<CTimeSource*> s_discarded;
+std::vector<CTimeSource*> s_walk;
+
+void DeleteDiscarded()
+{
+    // Taken first: deleting may not add more, but the list must be empty
+    // before the next walk.
+    std::vector<CTimeSource*> discarded;
+    discarded.swap(s_discarded);
+    for (CTimeSource* source : discarded)
+        delete source;
+}
+
+void Discard(CTimeSource* source)
+{
+    if (s_walkDepth == 0)
+    {
+        delete source;
+        return;
+    }
+    source->m_detached = true;
+    s_discarded.push_back(source);
+}
+
 constexpr double kMinSecondsPeriod = 1e-6;
 constexpr double kLargestPeriod = 9.223372036854775e18;
 constexpr int64_t kLargestPeriodTicks = 0x7ffffffffffffc00;
@@ -75,7 +102,8 @@ void CTimeSource::RemoveChild(CTimeSource* source)
 {
     if (source == this)
     {
-        m_children.Clear();
+        while (m_children.Length() > 0)
+            RemoveChild(m_children[m_children.Length() - 1]);
         return;
     }
     const uint64_t count = m_children.Length();
@@ -87,7 +115,7 @@ void CTimeSource::RemoveChild(CTimeSource* source)
         std::memmove(items + i, items + i + 1, sizeof(CTimeSource*) * (count - i - 1));
         items[count - 1] = nullptr;
         m_children.SetLength(count - 1);
-        delete source;
+        Discard(source);
         return;
     }
 }
@@ -120,20 +148,25 @@ void CTimeSource::UpdateChildren()
 {
     // Callbacks may create and destroy sources, so the walk goes over a copy
     // of the child list (kept on one shared stack, so that steady ticks do
-    // not allocate) and skips what is gone.
-    static std::vector<CTimeSource*> s_walk;
+    // not allocate) and skips what was taken out meanwhile.
     const size_t base = s_walk.size();
     s_walk.insert(s_walk.end(), m_children.Items(), m_children.Items() + m_children.Length());
     const size_t end = s_walk.size();
+    ++s_walkDepth;
     struct Unwind
     {
         size_t base;
-        ~Unwind() { s_walk.resize(base); }
+        ~Unwind()
+        {
+            s_walk.resize(base);
+            if (--s_walkDepth == 0)
+                DeleteDiscarded();
+        }
     } unwind{base};
     for (size_t i = base; i < end; ++i)
     {
         CTimeSource* child = s_walk[i];
-        if (!HasChild(child))
+        if (child->m_detached)
             continue;
         if (child->DestroyMarked())
         {
@@ -142,7 +175,7 @@ void CTimeSource::UpdateChildren()
         }
         if (child->Due())
             child->Fire();
-        if (!HasChild(child))
+        if (child->m_detached)
             continue;
         child->UpdateChildren();
         if (child->DestroyMarked())
@@ -155,14 +188,6 @@ void CTimeSource::AddChild(CTimeSource* child)
     const uint64_t count = m_children.Length();
     m_children.SetLength(count + 1);
     m_children[count] = child;
-}
-
-bool CTimeSource::HasChild(const CTimeSource* child) const
-{
-    for (uint64_t i = 0; i < m_children.Length(); ++i)
-        if (m_children[i] == child)
-            return true;
-    return false;
 }
 
 int32_t CTimeSource::CountDescendants() const

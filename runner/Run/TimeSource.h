@@ -44,8 +44,8 @@ public:
     CTimeSource(const CTimeSource&) = delete;
     CTimeSource& operator=(const CTimeSource&) = delete;
 
-    // Removes and deletes a child; given the source itself, deletes all of
-    // its children.
+    // Removes and deletes a child (once the running walk is over, when one
+    // runs); given the source itself, all of its children.
     virtual void RemoveChild(CTimeSource* source);
     // The roots are their own parent.
     virtual CTimeSource* GetParent() { return this; }
@@ -65,7 +65,6 @@ public:
     // marked destroyed.
     void UpdateChildren();
     void AddChild(CTimeSource* child);
-    bool HasChild(const CTimeSource* child) const;
     int32_t ChildCount() const { return static_cast<int32_t>(m_children.Length()); }
     CTimeSource* Child(int32_t index) const { return m_children[static_cast<uint64_t>(index)]; }
     // Sources in the subtree, this one excluded.
@@ -74,6 +73,8 @@ public:
     int32_t m_kind;
     int32_t m_id;
     int64_t m_pendingDelta = 0;
+    // Taken out of the tree during a walk; deleted when the walk is over.
+    bool m_detached = false;
 
 protected:
     cOwningArrayDelete<CTimeSource*> m_children;

@@ -17,6 +17,7 @@ namespace
 {
 std::vector<std::vector<double>> s_calls;
 int32_t s_destroyInCallback = -1;
+int32_t s_countInCallback = -1;
 
 // The callback of the tests: records its arguments.
 void Record(RValue&, ZqObjectBase*, ZqObjectBase*, int argc, RValue* args)
@@ -91,10 +92,8 @@ void DestroyMyself(RValue&, ZqObjectBase*, ZqObjectBase*, int, RValue*)
 {
     s_calls.push_back({});
     TimeSourceTest::Call("time_source_destroy", {Num(s_destroyInCallback)});
-    // Only marked: lookups no longer see it, but it stays in the tree until
-    // the walk is over.
     EXPECT_TRUE(TimeSource_Find(s_destroyInCallback) == nullptr);
-    EXPECT_EQ(TimeSources_Count(), 1);
+    s_countInCallback = TimeSources_Count();
 }
 
 TEST_F(TimeSourceTest, FrameSourceWithThreeRepetitionsFiresOnThreeStepsThenStops)
@@ -192,8 +191,28 @@ TEST_F(TimeSourceTest, DestroyingInsideItsOwnCallbackOnlyMarksIt)
     Call("time_source_start", {Num(s_destroyInCallback)});
     Frame(0, 1);
     EXPECT_EQ(s_calls.size(), 1u);
+    // Only marked: it stayed in the tree until the walk was over.
+    EXPECT_EQ(s_countInCallback, 1);
     EXPECT_EQ(TimeSources_Count(), 0);
     EXPECT_FALSE(Call("time_source_exists", {Num(s_destroyInCallback)})->real);
+}
+
+TEST_F(TimeSourceTest, ASourceDestroyedByAnotherCallbackIsGoneAtOnceAndNeverFires)
+{
+    // The first source's callback destroys the second, which the same walk
+    // would visit next.
+    const int32_t first = static_cast<int32_t>(
+        Call("time_source_create", {Num(TIME_SOURCE_ROOT_GAME), Num(1), Num(TIME_SOURCE_FRAMES), SelfDestroyer()})
+            ->real);
+    const int32_t second = Started(TIME_SOURCE_ROOT_GAME, 1, TIME_SOURCE_FRAMES, 1);
+    s_destroyInCallback = second;
+    Call("time_source_start", {Num(first)});
+    Frame(0, 1);
+    EXPECT_EQ(s_calls.size(), 1u);
+    // Out of the tree at once.
+    EXPECT_EQ(s_countInCallback, 1);
+    EXPECT_EQ(TimeSources_Count(), 1);
+    EXPECT_TRUE(Call("time_source_exists", {Num(first)})->real);
 }
 
 TEST_F(TimeSourceTest, CallLaterRepeatsUntilCancelledAndOneShotsDeleteThemselves)
