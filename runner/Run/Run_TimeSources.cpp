@@ -148,8 +148,6 @@ void TimeSource_Reset(CTimeSource* source)
 {
     if (Configurable(source))
         static_cast<CConfigurableTimeSource*>(source)->Reset();
-    else
-        TimeSource_SetStateTree(source, TIME_SOURCE_INITIAL);
 }
 
 void TimeSource_Stop(CTimeSource* source)

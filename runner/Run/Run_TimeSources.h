@@ -36,7 +36,8 @@ CConfigurableTimeSource* TimeSource_CreateConfigurable(CTimeSource* parent, doub
 CConfigurableTimeSource* TimeSource_CreateSelfDestructing(CTimeSource* parent, double period, int32_t units,
     const RValue* callback, bool repeat);
 
-// State changes of a source and its subtree.
+// State changes of a source and its subtree; Reset acts on configurable
+// sources only.
 void TimeSource_Pause(CTimeSource* source);
 void TimeSource_Resume(CTimeSource* source);
 void TimeSource_Reset(CTimeSource* source);
