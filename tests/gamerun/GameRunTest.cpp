@@ -19,6 +19,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <fstream>
+
 namespace {
 
 // Starts the game and runs frames 1 .. frames.
@@ -165,6 +167,31 @@ TEST(GameRunDeathTest, UncaughtRecursionEndsTheProcessWithTheError)
         },
         [](int status) { return WIFEXITED(status) && WEXITSTATUS(status) != 0; },
         "PerformEvent recursion depth failure");
+}
+
+TEST(GameRun, ProfileDumpOptionWritesTheSummaryAtShutdown)
+{
+    ScopedTempDir dumpDir;
+    const std::string dumpFile = (dumpDir.Path() / "profile.txt").string();
+    g_RunnerSettings.profileDumpFile = dumpFile;
+    g_RunnerSettings.profileDumpInterval = 0;
+    g_ProbeRecursionFrame = -1;
+    RunProbe(3);
+    EndProbe();
+    g_RunnerSettings.profileDumpFile.clear();
+
+    std::ifstream in(dumpFile);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    ASSERT_GE(lines.size(), 9u);
+    EXPECT_NE(lines[0].find("probe.win (Win32)"), std::string::npos) << lines[0];
+    EXPECT_EQ(lines[1], "Frame Count:                   3");
+    EXPECT_EQ(lines[6].rfind("CALL ", 0), 0u);
+    bool step = false;
+    for (const std::string& line : lines)
+        step = step || (line.rfind("[DoAStep] ", 0) == 0 && line.substr(line.size() - 5) == "1.000");
+    EXPECT_TRUE(step) << "no step line with one call per frame";
 }
 
 } // namespace

@@ -156,6 +156,8 @@ std::string ProbeGame_Write(const std::string& dir)
     h.projectName = "Probe";
     h.displayName = "Probe";
     h.roomOrder = {0};
+    // Marker byte clear: the run sets up the profiler ("-profiledump").
+    h.markerByte = 0;
     WriteHeader(w, h);
     WriteOptions(w, OptionsDesc{});
     w.AddStringTable();
