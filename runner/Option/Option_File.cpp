@@ -1,7 +1,7 @@
 #include "runner/Option/Option_File.h"
 
+#include "library/files/IniFile.h"
 #include "runner/Base/Console.h"
-#include "runner/Option/Option_IniText.h"
 #include "runner/Option/Option_Main.h"
 #include "runner/Runner/GameData_Container.h"
 #include "runtime/Platform/MemoryManager.h"
@@ -16,9 +16,15 @@ namespace {
 
 constexpr int32_t kDebugModeFlags = 2;
 
-void ReadOrientation(const IniText& ini, const char* key, uint8_t& out)
+const char* DefaultValue(const IniFile& ini, const char* key)
 {
-    if (const char* value = ini.Find("DEFAULT", key))
+    const IniEntry* entry = ini.Find("DEFAULT", key);
+    return entry != nullptr ? entry->value.c_str() : nullptr;
+}
+
+void ReadOrientation(const IniFile& ini, const char* key, uint8_t& out)
+{
+    if (const char* value = DefaultValue(ini, key))
         out = Options_ParseOrientation(value);
 }
 
@@ -46,18 +52,19 @@ uint8_t Options_ParseOrientation(const char* value)
 
 void Options_ApplyText(const char* text, uint32_t length)
 {
-    IniText ini(text, length);
+    IniFile ini;
+    ini.LoadFromString(std::string(text, length).c_str());
     ReadOrientation(ini, "OrientLandscape", g_Orientation.landscape);
     ReadOrientation(ini, "OrientLandscapeFlipped", g_Orientation.landscapeFlipped);
     ReadOrientation(ini, "OrientPortrait", g_Orientation.portrait);
     ReadOrientation(ini, "OrientPortraitFlipped", g_Orientation.portraitFlipped);
-    const char* debug = ini.Find("DEFAULT", "Debug");
+    const char* debug = DefaultValue(ini, "Debug");
     if (debug != nullptr && std::atoi(debug) != 0) {
         g_fDebugMode = 1;
         g_DebugFlags = kDebugModeFlags;
         Physics_SetAssertHandler();
     }
-    const char* trace = ini.Find("DEFAULT", "Trace");
+    const char* trace = DefaultValue(ini, "Trace");
     if (trace != nullptr && std::atoi(trace) != 0)
         g_fTrace = 1;
 }

@@ -1,6 +1,6 @@
 #include "platform/input/Graphics_Window.h"
 #include "runner/Option/Option_File.h"
-#include "runner/Option/Option_IniText.h"
+#include "library/files/IniFile.h"
 #include "tests/runner/GameDataFixture.h"
 
 #include <cstdio>
@@ -171,19 +171,25 @@ TEST_F(OptionsTest, IniParseRules)
                              "# comment = 2\n"
                              "[B]\nkey=b\n"
                              "[A]\nkey=later\nkey=last\n";
-    IniText ini(text.data(), static_cast<uint32_t>(text.size()));
-    EXPECT_STREQ(ini.Find("A", "key"), "last");     // the last section of a name, its last key
-    EXPECT_EQ(ini.Find("A", "quoted"), nullptr);    // earlier sections of that name are not searched
-    EXPECT_STREQ(ini.Find("B", "key"), "b");
-    EXPECT_EQ(ini.Find("C", "key"), nullptr);
+    IniFile ini;
+    ini.LoadFromString(text.c_str());
+    const auto value = [](const IniFile& file, const char* section, const char* key) {
+        const IniEntry* entry = file.Find(section, key);
+        return entry != nullptr ? entry->value.c_str() : nullptr;
+    };
+    EXPECT_STREQ(value(ini, "A", "key"), "last");     // the last section of a name, its last key
+    EXPECT_EQ(value(ini, "A", "quoted"), nullptr);    // earlier sections of that name are not searched
+    EXPECT_STREQ(value(ini, "B", "key"), "b");
+    EXPECT_EQ(value(ini, "C", "key"), nullptr);
 
     const std::string first = "[S]\nkey = value  ; comment\nq = \" spaced \" x\nempty =\nnext = 1\n# c = 2\n";
-    IniText s(first.data(), static_cast<uint32_t>(first.size()));
-    EXPECT_STREQ(s.Find("S", "key"), "value");
-    EXPECT_STREQ(s.Find("S", "q"), " spaced ");
-    EXPECT_EQ(s.Find("S", "empty"), nullptr);
-    EXPECT_STREQ(s.Find("S", "next"), "1");
-    EXPECT_EQ(s.Find("S", "# c"), nullptr);
+    IniFile s;
+    s.LoadFromString(first.c_str());
+    EXPECT_STREQ(value(s, "S", "key"), "value");
+    EXPECT_STREQ(value(s, "S", "q"), " spaced ");
+    EXPECT_EQ(value(s, "S", "empty"), nullptr);
+    EXPECT_STREQ(value(s, "S", "next"), "1");
+    EXPECT_EQ(value(s, "S", "# c"), nullptr);
 }
 
 TEST_F(OptionsTest, OptionsFileBesideTheGameIsRead)
