@@ -2,12 +2,8 @@
 #include "library/encoding/Hash_Builtins.h"
 #include "library/encoding/Md5.h"
 #include "library/encoding/Sha1.h"
-#include "runner/Code/Code_Function.h"
-#include "runner/Forgeloom/RunnerSettings.h"
-#include "runner/Runner/GameData_Header.h"
-#include "runner/Win32/ForgeloomM/SaveArea.h"
+#include "tests/library/GameFoldersTest.h"
 #include "tests/library/LibraryTestSupport.h"
-#include "tests/support/ScopedTempDir.h"
 
 #include <cstring>
 #include <filesystem>
@@ -116,46 +112,20 @@ TEST(Base64, Rfc4648VectorsAndDecodingStops)
     EXPECT_EQ(Base64_DecodedSize("YQ==YQ=="), 1);
 }
 
-// The builtins, with a bundle folder and a save area of their own.
-class HashBuiltins : public ::testing::Test
+class HashBuiltins : public GameFoldersTest
 {
 protected:
     void SetUp() override
     {
-        fs::create_directories(m_root.Path() / "game");
-        m_savedGameFile = g_RunnerSettings.gameFile;
-        m_savedProject = g_GameHeader.projectName;
-        g_RunnerSettings.gameFile = (m_root.Path() / "game" / "data.win").string();
-        g_GameHeader.projectName = "HashTest";
-        SaveArea_Reset();
-        Function_Clear();
+        GameFoldersTest::SetUp();
         Hash_RegisterBuiltins();
-    }
-    void TearDown() override
-    {
-        g_RunnerSettings.gameFile = m_savedGameFile;
-        g_GameHeader.projectName = m_savedProject;
-        SaveArea_Reset();
     }
     static void Write(const fs::path& path, const std::string& bytes)
     {
         fs::create_directories(path.parent_path());
         std::ofstream(path, std::ios::binary) << bytes;
     }
-    std::string Text(const char* name, const char* argument)
-    {
-        TestValue r = CallBuiltin(name, {Str(argument)});
-        EXPECT_EQ(RValue_GetKind(r.get()), VALUE_STRING) << name;
-        return RValue_GetStringText(r.get());
-    }
-
-    LibraryTable m_table;
-    ScopedTempDir m_root;
-    ScopedEnv m_data{"XDG_DATA_HOME", (m_root.Path() / "data").c_str()};
-
-private:
-    std::string m_savedGameFile;
-    const char* m_savedProject = nullptr;
+    static std::string Text(const char* name, const char* argument) { return GameFoldersTest::Text(name, {Str(argument)}); }
 };
 
 TEST_F(HashBuiltins, StringsAsBytesAndAsUnits)
@@ -180,12 +150,12 @@ TEST_F(HashBuiltins, FilesFromTheSaveAreaFirstThenTheBundle)
 {
     EXPECT_EQ(Text("md5_file", "missing.txt"), "");
     EXPECT_EQ(Text("sha1_file", "missing.txt"), "");
-    Write(m_root.Path() / "game" / "notes" / "f.txt", "hello file");
+    Write(Bundle() / "notes" / "f.txt", "hello file");
     EXPECT_EQ(Text("md5_file", "notes/f.txt"), "cf0be5077e7ed25a944c353d77df0f10");
     EXPECT_EQ(Text("sha1_file", "notes/f.txt"), "03a798d01a518055102dd78f8b411cbd00d7a97b");
     // A copy in the save area wins; read in pieces past one 2048-byte read.
     const std::string big(5000, 'a');
-    Write(m_root.Path() / "data" / "HashTest" / "notes" / "f.txt", big);
+    Write(Area() / "notes" / "f.txt", big);
     EXPECT_EQ(Text("md5_file", "notes/f.txt"), Md5Text(big));
     EXPECT_EQ(Text("sha1_file", "notes/f.txt"), Sha1Text(big));
     // Names outside both areas are not read.

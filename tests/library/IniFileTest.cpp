@@ -2,12 +2,9 @@
 #include "library/files/IniFile.h"
 #include "library/files/Ini_Builtins.h"
 #include "library/files/LoadSave_WriteSaveFile.h"
-#include "runner/Forgeloom/RunnerSettings.h"
 #include "runtime/Code/CallBuiltin.h"
-#include "runner/Runner/GameData_Header.h"
-#include "runner/Win32/ForgeloomM/SaveArea.h"
+#include "tests/library/GameFoldersTest.h"
 #include "tests/library/LibraryTestSupport.h"
-#include "tests/support/ScopedTempDir.h"
 
 #include <chrono>
 #include <csignal>
@@ -107,44 +104,19 @@ TEST(IniFile, SerialisedInListOrderSoEachSaveTurnsTheOrderAround)
     EXPECT_EQ(Lookup(reread, "a", "q"), "say ");
 }
 
-// The builtins with a bundle folder and a save area of their own.
-class IniBuiltins : public ::testing::Test
+class IniBuiltins : public GameFoldersTest
 {
 protected:
     void SetUp() override
     {
-        fs::create_directories(Bundle());
-        m_savedGameFile = g_RunnerSettings.gameFile;
-        m_savedProject = g_GameHeader.projectName;
-        g_RunnerSettings.gameFile = (Bundle() / "data.win").string();
-        g_GameHeader.projectName = "IniTest";
-        SaveArea_Reset();
-        Function_Clear();
+        GameFoldersTest::SetUp();
         Builtins_RegisterFile();
     }
     void TearDown() override
     {
         CallBuiltin("ini_close", {});
-        g_RunnerSettings.gameFile = m_savedGameFile;
-        g_GameHeader.projectName = m_savedProject;
-        SaveArea_Reset();
+        GameFoldersTest::TearDown();
     }
-    fs::path Bundle() const { return m_root.Path() / "game"; }
-    fs::path Area() const { return m_root.Path() / "data" / "IniTest"; }
-    std::string Text(const char* name, std::initializer_list<TestValue> args)
-    {
-        TestValue r = CallBuiltin(name, args);
-        EXPECT_EQ(RValue_GetKind(r.get()), VALUE_STRING) << name;
-        return RValue_GetStringText(r.get());
-    }
-
-    LibraryTable m_table;
-    ScopedTempDir m_root;
-    ScopedEnv m_data{"XDG_DATA_HOME", (m_root.Path() / "data").c_str()};
-
-private:
-    std::string m_savedGameFile;
-    const char* m_savedProject = nullptr;
 };
 
 TEST_F(IniBuiltins, OpenWriteCloseCreatesTheFileInTheSaveArea)
@@ -196,7 +168,7 @@ TEST_F(IniBuiltins, BundleFilesAreReadAndSavedIntoTheSaveArea)
     CallBuiltin("ini_open", {Str("../escape.ini")});
     CallBuiltin("ini_write_string", {Str("s"), Str("k"), Str("v")});
     CallBuiltin("ini_close", {});
-    EXPECT_FALSE(fs::exists(m_root.Path() / "escape.ini"));
+    EXPECT_FALSE(fs::exists(fs::current_path().parent_path() / "escape.ini"));
     // A name that is not a string keeps the current ini.
     CallBuiltin("ini_open_from_string", {Str("[s]\nk=1\n")});
     CallBuiltin("ini_open", {Num(3)});
