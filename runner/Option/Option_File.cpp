@@ -1,10 +1,10 @@
 #include "runner/Option/Option_File.h"
 
 #include "library/files/IniFile.h"
+#include "library/files/IniFile_RunnerOptions.h"
+#include "library/files/Support_FileM.h"
 #include "runner/Base/Console.h"
 #include "runner/Option/Option_Main.h"
-#include "runner/Runner/GameData_Container.h"
-#include "runtime/Platform/MemoryManager.h"
 #include "world/Object/Object_LoadChunks.h"
 
 #include <cstdlib>
@@ -50,10 +50,10 @@ uint8_t Options_ParseOrientation(const char* value)
     return std::atoi(value) != 0 ? 1 : 0;
 }
 
-void Options_ApplyText(const char* text, uint32_t length)
+namespace {
+
+void ApplyDefaultKeys(const IniFile& ini)
 {
-    IniFile ini;
-    ini.LoadFromString(std::string(text, length).c_str());
     ReadOrientation(ini, "OrientLandscape", g_Orientation.landscape);
     ReadOrientation(ini, "OrientLandscapeFlipped", g_Orientation.landscapeFlipped);
     ReadOrientation(ini, "OrientPortrait", g_Orientation.portrait);
@@ -69,6 +69,16 @@ void Options_ApplyText(const char* text, uint32_t length)
         g_fTrace = 1;
 }
 
+} // namespace
+
+void Options_ApplyText(const char* text, uint32_t length)
+{
+    IniFile ini;
+    ini.LoadFromString(std::string(text, length).c_str());
+    IniFile_ApplyRunnerOptions(ini);
+    ApplyDefaultKeys(ini);
+}
+
 void Options_ReadFile(const char* gameFile)
 {
     std::string name = Options_FileName(gameFile);
@@ -76,13 +86,12 @@ void Options_ReadFile(const char* gameFile)
     if (name.empty())
         return;
     g_pDebugConsole->Output("Checking if INIFile exists at %s\n", name.c_str());
-    if (!Container_FileExists(name.c_str()))
+    if (!File_IsRegularUtf8(name.c_str()))
         return;
     g_pDebugConsole->Output("INIFile %s Exists, loading....\n", name.c_str());
-    uint32_t size;
-    uint8_t* text = Container_ReadFile(name.c_str(), size);
-    if (text == nullptr)
-        return;
-    Options_ApplyText(reinterpret_cast<const char*>(text), size);
-    MemoryManager::Free(text);
+    // Like every ini, a copy in the save area is read in place of the file
+    // beside the game.
+    IniFile ini(name.c_str());
+    IniFile_ApplyRunnerOptions(ini);
+    ApplyDefaultKeys(ini);
 }

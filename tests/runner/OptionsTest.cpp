@@ -1,4 +1,5 @@
 #include "platform/input/Graphics_Window.h"
+#include "runner/Forgeloom/RunnerSettings.h"
 #include "runner/Option/Option_File.h"
 #include "library/files/IniFile.h"
 #include "tests/runner/GameDataFixture.h"
@@ -192,6 +193,48 @@ TEST_F(OptionsTest, IniParseRules)
     EXPECT_EQ(value(s, "S", "# c"), nullptr);
 }
 
+TEST_F(OptionsTest, RunnerKeysOfTheWindowsSectionYieldToTheCommandLine)
+{
+    const RunnerSettings saved = g_RunnerSettings;
+    struct Case
+    {
+        const char* text;
+        uint8_t single, none, manualVSync;
+        int32_t sleepMargin;
+    };
+    const Case cases[] = {
+        {"[Windows]\nVertexBufferMethod=0\n", 1, 0, 0, 10},
+        {"[Windows]\nVertexBufferMethod=1\n", 0, 0, 0, 10},
+        {"[Windows]\nVertexBufferMethod=2\n", 1, 1, 0, 10},
+        {"[Windows]\nVertexBufferMethod=7\n", 1, 0, 0, 10},
+        {"[Windows]\nAlternateSyncMethod=1\nSleepMargin=-4\n", 1, 0, 1, 0},
+        {"[Windows]\nAlternateSyncMethod=0\nSleepMargin=3\n", 1, 0, 0, 3},
+        {"[Other]\nSleepMargin=3\nVertexBufferMethod=2\n", 1, 0, 0, 10},
+    };
+    for (const Case& c : cases)
+    {
+        g_RunnerSettings = saved;
+        g_SleepMargin = 10;
+        ApplyIni(c.text);
+        EXPECT_EQ(g_RunnerSettings.singleVertexBuffer, c.single) << c.text;
+        EXPECT_EQ(g_RunnerSettings.noVertexBuffers, c.none) << c.text;
+        EXPECT_EQ(g_RunnerSettings.manualVSync, c.manualVSync) << c.text;
+        EXPECT_EQ(g_SleepMargin, c.sleepMargin) << c.text;
+    }
+    // Settings the command line made stay.
+    g_RunnerSettings = saved;
+    g_RunnerSettings.vertexBufferMethodFromCommandLine = 1;
+    g_RunnerSettings.manualVSyncFromCommandLine = 1;
+    g_fSleepMarginFromCommandLine = 1;
+    g_SleepMargin = 10;
+    ApplyIni("[Windows]\nVertexBufferMethod=2\nAlternateSyncMethod=1\nSleepMargin=3\n");
+    EXPECT_EQ(g_RunnerSettings.noVertexBuffers, 0);
+    EXPECT_EQ(g_RunnerSettings.manualVSync, 0);
+    EXPECT_EQ(g_SleepMargin, 10);
+    g_fSleepMarginFromCommandLine = 0;
+    g_RunnerSettings = saved;
+}
+
 TEST_F(OptionsTest, OptionsFileBesideTheGameIsRead)
 {
     std::string dir = ::testing::TempDir() + "bm_wad_options";
@@ -200,8 +243,12 @@ TEST_F(OptionsTest, OptionsFileBesideTheGameIsRead)
     std::fputs("[DEFAULT]\nOrientPortrait=True\n", f);
     std::fclose(f);
     ASSERT_TRUE(SmallGame().WriteFile(dir + "/data.win"));
+    // The game's folder is the file area the options file is read from.
+    const std::string savedGameFile = g_RunnerSettings.gameFile;
+    g_RunnerSettings.gameFile = dir + "/data.win";
     ::testing::internal::CaptureStdout();
     RunnerLoadGame((dir + "/data.win").c_str());
+    g_RunnerSettings.gameFile = savedGameFile;
     std::string log = ::testing::internal::GetCapturedStdout();
     EXPECT_NE(log.find("INIFile " + dir + "/options.ini Exists, loading....\n"), std::string::npos);
     EXPECT_EQ(g_Orientation.portrait, 1);
