@@ -2,10 +2,12 @@
 
 #include "library/files/LoadSave_Resolve.h"
 #include "library/files/Support_FileM.h"
+#include "runtime/Platform/JobManager.h"
 #include "runtime/Platform/MemoryManager.h"
 
 #include <climits>
 #include <cstdio>
+#include <string>
 
 namespace
 {
@@ -28,6 +30,22 @@ ResolvedPath BundlePath(const char* name)
     ResolvedPath path;
     LoadSave_ResolveBundlePath(path.text, kPathSize, name);
     return path;
+}
+
+struct AsyncRead
+{
+    std::string path;
+    LoadSaveReadCallback callback;
+    void* user;
+};
+
+void AsyncRead_Run(void* data)
+{
+    auto* job = static_cast<AsyncRead*>(data);
+    int32_t size = 0;
+    uint8_t* block = LoadSave_ReadWholeFile(job->path.c_str(), &size);
+    job->callback(block, size, job->user);
+    delete job;
 }
 } // namespace
 
@@ -69,4 +87,15 @@ uint8_t* LoadSave_ReadSaveFile(const char* name, int32_t* size) { return LoadSav
 uint8_t* LoadSave_ReadBundleFile(const char* name, int32_t* size)
 {
     return LoadSave_ReadWholeFile(BundlePath(name).text, size);
+}
+
+bool LoadSave_ReadBundleFileAsync(const char* name, LoadSaveReadCallback callback, void* user)
+{
+    if (name == nullptr || callback == nullptr || g_pJobManager == nullptr)
+        return false;
+    auto* job = new AsyncRead{BundlePath(name).text, callback, user};
+    if (g_pJobManager->AddJob(AsyncRead_Run, 0, job, -1, nullptr, 0) >= 0)
+        return true;
+    delete job;
+    return false;
 }

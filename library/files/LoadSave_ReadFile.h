@@ -16,3 +16,11 @@ uint8_t* LoadSave_ReadWholeFile(const char* path, int32_t* size);
 uint8_t* LoadSave_ReadSaveFile(const char* name, int32_t* size);
 // The whole file of the name resolved in the bundle area.
 uint8_t* LoadSave_ReadBundleFile(const char* name, int32_t* size);
+
+// Receives an asynchronous read's block (null when the file could not be
+// read; the callback owns the block) on a job worker.
+using LoadSaveReadCallback = void (*)(uint8_t* data, int32_t size, void* user);
+// Resolves the name in the bundle area now and reads the whole file on a job
+// worker, which then calls the callback. False when nothing was queued (no
+// name, no callback, no workers).
+bool LoadSave_ReadBundleFileAsync(const char* name, LoadSaveReadCallback callback, void* user);

@@ -8,12 +8,16 @@
 #include "runner/Forgeloom/RunnerSettings.h"
 #include "runner/Runner/GameData_Header.h"
 #include "runner/Win32/ForgeloomM/SaveArea.h"
+#include "runtime/Platform/JobManager_Startup.h"
 #include "runtime/Platform/MemoryManager.h"
 #include "tests/support/CapturingConsole.h"
 #include "tests/support/ScopedFreeFileAccess.h"
 #include "tests/support/ScopedTempDir.h"
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 #include <fstream>
 #include <string>
 #include <unistd.h>
@@ -208,6 +212,43 @@ TEST_F(FileAreas, WholeFileReadsAndWrites)
     EXPECT_TRUE(LoadSave_DeleteSaveFile("both.txt"));
     EXPECT_FALSE(LoadSave_DeleteSaveFile("both.txt"));
     EXPECT_TRUE(fs::exists(Game() / "both.txt"));
+}
+
+struct AsyncResult
+{
+    std::atomic<bool> done{false};
+    std::string bytes;
+    bool missing = false;
+};
+
+void TakeAsyncResult(uint8_t* data, int32_t size, void* user)
+{
+    auto* result = static_cast<AsyncResult*>(user);
+    result->missing = data == nullptr;
+    if (data != nullptr)
+        result->bytes.assign(reinterpret_cast<char*>(data), static_cast<size_t>(size));
+    MemoryManager::Free(data);
+    result->done = true;
+}
+
+TEST_F(FileAreas, AsynchronousBundleReadsResolveOnTheCaller)
+{
+    JobManager_Start();
+    std::ofstream(Game() / "sprite.bin") << "pixels";
+    EXPECT_FALSE(LoadSave_ReadBundleFileAsync(nullptr, TakeAsyncResult, nullptr));
+    EXPECT_FALSE(LoadSave_ReadBundleFileAsync("sprite.bin", nullptr, nullptr));
+    for (const char* name : {"sprite.bin", "../escape.bin"})
+    {
+        AsyncResult result;
+        ASSERT_TRUE(LoadSave_ReadBundleFileAsync(name, TakeAsyncResult, &result));
+        // The working folder changes at once; the name was resolved already.
+        ScopedWorkingFolder elsewhere(Root());
+        for (int i = 0; i < 30000 && !result.done; ++i) // a bound against a hang
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_TRUE(result.done) << name;
+        EXPECT_EQ(result.missing, std::string(name) != "sprite.bin") << name;
+        EXPECT_EQ(result.bytes, std::string(name) == "sprite.bin" ? "pixels" : "") << name;
+    }
 }
 
 TEST_F(FileAreas, FolderServices)
