@@ -1,6 +1,7 @@
 #include "library/function/Utf8.h"
 #include "tests/library/ScriptCallback.h"
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -92,8 +93,31 @@ TEST_F(StringBuiltins, SearchingTable)
     EXPECT_FALSE(CallBuiltin("string_ends_with", {Str("c"), Str("bc")})->real);
 }
 
+// The user's locale for the case-mapping builtins, whatever this machine's is.
+class ScopedUserLocale
+{
+public:
+    explicit ScopedUserLocale(const char* name)
+    {
+        if (const char* old = std::getenv("LC_ALL"))
+            m_old = old;
+        setenv("LC_ALL", name, 1);
+    }
+    ~ScopedUserLocale()
+    {
+        if (m_old.empty())
+            unsetenv("LC_ALL");
+        else
+            setenv("LC_ALL", m_old.c_str(), 1);
+    }
+
+private:
+    std::string m_old;
+};
+
 TEST_F(StringBuiltins, EditingTable)
 {
+    ScopedUserLocale locale("C.UTF-8");
     struct Case
     {
         const char* name;
