@@ -1,6 +1,5 @@
 #include "library/function/Array_Build.h"
 
-#include "library/function/String_Result.h"
 #include "runtime/Code/ArrayAccess.h"
 #include "runtime/Code/CurrentSelf.h"
 #include "runtime/Platform/MemoryManager.h"
@@ -55,14 +54,6 @@ void Array_AppendMove(RefDynamicArrayOfRValue* array, RValue* value)
     *array->ElementAt(array->Length() - 1) = *value;
     value->v64 = 0;
     value->kind = VALUE_UNDEFINED;
-}
-
-void Array_AppendText(RefDynamicArrayOfRValue* array, const char* text, int32_t length)
-{
-    array->GrowTo(array->Length());
-    RValue* element = array->ElementAt(array->Length() - 1);
-    element->kind = VALUE_UNDEFINED;
-    String_SetResult(*element, text, length);
 }
 
 void Array_Store(RefDynamicArrayOfRValue* array, int32_t index, const RValue* value, ZqObjectBase* self)

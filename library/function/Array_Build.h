@@ -16,8 +16,6 @@ void Array_Resize(RefDynamicArrayOfRValue* array, int32_t n);
 void Array_AppendCopy(RefDynamicArrayOfRValue* array, const RValue* value);
 // Appends the value, taking over its reference.
 void Array_AppendMove(RefDynamicArrayOfRValue* array, RValue* value);
-// Appends a new string of the bytes.
-void Array_AppendText(RefDynamicArrayOfRValue* array, const char* text, int32_t length);
 // array[index] := value through the value layer's in-place setter (grows,
 // refuses an immutable array).
 void Array_Store(RefDynamicArrayOfRValue* array, int32_t index, const RValue* value, ZqObjectBase* self);

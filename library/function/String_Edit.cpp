@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <clocale>
+#include <locale.h>
 #include <cstring>
 #include <cwctype>
+#include <wctype.h>
 
 namespace
 {
@@ -69,11 +71,22 @@ void Filter(RValue& result, RValue* args, Keep keep)
 bool IsAsciiLetter(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsAsciiDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 
-// Case mapping in the user's locale for the length of the call.
+// The user's default locale, loaded once. Case mapping reads it directly
+// rather than switching the process locale, so other threads never see the
+// locale change under them.
+locale_t UserLocale()
+{
+    static const locale_t s_locale = [] {
+        locale_t user = newlocale(LC_ALL_MASK, "", nullptr);
+        return user != nullptr ? user : newlocale(LC_ALL_MASK, "C", nullptr);
+    }();
+    return s_locale;
+}
+
 void MapCase(RValue& result, RValue* args, bool lower)
 {
     const char* str = Arg_GetString(args, 0);
-    std::setlocale(LC_ALL, "");
+    const locale_t locale = UserLocale();
     ScopedTextBuilder out;
     for (const char* at = str; *at != '\0';)
     {
@@ -81,17 +94,16 @@ void MapCase(RValue& result, RValue* args, bool lower)
         if (c <= 0xFFFF)
         {
             const auto w = static_cast<wint_t>(c);
-            if (lower && std::iswupper(w))
-                c = static_cast<uint32_t>(std::towlower(w));
-            else if (!lower && std::iswlower(w))
-                c = static_cast<uint32_t>(std::towupper(w));
+            if (lower && iswupper_l(w, locale))
+                c = static_cast<uint32_t>(towlower_l(w, locale));
+            else if (!lower && iswlower_l(w, locale))
+                c = static_cast<uint32_t>(towupper_l(w, locale));
         }
         char* cursor = TextBuilder_Reserve(&out.builder, 4);
         char* start = cursor;
         Utf8_PutChar(cursor, c);
         out.builder.m_length += Bytes(start, cursor);
     }
-    std::setlocale(LC_ALL, "C");
     String_SetResultFromBuilder(result, &out.builder);
 }
 } // namespace

@@ -47,10 +47,16 @@ SplitRules ReadSplitRules(RValue* args, int argc)
     return rules;
 }
 
-void EmitPiece(RefDynamicArrayOfRValue* pieces, const char* from, const char* to, bool removeEmpty)
+struct Piece
+{
+    const char* from;
+    const char* to;
+};
+
+void EmitPiece(std::vector<Piece>& pieces, const char* from, const char* to, bool removeEmpty)
 {
     if (from != to || !removeEmpty)
-        Array_AppendText(pieces, from, static_cast<int32_t>(to - from));
+        pieces.push_back({from, to});
 }
 
 // Splits at the first delimiter of the list that begins at each code-point
@@ -69,6 +75,7 @@ void Split(RefDynamicArrayOfRValue* pieces, const char* text, const std::vector<
     const char* end = text + std::strlen(text);
     const char* cut = text;
     int64_t splits = 0;
+    std::vector<Piece> found;
     for (const char* at = text; shortest != SIZE_MAX && static_cast<size_t>(end - at) >= shortest;)
     {
         size_t matched = 0;
@@ -80,13 +87,23 @@ void Split(RefDynamicArrayOfRValue* pieces, const char* text, const std::vector<
             at = Utf8_Next(at);
             continue;
         }
-        EmitPiece(pieces, cut, at, rules.removeEmpty);
+        EmitPiece(found, cut, at, rules.removeEmpty);
         at += matched;
         cut = at;
         if (++splits >= rules.maxSplits)
             break;
     }
-    EmitPiece(pieces, cut, end, rules.removeEmpty);
+    EmitPiece(found, cut, end, rules.removeEmpty);
+    // The array grows once.
+    if (found.empty())
+        return;
+    pieces->GrowTo(static_cast<int32_t>(found.size()) - 1);
+    for (size_t i = 0; i < found.size(); ++i)
+    {
+        RValue* element = pieces->ElementAt(static_cast<int32_t>(i));
+        element->kind = VALUE_UNDEFINED;
+        String_SetResult(*element, found[i].from, static_cast<int32_t>(found[i].to - found[i].from));
+    }
 }
 } // namespace
 

@@ -21,7 +21,8 @@ Text ArgText(RValue* args, int i)
 
 bool MatchesAt(const char* at, const char* end, Text sub)
 {
-    return static_cast<size_t>(end - at) >= sub.bytes && std::memcmp(at, sub.p, sub.bytes) == 0;
+    return sub.bytes == 0 ||
+           (*at == *sub.p && static_cast<size_t>(end - at) >= sub.bytes && std::memcmp(at, sub.p, sub.bytes) == 0);
 }
 
 // The 1-based position of the first match at or after the code point at

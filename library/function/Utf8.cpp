@@ -53,12 +53,6 @@ uint32_t Utf8_GetChar(const char*& p)
 
 uint32_t Utf8_DecodeAt(const char* p) { return Utf8_GetChar(p); }
 
-const char* Utf8_Next(const char* p)
-{
-    Utf8_GetChar(p);
-    return p;
-}
-
 int32_t Utf8_LengthN(const char* text, int32_t bytes)
 {
     const auto* p = reinterpret_cast<const uint8_t*>(text);

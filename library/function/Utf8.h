@@ -27,8 +27,18 @@ void Utf8_PutChar(char*& cursor, uint32_t c);
 // The code point at p; p advances past it (never past the NUL).
 uint32_t Utf8_GetChar(const char*& p);
 uint32_t Utf8_DecodeAt(const char* p);
-// The start of the next code point (the NUL stays where it is).
-const char* Utf8_Next(const char* p);
+// The start of the next code point (the NUL stays where it is; a sequence
+// cut short by the NUL ends at it).
+inline const char* Utf8_Next(const char* p)
+{
+    if (*p == '\0')
+        return p;
+    const int length = Utf8_SequenceLength(static_cast<uint8_t>(*p));
+    ++p;
+    for (int i = 1; i < length && *p != '\0'; ++i)
+        ++p;
+    return p;
+}
 // Code points: the bytes that are not continuation bytes.
 int32_t Utf8_Length(const char* text);
 int32_t Utf8_LengthN(const char* text, int32_t bytes);
