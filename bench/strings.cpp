@@ -119,18 +119,22 @@ const std::vector<Case>& Cases()
     return s_cases;
 }
 
+// One call as game code makes it: a fresh undefined result, released after.
+void CallOnce(TSLBuiltinFunction f, std::vector<RValue>& args)
+{
+    RValue result;
+    result.flags = 0;
+    result.kind = VALUE_UNDEFINED;
+    f(result, nullptr, nullptr, static_cast<int>(args.size()), args.data());
+    benchmark::DoNotOptimize(result);
+    RValue_Destroy(&result);
+}
+
 double CallNanoseconds(TSLBuiltinFunction f, std::vector<RValue>& args, int calls)
 {
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < calls; ++i)
-    {
-        RValue result;
-        result.flags = 0;
-        result.kind = VALUE_UNDEFINED;
-        f(result, nullptr, nullptr, static_cast<int>(args.size()), args.data());
-        benchmark::DoNotOptimize(result);
-        RValue_Destroy(&result);
-    }
+        CallOnce(f, args);
     const std::chrono::duration<double, std::nano> took = std::chrono::steady_clock::now() - start;
     return took.count() / calls;
 }
@@ -152,14 +156,7 @@ void BM_StringBuiltin(benchmark::State& state)
     TSLBuiltinFunction f = Builtin(c.builtin);
     std::vector<RValue> args = c.arguments(text);
     for (auto _ : state)
-    {
-        RValue result;
-        result.flags = 0;
-        result.kind = VALUE_UNDEFINED;
-        f(result, nullptr, nullptr, static_cast<int>(args.size()), args.data());
-        benchmark::DoNotOptimize(result);
-        RValue_Destroy(&result);
-    }
+        CallOnce(f, args);
     state.SetLabel(std::string(c.builtin) + (state.range(1) ? " mixed" : " ascii"));
     state.counters["ratio"] = CallNanoseconds(f, args, 2000) / ReferenceNanoseconds(c, text, 2000);
     for (RValue& a : args)

@@ -48,14 +48,6 @@ void Array_AppendCopy(RefDynamicArrayOfRValue* array, const RValue* value)
     RValue_CopyConstruct(array->ElementAt(array->Length() - 1), value);
 }
 
-void Array_AppendMove(RefDynamicArrayOfRValue* array, RValue* value)
-{
-    array->GrowTo(array->Length());
-    *array->ElementAt(array->Length() - 1) = *value;
-    value->v64 = 0;
-    value->kind = VALUE_UNDEFINED;
-}
-
 void Array_Store(RefDynamicArrayOfRValue* array, int32_t index, const RValue* value, ZqObjectBase* self)
 {
     RValue holder;
@@ -89,4 +81,16 @@ void Array_RemoveRange(RefDynamicArrayOfRValue* array, int32_t index, int32_t co
         array->ElementAt(i)->kind = VALUE_UNDEFINED;
     }
     Array_Resize(array, array->Length() - count);
+}
+
+Array_ElementCopies::~Array_ElementCopies()
+{
+    for (RValue& v : m_values)
+        RValue_Destroy(&v);
+}
+
+void Array_ElementCopies::Add(const RValue* value)
+{
+    m_values.emplace_back();
+    RValue_CopyConstruct(&m_values.back(), value);
 }

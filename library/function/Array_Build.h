@@ -6,6 +6,7 @@
 #include "runtime/Code/RefDynamicArrayOfRValue.h"
 
 #include <cstdint>
+#include <vector>
 
 // result := a new empty array owned by the current self.
 RefDynamicArrayOfRValue* Array_NewResult(RValue& result);
@@ -14,8 +15,6 @@ RefDynamicArrayOfRValue* Array_NewResult(RValue& result);
 void Array_Resize(RefDynamicArrayOfRValue* array, int32_t n);
 // Appends a counted copy of the value.
 void Array_AppendCopy(RefDynamicArrayOfRValue* array, const RValue* value);
-// Appends the value, taking over its reference.
-void Array_AppendMove(RefDynamicArrayOfRValue* array, RValue* value);
 // array[index] := value through the value layer's in-place setter (grows,
 // refuses an immutable array).
 void Array_Store(RefDynamicArrayOfRValue* array, int32_t index, const RValue* value, ZqObjectBase* self);
@@ -24,3 +23,21 @@ void Array_TakeElement(RefDynamicArrayOfRValue* array, int32_t index, RValue& re
 // Removes count elements at index: they are released, the tail moves down
 // and the length drops.
 void Array_RemoveRange(RefDynamicArrayOfRValue* array, int32_t index, int32_t count);
+
+// Counted copies of array elements, released when the scope ends (also
+// when an error unwinds): script code run meanwhile may change the array.
+class Array_ElementCopies
+{
+public:
+    Array_ElementCopies() = default;
+    ~Array_ElementCopies();
+    Array_ElementCopies(const Array_ElementCopies&) = delete;
+    Array_ElementCopies& operator=(const Array_ElementCopies&) = delete;
+
+    void Add(const RValue* value);
+    RValue* Data() { return m_values.data(); }
+    int32_t Count() const { return static_cast<int32_t>(m_values.size()); }
+
+private:
+    std::vector<RValue> m_values;
+};

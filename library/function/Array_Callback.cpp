@@ -4,8 +4,6 @@
 #include "runtime/Code/ArgGetters.h"
 #include "runtime/Code/MethodCall.h"
 #include "runtime/Code/RefDynamicArrayOfRValue.h"
-#include "runtime/Code/ScopedValue.h"
-#include "runtime/Code/ValueConversion.h"
 
 CallbackArgs::CallbackArgs(std::initializer_list<const RValue*> values)
 {
@@ -26,13 +24,6 @@ void Callback_Call(ZqObjectBase* self, ZqObjectBase* other, const RValue* fn, RV
     out->v64 = 0;
     out->kind = VALUE_UNDEFINED;
     CallMethodIfCallable(self, other, out, fn, args.m_count, args.m_values);
-}
-
-bool Callback_Test(ZqObjectBase* self, ZqObjectBase* other, const RValue* fn, CallbackArgs& args)
-{
-    ScopedValue out;
-    Callback_Call(self, other, fn, &out.value, args);
-    return RValue_ToBool(&out.value);
 }
 
 RValue Callback_Number(double d)

@@ -9,32 +9,12 @@
 
 namespace
 {
-// Calls fn(element, position) for each walk position that still holds an
-// element; visit receives the position and the callback's result.
-template <typename Visit>
-void Walk(ZqObjectBase* self, ZqObjectBase* other, RefDynamicArrayOfRValue* array, const RValue* fn,
-          const WalkRange& walk, Visit visit)
-{
-    ScopedValue out;
-    for (int32_t k = 0; k < walk.count; ++k)
-    {
-        const int32_t at = walk.At(k);
-        if (at >= array->Length())
-            continue;
-        const RValue position = Callback_Number(at);
-        CallbackArgs call{array->ElementAt(at), &position};
-        Callback_Call(self, other, fn, &out.value, call);
-        if (!visit(k, at, call.m_values[0], out.value))
-            return;
-    }
-}
-
 // Filtering: the kept elements in walk order go to keep(element).
 template <typename Keep>
 void Filter(ZqObjectBase* self, ZqObjectBase* other, RefDynamicArrayOfRValue* array, const RValue* fn,
             const WalkRange& walk, Keep keep)
 {
-    Walk(self, other, array, fn, walk,
+    Callback_Walk(self, other, array, fn, walk,
          [&](int32_t, int32_t, const RValue& element, const RValue& out)
          {
              if (RValue_ToBool(&out))
@@ -50,7 +30,7 @@ LIBRARY_BUILTIN(F_ArrayForeach)
     const RValue* fn = nullptr;
     WalkRange walk{};
     if (Callback_ReadWalk(args, argc, self, other, &array, &fn, &walk))
-        Walk(self, other, array, fn, walk, [](int32_t, int32_t, const RValue&, const RValue&) { return true; });
+        Callback_Walk(self, other, array, fn, walk, [](int32_t, int32_t, const RValue&, const RValue&) { return true; });
 }
 
 LIBRARY_BUILTIN(F_ArrayMap)
@@ -62,7 +42,7 @@ LIBRARY_BUILTIN(F_ArrayMap)
     if (!Callback_ReadWalk(args, argc, self, other, &array, &fn, &walk) || walk.count == 0)
         return;
     mapped->GrowTo(walk.count - 1);
-    Walk(self, other, array, fn, walk,
+    Callback_Walk(self, other, array, fn, walk,
          [&](int32_t k, int32_t, const RValue&, const RValue& out)
          {
              RValue_Assign(mapped->ElementAt(k), &out);
@@ -77,7 +57,7 @@ LIBRARY_BUILTIN(F_ArrayMapExt)
     WalkRange walk{};
     if (!Callback_ReadWalk(args, argc, self, other, &array, &fn, &walk, true))
         return;
-    Walk(self, other, array, fn, walk,
+    Callback_Walk(self, other, array, fn, walk,
          [&](int32_t, int32_t at, const RValue&, const RValue& out)
          {
              if (at < array->Length())
@@ -120,7 +100,7 @@ LIBRARY_BUILTIN(F_ArrayCopyWhile)
     WalkRange walk{};
     if (!Callback_ReadWalk(args, argc, self, other, &array, &fn, &walk))
         return;
-    Walk(self, other, array, fn, walk,
+    Callback_Walk(self, other, array, fn, walk,
          [&](int32_t, int32_t, const RValue& element, const RValue& out)
          {
              if (!RValue_ToBool(&out))

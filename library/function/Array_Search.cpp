@@ -3,6 +3,7 @@
 #include "library/function/Array_Callback.h"
 #include "library/function/Walk_Range.h"
 #include "runtime/Code/ValueCompare.h"
+#include "runtime/Code/ValueConversion.h"
 
 bool Array_ValuesEqual(const RValue* a, const RValue* b) { return CompareRValues(a, b, Math_Epsilon, false) == 0; }
 
@@ -22,17 +23,16 @@ int32_t FindValue(RefDynamicArrayOfRValue* array, const WalkRange& walk, const R
 int32_t FindByCallback(ZqObjectBase* self, ZqObjectBase* other, RefDynamicArrayOfRValue* array, const RValue* fn,
                        const WalkRange& walk, bool wanted)
 {
-    for (int32_t k = 0; k < walk.count; ++k)
-    {
-        const int32_t at = walk.At(k);
-        if (at >= array->Length())
-            continue;
-        const RValue position = Callback_Number(at);
-        CallbackArgs call{array->ElementAt(at), &position};
-        if (Callback_Test(self, other, fn, call) == wanted)
-            return at;
-    }
-    return -1;
+    int32_t found = -1;
+    Callback_Walk(self, other, array, fn, walk,
+                  [&](int32_t, int32_t at, const RValue&, const RValue& out)
+                  {
+                      if (RValue_ToBool(&out) != wanted)
+                          return true;
+                      found = at;
+                      return false;
+                  });
+    return found;
 }
 
 } // namespace

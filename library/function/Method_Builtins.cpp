@@ -1,5 +1,6 @@
 #include "library/function/Method_Builtins.h"
 
+#include "library/function/Array_Build.h"
 #include "runner/Script/GameModule.h"
 #include "runner/Script/Script_Main.h"
 #include "runtime/Code/CScriptRef.h"
@@ -218,31 +219,18 @@ LIBRARY_BUILTIN(F_MethodCall)
     start += start < 0 ? length : 0;
     start = std::clamp<int64_t>(start, 0, length);
     const int64_t count = argc > 3 ? Arg_GetInt32(args, 3) : length;
-    // Counted copies: the method may change the array while it runs.
-    struct Arguments
-    {
-        std::vector<RValue> values;
-        ~Arguments()
-        {
-            for (RValue& v : values)
-                RValue_Destroy(&v);
-        }
-    } copies;
-    const auto take = [&](int64_t i)
-    {
-        copies.values.emplace_back();
-        RValue_CopyConstruct(&copies.values.back(), array->ElementAt(static_cast<int32_t>(i)));
-    };
+    // The method may change the array while it runs.
+    Array_ElementCopies copies;
     if (count >= 0)
         for (int64_t i = start; i < std::min<int64_t>(length, start + count); ++i)
-            take(i);
+            copies.Add(array->ElementAt(static_cast<int32_t>(i)));
     else
         for (int64_t i = start; i > start + count && i >= 0; --i)
             if (i < length)
-                take(i);
+                copies.Add(array->ElementAt(static_cast<int32_t>(i)));
     std::vector<RValue*> passed;
-    for (RValue& v : copies.values)
-        passed.push_back(&v);
+    for (int32_t i = 0; i < copies.Count(); ++i)
+        passed.push_back(copies.Data() + i);
     CallMethodValue(self, other, &result, static_cast<int>(passed.size()), &args[0], passed.data());
 }
 

@@ -1,5 +1,6 @@
 #include "library/function/String_Format.h"
 
+#include "library/function/Array_Build.h"
 #include "library/function/String_Result.h"
 #include "library/function/Utf8.h"
 #include "runtime/Code/RefDynamicArrayOfRValue.h"
@@ -81,20 +82,11 @@ LIBRARY_BUILTIN(F_StringExt)
         return;
     }
     RefDynamicArrayOfRValue* array = args[1].pArray;
-    // Counted copies: a toString method run while formatting may change the array.
-    struct Copies
-    {
-        std::vector<RValue> values;
-        ~Copies()
-        {
-            for (RValue& v : values)
-                RValue_Destroy(&v);
-        }
-    } copies;
-    copies.values.resize(static_cast<size_t>(array->Length()));
+    // A toString method run while formatting may change the array.
+    Array_ElementCopies copies;
     for (int32_t i = 0; i < array->Length(); ++i)
-        RValue_CopyConstruct(&copies.values[static_cast<size_t>(i)], array->ElementAt(i));
-    String_FormatPlaceholders(result, RValue_GetStringText(&args[0]), copies.values.data(), array->Length());
+        copies.Add(array->ElementAt(i));
+    String_FormatPlaceholders(result, RValue_GetStringText(&args[0]), copies.Data(), copies.Count());
 }
 
 LIBRARY_BUILTIN(F_StringFormat)

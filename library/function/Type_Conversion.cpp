@@ -2,6 +2,17 @@
 
 #include "runtime/Code/ValueConversion.h"
 
+namespace
+{
+void SetPayload(RValue& result, uint32_t kind, int64_t payload)
+{
+    RValue_Destroy(&result);
+    result.flags = 0;
+    result.v64 = payload;
+    result.kind = kind;
+}
+} // namespace
+
 LIBRARY_BUILTIN(F_Real)
 {
     RValue_FromReal(&result, RValue_GetKind(&args[0]) == VALUE_REAL ? args[0].real : RValue_ToReal(&args[0]));
@@ -9,20 +20,6 @@ LIBRARY_BUILTIN(F_Real)
 
 LIBRARY_BUILTIN(F_Bool) { RValue_FromBool(&result, RValue_ToBool(&args[0])); }
 
-LIBRARY_BUILTIN(F_Int64)
-{
-    const int64_t value = RValue_ToInt64(&args[0]);
-    RValue_Destroy(&result);
-    result.flags = 0;
-    result.v64 = value;
-    result.kind = VALUE_INT64;
-}
+LIBRARY_BUILTIN(F_Int64) { SetPayload(result, VALUE_INT64, RValue_ToInt64(&args[0])); }
 
-LIBRARY_BUILTIN(F_Ptr)
-{
-    const int64_t value = RValue_ToPointer(&args[0]);
-    RValue_Destroy(&result);
-    result.flags = 0;
-    result.v64 = value;
-    result.kind = VALUE_PTR;
-}
+LIBRARY_BUILTIN(F_Ptr) { SetPayload(result, VALUE_PTR, RValue_ToPointer(&args[0])); }

@@ -2,13 +2,12 @@
 #include "runner/Script/GameModule.h"
 #include "runner/Script/Script_Main.h"
 #include "runtime/Code/CScriptRef.h"
-#include "runtime/Code/GC_WriteBarrier.h"
 #include "runtime/Code/VMString.h"
 #include "runtime/GC/GC_Collector.h"
-#include "runtime/GC/GC_ObjectTable.h"
 #include "runtime/Object/CWeakRef.h"
 #include "runtime/Object/GCObjectContainer.h"
 #include "tests/library/ScriptCallback.h"
+#include "tests/support/CollectorKeeper.h"
 
 #include <limits>
 #include <string>
@@ -270,21 +269,13 @@ TEST_F(TypeBuiltins, WeakReferenceArgumentRules)
 
 TEST_F(TypeBuiltins, WeakReferencesReadDeadOnceTheCollectorFreesTheirTarget)
 {
-    // Everything alive so far stays alive: a rooted keeper holds it.
     const uint8_t savedAuto = g_RunnerSettings.gcEnabled;
     GCObjectContainer* const savedRoot = g_pGCRootContainer;
     g_RunnerSettings.gcEnabled = 1;
     const int32_t savedGeneration = GC_CurrentGeneration();
     // The roots are of the oldest generation, so that every collection starts from them.
     GC_SetCurrentGeneration(4);
-    auto* keeper = new GCObjectContainer();
-    for (int32_t slot = 0; slot < g_GCObjectTable.capacity; ++slot)
-        if (ZqObjectBase* object = g_GCObjectTable.entries[slot]; object != nullptr && object != keeper)
-        {
-            keeper->m_pObjects->Insert(object, object);
-            GC_WriteBarrier(keeper, object);
-        }
-    GC_AddRoot(keeper);
+    Collector_KeepEverythingAlive();
     auto* root = new GCObjectContainer();
     GC_AddRoot(root);
     g_pGCRootContainer = root;
