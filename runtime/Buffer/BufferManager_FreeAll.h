@@ -3,9 +3,7 @@
 
 #include <cstdint>
 
-// Deletes the buffer in a valid slot and clears the slot. The table is not in
-// place yet: no index names a buffer, so there is nothing to delete.
+// Deletes the buffer in a valid slot and clears the slot.
 void BufferManager_Free(int32_t index);
-// Deletes every buffer and clears every slot. The table is not in place yet:
-// there is nothing to delete.
+// Deletes every buffer and clears every slot.
 void BufferManager_FreeAll();
