@@ -300,10 +300,11 @@ TEST_F(ArrayBuiltins, SortingByOrderAndByComparator)
     EXPECT_EQ(TextOf(outer), "[ 4,5,6 ]");
     EXPECT_EQ(TextOf(inner), "[ 1,2 ]");
 
-    // The number 1 is a function index (the table's second builtin), not "ascending".
+    // The number 1 is a function index, not "ascending": the table's second
+    // builtin (is_real) answers true, never "before", so the order stays.
     TestValue numbers = Nums({2, 1});
     CallBuiltin("array_sort", {numbers, Num(1)});
-    EXPECT_EQ(RValue_GetKind(numbers.get()), VALUE_ARRAY);
+    EXPECT_EQ(TextOf(numbers), "[ 2,1 ]");
 }
 
 TEST_F(ArrayBuiltins, ReversingAndShuffling)
