@@ -29,7 +29,6 @@
 #include "tools/gamedata/GameDataAudio.h"
 #include "tools/gamedata/GameDataChunks.h"
 
-#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -92,6 +91,23 @@ inline std::vector<PostedEvent> TakePostedEvents()
 
 class AudioEngineTest : public ::testing::Test
 {
+public:
+    // The result of the named sound builtin, starting undefined.
+    static TestValue Call(const char* name, const std::vector<TestValue>& args)
+    {
+        int32_t id = -1;
+        EXPECT_TRUE(Function_Find(name, id)) << name;
+        TestValue result = Undefined();
+        if (id < 0)
+            return result;
+        std::vector<RValue> raw;
+        for (const TestValue& a : args)
+            raw.push_back(a.v);
+        raw.resize(raw.size() + 1); // a valid pointer even without arguments
+        g_pBuiltinFunctions[id].function(result.v, nullptr, nullptr, static_cast<int>(args.size()), raw.data());
+        return result;
+    }
+
 protected:
     // Sound indices of the default game.
     static constexpr int32_t kTone = 0;    // 1 kHz, 1 s, amplitude 0.5, volume 1
@@ -175,30 +191,14 @@ protected:
         return value;
     }
 
-    // The result of the named sound builtin, starting undefined.
-    static TestValue Call(const char* name, std::initializer_list<TestValue> args)
-    {
-        int32_t id = -1;
-        EXPECT_TRUE(Function_Find(name, id)) << name;
-        TestValue result = Undefined();
-        if (id < 0)
-            return result;
-        std::vector<RValue> raw;
-        for (const TestValue& a : args)
-            raw.push_back(a.v);
-        raw.resize(raw.size() + 1); // a valid pointer even without arguments
-        g_pBuiltinFunctions[id].function(result.v, nullptr, nullptr, static_cast<int>(args.size()), raw.data());
-        return result;
-    }
-
-    static std::string Text(const char* name, std::initializer_list<TestValue> args)
+    static std::string Text(const char* name, const std::vector<TestValue>& args)
     {
         TestValue r = Call(name, args);
         EXPECT_EQ(RValue_GetKind(r.get()), VALUE_STRING) << name;
         return RValue_GetStringText(r.get());
     }
 
-    static double Real(const char* name, std::initializer_list<TestValue> args)
+    static double Real(const char* name, const std::vector<TestValue>& args)
     {
         TestValue r = Call(name, args);
         EXPECT_TRUE(RValue_GetKind(r.get()) == VALUE_REAL || RValue_GetKind(r.get()) == VALUE_BOOL) << name;
