@@ -1,6 +1,7 @@
 #include "audio/Audio_Startup.h"
 
 #include "audio/AudioBusManager.h"
+#include "audio/AudioIds.h"
 #include "audio/Audio_CheckError.h"
 #include "audio/Audio_Sound.h"
 #include "audio/Audio_Switches.h"
@@ -86,6 +87,8 @@ void Audio_FreeAll()
     Audio_DeleteSources();
     Audio_ClearSounds();
     g_AudioVoices.Clear();
+    // A restarted engine numbers its voices from the start again.
+    g_AudioNextVoiceId = kAudioFirstVoiceId;
     g_EndOfPlaybackManager.Clear();
     alcDestroyMixerContext(context);
     delete g_pAudioBusManager;

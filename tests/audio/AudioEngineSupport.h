@@ -29,21 +29,27 @@
 #include "tools/gamedata/GameDataAudio.h"
 #include "tools/gamedata/GameDataChunks.h"
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+// Only the test moves the clock: other threads that wait on it (the
+// collector's) sleep for real, briefly, and see no time pass.
 struct AudioTestClock
 {
-    static int64_t nowUs;
-    static int64_t Counter() { return nowUs; }
-    static int64_t Milliseconds() { return nowUs / 1000; }
-    static void Sleep(int64_t us) { nowUs += us; }
+    static std::atomic<int64_t> nowUs;
+    static int64_t Counter() { return nowUs.load(); }
+    static int64_t Milliseconds() { return nowUs.load() / 1000; }
+    static void Sleep(int64_t us) { std::this_thread::sleep_for(std::chrono::microseconds(std::min<int64_t>(us, 1000))); }
     static void Pump() {}
 };
-inline int64_t AudioTestClock::nowUs = 0;
+inline std::atomic<int64_t> AudioTestClock::nowUs{0};
 inline const TimingSource kAudioTestTiming = {AudioTestClock::Counter, 1000000, AudioTestClock::Milliseconds,
                                               AudioTestClock::Sleep, AudioTestClock::Pump};
 

@@ -2,8 +2,12 @@
 
 #include "audio/AudioIds.h"
 #include "audio/Audio_VoiceParams.h"
+#include "audio/ZqOpenAL/ALCdevice.h"
+
+#include "tests/support/ScopedTempDir.h"
 
 #include <chrono>
+#include <fstream>
 #include <cmath>
 #include <thread>
 
@@ -268,5 +272,58 @@ TEST_F(AudioEngineTest, NoAudioSwitchStartsNoMixerAndSilencesTheBuiltins)
     EXPECT_EQ(Real("audio_system_is_initialised", {}), 1.0);
     EXPECT_EQ(Real("audio_sound_is_playable", {Num(kTone)}), 0.0) << "runs, and audio is off";
     EXPECT_EQ(g_AudioVoices.Length(), 0u);
+}
+} // namespace
+
+namespace
+{
+// The RMS of each channel of a stereo float recording, over frames frames
+// from the first sound on.
+std::pair<double, double> ChannelLevels(const std::vector<float>& samples, size_t frames)
+{
+    size_t start = 0;
+    while (start + 1 < samples.size() && samples[start] == 0.0f && samples[start + 1] == 0.0f)
+        start += 2;
+    EXPECT_GE(samples.size(), start + 2 * frames);
+    double left = 0.0;
+    double right = 0.0;
+    for (size_t f = 0; f < frames && start + 2 * f + 1 < samples.size(); ++f) {
+        left += samples[start + 2 * f] * samples[start + 2 * f];
+        right += samples[start + 2 * f + 1] * samples[start + 2 * f + 1];
+    }
+    return {std::sqrt(left / frames), std::sqrt(right / frames)};
+}
+
+TEST_F(AudioEngineTest, DiskDriverRecordsAPlayedToneAtTheLevelItsGainsGive)
+{
+    ScopedTempDir folder;
+    const std::string file = folder / "tone.raw";
+    ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+    ScopedEnv output("SDL_DISKAUDIOFILE", file.c_str());
+    Start();
+    ASSERT_NE(alcGetCurrentContext(), nullptr);
+    ASSERT_EQ(alcGetCurrentContext()->device->format, AL_FORMAT_STEREO_FLOAT32);
+
+    // Sound gain 0.5 x voice gain 0.5 on a tone of amplitude 0.5.
+    Call("audio_sound_gain", {Num(kTone), Num(0.5), Num(0)});
+    ASSERT_NE(Real("audio_play_sound", {Num(kTone), Num(1), Bool(true), Num(0.5)}), -1.0);
+    constexpr size_t kWantedBytes = 48000 * 2 * sizeof(float) / 2; // half a second
+    ASSERT_TRUE(WaitFor([&file] {
+        std::ifstream in(file, std::ios::binary | std::ios::ate);
+        return in && static_cast<size_t>(in.tellg()) >= kWantedBytes;
+    }));
+    Audio_FreeAll();
+
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
+    const auto bytes = static_cast<size_t>(in.tellg());
+    in.seekg(0);
+    std::vector<float> samples(bytes / sizeof(float));
+    in.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(samples.size() * sizeof(float)));
+    // A centred voice is panned equally, each channel at 1/sqrt(2); a sine's
+    // RMS is its amplitude over sqrt(2).
+    const double expected = 0.5 * 0.25 / std::sqrt(2.0) / std::sqrt(2.0);
+    const auto [left, right] = ChannelLevels(samples, 4800); // 100 periods
+    EXPECT_NEAR(left, expected, 2e-3);
+    EXPECT_NEAR(right, expected, 2e-3);
 }
 } // namespace
