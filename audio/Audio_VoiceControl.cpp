@@ -42,6 +42,13 @@ void ForVoicesOf(int32_t id, Operation operation)
             operation(g_AudioVoices[i]);
 }
 
+// The voice a voice id names is found and sounds.
+bool VoiceIdSounds(int32_t voiceId)
+{
+    const CNoise* voice = Audio_FindVoice(voiceId);
+    return voice != nullptr && Audio_VoiceSounds(voice);
+}
+
 template <typename Test>
 bool AnyVoiceOf(int32_t soundId, Test test)
 {
@@ -170,10 +177,8 @@ bool Audio_IsPlaying(int32_t id)
 {
     if (!Audio_IsEnabled())
         return false;
-    if (Audio_IsVoiceId(id)) {
-        const CNoise* voice = Audio_FindVoice(id);
-        return voice != nullptr && Audio_VoiceSounds(voice);
-    }
+    if (Audio_IsVoiceId(id))
+        return VoiceIdSounds(id);
     return AnyVoiceOf(id, [](const CNoise* v) { return v->stopCountdown == 0 && Audio_VoiceSounds(v); });
 }
 
@@ -193,10 +198,8 @@ bool Audio_SoundExists(int32_t id)
 {
     if (!Audio_IsEnabled())
         return false;
-    if (Audio_IsVoiceId(id)) {
-        const CNoise* voice = Audio_FindVoice(id);
-        return voice != nullptr && Audio_VoiceSounds(voice);
-    }
+    if (Audio_IsVoiceId(id))
+        return VoiceIdSounds(id);
     return Audio_GetSound(id) != nullptr;
 }
 

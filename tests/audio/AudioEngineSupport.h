@@ -24,12 +24,14 @@
 #include "runtime/Support/Support_DsEventMaps.h"
 #include "runtime/Support/Support_DsMap.h"
 #include "runtime/Support/Support_DsTables.h"
+#include "tests/library/LibraryTestSupport.h"
 #include "tests/support/CapturingConsole.h"
 #include "tests/support/ValueTestSupport.h"
 #include "tools/gamedata/GameDataAudio.h"
 #include "tools/gamedata/GameDataChunks.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <atomic>
 #include <chrono>
 #include <map>
@@ -99,20 +101,7 @@ class AudioEngineTest : public ::testing::Test
 {
 public:
     // The result of the named sound builtin, starting undefined.
-    static TestValue Call(const char* name, const std::vector<TestValue>& args)
-    {
-        int32_t id = -1;
-        EXPECT_TRUE(Function_Find(name, id)) << name;
-        TestValue result = Undefined();
-        if (id < 0)
-            return result;
-        std::vector<RValue> raw;
-        for (const TestValue& a : args)
-            raw.push_back(a.v);
-        raw.resize(raw.size() + 1); // a valid pointer even without arguments
-        g_pBuiltinFunctions[id].function(result.v, nullptr, nullptr, static_cast<int>(args.size()), raw.data());
-        return result;
-    }
+    static TestValue Call(const char* name, std::initializer_list<TestValue> args) { return CallBuiltin(name, args); }
 
 protected:
     // Sound indices of the default game.
@@ -197,14 +186,14 @@ protected:
         return value;
     }
 
-    static std::string Text(const char* name, const std::vector<TestValue>& args)
+    static std::string Text(const char* name, std::initializer_list<TestValue> args)
     {
         TestValue r = Call(name, args);
         EXPECT_EQ(RValue_GetKind(r.get()), VALUE_STRING) << name;
         return RValue_GetStringText(r.get());
     }
 
-    static double Real(const char* name, const std::vector<TestValue>& args)
+    static double Real(const char* name, std::initializer_list<TestValue> args)
     {
         TestValue r = Call(name, args);
         EXPECT_TRUE(RValue_GetKind(r.get()) == VALUE_REAL || RValue_GetKind(r.get()) == VALUE_BOOL) << name;

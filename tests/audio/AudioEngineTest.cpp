@@ -3,13 +3,10 @@
 #include "audio/AudioIds.h"
 #include "audio/Audio_VoiceParams.h"
 #include "audio/ZqOpenAL/ALCdevice.h"
-
+#include "tests/audio/DiskRecording.h"
 #include "tests/support/ScopedTempDir.h"
 
-#include <chrono>
-#include <fstream>
 #include <cmath>
-#include <thread>
 
 namespace
 {
@@ -212,17 +209,6 @@ TEST_F(AudioEngineTest, ChannelCountRebuildsTheVoices)
     EXPECT_EQ(events[0].Number("was_stopped"), 1.0);
 }
 
-template <typename Condition>
-bool WaitFor(Condition condition)
-{
-    for (int i = 0; i < 1000; ++i) {
-        if (condition())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return condition();
-}
-
 TEST_F(AudioEngineTest, FinishedVoicesPostOnePlaybackEndedEventEach)
 {
     Start();
@@ -277,23 +263,6 @@ TEST_F(AudioEngineTest, NoAudioSwitchStartsNoMixerAndSilencesTheBuiltins)
 
 namespace
 {
-// The RMS of each channel of a stereo float recording, over frames frames
-// from the first sound on.
-std::pair<double, double> ChannelLevels(const std::vector<float>& samples, size_t frames)
-{
-    size_t start = 0;
-    while (start + 1 < samples.size() && samples[start] == 0.0f && samples[start + 1] == 0.0f)
-        start += 2;
-    EXPECT_GE(samples.size(), start + 2 * frames);
-    double left = 0.0;
-    double right = 0.0;
-    for (size_t f = 0; f < frames && start + 2 * f + 1 < samples.size(); ++f) {
-        left += samples[start + 2 * f] * samples[start + 2 * f];
-        right += samples[start + 2 * f + 1] * samples[start + 2 * f + 1];
-    }
-    return {std::sqrt(left / frames), std::sqrt(right / frames)};
-}
-
 TEST_F(AudioEngineTest, DiskDriverRecordsAPlayedToneAtTheLevelItsGainsGive)
 {
     ScopedTempDir folder;
@@ -307,22 +276,13 @@ TEST_F(AudioEngineTest, DiskDriverRecordsAPlayedToneAtTheLevelItsGainsGive)
     // Sound gain 0.5 x voice gain 0.5 on a tone of amplitude 0.5.
     Call("audio_sound_gain", {Num(kTone), Num(0.5), Num(0)});
     ASSERT_NE(Real("audio_play_sound", {Num(kTone), Num(1), Bool(true), Num(0.5)}), -1.0);
-    constexpr size_t kWantedBytes = 48000 * 2 * sizeof(float) / 2; // half a second
-    ASSERT_TRUE(WaitFor([&file] {
-        std::ifstream in(file, std::ios::binary | std::ios::ate);
-        return in && static_cast<size_t>(in.tellg()) >= kWantedBytes;
-    }));
+    ASSERT_TRUE(WaitForHalfASecond(file));
     Audio_FreeAll();
 
-    std::ifstream in(file, std::ios::binary | std::ios::ate);
-    const auto bytes = static_cast<size_t>(in.tellg());
-    in.seekg(0);
-    std::vector<float> samples(bytes / sizeof(float));
-    in.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(samples.size() * sizeof(float)));
     // A centred voice is panned equally, each channel at 1/sqrt(2); a sine's
     // RMS is its amplitude over sqrt(2).
     const double expected = 0.5 * 0.25 / std::sqrt(2.0) / std::sqrt(2.0);
-    const auto [left, right] = ChannelLevels(samples, 4800); // 100 periods
+    const auto [left, right] = ChannelLevels(ReadRecording(file), 4800); // 100 periods
     EXPECT_NEAR(left, expected, 2e-3);
     EXPECT_NEAR(right, expected, 2e-3);
 }

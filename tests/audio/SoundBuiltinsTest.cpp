@@ -52,7 +52,7 @@ TEST_F(SoundBuiltinsTest, TheGroupRegistersEveryNameInItsOrder)
 }
 
 // The error a builtin raised, or "" when it raised none.
-std::string RaisedBy(const char* name, const std::vector<TestValue>& args)
+std::string RaisedBy(const char* name, std::initializer_list<TestValue> args)
 {
     try {
         AudioEngineTest::Call(name, args);
@@ -103,23 +103,25 @@ TEST_F(SoundBuiltinsTest, PlayRequestsTakeTheirOptionalArguments)
 TEST_F(SoundBuiltinsTest, RequestsThatCannotPlayAreReportedOnTheConsole)
 {
     Start();
+    ConsoleCapture output(g_pMainConsole);
     const struct
     {
-        const char* name;
-        std::vector<TestValue> args;
+        double result;
         const char* message;
     } cases[] = {
-        {"audio_play_sound", {Num(99), Num(1), Bool(false)}, "Error: No sound found for asset index 99\n"},
-        {"audio_play_sound", {Num(1), Num(1), Bool(false)}, "Error: No sound found for asset index 1\n"},
-        {"audio_play_sound_on", {Num(7), Num(kNoise), Bool(false), Num(0)}, "Error: No emitter found for index 7\n"},
-        {"audio_play_sound_on", {Num(-1), Num(kNoise), Bool(false), Num(0)},
+        {Real("audio_play_sound", {Num(99), Num(1), Bool(false)}), "Error: No sound found for asset index 99\n"},
+        {Real("audio_play_sound", {Num(1), Num(1), Bool(false)}), "Error: No sound found for asset index 1\n"},
+        {Real("audio_play_sound_on", {Num(7), Num(kNoise), Bool(false), Num(0)}),
+         "Error: No emitter found for index 7\n"},
+        {Real("audio_play_sound_on", {Num(-1), Num(kNoise), Bool(false), Num(0)}),
          "Error: No emitter found for index -1\n"},
     };
+    std::string expected;
     for (const auto& c : cases) {
-        ConsoleCapture output(g_pMainConsole);
-        EXPECT_EQ(Real(c.name, c.args), -1.0) << c.message;
-        EXPECT_EQ(output.Text(), c.message);
+        EXPECT_EQ(c.result, -1.0) << c.message;
+        expected += c.message;
     }
+    EXPECT_EQ(output.Text(), expected);
 }
 
 TEST_F(SoundBuiltinsTest, PositionedRequestsPlaceTheirSource)
