@@ -276,9 +276,11 @@ void FreeTables()
     Text_FreeAll();
     Files_CloseAll();
     Sequence_FreeCaches();
+    // Sounds play straight from the game data: the device stops before the
+    // data is freed.
+    Audio_FreeAll();
     GameData_Unload();
     Profiler::Free();
-    Audio_FreeAll();
     RenderState_FreeAll();
     DestroyMainWindow();
     BufferManager_FreeAll();
