@@ -2,18 +2,33 @@
 
 #include "net/Debug/Debug_Poll.h"
 #include "runner/Base/Console.h"
+#include "runner/Option/Option_Main.h"
 #include "runner/Run/Run_Frame.h"
 #include "runner/Run/Run_RoomChange.h"
 #include "runner/Run/Run_Step.h"
 #include "runner/Run/Timing.h"
+#include "runner/Runner/GameData_Header.h"
 #include "runner/Variable/Variable_GameState.h"
 #include "runner/Win32/ForgeloomM/MessagePump.h"
 #include "runner/Win32/ForgeloomM/ProcessState.h"
+#include "world/Instance/ObjectChangeList.h"
+#include "world/Room/LayerMoveList.h"
 #include "world/Room/Room_Life.h"
 
-void Run_PrepareTiming() {}
+void Run_PrepareTiming()
+{
+    if (g_fFormat2) {
+        g_DrawColour = g_DefaultDrawColour;
+        Run_SetGameSpeed(g_GameHeader.gameSpeed);
+    }
+    g_DrawFrameCount = 0;
+}
 
-void Run_ClearPendingLists() {}
+void Run_ClearPendingLists()
+{
+    ObjectChange_Clear();
+    LayerMove_Clear();
+}
 
 void Run_InitGameState()
 {
