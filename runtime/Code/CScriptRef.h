@@ -22,6 +22,13 @@ public:
     // The shared "[[Method]]" prototype of method values, made once.
     static ZqObjectBase* GetPrototype();
 
+    // Makes object self for every call.
+    void BindSelf(ZqObjectBase* self);
+    // The bound self when it is an object, else null.
+    ZqObjectBase* BoundSelf() const;
+    // A new method value of the same function and statics bound to self.
+    CScriptRef* CopyBoundTo(ZqObjectBase* self) const;
+
     void* m_pScriptRecord = nullptr;             // bytecode function, run by the interpreter
     TSLBuiltinFunction m_pBuiltin = nullptr;     // builtin wrapped as a function object
     TSLScriptFunction m_pNativeEntry = nullptr;  // translated script function
