@@ -1,11 +1,15 @@
 #include "runner/Run/Run_RoomChange.h"
 
+#include "graphics/d3d11/RenderStateManager.h"
 #include "runner/Base/Console.h"
+#include "runner/Option/Option_Main.h"
 #include "runner/Run/Run_NewRoom.h"
 #include "runner/Runner/GameData_Header.h"
 #include "runner/Win32/ForgeloomM/ProcessState.h"
 #include "runtime/GC/GC_Collector.h"
+#include "runtime/Platform/MemoryUsage.h"
 #include "world/Function/InstanceSnapshots.h"
+#include "world/Object/CollisionTree.h"
 #include "world/Object/ObjectLists.h"
 #include "world/Room/Room_Life.h"
 #include "world/Room/Room_Table.h"
@@ -48,6 +52,8 @@ bool Run_ProcessRoomChange()
 
 void StartGame()
 {
+    RenderStateManager::Reset();
+    g_pSecondMainConsole->Output("Done RenderStateManager\n");
     ObjectLists_Rebuild();
     g_pSecondMainConsole->Output("Done ObjectLists\n");
 
@@ -64,6 +70,11 @@ void StartGame()
     // The first room's own events may already ask for another room.
     if (g_NewRoom >= 0)
         SwitchRoom(g_NewRoom);
+    uint64_t total = 0;
+    uint64_t freeBytes = 0;
+    uint64_t peak = 0;
+    Debug_GetMemoryUsage(total, freeBytes, peak);
+    MemoryUsage_Print(total, freeBytes, peak);
 }
 
 void SwitchRoom(int32_t index)
@@ -79,5 +90,10 @@ void Run_EndGame()
     Room_EndRoom(true);
     Room_FreeRunning();
     InstanceSnapshots_MarkStale();
+    // The next game starts from the default drawing state and an empty
+    // collision tree.
+    g_DrawColour = g_DefaultDrawColour;
+    RenderStateManager::Reset();
+    CollisionTree_Reset();
     GC_Collect(4);
 }

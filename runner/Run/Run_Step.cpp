@@ -98,8 +98,8 @@ void EndStepStage()
 constexpr void (*kUpdateStages[])() = {
     BeginStepStage,         Network_Poll,          TimelineStage,          TimeSourceStage,
     Event_DispatchAlarms,   Event_DispatchKeyboard, Event_DispatchJoystick, Event_DispatchMouse,
-    StepStage,              MotionStage,           Event_DispatchBoundary, Event_DispatchCollisions,
-    EndStepStage,
+    StepStage,              MotionStage,           Event_DispatchBoundary, Event_DispatchHttp,
+    Event_DispatchCollisions, EndStepStage,
 };
 
 void ApplyObjectChange(CInstance* instance)

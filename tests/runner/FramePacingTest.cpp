@@ -15,6 +15,7 @@
 #include "runner/Win32/ForgeloomM/MainWindow.h"
 #include "runner/Win32/ForgeloomM/ProcessState.h"
 #include "runtime/Code/ZqObjectBase.h"
+#include "runtime/Object/ObjectPool.h"
 
 #include <gtest/gtest.h>
 
@@ -380,6 +381,22 @@ TEST_F(FramePacing, PoolDrainStopsWhenTheBudgetIsSpentAndKeepsTheRest)
     EXPECT_EQ(pools.heads[0], nullptr);
     EXPECT_EQ(pools.heads[1], nullptr);
     EXPECT_EQ(ObjectPools_DrainLists(pools.heads, 2, -3), 0);
+}
+
+// Released structs wait in the runtime's pools; a frame that has time to
+// wait deletes them first.
+TEST_F(FramePacing, FramesDeletePooledObjectsWhileTheyWait)
+{
+    for (int32_t i = 0; i < 20; ++i)
+    {
+        auto* object = new ZqObjectBase(0, VALUE_UNSET);
+        object->m_objectKind = OBJECT_KIND_STRUCT;
+        ZqObjectBase_PushToPool(object);
+    }
+    ASSERT_GE(ZqObjectBase_PoolCount(OBJECT_KIND_STRUCT), 20);
+    Run_PacedFrame();
+    EXPECT_EQ(ZqObjectBase_PoolCount(OBJECT_KIND_STRUCT), 0);
+    EXPECT_FALSE(s_clock.sleeps.empty()); // the rest of the wait is slept
 }
 
 TEST_F(FramePacing, FixedRateClockStepsByWholeFramesAndPauses)
