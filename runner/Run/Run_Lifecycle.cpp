@@ -27,7 +27,7 @@ void Run_PrepareTiming()
 void Run_ClearPendingLists()
 {
     ObjectChange_Clear();
-    LayerMove_Clear();
+    g_LayerMoves.Clear();
 }
 
 void Run_InitGameState()

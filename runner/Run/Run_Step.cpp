@@ -129,9 +129,9 @@ void Run_ProcessPendingChanges()
     for (int32_t i = 0; i < ObjectChange_Count(); ++i)
         ApplyObjectChange(ObjectChange_At(i));
     ObjectChange_Clear();
-    for (int32_t i = 0; i < LayerMove_Count(); ++i)
-        Layer_ProcessInstanceMove(Run_CurrentRoom, LayerMove_At(i));
-    LayerMove_Clear();
+    for (int32_t i = 0; i < g_LayerMoves.Count(); ++i)
+        Layer_ProcessInstanceMove(Run_CurrentRoom, g_LayerMoves.At(i));
+    g_LayerMoves.Clear();
 }
 
 void Run_StepBegin()

@@ -184,7 +184,7 @@ bool SetDepth(ZqObjectBase* self, int32_t, const RValue* value)
     if (instance == nullptr || depth == instance->m_depth)
         return true;
     instance->m_depth = depth;
-    LayerMove_AddUnique(instance);
+    g_LayerMoves.AddUnique(instance);
     return true;
 }
 

@@ -258,7 +258,7 @@ protected:
     }
     void TearDown() override
     {
-        LayerMove_Clear();
+        g_LayerMoves.Clear();
         Run_CurrentRoom = m_previousRoom;
         LayerTest::TearDown();
     }
@@ -328,13 +328,13 @@ TEST_F(ScriptLayerTest, SettingDepthMovesTheInstanceInThePendingChangePass)
     EXPECT_EQ(Get(i, "layer"), -1);
 
     Set(i, "depth", 10.0);
-    EXPECT_EQ(LayerMove_Count(), 0);
+    EXPECT_EQ(g_LayerMoves.Count(), 0);
     Set(i, "depth", 40.0);
     Set(i, "depth", 45.0);
-    EXPECT_EQ(LayerMove_Count(), 1);
+    EXPECT_EQ(g_LayerMoves.Count(), 1);
     EXPECT_EQ(i->m_layerId, firstId); // nothing moves before the pass
     Run_ProcessPendingChanges();
-    EXPECT_EQ(LayerMove_Count(), 0);
+    EXPECT_EQ(g_LayerMoves.Count(), 0);
     ASSERT_NE(LayerOf(i), nullptr);
     EXPECT_EQ(LayerOf(i)->depth, 45);
     EXPECT_EQ(Layer_FindById(m_room.get(), firstId), nullptr); // the emptied dynamic layer is gone
@@ -343,7 +343,7 @@ TEST_F(ScriptLayerTest, SettingDepthMovesTheInstanceInThePendingChangePass)
     // An instance freed while listed leaves the list.
     Set(i, "depth", 80.0);
     Instance_Unlink(i);
-    EXPECT_EQ(LayerMove_Count(), 0);
+    EXPECT_EQ(g_LayerMoves.Count(), 0);
 }
 
 class RoomLayerLoadTest : public GameDataTest

@@ -173,7 +173,7 @@ void Instance_Unlink(CInstance* instance)
 {
     PendingActivation_Remove(instance);
     ObjectChange_Remove(instance);
-    LayerMove_Remove(instance);
+    g_LayerMoves.Remove(instance);
     CollisionTree_RemoveInstance(instance);
     DetachFromObject(instance);
 }

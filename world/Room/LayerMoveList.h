@@ -1,15 +1,8 @@
 // Instances whose depth changed this step: the pending-change pass of the
 // step moves each to the layer its new depth calls for, then empties the
-// list.
+// list. Freed instances leave it (Instance_Unlink).
 #pragma once
 
-#include <cstdint>
+#include "runtime/Object/InstancePointerList.h"
 
-class CInstance;
-
-// Appends the instance unless it is already listed.
-void LayerMove_AddUnique(CInstance* instance);
-void LayerMove_Remove(CInstance* instance);
-int32_t LayerMove_Count();
-CInstance* LayerMove_At(int32_t index);
-void LayerMove_Clear();
+extern InstancePointerList g_LayerMoves;
