@@ -1,6 +1,8 @@
 #include "runner/Run/Run_RoomChange.h"
 
+#include "graphics/d3d11/EffectsManager.h"
 #include "graphics/d3d11/RenderStateManager.h"
+#include "platform/extension/Extension_Lifecycle.h"
 #include "runner/Base/Console.h"
 #include "runner/Option/Option_Main.h"
 #include "runner/Run/Run_NewRoom.h"
@@ -52,10 +54,17 @@ bool Run_ProcessRoomChange()
 
 void StartGame()
 {
+    EffectsManager::Init();
+    g_pSecondMainConsole->Output("Done g_EffectsManager.Init()\n");
     RenderStateManager::Reset();
     g_pSecondMainConsole->Output("Done RenderStateManager\n");
     ObjectLists_Rebuild();
     g_pSecondMainConsole->Output("Done ObjectLists\n");
+    // Without its extensions the game does not start; the main loop runs on
+    // without a room.
+    if (!Extension_Initialize())
+        return;
+    g_pSecondMainConsole->Output("Done Extension_Initialize\n");
 
     const int32_t code = g_NewRoom;
     if (IsEndCode(code)) {
@@ -90,10 +99,13 @@ void Run_EndGame()
     Room_EndRoom(true);
     Room_FreeRunning();
     InstanceSnapshots_MarkStale();
+    if (!Extension_FinishAll())
+        return;
     // The next game starts from the default drawing state and an empty
     // collision tree.
     g_DrawColour = g_DefaultDrawColour;
     RenderStateManager::Reset();
     CollisionTree_Reset();
+    EffectsManager::Shutdown();
     GC_Collect(4);
 }

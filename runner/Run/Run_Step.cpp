@@ -1,5 +1,6 @@
 #include "runner/Run/Run_Step.h"
 
+#include "graphics/d3d11/EffectsManager.h"
 #include "graphics/d3d11/RenderStateManager.h"
 #include "net/Network/Network_Poll.h"
 #include "platform/input/IO_Update.h"
@@ -73,6 +74,7 @@ void TimeSourceStage()
 
 void StepStage()
 {
+    EffectsManager::StepLayers();
     Event_DispatchStep(EVENT_STEP_NORMAL);
 }
 

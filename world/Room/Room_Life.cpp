@@ -1,5 +1,6 @@
 #include "world/Room/Room_Life.h"
 
+#include "graphics/d3d11/EffectsManager.h"
 #include "runner/Run/Run_Event.h"
 #include "runner/Run/Run_NewRoom.h"
 #include "runner/Run/Run_Step.h"
@@ -231,6 +232,7 @@ void Room_EndRoom(bool gameEnding)
     Settle(room, true);
     const int32_t pending = g_NewRoom;
     g_NewRoom = ROOM_CHANGE_NONE;
+    EffectsManager::RoomHook("room_end");
     PerformEventAll(EVENT_OTHER, EVENT_OTHER_ROOM_END);
     Settle(room, true);
     if (gameEnding) {
@@ -291,6 +293,7 @@ void Room_StartRoom(int32_t id, bool firstRoom)
     if (newlyMade)
         RunRoomCreationCode(room);
     PerformEventAll(EVENT_OTHER, EVENT_OTHER_ROOM_START);
+    EffectsManager::RoomHook("room_start");
     Settle(room, false);
 }
 
