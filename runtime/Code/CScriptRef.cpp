@@ -87,3 +87,8 @@ ZqObjectBase* CScriptRef::GetPrototype()
     GC_AddToRootContainer(prototype);
     return prototype;
 }
+
+void CScriptRef::ForgetPrototype()
+{
+    g_pMethodPrototype = nullptr;
+}

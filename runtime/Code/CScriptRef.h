@@ -19,8 +19,10 @@ public:
     void Free(bool flag) override;
     void FreeDeferred(bool flag, GC_DeferredList* deferred) override;
 
-    // The shared "[[Method]]" prototype of method values, made once.
+    // The shared "[[Method]]" prototype of method values, made on first use.
     static ZqObjectBase* GetPrototype();
+    // Shutdown lets the collector free the prototype: the next use makes a new one.
+    static void ForgetPrototype();
 
     // Makes object self for every call.
     void BindSelf(ZqObjectBase* self);

@@ -15,6 +15,7 @@
 #include "runner/Win32/ForgeloomM/MainWindow.h"
 #include "runner/Win32/ForgeloomM/ProcessState.h"
 #include "runtime/Code/ZqObjectBase.h"
+#include "runtime/GC/GC_Collector.h"
 #include "runtime/Object/ObjectPool.h"
 
 #include <gtest/gtest.h>
@@ -394,7 +395,12 @@ TEST_F(FramePacing, FramesDeletePooledObjectsWhileTheyWait)
         ZqObjectBase_PushToPool(object);
     }
     ASSERT_GE(ZqObjectBase_PoolCount(OBJECT_KIND_STRUCT), 20);
+    // No collector slice in this frame: it could pool more structs after
+    // the wait.
+    const bool collector = g_GC.enabled;
+    g_GC.enabled = false;
     Run_PacedFrame();
+    g_GC.enabled = collector;
     EXPECT_EQ(ZqObjectBase_PoolCount(OBJECT_KIND_STRUCT), 0);
     EXPECT_FALSE(s_clock.sleeps.empty()); // the rest of the wait is slept
 }
