@@ -88,6 +88,7 @@ void StartGame()
 
 void SwitchRoom(int32_t index)
 {
+    MemoryTrace_Event("SwitchRoom to %s", Room_Name(index));
     Room_EndRoom(false);
     InstanceSnapshots_MarkStale();
     Room_StartRoom(index, false);
