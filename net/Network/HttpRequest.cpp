@@ -20,15 +20,6 @@ Mutex* HttpMutex()
     return s_mutex;
 }
 
-HttpLock::HttpLock()
-{
-    HttpMutex()->Lock();
-}
-
-HttpLock::~HttpLock()
-{
-    HttpMutex()->Unlock();
-}
 
 HTTP_REQ_CONTEXT::HTTP_REQ_CONTEXT(const char* url, int32_t dataSize, HttpResultBuilder builder,
                                    HttpPostDispatch postDispatch, void* userData, bool append)
@@ -39,7 +30,7 @@ HTTP_REQ_CONTEXT::HTTP_REQ_CONTEXT(const char* url, int32_t dataSize, HttpResult
     , m_postDispatch(postDispatch)
     , m_pUserData(userData)
 {
-    HttpLock lock;
+    ScopedLock lock(HttpMutex());
     m_mapId = DsMap_CreateWithPairs(0);
     if (!append || s_head == nullptr)
     {
@@ -55,7 +46,7 @@ HTTP_REQ_CONTEXT::HTTP_REQ_CONTEXT(const char* url, int32_t dataSize, HttpResult
 
 HTTP_REQ_CONTEXT::~HTTP_REQ_CONTEXT()
 {
-    HttpLock lock;
+    ScopedLock lock(HttpMutex());
     HttpRequests_Unlink(this);
     if (DsMap_Get(m_mapId) != nullptr)
         DsMap_DestroyIndex(m_mapId);
@@ -69,7 +60,7 @@ HTTP_REQ_CONTEXT* HttpRequests_Head()
 
 void HttpRequests_Unlink(HTTP_REQ_CONTEXT* request)
 {
-    HttpLock lock;
+    ScopedLock lock(HttpMutex());
     for (HTTP_REQ_CONTEXT** link = &s_head; *link != nullptr; link = &(*link)->m_pNext)
     {
         if (*link == request)

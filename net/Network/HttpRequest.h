@@ -52,15 +52,6 @@ public:
 // "HttpMutex", created on first use.
 Mutex* HttpMutex();
 
-// Holds HttpMutex for its lifetime, also while an exception unwinds.
-class HttpLock
-{
-public:
-    HttpLock();
-    ~HttpLock();
-    HttpLock(const HttpLock&) = delete;
-    HttpLock& operator=(const HttpLock&) = delete;
-};
 // The first request of the list; read and walked under HttpMutex.
 HTTP_REQ_CONTEXT* HttpRequests_Head();
 // Takes the request out of the list (under HttpMutex).

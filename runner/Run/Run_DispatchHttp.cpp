@@ -1,6 +1,7 @@
 #include "runner/Run/Run_Dispatch.h"
 
 #include "net/Network/HttpRequest.h"
+#include "runtime/Platform/Mutex.h"
 #include "runtime/Support/Support_DsEventMaps.h"
 #include "runtime/Support/Support_DsTables.h"
 
@@ -55,7 +56,7 @@ void DispatchFinished(HTTP_REQ_CONTEXT* request)
 void Event_DispatchHttp()
 {
     HTTP_Poll();
-    HttpLock http;
+    ScopedLock http(HttpMutex());
     DsLock maps;
     HTTP_REQ_CONTEXT* next = nullptr;
     for (HTTP_REQ_CONTEXT* request = HttpRequests_Head(); request != nullptr; request = next)
