@@ -139,12 +139,12 @@ void CRoom::RemoveInstance(CInstance* instance, bool dropRoot)
 {
     if (instance == nullptr || (!m_active.Contains(instance) && !m_inactive.Contains(instance)))
         return;
-    UnlinkInstance(instance);
-    if (dropRoot) {
-        Release(this, instance);
+    if (!dropRoot) {
+        DetachInstance(instance);
         return;
     }
-    DetachInstance(instance);
+    UnlinkInstance(instance);
+    Release(this, instance);
 }
 
 void CRoom::DetachInstance(CInstance* instance)
