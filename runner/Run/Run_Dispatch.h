@@ -17,8 +17,6 @@ void Event_DispatchTimelines();
 // Outside Room (once per exit) and Intersect Boundary (every step while it
 // holds) against the current room's edges, then the view events.
 void Event_DispatchBoundary();
-// HTTP results: progress and finished requests as asynchronous events.
-void Event_DispatchHttp();
 // Other (7/subtype) for an asynchronous subtype (60 to 80, except 65 and 76
 // to 79, which other paths deliver).
 void Event_DispatchAsync(int32_t subtype);

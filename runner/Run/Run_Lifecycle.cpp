@@ -2,6 +2,8 @@
 
 #include "net/Debug/Debug_Poll.h"
 #include "runner/Base/Console.h"
+#include "runner/Debug/Profiler.h"
+#include "runner/Forgeloom/RunnerSettings.h"
 #include "runner/Option/Option_Main.h"
 #include "runner/Run/Run_Frame.h"
 #include "runner/Run/Run_RoomChange.h"
@@ -48,6 +50,11 @@ void Run_Start()
     g_pSecondMainConsole->Output("Entering main loop.\n");
     g_pSecondMainConsole->Output("**********************************.\n");
     g_LastStepTime = Timing_GetTime();
+    if (g_GameHeader.markerByte == 0)
+    {
+        const std::string& dumpFile = g_RunnerSettings.profileDumpFile;
+        Profiler::Init(dumpFile.empty() ? nullptr : dumpFile.c_str(), g_RunnerSettings.profileDumpInterval);
+    }
 }
 
 void Run_FreePersistentStore()

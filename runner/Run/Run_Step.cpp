@@ -8,6 +8,7 @@
 #include "runner/Option/Option_Main.h"
 #include "runner/Run/Run_Animation.h"
 #include "runner/Run/Run_Dispatch.h"
+#include "runner/Run/Run_DispatchHttp.h"
 #include "runner/Run/Run_NewRoom.h"
 #include "runner/Run/Run_Room.h"
 #include "runner/Run/Run_RoomChange.h"

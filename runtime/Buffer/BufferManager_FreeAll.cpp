@@ -1,3 +1,5 @@
 #include "runtime/Buffer/BufferManager_FreeAll.h"
 
+void BufferManager_Free(int32_t) {}
+
 void BufferManager_FreeAll() {}

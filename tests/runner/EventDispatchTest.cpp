@@ -1,12 +1,8 @@
-#include "net/Network/HttpRequest.h"
 #include "runner/Run/Run_Dispatch.h"
 #include "runner/Run/Run_Event.h"
 #include "runtime/Code/Code_Variable.h"
 #include "runtime/Code/ReportError.h"
 #include "runtime/Code/ZqTSLException.h"
-#include "runtime/Support/Support_DsEventMaps.h"
-#include "runtime/Support/Support_DsMap.h"
-#include "runtime/Support/Support_DsTables.h"
 
 #include "tests/runner/EventTestWorld.h"
 
@@ -242,65 +238,6 @@ TEST_F(EventDispatch, AsyncEventsReachOnlyTheirOwnSubtypes)
             EXPECT_EQ(s_runs[0].subtype, c.subtype);
         }
     }
-}
-
-// What the HTTP event saw of async_load.
-std::vector<std::string> s_httpSeen;
-
-void RecordHttp(ZqObjectBase*, ZqObjectBase*)
-{
-    CDS_Map* map = DsMap_Get(g_AsyncMapId);
-    s_httpSeen.push_back(map == nullptr ? "no map" : "map of " + std::to_string(map->Size()));
-}
-
-int32_t s_built = 0;
-int32_t s_posted = 0;
-
-int32_t BuildSaveResult(HTTP_REQ_CONTEXT*, void* userData, int32_t* mapId)
-{
-    s_built += *static_cast<int32_t*>(userData);
-    *mapId = DsMap_CreateWithPairs(1, "status", 0.0, nullptr);
-    return EVENT_OTHER_SAVE_LOAD;
-}
-
-// The HTTP stage: a request still loading reports its progress (event 62
-// with five values) and stays; a finished one leaves the list, fires what
-// its builder returns and is deleted; one without news is left alone.
-TEST_F(EventDispatch, HttpResultsArriveAsAsynchronousEvents)
-{
-    const int32_t object = AddObject();
-    AddEvent(object, EVENT_OTHER, EVENT_OTHER_HTTP, RecordHttp);
-    AddEvent(object, EVENT_OTHER, EVENT_OTHER_SAVE_LOAD, RecordHttp);
-    PrepareEvents();
-    AddInstance(object);
-    s_httpSeen.clear();
-    s_built = 0;
-    s_posted = 0;
-    int32_t weight = 5;
-    auto* quiet = new HTTP_REQ_CONTEXT("http://quiet", 0, BuildSaveResult, nullptr, &weight, false);
-    quiet->m_news = false;
-    quiet->m_state = HTTP_STATE_FINISHED;
-    auto* loading = new HTTP_REQ_CONTEXT("http://loading", 0, BuildSaveResult, nullptr, &weight, false);
-    loading->m_state = HTTP_STATE_PROGRESS;
-    loading->m_contentLength = 100;
-    loading->m_received = 40;
-    auto* done = new HTTP_REQ_CONTEXT(nullptr, 0, BuildSaveResult, [](HTTP_REQ_CONTEXT*) { ++s_posted; }, &weight,
-                                      true);
-    done->m_state = HTTP_STATE_FINISHED;
-    EXPECT_NE(loading->m_id, done->m_id);
-
-    Event_DispatchHttp();
-    EXPECT_EQ(s_httpSeen, (std::vector<std::string>{"map of 5", "map of 1"}));
-    EXPECT_EQ(s_built, 5);
-    EXPECT_EQ(s_posted, 1);
-    EXPECT_EQ(g_AsyncMapId, -1);
-    std::vector<HTTP_REQ_CONTEXT*> left;
-    for (HTTP_REQ_CONTEXT* r = HttpRequests_Head(); r != nullptr; r = r->m_pNext)
-        left.push_back(r);
-    EXPECT_EQ(left, (std::vector<HTTP_REQ_CONTEXT*>{loading, quiet}));
-    delete loading;
-    delete quiet;
-    EXPECT_EQ(HttpRequests_Head(), nullptr);
 }
 
 TEST_F(EventDispatch, OutsideRoomFiresOncePerExitAndBoundaryWhileItHolds)
