@@ -27,6 +27,7 @@
 #include "runtime/Platform/JobManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 FrameTiming g_FrameTiming;
 uint8_t g_FrameLimiting = 1;
@@ -36,6 +37,10 @@ namespace
 constexpr int32_t kDefaultRate = 60;
 constexpr uint64_t kWallpaperTestUncovered = 60;
 constexpr uint64_t kWallpaperTestCovered = 10;
+
+// Set when the game data gave no usable game speed: the room speed then
+// paces a game-clock game whose clock has no fixed rate.
+bool s_roomPacesGameClock = false;
 
 struct FrameTarget
 {
@@ -54,11 +59,17 @@ int32_t RoomRate()
     return room.speed();
 }
 
+bool RoomPaces()
+{
+    return !g_fFormat2 || (s_roomPacesGameClock && g_GameClock.fixedRate <= 0.0);
+}
+
 FrameTarget TickTarget()
 {
-    if (!g_fFormat2)
+    if (g_fFormat2)
+        FrameClock_Tick(&g_GameClock);
+    if (RoomPaces())
         return {RoomRate(), false};
-    FrameClock_Tick(&g_GameClock);
     if (g_GameClock.fixedRate > 0.0)
         return {static_cast<int32_t>(FrameClock_GetFPS(&g_GameClock)), false};
     return {kDefaultRate, true};
@@ -202,9 +213,15 @@ int32_t FrameBody()
 
 int32_t Run_FrameRate()
 {
-    if (g_fFormat2)
-        return static_cast<int32_t>(FrameClock_GetFPS(&g_GameClock));
-    return RoomRate();
+    if (RoomPaces())
+        return RoomRate();
+    return static_cast<int32_t>(FrameClock_GetFPS(&g_GameClock));
+}
+
+void Run_SetGameSpeed(float framesPerSecond)
+{
+    s_roomPacesGameClock = !(std::isfinite(framesPerSecond) && framesPerSecond > 0.0f);
+    FrameClock_SetRate(&g_GameClock, s_roomPacesGameClock ? 0.0 : static_cast<double>(framesPerSecond));
 }
 
 void Run_ResetFrameTiming(int64_t now)
