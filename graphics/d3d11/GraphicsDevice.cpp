@@ -12,6 +12,7 @@
 #include "graphics/d3d11/Textures.h"
 #include "graphics/d3d11/VertexBatch.h"
 #include "graphics/d3d11/VertexBufferDevice.h"
+#include "graphics/d3d11/Viewport.h"
 #include "graphics/d3d11/WindowResize.h"
 #include "host/gpu/GpuSwapChain.h"
 #include "host/window/HostWindow.h"
@@ -302,6 +303,10 @@ void Graphics_ResetDevice()
         return;
     Graphics_CreateSwapChain(d.window, d.backBufferWidth, d.backBufferHeight, d.startFlags);
     CreateBuiltinObjects();
+    // The new context starts without the viewport and scissor drawing used.
+    int viewport[4];
+    Graphics_GetViewport(viewport);
+    Graphics_SetViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
 }
 
 void Graphics_Shutdown()

@@ -66,12 +66,12 @@ void ApplyWindowed(bool keepPosition)
         d.lastWindowedWidth = size.width;
         d.lastWindowedHeight = size.height;
     }
-    // The back buffer is the window's own surface: the window takes the size
-    // before the swap chain does, whether or not it keeps its place.
     d.backBufferWidth = d.windowWidth = size.width;
     d.backBufferHeight = d.windowHeight = size.height;
-    HostWindow_SetClientSize(d.window, size.width, size.height);
     Graphics_CreateSwapChain(d.window, d.backBufferWidth, d.backBufferHeight, d.startFlags);
+    // The back buffer is the window's own surface, so the window takes the
+    // size whether or not it keeps its place (after leaving fullscreen).
+    HostWindow_SetClientSize(d.window, size.width, size.height);
     if (keepPosition)
         return;
     g_pDebugConsole->Output("Resizing window...\n");
