@@ -313,6 +313,9 @@ void Graphics_Shutdown()
 {
     VertexBuffer_ReleaseAllGPU();
     ReleaseDeviceObjects();
+    // A restart turn starts again on a new window with nothing carried over
+    // (a frame left started would keep the next turn off its screen texture).
+    g_GraphicsDisplay = GraphicsDisplay{};
 }
 
 void Graphics_SetMSAA(int32_t level)
