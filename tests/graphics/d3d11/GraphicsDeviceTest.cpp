@@ -13,7 +13,9 @@
 #include "runner/Base/Console.h"
 #include "runner/Win32/ForgeloomM/MainWindow.h"
 #include "tests/support/CapturingConsole.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/GpuTestDevice.h"
+#include "tests/support/SampleGameFile.h"
 
 #include <gtest/gtest.h>
 
@@ -201,6 +203,20 @@ TEST_F(GraphicsDevice, AStartInFullscreenReturnsToTheAskedWindowSizeCentredOnIts
     const std::vector<uint8_t> frame = Presented();
     ASSERT_EQ(frame.size(), static_cast<size_t>(40 * 30 * 4));
     EXPECT_EQ(At(frame, 40, 39, 29), kClearRgb);
+}
+
+TEST(GraphicsStartup, WithNoDeviceTheRunnerEndsWithExitCodeOneAndAMessage)
+{
+    // A driver held below OpenGL 3.3 gives neither a hardware nor a software
+    // device.
+    ScopedTempDir work;
+    const ChildProcess child = SpawnChild({RunnerExecutablePath(), "-game", WriteSampleGame(work)},
+                                          work.Path().string(), {{"MESA_GL_VERSION_OVERRIDE", "3.0"}});
+    ASSERT_GT(child.pid, 0);
+    std::string output;
+    EXPECT_EQ(WaitForExit(child, output), 1) << output;
+    EXPECT_NE(output.find("Unable to initialise the graphics device."), std::string::npos) << output;
+    EXPECT_EQ(output.find("Entering main loop."), std::string::npos) << output;
 }
 
 TEST(GraphicsMsaa, OnlySupportedSampleCountsAreKept)
