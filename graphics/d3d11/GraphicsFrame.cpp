@@ -148,13 +148,7 @@ void Graphics_DrawScreenTexture()
     Graphics_PushTargets();
     for (int slot = 0; slot < kColourTargets; ++slot)
         Graphics_SetTarget(slot, nullptr);
-    float saved[3][16];
-    Graphics::GetMatrix(MATRIX_WORLD, saved[0]);
-    Graphics::GetMatrix(MATRIX_VIEW, saved[1]);
-    Graphics::GetMatrix(MATRIX_PROJECTION, saved[2]);
-    float identity[16];
-    Matrix_Identity(identity);
-    Graphics::SetMatrices(identity, identity, identity);
+    const SavedMatrices saved = Graphics_SetIdentityMatrices();
     StateManager::SetBlendEnable(false);
     StateManager::Save();
     StateManager::SetColourWriteMask(15);
@@ -171,7 +165,7 @@ void Graphics_DrawScreenTexture()
     v[3] = {1.0f, 0.0f, 0xFFFFFFFFu, 1.0f, 1.0f, 0.0f};
     Graphics::Flush();
 
-    Graphics::SetMatrices(saved[0], saved[1], saved[2]);
+    Graphics_RestoreMatrices(saved);
     StateManager::Restore();
     StateManager::SetBlendEnable(true);
     Graphics_SetViewport(0, 0, d.backBufferWidth, d.backBufferHeight);
