@@ -19,7 +19,6 @@ enum DisplayStartFlag : uint32_t
     DISPLAY_START_VSYNC = 0x2,
     DISPLAY_START_INTERPOLATE = 0x8,
     DISPLAY_START_FLAG_4 = 0x10,
-    DISPLAY_START_BORDERLESS = 0x4000,
 };
 
 struct GraphicsDisplay

@@ -59,7 +59,7 @@ void ShowWindowOnce()
         return;
     d.windowShown = 1;
     HostWindow_Show(d.window, HostShow::Show);
-    const int pumps = (d.startFlags & DISPLAY_START_BORDERLESS) ? 1 : kFirstShowPumps;
+    const int pumps = (d.startFlags & WINDOW_FLAG_BORDERLESS) ? 1 : kFirstShowPumps;
     for (int i = 0; i < pumps; ++i)
         ProcessMessages();
 }

@@ -96,7 +96,7 @@ void ApplyFullscreen(bool keepPosition, bool staying)
 
 const HostWindowStyle& WindowedStyle()
 {
-    return (D().startFlags & DISPLAY_START_BORDERLESS) ? g_MainWindow.borderlessStyle : g_MainWindow.windowedStyle;
+    return (D().startFlags & WINDOW_FLAG_BORDERLESS) ? g_MainWindow.borderlessStyle : g_MainWindow.windowedStyle;
 }
 } // namespace
 
