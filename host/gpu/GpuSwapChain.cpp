@@ -1,7 +1,6 @@
 #include "host/gpu/GpuSwapChain.h"
 
 #include "host/gpu/GpuDevice.h"
-
 #include "host/window/HostWindow.h"
 
 #include <SDL2/SDL.h>
@@ -33,6 +32,9 @@ GpuSwapChain::GpuSwapChain(GpuDevice* device, SDL_Window* window, uint32_t width
 
 GpuSwapChain::~GpuSwapChain()
 {
+    for (GLsync frame : m_frames)
+        if (frame)
+            glDeleteSync(frame);
     if (m_backBuffer)
         m_backBuffer->Release();
     m_device->Release();
@@ -68,6 +70,16 @@ GpuResult GpuSwapChain::Present(uint32_t syncInterval)
     if (interval != m_interval && SDL_GL_SetSwapInterval(interval) == 0)
         m_interval = interval;
     SDL_GL_SwapWindow(m_window);
+    // Without a limit a renderer that queues work (a software rasteriser on
+    // an offscreen surface) lets unpaced frames pile up without bound.
+    GLsync& oldest = m_frames[m_nextFrame];
+    if (oldest)
+    {
+        glClientWaitSync(oldest, GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);
+        glDeleteSync(oldest);
+    }
+    oldest = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    m_nextFrame = (m_nextFrame + 1) % kMaxFrameLatency;
     return GPU_OK;
 }
 

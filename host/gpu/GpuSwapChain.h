@@ -6,6 +6,8 @@
 #include "host/gpu/GpuOutput.h"
 #include "host/gpu/GpuTypes.h"
 
+#include <cstdint>
+
 struct SDL_Window;
 class GpuDevice;
 
@@ -23,12 +25,15 @@ public:
     GpuResult ResizeBuffers(uint32_t width, uint32_t height);
     GpuResult SetFullscreenState(bool fullscreen);
     // syncInterval 0 presents at once, n waits for the n-th vertical blank
-    // where the display lets swaps wait.
+    // where the display lets swaps wait. At most kMaxFrameLatency presented
+    // frames are still being drawn: the next present waits for the oldest.
     GpuResult Present(uint32_t syncInterval);
     // The display the window is on; fails when it cannot be told.
     GpuResult GetContainingOutput(GpuOutput* out) const;
     // True when presenting with a sync interval waits for the display.
     bool SwapWaits() const { return m_swapWaits; }
+
+    static constexpr uint32_t kMaxFrameLatency = 3;
 
 private:
     GpuDevice* m_device;
@@ -36,4 +41,6 @@ private:
     GpuTexture2D* m_backBuffer = nullptr;
     bool m_swapWaits = false;
     int m_interval = -1; // last swap interval set, -1 before the first present
+    GLsync m_frames[kMaxFrameLatency] = {};
+    uint32_t m_nextFrame = 0;
 };
