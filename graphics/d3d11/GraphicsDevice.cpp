@@ -233,6 +233,8 @@ bool Graphics_InitDisplay(HostWindow* window, int32_t width, int32_t height, uin
     d.window = window;
     d.requestedWindowedWidth = d.requestedWindowedHeight = -1;
     d.fullscreenRequested = d.fullscreenActive = 0;
+    d.lastWindowedWidth = width;
+    d.lastWindowedHeight = height;
     if (flags & DISPLAY_START_FULLSCREEN)
     {
         d.requestedWindowedWidth = width;
@@ -242,8 +244,6 @@ bool Graphics_InitDisplay(HostWindow* window, int32_t width, int32_t height, uin
     }
     d.backBufferWidth = d.windowWidth = width;
     d.backBufferHeight = d.windowHeight = height;
-    d.lastWindowedWidth = width;
-    d.lastWindowedHeight = height;
     d.msaaLevel = 0;
     g_DisplaySettings.vsync = (flags & DISPLAY_START_VSYNC) ? 1 : 0;
     Graphics_CreateDevice();
