@@ -150,9 +150,8 @@ TEST_F(GamePresent, AWindowSizeRequestTakesEffectOnTheTenthFrameAndLeavesNoTarge
     EXPECT_EQ(d.screenTexture->part->desc.width, 320u);
     EXPECT_EQ(d.displayWidth, 320);
     EXPECT_EQ(d.displayHeight, 200);
-    // The offscreen driver makes the surface's buffers anew at the first swap
-    // after a resize, so that swap's picture cannot be read back; the next
-    // frame's can.
+    // On the offscreen driver the picture of the swap that follows a resize
+    // does not read back; the next frame's does.
     RunFrames(1);
     ExpectFilled(Presented(), 320, 200, kRoomRgb);
 }

@@ -205,6 +205,44 @@ TEST_F(GraphicsDevice, AStartInFullscreenReturnsToTheAskedWindowSizeCentredOnIts
     EXPECT_EQ(At(frame, 40, 39, 29), kClearRgb);
 }
 
+TEST_F(GraphicsDevice, AWindowedGameGoesFullscreenOnItsMonitorAndComesBackToItsSize)
+{
+    int monitorWidth = 0, monitorHeight = 0;
+    ASSERT_TRUE(Start(kWidth, kHeight, 0));
+    Graphics_GetMonitorSize(&monitorWidth, &monitorHeight);
+    const GraphicsDisplay& d = g_GraphicsDisplay;
+
+    g_GraphicsDisplay.fullscreenRequested = 1; // as window_set_fullscreen(true) asks
+    ASSERT_TRUE(Graphics_ResetDisplay());
+    EXPECT_EQ(d.fullscreenActive, 1);
+    int w = 0, h = 0;
+    HostWindow_GetClientSize(window, &w, &h);
+    EXPECT_EQ(w, monitorWidth);
+    EXPECT_EQ(h, monitorHeight);
+    EXPECT_EQ(d.backBufferWidth, monitorWidth);
+    EXPECT_EQ(d.backBufferHeight, monitorHeight);
+    EXPECT_EQ(d.screenTexture->width, monitorWidth);
+    EXPECT_EQ(d.displayWidth, monitorWidth);
+    // The frame covers the whole screen texture (the offscreen driver's
+    // surface keeps the size it was made with, so the back buffer cannot
+    // show a larger picture).
+    DrawFrame();
+    GpuTestDevice reader{nullptr, d.device, d.context};
+    const std::vector<uint8_t> screen = reader.ReadBack(d.screenTexture->part->texture);
+    ASSERT_EQ(screen.size(), static_cast<size_t>(monitorWidth * monitorHeight * 4));
+    const uint8_t* last = &screen[screen.size() - 4]; // red, green, blue, alpha
+    EXPECT_EQ((Rgb{last[0], last[1], last[2]}), kClearRgb);
+
+    g_GraphicsDisplay.fullscreenRequested = 0;
+    ASSERT_TRUE(Graphics_ResetDisplay());
+    EXPECT_EQ(d.fullscreenActive, 0);
+    EXPECT_EQ(d.backBufferWidth, kWidth);
+    EXPECT_EQ(d.backBufferHeight, kHeight);
+    HostWindow_GetClientSize(window, &w, &h);
+    EXPECT_EQ(w, kWidth);
+    EXPECT_EQ(h, kHeight);
+}
+
 TEST(GraphicsStartup, WithNoDeviceTheRunnerEndsWithExitCodeOneAndAMessage)
 {
     // A driver held below OpenGL 3.3 gives neither a hardware nor a software
