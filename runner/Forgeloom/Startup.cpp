@@ -3,6 +3,7 @@
 #include "animation/Animation_Startup.h"
 #include "audio/Audio_Startup.h"
 #include "graphics/d3d11/GraphicsDisplay.h"
+#include "graphics/d3d11/GraphicsFrame.h"
 #include "graphics/d3d11/Graphics_Startup.h"
 #include "graphics/d3d11/RenderStateManager.h"
 #include "graphics/d3d11/VertexBatch.h"

@@ -2,7 +2,7 @@
 
 #include "audio/Audio_Tick.h"
 #include "graphics/d3d11/DisplaySettings.h"
-#include "graphics/d3d11/Graphics_Startup.h"
+#include "graphics/d3d11/GraphicsFrame.h"
 #include "graphics/d3d11/WindowResize.h"
 #include "net/Debug/Debug_Poll.h"
 #include "platform/input/VirtualKeys.h"
@@ -82,6 +82,7 @@ int64_t ChooseVBlankPacing(int64_t wait, const FrameTarget& target)
     if (display.timingMethodSleep || display.sleepFallback)
         return wait;
     display.swapInterval = display.vsync ? 1 : 0;
+    display.targetFps = target.rate;
     if (target.unpaced)
         return wait;
     const int32_t interval = FramePacing_VBlankInterval(display.refreshRate, target.rate);
@@ -153,7 +154,7 @@ void ServicePendingResize()
     }
     else if (countdown == 1)
     {
-        Graphics_FinishResize();
+        Graphics_ResetDisplay();
         countdown = 0;
     }
 }
