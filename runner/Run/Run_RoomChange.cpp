@@ -1,5 +1,6 @@
 #include "runner/Run/Run_RoomChange.h"
 
+#include "audio/Audio_VoiceControl.h"
 #include "graphics/d3d11/EffectsManager.h"
 #include "graphics/d3d11/RenderStateManager.h"
 #include "platform/extension/Extension_Lifecycle.h"
@@ -102,8 +103,9 @@ void Run_EndGame()
     InstanceSnapshots_MarkStale();
     if (!Extension_FinishAll())
         return;
-    // The next game starts from the default drawing state and an empty
-    // collision tree.
+    // The next game starts silent, from the default drawing state and an
+    // empty collision tree.
+    Audio_StopAll(true);
     g_DrawColour = g_DefaultDrawColour;
     RenderStateManager::Reset();
     CollisionTree_Reset();
