@@ -6,7 +6,7 @@
 #include "library/files/LoadSave_ReadFile.h"
 #include "library/files/LoadSave_Resolve.h"
 #include "library/files/Support_FileM.h"
-#include "runtime/Code/JS_Conversion.h"
+#include "library/function/Utf8.h"
 #include "runtime/Platform/MemoryManager.h"
 
 #include <cstdio>
@@ -51,7 +51,7 @@ std::vector<uint8_t> UnicodeUnits(const char* text)
     std::vector<uint8_t> bytes;
     for (;;)
     {
-        const uint32_t c = Utf8_DecodeNext(&text);
+        const uint32_t c = Utf8_GetChar(text);
         if (c == 0)
             return bytes;
         const uint32_t units[2] = {c & 0xFFFF, c >> 16};

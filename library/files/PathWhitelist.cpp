@@ -1,6 +1,6 @@
 #include "library/files/PathWhitelist.h"
 
-#include "runtime/Code/JS_Conversion.h"
+#include "library/function/Utf8.h"
 
 #include <cstring>
 #include <cwctype>
@@ -18,8 +18,8 @@ bool SameIgnoringCase(const char* a, const char* b)
 {
     for (;;)
     {
-        const uint32_t ca = Utf8_DecodeNext(&a);
-        const uint32_t cb = Utf8_DecodeNext(&b);
+        const uint32_t ca = Utf8_GetChar(a);
+        const uint32_t cb = Utf8_GetChar(b);
         if (std::towlower(static_cast<wint_t>(ca)) != std::towlower(static_cast<wint_t>(cb)))
             return false;
         if (ca == 0)
