@@ -242,8 +242,8 @@ TEST_F(IniBuiltins, DirectFormsMatchTheBuiltins)
 // varying moments; whatever it left always parses whole.
 TEST_F(IniBuiltins, AKilledWriterNeverLeavesAPartialFile)
 {
-    const auto pad = [](int n) { return std::string(static_cast<size_t>(4000 + (n % 7) * 1000), static_cast<char>('a' + n % 26)); };
-    for (int round = 0; round < 6; ++round)
+    const auto pad = [](int n) { return std::string(static_cast<size_t>(40000 + (n % 7) * 1000), static_cast<char>('a' + n % 26)); };
+    for (int round = 0; round < 40; ++round)
     {
         const pid_t child = fork();
         ASSERT_GE(child, 0);
@@ -258,7 +258,7 @@ TEST_F(IniBuiltins, AKilledWriterNeverLeavesAPartialFile)
                 LoadSave_WriteSaveFile("killed.ini", text.data(), static_cast<int32_t>(text.size()), nullptr);
             }
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5 + 7 * round));
+        std::this_thread::sleep_for(std::chrono::milliseconds(2 + 3 * (round % 8)));
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
