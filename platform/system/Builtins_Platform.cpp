@@ -1,7 +1,5 @@
 #include "platform/system/Builtins_Platform.h"
 
-void Builtins_RegisterGamepad() {}
-
 void Builtins_RegisterPlatform() {}
 
 void Builtins_RegisterPlatformShell() {}

@@ -1,5 +1,6 @@
 #include "runner/Run/Run_RoomChange.h"
 
+#include "platform/input/Gamepad_Devices.h"
 #include "runner/Base/Console.h"
 #include "runner/Run/Run_NewRoom.h"
 #include "runner/Runner/GameData_Header.h"
@@ -40,6 +41,8 @@ bool Run_ProcessRoomChange()
     if (code == ROOM_CHANGE_RESTART) {
         Run_EndGame();
         StartGame();
+        // The restarted game hears again of the pads already there.
+        Gamepad_ReportAllConnected();
         return false;
     }
     SwitchRoom(code);
