@@ -16,9 +16,9 @@
 #include "runtime/Support/Support_DsTables.h"
 #include "world/Object/Event.h"
 
+#include "tests/library/LibraryTestSupport.h"
 #include "tests/platform/InputWindowFixture.h"
 #include "tests/support/CapturingConsole.h"
-#include "tests/support/ValueTestSupport.h"
 
 #include <algorithm>
 #include <cmath>
@@ -84,41 +84,26 @@ std::vector<Posted> TakePosted()
     return out;
 }
 
-TestValue Call(const char* name, std::initializer_list<TestValue> args)
-{
-    int32_t id = -1;
-    EXPECT_TRUE(Function_Find(name, id)) << name;
-    TestValue result = Undefined();
-    if (id < 0)
-        return result;
-    std::vector<RValue> raw;
-    for (const TestValue& a : args)
-        raw.push_back(a.v);
-    raw.resize(raw.size() + 1);
-    g_pBuiltinFunctions[id].function(result.v, nullptr, nullptr, static_cast<int>(args.size()), raw.data());
-    return result;
-}
-
 bool Check(const char* name, int pad, double code)
 {
-    TestValue r = Call(name, {Num(pad), Num(code)});
+    TestValue r = CallBuiltin(name, {Num(pad), Num(code)});
     EXPECT_EQ(RValue_GetKind(r.get()), VALUE_BOOL) << name;
     return r->real != 0.0;
 }
 
 double Value(const char* name, int pad, double code)
 {
-    return Call(name, {Num(pad), Num(code)})->real;
+    return CallBuiltin(name, {Num(pad), Num(code)})->real;
 }
 
 double Count(const char* name, int pad)
 {
-    return Call(name, {Num(pad)})->real;
+    return CallBuiltin(name, {Num(pad)})->real;
 }
 
 std::string TextOf(const char* name, int pad)
 {
-    TestValue r = Call(name, {Num(pad)});
+    TestValue r = CallBuiltin(name, {Num(pad)});
     return RValue_GetStringText(r.get());
 }
 
@@ -234,7 +219,7 @@ TEST_F(Gamepads, AControllerIsDiscoveredPressesForOneStepAndIsLost)
     const int slot = discovered.pad;
     ASSERT_GE(slot, 0);
     ASSERT_LT(slot, 4);
-    EXPECT_TRUE(Call("gamepad_is_connected", {Num(slot)})->real != 0.0);
+    EXPECT_TRUE(CallBuiltin("gamepad_is_connected", {Num(slot)})->real != 0.0);
     EXPECT_EQ(TextOf("gamepad_get_description", slot), "XInput STANDARD GAMEPAD");
     EXPECT_EQ(Count("gamepad_button_count", slot), 16);
     EXPECT_EQ(Count("gamepad_axis_count", slot), 4);
@@ -262,7 +247,7 @@ TEST_F(Gamepads, AControllerIsDiscoveredPressesForOneStepAndIsLost)
     pad.reset();
     Turn();
     EXPECT_EQ(OnePosted(), (Posted{"gamepad lost", slot}));
-    EXPECT_FALSE(Call("gamepad_is_connected", {Num(slot)})->real != 0.0);
+    EXPECT_FALSE(CallBuiltin("gamepad_is_connected", {Num(slot)})->real != 0.0);
     EXPECT_FALSE(Check("gamepad_button_check", slot, kStart));
     EXPECT_EQ(Value("gamepad_axis_value", slot, kLeftX), 0.0);
     EXPECT_EQ(Count("gamepad_button_count", slot), 0);
@@ -285,7 +270,7 @@ TEST_F(Gamepads, AxesReadThroughTheDeadZone)
         {1.0, 32767, 0.0},   {1.0, -32768, -1.0}, {0.0, 16384, 0.5},  {0.0, -8192, -0.25},
     };
     for (const Case& c : cases) {
-        Call("gamepad_set_axis_deadzone", {Num(slot), Num(c.deadzone)});
+        CallBuiltin("gamepad_set_axis_deadzone", {Num(slot), Num(c.deadzone)});
         pad.Axis(kVirtualLeftX, c.raw);
         Turn();
         EXPECT_DOUBLE_EQ(Value("gamepad_axis_value", slot, kLeftX), c.expected) << c.deadzone << " " << c.raw;
@@ -325,12 +310,12 @@ TEST_F(Gamepads, VibrationReachesTheMotorsOnTheNextStep)
     VirtualPad pad(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 0, &rumble);
     Turn();
     const int slot = OnePosted().pad;
-    Call("gamepad_set_vibration", {Num(slot), Num(0.5), Num(2.0)});
+    CallBuiltin("gamepad_set_vibration", {Num(slot), Num(0.5), Num(2.0)});
     EXPECT_EQ(rumble.high, 0);
     Turn();
     EXPECT_EQ(rumble.low, 32767);
     EXPECT_EQ(rumble.high, 65535);
-    Call("gamepad_set_vibration", {Num(slot), Num(-1.0), Num(std::nan(""))});
+    CallBuiltin("gamepad_set_vibration", {Num(slot), Num(-1.0), Num(std::nan(""))});
     Turn();
     EXPECT_EQ(rumble.low, 0);
     EXPECT_EQ(rumble.high, 0);
@@ -394,7 +379,7 @@ TEST_F(Gamepads, AMappingReachesAJoystickOnArrivalAndTheFreedSlotIsReused)
     EXPECT_EQ(OnePosted(), (Posted{"gamepad lost", slot}));
 
     const std::string mapping = guid + ",Mapped Stick,a:b2,b:b0,leftx:a1,dpup:h1.1,platform:Linux";
-    Call("gamepad_add_hardware_mapping_from_string", {Str(mapping.c_str())});
+    CallBuiltin("gamepad_add_hardware_mapping_from_string", {Str(mapping.c_str())});
     EXPECT_EQ(TextOf("gamepad_get_hardware_mappings", 0).find(guid + ",Mapped Stick,platform:linux,"), 0u);
     stick = std::make_unique<VirtualPad>(SDL_JOYSTICK_TYPE_UNKNOWN, 3, 5, 2);
     Turn();
@@ -420,7 +405,7 @@ TEST_F(Gamepads, AMappingReachesAJoystickOnArrivalAndTheFreedSlotIsReused)
     const Posted next = OnePosted();
     EXPECT_EQ(next.type, "gamepad discovered");
     EXPECT_NE(next.pad, slot);
-    Call("gamepad_remove_mapping", {Num(slot)});
+    CallBuiltin("gamepad_remove_mapping", {Num(slot)});
     Turn();
     EXPECT_EQ(TextOf("gamepad_get_mapping", slot), "no mapping");
     EXPECT_EQ(Count("gamepad_button_count", slot), 5);
@@ -431,23 +416,23 @@ TEST_F(Gamepads, TestMappingGivesAPadItsOwnMapping)
     VirtualPad stick(SDL_JOYSTICK_TYPE_UNKNOWN, 2, 4, 0);
     Turn();
     const int slot = OnePosted().pad;
-    Call("gamepad_test_mapping", {Num(slot), Str("own,Own Pad,start:b3")});
+    CallBuiltin("gamepad_test_mapping", {Num(slot), Str("own,Own Pad,start:b3")});
     stick.Button(3, true);
     Turn();
     EXPECT_TRUE(Check("gamepad_button_check_pressed", slot, kStart));
     EXPECT_EQ(TextOf("gamepad_get_mapping", slot), "own,Own Pad,platform:linux,start:b3,");
-    Call("gamepad_test_mapping", {Num(slot), Str("unparsable")});
+    CallBuiltin("gamepad_test_mapping", {Num(slot), Str("unparsable")});
     EXPECT_EQ(TextOf("gamepad_get_mapping", slot), "no mapping");
 }
 
 TEST_F(Gamepads, WithoutJoysticksOnlyTheControllerSlotsExist)
 {
-    EXPECT_EQ(Call("gamepad_get_device_count", {})->real, 12);
+    EXPECT_EQ(CallBuiltin("gamepad_get_device_count", {})->real, 12);
     Gamepad_Shutdown();
     EXPECT_EQ(Gamepad_Count(), 0);
     g_RunnerSettings.noDirectInput = 1;
     StartPads();
-    EXPECT_EQ(Call("gamepad_get_device_count", {})->real, 4);
+    EXPECT_EQ(CallBuiltin("gamepad_get_device_count", {})->real, 4);
     VirtualPad stick(SDL_JOYSTICK_TYPE_UNKNOWN, 2, 2, 0);
     Turn();
     EXPECT_TRUE(TakePosted().empty());
@@ -471,26 +456,26 @@ TEST_F(Gamepads, SettingsDefaultsAndRefusedValues)
     Turn();
     const int slot = OnePosted().pad;
     EXPECT_EQ(Value("gamepad_get_button_threshold", slot, 0), 0.5);
-    EXPECT_EQ(ReportedError([&] { Call("gamepad_set_button_threshold", {Num(slot), Num(1.5)}); }),
+    EXPECT_EQ(ReportedError([&] { CallBuiltin("gamepad_set_button_threshold", {Num(slot), Num(1.5)}); }),
               "gamepad_set_button_threshold() - Button threshold is outside the accepted range");
-    EXPECT_EQ(ReportedError([&] { Call("gamepad_set_axis_deadzone", {Num(slot), Num(std::nan(""))}); }),
+    EXPECT_EQ(ReportedError([&] { CallBuiltin("gamepad_set_axis_deadzone", {Num(slot), Num(std::nan(""))}); }),
               "gamepad_set_axis_deadzone() - Axis dead zone is outside the accepted range");
     EXPECT_EQ(Value("gamepad_get_axis_deadzone", slot, 0), 0.0);
 
     // A threshold of 0 makes every button down; a value exactly at the
     // threshold counts as down.
-    Call("gamepad_set_button_threshold", {Num(slot), Num(0.0)});
+    CallBuiltin("gamepad_set_button_threshold", {Num(slot), Num(0.0)});
     EXPECT_TRUE(Check("gamepad_button_check", slot, kB));
     EXPECT_FALSE(Check("gamepad_button_check", slot, -1));
-    Call("gamepad_set_button_threshold", {Num(slot), Num(1.0)});
+    CallBuiltin("gamepad_set_button_threshold", {Num(slot), Num(1.0)});
     pad.Button(kVirtualA, true);
     Turn();
     EXPECT_TRUE(Check("gamepad_button_check", slot, kA));
 
-    EXPECT_EQ(Call("gamepad_set_colour", {Num(slot), Num(0xff)})->real, 0.0);
-    EXPECT_EQ(Call("gamepad_set_color", {Num(slot), Num(0xff)})->real, 0.0);
-    EXPECT_FALSE(Call("gamepad_set_option", {Num(slot), Str("light"), Num(1)})->real != 0.0);
-    EXPECT_EQ(RValue_GetKind(Call("gamepad_get_option", {Num(slot), Str("light")}).get()), VALUE_UNDEFINED);
+    EXPECT_EQ(CallBuiltin("gamepad_set_colour", {Num(slot), Num(0xff)})->real, 0.0);
+    EXPECT_EQ(CallBuiltin("gamepad_set_color", {Num(slot), Num(0xff)})->real, 0.0);
+    EXPECT_FALSE(CallBuiltin("gamepad_set_option", {Num(slot), Str("light"), Num(1)})->real != 0.0);
+    EXPECT_EQ(RValue_GetKind(CallBuiltin("gamepad_get_option", {Num(slot), Str("light")}).get()), VALUE_UNDEFINED);
     EXPECT_NE(m_debug.Text().find("Failed to set option 'light' for gamepad " + std::to_string(slot) + ".\n"),
               std::string::npos);
     EXPECT_NE(m_debug.Text().find("Could not get option 'light' for gamepad " + std::to_string(slot) + ".\n"),
@@ -500,7 +485,7 @@ TEST_F(Gamepads, SettingsDefaultsAndRefusedValues)
 TEST_F(Gamepads, PadsOutsideTheTableGiveTheDefaults)
 {
     for (int pad : {-1, 12, 1000}) {
-        EXPECT_FALSE(Call("gamepad_is_connected", {Num(pad)})->real != 0.0);
+        EXPECT_FALSE(CallBuiltin("gamepad_is_connected", {Num(pad)})->real != 0.0);
         EXPECT_FALSE(Check("gamepad_button_check", pad, kA));
         EXPECT_EQ(Value("gamepad_axis_value", pad, kLeftX), 0.0);
         EXPECT_EQ(Value("gamepad_button_value", pad, kA), 0.0);
@@ -511,7 +496,7 @@ TEST_F(Gamepads, PadsOutsideTheTableGiveTheDefaults)
         EXPECT_EQ(TextOf("gamepad_get_guid", pad), "device index out of range");
         EXPECT_EQ(TextOf("gamepad_get_mapping", pad), "device index out of range");
     }
-    EXPECT_TRUE(Call("gamepad_is_supported", {})->real != 0.0);
+    EXPECT_TRUE(CallBuiltin("gamepad_is_supported", {})->real != 0.0);
 }
 
 TEST(GamepadRecord, ButtonAndAxisCodes)
