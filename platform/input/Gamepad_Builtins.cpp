@@ -31,10 +31,24 @@ void CheckSupport()
     g_pDebugConsole->Output("!!!!! %s not found. Gamepad support disabled", kControllerServiceName);
 }
 
-// NaN is outside too.
-bool InUnitRange(double value)
+float Setting(const RValue* args, float CGamepad::*setting)
 {
-    return value >= 0.0 && value <= 1.0;
+    const CGamepad* pad = PadArg(args);
+    return pad != nullptr ? pad->*setting : 0.0f;
+}
+
+// Stores a setting of 0 .. 1; any other value (NaN too) is a script error.
+void SetSetting(const RValue* args, float CGamepad::*setting, const char* error)
+{
+    CGamepad* pad = PadArg(args);
+    if (pad == nullptr)
+        return;
+    const double value = Arg_GetReal(args, 1);
+    if (!(value >= 0.0 && value <= 1.0)) {
+        ReportError_Plain(error);
+        return;
+    }
+    pad->*setting = static_cast<float>(value);
 }
 
 LIBRARY_BUILTIN(F_GamepadIsSupported)
@@ -61,40 +75,23 @@ LIBRARY_BUILTIN(F_GamepadGetDescription)
 
 LIBRARY_BUILTIN(F_GamepadGetButtonThreshold)
 {
-    const CGamepad* pad = PadArg(args);
-    RValue_FromReal(&result, pad != nullptr ? pad->m_buttonThreshold : 0.0);
+    RValue_FromReal(&result, Setting(args, &CGamepad::m_buttonThreshold));
 }
 
 LIBRARY_BUILTIN(F_GamepadSetButtonThreshold)
 {
-    CGamepad* pad = PadArg(args);
-    if (pad == nullptr)
-        return;
-    const double value = Arg_GetReal(args, 1);
-    if (!InUnitRange(value)) {
-        ReportError("gamepad_set_button_threshold() - Button threshold is outside the accepted range");
-        return;
-    }
-    pad->m_buttonThreshold = static_cast<float>(value);
+    SetSetting(args, &CGamepad::m_buttonThreshold,
+               "gamepad_set_button_threshold() - Button threshold is outside the accepted range");
 }
 
 LIBRARY_BUILTIN(F_GamepadGetAxisDeadzone)
 {
-    const CGamepad* pad = PadArg(args);
-    RValue_FromReal(&result, pad != nullptr ? pad->m_axisDeadzone : 0.0);
+    RValue_FromReal(&result, Setting(args, &CGamepad::m_axisDeadzone));
 }
 
 LIBRARY_BUILTIN(F_GamepadSetAxisDeadzone)
 {
-    CGamepad* pad = PadArg(args);
-    if (pad == nullptr)
-        return;
-    const double value = Arg_GetReal(args, 1);
-    if (!InUnitRange(value)) {
-        ReportError("gamepad_set_axis_deadzone() - Axis dead zone is outside the accepted range");
-        return;
-    }
-    pad->m_axisDeadzone = static_cast<float>(value);
+    SetSetting(args, &CGamepad::m_axisDeadzone, "gamepad_set_axis_deadzone() - Axis dead zone is outside the accepted range");
 }
 
 LIBRARY_BUILTIN(F_GamepadButtonCount)
