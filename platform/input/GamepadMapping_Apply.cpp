@@ -64,12 +64,18 @@ bool SourceOf(const GamepadMappingEntry& e, const float* axes, int32_t axisCount
     }
 }
 
-// Marks the raw numbers that entries of the type name.
-void MarkNamed(const GamepadMapping& mapping, int32_t type, std::vector<bool>& named)
+// The outputs, then the raw values whose numbers no entry of the type names.
+void AppendUnnamed(const GamepadMapping& mapping, int32_t type, const float* raw, int32_t count,
+                   std::vector<uint8_t>& named, std::vector<float>& out)
 {
+    named.assign(count, 0);
     for (const GamepadMappingEntry& e : mapping.entries) {
-        if (e.type == type && e.index < static_cast<int32_t>(named.size()))
-            named[e.index] = true;
+        if (e.type == type && e.index < count)
+            named[e.index] = 1;
+    }
+    for (int32_t i = 0; i < count; ++i) {
+        if (named[i] == 0)
+            out.push_back(raw[i]);
     }
 }
 
@@ -102,7 +108,7 @@ void DInput_ApplyMapping(CGamepad& pad, const GamepadMapping& mapping, const flo
     // Kept between polls: a steady device allocates nothing.
     static std::vector<float> s_buttons;
     static std::vector<float> s_axes;
-    static std::vector<bool> s_named;
+    static std::vector<uint8_t> s_named;
 
     const auto value = [&](int32_t entry) {
         return getMappedPadValueForMappingInput(mapping, entry, axes, axisCount, buttons, buttonCount, hats,
@@ -112,22 +118,12 @@ void DInput_ApplyMapping(CGamepad& pad, const GamepadMapping& mapping, const flo
     for (int32_t e = GAMEPAD_FIELD_A; e <= GAMEPAD_FIELD_DPRIGHT; ++e)
         s_buttons.push_back(value(e));
     s_buttons.push_back(value(GAMEPAD_FIELD_BACK));
-    s_named.assign(buttonCount, false);
-    MarkNamed(mapping, GAMEPAD_MAPPING_BUTTON, s_named);
-    for (int32_t b = 0; b < buttonCount; ++b) {
-        if (!s_named[b])
-            s_buttons.push_back(buttons[b]);
-    }
+    AppendUnnamed(mapping, GAMEPAD_MAPPING_BUTTON, buttons, buttonCount, s_named, s_buttons);
 
     s_axes.clear();
     for (int32_t e : {GAMEPAD_FIELD_LEFTX, GAMEPAD_FIELD_LEFTY, GAMEPAD_FIELD_RIGHTX, GAMEPAD_FIELD_RIGHTY})
         s_axes.push_back(value(e));
-    s_named.assign(axisCount, false);
-    MarkNamed(mapping, GAMEPAD_MAPPING_AXIS, s_named);
-    for (int32_t a = 0; a < axisCount; ++a) {
-        if (!s_named[a])
-            s_axes.push_back(axes[a]);
-    }
+    AppendUnnamed(mapping, GAMEPAD_MAPPING_AXIS, axes, axisCount, s_named, s_axes);
 
     pad.ResizeWithHats(static_cast<int32_t>(s_buttons.size()), static_cast<int32_t>(s_axes.size()), 0);
     pad.Update(s_buttons.data(), s_axes.data());
