@@ -8,11 +8,15 @@
 
 namespace {
 
+// By entry number.
 constexpr std::string_view kFieldNames[GAMEPAD_FIELD_COUNT] = {
-    "a",      "b",       "x",       "y",      "leftshoulder", "rightshoulder", "lefttrigger", "righttrigger",
-    "guide",  "start",   "leftstick", "rightstick", "dpup",   "dpdown",        "dpleft",      "dpright",
-    "leftx",  "+leftx",  "-leftx",  "lefty",  "+lefty",       "-lefty",        "rightx",      "+rightx",
-    "-rightx", "righty", "+righty", "-righty", "back",
+    "a", "b", "x", "y",
+    "leftshoulder", "rightshoulder", "lefttrigger", "righttrigger",
+    "guide", "start", "leftstick", "rightstick",
+    "dpup", "dpdown", "dpleft", "dpright",
+    "leftx", "+leftx", "-leftx", "lefty", "+lefty", "-lefty",
+    "rightx", "+rightx", "-rightx", "righty", "+righty", "-righty",
+    "back",
 };
 
 struct PlatformName

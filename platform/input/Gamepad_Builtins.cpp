@@ -5,6 +5,7 @@
 #include "platform/input/GamepadMapping.h"
 #include "platform/input/GamepadMapping_Database.h"
 #include "platform/input/Gamepad_Codes.h"
+#include "platform/input/Gamepad_Devices.h"
 #include "platform/input/Gamepad_Slots.h"
 #include "platform/input/Gamepad_XInput.h"
 #include "runner/Base/Console.h"
@@ -53,7 +54,7 @@ void SetSetting(const RValue* args, float CGamepad::*setting, const char* error)
 
 LIBRARY_BUILTIN(F_GamepadIsSupported)
 {
-    RValue_FromBool(&result, XInput_IsLoaded());
+    RValue_FromBool(&result, Gamepad_IsSupported());
 }
 
 LIBRARY_BUILTIN(F_GamepadGetDeviceCount)
