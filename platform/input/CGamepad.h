@@ -4,6 +4,7 @@
 // only through these operations, so every step sees the values of its poll.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
