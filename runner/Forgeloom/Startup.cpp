@@ -3,6 +3,7 @@
 #include "animation/Animation_Startup.h"
 #include "audio/Audio_Startup.h"
 #include "graphics/d3d11/GraphicsDisplay.h"
+#include "graphics/d3d11/GraphicsFrame.h"
 #include "graphics/d3d11/Graphics_Startup.h"
 #include "graphics/d3d11/RenderStateManager.h"
 #include "graphics/d3d11/VertexBatch.h"
@@ -276,9 +277,11 @@ void FreeTables()
     Text_FreeAll();
     Files_CloseAll();
     Sequence_FreeCaches();
+    // Sounds play straight from the game data: the device stops before the
+    // data is freed.
+    Audio_FreeAll();
     GameData_Unload();
     Profiler::Free();
-    Audio_FreeAll();
     RenderState_FreeAll();
     DestroyMainWindow();
     BufferManager_FreeAll();

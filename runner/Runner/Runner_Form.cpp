@@ -23,6 +23,7 @@
 #include "runner/Script/GameModule.h"
 #include "runner/Script/Script_Binding.h"
 #include "runner/Script/Script_Main.h"
+#include "runtime/Code/CodeTable.h"
 #include "runtime/Code/Code_Variable_Load.h"
 #include "runtime/Code/ReportError.h"
 #include "runtime/Code/Variable_Global.h"
@@ -379,6 +380,8 @@ void GameData_Unload()
     // Rooms and backgrounds point into the image that is freed below.
     Room_FreeAll();
     Background_FreeAll();
+    // Code objects may hold bytecode inside the image.
+    Code_FreeAll();
     Code_Free();
     Variables_Free();
     Functions_Free();
