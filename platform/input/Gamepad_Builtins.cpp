@@ -32,6 +32,21 @@ void CheckSupport()
     g_pDebugConsole->Output("!!!!! %s not found. Gamepad support disabled", kControllerServiceName);
 }
 
+struct PadCode
+{
+    const CGamepad* pad; // null outside the table
+    int32_t code;        // through the slot's code mapping
+};
+
+// The (pad, code) arguments of a value builtin.
+PadCode ReadPadCode(const RValue* args, int32_t (*map)(int32_t slot, int32_t code))
+{
+    CheckSupport();
+    const int32_t slot = Arg_GetInt32(args, 0);
+    const int32_t code = Arg_GetInt32(args, 1);
+    return PadCode{Gamepad_Get(slot), map(slot, code)};
+}
+
 float Setting(const RValue* args, float CGamepad::*setting)
 {
     const CGamepad* pad = PadArg(args);
@@ -105,20 +120,14 @@ LIBRARY_BUILTIN(F_GamepadButtonCount)
 template <bool (CGamepad::*Test)(int32_t) const>
 LIBRARY_BUILTIN(ButtonTest)
 {
-    CheckSupport();
-    const int32_t slot = Arg_GetInt32(args, 0);
-    const CGamepad* pad = Gamepad_Get(slot);
-    const int32_t code = Arg_GetInt32(args, 1);
-    RValue_FromBool(&result, pad != nullptr && (pad->*Test)(Gamepad_MapButton(slot, code)));
+    const PadCode p = ReadPadCode(args, Gamepad_MapButton);
+    RValue_FromBool(&result, p.pad != nullptr && (p.pad->*Test)(p.code));
 }
 
 LIBRARY_BUILTIN(F_GamepadButtonValue)
 {
-    CheckSupport();
-    const int32_t slot = Arg_GetInt32(args, 0);
-    const CGamepad* pad = Gamepad_Get(slot);
-    const int32_t code = Arg_GetInt32(args, 1);
-    RValue_FromReal(&result, pad != nullptr ? pad->GetButtonValue(Gamepad_MapButton(slot, code)) : 0.0);
+    const PadCode p = ReadPadCode(args, Gamepad_MapButton);
+    RValue_FromReal(&result, p.pad != nullptr ? p.pad->GetButtonValue(p.code) : 0.0);
 }
 
 LIBRARY_BUILTIN(F_GamepadAxisCount)
@@ -129,11 +138,8 @@ LIBRARY_BUILTIN(F_GamepadAxisCount)
 
 LIBRARY_BUILTIN(F_GamepadAxisValue)
 {
-    CheckSupport();
-    const int32_t slot = Arg_GetInt32(args, 0);
-    const CGamepad* pad = Gamepad_Get(slot);
-    const int32_t code = Arg_GetInt32(args, 1);
-    RValue_FromReal(&result, pad != nullptr ? pad->GetAxisValue(Gamepad_MapAxis(slot, code)) : 0.0);
+    const PadCode p = ReadPadCode(args, Gamepad_MapAxis);
+    RValue_FromReal(&result, p.pad != nullptr ? p.pad->GetAxisValue(p.code) : 0.0);
 }
 
 LIBRARY_BUILTIN(F_GamepadHatValue)
