@@ -75,7 +75,7 @@ void RValue_Free(RValue* v)
     }
 }
 
-void RValue_Assign(RValue* dst, const RValue* src)
+void RValue_AssignGeneral(RValue* dst, const RValue* src)
 {
     if (dst == src)
         return;

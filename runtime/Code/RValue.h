@@ -64,6 +64,10 @@ public:
 
 inline uint32_t RValue_GetKind(const RValue* v) { return v->kind & RVALUE_KIND_MASK; }
 inline bool RValue_KindOwnsReference(uint32_t kind) { return ((RVALUE_OWNING_KINDS >> (kind & 31)) & 1) != 0; }
+// Both values numbers (the whole kind word is 0 only for a number): the
+// test of the operators' inline fast paths.
+static_assert(VALUE_REAL == 0, "RValue_BothNumbers ors the kind words");
+inline bool RValue_BothNumbers(const RValue* a, const RValue* b) { return (a->kind | b->kind) == VALUE_REAL; }
 
 // Construction into uninitialised storage; flags are left as they are.
 inline void RValue_InitUnset(RValue* v)
@@ -105,8 +109,23 @@ inline void RValue_CopyConstruct(RValue* dst, const RValue* src)
         dst->v64 = src->v64;
 }
 
-// Assignment into a live value: the old payload is released first.
-void RValue_Assign(RValue* dst, const RValue* src);
+// Assignment into a live value: the old payload is released first. Values
+// that hold no reference on either side are plain copies; the general form
+// handles references.
+void RValue_AssignGeneral(RValue* dst, const RValue* src);
+inline void RValue_Assign(RValue* dst, const RValue* src)
+{
+    if (RValue_KindOwnsReference(dst->kind) || RValue_KindOwnsReference(src->kind))
+    {
+        RValue_AssignGeneral(dst, src);
+        return;
+    }
+    // Field by field: a value just written field by field is read back
+    // without waiting for the stores to merge.
+    dst->v64 = src->v64;
+    dst->flags = src->flags;
+    dst->kind = src->kind;
+}
 void RValue_AssignInt(RValue* v, int32_t i);
 void RValue_AssignFloat(RValue* v, float f);
 RefString* RValue_SetString(RValue* v, const char* text);
