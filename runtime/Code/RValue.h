@@ -4,9 +4,10 @@
 // belong to the collector.
 #pragma once
 
+#include "runtime/Code/RefString.h"
+
 #include <cstdint>
 
-struct RefString;
 class RefDynamicArrayOfRValue;
 class ZqObjectBase;
 
@@ -90,12 +91,25 @@ void RValue_InitString(RValue* v, const char* text);
 void RValue_InitConstString(RValue* v, const char* text);
 
 // Reference handling.
+// The payload of an array or object value, with its reference and write barrier.
 void RValue_CopyRefPayload(RValue* dst, const RValue* src);
 void RValue_Free(RValue* v);
 
+// Strings, the commonest references, are copied and released inline.
+inline void RValue_ReleaseString(RValue* v)
+{
+    if (v->pRefString != nullptr)
+        RefString_Release(v->pRefString);
+    v->pRefString = nullptr;
+}
+
 inline void RValue_Destroy(RValue* v)
 {
-    if (RValue_KindOwnsReference(v->kind))
+    if (!RValue_KindOwnsReference(v->kind))
+        return;
+    if (RValue_GetKind(v) == VALUE_STRING)
+        RValue_ReleaseString(v);
+    else
         RValue_Free(v);
 }
 
@@ -103,10 +117,16 @@ inline void RValue_CopyConstruct(RValue* dst, const RValue* src)
 {
     dst->kind = src->kind;
     dst->flags = src->flags;
-    if (RValue_KindOwnsReference(src->kind))
-        RValue_CopyRefPayload(dst, src);
-    else
+    if (!RValue_KindOwnsReference(src->kind))
         dst->v64 = src->v64;
+    else if (RValue_GetKind(src) == VALUE_STRING)
+    {
+        dst->v64 = src->v64;
+        if (src->pRefString != nullptr)
+            RefString_AddRef(src->pRefString);
+    }
+    else
+        RValue_CopyRefPayload(dst, src);
 }
 
 // Assignment into a live value: the old payload is released first. Values
