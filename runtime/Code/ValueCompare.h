@@ -24,6 +24,9 @@ namespace NumberCompare
 inline bool Equal(double d, double epsilon) { return std::fabs(d) <= epsilon; }
 inline bool Less(double d, double epsilon) { return d < 0 && d < -epsilon; }
 inline bool Greater(double d, double epsilon) { return d >= 0 && d > epsilon; }
+inline bool NotEqual(double d, double epsilon) { return !Equal(d, epsilon); }
+inline bool NotLess(double d, double epsilon) { return !Less(d, epsilon); }
+inline bool NotGreater(double d, double epsilon) { return !Greater(d, epsilon); }
 
 // The difference of two number values, false when either is not a number
 // or the difference is NaN.
@@ -42,6 +45,15 @@ inline bool Difference(const RValue* left, double right, double* d)
         return false;
     *d = left->real - right;
     return !std::isnan(*d);
+}
+
+// An operator's answer: the relation on the difference of number operands,
+// else the general comparison.
+template <bool (*Relation)(double, double), typename Right>
+inline bool Decide(const RValue* left, Right right, bool (*general)(const RValue*, Right))
+{
+    double d;
+    return Difference(left, right, &d) ? Relation(d, Math_Epsilon) : general(left, right);
 }
 } // namespace NumberCompare
 
@@ -68,66 +80,53 @@ bool RValue_GreaterInt64(const RValue* left, int64_t right);
 
 inline bool RValue_Equal(const RValue* left, const RValue* right)
 {
-    double d;
-    return NumberCompare::Difference(left, right, &d) ? NumberCompare::Equal(d, Math_Epsilon) : RValue_EqualGeneral(left, right);
+    return NumberCompare::Decide<NumberCompare::Equal>(left, right, RValue_EqualGeneral);
 }
 inline bool RValue_Less(const RValue* left, const RValue* right)
 {
-    double d;
-    return NumberCompare::Difference(left, right, &d) ? NumberCompare::Less(d, Math_Epsilon) : RValue_LessGeneral(left, right);
+    return NumberCompare::Decide<NumberCompare::Less>(left, right, RValue_LessGeneral);
 }
 inline bool RValue_LessEqual(const RValue* left, const RValue* right)
 {
-    double d;
-    return NumberCompare::Difference(left, right, &d) ? !NumberCompare::Greater(d, Math_Epsilon) : RValue_LessEqualGeneral(left, right);
+    return NumberCompare::Decide<NumberCompare::NotGreater>(left, right, RValue_LessEqualGeneral);
 }
 inline bool RValue_Greater(const RValue* left, const RValue* right)
 {
-    double d;
-    return NumberCompare::Difference(left, right, &d) ? NumberCompare::Greater(d, Math_Epsilon) : RValue_GreaterGeneral(left, right);
+    return NumberCompare::Decide<NumberCompare::Greater>(left, right, RValue_GreaterGeneral);
 }
 inline bool RValue_GreaterEqual(const RValue* left, const RValue* right)
 {
-    double d;
-    return NumberCompare::Difference(left, right, &d) ? !NumberCompare::Less(d, Math_Epsilon) : RValue_GreaterEqualGeneral(left, right);
+    return NumberCompare::Decide<NumberCompare::NotLess>(left, right, RValue_GreaterEqualGeneral);
 }
 inline bool RValue_EqualInt(const RValue* left, int32_t right)
 {
-    double d;
-    return NumberCompare::Difference(left, right, &d) ? NumberCompare::Equal(d, Math_Epsilon) : RValue_EqualIntGeneral(left, right);
+    return NumberCompare::Decide<NumberCompare::Equal>(left, right, RValue_EqualIntGeneral);
 }
 inline bool RValue_NotEqualInt(const RValue* left, int32_t right)
 {
-    double d;
-    return NumberCompare::Difference(left, right, &d) ? !NumberCompare::Equal(d, Math_Epsilon) : RValue_NotEqualIntGeneral(left, right);
+    return NumberCompare::Decide<NumberCompare::NotEqual>(left, right, RValue_NotEqualIntGeneral);
 }
 inline bool RValue_LessInt(const RValue* left, int32_t right)
 {
-    double d;
-    return NumberCompare::Difference(left, right, &d) ? NumberCompare::Less(d, Math_Epsilon) : RValue_LessIntGeneral(left, right);
+    return NumberCompare::Decide<NumberCompare::Less>(left, right, RValue_LessIntGeneral);
 }
 inline bool RValue_LessEqualInt(const RValue* left, int32_t right)
 {
-    double d;
-    return NumberCompare::Difference(left, right, &d) ? !NumberCompare::Greater(d, Math_Epsilon) : RValue_LessEqualIntGeneral(left, right);
+    return NumberCompare::Decide<NumberCompare::NotGreater>(left, right, RValue_LessEqualIntGeneral);
 }
 inline bool RValue_LessEqualReal(const RValue* left, double right)
 {
-    double d;
-    return NumberCompare::Difference(left, right, &d) ? !NumberCompare::Greater(d, Math_Epsilon) : RValue_LessEqualRealGeneral(left, right);
+    return NumberCompare::Decide<NumberCompare::NotGreater>(left, right, RValue_LessEqualRealGeneral);
 }
 inline bool RValue_GreaterInt(const RValue* left, int32_t right)
 {
-    double d;
-    return NumberCompare::Difference(left, right, &d) ? NumberCompare::Greater(d, Math_Epsilon) : RValue_GreaterIntGeneral(left, right);
+    return NumberCompare::Decide<NumberCompare::Greater>(left, right, RValue_GreaterIntGeneral);
 }
 inline bool RValue_GreaterReal(const RValue* left, double right)
 {
-    double d;
-    return NumberCompare::Difference(left, right, &d) ? NumberCompare::Greater(d, Math_Epsilon) : RValue_GreaterRealGeneral(left, right);
+    return NumberCompare::Decide<NumberCompare::Greater>(left, right, RValue_GreaterRealGeneral);
 }
 inline bool RValue_GreaterEqualInt(const RValue* left, int32_t right)
 {
-    double d;
-    return NumberCompare::Difference(left, right, &d) ? !NumberCompare::Less(d, Math_Epsilon) : RValue_GreaterEqualIntGeneral(left, right);
+    return NumberCompare::Decide<NumberCompare::NotLess>(left, right, RValue_GreaterEqualIntGeneral);
 }

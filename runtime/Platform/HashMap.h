@@ -16,18 +16,9 @@
 // bits of its key into them: keys that differ only in high bits (multiples
 // of a power of two, neighbouring heap objects) still spread over the table.
 
-// The 32-bit finaliser of MurmurHash3: a bijection, so distinct keys never
-// share a full hash.
-inline uint32_t CHashMap_HashInt(int32_t key)
-{
-    auto h = static_cast<uint32_t>(key);
-    h ^= h >> 16;
-    h *= 0x85EBCA6Bu;
-    h ^= h >> 13;
-    h *= 0xC2B2AE35u;
-    h ^= h >> 16;
-    return h;
-}
+// The final mix of MurmurHash3: a bijection, so distinct keys never share a
+// full hash.
+inline uint32_t CHashMap_HashInt(int32_t key) { return MurmurHash3_Finalize(static_cast<uint32_t>(key)); }
 
 inline uint32_t CHashMap_HashInt64(int64_t key)
 {
