@@ -3,6 +3,7 @@
 // and the cameras that rooms load, clone and drop.
 #include "graphics/d3d11/Matrices.h"
 #include "runner/Code/Code_Function.h"
+#include "runtime/Buffer/IBuffer.h"
 #include "runtime/Object/CInstance.h"
 #include "runtime/Object/InstanceTable.h"
 #include "tests/runner/GameDataFixture.h"
@@ -24,6 +25,7 @@
 #include "world/Room/Room_Views.h"
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 using namespace gamedata;
@@ -165,6 +167,53 @@ TEST(CameraFollow, BorderRoomClampAndSpeedRules)
     EXPECT_FLOAT_EQ(Camera_LimitSpeed(100, 0, 4), 96);
     EXPECT_FLOAT_EQ(Camera_LimitSpeed(0, 3, 4), 3);
     EXPECT_FLOAT_EQ(Camera_LimitSpeed(0, 100, -1), 100);
+}
+
+TEST(CameraSave, BlockHoldsEverySlotAndLoadingPlacesCamerasAtTheirIds)
+{
+    CCameraManager saved;
+    saved.AddCamera(new CCamera(), 1);
+    ASSERT_EQ(saved.Capacity(), 2);
+    CCamera& camera = *saved.GetCamera(1);
+    camera.m_viewX = 10;
+    camera.m_viewWidth = 320;
+    camera.m_viewHeight = 240;
+    camera.m_target = 100004;
+    camera.Rebuild();
+    TestValue script = Int32(12);
+    camera.SetEndScript(script.get());
+
+    IBuffer buffer(64, BUFFER_GROW, 1);
+    saved.Serialise(&buffer);
+    // N, slot 0 absent, slot 1 present, then the record: id, six matrices,
+    // nine floats, target, three scripts, two flags.
+    EXPECT_EQ(buffer.m_position, 4 + 4 + 4 + 4 + 6 * 64 + 9 * 4 + 4 + 3 * 4 + 2 * 4);
+    int32_t head[3];
+    std::memcpy(head, buffer.m_pData, sizeof head);
+    EXPECT_EQ(head[0], 2);
+    EXPECT_EQ(head[1], 0);
+    EXPECT_EQ(head[2], 1);
+
+    CCameraManager loaded;
+    loaded.CreateCamera();
+    buffer.m_position = 0;
+    EXPECT_TRUE(loaded.Deserialise(&buffer));
+    EXPECT_EQ(loaded.GetCamera(0), nullptr);
+    const CCamera* back = loaded.GetCamera(1);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->m_viewX, 10);
+    EXPECT_EQ(back->m_target, 100004);
+    EXPECT_EQ(back->m_endScript.real, 12.0);
+    EXPECT_EQ(back->m_beginScript.real, -1.0);
+    EXPECT_EQ(std::memcmp(back->m_view, camera.m_view, sizeof camera.m_view), 0);
+
+    // A record whose id is no slot of its block is dropped.
+    const int32_t bogus = 1 << 30;
+    std::memcpy(buffer.m_pData + 12, &bogus, sizeof bogus);
+    buffer.m_position = 0;
+    EXPECT_TRUE(loaded.Deserialise(&buffer));
+    EXPECT_EQ(loaded.Capacity(), 2);
+    EXPECT_EQ(loaded.GetCamera(1), nullptr);
 }
 
 constexpr int32_t kHero = 0;

@@ -1,6 +1,7 @@
 #include "world/Camera/CCamera.h"
 
 #include "graphics/d3d11/Matrices.h"
+#include "runtime/Buffer/IBuffer.h"
 #include "runner/Run/Run_Event.h"
 #include "runner/Script/Script_Perform.h"
 #include "runtime/Code/MethodCall.h"
@@ -270,6 +271,59 @@ void CCamera::SetEndScript(const RValue* value)
 void CCamera::SetUpdateScript(const RValue* value)
 {
     StoreScript(m_updateScript, value, "camera_set_update_script");
+}
+
+namespace
+{
+template <typename T>
+void Put(IBuffer* buffer, T value)
+{
+    buffer->WriteBlock(&value, sizeof(T), 1);
+}
+
+template <typename T>
+T Take(IBuffer* buffer)
+{
+    T value{};
+    buffer->ReadBlock(&value, sizeof(T), 1);
+    return value;
+}
+
+int32_t SavedScript(const RValue& value)
+{
+    return RValue_GetKind(&value) == VALUE_OBJECT ? -1 : RValue_ToInt32(&value);
+}
+} // namespace
+
+void CCamera::Serialise(IBuffer* buffer) const
+{
+    Put(buffer, m_id);
+    for (const float* m : {m_projection, m_view, m_viewProjection, m_invProjection, m_invView, m_invViewProjection})
+        buffer->WriteBlock(m, sizeof(float), 16);
+    for (float f : {m_viewX, m_viewY, m_viewWidth, m_viewHeight, m_speedX, m_speedY, m_borderX, m_borderY, m_angle})
+        Put(buffer, f);
+    Put(buffer, m_target);
+    for (const RValue* script : {&m_beginScript, &m_endScript, &m_updateScript})
+        Put(buffer, SavedScript(*script));
+    Put(buffer, static_cast<int32_t>(m_is2D));
+    Put(buffer, static_cast<int32_t>(m_dirty));
+}
+
+void CCamera::Deserialise(IBuffer* buffer)
+{
+    m_id = Take<int32_t>(buffer);
+    for (float* m : {m_projection, m_view, m_viewProjection, m_invProjection, m_invView, m_invViewProjection})
+        buffer->ReadBlock(m, sizeof(float), 16);
+    for (float* f : {&m_viewX, &m_viewY, &m_viewWidth, &m_viewHeight, &m_speedX, &m_speedY, &m_borderX, &m_borderY,
+                     &m_angle})
+        *f = Take<float>(buffer);
+    m_target = Take<int32_t>(buffer);
+    for (RValue* script : {&m_beginScript, &m_endScript, &m_updateScript}) {
+        RValue_Destroy(script);
+        RValue_FromReal(script, Take<int32_t>(buffer));
+    }
+    m_is2D = Take<int32_t>(buffer) != 0 ? 1 : 0;
+    m_dirty = Take<int32_t>(buffer) != 0 ? 1 : 0;
 }
 
 void CCamera::CopyTransforms(const CCamera& source)

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+class IBuffer;
+
 class CCamera
 {
 public:
@@ -38,6 +40,9 @@ public:
     void SetUpdateScript(const RValue* value);
     // Matrices, view rectangle and angle of the source.
     void CopyTransforms(const CCamera& source);
+    // The camera record of a game save (a method script is saved as -1).
+    void Serialise(IBuffer* buffer) const;
+    void Deserialise(IBuffer* buffer);
 
     bool IsPerspective() const { return m_projection[11] != 0.0f; }
 

@@ -1,5 +1,6 @@
 #include "world/Camera/CCameraManager.h"
 
+#include "runtime/Buffer/IBuffer.h"
 #include "runtime/GC/GC_Collector.h"
 #include "runtime/Object/CInstance.h"
 #include "world/Camera/CCamera.h"
@@ -211,6 +212,42 @@ void CCameraManager::RoomStart()
     if (m_scriptInstance == nullptr)
         m_scriptInstance = new CInstance(0.0f, 0.0f, 0, Object_InternalIndex(), false);
     BindRoomCameras();
+}
+
+void CCameraManager::Serialise(IBuffer* buffer) const
+{
+    auto put = [buffer](int32_t value) { buffer->WriteBlock(&value, sizeof value, 1); };
+    put(Capacity());
+    for (const CCamera* camera : m_table) {
+        put(camera != nullptr ? 1 : 0);
+        if (camera != nullptr)
+            camera->Serialise(buffer);
+    }
+}
+
+bool CCameraManager::Deserialise(IBuffer* buffer)
+{
+    for (int32_t i = 0; i < Capacity(); ++i)
+        if (const CCamera* camera = m_table[static_cast<size_t>(i)])
+            DestroyCamera(camera->m_id);
+    auto take = [buffer](int32_t* value) { return buffer->ReadBlock(value, sizeof *value, 1) == sizeof *value; };
+    int32_t count = 0;
+    int32_t present = 0;
+    take(&count);
+    // A damaged block ends where the buffer ends, and a camera whose id is
+    // no slot of the block is dropped rather than growing the table to it.
+    for (int32_t i = 0; i < count && take(&present); ++i) {
+        if (present == 0)
+            continue;
+        auto* camera = new CCamera();
+        camera->Deserialise(buffer);
+        if (camera->m_id < 0 || camera->m_id >= count) {
+            delete camera;
+            continue;
+        }
+        AddCamera(camera, camera->m_id);
+    }
+    return true;
 }
 
 void CCameraManager::RoomEnd()

@@ -10,6 +10,7 @@
 
 class CCamera;
 class CInstance;
+class IBuffer;
 class ZqObjectBase;
 struct RoomView;
 
@@ -34,6 +35,10 @@ public:
     void BindRoomCameras();
     void RoomStart();
     void RoomEnd();
+    // The camera block of a game save: the capacity, then per slot a
+    // presence flag and the camera record. Loading replaces every camera.
+    void Serialise(IBuffer* buffer) const;
+    bool Deserialise(IBuffer* buffer);
     CInstance* ScriptInstance() const { return m_scriptInstance; }
     int32_t Capacity() const { return static_cast<int32_t>(m_table.size()); }
     CCamera* Slot(int32_t index) const { return m_table[static_cast<size_t>(index)]; }
