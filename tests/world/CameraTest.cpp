@@ -16,6 +16,7 @@
 #include "world/Camera/CCameraManager.h"
 #include "world/Camera/Camera_Builtins.h"
 #include "world/Camera/Camera_Follow.h"
+#include "world/Camera/Camera_View2D.h"
 #include "world/Object/CollisionTree.h"
 #include "world/Object/ObjectTable.h"
 #include "world/Room/CRoom.h"
@@ -471,6 +472,33 @@ TEST_F(CameraRoomTest, RoomCamerasAreLoadedClonedAndDroppedWithTheirRoom)
     Room_EndRoom(false);
     EXPECT_EQ(manager.GetCamera(clone), nullptr);
     EXPECT_NE(manager.GetCamera(definition), nullptr);
+}
+
+TEST_F(CameraRoomTest, DefaultCameraTakesTheViewAndBecomesActive)
+{
+    Camera_CreateDefault();
+    CCameraManager& manager = CameraManager();
+    const int32_t other = manager.CreateCamera()->m_id;
+    manager.SetActive(other);
+    EXPECT_EQ(View_SetupDefaultCamera(0, 0, 320, 240, 0), manager.GetCamera(other));
+    const CCamera* camera = manager.Active();
+    ASSERT_EQ(camera, manager.GetCamera(g_DefaultCameraId));
+    float view[16];
+    float projection[16];
+    ExpectedOrtho(160, 120, 320, 240, view, projection);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_NEAR(camera->m_view[i], view[i], 1e-4) << i;
+
+    // Another view, then the first again (from the cache): the same matrices.
+    View_SetupDefaultCamera(40, 30, 640, 480, 10);
+    EXPECT_FLOAT_EQ(camera->m_angle, 10);
+    View_SetupDefaultCamera(0, 0, 320, 240, 0);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_NEAR(camera->m_view[i], view[i], 1e-4) << i;
+    EXPECT_FLOAT_EQ(camera->m_viewWidth, 320);
+    EXPECT_FLOAT_EQ(camera->m_angle, 0);
+    const CullingRect& r = Graphics_GetCullingRect();
+    EXPECT_NEAR(r.right, 320.999f, 1e-3);
 }
 
 } // namespace

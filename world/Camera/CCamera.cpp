@@ -29,14 +29,6 @@ void InitScript(RValue& v)
     RValue_FromReal(&v, -1.0);
 }
 
-void Up(float angle, float up[3])
-{
-    const float a = -angle * kDegToRad;
-    up[0] = std::sin(a);
-    up[1] = std::cos(a);
-    up[2] = 0.0f;
-}
-
 // A copy of m inverted; a singular matrix stays as it is.
 void InverseOf(float out[16], const float m[16])
 {
@@ -97,36 +89,34 @@ void CCamera::Update2DFlag()
     m_is2D = flat ? 1 : 0;
 }
 
+void CCamera::SetLookAt(float cx, float cy, float eyeZ, float angle, const float projection[16])
+{
+    const float eye[3] = {cx, cy, eyeZ};
+    const float at[3] = {cx, cy, 0.0f};
+    const float a = -angle * kDegToRad;
+    const float up[3] = {std::sin(a), std::cos(a), 0.0f};
+    float view[16];
+    Matrix_BuildLookAt(view, eye, at, up);
+    SetViewMat(view);
+    SetProjMat(projection);
+}
+
 void CCamera::BuildOrthoView(float cx, float cy)
 {
-    const float eye[3] = {cx, cy, -16000.0f};
-    const float at[3] = {cx, cy, 0.0f};
-    float up[3];
-    Up(m_angle, up);
-    float view[16];
     float projection[16];
-    Matrix_BuildLookAt(view, eye, at, up);
     if (m_viewWidth == 0.0f || m_viewHeight == 0.0f)
         Matrix_Identity(projection);
     else
         Matrix_BuildOrtho(projection, m_viewWidth, m_viewHeight, 0.0f, kOrthoFar);
-    SetViewMat(view);
-    SetProjMat(projection);
+    SetLookAt(cx, cy, -16000.0f, m_angle, projection);
     m_dirty = 0;
 }
 
 void CCamera::BuildPerspectiveView(float cx, float cy)
 {
-    const float eye[3] = {cx, cy, -m_viewWidth};
-    const float at[3] = {cx, cy, 0.0f};
-    float up[3];
-    Up(m_angle, up);
-    float view[16];
     float projection[16];
-    Matrix_BuildLookAt(view, eye, at, up);
     Matrix_BuildPerspective(projection, 1.0f, -m_viewHeight / m_viewWidth, 1.0f, kOrthoFar);
-    SetViewMat(view);
-    SetProjMat(projection);
+    SetLookAt(cx, cy, -m_viewWidth, m_angle, projection);
     m_dirty = 0;
 }
 

@@ -22,6 +22,9 @@ public:
     // inverse, then the 2D flag.
     void SetViewMat(const float m[16]);
     void SetProjMat(const float m[16]);
+    // View from (cx, cy, eyeZ) towards (cx, cy, 0), turned by the angle in
+    // degrees, with that projection.
+    void SetLookAt(float cx, float cy, float eyeZ, float angle, const float projection[16]);
     // Orthographic or perspective view around a centre; both clear dirty.
     void BuildOrthoView(float cx, float cy);
     void BuildPerspectiveView(float cx, float cy);

@@ -13,8 +13,6 @@
 
 namespace
 {
-using Builtin = void (*)(RValue&, ZqObjectBase*, ZqObjectBase*, int, RValue*);
-
 // The default result -1, then the count check; false when the count is wrong.
 bool Start(RValue& result, int argc, int expected, const char* name)
 {
@@ -235,28 +233,33 @@ void F_CameraGetScript(RValue& result, ZqObjectBase*, ZqObjectBase*, int argc, R
 }
 
 // camera_set_view_pos, _size, _speed and _border: two floats into two fields.
-template <float CCamera::*First, float CCamera::*Second, bool MarksDirty>
-void F_CameraSetPair(RValue& result, ZqObjectBase*, ZqObjectBase*, int argc, RValue* args, const char* name)
+struct PairSetter
 {
-    CCamera* camera = CameraArg(result, argc, args, 3, name);
+    const char* name;
+    float CCamera::*first;
+    float CCamera::*second;
+    bool marksDirty;
+};
+
+constexpr PairSetter kPairSetters[] = {
+    {"camera_set_view_pos", &CCamera::m_viewX, &CCamera::m_viewY, true},
+    {"camera_set_view_size", &CCamera::m_viewWidth, &CCamera::m_viewHeight, true},
+    {"camera_set_view_speed", &CCamera::m_speedX, &CCamera::m_speedY, false},
+    {"camera_set_view_border", &CCamera::m_borderX, &CCamera::m_borderY, false},
+};
+
+template <int Index>
+void F_CameraSetPair(RValue& result, ZqObjectBase*, ZqObjectBase*, int argc, RValue* args)
+{
+    const PairSetter& setter = kPairSetters[Index];
+    CCamera* camera = CameraArg(result, argc, args, 3, setter.name);
     if (camera == nullptr)
         return;
-    camera->*First = Arg_GetFloat(args, 1);
-    camera->*Second = Arg_GetFloat(args, 2);
-    if (MarksDirty)
+    camera->*setter.first = Arg_GetFloat(args, 1);
+    camera->*setter.second = Arg_GetFloat(args, 2);
+    if (setter.marksDirty)
         camera->m_dirty = 1;
 }
-
-#define CAMERA_PAIR_SETTER(Fn, First, Second, Dirty, Name)                                                   \
-    void Fn(RValue& result, ZqObjectBase* self, ZqObjectBase* other, int argc, RValue* args)               \
-    {                                                                                                      \
-        F_CameraSetPair<&CCamera::First, &CCamera::Second, Dirty>(result, self, other, argc, args, Name); \
-    }
-CAMERA_PAIR_SETTER(F_CameraSetViewPos, m_viewX, m_viewY, true, "camera_set_view_pos")
-CAMERA_PAIR_SETTER(F_CameraSetViewSize, m_viewWidth, m_viewHeight, true, "camera_set_view_size")
-CAMERA_PAIR_SETTER(F_CameraSetViewSpeed, m_speedX, m_speedY, false, "camera_set_view_speed")
-CAMERA_PAIR_SETTER(F_CameraSetViewBorder, m_borderX, m_borderY, false, "camera_set_view_border")
-#undef CAMERA_PAIR_SETTER
 
 void F_CameraSetViewAngle(RValue& result, ZqObjectBase*, ZqObjectBase*, int argc, RValue* args)
 {
@@ -326,7 +329,7 @@ void F_ViewSet(RValue&, ZqObjectBase* self, ZqObjectBase*, int, RValue* args)
 struct Row
 {
     const char* name;
-    Builtin function;
+    TSLBuiltinFunction function;
     int32_t argumentCount;
 };
 
@@ -345,10 +348,10 @@ constexpr Row kCameraBuiltins[] = {
     {"camera_set_update_script", F_CameraSetScript<Script::Update>, 2},
     {"camera_set_begin_script", F_CameraSetScript<Script::Begin>, 2},
     {"camera_set_end_script", F_CameraSetScript<Script::End>, 2},
-    {"camera_set_view_pos", F_CameraSetViewPos, 3},
-    {"camera_set_view_size", F_CameraSetViewSize, 3},
-    {"camera_set_view_speed", F_CameraSetViewSpeed, 3},
-    {"camera_set_view_border", F_CameraSetViewBorder, 3},
+    {"camera_set_view_pos", F_CameraSetPair<0>, 3},
+    {"camera_set_view_size", F_CameraSetPair<1>, 3},
+    {"camera_set_view_speed", F_CameraSetPair<2>, 3},
+    {"camera_set_view_border", F_CameraSetPair<3>, 3},
     {"camera_set_view_angle", F_CameraSetViewAngle, 2},
     {"camera_set_view_target", F_CameraSetViewTarget, 2},
     {"camera_get_view_mat", F_CameraGetMatrix<true>, 1},

@@ -11,7 +11,6 @@
 namespace
 {
 constexpr double kSameView = 1e-5;
-constexpr float kDegToRad = 0.017453292f;
 
 struct CacheEntry
 {
@@ -54,16 +53,9 @@ CacheEntry& Victim()
 
 void SetupPerspective(float x, float y, float w, float h, float angle, CCamera* camera)
 {
-    const float a = angle * kDegToRad;
-    const float eye[3] = {x + w / 2.0f, y + h / 2.0f, -w};
-    const float at[3] = {x + w / 2.0f, y + h / 2.0f, 0.0f};
-    const float up[3] = {std::sin(-a), std::cos(-a), 0.0f};
-    float view[16];
     float projection[16];
-    Matrix_BuildLookAt(view, eye, at, up);
-    camera->SetViewMat(view);
     Matrix_BuildPerspective(projection, w / w, -h / w, 1.0f, 32000.0f);
-    camera->SetProjMat(projection);
+    camera->SetLookAt(x + w / 2.0f, y + h / 2.0f, -w, angle, projection);
     camera->Apply();
     Graphics_SetViewRegion(x, y, w, h, angle);
 }
