@@ -3,6 +3,7 @@
 // and the cameras that rooms load, clone and drop.
 #include "graphics/d3d11/Matrices.h"
 #include "runner/Code/Code_Function.h"
+#include "runner/Runner/GameData_Header.h"
 #include "runtime/Buffer/IBuffer.h"
 #include "runtime/Object/CInstance.h"
 #include "runtime/Object/InstanceTable.h"
@@ -225,6 +226,7 @@ protected:
     void SetUp() override
     {
         GameDataTest::SetUp();
+        m_savedHeader = g_GameHeader;
         Function_Clear();
         Camera_RegisterBuiltins();
     }
@@ -240,6 +242,8 @@ protected:
         Function_Clear();
         GameDataTest::TearDown();
         g_fFormat2 = false;
+        // Later suites read the header's options as they were.
+        g_GameHeader = m_savedHeader;
     }
 
     // Room 0 (1200 x 600) with view 0 (640 x 480, borders 32, speed 4 across)
@@ -299,6 +303,7 @@ protected:
     }
 
     TestObjects m_objects;
+    GameHeader m_savedHeader;
 };
 
 TEST_F(CameraRoomTest, RegistrationKeepsTheOrderOfTheGroup)
