@@ -4,7 +4,9 @@
 #include "graphics/d3d11/Matrices.h"
 #include "runner/Code/Code_Function.h"
 #include "runner/Runner/GameData_Header.h"
+#include "runner/Run/Run_Event.h"
 #include "runtime/Buffer/IBuffer.h"
+#include "runtime/Code/CScriptRef.h"
 #include "runtime/Object/CInstance.h"
 #include "runtime/Object/InstanceTable.h"
 #include "tests/runner/GameDataFixture.h"
@@ -219,6 +221,18 @@ TEST(CameraSave, BlockHoldsEverySlotAndLoadingPlacesCamerasAtTheirIds)
 }
 
 constexpr int32_t kHero = 0;
+
+// A camera update script standing in for game code: counts its runs and
+// notes the event object it ran under.
+int32_t s_updateRuns = 0;
+int32_t s_updateEventObject = -99;
+
+RValue* CountingUpdate(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+{
+    ++s_updateRuns;
+    s_updateEventObject = g_EventObjectIndex;
+    return result;
+}
 
 class CameraRoomTest : public GameDataTest
 {
@@ -504,6 +518,31 @@ TEST_F(CameraRoomTest, DefaultCameraTakesTheViewAndBecomesActive)
     EXPECT_FLOAT_EQ(camera->m_angle, 0);
     const CullingRect& r = Graphics_GetCullingRect();
     EXPECT_NEAR(r.right, 320.999f, 1e-3);
+}
+
+TEST_F(CameraRoomTest, AnUpdateScriptReplacesFollowingForThatFrame)
+{
+    LoadGame(2);
+    Room_StartRoom(0, true);
+    CCamera* camera = CameraManager().GetCamera(Run_CurrentRoom->m_pViews[0]->cameraId);
+    ASSERT_NE(camera, nullptr);
+    auto* method = new CScriptRef();
+    method->m_pNativeEntry = CountingUpdate;
+    TestValue value = Object(method);
+    camera->SetUpdateScript(value.get());
+    s_updateRuns = 0;
+    Room_UpdateViews();
+    EXPECT_EQ(s_updateRuns, 1);
+    EXPECT_EQ(s_updateEventObject, camera->m_id);
+    EXPECT_FLOAT_EQ(camera->m_viewX, 0);
+
+    TestValue none = Num(-1);
+    camera->SetUpdateScript(none.get());
+    Room_UpdateViews();
+    EXPECT_EQ(s_updateRuns, 1);
+    EXPECT_FLOAT_EQ(camera->m_viewX, 4);
+    value = Num(0);
+    delete method;
 }
 
 } // namespace
