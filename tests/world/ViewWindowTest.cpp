@@ -151,4 +151,14 @@ TEST_F(ViewWindowTest, MaximisedGuiStartsAtTheWindowCorner)
     ExpectGui(30, 20, 0, 0);
 }
 
+TEST_F(ViewWindowTest, WindowRequestsReachTheDisplayReset)
+{
+    Window_SetSize(400, 300);
+    EXPECT_EQ(g_GraphicsDisplay.keepPosition, 1);
+    Window_SetFullscreen(true);
+    EXPECT_EQ(g_GraphicsDisplay.fullscreenRequested, 1);
+    Window_SetFullscreen(false);
+    EXPECT_EQ(g_GraphicsDisplay.fullscreenRequested, 0);
+}
+
 } // namespace
