@@ -256,11 +256,21 @@ void Graphics::CalcViewBounds(float x, float y, float w, float h, float angle)
     r = {x + (w - W) / 2.0f, y + (h - H) / 2.0f, x + (w + W) / 2.0f, y + (h + H) / 2.0f};
 }
 
-void Graphics_SetView2D(float x, float y, float w, float h, float angle)
+void Graphics_SetCullingRect(const CullingRect& rect)
+{
+    g_Transform.cullRect = rect;
+}
+
+void Graphics_SetViewRegion(float x, float y, float w, float h, float angle)
 {
     const float values[5] = {x, y, w, h, angle};
     std::memcpy(g_Transform.view2D, values, sizeof values);
     Graphics::CalcViewBounds(x, y, w, h, angle);
+}
+
+void Graphics_SetView2D(float x, float y, float w, float h, float angle)
+{
+    Graphics_SetViewRegion(x, y, w, h, angle);
     const float a = angle * kDegToRad;
     const float eye[3] = {x + w / 2.0f, y + h / 2.0f, -16000.0f};
     const float target[3] = {x + w / 2.0f, y + h / 2.0f, 0.0f};

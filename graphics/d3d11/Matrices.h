@@ -33,6 +33,10 @@ void SetViewport(int x, int y, int width, int height);
 void CalcViewBounds(float x, float y, float w, float h, float angle);
 } // namespace Graphics
 
+// The culling rectangle as given (the GUI layer's).
+void Graphics_SetCullingRect(const CullingRect& rect);
+// The current view region and its culling rectangle.
+void Graphics_SetViewRegion(float x, float y, float w, float h, float angle);
 void Graphics_SetView2D(float x, float y, float w, float h, float angle);
 
 // World, view and projection as they were before a full-target pass.

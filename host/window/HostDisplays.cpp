@@ -1,5 +1,7 @@
 #include "host/window/HostDisplays.h"
 
+#include "host/window/HostWindow.h"
+
 #include <SDL.h>
 
 int HostDisplays_List(HostRect* rects, int capacity)
@@ -9,10 +11,13 @@ int HostDisplays_List(HostRect* rects, int capacity)
     const int count = SDL_GetNumVideoDisplays();
     int listed = 0;
     for (int i = 0; i < count && listed < capacity; ++i) {
-        SDL_Rect bounds{};
-        if (SDL_GetDisplayBounds(i, &bounds) != 0)
+        int x = 0;
+        int y = 0;
+        int w = 0;
+        int h = 0;
+        if (!HostDisplay_GetBounds(i, &x, &y, &w, &h))
             continue;
-        rects[listed++] = HostRect{bounds.x, bounds.y, bounds.x + bounds.w, bounds.y + bounds.h};
+        rects[listed++] = HostRect{x, y, x + w, y + h};
     }
     return listed;
 }

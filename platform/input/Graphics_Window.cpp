@@ -1,5 +1,6 @@
 #include "platform/input/Graphics_Window.h"
 
+#include "graphics/d3d11/GraphicsDisplay.h"
 #include "graphics/d3d11/WindowResize.h"
 #include "host/window/HostWindow.h"
 #include "host/window/HostWindowShape.h"
@@ -161,6 +162,8 @@ void Window_SetSize(int32_t width, int32_t height)
         pending.countdown = kDisplayResetFrames;
     pending.width = width;
     pending.height = height;
+    // The display reset that follows keeps the window where it is.
+    g_GraphicsDisplay.keepPosition = 1;
     g_WindowState.windowedWidth = width;
     g_WindowState.windowedHeight = height;
     HostWindow_SetClientSize(g_MainWindow.handle, width, height);
@@ -197,6 +200,7 @@ void Window_SetFullscreen(bool on)
         g_WindowState.preFullscreenHeight = Window_GetHeight();
     }
     g_WindowState.fullscreen = on;
+    g_GraphicsDisplay.fullscreenRequested = on ? 1 : 0;
     StartDisplayReset();
 }
 

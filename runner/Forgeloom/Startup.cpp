@@ -48,6 +48,7 @@
 #include "runtime/Platform/MemoryManager.h"
 #include "runtime/Platform/Thread.h"
 #include "runtime/Support/Support_DsTables.h"
+#include "world/Camera/Camera_Builtins.h"
 #include "world/Object/Object_Startup.h"
 #include "world/Room/Room_Startup.h"
 

@@ -3,6 +3,7 @@
 #include "runtime/Code/ReportError.h"
 #include "runtime/Object/CInstance.h"
 #include "runtime/Platform/MemoryManager.h"
+#include "world/Room/Room_Views.h"
 
 #include <cstring>
 
@@ -85,7 +86,7 @@ bool BuiltIn_GetInstanceId(ZqObjectBase*, int32_t arrayIndex, RValue* out)
 // The view being drawn belongs to the room drawing; outside it no view is.
 bool BuiltIn_GetViewCurrent(ZqObjectBase*, int32_t, RValue* out)
 {
-    return BuiltIn_OutReal(out, Run_CurrentRoom != nullptr ? 0.0 : -1.0);
+    return BuiltIn_OutReal(out, Run_CurrentRoom != nullptr ? static_cast<double>(g_ViewCurrent) : -1.0);
 }
 
 bool BuiltIn_GetViewCamera(ZqObjectBase* self, int32_t arrayIndex, RValue* out)

@@ -16,6 +16,7 @@
 #include "runtime/GC/GC_Thread.h"
 #include "runtime/Object/CInstance.h"
 #include "runtime/Object/GCObjectContainer.h"
+#include "world/Camera/CCameraManager.h"
 #include "world/Room/Runner_InternalInstances.h"
 
 #include <algorithm>
@@ -94,6 +95,7 @@ void PushGenerationRoots(int32_t n)
         roots.push_back(debug);
     for (ZqObjectBase* object : roots)
         PushRoot(object);
+    Camera_ForEachScriptObject(PushRoot);
 }
 
 void UpdateMinimumWork()

@@ -4,6 +4,5 @@
 #include <cstdint>
 
 // Corners left-top, right-top, right-bottom, left-bottom as x, y pairs; false
-// when the camera does not exist. Cameras are not kept yet: every id answers
-// false.
+// when the camera does not exist.
 bool Camera_GetViewCorners(int32_t cameraId, float corners[8]);

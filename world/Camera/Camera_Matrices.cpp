@@ -1,11 +1,35 @@
 #include "world/Camera/Camera_Matrices.h"
 
-bool Camera_GetViewProjection(int32_t, float[16])
+#include "world/Camera/CCamera.h"
+#include "world/Camera/CCameraManager.h"
+
+#include <cstring>
+
+namespace
 {
-    return false;
+CCamera* Rebuilt(int32_t cameraId)
+{
+    CCamera* camera = CameraManager().GetCamera(cameraId);
+    if (camera != nullptr && camera->m_dirty)
+        camera->Rebuild();
+    return camera;
+}
+} // namespace
+
+bool Camera_GetViewProjection(int32_t cameraId, float matrix[16])
+{
+    const CCamera* camera = Rebuilt(cameraId);
+    if (camera == nullptr)
+        return false;
+    std::memcpy(matrix, camera->m_viewProjection, 16 * sizeof(float));
+    return true;
 }
 
-bool Camera_GetInvViewProjection(int32_t, float[16])
+bool Camera_GetInvViewProjection(int32_t cameraId, float matrix[16])
 {
-    return false;
+    const CCamera* camera = Rebuilt(cameraId);
+    if (camera == nullptr)
+        return false;
+    std::memcpy(matrix, camera->m_invViewProjection, 16 * sizeof(float));
+    return true;
 }

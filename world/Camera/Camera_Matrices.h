@@ -1,5 +1,5 @@
 // A camera's matrices as other modules read them, rebuilt first when the
-// camera is dirty. Cameras are not kept yet: every id answers false.
+// camera is dirty.
 #pragma once
 
 #include <cstdint>

@@ -5,6 +5,8 @@
 #include "runtime/Code/VMString.h"
 #include "runtime/Platform/MemoryManager.h"
 #include "world/Background/Background_Table.h"
+#include "world/Camera/CCamera.h"
+#include "world/Camera/CCameraManager.h"
 #include "world/Background/CBackground.h"
 #include "world/Room/ImageCursor.h"
 #include "world/Room/Layer_Elements.h"
@@ -153,6 +155,8 @@ bool CRoom::ReadViews(const ChunkReader& chunk, uint32_t listOffset)
         view.vspeed = c.S32(at + 48, "");
         view.object = c.S32(at + 52, "");
         view.angle = 0.0f;
+        if (g_fFormat2)
+            view.cameraId = CameraManager().CreateCameraFromView(view)->m_id;
     });
 }
 

@@ -1,8 +1,11 @@
+#include "runner/Runner/GameData_Header.h"
 #include "runtime/Code/CodeTable.h"
 #include "runtime/Code/VMString.h"
 #include "runtime/Object/CInstance.h"
 #include "runtime/Object/InstanceTable.h"
 #include "runtime/Platform/MemoryManager.h"
+#include "world/Camera/CCamera.h"
+#include "world/Camera/CCameraManager.h"
 #include "world/Instance/InstanceImage.h"
 #include "world/Instance/InstanceObject.h"
 #include "world/Object/CObject.h"
@@ -84,8 +87,11 @@ void CRoom::CopyFrom(const CRoom* source, bool clearFirst, bool createInstances)
         const int32_t surface = view.surfaceId;
         view = *source->m_pViews[i];
         view.surfaceId = surface;
-        // Cameras are not cloned yet: a copied view has none.
-        view.cameraId = -1;
+        // With the layer system each copy has its own clone of the camera.
+        if (g_fFormat2) {
+            const CCamera* clone = CameraManager().CloneCamera(source->m_pViews[i]->cameraId);
+            view.cameraId = clone != nullptr ? clone->m_id : -1;
+        }
     }
     Layer_CopyRoomLayers(this, source);
 

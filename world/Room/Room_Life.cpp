@@ -13,6 +13,8 @@
 #include "runtime/Object/InstanceTable.h"
 #include "runtime/Object/ObjectPool.h"
 #include "runtime/Object/PendingActivation.h"
+#include "world/Camera/CCamera.h"
+#include "world/Camera/CCameraManager.h"
 #include "world/Instance/InstanceObject.h"
 #include "world/Object/CObject.h"
 #include "world/Object/CollisionTree.h"
@@ -22,6 +24,7 @@
 #include "world/Room/Layer_Instances.h"
 #include "world/Room/Layer_Manager.h"
 #include "world/Room/Room_Table.h"
+#include "world/Room/Room_Views.h"
 
 #include <algorithm>
 #include <memory>
@@ -207,6 +210,17 @@ void RunRoomCreationCode(CRoom* room)
     RValue_Free(&result);
 }
 
+// The view cameras learn whether their room stays; non-persistent room
+// copies of cameras go with the room.
+void EndRoomCameras(const CRoom* room)
+{
+    CCameraManager& manager = CameraManager();
+    for (const RoomView* view : room->m_pViews)
+        if (CCamera* camera = manager.GetCamera(view->cameraId))
+            camera->m_persistentRoom = room->m_persistent;
+    if (g_fFormat2)
+        manager.RoomEnd();
+}
 } // namespace
 
 int32_t Room_CurrentIndex()
@@ -249,6 +263,7 @@ void Room_EndRoom(bool gameEnding)
     PendingActivation_Clear();
     CarryPersistentInstances(room);
     Settle(room, true);
+    EndRoomCameras(room);
 
     if (room->m_persistent != 0) {
         Suspend(room);
@@ -282,6 +297,9 @@ void Room_StartRoom(int32_t id, bool firstRoom)
         Resume(slot.get());
     }
     CRoom* room = slot.get();
+    if (g_fFormat2)
+        CameraManager().RoomStart();
+    Room_SetWindowSize();
     if (g_pCollisionTree == nullptr)
         CollisionTree_Rebuild(false);
     room->PrepareLayers();

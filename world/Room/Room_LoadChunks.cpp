@@ -1,7 +1,10 @@
 #include "world/Room/Room_LoadChunks.h"
 
+#include "world/Camera/CCameraManager.h"
+#include "world/Camera/Camera_View2D.h"
+
 // The rooms, room order and counters live in Room_Table.cpp, the backgrounds
-// in world/Background/Background_Table.cpp. Language, tags, cameras and room
+// in world/Background/Background_Table.cpp. Language, tags and room
 // rendering are not read yet: their readers accept the chunk and keep nothing.
 
 bool Language_LoadChunk(const ChunkReader& /*chunk*/)
@@ -16,6 +19,8 @@ bool Tags_LoadChunk(const ChunkReader& /*chunk*/)
 
 void CameraManager_Reset()
 {
+    CameraManager().DestroyAll();
+    Camera_CreateDefault();
 }
 
 void RoomRender_Reset()

@@ -7,8 +7,6 @@ bool Background_InitTextures()
     return true;
 }
 
-void Camera_RegisterBuiltins() {}
-
 void Room_FreeAllAtShutdown()
 {
     Room_FreeAll();

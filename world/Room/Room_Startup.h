@@ -1,4 +1,4 @@
-// Entry points of rooms, backgrounds and cameras that the runner's start-up
+// Entry points of rooms and backgrounds that the runner's start-up
 // and shutdown call.
 #pragma once
 
@@ -6,7 +6,5 @@
 // Backgrounds from the game data draw through their texture page entries
 // and need none of their own.
 bool Background_InitTextures();
-// Registers the camera and view builtins (not built yet: does nothing).
-void Camera_RegisterBuiltins();
 void Room_FreeAllAtShutdown();
 void Background_FreeAllAtShutdown();

@@ -1,9 +1,15 @@
 #include "world/Room/Room_Table.h"
 
+#include "graphics/d3d11/AppSurface_State.h"
+#include "runner/Runner/GameData_Header.h"
+#include "world/Camera/CCamera.h"
+#include "world/Camera/CCameraManager.h"
 #include "world/Room/CRoom.h"
+#include "world/Room/Display_Gui.h"
 #include "world/Room/Room_LoadChunks.h"
 #include "world/Room/Room_Life.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -52,6 +58,9 @@ bool Room_LoadChunk(const ChunkReader& chunk)
         slot.name = std::make_unique<std::string>(room->m_pName != nullptr ? room->m_pName : "");
         slot.room = std::move(room);
     }
+    // Cameras made at run time never take the slots of the rooms' cameras.
+    if (g_fFormat2)
+        CameraManager().SetSearchStart(std::max(0, CameraManager().LastHit()));
     return true;
 }
 
@@ -92,6 +101,8 @@ void Room_ResetTables()
 {
     s_rooms.clear();
     s_order.clear();
+    GUI_ResetSettings();
+    g_AppSurface.portScaleX = g_AppSurface.portScaleY = 1.0f;
 }
 
 void Room_FreeAll()
@@ -212,6 +223,10 @@ int32_t Room_Duplicate(int32_t id)
     slot.room = std::make_unique<CRoom>();
     slot.room->m_ownsRecords = 1;
     slot.room->CopyFrom(source, false, false);
+    // The duplicate is a room definition: its cameras outlive room ends.
+    for (const RoomView* view : slot.room->m_pViews)
+        if (CCamera* camera = CameraManager().GetCamera(view->cameraId))
+            camera->m_roomClone = 0;
     slot.name = std::make_unique<std::string>(name);
     s_rooms.push_back(std::move(slot));
     return newId;
