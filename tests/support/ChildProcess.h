@@ -2,15 +2,22 @@
 // prints, for end-to-end tests of the process entry and start-up.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <sys/types.h>
-#include <utility>
 #include <vector>
 
 struct ChildProcess
 {
     pid_t pid = -1;
     int output = -1; // standard output and standard error, merged
+};
+
+// An environment variable of the child: set to the value, or unset without one.
+struct ChildEnv
+{
+    std::string name;
+    std::optional<std::string> value;
 };
 
 // "brawlmark" in the build tree (BM_BINARY_DIR, else beside the test folder).
@@ -20,7 +27,7 @@ std::string RunnerExecutablePath();
 // settings. Leak detection is off in the child: the system's EGL driver
 // leaks a block when SDL unloads it at exit.
 ChildProcess SpawnChild(const std::vector<std::string>& args, const std::string& workDir,
-                        const std::vector<std::pair<std::string, std::string>>& environment = {});
+                        const std::vector<ChildEnv>& environment = {});
 
 // Reads the child's output into seen until the text appears (true) or the
 // output ends or stays silent for 30 seconds (false).
