@@ -10,7 +10,7 @@ constexpr const char* kUsage =
     "  -game FILE          the game data file to start\n"
     "  -headless           start the game without running frames or showing dialogs\n"
     "  -noaudio            run without an audio device\n"
-    "  -noerrors           log script errors instead of showing the error dialog\n"
+    "  -noerrors           print errors on the terminal without the error dialog\n"
     "  -output FILE        append the runner's log to FILE\n"
     "  -debugoutput FILE   also log the start-up trace, to the terminal and FILE\n"
     "  -minidump           write a crash report when the runner crashes\n"

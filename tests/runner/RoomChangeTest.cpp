@@ -307,6 +307,11 @@ TEST_F(RoomChangeTest, GameEndEndsTheProcessWithItsExitCode)
     ASSERT_TRUE(Function_Find("game_end", index));
     constexpr RunnerTurnSteps kSteps{ChildInit, ChildStartup, ChildFrame, Nothing,
                                      Run_EndGame, Nothing,     Nothing,    Nothing};
+    // The turn reads its command line: one without options, whatever earlier
+    // tests left in the process state.
+    g_RunnerProcess.commandLine = "brawlmark";
+    g_RunnerSettings = RunnerSettings{};
+    g_RunnerSettings.gcEnabled = 0;
     EXPECT_EXIT(
         {
             dup2(STDERR_FILENO, STDOUT_FILENO);
