@@ -20,6 +20,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -351,6 +353,51 @@ TEST_P(GCTest, ObjectMadeDuringAMarkingSliceIsNotFreedByThatCycle)
     Collect();
     EXPECT_EQ(lateProbe->m_pTarget, late);
     EXPECT_EQ(looseProbe->m_pTarget, nullptr);
+}
+
+TEST_P(GCTest, ObjectMovedIntoAMarkedContainerDuringACycleSurvivesIt)
+{
+    // holder -> 500 links, each link -> its own target. A cycle that has
+    // marked the holder but not yet every link is interrupted; then one
+    // target that existed before the cycle moves from its unmarked link into
+    // the marked holder. Only the barrier can report it to the marking.
+    ZqObjectBase* holder = NewStruct();
+    GC_AddToRootContainer(holder);
+    std::vector<ZqObjectBase*> links;
+    for (int i = 0; i < 500; ++i)
+    {
+        ZqObjectBase* link = NewStruct();
+        StoreMember(holder, ("gc_link" + std::to_string(i)).c_str(), link, true);
+        StoreMember(link, "gc_target", NewStruct(), true);
+        links.push_back(link);
+    }
+    Collect();
+    g_GC.targetTime = -1; // every clock check finds the slice over
+    g_GC.minimumWork = 0.0f;
+    g_GC.generationsToCollect = 3;
+    GC_Collect(-1);
+    for (int i = 0; i < 1000 && g_GC.cycleInProgress != 0 && holder->m_markStamp != g_GC.cycle; ++i)
+        GC_Collect(-1);
+    ASSERT_NE(g_GC.cycleInProgress, 0);
+    ASSERT_EQ(holder->m_markStamp, g_GC.cycle);
+    const auto unmarked = std::find_if(links.begin(), links.end(),
+                                       [](const ZqObjectBase* link) { return link->m_markStamp != g_GC.cycle; });
+    ASSERT_NE(unmarked, links.end());
+    ZqObjectBase* link = *unmarked;
+    ZqObjectBase* target = link->GetMemberSlotByName("gc_target")->pObj;
+    ASSERT_NE(target->m_markStamp, g_GC.cycle);
+
+    StoreMember(holder, "gc_moved", target, true);
+    ClearMember(link, "gc_target");
+    CWeakRef* targetProbe = Probe(target);
+    for (int i = 0; i < 1000 && g_GC.cycleInProgress != 0; ++i)
+        GC_Collect(-1);
+    g_GC.targetTime = 100;
+    ASSERT_EQ(g_GC.cycleInProgress, 0);
+    EXPECT_EQ(targetProbe->m_pTarget, target);
+    Collect();
+    EXPECT_EQ(targetProbe->m_pTarget, target);
+    EXPECT_EQ(holder->GetMemberSlotByName("gc_moved")->pObj, target);
 }
 
 TEST_P(GCTest, ChurnOfStructsAndArraysKeepsTheTableAndPoolsFlat)

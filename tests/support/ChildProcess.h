@@ -24,8 +24,8 @@ struct ChildEnv
 std::string RunnerExecutablePath();
 
 // Starts args[0] with the arguments in workDir and the extra environment
-// settings. Leak detection is off in the child: the system's EGL driver
-// leaks a block when SDL unloads it at exit.
+// settings. Leak detection is off in the child: SDL's video subsystem keeps
+// a block it allocates while finding the display when it shuts down.
 ChildProcess SpawnChild(const std::vector<std::string>& args, const std::string& workDir,
                         const std::vector<ChildEnv>& environment = {});
 
