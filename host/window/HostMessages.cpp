@@ -1,5 +1,6 @@
 #include "host/window/HostMessages.h"
 
+#include "host/window/HostKeyboard.h"
 #include "host/window/HostKeys.h"
 #include "host/window/HostWindow.h"
 
@@ -84,6 +85,7 @@ uint32_t ControlCharacterOf(int vk)
 
 void TranslateKey(const SDL_KeyboardEvent& key)
 {
+    HostKeyboard_Note(key.keysym.scancode, key.type == SDL_KEYDOWN);
     const HostKeyEntry entry = HostKeys_FromScancode(key.keysym.scancode);
     if (entry.vk == 0)
         return;
@@ -205,6 +207,8 @@ void TranslateWindowEvent(const SDL_WindowEvent& event)
             Push(activate);
             Push(MessageFor(HostMsg::SetFocus, window));
         } else {
+            // Keys go up unseen while another window has the keyboard.
+            HostKeyboard_Reset();
             Push(MessageFor(HostMsg::KillFocus, window));
             Push(activate);
             Push(app);

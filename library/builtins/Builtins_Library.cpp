@@ -1,7 +1,21 @@
 #include "library/builtins/Builtins_Library.h"
 
-void Builtins_RegisterMath() {}
+#include "library/function/Alarm_Builtins.h"
+#include "library/function/Event_Builtins.h"
+#include "library/function/GameSpeed_Builtins.h"
+#include "library/function/Math_Registration.h"
+
+void Builtins_RegisterMath()
+{
+    Math_RegisterNumbers();
+    Math_RegisterGeometry();
+}
 
 void Builtins_RegisterFile() {}
 
-void Builtins_RegisterMisc() {}
+void Builtins_RegisterMisc()
+{
+    Event_RegisterBuiltins();
+    Alarm_RegisterBuiltins();
+    GameSpeed_RegisterBuiltins();
+}

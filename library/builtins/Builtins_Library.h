@@ -1,5 +1,5 @@
-// The maths, file and miscellaneous builtin groups.
-// Not registered yet: each entry point does nothing until its module is built.
+// The maths, file and miscellaneous builtin groups. The file group registers
+// nothing yet: its module is not built.
 #pragma once
 
 void Builtins_RegisterMath();

@@ -1,5 +1,7 @@
 #include "platform/input/IO_FrameState.h"
 
+#include "platform/input/Window_ViewPorts.h"
+
 InputFrameState g_InputFrame;
 
 namespace {
@@ -63,12 +65,26 @@ bool IO_Wheel_Down(int32_t device)
     return DeviceValid(device) && g_InputFrame.wheelDown[device] != 0;
 }
 
+int32_t IO_GetMouseButton(int32_t device)
+{
+    return DeviceValid(device) ? g_InputFrame.button[device] : 0;
+}
+
+int32_t IO_GetMouseLastButton(int32_t device)
+{
+    return DeviceValid(device) ? g_InputFrame.lastButton[device] : 0;
+}
+
 int32_t IO_DeviceMouseX(int32_t device)
 {
-    return DeviceValid(device) ? g_InputFrame.deviceX[device] : 0;
+    if (!DeviceValid(device))
+        return 0;
+    return Window_ScreenToRoom(g_InputFrame.deviceX[device], g_InputFrame.deviceY[device]).x;
 }
 
 int32_t IO_DeviceMouseY(int32_t device)
 {
-    return DeviceValid(device) ? g_InputFrame.deviceY[device] : 0;
+    if (!DeviceValid(device))
+        return 0;
+    return Window_ScreenToRoom(g_InputFrame.deviceX[device], g_InputFrame.deviceY[device]).y;
 }

@@ -1,6 +1,6 @@
 // Keyboard, mouse and touch input as the window procedure feeds it, and the
-// tables of pointer slots. The input state itself is not kept yet: the feed
-// operations accept their input and do nothing with it.
+// tables of pointer slots. The feed operations write the window-side record
+// (IO_WindowState.h) only.
 #pragma once
 
 #include <cstdint>
@@ -27,12 +27,15 @@ extern PointerSlot g_LivePointerSlots[kPointerSlotCount];
 // Copied from the live table at the start of every main-loop turn.
 extern PointerSlot g_FramePointerSlots[kPointerSlotCount];
 
+// Clears all input state and the frame pointer table, makes the key map the
+// identity, opens the input recording or playback and the virtual keys.
 void IO_Init();
 void IO_Shutdown();
 
+// vk: the key code of the message; repeat: the key was already down.
 void IO_OnKeyDown(int vk, bool repeat);
 void IO_OnKeyUp(int vk);
-// One UTF-16 code unit of typed text.
+// One UTF-16 code unit of typed text; 8 (backspace) deletes the last one.
 void IO_OnChar(uint32_t code);
 // button: 1 left, 2 right, 3 middle, 4 and 5 extra; client coordinates.
 void IO_OnMouseDown(int button, int x, int y);
@@ -42,5 +45,3 @@ void IO_OnWheelUp();
 void IO_OnWheelDown();
 // Touch device d (0 .. 9) moved to (x, y); down tells whether it touches.
 void IO_OnTouchDevice(int device, int x, int y, bool down);
-void IO_ClearKeyboard();
-void IO_ClearMouseDevice(int device);

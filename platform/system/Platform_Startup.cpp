@@ -2,6 +2,4 @@
 
 void EmbeddedBlobs_Init() {}
 
-void WindowState_Reset() {}
-
 void Gestures_FreeAll() {}

@@ -4,6 +4,4 @@
 
 // Builds the table of built-in data blobs.
 void EmbeddedBlobs_Init();
-// Resets the window layer's state.
-void WindowState_Reset();
 void Gestures_FreeAll();

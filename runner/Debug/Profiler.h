@@ -1,12 +1,73 @@
-// The frame profiler. It does not sample yet: shutting it down and freeing
-// it do nothing.
+// The frame profiler: per frame, the time spent in named scopes (runner
+// stages, builtins, game code), kept as a tree of (group, id) nodes with call
+// counts and times. It streams per-frame samples to the remote debugger or
+// writes a summary file ("-profiledump"). Instrumented code opens scopes only
+// while the frame flag is set, so an idle profiler costs one flag test.
 #pragma once
+
+#include <cstdint>
+
+class IBuffer;
+
+// Node groups: the id is a builtin index, a code index or a runner marker.
+enum ProfilerGroup : uint32_t
+{
+    PROFILER_GROUP_BUILTIN = 0,
+    PROFILER_GROUP_CODE = 1,
+    PROFILER_GROUP_RUNNER = 6,
+};
+
+// Runner markers that the frame opens itself.
+enum ProfilerMarker : uint32_t
+{
+    PROFILER_MARKER_ROOM_SPEED_SYNC = 20,
+    PROFILER_MARKER_DO_A_STEP = 21,
+};
+
+// Set while this frame is being profiled; main thread only.
+extern uint8_t g_ProfileFrame;
 
 class Profiler
 {
 public:
+    // At every game start: dump mode with a file (resolved into the save
+    // area when it names no folder), written every interval seconds.
+    static void Init(const char* dumpFile, int32_t intervalSeconds);
+    // Enabling returns the previous frame flag; disabling clears it.
+    static bool SetEnabled(bool enabled);
+    static void SetPaused(bool paused);
+
+    static void FrameBegin();
+    static void FrameEnd();
+    static void StepBegin();
+    static void StepEnd();
+    static void Begin(uint32_t group, uint32_t id);
+    static void End();
+    // The close of a scope: ends the innermost scope when this frame is
+    // profiled, otherwise nothing.
+    static void EndIfEnabled();
+
+    // The collected samples for the debugger, then a fresh start.
+    static void WritePacket(IBuffer* buffer);
+    // Writes the summary file.
+    static void Dump();
     // Writes the final dump in dump mode.
     static void Shutdown();
     // Frees the collected nodes, stack and names.
     static void Free();
+};
+
+// A profiled scope: opened when this frame is profiled, closed at every
+// exit, the unwinding of a script exception included.
+class ProfilerScope
+{
+public:
+    ProfilerScope(uint32_t group, uint32_t id)
+    {
+        if (g_ProfileFrame)
+            Profiler::Begin(group, id);
+    }
+    ~ProfilerScope() { Profiler::EndIfEnabled(); }
+    ProfilerScope(const ProfilerScope&) = delete;
+    ProfilerScope& operator=(const ProfilerScope&) = delete;
 };

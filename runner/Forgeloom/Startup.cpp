@@ -11,6 +11,7 @@
 #include "library/files/Files_Startup.h"
 #include "library/highscore/HighScore_Table.h"
 #include "net/Network/Net_Startup.h"
+#include "platform/input/Graphics_Window.h"
 #include "platform/input/IO_Main.h"
 #include "platform/system/Platform_Startup.h"
 #include "runner/Base/Common.h"

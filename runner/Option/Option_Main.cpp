@@ -1,5 +1,6 @@
 #include "runner/Option/Option_Main.h"
 
+#include "platform/input/Graphics_Window.h"
 #include "runner/Forgeloom/RunnerSettings.h"
 #include "runner/Runner/GameData_Header.h"
 #include "runtime/Code/VMString.h"
@@ -249,6 +250,8 @@ bool OPTN_Load(const ChunkReader& chunk)
     } else if (!ReadOlderLayout(chunk, o, constantsAt)) {
         return false;
     }
+    // The room drawing clears around the application surface with it.
+    Window_SetColour(o.windowColour);
     FreeConstants(o);
     return ReadConstants(chunk, constantsAt, o);
 }

@@ -6,6 +6,7 @@
 #include "graphics/d3d11/WindowResize.h"
 #include "net/Debug/Debug_Poll.h"
 #include "platform/input/VirtualKeys.h"
+#include "runner/Debug/Profiler.h"
 #include "runner/Forgeloom/RunnerSettings.h"
 #include "runner/Run/BufferMutex.h"
 #include "runner/Run/FrameClock.h"
@@ -23,6 +24,7 @@
 #include "runtime/Code/FrameTemp.h"
 #include "runtime/Code/UncaughtException.h"
 #include "runtime/Code/ZqTSLException.h"
+#include "runtime/Platform/JobManager.h"
 
 #include <algorithm>
 
@@ -80,11 +82,15 @@ int64_t ChooseVBlankPacing(int64_t wait, const FrameTarget& target)
 
 void WaitOutFrame(int64_t now, const FrameTarget& target)
 {
-    const int64_t elapsed = now - g_FrameTiming.frameStart;
+    const int64_t overhead = g_ProfileFrame ? g_FrameTiming.profilerOverhead : 0;
+    const int64_t elapsed = now - g_FrameTiming.frameStart - overhead;
     int64_t wait = target.unpaced ? 0 : FramePacing_Wait(target.rate, elapsed);
     if (!g_FrameLimiting)
         return;
     wait = ChooseVBlankPacing(wait, target);
+    ProfilerScope scope(PROFILER_GROUP_RUNNER, PROFILER_MARKER_ROOM_SPEED_SYNC);
+    if (g_pJobManager != nullptr)
+        wait = g_pJobManager->IdleHook(wait);
     if (wait > 0)
         wait = ObjectPools_DrainFor(wait);
     Timing_Sleep(static_cast<uint64_t>(wait), true);
@@ -151,13 +157,18 @@ bool RunLockedFrame()
     {
         ServicePendingResize();
         Graphics::StartFrame();
+        if (g_ProfileFrame)
+            Profiler::StepBegin();
         Run_Step();
+        if (g_ProfileFrame)
+            Profiler::StepEnd();
         VirtualKeys_Draw();
         // A frame that switches rooms is not shown.
         Graphics::EndFrame(g_NewRoom < 0);
         if (Run_ProcessRoomChange())
             return false;
     }
+    Profiler::FrameEnd();
     Debug_Poll();
     return true;
 }
@@ -165,6 +176,7 @@ bool RunLockedFrame()
 int32_t FrameBody()
 {
     FrameTemp_Reset();
+    Profiler::FrameBegin();
     const int64_t now = Timing_GetTime();
     TimeSources_AdvanceRealTime(now - g_FrameTiming.previousCall);
     g_FrameTiming.previousCall = now;
@@ -175,7 +187,10 @@ int32_t FrameBody()
     WaitOutFrame(now, target);
 
     if (!g_RunnerProcess.running)
+    {
+        Profiler::FrameEnd();
         return kDefaultRate;
+    }
     CountFrame();
     if (g_RunnerSettings.wallpaper && SkipCoveredWallpaperFrame())
         return kDefaultRate;

@@ -2,10 +2,13 @@
 
 #include "net/Debug/Debug_Poll.h"
 #include "runner/Base/Console.h"
+#include "runner/Debug/Profiler.h"
+#include "runner/Forgeloom/RunnerSettings.h"
 #include "runner/Run/Run_Frame.h"
 #include "runner/Run/Run_RoomChange.h"
 #include "runner/Run/Run_Step.h"
 #include "runner/Run/Timing.h"
+#include "runner/Runner/GameData_Header.h"
 #include "runner/Variable/Variable_GameState.h"
 #include "runner/Win32/ForgeloomM/MessagePump.h"
 #include "runner/Win32/ForgeloomM/ProcessState.h"
@@ -33,6 +36,11 @@ void Run_Start()
     g_pSecondMainConsole->Output("Entering main loop.\n");
     g_pSecondMainConsole->Output("**********************************.\n");
     g_LastStepTime = Timing_GetTime();
+    if (g_GameHeader.markerByte == 0)
+    {
+        const std::string& dumpFile = g_RunnerSettings.profileDumpFile;
+        Profiler::Init(dumpFile.empty() ? nullptr : dumpFile.c_str(), g_RunnerSettings.profileDumpInterval);
+    }
 }
 
 void Run_FreePersistentStore()

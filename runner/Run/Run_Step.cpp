@@ -6,6 +6,7 @@
 #include "runner/Option/Option_Main.h"
 #include "runner/Run/Run_Animation.h"
 #include "runner/Run/Run_Dispatch.h"
+#include "runner/Run/Run_DispatchHttp.h"
 #include "runner/Run/Run_NewRoom.h"
 #include "runner/Run/Run_Room.h"
 #include "runner/Run/Run_RoomChange.h"
@@ -94,8 +95,8 @@ void EndStepStage()
 constexpr void (*kUpdateStages[])() = {
     BeginStepStage,         Network_Poll,          TimelineStage,          TimeSourceStage,
     Event_DispatchAlarms,   Event_DispatchKeyboard, Event_DispatchJoystick, Event_DispatchMouse,
-    StepStage,              MotionStage,           Event_DispatchBoundary, Event_DispatchCollisions,
-    EndStepStage,
+    StepStage,              MotionStage,           Event_DispatchBoundary, Event_DispatchHttp,
+    Event_DispatchCollisions, EndStepStage,
 };
 
 void ApplyObjectChange(CInstance* instance)

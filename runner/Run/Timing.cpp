@@ -58,6 +58,11 @@ int64_t Timing_GetTime()
     return s_pSource->tickMilliseconds() * 1000 - s_origin;
 }
 
+int64_t Timing_GetStartReading()
+{
+    return s_origin;
+}
+
 void Timing_PreciseSleep(int64_t us, bool precise)
 {
     if (us <= 0)

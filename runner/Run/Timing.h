@@ -22,6 +22,9 @@ const TimingSource& Timing_SystemSource();
 void Timing_Init();
 // Microseconds since Timing_Init.
 int64_t Timing_GetTime();
+// The raw reading (counter ticks, or microseconds of the tick clock) that
+// Timing_Init took as the origin; randomise mixes it into its seed.
+int64_t Timing_GetStartReading();
 
 // Waits us microseconds (at most 3 s). Precise: a coarse sleep that stops one
 // sleep margin early, then a spin that pumps messages until the end is reached.

@@ -1,12 +1,13 @@
 // The game-wide builtin variables: script arguments, constants, the game's
 // identity and folders, clocks and dates, and the rows whose state belongs
-// to the input, display and audio modules. Until those modules provide
-// their state, their rows read the neutral value (0, -1 where the state is
+// to the input, display and audio modules. Until the display and audio
+// modules provide their state, their rows read the neutral value (0, -1 where the state is
 // an id, an empty string for texts) and ignore writes. The room rows are in
 // Variable_BuiltIn_Room, the score, lives and caption rows in
 // Variable_GameState.
 #include "runner/Variable/Variable_BuiltIn_Rows.h"
 
+#include "platform/input/IO_Variables.h"
 #include "runner/Base/Console.h"
 #include "runner/Run/Run_Dispatch.h"
 #include "runner/Run/Run_Event.h"
@@ -277,14 +278,14 @@ const BuiltinVariableRow kGameRows[] = {
     {"view_surface_id", BuiltIn_GetViewField<int32_t, &RoomView::surfaceId>,
      BuiltIn_SetViewField<int32_t, &RoomView::surfaceId, RoomStore::Rounded>},
     {"view_camera", BuiltIn_GetViewCamera, BuiltIn_SetViewField<int32_t, &RoomView::cameraId, RoomStore::Rounded>},
-    {"mouse_x", BuiltIn_GetZero, nullptr},
-    {"mouse_y", BuiltIn_GetZero, nullptr},
-    {"mouse_button", BuiltIn_GetZero, BuiltIn_SetIgnored},
-    {"mouse_lastbutton", BuiltIn_GetZero, BuiltIn_SetIgnored},
-    {"keyboard_key", BuiltIn_GetZero, BuiltIn_SetIgnored},
-    {"keyboard_lastkey", BuiltIn_GetZero, BuiltIn_SetIgnored},
-    {"keyboard_lastchar", BuiltIn_GetEmptyString, BuiltIn_SetIgnored},
-    {"keyboard_string", BuiltIn_GetEmptyString, BuiltIn_SetIgnored},
+    {"mouse_x", IO_GetMouseX, nullptr},
+    {"mouse_y", IO_GetMouseY, nullptr},
+    {"mouse_button", IO_GetMouseButtonVariable, IO_SetMouseButton},
+    {"mouse_lastbutton", IO_GetMouseLastButtonVariable, IO_SetMouseLastButton},
+    {"keyboard_key", IO_GetCurrentKey, IO_SetCurrentKey},
+    {"keyboard_lastkey", IO_GetLastKey, IO_SetLastKey},
+    {"keyboard_lastchar", IO_GetLastChar, IO_SetLastChar},
+    {"keyboard_string", IO_GetKeyboardString, IO_SetKeyboardString},
     {"cursor_sprite", BuiltIn_GetCursorSprite, BuiltIn_SetCursorSprite},
     {"show_score", BuiltIn_GetShowScore, BuiltIn_SetShowScore},
     {"show_lives", BuiltIn_GetShowLives, BuiltIn_SetShowLives},

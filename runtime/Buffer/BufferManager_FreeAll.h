@@ -1,6 +1,9 @@
-// Shutdown of the script buffer table.
+// Freeing the buffers of the script buffer table.
 #pragma once
 
-// Deletes every buffer and clears every slot. The table is not in place yet:
-// there is nothing to delete.
+#include <cstdint>
+
+// Deletes the buffer in a valid slot and clears the slot.
+void BufferManager_Free(int32_t index);
+// Deletes every buffer and clears every slot.
 void BufferManager_FreeAll();

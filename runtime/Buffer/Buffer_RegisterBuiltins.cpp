@@ -1,3 +1,10 @@
 #include "runtime/Buffer/Buffer_RegisterBuiltins.h"
 
-void Buffer_RegisterBuiltins() {}
+#include "runner/Run/BufferMutex.h"
+#include "runtime/Buffer/Buffer_Builtins.h"
+
+void Buffer_RegisterBuiltins()
+{
+    BufferMutex_Get();
+    Function_AddRows(g_BufferBuiltins, g_BufferBuiltinCount, 1);
+}

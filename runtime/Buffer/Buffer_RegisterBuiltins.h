@@ -1,5 +1,5 @@
 // The buffer builtins, with the buffer table's locks.
-// Not registered yet: each entry point does nothing until its module is built.
 #pragma once
 
+// Creates "g_pBufferMutex", then registers the buffer builtins in order.
 void Buffer_RegisterBuiltins();

@@ -1,6 +1,7 @@
 #include "runtime/Function/Function_DsBuiltin.h"
 
 #include "runtime/Code/ArgGetters.h"
+#include "runtime/Platform/MemoryManager.h"
 #include "runtime/Support/Support_DsTables.h"
 #include "runtime/Support/Support_DsValue.h"
 
@@ -21,6 +22,25 @@ void DsResult_String(RValue& result, const char* text)
     RValue_Destroy(&result);
     result.flags = 0;
     RValue_InitString(&result, text != nullptr ? text : "");
+}
+
+void DsResult_CopyOutIf(RValue& result, const RValue* value)
+{
+    if (value != nullptr)
+        DsResult_CopyOut(result, value);
+}
+
+void DsResult_MoveOut(RValue& result, RValue* removed)
+{
+    RValue_Destroy(&result);
+    result = *removed;
+    result.kind &= ~DS_MARKS_MASK;
+}
+
+void DsResult_Text(RValue& result, char* text)
+{
+    DsResult_String(result, text);
+    MemoryManager::Free(text);
 }
 
 void DsResult_CopyOut(RValue& result, const RValue* value)

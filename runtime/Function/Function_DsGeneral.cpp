@@ -11,7 +11,6 @@ void ds_set_precision(RValue&, ZqObjectBase*, ZqObjectBase*, int, RValue* args)
     g_DsEpsilon = std::fabs(Arg_GetReal(args, 0));
 }
 
-// Grids keep their table with the grid class; until it exists no grid index is live.
 void ds_exists(RValue& result, ZqObjectBase*, ZqObjectBase*, int, RValue* args)
 {
     const int32_t index = Arg_GetInt32(args, 0);
@@ -31,6 +30,9 @@ void ds_exists(RValue& result, ZqObjectBase*, ZqObjectBase*, int, RValue* args)
         break;
     case DS_KIND_QUEUE:
         live = g_DsQueues.Get(index) != nullptr;
+        break;
+    case DS_KIND_GRID:
+        live = g_DsGrids.Get(index) != nullptr;
         break;
     case DS_KIND_PRIORITY:
         live = g_DsPriorities.Get(index) != nullptr;

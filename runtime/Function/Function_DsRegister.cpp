@@ -1,12 +1,20 @@
 #include "runtime/Function/Function_DsRegister.h"
 
 #include "runtime/Function/Function_DsGeneral.h"
+#include "runtime/Function/Function_DsGrid.h"
 #include "runtime/Function/Function_DsList.h"
 #include "runtime/Function/Function_DsMap.h"
+#include "runtime/Function/Function_DsPriority.h"
+#include "runtime/Function/Function_DsQueue.h"
+#include "runtime/Function/Function_DsStack.h"
 
 void DS_RegisterBuiltins()
 {
     Function_AddRows(g_DsGeneralBuiltins, g_DsGeneralBuiltinCount, 1);
+    Function_AddRows(g_DsStackBuiltins, g_DsStackBuiltinCount, 1);
+    Function_AddRows(g_DsQueueBuiltins, g_DsQueueBuiltinCount, 1);
     Function_AddRows(g_DsListBuiltins, g_DsListBuiltinCount, 1);
     Function_AddRows(g_DsMapBuiltins, g_DsMapBuiltinCount, 1);
+    Function_AddRows(g_DsPriorityBuiltins, g_DsPriorityBuiltinCount, 1);
+    Function_AddRows(g_DsGridBuiltins, g_DsGridBuiltinCount, 1);
 }

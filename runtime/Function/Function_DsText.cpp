@@ -1,25 +1,14 @@
 #include "runtime/Function/Function_DsText.h"
 
 #include "runtime/Code/ArgGetters.h"
-#include "runtime/Platform/MemoryManager.h"
 #include "runtime/Support/Support_DsTables.h"
 #include "runtime/Support/Support_DsTextList.h"
 #include "runtime/Support/Support_DsTextMap.h"
 
-namespace
-{
-// Hands a written text to the result and frees it.
-void ResultFromText(RValue& result, char* text)
-{
-    DsResult_String(result, text);
-    MemoryManager::Free(text);
-}
-} // namespace
-
 void ds_list_write(RValue& result, ZqObjectBase*, ZqObjectBase*, int, RValue* args)
 {
     if (CDS_List* list = DsArg_List(args, 0))
-        ResultFromText(result, DsList_WriteText(list));
+        DsResult_Text(result, DsList_WriteText(list));
 }
 
 void ds_list_read(RValue&, ZqObjectBase*, ZqObjectBase*, int argc, RValue* args)
@@ -27,7 +16,7 @@ void ds_list_read(RValue&, ZqObjectBase*, ZqObjectBase*, int argc, RValue* args)
     CDS_List* list = DsArg_List(args, 0);
     if (list == nullptr)
         return;
-    const bool legacy = argc > 2 && Arg_GetInt32(args, 2) > 0;
+    const bool legacy = DsArg_LegacyFlag(argc, args);
     if (const char* text = Arg_GetString(args, 1))
         DsList_ReadText(list, text, legacy);
 }
@@ -36,7 +25,7 @@ void ds_map_write(RValue& result, ZqObjectBase*, ZqObjectBase*, int, RValue* arg
 {
     DsLock lock;
     if (CDS_Map* map = DsArg_Map(args, 0))
-        ResultFromText(result, DsMap_WriteText(map));
+        DsResult_Text(result, DsMap_WriteText(map));
 }
 
 void ds_map_read(RValue&, ZqObjectBase*, ZqObjectBase*, int argc, RValue* args)

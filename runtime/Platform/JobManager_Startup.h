@@ -1,7 +1,6 @@
 // Creation of the one job manager by the start-up sequence: the manager,
-// its workers and their threads. The workers are not in place yet, so no
-// manager is made and every job runs where it is asked for.
+// its workers and their threads.
 #pragma once
 
-// Creates g_pJobManager and starts its workers.
+// Creates g_pJobManager and starts its workers, once per process.
 void JobManager_Start();

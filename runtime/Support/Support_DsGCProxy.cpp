@@ -3,6 +3,7 @@
 #include "runtime/Code/GC_RootStack.h"
 #include "runtime/GC/GC_MarkStack.h"
 #include "runtime/Object/GCObjectContainer.h"
+#include "runtime/Support/Support_DsGrid.h"
 #include "runtime/Support/Support_DsList.h"
 #include "runtime/Support/Support_DsMap.h"
 #include "runtime/Support/Support_DsPriority.h"
@@ -53,6 +54,12 @@ bool DS_GCProxy::MarkForGC(uint32_t* markBitmap, int32_t bitmapWords)
     {
         const auto* queue = static_cast<CDS_Queue*>(m_pDS);
         MarkValues(queue->m_pItems, queue->m_head, queue->m_tail, this);
+        break;
+    }
+    case DS_KIND_GRID:
+    {
+        const auto* grid = static_cast<CDS_Grid*>(m_pDS);
+        MarkValues(grid->m_pCells, 0, static_cast<int32_t>(grid->CellCount()), this);
         break;
     }
     case DS_KIND_PRIORITY:

@@ -2,6 +2,7 @@
 
 #include "runtime/Code/ReportError.h"
 #include "runtime/Platform/Mutex.h"
+#include "runtime/Support/Support_DsGrid.h"
 #include "runtime/Support/Support_DsList.h"
 #include "runtime/Support/Support_DsMap.h"
 #include "runtime/Support/Support_DsPriority.h"
@@ -13,6 +14,7 @@ DsTable<CDS_List> g_DsLists;
 DsTable<CDS_Stack> g_DsStacks;
 DsTable<CDS_Queue> g_DsQueues;
 DsTable<CDS_Priority> g_DsPriorities;
+DsTable<CDS_Grid> g_DsGrids;
 
 namespace
 {
@@ -59,6 +61,19 @@ CDS_Priority** DsPriority_GetPool(int32_t* length)
     return g_DsPriorities.slots;
 }
 
+CDS_Grid** DsGrid_GetPool(int32_t* length)
+{
+    *length = g_DsGrids.length;
+    return g_DsGrids.slots;
+}
+
+int32_t DsGrid_Create(int32_t width, int32_t height)
+{
+    const int32_t index = g_DsGrids.AllocIndex();
+    g_DsGrids.slots[index] = new CDS_Grid(width, height);
+    return index;
+}
+
 int32_t DsMap_AllocIndex()
 {
     DsLock lock;
@@ -72,6 +87,7 @@ int32_t DsMap_CountInfo(int32_t* highest, int32_t* length) { return g_DsMaps.Cou
 int32_t DsStack_CountInfo(int32_t* highest, int32_t* length) { return g_DsStacks.CountInfo(highest, length); }
 int32_t DsQueue_CountInfo(int32_t* highest, int32_t* length) { return g_DsQueues.CountInfo(highest, length); }
 int32_t DsPriority_CountInfo(int32_t* highest, int32_t* length) { return g_DsPriorities.CountInfo(highest, length); }
+int32_t DsGrid_CountInfo(int32_t* highest, int32_t* length) { return g_DsGrids.CountInfo(highest, length); }
 
 void DS_ReportMissing() { ReportError_Plain("Data structure with index does not exist."); }
 
@@ -86,6 +102,8 @@ void DS_FreeAll()
         g_DsStacks.Destroy(i);
     for (int32_t i = 0; i < g_DsQueues.length; ++i)
         g_DsQueues.Destroy(i);
+    for (int32_t i = 0; i < g_DsGrids.length; ++i)
+        g_DsGrids.Destroy(i);
     for (int32_t i = 0; i < g_DsPriorities.length; ++i)
         g_DsPriorities.Destroy(i);
 }

@@ -14,6 +14,7 @@ class CDS_Map;
 class CDS_Queue;
 class CDS_Stack;
 class CDS_Priority;
+class CDS_Grid;
 
 template <typename T>
 struct DsTable
@@ -76,6 +77,7 @@ extern DsTable<CDS_List> g_DsLists;
 extern DsTable<CDS_Stack> g_DsStacks;
 extern DsTable<CDS_Queue> g_DsQueues;
 extern DsTable<CDS_Priority> g_DsPriorities;
+extern DsTable<CDS_Grid> g_DsGrids;
 
 // "DsMutex": named, re-entrant, created on first use on the C heap.
 void DsMutex_Lock();
@@ -99,16 +101,20 @@ CDS_List* DsList_Get(int32_t index);
 CDS_Stack** DsStack_GetPool(int32_t* length);
 CDS_Queue** DsQueue_GetPool(int32_t* length);
 CDS_Priority** DsPriority_GetPool(int32_t* length);
+CDS_Grid** DsGrid_GetPool(int32_t* length);
 
 // A free index; the caller stores its new container there.
 int32_t DsMap_AllocIndex();
 int32_t DsList_AllocIndex();
+// A free grid index holding a new grid of the size; no lock.
+int32_t DsGrid_Create(int32_t width, int32_t height);
 
 int32_t DsList_CountInfo(int32_t* highest, int32_t* length);
 int32_t DsMap_CountInfo(int32_t* highest, int32_t* length);
 int32_t DsStack_CountInfo(int32_t* highest, int32_t* length);
 int32_t DsQueue_CountInfo(int32_t* highest, int32_t* length);
 int32_t DsPriority_CountInfo(int32_t* highest, int32_t* length);
+int32_t DsGrid_CountInfo(int32_t* highest, int32_t* length);
 
 // The error of every ds builtin given an index that names no structure.
 void DS_ReportMissing();

@@ -6,13 +6,20 @@
 #include "runner/Run/Run_Frame.h"
 #include "runner/Run/Run_RoomChange.h"
 #include "runner/Run/TestHooks.h"
+#include "runner/Win32/ForgeloomM/MainWindow.h"
+#include "runner/Win32/ForgeloomM/MessagePump.h"
 #include "runner/Win32/ForgeloomM/ProcessState.h"
 #include "world/Room/Room_Life.h"
 
 #include "tests/gamerun/ProbeGame.h"
 #include "tests/support/ScopedTempDir.h"
 
+#include <SDL.h>
+#include <cstdio>
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
 
 namespace {
 
@@ -86,6 +93,68 @@ TEST(GameRun, EventsRunInStepOrderAlarmsFireOnTimeAndRecursionStopsAtItsDepth)
     EndProbe();
 }
 
+// A key event pushed into SDL for the game's window.
+void PushKey(bool down, SDL_Scancode scancode)
+{
+    SDL_Event event{};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.windowID = SDL_GetWindowID(HostWindow_Sdl(g_MainWindow.handle));
+    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.scancode = scancode;
+    SDL_PushEvent(&event);
+}
+
+// Main-loop turns: the frame, then the window messages.
+void RunTurns(int32_t turns)
+{
+    for (int32_t i = 0; i < turns; ++i) {
+        Run_PacedFrame();
+        ProcessMessages();
+    }
+}
+
+// Key presses pushed into the window over several steps, then the first
+// instance's line of the dump.
+std::string WalkAndDump(const std::vector<std::pair<SDL_Scancode, bool>>& keys, int32_t turnsAfterEach)
+{
+    for (const auto& [scancode, down] : keys) {
+        PushKey(down, scancode);
+        ProcessMessages();
+        RunTurns(turnsAfterEach);
+    }
+    const std::string dump = TestHooks_DumpInstances();
+    return dump.substr(0, dump.find('\n'));
+}
+
+// In a child process of its own: a second start-up in one process does not
+// enter the room again.
+TEST(GameRunDeathTest, ArrowKeysPushedIntoTheWindowMoveTheInstance)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            g_ProbeRecursionFrame = -1;
+            RunProbe(1);
+            g_RunnerProcess.mainThreadId = static_cast<int32_t>(gettid());
+            TestHooks_SetUnpacedFrames(true);
+            ProcessMessages();
+            // Right held for five steps: 5 x 4 pixels.
+            const std::string right = WalkAndDump({{SDL_SCANCODE_RIGHT, true}}, 5);
+            const std::string rightUp = WalkAndDump({{SDL_SCANCODE_RIGHT, false}}, 3);
+            // Both arrows cancel out, then left alone for two steps.
+            PushKey(true, SDL_SCANCODE_RIGHT);
+            const std::string both = WalkAndDump({{SDL_SCANCODE_LEFT, true}}, 2);
+            const std::string left = WalkAndDump({{SDL_SCANCODE_RIGHT, false}}, 2);
+            WalkAndDump({{SDL_SCANCODE_LEFT, false}}, 1);
+            std::fprintf(stderr, "%s|%s|%s|%s\n", right.c_str(), rightUp.c_str(), both.c_str(), left.c_str());
+            TestHooks_SetUnpacedFrames(false);
+            EndProbe();
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0),
+        "^100001 0 30 10 [^|]*[|]100001 0 30 10 [^|]*[|]100001 0 30 10 [^|]*[|]100001 0 22 10 ");
+}
+
 TEST(GameRunDeathTest, UncaughtRecursionEndsTheProcessWithTheError)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -98,6 +167,31 @@ TEST(GameRunDeathTest, UncaughtRecursionEndsTheProcessWithTheError)
         },
         [](int status) { return WIFEXITED(status) && WEXITSTATUS(status) != 0; },
         "PerformEvent recursion depth failure");
+}
+
+TEST(GameRun, ProfileDumpOptionWritesTheSummaryAtShutdown)
+{
+    ScopedTempDir dumpDir;
+    const std::string dumpFile = (dumpDir.Path() / "profile.txt").string();
+    g_RunnerSettings.profileDumpFile = dumpFile;
+    g_RunnerSettings.profileDumpInterval = 0;
+    g_ProbeRecursionFrame = -1;
+    RunProbe(3);
+    EndProbe();
+    g_RunnerSettings.profileDumpFile.clear();
+
+    std::ifstream in(dumpFile);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    ASSERT_GE(lines.size(), 9u);
+    EXPECT_NE(lines[0].find("probe.win (Win32)"), std::string::npos) << lines[0];
+    EXPECT_EQ(lines[1], "Frame Count:                   3");
+    EXPECT_EQ(lines[6].rfind("CALL ", 0), 0u);
+    bool step = false;
+    for (const std::string& line : lines)
+        step = step || (line.rfind("[DoAStep] ", 0) == 0 && line.substr(line.size() - 5) == "1.000");
+    EXPECT_TRUE(step) << "no step line with one call per frame";
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "tests/gamerun/ProbeGame.h"
 
 #include "game/Module/GameModule_FillDescriptor.h"
+#include "platform/input/IO_Builtins.h"
 #include "runner/Script/GameModule.h"
 #include "runner/Run/Run_Event.h"
 #include "runtime/Code/ZqTSLException.h"
@@ -8,6 +9,7 @@
 #include "tools/gamedata/GameDataChunks.h"
 #include "tools/gamedata/GameDataObjects.h"
 #include "tools/gamedata/GameDataRooms.h"
+#include "world/Instance/InstanceMotion.h"
 
 #include <algorithm>
 
@@ -69,9 +71,31 @@ void RaiseRunaway(ZqObjectBase* self, ZqObjectBase* other)
     }
 }
 
+// keyboard_check(key), as translated code calls the builtin.
+bool KeyHeld(int32_t key)
+{
+    RValue argument;
+    RValue_FromReal(&argument, key);
+    RValue result;
+    RValue_InitUnset(&result);
+    F_KeyboardCheck(result, nullptr, nullptr, 1, &argument);
+    return result.v64 != 0;
+}
+
+// The arrow keys move the instance 4 pixels a step.
+void WalkWithArrows(CInstance* instance)
+{
+    constexpr int32_t kLeft = 37;
+    constexpr int32_t kRight = 39;
+    const float dx = (KeyHeld(kRight) ? 4.0f : 0.0f) - (KeyHeld(kLeft) ? 4.0f : 0.0f);
+    if (dx != 0.0f)
+        Instance_SetPosition(instance, instance->m_x + dx, instance->m_y);
+}
+
 void Step(ZqObjectBase* self, ZqObjectBase* other)
 {
     Log(self, "step");
+    WalkWithArrows(static_cast<CInstance*>(self));
     if (g_ProbeFrame == g_ProbeRecursionFrame && static_cast<CInstance*>(self)->m_id == 100001)
         RaiseRunaway(self, other);
 }
@@ -132,6 +156,8 @@ std::string ProbeGame_Write(const std::string& dir)
     h.projectName = "Probe";
     h.displayName = "Probe";
     h.roomOrder = {0};
+    // Marker byte clear: the run sets up the profiler ("-profiledump").
+    h.markerByte = 0;
     WriteHeader(w, h);
     WriteOptions(w, OptionsDesc{});
     w.AddStringTable();

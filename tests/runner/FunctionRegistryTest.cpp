@@ -162,12 +162,18 @@ TEST_F(FunctionRegistryTest, RegistrationRunsTheGroupsInOrderWithTheirLabels)
               std::string::npos)
         << log;
 
-    // The data-structure group: the general pair, then the lists, then the maps.
+    // The data-structure group: the general pair, then stacks (11), queues
+    // (12), lists (23), maps (32), priority queues (16) and grids (40).
     int32_t precision = Find("ds_set_precision");
     ASSERT_GE(precision, 0);
     EXPECT_EQ(Find("ds_exists"), precision + 1);
-    EXPECT_EQ(Find("ds_list_create"), precision + 2);
-    EXPECT_LT(Find("ds_list_create"), Find("ds_map_create"));
+    EXPECT_EQ(Find("ds_stack_create"), precision + 2);
+    EXPECT_EQ(Find("ds_queue_create"), precision + 13);
+    EXPECT_EQ(Find("ds_list_create"), precision + 25);
+    EXPECT_EQ(Find("ds_map_create"), precision + 48);
+    EXPECT_EQ(Find("ds_priority_create"), precision + 80);
+    EXPECT_EQ(Find("ds_grid_create"), precision + 96);
+    EXPECT_EQ(Find("ds_grid_sort"), precision + 135);
     EXPECT_GT(Find("ds_map_find_last"), Find("ds_map_create"));
     EXPECT_EQ(g_pBuiltinFunctions[precision].trailing, -1);
     // The script-object runtime's internal names come with the "Tallow.." group, after the data structures.

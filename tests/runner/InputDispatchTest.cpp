@@ -1,12 +1,21 @@
+#include "host/window/HostWindow.h"
 #include "platform/input/IO_FrameState.h"
+#include "platform/input/IO_Main.h"
+#include "platform/input/IO_Update.h"
 #include "platform/input/Input_Dispatch.h"
 #include "platform/input/Window_Visible.h"
 #include "runner/Run/Run_Event.h"
 #include "runner/Runner/GameData_Header.h"
+#include "runner/Win32/ForgeloomM/MainWindow.h"
+#include "runner/Win32/ForgeloomM/MessagePump.h"
+#include "runner/Win32/ForgeloomM/ProcessState.h"
 #include "world/Object/BoundingBox.h"
 
 #include "tests/runner/EventTestWorld.h"
 #include "tests/world/TestMaskSprites.h"
+
+#include <SDL.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -206,6 +215,46 @@ TEST_F(InputDispatch, MouseEventsFollowTheButtonsAndThePosition)
             expected.push_back(e.substr(0, e.size() - 1) + (e.back() == 'U' ? under : away));
         EXPECT_EQ(s_log, expected);
     }
+}
+
+TEST_F(InputDispatch, AButtonPressedInTheWindowFiresTheLocalAndTheGlobalEvents)
+{
+    const int32_t object = AddObject();
+    for (int32_t subtype : {4, 53, 60, 61})
+        AddEvent(object, EVENT_MOUSE, subtype, Log);
+    PrepareEvents();
+    const std::string under = Id(AddShaped(object, 20, 20));
+    const std::string away = Id(AddShaped(object, 60, 60));
+
+    ASSERT_TRUE(HostVideo_Init()) << HostVideo_LastError();
+    g_RunnerProcess.mainThreadId = static_cast<int32_t>(gettid());
+    g_MainWindow.handle = HostWindow_Create("mouse", 0, 0, 100, 100, HostWindowStyle{}, WindowProc);
+    ASSERT_NE(g_MainWindow.handle, nullptr) << HostVideo_LastError();
+    IO_Init();
+    // The first step's update; the window side starts from it.
+    ProcessMessages();
+    IO_Update();
+    const Uint32 windowId = SDL_GetWindowID(HostWindow_Sdl(g_MainWindow.handle));
+    SDL_Event events[3] = {};
+    events[0].type = SDL_MOUSEMOTION;
+    events[0].motion = {SDL_MOUSEMOTION, 0, windowId, 0, 0, 25, 25, 0, 0};
+    events[1].type = SDL_MOUSEBUTTONDOWN;
+    events[1].button = {SDL_MOUSEBUTTONDOWN, 0, windowId, 0, SDL_BUTTON_LEFT, SDL_PRESSED, 1, 0, 25, 25};
+    events[2].type = SDL_MOUSEWHEEL;
+    events[2].wheel.type = SDL_MOUSEWHEEL;
+    events[2].wheel.windowID = windowId;
+    events[2].wheel.y = 1;
+    for (SDL_Event& event : events)
+        SDL_PushEvent(&event);
+    ProcessMessages();
+    IO_Update();
+    Event_DispatchMouse();
+
+    EXPECT_EQ(s_log, (std::vector<std::string>{"6/4 " + under, "6/53 " + under, "6/53 " + away,
+                                               "6/60 " + under, "6/60 " + away}));
+    IO_Init();
+    Window_Destroy(g_MainWindow.handle);
+    g_MainWindow = MainWindowState{};
 }
 
 TEST_F(InputDispatch, HiddenWindowDispatchesNoMouseEvent)

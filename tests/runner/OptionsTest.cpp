@@ -1,3 +1,4 @@
+#include "platform/input/Graphics_Window.h"
 #include "runner/Option/Option_File.h"
 #include "runner/Option/Option_IniText.h"
 #include "tests/runner/GameDataFixture.h"
@@ -55,6 +56,7 @@ TEST_F(OptionsTest, CurrentLayoutFlagBits)
     EXPECT_EQ(g_Options.switchFullScreenAltEnter, 0);
     EXPECT_EQ(g_Options.scaleValue, 50);
     EXPECT_EQ(g_Options.windowColour, 0x123456u);
+    EXPECT_EQ(Window_GetColour(), 0x123456u);
     EXPECT_EQ(g_Options.valueS, 1);
     EXPECT_STREQ(g_Options.textQ, "q");
 }

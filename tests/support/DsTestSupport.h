@@ -3,11 +3,13 @@
 #pragma once
 
 #include "runner/Code/Code_Function.h"
+#include "runtime/Function/Function_DsBuiltin.h"
 #include "runtime/Support/Support_DsTables.h"
 #include "runtime/Support/Support_DsValue.h"
 #include "tests/support/ValueTestSupport.h"
 
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -29,6 +31,16 @@ inline double CallDsReal(TSLBuiltinFunction f, std::initializer_list<TestValue> 
 {
     TestValue r = CallDs(f, args);
     return RValue_GetKind(r.get()) == VALUE_REAL ? r->real : std::nan("");
+}
+
+// The builtin of a registration table by name.
+inline TSLBuiltinFunction DsRow(const DsBuiltinRow* rows, int32_t count, const std::string& name)
+{
+    for (int32_t i = 0; i < count; ++i)
+        if (name == rows[i].name)
+            return rows[i].function;
+    ADD_FAILURE() << "no builtin " << name;
+    return nullptr;
 }
 
 class DsTest : public ::testing::Test

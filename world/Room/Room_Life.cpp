@@ -1,5 +1,6 @@
 #include "world/Room/Room_Life.h"
 
+#include "platform/input/IO_Clear.h"
 #include "runner/Run/Run_Event.h"
 #include "runner/Run/Run_NewRoom.h"
 #include "runner/Run/Run_Step.h"
@@ -269,6 +270,8 @@ void Room_StartRoom(int32_t id, bool firstRoom)
     g_NewRoom = ROOM_CHANGE_NONE;
     if (id < 0)
         return;
+    // Keys and buttons held across the change do not count in the new room.
+    IO_Clear();
     if (s_running.size() <= static_cast<size_t>(id))
         s_running.resize(static_cast<size_t>(id) + 1);
     s_currentIndex = id;

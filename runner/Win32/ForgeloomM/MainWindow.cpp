@@ -1,8 +1,10 @@
 #include "runner/Win32/ForgeloomM/MainWindow.h"
 
+#include "host/window/HostKeyboard.h"
 #include "host/window/HostKeys.h"
 #include "platform/input/Gamepad_Backends.h"
 #include "platform/input/Graphics_Window.h"
+#include "platform/input/IO_Clear.h"
 #include "platform/input/IO_Main.h"
 #include "platform/system/PauseEvent.h"
 #include "runner/Base/Console.h"
@@ -30,11 +32,6 @@ void FreeSystemCursors()
         cursor = nullptr;
     }
     g_MainWindow.currentCursor = nullptr;
-}
-
-void ApplyCursor()
-{
-    HostCursor_Apply(g_Options.showCursor == 1 ? g_MainWindow.currentCursor : nullptr);
 }
 
 void OnSize(const HostMessage& message)
@@ -82,7 +79,10 @@ int64_t OnKeyDown(const HostMessage& message)
 
 void OnKeyUp(const HostMessage& message)
 {
-    IO_OnKeyUp(message.key);
+    // The generic Shift, Ctrl or Alt stays down while the other side's key
+    // is still held.
+    if (!HostKeyboard_IsDown(message.key))
+        IO_OnKeyUp(message.key);
     if (const int side = SideKeyOf(message); side != 0)
         IO_OnKeyUp(side);
 }
@@ -146,6 +146,11 @@ int64_t OnPointer(const HostMessage& message)
 }
 
 } // namespace
+
+void Window_ApplyCursor()
+{
+    HostCursor_Apply(g_Options.showCursor == 1 ? g_MainWindow.currentCursor : nullptr);
+}
 
 WindowSize Window_FitToScreen(int32_t width, int32_t height, int32_t screenWidth, int32_t screenHeight,
                               uint32_t displayFlags, int32_t frameHeight)
@@ -215,7 +220,7 @@ void Window_Create(int32_t width, int32_t height)
     LoadSystemCursors();
     const bool showCursor = (flags & WINDOW_FLAG_SHOW_CURSOR) != 0 && g_Options.showCursor == 1;
     g_MainWindow.currentCursor = showCursor ? g_MainWindow.cursors[0] : nullptr;
-    ApplyCursor();
+    Window_ApplyCursor();
     DInput_Init();
 }
 
@@ -242,7 +247,7 @@ int64_t WindowProc(HostWindow*, const HostMessage& message)
         g_MainWindow.focus = message.type == HostMsg::SetFocus ? 1 : 0;
         return 0;
     case HostMsg::SetCursor:
-        ApplyCursor();
+        Window_ApplyCursor();
         return 1;
     case HostMsg::KeyDown:
     case HostMsg::SysKeyDown:

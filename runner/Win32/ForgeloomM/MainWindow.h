@@ -71,4 +71,6 @@ void Window_Create(int32_t width, int32_t height);
 int64_t WindowProc(HostWindow* window, const HostMessage& message);
 void Window_Destroy(HostWindow* window);
 void Window_BringToFront();
+// Shows the current cursor, or none when the game's options hide it.
+void Window_ApplyCursor();
 void Window_PostQuit();

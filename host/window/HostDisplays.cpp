@@ -1,0 +1,18 @@
+#include "host/window/HostDisplays.h"
+
+#include <SDL.h>
+
+int HostDisplays_List(HostRect* rects, int capacity)
+{
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0)
+        return 0;
+    const int count = SDL_GetNumVideoDisplays();
+    int listed = 0;
+    for (int i = 0; i < count && listed < capacity; ++i) {
+        SDL_Rect bounds{};
+        if (SDL_GetDisplayBounds(i, &bounds) != 0)
+            continue;
+        rects[listed++] = HostRect{bounds.x, bounds.y, bounds.x + bounds.w, bounds.y + bounds.h};
+    }
+    return listed;
+}

@@ -1,0 +1,5 @@
+#include "platform/input/Gamepad_Devices.h"
+
+void Gamepad_Update() {}
+
+void Gamepad_Shutdown() {}

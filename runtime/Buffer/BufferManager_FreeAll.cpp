@@ -1,3 +1,0 @@
-#include "runtime/Buffer/BufferManager_FreeAll.h"
-
-void BufferManager_FreeAll() {}

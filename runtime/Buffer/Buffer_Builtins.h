@@ -1,0 +1,7 @@
+// The script-visible buffer builtins, in registration order.
+#pragma once
+
+#include "runtime/Function/Function_DsBuiltin.h"
+
+extern const DsBuiltinRow g_BufferBuiltins[];
+extern const int32_t g_BufferBuiltinCount;

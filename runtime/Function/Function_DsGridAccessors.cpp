@@ -1,3 +1,0 @@
-#include "runtime/Function/Function_DsGridAccessors.h"
-
-void DsGrid_SelectAccessors(bool) {}
