@@ -262,6 +262,30 @@ TEST(EntryExecutable, BadCommandLinesSayWhatWentWrongAndExitWithOne)
     EXPECT_TRUE(fs::is_regular_file(work.Path() / "keep@me"));
 }
 
+TEST(EntryExecutable, DamagedGameFileIsReportedOnceWithItsName)
+{
+    ScopedTempDir work;
+    const std::string game = WriteSampleGame(work);
+    fs::resize_file(game, 200); // the container's length no longer matches
+    for (const bool headless : {true, false}) {
+        SCOPED_TRACE(headless ? "headless" : "windowed");
+        std::vector<std::string> args = {RunnerExecutablePath(), "-game", game};
+        if (headless)
+            args.push_back("-headless");
+        const ChildProcess child = SpawnChild(args, work.Path().string());
+        ASSERT_GT(child.pid, 0);
+        std::string output;
+        EXPECT_EQ(WaitForExit(child, output), 1) << output;
+        const std::string report = "Game data is damaged: Error attempting to load wad file with unexpected size 200";
+        const size_t first = output.find(report);
+        ASSERT_NE(first, std::string::npos) << output;
+        EXPECT_EQ(output.find(report, first + 1), std::string::npos) << output;
+        EXPECT_NE(output.find("(file " + game + ")"), std::string::npos) << output;
+        // A load failure, not a script error of an unknown object.
+        EXPECT_EQ(output.find("for object"), std::string::npos) << output;
+    }
+}
+
 TEST(EntryExecutable, UnknownOptionIsReportedAndTheGameStillRuns)
 {
     ScopedTempDir work;
