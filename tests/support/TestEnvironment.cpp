@@ -1,9 +1,10 @@
 // Compiled into every test executable: tests that draw or play sound run for
 // real on the headless drivers, and fixtures find the source and build trees.
-// Values already set in the environment win, except the temporary folder
-// and the save area, which are the test process's own. Every test runs as with a
-// loaded game: the variable tables exist, so script errors are thrown as
-// script exceptions instead of ending the process.
+// Values already set in the environment win, except the temporary folder,
+// the save area and the shader cache, which are the test process's own.
+// Every test runs as with a loaded game: the variable tables exist, so
+// script errors are thrown as script exceptions instead of ending the
+// process.
 #include "runtime/Code/Code_Variable.h"
 
 #include <gtest/gtest.h>
@@ -60,6 +61,10 @@ struct TestEnvironment
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         setenv("BM_SOURCE_DIR", BM_SOURCE_DIR, 0);
         setenv("BM_BINARY_DIR", BM_BINARY_DIR, 0);
+        // No shader cache in the user's home: its writer thread would also
+        // outlive the test in the sanitizer build, where the driver stays
+        // loaded until the leak check at exit.
+        setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
     }
 
     TestTemporaryRoot temporaryRoot;
