@@ -6,7 +6,10 @@
 //   frames keep their library names;
 // - an allocation made by the driver's own code is the driver's business:
 //   the leak checker's suppressions name the driver's libraries.
-// Other builds load and unload the driver as usual.
+// A run under the sanitizers sets MESA_SHADER_CACHE_DISABLE=true (the tests
+// do): the shader cache's writer thread would still be running when the leak
+// checker stops the threads at exit. Other builds load and unload the driver
+// as usual.
 #pragma once
 
 // Keeps every library loaded now, the driver's included, loaded until exit.
