@@ -7,8 +7,11 @@
 
 void Builtins_RegisterMath()
 {
+    Math_RegisterKindsAndArrays();
     Math_RegisterNumbers();
+    Math_RegisterConversionsAndStrings();
     Math_RegisterGeometry();
+    Math_RegisterWeakRefs();
 }
 
 void Builtins_RegisterFile() {}

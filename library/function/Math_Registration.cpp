@@ -1,11 +1,105 @@
 #include "library/function/Math_Registration.h"
 
+#include "library/function/Array_Access.h"
+#include "library/function/Array_Edit.h"
+#include "library/function/Array_Functional.h"
+#include "library/function/Array_Order.h"
+#include "library/function/Array_Search.h"
+#include "library/function/Array_Sets.h"
 #include "library/function/Math_Aggregate.h"
 #include "library/function/Math_Elementary.h"
 #include "library/function/Math_Epsilon.h"
 #include "library/function/Math_Geometry.h"
 #include "library/function/Math_Random.h"
 #include "library/function/Math_Trig.h"
+#include "library/function/Method_Builtins.h"
+#include "library/function/String_Access.h"
+#include "library/function/String_Edit.h"
+#include "library/function/String_Format.h"
+#include "library/function/String_Join.h"
+#include "library/function/String_Search.h"
+#include "library/function/String_Trim.h"
+#include "library/function/Type_Conversion.h"
+#include "library/function/Type_Tests.h"
+#include "library/function/WeakRef_Builtins.h"
+
+void Math_RegisterKindsAndArrays()
+{
+    const LibraryBuiltinRow rows[] = {
+        {"is_bool", F_IsBool, 1},
+        {"is_real", F_IsReal, 1},
+        {"is_numeric", F_IsNumeric, 1},
+        {"is_string", F_IsString, 1},
+        {"is_array", F_IsArray, 1},
+        {"is_undefined", F_IsUndefined, 1},
+        {"is_int32", F_IsInt32, 1},
+        {"is_int64", F_IsInt64, 1},
+        {"is_ptr", F_IsPtr, 1},
+        {"is_struct", F_IsStruct, 1},
+        {"is_callable", F_IsCallable, 1},
+        {"zqAsm", F_ZqAsm, 1},
+        {"method", F_Method, 2},
+        {"method_get_index", F_MethodGetIndex, 1},
+        {"method_get_self", F_MethodGetSelf, 1},
+        {"method_call", F_MethodCall, kLibraryAnyArgumentCount},
+        {"is_method", F_IsMethod, 1},
+        {"is_nan", F_IsNan, 1},
+        {"is_infinity", F_IsInfinity, 1},
+        {"typeof", F_Typeof, 1},
+        {"instanceof", F_Instanceof, 1},
+        {"is_instanceof", F_IsInstanceof, 2},
+        {"array_length", F_ArrayLength, 1},
+        // Aliases share one function.
+        {"array_length_1d", F_ArrayLength, 1},
+        {"array_length_2d", F_ArrayLength2D, 2},
+        {"array_height_2d", F_ArrayHeight2D, 1},
+        {"array_get", F_ArrayGet, 2},
+        {"array_set", F_ArraySet, 3},
+        {"array_set_pre", F_ArraySetPre, 3},
+        {"array_set_post", F_ArraySetPost, 3},
+        {"array_get_2D", F_ArrayGet2D, 2},
+        {"array_set_2D", F_ArraySet2D, 3},
+        {"array_set_2D_pre", F_ArraySet2DPre, 3},
+        {"array_set_2D_post", F_ArraySet2DPost, 3},
+        {"array_equals", F_ArrayEquals, 2},
+        {"array_create", F_ArrayCreate, kLibraryAnyArgumentCount},
+        {"array_copy", F_ArrayCopy, 5},
+        {"array_resize", F_ArrayResize, 2},
+        {"array_push", F_ArrayPush, kLibraryAnyArgumentCount},
+        {"array_pop", F_ArrayPop, 1},
+        {"array_shift", F_ArrayShift, 1},
+        {"array_insert", F_ArrayInsert, kLibraryAnyArgumentCount},
+        {"array_delete", F_ArrayDelete, 3},
+        {"array_sort", F_ArraySort, 2},
+        {"array_shuffle", F_ArrayShuffle, kLibraryAnyArgumentCount},
+        {"array_shuffle_ext", F_ArrayShuffleExt, kLibraryAnyArgumentCount},
+        {"array_first", F_ArrayFirst, 1},
+        {"array_last", F_ArrayLast, 1},
+        {"array_create_ext", F_ArrayCreateExt, 2},
+        {"array_find_index", F_ArrayFindIndex, kLibraryAnyArgumentCount},
+        {"array_get_index", F_ArrayGetIndex, kLibraryAnyArgumentCount},
+        {"array_contains", F_ArrayContains, kLibraryAnyArgumentCount},
+        {"array_contains_ext", F_ArrayContainsExt, kLibraryAnyArgumentCount},
+        {"array_any", F_ArrayAny, kLibraryAnyArgumentCount},
+        {"array_all", F_ArrayAll, kLibraryAnyArgumentCount},
+        {"array_foreach", F_ArrayForeach, kLibraryAnyArgumentCount},
+        {"array_reduce", F_ArrayReduce, kLibraryAnyArgumentCount},
+        {"array_filter", F_ArrayFilter, kLibraryAnyArgumentCount},
+        {"array_filter_ext", F_ArrayFilterExt, kLibraryAnyArgumentCount},
+        {"array_map", F_ArrayMap, kLibraryAnyArgumentCount},
+        {"array_map_ext", F_ArrayMapExt, kLibraryAnyArgumentCount},
+        {"array_copy_while", F_ArrayCopyWhile, kLibraryAnyArgumentCount},
+        {"array_unique", F_ArrayUnique, kLibraryAnyArgumentCount},
+        {"array_unique_ext", F_ArrayUniqueExt, kLibraryAnyArgumentCount},
+        {"array_reverse", F_ArrayReverse, kLibraryAnyArgumentCount},
+        {"array_reverse_ext", F_ArrayReverseExt, kLibraryAnyArgumentCount},
+        {"array_concat", F_ArrayConcat, kLibraryAnyArgumentCount},
+        {"array_union", F_ArrayUnion, kLibraryAnyArgumentCount},
+        {"array_intersection", F_ArrayIntersection, kLibraryAnyArgumentCount},
+        {"@@array_set_owner@@", F_ArraySetOwner, 1},
+    };
+    Library_AddRows(rows);
+}
 
 void Math_RegisterNumbers()
 {
@@ -59,6 +153,59 @@ void Math_RegisterNumbers()
     Library_AddRows(rows);
 }
 
+void Math_RegisterConversionsAndStrings()
+{
+    const LibraryBuiltinRow rows[] = {
+        {"real", F_Real, 1},
+        {"bool", F_Bool, 1},
+        {"string", F_String, kLibraryAnyArgumentCount},
+        {"int64", F_Int64, 1},
+        {"ptr", F_Ptr, 1},
+        {"string_format", F_StringFormat, 3},
+        {"chr", F_Chr, 1},
+        {"ansi_char", F_AnsiChar, 1},
+        {"ord", F_Ord, 1},
+        {"string_length", F_StringLength, 1},
+        {"string_pos", F_StringPos, 2},
+        {"string_pos_ext", F_StringPosExt, 3},
+        {"string_last_pos", F_StringLastPos, 2},
+        {"string_last_pos_ext", F_StringLastPosExt, 3},
+        {"string_copy", F_StringCopy, 3},
+        {"string_char_at", F_StringCharAt, 2},
+        {"string_ord_at", F_StringOrdAt, 2},
+        {"string_byte_length", F_StringByteLength, 1},
+        {"string_byte_at", F_StringByteAt, 2},
+        {"string_set_byte_at", F_StringSetByteAt, 3},
+        {"string_delete", F_StringDelete, 3},
+        {"string_insert", F_StringInsert, 3},
+        {"string_lower", F_StringLower, 1},
+        {"string_upper", F_StringUpper, 1},
+        {"string_repeat", F_StringRepeat, 2},
+        {"string_letters", F_StringLetters, 1},
+        {"string_digits", F_StringDigits, 1},
+        {"string_lettersdigits", F_StringLettersDigits, 1},
+        {"string_replace", F_StringReplace, 3},
+        {"string_replace_all", F_StringReplaceAll, 3},
+        {"string_count", F_StringCount, 2},
+        {"string_hash_to_newline", F_StringHashToNewline, 1},
+        {"string_ext", F_StringExt, 2},
+        // The trims are registered with 1 and accept 2.
+        {"string_trim_start", F_StringTrimStart, 1},
+        {"string_trim_end", F_StringTrimEnd, 1},
+        {"string_trim", F_StringTrim, 1},
+        {"string_starts_with", F_StringStartsWith, 2},
+        {"string_ends_with", F_StringEndsWith, 2},
+        {"string_split", F_StringSplit, kLibraryAnyArgumentCount},
+        {"string_split_ext", F_StringSplitExt, kLibraryAnyArgumentCount},
+        {"string_join", F_StringJoin, kLibraryAnyArgumentCount},
+        {"string_join_ext", F_StringJoinExt, kLibraryAnyArgumentCount},
+        {"string_concat", F_StringConcat, kLibraryAnyArgumentCount},
+        {"string_concat_ext", F_StringConcatExt, kLibraryAnyArgumentCount},
+        {"string_foreach", F_StringForeach, kLibraryAnyArgumentCount},
+    };
+    Library_AddRows(rows);
+}
+
 void Math_RegisterGeometry()
 {
     const LibraryBuiltinRow rows[] = {
@@ -77,6 +224,16 @@ void Math_RegisterGeometry()
         {"math_get_epsilon", F_MathGetEpsilon, 0},
         // Registered with 1 although it reads two arguments.
         {"angle_difference", F_AngleDifference, 1},
+    };
+    Library_AddRows(rows);
+}
+
+void Math_RegisterWeakRefs()
+{
+    const LibraryBuiltinRow rows[] = {
+        {"weak_ref_create", F_WeakRefCreate, 1},
+        {"weak_ref_alive", F_WeakRefAlive, 1},
+        {"weak_ref_any_alive", F_WeakRefAnyAlive, kLibraryAnyArgumentCount},
     };
     Library_AddRows(rows);
 }

@@ -5,6 +5,7 @@
 
 #include "library/builtins/Builtins_Library.h"
 #include "runner/Code/Code_Function.h"
+#include "runtime/Code/CallBuiltin.h"
 #include "runtime/Code/Code_Variable.h"
 #include "tests/support/ValueTestSupport.h"
 
@@ -44,7 +45,19 @@ inline TestValue CallBuiltin(const char* name, std::initializer_list<TestValue> 
     for (const TestValue& a : args)
         raw.push_back(a.v);
     raw.resize(raw.size() + 1); // a valid pointer even without arguments
-    g_pBuiltinFunctions[id].function(result.v, self, other, static_cast<int>(args.size()), raw.data());
+    // Named as a call by index names it, for the argument getters' errors.
+    const char* const outerName = g_pCurrentBuiltinName;
+    g_pCurrentBuiltinName = g_pBuiltinFunctions[id].name;
+    try
+    {
+        g_pBuiltinFunctions[id].function(result.v, self, other, static_cast<int>(args.size()), raw.data());
+    }
+    catch (...)
+    {
+        g_pCurrentBuiltinName = outerName;
+        throw;
+    }
+    g_pCurrentBuiltinName = outerName;
     return result;
 }
 

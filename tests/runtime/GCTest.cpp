@@ -15,6 +15,7 @@
 #include "runtime/Object/ObjectPool.h"
 #include "runtime/Support/Support_DsGCProxy.h"
 #include "runtime/Support/Support_DsList.h"
+#include "tests/support/CollectorKeeper.h"
 #include "tests/support/ValueTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -84,14 +85,7 @@ protected:
         m_savedAuto = g_RunnerSettings.gcEnabled;
         g_RunnerSettings.gcEnabled = 1;
         GC_SetCurrentGeneration(4);
-        auto* keeper = new GCObjectContainer();
-        for (int32_t slot = 0; slot < g_GCObjectTable.capacity; ++slot)
-            if (ZqObjectBase* object = g_GCObjectTable.entries[slot]; object != nullptr && object != keeper)
-            {
-                keeper->m_pObjects->Insert(object, object);
-                GC_WriteBarrier(keeper, object);
-            }
-        GC_AddRoot(keeper);
+        Collector_KeepEverythingAlive();
         m_root = new GCObjectContainer();
         GC_AddRoot(m_root);
         g_pGCRootContainer = m_root;

@@ -1,0 +1,208 @@
+#include "library/function/Array_Edit.h"
+
+#include "library/function/Array_Build.h"
+#include "library/function/Array_Callback.h"
+#include "library/function/Walk_Range.h"
+#include "runtime/Code/ReportError.h"
+#include "runtime/Code/ScopedValue.h"
+#include "runtime/Code/ValueCompare.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace
+{
+bool ElementsEqual(const RValue* a, const RValue* b);
+
+bool ArraysEqual(RefDynamicArrayOfRValue* a, RefDynamicArrayOfRValue* b)
+{
+    // The same array is equal to itself; this also ends an array that holds itself.
+    if (a == b)
+        return true;
+    if (a == nullptr || b == nullptr || a->Length() != b->Length())
+        return false;
+    for (int32_t i = 0; i < a->Length(); ++i)
+        if (!ElementsEqual(a->ElementAt(i), b->ElementAt(i)))
+            return false;
+    return true;
+}
+
+bool ElementsEqual(const RValue* a, const RValue* b)
+{
+    if (RValue_GetKind(a) == VALUE_ARRAY && RValue_GetKind(b) == VALUE_ARRAY)
+        return ArraysEqual(a->pArray, b->pArray);
+    return CompareRValues(a, b, Math_Epsilon, false) == 0;
+}
+} // namespace
+
+LIBRARY_BUILTIN(F_ArrayCreate)
+{
+    RefDynamicArrayOfRValue* array = Array_NewResult(result);
+    const int32_t n = argc > 0 ? Arg_GetInt32(args, 0) : 0;
+    if (n <= 0)
+        return;
+    array->GrowTo(n - 1);
+    if (argc > 1)
+        for (int32_t i = n - 1; i >= 0; --i)
+            RValue_Assign(array->ElementAt(i), &args[1]);
+}
+
+LIBRARY_BUILTIN(F_ArrayCreateExt)
+{
+    RefDynamicArrayOfRValue* array = Array_NewResult(result);
+    const int32_t n = Arg_GetInt32(args, 0);
+    const RValue* fn = Arg_GetMethod(args, 1, self, other);
+    if (fn == nullptr || n <= 0)
+        return;
+    array->GrowTo(n - 1);
+    ScopedValue out;
+    for (int32_t i = n - 1; i >= 0; --i)
+    {
+        const RValue index = Callback_Number(i);
+        CallbackArgs call{&index};
+        Callback_Call(self, other, fn, &out.value, call);
+        RValue_Assign(array->ElementAt(i), &out.value);
+    }
+}
+
+LIBRARY_BUILTIN(F_ArrayCopy)
+{
+    if (argc != 5)
+    {
+        ReportError("array_copy :: takes 5 arguments");
+        return;
+    }
+    RefDynamicArrayOfRValue* dest = Arg_GetArray(args, 0, true);
+    RefDynamicArrayOfRValue* src = Arg_GetArray(args, 2, false);
+    if (dest == nullptr || src == nullptr)
+        return;
+    const WalkRange walk = Walk_Normalise(src->Length(), Arg_GetReal(args, 3), Arg_GetReal(args, 4));
+    const int32_t destLength = dest->Length();
+    int64_t t = std::max<int64_t>(Arg_GetInt32(args, 1), -int64_t{destLength});
+    t += t < 0 ? destLength : 0;
+    // Backwards, so that a copy to a higher index within one array is correct.
+    for (int32_t k = walk.count - 1; k >= 0; --k)
+    {
+        const int32_t from = walk.At(k);
+        if (from < 0 || from >= src->Length() || t + k > INT32_MAX - 1)
+            continue;
+        Array_Store(dest, static_cast<int32_t>(t + k), src->ElementAt(from), self);
+    }
+}
+
+LIBRARY_BUILTIN(F_ArrayResize)
+{
+    RefDynamicArrayOfRValue* array = Arg_GetArray(args, 0, true);
+    if (array != nullptr)
+        Array_Resize(array, Arg_GetInt32(args, 1));
+}
+
+LIBRARY_BUILTIN(F_ArrayPush)
+{
+    RefDynamicArrayOfRValue* array = Arg_GetArray(args, 0, true);
+    if (array == nullptr || argc < 2)
+        return;
+    const int32_t first = array->Length();
+    array->GrowTo(first + argc - 2);
+    for (int i = 1; i < argc; ++i)
+        Array_Store(array, first + i - 1, &args[i], self);
+}
+
+LIBRARY_BUILTIN(F_ArrayPop)
+{
+    RefDynamicArrayOfRValue* array = Arg_GetArray(args, 0, true);
+    if (array == nullptr || array->Length() == 0)
+        return;
+    Array_TakeElement(array, array->Length() - 1, result);
+    Array_Resize(array, array->Length() - 1);
+}
+
+LIBRARY_BUILTIN(F_ArrayShift)
+{
+    RefDynamicArrayOfRValue* array = Arg_GetArray(args, 0, true);
+    if (array == nullptr || array->Length() == 0)
+        return;
+    Array_TakeElement(array, 0, result);
+    Array_RemoveRange(array, 0, 1);
+}
+
+LIBRARY_BUILTIN(F_ArrayInsert)
+{
+    if (argc < 3)
+    {
+        ReportError("array_delete :: takes at least 3 arguments.");
+        return;
+    }
+    RefDynamicArrayOfRValue* array = Arg_GetArray(args, 0, true);
+    if (array == nullptr)
+        return;
+    const int32_t length = array->Length();
+    const int32_t m = argc - 2;
+    int64_t index = std::max<int64_t>(Arg_GetInt32(args, 1), -int64_t{length});
+    index += index < 0 ? length : 0;
+    if (index + m > INT32_MAX)
+        return;
+    const auto at = static_cast<int32_t>(index);
+    array->GrowTo(std::max(length, at) + m - 1);
+    if (at < length)
+    {
+        std::memmove(static_cast<void*>(array->ElementAt(at + m)), array->ElementAt(at),
+                     sizeof(RValue) * static_cast<size_t>(length - at));
+        std::memset(static_cast<void*>(array->ElementAt(at)), 0, sizeof(RValue) * static_cast<size_t>(m));
+    }
+    for (int32_t i = 0; i < m; ++i)
+        Array_Store(array, at + i, &args[2 + i], self);
+}
+
+LIBRARY_BUILTIN(F_ArrayDelete)
+{
+    if (argc < 3)
+    {
+        ReportError("array_delete :: takes 3 arguments.");
+        return;
+    }
+    RefDynamicArrayOfRValue* array = Arg_GetArray(args, 0, true);
+    if (array == nullptr)
+        return;
+    const int32_t length = array->Length();
+    const int32_t f = Walk_Normalise(length, Arg_GetReal(args, 1), 0.0).start;
+    const int64_t count = Arg_GetInt32(args, 2);
+    int64_t k = 0;
+    int64_t h = f;
+    if (count >= 0)
+        k = std::min<int64_t>(count, length - f);
+    else
+    {
+        k = std::min<int64_t>(-count, f + 1);
+        h = f - k + 1;
+    }
+    if (h + k > length)
+        k = length - h;
+    Array_RemoveRange(array, static_cast<int32_t>(h), static_cast<int32_t>(k));
+}
+
+LIBRARY_BUILTIN(F_ArrayFirst)
+{
+    RefDynamicArrayOfRValue* array = Arg_GetArray(args, 0, false);
+    if (array != nullptr && array->Length() > 0)
+        RValue_Assign(&result, array->ElementAt(0));
+}
+
+LIBRARY_BUILTIN(F_ArrayLast)
+{
+    RefDynamicArrayOfRValue* array = Arg_GetArray(args, 0, false);
+    if (array != nullptr && array->Length() > 0)
+        RValue_Assign(&result, array->ElementAt(array->Length() - 1));
+}
+
+LIBRARY_BUILTIN(F_ArrayEquals)
+{
+    if (argc != 2)
+    {
+        ReportError("array_equals :: takes 2 arguments");
+        return;
+    }
+    RefDynamicArrayOfRValue* a = Arg_GetArray(args, 0, false);
+    RefDynamicArrayOfRValue* b = Arg_GetArray(args, 1, false);
+    RValue_FromBool(&result, a != nullptr && b != nullptr && ArraysEqual(a, b));
+}

@@ -1,0 +1,115 @@
+#include "library/function/String_Format.h"
+
+#include "library/function/Array_Build.h"
+#include "library/function/String_Result.h"
+#include "library/function/Utf8.h"
+#include "runtime/Code/RefDynamicArrayOfRValue.h"
+#include "runtime/Code/ReportError.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace
+{
+// The index of the placeholder {i} at p when i < count (its decimal form
+// without leading zeros), else -1; length receives its bytes.
+int32_t PlaceholderAt(const char* p, int32_t count, int32_t* length)
+{
+    if (p[0] != '{' || p[1] < '0' || p[1] > '9' || (p[1] == '0' && p[2] != '}'))
+        return -1;
+    int64_t index = 0;
+    int32_t i = 1;
+    for (; p[i] >= '0' && p[i] <= '9'; ++i)
+    {
+        index = index * 10 + (p[i] - '0');
+        if (index >= count)
+            return -1;
+    }
+    if (p[i] != '}')
+        return -1;
+    *length = i + 1;
+    return static_cast<int32_t>(index);
+}
+} // namespace
+
+void String_FormatPlaceholders(RValue& result, const char* format, const RValue* values, int32_t count)
+{
+    ScopedTextBuilder out;
+    const char* copied = format;
+    for (const char* at = format; *at != '\0';)
+    {
+        int32_t length = 0;
+        const int32_t index = count > 0 ? PlaceholderAt(at, count, &length) : -1;
+        if (index < 0)
+        {
+            at = Utf8_Next(at);
+            continue;
+        }
+        TextBuilder_Append(&out.builder, copied, static_cast<int32_t>(at - copied));
+        TextBuilder_AppendValue(&out.builder, &values[index]);
+        at += length;
+        copied = at;
+    }
+    TextBuilder_Append(&out.builder, copied, static_cast<int32_t>(std::strlen(copied)));
+    String_SetResultFromBuilder(result, &out.builder);
+}
+
+LIBRARY_BUILTIN(F_String)
+{
+    if (argc > 1 && RValue_GetKind(&args[0]) == VALUE_STRING)
+    {
+        String_FormatPlaceholders(result, RValue_GetStringText(&args[0]), args + 1, argc - 1);
+        return;
+    }
+    ScopedTextBuilder out;
+    if (argc > 0)
+        TextBuilder_AppendValue(&out.builder, &args[0]);
+    String_SetResultFromBuilder(result, &out.builder);
+}
+
+LIBRARY_BUILTIN(F_StringExt)
+{
+    if (RValue_GetKind(&args[0]) != VALUE_STRING)
+    {
+        ReportError("string_ext :: argument 0 is not a string");
+        return;
+    }
+    if (RValue_GetKind(&args[1]) != VALUE_ARRAY || args[1].pArray == nullptr)
+    {
+        ReportError("string_ext :: argument 1 is not an array");
+        return;
+    }
+    RefDynamicArrayOfRValue* array = args[1].pArray;
+    // A toString method run while formatting may change the array.
+    Array_ElementCopies copies;
+    for (int32_t i = 0; i < array->Length(); ++i)
+        copies.Add(array->ElementAt(i));
+    String_FormatPlaceholders(result, RValue_GetStringText(&args[0]), copies.Data(), copies.Count());
+}
+
+LIBRARY_BUILTIN(F_StringFormat)
+{
+    if (RValue_GetKind(&args[0]) == VALUE_STRING)
+    {
+        RValue_Assign(&result, &args[0]);
+        return;
+    }
+    const double value = Arg_GetReal(args, 0);
+    const int32_t total = std::max(Arg_GetInt32(args, 1), 0);
+    const int32_t decimals = std::max(Arg_GetInt32(args, 2), 0);
+    const int32_t width = decimals > 0 ? total + decimals + 1 : total;
+    // A result that does not fit the usual buffer is formatted again at its
+    // own size, so a wide field or a long number is never cut.
+    char text[256];
+    const int needed = std::snprintf(text, sizeof(text), "%*.*f", width, decimals, value);
+    if (needed < static_cast<int>(sizeof(text)))
+    {
+        String_SetResult(result, text, std::max(needed, 0));
+        return;
+    }
+    std::vector<char> wide(static_cast<size_t>(needed) + 1);
+    std::snprintf(wide.data(), wide.size(), "%*.*f", width, decimals, value);
+    String_SetResult(result, wide.data(), needed);
+}
