@@ -13,6 +13,7 @@
 #include "runtime/GC/GC_MarkStack.h"
 #include "runtime/GC/GC_ObjectTable.h"
 #include "runtime/GC/GC_Thread.h"
+#include "runtime/Object/CInstance.h"
 #include "runtime/Object/GCObjectContainer.h"
 #include "world/Room/Runner_InternalInstances.h"
 
@@ -446,6 +447,7 @@ void GC_Shutdown()
     g_pObjectPrototype = nullptr;
     g_pFunctionPrototype = nullptr;
     g_pGlobalScopeObject = nullptr;
+    CInstance::ForgetPrototype();
 }
 
 void GC_ResetGenerations()

@@ -93,8 +93,11 @@ public:
     void Serialise(IBuffer* buffer);
     void Deserialise(IBuffer* buffer);
 
-    // The shared "[[Instance]]" prototype, made once.
+    // The shared "[[Instance]]" prototype, made once per run of the game.
     static ZqObjectBase* GetPrototype();
+    // Lets the prototype go with the other shared objects at shutdown; the
+    // next run makes its own.
+    static void ForgetPrototype();
 
     uint64_t m_creationPass;
     CObject* m_pObject = nullptr;

@@ -10,6 +10,7 @@
 #include "runtime/GC/GC_Generation.h"
 #include "runtime/GC/GC_ObjectTable.h"
 #include "runtime/GC/GC_Thread.h"
+#include "runtime/Object/CInstance.h"
 #include "runtime/Object/CWeakRef.h"
 #include "runtime/Object/GCObjectContainer.h"
 #include "runtime/Object/ObjectPool.h"
@@ -392,6 +393,20 @@ TEST_P(GCTest, ObjectMovedIntoAMarkedContainerDuringACycleSurvivesIt)
     Collect();
     EXPECT_EQ(targetProbe->m_pTarget, target);
     EXPECT_EQ(holder->GetMemberSlotByName("gc_moved")->pObj, target);
+}
+
+TEST_P(GCTest, ShutdownLetsTheInstancePrototypeGoAndTheNextRunMakesItsOwn)
+{
+    // A relaunch frees everything of the finished run in its last
+    // collection; the prototype must not be handed to the next run.
+    ZqObjectBase* prototype = CInstance::GetPrototype();
+    GC_Shutdown();
+    g_pGCRootContainer = m_root; // the next run's root container
+    ZqObjectBase* next = CInstance::GetPrototype();
+    EXPECT_NE(next, prototype);
+    EXPECT_STREQ(next->m_pClassName, "[[Instance]]");
+    Collect();
+    EXPECT_EQ(CInstance::GetPrototype(), next);
 }
 
 TEST_P(GCTest, ChurnOfStructsAndArraysKeepsTheTableAndPoolsFlat)
