@@ -2,6 +2,7 @@
 #include "net/Debug/Debug_InternalInstance.h"
 #include "runner/Base/Console.h"
 #include "runner/Forgeloom/RunnerSettings.h"
+#include "runtime/Code/CScriptRef.h"
 #include "runtime/Code/Code_Variable.h"
 #include "runtime/Code/JS_Object.h"
 #include "runtime/Code/MethodCall.h"
@@ -448,6 +449,7 @@ void GC_Shutdown()
     g_pFunctionPrototype = nullptr;
     g_pGlobalScopeObject = nullptr;
     CInstance::ForgetPrototype();
+    CScriptRef::ForgetPrototype();
 }
 
 void GC_ResetGenerations()

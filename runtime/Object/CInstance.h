@@ -93,10 +93,9 @@ public:
     void Serialise(IBuffer* buffer);
     void Deserialise(IBuffer* buffer);
 
-    // The shared "[[Instance]]" prototype, made once per run of the game.
+    // The shared "[[Instance]]" prototype, made on first use.
     static ZqObjectBase* GetPrototype();
-    // Lets the prototype go with the other shared objects at shutdown; the
-    // next run makes its own.
+    // Shutdown lets the collector free the prototype: the next use makes a new one.
     static void ForgetPrototype();
 
     uint64_t m_creationPass;
