@@ -8,6 +8,8 @@
 #include "graphics/d3d11/StateManager.h"
 #include "graphics/d3d11/VertexBatch.h"
 #include "host/gpu/GpuContext.h"
+#include "runner/Error/Error_Report.h"
+#include "runner/Run/Run_Event.h"
 #include "runtime/Code/ReportError.h"
 
 #include <cmath>
@@ -38,11 +40,21 @@ bool Write(int index, const void* data, uint32_t bytes)
     return true;
 }
 
-// The names the error heading shows while the shader's message is raised.
+// What the error heading shows while the shader's message is raised: the
+// shader's name and stage, under the event type of shader compilation.
 struct ErrorContext
 {
-    explicit ErrorContext(const Shader& shader) { ShaderCompiler_SetCurrent(shader.name, shader.errorStage == 1); }
-    ~ErrorContext() { ShaderCompiler_SetCurrent(nullptr, false); }
+    explicit ErrorContext(const Shader& shader) : savedEventType(g_EventType)
+    {
+        ShaderCompiler_SetCurrent(shader.name, shader.errorStage == 1);
+        g_EventType = ERROR_EVENT_SHADER;
+    }
+    ~ErrorContext()
+    {
+        ShaderCompiler_SetCurrent(nullptr, false);
+        g_EventType = savedEventType;
+    }
+    int32_t savedEventType;
 };
 
 void UploadBuiltinUniforms(const Shader& shader)

@@ -25,8 +25,8 @@ struct TexturePage
 };
 
 // The 22-byte record that places an image on a page, used in place inside
-// the loaded game data file.
-struct TexturePageEntry
+// the loaded game data file, where it may sit at any byte offset.
+struct __attribute__((packed)) TexturePageEntry
 {
     int16_t x, y, w, h;
     int16_t xOffset, yOffset;

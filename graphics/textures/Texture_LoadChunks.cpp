@@ -41,19 +41,6 @@ void RemapGroups()
     TextureGroups_AssignPages();
 }
 
-// Entries are 16-bit fields used in place: an odd offset cannot hold one.
-bool EntryRecord(const ChunkReader& chunk, uint32_t offset, const char* what)
-{
-    if (!chunk.ImageRecord(offset, sizeof(TexturePageEntry), what))
-        return false;
-    if (offset % 2 != 0)
-    {
-        GameData_ReportDamage(chunk.Tag(), "%s at offset %u is not aligned", what, offset);
-        return false;
-    }
-    return true;
-}
-
 // A TGIN list: a length n followed by n 32-bit values.
 bool ReadList(const ChunkReader& chunk, uint32_t offset, int32_t& count, const uint8_t*& values)
 {
@@ -172,7 +159,7 @@ bool TPAG_Load(const ChunkReader& chunk)
         const uint32_t at = image.ReadU32(chunk.Start() + 4 + 4 * i);
         if (at == 0)
             continue;
-        if (!EntryRecord(chunk, at, "texture page entry"))
+        if (!chunk.ImageRecord(at, sizeof(TexturePageEntry), "texture page entry"))
             return false;
         auto* entry = reinterpret_cast<TexturePageEntry*>(Writable(chunk, at));
         s_entries.push_back(entry);
@@ -220,7 +207,7 @@ bool EmbeddedImage_LoadChunk(const ChunkReader& chunk)
         const uint32_t at = chunk.Start() + 8 + 8 * i;
         const uint32_t entryAt = image.ReadU32(at + 4);
         if (!chunk.StringAtImageOffset(image.ReadU32(at), images[i].name, "embedded image name") ||
-            !EntryRecord(chunk, entryAt, "embedded image entry"))
+            !chunk.ImageRecord(entryAt, sizeof(TexturePageEntry), "embedded image entry"))
         {
             MemoryManager::Free(images);
             return false;
