@@ -42,14 +42,14 @@ bool Write(int index, const void* data, uint32_t bytes)
 
 // What the error heading shows while the shader's message is raised: the
 // shader's name and stage, under the event type of shader compilation.
-struct ErrorContext
+struct ShaderErrorScope
 {
-    explicit ErrorContext(const Shader& shader) : savedEventType(g_EventType)
+    explicit ShaderErrorScope(const Shader& shader) : savedEventType(g_EventType)
     {
         ShaderCompiler_SetCurrent(shader.name, shader.errorStage == 1);
         g_EventType = ERROR_EVENT_SHADER;
     }
-    ~ErrorContext()
+    ~ShaderErrorScope()
     {
         ShaderCompiler_SetCurrent(nullptr, false);
         g_EventType = savedEventType;
@@ -102,7 +102,7 @@ void Shader_Apply()
     Shader* shader = g_Selection.current;
     if (shader && shader->errorMessage)
     {
-        ErrorContext context(*shader);
+        ShaderErrorScope scope(*shader);
         ReportError_Plain(shader->errorMessage);
     }
     if (!shader)
