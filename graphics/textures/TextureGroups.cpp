@@ -58,13 +58,19 @@ void TextureGroup_RefreshStatus(int group)
     for (int p = 0; p < g->pageCount; ++p)
     {
         const TexturePage* slot = Texture_GetSlot(g->pages[p]);
+        // A failed page has no texture: it is looked at first, so that the
+        // group reports the failure instead of waiting for it forever.
+        if (slot && slot->loadError)
+        {
+            g->failed = 1;
+            g->loaded = g->fetched = 0;
+            continue;
+        }
         if (!slot || !slot->texture || slot->borrowed)
         {
             g->loaded = g->fetched = 0;
             return;
         }
-        if (slot->loadError)
-            g->failed = 1;
         if (!(slot->texture->flags & TEX_RESIDENT))
             g->fetched = 0;
     }
