@@ -107,10 +107,13 @@ struct StageTables
 
     explicit StageTables(const ShaderReflection& r)
     {
+        // Uniforms the program drops (no such buffer, or not inside it) are
+        // not checked against the code either.
         variables.resize(r.constantBuffers.size());
         for (const ShaderReflection::Uniform& u : r.uniforms)
-            if (u.buffer >= 0 && static_cast<size_t>(u.buffer) < variables.size())
-                variables[u.buffer].push_back({u.name.c_str(), u.offset});
+            if (u.buffer >= 0 && static_cast<size_t>(u.buffer) < variables.size() &&
+                uint64_t(u.offset) + u.size <= r.constantBuffers[size_t(u.buffer)].size)
+                variables[size_t(u.buffer)].push_back({u.name.c_str(), u.offset});
         for (size_t i = 0; i < r.constantBuffers.size(); ++i)
         {
             const auto& cb = r.constantBuffers[i];
