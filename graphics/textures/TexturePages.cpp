@@ -5,6 +5,7 @@
 #include "graphics/textures/EmbeddedImages.h"
 #include "graphics/textures/TextureGroups.h"
 #include "graphics/textures/TextureLoadManager.h"
+#include "graphics/textures/Texture_LoadChunks.h"
 #include "runner/Base/Console.h"
 #include "runtime/Platform/MemoryManager.h"
 
@@ -203,9 +204,11 @@ void Texture_FreeAll()
         Texture_Free(i);
     Texture_ReleaseTable();
     GR_Surface_FreeAll();
-    // Groups and embedded images point into the game data that goes next.
+    // Groups, embedded images and page entries point into the game data
+    // that goes next.
     TextureGroup_FreeAll();
     EmbeddedImage_FreeAll();
+    TextureChunks_Reset();
 }
 
 void Texture_ReleaseTable()

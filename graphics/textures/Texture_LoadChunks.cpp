@@ -222,7 +222,11 @@ bool EmbeddedImage_LoadChunk(const ChunkReader& chunk)
 void Texture_CreateFallback()
 {
     EmbeddedImage_FindFallback();
-    // The next file starts its own TXTR map.
+    TextureChunks_Reset();
+}
+
+void TextureChunks_Reset()
+{
     s_entries.clear();
     s_pageOfTXTR.clear();
     s_pagesRead = false;

@@ -19,5 +19,9 @@ bool TXTR_Load(const ChunkReader& chunk);
 bool TPAG_Load(const ChunkReader& chunk);
 bool TextureGroup_LoadChunk(const ChunkReader& chunk);
 bool EmbeddedImage_LoadChunk(const ChunkReader& chunk);
+// Remembers the fallback image once every chunk is read, and forgets the
+// file's TXTR map.
 void Texture_CreateFallback();
+// Forgets the TXTR map and page entries of the file being read.
+void TextureChunks_Reset();
 void Font_CreateDistanceFieldShader();
