@@ -114,16 +114,6 @@ void Shader_Apply()
     UploadBuiltinUniforms(*shader);
 }
 
-Shader* Shader_GetCurrent()
-{
-    return g_Selection.current;
-}
-
-Shader* Shader_GetPending()
-{
-    return g_Selection.pending;
-}
-
 bool Shader_SetUniformI(int index, int count, const double values[4])
 {
     int32_t v[4];

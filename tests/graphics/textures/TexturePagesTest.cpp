@@ -330,6 +330,43 @@ TEST_F(TexturePagesTest, FreedSlotsAreReusedLowestFirst)
     EXPECT_EQ(Texture_CreateFromPixels(1, 1, pixel.data(), 4), 4);
 }
 
+TEST_F(TexturePagesTest, PagesFromImagesAndDeviceTexturesAndTheirLookups)
+{
+    ScopedTempDir dir;
+    WritePng(dir / "level_0.png", 2, 2, kBlue);
+    gamedata::GameDataWriter w;
+    gamedata::WriteTexturePages(w, {ExternalPage(2, 2, 0)});
+    gamedata::WriteTextureGroups(w, {ExternalGroup("level", dir, {0})});
+    ASSERT_TRUE(Load(w));
+
+    const TexturePageDesc png = PngPage(3, 2, kRed);
+    const int fromImage = Texture_CreateFromImage(png.data.data(), uint32_t(png.data.size()));
+    ASSERT_EQ(fromImage, 1);
+    EXPECT_EQ(Texture_GetSlot(1)->width, 3);
+    EXPECT_EQ(Texture_GetSlot(1)->texture->pageIndex, 1);
+    EXPECT_EQ(Texture_CreateFromImage(png.data.data(), 3), -1) << "not an image";
+    TextureRecord* target = Graphics::CreateTexture(16, 8, 0, TEXCREATE_RENDER_TARGET, kTextureFormatRGBA8);
+    const int adopted = Texture_AddDeviceTexture(target, 10, 8);
+    EXPECT_FLOAT_EQ(Texture_GetSlot(adopted)->texelWidth, 0.1f);
+    EXPECT_FLOAT_EQ(Texture_GetUVWidth(adopted), 1.0f);
+    EXPECT_EQ(Texture_GetGPUTexture(adopted), target);
+    EXPECT_EQ(Texture_GetUVWidth(99), 1.0f) << "no page";
+
+    EXPECT_EQ(TextureGroup_FindByPage(0), &g_TextureGroups[0]);
+    EXPECT_EQ(TextureGroup_FindByPage(1), nullptr);
+    int index = -1;
+    EXPECT_EQ(TextureGroup_FindByName("level", &index), &g_TextureGroups[0]);
+    EXPECT_EQ(index, 0);
+    EXPECT_EQ(TextureGroup_FindByName("Level", &index), nullptr);
+
+    EXPECT_EQ(Texture_GetGPUTexture(0), nullptr) << "not loaded yet";
+    Texture_SetPriority(0, 5);
+    Texture_Preload(0);
+    EXPECT_EQ(manager->PendingPageRequests(), 1) << "one request for both";
+    ASSERT_TRUE(RunFramesUntil([&] { return Ready(0) && manager->PendingPageRequests() == 0; }));
+    EXPECT_NE(Texture_GetGPUTexture(0), nullptr);
+}
+
 TEST_F(TexturePagesTest, GroupAndEmbeddedImageChunksOfAnotherVersionAreRefused)
 {
     gamedata::GameDataWriter w;
