@@ -4,6 +4,7 @@
 #pragma once
 
 #include "graphics/d3d11/Graphics_LoadChunks.h"
+#include "graphics/d3d11/ShaderDevice.h"
 #include "graphics/d3d11/Shaders.h"
 #include "graphics/textures/EmbeddedImages.h"
 #include "graphics/textures/TextureGroups.h"
@@ -35,6 +36,9 @@ protected:
     void TearDown() override
     {
         Shader_FreeAll();
+        // Programs outlive their shaders, as on a device reset; their device
+        // objects go with the test's device.
+        Shader_ReleaseDeviceObjects();
         Texture_FreeAll();
         Texture_CreateFallback(); // forgets this file's page map
         g_pTextureLoadManager = nullptr;
