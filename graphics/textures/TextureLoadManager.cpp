@@ -109,22 +109,16 @@ bool IsJpeg(const uint8_t* d)
 }
 } // namespace
 
+PageRequest::~PageRequest()
+{
+    MemoryManager::Free(data);
+    MemoryManager::Free(pixels);
+}
+
 TextureLoadManager::~TextureLoadManager()
 {
-    while (m_pages.head)
-    {
-        PageRequest* r = m_pages.head;
-        m_pages.Unlink(r);
-        MemoryManager::Free(r->data);
-        MemoryManager::Free(r->pixels);
-        delete r;
-    }
-    while (m_groups.head)
-    {
-        GroupRequest* r = m_groups.head;
-        m_groups.Unlink(r);
-        delete r;
-    }
+    m_pages.Clear();
+    m_groups.Clear();
     delete m_lock;
 }
 
@@ -445,28 +439,8 @@ bool TextureLoadManager::ProcessGroupRequest(GroupRequest* r, bool queue)
 void TextureLoadManager::Update()
 {
     ScopedLock lock(m_lock);
-    for (PageRequest* r = m_pages.head; r;)
-    {
-        PageRequest* next = r->next;
-        StepPage(*r, true);
-        if (r->state == PAGE_DONE)
-        {
-            m_pages.Unlink(r);
-            delete r;
-        }
-        r = next;
-    }
-    for (GroupRequest* r = m_groups.head; r;)
-    {
-        GroupRequest* next = r->next;
-        StepGroup(*r, true);
-        if (r->state == GROUP_DONE)
-        {
-            m_groups.Unlink(r);
-            delete r;
-        }
-        r = next;
-    }
+    m_pages.StepAll([this](PageRequest& r) { StepPage(r, true); }, PAGE_DONE);
+    m_groups.StepAll([this](GroupRequest& r) { StepGroup(r, true); }, GROUP_DONE);
 }
 
 bool TextureLoadManager::LoadGroup(int group, bool prefetch, bool queue)

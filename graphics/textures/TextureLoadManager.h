@@ -13,6 +13,8 @@ class Mutex;
 
 struct PageRequest
 {
+    ~PageRequest(); // frees the data and pixels it still holds
+
     int32_t id;
     int32_t page;
     uint8_t prefetch; // also make the page resident on the GPU
@@ -62,6 +64,32 @@ struct RequestList
         (r->prev ? r->prev->next : head) = r->next;
         (r->next ? r->next->prev : tail) = r->prev;
         --count;
+    }
+    // Advances every request by one state, oldest first, and drops those
+    // that reach `doneState`.
+    template <typename Step>
+    void StepAll(Step step, int32_t doneState)
+    {
+        for (T* r = head; r;)
+        {
+            T* next = r->next;
+            step(*r);
+            if (r->state == doneState)
+            {
+                Unlink(r);
+                delete r;
+            }
+            r = next;
+        }
+    }
+    void Clear()
+    {
+        while (head)
+        {
+            T* r = head;
+            Unlink(r);
+            delete r;
+        }
     }
 };
 
