@@ -519,31 +519,36 @@ bool Texture_EnsureLoaded(int page, bool anyway, bool force, bool synchronous, b
     return anyway || HasOwnTexture(slot);
 }
 
-void TextureLoadManager_OnPageFileRead(uint8_t* data, uint32_t length, int32_t id)
+namespace
+{
+// Hands a worker's result to the request with this id, or frees it when no
+// such request is left.
+template <typename Store>
+void Deliver(int32_t id, uint8_t* block, Store store)
 {
     ScopedLock lock(g_pTextureLoadManager->Lock());
-    PageRequest* r = g_pTextureLoadManager->FindPageRequest(id);
-    if (!r)
-    {
-        MemoryManager::Free(data);
-        return;
-    }
-    r->data = data;
-    r->length = length;
-    r->state = !data ? PAGE_LOAD_FAILED : r->prefetch ? PAGE_DECODE : PAGE_CREATE;
+    if (PageRequest* r = g_pTextureLoadManager->FindPageRequest(id))
+        store(*r);
+    else
+        MemoryManager::Free(block);
+}
+} // namespace
+
+void TextureLoadManager_OnPageFileRead(uint8_t* data, uint32_t length, int32_t id)
+{
+    Deliver(id, data, [&](PageRequest& r) {
+        r.data = data;
+        r.length = length;
+        r.state = !data ? PAGE_LOAD_FAILED : r.prefetch ? PAGE_DECODE : PAGE_CREATE;
+    });
 }
 
 void TextureLoadManager_OnPageDecoded(uint8_t* pixels, int width, int height, int32_t id)
 {
-    ScopedLock lock(g_pTextureLoadManager->Lock());
-    PageRequest* r = g_pTextureLoadManager->FindPageRequest(id);
-    if (!r)
-    {
-        MemoryManager::Free(pixels);
-        return;
-    }
-    r->pixels = pixels;
-    r->width = width;
-    r->height = height;
-    r->state = pixels ? PAGE_UPLOAD : PAGE_DECODE_FAILED;
+    Deliver(id, pixels, [&](PageRequest& r) {
+        r.pixels = pixels;
+        r.width = width;
+        r.height = height;
+        r.state = pixels ? PAGE_UPLOAD : PAGE_DECODE_FAILED;
+    });
 }
