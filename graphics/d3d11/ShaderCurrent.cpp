@@ -90,8 +90,7 @@ void Shader_Set(int index)
         return;
     }
     Shader_SetPending(Shader_Get(index));
-    if (g_Selection.dirty)
-        Shader_Apply();
+    Shader_ApplyIfDirty();
 }
 
 void Shader_Apply()
@@ -112,6 +111,17 @@ void Shader_Apply()
     }
     g_Selection.baseTextureStage = shader->baseTextureSlot;
     UploadBuiltinUniforms(*shader);
+}
+
+void Shader_ApplyIfDirty()
+{
+    if (g_Selection.dirty)
+        Shader_Apply();
+}
+
+Shader* Shader_GetPending()
+{
+    return g_Selection.pending;
 }
 
 bool Shader_SetUniformI(int index, int count, const double values[4])
@@ -174,14 +184,12 @@ int Shader_Suspend()
 {
     const int saved = g_Selection.current ? g_Selection.current->index : -1;
     Shader_SetPending(nullptr);
-    if (g_Selection.dirty)
-        Shader_Apply();
+    Shader_ApplyIfDirty();
     return saved;
 }
 
 void Shader_Resume(int shader)
 {
     Shader_SetPending(Shader_Get(shader));
-    if (g_Selection.dirty)
-        Shader_Apply();
+    Shader_ApplyIfDirty();
 }

@@ -14,6 +14,9 @@ void Shader_Set(int index);
 // Makes the pending shader current; raises the stored message of a shader
 // that has no program.
 void Shader_Apply();
+void Shader_ApplyIfDirty();
+// The shader selected for the next draw (null for none).
+Shader* Shader_GetPending();
 
 // Writes into uniform `index` of the current shader; false, writing nothing,
 // for a bad handle or no usable current shader.

@@ -1,8 +1,10 @@
+#include "graphics/d3d11/Builtins_D3D.h"
 #include "graphics/d3d11/ShaderCurrent.h"
 #include "graphics/d3d11/ShaderDevice.h"
 #include "graphics/d3d11/ShaderProgram.h"
 #include "graphics/d3d11/Shaders.h"
 
+#include "runner/Code/Code_Function.h"
 #include "runner/Error/Error_Main.h"
 #include "runner/Forgeloom/RunnerSettings.h"
 #include "runner/Run/Run_NewRoom.h"
@@ -291,6 +293,87 @@ TEST_F(ShadersTest, UniformValuesReachTheDrawAndSurviveADeviceReset)
     EXPECT_EQ(Draw(-1, 0xFF, 4), kBlue & 0xFFFFFF) << "the uniform kept its value and the layout was made again";
     Shader_Set(0);
     EXPECT_EQ(Draw(-1, 0xFF, 4), kBlue & 0xFFFFFF);
+}
+
+RValue Real(double v)
+{
+    RValue r{};
+    RValue_FromReal(&r, v);
+    return r;
+}
+
+// Calls a registered builtin with real arguments and a string at `textAt`.
+RValue Call(const char* name, std::vector<double> reals, const char* text = nullptr, size_t textAt = 1)
+{
+    int32_t index = -1;
+    EXPECT_TRUE(Function_Find(name, index)) << name;
+    const char* found = nullptr;
+    TSLBuiltinFunction function = nullptr;
+    int32_t count = 0;
+    Function_GetEntry(index, found, function, count);
+    std::vector<RValue> args;
+    for (double v : reals)
+        args.push_back(Real(v));
+    if (text)
+    {
+        RValue t{};
+        RValue_SetString(&t, text);
+        args.insert(args.begin() + long(textAt), t);
+    }
+    RValue result{};
+    RValue_FromReal(&result, -99);
+    function(result, nullptr, nullptr, int(args.size()), args.data());
+    for (RValue& a : args)
+        RValue_Free(&a);
+    return result;
+}
+
+TEST_F(ShadersTest, ShaderBuiltinsInTheirOrderSelectLookUpAndWrite)
+{
+    Function_Clear();
+    Builtins_RegisterShaders();
+    const std::pair<const char*, int32_t> order[] = {
+        {"shader_set", 1}, {"shader_get_name", 1}, {"shader_reset", 1}, {"shader_current", 0},
+        {"shader_get_uniform", 2}, {"shader_get_sampler_index", 2}, {"shader_set_uniform_i", -1},
+        {"shader_set_uniform_i_array", 2}, {"shader_set_uniform_f", -1}, {"shader_set_uniform_f_array", 2},
+        {"shader_set_uniform_f_buffer", 4}, {"shader_set_uniform_matrix", 1}, {"shader_set_uniform_matrix_array", 2},
+        {"shader_is_compiled", 1}, {"shaders_are_supported", 0}, {"texture_set_stage", 2},
+        {"texture_get_texel_width", 1}, {"texture_get_texel_height", 1}};
+    for (size_t i = 0; i < std::size(order); ++i)
+    {
+        const char* name = nullptr;
+        TSLBuiltinFunction function = nullptr;
+        int32_t count = 0;
+        Function_GetEntry(int32_t(i), name, function, count);
+        EXPECT_STREQ(name, order[i].first);
+        EXPECT_EQ(count, order[i].second) << name;
+    }
+
+    gamedata::GameDataWriter w;
+    gamedata::WriteShaders(w, {TintShader(0), gamedata::FlashShader()});
+    ASSERT_TRUE(Load(w));
+    const int page = RedLeftPage();
+    EXPECT_EQ(Call("shader_current", {}).real, -1.0);
+    Call("shader_set", {0});
+    EXPECT_EQ(Call("shader_current", {}).real, 0.0);
+    EXPECT_EQ(Call("shader_get_uniform", {0}, "u_tint").real, 1.0);
+    EXPECT_EQ(Call("shader_get_sampler_index", {1}, "vr_BaseTexture").real, 0.0);
+    EXPECT_TRUE(Call("shader_is_compiled", {0}).v64 != 0);
+    EXPECT_TRUE(Call("shaders_are_supported", {}).v64 != 0);
+    Call("shader_set_uniform_f", {1, 0, 0, 1, 1, 5});
+    EXPECT_EQ(Stored<float>(0, 1, 8), 1.0f);
+    EXPECT_EQ(Draw(-1, 0xFF, 4), kBlue & 0xFFFFFF);
+    Call("shader_reset", {0});
+    EXPECT_EQ(Call("shader_current", {}).real, -1.0);
+    EXPECT_FALSE(Shader_IsUserShaderCurrent());
+
+    EXPECT_FLOAT_EQ(float(Call("texture_get_texel_width", {double(page)}).real), 0.5f);
+    EXPECT_EQ(Call("texture_get_texel_height", {-1}).real, 1.0);
+    Call("texture_set_stage", {1, double(page)});
+    EXPECT_EQ(Graphics_GetDeviceStageTexture(1), Texture_GetSlot(page)->texture);
+    Call("texture_set_stage", {1, -1});
+    EXPECT_EQ(Graphics_GetDeviceStageTexture(1), nullptr);
+    Function_Clear();
 }
 
 } // namespace
