@@ -3,7 +3,9 @@
 #include "animation/Animation_LoadChunks.h"
 #include "audio/Audio_LoadChunks.h"
 #include "graphics/d3d11/Graphics_LoadChunks.h"
+#include "graphics/d3d11/Shaders.h"
 #include "graphics/textures/Texture_LoadChunks.h"
+#include "graphics/textures/TexturePages.h"
 #include "platform/extension/Extension_LoadChunks.h"
 #include "runner/Base/Common.h"
 #include "runner/Base/Console.h"
@@ -387,9 +389,12 @@ bool GameData_ProcessChunks(uint8_t* image, uint32_t size)
 void GameData_Unload()
 {
     GameModule_Free();
-    // Rooms and backgrounds point into the image that is freed below.
+    // Rooms, backgrounds, texture pages and shaders point into the image
+    // that is freed below.
     Room_FreeAll();
     Background_FreeAll();
+    Texture_FreeAll();
+    Shader_FreeAll();
     // Code objects may hold bytecode inside the image.
     Code_FreeAll();
     Code_Free();
