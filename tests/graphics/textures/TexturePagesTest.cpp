@@ -2,6 +2,7 @@
 
 #include "tests/graphics/textures/GameDataGraphicsFixture.h"
 #include "tests/support/ImageTools.h"
+#include "tests/support/ScopedFreeFileAccess.h"
 #include "tests/support/ScopedTempDir.h"
 
 #include <cstdio>
@@ -123,6 +124,10 @@ protected:
         const TexturePage* slot = Texture_GetSlot(page);
         return slot && slot->texture && !slot->borrowed;
     }
+
+    // External pages are read from the test's temporary folder rather than
+    // from beside a game file.
+    ScopedFreeFileAccess freeAccess;
 };
 
 // Chunk orders the loader meets: groups and entries before the pages, and after.
