@@ -4,12 +4,14 @@
 #include "library/function/Date_Builtins.h"
 #include "library/function/Debug_Builtins.h"
 #include "library/function/Event_Builtins.h"
+#include "library/function/External_Builtins.h"
 #include "library/function/GC_Builtins.h"
 #include "library/function/GameSpeed_Builtins.h"
 #include "library/function/LibraryBuiltin.h"
 #include "library/function/Math_Registration.h"
 #include "library/function/Variable_Builtins.h"
 #include "platform/input/Window_Builtins.h"
+#include "runner/Option/Option_Main.h"
 #include "runner/Runner/GameData_Header.h"
 
 void Builtins_RegisterMath()
@@ -26,6 +28,9 @@ void Builtins_RegisterFile() {}
 void Builtins_RegisterMisc()
 {
     Event_RegisterBuiltins();
+    // No native libraries in store builds.
+    if (g_fStorePlatform == 0)
+        External_RegisterBuiltins();
     Debug_RegisterBuiltins();
     Alarm_RegisterBuiltins();
     Variable_RegisterBuiltins();

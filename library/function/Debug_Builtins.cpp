@@ -1,17 +1,28 @@
 #include "library/function/Debug_Builtins.h"
 
+#include "animation/Animation_ResourceCounts.h"
+#include "audio/Audio_ResourceCounts.h"
+#include "graphics/d3d11/Graphics_ResourceCounts.h"
 #include "library/function/LibraryBuiltin.h"
 #include "library/function/String_Format.h"
+#include "net/Debug/Debug_Marker.h"
 #include "platform/input/Window_Builtins.h"
 #include "runner/Base/Console.h"
+#include "runner/Debug/DebugDisplay.h"
 #include "runner/Forgeloom/RunnerSettings.h"
+#include "runner/Run/Run_Room.h"
+#include "runner/Run/Run_TimeSources.h"
+#include "runner/Runner/GameData_Header.h"
+#include "runtime/Buffer/Buffer_Manager.h"
 #include "runtime/Code/DebugCallstack.h"
-#include "runtime/Code/ValueText.h"
+#include "runtime/Code/TextBuilder.h"
 #include "runtime/Code/ZqObjectBase.h"
 #include "runtime/GC/GC_Collector.h"
-#include "runtime/Platform/MemoryManager.h"
 #include "runtime/Platform/MemoryUsage.h"
+#include "runtime/Object/CInstance.h"
 #include "runtime/Support/Support_DsTables.h"
+#include "world/Path/Path_ResourceCounts.h"
+#include "world/Room/Room_Table.h"
 
 #include <cstdio>
 #include <cstring>
@@ -23,6 +34,10 @@ namespace
 {
 constexpr uint32_t kMemberAttributes = MEMBER_ENUMERABLE | MEMBER_CONFIGURABLE | MEMBER_WRITABLE;
 constexpr size_t kLinePiece = 1023;
+constexpr int32_t kMarkerCategory = 1;
+
+// Second-format game data whose header leaves the debugger's markers on.
+bool DebuggerMarkersEnabled() { return g_fFormat2 && g_GameHeader.markerByte == 0; }
 
 std::string ValueText(const RValue* value)
 {
@@ -31,13 +46,9 @@ std::string ValueText(const RValue* value)
         const char* text = RValue_GetStringText(value);
         return text != nullptr ? text : "";
     }
-    int32_t capacity = 256;
-    char* start = static_cast<char*>(MemoryManager::Alloc(static_cast<uint64_t>(capacity), __FILE__, __LINE__, true));
-    char* position = start;
-    RValue_AppendToString(&position, &start, &capacity, value);
-    std::string text(start, static_cast<size_t>(position - start));
-    MemoryManager::Free(start);
-    return text;
+    ScopedTextBuilder text;
+    TextBuilder_AppendValue(&text.builder, value);
+    return {TextBuilder_Text(&text.builder), static_cast<size_t>(text.builder.m_length)};
 }
 
 // Prints whichever text the formatting builtin made of the arguments.
@@ -60,6 +71,14 @@ void F_ShowDebugMessage(RValue&, ZqObjectBase* self, ZqObjectBase* other, int ar
         ShowDebugMessage_Print(&args[0]);
 }
 
+void F_ShowDebugOverlay(RValue&, ZqObjectBase*, ZqObjectBase*, int, RValue* args)
+{
+    if (Arg_GetBool(args, 0))
+        g_DebugDisplayFlags |= DEBUG_DISPLAY_OVERLAY;
+    else
+        g_DebugDisplayFlags &= ~DEBUG_DISPLAY_OVERLAY;
+}
+
 void F_ShowDebugMessageExt(RValue&, ZqObjectBase* self, ZqObjectBase* other, int argc, RValue* args)
 {
     PrintFormatted(F_StringExt, self, other, argc, args);
@@ -71,30 +90,87 @@ bool StartsWith(const char* text, const char* name, size_t length) { return std:
 
 void SetInt64(ZqObjectBase* out, const char* name, int64_t value) { out->SetMemberInt64(name, value, kMemberAttributes); }
 
-template <typename T>
-void AddTableCounts(ZqObjectBase* out, const DsTable<T>& table, const char* prefix, const char* label, bool quiet)
+// The report prints the count of each table, the result holds the count,
+// the highest used index and the table's size.
+struct ReportLine
 {
-    int32_t highest = -1;
-    int32_t length = 0;
-    const int32_t count = table.CountInfo(&highest, &length);
-    const std::string base = prefix;
-    out->SetMemberReal((base + "Count").c_str(), count, kMemberAttributes);
-    out->SetMemberReal((base + "MaxIndex").c_str(), highest, kMemberAttributes);
-    out->SetMemberReal((base + "ArrayAllocatedSize").c_str(), table.capacity, kMemberAttributes);
-    if (!quiet)
-        g_pMainConsole->Output("%s: %d\n", label, count);
+    ZqObjectBase* out;
+    bool quiet;
+
+    void Table(const char* prefix, const char* label, int32_t count, int32_t highest, int32_t allocated) const
+    {
+        const std::string base = prefix;
+        out->SetMemberReal((base + "Count").c_str(), count, kMemberAttributes);
+        out->SetMemberReal((base + "MaxIndex").c_str(), highest, kMemberAttributes);
+        out->SetMemberReal((base + "ArrayAllocatedSize").c_str(), allocated, kMemberAttributes);
+        Print(label, count);
+    }
+
+    template <typename T>
+    void Ds(const DsTable<T>& table, const char* prefix, const char* label) const
+    {
+        int32_t highest = -1;
+        const int32_t count = table.CountInfo(&highest, nullptr);
+        Table(prefix, label, count, highest, table.capacity);
+    }
+
+    template <int32_t (*CountInfo)(int32_t*, int32_t*)>
+    void Counted(const char* prefix, const char* label) const
+    {
+        int32_t highest = -1;
+        int32_t allocated = 0;
+        const int32_t count = CountInfo(&highest, &allocated);
+        Table(prefix, label, count, highest, allocated);
+    }
+
+    void Count(const char* member, const char* label, int32_t count) const
+    {
+        out->SetMemberReal(member, count, kMemberAttributes);
+        Print(label, count);
+    }
+
+    void Print(const char* label, int32_t count) const
+    {
+        if (label != nullptr && !quiet)
+            g_pMainConsole->Output("%s: %d\n", label, count);
+    }
+};
+
+int32_t ActiveInstanceCount()
+{
+    const RunRoomAccess& room = Run_Room();
+    int32_t count = 0;
+    for (CInstance* i = room.activeHead(); i != nullptr; i = room.activeNext(i))
+        ++count;
+    return count;
 }
 
 void ResourceCounts(ZqObjectBase* out, bool quiet)
 {
     if (!quiet)
         g_pMainConsole->Output("Resource Counts\n");
-    AddTableCounts(out, g_DsLists, "list", "DS Lists", quiet);
-    AddTableCounts(out, g_DsMaps, "map", "DS Maps", quiet);
-    AddTableCounts(out, g_DsQueues, "queue", "DS Queues", quiet);
-    AddTableCounts(out, g_DsGrids, "grid", "DS Grids", quiet);
-    AddTableCounts(out, g_DsPriorities, "priority", "DS Priority", quiet);
-    AddTableCounts(out, g_DsStacks, "stack", "DS Stacks", quiet);
+    const ReportLine report{out, quiet};
+    report.Ds(g_DsLists, "list", "DS Lists");
+    report.Ds(g_DsMaps, "map", "DS Maps");
+    report.Ds(g_DsQueues, "queue", "DS Queues");
+    report.Ds(g_DsGrids, "grid", "DS Grids");
+    report.Ds(g_DsPriorities, "priority", "DS Priority");
+    report.Ds(g_DsStacks, "stack", "DS Stacks");
+    report.Counted<MPGrid_CountInfo>("mpGrid", "MP Grids");
+    report.Counted<BufferManager_Count>("buffer", "Buffers");
+    report.Count("surfaceCount", "Surfaces", Surface_Count());
+    report.Counted<AudioEmitter_CountInfo>("audioEmitter", "Audio Emitters");
+    report.Counted<ParticleSystem_CountInfo>("partSystem", "Particle Systems");
+    report.Count("partEmitterCount", "Particle Emitters", ParticleEmitter_Count());
+    report.Counted<ParticleType_CountInfo>("partType", "Particle Types");
+    report.Count("timeSourceCount", "Time Sources", TimeSources_Count());
+    report.Count("spriteCount", "Sprites", Sprite_Count());
+    report.Count("pathCount", "Paths", Path_Count());
+    report.Count("fontCount", "Fonts", Font_Count());
+    report.Count("roomCount", "Rooms", Room_Count());
+    report.Count("timelineCount", "Timelines", TimeLine_Count());
+    if (Run_Room().hasRoom())
+        report.Count("instanceCount", "Instances", ActiveInstanceCount());
 }
 
 // The process's private memory: resident pages not shared with others.
@@ -156,21 +232,21 @@ void F_DebugEvent(RValue& result, ZqObjectBase*, ZqObjectBase*, int argc, RValue
     const char* command = Arg_GetString(args, 0);
     const bool quiet = argc > 1 && Arg_GetBool(args, 1);
     RunCommand(command, quiet, out);
+    if (DebuggerMarkersEnabled())
+        Debug_AddMarker(kMarkerCategory, command);
 }
 } // namespace
 
 void ShowDebugMessage_Print(const RValue* value)
 {
     const std::string text = ValueText(value);
-    if (text.size() <= kLinePiece + 1)
-    {
-        g_pMainConsole->Output("%s\n", text.c_str());
-        return;
-    }
-    const size_t pieces = (text.size() - 1) / kLinePiece;
+    // Long texts go out in pieces, only the last one ending the line.
+    const size_t pieces = text.size() <= kLinePiece + 1 ? 0 : (text.size() - 1) / kLinePiece;
     for (size_t i = 0; i < pieces; ++i)
         g_pMainConsole->Output("%s", text.substr(i * kLinePiece, kLinePiece).c_str());
-    g_pMainConsole->Output("%s\n", text.substr(pieces * kLinePiece).c_str());
+    g_pMainConsole->Output("%s\n", text.c_str() + pieces * kLinePiece);
+    if (DebuggerMarkersEnabled())
+        Debug_AddMarker(kMarkerCategory, text.c_str());
 }
 
 void Debug_RegisterBuiltins()
@@ -180,6 +256,7 @@ void Debug_RegisterBuiltins()
         {"window_device", F_WindowDevice, 0},
         {"show_debug_message", F_ShowDebugMessage, kLibraryAnyArgumentCount},
         {"show_debug_message_ext", F_ShowDebugMessageExt, 2},
+        {"show_debug_overlay", F_ShowDebugOverlay, 1},
         {"debug_event", F_DebugEvent, kLibraryAnyArgumentCount},
         {"debug_get_callstack", F_DebugGetCallstack, 0},
     };

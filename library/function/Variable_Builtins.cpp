@@ -34,46 +34,58 @@ void SetObjectResult(RValue& result, ZqObjectBase* object)
     result.kind = VALUE_OBJECT;
 }
 
-// Reads the whole value; unset when the object has no such variable.
-void ReadObject(ZqObjectBase* object, int32_t id, RValue* out)
+// Reads a counted copy of the whole value; unset when the object has no such
+// variable. False when the read failed.
+bool ReadObject(ZqObjectBase* object, int32_t id, RValue* out)
 {
     RValue_InitUnset(out);
-    Variable_GetValue_Object(object, id, ARRAY_INDEX_WHOLE_VALUE, out, false, false);
+    return Variable_GetValue_Object(object, id, ARRAY_INDEX_WHOLE_VALUE, out, false, false);
 }
 
-// The read value copied into the result; unset becomes undefined.
+// The read value becomes the result; unset leaves it undefined.
+void TakeAsResult(RValue& result, RValue* value)
+{
+    if (RValue_GetKind(value) == VALUE_UNSET)
+        return;
+    RValue_Destroy(&result);
+    result = *value;
+}
+
 void ReturnRead(RValue& result, ZqObjectBase* object, int32_t id)
 {
     RValue value;
     ReadObject(object, id, &value);
-    if (RValue_GetKind(&value) != VALUE_UNSET)
-        RValue_CopyConstruct(&result, &value);
+    TakeAsResult(result, &value);
 }
 
 // ---- Globals
 
+// Reads a global: global builtins through their getters, the rest from the
+// global object's cells. False when nothing could be read.
+bool ReadGlobal(int32_t id, RValue* out)
+{
+    RValue_InitUnset(out);
+    ZqObjectBase* global = Variable_GlobalObject();
+    if (id < 0 || IsInstanceBuiltin(id) || global == nullptr)
+        return false;
+    if (IsBuiltin(id))
+        return Variable_BuiltIn_Get(global, id, ARRAY_INDEX_WHOLE_VALUE, out);
+    return ReadObject(global, id, out);
+}
+
 void F_VariableGlobalExists(RValue& result, ZqObjectBase*, ZqObjectBase*, int, RValue* args)
 {
-    const int32_t id = Variable_NameToId(Arg_GetString(args, 0), false);
-    ZqObjectBase* global = Variable_GlobalObject();
-    bool exists = false;
-    if (id >= 0 && global != nullptr)
-    {
-        RValue value;
-        RValue_InitUnset(&value);
-        exists = Variable_GetValue_Object(global, id, ARRAY_INDEX_WHOLE_VALUE, &value, false, false) &&
-                 RValue_GetKind(&value) != VALUE_UNSET;
-    }
-    RValue_FromBool(&result, exists);
+    RValue value;
+    const bool read = ReadGlobal(Variable_NameToId(Arg_GetString(args, 0), false), &value);
+    RValue_FromBool(&result, read && RValue_GetKind(&value) != VALUE_UNSET);
+    RValue_Destroy(&value);
 }
 
 void F_VariableGlobalGet(RValue& result, ZqObjectBase*, ZqObjectBase*, int, RValue* args)
 {
-    const int32_t id = Variable_NameToId(Arg_GetString(args, 0), false);
-    ZqObjectBase* global = Variable_GlobalObject();
-    if (id < 0 || IsInstanceBuiltin(id) || global == nullptr)
-        return;
-    ReturnRead(result, global, id);
+    RValue value;
+    ReadGlobal(Variable_NameToId(Arg_GetString(args, 0), false), &value);
+    TakeAsResult(result, &value);
 }
 
 void F_VariableGlobalSet(RValue&, ZqObjectBase*, ZqObjectBase*, int, RValue* args)
@@ -82,10 +94,17 @@ void F_VariableGlobalSet(RValue&, ZqObjectBase*, ZqObjectBase*, int, RValue* arg
     ZqObjectBase* global = Variable_GlobalObject();
     if (IsInstanceBuiltin(id) || global == nullptr)
         return;
-    if (IsBuiltin(id))
-        Variable_SetValue_Object(global, id, ARRAY_INDEX_WHOLE_VALUE, &args[1]);
-    else
+    if (!IsBuiltin(id))
+    {
         Variable_Global_SetValue(id, ARRAY_INDEX_WHOLE_VALUE, &args[1]);
+        return;
+    }
+    if (g_BuiltinVariables[id].writable == 0 || g_BuiltinVariables[id].setter == nullptr)
+    {
+        ReportError("unable to set built in variable %s\n", Variable_BuiltIn_GetName(id));
+        return;
+    }
+    Variable_BuiltIn_Set(global, id, ARRAY_INDEX_WHOLE_VALUE, &args[1]);
 }
 
 // ---- Instances and structs
@@ -101,9 +120,9 @@ bool IsLiveInstance(const ZqObjectBase* object)
 bool InstanceHas(ZqObjectBase* instance, int32_t id)
 {
     RValue value;
-    RValue_InitUnset(&value);
-    return Variable_GetValue_Object(instance, id, ARRAY_INDEX_WHOLE_VALUE, &value, false, false) &&
-           RValue_GetKind(&value) != VALUE_UNSET;
+    const bool has = ReadObject(instance, id, &value) && RValue_GetKind(&value) != VALUE_UNSET;
+    RValue_Destroy(&value);
+    return has;
 }
 
 bool StructHas(ZqObjectBase* object, int32_t id)
@@ -168,9 +187,6 @@ void WriteKeepingOld(ZqObjectBase* target, int32_t id, const RValue* value, RVal
         return;
     }
     ReadObject(target, id, old);
-    RValue copy;
-    RValue_CopyConstruct(&copy, old);
-    *old = copy;
     Variable_SetValue_Object(target, id, ARRAY_INDEX_WHOLE_VALUE, value);
 }
 
