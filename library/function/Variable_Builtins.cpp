@@ -26,14 +26,6 @@ namespace
 bool IsInstanceBuiltin(int32_t id) { return id >= 0 && id < g_InstanceBuiltinBoundary; }
 bool IsBuiltin(int32_t id) { return id >= 0 && static_cast<uint32_t>(id) <= BUILTIN_VARIABLE_ID_LIMIT; }
 
-void SetObjectResult(RValue& result, ZqObjectBase* object)
-{
-    RValue_Destroy(&result);
-    result.flags = 0;
-    result.pObj = object;
-    result.kind = VALUE_OBJECT;
-}
-
 // Reads a counted copy of the whole value; unset when the object has no such
 // variable. False when the read failed.
 bool ReadObject(ZqObjectBase* object, int32_t id, RValue* out)
@@ -326,7 +318,7 @@ void F_StaticGet(RValue& result, ZqObjectBase*, ZqObjectBase*, int, RValue* args
     else
         statics = VM_GetStaticStruct(Arg_GetInt32(args, 0));
     if (statics != nullptr)
-        SetObjectResult(result, statics);
+        Library_SetObjectResult(result, statics);
 }
 
 void F_StaticSet(RValue&, ZqObjectBase*, ZqObjectBase*, int, RValue* args)
