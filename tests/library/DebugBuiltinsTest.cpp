@@ -190,3 +190,17 @@ TEST_F(DebugBuiltins, OverlaySwitchesItsBitOnly)
     g_DebugDisplayFlags = flags;
 }
 } // namespace
+
+namespace
+{
+TEST(DebugCrash, CrashNowEndsTheProcessThroughTheFaultPath)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            LibraryTable table;
+            CallBuiltin("debug_event", {Str("CrashNow")});
+        },
+        "");
+}
+} // namespace
