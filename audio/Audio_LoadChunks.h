@@ -1,14 +1,16 @@
 // Readers of the sounds ("SOND"), audio groups ("AGRP") and embedded audio
-// ("AUDO") chunks.
-// Chunk readers get the chunk inside the loaded image with checked reads;
-// records must stay in the image (pointers, not copies).
-// Not read yet: every reader accepts its chunk and keeps nothing.
+// ("AUDO") chunks. Records stay in the loaded image: sounds point at their
+// audio data there.
 #pragma once
 
 #include "runner/Runner/GameData_Reader.h"
 
 #include <cstdint>
 
+// The sound list: a count, then image offsets of sound records (0: no sound).
 bool Audio_Load(const ChunkReader& chunk);
+// Audio groups load from their own files; the chunk is accepted unread.
 bool AudioGroup_Load(const ChunkReader& chunk);
+// A count, then image offsets of audio entries (a u32 byte count and the
+// bytes); each sound of the default group takes the entry its record names.
 bool Audio_WAVs(const ChunkReader& chunk);

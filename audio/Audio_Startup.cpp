@@ -1,9 +1,96 @@
 #include "audio/Audio_Startup.h"
 
-void Audio_Init() {}
+#include "audio/AudioBusManager.h"
+#include "audio/AudioIds.h"
+#include "audio/Audio_CheckError.h"
+#include "audio/Audio_Sound.h"
+#include "audio/Audio_Switches.h"
+#include "audio/Audio_Voice.h"
+#include "audio/Audio_VoiceControl.h"
+#include "audio/ZqOpenAL/EndOfPlaybackManager.h"
+#include "audio/ZqOpenAL/ZqOpenAL.h"
+#include "library/files/Async_PostMapEvent.h"
+#include "runtime/Support/Support_DsEventMaps.h"
 
-void Audio_Prepare() {}
+#include <cstring>
 
-void Audio_PostSystemStatus() {}
+namespace
+{
+constexpr int32_t kVoiceCount = 127 + 1;
+constexpr int32_t kSystemEvent = 75;
 
-void Audio_FreeAll() {}
+void OpenMixer()
+{
+    ALCdevice_struct* device = alcOpenOutputDevice();
+    ALCmixer_context* context = alcCreateMixerContext(device);
+    if (!alcMakeContextCurrent(context)) {
+        alcDestroyMixerContext(context);
+        alcCloseOutputDevice(device);
+    }
+    Audio_CheckError("Initialising AL");
+}
+
+// The sound's entry of the audio data chunk: a byte count and the bytes.
+void PrepareSound(cAudio_Sound* sound)
+{
+    if (sound->audioData == nullptr || sound->GoesThroughOgg() || sound->decodeOnLoad)
+        return;
+    uint32_t size = 0;
+    std::memcpy(&size, sound->audioData, 4);
+    const uint32_t buffer = alBufferFromWave(sound->audioData + 4, static_cast<int32_t>(size));
+    sound->mixerBuffer = Audio_CheckError() == AL_NO_ERROR && buffer != 0 ? static_cast<int32_t>(buffer) : -1;
+}
+} // namespace
+
+void Audio_Init()
+{
+    if (Audio_NoAudioSwitch()) {
+        g_Options.audioOption = 0;
+        return;
+    }
+    if (!Audio_IsEnabled())
+        return;
+    OpenMixer();
+    if (g_pAudioBusManager == nullptr)
+        g_pAudioBusManager = new AudioBusManager;
+    Audio_GenerateSources(kVoiceCount);
+    alDistanceModel(AL_INVERSE_DISTANCE);
+    alListener3f(AL_POSITION, 0.0f, 0.0f, 0.0f);
+    const float orientation[6] = {0.0f, 0.0f, 1.0f, 0.0f, 1.0f, 0.0f};
+    alListenerfv(AL_ORIENTATION, orientation);
+    Audio_CheckError("Audio_Init");
+}
+
+void Audio_Prepare()
+{
+    if (!Audio_IsEnabled())
+        return;
+    for (uint64_t i = 0; i < g_AudioSounds.Length(); ++i)
+        if (cAudio_Sound* sound = g_AudioSounds[i]; sound != nullptr && sound->audioGroup == 0)
+            PrepareSound(sound);
+}
+
+void Audio_PostSystemStatus()
+{
+    const int32_t map = DsMap_CreateWithPairs(2, "event_type", 0.0, "audio_system_status", "status", 0.0, "available");
+    Async_PostMapEvent(map, kSystemEvent);
+}
+
+void Audio_FreeAll()
+{
+    Audio_StopAll(true);
+    ALCmixer_context* context = alcGetCurrentContext();
+    if (context != nullptr) {
+        alcCloseOutputDevice(context->device);
+        context->device = nullptr;
+    }
+    Audio_DeleteSources();
+    Audio_ClearSounds();
+    g_AudioVoices.Clear();
+    // A restarted engine numbers its voices from the start again.
+    g_AudioNextVoiceId = kAudioFirstVoiceId;
+    g_EndOfPlaybackManager.Clear();
+    alcDestroyMixerContext(context);
+    delete g_pAudioBusManager;
+    g_pAudioBusManager = nullptr;
+}

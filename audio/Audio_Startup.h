@@ -1,11 +1,16 @@
-// Entry points of the audio engine that the runner's game preparation, start
-// and shutdown call. They do nothing yet.
+// Start-up and shutdown of the audio engine, which the runner's game
+// preparation, start and clean-up call.
 #pragma once
 
-// First step of the game preparation.
+// First step of the game preparation: opens the mixer with its output device
+// (unless audio is off) and generates the voices' sources.
 void Audio_Init();
-// After the sequences are prepared.
+// After the sequences are prepared: gives every sound of the default group
+// its mixer buffer.
 void Audio_Prepare();
-// Posts the system event that reports the audio system's status.
+// Right after the game starts: posts the system event that reports the
+// audio system as available.
 void Audio_PostSystemStatus();
+// Stops every voice, closes the device and the mixer, and empties every
+// audio table.
 void Audio_FreeAll();

@@ -1,4 +1,44 @@
 #include "audio/Audio_Tick.h"
 
-// The per-frame update arrives with the audio engine's frame work.
-void Audio_Tick() {}
+#include "audio/Audio_CheckError.h"
+#include "audio/Audio_Sound.h"
+#include "audio/Audio_Switches.h"
+#include "audio/Audio_Voice.h"
+#include "audio/Audio_VoiceControl.h"
+#include "audio/ZqOpenAL/EndOfPlaybackManager.h"
+#include "audio/ZqOpenAL/ZqOpenAL.h"
+
+namespace
+{
+// A soft stop silences the voice at once and stops it for good on the
+// second tick after (countdown 1, 2, 3).
+constexpr int32_t kStopCountdownEnd = 3;
+
+void TickVoice(CNoise* voice, int64_t now)
+{
+    if (voice->stopCountdown != 0) {
+        if (++voice->stopCountdown >= kStopCountdownEnd)
+            Audio_StopVoice(voice, true);
+        return;
+    }
+    voice->gain.UpdateAt(now);
+    Audio_SendGain(voice);
+}
+} // namespace
+
+void Audio_Tick()
+{
+    if (!Audio_IsEnabled())
+        return;
+    g_EndOfPlaybackManager.PostEvents();
+    const int64_t now = Mixer_RunnerClock();
+    Mixer_SetFrameTime(now);
+    Audio_CheckError("Audio_Tick Start");
+    for (uint64_t i = 0; i < g_AudioSounds.Length(); ++i)
+        if (cAudio_Sound* sound = g_AudioSounds[i])
+            sound->gain.UpdateAt(now);
+    for (uint64_t i = 0; i < g_AudioVoices.Length(); ++i)
+        if (CNoise* voice = g_AudioVoices[i]; voice->inUse)
+            TickVoice(voice, now);
+    Audio_CheckError("Audio_Tick End");
+}

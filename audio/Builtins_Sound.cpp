@@ -1,3 +1,296 @@
 #include "audio/Builtins_Sound.h"
 
-void Builtins_RegisterSound() {}
+#include "audio/Audio_Sound.h"
+#include "audio/Audio_Switches.h"
+#include "audio/Audio_VoiceControl.h"
+#include "audio/Audio_VoiceParams.h"
+#include "audio/Builtins_SoundPlay.h"
+#include "runner/Base/Console.h"
+#include "runner/Code/Code_Function.h"
+#include "runtime/Code/ArgGetters.h"
+
+#include <cmath>
+
+namespace
+{
+using Builtin = TSLBuiltinFunction;
+
+struct SoundRow
+{
+    const char* name;
+    Builtin function;
+    int32_t argumentCount;
+};
+
+constexpr int32_t kAnyCount = -1;
+constexpr int32_t kAudioOverlayFlags = 16;
+
+// Every builtin but a few leaves its result undefined under "-noaudio".
+template <Builtin Function>
+void Audible(RValue& result, ZqObjectBase* self, ZqObjectBase* other, int argc, RValue* args)
+{
+    if (!Audio_NoAudioSwitch())
+        Function(result, self, other, argc, args);
+}
+
+void SetInt(RValue& result, int32_t value)
+{
+    result.v64 = 0;
+    result.v32 = value;
+    result.kind = VALUE_INT32;
+}
+
+int32_t Id(const RValue* args)
+{
+    return Arg_GetInt32(args, 0);
+}
+
+// Bodies of builtins whose engine parts are not built: their failure value.
+void FailUndefined(RValue&, ZqObjectBase*, ZqObjectBase*, int, RValue*) {}
+void FailMinusOne(RValue& r, ZqObjectBase*, ZqObjectBase*, int, RValue*) { RValue_FromReal(&r, -1.0); }
+void FailZero(RValue& r, ZqObjectBase*, ZqObjectBase*, int, RValue*) { RValue_FromReal(&r, 0.0); }
+void FailFalse(RValue& r, ZqObjectBase*, ZqObjectBase*, int, RValue*) { RValue_FromBool(&r, false); }
+
+// There is no multimedia command interpreter on this system: every command
+// gets the empty reply.
+void F_MciCommand(RValue& r, ZqObjectBase*, ZqObjectBase*, int, RValue* args)
+{
+    Arg_GetString(args, 0);
+    RValue_SetString(&r, "");
+}
+
+void F_AudioSystem(RValue& r, ZqObjectBase*, ZqObjectBase*, int, RValue*)
+{
+    RValue_FromReal(&r, Audio_IsEnabled() ? 1.0 : 0.0);
+}
+
+void F_True(RValue& r, ZqObjectBase*, ZqObjectBase*, int, RValue*) { RValue_FromBool(&r, true); }
+
+void F_StopSound(RValue&, ZqObjectBase*, ZqObjectBase*, int, RValue* a) { Audio_StopSound(Id(a)); }
+void F_PauseSound(RValue&, ZqObjectBase*, ZqObjectBase*, int, RValue* a) { Audio_PauseSound(Id(a)); }
+void F_ResumeSound(RValue&, ZqObjectBase*, ZqObjectBase*, int, RValue* a) { Audio_ResumeSound(Id(a)); }
+void F_PauseAll(RValue&, ZqObjectBase*, ZqObjectBase*, int, RValue*) { Audio_PauseAll(); }
+void F_ResumeAll(RValue&, ZqObjectBase*, ZqObjectBase*, int, RValue*) { Audio_ResumeAll(); }
+void F_StopAll(RValue&, ZqObjectBase*, ZqObjectBase*, int, RValue*) { Audio_StopAll(false); }
+
+template <bool (*Test)(int32_t)>
+void F_IdTest(RValue& r, ZqObjectBase*, ZqObjectBase*, int, RValue* a)
+{
+    RValue_FromReal(&r, Test(Id(a)) ? 1.0 : 0.0);
+}
+
+void F_GetType(RValue& r, ZqObjectBase*, ZqObjectBase*, int, RValue* a) { RValue_FromReal(&r, Audio_GetType(Id(a))); }
+void F_ChannelNum(RValue&, ZqObjectBase*, ZqObjectBase*, int, RValue* a) { Audio_SetChannelCount(Id(a)); }
+
+// The music functions of an older sound system: only a line on the console.
+template <const char* Line>
+void F_Deprecated(RValue&, ZqObjectBase*, ZqObjectBase*, int, RValue*)
+{
+    g_pMainConsole->Output("%s", Line);
+}
+constexpr char kPlayMusic[] = "audio_play_music :: deprecated function\n";
+constexpr char kStopMusic[] = "audio_stop_music :: deprecated function\n";
+constexpr char kPauseMusic[] = "audio_pause_music :: deprecated function\n";
+constexpr char kResumeMusic[] = "audio_resume_music :: deprecated function\n";
+constexpr char kMusicIsPlaying[] = "audio_music_is_playing :: deprecated function\n";
+constexpr char kMusicGain[] = "audio_music_gain :: deprecated function\n";
+
+void F_MusicIsPlaying(RValue& r, ZqObjectBase* s, ZqObjectBase* o, int argc, RValue* a)
+{
+    F_Deprecated<kMusicIsPlaying>(r, s, o, argc, a);
+    RValue_FromReal(&r, 0.0);
+}
+
+void F_SoundGain(RValue&, ZqObjectBase*, ZqObjectBase*, int, RValue* a)
+{
+    Audio_SetGain(Id(a), static_cast<float>(Arg_GetReal(a, 1)), Arg_GetInt32(a, 2));
+}
+void F_SoundPitch(RValue&, ZqObjectBase*, ZqObjectBase*, int, RValue* a) { Audio_SetPitch(Id(a), Arg_GetFloat(a, 1)); }
+void F_SoundLength(RValue& r, ZqObjectBase*, ZqObjectBase*, int, RValue* a)
+{
+    RValue_FromReal(&r, Audio_GetLength(Id(a)));
+}
+void F_SoundGetGain(RValue& r, ZqObjectBase*, ZqObjectBase*, int, RValue* a)
+{
+    RValue_FromReal(&r, Audio_GetGain(Id(a)));
+}
+void F_SoundGetPitch(RValue& r, ZqObjectBase*, ZqObjectBase*, int, RValue* a)
+{
+    RValue_FromReal(&r, Audio_GetPitch(Id(a)));
+}
+void F_GetName(RValue& r, ZqObjectBase*, ZqObjectBase*, int, RValue* a) { RValue_SetString(&r, Audio_GetSoundName(Id(a))); }
+void F_SetTrackPosition(RValue&, ZqObjectBase*, ZqObjectBase*, int, RValue* a)
+{
+    Audio_SetTrackPosition(Id(a), Arg_GetFloat(a, 1));
+}
+void F_GetTrackPosition(RValue& r, ZqObjectBase*, ZqObjectBase*, int, RValue* a)
+{
+    RValue_FromReal(&r, Audio_GetTrackPosition(Id(a)));
+}
+void F_SoundLoop(RValue&, ZqObjectBase*, ZqObjectBase*, int, RValue* a) { Audio_SetLoop(Id(a), Arg_GetBool(a, 1)); }
+void F_SoundGetLoop(RValue& r, ZqObjectBase*, ZqObjectBase*, int, RValue* a) { RValue_FromBool(&r, Audio_GetLoop(Id(a))); }
+void F_LoopStart(RValue&, ZqObjectBase*, ZqObjectBase*, int, RValue* a) { Audio_SetLoopStart(Id(a), Arg_GetReal(a, 1)); }
+void F_GetLoopStart(RValue& r, ZqObjectBase*, ZqObjectBase*, int, RValue* a)
+{
+    RValue_FromReal(&r, Audio_GetLoopStart(Id(a)));
+}
+void F_LoopEnd(RValue&, ZqObjectBase*, ZqObjectBase*, int, RValue* a) { Audio_SetLoopEnd(Id(a), Arg_GetReal(a, 1)); }
+void F_GetLoopEnd(RValue& r, ZqObjectBase*, ZqObjectBase*, int, RValue* a)
+{
+    RValue_FromReal(&r, Audio_GetLoopEnd(Id(a)));
+}
+void F_GroupStopAll(RValue&, ZqObjectBase*, ZqObjectBase*, int, RValue* a) { Audio_StopGroup(Id(a)); }
+void F_SoundGetGroup(RValue& r, ZqObjectBase*, ZqObjectBase*, int, RValue* a) { SetInt(r, Audio_GetSoundGroup(Id(a))); }
+void F_SoundGetListenerMask(RValue& r, ZqObjectBase*, ZqObjectBase*, int, RValue* a)
+{
+    RValue_FromReal(&r, Audio_GetVoiceListenerMask(Id(a)));
+}
+void F_SoundSetListenerMask(RValue&, ZqObjectBase*, ZqObjectBase*, int, RValue* a)
+{
+    Audio_SetVoiceListenerMask(Id(a), Arg_GetUInt32(a, 1));
+}
+
+// The word is replaced, so other overlays go off.
+void F_AudioDebug(RValue& r, ZqObjectBase*, ZqObjectBase*, int, RValue* a)
+{
+    g_DebugFlags = Arg_GetReal(a, 0) > 0.0 ? kAudioOverlayFlags : 0;
+    RValue_FromReal(&r, 0.0);
+}
+void F_LinToDb(RValue& r, ZqObjectBase*, ZqObjectBase*, int, RValue* a)
+{
+    RValue_FromReal(&r, 20.0 * std::log10(Arg_GetReal(a, 0)));
+}
+void F_DbToLin(RValue& r, ZqObjectBase*, ZqObjectBase*, int, RValue* a)
+{
+    RValue_FromReal(&r, std::pow(10.0, Arg_GetReal(a, 0) / 20.0));
+}
+
+constexpr Builtin kFailUndefined = Audible<FailUndefined>;
+constexpr Builtin kFailMinusOne = Audible<FailMinusOne>;
+constexpr Builtin kFailZero = Audible<FailZero>;
+constexpr Builtin kFailFalse = Audible<FailFalse>;
+
+const SoundRow kRows[] = {
+    {"MCI_command", F_MciCommand, 1},
+    {"audio_listener_position", kFailUndefined, 3},
+    {"audio_listener_velocity", kFailUndefined, 3},
+    {"audio_listener_orientation", kFailUndefined, 6},
+    {"audio_emitter_create", kFailMinusOne, 0},
+    {"audio_emitter_free", kFailUndefined, 1},
+    {"audio_emitter_exists", kFailFalse, 1},
+    {"audio_emitter_get_x", kFailZero, 1},
+    {"audio_emitter_get_y", kFailZero, 1},
+    {"audio_emitter_get_z", kFailZero, 1},
+    {"audio_emitter_position", kFailUndefined, 4},
+    {"audio_emitter_get_vx", kFailZero, 1},
+    {"audio_emitter_get_vy", kFailZero, 1},
+    {"audio_emitter_get_vz", kFailZero, 1},
+    {"audio_emitter_velocity", kFailUndefined, 4},
+    {"audio_emitter_falloff", kFailUndefined, 4},
+    {"audio_emitter_get_gain", kFailZero, 1},
+    {"audio_emitter_gain", kFailUndefined, 2},
+    {"audio_emitter_get_pitch", kFailZero, 1},
+    {"audio_emitter_pitch", kFailUndefined, 2},
+    {"audio_emitter_get_listener_mask", kFailZero, 1},
+    {"audio_emitter_set_listener_mask", kFailUndefined, 2},
+    {"audio_emitter_get_bus", kFailUndefined, 1},
+    {"audio_emitter_bus", kFailUndefined, 2},
+    {"audio_system", Audible<F_AudioSystem>, 0},
+    {"audio_play_sound", Audible<F_AudioPlaySound>, kAnyCount},
+    {"audio_play_sound_on", Audible<F_AudioPlaySoundOn>, kAnyCount},
+    {"audio_play_sound_at", Audible<F_AudioPlaySoundAt>, kAnyCount},
+    {"audio_play_sound_ext", Audible<F_AudioPlaySoundExt>, 1},
+    {"audio_falloff_set_model", kFailUndefined, 1},
+    {"audio_stop_sound", Audible<F_StopSound>, 1},
+    {"audio_pause_sound", Audible<F_PauseSound>, 1},
+    {"audio_resume_sound", Audible<F_ResumeSound>, 1},
+    {"audio_pause_all", Audible<F_PauseAll>, 0},
+    {"audio_resume_all", Audible<F_ResumeAll>, 0},
+    {"audio_is_playing", Audible<F_IdTest<Audio_IsPlaying>>, 1},
+    {"audio_is_paused", Audible<F_IdTest<Audio_IsPaused>>, 1},
+    {"audio_exists", Audible<F_IdTest<Audio_SoundExists>>, 1},
+    {"audio_system_is_available", F_True, 0},
+    {"audio_system_is_initialised", F_True, 0},
+    {"audio_sound_is_playable", F_IdTest<Audio_SoundExists>, 1},
+    {"audio_master_gain", kFailUndefined, 1},
+    {"audio_get_type", Audible<F_GetType>, 1},
+    {"audio_channel_num", Audible<F_ChannelNum>, 1},
+    {"audio_play_music", Audible<F_Deprecated<kPlayMusic>>, 2},
+    {"audio_stop_music", Audible<F_Deprecated<kStopMusic>>, 0},
+    {"audio_pause_music", Audible<F_Deprecated<kPauseMusic>>, 0},
+    {"audio_resume_music", Audible<F_Deprecated<kResumeMusic>>, 0},
+    {"audio_music_is_playing", Audible<F_MusicIsPlaying>, 0},
+    {"audio_music_gain", Audible<F_Deprecated<kMusicGain>>, 2},
+    {"audio_sound_gain", Audible<F_SoundGain>, 3},
+    {"audio_sound_pitch", Audible<F_SoundPitch>, 2},
+    {"audio_stop_all", Audible<F_StopAll>, 0},
+    {"audio_sound_length", Audible<F_SoundLength>, 1},
+    {"audio_listener_set_position", kFailUndefined, 4},
+    {"audio_listener_set_velocity", kFailUndefined, 4},
+    {"audio_listener_set_orientation", kFailUndefined, 7},
+    {"audio_listener_get_data", kFailMinusOne, 1},
+    {"audio_set_master_gain", kFailUndefined, 2},
+    {"audio_get_master_gain", kFailZero, 1},
+    {"audio_sound_get_gain", Audible<F_SoundGetGain>, 1},
+    {"audio_sound_get_pitch", Audible<F_SoundGetPitch>, 1},
+    {"audio_get_name", Audible<F_GetName>, 1},
+    {"audio_sound_set_track_position", Audible<F_SetTrackPosition>, 2},
+    {"audio_sound_get_track_position", Audible<F_GetTrackPosition>, 1},
+    {"audio_sound_loop", Audible<F_SoundLoop>, 2},
+    {"audio_sound_get_loop", Audible<F_SoundGetLoop>, 1},
+    {"audio_sound_loop_start", Audible<F_LoopStart>, 2},
+    {"audio_sound_get_loop_start", Audible<F_GetLoopStart>, 1},
+    {"audio_sound_loop_end", Audible<F_LoopEnd>, 2},
+    {"audio_sound_get_loop_end", Audible<F_GetLoopEnd>, 1},
+    {"audio_group_load", kFailZero, 1},
+    {"audio_group_unload", kFailZero, 1},
+    {"audio_group_is_loaded", kFailZero, 1},
+    {"audio_group_load_progress", kFailZero, 1},
+    {"audio_group_name", kFailUndefined, 1},
+    {"audio_group_stop_all", Audible<F_GroupStopAll>, 1},
+    {"audio_group_set_gain", kFailUndefined, 3},
+    {"audio_group_get_gain", kFailZero, 1},
+    {"audio_group_get_assets", kFailUndefined, 1},
+    {"audio_sound_get_audio_group", Audible<F_SoundGetGroup>, 1},
+    {"audio_create_buffer_sound", kFailMinusOne, 6},
+    {"audio_free_buffer_sound", kFailZero, 1},
+    {"audio_create_play_queue", kFailMinusOne, 3},
+    {"audio_free_play_queue", kFailZero, 1},
+    {"audio_queue_sound", kFailMinusOne, 4},
+    {"audio_start_recording", kFailMinusOne, 1},
+    {"audio_stop_recording", FailMinusOne, 1},
+    {"audio_get_recorder_count", kFailZero, 0},
+    {"audio_get_recorder_info", kFailMinusOne, 1},
+    {"audio_sound_get_listener_mask", Audible<F_SoundGetListenerMask>, 1},
+    {"audio_sound_set_listener_mask", Audible<F_SoundSetListenerMask>, 2},
+    {"audio_get_listener_mask", kFailZero, 0},
+    {"audio_set_listener_mask", kFailUndefined, 1},
+    {"audio_get_listener_info", kFailMinusOne, 1},
+    {"audio_get_listener_count", kFailZero, 0},
+    {"audio_create_sync_group", kFailMinusOne, 1},
+    {"audio_destroy_sync_group", kFailZero, 1},
+    {"audio_play_in_sync_group", kFailMinusOne, 2},
+    {"audio_start_sync_group", kFailZero, 1},
+    {"audio_pause_sync_group", kFailZero, 1},
+    {"audio_resume_sync_group", kFailZero, 1},
+    {"audio_stop_sync_group", kFailZero, 1},
+    {"audio_sync_group_get_track_pos", kFailZero, 1},
+    {"audio_sync_group_debug", kFailZero, 1},
+    {"audio_sync_group_is_playing", kFailZero, 1},
+    {"audio_sync_group_is_paused", kFailZero, 1},
+    {"audio_create_stream", kFailMinusOne, 1},
+    {"audio_destroy_stream", kFailMinusOne, 1},
+    {"audio_bus_create", kFailUndefined, 0},
+    {"audio_effect_create", kFailUndefined, kAnyCount},
+    {"audio_bus_get_emitters", kFailUndefined, 1},
+    {"audio_bus_clear_emitters", kFailUndefined, 1},
+    {"audio_debug", Audible<F_AudioDebug>, 1},
+    {"lin_to_db", Audible<F_LinToDb>, 1},
+    {"db_to_lin", Audible<F_DbToLin>, 1},
+};
+} // namespace
+
+void Builtins_RegisterSound()
+{
+    Function_AddRows(kRows, static_cast<int32_t>(std::size(kRows)), 1);
+}

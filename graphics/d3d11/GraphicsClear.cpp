@@ -50,13 +50,7 @@ void DrawClearQuad(uint32_t colour, float depth)
 void ClearWithQuad(uint32_t colour, float depth, uint32_t flags, int count)
 {
     Graphics::Flush();
-    float saved[3][16];
-    Graphics::GetMatrix(MATRIX_WORLD, saved[0]);
-    Graphics::GetMatrix(MATRIX_VIEW, saved[1]);
-    Graphics::GetMatrix(MATRIX_PROJECTION, saved[2]);
-    float identity[16];
-    Matrix_Identity(identity);
-    Graphics::SetMatrices(identity, identity, identity);
+    const SavedMatrices saved = Graphics_SetIdentityMatrices();
     StateManager::Save();
     StateManager::SetCull(0);
     StateManager::SetAlphaTest(false);
@@ -85,7 +79,7 @@ void ClearWithQuad(uint32_t colour, float depth, uint32_t flags, int count)
     }
     else
         DrawClearQuad(colour, depth);
-    Graphics::SetMatrices(saved[0], saved[1], saved[2]);
+    Graphics_RestoreMatrices(saved);
     StateManager::Restore();
     Shader_Resume(shader);
 }

@@ -1,24 +1,22 @@
 #include "graphics/d3d11/Graphics_Startup.h"
 
-bool GR_D3D_Init(HostWindow*, int32_t, int32_t, uint32_t)
-{
-    return true;
-}
+#include "graphics/d3d11/GraphicsDevice.h"
+#include "graphics/d3d11/VertexBatch.h"
 
 void Primitives_Init() {}
 
-void GR_Draw_Clear(uint32_t) {}
+void GR_Draw_Clear(uint32_t colour)
+{
+    Graphics::Flush();
+    Graphics::Clear(colour, 1.0f, 0, CLEAR_COLOUR | CLEAR_DEPTH_STENCIL);
+}
 
 void VertexFormat_FreeAll() {}
 
-void RenderState_FreeAll() {}
-
-bool Graphics::StartFrame()
+void RenderState_FreeAll()
 {
-    return false;
+    Graphics_Shutdown();
 }
-
-void Graphics::EndFrame(bool) {}
 
 bool Graphics::GetInterpolation()
 {

@@ -313,3 +313,20 @@ bool Graphics_PlanesStale()
 {
     return g_Transform.planesStale != 0;
 }
+
+SavedMatrices Graphics_SetIdentityMatrices()
+{
+    SavedMatrices saved;
+    Graphics::GetMatrix(MATRIX_WORLD, saved.world);
+    Graphics::GetMatrix(MATRIX_VIEW, saved.view);
+    Graphics::GetMatrix(MATRIX_PROJECTION, saved.projection);
+    float identity[16];
+    Matrix_Identity(identity);
+    Graphics::SetMatrices(identity, identity, identity);
+    return saved;
+}
+
+void Graphics_RestoreMatrices(const SavedMatrices& saved)
+{
+    Graphics::SetMatrices(saved.world, saved.view, saved.projection);
+}

@@ -34,6 +34,17 @@ void CalcViewBounds(float x, float y, float w, float h, float angle);
 } // namespace Graphics
 
 void Graphics_SetView2D(float x, float y, float w, float h, float angle);
+
+// World, view and projection as they were before a full-target pass.
+struct SavedMatrices
+{
+    float world[16];
+    float view[16];
+    float projection[16];
+};
+// Saves the three matrices and sets them all to identity (clip-space draws).
+SavedMatrices Graphics_SetIdentityMatrices();
+void Graphics_RestoreMatrices(const SavedMatrices& saved);
 const CullingPlanes& Graphics_GetCullingPlanes();
 void Graphics_ExtractPlanes(CullingPlanes& out, const float m[16]);
 const CullingRect& Graphics_GetCullingRect();

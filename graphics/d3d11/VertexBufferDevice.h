@@ -24,6 +24,8 @@ void VertexBuffer_UpdateD3DBuffer(VertexBufferGPU& gpu, const void* data, uint32
 void VertexBuffer_Submit(int primitive, int count, uint32_t offset, uint32_t formatId, TextureRecord* texture,
                          const VertexBufferGPU* gpu);
 void VertexBuffer_ReleaseD3DBuffer(VertexBufferGPU& gpu);
+// Releases the device buffers of every script vertex buffer (shutdown).
+void VertexBuffer_ReleaseAllGPU();
 
 void VertexFormat_BuildInputElements(VertexFormat& format);
 void VertexFormat_FreeInputElements(VertexFormat& format);

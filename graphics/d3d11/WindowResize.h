@@ -1,7 +1,21 @@
-// Window size changes driven by the frame's pending-resize countdown.
+// Display resets: window size changes and switches between windowed and
+// fullscreen, applied through the frame's display-reset countdown, and the
+// display size (the region drawing covers).
 #pragma once
 
-// Applies the pending client-size request to the window.
+#include <cstdint>
+
+// Resizes the window to the pending client size, keeping its corner
+// (windowed only); the pending size stays for the full reset.
 void Window_ApplyPendingSize();
-// Completes a size change on the device side.
-void Graphics_FinishResize();
+// Frees every surface, applies the reset and re-applies the render state.
+bool Graphics_ResetDisplay();
+// Applies pending size and fullscreen changes and recreates the swap chain.
+void Graphics_ApplyDisplayReset();
+// Clamps to the window client size; a change resets viewport and 2D view.
+void Graphics_SetDisplaySize(int32_t width, int32_t height);
+void Graphics_GetDisplaySize(int32_t* width, int32_t* height);
+// Size of the monitor the window is on.
+void Graphics_GetMonitorSize(int32_t* width, int32_t* height);
+// Drops the pending window size once the swap chain has it.
+void Graphics_ForgetPendingSize();

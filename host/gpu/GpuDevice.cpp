@@ -48,7 +48,20 @@ void UploadLevel(const GpuTexture2DDesc& desc, const GpuGLFormat& f, GLint level
     glTexImage2D(GL_TEXTURE_2D, level, static_cast<GLint>(f.internalFormat), w, h, 0, f.format, f.type, pixels);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
 }
+std::string GLText(GLenum name)
+{
+    const auto* text = reinterpret_cast<const char*>(glGetString(name));
+    return text ? text : "";
+}
 } // namespace
+
+bool Gpu_IsSoftwareRenderer(const std::string& renderer)
+{
+    for (const char* name : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+        if (renderer.find(name) != std::string::npos)
+            return true;
+    return false;
+}
 
 void Gpu_PrepareWindowAttributes()
 {
@@ -98,6 +111,9 @@ GpuDevice::GpuDevice(SDL_Window* window, void* glContext) : m_window(window), m_
     else
         m_featureLevel = GpuFeatureLevel::Level9_1;
     glGetIntegerv(GL_MAX_SAMPLES, &m_maxSamples);
+    m_adapter.description = GLText(GL_RENDERER);
+    m_adapter.vendor = GLText(GL_VENDOR);
+    m_adapter.software = Gpu_IsSoftwareRenderer(m_adapter.description);
     m_anisotropy = epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
                    epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic");
     glGenVertexArrays(1, &m_vertexArray);

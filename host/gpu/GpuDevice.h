@@ -33,6 +33,17 @@ struct GpuFramebuffer
     GLuint name;
 };
 
+// What stands for the adapter: the OpenGL renderer and vendor strings.
+struct GpuAdapterDesc
+{
+    std::string description; // the renderer string
+    std::string vendor;
+    bool software = false;   // a software rasteriser, not a GPU
+};
+
+// True for renderer strings of software rasterisers.
+bool Gpu_IsSoftwareRenderer(const std::string& renderer);
+
 class GpuDevice
 {
 public:
@@ -63,6 +74,7 @@ public:
     GpuResult CreatePixelShader(const GpuShaderCode& code, GpuPixelShader** out);
     GpuResult CheckMultisampleQualityLevels(GpuFormat format, uint32_t sampleCount, uint32_t* qualityLevels);
     GpuFeatureLevel GetFeatureLevel() const { return m_featureLevel; }
+    const GpuAdapterDesc& GetAdapterDesc() const { return m_adapter; }
     GpuResult GetDeviceRemovedReason() const { return GPU_OK; }
     GpuContext* GetImmediateContext() { return m_context.get(); }
 
@@ -87,6 +99,7 @@ private:
     uint32_t m_refs = 1;
     uint32_t m_objects = 0;
     GpuFeatureLevel m_featureLevel = GpuFeatureLevel::Level11_0;
+    GpuAdapterDesc m_adapter;
     GLuint m_vertexArray = 0;
     GLint m_maxSamples = 1;
     bool m_anisotropy = false;

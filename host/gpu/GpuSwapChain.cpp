@@ -1,6 +1,7 @@
 #include "host/gpu/GpuSwapChain.h"
 
 #include "host/gpu/GpuDevice.h"
+#include "host/window/HostWindow.h"
 
 #include <SDL2/SDL.h>
 
@@ -22,10 +23,18 @@ GpuSwapChain::GpuSwapChain(GpuDevice* device, SDL_Window* window, uint32_t width
 {
     m_device->AddRef();
     ResizeBuffers(width, height);
+    // Swaps wait for the blank only on a real display whose rate is known
+    // and whose driver takes a swap interval.
+    const int display = SDL_GetWindowDisplayIndex(window);
+    m_swapWaits = HostVideo_HasDisplay() && HostDisplay_GetCurrentRefresh(display) > 0.0f &&
+                  SDL_GL_SetSwapInterval(1) == 0;
 }
 
 GpuSwapChain::~GpuSwapChain()
 {
+    for (GLsync frame : m_frames)
+        if (frame)
+            glDeleteSync(frame);
     if (m_backBuffer)
         m_backBuffer->Release();
     m_device->Release();
@@ -57,7 +66,28 @@ GpuResult GpuSwapChain::SetFullscreenState(bool fullscreen)
 
 GpuResult GpuSwapChain::Present(uint32_t syncInterval)
 {
-    SDL_GL_SetSwapInterval(syncInterval > 0 ? 1 : 0);
+    const int interval = m_swapWaits ? static_cast<int>(syncInterval) : 0;
+    if (interval != m_interval && SDL_GL_SetSwapInterval(interval) == 0)
+        m_interval = interval;
     SDL_GL_SwapWindow(m_window);
+    // Without a limit a renderer that queues work (a software rasteriser on
+    // an offscreen surface) lets unpaced frames pile up without bound.
+    GLsync& oldest = m_frames[m_nextFrame];
+    if (oldest)
+    {
+        glClientWaitSync(oldest, GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);
+        glDeleteSync(oldest);
+    }
+    oldest = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    m_nextFrame = (m_nextFrame + 1) % kMaxFrameLatency;
+    return GPU_OK;
+}
+
+GpuResult GpuSwapChain::GetContainingOutput(GpuOutput* out) const
+{
+    const int display = SDL_GetWindowDisplayIndex(m_window);
+    if (display < 0)
+        return GPU_E_FAIL;
+    *out = GpuOutput(display, m_swapWaits);
     return GPU_OK;
 }

@@ -3,7 +3,10 @@
 #pragma once
 
 #include "host/gpu/GpuObjects.h"
+#include "host/gpu/GpuOutput.h"
 #include "host/gpu/GpuTypes.h"
+
+#include <cstdint>
 
 struct SDL_Window;
 class GpuDevice;
@@ -21,11 +24,23 @@ public:
     // Back buffers taken earlier keep their old size: take the buffer again.
     GpuResult ResizeBuffers(uint32_t width, uint32_t height);
     GpuResult SetFullscreenState(bool fullscreen);
-    // syncInterval 0 presents at once, n waits for the n-th vertical blank.
+    // syncInterval 0 presents at once, n waits for the n-th vertical blank
+    // where the display lets swaps wait. At most kMaxFrameLatency presented
+    // frames are still being drawn: the next present waits for the oldest.
     GpuResult Present(uint32_t syncInterval);
+    // The display the window is on; fails when it cannot be told.
+    GpuResult GetContainingOutput(GpuOutput* out) const;
+    // True when presenting with a sync interval waits for the display.
+    bool SwapWaits() const { return m_swapWaits; }
+
+    static constexpr uint32_t kMaxFrameLatency = 3;
 
 private:
     GpuDevice* m_device;
     SDL_Window* m_window;
     GpuTexture2D* m_backBuffer = nullptr;
+    bool m_swapWaits = false;
+    int m_interval = -1; // last swap interval set, -1 before the first present
+    GLsync m_frames[kMaxFrameLatency] = {};
+    uint32_t m_nextFrame = 0;
 };

@@ -312,3 +312,53 @@ float HostDisplay_GetRefreshRate()
         return 0.0f;
     return static_cast<float>(mode.refresh_rate);
 }
+
+int HostWindow_GetDisplay(HostWindow* window)
+{
+    return window != nullptr ? SDL_GetWindowDisplayIndex(window->sdl) : -1;
+}
+
+bool HostDisplay_GetBounds(int display, int* x, int* y, int* width, int* height)
+{
+    SDL_Rect rect{};
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 || display < 0 || SDL_GetDisplayBounds(display, &rect) != 0)
+        return false;
+    *x = rect.x;
+    *y = rect.y;
+    *width = rect.w;
+    *height = rect.h;
+    return true;
+}
+
+float HostDisplay_GetCurrentRefresh(int display)
+{
+    SDL_DisplayMode mode{};
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 || display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0)
+        return 0.0f;
+    return static_cast<float>(mode.refresh_rate);
+}
+
+float HostDisplay_GetDesktopRefresh(int display)
+{
+    SDL_DisplayMode mode{};
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 || display < 0 || SDL_GetDesktopDisplayMode(display, &mode) != 0)
+        return 0.0f;
+    return static_cast<float>(mode.refresh_rate);
+}
+
+bool HostVideo_HasDisplay()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr)
+        return false;
+    const std::string name = driver;
+    return name != "offscreen" && name != "dummy";
+}
+
+void HostWindow_SetStyle(HostWindow* window, HostWindowStyle style)
+{
+    if (window == nullptr)
+        return;
+    SDL_SetWindowBordered(window->sdl, style.borderless ? SDL_FALSE : SDL_TRUE);
+    SDL_SetWindowResizable(window->sdl, style.resizable ? SDL_TRUE : SDL_FALSE);
+}

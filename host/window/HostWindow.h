@@ -93,3 +93,18 @@ void HostCursor_Apply(HostCursor* cursor);
 bool HostDisplay_GetSize(int* width, int* height);
 // Refresh rate of the primary display's current mode; 0 when unknown.
 float HostDisplay_GetRefreshRate();
+
+// The display the window is mostly on; -1 when it cannot be told.
+int HostWindow_GetDisplay(HostWindow* window);
+// The desktop rectangle of a display; false when it cannot be read.
+bool HostDisplay_GetBounds(int display, int* x, int* y, int* width, int* height);
+// Refresh rates of a display, 0 when unknown: the mode it runs now, and the
+// mode its desktop is set to.
+float HostDisplay_GetCurrentRefresh(int display);
+float HostDisplay_GetDesktopRefresh(int display);
+// True when the video driver shows windows on a real display (not the
+// offscreen or dummy driver).
+bool HostVideo_HasDisplay();
+
+// Gives the window another windowed style (frame, resizing).
+void HostWindow_SetStyle(HostWindow* window, HostWindowStyle style);

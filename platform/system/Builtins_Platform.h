@@ -1,5 +1,6 @@
 // The gamepad, platform and platform-shell builtin groups.
-// Not registered yet: each entry point does nothing until its module is built.
+// The platform group holds only the codec and digest builtins so far; the
+// gamepad and platform-shell groups do nothing until their modules are built.
 #pragma once
 
 void Builtins_RegisterGamepad();

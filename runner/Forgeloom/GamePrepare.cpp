@@ -2,7 +2,7 @@
 
 #include "animation/Animation_Startup.h"
 #include "audio/Audio_Startup.h"
-#include "graphics/d3d11/Graphics_Startup.h"
+#include "graphics/d3d11/GraphicsDevice.h"
 #include "graphics/d3d11/RenderStateManager.h"
 #include "graphics/textures/Texture_Startup.h"
 #include "runner/Base/Console.h"
@@ -27,7 +27,7 @@ bool Fail(const char* message)
 bool InitGraphics()
 {
     g_pDebugConsole->Output("GR_D3D_Init()\n");
-    if (!GR_D3D_Init(g_MainWindow.handle, g_GameHeader.windowWidth, g_GameHeader.windowHeight,
+    if (!Graphics_Init(g_MainWindow.handle, g_GameHeader.windowWidth, g_GameHeader.windowHeight,
                      g_GameHeader.displayFlags))
         return false;
     g_pDebugConsole->Output("Background_InitTextures()\n");

@@ -3,12 +3,14 @@
 #include "animation/Animation_Startup.h"
 #include "audio/Audio_Startup.h"
 #include "graphics/d3d11/GraphicsDisplay.h"
+#include "graphics/d3d11/GraphicsFrame.h"
 #include "graphics/d3d11/Graphics_Startup.h"
 #include "graphics/d3d11/RenderStateManager.h"
 #include "graphics/d3d11/VertexBatch.h"
 #include "graphics/textures/Texture_Startup.h"
 #include "host/window/HostWindow.h"
 #include "library/files/Files_Startup.h"
+#include "library/files/TempDirectory.h"
 #include "library/highscore/HighScore_Table.h"
 #include "net/Network/Net_Startup.h"
 #include "platform/input/Graphics_Window.h"
@@ -101,7 +103,7 @@ void InitSubsystems()
     Timing_Init();
     Crc32_InitTable();
     Platform_InitUI();
-    TempFolder_Init();
+    TempDirectory_Init();
     Primitives_Init();
     WindowState_Reset();
     Particles_Init();
@@ -276,9 +278,11 @@ void FreeTables()
     Text_FreeAll();
     Files_CloseAll();
     Sequence_FreeCaches();
+    // Sounds play straight from the game data: the device stops before the
+    // data is freed.
+    Audio_FreeAll();
     GameData_Unload();
     Profiler::Free();
-    Audio_FreeAll();
     RenderState_FreeAll();
     DestroyMainWindow();
     BufferManager_FreeAll();

@@ -2,6 +2,7 @@
 
 #include "runner/Run/Timing.h"
 #include "runtime/Code/ZqObjectBase.h"
+#include "runtime/Object/ObjectPool.h"
 
 #include <algorithm>
 
@@ -40,9 +41,7 @@ int64_t ObjectPools_DrainLists(ZqObjectBase** heads, int32_t listCount, int64_t 
     return std::max<int64_t>(budget - (Timing_GetTime() - start), 0);
 }
 
-// The runtime's pools keep their heads to themselves for now; until they are
-// handed out, the wait is slept in full.
 int64_t ObjectPools_DrainFor(int64_t budget)
 {
-    return std::max<int64_t>(budget, 0);
+    return ObjectPools_DrainLists(ZqObjectBase_PoolHeads(), OBJECT_KIND_COUNT, budget);
 }

@@ -3,6 +3,7 @@
 #include "runner/Base/Console.h"
 #include "runner/Run/Run_Event.h"
 #include "runtime/Code/ArrayAccess.h"
+#include "runtime/Code/CScriptRef.h"
 #include "runtime/Code/GC_WriteBarrier.h"
 #include "runtime/Code/ReportError.h"
 #include "runtime/Code/Variable_Access.h"
@@ -194,13 +195,29 @@ CInstance* Command_InstanceCreateLayerNamed(int32_t object, float x, float y, co
     return CreateOnLayer(object, x, y, layer, sequence, variables);
 }
 
+// A method of the struct bound to the struct itself: the instance gets its
+// own copy bound to the instance, and the struct's method follows it too, so
+// that both call it with the instance as self.
 void Instance_ApplyVariableStruct(CInstance* instance, ZqObjectBase* variables)
 {
     if (instance == nullptr || variables == nullptr || variables->m_pMembers == nullptr)
         return;
-    variables->m_pMembers->ForEach([instance](MemberMap::Element& e) {
-        if (e.value != nullptr && RValue_GetKind(e.value) != VALUE_UNSET)
+    variables->m_pMembers->ForEach([instance, variables](MemberMap::Element& e) {
+        if (e.value == nullptr || RValue_GetKind(e.value) == VALUE_UNSET)
+            return;
+        CScriptRef* method = RValue_GetKind(e.value) == VALUE_OBJECT && e.value->pObj != nullptr &&
+                                     e.value->pObj->m_objectKind == OBJECT_KIND_SCRIPTREF
+                                 ? static_cast<CScriptRef*>(e.value->pObj)
+                                 : nullptr;
+        if (method == nullptr || method->BoundSelf() != variables) {
             Variable_SetValue_Object(instance, e.key, ARRAY_INDEX_WHOLE_VALUE, e.value);
+            return;
+        }
+        RValue copy{};
+        copy.pObj = method->CopyBoundTo(instance);
+        copy.kind = VALUE_OBJECT;
+        Variable_SetValue_Object(instance, e.key, ARRAY_INDEX_WHOLE_VALUE, &copy);
+        method->BindSelf(instance);
     });
 }
 

@@ -2,10 +2,8 @@
 
 #include "runner/Base/Console.h"
 #include "runner/Run/Run_NewRoom.h"
-#include "runner/Runner/GameData_Code.h"
-#include "runtime/Code/CodeTable.h"
+#include "runner/Script/Script_CodeList.h"
 #include "runtime/Code/ReportError.h"
-#include "runtime/Code/Variable_Global.h"
 #include "world/Room/Room_Life.h"
 #include "world/Room/Room_Table.h"
 
@@ -25,19 +23,6 @@ void Refuse(const char* message)
 {
     ReportError_Plain(message);
     g_NewRoom = ROOM_CHANGE_ABORT;
-}
-
-void RunGameEndCode()
-{
-    ZqObjectBase* global = Variable_GlobalObject();
-    for (uint32_t i = 0; i < g_GameEndCode.count; ++i) {
-        CCode* code = Code_GetByIndex(Code_Add(CodeIndexList_Get(g_GameEndCode, i), 0));
-        if (code == nullptr)
-            continue;
-        RValue result{};
-        Code_ExecuteChecked(global, global, code, &result, nullptr);
-        RValue_Free(&result);
-    }
 }
 
 } // namespace
@@ -82,7 +67,7 @@ void Command_GameEnd()
     if (!s_gameEndCodeDone) {
         // Marked done first: an error in the code must not run it again.
         s_gameEndCodeDone = true;
-        RunGameEndCode();
+        CodeIndexList_Run(g_GameEndCode, false);
     }
     s_gameEndCodeRunning = false;
     g_NewRoom = ROOM_CHANGE_END_GAME;

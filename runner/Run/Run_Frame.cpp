@@ -2,7 +2,7 @@
 
 #include "audio/Audio_Tick.h"
 #include "graphics/d3d11/DisplaySettings.h"
-#include "graphics/d3d11/Graphics_Startup.h"
+#include "graphics/d3d11/GraphicsFrame.h"
 #include "graphics/d3d11/WindowResize.h"
 #include "net/Debug/Debug_Poll.h"
 #include "platform/input/VirtualKeys.h"
@@ -27,6 +27,7 @@
 #include "runtime/Platform/JobManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 FrameTiming g_FrameTiming;
 uint8_t g_FrameLimiting = 1;
@@ -36,6 +37,10 @@ namespace
 constexpr int32_t kDefaultRate = 60;
 constexpr uint64_t kWallpaperTestUncovered = 60;
 constexpr uint64_t kWallpaperTestCovered = 10;
+
+// Set when the game data gave no usable game speed: the room speed then
+// paces a game-clock game whose clock has no fixed rate.
+bool s_roomPacesGameClock = false;
 
 struct FrameTarget
 {
@@ -54,11 +59,17 @@ int32_t RoomRate()
     return room.speed();
 }
 
+bool RoomPaces()
+{
+    return !g_fFormat2 || (s_roomPacesGameClock && g_GameClock.fixedRate <= 0.0);
+}
+
 FrameTarget TickTarget()
 {
-    if (!g_fFormat2)
+    if (g_fFormat2)
+        FrameClock_Tick(&g_GameClock);
+    if (RoomPaces())
         return {RoomRate(), false};
-    FrameClock_Tick(&g_GameClock);
     if (g_GameClock.fixedRate > 0.0)
         return {static_cast<int32_t>(FrameClock_GetFPS(&g_GameClock)), false};
     return {kDefaultRate, true};
@@ -71,6 +82,7 @@ int64_t ChooseVBlankPacing(int64_t wait, const FrameTarget& target)
     if (display.timingMethodSleep || display.sleepFallback)
         return wait;
     display.swapInterval = display.vsync ? 1 : 0;
+    display.targetFps = target.rate;
     if (target.unpaced)
         return wait;
     const int32_t interval = FramePacing_VBlankInterval(display.refreshRate, target.rate);
@@ -142,7 +154,7 @@ void ServicePendingResize()
     }
     else if (countdown == 1)
     {
-        Graphics_FinishResize();
+        Graphics_ResetDisplay();
         countdown = 0;
     }
 }
@@ -202,9 +214,15 @@ int32_t FrameBody()
 
 int32_t Run_FrameRate()
 {
-    if (g_fFormat2)
-        return static_cast<int32_t>(FrameClock_GetFPS(&g_GameClock));
-    return RoomRate();
+    if (RoomPaces())
+        return RoomRate();
+    return static_cast<int32_t>(FrameClock_GetFPS(&g_GameClock));
+}
+
+void Run_SetGameSpeed(float framesPerSecond)
+{
+    s_roomPacesGameClock = !(std::isfinite(framesPerSecond) && framesPerSecond > 0.0f);
+    FrameClock_SetRate(&g_GameClock, s_roomPacesGameClock ? 0.0 : static_cast<double>(framesPerSecond));
 }
 
 void Run_ResetFrameTiming(int64_t now)

@@ -27,7 +27,12 @@ extern uint8_t g_FrameLimiting;
 // skipped or the game ended.
 int32_t Run_PacedFrame();
 // The rate the game runs at: the game clock's in game-clock mode, else the
-// room speed (at least 1), else 60.
+// room speed (at least 1), else 60. A game-clock game whose data gave no
+// game speed runs at the room speed while its clock has no fixed rate.
 int32_t Run_FrameRate();
+// The game data's game speed for the game clock. A speed that is not a
+// positive finite number leaves the clock without a fixed rate and lets the
+// room speed pace the frame, so that such a game never runs unpaced.
+void Run_SetGameSpeed(float framesPerSecond);
 // Starts the frame and second counts afresh at now.
 void Run_ResetFrameTiming(int64_t now);

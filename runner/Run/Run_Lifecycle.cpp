@@ -4,6 +4,7 @@
 #include "runner/Base/Console.h"
 #include "runner/Debug/Profiler.h"
 #include "runner/Forgeloom/RunnerSettings.h"
+#include "runner/Option/Option_Main.h"
 #include "runner/Run/Run_Frame.h"
 #include "runner/Run/Run_RoomChange.h"
 #include "runner/Run/Run_Step.h"
@@ -12,11 +13,24 @@
 #include "runner/Variable/Variable_GameState.h"
 #include "runner/Win32/ForgeloomM/MessagePump.h"
 #include "runner/Win32/ForgeloomM/ProcessState.h"
+#include "world/Instance/ObjectChangeList.h"
+#include "world/Room/LayerMoveList.h"
 #include "world/Room/Room_Life.h"
 
-void Run_PrepareTiming() {}
+void Run_PrepareTiming()
+{
+    if (g_fFormat2) {
+        g_DrawColour = g_DefaultDrawColour;
+        Run_SetGameSpeed(g_GameHeader.gameSpeed);
+    }
+    g_DrawFrameCount = 0;
+}
 
-void Run_ClearPendingLists() {}
+void Run_ClearPendingLists()
+{
+    ObjectChange_Clear();
+    g_LayerMoves.Clear();
+}
 
 void Run_InitGameState()
 {

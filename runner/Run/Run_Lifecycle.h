@@ -1,9 +1,10 @@
 // Entry points of the frame and the room machinery that runner
-// initialisation, the start-up sequence and shutdown call. The game is not
-// stepped yet: starting it only lets the main loop run.
+// initialisation, game preparation, the start-up sequence and shutdown call.
 #pragma once
 
-// Game timing from the header and options, before the first room.
+// Game timing from the header and options, before the first room: in
+// game-clock mode the default drawing colour and the header's game speed;
+// the draw frame counter starts afresh.
 void Run_PrepareTiming();
 // Empties the object-change and layer-move lists.
 void Run_ClearPendingLists();

@@ -1,11 +1,18 @@
 #include "runner/Run/Run_RoomChange.h"
 
+#include "audio/Audio_VoiceControl.h"
+#include "graphics/d3d11/EffectsManager.h"
+#include "graphics/d3d11/RenderStateManager.h"
+#include "platform/extension/Extension_Lifecycle.h"
 #include "runner/Base/Console.h"
+#include "runner/Option/Option_Main.h"
 #include "runner/Run/Run_NewRoom.h"
 #include "runner/Runner/GameData_Header.h"
 #include "runner/Win32/ForgeloomM/ProcessState.h"
 #include "runtime/GC/GC_Collector.h"
+#include "runtime/Platform/MemoryUsage.h"
 #include "world/Function/InstanceSnapshots.h"
+#include "world/Object/CollisionTree.h"
 #include "world/Object/ObjectLists.h"
 #include "world/Room/Room_Life.h"
 #include "world/Room/Room_Table.h"
@@ -48,8 +55,17 @@ bool Run_ProcessRoomChange()
 
 void StartGame()
 {
+    EffectsManager::Init();
+    g_pSecondMainConsole->Output("Done g_EffectsManager.Init()\n");
+    RenderStateManager::Reset();
+    g_pSecondMainConsole->Output("Done RenderStateManager\n");
     ObjectLists_Rebuild();
     g_pSecondMainConsole->Output("Done ObjectLists\n");
+    // Without its extensions the game does not start; the main loop runs on
+    // without a room.
+    if (!Extension_Initialize())
+        return;
+    g_pSecondMainConsole->Output("Done Extension_Initialize\n");
 
     const int32_t code = g_NewRoom;
     if (IsEndCode(code)) {
@@ -64,10 +80,16 @@ void StartGame()
     // The first room's own events may already ask for another room.
     if (g_NewRoom >= 0)
         SwitchRoom(g_NewRoom);
+    uint64_t total = 0;
+    uint64_t freeBytes = 0;
+    uint64_t peak = 0;
+    Debug_GetMemoryUsage(total, freeBytes, peak);
+    MemoryUsage_Print(total, freeBytes, peak);
 }
 
 void SwitchRoom(int32_t index)
 {
+    MemoryTrace_Event("SwitchRoom to %s", Room_Name(index));
     Room_EndRoom(false);
     InstanceSnapshots_MarkStale();
     Room_StartRoom(index, false);
@@ -79,5 +101,14 @@ void Run_EndGame()
     Room_EndRoom(true);
     Room_FreeRunning();
     InstanceSnapshots_MarkStale();
+    if (!Extension_FinishAll())
+        return;
+    // The next game starts silent, from the default drawing state and an
+    // empty collision tree.
+    Audio_StopAll(true);
+    g_DrawColour = g_DefaultDrawColour;
+    RenderStateManager::Reset();
+    CollisionTree_Reset();
+    EffectsManager::Shutdown();
     GC_Collect(4);
 }

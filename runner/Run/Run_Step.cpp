@@ -1,5 +1,7 @@
 #include "runner/Run/Run_Step.h"
 
+#include "graphics/d3d11/EffectsManager.h"
+#include "graphics/d3d11/RenderStateManager.h"
 #include "net/Network/Network_Poll.h"
 #include "platform/input/IO_Update.h"
 #include "platform/input/Input_Dispatch.h"
@@ -21,6 +23,9 @@
 #include "world/Object/CObject.h"
 #include "world/Object/CollisionDispatch.h"
 #include "world/Object/Event.h"
+#include "world/Room/LayerMoveList.h"
+#include "world/Room/Layer_Instances.h"
+#include "world/Room/Room_Table.h"
 
 int64_t g_StepDelta = 0;
 int64_t g_LastStepTime = 0;
@@ -70,6 +75,7 @@ void TimeSourceStage()
 
 void StepStage()
 {
+    EffectsManager::StepLayers();
     Event_DispatchStep(EVENT_STEP_NORMAL);
 }
 
@@ -122,10 +128,13 @@ void Run_ProcessPendingChanges()
         Run_Room().updateActiveLists();
         PendingActivation_Clear();
     }
-    // The count is read afresh: changes queued meanwhile are applied too.
+    // The counts are read afresh: changes queued meanwhile are applied too.
     for (int32_t i = 0; i < ObjectChange_Count(); ++i)
         ApplyObjectChange(ObjectChange_At(i));
     ObjectChange_Clear();
+    for (int32_t i = 0; i < g_LayerMoves.Count(); ++i)
+        Layer_ProcessInstanceMove(Run_CurrentRoom, g_LayerMoves.At(i));
+    g_LayerMoves.Clear();
 }
 
 void Run_StepBegin()
@@ -133,6 +142,9 @@ void Run_StepBegin()
     const int64_t now = Timing_GetTime();
     g_StepDelta = now - g_LastStepTime;
     g_LastStepTime = now;
+    // Drawing outside the step (a splash, a dialog) may have left the device
+    // with states the cache does not know.
+    RenderStateManager::FlushAll();
 }
 
 void Run_StepIO()

@@ -26,7 +26,7 @@ constexpr uint32_t kMajorVersion = 0x2C;
 constexpr uint32_t kWindowWidth = 0x3C;
 constexpr uint32_t kWindowHeight = 0x40;
 constexpr uint32_t kDisplayFlags = 0x44;
-constexpr uint32_t kStored48 = 0x48;
+constexpr uint32_t kGameSpeed = 0x48;
 constexpr uint32_t kStored4C = 0x4C;
 constexpr uint32_t kDisplayName = 0x64;
 constexpr uint32_t kStored68 = 0x68;
@@ -51,6 +51,15 @@ bool ReadBytes(const ChunkReader& chunk, uint32_t offset, uint8_t* out, uint32_t
         return false;
     }
     std::memcpy(out, chunk.Data() + offset, size);
+    return true;
+}
+
+bool ReadFloat(const ChunkReader& chunk, uint32_t offset, float& out, const char* what)
+{
+    uint32_t bits = 0;
+    if (!chunk.U32(offset, bits, what))
+        return false;
+    std::memcpy(&out, &bits, sizeof out);
     return true;
 }
 
@@ -172,13 +181,16 @@ bool Header_ReadPrePass(const ChunkReader& chunk)
 bool GEN8_Load(const ChunkReader& chunk)
 {
     GameHeader& h = g_GameHeader;
+    // Older versions have no game speed: a load after another one must not
+    // keep the earlier file's.
+    h.gameSpeed = 0.0f;
     if (!ReadByte(chunk, kVersion, h.version, "format version") ||
         !chunk.S32(kGameId, h.gameId, "game id") ||
         !ReadBytes(chunk, kStored18, h.stored18, sizeof h.stored18, "stored words") ||
         !chunk.S32(kLastInstanceId, h.lastInstanceId, "last instance id") ||
         !chunk.S32(kLastTileId, h.lastTileId, "last tile id") || !ReadWindow(chunk, h))
         return false;
-    if (h.version >= 8 && (!chunk.U32(kStored48, h.stored48, "stored word") ||
+    if (h.version >= 8 && (!ReadFloat(chunk, kGameSpeed, h.gameSpeed, "game speed") ||
                            !ReadBytes(chunk, kStored4C, h.stored4C, sizeof h.stored4C, "stored words")))
         return false;
     if (!ReadRoomOrder(chunk, h))

@@ -20,7 +20,7 @@ struct GameHeader
     int32_t windowWidth = 0;     // version 8 and above
     int32_t windowHeight = 0;
     uint32_t displayFlags = 0;
-    uint32_t stored48 = 0;
+    float gameSpeed = 0.0f;      // frames per second (version 8 and above); see tools/gamedata/README.md
     uint8_t stored4C[16] = {};
     const char* displayName = nullptr; // window caption, null when the file has none
     uint64_t stored68 = 0;       // version 11 and above

@@ -23,6 +23,7 @@
 #include "runner/Script/GameModule.h"
 #include "runner/Script/Script_Binding.h"
 #include "runner/Script/Script_Main.h"
+#include "runtime/Code/CodeTable.h"
 #include "runtime/Code/Code_Variable_Load.h"
 #include "runtime/Code/ReportError.h"
 #include "runtime/Code/Variable_Global.h"
@@ -379,6 +380,8 @@ void GameData_Unload()
     // Rooms and backgrounds point into the image that is freed below.
     Room_FreeAll();
     Background_FreeAll();
+    // Code objects may hold bytecode inside the image.
+    Code_FreeAll();
     Code_Free();
     Variables_Free();
     Functions_Free();
@@ -387,6 +390,9 @@ void GameData_Unload()
     g_GlobalInitCode = CodeIndexList{};
     g_GameEndCode = CodeIndexList{};
     DebugFile_Free();
+    // The header's texts (the project name that names the save area among
+    // them) point into the image.
+    g_GameHeader = GameHeader{};
     MemoryManager::Free(g_GameData.image);
     g_GameData = GameDataFile{};
     s_image = GameDataImage{};

@@ -1,4 +1,5 @@
-// Running a script of the script table by index with self and other.
+// Running a script of the script table by id (index + 100000, or the plain
+// index) with self, other and arguments.
 #pragma once
 
 #include <cstdint>
@@ -6,7 +7,8 @@
 class ZqObjectBase;
 struct RValue;
 
-// False when the script does not exist or its run failed. Scripts are not
-// run from here yet: every call answers false.
-bool Script_Perform(int32_t index, ZqObjectBase* self, ZqObjectBase* other, int32_t argc, RValue* result,
+// False when the id names no script or its bytecode run failed (the last
+// error text then starts "In script NAME:"). A bytecode run takes over the
+// arguments and leaves them undefined.
+bool Script_Perform(int32_t id, ZqObjectBase* self, ZqObjectBase* other, int32_t argc, RValue* result,
                     RValue* args);

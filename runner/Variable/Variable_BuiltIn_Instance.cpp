@@ -13,6 +13,11 @@
 #include "world/Object/CObject.h"
 #include "world/Object/CollisionTree.h"
 #include "world/Object/MaskSprite.h"
+#include "world/Room/CRoom.h"
+#include "world/Room/LayerMoveList.h"
+#include "world/Room/Layer_Instances.h"
+#include "world/Room/Layer_Manager.h"
+#include "world/Room/Room_Table.h"
 
 #include <cmath>
 
@@ -170,12 +175,16 @@ bool GetDepth(ZqObjectBase* self, int32_t, RValue* out)
     return BuiltIn_OutReal(out, instance != nullptr ? instance->m_depth : 0.0f);
 }
 
-// The layer-move list that re-sorts instances by depth is the room's; until
-// it exists the depth is stored alone.
+// A new depth moves the instance to another layer in the step's
+// pending-change pass, not here: events may change it several times.
 bool SetDepth(ZqObjectBase* self, int32_t, const RValue* value)
 {
-    if (CInstance* instance = BuiltIn_Instance(self))
-        instance->m_depth = static_cast<float>(Real(value));
+    CInstance* instance = BuiltIn_Instance(self);
+    const float depth = static_cast<float>(Real(value));
+    if (instance == nullptr || depth == instance->m_depth)
+        return true;
+    instance->m_depth = depth;
+    g_LayerMoves.AddUnique(instance);
     return true;
 }
 
@@ -314,12 +323,30 @@ bool SetPathRounded(ZqObjectBase* self, int32_t, const RValue* value)
     return true;
 }
 
+// Layers made at run time (dynamic ones) read as no layer.
+bool GetLayer(ZqObjectBase* self, int32_t, RValue* out)
+{
+    CInstance* instance = BuiltIn_Instance(self);
+    const CLayer* layer = instance != nullptr && (instance->m_instanceFlags & INSTANCE_ON_LAYER) != 0
+                              ? Layer_FindById(Run_CurrentRoom, instance->m_layerId)
+                              : nullptr;
+    return BuiltIn_OutReal(out, layer != nullptr && !layer->dynamic ? layer->id : -1);
+}
+
+// The instance leaves its layer's element before it takes the new id, so
+// that no element is left holding it.
 bool SetLayer(ZqObjectBase* self, int32_t, const RValue* value)
 {
-    if (CInstance* instance = BuiltIn_Instance(self)) {
-        instance->m_instanceFlags &= ~INSTANCE_ON_LAYER;
-        instance->m_layerId = static_cast<int32_t>(std::trunc(Real(value)));
-    }
+    CInstance* instance = BuiltIn_Instance(self);
+    if (instance == nullptr)
+        return true;
+    CRoom* room = Run_CurrentRoom;
+    if (room != nullptr)
+        room->RemoveInstanceFromLayer(instance);
+    instance->m_instanceFlags &= ~INSTANCE_ON_LAYER;
+    instance->m_layerId = static_cast<int32_t>(std::trunc(Real(value)));
+    if (CLayer* layer = Layer_FindById(room, instance->m_layerId))
+        Layer_AddInstanceToLayer(room, layer, instance);
     return true;
 }
 
@@ -404,8 +431,7 @@ const BuiltinVariableRow kInstanceRowsTail[] = {
     {"display_aa", BuiltIn_GetDisplayAA, nullptr},
     {"delta_time", BuiltIn_GetDeltaTime, nullptr},
     {"webgl_enabled", BuiltIn_GetWebGLEnabled, nullptr},
-    // Layers by id come with the room's layers: until then no instance is on one.
-    {"layer", BuiltIn_GetMinusOne, SetLayer},
+    {"layer", GetLayer, SetLayer},
     {"in_sequence", GetFlag<INSTANCE_SEQUENCE_DRIVEN>, nullptr},
     {"sequence_instance", GetSequenceInstance, nullptr},
     {"drawn_by_sequence", GetFlag<INSTANCE_CONSTRUCTED>, SetDrawnBySequence},

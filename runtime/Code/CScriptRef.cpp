@@ -1,5 +1,6 @@
 #include "runtime/Code/CScriptRef.h"
 
+#include "runtime/Code/GC_WriteBarrier.h"
 #include "runtime/Code/JS_Property.h"
 #include "runtime/GC/GC_DeferredList.h"
 #include "runtime/Object/GCObjectContainer.h"
@@ -17,6 +18,39 @@ CScriptRef::CScriptRef() : ZqObjectBase(0, VALUE_UNSET)
     RValue_InitUnset(&m_boundValue);
     RValue_InitUnset(&m_boundSelf);
     m_pPrototype = GetPrototype();
+}
+
+void CScriptRef::BindSelf(ZqObjectBase* self)
+{
+    RValue_Destroy(&m_boundSelf);
+    m_boundSelf.pObj = self;
+    m_boundSelf.kind = VALUE_OBJECT;
+    GC_WriteBarrier(this, self);
+}
+
+ZqObjectBase* CScriptRef::BoundSelf() const
+{
+    return RValue_GetKind(&m_boundSelf) == VALUE_OBJECT ? m_boundSelf.pObj : nullptr;
+}
+
+CScriptRef* CScriptRef::CopyBoundTo(ZqObjectBase* self) const
+{
+    auto* copy = new CScriptRef();
+    // Only what the value is: the collector's bookkeeping bits stay its own.
+    copy->m_flags = (copy->m_flags & ~OBJECT_FLAG_CONSTRUCTOR) | (m_flags & OBJECT_FLAG_CONSTRUCTOR);
+    copy->m_pScriptRecord = m_pScriptRecord;
+    copy->m_pBuiltin = m_pBuiltin;
+    copy->m_pNativeEntry = m_pNativeEntry;
+    RValue_Assign(&copy->m_boundValue, &m_boundValue);
+    if (RValue_GetKind(&m_boundValue) == VALUE_OBJECT)
+        GC_WriteBarrier(copy, m_boundValue.pObj);
+    copy->m_pStatics = m_pStatics;
+    if (m_pStatics != nullptr)
+        GC_WriteBarrier(copy, m_pStatics);
+    copy->m_pHasInstance = m_pHasInstance;
+    copy->m_pConstruct = m_pConstruct;
+    copy->BindSelf(self);
+    return copy;
 }
 
 CScriptRef::~CScriptRef()
@@ -52,4 +86,9 @@ ZqObjectBase* CScriptRef::GetPrototype()
     g_pMethodPrototype = prototype;
     GC_AddToRootContainer(prototype);
     return prototype;
+}
+
+void CScriptRef::ForgetPrototype()
+{
+    g_pMethodPrototype = nullptr;
 }

@@ -19,8 +19,17 @@ public:
     void Free(bool flag) override;
     void FreeDeferred(bool flag, GC_DeferredList* deferred) override;
 
-    // The shared "[[Method]]" prototype of method values, made once.
+    // The shared "[[Method]]" prototype of method values, made on first use.
     static ZqObjectBase* GetPrototype();
+    // Shutdown lets the collector free the prototype: the next use makes a new one.
+    static void ForgetPrototype();
+
+    // Makes object self for every call.
+    void BindSelf(ZqObjectBase* self);
+    // The bound self when it is an object, else null.
+    ZqObjectBase* BoundSelf() const;
+    // A new method value of the same function and statics bound to self.
+    CScriptRef* CopyBoundTo(ZqObjectBase* self) const;
 
     void* m_pScriptRecord = nullptr;             // bytecode function, run by the interpreter
     TSLBuiltinFunction m_pBuiltin = nullptr;     // builtin wrapped as a function object

@@ -56,10 +56,7 @@ void Construct(ZqObjectBase* object, ZqObjectBase* other, CScriptRef* method, in
     if (method->m_pStatics != nullptr)
         GC_WriteBarrier(object, method->m_pStatics);
     GC_RootScope root(object);
-    RValue_Destroy(&method->m_boundSelf);
-    method->m_boundSelf.pObj = object;
-    method->m_boundSelf.kind = VALUE_OBJECT;
-    GC_WriteBarrier(method, object);
+    method->BindSelf(object);
     if (method->m_pScriptRecord != nullptr)
     {
         const char* name = static_cast<CScript*>(method->m_pScriptRecord)->GetName();

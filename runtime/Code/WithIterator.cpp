@@ -1,6 +1,5 @@
 #include "runtime/Code/WithIterator.h"
 
-#include "runner/Run/Run_ObjectChange.h"
 #include "runtime/Code/ReportError.h"
 #include "runtime/Code/ValueConversion.h"
 #include "runtime/Code/WithObjectList.h"
@@ -8,6 +7,7 @@
 #include "runtime/Object/InstanceTable.h"
 #include "runtime/Object/PendingActivation.h"
 #include "runtime/Platform/MemoryManager.h"
+#include "world/Instance/ObjectChangeList.h"
 #include "world/Room/Room_InstanceList.h"
 
 namespace {
@@ -200,7 +200,8 @@ int32_t With_CollectObject(WithIterator* it, ZqObjectBase** self, ZqObjectBase**
     if (!WithObject_ForEachInstance(objectIndex, CollectEligible, &list))
         return 0;
     ObjectFilter filter{&list, objectIndex};
-    ObjectChange_ForEachPending(CollectPendingOfObject, &filter);
+    for (int32_t i = 0; i < ObjectChange_Count(); ++i)
+        CollectPendingOfObject(ObjectChange_At(i), &filter);
     for (int32_t i = 0; i < PendingActivation_Count(); ++i)
         CollectPendingOfObject(PendingActivation_At(i), &filter);
     return FromList(it, self, other, list);

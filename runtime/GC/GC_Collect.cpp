@@ -2,6 +2,7 @@
 #include "net/Debug/Debug_InternalInstance.h"
 #include "runner/Base/Console.h"
 #include "runner/Forgeloom/RunnerSettings.h"
+#include "runtime/Code/CScriptRef.h"
 #include "runtime/Code/Code_Variable.h"
 #include "runtime/Code/JS_Object.h"
 #include "runtime/Code/MethodCall.h"
@@ -13,6 +14,7 @@
 #include "runtime/GC/GC_MarkStack.h"
 #include "runtime/GC/GC_ObjectTable.h"
 #include "runtime/GC/GC_Thread.h"
+#include "runtime/Object/CInstance.h"
 #include "runtime/Object/GCObjectContainer.h"
 #include "world/Room/Runner_InternalInstances.h"
 
@@ -446,6 +448,8 @@ void GC_Shutdown()
     g_pObjectPrototype = nullptr;
     g_pFunctionPrototype = nullptr;
     g_pGlobalScopeObject = nullptr;
+    CInstance::ForgetPrototype();
+    CScriptRef::ForgetPrototype();
 }
 
 void GC_ResetGenerations()

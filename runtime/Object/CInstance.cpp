@@ -138,3 +138,8 @@ ZqObjectBase* CInstance::GetPrototype()
     g_pInstancePrototype->m_pClassName = "[[Instance]]";
     return g_pInstancePrototype;
 }
+
+void CInstance::ForgetPrototype()
+{
+    g_pInstancePrototype = nullptr;
+}

@@ -93,8 +93,10 @@ public:
     void Serialise(IBuffer* buffer);
     void Deserialise(IBuffer* buffer);
 
-    // The shared "[[Instance]]" prototype, made once.
+    // The shared "[[Instance]]" prototype, made on first use.
     static ZqObjectBase* GetPrototype();
+    // Shutdown lets the collector free the prototype: the next use makes a new one.
+    static void ForgetPrototype();
 
     uint64_t m_creationPass;
     CObject* m_pObject = nullptr;

@@ -107,6 +107,11 @@ int32_t ZqObjectBase_PoolCount(int32_t objectKind)
     return count;
 }
 
+ZqObjectBase** ZqObjectBase_PoolHeads()
+{
+    return g_pPoolHeads;
+}
+
 void ZqObjectBase_FreeAllPools()
 {
     for (int32_t kind = 0; kind < OBJECT_KIND_COUNT; ++kind)

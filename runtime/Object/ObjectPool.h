@@ -12,5 +12,9 @@ ZqObjectBase* ZqObjectBase_Allocate(uint32_t variableCount, uint32_t defaultSlot
 void ZqObjectBase_PushToPool(ZqObjectBase* object);
 // Objects waiting in the pool of a kind.
 int32_t ZqObjectBase_PoolCount(int32_t objectKind);
+// The pool heads, one per object kind (OBJECT_KIND_COUNT), each a list
+// through the objects' pool links; the frame deletes pooled objects from
+// them while it waits.
+ZqObjectBase** ZqObjectBase_PoolHeads();
 // At final shutdown: deletes every pooled object.
 void ZqObjectBase_FreeAllPools();

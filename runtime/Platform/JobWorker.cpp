@@ -5,6 +5,7 @@
 #include "runtime/Platform/Mutex.h"
 #include "runtime/Platform/Thread.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -12,8 +13,12 @@ namespace
 // Counts every job of the process.
 std::atomic<int64_t> s_nextJobId{0};
 
-// An idle worker looks again after this long (a timer wait, not an event).
+// An idle worker looks again after a timer wait (not an event): 250
+// microseconds after work, doubling while it keeps finding none, up to 16
+// milliseconds (about a frame), so that idle workers do not keep a core busy
+// between them.
 constexpr int64_t kIdleWaitMicroseconds = 250;
+constexpr int64_t kLongestIdleWaitMicroseconds = 16000;
 
 void FreeJob(Job* job)
 {
@@ -136,17 +141,23 @@ bool JobWorker::RunOneJob()
 int64_t JobWorker::Loop(Thread* thread)
 {
     auto* worker = static_cast<JobWorker*>(thread->data);
+    int64_t idleWait = kIdleWaitMicroseconds;
     while (!thread->StopRequested())
     {
         if (worker->m_pending.load() == 0)
         {
             worker->m_state.store(2);
-            HostTime_SleepMicroseconds(kIdleWaitMicroseconds);
+            HostTime_SleepMicroseconds(idleWait);
+            idleWait = std::min(idleWait * 2, kLongestIdleWaitMicroseconds);
             continue;
         }
         worker->m_state.store(1);
-        if (!worker->RunOneJob())
-            HostTime_SleepMicroseconds(kIdleWaitMicroseconds);
+        if (worker->RunOneJob())
+        {
+            idleWait = kIdleWaitMicroseconds;
+            continue;
+        }
+        HostTime_SleepMicroseconds(kIdleWaitMicroseconds);
     }
     return 0;
 }

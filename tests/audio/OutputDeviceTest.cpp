@@ -2,6 +2,7 @@
 
 #include "audio/ZqOpenAL/ALCdevice_null.h"
 #include "audio/ZqOpenAL/ALCdevice_wasapi.h"
+#include "tests/audio/DiskRecording.h"
 #include "tests/support/ScopedTempDir.h"
 
 #include <chrono>
@@ -76,18 +77,6 @@ TEST_F(NullDeviceTest, MixesOneBlockPer1600FramesOfElapsedTime)
     for (const auto& step : steps)
         EXPECT_EQ(m_null.MixDueBlocks(step.now), step.blocks) << step.now;
     EXPECT_EQ(SourceInt(source, AL_SOURCE_STATE), static_cast<int32_t>(AL_STOPPED));
-}
-
-// Waits up to ten seconds for the condition.
-template <typename Condition>
-bool WaitFor(Condition condition)
-{
-    for (int i = 0; i < 1000; ++i) {
-        if (condition())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return condition();
 }
 
 class RealDeviceTest : public ::testing::Test
@@ -166,33 +155,13 @@ TEST_F(RealDeviceTest, DiskDriverRecordsATestToneAtItsLevel)
     for (size_t i = 0; i < tone.size(); ++i)
         tone[i] = 0.5f * static_cast<float>(std::sin(2.0 * M_PI * static_cast<double>(i) / 48.0));
     Play(tone, true);
-    constexpr size_t kWantedBytes = 48000 * 2 * sizeof(float) / 2; // half a second
-    ASSERT_TRUE(WaitFor([&file] {
-        std::ifstream in(file, std::ios::binary | std::ios::ate);
-        return in && static_cast<size_t>(in.tellg()) >= kWantedBytes;
-    }));
+    ASSERT_TRUE(WaitForHalfASecond(file));
     alcCloseOutputDevice(m_device);
     m_device = nullptr;
 
-    std::ifstream in(file, std::ios::binary | std::ios::ate);
-    const auto bytes = static_cast<size_t>(in.tellg());
-    in.seekg(0);
-    std::vector<float> frames(bytes / sizeof(float));
-    in.read(reinterpret_cast<char*>(frames.data()), static_cast<std::streamsize>(frames.size() * sizeof(float)));
-
-    size_t start = 0;
-    while (start < frames.size() && frames[start] == 0.0f)
-        start += 2;
-    constexpr size_t kMeasured = 4800; // 100 periods
-    ASSERT_GE(frames.size(), start + 2 * kMeasured);
-    double left = 0.0;
-    double right = 0.0;
-    for (size_t f = 0; f < kMeasured; ++f) {
-        left += frames[start + 2 * f] * frames[start + 2 * f];
-        right += frames[start + 2 * f + 1] * frames[start + 2 * f + 1];
-    }
-    EXPECT_NEAR(std::sqrt(left / kMeasured), 0.5 / std::sqrt(2.0), 1e-3);
-    EXPECT_NEAR(std::sqrt(right / kMeasured), 0.5 / std::sqrt(2.0), 1e-3);
+    const auto [left, right] = ChannelLevels(ReadRecording(file), 4800); // 100 periods
+    EXPECT_NEAR(left, 0.5 / std::sqrt(2.0), 1e-3);
+    EXPECT_NEAR(right, 0.5 / std::sqrt(2.0), 1e-3);
 }
 } // namespace
 

@@ -19,6 +19,7 @@ int32_t g_ProbeRecursionFrame = -1;
 bool g_ProbeCatchRecursion = true;
 std::string g_ProbeRecursionError;
 int32_t g_ProbeDeepest = 0;
+void (*g_ProbeDraw)() = nullptr;
 
 namespace {
 
@@ -98,6 +99,8 @@ void Step(ZqObjectBase* self, ZqObjectBase* other)
     WalkWithArrows(static_cast<CInstance*>(self));
     if (g_ProbeFrame == g_ProbeRecursionFrame && static_cast<CInstance*>(self)->m_id == 100001)
         RaiseRunaway(self, other);
+    if (g_ProbeDraw != nullptr)
+        g_ProbeDraw();
 }
 
 void EndStep(ZqObjectBase* self, ZqObjectBase*)
@@ -180,6 +183,7 @@ std::string ProbeGame_Write(const std::string& dir)
 
     RoomDesc room;
     room.name = "rm_probe";
+    room.colour = kProbeRoomColour;
     room.instances = {{10, 10, 0, 100001}, {20, 20, 0, 100002}};
     WriteRooms(w, {room});
 

@@ -19,5 +19,11 @@ extern bool g_ProbeCatchRecursion;
 extern std::string g_ProbeRecursionError;
 extern int32_t g_ProbeDeepest;
 
+// Runs at the end of each Step event when set: drawing into the frame as a
+// Draw event would.
+extern void (*g_ProbeDraw)();
+// The probe room's background colour (0xBBGGRR).
+constexpr uint32_t kProbeRoomColour = 0x3366CC;
+
 // Writes the probe game as "probe.win" into dir; returns its path.
 std::string ProbeGame_Write(const std::string& dir);

@@ -4,6 +4,7 @@
 #include "runner/Run/FramePacing.h"
 #include "runner/Run/ObjectPoolDrain.h"
 #include "runner/Run/Run_Frame.h"
+#include "runner/Run/Run_Lifecycle.h"
 #include "runner/Run/Run_NewRoom.h"
 #include "runner/Run/Run_Room.h"
 #include "runner/Run/Run_Step.h"
@@ -14,9 +15,12 @@
 #include "runner/Win32/ForgeloomM/MainWindow.h"
 #include "runner/Win32/ForgeloomM/ProcessState.h"
 #include "runtime/Code/ZqObjectBase.h"
+#include "runtime/GC/GC_Collector.h"
+#include "runtime/Object/ObjectPool.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 namespace
@@ -98,6 +102,7 @@ protected:
         g_DisplaySettings.sleepFallback = 0;
         g_SleepMargin = 10;
         g_fFormat2 = false;
+        Run_SetGameSpeed(60.0f);
         g_NewRoom = ROOM_CHANGE_NONE;
         g_RunnerProcess.running = 1;
         g_FrameTiming = FrameTiming{};
@@ -222,6 +227,43 @@ TEST_F(FramePacing, GameClockRateSetsThePaceInGameClockMode)
     EXPECT_EQ(Run_PacedFrame(), 50);
 }
 
+// A game-clock game whose data gives no usable game speed is paced by the
+// room speed: thirty steps in each second of the injected clock at speed 30.
+TEST_F(FramePacing, MissingGameSpeedPacesByTheRoomSpeed)
+{
+    const float speeds[] = {0.0f, -30.0f, std::nanf(""), INFINITY};
+    for (float speed : speeds)
+    {
+        g_fFormat2 = true;
+        g_GameHeader.gameSpeed = speed;
+        Run_PrepareTiming();
+        s_roomSpeed = 30;
+        int32_t steps = 0;
+        Run_SetStepOverride([](RunStepContext*) { s_clock.nowNs += 1000000; });
+        const int64_t start = Timing_GetTime();
+        while (Timing_GetTime() - start < 3000000)
+        {
+            Run_PacedFrame();
+            ++steps;
+        }
+        Run_SetStepOverride(nullptr);
+        EXPECT_NEAR(steps, 90, 1) << speed;
+        EXPECT_EQ(g_FrameTiming.targetRate, 30) << speed;
+        EXPECT_EQ(Run_FrameRate(), 30) << speed;
+        EXPECT_NEAR(g_FrameTiming.measuredRate, 30, 1) << speed;
+        EXPECT_FALSE(s_clock.sleeps.empty()) << speed;
+    }
+    // The header's own speed paces otherwise, whatever the room says.
+    g_GameHeader.gameSpeed = 45.0f;
+    Run_PrepareTiming();
+    const int64_t took = RunFrames(45);
+    EXPECT_NEAR(static_cast<double>(took), 1000000.0, 1000000.0 / 45);
+    EXPECT_EQ(Run_FrameRate(), 45);
+    g_GameHeader.gameSpeed = 0.0f;
+}
+
+// game_set_speed(0) in a game whose data gave a speed: the game asked for
+// unpaced frames.
 TEST_F(FramePacing, GameClockRateZeroRunsUnpaced)
 {
     g_fFormat2 = true;
@@ -340,6 +382,27 @@ TEST_F(FramePacing, PoolDrainStopsWhenTheBudgetIsSpentAndKeepsTheRest)
     EXPECT_EQ(pools.heads[0], nullptr);
     EXPECT_EQ(pools.heads[1], nullptr);
     EXPECT_EQ(ObjectPools_DrainLists(pools.heads, 2, -3), 0);
+}
+
+// Released structs wait in the runtime's pools; a frame that has time to
+// wait deletes them first.
+TEST_F(FramePacing, FramesDeletePooledObjectsWhileTheyWait)
+{
+    for (int32_t i = 0; i < 20; ++i)
+    {
+        auto* object = new ZqObjectBase(0, VALUE_UNSET);
+        object->m_objectKind = OBJECT_KIND_STRUCT;
+        ZqObjectBase_PushToPool(object);
+    }
+    ASSERT_GE(ZqObjectBase_PoolCount(OBJECT_KIND_STRUCT), 20);
+    // No collector slice in this frame: it could pool more structs after
+    // the wait.
+    const bool collector = g_GC.enabled;
+    g_GC.enabled = false;
+    Run_PacedFrame();
+    g_GC.enabled = collector;
+    EXPECT_EQ(ZqObjectBase_PoolCount(OBJECT_KIND_STRUCT), 0);
+    EXPECT_FALSE(s_clock.sleeps.empty()); // the rest of the wait is slept
 }
 
 TEST_F(FramePacing, FixedRateClockStepsByWholeFramesAndPauses)

@@ -166,6 +166,32 @@ TEST_F(GameDataTest, HeaderFieldsAndModeValue)
     EXPECT_TRUE(g_fFormat2);
 }
 
+TEST_F(GameDataTest, GameSpeedIsTheFloatAt0x48FromVersion8)
+{
+    struct Case
+    {
+        uint8_t version;
+        float written;
+        float read;
+    };
+    // A version-7 file has no game speed and must not keep the previous one.
+    for (Case c : {Case{15, 45.5f, 45.5f}, Case{8, 30.0f, 30.0f}, Case{7, 50.0f, 0.0f}}) {
+        GameDataWriter w;
+        HeaderDesc h;
+        h.version = c.version;
+        h.displayName.reset();
+        h.gameSpeed = c.written;
+        WriteHeader(w, h);
+        std::vector<uint8_t> image = w.Build();
+        const uint32_t bits = ReadU32(image, ChunkData(image, "GEN8") + 0x48);
+        float stored;
+        std::memcpy(&stored, &bits, 4);
+        EXPECT_EQ(stored, c.written);
+        ASSERT_TRUE(Load(image)) << int(c.version);
+        EXPECT_EQ(g_GameHeader.gameSpeed, c.read) << int(c.version);
+    }
+}
+
 TEST_F(GameDataTest, RoomOrderSitsWhereTheVersionPutsIt)
 {
     for (uint8_t version : {9, 14}) {

@@ -2,7 +2,13 @@
 #include "runner/Code/Code_FunctionReferences.h"
 #include "runner/Runner/GameData_Chains.h"
 #include "runner/Runner/GameData_Variables.h"
+#include "runner/Run/Run_NewRoom.h"
+#include "runner/Runner/GameData_Code.h"
 #include "runner/Script/Script_Binding.h"
+#include "runner/Script/Script_Main.h"
+#include "runner/Script/Script_Perform.h"
+#include "runner/Script/Script_Prepare.h"
+#include "runtime/Code/Variable_Global.h"
 #include "runtime/Code/Code_Variable.h"
 #include "tests/runner/GameDataFixture.h"
 #include "tests/runner/TestGameModule.h"
@@ -139,6 +145,112 @@ TEST_F(GameModuleBindingTest, FunctionReferencesArePatchedWithTheirIds)
             }
         },
         ZqTSLException);
+}
+
+// What the sample's translated code saw: its script "walk" (code entry 0)
+// and the event function of code entry 1, which the global-init list runs.
+struct CodeCalls
+{
+    int32_t walkArgc = -1;
+    double walkFirst = 0.0;
+    ZqObjectBase* walkSelf = nullptr;
+    int32_t eventRuns = 0;
+    ZqObjectBase* eventSelf = nullptr;
+    bool eventEndsGame = false;
+};
+CodeCalls s_calls;
+
+RValue* Walk(ZqObjectBase* self, ZqObjectBase*, RValue* result, int argc, RValue** args)
+{
+    s_calls.walkArgc = argc;
+    s_calls.walkFirst = argc > 0 ? args[0]->real : 0.0;
+    s_calls.walkSelf = self;
+    RValue_FromReal(result, 42.0);
+    return result;
+}
+
+void GoCreate(ZqObjectBase* self, ZqObjectBase*)
+{
+    ++s_calls.eventRuns;
+    s_calls.eventSelf = self;
+    if (s_calls.eventEndsGame)
+        g_NewRoom = ROOM_CHANGE_END_GAME;
+}
+
+class ScriptPrepareTest : public GameModuleBindingTest
+{
+protected:
+    void SetUp() override
+    {
+        GameModuleBindingTest::SetUp();
+        s_calls = CodeCalls{};
+        m_module.SetFunction(0, reinterpret_cast<void*>(&Walk));
+        m_module.SetFunction(1, reinterpret_cast<void*>(&GoCreate));
+        ASSERT_TRUE(LoadBound(m_module)) << m_output;
+    }
+    void TearDown() override
+    {
+        g_NewRoom = ROOM_CHANGE_NONE;
+        GameModuleBindingTest::TearDown();
+    }
+
+    TestGameModule m_module{0, 0, {}, {"draw_sprite"}, {{"tsl_Script_walk", true}, {"tsl_Object_o_go_Create_0", false}}};
+};
+
+TEST_F(ScriptPrepareTest, GlobalInitCodeRunsOnceWithTheGlobalObject)
+{
+    EXPECT_EQ(s_calls.eventRuns, 0);
+    ASSERT_TRUE(Script_Prepare());
+    EXPECT_EQ(s_calls.eventRuns, 1);
+    EXPECT_EQ(s_calls.eventSelf, Variable_GlobalObject());
+}
+
+TEST_F(ScriptPrepareTest, GlobalInitCodeStopsOnceTheGameEnds)
+{
+    // Three runs of the event function are listed; the first ends the game.
+    const int32_t indices[] = {1, 1, 1};
+    const CodeIndexList loaded = g_GlobalInitCode;
+    g_GlobalInitCode = CodeIndexList{3, reinterpret_cast<const uint8_t*>(indices)};
+    s_calls.eventEndsGame = true;
+    const bool prepared = Script_Prepare();
+    g_GlobalInitCode = loaded;
+    EXPECT_TRUE(prepared);
+    EXPECT_EQ(s_calls.eventRuns, 1);
+}
+
+TEST_F(ScriptPrepareTest, ScriptsRunByIdWithTheirArguments)
+{
+    ASSERT_TRUE(Script_Prepare());
+    RValue args[2];
+    RValue_FromReal(&args[0], 7.0);
+    RValue_FromReal(&args[1], 8.0);
+    RValue result{};
+    ZqObjectBase* self = Variable_GlobalObject();
+    EXPECT_TRUE(Script_Perform(100000, self, self, 2, &result, args));
+    EXPECT_EQ(s_calls.walkArgc, 2);
+    EXPECT_EQ(s_calls.walkFirst, 7.0);
+    EXPECT_EQ(s_calls.walkSelf, self);
+    EXPECT_EQ(result.real, 42.0);
+    // The plain index names the same script; a caller without a result slot
+    // is served too.
+    s_calls.walkArgc = -1;
+    EXPECT_TRUE(Script_Perform(0, self, self, 0, nullptr, nullptr));
+    EXPECT_EQ(s_calls.walkArgc, 0);
+    // The empty slot and ids past the table name no script.
+    for (int32_t id : {1, 100001, 3, 100003, -1})
+        EXPECT_FALSE(Script_Perform(id, self, self, 0, &result, nullptr)) << id;
+}
+
+TEST_F(ScriptPrepareTest, AScriptOutsideTheCodeTableStopsThePreparation)
+{
+    g_Scripts.scripts[2]->m_codeIndex = 9;
+    try {
+        EXPECT_FALSE(Script_Prepare());
+    } catch (const ZqTSLException& e) {
+        EXPECT_NE(std::string(e.Message()).find("COMPILATION ERROR in Script: jump"), std::string::npos)
+            << e.Message();
+    }
+    EXPECT_EQ(s_calls.eventRuns, 0);
 }
 
 TEST_F(GameModuleBindingTest, WithoutADescriptorNothingIsBound)

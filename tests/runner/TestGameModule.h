@@ -43,6 +43,8 @@ public:
     TestGameModule& operator=(const TestGameModule&) = delete;
 
     GameModuleDescriptor* Descriptor() { return &m_descriptor; }
+    // Gives code entry i its translated function.
+    void SetFunction(size_t i, void* function) { m_codeTable[i].function = function; }
     int32_t VariableId(size_t i) const { return m_variables[i].id; }
     int32_t FunctionId(size_t i) const { return m_functions[i].id; }
     int32_t CodeSlotId(size_t i) const { return m_codeSlots[i].id; }

@@ -1,6 +1,8 @@
 #include "runtime/Code/WithIterator.h"
 #include "runtime/Object/CInstance.h"
 #include "runtime/Object/InstanceTable.h"
+#include "world/Instance/InstanceObject.h"
+#include "world/Instance/ObjectChangeList.h"
 #include "world/Object/CObject.h"
 #include "world/Object/ObjectTable.h"
 
@@ -103,6 +105,29 @@ TEST(With, ObjectIndexVisitsItsInstancesAndItsChildrensLastFirst)
     }
     EXPECT_EQ(RunWith(Num(parentIndex).get()).seen, (std::vector<Pass>{{c, kSelf}, {b, kSelf}, {a, kSelf}}));
     EXPECT_EQ(RunWith(Num(childIndex).get()).seen, (std::vector<Pass>{{b, kSelf}}));
+    Object_FreeAll();
+    Instance_DeleteAll();
+}
+
+// instance_change without events only queues the move between the objects'
+// lists: until the step applies it, a walk over the new object finds the
+// instance through the object-change list (and the old object's walk still
+// through its lists).
+TEST(With, AnInstanceWhoseObjectChangeIsPendingIsVisitedForItsNewObject)
+{
+    Object_Init();
+    const int32_t oldIndex = Object_Add();
+    const int32_t newIndex = Object_Add();
+    auto* stays = new CInstance(0, 0, 100011, newIndex, false);
+    auto* changed = new CInstance(0, 0, 100012, oldIndex, false);
+    for (CInstance* instance : {stays, changed}) {
+        Instance_IdTable().Insert(instance->m_id, instance);
+        instance->m_pObject->AddInstance(instance);
+    }
+    Instance_ChangeObject(changed, newIndex);
+    EXPECT_EQ(RunWith(Num(newIndex).get()).seen, (std::vector<Pass>{{changed, kSelf}, {stays, kSelf}}));
+    EXPECT_EQ(RunWith(Num(oldIndex).get()).seen, (std::vector<Pass>{{changed, kSelf}}));
+    ObjectChange_Clear();
     Object_FreeAll();
     Instance_DeleteAll();
 }

@@ -1,4 +1,5 @@
 #include "net/Rollback/Rollback_SessionState.h"
+#include "runner/Runner/GameData_Header.h"
 #include "runtime/Object/CInstance.h"
 #include "tests/world/TestCollisionWorld.h"
 #include "world/Instance/InstanceMotion.h"
@@ -7,6 +8,7 @@
 #include "world/Object/CollisionPairs.h"
 #include "world/Object/CollisionPass.h"
 #include "world/Object/CollisionTree.h"
+#include "world/Object/ObjectLists.h"
 #include "world/Object/ObjectTable.h"
 
 #include <gtest/gtest.h>
@@ -120,6 +122,68 @@ TEST_F(CollisionPassTest, SolidInstancesStillOverlappingAfterTheirStepGoBackAgai
     // Back at 0, then the step by its speed; the boxes compared afterwards
     // are the overlapping ones last computed, so both go back again.
     EXPECT_EQ(o->m_x, 0.0f);
+}
+
+// The pair set is kept when the header's option bit 57 asks for it, or a
+// managed object or physics needs it; the objects are flagged either way.
+TEST_F(CollisionPassTest, ThePairSetFollowsOptionBit57ManagedObjectsAndPhysics)
+{
+    const uint64_t savedOptions = g_GameHeader.optionFlags;
+    const bool savedManaged = g_fAnyObjectManaged;
+    struct Case
+    {
+        uint64_t options;
+        bool managed;
+        bool physics;
+        size_t pairs;
+    };
+    for (const Case c : {Case{0, false, false, 0}, Case{1ull << 57, false, false, 1}, Case{0, true, false, 1},
+                         Case{0, false, true, 1}, Case{~(1ull << 57), false, false, 0}}) {
+        g_GameHeader.optionFlags = c.options;
+        g_fAnyObjectManaged = c.managed;
+        Object_Find(kQ)->m_usesPhysics = c.physics ? 1 : 0;
+        Object_Find(kP)->m_flags &= ~OBJECT_HAS_COLLISION_EVENTS;
+        CreateColPairs();
+        EXPECT_EQ(CollisionPairs_Keys().size(), c.pairs) << c.options << c.managed << c.physics;
+        EXPECT_NE(Object_Find(kP)->m_flags & OBJECT_HAS_COLLISION_EVENTS, 0u);
+    }
+    Object_Find(kQ)->m_usesPhysics = 0;
+    g_fAnyObjectManaged = savedManaged;
+    g_GameHeader.optionFlags = savedOptions;
+}
+
+// The per-event object lists hold the events of their table only, each in
+// object-index order.
+TEST_F(CollisionPassTest, EventListsCoverTheListedEventsInObjectOrder)
+{
+    struct Case
+    {
+        int32_t type;
+        int32_t subtype;
+        bool listed;
+    };
+    const Case cases[] = {
+        {EVENT_CREATE, 0, true},     {EVENT_CREATE, 1, false},    {EVENT_PRE_CREATE, 0, true},
+        {EVENT_ALARM, 12, true},     {EVENT_ALARM, 13, false},    {EVENT_STEP, 16, true},
+        {EVENT_STEP, 17, false},     {EVENT_DRAW, 77, true},      {EVENT_DRAW, 78, false},
+        {EVENT_OTHER, 128, true},    {EVENT_OTHER, 129, false},   {EVENT_GESTURE, 128, true},
+        {EVENT_CLEANUP, 0, false},   {EVENT_TRIGGER, 0, false},   {EVENT_COLLISION, kO, false},
+    };
+    for (const Case& c : cases)
+        Object_Find(kQ)->AddOwnEvent(c.type, c.subtype, Object_NewEvent(nullptr, kQ));
+    Object_Find(kP)->AddOwnEvent(EVENT_STEP, 16, Object_NewEvent(nullptr, kP));
+    ObjectLists_Rebuild();
+    for (const Case& c : cases) {
+        const ObjectEventList list = ObjectLists_Get(c.type, c.subtype);
+        EXPECT_EQ(list.count > 0, c.listed) << c.type << "/" << c.subtype;
+    }
+    const ObjectEventList step = ObjectLists_Get(EVENT_STEP, 16);
+    ASSERT_EQ(step.count, 2);
+    EXPECT_EQ(step.objects[0], kP);
+    EXPECT_EQ(step.objects[1], kQ);
+    EXPECT_EQ(ObjectLists_Get(EVENT_COLLISION, kP).count, 0);
+    EXPECT_EQ(ObjectLists_Get(99, 0).count, 0);
+    ObjectLists_Free();
 }
 
 TEST_F(CollisionPassTest, ObjectsWithoutCollisionEventsNeverPair)

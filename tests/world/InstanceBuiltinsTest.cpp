@@ -2,9 +2,12 @@
 // builtins over a writer-made room.
 #include "net/Rollback/Rollback_SessionState.h"
 #include "runner/Code/Code_Function.h"
+#include "runner/Run/Run_Command_Instance.h"
 #include "runner/Run/Run_NewRoom.h"
 #include "runner/Script/GameModule.h"
+#include "runtime/Code/CScriptRef.h"
 #include "runtime/Code/CodeTable.h"
+#include "runtime/Code/GC_RootStack.h"
 #include "runtime/Code/ZqTSLException.h"
 #include "runtime/Object/CInstance.h"
 #include "runtime/Object/InstanceTable.h"
@@ -350,6 +353,44 @@ TEST_F(InstanceBuiltinsTest, CreationRunsPreCreateThenCreate)
     EXPECT_EQ(IdOf(copy), 100012);
     EXPECT_TRUE(s_log.empty());
     EXPECT_FLOAT_EQ(Get(100012)->m_x, 1.0f);
+}
+
+// The variables struct of a creation: plain members are copied; a method
+// bound to the struct itself is copied bound to the new instance, and the
+// struct's own method is rebound to the instance too. Other methods are
+// shared as they are.
+TEST_F(InstanceBuiltinsTest, CreationVariablesRebindTheStructsOwnMethods)
+{
+    constexpr uint32_t kAttributes = MEMBER_ENUMERABLE | MEMBER_CONFIGURABLE | MEMBER_WRITABLE;
+    RValue holder{};
+    ZqObjectBase* variables = RValue_NewStruct(&holder);
+    GC_RootScope root(variables);
+    const RValue power = Real(7);
+    variables->SetMemberValue("power", &power, kAttributes);
+    RValue own{};
+    RValue_NewScriptRef(&own);
+    auto* method = static_cast<CScriptRef*>(own.pObj);
+    method->BindSelf(variables);
+    variables->SetMemberValue("act", &own, kAttributes);
+    RValue shared{};
+    RValue_NewScriptRef(&shared);
+    variables->SetMemberValue("wave", &shared, kAttributes);
+
+    CInstance* made = Command_InstanceCreateDepth(kOther, 0, 0, 0, nullptr, variables);
+    ASSERT_NE(made, nullptr);
+    const RValue* copiedPower = made->FindMemberByName("power");
+    ASSERT_NE(copiedPower, nullptr);
+    EXPECT_EQ(copiedPower->real, 7.0);
+    const RValue* act = made->FindMemberByName("act");
+    ASSERT_NE(act, nullptr);
+    ASSERT_EQ(RValue_GetKind(act), static_cast<uint32_t>(VALUE_OBJECT));
+    EXPECT_NE(act->pObj, method);
+    EXPECT_EQ(static_cast<CScriptRef*>(act->pObj)->BoundSelf(), made);
+    EXPECT_EQ(method->BoundSelf(), made);
+    const RValue* wave = made->FindMemberByName("wave");
+    ASSERT_NE(wave, nullptr);
+    EXPECT_EQ(wave->pObj, shared.pObj);
+    EXPECT_EQ(static_cast<CScriptRef*>(wave->pObj)->BoundSelf(), nullptr);
 }
 
 TEST_F(InstanceBuiltinsTest, MissingObjectsAndLayers)

@@ -5,7 +5,11 @@
 #include "runtime/Platform/MemoryManager.h"
 #include "tests/runner/GameDataFixture.h"
 #include "tools/gamedata/GameDataRooms.h"
+#include "runner/Run/Run_Step.h"
+#include "runner/Variable/Variable_BuiltIn.h"
 #include "world/Background/Background_Table.h"
+#include "world/Instance/InstanceObject.h"
+#include "world/Room/LayerMoveList.h"
 #include "world/Room/CRoom.h"
 #include "world/Room/Layer_Elements.h"
 #include "world/Room/Layer_Instances.h"
@@ -236,6 +240,110 @@ TEST_F(LayerTest, DestroyingALayerDestroysOnlyItsBoundInstances)
     EXPECT_EQ(bound->m_instanceFlags & INSTANCE_ON_LAYER, 0u);
     EXPECT_EQ(bystander->m_instanceFlags & INSTANCE_DELETED, 0u);
     m_room->DestroyLayer(id); // a second destroy does nothing
+}
+
+// The script variables `layer` and `depth` of an instance in the current
+// room: the instance's element follows it, so that no layer keeps an element
+// holding it.
+class ScriptLayerTest : public LayerTest
+{
+protected:
+    void SetUp() override
+    {
+        LayerTest::SetUp();
+        if (Variable_BuiltIn_Find("layer") < 0)
+            Variable_BuiltIn_Init();
+        m_previousRoom = Run_CurrentRoom;
+        Run_CurrentRoom = m_room.get();
+    }
+    void TearDown() override
+    {
+        g_LayerMoves.Clear();
+        Run_CurrentRoom = m_previousRoom;
+        LayerTest::TearDown();
+    }
+
+    static double Get(CInstance* instance, const char* name)
+    {
+        RValue out{};
+        Variable_BuiltIn_Get(instance, Variable_BuiltIn_Find(name), 0, &out);
+        return out.real;
+    }
+    static void Set(CInstance* instance, const char* name, double value)
+    {
+        RValue v;
+        RValue_FromReal(&v, value);
+        Variable_BuiltIn_Set(instance, Variable_BuiltIn_Find(name), 0, &v);
+    }
+    int32_t ElementsHolding(const CInstance* instance) const
+    {
+        int32_t n = 0;
+        for (const CLayer* l = m_room->m_layers.head; l != nullptr; l = l->next) {
+            for (const CLayerElement* e = l->elements.head; e != nullptr; e = e->next) {
+                if (e->type == LAYER_ELEMENT_INSTANCE && static_cast<const CLayerInstanceElement*>(e)->instance == instance)
+                    ++n;
+            }
+        }
+        return n;
+    }
+
+    CRoom* m_previousRoom = nullptr;
+};
+
+TEST_F(ScriptLayerTest, SettingLayerMovesTheElementAndLeavesNoneBehind)
+{
+    CLayer* named = Layer_Create(m_room.get(), 0, "named");
+    CLayer* other = Layer_Create(m_room.get(), 50, "other");
+    CInstance* i = Make(0.0f);
+    Layer_AddInstanceToLayer(m_room.get(), named, i);
+    EXPECT_EQ(Get(i, "layer"), named->id);
+
+    Set(i, "layer", other->id);
+    EXPECT_EQ(LayerOf(i), other);
+    EXPECT_EQ(named->elements.count, 0);
+    EXPECT_EQ(ElementsHolding(i), 1);
+    EXPECT_EQ(Get(i, "layer"), other->id);
+    EXPECT_FLOAT_EQ(i->m_depth, 50.0f);
+
+    // Leaving the room's layers (as destruction does) leaves no element.
+    m_room->RemoveInstanceFromLayer(i);
+    EXPECT_EQ(ElementsHolding(i), 0);
+    EXPECT_EQ(m_room->m_instanceElementMap.FindValue(i->m_id), nullptr);
+
+    // An id without a layer: on no layer, the id kept, read as -1.
+    Set(i, "layer", 999);
+    EXPECT_EQ(i->m_layerId, 999);
+    EXPECT_EQ(Get(i, "layer"), -1);
+    EXPECT_EQ(ElementsHolding(i), 0);
+}
+
+TEST_F(ScriptLayerTest, SettingDepthMovesTheInstanceInThePendingChangePass)
+{
+    CInstance* i = Make(10.0f);
+    Layer_AddInstance(m_room.get(), i);
+    CLayer* first = LayerOf(i);
+    ASSERT_TRUE(first->dynamic);
+    const int32_t firstId = first->id;
+    // Layers made at run time read as no layer.
+    EXPECT_EQ(Get(i, "layer"), -1);
+
+    Set(i, "depth", 10.0);
+    EXPECT_EQ(g_LayerMoves.Count(), 0);
+    Set(i, "depth", 40.0);
+    Set(i, "depth", 45.0);
+    EXPECT_EQ(g_LayerMoves.Count(), 1);
+    EXPECT_EQ(i->m_layerId, firstId); // nothing moves before the pass
+    Run_ProcessPendingChanges();
+    EXPECT_EQ(g_LayerMoves.Count(), 0);
+    ASSERT_NE(LayerOf(i), nullptr);
+    EXPECT_EQ(LayerOf(i)->depth, 45);
+    EXPECT_EQ(Layer_FindById(m_room.get(), firstId), nullptr); // the emptied dynamic layer is gone
+    EXPECT_EQ(ElementsHolding(i), 1);
+
+    // An instance freed while listed leaves the list.
+    Set(i, "depth", 80.0);
+    Instance_Unlink(i);
+    EXPECT_EQ(g_LayerMoves.Count(), 0);
 }
 
 class RoomLayerLoadTest : public GameDataTest

@@ -4,10 +4,13 @@
 #include "runtime/Object/CInstance.h"
 #include "runtime/Object/InstanceTable.h"
 #include "tests/runner/GameDataFixture.h"
+#include "runtime/GC/GC_Collector.h"
+#include "tests/world/TestMaskSprites.h"
 #include "tools/gamedata/GameDataObjects.h"
 #include "tools/gamedata/GameDataRooms.h"
 #include "world/Background/Background_Table.h"
 #include "world/Object/CObject.h"
+#include "world/Object/CollisionTree.h"
 #include "world/Object/ObjectTable.h"
 #include "world/Room/CRoom.h"
 #include "world/Room/Layer_Elements.h"
@@ -170,6 +173,76 @@ TEST_F(RoomInstancesTest, DeadInstancesLeaveBothListsAndActivationMovesInstances
     int32_t visited = 0;
     Room_ForEachInstance([](CInstance*, void* n) { ++*static_cast<int32_t*>(n); }, &visited);
     EXPECT_EQ(visited, 1);
+}
+
+// The collision tree's entries under the whole room.
+int32_t TreeEntries()
+{
+    CollisionTree_FlushDirty();
+    const float min[2] = {-1000.0f, -1000.0f};
+    const float max[2] = {100000.0f, 100000.0f};
+    return CollisionTree_Get()->Search(min, max, [](CInstance*, void*) { return true; }, nullptr);
+}
+
+// Up to 250 removals take their entries out of the collision tree one by
+// one; more replace the tree by one rebuild from the room's instances (which
+// puts every survivor back on the dirty-box list).
+TEST_F(RoomInstancesTest, MoreThan250DeadInstancesRebuildTheCollisionTreeOnce)
+{
+    LoadGame();
+    TestMaskSprites masks;
+    masks.Add(0, 0, 0, 7, 7);
+    Object_Find(0)->m_flags |= OBJECT_SOLID;
+    Object_Find(0)->m_spriteIndex = 0;
+    m_running = std::make_unique<CRoom>();
+    Run_CurrentRoom = m_running.get();
+    CollisionTree_Reset();
+    struct Case
+    {
+        int32_t killed;
+        bool rebuilt;
+    };
+    for (const Case c : {Case{250, false}, Case{251, true}}) {
+        std::vector<CInstance*> made;
+        for (int32_t i = 0; i < c.killed + 10; ++i)
+            made.push_back(m_running->CreateInstanceDepth(static_cast<float>(i * 10), 0, 0, 0));
+        ASSERT_EQ(TreeEntries(), c.killed + 10);
+        for (int32_t i = 0; i < c.killed; ++i)
+            made[static_cast<size_t>(i)]->m_instanceFlags |= INSTANCE_DELETED;
+        CInstance* survivor = made.back();
+        m_running->RemoveDeadInstances(false);
+        EXPECT_EQ(survivor->m_links[INSTANCE_LINK_DIRTY_BOX].owner == &g_CollisionDirtyList, c.rebuilt) << c.killed;
+        EXPECT_EQ(TreeEntries(), 10) << c.killed;
+        EXPECT_EQ(m_running->m_active.Count(), 10);
+        m_running->FreeActiveInstances();
+    }
+    CollisionTree_Reset();
+}
+
+// With the collector on, a removed instance is only unrooted: a script value
+// may still hold it, and the collector frees it once none does.
+TEST_F(RoomInstancesTest, RemovedInstancesAreLeftToTheCollectorWhenItIsOn)
+{
+    LoadGame();
+    m_running = std::make_unique<CRoom>();
+    Run_CurrentRoom = m_running.get();
+    ASSERT_TRUE(g_GC.enabled);
+    CInstance* dead = m_running->CreateInstanceDepth(0, 0, 0, 1);
+    const int32_t id = dead->m_id;
+    dead->m_instanceFlags |= INSTANCE_DELETED;
+    m_running->RemoveDeadInstances(false);
+    EXPECT_EQ(Instance_FindById(id), nullptr);
+    EXPECT_EQ(m_running->m_active.Count(), 0);
+    EXPECT_FALSE(Object_Find(1)->m_instances.Contains(dead));
+    EXPECT_EQ(dead->m_id, id); // still alive for whoever holds it
+    delete dead;
+
+    g_GC.enabled = false;
+    CInstance* freed = m_running->CreateInstanceDepth(0, 0, 0, 1);
+    freed->m_instanceFlags |= INSTANCE_DELETED;
+    m_running->RemoveDeadInstances(false); // deleted here: the sanitizer build sees a leak otherwise
+    g_GC.enabled = true;
+    EXPECT_EQ(m_running->m_active.Count(), 0);
 }
 
 TEST_F(RoomInstancesTest, DuplicatesOwnTheirRecords)

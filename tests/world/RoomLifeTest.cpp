@@ -5,7 +5,10 @@
 #include "tests/runner/GameDataFixture.h"
 #include "tools/gamedata/GameDataObjects.h"
 #include "tools/gamedata/GameDataRooms.h"
+#include "runner/Run/Run_CommandPlace.h"
+#include "tests/world/TestMaskSprites.h"
 #include "world/Background/Background_Table.h"
+#include "world/Object/CollisionTree.h"
 #include "world/Object/ObjectTable.h"
 #include "world/Room/CRoom.h"
 #include "world/Room/Layer_Manager.h"
@@ -17,11 +20,16 @@ using namespace gamedata;
 
 namespace {
 
+constexpr int32_t kBoxSprite = 0;
+constexpr int32_t kWallObject = 1;
+
 class RoomLifeTest : public GameDataTest
 {
 protected:
     void TearDown() override
     {
+        Room_FreeRunning();
+        CollisionTree_Reset();
         Room_FreeAll();
         Background_FreeAll();
         Object_FreeAll();
@@ -41,17 +49,22 @@ protected:
         w.AddStringTable();
         ObjectDesc hero;
         hero.name = "o_hero";
-        WriteObjects(w, {hero});
+        hero.spriteField = kBoxSprite;
+        ObjectDesc wall;
+        wall.name = "o_wall";
+        wall.solid = true;
+        wall.spriteField = kBoxSprite;
+        WriteObjects(w, {hero, wall});
         RoomLayerDesc actors;
         actors.name = "Actors";
         actors.id = 1;
         actors.type = 2;
         actors.depth = 0;
-        actors.instanceIds = {100001};
+        actors.instanceIds = {100001, 100002};
         RoomDesc first;
         first.name = "first";
         first.persistent = firstPersistent;
-        first.instances = {RoomInstanceDesc{5, 5, 0, 100001}};
+        first.instances = {RoomInstanceDesc{5, 5, 0, 100001}, RoomInstanceDesc{200, 200, kWallObject, 100002}};
         first.layers = {actors};
         RoomDesc second;
         second.name = "second";
@@ -61,7 +74,19 @@ protected:
         second.layers = {actors};
         WriteRooms(w, {first, second});
         ASSERT_TRUE(Load(w.Build())) << m_output;
+        m_masks.Add(kBoxSprite, 0, 0, 15, 15);
     }
+
+    // Entries of the collision tree under (200, 200), where the wall stands.
+    static int32_t EntriesAtTheWall()
+    {
+        CollisionTree_FlushDirty();
+        const float min[2] = {205.0f, 205.0f};
+        const float max[2] = {206.0f, 206.0f};
+        return CollisionTree_Get()->Search(min, max, [](CInstance*, void*) { return true; }, nullptr);
+    }
+
+    TestMaskSprites m_masks;
 };
 
 TEST_F(RoomLifeTest, StartMakesInstancesOnTheirLayers)
@@ -106,7 +131,7 @@ TEST_F(RoomLifeTest, PersistentInstancesFollowToTheirLayerByName)
     Room_EndRoom(false);
     Room_StartRoom(0, false);
     EXPECT_EQ(Instance_FindById(100001), hero);
-    EXPECT_EQ(Run_CurrentRoom->m_active.Count(), 1);
+    EXPECT_EQ(Run_CurrentRoom->m_active.Count(), 2);
     EXPECT_EQ(hero->m_layerId, 1);
 }
 
@@ -128,8 +153,39 @@ TEST_F(RoomLifeTest, PersistentRoomsKeepTheirState)
     EXPECT_EQ(Run_CurrentRoom, kept);
     EXPECT_EQ(Instance_FindById(100001), hero);
     EXPECT_FLOAT_EQ(hero->m_x, 99.0f);
-    EXPECT_EQ(kept->m_active.Count(), 1);
+    EXPECT_EQ(kept->m_active.Count(), 2);
     EXPECT_NE(hero->m_instanceFlags & INSTANCE_ON_LAYER, 0u);
+}
+
+// A persistent room's walls stay out of the next room's collision tree, come
+// back once when the room is entered again, and leave no entry behind when
+// destroyed.
+TEST_F(RoomLifeTest, PersistentRoomInstancesLeaveTheCollisionTreeWithTheirRoom)
+{
+    LoadGame(true);
+    Room_StartRoom(0, true);
+    CInstance* wall = Instance_FindById(100002);
+    ASSERT_NE(wall, nullptr);
+    EXPECT_EQ(EntriesAtTheWall(), 1);
+    CInstance* hero = Instance_FindById(100001);
+    EXPECT_FALSE(Instance_PlaceFree(hero, 200, 200));
+
+    Room_EndRoom(false);
+    Room_StartRoom(1, false);
+    EXPECT_EQ(EntriesAtTheWall(), 0);
+    CInstance* visitor = Run_CurrentRoom->CreateInstanceDepth(0, 0, 0, 0);
+    EXPECT_TRUE(Instance_PlaceFree(visitor, 200, 200));
+
+    Room_EndRoom(false);
+    Room_StartRoom(0, false);
+    EXPECT_EQ(EntriesAtTheWall(), 1);
+    EXPECT_FALSE(Instance_PlaceFree(hero, 200, 200));
+
+    // Destroyed and removed, it leaves nothing a query could meet.
+    wall->m_instanceFlags |= INSTANCE_DELETED;
+    Run_CurrentRoom->RemoveDeadInstances(false);
+    EXPECT_EQ(EntriesAtTheWall(), 0);
+    EXPECT_TRUE(Instance_PlaceFree(hero, 200, 200));
 }
 
 } // namespace

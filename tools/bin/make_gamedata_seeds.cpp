@@ -1,6 +1,7 @@
 // Writes sample game data files into a folder: seeds for the game data
 // loader fuzz target.
 //   make_gamedata_seeds DIR
+#include "tools/gamedata/GameDataAudio.h"
 #include "tools/gamedata/GameDataSamples.h"
 
 #include <cstdio>
@@ -21,6 +22,9 @@ int main(int argc, char** argv)
     WriteTexturePages(extra, {{0, 0, 2, 2, 0, {1, 2, 3, 4}}, {0, 0, 4, 4, 0, {}}});
     WriteCodeList(extra, "VREN", {0});
     extra.AddChunk("NINE").U32(0);
+    WriteSounds(extra, {SoundDesc{"snd_tone", 101, "tone.wav", 0.5f, 0, 0}, std::nullopt,
+                        SoundDesc{"snd_music", 100, std::nullopt, 1.0f, 0, 3}});
+    WriteAudio(extra, {WaveTone(1000.0, 0.01, 0.5)});
 
     const struct
     {

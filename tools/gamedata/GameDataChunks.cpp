@@ -92,7 +92,7 @@ ChunkBuilder& WriteHeader(GameDataWriter& w, const HeaderDesc& h, std::string_vi
     c.S32(h.lastInstanceId).S32(h.lastTileId).S32(h.gameId).Zeros(16);
     OptionalString(c, h.projectName);
     c.S32(h.majorVersion).Zeros(12);
-    c.S32(h.windowWidth).S32(h.windowHeight).U32(h.displayFlags).U32(0).Zeros(16).Zeros(8);
+    c.S32(h.windowWidth).S32(h.windowHeight).U32(h.displayFlags).F32(h.gameSpeed).Zeros(16).Zeros(8);
     OptionalString(c, h.displayName);
     c.Zeros(8).U64(h.optionFlags).U32(0).U32(0);
     // Older versions keep the room order inside the fixed part, over fields

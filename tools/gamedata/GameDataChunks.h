@@ -28,6 +28,7 @@ struct HeaderDesc
     int32_t windowWidth = 640;
     int32_t windowHeight = 480;
     uint32_t displayFlags = 0;
+    float gameSpeed = 60.0f; // frames per second, at 0x48
     std::optional<std::string> displayName;
     uint64_t optionFlags = 0;
     std::vector<uint32_t> roomOrder;

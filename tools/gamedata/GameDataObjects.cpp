@@ -1,7 +1,5 @@
 #include "tools/gamedata/GameDataObjects.h"
 
-#include <cstring>
-
 namespace gamedata {
 
 namespace {
@@ -11,23 +9,16 @@ constexpr uint8_t kPhysicsExtrasFromVersion = 9;
 constexpr size_t kActionRecordSize = 36;
 constexpr uint32_t kActionCodeIndexAt = 32;
 
-uint32_t FloatBits(float f)
-{
-    uint32_t bits;
-    std::memcpy(&bits, &f, sizeof bits);
-    return bits;
-}
-
 void WritePhysics(ChunkBuilder& c, const ObjectPhysicsDesc& p, uint8_t version)
 {
     c.U32(p.usesPhysics ? 1 : 0).U32(p.sensor ? 1 : 0).S32(p.shapeKind);
-    c.U32(FloatBits(p.density)).U32(FloatBits(p.restitution)).S32(p.group);
-    c.U32(FloatBits(p.linearDamping)).U32(FloatBits(p.angularDamping));
+    c.F32(p.density).F32(p.restitution).S32(p.group);
+    c.F32(p.linearDamping).F32(p.angularDamping);
     c.U32(static_cast<uint32_t>(p.points.size()));
     if (version >= kPhysicsExtrasFromVersion)
-        c.U32(FloatBits(p.friction)).U32(p.awake ? 1 : 0).U32(p.kinematic ? 1 : 0);
+        c.F32(p.friction).U32(p.awake ? 1 : 0).U32(p.kinematic ? 1 : 0);
     for (const auto& [x, y] : p.points)
-        c.U32(FloatBits(x)).U32(FloatBits(y));
+        c.F32(x).F32(y);
 }
 
 // The event table inline, then per type its list; each list entry points at

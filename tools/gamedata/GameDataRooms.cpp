@@ -1,17 +1,8 @@
 #include "tools/gamedata/GameDataRooms.h"
 
-#include <cstring>
-
 namespace gamedata {
 
 namespace {
-
-uint32_t FloatBits(float v)
-{
-    uint32_t bits;
-    std::memcpy(&bits, &v, 4);
-    return bits;
-}
 
 // A placeholder u32 at the current position, patched later to point at
 // wherever the chunk continues.
@@ -50,19 +41,19 @@ void WriteAssetsData(ChunkBuilder& c, const RoomLayerDesc& layer)
     PointHere(c, tiles);
     WriteList(c, layer.tiles, [&](const LayerTileDesc& t) {
         c.S32(t.x).S32(t.y).S32(t.background).S32(t.sourceX).S32(t.sourceY).S32(t.width).S32(t.height);
-        c.S32(0).S32(0).U32(FloatBits(t.xscale)).U32(FloatBits(t.yscale)).U32(t.colour);
+        c.S32(0).S32(0).F32(t.xscale).F32(t.yscale).U32(t.colour);
     });
     PointHere(c, sprites);
     WriteList(c, layer.sprites, [&](const LayerSpriteDesc& s) {
-        c.StringOffset(s.name).S32(s.sprite).S32(s.x).S32(s.y).U32(FloatBits(s.xscale)).U32(FloatBits(s.yscale));
-        c.U32(s.colour).U32(FloatBits(s.imageSpeed)).S32(0).U32(FloatBits(s.imageIndex)).U32(FloatBits(s.angle));
+        c.StringOffset(s.name).S32(s.sprite).S32(s.x).S32(s.y).F32(s.xscale).F32(s.yscale);
+        c.U32(s.colour).F32(s.imageSpeed).S32(0).F32(s.imageIndex).F32(s.angle);
     });
 }
 
 void WriteLayer(ChunkBuilder& c, const RoomLayerDesc& layer)
 {
     c.StringOffset(layer.name).S32(layer.id).S32(layer.type).S32(layer.depth);
-    c.U32(FloatBits(layer.x)).U32(FloatBits(layer.y)).U32(FloatBits(layer.hspeed)).U32(FloatBits(layer.vspeed));
+    c.F32(layer.x).F32(layer.y).F32(layer.hspeed).F32(layer.vspeed);
     c.S32(layer.visible ? 1 : 0).S32(1); // effect enabled
     if (layer.effectType.has_value())
         c.StringOffset(*layer.effectType);
@@ -79,7 +70,7 @@ void WriteLayer(ChunkBuilder& c, const RoomLayerDesc& layer)
     switch (layer.type) {
     case 1:
         c.S32(1).S32(0).S32(layer.backgroundSprite).S32(1).S32(1).S32(layer.backgroundStretch ? 1 : 0);
-        c.U32(layer.backgroundColour).U32(FloatBits(0.0f)).U32(FloatBits(1.0f)).S32(0);
+        c.U32(layer.backgroundColour).F32(0.0f).F32(1.0f).S32(0);
         break;
     case 2:
         c.U32(static_cast<uint32_t>(layer.instanceIds.size()));
@@ -110,7 +101,7 @@ void WriteRoom(ChunkBuilder& c, const RoomDesc& r)
     const uint32_t instances = Slot(c);
     const uint32_t tiles = Slot(c);
     c.S32(r.physics ? 1 : 0).Zeros(16);
-    c.U32(FloatBits(r.gravityX)).U32(FloatBits(r.gravityY)).U32(FloatBits(r.pixelsToMetres));
+    c.F32(r.gravityX).F32(r.gravityY).F32(r.pixelsToMetres);
     const uint32_t layers = Slot(c);
     Slot(c); // sequences
 
@@ -126,8 +117,8 @@ void WriteRoom(ChunkBuilder& c, const RoomDesc& r)
     });
     PointHere(c, instances);
     WriteList(c, r.instances, [&](const RoomInstanceDesc& i) {
-        c.S32(i.x).S32(i.y).S32(i.object).S32(i.id).S32(-1).U32(FloatBits(1.0f)).U32(FloatBits(1.0f));
-        c.U32(FloatBits(1.0f)).S32(0).U32(i.colour).U32(FloatBits(0.0f)).S32(-1);
+        c.S32(i.x).S32(i.y).S32(i.object).S32(i.id).S32(-1).F32(1.0f).F32(1.0f);
+        c.F32(1.0f).S32(0).U32(i.colour).F32(0.0f).S32(-1);
     });
     PointHere(c, tiles);
     c.U32(0);

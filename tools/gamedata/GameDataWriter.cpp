@@ -84,6 +84,11 @@ ChunkBuilder& ChunkBuilder::U64(uint64_t v)
     return Bytes(&v, 8);
 }
 
+ChunkBuilder& ChunkBuilder::F32(float v)
+{
+    return Bytes(&v, 4);
+}
+
 ChunkBuilder& ChunkBuilder::Bytes(const void* data, size_t size)
 {
     const auto* p = static_cast<const uint8_t*>(data);

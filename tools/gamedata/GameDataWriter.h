@@ -44,6 +44,8 @@ public:
     ChunkBuilder& U32(uint32_t v);
     ChunkBuilder& S32(int32_t v) { return U32(static_cast<uint32_t>(v)); }
     ChunkBuilder& U64(uint64_t v);
+    // An IEEE single, little-endian like the integers.
+    ChunkBuilder& F32(float v);
     ChunkBuilder& Bytes(const void* data, size_t size);
     ChunkBuilder& Zeros(size_t count);
 

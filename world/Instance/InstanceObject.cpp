@@ -9,6 +9,7 @@
 #include "world/Instance/ObjectChangeList.h"
 #include "world/Object/CObject.h"
 #include "world/Object/CollisionTree.h"
+#include "world/Room/LayerMoveList.h"
 
 namespace
 {
@@ -172,6 +173,7 @@ void Instance_Unlink(CInstance* instance)
 {
     PendingActivation_Remove(instance);
     ObjectChange_Remove(instance);
+    g_LayerMoves.Remove(instance);
     CollisionTree_RemoveInstance(instance);
     DetachFromObject(instance);
 }

@@ -18,6 +18,6 @@ void Instance_ChangeObject(CInstance* instance, int32_t index);
 // path and timeline state and the layer of source; the caller gives the
 // copy its own id back.
 void Instance_CopyFrom(CInstance* instance, const CInstance* source, bool link);
-// Takes the instance off the step's change lists, the collision tree and
-// its object's lists.
+// Takes the instance off the step's change lists (activation, object,
+// layer moves), the collision tree and its object's lists.
 void Instance_Unlink(CInstance* instance);

@@ -2,6 +2,7 @@
 
 #include "runner/Base/Console.h"
 #include "runner/Run/Timing.h"
+#include "runner/Runner/GameData_Header.h"
 #include "runtime/Object/InstanceTable.h"
 #include "world/Object/CObject.h"
 #include "world/Object/Event.h"
@@ -14,6 +15,21 @@ namespace
 // Kept in insertion order; the set is small (object pairs with events).
 std::vector<uint64_t> s_pairs;
 
+// Header option bit 57 asks for the pair set even when neither managed
+// objects nor physics need it.
+constexpr uint64_t kPairSetOption = 1ull << 57;
+
+bool AnyObjectUsesPhysics()
+{
+    for (int32_t index = 0; index < Object_Count(); ++index)
+    {
+        const CObject* object = Object_Find(index);
+        if (object != nullptr && object->m_usesPhysics != 0)
+            return true;
+    }
+    return false;
+}
+
 void AddPair(uint64_t key)
 {
     if (std::find(s_pairs.begin(), s_pairs.end(), key) == s_pairs.end())
@@ -25,6 +41,8 @@ void CreateColPairs()
 {
     const int64_t start = Timing_GetTime();
     s_pairs.clear();
+    const bool pairsWanted = g_fAnyObjectManaged || AnyObjectUsesPhysics();
+    const bool pairsKept = (g_GameHeader.optionFlags & kPairSetOption) != 0 || pairsWanted;
     int32_t withEvents = 0;
     const int32_t count = Object_Count();
     for (int32_t index = 0; index < count; ++index)
@@ -40,17 +58,19 @@ void CreateColPairs()
             if (e.hash == 0 || e.value == nullptr || Event_KeyType(e.key) != EVENT_COLLISION)
                 continue;
             object->m_flags |= OBJECT_HAS_COLLISION_EVENTS;
+            const int32_t otherIndex = Event_KeySubtype(e.key);
+            CObject* other = Object_Find(otherIndex);
+            if (other != nullptr)
+                other->m_flags |= OBJECT_HAS_COLLISION_EVENTS;
+            if (!pairsKept)
+                continue;
             if (!counted)
             {
                 counted = true;
                 ++withEvents;
             }
-            const int32_t otherIndex = Event_KeySubtype(e.key);
-            if (CObject* other = Object_Find(otherIndex))
-            {
-                other->m_flags |= OBJECT_HAS_COLLISION_EVENTS;
+            if (other != nullptr)
                 AddPair(CollisionPair_Key(index, otherIndex));
-            }
         }
     }
     const int64_t elapsed = Timing_GetTime() - start;

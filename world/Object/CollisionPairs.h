@@ -14,8 +14,9 @@ constexpr uint64_t CollisionPair_Key(int32_t a, int32_t b)
     return static_cast<uint64_t>(hi) << 32 | lo;
 }
 
-// Flags every object in a collision event (on either side) and fills the
-// pair set.
+// Flags every object in a collision event (on either side) and, when the
+// header's option bit 57 is set, some object is managed or some object uses
+// physics, fills the pair set.
 void CreateColPairs();
 // The pair keys in set order.
 const std::vector<uint64_t>& CollisionPairs_Keys();

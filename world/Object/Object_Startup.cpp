@@ -1,5 +1,6 @@
 #include "world/Object/Object_Startup.h"
 
+#include "world/Object/ObjectLists.h"
 #include "world/Object/ObjectTable.h"
 
 void Path_ResetTable() {}
@@ -11,7 +12,10 @@ int Object_Prepare()
 
 void MotionGrid_FreeAll() {}
 
-void Object_FreeEventLists() {}
+void Object_FreeEventLists()
+{
+    ObjectLists_Free();
+}
 
 void Object_FreeTable()
 {

@@ -162,8 +162,17 @@ public:
     CInstance* CreateInstanceDepth(float x, float y, int32_t depth, int32_t object);
     CInstance* CreateLayerInstance(float x, float y, CLayer* layer, int32_t object);
     void AddExistingInstance(CInstance* instance);
+    // Removes the destroyed instances of both lists; more than 250 at once
+    // rebuild the collision tree after the removal instead of taking each
+    // entry out.
     void RemoveDeadInstances(bool atRoomEnd);
+    // Takes the instance out of the room: with dropRoot it is released (freed,
+    // or left to the collector when that is on), else detached.
     void RemoveInstance(CInstance* instance, bool dropRoot);
+    // Takes the instance out of the room's lists, layers, id map and the
+    // collision tree, keeping it alive and linked to its object (persistent
+    // instances leaving with their room).
+    void DetachInstance(CInstance* instance);
     void UnlinkInstance(CInstance* instance);
     void UpdateActiveLists();
     void FreeActiveInstances();

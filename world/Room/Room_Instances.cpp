@@ -1,4 +1,6 @@
+#include "runtime/GC/GC_Collector.h"
 #include "runtime/Object/CInstance.h"
+#include "runtime/Object/GCObjectContainer.h"
 #include "runtime/Object/InstanceTable.h"
 #include "world/Instance/InstanceObject.h"
 #include "world/Object/CObject.h"
@@ -6,6 +8,8 @@
 #include "world/Room/CRoom.h"
 #include "world/Room/Layer_Instances.h"
 #include "world/Room/Room_Table.h"
+
+#include <vector>
 
 namespace {
 
@@ -34,13 +38,34 @@ CInstance* Construct(float x, float y, int32_t object)
     return instance;
 }
 
-// Takes the instance off its layer and out of the id map, then frees it.
-void Discard(CRoom* room, CInstance* instance)
+// More removals than this at once rebuild the collision tree once instead
+// of taking each entry out.
+constexpr size_t kTreeRebuildRemovals = 250;
+
+// Scratch list of the dead instances of one removal; kept between calls.
+std::vector<CInstance*> s_dead;
+
+// An instance that has left the room's lists: off its layer, out of the id
+// map, the step's change lists, the collision tree and its object's lists.
+// With the collector on, script values may still hold it: it is only
+// unrooted and the collector frees it once nothing does.
+void Release(CRoom* room, CInstance* instance)
 {
     room->RemoveInstanceFromLayer(instance);
     Instance_IdTable().Delete(instance->m_id, instance);
     Instance_Unlink(instance);
-    delete instance;
+    if (g_GC.enabled)
+        GC_RemoveFromRootContainer(instance);
+    else
+        delete instance;
+}
+
+void CollectDead(const RoomInstanceList& list)
+{
+    for (CInstance* instance = list.Head(); instance != nullptr; instance = list.Next(instance)) {
+        if ((instance->m_instanceFlags & kDead) != 0)
+            s_dead.push_back(instance);
+    }
 }
 
 } // namespace
@@ -89,25 +114,45 @@ CInstance* CRoom::CreateLayerInstance(float x, float y, CLayer* layer, int32_t o
     return instance;
 }
 
+// Destruction deferred by rollback waits for rollback sessions; without
+// one nothing is ever deferred.
 void CRoom::RemoveDeadInstances(bool /*atRoomEnd*/)
 {
-    for (RoomInstanceList* list : {&m_active, &m_inactive}) {
-        CInstance* next = nullptr;
-        for (CInstance* instance = list->Head(); instance != nullptr; instance = next) {
-            next = list->Next(instance);
-            if ((instance->m_instanceFlags & kDead) == 0)
-                continue;
-            list->Remove(instance);
-            Discard(this, instance);
-        }
+    s_dead.clear();
+    CollectDead(m_active);
+    CollectDead(m_inactive);
+    const bool rebuildTree = s_dead.size() > kTreeRebuildRemovals;
+    if (rebuildTree) {
+        delete g_pCollisionTree;
+        g_pCollisionTree = nullptr;
     }
+    for (CInstance* instance : s_dead) {
+        UnlinkInstance(instance);
+        Release(this, instance);
+    }
+    s_dead.clear();
+    if (rebuildTree)
+        CollisionTree_Rebuild(false);
 }
 
-void CRoom::RemoveInstance(CInstance* instance, bool /*dropRoot*/)
+void CRoom::RemoveInstance(CInstance* instance, bool dropRoot)
 {
-    if (instance == nullptr || (!m_active.Remove(instance) && !m_inactive.Remove(instance)))
+    if (instance == nullptr || (!m_active.Contains(instance) && !m_inactive.Contains(instance)))
         return;
-    Discard(this, instance);
+    if (!dropRoot) {
+        DetachInstance(instance);
+        return;
+    }
+    UnlinkInstance(instance);
+    Release(this, instance);
+}
+
+void CRoom::DetachInstance(CInstance* instance)
+{
+    RemoveInstanceFromLayer(instance);
+    Instance_IdTable().Delete(instance->m_id, instance);
+    UnlinkInstance(instance);
+    CollisionTree_RemoveInstance(instance);
 }
 
 void CRoom::UnlinkInstance(CInstance* instance)
@@ -145,7 +190,7 @@ void CRoom::FreeActiveInstances()
 {
     while (CInstance* instance = m_active.Head()) {
         m_active.Remove(instance);
-        Discard(this, instance);
+        Release(this, instance);
     }
 }
 
@@ -153,7 +198,7 @@ void CRoom::FreeInactiveInstances()
 {
     while (CInstance* instance = m_inactive.Head()) {
         m_inactive.Remove(instance);
-        Discard(this, instance);
+        Release(this, instance);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "world/Room/Room_Life.h"
 
+#include "graphics/d3d11/EffectsManager.h"
 #include "platform/input/IO_Clear.h"
 #include "runner/Run/Run_Event.h"
 #include "runner/Run/Run_NewRoom.h"
@@ -48,15 +49,6 @@ void Settle(CRoom* room, bool atRoomEnd)
     room->RemoveDeadInstances(atRoomEnd);
 }
 
-// Takes an instance out of a room without freeing it: off its layer, out of
-// the id map and the room's lists; it stays linked to its object.
-void Detach(CRoom* room, CInstance* instance)
-{
-    room->RemoveInstanceFromLayer(instance);
-    Instance_IdTable().Delete(instance->m_id, instance);
-    room->UnlinkInstance(instance);
-}
-
 void CarryPersistentInstances(CRoom* room)
 {
     s_carried.clear();
@@ -72,7 +64,7 @@ void CarryPersistentInstances(CRoom* room)
     }
     // Carried instances leave the room whether it is kept or destroyed.
     for (const CarriedInstance& c : s_carried)
-        Detach(room, c.instance);
+        room->DetachInstance(c.instance);
 }
 
 // The CleanUp event of every instance a destroyed room still holds.
@@ -96,7 +88,8 @@ void CleanUpInstances(CRoom* room)
 }
 
 // A persistent room keeps its instances, unhooked from the object lists,
-// the id map and their layers (the layer id stays).
+// the id map and their layers (the layer id stays). The collision tree
+// starts empty, so that the next room meets none of them.
 void Suspend(CRoom* room)
 {
     for (CInstance* i = room->m_active.Head(); i != nullptr; i = room->m_active.Next(i)) {
@@ -109,9 +102,12 @@ void Suspend(CRoom* room)
         i->m_layerId = layerId;
         Instance_IdTable().Delete(i->m_id, i);
     }
+    Layer_ReleaseRoomElements(room);
+    CollisionTree_Reset();
 }
 
-// A persistent room entered again takes its instances back.
+// A persistent room entered again takes its instances back; the collision
+// tree is rebuilt from them alone.
 void Resume(CRoom* room)
 {
     for (CInstance* i = room->m_active.Head(); i != nullptr; i = room->m_active.Next(i)) {
@@ -120,10 +116,10 @@ void Resume(CRoom* room)
         if (Instance_FindById(i->m_id) == nullptr)
             Instance_IdTable().Insert(i->m_id, i);
         i->m_instanceFlags &= ~INSTANCE_IN_COLLISION_TREE;
-        Instance_MarkCollisionDirty(i);
     }
     for (CInstance* i = room->m_inactive.Head(); i != nullptr; i = room->m_inactive.Next(i))
         i->m_instanceFlags &= ~INSTANCE_IN_COLLISION_TREE;
+    CollisionTree_Rebuild(true);
 }
 
 void PlaceCarriedInstances(CRoom* room)
@@ -237,6 +233,7 @@ void Room_EndRoom(bool gameEnding)
     Settle(room, true);
     const int32_t pending = g_NewRoom;
     g_NewRoom = ROOM_CHANGE_NONE;
+    EffectsManager::RoomHook("room_end");
     PerformEventAll(EVENT_OTHER, EVENT_OTHER_ROOM_END);
     Settle(room, true);
     if (gameEnding) {
@@ -255,7 +252,6 @@ void Room_EndRoom(bool gameEnding)
 
     if (room->m_persistent != 0) {
         Suspend(room);
-        Layer_ReleaseRoomElements(room);
     } else {
         Layer_ReleaseRoomElements(room);
         CleanUpInstances(room);
@@ -286,6 +282,8 @@ void Room_StartRoom(int32_t id, bool firstRoom)
         Resume(slot.get());
     }
     CRoom* room = slot.get();
+    if (g_pCollisionTree == nullptr)
+        CollisionTree_Rebuild(false);
     room->PrepareLayers();
     PlaceCarriedInstances(room);
     if (newlyMade)
@@ -298,6 +296,7 @@ void Room_StartRoom(int32_t id, bool firstRoom)
     if (newlyMade)
         RunRoomCreationCode(room);
     PerformEventAll(EVENT_OTHER, EVENT_OTHER_ROOM_START);
+    EffectsManager::RoomHook("room_start");
     Settle(room, false);
 }
 

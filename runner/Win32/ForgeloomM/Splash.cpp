@@ -1,5 +1,9 @@
 #include "runner/Win32/ForgeloomM/Splash.h"
 
+#include "graphics/d3d11/GraphicsDisplay.h"
+#include "graphics/d3d11/Matrices.h"
+#include "graphics/d3d11/Textures.h"
+#include "graphics/d3d11/VertexBatch.h"
 #include "graphics/textures/ImagePNG.h"
 #include "host/time/HostTime.h"
 #include "runner/Runner/GameData_Header.h"
@@ -13,15 +17,23 @@
 namespace {
 
 constexpr int64_t kFrameWaitUs = 500000;
+constexpr uint32_t kWhite = 0xFFFFFFFFu;
 
 struct SplashState
 {
     bool loaded = false;
     std::vector<uint8_t> fileBytes;
-    std::vector<uint8_t> pixels;
+    TextureRecord* texture = nullptr;
     int width = 0;
     int height = 0;
     int framesDrawn = 0;
+};
+
+struct SplashVertex
+{
+    float u, v;
+    uint32_t colour;
+    float x, y, z;
 };
 SplashState s_splash;
 
@@ -36,11 +48,12 @@ bool FileExists(const std::string& path)
     return file.good();
 }
 
-// Reads and decodes the file once; false when there is no usable picture.
+// Reads the file and decodes it into a texture once; false when there is no
+// usable picture.
 bool LoadSplash()
 {
     if (s_splash.loaded)
-        return !s_splash.pixels.empty();
+        return s_splash.texture != nullptr;
     s_splash.loaded = true;
     std::ifstream file(Splash_FilePath(), std::ios::binary);
     if (!file)
@@ -51,15 +64,39 @@ bool LoadSplash()
     int height = 0;
     if (!PNG_GetSize(s_splash.fileBytes.data(), length, &width, &height) || width <= 0 || height <= 0)
         return false;
-    s_splash.pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
-    if (!PNG_DecodeInto(s_splash.fileBytes.data(), length, s_splash.pixels.data(), s_splash.pixels.size(), &width,
-                        &height, false)) {
-        s_splash.pixels.clear();
+    std::vector<uint8_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    if (!PNG_DecodeInto(s_splash.fileBytes.data(), length, pixels.data(), pixels.size(), &width, &height, false))
         return false;
-    }
+    s_splash.texture = Graphics_CreateTextureFromPixels(pixels.data(), static_cast<uint32_t>(pixels.size()), width,
+                                                        height, nullptr, kTextureFormatRGBA8);
     s_splash.width = width;
     s_splash.height = height;
-    return true;
+    return s_splash.texture != nullptr;
+}
+
+// One quad over the fitted rectangle, in a 2D view of the back buffer.
+void DrawPicture()
+{
+    const int backWidth = g_GraphicsDisplay.backBufferWidth;
+    const int backHeight = g_GraphicsDisplay.backBufferHeight;
+    const SplashRect r = Splash_Fit(backWidth, backHeight, s_splash.width, s_splash.height);
+    Graphics_SetView2D(0.0f, 0.0f, static_cast<float>(backWidth), static_cast<float>(backHeight), 0.0f);
+    auto* v = static_cast<SplashVertex*>(Graphics::AllocVerts(PRIM_TRIANGLESTRIP, s_splash.texture, 24, 4));
+    if (v == nullptr)
+        return;
+    v[0] = {0.0f, 0.0f, kWhite, r.x, r.y, 0.0f};
+    v[1] = {1.0f, 0.0f, kWhite, r.x + r.width, r.y, 0.0f};
+    v[2] = {0.0f, 1.0f, kWhite, r.x, r.y + r.height, 0.0f};
+    v[3] = {1.0f, 1.0f, kWhite, r.x + r.width, r.y + r.height, 0.0f};
+}
+
+void FreeSplash()
+{
+    if (s_splash.texture != nullptr && !HasBuiltInSplash())
+        Graphics::FreeTexture(s_splash.texture);
+    const int frames = s_splash.framesDrawn;
+    s_splash = SplashState{};
+    s_splash.framesDrawn = frames;
 }
 
 } // namespace
@@ -96,14 +133,13 @@ SplashRect Splash_Fit(int backWidth, int backHeight, int pictureWidth, int pictu
 void Splash_Draw(int frame)
 {
     if (frame < 0) {
-        const int frames = s_splash.framesDrawn;
-        s_splash = SplashState{};
-        s_splash.framesDrawn = frames;
+        FreeSplash();
         return;
     }
     // Modes 1 and 4 use a built-in splash texture that nothing creates.
     if (HasBuiltInSplash() || !LoadSplash())
         return;
+    DrawPicture();
     if (s_splash.framesDrawn > 0)
         HostTime_SleepMicroseconds(kFrameWaitUs);
     ++s_splash.framesDrawn;

@@ -7,10 +7,9 @@
 // True for header modes 1 and 4 (built-in splash), else when "splash.png"
 // lies in the program folder.
 bool Splash_Available();
-// Frame 0 and above: shows that splash frame (frames after the first wait
-// 500 ms); -1 frees the splash. The image is read and decoded on the first
-// frame; drawing it needs the graphics back end's quad, which is not there
-// yet, so no pixels reach the screen.
+// Frame 0 and above: draws the picture into the frame, fitted to the back
+// buffer (frames after the first wait 500 ms); -1 frees the splash. The image
+// is read and decoded into a texture on the first frame.
 void Splash_Draw(int frame);
 // Number of splash frames shown since start.
 int Splash_FrameCount();

@@ -1,0 +1,15 @@
+// The one integer space of audio ids: sound assets by file index, then one
+// block of 100000 each for buffer sounds, play queues and streams, and voice
+// ids from 400001 upward. Every id at or above 400000 names a voice.
+#pragma once
+
+#include <cstdint>
+
+constexpr int32_t kAudioIdBlock = 100000;
+constexpr int32_t kAudioQueueIdBase = 200000;
+constexpr int32_t kAudioStreamIdBase = 300000;
+constexpr int32_t kAudioVoiceIdBase = 400000;
+constexpr int32_t kAudioFirstVoiceId = 400001;
+
+inline bool Audio_IsVoiceId(int32_t id) { return id >= kAudioVoiceIdBase; }
+inline bool Audio_IsQueueId(int32_t id) { return id >= kAudioQueueIdBase && id < kAudioStreamIdBase; }

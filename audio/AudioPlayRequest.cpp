@@ -1,0 +1,136 @@
+#include "audio/AudioPlayRequest.h"
+
+#include "audio/Audio_Sound.h"
+#include "audio/Audio_Switches.h"
+#include "runner/Base/Console.h"
+#include "runtime/Code/ZqObjectBase.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace
+{
+// A member counts when it holds a number, a 32-bit integer or a boolean
+// (0 or 1).
+std::optional<double> NumberMember(ZqObjectBase* parameters, const char* name)
+{
+    const RValue* value = parameters->FindMemberByName(name);
+    if (value == nullptr)
+        return std::nullopt;
+    switch (RValue_GetKind(value)) {
+    case VALUE_REAL:
+    case VALUE_BOOL: return value->real;
+    case VALUE_INT32: return static_cast<double>(value->v32);
+    default: return std::nullopt;
+    }
+}
+
+void ReadFloat(ZqObjectBase* parameters, const char* name, float& field)
+{
+    if (auto v = NumberMember(parameters, name))
+        field = static_cast<float>(*v);
+}
+
+// Numbers truncate toward zero; the int32 range bounds them so that a huge
+// or NaN member cannot overflow the conversion.
+int32_t TruncatedInt(double v)
+{
+    if (std::isnan(v))
+        return 0;
+    return static_cast<int32_t>(std::clamp(std::trunc(v), -2147483648.0, 2147483647.0));
+}
+} // namespace
+
+ZqObjectBase* AudioPlayRequest_StructOf(const RValue* value)
+{
+    if (value == nullptr || RValue_GetKind(value) != VALUE_OBJECT || value->pObj == nullptr ||
+        value->pObj->m_objectKind != OBJECT_KIND_STRUCT)
+        return nullptr;
+    return value->pObj;
+}
+
+void AudioPlayRequest::InitPlain(int32_t soundIndex, float requestPriority, bool looping)
+{
+    *this = AudioPlayRequest{};
+    soundId = soundIndex;
+    sound = Audio_GetSound(soundIndex);
+    priority = requestPriority;
+    loop = looping;
+}
+
+void AudioPlayRequest::InitAt(int32_t soundIndex, bool looping, float requestPriority, const AudioPosition& position)
+{
+    InitPlain(soundIndex, requestPriority, looping);
+    kind = kAtPosition;
+    x = position.x;
+    y = position.y;
+    z = position.z;
+    falloffRef = position.falloffRef;
+    falloffMax = position.falloffMax;
+    falloffFactor = position.falloffFactor;
+}
+
+void AudioPlayRequest::InitOnEmitter(int32_t emitter, int32_t soundIndex, bool looping, float requestPriority)
+{
+    InitPlain(soundIndex, requestPriority, looping);
+    kind = kOnEmitter;
+    emitterIndex = emitter;
+}
+
+void AudioPlayRequest::InitFromStruct(ZqObjectBase* parameters)
+{
+    *this = AudioPlayRequest{};
+    if (auto v = NumberMember(parameters, "sound"))
+        soundId = TruncatedInt(*v);
+    sound = Audio_GetSound(soundId);
+    if (auto v = NumberMember(parameters, "emitter"))
+        emitterIndex = TruncatedInt(*v);
+    if (emitterIndex == -1) {
+        if (ZqObjectBase* p = AudioPlayRequest_StructOf(parameters->FindMemberByName("position"))) {
+            kind = kAtPosition;
+            ReadFloat(p, "x", x);
+            ReadFloat(p, "y", y);
+            ReadFloat(p, "z", z);
+            ReadFloat(p, "falloff_ref", falloffRef);
+            ReadFloat(p, "falloff_max", falloffMax);
+            ReadFloat(p, "falloff_factor", falloffFactor);
+        }
+    } else {
+        kind = kOnEmitter;
+    }
+    ReadFloat(parameters, "priority", priority);
+    if (auto v = NumberMember(parameters, "loop"))
+        loop = *v != 0.0; // NaN counts true
+    if (auto v = NumberMember(parameters, "gain"))
+        gain = std::max(static_cast<float>(*v), 0.0f);
+    if (auto v = NumberMember(parameters, "offset"); v && *v != -1.0)
+        offset = std::max(static_cast<float>(*v), 0.0f);
+    if (auto v = NumberMember(parameters, "pitch"))
+        pitch = *v > 0.0 ? static_cast<float>(*v) : 0.0f;
+    if (auto v = NumberMember(parameters, "listener_mask"))
+        listenerMask = static_cast<uint32_t>(TruncatedInt(*v));
+}
+
+bool AudioPlayRequest::Check() const
+{
+    if (!Audio_IsEnabled())
+        return true;
+    if (sound == nullptr) {
+        g_pMainConsole->Output("Error: No sound found for asset index %d\n", soundId);
+        return true;
+    }
+    // Only the default group is ever loaded until audio groups load from
+    // their own files.
+    if (sound->audioGroup != 0) {
+        g_pMainConsole->Output("Error: Audio group for %s (%d) is not loaded\n", Audio_GetSoundName(soundId),
+                               sound->audioGroup);
+        return true;
+    }
+    if (kind == kOnEmitter) {
+        // No emitter record exists until emitters are created by game code.
+        g_pMainConsole->Output("Error: No emitter found for index %d\n", emitterIndex);
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,16 @@
+#include "audio/Audio_CheckError.h"
+
+#include "audio/ZqOpenAL/ZqOpenAL.h"
+#include "runner/Base/Console.h"
+
+uint32_t Audio_CheckError(const char* label)
+{
+    const uint32_t code = alGetError();
+    if (code == AL_NO_ERROR)
+        return code;
+    if (label != nullptr)
+        g_pMainConsole->Output("OpenAL error: %d (%s)\n", code, label);
+    else
+        g_pMainConsole->Output("OpenAL error: %d\n", code);
+    return code;
+}

@@ -1,0 +1,63 @@
+// Sound records and the sound list: one record per sound asset of the game
+// data file, looked up by audio id, with the parallel list of asset names.
+#pragma once
+
+#include "audio/ZqOpenAL/AudioFadeValue.h"
+#include "runtime/Platform/cArray.h"
+
+#include <cstdint>
+
+class CNoise;
+
+class cAudio_Sound
+{
+public:
+    cAudio_Sound() = default;
+    // Deletes the mixer buffer when the mixer still knows it.
+    ~cAudio_Sound();
+    cAudio_Sound(const cAudio_Sound&) = delete;
+    cAudio_Sound& operator=(const cAudio_Sound&) = delete;
+
+    // Sounds held as Ogg data are played by the Ogg layer, never from a
+    // mixer buffer of their own.
+    bool GoesThroughOgg() const { return streamedFromFile || compressedInMemory; }
+    bool HasMixerBuffer() const { return mixerBuffer > 0; }
+    // Starts the voice's source on this sound's buffer; false when the sound
+    // has nothing the mixer can play.
+    bool Play(CNoise* voice);
+
+    char* fileName = nullptr; // owned
+    AudioFadeValue gain{1.0f};
+    float pitch = 1.0f;
+    double loopStart = 0.0;
+    double loopEnd = 0.0; // 0 or less: the whole sound
+    // The sound's entry of the audio data chunk: a u32 byte count, then the
+    // bytes. Points into the loaded game data.
+    const uint8_t* audioData = nullptr;
+    int32_t audioDataIndex = 0;
+    int32_t mixerBuffer = -1; // -1 or 0: none
+    uint8_t streamedFromFile = 0;
+    uint8_t compressedInMemory = 0;
+    uint8_t decodeOnLoad = 0;
+    float length = 0.0f; // seconds; 0 or less until computed
+    int32_t channels = 1;
+    float trackPosition = 0.0f;
+    int32_t audioGroup = 0;
+};
+
+// The sound list (indexed by asset index) and its names (owned copies).
+extern cOwningArrayDelete<cAudio_Sound*> g_AudioSounds;
+extern cOwningArrayFree<char*> g_AudioSoundNames;
+
+// The record a sound id names, or null: negative ids, empty or
+// out-of-range slots, and the buffer-sound, queue and stream blocks, whose
+// tables are not kept by this engine yet.
+cAudio_Sound* Audio_GetSound(int32_t id);
+// The index of the last asset with exactly this name, or -1.
+int32_t Audio_FindSoundByName(const char* name);
+// The name-list entry at index; the caller has checked the index.
+const char* Audio_GetSoundNameByIndex(int32_t index);
+// A voice id names its sound; "<undefined>" for anything unknown.
+const char* Audio_GetSoundName(int32_t id);
+// Empties the sound list and the name list.
+void Audio_ClearSounds();

@@ -1,0 +1,10 @@
+// The two switches that forbid audio: "-noaudio" on the command line, and the
+// audio-enabled option of the game data file (which start-up clears when
+// "-noaudio" is given).
+#pragma once
+
+#include "runner/Forgeloom/RunnerSettings.h"
+#include "runner/Option/Option_Main.h"
+
+inline bool Audio_NoAudioSwitch() { return g_RunnerSettings.noAudio != 0; }
+inline bool Audio_IsEnabled() { return g_Options.audioOption != 0; }

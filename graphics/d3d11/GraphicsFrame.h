@@ -1,0 +1,23 @@
+// The device side of each frame: starting it on the screen texture, ending
+// it, drawing the screen texture to the back buffer, pacing to the vertical
+// blank and presenting.
+#pragma once
+
+#include <cstdint>
+
+namespace Graphics
+{
+// Begins a frame on the device; false when there is none.
+bool StartFrame();
+// Ends the frame and presents it, or only paces when present is false;
+// false when there is no device.
+bool EndFrame(bool present);
+} // namespace Graphics
+
+void Graphics_BeginFrame();
+void Graphics_EndFrameDevice();
+void Graphics_DrawScreenTexture();
+bool Graphics_Present();
+// Paces the frame on the swap chain's display; true when the present should
+// still synchronise with the vertical blank.
+bool Graphics_WaitForFrame();

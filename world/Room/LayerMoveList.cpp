@@ -1,0 +1,3 @@
+#include "world/Room/LayerMoveList.h"
+
+InstancePointerList g_LayerMoves;
