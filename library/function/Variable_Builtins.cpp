@@ -1,9 +1,9 @@
 #include "library/function/Variable_Builtins.h"
 
+#include "library/function/Array_Build.h"
 #include "library/function/LibraryBuiltin.h"
 #include "library/function/Variable_Clone.h"
 #include "library/function/Variable_Target.h"
-#include "library/function/Array_Build.h"
 #include "runner/Variable/Variable_BuiltIn.h"
 #include "runtime/Code/ArrayAccess.h"
 #include "runtime/Code/Code_Variable.h"
@@ -125,26 +125,26 @@ bool StructHas(ZqObjectBase* object, int32_t id)
     return false;
 }
 
+bool TargetHas(RValue* args, ZqObjectBase* self, ZqObjectBase* other, int32_t id)
+{
+    if (RValue_GetKind(&args[0]) == VALUE_OBJECT)
+    {
+        ZqObjectBase* object = args[0].pObj;
+        return object->m_objectKind == OBJECT_KIND_INSTANCE ? InstanceHas(object, id) : StructHas(object, id);
+    }
+    // Every instance the id denotes is asked, not only the first.
+    InstanceIterator iterator;
+    iterator.Begin(Arg_GetInt32(args, 0), self, other, false);
+    for (ZqObjectBase* o = iterator.Current(); o != nullptr; iterator.Next(), o = iterator.Current())
+        if (IsLiveInstance(o) && InstanceHas(o, id))
+            return true;
+    return false;
+}
+
 void F_VariableExists(RValue& result, ZqObjectBase* self, ZqObjectBase* other, int, RValue* args)
 {
     const int32_t id = Variable_NameToId(Arg_GetString(args, 1), false);
-    bool exists = false;
-    if (id < 0)
-        exists = false;
-    else if (RValue_GetKind(&args[0]) == VALUE_OBJECT)
-    {
-        ZqObjectBase* object = args[0].pObj;
-        exists = object->m_objectKind == OBJECT_KIND_INSTANCE ? InstanceHas(object, id) : StructHas(object, id);
-    }
-    else
-    {
-        // Every instance the id denotes is asked, not only the first.
-        InstanceIterator iterator;
-        iterator.Begin(Arg_GetInt32(args, 0), self, other, false);
-        for (ZqObjectBase* o = iterator.Current(); o != nullptr && !exists; iterator.Next(), o = iterator.Current())
-            exists = IsLiveInstance(o) && InstanceHas(o, id);
-    }
-    RValue_FromBool(&result, exists);
+    RValue_FromBool(&result, id >= 0 && TargetHas(args, self, other, id));
 }
 
 void F_VariableGet(RValue& result, ZqObjectBase* self, ZqObjectBase* other, int, RValue* args)
