@@ -2,8 +2,6 @@
 
 #include "library/encoding/Hash_Builtins.h"
 
-void Builtins_RegisterGamepad() {}
-
 // The codec and digest builtins stand at their place in the platform table;
 // the platform's own rows go around them as they are built.
 void Builtins_RegisterPlatform() { Hash_RegisterBuiltins(); }

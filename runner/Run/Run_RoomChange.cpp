@@ -4,6 +4,7 @@
 #include "graphics/d3d11/EffectsManager.h"
 #include "graphics/d3d11/RenderStateManager.h"
 #include "platform/extension/Extension_Lifecycle.h"
+#include "platform/input/Gamepad_Devices.h"
 #include "runner/Base/Console.h"
 #include "runner/Option/Option_Main.h"
 #include "runner/Run/Run_NewRoom.h"
@@ -47,6 +48,8 @@ bool Run_ProcessRoomChange()
     if (code == ROOM_CHANGE_RESTART) {
         Run_EndGame();
         StartGame();
+        // The restarted game hears again of the pads already there.
+        Gamepad_ReportAllConnected();
         return false;
     }
     SwitchRoom(code);
