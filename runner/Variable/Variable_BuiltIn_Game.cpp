@@ -8,6 +8,7 @@
 #include "runner/Variable/Variable_BuiltIn_Rows.h"
 
 #include "library/files/TempDirectory.h"
+#include "library/function/Date_Time.h"
 #include "platform/input/IO_Variables.h"
 #include "runner/Base/Console.h"
 #include "runner/Run/Run_Dispatch.h"
@@ -155,10 +156,9 @@ bool GetInt32(ZqObjectBase*, int32_t, RValue* out)
 template <int std::tm::*Field, int Offset>
 bool GetDatePart(ZqObjectBase*, int32_t, RValue* out)
 {
-    const std::time_t now = std::time(nullptr);
-    std::tm local = {};
-    localtime_r(&now, &local);
-    return BuiltIn_OutReal(out, local.*Field + Offset);
+    std::tm now = {};
+    Date_GetNow(&now);
+    return BuiltIn_OutReal(out, now.*Field + Offset);
 }
 
 const BuiltinVariableRow kGameRows[] = {
