@@ -1,5 +1,8 @@
 #include "library/files/Function_File.h"
 
+#include "library/files/File_BinBuiltins.h"
+#include "library/files/File_TextBuiltins.h"
+#include "library/files/Files_Startup.h"
 #include "library/files/Ini_Builtins.h"
 #include "runtime/Code/CallBuiltin.h"
 #include "runtime/Code/ReportError.h"
@@ -16,29 +19,30 @@ LIBRARY_BUILTIN(F_FileNotAvailable)
 
 void Function_File_Init()
 {
+    Files_CloseAll();
     constexpr int32_t kAny = kLibraryAnyArgumentCount;
     const LibraryBuiltinRow rows[] = {
-        {"file_bin_open", F_FileNotAvailable, 2},
-        {"file_bin_rewrite", F_FileNotAvailable, 1},
-        {"file_bin_close", F_FileNotAvailable, 1},
-        {"file_bin_position", F_FileNotAvailable, 1},
-        {"file_bin_size", F_FileNotAvailable, 1},
-        {"file_bin_seek", F_FileNotAvailable, 2},
-        {"file_bin_read_byte", F_FileNotAvailable, 1},
-        {"file_bin_write_byte", F_FileNotAvailable, 2},
-        {"file_text_open_from_string", F_FileNotAvailable, 1},
-        {"file_text_open_read", F_FileNotAvailable, 1},
-        {"file_text_open_write", F_FileNotAvailable, 1},
-        {"file_text_open_append", F_FileNotAvailable, 1},
-        {"file_text_close", F_FileNotAvailable, 1},
-        {"file_text_read_string", F_FileNotAvailable, 1},
-        {"file_text_read_real", F_FileNotAvailable, 1},
-        {"file_text_readln", F_FileNotAvailable, 1},
-        {"file_text_eof", F_FileNotAvailable, 1},
-        {"file_text_eoln", F_FileNotAvailable, 1},
-        {"file_text_write_string", F_FileNotAvailable, 2},
-        {"file_text_write_real", F_FileNotAvailable, 2},
-        {"file_text_writeln", F_FileNotAvailable, 1},
+        {"file_bin_open", F_FileBinOpen, 2},
+        {"file_bin_rewrite", F_FileBinRewrite, 1},
+        {"file_bin_close", F_FileBinClose, 1},
+        {"file_bin_position", F_FileBinPosition, 1},
+        {"file_bin_size", F_FileBinSize, 1},
+        {"file_bin_seek", F_FileBinSeek, 2},
+        {"file_bin_read_byte", F_FileBinReadByte, 1},
+        {"file_bin_write_byte", F_FileBinWriteByte, 2},
+        {"file_text_open_from_string", F_FileTextOpenFromString, 1},
+        {"file_text_open_read", F_FileTextOpenRead, 1},
+        {"file_text_open_write", F_FileTextOpenWrite, 1},
+        {"file_text_open_append", F_FileTextOpenAppend, 1},
+        {"file_text_close", F_FileTextClose, 1},
+        {"file_text_read_string", F_FileTextReadString, 1},
+        {"file_text_read_real", F_FileTextReadReal, 1},
+        {"file_text_readln", F_FileTextReadln, 1},
+        {"file_text_eof", F_FileTextEof, 1},
+        {"file_text_eoln", F_FileTextEoln, 1},
+        {"file_text_write_string", F_FileTextWriteString, 2},
+        {"file_text_write_real", F_FileTextWriteReal, 2},
+        {"file_text_writeln", F_FileTextWriteln, 1},
         {"file_exists", F_FileNotAvailable, 1},
         {"file_delete", F_FileNotAvailable, 1},
         {"file_rename", F_FileNotAvailable, 2},

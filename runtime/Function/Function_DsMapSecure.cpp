@@ -128,7 +128,7 @@ void ds_map_secure_load(RValue& result, ZqObjectBase*, ZqObjectBase*, int, RValu
     if (size >= DS_SECURE_PREFIX_LENGTH && size < INT32_MAX)
     {
         auto* data = static_cast<char*>(MemoryManager::Alloc(static_cast<uint64_t>(size), __FILE__, __LINE__, false));
-        if (FileHandle_Read(data, 1, static_cast<size_t>(size), file) == static_cast<size_t>(size))
+        if (FileHandle_ReadBytes(data, 1, static_cast<size_t>(size), file) == static_cast<size_t>(size))
             DsResult_Real(result, DsSecure_Decode(data, static_cast<int32_t>(size)));
         MemoryManager::Free(data);
     }
