@@ -48,16 +48,15 @@ void CloseRecord(BinRecord& record)
     record = {};
 }
 
-// Save area when the file is there, else the bundle when it is there, else
-// the save area (a new file).
+// An existing file where it is, else the save area (a new file).
 std::string ResolveForOpen(const char* name)
 {
-    char path[2048];
-    if (!LoadSave_SaveFileExists(name) && LoadSave_FileExists(name))
-        LoadSave_ResolveBundlePath(path, sizeof path, name);
-    else
-        LoadSave_ResolveSavePath(path, sizeof path, name);
-    return path;
+    std::string path = LoadSave_ResolveExisting(name);
+    if (!path.empty())
+        return path;
+    char save[2048];
+    LoadSave_ResolveSavePath(save, sizeof save, name);
+    return save;
 }
 } // namespace
 

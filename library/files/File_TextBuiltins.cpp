@@ -99,20 +99,16 @@ LIBRARY_BUILTIN(F_FileTextOpenRead)
     if (index == 0)
         return;
     const char* name = Arg_GetString(args, 0);
-    char path[2048] = "";
-    if (LoadSave_SaveFileExists(name))
-        LoadSave_ResolveSavePath(path, sizeof path, name);
-    else if (LoadSave_FileExists(name))
-        LoadSave_ResolveBundlePath(path, sizeof path, name);
-    else
+    const std::string path = LoadSave_ResolveExisting(name);
+    if (path.empty())
     {
         g_pMainConsole->Output("ERROR!!! :: Failed to open file: %s\n", name);
         return;
     }
-    FileHandle* handle = FileHandle_Open(path, "rt");
+    FileHandle* handle = FileHandle_Open(path.c_str(), "rt");
     if (handle == nullptr)
     {
-        g_pMainConsole->Output("ERROR!!! :: Failed to open file: %s\n", path);
+        g_pMainConsole->Output("ERROR!!! :: Failed to open file: %s\n", path.c_str());
         return;
     }
     Open(result, index, kReading, path, handle);

@@ -1,6 +1,9 @@
 #include "library/files/Function_File.h"
 
 #include "library/files/File_BinBuiltins.h"
+#include "library/files/File_FindBuiltins.h"
+#include "library/files/File_NameBuiltins.h"
+#include "library/files/File_SystemBuiltins.h"
 #include "library/files/File_TextBuiltins.h"
 #include "library/files/Files_Startup.h"
 #include "library/files/Ini_Builtins.h"
@@ -43,26 +46,26 @@ void Function_File_Init()
         {"file_text_write_string", F_FileTextWriteString, 2},
         {"file_text_write_real", F_FileTextWriteReal, 2},
         {"file_text_writeln", F_FileTextWriteln, 1},
-        {"file_exists", F_FileNotAvailable, 1},
-        {"file_delete", F_FileNotAvailable, 1},
-        {"file_rename", F_FileNotAvailable, 2},
-        {"file_copy", F_FileNotAvailable, 2},
-        {"directory_exists", F_FileNotAvailable, 1},
-        {"directory_create", F_FileNotAvailable, 1},
-        {"directory_destroy", F_FileNotAvailable, 1},
-        {"file_find_first", F_FileNotAvailable, 2},
-        {"file_find_next", F_FileNotAvailable, 0},
-        {"file_find_close", F_FileNotAvailable, 0},
-        {"file_attributes", F_FileNotAvailable, 2},
-        {"filename_name", F_FileNotAvailable, 1},
-        {"filename_path", F_FileNotAvailable, 1},
-        {"filename_dir", F_FileNotAvailable, 1},
-        {"filename_drive", F_FileNotAvailable, 1},
-        {"filename_ext", F_FileNotAvailable, 1},
-        {"filename_change_ext", F_FileNotAvailable, 2},
-        {"parameter_count", F_FileNotAvailable, 0},
-        {"parameter_string", F_FileNotAvailable, 1},
-        {"environment_get_variable", F_FileNotAvailable, 1},
+        {"file_exists", F_FileExists, 1},
+        {"file_delete", F_FileDelete, 1},
+        {"file_rename", F_FileRename, 2},
+        {"file_copy", F_FileCopy, 2},
+        {"directory_exists", F_DirectoryExists, 1},
+        {"directory_create", F_DirectoryCreate, 1},
+        {"directory_destroy", F_DirectoryDestroy, 1},
+        {"file_find_first", F_FileFindFirst, 2},
+        {"file_find_next", F_FileFindNext, 0},
+        {"file_find_close", F_FileFindClose, 0},
+        {"file_attributes", F_FileAttributes, 2},
+        {"filename_name", F_FilenameName, 1},
+        {"filename_path", F_FilenamePath, 1},
+        {"filename_dir", F_FilenameDir, 1},
+        {"filename_drive", F_FilenameDrive, 1},
+        {"filename_ext", F_FilenameExt, 1},
+        {"filename_change_ext", F_FilenameChangeExt, 2},
+        {"parameter_count", F_ParameterCount, 0},
+        {"parameter_string", F_ParameterString, 1},
+        {"environment_get_variable", F_EnvironmentGetVariable, 1},
         {"ini_open_from_string", F_IniOpenFromString, 1},
         {"ini_open", F_IniOpen, 1},
         {"ini_close", F_IniClose, 0},
@@ -84,7 +87,7 @@ void Function_File_Init()
         {"json_decode", F_FileNotAvailable, 1},
         {"json_stringify", F_FileNotAvailable, kAny},
         {"json_parse", F_FileNotAvailable, 1},
-        {"zip_unzip", F_FileNotAvailable, 2},
+        {"zip_unzip", F_ZipUnzip, 2},
         {"load_csv", F_FileNotAvailable, 1},
     };
     static_assert(sizeof(rows) / sizeof(rows[0]) == 64);
