@@ -1,5 +1,6 @@
 #include "library/files/Function_File.h"
 
+#include "library/csv/Csv_Load.h"
 #include "library/files/File_BinBuiltins.h"
 #include "library/files/File_FindBuiltins.h"
 #include "library/files/File_NameBuiltins.h"
@@ -7,6 +8,7 @@
 #include "library/files/File_TextBuiltins.h"
 #include "library/files/Files_Startup.h"
 #include "library/files/Ini_Builtins.h"
+#include "library/json/Json_Builtins.h"
 #include "runtime/Code/CallBuiltin.h"
 #include "runtime/Code/ReportError.h"
 
@@ -83,12 +85,12 @@ void Function_File_Init()
         {"http_request", F_FileNotAvailable, 4},
         {"http_get_request_crossorigin", F_FileNotAvailable, 0},
         {"http_set_request_crossorigin", F_FileNotAvailable, 1},
-        {"json_encode", F_FileNotAvailable, kAny},
-        {"json_decode", F_FileNotAvailable, 1},
-        {"json_stringify", F_FileNotAvailable, kAny},
-        {"json_parse", F_FileNotAvailable, 1},
+        {"json_encode", F_JsonEncode, kAny},
+        {"json_decode", F_JsonDecode, 1},
+        {"json_stringify", F_JsonStringify, kAny},
+        {"json_parse", F_JsonParse, 1},
         {"zip_unzip", F_ZipUnzip, 2},
-        {"load_csv", F_FileNotAvailable, 1},
+        {"load_csv", F_LoadCsv, 1},
     };
     static_assert(sizeof(rows) / sizeof(rows[0]) == 64);
     Library_AddRows(rows);
