@@ -3,6 +3,7 @@
 #include "library/files/LoadSave_ReadFile.h"
 #include "library/files/LoadSave_WriteSaveFile.h"
 #include "library/highscore/HighScore_Table.h"
+#include "runner/Win32/ForgeloomM/SaveArea.h"
 #include "runtime/Platform/MemoryManager.h"
 
 #include <cstring>
@@ -54,6 +55,9 @@ void LoadEntries(const uint8_t* data, uint32_t size)
 
 void HighScore_Load()
 {
+    // Without a save area (no game loaded) there is no file to look for.
+    if (GetSavePrePend().empty())
+        return;
     int32_t size = 0;
     uint8_t* data = LoadSave_ReadSaveFile(kFileName, &size);
     if (data == nullptr)
