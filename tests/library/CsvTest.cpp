@@ -20,11 +20,6 @@ protected:
         GameFoldersTest::SetUp();
         Builtins_RegisterFile();
     }
-    static void Write(const fs::path& path, const std::string& bytes)
-    {
-        fs::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << bytes;
-    }
     // The grid's cells row by row, "|" between cells and "/" between rows.
     static std::string Cells(double id)
     {
@@ -69,11 +64,11 @@ TEST_F(Csv, FieldsLinesAndQuoting)
 
 TEST_F(Csv, LoadCsvReadsTheSaveAreaFirst)
 {
-    Write(Bundle() / "table.csv", "bundle,1\n");
+    WriteBytes(Bundle() / "table.csv", "bundle,1\n");
     EXPECT_EQ(Cells(CallReal("load_csv", {Str("table.csv")})), "bundle|1");
-    Write(Area() / "table.csv", "save,2\n");
+    WriteBytes(Area() / "table.csv", "save,2\n");
     EXPECT_EQ(Cells(CallReal("load_csv", {Str("table.csv")})), "save|2");
-    Write(Area() / "empty.csv", "");
+    WriteBytes(Area() / "empty.csv", "");
     EXPECT_EQ(CallReal("load_csv", {Str("empty.csv")}), -1);
     EXPECT_EQ(CallReal("load_csv", {Str("missing.csv")}), -1);
     EXPECT_EQ(ReportedError([&] { CallBuiltin("load_csv", {Num(3)}); }), "load_csv - parameter should be a filename");

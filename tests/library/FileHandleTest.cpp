@@ -24,16 +24,6 @@ protected:
         GameFoldersTest::TearDown();
     }
 
-    static std::string Read(const fs::path& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-    static void Write(const fs::path& path, const std::string& bytes)
-    {
-        fs::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << bytes;
-    }
     // Writes the pieces through one text handle and returns the saved file.
     std::string WrittenText(std::initializer_list<const char*> pieces)
     {
@@ -41,7 +31,7 @@ protected:
         for (const char* piece : pieces)
             CallBuiltin("file_text_write_string", {Num(handle), Str(piece)});
         CallBuiltin("file_text_close", {Num(handle)});
-        return Read(Area() / "out.txt");
+        return ReadBytes(Area() / "out.txt");
     }
 };
 
@@ -57,12 +47,12 @@ TEST_F(FileBuiltins, TextWritesTurnLoneLineFeedsIntoCrLf)
     CallBuiltin("file_text_writeln", {Num(handle)});
     CallBuiltin("file_text_write_real", {Num(handle), Num(-12)});
     CallBuiltin("file_text_close", {Num(handle)});
-    EXPECT_EQ(Read(Area() / "nums.txt"), "0.5 \r\n-12 ");
+    EXPECT_EQ(ReadBytes(Area() / "nums.txt"), "0.5 \r\n-12 ");
 }
 
 TEST_F(FileBuiltins, ReadingLinesStringsAndNumbers)
 {
-    Write(Bundle() / "lines.txt", "\xEF\xBB\xBF" "ab\r\n  12.5xy\nlast");
+    WriteBytes(Bundle() / "lines.txt", "\xEF\xBB\xBF" "ab\r\n  12.5xy\nlast");
     const double h = CallReal("file_text_open_read", {Str("lines.txt")});
     ASSERT_GE(h, 1);
     EXPECT_EQ(Text("file_text_read_string", {Num(h)}), "ab"); // the byte-order mark is skipped
@@ -89,7 +79,7 @@ TEST_F(FileBuiltins, ReadingLinesStringsAndNumbers)
 
 TEST_F(FileBuiltins, BundleFilesChangedLandOnlyInTheSaveArea)
 {
-    Write(Bundle() / "data" / "level.bin", std::string("\xEF\xBB\xBF" "xyz", 6));
+    WriteBytes(Bundle() / "data" / "level.bin", std::string("\xEF\xBB\xBF" "xyz", 6));
     const double bin = CallReal("file_bin_open", {Str("data/level.bin"), Num(0)});
     EXPECT_EQ(CallReal("file_bin_read_byte", {Num(bin)}), 0xEF); // binary reads keep the mark
     CallBuiltin("file_bin_close", {Num(bin)});
@@ -98,21 +88,21 @@ TEST_F(FileBuiltins, BundleFilesChangedLandOnlyInTheSaveArea)
     CallBuiltin("file_bin_seek", {Num(rw), Num(5)});
     CallBuiltin("file_bin_write_byte", {Num(rw), Num(0x141)});
     CallBuiltin("file_bin_close", {Num(rw)});
-    EXPECT_EQ(Read(Bundle() / "data" / "level.bin"), "\xEF\xBB\xBF" "xyz");
-    EXPECT_EQ(Read(Area() / "data" / "level.bin"), "\xEF\xBB\xBF" "xyA");
+    EXPECT_EQ(ReadBytes(Bundle() / "data" / "level.bin"), "\xEF\xBB\xBF" "xyz");
+    EXPECT_EQ(ReadBytes(Area() / "data" / "level.bin"), "\xEF\xBB\xBF" "xyA");
 
     // Appending to a bundle text file copies it into the save area first.
-    Write(Bundle() / "log.txt", "one\r\n");
+    WriteBytes(Bundle() / "log.txt", "one\r\n");
     const double app = CallReal("file_text_open_append", {Str("log.txt")});
     CallBuiltin("file_text_write_string", {Num(app), Str("two\n")});
     CallBuiltin("file_text_close", {Num(app)});
-    EXPECT_EQ(Read(Bundle() / "log.txt"), "one\r\n");
-    EXPECT_EQ(Read(Area() / "log.txt"), "one\r\ntwo\r\n");
+    EXPECT_EQ(ReadBytes(Bundle() / "log.txt"), "one\r\n");
+    EXPECT_EQ(ReadBytes(Area() / "log.txt"), "one\r\ntwo\r\n");
 
     // Mode 2 with no change writes the same content back, into the save area.
-    Write(Bundle() / "same.bin", "same");
+    WriteBytes(Bundle() / "same.bin", "same");
     CallBuiltin("file_bin_close", {Num(CallReal("file_bin_open", {Str("same.bin"), Num(2)}))});
-    EXPECT_EQ(Read(Area() / "same.bin"), "same");
+    EXPECT_EQ(ReadBytes(Area() / "same.bin"), "same");
 }
 
 TEST_F(FileBuiltins, BinaryWritesSeeksAndModes)
@@ -127,7 +117,7 @@ TEST_F(FileBuiltins, BinaryWritesSeeksAndModes)
     EXPECT_EQ(CallReal("file_bin_position", {Num(h)}), 7);
     EXPECT_EQ(ReportedError([&] { CallBuiltin("file_bin_read_byte", {Num(h)}); }), "Error reading byte.");
     CallBuiltin("file_bin_close", {Num(h)});
-    EXPECT_EQ(Read(Area() / "three.bin"), std::string("\x01\x02\x03\0\0\0\x09", 7));
+    EXPECT_EQ(ReadBytes(Area() / "three.bin"), std::string("\x01\x02\x03\0\0\0\x09", 7));
 
     // Rewrite saves the old content, then starts the file empty.
     const double r = CallReal("file_bin_open", {Str("three.bin"), Num(2)});
@@ -136,7 +126,7 @@ TEST_F(FileBuiltins, BinaryWritesSeeksAndModes)
     EXPECT_EQ(CallReal("file_bin_size", {Num(r)}), 0);
     CallBuiltin("file_bin_write_byte", {Num(r), Num(7)});
     CallBuiltin("file_bin_close", {Num(r)});
-    EXPECT_EQ(Read(Area() / "three.bin"), "\x07");
+    EXPECT_EQ(ReadBytes(Area() / "three.bin"), "\x07");
 
     // Mode 3 opens, but neither byte builtin accepts it.
     const double odd = CallReal("file_bin_open", {Str("three.bin"), Num(3)});

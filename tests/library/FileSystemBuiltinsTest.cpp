@@ -2,6 +2,7 @@
 #include "tests/library/GameFoldersTest.h"
 
 #include <filesystem>
+#include <zip.h>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -25,16 +26,6 @@ protected:
         GameFoldersTest::TearDown();
     }
 
-    static std::string Read(const fs::path& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-    static void Write(const fs::path& path, const std::string& bytes)
-    {
-        fs::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << bytes;
-    }
     // Every name of a search, in order.
     std::vector<std::string> Find(const char* pattern, int attributes)
     {
@@ -48,7 +39,7 @@ protected:
 
 TEST_F(FileSystemBuiltins, ChangesLandInTheSaveAreaOnly)
 {
-    Write(Bundle() / "bundled.txt", "from the bundle");
+    WriteBytes(Bundle() / "bundled.txt", "from the bundle");
     fs::create_directories(Bundle() / "folder");
     EXPECT_EQ(CallReal("file_exists", {Str("bundled.txt")}), 1);
     EXPECT_EQ(CallReal("file_exists", {Str("folder")}), 0); // a folder is no file
@@ -57,20 +48,20 @@ TEST_F(FileSystemBuiltins, ChangesLandInTheSaveAreaOnly)
     EXPECT_TRUE(fs::exists(Bundle() / "bundled.txt"));
 
     EXPECT_EQ(CallReal("file_copy", {Str("bundled.txt"), Str("deep/copy.txt")}), 0);
-    EXPECT_EQ(Read(Area() / "deep" / "copy.txt"), "from the bundle");
+    EXPECT_EQ(ReadBytes(Area() / "deep" / "copy.txt"), "from the bundle");
     EXPECT_EQ(CallReal("file_copy", {Str("missing.txt"), Str("x.txt")}), -1);
 
     // A rename needs the old name in the save area; otherwise nothing happens.
     EXPECT_EQ(RValue_GetKind(CallBuiltin("file_rename", {Str("bundled.txt"), Str("r.txt")}).get()), VALUE_UNDEFINED);
     EXPECT_EQ(CallReal("file_rename", {Str("deep/copy.txt"), Str("moved.txt")}), 1);
-    EXPECT_EQ(Read(Area() / "moved.txt"), "from the bundle");
+    EXPECT_EQ(ReadBytes(Area() / "moved.txt"), "from the bundle");
     EXPECT_EQ(CallReal("file_delete", {Str("moved.txt")}), 1);
     EXPECT_FALSE(fs::exists(Area() / "moved.txt"));
 
     EXPECT_EQ(CallReal("directory_exists", {Str("folder")}), 1); // the bundle's
     EXPECT_EQ(CallReal("directory_create", {Str("a/b/c")}), 1);
     EXPECT_TRUE(fs::is_directory(Area() / "a" / "b" / "c"));
-    Write(Area() / "a" / "b" / "inside.txt", "x");
+    WriteBytes(Area() / "a" / "b" / "inside.txt", "x");
     CallBuiltin("directory_destroy", {Str("a")});
     EXPECT_FALSE(fs::exists(Area() / "a"));
     CallBuiltin("directory_destroy", {Str("folder")}); // a bundle folder stays
@@ -79,10 +70,10 @@ TEST_F(FileSystemBuiltins, ChangesLandInTheSaveAreaOnly)
 
 TEST_F(FileSystemBuiltins, SearchesListTheSaveAreaFirstAndFilterByAttributes)
 {
-    Write(Area() / "both.sav", "save");
-    Write(Area() / "only.sav", "save");
-    Write(Bundle() / "both.sav", "bundle");
-    Write(Bundle() / "locked.sav", "bundle");
+    WriteBytes(Area() / "both.sav", "save");
+    WriteBytes(Area() / "only.sav", "save");
+    WriteBytes(Bundle() / "both.sav", "bundle");
+    WriteBytes(Bundle() / "locked.sav", "bundle");
     fs::permissions(Bundle() / "locked.sav", fs::perms::owner_write, fs::perm_options::remove);
     fs::create_directories(Bundle() / "dir.sav");
 
@@ -133,7 +124,7 @@ TEST_F(FileSystemBuiltins, FileNamesTakenApart)
         EXPECT_EQ(Text(c.builtin, {Str(c.name)}), c.expected) << c.builtin << " " << c.name;
 
     // A bare name of an existing file takes the folder it was found in.
-    Write(Bundle() / "here.txt", "x");
+    WriteBytes(Bundle() / "here.txt", "x");
     EXPECT_EQ(Text("filename_path", {Str("here.txt")}), Bundle().string() + "/");
     EXPECT_EQ(Text("filename_dir", {Str("here.txt")}), Bundle().string());
     EXPECT_EQ(Text("filename_path", {Str("gone.txt")}), "\\");
@@ -147,6 +138,22 @@ TEST_F(FileSystemBuiltins, FileNamesTakenApart)
     EXPECT_EQ(ReportedError([&] { CallBuiltin("filename_dir", {NullTextString()}); }), "null string passed to filename_dir");
     EXPECT_EQ(ReportedError([&] { CallBuiltin("filename_path", {NullTextString()}); }),
               "null string passed to filename_path");
+}
+
+TEST_F(FileSystemBuiltins, UnzipReadsABundleArchiveIntoTheSaveArea)
+{
+    fs::create_directories(Bundle());
+    int error = 0;
+    zip_t* archive = zip_open((Bundle() / "pack.zip").c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_NE(archive, nullptr);
+    static const char kLevel[] = "level one";
+    zip_file_add(archive, "levels/1.txt", zip_source_buffer(archive, kLevel, sizeof kLevel - 1, 0), 0);
+    ASSERT_EQ(zip_close(archive), 0);
+
+    EXPECT_EQ(CallReal("zip_unzip", {Str("pack.zip"), Str("unpacked")}), 1);
+    EXPECT_EQ(ReadBytes(Area() / "unpacked" / "levels" / "1.txt"), "level one");
+    EXPECT_FALSE(fs::exists(Bundle() / "unpacked"));
+    EXPECT_EQ(CallReal("zip_unzip", {Str("none.zip"), Str("unpacked")}), 0);
 }
 
 TEST_F(FileSystemBuiltins, CommandLineAndEnvironment)

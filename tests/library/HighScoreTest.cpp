@@ -28,16 +28,7 @@ protected:
     }
 
     fs::path File() const { return Area() / "hiscore.dat"; }
-    std::string Bytes() const
-    {
-        std::ifstream in(File(), std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-    void WriteBytes(const std::string& bytes) const
-    {
-        fs::create_directories(Area());
-        std::ofstream(File(), std::ios::binary) << bytes;
-    }
+    std::string Bytes() const { return ReadBytes(File()); }
 };
 
 std::string U32(uint32_t v)
@@ -145,7 +136,7 @@ TEST_F(HighScore, DamagedFilesLoadUpToTheDamage)
     for (const Case& c : cases)
     {
         HighScore_Clear();
-        WriteBytes(c.bytes);
+        WriteBytes(File(), c.bytes);
         HighScore_Load();
         EXPECT_EQ(Name(1), c.first) << c.what;
         EXPECT_EQ(Name(2), "<nobody>") << c.what;
