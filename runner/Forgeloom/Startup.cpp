@@ -11,6 +11,7 @@
 #include "host/window/HostWindow.h"
 #include "library/files/Files_Startup.h"
 #include "library/files/TempDirectory.h"
+#include "library/highscore/HighScore_File.h"
 #include "library/highscore/HighScore_Table.h"
 #include "net/Network/Net_Startup.h"
 #include "platform/input/Graphics_Window.h"
@@ -275,6 +276,7 @@ void FreeTables()
     Gestures_FreeAll();
     Sockets_FreeAll();
     Sequence_FreeAll();
+    HighScore_Save();
     HighScore_FreeAll();
     Function_Clear();
     MotionGrid_FreeAll();
