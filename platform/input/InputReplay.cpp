@@ -169,6 +169,7 @@ bool InputReplay_LoadFromMemory(const uint8_t* data, int32_t size)
 {
     // The compressed bytes are only read; the buffer does not own them.
     IBuffer packed(const_cast<uint8_t*>(data), size, BUFFER_FIXED, 1, false);
+    packed.m_usedSize = size;
     int32_t length = 0;
     uint8_t* plain = packed.Decompress(&length);
     if (plain == nullptr) {
