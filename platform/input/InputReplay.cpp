@@ -238,7 +238,9 @@ void InputReplay_PlayFrame(InputFrameState& frame)
     IBuffer* b = BufferManager_Get(s_Replay.playBuffer);
     if (b == nullptr)
         return Say("Unable to find PlayBuffer, can't playback frame\n");
-    if (b->m_position >= s_Replay.playSize - 16) {
+    // Frames that hold nothing would never reach the end of the replay.
+    const bool emptyFrames = DeviceCount(s_Replay.flags) == 0 && (s_Replay.flags & kReplayKeyboard) == 0;
+    if (b->m_position >= s_Replay.playSize - 16 || emptyFrames) {
         g_pDebugConsole->Output("Ending playback as we have reached the end of the buffer %d\n", s_Replay.playSize);
         s_Replay.playing = false;
         const int32_t map = DsMap_CreateWithPairs(1, "type", 0.0, "ReplayPlaybackStopped");

@@ -283,9 +283,9 @@ TEST_F(InputRecordingTest, DamagedReplaysAreRefusedWithAMessage)
     }
 }
 
-TEST_F(InputRecordingTest, AReplayWithoutFramesEndsAtItsFirstStep)
+TEST_F(InputRecordingTest, AReplayWhoseFramesHoldNothingEndsAtItsFirstStep)
 {
-    std::vector<uint8_t> header(90, 0);
+    std::vector<uint8_t> header(190, 0); // flags 0, then data that no frame reads
     const int32_t magic = kReplayMagic;
     std::memcpy(header.data(), &magic, 4);
     const std::string path = m_dir / "empty.bin";
