@@ -61,19 +61,6 @@ int32_t S32At(const std::vector<uint8_t>& bytes, size_t at)
     return v;
 }
 
-struct KeyState
-{
-    bool down;
-    bool pressed;
-    bool released;
-    bool operator==(const KeyState&) const = default;
-};
-
-KeyState StateOf(int key)
-{
-    return {IO_Key_Down(key), IO_Key_Pressed(key), IO_Key_Released(key)};
-}
-
 } // namespace
 
 class InputRecordingTest : public InputWindowFixture

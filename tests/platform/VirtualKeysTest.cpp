@@ -13,19 +13,6 @@ namespace {
 
 constexpr int kKey = 65;
 
-struct KeyState
-{
-    bool down;
-    bool pressed;
-    bool released;
-    bool operator==(const KeyState&) const = default;
-};
-
-KeyState StateOf(int key)
-{
-    return {IO_Key_Down(key), IO_Key_Pressed(key), IO_Key_Released(key)};
-}
-
 } // namespace
 
 class VirtualKeysTest : public InputWindowFixture
