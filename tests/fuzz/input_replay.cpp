@@ -58,7 +58,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
     }
     InputReplay_Reset();
-    while (HTTP_REQ_CONTEXT* posted = HttpRequestList_Head())
+    // The end-of-replay events are dropped undelivered, as a dispatch would
+    // release them.
+    while (HTTP_REQ_CONTEXT* posted = HttpRequestList_Head()) {
+        posted->cleanup(posted, posted->userData);
         HttpRequestList_Remove(posted);
+    }
     return 0;
 }
