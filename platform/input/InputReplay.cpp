@@ -270,11 +270,6 @@ bool InputReplay_IsPlaying()
     return s_Replay.playing;
 }
 
-bool InputReplay_IsRecording()
-{
-    return s_Replay.recording;
-}
-
 void InputReplay_Reset()
 {
     FreeBuffer(s_Replay.recordBuffer);

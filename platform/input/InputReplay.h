@@ -35,6 +35,5 @@ void InputReplay_PlayFrame(InputFrameState& frame);
 // Per input update: plays or records one frame as the replay's state says.
 void InputReplay_Update(InputFrameState& frame);
 bool InputReplay_IsPlaying();
-bool InputReplay_IsRecording();
 // Frees the buffers and forgets every state (input shutdown).
 void InputReplay_Reset();
