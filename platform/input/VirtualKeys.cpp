@@ -74,15 +74,16 @@ bool Driven(const VirtualKey& k, DrivenEntries& out)
     return true;
 }
 
+// Format 24: texture coordinates, colour, then position.
 void PutVertex(float* v, float x, float y)
 {
     const uint32_t white = 0xFFFFFFFFu;
-    v[0] = x;
-    v[1] = y;
-    v[2] = 0.5f;
-    std::memcpy(&v[3], &white, 4);
-    v[4] = 0.0f;
-    v[5] = 0.0f;
+    v[0] = 0.0f;
+    v[1] = 0.0f;
+    std::memcpy(&v[2], &white, 4);
+    v[3] = x;
+    v[4] = y;
+    v[5] = 0.5f;
 }
 
 } // namespace
