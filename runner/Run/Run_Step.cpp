@@ -6,6 +6,7 @@
 #include "net/Network/Network_Poll.h"
 #include "platform/input/IO_Update.h"
 #include "platform/input/Input_Dispatch.h"
+#include "platform/system/PauseEvent.h"
 #include "runner/Option/Option_Main.h"
 #include "runner/Run/Run_Animation.h"
 #include "runner/Run/Run_Dispatch.h"

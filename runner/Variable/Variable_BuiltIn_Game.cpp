@@ -10,6 +10,7 @@
 #include "library/files/TempDirectory.h"
 #include "library/function/Date_Time.h"
 #include "platform/input/IO_Variables.h"
+#include "platform/system/Os_Builtins.h"
 #include "runner/Base/Console.h"
 #include "runner/Run/Run_Dispatch.h"
 #include "runner/Run/Run_Event.h"
@@ -324,11 +325,11 @@ const BuiltinVariableRow kGameRows[] = {
 // modules, read-only.
 const BuiltinVariableRow kModuleRows[] = {
     {"os_type", BuiltIn_GetZero, nullptr},
-    {"os_device", BuiltIn_GetZero, nullptr},
-    {"os_version", BuiltIn_GetZero, nullptr},
+    {"os_device", BuiltIn_GetMinusOne, nullptr},
+    {"os_version", Os_GetOsVersion, nullptr},
     {"os_browser", BuiltIn_GetMinusOne, nullptr},
-    {"browser_width", BuiltIn_GetZero, nullptr},
-    {"browser_height", BuiltIn_GetZero, nullptr},
+    {"browser_width", Os_GetBrowserWidth, nullptr},
+    {"browser_height", Os_GetBrowserHeight, nullptr},
     {"rollback_current_frame", BuiltIn_GetZero, nullptr},
     {"rollback_confirmed_frame", BuiltIn_GetZero, nullptr},
     {"rollback_event_id", BuiltIn_GetZero, nullptr},
