@@ -1,5 +1,6 @@
 #include "audio/Audio_Tick.h"
 
+#include "audio/AudioGroupTable.h"
 #include "audio/Audio_CheckError.h"
 #include "audio/Audio_Sound.h"
 #include "audio/Audio_Switches.h"
@@ -40,5 +41,6 @@ void Audio_Tick()
     for (uint64_t i = 0; i < g_AudioVoices.Length(); ++i)
         if (CNoise* voice = g_AudioVoices[i]; voice->inUse)
             TickVoice(voice, now);
+    g_AudioGroups.Tick();
     Audio_CheckError("Audio_Tick End");
 }

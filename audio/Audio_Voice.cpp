@@ -1,5 +1,6 @@
 #include "audio/Audio_Voice.h"
 
+#include "audio/AudioGroupTable.h"
 #include "audio/AudioBusManager.h"
 #include "audio/AudioIds.h"
 #include "audio/AudioPlayRequest.h"
@@ -149,7 +150,9 @@ bool Audio_VoiceSounds(const CNoise* voice)
 float Audio_EffectiveGain(const CNoise* voice)
 {
     const cAudio_Sound* sound = Audio_GetSound(voice->soundId);
-    return (sound != nullptr ? sound->gain.Get() : 1.0f) * voice->gain.Get();
+    if (sound == nullptr)
+        return voice->gain.Get();
+    return sound->gain.Get() * g_AudioGroups.GetGain(sound->audioGroup) * voice->gain.Get();
 }
 
 float Audio_EffectivePitch(const CNoise* voice)

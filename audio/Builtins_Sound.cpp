@@ -4,6 +4,7 @@
 #include "audio/Audio_Switches.h"
 #include "audio/Audio_VoiceControl.h"
 #include "audio/Audio_VoiceParams.h"
+#include "audio/Builtins_AudioGroup.h"
 #include "audio/Builtins_SoundPlay.h"
 #include "runner/Base/Console.h"
 #include "runner/Code/Code_Function.h"
@@ -242,15 +243,15 @@ const SoundRow kRows[] = {
     {"audio_sound_get_loop_start", Audible<F_GetLoopStart>, 1},
     {"audio_sound_loop_end", Audible<F_LoopEnd>, 2},
     {"audio_sound_get_loop_end", Audible<F_GetLoopEnd>, 1},
-    {"audio_group_load", kFailZero, 1},
-    {"audio_group_unload", kFailZero, 1},
-    {"audio_group_is_loaded", kFailZero, 1},
-    {"audio_group_load_progress", kFailZero, 1},
-    {"audio_group_name", kFailUndefined, 1},
+    {"audio_group_load", Audible<F_AudioGroupLoad>, 1},
+    {"audio_group_unload", Audible<F_AudioGroupUnload>, 1},
+    {"audio_group_is_loaded", Audible<F_AudioGroupIsLoaded>, 1},
+    {"audio_group_load_progress", Audible<F_AudioGroupLoadProgress>, 1},
+    {"audio_group_name", Audible<F_AudioGroupName>, 1},
     {"audio_group_stop_all", Audible<F_GroupStopAll>, 1},
-    {"audio_group_set_gain", kFailUndefined, 3},
-    {"audio_group_get_gain", kFailZero, 1},
-    {"audio_group_get_assets", kFailUndefined, 1},
+    {"audio_group_set_gain", Audible<F_AudioGroupSetGain>, 3},
+    {"audio_group_get_gain", Audible<F_AudioGroupGetGain>, 1},
+    {"audio_group_get_assets", Audible<F_AudioGroupGetAssets>, 1},
     {"audio_sound_get_audio_group", Audible<F_SoundGetGroup>, 1},
     {"audio_create_buffer_sound", kFailMinusOne, 6},
     {"audio_free_buffer_sound", kFailZero, 1},
