@@ -3,6 +3,7 @@
 #include "audio/AudioBusManager.h"
 #include "audio/AudioGroupTable.h"
 #include "audio/Audio_PrepareSound.h"
+#include "audio/Audio_Stream.h"
 #include "audio/AudioIds.h"
 #include "audio/Audio_CheckError.h"
 #include "audio/Audio_Sound.h"
@@ -80,6 +81,7 @@ void Audio_FreeAll()
     g_AudioGroups.FreeAll();
     Audio_DeleteSources();
     Audio_ClearSounds();
+    g_AudioStreams.Clear();
     g_AudioVoices.Clear();
     // A restarted engine numbers its voices from the start again.
     g_AudioNextVoiceId = kAudioFirstVoiceId;

@@ -1,6 +1,7 @@
 #include "audio/Audio_Voice.h"
 
 #include "audio/AudioGroupTable.h"
+#include "audio/COggAudio.h"
 #include "audio/AudioBusManager.h"
 #include "audio/AudioIds.h"
 #include "audio/AudioPlayRequest.h"
@@ -18,6 +19,7 @@ int32_t g_AudioNextVoiceId = kAudioFirstVoiceId;
 
 namespace
 {
+constexpr int32_t kOggSlotCount = 4;
 constexpr float kPlainMaxDistance = 100000.0f;
 
 CNoise* NewVoice()
@@ -69,10 +71,13 @@ void Audio_GenerateSources(int32_t count)
     alGenSources(count, g_pAudioSources);
     Audio_CheckError("Generating AL sources");
     g_AudioMaxVoices = count;
+    g_OggAudio.Init(kOggSlotCount, count);
 }
 
 void Audio_DeleteSources()
 {
+    // The Ogg workers use the sources until they stop.
+    g_OggAudio.StopAll();
     if (g_pAudioSources == nullptr)
         return;
     alDeleteSources(g_AudioSourceCount, g_pAudioSources);

@@ -6,6 +6,7 @@
 #include "audio/Audio_VoiceParams.h"
 #include "audio/Builtins_AudioGroup.h"
 #include "audio/Builtins_SoundPlay.h"
+#include "audio/Builtins_SyncGroup.h"
 #include "runner/Base/Console.h"
 #include "runner/Code/Code_Function.h"
 #include "runtime/Code/ArgGetters.h"
@@ -268,19 +269,19 @@ const SoundRow kRows[] = {
     {"audio_set_listener_mask", kFailUndefined, 1},
     {"audio_get_listener_info", kFailMinusOne, 1},
     {"audio_get_listener_count", kFailZero, 0},
-    {"audio_create_sync_group", kFailMinusOne, 1},
-    {"audio_destroy_sync_group", kFailZero, 1},
-    {"audio_play_in_sync_group", kFailMinusOne, 2},
-    {"audio_start_sync_group", kFailZero, 1},
-    {"audio_pause_sync_group", kFailZero, 1},
-    {"audio_resume_sync_group", kFailZero, 1},
-    {"audio_stop_sync_group", kFailZero, 1},
-    {"audio_sync_group_get_track_pos", kFailZero, 1},
-    {"audio_sync_group_debug", kFailZero, 1},
-    {"audio_sync_group_is_playing", kFailZero, 1},
-    {"audio_sync_group_is_paused", kFailZero, 1},
-    {"audio_create_stream", kFailMinusOne, 1},
-    {"audio_destroy_stream", kFailMinusOne, 1},
+    {"audio_create_sync_group", Audible<F_CreateSyncGroup>, 1},
+    {"audio_destroy_sync_group", Audible<F_DestroySyncGroup>, 1},
+    {"audio_play_in_sync_group", Audible<F_PlayInSyncGroup>, 2},
+    {"audio_start_sync_group", Audible<F_StartSyncGroup>, 1},
+    {"audio_pause_sync_group", Audible<F_PauseSyncGroup>, 1},
+    {"audio_resume_sync_group", Audible<F_ResumeSyncGroup>, 1},
+    {"audio_stop_sync_group", Audible<F_StopSyncGroup>, 1},
+    {"audio_sync_group_get_track_pos", Audible<F_SyncGroupGetTrackPos>, 1},
+    {"audio_sync_group_debug", Audible<F_SyncGroupDebug>, 1},
+    {"audio_sync_group_is_playing", Audible<F_SyncGroupIsPlaying>, 1},
+    {"audio_sync_group_is_paused", Audible<F_SyncGroupIsPaused>, 1},
+    {"audio_create_stream", Audible<F_CreateStream>, 1},
+    {"audio_destroy_stream", Audible<F_DestroyStream>, 1},
     {"audio_bus_create", kFailUndefined, 0},
     {"audio_effect_create", kFailUndefined, kAnyCount},
     {"audio_bus_get_emitters", kFailUndefined, 1},
