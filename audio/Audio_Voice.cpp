@@ -146,8 +146,13 @@ int32_t Audio_SourceState(const CNoise* voice)
 
 bool Audio_VoiceSounds(const CNoise* voice)
 {
-    if (!voice->inUse || Audio_GetSound(voice->soundId) == nullptr)
+    const cAudio_Sound* sound = voice->inUse ? Audio_GetSound(voice->soundId) : nullptr;
+    if (sound == nullptr)
         return false;
+    // The Ogg layer starts and restarts its source itself: its voice sounds
+    // until the layer's update releases it.
+    if (sound->GoesThroughOgg())
+        return true;
     const int32_t state = Audio_SourceState(voice);
     return state == static_cast<int32_t>(AL_PLAYING) || state == static_cast<int32_t>(AL_PAUSED);
 }
