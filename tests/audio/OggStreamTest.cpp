@@ -1,4 +1,5 @@
 #include "audio/Audio_Stream.h"
+#include "audio/OggSyncGroup.h"
 #include "tests/audio/AudioEngineSupport.h"
 #include "tests/audio/OggSupport.h"
 
@@ -13,6 +14,7 @@ constexpr int32_t kShort = 1;    // 0.3 s, compressed in memory
 constexpr int32_t kFromFile = 2; // 1 s stereo, streamed from its own file
 constexpr int32_t kDecoded = 3;  // 0.5 s, decoded on load
 constexpr int32_t kMissing = 4;  // streamed from a file that is not there
+constexpr int32_t kWave = 5;     // uncompressed
 
 class OggStreamTest : public AudioEngineTest
 {
@@ -31,10 +33,12 @@ protected:
                                   SoundDesc{"snd_short", 102, "short.ogg", 1.0f, 0, 1},
                                   SoundDesc{"snd_file", 100, "stream_file.ogg", 1.0f, 0, 0},
                                   SoundDesc{"snd_decoded", 103, "decoded.ogg", 1.0f, 0, 2},
-                                  SoundDesc{"snd_missing", 100, "absent.ogg", 1.0f, 0, 0}});
+                                  SoundDesc{"snd_missing", 100, "absent.ogg", 1.0f, 0, 0},
+                                  SoundDesc{"snd_wave", 101, "wave.wav", 1.0f, 0, 3}});
         gamedata::WriteAudio(w, {oggtest::Encode(gamedata::WaveTone(500.0, 1.0, 0.5, 44100), "looped"),
                                  oggtest::Encode(gamedata::WaveTone(500.0, 0.3, 0.5, 44100), "short"),
-                                 oggtest::Encode(gamedata::WaveTone(500.0, 0.5, 0.5, 44100), "decoded")});
+                                 oggtest::Encode(gamedata::WaveTone(500.0, 0.5, 0.5, 44100), "decoded"),
+                                 gamedata::WaveTone(500.0, 0.5, 0.5, 44100)});
         return w;
     }
 
@@ -144,4 +148,90 @@ TEST_F(OggStreamTest, StreamIdsAreReusedOnceTheDestroyedRecordIsGone)
     EXPECT_EQ(Real("audio_create_stream", {Str("nowhere.ogg")}), -1.0);
     EXPECT_EQ(capture.Text(), "audio_destroy_stream : Invalid stream id: 250000\n"
                               "audio_create_stream : could not file file 'nowhere.ogg'\n");
+}
+
+// Tracks add sample by sample under a gain that glides across the block,
+// clamped to +-32767.
+TEST(OggSyncMix, SumsClampAndGlide)
+{
+    struct Case
+    {
+        std::vector<int16_t> in, out;
+        float g0, g1;
+        std::vector<int16_t> expected;
+    };
+    const Case cases[] = {
+        {{32767, -32768, 16000}, {32767, -32768, 16000}, 1.0f, 1.0f, {32767, -32767, 32000}},
+        {{1000, 1000, 1000, 1000}, {0, 0, 0, 0}, 1.0f, 0.0f, {1000, 750, 500, 250}},
+        {{-2000, 2000}, {100, 100}, 0.5f, 0.5f, {-900, 1100}},
+    };
+    for (const Case& c : cases) {
+        std::vector<int16_t> out = c.out;
+        OggSyncGroup::MixTrack(out.data(), c.in.data(), static_cast<int32_t>(c.in.size() * 2), c.g0, c.g1);
+        EXPECT_EQ(out, c.expected);
+    }
+}
+
+// Two tracks play in one group: it starts, pauses (still counted as
+// playing), resumes and, not looping, ends by itself once the longer track
+// has drained; its position never passes the longer track's length.
+TEST_F(OggStreamTest, SyncGroupPlaysPausesAndEndsTogether)
+{
+    Start(OggGame());
+    const double group = Real("audio_create_sync_group", {Num(0)});
+    ASSERT_EQ(group, 0.0);
+    EXPECT_EQ(Real("audio_sync_group_get_track_pos", {Num(group)}), -1.0);
+    EXPECT_EQ(Real("audio_play_in_sync_group", {Num(group), Num(kLooped)}), 0.0);
+    EXPECT_EQ(Real("audio_play_in_sync_group", {Num(group), Num(kShort)}), 1.0);
+    Call("audio_start_sync_group", {Num(group)});
+    double position = 0.0;
+    RunFrames(3.0, [&] {
+        position = Real("audio_sync_group_get_track_pos", {Num(group)});
+        return position < 0.2;
+    });
+    EXPECT_GE(position, 0.2);
+    EXPECT_EQ(Real("audio_sync_group_is_playing", {Num(group)}), 1.0);
+
+    Call("audio_pause_sync_group", {Num(group)});
+    RunFrames(2.0, [&] { return Real("audio_sync_group_is_paused", {Num(group)}) == 0.0; });
+    EXPECT_EQ(Real("audio_sync_group_is_paused", {Num(group)}), 1.0);
+    EXPECT_EQ(Real("audio_sync_group_is_playing", {Num(group)}), 1.0);
+    Call("audio_resume_sync_group", {Num(group)});
+
+    double highest = 0.0;
+    RunFrames(5.0, [&] {
+        highest = std::max(highest, Real("audio_sync_group_get_track_pos", {Num(group)}));
+        return Real("audio_sync_group_is_playing", {Num(group)}) != 0.0;
+    });
+    EXPECT_EQ(Real("audio_sync_group_is_playing", {Num(group)}), 0.0);
+    EXPECT_LE(highest, 1.0 + 1e-3);
+    Call("audio_destroy_sync_group", {Num(group)});
+    EXPECT_EQ(Real("audio_sync_group_is_playing", {Num(group)}), 0.0);
+}
+
+// The checks of adding a track: a 33rd track, an uncompressed sound and a
+// missing sound are refused with their messages; the debug switch replaces
+// the debug flags word.
+TEST_F(OggStreamTest, SyncGroupRefusesWhatItCannotHold)
+{
+    Start(OggGame());
+    const double group = Real("audio_create_sync_group", {Num(1)});
+    for (int i = 0; i < 32; ++i)
+        ASSERT_EQ(Real("audio_play_in_sync_group", {Num(group), Num(kLooped)}), i);
+    ConsoleCapture capture(g_pMainConsole);
+    EXPECT_EQ(Real("audio_play_in_sync_group", {Num(group), Num(kLooped)}), -1.0);
+    EXPECT_EQ(Real("audio_play_in_sync_group", {Num(group), Num(kWave)}), -1.0);
+    EXPECT_EQ(Real("audio_play_in_sync_group", {Num(group), Num(77)}), -1.0);
+    EXPECT_EQ(Real("audio_play_in_sync_group", {Num(5), Num(kLooped)}), -1.0);
+    EXPECT_EQ(capture.Text(), "Warning: Audio sync groups cannot contain more than 32 tracks.\n"
+                              "Error: cannot play uncompressed sounds in a sync group\n"
+                              "Error: no sound exists for soundid 77\n");
+    EXPECT_EQ(Real("audio_create_sync_group", {Num(0)}), 1.0);
+    Call("audio_destroy_sync_group", {Num(group)});
+    EXPECT_EQ(Real("audio_create_sync_group", {Num(0)}), group);
+
+    Call("audio_sync_group_debug", {Num(0)});
+    EXPECT_EQ(g_DebugFlags, 32);
+    Call("audio_sync_group_debug", {Num(-1)});
+    EXPECT_EQ(g_DebugFlags, 0);
 }
