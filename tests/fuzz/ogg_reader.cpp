@@ -33,6 +33,14 @@ void SeekAndRead(const uint8_t* data, size_t size)
 }
 } // namespace
 
+// The system's integer decoder keeps a few bytes of some header pages it
+// refuses (its own allocation, inside ov_open_callbacks); the engine cannot
+// free them, so the leak check leaves that library out.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libvorbisidec.so\n";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     Quiet();
