@@ -71,6 +71,16 @@ SOggChannel* COggAudio::FindChannel(int32_t sourceIndex)
     return slot.started && channel < slot.channelCount ? &slot.channels[static_cast<size_t>(channel)] : nullptr;
 }
 
+template <typename Request>
+void COggAudio::WithChannel(int32_t sourceIndex, Request request)
+{
+    int32_t number = 0;
+    if (OggThreadSlot* slot = GetSlot(sourceIndex, number)) {
+        ScopedLock hold(slot->lock);
+        request(slot->channels[static_cast<size_t>(number)]);
+    }
+}
+
 int32_t COggAudio::PlaySound(cAudio_Sound* sound, CNoise* voice, int32_t group)
 {
     if (sound->streamedFromFile && sound->resolvedPath == nullptr) {
@@ -108,81 +118,54 @@ int32_t COggAudio::PlaySound(cAudio_Sound* sound, CNoise* voice, int32_t group)
 
 void COggAudio::StopChannel(int32_t sourceIndex)
 {
-    int32_t number = 0;
-    if (OggThreadSlot* slot = GetSlot(sourceIndex, number)) {
-        ScopedLock hold(slot->lock);
-        slot->channels[static_cast<size_t>(number)].command = SOggChannel::kStop;
-    }
+    WithChannel(sourceIndex, [](SOggChannel& channel) { channel.command = SOggChannel::kStop; });
 }
 
 void COggAudio::PauseChannel(int32_t sourceIndex)
 {
-    int32_t number = 0;
-    OggThreadSlot* slot = GetSlot(sourceIndex, number);
-    if (slot == nullptr)
-        return;
-    SOggChannel& channel = slot->channels[static_cast<size_t>(number)];
-    ScopedLock hold(slot->lock);
-    const int32_t state = SourceInt(channel.source, AL_SOURCE_STATE);
-    if (state == static_cast<int32_t>(AL_PLAYING))
-        alSourcePause(channel.source);
-    else if (state != static_cast<int32_t>(AL_PAUSED) && (channel.command & SOggChannel::kPlay) != 0)
-        channel.command |= SOggChannel::kStartPaused;
+    WithChannel(sourceIndex, [](SOggChannel& channel) {
+        const int32_t state = SourceInt(channel.source, AL_SOURCE_STATE);
+        if (state == static_cast<int32_t>(AL_PLAYING))
+            alSourcePause(channel.source);
+        else if (state != static_cast<int32_t>(AL_PAUSED) && (channel.command & SOggChannel::kPlay) != 0)
+            channel.command |= SOggChannel::kStartPaused;
+    });
 }
 
 void COggAudio::ResumeChannel(int32_t sourceIndex, const CNoise* voice)
 {
-    int32_t number = 0;
-    OggThreadSlot* slot = GetSlot(sourceIndex, number);
-    if (slot == nullptr)
-        return;
-    SOggChannel& channel = slot->channels[static_cast<size_t>(number)];
-    ScopedLock hold(slot->lock);
-    const int32_t state = SourceInt(channel.source, AL_SOURCE_STATE);
-    if (state == static_cast<int32_t>(AL_PAUSED)) {
-        alSetListenerMask(voice->listenerMask);
-        alSourcePlay(channel.source);
-    } else if (state != static_cast<int32_t>(AL_PLAYING) && (channel.command & SOggChannel::kPlay) != 0) {
-        channel.command &= static_cast<uint8_t>(~SOggChannel::kStartPaused);
-    }
+    WithChannel(sourceIndex, [voice](SOggChannel& channel) {
+        const int32_t state = SourceInt(channel.source, AL_SOURCE_STATE);
+        if (state == static_cast<int32_t>(AL_PAUSED)) {
+            alSetListenerMask(voice->listenerMask);
+            alSourcePlay(channel.source);
+        } else if (state != static_cast<int32_t>(AL_PLAYING) && (channel.command & SOggChannel::kPlay) != 0) {
+            channel.command &= static_cast<uint8_t>(~SOggChannel::kStartPaused);
+        }
+    });
 }
 
 void COggAudio::SeekChannel(int32_t sourceIndex, float seconds)
 {
-    int32_t number = 0;
-    if (OggThreadSlot* slot = GetSlot(sourceIndex, number)) {
-        ScopedLock hold(slot->lock);
-        SOggChannel& channel = slot->channels[static_cast<size_t>(number)];
+    WithChannel(sourceIndex, [seconds](SOggChannel& channel) {
         channel.command |= SOggChannel::kSeek;
         channel.seekTime = seconds;
-    }
+    });
 }
 
 void COggAudio::SetChannelLoopStart(int32_t sourceIndex, double seconds)
 {
-    int32_t number = 0;
-    if (OggThreadSlot* slot = GetSlot(sourceIndex, number)) {
-        ScopedLock hold(slot->lock);
-        slot->channels[static_cast<size_t>(number)].SetLoopStart(seconds);
-    }
+    WithChannel(sourceIndex, [seconds](SOggChannel& channel) { channel.SetLoopStart(seconds); });
 }
 
 void COggAudio::SetChannelLoopEnd(int32_t sourceIndex, double seconds)
 {
-    int32_t number = 0;
-    if (OggThreadSlot* slot = GetSlot(sourceIndex, number)) {
-        ScopedLock hold(slot->lock);
-        slot->channels[static_cast<size_t>(number)].SetLoopEnd(seconds);
-    }
+    WithChannel(sourceIndex, [seconds](SOggChannel& channel) { channel.SetLoopEnd(seconds); });
 }
 
 void COggAudio::SetChannelLooping(int32_t sourceIndex, bool on)
 {
-    int32_t number = 0;
-    if (OggThreadSlot* slot = GetSlot(sourceIndex, number)) {
-        ScopedLock hold(slot->lock);
-        slot->channels[static_cast<size_t>(number)].SetLooping(on);
-    }
+    WithChannel(sourceIndex, [on](SOggChannel& channel) { channel.SetLooping(on); });
 }
 
 double COggAudio::ChannelPosition(int32_t sourceIndex, int32_t rate)

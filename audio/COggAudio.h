@@ -63,6 +63,9 @@ public:
     int32_t ChannelsPerSlot() const { return m_slotCount > 0 ? m_channelTotal / m_slotCount : 0; }
 
 private:
+    // Runs the request on the source's channel under its slot's lock.
+    template <typename Request>
+    void WithChannel(int32_t sourceIndex, Request request);
     bool ChannelPlaysStream(const cAudio_Sound* stream);
     void FreeSyncGroup(int32_t index);
 
