@@ -216,7 +216,7 @@ void COggAudio::ReadSoundInfo(cAudio_Sound* sound)
     probe.Close(nullptr);
 }
 
-bool COggAudio::ChannelPlaysStream(const cAudio_Sound* stream)
+bool COggAudio::StreamInUse(const cAudio_Sound* stream)
 {
     for (int32_t s = 0; s < m_slotCount && m_slots != nullptr; ++s) {
         OggThreadSlot& slot = m_slots[static_cast<size_t>(s)];
@@ -227,6 +227,10 @@ bool COggAudio::ChannelPlaysStream(const cAudio_Sound* stream)
                 return true;
         }
     }
+    // Sync group tracks keep their sounds for the next start.
+    for (int32_t g = 0; g < m_groupCount; ++g)
+        if (OggSyncGroup* group = m_groups[static_cast<uint64_t>(g)]; group != nullptr && group->HoldsSound(stream))
+            return true;
     return false;
 }
 
@@ -258,7 +262,7 @@ void COggAudio::Update()
     }
     for (uint64_t i = g_AudioStreams.Length(); i-- > 0;) {
         cAudio_Sound* stream = g_AudioStreams[i];
-        if (stream != nullptr && stream->destroyed && !ChannelPlaysStream(stream))
+        if (stream != nullptr && stream->destroyed && !StreamInUse(stream))
             g_AudioStreams.ClearSlot(i);
     }
     for (int32_t g = 0; g < m_groupCount; ++g) {

@@ -66,7 +66,7 @@ private:
     // Runs the request on the source's channel under its slot's lock.
     template <typename Request>
     void WithChannel(int32_t sourceIndex, Request request);
-    bool ChannelPlaysStream(const cAudio_Sound* stream);
+    bool StreamInUse(const cAudio_Sound* stream);
     void FreeSyncGroup(int32_t index);
 
     std::unique_ptr<OggThreadSlot[]> m_slots;

@@ -191,7 +191,7 @@ int32_t OggSyncGroup::FillTrack(SOggChannel& track)
 
 void OggSyncGroup::FillAll(int32_t count)
 {
-    for (int32_t t = 0; t < trackCount; ++t) {
+    for (int32_t t = 0; t < m_tracksTaken; ++t) {
         SOggChannel& track = tracks[static_cast<size_t>(t)];
         if (!track.active || !track.IsOpen())
             continue;
@@ -216,7 +216,7 @@ void OggSyncGroup::UpdateSyncPosition()
     ScopedLock hold(lock);
     int64_t position = 0;
     int64_t length = 0;
-    for (int32_t t = 0; t < trackCount; ++t) {
+    for (int32_t t = 0; t < m_tracksTaken; ++t) {
         position = std::max(position, tracks[static_cast<size_t>(t)].syncPosition);
         length = std::max(length, tracks[static_cast<size_t>(t)].syncLength);
     }
@@ -229,11 +229,11 @@ void OggSyncGroup::Begin()
     std::memset(m_halves[1], 0, kHalfBytes);
     {
         ScopedLock hold(lock);
-        for (int32_t t = 0; t < trackCount; ++t)
+        for (int32_t t = 0; t < m_tracksTaken; ++t)
             tracks[static_cast<size_t>(t)].syncPosition = 0;
     }
     m_currentHalf = 0;
-    for (int32_t t = 0; t < trackCount; ++t) {
+    for (int32_t t = 0; t < m_tracksTaken; ++t) {
         SOggChannel& track = tracks[static_cast<size_t>(t)];
         track.lastGain = SoundGain(track);
         if (track.IsOpen())
@@ -297,7 +297,7 @@ void OggSyncGroup::Drain()
 {
     const bool wasPlaying = SourceInt(m_source, AL_SOURCE_STATE) == static_cast<int32_t>(AL_PLAYING);
     bool anyOpen = false;
-    for (int32_t t = 0; t < trackCount; ++t)
+    for (int32_t t = 0; t < m_tracksTaken; ++t)
         anyOpen = anyOpen || tracks[static_cast<size_t>(t)].IsOpen();
     if (!anyOpen) {
         UnqueueProcessed(m_source);
@@ -343,6 +343,7 @@ bool OggSyncGroup::Pass()
         taken = command;
         command = kNone;
         leaving = quit || failed;
+        m_tracksTaken = trackCount;
         for (int32_t t = 0; t < capacity; ++t) {
             SOggChannel& track = tracks[static_cast<size_t>(t)];
             commandCopies[static_cast<size_t>(t)] = track.command;
@@ -361,7 +362,7 @@ bool OggSyncGroup::Pass()
         alSourceStop(m_source);
         UnqueueProcessed(m_source);
         ScopedLock hold(lock);
-        for (int32_t t = 0; t < trackCount; ++t)
+        for (int32_t t = 0; t < m_tracksTaken; ++t)
             tracks[static_cast<size_t>(t)].syncPosition = 0;
         syncPosition = 0;
         state = kStopped;
@@ -388,6 +389,17 @@ bool OggSyncGroup::Pass()
         Drain();
     else
         m_playedThisPeriod = false;
+    return false;
+}
+
+bool OggSyncGroup::HoldsSound(const cAudio_Sound* sound)
+{
+    ScopedLock hold(lock);
+    for (int32_t t = 0; t < trackCount; ++t) {
+        const SOggChannel& track = tracks[static_cast<size_t>(t)];
+        if (track.sound == sound || track.pendingSound == sound)
+            return true;
+    }
     return false;
 }
 

@@ -48,6 +48,8 @@ public:
     // One pass of the group's thread; true when it should end.
     bool Pass();
     double TrackPosition();
+    // A track plays, or will play, the sound.
+    bool HoldsSound(const cAudio_Sound* sound);
 
     // out[i] := clamp(in[i] x gain gliding from g0 to g1 + out[i]) over the
     // 16-bit samples of bytes.
@@ -88,4 +90,6 @@ private:
     uint32_t m_source = 0;
     int32_t m_currentHalf = 0;
     bool m_playedThisPeriod = false;
+    // The track count as the thread last read it under the lock.
+    int32_t m_tracksTaken = 0;
 };

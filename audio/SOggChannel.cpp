@@ -237,7 +237,7 @@ void SOggChannel::Seek(OggErrorText& errors, Mutex* lock)
         return;
     }
     Queue(FillBuffer(errors, lock, buffers[1], loop) > 0 ? 2 : 1);
-    alSourcei(source, AL_SAMPLE_OFFSET, 0);
+    alSourcef(source, AL_SAMPLE_OFFSET, 0.0f);
     if (paused)
         alSourcePause(source);
 }

@@ -105,6 +105,29 @@ TEST_F(OggStreamTest, OneShotStreamEndsAndReleasesItsVoice)
     EXPECT_FALSE(g_AudioVoices[0]->inUse);
 }
 
+// A seek on a paused streamed voice refills from the new position and
+// leaves the voice paused there; resuming plays on from it.
+TEST_F(OggStreamTest, SeekOnAPausedVoiceKeepsItPaused)
+{
+    Start(OggGame());
+    const int32_t voice = Play(kLooped, 1.0, true);
+    ASSERT_GE(voice, 400001);
+    RunFrames(3.0, [&] { return Real("audio_sound_get_track_position", {Num(voice)}) < 0.1; });
+    Call("audio_pause_sound", {Num(voice)});
+    EXPECT_EQ(Real("audio_is_paused", {Num(voice)}), 1.0);
+    Call("audio_sound_set_track_position", {Num(voice), Num(0.6)});
+    RunFrames(0.3, [] { return true; });
+    EXPECT_EQ(Real("audio_is_paused", {Num(voice)}), 1.0);
+    EXPECT_NEAR(Real("audio_sound_get_track_position", {Num(voice)}), 0.6, 0.01);
+    Call("audio_resume_sound", {Num(voice)});
+    double position = 0.6;
+    RunFrames(3.0, [&] {
+        position = Real("audio_sound_get_track_position", {Num(voice)});
+        return position < 0.7;
+    });
+    EXPECT_GE(position, 0.7);
+}
+
 // Sounds from their own files and decoded on load report their lengths; a
 // missing file refuses to play with its message.
 TEST_F(OggStreamTest, FileAndDecodedSoundsPlayAndMissingFilesAreReported)
