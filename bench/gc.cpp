@@ -1,6 +1,7 @@
 // Cost of the collector with many live objects: one frame's slice of an
 // incremental collection of generations 0..3 (budgeted, 100 microseconds by
-// default) and a forced full collection.
+// default), through marking, sweeping, promotion and compaction, and a
+// forced full collection.
 #include "runtime/Code/GC_WriteBarrier.h"
 #include "runtime/Code/RefDynamicArrayOfRValue.h"
 #include "runtime/Code/ZqObjectBase.h"
@@ -67,38 +68,33 @@ private:
     std::vector<RefDynamicArrayOfRValue*> m_arrays;
 };
 
+// Every slice counts, the ones that sweep, promote and compact included:
+// the p99 and the maximum are what a frame may have to give the collector.
 void BM_GCFrameSlice(benchmark::State& state)
 {
     LiveObjects live(static_cast<int32_t>(state.range(0)));
-    double longestMarking = 0.0;
-    double marking = 0.0;
-    int64_t markingSlices = 0;
+    std::vector<double> slices;
     int64_t cycles = 0;
     for (auto _ : state)
     {
-        const bool newCycle = g_GC.cycleInProgress == 0;
-        if (newCycle)
+        if (g_GC.cycleInProgress == 0)
             g_GC.generationsToCollect = 3;
         const auto start = std::chrono::steady_clock::now();
         GC_Collect(-1);
-        const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
-        // The slices that stop on the budget; the last one also sweeps.
-        if (g_GC.cycleInProgress != 0)
-        {
-            longestMarking = std::max(longestMarking, us);
-            marking += us;
-            ++markingSlices;
-        }
-        else
-        {
+        slices.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+        if (g_GC.cycleInProgress == 0)
             ++cycles;
-        }
     }
+    std::sort(slices.begin(), slices.end());
+    const auto at = [&slices](double fraction) {
+        return slices.empty() ? 0.0 : slices[static_cast<size_t>(fraction * static_cast<double>(slices.size() - 1))];
+    };
     state.counters["budget_us"] = static_cast<double>(g_GC.targetTime);
-    state.counters["marking_slice_mean_us"] = markingSlices > 0 ? marking / static_cast<double>(markingSlices) : 0.0;
-    state.counters["marking_slice_max_us"] = longestMarking;
+    state.counters["slice_p50_us"] = at(0.5);
+    state.counters["slice_p99_us"] = at(0.99);
+    state.counters["slice_max_us"] = slices.empty() ? 0.0 : slices.back();
     state.counters["slices_per_cycle"] =
-        cycles > 0 ? static_cast<double>(markingSlices + cycles) / static_cast<double>(cycles) : 0.0;
+        cycles > 0 ? static_cast<double>(slices.size()) / static_cast<double>(cycles) : 0.0;
 }
 BENCHMARK(BM_GCFrameSlice)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 

@@ -1,8 +1,8 @@
 // CHashMap insert and find against std::unordered_map, integer and pointer
 // keys; times are per operation. Pointer keys are spaced like heap objects of
-// the given size (second argument): the general pointer hash drops the low
-// byte, so small dense objects share hashes; the object-pointer hash of the
-// collector's sets does not.
+// the given size (second argument). RegularKeys finds integer keys that are
+// multiples of 4096 against random keys in maps of the same size (ratio).
+#include "bench/PairedTiming.h"
 #include "runtime/Platform/HashMap.h"
 
 #include <benchmark/benchmark.h>
@@ -89,6 +89,35 @@ void BM_StdMapFind(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+void BM_RegularKeysFind(benchmark::State& state)
+{
+    const auto n = static_cast<int>(state.range(0));
+    std::vector<int> random(static_cast<size_t>(n));
+    std::vector<int> regular(static_cast<size_t>(n));
+    std::mt19937 rng(3);
+    for (int i = 0; i < n; ++i) {
+        random[static_cast<size_t>(i)] = static_cast<int>(rng());
+        regular[static_cast<size_t>(i)] = i * 4096;
+    }
+    CHashMap<int, int> randomMap(8);
+    CHashMap<int, int> regularMap(8);
+    for (int i = 0; i < n; ++i) {
+        randomMap.Insert(random[static_cast<size_t>(i)], i);
+        regularMap.Insert(regular[static_cast<size_t>(i)], i);
+    }
+    const auto findAll = [](const CHashMap<int, int>& map, const std::vector<int>& keys) {
+        for (int k : keys)
+            benchmark::DoNotOptimize(map.Find(k));
+    };
+    PairedTiming timing;
+    for (auto _ : state) {
+        timing.Baseline([&] { findAll(randomMap, random); });
+        timing.Subject([&] { findAll(regularMap, regular); });
+    }
+    timing.Report(state, "random", "multiples_of_4096", n);
+}
+BENCHMARK(BM_RegularKeysFind)->Arg(512)->Arg(4096)->Arg(32768);
+
 void IntSizes(benchmark::internal::Benchmark* b)
 {
     b->RangeMultiplier(8)->Range(64, 32768);
@@ -106,10 +135,8 @@ BENCHMARK_TEMPLATE(BM_StdMapInsert, int)->Apply(IntSizes);
 BENCHMARK_TEMPLATE(BM_CHashMapFind, int, HashIntKey)->Apply(IntSizes);
 BENCHMARK_TEMPLATE(BM_StdMapFind, int)->Apply(IntSizes);
 BENCHMARK_TEMPLATE(BM_CHashMapInsert, void*, HashPointerKey)->Apply(PointerSizes);
-BENCHMARK_TEMPLATE(BM_CHashMapInsert, void*, HashObjectPointerKey)->Apply(PointerSizes);
 BENCHMARK_TEMPLATE(BM_StdMapInsert, void*)->Apply(PointerSizes);
 BENCHMARK_TEMPLATE(BM_CHashMapFind, void*, HashPointerKey)->Apply(PointerSizes);
-BENCHMARK_TEMPLATE(BM_CHashMapFind, void*, HashObjectPointerKey)->Apply(PointerSizes);
 BENCHMARK_TEMPLATE(BM_StdMapFind, void*)->Apply(PointerSizes);
 
 } // namespace

@@ -1,5 +1,7 @@
 // Per-operation cost of the value primitives that game code runs most:
-// copy, assign, add and compare, for numbers and for strings.
+// copy, assign, add and compare, for numbers and for strings; and a small
+// number loop through the value functions against the same loop in doubles.
+#include "bench/PairedTiming.h"
 #include "runtime/Code/RValue.h"
 #include "runtime/Code/ValueCompare.h"
 #include "runtime/Code/ValueOperators.h"
@@ -35,18 +37,30 @@ void MakeStrings(Operands& o)
     RValue_InitString(&o.right, "o_enemy_boss_b");
 }
 
-template <void (*Make)(Operands&)>
+// Copying a string value against copying a number value (ratio).
 void BM_Copy(benchmark::State& state)
 {
-    Operands o;
-    Make(o);
+    constexpr int kCopies = 256;
+    Operands numbers;
+    MakeNumbers(numbers);
+    Operands strings;
+    MakeStrings(strings);
+    PairedTiming timing;
+    const auto copies = [](const RValue* source) {
+        for (int n = 0; n < kCopies; ++n)
+        {
+            RValue copy;
+            RValue_CopyConstruct(&copy, source);
+            benchmark::DoNotOptimize(copy);
+            RValue_Destroy(&copy);
+        }
+    };
     for (auto _ : state)
     {
-        RValue copy;
-        RValue_CopyConstruct(&copy, &o.left);
-        benchmark::DoNotOptimize(copy);
-        RValue_Destroy(&copy);
+        timing.Baseline([&] { copies(&numbers.left); });
+        timing.Subject([&] { copies(&strings.left); });
     }
+    timing.Report(state, "number", "string", kCopies);
 }
 
 template <void (*Make)(Operands&)>
@@ -95,8 +109,63 @@ void BM_AddAssignNumber(benchmark::State& state)
     }
 }
 
-BENCHMARK(BM_Copy<MakeNumbers>)->Name("Copy/number");
-BENCHMARK(BM_Copy<MakeStrings>)->Name("Copy/string");
+BENCHMARK(BM_Copy)->Name("Copy/string_vs_number");
+// s = s + i * 0.5; if (s > i) c += 1, for i from 0 to kLoopSteps: first in
+// doubles, then through the value functions as translated game code calls
+// them, with a temporary for each intermediate result.
+constexpr int kLoopSteps = 1000;
+
+double PlainLoop()
+{
+    double s = 0.0;
+    double c = 0.0;
+    for (double i = 0.0; i <= kLoopSteps; ++i)
+    {
+        s = s + i * 0.5;
+        if (s > i)
+            c += 1;
+    }
+    return s + c;
+}
+
+double ValueLoop()
+{
+    RValue s = {};
+    RValue c = {};
+    RValue i = {};
+    RValue half = {};
+    RValue limit = {};
+    RValue_FromReal(&s, 0.0);
+    RValue_FromReal(&c, 0.0);
+    RValue_FromReal(&half, 0.5);
+    RValue_FromReal(&limit, kLoopSteps);
+    for (RValue_FromReal(&i, 0.0); RValue_LessEqual(&i, &limit); RValue_PreIncrement(&i))
+    {
+        RValue product;
+        RValue_Mul(&product, &i, &half);
+        RValue sum;
+        RValue_Add(&sum, &s, &product);
+        RValue_Assign(&s, &sum);
+        RValue_Destroy(&sum);
+        RValue_Destroy(&product);
+        if (RValue_Greater(&s, &i))
+            RValue_PreIncrement(&c);
+    }
+    return s.real + c.real;
+}
+
+void BM_NumberLoop(benchmark::State& state)
+{
+    PairedTiming timing;
+    for (auto _ : state)
+    {
+        timing.Baseline([] { benchmark::DoNotOptimize(PlainLoop()); });
+        timing.Subject([] { benchmark::DoNotOptimize(ValueLoop()); });
+    }
+    timing.Report(state, "doubles", "values", kLoopSteps + 1);
+}
+
+BENCHMARK(BM_NumberLoop)->Name("NumberLoop/values_vs_doubles");
 BENCHMARK(BM_Assign<MakeNumbers>)->Name("Assign/number");
 BENCHMARK(BM_Assign<MakeStrings>)->Name("Assign/string");
 BENCHMARK(BM_Add<MakeNumbers>)->Name("Add/number");

@@ -17,6 +17,7 @@
 #include "host/gpu/GpuSwapChain.h"
 #include "host/window/HostWindow.h"
 #include "runner/Base/Console.h"
+#include "world/Debug/DebugOverlay.h"
 
 #include <algorithm>
 #include <bit>
@@ -224,6 +225,7 @@ bool Graphics_Init(HostWindow* window, int32_t width, int32_t height, uint32_t f
     Graphics::Flush();
     Graphics::SetViewport(0, 0, d.backBufferWidth, d.backBufferHeight);
     Graphics_SetView2D(0.0f, 0.0f, static_cast<float>(d.backBufferWidth), static_cast<float>(d.backBufferHeight), 0.0f);
+    DebugOverlay_Init();
     return true;
 }
 

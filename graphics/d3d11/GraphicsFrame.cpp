@@ -15,7 +15,9 @@
 #include "host/window/HostWindow.h"
 #include "runner/Run/Timing.h"
 #include "runner/Win32/ForgeloomM/MainWindow.h"
+#include "runner/Debug/Profiler.h"
 #include "runner/Win32/ForgeloomM/MessagePump.h"
+#include "world/Debug/DebugOverlay.h"
 
 namespace
 {
@@ -95,6 +97,7 @@ bool Graphics::StartFrame()
 {
     if (!g_GraphicsDisplay.device)
         return false;
+    ProfilerScope scope(PROFILER_GROUP_RUNNER, PROFILER_MARKER_START_FRAME);
     Graphics_BeginFrame();
     return true;
 }
@@ -107,6 +110,7 @@ void Graphics_BeginFrame()
     Graphics_BindWhiteTextures();
     Graphics_SetTarget(0, d.screenTexture);
     d.frameStarted = 1;
+    DebugTiming_BeginFrame();
 }
 
 void Graphics_EndFrameDevice()
@@ -114,6 +118,7 @@ void Graphics_EndFrameDevice()
     GraphicsDisplay& d = g_GraphicsDisplay;
     if (!d.frameStarted)
         return;
+    DebugOverlay_Frame();
     if (d.device)
     {
         Graphics::Flush();
@@ -126,7 +131,10 @@ bool Graphics::EndFrame(bool present)
 {
     if (!g_GraphicsDisplay.device)
         return false;
-    Graphics_EndFrameDevice();
+    {
+        ProfilerScope scope(PROFILER_GROUP_RUNNER, PROFILER_MARKER_END_FRAME);
+        Graphics_EndFrameDevice();
+    }
     DisplaySettings& display = g_DisplaySettings;
     if (present)
     {

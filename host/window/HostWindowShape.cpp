@@ -47,6 +47,12 @@ void HostMouse_GetDesktopPosition(int* x, int* y)
         SDL_GetGlobalMouseState(x, y);
 }
 
+void HostMouse_SetDesktopPosition(int x, int y)
+{
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0)
+        SDL_WarpMouseGlobal(x, y);
+}
+
 bool HostWindow_IsBordered(HostWindow* window)
 {
     return window != nullptr && (SDL_GetWindowFlags(HostWindow_Sdl(window)) & SDL_WINDOW_BORDERLESS) == 0;

@@ -13,5 +13,7 @@ void HostWindow_SetSizeLimits(HostWindow* window, int minWidth, int minHeight, i
 void HostWindow_WarpMouse(HostWindow* window, int x, int y);
 // The pointer's position on the desktop.
 void HostMouse_GetDesktopPosition(int* x, int* y);
+// Moves the pointer to a desktop position.
+void HostMouse_SetDesktopPosition(int x, int y);
 // Whether the window shows its caption and frame.
 bool HostWindow_IsBordered(HostWindow* window);

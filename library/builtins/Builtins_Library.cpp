@@ -1,5 +1,6 @@
 #include "library/builtins/Builtins_Library.h"
 
+#include "library/files/Function_File.h"
 #include "library/function/Alarm_Builtins.h"
 #include "library/function/Event_Builtins.h"
 #include "library/function/GameSpeed_Builtins.h"
@@ -14,7 +15,7 @@ void Builtins_RegisterMath()
     Math_RegisterWeakRefs();
 }
 
-void Builtins_RegisterFile() {}
+void Builtins_RegisterFile() { Function_File_Init(); }
 
 void Builtins_RegisterMisc()
 {

@@ -1,5 +1,4 @@
-// The maths, file and miscellaneous builtin groups. The file group registers
-// nothing yet: its module is not built.
+// The maths, file and miscellaneous builtin groups.
 #pragma once
 
 void Builtins_RegisterMath();

@@ -1,5 +1,7 @@
 #include "library/encoding/Base64.h"
 
+#include "runtime/Code/ReportError.h"
+
 namespace
 {
 const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -28,15 +30,22 @@ int32_t SextetRun(const char* text)
 }
 } // namespace
 
-bool Base64_Encode(const void* data, int32_t size, char* out, int32_t capacity)
+bool Base64_Encode(const void* data, int32_t length, char* out, int32_t size)
 {
-    if (size < 0 || capacity < (4 * static_cast<int64_t>(size)) / 3 + 4)
+    if (length < 0)
+        length = 0;
+    const int64_t encoded = 4 * ((int64_t{length} + 2) / 3);
+    if (encoded + 1 > size)
+    {
+        ReportError("base64_encode:: error too small a buffer passed in to base64_encode, encoded size %d, buffer size %d\n",
+                    static_cast<int32_t>(encoded), size);
         return false;
+    }
     const auto* bytes = static_cast<const uint8_t*>(data);
     int32_t o = 0;
-    for (int32_t i = 0; i < size; i += 3)
+    for (int32_t i = 0; i < length; i += 3)
     {
-        const int32_t left = size - i;
+        const int32_t left = length - i;
         const uint32_t triple = (static_cast<uint32_t>(bytes[i]) << 16) |
                                 (left > 1 ? static_cast<uint32_t>(bytes[i + 1]) << 8 : 0u) |
                                 (left > 2 ? static_cast<uint32_t>(bytes[i + 2]) : 0u);
@@ -49,17 +58,18 @@ bool Base64_Encode(const void* data, int32_t size, char* out, int32_t capacity)
     return true;
 }
 
-int32_t Base64_DecodedLength(const char* text)
+int32_t Base64_DecodedSize(const char* text)
 {
     if (text == nullptr)
         return 0;
     return static_cast<int32_t>((static_cast<int64_t>(SextetRun(text)) * 6) / 8);
 }
 
-int32_t Base64_Decode(const char* text, int32_t capacity, uint8_t* out, int32_t /*flags*/)
+int32_t Base64_Decode(const char* text, int32_t size, uint8_t* out, bool terminate)
 {
-    if (text == nullptr)
+    if (text == nullptr || size <= 0)
         return 0;
+    const int32_t capacity = terminate ? size - 1 : size;
     uint32_t bits = 0;
     int32_t bitCount = 0;
     int32_t written = 0;
@@ -76,5 +86,7 @@ int32_t Base64_Decode(const char* text, int32_t capacity, uint8_t* out, int32_t 
             out[written++] = static_cast<uint8_t>(bits >> bitCount);
         }
     }
+    if (terminate)
+        out[written] = 0;
     return written;
 }

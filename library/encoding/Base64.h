@@ -3,11 +3,16 @@
 
 #include <cstdint>
 
-// Encodes size bytes into out as zero-terminated text; capacity must be at
-// least (4 * size) / 3 + 4. False when it is not.
-bool Base64_Encode(const void* data, int32_t size, char* out, int32_t capacity);
-// Bytes the text decodes to, up to its first '=' or character outside the alphabet.
-int32_t Base64_DecodedLength(const char* text);
-// Decodes text into out, at most capacity bytes, stopping at '=' or any
-// character outside the alphabet; the number of bytes written.
-int32_t Base64_Decode(const char* text, int32_t capacity, uint8_t* out, int32_t flags);
+// Writes the encoding of length bytes and a terminating NUL into out, which
+// holds size bytes. When they do not fit, nothing is written, the script
+// error "base64_encode:: error too small a buffer ..." is reported and the
+// result is false (while errors are silenced).
+bool Base64_Encode(const void* data, int32_t length, char* out, int32_t size);
+// The number of bytes Base64_Decode produces for the text: it stops at the
+// first '=' or character outside the alphabet. 0 for nothing to decode.
+int32_t Base64_DecodedSize(const char* text);
+// Decodes the text into out: at most size bytes, or with terminate at most
+// size - 1 bytes followed by a NUL. Groups of four characters give three
+// bytes, a final two or three give one or two, a lone one gives nothing.
+// Returns the number of decoded bytes written.
+int32_t Base64_Decode(const char* text, int32_t size, uint8_t* out, bool terminate);

@@ -1,5 +1,6 @@
 #include "library/encoding/Md5.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace
@@ -92,7 +93,7 @@ void Md5_Update(Md5Context* context, const void* data, uint32_t length)
     }
 }
 
-void Md5_Final(Md5Context* context, uint8_t digest[16])
+void Md5_Final(Md5Context* context)
 {
     const uint64_t bits = context->lengthBytes * 8;
     static const uint8_t kPadding[64] = {0x80};
@@ -103,5 +104,11 @@ void Md5_Final(Md5Context* context, uint8_t digest[16])
         length[i] = static_cast<uint8_t>(bits >> (8 * i));
     Md5_Update(context, length, 8);
     for (int i = 0; i < 16; ++i)
-        digest[i] = static_cast<uint8_t>(context->state[i / 4] >> (8 * (i % 4)));
+        context->digest[i] = static_cast<uint8_t>(context->state[i / 4] >> (8 * (i % 4)));
+}
+
+void Md5_DigestText(const Md5Context* context, char text[33])
+{
+    for (int i = 0; i < 16; ++i)
+        std::snprintf(text + 2 * i, 3, "%02x", context->digest[i]);
 }

@@ -1,5 +1,6 @@
 #include "library/encoding/Sha1.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace
@@ -65,12 +66,19 @@ void Sha1_Reset(Sha1Context* context)
     context->lengthBits = 0;
     context->blockUsed = 0;
     context->computed = false;
+    context->corrupted = false;
 }
 
 void Sha1_Input(Sha1Context* context, const void* data, uint32_t length)
 {
-    if (context->computed)
+    if (length == 0)
         return;
+    const uint64_t bits = uint64_t{length} * 8;
+    if (context->computed || context->lengthBits + bits < context->lengthBits)
+    {
+        context->corrupted = true;
+        return;
+    }
     const auto* bytes = static_cast<const uint8_t*>(data);
     for (uint32_t i = 0; i < length; ++i)
     {
@@ -83,6 +91,8 @@ void Sha1_Input(Sha1Context* context, const void* data, uint32_t length)
 
 bool Sha1_Result(Sha1Context* context)
 {
+    if (context->corrupted)
+        return false;
     if (context->computed)
         return true;
     const uint64_t length = context->lengthBits;
@@ -99,4 +109,10 @@ bool Sha1_Result(Sha1Context* context)
     ProcessBlock(context);
     context->computed = true;
     return true;
+}
+
+void Sha1_DigestText(const Sha1Context* context, char text[41])
+{
+    for (int i = 0; i < 5; ++i)
+        std::snprintf(text + 8 * i, 9, "%08x", context->digest[i]);
 }

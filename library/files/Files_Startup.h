@@ -2,8 +2,6 @@
 // the relaunch call. They do nothing yet.
 #pragma once
 
-// Finds the temporary folder.
-void TempFolder_Init();
 // Closes the files the game left open.
 void Files_CloseAll();
 // Forgets a save path chosen by the game (a relaunch loads another game).

@@ -1,7 +1,8 @@
 #include "library/files/LoadSave_ReadFile.h"
 
-#include "library/files/LoadSave_ResolveSavePath.h"
-#include "runner/Win32/ForgeloomM/SaveArea.h"
+#include "library/files/LoadSave_Resolve.h"
+#include "library/files/Support_FileM.h"
+#include "runtime/Platform/JobManager.h"
 #include "runtime/Platform/MemoryManager.h"
 
 #include <climits>
@@ -10,37 +11,51 @@
 
 namespace
 {
-std::string BundlePath(const char* name)
-{
-    if (name == nullptr)
-        return {};
-    return name[0] == '/' ? std::string(name) : GetGameFileDirectory() + name;
-}
+constexpr int kPathSize = 2048;
 
-std::string SavePath(const char* name)
+struct ResolvedPath
 {
-    char path[2048];
-    LoadSave_ResolveSavePath(path, sizeof path, name);
+    char text[kPathSize];
+};
+
+ResolvedPath SavePath(const char* name)
+{
+    ResolvedPath path;
+    LoadSave_ResolveSavePath(path.text, kPathSize, name);
     return path;
 }
 
-bool Readable(const std::string& path)
+ResolvedPath BundlePath(const char* name)
 {
-    if (path.empty())
-        return false;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr)
-        return false;
-    std::fclose(file);
-    return true;
+    ResolvedPath path;
+    LoadSave_ResolveBundlePath(path.text, kPathSize, name);
+    return path;
 }
 
-uint8_t* ReadWhole(const std::string& path, int32_t* size)
+struct AsyncRead
 {
-    *size = 0;
-    if (path.empty())
-        return nullptr;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::string path;
+    LoadSaveReadCallback callback;
+    void* user;
+};
+
+void AsyncRead_Run(void* data)
+{
+    auto* job = static_cast<AsyncRead*>(data);
+    int32_t size = 0;
+    uint8_t* block = LoadSave_ReadWholeFile(job->path.c_str(), &size);
+    job->callback(block, size, job->user);
+    delete job;
+}
+} // namespace
+
+bool LoadSave_SaveFileExists(const char* name) { return File_ExistsUtf8(SavePath(name).text); }
+
+bool LoadSave_FileExists(const char* name) { return File_ExistsUtf8(BundlePath(name).text); }
+
+uint8_t* LoadSave_ReadWholeFile(const char* path, int32_t* size)
+{
+    std::FILE* file = File_OpenUtf8(path, "rb");
     if (file == nullptr)
         return nullptr;
     uint8_t* block = nullptr;
@@ -54,7 +69,8 @@ uint8_t* ReadWhole(const std::string& path, int32_t* size)
         if (std::fread(block, 1, static_cast<size_t>(length), file) == static_cast<size_t>(length))
         {
             block[length] = 0;
-            *size = static_cast<int32_t>(length);
+            if (size != nullptr)
+                *size = static_cast<int32_t>(length);
         }
         else
         {
@@ -65,12 +81,21 @@ uint8_t* ReadWhole(const std::string& path, int32_t* size)
     std::fclose(file);
     return block;
 }
-} // namespace
 
-bool LoadSave_SaveFileExists(const char* name) { return Readable(SavePath(name)); }
+uint8_t* LoadSave_ReadSaveFile(const char* name, int32_t* size) { return LoadSave_ReadWholeFile(SavePath(name).text, size); }
 
-bool LoadSave_FileExists(const char* name) { return LoadSave_SaveFileExists(name) || Readable(BundlePath(name)); }
+uint8_t* LoadSave_ReadBundleFile(const char* name, int32_t* size)
+{
+    return LoadSave_ReadWholeFile(BundlePath(name).text, size);
+}
 
-uint8_t* LoadSave_ReadSaveFile(const char* name, int32_t* size) { return ReadWhole(SavePath(name), size); }
-
-uint8_t* LoadSave_ReadBundleFile(const char* name, int32_t* size) { return ReadWhole(BundlePath(name), size); }
+bool LoadSave_ReadBundleFileAsync(const char* name, LoadSaveReadCallback callback, void* user)
+{
+    if (name == nullptr || callback == nullptr || g_pJobManager == nullptr)
+        return false;
+    auto* job = new AsyncRead{BundlePath(name).text, callback, user};
+    if (g_pJobManager->AddJob(AsyncRead_Run, 0, job, -1, nullptr, 0) >= 0)
+        return true;
+    delete job;
+    return false;
+}

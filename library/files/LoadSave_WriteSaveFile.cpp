@@ -1,19 +1,44 @@
 #include "library/files/LoadSave_WriteSaveFile.h"
 
-#include "host/paths/HostPaths.h"
-#include "library/files/LoadSave_ResolveSavePath.h"
+#include "library/files/LoadSave_Resolve.h"
+#include "library/files/Support_FileM.h"
 
-#include <cstdio>
+#include <atomic>
+#include <cerrno>
+#include <fcntl.h>
 #include <string>
+#include <unistd.h>
 
 namespace
 {
-// Creates the folders above a file name: the text up to its last separator.
-void CreateParentFolders(const std::string& path)
+std::atomic<uint32_t> s_tempCounter{0};
+
+bool WriteAll(int fd, const uint8_t* bytes, size_t size)
 {
-    const size_t cut = path.find_last_of("/\\");
-    if (cut != std::string::npos && cut > 0)
-        HostPaths_CreateFolders(path.substr(0, cut));
+    while (size > 0)
+    {
+        const ssize_t n = ::write(fd, bytes, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        bytes += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// A new file beside path that no other writer uses; -1 when none can be made.
+int CreateSibling(const std::string& path, std::string* temp)
+{
+    for (int attempt = 0; attempt < 16; ++attempt)
+    {
+        *temp = path + ".~" + std::to_string(::getpid()) + "-" + std::to_string(s_tempCounter++);
+        const int fd = ::open(temp->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
 }
 } // namespace
 
@@ -25,12 +50,24 @@ bool LoadSave_WriteSaveFile(const char* name, const void* data, int32_t size, vo
     LoadSave_ResolveSavePath(path, sizeof(path), name);
     if (path[0] == '\0')
         return false;
-    CreateParentFolders(path);
-    std::FILE* file = std::fopen(path, "wb");
-    if (file == nullptr)
+    File_CreateParentDirectories(path);
+    std::string temp;
+    const int fd = CreateSibling(path, &temp);
+    if (fd < 0)
         return false;
-    const bool written = size == 0 || std::fwrite(data, 1, static_cast<size_t>(size), file) == static_cast<size_t>(size);
-    // A short write or a failed flush is reported: the file is not whole.
-    const bool closed = std::fclose(file) == 0;
-    return written && closed;
+    bool written = WriteAll(fd, static_cast<const uint8_t*>(data), static_cast<size_t>(size));
+    // The bytes reach the disk before the name moves over to them.
+    written = ::fsync(fd) == 0 && written;
+    written = ::close(fd) == 0 && written;
+    if (written && File_RenameUtf8(temp.c_str(), path) == 0)
+        return true;
+    ::unlink(temp.c_str());
+    return false;
+}
+
+bool LoadSave_DeleteSaveFile(const char* name)
+{
+    char path[2048];
+    LoadSave_ResolveSavePath(path, sizeof(path), name);
+    return path[0] != '\0' && ::unlink(path) == 0;
 }

@@ -1,7 +1,9 @@
 #include "platform/system/Builtins_Platform.h"
 
-void Builtins_RegisterGamepad() {}
+#include "library/encoding/Hash_Builtins.h"
 
-void Builtins_RegisterPlatform() {}
+// The codec and digest builtins stand at their place in the platform table;
+// the platform's own rows go around them as they are built.
+void Builtins_RegisterPlatform() { Hash_RegisterBuiltins(); }
 
 void Builtins_RegisterPlatformShell() {}

@@ -110,12 +110,7 @@ uint32_t MurmurHash3_32(const void* data, int length, uint32_t seed)
     }
 
     h ^= static_cast<uint32_t>(length);
-    h ^= h >> 16;
-    h *= 0x85EBCA6Bu;
-    h ^= h >> 13;
-    h *= 0xC2B2AE35u;
-    h ^= h >> 16;
-    return h;
+    return MurmurHash3_Finalize(h);
 }
 
 uint32_t NextPowerOfTwo(uint32_t x)

@@ -13,6 +13,17 @@ uint32_t Crc32_String(const char* text);
 
 // MurmurHash3, x86 32-bit variant.
 uint32_t MurmurHash3_32(const void* data, int length, uint32_t seed);
+// Its final mix: a bijection on 32 bits in which every input bit reaches
+// every output bit.
+inline uint32_t MurmurHash3_Finalize(uint32_t h)
+{
+    h ^= h >> 16;
+    h *= 0x85EBCA6Bu;
+    h ^= h >> 13;
+    h *= 0xC2B2AE35u;
+    h ^= h >> 16;
+    return h;
+}
 
 // Smallest power of two not below x; 0 gives 0.
 uint32_t NextPowerOfTwo(uint32_t x);

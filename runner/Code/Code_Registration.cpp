@@ -7,6 +7,7 @@
 #include "library/builtins/Builtins_Library.h"
 #include "library/highscore/HighScore_Load.h"
 #include "net/Network/Builtins_Network.h"
+#include "platform/input/Gamepad_Builtins.h"
 #include "platform/system/Builtins_Platform.h"
 #include "runner/Base/Console.h"
 #include "runner/Code/Code_Function.h"
@@ -71,7 +72,7 @@ constexpr RegistrationGroup kGroups[] = {
     {"DS..", DS_RegisterBuiltins},
     {"Sound..", Builtins_RegisterSound},
     {"Physics..", Builtins_RegisterPhysics},
-    {"Gamepad..", Builtins_RegisterGamepad},
+    {"Gamepad..", Gamepad_RegisterBuiltins},
     {"Buffers..", RegisterBuffers},
     {"Networking..", Builtins_RegisterNetworking},
     {"Shaders..", RegisterShaders},

@@ -1,6 +1,6 @@
 #include "runner/Debug/Profiler.h"
 
-#include "library/files/LoadSave_ResolveSavePath.h"
+#include "library/files/LoadSave_Resolve.h"
 #include "runner/Base/Console.h"
 #include "runner/Code/Code_Function.h"
 #include "runner/Run/Run_Frame.h"

@@ -17,11 +17,13 @@ enum ProfilerGroup : uint32_t
     PROFILER_GROUP_RUNNER = 6,
 };
 
-// Runner markers that the frame opens itself.
+// Runner markers that the frame and the graphics frame open themselves.
 enum ProfilerMarker : uint32_t
 {
     PROFILER_MARKER_ROOM_SPEED_SYNC = 20,
     PROFILER_MARKER_DO_A_STEP = 21,
+    PROFILER_MARKER_START_FRAME = 25,
+    PROFILER_MARKER_END_FRAME = 26,
 };
 
 // Set while this frame is being profiled; main thread only.

@@ -10,6 +10,7 @@
 #include "graphics/textures/Texture_Startup.h"
 #include "host/window/HostWindow.h"
 #include "library/files/Files_Startup.h"
+#include "library/files/TempDirectory.h"
 #include "library/highscore/HighScore_Table.h"
 #include "net/Network/Net_Startup.h"
 #include "platform/input/Graphics_Window.h"
@@ -102,7 +103,7 @@ void InitSubsystems()
     Timing_Init();
     Crc32_InitTable();
     Platform_InitUI();
-    TempFolder_Init();
+    TempDirectory_Init();
     Primitives_Init();
     WindowState_Reset();
     Particles_Init();

@@ -1,10 +1,10 @@
 #include "runner/Option/Option_File.h"
 
+#include "library/files/IniFile.h"
+#include "library/files/IniFile_RunnerOptions.h"
+#include "library/files/Support_FileM.h"
 #include "runner/Base/Console.h"
-#include "runner/Option/Option_IniText.h"
 #include "runner/Option/Option_Main.h"
-#include "runner/Runner/GameData_Container.h"
-#include "runtime/Platform/MemoryManager.h"
 #include "world/Object/Object_LoadChunks.h"
 
 #include <cstdlib>
@@ -16,9 +16,15 @@ namespace {
 
 constexpr int32_t kDebugModeFlags = 2;
 
-void ReadOrientation(const IniText& ini, const char* key, uint8_t& out)
+const char* DefaultValue(const IniFile& ini, const char* key)
 {
-    if (const char* value = ini.Find("DEFAULT", key))
+    const IniEntry* entry = ini.Find("DEFAULT", key);
+    return entry != nullptr ? entry->value.c_str() : nullptr;
+}
+
+void ReadOrientation(const IniFile& ini, const char* key, uint8_t& out)
+{
+    if (const char* value = DefaultValue(ini, key))
         out = Options_ParseOrientation(value);
 }
 
@@ -44,22 +50,33 @@ uint8_t Options_ParseOrientation(const char* value)
     return std::atoi(value) != 0 ? 1 : 0;
 }
 
-void Options_ApplyText(const char* text, uint32_t length)
+namespace {
+
+void ApplyDefaultKeys(const IniFile& ini)
 {
-    IniText ini(text, length);
     ReadOrientation(ini, "OrientLandscape", g_Orientation.landscape);
     ReadOrientation(ini, "OrientLandscapeFlipped", g_Orientation.landscapeFlipped);
     ReadOrientation(ini, "OrientPortrait", g_Orientation.portrait);
     ReadOrientation(ini, "OrientPortraitFlipped", g_Orientation.portraitFlipped);
-    const char* debug = ini.Find("DEFAULT", "Debug");
+    const char* debug = DefaultValue(ini, "Debug");
     if (debug != nullptr && std::atoi(debug) != 0) {
         g_fDebugMode = 1;
         g_DebugFlags = kDebugModeFlags;
         Physics_SetAssertHandler();
     }
-    const char* trace = ini.Find("DEFAULT", "Trace");
+    const char* trace = DefaultValue(ini, "Trace");
     if (trace != nullptr && std::atoi(trace) != 0)
         g_fTrace = 1;
+}
+
+} // namespace
+
+void Options_ApplyText(const char* text, uint32_t length)
+{
+    IniFile ini;
+    ini.LoadFromString(std::string(text, length).c_str());
+    IniFile_ApplyRunnerOptions(ini);
+    ApplyDefaultKeys(ini);
 }
 
 void Options_ReadFile(const char* gameFile)
@@ -69,13 +86,12 @@ void Options_ReadFile(const char* gameFile)
     if (name.empty())
         return;
     g_pDebugConsole->Output("Checking if INIFile exists at %s\n", name.c_str());
-    if (!Container_FileExists(name.c_str()))
+    if (!File_IsRegularUtf8(name.c_str()))
         return;
     g_pDebugConsole->Output("INIFile %s Exists, loading....\n", name.c_str());
-    uint32_t size;
-    uint8_t* text = Container_ReadFile(name.c_str(), size);
-    if (text == nullptr)
-        return;
-    Options_ApplyText(reinterpret_cast<const char*>(text), size);
-    MemoryManager::Free(text);
+    // Like every ini, a copy in the save area is read in place of the file
+    // beside the game.
+    IniFile ini(name.c_str());
+    IniFile_ApplyRunnerOptions(ini);
+    ApplyDefaultKeys(ini);
 }

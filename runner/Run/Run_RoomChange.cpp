@@ -1,8 +1,10 @@
 #include "runner/Run/Run_RoomChange.h"
 
+#include "audio/Audio_VoiceControl.h"
 #include "graphics/d3d11/EffectsManager.h"
 #include "graphics/d3d11/RenderStateManager.h"
 #include "platform/extension/Extension_Lifecycle.h"
+#include "platform/input/Gamepad_Devices.h"
 #include "runner/Base/Console.h"
 #include "runner/Option/Option_Main.h"
 #include "runner/Run/Run_NewRoom.h"
@@ -46,6 +48,8 @@ bool Run_ProcessRoomChange()
     if (code == ROOM_CHANGE_RESTART) {
         Run_EndGame();
         StartGame();
+        // The restarted game hears again of the pads already there.
+        Gamepad_ReportAllConnected();
         return false;
     }
     SwitchRoom(code);
@@ -102,8 +106,9 @@ void Run_EndGame()
     InstanceSnapshots_MarkStale();
     if (!Extension_FinishAll())
         return;
-    // The next game starts from the default drawing state and an empty
-    // collision tree.
+    // The next game starts silent, from the default drawing state and an
+    // empty collision tree.
+    Audio_StopAll(true);
     g_DrawColour = g_DefaultDrawColour;
     RenderStateManager::Reset();
     CollisionTree_Reset();

@@ -390,6 +390,9 @@ void GameData_Unload()
     g_GlobalInitCode = CodeIndexList{};
     g_GameEndCode = CodeIndexList{};
     DebugFile_Free();
+    // The header's texts (the project name that names the save area among
+    // them) point into the image.
+    g_GameHeader = GameHeader{};
     MemoryManager::Free(g_GameData.image);
     g_GameData = GameDataFile{};
     s_image = GameDataImage{};

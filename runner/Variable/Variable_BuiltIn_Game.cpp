@@ -7,6 +7,7 @@
 // Variable_GameState.
 #include "runner/Variable/Variable_BuiltIn_Rows.h"
 
+#include "library/files/TempDirectory.h"
 #include "platform/input/IO_Variables.h"
 #include "runner/Base/Console.h"
 #include "runner/Run/Run_Dispatch.h"
@@ -115,6 +116,11 @@ bool GetGameSaveId(ZqObjectBase*, int32_t, RValue* out)
     return RValue_SetDirectoryString(out, GetSavePrePend());
 }
 
+bool GetTempDirectory(ZqObjectBase*, int32_t, RValue* out)
+{
+    return RValue_SetDirectoryString(out, TempDirectory_Get());
+}
+
 bool GetWorkingDirectory(ZqObjectBase*, int32_t, RValue* out)
 {
     return RValue_SetDirectoryString(out, GetGameFileDirectory());
@@ -194,7 +200,7 @@ const BuiltinVariableRow kGameRows[] = {
     {"game_project_name", GetGameProjectName, nullptr},
     {"game_save_id", GetGameSaveId, nullptr},
     {"working_directory", GetWorkingDirectory, nullptr},
-    {"temp_directory", BuiltIn_GetEmptyString, nullptr},
+    {"temp_directory", GetTempDirectory, nullptr},
     {"program_directory", GetProgramDirectory, nullptr},
     {"instance_count", BuiltIn_GetInstanceCount, nullptr},
     {"instance_id", BuiltIn_GetInstanceId, nullptr},

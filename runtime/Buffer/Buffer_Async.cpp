@@ -1,7 +1,7 @@
 #include "runtime/Buffer/Buffer_Async.h"
 
 #include "library/files/LoadSave_ReadFile.h"
-#include "library/files/LoadSave_ResolveSavePath.h"
+#include "library/files/LoadSave_Resolve.h"
 #include "library/files/LoadSave_WriteSaveFile.h"
 #include "net/Http/HttpRequestList.h"
 #include "runner/Base/Console.h"

@@ -39,11 +39,11 @@ bool IBuffer::Base64Decode(const char* text, int32_t offset, int32_t size)
 {
     if (text == nullptr)
         return false;
-    const int32_t length = Base64_DecodedLength(text);
+    const int32_t length = Base64_DecodedSize(text);
     if (length <= 0)
         return false;
     auto* block = static_cast<uint8_t*>(MemoryManager::Alloc(static_cast<uint64_t>(length), __FILE__, __LINE__, true));
-    Base64_Decode(text, length, block, 0);
+    Base64_Decode(text, length, block, false);
     Buffer_CopyMemoryToBuffer(this, block, length, 0, size, offset, m_type == BUFFER_GROW || m_size == 0, Wraps(), false);
     MemoryManager::Free(block);
     return true;
@@ -58,11 +58,9 @@ void IBuffer::Md5(RValue* out, int32_t offset, int32_t size)
     Buffer_ForEachWholeRangePiece(this, offset, size, [&context](const uint8_t* bytes, int32_t count) {
         Md5_Update(&context, bytes, static_cast<uint32_t>(count));
     });
-    uint8_t digest[16];
-    Md5_Final(&context, digest);
+    Md5_Final(&context);
     char text[33];
-    for (int i = 0; i < 16; ++i)
-        std::snprintf(text + 2 * i, 3, "%02x", digest[i]);
+    Md5_DigestText(&context, text);
     SetText(out, text);
 }
 
@@ -77,8 +75,7 @@ void IBuffer::Sha1(RValue* out, int32_t offset, int32_t size)
     });
     Sha1_Result(&context);
     char text[41];
-    for (int i = 0; i < 5; ++i)
-        std::snprintf(text + 8 * i, 9, "%08x", context.digest[i]);
+    Sha1_DigestText(&context, text);
     SetText(out, text);
 }
 

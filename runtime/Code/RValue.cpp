@@ -26,10 +26,6 @@ void RValue_CopyRefPayload(RValue* dst, const RValue* src)
     dst->v64 = src->v64;
     switch (RValue_GetKind(src))
     {
-    case VALUE_STRING:
-        if (src->pRefString != nullptr)
-            RefString_AddRef(src->pRefString);
-        break;
     case VALUE_ARRAY:
         if (src->pArray != nullptr)
         {
@@ -52,9 +48,7 @@ void RValue_Free(RValue* v)
     switch (RValue_GetKind(v))
     {
     case VALUE_STRING:
-        if (v->pRefString != nullptr)
-            RefString_Release(v->pRefString);
-        v->pRefString = nullptr;
+        RValue_ReleaseString(v);
         break;
     case VALUE_ARRAY:
         if (v->pArray != nullptr)
@@ -75,7 +69,7 @@ void RValue_Free(RValue* v)
     }
 }
 
-void RValue_Assign(RValue* dst, const RValue* src)
+void RValue_AssignGeneral(RValue* dst, const RValue* src)
 {
     if (dst == src)
         return;

@@ -4,9 +4,10 @@
 // belong to the collector.
 #pragma once
 
+#include "runtime/Code/RefString.h"
+
 #include <cstdint>
 
-struct RefString;
 class RefDynamicArrayOfRValue;
 class ZqObjectBase;
 
@@ -64,6 +65,10 @@ public:
 
 inline uint32_t RValue_GetKind(const RValue* v) { return v->kind & RVALUE_KIND_MASK; }
 inline bool RValue_KindOwnsReference(uint32_t kind) { return ((RVALUE_OWNING_KINDS >> (kind & 31)) & 1) != 0; }
+// Both values numbers (the whole kind word is 0 only for a number): the
+// test of the operators' inline fast paths.
+static_assert(VALUE_REAL == 0, "RValue_BothNumbers ors the kind words");
+inline bool RValue_BothNumbers(const RValue* a, const RValue* b) { return (a->kind | b->kind) == VALUE_REAL; }
 
 // Construction into uninitialised storage; flags are left as they are.
 inline void RValue_InitUnset(RValue* v)
@@ -86,12 +91,25 @@ void RValue_InitString(RValue* v, const char* text);
 void RValue_InitConstString(RValue* v, const char* text);
 
 // Reference handling.
+// The payload of an array or object value, with its reference and write barrier.
 void RValue_CopyRefPayload(RValue* dst, const RValue* src);
 void RValue_Free(RValue* v);
 
+// Strings, the commonest references, are copied and released inline.
+inline void RValue_ReleaseString(RValue* v)
+{
+    if (v->pRefString != nullptr)
+        RefString_Release(v->pRefString);
+    v->pRefString = nullptr;
+}
+
 inline void RValue_Destroy(RValue* v)
 {
-    if (RValue_KindOwnsReference(v->kind))
+    if (!RValue_KindOwnsReference(v->kind))
+        return;
+    if (RValue_GetKind(v) == VALUE_STRING)
+        RValue_ReleaseString(v);
+    else
         RValue_Free(v);
 }
 
@@ -99,14 +117,35 @@ inline void RValue_CopyConstruct(RValue* dst, const RValue* src)
 {
     dst->kind = src->kind;
     dst->flags = src->flags;
-    if (RValue_KindOwnsReference(src->kind))
-        RValue_CopyRefPayload(dst, src);
-    else
+    if (!RValue_KindOwnsReference(src->kind))
         dst->v64 = src->v64;
+    else if (RValue_GetKind(src) == VALUE_STRING)
+    {
+        dst->v64 = src->v64;
+        if (src->pRefString != nullptr)
+            RefString_AddRef(src->pRefString);
+    }
+    else
+        RValue_CopyRefPayload(dst, src);
 }
 
-// Assignment into a live value: the old payload is released first.
-void RValue_Assign(RValue* dst, const RValue* src);
+// Assignment into a live value: the old payload is released first. Values
+// that hold no reference on either side are plain copies; the general form
+// handles references.
+void RValue_AssignGeneral(RValue* dst, const RValue* src);
+inline void RValue_Assign(RValue* dst, const RValue* src)
+{
+    if (RValue_KindOwnsReference(dst->kind) || RValue_KindOwnsReference(src->kind))
+    {
+        RValue_AssignGeneral(dst, src);
+        return;
+    }
+    // Field by field: a value just written field by field is read back
+    // without waiting for the stores to merge.
+    dst->v64 = src->v64;
+    dst->flags = src->flags;
+    dst->kind = src->kind;
+}
 void RValue_AssignInt(RValue* v, int32_t i);
 void RValue_AssignFloat(RValue* v, float f);
 RefString* RValue_SetString(RValue* v, const char* text);

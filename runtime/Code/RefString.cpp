@@ -3,20 +3,10 @@
 #include "runtime/Code/VMString.h"
 #include "runtime/Platform/MemoryManager.h"
 
-#include "runtime/Platform/Mutex.h"
-
 #include <cstring>
 
 namespace
 {
-// A lock of its own (not the memory manager's lock of the same name), made
-// on first use so that a release before runner start still finds it.
-Mutex* StringReleaseMutex()
-{
-    static Mutex* s_pMutex = Mutex_CreateOnCHeap("MemoryManagerMutex");
-    return s_pMutex;
-}
-
 RefString* NewRecord(const char* text, int32_t length)
 {
     auto* record = static_cast<RefString*>(MemoryManager::Alloc(sizeof(RefString), __FILE__, __LINE__, false));
@@ -59,19 +49,11 @@ RefString* RefString_CreateStatic(const char* text)
     return NewRecord(text, static_cast<int32_t>(length));
 }
 
-void RefString_Release(RefString* record)
+void RefString_Free(RefString* record)
 {
-    RefString_Lock();
-    if (--record->m_refCount == 0)
-    {
-        if (!RefString_IsStatic(record) && record->m_pText != nullptr)
-            VM_Free(const_cast<char*>(record->m_pText));
-        record->m_pText = nullptr;
-        record->m_length = 0;
-        MemoryManager::Free(record);
-    }
-    RefString_Unlock();
+    if (!RefString_IsStatic(record) && record->m_pText != nullptr)
+        VM_Free(const_cast<char*>(record->m_pText));
+    record->m_pText = nullptr;
+    record->m_length = 0;
+    MemoryManager::Free(record);
 }
-
-void RefString_Lock() { StringReleaseMutex()->Lock(); }
-void RefString_Unlock() { StringReleaseMutex()->Unlock(); }

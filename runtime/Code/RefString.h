@@ -1,8 +1,11 @@
 // The reference-counted string record held by string values. Texts are
 // immutable; a record whose length has the static bit points at text it
-// does not own and never frees.
+// does not own and never frees. The count changes atomically, so values that
+// share a record may be copied and released on several threads without a
+// lock.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 constexpr uint32_t REFSTRING_STATIC_BIT = 0x80000000u;
@@ -23,8 +26,20 @@ RefString* RefString_Adopt(char* text, int32_t length);
 // A new record with count 1 pointing at the text without copying it.
 RefString* RefString_CreateStatic(const char* text);
 
-inline void RefString_AddRef(RefString* record) { ++record->m_refCount; }
-void RefString_Release(RefString* record);
+// A holder that copies its reference needs no ordering: the record stays
+// alive through the reference it already holds.
+inline void RefString_AddRef(RefString* record)
+{
+    std::atomic_ref<int32_t>(record->m_refCount).fetch_add(1, std::memory_order_relaxed);
+}
+// The last release frees the record: acquire-release ordering makes every
+// other holder's use of the text happen before the free.
+void RefString_Free(RefString* record);
+inline void RefString_Release(RefString* record)
+{
+    if (std::atomic_ref<int32_t>(record->m_refCount).fetch_sub(1, std::memory_order_acq_rel) == 1)
+        RefString_Free(record);
+}
 
 inline bool RefString_IsStatic(const RefString* record)
 {
@@ -39,7 +54,3 @@ inline const char* RefString_Text(const RefString* record)
 {
     return (record && record->m_pText) ? record->m_pText : "";
 }
-
-// The re-entrant lock that serialises releases of string references.
-void RefString_Lock();
-void RefString_Unlock();

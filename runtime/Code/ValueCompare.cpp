@@ -254,23 +254,23 @@ bool IsLess(int r) { return r != RVALUE_NOT_COMPARABLE && r < 0; }
 bool IsLessEqual(int r) { return r != RVALUE_NOT_COMPARABLE && r <= 0; }
 } // namespace
 
-bool RValue_Equal(const RValue* left, const RValue* right) { return CompareWithMath(left, right, false) == 0; }
+bool RValue_EqualGeneral(const RValue* left, const RValue* right) { return CompareWithMath(left, right, false) == 0; }
 
-bool RValue_EqualInt(const RValue* left, int32_t right)
+bool RValue_EqualIntGeneral(const RValue* left, int32_t right)
 {
     const RValue r = Number(right);
     return CompareWithMath(left, &r, false) == 0;
 }
 
-bool RValue_NotEqualInt(const RValue* left, int32_t right)
+bool RValue_NotEqualIntGeneral(const RValue* left, int32_t right)
 {
     const RValue r = Number(right);
     return CompareWithMath(left, &r, false) != 0;
 }
 
-bool RValue_Less(const RValue* left, const RValue* right) { return IsLess(CompareWithMath(left, right, true)); }
+bool RValue_LessGeneral(const RValue* left, const RValue* right) { return IsLess(CompareWithMath(left, right, true)); }
 
-bool RValue_LessInt(const RValue* left, int32_t right)
+bool RValue_LessIntGeneral(const RValue* left, int32_t right)
 {
     const RValue r = Number(right);
     return IsLess(CompareWithMath(left, &r, true));
@@ -282,15 +282,15 @@ bool RValue_LessInt64(const RValue* left, int64_t right)
     return IsLess(CompareWithMath(left, &r, true));
 }
 
-bool RValue_LessEqual(const RValue* left, const RValue* right) { return IsLessEqual(CompareWithMath(left, right, true)); }
+bool RValue_LessEqualGeneral(const RValue* left, const RValue* right) { return IsLessEqual(CompareWithMath(left, right, true)); }
 
-bool RValue_LessEqualInt(const RValue* left, int32_t right)
+bool RValue_LessEqualIntGeneral(const RValue* left, int32_t right)
 {
     const RValue r = Number(right);
     return IsLessEqual(CompareWithMath(left, &r, true));
 }
 
-bool RValue_LessEqualReal(const RValue* left, double right)
+bool RValue_LessEqualRealGeneral(const RValue* left, double right)
 {
     const RValue r = Number(right);
     return IsLessEqual(CompareWithMath(left, &r, true));
@@ -302,15 +302,15 @@ bool RValue_LessEqualInt64(const RValue* left, int64_t right)
     return IsLessEqual(CompareWithMath(left, &r, true));
 }
 
-bool RValue_Greater(const RValue* left, const RValue* right) { return CompareWithMath(left, right, true) > 0; }
+bool RValue_GreaterGeneral(const RValue* left, const RValue* right) { return CompareWithMath(left, right, true) > 0; }
 
-bool RValue_GreaterInt(const RValue* left, int32_t right)
+bool RValue_GreaterIntGeneral(const RValue* left, int32_t right)
 {
     const RValue r = Number(right);
     return CompareWithMath(left, &r, true) > 0;
 }
 
-bool RValue_GreaterReal(const RValue* left, double right)
+bool RValue_GreaterRealGeneral(const RValue* left, double right)
 {
     const RValue r = Number(right);
     return CompareWithMath(left, &r, true) > 0;
@@ -322,9 +322,9 @@ bool RValue_GreaterInt64(const RValue* left, int64_t right)
     return CompareWithMath(left, &r, true) > 0;
 }
 
-bool RValue_GreaterEqual(const RValue* left, const RValue* right) { return CompareWithMath(left, right, true) >= 0; }
+bool RValue_GreaterEqualGeneral(const RValue* left, const RValue* right) { return CompareWithMath(left, right, true) >= 0; }
 
-bool RValue_GreaterEqualInt(const RValue* left, int32_t right)
+bool RValue_GreaterEqualIntGeneral(const RValue* left, int32_t right)
 {
     const RValue r = Number(right);
     return CompareWithMath(left, &r, true) >= 0;

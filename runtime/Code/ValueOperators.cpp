@@ -117,11 +117,12 @@ double ModDivisor(const RValue* right)
 }
 
 template <typename Op>
-RValue* TwoOperand(RValue* result, const RValue* left, Op op)
+RValue TwoOperand(const RValue* left, Op op)
 {
     ScopedValue work(left);
     op(&work.value);
-    work.MoveTo(result);
+    RValue result;
+    work.MoveTo(&result);
     return result;
 }
 } // namespace
@@ -137,7 +138,7 @@ void RValue_ReportOperatorTypeError(const char* operatorText, const RValue* left
                 TextBuilder_Text(&rightText.builder), static_cast<int>(KindOf(right)));
 }
 
-RValue* RValue_AddAssign(RValue* left, const RValue* right)
+RValue* RValue_AddAssignGeneral(RValue* left, const RValue* right)
 {
     switch (KindOf(left))
     {
@@ -199,7 +200,7 @@ void AddIntegerConstant(RValue* left, int64_t right, const RValue* shown)
 }
 } // namespace
 
-RValue* RValue_AddAssignInt(RValue* left, int32_t right)
+RValue* RValue_AddAssignIntGeneral(RValue* left, int32_t right)
 {
     RValue shown;
     shown.flags = 0;
@@ -208,7 +209,7 @@ RValue* RValue_AddAssignInt(RValue* left, int32_t right)
     return left;
 }
 
-RValue* RValue_AddAssignReal(RValue* left, double right)
+RValue* RValue_AddAssignRealGeneral(RValue* left, double right)
 {
     switch (KindOf(left))
     {
@@ -232,7 +233,7 @@ RValue* RValue_AddAssignReal(RValue* left, double right)
     return left;
 }
 
-RValue* RValue_SubAssign(RValue* left, const RValue* right)
+RValue* RValue_SubAssignGeneral(RValue* left, const RValue* right)
 {
     switch (KindOf(left))
     {
@@ -267,7 +268,7 @@ RValue* RValue_SubAssign(RValue* left, const RValue* right)
     return left;
 }
 
-RValue* RValue_MulAssign(RValue* left, const RValue* right)
+RValue* RValue_MulAssignGeneral(RValue* left, const RValue* right)
 {
     const uint32_t lk = KindOf(left);
     const uint32_t rk = KindOf(right);
@@ -303,7 +304,7 @@ RValue* RValue_MulAssign(RValue* left, const RValue* right)
     return left;
 }
 
-RValue* RValue_DivAssign(RValue* left, const RValue* right)
+RValue* RValue_DivAssignGeneral(RValue* left, const RValue* right)
 {
     const uint32_t rk = KindOf(right);
     switch (KindOf(left))
@@ -432,61 +433,50 @@ RValue* Step(RValue* v, int32_t delta, const char* op)
 }
 } // namespace
 
-RValue* RValue_PreIncrement(RValue* value) { return Step(value, 1, "++"); }
-RValue* RValue_PreDecrement(RValue* value) { return Step(value, -1, "--"); }
+RValue* RValue_PreIncrementGeneral(RValue* value) { return Step(value, 1, "++"); }
+RValue* RValue_PreDecrementGeneral(RValue* value) { return Step(value, -1, "--"); }
 
-RValue* RValue_Add(RValue* result, const RValue* left, const RValue* right)
+RValue RValue_AddGeneral(const RValue* left, const RValue* right)
 {
-    if (left->kind == VALUE_REAL && right->kind == VALUE_REAL)
-    {
-        result->flags = left->flags;
-        RValue_FromReal(result, left->real + right->real);
-        return result;
-    }
-    return TwoOperand(result, left, [right](RValue* work) { RValue_AddAssign(work, right); });
+    return TwoOperand(left, [right](RValue* work) { RValue_AddAssign(work, right); });
 }
 
-RValue* RValue_Sub(RValue* result, const RValue* left, const RValue* right)
+RValue RValue_SubGeneral(const RValue* left, const RValue* right)
 {
-    if (left->kind == VALUE_REAL && right->kind == VALUE_REAL)
-    {
-        result->flags = left->flags;
-        RValue_FromReal(result, left->real - right->real);
-        return result;
-    }
-    return TwoOperand(result, left, [right](RValue* work) { RValue_SubAssign(work, right); });
+    return TwoOperand(left, [right](RValue* work) { RValue_SubAssign(work, right); });
 }
 
-RValue* RValue_Mul(RValue* result, const RValue* left, const RValue* right)
+RValue RValue_MulGeneral(const RValue* left, const RValue* right)
 {
-    if (left->kind == VALUE_REAL && right->kind == VALUE_REAL)
-    {
-        result->flags = left->flags;
-        RValue_FromReal(result, left->real * right->real);
-        return result;
-    }
-    return TwoOperand(result, left, [right](RValue* work) { RValue_MulAssign(work, right); });
+    return TwoOperand(left, [right](RValue* work) { RValue_MulAssign(work, right); });
 }
 
-RValue* RValue_AddInt(RValue* result, const RValue* left, int32_t right)
+RValue RValue_AddIntGeneral(const RValue* left, int32_t right)
 {
-    return TwoOperand(result, left, [right](RValue* work) { RValue_AddAssignInt(work, right); });
+    return TwoOperand(left, [right](RValue* work) { RValue_AddAssignInt(work, right); });
 }
 
-RValue* RValue_SubInt(RValue* result, const RValue* left, int32_t right)
+namespace
+{
+RValue NumberConstant(double d)
 {
     RValue constant;
     constant.flags = 0;
-    RValue_FromInt(&constant, right);
-    return RValue_Sub(result, left, &constant);
+    RValue_FromReal(&constant, d);
+    return constant;
+}
+} // namespace
+
+RValue RValue_SubIntGeneral(const RValue* left, int32_t right)
+{
+    const RValue constant = NumberConstant(right);
+    return RValue_SubGeneral(left, &constant);
 }
 
-RValue* RValue_MulInt(RValue* result, const RValue* left, int32_t right)
+RValue RValue_MulIntGeneral(const RValue* left, int32_t right)
 {
-    RValue constant;
-    constant.flags = 0;
-    RValue_FromInt(&constant, right);
-    return RValue_Mul(result, left, &constant);
+    const RValue constant = NumberConstant(right);
+    return RValue_MulGeneral(left, &constant);
 }
 
 RValue* RValue_AddInt64(RValue* result, const RValue* left, int64_t right)
@@ -494,23 +484,20 @@ RValue* RValue_AddInt64(RValue* result, const RValue* left, int64_t right)
     RValue shown;
     shown.flags = 0;
     SetInt64(&shown, right);
-    return TwoOperand(result, left, [right, &shown](RValue* work) { AddIntegerConstant(work, right, &shown); });
+    *result = TwoOperand(left, [right, &shown](RValue* work) { AddIntegerConstant(work, right, &shown); });
+    return result;
 }
 
-RValue* RValue_IntAdd(RValue* result, int32_t left, const RValue* right)
+RValue RValue_IntAddGeneral(int32_t left, const RValue* right)
 {
-    RValue constant;
-    constant.flags = 0;
-    RValue_FromInt(&constant, left);
-    return RValue_Add(result, &constant, right);
+    const RValue constant = NumberConstant(left);
+    return RValue_AddGeneral(&constant, right);
 }
 
-RValue* RValue_RealSub(RValue* result, double left, const RValue* right)
+RValue RValue_RealSubGeneral(double left, const RValue* right)
 {
-    RValue constant;
-    constant.flags = 0;
-    RValue_FromReal(&constant, left);
-    return RValue_Sub(result, &constant, right);
+    const RValue constant = NumberConstant(left);
+    return RValue_SubGeneral(&constant, right);
 }
 
 RValue* RValue_Int64Mul(RValue* result, int64_t left, const RValue* right)
@@ -518,5 +505,6 @@ RValue* RValue_Int64Mul(RValue* result, int64_t left, const RValue* right)
     RValue constant;
     constant.flags = 0;
     SetInt64(&constant, left);
-    return RValue_Mul(result, &constant, right);
+    *result = RValue_MulGeneral(&constant, right);
+    return result;
 }

@@ -3,7 +3,7 @@
 #include "library/encoding/Base64.h"
 #include "library/encoding/Sha1.h"
 #include "library/files/FileHandle.h"
-#include "library/files/LoadSave_ResolveSavePath.h"
+#include "library/files/LoadSave_Resolve.h"
 #include "library/files/LoadSave_WriteSaveFile.h"
 #include "library/json/Json_Map.h"
 #include "platform/system/Os_MachineId.h"
@@ -97,7 +97,7 @@ int32_t DsSecure_Decode(const char* data, int32_t size)
     const auto capacity = static_cast<int32_t>((static_cast<int64_t>(payloadLength) + 1) * 3 / 4 + 4);
     auto* decoded = static_cast<uint8_t*>(
         MemoryManager::Alloc(static_cast<uint64_t>(capacity) + 1, __FILE__, __LINE__, true));
-    Base64_Decode(text, capacity, decoded, 0);
+    Base64_Decode(text, capacity, decoded, false);
     MemoryManager::Free(text);
     const int32_t index = Json_DecodeToMap(reinterpret_cast<const char*>(decoded), -1);
     MemoryManager::Free(decoded);

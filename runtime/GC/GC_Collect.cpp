@@ -129,8 +129,25 @@ bool DrainMarkStack(bool forced, int64_t deadline)
 void EndCycle()
 {
     g_GC.cycleInProgress = 0;
+    g_GC.phase = GC_PHASE_MARKING;
     g_GC.rangeStart = 0;
     g_GC.rangeEnd = 0;
+}
+
+// The slices of the sweep and of compaction read the clock every so many
+// slots: sweeping a slot may release an object, compacting one moves at most
+// a pointer. Before the clock may stop them, they do work in proportion to
+// the objects made since the previous slice (releasing twice as many, looking
+// at sixteen times as many slots), so that the collector keeps up with a
+// program that makes garbage faster than one budget per frame could release.
+constexpr int32_t kSweepSlotsPerClockRead = 32;
+constexpr int32_t kCompactSlotsPerClockRead = 256;
+constexpr int64_t kSweepReleasesPerNewObject = 2;
+constexpr int64_t kCompactSlotsPerNewObject = 16;
+
+bool PastDeadline(bool forced, int64_t done, int64_t minimum, int32_t looked, int32_t every, int64_t deadline)
+{
+    return !forced && done >= minimum && looked % every == every - 1 && GC_Now() > deadline;
 }
 
 // Calls "@@Dispose@@" on the unreachable objects that have one and were
@@ -192,12 +209,20 @@ void DeleteSweptArrays()
     g_SweptArrays.clear();
 }
 
-int32_t Sweep(int32_t n)
+// Sweeps on from the sweep slot; false when the deadline came first (the
+// next slice continues). Arrays swept are deleted when the sweep ends.
+bool ContinueSweep(int32_t n, bool forced, int64_t deadline)
 {
-    int32_t collected = 0;
     const int32_t end = std::min(g_GC.rangeEnd, g_GCObjectTable.capacity);
-    for (int32_t slot = g_GC.rangeStart; slot < end; ++slot)
+    int32_t released = 0;
+    for (int32_t slot = g_GC.sweepSlot, looked = 0; slot < end; ++slot, ++looked)
     {
+        if (PastDeadline(forced, released, kSweepReleasesPerNewObject * g_GC.createdSinceSlice, looked,
+                         kSweepSlotsPerClockRead, deadline))
+        {
+            g_GC.sweepSlot = slot;
+            return false;
+        }
         if ((slot & 31) == 0 && slot + 32 <= end && g_GC.bitmap[slot >> 5] == 0xFFFFFFFFu)
         {
             slot += 31;
@@ -207,7 +232,8 @@ int32_t Sweep(int32_t n)
         if (object == nullptr || IsMarked(slot) || object->m_generation > n)
             continue;
         SweepObject(object, slot);
-        ++collected;
+        ++g_GC.sweptCount;
+        ++released;
     }
     DeleteSweptArrays();
     if (g_GC.threadActive)
@@ -217,7 +243,7 @@ int32_t Sweep(int32_t n)
         else
             g_GC.collectionTime = 0;
     }
-    return collected;
+    return true;
 }
 
 void MoveRememberedSetsUp(int32_t n)
@@ -231,17 +257,40 @@ void MoveRememberedSetsUp(int32_t n)
 }
 
 // Survivors of generations below n - 1 move up one generation, and every
-// object of the collected range slides down into the lowest free slots.
-void PromoteAndCompact(int32_t n)
+// object of the collected generations slides down into the lowest free
+// slots. The generations' slot ranges start over and grow back as objects
+// are placed; new objects stay out of the slots being compacted until the
+// compaction ends.
+void StartCompaction(int32_t n)
 {
     int32_t lowest = 0;
     int32_t highest = 0;
     CombinedSlotRange(n, true, &lowest, &highest);
-    ZqObjectBase** entries = g_GCObjectTable.entries;
-    highest = std::min(highest, g_GCObjectTable.capacity - 1);
-    int32_t cursor = lowest;
-    for (int32_t m = lowest; m <= highest; ++m)
+    g_GC.phase = GC_PHASE_COMPACTING;
+    g_GC.compactSlot = lowest;
+    g_GC.compactCursor = lowest;
+    g_GC.compactEnd = std::min(highest, g_GCObjectTable.capacity - 1);
+    if (g_GC.compactEnd >= lowest)
     {
+        g_GC.rangeStart = std::min(g_GC.rangeStart, lowest);
+        g_GC.rangeEnd = std::max(g_GC.rangeEnd, g_GC.compactEnd + 1);
+    }
+}
+
+// Compacts on from the compaction slot; false when the deadline came first.
+bool ContinueCompaction(int32_t n, bool forced, int64_t deadline)
+{
+    ZqObjectBase** entries = g_GCObjectTable.entries;
+    int32_t cursor = g_GC.compactCursor;
+    for (int32_t m = g_GC.compactSlot, looked = 0; m <= g_GC.compactEnd; ++m, ++looked)
+    {
+        if (PastDeadline(forced, looked, kCompactSlotsPerNewObject * g_GC.createdSinceSlice, looked,
+                         kCompactSlotsPerClockRead, deadline))
+        {
+            g_GC.compactSlot = m;
+            g_GC.compactCursor = cursor;
+            return false;
+        }
         ZqObjectBase* object = entries[m];
         if (object == nullptr)
             continue;
@@ -254,8 +303,10 @@ void PromoteAndCompact(int32_t n)
         GC_GenerationAddSlot(object->m_generation, object->m_slot);
     }
     GC_ClearFreeSlots();
-    if (highest >= lowest)
+    const bool anyObject = g_GC.compactEnd >= 0;
+    if (anyObject)
         g_GCObjectTable.scanHint = std::min(g_GCObjectTable.scanHint, cursor);
+    return true;
 }
 
 void RecordStatistics(int32_t n, int32_t frame, int32_t collected)
@@ -342,6 +393,58 @@ void DrainThreadAndLists()
 
 int64_t GC_Now() { return HostTime_Counter() / 1000; }
 
+namespace
+{
+// The time of the slice so far counts as traversal time; the cycle goes on
+// in the next slice.
+void PauseCycle(int32_t n)
+{
+    GC_GetGeneration(n).traversalTime += GC_Now() - g_GC.cycleStart;
+    g_GC.cycleStart = GC_Now();
+}
+
+// Marks on; true when marking is complete and the sweep may begin. A cycle
+// whose dispose methods ran ends here.
+bool FinishMarking(int32_t n, bool forced, int64_t deadline)
+{
+    PushGenerationRoots(n);
+    UpdateMinimumWork();
+    if (!DrainMarkStack(forced, deadline))
+    {
+        PauseCycle(n);
+        return false;
+    }
+    if (g_GC.threadActive)
+    {
+        if (!forced && GC_ThreadBusy())
+            return false;
+        DrainThreadAndLists();
+    }
+    g_GC.threadActive = g_GC.threadSwitch && GC_ThreadRunning();
+    g_GC.highestMarked = 5;
+    if (RunDisposeMethods(n))
+    {
+        EndCycle();
+        return false;
+    }
+    g_GC.phase = GC_PHASE_SWEEPING;
+    g_GC.sweepSlot = g_GC.rangeStart;
+    g_GC.sweptCount = 0;
+    return true;
+}
+
+// A forced collection cancels marking in progress; a cycle that has begun to
+// release objects finishes first, so that no object is left outside its
+// generation's slot range.
+void FinishOrCancelCycle()
+{
+    if (g_GC.phase == GC_PHASE_MARKING)
+        EndCycle();
+    else
+        GCCollect(g_GC.collecting, g_GC.frame, true);
+}
+} // namespace
+
 void GCCollect(int32_t n, int32_t frame, bool forced)
 {
     const bool newCycle = g_GC.cycleInProgress == 0;
@@ -354,32 +457,31 @@ void GCCollect(int32_t n, int32_t frame, bool forced)
     }
     n = g_GC.collecting;
     const int64_t deadline = GC_Now() + g_GC.targetTime;
-    PushGenerationRoots(n);
-    UpdateMinimumWork();
-    if (!DrainMarkStack(forced, deadline))
-    {
-        GC_GetGeneration(n).traversalTime += GC_Now() - g_GC.cycleStart;
-        g_GC.cycleStart = GC_Now();
+    g_GC.createdSinceSlice = static_cast<int64_t>(g_GCObjectTable.registered - g_GC.registeredBefore);
+    g_GC.registeredBefore = g_GCObjectTable.registered;
+    if (g_GC.phase == GC_PHASE_MARKING && !FinishMarking(n, forced, deadline))
         return;
-    }
-    if (g_GC.threadActive)
+    if (g_GC.phase == GC_PHASE_SWEEPING)
     {
-        if (!forced && GC_ThreadBusy())
+        if (!ContinueSweep(n, forced, deadline))
+        {
+            PauseCycle(n);
             return;
-        DrainThreadAndLists();
+        }
+        MoveRememberedSetsUp(n);
+        if (n <= 1)
+        {
+            RecordStatistics(n, frame, g_GC.sweptCount);
+            return;
+        }
+        StartCompaction(n);
     }
-    g_GC.threadActive = g_GC.threadSwitch && GC_ThreadRunning();
-    g_GC.highestMarked = 5;
-    if (RunDisposeMethods(n))
+    if (!ContinueCompaction(n, forced, deadline))
     {
-        EndCycle();
+        PauseCycle(n);
         return;
     }
-    const int32_t collected = Sweep(n);
-    MoveRememberedSetsUp(n);
-    if (n > 1)
-        PromoteAndCompact(n);
-    RecordStatistics(n, frame, collected);
+    RecordStatistics(n, frame, g_GC.sweptCount);
 }
 
 void GC_Collect(int32_t generations)
@@ -389,7 +491,7 @@ void GC_Collect(int32_t generations)
         return;
     const bool forced = g_GC.requested || generations >= 0;
     if (forced && g_GC.cycleInProgress != 0)
-        EndCycle();
+        FinishOrCancelCycle();
     g_GC.requested = false;
     if (g_GC.cycleInProgress == 0)
     {
@@ -441,7 +543,8 @@ void GC_Shutdown()
     if (!g_GC.enabled)
         return;
     DrainThreadAndLists();
-    EndCycle();
+    if (g_GC.cycleInProgress != 0)
+        FinishOrCancelCycle();
     GC_MarkStack_Clear();
     // The shared objects are let go, so the final collection frees them.
     g_pGCRootContainer = nullptr;

@@ -19,6 +19,7 @@ struct GC_State
     int32_t generationsToCollect = 0;
     int32_t generationsCollected = 0;
     int32_t cycleInProgress = 0;
+    int32_t phase = 0;             // GC_Phase of the cycle in progress
     int32_t collecting = 0;        // the highest generation of the cycle in progress
     int32_t rangeStart = 0;        // [rangeStart, rangeEnd): slots being collected
     int32_t rangeEnd = 0;
@@ -35,6 +36,23 @@ struct GC_State
     bool threadActive = false;     // ... and in use for the current cycle
     bool statsValid = false;
     int64_t collectionTime = 0;    // microseconds the collector thread spent on its last batch
+    int32_t sweepSlot = 0;         // next slot the sweep looks at
+    int32_t sweptCount = 0;        // objects released by the sweep so far
+    int32_t compactSlot = 0;       // next slot compaction looks at
+    int32_t compactEnd = 0;        // last slot compaction looks at
+    int32_t compactCursor = 0;     // every slot below it up to compactSlot is taken
+    uint64_t registeredBefore = 0; // objects ever registered, at the previous slice
+    int64_t createdSinceSlice = 0; // objects registered since the previous slice
+};
+
+// A cycle marks, then sweeps, then (collections of more than two
+// generations) promotes and compacts; each part proceeds in slices that keep
+// the time budget, so the end of a cycle never stalls a frame.
+enum GC_Phase : int32_t
+{
+    GC_PHASE_MARKING = 0,
+    GC_PHASE_SWEEPING = 1,
+    GC_PHASE_COMPACTING = 2,
 };
 
 extern GC_State g_GC;

@@ -83,6 +83,7 @@ int32_t GC_RegisterObject(ZqObjectBase* object)
     }
     t.entries[slot] = object;
     ++t.count;
+    ++t.registered;
     object->m_slot = slot;
     return slot;
 }

@@ -11,6 +11,7 @@ struct GC_ObjectTable
     ZqObjectBase** entries = nullptr;
     int32_t capacity = 0;
     int32_t count = 0;
+    uint64_t registered = 0;     // objects ever registered: the creation rate the collector keeps up with
     int32_t scanHint = 0;        // first slot to try when the free-slot stack is empty
     int32_t* freeSlots = nullptr; // slots given back by released objects
     int32_t freeCount = 0;

@@ -5,7 +5,7 @@
 
 #include "runtime/Code/ZqObjectBase.h"
 
-using ObjectSet = CHashMap<ZqObjectBase*, ZqObjectBase*, HashObjectPointerKey>;
+using ObjectSet = CHashMap<ZqObjectBase*, ZqObjectBase*>;
 
 class GCObjectContainer : public ZqObjectBase
 {

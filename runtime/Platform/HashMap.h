@@ -11,11 +11,14 @@
 #include <cstring>
 #include <type_traits>
 
-// Raw key hashes; the map clears bit 31 of the result before use.
-inline uint32_t CHashMap_HashInt(int32_t key)
-{
-    return 1u - static_cast<uint32_t>(key) * 0x61C8864Fu;
-}
+// Raw key hashes; the map clears bit 31 of the result before use. The map
+// finds a key's home slot in the hash's low bits, so every hash mixes all
+// bits of its key into them: keys that differ only in high bits (multiples
+// of a power of two, neighbouring heap objects) still spread over the table.
+
+// The final mix of MurmurHash3: a bijection, so distinct keys never share a
+// full hash.
+inline uint32_t CHashMap_HashInt(int32_t key) { return MurmurHash3_Finalize(static_cast<uint32_t>(key)); }
 
 inline uint32_t CHashMap_HashInt64(int64_t key)
 {
@@ -54,27 +57,18 @@ struct HashStringKey
     static bool Equals(const char* a, const char* b) { return Hash_StringKeyEquals(a, b); }
 };
 
-// General pointers: the low byte, mostly fixed by alignment, is dropped.
+// Pointers: the high half of the address times the 64-bit golden ratio,
+// which depends on every bit of the address.
+inline uint32_t CHashMap_HashPointer(const void* key)
+{
+    return static_cast<uint32_t>((reinterpret_cast<uintptr_t>(key) * 0x9E3779B97F4A7C15ull) >> 32);
+}
+
+// Pointers compared by address (script objects in the collector's object
+// sets and the root container among them).
 struct HashPointerKey
 {
-    static uint32_t Hash(const void* key) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(key) >> 8) + 1u; }
-    static bool Equals(const void* a, const void* b) { return a == b; }
-};
-
-// Code pointers of the interpreter's prepared-code cache.
-struct HashCodePointerKey
-{
-    static uint32_t Hash(const void* key) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(key)) + 1u; }
-    static bool Equals(const void* a, const void* b) { return a == b; }
-};
-
-// Script objects in the collector's object sets and the root container.
-struct HashObjectPointerKey
-{
-    static uint32_t Hash(const void* key)
-    {
-        return static_cast<uint32_t>(reinterpret_cast<intptr_t>(key) >> 6) * 7u + 1u;
-    }
+    static uint32_t Hash(const void* key) { return CHashMap_HashPointer(key); }
     static bool Equals(const void* a, const void* b) { return a == b; }
 };
 

@@ -20,7 +20,6 @@ constexpr uint32_t kHeaderMarker2 = 0xBAADB00B;
 constexpr uint32_t kAlignedMarker = 0x1234ABCD;
 constexpr uint32_t kAlignedOffsetFlag = 0x80000000u;
 constexpr int kStripeCount = 32;
-constexpr int32_t kInitialRangeCapacity = 16;
 
 // The eight size classes. Static pools with constant initialisation: the
 // manager serves allocations made during static initialisation.
@@ -41,15 +40,51 @@ constinit CBucketBase* const s_ClassPools[kClassCount] = {
 std::atomic<bool> s_PoolsEnabled{false};
 std::atomic<bool> s_PoolsInitialised{false};
 
-// Address range of one pool block; the table is sorted by first address.
+// Address range of one pool block with its owning pool. Records are made
+// once, under "MemoryManagerMutex", and never freed: pool blocks are never
+// returned.
 struct PoolRange
 {
     uintptr_t first;
     uintptr_t last;
+    CBucketBase* owner;
 };
-PoolRange* s_pRanges = nullptr;
-int32_t s_RangeCount = 0;
-int32_t s_RangeCapacity = 0;
+
+// The pool page map: which pool blocks cover each 64 KiB page of the address
+// space, so that a free finds its pool with two loads and no lock. Pool blocks
+// are at least 128 KiB, so a page meets at most two of them (the end of one,
+// the start of the next). Two levels of 2^16 entries cover 48-bit addresses;
+// leaves come from the C heap on first use and are never freed. Writers hold
+// "MemoryManagerMutex"; readers load with acquire ordering, so a reader that
+// was handed an element of a new block sees the block's record.
+constexpr int kPageShift = 16;
+constexpr int kLevelBits = 16;
+constexpr uintptr_t kLevelMask = (uintptr_t{1} << kLevelBits) - 1;
+constexpr int kRangesPerPage = 2;
+
+struct PageEntry
+{
+    std::atomic<const PoolRange*> ranges[kRangesPerPage];
+};
+
+constinit std::atomic<PageEntry*> s_PageLeaves[uintptr_t{1} << kLevelBits] = {};
+
+PageEntry* PageLeaf(uintptr_t page, bool create)
+{
+    std::atomic<PageEntry*>& slot = s_PageLeaves[(page >> kLevelBits) & kLevelMask];
+    PageEntry* leaf = slot.load(std::memory_order_acquire);
+    if (leaf == nullptr && create)
+    {
+        leaf = static_cast<PageEntry*>(std::calloc(uintptr_t{1} << kLevelBits, sizeof(PageEntry)));
+        if (leaf == nullptr)
+        {
+            std::fprintf(stderr, "MemoryManager: pool page map cannot grow\n");
+            std::abort();
+        }
+        slot.store(leaf, std::memory_order_release);
+    }
+    return leaf;
+}
 
 // Counters of the heap blocks; atomic, so that the heap path needs no lock.
 std::atomic<uint64_t> s_HeapBytesInUse{0};
@@ -181,12 +216,6 @@ bool PoolsReady()
     ScopedLock lock(MemoryManagerMutex());
     if (!s_PoolsInitialised.load(std::memory_order_relaxed))
     {
-        // Other registered pools may have entered blocks already.
-        if (s_pRanges == nullptr)
-        {
-            s_pRanges = static_cast<PoolRange*>(std::malloc(kInitialRangeCapacity * sizeof(PoolRange)));
-            s_RangeCapacity = s_pRanges != nullptr ? kInitialRangeCapacity : 0;
-        }
         for (CBucketBase* pool : s_ClassPools)
             pool->Init();
         s_PoolsInitialised.store(true, std::memory_order_release);
@@ -208,30 +237,22 @@ void* InternalAlloc(uint64_t size, bool clear)
     return HeapAlloc(size, clear);
 }
 
-// The pool whose block holds p, or null. The range table read as one sorted
-// run first0, last0, first1, last1...: p belongs to a block when the first
-// address not below p is a last address.
+// The pool whose block holds p (first < p <= last of one of its blocks), or
+// null. Lock-free: see the pool page map.
 CBucketBase* PoolOwnerOf(const void* p)
 {
     const auto address = reinterpret_cast<uintptr_t>(p);
-    ScopedLock lock(MemoryManagerMutex());
-    int32_t low = 0;
-    int32_t high = s_RangeCount * 2;
-    while (low < high)
-    {
-        const int32_t middle = (low + high) / 2;
-        const PoolRange& range = s_pRanges[middle / 2];
-        const uintptr_t value = (middle & 1) != 0 ? range.last : range.first;
-        if (value >= address)
-            high = middle;
-        else
-            low = middle + 1;
-    }
-    if ((low & 1) == 0)
+    const uintptr_t page = address >> kPageShift;
+    const PageEntry* leaf = PageLeaf(page, false);
+    if (leaf == nullptr)
         return nullptr;
-    CBucketBase* owner;
-    std::memcpy(&owner, reinterpret_cast<const uint8_t*>(s_pRanges[low / 2].first) + 8, sizeof owner);
-    return owner;
+    for (const std::atomic<const PoolRange*>& slot : leaf[page & kLevelMask].ranges)
+    {
+        const PoolRange* range = slot.load(std::memory_order_acquire);
+        if (range != nullptr && address > range->first && address <= range->last)
+            return range->owner;
+    }
+    return nullptr;
 }
 
 // ---- stripes -------------------------------------------------------------
@@ -317,11 +338,12 @@ void* MemoryManager::AllocAligned(uint64_t size, int alignment, const char* /*ta
     return a;
 }
 
+// No lock of the manager's own: the pool lookup is lock-free, the pool takes
+// its own lock and the heap counters are atomic.
 void MemoryManager::Free(void* p)
 {
     if (p == nullptr)
         return;
-    ScopedLock stripe(StripeOf(p));
     if (CBucketBase* pool = PoolOwnerOf(p); pool != nullptr && pool->FreeElement(p))
         return;
     if (HasValidHeader(p))
@@ -396,26 +418,29 @@ int64_t MemoryManager::BucketFreeBytes()
 void MemoryManager::RegisterPoolBlock(void* block, uint64_t bytes)
 {
     const auto first = reinterpret_cast<uintptr_t>(block);
-    ScopedLock lock(MemoryManagerMutex());
-    if (s_RangeCount + 1 >= s_RangeCapacity)
+    auto* range = static_cast<PoolRange*>(std::malloc(sizeof(PoolRange)));
+    if (range == nullptr)
     {
-        const int32_t capacity = s_RangeCapacity < kInitialRangeCapacity ? kInitialRangeCapacity
-                                                                          : s_RangeCapacity * 3 / 2;
-        auto* ranges = static_cast<PoolRange*>(std::realloc(s_pRanges, capacity * sizeof(PoolRange)));
-        if (ranges == nullptr)
+        std::fprintf(stderr, "MemoryManager: pool range cannot be recorded\n");
+        std::abort();
+    }
+    range->first = first;
+    range->last = first + bytes - 1;
+    std::memcpy(&range->owner, static_cast<const uint8_t*>(block) + 8, sizeof range->owner);
+    ScopedLock lock(MemoryManagerMutex());
+    for (uintptr_t page = range->first >> kPageShift; page <= range->last >> kPageShift; ++page)
+    {
+        PageEntry& entry = PageLeaf(page, true)[page & kLevelMask];
+        std::atomic<const PoolRange*>* free = &entry.ranges[0];
+        if (free->load(std::memory_order_relaxed) != nullptr)
+            ++free;
+        if (free->load(std::memory_order_relaxed) != nullptr)
         {
-            std::fprintf(stderr, "MemoryManager: pool range table cannot grow\n");
+            std::fprintf(stderr, "MemoryManager: pool blocks smaller than a page\n");
             std::abort();
         }
-        s_pRanges = ranges;
-        s_RangeCapacity = capacity;
+        free->store(range, std::memory_order_release);
     }
-    int32_t at = 0;
-    while (at < s_RangeCount && s_pRanges[at].first <= first)
-        ++at;
-    std::memmove(&s_pRanges[at + 1], &s_pRanges[at], (s_RangeCount - at) * sizeof(PoolRange));
-    s_pRanges[at] = {first, first + bytes - 1};
-    ++s_RangeCount;
 }
 
 uint64_t MemoryManager::HeapBytesInUse()

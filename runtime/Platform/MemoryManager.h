@@ -57,7 +57,8 @@ public:
     static uint64_t PeakHeapBytes();
 
     // Enters a registered pool's new block [block, block + bytes - 1] in the
-    // table that Free and ReAlloc search for a pointer's owning pool. The
-    // block's second header word already names the pool.
+    // page map that Free and ReAlloc read, without a lock, to find a
+    // pointer's owning pool. The block's second header word already names the
+    // pool.
     static void RegisterPoolBlock(void* block, uint64_t bytes);
 };

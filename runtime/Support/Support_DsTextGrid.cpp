@@ -8,7 +8,7 @@
 
 char* DsGrid_WriteText(const CDS_Grid* grid)
 {
-    DsTextStream stream;
+    CStream stream;
     DsText_WriteVersion(&stream, DS_TEXT_GRID);
     stream.WriteInt32(grid->m_width);
     stream.WriteInt32(grid->m_height);
@@ -16,12 +16,12 @@ char* DsGrid_WriteText(const CDS_Grid* grid)
         for (int32_t x = 0; x < grid->m_width; ++x)
             for (int32_t y = 0; y < grid->m_height; ++y)
                 DS_WriteValue(&stream, grid->Cell(x, y));
-    return stream.ToHex();
+    return stream.ToHexText();
 }
 
 bool DsGrid_ReadText(CDS_Grid* grid, const char* text, bool legacy)
 {
-    DsTextStream stream;
+    CStream stream;
     DsTextEncoding encoding;
     if (!DsText_ReadVersion(&stream, text, DS_TEXT_GRID, legacy, &encoding))
         return false;

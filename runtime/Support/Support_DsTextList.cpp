@@ -8,17 +8,17 @@
 
 char* DsList_WriteText(const CDS_List* list)
 {
-    DsTextStream stream;
+    CStream stream;
     DsText_WriteVersion(&stream, DS_TEXT_LIST);
     stream.WriteInt32(list->m_count);
     for (int32_t i = 0; i < list->m_count; ++i)
         DS_WriteValue(&stream, &list->m_pItems[i]);
-    return stream.ToHex();
+    return stream.ToHexText();
 }
 
 bool DsList_ReadText(CDS_List* list, const char* text, bool legacy)
 {
-    DsTextStream stream;
+    CStream stream;
     DsTextEncoding encoding;
     if (!DsText_ReadVersion(&stream, text, DS_TEXT_LIST, legacy, &encoding))
         return false;

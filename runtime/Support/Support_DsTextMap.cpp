@@ -88,7 +88,7 @@ void ReadOlderText(CDS_Map* map, const char* text)
 
 bool ReadStream(CDS_Map* map, const char* text)
 {
-    DsTextStream stream;
+    CStream stream;
     DsTextEncoding encoding;
     if (!DsText_ReadVersion(&stream, text, DS_TEXT_MAP, false, &encoding))
         return false;
@@ -121,14 +121,14 @@ char* DS_ReadHexText(const char** cursor)
 
 char* DsMap_WriteText(const CDS_Map* map)
 {
-    DsTextStream stream;
+    CStream stream;
     DsText_WriteVersion(&stream, DS_TEXT_MAP);
     stream.WriteInt32(map->Size());
     map->ForEach([&stream](const DsMapEntry* entry) {
         DS_WriteValue(&stream, &entry->key);
         DS_WriteValue(&stream, &entry->value);
     });
-    return stream.ToHex();
+    return stream.ToHexText();
 }
 
 bool DsMap_ReadText(CDS_Map* map, const char* text)

@@ -8,7 +8,7 @@
 
 namespace
 {
-void ReadSlots(DsTextStream* stream, DsTextEncoding encoding, RValue* slots, int32_t count, CDS_Priority* priority)
+void ReadSlots(CStream* stream, DsTextEncoding encoding, RValue* slots, int32_t count, CDS_Priority* priority)
 {
     for (int32_t i = 0; i < count; ++i)
     {
@@ -21,19 +21,19 @@ void ReadSlots(DsTextStream* stream, DsTextEncoding encoding, RValue* slots, int
 
 char* DsPriority_WriteText(const CDS_Priority* priority)
 {
-    DsTextStream stream;
+    CStream stream;
     DsText_WriteVersion(&stream, DS_TEXT_PRIORITY);
     stream.WriteInt32(priority->m_count);
     for (int32_t i = 0; i < priority->m_count; ++i)
         DS_WriteValue(&stream, &priority->m_pPriorities[i]);
     for (int32_t i = 0; i < priority->m_count; ++i)
         DS_WriteValue(&stream, &priority->m_pValues[i]);
-    return stream.ToHex();
+    return stream.ToHexText();
 }
 
 bool DsPriority_ReadText(CDS_Priority* priority, const char* text, bool legacy)
 {
-    DsTextStream stream;
+    CStream stream;
     DsTextEncoding encoding;
     if (!DsText_ReadVersion(&stream, text, DS_TEXT_PRIORITY, legacy, &encoding))
         return false;

@@ -10,19 +10,19 @@
 
 char* DsQueue_WriteText(const CDS_Queue* queue)
 {
-    DsTextStream stream;
+    CStream stream;
     DsText_WriteVersion(&stream, DS_TEXT_QUEUE);
     stream.WriteInt32(queue->m_tail);
     stream.WriteInt32(queue->m_head);
     stream.WriteInt32(queue->m_capacity);
     for (int32_t i = 0; i < queue->m_capacity; ++i)
         DS_WriteValue(&stream, &queue->m_pItems[i]);
-    return stream.ToHex();
+    return stream.ToHexText();
 }
 
 bool DsQueue_ReadText(CDS_Queue* queue, const char* text, bool legacy)
 {
-    DsTextStream stream;
+    CStream stream;
     DsTextEncoding encoding;
     if (!DsText_ReadVersion(&stream, text, DS_TEXT_QUEUE, legacy, &encoding))
         return false;

@@ -8,17 +8,17 @@
 
 char* DsStack_WriteText(const CDS_Stack* stack)
 {
-    DsTextStream stream;
+    CStream stream;
     DsText_WriteVersion(&stream, DS_TEXT_STACK);
     stream.WriteInt32(stack->m_count);
     for (int32_t i = 0; i < stack->m_count; ++i)
         DS_WriteValue(&stream, &stack->m_pItems[i]);
-    return stream.ToHex();
+    return stream.ToHexText();
 }
 
 bool DsStack_ReadText(CDS_Stack* stack, const char* text, bool legacy)
 {
-    DsTextStream stream;
+    CStream stream;
     DsTextEncoding encoding;
     if (!DsText_ReadVersion(&stream, text, DS_TEXT_STACK, legacy, &encoding))
         return false;

@@ -30,9 +30,9 @@ bool OnPath(const ArrayPath* path, const RefDynamicArrayOfRValue* array)
     return false;
 }
 
-void WriteRecord(DsTextStream* stream, const RValue* value, const ArrayPath* path);
+void WriteRecord(CStream* stream, const RValue* value, const ArrayPath* path);
 
-void WriteArray(DsTextStream* stream, RefDynamicArrayOfRValue* array, const ArrayPath* path)
+void WriteArray(CStream* stream, RefDynamicArrayOfRValue* array, const ArrayPath* path)
 {
     const int depth = path != nullptr ? path->depth + 1 : 1;
     if (array != nullptr && (depth > DS_TEXT_MAX_DEPTH || OnPath(path, array)))
@@ -52,7 +52,7 @@ void WriteArray(DsTextStream* stream, RefDynamicArrayOfRValue* array, const Arra
         WriteRecord(stream, array->ElementAt(i), &inner);
 }
 
-void WriteRecord(DsTextStream* stream, const RValue* value, const ArrayPath* path)
+void WriteRecord(CStream* stream, const RValue* value, const ArrayPath* path)
 {
     const uint32_t kind = RValue_GetKind(value);
     if (kind == VALUE_ARRAY)
@@ -65,7 +65,7 @@ void WriteRecord(DsTextStream* stream, const RValue* value, const ArrayPath* pat
     {
     case VALUE_REAL:
     case VALUE_BOOL:
-        stream->WriteReal(value->real);
+        stream->WriteDouble(value->real);
         break;
     case VALUE_STRING:
         stream->WriteString(RValue_GetStringText(value));
@@ -92,15 +92,15 @@ void SetUndefined(RValue* value)
     value->kind = VALUE_UNDEFINED;
 }
 
-void ReadRecord(DsTextStream* stream, RValue* value, DsTextEncoding encoding, int depth);
+void ReadRecord(CStream* stream, RValue* value, DsTextEncoding encoding, int depth);
 
 // A new array of count elements (each the number 0 until read), held in the
 // value; null when the text nests too deep, which abandons the rest.
-RefDynamicArrayOfRValue* NewArray(DsTextStream* stream, RValue* value, int32_t count, int depth)
+RefDynamicArrayOfRValue* NewArray(CStream* stream, RValue* value, int32_t count, int depth)
 {
     if (depth >= DS_TEXT_MAX_DEPTH)
     {
-        stream->SkipToEnd();
+        stream->Seek(0, 2);
         return nullptr;
     }
     RefDynamicArrayOfRValue* array = Array_New();
@@ -123,7 +123,7 @@ enum class Items
 
 // A new array of count elements held in the value, read as records or as
 // rows (arrays of records).
-void ReadElements(DsTextStream* stream, RValue* value, int32_t count, Items items, DsTextEncoding encoding, int depth)
+void ReadElements(CStream* stream, RValue* value, int32_t count, Items items, DsTextEncoding encoding, int depth)
 {
     RefDynamicArrayOfRValue* array = NewArray(stream, value, count, depth);
     if (array == nullptr)
@@ -140,7 +140,7 @@ void ReadElements(DsTextStream* stream, RValue* value, int32_t count, Items item
     }
 }
 
-void ReadArray(DsTextStream* stream, RValue* value, DsTextEncoding encoding, int depth)
+void ReadArray(CStream* stream, RValue* value, DsTextEncoding encoding, int depth)
 {
     const int32_t n = DsText_ReadCount(stream, MIN_RECORD_BYTES);
     if (encoding == DsTextEncoding::Current)
@@ -151,7 +151,7 @@ void ReadArray(DsTextStream* stream, RValue* value, DsTextEncoding encoding, int
         ReadElements(stream, value, n, Items::Rows, encoding, depth);
 }
 
-void ReadString(DsTextStream* stream, RValue* value)
+void ReadString(CStream* stream, RValue* value)
 {
     char* text = stream->ReadString();
     RValue_InitString(value, text != nullptr ? text : "");
@@ -182,12 +182,12 @@ void ReadFirstOther(RValue* value, uint32_t kind)
     }
 }
 
-void ReadFirst(DsTextStream* stream, RValue* value, uint32_t kind, int depth)
+void ReadFirst(CStream* stream, RValue* value, uint32_t kind, int depth)
 {
     switch (kind)
     {
     case VALUE_REAL:
-        RValue_FromReal(value, stream->ReadReal());
+        RValue_FromReal(value, stream->ReadDouble());
         break;
     case VALUE_STRING:
         ReadString(stream, value);
@@ -202,13 +202,13 @@ void ReadFirst(DsTextStream* stream, RValue* value, uint32_t kind, int depth)
     }
 }
 
-void ReadCurrent(DsTextStream* stream, RValue* value, uint32_t kind, DsTextEncoding encoding, int depth)
+void ReadCurrent(CStream* stream, RValue* value, uint32_t kind, DsTextEncoding encoding, int depth)
 {
     switch (kind)
     {
     case VALUE_REAL:
     case VALUE_BOOL:
-        value->real = stream->ReadReal();
+        value->real = stream->ReadDouble();
         value->kind = kind;
         break;
     case VALUE_STRING:
@@ -236,7 +236,7 @@ void ReadCurrent(DsTextStream* stream, RValue* value, uint32_t kind, DsTextEncod
     }
 }
 
-void ReadRecord(DsTextStream* stream, RValue* value, DsTextEncoding encoding, int depth)
+void ReadRecord(CStream* stream, RValue* value, DsTextEncoding encoding, int depth)
 {
     DS_Release(value);
     value->flags = 0;
@@ -245,7 +245,7 @@ void ReadRecord(DsTextStream* stream, RValue* value, DsTextEncoding encoding, in
     switch (encoding)
     {
     case DsTextEncoding::Legacy:
-        stream->ReadReal();
+        stream->ReadDouble();
         ReadString(stream, value);
         break;
     case DsTextEncoding::First:
@@ -258,19 +258,19 @@ void ReadRecord(DsTextStream* stream, RValue* value, DsTextEncoding encoding, in
 }
 } // namespace
 
-void DS_WriteValue(DsTextStream* stream, const RValue* value) { WriteRecord(stream, value, nullptr); }
+void DS_WriteValue(CStream* stream, const RValue* value) { WriteRecord(stream, value, nullptr); }
 
-void DS_ReadValue(DsTextStream* stream, RValue* value, DsTextEncoding encoding)
+void DS_ReadValue(CStream* stream, RValue* value, DsTextEncoding encoding)
 {
     ReadRecord(stream, value, encoding, 0);
 }
 
-void DsText_WriteVersion(DsTextStream* stream, DsTextKind kind) { stream->WriteInt32(kind + 3); }
+void DsText_WriteVersion(CStream* stream, DsTextKind kind) { stream->WriteInt32(kind + 3); }
 
-bool DsText_ReadVersion(DsTextStream* stream, const char* text, DsTextKind kind, bool legacy,
+bool DsText_ReadVersion(CStream* stream, const char* text, DsTextKind kind, bool legacy,
                         DsTextEncoding* encoding)
 {
-    stream->FromHex(text);
+    stream->FromHexText(text);
     const int32_t version = stream->ReadInt32();
     if (version < kind + 1 || version > kind + 3)
         return false;
@@ -279,7 +279,7 @@ bool DsText_ReadVersion(DsTextStream* stream, const char* text, DsTextKind kind,
     return true;
 }
 
-int32_t DsText_ReadCount(DsTextStream* stream, int32_t minItemBytes)
+int32_t DsText_ReadCount(CStream* stream, int32_t minItemBytes)
 {
     const int32_t count = stream->ReadInt32();
     const int64_t fits = stream->Remaining() / minItemBytes;

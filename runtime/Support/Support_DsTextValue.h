@@ -6,7 +6,7 @@
 #pragma once
 
 #include "runtime/Code/RValue.h"
-#include "runtime/Support/Support_DsTextStream.h"
+#include "library/files/Support_Stream.h"
 
 #include <cstdint>
 
@@ -35,18 +35,18 @@ constexpr int DS_TEXT_MAX_DEPTH = 256;
 
 // One value record in the current encoding. Marks and value flags are not
 // stored; kinds without a record form are written as their kind alone.
-void DS_WriteValue(DsTextStream* stream, const RValue* value);
+void DS_WriteValue(CStream* stream, const RValue* value);
 // One value record into a live value (released first).
-void DS_ReadValue(DsTextStream* stream, RValue* value, DsTextEncoding encoding);
+void DS_ReadValue(CStream* stream, RValue* value, DsTextEncoding encoding);
 
 // Starts a text: the current version of the kind.
-void DsText_WriteVersion(DsTextStream* stream, DsTextKind kind);
+void DsText_WriteVersion(CStream* stream, DsTextKind kind);
 // Decodes the text and reads its version; false when the version is not one
 // of the kind's. The encoding follows the version's last digit, or is the
 // legacy one when asked for.
-bool DsText_ReadVersion(DsTextStream* stream, const char* text, DsTextKind kind, bool legacy,
+bool DsText_ReadVersion(CStream* stream, const char* text, DsTextKind kind, bool legacy,
                         DsTextEncoding* encoding);
 // A count field; negative counts read as 0, and a count larger than the rest
 // of the stream could hold (items of at least minItemBytes each) is cut to
 // what it could hold, so corrupt texts never size storage beyond their own.
-int32_t DsText_ReadCount(DsTextStream* stream, int32_t minItemBytes);
+int32_t DsText_ReadCount(CStream* stream, int32_t minItemBytes);

@@ -1,4 +1,5 @@
 #include "tests/audio/AudioEngineSupport.h"
+#include "runner/Run/Run_RoomChange.h"
 
 #include "audio/AudioIds.h"
 #include "audio/Audio_VoiceParams.h"
@@ -287,3 +288,15 @@ TEST_F(AudioEngineTest, DiskDriverRecordsAPlayedToneAtTheLevelItsGainsGive)
     EXPECT_NEAR(right, expected, 2e-3);
 }
 } // namespace
+
+TEST_F(AudioEngineTest, EndingTheGameStopsEverySoundAtOnce)
+{
+    Start();
+    const int32_t voice = Play(kNoise);
+    CNoise* record = Audio_FindVoice(voice);
+    ASSERT_NE(record, nullptr);
+    const uint32_t source = Audio_SourceOf(record);
+    Run_EndGame();
+    EXPECT_EQ(Real("audio_is_playing", {Num(voice)}), 0.0);
+    EXPECT_EQ(SourceInt(source, AL_SOURCE_STATE), static_cast<int32_t>(AL_STOPPED)) << "a hard stop leaves no tail";
+}

@@ -3,7 +3,7 @@
 // (strings, occurrence-chain patching, script look-ups); the same bytes as a
 // debug side file and as options-file text.
 #include "runner/Base/Console.h"
-#include "runner/Option/Option_IniText.h"
+#include "library/files/IniFile.h"
 #include "runner/Option/Option_Main.h"
 #include "runner/Runner/GameData_DebugFile.h"
 #include "runner/Runner/GameData_Strings.h"
@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <memory>
 
 namespace {
@@ -81,7 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         MemoryManager::Free(side);
     }
 
-    IniText ini(reinterpret_cast<const char*>(data), length);
+    IniFile ini;
+    ini.LoadFromString(std::string(reinterpret_cast<const char*>(data), length).c_str());
     ini.Find("DEFAULT", "Debug");
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "platform/input/Graphics_Window.h"
+#include "runner/Forgeloom/RunnerSettings.h"
 #include "runner/Option/Option_File.h"
-#include "runner/Option/Option_IniText.h"
+#include "library/files/IniFile.h"
 #include "tests/runner/GameDataFixture.h"
 
 #include <cstdio>
@@ -171,19 +172,67 @@ TEST_F(OptionsTest, IniParseRules)
                              "# comment = 2\n"
                              "[B]\nkey=b\n"
                              "[A]\nkey=later\nkey=last\n";
-    IniText ini(text.data(), static_cast<uint32_t>(text.size()));
-    EXPECT_STREQ(ini.Find("A", "key"), "last");     // the last section of a name, its last key
-    EXPECT_EQ(ini.Find("A", "quoted"), nullptr);    // earlier sections of that name are not searched
-    EXPECT_STREQ(ini.Find("B", "key"), "b");
-    EXPECT_EQ(ini.Find("C", "key"), nullptr);
+    IniFile ini;
+    ini.LoadFromString(text.c_str());
+    const auto value = [](const IniFile& file, const char* section, const char* key) {
+        const IniEntry* entry = file.Find(section, key);
+        return entry != nullptr ? entry->value.c_str() : nullptr;
+    };
+    EXPECT_STREQ(value(ini, "A", "key"), "last");     // the last section of a name, its last key
+    EXPECT_EQ(value(ini, "A", "quoted"), nullptr);    // earlier sections of that name are not searched
+    EXPECT_STREQ(value(ini, "B", "key"), "b");
+    EXPECT_EQ(value(ini, "C", "key"), nullptr);
 
     const std::string first = "[S]\nkey = value  ; comment\nq = \" spaced \" x\nempty =\nnext = 1\n# c = 2\n";
-    IniText s(first.data(), static_cast<uint32_t>(first.size()));
-    EXPECT_STREQ(s.Find("S", "key"), "value");
-    EXPECT_STREQ(s.Find("S", "q"), " spaced ");
-    EXPECT_EQ(s.Find("S", "empty"), nullptr);
-    EXPECT_STREQ(s.Find("S", "next"), "1");
-    EXPECT_EQ(s.Find("S", "# c"), nullptr);
+    IniFile s;
+    s.LoadFromString(first.c_str());
+    EXPECT_STREQ(value(s, "S", "key"), "value");
+    EXPECT_STREQ(value(s, "S", "q"), " spaced ");
+    EXPECT_EQ(value(s, "S", "empty"), nullptr);
+    EXPECT_STREQ(value(s, "S", "next"), "1");
+    EXPECT_EQ(value(s, "S", "# c"), nullptr);
+}
+
+TEST_F(OptionsTest, RunnerKeysOfTheWindowsSectionYieldToTheCommandLine)
+{
+    const RunnerSettings saved = g_RunnerSettings;
+    struct Case
+    {
+        const char* text;
+        uint8_t single, none, manualVSync;
+        int32_t sleepMargin;
+    };
+    const Case cases[] = {
+        {"[Windows]\nVertexBufferMethod=0\n", 1, 0, 0, 10},
+        {"[Windows]\nVertexBufferMethod=1\n", 0, 0, 0, 10},
+        {"[Windows]\nVertexBufferMethod=2\n", 1, 1, 0, 10},
+        {"[Windows]\nVertexBufferMethod=7\n", 1, 0, 0, 10},
+        {"[Windows]\nAlternateSyncMethod=1\nSleepMargin=-4\n", 1, 0, 1, 0},
+        {"[Windows]\nAlternateSyncMethod=0\nSleepMargin=3\n", 1, 0, 0, 3},
+        {"[Other]\nSleepMargin=3\nVertexBufferMethod=2\n", 1, 0, 0, 10},
+    };
+    for (const Case& c : cases)
+    {
+        g_RunnerSettings = saved;
+        g_SleepMargin = 10;
+        ApplyIni(c.text);
+        EXPECT_EQ(g_RunnerSettings.singleVertexBuffer, c.single) << c.text;
+        EXPECT_EQ(g_RunnerSettings.noVertexBuffers, c.none) << c.text;
+        EXPECT_EQ(g_RunnerSettings.manualVSync, c.manualVSync) << c.text;
+        EXPECT_EQ(g_SleepMargin, c.sleepMargin) << c.text;
+    }
+    // Settings the command line made stay.
+    g_RunnerSettings = saved;
+    g_RunnerSettings.vertexBufferMethodFromCommandLine = 1;
+    g_RunnerSettings.manualVSyncFromCommandLine = 1;
+    g_fSleepMarginFromCommandLine = 1;
+    g_SleepMargin = 10;
+    ApplyIni("[Windows]\nVertexBufferMethod=2\nAlternateSyncMethod=1\nSleepMargin=3\n");
+    EXPECT_EQ(g_RunnerSettings.noVertexBuffers, 0);
+    EXPECT_EQ(g_RunnerSettings.manualVSync, 0);
+    EXPECT_EQ(g_SleepMargin, 10);
+    g_fSleepMarginFromCommandLine = 0;
+    g_RunnerSettings = saved;
 }
 
 TEST_F(OptionsTest, OptionsFileBesideTheGameIsRead)
@@ -194,8 +243,12 @@ TEST_F(OptionsTest, OptionsFileBesideTheGameIsRead)
     std::fputs("[DEFAULT]\nOrientPortrait=True\n", f);
     std::fclose(f);
     ASSERT_TRUE(SmallGame().WriteFile(dir + "/data.win"));
+    // The game's folder is the file area the options file is read from.
+    const std::string savedGameFile = g_RunnerSettings.gameFile;
+    g_RunnerSettings.gameFile = dir + "/data.win";
     ::testing::internal::CaptureStdout();
     RunnerLoadGame((dir + "/data.win").c_str());
+    g_RunnerSettings.gameFile = savedGameFile;
     std::string log = ::testing::internal::GetCapturedStdout();
     EXPECT_NE(log.find("INIFile " + dir + "/options.ini Exists, loading....\n"), std::string::npos);
     EXPECT_EQ(g_Orientation.portrait, 1);

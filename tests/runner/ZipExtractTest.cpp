@@ -4,6 +4,7 @@
 #include "runner/Run/Run_CommandZip.h"
 #include "runner/Run/ZipEntryReader.h"
 #include "tests/support/CapturingConsole.h"
+#include "tests/support/ScopedFreeFileAccess.h"
 #include "tests/support/ScopedTempDir.h"
 
 #include <gtest/gtest.h>
@@ -51,6 +52,7 @@ protected:
     int32_t Extract() { return Zip_Extract(Archive().c_str(), Destination().c_str()); }
 
     ScopedTempDir m_dir;
+    ScopedFreeFileAccess m_freeAccess;
 };
 
 TEST_F(ZipExtract, AFolderAndItsFilesAreWrittenAndEmptyFilesSkipped)

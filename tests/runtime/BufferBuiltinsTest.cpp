@@ -10,6 +10,7 @@
 #include "runtime/Support/Support_DsMap.h"
 #include "tests/support/CapturingConsole.h"
 #include "tests/support/DsTestSupport.h"
+#include "tests/support/ScopedFreeFileAccess.h"
 #include "tests/support/ScopedTempDir.h"
 
 #include <cstring>
@@ -131,6 +132,7 @@ TEST_F(BufferBuiltins, CompressingAFastBufferGivesAFastBuffer)
 TEST_F(BufferBuiltins, LoadAndBase64DecodeTakeASlotOnlyWhenFilled)
 {
     ScopedTempDir dir;
+    ScopedFreeFileAccess freeAccess;
     ConsoleCapture console(g_pMainConsole);
     const std::string missing = dir / "none.bin";
     EXPECT_EQ(CallReal("buffer_load", {Str(missing.c_str())}), -1);

@@ -1,6 +1,7 @@
 #include "runtime/Buffer/Buffer_Standard.h"
 #include "runtime/Platform/MemoryManager.h"
 #include "tests/support/CapturingConsole.h"
+#include "tests/support/ScopedFreeFileAccess.h"
 #include "tests/support/ScopedTempDir.h"
 #include "tests/support/ValueTestSupport.h"
 
@@ -167,6 +168,7 @@ TEST(BufferBulk, DecompressingDamagedDataPrintsTheFailure)
 TEST(BufferBulk, FilesSaveTheUsedRangeAndLoadIntoEachType)
 {
     ScopedTempDir dir;
+    ScopedFreeFileAccess freeAccess;
     const std::string path = dir / "bytes.bin";
     Buffer_Standard source(16, BUFFER_FIXED, 1);
     Put(&source, "0123456789");

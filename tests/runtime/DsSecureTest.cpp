@@ -6,6 +6,7 @@
 #include "runtime/Function/Function_DsMapSecure.h"
 #include "runtime/Platform/MemoryManager.h"
 #include "tests/support/DsTestSupport.h"
+#include "tests/support/ScopedFreeFileAccess.h"
 #include "tests/support/ScopedTempDir.h"
 
 #include <cctype>
@@ -78,8 +79,8 @@ TEST_F(DsSecure, PrefixIsEightyLowerCaseHexDigitsThenBase64)
     EXPECT_EQ(base64.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/="),
               std::string::npos);
     // The payload decodes to JSON text with its terminating zero.
-    std::string decoded(static_cast<size_t>(Base64_DecodedLength(base64.c_str())), '\1');
-    Base64_Decode(base64.c_str(), static_cast<int32_t>(decoded.size()), reinterpret_cast<uint8_t*>(decoded.data()), 0);
+    std::string decoded(static_cast<size_t>(Base64_DecodedSize(base64.c_str())), '\1');
+    Base64_Decode(base64.c_str(), static_cast<int32_t>(decoded.size()), reinterpret_cast<uint8_t*>(decoded.data()), false);
     ASSERT_FALSE(decoded.empty());
     EXPECT_EQ(decoded.back(), '\0');
     EXPECT_EQ(decoded.front(), '{');
@@ -110,6 +111,7 @@ TEST_F(DsSecure, RoundTripKeepsKeysValuesAndNesting)
 TEST_F(DsSecure, LoadReadsAFileOfThisMachine)
 {
     ScopedTempDir dir;
+    ScopedFreeFileAccess freeAccess;
     const std::string path = dir / "save.dat";
     const std::string bytes = Encode(SampleMap());
     FILE* file = std::fopen(path.c_str(), "wb");
@@ -234,13 +236,13 @@ TEST(DsSecureBase64, EncodesAndDecodesWithPadding)
         ASSERT_TRUE(Base64_Encode(c.plain, length, out, sizeof out));
         EXPECT_STREQ(out, c.encoded);
         uint8_t back[32] = {};
-        EXPECT_EQ(Base64_DecodedLength(c.encoded), length) << c.encoded;
-        EXPECT_EQ(Base64_Decode(c.encoded, sizeof back, back, 0), length);
+        EXPECT_EQ(Base64_DecodedSize(c.encoded), length) << c.encoded;
+        EXPECT_EQ(Base64_Decode(c.encoded, sizeof back, back, false), length);
         EXPECT_EQ(std::memcmp(back, c.plain, static_cast<size_t>(length)), 0);
     }
-    char small[4];
-    EXPECT_FALSE(Base64_Encode("abc", 3, small, sizeof small));
+    char small[4]; // four characters fit, their terminator does not
+    EXPECT_TRUE(RaisedWhileSilenced([&] { EXPECT_FALSE(Base64_Encode("abc", 3, small, sizeof small)); }));
     uint8_t two[2];
-    EXPECT_EQ(Base64_Decode("Zm9vYmFy", 2, two, 0), 2); // stops at the capacity
+    EXPECT_EQ(Base64_Decode("Zm9vYmFy", 2, two, false), 2); // stops at the capacity
 }
 } // namespace

@@ -347,6 +347,76 @@ TEST_P(GCTest, ObjectMadeDuringAMarkingSliceIsNotFreedByThatCycle)
     EXPECT_EQ(looseProbe->m_pTarget, nullptr);
 }
 
+// Every object lies inside its generation's slot range, or later cycles
+// would never look at it.
+void ExpectObjectsInsideTheirGenerationRanges()
+{
+    for (int32_t slot = 0; slot < g_GCObjectTable.capacity; ++slot)
+    {
+        const ZqObjectBase* object = g_GCObjectTable.entries[slot];
+        if (object == nullptr)
+            continue;
+        const GC_Generation& gen = GC_GetGeneration(std::clamp(object->m_generation, 0, GC_GENERATION_COUNT - 1));
+        ASSERT_LE(gen.lowestSlot, slot);
+        ASSERT_GE(gen.highestSlot, slot);
+    }
+}
+
+TEST_P(GCTest, SweepAndCompactionProceedInSlicesAndAForcedCollectionFinishesThem)
+{
+    ZqObjectBase* holder = NewStruct();
+    GC_AddToRootContainer(holder);
+    for (int i = 0; i < 300; ++i)
+        StoreMember(holder, ("gc_m" + std::to_string(i)).c_str(), NewStruct(), true);
+    CWeakRef* liveProbe = Probe(NewStruct());
+    StoreMember(holder, "gc_probed", liveProbe->m_pTarget, true);
+    Collect();
+    const int32_t live = g_GCObjectTable.count;
+
+    for (int round = 0; round < 2; ++round)
+    {
+        SCOPED_TRACE(round == 0 ? "sliced to the end" : "finished by a forced collection");
+        ZqObjectBase* garbage = nullptr;
+        for (int i = 0; i < 2000; ++i)
+            garbage = NewStruct();
+        CWeakRef* deadProbe = Probe(garbage);
+        g_GC.registeredBefore = g_GCObjectTable.registered; // no creation for the slices to keep up with
+        g_GC.targetTime = -1;                               // every clock read ends the slice
+        g_GC.minimumWork = 0.0f;
+        g_GC.generationsToCollect = 3;
+        int sweepSlices = 0;
+        int compactSlices = 0;
+        for (int i = 0; i < 100000; ++i)
+        {
+            GC_Collect(-1);
+            if (g_GC.cycleInProgress == 0 || (round == 1 && g_GC.phase == GC_PHASE_COMPACTING))
+                break;
+            sweepSlices += g_GC.phase == GC_PHASE_SWEEPING ? 1 : 0;
+            compactSlices += g_GC.phase == GC_PHASE_COMPACTING ? 1 : 0;
+        }
+        g_GC.targetTime = 100;
+        EXPECT_GT(sweepSlices, 1);
+        if (round == 0)
+        {
+            EXPECT_GT(compactSlices, 1);
+            EXPECT_EQ(g_GC.cycleInProgress, 0);
+        }
+        else
+        {
+            ASSERT_EQ(g_GC.phase, GC_PHASE_COMPACTING);
+            Collect();
+        }
+        EXPECT_EQ(deadProbe->m_pTarget, nullptr);
+        EXPECT_NE(liveProbe->m_pTarget, nullptr);
+        ExpectObjectsInsideTheirGenerationRanges();
+        // Nothing is left that the cycle should have released.
+        const int32_t afterCycle = g_GCObjectTable.count;
+        EXPECT_LT(afterCycle, live + 10);
+        Collect();
+        EXPECT_EQ(g_GCObjectTable.count, afterCycle);
+    }
+}
+
 TEST_P(GCTest, ChurnOfStructsAndArraysKeepsTheTableAndPoolsFlat)
 {
     constexpr int kPerFrame = 100000;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <random>
 #include <string>
@@ -23,6 +24,40 @@ struct IdentityHashKey
     static uint32_t Hash(int32_t key) { return static_cast<uint32_t>(key); }
     static bool Equals(int32_t a, int32_t b) { return a == b; }
 };
+
+// The int32 key whose hash is h: the integer hash undone step by step, so
+// tests can make keys that share a masked hash or hash to 0.
+uint32_t InverseMultiplier(uint32_t m)
+{
+    uint32_t inverse = m;
+    for (int i = 0; i < 5; ++i)
+        inverse *= 2u - m * inverse;
+    return inverse;
+}
+
+int32_t KeyWithHash(const uint32_t wanted)
+{
+    uint32_t h = wanted;
+    h ^= h >> 16;
+    h *= InverseMultiplier(0xC2B2AE35u);
+    h ^= (h >> 13) ^ (h >> 26);
+    h *= InverseMultiplier(0x85EBCA6Bu);
+    h ^= h >> 16;
+    const auto key = static_cast<int32_t>(h);
+    EXPECT_EQ(CHashMap_HashInt(key), wanted);
+    return key;
+}
+
+// The longest distance of an entry from its home slot.
+template <typename Map>
+int LongestProbe(const Map& map)
+{
+    int longest = 0;
+    for (int i = 0; i < map.Capacity(); ++i)
+        if (map.ElementAt(i).hash != 0)
+            longest = std::max(longest, map.Distance(i));
+    return longest;
+}
 
 // Robin Hood order: an entry away from home follows an occupied slot whose
 // entry is at most one step nearer its own home.
@@ -140,27 +175,28 @@ TEST(HashMap, KeysSharingAStoredHashAreDistinctEntries)
 
 TEST(HashMap, IntKeysWithEqualMaskedHashStayApart)
 {
-    // Keys 2^31 apart differ only in the hash bit that the map clears.
-    CHashMap<int, int> map(8);
+    // Two keys whose hashes differ only in the bit that the map clears.
+    const int32_t low = KeyWithHash(0x1234u);
+    const int32_t high = KeyWithHash(0x80001234u);
+    ASSERT_EQ(CHashMap_HashInt(low), 0x1234u);
+    ASSERT_EQ(CHashMap_HashInt(high), 0x80001234u);
     using IntMap = CHashMap<int, int>;
-    ASSERT_EQ(IntMap::StoredHash(-1), IntMap::StoredHash(0x7FFFFFFF));
-    map.Insert(-1, 1);
-    map.Insert(0x7FFFFFFF, 2);
+    ASSERT_EQ(IntMap::StoredHash(low), IntMap::StoredHash(high));
+    IntMap map(8);
+    map.Insert(low, 1);
+    map.Insert(high, 2);
     EXPECT_EQ(map.Count(), 2);
-    EXPECT_EQ(map.Find(-1)->value, 1);
-    EXPECT_EQ(map.Find(0x7FFFFFFF)->value, 2);
+    EXPECT_EQ(map.Find(low)->value, 1);
+    EXPECT_EQ(map.Find(high)->value, 2);
 }
 
 TEST(HashMap, IntKeyWithZeroHashIsStoredAndFound)
 {
-    // The key whose product with the multiplier is 1 hashes to 0, which
-    // would read as an empty slot; key 0 hashes to 1, where it is remapped.
-    uint32_t inverse = 0x61C8864Fu;
-    for (int i = 0; i < 5; ++i)
-        inverse *= 2u - 0x61C8864Fu * inverse;
-    const auto zeroKey = static_cast<int32_t>(inverse);
+    // A key whose masked hash is 0 would read as an empty slot; it is stored
+    // under hash 1, beside key 0, whose hash is 0 too.
+    const int32_t zeroKey = KeyWithHash(0x80000000u);
     ASSERT_EQ(CHashMap_HashInt(zeroKey) & 0x7FFFFFFFu, 0u);
-    ASSERT_EQ(CHashMap_HashInt(0), 1u);
+    ASSERT_EQ(CHashMap_HashInt(0), 0u);
 
     CHashMap<int, int> map(8);
     map.Insert(zeroKey, 11);
@@ -252,7 +288,7 @@ TEST(HashMap, RandomIntKeysAgreeWithStdMap)
     for (int& k : keys)
         k = static_cast<int>(rng()); // negatives included
     for (size_t i = 0; i < 50; ++i)
-        keys[i] = static_cast<int>(i) ^ static_cast<int>(0x80000000u); // collide with 0..49 after masking
+        keys[i] = KeyWithHash(CHashMap_HashInt(static_cast<int>(i)) ^ 0x80000000u); // collide with 0..49 after masking
     for (size_t i = 50; i < 100; ++i)
         keys[i] = static_cast<int>(i - 50);
     RunAgainstStdMap<CHashMap<int, int>>(keys, [&](size_t j) { return keys[j]; }, 2);
@@ -260,15 +296,31 @@ TEST(HashMap, RandomIntKeysAgreeWithStdMap)
 
 TEST(HashMap, RandomPointerKeysAgreeWithStdMap)
 {
-    // Neighbouring addresses share a hash under the general pointer hash.
     static char block[64 * 500];
     std::vector<void*> keys;
     for (size_t i = 0; i < 500; ++i)
         keys.push_back(block + i * 64);
     auto lookup = [&](size_t j) { return keys[j]; };
     RunAgainstStdMap<CHashMap<void*, int>>(keys, lookup, 3);
-    RunAgainstStdMap<CHashMap<void*, int, HashObjectPointerKey>>(keys, lookup, 4);
-    RunAgainstStdMap<CHashMap<void*, int, HashCodePointerKey>>(keys, lookup, 5);
+}
+
+// Keys that differ only in their high bits (multiples of a power of two,
+// small objects packed in one block) spread over the table: no probe run
+// grows with the number of keys.
+TEST(HashMap, RegularKeysSpreadOverTheTable)
+{
+    CHashMap<int, int> ints(8);
+    for (int k = 0; k < 4096; ++k)
+        ints.Insert(k * 4096, k);
+    EXPECT_LT(LongestProbe(ints), 24);
+
+    static char block[48 * 4096];
+    CHashMap<void*, int> pointers(8);
+    for (int k = 0; k < 4096; ++k)
+        pointers.Insert(block + k * 48, k);
+    EXPECT_LT(LongestProbe(pointers), 24);
+    for (int k = 0; k < 4096; ++k)
+        ASSERT_EQ(pointers.Find(block + k * 48)->value, k);
 }
 
 TEST(HashMap, RandomStringKeysAgreeWithStdMapByContent)

@@ -173,6 +173,46 @@ TEST(ValueCompare, OperatorsUseTheMathEpsilonAndTheNotComparableAnswer)
     EXPECT_TRUE(RValue_EqualInt(Str("3").get(), 3));
 }
 
+// The operators decide number operands inline; every answer must be the one
+// of the general comparison, at the epsilon's edges, for signed zeros,
+// infinities and NaN, under each epsilon.
+TEST(ValueCompare, NumberOperatorsAnswerAsTheGeneralComparison)
+{
+    const double numbers[] = {0.0, -0.0, 1.0, 1.0 + 1e-5, 1.0 - 1e-5, 1.0 + 2e-5, 0.5, -1.0, 0.1 + 0.2, 0.3,
+                              3.0, -3.0, 1e300, kInf, -kInf, kNaN};
+    const double savedEpsilon = Math_Epsilon;
+    for (const double epsilon : {0.00001, 0.0, 0.5})
+    {
+        Math_Epsilon = epsilon;
+        for (const double l : numbers)
+            for (const double r : numbers)
+            {
+                SCOPED_TRACE(testing::Message() << l << " vs " << r << " epsilon " << epsilon);
+                const TestValue left = Num(l);
+                const TestValue right = Num(r);
+                const RValue* a = left.get();
+                const RValue* b = right.get();
+                EXPECT_EQ(RValue_Equal(a, b), RValue_EqualGeneral(a, b));
+                EXPECT_EQ(RValue_Less(a, b), RValue_LessGeneral(a, b));
+                EXPECT_EQ(RValue_LessEqual(a, b), RValue_LessEqualGeneral(a, b));
+                EXPECT_EQ(RValue_Greater(a, b), RValue_GreaterGeneral(a, b));
+                EXPECT_EQ(RValue_GreaterEqual(a, b), RValue_GreaterEqualGeneral(a, b));
+                EXPECT_EQ(RValue_LessEqualReal(a, r), RValue_LessEqualRealGeneral(a, r));
+                EXPECT_EQ(RValue_GreaterReal(a, r), RValue_GreaterRealGeneral(a, r));
+                if (!(std::fabs(r) < 2147483648.0) || r != std::trunc(r))
+                    continue;
+                const auto i = static_cast<int32_t>(r);
+                EXPECT_EQ(RValue_EqualInt(a, i), RValue_EqualIntGeneral(a, i));
+                EXPECT_EQ(RValue_NotEqualInt(a, i), RValue_NotEqualIntGeneral(a, i));
+                EXPECT_EQ(RValue_LessInt(a, i), RValue_LessIntGeneral(a, i));
+                EXPECT_EQ(RValue_LessEqualInt(a, i), RValue_LessEqualIntGeneral(a, i));
+                EXPECT_EQ(RValue_GreaterInt(a, i), RValue_GreaterIntGeneral(a, i));
+                EXPECT_EQ(RValue_GreaterEqualInt(a, i), RValue_GreaterEqualIntGeneral(a, i));
+            }
+    }
+    Math_Epsilon = savedEpsilon;
+}
+
 TEST(ValueCompare, EqualityNeverReportsButOrderingDoes)
 {
     const TestValue one = Num(1);

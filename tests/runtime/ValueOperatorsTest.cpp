@@ -294,6 +294,65 @@ TEST(ValueOperators, TwoOperandFormsLeaveOperandsAlone)
     EXPECT_EQ(three->v32, 3);
 }
 
+// The operators compute number operands inline; each result must be the
+// general form's to the bit, flags of the left operand included.
+TEST(ValueOperators, NumberFastPathsGiveTheGeneralResults)
+{
+    const double numbers[] = {0.0, -0.0, 1.5, -2.25, 1e308, kInf, -kInf, kNaN};
+    const auto same = [](const RValue& fast, const RValue& general) {
+        return fast.v64 == general.v64 && fast.flags == general.flags && fast.kind == general.kind;
+    };
+    const auto inPlace = [&](InPlace fast, InPlace general, const RValue& l, const RValue& r) {
+        RValue a = l;
+        RValue b = l;
+        return same(*fast(&a, &r), *general(&b, &r));
+    };
+    using Steps = RValue* (*)(RValue*);
+    const auto step = [&](Steps fast, Steps general, const RValue& v) {
+        RValue a = v;
+        RValue b = v;
+        return same(*fast(&a), *general(&b));
+    };
+    for (const double l : numbers)
+    {
+        TestValue left = Num(l);
+        left->flags = 5;
+        const RValue& a = left.v;
+        EXPECT_TRUE(step(RValue_PreIncrement, RValue_PreIncrementGeneral, a));
+        EXPECT_TRUE(step(RValue_PreDecrement, RValue_PreDecrementGeneral, a));
+        for (const int32_t k : {0, 3, -7})
+        {
+            SCOPED_TRACE(testing::Message() << l << " with constant " << k);
+            RValue r;
+            RValue x = a;
+            RValue y = a;
+            EXPECT_TRUE(same(*RValue_AddAssignInt(&x, k), *RValue_AddAssignIntGeneral(&y, k)));
+            x = a;
+            y = a;
+            EXPECT_TRUE(same(*RValue_AddAssignReal(&x, k * 0.5), *RValue_AddAssignRealGeneral(&y, k * 0.5)));
+            EXPECT_TRUE(same(*RValue_AddInt(&r, &a, k), RValue_AddIntGeneral(&a, k)));
+            EXPECT_TRUE(same(*RValue_SubInt(&r, &a, k), RValue_SubIntGeneral(&a, k)));
+            EXPECT_TRUE(same(*RValue_MulInt(&r, &a, k), RValue_MulIntGeneral(&a, k)));
+            EXPECT_TRUE(same(*RValue_IntAdd(&r, k, &a), RValue_IntAddGeneral(k, &a)));
+            EXPECT_TRUE(same(*RValue_RealSub(&r, k * 0.5, &a), RValue_RealSubGeneral(k * 0.5, &a)));
+        }
+        for (const double rd : numbers)
+        {
+            SCOPED_TRACE(testing::Message() << l << " with " << rd);
+            const TestValue right = Num(rd);
+            const RValue& b = right.v;
+            RValue r;
+            EXPECT_TRUE(inPlace(RValue_AddAssign, RValue_AddAssignGeneral, a, b));
+            EXPECT_TRUE(inPlace(RValue_SubAssign, RValue_SubAssignGeneral, a, b));
+            EXPECT_TRUE(inPlace(RValue_MulAssign, RValue_MulAssignGeneral, a, b));
+            EXPECT_TRUE(inPlace(RValue_DivAssign, RValue_DivAssignGeneral, a, b));
+            EXPECT_TRUE(same(*RValue_Add(&r, &a, &b), RValue_AddGeneral(&a, &b)));
+            EXPECT_TRUE(same(*RValue_Sub(&r, &a, &b), RValue_SubGeneral(&a, &b)));
+            EXPECT_TRUE(same(*RValue_Mul(&r, &a, &b), RValue_MulGeneral(&a, &b)));
+        }
+    }
+}
+
 TEST(ValueOperators, SilencedErrorsLeaveTheLeftOperandAsTheRulesSay)
 {
     TestValue i = Int32(7);

@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
 #include <type_traits>
+#include <vector>
 
 namespace
 {
@@ -57,6 +59,31 @@ TEST(Value, StringRecordHoldsCopyAndCount)
         EXPECT_EQ(s->pRefString->m_refCount, 2);
     }
     EXPECT_EQ(s->pRefString->m_refCount, 1);
+}
+
+// Threads that copy and release one shared string keep its count exact, and
+// the thread that drops the last reference frees the record.
+TEST(Value, StringCopiesOnSeveralThreadsKeepTheCountExact)
+{
+    TestValue shared = Str("shared by threads");
+    TestValue lastHolder = shared;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&shared] {
+            for (int n = 0; n < 20000; ++n)
+            {
+                RValue copy;
+                RValue_CopyConstruct(&copy, &shared.v);
+                RValue_Destroy(&copy);
+            }
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(shared->pRefString->m_refCount, 2);
+
+    RValue_Destroy(&shared.v);
+    std::thread([&lastHolder] { RValue_Destroy(&lastHolder.v); }).join();
+    EXPECT_EQ(lastHolder->pRefString, nullptr);
 }
 
 TEST(Value, StringFromNullTextHasNullTextAndZeroLength)

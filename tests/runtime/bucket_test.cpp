@@ -112,7 +112,7 @@ TEST(CBucket, RegisteredPoolElementsGoBackThroughTheMemoryManager)
     // Setting the manager's own pools up keeps the blocks registered before.
     MemoryManager::EnablePools();
     MemoryManager::Free(MemoryManager::Alloc(8, __FILE__, __LINE__, false));
-    // The block is in the manager's range table, so Free finds its pool.
+    // The block is registered with the manager, so Free finds its pool.
     EXPECT_FALSE(MemoryManager::IsAllocated(element));
     MemoryManager::Free(element);
     EXPECT_EQ(pool.FreeCount(), free + 1);

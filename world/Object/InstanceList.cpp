@@ -4,6 +4,8 @@
 
 void InstanceList::Append(CInstance* instance)
 {
+    if (nodes.Find(instance) != nullptr)
+        return;
     auto* node = static_cast<InstanceListNode*>(MemoryManager::Alloc(sizeof(InstanceListNode), __FILE__, __LINE__, true));
     node->instance = instance;
     node->older = newest;
@@ -12,32 +14,27 @@ void InstanceList::Append(CInstance* instance)
     else
         oldest = node;
     newest = node;
+    nodes.Insert(instance, node);
     ++count;
 }
 
 bool InstanceList::Remove(CInstance* instance)
 {
-    for (InstanceListNode* node = oldest; node != nullptr; node = node->newer)
-    {
-        if (node->instance != instance)
-            continue;
-        (node->older != nullptr ? node->older->newer : oldest) = node->newer;
-        (node->newer != nullptr ? node->newer->older : newest) = node->older;
-        MemoryManager::Free(node);
-        --count;
-        return true;
-    }
-    return false;
+    InstanceListNode** found = nodes.FindValue(instance);
+    if (found == nullptr)
+        return false;
+    InstanceListNode* node = *found;
+    nodes.Delete(instance);
+    (node->older != nullptr ? node->older->newer : oldest) = node->newer;
+    (node->newer != nullptr ? node->newer->older : newest) = node->older;
+    MemoryManager::Free(node);
+    --count;
+    return true;
 }
 
 bool InstanceList::Contains(const CInstance* instance) const
 {
-    for (const InstanceListNode* node = oldest; node != nullptr; node = node->newer)
-    {
-        if (node->instance == instance)
-            return true;
-    }
-    return false;
+    return nodes.Find(const_cast<CInstance*>(instance)) != nullptr;
 }
 
 void InstanceList::Clear()
@@ -50,4 +47,5 @@ void InstanceList::Clear()
     }
     newest = nullptr;
     count = 0;
+    nodes.Init();
 }

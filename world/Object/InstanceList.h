@@ -1,7 +1,11 @@
 // The instance lists of an object: doubly linked, oldest first, new
 // instances appended after the newest node, so a walk in progress reaches
-// instances added during it.
+// instances added during it. An index from instance to node makes removal
+// and membership tests constant-time: destroying many instances does not
+// walk the list once per instance.
 #pragma once
+
+#include "runtime/Platform/HashMap.h"
 
 #include <cstdint>
 
@@ -19,7 +23,9 @@ struct InstanceList
     InstanceListNode* oldest = nullptr;
     InstanceListNode* newest = nullptr;
     int32_t count = 0;
+    CHashMap<CInstance*, InstanceListNode*> nodes{8};
 
+    // An instance is listed once: appending a listed instance does nothing.
     void Append(CInstance* instance);
     // Removes the node of the instance; false when the list does not hold it.
     bool Remove(CInstance* instance);

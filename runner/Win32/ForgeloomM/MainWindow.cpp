@@ -2,7 +2,8 @@
 
 #include "host/window/HostKeyboard.h"
 #include "host/window/HostKeys.h"
-#include "platform/input/Gamepad_Backends.h"
+#include "platform/input/Gamepad_DInput.h"
+#include "platform/input/Gamepad_XInput.h"
 #include "platform/input/Graphics_Window.h"
 #include "platform/input/IO_Clear.h"
 #include "platform/input/IO_Main.h"

@@ -5,13 +5,16 @@
 #include "graphics/d3d11/GraphicsDevice.h"
 #include "graphics/d3d11/GraphicsDisplay.h"
 #include "graphics/d3d11/GraphicsFrame.h"
+#include "graphics/d3d11/GraphicsQueries.h"
 #include "graphics/d3d11/Graphics_Startup.h"
+#include "graphics/d3d11/RenderStateManager.h"
 #include "graphics/d3d11/Textures.h"
 #include "graphics/d3d11/VertexBatch.h"
 #include "graphics/d3d11/WindowResize.h"
 #include "host/window/HostWindow.h"
 #include "runner/Base/Console.h"
 #include "runner/Win32/ForgeloomM/MainWindow.h"
+#include "runtime/Code/RValue.h"
 #include "tests/support/CapturingConsole.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/GpuTestDevice.h"
@@ -81,12 +84,17 @@ protected:
     void DrawFrame()
     {
         ASSERT_TRUE(Graphics::StartFrame());
+        DrawClearedWithSquare();
+        ASSERT_TRUE(Graphics::EndFrame(true));
+    }
+
+    static void DrawClearedWithSquare()
+    {
         GR_Draw_Clear(kClearArgb);
         auto* v = static_cast<Vertex16*>(Graphics::AllocVerts(PRIM_TRIANGLELIST, nullptr, 16, 6));
         const float corners[6][2] = {{0, 0}, {8, 0}, {0, 8}, {8, 0}, {8, 8}, {0, 8}};
         for (int i = 0; i < 6; ++i)
             v[i] = {corners[i][0], corners[i][1], 0.0f, kRedVertex};
-        ASSERT_TRUE(Graphics::EndFrame(true));
     }
 
     // The presented back buffer (rows top first, bytes blue, green, red, alpha).
@@ -270,3 +278,41 @@ TEST(GraphicsMsaa, OnlySupportedSampleCountsAreKept)
 }
 
 } // namespace
+
+TEST_F(GraphicsDevice, ReadPixelGivesTheTexelOfTheCurrentTargetAsANumber)
+{
+    RValue value;
+    RValue_FromReal(&value, 7.0);
+    EXPECT_FALSE(Graphics_ReadPixel(0, 0, &value)) << "no device yet";
+    EXPECT_EQ(value.real, 0.0);
+
+    ASSERT_TRUE(Start(kWidth, kHeight, 0));
+    ASSERT_TRUE(Graphics::StartFrame());
+    DrawClearedWithSquare();
+    // The batched square is flushed before the read.
+    ASSERT_TRUE(Graphics_ReadPixel(3, 3, &value));
+    EXPECT_EQ(value.real, static_cast<double>(kRedVertex));
+    ASSERT_TRUE(Graphics_ReadPixel(kWidth - 1, kHeight - 1, &value));
+    EXPECT_EQ(value.real, static_cast<double>(0xFF3366CCu)) << "bytes red, green, blue, alpha";
+    EXPECT_FALSE(Graphics_ReadPixel(kWidth, 0, &value));
+    EXPECT_EQ(value.real, 0.0);
+    EXPECT_FALSE(Graphics_ReadPixel(0, -1, &value));
+    ASSERT_TRUE(Graphics::EndFrame(true));
+}
+
+TEST_F(GraphicsDevice, SettingsAndSizesReadBackWhatTheDisplayHolds)
+{
+    ASSERT_TRUE(Start(kWidth, kHeight, DISPLAY_START_INTERPOLATE));
+    Graphics_SetVSync(true);
+    EXPECT_EQ(g_DisplaySettings.vsync, 1);
+    Graphics_SetVSync(false);
+    EXPECT_EQ(g_DisplaySettings.vsync, 0);
+    EXPECT_EQ(Graphics_GetWindowWidth(), g_GraphicsDisplay.windowWidth);
+    EXPECT_EQ(Graphics_GetWindowHeight(), g_GraphicsDisplay.windowHeight);
+    EXPECT_GT(Graphics_GetDesktopWidth(), 0);
+    EXPECT_GT(Graphics_GetDesktopHeight(), 0);
+    RenderStateManager::SetSamplerState(0, SS_MAGFILTER, 1);
+    EXPECT_TRUE(Graphics_IsInterpolating());
+    RenderStateManager::SetSamplerState(0, SS_MAGFILTER, 0);
+    EXPECT_FALSE(Graphics_IsInterpolating());
+}

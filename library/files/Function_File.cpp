@@ -1,0 +1,88 @@
+#include "library/files/Function_File.h"
+
+#include "library/files/Ini_Builtins.h"
+#include "runtime/Code/CallBuiltin.h"
+#include "runtime/Code/ReportError.h"
+
+namespace
+{
+// Holds the place of a builtin whose module is not built yet, so every
+// builtin keeps its index: calling it is a script error naming it.
+LIBRARY_BUILTIN(F_FileNotAvailable)
+{
+    ReportError("%s() - not available in this runner", g_pCurrentBuiltinName != nullptr ? g_pCurrentBuiltinName : "");
+}
+} // namespace
+
+void Function_File_Init()
+{
+    constexpr int32_t kAny = kLibraryAnyArgumentCount;
+    const LibraryBuiltinRow rows[] = {
+        {"file_bin_open", F_FileNotAvailable, 2},
+        {"file_bin_rewrite", F_FileNotAvailable, 1},
+        {"file_bin_close", F_FileNotAvailable, 1},
+        {"file_bin_position", F_FileNotAvailable, 1},
+        {"file_bin_size", F_FileNotAvailable, 1},
+        {"file_bin_seek", F_FileNotAvailable, 2},
+        {"file_bin_read_byte", F_FileNotAvailable, 1},
+        {"file_bin_write_byte", F_FileNotAvailable, 2},
+        {"file_text_open_from_string", F_FileNotAvailable, 1},
+        {"file_text_open_read", F_FileNotAvailable, 1},
+        {"file_text_open_write", F_FileNotAvailable, 1},
+        {"file_text_open_append", F_FileNotAvailable, 1},
+        {"file_text_close", F_FileNotAvailable, 1},
+        {"file_text_read_string", F_FileNotAvailable, 1},
+        {"file_text_read_real", F_FileNotAvailable, 1},
+        {"file_text_readln", F_FileNotAvailable, 1},
+        {"file_text_eof", F_FileNotAvailable, 1},
+        {"file_text_eoln", F_FileNotAvailable, 1},
+        {"file_text_write_string", F_FileNotAvailable, 2},
+        {"file_text_write_real", F_FileNotAvailable, 2},
+        {"file_text_writeln", F_FileNotAvailable, 1},
+        {"file_exists", F_FileNotAvailable, 1},
+        {"file_delete", F_FileNotAvailable, 1},
+        {"file_rename", F_FileNotAvailable, 2},
+        {"file_copy", F_FileNotAvailable, 2},
+        {"directory_exists", F_FileNotAvailable, 1},
+        {"directory_create", F_FileNotAvailable, 1},
+        {"directory_destroy", F_FileNotAvailable, 1},
+        {"file_find_first", F_FileNotAvailable, 2},
+        {"file_find_next", F_FileNotAvailable, 0},
+        {"file_find_close", F_FileNotAvailable, 0},
+        {"file_attributes", F_FileNotAvailable, 2},
+        {"filename_name", F_FileNotAvailable, 1},
+        {"filename_path", F_FileNotAvailable, 1},
+        {"filename_dir", F_FileNotAvailable, 1},
+        {"filename_drive", F_FileNotAvailable, 1},
+        {"filename_ext", F_FileNotAvailable, 1},
+        {"filename_change_ext", F_FileNotAvailable, 2},
+        {"parameter_count", F_FileNotAvailable, 0},
+        {"parameter_string", F_FileNotAvailable, 1},
+        {"environment_get_variable", F_FileNotAvailable, 1},
+        {"ini_open_from_string", F_IniOpenFromString, 1},
+        {"ini_open", F_IniOpen, 1},
+        {"ini_close", F_IniClose, 0},
+        {"ini_read_string", F_IniReadString, 3},
+        {"ini_read_real", F_IniReadReal, 3},
+        {"ini_write_string", F_IniWriteString, 3},
+        {"ini_write_real", F_IniWriteReal, 3},
+        {"ini_key_exists", F_IniKeyExists, 2},
+        {"ini_section_exists", F_IniSectionExists, 1},
+        {"ini_key_delete", F_IniKeyDelete, 2},
+        {"ini_section_delete", F_IniSectionDelete, 1},
+        {"http_post_string", F_FileNotAvailable, 2},
+        {"http_get", F_FileNotAvailable, 1},
+        {"http_get_file", F_FileNotAvailable, 2},
+        {"http_request", F_FileNotAvailable, 4},
+        {"http_get_request_crossorigin", F_FileNotAvailable, 0},
+        {"http_set_request_crossorigin", F_FileNotAvailable, 1},
+        {"json_encode", F_FileNotAvailable, kAny},
+        {"json_decode", F_FileNotAvailable, 1},
+        {"json_stringify", F_FileNotAvailable, kAny},
+        {"json_parse", F_FileNotAvailable, 1},
+        {"zip_unzip", F_FileNotAvailable, 2},
+        {"load_csv", F_FileNotAvailable, 1},
+    };
+    static_assert(sizeof(rows) / sizeof(rows[0]) == 64);
+    Library_AddRows(rows);
+}
