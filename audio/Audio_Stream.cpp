@@ -5,20 +5,18 @@
 #include "audio/Audio_Voice.h"
 #include "audio/Audio_VoiceControl.h"
 #include "library/files/LoadSave_ReadFile.h"
-#include "library/files/LoadSave_ResolveSavePath.h"
+#include "library/files/LoadSave_Resolve.h"
 #include "runner/Base/Console.h"
-#include "runner/Win32/ForgeloomM/SaveArea.h"
 #include "runtime/Code/VMString.h"
 #include "runtime/Platform/MemoryManager.h"
 
 #include <cstdio>
-#include <string>
 
 cOwningArrayDelete<cAudio_Sound*> g_AudioStreams;
 
 namespace
 {
-constexpr size_t kProgramPathCapacity = 1024;
+constexpr int kProgramPathCapacity = 1024;
 constexpr int kSavePathCapacity = 2048;
 
 bool Readable(const char* path)
@@ -43,12 +41,10 @@ char* ResolveStreamFile(const char* name)
 
 char* Audio_ResolveProgramFile(const char* name)
 {
-    if (name == nullptr)
+    char path[kProgramPathCapacity];
+    if (LoadSave_ResolveBundlePath(path, sizeof path, name) != 0 || path[0] == '\0' || !Readable(path))
         return nullptr;
-    const std::string path = name[0] == '/' ? std::string(name) : GetGameFileDirectory() + name;
-    if (path.size() >= kProgramPathCapacity || !Readable(path.c_str()))
-        return nullptr;
-    return VM_StrDup(path.c_str());
+    return VM_StrDup(path);
 }
 
 cAudio_Sound* Audio_GetStream(int32_t id)

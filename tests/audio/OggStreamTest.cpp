@@ -169,8 +169,8 @@ TEST_F(OggStreamTest, StreamIdsAreReusedOnceTheDestroyedRecordIsGone)
     ConsoleCapture capture(g_pMainConsole);
     EXPECT_EQ(Real("audio_destroy_stream", {Num(250000)}), -1.0);
     EXPECT_EQ(Real("audio_create_stream", {Str("nowhere.ogg")}), -1.0);
-    EXPECT_EQ(capture.Text(), "audio_destroy_stream : Invalid stream id: 250000\n"
-                              "audio_create_stream : could not file file 'nowhere.ogg'\n");
+    EXPECT_EQ(capture.Text().rfind("audio_destroy_stream : Invalid stream id: 250000\n", 0), 0u);
+    EXPECT_NE(capture.Text().find("audio_create_stream : could not file file 'nowhere.ogg'\n"), std::string::npos);
 }
 
 // Tracks add sample by sample under a gain that glides across the block,

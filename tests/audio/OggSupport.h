@@ -3,7 +3,7 @@
 #pragma once
 
 #include "runner/Forgeloom/RunnerSettings.h"
-#include "runner/Win32/ForgeloomM/SaveArea.h"
+#include "library/files/LoadSave_Resolve.h"
 #include "tools/gamedata/GameDataAudio.h"
 
 #include <cmath>
@@ -50,8 +50,8 @@ inline std::string GameFolder()
 {
     if (g_RunnerSettings.gameFile.empty())
         g_RunnerSettings.gameFile = ScratchDir() + "game/data.win";
-    std::filesystem::create_directories(GetGameFileDirectory());
-    return GetGameFileDirectory();
+    std::filesystem::create_directories(LoadSave_BundleFolder());
+    return LoadSave_BundleFolder();
 }
 
 // Encodes a wave image with oggenc at a fixed quality.
