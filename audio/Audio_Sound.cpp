@@ -1,6 +1,8 @@
 #include "audio/Audio_Sound.h"
 
 #include "audio/AudioIds.h"
+#include "audio/COggAudio.h"
+#include "audio/Audio_Stream.h"
 #include "audio/Audio_Switches.h"
 #include "audio/Audio_Voice.h"
 #include "audio/ZqOpenAL/ZqOpenAL.h"
@@ -18,6 +20,7 @@ constexpr const char* kUndefinedName = "<undefined>";
 cAudio_Sound::~cAudio_Sound()
 {
     MemoryManager::Free(fileName);
+    MemoryManager::Free(resolvedPath);
     if (mixerBuffer > 0 && alIsBuffer(static_cast<uint32_t>(mixerBuffer))) {
         const auto id = static_cast<uint32_t>(mixerBuffer);
         alDeleteBuffers(1, &id);
@@ -26,7 +29,17 @@ cAudio_Sound::~cAudio_Sound()
 
 bool cAudio_Sound::Play(CNoise* voice)
 {
-    if (GoesThroughOgg() || !HasMixerBuffer())
+    if (GoesThroughOgg()) {
+        if (streamedFromFile && resolvedPath == nullptr)
+            resolvedPath = Audio_ResolveProgramFile(fileName);
+        if (g_OggAudio.PlaySound(this, voice, -1) == -1)
+            return false;
+        voice->stopRequested = 0;
+        voice->oggVoice = 1;
+        voice->inUse = 1;
+        return true;
+    }
+    if (!HasMixerBuffer())
         return false;
     alBufferSetName(static_cast<uint32_t>(mixerBuffer), fileName != nullptr ? fileName : "");
     alSourcePlay(Audio_SourceOf(voice));
@@ -41,7 +54,9 @@ cAudio_Sound* Audio_GetSound(int32_t id)
     if (id < 0)
         return nullptr;
     const int32_t table = id / kAudioIdBlock;
-    if (table >= 1 && table <= 3)
+    if (table == 3)
+        return Audio_GetStream(id);
+    if (table >= 1 && table <= 2)
         return nullptr;
     const auto slot = static_cast<uint64_t>(id % kAudioIdBlock);
     return slot < g_AudioSounds.Length() ? g_AudioSounds[slot] : nullptr;

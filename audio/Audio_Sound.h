@@ -43,6 +43,10 @@ public:
     int32_t channels = 1;
     float trackPosition = 0.0f;
     int32_t audioGroup = 0;
+    char* resolvedPath = nullptr; // owned: the Ogg file the layer opens
+    int32_t sampleRate = 0;       // Ogg sounds: filled by the Ogg layer
+    int64_t sampleFrames = 0;
+    uint8_t destroyed = 0; // streams: gone for lookups, deleted once silent
 };
 
 // The sound list (indexed by asset index) and its names (owned copies).
@@ -50,8 +54,8 @@ extern cOwningArrayDelete<cAudio_Sound*> g_AudioSounds;
 extern cOwningArrayFree<char*> g_AudioSoundNames;
 
 // The record a sound id names, or null: negative ids, empty or
-// out-of-range slots, and the buffer-sound, queue and stream blocks, whose
-// tables are not kept by this engine yet.
+// out-of-range slots, destroyed streams, and the buffer-sound and queue
+// blocks, whose tables are not kept by this engine yet.
 cAudio_Sound* Audio_GetSound(int32_t id);
 // The index of the last asset with exactly this name, or -1.
 int32_t Audio_FindSoundByName(const char* name);

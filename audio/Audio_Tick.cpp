@@ -1,5 +1,7 @@
 #include "audio/Audio_Tick.h"
 
+#include "audio/AudioGroupTable.h"
+#include "audio/COggAudio.h"
 #include "audio/Audio_CheckError.h"
 #include "audio/Audio_Sound.h"
 #include "audio/Audio_Switches.h"
@@ -40,5 +42,7 @@ void Audio_Tick()
     for (uint64_t i = 0; i < g_AudioVoices.Length(); ++i)
         if (CNoise* voice = g_AudioVoices[i]; voice->inUse)
             TickVoice(voice, now);
+    g_OggAudio.Update();
+    g_AudioGroups.Tick();
     Audio_CheckError("Audio_Tick End");
 }
