@@ -2,6 +2,7 @@
 
 #include "library/json/Json_Text.h"
 #include "runtime/Code/GC_WriteBarrier.h"
+#include "runtime/Code/MethodCall.h"
 #include "runtime/Code/PrintGuard.h"
 #include "runtime/Code/RefDynamicArrayOfRValue.h"
 #include "runtime/Code/ScopedValue.h"
@@ -81,11 +82,6 @@ json_object* FromArray(RefDynamicArrayOfRValue* array)
     return out;
 }
 
-bool IsMethod(const RValue* v)
-{
-    return RValue_GetKind(v) == VALUE_OBJECT && v->pObj != nullptr && v->pObj->m_objectKind == OBJECT_KIND_SCRIPTREF;
-}
-
 json_object* FromReal(double d)
 {
     if (std::isnan(d))
@@ -140,7 +136,7 @@ json_object* FromValue(const RValue* v)
         return json_object_new_string(text);
     }
     case VALUE_OBJECT:
-        return IsMethod(v) ? nullptr : Struct_ToJson(v->pObj);
+        return JS_IsMethodValue(v) ? nullptr : Struct_ToJson(v->pObj);
     case VALUE_INT64:
         return FromInt64(v->v64);
     case VALUE_BOOL:

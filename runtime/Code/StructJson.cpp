@@ -3,6 +3,7 @@
 #include "library/json/Json_Value.h"
 #include "runtime/Code/ArrayAccess.h"
 #include "runtime/Code/Code_Variable.h"
+#include "runtime/Code/MethodCall.h"
 #include "runtime/Code/PrintGuard.h"
 #include "runtime/Code/ScopedValue.h"
 #include "runtime/Code/ZqObjectBase.h"
@@ -13,11 +14,6 @@
 
 namespace
 {
-bool IsMethod(const RValue* v)
-{
-    return RValue_GetKind(v) == VALUE_OBJECT && v->pObj != nullptr && v->pObj->m_objectKind == OBJECT_KIND_SCRIPTREF;
-}
-
 // Adds the members of one object of the chain; names already present stay.
 void AddMembers(json_object* out, ZqObjectBase* object)
 {
@@ -28,14 +24,14 @@ void AddMembers(json_object* out, ZqObjectBase* object)
     for (int32_t id : ids)
     {
         RValue* cell = object->FindMemberById(id);
-        if (cell == nullptr || RValue_GetKind(cell) == VALUE_UNSET || IsMethod(cell))
+        if (cell == nullptr || RValue_GetKind(cell) == VALUE_UNSET || JS_IsMethodValue(cell))
             continue;
         const char* name = Code_Variable_GetName(0, id);
         if (json_object_object_get_ex(out, name, nullptr))
             continue;
         ScopedValue value;
         RValue_ArrayIndex(&value.value, cell, object, ARRAY_INDEX_WHOLE_VALUE, false, false);
-        if (IsMethod(&value.value))
+        if (JS_IsMethodValue(&value.value))
             continue;
         json_object_object_add(out, name, Json_FromValue(&value.value));
     }
