@@ -23,6 +23,8 @@ namespace
 {
 constexpr int32_t kNoInstanceId = -16;
 constexpr int32_t kExtensionBit = 0x1000000;
+// A script whose code index has this bit set is a constructor.
+constexpr uint32_t kConstructorCodeBit = 0x80000000u;
 
 // Unbound script methods made from a function index, by that index. The
 // cache only grows; its objects are collector roots.
@@ -56,6 +58,9 @@ CScriptRef* NewScriptMethod(int32_t scriptIndex, ZqObjectBase* boundSelf)
     CScript* script = Script_Data(scriptIndex);
     auto* method = new CScriptRef();
     method->m_pClassName = "method";
+    method->m_pName = script->GetName();
+    if ((static_cast<uint32_t>(script->GetCodeIndex()) & kConstructorCodeBit) != 0)
+        method->m_flags |= OBJECT_FLAG_CONSTRUCTOR;
     method->m_pStatics = VM_GetStaticStruct(SCRIPT_ID_BASE + scriptIndex);
     if (script->GetCode() != nullptr)
         method->m_pScriptRecord = script;

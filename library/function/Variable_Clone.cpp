@@ -137,23 +137,9 @@ private:
             return;
         }
         RValue rebound;
-        RValue_NewScriptRef(&rebound);
-        auto* fresh = static_cast<CScriptRef*>(rebound.pObj);
-        fresh->m_pClassName = method->m_pClassName;
-        fresh->m_pPrototype = method->m_pPrototype;
-        fresh->m_pScriptRecord = method->m_pScriptRecord;
-        fresh->m_pBuiltin = method->m_pBuiltin;
-        fresh->m_pNativeEntry = method->m_pNativeEntry;
-        fresh->m_pStatics = method->m_pStatics;
-        fresh->m_pHasInstance = method->m_pHasInstance;
-        fresh->m_pConstruct = method->m_pConstruct;
-        RValue_CopyConstruct(&fresh->m_boundValue, &method->m_boundValue);
-        fresh->m_boundSelf.pObj = copy;
-        fresh->m_boundSelf.flags = 0;
-        fresh->m_boundSelf.kind = VALUE_OBJECT;
-        GC_WriteBarrier(fresh, copy);
-        GC_WriteBarrier(fresh, fresh->m_pPrototype);
-        GC_WriteBarrier(fresh, fresh->m_pStatics);
+        rebound.flags = 0;
+        rebound.pObj = method->CopyBoundTo(copy);
+        rebound.kind = VALUE_OBJECT;
         RValue_Assign(slot, &rebound);
     }
 

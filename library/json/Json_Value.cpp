@@ -1,12 +1,12 @@
 #include "library/json/Json_Value.h"
 
 #include "library/json/Json_Text.h"
-#include "runtime/Code/ArrayAccess.h"
-#include "runtime/Code/Code_Variable.h"
 #include "runtime/Code/GC_WriteBarrier.h"
+#include "runtime/Code/MethodCall.h"
 #include "runtime/Code/PrintGuard.h"
 #include "runtime/Code/RefDynamicArrayOfRValue.h"
 #include "runtime/Code/ScopedValue.h"
+#include "runtime/Code/StructJson.h"
 #include "runtime/Code/TextBuilder.h"
 #include "runtime/Code/ZqObjectBase.h"
 #include "runtime/Support/Support_DsList.h"
@@ -21,7 +21,6 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <vector>
 
 namespace
 {
@@ -83,36 +82,6 @@ json_object* FromArray(RefDynamicArrayOfRValue* array)
     return out;
 }
 
-bool IsMethod(const RValue* v)
-{
-    return RValue_GetKind(v) == VALUE_OBJECT && v->pObj != nullptr && v->pObj->m_objectKind == OBJECT_KIND_SCRIPTREF;
-}
-
-// Own members in member-map order, read through their accessors; unset
-// members and methods are left out.
-json_object* FromStruct(ZqObjectBase* object)
-{
-    PrintGuardEntry entry(object);
-    if (object == nullptr || !entry.Entered())
-        return nullptr;
-    std::vector<int32_t> ids;
-    if (object->m_pMembers != nullptr)
-        object->m_pMembers->ForEach([&](MemberMap::Element& e) { ids.push_back(e.key); });
-    json_object* out = json_object_new_object();
-    for (int32_t id : ids)
-    {
-        RValue* cell = object->FindMemberById(id);
-        if (cell == nullptr || RValue_GetKind(cell) == VALUE_UNSET || IsMethod(cell))
-            continue;
-        ScopedValue value;
-        RValue_ArrayIndex(&value.value, cell, object, ARRAY_INDEX_WHOLE_VALUE, false, false);
-        if (IsMethod(&value.value))
-            continue;
-        json_object_object_add(out, Code_Variable_GetName(0, id), FromValue(&value.value));
-    }
-    return out;
-}
-
 json_object* FromReal(double d)
 {
     if (std::isnan(d))
@@ -167,7 +136,7 @@ json_object* FromValue(const RValue* v)
         return json_object_new_string(text);
     }
     case VALUE_OBJECT:
-        return IsMethod(v) ? nullptr : FromStruct(v->pObj);
+        return JS_IsMethodValue(v) ? nullptr : Struct_ToJson(v->pObj);
     case VALUE_INT64:
         return FromInt64(v->v64);
     case VALUE_BOOL:

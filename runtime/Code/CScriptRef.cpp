@@ -1,7 +1,9 @@
 #include "runtime/Code/CScriptRef.h"
 
 #include "runtime/Code/GC_WriteBarrier.h"
+#include "runtime/Code/JS_Object.h"
 #include "runtime/Code/JS_Property.h"
+#include "runtime/Code/MethodText.h"
 #include "runtime/GC/GC_DeferredList.h"
 #include "runtime/Object/GCObjectContainer.h"
 
@@ -49,6 +51,11 @@ CScriptRef* CScriptRef::CopyBoundTo(ZqObjectBase* self) const
         GC_WriteBarrier(copy, m_pStatics);
     copy->m_pHasInstance = m_pHasInstance;
     copy->m_pConstruct = m_pConstruct;
+    copy->m_pName = m_pName;
+    copy->m_pClassName = m_pClassName;
+    copy->m_pPrototype = m_pPrototype;
+    if (m_pPrototype != nullptr)
+        GC_WriteBarrier(copy, m_pPrototype);
     copy->BindSelf(self);
     return copy;
 }
@@ -83,8 +90,12 @@ ZqObjectBase* CScriptRef::GetPrototype()
     prototype->m_pPrototype = nullptr;
     prototype->m_pClassName = "[[Method]]";
     prototype->m_pGetOwnProperty = &JS_DefaultGetOwnProperty;
+    // Set before the toString function is made: that function is itself a
+    // method object and takes this prototype until it gets its own.
     g_pMethodPrototype = prototype;
     GC_AddToRootContainer(prototype);
+    prototype->SetMemberObject("toString", JS_NewBuiltinFunction(&Method_ToString, 0, false),
+                               MEMBER_CONFIGURABLE | MEMBER_WRITABLE);
     return prototype;
 }
 

@@ -28,7 +28,8 @@ public:
     void BindSelf(ZqObjectBase* self);
     // The bound self when it is an object, else null.
     ZqObjectBase* BoundSelf() const;
-    // A new method value of the same function and statics bound to self.
+    // A new method value of the same function, name, class, prototype,
+    // constructor flag and statics, bound to self.
     CScriptRef* CopyBoundTo(ZqObjectBase* self) const;
 
     void* m_pScriptRecord = nullptr;             // bytecode function, run by the interpreter
@@ -39,4 +40,5 @@ public:
     ZqObjectBase* m_pStatics = nullptr;          // the script's static-variable struct
     HasInstanceHook m_pHasInstance = nullptr;
     ConstructHook m_pConstruct = nullptr;
+    const char* m_pName = nullptr;               // the wrapped script's name; null when it has none
 };

@@ -229,6 +229,18 @@ TEST_F(Json, ParseAndStringifyOfStructs)
     SetMember(withMethod, "m", FunctionValue([](RValue&, ZqObjectBase*, ZqObjectBase*, int, RValue*) {}));
     EXPECT_EQ(Text("json_stringify", {withMethod}), "{\"n\":2.0}");
 
+    // Prototype members follow the own ones, an own member hiding a
+    // prototype's of the same name; a struct met inside itself is null.
+    TestValue base = NewStruct();
+    SetMember(base, "hp", Num(1));
+    SetMember(base, "kind", Str("base"));
+    SetMember(base, "attack", FunctionValue([](RValue&, ZqObjectBase*, ZqObjectBase*, int, RValue*) {}));
+    TestValue hero;
+    JS_NewObjectWithPrototype(&hero.v, base->pObj);
+    SetMember(hero, "hp", Num(5));
+    SetMember(hero, "me", hero);
+    EXPECT_EQ(CanonicalText(Text("json_stringify", {hero})), "{\"hp\":5.0,\"kind\":\"base\",\"me\":null}");
+
     // A map holding itself writes the inner occurrence as null.
     const double map = DsMap_CreateIndex(DS_MAP_DEFAULT_BUCKETS);
     TestValue key = Str("me");

@@ -226,6 +226,26 @@ TEST_F(TypeBuiltins, MethodsAreCachedWhenUnboundAndReportTheirIndexAndSelf)
     EXPECT_EQ(RValue_GetKind(CallBuiltin("method", {Num(-16), Num(100000)}).get()), VALUE_OBJECT);
 }
 
+TEST_F(TypeBuiltins, ScriptMethodsCarryTheScriptsNameAndConstructorFlag)
+{
+    ScopedScripts scripts({"tsl_Script_Plain", "tsl_Script_Hero"});
+    g_Scripts.scripts[1]->m_codeIndex = static_cast<int32_t>(0x80000000u | (ScopedScripts::kFirstCodeIndex + 1));
+    // Bound, so that no method cached by an earlier test answers.
+    TestValue self;
+    JS_NewObject(&self.v);
+    TestValue plain = CallBuiltin("method", {self, Num(100000)});
+    TestValue hero = CallBuiltin("method", {self, Num(100001)});
+    const auto* plainMethod = static_cast<const CScriptRef*>(plain->pObj);
+    const auto* heroMethod = static_cast<const CScriptRef*>(hero->pObj);
+    EXPECT_STREQ(plainMethod->m_pName, "tsl_Script_Plain");
+    EXPECT_EQ(plainMethod->m_flags & OBJECT_FLAG_CONSTRUCTOR, 0u);
+    EXPECT_STREQ(heroMethod->m_pName, "tsl_Script_Hero");
+    EXPECT_NE(heroMethod->m_flags & OBJECT_FLAG_CONSTRUCTOR, 0u);
+    EXPECT_EQ(heroMethod->m_pPrototype, CScriptRef::GetPrototype());
+    EXPECT_EQ(CallReal("method_get_index", {hero}), 100001);
+    EXPECT_EQ(CallBuiltin("method_get_self", {hero})->pObj, self->pObj);
+}
+
 TEST_F(TypeBuiltins, MethodCallPassesTheArrayRange)
 {
     ScopedScripts scripts({"tsl_Script_m"});

@@ -1,5 +1,6 @@
 #include "runtime/Code/CScriptRef.h"
 #include "runtime/Code/Code_Variable.h"
+#include "runtime/Code/JS_Property.h"
 #include "runtime/Code/MethodCall.h"
 #include "runtime/Object/CWeakRef.h"
 #include "runtime/Object/GCObjectContainer.h"
@@ -8,6 +9,8 @@
 #include "tests/support/ValueTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace
 {
@@ -66,6 +69,59 @@ TEST(MethodValue, BoundMethodRunsWithItsObjectAsSelf)
     method->m_boundSelf.kind = VALUE_OBJECT;
     CallNative(method, &caller);
     EXPECT_EQ(g_seenSelf, &bound);
+    method->ReleaseToPool(false);
+}
+
+// The "toString" every method inherits, called on the method as scripts do.
+static std::string MethodText(CScriptRef* method)
+{
+    TestValue toString;
+    JS_GetPropertyValue(method, toString.get(), "toString");
+    TestValue text;
+    EXPECT_EQ(Method_Call(method, text.get(), toString.get(), 0, nullptr), 0);
+    return RValue_GetKind(text.get()) == VALUE_STRING ? RValue_GetStringText(text.get()) : "<no text>";
+}
+
+TEST(MethodValue, ToStringNamesTheMethodWhenItHasAName)
+{
+    const RValue* member = CScriptRef::GetPrototype()->FindMemberByName("toString");
+    ASSERT_NE(member, nullptr);
+    EXPECT_EQ(member->flags, MEMBER_CONFIGURABLE | MEMBER_WRITABLE);
+    ASSERT_EQ(RValue_GetKind(member), VALUE_OBJECT);
+    const RValue* length = member->pObj->FindMemberByName("length");
+    ASSERT_NE(length, nullptr);
+    EXPECT_EQ(RValue_GetKind(length), VALUE_REAL);
+    EXPECT_EQ(length->real, 0.0);
+
+    const struct
+    {
+        const char* name;
+        const char* text;
+    } cases[] = {{nullptr, "function"}, {"", "function"}, {"tsl_Script_jump", "function tsl_Script_jump"}};
+    for (const auto& c : cases)
+    {
+        auto* method = new CScriptRef();
+        method->m_pName = c.name;
+        EXPECT_EQ(MethodText(method), c.text) << (c.name ? c.name : "(no name)");
+        method->ReleaseToPool(false);
+    }
+}
+
+TEST(MethodValue, BoundCopyKeepsNameClassAndConstructorFlag)
+{
+    ZqObjectBase bound(0, VALUE_UNSET);
+    auto* method = new CScriptRef();
+    method->m_pName = "tsl_Script_Hero";
+    method->m_pClassName = "method";
+    method->m_flags |= OBJECT_FLAG_CONSTRUCTOR;
+    CScriptRef* copy = method->CopyBoundTo(&bound);
+    EXPECT_STREQ(copy->m_pName, "tsl_Script_Hero");
+    EXPECT_STREQ(copy->m_pClassName, "method");
+    EXPECT_EQ(copy->m_pPrototype, CScriptRef::GetPrototype());
+    EXPECT_NE(copy->m_flags & OBJECT_FLAG_CONSTRUCTOR, 0u);
+    EXPECT_EQ(copy->BoundSelf(), &bound);
+    EXPECT_EQ(MethodText(copy), "function tsl_Script_Hero");
+    copy->ReleaseToPool(false);
     method->ReleaseToPool(false);
 }
 
