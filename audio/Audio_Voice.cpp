@@ -6,6 +6,7 @@
 #include "audio/Audio_Falloff.h"
 #include "audio/Audio_Sound.h"
 #include "audio/Audio_CheckError.h"
+#include "audio/Audio_Emitter.h"
 #include "audio/Audio_VoiceControl.h"
 #include "audio/ZqOpenAL/ZqOpenAL.h"
 
@@ -27,6 +28,17 @@ CNoise* NewVoice()
     voice->source = static_cast<int32_t>(slot);
     g_AudioVoices[slot] = voice;
     return voice;
+}
+
+// A positioned source: world coordinates, its falloff and the current model.
+void Place(uint32_t id, float x, float y, float z, float reference, float maximum, float factor)
+{
+    alSourcef(id, AL_MAX_DISTANCE, maximum);
+    alSourcei(id, AL_SOURCE_RELATIVE, 0);
+    alSource3f(id, AL_POSITION, x, y, z);
+    alSourcef(id, AL_REFERENCE_DISTANCE, reference);
+    alSourcef(id, AL_ROLLOFF_FACTOR, factor);
+    alSourcei(id, AL_DISTANCE_MODEL, Audio_GetFalloffModelEnum());
 }
 
 bool IsFinishedState(int32_t state)
@@ -149,13 +161,15 @@ bool Audio_VoiceSounds(const CNoise* voice)
 float Audio_EffectiveGain(const CNoise* voice)
 {
     const cAudio_Sound* sound = Audio_GetSound(voice->soundId);
-    return (sound != nullptr ? sound->gain.Get() : 1.0f) * voice->gain.Get();
+    const float emitterGain = voice->emitter != nullptr ? voice->emitter->gain : 1.0f;
+    return (sound != nullptr ? sound->gain.Get() : 1.0f) * emitterGain * voice->gain.Get();
 }
 
 float Audio_EffectivePitch(const CNoise* voice)
 {
     const cAudio_Sound* sound = Audio_GetSound(voice->soundId);
-    return (sound != nullptr ? sound->pitch : 1.0f) * voice->pitch;
+    const float emitterPitch = voice->emitter != nullptr ? voice->emitter->pitch : 1.0f;
+    return (sound != nullptr ? sound->pitch : 1.0f) * voice->pitch * emitterPitch;
 }
 
 void Audio_SendGain(const CNoise* voice)
@@ -176,6 +190,9 @@ void CNoise::Start(const AudioPlayRequest& request)
     gain.SetTarget(request.gain, 0);
     loopStart = request.sound->loopStart;
     loopEnd = request.sound->loopEnd;
+    emitter = request.kind == AudioPlayRequest::kOnEmitter ? request.emitter : nullptr;
+    if (emitter != nullptr)
+        emitter->AddVoice(this);
     ApplyRequest(request);
 }
 
@@ -194,19 +211,21 @@ void CNoise::ApplyRequest(const AudioPlayRequest& request)
     }
     Audio_SendGain(this);
     alSourcef(id, AL_PITCH, Audio_EffectivePitch(this));
-    alSourceSetBus(id, g_pAudioBusManager != nullptr ? g_pAudioBusManager->MainBus() : nullptr);
+    AudioBus* mainBus = g_pAudioBusManager != nullptr ? g_pAudioBusManager->MainBus() : nullptr;
+    alSourceSetBus(id, emitter != nullptr ? emitter->bus : mainBus);
     alSetListenerMask(listenerMask);
     if (request.kind == AudioPlayRequest::kPlain) {
         alSourcef(id, AL_MAX_DISTANCE, kPlainMaxDistance);
         alSourcei(id, AL_SOURCE_RELATIVE, 1);
         alSource3f(id, AL_POSITION, 0.0f, 0.0f, 0.0f);
+        alSource3f(id, AL_VELOCITY, 0.0f, 0.0f, 0.0f);
+    } else if (emitter == nullptr) {
+        Place(id, request.x, request.y, request.z, request.falloffRef, request.falloffMax, request.falloffFactor);
+        alSource3f(id, AL_VELOCITY, 0.0f, 0.0f, 0.0f);
     } else {
-        alSourcef(id, AL_MAX_DISTANCE, request.falloffMax);
-        alSourcei(id, AL_SOURCE_RELATIVE, 0);
-        alSource3f(id, AL_POSITION, request.x, request.y, request.z);
-        alSourcef(id, AL_REFERENCE_DISTANCE, request.falloffRef);
-        alSourcef(id, AL_ROLLOFF_FACTOR, request.falloffFactor);
-        alSourcei(id, AL_DISTANCE_MODEL, static_cast<int32_t>(g_AudioFalloffModel));
+        // The emitter as it is now: a move in the same step already counts.
+        const CEmitter& e = *emitter;
+        Place(id, e.x, e.y, e.z, e.falloffRef, e.falloffMax, e.falloffFactor);
+        alSource3f(id, AL_VELOCITY, e.vx, e.vy, e.vz);
     }
-    alSource3f(id, AL_VELOCITY, 0.0f, 0.0f, 0.0f);
 }

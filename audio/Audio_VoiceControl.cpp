@@ -3,6 +3,7 @@
 #include "audio/AudioIds.h"
 #include "audio/AudioPlayRequest.h"
 #include "audio/Audio_CheckError.h"
+#include "audio/Audio_Emitter.h"
 #include "audio/Audio_Sound.h"
 #include "audio/Audio_Switches.h"
 #include "audio/Audio_Voice.h"
@@ -70,8 +71,11 @@ int32_t Audio_PlaySound(const AudioPlayRequest& request)
         return -1;
     Audio_CheckError("Before playing sound");
     voice->Start(request);
-    if (!request.sound->Play(voice))
+    if (!request.sound->Play(voice)) {
+        if (voice->emitter != nullptr)
+            voice->emitter->RemoveVoice(voice);
         return -1;
+    }
     Audio_CheckError("After playing sound");
     g_EndOfPlaybackManager.Register(Audio_SourceOf(voice), voice->voiceId, voice->soundId);
     return voice->voiceId;
