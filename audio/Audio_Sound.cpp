@@ -1,6 +1,8 @@
 #include "audio/Audio_Sound.h"
 
 #include "audio/AudioIds.h"
+#include "audio/Audio_BufferSound.h"
+#include "audio/Audio_PlayQueue.h"
 #include "audio/Audio_Switches.h"
 #include "audio/Audio_Voice.h"
 #include "audio/ZqOpenAL/ZqOpenAL.h"
@@ -26,9 +28,13 @@ cAudio_Sound::~cAudio_Sound()
 
 bool cAudio_Sound::Play(CNoise* voice)
 {
-    if (GoesThroughOgg() || !HasMixerBuffer())
-        return false;
-    alBufferSetName(static_cast<uint32_t>(mixerBuffer), fileName != nullptr ? fileName : "");
+    if (isQueue) {
+        alSetListenerMask(voice->listenerMask);
+    } else {
+        if (GoesThroughOgg() || !HasMixerBuffer())
+            return false;
+        alBufferSetName(static_cast<uint32_t>(mixerBuffer), fileName != nullptr ? fileName : "");
+    }
     alSourcePlay(Audio_SourceOf(voice));
     voice->stopRequested = 0;
     voice->oggVoice = 0;
@@ -41,10 +47,12 @@ cAudio_Sound* Audio_GetSound(int32_t id)
     if (id < 0)
         return nullptr;
     const int32_t table = id / kAudioIdBlock;
-    if (table >= 1 && table <= 3)
+    if (table == 3)
         return nullptr;
+    const cOwningArrayDelete<cAudio_Sound*>& list =
+        table == 1 ? g_AudioBufferSounds : table == 2 ? g_AudioPlayQueues : g_AudioSounds;
     const auto slot = static_cast<uint64_t>(id % kAudioIdBlock);
-    return slot < g_AudioSounds.Length() ? g_AudioSounds[slot] : nullptr;
+    return slot < list.Length() ? list[slot] : nullptr;
 }
 
 int32_t Audio_FindSoundByName(const char* name)
@@ -79,6 +87,8 @@ const char* Audio_GetSoundName(int32_t id)
 
 void Audio_ClearSounds()
 {
+    g_AudioBufferSounds.Clear();
+    g_AudioPlayQueues.Clear();
     g_AudioSounds.Clear();
     g_AudioSoundNames.Clear();
 }

@@ -43,6 +43,13 @@ public:
     int32_t channels = 1;
     float trackPosition = 0.0f;
     int32_t audioGroup = 0;
+
+    // Buffer sounds and play queues.
+    int32_t bufferId = -1; // the byte buffer a buffer sound was made from
+    int32_t sampleRate = 0; // Hz; queues: the rate given at creation
+    int32_t queueFormat = 0; // buffer data kind 1 (u8) or 4 (s16)
+    int32_t queueChannels = 0; // 0 mono, 1 stereo, 2 positioned (mono)
+    uint8_t isQueue = 0;
 };
 
 // The sound list (indexed by asset index) and its names (owned copies).
@@ -50,8 +57,8 @@ extern cOwningArrayDelete<cAudio_Sound*> g_AudioSounds;
 extern cOwningArrayFree<char*> g_AudioSoundNames;
 
 // The record a sound id names, or null: negative ids, empty or
-// out-of-range slots, and the buffer-sound, queue and stream blocks, whose
-// tables are not kept by this engine yet.
+// out-of-range slots of the sound, buffer-sound or queue lists, and the
+// stream block, whose table is not kept by this engine yet.
 cAudio_Sound* Audio_GetSound(int32_t id);
 // The index of the last asset with exactly this name, or -1.
 int32_t Audio_FindSoundByName(const char* name);

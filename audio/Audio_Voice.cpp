@@ -4,6 +4,7 @@
 #include "audio/AudioIds.h"
 #include "audio/AudioPlayRequest.h"
 #include "audio/Audio_Falloff.h"
+#include "audio/Audio_PlayQueue.h"
 #include "audio/Audio_Sound.h"
 #include "audio/Audio_CheckError.h"
 #include "audio/Audio_Emitter.h"
@@ -44,6 +45,24 @@ void Place(uint32_t id, float x, float y, float z, float reference, float maximu
 bool IsFinishedState(int32_t state)
 {
     return state == static_cast<int32_t>(AL_STOPPED) || state == static_cast<int32_t>(AL_INITIAL);
+}
+
+bool HasQueuedBuffers(const CNoise* voice)
+{
+    int32_t queued = 0;
+    alGetSourcei(Audio_SourceOf(voice), AL_BUFFERS_QUEUED, &queued);
+    return queued > 0;
+}
+
+// A queue's own voice serves a play of the queue unless it still sounds.
+bool QueueVoiceIsFree(const CNoise* voice)
+{
+    const cAudio_Sound* sound = Audio_GetSound(voice->soundId);
+    if (!voice->inUse || sound == nullptr)
+        return true;
+    const int32_t state = Audio_SourceState(voice);
+    return !sound->streamedFromFile && state != static_cast<int32_t>(AL_PLAYING) &&
+           state != static_cast<int32_t>(AL_PAUSED);
 }
 
 // Lowest priority strictly below the request's; the first in pool order
@@ -116,8 +135,13 @@ CNoise* Audio_FindVoiceForSound(int32_t soundId)
 CNoise* Audio_AllocVoice(int32_t soundId, float priority)
 {
     const cAudio_Sound* sound = Audio_GetSound(soundId);
+    if (Audio_IsQueueId(soundId))
+        if (CNoise* voice = Audio_FindVoiceForSound(soundId); voice != nullptr && QueueVoiceIsFree(voice))
+            return voice;
     for (uint64_t i = 0; i < g_AudioVoices.Length(); ++i) {
         CNoise* voice = g_AudioVoices[i];
+        if (Audio_IsQueueId(voice->soundId) && HasQueuedBuffers(voice))
+            continue;
         if (!voice->inUse)
             return voice;
         if (voice->oggVoice)
@@ -137,6 +161,10 @@ CNoise* Audio_AllocVoice(int32_t soundId, float priority)
 
 void Audio_ReleaseVoice(CNoise* voice)
 {
+    // Only a queue's voice hands buffers back: a plain voice's processed
+    // buffer is its sound's own.
+    if (Audio_IsQueueId(voice->soundId))
+        Audio_ReturnQueueBuffers(voice, voice->soundId, true);
     voice->inUse = 0;
     voice->stopCountdown = 0;
     voice->stopRequested = 0;
@@ -186,7 +214,7 @@ void CNoise::Start(const AudioPlayRequest& request)
     startOffset = request.offset;
     pitch = request.pitch;
     listenerMask = request.listenerMask;
-    loop = request.loop;
+    loop = request.sound->isQueue ? 0 : request.loop;
     gain.SetTarget(request.gain, 0);
     loopStart = request.sound->loopStart;
     loopEnd = request.sound->loopEnd;
@@ -202,7 +230,7 @@ void CNoise::ApplyRequest(const AudioPlayRequest& request)
     const cAudio_Sound* sound = request.sound;
     if (sound->GoesThroughOgg()) {
         alSourcei(id, AL_LOOPING, 0);
-    } else {
+    } else if (!sound->isQueue) {
         alSourcei(id, AL_BUFFER, sound->mixerBuffer);
         alSourcef(id, AL_SEC_OFFSET, startOffset != -1.0f ? startOffset : sound->trackPosition);
         alSourcei(id, AL_LOOPING, loop);

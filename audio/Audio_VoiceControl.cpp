@@ -77,7 +77,9 @@ int32_t Audio_PlaySound(const AudioPlayRequest& request)
         return -1;
     }
     Audio_CheckError("After playing sound");
-    g_EndOfPlaybackManager.Register(Audio_SourceOf(voice), voice->voiceId, voice->soundId);
+    // A queue reports its played buffers instead of its end.
+    if (!Audio_IsQueueId(voice->soundId))
+        g_EndOfPlaybackManager.Register(Audio_SourceOf(voice), voice->voiceId, voice->soundId);
     return voice->voiceId;
 }
 
@@ -98,7 +100,10 @@ void Audio_StopSound(int32_t id)
 
 void Audio_StopVoice(CNoise* voice, bool hard)
 {
-    if (voice == nullptr || !voice->inUse)
+    if (voice == nullptr)
+        return;
+    const bool queue = Audio_IsQueueId(voice->soundId);
+    if (!voice->inUse && !queue)
         return;
     if (!hard) {
         if (voice->stopCountdown != 0)
@@ -107,10 +112,11 @@ void Audio_StopVoice(CNoise* voice, bool hard)
         voice->gain.SetTarget(0.0f, 0);
         voice->priority = kAudioStoppingPriority;
         Audio_SendGain(voice);
-        g_EndOfPlaybackManager.MarkStopped(Audio_SourceOf(voice));
+        if (!queue)
+            g_EndOfPlaybackManager.MarkStopped(Audio_SourceOf(voice));
         return;
     }
-    if (voice->stopCountdown == 0)
+    if (!queue && voice->stopCountdown == 0)
         g_EndOfPlaybackManager.MarkStopped(Audio_SourceOf(voice));
     voice->stopRequested = 1;
     SourceOperation(voice, alSourceStop, "Error stopping sound %d error code %d\n");

@@ -4,7 +4,7 @@
 #include "audio/Audio_Switches.h"
 #include "audio/Audio_VoiceControl.h"
 #include "audio/Audio_VoiceParams.h"
-#include "audio/Builtins_SoundEmitter.h"
+#include "audio/Builtins_SoundBuffer.h"
 #include "audio/Builtins_SoundPlay.h"
 #include "runner/Base/Console.h"
 #include "runner/Code/Code_Function.h"
@@ -253,11 +253,11 @@ const SoundRow kRows[] = {
     {"audio_group_get_gain", kFailZero, 1},
     {"audio_group_get_assets", kFailUndefined, 1},
     {"audio_sound_get_audio_group", Audible<F_SoundGetGroup>, 1},
-    {"audio_create_buffer_sound", kFailMinusOne, 6},
-    {"audio_free_buffer_sound", kFailZero, 1},
-    {"audio_create_play_queue", kFailMinusOne, 3},
-    {"audio_free_play_queue", kFailZero, 1},
-    {"audio_queue_sound", kFailMinusOne, 4},
+    {"audio_create_buffer_sound", Audible<F_CreateBufferSound>, 6},
+    {"audio_free_buffer_sound", Audible<F_FreeBufferSound>, 1},
+    {"audio_create_play_queue", Audible<F_CreatePlayQueue>, 3},
+    {"audio_free_play_queue", Audible<F_FreePlayQueue>, 1},
+    {"audio_queue_sound", Audible<F_QueueSound>, 4},
     {"audio_start_recording", kFailMinusOne, 1},
     {"audio_stop_recording", FailMinusOne, 1},
     {"audio_get_recorder_count", kFailZero, 0},
