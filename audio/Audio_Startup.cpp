@@ -6,6 +6,7 @@
 #include "audio/Audio_Emitter.h"
 #include "audio/Audio_Falloff.h"
 #include "audio/Audio_Listener.h"
+#include "audio/Audio_Recording.h"
 #include "audio/Audio_Sound.h"
 #include "audio/Audio_Switches.h"
 #include "audio/Audio_Voice.h"
@@ -86,6 +87,7 @@ void Audio_FreeAll()
         alcCloseOutputDevice(context->device);
         context->device = nullptr;
     }
+    Audio_FreeRecorders();
     Audio_DeleteSources();
     Audio_FreeListener();
     g_AudioEmitters.Clear();

@@ -5,6 +5,7 @@
 #include "audio/Audio_Emitter.h"
 #include "audio/Audio_Listener.h"
 #include "audio/Audio_PlayQueue.h"
+#include "audio/Audio_Recording.h"
 #include "audio/Audio_Sound.h"
 #include "audio/Audio_Switches.h"
 #include "audio/Audio_Voice.h"
@@ -48,6 +49,7 @@ void Audio_Tick()
         if (CNoise* voice = g_AudioVoices[i]; voice->inUse)
             TickVoice(voice, now);
     Audio_UpdateEmitters();
+    Audio_PollRecorders();
     Audio_ServiceQueues();
     Audio_CheckError("Audio_Tick End");
 }
