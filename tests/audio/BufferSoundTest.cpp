@@ -3,7 +3,6 @@
 #include "audio/Audio_PlayQueue.h"
 #include "runtime/Buffer/Buffer_Manager.h"
 #include "runtime/Buffer/IBuffer.h"
-#include "runtime/Code/ZqTSLException.h"
 #include "tests/audio/DiskRecording.h"
 
 namespace
@@ -26,15 +25,6 @@ int32_t FilledBuffer(int32_t size, int32_t type = BUFFER_FIXED)
     return buffer;
 }
 
-std::string RaisedBy(const char* name, std::initializer_list<TestValue> args)
-{
-    try {
-        AudioEngineTest::Call(name, args);
-    } catch (const ZqTSLException& e) {
-        return RValue_GetStringText(&e.m_value);
-    }
-    return "";
-}
 
 TEST_F(BufferSoundTest, LengthFollowsFormatChannelsAndRate)
 {

@@ -2,7 +2,6 @@
 
 #include "audio/Audio_Emitter.h"
 #include "audio/ZqOpenAL/Mixer_SourceParams.h"
-#include "runtime/Code/ZqTSLException.h"
 
 #include <cmath>
 
@@ -10,16 +9,6 @@ namespace
 {
 using EmitterTest = AudioEngineTest;
 
-// The error a builtin raised, or "" when it raised none.
-std::string RaisedBy(const char* name, std::initializer_list<TestValue> args)
-{
-    try {
-        AudioEngineTest::Call(name, args);
-    } catch (const ZqTSLException& e) {
-        return RValue_GetStringText(&e.m_value);
-    }
-    return "";
-}
 
 const ALmixer_source* VoiceSource(const ContextLock& lock, double voice)
 {

@@ -1,6 +1,5 @@
 #include "tests/audio/AudioEngineSupport.h"
 
-#include "runtime/Code/ZqTSLException.h"
 #include "tests/support/ScriptObjectTestSupport.h"
 
 #include <cmath>
@@ -51,16 +50,6 @@ TEST_F(SoundBuiltinsTest, TheGroupRegistersEveryNameInItsOrder)
     EXPECT_EQ(names, std::vector<std::string>(std::begin(kSoundBuiltinNames), std::end(kSoundBuiltinNames)));
 }
 
-// The error a builtin raised, or "" when it raised none.
-std::string RaisedBy(const char* name, std::initializer_list<TestValue> args)
-{
-    try {
-        AudioEngineTest::Call(name, args);
-    } catch (const ZqTSLException& e) {
-        return RValue_GetStringText(&e.m_value);
-    }
-    return "";
-}
 
 TEST_F(SoundBuiltinsTest, PlayRequestsTakeTheirOptionalArguments)
 {
