@@ -171,7 +171,7 @@ void CEmitter::SetBus(AudioBus* newBus)
 
 CEmitter* Audio_EmitterRecord(int32_t index)
 {
-    if (static_cast<uint64_t>(static_cast<uint32_t>(index)) >= g_AudioEmitters.Length() || index < 0)
+    if (index < 0 || static_cast<uint64_t>(index) >= g_AudioEmitters.Length())
         return nullptr;
     return g_AudioEmitters[static_cast<uint64_t>(index)];
 }

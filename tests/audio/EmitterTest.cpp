@@ -1,5 +1,7 @@
 #include "tests/audio/AudioEngineSupport.h"
 
+#include "audio/AudioBus.h"
+#include "audio/AudioBusManager.h"
 #include "audio/Audio_Emitter.h"
 #include "audio/ZqOpenAL/Mixer_SourceParams.h"
 
@@ -141,6 +143,38 @@ TEST_F(EmitterTest, StoppedVoicesLeaveTheirEmitterAtTheNextTick)
     EXPECT_EQ(record->inUse, 0);
     EXPECT_EQ(record->emitter, nullptr);
     EXPECT_EQ(g_AudioEmitters[0]->voices[0], nullptr);
+}
+
+TEST_F(EmitterTest, EmittersMoveBetweenBusesWithTheirVoices)
+{
+    Start();
+    AudioBus* main = g_pAudioBusManager->MainBus();
+    const int32_t first = static_cast<int32_t>(Real("audio_emitter_create", {}));
+    const int32_t second = static_cast<int32_t>(Real("audio_emitter_create", {}));
+    EXPECT_EQ(main->emitters.size(), 2u);
+    const double voice = Real("audio_play_sound_on", {Num(first), Num(kNoise), Bool(true), Num(1)});
+
+    AudioBus* bus = g_pAudioBusManager->CreateBus();
+    Audio_EmitterSetBus(second, bus);
+    Audio_EmitterSetBus(first, bus);
+    Audio_EmitterSetBus(first, bus);
+    EXPECT_EQ(bus->emitters.size(), 2u) << "each emitter once";
+    EXPECT_TRUE(main->emitters.empty());
+    EXPECT_EQ(Audio_EmitterGetBus(first), bus);
+    EXPECT_EQ(Audio_BusGetEmitters(bus), (std::vector<int32_t>{first, second}));
+    {
+        ContextLock lock;
+        EXPECT_EQ(VoiceSource(lock, voice)->bus, bus) << "its voices follow";
+    }
+
+    Call("audio_emitter_free", {Num(second)});
+    EXPECT_EQ(Audio_BusGetEmitters(bus), std::vector<int32_t>{first});
+    Audio_BusClearEmitters(main);
+    EXPECT_EQ(Audio_EmitterGetBus(first), bus) << "the main bus is never cleared";
+    Audio_BusClearEmitters(bus);
+    EXPECT_TRUE(bus->emitters.empty());
+    EXPECT_EQ(Audio_EmitterGetBus(first), main);
+    delete bus;
 }
 
 // Attenuation of a voice straight ahead of the listener on an emitter with
