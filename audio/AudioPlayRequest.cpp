@@ -1,5 +1,6 @@
 #include "audio/AudioPlayRequest.h"
 
+#include "audio/AudioGroupTable.h"
 #include "audio/Audio_Emitter.h"
 #include "audio/Audio_Sound.h"
 #include "audio/Audio_Switches.h"
@@ -125,9 +126,7 @@ bool AudioPlayRequest::Check() const
         g_pMainConsole->Output("Error: No sound found for asset index %d\n", soundId);
         return true;
     }
-    // Only the default group is ever loaded until audio groups load from
-    // their own files.
-    if (sound->audioGroup != 0) {
+    if (!g_AudioGroups.IsLoaded(sound->audioGroup)) {
         g_pMainConsole->Output("Error: Audio group for %s (%d) is not loaded\n", Audio_GetSoundName(soundId),
                                sound->audioGroup);
         return true;

@@ -3,7 +3,6 @@
 #include "audio/AudioBus.h"
 #include "audio/AudioBusManager.h"
 #include "audio/Audio_Listener.h"
-#include "audio/Audio_Sound.h"
 #include "audio/Audio_Switches.h"
 #include "audio/Audio_Voice.h"
 #include "audio/Audio_VoiceControl.h"
@@ -47,17 +46,6 @@ void ForLiveVoices(CEmitter* emitter, Operation operation)
     }
 }
 
-bool StillSounds(const CNoise* voice)
-{
-    const cAudio_Sound* sound = Audio_GetSound(voice->soundId);
-    if (!voice->inUse || sound == nullptr)
-        return false;
-    if (sound->GoesThroughOgg())
-        return true;
-    const int32_t state = Audio_SourceState(voice);
-    return state == static_cast<int32_t>(AL_PLAYING) || state == static_cast<int32_t>(AL_PAUSED);
-}
-
 // Moves the emitter between the emitter lists of two buses; the caller
 // holds the registry lock.
 void MoveToBus(CEmitter* emitter, AudioBus* bus)
@@ -84,7 +72,7 @@ void UpdateEmitter(CEmitter* emitter)
         CNoise* voice = emitter->voices[i];
         if (voice == nullptr)
             continue;
-        if (!StillSounds(voice)) {
+        if (!Audio_VoiceSounds(voice)) {
             voice->inUse = 0;
             voice->stopCountdown = 0;
             voice->stopRequested = 0;

@@ -1,5 +1,6 @@
 #include "audio/Audio_LoadChunks.h"
 
+#include "audio/AudioGroupTable.h"
 #include "audio/Audio_Sound.h"
 #include "runtime/Code/VMString.h"
 
@@ -88,8 +89,22 @@ bool Audio_Load(const ChunkReader& chunk)
     return true;
 }
 
-bool AudioGroup_Load(const ChunkReader& /*chunk*/)
+bool AudioGroup_Load(const ChunkReader& chunk)
 {
+    uint32_t count = 0;
+    if (!chunk.U32(0, count, "audio group count") || !chunk.Table(4, count, 4, "audio group offsets"))
+        return false;
+    if (count == 0)
+        return true;
+    g_AudioGroups.Create(static_cast<int32_t>(count));
+    for (uint32_t g = 0; g < count; ++g) {
+        const uint32_t record = GameData_ReadU32(chunk.Data() + 4 + 4 * g);
+        const char* name = nullptr;
+        if (record != 0 && (!chunk.ImageRecord(record, 4, "audio group record") ||
+                            !chunk.StringAtImageOffset(chunk.Image().ReadU32(record), name, "audio group name", true)))
+            return false;
+        g_AudioGroups.Get(static_cast<int32_t>(g))->SetName(name);
+    }
     return true;
 }
 
@@ -100,10 +115,9 @@ bool Audio_WAVs(const ChunkReader& chunk)
         return false;
     for (uint64_t i = 0; i < g_AudioSounds.Length(); ++i) {
         cAudio_Sound* sound = g_AudioSounds[i];
-        if (sound == nullptr)
+        // Other groups take their data from their own files.
+        if (sound == nullptr || sound->audioGroup != 0)
             continue;
-        // Without a group table every sound belongs to the default group.
-        sound->audioGroup = 0;
         const auto index = static_cast<uint32_t>(sound->audioDataIndex);
         sound->audioData =
             index < count ? AudioEntry(chunk, GameData_ReadU32(chunk.Data() + 4 + 4 * index)) : nullptr;

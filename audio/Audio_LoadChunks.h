@@ -9,7 +9,8 @@
 
 // The sound list: a count, then image offsets of sound records (0: no sound).
 bool Audio_Load(const ChunkReader& chunk);
-// Audio groups load from their own files; the chunk is accepted unread.
+// The audio group names: a count, then image offsets of group records that
+// start with the image offset of the name.
 bool AudioGroup_Load(const ChunkReader& chunk);
 // A count, then image offsets of audio entries (a u32 byte count and the
 // bytes); each sound of the default group takes the entry its record names.

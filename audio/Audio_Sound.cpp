@@ -3,6 +3,8 @@
 #include "audio/AudioIds.h"
 #include "audio/Audio_BufferSound.h"
 #include "audio/Audio_PlayQueue.h"
+#include "audio/COggAudio.h"
+#include "audio/Audio_Stream.h"
 #include "audio/Audio_Switches.h"
 #include "audio/Audio_Voice.h"
 #include "audio/ZqOpenAL/ZqOpenAL.h"
@@ -20,6 +22,7 @@ constexpr const char* kUndefinedName = "<undefined>";
 cAudio_Sound::~cAudio_Sound()
 {
     MemoryManager::Free(fileName);
+    MemoryManager::Free(resolvedPath);
     if (mixerBuffer > 0 && alIsBuffer(static_cast<uint32_t>(mixerBuffer))) {
         const auto id = static_cast<uint32_t>(mixerBuffer);
         alDeleteBuffers(1, &id);
@@ -28,10 +31,20 @@ cAudio_Sound::~cAudio_Sound()
 
 bool cAudio_Sound::Play(CNoise* voice)
 {
+    if (GoesThroughOgg()) {
+        if (streamedFromFile && resolvedPath == nullptr)
+            resolvedPath = Audio_ResolveProgramFile(fileName);
+        if (g_OggAudio.PlaySound(this, voice, -1) == -1)
+            return false;
+        voice->stopRequested = 0;
+        voice->oggVoice = 1;
+        voice->inUse = 1;
+        return true;
+    }
     if (isQueue) {
         alSetListenerMask(voice->listenerMask);
     } else {
-        if (GoesThroughOgg() || !HasMixerBuffer())
+        if (!HasMixerBuffer())
             return false;
         alBufferSetName(static_cast<uint32_t>(mixerBuffer), fileName != nullptr ? fileName : "");
     }
@@ -48,7 +61,7 @@ cAudio_Sound* Audio_GetSound(int32_t id)
         return nullptr;
     const int32_t table = id / kAudioIdBlock;
     if (table == 3)
-        return nullptr;
+        return Audio_GetStream(id);
     const cOwningArrayDelete<cAudio_Sound*>& list =
         table == 1 ? g_AudioBufferSounds : table == 2 ? g_AudioPlayQueues : g_AudioSounds;
     const auto slot = static_cast<uint64_t>(id % kAudioIdBlock);

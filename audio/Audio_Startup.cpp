@@ -1,6 +1,9 @@
 #include "audio/Audio_Startup.h"
 
 #include "audio/AudioBusManager.h"
+#include "audio/AudioGroupTable.h"
+#include "audio/Audio_PrepareSound.h"
+#include "audio/Audio_Stream.h"
 #include "audio/AudioIds.h"
 #include "audio/Audio_CheckError.h"
 #include "audio/Audio_Emitter.h"
@@ -34,16 +37,6 @@ void OpenMixer()
     Audio_CheckError("Initialising AL");
 }
 
-// The sound's entry of the audio data chunk: a byte count and the bytes.
-void PrepareSound(cAudio_Sound* sound)
-{
-    if (sound->audioData == nullptr || sound->GoesThroughOgg() || sound->decodeOnLoad)
-        return;
-    uint32_t size = 0;
-    std::memcpy(&size, sound->audioData, 4);
-    const uint32_t buffer = alBufferFromWave(sound->audioData + 4, static_cast<int32_t>(size));
-    sound->mixerBuffer = Audio_CheckError() == AL_NO_ERROR && buffer != 0 ? static_cast<int32_t>(buffer) : -1;
-}
 } // namespace
 
 void Audio_Init()
@@ -70,7 +63,8 @@ void Audio_Prepare()
         return;
     for (uint64_t i = 0; i < g_AudioSounds.Length(); ++i)
         if (cAudio_Sound* sound = g_AudioSounds[i]; sound != nullptr && sound->audioGroup == 0)
-            PrepareSound(sound);
+            Audio_PrepareSound(sound, Audio_GetSoundNameByIndex(static_cast<int32_t>(i)));
+    g_AudioGroups.AssignSounds();
 }
 
 void Audio_PostSystemStatus()
@@ -87,11 +81,13 @@ void Audio_FreeAll()
         alcCloseOutputDevice(context->device);
         context->device = nullptr;
     }
+    g_AudioGroups.FreeAll();
     Audio_FreeRecorders();
     Audio_DeleteSources();
     Audio_FreeListener();
     g_AudioEmitters.Clear();
     Audio_ClearSounds();
+    g_AudioStreams.Clear();
     g_AudioVoices.Clear();
     // A restarted engine starts as a fresh one: voice ids, default listener
     // mask and falloff model as before the first start.

@@ -1,6 +1,8 @@
 #include "audio/Audio_Tick.h"
 
 #include "audio/Audio_BufferSound.h"
+#include "audio/AudioGroupTable.h"
+#include "audio/COggAudio.h"
 #include "audio/Audio_CheckError.h"
 #include "audio/Audio_Emitter.h"
 #include "audio/Audio_Listener.h"
@@ -48,6 +50,8 @@ void Audio_Tick()
     for (uint64_t i = 0; i < g_AudioVoices.Length(); ++i)
         if (CNoise* voice = g_AudioVoices[i]; voice->inUse)
             TickVoice(voice, now);
+    g_OggAudio.Update();
+    g_AudioGroups.Tick();
     Audio_UpdateEmitters();
     Audio_PollRecorders();
     Audio_ServiceQueues();

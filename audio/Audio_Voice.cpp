@@ -1,5 +1,7 @@
 #include "audio/Audio_Voice.h"
 
+#include "audio/AudioGroupTable.h"
+#include "audio/COggAudio.h"
 #include "audio/AudioBusManager.h"
 #include "audio/AudioIds.h"
 #include "audio/AudioPlayRequest.h"
@@ -19,6 +21,7 @@ int32_t g_AudioNextVoiceId = kAudioFirstVoiceId;
 
 namespace
 {
+constexpr int32_t kOggSlotCount = 4;
 constexpr float kPlainMaxDistance = 100000.0f;
 
 CNoise* NewVoice()
@@ -99,10 +102,13 @@ void Audio_GenerateSources(int32_t count)
     alGenSources(count, g_pAudioSources);
     Audio_CheckError("Generating AL sources");
     g_AudioMaxVoices = count;
+    g_OggAudio.Init(kOggSlotCount, count);
 }
 
 void Audio_DeleteSources()
 {
+    // The Ogg workers use the sources until they stop.
+    g_OggAudio.StopAll();
     if (g_pAudioSources == nullptr)
         return;
     alDeleteSources(g_AudioSourceCount, g_pAudioSources);
@@ -180,8 +186,13 @@ int32_t Audio_SourceState(const CNoise* voice)
 
 bool Audio_VoiceSounds(const CNoise* voice)
 {
-    if (!voice->inUse || Audio_GetSound(voice->soundId) == nullptr)
+    const cAudio_Sound* sound = voice->inUse ? Audio_GetSound(voice->soundId) : nullptr;
+    if (sound == nullptr)
         return false;
+    // The Ogg layer starts and restarts its source itself: its voice sounds
+    // until the layer's update releases it.
+    if (sound->GoesThroughOgg())
+        return true;
     const int32_t state = Audio_SourceState(voice);
     return state == static_cast<int32_t>(AL_PLAYING) || state == static_cast<int32_t>(AL_PAUSED);
 }
@@ -189,8 +200,10 @@ bool Audio_VoiceSounds(const CNoise* voice)
 float Audio_EffectiveGain(const CNoise* voice)
 {
     const cAudio_Sound* sound = Audio_GetSound(voice->soundId);
+    if (sound == nullptr)
+        return voice->gain.Get();
     const float emitterGain = voice->emitter != nullptr ? voice->emitter->gain : 1.0f;
-    return (sound != nullptr ? sound->gain.Get() : 1.0f) * emitterGain * voice->gain.Get();
+    return sound->gain.Get() * emitterGain * g_AudioGroups.GetGain(sound->audioGroup) * voice->gain.Get();
 }
 
 float Audio_EffectivePitch(const CNoise* voice)

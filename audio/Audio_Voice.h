@@ -64,10 +64,11 @@ CNoise* Audio_AllocVoice(int32_t soundId, float priority);
 void Audio_ReleaseVoice(CNoise* voice);
 
 int32_t Audio_SourceState(const CNoise* voice);
-// In use, its sound exists, and its source plays or is paused.
+// In use, its sound exists, and it goes through the Ogg layer or its
+// source plays or is paused.
 bool Audio_VoiceSounds(const CNoise* voice);
-// Sound gain x emitter gain x voice gain (a missing sound or emitter
-// counts 1).
+// Sound gain x emitter gain x its group's gain x voice gain (a missing
+// sound counts 1, as does a missing emitter).
 float Audio_EffectiveGain(const CNoise* voice);
 // Sound pitch x voice pitch x emitter pitch (a missing sound or emitter
 // counts 1).

@@ -1,6 +1,7 @@
 #include "audio/Audio_VoiceControl.h"
 
 #include "audio/AudioIds.h"
+#include "audio/COggAudio.h"
 #include "audio/AudioPlayRequest.h"
 #include "audio/Audio_CheckError.h"
 #include "audio/Audio_Emitter.h"
@@ -119,6 +120,12 @@ void Audio_StopVoice(CNoise* voice, bool hard)
     if (!queue && voice->stopCountdown == 0)
         g_EndOfPlaybackManager.MarkStopped(Audio_SourceOf(voice));
     voice->stopRequested = 1;
+    // An Ogg voice stays in use until the Ogg layer's update sees its
+    // channel closed.
+    if (voice->oggVoice) {
+        g_OggAudio.StopChannel(voice->source);
+        return;
+    }
     SourceOperation(voice, alSourceStop, "Error stopping sound %d error code %d\n");
     Audio_ReleaseVoice(voice);
 }
@@ -143,12 +150,18 @@ void Audio_StopGroup(int32_t group)
 
 void Audio_PauseVoice(CNoise* voice)
 {
-    if (IsPlayable(voice) && Audio_SourceState(voice) == static_cast<int32_t>(AL_PLAYING))
+    if (IsPlayable(voice) && voice->oggVoice)
+        g_OggAudio.PauseChannel(voice->source);
+    else if (IsPlayable(voice) && Audio_SourceState(voice) == static_cast<int32_t>(AL_PLAYING))
         SourceOperation(voice, alSourcePause, "Error pausing sound %d error code %d\n");
 }
 
 void Audio_ResumeVoice(CNoise* voice)
 {
+    if (IsPlayable(voice) && voice->oggVoice) {
+        g_OggAudio.ResumeChannel(voice->source, voice);
+        return;
+    }
     if (!IsPlayable(voice) || Audio_SourceState(voice) != static_cast<int32_t>(AL_PAUSED))
         return;
     alSetListenerMask(voice->listenerMask);

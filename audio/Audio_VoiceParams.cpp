@@ -1,5 +1,6 @@
 #include "audio/Audio_VoiceParams.h"
 
+#include "audio/COggAudio.h"
 #include "audio/AudioIds.h"
 #include "audio/Audio_CheckError.h"
 #include "audio/Audio_Sound.h"
@@ -43,6 +44,8 @@ void ForActiveVoicesOf(int32_t soundId, Operation operation)
 
 float SoundLength(cAudio_Sound* sound)
 {
+    if (sound->length <= 0.0f && sound->GoesThroughOgg())
+        g_OggAudio.ReadSoundInfo(sound);
     if (sound->length > 0.0f || !sound->HasMixerBuffer())
         return sound->length;
     const auto buffer = static_cast<uint32_t>(sound->mixerBuffer);
@@ -61,7 +64,12 @@ float SoundLength(cAudio_Sound* sound)
 void SendLoopPoint(CNoise* voice, uint32_t param, double seconds)
 {
     (param == AL_LOOP_START ? voice->loopStart : voice->loopEnd) = seconds;
-    alSourceSetLoopPoint(Audio_SourceOf(voice), param, seconds);
+    if (!voice->oggVoice)
+        alSourceSetLoopPoint(Audio_SourceOf(voice), param, seconds);
+    else if (param == AL_LOOP_START)
+        g_OggAudio.SetChannelLoopStart(voice->source, seconds);
+    else
+        g_OggAudio.SetChannelLoopEnd(voice->source, seconds);
 }
 
 double LoopStartWithin(double t, double loopEnd, double length)
@@ -73,6 +81,17 @@ double LoopEndWithin(double t, double loopStart, double length)
 {
     const double lower = t > 0.0 ? loopStart : 0.0;
     return std::min(std::max(t, lower), length);
+}
+
+// 0 once a hard stop is asked for; the rate comes from the stream.
+float OggVoicePosition(const CNoise* voice)
+{
+    cAudio_Sound* sound = Audio_GetSound(voice->soundId);
+    if (voice->stopRequested || sound == nullptr)
+        return 0.0f;
+    if (sound->sampleRate <= 0)
+        g_OggAudio.ReadSoundInfo(sound);
+    return static_cast<float>(g_OggAudio.ChannelPosition(voice->source, sound->sampleRate));
 }
 
 double LengthOfVoiceSound(const CNoise* voice)
@@ -152,7 +171,9 @@ void Audio_SetTrackPosition(int32_t id, float seconds)
     if (cAudio_Sound* sound = SoundOf(id)) {
         if (seconds < SoundLength(sound))
             sound->trackPosition = seconds;
-    } else if (CNoise* voice = VoiceOf(id); voice != nullptr && Audio_VoiceSounds(voice)) {
+    } else if (CNoise* voice = VoiceOf(id); voice != nullptr && voice->oggVoice) {
+        g_OggAudio.SeekChannel(voice->source, seconds);
+    } else if (voice != nullptr && Audio_VoiceSounds(voice)) {
         alSourcef(Audio_SourceOf(voice), AL_SEC_OFFSET, seconds);
         Audio_CheckError("Set track position failed");
     }
@@ -163,7 +184,10 @@ float Audio_GetTrackPosition(int32_t id)
     if (const cAudio_Sound* sound = SoundOf(id))
         return sound->trackPosition;
     float seconds = 0.0f;
-    if (const CNoise* voice = VoiceOf(id))
+    const CNoise* voice = VoiceOf(id);
+    if (voice != nullptr && voice->oggVoice)
+        return OggVoicePosition(voice);
+    if (voice != nullptr)
         alGetSourcef(Audio_SourceOf(voice), AL_SEC_OFFSET, &seconds);
     return seconds;
 }
@@ -180,7 +204,10 @@ void Audio_SetLoop(int32_t voiceId, bool on)
 {
     if (CNoise* voice = VoiceOf(voiceId)) {
         voice->loop = on ? 1 : 0;
-        alSourcei(Audio_SourceOf(voice), AL_LOOPING, voice->loop);
+        if (voice->oggVoice)
+            g_OggAudio.SetChannelLooping(voice->source, on);
+        else
+            alSourcei(Audio_SourceOf(voice), AL_LOOPING, voice->loop);
     }
 }
 

@@ -4,8 +4,10 @@
 #include "audio/Audio_Switches.h"
 #include "audio/Audio_VoiceControl.h"
 #include "audio/Audio_VoiceParams.h"
+#include "audio/Builtins_AudioGroup.h"
 #include "audio/Builtins_SoundBuffer.h"
 #include "audio/Builtins_SoundPlay.h"
+#include "audio/Builtins_SyncGroup.h"
 #include "runner/Base/Console.h"
 #include "runner/Code/Code_Function.h"
 #include "runtime/Code/ArgGetters.h"
@@ -243,15 +245,15 @@ const SoundRow kRows[] = {
     {"audio_sound_get_loop_start", Audible<F_GetLoopStart>, 1},
     {"audio_sound_loop_end", Audible<F_LoopEnd>, 2},
     {"audio_sound_get_loop_end", Audible<F_GetLoopEnd>, 1},
-    {"audio_group_load", kFailZero, 1},
-    {"audio_group_unload", kFailZero, 1},
-    {"audio_group_is_loaded", kFailZero, 1},
-    {"audio_group_load_progress", kFailZero, 1},
-    {"audio_group_name", kFailUndefined, 1},
+    {"audio_group_load", Audible<F_AudioGroupLoad>, 1},
+    {"audio_group_unload", Audible<F_AudioGroupUnload>, 1},
+    {"audio_group_is_loaded", Audible<F_AudioGroupIsLoaded>, 1},
+    {"audio_group_load_progress", Audible<F_AudioGroupLoadProgress>, 1},
+    {"audio_group_name", Audible<F_AudioGroupName>, 1},
     {"audio_group_stop_all", Audible<F_GroupStopAll>, 1},
-    {"audio_group_set_gain", kFailUndefined, 3},
-    {"audio_group_get_gain", kFailZero, 1},
-    {"audio_group_get_assets", kFailUndefined, 1},
+    {"audio_group_set_gain", Audible<F_AudioGroupSetGain>, 3},
+    {"audio_group_get_gain", Audible<F_AudioGroupGetGain>, 1},
+    {"audio_group_get_assets", Audible<F_AudioGroupGetAssets>, 1},
     {"audio_sound_get_audio_group", Audible<F_SoundGetGroup>, 1},
     {"audio_create_buffer_sound", Audible<F_CreateBufferSound>, 6},
     {"audio_free_buffer_sound", Audible<F_FreeBufferSound>, 1},
@@ -268,19 +270,19 @@ const SoundRow kRows[] = {
     {"audio_set_listener_mask", Audible<F_SetListenerMask>, 1},
     {"audio_get_listener_info", Audible<F_GetListenerInfo>, 1},
     {"audio_get_listener_count", Audible<F_GetListenerCount>, 0},
-    {"audio_create_sync_group", kFailMinusOne, 1},
-    {"audio_destroy_sync_group", kFailZero, 1},
-    {"audio_play_in_sync_group", kFailMinusOne, 2},
-    {"audio_start_sync_group", kFailZero, 1},
-    {"audio_pause_sync_group", kFailZero, 1},
-    {"audio_resume_sync_group", kFailZero, 1},
-    {"audio_stop_sync_group", kFailZero, 1},
-    {"audio_sync_group_get_track_pos", kFailZero, 1},
-    {"audio_sync_group_debug", kFailZero, 1},
-    {"audio_sync_group_is_playing", kFailZero, 1},
-    {"audio_sync_group_is_paused", kFailZero, 1},
-    {"audio_create_stream", kFailMinusOne, 1},
-    {"audio_destroy_stream", kFailMinusOne, 1},
+    {"audio_create_sync_group", Audible<F_CreateSyncGroup>, 1},
+    {"audio_destroy_sync_group", Audible<F_DestroySyncGroup>, 1},
+    {"audio_play_in_sync_group", Audible<F_PlayInSyncGroup>, 2},
+    {"audio_start_sync_group", Audible<F_StartSyncGroup>, 1},
+    {"audio_pause_sync_group", Audible<F_PauseSyncGroup>, 1},
+    {"audio_resume_sync_group", Audible<F_ResumeSyncGroup>, 1},
+    {"audio_stop_sync_group", Audible<F_StopSyncGroup>, 1},
+    {"audio_sync_group_get_track_pos", Audible<F_SyncGroupGetTrackPos>, 1},
+    {"audio_sync_group_debug", Audible<F_SyncGroupDebug>, 1},
+    {"audio_sync_group_is_playing", Audible<F_SyncGroupIsPlaying>, 1},
+    {"audio_sync_group_is_paused", Audible<F_SyncGroupIsPaused>, 1},
+    {"audio_create_stream", Audible<F_CreateStream>, 1},
+    {"audio_destroy_stream", Audible<F_DestroyStream>, 1},
     {"audio_bus_create", kFailUndefined, 0},
     {"audio_effect_create", kFailUndefined, kAnyCount},
     {"audio_bus_get_emitters", kFailUndefined, 1},

@@ -2,8 +2,6 @@
 
 void Builtins_Register3D() {}
 
-void Builtins_RegisterShaders() {}
-
 void Builtins_RegisterVertexFormats() {}
 
 void Builtins_RegisterVertexBuffers() {}

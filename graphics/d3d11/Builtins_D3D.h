@@ -1,5 +1,5 @@
 // The 3D, shader, vertex-format and vertex-buffer builtin groups.
-// Not registered yet: each entry point does nothing until its module is built.
+// The shader group is built; the others do nothing until their modules are.
 #pragma once
 
 void Builtins_Register3D();

@@ -1,8 +1,10 @@
 #include "graphics/d3d11/Graphics_LoadChunks.h"
 
-bool Shader_LoadChunk(const ChunkReader& /*chunk*/)
+#include "graphics/d3d11/Shaders.h"
+
+bool Shader_LoadChunk(const ChunkReader& chunk)
 {
-    return true;
+    return Shader_Load(chunk);
 }
 
 bool Effects_LoadChunk(const ChunkReader& /*chunk*/)

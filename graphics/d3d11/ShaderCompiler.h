@@ -1,9 +1,8 @@
-// What the shader compiler tells error headings while it compiles a user
-// shader: the shader's name and the stage being compiled. It sets the
-// current event type to -1 for the time of the compilation.
+// What error headings show while a user shader's compile error is raised:
+// the shader's name and whether the failing stage is the fragment stage.
 #pragma once
 
-// The name of the shader being compiled; null while none is. User shaders
-// are not compiled yet: always null.
+// The name of the shader whose error is being raised; null while none is.
 const char* ShaderCompiler_CurrentName();
 bool ShaderCompiler_IsFragmentStage();
+void ShaderCompiler_SetCurrent(const char* name, bool fragmentStage);

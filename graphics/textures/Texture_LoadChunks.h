@@ -3,7 +3,8 @@
 // ("EMBI") chunks, and the textures made after the chunk walk.
 // Chunk readers get the chunk inside the loaded image with checked reads;
 // records must stay in the image (pointers, not copies).
-// Not read yet: every reader accepts its chunk and keeps nothing.
+// The texture readers work in either chunk order; sprites and fonts are not
+// read yet.
 #pragma once
 
 #include "runner/Runner/GameData_Reader.h"
@@ -18,5 +19,9 @@ bool TXTR_Load(const ChunkReader& chunk);
 bool TPAG_Load(const ChunkReader& chunk);
 bool TextureGroup_LoadChunk(const ChunkReader& chunk);
 bool EmbeddedImage_LoadChunk(const ChunkReader& chunk);
+// Remembers the fallback image once every chunk is read, and forgets the
+// file's TXTR map.
 void Texture_CreateFallback();
+// Forgets the TXTR map and page entries of the file being read.
+void TextureChunks_Reset();
 void Font_CreateDistanceFieldShader();

@@ -18,3 +18,6 @@ struct HostAudioFormat
 bool HostAudio_Acquire();
 void HostAudio_Release();
 const char* HostAudio_LastError();
+// Name of the audio driver in use ("pulseaudio", "alsa", "dummy"...); empty
+// while the audio system is down.
+const char* HostAudio_DriverName();

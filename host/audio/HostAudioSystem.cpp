@@ -16,3 +16,9 @@ const char* HostAudio_LastError()
 {
     return SDL_GetError();
 }
+
+const char* HostAudio_DriverName()
+{
+    const char* driver = SDL_GetCurrentAudioDriver();
+    return driver != nullptr ? driver : "";
+}

@@ -18,7 +18,7 @@ void OnFatalSignal(int signal, siginfo_t* info, void*)
     const void* address = info != nullptr ? info->si_addr : nullptr;
     if (s_handler != nullptr)
         s_handler(signal, address);
-    _Exit(1);
+    _Exit(HostCrash_ExitCode(signal));
 }
 
 } // namespace
@@ -43,6 +43,11 @@ void HostCrash_Install(HostCrashHandler handler)
     sigemptyset(&action.sa_mask);
     for (int signal : kFatalSignals)
         sigaction(signal, &action, nullptr);
+}
+
+int HostCrash_ExitCode(int signal)
+{
+    return 128 + signal;
 }
 
 void HostCrash_WriteBacktrace(int fd)

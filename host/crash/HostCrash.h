@@ -9,5 +9,8 @@ using HostCrashHandler = void (*)(int signal, const void* address);
 
 void HostCrash_Install(HostCrashHandler handler);
 
+// The exit code of a process ended by the signal: 128 plus its number.
+int HostCrash_ExitCode(int signal);
+
 // Writes the native call stack of the calling thread, one frame a line.
 void HostCrash_WriteBacktrace(int fd);

@@ -1,10 +1,11 @@
 #include "host/dialog/HostDialog.h"
 
+#include "host/window/HostWindow.h"
+
 #include <SDL.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 namespace {
 
@@ -30,11 +31,6 @@ ButtonRow ButtonsFor(HostDialogButtons buttons)
     return {1, {HostDialogResult::Ok}, {"OK"}};
 }
 
-bool IsDisplaylessDriver(const char* driver)
-{
-    return driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
-}
-
 void PrintToStandardError(const char* title, const char* text)
 {
     if (title != nullptr && title[0] != '\0')
@@ -49,8 +45,8 @@ void PrintToStandardError(const char* title, const char* text)
 bool HostDialog_HasDisplay()
 {
     if (SDL_WasInit(SDL_INIT_VIDEO) != 0)
-        return !IsDisplaylessDriver(SDL_GetCurrentVideoDriver());
-    if (IsDisplaylessDriver(std::getenv("SDL_VIDEODRIVER")))
+        return !HostVideo_IsDisplayless(SDL_GetCurrentVideoDriver());
+    if (HostVideo_IsDisplayless(std::getenv("SDL_VIDEODRIVER")))
         return false;
     return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
 }

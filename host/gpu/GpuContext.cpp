@@ -8,25 +8,8 @@
 #include <algorithm>
 #include <cstring>
 
-#if BRAWLMARK_SANITIZE
-#include <sanitizer/lsan_interface.h>
-#endif
-
 namespace
 {
-// The software rasteriser compiles shader variants inside the draw that first
-// needs them and keeps them where the leak checker finds no root: what the
-// driver allocates during a draw is the driver's, not ours.
-struct DriverAllocationScope
-{
-#if BRAWLMARK_SANITIZE
-    DriverAllocationScope() { __lsan_disable(); }
-    ~DriverAllocationScope() { __lsan_enable(); }
-#else
-    DriverAllocationScope() {}
-#endif
-};
-
 const GpuBlendDesc kDefaultBlend{};
 const GpuDepthStencilDesc kDefaultDepthStencil{};
 const GpuRasterizerDesc kDefaultRasterizer{};
@@ -456,10 +439,7 @@ void GpuContext::Draw(uint32_t vertexCount, uint32_t startVertex)
         return;
     if (m_attributesDirty)
         BindAttributes(m_program);
-    {
-        const DriverAllocationScope driver;
-        glDrawArrays(mode, static_cast<GLint>(startVertex), static_cast<GLsizei>(vertexCount));
-    }
+    glDrawArrays(mode, static_cast<GLint>(startVertex), static_cast<GLsizei>(vertexCount));
     ++m_drawCount;
 }
 

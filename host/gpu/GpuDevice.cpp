@@ -1,6 +1,7 @@
 #include "host/gpu/GpuDevice.h"
 
 #include "host/gpu/GpuContext.h"
+#include "host/gpu/GpuDriverResidency.h"
 #include "host/gpu/GpuFormats.h"
 #include "host/gpu/GpuShaders.h"
 #include "host/gpu/GpuStateTables.h"
@@ -84,6 +85,7 @@ GpuResult Gpu_CreateDevice(SDL_Window* window, GpuDevice** device, GpuContext** 
     SDL_GLContext gl = SDL_GL_CreateContext(window);
     if (!gl)
         return GPU_E_FAIL;
+    GpuDriver_KeepLoaded();
     if (epoxy_gl_version() < 33)
     {
         SDL_GL_DeleteContext(gl);

@@ -57,8 +57,11 @@ std::string StageSource(GLenum stage, const char* glsl)
 
 GLint UniformOffset(GLuint program, const char* block, const char* variable)
 {
+    // Arrays are reflected under their first element's name.
     const std::string qualified = std::string(block) + "." + variable;
-    for (const char* name : {variable, qualified.c_str()})
+    const std::string first = std::string(variable) + "[0]";
+    const std::string qualifiedFirst = qualified + "[0]";
+    for (const char* name : {variable, qualified.c_str(), first.c_str(), qualifiedFirst.c_str()})
     {
         GLuint index = GL_INVALID_INDEX;
         glGetUniformIndices(program, 1, &name, &index);

@@ -13,3 +13,8 @@ std::string HostPaths_UserDataFolder();
 
 // Creates the folder and every missing parent; an existing folder is fine.
 bool HostPaths_CreateFolders(const std::string& path);
+
+// Why the file cannot be read as a plain file: the system's error text
+// ("No such file or directory", "Is a directory", "Permission denied"...);
+// empty when it can be opened for reading.
+std::string HostPaths_ReadProblem(const char* path);

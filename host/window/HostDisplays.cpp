@@ -21,3 +21,10 @@ int HostDisplays_List(HostRect* rects, int capacity)
     }
     return listed;
 }
+
+bool HostDisplays_GetDpi(float* horizontal, float* vertical)
+{
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0)
+        return false;
+    return SDL_GetDisplayDPI(0, nullptr, horizontal, vertical) == 0 && *horizontal > 0.0f && *vertical > 0.0f;
+}

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 struct HostWindow
@@ -77,6 +79,24 @@ bool HostVideo_Init()
 void HostVideo_Quit()
 {
     SDL_Quit();
+}
+
+const char* HostVideo_DriverName()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver != nullptr ? driver : "";
+}
+
+bool HostVideo_IsDisplayless(const char* driver)
+{
+    return driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
+bool HostVideo_FellBackToNoDisplay()
+{
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    const bool askedForOne = asked != nullptr && asked[0] != '\0';
+    return !askedForOne && SDL_WasInit(SDL_INIT_VIDEO) != 0 && HostVideo_IsDisplayless(HostVideo_DriverName());
 }
 
 const char* HostVideo_LastError()

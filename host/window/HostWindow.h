@@ -23,6 +23,15 @@ struct HostWindowStyle
 bool HostVideo_Init();
 // Ends SDL; every window must have been destroyed.
 void HostVideo_Quit();
+// Name of the video driver in use ("x11", "wayland", "offscreen"...); empty
+// before HostVideo_Init.
+const char* HostVideo_DriverName();
+// True for the drivers that show nothing ("offscreen", "dummy").
+bool HostVideo_IsDisplayless(const char* driver);
+// True when video runs on a driver that shows nothing although none was
+// asked for with SDL_VIDEODRIVER: SDL falls back to one by itself when no
+// display answers.
+bool HostVideo_FellBackToNoDisplay();
 
 // Creates a shown window whose client area is width x height at (x, y), ready
 // for an OpenGL context. Null on failure (HostVideo_LastError says why).

@@ -2,9 +2,18 @@
 
 #include "library/files/Function_File.h"
 #include "library/function/Alarm_Builtins.h"
+#include "library/function/Date_Builtins.h"
+#include "library/function/Debug_Builtins.h"
 #include "library/function/Event_Builtins.h"
+#include "library/function/External_Builtins.h"
+#include "library/function/GC_Builtins.h"
 #include "library/function/GameSpeed_Builtins.h"
+#include "library/function/LibraryBuiltin.h"
 #include "library/function/Math_Registration.h"
+#include "library/function/Variable_Builtins.h"
+#include "platform/input/Window_Builtins.h"
+#include "runner/Option/Option_Main.h"
+#include "runner/Runner/GameData_Header.h"
 
 void Builtins_RegisterMath()
 {
@@ -20,6 +29,21 @@ void Builtins_RegisterFile() { Function_File_Init(); }
 void Builtins_RegisterMisc()
 {
     Event_RegisterBuiltins();
+    // No native libraries in store builds.
+    if (g_fStorePlatform == 0)
+        External_RegisterBuiltins();
+    Debug_RegisterBuiltins();
     Alarm_RegisterBuiltins();
+    Variable_RegisterBuiltins();
+    // The collector's builtins exist for the second data format only.
+    if (g_fFormat2)
+        GC_RegisterBuiltins();
+    const LibraryBuiltinRow clipboard[] = {
+        {"clipboard_has_text", F_ClipboardHasText, 0},
+        {"clipboard_set_text", F_ClipboardSetText, 1},
+        {"clipboard_get_text", F_ClipboardGetText, 0},
+    };
+    Library_AddRows(clipboard);
+    Date_RegisterBuiltins();
     GameSpeed_RegisterBuiltins();
 }

@@ -1,5 +1,12 @@
 #include "library/files/Files_Startup.h"
 
-void Files_CloseAll() {}
+#include "library/files/File_BinBuiltins.h"
+#include "library/files/File_TextBuiltins.h"
+
+void Files_CloseAll()
+{
+    FileBin_CloseAll();
+    FileText_CloseAll();
+}
 
 void SavePath_ClearOverride() {}

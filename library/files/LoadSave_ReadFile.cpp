@@ -51,6 +51,15 @@ void AsyncRead_Run(void* data)
 
 bool LoadSave_SaveFileExists(const char* name) { return File_ExistsUtf8(SavePath(name).text); }
 
+std::string LoadSave_ResolveExisting(const char* name)
+{
+    const ResolvedPath save = SavePath(name);
+    if (File_ExistsUtf8(save.text))
+        return save.text;
+    const ResolvedPath bundle = BundlePath(name);
+    return File_ExistsUtf8(bundle.text) ? bundle.text : std::string();
+}
+
 bool LoadSave_FileExists(const char* name) { return File_ExistsUtf8(BundlePath(name).text); }
 
 uint8_t* LoadSave_ReadWholeFile(const char* path, int32_t* size)

@@ -2,11 +2,15 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // True when the name, resolved in the save area, opens for reading.
 bool LoadSave_SaveFileExists(const char* name);
 // True when the name, resolved in the bundle area, opens for reading.
 bool LoadSave_FileExists(const char* name);
+// The full path of an existing file: in the save area when the name exists
+// there, else in the bundle when it exists there, else empty.
+std::string LoadSave_ResolveExisting(const char* name);
 // Reads the whole file at path (no resolution) into a new memory block with
 // a zero byte after its end (MemoryManager::Free it); size (optional)
 // receives the length. Null, with size untouched, when the file cannot be

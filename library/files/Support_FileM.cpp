@@ -56,8 +56,11 @@ bool File_ExistsUtf8(const char* path)
     std::FILE* file = File_OpenUtf8(path, "rb");
     if (file == nullptr)
         return false;
+    // A folder opens for reading here, but is no file.
+    struct stat info;
+    const bool folder = ::fstat(::fileno(file), &info) == 0 && S_ISDIR(info.st_mode);
     std::fclose(file);
-    return true;
+    return !folder;
 }
 
 int File_RenameUtf8(const char* oldPath, const char* newPath)

@@ -6,7 +6,7 @@
 #include <string>
 
 std::FILE* File_OpenUtf8(const char* path, const char* mode);
-// True when the path opens for reading.
+// True when the path opens for reading and is no folder.
 bool File_ExistsUtf8(const char* path);
 // 0 on success, as the C runtime's rename.
 int File_RenameUtf8(const char* oldPath, const char* newPath);

@@ -27,6 +27,15 @@ void Library_AddRows(const LibraryBuiltinRow (&rows)[Count])
     Function_AddRows(rows, static_cast<int32_t>(Count), 1);
 }
 
+// The result becomes the object (structs, methods and the like).
+inline void Library_SetObjectResult(RValue& result, ZqObjectBase* object)
+{
+    RValue_Destroy(&result);
+    result.flags = 0;
+    result.pObj = object;
+    result.kind = VALUE_OBJECT;
+}
+
 template <double (*Function)(double)>
 void Math_UnaryBuiltin(RValue& result, ZqObjectBase*, ZqObjectBase*, int, RValue* args)
 {

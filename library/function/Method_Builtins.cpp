@@ -65,14 +65,6 @@ CScriptRef* NewScriptMethod(int32_t scriptIndex, ZqObjectBase* boundSelf)
     return method;
 }
 
-void SetObjectResult(RValue& result, ZqObjectBase* object)
-{
-    RValue_Destroy(&result);
-    result.flags = 0;
-    result.pObj = object;
-    result.kind = VALUE_OBJECT;
-}
-
 // The object that the self argument binds (null: unbound); false after a
 // reported error.
 bool ReadBoundSelf(RValue* args, ZqObjectBase* self, ZqObjectBase* other, ZqObjectBase** bound)
@@ -106,7 +98,7 @@ void MethodFromIndex(RValue& result, int32_t index, ZqObjectBase* bound)
         // (a game loaded anew may place other scripts there).
         if (cached != cache.end() && WrapsScript(cached->second, Script_Data(Method_ScriptOfIndex(index))))
         {
-            SetObjectResult(result, cached->second);
+            Library_SetObjectResult(result, cached->second);
             return;
         }
     }
@@ -117,7 +109,7 @@ void MethodFromIndex(RValue& result, int32_t index, ZqObjectBase* bound)
         const BuiltinFunctionEntry& entry = g_pBuiltinFunctions[index];
         CScriptRef* function = JS_NewBuiltinFunction(entry.function, entry.argumentCount, false);
         BindSelf(function, bound);
-        SetObjectResult(result, function);
+        Library_SetObjectResult(result, function);
         return;
     }
     if ((index & kExtensionBit) != 0)
@@ -131,7 +123,7 @@ void MethodFromIndex(RValue& result, int32_t index, ZqObjectBase* bound)
         cache[index] = method;
         GC_AddToRootContainer(method);
     }
-    SetObjectResult(result, method);
+    Library_SetObjectResult(result, method);
 }
 } // namespace
 
@@ -177,7 +169,7 @@ LIBRARY_BUILTIN(F_Method)
         if (object == nullptr || object->m_objectKind != OBJECT_KIND_SCRIPTREF)
             return;
         const int32_t script = Method_FindScript(static_cast<CScriptRef*>(object));
-        SetObjectResult(result, script < 0 ? object : NewScriptMethod(script, bound));
+        Library_SetObjectResult(result, script < 0 ? object : NewScriptMethod(script, bound));
         return;
     }
     MethodFromIndex(result, Arg_GetInt32(args, 1), bound);

@@ -3,6 +3,7 @@
 #include "platform/input/Gamepad_Devices.h"
 #include "platform/input/IO_WindowState.h"
 #include "platform/input/InputRecording.h"
+#include "platform/input/InputReplay.h"
 #include "platform/input/VirtualKeys.h"
 
 #include <cstring>
@@ -49,6 +50,7 @@ void IO_Shutdown()
 {
     Gamepad_Shutdown();
     InputRecording_Close();
+    InputReplay_Reset();
     VirtualKeys_Free();
 }
 

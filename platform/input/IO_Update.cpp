@@ -7,6 +7,7 @@
 #include "platform/input/IO_Main.h"
 #include "platform/input/IO_WindowState.h"
 #include "platform/input/InputRecording.h"
+#include "platform/input/InputReplay.h"
 #include "platform/input/VirtualKeys.h"
 
 #include <cstring>
@@ -155,5 +156,3 @@ void IO_Update()
     }
     InputRecording_WriteFrame(g_InputFrame);
 }
-
-void PauseEvent_Update() {}

@@ -1,5 +1,4 @@
-// The step's input work: the per-step input update and the pause event's
-// registration.
+// The step's input update.
 #pragma once
 
 // Once per step, first: the pressed and released entries of the last step
@@ -9,6 +8,3 @@
 void IO_Update();
 // Copies the window-side record into the frame record.
 void IO_ReadWindowState();
-// Handles the pause event registered during the last frame, with its two
-// log lines.
-void PauseEvent_Update();

@@ -1,14 +1,143 @@
 #include "platform/input/InputRecording.h"
 
-void InputRecording_Open() {}
+#include "library/files/LoadSave_ReadFile.h"
+#include "library/files/LoadSave_Resolve.h"
+#include "library/files/Support_FileM.h"
+#include "platform/input/IO_FrameState.h"
+#include "runner/Base/Console.h"
+#include "runner/Forgeloom/RunnerSettings.h"
 
-void InputRecording_Close() {}
+#include <cstdio>
+#include <cstring>
+#include <bit>
 
-bool InputPlayback_ReadFrame(InputFrameState&)
+namespace {
+
+struct InputFile
 {
-    return false;
+    std::FILE* file = nullptr;
+    bool recording = false;
+    bool playing = false;
+    bool ended = false;
+};
+
+InputFile s_InputFile;
+
+// Walks the recorded fields in file order; the record is packed with no
+// padding, unlike the structure.
+template <typename Frame, typename Visit>
+void ForEachRecordedField(Frame& f, Visit&& visit)
+{
+    visit(f.lastchar);
+    visit(f.keyboardString);
+    visit(f.lastkey);
+    visit(f.key);
+    visit(f.keyDown);
+    visit(f.keyReleased);
+    visit(f.keyPressed);
+    visit(f.lastButton);
+    visit(f.button);
+    visit(f.buttonDown);
+    visit(f.buttonReleased);
+    visit(f.buttonPressed);
+    visit(f.wheelUp);
+    visit(f.wheelDown);
+    visit(f.cursorX);
+    visit(f.cursorY);
+    visit(f.mouseX);
+    visit(f.mouseY);
 }
 
-void InputReplay_Update(InputFrameState&) {}
+// The file's values are little-endian, as is every machine we build for.
+static_assert(std::endian::native == std::endian::little);
 
-void InputRecording_WriteFrame(const InputFrameState&) {}
+} // namespace
+
+void InputFileRecord_Pack(const InputFrameState& frame, uint8_t (&out)[kInputFileRecordSize])
+{
+    size_t at = 0;
+    ForEachRecordedField(frame, [&](const auto& field) {
+        std::memcpy(out + at, &field, sizeof field);
+        at += sizeof field;
+    });
+}
+
+void InputFileRecord_Unpack(const uint8_t (&in)[kInputFileRecordSize], InputFrameState& frame)
+{
+    size_t at = 0;
+    ForEachRecordedField(frame, [&](auto& field) {
+        std::memcpy(&field, in + at, sizeof field);
+        at += sizeof field;
+    });
+    // Typed text read from a file must stay terminated for its readers.
+    frame.keyboardString[kKeyboardStringCapacity - 1] = 0;
+}
+
+void InputRecording_Open()
+{
+    InputRecording_Close();
+    const RunnerSettings& settings = g_RunnerSettings;
+    const char* name = settings.inputRecordFile.c_str();
+    if (settings.inputRecordFile.empty() || (settings.playback == 0 && settings.record == 0))
+        return;
+    char path[2048];
+    path[0] = '\0';
+    if (settings.playback != 0) {
+        // Playback runs even without a file: the live input stays ignored.
+        s_InputFile.playing = true;
+        if (LoadSave_FileExists(name))
+            LoadSave_ResolveBundlePath(path, sizeof path, name);
+        else
+            LoadSave_ResolveSavePath(path, sizeof path, name);
+        s_InputFile.file = path[0] != '\0' ? File_OpenUtf8(path, "rb") : nullptr;
+        if (s_InputFile.file == nullptr)
+            g_pDebugConsole->Output("Unable to open input playback file %s\n", name);
+    } else {
+        LoadSave_ResolveSavePath(path, sizeof path, name);
+        if (path[0] != '\0') {
+            File_CreateParentDirectories(path);
+            s_InputFile.file = File_OpenUtf8(path, "w+b");
+        }
+        s_InputFile.recording = s_InputFile.file != nullptr;
+        if (s_InputFile.file == nullptr)
+            g_pDebugConsole->Output("Unable to open input recording file %s\n", name);
+    }
+    if (s_InputFile.file != nullptr)
+        std::setvbuf(s_InputFile.file, nullptr, _IONBF, 0);
+}
+
+void InputRecording_Close()
+{
+    if (s_InputFile.file != nullptr)
+        std::fclose(s_InputFile.file);
+    s_InputFile = InputFile{};
+}
+
+bool InputPlayback_ReadFrame(InputFrameState& frame)
+{
+    if (!s_InputFile.playing)
+        return false;
+    if (s_InputFile.file == nullptr || s_InputFile.ended)
+        return true;
+    uint8_t record[kInputFileRecordSize];
+    const size_t got = std::fread(record, 1, sizeof record, s_InputFile.file);
+    if (got == sizeof record) {
+        InputFileRecord_Unpack(record, frame);
+        return true;
+    }
+    // A short last record is a damaged file: it is not applied.
+    s_InputFile.ended = true;
+    if (got != 0)
+        g_pDebugConsole->Output("Input playback file ends inside a record; playback stopped\n");
+    return true;
+}
+
+void InputRecording_WriteFrame(const InputFrameState& frame)
+{
+    if (!s_InputFile.recording)
+        return;
+    uint8_t record[kInputFileRecordSize];
+    InputFileRecord_Pack(frame, record);
+    std::fwrite(record, 1, sizeof record, s_InputFile.file);
+    std::fflush(s_InputFile.file);
+}

@@ -1,17 +1,27 @@
-// Input recording and playback around the input update: the "-record" and
-// "-playback" files and the script-driven replay buffer. Not built yet: no
-// recording or playback is ever active.
+// The input file of a run: "-record" writes the step's keyboard and mouse
+// record once per step, "-playback" reads it back in place of the live
+// keyboard and mouse. The file has no header: one fixed-size record per step.
 #pragma once
+
+#include <cstdint>
 
 struct InputFrameState;
 
-// Opens the file named on the command line, if any.
+// Bytes of one step in the input file.
+constexpr int32_t kInputFileRecordSize = 5146;
+
+// Opens the file named on the command line, if any; playback wins over
+// recording. A recording lands in the save area; a playback file is looked
+// for in the game's folder, then in the save area.
 void InputRecording_Open();
 void InputRecording_Close();
 // While a playback file is active: reads the next frame over the record
 // (nothing at its end) and returns true; false when no playback runs.
 bool InputPlayback_ReadFrame(InputFrameState& frame);
-// Records the frame into the replay buffer, or plays one frame from it.
-void InputReplay_Update(InputFrameState& frame);
 // While a recording file is active: writes the frame and flushes it.
 void InputRecording_WriteFrame(const InputFrameState& frame);
+
+// The recorded fields of the frame as the file's little-endian record, and
+// back.
+void InputFileRecord_Pack(const InputFrameState& frame, uint8_t (&out)[kInputFileRecordSize]);
+void InputFileRecord_Unpack(const uint8_t (&in)[kInputFileRecordSize], InputFrameState& frame);

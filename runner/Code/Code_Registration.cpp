@@ -5,7 +5,7 @@
 #include "graphics/d3d11/Builtins_D3D.h"
 #include "graphics/drawing/Builtins_Drawing.h"
 #include "library/builtins/Builtins_Library.h"
-#include "library/highscore/HighScore_Load.h"
+#include "library/highscore/HighScore_File.h"
 #include "net/Network/Builtins_Network.h"
 #include "platform/input/Gamepad_Builtins.h"
 #include "platform/system/Builtins_Platform.h"

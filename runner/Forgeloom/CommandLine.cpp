@@ -4,6 +4,7 @@
 #include "runner/Forgeloom/RunnerSettings.h"
 #include "world/Object/Object_LoadChunks.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -27,12 +28,24 @@ struct TokenReader
     const char* text;
     size_t pos;
     std::string token;
+    const char* option = nullptr; // the option whose handler is running
 
     bool AtEnd() const { return text[pos] == '\0'; }
     const std::string& Next()
     {
         pos = CommandLine_NextToken(text, pos, token);
         return token;
+    }
+    // The running option's value: the next word, empty (with a warning) when
+    // the text has ended.
+    const std::string& Value()
+    {
+        size_t at = pos;
+        while (IsSeparator(text[at]))
+            ++at;
+        if (text[at] == '\0')
+            std::fprintf(stderr, "Option %s needs a value\n", option);
+        return Next();
     }
 };
 
@@ -77,16 +90,16 @@ void OnFullMinidump(TokenReader&)
 }
 
 void OnOutputDebugString(TokenReader&) { g_ConsoleSettings.outputDebugString = true; }
-void OnMinidumpDir(TokenReader& r) { g_RunnerSettings.minidumpDir = r.Next(); }
-void OnGame(TokenReader& r) { g_RunnerSettings.gameFile = r.Next(); }
-void OnExit(TokenReader& r) { g_RunnerSettings.exitTarget = r.Next(); }
-void OnDir(TokenReader& r) { g_RunnerSettings.dir = r.Next(); }
-void OnZqDebugPath(TokenReader& r) { g_RunnerSettings.zqDebugPath = r.Next(); }
+void OnMinidumpDir(TokenReader& r) { g_RunnerSettings.minidumpDir = r.Value(); }
+void OnGame(TokenReader& r) { g_RunnerSettings.gameFile = r.Value(); }
+void OnExit(TokenReader& r) { g_RunnerSettings.exitTarget = r.Value(); }
+void OnDir(TokenReader& r) { g_RunnerSettings.dir = r.Value(); }
+void OnZqDebugPath(TokenReader& r) { g_RunnerSettings.zqDebugPath = r.Value(); }
 
 void OnRecord(TokenReader& r)
 {
     g_RunnerSettings.record = 1;
-    g_RunnerSettings.inputRecordFile = r.Next();
+    g_RunnerSettings.inputRecordFile = r.Value();
 }
 
 void OnSteam(TokenReader&) { g_fStorePlatform = 1; }
@@ -105,14 +118,14 @@ void OnVanillaGfx(TokenReader&) { g_RunnerSettings.vanillaGfx = 1; }
 void OnPlayback(TokenReader& r)
 {
     g_RunnerSettings.playback = 1;
-    g_RunnerSettings.inputRecordFile = r.Next();
+    g_RunnerSettings.inputRecordFile = r.Value();
 }
 
-void OnOutput(TokenReader& r) { g_ConsoleSettings.outputFile = r.Next(); }
+void OnOutput(TokenReader& r) { g_ConsoleSettings.outputFile = r.Value(); }
 
 void OnDebugOutput(TokenReader& r)
 {
-    g_ConsoleSettings.debugOutputFile = r.Next();
+    g_ConsoleSettings.debugOutputFile = r.Value();
     Console_EnableDebugOutput();
 }
 
@@ -126,13 +139,14 @@ void OnHeadless(TokenReader&)
 
 void OnProfileDump(TokenReader& r)
 {
-    g_RunnerSettings.profileDumpFile = r.Next();
+    g_RunnerSettings.profileDumpFile = r.Value();
+    // The interval may be left out: 0 writes the dump at shutdown only.
     g_RunnerSettings.profileDumpInterval = ToInt(r.Next());
 }
 
 void OnSleepMargin(TokenReader& r)
 {
-    g_SleepMargin = ToInt(r.Next());
+    g_SleepMargin = ToInt(r.Value());
     g_fSleepMarginFromCommandLine = 1;
 }
 
@@ -162,7 +176,7 @@ void OnWallpaper(TokenReader&) { g_RunnerSettings.wallpaper = 1; }
 
 void OnMonitor(TokenReader& r)
 {
-    const std::string& value = r.Next();
+    const std::string& value = r.Value();
     if (value == "span") {
         g_RunnerSettings.monitorMode = MONITOR_SPAN;
     } else if (value == "main") {
@@ -219,6 +233,20 @@ constexpr OptionEntry kOptions[] = {
     {"-wallpaper", OnWallpaper},
     {"-monitor", OnMonitor},
 };
+
+const OptionEntry* FindOption(const std::string& word)
+{
+    for (const OptionEntry& option : kOptions) {
+        if (word == option.name)
+            return &option;
+    }
+    return nullptr;
+}
+
+bool LooksLikeAnOption(const std::string& word)
+{
+    return word.size() > 1 && word[0] == '-';
+}
 
 void ResetTurnFlags()
 {
@@ -289,11 +317,13 @@ void ParseCommandLine(const char* text)
     TokenReader reader{text, 0, {}};
     while (!reader.AtEnd()) {
         const std::string word = reader.Next();
-        for (const OptionEntry& option : kOptions) {
-            if (word == option.name) {
-                option.apply(reader);
-                break;
-            }
+        const OptionEntry* option = FindOption(word);
+        if (option != nullptr) {
+            reader.option = option->name;
+            option->apply(reader);
+        } else if (LooksLikeAnOption(word)) {
+            // Still ignored, but a mistyped option must not pass unnoticed.
+            std::fprintf(stderr, "Unknown option %s (ignored)\n", word.c_str());
         }
     }
 }

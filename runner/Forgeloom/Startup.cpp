@@ -11,6 +11,7 @@
 #include "host/window/HostWindow.h"
 #include "library/files/Files_Startup.h"
 #include "library/files/TempDirectory.h"
+#include "library/highscore/HighScore_File.h"
 #include "library/highscore/HighScore_Table.h"
 #include "net/Network/Net_Startup.h"
 #include "platform/input/Graphics_Window.h"
@@ -141,14 +142,29 @@ void PrintBanner()
                             kRunnerVersionYear, kRunnerVersionMonth, kRunnerVersionPatch, kRunnerVersionRevision);
 }
 
+// Without a display SDL falls back to a driver that shows nothing; a game run
+// there would go on unseen, so only headless runs and runs that ask for such
+// a driver go on.
+bool DisplayAvailable()
+{
+    if (g_RunnerSettings.headless || !HostVideo_Init() || !HostVideo_FellBackToNoDisplay())
+        return true;
+    StartupFailed("No display found; set SDL_VIDEODRIVER=offscreen to run without one");
+    return false;
+}
+
 bool CreateMainWindow()
 {
     g_pDebugConsole->Output("Create Window\n");
+    if (!DisplayAvailable())
+        return false;
     const int32_t width = g_GameHeader.windowWidth > 0 ? g_GameHeader.windowWidth : kDefaultWindowWidth;
     const int32_t height = g_GameHeader.windowHeight > 0 ? g_GameHeader.windowHeight : kDefaultWindowHeight;
     Window_Create(width, height);
-    if (g_MainWindow.handle != nullptr)
+    if (g_MainWindow.handle != nullptr) {
+        g_pMainConsole->Output("Video driver: %s\n", HostVideo_DriverName());
         return true;
+    }
     char message[kMessageSize];
     std::snprintf(message, sizeof message, "Unable to create the main window: %s", HostVideo_LastError());
     StartupFailed(message);
@@ -260,6 +276,7 @@ void FreeTables()
     Gestures_FreeAll();
     Sockets_FreeAll();
     Sequence_FreeAll();
+    HighScore_Save();
     HighScore_FreeAll();
     Function_Clear();
     MotionGrid_FreeAll();

@@ -2,9 +2,11 @@
 
 #include "graphics/d3d11/EffectsManager.h"
 #include "graphics/d3d11/RenderStateManager.h"
+#include "graphics/textures/TextureLoadManager.h"
 #include "net/Network/Network_Poll.h"
 #include "platform/input/IO_Update.h"
 #include "platform/input/Input_Dispatch.h"
+#include "platform/system/PauseEvent.h"
 #include "runner/Option/Option_Main.h"
 #include "runner/Run/Run_Animation.h"
 #include "runner/Run/Run_Dispatch.h"
@@ -145,6 +147,8 @@ void Run_StepBegin()
     // Drawing outside the step (a splash, a dialog) may have left the device
     // with states the cache does not know.
     RenderStateManager::FlushAll();
+    if (g_pTextureLoadManager != nullptr)
+        g_pTextureLoadManager->Update();
 }
 
 void Run_StepIO()

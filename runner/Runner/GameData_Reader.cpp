@@ -1,10 +1,12 @@
 #include "runner/Runner/GameData_Reader.h"
 
 #include "runner/Base/Console.h"
+#include "runner/Runner/Runner_Form.h"
 
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -115,7 +117,13 @@ void GameData_ReportDamage(uint32_t tag, const char* format, ...)
     va_start(args, format);
     std::vsnprintf(detail, sizeof detail, format, args);
     va_end(args);
-    g_pMainConsole->Output("Game data is damaged: chunk %s: %s\n", GameData_TagText(tag).text, detail);
+    const std::string& file = g_GameData.path;
+    const std::string where = file.empty() ? std::string() : " (file " + file + ")";
+    if (tag == 0)
+        g_pMainConsole->Output("Game data is damaged: %s%s\n", detail, where.c_str());
+    else
+        g_pMainConsole->Output("Game data is damaged: chunk %s: %s%s\n", GameData_TagText(tag).text, detail,
+                               where.c_str());
 }
 
 bool GameData_IsDamaged()

@@ -93,8 +93,9 @@ private:
 };
 
 // Damage reports: the first report of a load is logged on the main console
-// as "Game data is damaged: chunk <tag>: <detail>" and marks the load as
-// failed; the chunk walk stops at the next chunk boundary.
+// as "Game data is damaged: chunk <tag>: <detail> (file <path>)" (without the
+// chunk for tag 0, without the file when no path is known) and marks the load
+// as failed; the chunk walk stops at the next chunk boundary.
 void GameData_ReportDamage(uint32_t tag, const char* format, ...) __attribute__((format(printf, 2, 3)));
 bool GameData_IsDamaged();
 void GameData_ClearDamage();

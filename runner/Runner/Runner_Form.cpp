@@ -3,11 +3,15 @@
 #include "animation/Animation_LoadChunks.h"
 #include "audio/Audio_LoadChunks.h"
 #include "graphics/d3d11/Graphics_LoadChunks.h"
+#include "graphics/d3d11/Shaders.h"
 #include "graphics/textures/Texture_LoadChunks.h"
+#include "graphics/textures/TexturePages.h"
 #include "platform/extension/Extension_LoadChunks.h"
 #include "runner/Base/Common.h"
 #include "runner/Base/Console.h"
 #include "runner/Base/MessageBox.h"
+#include "host/paths/HostPaths.h"
+#include "runner/Forgeloom/CommandLineUsage.h"
 #include "runner/Forgeloom/RunnerSettings.h"
 #include "runner/Code/Code_Registration.h"
 #include "runner/Option/Option_File.h"
@@ -25,7 +29,6 @@
 #include "runner/Script/Script_Main.h"
 #include "runtime/Code/CodeTable.h"
 #include "runtime/Code/Code_Variable_Load.h"
-#include "runtime/Code/ReportError.h"
 #include "runtime/Code/Variable_Global.h"
 #include "runtime/GC/GC_Collector.h"
 #include "runtime/GC/GC_Thread.h"
@@ -36,6 +39,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 GameDataFile g_GameData;
 
@@ -295,16 +299,23 @@ void RunnerLoadGame(const char* gameFile)
     g_GameData.path = gameFile != nullptr ? gameFile : "";
     const char* name = g_GameData.path.c_str();
     g_pDebugConsole->Output("RunnerLoadGame: %s\n", name);
-    // Without a game file there is no dialog to pick one with yet.
-    if (name[0] == '\0')
+    // Without a game file there is no dialog to pick one with yet: the user
+    // learns how to name one.
+    if (name[0] == '\0') {
+        ShowMessageBox("No game data file: none was given with -game and there is no data.win beside the runner.");
+        CommandLine_PrintUsage(stderr);
         EndProcess(nullptr);
+    }
     GameModule_Load();
     Options_ReadFile(name);
     DebugFile_Load(name);
     ReadGameFile(name);
     if (g_GameData.image == nullptr) {
+        std::string reason = HostPaths_ReadProblem(name);
+        if (reason.empty())
+            reason = "the file could not be read whole";
         char message[kMessageSize];
-        std::snprintf(message, sizeof message, "Unable to find game!!: %s", name);
+        std::snprintf(message, sizeof message, "Unable to find game!!: %s (%s)", name, reason.c_str());
         EndProcess(message);
     }
     if (Container_HasFormTag(g_GameData.image, g_GameData.size))
@@ -319,8 +330,9 @@ bool GameData_ReadHeader(uint8_t* image, uint32_t size)
     SetWADRange(image, size);
     uint32_t form = Container_FormLength(image, size);
     if (image == nullptr || static_cast<uint64_t>(form) + CONTAINER_HEADER_SIZE != size) {
-        ReportError("Error attempting to load wad file with unexpected size %d szFORM %d\n", static_cast<int>(size),
-                    static_cast<int>(form));
+        // Reported once as a load failure naming the file, not as a script error.
+        GameData_ReportDamage(0, "Error attempting to load wad file with unexpected size %d szFORM %d",
+                              static_cast<int>(size), static_cast<int>(form));
         return false;
     }
     ChunkCursor cursor(image, size);
@@ -377,9 +389,12 @@ bool GameData_ProcessChunks(uint8_t* image, uint32_t size)
 void GameData_Unload()
 {
     GameModule_Free();
-    // Rooms and backgrounds point into the image that is freed below.
+    // Rooms, backgrounds, texture pages and shaders point into the image
+    // that is freed below.
     Room_FreeAll();
     Background_FreeAll();
+    Texture_FreeAll();
+    Shader_FreeAll();
     // Code objects may hold bytecode inside the image.
     Code_FreeAll();
     Code_Free();

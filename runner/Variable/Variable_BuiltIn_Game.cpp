@@ -8,7 +8,9 @@
 #include "runner/Variable/Variable_BuiltIn_Rows.h"
 
 #include "library/files/TempDirectory.h"
+#include "library/function/Date_Time.h"
 #include "platform/input/IO_Variables.h"
+#include "platform/system/Os_Builtins.h"
 #include "runner/Base/Console.h"
 #include "runner/Run/Run_Dispatch.h"
 #include "runner/Run/Run_Event.h"
@@ -155,10 +157,9 @@ bool GetInt32(ZqObjectBase*, int32_t, RValue* out)
 template <int std::tm::*Field, int Offset>
 bool GetDatePart(ZqObjectBase*, int32_t, RValue* out)
 {
-    const std::time_t now = std::time(nullptr);
-    std::tm local = {};
-    localtime_r(&now, &local);
-    return BuiltIn_OutReal(out, local.*Field + Offset);
+    std::tm now = {};
+    Date_GetNow(&now);
+    return BuiltIn_OutReal(out, now.*Field + Offset);
 }
 
 const BuiltinVariableRow kGameRows[] = {
@@ -324,11 +325,11 @@ const BuiltinVariableRow kGameRows[] = {
 // modules, read-only.
 const BuiltinVariableRow kModuleRows[] = {
     {"os_type", BuiltIn_GetZero, nullptr},
-    {"os_device", BuiltIn_GetZero, nullptr},
-    {"os_version", BuiltIn_GetZero, nullptr},
+    {"os_device", BuiltIn_GetMinusOne, nullptr},
+    {"os_version", Os_GetOsVersion, nullptr},
     {"os_browser", BuiltIn_GetMinusOne, nullptr},
-    {"browser_width", BuiltIn_GetZero, nullptr},
-    {"browser_height", BuiltIn_GetZero, nullptr},
+    {"browser_width", Os_GetBrowserWidth, nullptr},
+    {"browser_height", Os_GetBrowserHeight, nullptr},
     {"rollback_current_frame", BuiltIn_GetZero, nullptr},
     {"rollback_confirmed_frame", BuiltIn_GetZero, nullptr},
     {"rollback_event_id", BuiltIn_GetZero, nullptr},

@@ -55,7 +55,7 @@ char* MapJson(int32_t mapIndex)
 {
     auto* text = static_cast<char*>(MemoryManager::Alloc(4, __FILE__, __LINE__, false));
     std::memcpy(text, "{ }", 4);
-    Json_EncodeMap(mapIndex, &text);
+    Json_EncodeMapToText(mapIndex, &text);
     return text;
 }
 } // namespace
@@ -99,7 +99,7 @@ int32_t DsSecure_Decode(const char* data, int32_t size)
         MemoryManager::Alloc(static_cast<uint64_t>(capacity) + 1, __FILE__, __LINE__, true));
     Base64_Decode(text, capacity, decoded, false);
     MemoryManager::Free(text);
-    const int32_t index = Json_DecodeToMap(reinterpret_cast<const char*>(decoded), -1);
+    const int32_t index = Json_DecodeTextToMap(reinterpret_cast<const char*>(decoded), -1);
     MemoryManager::Free(decoded);
     return index;
 }
@@ -128,7 +128,7 @@ void ds_map_secure_load(RValue& result, ZqObjectBase*, ZqObjectBase*, int, RValu
     if (size >= DS_SECURE_PREFIX_LENGTH && size < INT32_MAX)
     {
         auto* data = static_cast<char*>(MemoryManager::Alloc(static_cast<uint64_t>(size), __FILE__, __LINE__, false));
-        if (FileHandle_Read(data, 1, static_cast<size_t>(size), file) == static_cast<size_t>(size))
+        if (FileHandle_ReadBytes(data, 1, static_cast<size_t>(size), file) == static_cast<size_t>(size))
             DsResult_Real(result, DsSecure_Decode(data, static_cast<int32_t>(size)));
         MemoryManager::Free(data);
     }

@@ -145,7 +145,11 @@ TEST_F(RealDeviceTest, DiskDriverRecordsATestToneAtItsLevel)
     const std::string file = folder / "tone.raw";
     ScopedEnv driver("SDL_AUDIODRIVER", "disk");
     ScopedEnv output("SDL_DISKAUDIOFILE", file.c_str());
-    Open();
+    {
+        ConsoleCapture log(g_pMainConsole);
+        Open();
+        EXPECT_EQ(log.Text(), "Audio driver: disk\n");
+    }
     ASSERT_NE(dynamic_cast<ALCdevice_wasapi*>(m_device), nullptr) << "the disk driver opened";
     ASSERT_EQ(m_device->format, AL_FORMAT_STEREO_FLOAT32);
     ASSERT_EQ(m_device->frequency, 48000u);

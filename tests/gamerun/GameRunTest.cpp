@@ -30,6 +30,11 @@ void RunProbe(int32_t frames)
     g_RunnerSettings.gameFile = ProbeGame_Write(dir.Path().string());
     ASSERT_FALSE(g_RunnerSettings.gameFile.empty());
     g_ProbeFrame = 0;
+    g_ProbeLog.clear();
+    g_ProbeRecursionError.clear();
+    g_ProbeDeepest = 0;
+    // A turn starts with the game not yet running, whatever ran before.
+    g_RunnerProcess.running = 0;
     ASSERT_TRUE(InitRunner());
     Runner_Startup();
     ASSERT_EQ(g_RunnerProcess.running, 1) << "the game did not start";

@@ -67,6 +67,8 @@ protected:
         ASSERT_FALSE(g_RunnerSettings.gameFile.empty());
         g_ProbeFrame = 0;
         g_ProbeDraw = ClearToRoomColour;
+        // A turn starts with the game not yet running, whatever ran before.
+        g_RunnerProcess.running = 0;
         ASSERT_TRUE(InitRunner());
         Runner_Startup();
         ASSERT_EQ(g_RunnerProcess.running, 1) << "the game did not start";

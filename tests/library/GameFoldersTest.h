@@ -11,6 +11,8 @@
 #include "tests/support/ScopedTempDir.h"
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 class GameFoldersTest : public ::testing::Test
@@ -41,6 +43,19 @@ protected:
         TestValue r = CallBuiltin(name, args);
         EXPECT_EQ(RValue_GetKind(r.get()), VALUE_STRING) << name;
         return RValue_GetStringText(r.get());
+    }
+
+    // A file's whole content; empty when it cannot be read.
+    static std::string ReadBytes(const std::filesystem::path& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    // Writes a file, creating its folders.
+    static void WriteBytes(const std::filesystem::path& path, const std::string& bytes)
+    {
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << bytes;
     }
 
     LibraryTable m_table;

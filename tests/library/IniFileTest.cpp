@@ -220,13 +220,15 @@ TEST_F(IniBuiltins, NothingOpenIsAnError)
     int32_t index = -1;
     ASSERT_TRUE(Function_Find("file_exists", index));
     EXPECT_EQ(index, 21);
+    ASSERT_TRUE(Function_Find("http_get", index));
+    EXPECT_EQ(index, 53);
     EXPECT_EQ(ReportedError([&] {
                   TestValue result = Undefined();
                   TestValue name = Str("x");
                   RValue* args[] = {&name.v};
                   CallBuiltinByIndex(nullptr, nullptr, &result.v, 1, index, args);
               }),
-              "file_exists() - not available in this runner");
+              "http_get() - not available in this runner");
 }
 
 TEST_F(IniBuiltins, DirectFormsMatchTheBuiltins)

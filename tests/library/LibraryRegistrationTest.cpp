@@ -12,8 +12,8 @@ struct Entry
 };
 
 // The maths group (kinds, methods and arrays; numbers; conversions and
-// strings; geometry; weak references), then the miscellaneous group's
-// event, alarm and game-speed runs, in registration order.
+// strings; geometry; weak references), then the miscellaneous group, in
+// registration order, for second-format game data outside store builds.
 const Entry kExpected[] = {
     {"is_bool", 1}, {"is_real", 1}, {"is_numeric", 1}, {"is_string", 1}, {"is_array", 1}, {"is_undefined", 1},
     {"is_int32", 1}, {"is_int64", 1}, {"is_ptr", 1}, {"is_struct", 1}, {"is_callable", 1}, {"zqAsm", 1},
@@ -51,12 +51,43 @@ const Entry kExpected[] = {
     {"math_set_epsilon", 1}, {"math_get_epsilon", 0}, {"angle_difference", 1}, {"weak_ref_create", 1},
     {"weak_ref_alive", 1}, {"weak_ref_any_alive", -1},
     {"event_inherited", 0}, {"event_perform", 2}, {"event_perform_async", 2}, {"event_user", 1},
-    {"event_perform_object", 3}, {"alarm_set", 2}, {"alarm_get", 1}, {"game_set_speed", 2},
-    {"game_get_speed", 2},
+    {"event_perform_object", 3}, {"external_define", -1}, {"external_call", -1}, {"external_free", 1},
+    {"window_handle", 0}, {"window_device", 0}, {"show_debug_message", -1}, {"show_debug_message_ext", 2},
+    {"show_debug_overlay", 1}, {"debug_event", -1}, {"debug_get_callstack", 0}, {"alarm_set", 2},
+    {"alarm_get", 1}, {"variable_global_exists", 1}, {"variable_global_get", 1}, {"variable_global_set", 2},
+    {"variable_instance_exists", 2}, {"variable_instance_get", 2}, {"variable_instance_set", 3},
+    {"variable_instance_get_names", 1}, {"variable_instance_names_count", 1}, {"variable_struct_exists", 2},
+    {"variable_struct_get", 2}, {"variable_struct_set", 3}, {"variable_struct_set_pre", 3},
+    {"variable_struct_set_post", 3}, {"variable_struct_get_names", 1}, {"variable_struct_names_count", 1},
+    {"variable_struct_remove", 2}, {"variable_clone", -1}, {"variable_get_hash", 1}, {"struct_exists", 2},
+    {"struct_get", 2}, {"struct_get_from_hash", 2}, {"struct_set", 3}, {"struct_set_from_hash", 3},
+    {"struct_get_names", 1}, {"struct_names_count", 1}, {"struct_remove", 2}, {"struct_foreach", 2},
+    {"static_get", 1}, {"static_set", 2}, {"gc_collect", 0}, {"gc_enable", 1}, {"gc_is_enabled", 0},
+    {"gc_get_stats", 0}, {"gc_target_frame_time", 1}, {"gc_get_target_frame_time", 1},
+    {"clipboard_has_text", 0}, {"clipboard_set_text", 1}, {"clipboard_get_text", 0},
+    {"date_current_datetime", 0}, {"date_create_datetime", 6}, {"date_valid_datetime", 6}, {"date_inc_year", 2},
+    {"date_inc_month", 2}, {"date_inc_week", 2}, {"date_inc_day", 2}, {"date_inc_hour", 2},
+    {"date_inc_minute", 2}, {"date_inc_second", 2}, {"date_get_year", 1}, {"date_get_month", 1},
+    {"date_get_week", 1}, {"date_get_day", 1}, {"date_get_hour", 1}, {"date_get_minute", 1},
+    {"date_get_second", 1}, {"date_get_weekday", 1}, {"date_get_day_of_year", 1}, {"date_get_hour_of_year", 1},
+    {"date_get_minute_of_year", 1}, {"date_get_second_of_year", 1}, {"date_year_span", 2},
+    {"date_month_span", 2}, {"date_week_span", 2}, {"date_day_span", 2}, {"date_hour_span", 2},
+    {"date_minute_span", 2}, {"date_second_span", 2}, {"date_compare_datetime", 2}, {"date_compare_date", 2},
+    {"date_compare_time", 2}, {"date_date_of", 1}, {"date_time_of", 1}, {"date_datetime_string", 1},
+    {"date_date_string", 1}, {"date_time_string", 1}, {"date_days_in_month", 1}, {"date_days_in_year", 1},
+    {"date_leap_year", 1}, {"date_is_today", 1}, {"date_set_timezone", 1}, {"date_get_timezone", 0},
+    {"game_set_speed", 2}, {"game_get_speed", 2},
 };
+
+bool Registered(const char* name)
+{
+    int32_t id = -1;
+    return Function_Find(name, id) && id >= 0;
+}
 
 TEST(LibraryRegistration, GroupsHoldTheirBuiltinsInOrder)
 {
+    const FormatAndStore settings(true, 0);
     LibraryTable table;
     ASSERT_EQ(g_BuiltinFunctionCount, static_cast<int32_t>(std::size(kExpected)));
     for (int32_t i = 0; i < g_BuiltinFunctionCount; ++i)
@@ -77,5 +108,26 @@ TEST(LibraryRegistration, GroupsHoldTheirBuiltinsInOrder)
     EXPECT_EQ(function("randomize"), function("randomise"));
     EXPECT_EQ(function("dot_product_normalised"), function("dot_product_normalized"));
     EXPECT_EQ(function("dot_product_3d_normalised"), function("dot_product_3d_normalized"));
+    EXPECT_EQ(function("variable_instance_get"), function("struct_get"));
+    EXPECT_EQ(function("variable_struct_names_count"), function("struct_names_count"));
+}
+
+TEST(LibraryRegistration, CollectorAndExternalBuiltinsDependOnFormatAndStore)
+{
+    const size_t all = std::size(kExpected);
+    {
+        const FormatAndStore settings(false, 1);
+        LibraryTable table;
+        EXPECT_EQ(g_BuiltinFunctionCount, static_cast<int32_t>(all - 9));
+        EXPECT_FALSE(Registered("gc_collect"));
+        EXPECT_FALSE(Registered("external_define"));
+        EXPECT_TRUE(Registered("variable_clone"));
+    }
+    {
+        const FormatAndStore settings(true, 1);
+        LibraryTable table;
+        EXPECT_TRUE(Registered("gc_get_stats"));
+        EXPECT_FALSE(Registered("external_call"));
+    }
 }
 } // namespace

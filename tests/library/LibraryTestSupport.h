@@ -5,6 +5,8 @@
 
 #include "library/builtins/Builtins_Library.h"
 #include "runner/Code/Code_Function.h"
+#include "runner/Option/Option_Main.h"
+#include "runner/Runner/GameData_Header.h"
 #include "runtime/Code/CallBuiltin.h"
 #include "runtime/Code/Code_Variable.h"
 #include "tests/support/ValueTestSupport.h"
@@ -29,6 +31,28 @@ public:
     ~LibraryTable() { Function_Clear(); }
     LibraryTable(const LibraryTable&) = delete;
     LibraryTable& operator=(const LibraryTable&) = delete;
+};
+
+// The format and store switches for the life of a test.
+class FormatAndStore
+{
+public:
+    FormatAndStore(bool format2, uint8_t store) : m_format2(g_fFormat2), m_store(g_fStorePlatform)
+    {
+        g_fFormat2 = format2;
+        g_fStorePlatform = store;
+    }
+    ~FormatAndStore()
+    {
+        g_fFormat2 = m_format2;
+        g_fStorePlatform = m_store;
+    }
+    FormatAndStore(const FormatAndStore&) = delete;
+    FormatAndStore& operator=(const FormatAndStore&) = delete;
+
+private:
+    bool m_format2;
+    uint8_t m_store;
 };
 
 // The result of the named builtin (starting undefined) with shallow copies

@@ -6,6 +6,7 @@
 
 #include "host/window/HostWindow.h"
 #include "platform/input/Graphics_Window.h"
+#include "platform/input/IO_FrameState.h"
 #include "platform/input/IO_Main.h"
 #include "platform/input/IO_Update.h"
 #include "platform/input/IO_WindowState.h"
@@ -16,6 +17,20 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
+
+// A key's three states in the step's frame record.
+struct KeyState
+{
+    bool down;
+    bool pressed;
+    bool released;
+    bool operator==(const KeyState&) const = default;
+};
+
+inline KeyState StateOf(int key)
+{
+    return {IO_Key_Down(key), IO_Key_Pressed(key), IO_Key_Released(key)};
+}
 
 class InputWindowFixture : public testing::Test
 {

@@ -1,4 +1,5 @@
 #include "runner/Base/Console.h"
+#include "tests/support/ScopedTempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -27,17 +28,16 @@ protected:
     {
         m_savedSettings = g_ConsoleSettings;
         m_savedDebugConsole = g_pDebugConsole;
-        m_dir = std::filesystem::temp_directory_path()
-                / ("bm_console_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_"
-                   + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(m_dir);
+        // Each test starts as a process does: no log files, debug console silent.
+        g_ConsoleSettings = ConsoleSettings{};
+        g_pDebugConsole = &m_silentDebugConsole;
+        m_dir = m_temp.Path();
     }
 
     void TearDown() override
     {
         g_ConsoleSettings = m_savedSettings;
         g_pDebugConsole = m_savedDebugConsole;
-        std::filesystem::remove_all(m_dir);
     }
 
     template <typename Print>
@@ -51,6 +51,8 @@ protected:
     std::filesystem::path m_dir;
 
 private:
+    ScopedTempDir m_temp;
+    DummyConsole m_silentDebugConsole;
     ConsoleSettings m_savedSettings;
     tagIConsole* m_savedDebugConsole = nullptr;
 };

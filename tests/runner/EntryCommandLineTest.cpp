@@ -152,10 +152,40 @@ TEST(EntryCommandLine, EachOptionReachesItsSetting)
     }
 
     ResetSettings();
-    tagIConsole* silent = g_pDebugConsole;
+    tagIConsole* const saved = g_pDebugConsole;
+    DummyConsole silent;
+    g_pDebugConsole = &silent;
     ParseCommandLine(("p -debugoutput " + debugLog).c_str());
     EXPECT_EQ(g_ConsoleSettings.debugOutputFile, debugLog);
-    EXPECT_NE(g_pDebugConsole, silent);
+    EXPECT_NE(g_pDebugConsole, &silent);
+    // Later tests run with the debug console and log files as they were.
+    g_pDebugConsole = saved;
+    ResetSettings();
+}
+
+TEST(EntryCommandLine, UnknownOptionsAndMissingValuesAreReported)
+{
+    const struct
+    {
+        const char* text;
+        const char* warning; // on standard error; empty: none
+    } cases[] = {
+        {"p -headles -game g.win", "Unknown option -headles (ignored)\n"},
+        {"p -game", "Option -game needs a value\n"},
+        {"p -minidumpdir   ", "Option -minidumpdir needs a value\n"},
+        {"p -game \"\"", ""},                  // an empty value is still a value
+        {"p -game g.win data.win extra", ""}, // words that are no options stay silent
+        {"p -sleepmargin -1", ""},            // a value that starts with '-'
+        {"p -profiledump prof.txt", ""},      // the interval may be left out
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        ResetSettings();
+        testing::internal::CaptureStderr();
+        ParseCommandLine(c.text);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.warning);
+    }
+    ResetSettings();
 }
 
 TEST(EntryCommandLine, DebugIsIgnoredOnceAGameFileIsKnown)

@@ -21,6 +21,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -189,29 +190,171 @@ TEST(EntryProcess, ClosingTheWindowEndsTheLoop)
 
 // ---- the executable ----
 
-TEST(EntryExecutable, HeadlessRunStartsAndEndsWithExitCodeZero)
+TEST(EntryExecutable, HeadlessRunUnpacksOnlyBesideTheGameFile)
 {
     ScopedTempDir work;
-    std::ofstream(work / "maps@one@map") << "m";
+    fs::create_directory(work.Path() / "game");
+    std::ofstream(work / "notes@draft") << "user";
+    std::ofstream(work / "game/maps@one@map") << "m";
+    ScopedTempDir gameDir;
+    const std::string game = WriteSampleGame(gameDir);
+    fs::rename(game, work / "game/game.win");
     const ChildProcess child =
-        SpawnChild({RunnerExecutablePath(), "-headless", "-game", WriteSampleGame(work)}, work.Path().string());
+        SpawnChild({RunnerExecutablePath(), "-headless", "-game", "game/game.win"}, work.Path().string());
     ASSERT_GT(child.pid, 0);
-    EXPECT_EQ(WaitForExit(child), 0);
-    // The start-up tidying ran in the working folder.
-    EXPECT_TRUE(fs::is_regular_file(work.Path() / "maps/one/map"));
+    std::string output;
+    EXPECT_EQ(WaitForExit(child, output), 0) << output;
+    EXPECT_TRUE(fs::is_regular_file(work.Path() / "game/maps/one/map"));
+    // The user's own files in the starting folder stay as they are.
+    EXPECT_TRUE(fs::is_regular_file(work.Path() / "notes@draft"));
+    EXPECT_FALSE(fs::exists(work.Path() / "notes"));
 }
 
-TEST(EntryExecutable, WindowedRunEndsWithExitCodeZeroWhenAskedToQuit)
+// A copy of the runner alone in a folder: no data.win beside it, whatever
+// the build folder holds.
+std::string LoneRunnerCopy(const ScopedTempDir& dir)
+{
+    const std::string copy = dir / "brawlmark";
+    fs::copy_file(RunnerExecutablePath(), copy);
+    return copy;
+}
+
+TEST(EntryExecutable, BadCommandLinesSayWhatWentWrongAndExitWithOne)
+{
+    struct BadCase
+    {
+        const char* name;
+        std::vector<std::string> arguments;
+        std::vector<std::string> expected;
+    };
+    const std::string usage = "Usage: brawlmark -game FILE";
+    const std::string noGame = "No game data file: none was given with -game";
+    std::vector<BadCase> cases = {
+        {"no argument", {}, {noGame, usage}},
+        {"help", {"--help"}, {"Unknown option --help (ignored)", noGame, usage}},
+        {"game without a value", {"-game"}, {"Option -game needs a value", noGame, usage}},
+        {"typo and no game", {"-headles"}, {"Unknown option -headles (ignored)", noGame, usage}},
+        {"missing file", {"-game", "missing.win"}, {"Unable to find game!!: ", "missing.win (No such file or directory)"}},
+        {"folder", {"-game", "."}, {"(Is a directory)"}},
+        {"path through a file", {"-game", "plain/x.win"}, {"(Not a directory)"}},
+    };
+    ScopedTempDir work;
+    const std::string runner = LoneRunnerCopy(work);
+    std::ofstream(work / "plain") << "not a folder";
+    std::ofstream(work / "locked.win") << "no access";
+    chmod((work / "locked.win").c_str(), 0);
+    // Permissions do not bind the superuser.
+    if (geteuid() != 0)
+        cases.push_back({"unreadable file", {"-game", "locked.win"}, {"locked.win (Permission denied)"}});
+    std::ofstream(work / "keep@me") << "user";
+    for (const BadCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args = {runner};
+        args.insert(args.end(), c.arguments.begin(), c.arguments.end());
+        const ChildProcess child = SpawnChild(args, work.Path().string());
+        ASSERT_GT(child.pid, 0);
+        std::string output;
+        EXPECT_EQ(WaitForExit(child, output), 1) << output;
+        for (const std::string& text : c.expected)
+            EXPECT_NE(output.find(text), std::string::npos) << text << "\n--- output:\n" << output;
+        EXPECT_EQ(output.find("Create Window"), std::string::npos) << output;
+    }
+    EXPECT_TRUE(fs::is_regular_file(work.Path() / "keep@me"));
+}
+
+TEST(EntryExecutable, DamagedGameFileIsReportedOnceWithItsName)
 {
     ScopedTempDir work;
-    const ChildProcess child = SpawnChild({RunnerExecutablePath(), "-game", WriteSampleGame(work)}, work.Path().string());
+    const std::string game = WriteSampleGame(work);
+    fs::resize_file(game, 200); // the container's length no longer matches
+    for (const bool headless : {true, false}) {
+        SCOPED_TRACE(headless ? "headless" : "windowed");
+        std::vector<std::string> args = {RunnerExecutablePath(), "-game", game};
+        if (headless)
+            args.push_back("-headless");
+        const ChildProcess child = SpawnChild(args, work.Path().string());
+        ASSERT_GT(child.pid, 0);
+        std::string output;
+        EXPECT_EQ(WaitForExit(child, output), 1) << output;
+        const std::string report = "Game data is damaged: Error attempting to load wad file with unexpected size 200";
+        const size_t first = output.find(report);
+        ASSERT_NE(first, std::string::npos) << output;
+        EXPECT_EQ(output.find(report, first + 1), std::string::npos) << output;
+        EXPECT_NE(output.find("(file " + game + ")"), std::string::npos) << output;
+        // A load failure, not a script error of an unknown object.
+        EXPECT_EQ(output.find("for object"), std::string::npos) << output;
+    }
+}
+
+TEST(EntryExecutable, UnknownOptionIsReportedAndTheGameStillRuns)
+{
+    ScopedTempDir work;
+    const ChildProcess child = SpawnChild(
+        {RunnerExecutablePath(), "-headless", "-game", WriteSampleGame(work), "-fullscreen"}, work.Path().string());
     ASSERT_GT(child.pid, 0);
-    std::string seen;
-    // The window exists once its creation is logged; SDL turns SIGTERM into a quit event.
-    ASSERT_TRUE(WaitForOutput(child.output, "Unable to load small icon", seen));
-    usleep(1500 * 1000);
-    kill(child.pid, SIGTERM);
-    EXPECT_EQ(WaitForExit(child), 0);
+    std::string output;
+    EXPECT_EQ(WaitForExit(child, output), 0) << output;
+    EXPECT_NE(output.find("Unknown option -fullscreen (ignored)"), std::string::npos) << output;
+    EXPECT_NE(output.find("Entering main loop."), std::string::npos) << output;
+}
+
+TEST(EntryExecutable, WithoutADisplayOnlyHeadlessOrAskedForOffscreenRunsGoOn)
+{
+    struct DisplayCase
+    {
+        const char* name;
+        bool headless;
+        std::optional<std::string> videoDriver;
+        int exitCode;
+        const char* expected;
+    };
+    const DisplayCase cases[] = {
+        {"windowed, no driver asked for", false, std::nullopt, 1,
+         "No display found; set SDL_VIDEODRIVER=offscreen to run without one"},
+        {"headless", true, std::nullopt, 0, "Video driver: offscreen"},
+        {"offscreen asked for", false, "offscreen", 0, "Video driver: offscreen"},
+    };
+    for (const DisplayCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedTempDir work;
+        std::vector<std::string> args = {RunnerExecutablePath(), "-game", WriteSampleGame(work)};
+        if (c.headless)
+            args.push_back("-headless");
+        const ChildProcess child = SpawnChild(
+            args, work.Path().string(),
+            {{"SDL_VIDEODRIVER", c.videoDriver}, {"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}});
+        ASSERT_GT(child.pid, 0);
+        std::string output;
+        if (c.exitCode == 0 && !c.headless) {
+            // A windowed game runs until asked to quit; SDL turns SIGTERM into a quit event.
+            ASSERT_TRUE(WaitForOutput(child.output, "Entering main loop.", output)) << output;
+            kill(child.pid, SIGTERM);
+        }
+        EXPECT_EQ(WaitForExit(child, output), c.exitCode) << output;
+        EXPECT_NE(output.find(c.expected), std::string::npos) << output;
+        EXPECT_EQ(output.find("Entering main loop.") != std::string::npos, c.exitCode == 0) << output;
+    }
+}
+
+TEST(EntryExecutable, CrashUnderTheHandlerExitsWithTheSignalAndWritesAReport)
+{
+    ScopedTempDir work;
+    const std::string dumps = work / "dumps";
+    const ChildProcess child = SpawnChild(
+        {RunnerExecutablePath(), "-game", WriteSampleGame(work), "-minidump", "-minidumpdir", dumps},
+        work.Path().string());
+    ASSERT_GT(child.pid, 0);
+    std::string output;
+    ASSERT_TRUE(WaitForOutput(child.output, "Entering main loop.", output)) << output;
+    kill(child.pid, SIGSEGV);
+    EXPECT_EQ(WaitForExit(child, output), 128 + SIGSEGV) << output;
+    EXPECT_NE(output.find("\nException detected!\n"), std::string::npos) << output;
+    EXPECT_EQ(output.find("headless"), std::string::npos) << output;
+    EXPECT_NE(output.find("Minidump created."), std::string::npos) << output;
+    int reports = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator(dumps))
+        reports += entry.path().extension() == ".dmp" ? 1 : 0;
+    EXPECT_EQ(reports, 1);
 }
 
 // ---- "@" renames ----

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -93,29 +94,41 @@ TEST(EntryCrash, DumpPathWithAndWithoutTrailingSeparator)
     EXPECT_EQ(CrashReport_DumpPath("", "id"), "id.dmp");
 }
 
-TEST(EntryCrash, FatalSignalWritesAReportAndExitsWithOne)
+TEST(EntryCrash, FatalSignalWritesAReportAndExitsWithTheSignal)
 {
     // The forked child writes into the folder this process made.
     testing::FLAGS_gtest_death_test_style = "fast";
-    ScopedTempDir dumps;
-    EXPECT_EXIT(
-        {
-            g_RunnerSettings.minidumpEnabled = 1;
-            g_RunnerSettings.minidumpDir = dumps.Path().string() + "/nested";
-            CrashReport_Install();
-            std::raise(SIGABRT);
-        },
-        testing::ExitedWithCode(1), "");
-    int reports = 0;
-    for (const fs::directory_entry& entry : fs::directory_iterator(dumps.Path() / "nested")) {
-        ++reports;
-        EXPECT_EQ(entry.path().extension(), ".dmp");
-        std::ifstream file(entry.path());
-        std::stringstream text;
-        text << file.rdbuf();
-        EXPECT_NE(text.str().find("signal 6"), std::string::npos);
+    const struct
+    {
+        uint8_t headless;
+        const char* heading; // the report's first line, on standard output
+    } cases[] = {{0, "\nException detected!\nTSL stack frame is!\n"},
+                 {1, "\nException detected during headless!\nTSL stack frame is!\n"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.heading);
+        ScopedTempDir dumps;
+        EXPECT_EXIT(
+            {
+                // The report goes to standard output; the death test reads standard error.
+                dup2(STDERR_FILENO, STDOUT_FILENO);
+                g_RunnerSettings.headless = c.headless;
+                g_RunnerSettings.minidumpEnabled = 1;
+                g_RunnerSettings.minidumpDir = dumps.Path().string() + "/nested";
+                CrashReport_Install();
+                std::raise(SIGABRT);
+            },
+            testing::ExitedWithCode(128 + SIGABRT), c.headless ? "during headless" : "Exception detected!\n");
+        int reports = 0;
+        for (const fs::directory_entry& entry : fs::directory_iterator(dumps.Path() / "nested")) {
+            ++reports;
+            EXPECT_EQ(entry.path().extension(), ".dmp");
+            std::ifstream file(entry.path());
+            std::stringstream text;
+            text << file.rdbuf();
+            EXPECT_NE(text.str().find("signal 6"), std::string::npos);
+        }
+        EXPECT_EQ(reports, 1);
     }
-    EXPECT_EQ(reports, 1);
 }
 
 TEST(EntryMessageBox, HeadlessRunsPrintInsteadOfAsking)

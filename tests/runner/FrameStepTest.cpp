@@ -4,6 +4,9 @@
 #include "runner/Win32/ForgeloomM/MainWindow.h"
 
 #include "tests/runner/EventTestWorld.h"
+#include "tests/world/TestMaskSprites.h"
+#include "world/Object/CollisionPairs.h"
+#include "world/Object/CollisionTree.h"
 
 #include <string>
 
@@ -116,6 +119,39 @@ TEST_F(FrameStep, StagesRunInOrderAndMoveInstancesBeforeEndStep)
     EXPECT_EQ(instance->m_xPrevious, 10.0f);
     EXPECT_EQ(instance->m_x, 12.0f);
     EXPECT_EQ(instance->m_imageIndex, 0.5f);
+}
+
+void CollisionLogs(ZqObjectBase* self, ZqObjectBase*)
+{
+    Log(self, "collision");
+}
+
+TEST_F(FrameStep, CollisionsSeeThePositionsAfterTheStepsMotion)
+{
+    // 10 x 10 masks: the mover at 0 reaches the block at 30 only by moving.
+    TestMaskSprites sprites;
+    sprites.Add(1, 0, 0, 9, 9);
+    const int32_t mover = AddObject();
+    const int32_t block = AddObject();
+    AddEvent(mover, EVENT_COLLISION, block, CollisionLogs);
+    AddEvent(mover, EVENT_STEP, EVENT_STEP_NORMAL, StepLogs);
+    AddEvent(mover, EVENT_STEP, EVENT_STEP_END, EndStepLogs);
+    PrepareEvents();
+    CreateColPairs();
+    CollisionTree_Reset();
+    const auto place = [this](int32_t object, float x) {
+        CInstance* instance = AddInstance(object);
+        PlaceWithSprite(*instance, 1, x, 0);
+        CollisionTree_AddInstance(instance);
+        return instance;
+    };
+    CInstance* moving = place(mover, 0);
+    place(block, 30);
+    moving->m_hspeed = 25.0f;
+    Run_Step();
+    const std::vector<std::string> expected = {"step 100000", "collision 100000", "end 100000"};
+    EXPECT_EQ(s_log, expected);
+    CollisionPairs_Clear();
 }
 
 TEST_F(FrameStep, PauseWhenInactiveRunsNoEventsWhileTheWindowIsInTheBackground)

@@ -21,6 +21,13 @@ void BuiltinB(RValue& result, ZqObjectBase*, ZqObjectBase*, int, RValue*)
 class FunctionRegistryTest : public GameDataTest
 {
 protected:
+    void SetUp() override
+    {
+        GameDataTest::SetUp();
+        // Earlier tests may have registered the builtins.
+        Function_Clear();
+    }
+
     void TearDown() override
     {
         Function_Clear();

@@ -11,6 +11,7 @@
 #include "runner/Script/Script_Main.h"
 #include "runtime/Code/Variable_Global.h"
 #include "runtime/Code/ZqTSLException.h"
+#include "runtime/GC/GC_Collector.h"
 #include "tools/gamedata/GameDataSamples.h"
 
 #include <gtest/gtest.h>
@@ -34,8 +35,11 @@ protected:
     void TearDown() override
     {
         GameData_Unload();
-        // Each load makes its own global object; the next test starts without one.
+        // Each load makes its own global object and root container; the next
+        // test starts without them, and without the shared objects that the
+        // root container held, as a relaunched run does.
         Variable_Global_Release();
+        GC_Shutdown();
         g_RunnerSettings.gcEnabled = m_savedGcEnabled;
         Script_Free();
         Options_Reset();

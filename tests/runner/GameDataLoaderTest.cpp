@@ -8,6 +8,7 @@
 #include "runtime/Code/RValue.h"
 #include "runtime/Code/Code_Variable.h"
 #include "tests/runner/GameDataFixture.h"
+#include "tests/support/ScopedTempDir.h"
 
 #include <cctype>
 #include <cstdio>
@@ -19,13 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace gamedata;
-
-fs::path TempDir(const char* name)
-{
-    fs::path dir = fs::temp_directory_path() / ("bm_wad_" + std::to_string(::getpid()) + "_" + name);
-    fs::create_directories(dir);
-    return dir;
-}
 
 uint32_t ReadU32(const std::vector<uint8_t>& image, size_t at)
 {
@@ -50,7 +44,8 @@ size_t ChunkData(const std::vector<uint8_t>& image, const char* tag)
 
 TEST_F(GameDataTest, WriterFileLoadsWithALogLinePerChunk)
 {
-    fs::path dir = TempDir("load");
+    ScopedTempDir temp;
+    const fs::path& dir = temp.Path();
     GameDataWriter w = SmallGame();
     ASSERT_TRUE(w.WriteFile((dir / "data.win").string()));
 
@@ -76,7 +71,6 @@ TEST_F(GameDataTest, WriterFileLoadsWithALogLinePerChunk)
     EXPECT_EQ(g_GlobalInitCode.count, 1u);
     EXPECT_EQ(CodeIndexList_Get(g_GlobalInitCode, 0), 1);
     EXPECT_TRUE(IsInWAD(g_GameHeader.projectName));
-    fs::remove_all(dir);
 }
 
 TEST_F(GameDataTest, MissingFileEndsTheProcess)
@@ -89,14 +83,13 @@ TEST_F(GameDataTest, FormLengthShortOfTheSizeIsReportedAndNothingLoads)
 {
     std::vector<uint8_t> image = SmallGame().Build();
     PutU32(image, 4, static_cast<uint32_t>(image.size() - 8 - 4));
-    try {
-        Load(image);
-        FAIL() << "no error reported";
-    } catch (const ZqTSLException& e) {
-        std::string expected = "Error attempting to load wad file with unexpected size " +
-                               std::to_string(image.size()) + " szFORM " + std::to_string(image.size() - 12) + "\n";
-        EXPECT_EQ(std::string(RValue_GetStringText(&e.m_value)), expected);
-    }
+    g_GameData.path = "/games/short.win";
+    EXPECT_FALSE(Load(image));
+    // One load failure naming the file, not a script error.
+    const std::string expected = "Game data is damaged: Error attempting to load wad file with unexpected size " +
+                                 std::to_string(image.size()) + " szFORM " + std::to_string(image.size() - 12) +
+                                 " (file /games/short.win)\n";
+    EXPECT_EQ(m_output, expected);
     ::testing::internal::CaptureStdout();
     EXPECT_FALSE(GameData_ProcessChunks(m_image.data(), static_cast<uint32_t>(m_image.size())));
     EXPECT_EQ(Count(::testing::internal::GetCapturedStdout(), "Process Chunk"), 0u);
@@ -129,9 +122,12 @@ TEST_F(GameDataTest, EveryKnownTagIsDispatched)
 {
     GameDataWriter w = SmallGame();
     for (const char* tag : {"LANG", "EXTN", "SOND", "AGRP", "SPRT", "BGND", "PATH", "VREN", "SHDR", "FONT", "TMLN",
-                            "OBJT", "ROOM", "DAFL", "EMBI", "TPAG", "TXTR", "AUDO", "HELP", "RASP", "PSPS", "STAT",
-                            "TGIN", "TAGS", "FEDS", "ACRV", "SEQN", "PSEM", "PSYS", "FEAT"})
+                            "OBJT", "ROOM", "DAFL", "TPAG", "TXTR", "AUDO", "HELP", "RASP", "PSPS", "STAT",
+                            "TAGS", "FEDS", "ACRV", "SEQN", "PSEM", "PSYS", "FEAT"})
         w.AddChunk(tag).U32(0);
+    // Texture groups and embedded images start with a version before their count.
+    for (const char* tag : {"EMBI", "TGIN"})
+        w.AddChunk(tag).U32(1).U32(0);
     EXPECT_TRUE(Load(w.Build())) << m_output;
     EXPECT_EQ(m_output.find("unknown Chunk"), std::string::npos);
 }
@@ -395,7 +391,8 @@ TEST_F(GameDataTest, FeatureFlagsReplaceEarlierLists)
 
 TEST_F(GameDataTest, DebugSideFileTables)
 {
-    fs::path dir = TempDir("side");
+    ScopedTempDir temp;
+    const fs::path& dir = temp.Path();
     ASSERT_TRUE(SmallGame().WriteFile((dir / "game.win").string()));
     GameDataWriter side = SampleDebugFile();
     ASSERT_TRUE(side.WriteFile((dir / "game.zqdebug").string()));
@@ -425,7 +422,6 @@ TEST_F(GameDataTest, DebugSideFileTables)
     RunnerLoadGame((dir / "game.win").string().c_str());
     ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(Code_GetDebugInfo(0), nullptr);
-    fs::remove_all(dir);
 }
 
 // Damaged files: each corruption ends the load with a message naming the chunk.

@@ -27,6 +27,13 @@ void Builtin(RValue&, ZqObjectBase*, ZqObjectBase*, int, RValue*) {}
 class GameModuleBindingTest : public GameDataTest
 {
 protected:
+    void SetUp() override
+    {
+        GameDataTest::SetUp();
+        // As in a fresh process: no global object from an earlier load.
+        Variable_Global_Release();
+    }
+
     void TearDown() override
     {
         g_pGameModule = nullptr;

@@ -145,6 +145,7 @@ void NoOp(RValue& result, ZqObjectBase*, ZqObjectBase*, int, RValue*)
 
 TEST_F(GlobalVariables, AnUnsetGlobalNamedLikeABuiltinReadsAsThatBuiltin)
 {
+    Function_Clear(); // earlier tests may have registered the real "string"
     Function_Add("string", NoOp, 1, 0);
     const int32_t string = Code_Variable_FindAlloc_Slot_From_Name(nullptr, "string");
     TestValue method;

@@ -3,6 +3,7 @@
 #include "runner/Option/Option_File.h"
 #include "library/files/IniFile.h"
 #include "tests/runner/GameDataFixture.h"
+#include "tests/support/ScopedTempDir.h"
 
 #include <cstdio>
 #include <cstring>
@@ -237,8 +238,8 @@ TEST_F(OptionsTest, RunnerKeysOfTheWindowsSectionYieldToTheCommandLine)
 
 TEST_F(OptionsTest, OptionsFileBesideTheGameIsRead)
 {
-    std::string dir = ::testing::TempDir() + "bm_wad_options";
-    std::filesystem::create_directories(dir);
+    ScopedTempDir temp;
+    const std::string dir = temp.Path().string();
     FILE* f = std::fopen((dir + "/options.ini").c_str(), "wb");
     std::fputs("[DEFAULT]\nOrientPortrait=True\n", f);
     std::fclose(f);
@@ -252,7 +253,6 @@ TEST_F(OptionsTest, OptionsFileBesideTheGameIsRead)
     std::string log = ::testing::internal::GetCapturedStdout();
     EXPECT_NE(log.find("INIFile " + dir + "/options.ini Exists, loading....\n"), std::string::npos);
     EXPECT_EQ(g_Orientation.portrait, 1);
-    std::filesystem::remove_all(dir);
 }
 
 } // namespace

@@ -53,11 +53,13 @@ enum CodeIndex : int32_t
     CODE_INSTANCE_CREATION,
     CODE_ROOM_CREATION,
     CODE_END_SCRIPT,
+    CODE_CLEAN_UP,
     CODE_COUNT
 };
 
 constexpr const char* kLabels[CODE_COUNT] = {"PreCreate", "Create",   "GameStart", "RoomStart", "RoomEnd",
-                                             "GameEnd",   "precode", "code",      "roomcode", "endcode"};
+                                             "GameEnd",   "precode", "code",      "roomcode", "endcode",
+                                             "CleanUp"};
 
 template <int Code>
 void Record(ZqObjectBase* self, ZqObjectBase*)
@@ -81,6 +83,7 @@ CodeTableEntry s_codeTable[CODE_COUNT] = {
     {"tsl_Room_InstanceCreation", reinterpret_cast<void*>(Record<CODE_INSTANCE_CREATION>), nullptr},
     {"tsl_Room_Creation", reinterpret_cast<void*>(Record<CODE_ROOM_CREATION>), nullptr},
     {"tsl_GameEnd_Code", reinterpret_cast<void*>(Record<CODE_END_SCRIPT>), nullptr},
+    {"tsl_Object_CleanUp", reinterpret_cast<void*>(Record<CODE_CLEAN_UP>), nullptr},
 };
 
 ObjectDesc LoggingObject(const char* name, bool persistent)
@@ -140,7 +143,11 @@ protected:
         h.lastInstanceId = 100010;
         WriteHeader(w, h);
         w.AddStringTable();
-        WriteObjects(w, {LoggingObject("o_actor", false), LoggingObject("o_keeper", true)});
+        // Only the persistent keeper has a Clean Up event: it never leaves
+        // with a room, so the game's end must clean it up.
+        ObjectDesc keeper = LoggingObject("o_keeper", true);
+        keeper.Event(EVENT_CLEANUP, 0, CODE_CLEAN_UP);
+        WriteObjects(w, {LoggingObject("o_actor", false), keeper});
         RoomDesc first;
         first.name = "first";
         first.creationCode = CODE_ROOM_CREATION;
@@ -208,7 +215,7 @@ TEST_F(RoomChangeTest, EntryOrderCarriedInstanceAndGameEnd)
     EXPECT_EQ(g_RunnerProcess.exitCode, 0);
     Run_EndGame();
     EXPECT_EQ(TakeLog(), (Log{"endcode room1", "RoomEnd 100003", "RoomEnd 100002", "GameEnd 100003",
-                              "GameEnd 100002"}));
+                              "GameEnd 100002", "CleanUp 100002"}));
     EXPECT_EQ(Run_CurrentRoom, nullptr);
 
     // The game-end code runs once per process.
@@ -307,6 +314,11 @@ TEST_F(RoomChangeTest, GameEndEndsTheProcessWithItsExitCode)
     ASSERT_TRUE(Function_Find("game_end", index));
     constexpr RunnerTurnSteps kSteps{ChildInit, ChildStartup, ChildFrame, Nothing,
                                      Run_EndGame, Nothing,     Nothing,    Nothing};
+    // The turn reads its command line: one without options, whatever earlier
+    // tests left in the process state.
+    g_RunnerProcess.commandLine = "brawlmark";
+    g_RunnerSettings = RunnerSettings{};
+    g_RunnerSettings.gcEnabled = 0;
     EXPECT_EXIT(
         {
             dup2(STDERR_FILENO, STDOUT_FILENO);
@@ -315,7 +327,7 @@ TEST_F(RoomChangeTest, GameEndEndsTheProcessWithItsExitCode)
             std::fflush(nullptr);
             std::_Exit(code);
         },
-        ::testing::ExitedWithCode(3), "###game_end###3\n(.|\n)*GameEnd 100002");
+        ::testing::ExitedWithCode(3), "###game_end###3\n(.|\n)*CleanUp 100002");
 }
 
 } // namespace

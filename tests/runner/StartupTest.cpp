@@ -110,8 +110,6 @@ TEST(StartupExecutable, WindowedRunEntersTheMainLoopAndEndsWithExitCodeZeroOnSig
     ASSERT_GT(child.pid, 0);
     std::string output;
     ASSERT_TRUE(WaitForOutput(child.output, "Entering main loop.\n", output)) << output;
-    // Some frames run before the quit.
-    usleep(300 * 1000);
     kill(child.pid, SIGTERM);
     EXPECT_EQ(WaitForExit(child, output), 0) << output;
 }

@@ -36,6 +36,8 @@ protected:
         Object_Find(m_empty)->SetName("o_empty");
         m_hp = Code_Variable_FindAlloc_Slot_From_Name(nullptr, "hp");
         Variable_Global_CreateObject(1, 4);
+        // Instances here read through a prototype no earlier test wrote to.
+        CInstance::ForgetPrototype();
     }
 
     void TearDown() override

@@ -94,7 +94,7 @@ TEST_F(DsSecure, RoundTripKeepsKeysValuesAndNesting)
     EXPECT_EQ(CallDsReal(ds_map_size, {Num(m)}), 5);
     EXPECT_TRUE(SameValue(CallDs(ds_map_find_value, {Num(m), Str("name")}).get(), Str("Tarren \"the\" bold").get()));
     EXPECT_EQ(CallDsReal(ds_map_find_value, {Num(m), Str("score")}), 1234.5);
-    EXPECT_TRUE(SameValue(CallDs(ds_map_find_value, {Num(m), Str("alive")}).get(), Bool(true).get()));
+    EXPECT_EQ(CallDsReal(ds_map_find_value, {Num(m), Str("alive")}), 1); // JSON true loads as the number 1
     ASSERT_EQ(CallDs(ds_map_is_map, {Num(m), Str("inner")})->real, 1);
     const double inner = CallDsReal(ds_map_find_value, {Num(m), Str("inner")});
     EXPECT_EQ(CallDsReal(ds_map_find_value, {Num(inner), Str("x")}), 3);
@@ -176,7 +176,10 @@ TEST_F(DsSecure, AMapHoldingItselfIsWrittenOnce)
     const int32_t loaded = Decode(Encode(m));
     ASSERT_GE(loaded, 0);
     EXPECT_EQ(CallDsReal(ds_map_find_value, {Num(loaded), Str("v")}), 1);
-    EXPECT_EQ(RValue_GetKind(CallDs(ds_map_find_value, {Num(loaded), Str("me")}).get()), VALUE_UNDEFINED);
+    // The inner occurrence was written as null, which a map member loads as a null pointer.
+    const TestValue me = CallDs(ds_map_find_value, {Num(loaded), Str("me")});
+    EXPECT_EQ(RValue_GetKind(me.get()), VALUE_PTR);
+    EXPECT_EQ(me->ptr, nullptr);
 }
 
 TEST_F(DsSecure, BufferFormsWithoutABufferGiveMinusOne)

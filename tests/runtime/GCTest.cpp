@@ -10,6 +10,7 @@
 #include "runtime/GC/GC_Generation.h"
 #include "runtime/GC/GC_ObjectTable.h"
 #include "runtime/GC/GC_Thread.h"
+#include "runtime/Object/CInstance.h"
 #include "runtime/Object/CWeakRef.h"
 #include "runtime/Object/GCObjectContainer.h"
 #include "runtime/Object/ObjectPool.h"
@@ -21,6 +22,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -415,6 +418,65 @@ TEST_P(GCTest, SweepAndCompactionProceedInSlicesAndAForcedCollectionFinishesThem
         Collect();
         EXPECT_EQ(g_GCObjectTable.count, afterCycle);
     }
+}
+
+TEST_P(GCTest, ObjectMovedIntoAMarkedContainerDuringACycleSurvivesIt)
+{
+    // holder -> 500 links, each link -> its own target. A cycle that has
+    // marked the holder but not yet every link is interrupted; then one
+    // target that existed before the cycle moves from its unmarked link into
+    // the marked holder. Only the barrier can report it to the marking.
+    ZqObjectBase* holder = NewStruct();
+    GC_AddToRootContainer(holder);
+    std::vector<ZqObjectBase*> links;
+    for (int i = 0; i < 500; ++i)
+    {
+        ZqObjectBase* link = NewStruct();
+        StoreMember(holder, ("gc_link" + std::to_string(i)).c_str(), link, true);
+        StoreMember(link, "gc_target", NewStruct(), true);
+        links.push_back(link);
+    }
+    Collect();
+    g_GC.targetTime = -1; // every clock check finds the slice over
+    g_GC.minimumWork = 0.0f;
+    g_GC.generationsToCollect = 3;
+    GC_Collect(-1);
+    for (int i = 0; i < 1000 && g_GC.cycleInProgress != 0 && holder->m_markStamp != g_GC.cycle; ++i)
+        GC_Collect(-1);
+    ASSERT_NE(g_GC.cycleInProgress, 0);
+    ASSERT_EQ(holder->m_markStamp, g_GC.cycle);
+    const auto unmarked = std::find_if(links.begin(), links.end(),
+                                       [](const ZqObjectBase* link) { return link->m_markStamp != g_GC.cycle; });
+    ASSERT_NE(unmarked, links.end());
+    ZqObjectBase* link = *unmarked;
+    ZqObjectBase* target = link->GetMemberSlotByName("gc_target")->pObj;
+    ASSERT_NE(target->m_markStamp, g_GC.cycle);
+
+    StoreMember(holder, "gc_moved", target, true);
+    ClearMember(link, "gc_target");
+    CWeakRef* targetProbe = Probe(target);
+    for (int i = 0; i < 1000 && g_GC.cycleInProgress != 0; ++i)
+        GC_Collect(-1);
+    g_GC.targetTime = 100;
+    ASSERT_EQ(g_GC.cycleInProgress, 0);
+    EXPECT_EQ(targetProbe->m_pTarget, target);
+    Collect();
+    EXPECT_EQ(targetProbe->m_pTarget, target);
+    EXPECT_EQ(holder->GetMemberSlotByName("gc_moved")->pObj, target);
+}
+
+TEST_P(GCTest, ShutdownLetsTheInstancePrototypeGoAndTheNextRunMakesItsOwn)
+{
+    // A relaunch frees everything of the finished run in its last
+    // collection; the prototype must not be handed to the next run.
+    ZqObjectBase* prototype = CInstance::GetPrototype();
+    GC_Shutdown();
+    g_pGCRootContainer = m_root; // the next run's root container
+    ZqObjectBase* next = CInstance::GetPrototype();
+    EXPECT_NE(next, prototype);
+    EXPECT_STREQ(next->m_pClassName, "[[Instance]]");
+    Collect();
+    EXPECT_EQ(CInstance::GetPrototype(), next);
 }
 
 TEST_P(GCTest, ChurnOfStructsAndArraysKeepsTheTableAndPoolsFlat)

@@ -120,6 +120,8 @@ TEST(ObjectBase, AccessorMemberReadsThroughItsGetter)
 
 TEST(ObjectBase, ReleasedStructIsReusedEmpty)
 {
+    // Earlier tests may have left released structs in the pool.
+    ZqObjectBase_FreeAllPools();
     ZqObjectBase* prototype = ZqObjectBase_Allocate(0, VALUE_UNSET, OBJECT_KIND_STRUCT, false);
     ZqObjectBase* object = ZqObjectBase_Allocate(0, VALUE_UNSET, OBJECT_KIND_STRUCT, false);
     object->m_pPrototype = prototype;

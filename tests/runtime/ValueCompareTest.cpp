@@ -38,6 +38,12 @@ TEST(ValueCompare, EveryPairOfKinds)
         {"numbers with epsilon 0", Num(1), Num(1.000001), -1, nullptr, 0.0},
         {"0.1 + 0.2 vs 0.3", Num(0.1 + 0.2), Num(0.3), 0},
         {"0.1 + 0.2 vs 0.3 with epsilon 0", Num(0.1 + 0.2), Num(0.3), 1, nullptr, 0.0},
+        // With no tolerance at all, equal values are still equal.
+        {"equal numbers with epsilon 0", Num(0.3), Num(0.3), 0, nullptr, 0.0},
+        {"inf vs inf with epsilon 0", Num(kInf), Num(kInf), 0, nullptr, 0.0},
+        {"int32 vs equal number with epsilon 0", Int32(7), Num(7), 0, nullptr, 0.0},
+        {"number vs equal int64 with epsilon 0", Num(5), Int64(5), 0, nullptr, 0.0},
+        {"numeric string vs equal number with epsilon 0", Str("2.5"), Num(2.5), 0, nullptr, 0.0},
         {"NaN vs number", Num(kNaN), Num(1), 1},
         {"number vs NaN", Num(1), Num(kNaN), 1},
         {"NaN vs NaN", Num(kNaN), Num(kNaN), 1},
@@ -159,6 +165,11 @@ TEST(ValueCompare, OperatorsUseTheMathEpsilonAndTheNotComparableAnswer)
     EXPECT_FALSE(RValue_Less(sum.get(), third.get()));
     EXPECT_FALSE(RValue_Greater(sum.get(), third.get()));
     Math_Epsilon = 0.0;
+    EXPECT_TRUE(RValue_Equal(third.get(), third.get()));
+    EXPECT_TRUE(RValue_LessEqual(third.get(), third.get()));
+    EXPECT_TRUE(RValue_GreaterEqual(third.get(), third.get()));
+    EXPECT_TRUE(RValue_LessEqualReal(third.get(), 0.3));
+    EXPECT_FALSE(RValue_GreaterReal(third.get(), 0.3));
     EXPECT_FALSE(RValue_Equal(sum.get(), third.get()));
     EXPECT_TRUE(RValue_Greater(sum.get(), third.get()));
     EXPECT_TRUE(RValue_GreaterReal(sum.get(), 0.3));

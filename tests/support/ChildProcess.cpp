@@ -20,7 +20,7 @@ std::string RunnerExecutablePath()
 }
 
 ChildProcess SpawnChild(const std::vector<std::string>& args, const std::string& workDir,
-                        const std::vector<std::pair<std::string, std::string>>& environment)
+                        const std::vector<ChildEnv>& environment)
 {
     int pipeFds[2];
     if (pipe(pipeFds) != 0)
@@ -34,8 +34,12 @@ ChildProcess SpawnChild(const std::vector<std::string>& args, const std::string&
         if (chdir(workDir.c_str()) != 0)
             _exit(127);
         setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
-        for (const auto& [name, value] : environment)
-            setenv(name.c_str(), value.c_str(), 1);
+        for (const ChildEnv& setting : environment) {
+            if (setting.value)
+                setenv(setting.name.c_str(), setting.value->c_str(), 1);
+            else
+                unsetenv(setting.name.c_str());
+        }
         std::vector<char*> argv;
         for (const std::string& a : args)
             argv.push_back(const_cast<char*>(a.c_str()));

@@ -2,9 +2,9 @@
 // prints, for end-to-end tests of the process entry and start-up.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <sys/types.h>
-#include <utility>
 #include <vector>
 
 struct ChildProcess
@@ -13,14 +13,21 @@ struct ChildProcess
     int output = -1; // standard output and standard error, merged
 };
 
+// An environment variable of the child: set to the value, or unset without one.
+struct ChildEnv
+{
+    std::string name;
+    std::optional<std::string> value;
+};
+
 // "brawlmark" in the build tree (BM_BINARY_DIR, else beside the test folder).
 std::string RunnerExecutablePath();
 
 // Starts args[0] with the arguments in workDir and the extra environment
-// settings. Leak detection is off in the child: the system's EGL driver
-// leaks a block when SDL unloads it at exit.
+// settings. Leak detection is off in the child: SDL's video subsystem keeps
+// a block it allocates while finding the display when it shuts down.
 ChildProcess SpawnChild(const std::vector<std::string>& args, const std::string& workDir,
-                        const std::vector<std::pair<std::string, std::string>>& environment = {});
+                        const std::vector<ChildEnv>& environment = {});
 
 // Reads the child's output into seen until the text appears (true) or the
 // output ends or stays silent for 30 seconds (false).

@@ -2,6 +2,7 @@
 #include "runner/Runner/GameData_Header.h"
 #include "runtime/Object/CInstance.h"
 #include "tests/world/TestCollisionWorld.h"
+#include "world/Instance/InstanceActivation.h"
 #include "world/Instance/InstanceMotion.h"
 #include "world/Instance/InstanceObject.h"
 #include "world/Object/CObject.h"
@@ -206,6 +207,23 @@ TEST_F(CollisionPassTest, SelfCollisionGivesOnePairPerPass)
     ASSERT_EQ(s_fired.size(), 2u);
     EXPECT_EQ(g_CollisionPassStats.collisions, 1);
     EXPECT_TRUE((s_fired[0].self == a && s_fired[1].self == b) || (s_fired[0].self == b && s_fired[1].self == a));
+}
+
+TEST_F(CollisionPassTest, DeactivatedInstancesTakeNoPartUntilActivatedAgain)
+{
+    CInstance* o = Make(kO, 0, 0);
+    CInstance* p = Make(kP, 5, 5);
+    for (CInstance* sleeper : {o, p})
+    {
+        SCOPED_TRACE(sleeper == o ? "the instance with the event" : "the other instance");
+        Instance_SetDeactivated(sleeper, true);
+        Pass();
+        EXPECT_TRUE(s_fired.empty());
+        EXPECT_EQ(g_CollisionPassStats.collisions, 0);
+        Instance_SetDeactivated(sleeper, false);
+        Pass();
+        EXPECT_EQ(s_fired.size(), 2u);
+    }
 }
 
 TEST_F(CollisionPassTest, DestroyedCandidatesAreDropped)

@@ -3,6 +3,7 @@
 //   make_gamedata_seeds DIR
 #include "tools/gamedata/GameDataAudio.h"
 #include "tools/gamedata/GameDataSamples.h"
+#include "tools/gamedata/GameDataShaders.h"
 
 #include <cstdio>
 #include <string>
@@ -26,6 +27,22 @@ int main(int argc, char** argv)
                         SoundDesc{"snd_music", 100, std::nullopt, 1.0f, 0, 3}});
     WriteAudio(extra, {WaveTone(1000.0, 0.01, 0.5)});
 
+    // Texture pages of both kinds with entries, groups, embedded images and
+    // shaders (a usable one, a lone stage and one without stages).
+    GameDataWriter graphics;
+    WriteTextureGroups(graphics, {TextureGroupDesc{std::string("Default"), std::nullopt, std::nullopt, 0, {0}, {}, {}, {}},
+                                  TextureGroupDesc{std::string("level"), std::string("pages"), std::string(".png"), 2,
+                                                   {1}, {0}, {}, {}}});
+    WriteTexturePages(graphics, {TexturePageFromPixels(std::vector<uint8_t>(16, 0xFF), 2, 2), {0, 0, 4, 4, 0, {}}});
+    const TexturePageEntries entries =
+        WriteTexturePageEntries(graphics, {TexturePageEntryDesc{0, 0, 2, 2, 0, 0, 2, 2, 2, 2, 0}, std::nullopt,
+                                           TexturePageEntryDesc{0, 0, 4, 4, 0, 0, 4, 4, 4, 4, 1}});
+    WriteEmbeddedImages(graphics, entries, {{"__zq_fallbacktexture", 0}});
+    ShaderStageDesc lone;
+    lone.errorText = "error";
+    WriteShaders(graphics, {FlashShader(), std::nullopt, ShaderDesc{"lone", 1, std::nullopt, lone, {"a"}},
+                            ShaderDesc{"none", 0, std::nullopt, std::nullopt, {}}});
+
     const struct
     {
         const char* name;
@@ -35,6 +52,7 @@ int main(int argc, char** argv)
         {"older.win", SampleGame(false)},
         {"extra.win", std::move(extra)},
         {"side.zqdebug", SampleDebugFile()},
+        {"graphics.win", std::move(graphics)},
     };
     for (const auto& seed : seeds) {
         if (!seed.writer.WriteFile(dir + "/" + seed.name)) {

@@ -71,6 +71,37 @@ ChunkBuilder& WriteAudio(GameDataWriter& w, const std::vector<std::vector<uint8_
     return c;
 }
 
+ChunkBuilder& WriteAudioGroups(GameDataWriter& w, const std::vector<std::string>& names)
+{
+    ChunkBuilder& c = w.AddChunk("AGRP");
+    const uint32_t table = Table(c, names.size());
+    for (size_t i = 0; i < names.size(); ++i) {
+        c.ChunkOffsetAt(table + 4 * static_cast<uint32_t>(i), c, c.Position());
+        c.StringOffset(names[i]);
+    }
+    return c;
+}
+
+std::vector<uint8_t> AudioGroupFile(const std::vector<std::vector<uint8_t>>& entries)
+{
+    std::vector<uint8_t> out(8, 0);
+    Put(out, "AUDO", 4);
+    const size_t lengthAt = out.size();
+    Put32(out, 0);
+    Put32(out, static_cast<uint32_t>(entries.size()));
+    const size_t tableAt = out.size();
+    out.resize(out.size() + 4 * entries.size());
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const auto offset = static_cast<uint32_t>(out.size());
+        std::memcpy(out.data() + tableAt + 4 * i, &offset, 4);
+        Put32(out, static_cast<uint32_t>(entries[i].size()));
+        Put(out, entries[i].data(), entries[i].size());
+    }
+    const auto length = static_cast<uint32_t>(out.size() - lengthAt - 4);
+    std::memcpy(out.data() + lengthAt, &length, 4);
+    return out;
+}
+
 std::vector<uint8_t> WaveImage(const std::vector<int16_t>& samples, uint32_t rate, uint16_t channels)
 {
     const auto dataBytes = static_cast<uint32_t>(samples.size() * 2);

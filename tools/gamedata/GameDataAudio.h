@@ -1,5 +1,6 @@
-// The sound list ("SOND") and embedded audio ("AUDO") chunks, and the wave
-// file images the tests put in them: tones and noise bursts.
+// The sound list ("SOND"), embedded audio ("AUDO") and audio group ("AGRP")
+// chunks, audio group files, and the wave file images the tests put in
+// them: tones and noise bursts.
 #pragma once
 
 #include "tools/gamedata/GameDataWriter.h"
@@ -25,6 +26,14 @@ struct SoundDesc
 ChunkBuilder& WriteSounds(GameDataWriter& w, const std::vector<std::optional<SoundDesc>>& sounds);
 // Each entry is a u32 byte count followed by the bytes.
 ChunkBuilder& WriteAudio(GameDataWriter& w, const std::vector<std::vector<uint8_t>>& entries);
+
+// The audio group names ("AGRP"): a count, then offsets of records that
+// start with the offset of the name.
+ChunkBuilder& WriteAudioGroups(GameDataWriter& w, const std::vector<std::string>& names);
+// The file of an audio group: 8 unread bytes, "AUDO", the length of what
+// follows, the entry count, entry offsets from the file's start and the
+// entries (a u32 byte count and the bytes).
+std::vector<uint8_t> AudioGroupFile(const std::vector<std::vector<uint8_t>>& entries);
 
 // A RIFF WAVE image of 16-bit PCM samples (interleaved when stereo).
 std::vector<uint8_t> WaveImage(const std::vector<int16_t>& samples, uint32_t rate, uint16_t channels);

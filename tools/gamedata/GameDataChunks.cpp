@@ -1,5 +1,7 @@
 #include "tools/gamedata/GameDataChunks.h"
 
+#include "graphics/textures/ImagePNGWrite.h"
+#include "runtime/Platform/MemoryManager.h"
 
 namespace gamedata {
 
@@ -60,6 +62,15 @@ void Reference(ChunkBuilder& c, CodeChunk& code, const std::string& name, const 
         c.ChunkOffset(*code.chunk, first);
 }
 
+void WriteConstants(ChunkBuilder& c, const std::vector<std::pair<std::string, std::string>>& constants)
+{
+    c.U32(static_cast<uint32_t>(constants.size()));
+    for (const auto& [name, value] : constants)
+        c.StringOffset(name).StringOffset(value);
+}
+
+} // namespace
+
 // Writes a count and a zeroed table of count offsets; returns the table's
 // position. PointHere makes entry i point at the chunk's current position.
 uint32_t OffsetTable(ChunkBuilder& c, size_t count)
@@ -74,15 +85,6 @@ void PointHere(ChunkBuilder& c, uint32_t table, size_t i)
 {
     c.ChunkOffsetAt(table + 4 * static_cast<uint32_t>(i), c, c.Position());
 }
-
-void WriteConstants(ChunkBuilder& c, const std::vector<std::pair<std::string, std::string>>& constants)
-{
-    c.U32(static_cast<uint32_t>(constants.size()));
-    for (const auto& [name, value] : constants)
-        c.StringOffset(name).StringOffset(value);
-}
-
-} // namespace
 
 ChunkBuilder& WriteHeader(GameDataWriter& w, const HeaderDesc& h, std::string_view tag)
 {
@@ -241,7 +243,7 @@ ChunkBuilder& WriteTexturePages(GameDataWriter& w, const std::vector<TexturePage
     for (size_t i = 0; i < pages.size(); ++i) {
         const TexturePageDesc& p = pages[i];
         PointHere(c, table, i);
-        c.U32(p.flags).U32(p.mark).U32(static_cast<uint32_t>(p.data.size())).U32(p.width).U32(p.height).U32(p.group);
+        c.U32(p.flags).U32(p.mipLevels).U32(static_cast<uint32_t>(p.data.size())).U32(p.width).U32(p.height).U32(p.group);
         dataOffsetAt.push_back(c.Position());
         c.U32(0);
     }
@@ -252,6 +254,80 @@ ChunkBuilder& WriteTexturePages(GameDataWriter& w, const std::vector<TexturePage
         c.Bytes(pages[i].data.data(), pages[i].data.size());
     }
     return c;
+}
+
+TexturePageEntries WriteTexturePageEntries(GameDataWriter& w,
+                                           const std::vector<std::optional<TexturePageEntryDesc>>& entries)
+{
+    TexturePageEntries out{&w.AddChunk("TPAG"), {}};
+    ChunkBuilder& c = *out.chunk;
+    uint32_t table = OffsetTable(c, entries.size());
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (!entries[i]) {
+            out.entryAt.push_back(0);
+            continue;
+        }
+        const TexturePageEntryDesc& e = *entries[i];
+        PointHere(c, table, i);
+        out.entryAt.push_back(c.Position());
+        for (int16_t v : {e.x, e.y, e.w, e.h, e.xOffset, e.yOffset, e.cropWidth, e.cropHeight, e.ow, e.oh, e.page})
+            c.U16(static_cast<uint16_t>(v));
+    }
+    return out;
+}
+
+ChunkBuilder& WriteTextureGroups(GameDataWriter& w, const std::vector<TextureGroupDesc>& groups, int32_t version)
+{
+    ChunkBuilder& c = w.AddChunk("TGIN");
+    c.S32(version);
+    uint32_t table = OffsetTable(c, groups.size());
+    std::vector<uint32_t> listsAt;
+    for (size_t i = 0; i < groups.size(); ++i) {
+        const TextureGroupDesc& g = groups[i];
+        PointHere(c, table, i);
+        OptionalString(c, g.name);
+        OptionalString(c, g.directory);
+        OptionalString(c, g.extension);
+        c.S32(g.loadType);
+        listsAt.push_back(c.Position());
+        c.Zeros(16);
+    }
+    for (size_t i = 0; i < groups.size(); ++i) {
+        const TextureGroupDesc& g = groups[i];
+        const std::vector<int32_t>* lists[] = {&g.pages, &g.sprites, &g.fonts, &g.tilesets};
+        for (uint32_t l = 0; l < 4; ++l) {
+            c.ChunkOffsetAt(listsAt[i] + 4 * l, c, c.Position());
+            c.U32(static_cast<uint32_t>(lists[l]->size()));
+            for (int32_t v : *lists[l])
+                c.S32(v);
+        }
+    }
+    return c;
+}
+
+ChunkBuilder& WriteEmbeddedImages(GameDataWriter& w, const TexturePageEntries& entries,
+                                  const std::vector<std::pair<std::string, size_t>>& images, uint32_t version)
+{
+    ChunkBuilder& c = w.AddChunk("EMBI");
+    c.U32(version).U32(static_cast<uint32_t>(images.size()));
+    for (const auto& [name, entry] : images) {
+        c.StringOffset(name);
+        c.ChunkOffset(*entries.chunk, entries.entryAt.at(entry));
+    }
+    return c;
+}
+
+TexturePageDesc TexturePageFromPixels(const std::vector<uint8_t>& rgba, int width, int height)
+{
+    TexturePageDesc page;
+    page.width = static_cast<uint32_t>(width);
+    page.height = static_cast<uint32_t>(height);
+    uint64_t size = 0;
+    uint8_t* png = PNG_Encode(rgba.data(), width, height, &size);
+    if (png != nullptr)
+        page.data.assign(png, png + size);
+    MemoryManager::Free(png);
+    return page;
 }
 
 ChunkBuilder& WriteDebugInfo(GameDataWriter& w, const std::vector<int32_t>& map,

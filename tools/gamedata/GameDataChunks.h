@@ -14,6 +14,11 @@
 
 namespace gamedata {
 
+// Writes a count and a zeroed table of count offsets; returns the table's
+// position. PointHere makes entry i point at the chunk's current position.
+uint32_t OffsetTable(ChunkBuilder& c, size_t count);
+void PointHere(ChunkBuilder& c, uint32_t table, size_t i);
+
 // "GEN8".
 struct HeaderDesc
 {
@@ -132,13 +137,46 @@ ChunkBuilder& WriteOldOptions(GameDataWriter& w, const OldOptionsDesc& o);
 struct TexturePageDesc
 {
     uint32_t flags = 0;
-    uint32_t mark = 0;
+    uint32_t mipLevels = 0;
     uint32_t width = 0;
     uint32_t height = 0;
     uint32_t group = 0;
     std::vector<uint8_t> data; // empty: an external page (data offset 0)
 };
 ChunkBuilder& WriteTexturePages(GameDataWriter& w, const std::vector<TexturePageDesc>& pages);
+
+// "TPAG": entries follow the offset table; a missing entry has offset 0.
+struct TexturePageEntryDesc
+{
+    int16_t x = 0, y = 0, w = 0, h = 0;
+    int16_t xOffset = 0, yOffset = 0, cropWidth = 0, cropHeight = 0;
+    int16_t ow = 0, oh = 0;
+    int16_t page = 0; // TXTR index
+};
+struct TexturePageEntries
+{
+    ChunkBuilder* chunk = nullptr;
+    std::vector<uint32_t> entryAt; // chunk position of each entry (0 for none)
+};
+TexturePageEntries WriteTexturePageEntries(GameDataWriter& w,
+                                           const std::vector<std::optional<TexturePageEntryDesc>>& entries);
+
+// "TGIN", version 1. A list that is absent is written as offset 0.
+struct TextureGroupDesc
+{
+    std::optional<std::string> name, directory, extension;
+    int32_t loadType = 0;
+    std::vector<int32_t> pages, sprites, fonts, tilesets;
+};
+ChunkBuilder& WriteTextureGroups(GameDataWriter& w, const std::vector<TextureGroupDesc>& groups,
+                                 int32_t version = 1);
+
+// "EMBI", version 1: names with the index of their entry in `entries`.
+ChunkBuilder& WriteEmbeddedImages(GameDataWriter& w, const TexturePageEntries& entries,
+                                  const std::vector<std::pair<std::string, size_t>>& images, uint32_t version = 1);
+
+// A page holding the given RGBA pixels as PNG data.
+TexturePageDesc TexturePageFromPixels(const std::vector<uint8_t>& rgba, int width, int height);
 
 // Debug side file chunk "DBGI": code index -> record index map, then the
 // records, each written in the chunk.

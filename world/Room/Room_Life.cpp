@@ -2,6 +2,7 @@
 
 #include "graphics/d3d11/EffectsManager.h"
 #include "platform/input/IO_Clear.h"
+#include "platform/input/VirtualKeys.h"
 #include "runner/Run/Run_Event.h"
 #include "runner/Run/Run_NewRoom.h"
 #include "runner/Run/Run_Step.h"
@@ -274,6 +275,7 @@ void Room_EndRoom(bool gameEnding)
     }
     Run_CurrentRoom = nullptr;
     PendingActivation_Clear();
+    VirtualKeys_Reset();
 }
 
 void Room_StartRoom(int32_t id, bool firstRoom)

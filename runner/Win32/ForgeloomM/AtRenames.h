@@ -1,4 +1,4 @@
-// Start-up tidying of the working folder: a plain file named "a@b@c" moves
+// Start-up unpacking of the game folder: a plain file named "a@b@c" moves
 // to "a/b/c", the folders "a" and "a/b" being created first. Only visible,
 // writable plain files move, only inside the folder, and never over an
 // existing file.

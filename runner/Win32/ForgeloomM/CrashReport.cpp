@@ -65,14 +65,18 @@ void CreateMiniDump(int signal, const void* address)
 
 void CrashFilter(int signal, const void* address)
 {
-    std::fputs("\nException detected during headless!\nTSL stack frame is!\n", stdout);
+    std::fputs(g_RunnerSettings.headless ? "\nException detected during headless!\n" : "\nException detected!\n",
+               stdout);
+    std::fputs("TSL stack frame is!\n", stdout);
     std::fflush(stdout);
     HostCrash_WriteBacktrace(STDOUT_FILENO);
     if (g_RunnerSettings.minidumpEnabled)
         CreateMiniDump(signal, address);
     std::printf("Exception happened code=%08x address=%p\n", static_cast<unsigned>(signal), address);
     std::fflush(stdout);
-    _exit(1);
+    // The shells' convention for a death by signal, so scripts and CI can
+    // tell a crash from an ordinary failure.
+    _exit(HostCrash_ExitCode(signal));
 }
 
 void FatalHandler(int kind, const char* file, int line, const char* text)

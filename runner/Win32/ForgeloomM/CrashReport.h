@@ -1,6 +1,7 @@
 // The crash path, installed when crash dumps are enabled ("-minidump",
 // "-fullminidump", "-headless"): a fatal signal prints the call stack, writes
-// a crash report file and ends the process with exit code 1.
+// a crash report file and ends the process with exit code 128 plus the
+// signal number.
 #pragma once
 
 #include <string>

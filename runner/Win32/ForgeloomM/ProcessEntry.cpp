@@ -42,6 +42,18 @@ void MakeGameFilePathAbsolute()
         path = full.lexically_normal().string();
 }
 
+// A game's bundled files arrive with "@" in place of folder separators; they
+// are unpacked beside the game data file, never in the folder the user
+// started from.
+void UnpackBundledFiles()
+{
+    const std::filesystem::path game(g_RunnerSettings.gameFile);
+    std::error_code error;
+    if (game.empty() || !std::filesystem::is_regular_file(game, error))
+        return;
+    MoveAtNamedFiles(game.parent_path().c_str());
+}
+
 void RunMainLoop(const RunnerTurnSteps& steps)
 {
     while (g_RunnerProcess.running == 1) {
@@ -63,6 +75,7 @@ bool RunTurn(const RunnerTurnSteps& steps)
     if (g_RunnerSettings.minidumpEnabled)
         CrashReport_Install();
     MakeGameFilePathAbsolute();
+    UnpackBundledFiles();
 
     if (!steps.initRunner())
         return false;
@@ -108,7 +121,6 @@ int Runner_Main(int argc, const char* const* argv)
     RunnerProcess_SetMainThread();
     g_RunnerProcess.commandLine = CommandLine_FromArguments(argc, argv);
     g_RunnerProcess.commandLineCopy = g_RunnerProcess.commandLine;
-    MoveAtNamedFiles(".");
     const int exitCode = Runner_RunTurns(Runner_DefaultSteps());
     HostVideo_Quit();
     return exitCode;

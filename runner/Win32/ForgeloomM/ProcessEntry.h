@@ -1,5 +1,6 @@
 // The process entry of the runner and its restart loop: each turn finds the
-// game file, reads the command line, initialises and starts the runner, runs
+// game file, reads the command line, moves "@"-named files beside the game
+// file into folders, initialises and starts the runner, runs
 // frames and pumps messages until the game ends, then shuts down; a prepared
 // relaunch starts another turn.
 #pragma once
@@ -23,6 +24,6 @@ RunnerTurnSteps Runner_DefaultSteps();
 // (1 when runner initialisation fails).
 int Runner_RunTurns(const RunnerTurnSteps& steps);
 
-// The process entry: records the main thread, takes the command line, moves
-// "@"-named files into folders and runs the turns.
+// The process entry: records the main thread, takes the command line and runs
+// the turns.
 int Runner_Main(int argc, const char* const* argv);

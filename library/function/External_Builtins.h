@@ -1,0 +1,6 @@
+// external_define, external_call and external_free: the script side of
+// native library calls.
+#pragma once
+
+// Adds the three builtins in their order.
+void External_RegisterBuiltins();

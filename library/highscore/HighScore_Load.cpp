@@ -1,3 +1,0 @@
-#include "library/highscore/HighScore_Load.h"
-
-void HighScore_Load() {}

@@ -1,0 +1,3 @@
+#include "runner/Debug/DebugDisplay.h"
+
+uint32_t g_DebugDisplayFlags = 0;

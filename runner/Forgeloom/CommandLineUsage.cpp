@@ -1,0 +1,28 @@
+#include "runner/Forgeloom/CommandLineUsage.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: brawlmark -game FILE [options]\n"
+    "Starts the game in FILE, or data.win beside the runner when -game is not given.\n"
+    "\n"
+    "Options:\n"
+    "  -game FILE          the game data file to start\n"
+    "  -headless           start the game without running frames or showing dialogs\n"
+    "  -noaudio            run without an audio device\n"
+    "  -noerrors           print errors on the terminal without the error dialog\n"
+    "  -output FILE        append the runner's log to FILE\n"
+    "  -debugoutput FILE   also log the start-up trace, to the terminal and FILE\n"
+    "  -minidump           write a crash report when the runner crashes\n"
+    "  -minidumpdir DIR    the folder for crash reports (default: the save area)\n"
+    "  -exit FILE          start FILE when this game ends\n"
+    "\n"
+    "Without a display, set SDL_VIDEODRIVER=offscreen to run anyway.\n";
+
+} // namespace
+
+void CommandLine_PrintUsage(std::FILE* out)
+{
+    std::fputs(kUsage, out);
+    std::fflush(out);
+}

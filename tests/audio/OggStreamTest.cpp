@@ -1,0 +1,260 @@
+#include "audio/Audio_Stream.h"
+#include "audio/OggSyncGroup.h"
+#include "tests/audio/AudioEngineSupport.h"
+#include "tests/audio/OggSupport.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+namespace
+{
+constexpr int32_t kLooped = 0;   // 1 s mono tone, compressed in memory
+constexpr int32_t kShort = 1;    // 0.3 s, compressed in memory
+constexpr int32_t kFromFile = 2; // 1 s stereo, streamed from its own file
+constexpr int32_t kDecoded = 3;  // 0.5 s, decoded on load
+constexpr int32_t kMissing = 4;  // streamed from a file that is not there
+constexpr int32_t kWave = 5;     // uncompressed
+
+class OggStreamTest : public AudioEngineTest
+{
+protected:
+    static gamedata::GameDataWriter OggGame()
+    {
+        using gamedata::SoundDesc;
+        const std::string folder = oggtest::GameFolder();
+        oggtest::WriteFile(folder + "stream_file.ogg",
+                           oggtest::Encode(oggtest::StereoTones(1.0, 44100), "stream_file"));
+        gamedata::GameDataWriter w;
+        gamedata::OptionsDesc options;
+        options.flags = 1u << 2;
+        gamedata::WriteOptions(w, options);
+        gamedata::WriteSounds(w, {SoundDesc{"snd_looped", 102, "looped.ogg", 1.0f, 0, 0},
+                                  SoundDesc{"snd_short", 102, "short.ogg", 1.0f, 0, 1},
+                                  SoundDesc{"snd_file", 100, "stream_file.ogg", 1.0f, 0, 0},
+                                  SoundDesc{"snd_decoded", 103, "decoded.ogg", 1.0f, 0, 2},
+                                  SoundDesc{"snd_missing", 100, "absent.ogg", 1.0f, 0, 0},
+                                  SoundDesc{"snd_wave", 101, "wave.wav", 1.0f, 0, 3}});
+        gamedata::WriteAudio(w, {oggtest::Encode(gamedata::WaveTone(500.0, 1.0, 0.5, 44100), "looped"),
+                                 oggtest::Encode(gamedata::WaveTone(500.0, 0.3, 0.5, 44100), "short"),
+                                 oggtest::Encode(gamedata::WaveTone(500.0, 0.5, 0.5, 44100), "decoded"),
+                                 gamedata::WaveTone(500.0, 0.5, 0.5, 44100)});
+        return w;
+    }
+
+    // Runs frames in real time (the device consumes what the workers queue)
+    // until the test says stop or the time is up.
+    template <typename Frame>
+    static void RunFrames(double seconds, Frame frame)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < end) {
+            Tick(16000);
+            if (!frame())
+                return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(8));
+        }
+    }
+};
+} // namespace
+
+// A looping voice with loop points 0.25 s and 0.5 s plays into the loop and
+// then stays in it; its position, read on the main thread while the worker
+// decodes, never leaves [0, 0.5] and jumps back at least once.
+TEST_F(OggStreamTest, LoopedStreamReportsPositionsWithinTheLoop)
+{
+    Start(OggGame());
+    const int32_t voice = Play(kLooped, 1.0, true);
+    ASSERT_GE(voice, 400001);
+    Call("audio_sound_loop_start", {Num(voice), Num(0.25)});
+    Call("audio_sound_loop_end", {Num(voice), Num(0.5)});
+    std::vector<double> positions;
+    int wraps = 0;
+    RunFrames(6.0, [&] {
+        const double position = Real("audio_sound_get_track_position", {Num(voice)});
+        if (!positions.empty() && position < positions.back() - 0.1)
+            ++wraps;
+        positions.push_back(position);
+        return wraps < 2;
+    });
+    ASSERT_GE(wraps, 2);
+    const double highest = *std::max_element(positions.begin(), positions.end());
+    EXPECT_LE(highest, 0.5 + 1e-3);
+    EXPECT_GT(highest, 0.4);
+    const auto firstWrap = std::adjacent_find(positions.begin(), positions.end(),
+                                              [](double a, double b) { return b < a - 0.1; });
+    for (auto it = firstWrap + 1; it != positions.end(); ++it)
+        EXPECT_GE(*it, 0.25 - 1e-3);
+    EXPECT_TRUE(Real("audio_is_playing", {Num(voice)}));
+    Call("audio_stop_sound", {Num(voice)});
+}
+
+// A stream that is not looped ends with a partial buffer; the update then
+// releases its voice.
+TEST_F(OggStreamTest, OneShotStreamEndsAndReleasesItsVoice)
+{
+    Start(OggGame());
+    const int32_t voice = Play(kShort, 1.0, false);
+    ASSERT_GE(voice, 400001);
+    bool playing = true;
+    RunFrames(5.0, [&] {
+        playing = Real("audio_is_playing", {Num(voice)}) != 0.0;
+        return playing;
+    });
+    EXPECT_FALSE(playing);
+    EXPECT_FALSE(g_AudioVoices[0]->inUse);
+}
+
+// A seek on a paused streamed voice refills from the new position and
+// leaves the voice paused there; resuming plays on from it.
+TEST_F(OggStreamTest, SeekOnAPausedVoiceKeepsItPaused)
+{
+    Start(OggGame());
+    const int32_t voice = Play(kLooped, 1.0, true);
+    ASSERT_GE(voice, 400001);
+    RunFrames(3.0, [&] { return Real("audio_sound_get_track_position", {Num(voice)}) < 0.1; });
+    Call("audio_pause_sound", {Num(voice)});
+    EXPECT_EQ(Real("audio_is_paused", {Num(voice)}), 1.0);
+    Call("audio_sound_set_track_position", {Num(voice), Num(0.6)});
+    RunFrames(0.3, [] { return true; });
+    EXPECT_EQ(Real("audio_is_paused", {Num(voice)}), 1.0);
+    EXPECT_NEAR(Real("audio_sound_get_track_position", {Num(voice)}), 0.6, 0.01);
+    Call("audio_resume_sound", {Num(voice)});
+    double position = 0.6;
+    RunFrames(3.0, [&] {
+        position = Real("audio_sound_get_track_position", {Num(voice)});
+        return position < 0.7;
+    });
+    EXPECT_GE(position, 0.7);
+}
+
+// Sounds from their own files and decoded on load report their lengths; a
+// missing file refuses to play with its message.
+TEST_F(OggStreamTest, FileAndDecodedSoundsPlayAndMissingFilesAreReported)
+{
+    Start(OggGame());
+    EXPECT_NEAR(Real("audio_sound_length", {Num(kFromFile)}), 1.0, 1e-3);
+    EXPECT_NEAR(Real("audio_sound_length", {Num(kDecoded)}), 0.5, 1e-3);
+    EXPECT_GE(Play(kFromFile, 1.0, false), 400001);
+    EXPECT_GE(Play(kDecoded, 1.0, false), 400001);
+    {
+        ConsoleCapture capture(g_pMainConsole);
+        EXPECT_EQ(Play(kMissing), -1);
+        EXPECT_NE(capture.Text().find("COggAudio::PlaySound- could not find audio file for sound absent.ogg\n"),
+                  std::string::npos)
+            << capture.Text();
+    }
+    double position = 0.0;
+    RunFrames(3.0, [&] {
+        position = Real("audio_sound_get_track_position", {Num(400001)});
+        return position < 0.2;
+    });
+    EXPECT_GE(position, 0.2);
+}
+
+// Stream ids: the next slot while a destroyed stream still has its record,
+// the freed slot again once the update has deleted it; invalid ids and
+// missing files fail with their messages.
+TEST_F(OggStreamTest, StreamIdsAreReusedOnceTheDestroyedRecordIsGone)
+{
+    Start(OggGame());
+    EXPECT_EQ(Real("audio_create_stream", {Str("stream_file.ogg")}), 300000.0);
+    EXPECT_EQ(Real("audio_destroy_stream", {Num(300000)}), 1.0);
+    EXPECT_EQ(Real("audio_exists", {Num(300000)}), 0.0);
+    EXPECT_EQ(Real("audio_create_stream", {Str("stream_file.ogg")}), 300001.0);
+    Tick(16000);
+    EXPECT_EQ(Real("audio_create_stream", {Str("stream_file.ogg")}), 300000.0);
+    EXPECT_NEAR(Real("audio_sound_length", {Num(300001)}), 1.0, 1e-3);
+
+    ConsoleCapture capture(g_pMainConsole);
+    EXPECT_EQ(Real("audio_destroy_stream", {Num(250000)}), -1.0);
+    EXPECT_EQ(Real("audio_create_stream", {Str("nowhere.ogg")}), -1.0);
+    EXPECT_EQ(capture.Text().rfind("audio_destroy_stream : Invalid stream id: 250000\n", 0), 0u);
+    EXPECT_NE(capture.Text().find("audio_create_stream : could not file file 'nowhere.ogg'\n"), std::string::npos);
+}
+
+// Tracks add sample by sample under a gain that glides across the block,
+// clamped to +-32767.
+TEST(OggSyncMix, SumsClampAndGlide)
+{
+    struct Case
+    {
+        std::vector<int16_t> in, out;
+        float g0, g1;
+        std::vector<int16_t> expected;
+    };
+    const Case cases[] = {
+        {{32767, -32768, 16000}, {32767, -32768, 16000}, 1.0f, 1.0f, {32767, -32767, 32000}},
+        {{1000, 1000, 1000, 1000}, {0, 0, 0, 0}, 1.0f, 0.0f, {1000, 750, 500, 250}},
+        {{-2000, 2000}, {100, 100}, 0.5f, 0.5f, {-900, 1100}},
+    };
+    for (const Case& c : cases) {
+        std::vector<int16_t> out = c.out;
+        OggSyncGroup::MixTrack(out.data(), c.in.data(), static_cast<int32_t>(c.in.size() * 2), c.g0, c.g1);
+        EXPECT_EQ(out, c.expected);
+    }
+}
+
+// Two tracks play in one group: it starts, pauses (still counted as
+// playing), resumes and, not looping, ends by itself once the longer track
+// has drained; its position never passes the longer track's length.
+TEST_F(OggStreamTest, SyncGroupPlaysPausesAndEndsTogether)
+{
+    Start(OggGame());
+    const double group = Real("audio_create_sync_group", {Num(0)});
+    ASSERT_EQ(group, 0.0);
+    EXPECT_EQ(Real("audio_sync_group_get_track_pos", {Num(group)}), -1.0);
+    EXPECT_EQ(Real("audio_play_in_sync_group", {Num(group), Num(kLooped)}), 0.0);
+    EXPECT_EQ(Real("audio_play_in_sync_group", {Num(group), Num(kShort)}), 1.0);
+    Call("audio_start_sync_group", {Num(group)});
+    double position = 0.0;
+    RunFrames(3.0, [&] {
+        position = Real("audio_sync_group_get_track_pos", {Num(group)});
+        return position < 0.2;
+    });
+    EXPECT_GE(position, 0.2);
+    EXPECT_EQ(Real("audio_sync_group_is_playing", {Num(group)}), 1.0);
+
+    Call("audio_pause_sync_group", {Num(group)});
+    RunFrames(2.0, [&] { return Real("audio_sync_group_is_paused", {Num(group)}) == 0.0; });
+    EXPECT_EQ(Real("audio_sync_group_is_paused", {Num(group)}), 1.0);
+    EXPECT_EQ(Real("audio_sync_group_is_playing", {Num(group)}), 1.0);
+    Call("audio_resume_sync_group", {Num(group)});
+
+    double highest = 0.0;
+    RunFrames(5.0, [&] {
+        highest = std::max(highest, Real("audio_sync_group_get_track_pos", {Num(group)}));
+        return Real("audio_sync_group_is_playing", {Num(group)}) != 0.0;
+    });
+    EXPECT_EQ(Real("audio_sync_group_is_playing", {Num(group)}), 0.0);
+    EXPECT_LE(highest, 1.0 + 1e-3);
+    Call("audio_destroy_sync_group", {Num(group)});
+    EXPECT_EQ(Real("audio_sync_group_is_playing", {Num(group)}), 0.0);
+}
+
+// The checks of adding a track: a 33rd track, an uncompressed sound and a
+// missing sound are refused with their messages; the debug switch replaces
+// the debug flags word.
+TEST_F(OggStreamTest, SyncGroupRefusesWhatItCannotHold)
+{
+    Start(OggGame());
+    const double group = Real("audio_create_sync_group", {Num(1)});
+    for (int i = 0; i < 32; ++i)
+        ASSERT_EQ(Real("audio_play_in_sync_group", {Num(group), Num(kLooped)}), i);
+    ConsoleCapture capture(g_pMainConsole);
+    EXPECT_EQ(Real("audio_play_in_sync_group", {Num(group), Num(kLooped)}), -1.0);
+    EXPECT_EQ(Real("audio_play_in_sync_group", {Num(group), Num(kWave)}), -1.0);
+    EXPECT_EQ(Real("audio_play_in_sync_group", {Num(group), Num(77)}), -1.0);
+    EXPECT_EQ(Real("audio_play_in_sync_group", {Num(5), Num(kLooped)}), -1.0);
+    EXPECT_EQ(capture.Text(), "Warning: Audio sync groups cannot contain more than 32 tracks.\n"
+                              "Error: cannot play uncompressed sounds in a sync group\n"
+                              "Error: no sound exists for soundid 77\n");
+    EXPECT_EQ(Real("audio_create_sync_group", {Num(0)}), 1.0);
+    Call("audio_destroy_sync_group", {Num(group)});
+    EXPECT_EQ(Real("audio_create_sync_group", {Num(0)}), group);
+
+    Call("audio_sync_group_debug", {Num(0)});
+    EXPECT_EQ(g_DebugFlags, 32);
+    Call("audio_sync_group_debug", {Num(-1)});
+    EXPECT_EQ(g_DebugFlags, 0);
+}

@@ -1,0 +1,171 @@
+#include "library/files/Files_Startup.h"
+#include "tests/library/GameFoldersTest.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+class FileBuiltins : public GameFoldersTest
+{
+protected:
+    void SetUp() override
+    {
+        GameFoldersTest::SetUp();
+        Builtins_RegisterFile();
+    }
+    void TearDown() override
+    {
+        Files_CloseAll();
+        GameFoldersTest::TearDown();
+    }
+
+    // Writes the pieces through one text handle and returns the saved file.
+    std::string WrittenText(std::initializer_list<const char*> pieces)
+    {
+        const double handle = CallReal("file_text_open_write", {Str("out.txt")});
+        for (const char* piece : pieces)
+            CallBuiltin("file_text_write_string", {Num(handle), Str(piece)});
+        CallBuiltin("file_text_close", {Num(handle)});
+        return ReadBytes(Area() / "out.txt");
+    }
+};
+
+TEST_F(FileBuiltins, TextWritesTurnLoneLineFeedsIntoCrLf)
+{
+    EXPECT_EQ(WrittenText({"a\nb"}), "a\r\nb");
+    EXPECT_EQ(WrittenText({"a\r\nb"}), "a\r\nb");
+    EXPECT_EQ(WrittenText({"\r", "\n"}), "\r\r\n"); // an LF starting a write always gets a CR
+    EXPECT_EQ(WrittenText({"x\n\n"}), "x\r\n\r\n");
+
+    const double handle = CallReal("file_text_open_write", {Str("nums.txt")});
+    CallBuiltin("file_text_write_real", {Num(handle), Num(0.5)});
+    CallBuiltin("file_text_writeln", {Num(handle)});
+    CallBuiltin("file_text_write_real", {Num(handle), Num(-12)});
+    CallBuiltin("file_text_close", {Num(handle)});
+    EXPECT_EQ(ReadBytes(Area() / "nums.txt"), "0.5 \r\n-12 ");
+}
+
+TEST_F(FileBuiltins, ReadingLinesStringsAndNumbers)
+{
+    WriteBytes(Bundle() / "lines.txt", "\xEF\xBB\xBF" "ab\r\n  12.5xy\nlast");
+    const double h = CallReal("file_text_open_read", {Str("lines.txt")});
+    ASSERT_GE(h, 1);
+    EXPECT_EQ(Text("file_text_read_string", {Num(h)}), "ab"); // the byte-order mark is skipped
+    EXPECT_EQ(CallReal("file_text_eoln", {Num(h)}), 1);       // left on the CR
+    EXPECT_EQ(Text("file_text_readln", {Num(h)}), "\r\n");
+    EXPECT_EQ(CallReal("file_text_read_real", {Num(h)}), 12.5);
+    EXPECT_EQ(CallReal("file_text_read_real", {Num(h)}), 0); // letters: no number, no movement
+    EXPECT_EQ(Text("file_text_readln", {Num(h)}), "xy\n");
+    EXPECT_EQ(Text("file_text_readln", {Num(h)}), "last");
+    EXPECT_EQ(CallReal("file_text_eof", {Num(h)}), 1);
+    EXPECT_EQ(Text("file_text_readln", {Num(h)}), "");
+    EXPECT_EQ(CallReal("file_text_eof", {Num(h)}), 1);
+    CallBuiltin("file_text_close", {Num(h)});
+
+    const double s = CallReal("file_text_open_from_string", {Str("ab\r\ncd")});
+    EXPECT_EQ(Text("file_text_readln", {Num(s)}), "ab\r\n");
+    EXPECT_EQ(Text("file_text_read_string", {Num(s)}), "cd");
+    CallBuiltin("file_text_close", {Num(s)});
+    EXPECT_FALSE(fs::exists(Area())); // reading never writes
+
+    EXPECT_EQ(CallReal("file_text_open_read", {Str("missing.txt")}), -1);
+    EXPECT_EQ(CallReal("file_text_open_from_string", {Num(3)}), -1);
+}
+
+TEST_F(FileBuiltins, BundleFilesChangedLandOnlyInTheSaveArea)
+{
+    WriteBytes(Bundle() / "data" / "level.bin", std::string("\xEF\xBB\xBF" "xyz", 6));
+    const double bin = CallReal("file_bin_open", {Str("data/level.bin"), Num(0)});
+    EXPECT_EQ(CallReal("file_bin_read_byte", {Num(bin)}), 0xEF); // binary reads keep the mark
+    CallBuiltin("file_bin_close", {Num(bin)});
+
+    const double rw = CallReal("file_bin_open", {Str("data/level.bin"), Num(2)});
+    CallBuiltin("file_bin_seek", {Num(rw), Num(5)});
+    CallBuiltin("file_bin_write_byte", {Num(rw), Num(0x141)});
+    CallBuiltin("file_bin_close", {Num(rw)});
+    EXPECT_EQ(ReadBytes(Bundle() / "data" / "level.bin"), "\xEF\xBB\xBF" "xyz");
+    EXPECT_EQ(ReadBytes(Area() / "data" / "level.bin"), "\xEF\xBB\xBF" "xyA");
+
+    // Appending to a bundle text file copies it into the save area first.
+    WriteBytes(Bundle() / "log.txt", "one\r\n");
+    const double app = CallReal("file_text_open_append", {Str("log.txt")});
+    CallBuiltin("file_text_write_string", {Num(app), Str("two\n")});
+    CallBuiltin("file_text_close", {Num(app)});
+    EXPECT_EQ(ReadBytes(Bundle() / "log.txt"), "one\r\n");
+    EXPECT_EQ(ReadBytes(Area() / "log.txt"), "one\r\ntwo\r\n");
+
+    // Mode 2 with no change writes the same content back, into the save area.
+    WriteBytes(Bundle() / "same.bin", "same");
+    CallBuiltin("file_bin_close", {Num(CallReal("file_bin_open", {Str("same.bin"), Num(2)}))});
+    EXPECT_EQ(ReadBytes(Area() / "same.bin"), "same");
+}
+
+TEST_F(FileBuiltins, BinaryWritesSeeksAndModes)
+{
+    const double h = CallReal("file_bin_open", {Str("three.bin"), Num(1)});
+    for (int byte : {1, 2, 3})
+        CallBuiltin("file_bin_write_byte", {Num(h), Num(byte)});
+    EXPECT_EQ(CallReal("file_bin_size", {Num(h)}), 3);
+    EXPECT_FALSE(fs::exists(Area() / "three.bin")); // nothing reaches the disk before the close
+    CallBuiltin("file_bin_seek", {Num(h), Num(6)});
+    CallBuiltin("file_bin_write_byte", {Num(h), Num(9)});
+    EXPECT_EQ(CallReal("file_bin_position", {Num(h)}), 7);
+    EXPECT_EQ(ReportedError([&] { CallBuiltin("file_bin_read_byte", {Num(h)}); }), "Error reading byte.");
+    CallBuiltin("file_bin_close", {Num(h)});
+    EXPECT_EQ(ReadBytes(Area() / "three.bin"), std::string("\x01\x02\x03\0\0\0\x09", 7));
+
+    // Rewrite saves the old content, then starts the file empty.
+    const double r = CallReal("file_bin_open", {Str("three.bin"), Num(2)});
+    EXPECT_EQ(CallReal("file_bin_read_byte", {Num(r)}), 1);
+    CallBuiltin("file_bin_rewrite", {Num(r)});
+    EXPECT_EQ(CallReal("file_bin_size", {Num(r)}), 0);
+    CallBuiltin("file_bin_write_byte", {Num(r), Num(7)});
+    CallBuiltin("file_bin_close", {Num(r)});
+    EXPECT_EQ(ReadBytes(Area() / "three.bin"), "\x07");
+
+    // Mode 3 opens, but neither byte builtin accepts it.
+    const double odd = CallReal("file_bin_open", {Str("three.bin"), Num(3)});
+    EXPECT_EQ(ReportedError([&] { CallBuiltin("file_bin_read_byte", {Num(odd)}); }), "Error reading byte.");
+    CallBuiltin("file_bin_write_byte", {Num(odd), Num(1)});
+    EXPECT_EQ(CallReal("file_bin_size", {Num(odd)}), 1);
+    CallBuiltin("file_bin_close", {Num(odd)});
+
+    EXPECT_EQ(CallReal("file_bin_open", {Str("missing.bin"), Num(0)}), -1);
+}
+
+TEST_F(FileBuiltins, HandleTablesAndTheirErrors)
+{
+    for (int i = 1; i <= 31; ++i)
+        EXPECT_EQ(CallReal("file_bin_open", {Str("t.bin"), Num(1)}), i);
+    EXPECT_EQ(ReportedError([&] { CallBuiltin("file_bin_open", {Str("t.bin"), Num(1)}); }),
+              "Cannot open another file (maximum exceeded).");
+    EXPECT_EQ(CallReal("file_text_open_from_string", {Str("x")}), 1); // the other table is apart
+
+    struct Case
+    {
+        const char* name;
+        std::initializer_list<TestValue> args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"file_bin_close", {Num(0)}, "Trying to close unopened file."},
+        {"file_bin_rewrite", {Num(32)}, "Trying to rewrite unopened file."},
+        {"file_bin_size", {Num(-1)}, "File is not opened."},
+        {"file_text_read_string", {Num(2)}, "File is not opened for reading."},
+        {"file_text_write_string", {Num(1), Str("x")}, "File not opened for writing."}, // 1 reads
+        {"file_text_close", {Num(40)}, "Trying to close text file that has not been opened."},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ReportedError([&] { CallBuiltin(c.name, c.args); }), c.message) << c.name;
+
+    // Closing everything (as shutdown does) saves the writable files.
+    Files_CloseAll();
+    EXPECT_TRUE(fs::exists(Area() / "t.bin"));
+    EXPECT_EQ(CallReal("file_bin_open", {Str("t.bin"), Num(0)}), 1);
+}
+} // namespace
