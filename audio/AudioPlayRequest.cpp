@@ -1,6 +1,7 @@
 #include "audio/AudioPlayRequest.h"
 
 #include "audio/AudioGroupTable.h"
+#include "audio/Audio_Emitter.h"
 #include "audio/Audio_Sound.h"
 #include "audio/Audio_Switches.h"
 #include "runner/Base/Console.h"
@@ -77,6 +78,9 @@ void AudioPlayRequest::InitOnEmitter(int32_t emitter, int32_t soundIndex, bool l
     InitPlain(soundIndex, requestPriority, looping);
     kind = kOnEmitter;
     emitterIndex = emitter;
+    this->emitter = Audio_EmitterRecord(emitter);
+    if (this->emitter != nullptr)
+        listenerMask = this->emitter->listenerMask;
 }
 
 void AudioPlayRequest::InitFromStruct(ZqObjectBase* parameters)
@@ -99,6 +103,7 @@ void AudioPlayRequest::InitFromStruct(ZqObjectBase* parameters)
         }
     } else {
         kind = kOnEmitter;
+        emitter = Audio_EmitterRecord(emitterIndex);
     }
     ReadFloat(parameters, "priority", priority);
     if (auto v = NumberMember(parameters, "loop"))
@@ -126,9 +131,12 @@ bool AudioPlayRequest::Check() const
                                sound->audioGroup);
         return true;
     }
-    if (kind == kOnEmitter) {
-        // No emitter record exists until emitters are created by game code.
+    if (kind == kOnEmitter && emitter == nullptr) {
         g_pMainConsole->Output("Error: No emitter found for index %d\n", emitterIndex);
+        return true;
+    }
+    if (kind == kOnEmitter && !emitter->active) {
+        g_pMainConsole->Output("Error: Emitter %d is inactive\n", emitterIndex);
         return true;
     }
     return false;

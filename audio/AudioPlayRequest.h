@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+class CEmitter;
 class cAudio_Sound;
 class ZqObjectBase;
 struct RValue;
@@ -44,6 +45,7 @@ struct AudioPlayRequest
     float falloffFactor = 1.0f;
     cAudio_Sound* sound = nullptr;
     int32_t soundId = -1;
+    CEmitter* emitter = nullptr; // the record in the emitter slot, active or not
     int32_t emitterIndex = -1;
     float priority = 0.0f;
     bool loop = false;

@@ -1,6 +1,8 @@
 #include "audio/Audio_Sound.h"
 
 #include "audio/AudioIds.h"
+#include "audio/Audio_BufferSound.h"
+#include "audio/Audio_PlayQueue.h"
 #include "audio/COggAudio.h"
 #include "audio/Audio_Stream.h"
 #include "audio/Audio_Switches.h"
@@ -39,9 +41,13 @@ bool cAudio_Sound::Play(CNoise* voice)
         voice->inUse = 1;
         return true;
     }
-    if (!HasMixerBuffer())
-        return false;
-    alBufferSetName(static_cast<uint32_t>(mixerBuffer), fileName != nullptr ? fileName : "");
+    if (isQueue) {
+        alSetListenerMask(voice->listenerMask);
+    } else {
+        if (!HasMixerBuffer())
+            return false;
+        alBufferSetName(static_cast<uint32_t>(mixerBuffer), fileName != nullptr ? fileName : "");
+    }
     alSourcePlay(Audio_SourceOf(voice));
     voice->stopRequested = 0;
     voice->oggVoice = 0;
@@ -56,10 +62,10 @@ cAudio_Sound* Audio_GetSound(int32_t id)
     const int32_t table = id / kAudioIdBlock;
     if (table == 3)
         return Audio_GetStream(id);
-    if (table >= 1 && table <= 2)
-        return nullptr;
+    const cOwningArrayDelete<cAudio_Sound*>& list =
+        table == 1 ? g_AudioBufferSounds : table == 2 ? g_AudioPlayQueues : g_AudioSounds;
     const auto slot = static_cast<uint64_t>(id % kAudioIdBlock);
-    return slot < g_AudioSounds.Length() ? g_AudioSounds[slot] : nullptr;
+    return slot < list.Length() ? list[slot] : nullptr;
 }
 
 int32_t Audio_FindSoundByName(const char* name)
@@ -94,6 +100,8 @@ const char* Audio_GetSoundName(int32_t id)
 
 void Audio_ClearSounds()
 {
+    g_AudioBufferSounds.Clear();
+    g_AudioPlayQueues.Clear();
     g_AudioSounds.Clear();
     g_AudioSoundNames.Clear();
 }

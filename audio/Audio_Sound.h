@@ -44,9 +44,15 @@ public:
     float trackPosition = 0.0f;
     int32_t audioGroup = 0;
     char* resolvedPath = nullptr; // owned: the Ogg file the layer opens
-    int32_t sampleRate = 0;       // Ogg sounds: filled by the Ogg layer
+    int32_t sampleRate = 0;       // Hz; queues: the rate given at creation; Ogg sounds: filled by the Ogg layer
     int64_t sampleFrames = 0;
     uint8_t destroyed = 0; // streams: gone for lookups, deleted once silent
+
+    // Buffer sounds and play queues.
+    int32_t bufferId = -1; // the byte buffer a buffer sound was made from
+    int32_t queueFormat = 0; // buffer data kind 1 (u8) or 4 (s16)
+    int32_t queueChannels = 0; // 0 mono, 1 stereo, 2 positioned (mono)
+    uint8_t isQueue = 0;
 };
 
 // The sound list (indexed by asset index) and its names (owned copies).
@@ -54,8 +60,8 @@ extern cOwningArrayDelete<cAudio_Sound*> g_AudioSounds;
 extern cOwningArrayFree<char*> g_AudioSoundNames;
 
 // The record a sound id names, or null: negative ids, empty or
-// out-of-range slots, destroyed streams, and the buffer-sound and queue
-// blocks, whose tables are not kept by this engine yet.
+// out-of-range slots of the sound, buffer-sound or queue lists, and
+// destroyed streams.
 cAudio_Sound* Audio_GetSound(int32_t id);
 // The index of the last asset with exactly this name, or -1.
 int32_t Audio_FindSoundByName(const char* name);

@@ -6,6 +6,10 @@
 #include "audio/Audio_Stream.h"
 #include "audio/AudioIds.h"
 #include "audio/Audio_CheckError.h"
+#include "audio/Audio_Emitter.h"
+#include "audio/Audio_Falloff.h"
+#include "audio/Audio_Listener.h"
+#include "audio/Audio_Recording.h"
 #include "audio/Audio_Sound.h"
 #include "audio/Audio_Switches.h"
 #include "audio/Audio_Voice.h"
@@ -48,9 +52,8 @@ void Audio_Init()
         g_pAudioBusManager = new AudioBusManager;
     Audio_GenerateSources(kVoiceCount);
     alDistanceModel(AL_INVERSE_DISTANCE);
-    alListener3f(AL_POSITION, 0.0f, 0.0f, 0.0f);
-    const float orientation[6] = {0.0f, 0.0f, 1.0f, 0.0f, 1.0f, 0.0f};
-    alListenerfv(AL_ORIENTATION, orientation);
+    Audio_CreateListener();
+    g_pAudioListener->Apply();
     Audio_CheckError("Audio_Init");
 }
 
@@ -79,12 +82,18 @@ void Audio_FreeAll()
         context->device = nullptr;
     }
     g_AudioGroups.FreeAll();
+    Audio_FreeRecorders();
     Audio_DeleteSources();
+    Audio_FreeListener();
+    g_AudioEmitters.Clear();
     Audio_ClearSounds();
     g_AudioStreams.Clear();
     g_AudioVoices.Clear();
-    // A restarted engine numbers its voices from the start again.
+    // A restarted engine starts as a fresh one: voice ids, default listener
+    // mask and falloff model as before the first start.
     g_AudioNextVoiceId = kAudioFirstVoiceId;
+    Audio_SetDefaultListenerMask(1);
+    Audio_SetFalloffModel(0);
     g_EndOfPlaybackManager.Clear();
     alcDestroyMixerContext(context);
     delete g_pAudioBusManager;

@@ -1,8 +1,13 @@
 #include "audio/Audio_Tick.h"
 
+#include "audio/Audio_BufferSound.h"
 #include "audio/AudioGroupTable.h"
 #include "audio/COggAudio.h"
 #include "audio/Audio_CheckError.h"
+#include "audio/Audio_Emitter.h"
+#include "audio/Audio_Listener.h"
+#include "audio/Audio_PlayQueue.h"
+#include "audio/Audio_Recording.h"
 #include "audio/Audio_Sound.h"
 #include "audio/Audio_Switches.h"
 #include "audio/Audio_Voice.h"
@@ -36,13 +41,19 @@ void Audio_Tick()
     const int64_t now = Mixer_RunnerClock();
     Mixer_SetFrameTime(now);
     Audio_CheckError("Audio_Tick Start");
-    for (uint64_t i = 0; i < g_AudioSounds.Length(); ++i)
-        if (cAudio_Sound* sound = g_AudioSounds[i])
-            sound->gain.UpdateAt(now);
+    if (g_pAudioListener != nullptr && alcGetCurrentContext() != nullptr)
+        g_pAudioListener->Apply();
+    for (const auto* list : {&g_AudioSounds, &g_AudioBufferSounds, &g_AudioPlayQueues})
+        for (uint64_t i = 0; i < list->Length(); ++i)
+            if (cAudio_Sound* sound = (*list)[i])
+                sound->gain.UpdateAt(now);
     for (uint64_t i = 0; i < g_AudioVoices.Length(); ++i)
         if (CNoise* voice = g_AudioVoices[i]; voice->inUse)
             TickVoice(voice, now);
     g_OggAudio.Update();
     g_AudioGroups.Tick();
+    Audio_UpdateEmitters();
+    Audio_PollRecorders();
+    Audio_ServiceQueues();
     Audio_CheckError("Audio_Tick End");
 }

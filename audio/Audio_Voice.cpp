@@ -6,8 +6,10 @@
 #include "audio/AudioIds.h"
 #include "audio/AudioPlayRequest.h"
 #include "audio/Audio_Falloff.h"
+#include "audio/Audio_PlayQueue.h"
 #include "audio/Audio_Sound.h"
 #include "audio/Audio_CheckError.h"
+#include "audio/Audio_Emitter.h"
 #include "audio/Audio_VoiceControl.h"
 #include "audio/ZqOpenAL/ZqOpenAL.h"
 
@@ -32,9 +34,38 @@ CNoise* NewVoice()
     return voice;
 }
 
+// A positioned source: world coordinates, its falloff and the current model.
+void Place(uint32_t id, float x, float y, float z, float reference, float maximum, float factor)
+{
+    alSourcef(id, AL_MAX_DISTANCE, maximum);
+    alSourcei(id, AL_SOURCE_RELATIVE, 0);
+    alSource3f(id, AL_POSITION, x, y, z);
+    alSourcef(id, AL_REFERENCE_DISTANCE, reference);
+    alSourcef(id, AL_ROLLOFF_FACTOR, factor);
+    alSourcei(id, AL_DISTANCE_MODEL, Audio_GetFalloffModelEnum());
+}
+
 bool IsFinishedState(int32_t state)
 {
     return state == static_cast<int32_t>(AL_STOPPED) || state == static_cast<int32_t>(AL_INITIAL);
+}
+
+bool HasQueuedBuffers(const CNoise* voice)
+{
+    int32_t queued = 0;
+    alGetSourcei(Audio_SourceOf(voice), AL_BUFFERS_QUEUED, &queued);
+    return queued > 0;
+}
+
+// A queue's own voice serves a play of the queue unless it still sounds.
+bool QueueVoiceIsFree(const CNoise* voice)
+{
+    const cAudio_Sound* sound = Audio_GetSound(voice->soundId);
+    if (!voice->inUse || sound == nullptr)
+        return true;
+    const int32_t state = Audio_SourceState(voice);
+    return !sound->streamedFromFile && state != static_cast<int32_t>(AL_PLAYING) &&
+           state != static_cast<int32_t>(AL_PAUSED);
 }
 
 // Lowest priority strictly below the request's; the first in pool order
@@ -110,8 +141,13 @@ CNoise* Audio_FindVoiceForSound(int32_t soundId)
 CNoise* Audio_AllocVoice(int32_t soundId, float priority)
 {
     const cAudio_Sound* sound = Audio_GetSound(soundId);
+    if (Audio_IsQueueId(soundId))
+        if (CNoise* voice = Audio_FindVoiceForSound(soundId); voice != nullptr && QueueVoiceIsFree(voice))
+            return voice;
     for (uint64_t i = 0; i < g_AudioVoices.Length(); ++i) {
         CNoise* voice = g_AudioVoices[i];
+        if (Audio_IsQueueId(voice->soundId) && HasQueuedBuffers(voice))
+            continue;
         if (!voice->inUse)
             return voice;
         if (voice->oggVoice)
@@ -131,6 +167,10 @@ CNoise* Audio_AllocVoice(int32_t soundId, float priority)
 
 void Audio_ReleaseVoice(CNoise* voice)
 {
+    // Only a queue's voice hands buffers back: a plain voice's processed
+    // buffer is its sound's own.
+    if (Audio_IsQueueId(voice->soundId))
+        Audio_ReturnQueueBuffers(voice, voice->soundId, true);
     voice->inUse = 0;
     voice->stopCountdown = 0;
     voice->stopRequested = 0;
@@ -162,13 +202,15 @@ float Audio_EffectiveGain(const CNoise* voice)
     const cAudio_Sound* sound = Audio_GetSound(voice->soundId);
     if (sound == nullptr)
         return voice->gain.Get();
-    return sound->gain.Get() * g_AudioGroups.GetGain(sound->audioGroup) * voice->gain.Get();
+    const float emitterGain = voice->emitter != nullptr ? voice->emitter->gain : 1.0f;
+    return sound->gain.Get() * emitterGain * g_AudioGroups.GetGain(sound->audioGroup) * voice->gain.Get();
 }
 
 float Audio_EffectivePitch(const CNoise* voice)
 {
     const cAudio_Sound* sound = Audio_GetSound(voice->soundId);
-    return (sound != nullptr ? sound->pitch : 1.0f) * voice->pitch;
+    const float emitterPitch = voice->emitter != nullptr ? voice->emitter->pitch : 1.0f;
+    return (sound != nullptr ? sound->pitch : 1.0f) * voice->pitch * emitterPitch;
 }
 
 void Audio_SendGain(const CNoise* voice)
@@ -185,10 +227,13 @@ void CNoise::Start(const AudioPlayRequest& request)
     startOffset = request.offset;
     pitch = request.pitch;
     listenerMask = request.listenerMask;
-    loop = request.loop;
+    loop = request.sound->isQueue ? 0 : request.loop;
     gain.SetTarget(request.gain, 0);
     loopStart = request.sound->loopStart;
     loopEnd = request.sound->loopEnd;
+    emitter = request.kind == AudioPlayRequest::kOnEmitter ? request.emitter : nullptr;
+    if (emitter != nullptr)
+        emitter->AddVoice(this);
     ApplyRequest(request);
 }
 
@@ -198,7 +243,7 @@ void CNoise::ApplyRequest(const AudioPlayRequest& request)
     const cAudio_Sound* sound = request.sound;
     if (sound->GoesThroughOgg()) {
         alSourcei(id, AL_LOOPING, 0);
-    } else {
+    } else if (!sound->isQueue) {
         alSourcei(id, AL_BUFFER, sound->mixerBuffer);
         alSourcef(id, AL_SEC_OFFSET, startOffset != -1.0f ? startOffset : sound->trackPosition);
         alSourcei(id, AL_LOOPING, loop);
@@ -207,19 +252,21 @@ void CNoise::ApplyRequest(const AudioPlayRequest& request)
     }
     Audio_SendGain(this);
     alSourcef(id, AL_PITCH, Audio_EffectivePitch(this));
-    alSourceSetBus(id, g_pAudioBusManager != nullptr ? g_pAudioBusManager->MainBus() : nullptr);
+    AudioBus* mainBus = g_pAudioBusManager != nullptr ? g_pAudioBusManager->MainBus() : nullptr;
+    alSourceSetBus(id, emitter != nullptr ? emitter->bus : mainBus);
     alSetListenerMask(listenerMask);
     if (request.kind == AudioPlayRequest::kPlain) {
         alSourcef(id, AL_MAX_DISTANCE, kPlainMaxDistance);
         alSourcei(id, AL_SOURCE_RELATIVE, 1);
         alSource3f(id, AL_POSITION, 0.0f, 0.0f, 0.0f);
+        alSource3f(id, AL_VELOCITY, 0.0f, 0.0f, 0.0f);
+    } else if (emitter == nullptr) {
+        Place(id, request.x, request.y, request.z, request.falloffRef, request.falloffMax, request.falloffFactor);
+        alSource3f(id, AL_VELOCITY, 0.0f, 0.0f, 0.0f);
     } else {
-        alSourcef(id, AL_MAX_DISTANCE, request.falloffMax);
-        alSourcei(id, AL_SOURCE_RELATIVE, 0);
-        alSource3f(id, AL_POSITION, request.x, request.y, request.z);
-        alSourcef(id, AL_REFERENCE_DISTANCE, request.falloffRef);
-        alSourcef(id, AL_ROLLOFF_FACTOR, request.falloffFactor);
-        alSourcei(id, AL_DISTANCE_MODEL, static_cast<int32_t>(g_AudioFalloffModel));
+        // The emitter as it is now: a move in the same step already counts.
+        const CEmitter& e = *emitter;
+        Place(id, e.x, e.y, e.z, e.falloffRef, e.falloffMax, e.falloffFactor);
+        alSource3f(id, AL_VELOCITY, e.vx, e.vy, e.vz);
     }
-    alSource3f(id, AL_VELOCITY, 0.0f, 0.0f, 0.0f);
 }

@@ -10,6 +10,7 @@
 
 struct AudioPlayRequest;
 class cAudio_Sound;
+class CEmitter;
 
 class CNoise
 {
@@ -34,6 +35,7 @@ public:
     uint32_t listenerMask = 1;
     double loopStart = 0.0;
     double loopEnd = 0.0;
+    CEmitter* emitter = nullptr; // the emitter it plays on
 };
 
 // Priority of a voice that is stopping: it is stolen first.
@@ -65,8 +67,10 @@ int32_t Audio_SourceState(const CNoise* voice);
 // In use, its sound exists, and it goes through the Ogg layer or its
 // source plays or is paused.
 bool Audio_VoiceSounds(const CNoise* voice);
-// Sound gain x its group's gain x voice gain (a missing sound counts 1).
+// Sound gain x emitter gain x its group's gain x voice gain (a missing
+// sound counts 1, as does a missing emitter).
 float Audio_EffectiveGain(const CNoise* voice);
-// Sound pitch x voice pitch (a missing sound counts 1).
+// Sound pitch x voice pitch x emitter pitch (a missing sound or emitter
+// counts 1).
 float Audio_EffectivePitch(const CNoise* voice);
 void Audio_SendGain(const CNoise* voice);

@@ -4,6 +4,7 @@
 #include "audio/COggAudio.h"
 #include "audio/AudioPlayRequest.h"
 #include "audio/Audio_CheckError.h"
+#include "audio/Audio_Emitter.h"
 #include "audio/Audio_Sound.h"
 #include "audio/Audio_Switches.h"
 #include "audio/Audio_Voice.h"
@@ -71,10 +72,15 @@ int32_t Audio_PlaySound(const AudioPlayRequest& request)
         return -1;
     Audio_CheckError("Before playing sound");
     voice->Start(request);
-    if (!request.sound->Play(voice))
+    if (!request.sound->Play(voice)) {
+        if (voice->emitter != nullptr)
+            voice->emitter->RemoveVoice(voice);
         return -1;
+    }
     Audio_CheckError("After playing sound");
-    g_EndOfPlaybackManager.Register(Audio_SourceOf(voice), voice->voiceId, voice->soundId);
+    // A queue reports its played buffers instead of its end.
+    if (!Audio_IsQueueId(voice->soundId))
+        g_EndOfPlaybackManager.Register(Audio_SourceOf(voice), voice->voiceId, voice->soundId);
     return voice->voiceId;
 }
 
@@ -95,7 +101,10 @@ void Audio_StopSound(int32_t id)
 
 void Audio_StopVoice(CNoise* voice, bool hard)
 {
-    if (voice == nullptr || !voice->inUse)
+    if (voice == nullptr)
+        return;
+    const bool queue = Audio_IsQueueId(voice->soundId);
+    if (!voice->inUse && !queue)
         return;
     if (!hard) {
         if (voice->stopCountdown != 0)
@@ -104,10 +113,11 @@ void Audio_StopVoice(CNoise* voice, bool hard)
         voice->gain.SetTarget(0.0f, 0);
         voice->priority = kAudioStoppingPriority;
         Audio_SendGain(voice);
-        g_EndOfPlaybackManager.MarkStopped(Audio_SourceOf(voice));
+        if (!queue)
+            g_EndOfPlaybackManager.MarkStopped(Audio_SourceOf(voice));
         return;
     }
-    if (voice->stopCountdown == 0)
+    if (!queue && voice->stopCountdown == 0)
         g_EndOfPlaybackManager.MarkStopped(Audio_SourceOf(voice));
     voice->stopRequested = 1;
     // An Ogg voice stays in use until the Ogg layer's update sees its

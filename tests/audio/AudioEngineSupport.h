@@ -20,6 +20,7 @@
 #include "runner/Run/Timing.h"
 #include "runner/Runner/Runner_Form.h"
 #include "runtime/Code/Code_Variable.h"
+#include "runtime/Code/ZqTSLException.h"
 #include "runtime/Platform/Mutex.h"
 #include "runtime/Support/Support_DsEventMaps.h"
 #include "runtime/Support/Support_DsMap.h"
@@ -102,6 +103,17 @@ class AudioEngineTest : public ::testing::Test
 public:
     // The result of the named sound builtin, starting undefined.
     static TestValue Call(const char* name, std::initializer_list<TestValue> args) { return CallBuiltin(name, args); }
+
+    // The error a builtin raised, or "" when it raised none.
+    static std::string RaisedBy(const char* name, std::initializer_list<TestValue> args)
+    {
+        try {
+            Call(name, args);
+        } catch (const ZqTSLException& e) {
+            return RValue_GetStringText(&e.m_value);
+        }
+        return "";
+    }
 
 protected:
     // Sound indices of the default game.

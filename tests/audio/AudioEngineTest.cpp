@@ -236,6 +236,22 @@ TEST_F(AudioEngineTest, FinishedVoicesPostOnePlaybackEndedEventEach)
     EXPECT_EQ(Real("audio_exists", {Num(blip)}), 0.0);
 }
 
+TEST_F(AudioEngineTest, AVoiceStoppedBeforeItsEndPostsOneEventOnly)
+{
+    Start();
+    const int32_t blip = Play(kBlip, 1.0, false);
+    const uint32_t source = Audio_SourceOf(Audio_FindVoice(blip));
+    Call("audio_stop_sound", {Num(blip)});
+    // The silenced source plays on until its data runs out.
+    ASSERT_TRUE(WaitFor([&] { return SourceInt(source, AL_SOURCE_STATE) == static_cast<int32_t>(AL_STOPPED); }));
+    for (int i = 0; i < 4; ++i)
+        Tick();
+    const std::vector<PostedEvent> events = TakePostedEvents();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].Number("sound_id"), blip);
+    EXPECT_EQ(events[0].Number("was_stopped"), 1.0);
+}
+
 TEST_F(AudioEngineTest, StartUpPostsTheAudioSystemStatus)
 {
     Start();

@@ -1,6 +1,5 @@
 #include "tests/audio/AudioEngineSupport.h"
 
-#include "runtime/Code/ZqTSLException.h"
 #include "tests/support/ScriptObjectTestSupport.h"
 
 #include <cmath>
@@ -51,16 +50,6 @@ TEST_F(SoundBuiltinsTest, TheGroupRegistersEveryNameInItsOrder)
     EXPECT_EQ(names, std::vector<std::string>(std::begin(kSoundBuiltinNames), std::end(kSoundBuiltinNames)));
 }
 
-// The error a builtin raised, or "" when it raised none.
-std::string RaisedBy(const char* name, std::initializer_list<TestValue> args)
-{
-    try {
-        AudioEngineTest::Call(name, args);
-    } catch (const ZqTSLException& e) {
-        return RValue_GetStringText(&e.m_value);
-    }
-    return "";
-}
 
 TEST_F(SoundBuiltinsTest, PlayRequestsTakeTheirOptionalArguments)
 {
@@ -205,8 +194,7 @@ TEST_F(SoundBuiltinsTest, ConversionsStubsAndSwitches)
     EXPECT_EQ(group.v.v32, 0);
     EXPECT_EQ(Call("audio_sound_get_audio_group", {Num(1)}).v.v32, -1);
     // Builtins of engine parts not built yet answer their failure values.
-    EXPECT_EQ(Real("audio_emitter_create", {}), -1.0);
-    EXPECT_EQ(Real("audio_create_play_queue", {Num(0), Num(0), Num(0)}), -1.0);
+    EXPECT_EQ(RValue_GetKind(Call("audio_bus_create", {}).get()), VALUE_UNDEFINED);
     EXPECT_EQ(Real("audio_stop_recording", {Num(0)}), -1.0);
     EXPECT_EQ(RValue_GetKind(Call("audio_emitter_exists", {Num(0)}).get()), VALUE_BOOL);
 }

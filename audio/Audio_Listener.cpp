@@ -1,0 +1,121 @@
+#include "audio/Audio_Listener.h"
+
+#include "audio/Audio_Switches.h"
+#include "audio/ZqOpenAL/ZqOpenAL.h"
+#include "runner/Base/Console.h"
+#include "runtime/Support/Support_DsEventMaps.h"
+
+#include <algorithm>
+
+CListener* g_pAudioListener = nullptr;
+
+namespace
+{
+uint32_t g_DefaultListenerMask = 1;
+
+// The listener an index names: only 0, and only while audio runs.
+CListener* ListenerAt(int32_t index)
+{
+    return index == 0 && Audio_IsEnabled() ? g_pAudioListener : nullptr;
+}
+
+void SendChecked(uint32_t param, const float* values, const char* message)
+{
+    alGetError();
+    alListenerfv(param, values);
+    if (const uint32_t code = alGetError(); code != AL_NO_ERROR)
+        g_pMainConsole->Output(message, static_cast<int32_t>(code));
+}
+} // namespace
+
+void CListener::Apply() const
+{
+    SendChecked(AL_POSITION, position, "Error setting listener position %d\n");
+    SendChecked(AL_VELOCITY, velocity, "Error setting listener velocity %d\n");
+    SendChecked(AL_ORIENTATION, orientation, "Error setting listener orientation %d\n");
+}
+
+void Audio_CreateListener()
+{
+    if (g_pAudioListener == nullptr)
+        g_pAudioListener = new CListener;
+    const float facing[6] = {0.0f, 0.0f, 1.0f, 0.0f, 1.0f, 0.0f};
+    std::fill_n(g_pAudioListener->position, 3, 0.0f);
+    std::copy_n(facing, 6, g_pAudioListener->orientation);
+}
+
+void Audio_FreeListener()
+{
+    delete g_pAudioListener;
+    g_pAudioListener = nullptr;
+}
+
+void Audio_ListenerSetPosition(int32_t index, float x, float y, float z)
+{
+    if (CListener* listener = ListenerAt(index)) {
+        listener->position[0] = x;
+        listener->position[1] = y;
+        listener->position[2] = z;
+    }
+}
+
+void Audio_ListenerSetVelocity(int32_t index, float vx, float vy, float vz)
+{
+    if (CListener* listener = ListenerAt(index)) {
+        listener->velocity[0] = vx;
+        listener->velocity[1] = vy;
+        listener->velocity[2] = vz;
+    }
+}
+
+void Audio_ListenerSetOrientation(int32_t index, const float orientation[6])
+{
+    if (CListener* listener = ListenerAt(index))
+        std::copy_n(orientation, 6, listener->orientation);
+}
+
+int32_t Audio_ListenerGetData(int32_t index)
+{
+    const CListener* l = ListenerAt(index);
+    if (l == nullptr)
+        return -1;
+    const float* o = l->orientation;
+    return DsMap_CreateWithPairs(12, "x", double(l->position[0]), nullptr, "y", double(l->position[1]), nullptr,
+                                 "z", double(l->position[2]), nullptr, "vx", double(l->velocity[0]), nullptr, "vy",
+                                 double(l->velocity[1]), nullptr, "vz", double(l->velocity[2]), nullptr, "lookat_x",
+                                 double(o[0]), nullptr, "lookat_y", double(o[1]), nullptr, "lookat_z", double(o[2]),
+                                 nullptr, "up_x", double(o[3]), nullptr, "up_y", double(o[4]), nullptr, "up_z",
+                                 double(o[5]), nullptr);
+}
+
+int32_t Audio_ListenerGetInfo(int32_t index)
+{
+    if (ListenerAt(index) == nullptr)
+        return -1;
+    return DsMap_CreateWithPairs(3, "name", 0.0, "default", "mask", 1.0, nullptr, "index", 0.0, nullptr);
+}
+
+void Audio_SetMasterGain(int32_t index, float gain)
+{
+    CListener* listener = ListenerAt(index);
+    if (listener == nullptr)
+        return;
+    listener->masterGain = std::max(gain, 0.0f);
+    alListenerf(AL_GAIN, listener->masterGain);
+}
+
+float Audio_GetMasterGain(int32_t index)
+{
+    const CListener* listener = ListenerAt(index);
+    return listener != nullptr ? listener->masterGain : 0.0f;
+}
+
+void Audio_SetDefaultListenerMask(uint32_t mask)
+{
+    g_DefaultListenerMask = mask;
+}
+
+uint32_t Audio_GetDefaultListenerMask()
+{
+    return g_DefaultListenerMask;
+}
