@@ -46,3 +46,9 @@ void Audio_Tick()
     g_AudioGroups.Tick();
     Audio_CheckError("Audio_Tick End");
 }
+
+void Audio_PollOggOnMainThread()
+{
+    if (Audio_IsEnabled() && g_OggAudio.MainThreadPolling())
+        g_OggAudio.Update();
+}

@@ -1,5 +1,6 @@
 #include "runner/Run/Run_Step.h"
 
+#include "audio/Audio_Tick.h"
 #include "graphics/d3d11/EffectsManager.h"
 #include "graphics/d3d11/RenderStateManager.h"
 #include "graphics/textures/TextureLoadManager.h"
@@ -164,6 +165,7 @@ void Run_Update()
     {
         stage();
         Run_ProcessPendingChanges();
+        Audio_PollOggOnMainThread();
         if (g_NewRoom != ROOM_CHANGE_NONE)
             return;
     }
