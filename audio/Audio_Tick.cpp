@@ -57,3 +57,9 @@ void Audio_Tick()
     Audio_ServiceQueues();
     Audio_CheckError("Audio_Tick End");
 }
+
+void Audio_PollOggOnMainThread()
+{
+    if (Audio_IsEnabled() && g_OggAudio.MainThreadPolling())
+        g_OggAudio.Update();
+}

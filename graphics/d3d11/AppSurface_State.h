@@ -1,7 +1,8 @@
 // The application surface as the window's coordinate mapping sees it: its
 // size, whether it is in use, whether it keeps its aspect ratio in the
-// window, and the scale factors of the view ports on it. The surface itself
-// is made by the room drawing; until then these are the start values.
+// window, the scale factors of the view ports on it, and the switches that
+// game code sets. The surface itself is made by the room drawing; until
+// then these are the start values.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +15,10 @@ struct AppSurfaceState
     uint8_t keepAspect = 0;
     float portScaleX = 1.0f;
     float portScaleY = 1.0f;
+    uint8_t drawn = 1; // the room drawing shows the surface in the window
+    // The size it had when last switched while enabled; -1 before that.
+    int32_t lastEnabledWidth = -1;
+    int32_t lastEnabledHeight = -1;
 };
 
 extern AppSurfaceState g_AppSurface;

@@ -2,6 +2,8 @@
 
 #include "library/encoding/Hash_Builtins.h"
 #include "platform/input/VirtualKeys_Builtins.h"
+#include "platform/system/AppSurface_Builtins.h"
+#include "platform/system/Gui_Builtins.h"
 #include "platform/system/Os_Builtins.h"
 
 namespace {
@@ -37,6 +39,11 @@ constexpr LibraryBuiltinRow kBeforeCodecs[] = {
     {"code_is_compiled", F_CodeIsCompiled, 0},
     {"display_get_dpi_x", F_DisplayGetDpiX, 0},
     {"display_get_dpi_y", F_DisplayGetDpiY, 0},
+    {"display_set_gui_size", F_DisplaySetGuiSize, 2},
+    {"display_get_gui_width", F_DisplayGetGuiWidth, 0},
+    {"display_get_gui_height", F_DisplayGetGuiHeight, 0},
+    {"display_set_gui_maximise", F_DisplaySetGuiMaximise, 2},
+    {"display_set_gui_maximize", F_DisplaySetGuiMaximise, 2},
     {"Tallow_GetTiltX", F_DeviceGetTilt, 0},
     {"Tallow_GetTiltY", F_DeviceGetTilt, 0},
     {"Tallow_GetTiltZ", F_DeviceGetTilt, 0},
@@ -57,6 +64,10 @@ constexpr LibraryBuiltinRow kAfterCodecs[] = {
     {"analytics_event", F_AnalyticsEvent, 1},
     {"analytics_event_ext", F_AnalyticsEventExt, kLibraryAnyArgumentCount},
     {"tsl_release_mode", F_TslReleaseMode, 1},
+    {"application_surface_draw_enable", F_ApplicationSurfaceDrawEnable, 1},
+    {"application_get_position", F_ApplicationGetPosition, 0},
+    {"application_surface_enable", F_ApplicationSurfaceEnable, 1},
+    {"application_surface_is_enabled", F_ApplicationSurfaceIsEnabled, 0},
     {"extension_stubfunc_string", F_ExtensionStubString, 0},
     {"pvx_record_input_playback", F_PvxRecordInputPlayback, 1},
     {"pvx_save_input_playback", F_PvxSaveInputPlayback, 1},
@@ -66,9 +77,8 @@ constexpr LibraryBuiltinRow kAfterCodecs[] = {
 } // namespace
 
 // The platform's rows in their table order around the codec and digest
-// builtins; the rows of services this platform lacks, the mouse and video
-// rows and the GUI and application-surface rows take their places between
-// these as they are built.
+// builtins; the rows of services this platform lacks and the mouse and
+// video rows take their places between these as they are built.
 void Builtins_RegisterPlatform()
 {
     Library_AddRows(kBeforeCodecs);

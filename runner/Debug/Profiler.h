@@ -17,9 +17,19 @@ enum ProfilerGroup : uint32_t
     PROFILER_GROUP_RUNNER = 6,
 };
 
-// Runner markers that the frame and the graphics frame open themselves.
+// Runner markers: indices into the marker-name table, opened by the frame,
+// the step's stages and the dispatchers.
 enum ProfilerMarker : uint32_t
 {
+    PROFILER_MARKER_HANDLE_COLLISION = 0,
+    PROFILER_MARKER_HANDLE_STEP = 4,
+    PROFILER_MARKER_HANDLE_INSTANCE_MOVEMENT = 5,
+    PROFILER_MARKER_UPDATE_ACTIVE_LISTS = 7,
+    PROFILER_MARKER_HANDLE_ALARM = 8,
+    PROFILER_MARKER_HANDLE_MOUSE = 9,
+    PROFILER_MARKER_HANDLE_OTHER = 10,
+    PROFILER_MARKER_DRAW_ROOM = 12,
+    PROFILER_MARKER_SOUND_TICK = 17,
     PROFILER_MARKER_ROOM_SPEED_SYNC = 20,
     PROFILER_MARKER_DO_A_STEP = 21,
     PROFILER_MARKER_START_FRAME = 25,

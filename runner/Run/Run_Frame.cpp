@@ -164,7 +164,10 @@ bool RunLockedFrame()
 {
     BufferMutexGuard lock;
     lock.Acquire();
-    Audio_Tick();
+    {
+        ProfilerScope scope(PROFILER_GROUP_RUNNER, PROFILER_MARKER_SOUND_TICK);
+        Audio_Tick();
+    }
     if (!g_DebuggerPaused)
     {
         ServicePendingResize();

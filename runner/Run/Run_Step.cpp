@@ -1,5 +1,6 @@
 #include "runner/Run/Run_Step.h"
 
+#include "audio/Audio_Tick.h"
 #include "graphics/d3d11/EffectsManager.h"
 #include "graphics/d3d11/RenderStateManager.h"
 #include "graphics/textures/TextureLoadManager.h"
@@ -7,6 +8,7 @@
 #include "platform/input/IO_Update.h"
 #include "platform/input/Input_Dispatch.h"
 #include "platform/system/PauseEvent.h"
+#include "runner/Debug/Profiler.h"
 #include "runner/Option/Option_Main.h"
 #include "runner/Run/Run_Animation.h"
 #include "runner/Run/Run_Dispatch.h"
@@ -58,10 +60,24 @@ void RememberPositionsAndAnimate()
     }
 }
 
+// A stage run inside its profiler scope.
+template <ProfilerMarker Marker, void (*Stage)()>
+void Profiled()
+{
+    ProfilerScope scope(PROFILER_GROUP_RUNNER, Marker);
+    Stage();
+}
+
+void DispatchStep(int32_t subtype)
+{
+    ProfilerScope scope(PROFILER_GROUP_RUNNER, PROFILER_MARKER_HANDLE_STEP);
+    Event_DispatchStep(subtype);
+}
+
 void BeginStepStage()
 {
     Run_Room().stepLayers();
-    Event_DispatchStep(EVENT_STEP_BEGIN);
+    DispatchStep(EVENT_STEP_BEGIN);
 }
 
 void TimelineStage()
@@ -78,12 +94,13 @@ void TimeSourceStage()
 void StepStage()
 {
     EffectsManager::StepLayers();
-    Event_DispatchStep(EVENT_STEP_NORMAL);
+    DispatchStep(EVENT_STEP_NORMAL);
 }
 
 // Friction, gravity and movement; rooms have no physics world yet.
 void MotionStage()
 {
+    ProfilerScope scope(PROFILER_GROUP_RUNNER, PROFILER_MARKER_HANDLE_INSTANCE_MOVEMENT);
     // The pass that End of Path events will be raised in.
     ++g_EventPassCounter;
     const RunRoomAccess& room = Run_Room();
@@ -96,15 +113,25 @@ void MotionStage()
 
 void EndStepStage()
 {
-    Event_DispatchStep(EVENT_STEP_END);
+    DispatchStep(EVENT_STEP_END);
 }
 
 // The update pass in its fixed order.
 constexpr void (*kUpdateStages[])() = {
-    BeginStepStage,         Network_Poll,          TimelineStage,          TimeSourceStage,
-    Event_DispatchAlarms,   Event_DispatchKeyboard, Event_DispatchJoystick, Event_DispatchMouse,
-    StepStage,              MotionStage,           Event_DispatchBoundary, Event_DispatchHttp,
-    Event_DispatchCollisions, EndStepStage,
+    BeginStepStage,
+    Network_Poll,
+    TimelineStage,
+    TimeSourceStage,
+    Profiled<PROFILER_MARKER_HANDLE_ALARM, Event_DispatchAlarms>,
+    Event_DispatchKeyboard,
+    Event_DispatchJoystick,
+    Profiled<PROFILER_MARKER_HANDLE_MOUSE, Event_DispatchMouse>,
+    StepStage,
+    MotionStage,
+    Profiled<PROFILER_MARKER_HANDLE_OTHER, Event_DispatchBoundary>,
+    Event_DispatchHttp,
+    Profiled<PROFILER_MARKER_HANDLE_COLLISION, Event_DispatchCollisions>,
+    EndStepStage,
 };
 
 void ApplyObjectChange(CInstance* instance)
@@ -125,6 +152,7 @@ bool PausedWhileInactive()
 
 void Run_ProcessPendingChanges()
 {
+    ProfilerScope scope(PROFILER_GROUP_RUNNER, PROFILER_MARKER_UPDATE_ACTIVE_LISTS);
     if (PendingActivation_Count() > 0)
     {
         Run_Room().updateActiveLists();
@@ -164,6 +192,7 @@ void Run_Update()
     {
         stage();
         Run_ProcessPendingChanges();
+        Audio_PollOggOnMainThread();
         if (g_NewRoom != ROOM_CHANGE_NONE)
             return;
     }
@@ -180,7 +209,10 @@ void Run_StepDraw()
         return;
     const RunRoomAccess& room = Run_Room();
     room.removeDeadInstances();
-    room.draw();
+    {
+        ProfilerScope scope(PROFILER_GROUP_RUNNER, PROFILER_MARKER_DRAW_ROOM);
+        room.draw();
+    }
     Run_ProcessPendingChanges();
     room.scrollBackgrounds();
     Run_ProcessPendingChanges();

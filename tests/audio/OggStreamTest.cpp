@@ -1,9 +1,12 @@
 #include "audio/Audio_Stream.h"
+#include "audio/Audio_Tick.h"
+#include "audio/COggAudio.h"
 #include "audio/OggSyncGroup.h"
 #include "tests/audio/AudioEngineSupport.h"
 #include "tests/audio/OggSupport.h"
 
 #include <algorithm>
+#include <pthread.h>
 #include <chrono>
 #include <thread>
 
@@ -15,6 +18,32 @@ constexpr int32_t kFromFile = 2; // 1 s stereo, streamed from its own file
 constexpr int32_t kDecoded = 3;  // 0.5 s, decoded on load
 constexpr int32_t kMissing = 4;  // streamed from a file that is not there
 constexpr int32_t kWave = 5;     // uncompressed
+
+// New threads fail to start while this lives: their default stack is
+// larger than any address space.
+class ThreadsCannotStart
+{
+public:
+    ThreadsCannotStart()
+    {
+        pthread_getattr_default_np(&m_saved);
+        pthread_attr_t huge;
+        pthread_attr_init(&huge);
+        pthread_attr_setstacksize(&huge, size_t{1} << 62);
+        EXPECT_EQ(pthread_setattr_default_np(&huge), 0);
+        pthread_attr_destroy(&huge);
+    }
+    ~ThreadsCannotStart()
+    {
+        pthread_setattr_default_np(&m_saved);
+        pthread_attr_destroy(&m_saved);
+    }
+    ThreadsCannotStart(const ThreadsCannotStart&) = delete;
+    ThreadsCannotStart& operator=(const ThreadsCannotStart&) = delete;
+
+private:
+    pthread_attr_t m_saved;
+};
 
 class OggStreamTest : public AudioEngineTest
 {
@@ -101,6 +130,32 @@ TEST_F(OggStreamTest, OneShotStreamEndsAndReleasesItsVoice)
         playing = Real("audio_is_playing", {Num(voice)}) != 0.0;
         return playing;
     });
+    EXPECT_FALSE(playing);
+    EXPECT_FALSE(g_AudioVoices[0]->inUse);
+}
+
+// Without its worker thread the Ogg layer decodes on the main thread, served
+// between the update stages alone: a one-shot stream plays to its end and
+// its voice is released with no frame tick at all.
+TEST_F(OggStreamTest, MainThreadPollingBetweenStagesPlaysAStreamToItsEnd)
+{
+    Start(OggGame());
+    int32_t voice = -1;
+    {
+        ThreadsCannotStart refuse;
+        voice = Play(kShort, 1.0, false);
+    }
+    ASSERT_GE(voice, 400001);
+    ASSERT_TRUE(g_OggAudio.MainThreadPolling());
+    bool playing = true;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (playing && std::chrono::steady_clock::now() < end) {
+        AudioTestClock::nowUs += 16000;
+        for (int stage = 0; stage < 3; ++stage)
+            Audio_PollOggOnMainThread();
+        std::this_thread::sleep_for(std::chrono::milliseconds(8));
+        playing = Real("audio_is_playing", {Num(voice)}) != 0.0;
+    }
     EXPECT_FALSE(playing);
     EXPECT_FALSE(g_AudioVoices[0]->inUse);
 }

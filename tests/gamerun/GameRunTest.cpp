@@ -1,5 +1,6 @@
 // The runner started on the probe game through its real start-up, then run
 // frame by frame; the probe's events log what ran and when.
+#include "runner/Debug/Profiler.h"
 #include "runner/Forgeloom/RunnerSettings.h"
 #include "runner/Forgeloom/Startup.h"
 #include "runner/Run/Run_Event.h"
@@ -12,6 +13,7 @@
 #include "world/Room/Room_Life.h"
 
 #include "tests/gamerun/ProbeGame.h"
+#include "runtime/Buffer/Buffer_Standard.h"
 #include "tests/support/ScopedTempDir.h"
 
 #include <SDL.h>
@@ -19,7 +21,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <fstream>
+#include <map>
 
 namespace {
 
@@ -197,6 +201,84 @@ TEST(GameRun, ProfileDumpOptionWritesTheSummaryAtShutdown)
     for (const std::string& line : lines)
         step = step || (line.rfind("[DoAStep] ", 0) == 0 && line.substr(line.size() - 5) == "1.000");
     EXPECT_TRUE(step) << "no step line with one call per frame";
+}
+
+// The profiler's node tree as the debugger receives it: per runner marker,
+// its calls and the marker of its parent node (-1 for the frame's root).
+struct ProfiledMarker
+{
+    uint32_t calls = 0;
+    int32_t parent = -1;
+};
+
+std::map<int32_t, ProfiledMarker> ProfiledMarkers(int32_t* frames)
+{
+    Buffer_Standard buffer(64, BUFFER_GROW, 1);
+    Profiler::WritePacket(&buffer);
+    std::vector<int32_t> words(static_cast<size_t>(buffer.m_position) / 4);
+    std::memcpy(words.data(), buffer.m_pData, words.size() * 4);
+    std::map<int32_t, ProfiledMarker> markers;
+    *frames = words.empty() ? 0 : words[0];
+    if (words.size() < 5)
+        return markers;
+    const auto count = static_cast<size_t>(words[4]);
+    auto field = [&](size_t node, size_t k) { return words.at(5 + node * 5 + k); };
+    constexpr int32_t kRunnerKey = 600000; // group 6 x 100000
+    std::vector<int32_t> parentOf(count, -1);
+    for (size_t node = 0; node < count; ++node)
+        for (int32_t child = field(node, 3); child >= 0; child = field(static_cast<size_t>(child), 4))
+            parentOf[static_cast<size_t>(child)] = static_cast<int32_t>(node);
+    for (size_t node = 1; node < count; ++node) {
+        const int32_t key = field(node, 0) - kRunnerKey;
+        const int32_t parent = parentOf[node];
+        ProfiledMarker& m = markers[key];
+        m.calls += static_cast<uint32_t>(field(node, 1));
+        m.parent = parent <= 0 ? -1 : field(static_cast<size_t>(parent), 0) - kRunnerKey;
+    }
+    return markers;
+}
+
+// The stages of the step open their scopes inside the step's own scope;
+// the audio tick runs before the step, at the frame's top level.
+TEST(GameRun, ProfilerNestsTheStepStagesUnderTheStep)
+{
+    ScopedTempDir dumpDir;
+    g_RunnerSettings.profileDumpFile = (dumpDir.Path() / "profile.txt").string();
+    g_RunnerSettings.profileDumpInterval = 0;
+    g_ProbeRecursionFrame = -1;
+    RunProbe(3);
+    int32_t frames = 0;
+    const std::map<int32_t, ProfiledMarker> markers = ProfiledMarkers(&frames);
+    EndProbe();
+    g_RunnerSettings.profileDumpFile.clear();
+
+    ASSERT_EQ(frames, 3);
+    const struct
+    {
+        ProfilerMarker marker;
+        uint32_t callsPerFrame;
+        int32_t parent;
+    } expected[] = {
+        {PROFILER_MARKER_HANDLE_STEP, 3, PROFILER_MARKER_DO_A_STEP},
+        {PROFILER_MARKER_HANDLE_ALARM, 1, PROFILER_MARKER_DO_A_STEP},
+        {PROFILER_MARKER_HANDLE_MOUSE, 1, PROFILER_MARKER_DO_A_STEP},
+        {PROFILER_MARKER_HANDLE_INSTANCE_MOVEMENT, 1, PROFILER_MARKER_DO_A_STEP},
+        {PROFILER_MARKER_HANDLE_OTHER, 1, PROFILER_MARKER_DO_A_STEP},
+        {PROFILER_MARKER_HANDLE_COLLISION, 1, PROFILER_MARKER_DO_A_STEP},
+        {PROFILER_MARKER_DRAW_ROOM, 1, PROFILER_MARKER_DO_A_STEP},
+        {PROFILER_MARKER_DO_A_STEP, 1, -1},
+        {PROFILER_MARKER_SOUND_TICK, 1, -1},
+    };
+    for (const auto& e : expected) {
+        const auto it = markers.find(static_cast<int32_t>(e.marker));
+        ASSERT_NE(it, markers.end()) << "marker " << e.marker;
+        EXPECT_EQ(it->second.calls, e.callsPerFrame * 3) << "marker " << e.marker;
+        EXPECT_EQ(it->second.parent, e.parent) << "marker " << e.marker;
+    }
+    // Pending changes are applied after every update stage and draw stage.
+    const auto lists = markers.find(PROFILER_MARKER_UPDATE_ACTIVE_LISTS);
+    ASSERT_NE(lists, markers.end());
+    EXPECT_GE(lists->second.calls, 14u * 3);
 }
 
 } // namespace

@@ -1,0 +1,37 @@
+#include "platform/system/AppSurface_Builtins.h"
+
+#include "graphics/d3d11/AppSurface_State.h"
+#include "library/function/Array_Build.h"
+#include "platform/input/Window_ViewPorts.h"
+#include "runtime/Code/ArgGetters.h"
+
+LIBRARY_BUILTIN(F_ApplicationSurfaceDrawEnable)
+{
+    g_AppSurface.drawn = Arg_GetReal(args, 0) > 0.5 ? 1 : 0;
+}
+
+// [x1, y1, x2, y2] of the surface in window pixels.
+LIBRARY_BUILTIN(F_ApplicationGetPosition)
+{
+    const AppSurfaceRect r = AppSurface_GetPosition();
+    RefDynamicArrayOfRValue* array = Array_NewResult(result);
+    const int32_t corners[4] = {r.x1, r.y1, r.x2, r.y2};
+    array->GrowTo(3);
+    for (int32_t i = 0; i < 4; ++i)
+        RValue_FromReal(array->ElementAt(i), corners[i]);
+}
+
+// The room drawing keeps using the size the surface had while it was on.
+LIBRARY_BUILTIN(F_ApplicationSurfaceEnable)
+{
+    if (g_AppSurface.enabled) {
+        g_AppSurface.lastEnabledWidth = g_AppSurface.width;
+        g_AppSurface.lastEnabledHeight = g_AppSurface.height;
+    }
+    g_AppSurface.enabled = Arg_GetReal(args, 0) > 0.5 ? 1 : 0;
+}
+
+LIBRARY_BUILTIN(F_ApplicationSurfaceIsEnabled)
+{
+    RValue_FromReal(&result, g_AppSurface.enabled ? 1.0 : 0.0);
+}
