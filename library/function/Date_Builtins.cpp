@@ -110,11 +110,16 @@ void F_DateGetOfYear(RValue& result, ZqObjectBase*, ZqObjectBase*, int, RValue* 
     RValue_FromReal(&result, SecondsIntoYear(args, DayOffset, &seconds) ? seconds / Unit : 0.0);
 }
 
-template <double Factor>
+// Days between two dates in each span's unit (a template index rather than a
+// floating-point template argument, which not every compiler takes).
+enum SpanUnit : int { SPAN_YEAR, SPAN_MONTH, SPAN_DAY, SPAN_HOUR, SPAN_MINUTE, SPAN_SECOND };
+constexpr double kSpanFactors[] = {0.0027378507871321013, 0.03285420944558522, 1.0, 24.0, 1440.0, 86400.0};
+
+template <int Unit>
 void F_DateSpan(RValue& result, ZqObjectBase*, ZqObjectBase*, int, RValue* args)
 {
     const double a = Arg_GetReal(args, 0);
-    RValue_FromReal(&result, std::fabs(a - Arg_GetReal(args, 1)) * Factor);
+    RValue_FromReal(&result, std::fabs(a - Arg_GetReal(args, 1)) * kSpanFactors[Unit]);
 }
 
 void F_DateWeekSpan(RValue& result, ZqObjectBase*, ZqObjectBase*, int, RValue* args)
@@ -284,13 +289,13 @@ void Date_RegisterBuiltins()
         {"date_get_hour_of_year", F_DateGetOfYear<0, 3600>, 1},
         {"date_get_minute_of_year", F_DateGetOfYear<0, 60>, 1},
         {"date_get_second_of_year", F_DateGetOfYear<0, 1>, 1},
-        {"date_year_span", F_DateSpan<0.0027378507871321013>, 2},
-        {"date_month_span", F_DateSpan<0.03285420944558522>, 2},
+        {"date_year_span", F_DateSpan<SPAN_YEAR>, 2},
+        {"date_month_span", F_DateSpan<SPAN_MONTH>, 2},
         {"date_week_span", F_DateWeekSpan, 2},
-        {"date_day_span", F_DateSpan<1.0>, 2},
-        {"date_hour_span", F_DateSpan<24.0>, 2},
-        {"date_minute_span", F_DateSpan<1440.0>, 2},
-        {"date_second_span", F_DateSpan<86400.0>, 2},
+        {"date_day_span", F_DateSpan<SPAN_DAY>, 2},
+        {"date_hour_span", F_DateSpan<SPAN_HOUR>, 2},
+        {"date_minute_span", F_DateSpan<SPAN_MINUTE>, 2},
+        {"date_second_span", F_DateSpan<SPAN_SECOND>, 2},
         {"date_compare_datetime", F_DateCompareDatetime, 2},
         {"date_compare_date", F_DateCompareFields<DayKey>, 2},
         {"date_compare_time", F_DateCompareFields<TimeKey>, 2},
