@@ -1,0 +1,20 @@
+// The text listing of a bytecode buffer: one line per instruction with its
+// address, offset, bytes, mnemonic, type suffixes and operand.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class VMBuffer;
+struct tagIConsole;
+
+// Process-wide switch: VMExec lists each block it enters. Starts off.
+extern bool g_VMListingEnabled;
+
+void VMBuffer_WriteListing(const char* name, VMBuffer* buffer, tagIConsole* console);
+
+// The mnemonic of an opcode byte, with the special names of the break
+// opcode by its 16-bit field; "unknown" for other bytes.
+const char* VM_Mnemonic(uint32_t word);
+// Suffixes of the type codes (".d", ".i", ...); null for unnamed codes.
+const char* VM_TypeSuffix(int32_t type);
