@@ -67,6 +67,9 @@ VM_HANDLER(DoPush)
         return sp;
     case VM_IMMEDIATE: return DoPushImmediate(word, sp, operand, frame);
     case VM_VAR:
+        if ((word & VM_OPERAND_BIT) != 0)
+            return VM_PushVariable(word, sp, operand, frame);
+        return Unsupported(word, sp, frame);
     case VM_DEBUG_STRING: return Unsupported(word, sp, frame);
     default: return sp;
     }
@@ -143,11 +146,7 @@ VM_HANDLER(DoExit)
     return sp;
 }
 
-VM_HANDLER(DoPushLocal) { static_cast<void>(operand); return Unsupported(word, sp, frame); }
-VM_HANDLER(DoPushGlobal) { static_cast<void>(operand); return Unsupported(word, sp, frame); }
 VM_HANDLER(DoPushBuiltin) { static_cast<void>(operand); return Unsupported(word, sp, frame); }
-VM_HANDLER(DoPop) { static_cast<void>(operand); return Unsupported(word, sp, frame); }
-VM_HANDLER(DoDup) { static_cast<void>(operand); return Unsupported(word, sp, frame); }
 VM_HANDLER(DoCall) { static_cast<void>(operand); return Unsupported(word, sp, frame); }
 VM_HANDLER(DoPushEnv) { static_cast<void>(operand); return Unsupported(word, sp, frame); }
 VM_HANDLER(DoPopEnv) { static_cast<void>(operand); return Unsupported(word, sp, frame); }

@@ -37,5 +37,7 @@ VM_HANDLER(DoRet);
 VM_HANDLER(DoExit);
 VM_HANDLER(DoPopNull);
 VM_HANDLER(DoBreak);
+// The variable read of "push" with a variable reference.
+VM_HANDLER(VM_PushVariable);
 // Fast path of "conv.i.v": the int32 on top becomes a real value in place.
 VM_HANDLER(ConvIntToVar);

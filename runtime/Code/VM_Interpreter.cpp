@@ -122,6 +122,13 @@ uint8_t* VM_StackCheck(uint8_t* sp, VMFrame* frame)
     return sp - frame->pStack < VM_STACK_MARGIN ? GrowStack(sp, frame) : sp;
 }
 
+uint8_t* VM_StackReserve(uint8_t* sp, VMFrame* frame, int32_t bytes)
+{
+    while (sp - bytes - frame->pStack < VM_STACK_MARGIN)
+        sp = GrowStack(sp, frame);
+    return sp;
+}
+
 void VMExec(CCode* code, ZqObjectBase* self, ZqObjectBase* other, RValue* result, ZqObjectBase* locals, int argc,
             RValue* args)
 {

@@ -9,6 +9,8 @@
 
 // Grows the stack block when sp is close to its low end; returns the moved sp.
 uint8_t* VM_StackCheck(uint8_t* sp, VMFrame* frame);
+// Grows the block until bytes more fit above the safety margin.
+uint8_t* VM_StackReserve(uint8_t* sp, VMFrame* frame, int32_t bytes);
 
 // True when bytes can be popped; otherwise raises the underflow error.
 bool VM_CanPop(VMFrame* frame, const uint8_t* sp, int32_t bytes);

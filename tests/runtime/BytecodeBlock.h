@@ -4,6 +4,7 @@
 
 #include "runner/Runner/GameData_Strings.h"
 #include "runtime/Code/CCode.h"
+#include "runtime/Code/Code_Variable.h"
 #include "runtime/Code/VMBuffer.h"
 #include "runtime/Code/VM_Interpreter.h"
 #include "runtime/Platform/MemoryManager.h"
@@ -62,6 +63,9 @@ public:
     {
         BytecodeNames names;
         names.stringIndex = [this](std::string_view text) { return m_strings.Intern(text); };
+        names.variableId = [](std::string_view name) {
+            return Code_Variable_FindAlloc_Slot_From_Name(nullptr, std::string(name).c_str());
+        };
         const AssembledCode assembled = Bytecode_Assemble(listing, names);
         EXPECT_EQ(assembled.error, "");
         auto* buffer = new VMBuffer();

@@ -272,6 +272,9 @@ private:
 
     bool EncodeOperand(const Line& line, const std::string& op, std::vector<uint8_t>& out, std::string& error)
     {
+        // A pop's operand is a variable reference whatever its first type.
+        if (line.opcode == 0x45)
+            return EncodeVariable(op, out, error);
         switch (line.types[0])
         {
         case 0: Append(out, std::strtod(op.c_str(), nullptr)); return true;
@@ -301,8 +304,22 @@ private:
             Append(out, static_cast<int32_t>(*value));
             return true;
         }
+        case 5: return EncodeVariable(op, out, error);
         default: return Fail(error, "operand type not supported: " + op);
         }
+    }
+
+    bool EncodeVariable(const std::string& op, std::vector<uint8_t>& out, std::string& error)
+    {
+        const bool indexed = op.size() > 2 && op.compare(op.size() - 2, 2, "[]") == 0;
+        const std::string_view name = std::string_view(op).substr(0, op.size() - (indexed ? 2 : 0));
+        if (name.size() < 3 || name.front() != '$' || name.back() != '$' || !m_names.variableId)
+            return Fail(error, "variable operand expected: " + op);
+        const int32_t id = m_names.variableId(name.substr(1, name.size() - 2));
+        if (id < 0)
+            return Fail(error, "unknown variable " + op);
+        Append(out, (indexed ? 0x20000000u : 0xA0000000u) | (static_cast<uint32_t>(id) & 0x7ffffff));
+        return true;
     }
 
     const BytecodeNames& m_names;

@@ -19,6 +19,9 @@ struct BytecodeNames
     std::function<uint32_t(std::string_view)> stringIndex;
     // The function index of a call operand given by name; -1 when unknown.
     std::function<int32_t(std::string_view)> functionIndex;
+    // The id of a variable operand "$name$" (instance in the word, no index)
+    // or "$name$[]" (an index popped from the stack).
+    std::function<int32_t(std::string_view)> variableId;
 };
 
 struct AssembledCode
