@@ -1,6 +1,7 @@
 #include "runner/Runner/GameData_Strings.h"
 #include "runtime/Code/RefString.h"
 #include "runtime/Code/TypedOperand.h"
+#include "runtime/Code/VM_Call.h"
 #include "runtime/Code/VM_Handlers.h"
 #include "runtime/Code/VM_Stack.h"
 
@@ -131,6 +132,12 @@ VM_HANDLER(DoRet)
     // Values and strings move into the result; nothing else owns anything.
     if (type == VM_DEBUG_STRING)
         VM_ReleaseCell(type, sp);
+    if (frame->inlineDepth > 0)
+    {
+        uint8_t* end = VM_ReturnFromCall(sp + size, frame) - 16;
+        VM_Store(end, value);
+        return end;
+    }
     RValue_Destroy(&frame->result);
     frame->result = value;
     frame->returned = true;
@@ -142,12 +149,13 @@ VM_HANDLER(DoExit)
 {
     static_cast<void>(word);
     static_cast<void>(operand);
+    if (frame->inlineDepth > 0)
+        return VM_ReturnWith(sp, frame, VALUE_UNDEFINED, 0);
     EndBlock(frame);
     return sp;
 }
 
 VM_HANDLER(DoPushBuiltin) { static_cast<void>(operand); return Unsupported(word, sp, frame); }
-VM_HANDLER(DoCall) { static_cast<void>(operand); return Unsupported(word, sp, frame); }
 VM_HANDLER(DoPushEnv) { static_cast<void>(operand); return Unsupported(word, sp, frame); }
 VM_HANDLER(DoPopEnv) { static_cast<void>(operand); return Unsupported(word, sp, frame); }
 VM_HANDLER(DoBreak) { static_cast<void>(operand); return Unsupported(word, sp, frame); }

@@ -6,6 +6,7 @@
 #include "runtime/Code/CurrentSelf.h"
 #include "runtime/Code/ReportError.h"
 #include "runtime/Code/VMBuffer.h"
+#include "runtime/Code/VM_Call.h"
 #include "runtime/Code/VM_Frame.h"
 #include "runtime/Code/VM_Handlers.h"
 #include "runtime/Code/VM_Listing.h"
@@ -96,8 +97,16 @@ void RunPrepared(VMFrame* frame, uint8_t* sp)
     frame->instruction = frame->pc < frame->length ? frame->pIndex[frame->pc / 4] : 0;
     if (frame->instruction < 0)
         VM_FatalError(frame, "Code of %s starts between instructions", frame->pName);
-    while (frame->pc < frame->length)
+    for (;;)
     {
+        if (frame->pc >= frame->length)
+        {
+            // A callee that runs off its end returns the real 0.
+            if (frame->inlineDepth == 0)
+                break;
+            sp = VM_ReturnWith(sp, frame, VALUE_REAL, 0);
+            continue;
+        }
         sp = VM_StackCheck(sp, frame);
         const int32_t offset = frame->pc;
         frame->currentOffset = offset;
@@ -184,22 +193,38 @@ void VMExec(CCode* code, ZqObjectBase* self, ZqObjectBase* other, RValue* result
     frame.localsGiven = locals != nullptr ? 1 : 0;
     frame.pLocals = locals != nullptr ? locals : VM_NewLocals();
 
-    RunPrepared(&frame, frame.pStackStart);
+    // Everything is given back also when a builtin's error leaves the loop.
+    struct Finish
+    {
+        VMFrame& frame;
+        CCode* code;
+        ZqObjectBase* savedSelf;
+        int argc;
+        int n;
+        RValue* args;
+        ~Finish()
+        {
+            if (frame.pParent != nullptr)
+                frame.pParent->pChild = nullptr;
+            g_pCurrentVMFrame = frame.pParent;
+            // The argument area of this run sits at the top of the block,
+            // whatever call was current when the loop ended.
+            auto* area = reinterpret_cast<RValue*>(frame.pStack + frame.stackSize - 16 - n * 16);
+            if (argc > 0)
+                std::memcpy(static_cast<void*>(args), area, sizeof(RValue) * argc);
+            for (int i = argc; i < n; ++i)
+                RValue_Destroy(&area[i]);
+            g_pCurrentSelf = savedSelf;
+            RValue_Destroy(&frame.result);
+            MemoryManager::Free(frame.pStack);
+            if (frame.localsGiven == 0 && frame.pLocals != nullptr)
+                frame.pLocals->ReleaseToPool(false);
+        }
+    } finish{frame, code, savedSelf, argc, n, args};
 
+    RunPrepared(&frame, frame.pStackStart);
     if (result != nullptr && frame.returned)
         RValue_Assign(result, &frame.result);
-    RValue_Destroy(&frame.result);
-    if (frame.pParent != nullptr)
-        frame.pParent->pChild = nullptr;
-    g_pCurrentVMFrame = frame.pParent;
-    if (argc > 0)
-        std::memcpy(static_cast<void*>(args), frame.pArgs, sizeof(RValue) * argc);
-    for (int i = argc; i < n; ++i)
-        RValue_Destroy(&frame.pArgs[i]);
-    g_pCurrentSelf = savedSelf;
-    MemoryManager::Free(frame.pStack);
-    if (frame.localsGiven == 0 && frame.pLocals != nullptr)
-        frame.pLocals->ReleaseToPool(false);
 }
 
 ZqObjectBase* VM_NewLocals()
