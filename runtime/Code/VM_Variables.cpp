@@ -167,6 +167,12 @@ uint8_t* PushVariable(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFram
     RValue_InitUnset(&value);
     value.flags = 0;
     const bool ok = Read(frame, target, &value);
+    if (ok && RValue_GetKind(&value) != VALUE_UNSET)
+    {
+        sp -= 16;
+        VM_Store(sp, value);
+        return sp;
+    }
     const char* name = Code_Variable_GetName(0, target.id);
     if (!ok)
     {
@@ -178,15 +184,9 @@ uint8_t* PushVariable(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFram
                           target.id, target.index);
         return sp;
     }
-    if (RValue_GetKind(&value) == VALUE_UNSET)
-    {
-        VM_FatalError(frame, "Variable %s.%s(%d, %d) not set before reading it.",
-                      Variable_DescribeTarget(frame->pSelf, frame->pOther, target.instance), name, target.id,
-                      target.index);
-        return sp;
-    }
-    sp -= 16;
-    VM_Store(sp, value);
+    VM_FatalError(frame, "Variable %s.%s(%d, %d) not set before reading it.",
+                  Variable_DescribeTarget(frame->pSelf, frame->pOther, target.instance), name, target.id,
+                  target.index);
     return sp;
 }
 

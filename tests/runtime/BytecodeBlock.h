@@ -5,10 +5,9 @@
 #include "runner/Runner/GameData_Strings.h"
 #include "runtime/Code/CCode.h"
 #include "runtime/Code/Code_Variable.h"
-#include "runtime/Code/VMBuffer.h"
 #include "runtime/Code/VM_Interpreter.h"
-#include "runtime/Platform/MemoryManager.h"
 #include "tools/bytecode/BytecodeAssembler.h"
+#include "tools/bytecode/BytecodeCode.h"
 
 #include <gtest/gtest.h>
 
@@ -59,7 +58,7 @@ private:
 class BytecodeBlock
 {
 public:
-    explicit BytecodeBlock(std::string_view listing, int32_t argumentCount = 0) : m_code(1 << 29, 0)
+    explicit BytecodeBlock(std::string_view listing, int32_t argumentCount = 0)
     {
         BytecodeNames names;
         names.stringIndex = [this](std::string_view text) { return m_strings.Intern(text); };
@@ -68,13 +67,7 @@ public:
         };
         const AssembledCode assembled = Bytecode_Assemble(listing, names);
         EXPECT_EQ(assembled.error, "");
-        auto* buffer = new VMBuffer();
-        buffer->m_length = static_cast<int32_t>(assembled.bytes.size());
-        buffer->m_pCode = static_cast<uint8_t*>(MemoryManager::Alloc(assembled.bytes.size() + 4, __FILE__, __LINE__, true));
-        std::memcpy(buffer->m_pCode, assembled.bytes.data(), assembled.bytes.size());
-        m_code.m_pBytecode = buffer;
-        m_code.m_pName = "test";
-        m_code.m_argumentCount = argumentCount;
+        m_code = Bytecode_NewCode(assembled.bytes, "test", argumentCount);
     }
 
     ~BytecodeBlock() { g_Strings = {}; }
@@ -84,16 +77,16 @@ public:
     {
         RValue result{};
         result.kind = VALUE_UNDEFINED;
-        VMExec(&m_code, nullptr, nullptr, &result, nullptr, static_cast<int>(args.size()), args.data());
+        VMExec(m_code.get(), nullptr, nullptr, &result, nullptr, static_cast<int>(args.size()), args.data());
         m_args = std::move(args);
         return result;
     }
 
-    CCode& Code() { return m_code; }
+    CCode& Code() { return *m_code; }
     const std::vector<RValue>& Arguments() const { return m_args; }
 
 private:
     BytecodeStrings m_strings;
-    CCode m_code;
+    std::unique_ptr<CCode> m_code;
     std::vector<RValue> m_args;
 };

@@ -119,7 +119,7 @@ const char* const kFatal[] = {
     "add.d.d\nret.d",                                  // stack underflow
     "b 0x100\nret.d",                                  // branch outside the block
     "push.d 1\npush.d 1\nadd.~.~\nret.d",              // types without cells
-    "push.d 1\nb 0x06\nret.d",                         // branch into an operand
+    "push.d 1\nb 0x04\nret.d",                         // branch into an operand
     "push.d 1\npush.d 1\nset.d.d\nret.b",              // no comparison kind
 };
 

@@ -3,6 +3,7 @@
 #include "tests/runtime/BytecodeBlock.h"
 
 #include "runner/Base/Console.h"
+#include "runtime/Code/VMBuffer.h"
 #include "runtime/Code/VM_Listing.h"
 
 #include <cstdarg>

@@ -265,6 +265,8 @@ private:
             target = label->second;
         if (!target)
             return Fail(error, "unknown label " + operands[0]);
+        if ((*target & 3) != 0)
+            return Fail(error, "branch target not on a word: " + operands[0]);
         const auto distance = static_cast<int32_t>((*target - line.offset) / 4);
         Append(out, static_cast<uint32_t>(line.opcode) << 24 | (static_cast<uint32_t>(distance) & 0x7fffff));
         return true;
