@@ -309,32 +309,32 @@ uint8_t* Binary(Op op, uint32_t word, uint8_t* sp, VMFrame* frame)
     uint8_t* leftCell = sp + rightSize;
     VMOperand r = VM_ReadOperand(rightType, rightCell);
     VMOperand l = VM_ReadOperand(leftType, leftCell);
-    if (!CheckOperand(frame, op, text, r, true) || !CheckOperand(frame, op, text, l, false))
-        return sp;
     std::optional<VMOperand> result;
-    switch (op)
+    if (CheckOperand(frame, op, text, r, true) && CheckOperand(frame, op, text, l, false))
     {
-    case Op::Add:
-    case Op::Sub:
-    case Op::Mul:
-    case Op::Div: result = Arithmetic(frame, op, l, r); break;
-    case Op::Rem:
-    case Op::Mod: result = Remainder(frame, op, l, r); break;
-    case Op::And:
-    case Op::Or:
-    case Op::Xor: result = Bitwise(op, l, r); break;
-    default: result = Shift(op, l, r, (word & 0x8000) != 0); break;
+        switch (op)
+        {
+        case Op::Add:
+        case Op::Sub:
+        case Op::Mul:
+        case Op::Div: result = Arithmetic(frame, op, l, r); break;
+        case Op::Rem:
+        case Op::Mod: result = Remainder(frame, op, l, r); break;
+        case Op::And:
+        case Op::Or:
+        case Op::Xor: result = Bitwise(op, l, r); break;
+        default: result = Shift(op, l, r, (word & 0x8000) != 0); break;
+        }
+        if (!result)
+            VM_FatalError(frame, "%s", text.execution);
     }
-    if (!result)
-    {
-        VM_FatalError(frame, "%s", text.execution);
-        return sp;
-    }
-    if (result->kind == K::Malformed)
-        return sp;
+    // The operands are consumed also when the operation fails.
     VM_ReleaseCell(rightType, rightCell);
     VM_ReleaseCell(leftType, leftCell);
-    return VM_WriteResult(sp + rightSize + leftSize, *result, rightType == VM_VAR || leftType == VM_VAR);
+    sp += rightSize + leftSize;
+    if (!result || result->kind == K::Malformed)
+        return sp;
+    return VM_WriteResult(sp, *result, rightType == VM_VAR || leftType == VM_VAR);
 }
 
 } // namespace
