@@ -3,13 +3,13 @@
 // (numbers, strings, values, arrays, locals, scripts and builtins), with
 // stray branches, underflows and failing operations mixed in. The listing is
 // assembled and run with errors silenced, so an error ends the block.
-#include "runner/Runner/GameData_Strings.h"
 #include "runtime/Code/CCode.h"
 #include "runtime/Code/Code_Variable.h"
 #include "runtime/Code/ReportError.h"
 #include "runtime/Code/VM_Interpreter.h"
 #include "tools/bytecode/BytecodeAssembler.h"
 #include "tools/bytecode/BytecodeCode.h"
+#include "tools/bytecode/BytecodeStrings.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -192,37 +192,6 @@ private:
     std::string m_out;
 };
 
-// The string operands' table.
-struct Strings
-{
-    std::vector<std::string> texts;
-    std::vector<uint8_t> image;
-    std::vector<uint8_t> offsets;
-
-    uint32_t Intern(std::string_view text)
-    {
-        for (uint32_t i = 0; i < texts.size(); ++i)
-            if (texts[i] == text)
-                return i;
-        texts.emplace_back(text);
-        image.clear();
-        offsets.clear();
-        for (const std::string& t : texts)
-        {
-            const auto at = static_cast<uint32_t>(image.size());
-            const auto length = static_cast<uint32_t>(t.size());
-            offsets.insert(offsets.end(), reinterpret_cast<const uint8_t*>(&at), reinterpret_cast<const uint8_t*>(&at) + 4);
-            image.resize(at + 4 + length + 1);
-            std::memcpy(&image[at], &length, 4);
-            std::memcpy(&image[at + 4], t.c_str(), length + 1);
-        }
-        g_Strings.count = static_cast<uint32_t>(texts.size());
-        g_Strings.offsets = offsets.data();
-        g_Strings.image = image.data();
-        return static_cast<uint32_t>(texts.size() - 1);
-    }
-};
-
 } // namespace
 
 // A block that an error ends leaves its cells on the untyped operand stack,
@@ -231,7 +200,7 @@ extern "C" const char* __lsan_default_options() { return "detect_leaks=0"; }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static Strings strings;
+    static BytecodeStrings strings;
     static const bool ready = [] {
         Code_Variable_Init(0, 0, 0);
         g_ErrorsSilenced = 1;

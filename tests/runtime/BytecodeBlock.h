@@ -2,12 +2,12 @@
 // bytecode, with string operands interned in a string table of the test's own.
 #pragma once
 
-#include "runner/Runner/GameData_Strings.h"
 #include "runtime/Code/CCode.h"
 #include "runtime/Code/Code_Variable.h"
 #include "runtime/Code/VM_Interpreter.h"
 #include "tools/bytecode/BytecodeAssembler.h"
 #include "tools/bytecode/BytecodeCode.h"
+#include "tools/bytecode/BytecodeStrings.h"
 
 #include <gtest/gtest.h>
 
@@ -15,45 +15,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-class BytecodeStrings
-{
-public:
-    uint32_t Intern(std::string_view text)
-    {
-        for (uint32_t i = 0; i < m_texts.size(); ++i)
-            if (m_texts[i] == text)
-                return i;
-        m_texts.emplace_back(text);
-        Publish();
-        return static_cast<uint32_t>(m_texts.size() - 1);
-    }
-
-private:
-    // The table's layout: u32 offsets, each at a u32 length, the text and a zero.
-    void Publish()
-    {
-        m_image.clear();
-        m_offsets.clear();
-        for (const std::string& text : m_texts)
-        {
-            const auto at = static_cast<uint32_t>(m_image.size());
-            m_offsets.resize(m_offsets.size() + 4);
-            std::memcpy(&m_offsets[m_offsets.size() - 4], &at, 4);
-            const auto length = static_cast<uint32_t>(text.size());
-            m_image.resize(at + 4 + length + 1);
-            std::memcpy(&m_image[at], &length, 4);
-            std::memcpy(&m_image[at + 4], text.c_str(), length + 1);
-        }
-        g_Strings.count = static_cast<uint32_t>(m_texts.size());
-        g_Strings.offsets = m_offsets.data();
-        g_Strings.image = m_image.data();
-    }
-
-    std::vector<std::string> m_texts;
-    std::vector<uint8_t> m_image;
-    std::vector<uint8_t> m_offsets;
-};
 
 class BytecodeBlock
 {
@@ -69,8 +30,6 @@ public:
         EXPECT_EQ(assembled.error, "");
         m_code = Bytecode_NewCode(assembled.bytes, "test", argumentCount);
     }
-
-    ~BytecodeBlock() { g_Strings = {}; }
 
     // The block's result (undefined when it returns nothing).
     RValue Run(std::vector<RValue> args = {})

@@ -2,42 +2,24 @@
 // of assembled code.
 #include "tests/runtime/BytecodeBlock.h"
 
-#include "runner/Base/Console.h"
+#include "tests/support/CapturingConsole.h"
 #include "runtime/Code/VMBuffer.h"
 #include "runtime/Code/VM_Listing.h"
 
-#include <cstdarg>
-#include <cstdio>
 
 namespace {
-
-// Collects the listing's lines.
-class CaptureConsole : public tagIConsole
-{
-public:
-    void Output(const char* format, ...) override
-    {
-        char text[1024];
-        va_list args;
-        va_start(args, format);
-        std::vsnprintf(text, sizeof text, format, args);
-        va_end(args);
-        m_text += text;
-    }
-    std::string m_text;
-};
 
 // The listing without its address column, which differs per buffer.
 std::string ListingOf(BytecodeBlock& block)
 {
-    CaptureConsole console;
+    CapturingConsole console;
     VMBuffer_WriteListing("test", block.Code().m_pBytecode, &console);
     std::string out;
     size_t start = 0;
-    while (start < console.m_text.size())
+    while (start < console.text.size())
     {
-        const size_t end = console.m_text.find('\n', start);
-        out += console.m_text.substr(start + 11, end - start - 10);
+        const size_t end = console.text.find('\n', start);
+        out += console.text.substr(start + 11, end - start - 10);
         start = end + 1;
     }
     return out;
@@ -108,9 +90,9 @@ TEST(VMListing, AssemblingAListingGivesItBack)
     BytecodeBlock first("top:\npush.d 2.5\npush.l -9\nrem.l.d\nconv.d.s\npush.s \"a b\"\nadd.s.s\n"
                         "push.b true\nbt top\nsetstatic\nneg.v\nret.s");
     const std::string listing = ListingOf(first);
-    CaptureConsole raw;
+    CapturingConsole raw;
     VMBuffer_WriteListing("test", first.Code().m_pBytecode, &raw);
-    BytecodeBlock second(raw.m_text);
+    BytecodeBlock second(raw.text);
     EXPECT_EQ(ListingOf(second), listing);
 }
 
