@@ -14,13 +14,9 @@
 
 namespace {
 
-struct MnemonicRow
-{
-    uint8_t opcode;
-    const char* name;
-};
+} // namespace
 
-constexpr MnemonicRow kMnemonics[] = {
+const VMMnemonic VMMnemonics[34] = {
     {0x05, "popv"}, {0x45, "pop"},     {0x07, "conv"},    {0x08, "mul"},    {0x09, "div"},    {0x0A, "rem"},
     {0x0B, "mod"},  {0x0C, "add"},     {0x0D, "sub"},     {0x0E, "and"},    {0x0F, "or"},     {0x10, "xor"},
     {0x11, "neg"},  {0x12, "not"},     {0x13, "shl"},     {0x14, "shr"},    {0x15, "set"},    {0x80, "pushv"},
@@ -29,8 +25,10 @@ constexpr MnemonicRow kMnemonics[] = {
     {0xB7, "bt"},   {0xB8, "bf"},      {0xBA, "pushenv"}, {0xBB, "popenv"},
 };
 
-constexpr const char* kBreakNames[] = {"break",  "chkindex",   "pushaf",    "popaf",   "pushac",
+const char* const VMBreakNames[10] = {"break",  "chkindex",   "pushaf",    "popaf",   "pushac",
                                        "setowner", "isstaticok", "setstatic", "savearef", "restorearef"};
+
+namespace {
 
 constexpr const char* kSuffixes[16] = {".d", ".f", ".i", ".l", ".b", ".v", ".s", ".ds",
                                        ".~", ".u", nullptr, nullptr, nullptr, nullptr, nullptr, ".e"};
@@ -111,9 +109,9 @@ const char* VM_Mnemonic(uint32_t word)
     if (opcode == 0xFF)
     {
         const int32_t code = -VM_Field(word);
-        return code >= 0 && code < 10 ? kBreakNames[code] : "break";
+        return code >= 0 && code < 10 ? VMBreakNames[code] : "break";
     }
-    for (const MnemonicRow& row : kMnemonics)
+    for (const VMMnemonic& row : VMMnemonics)
         if (row.opcode == opcode)
             return row.name;
     return "unknown";

@@ -1,5 +1,8 @@
 #include "tools/bytecode/BytecodeAssembler.h"
 
+#include "runtime/Code/VM_Bytecode.h"
+#include "runtime/Code/VM_Listing.h"
+
 #include <cctype>
 #include <charconv>
 #include <cstdlib>
@@ -10,28 +13,7 @@
 
 namespace {
 
-struct OpcodeName
-{
-    const char* name;
-    uint8_t opcode;
-};
-
-// Names of the opcode bytes; "call" picks 0xD9 with an operand.
-constexpr OpcodeName kOpcodes[] = {
-    {"popv", 0x05}, {"pop", 0x45},     {"conv", 0x07},    {"mul", 0x08},    {"div", 0x09},    {"rem", 0x0A},
-    {"mod", 0x0B},  {"add", 0x0C},     {"sub", 0x0D},     {"and", 0x0E},    {"or", 0x0F},     {"xor", 0x10},
-    {"neg", 0x11},  {"not", 0x12},     {"shl", 0x13},     {"shr", 0x14},    {"set", 0x15},    {"pushv", 0x80},
-    {"push", 0xC0}, {"push.l", 0xC1},  {"push.g", 0xC2},  {"push.b", 0xC3}, {"push.i", 0x84}, {"dup", 0x86},
-    {"call", 0x99}, {"ret", 0x9C},     {"exit", 0x9D},    {"popz", 0x9E},   {"b", 0xB6},      {"bt", 0xB7},
-    {"bf", 0xB8},   {"pushenv", 0xBA}, {"popenv", 0xBB},
-};
-
-constexpr const char* kBreakNames[] = {"break",  "chkindex",   "pushaf",    "popaf",   "pushac",
-                                       "setowner", "isstaticok", "setstatic", "savearef", "restorearef"};
-
-constexpr const char* kTypeNames[16] = {"d", "f", "i", "l", "b", "v", "s", "ds", "~", "u", "", "", "", "", "", "e"};
 constexpr const char* kComparisons[] = {"lt", "le", "eq", "ne", "ge", "gt"};
-constexpr int32_t kOperandSizes[16] = {8, 4, 4, 8, 4, 4, 4, 4, 0, 0, 0, 0, 0, 0, 0, 0};
 
 struct Line
 {
@@ -109,7 +91,7 @@ std::vector<std::string> SplitOperands(std::string_view rest)
 std::optional<int32_t> TypeCode(std::string_view name)
 {
     for (int32_t t = 0; t < 16; ++t)
-        if (kTypeNames[t][0] != '\0' && name == kTypeNames[t])
+        if (VM_TypeSuffix(t) != nullptr && name == VM_TypeSuffix(t) + 1)
             return t;
     return std::nullopt;
 }
@@ -128,14 +110,14 @@ bool ParseMnemonic(std::string_view token, bool hasOperand, Line& line, std::str
         first = 2;
     }
     bool found = false;
-    for (const OpcodeName& row : kOpcodes)
-        if (base == row.name)
+    for (const VMMnemonic& row : VMMnemonics)
+        if (!found && base == row.name)
         {
             line.opcode = row.opcode;
             found = true;
         }
     for (int32_t code = 0; code < 10 && !found; ++code)
-        if (base == kBreakNames[code])
+        if (base == VMBreakNames[code])
         {
             line.opcode = 0xFF;
             line.breakCode = -code;
@@ -169,7 +151,7 @@ int32_t InstructionSize(const Line& line)
 {
     if ((line.opcode & 0x40) == 0 || IsBranch(line.opcode))
         return 4;
-    return 4 + kOperandSizes[line.types[0]];
+    return 4 + VMOperandSizeTable[line.types[0]];
 }
 
 template <typename T> void Append(std::vector<uint8_t>& out, T value)
@@ -232,7 +214,7 @@ public:
             operands.clear();
         }
         Append(out, word | field);
-        if ((line.opcode & 0x40) == 0 || kOperandSizes[line.types[0]] == 0)
+        if ((line.opcode & 0x40) == 0 || VMOperandSizeTable[line.types[0]] == 0)
             return operands.empty() || Fail(error, "unexpected operand " + operands[0]);
         if (operands.size() != 1)
             return Fail(error, "one operand expected");
