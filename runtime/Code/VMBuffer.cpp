@@ -5,6 +5,7 @@
 
 VMBuffer::~VMBuffer()
 {
+    ReleasePrepared(this);
     if (m_pCode != nullptr && !IsInWAD(m_pCode))
         MemoryManager::Free(m_pCode);
 }

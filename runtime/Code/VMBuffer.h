@@ -3,6 +3,8 @@
 // interpreter adds its prepared tables.
 #pragma once
 
+#include "runtime/Code/VM_Bytecode.h"
+
 #include <cstdint>
 
 class VMBuffer
@@ -19,4 +21,12 @@ public:
     uint16_t m_localsCount = 0;
     uint16_t m_argumentCount = 0;
     uint8_t* m_pCode = nullptr;
+    // Prepared on first run: one handler per instruction (plus a null), and
+    // per code word its instruction number or -1 (plus a trailing 0).
+    // Buffers over the same code share the first one's tables.
+    VMHandler* m_pHandlers = nullptr;
+    int32_t* m_pInstructionIndex = nullptr;
+
+    static void Prepare(VMBuffer* buffer);
+    static void ReleasePrepared(VMBuffer* buffer);
 };

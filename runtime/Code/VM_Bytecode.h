@@ -1,0 +1,67 @@
+// The bytecode encoding: 32-bit instruction words (opcode byte, two 4-bit
+// operand types and a 16-bit field), the operand sizes by type and the
+// handler table indexed by the opcode's low five bits.
+#pragma once
+
+#include <cstdint>
+
+struct VMFrame;
+
+enum VMType : int32_t
+{
+    VM_DOUBLE = 0,
+    VM_FLOAT = 1,
+    VM_INT = 2,
+    VM_LONG = 3,
+    VM_BOOL = 4,
+    VM_VAR = 5,
+    VM_STRING = 6,
+    VM_DEBUG_STRING = 7,
+    VM_NONE = 8,
+    VM_UNDEFINED = 9,
+    VM_IMMEDIATE = 15,
+};
+
+constexpr uint32_t VM_ONE_TYPE_BIT = 0x80000000u;
+constexpr uint32_t VM_OPERAND_BIT = 0x40000000u;
+constexpr uint32_t VM_BRANCH_BIT = 0x20000000u;
+constexpr uint32_t VM_BREAK_WORD_MIN = 0xff000000u;
+
+// Every handler takes (word, stack pointer, operand address, frame) and
+// returns the new stack pointer; the stack grows downward.
+using VMHandler = uint8_t* (*)(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame);
+
+extern const VMHandler VMOpcodeTable[32];
+extern const int32_t VMOperandSizeTable[16];
+
+inline int32_t VM_FirstType(uint32_t word) { return static_cast<int32_t>((word >> 16) & 15); }
+inline int32_t VM_SecondType(uint32_t word) { return static_cast<int32_t>((word >> 20) & 15); }
+inline int32_t VM_Slot(uint32_t word) { return static_cast<int32_t>((word >> 24) & 31); }
+inline int32_t VM_Field(uint32_t word) { return static_cast<int16_t>(word & 0xffff); }
+// Bytes from the start of the word to the next instruction.
+inline int32_t VM_InstructionSize(uint32_t word)
+{
+    return 4 + ((word & VM_OPERAND_BIT) != 0 ? VMOperandSizeTable[VM_FirstType(word)] : 0);
+}
+// The branch target's distance in bytes from the branch word.
+inline int32_t VM_BranchDistance(uint32_t word)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(word) << 9) >> 7;
+}
+// Bytes a cell of the type takes on the interpreter stack (floats keep
+// their 4 bytes).
+inline int32_t VM_CellSize(int32_t type)
+{
+    switch (type)
+    {
+    case VM_DOUBLE:
+    case VM_LONG:
+    case VM_STRING:
+    case VM_DEBUG_STRING: return 8;
+    case VM_FLOAT:
+    case VM_INT:
+    case VM_BOOL: return 4;
+    case VM_VAR: return 16;
+    default: return 0;
+    }
+}

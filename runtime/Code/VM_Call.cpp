@@ -1,0 +1,223 @@
+#include "runner/Code/Code_Function.h"
+#include "runner/Script/Script_Class.h"
+#include "runner/Script/Script_Main.h"
+#include "runtime/Code/ArgGetters.h"
+#include "runtime/Code/CCode.h"
+#include "runtime/Code/CallBuiltin.h"
+#include "runtime/Code/CurrentSelf.h"
+#include "runtime/Code/TypedOperand.h"
+#include "runtime/Code/VMBuffer.h"
+#include "runtime/Code/VM_Call.h"
+#include "runtime/Code/VM_Handlers.h"
+#include "runtime/Code/VM_Interpreter.h"
+#include "runtime/Code/VM_Stack.h"
+#include "runtime/Code/ZqObjectBase.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr int32_t kScriptBase = 100000;
+constexpr int32_t kScriptLimit = 500000;
+constexpr int32_t kScriptByArgument = 499999;
+constexpr int32_t kCodeWithoutLocals = 4;
+
+uint8_t* StackTop(const VMFrame* frame) { return frame->pStack + frame->stackSize; }
+
+int32_t FromTop(const VMFrame* frame, const void* p)
+{
+    return static_cast<int32_t>(StackTop(frame) - static_cast<const uint8_t*>(p));
+}
+
+void ReleaseLocals(VMFrame* frame)
+{
+    if (frame->localsGiven == 0 && frame->pLocals != nullptr)
+        frame->pLocals->ReleaseToPool(false);
+}
+
+void LoadCode(VMFrame* frame, CCode* code)
+{
+    frame->pCode = code;
+    frame->pBuffer = code->m_pBytecode;
+    frame->pCodeBytes = code->m_pBytecode->m_pCode;
+    frame->length = code->m_pBytecode->m_length & ~3;
+    frame->pName = code->m_pName != nullptr ? code->m_pName : "<unknown>";
+    VMBuffer::Prepare(frame->pBuffer);
+    frame->pHandlers = frame->pBuffer->m_pHandlers;
+    frame->pIndex = frame->pBuffer->m_pInstructionIndex;
+}
+
+// Writes the result over the deepest of the n argument cells at sp (pushes
+// it when there are none); returns the new stack pointer.
+uint8_t* PlaceResult(uint8_t* sp, int32_t n, const RValue& result)
+{
+    uint8_t* at = n > 0 ? sp + (n - 1) * 16 : sp - 16;
+    VM_Store(at, result);
+    return at;
+}
+
+uint8_t* CallBuiltin(int32_t index, int32_t n, uint8_t* sp, VMFrame* frame)
+{
+    if (index >= g_BuiltinFunctionCount || g_pBuiltinFunctions[index].function == nullptr)
+    {
+        VM_FatalError(frame, "DoCall :: builtin function %d does not exist", index);
+        return sp;
+    }
+    const BuiltinFunctionEntry& entry = g_pBuiltinFunctions[index];
+    RValue result{};
+    result.kind = VALUE_UNDEFINED;
+    const char* savedName = g_pCurrentBuiltinName;
+    g_pCurrentBuiltinName = entry.name;
+    entry.function(result, frame->pSelf, frame->pOther, n, reinterpret_cast<RValue*>(sp));
+    g_pCurrentBuiltinName = savedName;
+    g_pCurrentVMFrame = frame;
+    g_pCurrentSelf = frame->pSelf;
+    for (int32_t i = 0; i < n; ++i)
+        VM_ReleaseCell(VM_VAR, sp + i * 16);
+    return PlaceResult(sp, n, result);
+}
+
+uint8_t* CallScript(int32_t index, int32_t n, uint8_t* sp, VMFrame* frame)
+{
+    if (index == kScriptByArgument - kScriptBase && n > 0)
+    {
+        index = Arg_GetInt32(reinterpret_cast<RValue*>(sp), 0);
+        VM_ReleaseCell(VM_VAR, sp);
+        sp += 16;
+        --n;
+        if (index >= kScriptBase)
+            index -= kScriptBase;
+    }
+    CScript* script = Script_Data(index);
+    if (script == nullptr)
+    {
+        VM_FatalError(frame, "call to non-existent script\n");
+        return sp;
+    }
+    CCode* code = script->GetCode();
+    if (code == nullptr || code->m_pBytecode == nullptr)
+    {
+        for (int32_t i = 0; i < n; ++i)
+            VM_ReleaseCell(VM_VAR, sp + i * 16);
+        RValue undefined{};
+        undefined.kind = VALUE_UNDEFINED;
+        return PlaceResult(sp, n, undefined);
+    }
+    return VM_CallScriptInline(code, n, sp, frame, nullptr);
+}
+
+} // namespace
+
+uint8_t* VM_CallScriptInline(CCode* code, int32_t n, uint8_t* sp, VMFrame* frame, ZqObjectBase* locals)
+{
+    const int32_t declared = std::max(n, code->m_argumentCount);
+    sp = VM_StackReserve(sp, frame, (declared - n) * 16 + static_cast<int32_t>(sizeof(VMCallRecord)));
+    auto* args = reinterpret_cast<RValue*>(sp - (declared - n) * 16);
+    if (declared > n)
+    {
+        std::memmove(static_cast<void*>(args), sp, static_cast<size_t>(n) * 16);
+        for (int32_t i = n; i < declared; ++i)
+        {
+            RValue undefined{};
+            undefined.kind = VALUE_UNDEFINED;
+            VM_Store(reinterpret_cast<uint8_t*>(args + i), undefined);
+        }
+    }
+    auto* record = reinterpret_cast<VMCallRecord*>(reinterpret_cast<uint8_t*>(args) - sizeof(VMCallRecord));
+    VMCallRecord saved{};
+    saved.marker = VM_CALL_RECORD_MARKER;
+    saved.returnOffset = frame->pc;
+    saved.argumentCount = frame->argCount;
+    saved.stackStart = FromTop(frame, frame->pStackStart);
+    saved.localsGiven = frame->localsGiven;
+    saved.argumentArea = FromTop(frame, frame->pArgs);
+    saved.pSelf = frame->pSelf;
+    saved.pOther = frame->pOther;
+    saved.pCode = frame->pCode;
+    saved.pBuffer = frame->pBuffer;
+    saved.pName = frame->pName;
+    saved.pLocals = frame->pLocals;
+    std::memcpy(static_cast<void*>(record), &saved, sizeof saved);
+
+    LoadCode(frame, code);
+    frame->pc = static_cast<int32_t>(code->m_scriptOrOwnerOffset);
+    frame->instruction = frame->pc < frame->length ? frame->pIndex[frame->pc / 4] : 0;
+    frame->pStackStart = reinterpret_cast<uint8_t*>(record);
+    frame->pArgs = args;
+    frame->argCount = declared;
+    if ((code->m_flags & kCodeWithoutLocals) != 0 || locals != nullptr)
+    {
+        frame->pLocals = locals;
+        frame->localsGiven = 1;
+    }
+    else
+    {
+        frame->pLocals = VM_NewLocals();
+        frame->localsGiven = 0;
+    }
+    g_pCurrentSelf = frame->pSelf;
+    ++frame->inlineDepth;
+    if (frame->instruction < 0)
+        VM_FatalError(frame, "Code of %s starts between instructions", frame->pName);
+    return reinterpret_cast<uint8_t*>(record);
+}
+
+uint8_t* VM_ReturnFromCall(uint8_t* sp, VMFrame* frame)
+{
+    static_cast<void>(sp);
+    VMCallRecord record;
+    std::memcpy(&record, frame->pStackStart, sizeof record);
+    if (record.marker != VM_CALL_RECORD_MARKER)
+    {
+        VM_FatalError(frame, "Interpreter stack corrupted in %s", frame->pName);
+        return sp;
+    }
+    --frame->inlineDepth;
+    ReleaseLocals(frame);
+    uint8_t* end = reinterpret_cast<uint8_t*>(frame->pArgs + frame->argCount);
+    for (int32_t i = 0; i < frame->argCount; ++i)
+        RValue_Destroy(&frame->pArgs[i]);
+    LoadCode(frame, record.pCode);
+    frame->pSelf = record.pSelf;
+    frame->pOther = record.pOther;
+    frame->pc = record.returnOffset;
+    frame->instruction = frame->pc < frame->length ? frame->pIndex[frame->pc / 4] : 0;
+    frame->pName = record.pName;
+    frame->pStackStart = record.stackStart < 0 ? StackTop(frame) : StackTop(frame) - record.stackStart;
+    frame->pLocals = record.pLocals;
+    frame->localsGiven = record.localsGiven;
+    frame->pArgs = reinterpret_cast<RValue*>(StackTop(frame) - record.argumentArea);
+    frame->argCount = record.argumentCount;
+    g_pCurrentSelf = frame->pSelf;
+    return end;
+}
+
+uint8_t* VM_ReturnWith(uint8_t* sp, VMFrame* frame, uint32_t kind, double number)
+{
+    uint8_t* end = VM_ReturnFromCall(sp, frame) - 16;
+    RValue result{};
+    result.real = number;
+    result.kind = kind;
+    VM_Store(end, result);
+    return end;
+}
+
+VM_HANDLER(DoCall)
+{
+    if (VM_FirstType(word) != VM_INT || (word & VM_OPERAND_BIT) == 0)
+    {
+        VM_FatalError(frame, "DoCall :: Execution Engine type error");
+        return sp;
+    }
+    const int32_t n = static_cast<uint16_t>(word & 0xffff);
+    if (!VM_CanPop(frame, sp, n * 16))
+        return sp;
+    const auto m = VM_Load<int32_t>(operand);
+    if (m >= 0 && m < kScriptBase)
+        return CallBuiltin(m, n, sp, frame);
+    if (m >= kScriptBase && m <= kScriptLimit)
+        return CallScript(m - kScriptBase, n, sp, frame);
+    VM_FatalError(frame, "DoCall :: function %d does not exist", m);
+    return sp;
+}

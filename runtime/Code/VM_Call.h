@@ -1,0 +1,15 @@
+// Script calls inside the interpreter loop: a call record on the operand
+// stack instead of a nested run.
+#pragma once
+
+#include "runtime/Code/VM_Frame.h"
+
+// Calls code with the n argument cells at sp (argument 0 on top), padding
+// to the code's declared count; returns the stack pointer of the callee.
+uint8_t* VM_CallScriptInline(CCode* code, int32_t n, uint8_t* sp, VMFrame* frame, ZqObjectBase* locals);
+// Pops the current call record; returns the address just above the callee's
+// argument area, where its result goes.
+uint8_t* VM_ReturnFromCall(uint8_t* sp, VMFrame* frame);
+// Returns from the current call with a value of the kind (undefined, or the
+// real number) as its result; returns the stack pointer.
+uint8_t* VM_ReturnWith(uint8_t* sp, VMFrame* frame, uint32_t kind, double number);

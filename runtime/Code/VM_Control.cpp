@@ -1,0 +1,161 @@
+#include "runner/Runner/GameData_Strings.h"
+#include "runtime/Code/RefString.h"
+#include "runtime/Code/TypedOperand.h"
+#include "runtime/Code/VM_Call.h"
+#include "runtime/Code/VM_Handlers.h"
+#include "runtime/Code/VM_Stack.h"
+
+#include <cstring>
+
+namespace {
+
+// A new string record for a string-table entry; the empty text for an
+// entry of length zero, a null pointer for a missing one.
+RefString* TableString(uint32_t index)
+{
+    const char* text = String_Get(index);
+    return text != nullptr ? RefString_Create(text) : nullptr;
+}
+
+uint8_t* Unsupported(uint32_t word, uint8_t* sp, VMFrame* frame)
+{
+    VM_FatalError(frame, "Unsupported instruction %08x at 0x%08x", word, static_cast<uint32_t>(frame->currentOffset));
+    return sp;
+}
+
+uint8_t* Branch(uint32_t word, uint8_t* sp, VMFrame* frame)
+{
+    VM_JumpTo(frame, frame->currentOffset + VM_BranchDistance(word));
+    return sp;
+}
+
+// Pops the bool cell of a conditional branch; branches when it equals want.
+uint8_t* BranchIf(uint32_t word, uint8_t* sp, VMFrame* frame, bool want)
+{
+    if (!VM_CanPop(frame, sp, 4))
+        return sp;
+    const bool value = VM_Load<int32_t>(sp) != 0;
+    sp += 4;
+    if (value == want)
+        Branch(word, sp, frame);
+    return sp;
+}
+
+// Ends the block at the outermost level with the top cell as its result.
+void EndBlock(VMFrame* frame) { VM_JumpTo(frame, frame->length); }
+
+} // namespace
+
+VM_HANDLER(DoPush)
+{
+    const int32_t type = VM_FirstType(word);
+    switch (type)
+    {
+    case VM_DOUBLE:
+    case VM_LONG:
+        sp -= 8;
+        std::memcpy(sp, operand, 8);
+        return sp;
+    case VM_FLOAT:
+    case VM_INT:
+    case VM_BOOL:
+        sp -= 4;
+        std::memcpy(sp, operand, 4);
+        return sp;
+    case VM_STRING:
+        sp -= 8;
+        VM_Store(sp, TableString(VM_Load<uint32_t>(operand)));
+        return sp;
+    case VM_IMMEDIATE: return DoPushImmediate(word, sp, operand, frame);
+    case VM_VAR:
+        if ((word & VM_OPERAND_BIT) != 0)
+            return VM_PushVariable(word, sp, operand, frame);
+        return Unsupported(word, sp, frame);
+    case VM_DEBUG_STRING: return Unsupported(word, sp, frame);
+    default: return sp;
+    }
+}
+
+VM_HANDLER(DoPushImmediate)
+{
+    static_cast<void>(operand);
+    static_cast<void>(frame);
+    sp -= 4;
+    VM_Store<int32_t>(sp, VM_Field(word));
+    return sp;
+}
+
+VM_HANDLER(DoPopNull)
+{
+    if (word >= VM_BREAK_WORD_MIN)
+        return DoBreak(word, sp, operand, frame);
+    const int32_t type = VM_FirstType(word);
+    const int32_t size = VM_CellSize(type == VM_DEBUG_STRING ? VM_NONE : type);
+    if (!VM_CanPop(frame, sp, size))
+        return sp;
+    VM_ReleaseCell(type, sp);
+    return sp + size;
+}
+
+VM_HANDLER(DoBranch)
+{
+    static_cast<void>(operand);
+    return Branch(word, sp, frame);
+}
+
+VM_HANDLER(DoBranchTrue)
+{
+    static_cast<void>(operand);
+    return BranchIf(word, sp, frame, true);
+}
+
+VM_HANDLER(DoBranchFalse)
+{
+    static_cast<void>(operand);
+    return BranchIf(word, sp, frame, false);
+}
+
+// The returned cell becomes the block's result value.
+VM_HANDLER(DoRet)
+{
+    static_cast<void>(operand);
+    const int32_t type = VM_FirstType(word);
+    const int32_t size = VM_CellSize(type);
+    if (!VM_CanPop(frame, sp, size))
+        return sp;
+    RValue value;
+    RValue_InitUnset(&value);
+    if (type == VM_IMMEDIATE || type == VM_UNDEFINED)
+        value.kind = VALUE_UNDEFINED;
+    else
+        VM_ReadTypedOperand(&value, type, sp);
+    // Values and strings move into the result; nothing else owns anything.
+    if (type == VM_DEBUG_STRING)
+        VM_ReleaseCell(type, sp);
+    if (frame->inlineDepth > 0)
+    {
+        uint8_t* end = VM_ReturnFromCall(sp + size, frame) - 16;
+        VM_Store(end, value);
+        return end;
+    }
+    RValue_Destroy(&frame->result);
+    frame->result = value;
+    frame->returned = true;
+    EndBlock(frame);
+    return sp + size;
+}
+
+VM_HANDLER(DoExit)
+{
+    static_cast<void>(word);
+    static_cast<void>(operand);
+    if (frame->inlineDepth > 0)
+        return VM_ReturnWith(sp, frame, VALUE_UNDEFINED, 0);
+    EndBlock(frame);
+    return sp;
+}
+
+VM_HANDLER(DoPushBuiltin) { static_cast<void>(operand); return Unsupported(word, sp, frame); }
+VM_HANDLER(DoPushEnv) { static_cast<void>(operand); return Unsupported(word, sp, frame); }
+VM_HANDLER(DoPopEnv) { static_cast<void>(operand); return Unsupported(word, sp, frame); }
+VM_HANDLER(DoBreak) { static_cast<void>(operand); return Unsupported(word, sp, frame); }

@@ -1,0 +1,77 @@
+// The state of one interpreter run: the frame of a VMExec, the record that
+// heads its operand stack, and the fatal-error exit of the instructions.
+#pragma once
+
+#include "runtime/Code/RValue.h"
+#include "runtime/Code/VM_Bytecode.h"
+
+#include <cstdint>
+
+class CCode;
+class VMBuffer;
+
+constexpr uint32_t VM_CALL_RECORD_MARKER = 0xaabbccddu;
+constexpr int32_t VM_STACK_BLOCK_SIZE = 0x8000;
+constexpr int32_t VM_STACK_GROWTH = 0x4000;
+constexpr int32_t VM_STACK_MARGIN = 0x400;
+
+// Heads the operand stack of a frame; holds the caller's state for a script
+// call made inside the loop.
+struct VMCallRecord
+{
+    uint32_t marker;
+    int32_t returnOffset;
+    int32_t argumentCount;
+    int32_t stackStart; // distance from the block top, -1 for none
+    int32_t localsGiven;
+    int32_t argumentArea; // distance from the block top
+    ZqObjectBase* pSelf;
+    ZqObjectBase* pOther;
+    CCode* pCode;
+    VMBuffer* pBuffer;
+    const void* pDebugTable;
+    const char* pSource;
+    const char* pName;
+    void* pTry;
+    ZqObjectBase* pLocals;
+    ZqObjectBase* pSavedPrototype;
+};
+
+struct VMFrame
+{
+    VMFrame* pChild = nullptr;
+    VMFrame* pParent = nullptr;
+    uint8_t* pStack = nullptr;
+    int32_t stackSize = 0;
+    int32_t localsGiven = 1;
+    ZqObjectBase* pLocals = nullptr;
+    ZqObjectBase* pSelf = nullptr;
+    ZqObjectBase* pOther = nullptr;
+    CCode* pCode = nullptr;
+    VMBuffer* pBuffer = nullptr;
+    const uint8_t* pCodeBytes = nullptr;
+    int32_t length = 0;
+    RValue* pArgs = nullptr;
+    int32_t argCount = 0;
+    uint8_t* pStackStart = nullptr;
+    const char* pName = nullptr;
+    int32_t pc = 0;
+    int32_t instruction = 0;
+    int32_t currentOffset = 0;
+    int32_t inlineDepth = 0;
+    VMHandler* pHandlers = nullptr;
+    int32_t* pIndex = nullptr;
+    // Set by a return at the outermost level: the block's result value.
+    bool returned = false;
+    RValue result{{0}, 0, VALUE_UNDEFINED};
+};
+
+// The frame of the innermost running VMExec, null outside the interpreter.
+extern VMFrame* g_pCurrentVMFrame;
+
+// Moves the frame to code offset target (a control transfer).
+void VM_JumpTo(VMFrame* frame, int32_t target);
+
+// Raises a fatal runtime error: the error report ends the run with exit
+// code -1. While errors are silenced it ends the current block instead.
+void VM_FatalError(VMFrame* frame, const char* format, ...) __attribute__((format(printf, 2, 3)));

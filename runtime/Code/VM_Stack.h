@@ -1,0 +1,28 @@
+// Cells of the interpreter stack: bounds checks against the frame's stack
+// start and typed reads and writes (cells are byte-addressed, unaligned).
+#pragma once
+
+#include "runtime/Code/RValue.h"
+#include "runtime/Code/VM_Frame.h"
+
+#include <cstring>
+
+// Grows the stack block when sp is close to its low end; returns the moved sp.
+uint8_t* VM_StackCheck(uint8_t* sp, VMFrame* frame);
+// Grows the block until bytes more fit above the safety margin.
+uint8_t* VM_StackReserve(uint8_t* sp, VMFrame* frame, int32_t bytes);
+
+// True when bytes can be popped; otherwise raises the underflow error.
+bool VM_CanPop(VMFrame* frame, const uint8_t* sp, int32_t bytes);
+
+template <typename T> T VM_Load(const uint8_t* p)
+{
+    T value;
+    std::memcpy(&value, p, sizeof(T));
+    return value;
+}
+
+template <typename T> void VM_Store(uint8_t* p, T value) { std::memcpy(p, &value, sizeof(T)); }
+
+// Releases what a cell of the type owns (string records, owned values).
+void VM_ReleaseCell(int32_t type, uint8_t* cell);

@@ -1,0 +1,354 @@
+#include "runtime/Code/ArrayAccess.h"
+#include "runtime/Code/CCode.h"
+#include "runtime/Code/Code_Variable.h"
+#include "runtime/Code/RefString.h"
+#include "runtime/Code/TypedOperand.h"
+#include "runtime/Code/VM_Handlers.h"
+#include "runtime/Code/VM_Stack.h"
+#include "runtime/Code/Variable_Access.h"
+#include "runtime/Code/Variable_Global.h"
+#include "runtime/Code/ZqObjectBase.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr int32_t kSelf = -1;
+constexpr int32_t kOther = -2;
+constexpr int32_t kAll = -3;
+constexpr int32_t kNoone = -4;
+constexpr int32_t kGlobal = -5;
+constexpr int32_t kBuiltin = -6;
+constexpr int32_t kLocal = -7;
+constexpr int32_t kLocalThenSelf = -8;
+constexpr int32_t kArgument = -15;
+constexpr int32_t kStatic = -16;
+
+// A decoded variable reference: the id, the array index and the instance.
+struct Target
+{
+    int32_t id;
+    int32_t index;
+    int32_t instance;
+    bool forWrite;
+    bool create;
+};
+
+// Pops the index and instance the reference asks for; false on underflow.
+bool DecodeTarget(uint32_t word, uint32_t reference, uint8_t*& sp, VMFrame* frame, Target& target)
+{
+    target.id = static_cast<int32_t>(reference & 0x7ffffff);
+    target.forWrite = (reference & 0x10000000u) != 0;
+    target.create = false;
+    target.index = ARRAY_INDEX_WHOLE_VALUE;
+    const bool noIndex = (reference & 0x80000000u) != 0;
+    if (!noIndex || target.forWrite)
+    {
+        if (!VM_CanPop(frame, sp, 4))
+            return false;
+        target.index = VM_Load<int32_t>(sp);
+        sp += 4;
+        target.create = noIndex;
+    }
+    if ((reference & 0x20000000u) != 0)
+        target.instance = VM_Field(word);
+    else
+    {
+        if (!VM_CanPop(frame, sp, 4))
+            return false;
+        target.instance = VM_Load<int32_t>(sp);
+        sp += 4;
+    }
+    if ((reference & 0x40000000u) != 0)
+        target.instance += 100000;
+    return true;
+}
+
+// The argument an "argument" or "argumentN" id names, or null.
+RValue* ArgumentSlot(VMFrame* frame, Target& target)
+{
+    const int32_t argumentId = Code_Variable_Find("argument", 0);
+    const int32_t argument0Id = Code_Variable_Find("argument0", 0);
+    int32_t n = -1;
+    if (target.id == argumentId && argumentId >= 0)
+    {
+        n = target.index;
+        target.index = ARRAY_INDEX_WHOLE_VALUE;
+    }
+    else if (argument0Id >= 0 && target.id >= argument0Id && target.id < argument0Id + 16)
+        n = target.id - argument0Id;
+    return n >= 0 && n < frame->argCount ? &frame->pArgs[n] : nullptr;
+}
+
+ZqObjectBase* ObjectOf(VMFrame* frame, const Target& target)
+{
+    switch (target.instance)
+    {
+    case kSelf: return frame->pSelf;
+    case kOther: return frame->pOther;
+    case kLocal: return frame->pLocals;
+    case kStatic: return frame->pCode != nullptr ? CCode::GetStaticStruct(frame->pCode) : nullptr;
+    case kLocalThenSelf:
+        return frame->pLocals != nullptr && target.id >= VARIABLE_ID_BASE && frame->pLocals->FindMemberById(target.id)
+                   ? frame->pLocals
+                   : frame->pSelf;
+    case kBuiltin: return frame->pSelf;
+    default: return nullptr;
+    }
+}
+
+bool IsGlobal(const Target& target)
+{
+    return target.instance == kGlobal ||
+           ((target.instance == kBuiltin || target.instance == kLocalThenSelf) && target.id >= 0 && target.id < 10000 &&
+            Variable_IsGlobalDeclared(target.id) != 0);
+}
+
+bool Read(VMFrame* frame, Target& target, RValue* out)
+{
+    g_VariableInstanceNotFound = 0;
+    if (target.instance >= 0 || target.instance == kAll)
+        return Variable_GetValue_Target(target.instance, target.id, target.index, out, target.forWrite, target.create);
+    if (target.instance == kNoone)
+    {
+        g_VariableInstanceNotFound = 1;
+        return false;
+    }
+    if (IsGlobal(target))
+        return Variable_Global_GetValue(target.id, target.index, out, target.forWrite, target.create);
+    if (target.instance == kArgument)
+    {
+        RValue* slot = ArgumentSlot(frame, target);
+        if (slot == nullptr)
+        {
+            out->v64 = 0;
+            out->kind = VALUE_UNDEFINED;
+            return true;
+        }
+        return RValue_ArrayIndex(out, slot, frame->pSelf, target.index, target.forWrite, target.create);
+    }
+    ZqObjectBase* object = ObjectOf(frame, target);
+    return object != nullptr &&
+           Variable_GetValue_Object(object, target.id, target.index, out, target.forWrite, target.create);
+}
+
+bool Write(VMFrame* frame, Target& target, const RValue* value)
+{
+    if (target.instance >= 0)
+        return Variable_SetValue_Id(target.instance, target.id, target.index, value);
+    if (IsGlobal(target))
+    {
+        Variable_Global_SetValue(target.id, target.index, value);
+        return true;
+    }
+    if (target.instance == kArgument)
+    {
+        RValue* slot = ArgumentSlot(frame, target);
+        if (slot != nullptr)
+            RValue_ArraySetValue(slot, value, frame->pSelf, target.index);
+        return slot != nullptr;
+    }
+    ZqObjectBase* object = target.instance == kAll || target.instance == kNoone ? nullptr : ObjectOf(frame, target);
+    if (object == nullptr)
+    {
+        VM_FatalError(frame, "Pop :: Execution Error - Variable references invalid object (%d).%s", target.instance,
+                      Code_Variable_GetName(0, target.id));
+        return true;
+    }
+    return Variable_SetValue_Object(object, target.id, target.index, value);
+}
+
+uint8_t* PushVariable(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame)
+{
+    Target target{};
+    if (!DecodeTarget(word, VM_Load<uint32_t>(operand), sp, frame, target))
+        return sp;
+    RValue value;
+    RValue_InitUnset(&value);
+    value.flags = 0;
+    const bool ok = Read(frame, target, &value);
+    if (ok && RValue_GetKind(&value) != VALUE_UNSET)
+    {
+        sp -= 16;
+        VM_Store(sp, value);
+        return sp;
+    }
+    const char* name = Code_Variable_GetName(0, target.id);
+    if (!ok)
+    {
+        RValue_Destroy(&value);
+        if (g_VariableInstanceNotFound != 0)
+            VM_FatalError(frame, "Unable to find any instance for object index '%d' name '%s'", target.instance, name);
+        else
+            VM_FatalError(frame, "Push :: Execution Error - Variable Get %d.%s(%d, %d)", target.instance, name,
+                          target.id, target.index);
+        return sp;
+    }
+    VM_FatalError(frame, "Variable %s.%s(%d, %d) not set before reading it.",
+                  Variable_DescribeTarget(frame->pSelf, frame->pOther, target.instance), name, target.id,
+                  target.index);
+    return sp;
+}
+
+// Pushes a copy of member id of an object; unset is the given error.
+uint8_t* PushMember(ZqObjectBase* object, uint32_t reference, uint8_t* sp, VMFrame* frame, const char* error)
+{
+    const auto id = static_cast<int32_t>(reference & 0x7ffffff);
+    RValue* member = object != nullptr ? object->FindMemberById(id) : nullptr;
+    if (member == nullptr || RValue_GetKind(member) == VALUE_UNSET)
+    {
+        VM_FatalError(frame, error, Code_Variable_GetName(0, id), id);
+        return sp;
+    }
+    RValue copy;
+    RValue_CopyConstruct(&copy, member);
+    sp -= 16;
+    VM_Store(sp, copy);
+    return sp;
+}
+
+// The value a pop stores, read from a typed cell (strings and values move).
+bool PopValue(int32_t type, bool targetFirst, uint8_t*& sp, VMFrame* frame, RValue* value)
+{
+    value->flags = 0;
+    switch (type)
+    {
+    case VM_DOUBLE:
+    case VM_INT:
+    case VM_BOOL:
+    case VM_VAR:
+    case VM_STRING:
+        if (!VM_CanPop(frame, sp, VM_CellSize(type)))
+            return false;
+        VM_ReadTypedOperand(value, type, sp);
+        sp += VM_CellSize(type);
+        return true;
+    case VM_LONG:
+        if (!VM_CanPop(frame, sp, 8))
+            return false;
+        if (targetFirst)
+        {
+            value->v64 = VM_Load<int64_t>(sp);
+            value->kind = VALUE_INT64;
+        }
+        else
+            VM_ReadTypedOperand(value, type, sp);
+        sp += 8;
+        return true;
+    case VM_UNDEFINED:
+        if (!targetFirst)
+            break;
+        value->v64 = 0;
+        value->kind = VALUE_UNDEFINED;
+        return true;
+    default: break;
+    }
+    VM_FatalError(frame, "Pop :: Execution Engine");
+    return false;
+}
+
+// Reorder form: the top n bytes move below the following bytes.
+uint8_t* Reorder(uint32_t word, uint8_t* sp, VMFrame* frame)
+{
+    const int32_t size = VM_SecondType(word) == VM_VAR ? 16 : VM_CellSize(VM_SecondType(word)) == 8 ? 8 : VM_SecondType(word) >= 7 ? 0 : 4;
+    const int32_t below = static_cast<int32_t>(word & 0xff) * 4;
+    const int32_t move = static_cast<int8_t>((word >> 8) & 0xff);
+    if (!VM_CanPop(frame, sp, size + below) || sp + move > frame->pStackStart || sp + move < frame->pStack)
+        return sp;
+    uint8_t saved[16];
+    std::memcpy(saved, sp, size);
+    std::memmove(sp, sp + size, below);
+    std::memcpy(sp + below, saved, size);
+    return sp + move;
+}
+
+} // namespace
+
+VM_HANDLER(VM_PushVariable) { return PushVariable(word, sp, operand, frame); }
+
+VM_HANDLER(DoPushLocal)
+{
+    static_cast<void>(word);
+    return PushMember(frame->pLocals, VM_Load<uint32_t>(operand), sp, frame,
+                      "local variable %s(%d) not set before reading it.");
+}
+
+VM_HANDLER(DoPushGlobal)
+{
+    static_cast<void>(word);
+    return PushMember(Variable_GlobalObject(), VM_Load<uint32_t>(operand), sp, frame,
+                      "global variable name '%s' index (%d) not set before reading it.");
+}
+
+VM_HANDLER(DoPop)
+{
+    const int32_t first = VM_FirstType(word);
+    if (first == VM_IMMEDIATE)
+        return Reorder(word, sp, frame);
+    if ((first != VM_INT && first != VM_VAR) || (word & VM_OPERAND_BIT) == 0)
+    {
+        VM_FatalError(frame, "Pop :: Execution Error - Instruction malformed");
+        return sp;
+    }
+    const uint32_t reference = VM_Load<uint32_t>(operand);
+    RValue value{};
+    Target target{};
+    const bool targetFirst = first == VM_VAR;
+    if (targetFirst ? !DecodeTarget(word, reference, sp, frame, target) ||
+                          !PopValue(VM_SecondType(word), true, sp, frame, &value)
+                    : !PopValue(VM_SecondType(word), false, sp, frame, &value) ||
+                          !DecodeTarget(word, reference, sp, frame, target))
+        return sp;
+    if (target.forWrite)
+        value.flags &= ~2u;
+    target.forWrite = false;
+    if (!Write(frame, target, &value))
+        VM_FatalError(frame, "Pop :: Execution Error - Variable set failed %s - read only variable?",
+                      Code_Variable_GetName(0, target.id));
+    RValue_Destroy(&value);
+    return sp;
+}
+
+VM_HANDLER(DoDup)
+{
+    static_cast<void>(operand);
+    const int32_t type = static_cast<int32_t>((word >> 16) & 0xff);
+    const int32_t cell = type <= VM_STRING ? VM_CellSize(type) : 0;
+    if (cell == 0)
+        return sp;
+    if ((word & 0x8000) == 0)
+    {
+        const int32_t bytes = (static_cast<int32_t>(word & 0x7fff) + 1) * cell;
+        if (!VM_CanPop(frame, sp, bytes))
+            return sp;
+        sp = VM_StackReserve(sp, frame, bytes);
+        std::memmove(sp - bytes, sp, bytes);
+        for (uint8_t* c = sp - bytes; c < sp; c += cell)
+        {
+            if (type == VM_VAR)
+            {
+                const auto v = VM_Load<RValue>(c);
+                RValue copy;
+                RValue_CopyConstruct(&copy, &v);
+                VM_Store(c, copy);
+            }
+            else if (type == VM_STRING && VM_Load<RefString*>(c) != nullptr)
+                VM_Store(c, RefString_Create(RefString_Text(VM_Load<RefString*>(c))));
+        }
+        return sp - bytes;
+    }
+    if (type != VM_INT && type != VM_VAR)
+    {
+        VM_FatalError(frame, "Argument type %d currently unhandled by DoDup swap mode", type);
+        return sp;
+    }
+    const int32_t top = static_cast<int32_t>(word & 0x7ff) * cell;
+    const int32_t below = static_cast<int32_t>((word >> 11) & 0xf) * cell;
+    if (!VM_CanPop(frame, sp, top + below))
+        return sp;
+    uint8_t saved[0x7ff * 16];
+    std::memcpy(saved, sp, top);
+    std::memmove(sp, sp + top, below);
+    std::memcpy(sp + below, saved, top);
+    return sp;
+}

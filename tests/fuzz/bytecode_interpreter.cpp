@@ -1,0 +1,225 @@
+// Fuzzes the interpreter: the input picks instructions that a generator
+// writes as a listing, keeping the operand stack's cell types consistent
+// (numbers, strings, values, arrays, locals, scripts and builtins), with
+// stray branches, underflows and failing operations mixed in. The listing is
+// assembled and run with errors silenced, so an error ends the block.
+#include "runtime/Code/CCode.h"
+#include "runtime/Code/Code_Variable.h"
+#include "runtime/Code/ReportError.h"
+#include "runtime/Code/VM_Interpreter.h"
+#include "tools/bytecode/BytecodeAssembler.h"
+#include "tools/bytecode/BytecodeCode.h"
+#include "tools/bytecode/BytecodeStrings.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const kOps[] = {"add", "sub", "mul", "div", "rem", "mod", "and", "or", "xor", "shl", "shr"};
+const char* const kConstants[] = {"0", "1", "-1", "0.5", "2.5", "1e-11", "nan", "inf", "-7", "65535"};
+const char* const kStrings[] = {"\"\"", "\"12\"", "\"0b101\"", "\"x\"", "\"2.5\"", "\"true\""};
+const char* const kComparisons[] = {"lt", "le", "eq", "ne", "ge", "gt", "#0", "#0x700"};
+const char kNumeric[] = {'d', 'i', 'l'};
+
+// The result type of a classic operation on two typed numbers.
+char NumericResult(int op, char left, char right)
+{
+    const bool anyDouble = left == 'd' || right == 'd';
+    const bool anyLong = left == 'l' || right == 'l';
+    if (op == 4 && left == 'd' && right == 'l')
+        return 'l';
+    if ((op == 4 || op == 9 || op == 10) && left == 'i' && right == 'd')
+        return 'd';
+    if ((op == 9 || op == 10) && left == 'i' && right != 'd')
+        return right == 'l' ? 'l' : 'i';
+    if ((op == 9 || op == 10) && left == 'l' && right == 'd')
+        return 'd';
+    return anyDouble ? 'd' : anyLong ? 'l' : 'i';
+}
+
+class Generator
+{
+public:
+    Generator(const uint8_t* data, size_t size) : m_data(data), m_size(size) {}
+
+    std::string Listing()
+    {
+        while (m_pos < m_size && m_lines < 200)
+            Step(Next() % 14);
+        // Values left on the stack are popped so that nothing leaks.
+        for (; m_depth > 0; --m_depth)
+            m_out += "popz.v\n";
+        m_out += "exit.i\n";
+        return m_out;
+    }
+
+private:
+    uint8_t Next() { return m_pos < m_size ? m_data[m_pos++] : 0; }
+
+    void Emit(const std::string& line)
+    {
+        m_out += line + "\n";
+        ++m_lines;
+    }
+
+    std::string Constant(char type)
+    {
+        const uint8_t pick = Next();
+        return type == 'd' ? kConstants[pick % 10] : std::to_string(static_cast<int8_t>(pick));
+    }
+
+    void PushValue()
+    {
+        const uint8_t kind = Next() % 5;
+        if (kind == 0)
+            Emit(std::string("push.d ") + kConstants[Next() % 10] + "\nconv.d.v");
+        else if (kind == 1)
+            Emit("push.i.i " + std::to_string(static_cast<int8_t>(Next())) + "\nconv.i.v");
+        else if (kind == 2)
+            Emit("push.l " + std::to_string(static_cast<int8_t>(Next())) + "\nconv.l.v");
+        else if (kind == 3)
+            Emit(std::string("push.s ") + kStrings[Next() % 6] + "\nconv.s.v");
+        else
+            Emit(std::string("push.b ") + (Next() % 2 ? "true" : "false") + "\nconv.b.v");
+        ++m_depth;
+    }
+
+    void Step(uint8_t choice)
+    {
+        switch (choice)
+        {
+        case 0:
+        case 1: PushValue(); return;
+        case 2:
+            if (m_depth >= 2)
+            {
+                Emit(std::string(kOps[Next() % 11]) + ".v.v");
+                --m_depth;
+            }
+            return;
+        case 3:
+        {
+            // Typed numbers through the type tables, back into a value.
+            const int op = Next() % 11;
+            const char left = kNumeric[Next() % 3];
+            const char right = kNumeric[Next() % 3];
+            Emit(std::string("push.") + left + " " + Constant(left));
+            Emit(std::string("push.") + right + " " + Constant(right));
+            Emit(std::string(kOps[op]) + "." + right + "." + left);
+            Emit(std::string("conv.") + NumericResult(op, left, right) + ".v");
+            ++m_depth;
+            return;
+        }
+        case 4:
+            if (m_depth >= 2)
+            {
+                Emit(std::string("set.v.v ") + kComparisons[Next() % 8] + "\nconv.b.v");
+                --m_depth;
+            }
+            return;
+        case 5:
+            if (m_depth >= 1)
+                Emit(Next() % 2 ? "neg.v" : "not.v");
+            return;
+        case 6:
+            if (m_depth >= 1)
+            {
+                const char target[] = {'d', 'i', 'l', 'b', 's'};
+                const char to = target[Next() % 5];
+                Emit(std::string("conv.v.") + to + "\nconv." + to + ".v");
+            }
+            return;
+        case 7:
+            if (m_depth >= 1)
+            {
+                Emit("popz.v");
+                --m_depth;
+            }
+            return;
+        case 8:
+            if (m_depth >= 1)
+            {
+                Emit("dup.v #0");
+                ++m_depth;
+            }
+            return;
+        case 9:
+            if (m_depth >= 1)
+            {
+                Emit(std::string("pop.v.v $") + static_cast<char>('a' + Next() % 3) + "$ #-7");
+                --m_depth;
+            }
+            return;
+        case 10:
+            Emit(std::string("push.v $") + static_cast<char>('a' + Next() % 3) + "$ #-7");
+            ++m_depth;
+            return;
+        case 11:
+            if (m_depth >= 1)
+            {
+                // An array element written and read back.
+                Emit("push.i.i " + std::to_string(Next() % 40 - 4) + "\npop.v.v $arr$[] #-7");
+                Emit("push.i.i " + std::to_string(Next() % 40 - 4) + "\npush.v $arr$[] #-7");
+            }
+            return;
+        case 12:
+        {
+            // Forward over nothing, or a stray target that must be refused.
+            const uint8_t kind = Next() % 3;
+            const std::string label = "next" + std::to_string(m_lines);
+            Emit(kind == 0 ? "b " + label + "\n" + label + ":" : kind == 1 ? "b 0x7ffff0"
+                                                                 : "b 0x1000");
+            return;
+        }
+        default:
+            // Too few cells: the instruction must stop at the stack's start.
+            Emit(m_depth == 0 ? "add.d.d" : "popz.v");
+            if (m_depth > 0)
+                --m_depth;
+            return;
+        }
+    }
+
+    const uint8_t* m_data;
+    size_t m_size;
+    size_t m_pos = 0;
+    int m_lines = 0;
+    int m_depth = 0;
+    std::string m_out;
+};
+
+} // namespace
+
+// A block that an error ends leaves its cells on the untyped operand stack,
+// where nothing can release them; those leaks are not what this target looks for.
+extern "C" const char* __lsan_default_options() { return "detect_leaks=0"; }
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static BytecodeStrings strings;
+    static const bool ready = [] {
+        Code_Variable_Init(0, 0, 0);
+        g_ErrorsSilenced = 1;
+        return true;
+    }();
+    static_cast<void>(ready);
+    const std::string listing = Generator(data, size).Listing();
+    BytecodeNames names;
+    names.stringIndex = [](std::string_view text) { return strings.Intern(text); };
+    names.variableId = [](std::string_view name) {
+        return Code_Variable_FindAlloc_Slot_From_Name(nullptr, std::string(name).c_str());
+    };
+    const AssembledCode assembled = Bytecode_Assemble(listing, names);
+    if (!assembled.error.empty())
+        __builtin_trap();
+    auto code = Bytecode_NewCode(assembled.bytes, "fuzz", 0);
+    RValue result{};
+    result.kind = VALUE_UNDEFINED;
+    VMExec(code.get(), nullptr, nullptr, &result, nullptr, 0, nullptr);
+    RValue_Destroy(&result);
+    return 0;
+}

@@ -1,0 +1,51 @@
+// Runs assembled listings through the interpreter: a code object over the
+// bytecode, with string operands interned in a string table of the test's own.
+#pragma once
+
+#include "runtime/Code/CCode.h"
+#include "runtime/Code/Code_Variable.h"
+#include "runtime/Code/VM_Interpreter.h"
+#include "tools/bytecode/BytecodeAssembler.h"
+#include "tools/bytecode/BytecodeCode.h"
+#include "tools/bytecode/BytecodeStrings.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+class BytecodeBlock
+{
+public:
+    explicit BytecodeBlock(std::string_view listing, int32_t argumentCount = 0)
+    {
+        BytecodeNames names;
+        names.stringIndex = [this](std::string_view text) { return m_strings.Intern(text); };
+        names.variableId = [](std::string_view name) {
+            return Code_Variable_FindAlloc_Slot_From_Name(nullptr, std::string(name).c_str());
+        };
+        const AssembledCode assembled = Bytecode_Assemble(listing, names);
+        EXPECT_EQ(assembled.error, "");
+        m_code = Bytecode_NewCode(assembled.bytes, "test", argumentCount);
+    }
+
+    // The block's result (undefined when it returns nothing).
+    RValue Run(std::vector<RValue> args = {})
+    {
+        RValue result{};
+        result.kind = VALUE_UNDEFINED;
+        VMExec(m_code.get(), nullptr, nullptr, &result, nullptr, static_cast<int>(args.size()), args.data());
+        m_args = std::move(args);
+        return result;
+    }
+
+    CCode& Code() { return *m_code; }
+    const std::vector<RValue>& Arguments() const { return m_args; }
+
+private:
+    BytecodeStrings m_strings;
+    std::unique_ptr<CCode> m_code;
+    std::vector<RValue> m_args;
+};

@@ -1,0 +1,135 @@
+// Calls inside the interpreter: builtins, scripts nesting and recursing on
+// one loop, results of returns, exits and running off the end.
+#include "tests/runtime/BytecodeBlock.h"
+
+#include "runner/Code/Code_Function.h"
+#include "runner/Script/Script_Main.h"
+#include "runner/Variable/Variable_BuiltIn.h"
+#include "runtime/Code/ReportError.h"
+
+#include <memory>
+
+namespace {
+
+void TestPair(RValue& result, ZqObjectBase*, ZqObjectBase*, int argc, RValue* args)
+{
+    RValue_FromReal(&result, argc == 2 ? args[0].real * 10 + args[1].real : -1);
+}
+
+void TestNothing(RValue& result, ZqObjectBase*, ZqObjectBase*, int, RValue*) { RValue_FromReal(&result, 77); }
+
+class VMCalls : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Variable_BuiltIn_Init();
+        Code_Variable_Init(0, 0, 0);
+        int32_t id = 0;
+        if (!Function_Find("vm_test_pair", id))
+        {
+            Function_Add("vm_test_pair", TestPair, 2, 0);
+            Function_Add("vm_test_nothing", TestNothing, 0, 0);
+        }
+    }
+
+    void TearDown() override
+    {
+        g_Scripts = {};
+        Code_Variable_Init(0, 0, 0);
+        Variable_BuiltIn_Free();
+        g_ErrorsSilenced = 0;
+        g_ErrorRaised = 0;
+    }
+
+    // Scripts 0, 1, ... in the order given.
+    void AddScripts(std::initializer_list<std::pair<const char*, int32_t>> listings)
+    {
+        for (const auto& [listing, arguments] : listings)
+        {
+            m_blocks.push_back(std::make_unique<BytecodeBlock>(listing, arguments));
+            m_scripts.push_back(std::make_unique<CScript>("script", 0));
+            m_scripts.back()->m_pCode = &m_blocks.back()->Code();
+            m_table.push_back(m_scripts.back().get());
+        }
+        g_Scripts.count = static_cast<int32_t>(m_table.size());
+        g_Scripts.scripts = m_table.data();
+    }
+
+    static double RunReal(const char* listing)
+    {
+        BytecodeBlock block(listing);
+        RValue result = block.Run();
+        EXPECT_EQ(RValue_GetKind(&result), VALUE_REAL) << listing;
+        return result.real;
+    }
+
+    std::vector<std::unique_ptr<BytecodeBlock>> m_blocks;
+    std::vector<std::unique_ptr<CScript>> m_scripts;
+    std::vector<CScript*> m_table;
+};
+
+int32_t BuiltinId(const char* name)
+{
+    int32_t id = -1;
+    Function_Find(name, id);
+    return id;
+}
+
+TEST_F(VMCalls, BuiltinsTakeArgumentZeroFromTheTop)
+{
+    const std::string pair = "push.d 2\nconv.d.v\npush.d 1\nconv.d.v\ncall.i " + std::to_string(BuiltinId("vm_test_pair")) +
+                             " #2\nret.v";
+    EXPECT_EQ(RunReal(pair.c_str()), 12.0);
+    // Without arguments the result is pushed as a new cell.
+    const std::string nothing = "push.d 5\ncall.i " + std::to_string(BuiltinId("vm_test_nothing")) + " #0\nconv.v.d\nadd.d.d\nret.d";
+    EXPECT_EQ(RunReal(nothing.c_str()), 82.0);
+}
+
+TEST_F(VMCalls, ScriptsNestAndReturn)
+{
+    AddScripts({
+        {"push.v $argument0$ #-15\npush.v $argument1$ #-15\nsub.v.v\nret.v", 2},   // 100000: a - b
+        {"push.d 1\nconv.d.v\npush.d 10\nconv.d.v\ncall.i 100000 #2\nret.v", 0},  // 100001: 10 - 1
+        {"push.d 4\npopz.d", 0},                                                   // 100002: runs off its end
+        {"exit.i", 0},                                                             // 100003: exits
+        {"push.v $argument2$ #-15\nret.v", 3},                                     // 100004: padded argument
+    });
+    EXPECT_EQ(RunReal("push.d 3\nconv.d.v\npush.d 10\nconv.d.v\ncall.i 100000 #2\nret.v"), 7.0);
+    EXPECT_EQ(RunReal("call.i 100001 #0\ncall.i 100001 #0\nmul.v.v\nret.v"), 81.0);
+    EXPECT_EQ(RunReal("call.i 100002 #0\nret.v"), 0.0);
+    BytecodeBlock exits("call.i 100003 #0\nret.v");
+    RValue undefined = exits.Run();
+    EXPECT_EQ(RValue_GetKind(&undefined), VALUE_UNDEFINED);
+    BytecodeBlock padded("push.d 1\nconv.d.v\ncall.i 100004 #1\nret.v");
+    undefined = padded.Run();
+    EXPECT_EQ(RValue_GetKind(&undefined), VALUE_UNDEFINED);
+    // The 499999 form takes the script index from argument 0.
+    EXPECT_EQ(RunReal("push.d 2\nconv.d.v\npush.d 5\nconv.d.v\npush.d 100000\nconv.d.v\ncall.i 499999 #3\nret.v"), 3.0);
+}
+
+TEST_F(VMCalls, DeepRecursionStaysInOneLoopAndGrowsTheStack)
+{
+    // sum(n) = n <= 0 ? 0 : n + sum(n - 1)
+    AddScripts({{"push.v $argument0$ #-15\npush.d 0\nset.d.v le\nbf more\npush.d 0\nconv.d.v\nret.v\n"
+                 "more:\npush.v $argument0$ #-15\npush.v $argument0$ #-15\npush.d 1\nsub.d.v\n"
+                 "call.i 100000 #1\nadd.v.v\nret.v",
+                 1}});
+    EXPECT_EQ(RunReal("push.d 3000\nconv.d.v\ncall.i 100000 #1\nret.v"), 3000.0 * 3001 / 2);
+}
+
+TEST_F(VMCalls, BadCallsRaiseErrors)
+{
+    g_ErrorsSilenced = 1;
+    for (const char* listing : {"call.i 100007 #0\nret.v", "call.i 600000 #0\nret.v", "call.i 90000 #0\nret.v",
+                                "call.i 100000 #3\nret.v", "call.v #0\nret.v"})
+    {
+        g_ErrorRaised = 0;
+        BytecodeBlock block(listing);
+        RValue result = block.Run();
+        EXPECT_EQ(g_ErrorRaised, 1) << listing;
+        RValue_Destroy(&result);
+    }
+}
+
+} // namespace

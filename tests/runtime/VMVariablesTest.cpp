@@ -1,0 +1,110 @@
+// Variable and stack instructions: locals, globals, arguments, array
+// elements, duplication and reordering of cells.
+#include "tests/runtime/BytecodeBlock.h"
+
+#include "runner/Variable/Variable_BuiltIn.h"
+#include "runtime/Code/RefString.h"
+#include "runtime/Code/ReportError.h"
+#include "runtime/Code/Variable_Global.h"
+
+namespace {
+
+class VMVariables : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Variable_BuiltIn_Init();
+        Code_Variable_Init(0, 0, 0);
+        Variable_Global_CreateObject(1, 16);
+    }
+
+    void TearDown() override
+    {
+        Variable_Global_Release();
+        Code_Variable_Init(0, 0, 0);
+        Variable_BuiltIn_Free();
+        g_ErrorsSilenced = 0;
+        g_ErrorRaised = 0;
+    }
+
+    static double RunReal(const char* listing, std::vector<RValue> args = {})
+    {
+        BytecodeBlock block(listing);
+        RValue result = block.Run(std::move(args));
+        EXPECT_EQ(RValue_GetKind(&result), VALUE_REAL) << listing;
+        return result.real;
+    }
+
+    static bool RaisesError(const char* listing)
+    {
+        g_ErrorsSilenced = 1;
+        g_ErrorRaised = 0;
+        BytecodeBlock block(listing);
+        RValue result = block.Run();
+        RValue_Destroy(&result);
+        g_ErrorsSilenced = 0;
+        return g_ErrorRaised != 0;
+    }
+};
+
+TEST_F(VMVariables, LocalsStoreAndRead)
+{
+    EXPECT_EQ(RunReal("push.d 5\npop.v.d $x$ #-7\npush.v $x$ #-7\nret.v"), 5.0);
+    EXPECT_EQ(RunReal("push.d 5\npop.v.d $x$ #-7\npush.l.v $x$\nret.v"), 5.0);
+    // Value first: an int32 stored as a real.
+    EXPECT_EQ(RunReal("push.i.i 4\npop.i.i $x$ #-7\npush.v $x$ #-7\nret.v"), 4.0);
+    EXPECT_TRUE(RaisesError("push.l.v $never$\nret.v"));
+    EXPECT_TRUE(RaisesError("push.v $never$ #-7\nret.v"));
+}
+
+TEST_F(VMVariables, ArrayElementsByIndex)
+{
+    EXPECT_EQ(RunReal("push.d 7\npush.i.i 2\npop.v.d $a$[] #-7\n"
+                      "push.d 1\npush.i.i 0\npop.v.d $a$[] #-7\n"
+                      "push.i.i 2\npush.v $a$[] #-7\npush.i.i 0\npush.v $a$[] #-7\nadd.v.v\nret.v"),
+              8.0);
+}
+
+TEST_F(VMVariables, GlobalsStoreAndRead)
+{
+    EXPECT_EQ(RunReal("push.d 3\npop.v.d $g$ #-5\npush.g.v $g$\npush.v $g$ #-5\nmul.v.v\nret.v"), 9.0);
+}
+
+TEST_F(VMVariables, ArgumentsReadAndWriteBack)
+{
+    RValue a;
+    RValue b;
+    RValue_FromReal(&a, 1);
+    RValue_FromReal(&b, 2);
+    EXPECT_EQ(RunReal("push.v $argument1$ #-15\nret.v", {a, b}), 2.0);
+    BytecodeBlock missing("push.v $argument3$ #-15\nret.v");
+    RValue undefined = missing.Run({a, b});
+    EXPECT_EQ(RValue_GetKind(&undefined), VALUE_UNDEFINED);
+    // Arguments are passed by reference.
+    BytecodeBlock writes("push.d 9\npop.v.d $argument0$ #-15\nexit.i");
+    writes.Run({a, b});
+    EXPECT_EQ(writes.Arguments()[0].real, 9.0);
+}
+
+TEST_F(VMVariables, DuplicateAndSwapCells)
+{
+    EXPECT_EQ(RunReal("push.d 1\npush.d 2\ndup.d #1\nadd.d.d\nadd.d.d\nadd.d.d\nret.d"), 6.0);
+    // Unswapped: 3 - (1 - 2) = 4. Swapped, the top 2 moves below 1 and 3:
+    // (3 - 1) - 2 = 0.
+    EXPECT_EQ(RunReal("push.i.i 3\npush.i.i 1\npush.i.i 2\nsub.i.i\nsub.i.i\nret.i"), 4.0);
+    EXPECT_EQ(RunReal("push.i.i 3\npush.i.i 1\npush.i.i 2\ndup.i #0x9001\nsub.i.i\nsub.i.i\nret.i"), 0.0);
+    BytecodeBlock strings("push.s \"ab\"\nconv.s.v\ndup.v #0\nadd.v.v\nret.v");
+    RValue text = strings.Run();
+    EXPECT_STREQ(RefString_Text(text.pRefString), "abab");
+    RValue_Destroy(&text);
+    EXPECT_TRUE(RaisesError("push.d 1\ndup.d #0x8001\nret.d"));
+}
+
+TEST_F(VMVariables, PopDiscardsCells)
+{
+    EXPECT_EQ(RunReal("push.d 2\npush.s \"x\"\npopz.s\npush.i.i 1\npopz.i\nret.d"), 2.0);
+    EXPECT_TRUE(RaisesError("popz.v\nret.d"));
+}
+
+} // namespace

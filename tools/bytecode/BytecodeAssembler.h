@@ -1,0 +1,33 @@
+// Assembles bytecode from the text of a listing: one instruction per line,
+// written "mnemonic.types operand". Lines may keep the address, offset and
+// bytes columns of a listing (they are skipped), "name:" defines a label,
+// and ";" starts a comment. Branch operands are labels or 0x offsets.
+// Beyond the listing's columns a line may give "#N" (the 16-bit field, for
+// argument counts, instance numbers and modes) and, for "set", the
+// comparison as lt, le, eq, ne, ge or gt.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct BytecodeNames
+{
+    // The string-table index of a string operand.
+    std::function<uint32_t(std::string_view)> stringIndex;
+    // The function index of a call operand given by name; -1 when unknown.
+    std::function<int32_t(std::string_view)> functionIndex;
+    // The id of a variable operand "$name$" (instance in the word, no index)
+    // or "$name$[]" (an index popped from the stack).
+    std::function<int32_t(std::string_view)> variableId;
+};
+
+struct AssembledCode
+{
+    std::vector<uint8_t> bytes;
+    std::string error; // empty on success: "line N: what"
+};
+
+AssembledCode Bytecode_Assemble(std::string_view text, const BytecodeNames& names);
