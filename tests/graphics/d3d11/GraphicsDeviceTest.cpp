@@ -213,6 +213,7 @@ TEST_F(GraphicsDevice, StartUpMakesOneWhitePageThatDrawsAcrossADeviceResetAndShu
     drawRedOnPage();
     // The page's device copy belonged to the old device: it is made again.
     Graphics_ResetDevice();
+    EXPECT_EQ(slot->texture->part, nullptr);
     drawRedOnPage();
 
     // A second start keeps the page it has.
