@@ -208,10 +208,7 @@ void BindBackBuffer()
     d.context->OMSetRenderTargets(1, &d.backBufferView, nullptr);
     d.context->ClearRenderTargetView(d.backBufferView, kBackBufferClear);
 }
-} // namespace
 
-namespace
-{
 // The page table may have been emptied (game end) since the page was made.
 bool WhitePageExists()
 {
