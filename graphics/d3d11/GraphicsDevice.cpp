@@ -14,6 +14,7 @@
 #include "graphics/d3d11/VertexBufferDevice.h"
 #include "graphics/d3d11/Viewport.h"
 #include "graphics/d3d11/WindowResize.h"
+#include "graphics/textures/TexturePages.h"
 #include "host/gpu/GpuSwapChain.h"
 #include "host/window/HostWindow.h"
 #include "runner/Base/Console.h"
@@ -118,6 +119,9 @@ void ReleaseDeviceObjects()
     Graphics_FreeBuiltinTextures();
     Graphics_ReleaseVertexResources();
     Shader_ReleaseDeviceObjects();
+    // Device copies belong to the device that goes; pages make them again
+    // from their source on the next one.
+    Texture_FlushAll(true);
     StateManager::ReleaseObjects();
     ReleaseBackBuffer();
     delete d.swapChain;
@@ -204,6 +208,13 @@ void BindBackBuffer()
     d.context->OMSetRenderTargets(1, &d.backBufferView, nullptr);
     d.context->ClearRenderTargetView(d.backBufferView, kBackBufferClear);
 }
+
+// The page table may have been emptied (game end) since the page was made.
+bool WhitePageExists()
+{
+    const GraphicsDisplay& d = D();
+    return d.whiteTexturePageRecord && Texture_GetSlot(d.whiteTexturePage) == d.whiteTexturePageRecord;
+}
 } // namespace
 
 bool Graphics_Init(HostWindow* window, int32_t width, int32_t height, uint32_t flags)
@@ -226,6 +237,12 @@ bool Graphics_Init(HostWindow* window, int32_t width, int32_t height, uint32_t f
     Graphics::SetViewport(0, 0, d.backBufferWidth, d.backBufferHeight);
     Graphics_SetView2D(0.0f, 0.0f, static_cast<float>(d.backBufferWidth), static_cast<float>(d.backBufferHeight), 0.0f);
     DebugOverlay_Init();
+    if (!WhitePageExists())
+    {
+        constexpr uint32_t kWhite = 0xFFFFFFFFu;
+        d.whiteTexturePage = Texture_CreateFromPixels(1, 1, reinterpret_cast<const uint8_t*>(&kWhite), sizeof kWhite);
+        d.whiteTexturePageRecord = Texture_GetSlot(d.whiteTexturePage);
+    }
     return true;
 }
 
@@ -313,6 +330,8 @@ void Graphics_ResetDevice()
 
 void Graphics_Shutdown()
 {
+    if (WhitePageExists())
+        Texture_Free(D().whiteTexturePage);
     VertexBuffer_ReleaseAllGPU();
     ReleaseDeviceObjects();
     // A restart turn starts again on a new window with nothing carried over

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 struct TextureRecord;
+struct TexturePage;
 struct HostWindow;
 class GpuSwapChain;
 
@@ -58,6 +59,10 @@ struct GraphicsDisplay
     uint8_t windowShown = 0;    // the first present has shown the window
     TextureRecord* whiteTexture = nullptr;
     TextureRecord* screenTexture = nullptr;
+    // One opaque white pixel on a texture page: untextured shapes draw with
+    // it so that one set of shaders serves every draw.
+    int32_t whiteTexturePage = -1;
+    TexturePage* whiteTexturePageRecord = nullptr;
 };
 
 extern GraphicsDisplay g_GraphicsDisplay;

@@ -57,6 +57,33 @@ struct ShaderErrorScope
     int32_t savedEventType;
 };
 
+// The light table as the three vectors-of-8 uniforms see it: a directional
+// light fills its direction row, a point light its position-and-range row;
+// colours count only while their light is on.
+void UploadLightUniforms(const Shader& shader)
+{
+    float direction[8][4] = {};
+    float posRange[8][4] = {};
+    float colour[8][4] = {};
+    for (int i = 0; i < 8; ++i)
+    {
+        const StateLight& light = StateManager::Light(i);
+        float* row = light.kind == 1 ? posRange[i] : direction[i];
+        std::memcpy(row, light.posdir, sizeof light.posdir);
+        if (light.kind == 1)
+            row[3] = light.range;
+        const float on = light.enabled ? 1.0f : 0.0f;
+        for (int c = 0; c < 4; ++c)
+            colour[i][c] = light.colour[c] * on;
+    }
+    if (shader.uniformLightsDirection != -1)
+        Write(shader.uniformLightsDirection, direction, sizeof direction);
+    if (shader.uniformLightsColour != -1)
+        Write(shader.uniformLightsColour, colour, sizeof colour);
+    if (shader.uniformLightsPosRange != -1)
+        Write(shader.uniformLightsPosRange, posRange, sizeof posRange);
+}
+
 void UploadBuiltinUniforms(const Shader& shader)
 {
     if (shader.uniformMatrices != -1)
@@ -66,6 +93,9 @@ void UploadBuiltinUniforms(const Shader& shader)
             Graphics::GetMatrix(i, matrices[i]);
         Write(shader.uniformMatrices, matrices, sizeof matrices);
     }
+    if (shader.uniformAmbientColour != -1)
+        Write(shader.uniformAmbientColour, StateManager::Ambient(), 4 * sizeof(float));
+    UploadLightUniforms(shader);
     if (shader.uniformLightingEnabled != -1)
     {
         const int32_t on = StateManager::LightingEnabled() ? 1 : 0;

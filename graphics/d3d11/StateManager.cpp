@@ -459,6 +459,16 @@ void StateManager::SetLight(int index, const StateLight& light)
     g_Dirty |= SM_DIRTY_LIGHTING;
 }
 
+const float* StateManager::Ambient()
+{
+    return g_Lights.ambient;
+}
+
+const StateLight& StateManager::Light(int index)
+{
+    return g_Lights.lights[index];
+}
+
 void StateManager::SetBlendEnable(bool on)
 {
     g_Fields.blendEnable = on;

@@ -47,6 +47,9 @@ public:
     // The light block kept by the light builtins.
     static void SetAmbient(const float colour[4]);
     static void SetLight(int index, const StateLight& light);
+    static const float* Ambient();
+    // Index 0..7.
+    static const StateLight& Light(int index);
     // Direct access for code that switches single device-layer values.
     static void SetBlendEnable(bool on);
     static void SetColourWriteMask(uint32_t mask);

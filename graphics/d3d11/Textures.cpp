@@ -583,6 +583,13 @@ void Graphics::FlushTexture(TextureRecord* t)
     Graphics_FreeTextureGPU(t);
 }
 
+void Graphics_FlushAllTextures(bool all)
+{
+    for (TextureRecord* t = g_Tex.list; t; t = t->next)
+        if (all || !(t->flags & TEX_CREATED_0x40))
+            Graphics::FlushTexture(t);
+}
+
 void Graphics::FreeTexture(TextureRecord* t)
 {
     if (!t)

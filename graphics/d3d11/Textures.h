@@ -90,6 +90,9 @@ TextureRecord* Graphics_CreateTextureFromPixels(const uint8_t* pixels, uint32_t 
 bool Graphics_UpdateTextureRegion(TextureRecord* texture, int x, int y, int width, int height);
 void Graphics_EnsureTexture(TextureRecord* texture, bool resolve, int mipMode, const uint8_t* pixels, int width, int height);
 void Graphics_FreeTextureGPU(TextureRecord* texture);
+// Drops the device part of every texture; without `all` the ones created
+// with TEXCREATE_0x40 keep theirs.
+void Graphics_FlushAllTextures(bool all);
 void Graphics_BindTexture(int stage, TextureRecord* texture, bool forced);
 void Graphics_BindWhiteTextures();
 TextureRecord* Graphics_GetDeviceStageTexture(int stage);

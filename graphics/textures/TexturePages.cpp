@@ -1,7 +1,10 @@
 #include "graphics/textures/TexturePages.h"
 
+#include "graphics/d3d11/SurfaceDepth.h"
+#include "graphics/d3d11/SurfaceFormats.h"
 #include "graphics/d3d11/Surfaces.h"
 #include "graphics/d3d11/Textures.h"
+#include "graphics/textures/CBitmap32.h"
 #include "graphics/textures/EmbeddedImages.h"
 #include "graphics/textures/TextureGroups.h"
 #include "graphics/textures/TextureLoadManager.h"
@@ -10,6 +13,7 @@
 #include "runtime/Platform/MemoryManager.h"
 
 #include <cstring>
+#include <vector>
 
 TexturePage** g_TexturePages = nullptr;
 int32_t g_NumTexturePages = 0;
@@ -166,6 +170,48 @@ int Texture_CreateFromPixels(int width, int height, const uint8_t* data, uint32_
     return page;
 }
 
+int Texture_CreateFromAlpha8(int width, int height, const uint8_t* alpha)
+{
+    if (width <= 0 || height <= 0 || !alpha)
+        return -1;
+    TextureRecord* texture = Graphics::CreateTexture(width, height, 0, 0, kTextureFormatRGBA8);
+    if (!texture)
+        return -1;
+    const int page = AddPage(texture);
+    const size_t count = static_cast<size_t>(width) * height;
+    std::vector<uint32_t> pixels(count);
+    for (size_t i = 0; i < count; ++i)
+        pixels[i] = (static_cast<uint32_t>(alpha[i]) << 24) | 0xFFFFFFu;
+    if (!Graphics::CopySurface(texture, width, height, pixels.data(), static_cast<uint32_t>(count * 4), kTextureFormatRGBA8))
+    {
+        Texture_Free(page);
+        return -1;
+    }
+    return page;
+}
+
+int Texture_CreateFromBitmap32(const CBitmap32* bitmap)
+{
+    if (!bitmap || !bitmap->IsValid())
+        return -1;
+    const int width = bitmap->GetWidth(), height = bitmap->GetHeight();
+    return Texture_CreateFromPixels(width, height, reinterpret_cast<const uint8_t*>(bitmap->GetData()),
+                                    static_cast<uint32_t>(width) * static_cast<uint32_t>(height) * 4);
+}
+
+int Texture_CreateEmpty(int width, int height, bool renderTarget, int multisampleCount, int format)
+{
+    uint32_t flags = 0;
+    if (renderTarget)
+    {
+        flags = (static_cast<uint32_t>(multisampleCount) << 3) | TEXCREATE_RENDER_TARGET;
+        if (GR_Surface_GetDepthBufferEnabled())
+            flags |= TEXCREATE_DEPTH_BUFFER;
+    }
+    TextureRecord* texture = Graphics::CreateTexture(width, height, 0, flags, format);
+    return texture ? AddPage(texture) : -1;
+}
+
 int Texture_CreateFromImage(const uint8_t* data, uint32_t length)
 {
     TextureRecord* texture = Graphics::CreateTextureFromImage(data, length, nullptr, true);
@@ -183,6 +229,11 @@ int Texture_AddDeviceTexture(TextureRecord* texture, int width, int height)
     return page;
 }
 
+bool Texture_IsFormatSupported(int format)
+{
+    return Graphics_CheckSurfaceFormatSupport(format);
+}
+
 void Texture_Free(int page)
 {
     if (page < 0 || page >= g_NumTexturePages)
@@ -196,6 +247,11 @@ void Texture_Free(int page)
         group->loaded = 0;
     if (slot.txtrIndex == -1)
         slot.inUse = 0;
+}
+
+void Texture_FlushAll(bool all)
+{
+    Graphics_FlushAllTextures(all);
 }
 
 void Texture_FreeAll()

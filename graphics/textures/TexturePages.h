@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+class CBitmap32;
 struct TextureRecord;
 
 struct TexturePage
@@ -50,12 +51,23 @@ void Texture_SetPriority(int page, int priority);
 
 int Texture_CreateFromTXTR(const uint8_t* data, uint32_t length, uint32_t flag);
 int Texture_CreateFromPixels(int width, int height, const uint8_t* data, uint32_t length);
+// White pixels that take their alpha from the bytes of `alpha` (width x
+// height of them); -1 when the texture cannot be filled.
+int Texture_CreateFromAlpha8(int width, int height, const uint8_t* alpha);
+int Texture_CreateFromBitmap32(const CBitmap32* bitmap);
+// A texture with no pixels given; a render target when `renderTarget`.
+int Texture_CreateEmpty(int width, int height, bool renderTarget, int multisampleCount, int format);
 int Texture_CreateFromImage(const uint8_t* data, uint32_t length);
 int Texture_AddDeviceTexture(TextureRecord* texture, int width, int height);
 // Takes the texture into the slot: sizes and texel sizes from the texture,
 // not borrowed.
 void TexturePage_SetTexture(TexturePage& slot, int page, TextureRecord* texture);
 
+bool Texture_IsFormatSupported(int format);
+
 void Texture_Free(int page);
+// Drops the device copies; they are made again from their source when next
+// drawn.
+void Texture_FlushAll(bool all);
 void Texture_FreeAll();
 void Texture_ReleaseTable();

@@ -11,6 +11,7 @@
 #include "graphics/d3d11/Textures.h"
 #include "graphics/d3d11/VertexBatch.h"
 #include "graphics/d3d11/WindowResize.h"
+#include "graphics/textures/TexturePages.h"
 #include "host/window/HostWindow.h"
 #include "runner/Base/Console.h"
 #include "runner/Win32/ForgeloomM/MainWindow.h"
@@ -175,6 +176,52 @@ TEST_F(GraphicsDevice, ARecoveredDeviceRebuildsEverythingAndPresentsAgain)
     const std::vector<uint8_t> frame = Presented();
     EXPECT_EQ(At(frame, kWidth, 1, 1), kRed);
     EXPECT_EQ(At(frame, kWidth, 20, 20), kClearRgb);
+}
+
+TEST_F(GraphicsDevice, StartUpMakesOneWhitePageThatDrawsAcrossADeviceResetAndShutdownFreesIt)
+{
+    ASSERT_TRUE(Start(kWidth, kHeight, 0));
+    const int page = g_GraphicsDisplay.whiteTexturePage;
+    const TexturePage* slot = Texture_GetSlot(page);
+    ASSERT_NE(slot, nullptr);
+    EXPECT_EQ(slot, g_GraphicsDisplay.whiteTexturePageRecord);
+    EXPECT_EQ(slot->width, 1);
+    EXPECT_EQ(slot->height, 1);
+    ASSERT_NE(slot->texture, nullptr);
+    uint32_t pixel = 0;
+    std::memcpy(&pixel, slot->texture->pixels, sizeof pixel);
+    EXPECT_EQ(pixel, 0xFFFFFFFFu);
+
+    struct Vertex24
+    {
+        float u, v;
+        uint32_t colour;
+        float x, y, z;
+    };
+    const auto drawRedOnPage = [&] {
+        ASSERT_TRUE(Graphics::StartFrame());
+        GR_Draw_Clear(kClearArgb);
+        auto* v = static_cast<Vertex24*>(Graphics::AllocVerts(PRIM_TRIANGLELIST, slot->texture, 24, 6));
+        const float corners[6][2] = {{0, 0}, {8, 0}, {0, 8}, {8, 0}, {8, 8}, {0, 8}};
+        for (int i = 0; i < 6; ++i)
+            v[i] = {0.0f, 0.0f, kRedVertex, corners[i][0], corners[i][1], 0.0f};
+        ASSERT_TRUE(Graphics::EndFrame(true));
+        const std::vector<uint8_t> frame = Presented();
+        EXPECT_EQ(At(frame, kWidth, 1, 1), kRed);
+        EXPECT_EQ(At(frame, kWidth, 20, 20), kClearRgb);
+    };
+    drawRedOnPage();
+    // The page's device copy belonged to the old device: it is made again.
+    Graphics_ResetDevice();
+    EXPECT_EQ(slot->texture->part, nullptr);
+    drawRedOnPage();
+
+    // A second start keeps the page it has.
+    ASSERT_TRUE(Start(kWidth, kHeight, 0));
+    EXPECT_EQ(g_GraphicsDisplay.whiteTexturePage, page);
+    Graphics_Shutdown();
+    EXPECT_EQ(Texture_GetSlot(page), nullptr);
+    EXPECT_EQ(g_GraphicsDisplay.whiteTexturePage, -1);
 }
 
 TEST_F(GraphicsDevice, AStartInFullscreenReturnsToTheAskedWindowSizeCentredOnItsMonitor)

@@ -3,6 +3,7 @@
 #include "graphics/d3d11/ShaderDevice.h"
 #include "graphics/d3d11/ShaderProgram.h"
 #include "graphics/d3d11/Shaders.h"
+#include "graphics/d3d11/StateManager.h"
 
 #include "runner/Code/Code_Function.h"
 #include "runner/Error/Error_Main.h"
@@ -67,6 +68,36 @@ void main()
                    {"u_pairs", 0, 16, 40, 0, 2, 1, 3},  {"u_matrix", 0, 64, 64, 5, 4, 4, 0},
                    {"u_count", 0, 128, 4, 1, 1, 1, 0}};
     s.pixel = ps;
+    return s;
+}
+
+// Draws one value from each light uniform: red from the ambient colour,
+// green from light 3's colour, blue from light 5's range.
+ShaderDesc LightShader()
+{
+    ShaderDesc s = gamedata::FlashShader();
+    s.name = "shLights";
+    gamedata::ShaderStageDesc& ps = *s.pixel;
+    ps.glsl = R"(#version 330 core
+layout(std140) uniform PixelConstants
+{
+    vec4 vr_AmbientColour;
+    vec4 vr_Lights_Direction[8];
+    vec4 vr_Lights_Colour[8];
+    vec4 vr_Lights_PosRange[8];
+};
+out vec4 o_colour;
+void main()
+{
+    o_colour = vec4(vr_AmbientColour.r, vr_Lights_Colour[3].g, vr_Lights_PosRange[5].w, 1.0);
+}
+)";
+    ps.samplers.clear();
+    ps.buffers = {{"PixelConstants", 0, 400}};
+    ps.uniforms = {{"vr_AmbientColour", 0, 0, 16, 0, 4, 1, 0},
+                   {"vr_Lights_Direction", 0, 16, 128, 0, 4, 1, 8},
+                   {"vr_Lights_Colour", 0, 144, 128, 0, 4, 1, 8},
+                   {"vr_Lights_PosRange", 0, 272, 128, 0, 4, 1, 8}};
     return s;
 }
 
@@ -293,6 +324,42 @@ TEST_F(ShadersTest, UniformValuesReachTheDrawAndSurviveADeviceReset)
     EXPECT_EQ(Draw(-1, 0xFF, 4), kBlue & 0xFFFFFF) << "the uniform kept its value and the layout was made again";
     Shader_Set(0);
     EXPECT_EQ(Draw(-1, 0xFF, 4), kBlue & 0xFFFFFF);
+}
+
+TEST_F(ShadersTest, AmbientColourAndLightsReachUserShaders)
+{
+    gamedata::GameDataWriter w;
+    gamedata::WriteShaders(w, {LightShader()});
+    ASSERT_TRUE(Load(w));
+    const float ambient[4] = {0.5f, 0.25f, 0.0f, 1.0f};
+    StateManager::SetAmbient(ambient);
+    StateManager::SetLight(0, StateLight{0, 1, {1, 0, 0, 1}, {0.0f, 0.6f, 0.8f}, 0.0f});
+    StateManager::SetLight(2, StateLight{0, 0, {1, 1, 1, 1}, {1, 0, 0}, 0.0f}); // off
+    StateManager::SetLight(3, StateLight{0, 1, {0, 1, 0, 1}, {0, 0, 1}, 0.0f});
+    StateManager::SetLight(5, StateLight{1, 1, {0, 0, 1, 1}, {10, 20, 30}, 0.25f});
+
+    Shader_Set(0);
+    ASSERT_TRUE(Shader_IsUserShaderCurrent()) << console.text;
+    const uint32_t drawn = Draw(-1, 0xFF, 4);
+    EXPECT_NEAR(int(drawn & 0xFF), 0x80, 1) << std::hex << drawn;
+    EXPECT_EQ((drawn >> 8) & 0xFF, 0xFFu);
+    EXPECT_NEAR(int(drawn >> 16 & 0xFF), 0x40, 1);
+
+    const int direction = Shader_GetUniform(Shader_Get(0), "vr_Lights_Direction");
+    const int colour = Shader_GetUniform(Shader_Get(0), "vr_Lights_Colour");
+    const int posRange = Shader_GetUniform(Shader_Get(0), "vr_Lights_PosRange");
+    EXPECT_FLOAT_EQ(Stored<float>(0, Shader_GetUniform(Shader_Get(0), "vr_AmbientColour"), 4), 0.25f);
+    EXPECT_FLOAT_EQ(Stored<float>(0, direction, 8), 0.8f) << "light 0's direction";
+    EXPECT_FLOAT_EQ(Stored<float>(0, direction, 5 * 16), 0.0f) << "a point light has no direction row";
+    EXPECT_FLOAT_EQ(Stored<float>(0, posRange, 5 * 16 + 8), 30.0f);
+    EXPECT_FLOAT_EQ(Stored<float>(0, posRange, 0), 0.0f) << "a directional light has no position";
+    EXPECT_FLOAT_EQ(Stored<float>(0, colour, 0), 1.0f);
+    EXPECT_FLOAT_EQ(Stored<float>(0, colour, 2 * 16), 0.0f) << "a light that is off adds no colour";
+
+    const float none[4] = {};
+    StateManager::SetAmbient(none);
+    for (int light : {0, 2, 3, 5})
+        StateManager::SetLight(light, StateLight{});
 }
 
 RValue Real(double v)

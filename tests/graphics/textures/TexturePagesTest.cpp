@@ -1,5 +1,7 @@
 #include "graphics/textures/TexturePages.h"
 
+#include "graphics/d3d11/SurfaceDepth.h"
+#include "graphics/textures/CBitmap32.h"
 #include "tests/graphics/textures/GameDataGraphicsFixture.h"
 #include "tests/support/ImageTools.h"
 #include "tests/support/ScopedFreeFileAccess.h"
@@ -388,3 +390,96 @@ TEST_F(TexturePagesTest, GroupAndEmbeddedImageChunksOfAnotherVersionAreRefused)
 }
 
 } // namespace
+
+TEST_F(TexturePagesTest, RunTimePagesFromAlphaBytesBitmapsAndNothingDrawWhatTheyWereMadeFrom)
+{
+    // Alpha bytes become white pixels with that alpha, drawn blended over
+    // the black target.
+    const uint8_t alpha[3] = {0x00, 0x80, 0xFF};
+    const int fromAlpha = Texture_CreateFromAlpha8(3, 1, alpha);
+    const TexturePage* slot = Texture_GetSlot(fromAlpha);
+    ASSERT_NE(slot, nullptr);
+    EXPECT_EQ(slot->width, 3);
+    uint32_t words[3];
+    std::memcpy(words, slot->texture->pixels, sizeof words);
+    EXPECT_EQ(words[0], 0x00FFFFFFu);
+    EXPECT_EQ(words[1], 0x80FFFFFFu);
+    EXPECT_EQ(words[2], 0xFFFFFFFFu);
+    const uint8_t half = 0x80;
+    const uint32_t drawn = DrawPage(Texture_GetSlot(Texture_CreateFromAlpha8(1, 1, &half)));
+    EXPECT_NEAR(static_cast<int>(drawn & 0xFF), 0x80, 1) << std::hex << drawn;
+    EXPECT_EQ(Texture_CreateFromAlpha8(0, 1, alpha), -1);
+    EXPECT_EQ(Texture_CreateFromAlpha8(1, 1, nullptr), -1);
+
+    // A bitmap's pixel words go to the page as they are.
+    CBitmap32 bitmap(2, 2, 0);
+    for (int i = 0; i < 4; ++i)
+        bitmap.GetData()[i] = kGreen;
+    const int fromBitmap = Texture_CreateFromBitmap32(&bitmap);
+    ASSERT_NE(Texture_GetSlot(fromBitmap), nullptr);
+    EXPECT_EQ(Texture_GetSlot(fromBitmap)->height, 2);
+    EXPECT_EQ(DrawPage(Texture_GetSlot(fromBitmap)), kGreen);
+    EXPECT_EQ(Texture_CreateFromBitmap32(nullptr), -1);
+
+    // Empty pages: render targets take a depth buffer while the switch is on.
+    struct EmptyCase
+    {
+        bool renderTarget, depthSwitch, depthBuffer;
+    };
+    for (const EmptyCase c : {EmptyCase{false, true, false}, {true, true, true}, {true, false, false}})
+    {
+        GR_Surface_SetDepthBufferEnabled(c.depthSwitch);
+        const TexturePage* empty = Texture_GetSlot(Texture_CreateEmpty(5, 3, c.renderTarget, 0, kTextureFormatRGBA8));
+        ASSERT_NE(empty, nullptr);
+        EXPECT_EQ(empty->width, 5);
+        EXPECT_EQ(empty->height, 3);
+        EXPECT_FLOAT_EQ(empty->texelWidth, 0.2f);
+        EXPECT_EQ(empty->texture->renderTarget, c.renderTarget);
+        EXPECT_EQ((empty->texture->flags & TEX_DEPTH_BUFFER) != 0, c.depthBuffer) << c.renderTarget << c.depthSwitch;
+        EXPECT_EQ(empty->texture->cpuBlock != nullptr, !c.renderTarget);
+    }
+    GR_Surface_SetDepthBufferEnabled(true);
+}
+
+TEST_F(TexturePagesTest, FlushingDropsDeviceCopiesThatAreMadeAgainWhenDrawn)
+{
+    const Bytes pixels = Solid(1, 1, kBlue);
+    const TexturePage* page = Texture_GetSlot(Texture_CreateFromPixels(1, 1, pixels.data(), 4));
+    ASSERT_EQ(DrawPage(page), kBlue);
+    TextureRecord* kept = Graphics::CreateTexture(4, 4, 1, TEXCREATE_RENDER_TARGET | TEXCREATE_0x40, kTextureFormatRGBA8);
+    Graphics::PrepareTexture(kept);
+    ASSERT_NE(page->texture->part, nullptr);
+    ASSERT_NE(kept->part, nullptr);
+
+    Texture_FlushAll(false);
+    EXPECT_EQ(page->texture->part, nullptr);
+    EXPECT_NE(kept->part, nullptr) << "textures made with 0x40 keep theirs";
+    // The test's own render target went too: it is set again.
+    Graphics_SetTarget(0, target);
+    EXPECT_EQ(DrawPage(page), kBlue);
+    Texture_FlushAll(true);
+    EXPECT_EQ(page->texture->part, nullptr);
+    EXPECT_EQ(kept->part, nullptr);
+    Graphics_SetTarget(0, target);
+    EXPECT_EQ(DrawPage(page), kBlue);
+    Graphics::FreeTexture(kept);
+}
+
+TEST_F(TexturePagesTest, SurfaceFormatsThePlatformTakes)
+{
+    struct FormatCase
+    {
+        int format;
+        bool withDevice, withoutDevice;
+    };
+    const FormatCase cases[] = {{6, true, true},   {9, true, true},   {10, true, true}, {11, true, false},
+                                {12, true, true},  {13, true, true},  {14, true, true}, {15, true, true},
+                                {0, false, false}, {7, false, false}, {8, false, false}, {16, false, false}};
+    for (const FormatCase& c : cases)
+        EXPECT_EQ(Texture_IsFormatSupported(c.format), c.withDevice) << c.format;
+    GpuDevice* device = g_GraphicsDisplay.device;
+    g_GraphicsDisplay.device = nullptr;
+    for (const FormatCase& c : cases)
+        EXPECT_EQ(Texture_IsFormatSupported(c.format), c.withoutDevice) << c.format;
+    g_GraphicsDisplay.device = device;
+}
