@@ -4,6 +4,8 @@
 #include "graphics/d3d11/PrimitiveBuilder.h"
 #include "graphics/d3d11/Primitives.h"
 #include "graphics/d3d11/QuadColours.h"
+#include "graphics/drawing/Builtins_Primitives.h"
+#include "runtime/Code/ValueConversion.h"
 #include "tests/graphics/d3d11/GraphicsFixture.h"
 #include "runtime/Code/ReportError.h"
 #include "tests/graphics/d3d11/ReferenceImage.h"
@@ -202,5 +204,66 @@ TEST_F(PrimitivesTest, BuilderRefusesATextureThatIsNoPage)
         EXPECT_EQ(VerticesOf([] { GR_Draw_Primitive_End(); }), 1); // reset to the new kind, untextured
     }
     g_ErrorsSilenced = 0;
+}
+} // namespace
+
+namespace
+{
+// Calls a drawing builtin by name with real arguments.
+double CallBuiltin(const char* name, std::initializer_list<double> reals)
+{
+    std::vector<RValue> args;
+    for (double v : reals)
+    {
+        RValue arg{};
+        RValue_FromReal(&arg, v);
+        args.push_back(arg);
+    }
+    RValue result{};
+    RValue_FromReal(&result, -99);
+    for (const DrawingBuiltin& row : Builtins_PrimitiveTable())
+        if (std::strcmp(row.name, name) == 0)
+        {
+            EXPECT_EQ(row.argumentCount, static_cast<int32_t>(reals.size())) << name;
+            row.function(result, nullptr, nullptr, static_cast<int>(args.size()), args.data());
+            return result.real;
+        }
+    ADD_FAILURE() << "no builtin " << name;
+    return 0;
+}
+
+TEST(PrimitiveBuiltins, ColourAndStateBuiltinsGiveTheirResults)
+{
+    const struct
+    {
+        const char* name;
+        std::initializer_list<double> args;
+        double expected;
+    } cases[] = {
+        {"make_colour_rgb", {300, 0, 0}, 300},
+        {"make_color_rgb", {1, 2, 3}, 0x030201},
+        {"make_colour_hsv", {0, 0, 255}, 0xFFFFFF},
+        {"make_colour_hsv", {-40, 999, 255}, 0x0000FF},
+        {"colour_get_hue", {0xFF0000}, 170},
+        {"color_get_saturation", {0x808080}, 0},
+        {"colour_get_value", {0x808080}, 128},
+        {"colour_get_blue", {0x123456}, 0x12},
+        {"merge_colour", {0x000000, 0x0000FF, 0.5}, 0x000080},
+        {"draw_enable_skeleton_blendmodes", {1}, -1},
+        {"draw_get_enable_skeleton_blendmodes", {}, 1},
+        {"draw_set_swf_aa_level", {3}, -99},
+        {"draw_get_swf_aa_level", {}, 1},
+    };
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(CallBuiltin(c.name, c.args), c.expected) << c.name;
+
+    GR_Draw_Set_Alpha(0.5f);
+    CallBuiltin("draw_set_colour", {0x123456});
+    EXPECT_EQ(CallBuiltin("draw_get_color", {}), 0x123456);
+    EXPECT_EQ(GR_Draw_Get_Colour(), 0x7F123456u);
+    CallBuiltin("draw_set_circle_precision", {30});
+    EXPECT_EQ(CallBuiltin("draw_get_circle_precision", {}), 28);
+    GR_Draw_Set_Alpha(1.0f);
+    g_DrawSwitches = DrawSwitches{};
 }
 } // namespace
