@@ -6,7 +6,7 @@
 #include "graphics/d3d11/QuadColours.h"
 #include "graphics/drawing/Builtins_Primitives.h"
 #include "runtime/Code/ValueConversion.h"
-#include "tests/graphics/d3d11/GraphicsFixture.h"
+#include "tests/graphics/d3d11/DrawingFixture.h"
 #include "runtime/Code/ReportError.h"
 #include "tests/graphics/d3d11/ReferenceImage.h"
 
@@ -15,18 +15,9 @@ namespace
 constexpr uint32_t kWhite = 0xFFFFFFFF;
 constexpr uint32_t kBlack = 0xFF000000;
 
-class PrimitivesTest : public SizedGraphicsFixture<32>
+class PrimitivesTest : public DrawingFixture
 {
 protected:
-    void SetUp() override
-    {
-        SizedGraphicsFixture<32>::SetUp();
-        GR_Draw_InitCircleTable();
-        GR_Draw_Set_Alpha(1.0f);
-        GR_Draw_Set_Colour(0xFFFFFF);
-        GR_SetDepth(0.0f);
-        g_DrawSwitches = DrawSwitches{};
-    }
 
     // Vertices batched by one call, which must start a batch of its own.
     template <typename Draw>

@@ -2,7 +2,7 @@
 #include "graphics/d3d11/QuadColours.h"
 #include "graphics/textures/QuadEmitters.h"
 #include "graphics/textures/TexturePages.h"
-#include "tests/graphics/d3d11/GraphicsFixture.h"
+#include "tests/graphics/d3d11/DrawingFixture.h"
 #include "tests/graphics/d3d11/ReferenceImage.h"
 
 #include <vector>
@@ -12,22 +12,14 @@ namespace
 constexpr uint32_t kRed = 0xFF0000FF;
 constexpr uint32_t kBlack = 0xFF000000;
 
-class QuadEmittersTest : public SizedGraphicsFixture<32>
+class QuadEmittersTest : public DrawingFixture
 {
 protected:
-    void SetUp() override
-    {
-        SizedGraphicsFixture<32>::SetUp();
-        GR_Draw_Set_Alpha(1.0f);
-        GR_SetDepth(0.0f);
-        g_DrawSwitches = DrawSwitches{};
-    }
-
     void TearDown() override
     {
         Graphics::Flush();
         Texture_FreeAll();
-        SizedGraphicsFixture<32>::TearDown();
+        DrawingFixture::TearDown();
     }
 
     // A width x height page, transparent but for red texels in the box.
