@@ -1,12 +1,14 @@
 #include "graphics/d3d11/DrawState.h"
 
 #include "graphics/d3d11/VertexBatch.h"
+#include "runner/Option/Option_Main.h"
 
 DrawSwitches g_DrawSwitches;
 
+// The packed draw colour is the runner's g_DrawColour, which the game's
+// options set and a restart restores.
 namespace
 {
-uint32_t g_DrawColour = 0xFF000000u;
 int32_t g_DrawAlpha = 255;
 float g_DrawDepth = 0.0f;
 } // namespace
