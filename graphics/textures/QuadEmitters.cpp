@@ -1,10 +1,14 @@
 #include "graphics/textures/QuadEmitters.h"
 
 #include "graphics/d3d11/DrawState.h"
+#include "graphics/d3d11/Matrices.h"
 #include "graphics/d3d11/QuadColours.h"
 #include "graphics/d3d11/VertexBatch.h"
 #include "graphics/textures/TextureLoadManager.h"
 #include "graphics/textures/TexturePages.h"
+#include "runner/Runner/GameData_Header.h"
+#include "world/Camera/CCamera.h"
+#include "world/Camera/CCameraManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -326,5 +330,82 @@ bool Texture_DrawTiled(int pageIndex, float xOrigin, float yOrigin, float x, flo
         if (!tileX)
             break;
     }
+    return true;
+}
+
+namespace
+{
+// First tile position and tile count along one axis of the culling rectangle.
+void TileSpan(bool tiled, float position, float step, float low, float high, float& first, int& count)
+{
+    if (!tiled)
+    {
+        first = position;
+        count = 1;
+        return;
+    }
+    count = static_cast<int>((high - low + step - 1) / step + 2);
+    first = std::fmod(position - low, step) + low - step;
+}
+
+bool PerspectiveCameraActive()
+{
+    const CCamera* camera = CameraManager().Active();
+    return camera && camera->IsPerspective();
+}
+} // namespace
+
+bool TexturePageEntry_DrawTiled(TexturePageEntry* entry, float xOrigin, float yOrigin, float x, float y, float xScale,
+                                float yScale, bool tileX, bool tileY, float, float, float, float, uint32_t colour,
+                                float alpha)
+{
+    if (std::fabs(xScale) < 0.0001f || std::fabs(yScale) < 0.0001f)
+        return false;
+    if ((g_fFormat2 && PerspectiveCameraActive()) || (!tileX && !tileY))
+        return TexturePageEntry_Draw(entry, xOrigin, yOrigin, x, y, xScale, yScale, 0, colour, alpha);
+    TexturePage* page = EntryPage(entry);
+    if (!page)
+        return false;
+    const float stepX = entry->ow * std::fabs(xScale), stepY = entry->oh * std::fabs(yScale);
+    if (stepX <= 0 || stepY <= 0)
+        return true;
+    const CullingRect& cull = Graphics_GetCullingRect();
+    float firstX, firstY;
+    int columns, rows;
+    TileSpan(tileX, x, stepX, cull.left, cull.right, firstX, columns);
+    TileSpan(tileY, y, stepY, cull.top, cull.bottom, firstY, rows);
+    uint32_t c[4];
+    CopyQuad(c, GR_Get_QuadColours(static_cast<int32_t>(colour), alpha));
+    const float uLeft = entry->x * page->texelWidth, vTop = entry->y * page->texelHeight;
+    const float uRight = uLeft + entry->w * page->texelWidth, vBottom = vTop + entry->h * page->texelHeight;
+    const float width = entry->cropWidth * xScale, height = entry->cropHeight * yScale;
+    const float z = GR_GetDepth();
+    int remaining = columns * rows * 6;
+    int written = 0, available = 0;
+    V24* v = nullptr;
+    for (int column = 0; column < columns; ++column)
+        for (int row = 0; row < rows; ++row)
+        {
+            if (written == available)
+            {
+                int chunk = std::min(remaining, 16384);
+                if (chunk > 6)
+                    chunk -= chunk % 6;
+                v = static_cast<V24*>(Graphics::AllocVerts(PRIM_TRIANGLELIST, page->texture, 24, chunk));
+                available = chunk, written = 0;
+            }
+            const float left = firstX + column * stepX + entry->xOffset * std::fabs(xScale);
+            const float top = firstY + row * stepY + entry->yOffset * std::fabs(yScale);
+            // Written from the bottom-left corner, the colours taken by position.
+            const V24 bottomLeft{uLeft, vBottom, c[0], left, top + height, z};
+            const V24 topLeft{uLeft, vTop, c[1], left, top, z};
+            const V24 topRight{uRight, vTop, c[2], left + width, top, z};
+            const V24 bottomRight{uRight, vBottom, c[3], left + width, top + height, z};
+            V24* quad = v + written;
+            quad[0] = bottomLeft, quad[1] = topLeft, quad[2] = topRight;
+            quad[3] = topRight, quad[4] = bottomRight, quad[5] = bottomLeft;
+            written += 6;
+            remaining -= 6;
+        }
     return true;
 }

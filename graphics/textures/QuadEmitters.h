@@ -35,6 +35,11 @@ bool TexturePageEntry_DrawSimple(TexturePageEntry* entry, float x, float y);
 bool Texture_DrawTiled(int page, float xOrigin, float yOrigin, float x, float y, float xScale, float yScale,
                        bool tileX, bool tileY, float viewLeft, float viewTop, float viewWidth, float viewHeight,
                        uint32_t colour, float alpha);
+// Tiles the entry over the culling rectangle; the four view values are not
+// read (the culling rectangle bounds the tiling).
+bool TexturePageEntry_DrawTiled(TexturePageEntry* entry, float xOrigin, float yOrigin, float x, float y, float xScale,
+                                float yScale, bool tileX, bool tileY, float viewLeft, float viewTop, float viewWidth,
+                                float viewHeight, uint32_t colour, float alpha);
 // One quad: p1..p4 clockwise from top-left, uv (uLeft, vTop) at p1 to
 // (uRight, vBottom) at p3.
 void Texture_EmitQuad(TextureRecord* texture, const QuadPoint (&corners)[4], float uLeft, float vTop, float uRight,

@@ -126,6 +126,29 @@ TEST_F(QuadEmittersTest, TiledPageSwapsRedAndBlueAndCoversTheView)
             EXPECT_EQ(Pixel(rgba, x, y), kRed) << x << ", " << y;
 }
 
+TEST_F(QuadEmittersTest, TiledEntryCoversTheCullingRectangle)
+{
+    // A 4 x 4 frame whose packed image is its 2 x 2 top-left quarter.
+    const int packed = RedBoxPage(2, 2, 0, 0, 1, 1);
+    TexturePageEntry entry{0, 0, 2, 2, 0, 0, 2, 2, 4, 4, static_cast<int16_t>(packed)};
+    EXPECT_FALSE(TexturePageEntry_DrawTiled(&entry, 0, 0, 0, 0, 0, 1, true, true, 0, 0, 0, 0, 0xFFFFFF, 1));
+
+    int count = 0;
+    Emitted([&] { TexturePageEntry_DrawTiled(&entry, 0, 0, 1, 1, 1, 1, false, false, 0, 0, 0, 0, 0xFFFFFF, 1); }, count);
+    EXPECT_EQ(count, 6); // no tiling: drawn once
+
+    Graphics::Clear(kBlack, 1.0f, 0, CLEAR_COLOUR);
+    ASSERT_TRUE(TexturePageEntry_DrawTiled(&entry, 0, 0, 1, 2, 1, 1, true, true, 0, 0, 0, 0, 0xFFFFFF, 1));
+    const std::vector<uint8_t> rgba = ReadTarget();
+    for (int y = 2; y + 2 < kSize; y += 4)
+        for (int x = 1; x + 2 < kSize; x += 4)
+        {
+            EXPECT_EQ(Pixel(rgba, x, y), kRed) << x << ", " << y;
+            EXPECT_EQ(Pixel(rgba, x + 2, y + 2), kBlack) << x << ", " << y;
+        }
+    EXPECT_EQ(Pixel(rgba, 1, 0), kBlack); // the row of tiles above starts at -2: its image ends at 0
+}
+
 TEST_F(QuadEmittersTest, SimpleFormsUseTheDrawAlphaInWhite)
 {
     const int page = RedBoxPage(4, 4, 0, 0, 3, 3);
