@@ -5,7 +5,8 @@
 
 #include <cstdint>
 
-// Builds the 24-step circle tables of the primitive drawer.
+// Builds the 24-step circle tables of the primitive drawer and switches
+// the Draw events on.
 void Primitives_Init();
 // Flushes and clears colour, depth and stencil of the current target to an
 // ARGB colour, depth 1 and stencil 0.

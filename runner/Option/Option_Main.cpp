@@ -19,8 +19,8 @@ uint8_t g_fDebugMode = 0;
 int32_t g_DebugFlags = 0;
 uint8_t g_fTrace = 0;
 uint8_t g_fStorePlatform = 0;
-uint32_t g_DrawColour = 0;
-uint32_t g_DefaultDrawColour = 0;
+uint32_t g_DrawColour = 0xFF000000u;
+uint32_t g_DefaultDrawColour = 0xFF000000u;
 
 namespace {
 

@@ -1,5 +1,6 @@
-// The graphics back end on an offscreen test device, drawing into an 8 x 8
-// render target with the 2D view of that target.
+// The graphics back end on an offscreen test device, drawing into a square
+// render target (8 x 8 unless a test needs more) with the 2D view of that
+// target.
 #pragma once
 
 #include "graphics/d3d11/BuiltinShaders.h"
@@ -40,10 +41,11 @@ struct Vertex36
 // Two triangles covering the 8 x 8 room.
 constexpr float kFullQuad[6][2] = {{0, 0}, {8, 0}, {0, 8}, {8, 0}, {8, 8}, {0, 8}};
 
-class GraphicsFixture : public ::testing::Test
+template <int Size>
+class SizedGraphicsFixture : public ::testing::Test
 {
 protected:
-    static constexpr int kSize = 8;
+    static constexpr int kSize = Size;
 
     void SetUp() override
     {
@@ -111,3 +113,5 @@ protected:
     tagIConsole* savedMain = nullptr;
     TextureRecord* target = nullptr;
 };
+
+using GraphicsFixture = SizedGraphicsFixture<8>;
