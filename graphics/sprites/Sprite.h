@@ -36,6 +36,18 @@ public:
     int32_t MaskStride() const { return (width + 7) / 8; }
     bool MaskBit(int32_t x, int32_t y, const uint8_t* mask) const;
 
+    // Collision tests against the frames' masks (SpriteCollision.cpp).
+    // Positions and boxes are in room pixels; a missing mask is solid.
+    bool PreciseCollision(const MaskPlacement& a, const CSprite* b, const MaskPlacement& pb) const;
+    bool PreciseCollisionInclusive(const MaskPlacement& a, const CSprite* b, const MaskPlacement& pb) const;
+    bool CollisionPoint(const MaskPlacement& a, int32_t px, int32_t py) const;
+    bool CollisionRectangle(const MaskPlacement& a, const float rect[4]) const;
+    bool CollisionEllipse(const MaskPlacement& a, const float rect[4]) const;
+    bool CollisionLine(const MaskPlacement& a, int32_t x1, int32_t y1, int32_t x2, int32_t y2) const;
+    // The collision box of a nine-slice sprite for the scales, relative to
+    // the instance position.
+    void NineSliceBox(float xscale, float yscale, bool inclusive, float box[4]) const;
+
     const char* name = nullptr; // owned by the sprite table
     int32_t index = 0;
     int32_t width = 1;

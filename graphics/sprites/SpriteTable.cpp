@@ -1,6 +1,7 @@
 #include "graphics/sprites/SpriteTable.h"
 
 #include "graphics/sprites/Sprite.h"
+#include "graphics/sprites/SpriteMasks.h"
 #include "graphics/textures/Texture_LoadChunks.h"
 #include "graphics/textures/Texture_Startup.h"
 #include "runner/Runner/GameData_Reader.h"
@@ -46,6 +47,7 @@ void Place(int32_t index, CSprite* sprite, char* name)
 void Sprite_Init()
 {
     Sprite_FreeAll();
+    MaskSprite_SetSource(SpriteMasks_Source());
 }
 
 void Sprite_FreeAll()
