@@ -1,6 +1,6 @@
 // How many sprites, fonts and surfaces exist, for the resource report.
-// The sprite, font and surface tables are not kept yet: each count is 0
-// until they are.
+// Sprite_Count is the sprite table's (graphics/sprites); the font and
+// surface tables are not kept yet: their counts are 0 until they are.
 #pragma once
 
 #include <cstdint>

@@ -91,15 +91,6 @@ bool ReadGroup(const ChunkReader& chunk, uint32_t at, TextureGroup& g)
 }
 } // namespace
 
-bool Sprite_LoadChunk(const ChunkReader& /*chunk*/)
-{
-    return true;
-}
-
-void Sprite_FreeAll()
-{
-}
-
 bool Font_LoadChunk(const ChunkReader& /*chunk*/)
 {
     return true;

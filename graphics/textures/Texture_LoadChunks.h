@@ -3,8 +3,8 @@
 // ("EMBI") chunks, and the textures made after the chunk walk.
 // Chunk readers get the chunk inside the loaded image with checked reads;
 // records must stay in the image (pointers, not copies).
-// The texture readers work in either chunk order; sprites and fonts are not
-// read yet.
+// The texture readers work in either chunk order; the sprite reader lives in
+// graphics/sprites; fonts are not read yet.
 #pragma once
 
 #include "runner/Runner/GameData_Reader.h"

@@ -5,8 +5,6 @@ bool Sprite_InitTextures()
     return true;
 }
 
-void Sprite_FreeAllAtShutdown() {}
-
 void Font_FreeAllAtShutdown() {}
 
 void Text_FreeAll() {}

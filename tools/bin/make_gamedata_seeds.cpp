@@ -4,6 +4,7 @@
 #include "tools/gamedata/GameDataAudio.h"
 #include "tools/gamedata/GameDataSamples.h"
 #include "tools/gamedata/GameDataShaders.h"
+#include "tools/gamedata/GameDataSprites.h"
 
 #include <cstdio>
 #include <string>
@@ -38,6 +39,23 @@ int main(int argc, char** argv)
         WriteTexturePageEntries(graphics, {TexturePageEntryDesc{0, 0, 2, 2, 0, 0, 2, 2, 2, 2, 0}, std::nullopt,
                                            TexturePageEntryDesc{0, 0, 4, 4, 0, 0, 4, 4, 4, 4, 1}});
     WriteEmbeddedImages(graphics, entries, {{"__zq_fallbacktexture", 0}});
+    SpriteDesc plain;
+    plain.name = "spr_plain";
+    plain.width = plain.height = 2;
+    plain.collisionKind = 1;
+    plain.frames = {0, 2};
+    plain.masks = {{0xC0, 0xC0}, {0x80, 0x40}};
+    SpriteDesc nineSlice = plain;
+    nineSlice.name = "spr_nineslice";
+    nineSlice.extended = true;
+    nineSlice.masks.resize(1);
+    nineSlice.nineSlice = std::array<int32_t, 10>{1, 1, 1, 1, 1, 0, 1, 2, 3, 4};
+    SpriteDesc skeleton = plain;
+    skeleton.name = "spr_skeleton";
+    skeleton.extended = true;
+    skeleton.kind = 2;
+    skeleton.skeletonBlob = {2, 0, 0, 0};
+    WriteSprites(graphics, entries, {plain, std::nullopt, nineSlice, skeleton});
     ShaderStageDesc lone;
     lone.errorText = "error";
     WriteShaders(graphics, {FlashShader(), std::nullopt, ShaderDesc{"lone", 1, std::nullopt, lone, {"a"}},

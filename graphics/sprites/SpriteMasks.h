@@ -1,0 +1,7 @@
+// The sprite table as the collision code's mask source: instances read
+// their sprites' boxes and masks through it once sprites are loaded.
+#pragma once
+
+class IMaskSpriteSource;
+
+IMaskSpriteSource* SpriteMasks_Source();

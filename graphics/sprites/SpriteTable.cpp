@@ -1,0 +1,154 @@
+#include "graphics/sprites/SpriteTable.h"
+
+#include "graphics/sprites/Sprite.h"
+#include "graphics/sprites/SpriteMasks.h"
+#include "graphics/textures/Texture_LoadChunks.h"
+#include "graphics/textures/Texture_Startup.h"
+#include "runner/Runner/GameData_Reader.h"
+#include "runtime/Platform/HashMap.h"
+#include "runtime/Platform/MemoryManager.h"
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace
+{
+constexpr const char* kSourcePath = "graphics/sprites/SpriteTable.cpp";
+
+// Names compare by text: two names with the same hash stay apart.
+std::vector<CSprite*> s_sprites;
+std::vector<char*> s_names;
+CHashMap<const char*, int32_t> s_nameIndex(128);
+
+char* CopyName(const char* text)
+{
+    const size_t length = std::strlen(text);
+    auto* copy = static_cast<char*>(MemoryManager::Alloc(length + 1, kSourcePath, __LINE__, false));
+    std::memcpy(copy, text, length + 1);
+    return copy;
+}
+
+void Place(int32_t index, CSprite* sprite, char* name)
+{
+    if (s_names[index] != nullptr)
+    {
+        s_nameIndex.Delete(s_names[index]);
+        MemoryManager::Free(s_names[index]);
+    }
+    s_names[index] = name;
+    s_nameIndex.Insert(name, index);
+    s_sprites[index] = sprite;
+    sprite->index = index;
+    sprite->name = name;
+}
+} // namespace
+
+void Sprite_Init()
+{
+    Sprite_FreeAll();
+    MaskSprite_SetSource(SpriteMasks_Source());
+}
+
+void Sprite_FreeAll()
+{
+    for (CSprite* sprite : s_sprites)
+        delete sprite;
+    for (char* name : s_names)
+        MemoryManager::Free(name);
+    s_sprites.clear();
+    s_names.clear();
+    s_nameIndex.Init();
+}
+
+bool Sprite_Load(const ChunkReader& chunk)
+{
+    uint32_t count = 0;
+    if (!chunk.U32(0, count, "sprite count") || !chunk.Table(4, count, 4, "sprite"))
+        return false;
+    s_sprites.resize(count, nullptr);
+    s_names.resize(count, nullptr);
+    const GameDataImage& image = chunk.Image();
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        const uint32_t at = image.ReadU32(chunk.Start() + 4 + 4 * i);
+        if (at == 0)
+            continue;
+        const char* name = nullptr;
+        if (!chunk.ImageRecord(at, 4, "sprite record") ||
+            !chunk.StringAtImageOffset(image.ReadU32(at), name, "sprite name"))
+            return false;
+        auto* sprite = new CSprite;
+        Place(static_cast<int32_t>(i), sprite, CopyName(name));
+        if (!sprite->LoadFromChunk(chunk, at))
+            return false;
+    }
+    return true;
+}
+
+bool Sprite_LoadChunk(const ChunkReader& chunk)
+{
+    Sprite_Init();
+    return Sprite_Load(chunk);
+}
+
+void Sprite_FreeAllAtShutdown()
+{
+    Sprite_FreeAll();
+}
+
+CSprite* Sprite_Data(int32_t index)
+{
+    return index >= 0 && index < static_cast<int32_t>(s_sprites.size()) ? s_sprites[index] : nullptr;
+}
+
+bool Sprite_Exists(int32_t index)
+{
+    return Sprite_Data(index) != nullptr;
+}
+
+int32_t Sprite_Find(const char* name)
+{
+    if (name == nullptr)
+        return -1;
+    const auto* e = s_nameIndex.Find(name);
+    return e != nullptr ? e->value : -1;
+}
+
+const char* Sprite_GetName(int32_t index)
+{
+    const CSprite* sprite = Sprite_Data(index);
+    return sprite != nullptr && sprite->name != nullptr ? sprite->name : "<undefined>";
+}
+
+int32_t Sprite_Count()
+{
+    int32_t n = 0;
+    for (const CSprite* sprite : s_sprites)
+        n += sprite != nullptr;
+    return n;
+}
+
+int32_t Sprite_AddEmpty()
+{
+    const auto index = static_cast<int32_t>(s_sprites.size());
+    s_sprites.push_back(nullptr);
+    s_names.push_back(nullptr);
+    char name[256];
+    std::snprintf(name, sizeof name, "__newsprite%d", index);
+    Place(index, new CSprite, CopyName(name));
+    return index;
+}
+
+bool Sprite_Delete(int32_t index)
+{
+    CSprite* sprite = Sprite_Data(index);
+    if (sprite == nullptr)
+        return false;
+    delete sprite;
+    s_sprites[index] = nullptr;
+    s_nameIndex.Delete(s_names[index]);
+    MemoryManager::Free(s_names[index]);
+    s_names[index] = nullptr;
+    return true;
+}

@@ -1,0 +1,24 @@
+// The sprite table: slots of sprites addressed by index (a script's sprite
+// id) with their names and a name index. Slots are never reused.
+#pragma once
+
+#include <cstdint>
+
+class CSprite;
+class ChunkReader;
+
+// Deletes every sprite and name and empties the name index.
+void Sprite_Init();
+// Reads the sprite chunk into the table; false when a record is damaged.
+bool Sprite_Load(const ChunkReader& chunk);
+void Sprite_FreeAll();
+
+CSprite* Sprite_Data(int32_t index);
+bool Sprite_Exists(int32_t index);
+// Index of the sprite with this name, or -1.
+int32_t Sprite_Find(const char* name);
+const char* Sprite_GetName(int32_t index);
+int32_t Sprite_Count();
+// Appends an empty sprite named "__newsprite<index>"; its index.
+int32_t Sprite_AddEmpty();
+bool Sprite_Delete(int32_t index);

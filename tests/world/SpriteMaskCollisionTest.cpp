@@ -1,0 +1,164 @@
+#include "graphics/sprites/Sprite.h"
+#include "graphics/sprites/SpriteTable.h"
+#include "runner/Option/Option_Main.h"
+#include "runtime/Object/CInstance.h"
+#include "tests/graphics/sprites/SpriteFile.h"
+#include "world/Object/BoundingBox.h"
+#include "world/Object/InstanceCollision.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace
+{
+constexpr int32_t kNoObject = 9999;
+constexpr int32_t kRing = 0;   // 16 x 16, solid between radius 4 and 8 around (8, 8)
+constexpr int32_t kDot = 1;    // 2 x 2, solid
+constexpr int32_t kSquare = 2; // 8 x 8, full mask
+constexpr int32_t kHalf = 3;   // 8 x 8, only the left four columns solid
+constexpr int32_t kBoxOnly = 4; // 8 x 8 without masks
+
+std::vector<uint8_t> Rgba(int w, int h, bool (*solid)(int, int))
+{
+    std::vector<uint8_t> rgba(size_t(w) * h * 4, 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            rgba[(size_t(y) * w + x) * 4 + 3] = solid(x, y) ? 255 : 0;
+    return rgba;
+}
+
+gamedata::SpriteDesc Masked(const char* name, int size, bool (*solid)(int, int), bool withMask = true)
+{
+    gamedata::SpriteDesc s;
+    s.name = name;
+    s.width = s.height = size;
+    s.bboxRight = s.bboxBottom = size - 1;
+    s.collisionKind = 1;
+    s.frames = {-1};
+    if (withMask)
+        s.masks = {gamedata::MaskFromAlpha(Rgba(size, size, solid), size, size)};
+    return s;
+}
+
+class SpriteMaskCollision : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        gamedata::GameDataWriter w;
+        const auto entries = gamedata::WriteTexturePageEntries(w, {});
+        const auto ring = [](int x, int y) {
+            const int d = (2 * x + 1 - 16) * (2 * x + 1 - 16) + (2 * y + 1 - 16) * (2 * y + 1 - 16); // (2r)^2
+            return d >= 64 && d < 256;
+        };
+        gamedata::WriteSprites(w, entries,
+                               {Masked("sprRing", 16, ring), Masked("sprDot", 2, [](int, int) { return true; }),
+                                Masked("sprSquare", 8, [](int, int) { return true; }),
+                                Masked("sprHalf", 8, [](int x, int) { return x < 4; }),
+                                Masked("sprBoxOnly", 8, nullptr, false)});
+        ASSERT_TRUE(file.Load(w));
+    }
+    void TearDown() override { g_Options.wholePixelBoundingBoxes = 0; }
+
+    CInstance& At(int32_t sprite, float x, float y)
+    {
+        instances.push_back(std::make_unique<CInstance>(x, y, 100001, kNoObject, false));
+        CInstance& i = *instances.back();
+        i.m_spriteIndex = sprite;
+        i.m_x = x;
+        i.m_y = y;
+        i.m_instanceFlags |= INSTANCE_BBOX_DIRTY;
+        return i;
+    }
+
+    SpriteFile file;
+    std::vector<std::unique_ptr<CInstance>> instances;
+};
+
+TEST_F(SpriteMaskCollision, RingCollidesOnlyWhereItsMaskHasPixels)
+{
+    for (const bool inclusive : {false, true})
+    {
+        g_Options.wholePixelBoundingBoxes = inclusive;
+        CInstance& ring = At(kRing, 100, 100);
+        CInstance& inHole = At(kDot, 107, 107);
+        CInstance& onRim = At(kDot, 100, 107);
+        EXPECT_FALSE(Collision_Instance(&ring, &inHole, true)) << "the hole does not collide; inclusive " << inclusive;
+        EXPECT_TRUE(Collision_Instance(&ring, &onRim, true)) << "inclusive " << inclusive;
+        EXPECT_FALSE(Instance_CollisionPoint(&ring, 108, 108, true));
+        EXPECT_TRUE(Instance_CollisionPoint(&ring, 101, 108, true));
+        EXPECT_TRUE(Instance_CollisionPoint(&ring, 108, 108, false)) << "the box alone covers the hole";
+        EXPECT_FALSE(Instance_CollisionRectangle(&ring, 106, 106, 109, 109, true));
+        EXPECT_TRUE(Instance_CollisionRectangle(&ring, 98, 106, 102, 109, true));
+        EXPECT_FALSE(Instance_CollisionEllipse(&ring, 105, 105, 110, 110, true));
+        EXPECT_TRUE(Instance_CollisionLine(&ring, 95, 108, 121, 108, true)) << "a line across the ring meets the rim";
+        EXPECT_FALSE(Instance_CollisionLine(&ring, 106, 108, 110, 109, true)) << "a line inside the hole";
+        // Turned half a circle about its top-left origin, the hole's centre
+        // moves to (92, 92).
+        ring.m_imageAngle = 180.0f;
+        ring.m_instanceFlags |= INSTANCE_BBOX_DIRTY;
+        EXPECT_FALSE(Collision_Instance(&ring, &At(kDot, 91, 91), true)) << "a turned ring keeps its hole";
+        EXPECT_TRUE(Collision_Instance(&ring, &At(kDot, 85, 91), true)) << "and its rim";
+    }
+}
+
+// Mask against mask: sprite A of the table at x A, B at x B (both at y 0),
+// with A's x scale and angle; the boxes as the instance code makes them.
+struct PairCase
+{
+    const char* label;
+    int32_t a;
+    float ax, axscale, aangle;
+    int32_t b;
+    float bx;
+    bool inclusive;
+    bool expected;
+};
+
+class MaskPairs : public SpriteMaskCollision, public ::testing::WithParamInterface<PairCase>
+{
+};
+
+TEST_P(MaskPairs, CollideAsTheMasksSay)
+{
+    const PairCase& c = GetParam();
+    g_Options.wholePixelBoundingBoxes = c.inclusive;
+    CInstance& a = At(c.a, c.ax, 0);
+    a.m_imageXScale = c.axscale;
+    a.m_imageAngle = c.aangle;
+    CInstance& b = At(c.b, c.bx, 0);
+    EXPECT_EQ(Collision_Instance(&a, &b, true), c.expected) << c.label;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MaskPairs,
+    ::testing::Values(PairCase{"touching squares", kSquare, 0, 1, 0, kSquare, 8, false, false},
+                      PairCase{"touching squares, inclusive", kSquare, 0, 1, 0, kSquare, 8, true, false},
+                      PairCase{"one pixel of overlap", kSquare, 0, 1, 0, kSquare, 7, false, true},
+                      PairCase{"one pixel of overlap, inclusive", kSquare, 0, 1, 0, kSquare, 7, true, true},
+                      PairCase{"empty right half does not reach", kHalf, 0, 1, 0, kSquare, 5, false, false},
+                      PairCase{"empty right half, inclusive", kHalf, 0, 1, 0, kSquare, 5, true, false},
+                      PairCase{"mirrored half reaches back", kHalf, 8, -1, 0, kSquare, 0, false, true},
+                      PairCase{"mirrored half does not reach forward", kHalf, 8, -1, 0, kSquare, 9, false, false},
+                      PairCase{"mirrored, inclusive", kHalf, 8, -1, 0, kSquare, 0, true, true},
+                      PairCase{"an angle within epsilon is unrotated", kHalf, 0, 1, 0.00001f, kSquare, 5, false,
+                               false},
+                      PairCase{"no mask: the whole box is solid", kBoxOnly, 0, 1, 0, kHalf, 5, false, true}),
+    [](const ::testing::TestParamInfo<PairCase>& param) { return "Case" + std::to_string(param.index); });
+
+TEST_F(SpriteMaskCollision, EllipseCellsOutsideTheEllipseAreSkipped)
+{
+    // Box (0, 0, 9, 9): centre 4.5, radii 4.5 across the nine columns
+    // scanned; a one-pixel sprite at a cell tests that cell.
+    const float ellipse[4] = {0, 0, 9, 9};
+    const CSprite* dot = Sprite_Data(kDot);
+    const auto hits = [&](float x, float y) {
+        const float box[4] = {x, y, x + 1, y + 1};
+        return dot->CollisionEllipse(MaskPlacement{kDot, 0, box, x, y, 1, 1, 0}, ellipse);
+    };
+    EXPECT_TRUE(hits(0, 4)) << "(0, 4) lies inside";
+    EXPECT_FALSE(hits(-1, -1)) << "(0, 0) lies outside";
+}
+} // namespace

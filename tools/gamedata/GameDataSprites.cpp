@@ -1,0 +1,90 @@
+#include "tools/gamedata/GameDataSprites.h"
+
+namespace gamedata {
+
+namespace {
+
+void WriteFrames(ChunkBuilder& c, const TexturePageEntries& entries, const std::vector<int32_t>& frames)
+{
+    for (int32_t f : frames) {
+        if (f < 0)
+            c.U32(0);
+        else
+            c.ChunkOffset(*entries.chunk, entries.entryAt.at(static_cast<size_t>(f)));
+    }
+}
+
+void WriteBitmapPayload(ChunkBuilder& c, const TexturePageEntries& entries, const SpriteDesc& s, bool listCount)
+{
+    if (listCount)
+        c.U32(static_cast<uint32_t>(s.frames.size()));
+    WriteFrames(c, entries, s.frames);
+    c.S32(static_cast<int32_t>(s.masks.size()));
+    for (const auto& mask : s.masks)
+        c.Bytes(mask.data(), mask.size());
+}
+
+void WriteSprite(ChunkBuilder& c, const TexturePageEntries& entries, const SpriteDesc& s, bool format2)
+{
+    c.StringOffset(s.name).S32(s.width).S32(s.height);
+    c.S32(s.bboxLeft).S32(s.bboxRight).S32(s.bboxBottom).S32(s.bboxTop);
+    c.S32(s.transparent).S32(s.smooth).S32(s.preload).S32(s.bboxMode).S32(s.collisionKind);
+    c.S32(s.originX).S32(s.originY);
+    if (!s.extended) {
+        c.S32(s.countInList ? 0 : static_cast<int32_t>(s.frames.size()));
+        WriteBitmapPayload(c, entries, s, s.countInList);
+        return;
+    }
+    c.S32(-1).S32(s.version).S32(s.kind);
+    uint32_t nineSliceField = 0;
+    if (format2) {
+        c.F32(s.playbackSpeed).S32(s.playbackSpeedType);
+        if (s.version >= 2)
+            c.U32(0); // no sequence
+        if (s.version >= 3) {
+            nineSliceField = c.Position();
+            c.U32(0);
+        }
+    }
+    if (s.kind == 2) {
+        c.S32(static_cast<int32_t>(s.frames.size()));
+        WriteFrames(c, entries, s.frames);
+        c.Bytes(s.skeletonBlob.data(), s.skeletonBlob.size());
+    } else {
+        WriteBitmapPayload(c, entries, s, format2);
+    }
+    if (nineSliceField != 0 && s.nineSlice) {
+        c.ChunkOffsetAt(nineSliceField, c, c.Position());
+        for (int32_t v : *s.nineSlice)
+            c.S32(v);
+    }
+}
+
+} // namespace
+
+ChunkBuilder& WriteSprites(GameDataWriter& w, const TexturePageEntries& entries,
+                           const std::vector<std::optional<SpriteDesc>>& sprites, bool format2)
+{
+    ChunkBuilder& c = w.AddChunk("SPRT");
+    const uint32_t table = OffsetTable(c, sprites.size());
+    for (size_t i = 0; i < sprites.size(); ++i) {
+        if (!sprites[i])
+            continue;
+        PointHere(c, table, i);
+        WriteSprite(c, entries, *sprites[i], format2);
+    }
+    return c;
+}
+
+std::vector<uint8_t> MaskFromAlpha(const std::vector<uint8_t>& rgba, int width, int height)
+{
+    const int stride = (width + 7) / 8;
+    std::vector<uint8_t> mask(static_cast<size_t>(stride) * height, 0);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (rgba[(static_cast<size_t>(y) * width + x) * 4 + 3] != 0)
+                mask[static_cast<size_t>(y) * stride + x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
+    return mask;
+}
+
+} // namespace gamedata
