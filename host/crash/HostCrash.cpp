@@ -3,18 +3,41 @@
 #include <csignal>
 #include <cstdlib>
 #include <execinfo.h>
+#include <unistd.h>
 
 namespace {
 
 constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
 constexpr int kMaxFrames = 64;
 
+// How long the report may take: the fault can strike while another thread
+// holds a lock the report needs (the heap's, standard output's), and a crash
+// must end the process rather than hang it.
+constexpr unsigned kReportSeconds = 5;
+
 HostCrashHandler s_handler = nullptr;
+volatile sig_atomic_t s_signal = 0;
 // A fault caused by running out of stack needs a stack of its own to report on.
 alignas(16) char s_alternateStack[64 * 1024];
 
+void OnReportTimeout(int)
+{
+    _Exit(HostCrash_ExitCode(s_signal));
+}
+
+void StartReportWatchdog()
+{
+    struct sigaction timeout{};
+    timeout.sa_handler = OnReportTimeout;
+    sigemptyset(&timeout.sa_mask);
+    sigaction(SIGALRM, &timeout, nullptr);
+    alarm(kReportSeconds);
+}
+
 void OnFatalSignal(int signal, siginfo_t* info, void*)
 {
+    s_signal = signal;
+    StartReportWatchdog();
     const void* address = info != nullptr ? info->si_addr : nullptr;
     if (s_handler != nullptr)
         s_handler(signal, address);

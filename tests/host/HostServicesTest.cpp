@@ -105,4 +105,24 @@ TEST(HostCrash, FatalSignalReachesTheHandler)
         testing::ExitedWithCode(3), "handled signal 6");
 }
 
+// A report that never finishes, as when the fault struck while another
+// thread held a lock the report needs.
+void ReportThatHangs(int, const void*)
+{
+    write(STDERR_FILENO, "report started\n", 15);
+    for (;;)
+        pause();
+}
+
+TEST(HostCrash, AReportThatHangsStillEndsTheProcessWithTheSignalsCode)
+{
+    testing::FLAGS_gtest_death_test_style = "threadsafe";
+    EXPECT_EXIT(
+        {
+            HostCrash_Install(ReportThatHangs);
+            std::raise(SIGSEGV);
+        },
+        testing::ExitedWithCode(HostCrash_ExitCode(SIGSEGV)), "report started");
+}
+
 } // namespace

@@ -10,10 +10,17 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace {
+
+void WriteText(const char* text)
+{
+    const ssize_t written = write(STDOUT_FILENO, text, std::strlen(text));
+    (void)written;
+}
 
 void WriteDumpBody(int fd, int signal, const void* address)
 {
@@ -65,10 +72,10 @@ void CreateMiniDump(int signal, const void* address)
 
 void CrashFilter(int signal, const void* address)
 {
-    std::fputs(g_RunnerSettings.headless ? "\nException detected during headless!\n" : "\nException detected!\n",
-               stdout);
-    std::fputs("TSL stack frame is!\n", stdout);
-    std::fflush(stdout);
+    // The first lines go straight to the descriptor: another thread may hold
+    // standard output's lock when the fault strikes.
+    WriteText(g_RunnerSettings.headless ? "\nException detected during headless!\n" : "\nException detected!\n");
+    WriteText("TSL stack frame is!\n");
     HostCrash_WriteBacktrace(STDOUT_FILENO);
     if (g_RunnerSettings.minidumpEnabled)
         CreateMiniDump(signal, address);
