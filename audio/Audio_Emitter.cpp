@@ -363,3 +363,14 @@ void Audio_UpdateEmitters()
         if (CEmitter* emitter = g_AudioEmitters[i]; emitter != nullptr && emitter->active)
             UpdateEmitter(emitter);
 }
+
+AudioEmitterStats Audio_EmitterStats()
+{
+    AudioEmitterStats stats{0, -1, static_cast<int32_t>(g_AudioEmitters.Length())};
+    for (uint64_t i = 0; i < g_AudioEmitters.Length(); ++i)
+        if (g_AudioEmitters[i] != nullptr) {
+            ++stats.count;
+            stats.highest = static_cast<int32_t>(i);
+        }
+    return stats;
+}

@@ -75,6 +75,16 @@ std::vector<int32_t> Audio_BusGetEmitters(const AudioBus* bus);
 // Moves every active emitter on the bus (not the main bus) to the main bus.
 void Audio_BusClearEmitters(AudioBus* bus);
 
+// For the memory report: the allocated emitter slots (active or not), the
+// highest such index (-1 when none) and the allocated length of the list.
+struct AudioEmitterStats
+{
+    int32_t count;
+    int32_t highest;
+    int32_t allocated;
+};
+AudioEmitterStats Audio_EmitterStats();
+
 // The per-frame pass: voices that no longer sound leave their emitter and
 // become free; the others take its position and velocity.
 void Audio_UpdateEmitters();

@@ -1,5 +1,4 @@
-// How many audio emitters exist, for the resource report. The emitter table
-// is not kept yet: the count is 0 (highest index -1) until it is.
+// How many audio emitters exist, for the resource report.
 #pragma once
 
 #include <cstdint>

@@ -15,6 +15,9 @@
 #include "audio/Audio_Voice.h"
 #include "audio/Audio_VoiceControl.h"
 #include "audio/ZqOpenAL/EndOfPlaybackManager.h"
+#include "audio/ZqOpenAL/ALCdevice.h"
+#include "audio/ZqOpenAL/ALCmixer_context.h"
+#include "audio/ZqOpenAL/Mixer_Format.h"
 #include "audio/ZqOpenAL/ZqOpenAL.h"
 #include "library/files/Async_PostMapEvent.h"
 #include "runtime/Support/Support_DsEventMaps.h"
@@ -98,4 +101,25 @@ void Audio_FreeAll()
     alcDestroyMixerContext(context);
     delete g_pAudioBusManager;
     g_pAudioBusManager = nullptr;
+}
+
+namespace {
+const ALCdevice_struct* OutputDevice()
+{
+    const ALCmixer_context* context = alcGetCurrentContext();
+    return context != nullptr ? context->device : nullptr;
+}
+} // namespace
+
+int32_t Audio_GetOutputChannels()
+{
+    const ALCdevice_struct* device = OutputDevice();
+    const uint32_t channels = device != nullptr ? Mixer_ChannelCount(device->format) : 0;
+    return channels != 0 ? static_cast<int32_t>(channels) : 2;
+}
+
+int32_t Audio_GetOutputSampleRate()
+{
+    const ALCdevice_struct* device = OutputDevice();
+    return device != nullptr ? static_cast<int32_t>(device->frequency) : 48000;
 }

@@ -3,6 +3,10 @@
 #include "audio/AudioBus.h"
 #include "audio/AudioBusManager.h"
 #include "audio/Audio_Emitter.h"
+#include "audio/Audio_ResourceCounts.h"
+#include "audio/ZqOpenAL/ALCdevice.h"
+#include "audio/ZqOpenAL/ALCmixer_context.h"
+#include "audio/ZqOpenAL/Mixer_Format.h"
 #include "audio/ZqOpenAL/Mixer_SourceParams.h"
 
 #include <cmath>
@@ -55,6 +59,35 @@ TEST_F(EmitterTest, FreedSlotsAreReusedWithDefaultsAndTheListGrowsByEight)
         EXPECT_EQ(Real("audio_emitter_create", {}), i);
     EXPECT_EQ(Real("audio_emitter_create", {}), 8.0);
     EXPECT_EQ(g_AudioEmitters.Length(), 16u);
+}
+
+TEST_F(EmitterTest, StatsCountAllocatedSlotsActiveOrNot)
+{
+    Start();
+    AudioEmitterStats stats = Audio_EmitterStats();
+    EXPECT_EQ(stats.count, 0);
+    EXPECT_EQ(stats.highest, -1);
+    for (int i = 0; i < 3; ++i)
+        Call("audio_emitter_create", {});
+    Call("audio_emitter_free", {Num(2)});
+    stats = Audio_EmitterStats();
+    EXPECT_EQ(stats.count, 3) << "a freed emitter keeps its slot";
+    EXPECT_EQ(stats.highest, 2);
+    EXPECT_EQ(stats.allocated, 8);
+    int32_t highest = 0, allocated = 0;
+    EXPECT_EQ(AudioEmitter_CountInfo(&highest, &allocated), 3);
+    EXPECT_EQ(highest, 2);
+    EXPECT_EQ(allocated, 8);
+}
+
+TEST_F(EmitterTest, OutputFormatIsTheDevicesOrStereoAt48kHzWithout)
+{
+    EXPECT_EQ(Audio_GetOutputChannels(), 2);
+    EXPECT_EQ(Audio_GetOutputSampleRate(), 48000);
+    Start();
+    const ALCdevice_struct* device = alcGetCurrentContext()->device;
+    EXPECT_EQ(Audio_GetOutputChannels(), static_cast<int32_t>(Mixer_ChannelCount(device->format)));
+    EXPECT_EQ(Audio_GetOutputSampleRate(), static_cast<int32_t>(device->frequency));
 }
 
 TEST_F(EmitterTest, MissingEmittersAreReportedAndTheirGettersAnswerDefaults)
