@@ -16,17 +16,8 @@ namespace
 constexpr int kBlockHeaderBytes = 16;
 constexpr uint8_t kFreshElementFill = 0x78;
 
-inline void* NextOf(void* element)
-{
-    void* next;
-    std::memcpy(&next, element, sizeof next);
-    return next;
-}
-
-inline void SetNext(void* element, void* next)
-{
-    std::memcpy(element, &next, sizeof next);
-}
+using BucketLink::NextOf;
+using BucketLink::SetNext;
 
 inline uint8_t* PreviousBlock(uint8_t* block)
 {
@@ -86,6 +77,34 @@ void* CBucketBase::AllocateElement(int32_t elementSize, int64_t poolBytes, bool 
     if (clear)
         std::memset(element, 0, elementSize);
     return element;
+}
+
+void* CBucketBase::TakeChain(int32_t elementSize, int64_t poolBytes, bool registered, int32_t count, int32_t* taken)
+{
+    ScopedLock lock(m_pLock);
+    *taken = 0;
+    if (m_pFreeList == nullptr && !Grow(elementSize, poolBytes, registered))
+        return nullptr;
+    void* head = m_pFreeList;
+    void* tail = head;
+    int32_t n = 1;
+    for (; n < count && NextOf(tail) != nullptr; ++n)
+        tail = NextOf(tail);
+    m_pFreeList = NextOf(tail);
+    SetNext(tail, nullptr);
+    m_FreeCount -= n;
+    m_Used += n;
+    *taken = n;
+    return head;
+}
+
+void CBucketBase::ReleaseChain(void* head, void* tail, int32_t count)
+{
+    ScopedLock lock(m_pLock);
+    SetNext(tail, m_pFreeList);
+    m_pFreeList = head;
+    m_FreeCount += count;
+    m_Used -= count;
 }
 
 bool CBucketBase::BlockContains(const void* element, int64_t poolBytes) const

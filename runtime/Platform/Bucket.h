@@ -9,8 +9,25 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 class Mutex;
+
+// The link a free element holds in its first word.
+namespace BucketLink
+{
+inline void* NextOf(void* element)
+{
+    void* next;
+    std::memcpy(&next, element, sizeof next);
+    return next;
+}
+
+inline void SetNext(void* element, void* next)
+{
+    std::memcpy(element, &next, sizeof next);
+}
+} // namespace BucketLink
 
 class CBucketBase
 {
@@ -27,11 +44,19 @@ public:
     int32_t UsedCount();
     int32_t FreeCount();
 
+    // Up to count elements taken off the free list under one lock (growing
+    // the pool when it is empty), linked through their first words; the last
+    // one links to null. Null when the pool cannot grow.
+    virtual void* AllocateChain(int32_t count, int32_t* taken) = 0;
+    // Puts a chain of count elements, head to tail, back under one lock.
+    void ReleaseChain(void* head, void* tail, int32_t count);
+
 protected:
     ~CBucketBase() = default;
 
     void InitLists();
     void* AllocateElement(int32_t elementSize, int64_t poolBytes, bool registered, bool clear);
+    void* TakeChain(int32_t elementSize, int64_t poolBytes, bool registered, int32_t count, int32_t* taken);
     // Pushes an element; with ownerCheck it is first looked up in the blocks
     // and refused (false) when it is not this pool's.
     bool ReleaseElement(void* element, int64_t poolBytes, bool ownerCheck);
@@ -66,6 +91,7 @@ public:
     void CheckFreeList() override { CheckFreeListIn(P); }
     int32_t GetElementSize() override { return E; }
     bool FreeElement(void* element) override { return ReleaseElement(element, P, !R); }
+    void* AllocateChain(int32_t count, int32_t* taken) override { return TakeChain(E, P, R, count, taken); }
 
     // An element, zeroed whole when clear is set; null when a new block could
     // not be allocated (the lists are then unchanged).

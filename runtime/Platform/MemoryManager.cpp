@@ -11,6 +11,7 @@
 #include "runtime/Platform/Bucket.h"
 #include "runtime/Platform/MemoryUsage.h"
 #include "runtime/Platform/Mutex.h"
+#include "runtime/Platform/PoolCache.h"
 
 namespace
 {
@@ -32,7 +33,7 @@ constinit CBucket<256, 1048576, true> s_Pool256;
 constinit CBucket<512, 2097152, true> s_Pool512;
 constinit CBucket<16384, 262144, true> s_Pool16384;
 
-constexpr int kClassCount = 8;
+constexpr int kClassCount = PoolCache::kClassCount;
 constexpr int kNoClass = -1;
 constinit CBucketBase* const s_ClassPools[kClassCount] = {
     &s_Pool8, &s_Pool16, &s_Pool32, &s_Pool64, &s_Pool128, &s_Pool256, &s_Pool512, &s_Pool16384};
@@ -48,6 +49,7 @@ struct PoolRange
     uintptr_t first;
     uintptr_t last;
     CBucketBase* owner;
+    int sizeClass; // the owner's class, or kNoClass for another registered pool
 };
 
 // The pool page map: which pool blocks cover each 64 KiB page of the address
@@ -189,21 +191,6 @@ int ClassOf(uint64_t size)
     return size == 16384 ? kClassCount - 1 : kNoClass;
 }
 
-void* AllocateFromClass(int sizeClass, bool clear)
-{
-    switch (sizeClass)
-    {
-    case 0: return s_Pool8.Allocate(clear);
-    case 1: return s_Pool16.Allocate(clear);
-    case 2: return s_Pool32.Allocate(clear);
-    case 3: return s_Pool64.Allocate(clear);
-    case 4: return s_Pool128.Allocate(clear);
-    case 5: return s_Pool256.Allocate(clear);
-    case 6: return s_Pool512.Allocate(clear);
-    default: return s_Pool16384.Allocate(clear);
-    }
-}
-
 // The first pool-sized request after EnablePools sets the pools up.
 bool PoolsReady()
 {
@@ -230,16 +217,16 @@ void* InternalAlloc(uint64_t size, bool clear)
         const int sizeClass = ClassOf(size);
         if (sizeClass != kNoClass)
         {
-            if (void* element = AllocateFromClass(sizeClass, clear))
+            if (void* element = PoolCache::Allocate(s_ClassPools[sizeClass], sizeClass, clear))
                 return element;
         }
     }
     return HeapAlloc(size, clear);
 }
 
-// The pool whose block holds p (first < p <= last of one of its blocks), or
-// null. Lock-free: see the pool page map.
-CBucketBase* PoolOwnerOf(const void* p)
+// The record of the pool block that holds p (first < p <= last), or null.
+// Lock-free: see the pool page map.
+const PoolRange* PoolRangeOf(const void* p)
 {
     const auto address = reinterpret_cast<uintptr_t>(p);
     const uintptr_t page = address >> kPageShift;
@@ -250,7 +237,7 @@ CBucketBase* PoolOwnerOf(const void* p)
     {
         const PoolRange* range = slot.load(std::memory_order_acquire);
         if (range != nullptr && address > range->first && address <= range->last)
-            return range->owner;
+            return range;
     }
     return nullptr;
 }
@@ -338,14 +325,23 @@ void* MemoryManager::AllocAligned(uint64_t size, int alignment, const char* /*ta
     return a;
 }
 
-// No lock of the manager's own: the pool lookup is lock-free, the pool takes
-// its own lock and the heap counters are atomic.
+// No lock of the manager's own: the pool lookup is lock-free, class pool
+// elements go to the thread's cache, other pools take their own lock and the
+// heap counters are atomic.
 void MemoryManager::Free(void* p)
 {
     if (p == nullptr)
         return;
-    if (CBucketBase* pool = PoolOwnerOf(p); pool != nullptr && pool->FreeElement(p))
-        return;
+    if (const PoolRange* range = PoolRangeOf(p))
+    {
+        if (range->sizeClass != kNoClass)
+        {
+            PoolCache::Release(range->owner, range->sizeClass, p);
+            return;
+        }
+        if (range->owner->FreeElement(p))
+            return;
+    }
     if (HasValidHeader(p))
         HeapFree(static_cast<uint8_t*>(p));
     else if (uint8_t* base = AlignedBase(p))
@@ -360,8 +356,8 @@ void* MemoryManager::ReAlloc(void* p, uint64_t size, const char* tag, int line)
         return Alloc(size, tag, line, true);
     ScopedLock stripe(StripeOf(p));
     uint64_t oldSize = 0;
-    if (CBucketBase* pool = PoolOwnerOf(p))
-        oldSize = static_cast<uint64_t>(pool->GetElementSize());
+    if (const PoolRange* range = PoolRangeOf(p))
+        oldSize = static_cast<uint64_t>(range->owner->GetElementSize());
     if (oldSize == 0)
     {
         if (HasValidHeader(p))
@@ -427,6 +423,12 @@ void MemoryManager::RegisterPoolBlock(void* block, uint64_t bytes)
     range->first = first;
     range->last = first + bytes - 1;
     std::memcpy(&range->owner, static_cast<const uint8_t*>(block) + 8, sizeof range->owner);
+    range->sizeClass = kNoClass;
+    for (int sizeClass = 0; sizeClass < kClassCount; ++sizeClass)
+    {
+        if (s_ClassPools[sizeClass] == range->owner)
+            range->sizeClass = sizeClass;
+    }
     ScopedLock lock(MemoryManagerMutex());
     for (uintptr_t page = range->first >> kPageShift; page <= range->last >> kPageShift; ++page)
     {

@@ -47,7 +47,8 @@ public:
     // EnablePools has been called (pool-sized requests then use the pools
     // where kUsesPools allows).
     static bool PoolsEnabled();
-    // Bytes held free in the pools.
+    // Bytes held free in the pools; elements held in the threads' caches of
+    // free elements count as in use.
     static int64_t BucketFreeBytes();
     static void DumpMemory(DumpCallback callback, void* userData, bool quiet);
     static void SetOutOfMemoryHandler(OutOfMemoryHandler handler);

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ostream>
+#include <pthread.h>
 #include <string>
 #include <thread>
 #include <vector>
@@ -437,6 +438,43 @@ TEST_F(MemoryManagerPools, PoolFreeBytesCountAsFree)
     if (kPools) {
         EXPECT_NE(free, 0u);
     }
+}
+
+// Runs body(blocks) on a new thread and waits for it. A plain POSIX thread,
+// so that starting it allocates nothing through the manager on this thread.
+void RunOnThread(void* (*body)(void*), std::vector<void*>& blocks)
+{
+    pthread_t thread;
+    ASSERT_EQ(pthread_create(&thread, nullptr, body, &blocks), 0);
+    ASSERT_EQ(pthread_join(thread, nullptr), 0);
+}
+
+void* AllocateAll(void* blocks)
+{
+    for (void*& p : *static_cast<std::vector<void*>*>(blocks))
+        p = Alloc(200);
+    return nullptr;
+}
+
+void* FreeAll(void* blocks)
+{
+    for (void* p : *static_cast<std::vector<void*>*>(blocks))
+        MemoryManager::Free(p);
+    return nullptr;
+}
+
+// Threads keep freed small elements for themselves; when a thread ends they
+// go back to the pools, whichever thread allocated them, and count as free
+// again.
+TEST_F(MemoryManagerPools, ElementsHeldByEndedThreadsCountAsFreeAgain)
+{
+    std::vector<void*> blocks(1000);
+    RunOnThread(AllocateAll, blocks); // grows the 256-byte pool if it must
+    RunOnThread(FreeAll, blocks);
+    const int64_t before = MemoryManager::BucketFreeBytes();
+    RunOnThread(AllocateAll, blocks);
+    RunOnThread(FreeAll, blocks);
+    EXPECT_EQ(MemoryManager::BucketFreeBytes(), before);
 }
 
 TEST_F(MemoryManagerPools, ConcurrentAllocationsKeepTheirContents)
