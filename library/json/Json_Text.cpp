@@ -7,21 +7,29 @@
 
 std::string Json_Print(json_object* object, int flags) { return json_object_to_json_string_ext(object, flags); }
 
-json_object* Json_ParseText(const char* text)
+bool Json_TryParseText(const char* text, json_object** out)
 {
+    *out = nullptr;
     json_tokener* tokener = json_tokener_new_ex(kJsonMaxDepth);
     if (tokener == nullptr || text == nullptr)
     {
         json_tokener_free(tokener);
-        return nullptr;
+        return false;
     }
     json_object* object = json_tokener_parse_ex(tokener, text, -1);
-    if (json_tokener_get_error(tokener) != json_tokener_success)
-    {
+    const bool parsed = json_tokener_get_error(tokener) == json_tokener_success;
+    if (parsed)
+        *out = object;
+    else
         json_object_put(object);
-        object = nullptr;
-    }
     json_tokener_free(tokener);
+    return parsed;
+}
+
+json_object* Json_ParseText(const char* text)
+{
+    json_object* object = nullptr;
+    Json_TryParseText(text, &object);
     return object;
 }
 

@@ -19,6 +19,8 @@ std::string Json_Print(json_object* object, int flags);
 // A new object (json_object_put it), or null when the text does not parse or
 // is the JSON null.
 json_object* Json_ParseText(const char* text);
+// Whether the text parses; out receives the object (null for the JSON null).
+bool Json_TryParseText(const char* text, json_object** out);
 
 inline constexpr char kJsonNaN[] = "@@nan$$";
 inline constexpr char kJsonInfinity[] = "@@infinity$$";

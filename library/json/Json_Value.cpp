@@ -251,3 +251,18 @@ void Json_ToValue(RValue* out, json_object* object)
         break;
     }
 }
+
+bool Json_Parse(RValue* out, const char* text)
+{
+    out->v64 = 0;
+    out->flags = 0;
+    out->kind = VALUE_UNDEFINED;
+    if (text == nullptr)
+        return true;
+    json_object* root = nullptr;
+    if (!Json_TryParseText(text, &root))
+        return false;
+    Json_ToValue(out, root);
+    json_object_put(root);
+    return true;
+}

@@ -16,3 +16,6 @@ json_object* Json_FromValue(const RValue* value);
 void Json_ToValue(RValue* out, json_object* object);
 // A string value, or the number its special form stands for.
 void Json_StringToValue(RValue* out, const char* text);
+// The value of a JSON text for the live-wallpaper link: undefined and true
+// for no text, false when the text does not parse, else the converted value.
+bool Json_Parse(RValue* out, const char* text);

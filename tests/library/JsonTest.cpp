@@ -1,4 +1,5 @@
 #include "library/json/Json_Text.h"
+#include "library/json/Json_Value.h"
 #include "runtime/Function/Function_DsMap.h"
 #include "runtime/Support/Support_DsMap.h"
 #include "runtime/Support/Support_DsTables.h"
@@ -195,6 +196,18 @@ TEST_F(Json, NumbersPrintInTheirFixedForms)
     const double decoded = CallReal("json_decode", {Str("{\"n\":3000000000,\"t\":true}")});
     EXPECT_EQ(Find(decoded, "n")->real, 2147483647); // taken as a 32-bit integer
     EXPECT_EQ(Find(decoded, "t")->kind, VALUE_REAL);
+}
+
+TEST_F(Json, ParseForTheWallpaperLinkTellsTextThatDoesNotParse)
+{
+    TestValue value;
+    EXPECT_TRUE(Json_Parse(&value.v, nullptr));
+    EXPECT_EQ(value.v.kind, VALUE_UNDEFINED);
+    EXPECT_FALSE(Json_Parse(&value.v, "{\"a\":"));
+    EXPECT_TRUE(Json_Parse(&value.v, "null"));
+    EXPECT_EQ(RValue_GetKind(&value.v), VALUE_PTR) << "the JSON null is a null pointer";
+    EXPECT_TRUE(Json_Parse(&value.v, "[1, 2.5]"));
+    ASSERT_EQ(RValue_GetKind(&value.v), VALUE_ARRAY);
 }
 
 TEST_F(Json, DecodeWrapsWhatIsNoObject)
