@@ -9,6 +9,7 @@
 #include "graphics/d3d11/Textures.h"
 #include "graphics/d3d11/VertexBatch.h"
 #include "host/window/HostWindow.h"
+#include "platform/input/Window_Monitors.h"
 #include "runner/Base/Console.h"
 #include "runner/Runner/GameData_Header.h"
 #include "runner/Win32/ForgeloomM/MainWindow.h"
@@ -72,10 +73,13 @@ void ApplyWindowed(bool keepPosition)
     // The back buffer is the window's own surface, so the window takes the
     // size whether or not it keeps its place (after leaving fullscreen).
     HostWindow_SetClientSize(d.window, size.width, size.height);
-    if (keepPosition)
-        return;
-    g_pDebugConsole->Output("Resizing window...\n");
-    CentreOnMonitor(size);
+    if (!keepPosition)
+    {
+        g_pDebugConsole->Output("Resizing window...\n");
+        CentreOnMonitor(size);
+    }
+    // A window that ended up on no display comes back onto the nearest one.
+    Window_KeepOnMonitor();
 }
 
 void ApplyFullscreen(bool keepPosition, bool staying)
