@@ -66,8 +66,16 @@ int32_t S32At(const std::vector<uint8_t>& bytes, size_t at)
 class InputRecordingTest : public InputWindowFixture
 {
 protected:
+    // Each test starts with no replay recorded, loaded or playing.
+    void SetUp() override
+    {
+        InputWindowFixture::SetUp();
+        InputReplay_Reset();
+    }
+
     void TearDown() override
     {
+        InputReplay_Reset();
         g_RunnerSettings.record = 0;
         g_RunnerSettings.playback = 0;
         g_RunnerSettings.inputRecordFile.clear();
