@@ -241,6 +241,8 @@ protected:
     {
         GameDataTest::SetUp();
         m_savedHeader = g_GameHeader;
+        // Cameras other suites left behind would take the first ids.
+        CameraManager().DestroyAll();
         Function_Clear();
         Camera_RegisterBuiltins();
     }

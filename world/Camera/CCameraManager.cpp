@@ -188,6 +188,8 @@ void CCameraManager::DestroyAll()
     m_active = nullptr;
     m_scriptInstance = nullptr;
     m_lastHit = -1;
+    // The rooms whose cameras the run-time ones had to pass are gone too.
+    m_searchStart = 0;
 }
 
 void CCameraManager::SetActive(int32_t id)
