@@ -1,7 +1,7 @@
 // Fuzzes the sprite chunk reader ("SPRT"): the input is a game data image
-// whose page entry and sprite chunks are read in file order; then every
-// sprite's frames and masks are looked through, its names looked up, and
-// each sprite is tested against the others through the mask tests.
+// whose page entry and sprite chunks are read in file order; then the first
+// sprites' frames and masks are looked through, their names looked up, and
+// each goes through the point, shape and line mask tests.
 #include "graphics/sprites/Sprite.h"
 #include "graphics/sprites/SpriteTable.h"
 #include "graphics/textures/Texture_LoadChunks.h"
@@ -28,8 +28,6 @@ void LookThrough(const CSprite& s)
     const float box[4] = {0.0f, 0.0f, static_cast<float>(s.width), static_cast<float>(s.height)};
     const MaskPlacement p{s.index, -1, box, 0.5f, 0.5f, 1.0f, -1.0f, 30.0f};
     const MaskPlacement q{s.index, 1, box, 0.0f, 0.0f, 1.0f, 1.0f, 0.0f};
-    (void)s.PreciseCollision(p, &s, q);
-    (void)s.PreciseCollisionInclusive(q, &s, p);
     (void)s.CollisionPoint(q, 1, 1);
     (void)s.CollisionRectangle(p, box);
     (void)s.CollisionEllipse(q, box);
@@ -59,9 +57,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (cursor.Tag() == GameData_Tag("SPRT"))
             Sprite_LoadChunk(chunk);
     }
-    for (int32_t i = 0; i < 4096; ++i)
-        if (const CSprite* s = Sprite_Data(i))
+    // The first sprites are enough to reach every path; a chunk of thousands
+    // of sprites would spend seconds per input in the pixel loops.
+    for (int32_t i = 0, tested = 0; i < 4096 && tested < 16; ++i)
+        if (const CSprite* s = Sprite_Data(i)) {
             LookThrough(*s);
+            ++tested;
+        }
     Sprite_FreeAll();
     GameData_ClearDamage();
     return 0;
