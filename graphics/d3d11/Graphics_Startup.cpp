@@ -3,6 +3,7 @@
 #include "graphics/d3d11/CircleTable.h"
 #include "graphics/d3d11/DrawState.h"
 #include "graphics/d3d11/GraphicsDevice.h"
+#include "graphics/d3d11/GraphicsQueries.h"
 #include "graphics/d3d11/VertexBatch.h"
 
 void Primitives_Init()
@@ -26,5 +27,5 @@ void RenderState_FreeAll()
 
 bool Graphics::GetInterpolation()
 {
-    return false;
+    return Graphics_IsInterpolating();
 }

@@ -11,7 +11,7 @@ printf '%s\n' \
   > "$dir/plain.txt"
 printf '%s\r\n' \
   'xxxx,Pad,a:b0,leftx:a0,lefty:a1~,platform:Windows' \
-  'yyyy,Split,+leftx:b3,-leftx:b2,+lefty:+a1,-lefty:-a1,lefttrigger:+a2,righty:a12~' \
+  'wwww,Split,+leftx:b3,-leftx:b2,+lefty:+a1,-lefty:-a1,lefttrigger:+a2,righty:a12~' \
   'zzzz no second comma' \
   'wwww,Broken,a:b1,nocolon,b:b2,x:q7,y:' \
   > "$dir/mixed.txt"

@@ -362,4 +362,8 @@ TEST_F(GraphicsDevice, SettingsAndSizesReadBackWhatTheDisplayHolds)
     EXPECT_TRUE(Graphics_IsInterpolating());
     RenderStateManager::SetSamplerState(0, SS_MAGFILTER, 0);
     EXPECT_FALSE(Graphics_IsInterpolating());
+    Graphics::SetInterpolation(true);
+    EXPECT_TRUE(Graphics::GetInterpolation());
+    Graphics::SetInterpolation(false);
+    EXPECT_FALSE(Graphics::GetInterpolation());
 }
