@@ -2,7 +2,9 @@
 
 #include "runner/Code/Code_Function.h"
 #include "runner/Run/Run_CommandBuiltins.h"
+#include "world/Function/Builtins_Collision.h"
 #include "world/Function/Builtins_Instance.h"
+#include "world/Function/Builtins_Motion.h"
 #include "world/Function/Builtins_Room.h"
 
 #include <cstring>
@@ -142,6 +144,10 @@ TSLBuiltinFunction Implementation(const char* name)
     if (TSLBuiltinFunction f = FindIn(g_RoomBuiltins, g_RoomBuiltinCount, name))
         return f;
     if (TSLBuiltinFunction f = FindIn(g_CollisionCommandBuiltins, g_CollisionCommandBuiltinCount, name))
+        return f;
+    if (TSLBuiltinFunction f = FindIn(g_CollisionBuiltins, g_CollisionBuiltinCount, name))
+        return f;
+    if (TSLBuiltinFunction f = FindIn(g_MotionBuiltins, g_MotionBuiltinCount, name))
         return f;
     return F_NotYetBuilt;
 }
