@@ -488,7 +488,8 @@ constexpr LibraryBuiltinRow kAfterCodecs[] = {
     {"switch_irsensor_moment_config_set_defaults", Stub_ReturnMinusOne, 1},
     {"switch_irsensor_moment_config_set_window_of_interest", Stub_ReturnMinusOne, 5},
     {"switch_irsensor_moment_config_set_preprocess", Stub_ReturnMinusOne, 2},
-    {"switch_irsensor_moment_config_set_preprocess_intensity_threshold", Stub_ReturnMinusOne, 2},
+    // The table keeps 63 characters of a name; this one is given as kept.
+    {"switch_irsensor_moment_config_set_preprocess_intensity_threshol", Stub_ReturnMinusOne, 2},
     {"switch_irsensor_moment_create_state_buffer", Stub_ReturnMinusOne, 1},
     {"switch_irsensor_image_config_set_defaults", Stub_ReturnMinusOne, 1},
     {"switch_irsensor_image_config_set_format", Stub_ReturnMinusOne, 2},

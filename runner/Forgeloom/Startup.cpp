@@ -16,6 +16,7 @@
 #include "net/Network/Net_Startup.h"
 #include "platform/input/Graphics_Window.h"
 #include "platform/input/IO_Main.h"
+#include "platform/dialog/DialogQueue.h"
 #include "platform/system/BuiltinImages.h"
 #include "platform/system/BuiltinImages_Table.h"
 #include "platform/system/Platform_Startup.h"
@@ -329,6 +330,7 @@ void Runner_Startup()
 
 void Runner_Shutdown()
 {
+    Dialog_CloseAll();
     IO_Shutdown();
     Profiler::Shutdown();
 }
