@@ -21,7 +21,7 @@
 #include "tests/runner/EventTestWorld.h"
 #include "tests/support/CapturingConsole.h"
 #include "tests/support/ScopedTempDir.h"
-#include "world/Function/Interaction_Dialogs.h"
+#include "world/Function/Builtins_Interaction.h"
 
 #include <chrono>
 #include <filesystem>
@@ -150,7 +150,7 @@ protected:
     void SetUp() override
     {
         EventTestWorld::SetUp();
-        Interaction_RegisterDialogBuiltins();
+        Interaction_RegisterBuiltins();
         s_events.clear();
         const int32_t object = AddObject();
         AddEvent(object, EVENT_OTHER, EVENT_OTHER_DIALOG, OnDialog);

@@ -4,10 +4,10 @@
 
 #include "runner/Code/Code_Function.h"
 #include "runtime/Code/RValue.h"
+#include "tests/support/RegisteredBuiltin.h"
 #include "world/Function/Builtins_World.h"
 
-#include <gtest/gtest.h>
-
+#include <utility>
 #include <vector>
 
 class GameBuiltinCalls
@@ -22,19 +22,9 @@ public:
     GameBuiltinCalls(const GameBuiltinCalls&) = delete;
     GameBuiltinCalls& operator=(const GameBuiltinCalls&) = delete;
 
-    // The result starts as the number -1, so an untouched result shows.
     RValue Call(const char* name, ZqObjectBase* self, ZqObjectBase* other, std::vector<RValue> args) const
     {
-        int32_t id = -1;
-        EXPECT_TRUE(Function_Find(name, id)) << name;
-        const char* found = nullptr;
-        TSLBuiltinFunction function = nullptr;
-        int32_t argumentCount = 0;
-        Function_GetEntry(id, found, function, argumentCount);
-        RValue result;
-        RValue_FromReal(&result, -1.0);
-        function(result, self, other, static_cast<int>(args.size()), args.data());
-        return result;
+        return CallRegistered(name, self, other, std::move(args));
     }
 
     double Number(const char* name, ZqObjectBase* self, std::vector<double> numbers) const

@@ -9,6 +9,7 @@
 #include "runner/Code/Code_Function.h"
 #include "runner/Runner/GameData_Header.h"
 #include "tests/support/CapturingConsole.h"
+#include "tests/support/RegisteredBuiltin.h"
 #include "tests/support/ValueTestSupport.h"
 #include "world/Function/Builtins_Interaction.h"
 
@@ -100,19 +101,10 @@ protected:
 
     RValue Call(const char* name, std::vector<TestValue> args = {})
     {
-        int32_t id = -1;
-        EXPECT_TRUE(Function_Find(name, id)) << name;
-        const char* found = nullptr;
-        TSLBuiltinFunction function = nullptr;
-        int32_t count = 0;
-        Function_GetEntry(id, found, function, count);
         std::vector<RValue> values;
         for (const TestValue& a : args)
             values.push_back(*a.get());
-        RValue result;
-        RValue_FromReal(&result, -1.0);
-        function(result, nullptr, nullptr, static_cast<int>(values.size()), values.data());
-        return result;
+        return CallRegistered(name, nullptr, nullptr, std::move(values));
     }
 
     double Number(const char* name, std::vector<TestValue> args = {}) { return Call(name, std::move(args)).real; }

@@ -220,6 +220,11 @@ constexpr LibraryBuiltinRow kImplementations[] = {
     {"mouse_clear", F_MouseClear, 1},
     {"io_clear", F_IoClear, 0},
     {"device_mouse_dbclick_enable", F_DeviceMouseDbclickEnable, 0},
+    {"keyboard_virtual_show", F_NothingHere, 4},
+    {"keyboard_virtual_hide", F_NothingHere, 0},
+    {"keyboard_virtual_status", F_NothingHere, 0},
+    {"keyboard_virtual_height", F_NothingHere, 0},
+    {"browser_input_capture", F_NothingHere, 1},
 };
 
 TSLBuiltinFunction Implementation(const char* name)
@@ -229,9 +234,7 @@ TSLBuiltinFunction Implementation(const char* name)
         if (std::strcmp(row.name, name) == 0)
             return row.function;
     }
-    if (TSLBuiltinFunction dialog = Interaction_FindDialogBuiltin(name))
-        return dialog;
-    return F_NothingHere;
+    return Interaction_FindDialogBuiltin(name);
 }
 
 template <size_t N>

@@ -6,7 +6,7 @@
 #include "world/Function/Builtins_Instance.h"
 #include "world/Function/Builtins_Motion.h"
 #include "world/Function/Builtins_Room.h"
-#include "world/Function/Interaction_Dialogs.h"
+#include "world/Function/Builtins_Interaction.h"
 
 #include <cstring>
 
@@ -163,7 +163,7 @@ void Builtins_RegisterGame()
 
 void Builtins_RegisterInteraction()
 {
-    Interaction_RegisterDialogBuiltins();
+    Interaction_RegisterBuiltins();
 }
 
 void Builtins_RegisterPhysics() {}

@@ -13,6 +13,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -159,8 +160,6 @@ LIBRARY_BUILTIN(F_GetSaveFilename)
     PickFile(result, argc, args, true);
 }
 
-// In the interaction group's order; the group's other builtins take their
-// places between these as they are built.
 constexpr LibraryBuiltinRow kDialogBuiltins[] = {
     {"show_message", F_ShowMessage, 1},
     {"show_question", F_ShowQuestion, 1},
@@ -179,7 +178,12 @@ constexpr LibraryBuiltinRow kDialogBuiltins[] = {
 
 } // namespace
 
-void Interaction_RegisterDialogBuiltins()
+TSLBuiltinFunction Interaction_FindDialogBuiltin(const char* name)
 {
-    Library_AddRows(kDialogBuiltins);
+    for (const LibraryBuiltinRow& row : kDialogBuiltins)
+    {
+        if (std::strcmp(row.name, name) == 0)
+            return row.function;
+    }
+    return nullptr;
 }

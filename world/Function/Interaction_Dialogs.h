@@ -6,5 +6,8 @@
 // one for writing).
 #pragma once
 
-// Adds the dialog builtins in the group's order.
-void Interaction_RegisterDialogBuiltins();
+#include "runtime/Object/ScriptFunction.h"
+
+// The dialog builtin of that name, or null; the interaction group registers
+// them in its order.
+TSLBuiltinFunction Interaction_FindDialogBuiltin(const char* name);
