@@ -7,6 +7,7 @@
 // Variable_GameState.
 #include "runner/Variable/Variable_BuiltIn_Rows.h"
 
+#include "audio/Builtins_AudioBus.h"
 #include "library/files/TempDirectory.h"
 #include "library/function/Date_Time.h"
 #include "platform/input/IO_Variables.h"
@@ -318,7 +319,7 @@ const BuiltinVariableRow kGameRows[] = {
     {"error_last", BuiltIn_GetErrorLast, BuiltIn_SetErrorLast},
     {"application_surface", BuiltIn_GetZero, nullptr},
     {"font_texture_page_size", BuiltIn_GetFontTexturePageSize, BuiltIn_SetFontTexturePageSize},
-    {"audio_bus_main", BuiltIn_GetUndefined, nullptr},
+    {"audio_bus_main", Audio_GetMainBusVariable, nullptr},
 };
 
 // Registered on behalf of the operating-system, rollback and wallpaper
