@@ -64,13 +64,18 @@ AudioEffectStruct* EffectOf(const TestValue& value)
     return static_cast<AudioEffectStruct*>(value.v.pObj);
 }
 
-// The builtin variable audio_bus_main, read as game code reads it.
+// The builtin variable audio_bus_main, read as game code reads it. The
+// table is registered only for the read: other tests of this executable
+// name struct members that are also builtin variables.
 TestValue MainBusVariable()
 {
-    if (Variable_BuiltIn_Find("audio_bus_main") < 0)
+    const bool registered = Variable_BuiltIn_Find("audio_bus_main") >= 0;
+    if (!registered)
         Variable_BuiltIn_Init();
     TestValue out;
     EXPECT_TRUE(Variable_BuiltIn_Get(nullptr, Variable_BuiltIn_Find("audio_bus_main"), ARRAY_INDEX_WHOLE_VALUE, out.get()));
+    if (!registered)
+        Variable_BuiltIn_Free();
     return out;
 }
 
