@@ -58,21 +58,63 @@ void SecondOrderFilter::ComputeCoefficients()
     m_a2 = (1.0f - alpha) / a0;
 }
 
+namespace
+{
+struct History
+{
+    float* x1;
+    float* x2;
+    float* y1;
+    float* y2;
+};
+
+// Lanes neighbouring channels through the block, frame by frame; with the
+// lane count fixed the compiler runs the lanes' independent recursions
+// side by side. Bypassed, only the histories follow the input.
+template <size_t Lanes, bool Bypassed>
+void RunLanes(float b0, float b1, float b2, float a1, float a2, History h, float* __restrict samples, size_t channels,
+              size_t frames)
+{
+    // The history lives in locals while the block runs: the samples never
+    // overlap it.
+    float x1[Lanes], x2[Lanes], y1[Lanes], y2[Lanes];
+    for (size_t k = 0; k < Lanes; ++k)
+        x1[k] = h.x1[k], x2[k] = h.x2[k], y1[k] = h.y1[k], y2[k] = h.y2[k];
+    for (size_t f = 0; f < frames; ++f, samples += channels)
+        for (size_t k = 0; k < Lanes; ++k) {
+            const float x = samples[k];
+            const float y = b0 * x + b1 * x1[k] + b2 * x2[k] - a1 * y1[k] - a2 * y2[k];
+            x2[k] = x1[k];
+            x1[k] = x;
+            y2[k] = y1[k];
+            y1[k] = y;
+            if constexpr (!Bypassed)
+                samples[k] = y;
+        }
+    for (size_t k = 0; k < Lanes; ++k)
+        h.x1[k] = x1[k], h.x2[k] = x2[k], h.y1[k] = y1[k], h.y2[k] = y2[k];
+}
+
+template <bool Bypassed>
+void RunChannels(const float (&c)[5], History h, float* samples, size_t channels, size_t processed, size_t frames)
+{
+    size_t k = 0;
+    for (; k + 2 <= processed; k += 2)
+        RunLanes<2, Bypassed>(c[0], c[1], c[2], c[3], c[4], {h.x1 + k, h.x2 + k, h.y1 + k, h.y2 + k}, samples + k,
+                              channels, frames);
+    if (k < processed)
+        RunLanes<1, Bypassed>(c[0], c[1], c[2], c[3], c[4], {h.x1 + k, h.x2 + k, h.y1 + k, h.y2 + k}, samples + k,
+                              channels, frames);
+}
+} // namespace
+
 void SecondOrderFilter::ProcessBlock(float* samples, size_t channels, size_t frames)
 {
-    const bool bypassed = Bypassed();
     const size_t processed = std::min(channels, kMaxChannels);
-    for (size_t f = 0; f < frames; ++f) {
-        float* frame = samples + f * channels;
-        for (size_t k = 0; k < processed; ++k) {
-            const float x = frame[k];
-            const float y = m_b0 * x + m_b1 * m_x1[k] + m_b2 * m_x2[k] - m_a1 * m_y1[k] - m_a2 * m_y2[k];
-            m_x2[k] = m_x1[k];
-            m_x1[k] = x;
-            m_y2[k] = m_y1[k];
-            m_y1[k] = y;
-            if (!bypassed)
-                frame[k] = y;
-        }
-    }
+    const float coefficients[5] = {m_b0, m_b1, m_b2, m_a1, m_a2};
+    const History history{m_x1, m_x2, m_y1, m_y2};
+    if (Bypassed())
+        RunChannels<true>(coefficients, history, samples, channels, processed, frames);
+    else
+        RunChannels<false>(coefficients, history, samples, channels, processed, frames);
 }
