@@ -9,14 +9,10 @@
 // device. "audio_s_per_s" above 1 means the block mixes faster than real
 // time by that factor.
 #include "audio/AudioBus.h"
-#include "audio/AudioBusManager.h"
 #include "audio/Audio_Emitter.h"
 #include "audio/Effects/AudioEffectStruct.h"
 #include "audio/Effects/SecondOrderFilter.h"
-#include "audio/ZqOpenAL/ALCdevice.h"
-#include "audio/ZqOpenAL/Mixer_MixBlock.h"
-#include "audio/ZqOpenAL/Mixer_Panning.h"
-#include "audio/ZqOpenAL/ZqOpenAL.h"
+#include "bench/MixerBench.h"
 #include "bench/PairedTiming.h"
 
 #include <benchmark/benchmark.h>
@@ -26,8 +22,8 @@
 
 namespace
 {
-constexpr uint32_t kBlockFrames = 1024;
-constexpr uint32_t kDeviceRate = 48000;
+constexpr uint32_t kBlockFrames = MixerBench::kBlockFrames;
+constexpr uint32_t kDeviceRate = MixerBench::kDeviceRate;
 constexpr float kCutoff = 2000.0f;
 constexpr float kQ = 1.5f;
 
@@ -96,65 +92,28 @@ void BM_LowPassBlock(benchmark::State& state)
 }
 BENCHMARK(BM_LowPassBlock);
 
-int64_t FixedClock()
-{
-    return 1;
-}
-
 void BM_BusWithFourEffects(benchmark::State& state)
 {
-    const auto voices = static_cast<uint32_t>(state.range(0));
-    ALCdevice_struct device;
-    device.format = AL_FORMAT_STEREO_FLOAT32;
-    device.frequency = kDeviceRate;
-    device.clock = FixedClock;
-    Mixer_InitPanning(&device);
-    g_pAudioBusManager = new AudioBusManager;
-    ALCmixer_context* context = alcCreateMixerContext(&device);
-    alcMakeContextCurrent(context);
-
+    MixerBench mixer(static_cast<uint32_t>(state.range(0)));
     AudioBus* bus = g_pAudioBusManager->CreateBus();
     auto* emitter = new CEmitter;
     AudioBusManager::AttachEmitter(emitter, bus);
     std::vector<AudioEffectStruct*> effects = {
-        AudioEffectStruct::Create(0, nullptr), AudioEffectStruct::Create(4, nullptr),
-        AudioEffectStruct::Create(1, nullptr), AudioEffectStruct::Create(5, nullptr)};
+        AudioEffectStruct::Create(AUDIO_EFFECT_BITCRUSHER, nullptr), AudioEffectStruct::Create(AUDIO_EFFECT_LPF2, nullptr),
+        AudioEffectStruct::Create(AUDIO_EFFECT_DELAY, nullptr), AudioEffectStruct::Create(AUDIO_EFFECT_REVERB1, nullptr)};
     for (size_t i = 0; i < effects.size(); ++i)
         bus->SetEffect(i, effects[i]);
+    for (uint32_t source : mixer.Sources())
+        alSourceSetBus(source, bus);
 
-    std::vector<int16_t> samples(44100);
-    for (size_t i = 0; i < samples.size(); ++i)
-        samples[i] = static_cast<int16_t>(8000.0 * std::sin(static_cast<double>(i) * 0.05));
-    uint32_t buffer = 0;
-    alGenBuffers(1, &buffer);
-    alBufferData(buffer, AL_FORMAT_MONO16, samples.data(), static_cast<int32_t>(samples.size() * 2), 44100);
-    std::vector<uint32_t> sources(voices);
-    alGenSources(static_cast<int32_t>(voices), sources.data());
-    for (uint32_t v = 0; v < voices; ++v) {
-        const float angle = static_cast<float>(v) * 6.2831853f / static_cast<float>(voices);
-        alSourcei(sources[v], AL_BUFFER, static_cast<int32_t>(buffer));
-        alSourcei(sources[v], AL_LOOPING, 1);
-        alSource3f(sources[v], AL_POSITION, 4.0f * std::sin(angle), 0.0f, -4.0f * std::cos(angle));
-        alSourceSetBus(sources[v], bus);
-        alSourcePlay(sources[v]);
-    }
+    for (auto _ : state)
+        mixer.MixBlock();
+    MixerBench::ReportRealTimeFactor(state);
 
-    std::vector<float> out(kBlockFrames * 2);
-    for (auto _ : state) {
-        Mixer_MixBlock(&device, out.data(), kBlockFrames, FixedClock);
-        Mixer_AdvanceSources(&device, kBlockFrames);
-        benchmark::DoNotOptimize(out.data());
-    }
-    state.counters["audio_s_per_s"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * kBlockFrames / kDeviceRate, benchmark::Counter::kIsRate);
-
-    alcDestroyMixerContext(context);
     delete emitter;
     delete bus;
     for (AudioEffectStruct* effect : effects)
         delete effect;
-    delete g_pAudioBusManager;
-    g_pAudioBusManager = nullptr;
 }
 BENCHMARK(BM_BusWithFourEffects)->Arg(64)->Unit(benchmark::kMicrosecond);
 } // namespace

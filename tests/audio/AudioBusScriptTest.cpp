@@ -267,16 +267,7 @@ TEST_F(AudioBusScriptTest, BusesAndEffectsAreUndefinedWithoutAudio)
 TEST_F(AudioBusScriptTest, ACollectedBusSendsItsEmittersToTheMainBus)
 {
     Start();
-    const uint8_t savedAuto = g_RunnerSettings.gcEnabled;
-    GCObjectContainer* const savedRoot = g_pGCRootContainer;
-    const int32_t savedGeneration = GC_CurrentGeneration();
-    g_RunnerSettings.gcEnabled = 1;
-    GC_SetCurrentGeneration(4);
-    Collector_KeepEverythingAlive();
-    auto* root = new GCObjectContainer();
-    GC_AddRoot(root);
-    g_pGCRootContainer = root;
-    GC_SetCurrentGeneration(0);
+    ScopedCollectorRoots roots;
 
     Call("audio_emitter_create", {});
     const double voice = Real("audio_play_sound_on", {Num(0), Num(kNoise), Bool(true), Num(1)});
@@ -314,8 +305,5 @@ TEST_F(AudioBusScriptTest, ACollectedBusSendsItsEmittersToTheMainBus)
     EXPECT_NE(g_pAudioBusManager->MainBus(), nullptr) << "the main bus is a root";
 
     GC_RemoveFromRootContainer(keptEffect.v.pObj);
-    g_pGCRootContainer = savedRoot;
-    g_RunnerSettings.gcEnabled = savedAuto;
-    GC_SetCurrentGeneration(savedGeneration);
 }
 } // namespace
