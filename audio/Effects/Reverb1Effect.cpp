@@ -22,32 +22,30 @@ constexpr size_t MemoryPerChannelPair()
         total += 2 * length + kStereoSpread;
     return total;
 }
+// Gives each channel's filters their lengths (odd channels' spread by
+// kStereoSpread) and consecutive buffers from `next`; returns what follows.
+template <typename Filter, size_t PerChannel>
+float* LayOut(Filter (&filters)[Reverb1Effect::kMaxChannels * PerChannel], const size_t (&lengths)[PerChannel], float* next)
+{
+    for (size_t channel = 0; channel < Reverb1Effect::kMaxChannels; ++channel)
+        for (size_t i = 0; i < PerChannel; ++i) {
+            Filter& filter = filters[channel * PerChannel + i];
+            filter.length = lengths[i] + (channel % 2) * kStereoSpread;
+            filter.buffer = next;
+            next += filter.length;
+        }
+    return next;
+}
 } // namespace
 
 Reverb1Effect::Reverb1Effect(const float* values) : m_mix(Effect_Clamp(values[kMix], 0.0f, 1.0f))
 {
     const size_t total = MemoryPerChannelPair() * (kMaxChannels / 2);
     m_pMemory = static_cast<float*>(MemoryManager::Alloc(total * sizeof(float), __FILE__, __LINE__, true));
-    float* next = m_pMemory;
-    for (size_t channel = 0; channel < kMaxChannels; ++channel) {
-        const size_t spread = (channel % 2) * kStereoSpread;
-        for (size_t i = 0; i < kCombsPerChannel; ++i) {
-            Comb& comb = m_combs[channel * kCombsPerChannel + i];
-            comb.length = kCombLengths[i] + spread;
-            comb.buffer = next;
-            next += comb.length;
-        }
-    }
-    for (size_t channel = 0; channel < kMaxChannels; ++channel) {
-        const size_t spread = (channel % 2) * kStereoSpread;
-        for (size_t i = 0; i < kAllPassesPerChannel; ++i) {
-            AllPass& allPass = m_allPasses[channel * kAllPassesPerChannel + i];
-            allPass.length = kAllPassLengths[i] + spread;
-            allPass.buffer = next;
-            allPass.feedback = kAllPassFeedback;
-            next += allPass.length;
-        }
-    }
+    float* next = LayOut(m_combs, kCombLengths, m_pMemory);
+    LayOut(m_allPasses, kAllPassLengths, next);
+    for (AllPass& allPass : m_allPasses)
+        allPass.feedback = kAllPassFeedback;
     SetBypass(values[0]);
     SetSize(values[kSize]);
     SetDamp(values[kDamp]);
