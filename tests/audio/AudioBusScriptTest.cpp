@@ -14,6 +14,7 @@
 #include "runtime/Code/RefDynamicArrayOfRValue.h"
 #include "runtime/Code/Variable_Access.h"
 #include "runtime/GC/GC_Collector.h"
+#include "runtime/GC/GC_Thread.h"
 #include "runtime/Object/CWeakRef.h"
 #include "runtime/Object/GCObjectContainer.h"
 #include "tests/support/CollectorKeeper.h"
@@ -264,46 +265,55 @@ TEST_F(AudioBusScriptTest, BusesAndEffectsAreUndefinedWithoutAudio)
     EXPECT_EQ(RValue_GetKind(MainBusVariable().get()), VALUE_UNDEFINED);
 }
 
+// Released on the main thread, then on the collector's thread.
 TEST_F(AudioBusScriptTest, ACollectedBusSendsItsEmittersToTheMainBus)
 {
     Start();
-    ScopedCollectorRoots roots;
+    for (const bool onCollectorThread : {false, true}) {
+        SCOPED_TRACE(onCollectorThread ? "on the collector thread" : "on the main thread");
+        ScopedCollectorRoots roots;
+        g_GC.threadSwitch = onCollectorThread;
+        if (onCollectorThread)
+            GC_StartThread();
 
-    Call("audio_emitter_create", {});
-    const double voice = Real("audio_play_sound_on", {Num(0), Num(kNoise), Bool(true), Num(1)});
-    CWeakRef* busProbe = new CWeakRef();
-    CWeakRef* effectProbe = new CWeakRef();
-    TestValue keptEffect = Call("audio_effect_create", {Num(4)});
-    GC_AddToRootContainer(keptEffect.v.pObj);
-    {
-        TestValue bus = Call("audio_bus_create", {});
-        TestValue effect = Call("audio_effect_create", {Num(1)});
-        Set(bus, "effects", effect, 0);
-        Set(bus, "effects", keptEffect, 1);
-        Call("audio_emitter_bus", {Num(0), bus});
-        busProbe->SetTarget(bus.v.pObj);
-        ZqObjectBase::AddWeakRef(bus.v.pObj, busProbe);
-        effectProbe->SetTarget(effect.v.pObj);
-        ZqObjectBase::AddWeakRef(effect.v.pObj, effectProbe);
-        GC_AddToRootContainer(busProbe);
-        GC_AddToRootContainer(effectProbe);
+        const TestValue emitter = Call("audio_emitter_create", {});
+        const double voice = Real("audio_play_sound_on", {emitter, Num(kNoise), Bool(true), Num(1)});
+        CWeakRef* busProbe = new CWeakRef();
+        CWeakRef* effectProbe = new CWeakRef();
+        TestValue keptEffect = Call("audio_effect_create", {Num(4)});
+        GC_AddToRootContainer(keptEffect.v.pObj);
+        {
+            TestValue bus = Call("audio_bus_create", {});
+            TestValue effect = Call("audio_effect_create", {Num(1)});
+            Set(bus, "effects", effect, 0);
+            Set(bus, "effects", keptEffect, 1);
+            Call("audio_emitter_bus", {emitter, bus});
+            busProbe->SetTarget(bus.v.pObj);
+            ZqObjectBase::AddWeakRef(bus.v.pObj, busProbe);
+            effectProbe->SetTarget(effect.v.pObj);
+            ZqObjectBase::AddWeakRef(effect.v.pObj, effectProbe);
+            GC_AddToRootContainer(busProbe);
+            GC_AddToRootContainer(effectProbe);
+        }
+        EXPECT_EQ(EffectOf(keptEffect)->InstanceCount(), 1u);
+        GC_CollectAll();
+        GC_StopThread();
+        g_GC.threadSwitch = true;
+
+        EXPECT_EQ(busProbe->m_pTarget, nullptr) << "no script value held the bus";
+        EXPECT_EQ(effectProbe->m_pTarget, nullptr) << "its effects went with it";
+        EXPECT_EQ(EffectOf(keptEffect)->InstanceCount(), 0u)
+            << "a struct held elsewhere lives on without the slot's instance";
+        EXPECT_EQ(Call("audio_emitter_get_bus", {emitter}).v.pObj, g_pAudioBusManager->MainBus());
+        {
+            ContextLock lock;
+            EXPECT_EQ(Mixer_FindSource(lock.context(), Audio_SourceOf(Audio_FindVoice(static_cast<int32_t>(voice))))->bus,
+                      g_pAudioBusManager->MainBus());
+        }
+        EXPECT_EQ(std::count(g_pAudioBusManager->Buses().begin(), g_pAudioBusManager->Buses().end(), nullptr),
+                  static_cast<std::ptrdiff_t>(g_pAudioBusManager->Buses().size()));
+        EXPECT_NE(g_pAudioBusManager->MainBus(), nullptr) << "the main bus is a root";
+        GC_RemoveFromRootContainer(keptEffect.v.pObj);
     }
-    EXPECT_EQ(EffectOf(keptEffect)->InstanceCount(), 1u);
-    GC_CollectAll();
-
-    EXPECT_EQ(busProbe->m_pTarget, nullptr) << "no script value held the bus";
-    EXPECT_EQ(effectProbe->m_pTarget, nullptr) << "its effects went with it";
-    EXPECT_EQ(EffectOf(keptEffect)->InstanceCount(), 0u) << "a struct held elsewhere lives on without the slot's instance";
-    EXPECT_EQ(Call("audio_emitter_get_bus", {Num(0)}).v.pObj, g_pAudioBusManager->MainBus());
-    {
-        ContextLock lock;
-        EXPECT_EQ(Mixer_FindSource(lock.context(), Audio_SourceOf(Audio_FindVoice(static_cast<int32_t>(voice))))->bus,
-                  g_pAudioBusManager->MainBus());
-    }
-    EXPECT_EQ(std::count(g_pAudioBusManager->Buses().begin(), g_pAudioBusManager->Buses().end(), nullptr),
-              static_cast<std::ptrdiff_t>(g_pAudioBusManager->Buses().size()));
-    EXPECT_NE(g_pAudioBusManager->MainBus(), nullptr) << "the main bus is a root";
-
-    GC_RemoveFromRootContainer(keptEffect.v.pObj);
 }
 } // namespace
