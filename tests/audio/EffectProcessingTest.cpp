@@ -408,3 +408,68 @@ TEST(EffectProcessing, OscillatorsStartAtTheirTableAndClampTheirSettings)
     EXPECT_EQ(tremolo->Oscillator(2).Phase(), 0.0f);
 }
 } // namespace
+
+namespace
+{
+// The first frame of a channel whose sample is not zero, or -1.
+int64_t FirstSoundingFrame(const std::vector<float>& channel)
+{
+    for (size_t i = 0; i < channel.size(); ++i)
+        if (channel[i] != 0.0f)
+            return static_cast<int64_t>(i);
+    return -1;
+}
+
+// Frames between the first two rising crossings of 0.5 of a square tremolo
+// at the rate (its period).
+double TremoloPeriod(float rate)
+{
+    auto tremolo = Tremolo(rate, 1.0f, 0.0f, 3.0f);
+    const std::vector<float> out = Render(*tremolo, std::vector<float>(120000, 1.0f));
+    std::vector<size_t> rising;
+    for (size_t i = 1; i < out.size() && rising.size() < 2; ++i)
+        if (out[i - 1] < 0.5f && out[i] >= 0.5f)
+            rising.push_back(i);
+    return rising.size() == 2 ? static_cast<double>(rising[1] - rising[0]) : -1.0;
+}
+} // namespace
+
+// The measurable cases of each effect in one table: what comes out of a
+// known signal against the value worked out by hand.
+TEST(EffectProcessing, MeasuredCasesOfEveryEffect)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<double()> measure;
+        double expected;
+        double tolerance;
+    };
+    const Case cases[] = {
+        {"bitcrusher 16 bits, 0.3", [] { return Render(*Crusher(1, 1, 16, 1), {0.3f})[0]; }, 9830.0 / 32767.0, 1e-7},
+        {"bitcrusher 16 bits, -0.3", [] { return Render(*Crusher(1, 1, 16, 1), {-0.3f})[0]; }, -9830.0 / 32768.0, 1e-7},
+        {"bitcrusher 4 bits, 0.3", [] { return Render(*Crusher(1, 1, 4, 1), {0.3f})[0]; }, 2.0 / 7.0, 1e-7},
+        {"bitcrusher gain 2 clips", [] { return Render(*Crusher(2, 1, 8, 1), {0.75f})[0]; }, 1.0, 1e-7},
+        {"delay 0 s echo frame", [] { return FirstSoundingFrame(Render(*Delay(0, 0, 1), Impulse(10))); }, 1, 0},
+        {"delay 0.5 s echo frame", [] { return FirstSoundingFrame(Render(*Delay(0.5f, 0.5f, 1), Impulse(30000))); },
+         24001, 0},
+        {"delay 0.01 s echo frame", [] { return FirstSoundingFrame(Render(*Delay(0.01f, 0, 1), Impulse(1000))); }, 481,
+         0},
+        {"reverb first output, even channel",
+         [] { return FirstSoundingFrame(Channel(Render(*Reverb(0.7f, 0.1f, 1), Impulse(2000, 2), 2), 2, 0)); }, 1116, 0},
+        {"reverb first output, odd channel",
+         [] { return FirstSoundingFrame(Channel(Render(*Reverb(0.7f, 0.1f, 1), Impulse(2000, 2), 2), 2, 1)); }, 1139, 0},
+        {"low-pass 1000 Hz, q 1, at 1000 Hz", [] { return SineGain(1000, LowPass(1000, 1)); }, 1.0, 0.01},
+        {"low-pass 1000 Hz, q 1, at 4000 Hz", [] { return SineGain(4000, LowPass(1000, 1)); }, LowPassGain(4000, 1000, 1),
+         LowPassGain(4000, 1000, 1) * 0.01},
+        {"high-pass 1000 Hz, q 1, at 250 Hz", [] { return SineGain(250, HighPass(1000, 1)); }, HighPassGain(250, 1000, 1),
+         HighPassGain(250, 1000, 1) * 0.01},
+        {"high-pass 10 Hz, q 1, at 1000 Hz", [] { return SineGain(1000, HighPass(10, 1)); }, 1.0, 0.01},
+        // The phase is a single-precision sum of 1/48000-period steps: its
+        // rounding moves the period by up to about 0.1 %.
+        {"tremolo period at 1 Hz", [] { return TremoloPeriod(1.0f); }, 48000, 48},
+        {"tremolo period at 4 Hz", [] { return TremoloPeriod(4.0f); }, 12000, 12},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(c.measure(), c.expected, c.tolerance) << c.what;
+}
