@@ -81,7 +81,7 @@ void RestoreCameraView(const SurfaceStackEntry& entry)
     }
     CCamera* current = manager.Active();
     CCamera_SetupView2D(entry.view[0], entry.view[1], entry.view[2], entry.view[3], entry.view[4], current);
-    if (current && entry.camera != kNoCamera && entry.camera != kForgottenCamera)
+    if (current && entry.camera != kNoCamera)
     {
         current->SetViewMat(entry.viewMatrix);
         current->SetProjMat(entry.projectionMatrix);

@@ -15,11 +15,15 @@
 #include "runner/Runner/GameData_Header.h"
 #include "runner/Win32/ForgeloomM/MainWindow.h"
 #include "runner/Win32/ForgeloomM/SaveArea.h"
+#include "runtime/Buffer/IBuffer.h"
 #include "runtime/Code/CallBuiltin.h"
 #include "tests/graphics/d3d11/DrawingFixture.h"
 #include "tests/graphics/d3d11/ReferenceImage.h"
 #include "tests/support/ImageTools.h"
 #include "tests/support/ValueTestSupport.h"
+#include "world/Camera/CCamera.h"
+#include "world/Camera/CCameraManager.h"
+#include "world/Camera/Camera_View2D.h"
 
 #include <cstring>
 #include <string>
@@ -175,6 +179,16 @@ TEST_F(SurfacesTest, DrawingGoesIntoTheTargetAndTheViewComesBack)
     const std::vector<uint8_t> target = ReadTarget();
     EXPECT_EQ(Pixel(target, 31, 31), 0xFFFFFFFFu);
     EXPECT_EQ(Pixel(target, 12, 0), kBlack);
+}
+
+TEST_F(SurfacesTest, ARectangleDrawnIntoASurfaceCoversItsSpan)
+{
+    const int32_t id = Filled(16, 16, kBlack);
+    ASSERT_TRUE(GR_Surface_SetTarget(0, id));
+    GR_Draw_Rectangle(0, 0, 9, 9, false);
+    ASSERT_TRUE(GR_Surface_ResetTarget());
+    for (const auto& [x, lit] : {std::pair{0, true}, std::pair{9, true}, std::pair{10, false}})
+        EXPECT_EQ(Real(Call("surface_getpixel", {Num(id), Num(x), Num(x)})), lit ? 0xFFFFFF : 0) << x;
 }
 
 TEST_F(SurfacesTest, TheStackPairsEachSetWithOneResetAndKeepsItsLimits)
@@ -376,6 +390,60 @@ TEST_F(SurfacesTest, ReadRectCoversTheRequestAndZeroesWhatLiesOutside)
             EXPECT_EQ(At(rgba, 3, x, y), x >= 1 && y < 2 ? kRed : 0u) << x << "," << y;
     EXPECT_EQ(GR_Surface_Read(GR_Surface_GetTextureRecord(id), 4, 0, 2, 2), nullptr) << "wholly outside";
     EXPECT_EQ(GR_Surface_Read(GR_Surface_GetTextureRecord(id), 0, 0, 0, 2), nullptr);
+}
+
+TEST_F(SurfacesTest, CameraViewsComeBackUnlessTheCameraWasDestroyed)
+{
+    const int32_t id = Filled(4, 4, kRed);
+    const bool savedFormat = g_fFormat2;
+    g_fFormat2 = true;
+    Camera_CreateDefault();
+    CCameraManager& cameras = CameraManager();
+    CCamera* room = cameras.CreateCamera();
+    const int32_t roomId = room->m_id;
+    CCamera_SetupView2D(8, 4, 16, 16, 0, room);
+    cameras.SetActive(roomId);
+
+    ASSERT_TRUE(GR_Surface_SetTarget(0, id));
+    ASSERT_NE(cameras.Active(), nullptr);
+    EXPECT_EQ(cameras.Active()->m_id, g_DefaultCameraId) << "the surface is drawn through the default camera";
+    EXPECT_EQ(cameras.Active()->m_viewWidth, 4.0f);
+    ASSERT_TRUE(GR_Surface_ResetTarget());
+    EXPECT_EQ(cameras.Active(), room);
+    GR_Draw_Rectangle(8, 4, 9, 5, false); // the room camera's view over the 32 x 32 target
+    const std::vector<uint8_t> drawn = ReadTarget();
+    EXPECT_EQ(Pixel(drawn, 3, 3), 0xFFFFFFFFu);
+    EXPECT_EQ(Pixel(drawn, 4, 4), kBlack);
+
+    // A destroyed camera is not brought back: its view goes onto the current one.
+    ASSERT_TRUE(GR_Surface_SetTarget(0, id));
+    cameras.DestroyCamera(roomId);
+    ASSERT_TRUE(GR_Surface_ResetTarget());
+    ASSERT_NE(cameras.Active(), nullptr);
+    EXPECT_EQ(cameras.Active()->m_id, g_DefaultCameraId);
+    EXPECT_EQ(cameras.Active()->m_viewX, 8.0f);
+    EXPECT_EQ(cameras.Active()->m_viewWidth, 16.0f);
+
+    cameras.DestroyAll();
+    g_DefaultCameraId = -1;
+    g_fFormat2 = savedFormat;
+}
+
+TEST_F(SurfacesTest, BuffersTakeAndGiveSurfacePixels)
+{
+    const int32_t id = Filled(2, 2, kRed);
+    IBuffer buffer(16, BUFFER_FIXED, 1);
+    buffer.GetSurface(id);
+    uint32_t pixels[4];
+    std::memcpy(pixels, buffer.m_pData, sizeof pixels);
+    for (uint32_t p : pixels)
+        EXPECT_EQ(p, kRed);
+    pixels[3] = kGreen;
+    std::memcpy(buffer.m_pData, pixels, sizeof pixels);
+    buffer.SetSurface(id, 0);
+    const std::vector<uint8_t> back = ReadSurface(id);
+    EXPECT_EQ(At(back, 2, 1, 1), kGreen);
+    EXPECT_EQ(At(back, 2, 0, 1), kRed);
 }
 
 TEST_F(SurfacesTest, ReadPixelReadsTheCurrentTarget)
