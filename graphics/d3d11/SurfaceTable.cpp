@@ -36,17 +36,18 @@ bool DeviceTextureMade(int page)
     Graphics_EnsureTexture(texture, false, -1, nullptr, 0, 0);
     return texture && texture->part;
 }
-
-// Frees the surface's texture page; a surface that is a current target is
-// first popped off the target stack once.
-void Release(Surface& surface)
-{
-    if (GR_Surface_IsCurrentTarget(surface.id))
-        GR_Surface_ResetTarget();
-    Texture_Free(surface.texture);
-    surface.texture = -1;
-}
 } // namespace
+
+void GR_Surface_Release(int32_t id)
+{
+    Surface* surface = GR_Surface_Get(id);
+    if (!surface)
+        return;
+    if (GR_Surface_IsCurrentTarget(id))
+        GR_Surface_ResetTarget();
+    Texture_Free(surface->texture);
+    surface->texture = -1;
+}
 
 bool GR_Surface_FormatIsSupported(int32_t format)
 {
@@ -112,15 +113,19 @@ void GR_Surface_Free(int32_t id, bool force)
     if (found == s.table.end())
         return;
     Graphics::Flush();
-    Release(found->second);
+    GR_Surface_Release(id);
     s.table.erase(id);
 }
 
 void GR_Surface_FreeAll()
 {
     SurfaceState& s = g_Surfaces;
-    for (auto& [id, surface] : s.table)
-        Release(surface);
+    // Every surface goes, so none may stay a target further down the stack.
+    while (GR_Surface_GetStackDepth() > 0 && GR_Surface_ResetTarget())
+    {
+    }
+    for (auto& entry : s.table)
+        GR_Surface_Release(entry.first);
     s.table.clear();
     s.appId = kNoApplicationSurface;
 }
@@ -137,7 +142,7 @@ bool GR_Surface_Resize(int32_t id, int32_t width, int32_t height)
         return false;
     }
     Graphics::Flush();
-    Release(*surface);
+    GR_Surface_Release(id);
     surface->width = surface->height = 0;
     if (id == g_Surfaces.appId)
         g_Surfaces.appWidth = g_Surfaces.appHeight = 1;

@@ -27,6 +27,9 @@ const char* GR_Surface_FormatName(int32_t format);
 // id -1: a new surface with the first free id; an existing id gets a new
 // texture. The id, or -1 when no texture could be made (the record goes).
 int32_t GR_Surface_Create(int32_t width, int32_t height, int32_t id, int32_t format);
+// Frees the surface's texture page (the record stays, without a texture); a
+// surface that is a current target is first popped off the target stack once.
+void GR_Surface_Release(int32_t id);
 // The application surface goes only when forced.
 void GR_Surface_Free(int32_t id, bool force);
 // Frees every surface (display resets, device loss and shutdown).

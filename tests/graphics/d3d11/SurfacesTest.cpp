@@ -229,6 +229,20 @@ TEST_F(SurfacesTest, TheStackPairsEachSetWithOneResetAndKeepsItsLimits)
     EXPECT_EQ(GR_Surface_GetTargetExt(2), -1);
 }
 
+TEST_F(SurfacesTest, FreeingEverythingUnwindsTheTargetStack)
+{
+    const int32_t a = Filled(4, 4, kRed), b = Filled(4, 4, kBlue);
+    ASSERT_TRUE(GR_Surface_SetTarget(0, a));
+    ASSERT_TRUE(GR_Surface_SetTarget(0, b));
+    ASSERT_TRUE(GR_Surface_SetTarget(0, a));
+    EXPECT_EQ(ReportedError([] { GR_Surface_FreeAll(); }), "");
+    EXPECT_EQ(GR_Surface_GetStackDepth(), 0);
+    EXPECT_EQ(GR_Surface_GetTarget(), -1);
+    EXPECT_FALSE(GR_Surface_Exists(a));
+    GR_Draw_Rectangle(0, 0, 1, 1, false);
+    EXPECT_EQ(Pixel(ReadTarget(), 1, 1), 0xFFFFFFFFu) << "the fixture's target is current again";
+}
+
 TEST_F(SurfacesTest, TargetSetsRefuseWhatCannotBeATarget)
 {
     EXPECT_FALSE(GR_Surface_SetTarget(4, 0));
