@@ -24,6 +24,8 @@
 #include "world/Camera/CCamera.h"
 #include "world/Camera/CCameraManager.h"
 #include "world/Camera/Camera_View2D.h"
+#include "world/Room/CRoom.h"
+#include "world/Room/Room_Table.h"
 
 #include <cstring>
 #include <string>
@@ -530,6 +532,25 @@ TEST_F(SurfacesTest, DrawFormsPlaceTheSurfaceImage)
     EXPECT_EQ(ReportedError([] { Call("draw_surface", {Num(9), Num(0), Num(0)}); }),
               "Trying to use non-existing surface.");
     ExpectMatchesReference(drawn, kSize, kSize, "surfaces/draw_forms.png");
+}
+
+TEST_F(SurfacesTest, TiledSurfacesCoverTheRoomOnlyWhileOneIsCurrent)
+{
+    const int32_t id = Filled(4, 4, 0xFFFFFFFFu);
+    CRoom* saved = Run_CurrentRoom;
+    Run_CurrentRoom = nullptr;
+    Call("draw_surface_tiled", {Num(id), Num(1), Num(1)});
+    EXPECT_EQ(Pixel(ReadTarget(), 10, 10), kBlack) << "no room, no tiles";
+
+    CRoom room;
+    room.m_width = kSize;
+    room.m_height = kSize;
+    Run_CurrentRoom = &room;
+    Call("draw_surface_tiled_ext", {Num(id), Num(1), Num(1), Num(1), Num(1), Num(0x00FF00), Num(1)});
+    Run_CurrentRoom = saved;
+    const std::vector<uint8_t> drawn = ReadTarget();
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{13, 2}, std::pair{31, 31}})
+        EXPECT_EQ(Pixel(drawn, x, y), kGreen) << x << "," << y;
 }
 
 TEST_F(SurfacesTest, ScreenshotPartMakesABitmapOfRgbaSurfacesOnly)
