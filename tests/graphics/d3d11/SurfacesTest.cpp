@@ -462,6 +462,19 @@ TEST_F(SurfacesTest, BuffersTakeAndGiveSurfacePixels)
     EXPECT_EQ(At(back, 2, 0, 1), kRed);
 }
 
+TEST_F(SurfacesTest, DrawGetPixelReadsTheScreenTexture)
+{
+    TextureRecord* screen = g_GraphicsDisplay.screenTexture;
+    Graphics_SetTarget(0, screen);
+    Graphics::SetViewport(0, 0, 64, 64);
+    Graphics::Clear(0x80563412u, 1.0f, 0, CLEAR_COLOUR);
+    Graphics_SetTarget(0, target);
+    // Without views a room position is the pixel itself.
+    EXPECT_EQ(Real(Call("draw_getpixel_ext", {Num(3), Num(5)})), static_cast<double>(0x80563412u));
+    EXPECT_EQ(Real(Call("draw_getpixel", {Num(3), Num(5)})), static_cast<double>(0x563412));
+    EXPECT_EQ(Real(Call("draw_getpixel", {Num(64), Num(5)})), 0.0) << "outside the screen";
+}
+
 TEST_F(SurfacesTest, ReadPixelReadsTheCurrentTarget)
 {
     const int32_t id = Filled(4, 4, 0x80563412u);
@@ -601,6 +614,12 @@ TEST_F(SurfacesTest, BuiltinsCreateCheckTheirArgumentsAndReport)
               "Can't create a surface with either a width or height with a value less than or equal to zero");
     EXPECT_EQ(ReportedError([] { Call("surface_create", {Num(2), Num(2), Num(7)}); }),
               "Surface can't be created with format 7\n");
+    GpuDevice* device = g_GraphicsDisplay.device;
+    g_GraphicsDisplay.device = nullptr; // without a device the 4-bit format is not offered
+    EXPECT_EQ(ReportedError([] { Call("surface_create", {Num(2), Num(2), Num(11)}); }),
+              "Platform doesn't support surface created with format 11\n");
+    EXPECT_EQ(Real(Call("surface_format_is_supported", {Num(11)})), 0.0);
+    g_GraphicsDisplay.device = device;
     EXPECT_EQ(ReportedError([] { Call("surface_create_ext", {Str("x"), Num(2), Num(2)}); }),
               "surface_create_ext() not supported");
 
