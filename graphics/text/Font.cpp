@@ -251,7 +251,7 @@ int32_t CFontVr::GetLineHeight() const
     return static_cast<int32_t>(static_cast<float>(lineHeight) * yScale);
 }
 
-int32_t CFontVr::GetLineWidth(const uint32_t* codes, int32_t spacing)
+int32_t CFontVr::GetLineWidth(const uint32_t* codes, float spacing)
 {
     int32_t w = 0;
     if (!codes)
@@ -259,7 +259,7 @@ int32_t CFontVr::GetLineWidth(const uint32_t* codes, int32_t spacing)
     for (const uint32_t* p = codes; *p != 0; ++p)
     {
         if (p != codes)
-            w = static_cast<int32_t>(static_cast<float>(w + spacing));
+            w = static_cast<int32_t>(static_cast<float>(w) + spacing);
         w = static_cast<int32_t>(static_cast<float>(GetGlyphShift(*p)) * xScale + static_cast<float>(w));
     }
     return w;

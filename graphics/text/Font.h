@@ -53,7 +53,7 @@ public:
     FontGlyph* GetGlyph(uint32_t code);
     int32_t GetGlyphShift(uint32_t code);
     int32_t GetLineHeight() const;
-    int32_t GetLineWidth(const uint32_t* codes, int32_t spacing);
+    int32_t GetLineWidth(const uint32_t* codes, float spacing);
     float GetRunWidth(const uint32_t* codes, int32_t n, float spacing);
     // The page entry address when there is one, else the texture page index.
     int64_t GetTexture() const;
