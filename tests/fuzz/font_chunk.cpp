@@ -1,6 +1,6 @@
 // Fuzzes the font chunk reader ("FONT"): the input is a game data image whose
 // font chunks are read in file order, in the record layout that bit 0 of the
-// first byte picks; then the first fonts' glyphs, kerning and run widths are
+// last byte picks (the current one when it is clear); then the first fonts' glyphs, kerning and run widths are
 // looked through.
 #include "graphics/text/Font.h"
 #include "graphics/text/FontTable.h"
@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     g_pDebugConsole = &s_quiet;
     if (size > UINT32_MAX || size < 1)
         return 0;
-    g_GameHeader.version = (data[0] & 1) != 0 ? 17 : 16;
+    g_GameHeader.version = (data[size - 1] & 1) != 0 ? 16 : 17;
     const auto length = static_cast<uint32_t>(size);
     // An exact-size copy: reads past the image end trip the address sanitizer.
     std::unique_ptr<uint8_t[]> image(new uint8_t[size]);
