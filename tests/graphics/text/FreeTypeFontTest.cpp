@@ -263,3 +263,20 @@ TEST_F(FreeTypeFontTest, SDFBuiltinsReportFontsTheyCannotChange)
     EXPECT_EQ(Enabled(0), 0);
 }
 } // namespace
+
+namespace
+{
+TEST_F(FreeTypeFontTest, TheChineseFaceOfTheGameLoadsFromItsCollection)
+{
+    const int32_t id = Font_AddFile("wqy-microhei.ttc", 16, false, false, 32, 127);
+    ASSERT_GE(id, 0) << console.text;
+    CFontVr& font = *Font_Data(id);
+    const FontGlyph* middle = font.GetGlyph(0x4E2D);
+    ASSERT_NE(middle, nullptr);
+    EXPECT_EQ(middle->character, 0x4E2D);
+    EXPECT_GT(middle->width, 0);
+    EXPECT_NE(middle->x, -1);
+    Text_SetFont(id);
+    EXPECT_EQ(Text_StringWidth("\xE4\xB8\xAD\xE6\x96\x87", -1, -1), 2 * middle->shift); // two ideographs
+}
+} // namespace
