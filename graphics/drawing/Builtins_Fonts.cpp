@@ -83,10 +83,10 @@ BUILTIN(F_DrawTextExtTransformedColour)
     Text_DrawTransformedColour(F(a, 0), F(a, 1), S(a, 2), I(a, 3), I(a, 4), F(a, 5), F(a, 6), F(a, 7), C(a, 8),
                                C(a, 9), C(a, 10), C(a, 11), F(a, 12));
 }
-BUILTIN(F_StringWidth) { Number(r, Text_StringWidth(std::string(S(a, 0)).c_str(), -1, -1)); }
-BUILTIN(F_StringHeight) { Number(r, Text_StringHeight(std::string(S(a, 0)).c_str(), -1, -1)); }
-BUILTIN(F_StringWidthExt) { Number(r, Text_StringWidth(std::string(S(a, 0)).c_str(), I(a, 1), I(a, 2))); }
-BUILTIN(F_StringHeightExt) { Number(r, Text_StringHeight(std::string(S(a, 0)).c_str(), I(a, 1), I(a, 2))); }
+BUILTIN(F_StringWidth) { Number(r, Text_StringWidth(S(a, 0), -1, -1)); }
+BUILTIN(F_StringHeight) { Number(r, Text_StringHeight(S(a, 0), -1, -1)); }
+BUILTIN(F_StringWidthExt) { Number(r, Text_StringWidth(S(a, 0), I(a, 1), I(a, 2))); }
+BUILTIN(F_StringHeightExt) { Number(r, Text_StringHeight(S(a, 0), I(a, 1), I(a, 2))); }
 
 BUILTIN(F_DrawSetFont) { (void)r; Text_SetFont(I(a, 0)); }
 BUILTIN(F_DrawGetFont) { (void)a; Number(r, Text_GetFont()); }

@@ -9,7 +9,9 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <cstdlib>
 #include <cstring>
 
@@ -116,6 +118,7 @@ void CFontVr::Clear()
     glyphCount = 0;
     MemoryManager::Free(cacheSlots);
     cacheSlots = nullptr;
+    std::fill(std::begin(lowIndex), std::end(lowIndex), -1);
     if (ownsEntry)
         MemoryManager::Free(pageEntry);
     pageEntry = nullptr;
@@ -201,10 +204,16 @@ void CFontVr::SortGlyphs()
 {
     if (glyphCount > 1)
         std::qsort(glyphs, static_cast<size_t>(glyphCount), sizeof(FontGlyph*), FontGlyph_Compare);
+    std::fill(std::begin(lowIndex), std::end(lowIndex), -1);
+    for (int32_t i = glyphCount - 1; i >= 0; --i)
+        if (glyphs[i]->character < 256)
+            lowIndex[glyphs[i]->character] = i;
 }
 
 int32_t CFontVr::FindGlyphIndex(uint32_t code) const
 {
+    if (code < 256)
+        return lowIndex[code];
     const auto key = static_cast<uint16_t>(code);
     if (code > 0xFFFF)
         return -1;
@@ -256,6 +265,15 @@ int32_t CFontVr::GetLineWidth(const uint32_t* codes, float spacing)
     int32_t w = 0;
     if (!codes)
         return 0;
+    // At scale 1 with whole-pixel spacing the truncations change nothing
+    // (sums stay far below 2^24), so whole numbers add directly.
+    if (xScale == 1.0f && spacing == std::trunc(spacing) && std::fabs(spacing) < 65536.0f)
+    {
+        const auto step = static_cast<int32_t>(spacing);
+        for (const uint32_t* p = codes; *p != 0; ++p)
+            w += GetGlyphShift(*p) + (p != codes ? step : 0);
+        return w;
+    }
     for (const uint32_t* p = codes; *p != 0; ++p)
     {
         if (p != codes)

@@ -115,6 +115,9 @@ private:
     int32_t FindGlyphIndex(uint32_t code) const;
     void SortGlyphs();
     bool ownsEntry = false;
+    // Glyph indices of the codes below 256 (-1: none), so that Latin text
+    // skips the binary search.
+    int32_t lowIndex[256];
     // The glyph block of sprite and built-in fonts (pointers, records, pairs).
     void* glyphBlock = nullptr;
 };
