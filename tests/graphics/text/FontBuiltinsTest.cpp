@@ -43,13 +43,17 @@ protected:
         RValue result;
         RValue_InitUnset(&result);
         result.kind = VALUE_UNDEFINED;
+        bool found = false;
         for (const DrawingBuiltin& b : Builtins_FontTable())
             if (std::strcmp(b.name, name) == 0)
             {
+                found = true;
                 b.function(result, nullptr, nullptr, static_cast<int>(args.size()), args.data());
-                return result;
+                break;
             }
-        ADD_FAILURE() << "no builtin " << name;
+        EXPECT_TRUE(found) << "no builtin " << name;
+        for (RValue& arg : args)
+            RValue_Destroy(&arg);
         return result;
     }
     static RValue N(double value)
