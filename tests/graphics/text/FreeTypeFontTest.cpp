@@ -1,6 +1,8 @@
 #include "graphics/drawing/Builtins_Fonts.h"
 #include "graphics/text/Font.h"
 #include "graphics/text/FontModule.h"
+#include "graphics/text/SystemFonts.h"
+#include "host/paths/HostPaths.h"
 #include "graphics/text/TextDraw.h"
 #include "runner/Variable/Variable_GameState.h"
 #include "runtime/Code/ValueConversion.h"
@@ -12,6 +14,7 @@
 #include "tests/support/ValueTestSupport.h"
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -278,5 +281,26 @@ TEST_F(FreeTypeFontTest, TheChineseFaceOfTheGameLoadsFromItsCollection)
     EXPECT_NE(middle->x, -1);
     Text_SetFont(id);
     EXPECT_EQ(Text_StringWidth("\xE4\xB8\xAD\xE6\x96\x87", -1, -1), 2 * middle->shift); // two ideographs
+}
+} // namespace
+
+namespace
+{
+TEST(SystemFonts, NamesAreTriedAsGivenThenWithTheExtension)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(HostPaths_UserDataFolder()) / "fonts" / "family";
+    fs::create_directories(folder);
+    fs::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", folder / "Plain.ttf",
+                  fs::copy_options::overwrite_existing);
+    EXPECT_EQ(Font_FindSystemFont("Plain"), (folder / "Plain.ttf").string());
+    EXPECT_EQ(Font_FindSystemFont("Plain.ttf"), (folder / "Plain.ttf").string());
+    std::ofstream(folder / "Plain") << "x";
+    EXPECT_EQ(Font_FindSystemFont("Plain"), (folder / "Plain").string());
+    EXPECT_EQ(Font_FindSystemFont("family/Plain.ttf"), (folder / "Plain.ttf").string());
+    EXPECT_TRUE(Font_SystemFontExists("DejaVuSans"));
+    EXPECT_FALSE(Font_SystemFontExists("NoSuchFace"));
+    EXPECT_FALSE(Font_SystemFontExists(""));
+    fs::remove_all(folder);
 }
 } // namespace
