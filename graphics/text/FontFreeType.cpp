@@ -51,8 +51,9 @@ uint8_t* ReadFontFile(const char* name, int32_t* size)
     return nullptr;
 }
 
-// Halves the page while it would hold more than four cells per map entry.
-int32_t PageSide(int32_t lineHeight, int32_t maxAdvance, int32_t mapEntries)
+} // namespace
+
+int32_t Font_GlyphCachePageSide(int32_t lineHeight, int32_t maxAdvance, int32_t mapEntries)
 {
     int64_t side = g_GameState.fontTexturePageSize;
     const int64_t cell = static_cast<int64_t>(lineHeight + 4) * (maxAdvance + 4);
@@ -61,12 +62,6 @@ int32_t PageSide(int32_t lineHeight, int32_t maxAdvance, int32_t mapEntries)
     while (side > 1 && side * side / cell > 4 * static_cast<int64_t>(mapEntries))
         side /= 2;
     return static_cast<int32_t>(side);
-}
-} // namespace
-
-int32_t Font_GlyphCachePageSide(int32_t lineHeight, int32_t maxAdvance, int32_t mapEntries)
-{
-    return PageSide(lineHeight, maxAdvance, mapEntries);
 }
 
 CFontVr::CFontVr(const char* name, float pointSize, bool isBold, bool isItalic, int32_t firstChar, int32_t lastChar)
@@ -166,7 +161,7 @@ bool CFontVr::LoadFreeTypeFace()
     SortGlyphs();
     lineHeight = Pixels(face->size->metrics.height);
 
-    const int32_t side = PageSide(lineHeight, Pixels(face->size->metrics.max_advance), mapEntries + 1);
+    const int32_t side = Font_GlyphCachePageSide(lineHeight, Pixels(face->size->metrics.max_advance), mapEntries + 1);
     cache.spread = sdfSpread;
     cache.marginX = cache.marginY = 2;
     cache.cellWidth = cache.cellHeight = -1;

@@ -18,3 +18,7 @@ uint32_t Font_CurrentFrame();
 // The "bsdf" spread FreeType currently renders distance fields with.
 int32_t Font_LibrarySpread();
 void Font_SetLibrarySpread(int32_t spread);
+// The side of a face's glyph-cache page: font_texture_page_size, halved
+// while the page would hold more than four cells (line height + 4 by the
+// widest advance + 4) per map entry.
+int32_t Font_GlyphCachePageSide(int32_t lineHeight, int32_t maxAdvance, int32_t mapEntries);

@@ -2,8 +2,8 @@
 #include "graphics/text/Font.h"
 #include "graphics/text/FontModule.h"
 #include "graphics/text/SystemFonts.h"
-#include "host/paths/HostPaths.h"
 #include "graphics/text/TextDraw.h"
+#include "host/paths/HostPaths.h"
 #include "runner/Variable/Variable_GameState.h"
 #include "runtime/Code/ValueConversion.h"
 #include "tests/graphics/d3d11/ReferenceImage.h"
@@ -17,8 +17,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-
-int32_t Font_GlyphCachePageSide(int32_t lineHeight, int32_t maxAdvance, int32_t mapEntries);
 
 namespace
 {
