@@ -6,10 +6,11 @@
 #include <cstdint>
 
 class CFontVr;
+struct Shader;
 
 void Font_BeginSDF(CFontVr* font);
 void Font_EndSDF();
-// The shader the bracket uses (null without one), for tests.
-struct Shader;
+// The shader the bracket uses (null without one); forgetting it ends any
+// bracket left open.
 Shader* Font_GetSDFShader();
 void Font_ForgetSDFShader();

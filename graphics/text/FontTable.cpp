@@ -93,6 +93,8 @@ std::string CharactersFrom(int32_t sprite, int32_t first)
 void Font_Init()
 {
     Font_InitFreeType();
+    // The shaders of the previous game go with it.
+    Font_ForgetSDFShader();
     DeleteAll();
 }
 

@@ -28,8 +28,12 @@ protected:
         const GameDataImage view{image.data(), static_cast<uint32_t>(image.size())};
         ChunkCursor cursor(image.data(), static_cast<uint32_t>(image.size()));
         for (ChunkStep step = cursor.Next(); step == ChunkStep::Chunk; step = cursor.Next())
+        {
             if (cursor.Tag() == GameData_Tag("SHDR"))
+            {
                 ASSERT_TRUE(Shader_LoadChunk(ChunkReader(view, cursor.Tag(), cursor.Data(), cursor.Length())));
+            }
+        }
         Font_FindSDFShader();
         font = Font_AddFile("DejaVuSans", 16, false, false, 32, 127);
         ASSERT_GE(font, 0);
