@@ -155,21 +155,25 @@ BUILTIN(F_FontAddSpriteExt)
     if (SpriteExists(I(a, 0), "Trying to create font from non-existing sprite."))
         Number(r, Font_AddSpriteExt(I(a, 0), S(a, 1), Arg_GetBool(a, 2), I(a, 3)));
 }
-BUILTIN(F_FontReplaceSprite)
+// The replace builtins go on after reporting a missing font (filling the
+// empty slot) but not after a missing sprite.
+template <typename Replace>
+void ReplaceSprite(RValue& r, Args a, Replace replace)
 {
     Number(r, 0);
     if (!Font_Exists(I(a, 0)))
         ReportError_Plain("Trying to replace non-existing font.");
     if (SpriteExists(I(a, 1), "Trying to replace font from non-existing sprite."))
-        Number(r, Font_ReplaceSprite(I(a, 0), I(a, 1), I(a, 2), Arg_GetBool(a, 3), I(a, 4)) ? 1 : 0);
+        Number(r, replace() ? 1 : 0);
+}
+
+BUILTIN(F_FontReplaceSprite)
+{
+    ReplaceSprite(r, a, [a] { return Font_ReplaceSprite(I(a, 0), I(a, 1), I(a, 2), Arg_GetBool(a, 3), I(a, 4)); });
 }
 BUILTIN(F_FontReplaceSpriteExt)
 {
-    Number(r, 0);
-    if (!Font_Exists(I(a, 0)))
-        ReportError_Plain("Trying to replace non-existing font.");
-    if (SpriteExists(I(a, 1), "Trying to replace font from non-existing sprite."))
-        Number(r, Font_ReplaceSpriteExt(I(a, 0), I(a, 1), S(a, 2), Arg_GetBool(a, 3), I(a, 4)) ? 1 : 0);
+    ReplaceSprite(r, a, [a] { return Font_ReplaceSpriteExt(I(a, 0), I(a, 1), S(a, 2), Arg_GetBool(a, 3), I(a, 4)); });
 }
 BUILTIN(F_FontDelete)
 {

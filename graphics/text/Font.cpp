@@ -4,6 +4,7 @@
 #include "graphics/text/FontModule.h"
 #include "runner/Runner/GameData_Header.h"
 #include "runner/Runner/GameData_Reader.h"
+#include "runtime/Platform/CAllocation.h"
 #include "runtime/Platform/MemoryManager.h"
 
 #include <ft2build.h>
@@ -20,15 +21,6 @@ namespace
 constexpr const char* kSourcePath = "graphics/text/Font.cpp";
 constexpr uint32_t kMissingGlyph = 0x25AF;
 
-char* CopyText(const char* text)
-{
-    if (!text)
-        return nullptr;
-    const size_t length = std::strlen(text);
-    auto* copy = static_cast<char*>(MemoryManager::Alloc(length + 1, kSourcePath, __LINE__, false));
-    std::memcpy(copy, text, length + 1);
-    return copy;
-}
 
 int32_t S32At(const GameDataImage& image, uint32_t at)
 {
@@ -196,7 +188,7 @@ bool CFontVr::LoadFromChunk(const ChunkReader& chunk, uint32_t r)
             lineHeight = glyph->height;
     }
     SortGlyphs();
-    faceName = CopyText(face ? face : "");
+    faceName = MemoryManager_StrDup(face ? face : "");
     return true;
 }
 

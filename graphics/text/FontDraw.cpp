@@ -158,13 +158,6 @@ void Gradient(uint32_t (&out)[4], const uint32_t (&c)[4], float sum, float advan
     out[3] = Colour_Merge(c[3], c[2], fl) | a;
 }
 
-float PlainLineWidth(CFontVr& font, const uint32_t* codes)
-{
-    int32_t w = 0;
-    for (const uint32_t* p = codes; *p != 0; ++p)
-        w = static_cast<int32_t>(static_cast<float>(font.GetGlyphShift(*p)) * font.xScale + static_cast<float>(w));
-    return static_cast<float>(w);
-}
 
 // Where a glyph quad's top-left corner lies from the pen: the plain run moves
 // by an unscaled pixel, the scaled run scales that pixel, the four-colour run
@@ -187,6 +180,22 @@ struct RunColours
     float alpha = 1.0f;
     float sumScale = 1.0f;
 };
+
+// The four corner colours of a whole line, spread over its width.
+RunColours LineGradient(CFontVr& font, const uint32_t* codes, uint32_t c1, uint32_t c2, uint32_t c3, uint32_t c4,
+                        float alpha)
+{
+    RunColours colours;
+    colours.gradient = true;
+    colours.line[0] = c1;
+    colours.line[1] = c2;
+    colours.line[2] = c3;
+    colours.line[3] = c4;
+    colours.width = static_cast<float>(font.GetLineWidth(codes, 0.0f));
+    colours.alpha = alpha;
+    colours.sumScale = font.xScale;
+    return colours;
+}
 
 // The quads of a texture font's line from the pen, upright or turned.
 void TextureRun(CFontVr& font, QuadPoint pen, const uint32_t* codes, float sx, float sy, const Rotation* rot,
@@ -318,15 +327,7 @@ void CFontVr::DrawTextTransformed(float x, float y, const uint32_t* codes, float
 void CFontVr::DrawTextColour(float x, float y, const uint32_t* codes, uint32_t c1, uint32_t c2, uint32_t c3,
                              uint32_t c4, float alpha)
 {
-    RunColours colours;
-    colours.gradient = true;
-    colours.line[0] = c1;
-    colours.line[1] = c2;
-    colours.line[2] = c3;
-    colours.line[3] = c4;
-    colours.width = PlainLineWidth(*this, codes);
-    colours.alpha = alpha;
-    colours.sumScale = xScale;
+    const RunColours colours = LineGradient(*this, codes, c1, c2, c3, c4, alpha);
     y -= ascenderOffset * yScale;
     if (sprite >= 0)
     {
@@ -360,15 +361,7 @@ void CFontVr::DrawTextTransformedColour(float x, float y, const uint32_t* codes,
 {
     const float r = angle * kDegreesToRadians;
     const Rotation rot{std::sin(r), std::cos(r)};
-    RunColours colours;
-    colours.gradient = true;
-    colours.line[0] = c1;
-    colours.line[1] = c2;
-    colours.line[2] = c3;
-    colours.line[3] = c4;
-    colours.width = PlainLineWidth(*this, codes);
-    colours.alpha = alpha;
-    colours.sumScale = xScale;
+    const RunColours colours = LineGradient(*this, codes, c1, c2, c3, c4, alpha);
     if (sprite >= 0)
     {
         CSprite* s = SpriteOf(*this);

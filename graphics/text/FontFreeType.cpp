@@ -10,6 +10,7 @@
 #include "runner/Base/Console.h"
 #include "runner/Variable/Variable_GameState.h"
 #include "runtime/Code/ReportError.h"
+#include "runtime/Platform/CAllocation.h"
 #include "runtime/Platform/MemoryManager.h"
 
 #include <ft2build.h>
@@ -68,9 +69,7 @@ CFontVr::CFontVr(const char* name, float pointSize, bool isBold, bool isItalic, 
 {
     sdfSpread = Font_DefaultSDFSpread();
     Clear();
-    const size_t length = std::strlen(name ? name : "");
-    faceName = static_cast<char*>(MemoryManager::Alloc(length + 1, kSourcePath, __LINE__, false));
-    std::memcpy(faceName, name ? name : "", length + 1);
+    faceName = MemoryManager_StrDup(name ? name : "");
     size = pointSize;
     bold = isBold;
     italic = isItalic;

@@ -6,6 +6,7 @@
 #include "graphics/text/FontModule.h"
 #include "graphics/textures/TexturePages.h"
 #include "library/function/Utf8.h"
+#include "runtime/Platform/CAllocation.h"
 #include "runtime/Platform/MemoryManager.h"
 
 #include <algorithm>
@@ -16,13 +17,6 @@ namespace
 {
 constexpr const char* kSourcePath = "graphics/text/FontSprite.cpp";
 
-char* CopyText(const char* text)
-{
-    const size_t length = std::strlen(text);
-    auto* copy = static_cast<char*>(MemoryManager::Alloc(length + 1, kSourcePath, __LINE__, false));
-    std::memcpy(copy, text, length + 1);
-    return copy;
-}
 
 // One block: count glyph pointers, then count 16-byte records.
 FontGlyph** AllocGlyphBlock(int32_t count, void*& block)
@@ -47,7 +41,7 @@ CFontVr::CFontVr(int32_t spriteIndex, const char* characters, bool proportional,
         valid = 0;
         return;
     }
-    faceName = CopyText(s->name ? s->name : "");
+    faceName = MemoryManager_StrDup(s->name ? s->name : "");
     if (s->frameCount <= 0 || (s->kind != SPRITE_KIND_VECTOR && s->pageEntries == nullptr))
     {
         valid = 0;
@@ -134,5 +128,5 @@ CFontVr::CFontVr(const FontDescription& d)
         lineHeight = std::max<int32_t>(lineHeight, glyphs[i]->height);
     }
     SortGlyphs();
-    faceName = CopyText(d.faceName);
+    faceName = MemoryManager_StrDup(d.faceName);
 }

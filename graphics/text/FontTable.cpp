@@ -7,6 +7,7 @@
 #include "graphics/text/FontSDF.h"
 #include "runner/Runner/GameData_Reader.h"
 #include "library/function/Utf8.h"
+#include "runtime/Platform/CAllocation.h"
 #include "runtime/Platform/MemoryManager.h"
 
 #include <cstdio>
@@ -16,18 +17,9 @@
 
 namespace
 {
-constexpr const char* kSourcePath = "graphics/text/FontTable.cpp";
-
 std::vector<CFontVr*> s_fonts;
 std::vector<char*> s_names;
 
-char* CopyName(const char* text)
-{
-    const size_t length = std::strlen(text);
-    auto* copy = static_cast<char*>(MemoryManager::Alloc(length + 1, kSourcePath, __LINE__, false));
-    std::memcpy(copy, text, length + 1);
-    return copy;
-}
 
 void DeleteAll()
 {
@@ -57,7 +49,7 @@ int32_t Append(CFontVr* font)
     char name[256];
     std::snprintf(name, sizeof name, "__newfont%d", id);
     s_fonts.push_back(font);
-    s_names.push_back(CopyName(name));
+    s_names.push_back(MemoryManager_StrDup(name));
     return id;
 }
 
@@ -120,7 +112,7 @@ bool Font_LoadChunk(const ChunkReader& chunk)
         s_fonts[i] = font;
         if (!font->LoadFromChunk(chunk, at))
             return false;
-        s_names[i] = name ? CopyName(name) : nullptr;
+        s_names[i] = name ? MemoryManager_StrDup(name) : nullptr;
     }
     return true;
 }
