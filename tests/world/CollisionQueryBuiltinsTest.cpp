@@ -249,6 +249,83 @@ RValue RunSingleQuery(const GameBuiltinCalls& builtins, CInstance* self, const Q
                          {Real(a[0]), Real(a[1]), Real(a[2]), Real(a[3]), Real(filter), Real(0), Real(1)});
 }
 
+// A 10 x 10 box turned by angle degrees (counter-clockwise on screen)
+// about its origin (x, y), grown by `by` on every side.
+struct TurnedBox
+{
+    float x;
+    float y;
+    float angle;
+
+    // Frame coordinates of a room point.
+    void ToLocal(float px, float py, float* lx, float* ly) const
+    {
+        const float a = angle * 3.14159265f / 180.0f;
+        const float dx = px - x;
+        const float dy = py - y;
+        *lx = dx * std::cos(a) - dy * std::sin(a);
+        *ly = dx * std::sin(a) + dy * std::cos(a);
+    }
+    void Corners(float by, float cx[4], float cy[4]) const
+    {
+        const float a = angle * 3.14159265f / 180.0f;
+        const float lx[4] = {-by, 10 + by, 10 + by, -by};
+        const float ly[4] = {-by, -by, 10 + by, 10 + by};
+        for (int k = 0; k < 4; ++k)
+        {
+            cx[k] = x + lx[k] * std::cos(a) + ly[k] * std::sin(a);
+            cy[k] = y - lx[k] * std::sin(a) + ly[k] * std::cos(a);
+        }
+    }
+};
+
+bool TurnedContains(const TurnedBox& t, float by, float px, float py)
+{
+    float lx = 0;
+    float ly = 0;
+    t.ToLocal(px, py, &lx, &ly);
+    return lx >= -by && lx <= 10 + by && ly >= -by && ly <= 10 + by;
+}
+
+// Separating axes between the turned box and an axis-aligned rectangle.
+bool TurnedMeetsRect(const TurnedBox& t, float by, float x1, float y1, float x2, float y2)
+{
+    float cx[4];
+    float cy[4];
+    t.Corners(by, cx, cy);
+    const float rx[4] = {std::min(x1, x2), std::max(x1, x2), std::max(x1, x2), std::min(x1, x2)};
+    const float ry[4] = {std::min(y1, y2), std::min(y1, y2), std::max(y1, y2), std::max(y1, y2)};
+    const float axes[4][2] = {{1, 0}, {0, 1}, {cx[1] - cx[0], cy[1] - cy[0]}, {cx[3] - cx[0], cy[3] - cy[0]}};
+    for (const auto& axis : axes)
+    {
+        float tMin = 1e30f;
+        float tMax = -1e30f;
+        float rMin = 1e30f;
+        float rMax = -1e30f;
+        for (int k = 0; k < 4; ++k)
+        {
+            const float tp = cx[k] * axis[0] + cy[k] * axis[1];
+            const float rp = rx[k] * axis[0] + ry[k] * axis[1];
+            tMin = std::min(tMin, tp);
+            tMax = std::max(tMax, tp);
+            rMin = std::min(rMin, rp);
+            rMax = std::max(rMax, rp);
+        }
+        if (tMax < rMin || rMax < tMin)
+            return false;
+    }
+    return true;
+}
+
+Verdict TurnedOracle(const TurnedBox& t, const Query& q)
+{
+    const float* a = q.a;
+    if (q.shape == Shape::Point)
+        return Decide(TurnedContains(t, -kMargin, a[0], a[1]), TurnedContains(t, kMargin, a[0], a[1]));
+    return Decide(TurnedMeetsRect(t, -kMargin, a[0], a[1], a[2], a[3]),
+                  TurnedMeetsRect(t, kMargin, a[0], a[1], a[2], a[3]));
+}
+
 Query RandomQuery(std::mt19937& rng, Shape shape)
 {
     std::uniform_real_distribution<float> pos(-20.0f, 320.0f);
@@ -318,6 +395,50 @@ TEST_F(CollisionQueryBuiltinsTest, SearchesAgreeWithAGeometricOracleOnRandomScen
     // in a good share of them.
     EXPECT_GT(compared, 300);
     EXPECT_GT(withHits, 100);
+}
+
+TEST_F(CollisionQueryBuiltinsTest, TurnedBoxesAgreeWithTheOracleForPointsAndRectangles)
+{
+    constexpr int32_t kTurnedSprite = 2;
+    world.sprites.Add(kTurnedSprite, 0, 0, 9, 9).rotatedRect = 1;
+    std::mt19937 rng(23);
+    std::uniform_real_distribution<float> pos(0.0f, 300.0f);
+    std::uniform_real_distribution<float> turn(0.0f, 360.0f);
+    std::vector<TurnedBox> boxes;
+    for (int32_t i = 0; i < 80; ++i)
+    {
+        CInstance* made = world.Make(kTree, pos(rng), pos(rng));
+        made->m_spriteIndex = kTurnedSprite;
+        made->m_imageAngle = turn(rng);
+        made->m_instanceFlags |= INSTANCE_BBOX_DIRTY;
+        Instance_MarkCollisionDirty(made);
+        boxes.push_back({made->m_x, made->m_y, made->m_imageAngle});
+    }
+    int32_t compared = 0;
+    int32_t withHits = 0;
+    for (int32_t round = 0; round < 600; ++round)
+    {
+        const Query q = RandomQuery(rng, round % 2 == 0 ? Shape::Point : Shape::Rectangle);
+        std::set<int32_t> expected;
+        bool sure = true;
+        for (size_t i = 0; i < boxes.size() && sure; ++i)
+        {
+            const Verdict v = TurnedOracle(boxes[i], q);
+            sure = v != Verdict::Unsure;
+            if (v == Verdict::Hit)
+                expected.insert(world.instances[i + 1]->m_id);
+        }
+        if (!sure)
+            continue;
+        ++compared;
+        withHits += expected.empty() ? 0 : 1;
+        const int32_t list = DsList_CreateIndex();
+        RunListQuery(builtins, self, q, kTree, list);
+        const std::vector<int32_t> found = ListIds(list);
+        ASSERT_EQ(std::set<int32_t>(found.begin(), found.end()), expected) << "round " << round;
+    }
+    EXPECT_GT(compared, 300);
+    EXPECT_GT(withHits, 60);
 }
 
 TEST_F(CollisionQueryBuiltinsTest, ListVariantsAppendReferencesAfterExistingElementsNearestFirstWhenOrdered)

@@ -1,5 +1,6 @@
 #include "world/Function/Builtins_Interaction.h"
 
+#include "graphics/text/TextDraw.h"
 #include "library/function/LibraryBuiltin.h"
 #include "library/highscore/HighScore_Table.h"
 #include "net/Debug/Debug_Marker.h"
@@ -16,6 +17,7 @@
 #include "runtime/Code/ReportError.h"
 #include "world/Function/Interaction_Dialogs.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace
@@ -68,6 +70,28 @@ LIBRARY_BUILTIN(F_HighscoreName)
 {
     const char* name = HighScore_GetName(Arg_GetInt32(args, 0));
     RValue_InitString(&result, name != nullptr ? name : "");
+}
+
+// Ten rows from y1, (y2 - y1) / 10 apart: the name from x1, the value
+// ending at x2, in the current font.
+LIBRARY_BUILTIN(F_DrawHighscore)
+{
+    constexpr int32_t kDefaultSeparation = -1;
+    constexpr int32_t kNoWrap = -1;
+    const int32_t x1 = Arg_GetInt32(args, 0);
+    const int32_t y1 = Arg_GetInt32(args, 1);
+    const int32_t x2 = Arg_GetInt32(args, 2);
+    const int32_t step = (Arg_GetInt32(args, 3) - y1) / kHighScoreEntries;
+    char value[16];
+    for (int32_t position = 1; position <= kHighScoreEntries; ++position)
+    {
+        const auto y = static_cast<float>(y1 + (position - 1) * step);
+        const char* name = HighScore_GetName(position);
+        Text_Draw(static_cast<float>(x1), y, name != nullptr ? name : "", kDefaultSeparation, kNoWrap);
+        std::snprintf(value, sizeof value, "%d", HighScore_GetValue(position));
+        const int32_t width = Text_StringWidth(value, kDefaultSeparation, kNoWrap);
+        Text_Draw(static_cast<float>(x2 - width), y, value, kDefaultSeparation, kNoWrap);
+    }
 }
 
 LIBRARY_BUILTIN(F_KeyboardSetMap)
@@ -200,6 +224,7 @@ constexpr LibraryBuiltinRow kImplementations[] = {
     {"highscore_add", F_HighscoreAdd, 2},
     {"highscore_value", F_HighscoreValue, 1},
     {"highscore_name", F_HighscoreName, 1},
+    {"draw_highscore", F_DrawHighscore, 4},
     {"keyboard_get_numlock", F_KeyboardGetNumlock, 0},
     {"keyboard_set_numlock", F_KeyboardSetNumlock, 1},
     {"keyboard_key_press", F_KeyboardKeyPress, 1},
