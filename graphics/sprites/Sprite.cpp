@@ -1,5 +1,6 @@
 #include "graphics/sprites/Sprite.h"
 
+#include "graphics/sprites/CNineSliceData.h"
 #include "graphics/sprites/SkeletonKit.h"
 #include "graphics/textures/TexturePages.h"
 #include "runner/Base/Console.h"
@@ -46,6 +47,8 @@ CSprite::~CSprite()
 void CSprite::Free()
 {
     MemoryManager::Free(pageEntries);
+    MemoryManager::Free(textures);
+    delete nineSliceData;
     const uint8_t keepSeparate = separateMasks;
     const float keepSpeed = playbackSpeed;
     const int32_t keepSpeedType = playbackSpeedType;
@@ -59,7 +62,9 @@ void CSprite::Free()
     smooth = vectorFlag = 0;
     maskData = nullptr;
     pageEntries = nullptr;
-    std::fill(std::begin(nineSliceValues), std::end(nineSliceValues), 0);
+    textures = nullptr;
+    textureCount = 0;
+    nineSliceData = nullptr;
     separateMasks = keepSeparate;
     playbackSpeed = keepSpeed;
     playbackSpeedType = keepSpeedType;
@@ -82,6 +87,17 @@ const TexturePageEntry* CSprite::GetFrameEntry(int32_t frame) const
     if (pageEntries == nullptr || frameCount <= 0 || frameCount == SPRITE_SKELETON_FRAMES)
         return nullptr;
     return pageEntries[Wrap(frame, frameCount)];
+}
+
+SpriteFrameImage CSprite::GetFrameImage(int32_t frame) const
+{
+    if (frameCount <= 0 || frameCount == SPRITE_SKELETON_FRAMES)
+        return {nullptr, -1};
+    if (pageEntries != nullptr)
+        return {pageEntries[Wrap(frame, frameCount)], -1};
+    if (textures == nullptr || textureCount <= 0)
+        return {nullptr, -1};
+    return {nullptr, textures[Wrap(frame, textureCount)]};
 }
 
 const uint8_t* CSprite::GetMask(int32_t frame) const
@@ -180,9 +196,13 @@ bool CSprite::ReadNineSlice(const ChunkReader& chunk, uint32_t at)
 {
     if (!chunk.ImageRecord(at, kNineSliceSize, "nine-slice record"))
         return false;
+    int32_t values[10];
     for (int i = 0; i < 10; ++i)
-        nineSliceValues[i] = S32At(chunk.Image(), at + 4 * i);
-    nineSlice = nineSliceValues[4] != 0;
+        values[i] = S32At(chunk.Image(), at + 4 * i);
+    delete nineSliceData;
+    nineSliceData = new CNineSliceData;
+    nineSliceData->SetValues(values);
+    nineSlice = nineSliceData->enabled;
     return true;
 }
 

@@ -1,3 +1,4 @@
+#include "graphics/sprites/CNineSliceData.h"
 #include "graphics/sprites/Sprite.h"
 #include "graphics/sprites/SpriteTable.h"
 #include "graphics/textures/TexturePages.h"
@@ -117,7 +118,7 @@ TEST_P(SpriteLayouts, RecordLoadsWithItsSizeOriginBoxRadiusFramesAndMasks)
     EXPECT_EQ(sprite->nineSlice, c.extended && c.version >= 3 && c.format2);
     if (sprite->nineSlice)
     {
-        EXPECT_EQ(sprite->nineSliceValues[9], 4);
+        EXPECT_EQ(sprite->nineSliceData->tileModes[4], 4);
     }
 }
 
