@@ -5,6 +5,7 @@
 #pragma once
 
 #include "graphics/d3d11/VertexBatch.h"
+#include "graphics/drawing/Builtins_Primitives.h"
 #include "graphics/sprites/CNineSliceData.h"
 #include "graphics/sprites/Sprite.h"
 #include "graphics/sprites/SpriteDraw.h"
@@ -128,7 +129,12 @@ protected:
         return std::vector<Vertex24>(v, v + count);
     }
 
-    void ClearTarget() { Graphics::Clear(kBlack, 1.0f, 0, CLEAR_COLOUR); }
+    // Clears after drawing what is still batched, so nothing lands later.
+    void ClearTarget()
+    {
+        Graphics::Flush();
+        Graphics::Clear(kBlack, 1.0f, 0, CLEAR_COLOUR);
+    }
 
     std::deque<TexturePageEntry> entries;
     bool ownsVariables = false;
