@@ -5,6 +5,7 @@
 #include "graphics/sprites/SpriteDraw.h"
 #include "graphics/sprites/SpriteTable.h"
 #include "graphics/textures/QuadEmitters.h"
+#include "graphics/drawing/DrawingArgs.h"
 #include "runtime/Code/ArgGetters.h"
 #include "runtime/Code/ReportError.h"
 #include "runtime/Code/ValueCompare.h"
@@ -19,14 +20,8 @@ namespace
 {
 using Args = RValue*;
 
-float F(Args a, int i)
-{
-    return Arg_GetFloat(a, i);
-}
-uint32_t C(Args a, int i)
-{
-    return static_cast<uint32_t>(Arg_GetInt32(a, i));
-}
+constexpr auto F = DrawArg_Real;
+constexpr auto C = DrawArg_Colour;
 
 CInstance* AsInstance(ZqObjectBase* self)
 {

@@ -89,6 +89,27 @@ bool FindFrameArea(const CSprite* sprite, int32_t frame, FrameArea& area)
     return true;
 }
 
+// The target of one draw: the sprite's size, the unsigned target size, the
+// sign of each axis and the origin scaled and mirrored with it.
+struct Target
+{
+    float W, H, tw, th, sx, sy, ox, oy;
+};
+
+Target MakeTarget(const CSprite* sprite, float targetWidth, float targetHeight)
+{
+    Target t{};
+    t.W = float(sprite->width);
+    t.H = float(sprite->height);
+    t.tw = std::fabs(targetWidth);
+    t.th = std::fabs(targetHeight);
+    t.sx = targetWidth < 0.0f ? -1.0f : 1.0f;
+    t.sy = targetHeight < 0.0f ? -1.0f : 1.0f;
+    t.ox = t.tw / t.W * float(sprite->originX) * t.sx;
+    t.oy = t.th / t.H * float(sprite->originY) * t.sy;
+    return t;
+}
+
 uint32_t VertexColour(uint32_t colour, float alpha)
 {
     const int a = std::clamp(static_cast<int>(alpha * 255.0f), 0, 255);
@@ -178,10 +199,8 @@ void CNineSliceData::Draw(float x, float y, float targetWidth, float targetHeigh
     FrameArea area{};
     if (!FindFrameArea(sprite, frame, area))
         return;
-    const float W = float(sprite->width), H = float(sprite->height);
-    const float tw = std::fabs(targetWidth), th = std::fabs(targetHeight);
-    const float sx = targetWidth < 0.0f ? -1.0f : 1.0f, sy = targetHeight < 0.0f ? -1.0f : 1.0f;
-    const float ox = tw / W * float(sprite->originX) * sx, oy = th / H * float(sprite->originY) * sy;
+    const Target t = MakeTarget(sprite, targetWidth, targetHeight);
+    const float W = t.W, H = t.H, sx = t.sx, sy = t.sy;
 
     if (std::any_of(std::begin(tileModes), std::end(tileModes), [](int32_t m) { return m != NINESLICE_STRETCH; }))
     {
@@ -192,12 +211,12 @@ void CNineSliceData::Draw(float x, float y, float targetWidth, float targetHeigh
         return;
     }
 
-    GridAxis cols = LayoutAxis(W, tw, float(left), float(right));
-    GridAxis rows = LayoutAxis(H, th, float(top), float(bottom));
-    for (float& s : cols.s)
-        s = Clamp(s, area.xo, area.xo + area.cw, area.xo > 0.0f, W > area.xo + area.cw);
-    for (float& t : rows.s)
-        t = Clamp(t, area.yo, area.yo + area.ch, area.yo > 0.0f, H > area.yo + area.ch);
+    GridAxis cols = LayoutAxis(W, t.tw, float(left), float(right));
+    GridAxis rows = LayoutAxis(H, t.th, float(top), float(bottom));
+    for (float& edge : cols.s)
+        edge = Clamp(edge, area.xo, area.xo + area.cw, area.xo > 0.0f, W > area.xo + area.cw);
+    for (float& edge : rows.s)
+        edge = Clamp(edge, area.yo, area.yo + area.ch, area.yo > 0.0f, H > area.yo + area.ch);
     const auto dest = [](const GridAxis& a, float sign, float (&out)[4]) {
         const float centre = (a.s[2] - a.s[1]) * a.k;
         out[0] = sign * a.s[0];
@@ -215,7 +234,7 @@ void CNineSliceData::Draw(float x, float y, float targetWidth, float targetHeigh
         V[i] = (area.pageY + rows.s[i] - area.yo) * area.page->texelHeight;
     }
 
-    const Placement place(x, y, ignoreOrigin ? 0.0f : ox, ignoreOrigin ? 0.0f : oy, angle);
+    const Placement place(x, y, ignoreOrigin ? 0.0f : t.ox, ignoreOrigin ? 0.0f : t.oy, angle);
     const uint32_t c = VertexColour(colour, alpha);
     const float z = GR_GetDepth();
     const int* order = (sx < 0.0f) != (sy < 0.0f) ? kFlippedOrder : kOrder;
@@ -264,14 +283,13 @@ void CNineSliceData::BuildGeometry(float targetWidth, float targetHeight, int32_
     FrameArea area{};
     if (!FindFrameArea(sprite, frame, area))
         return;
-    const float W = float(sprite->width), H = float(sprite->height);
-    const float tw = std::fabs(targetWidth), th = std::fabs(targetHeight);
-    const float sx = targetWidth < 0.0f ? -1.0f : 1.0f, sy = targetHeight < 0.0f ? -1.0f : 1.0f;
-    cachedOriginX = tw / W * float(sprite->originX) * sx;
-    cachedOriginY = th / H * float(sprite->originY) * sy;
+    const Target t = MakeTarget(sprite, targetWidth, targetHeight);
+    const float sx = t.sx, sy = t.sy;
+    cachedOriginX = t.ox;
+    cachedOriginY = t.oy;
 
-    const GridAxis cols = LayoutAxis(W, tw, float(left), float(right));
-    const GridAxis rows = LayoutAxis(H, th, float(top), float(bottom));
+    const GridAxis cols = LayoutAxis(t.W, t.tw, float(left), float(right));
+    const GridAxis rows = LayoutAxis(t.H, t.th, float(top), float(bottom));
     const auto dest = [](const GridAxis& a, float (&out)[4]) {
         out[0] = 0.0f;
         out[1] = a.firstWidth;

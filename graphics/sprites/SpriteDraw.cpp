@@ -26,26 +26,27 @@ namespace
 constexpr float kDegreesToRadians = 3.1415927f / 180.0f;
 constexpr const char* kNineSliceRefused = "This function can't be used to draw sprites that have nine-slice drawing enabled";
 
-// A real frame number wrapped into n frames after rounding down (Draw) or
-// toward zero (the simple and instance forms).
-int32_t WrapFloor(double frame, int32_t n)
+// A real frame number wrapped into n frames after rounding it: down for
+// Draw, toward zero for the simple and instance forms.
+template <double (*Round)(double)>
+int32_t WrapReal(double frame, int32_t n)
 {
     if (!std::isfinite(frame))
         return 0;
-    double m = std::fmod(std::floor(frame), n);
+    double m = std::fmod(Round(frame), n);
     if (m < 0.0)
         m += n;
     return static_cast<int32_t>(m);
 }
 
+int32_t WrapFloor(double frame, int32_t n)
+{
+    return WrapReal<static_cast<double (*)(double)>(std::floor)>(frame, n);
+}
+
 int32_t WrapTruncated(double frame, int32_t n)
 {
-    if (!std::isfinite(frame))
-        return 0;
-    double m = std::fmod(std::trunc(frame), n);
-    if (m < 0.0)
-        m += n;
-    return static_cast<int32_t>(m);
+    return WrapReal<static_cast<double (*)(double)>(std::trunc)>(frame, n);
 }
 
 int32_t WrapInt(int32_t frame, int32_t n)
