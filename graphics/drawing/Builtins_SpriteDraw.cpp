@@ -146,9 +146,8 @@ BUILTIN(F_DrawSpriteGeneral)
     const CSprite* sprite = FindSprite(Arg_GetInt32(a, 0));
     if (sprite == nullptr || Refused(*sprite, "draw_sprite_general", true))
         return;
-    const uint32_t colours[4] = {C(a, 11), C(a, 12), C(a, 13), C(a, 14)};
     sprite->DrawGeneral(IntSubimg(a, 1, self), F(a, 2), F(a, 3), F(a, 4), F(a, 5), F(a, 6), F(a, 7), F(a, 8), F(a, 9),
-                        F(a, 10), colours, F(a, 15));
+                        F(a, 10), C(a, 11), C(a, 12), C(a, 13), C(a, 14), F(a, 15));
 }
 
 BUILTIN(F_DrawSpritePos)

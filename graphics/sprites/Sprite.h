@@ -71,8 +71,10 @@ public:
     void DrawStretched(int32_t frame, float x, float y, float w, float h, uint32_t colour, float alpha) const;
     void DrawPart(int32_t frame, float left, float top, float width, float height, float x, float y, float xscale,
                   float yscale, uint32_t colour, float alpha) const;
+    // Corner colours c1..c4 from the top-left, clockwise.
     void DrawGeneral(int32_t frame, float left, float top, float width, float height, float x, float y,
-                     float xscale, float yscale, float angle, const uint32_t (&colours)[4], float alpha) const;
+                     float xscale, float yscale, float angle, uint32_t c1, uint32_t c2, uint32_t c3, uint32_t c4,
+                     float alpha) const;
     // Corners top-left, top-right, bottom-right, bottom-left.
     void DrawPos(int32_t frame, const QuadPoint (&corners)[4], uint32_t colour, float alpha) const;
     void DrawTiled(int32_t frame, float x, float y, float xscale, float yscale, bool tileX, bool tileY, float left,

@@ -290,7 +290,8 @@ void CSprite::DrawPart(int32_t frame, float left, float top, float w, float h, f
 }
 
 void CSprite::DrawGeneral(int32_t frame, float left, float top, float w, float h, float x, float y, float xscale,
-                          float yscale, float angle, const uint32_t (&colours)[4], float alpha) const
+                          float yscale, float angle, uint32_t c1, uint32_t c2, uint32_t c3, uint32_t c4,
+                          float alpha) const
 {
     if (kind != SPRITE_KIND_BITMAP || frameCount <= 0)
         return;
@@ -309,6 +310,7 @@ void CSprite::DrawGeneral(int32_t frame, float left, float top, float w, float h
         return;
     }
     const auto radians = static_cast<float>(theta);
+    const uint32_t colours[4] = {c1, c2, c3, c4};
     EmitFrame(
         *this, WrapInt(frame, frameCount), 14, 15,
         [&](TexturePageEntry* e) {

@@ -172,10 +172,10 @@ TEST_F(SpriteDrawTest, OnlyTheFullDrawsAreCulled)
 {
     CSprite* sprite = AddColourFrames();
     const QuadPoint far[4] = {{1000, 1000}, {1004, 1000}, {1004, 1004}, {1000, 1004}};
-    const uint32_t white[4] = {0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF};
+    constexpr uint32_t white = 0xFFFFFF;
     EXPECT_TRUE(Emitted([&] { sprite->Draw(0, 1000, 1000, 1, 1, 0, 0xFFFFFF, 1); }).empty());
     EXPECT_TRUE(Emitted([&] { sprite->DrawSimple(0, -100, 8); }).empty());
-    EXPECT_TRUE(Emitted([&] { sprite->DrawGeneral(0, 0, 0, 4, 4, 1000, 8, 1, 1, 0, white, 1); }).empty());
+    EXPECT_TRUE(Emitted([&] { sprite->DrawGeneral(0, 0, 0, 4, 4, 1000, 8, 1, 1, 0, white, white, white, white, 1); }).empty());
     // Scaled up, the sphere reaches back into the view.
     EXPECT_EQ(Emitted([&] { sprite->Draw(0, 40, 8, 4, 4, 0, 0xFFFFFF, 1); }).size(), 6u);
     EXPECT_EQ(Emitted([&] { sprite->DrawStretched(0, 1000, 1000, 4, 4, 0xFFFFFF, 1); }).size(), 6u);
@@ -183,7 +183,7 @@ TEST_F(SpriteDrawTest, OnlyTheFullDrawsAreCulled)
     EXPECT_EQ(Emitted([&] { sprite->DrawPos(0, far, 0xFFFFFF, 1); }).size(), 6u);
     g_ViewCullingOff = true;
     EXPECT_EQ(Emitted([&] { sprite->Draw(0, 1000, 1000, 1, 1, 0, 0xFFFFFF, 1); }).size(), 6u);
-    EXPECT_EQ(Emitted([&] { sprite->DrawGeneral(0, 0, 0, 4, 4, 1000, 8, 1, 1, 0, white, 1); }).size(), 6u);
+    EXPECT_EQ(Emitted([&] { sprite->DrawGeneral(0, 0, 0, 4, 4, 1000, 8, 1, 1, 0, white, white, white, white, 1); }).size(), 6u);
     g_ViewCullingOff = false;
     // A world matrix that moves the sprite into the view keeps it.
     float world[16];
@@ -289,11 +289,11 @@ TEST_F(SpriteDrawTest, NineSliceSpritesAreRefusedByPartGeneralPosAndTiled)
 {
     CSprite* sprite = AddColourFrames();
     AttachNineSlice(sprite, {1, 1, 1, 1, 1, 0, 0, 0, 0, 0});
-    const uint32_t white[4] = {0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF};
+    constexpr uint32_t white = 0xFFFFFF;
     const QuadPoint corners[4] = {{8, 8}, {12, 8}, {12, 12}, {8, 12}};
     const std::string refused = "This function can't be used to draw sprites that have nine-slice drawing enabled";
     EXPECT_EQ(ReportedError([&] { sprite->DrawPart(0, 0, 0, 4, 4, 8, 8, 1, 1, 0xFFFFFF, 1); }), refused);
-    EXPECT_EQ(ReportedError([&] { sprite->DrawGeneral(0, 0, 0, 4, 4, 8, 8, 1, 1, 0, white, 1); }), refused);
+    EXPECT_EQ(ReportedError([&] { sprite->DrawGeneral(0, 0, 0, 4, 4, 8, 8, 1, 1, 0, white, white, white, white, 1); }), refused);
     EXPECT_EQ(ReportedError([&] { sprite->DrawPos(0, corners, 0xFFFFFF, 1); }), refused);
     EXPECT_EQ(ReportedError([&] { sprite->DrawTiled(0, 8, 8, 1, 1, true, true, 0, 0, 32, 32, 0xFFFFFF, 1); }),
               refused);
