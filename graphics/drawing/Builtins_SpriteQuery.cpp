@@ -47,7 +47,7 @@ void F_SpriteGetUVs(RValue& r, ZqObjectBase* self, ZqObjectBase*, int, RValue* a
         return;
     }
     double uvs[8] = {0, 0, 1, 1, 0, 0, 1, 1};
-    const TexturePageEntry* e = sprite->pageEntries != nullptr ? sprite->GetFrameImage(frame).entry : nullptr;
+    const TexturePageEntry* e = sprite->pageEntries != nullptr ? sprite->GetFrameTexture(frame).entry : nullptr;
     const TexturePage* page = e != nullptr ? Texture_GetSlot(e->tp) : nullptr;
     if (page != nullptr)
     {
@@ -82,9 +82,9 @@ void F_SpriteGetTexture(RValue& r, ZqObjectBase* self, ZqObjectBase*, int, RValu
         ReportError("%s", refusal);
         return;
     }
-    const SpriteFrameImage image = sprite->GetFrameImage(frame);
+    const SpriteFrameTexture image = sprite->GetFrameTexture(frame);
     if (image.entry != nullptr)
-        SetPointer(r, image.entry);
+        SetPointer(r, const_cast<TexturePageEntry*>(image.entry));
     else
         SetPointer(r, reinterpret_cast<void*>(static_cast<intptr_t>(image.page)));
 }
@@ -96,10 +96,10 @@ void AddFrames(ZqObjectBase* info, const CSprite& sprite)
     RValue frames;
     frames.kind = VALUE_UNDEFINED;
     RefDynamicArrayOfRValue* array = Array_NewResult(frames);
-    const int32_t count = sprite.pageEntries != nullptr ? sprite.frameCount : sprite.textureCount;
+    const int32_t count = sprite.pageEntries != nullptr ? sprite.frameCount : static_cast<int32_t>(sprite.textures.size());
     for (int32_t i = 0; i < count; ++i)
     {
-        const SpriteFrameImage image = sprite.GetFrameImage(i);
+        const SpriteFrameTexture image = sprite.GetFrameTexture(i);
         TexturePageEntry e{};
         if (image.entry != nullptr)
             e = *image.entry;

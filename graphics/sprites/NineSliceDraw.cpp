@@ -1,20 +1,20 @@
 // Drawing of nine-slice sprites: a stretched grid goes straight into the
 // batch; a grid with tiled cells is built once into the settings' cache and
 // replayed.
-#include "graphics/sprites/CNineSliceData.h"
+#include "graphics/sprites/NineSlice.h"
 
 #include "graphics/d3d11/DrawState.h"
 #include "graphics/d3d11/VertexBatch.h"
 #include "graphics/sprites/Sprite.h"
 #include "graphics/textures/TexturePages.h"
-#include "runtime/Platform/MemoryManager.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace
 {
-constexpr const char* kSourcePath = "graphics/sprites/NineSliceDraw.cpp";
+// Tile-mode slots.
+constexpr int kLeft = 0, kTop = 1, kRight = 2, kBottom = 3, kCentre = 4;
 constexpr int kMaxTrianglesPerBatch = 16384 / 3;
 constexpr float kDegreesToRadians = 3.1415927f / 180.0f;
 
@@ -73,7 +73,7 @@ struct FrameArea
 
 bool FindFrameArea(const CSprite* sprite, int32_t frame, FrameArea& area)
 {
-    const SpriteFrameImage image = sprite->GetFrameImage(frame);
+    const SpriteFrameTexture image = sprite->GetFrameTexture(frame);
     const int32_t pageIndex = image.entry != nullptr ? image.entry->tp : image.page;
     area.page = Texture_Get(pageIndex, false, false, false, true);
     if (area.page == nullptr)
@@ -256,22 +256,6 @@ void CNineSliceData::Draw(float x, float y, float targetWidth, float targetHeigh
         }
 }
 
-void CNineSliceData::AddCachedVertex(float x, float y, float u, float v)
-{
-    if (vertexCount == cacheCapacity)
-    {
-        cacheCapacity = cacheCapacity == 0 ? 1 : cacheCapacity * 2;
-        const uint64_t bytes = uint64_t(cacheCapacity) * 2 * sizeof(float);
-        MemoryManager::ReAllocInto(&cachedPositions, bytes, kSourcePath, __LINE__);
-        MemoryManager::ReAllocInto(&cachedUVs, bytes, kSourcePath, __LINE__);
-    }
-    cachedPositions[2 * vertexCount] = x;
-    cachedPositions[2 * vertexCount + 1] = y;
-    cachedUVs[2 * vertexCount] = u;
-    cachedUVs[2 * vertexCount + 1] = v;
-    ++vertexCount;
-}
-
 void CNineSliceData::BuildGeometry(float targetWidth, float targetHeight, int32_t frame, const CSprite* sprite)
 {
     changed = false;
@@ -279,7 +263,8 @@ void CNineSliceData::BuildGeometry(float targetWidth, float targetHeight, int32_
     cachedHeight = targetHeight;
     cachedFrame = frame;
     cachedSprite = sprite->index;
-    vertexCount = 0;
+    cachedPositions.clear();
+    cachedTexCoords.clear();
     FrameArea area{};
     if (!FindFrameArea(sprite, frame, area))
         return;
@@ -299,9 +284,9 @@ void CNineSliceData::BuildGeometry(float targetWidth, float targetHeight, int32_
     float D[4], E[4];
     dest(cols, D);
     dest(rows, E);
-    const int32_t modes[3][3] = {{NINESLICE_STRETCH, tileModes[NINESLICE_TOP], NINESLICE_STRETCH},
-                                 {tileModes[NINESLICE_LEFT], tileModes[NINESLICE_CENTRE], tileModes[NINESLICE_RIGHT]},
-                                 {NINESLICE_STRETCH, tileModes[NINESLICE_BOTTOM], NINESLICE_STRETCH}};
+    const int32_t modes[3][3] = {{NINESLICE_STRETCH, tileModes[kTop], NINESLICE_STRETCH},
+                                 {tileModes[kLeft], tileModes[kCentre], tileModes[kRight]},
+                                 {NINESLICE_STRETCH, tileModes[kBottom], NINESLICE_STRETCH}};
     const int* order = (sx < 0.0f) != (sy < 0.0f) ? kFlippedOrder : kOrder;
     const float xLow = area.xo, xHigh = area.xo + area.cw, yLow = area.yo, yHigh = area.yo + area.ch;
 
@@ -315,7 +300,8 @@ void CNineSliceData::BuildGeometry(float targetWidth, float targetHeight, int32_
         for (int i = 0; i < 6; ++i)
         {
             const int cx = order[i] & 1, cy = order[i] >> 1;
-            AddCachedVertex(px[cx], py[cy], pu[cx], pv[cy]);
+            cachedPositions.insert(cachedPositions.end(), {px[cx], py[cy]});
+            cachedTexCoords.insert(cachedTexCoords.end(), {pu[cx], pv[cy]});
         }
     };
 
@@ -325,7 +311,7 @@ void CNineSliceData::BuildGeometry(float targetWidth, float targetHeight, int32_
             const int32_t mode = modes[row][col];
             float sa = cols.s[col], sb = cols.s[col + 1], ta = rows.s[row], tb = rows.s[row + 1];
             const float sw = sb - sa, sh = tb - ta;
-            if (mode == NINESLICE_HIDE || sw <= 0.0f || sh <= 0.0f || sb <= xLow || tb <= yLow)
+            if (mode == NINESLICE_HIDDEN || sw <= 0.0f || sh <= 0.0f || sb <= xLow || tb <= yLow)
                 continue;
             float da = D[col], db = D[col + 1], ea = E[row], eb = E[row + 1];
             if (mode == NINESLICE_STRETCH)
@@ -374,6 +360,7 @@ void CNineSliceData::BuildGeometry(float targetWidth, float targetHeight, int32_
 void CNineSliceData::DrawCached(float x, float y, float angle, uint32_t colour, float alpha, const CSprite* sprite,
                                 bool ignoreOrigin)
 {
+    const auto vertexCount = static_cast<int>(cachedPositions.size() / 2);
     if (vertexCount < 3)
         return;
     FrameArea area{};
@@ -391,8 +378,8 @@ void CNineSliceData::DrawCached(float x, float y, float angle, uint32_t colour, 
         {
             place.Apply(cachedPositions[2 * i], cachedPositions[2 * i + 1], v->x, v->y);
             v->z = z;
-            v->u = cachedUVs[2 * i];
-            v->v = cachedUVs[2 * i + 1];
+            v->u = cachedTexCoords[2 * i];
+            v->v = cachedTexCoords[2 * i + 1];
             v->colour = c;
         }
         done += count;

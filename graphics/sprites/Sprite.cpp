@@ -1,6 +1,6 @@
 #include "graphics/sprites/Sprite.h"
 
-#include "graphics/sprites/CNineSliceData.h"
+#include "graphics/sprites/NineSlice.h"
 #include "graphics/sprites/SkeletonKit.h"
 #include "graphics/textures/TexturePages.h"
 #include "runner/Base/Console.h"
@@ -47,8 +47,8 @@ CSprite::~CSprite()
 void CSprite::Free()
 {
     MemoryManager::Free(pageEntries);
-    MemoryManager::Free(textures);
-    delete nineSliceData;
+    textures.clear();
+    SetNineSlice(nullptr);
     const uint8_t keepSeparate = separateMasks;
     const float keepSpeed = playbackSpeed;
     const int32_t keepSpeedType = playbackSpeedType;
@@ -62,9 +62,6 @@ void CSprite::Free()
     smooth = vectorFlag = 0;
     maskData = nullptr;
     pageEntries = nullptr;
-    textures = nullptr;
-    textureCount = 0;
-    nineSliceData = nullptr;
     separateMasks = keepSeparate;
     playbackSpeed = keepSpeed;
     playbackSpeedType = keepSpeedType;
@@ -89,15 +86,22 @@ const TexturePageEntry* CSprite::GetFrameEntry(int32_t frame) const
     return pageEntries[Wrap(frame, frameCount)];
 }
 
-SpriteFrameImage CSprite::GetFrameImage(int32_t frame) const
+SpriteFrameTexture CSprite::GetFrameTexture(int32_t frame) const
 {
-    if (frameCount <= 0 || frameCount == SPRITE_SKELETON_FRAMES)
+    if (kind == SPRITE_KIND_VECTOR || frameCount <= 0 || frameCount == SPRITE_SKELETON_FRAMES)
         return {nullptr, -1};
+    const int32_t f = Wrap(frame, frameCount);
     if (pageEntries != nullptr)
-        return {pageEntries[Wrap(frame, frameCount)], -1};
-    if (textures == nullptr || textureCount <= 0)
-        return {nullptr, -1};
-    return {nullptr, textures[Wrap(frame, textureCount)]};
+        return {pageEntries[f], -1};
+    return {nullptr, size_t(f) < textures.size() ? textures[f] : -1};
+}
+
+void CSprite::SetNineSlice(CNineSliceData* settings)
+{
+    if (settings != nineSlice)
+        delete nineSlice;
+    nineSlice = settings;
+    nineSliceEnabled = settings != nullptr ? &settings->enabled : nullptr;
 }
 
 const uint8_t* CSprite::GetMask(int32_t frame) const
@@ -199,10 +203,9 @@ bool CSprite::ReadNineSlice(const ChunkReader& chunk, uint32_t at)
     int32_t values[10];
     for (int i = 0; i < 10; ++i)
         values[i] = S32At(chunk.Image(), at + 4 * i);
-    delete nineSliceData;
-    nineSliceData = new CNineSliceData;
-    nineSliceData->SetValues(values);
-    nineSlice = nineSliceData->enabled;
+    auto* settings = new CNineSliceData();
+    settings->SetValues(values);
+    SetNineSlice(settings);
     return true;
 }
 

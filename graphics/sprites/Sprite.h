@@ -7,6 +7,7 @@
 #include "world/Object/MaskSprite.h"
 
 #include <cstdint>
+#include <vector>
 
 class ChunkReader;
 class CInstance;
@@ -18,11 +19,11 @@ constexpr int32_t SPRITE_KIND_BITMAP = 0;
 constexpr int32_t SPRITE_KIND_VECTOR = 1;
 constexpr int32_t SPRITE_SKELETON_FRAMES = 0x7FFFFFFF;
 
-// A frame's picture: its page entry, or for sprites without entries its
-// whole texture page (-1 for none).
-struct SpriteFrameImage
+// What a frame is drawn from: its page entry, else a whole run-time page;
+// neither (null, -1) for vector sprites and sprites without frames.
+struct SpriteFrameTexture
 {
-    TexturePageEntry* entry;
+    const TexturePageEntry* entry;
     int32_t page;
 };
 
@@ -42,7 +43,10 @@ public:
 
     // Frame numbers wrap: frame f of n is ((f mod n) + n) mod n.
     const TexturePageEntry* GetFrameEntry(int32_t frame) const;
-    SpriteFrameImage GetFrameImage(int32_t frame) const;
+    SpriteFrameTexture GetFrameTexture(int32_t frame) const;
+    // Attaches the nine-slice settings (the sprite owns them), or detaches
+    // them with null.
+    void SetNineSlice(CNineSliceData* settings);
     // The frame's mask bits, or null (every pixel solid).
     const uint8_t* GetMask(int32_t frame) const;
     int32_t MaskStride() const { return (width + 7) / 8; }
@@ -103,10 +107,8 @@ public:
     uint8_t vectorFlag = 0;
     const uint8_t* maskData = nullptr;         // inside the file image
     TexturePageEntry** pageEntries = nullptr; // one per frame; the entries live in the file image
-    // Whole texture pages of run-time frames, used when there are no page entries.
-    int32_t* textures = nullptr;
-    int32_t textureCount = 0;
-    CNineSliceData* nineSliceData = nullptr; // owned
+    std::vector<int32_t> textures;    // run-time page of each frame, -1 for none
+    CNineSliceData* nineSlice = nullptr; // owned
 
 private:
     bool ReadBitmapPayload(const ChunkReader& chunk, uint32_t at, uint32_t frames);

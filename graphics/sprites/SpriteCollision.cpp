@@ -3,7 +3,7 @@
 // pair ends a scan.
 #include "graphics/sprites/Sprite.h"
 
-#include "graphics/sprites/CNineSliceData.h"
+#include "graphics/sprites/NineSlice.h"
 #include "runtime/Code/ValueCompare.h"
 
 #include <algorithm>
@@ -351,7 +351,7 @@ void CSprite::NineSliceBox(float xscale, float yscale, bool inclusive, float box
                 mapped = (v - lo) / (size - hi - lo) * centre + first;
             return std::min(mapped, target);
         };
-        const CNineSliceData& n = *nineSliceData;
+        const CNineSliceData& n = *nineSlice;
         const auto L = static_cast<float>(n.left), T = static_cast<float>(n.top);
         const auto R = static_cast<float>(n.right), B = static_cast<float>(n.bottom);
         box[0] = axis(W, W * sx, L, R, l);

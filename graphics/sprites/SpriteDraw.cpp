@@ -5,7 +5,8 @@
 
 #include "graphics/d3d11/DrawState.h"
 #include "graphics/d3d11/Matrices.h"
-#include "graphics/sprites/CNineSliceData.h"
+#include "graphics/d3d11/ViewCulling.h"
+#include "graphics/sprites/NineSlice.h"
 #include "graphics/sprites/SkeletonDraw.h"
 #include "graphics/sprites/Sprite.h"
 #include "graphics/textures/QuadEmitters.h"
@@ -19,7 +20,6 @@
 #include <cmath>
 
 CInstance* g_pCurrentDrawingInstance = nullptr;
-bool g_ViewCullingOff = false;
 
 namespace
 {
@@ -66,9 +66,11 @@ template <typename EntryDraw, typename PageDraw>
 void EmitFrame(const CSprite& sprite, int32_t frame, int entryCode, int pageCode, EntryDraw entryDraw,
                PageDraw pageDraw)
 {
-    const SpriteFrameImage image = sprite.GetFrameImage(frame);
+    const SpriteFrameTexture image = sprite.GetFrameTexture(frame);
     const bool byEntry = sprite.pageEntries != nullptr;
-    if (byEntry ? entryDraw(image.entry) : pageDraw(image.page))
+    // The emitters write a zero target size back as 1; entries live in
+    // writable memory (the loaded file image or the sprite's own).
+    if (byEntry ? entryDraw(const_cast<TexturePageEntry*>(image.entry)) : pageDraw(image.page))
         return;
     const int code = byEntry ? entryCode : pageCode;
     if (code == 0)
@@ -79,7 +81,7 @@ void EmitFrame(const CSprite& sprite, int32_t frame, int entryCode, int pageCode
 
 bool Culled(const CSprite& sprite, float x, float y, float radius)
 {
-    return !g_ViewCullingOff && sprite.kind != SPRITE_KIND_SKELETON && !Sprite_IsInView(x, y, GR_GetDepth(), radius);
+    return !Graphics_GetNoCull() && sprite.kind != SPRITE_KIND_SKELETON && !Sprite_IsInView(x, y, GR_GetDepth(), radius);
 }
 
 float ScaledRadius(const CSprite& sprite, float xscale, float yscale)
@@ -135,7 +137,7 @@ bool Sprite_IsInView(float x, float y, float z, float radius)
 
 CNineSliceData* CSprite::EnabledNineSlice() const
 {
-    return nineSliceData != nullptr && nineSliceData->enabled ? nineSliceData : nullptr;
+    return NineSliceOn() ? nineSlice : nullptr;
 }
 
 void CSprite::Draw(float frame, float x, float y, float xscale, float yscale, float angle, uint32_t colour,
@@ -297,7 +299,7 @@ void CSprite::DrawGeneral(int32_t frame, float left, float top, float w, float h
         return;
     const double theta = double(angle) * 3.141592653589793 / 180.0;
     const double F = double(width) * xscale, G = double(height) * yscale;
-    if (!g_ViewCullingOff)
+    if (!Graphics_GetNoCull())
     {
         const double c = std::cos(theta), s = std::sin(theta);
         const auto cx = static_cast<float>(x + (F * c + G * s) / 2), cy = static_cast<float>(y + (G * c - F * s) / 2);
@@ -331,7 +333,7 @@ void CSprite::DrawPos(int32_t frame, const QuadPoint (&corners)[4], uint32_t col
     // Only frames on page entries have corners to place.
     if (frameCount <= 0 || pageEntries == nullptr)
         return;
-    if (!TexturePageEntry_DrawPos(GetFrameImage(frame).entry, corners, colour, alpha))
+    if (!TexturePageEntry_DrawPos(const_cast<TexturePageEntry*>(GetFrameTexture(frame).entry), corners, colour, alpha))
         g_pDebugConsole->Output("Error attempting to draw sprite (5) %s\n", NameOf(*this));
 }
 

@@ -1,6 +1,6 @@
 // What sprite drawing reads besides the sprite: the instance being drawn
-// (skeleton sprites take their pose from it), the switch that turns view
-// culling off, and the view test itself.
+// (skeleton sprites take their pose from it) and the view test. The switch
+// that turns culling off is Graphics_GetNoCull (ViewCulling.h).
 #pragma once
 
 #include <cstdint>
@@ -9,8 +9,6 @@ class CInstance;
 
 // The instance whose drawing runs, or null.
 extern CInstance* g_pCurrentDrawingInstance;
-// While set, no sprite is culled against the view.
-extern bool g_ViewCullingOff;
 
 // True when a sphere of `radius` about the point, placed by the world
 // matrix, may be inside the view volume.

@@ -1,4 +1,4 @@
-#include "graphics/sprites/CNineSliceData.h"
+#include "graphics/sprites/NineSlice.h"
 #include "tests/graphics/d3d11/ReferenceImage.h"
 #include "tests/graphics/sprites/SpriteDrawFixture.h"
 
@@ -104,15 +104,15 @@ TEST_F(NineSliceDrawTest, TileModesRepeatMirrorSingleAndHide)
     // 30 x 30 with 10-pixel borders drawn 45 x 45: every edge and the centre is 25 long.
     CSprite* sprite = AddGradientSprite(30, 10);
     CNineSliceData* nine = AttachNineSlice(
-        sprite, {10, 10, 10, 10, 1, NINESLICE_SINGLE, NINESLICE_REPEAT, NINESLICE_HIDE, NINESLICE_MIRROR,
+        sprite, {10, 10, 10, 10, 1, NINESLICE_SINGLE, NINESLICE_REPEAT, NINESLICE_HIDDEN, NINESLICE_MIRROR,
                  NINESLICE_REPEAT});
     nine->BuildGeometry(45, 45, 0, sprite);
     // Rows: corner, 3 top tiles, corner; one left tile, 9 centre tiles, nothing
     // right; corner, 3 bottom tiles, corner.
-    ASSERT_EQ(nine->vertexCount, (1 + 3 + 1 + 1 + 9 + 0 + 1 + 3 + 1) * 6);
+    ASSERT_EQ(nine->cachedPositions.size(), 2u * (1 + 3 + 1 + 1 + 9 + 0 + 1 + 3 + 1) * 6);
     const auto x = [&](int i) { return nine->cachedPositions[2 * i]; };
     const auto y = [&](int i) { return nine->cachedPositions[2 * i + 1]; };
-    const auto u = [&](int i) { return nine->cachedUVs[2 * i] * 30; };
+    const auto u = [&](int i) { return nine->cachedTexCoords[2 * i] * 30; };
     // Top edge: vertices 6..23; the third tile is cut to 5 pixels and half its texture.
     EXPECT_FLOAT_EQ(x(6), 10);
     EXPECT_FLOAT_EQ(x(12), 20);
@@ -132,8 +132,9 @@ TEST_F(NineSliceDrawTest, TileModesRepeatMirrorSingleAndHide)
 
     ClearTarget();
     sprite->DrawStretched(0, 8, 8, 45, 45, 0xFFFFFF, 1);
-    nine->SetValues({10, 10, 10, 10, 1, NINESLICE_MIRROR, NINESLICE_MIRROR, NINESLICE_MIRROR, NINESLICE_MIRROR,
-                     NINESLICE_MIRROR});
+    const int32_t mirrored[10] = {10, 10, 10, 10, 1, NINESLICE_MIRROR, NINESLICE_MIRROR, NINESLICE_MIRROR,
+                                  NINESLICE_MIRROR, NINESLICE_MIRROR};
+    nine->SetValues(mirrored);
     sprite->DrawStretched(0, 64, 8, 56, 56, 0xFFFFFF, 1);
     sprite->Draw(0, 100, 110, -1.5f, 1, 0, 0xFFFFFF, 1);
     ExpectMatchesReference(ReadTarget(), kSize, kSize, "sprites/nineslice_tiles.png");
@@ -155,7 +156,8 @@ TEST_F(NineSliceDrawTest, CacheIsRebuiltOnlyWhenItsKeyOrTheSettingsChange)
     EXPECT_TRUE(marked([&] { sprite->DrawStretched(0, 5, 5, 45, 45, 0xFF, 0.5f); }));
     EXPECT_FALSE(marked([&] { sprite->DrawStretched(0, 0, 0, 46, 45, 0xFFFFFF, 1); }));
     EXPECT_FALSE(marked([&] {
-        nine->SetValues({10, 10, 10, 10, 1, 1, 1, 1, 1, 2});
+        const int32_t centreMirrored[10] = {10, 10, 10, 10, 1, 1, 1, 1, 1, 2};
+        nine->SetValues(centreMirrored);
         sprite->DrawStretched(0, 0, 0, 46, 45, 0xFFFFFF, 1);
     }));
     // Shared with another sprite, the object rebuilds for each.
@@ -163,7 +165,7 @@ TEST_F(NineSliceDrawTest, CacheIsRebuiltOnlyWhenItsKeyOrTheSettingsChange)
     EXPECT_EQ(nine->cachedSprite, other->index);
     // The cached grid is replayed in place: moved, tinted, and turned about the origin.
     const std::vector<Vertex24> v = Emitted([&] { sprite->DrawStretched(0, 7, 9, 46, 45, 0x0000FF, 0.5f); });
-    ASSERT_EQ(v.size(), static_cast<size_t>(nine->vertexCount));
+    ASSERT_EQ(v.size(), nine->cachedPositions.size() / 2);
     EXPECT_FLOAT_EQ(v[0].x, 7 + nine->cachedPositions[0]);
     EXPECT_EQ(v[0].colour, 0x7F0000FFu);
 }

@@ -5,8 +5,9 @@
 #pragma once
 
 #include "graphics/d3d11/VertexBatch.h"
+#include "graphics/d3d11/ViewCulling.h"
 #include "graphics/drawing/Builtins_Primitives.h"
-#include "graphics/sprites/CNineSliceData.h"
+#include "graphics/sprites/NineSlice.h"
 #include "graphics/sprites/Sprite.h"
 #include "graphics/sprites/SpriteDraw.h"
 #include "graphics/sprites/SpriteTable.h"
@@ -38,7 +39,7 @@ protected:
         if (ownsVariables)
             Code_Variable_Init(0, 0, 0);
         Sprite_Init();
-        g_ViewCullingOff = false;
+        Graphics_SetNoCull(false);
         g_pCurrentDrawingInstance = nullptr;
     }
 
@@ -84,10 +85,8 @@ protected:
     CSprite* AddPageSprite(int width, int height, int originX, int originY, const std::vector<int32_t>& pages)
     {
         CSprite* sprite = NewSprite(width, height, originX, originY);
-        sprite->textures =
-            static_cast<int32_t*>(MemoryManager::Alloc(sizeof(int32_t) * pages.size(), __FILE__, __LINE__, true));
-        std::copy(pages.begin(), pages.end(), sprite->textures);
-        sprite->textureCount = sprite->frameCount = static_cast<int32_t>(pages.size());
+        sprite->textures = pages;
+        sprite->frameCount = static_cast<int32_t>(pages.size());
         return sprite;
     }
 
@@ -109,11 +108,10 @@ protected:
 
     static CNineSliceData* AttachNineSlice(CSprite* sprite, const int32_t (&values)[10])
     {
-        delete sprite->nineSliceData;
-        sprite->nineSliceData = new CNineSliceData;
-        sprite->nineSliceData->SetValues(values);
-        sprite->nineSlice = sprite->nineSliceData->enabled;
-        return sprite->nineSliceData;
+        auto* settings = new CNineSliceData();
+        settings->SetValues(values);
+        sprite->SetNineSlice(settings);
+        return settings;
     }
 
     // The vertices that `draw` batched, in a batch of their own.

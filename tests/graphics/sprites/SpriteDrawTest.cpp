@@ -181,10 +181,10 @@ TEST_F(SpriteDrawTest, OnlyTheFullDrawsAreCulled)
     EXPECT_EQ(Emitted([&] { sprite->DrawStretched(0, 1000, 1000, 4, 4, 0xFFFFFF, 1); }).size(), 6u);
     EXPECT_EQ(Emitted([&] { sprite->DrawPart(0, 0, 0, 4, 4, 1000, 1000, 1, 1, 0xFFFFFF, 1); }).size(), 6u);
     EXPECT_EQ(Emitted([&] { sprite->DrawPos(0, far, 0xFFFFFF, 1); }).size(), 6u);
-    g_ViewCullingOff = true;
+    Graphics_SetNoCull(true);
     EXPECT_EQ(Emitted([&] { sprite->Draw(0, 1000, 1000, 1, 1, 0, 0xFFFFFF, 1); }).size(), 6u);
     EXPECT_EQ(Emitted([&] { sprite->DrawGeneral(0, 0, 0, 4, 4, 1000, 8, 1, 1, 0, white, white, white, white, 1); }).size(), 6u);
-    g_ViewCullingOff = false;
+    Graphics_SetNoCull(false);
     // A world matrix that moves the sprite into the view keeps it.
     float world[16];
     Matrix_Identity(world);
@@ -298,7 +298,7 @@ TEST_F(SpriteDrawTest, NineSliceSpritesAreRefusedByPartGeneralPosAndTiled)
     EXPECT_EQ(ReportedError([&] { sprite->DrawTiled(0, 8, 8, 1, 1, true, true, 0, 0, 32, 32, 0xFFFFFF, 1); }),
               refused);
     // Switched off, the settings are ignored.
-    sprite->nineSliceData->enabled = false;
+    sprite->nineSlice->enabled = false;
     EXPECT_EQ(ReportedError([&] { sprite->DrawPart(0, 0, 0, 4, 4, 8, 8, 1, 1, 0xFFFFFF, 1); }), "");
 }
 } // namespace
