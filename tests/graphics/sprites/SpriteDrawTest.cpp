@@ -168,6 +168,48 @@ TEST_F(SpriteDrawTest, RotationAndScaleTurnAboutTheOrigin)
     ExpectMatchesReference(ReadTarget(), kSize, kSize, "sprites/rotated.png");
 }
 
+TEST_F(SpriteDrawTest, PartGeneralPosAndTiledForms)
+{
+    // 8 x 8: red left half, green right half, a blue bottom row.
+    const int page = Page(8, 8, [](int x, int y) { return y == 7 ? kBlue : x < 4 ? kRed : kGreen; });
+    CSprite* sprite = AddSprite(8, 8, 4, 4, {WholeEntry(page, 8, 8)});
+    CInstance* self = NewInstance(sprite->index, 0);
+    ClearTarget();
+    // The right half only, doubled, at (0, 0).
+    Call("draw_sprite_part_ext", self,
+         {Num(sprite->index), Num(0), Num(4), Num(0), Num(4), Num(8), Num(0), Num(0), Num(2), Num(2), Num(0xFFFFFF),
+          Num(1)});
+    // Corner colours: white top-left, black elsewhere.
+    Call("draw_sprite_general", self,
+         {Num(sprite->index), Num(0), Num(0), Num(0), Num(8), Num(8), Num(16), Num(0), Num(2), Num(2), Num(0),
+          Num(0xFFFFFF), Num(0), Num(0), Num(0), Num(1)});
+    // Stretched over a quadrilateral.
+    Call("draw_sprite_pos", self,
+         {Num(sprite->index), Num(0), Num(2), Num(18), Num(12), Num(18), Num(14), Num(30), Num(0), Num(30), Num(1)});
+    std::vector<uint8_t> rgba = ReadTarget();
+    EXPECT_EQ(Pixel(rgba, 0, 0), kGreen);
+    EXPECT_EQ(Pixel(rgba, 7, 0), kGreen);
+    EXPECT_EQ(Pixel(rgba, 8, 0), kBlack);
+    EXPECT_EQ(Pixel(rgba, 3, 15), kBlue);
+    ExpectMatchesReference(rgba, kSize, kSize, "sprites/part_general_pos.png");
+
+    // Tiled over the room from (3, 3), the origin left out: every 8 pixels the same picture.
+    Run_CurrentRoom = new CRoom;
+    Run_CurrentRoom->m_width = 32;
+    Run_CurrentRoom->m_height = 32;
+    ClearTarget();
+    Call("draw_sprite_tiled", self, {Num(sprite->index), Num(0), Num(3), Num(3)});
+    rgba = ReadTarget();
+    delete Run_CurrentRoom;
+    Run_CurrentRoom = nullptr;
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 24; ++x)
+            ASSERT_EQ(Pixel(rgba, x, y), Pixel(rgba, x + 8, y + 8)) << x << ", " << y;
+    EXPECT_EQ(Pixel(rgba, 0, 0), kGreen); // tiles start at -5 and 3: x 0 is column 5
+    EXPECT_EQ(Pixel(rgba, 6, 0), kRed);   // column 3
+    EXPECT_EQ(Pixel(rgba, 0, 2), kBlue);  // the last row of the tile starting at -5
+}
+
 TEST_F(SpriteDrawTest, OnlyTheFullDrawsAreCulled)
 {
     CSprite* sprite = AddColourFrames();
