@@ -6,7 +6,10 @@
 //   choosing frames, culling and batching (with the batch handed to the
 //   driver), against the plain-C++ limit of writing the same 60,000
 //   vertices into an array ("ratio").
-// Both count the heap allocations made on this thread in the timed frames:
+// - BM_SpriteSceneBatching: the runner's own share of that frame, with the
+//   device detached so that each full batch is dropped instead of handed to
+//   the driver, against the same plain-C++ limit.
+// All count the heap allocations made on this thread in the timed frames:
 // by the runner while the instances are drawn ("draw_allocs_per_frame";
 // steady frames make none), by the runner in the whole frame
 // ("allocs_per_frame": the device state objects that the frame's end
@@ -205,6 +208,26 @@ struct PlainVertex
     float x, y, z;
 };
 
+// The limit: the same quads written by plain C++ into an array.
+void WritePlain(const Scene& scene, std::vector<PlainVertex>& plain)
+{
+    PlainVertex* v = plain.data();
+    for (const CInstance* instance : scene.instances)
+    {
+        const float left = instance->m_x - kSpriteSize / 2, top = instance->m_y - kSpriteSize / 2;
+        const float right = left + kSpriteSize, bottom = top + kSpriteSize;
+        v[0] = {0, 0, 0xFFFFFFFF, left, top, 0};
+        v[1] = {1, 0, 0xFFFFFFFF, right, top, 0};
+        v[2] = {1, 1, 0xFFFFFFFF, right, bottom, 0};
+        v[3] = v[2];
+        v[4] = {0, 1, 0xFFFFFFFF, left, bottom, 0};
+        v[5] = v[0];
+        v += 6;
+    }
+    benchmark::DoNotOptimize(plain.data());
+    benchmark::ClobberMemory();
+}
+
 void BM_SpriteSceneCpu(benchmark::State& state)
 {
     Scene scene;
@@ -218,23 +241,7 @@ void BM_SpriteSceneCpu(benchmark::State& state)
     PairedTiming timing;
     for (auto _ : state)
     {
-        timing.Baseline([&] {
-            PlainVertex* v = plain.data();
-            for (const CInstance* instance : scene.instances)
-            {
-                const float left = instance->m_x - kSpriteSize / 2, top = instance->m_y - kSpriteSize / 2;
-                const float right = left + kSpriteSize, bottom = top + kSpriteSize;
-                v[0] = {0, 0, 0xFFFFFFFF, left, top, 0};
-                v[1] = {1, 0, 0xFFFFFFFF, right, top, 0};
-                v[2] = {1, 1, 0xFFFFFFFF, right, bottom, 0};
-                v[3] = v[2];
-                v[4] = {0, 1, 0xFFFFFFFF, left, bottom, 0};
-                v[5] = v[0];
-                v += 6;
-            }
-            benchmark::DoNotOptimize(plain.data());
-            benchmark::ClobberMemory();
-        });
+        timing.Baseline([&] { WritePlain(scene, plain); });
         timing.Subject([&] {
             t_counting = true;
             Graphics::StartFrame();
@@ -248,4 +255,34 @@ void BM_SpriteSceneCpu(benchmark::State& state)
     scene.Close();
 }
 BENCHMARK(BM_SpriteSceneCpu)->Unit(benchmark::kMillisecond);
+
+void BM_SpriteSceneBatching(benchmark::State& state)
+{
+    Scene scene;
+    if (!scene.Open())
+    {
+        state.SkipWithError("no offscreen device");
+        return;
+    }
+    scene.Warm();
+    std::vector<PlainVertex> plain(static_cast<size_t>(kInstances) * 6);
+    PairedTiming timing;
+    GpuDevice* const device = g_GraphicsDisplay.device;
+    for (auto _ : state)
+    {
+        timing.Baseline([&] { WritePlain(scene, plain); });
+        timing.Subject([&] {
+            t_counting = true;
+            g_GraphicsDisplay.device = nullptr; // full batches are dropped
+            scene.Draw();
+            Graphics::Flush();
+            g_GraphicsDisplay.device = device;
+            t_counting = false;
+        });
+    }
+    timing.Report(state, "plain", "sprites", kInstances);
+    ReportAllocations(state);
+    scene.Close();
+}
+BENCHMARK(BM_SpriteSceneBatching)->Unit(benchmark::kMillisecond);
 } // namespace

@@ -122,9 +122,9 @@ bool Sprite_IsInView(float x, float y, float z, float radius)
 {
     float m[16];
     Graphics::GetMatrix(MATRIX_WORLD, m);
-    const float s = std::max({std::sqrt(m[0] * m[0] + m[4] * m[4] + m[8] * m[8]),
-                              std::sqrt(m[1] * m[1] + m[5] * m[5] + m[9] * m[9]),
-                              std::sqrt(m[2] * m[2] + m[6] * m[6] + m[10] * m[10])});
+    // The largest axis length of the matrix: one root of the largest square.
+    const float s = std::sqrt(std::max({m[0] * m[0] + m[4] * m[4] + m[8] * m[8], m[1] * m[1] + m[5] * m[5] + m[9] * m[9],
+                                        m[2] * m[2] + m[6] * m[6] + m[10] * m[10]}));
     const float px = x * m[0] + y * m[4] + z * m[8] + m[12];
     const float py = x * m[1] + y * m[5] + z * m[9] + m[13];
     const float pz = x * m[2] + y * m[6] + z * m[10] + m[14];
