@@ -9,12 +9,12 @@
 // - BM_SpriteSceneBatching: the runner's own share of that frame, with the
 //   device detached so that each full batch is dropped instead of handed to
 //   the driver, against the same plain-C++ limit.
-// All count the heap allocations made on this thread in the timed frames:
-// by the runner while the instances are drawn ("draw_allocs_per_frame";
-// steady frames make none), by the runner in the whole frame
-// ("allocs_per_frame": the device state objects that the frame's end
-// re-creates when it changes state) and by the graphics driver
-// ("driver_allocs_per_frame", out of our hands).
+// BM_SpriteSceneCpu also reports the draw calls of a frame (one per full
+// batch: the sprites share one page). All count the heap allocations made
+// on this thread in the timed frames: by the runner while the instances are
+// drawn ("draw_allocs_per_frame") and in the whole frame
+// ("allocs_per_frame"), both none in steady frames, and by the graphics
+// driver ("driver_allocs_per_frame", out of our hands).
 #include "bench/PairedTiming.h"
 #include "graphics/d3d11/DisplaySettings.h"
 #include "graphics/d3d11/GraphicsDevice.h"
@@ -239,18 +239,23 @@ void BM_SpriteSceneCpu(benchmark::State& state)
     scene.Warm();
     std::vector<PlainVertex> plain(static_cast<size_t>(kInstances) * 6);
     PairedTiming timing;
+    uint64_t drawCalls = 0;
     for (auto _ : state)
     {
         timing.Baseline([&] { WritePlain(scene, plain); });
         timing.Subject([&] {
             t_counting = true;
+            Graphics_ResetDrawCount();
             Graphics::StartFrame();
             scene.Draw();
             Graphics_EndFrameDevice();
+            drawCalls += Graphics_GetDrawCount();
             t_counting = false;
         });
     }
     timing.Report(state, "plain", "sprites", kInstances);
+    state.counters["draw_calls_per_frame"] =
+        static_cast<double>(drawCalls) / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
     ReportAllocations(state);
     scene.Close();
 }

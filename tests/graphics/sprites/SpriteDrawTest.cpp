@@ -210,6 +210,33 @@ TEST_F(SpriteDrawTest, PartGeneralPosAndTiledForms)
     EXPECT_EQ(Pixel(rgba, 0, 2), kBlue);  // the last row of the tile starting at -5
 }
 
+TEST_F(SpriteDrawTest, InstancesOfOnePageGoOutInOneDrawCall)
+{
+    const int page = SolidPage(8, 8, kRed);
+    // Two sprites cut from the same page.
+    CSprite* left = AddSprite(4, 8, 0, 0, {TexturePageEntry{0, 0, 4, 8, 0, 0, 4, 8, 4, 8, int16_t(page)}});
+    CSprite* right = AddSprite(4, 8, 0, 0, {TexturePageEntry{4, 0, 4, 8, 0, 0, 4, 8, 4, 8, int16_t(page)}});
+    std::vector<CInstance*> instances;
+    for (int i = 0; i < 200; ++i)
+    {
+        CInstance* instance = NewInstance((i % 2 ? right : left)->index, 0);
+        instance->m_x = float(i % 28);
+        instance->m_y = float(i / 28 * 4);
+        instances.push_back(instance);
+    }
+    const auto drawAll = [&] {
+        for (CInstance* instance : instances)
+            Sprite_Data(instance->m_spriteIndex)->DrawInstance(instance);
+        Graphics::Flush();
+    };
+    // The batch block grows on each overflow until a whole pass fits.
+    for (int pass = 0; pass < 4; ++pass)
+        drawAll();
+    Graphics_ResetDrawCount();
+    drawAll();
+    EXPECT_EQ(Graphics_GetDrawCount(), 1u);
+}
+
 TEST_F(SpriteDrawTest, OnlyTheFullDrawsAreCulled)
 {
     CSprite* sprite = AddColourFrames();
