@@ -228,7 +228,10 @@ void WritePlain(const Scene& scene, std::vector<PlainVertex>& plain)
     benchmark::ClobberMemory();
 }
 
-void BM_SpriteSceneCpu(benchmark::State& state)
+// Times `frame` (the subject) against the plain-C++ limit on a warmed scene;
+// `frame` returns the draw calls it made.
+template <typename Frame>
+void AgainstPlain(benchmark::State& state, Frame frame)
 {
     Scene scene;
     if (!scene.Open())
@@ -245,11 +248,7 @@ void BM_SpriteSceneCpu(benchmark::State& state)
         timing.Baseline([&] { WritePlain(scene, plain); });
         timing.Subject([&] {
             t_counting = true;
-            Graphics_ResetDrawCount();
-            Graphics::StartFrame();
-            scene.Draw();
-            Graphics_EndFrameDevice();
-            drawCalls += Graphics_GetDrawCount();
+            drawCalls += frame(scene);
             t_counting = false;
         });
     }
@@ -259,35 +258,29 @@ void BM_SpriteSceneCpu(benchmark::State& state)
     ReportAllocations(state);
     scene.Close();
 }
+
+void BM_SpriteSceneCpu(benchmark::State& state)
+{
+    AgainstPlain(state, [](const Scene& scene) {
+        Graphics_ResetDrawCount();
+        Graphics::StartFrame();
+        scene.Draw();
+        Graphics_EndFrameDevice();
+        return Graphics_GetDrawCount();
+    });
+}
 BENCHMARK(BM_SpriteSceneCpu)->Unit(benchmark::kMillisecond);
 
 void BM_SpriteSceneBatching(benchmark::State& state)
 {
-    Scene scene;
-    if (!scene.Open())
-    {
-        state.SkipWithError("no offscreen device");
-        return;
-    }
-    scene.Warm();
-    std::vector<PlainVertex> plain(static_cast<size_t>(kInstances) * 6);
-    PairedTiming timing;
-    GpuDevice* const device = g_GraphicsDisplay.device;
-    for (auto _ : state)
-    {
-        timing.Baseline([&] { WritePlain(scene, plain); });
-        timing.Subject([&] {
-            t_counting = true;
-            g_GraphicsDisplay.device = nullptr; // full batches are dropped
-            scene.Draw();
-            Graphics::Flush();
-            g_GraphicsDisplay.device = device;
-            t_counting = false;
-        });
-    }
-    timing.Report(state, "plain", "sprites", kInstances);
-    ReportAllocations(state);
-    scene.Close();
+    AgainstPlain(state, [](const Scene& scene) {
+        GpuDevice* const device = g_GraphicsDisplay.device;
+        g_GraphicsDisplay.device = nullptr; // full batches are dropped
+        scene.Draw();
+        Graphics::Flush();
+        g_GraphicsDisplay.device = device;
+        return 0u;
+    });
 }
 BENCHMARK(BM_SpriteSceneBatching)->Unit(benchmark::kMillisecond);
 } // namespace
