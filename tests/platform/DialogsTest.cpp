@@ -233,13 +233,15 @@ TEST_F(DialogsTest, TheInputDialogPassesItsTextsAsSingleArgumentsAndReturnsTheEn
     StandInTool tool;
     tool.Answer(1, "12abc\n");
     const std::string marker = tool.Folder() + "/ran";
-    const std::string prompt = "Name? $(touch " + marker + ") ; --help";
+    const std::string prompt = "Your_name? $(touch " + marker + ") ; --help";
     char* answer = MemoryManager_StrDup("old");
     ASSERT_TRUE(InputQuery_Show("My Game", prompt.c_str(), "2.50", &answer));
     EXPECT_STREQ(answer, "12abc");
     MemoryManager::Free(answer);
 
-    const Arguments expected = {"--entry", "--title=My Game", "--text=" + prompt, "--entry-text=2.50"};
+    // "_" is doubled so that the tool shows it rather than taking it as a shortcut mark.
+    const Arguments expected = {"--entry", "--title=My Game", "--text=Your__name? $(touch " + marker + ") ; --help",
+                                "--entry-text=2.50"};
     EXPECT_EQ(tool.ArgumentsOf(1), expected);
     EXPECT_FALSE(std::filesystem::exists(marker));
 }
@@ -447,4 +449,38 @@ TEST_F(DialogsTest, TheGameFileIsPickedFromEveryFile)
     MemoryManager::Free(chosen);
     EXPECT_TRUE(Has(tool.ArgumentsOf(1), "--file-filter=All Files (*.*) | *"));
     EXPECT_EQ(PickGameFileDialog(), nullptr);
+}
+
+TEST_F(DialogsTest, AToolThatCannotStartAnswersCancel)
+{
+    const std::string missing = (std::filesystem::temp_directory_path() / "no-such-folder" / "zenity").string();
+    TestHooks_SetDialogProgram(missing.c_str());
+    ConsoleCapture console(g_pDebugConsole);
+    char* answer = nullptr;
+    EXPECT_FALSE(InputQuery_Show("Caption", "Prompt", "x", &answer));
+    EXPECT_FALSE(Dialog_GetSaveFileName("All|*.*", "x", nullptr, nullptr).has_value());
+    const int32_t id = InputQuery_ShowAsync("Caption", "Prompt", "x");
+    Event_DispatchHttp();
+    TestHooks_SetDialogProgram(nullptr);
+    ASSERT_EQ(s_events.size(), 1u);
+    EXPECT_EQ(s_events[0].id, id);
+    EXPECT_EQ(s_events[0].status, 0);
+    EXPECT_NE(console.Text().find("(the dialog tool did not start)"), std::string::npos) << console.Text();
+}
+
+TEST_F(DialogsTest, LongTextsAreCutToTheDialogBuffers)
+{
+    StandInTool tool;
+    tool.Answer(1, std::string(10000, 'a') + "\n");
+    const std::string longDefault(9000, 'd');
+    char* answer = nullptr;
+    ASSERT_TRUE(InputQuery_Show("Caption", "Prompt", longDefault.c_str(), &answer));
+    EXPECT_EQ(std::string(answer), std::string(8193, 'a'));
+    MemoryManager::Free(answer);
+    EXPECT_TRUE(Has(tool.ArgumentsOf(1), "--entry-text=" + std::string(8193, 'd')));
+
+    tool.Answer(2, "ok\n");
+    InputQuery_ShowAsync("Caption", "Prompt", longDefault.c_str());
+    AnswerAndDispatch(1);
+    EXPECT_TRUE(Has(tool.ArgumentsOf(2), "--entry-text=" + std::string(8193, 'd')));
 }
