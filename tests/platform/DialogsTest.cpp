@@ -263,6 +263,9 @@ TEST_F(DialogsTest, AsynchronousMessagesOpenOneAtATimeAndAnswerInRequestOrder)
     const int32_t second = CallBuiltin("show_message_async", {Str("Two")})->real;
     EXPECT_NE(first, second);
     // Only the first dialog is open until its event has been delivered.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (tool.Starts() == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(tool.Starts(), 1);
 
