@@ -190,7 +190,11 @@ TEST_F(DialogsTest, WithoutADisplayOrInAHeadlessRunEveryDialogAnswersCancelAtOnc
         SCOPED_TRACE(headless ? "headless" : "no display");
         HeadlessSetting setting(headless ? 1 : 0);
         // The stand-in is there only for the headless case; without it the
-        // offscreen test display counts as none.
+        // offscreen test display counts as none, whatever desktop the tests
+        // run on.
+        ScopedEnv noX("DISPLAY", nullptr);
+        ScopedEnv noWayland("WAYLAND_DISPLAY", nullptr);
+        ScopedEnv offscreen("SDL_VIDEODRIVER", "offscreen");
         std::optional<StandInTool> tool;
         if (headless)
             tool.emplace();
