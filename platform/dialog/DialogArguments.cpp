@@ -46,8 +46,12 @@ std::string Patterns(const std::string& patterns)
 
 DialogArguments DialogArguments_Input(const char* caption, const char* prompt, const char* defaultText)
 {
+    // The entry's prompt takes "_" as a keyboard-shortcut mark; "__" shows one.
+    std::string shown;
+    for (const char* c = prompt != nullptr ? prompt : ""; *c != '\0'; ++c)
+        shown += *c == '_' ? "__" : std::string(1, *c);
     DialogArguments arguments = Start("--entry", caption);
-    arguments.push_back(Option("--text", prompt));
+    arguments.push_back(Option("--text", shown.c_str()));
     arguments.push_back(Option("--entry-text", defaultText));
     return arguments;
 }

@@ -12,8 +12,9 @@ bool InputQuery_Show(const char* caption, const char* prompt, const char* defaul
 {
     int exitCode = -1;
     std::string output;
+    const std::string start = DialogProgram_Cut(defaultText, kDialogTextLimit);
     if (!DialogProgram_CanShow() ||
-        !DialogProgram_Run(DialogArguments_Input(caption, prompt, defaultText), exitCode, output)) {
+        !DialogProgram_Run(DialogArguments_Input(caption, prompt, start.c_str()), exitCode, output)) {
         DialogProgram_ReportNotShown("InputQuery_Show");
         return false;
     }

@@ -190,7 +190,11 @@ TEST_F(DialogsTest, WithoutADisplayOrInAHeadlessRunEveryDialogAnswersCancelAtOnc
         SCOPED_TRACE(headless ? "headless" : "no display");
         HeadlessSetting setting(headless ? 1 : 0);
         // The stand-in is there only for the headless case; without it the
-        // offscreen test display counts as none.
+        // offscreen test display counts as none, whatever desktop the tests
+        // run on.
+        ScopedEnv noX("DISPLAY", nullptr);
+        ScopedEnv noWayland("WAYLAND_DISPLAY", nullptr);
+        ScopedEnv offscreen("SDL_VIDEODRIVER", "offscreen");
         std::optional<StandInTool> tool;
         if (headless)
             tool.emplace();
@@ -233,13 +237,15 @@ TEST_F(DialogsTest, TheInputDialogPassesItsTextsAsSingleArgumentsAndReturnsTheEn
     StandInTool tool;
     tool.Answer(1, "12abc\n");
     const std::string marker = tool.Folder() + "/ran";
-    const std::string prompt = "Name? $(touch " + marker + ") ; --help";
+    const std::string prompt = "Your_name? $(touch " + marker + ") ; --help";
     char* answer = MemoryManager_StrDup("old");
     ASSERT_TRUE(InputQuery_Show("My Game", prompt.c_str(), "2.50", &answer));
     EXPECT_STREQ(answer, "12abc");
     MemoryManager::Free(answer);
 
-    const Arguments expected = {"--entry", "--title=My Game", "--text=" + prompt, "--entry-text=2.50"};
+    // "_" is doubled so that the tool shows it rather than taking it as a shortcut mark.
+    const Arguments expected = {"--entry", "--title=My Game", "--text=Your__name? $(touch " + marker + ") ; --help",
+                                "--entry-text=2.50"};
     EXPECT_EQ(tool.ArgumentsOf(1), expected);
     EXPECT_FALSE(std::filesystem::exists(marker));
 }
@@ -261,6 +267,9 @@ TEST_F(DialogsTest, AsynchronousMessagesOpenOneAtATimeAndAnswerInRequestOrder)
     const int32_t second = CallBuiltin("show_message_async", {Str("Two")})->real;
     EXPECT_NE(first, second);
     // Only the first dialog is open until its event has been delivered.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (tool.Starts() == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(tool.Starts(), 1);
 
@@ -447,4 +456,38 @@ TEST_F(DialogsTest, TheGameFileIsPickedFromEveryFile)
     MemoryManager::Free(chosen);
     EXPECT_TRUE(Has(tool.ArgumentsOf(1), "--file-filter=All Files (*.*) | *"));
     EXPECT_EQ(PickGameFileDialog(), nullptr);
+}
+
+TEST_F(DialogsTest, AToolThatCannotStartAnswersCancel)
+{
+    const std::string missing = (std::filesystem::temp_directory_path() / "no-such-folder" / "zenity").string();
+    TestHooks_SetDialogProgram(missing.c_str());
+    ConsoleCapture console(g_pDebugConsole);
+    char* answer = nullptr;
+    EXPECT_FALSE(InputQuery_Show("Caption", "Prompt", "x", &answer));
+    EXPECT_FALSE(Dialog_GetSaveFileName("All|*.*", "x", nullptr, nullptr).has_value());
+    const int32_t id = InputQuery_ShowAsync("Caption", "Prompt", "x");
+    Event_DispatchHttp();
+    TestHooks_SetDialogProgram(nullptr);
+    ASSERT_EQ(s_events.size(), 1u);
+    EXPECT_EQ(s_events[0].id, id);
+    EXPECT_EQ(s_events[0].status, 0);
+    EXPECT_NE(console.Text().find("(the dialog tool did not start)"), std::string::npos) << console.Text();
+}
+
+TEST_F(DialogsTest, LongTextsAreCutToTheDialogBuffers)
+{
+    StandInTool tool;
+    tool.Answer(1, std::string(10000, 'a') + "\n");
+    const std::string longDefault(9000, 'd');
+    char* answer = nullptr;
+    ASSERT_TRUE(InputQuery_Show("Caption", "Prompt", longDefault.c_str(), &answer));
+    EXPECT_EQ(std::string(answer), std::string(8193, 'a'));
+    MemoryManager::Free(answer);
+    EXPECT_TRUE(Has(tool.ArgumentsOf(1), "--entry-text=" + std::string(8193, 'd')));
+
+    tool.Answer(2, "ok\n");
+    InputQuery_ShowAsync("Caption", "Prompt", longDefault.c_str());
+    AnswerAndDispatch(1);
+    EXPECT_TRUE(Has(tool.ArgumentsOf(2), "--entry-text=" + std::string(8193, 'd')));
 }
