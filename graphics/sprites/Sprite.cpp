@@ -1,10 +1,13 @@
 #include "graphics/sprites/Sprite.h"
 
+#include "graphics/sprites/NineSlice.h"
 #include "graphics/sprites/SkeletonKit.h"
+#include "graphics/sprites/SpriteGCProxy.h"
 #include "graphics/textures/TexturePages.h"
 #include "runner/Base/Console.h"
 #include "runner/Runner/GameData_Header.h"
 #include "runner/Runner/GameData_Reader.h"
+#include "runtime/Code/GC_WriteBarrier.h"
 #include "runtime/Platform/MemoryManager.h"
 
 #include <algorithm>
@@ -45,6 +48,7 @@ CSprite::~CSprite()
 
 void CSprite::Free()
 {
+    SetNineSlice(nullptr);
     MemoryManager::Free(pageEntries);
     const uint8_t keepSeparate = separateMasks;
     const float keepSpeed = playbackSpeed;
@@ -59,10 +63,25 @@ void CSprite::Free()
     smooth = vectorFlag = 0;
     maskData = nullptr;
     pageEntries = nullptr;
-    std::fill(std::begin(nineSliceValues), std::end(nineSliceValues), 0);
     separateMasks = keepSeparate;
     playbackSpeed = keepSpeed;
     playbackSpeedType = keepSpeedType;
+}
+
+void CSprite::SetNineSlice(CNineSliceData* settings)
+{
+    nineSlice = settings;
+    nineSliceEnabled = settings != nullptr ? &settings->enabled : nullptr;
+    if (settings == nullptr)
+    {
+        if (proxy != nullptr)
+            proxy->Release();
+        proxy = nullptr;
+        return;
+    }
+    if (proxy == nullptr)
+        proxy = new Sprite_GCProxy(this);
+    GC_WriteBarrier(proxy, settings);
 }
 
 void CSprite::ComputeCullingRadius()
@@ -180,9 +199,12 @@ bool CSprite::ReadNineSlice(const ChunkReader& chunk, uint32_t at)
 {
     if (!chunk.ImageRecord(at, kNineSliceSize, "nine-slice record"))
         return false;
+    int32_t values[10];
     for (int i = 0; i < 10; ++i)
-        nineSliceValues[i] = S32At(chunk.Image(), at + 4 * i);
-    nineSlice = nineSliceValues[4] != 0;
+        values[i] = S32At(chunk.Image(), at + 4 * i);
+    auto* settings = new CNineSliceData();
+    settings->SetValues(values);
+    SetNineSlice(settings);
     return true;
 }
 

@@ -9,6 +9,8 @@
 #include <cstdint>
 
 class ChunkReader;
+class CNineSliceData;
+class Sprite_GCProxy;
 struct TexturePageEntry;
 
 constexpr int32_t SPRITE_KIND_BITMAP = 0;
@@ -28,6 +30,9 @@ public:
     bool LoadFromChunk(const ChunkReader& chunk, uint32_t record);
     void Free();
     void ComputeCullingRadius();
+    // Attaches the nine-slice settings (kept alive through the sprite's
+    // collector proxy), or detaches them with null.
+    void SetNineSlice(CNineSliceData* settings);
 
     // Frame numbers wrap: frame f of n is ((f mod n) + n) mod n.
     const TexturePageEntry* GetFrameEntry(int32_t frame) const;
@@ -64,8 +69,8 @@ public:
     uint8_t vectorFlag = 0;
     const uint8_t* maskData = nullptr;         // inside the file image
     TexturePageEntry** pageEntries = nullptr; // one per frame; the entries live in the file image
-    // Nine-slice record values: left, top, right, bottom, enabled, five tile modes.
-    int32_t nineSliceValues[10] = {};
+    CNineSliceData* nineSlice = nullptr; // collector-owned
+    Sprite_GCProxy* proxy = nullptr;      // roots nineSlice while it is attached
 
 private:
     bool ReadBitmapPayload(const ChunkReader& chunk, uint32_t at, uint32_t frames);

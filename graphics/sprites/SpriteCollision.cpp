@@ -1,6 +1,7 @@
 // The precise collision tests of a sprite: room positions are mapped into
 // each sprite's frame and its mask bits are read in place; the first solid
 // pair ends a scan.
+#include "graphics/sprites/NineSlice.h"
 #include "graphics/sprites/Sprite.h"
 #include "runtime/Code/ValueCompare.h"
 
@@ -442,8 +443,12 @@ void CSprite::NineSliceBox(float xscale, float yscale, bool inclusive, float box
                 mapped = (v - lo) / (size - hi - lo) * centre + first;
             return std::min(mapped, target);
         };
-        const auto L = static_cast<float>(nineSliceValues[0]), T = static_cast<float>(nineSliceValues[1]);
-        const auto R = static_cast<float>(nineSliceValues[2]), B = static_cast<float>(nineSliceValues[3]);
+        // Without settings attached the borders are 0.
+        const auto border = [this](int32_t CNineSliceData::*side) {
+            return nineSlice != nullptr ? static_cast<float>(nineSlice->*side) : 0.0f;
+        };
+        const float L = border(&CNineSliceData::left), T = border(&CNineSliceData::top);
+        const float R = border(&CNineSliceData::right), B = border(&CNineSliceData::bottom);
         box[0] = axis(W, W * sx, L, R, l);
         box[2] = axis(W, W * sx, L, R, r + 1.0f);
         box[1] = axis(H, H * sy, T, B, t);
