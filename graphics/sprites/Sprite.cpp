@@ -3,6 +3,7 @@
 #include "graphics/sprites/NineSlice.h"
 #include "graphics/sprites/SkeletonKit.h"
 #include "graphics/sprites/SpriteGCProxy.h"
+#include "graphics/textures/CBitmap32.h"
 #include "graphics/textures/TexturePages.h"
 #include "runner/Base/Console.h"
 #include "runner/Runner/GameData_Header.h"
@@ -41,6 +42,11 @@ void PrintSkeletonError(const char* name)
 }
 } // namespace
 
+CSprite::CSprite()
+{
+    precise = 1;
+}
+
 CSprite::~CSprite()
 {
     Free();
@@ -49,7 +55,11 @@ CSprite::~CSprite()
 void CSprite::Free()
 {
     SetNineSlice(nullptr);
-    MemoryManager::Free(pageEntries);
+    FreeTextures();
+    FreeMasks();
+    FreeEntries();
+    bitmaps.clear();
+    textures.clear();
     const uint8_t keepSeparate = separateMasks;
     const float keepSpeed = playbackSpeed;
     const int32_t keepSpeedType = playbackSpeedType;
@@ -62,7 +72,6 @@ void CSprite::Free()
     transparent = preload = 1;
     smooth = vectorFlag = 0;
     maskData = nullptr;
-    pageEntries = nullptr;
     separateMasks = keepSeparate;
     playbackSpeed = keepSpeed;
     playbackSpeedType = keepSpeedType;
@@ -105,6 +114,11 @@ const TexturePageEntry* CSprite::GetFrameEntry(int32_t frame) const
 
 const uint8_t* CSprite::GetMask(int32_t frame) const
 {
+    if (!generatedMasks.empty())
+    {
+        const auto n = static_cast<int32_t>(generatedMasks.size());
+        return generatedMasks[separateMasks ? Wrap(frame, n) : 0].data();
+    }
     if (maskData == nullptr || maskCount <= 0)
         return nullptr;
     if (!separateMasks)
@@ -210,11 +224,7 @@ bool CSprite::ReadNineSlice(const ChunkReader& chunk, uint32_t at)
 
 bool CSprite::LoadFromChunk(const ChunkReader& chunk, uint32_t r)
 {
-    const char* keepName = name;
-    const int32_t keepIndex = index;
-    Free();
-    name = keepName;
-    index = keepIndex;
+    Clear();
     if (!chunk.ImageRecord(r, kRecordSize, "sprite record"))
         return false;
     const GameDataImage& image = chunk.Image();
