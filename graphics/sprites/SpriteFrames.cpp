@@ -274,7 +274,9 @@ void CSprite::UpdateBoundingBox()
         SetBox(0.0f, 0.0f, static_cast<float>(width - 1), static_cast<float>(height - 1));
     if (frameCount == 0)
         SetBox(0.0f, 0.0f, 0.0f, 0.0f);
-    if (bboxMode != SPRITE_BBOX_AUTOMATIC || kind != SPRITE_KIND_BITMAP || bitmaps.empty())
+    // A sprite without transparency keeps its whole frame: alpha does not
+    // count in it.
+    if (!transparent || bboxMode != SPRITE_BBOX_AUTOMATIC || kind != SPRITE_KIND_BITMAP || bitmaps.empty())
         return;
     float box[4] = {static_cast<float>(width - 1), static_cast<float>(height - 1), 0.0f, 0.0f};
     for (const auto& frame : bitmaps)

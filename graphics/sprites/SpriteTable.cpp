@@ -140,6 +140,56 @@ int32_t Sprite_AddEmpty()
     return index;
 }
 
+std::array<int32_t, 5> Sprite_AddForExtension(int32_t* index, int32_t a, int32_t b, int32_t c, int32_t d)
+{
+    const int32_t added = Sprite_AddEmpty();
+    if (index != nullptr)
+        *index = added;
+    return {added, c, a, b, d};
+}
+
+bool Sprite_Assign(int32_t destination, int32_t source)
+{
+    const CSprite* from = Sprite_Data(source);
+    // An empty source or a destination outside the table has nothing to copy
+    // from or into.
+    if (from == nullptr || destination < 0 || destination >= static_cast<int32_t>(s_sprites.size()))
+        return false;
+    if (s_sprites[destination] == nullptr)
+        s_sprites[destination] = new CSprite;
+    CSprite* to = s_sprites[destination];
+    to->Assign(*from);
+    to->index = destination;
+    to->name = s_names[destination];
+    return true;
+}
+
+int32_t Sprite_Duplicate(int32_t index)
+{
+    const CSprite* source = Sprite_Data(index);
+    if (source == nullptr)
+        return -1;
+    const int32_t copy = Sprite_AddEmpty();
+    s_sprites[copy]->Assign(*source);
+    return copy;
+}
+
+void Sprite_PrepareAll()
+{
+    for (CSprite* sprite : s_sprites)
+        if (sprite != nullptr)
+        {
+            sprite->CreateTextures();
+            sprite->CreateTexturePageEntries();
+        }
+}
+
+bool Sprite_InitTextures()
+{
+    Sprite_PrepareAll();
+    return true;
+}
+
 bool Sprite_Delete(int32_t index)
 {
     CSprite* sprite = Sprite_Data(index);

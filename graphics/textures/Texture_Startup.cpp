@@ -1,10 +1,5 @@
 #include "graphics/textures/Texture_Startup.h"
 
-bool Sprite_InitTextures()
-{
-    return true;
-}
-
 void Font_FreeAllAtShutdown() {}
 
 void Text_FreeAll() {}

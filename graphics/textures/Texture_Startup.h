@@ -1,5 +1,5 @@
 // Entry points of sprites, textures and fonts that the runner's start-up and
-// shutdown call. Those of sprites and fonts do nothing yet.
+// shutdown call. Those of fonts do nothing yet.
 #pragma once
 
 #include "graphics/textures/TextureLoadManager.h"
