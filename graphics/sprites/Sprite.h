@@ -75,6 +75,12 @@ public:
     // Becomes a copy of a bitmap sprite; other kinds change nothing.
     void Assign(const CSprite& source);
     void SetAlphaFromSprite(const CSprite& source);
+    // CPU copies of the frames read back from their pages; false (keeping
+    // the frames read so far) when a page cannot be read.
+    bool GenerateBitmapData();
+    // Stops sharing page entries: the CPU bitmaps get pages and entries of
+    // their own, drawn at the size the shared entries drew them.
+    void OwnFrames();
     void CreateTextures();
     void CreateTexturePageEntries();
     void FreeTextures();

@@ -1,6 +1,8 @@
 // Frames made at run time: cut from image strips, made from bitmaps, copied
 // or merged from other sprites. Such a sprite owns CPU copies of its frames,
 // a run-time texture page per frame, whole-page entries and its masks.
+#include "graphics/d3d11/TextureReadback.h"
+#include "graphics/d3d11/Textures.h"
 #include "graphics/sprites/NineSlice.h"
 #include "graphics/sprites/Sprite.h"
 #include "graphics/textures/BitmapLoader.h"
@@ -22,6 +24,65 @@ constexpr const char* kSourcePath = "graphics/sprites/SpriteFrames.cpp";
 std::unique_ptr<CBitmap32> FrameBitmap(IBitmap* bitmap, bool transparent, bool smooth, bool keepAlpha)
 {
     return std::make_unique<CBitmap32>(bitmap, transparent, smooth, keepAlpha ? 1 : 0);
+}
+
+// Script names of the texture formats a page can have.
+const char* FormatName(int32_t format)
+{
+    switch (format)
+    {
+    case 6: return "surface_rgba8unorm";
+    case 9: return "surface_r16float";
+    case 10: return "surface_r32float";
+    case 11: return "surface_rgba4unorm";
+    case 12: return "surface_r8unorm";
+    case 13: return "surface_rg8unorm";
+    case 14: return "surface_rgba16float";
+    case 15: return "surface_rgba32float";
+    default: return "surface_unknown";
+    }
+}
+
+// The factor by which a page stores a frame smaller than it is drawn; a
+// frame drawn smaller than stored counts as 1.
+int32_t StoredFactor(const TexturePageEntry& e)
+{
+    if (e.w <= 0)
+        return 1;
+    return std::max(static_cast<int32_t>(static_cast<float>(e.cropWidth) / static_cast<float>(e.w)), 1);
+}
+
+// The CPU copy of one frame read back from its page: the entry's pixels
+// placed in its bounding size, shrunk by the factor the page stores the
+// frame at. Null when the page cannot be read.
+std::unique_ptr<CBitmap32> ReadFrame(const TexturePageEntry& e)
+{
+    const TexturePage* slot = Texture_Get(e.tp, false, true, true, false);
+    if (slot == nullptr || slot->borrowed || slot->texture == nullptr)
+        return nullptr;
+    if (slot->texture->format != kTextureFormatRGBA8)
+    {
+        ReportError("GenerateBitmapData() - can't use texture with format %s, must be %s",
+                    FormatName(slot->texture->format), FormatName(kTextureFormatRGBA8));
+        return nullptr;
+    }
+    uint8_t* rows = Graphics_ReadTextureRect(slot->texture, e.x, e.y, e.w, e.h);
+    if (rows == nullptr)
+        return nullptr;
+    const int32_t factor = StoredFactor(e);
+    auto frame = std::make_unique<CBitmap32>(std::max(e.ow / factor, 1), std::max(e.oh / factor, 1), 0);
+    std::memset(frame->GetData(), 0, frame->GetSize());
+    const int32_t atX = e.xOffset / factor, atY = e.yOffset / factor;
+    for (int32_t row = 0; row < e.h && atY + row < frame->GetHeight(); ++row)
+    {
+        const int32_t count = std::min<int32_t>(e.w, frame->GetWidth() - atX);
+        if (atX < 0 || atY + row < 0 || count <= 0)
+            continue;
+        std::memcpy(frame->GetData() + size_t(atY + row) * size_t(frame->GetWidth()) + size_t(atX),
+                    rows + size_t(row) * size_t(e.w) * 4, size_t(count) * 4);
+    }
+    MemoryManager::Free(rows);
+    return frame;
 }
 
 TexturePageEntry** NewEntryArray(int32_t count)
@@ -210,6 +271,41 @@ void CSprite::SetAlphaFromSprite(const CSprite& source)
     CreateTexturePageEntries();
 }
 
+bool CSprite::GenerateBitmapData()
+{
+    if (kind != SPRITE_KIND_BITMAP || pageEntries == nullptr)
+        return false;
+    bitmaps.clear();
+    for (int32_t i = 0; i < frameCount; ++i)
+    {
+        const TexturePageEntry* e = pageEntries[i];
+        std::unique_ptr<CBitmap32> frame = e != nullptr ? ReadFrame(*e) : nullptr;
+        if (frame == nullptr)
+            return false; // the frames read so far stay
+        bitmaps.push_back(std::move(frame));
+    }
+    return true;
+}
+
+void CSprite::OwnFrames()
+{
+    std::vector<TexturePageEntry> shared;
+    for (int32_t i = 0; pageEntries != nullptr && i < frameCount; ++i)
+        shared.push_back(pageEntries[i] != nullptr ? *pageEntries[i] : TexturePageEntry{});
+    FreeEntries();
+    CreateTextures();
+    CreateTexturePageEntries();
+    for (size_t i = 0; i < shared.size() && i < ownedEntries.size(); ++i)
+    {
+        const int32_t k = StoredFactor(shared[i]);
+        TexturePageEntry& e = ownedEntries[i];
+        e.cropWidth = static_cast<int16_t>(e.cropWidth * k);
+        e.cropHeight = static_cast<int16_t>(e.cropHeight * k);
+        e.ow = static_cast<int16_t>(e.ow * k);
+        e.oh = static_cast<int16_t>(e.oh * k);
+    }
+}
+
 void CSprite::CreateTextures()
 {
     FreeTextures();
@@ -276,8 +372,15 @@ void CSprite::UpdateBoundingBox()
         SetBox(0.0f, 0.0f, 0.0f, 0.0f);
     // A sprite without transparency keeps its whole frame: alpha does not
     // count in it.
-    if (!transparent || bboxMode != SPRITE_BBOX_AUTOMATIC || kind != SPRITE_KIND_BITMAP || bitmaps.empty())
+    if (!transparent || bboxMode != SPRITE_BBOX_AUTOMATIC || kind != SPRITE_KIND_BITMAP)
         return;
+    // Frames only in pages are read back for this step alone.
+    const bool readBack = bitmaps.empty();
+    if (readBack && !GenerateBitmapData())
+    {
+        bitmaps.clear();
+        return;
+    }
     float box[4] = {static_cast<float>(width - 1), static_cast<float>(height - 1), 0.0f, 0.0f};
     for (const auto& frame : bitmaps)
     {
@@ -290,6 +393,8 @@ void CSprite::UpdateBoundingBox()
         box[3] = std::max(box[3], b.bottom);
     }
     SetBox(box[0], box[1], box[2], box[3]);
+    if (readBack)
+        bitmaps.clear();
 }
 
 void CSprite::SetBox(float left, float top, float right, float bottom)

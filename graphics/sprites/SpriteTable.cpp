@@ -169,9 +169,14 @@ int32_t Sprite_Duplicate(int32_t index)
     const CSprite* source = Sprite_Data(index);
     if (source == nullptr)
         return -1;
-    const int32_t copy = Sprite_AddEmpty();
-    s_sprites[copy]->Assign(*source);
-    return copy;
+    const int32_t added = Sprite_AddEmpty();
+    CSprite& copy = *s_sprites[added];
+    copy.Assign(*source);
+    // A game-data sprite's copy gets frames of its own, read back from the
+    // pages it shares.
+    if (copy.bitmaps.empty() && copy.GenerateBitmapData())
+        copy.OwnFrames();
+    return added;
 }
 
 void Sprite_PrepareAll()
