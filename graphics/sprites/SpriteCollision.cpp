@@ -82,12 +82,13 @@ struct FrameMap
 {
     const CSprite* sprite;
     const uint8_t* mask;
+    int32_t stride;
     float x, y, sx, sy, rsx, rsy, ox, oy, s, c;
     bool rotated;
     float left, top, right, bottom; // sprite-space limits, right and bottom exclusive
 
     FrameMap(const CSprite& sp, const MaskPlacement& p, bool isRotated)
-        : sprite(&sp), mask(sp.GetMask(p.frame)), x(p.x), y(p.y), sx(p.xscale), sy(p.yscale), rsx(1.0f / p.xscale), rsy(1.0f / p.yscale),
+        : sprite(&sp), mask(sp.GetMask(p.frame)), stride(sp.MaskStride()), x(p.x), y(p.y), sx(p.xscale), sy(p.yscale), rsx(1.0f / p.xscale), rsy(1.0f / p.yscale),
           ox(static_cast<float>(sp.originX)), oy(static_cast<float>(sp.originY)), s(0.0f), c(1.0f),
           rotated(isRotated), left(0.0f), top(0.0f), right(static_cast<float>(sp.width)),
           bottom(static_cast<float>(sp.height))
@@ -133,7 +134,10 @@ struct FrameMap
     bool InY(float v) const { return v >= top && v < bottom; }
     bool Solid(float u, float v) const
     {
-        return sprite->MaskBit(static_cast<int32_t>(u), static_cast<int32_t>(v), mask);
+        if (mask == nullptr)
+            return true;
+        const auto px = static_cast<int32_t>(u), py = static_cast<int32_t>(v);
+        return (mask[size_t(py) * size_t(stride) + size_t(px >> 3)] & (0x80 >> (px & 7))) != 0;
     }
 };
 
@@ -318,6 +322,9 @@ bool CSprite::PreciseCollisionInclusive(const MaskPlacement& pa, const CSprite* 
         rows.Clip(Cells(std::floor(reach[1]), std::ceil(reach[3])));
     }
     const auto hit = [](const FrameMap& m, float u, float v) { return m.InX(u) && m.InY(v) && m.Solid(u, v); };
+    // Unscaled and unrotated, a room pixel is a frame pixel at a whole offset.
+    const float axOff = A.ox - std::nearbyint(A.x), ayOff = A.oy - std::nearbyint(A.y);
+    const float bxOff = B.ox - std::nearbyint(B.x), byOff = B.oy - std::nearbyint(B.y);
     for (int64_t y = rows.first; y <= rows.last; ++y)
         for (int64_t x = cols.first; x <= cols.last; ++x)
         {
@@ -325,8 +332,8 @@ bool CSprite::PreciseCollisionInclusive(const MaskPlacement& pa, const CSprite* 
             float ua, va, ub, vb;
             if (unitScale && !rotated)
             {
-                ua = fx - std::nearbyint(A.x) + A.ox, va = fy - std::nearbyint(A.y) + A.oy;
-                ub = fx - std::nearbyint(B.x) + B.ox, vb = fy - std::nearbyint(B.y) + B.oy;
+                ua = fx + axOff, va = fy + ayOff;
+                ub = fx + bxOff, vb = fy + byOff;
             }
             else if (!rotated)
             {
