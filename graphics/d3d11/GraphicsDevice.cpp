@@ -8,7 +8,7 @@
 #include "graphics/d3d11/RenderStateManager.h"
 #include "graphics/d3d11/ShaderDevice.h"
 #include "graphics/d3d11/StateManager.h"
-#include "graphics/d3d11/Surfaces.h"
+#include "graphics/d3d11/SurfaceTable.h"
 #include "graphics/d3d11/Textures.h"
 #include "graphics/d3d11/VertexBatch.h"
 #include "graphics/d3d11/VertexBufferDevice.h"

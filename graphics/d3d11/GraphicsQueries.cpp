@@ -3,15 +3,14 @@
 #include "graphics/d3d11/DisplaySettings.h"
 #include "graphics/d3d11/GraphicsDisplay.h"
 #include "graphics/d3d11/RenderStateManager.h"
-#include "graphics/d3d11/TextureReadback.h"
+#include "graphics/d3d11/SurfaceReadBack.h"
 #include "graphics/d3d11/Textures.h"
-#include "graphics/d3d11/VertexBatch.h"
 #include "host/window/HostWindowShape.h"
 #include "runner/Win32/ForgeloomM/MainWindow.h"
 #include "runtime/Code/RValue.h"
 #include "runtime/Platform/MemoryManager.h"
 
-#include <cstring>
+#include <cmath>
 
 void Graphics_SetVSync(bool vsync)
 {
@@ -24,18 +23,22 @@ bool Graphics_ReadPixel(int x, int y, RValue* value)
     if (!g_GraphicsDisplay.device)
         return false;
     TextureRecord* target = Graphics_GetTarget(Graphics_GetTargetLevel(), 0);
-    if (target == nullptr || target->part == nullptr || target->part->texture == nullptr ||
-        target->format != kTextureFormatRGBA8)
+    if (target == nullptr || target->width <= 0 || target->height <= 0 || x < 0 || y < 0 || x >= target->width ||
+        y >= target->height)
         return false;
-    // Whatever is still batched belongs in the picture being read.
-    Graphics::Flush();
-    uint8_t* read = Graphics_ReadDeviceRect(target->part->texture, x, y, 1, 1);
-    if (read == nullptr)
+    uint8_t* pixel = GR_Surface_Read(target, x, y, 1, 1);
+    if (pixel == nullptr)
         return false;
-    uint32_t texel = 0;
-    std::memcpy(&texel, read, sizeof texel);
-    MemoryManager::Free(read);
-    RValue_FromReal(value, static_cast<double>(texel));
+    RValue read;
+    RValue_FromReal(&read, 0.0);
+    const bool number = Surface_PixelToValue(pixel, target->format, &read) && RValue_GetKind(&read) == VALUE_REAL;
+    MemoryManager::Free(pixel);
+    if (!number)
+    {
+        RValue_Destroy(&read);
+        return false;
+    }
+    RValue_FromReal(value, std::trunc(read.real));
     return true;
 }
 

@@ -1,7 +1,8 @@
 // Frames made at run time: cut from image strips, made from bitmaps, copied
 // or merged from other sprites. Such a sprite owns CPU copies of its frames,
 // a run-time texture page per frame, whole-page entries and its masks.
-#include "graphics/d3d11/TextureReadback.h"
+#include "graphics/d3d11/SurfaceReadBack.h"
+#include "graphics/d3d11/SurfaceTable.h"
 #include "graphics/d3d11/Textures.h"
 #include "graphics/sprites/NineSlice.h"
 #include "graphics/sprites/Sprite.h"
@@ -26,23 +27,6 @@ std::unique_ptr<CBitmap32> FrameBitmap(IBitmap* bitmap, bool transparent, bool s
     return std::make_unique<CBitmap32>(bitmap, transparent, smooth, keepAlpha ? 1 : 0);
 }
 
-// Script names of the texture formats a page can have.
-const char* FormatName(int32_t format)
-{
-    switch (format)
-    {
-    case 6: return "surface_rgba8unorm";
-    case 9: return "surface_r16float";
-    case 10: return "surface_r32float";
-    case 11: return "surface_rgba4unorm";
-    case 12: return "surface_r8unorm";
-    case 13: return "surface_rg8unorm";
-    case 14: return "surface_rgba16float";
-    case 15: return "surface_rgba32float";
-    default: return "surface_unknown";
-    }
-}
-
 // The factor by which a page stores a frame smaller than it is drawn; a
 // frame drawn smaller than stored counts as 1.
 int32_t StoredFactor(const TexturePageEntry& e)
@@ -63,10 +47,10 @@ std::unique_ptr<CBitmap32> ReadFrame(const TexturePageEntry& e)
     if (slot->texture->format != kTextureFormatRGBA8)
     {
         ReportError("GenerateBitmapData() - can't use texture with format %s, must be %s",
-                    FormatName(slot->texture->format), FormatName(kTextureFormatRGBA8));
+                    GR_Surface_FormatName(slot->texture->format), GR_Surface_FormatName(kTextureFormatRGBA8));
         return nullptr;
     }
-    uint8_t* rows = Graphics_ReadTextureRect(slot->texture, e.x, e.y, e.w, e.h);
+    uint8_t* rows = GR_Surface_Read(slot->texture, e.x, e.y, e.w, e.h);
     if (rows == nullptr)
         return nullptr;
     const int32_t factor = StoredFactor(e);

@@ -14,6 +14,7 @@
 #include "runtime/GC/GC_MarkStack.h"
 #include "runtime/GC/GC_ObjectTable.h"
 #include "runtime/GC/GC_Thread.h"
+#include "runtime/Object/BuiltinStruct.h"
 #include "runtime/Object/CInstance.h"
 #include "runtime/Object/GCObjectContainer.h"
 #include "world/Camera/CCameraManager.h"
@@ -555,6 +556,7 @@ void GC_Shutdown()
     g_pGlobalScopeObject = nullptr;
     CInstance::ForgetPrototype();
     CScriptRef::ForgetPrototype();
+    BuiltinStruct_ForgetPrototypes();
 }
 
 void GC_ResetGenerations()

@@ -1,7 +1,6 @@
 #include "graphics/sprites/NineSlice.h"
 #include "graphics/sprites/Sprite.h"
 #include "graphics/sprites/SpriteGCProxy.h"
-#include "runner/Forgeloom/RunnerSettings.h"
 #include "runtime/Code/Code_Variable.h"
 #include "runtime/Code/RefDynamicArrayOfRValue.h"
 #include "runtime/GC/GC_Collector.h"
@@ -192,15 +191,7 @@ TEST_F(NineSlice, TileModeReadsGiveANewArrayOrOneMode)
 // detached, they are collected.
 TEST(NineSliceOfASprite, LivesWhileTheSpriteHoldsIt)
 {
-    GCObjectContainer* savedRoot = g_pGCRootContainer;
-    const uint8_t savedAuto = g_RunnerSettings.gcEnabled;
-    g_RunnerSettings.gcEnabled = 1;
-    GC_SetCurrentGeneration(4);
-    Collector_KeepEverythingAlive();
-    auto* root = new GCObjectContainer();
-    GC_AddRoot(root);
-    g_pGCRootContainer = root;
-    GC_SetCurrentGeneration(0);
+    ScopedCollectorRoots roots;
     g_GC.threadSwitch = false;
 
     CSprite sprite;
@@ -227,7 +218,5 @@ TEST(NineSliceOfASprite, LivesWhileTheSpriteHoldsIt)
     EXPECT_EQ(probe->m_pTarget, nullptr) << "dropped by the sprite, the settings go";
 
     g_GC.threadSwitch = true;
-    g_pGCRootContainer = savedRoot;
-    g_RunnerSettings.gcEnabled = savedAuto;
 }
 } // namespace
