@@ -1,6 +1,12 @@
 #include "graphics/sprites/SpriteTable.h"
 
+#include "graphics/d3d11/Primitives.h"
+#include "graphics/d3d11/SurfaceReadBack.h"
+#include "graphics/d3d11/SurfaceTable.h"
+#include "graphics/d3d11/SurfaceTargets.h"
+#include "graphics/d3d11/Textures.h"
 #include "graphics/sprites/Sprite.h"
+#include "graphics/textures/TBitmap.h"
 #include "graphics/sprites/SpriteMasks.h"
 #include "graphics/textures/Texture_LoadChunks.h"
 #include "graphics/textures/Texture_Startup.h"
@@ -10,6 +16,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace
@@ -177,6 +184,29 @@ int32_t Sprite_Duplicate(int32_t index)
     if (copy.bitmaps.empty() && copy.GenerateBitmapData())
         copy.OwnFrames();
     return added;
+}
+
+int32_t Sprite_SetPlaceholderImage(int32_t index)
+{
+    constexpr int32_t kSize = 64;
+    CSprite* sprite = Sprite_Data(index);
+    if (sprite == nullptr)
+        return -1;
+    const int32_t surface = GR_Surface_Create(kSize, kSize, -1, kTextureFormatRGBA8);
+    if (surface < 0)
+        return -1;
+    if (!GR_Surface_SetTarget(0, surface))
+    {
+        GR_Surface_Free(surface, false);
+        return -1;
+    }
+    GR_Draw_Circle(kSize / 2.0f, kSize / 2.0f, kSize / 2.0f, false);
+    const std::unique_ptr<TBitmap> disc(GR_Surface_Screenshot_Part(surface, 0, 0, kSize, kSize));
+    GR_Surface_ResetTarget();
+    GR_Surface_Free(surface, false);
+    if (disc != nullptr)
+        sprite->CreateFromBitmap(disc.get(), true, true, true, false, 0, 0, false);
+    return index;
 }
 
 void Sprite_PrepareAll()

@@ -30,5 +30,8 @@ std::array<int32_t, 5> Sprite_AddForExtension(int32_t* index, int32_t a, int32_t
 bool Sprite_Assign(int32_t destination, int32_t source);
 // Appends a copy of the sprite; its index, or -1.
 int32_t Sprite_Duplicate(int32_t index);
+// Makes the sprite one 64 x 64 frame of a disc in the drawing colour; its
+// index, or -1 when it does not exist or the disc cannot be drawn.
+int32_t Sprite_SetPlaceholderImage(int32_t index);
 // Gives every sprite with CPU bitmaps its run-time pages and entries.
 void Sprite_PrepareAll();

@@ -1,3 +1,6 @@
+#include "graphics/d3d11/CircleTable.h"
+#include "graphics/d3d11/DrawState.h"
+#include "graphics/d3d11/SurfaceTargets.h"
 #include "graphics/sprites/Sprite.h"
 #include "graphics/sprites/SpriteTable.h"
 #include "graphics/textures/CBitmap32.h"
@@ -96,5 +99,30 @@ TEST_F(SpriteReadback, DuplicatesOfFileSpritesOwnTheirFramesAndDrawAtTheSourcesS
     EXPECT_EQ(e->cropWidth, 8) << "and draws it at the source's size";
     EXPECT_EQ(e->oh, 4);
     EXPECT_NE(e, Sprite_Data(0)->GetFrameEntry(0));
+}
+TEST_F(SpriteReadback, APlaceholderIsADiscInTheDrawingColour)
+{
+    GR_Draw_InitCircleTable();
+    GR_Draw_Set_Alpha(1.0f);
+    GR_Draw_Set_Colour(0x00FF00);
+    const int32_t index = Sprite_AddEmpty();
+    EXPECT_EQ(Sprite_SetPlaceholderImage(index), index);
+    GR_Draw_Set_Colour(0xFFFFFF);
+    EXPECT_EQ(GR_Surface_GetStackDepth(), 0) << "the target is reset";
+    const CSprite& s = *Sprite_Data(index);
+    EXPECT_STREQ(s.name, "__newsprite1") << "the name stays";
+    EXPECT_EQ(s.width, 64);
+    EXPECT_EQ(s.height, 64);
+    EXPECT_EQ(s.frameCount, 1);
+    EXPECT_TRUE(s.precise);
+    EXPECT_FALSE(s.preload);
+    ASSERT_EQ(s.bitmaps.size(), 1u);
+    const uint32_t* pixels = s.bitmaps[0]->GetData();
+    EXPECT_EQ(pixels[32 * 64 + 32] >> 24, 0xFFu) << "the disc";
+    EXPECT_EQ(pixels[32 * 64 + 32] & 0xFFFFFFu, 0x00FF00u) << "in the drawing colour";
+    EXPECT_EQ(pixels[0] >> 24, 0u) << "around it the background is removed";
+    EXPECT_TRUE(s.MaskBit(32, 32, s.GetMask(0)));
+    EXPECT_FALSE(s.MaskBit(1, 1, s.GetMask(0)));
+    EXPECT_EQ(Sprite_SetPlaceholderImage(99), -1);
 }
 } // namespace
