@@ -1,12 +1,14 @@
 #include "graphics/sprites/NineSlice.h"
 #include "graphics/sprites/Sprite.h"
 #include "graphics/sprites/SpriteGCProxy.h"
+#include "runtime/Code/ArrayAccess.h"
 #include "runtime/Code/Code_Variable.h"
 #include "runtime/Code/RefDynamicArrayOfRValue.h"
 #include "runtime/GC/GC_Collector.h"
 #include "runtime/GC/GC_Thread.h"
 #include "runtime/Object/CWeakRef.h"
 #include "runtime/Object/GCObjectContainer.h"
+#include "runtime/Object/PropertyObject.h"
 #include "runtime/Object/ScriptFunction.h"
 #include "tests/support/CapturingConsole.h"
 #include "tests/support/CollectorKeeper.h"
@@ -185,6 +187,21 @@ TEST_F(NineSlice, TileModeReadsGiveANewArrayOrOneMode)
     EXPECT_EQ(one->real, 4);
     TestValue past = Num(7);
     EXPECT_EQ(Get(&CNineSliceData::GetTileMode, *n, &past, one), "trying to access index 7 from an array with 5 elements");
+}
+
+TEST_F(NineSlice, ScriptWritesReachTheSettersWithTheirIndex)
+{
+    auto* n = new CNineSliceData();
+    const auto accessor = [&](const char* name) {
+        return n->m_pPrototype->FindMemberById(Code_Variable_Find_Slot_From_Name(name))->pObj;
+    };
+    const TestValue two = Num(2);
+    Property_Set(accessor("tilemode"), n, two.get(), 3);
+    EXPECT_EQ(n->tileModes[3], 2);
+    Property_Set(accessor("right"), n, two.get(), ARRAY_INDEX_WHOLE_VALUE);
+    EXPECT_EQ(n->right, 2);
+    EXPECT_EQ(ReportedError([&] { Property_Set(accessor("right"), n, two.get(), 0); }),
+              "trying to index a property which is not an array");
 }
 
 // The sprite's proxy keeps attached settings alive through collections;
