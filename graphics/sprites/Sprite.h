@@ -127,6 +127,15 @@ public:
     // the instance position.
     void NineSliceBox(float xscale, float yscale, bool inclusive, float box[4]) const;
 
+    // Drawing (SpriteDraw.cpp). Angles in degrees, colours 0xBBGGRR, alpha
+    // 0..1.
+    void Draw(float frame, float x, float y, float xscale, float yscale, float angle, uint32_t colour,
+              float alpha) const;
+    // Corner colours c1..c4 from the top-left, clockwise.
+    void DrawGeneral(int32_t frame, float left, float top, float width, float height, float x, float y,
+                     float xscale, float yscale, float angle, uint32_t c1, uint32_t c2, uint32_t c3, uint32_t c4,
+                     float alpha) const;
+
     const char* name = nullptr; // owned by the sprite table
     int32_t index = 0;
     int32_t width = 1;

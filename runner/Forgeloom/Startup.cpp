@@ -7,6 +7,8 @@
 #include "graphics/d3d11/Graphics_Startup.h"
 #include "graphics/d3d11/RenderStateManager.h"
 #include "graphics/d3d11/VertexBatch.h"
+#include "graphics/text/FontTable.h"
+#include "graphics/text/TextState.h"
 #include "graphics/textures/Texture_Startup.h"
 #include "host/window/HostWindow.h"
 #include "library/files/Files_Startup.h"
@@ -289,11 +291,12 @@ void FreeTables()
     Sprite_FreeAllAtShutdown();
     VertexFormat_FreeAll();
     Background_FreeAllAtShutdown();
+    // Fonts release their own pages before the page table goes.
+    Font_Shutdown();
+    Text_Shutdown();
     Texture_FreeAll();
     Script_Free();
     Variable_BuiltIn_Free();
-    Font_FreeAllAtShutdown();
-    Text_FreeAll();
     Files_CloseAll();
     Sequence_FreeCaches();
     // Sounds play straight from the game data: the device stops before the

@@ -5,6 +5,7 @@
 #include "graphics/d3d11/Graphics_LoadChunks.h"
 #include "graphics/sprites/SpriteTable.h"
 #include "graphics/d3d11/Shaders.h"
+#include "graphics/text/FontTable.h"
 #include "graphics/textures/Texture_LoadChunks.h"
 #include "graphics/textures/TexturePages.h"
 #include "platform/extension/Extension_LoadChunks.h"
@@ -215,7 +216,7 @@ void FreePreviousAssets()
     Background_FreeAll();
     Path_FreeAll();
     Script_Init();
-    Font_FreeAll();
+    Font_Init();
     Timeline_FreeAll();
     Object_FreeAll();
     Room_FreeAll();
@@ -379,7 +380,7 @@ bool GameData_ProcessChunks(uint8_t* image, uint32_t size)
     bool result = WalkChunks(image, size);
     if (result || !GameData_IsDamaged()) {
         Texture_CreateFallback();
-        Font_CreateDistanceFieldShader();
+        Font_FindSDFShader();
         if (!GameModule_BindIds(g_pGameModule))
             result = false;
     }
