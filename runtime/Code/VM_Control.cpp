@@ -49,6 +49,10 @@ void EndBlock(VMFrame* frame) { VM_JumpTo(frame, frame->length); }
 VM_HANDLER(DoPush)
 {
     const int32_t type = VM_FirstType(word);
+    // Types with an operand read it from the code: without the operand bit
+    // that would be the next instruction.
+    if ((word & VM_OPERAND_BIT) == 0 && type < VM_NONE && type != VM_VAR)
+        return Unsupported(word, sp, frame);
     switch (type)
     {
     case VM_DOUBLE:
