@@ -179,7 +179,11 @@ std::optional<int64_t> ParseInteger(std::string_view s)
 class Encoder
 {
 public:
-    Encoder(const BytecodeNames& names, const std::map<std::string, int32_t>& labels) : m_names(names), m_labels(labels) {}
+    Encoder(const BytecodeNames& names, const std::map<std::string, int32_t>& labels,
+            std::vector<BytecodeReference>& references)
+        : m_names(names), m_labels(labels), m_references(references)
+    {
+    }
 
     bool Encode(const Line& line, std::vector<uint8_t>& out, std::string& error)
     {
@@ -258,7 +262,7 @@ private:
     {
         // A pop's operand is a variable reference whatever its first type.
         if (line.opcode == 0x45)
-            return EncodeVariable(op, out, error);
+            return EncodeVariable(line, op, out, error);
         switch (line.types[0])
         {
         case 0: Append(out, std::strtod(op.c_str(), nullptr)); return true;
@@ -282,18 +286,21 @@ private:
         {
             auto value = ParseInteger(op);
             if (!value && (line.opcode & 0x1F) == 25 && m_names.functionIndex && m_names.functionIndex(op) >= 0)
+            {
                 value = m_names.functionIndex(op);
+                m_references.push_back({true, op, line.offset});
+            }
             if (!value)
                 return Fail(error, "bad int32 " + op);
             Append(out, static_cast<int32_t>(*value));
             return true;
         }
-        case 5: return EncodeVariable(op, out, error);
+        case 5: return EncodeVariable(line, op, out, error);
         default: return Fail(error, "operand type not supported: " + op);
         }
     }
 
-    bool EncodeVariable(const std::string& op, std::vector<uint8_t>& out, std::string& error)
+    bool EncodeVariable(const Line& line, const std::string& op, std::vector<uint8_t>& out, std::string& error)
     {
         const bool indexed = op.size() > 2 && op.compare(op.size() - 2, 2, "[]") == 0;
         const std::string_view name = std::string_view(op).substr(0, op.size() - (indexed ? 2 : 0));
@@ -302,12 +309,14 @@ private:
         const int32_t id = m_names.variableId(name.substr(1, name.size() - 2));
         if (id < 0)
             return Fail(error, "unknown variable " + op);
+        m_references.push_back({false, std::string(name.substr(1, name.size() - 2)), line.offset});
         Append(out, (indexed ? 0x20000000u : 0xA0000000u) | (static_cast<uint32_t>(id) & 0x7ffffff));
         return true;
     }
 
     const BytecodeNames& m_names;
     const std::map<std::string, int32_t>& m_labels;
+    std::vector<BytecodeReference>& m_references;
 };
 
 } // namespace
@@ -352,7 +361,7 @@ AssembledCode Bytecode_Assemble(std::string_view text, const BytecodeNames& name
             break;
         }
     }
-    Encoder encoder(names, labels);
+    Encoder encoder(names, labels, code.references);
     for (const Line& line : lines)
     {
         std::string error;
