@@ -11,6 +11,7 @@
 #include "runtime/Code/VM_Handlers.h"
 #include "runtime/Code/VM_Interpreter.h"
 #include "runtime/Code/VM_Stack.h"
+#include "runtime/Code/VM_Try.h"
 #include "runtime/Code/ZqObjectBase.h"
 
 #include <algorithm>
@@ -69,12 +70,19 @@ uint8_t* CallBuiltin(int32_t index, int32_t n, uint8_t* sp, VMFrame* frame)
     result.kind = VALUE_UNDEFINED;
     const char* savedName = g_pCurrentBuiltinName;
     g_pCurrentBuiltinName = entry.name;
+    frame->builtinArgsEnd = FromTop(frame, sp + n * 16);
     entry.function(result, frame->pSelf, frame->pOther, n, reinterpret_cast<RValue*>(sp));
     g_pCurrentBuiltinName = savedName;
     g_pCurrentVMFrame = frame;
     g_pCurrentSelf = frame->pSelf;
     for (int32_t i = 0; i < n; ++i)
         VM_ReleaseCell(VM_VAR, sp + i * 16);
+    // An unwind resumes elsewhere: the result has no cell to go to.
+    if (g_VMUnwind.active)
+    {
+        RValue_Destroy(&result);
+        return sp;
+    }
     return PlaceResult(sp, n, result);
 }
 
@@ -174,6 +182,7 @@ uint8_t* VM_ReturnFromCall(uint8_t* sp, VMFrame* frame)
         return sp;
     }
     --frame->inlineDepth;
+    VM_FreeTryRecords(reinterpret_cast<VMCallRecord*>(frame->pStackStart));
     ReleaseLocals(frame);
     uint8_t* end = reinterpret_cast<uint8_t*>(frame->pArgs + frame->argCount);
     for (int32_t i = 0; i < frame->argCount; ++i)

@@ -1,6 +1,5 @@
-// Entry points of the bytecode interpreter that the script-object runtime
-// calls. The interpreter loop is not built yet: no bytecode runs, no frame
-// carries call records, and no try record catches a thrown value.
+// Entry points of the bytecode interpreter that the code objects and the
+// script-object runtime call.
 #pragma once
 
 #include "runtime/Code/RValue.h"
@@ -14,7 +13,8 @@ void VMExec(CCode* code, ZqObjectBase* self, ZqObjectBase* other, RValue* result
             RValue* args);
 // A new locals object ("Locals", no prototype).
 ZqObjectBase* VM_NewLocals();
-// Pushes a try record on the current call record; nothing without one.
+// Pushes a try record on the current call record (catch and finally code
+// offsets, -1 when absent); nothing outside the interpreter.
 void VM_TryHook(int32_t catchOffset, int32_t finallyOffset);
 // Pops the current try record, restoring the frame's self and other.
 void VM_TryUnhook();

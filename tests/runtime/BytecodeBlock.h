@@ -2,6 +2,7 @@
 // bytecode, with string operands interned in a string table of the test's own.
 #pragma once
 
+#include "runner/Code/Code_Function.h"
 #include "runtime/Code/CCode.h"
 #include "runtime/Code/Code_Variable.h"
 #include "runtime/Code/VM_Interpreter.h"
@@ -23,6 +24,10 @@ public:
     {
         BytecodeNames names;
         names.stringIndex = [this](std::string_view text) { return m_strings.Intern(text); };
+        names.functionIndex = [](std::string_view name) {
+            int32_t id = -1;
+            return Function_Find(std::string(name).c_str(), id) ? id : -1;
+        };
         names.variableId = [](std::string_view name) {
             return Code_Variable_FindAlloc_Slot_From_Name(nullptr, std::string(name).c_str());
         };

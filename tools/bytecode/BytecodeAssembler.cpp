@@ -211,7 +211,9 @@ public:
         const bool immediate = line.opcode == 0x84 || (line.types[0] == 15 && (line.opcode & 0x40) != 0);
         if (immediate && !operands.empty())
         {
-            const auto value = ParseInteger(operands[0]);
+            // A label stands for its code offset (the offsets of a try hook).
+            const auto label = m_labels.find(operands[0]);
+            const auto value = label != m_labels.end() ? std::optional<int64_t>(label->second) : ParseInteger(operands[0]);
             if (!value)
                 return Fail(error, "bad immediate " + operands[0]);
             field = static_cast<uint16_t>(*value);
@@ -284,7 +286,8 @@ private:
             return true;
         case 2:
         {
-            auto value = ParseInteger(op);
+            const auto label = m_labels.find(op);
+            auto value = label != m_labels.end() ? std::optional<int64_t>(label->second) : ParseInteger(op);
             if (!value && (line.opcode & 0x1F) == 25 && m_names.functionIndex && m_names.functionIndex(op) >= 0)
             {
                 value = m_names.functionIndex(op);
