@@ -160,6 +160,4 @@ VM_HANDLER(DoExit)
 }
 
 VM_HANDLER(DoPushBuiltin) { static_cast<void>(operand); return Unsupported(word, sp, frame); }
-VM_HANDLER(DoPushEnv) { static_cast<void>(operand); return Unsupported(word, sp, frame); }
-VM_HANDLER(DoPopEnv) { static_cast<void>(operand); return Unsupported(word, sp, frame); }
 VM_HANDLER(DoBreak) { static_cast<void>(operand); return Unsupported(word, sp, frame); }

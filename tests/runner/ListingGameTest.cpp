@@ -25,9 +25,11 @@ TEST(ListingGame, SampleGameComputesPrintsAndEndsWithItsExitCode)
 {
     std::string output;
     EXPECT_EQ(RunGame(Bytecode_SampleGame(), output), 3) << output;
-    // Create events in instance order, then three frames of the hero's step.
+    // Create events in instance order, then three frames of the hero's step;
+    // the last one runs with blocks over the enemies and over all instances.
     const char* const lines[] = {"hero ready, sum_to(10) = 55\n", "enemy hp 20\n", "enemy hp 35\n",
-                                 "hero hp 93\n", "hero hp 86\n", "hero hp 79\n", "game over\n",
+                                 "hero hp 93\n", "hero hp 86\n", "hero hp 79\n", "hit enemy hp 15\n",
+                                 "hit enemy hp 30\n", "instances 3\n", "hero hp after 79\n", "game over\n",
                                  "###game_end###3\n"};
     size_t at = 0;
     for (const char* line : lines) {

@@ -54,8 +54,8 @@ constexpr const char* kHeroCreate = R"(
     popz.v
 )";
 
-// Loses 7 hp a frame; on the third frame prints the enemies' hp and ends
-// the game with exit code 3.
+// Loses 7 hp a frame; on the third frame hits every enemy, counts the
+// instances and ends the game with exit code 3.
 constexpr const char* kHeroStep = R"(
     push.v $frames$ #-5
     push.i 1
@@ -74,6 +74,42 @@ constexpr const char* kHeroStep = R"(
     push.i 3
     set.i.v eq
     bf done
+    push.i 1
+    pushenv hit_end
+hit:
+    push.v $hp$ #-1
+    push.d 5
+    sub.d.v
+    pop.v.v $hp$ #-1
+    push.v $hp$ #-1
+    push.s "hit enemy hp "
+    conv.s.v
+    call.i say #2
+    popz.v
+hit_end:
+    popenv hit
+    push.i 0
+    conv.i.v
+    pop.v.v $total$ #-5
+    push.i -3
+    pushenv count_end
+count:
+    push.v $total$ #-5
+    push.i 1
+    add.i.v
+    pop.v.v $total$ #-5
+count_end:
+    popenv count
+    push.v $total$ #-5
+    push.s "instances "
+    conv.s.v
+    call.i say #2
+    popz.v
+    push.v $hp$ #-1
+    push.s "hero hp after "
+    conv.s.v
+    call.i say #2
+    popz.v
     push.s "game over"
     conv.s.v
     call.i show_debug_message #1
