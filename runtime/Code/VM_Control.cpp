@@ -160,4 +160,3 @@ VM_HANDLER(DoExit)
 }
 
 VM_HANDLER(DoPushBuiltin) { static_cast<void>(operand); return Unsupported(word, sp, frame); }
-VM_HANDLER(DoBreak) { static_cast<void>(operand); return Unsupported(word, sp, frame); }
