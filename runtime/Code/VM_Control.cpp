@@ -71,10 +71,7 @@ VM_HANDLER(DoPush)
         VM_Store(sp, TableString(VM_Load<uint32_t>(operand)));
         return sp;
     case VM_IMMEDIATE: return DoPushImmediate(word, sp, operand, frame);
-    case VM_VAR:
-        if ((word & VM_OPERAND_BIT) != 0)
-            return VM_PushVariable(word, sp, operand, frame);
-        return Unsupported(word, sp, frame);
+    case VM_VAR: return VM_PushVariable(word, sp, operand, frame);
     case VM_DEBUG_STRING: return Unsupported(word, sp, frame);
     default: return sp;
     }
@@ -159,4 +156,3 @@ VM_HANDLER(DoExit)
     return sp;
 }
 
-VM_HANDLER(DoPushBuiltin) { static_cast<void>(operand); return Unsupported(word, sp, frame); }

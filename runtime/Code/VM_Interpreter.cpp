@@ -25,6 +25,7 @@
 
 VMFrame* g_pCurrentVMFrame = nullptr;
 bool g_VMListingEnabled = false;
+bool g_VMBadRefsIgnore = false;
 
 const int32_t VMOperandSizeTable[16] = {8, 4, 4, 8, 4, 4, 4, 4, 0, 0, 0, 0, 0, 0, 0, 0};
 

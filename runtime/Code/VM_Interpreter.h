@@ -21,3 +21,8 @@ void VM_TryUnhook();
 // Unwinds to the innermost try record for the pending exception; false
 // when no frame has one.
 bool VM_ThrowException();
+
+// Set by debug_event "VMBadRefsIgnore", cleared by "VMBadRefsCrash": a
+// stack-top variable target that names nothing reads as undefined and
+// drops its write instead of raising an error.
+extern bool g_VMBadRefsIgnore;

@@ -7,8 +7,17 @@
 #include "runtime/Code/VM_Stack.h"
 #include "runtime/Code/Variable_Access.h"
 #include "runtime/Code/Variable_Global.h"
+#include "runtime/Code/InstanceResolve.h"
+#include "runtime/Code/JS_Conversion.h"
+#include "runtime/Code/JS_Exception.h"
+#include "runtime/Code/JS_Property.h"
+#include "runtime/Code/ReportError.h"
+#include "runtime/Code/ValueConversion.h"
+#include "runtime/Code/VM_Interpreter.h"
+#include "runner/Variable/Variable_BuiltIn.h"
 #include "runtime/Code/ZqObjectBase.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -21,8 +30,13 @@ constexpr int32_t kGlobal = -5;
 constexpr int32_t kBuiltin = -6;
 constexpr int32_t kLocal = -7;
 constexpr int32_t kLocalThenSelf = -8;
+constexpr int32_t kStackTop = -9;
+constexpr int32_t kKeyedStackTop = -10;
+constexpr int32_t kArgumentSlot = -13;
+constexpr int32_t kUnsetTarget = -14;
 constexpr int32_t kArgument = -15;
 constexpr int32_t kStatic = -16;
+constexpr uint32_t kNoOperandReference = 0xA0000000u; // no index, instance in the word
 
 // A decoded variable reference: the id, the array index and the instance.
 struct Target
@@ -32,7 +46,23 @@ struct Target
     int32_t instance;
     bool forWrite;
     bool create;
+    // Stack-top targets: the value naming the target (-9), or the container
+    // and the key (-10); owned until the instruction ends.
+    RValue top;
+    RValue key;
+    ~Target()
+    {
+        RValue_Destroy(&top);
+        RValue_Destroy(&key);
+    }
 };
+
+RValue PopValueCell(uint8_t*& sp)
+{
+    RValue value = VM_Load<RValue>(sp);
+    sp += 16;
+    return value;
+}
 
 // Pops the index and instance the reference asks for; false on underflow.
 bool DecodeTarget(uint32_t word, uint32_t reference, uint8_t*& sp, VMFrame* frame, Target& target)
@@ -61,7 +91,150 @@ bool DecodeTarget(uint32_t word, uint32_t reference, uint8_t*& sp, VMFrame* fram
     }
     if ((reference & 0x40000000u) != 0)
         target.instance += 100000;
+    if (target.instance == kStackTop || target.instance == kKeyedStackTop)
+    {
+        const int32_t cells = target.instance == kStackTop ? 1 : 2;
+        if (!VM_CanPop(frame, sp, cells * 16))
+            return false;
+        target.top = PopValueCell(sp);
+        if (cells == 2)
+            target.key = PopValueCell(sp);
+    }
     return true;
+}
+
+bool IsNumberLike(uint32_t kind)
+{
+    return kind == VALUE_REAL || kind == VALUE_INT32 || kind == VALUE_INT64 || kind == VALUE_BOOL || kind == VALUE_REF;
+}
+
+bool IsObjectValue(const RValue& value)
+{
+    const uint32_t kind = RValue_GetKind(&value);
+    return (kind == VALUE_OBJECT || kind == VALUE_PTR) && value.pObj != nullptr;
+}
+
+// Reports a stack-top target that names nothing; under the tolerance flag
+// it quietly stands for undefined. True when the access goes on as undefined.
+bool Unresolved(const Target& target, const RValue& value)
+{
+    if (g_VMBadRefsIgnore)
+        return true;
+    const char* name = Code_Variable_GetName(0, target.id);
+    if (RValue_GetKind(&value) == VALUE_UNSET)
+    {
+        char text[256];
+        std::snprintf(text, sizeof text, "Variable %s.%s(%d, %d) cannot be resolved.", "<unset>", name, target.id,
+                      target.index);
+        JS_ThrowReferenceError(text);
+    }
+    else
+        ReportError("Variable %s.%s(%d, %d) cannot be resolved.", "<undefined>", name, target.id, target.index);
+    return false;
+}
+
+// The object a stack-top value (-9) or a keyed container (-10) names; null
+// after reporting when none.
+ZqObjectBase* ObjectNamedBy(VMFrame* frame, const RValue& value)
+{
+    if (IsObjectValue(value))
+        return value.pObj;
+    const int32_t id = RValue_ToInt32(&value);
+    ZqObjectBase* object = Instance_ResolveId(frame->pSelf, frame->pOther, id);
+    if (object == nullptr)
+        ReportError(IsNumberLike(RValue_GetKind(&value)) ? "Unable to find instance for object index %d"
+                                                         : "Unable to get object for index %d\n",
+                    id);
+    return object;
+}
+
+void SetUndefined(RValue* out)
+{
+    out->v64 = 0;
+    out->kind = VALUE_UNDEFINED;
+}
+
+bool ReadStackTop(VMFrame* frame, Target& target, RValue* out)
+{
+    const uint32_t kind = RValue_GetKind(&target.top);
+    if (kind == VALUE_UNDEFINED || kind == VALUE_UNSET)
+    {
+        if (Unresolved(target, target.top))
+            SetUndefined(out);
+        return true;
+    }
+    ZqObjectBase* object = ObjectNamedBy(frame, target.top);
+    return object != nullptr &&
+           Variable_GetValue_Object(object, target.id, target.index, out, target.forWrite, target.create);
+}
+
+// The key as a member name; false after reporting.
+bool KeyName(const RValue& key, RValue* text)
+{
+    RValue_InitUnset(text);
+    if (JS_ToString(text, &key) == 0 && RValue_GetKind(text) == VALUE_STRING)
+        return true;
+    RValue_Destroy(text);
+    ReportError("could not convert array-style access key to a string");
+    return false;
+}
+
+bool ReadKeyed(VMFrame* frame, Target& target, RValue* out)
+{
+    RValue& container = target.top;
+    const uint32_t kind = RValue_GetKind(&container);
+    if (kind == VALUE_ARRAY)
+        return RValue_ArrayIndex(out, &container, frame->pSelf, RValue_ToInt32(&target.key), false, false);
+    if (kind == VALUE_UNDEFINED || kind == VALUE_UNSET)
+    {
+        if (Unresolved(target, container) || kind == VALUE_UNSET)
+            SetUndefined(out);
+        return true;
+    }
+    ZqObjectBase* object = ObjectNamedBy(frame, container);
+    if (object == nullptr)
+        return false;
+    RValue objectValue{};
+    objectValue.pObj = object;
+    objectValue.kind = VALUE_OBJECT;
+    if (!JS_GetByKey(&objectValue, &target.key, out) || RValue_GetKind(out) == VALUE_UNSET)
+    {
+        RValue_Destroy(out);
+        SetUndefined(out);
+    }
+    return true;
+}
+
+bool WriteKeyed(VMFrame* frame, Target& target, const RValue* value)
+{
+    RValue& container = target.top;
+    if (RValue_GetKind(&container) == VALUE_ARRAY)
+    {
+        RValue_ArraySetInPlace(&container, value, frame->pSelf, RValue_ToInt32(&target.key));
+        return true;
+    }
+    if (!IsObjectValue(container))
+    {
+        if (!g_VMBadRefsIgnore)
+            ReportError("Variable %s[%s](%d, %d) cannot be resolved.", "<container>", "<key>", target.id,
+                        target.index);
+        return true;
+    }
+    RValue name;
+    if (!KeyName(target.key, &name))
+        return true;
+    JS_Put(container.pObj, value, RValue_GetStringText(&name), false);
+    RValue_Destroy(&name);
+    return true;
+}
+
+// The argument slot (-13): argument n of the current call; arguments of
+// enclosing scopes are not reachable without a scope chain.
+RValue* ScopedArgument(VMFrame* frame, const Target& target)
+{
+    const int32_t n = target.id & 0xff;
+    const int32_t levels = (target.id >> 8) & 0xff;
+    return levels == 0 && n < frame->argCount ? &frame->pArgs[n] : nullptr;
 }
 
 // The argument an "argument" or "argumentN" id names, or null.
@@ -107,6 +280,19 @@ bool IsGlobal(const Target& target)
 bool Read(VMFrame* frame, Target& target, RValue* out)
 {
     g_VariableInstanceNotFound = 0;
+    switch (target.instance)
+    {
+    case kStackTop: return ReadStackTop(frame, target, out);
+    case kKeyedStackTop: return ReadKeyed(frame, target, out);
+    case kUnsetTarget: return true;
+    case kArgumentSlot:
+        if (RValue* slot = ScopedArgument(frame, target))
+            RValue_CopyConstruct(out, slot);
+        else
+            SetUndefined(out);
+        return true;
+    default: break;
+    }
     if (target.instance >= 0 || target.instance == kAll)
         return Variable_GetValue_Target(target.instance, target.id, target.index, out, target.forWrite, target.create);
     if (target.instance == kNoone)
@@ -134,6 +320,29 @@ bool Read(VMFrame* frame, Target& target, RValue* out)
 
 bool Write(VMFrame* frame, Target& target, const RValue* value)
 {
+    switch (target.instance)
+    {
+    case kStackTop:
+        if (IsNumberLike(RValue_GetKind(&target.top)))
+            return Variable_SetValue_Id(RValue_ToInt32(&target.top), target.id, target.index, value);
+        if (IsObjectValue(target.top))
+            return Variable_SetValue_Object(target.top.pObj, target.id, target.index, value);
+        if (!g_VMBadRefsIgnore)
+            ReportError("Variable %s.%s(%d, %d) cannot be resolved.", "<undefined>",
+                        Code_Variable_GetName(0, target.id), target.id, target.index);
+        return true;
+    case kKeyedStackTop: return WriteKeyed(frame, target, value);
+    case kArgumentSlot:
+        if (RValue* slot = ScopedArgument(frame, target))
+        {
+            RValue_Assign(slot, value);
+            return true;
+        }
+        VM_FatalError(frame, "Unable to find any instance for argument scope '%d / %d'", target.id & 0xff,
+                      (target.id >> 8) & 0xff);
+        return true;
+    default: break;
+    }
     if (target.instance >= 0)
         return Variable_SetValue_Id(target.instance, target.id, target.index, value);
     if (IsGlobal(target))
@@ -148,7 +357,8 @@ bool Write(VMFrame* frame, Target& target, const RValue* value)
             RValue_ArraySetValue(slot, value, frame->pSelf, target.index);
         return slot != nullptr;
     }
-    ZqObjectBase* object = target.instance == kAll || target.instance == kNoone ? nullptr : ObjectOf(frame, target);
+    ZqObjectBase* object =
+        target.instance == kAll || target.instance == kNoone || target.instance == kUnsetTarget ? nullptr : ObjectOf(frame, target);
     if (object == nullptr)
     {
         VM_FatalError(frame, "Pop :: Execution Error - Variable references invalid object (%d).%s", target.instance,
@@ -161,7 +371,8 @@ bool Write(VMFrame* frame, Target& target, const RValue* value)
 uint8_t* PushVariable(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame)
 {
     Target target{};
-    if (!DecodeTarget(word, VM_Load<uint32_t>(operand), sp, frame, target))
+    const uint32_t reference = (word & VM_OPERAND_BIT) != 0 ? VM_Load<uint32_t>(operand) : kNoOperandReference;
+    if (!DecodeTarget(word, reference, sp, frame, target))
         return sp;
     RValue value;
     RValue_InitUnset(&value);
@@ -280,17 +491,36 @@ VM_HANDLER(DoPushGlobal)
                       "global variable name '%s' index (%d) not set before reading it.");
 }
 
+VM_HANDLER(DoPushBuiltin)
+{
+    static_cast<void>(word);
+    const auto id = static_cast<int32_t>(VM_Load<uint32_t>(operand) & 0x7ffffff);
+    if (id >= g_BuiltinVariableCount)
+    {
+        VM_FatalError(frame, "DoPushBuiltin :: variable index is out of range %d max is %d", id,
+                      g_BuiltinVariableCount);
+        return sp;
+    }
+    RValue value{};
+    if (g_BuiltinVariables[id].getter != nullptr)
+        g_BuiltinVariables[id].getter(nullptr, ARRAY_INDEX_WHOLE_VALUE, &value);
+    sp -= 16;
+    VM_Store(sp, value);
+    return sp;
+}
+
 VM_HANDLER(DoPop)
 {
     const int32_t first = VM_FirstType(word);
     if (first == VM_IMMEDIATE)
         return Reorder(word, sp, frame);
-    if ((first != VM_INT && first != VM_VAR) || (word & VM_OPERAND_BIT) == 0)
+    if (first != VM_INT && first != VM_VAR)
     {
         VM_FatalError(frame, "Pop :: Execution Error - Instruction malformed");
         return sp;
     }
-    const uint32_t reference = VM_Load<uint32_t>(operand);
+    // "popv" names its target on the stack alone.
+    const uint32_t reference = (word & VM_OPERAND_BIT) != 0 ? VM_Load<uint32_t>(operand) : kNoOperandReference;
     RValue value{};
     Target target{};
     const bool targetFirst = first == VM_VAR;

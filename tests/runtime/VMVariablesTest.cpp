@@ -4,7 +4,10 @@
 
 #include "runner/Variable/Variable_BuiltIn.h"
 #include "runtime/Code/RefString.h"
+#include "runtime/Code/JS_RegisterBuiltins.h"
 #include "runtime/Code/ReportError.h"
+#include "runtime/Code/VM_Interpreter.h"
+#include "runtime/Code/VMBuffer.h"
 #include "runtime/Code/Variable_Global.h"
 
 namespace {
@@ -105,6 +108,97 @@ TEST_F(VMVariables, PopDiscardsCells)
 {
     EXPECT_EQ(RunReal("push.d 2\npush.s \"x\"\npopz.s\npush.i.i 1\npopz.i\nret.d"), 2.0);
     EXPECT_TRUE(RaisesError("popz.v\nret.d"));
+}
+
+} // namespace
+
+namespace {
+
+bool TestSeven(ZqObjectBase*, int32_t, RValue* out)
+{
+    RValue_FromReal(out, 7);
+    return true;
+}
+
+class VMStackTargets : public VMVariables
+{
+protected:
+    void SetUp() override
+    {
+        VMVariables::SetUp();
+        int32_t id = 0;
+        if (!Function_Find("@@NewObject@@", id))
+            JS_RegisterBuiltins();
+    }
+
+    void TearDown() override
+    {
+        g_VMBadRefsIgnore = false;
+        VMVariables::TearDown();
+    }
+};
+
+// A local array "a" and a local struct "s" {a: 7}.
+constexpr const char* kContainers = "call.i @@NewTSLArray@@ #0\npop.v.v $a$ #-7\n"
+                                    "push.d 7\nconv.d.v\npush.s \"a\"\nconv.s.v\ncall.i @@NewObject@@ #2\n"
+                                    "pop.v.v $s$ #-7\n";
+
+TEST_F(VMStackTargets, BuiltinVariablesReadThroughTheirGetter)
+{
+    Variable_BuiltIn_Add("vm_test_seven", TestSeven, nullptr);
+    EXPECT_EQ(RunReal("push.b.v $vm_test_seven$\nret.v"), 7.0);
+    EXPECT_TRUE(RaisesError("push.b.v $not_builtin$\nret.v"));
+}
+
+TEST_F(VMStackTargets, KeyedTargetsReadAndWriteArraysAndStructs)
+{
+    const std::string array = std::string(kContainers) +
+                              "push.d 9\nconv.d.v\npush.d 1\nconv.d.v\npush.v $a$ #-7\npopv.v.v #-10\n"
+                              "push.d 1\nconv.d.v\npush.v $a$ #-7\npushv.v #-10\nret.v";
+    EXPECT_EQ(RunReal(array.c_str()), 9.0);
+    const std::string member = std::string(kContainers) +
+                               "push.d 3\nconv.d.v\npush.s \"b\"\nconv.s.v\npush.v $s$ #-7\npopv.v.v #-10\n"
+                               "push.s \"b\"\nconv.s.v\npush.v $s$ #-7\npushv.v #-10\n"
+                               "push.s \"a\"\nconv.s.v\npush.v $s$ #-7\npushv.v #-10\nadd.v.v\nret.v";
+    EXPECT_EQ(RunReal(member.c_str()), 10.0);
+    // A member the struct does not have reads as undefined.
+    BytecodeBlock missing((std::string(kContainers) + "push.s \"zz\"\nconv.s.v\npush.v $s$ #-7\npushv.v #-10\nret.v").c_str());
+    RValue undefined = missing.Run();
+    EXPECT_EQ(RValue_GetKind(&undefined), VALUE_UNDEFINED);
+}
+
+TEST_F(VMStackTargets, StackTopNamesTheObjectOfAVariable)
+{
+    const std::string read = std::string(kContainers) + "push.v $s$ #-7\npush.v $a$ #-9\nret.v";
+    EXPECT_EQ(RunReal(read.c_str()), 7.0);
+    const std::string write = std::string(kContainers) +
+                              "push.d 4\nconv.d.v\npush.v $s$ #-7\npop.v.v $a$ #-9\npush.v $s$ #-7\npush.v $a$ #-9\nret.v";
+    EXPECT_EQ(RunReal(write.c_str()), 4.0);
+    // An undefined target is an error, or undefined under the tolerance flag.
+    const char* undefinedTarget = "call.i @@try_unhook@@ #0\npush.v $a$ #-9\nret.v";
+    EXPECT_TRUE(RaisesError(undefinedTarget));
+    g_VMBadRefsIgnore = true;
+    BytecodeBlock tolerated(undefinedTarget);
+    g_ErrorRaised = 0;
+    RValue result = tolerated.Run();
+    EXPECT_EQ(RValue_GetKind(&result), VALUE_UNDEFINED);
+    EXPECT_EQ(g_ErrorRaised, 0);
+}
+
+TEST_F(VMStackTargets, ArgumentSlotsAndTheUnsetTarget)
+{
+    BytecodeBlock slot("push.v $x$ #-13\nret.v");
+    uint8_t* operand = slot.Code().m_pBytecode->m_pCode + 4;
+    const uint32_t argumentOne = 0xA0000001u;
+    std::memcpy(operand, &argumentOne, 4);
+    RValue a{};
+    RValue b{};
+    RValue_FromReal(&a, 10);
+    RValue_FromReal(&b, 20);
+    RValue result = slot.Run({a, b});
+    EXPECT_EQ(result.real, 20.0);
+    EXPECT_TRUE(RaisesError("push.v $x$ #-14\nret.v"));
+    EXPECT_TRUE(RaisesError("push.d 1\nconv.d.v\npop.v.v $x$ #-14"));
 }
 
 } // namespace
