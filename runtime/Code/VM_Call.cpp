@@ -1,10 +1,17 @@
+#include "platform/extension/Extension_Call.h"
 #include "runner/Code/Code_Function.h"
 #include "runner/Script/Script_Class.h"
 #include "runner/Script/Script_Main.h"
 #include "runtime/Code/ArgGetters.h"
 #include "runtime/Code/CCode.h"
 #include "runtime/Code/CallBuiltin.h"
+#include "runtime/Code/CScriptRef.h"
 #include "runtime/Code/CurrentSelf.h"
+#include "runtime/Code/InstanceResolve.h"
+#include "runtime/Code/JS_Exception.h"
+#include "runtime/Code/MethodCall.h"
+#include "runtime/Code/ReportError.h"
+#include "runtime/Code/ValueConversion.h"
 #include "runtime/Code/TypedOperand.h"
 #include "runtime/Code/VMBuffer.h"
 #include "runtime/Code/VM_Call.h"
@@ -22,7 +29,9 @@ namespace {
 constexpr int32_t kScriptBase = 100000;
 constexpr int32_t kScriptLimit = 500000;
 constexpr int32_t kScriptByArgument = 499999;
+constexpr int32_t kExtensionBase = 500000;
 constexpr int32_t kCodeWithoutLocals = 4;
+constexpr int32_t kCodeKeepsLocals = 2;
 
 uint8_t* StackTop(const VMFrame* frame) { return frame->pStack + frame->stackSize; }
 
@@ -56,6 +65,16 @@ uint8_t* PlaceResult(uint8_t* sp, int32_t n, const RValue& result)
     uint8_t* at = n > 0 ? sp + (n - 1) * 16 : sp - 16;
     VM_Store(at, result);
     return at;
+}
+
+// Releases the n argument cells and gives undefined as the call's result.
+uint8_t* ResultUndefined(uint8_t* sp, int32_t n)
+{
+    for (int32_t i = 0; i < n; ++i)
+        VM_ReleaseCell(VM_VAR, sp + i * 16);
+    RValue undefined{};
+    undefined.kind = VALUE_UNDEFINED;
+    return PlaceResult(sp, n, undefined);
 }
 
 uint8_t* CallBuiltin(int32_t index, int32_t n, uint8_t* sp, VMFrame* frame)
@@ -105,21 +124,127 @@ uint8_t* CallScript(int32_t index, int32_t n, uint8_t* sp, VMFrame* frame)
     }
     CCode* code = script->GetCode();
     if (code == nullptr || code->m_pBytecode == nullptr)
-    {
-        for (int32_t i = 0; i < n; ++i)
-            VM_ReleaseCell(VM_VAR, sp + i * 16);
-        RValue undefined{};
-        undefined.kind = VALUE_UNDEFINED;
-        return PlaceResult(sp, n, undefined);
-    }
+        return ResultUndefined(sp, n);
     return VM_CallScriptInline(code, n, sp, frame, nullptr);
+}
+
+uint8_t* CallExtension(int32_t id, int32_t n, uint8_t* sp, VMFrame* frame)
+{
+    RValue result{};
+    result.kind = VALUE_UNDEFINED;
+    Extension_Call(frame->pSelf, frame->pOther, id, n, reinterpret_cast<RValue*>(sp), &result);
+    g_pCurrentVMFrame = frame;
+    for (int32_t i = 0; i < n; ++i)
+        VM_ReleaseCell(VM_VAR, sp + i * 16);
+    return PlaceResult(sp, n, result);
+}
+
+// The self a method value runs with: its bound self, else the self value of
+// the call (an object, or a number resolved as an instance), else self.
+ZqObjectBase* MethodSelf(CScriptRef* method, const RValue& selfValue, VMFrame* frame)
+{
+    if (ZqObjectBase* bound = method->BoundSelf())
+        return bound;
+    const uint32_t kind = RValue_GetKind(&selfValue);
+    if ((kind == VALUE_OBJECT || kind == VALUE_PTR) && selfValue.pObj != nullptr)
+        return selfValue.pObj;
+    if (kind == VALUE_REAL || kind == VALUE_INT32 || kind == VALUE_INT64 || kind == VALUE_BOOL || kind == VALUE_REF)
+        if (ZqObjectBase* object = Instance_ResolveId(frame->pSelf, frame->pOther, RValue_ToInt32(&selfValue)))
+            return object;
+    return frame->pSelf;
+}
+
+// A method whose function is bytecode runs inline, in locals of its own
+// that see the method's bound scope.
+uint8_t* CallMethodInline(CScriptRef* method, ZqObjectBase* self, int32_t n, uint8_t* args, VMFrame* frame)
+{
+    CCode* code = static_cast<CScript*>(method->m_pScriptRecord)->GetCode();
+    if (code == nullptr || code->m_pBytecode == nullptr)
+        return ResultUndefined(args, n);
+    ZqObjectBase* locals = nullptr;
+    if ((code->m_flags & kCodeWithoutLocals) == 0)
+    {
+        locals = VM_NewLocals();
+        if (RValue_GetKind(&method->m_boundValue) == VALUE_OBJECT)
+            locals->m_pPoolPrev = method->m_boundValue.pObj;
+    }
+    uint8_t* sp = VM_CallScriptInline(code, n, args, frame, locals, Method_DeclaredLength(method));
+    // Locals made for the call go with it unless the code keeps them.
+    if (locals != nullptr && (code->m_flags & kCodeKeepsLocals) == 0)
+        frame->localsGiven = 0;
+    frame->pSelf = self;
+    g_pCurrentSelf = self;
+    return sp;
+}
+
+// "call" with a function value on the stack: the value, then the self
+// value, then the n arguments.
+uint8_t* CallValue(int32_t n, uint8_t* sp, VMFrame* frame)
+{
+    if (!VM_CanPop(frame, sp, 32 + n * 16))
+        return sp;
+    RValue function = VM_Load<RValue>(sp);
+    RValue selfValue = VM_Load<RValue>(sp + 16);
+    uint8_t* args = sp + 32;
+    struct Release
+    {
+        RValue& function;
+        RValue& selfValue;
+        ~Release()
+        {
+            RValue_Destroy(&function);
+            RValue_Destroy(&selfValue);
+        }
+    } release{function, selfValue};
+    const uint32_t kind = RValue_GetKind(&function);
+    if (kind == VALUE_REAL || kind == VALUE_INT32 || kind == VALUE_INT64 || kind == VALUE_BOOL)
+    {
+        const int32_t index = RValue_ToInt32(&function);
+        if (index >= 0 && index < g_BuiltinFunctionCount)
+            return CallBuiltin(index, n, args, frame);
+        if (index >= kScriptBase && Script_Data(index - kScriptBase) != nullptr)
+            return CallScript(index - kScriptBase, n, args, frame);
+        ReportError("attempting to call invalid function with script index %d", index);
+        return ResultUndefined(args, n);
+    }
+    if (!JS_IsMethodValue(&function))
+    {
+        if (kind == VALUE_UNSET)
+            JS_ThrowReferenceError("Invalid callv target");
+        else if (!g_VMBadRefsIgnore)
+            ReportError("Invalid callv target #2");
+        return ResultUndefined(args, n);
+    }
+    auto* method = static_cast<CScriptRef*>(function.pObj);
+    ZqObjectBase* self = MethodSelf(method, selfValue, frame);
+    if (method->m_pScriptRecord != nullptr)
+        return CallMethodInline(method, self, n, args, frame);
+    if (method->m_pBuiltin == nullptr && method->m_pNativeEntry == nullptr)
+    {
+        ReportError("Invalid callv target #1");
+        return ResultUndefined(args, n);
+    }
+    RValue result{};
+    result.kind = VALUE_UNDEFINED;
+    Method_Invoke(self, frame->pOther, &result, method, n, reinterpret_cast<RValue*>(args));
+    g_pCurrentVMFrame = frame;
+    g_pCurrentSelf = frame->pSelf;
+    for (int32_t i = 0; i < n; ++i)
+        VM_ReleaseCell(VM_VAR, args + i * 16);
+    if (g_VMUnwind.active)
+    {
+        RValue_Destroy(&result);
+        return args;
+    }
+    return PlaceResult(args, n, result);
 }
 
 } // namespace
 
-uint8_t* VM_CallScriptInline(CCode* code, int32_t n, uint8_t* sp, VMFrame* frame, ZqObjectBase* locals)
+uint8_t* VM_CallScriptInline(CCode* code, int32_t n, uint8_t* sp, VMFrame* frame, ZqObjectBase* locals,
+                             int32_t minimum)
 {
-    const int32_t declared = std::max(n, code->m_argumentCount);
+    const int32_t declared = std::max({n, static_cast<int32_t>(code->m_argumentCount), minimum});
     sp = VM_StackReserve(sp, frame, (declared - n) * 16 + static_cast<int32_t>(sizeof(VMCallRecord)));
     auto* args = reinterpret_cast<RValue*>(sp - (declared - n) * 16);
     if (declared > n)
@@ -214,12 +339,14 @@ uint8_t* VM_ReturnWith(uint8_t* sp, VMFrame* frame, uint32_t kind, double number
 
 VM_HANDLER(DoCall)
 {
+    const int32_t n = static_cast<uint16_t>(word & 0xffff);
+    if (VM_FirstType(word) == VM_VAR && (word & VM_OPERAND_BIT) == 0)
+        return CallValue(n, sp, frame);
     if (VM_FirstType(word) != VM_INT || (word & VM_OPERAND_BIT) == 0)
     {
         VM_FatalError(frame, "DoCall :: Execution Engine type error");
         return sp;
     }
-    const int32_t n = static_cast<uint16_t>(word & 0xffff);
     if (!VM_CanPop(frame, sp, n * 16))
         return sp;
     const auto m = VM_Load<int32_t>(operand);
@@ -227,6 +354,8 @@ VM_HANDLER(DoCall)
         return CallBuiltin(m, n, sp, frame);
     if (m >= kScriptBase && m <= kScriptLimit)
         return CallScript(m - kScriptBase, n, sp, frame);
+    if (m > kScriptLimit)
+        return CallExtension(m - kExtensionBase, n, sp, frame);
     VM_FatalError(frame, "DoCall :: function %d does not exist", m);
     return sp;
 }
