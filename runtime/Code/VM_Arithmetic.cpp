@@ -2,6 +2,7 @@
 #include "runtime/Code/StringParse.h"
 #include "runtime/Code/VM_Handlers.h"
 #include "runtime/Code/VM_Operand.h"
+#include "runtime/Code/VM_ScriptSemantics.h"
 #include "runtime/Code/VM_Stack.h"
 #include "runtime/Platform/MemoryManager.h"
 
@@ -291,8 +292,35 @@ std::optional<VMOperand> Shift(Op op, const VMOperand& l, const VMOperand& r, bo
 
 // One two-operand instruction: the right operand on top (first type), the
 // left below it (second type); the result replaces both.
+// The script-semantics operation the word's mode bits select, if any.
+std::optional<VMScriptOp> ScriptMode(Op op, uint32_t word)
+{
+    const uint32_t mode = (word >> 8) & 15;
+    switch (op)
+    {
+    case Op::Add:
+        if (mode == 1 || mode == 2)
+            return mode == 1 ? VMScriptOp::Add : VMScriptOp::AddNumbers;
+        return std::nullopt;
+    case Op::Sub: return mode == 1 ? std::optional(VMScriptOp::Sub) : std::nullopt;
+    case Op::Mul: return mode == 1 ? std::optional(VMScriptOp::Mul) : std::nullopt;
+    case Op::Div: return mode == 1 ? std::optional(VMScriptOp::Div) : std::nullopt;
+    case Op::Mod: return mode == 1 ? std::optional(VMScriptOp::Mod) : std::nullopt;
+    case Op::Rem: return std::nullopt;
+    case Op::And: return mode != 0 ? std::optional(VMScriptOp::And) : std::nullopt;
+    case Op::Or: return mode != 0 ? std::optional(VMScriptOp::Or) : std::nullopt;
+    case Op::Xor: return mode != 0 ? std::optional(VMScriptOp::Xor) : std::nullopt;
+    case Op::Shl: return mode != 0 ? std::optional(VMScriptOp::Shl) : std::nullopt;
+    case Op::Shr: return mode != 0 ? std::optional(VMScriptOp::Shr) : std::nullopt;
+    }
+    return std::nullopt;
+}
+
 uint8_t* Binary(Op op, uint32_t word, uint8_t* sp, VMFrame* frame)
 {
+    if ((word & 0xf00) != 0)
+        if (const std::optional<VMScriptOp> script = ScriptMode(op, word))
+            return VM_ScriptBinary(*script, word, sp, frame);
     const OpText& text = kTexts[static_cast<int>(op)];
     const int32_t rightType = VM_FirstType(word);
     const int32_t leftType = VM_SecondType(word);
