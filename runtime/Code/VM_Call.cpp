@@ -7,6 +7,7 @@
 #include "runtime/Code/CallBuiltin.h"
 #include "runtime/Code/CScriptRef.h"
 #include "runtime/Code/CurrentSelf.h"
+#include "runtime/Code/GC_RootStack.h"
 #include "runtime/Code/InstanceResolve.h"
 #include "runtime/Code/JS_Exception.h"
 #include "runtime/Code/MethodCall.h"
@@ -105,6 +106,21 @@ uint8_t* CallBuiltin(int32_t index, int32_t n, uint8_t* sp, VMFrame* frame)
     return PlaceResult(sp, n, result);
 }
 
+uint8_t* CallScriptIndex(int32_t index, int32_t n, uint8_t* sp, VMFrame* frame)
+{
+    CScript* script = Script_Data(index);
+    if (script == nullptr)
+    {
+        VM_FatalError(frame, "call to non-existent script\n");
+        return sp;
+    }
+    CCode* code = script->GetCode();
+    if (code == nullptr || code->m_pBytecode == nullptr)
+        return ResultUndefined(sp, n);
+    return VM_CallScriptInline(code, n, sp, frame, nullptr);
+}
+
+// A script call; 499999 takes the script index from argument 0.
 uint8_t* CallScript(int32_t index, int32_t n, uint8_t* sp, VMFrame* frame)
 {
     if (index == kScriptByArgument - kScriptBase && n > 0)
@@ -116,16 +132,7 @@ uint8_t* CallScript(int32_t index, int32_t n, uint8_t* sp, VMFrame* frame)
         if (index >= kScriptBase)
             index -= kScriptBase;
     }
-    CScript* script = Script_Data(index);
-    if (script == nullptr)
-    {
-        VM_FatalError(frame, "call to non-existent script\n");
-        return sp;
-    }
-    CCode* code = script->GetCode();
-    if (code == nullptr || code->m_pBytecode == nullptr)
-        return ResultUndefined(sp, n);
-    return VM_CallScriptInline(code, n, sp, frame, nullptr);
+    return CallScriptIndex(index, n, sp, frame);
 }
 
 uint8_t* CallExtension(int32_t id, int32_t n, uint8_t* sp, VMFrame* frame)
@@ -335,6 +342,23 @@ uint8_t* VM_ReturnWith(uint8_t* sp, VMFrame* frame, uint32_t kind, double number
     result.kind = kind;
     VM_Store(end, result);
     return end;
+}
+
+VM_HANDLER(CallScriptFast)
+{
+    const int32_t n = static_cast<uint16_t>(word & 0xffff);
+    if (!VM_CanPop(frame, sp, n * 16))
+        return sp;
+    return CallScriptIndex(VM_Load<int32_t>(operand) - kScriptBase, n, sp, frame);
+}
+
+VM_HANDLER(CallBuiltinFast)
+{
+    const int32_t n = static_cast<uint16_t>(word & 0xffff);
+    if (!VM_CanPop(frame, sp, n * 16))
+        return sp;
+    GC_RootScope root(frame->pSelf);
+    return CallBuiltin(VM_Load<int32_t>(operand), n, sp, frame);
 }
 
 VM_HANDLER(DoCall)

@@ -7,6 +7,7 @@
 #include "runtime/Code/VM_Stack.h"
 #include "runtime/Code/Variable_Access.h"
 #include "runtime/Code/Variable_Global.h"
+#include "runtime/Code/GC_RootStack.h"
 #include "runtime/Code/InstanceResolve.h"
 #include "runtime/Code/JS_Conversion.h"
 #include "runtime/Code/JS_Exception.h"
@@ -15,6 +16,7 @@
 #include "runtime/Code/ValueConversion.h"
 #include "runtime/Code/VM_Interpreter.h"
 #include "runner/Variable/Variable_BuiltIn.h"
+#include "runtime/Object/PropertyObject.h"
 #include "runtime/Code/ZqObjectBase.h"
 
 #include <cstdio>
@@ -368,10 +370,27 @@ bool Write(VMFrame* frame, Target& target, const RValue* value)
     return Variable_SetValue_Object(object, target.id, target.index, value);
 }
 
+// A whole local that holds a plain value is copied straight from its member.
+bool PushLocalDirect(uint32_t word, uint32_t reference, uint8_t*& sp, const VMFrame* frame)
+{
+    if (VM_Field(word) != kLocal || (reference & 0xF0000000u) != 0xA0000000u || frame->pLocals == nullptr)
+        return false;
+    const RValue* member = frame->pLocals->FindMemberById(static_cast<int32_t>(reference & 0x7ffffff));
+    if (member == nullptr || RValue_GetKind(member) == VALUE_UNSET || Property_IsAccessor(member))
+        return false;
+    RValue copy;
+    RValue_CopyConstruct(&copy, member);
+    sp -= 16;
+    VM_Store(sp, copy);
+    return true;
+}
+
 uint8_t* PushVariable(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame)
 {
-    Target target{};
     const uint32_t reference = (word & VM_OPERAND_BIT) != 0 ? VM_Load<uint32_t>(operand) : kNoOperandReference;
+    if (PushLocalDirect(word, reference, sp, frame))
+        return sp;
+    Target target{};
     if (!DecodeTarget(word, reference, sp, frame, target))
         return sp;
     RValue value;
@@ -489,6 +508,30 @@ VM_HANDLER(DoPushGlobal)
     static_cast<void>(word);
     return PushMember(Variable_GlobalObject(), VM_Load<uint32_t>(operand), sp, frame,
                       "global variable name '%s' index (%d) not set before reading it.");
+}
+
+VM_HANDLER(PopLocalFast)
+{
+    const uint32_t reference = VM_Load<uint32_t>(operand);
+    int32_t index = ARRAY_INDEX_WHOLE_VALUE;
+    const int32_t popped = ((reference & 0x80000000u) == 0 ? 4 : 0) + ((reference & 0x20000000u) == 0 ? 4 : 0);
+    if (!VM_CanPop(frame, sp, popped + 16))
+        return sp;
+    if ((reference & 0x80000000u) == 0)
+        index = VM_Load<int32_t>(sp);
+    sp += popped;
+    if (frame->pLocals == nullptr)
+        return DoPop(word, sp - popped, operand, frame);
+    RValue value = VM_Load<RValue>(sp);
+    if ((reference & 0x10000000u) != 0)
+        value.flags &= ~2u;
+    {
+        GC_RootScope root(frame->pLocals);
+        RValue_ArraySetValue(frame->pLocals->GetMemberSlot(static_cast<int32_t>(reference & 0x7ffffff)), &value,
+                             frame->pLocals, index);
+    }
+    RValue_Destroy(&value);
+    return sp + 16;
 }
 
 VM_HANDLER(DoPushBuiltin)
