@@ -1,5 +1,7 @@
 #include "platform/extension/Extension_Call.h"
+#include "runner/Base/Console.h"
 #include "runner/Code/Code_Function.h"
+#include "runner/Option/Option_Main.h"
 #include "runner/Script/Script_Class.h"
 #include "runner/Script/Script_Main.h"
 #include "runtime/Code/ArgGetters.h"
@@ -251,6 +253,8 @@ uint8_t* CallValue(int32_t n, uint8_t* sp, VMFrame* frame)
 uint8_t* VM_CallScriptInline(CCode* code, int32_t n, uint8_t* sp, VMFrame* frame, ZqObjectBase* locals,
                              int32_t minimum)
 {
+    if (g_fTrace != 0)
+        g_pDebugConsole->Output("script call = %s\n", code->m_pName != nullptr ? code->m_pName : "<unknown>");
     const int32_t declared = std::max({n, static_cast<int32_t>(code->m_argumentCount), minimum});
     sp = VM_StackReserve(sp, frame, (declared - n) * 16 + static_cast<int32_t>(sizeof(VMCallRecord)));
     auto* args = reinterpret_cast<RValue*>(sp - (declared - n) * 16);

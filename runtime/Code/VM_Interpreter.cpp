@@ -2,6 +2,7 @@
 
 #include "runner/Base/Console.h"
 #include "runner/Error/Error_Main.h"
+#include "runner/Option/Option_Main.h"
 #include "runtime/Code/CCode.h"
 #include "runtime/Code/CurrentSelf.h"
 #include "runtime/Code/ReportError.h"
@@ -182,6 +183,8 @@ void VMExec(CCode* code, ZqObjectBase* self, ZqObjectBase* other, RValue* result
     VMBuffer* buffer = code->m_pBytecode;
     if (buffer == nullptr)
         return;
+    if (g_fTrace != 0)
+        g_pDebugConsole->Output("script = %s\n", code->m_pName != nullptr ? code->m_pName : "<unknown>");
     if (g_VMListingEnabled)
         VMBuffer_WriteListing(code->m_pName, buffer, g_pDebugConsole);
 

@@ -1,8 +1,10 @@
 // Calls inside the interpreter: builtins, scripts nesting and recursing on
 // one loop, results of returns, exits and running off the end.
 #include "tests/runtime/BytecodeBlock.h"
+#include "tests/support/CapturingConsole.h"
 
 #include "runner/Code/Code_Function.h"
+#include "runner/Option/Option_Main.h"
 #include "runner/Script/Script_Main.h"
 #include "runner/Variable/Variable_BuiltIn.h"
 #include "runtime/Code/CScriptRef.h"
@@ -175,6 +177,19 @@ TEST_F(VMCalls, BadFunctionValuesAndExtensionsGiveUndefined)
     BytecodeBlock extension("push.d 1\nconv.d.v\ncall.i 500003 #1\nret.v");
     result = extension.Run();
     EXPECT_EQ(RValue_GetKind(&result), VALUE_UNDEFINED);
+}
+
+
+TEST_F(VMCalls, TraceNamesEachBlockAndScriptCall)
+{
+    AddScripts({{"exit.i", 0}});
+    BytecodeBlock block("call.i 100000 #0\nret.v");
+    ConsoleCapture capture(g_pDebugConsole);
+    g_fTrace = 1;
+    RValue result = block.Run();
+    g_fTrace = 0;
+    EXPECT_EQ(capture.Text(), "script = test\nscript call = test\n");
+    RValue_Destroy(&result);
 }
 
 } // namespace
