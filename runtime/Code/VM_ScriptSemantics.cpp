@@ -75,6 +75,20 @@ void TakeCell(int32_t type, uint8_t*& sp, ScopedValue& value)
 
 bool IsUnset(const ScopedValue& v) { return RValue_GetKind(&v.value) == VALUE_UNSET; }
 
+// Takes the one operand of a unary form; an unset one raises the
+// ReferenceError with the message. False when the instruction stops.
+bool TakeOperand(uint32_t word, uint8_t*& sp, VMFrame* frame, ScopedValue& v, const char* missing)
+{
+    const int32_t type = VM_FirstType(word);
+    if (!VM_CanPop(frame, sp, VM_CellSize(type)))
+        return false;
+    TakeCell(type, sp, v);
+    if (!IsUnset(v))
+        return true;
+    JS_ThrowReferenceError(missing);
+    return false;
+}
+
 uint8_t* PushReal(uint8_t* sp, double d)
 {
     RValue out{};
@@ -229,17 +243,11 @@ uint8_t* VM_ScriptBinary(VMScriptOp op, uint32_t word, uint8_t* sp, VMFrame* fra
 
 uint8_t* VM_ScriptNeg(uint32_t word, uint8_t* sp, VMFrame* frame)
 {
-    const int32_t type = VM_FirstType(word);
     const bool plus = ((word >> 8) & 15) == 2;
-    if (!VM_CanPop(frame, sp, VM_CellSize(type)))
-        return sp;
     ScopedValue v;
-    TakeCell(type, sp, v);
-    if (IsUnset(v))
-    {
-        JS_ThrowReferenceError(plus ? "could not find lhs variable in unary - #2" : "could not find lhs variable in unary-");
+    if (!TakeOperand(word, sp, frame, v,
+                     plus ? "could not find lhs variable in unary - #2" : "could not find lhs variable in unary-"))
         return sp;
-    }
     double d = 0;
     if (!Convert(ToNumber, &v.value, "Unary - could not convert expr to a number", d))
         return sp;
@@ -248,18 +256,11 @@ uint8_t* VM_ScriptNeg(uint32_t word, uint8_t* sp, VMFrame* frame)
 
 uint8_t* VM_ScriptNot(uint32_t word, uint8_t* sp, VMFrame* frame)
 {
-    const int32_t type = VM_FirstType(word);
     const bool logical = ((word >> 8) & 15) == 1;
-    if (!VM_CanPop(frame, sp, VM_CellSize(type)))
-        return sp;
     ScopedValue v;
-    TakeCell(type, sp, v);
-    if (IsUnset(v))
-    {
-        JS_ThrowReferenceError(logical ? "could not find lhs variable in logical not"
-                                       : "could not find lhs variable in binary not");
+    if (!TakeOperand(word, sp, frame, v,
+                     logical ? "could not find lhs variable in logical not" : "could not find lhs variable in binary not"))
         return sp;
-    }
     if (logical)
         return PushBool(sp, !JS_ToBoolean(&v.value));
     double d = 0;
@@ -270,16 +271,9 @@ uint8_t* VM_ScriptNot(uint32_t word, uint8_t* sp, VMFrame* frame)
 
 uint8_t* VM_ScriptConv(uint32_t word, uint8_t* sp, VMFrame* frame)
 {
-    const int32_t type = VM_FirstType(word);
-    if (!VM_CanPop(frame, sp, VM_CellSize(type)))
-        return sp;
     ScopedValue v;
-    TakeCell(type, sp, v);
-    if (IsUnset(v))
-    {
-        JS_ThrowReferenceError("could not find lhs variable on conv");
+    if (!TakeOperand(word, sp, frame, v, "could not find lhs variable on conv"))
         return sp;
-    }
     if ((word & 0x100) != 0)
         return PushBool(sp, JS_ToBoolean(&v.value));
     double d = 0;

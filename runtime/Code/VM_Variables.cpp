@@ -370,6 +370,16 @@ bool Write(VMFrame* frame, Target& target, const RValue* value)
     return Variable_SetValue_Object(object, target.id, target.index, value);
 }
 
+// Pushes a copy of the value, with a new reference to what it owns.
+uint8_t* PushCopy(uint8_t* sp, const RValue* value)
+{
+    RValue copy;
+    RValue_CopyConstruct(&copy, value);
+    sp -= 16;
+    VM_Store(sp, copy);
+    return sp;
+}
+
 // A whole local that holds a plain value is copied straight from its member.
 bool PushLocalDirect(uint32_t word, uint32_t reference, uint8_t*& sp, const VMFrame* frame)
 {
@@ -378,10 +388,7 @@ bool PushLocalDirect(uint32_t word, uint32_t reference, uint8_t*& sp, const VMFr
     const RValue* member = frame->pLocals->FindMemberById(static_cast<int32_t>(reference & 0x7ffffff));
     if (member == nullptr || RValue_GetKind(member) == VALUE_UNSET || Property_IsAccessor(member))
         return false;
-    RValue copy;
-    RValue_CopyConstruct(&copy, member);
-    sp -= 16;
-    VM_Store(sp, copy);
+    sp = PushCopy(sp, member);
     return true;
 }
 
@@ -430,11 +437,7 @@ uint8_t* PushMember(ZqObjectBase* object, uint32_t reference, uint8_t* sp, VMFra
         VM_FatalError(frame, error, Code_Variable_GetName(0, id), id);
         return sp;
     }
-    RValue copy;
-    RValue_CopyConstruct(&copy, member);
-    sp -= 16;
-    VM_Store(sp, copy);
-    return sp;
+    return PushCopy(sp, member);
 }
 
 // The value a pop stores, read from a typed cell (strings and values move).
