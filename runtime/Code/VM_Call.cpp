@@ -14,6 +14,7 @@
 #include "runtime/Code/JS_Exception.h"
 #include "runtime/Code/MethodCall.h"
 #include "runtime/Code/ReportError.h"
+#include "runtime/Code/ScopedValue.h"
 #include "runtime/Code/ValueConversion.h"
 #include "runtime/Code/TypedOperand.h"
 #include "runtime/Code/VMBuffer.h"
@@ -80,6 +81,38 @@ uint8_t* ResultUndefined(uint8_t* sp, int32_t n)
     return PlaceResult(sp, n, undefined);
 }
 
+// Runs a native call on the n argument cells at sp; the cells are released
+// however the call ends, and the result goes over the deepest of them
+// unless an unwind resumes elsewhere.
+template <typename Call> uint8_t* CallNative(uint8_t* sp, int32_t n, VMFrame* frame, Call call)
+{
+    struct Arguments
+    {
+        uint8_t* cells;
+        int32_t n;
+        VMFrame* frame;
+        ~Arguments()
+        {
+            g_pCurrentVMFrame = frame;
+            g_pCurrentSelf = frame->pSelf;
+            for (int32_t i = 0; i < n; ++i)
+                VM_ReleaseCell(VM_VAR, cells + i * 16);
+        }
+    };
+    ScopedValue result;
+    result.value.kind = VALUE_UNDEFINED;
+    {
+        Arguments arguments{sp, n, frame};
+        frame->builtinArgsEnd = FromTop(frame, sp + n * 16);
+        call(&result.value, reinterpret_cast<RValue*>(sp));
+    }
+    if (g_VMUnwind.active)
+        return sp;
+    RValue placed;
+    result.MoveTo(&placed);
+    return PlaceResult(sp, n, placed);
+}
+
 uint8_t* CallBuiltin(int32_t index, int32_t n, uint8_t* sp, VMFrame* frame)
 {
     if (index >= g_BuiltinFunctionCount || g_pBuiltinFunctions[index].function == nullptr)
@@ -88,24 +121,16 @@ uint8_t* CallBuiltin(int32_t index, int32_t n, uint8_t* sp, VMFrame* frame)
         return sp;
     }
     const BuiltinFunctionEntry& entry = g_pBuiltinFunctions[index];
-    RValue result{};
-    result.kind = VALUE_UNDEFINED;
     const char* savedName = g_pCurrentBuiltinName;
     g_pCurrentBuiltinName = entry.name;
-    frame->builtinArgsEnd = FromTop(frame, sp + n * 16);
-    entry.function(result, frame->pSelf, frame->pOther, n, reinterpret_cast<RValue*>(sp));
-    g_pCurrentBuiltinName = savedName;
-    g_pCurrentVMFrame = frame;
-    g_pCurrentSelf = frame->pSelf;
-    for (int32_t i = 0; i < n; ++i)
-        VM_ReleaseCell(VM_VAR, sp + i * 16);
-    // An unwind resumes elsewhere: the result has no cell to go to.
-    if (g_VMUnwind.active)
+    struct RestoreName
     {
-        RValue_Destroy(&result);
-        return sp;
-    }
-    return PlaceResult(sp, n, result);
+        const char* name;
+        ~RestoreName() { g_pCurrentBuiltinName = name; }
+    } restore{savedName};
+    return CallNative(sp, n, frame, [&](RValue* result, RValue* args) {
+        entry.function(*result, frame->pSelf, frame->pOther, n, args);
+    });
 }
 
 uint8_t* CallScriptIndex(int32_t index, int32_t n, uint8_t* sp, VMFrame* frame)
@@ -139,13 +164,9 @@ uint8_t* CallScript(int32_t index, int32_t n, uint8_t* sp, VMFrame* frame)
 
 uint8_t* CallExtension(int32_t id, int32_t n, uint8_t* sp, VMFrame* frame)
 {
-    RValue result{};
-    result.kind = VALUE_UNDEFINED;
-    Extension_Call(frame->pSelf, frame->pOther, id, n, reinterpret_cast<RValue*>(sp), &result);
-    g_pCurrentVMFrame = frame;
-    for (int32_t i = 0; i < n; ++i)
-        VM_ReleaseCell(VM_VAR, sp + i * 16);
-    return PlaceResult(sp, n, result);
+    return CallNative(sp, n, frame, [&](RValue* result, RValue* args) {
+        Extension_Call(frame->pSelf, frame->pOther, id, n, args, result);
+    });
 }
 
 // The self a method value runs with: its bound self, else the self value of
@@ -233,19 +254,10 @@ uint8_t* CallValue(int32_t n, uint8_t* sp, VMFrame* frame)
         ReportError("Invalid callv target #1");
         return ResultUndefined(args, n);
     }
-    RValue result{};
-    result.kind = VALUE_UNDEFINED;
-    Method_Invoke(self, frame->pOther, &result, method, n, reinterpret_cast<RValue*>(args));
-    g_pCurrentVMFrame = frame;
-    g_pCurrentSelf = frame->pSelf;
-    for (int32_t i = 0; i < n; ++i)
-        VM_ReleaseCell(VM_VAR, args + i * 16);
-    if (g_VMUnwind.active)
-    {
-        RValue_Destroy(&result);
-        return args;
-    }
-    return PlaceResult(args, n, result);
+    GC_RootScope root(self);
+    return CallNative(args, n, frame, [&](RValue* result, RValue* cells) {
+        Method_Invoke(self, frame->pOther, result, method, n, cells);
+    });
 }
 
 } // namespace

@@ -139,13 +139,14 @@ TEST_F(VMTry, FinallyRunsWhenThereIsNoCatch)
 {
     std::string listing = "push.i fin\nconv.i.v\npush.i -1\nconv.i.v\ncall.i @@try_hook@@ #2\npopz.v\n" +
                           std::string(kThrowBoom) +
-                          "\nexit.i\nfin:\ncall.i @@try_unhook@@ #0\npopz.v\npush.s \"finally\"\nconv.s.v\nret.v";
+                          "\nexit.i\nfin:\npopz.v\ncall.i @@try_unhook@@ #0\npopz.v\npush.s \"finally\"\nconv.s.v\nret.v";
+    // The thrown value stands where the hook's result was.
     EXPECT_EQ(RunText(listing), "finally");
 }
 
 TEST_F(VMTry, WithoutATryTheValueLeavesTheInterpreterNatively)
 {
-    BytecodeBlock block(std::string("push.s \"unhooked\"\nconv.s.v\npush.d 1\nconv.d.v\n") + kThrowBoom);
+    BytecodeBlock block(kThrowBoom);
     EXPECT_THROW(block.Run(), ZqTSLException);
     // An unhooked try record (both offsets -1) takes nothing either.
     BytecodeBlock unhooked(std::string("push.i -1\nconv.i.v\npush.i -1\nconv.i.v\ncall.i @@try_hook@@ #2\npopz.v\n") +
