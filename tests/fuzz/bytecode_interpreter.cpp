@@ -23,6 +23,7 @@
 namespace {
 
 const char* const kOps[] = {"add", "sub", "mul", "div", "rem", "mod", "and", "or", "xor", "shl", "shr"};
+constexpr int kMul = 2;
 const char* const kConstants[] = {"0", "1", "-1", "0.5", "2.5", "1e-11", "nan", "inf", "-7", "65535"};
 const char* const kStrings[] = {"\"\"", "\"12\"", "\"0b101\"", "\"x\"", "\"2.5\"", "\"true\""};
 const char* const kComparisons[] = {"lt", "le", "eq", "ne", "ge", "gt", "#0", "#0x700"};
@@ -100,7 +101,10 @@ private:
         case 2:
             if (m_depth >= 2)
             {
-                Emit(std::string(kOps[Next() % 11]) + ".v.v");
+                // On values "mul" repeats strings, which chained would only
+                // measure memory: values multiply in the script mode.
+                const int op = Next() % 11;
+                Emit(std::string(kOps[op]) + ".v.v" + (op == kMul ? " #0x100" : ""));
                 --m_depth;
             }
             return;
@@ -182,7 +186,7 @@ private:
             if (m_depth >= 2)
             {
                 // Script-semantics modes of the operations.
-                Emit(std::string(kOps[Next() % 11]) + ".v.v #" + std::to_string((Next() % 3) << 8 | (Next() % 2) << 15));
+                Emit(std::string(kOps[Next() % 11]) + ".v.v #" + std::to_string((1 + Next() % 2) << 8 | (Next() % 2) << 15));
                 --m_depth;
             }
             return;
