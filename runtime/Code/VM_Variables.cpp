@@ -13,6 +13,7 @@
 #include "runtime/Code/JS_Exception.h"
 #include "runtime/Code/JS_Property.h"
 #include "runtime/Code/ReportError.h"
+#include "runtime/Code/ScopedValue.h"
 #include "runtime/Code/ValueConversion.h"
 #include "runtime/Code/VM_Interpreter.h"
 #include "runner/Variable/Variable_BuiltIn.h"
@@ -230,13 +231,28 @@ bool WriteKeyed(VMFrame* frame, Target& target, const RValue* value)
     return true;
 }
 
-// The argument slot (-13): argument n of the current call; arguments of
-// enclosing scopes are not reachable without a scope chain.
-RValue* ScopedArgument(VMFrame* frame, const Target& target)
+ZqObjectBase* ObjectMember(ZqObjectBase* object, int32_t id)
+{
+    const RValue* member = object != nullptr ? object->FindMemberById(id) : nullptr;
+    return member != nullptr && RValue_GetKind(member) == VALUE_OBJECT ? member->pObj : nullptr;
+}
+
+// The argument slot (-13): argument n of the current call, or, levels
+// scopes up the locals' parent links, member n of the object that the
+// scope's member 0 holds in its member 1. Null when there is none.
+RValue* ScopedArgument(VMFrame* frame, const Target& target, bool forWrite)
 {
     const int32_t n = target.id & 0xff;
     const int32_t levels = (target.id >> 8) & 0xff;
-    return levels == 0 && n < frame->argCount ? &frame->pArgs[n] : nullptr;
+    if (levels == 0)
+        return n < frame->argCount ? &frame->pArgs[n] : nullptr;
+    ZqObjectBase* scope = frame->pLocals;
+    for (int32_t i = 0; i < levels && scope != nullptr; ++i)
+        scope = scope->m_pPoolPrev;
+    ZqObjectBase* arguments = ObjectMember(ObjectMember(scope, 0), 1);
+    if (arguments == nullptr)
+        return nullptr;
+    return forWrite ? arguments->GetMemberSlot(n) : arguments->FindMemberById(n);
 }
 
 // The argument an "argument" or "argumentN" id names, or null.
@@ -288,7 +304,7 @@ bool Read(VMFrame* frame, Target& target, RValue* out)
     case kKeyedStackTop: return ReadKeyed(frame, target, out);
     case kUnsetTarget: return true;
     case kArgumentSlot:
-        if (RValue* slot = ScopedArgument(frame, target))
+        if (RValue* slot = ScopedArgument(frame, target, false))
             RValue_CopyConstruct(out, slot);
         else
             SetUndefined(out);
@@ -335,7 +351,7 @@ bool Write(VMFrame* frame, Target& target, const RValue* value)
         return true;
     case kKeyedStackTop: return WriteKeyed(frame, target, value);
     case kArgumentSlot:
-        if (RValue* slot = ScopedArgument(frame, target))
+        if (RValue* slot = ScopedArgument(frame, target, true))
         {
             RValue_Assign(slot, value);
             return true;
@@ -480,6 +496,49 @@ bool PopValue(int32_t type, bool targetFirst, uint8_t*& sp, VMFrame* frame, RVal
     return false;
 }
 
+uint8_t* PushBoolCell(uint8_t* sp, bool value)
+{
+    sp -= 4;
+    VM_Store<int32_t>(sp, value ? 1 : 0);
+    return sp;
+}
+
+// "pop" with second type ~: deletes the target instead of storing. A local
+// answers whether it holds undefined, an argument slot false; a keyed
+// struct loses the member.
+uint8_t* Delete(VMFrame* frame, Target& target, uint8_t* sp)
+{
+    switch (target.instance)
+    {
+    case kLocal:
+    {
+        const RValue* member =
+            frame->pLocals != nullptr ? frame->pLocals->FindMemberById(target.id) : nullptr;
+        return PushBoolCell(sp, member != nullptr && RValue_GetKind(member) == VALUE_UNDEFINED);
+    }
+    case kArgumentSlot: return PushBoolCell(sp, false);
+    case kStackTop:
+    case kKeyedStackTop:
+    {
+        const RValue& key = target.instance == kStackTop ? target.top : target.key;
+        if (RValue_GetKind(&key) == VALUE_UNSET)
+        {
+            JS_ThrowReferenceError("Cannot find variable to delete");
+            return sp;
+        }
+        RValue name;
+        if (target.instance == kKeyedStackTop && IsObjectValue(target.top) && KeyName(target.key, &name))
+        {
+            ScopedValue deleted;
+            JS_DeleteProperty(target.top.pObj, &deleted.value, RValue_GetStringText(&name), false);
+            RValue_Destroy(&name);
+        }
+        return sp;
+    }
+    default: return sp;
+    }
+}
+
 // Reorder form: the top n bytes move below the following bytes.
 uint8_t* Reorder(uint32_t word, uint8_t* sp, VMFrame* frame)
 {
@@ -570,6 +629,8 @@ VM_HANDLER(DoPop)
     RValue value{};
     Target target{};
     const bool targetFirst = first == VM_VAR;
+    if (targetFirst && VM_SecondType(word) == VM_NONE)
+        return DecodeTarget(word, reference, sp, frame, target) ? Delete(frame, target, sp) : sp;
     if (targetFirst ? !DecodeTarget(word, reference, sp, frame, target) ||
                           !PopValue(VM_SecondType(word), true, sp, frame, &value)
                     : !PopValue(VM_SecondType(word), false, sp, frame, &value) ||

@@ -8,6 +8,7 @@
 #include "runtime/Code/ReportError.h"
 #include "runtime/Code/VM_Interpreter.h"
 #include "runtime/Code/VMBuffer.h"
+#include "runtime/Code/ZqObjectBase.h"
 #include "runtime/Code/Variable_Global.h"
 
 namespace {
@@ -199,6 +200,58 @@ TEST_F(VMStackTargets, ArgumentSlotsAndTheUnsetTarget)
     EXPECT_EQ(result.real, 20.0);
     EXPECT_TRUE(RaisesError("push.v $x$ #-14\nret.v"));
     EXPECT_TRUE(RaisesError("push.d 1\nconv.d.v\npop.v.v $x$ #-14"));
+}
+
+
+TEST_F(VMStackTargets, ArgumentSlotsOfEnclosingScopes)
+{
+    // Scope one level up: its member 0 holds an object whose member 1 holds
+    // the arguments object, argument 2 being 42.
+    ZqObjectBase* scope = VM_NewLocals();
+    ZqObjectBase* holder = VM_NewLocals();
+    ZqObjectBase* arguments = VM_NewLocals();
+    RValue link{};
+    link.kind = VALUE_OBJECT;
+    link.pObj = holder;
+    RValue_Assign(scope->GetMemberSlot(0), &link);
+    link.pObj = arguments;
+    RValue_Assign(holder->GetMemberSlot(1), &link);
+    RValue_FromReal(arguments->GetMemberSlot(2), 42);
+    ZqObjectBase* locals = VM_NewLocals();
+    locals->m_pPoolPrev = scope;
+
+    BytecodeBlock block("push.v $x$ #-13\npush.d 5\nconv.d.v\npop.v.v $x$ #-13\npush.v $x$ #-13\nadd.v.v\nret.v");
+    const uint32_t levelOneArgumentTwo = 0xA0000102u;
+    for (int32_t offset : {4, 28, 36})
+        std::memcpy(block.Code().m_pBytecode->m_pCode + offset, &levelOneArgumentTwo, 4);
+    RValue result{};
+    VMExec(&block.Code(), nullptr, nullptr, &result, locals, 0, nullptr);
+    EXPECT_EQ(result.real, 47.0);
+    EXPECT_EQ(arguments->FindMemberById(2)->real, 5.0);
+
+    // Without the scope a write is fatal.
+    locals->m_pPoolPrev = nullptr;
+    g_ErrorsSilenced = 1;
+    g_ErrorRaised = 0;
+    VMExec(&block.Code(), nullptr, nullptr, &result, locals, 0, nullptr);
+    EXPECT_EQ(g_ErrorRaised, 1);
+    for (ZqObjectBase* object : {locals, scope, holder, arguments})
+        object->ReleaseToPool(false);
+}
+
+
+TEST_F(VMStackTargets, DeleteRemovesAStructMemberAndTestsALocal)
+{
+    BytecodeBlock member((std::string(kContainers) + "push.s \"a\"\nconv.s.v\npush.v $s$ #-7\npopv.v.~ #-10\n"
+                                                     "push.s \"a\"\nconv.s.v\npush.v $s$ #-7\npushv.v #-10\nret.v")
+                             .c_str());
+    RValue result = member.Run();
+    EXPECT_EQ(RValue_GetKind(&result), VALUE_UNDEFINED);
+    // A local that holds an array is no undefined local.
+    BytecodeBlock local((std::string(kContainers) + "pop.v.~ $a$ #-7\nret.b").c_str());
+    result = local.Run();
+    EXPECT_EQ(RValue_GetKind(&result), VALUE_BOOL);
+    EXPECT_EQ(result.real, 0.0);
 }
 
 } // namespace
