@@ -11,6 +11,7 @@
 #include "runtime/Code/CurrentSelf.h"
 #include "runtime/Code/GC_RootStack.h"
 #include "runtime/Code/InstanceResolve.h"
+#include "runtime/Code/JS_ArrayLike.h"
 #include "runtime/Code/JS_Exception.h"
 #include "runtime/Code/MethodCall.h"
 #include "runtime/Code/ReportError.h"
@@ -184,6 +185,31 @@ ZqObjectBase* MethodSelf(CScriptRef* method, const RValue& selfValue, VMFrame* f
     return frame->pSelf;
 }
 
+// A bound method's "[[BoundArgs]]" go in front of the call's own arguments
+// (bound argument 0 becomes argument 0); returns the new first cell.
+uint8_t* InsertBoundArguments(CScriptRef* method, uint8_t* args, int32_t& n, VMFrame* frame)
+{
+    if (method->BoundSelf() == nullptr)
+        return args;
+    const RValue* bound = method->FindMemberByName("[[BoundArgs]]");
+    ZqObjectBase* elements = bound != nullptr && RValue_GetKind(bound) == VALUE_OBJECT && bound->pObj != nullptr
+                                 ? JS_ElementsObject(bound->pObj)
+                                 : nullptr;
+    if (elements == nullptr)
+        return args;
+    const auto count = static_cast<int32_t>(elements->m_variableCount);
+    args = VM_StackReserve(args, frame, count * 16);
+    for (int32_t i = count - 1; i >= 0; --i)
+    {
+        RValue copy;
+        RValue_CopyConstruct(&copy, elements->GetMemberSlot(i));
+        args -= 16;
+        VM_Store(args, copy);
+    }
+    n += count;
+    return args;
+}
+
 // A method whose function is bytecode runs inline, in locals of its own
 // that see the method's bound scope.
 uint8_t* CallMethodInline(CScriptRef* method, ZqObjectBase* self, int32_t n, uint8_t* args, VMFrame* frame)
@@ -247,6 +273,7 @@ uint8_t* CallValue(int32_t n, uint8_t* sp, VMFrame* frame)
     }
     auto* method = static_cast<CScriptRef*>(function.pObj);
     ZqObjectBase* self = MethodSelf(method, selfValue, frame);
+    args = InsertBoundArguments(method, args, n, frame);
     if (method->m_pScriptRecord != nullptr)
         return CallMethodInline(method, self, n, args, frame);
     if (method->m_pBuiltin == nullptr && method->m_pNativeEntry == nullptr)

@@ -10,6 +10,8 @@
 #include "runtime/Code/CScriptRef.h"
 #include "runtime/Code/JS_Object.h"
 #include "runtime/Code/ReportError.h"
+#include "runtime/Code/ZqObjectBase.h"
+#include "runtime/Object/ObjectPool.h"
 
 #include <memory>
 
@@ -190,6 +192,35 @@ TEST_F(VMCalls, TraceNamesEachBlockAndScriptCall)
     g_fTrace = 0;
     EXPECT_EQ(capture.Text(), "script = test\nscript call = test\n");
     RValue_Destroy(&result);
+}
+
+
+TEST_F(VMCalls, BoundArgumentsComeBeforeTheCallsOwn)
+{
+    // A builtin method bound to a struct, with "[[BoundArgs]]" holding (1):
+    // called with (2) it sees (1, 2).
+    CScriptRef* method = JS_NewBuiltinFunction(TestPair, 2, false);
+    ZqObjectBase* self = VM_NewLocals();
+    method->BindSelf(self);
+    ZqObjectBase* boundArgs = VM_NewLocals();
+    ZqObjectBase* elements = ZqObjectBase_Allocate(1, VALUE_UNSET, OBJECT_KIND_STRUCT, false);
+    RValue_FromReal(elements->GetMemberSlot(0), 1);
+    RValue link{};
+    link.kind = VALUE_OBJECT;
+    link.pObj = elements;
+    RValue_Assign(boundArgs->GetMemberSlot(1), &link);
+    link.pObj = boundArgs;
+    method->SetMemberValue("[[BoundArgs]]", &link, 0);
+
+    BytecodeBlock block("push.d 2\nconv.d.v\npush.i -1\nconv.i.v\npush.v $argument0$ #-15\ncall.v #1\nret.v", 1);
+    RValue value{};
+    value.kind = VALUE_OBJECT;
+    value.pObj = method;
+    RValue result = block.Run({value});
+    EXPECT_EQ(result.real, 12.0);
+    delete method;
+    for (ZqObjectBase* object : {self, boundArgs, elements})
+        object->ReleaseToPool(false);
 }
 
 } // namespace
