@@ -24,6 +24,7 @@
 #include "runtime/Code/VM_Interpreter.h"
 #include "runtime/Code/VM_Stack.h"
 #include "runtime/Code/VM_Try.h"
+#include "runtime/Code/VM_Verify.h"
 #include "runtime/Code/ZqObjectBase.h"
 
 #include <algorithm>
@@ -343,6 +344,8 @@ uint8_t* VM_CallScriptInline(CCode* code, int32_t n, uint8_t* sp, VMFrame* frame
     ++frame->inlineDepth;
     if (frame->instruction < 0)
         VM_FatalError(frame, "Code of %s starts between instructions", frame->pName);
+    else
+        VM_CheckCode(code, frame);
     return reinterpret_cast<uint8_t*>(record);
 }
 

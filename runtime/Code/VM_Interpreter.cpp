@@ -13,6 +13,7 @@
 #include "runtime/Code/VM_Listing.h"
 #include "runtime/Code/VM_Stack.h"
 #include "runtime/Code/VM_Try.h"
+#include "runtime/Code/VM_Verify.h"
 #include "runtime/Code/JS_Exception.h"
 #include "runtime/Code/ZqTSLException.h"
 #include "runtime/Code/ZqObjectBase.h"
@@ -265,7 +266,8 @@ void VMExec(CCode* code, ZqObjectBase* self, ZqObjectBase* other, RValue* result
         }
     } finish{frame, code, savedSelf, argc, n, args};
 
-    RunPrepared(&frame, frame.pStackStart);
+    if (VM_CheckCode(code, &frame))
+        RunPrepared(&frame, frame.pStackStart);
     if (result != nullptr && frame.returned)
         RValue_Assign(result, &frame.result);
 }
