@@ -2,8 +2,9 @@
 // writes as a listing, keeping the operand stack's cell types consistent
 // (numbers, strings, values, arrays, locals, scripts and builtins; script
 // modes, with blocks, try blocks, index checks and keyed reads), with
-// stray branches, underflows and failing operations mixed in. The listing is
-// assembled and run with errors silenced, so an error ends the block.
+// stray branches, underflows, failing operations and rare misread cells
+// mixed in. The listing is assembled and run with errors silenced, so an
+// error ends the block.
 #include "runner/Code/Code_Function.h"
 #include "runtime/Code/CCode.h"
 #include "runtime/Code/Code_Variable.h"
@@ -53,7 +54,7 @@ public:
     std::string Listing()
     {
         while (m_pos < m_size && m_lines < 200)
-            Step(Next() % 19);
+            Step(Next() % 20);
         // Values left on the stack are popped so that nothing leaks.
         for (; m_depth > 0; --m_depth)
             m_out += "popz.v\n";
@@ -219,6 +220,15 @@ private:
             Emit(std::string("push.s ") + kStrings[Next() % 6] + "\nconv.s.v\npush.v $" +
                  static_cast<char>('a' + Next() % 3) + "$ #-7\npushv.v #-10");
             ++m_depth;
+            return;
+        case 19:
+            if (Next() == 0xff)
+            {
+                // Rarely, an operation that misreads the stack's cells: the
+                // check before the run must refuse the block.
+                const char types[] = {'d', 'f', 'i', 'l', 'b', 'v', 's'};
+                Emit(std::string(kOps[Next() % 11]) + "." + types[Next() % 7] + "." + types[Next() % 7]);
+            }
             return;
         default:
             // Too few cells: the instruction must stop at the stack's start.
