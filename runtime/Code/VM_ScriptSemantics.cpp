@@ -75,6 +75,18 @@ void TakeCell(int32_t type, uint8_t*& sp, ScopedValue& value)
 
 bool IsUnset(const ScopedValue& v) { return RValue_GetKind(&v.value) == VALUE_UNSET; }
 
+// Takes both operands of a two-operand form: the right one on top.
+bool TakeOperands(uint32_t word, uint8_t*& sp, VMFrame* frame, ScopedValue& l, ScopedValue& r)
+{
+    const int32_t rightType = VM_FirstType(word);
+    const int32_t leftType = VM_SecondType(word);
+    if (!VM_CanPop(frame, sp, VM_CellSize(rightType) + VM_CellSize(leftType)))
+        return false;
+    TakeCell(rightType, sp, r);
+    TakeCell(leftType, sp, l);
+    return true;
+}
+
 // Takes the one operand of a unary form; an unset one raises the
 // ReferenceError with the message. False when the instruction stops.
 bool TakeOperand(uint32_t word, uint8_t*& sp, VMFrame* frame, ScopedValue& v, const char* missing)
@@ -209,14 +221,10 @@ double Compute(VMScriptOp op, double a, double b, bool unsignedShift)
 
 uint8_t* VM_ScriptBinary(VMScriptOp op, uint32_t word, uint8_t* sp, VMFrame* frame)
 {
-    const int32_t rightType = VM_FirstType(word);
-    const int32_t leftType = VM_SecondType(word);
-    if (!VM_CanPop(frame, sp, VM_CellSize(rightType) + VM_CellSize(leftType)))
-        return sp;
     ScopedValue r;
     ScopedValue l;
-    TakeCell(rightType, sp, r);
-    TakeCell(leftType, sp, l);
+    if (!TakeOperands(word, sp, frame, l, r))
+        return sp;
     const ScriptTexts& t = kTexts[static_cast<int>(op)];
     if (IsUnset(l) || IsUnset(r))
     {
@@ -344,14 +352,10 @@ const char* MissingText(int32_t kind, bool left)
 uint8_t* VM_ScriptCompare(uint32_t word, uint8_t* sp, VMFrame* frame)
 {
     const int32_t kind = static_cast<int32_t>((word >> 8) & 15);
-    const int32_t rightType = VM_FirstType(word);
-    const int32_t leftType = VM_SecondType(word);
-    if (!VM_CanPop(frame, sp, VM_CellSize(rightType) + VM_CellSize(leftType)))
-        return sp;
     ScopedValue r;
     ScopedValue l;
-    TakeCell(rightType, sp, r);
-    TakeCell(leftType, sp, l);
+    if (!TakeOperands(word, sp, frame, l, r))
+        return sp;
     if (IsUnset(l) || IsUnset(r))
     {
         JS_ThrowReferenceError(MissingText(kind, IsUnset(l)));

@@ -2,52 +2,10 @@
 // array reads and writes, the statics marker and the nullish test.
 #include "tests/runtime/BytecodeBlock.h"
 
-#include "runner/Variable/Variable_BuiltIn.h"
-#include "runtime/Code/JS_RegisterBuiltins.h"
-#include "runtime/Code/ReportError.h"
 
 namespace {
 
-class VMBreak : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        Variable_BuiltIn_Init();
-        Code_Variable_Init(0, 0, 0);
-        int32_t id = 0;
-        if (!Function_Find("@@NewTSLArray@@", id))
-            JS_RegisterBuiltins();
-    }
-
-    void TearDown() override
-    {
-        Code_Variable_Init(0, 0, 0);
-        Variable_BuiltIn_Free();
-        g_ErrorsSilenced = 0;
-        g_ErrorRaised = 0;
-    }
-
-    static double RunReal(const std::string& listing)
-    {
-        BytecodeBlock block(listing);
-        RValue result = block.Run();
-        const double value = RValue_GetKind(&result) == VALUE_REAL ? result.real : -1;
-        RValue_Destroy(&result);
-        return value;
-    }
-
-    static bool Fails(const std::string& listing)
-    {
-        g_ErrorsSilenced = 1;
-        g_ErrorRaised = 0;
-        BytecodeBlock block(listing);
-        RValue result = block.Run();
-        RValue_Destroy(&result);
-        g_ErrorsSilenced = 0;
-        return g_ErrorRaised != 0;
-    }
-};
+using VMBreak = BytecodeTest;
 
 TEST_F(VMBreak, IndexCheckAcceptsZeroTo31999)
 {

@@ -30,7 +30,10 @@ protected:
     void SetUp() override
     {
         Variable_BuiltIn_Init();
-        Code_Variable_Init(0, 0, 0);
+        // Prototypes made by other tests keep their members by variable id:
+        // the table is made once, never replaced.
+        if (!Code_Variable_MapExists())
+            Code_Variable_Init(0, 0, 0);
         int32_t id = 0;
         if (!Function_Find("vm_test_pair", id))
         {
@@ -42,7 +45,6 @@ protected:
     void TearDown() override
     {
         g_Scripts = {};
-        Code_Variable_Init(0, 0, 0);
         Variable_BuiltIn_Free();
         g_ErrorsSilenced = 0;
         g_ErrorRaised = 0;

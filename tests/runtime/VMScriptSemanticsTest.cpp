@@ -3,32 +3,15 @@
 // converts them, results as values (or bool cells for tests).
 #include "tests/runtime/BytecodeBlock.h"
 
-#include "runner/Variable/Variable_BuiltIn.h"
-#include "runtime/Code/JS_RegisterBuiltins.h"
-#include "runtime/Code/ZqTSLException.h"
 
 #include <cmath>
 #include <sstream>
 
 namespace {
 
-class VMScriptSemantics : public ::testing::TestWithParam<std::pair<const char*, const char*>>
+class VMScriptSemantics : public BytecodeTest,
+                          public ::testing::WithParamInterface<std::pair<const char*, const char*>>
 {
-protected:
-    void SetUp() override
-    {
-        Variable_BuiltIn_Init();
-        Code_Variable_Init(0, 0, 0);
-        int32_t id = 0;
-        if (!Function_Find("@@NewObject@@", id))
-            JS_RegisterBuiltins();
-    }
-
-    void TearDown() override
-    {
-        Code_Variable_Init(0, 0, 0);
-        Variable_BuiltIn_Free();
-    }
 };
 
 // The result as "kind:value" text.
@@ -120,15 +103,23 @@ class VMScriptErrors : public VMScriptSemantics
 
 TEST_F(VMScriptErrors, UnsetOperandsRaiseCatchableReferenceErrors)
 {
-    // A cell of type ~ reads as unset.
-    for (const char* listing : {"push.d 1\nconv.d.v\nadd.~.v #0x100\nret.v", "push.d 1\nconv.d.v\nset.~.v #0xe00\nret.b",
-                                "neg.~ #0x100\nret.v", "conv.~.b #0x100\nret.b"})
+    // Each body raises inside a try block whose catch returns what it caught.
+    const std::string bodies[] = {
+        "push.d 1\nconv.d.v\nadd.~.v #0x100",        // a cell of type ~ reads as unset
+        "push.d 1\nconv.d.v\nset.~.v #0xe00\nconv.b.v",
+        "neg.~ #0x100",
+        "conv.~.b #0x100\nconv.b.v",
+        Values("\"a\"", "1") + "set.v.v #0xb00\nconv.b.v", // "in" needs an object on the right
+    };
+    for (const std::string& body : bodies)
     {
-        BytecodeBlock block(listing);
-        EXPECT_THROW(block.Run(), ZqTSLException) << listing;
+        BytecodeBlock block("push.i -1\nconv.i.v\npush.i catch\nconv.i.v\ncall.i @@try_hook@@ #2\npopz.v\n" + body +
+                            "\npopz.v\npush.d 0\nconv.d.v\nret.v\n"
+                            "catch:\ncall.i @@try_unhook@@ #0\npopz.v\ncall.i @@finish_catch@@ #0\npopz.v\nret.v");
+        RValue caught = block.Run();
+        EXPECT_EQ(RValue_GetKind(&caught), VALUE_OBJECT) << body;
+        RValue_Destroy(&caught);
     }
-    BytecodeBlock notObject(Values("\"a\"", "1") + "set.v.v #0xb00\nret.b");
-    EXPECT_THROW(notObject.Run(), ZqTSLException);
 }
 
 } // namespace

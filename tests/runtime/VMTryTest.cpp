@@ -5,10 +5,7 @@
 
 #include "runner/Code/Code_Function.h"
 #include "runner/Script/Script_Main.h"
-#include "runner/Variable/Variable_BuiltIn.h"
 #include "runtime/Code/JS_Exception.h"
-#include "runtime/Code/JS_RegisterBuiltins.h"
-#include "runtime/Code/ReportError.h"
 #include "runtime/Code/ZqObjectBase.h"
 #include "runtime/Code/ZqTSLException.h"
 
@@ -40,16 +37,13 @@ constexpr const char* kThrowBoom = "push.s \"boom\"\nconv.s.v\ncall.i @@throw@@ 
 // Blocks assembled apart share no string table: other blocks throw a number.
 constexpr const char* kThrow42 = "push.d 42\nconv.d.v\ncall.i @@throw@@ #1\npopz.v";
 
-class VMTry : public ::testing::Test
+class VMTry : public BytecodeTest
 {
 protected:
     void SetUp() override
     {
-        Variable_BuiltIn_Init();
-        Code_Variable_Init(0, 0, 0);
+        BytecodeTest::SetUp();
         int32_t id = 0;
-        if (!Function_Find("@@try_hook@@", id))
-            JS_RegisterBuiltins();
         if (!Function_Find("vm_test_fail", id))
         {
             Function_Add("vm_test_fail", TestFail, 0, 0);
@@ -61,8 +55,7 @@ protected:
     {
         g_Scripts = {};
         JS_ClearPendingException();
-        Code_Variable_Init(0, 0, 0);
-        Variable_BuiltIn_Free();
+        BytecodeTest::TearDown();
     }
 
     void AddScript(const std::string& listing, int32_t arguments)
@@ -74,15 +67,6 @@ protected:
         g_Scripts.count = 1;
         g_Scripts.scripts = &m_table;
         g_Scripts.names = &m_name;
-    }
-
-    static double RunReal(const std::string& listing)
-    {
-        BytecodeBlock block(listing);
-        RValue result = block.Run();
-        const double value = RValue_GetKind(&result) == VALUE_REAL ? result.real : -1;
-        RValue_Destroy(&result);
-        return value;
     }
 
     static std::string RunText(const std::string& listing)

@@ -19,14 +19,16 @@ protected:
     void SetUp() override
     {
         Variable_BuiltIn_Init();
-        Code_Variable_Init(0, 0, 0);
+        // Prototypes made by other tests keep their members by variable id:
+        // the table is made once, never replaced.
+        if (!Code_Variable_MapExists())
+            Code_Variable_Init(0, 0, 0);
         Variable_Global_CreateObject(1, 16);
     }
 
     void TearDown() override
     {
         Variable_Global_Release();
-        Code_Variable_Init(0, 0, 0);
         Variable_BuiltIn_Free();
         g_ErrorsSilenced = 0;
         g_ErrorRaised = 0;

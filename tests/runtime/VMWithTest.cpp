@@ -3,9 +3,6 @@
 // Blocks over object instances run in the listing sample game.
 #include "tests/runtime/BytecodeBlock.h"
 
-#include "runner/Variable/Variable_BuiltIn.h"
-#include "runtime/Code/JS_RegisterBuiltins.h"
-#include "runtime/Code/ReportError.h"
 #include "runtime/Code/VMBuffer.h"
 
 namespace {
@@ -16,26 +13,9 @@ constexpr uint32_t kLeaveEarly = 0x00F00000u;
 // Pushes the struct {a: 7}.
 constexpr const char* kStruct = "push.d 7\nconv.d.v\npush.s \"a\"\nconv.s.v\ncall.i @@NewObject@@ #2\n";
 
-class VMWith : public ::testing::Test
+class VMWith : public BytecodeTest
 {
 protected:
-    void SetUp() override
-    {
-        Variable_BuiltIn_Init();
-        Code_Variable_Init(0, 0, 0);
-        int32_t id = 0;
-        if (!Function_Find("@@NewObject@@", id))
-            JS_RegisterBuiltins();
-    }
-
-    void TearDown() override
-    {
-        Code_Variable_Init(0, 0, 0);
-        Variable_BuiltIn_Free();
-        g_ErrorsSilenced = 0;
-        g_ErrorRaised = 0;
-    }
-
     // Sets bits in the instruction word at the byte offset.
     static void Mark(BytecodeBlock& block, int32_t offset, uint32_t bits)
     {
@@ -46,7 +26,7 @@ protected:
         std::memcpy(word, &value, 4);
     }
 
-    static double RunReal(BytecodeBlock& block)
+    static double RunBlock(BytecodeBlock& block)
     {
         RValue result = block.Run();
         const double value = RValue_GetKind(&result) == VALUE_REAL ? result.real : -1;
@@ -60,7 +40,7 @@ TEST_F(VMWith, StructFormMakesTheStructSelf)
     // The body returns self.a from inside the block.
     BytecodeBlock block(std::string(kStruct) + "pushenv end\nstart:\npush.v $a$ #-1\nret.v\nend:\npopenv start\nexit.i");
     Mark(block, 36, kStructForm);
-    EXPECT_EQ(RunReal(block), 7.0);
+    EXPECT_EQ(RunBlock(block), 7.0);
 }
 
 TEST_F(VMWith, NothingToVisitSkipsTheBodyAndKeepsTheStack)
@@ -69,7 +49,7 @@ TEST_F(VMWith, NothingToVisitSkipsTheBodyAndKeepsTheStack)
     {
         BytecodeBlock block(std::string("push.d 1\nconv.d.v\n") + target +
                             "pushenv end\nstart:\npush.d 99\nconv.d.v\nret.v\nend:\npopenv start\nret.v");
-        EXPECT_EQ(RunReal(block), 1.0) << target;
+        EXPECT_EQ(RunBlock(block), 1.0) << target;
     }
 }
 
@@ -79,7 +59,7 @@ TEST_F(VMWith, LeavingEarlyDropsTheSavedScope)
                         "pushenv end\nstart:\npopenv start\nret.v\nend:\npopenv start\nexit.i");
     Mark(block, 52, kStructForm);
     Mark(block, 56, kLeaveEarly);
-    EXPECT_EQ(RunReal(block), 1.0);
+    EXPECT_EQ(RunBlock(block), 1.0);
 }
 
 TEST_F(VMWith, LocalsGlobalsAndNonStructsAreNoTargets)
