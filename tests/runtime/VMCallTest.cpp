@@ -24,16 +24,12 @@ void TestPair(RValue& result, ZqObjectBase*, ZqObjectBase*, int argc, RValue* ar
 
 void TestNothing(RValue& result, ZqObjectBase*, ZqObjectBase*, int, RValue*) { RValue_FromReal(&result, 77); }
 
-class VMCalls : public ::testing::Test
+class VMCalls : public BytecodeTest
 {
 protected:
     void SetUp() override
     {
-        Variable_BuiltIn_Init();
-        // Prototypes made by other tests keep their members by variable id:
-        // the table is made once, never replaced.
-        if (!Code_Variable_MapExists())
-            Code_Variable_Init(0, 0, 0);
+        BytecodeTest::SetUp();
         int32_t id = 0;
         if (!Function_Find("vm_test_pair", id))
         {
@@ -45,9 +41,7 @@ protected:
     void TearDown() override
     {
         g_Scripts = {};
-        Variable_BuiltIn_Free();
-        g_ErrorsSilenced = 0;
-        g_ErrorRaised = 0;
+        BytecodeTest::TearDown();
     }
 
     // Scripts 0, 1, ... in the order given.

@@ -4,7 +4,6 @@
 
 #include "runner/Variable/Variable_BuiltIn.h"
 #include "runtime/Code/RefString.h"
-#include "runtime/Code/JS_RegisterBuiltins.h"
 #include "runtime/Code/ReportError.h"
 #include "runtime/Code/VM_Interpreter.h"
 #include "runtime/Code/VMBuffer.h"
@@ -13,25 +12,19 @@
 
 namespace {
 
-class VMVariables : public ::testing::Test
+class VMVariables : public BytecodeTest
 {
 protected:
     void SetUp() override
     {
-        Variable_BuiltIn_Init();
-        // Prototypes made by other tests keep their members by variable id:
-        // the table is made once, never replaced.
-        if (!Code_Variable_MapExists())
-            Code_Variable_Init(0, 0, 0);
+        BytecodeTest::SetUp();
         Variable_Global_CreateObject(1, 16);
     }
 
     void TearDown() override
     {
         Variable_Global_Release();
-        Variable_BuiltIn_Free();
-        g_ErrorsSilenced = 0;
-        g_ErrorRaised = 0;
+        BytecodeTest::TearDown();
     }
 
     static double RunReal(const char* listing, std::vector<RValue> args = {})
@@ -126,14 +119,6 @@ bool TestSeven(ZqObjectBase*, int32_t, RValue* out)
 class VMStackTargets : public VMVariables
 {
 protected:
-    void SetUp() override
-    {
-        VMVariables::SetUp();
-        int32_t id = 0;
-        if (!Function_Find("@@NewObject@@", id))
-            JS_RegisterBuiltins();
-    }
-
     void TearDown() override
     {
         g_VMBadRefsIgnore = false;
