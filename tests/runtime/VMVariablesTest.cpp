@@ -34,17 +34,6 @@ protected:
         EXPECT_EQ(RValue_GetKind(&result), VALUE_REAL) << listing;
         return result.real;
     }
-
-    static bool RaisesError(const char* listing)
-    {
-        g_ErrorsSilenced = 1;
-        g_ErrorRaised = 0;
-        BytecodeBlock block(listing);
-        RValue result = block.Run();
-        RValue_Destroy(&result);
-        g_ErrorsSilenced = 0;
-        return g_ErrorRaised != 0;
-    }
 };
 
 TEST_F(VMVariables, LocalsStoreAndRead)
@@ -53,8 +42,8 @@ TEST_F(VMVariables, LocalsStoreAndRead)
     EXPECT_EQ(RunReal("push.d 5\npop.v.d $x$ #-7\npush.l.v $x$\nret.v"), 5.0);
     // Value first: an int32 stored as a real.
     EXPECT_EQ(RunReal("push.i.i 4\npop.i.i $x$ #-7\npush.v $x$ #-7\nret.v"), 4.0);
-    EXPECT_TRUE(RaisesError("push.l.v $never$\nret.v"));
-    EXPECT_TRUE(RaisesError("push.v $never$ #-7\nret.v"));
+    EXPECT_TRUE(Fails("push.l.v $never$\nret.v"));
+    EXPECT_TRUE(Fails("push.v $never$ #-7\nret.v"));
 }
 
 TEST_F(VMVariables, ArrayElementsByIndex)
@@ -97,13 +86,13 @@ TEST_F(VMVariables, DuplicateAndSwapCells)
     RValue text = strings.Run();
     EXPECT_STREQ(RefString_Text(text.pRefString), "abab");
     RValue_Destroy(&text);
-    EXPECT_TRUE(RaisesError("push.d 1\ndup.d #0x8001\nret.d"));
+    EXPECT_TRUE(Fails("push.d 1\ndup.d #0x8001\nret.d"));
 }
 
 TEST_F(VMVariables, PopDiscardsCells)
 {
     EXPECT_EQ(RunReal("push.d 2\npush.s \"x\"\npopz.s\npush.i.i 1\npopz.i\nret.d"), 2.0);
-    EXPECT_TRUE(RaisesError("popz.v\nret.d"));
+    EXPECT_TRUE(Fails("popz.v\nret.d"));
 }
 
 } // namespace
@@ -135,7 +124,7 @@ TEST_F(VMStackTargets, BuiltinVariablesReadThroughTheirGetter)
 {
     Variable_BuiltIn_Add("vm_test_seven", TestSeven, nullptr);
     EXPECT_EQ(RunReal("push.b.v $vm_test_seven$\nret.v"), 7.0);
-    EXPECT_TRUE(RaisesError("push.b.v $not_builtin$\nret.v"));
+    EXPECT_TRUE(Fails("push.b.v $not_builtin$\nret.v"));
 }
 
 TEST_F(VMStackTargets, KeyedTargetsReadAndWriteArraysAndStructs)
@@ -164,7 +153,7 @@ TEST_F(VMStackTargets, StackTopNamesTheObjectOfAVariable)
     EXPECT_EQ(RunReal(write.c_str()), 4.0);
     // An undefined target is an error, or undefined under the tolerance flag.
     const char* undefinedTarget = "call.i @@try_unhook@@ #0\npush.v $a$ #-9\nret.v";
-    EXPECT_TRUE(RaisesError(undefinedTarget));
+    EXPECT_TRUE(Fails(undefinedTarget));
     g_VMBadRefsIgnore = true;
     BytecodeBlock tolerated(undefinedTarget);
     g_ErrorRaised = 0;
@@ -185,8 +174,8 @@ TEST_F(VMStackTargets, ArgumentSlotsAndTheUnsetTarget)
     RValue_FromReal(&b, 20);
     RValue result = slot.Run({a, b});
     EXPECT_EQ(result.real, 20.0);
-    EXPECT_TRUE(RaisesError("push.v $x$ #-14\nret.v"));
-    EXPECT_TRUE(RaisesError("push.d 1\nconv.d.v\npop.v.v $x$ #-14"));
+    EXPECT_TRUE(Fails("push.v $x$ #-14\nret.v"));
+    EXPECT_TRUE(Fails("push.d 1\nconv.d.v\npop.v.v $x$ #-14"));
 }
 
 
