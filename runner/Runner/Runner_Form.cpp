@@ -16,6 +16,7 @@
 #include "host/paths/HostPaths.h"
 #include "runner/Forgeloom/CommandLineUsage.h"
 #include "runner/Forgeloom/RunnerSettings.h"
+#include "runner/Code/Code_FunctionReferences.h"
 #include "runner/Code/Code_Registration.h"
 #include "runner/Option/Option_File.h"
 #include "runner/Option/Option_Main.h"
@@ -99,6 +100,10 @@ bool PrepareBytecode(const ChunkReader&)
 bool ReadFunctions(const ChunkReader& chunk)
 {
     if (!FUNC_Load(chunk))
+        return false;
+    // Every call in the bytecode gets the id of the function it names; a
+    // name nothing registers fails the load.
+    if (!FUNC_ResolveIds(s_writableImage, s_image.size))
         return false;
     FunctionLocals_Load(g_Functions, s_image.base);
     return true;

@@ -241,7 +241,7 @@ TEST_F(GameDataTest, StringCodeAndReferenceTables)
 
     ASSERT_GT(g_Strings.count, 0u);
     EXPECT_STREQ(String_Get(w.Strings().Intern("hp")), "hp");
-    EXPECT_EQ(String_GetLength(w.Strings().Intern("draw_sprite")), 11u);
+    EXPECT_EQ(String_GetLength(w.Strings().Intern("show_debug_message")), 18u);
     EXPECT_EQ(String_Get(g_Strings.count), nullptr);
 
     ASSERT_EQ(g_CodeTable.count, 2u);
@@ -261,7 +261,7 @@ TEST_F(GameDataTest, StringCodeAndReferenceTables)
     EXPECT_EQ(hp.firstOccurrence, static_cast<uint32_t>(walk.bytecode - m_image.data()));
 
     ASSERT_EQ(g_Functions.count, 1u);
-    EXPECT_STREQ(g_Functions.records[0].name, "draw_sprite");
+    EXPECT_STREQ(g_Functions.records[0].name, "show_debug_message");
     ASSERT_EQ(g_Functions.localsCount, 1u);
     EXPECT_STREQ(g_Functions.locals[0].name, "tsl_Script_walk");
     EXPECT_STREQ(FunctionLocals_Name(g_Functions.locals[0], 1, m_image.data()), "b");
