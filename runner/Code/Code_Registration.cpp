@@ -16,6 +16,7 @@
 #include "runtime/Code/JS_RegisterBuiltins.h"
 #include "runtime/Function/Function_DsRegister.h"
 #include "world/Function/Builtins_World.h"
+#include "world/Camera/Camera_Builtins.h"
 #include "world/Room/Layers_RegisterBuiltins.h"
 
 namespace {
@@ -91,5 +92,8 @@ void InitTSLFunctions()
         g_pDebugConsole->Output("%s", group.label);
         group.run();
     }
+    // The clear above also dropped the camera builtins that runner
+    // initialisation registered; the game calls them by number too.
+    Camera_RegisterBuiltins();
     g_pDebugConsole->Output("Fini\n");
 }

@@ -9,7 +9,6 @@
 #include "runner/Code/Code_Registration.h"
 #include "runner/Script/Script_Binding.h"
 #include "runner/Variable/Variable_BuiltIn.h"
-#include "world/Camera/Camera_Builtins.h"
 #include "runtime/Code/CScriptRef.h"
 #include "runtime/Code/CurrentSelf.h"
 #include "runtime/Code/Code_Variable.h"
@@ -96,7 +95,6 @@ protected:
     {
         Variable_Global_Release();
         InitTSLFunctions();
-        Camera_RegisterBuiltins();
         Variable_BuiltIn_Init();
         GameModuleDescriptor d{};
         GameCode_FillDescriptor(d);
