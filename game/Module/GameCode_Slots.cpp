@@ -687,6 +687,52 @@ VariableSlotRecord g_var_duration{"duration", -1};
 VariableSlotRecord g_var_width{"width", -1};
 VariableSlotRecord g_var_value{"value", -1};
 VariableSlotRecord g_var_yo{"yo", -1};
+VariableSlotRecord g_var_start{"start", -1};
+VariableSlotRecord g_var_update{"update", -1};
+VariableSlotRecord g_var_recover{"recover", -1};
+VariableSlotRecord g_var_load_cfg{"load_cfg", -1};
+VariableSlotRecord g_var_save_key{"save_key", -1};
+VariableSlotRecord g_var_reset_key{"reset_key", -1};
+VariableSlotRecord g_var_save_pad{"save_pad", -1};
+VariableSlotRecord g_var_reset_pad{"reset_pad", -1};
+VariableSlotRecord g_var_valid_key{"valid_key", -1};
+VariableSlotRecord g_var_up{"up", -1};
+VariableSlotRecord g_var_up1{"up1", -1};
+VariableSlotRecord g_var_down{"down", -1};
+VariableSlotRecord g_var_down1{"down1", -1};
+VariableSlotRecord g_var_left{"left", -1};
+VariableSlotRecord g_var_left1{"left1", -1};
+VariableSlotRecord g_var_right{"right", -1};
+VariableSlotRecord g_var_right1{"right1", -1};
+VariableSlotRecord g_var_punch{"punch", -1};
+VariableSlotRecord g_var_punch1{"punch1", -1};
+VariableSlotRecord g_var_jump{"jump", -1};
+VariableSlotRecord g_var_skill{"skill", -1};
+VariableSlotRecord g_var_pow{"pow", -1};
+VariableSlotRecord g_var_check_conn_pad{"check_conn_pad", -1};
+VariableSlotRecord g_var_random_enemy{"random_enemy", -1};
+VariableSlotRecord g_var_set_param{"set_param", -1};
+VariableSlotRecord g_var_air_blt{"air_blt", -1};
+VariableSlotRecord g_var_kick2_update{"kick2_update", -1};
+VariableSlotRecord g_var_airkick2_update{"airkick2_update", -1};
+VariableSlotRecord g_var_throw2_start{"throw2_start", -1};
+VariableSlotRecord g_var_throw2_update{"throw2_update", -1};
+VariableSlotRecord g_var_cjump_start{"cjump_start", -1};
+VariableSlotRecord g_var_aircatch_start{"aircatch_start", -1};
+VariableSlotRecord g_var_cpunch2_start{"cpunch2_start", -1};
+VariableSlotRecord g_var_cpunch2a_start{"cpunch2a_start", -1};
+VariableSlotRecord g_var_cpunch3a_start{"cpunch3a_start", -1};
+VariableSlotRecord g_var_cpunch2a_update{"cpunch2a_update", -1};
+VariableSlotRecord g_var_cpunch2b_start{"cpunch2b_start", -1};
+VariableSlotRecord g_var_skill2a_start{"skill2a_start", -1};
+VariableSlotRecord g_var_skill2a_update{"skill2a_update", -1};
+VariableSlotRecord g_var_skill3_start{"skill3_start", -1};
+VariableSlotRecord g_var_skill3a_start{"skill3a_start", -1};
+VariableSlotRecord g_var_skill3a_update{"skill3a_update", -1};
+VariableSlotRecord g_var_skill3b_start{"skill3b_start", -1};
+VariableSlotRecord g_var_skill3b_update{"skill3b_update", -1};
+VariableSlotRecord g_var_skill3c_start{"skill3c_start", -1};
+VariableSlotRecord g_var_show_hp{"show_hp", -1};
 VariableSlotRecord g_var_view_camera{"view_camera", -1};
 VariableSlotRecord g_var_x{"x", -1};
 VariableSlotRecord g_var_mask_index{"mask_index", -1};
@@ -1481,6 +1527,52 @@ VariableSlotRecord* g_GameVariableSlots[GAME_VARIABLE_COUNT + 1] = {
     &g_var_width,
     &g_var_value,
     &g_var_yo,
+    &g_var_start,
+    &g_var_update,
+    &g_var_recover,
+    &g_var_load_cfg,
+    &g_var_save_key,
+    &g_var_reset_key,
+    &g_var_save_pad,
+    &g_var_reset_pad,
+    &g_var_valid_key,
+    &g_var_up,
+    &g_var_up1,
+    &g_var_down,
+    &g_var_down1,
+    &g_var_left,
+    &g_var_left1,
+    &g_var_right,
+    &g_var_right1,
+    &g_var_punch,
+    &g_var_punch1,
+    &g_var_jump,
+    &g_var_skill,
+    &g_var_pow,
+    &g_var_check_conn_pad,
+    &g_var_random_enemy,
+    &g_var_set_param,
+    &g_var_air_blt,
+    &g_var_kick2_update,
+    &g_var_airkick2_update,
+    &g_var_throw2_start,
+    &g_var_throw2_update,
+    &g_var_cjump_start,
+    &g_var_aircatch_start,
+    &g_var_cpunch2_start,
+    &g_var_cpunch2a_start,
+    &g_var_cpunch3a_start,
+    &g_var_cpunch2a_update,
+    &g_var_cpunch2b_start,
+    &g_var_skill2a_start,
+    &g_var_skill2a_update,
+    &g_var_skill3_start,
+    &g_var_skill3a_start,
+    &g_var_skill3a_update,
+    &g_var_skill3b_start,
+    &g_var_skill3b_update,
+    &g_var_skill3c_start,
+    &g_var_show_hp,
     &g_var_view_camera,
     &g_var_x,
     &g_var_mask_index,
