@@ -1,4 +1,5 @@
 #include "graphics/d3d11/GraphicsDisplay.h"
+#include "host/gpu/GpuReadBack.h"
 #include "graphics/d3d11/SurfaceReadBack.h"
 #include "graphics/d3d11/SurfaceTable.h"
 #include "graphics/d3d11/Textures.h"
@@ -50,34 +51,25 @@ uint8_t* ReadBackBuffer(int32_t* width, int32_t* height)
     GpuTexture2D* backBuffer = g_GraphicsDisplay.backBuffer;
     if (backBuffer == nullptr || g_GraphicsDisplay.device == nullptr)
         return nullptr;
-    GpuTexture2DDesc desc = backBuffer->desc;
-    desc.usage = GpuUsage::Staging;
-    desc.bindFlags = 0;
-    desc.cpuAccessFlags = GPU_CPU_ACCESS_READ;
-    desc.mipLevels = 1;
-    desc.sampleCount = 1;
-    GpuTexture2D* staging = nullptr;
-    if (g_GraphicsDisplay.device->CreateTexture2D(desc, nullptr, &staging) != GPU_OK)
+    uint32_t rowPitch = 0;
+    const std::vector<uint8_t> bgra =
+        Gpu_ReadTexture(g_GraphicsDisplay.device, g_GraphicsDisplay.context, backBuffer, &rowPitch);
+    if (bgra.empty())
         return nullptr;
-    g_GraphicsDisplay.context->CopyResource(staging, backBuffer);
-    GpuMapped mapped;
-    g_GraphicsDisplay.context->Map(staging, GpuMap::Read, &mapped);
-    *width = static_cast<int32_t>(desc.width);
-    *height = static_cast<int32_t>(desc.height);
+    *width = static_cast<int32_t>(backBuffer->desc.width);
+    *height = static_cast<int32_t>(backBuffer->desc.height);
     auto* pixels = static_cast<uint8_t*>(
-        MemoryManager::Alloc(static_cast<uint64_t>(desc.width) * desc.height * 4, __FILE__, __LINE__, true));
-    for (uint32_t y = 0; y < desc.height; ++y) {
-        const uint8_t* row = static_cast<const uint8_t*>(mapped.data) + static_cast<size_t>(y) * mapped.rowPitch;
-        uint8_t* out = pixels + static_cast<size_t>(y) * desc.width * 4;
-        for (uint32_t x = 0; x < desc.width; ++x) {
+        MemoryManager::Alloc(static_cast<uint64_t>(*width) * *height * 4, __FILE__, __LINE__, true));
+    for (int32_t y = 0; y < *height; ++y) {
+        const uint8_t* row = bgra.data() + static_cast<size_t>(y) * rowPitch;
+        uint8_t* out = pixels + static_cast<size_t>(y) * *width * 4;
+        for (int32_t x = 0; x < *width; ++x) {
             out[4 * x] = row[4 * x + 2];
             out[4 * x + 1] = row[4 * x + 1];
             out[4 * x + 2] = row[4 * x];
             out[4 * x + 3] = 0xFF;
         }
     }
-    g_GraphicsDisplay.context->Unmap(staging);
-    staging->Release();
     return pixels;
 }
 
