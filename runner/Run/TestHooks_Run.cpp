@@ -134,12 +134,14 @@ TestRunResult TestHooks_RunGame(const TestRunPlan& plan)
     TestRunResult result;
     g_RunnerSettings.gameFile = plan.gameFile;
     g_RunnerProcess.running = 0;
+    // The start-up runs the first room's events already: the clock and the
+    // seed are fixed before it.
+    TestHooks_SetUnpacedFrames(true);
     InitRunner();
+    Random_SetSeed(plan.seed);
     Runner_Startup();
     result.started = g_RunnerProcess.running == 1 && Room_CurrentIndex() >= 0;
     if (result.started) {
-        Random_SetSeed(plan.seed);
-        TestHooks_SetUnpacedFrames(true);
         for (int32_t frame = 1; frame <= plan.frames && g_RunnerProcess.running == 1; ++frame) {
             Run_PacedFrame();
             result.framesRun = frame;
@@ -149,9 +151,9 @@ TestRunResult TestHooks_RunGame(const TestRunPlan& plan)
             if (Listed(plan.pngFrames, frame) && TestHooks_SaveApplicationSurface(png))
                 result.pngFiles.push_back(png);
         }
-        TestHooks_SetUnpacedFrames(false);
         result.room = Room_CurrentIndex();
     }
+    TestHooks_SetUnpacedFrames(false);
     Runner_Shutdown();
     Runner_FreeAll();
     return result;
