@@ -1,5 +1,6 @@
 // The camera functions of the demo game in its running first room, called
 // through the methods that global initialisation left in the global struct.
+#include "game/Module/GameAssets.h"
 #include "game/Module/GameCall.h"
 #include "game/Module/GameScripts_Code.h"
 #include "runner/Forgeloom/RunnerSettings.h"
@@ -7,7 +8,10 @@
 #include "runner/Run/Run_Frame.h"
 #include "runner/Run/TestHooks.h"
 #include "runner/Win32/ForgeloomM/ProcessState.h"
+#include "runtime/Code/CurrentSelf.h"
 #include "runtime/Code/MethodCall.h"
+#include "runtime/Code/ReportError.h"
+#include "runtime/Code/StackTrace.h"
 #include "runtime/Code/ScopedValue.h"
 #include "runtime/Code/Variable_Global.h"
 #include "runtime/Code/ZqObjectBase.h"
@@ -98,6 +102,56 @@ TEST_F(DemoCameraTest, ACharacterIsHeldInsideTheView)
         EXPECT_EQ(result.value.real, c.answer);
         EXPECT_EQ(character->m_x, static_cast<float>(c.held));
     }
+}
+
+// A native event running a with-block over every instance of an object.
+struct WithVisit
+{
+    std::vector<ZqObjectBase*> selves;
+    std::vector<ZqObjectBase*> others;
+    ZqObjectBase* selfAfter = nullptr;
+    bool raise = false;
+};
+WithVisit s_visit;
+
+void WithEvent(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFrame frame("tsl_Object_o_test_Other_10", self);
+    frame.Line(2);
+    RValue target = GameCall_Real(OBJ_o_view);
+    {
+        for (GameWith with(self, other, &target); with.Next();) {
+            s_visit.selves.push_back(self);
+            s_visit.others.push_back(other);
+            if (s_visit.raise)
+                ReportError("inside the block");
+        }
+    }
+    s_visit.selfAfter = self;
+}
+
+TEST_F(DemoCameraTest, WithBlocksRunAsEachInstanceAndRestoreSelf)
+{
+    CInstance* logo = Instance_FindById(100005); // after the four persistent objects
+    ASSERT_NE(logo, nullptr);
+    ASSERT_EQ(logo->m_objectIndex, OBJ_o_logo);
+    s_visit = WithVisit{};
+    WithEvent(logo, logo);
+    ASSERT_EQ(s_visit.selves.size(), 1u);
+    EXPECT_EQ(static_cast<CInstance*>(s_visit.selves[0])->m_objectIndex, OBJ_o_view);
+    EXPECT_EQ(s_visit.others[0], logo);
+    EXPECT_EQ(s_visit.selfAfter, logo);
+
+    // An error in the body leaves the block and the event; the stack-trace
+    // head and the current self are as before the call.
+    s_visit = WithVisit{};
+    s_visit.raise = true;
+    StackTraceFrame* head = g_pStackTraceHead;
+    ZqObjectBase* current = g_pCurrentSelf;
+    EXPECT_THROW(WithEvent(logo, logo), ZqTSLException);
+    EXPECT_EQ(g_pStackTraceHead, head);
+    EXPECT_EQ(g_pCurrentSelf, current);
+    EXPECT_EQ(s_visit.selves.size(), 1u);
 }
 
 } // namespace
