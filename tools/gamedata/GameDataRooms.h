@@ -63,6 +63,7 @@ struct RoomInstanceDesc
     int32_t object = 0;
     int32_t id = 100001;
     uint32_t colour = 0xFFFFFFFFu;
+    int32_t creationCode = -1; // code entry run after the instance's Create
 };
 
 struct LayerTileDesc
