@@ -292,6 +292,7 @@ void FreeTables()
     Texture_FreeAll();
     Script_Free();
     Variable_BuiltIn_Free();
+    WorkingDirectory_Free();
     Font_FreeAllAtShutdown();
     Text_FreeAll();
     Files_CloseAll();

@@ -27,6 +27,7 @@
 #include "runner/Script/GameModule.h"
 #include "runner/Script/Script_Binding.h"
 #include "runner/Script/Script_Main.h"
+#include "runner/Win32/ForgeloomM/SaveArea.h"
 #include "runtime/Code/CodeTable.h"
 #include "runtime/Code/Code_Variable_Load.h"
 #include "runtime/Code/Variable_Global.h"
@@ -306,6 +307,7 @@ void RunnerLoadGame(const char* gameFile)
         CommandLine_PrintUsage(stderr);
         EndProcess(nullptr);
     }
+    WorkingDirectory_Init(name);
     GameModule_Load();
     Options_ReadFile(name);
     DebugFile_Load(name);

@@ -226,7 +226,7 @@ bool GetTempDirectory(ZqObjectBase*, int32_t, RValue* out)
 
 bool GetWorkingDirectory(ZqObjectBase*, int32_t, RValue* out)
 {
-    return RValue_SetDirectoryString(out, GetGameFileDirectory());
+    return RValue_SetDirectoryString(out, WorkingDirectory_Get());
 }
 
 bool GetProgramDirectory(ZqObjectBase*, int32_t, RValue* out)
