@@ -1,13 +1,4 @@
 #include "graphics/textures/Texture_Startup.h"
 
-bool Sprite_InitTextures()
-{
-    return true;
-}
-
-void Font_FreeAllAtShutdown() {}
-
-void Text_FreeAll() {}
-
 int32_t g_SpineErrorCount = 0;
 const char* g_pSpineLastError = "";
