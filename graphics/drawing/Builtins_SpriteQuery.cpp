@@ -1,5 +1,6 @@
 #include "graphics/drawing/Builtins_SpriteQuery.h"
 
+#include "graphics/sprites/NineSlice.h"
 #include "graphics/sprites/Sprite.h"
 #include "graphics/sprites/SpriteTable.h"
 #include "graphics/textures/TexturePages.h"
@@ -177,7 +178,15 @@ void F_SpriteGetInfo(RValue& r, ZqObjectBase*, ZqObjectBase*, int, RValue* a)
         for (const char* name : {"animation_names", "skin_names", "bones", "slots"})
             SetEmptyArray(info, name);
     }
-    SetUndefined(info, "nineslice");
+    if (s.nineSlice != nullptr)
+    {
+        RValue slice{};
+        slice.pObj = s.nineSlice;
+        slice.kind = VALUE_OBJECT;
+        info->SetMemberValue("nineslice", &slice, kMemberAttributes);
+    }
+    else
+        SetUndefined(info, "nineslice");
     SetUndefined(info, "messages");
     SetUndefined(info, "frame_info");
 }

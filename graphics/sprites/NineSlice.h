@@ -1,15 +1,17 @@
-// A sprite's nine-slice settings: four border sizes in source pixels that
-// cut each frame into a 3 x 3 grid, an enabled switch, and how each edge
-// and the centre fill their space (stretched, repeated, mirrored, one tile
-// or hidden). The drawer keeps the geometry of tiled grids in a cache that
-// lives with the settings and is rebuilt when a setting, the size, the
-// frame or the sprite drawn changes.
+// A sprite's nine-slice settings: four border sizes in source pixels, an
+// enabled switch and a tile mode for each edge and the centre. Scripts see
+// it as a struct of class "NineSlice" with the properties "left", "top",
+// "right", "bottom", "enabled" and "tilemode"; the collector owns it.
 #pragma once
+
+#include "runtime/Code/ZqObjectBase.h"
 
 #include <cstdint>
 #include <vector>
 
 class CSprite;
+
+constexpr int32_t OBJECT_KIND_NINESLICE = 20;
 
 enum NineSliceTileMode : int32_t
 {
@@ -21,12 +23,18 @@ enum NineSliceTileMode : int32_t
 };
 constexpr int32_t NINESLICE_TILE_MODES = 5; // left edge, top edge, right edge, bottom edge, centre
 
-class CNineSliceData
+class CNineSliceData : public ZqObjectBase
 {
 public:
+    CNineSliceData();
+    ~CNineSliceData() override = default;
+
+    void Free(bool flag) override;
     // Borders, enabled and tile modes from ten values in that order (the
     // nine-slice record of a sprite); marks the settings changed.
     void SetValues(const int32_t values[10]);
+    // Borders, enabled and tile modes of another object; marks them changed.
+    void CopySettings(const CNineSliceData& source);
 
     // Draws frame `frame` of the sprite at (x, y) stretched to the signed
     // target size (a negative size mirrors that axis), turned by angle
@@ -38,6 +46,22 @@ public:
     void BuildGeometry(float targetWidth, float targetHeight, int32_t frame, const CSprite* sprite);
     void DrawCached(float x, float y, float angle, uint32_t colour, float alpha, const CSprite* sprite,
                     bool ignoreOrigin);
+
+    // Property accessors. A getter receives the index as its one argument
+    // when the property is indexed; a setter receives the value and, when
+    // indexed, the index as its second argument.
+    static void GetLeft(RValue& result, ZqObjectBase* self, ZqObjectBase* other, int argc, RValue* args);
+    static void SetLeft(RValue& result, ZqObjectBase* self, ZqObjectBase* other, int argc, RValue* args);
+    static void GetTop(RValue& result, ZqObjectBase* self, ZqObjectBase* other, int argc, RValue* args);
+    static void SetTop(RValue& result, ZqObjectBase* self, ZqObjectBase* other, int argc, RValue* args);
+    static void GetRight(RValue& result, ZqObjectBase* self, ZqObjectBase* other, int argc, RValue* args);
+    static void SetRight(RValue& result, ZqObjectBase* self, ZqObjectBase* other, int argc, RValue* args);
+    static void GetBottom(RValue& result, ZqObjectBase* self, ZqObjectBase* other, int argc, RValue* args);
+    static void SetBottom(RValue& result, ZqObjectBase* self, ZqObjectBase* other, int argc, RValue* args);
+    static void GetEnabled(RValue& result, ZqObjectBase* self, ZqObjectBase* other, int argc, RValue* args);
+    static void SetEnabled(RValue& result, ZqObjectBase* self, ZqObjectBase* other, int argc, RValue* args);
+    static void GetTileMode(RValue& result, ZqObjectBase* self, ZqObjectBase* other, int argc, RValue* args);
+    static void SetTileMode(RValue& result, ZqObjectBase* self, ZqObjectBase* other, int argc, RValue* args);
 
     int32_t left = 0;
     int32_t top = 0;
@@ -51,7 +75,7 @@ public:
 
     // The drawing cache: what it was built for and its vertices (positions
     // relative to the draw position before origin and rotation, texture
-    // coordinates).
+    // coordinates), kept by the sprite drawing code and freed with the object.
     float cachedWidth = 0.0f;
     float cachedHeight = 0.0f;
     int32_t cachedSprite = -1;

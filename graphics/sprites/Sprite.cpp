@@ -2,10 +2,13 @@
 
 #include "graphics/sprites/NineSlice.h"
 #include "graphics/sprites/SkeletonKit.h"
+#include "graphics/sprites/SpriteGCProxy.h"
+#include "graphics/textures/CBitmap32.h"
 #include "graphics/textures/TexturePages.h"
 #include "runner/Base/Console.h"
 #include "runner/Runner/GameData_Header.h"
 #include "runner/Runner/GameData_Reader.h"
+#include "runtime/Code/GC_WriteBarrier.h"
 #include "runtime/Platform/MemoryManager.h"
 
 #include <algorithm>
@@ -39,6 +42,11 @@ void PrintSkeletonError(const char* name)
 }
 } // namespace
 
+CSprite::CSprite()
+{
+    precise = 1;
+}
+
 CSprite::~CSprite()
 {
     Free();
@@ -46,9 +54,12 @@ CSprite::~CSprite()
 
 void CSprite::Free()
 {
-    MemoryManager::Free(pageEntries);
-    textures.clear();
     SetNineSlice(nullptr);
+    FreeTextures();
+    FreeMasks();
+    FreeEntries();
+    bitmaps.clear();
+    textures.clear();
     const uint8_t keepSeparate = separateMasks;
     const float keepSpeed = playbackSpeed;
     const int32_t keepSpeedType = playbackSpeedType;
@@ -61,10 +72,25 @@ void CSprite::Free()
     transparent = preload = 1;
     smooth = vectorFlag = 0;
     maskData = nullptr;
-    pageEntries = nullptr;
     separateMasks = keepSeparate;
     playbackSpeed = keepSpeed;
     playbackSpeedType = keepSpeedType;
+}
+
+void CSprite::SetNineSlice(CNineSliceData* settings)
+{
+    nineSlice = settings;
+    nineSliceEnabled = settings != nullptr ? &settings->enabled : nullptr;
+    if (settings == nullptr)
+    {
+        if (proxy != nullptr)
+            proxy->Release();
+        proxy = nullptr;
+        return;
+    }
+    if (proxy == nullptr)
+        proxy = new Sprite_GCProxy(this);
+    GC_WriteBarrier(proxy, settings);
 }
 
 void CSprite::ComputeCullingRadius()
@@ -86,26 +112,13 @@ const TexturePageEntry* CSprite::GetFrameEntry(int32_t frame) const
     return pageEntries[Wrap(frame, frameCount)];
 }
 
-SpriteFrameTexture CSprite::GetFrameTexture(int32_t frame) const
-{
-    if (kind == SPRITE_KIND_VECTOR || frameCount <= 0 || frameCount == SPRITE_SKELETON_FRAMES)
-        return {nullptr, -1};
-    const int32_t f = Wrap(frame, frameCount);
-    if (pageEntries != nullptr)
-        return {pageEntries[f], -1};
-    return {nullptr, size_t(f) < textures.size() ? textures[f] : -1};
-}
-
-void CSprite::SetNineSlice(CNineSliceData* settings)
-{
-    if (settings != nineSlice)
-        delete nineSlice;
-    nineSlice = settings;
-    nineSliceEnabled = settings != nullptr ? &settings->enabled : nullptr;
-}
-
 const uint8_t* CSprite::GetMask(int32_t frame) const
 {
+    if (!generatedMasks.empty())
+    {
+        const auto n = static_cast<int32_t>(generatedMasks.size());
+        return generatedMasks[separateMasks ? Wrap(frame, n) : 0].data();
+    }
     if (maskData == nullptr || maskCount <= 0)
         return nullptr;
     if (!separateMasks)
@@ -211,11 +224,7 @@ bool CSprite::ReadNineSlice(const ChunkReader& chunk, uint32_t at)
 
 bool CSprite::LoadFromChunk(const ChunkReader& chunk, uint32_t r)
 {
-    const char* keepName = name;
-    const int32_t keepIndex = index;
-    Free();
-    name = keepName;
-    index = keepIndex;
+    Clear();
     if (!chunk.ImageRecord(r, kRecordSize, "sprite record"))
         return false;
     const GameDataImage& image = chunk.Image();

@@ -3,6 +3,7 @@
 #include "animation/Animation_LoadChunks.h"
 #include "audio/Audio_LoadChunks.h"
 #include "graphics/d3d11/Graphics_LoadChunks.h"
+#include "graphics/sprites/SpriteTable.h"
 #include "graphics/d3d11/Shaders.h"
 #include "graphics/text/FontTable.h"
 #include "graphics/textures/Texture_LoadChunks.h"
@@ -401,10 +402,12 @@ bool GameData_ProcessChunks(uint8_t* image, uint32_t size)
 void GameData_Unload()
 {
     GameModule_Free();
-    // Rooms, backgrounds, texture pages and shaders point into the image
-    // that is freed below.
+    // Rooms, backgrounds, sprites, texture pages and shaders point into the
+    // image that is freed below. Sprites go before the pages, whose slots
+    // their run-time frames hold.
     Room_FreeAll();
     Background_FreeAll();
+    Sprite_FreeAll();
     Texture_FreeAll();
     Shader_FreeAll();
     // Code objects may hold bytecode inside the image.

@@ -106,6 +106,15 @@ TEST_F(SpriteQueryTest, InfoDescribesTheSprite)
     EXPECT_FALSE(vector->pObj->HasMember("frames"));
     EXPECT_FALSE(vector->pObj->HasMember("bones"));
     EXPECT_TRUE(vector->pObj->HasMember("nineslice"));
+    EXPECT_EQ(RValue_GetKind(vector->pObj->FindMemberByName("nineslice")), static_cast<uint32_t>(VALUE_UNDEFINED));
+    // With nine-slice settings attached, the member is that object.
+    auto* settings = new CNineSliceData();
+    sprite->SetNineSlice(settings);
+    const TestValue sliced = Call("sprite_get_info", {Num(sprite->index)});
+    const RValue* member = sliced->pObj->FindMemberByName("nineslice");
+    ASSERT_EQ(RValue_GetKind(member), static_cast<uint32_t>(VALUE_OBJECT));
+    EXPECT_EQ(member->pObj, settings);
+    sprite->SetNineSlice(nullptr);
     // A missing sprite leaves the result as it was.
     EXPECT_EQ(RValue_GetKind(Call("sprite_get_info", {Num(42)}).get()), static_cast<uint32_t>(VALUE_UNDEFINED));
 }
