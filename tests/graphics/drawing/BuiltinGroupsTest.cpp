@@ -5,7 +5,9 @@
 #include "graphics/sprites/Sprite.h"
 #include "graphics/textures/Builtins_Textures.h"
 #include "graphics/textures/ImagePNG.h"
+#include "host/window/HostWindow.h"
 #include "platform/input/Graphics_Window.h"
+#include "runner/Win32/ForgeloomM/MainWindow.h"
 #include "runner/Code/Code_Function.h"
 #include "runner/Option/Option_Main.h"
 #include "runtime/Code/ValueConversion.h"
@@ -629,6 +631,68 @@ TEST_F(GroupBuiltins, WindowSettingsAreKeptAndReported)
         EXPECT_EQ(Number(getter), 0) << getter;
     EXPECT_EQ(RValue_GetKind(Call("window_default").get()), VALUE_UNDEFINED);
     WindowState_Reset();
+}
+
+// The window builtins on a real (offscreen) main window.
+class WindowBuiltins : public GroupBuiltins
+{
+protected:
+    void SetUp() override
+    {
+        GroupBuiltins::SetUp();
+        WindowState_Reset();
+        ASSERT_TRUE(HostVideo_Init()) << HostVideo_LastError();
+        g_MainWindow.handle = HostWindow_Create("start", 0, 0, 160, 120, HostWindowStyle{true, false}, nullptr);
+        ASSERT_NE(g_MainWindow.handle, nullptr) << HostVideo_LastError();
+    }
+    void TearDown() override
+    {
+        if (g_MainWindow.handle)
+            Window_Destroy(g_MainWindow.handle);
+        g_MainWindow = MainWindowState{};
+        WindowState_Reset();
+        GroupBuiltins::TearDown();
+    }
+};
+
+TEST_F(WindowBuiltins, RequestedValuesReachTheWindowAndAreReported)
+{
+    EXPECT_EQ(Number("window_get_width"), 160);
+    EXPECT_EQ(Number("window_get_height"), 120);
+    Call("window_set_caption", {Str("Brawlmark Plus")});
+    EXPECT_STREQ(HostWindow_GetTitle(g_MainWindow.handle), "Brawlmark Plus");
+    TestValue caption = Call("window_get_caption");
+    EXPECT_STREQ(RValue_GetStringText(&caption.v), "Brawlmark Plus");
+
+    Call("window_set_size", {Num(200), Num(150)});
+    EXPECT_EQ(Number("window_get_width"), 200);
+    EXPECT_EQ(Number("window_get_height"), 150);
+    EXPECT_EQ(g_MainWindow.pendingResize.countdown, 10);
+    // The same size again only stores the request.
+    g_MainWindow.pendingResize.countdown = 0;
+    Call("window_set_size", {Num(200), Num(150)});
+    EXPECT_EQ(g_MainWindow.pendingResize.countdown, 0);
+
+    Call("window_set_showborder", {Bool(false)});
+    EXPECT_EQ(Number("window_get_showborder"), 0);
+    Call("window_set_fullscreen", {Bool(true)});
+    EXPECT_EQ(Number("window_get_fullscreen"), 1);
+    EXPECT_EQ(g_MainWindow.pendingResize.countdown, 10);
+    Call("window_set_fullscreen", {Bool(false)});
+    EXPECT_EQ(Number("window_get_fullscreen"), 0);
+}
+
+TEST_F(WindowBuiltins, DisplayResetStartsTheResetAtTheNextFrame)
+{
+    const uint8_t vsync = g_DisplaySettings.vsync;
+    Call("display_reset", {Num(8)});
+    EXPECT_EQ(g_MainWindow.pendingResize.countdown, 1);
+    EXPECT_EQ(g_DisplaySettings.vsync, vsync) << "one argument keeps the vsync setting";
+    g_MainWindow.pendingResize.countdown = 0;
+    Call("display_reset", {Num(0), Bool(!vsync)});
+    EXPECT_EQ(g_MainWindow.pendingResize.countdown, 1);
+    EXPECT_EQ(g_DisplaySettings.vsync, vsync ? 0 : 1);
+    g_DisplaySettings.vsync = vsync;
 }
 
 TEST_F(GroupBuiltins, VisibleRectsGiveEightNumbersPerDisplay)
