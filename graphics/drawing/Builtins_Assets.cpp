@@ -1,7 +1,25 @@
 #include "graphics/drawing/Builtins_Assets.h"
 
+#include "graphics/drawing/AssetKinds.h"
+#include "runtime/Code/ArgGetters.h"
+
 namespace
 {
+
+void F_AssetGetIndex(RValue& r, ZqObjectBase*, ZqObjectBase*, int, RValue* a)
+{
+    RValue_Destroy(&r);
+    RValue_FromReal(&r, Asset_FindByName(Arg_GetString(a, 0), nullptr));
+}
+
+void F_AssetGetType(RValue& r, ZqObjectBase*, ZqObjectBase*, int, RValue* a)
+{
+    int32_t kind = ASSET_NONE;
+    Asset_FindByName(Arg_GetString(a, 0), &kind);
+    RValue_Destroy(&r);
+    RValue_FromReal(&r, kind);
+}
+
 constexpr DrawingBuiltin kTable[] = {
     {"script_exists", Builtin_DoNothing, 1},
     {"script_get_name", Builtin_DoNothing, 1},
@@ -77,8 +95,8 @@ constexpr DrawingBuiltin kTable[] = {
     {"room_instance_clear", Builtin_DoNothing, 1},
     {"room_get_camera", Builtin_DoNothing, 2},
     {"room_set_camera", Builtin_DoNothing, 3},
-    {"asset_get_index", Builtin_DoNothing, 1},
-    {"asset_get_type", Builtin_DoNothing, 1},
+    {"asset_get_index", F_AssetGetIndex, 1},
+    {"asset_get_type", F_AssetGetType, 1},
     {"tag_get_asset_ids", Builtin_DoNothing, 2},
     {"tag_get_assets", Builtin_DoNothing, 1},
     {"asset_get_tags", Builtin_DoNothing, 1},
