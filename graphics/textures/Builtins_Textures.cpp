@@ -3,6 +3,7 @@
 #include "graphics/d3d11/Textures.h"
 #include "graphics/sprites/SpriteTable.h"
 #include "graphics/textures/ImagePNG.h"
+#include "graphics/textures/TextureDebug.h"
 #include "graphics/textures/TextureGroups.h"
 #include "graphics/textures/TextureLoadManager.h"
 #include "graphics/textures/TexturePages.h"
@@ -13,8 +14,6 @@
 
 #include <bit>
 #include <cstring>
-
-int32_t g_TextureDebugLevel = 0;
 
 namespace
 {

@@ -5,10 +5,6 @@
 
 #include "graphics/drawing/DrawingBuiltin.h"
 
-#include <cstdint>
 #include <span>
-
-// The texture debug level set by texture_debug_messages (0 at start).
-extern int32_t g_TextureDebugLevel;
 
 std::span<const DrawingBuiltin> Builtins_TextureTable();

@@ -1,6 +1,7 @@
 #include "graphics/d3d11/SurfaceTable.h"
 #include "graphics/d3d11/SurfaceTargets.h"
 #include "graphics/drawing/Builtins_SpriteResource.h"
+#include "graphics/textures/TextureDebug.h"
 #include "runner/Runner/GameData_Header.h"
 #include "runner/Win32/ForgeloomM/SaveArea.h"
 #include "tests/graphics/sprites/SpriteDrawFixture.h"
@@ -69,15 +70,16 @@ protected:
         return name;
     }
 
-    // The colour at the centre of a frame drawn at the target's corner.
-    uint32_t DrawnCentre(int32_t sprite, int32_t frame)
+    // The colour at (at, at) of a frame drawn at the target's corner.
+    uint32_t DrawnCentre(int32_t sprite, int32_t frame, int at = 4)
     {
         ClearTarget();
         Sprite_Data(sprite)->Draw(static_cast<float>(frame), 0, 0, 1, 1, 0, 0xFFFFFF, 1);
-        return Pixel(ReadTarget(), 4, 4);
+        return Pixel(ReadTarget(), at, at);
     }
 
     const char* m_savedProject = nullptr;
+    TestObjects objects;
 };
 
 // JPEG blurs the edge between the halves; the centres keep their colour.
@@ -230,6 +232,61 @@ TEST_F(SpriteResourceBuiltins, AssignAndMergeCheckTheirSpritesInOrder)
               "sprite_merge: not supported for vector sprites - destination sprite is a vector sprite");
     EXPECT_EQ(ReportedError([&] { Call("sprite_duplicate", {Num(b->index)}); }),
               "sprite_duplicate: not supported for vector sprites");
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(SpriteResourceBuiltins, FlushAndPrefetchMoveFramePagesOffAndOntoTheGpuWithDebugLines)
+{
+    CSprite* sprite = AddColourFrames();
+    const double id = sprite->index;
+    const int page = sprite->GetFrameTexture(2).entry->tp;
+    TextureRecord* texture = Texture_GetSlot(page)->texture;
+    ClearTarget();
+    sprite->Draw(2, 0, 0, 1, 1, 0, 0xFFFFFF, 1);
+    Graphics::Flush();
+    ASSERT_NE(texture->flags & TEX_RESIDENT, 0u);
+
+    const int32_t level = g_TextureDebugLevel;
+    g_TextureDebugLevel = 1; // pages in no group stay quiet
+    console.text.clear();
+    EXPECT_EQ(Number("sprite_flush", {Num(id)}), 0);
+    EXPECT_EQ(texture->flags & TEX_RESIDENT, 0u);
+    EXPECT_EQ(console.text, "");
+
+    g_TextureDebugLevel = 2;
+    EXPECT_EQ(Number("sprite_prefetch", {Num(id)}), 0);
+    EXPECT_NE(texture->flags & TEX_RESIDENT, 0u);
+    const std::string unpacked = "Texture unpacked - Group: None, Texture ID: " + std::to_string(page) +
+                                 ", Width: 4, Height 4\n";
+    EXPECT_NE(console.text.find(unpacked), std::string::npos) << console.text;
+    console.text.clear();
+    EXPECT_EQ(Number("sprite_flush_multi", {objects.Array({Num(id), Num(99)})}), 0);
+    EXPECT_EQ(texture->flags & TEX_RESIDENT, 0u);
+    EXPECT_NE(console.text.find("Texture flushed - Group: None, Texture ID: " + std::to_string(page)),
+              std::string::npos);
+    EXPECT_NE(console.text.find("sprite_flush_multi: Sprite id 99 not found\n"), std::string::npos);
+    g_TextureDebugLevel = level;
+    EXPECT_EQ(DrawnCentre(sprite->index, 2, 1), kBlue) << "loaded again on next use";
+}
+
+TEST_F(SpriteResourceBuiltins, BoxesAreKeptOnlyInTheManualModeAndShapeOneIsARectangle)
+{
+    CSprite* sprite = AddColourFrames();
+    const double id = sprite->index;
+    const float right = sprite->bboxRight;
+    Call("sprite_set_bbox", {Num(id), Num(1), Num(1), Num(2), Num(2)});
+    EXPECT_EQ(sprite->bboxRight, right) << "mode 0 keeps its automatic box";
+    Call("sprite_set_bbox_mode", {Num(id), Num(2)});
+    Call("sprite_set_bbox", {Num(id), Num(1), Num(1), Num(2), Num(2)});
+    EXPECT_EQ(sprite->bboxLeft, 1);
+    EXPECT_EQ(sprite->bboxRight, 2);
+    sprite->precise = 1;
+    Call("sprite_collision_mask", {Num(id), Num(0), Num(1), Num(0), Num(0), Num(0), Num(0), Num(1), Num(0)});
+    EXPECT_EQ(sprite->precise, 0) << "shape 1 is a rectangle";
 }
 
 } // namespace
