@@ -9,6 +9,7 @@
 #include "graphics/textures/TexturePages.h"
 #include "library/function/Array_Build.h"
 #include "runner/Base/Console.h"
+#include "runner/Option/Option_Main.h"
 #include "runtime/Code/ArgGetters.h"
 #include "runtime/Code/ReportError.h"
 
@@ -17,6 +18,8 @@
 
 namespace
 {
+
+constexpr int32_t kTextureGroupOverlay = 0x80;
 
 #define BUILTIN(name) void name(RValue& r, ZqObjectBase*, ZqObjectBase*, [[maybe_unused]] int argc, RValue* a)
 
@@ -258,7 +261,11 @@ BUILTIN(F_GroupSetMode)
         return;
     m->automaticLoading = !Arg_GetBool(a, 0);
     if (argc >= 2)
+    {
+        // The texture-group listing replaces every other overlay.
         m->debug = Arg_GetBool(a, 1);
+        g_DebugFlags = m->debug ? kTextureGroupOverlay : 0;
+    }
     if (argc >= 3)
     {
         const int32_t sprite = Arg_GetInt32(a, 2);

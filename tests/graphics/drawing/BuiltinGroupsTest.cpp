@@ -5,6 +5,7 @@
 #include "graphics/sprites/Sprite.h"
 #include "graphics/textures/Builtins_Textures.h"
 #include "graphics/textures/ImagePNG.h"
+#include "graphics/textures/TextureLoadManager.h"
 #include "host/window/HostWindow.h"
 #include "platform/input/Graphics_Window.h"
 #include "runner/Win32/ForgeloomM/MainWindow.h"
@@ -731,6 +732,27 @@ TEST_F(GroupBuiltins, TextureGroupListsNeedOneNameAndAreEmptyForUnknownGroups)
     EXPECT_TRUE(Numbers(none).empty());
     EXPECT_EQ(Number("texture_flush", {Str("no_such_group")}), -1);
     EXPECT_EQ(Number("texturegroup_unload", {Str("no_such_group")}), -1);
+}
+
+TEST_F(GroupBuiltins, TextureGroupModeSetsLoadingDebugOverlayAndFallbackSprite)
+{
+    TextureLoadManager manager;
+    TextureLoadManager* keep = g_pTextureLoadManager;
+    const int32_t flags = g_DebugFlags;
+    g_pTextureLoadManager = &manager;
+    g_DebugFlags = 0x10;
+    Call("texturegroup_set_mode", {Bool(true)});
+    EXPECT_FALSE(manager.automaticLoading);
+    EXPECT_EQ(g_DebugFlags, 0x10) << "one argument leaves the overlay alone";
+    Call("texturegroup_set_mode", {Bool(false), Bool(true), Num(12)});
+    EXPECT_TRUE(manager.automaticLoading);
+    EXPECT_TRUE(manager.debug);
+    EXPECT_EQ(g_DebugFlags, 0x80);
+    EXPECT_EQ(manager.fallbackSprite, -1) << "no sprite 12";
+    Call("texturegroup_set_mode", {Bool(false), Bool(false)});
+    EXPECT_EQ(g_DebugFlags, 0);
+    g_pTextureLoadManager = keep;
+    g_DebugFlags = flags;
 }
 
 class SpriteBuiltins : public GroupBuiltins
