@@ -4,6 +4,8 @@
 // of active instances, other elements, instances of deactivated instances).
 #pragma once
 
+#include "runtime/Code/RValue.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -257,6 +259,10 @@ struct CLayer
     bool effectApplied = true;
     bool effectEnabled = true;
     int32_t shader = -1;
+    // Scripts run before and after the layer draws: a script index (-1 for
+    // none) or a method value, which the layer holds a reference to.
+    RValue beginScript = {{-1.0}, 0, VALUE_REAL};
+    RValue endScript = {{-1.0}, 0, VALUE_REAL};
     LayerEffectInfo* effectInfo = nullptr; // owned
     LayerList<CLayerElement> elements;
     CLayer* next = nullptr;
