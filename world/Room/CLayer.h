@@ -104,6 +104,9 @@ struct CLayerTilemapElement : CLayerElement
 
     // New size (each at least 1), keeping the cells both sizes share.
     void Resize(int32_t newWidth, int32_t newHeight);
+    // A copy of its own of cells that lie in the game data image, which the
+    // room's template shares, before they are written.
+    void OwnCells();
 };
 
 struct CLayerParticleSystemElement : CLayerElement

@@ -379,6 +379,13 @@ CInstance* Layer_ScriptInstance()
     return s_layerScriptInstance;
 }
 
+CInstance* Layer_EnsureScriptInstance()
+{
+    if (s_layerScriptInstance == nullptr)
+        s_layerScriptInstance = new CInstance(0.0f, 0.0f, 0, Object_InternalIndex(), false);
+    return s_layerScriptInstance;
+}
+
 void Layer_FreeScriptInstance()
 {
     // The collector reclaims the instance once it is no longer a root.
@@ -403,9 +410,7 @@ void Layer_RunScript(int32_t layerId, const RValue& script, int32_t type, int32_
     } else {
         const int32_t index = static_cast<int32_t>(script.real);
         if (index != -1) {
-            if (s_layerScriptInstance == nullptr)
-                s_layerScriptInstance = new CInstance(0.0f, 0.0f, 0, Object_InternalIndex(), false);
-            CInstance* self = s_layerScriptInstance;
+            CInstance* self = Layer_EnsureScriptInstance();
             self->m_instanceFlags |= INSTANCE_ON_LAYER;
             self->m_layerId = layerId;
             Script_Perform(index, self, self, 0, &result, nullptr);

@@ -40,4 +40,5 @@ void AppSurface_DrawToScreen(int32_t id, float x, float y, float width, float he
 // The instance layer scripts run as; made on the first script by index,
 // freed when the room ends.
 CInstance* Layer_ScriptInstance();
+CInstance* Layer_EnsureScriptInstance();
 void Layer_FreeScriptInstance();
