@@ -211,7 +211,8 @@ TEST_F(RoomDrawTest, BackgroundTilemapAndInstancesDrawByDepthIntoTheWindow)
     LayerBackgroundSettings* settings =
         static_cast<CLayerBackgroundElement*>(Layer_FindByName(m_room.get(), "bg")->elements.head)->settings;
     settings->htiled = settings->vtiled = 1;
-    Place(40, 40, "near", 0);
+    // One draws through the simple path of untransformed instances.
+    Place(40, 40, "near", 0)->m_instanceFlags |= INSTANCE_IDENTITY_TRANSFORM;
     Place(44, 44, "far", 1);
 
     DrawRoom();
