@@ -15,6 +15,7 @@
 #include "tests/graphics/sprites/SpriteDrawFixture.h"
 #include "tools/gamedata/GameDataObjects.h"
 #include "tools/gamedata/GameDataRooms.h"
+#include "tools/gamedata/GameDataSamples.h"
 #include "world/Camera/CCameraManager.h"
 #include "world/Camera/Camera_View2D.h"
 #include "world/Object/Event.h"
@@ -135,12 +136,7 @@ protected:
     // quarters red, green (top right), blue (bottom left) and yellow.
     void AddTileset(GameDataWriter& w)
     {
-        m_tilePage = Page(16, 8, [](int x, int y) {
-            if (x < 8)
-                return kBlack;
-            const bool right = x >= 12, bottom = y >= 4;
-            return bottom ? (right ? kYellow : kBlue) : (right ? kGreen : kRed);
-        });
+        m_tilePage = Page(16, 8, SampleQuarterTilePixel);
         BackgroundDesc tiles;
         tiles.name = "ts";
         tiles.width = 16;

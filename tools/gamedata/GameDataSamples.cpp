@@ -73,6 +73,14 @@ RoomLayerDesc SceneLayer(const char* name, int32_t id, int32_t type, int32_t dep
 
 } // namespace
 
+uint32_t SampleQuarterTilePixel(int x, int y)
+{
+    if (x < 8)
+        return 0xFF000000u;
+    const bool right = x >= 12, bottom = y >= 4;
+    return bottom ? (right ? 0xFF00FFFFu : 0xFFFF0000u) : (right ? 0xFF00FF00u : 0xFF0000FFu);
+}
+
 GameDataWriter SampleRoomScene()
 {
     GameDataWriter w;
@@ -84,14 +92,7 @@ GameDataWriter SampleRoomScene()
     WriteHeader(w, h);
     WriteOptions(w, OptionsDesc{});
     w.AddStringTable();
-    WriteTexturePages(w, {PixelPage(16, 8,
-                                    [](int x, int y) -> uint32_t {
-                                        if (x < 8)
-                                            return 0xFF000000u;
-                                        const bool right = x >= 12, bottom = y >= 4;
-                                        return bottom ? (right ? 0xFF00FFFFu : 0xFFFF0000u)
-                                                      : (right ? 0xFF00FF00u : 0xFF0000FFu);
-                                    }),
+    WriteTexturePages(w, {PixelPage(16, 8, SampleQuarterTilePixel),
                           PixelPage(8, 8, [](int, int) { return 0xFF0000FFu; }),
                           PixelPage(4, 4, [](int, int) { return 0xFF404040u; }),
                           PixelPage(8, 8, [](int, int) { return 0xFFFFFFFFu; })});

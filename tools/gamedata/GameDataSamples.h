@@ -16,6 +16,9 @@ GameDataWriter SampleGame(bool currentLayout = true);
 // turned, mirrored and turned; depth 200), and instances of a red 8 x 8
 // sprite at (40, 40) (depth 0) and of a white one at (44, 44) (depth 100).
 GameDataWriter SampleRoomScene();
+// The pixels (0xAABBGGRR) of the scene's 16 x 8 tile page: black on the
+// left, the tile's red, green, blue and yellow quarters on the right.
+uint32_t SampleQuarterTilePixel(int x, int y);
 // A debug side file with a code-to-record map, two records, SCPT and INST.
 GameDataWriter SampleDebugFile();
 

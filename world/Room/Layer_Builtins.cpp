@@ -47,6 +47,19 @@ CLayer* LayerAfterCount(RValue& result, int argc, RValue* args, int expected, co
     return layer;
 }
 
+// With a target room, the layer of argument 0, or null after the console
+// line; nothing is reported without a target room.
+CLayer* LayerInRoom(RValue* args, const char* notFound)
+{
+    CRoom* room = Target();
+    if (room == nullptr)
+        return nullptr;
+    CLayer* layer = Layer_FromArg(room, args, 0);
+    if (layer == nullptr)
+        Layer_Console(notFound);
+    return layer;
+}
+
 void F_LayerGetId(RValue& result, ZqObjectBase*, ZqObjectBase*, int argc, RValue* args)
 {
     if (!Layer_CheckCount(result, argc, 1, "layer_get_id"))
@@ -108,14 +121,10 @@ void F_LayerDestroyInstances(RValue& result, ZqObjectBase*, ZqObjectBase*, int a
 {
     if (!Layer_CheckCount(result, argc, 1, "layer_destroy_instances"))
         return;
+    CLayer* layer = LayerInRoom(args, "layer_destroy_instances() - can't find specified layer\n");
+    if (layer == nullptr)
+        return;
     CRoom* room = Target();
-    if (room == nullptr)
-        return;
-    CLayer* layer = Layer_FromArg(room, args, 0);
-    if (layer == nullptr) {
-        Layer_Console("layer_destroy_instances() - can't find specified layer\n");
-        return;
-    }
     for (CLayerElement* e = layer->elements.head; e != nullptr;) {
         if (e->type != LAYER_ELEMENT_INSTANCE) {
             e = e->next;
@@ -173,14 +182,10 @@ void F_LayerDepth(RValue& result, ZqObjectBase*, ZqObjectBase*, int argc, RValue
         ReportError("layer_depth() - wrong number of parameters");
         return;
     }
+    CLayer* layer = LayerInRoom(args, "layer_depth() - can't find specified layer\n");
+    if (layer == nullptr)
+        return;
     CRoom* room = Target();
-    if (room == nullptr)
-        return;
-    CLayer* layer = Layer_FromArg(room, args, 0);
-    if (layer == nullptr) {
-        Layer_Console("layer_depth() - can't find specified layer\n");
-        return;
-    }
     const int32_t depth = Arg_GetInt32(args, 1);
     if (depth == layer->depth)
         return;
@@ -297,14 +302,9 @@ void F_LayerGetAllElements(RValue& result, ZqObjectBase*, ZqObjectBase*, int arg
 {
     if (!Layer_CheckCount(result, argc, 1, "layer_get_all_elements"))
         return;
-    CRoom* room = Target();
-    if (room == nullptr)
+    const CLayer* layer = LayerInRoom(args, "layer_get_all_elements() - can't find specified layer\n");
+    if (layer == nullptr)
         return;
-    CLayer* layer = Layer_FromArg(room, args, 0);
-    if (layer == nullptr) {
-        Layer_Console("layer_get_all_elements() - can't find specified layer\n");
-        return;
-    }
     std::vector<int32_t> ids;
     for (const CLayerElement* e = layer->elements.head; e != nullptr; e = e->next) {
         if (e->type == LAYER_ELEMENT_INSTANCE) {
