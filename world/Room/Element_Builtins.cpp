@@ -112,11 +112,6 @@ FIELD_BUILTINS(Bg, F_BgAlpha, F_BgGetAlpha, "layer_background_alpha", "layer_bac
 FIELD_BUILTINS(Bg, F_BgSpeed, F_BgGetSpeed, "layer_background_speed", "layer_background_get_speed", imageSpeed,
                ArgFloat, Same, 0.0)
 
-void F_BgChange(RValue& r, ZqObjectBase*, ZqObjectBase*, int argc, RValue* args)
-{
-    SetField<Bg>(r, argc, args, "layer_background_change", [](Bg& e, const RValue* a) { e.spriteIndex = ArgInt(a); });
-}
-
 // The index wraps by the sprite's frame count (as given without a sprite).
 void F_BgIndex(RValue& r, ZqObjectBase*, ZqObjectBase*, int argc, RValue* args)
 {
@@ -464,7 +459,7 @@ const LayerBuiltinRow* Layer_ElementBuiltins(int32_t* count)
         {"layer_background_index", F_BgIndex, 2},
         {"layer_background_speed", F_BgSpeed, 2},
         {"layer_background_sprite", F_BgSprite, 2},
-        {"layer_background_change", F_BgChange, 2},
+        {"layer_background_change", F_BgSprite, 2}, // another name of the same builtin
         {"layer_background_get_visible", F_BgGetVisible, 1},
         {"layer_background_get_sprite", F_BgGetSprite, 1},
         {"layer_background_get_htiled", F_BgGetHtiled, 1},
