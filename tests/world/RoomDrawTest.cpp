@@ -137,16 +137,7 @@ protected:
     void AddTileset(GameDataWriter& w)
     {
         m_tilePage = Page(16, 8, SampleQuarterTilePixel);
-        BackgroundDesc tiles;
-        tiles.name = "ts";
-        tiles.width = 16;
-        tiles.height = 8;
-        tiles.tileWidth = tiles.tileHeight = 8;
-        tiles.tileColumns = 2;
-        tiles.frameCount = 1;
-        tiles.tileCount = 2;
-        tiles.frames = {0, 1};
-        WriteBackgrounds(w, {tiles});
+        WriteBackgrounds(w, {SampleQuarterTileset()});
     }
 
     // The chunk's own entry names page 0: point it at the test's page.

@@ -81,6 +81,20 @@ uint32_t SampleQuarterTilePixel(int x, int y)
     return bottom ? (right ? 0xFF00FFFFu : 0xFFFF0000u) : (right ? 0xFF00FF00u : 0xFF0000FFu);
 }
 
+BackgroundDesc SampleQuarterTileset()
+{
+    BackgroundDesc tiles;
+    tiles.name = "ts_quarters";
+    tiles.width = 16;
+    tiles.height = 8;
+    tiles.tileWidth = tiles.tileHeight = 8;
+    tiles.tileColumns = 2;
+    tiles.frameCount = 1;
+    tiles.tileCount = 2;
+    tiles.frames = {0, 1};
+    return tiles;
+}
+
 GameDataWriter SampleRoomScene()
 {
     GameDataWriter w;
@@ -109,15 +123,7 @@ GameDataWriter SampleRoomScene()
     white.width = white.height = 8;
     white.frames = {3};
     WriteSprites(w, entries, {grey, red, white});
-    BackgroundDesc tiles;
-    tiles.name = "ts_quarters";
-    tiles.width = 16;
-    tiles.height = 8;
-    tiles.tileWidth = tiles.tileHeight = 8;
-    tiles.tileColumns = 2;
-    tiles.frameCount = 1;
-    tiles.tileCount = 2;
-    tiles.frames = {0, 1};
+    BackgroundDesc tiles = SampleQuarterTileset();
     tiles.pageEntry = 0;
     WriteBackgrounds(w, {tiles}, &entries);
     ObjectDesc front, back;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "tools/gamedata/GameDataChunks.h"
+#include "tools/gamedata/GameDataRooms.h"
 
 namespace gamedata {
 
@@ -19,6 +20,9 @@ GameDataWriter SampleRoomScene();
 // The pixels (0xAABBGGRR) of the scene's 16 x 8 tile page: black on the
 // left, the tile's red, green, blue and yellow quarters on the right.
 uint32_t SampleQuarterTilePixel(int x, int y);
+// The scene's tileset: one 8 x 8 tile (index 1) at column 1 of that page,
+// with the chunk's own entry.
+BackgroundDesc SampleQuarterTileset();
 // A debug side file with a code-to-record map, two records, SCPT and INST.
 GameDataWriter SampleDebugFile();
 
