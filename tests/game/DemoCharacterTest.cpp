@@ -22,24 +22,6 @@ struct MethodRun
 };
 std::vector<MethodRun> s_runs;
 
-double Builtin(ZqObjectBase* o, const VariableSlotRecord& slot)
-{
-    ScopedValue v;
-    GameCall_GetBuiltin(o, slot, &v.value);
-    return RValue_ToReal(&v.value);
-}
-
-void SetBuiltin(ZqObjectBase* o, const VariableSlotRecord& slot, double value)
-{
-    const RValue v = GameCall_Real(value);
-    GameCall_SetBuiltin(o, slot, &v);
-}
-
-double Own(ZqObjectBase* o, const VariableSlotRecord& slot)
-{
-    return RValue_ToReal(GameCall_Var(o, slot));
-}
-
 void Record(const char* method, ZqObjectBase* self, int argc, RValue** argv)
 {
     s_runs.push_back({method, self, argc > 0 ? RValue_ToReal(argv[0]) : -1, Own(self, g_var_anim_time),
@@ -71,20 +53,6 @@ protected:
     {
         DemoRoomTest::SetUp();
         s_runs.clear();
-        m_spawner = Instance_FindById(100001);
-        ASSERT_NE(m_spawner, nullptr);
-    }
-
-    // create(x, y, object) as the game's scripts spawn instances.
-    CInstance* Spawn(int32_t object, double x, double y)
-    {
-        ScopedValue made;
-        RValue args[] = {GameCall_Real(x), GameCall_Real(y), GameCall_Real(object)};
-        Run(tsl_Script_create, m_spawner, {&args[0], &args[1], &args[2]}, &made.value);
-        // A new instance has an id of its own, after those the rooms place.
-        CInstance* instance = Instance_FindById(RValue_ToInt32(&made.value));
-        EXPECT_TRUE(instance != nullptr && instance->m_objectIndex == object);
-        return instance;
     }
 
     // A character with its state machine set up.
@@ -155,8 +123,6 @@ protected:
         RValue_InitString(&s.value, text);
         return GameCall_Equal(value, &s.value);
     }
-
-    CInstance* m_spawner = nullptr;
 };
 
 TEST_F(DemoCharacterTest, FramesChangeWhenTheStateTimeReachesTheirEnds)

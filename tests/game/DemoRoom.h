@@ -4,6 +4,7 @@
 #pragma once
 
 #include "game/Module/GameCall.h"
+#include "game/Module/GameScripts_Code.h"
 #include "runner/Forgeloom/RunnerSettings.h"
 #include "runner/Forgeloom/Startup.h"
 #include "runner/Run/Run_Frame.h"
@@ -40,6 +41,8 @@ protected:
         Run_PacedFrame();
         m_global = Variable_GlobalObject();
         ASSERT_NE(m_global, nullptr);
+        m_spawner = Instance_FindById(100001); // the first persistent object
+        ASSERT_NE(m_spawner, nullptr);
     }
     void TearDown() override
     {
@@ -98,6 +101,38 @@ protected:
         return RValue_GetKind(&result.value) == VALUE_UNDEFINED ? -12345.0 : RValue_ToReal(&result.value);
     }
 
+    // create(x, y, object) as the game's scripts spawn instances.
+    CInstance* Spawn(int32_t object, double x, double y)
+    {
+        ScopedValue made;
+        RValue args[] = {GameCall_Real(x), GameCall_Real(y), GameCall_Real(object)};
+        Run(tsl_Script_create, m_spawner, {&args[0], &args[1], &args[2]}, &made.value);
+        // A new instance has an id of its own, after those the rooms place.
+        CInstance* instance = Instance_FindById(RValue_ToInt32(&made.value));
+        EXPECT_TRUE(instance != nullptr && instance->m_objectIndex == object);
+        return instance;
+    }
+
     ScopedTempDir m_dir;
     ZqObjectBase* m_global = nullptr;
+    CInstance* m_spawner = nullptr;
 };
+
+// Variables of an instance as numbers: builtin and own.
+inline double Builtin(ZqObjectBase* o, const VariableSlotRecord& slot)
+{
+    ScopedValue v;
+    GameCall_GetBuiltin(o, slot, &v.value);
+    return RValue_ToReal(&v.value);
+}
+
+inline void SetBuiltin(ZqObjectBase* o, const VariableSlotRecord& slot, double value)
+{
+    const RValue v = GameCall_Real(value);
+    GameCall_SetBuiltin(o, slot, &v);
+}
+
+inline double Own(ZqObjectBase* o, const VariableSlotRecord& slot)
+{
+    return RValue_ToReal(GameCall_Var(o, slot));
+}

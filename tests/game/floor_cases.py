@@ -3,36 +3,34 @@
 from the runner for DemoFloorTest.
 
 Each printed line is one case: its kind, the inputs, "->", and the expected
-results. The wall is one instance of the blocker object showing image 0 of
-demo sprite 36 (a figure: a solid body under a round head) at a whole-pixel
-position; a character's footprint runs from column x - hw to x + hw - 1 and
-from row by - 2 to row by + 1.
+results. The wall is one instance of the blocker object whose mask is a demo
+sprite: 32 x 48 pixels, origin (16, 47), box columns 8 to 23 and rows 8 to
+47, a rectangle mask. Its box in the room runs from x - 8 to x + 8 and from
+y - 39 to y + 1 (right and bottom edges open). A character's footprint runs
+from column x - hw to x + hw - 1 and from row by - 2 to row by + 1.
 """
 import math
 
-ORIGIN_X, ORIGIN_Y = 16, 47
-BOX_LEFT, BOX_TOP, BOX_RIGHT, BOX_BOTTOM = 8, 8, 23, 47
 
-
-def figure_pixel(u, v):
-    """Image 0 of the demo figure sprites, in sprite pixels."""
-    hx, hy = u - 15.5, v - 10.0
-    return hx * hx + hy * hy <= 36.0 or (8 <= u < 24 and 17 <= v < 48)
-
-
-def wall_pixel(wall, i, j):
+def wall_box(wall):
     wx, wy = wall
-    u, v = i - wx + ORIGIN_X, j - wy + ORIGIN_Y
-    return BOX_LEFT <= u <= BOX_RIGHT and BOX_TOP <= v <= BOX_BOTTOM and figure_pixel(u, v)
+    return wx - 8, wy - 39, wx + 8, wy + 1
 
 
-def cells(lo, hi):
-    """The pixel columns (or rows) a rectangle edge pair reaches."""
-    return range(math.trunc(lo), math.trunc(hi) + 1)
+def covers_centre(lo, hi):
+    """An overlap from lo to hi holds a pixel centre."""
+    return math.floor(lo + 0.5) != math.floor(hi + 0.5)
 
 
 def coll_rect(wall, l, t, r, b):
-    return any(wall_pixel(wall, i, j) for j in cells(min(t, b), max(t, b)) for i in cells(min(l, r), max(l, r)))
+    """The rectangle test against a rectangle mask: the overlap of the
+    rectangle with the box must hold a pixel centre both ways."""
+    left, top, right, bottom = wall_box(wall)
+    x1, x2 = min(l, r), max(l, r)
+    y1, y2 = min(t, b), max(t, b)
+    if x1 >= right or left > x2 or y1 >= bottom or top > y2:
+        return False
+    return covers_centre(max(x1, left), min(x2, right)) and covers_centre(max(y1, top), min(y2, bottom))
 
 
 def probe(speed):
@@ -86,9 +84,9 @@ def move_air_y(y, by, yspd, grav, fall):
 
 
 def in_view(x, cx, margin):
-    # The figure's box: columns x - 8 to x + 7.
+    # The character shows the same mask: its box runs from x - 8 to x + 8.
     m = 0 if margin is None else margin
-    return int(x + 7 >= cx + m and x - 8 <= cx + 320 - m)
+    return int(x + 8 >= cx + m and x - 8 <= cx + 320 - m)
 
 
 def fmt(v):
@@ -97,27 +95,28 @@ def fmt(v):
 
 def main():
     hw = 8
+    print("box", fmt(116), fmt(110), "->", *(fmt(v) for v in wall_box((116, 110))))
     # (x, by, xspd, wall x); the wall stands 10 rows below the depth line so
-    # its body covers the footprint's rows.
+    # its box covers the footprint's rows.
     for x, by, xspd, wx in [
-        (100.4, 100, 0.3, 116),  # a wall in the column a whole pixel ahead
+        (100.6, 100, 0.3, 116),   # a wall within the whole-pixel probe
         (100.25, 100, 0.3, 200),  # free: the exact fraction
-        (100, 100, 3, 120),      # the probe stops short of the wall
-        (100, 100, 5, 120),      # snapped four pixels on
+        (100, 100, 3, 120),       # the probe stops short of the wall
+        (100, 100, 6, 120),       # snapped five pixels on
         (133.2, 100, -2.5, 116),  # leftwards: ceiled, then stepped back
-        (110.4, 100, 1, 116),    # already inside: floored, no step
+        (110.4, 100, 1, 116),     # already inside: floored, no step
         (200.5, 100, -0.5, 116),  # free leftwards by half a pixel
-        (100, 100, 0, 108),      # no speed: no test at all
+        (100, 100, 0, 108),       # no speed: no test at all
     ]:
         ret, nx = move_x(x, by, hw, xspd, (wx, by + 10))
         print("move_x", fmt(x), fmt(by), fmt(hw), fmt(xspd), fmt(wx), fmt(by + 10), "->", ret, fmt(nx))
-    # (x, by, y, yspd, wall x, wall y): the footprint lies over the wall's
-    # body beside its head.
+    # (x, by, y, yspd, wall x, wall y)
     for x, by, y, yspd, wx, wy in [
-        (214, 100.5, 80.5, 2, 200, 135),    # towards the viewer, free
-        (214, 100.5, 80.5, 4, 200, 135),    # towards the viewer, snapped
-        (214, 150.7, 150.7, -3, 200, 145),  # away, snapped
-        (214, 150.7, 140.7, -0.4, 200, 145),  # away, free by the fraction
+        (200, 100.5, 80.5, 2, 200, 144),     # towards the viewer, free
+        (200, 100.5, 80.5, 4, 200, 144),     # towards the viewer, snapped
+        (200, 150.7, 150.7, -3, 200, 146),   # away, snapped
+        (200, 150.7, 140.7, -0.4, 200, 146),  # away, free by the fraction
+        (200, 150.7, 140.7, 0, 200, 146),    # no speed
     ]:
         ret, nby, ny = move_y(x, by, y, hw, yspd, (wx, wy))
         print("move_y", fmt(x), fmt(by), fmt(y), fmt(hw), fmt(yspd), fmt(wx), fmt(wy), "->", ret, fmt(nby), fmt(ny))
@@ -130,8 +129,8 @@ def main():
         ret, ny, nyspd = move_air_y(y, by, yspd, grav, fall)
         print("move_air_y", fmt(y), fmt(by), fmt(yspd), fmt(grav), fall, "->", ret, fmt(ny), fmt(nyspd))
     cx = 100
-    for x, margin in [(95, None), (92, None), (84, -16), (76, -16), (428, None), (429, None),
-                      (444, -16), (445, -16), (120, 20), (112, 20)]:
+    for x, margin in [(92, None), (91, None), (76, -16), (75, -16), (428, None), (429, None),
+                      (444, -16), (445, -16), (112, 20), (111, 20)]:
         print("in_view", fmt(x), fmt(cx), "none" if margin is None else fmt(margin), "->", in_view(x, cx, margin))
 
 

@@ -1,0 +1,179 @@
+// Movement on the floor, the fall onto the depth line, the mask's half width
+// and the view test in the demo game's running first room. The expected
+// results come from floor_cases.py beside this file, which works them out
+// apart from the runner (walls as the demo sprite's pixels).
+#include "game/Module/GameAssets.h"
+#include "tests/game/DemoRoom.h"
+
+#include <cstdio>
+#include <memory>
+#include <sstream>
+#include <string>
+
+namespace {
+
+// A demo sprite (a rectangle mask) that the wall uses as its mask.
+constexpr double kWallMask = 36;
+
+std::vector<std::string> PythonCases()
+{
+    const std::string command = "python3 " BM_SOURCE_DIR "/tests/game/floor_cases.py";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    std::vector<std::string> lines;
+    if (pipe == nullptr)
+        return lines;
+    char buffer[512];
+    while (fgets(buffer, sizeof buffer, pipe.get()) != nullptr)
+        lines.emplace_back(buffer);
+    return lines;
+}
+
+// One case line: kind, inputs, "->", expected results.
+struct Case
+{
+    std::string kind;
+    std::vector<std::string> inputs;
+    std::vector<double> expected;
+};
+
+Case Parse(const std::string& line)
+{
+    std::istringstream in(line);
+    Case c;
+    in >> c.kind;
+    std::string word;
+    while (in >> word && word != "->")
+        c.inputs.push_back(word);
+    double v = 0;
+    while (in >> v)
+        c.expected.push_back(v);
+    return c;
+}
+
+double N(const Case& c, size_t i)
+{
+    return std::stod(c.inputs.at(i));
+}
+
+class DemoFloorTest : public DemoRoomTest
+{
+protected:
+    void SetUp() override
+    {
+        DemoRoomTest::SetUp();
+        m_character = Spawn(OBJ_o_enemy00a, 0, 0);
+        m_wall = Spawn(OBJ_o_block, -500, -500);
+        ASSERT_NE(m_character, nullptr);
+        ASSERT_NE(m_wall, nullptr);
+        SetBuiltin(m_wall, g_var_mask_index, kWallMask);
+    }
+
+    void Place(CInstance* i, double x, double y)
+    {
+        SetBuiltin(i, g_var_x, x);
+        SetBuiltin(i, g_var_y, y);
+    }
+
+    CInstance* m_character = nullptr;
+    CInstance* m_wall = nullptr;
+};
+
+// Float positions of the runner against double arithmetic of the script.
+constexpr double kNear = 1e-4;
+
+TEST_F(DemoFloorTest, MovesAgreeWithTheirRecomputation)
+{
+    const std::vector<std::string> lines = PythonCases();
+    ASSERT_FALSE(lines.empty()) << "python3 gave no cases";
+    int moves = 0;
+    for (const std::string& line : lines) {
+        SCOPED_TRACE(line);
+        const Case c = Parse(line);
+        CInstance* ch = m_character;
+        if (c.kind == "box") {
+            // The recomputation's wall box: x y -> left top right bottom.
+            Place(m_wall, N(c, 0), N(c, 1));
+            // The game reads only the sides; the read brings the box up to date.
+            EXPECT_EQ(Builtin(m_wall, g_var_bbox_left), c.expected.at(0));
+            EXPECT_EQ(Builtin(m_wall, g_var_bbox_right), c.expected.at(2));
+            EXPECT_EQ(m_wall->m_bboxTop, c.expected.at(1));
+            EXPECT_EQ(m_wall->m_bboxBottom, c.expected.at(3));
+        } else if (c.kind == "move_x") {
+            // x by hw xspd wallx wally -> ret x
+            Place(ch, N(c, 0), N(c, 1));
+            GameCall_SetVarReal(ch, g_var_by, N(c, 1));
+            GameCall_SetVarReal(ch, g_var_hw, N(c, 2));
+            GameCall_SetVarReal(ch, g_var_xspd, N(c, 3));
+            Place(m_wall, N(c, 4), N(c, 5));
+            EXPECT_EQ(RunNumber(tsl_Script_move_x, ch, {}), c.expected.at(0));
+            EXPECT_NEAR(Builtin(ch, g_var_x), c.expected.at(1), kNear);
+            EXPECT_EQ(Own(ch, g_var_xspd), N(c, 3)); // the speed is left alone
+        } else if (c.kind == "move_y") {
+            // x by y hw yspd wallx wally -> ret by y
+            Place(ch, N(c, 0), N(c, 2));
+            GameCall_SetVarReal(ch, g_var_by, N(c, 1));
+            GameCall_SetVarReal(ch, g_var_hw, N(c, 3));
+            GameCall_SetVarReal(ch, g_var_yspd, N(c, 4));
+            Place(m_wall, N(c, 5), N(c, 6));
+            EXPECT_EQ(RunNumber(tsl_Script_move_y, ch, {}), c.expected.at(0));
+            EXPECT_NEAR(Own(ch, g_var_by), c.expected.at(1), kNear);
+            EXPECT_NEAR(Builtin(ch, g_var_y), c.expected.at(2), kNear);
+        } else if (c.kind == "move_air_y") {
+            // y by yspd grav fall -> ret y yspd
+            Place(ch, 0, N(c, 0));
+            GameCall_SetVarReal(ch, g_var_by, N(c, 1));
+            GameCall_SetVarReal(ch, g_var_yspd, N(c, 2));
+            GameCall_SetVarReal(ch, g_var_grav, N(c, 3));
+            EXPECT_EQ(RunNumber(tsl_Script_move_air_y, ch, {N(c, 4)}), c.expected.at(0));
+            EXPECT_NEAR(Builtin(ch, g_var_y), c.expected.at(1), kNear);
+            EXPECT_NEAR(Own(ch, g_var_yspd), c.expected.at(2), 1e-9);
+        } else if (c.kind == "in_view") {
+            // x cx margin|none -> seen; the character shows the wall's mask
+            SetBuiltin(ch, g_var_mask_index, kWallMask);
+            Place(ch, N(c, 0), 100);
+            Call(g_var_cam_set_pos, {N(c, 1), 0});
+            ScopedValue seen;
+            if (c.inputs.at(2) == "none") {
+                Run(tsl_Script_in_view, ch, {}, &seen.value);
+            } else {
+                const RValue margin = GameCall_Real(N(c, 2));
+                Run(tsl_Script_in_view, ch, {&margin}, &seen.value);
+            }
+            EXPECT_EQ(RValue_GetKind(&seen.value), VALUE_BOOL);
+            EXPECT_EQ(RValue_ToReal(&seen.value), c.expected.at(0));
+        } else {
+            ADD_FAILURE() << "unknown case kind";
+        }
+        ++moves;
+    }
+    EXPECT_EQ(moves, static_cast<int>(lines.size()));
+}
+
+TEST_F(DemoFloorTest, TheHalfWidthFollowsTheMask)
+{
+    // The box read after the mask change: from x - 8 to x + 8.
+    Place(m_character, 50, 60);
+    EXPECT_EQ(RunNumber(tsl_Script_set_mask, m_character, {kWallMask}), -12345.0); // undefined
+    EXPECT_EQ(Builtin(m_character, g_var_mask_index), kWallMask);
+    EXPECT_EQ(Own(m_character, g_var_hw), 8.5);
+    // A narrower instance has a narrower box: 16 x 0.625 = 10 columns.
+    SetBuiltin(m_character, g_var_image_xscale, 0.625);
+    RunNumber(tsl_Script_set_mask, m_character, {kWallMask});
+    EXPECT_EQ(Builtin(m_character, g_var_bbox_right) - Builtin(m_character, g_var_bbox_left), 10);
+    EXPECT_EQ(Own(m_character, g_var_hw), 5.5);
+}
+
+TEST_F(DemoFloorTest, CollRectLeavesTheCallerOut)
+{
+    SetBuiltin(m_character, g_var_mask_index, kWallMask);
+    Place(m_character, 100, 100);
+    Place(m_wall, 130, 100);
+    const auto find = [&](double l, double r, double object) {
+        return RunNumber(tsl_Script_coll_rect, m_character, {l, 90, r, 95, object, 1});
+    };
+    EXPECT_EQ(find(90, 110, OBJ_o_enemy00a), -4);        // only the caller is there
+    EXPECT_EQ(find(90, 123, OBJ_o_block), m_wall->m_id); // the wall's box begins at 122
+    EXPECT_EQ(find(90, 122, OBJ_o_block), -4);
+}
+
+} // namespace
