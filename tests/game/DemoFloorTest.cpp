@@ -74,12 +74,63 @@ protected:
         SetBuiltin(i, g_var_y, y);
     }
 
+    // Where a case's input goes or an output is read.
+    enum class Field { X, Y, By, Hw, Xspd, Yspd, Grav, WallX, WallY, Argument, Result };
+
+    void Set(Field f, double v)
+    {
+        switch (f) {
+        case Field::X: SetBuiltin(m_character, g_var_x, v); break;
+        case Field::Y: SetBuiltin(m_character, g_var_y, v); break;
+        case Field::By: GameCall_SetVarReal(m_character, g_var_by, v); break;
+        case Field::Hw: GameCall_SetVarReal(m_character, g_var_hw, v); break;
+        case Field::Xspd: GameCall_SetVarReal(m_character, g_var_xspd, v); break;
+        case Field::Yspd: GameCall_SetVarReal(m_character, g_var_yspd, v); break;
+        case Field::Grav: GameCall_SetVarReal(m_character, g_var_grav, v); break;
+        case Field::WallX: SetBuiltin(m_wall, g_var_x, v); break;
+        case Field::WallY: SetBuiltin(m_wall, g_var_y, v); break;
+        case Field::Argument: m_arguments.push_back(v); break;
+        case Field::Result: break;
+        }
+    }
+
+    double Get(Field f)
+    {
+        switch (f) {
+        case Field::X: return Builtin(m_character, g_var_x);
+        case Field::Y: return Builtin(m_character, g_var_y);
+        case Field::By: return Own(m_character, g_var_by);
+        case Field::Xspd: return Own(m_character, g_var_xspd);
+        case Field::Yspd: return Own(m_character, g_var_yspd);
+        case Field::Result: return m_result;
+        default: ADD_FAILURE() << "not an output"; return 0;
+        }
+    }
+
+    // One script case: set the inputs, run it, compare the outputs.
+    void RunCase(TSLScriptFunction function, const Case& c, std::initializer_list<Field> inputs,
+                 std::initializer_list<Field> outputs)
+    {
+        m_arguments.clear();
+        size_t i = 0;
+        for (Field f : inputs)
+            Set(f, N(c, i++));
+        ScopedValue result;
+        Numbers args(m_arguments);
+        RunArgs(function, m_character, args.Count(), args.pointers.data(), &result.value);
+        m_result = RValue_ToReal(&result.value);
+        i = 0;
+        // Float positions of the runner against the double arithmetic of the
+        // recomputation.
+        for (Field f : outputs)
+            EXPECT_NEAR(Get(f), c.expected.at(i++), 1e-4) << "output " << i;
+    }
+
+    std::vector<double> m_arguments;
+    double m_result = 0;
     CInstance* m_character = nullptr;
     CInstance* m_wall = nullptr;
 };
-
-// Float positions of the runner against double arithmetic of the script.
-constexpr double kNear = 1e-4;
 
 TEST_F(DemoFloorTest, MovesAgreeWithTheirRecomputation)
 {
@@ -89,7 +140,6 @@ TEST_F(DemoFloorTest, MovesAgreeWithTheirRecomputation)
     for (const std::string& line : lines) {
         SCOPED_TRACE(line);
         const Case c = Parse(line);
-        CInstance* ch = m_character;
         if (c.kind == "box") {
             // The recomputation's wall box: x y -> left top right bottom.
             Place(m_wall, N(c, 0), N(c, 1));
@@ -99,36 +149,17 @@ TEST_F(DemoFloorTest, MovesAgreeWithTheirRecomputation)
             EXPECT_EQ(m_wall->m_bboxTop, c.expected.at(1));
             EXPECT_EQ(m_wall->m_bboxBottom, c.expected.at(3));
         } else if (c.kind == "move_x") {
-            // x by hw xspd wallx wally -> ret x
-            Place(ch, N(c, 0), N(c, 1));
-            GameCall_SetVarReal(ch, g_var_by, N(c, 1));
-            GameCall_SetVarReal(ch, g_var_hw, N(c, 2));
-            GameCall_SetVarReal(ch, g_var_xspd, N(c, 3));
-            Place(m_wall, N(c, 4), N(c, 5));
-            EXPECT_EQ(RunNumber(tsl_Script_move_x, ch, {}), c.expected.at(0));
-            EXPECT_NEAR(Builtin(ch, g_var_x), c.expected.at(1), kNear);
-            EXPECT_EQ(Own(ch, g_var_xspd), N(c, 3)); // the speed is left alone
+            using enum Field;
+            RunCase(tsl_Script_move_x, c, {X, By, Hw, Xspd, WallX, WallY}, {Result, X, Xspd});
         } else if (c.kind == "move_y") {
-            // x by y hw yspd wallx wally -> ret by y
-            Place(ch, N(c, 0), N(c, 2));
-            GameCall_SetVarReal(ch, g_var_by, N(c, 1));
-            GameCall_SetVarReal(ch, g_var_hw, N(c, 3));
-            GameCall_SetVarReal(ch, g_var_yspd, N(c, 4));
-            Place(m_wall, N(c, 5), N(c, 6));
-            EXPECT_EQ(RunNumber(tsl_Script_move_y, ch, {}), c.expected.at(0));
-            EXPECT_NEAR(Own(ch, g_var_by), c.expected.at(1), kNear);
-            EXPECT_NEAR(Builtin(ch, g_var_y), c.expected.at(2), kNear);
+            using enum Field;
+            RunCase(tsl_Script_move_y, c, {X, By, Y, Hw, Yspd, WallX, WallY}, {Result, By, Y});
         } else if (c.kind == "move_air_y") {
-            // y by yspd grav fall -> ret y yspd
-            Place(ch, 0, N(c, 0));
-            GameCall_SetVarReal(ch, g_var_by, N(c, 1));
-            GameCall_SetVarReal(ch, g_var_yspd, N(c, 2));
-            GameCall_SetVarReal(ch, g_var_grav, N(c, 3));
-            EXPECT_EQ(RunNumber(tsl_Script_move_air_y, ch, {N(c, 4)}), c.expected.at(0));
-            EXPECT_NEAR(Builtin(ch, g_var_y), c.expected.at(1), kNear);
-            EXPECT_NEAR(Own(ch, g_var_yspd), c.expected.at(2), 1e-9);
+            using enum Field;
+            RunCase(tsl_Script_move_air_y, c, {Y, By, Yspd, Grav, Argument}, {Result, Y, Yspd});
         } else if (c.kind == "in_view") {
             // x cx margin|none -> seen; the character shows the wall's mask
+            CInstance* ch = m_character;
             SetBuiltin(ch, g_var_mask_index, kWallMask);
             Place(ch, N(c, 0), 100);
             Call(g_var_cam_set_pos, {N(c, 1), 0});

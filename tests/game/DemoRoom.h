@@ -51,24 +51,41 @@ protected:
         Runner_FreeAll();
     }
 
+    // Number arguments as the runtime's calls take them.
+    struct Numbers
+    {
+        explicit Numbers(std::initializer_list<double> numbers) : Numbers(std::vector<double>(numbers)) {}
+        explicit Numbers(const std::vector<double>& numbers)
+        {
+            for (double n : numbers)
+                values.push_back(GameCall_Real(n));
+            for (RValue& v : values)
+                pointers.push_back(&v);
+        }
+        int Count() const { return static_cast<int>(pointers.size()); }
+        std::vector<RValue> values;
+        std::vector<RValue*> pointers;
+    };
+
+    // A number result; -12345 stands for undefined.
+    static double Answer(const RValue* result)
+    {
+        return RValue_GetKind(result) == VALUE_UNDEFINED ? -12345.0 : RValue_ToReal(result);
+    }
+
     // Calls the global function through its method value, as code calling
     // it by name does (the method runs as the global struct it is bound to).
     double Call(const VariableSlotRecord& function, std::initializer_list<double> numbers)
     {
-        std::vector<RValue> values;
-        for (double n : numbers)
-            values.push_back(GameCall_Real(n));
-        std::vector<RValue*> args;
-        for (RValue& v : values)
-            args.push_back(&v);
+        Numbers args(numbers);
         ScopedValue result;
         try {
-            CallMethodValue(m_global, m_global, &result.value, static_cast<int>(args.size()),
-                            m_global->GetVarSlot(function.id), args.data());
+            CallMethodValue(m_global, m_global, &result.value, args.Count(), m_global->GetVarSlot(function.id),
+                            args.pointers.data());
         } catch (const ZqTSLException& e) {
             ADD_FAILURE() << e.Message();
         }
-        return RValue_GetKind(&result.value) == VALUE_REAL ? result.value.real : -12345.0;
+        return Answer(&result.value);
     }
 
     // Calls a native script function directly with self as self and other,
@@ -78,27 +95,22 @@ protected:
         std::vector<RValue*> argv;
         for (const RValue* a : args)
             argv.push_back(const_cast<RValue*>(a));
-        try {
-            function(self, self, result, static_cast<int>(argv.size()), argv.data());
-        } catch (const ZqTSLException& e) {
-            ADD_FAILURE() << e.Message();
-        }
+        RunArgs(function, self, static_cast<int>(argv.size()), argv.data(), result);
     }
     double RunNumber(TSLScriptFunction function, ZqObjectBase* self, std::initializer_list<double> numbers)
     {
-        std::vector<RValue> values;
-        for (double n : numbers)
-            values.push_back(GameCall_Real(n));
-        std::vector<RValue*> argv;
-        for (RValue& v : values)
-            argv.push_back(&v);
+        Numbers args(numbers);
         ScopedValue result;
+        RunArgs(function, self, args.Count(), args.pointers.data(), &result.value);
+        return Answer(&result.value);
+    }
+    void RunArgs(TSLScriptFunction function, ZqObjectBase* self, int argc, RValue** argv, RValue* result)
+    {
         try {
-            function(self, self, &result.value, static_cast<int>(argv.size()), argv.data());
+            function(self, self, result, argc, argv);
         } catch (const ZqTSLException& e) {
             ADD_FAILURE() << e.Message();
         }
-        return RValue_GetKind(&result.value) == VALUE_UNDEFINED ? -12345.0 : RValue_ToReal(&result.value);
     }
 
     // create(x, y, object) as the game's scripts spawn instances.

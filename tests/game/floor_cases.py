@@ -109,7 +109,8 @@ def main():
         (100, 100, 0, 108),       # no speed: no test at all
     ]:
         ret, nx = move_x(x, by, hw, xspd, (wx, by + 10))
-        print("move_x", fmt(x), fmt(by), fmt(hw), fmt(xspd), fmt(wx), fmt(by + 10), "->", ret, fmt(nx))
+        # The speed itself is left alone.
+        print("move_x", fmt(x), fmt(by), fmt(hw), fmt(xspd), fmt(wx), fmt(by + 10), "->", ret, fmt(nx), fmt(xspd))
     # (x, by, y, yspd, wall x, wall y)
     for x, by, y, yspd, wx, wy in [
         (200, 100.5, 80.5, 2, 200, 144),     # towards the viewer, free
