@@ -79,6 +79,41 @@ double Probe(const RValue* speed)
     return Math_Sign(RValue_ToReal(speed)) * RValue_ToReal(&larger.value);
 }
 
+// The coordinate a wall stop moves: x (a builtin) or the depth line by.
+struct Coordinate
+{
+    ZqObjectBase* self;
+    const VariableSlotRecord& slot;
+    bool builtin;
+
+    double Get() const { return builtin ? Builtin(self, slot) : Own(self, slot); }
+    void Set(double v) const
+    {
+        if (builtin)
+            SetBuiltin(self, slot, v);
+        else
+            GameCall_SetVarReal(self, slot, v);
+    }
+};
+
+// A wall within the probe: the coordinate is snapped to a whole pixel with
+// the rounding builtin (on the statement at line), then stepped one pixel
+// at a time (on the next line) until touching holds at its value.
+template <typename Touching>
+double StopAtWall(GameFrame& frame, int32_t line, ZqObjectBase* other, const Coordinate& c,
+                  const FunctionSlotRecord& rounding, double step, Touching touching)
+{
+    frame.Line(line);
+    double v = Round(c.self, other, rounding, c.Get());
+    c.Set(v);
+    frame.Line(line + 1);
+    while (!touching(v)) {
+        v = c.Get() + step;
+        c.Set(v);
+    }
+    return v;
+}
+
 RValue* ReturnNumber(RValue* result, double n)
 {
     const RValue v = GameCall_Real(n);
@@ -212,39 +247,28 @@ RValue* tsl_Script_move_x(ZqObjectBase* self, ZqObjectBase* other, RValue* resul
     frame.Line(51);
     const double d = Probe(&xspd.value);
     const double hw = Own(self, g_var_hw), by = Own(self, g_var_by);
-    double x = Builtin(self, g_var_x);
+    const double x = Builtin(self, g_var_x);
+    const Coordinate column{self, g_var_x, true};
     frame.Line(52);
     if (d > 0) {
         frame.Line(53);
         if (Wall(self, other, x - hw, by - 2, x + hw - 1 + d, by + 1)) {
-            frame.Line(55);
-            x = Round(self, other, g_fn_floor, x);
-            SetBuiltin(self, g_var_x, x);
-            frame.Line(56);
-            while (!Wall(self, other, x - hw, by - 2, x + hw, by + 1)) {
-                x = Builtin(self, g_var_x) + 1;
-                SetBuiltin(self, g_var_x, x);
-            }
+            StopAtWall(frame, 55, other, column, g_fn_floor, 1,
+                       [&](double at) { return Wall(self, other, at - hw, by - 2, at + hw, by + 1); });
             frame.Line(57);
             return ReturnNumber(result, 1);
         }
     } else {
         frame.Line(60);
         if (Wall(self, other, x - hw + d, by - 2, x + hw - 1, by + 1)) {
-            frame.Line(62);
-            x = Round(self, other, g_fn_ceil, x);
-            SetBuiltin(self, g_var_x, x);
-            frame.Line(63);
-            while (!Wall(self, other, x - hw - 1, by - 2, x + hw - 1, by + 1)) {
-                x = Builtin(self, g_var_x) - 1;
-                SetBuiltin(self, g_var_x, x);
-            }
+            StopAtWall(frame, 62, other, column, g_fn_ceil, -1,
+                       [&](double at) { return Wall(self, other, at - hw - 1, by - 2, at + hw - 1, by + 1); });
             frame.Line(64);
             return ReturnNumber(result, 1);
         }
     }
     frame.Line(67);
-    SetBuiltin(self, g_var_x, x + RValue_ToReal(&xspd.value));
+    column.Set(x + RValue_ToReal(&xspd.value));
     frame.Line(68);
     return ReturnNumber(result, 0);
 }
@@ -262,18 +286,13 @@ RValue* tsl_Script_move_y(ZqObjectBase* self, ZqObjectBase* other, RValue* resul
     const double hw = Own(self, g_var_hw), x = Builtin(self, g_var_x);
     double by = Own(self, g_var_by);
     const double h = by - Builtin(self, g_var_y);
+    const Coordinate depth{self, g_var_by, false};
     frame.Line(73);
     if (d > 0) {
         frame.Line(74);
         if (Wall(self, other, x - hw, by + 1, x + hw - 1, by + 1 + d)) {
-            frame.Line(76);
-            by = Round(self, other, g_fn_floor, by);
-            GameCall_SetVarReal(self, g_var_by, by);
-            frame.Line(77);
-            while (!Wall(self, other, x - hw, by + 1, x + hw - 1, by + 2)) {
-                by = Own(self, g_var_by) + 1;
-                GameCall_SetVarReal(self, g_var_by, by);
-            }
+            by = StopAtWall(frame, 76, other, depth, g_fn_floor, 1,
+                            [&](double at) { return Wall(self, other, x - hw, at + 1, x + hw - 1, at + 2); });
             frame.Line(78);
             SetBuiltin(self, g_var_y, by - h);
             frame.Line(79);
@@ -282,14 +301,8 @@ RValue* tsl_Script_move_y(ZqObjectBase* self, ZqObjectBase* other, RValue* resul
     } else {
         frame.Line(81);
         if (Wall(self, other, x - hw, by - 2 + d, x + hw - 1, by - 2)) {
-            frame.Line(83);
-            by = Round(self, other, g_fn_ceil, by);
-            GameCall_SetVarReal(self, g_var_by, by);
-            frame.Line(84);
-            while (!Wall(self, other, x - hw, by - 3, x + hw - 1, by - 2)) {
-                by = Own(self, g_var_by) - 1;
-                GameCall_SetVarReal(self, g_var_by, by);
-            }
+            by = StopAtWall(frame, 83, other, depth, g_fn_ceil, -1,
+                            [&](double at) { return Wall(self, other, x - hw, at - 3, x + hw - 1, at - 2); });
             frame.Line(85);
             SetBuiltin(self, g_var_y, by - h);
             frame.Line(86);
