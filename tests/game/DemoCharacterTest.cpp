@@ -267,7 +267,15 @@ TEST_F(DemoCharacterTest, AnUnknownStateIsAScriptError)
     ScopedValue name, ignored;
     RValue_InitString(&name.value, "nowhere");
     RValue* argv[] = {&name.value};
-    EXPECT_THROW(tsl_Script_anim_switch(c, c, &ignored.value, 1, argv), ZqTSLException);
+    try {
+        tsl_Script_anim_switch(c, c, &ignored.value, 1, argv);
+        ADD_FAILURE() << "no error";
+    } catch (const ZqTSLException& e) {
+        // The entry is undefined: reading its event fails, on its own line.
+        EXPECT_NE(std::string(e.Message()).find("event"), std::string::npos) << e.Message();
+        ASSERT_FALSE(e.StackTrace().empty());
+        EXPECT_EQ(e.StackTrace().front(), "tsl_Script_anim_switch (line 25)");
+    }
     // What changed before the entry was read stays changed.
     EXPECT_TRUE(Is(GameCall_Var(c, g_var_anim), "nowhere"));
 }
