@@ -350,12 +350,18 @@ TEST_F(DemoHitboxTest, ANewAttackReplacesTheOldHitbox)
         EXPECT_EQ(f.builtin ? Builtin(box, f.slot) : Own(box, f.slot), f.value);
     }
 
+    const int32_t boxId = box->m_id;
     RunNumber(tsl_Script_deact_hitbox, c, {});
     EXPECT_EQ(Own(c, g_var_hitbox), -4);
     EXPECT_EQ(Count(OBJ_o_hitbox_p), 0);
     // Without a hitbox it does nothing.
     RunNumber(tsl_Script_deact_hitbox, c, {});
     EXPECT_EQ(Own(c, g_var_hitbox), -4);
+    // A hitbox gone already: nothing is destroyed, the character lets it go.
+    GameCall_SetVarReal(c, g_var_hitbox, boxId);
+    RunNumber(tsl_Script_deact_hitbox, c, {});
+    EXPECT_EQ(Own(c, g_var_hitbox), -4);
+    EXPECT_EQ(Ask(g_fn_instance_exists, c->m_id), 1);
 }
 
 TEST_F(DemoHitboxTest, AProjectileCarriesItsShootersAttack)
