@@ -8,6 +8,7 @@
 #include "game/Module/GameScripts_Code.h"
 
 #include "game/Module/GameAssets.h"
+#include "graphics/d3d11/DrawState.h"
 #include "library/function/Math_Aggregate.h"
 #include "library/function/Math_Elementary.h"
 #include "runtime/Code/ArrayAccess.h"
@@ -29,6 +30,14 @@ constexpr double kMaxFall = 7;
 constexpr double kViewWidth = 320;
 // noone.
 constexpr double kNoOne = -4;
+// The gauge frame's sprite and the colour that leaves a sprite untinted.
+constexpr double kGaugeFrameSprite = 33;
+constexpr double kWhite = 16777215;
+// The ground shadow: its alpha, the height above which it stops shrinking
+// and the height at which it would vanish.
+constexpr float kShadowAlpha = 0.4f;
+constexpr double kShadowTop = 30;
+constexpr double kShadowBase = 50;
 
 double Own(ZqObjectBase* self, const VariableSlotRecord& slot)
 {
@@ -151,9 +160,31 @@ void SetGlobalElement(ZqObjectBase* global, const VariableSlotRecord& slot, int3
 
 } // namespace
 
-RValue* tsl_Script_draw_bar(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script_draw_bar(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    GameFrame frame("tsl_Script_draw_bar", self, result);
+    const double x = RValue_ToReal(GameCall_Arg(argc, argv, 0)), y = RValue_ToReal(GameCall_Arg(argc, argv, 1));
+    ScopedValue ignored;
+    frame.Line(2);
+    {
+        // The frame: 2 pixels wider than the gauge, 6 high, untinted.
+        const RValue args[] = {GameCall_Real(kGaugeFrameSprite), GameCall_Real(0), GameCall_Real(x - 1),
+                               GameCall_Real(y - 1), GameCall_Real(RValue_ToReal(GameCall_Arg(argc, argv, 3)) + 2),
+                               GameCall_Real(6), GameCall_Real(kWhite), GameCall_Real(1)};
+        GameCall_Builtin(self, other, &ignored.value, g_fn_draw_sprite_stretched_ext,
+                         {&args[0], &args[1], &args[2], &args[3], &args[4], &args[5], &args[6], &args[7]});
+    }
+    frame.Line(4);
+    const double fill = RValue_ToReal(GameCall_Arg(argc, argv, 2));
+    if (fill > 0) {
+        const RValue* colour = GameCall_Arg(argc, argv, 4);
+        const RValue corners[] = {GameCall_Real(x), GameCall_Real(y), GameCall_Real(x + fill - 1), GameCall_Real(y + 3),
+                                  GameCall_Real(0)};
+        GameCall_Builtin(self, other, &ignored.value, g_fn_draw_rectangle_colour,
+                         {&corners[0], &corners[1], &corners[2], &corners[3], colour, colour, colour, colour,
+                          &corners[4]});
+    }
+    return result;
 }
 
 RValue* tsl_Script_set_mask(ZqObjectBase* self, ZqObjectBase*, RValue* result, int argc, RValue** argv)
@@ -343,9 +374,33 @@ RValue* tsl_Script_move_air_y(ZqObjectBase* self, ZqObjectBase*, RValue* result,
     return ReturnNumber(result, 0);
 }
 
-RValue* tsl_Script_draw_shadow(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script_draw_shadow(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int, RValue**)
 {
-    return GameCall_Undefined(result);
+    GameFrame frame("tsl_Script_draw_shadow", self, result);
+    frame.Line(105);
+    GR_Draw_Set_Alpha(kShadowAlpha);
+    frame.Line(106);
+    const double x = Builtin(self, g_var_x), by = Own(self, g_var_by);
+    const double h = by - Builtin(self, g_var_y);
+    frame.Line(107);
+    double s = 0;
+    if (h > kShadowTop) {
+        frame.Line(108);
+        s = 0.4;
+    } else {
+        frame.Line(110);
+        s = (kShadowBase - h) / kShadowBase;
+    }
+    frame.Line(112);
+    // Wider to the left than to the right, deeper below the line than above.
+    const RValue args[] = {GameCall_Real(x - 10 * s), GameCall_Real(by - 4 * s), GameCall_Real(x + 9 * s),
+                           GameCall_Real(by + 3 * s), GameCall_Real(0)};
+    ScopedValue ignored;
+    GameCall_Builtin(self, other, &ignored.value, g_fn_draw_ellipse_colour,
+                     {&args[0], &args[1], &args[2], &args[3], &args[4], &args[4], &args[4]});
+    frame.Line(113);
+    GR_Draw_Set_Alpha(1);
+    return result;
 }
 
 RValue* tsl_Script_in_view(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
