@@ -3,8 +3,11 @@
 // results come from floor_cases.py beside this file, which works them out
 // apart from the runner (walls as the demo sprite's pixels).
 #include "game/Module/GameAssets.h"
+#include "runner/Code/Code_Function.h"
+#include "runtime/Code/CallBuiltin.h"
 #include "tests/game/DemoRoom.h"
 
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <sstream>
@@ -126,8 +129,43 @@ protected:
             EXPECT_NEAR(Get(f), c.expected.at(i++), 1e-4) << "output " << i;
     }
 
+    // A builtin of the runner by name, with number arguments.
+    double RunnerBuiltin(const char* name, std::initializer_list<double> numbers)
+    {
+        int32_t id = -1;
+        EXPECT_TRUE(Function_Find(name, id)) << name;
+        Numbers args(numbers);
+        ScopedValue result;
+        CallBuiltinByIndex(m_spawner, m_spawner, &result.value, args.Count(), id, args.pointers.data());
+        return Answer(&result.value);
+    }
+
+    // Draws into a white 64 x 64 surface; afterwards Red reads its pixels.
+    template <typename Draw>
+    void DrawOnWhite(Draw draw)
+    {
+        if (m_surface < 0)
+            m_surface = RunnerBuiltin("surface_create", {64, 64});
+        RunnerBuiltin("surface_set_target", {m_surface});
+        RunnerBuiltin("draw_clear_alpha", {kWhite, 1});
+        draw();
+        RunnerBuiltin("surface_reset_target", {});
+    }
+    int Red(double x, double y)
+    {
+        const double abgr = RunnerBuiltin("surface_getpixel_ext", {m_surface, std::floor(x), std::floor(y)});
+        return static_cast<int>(static_cast<uint32_t>(abgr) & 0xFF);
+    }
+    int Colour(double x, double y)
+    {
+        const double abgr = RunnerBuiltin("surface_getpixel_ext", {m_surface, x, y});
+        return static_cast<int>(static_cast<uint32_t>(abgr) & 0xFFFFFF);
+    }
+
+    static constexpr double kWhite = 16777215;
     std::vector<double> m_arguments;
     double m_result = 0;
+    double m_surface = -1;
     CInstance* m_character = nullptr;
     CInstance* m_wall = nullptr;
 };
@@ -157,6 +195,8 @@ TEST_F(DemoFloorTest, MovesAgreeWithTheirRecomputation)
         } else if (c.kind == "move_air_y") {
             using enum Field;
             RunCase(tsl_Script_move_air_y, c, {Y, By, Yspd, Grav, Argument}, {Result, Y, Yspd});
+        } else if (c.kind == "shadow") {
+            // drawn by its own test
         } else if (c.kind == "in_view") {
             // x cx margin|none -> seen; the character shows the wall's mask
             CInstance* ch = m_character;
@@ -178,6 +218,49 @@ TEST_F(DemoFloorTest, MovesAgreeWithTheirRecomputation)
         ++moves;
     }
     EXPECT_EQ(moves, static_cast<int>(lines.size()));
+}
+
+TEST_F(DemoFloorTest, TheShadowIsAnEllipseUnderTheCharacter)
+{
+    int shadows = 0;
+    for (const std::string& line : PythonCases()) {
+        const Case c = Parse(line);
+        if (c.kind != "shadow")
+            continue;
+        SCOPED_TRACE(line);
+        ++shadows;
+        // x by y -> left top right bottom
+        Place(m_character, N(c, 0), N(c, 2));
+        GameCall_SetVarReal(m_character, g_var_by, N(c, 1));
+        DrawOnWhite([&] { RunNumber(tsl_Script_draw_shadow, m_character, {}); });
+        EXPECT_EQ(RunnerBuiltin("draw_get_alpha", {}), 1);
+        const double l = c.expected.at(0), t = c.expected.at(1), r = c.expected.at(2), b = c.expected.at(3);
+        const double cx = (l + r) / 2, cy = (t + b) / 2;
+        // Black at alpha 0.4 over white.
+        EXPECT_NEAR(Red(cx, cy), 153, 3);
+        // Nothing beyond its extents (two pixels leave room for rasterising).
+        EXPECT_EQ(Red(l - 2, cy), 255);
+        EXPECT_EQ(Red(r + 2, cy), 255);
+        EXPECT_EQ(Red(cx, t - 2), 255);
+        EXPECT_EQ(Red(cx, b + 2), 255);
+    }
+    EXPECT_EQ(shadows, 5);
+}
+
+TEST_F(DemoFloorTest, TheBarFillsItsLength)
+{
+    const double red = 255;
+    for (const double fill : {0.0, 10.0}) {
+        SCOPED_TRACE(fill);
+        DrawOnWhite([&] { RunNumber(tsl_Script_draw_bar, m_character, {10, 10, fill, 20, red}); });
+        // The fill runs from x to x + fill - 1 along rows y to y + 3.
+        EXPECT_EQ(Colour(10, 10) == red, fill > 0);
+        EXPECT_EQ(Colour(19, 13) == red, fill > 0);
+        EXPECT_NE(Colour(20, 11), red);
+        EXPECT_NE(Colour(14, 14), red);
+        // The frame's sprite, stretched over 22 x 6 pixels, lies under it.
+        EXPECT_NE(Colour(20, 11), kWhite);
+    }
 }
 
 TEST_F(DemoFloorTest, TheHalfWidthFollowsTheMask)

@@ -89,6 +89,13 @@ def in_view(x, cx, margin):
     return int(x + 8 >= cx + m and x - 8 <= cx + 320 - m)
 
 
+def shadow(x, by, y):
+    """The ground shadow's ellipse: left, top, right, bottom."""
+    h = by - y
+    s = 0.4 if h > 30 else (50 - h) / 50
+    return x - 10 * s, by - 4 * s, x + 9 * s, by + 3 * s
+
+
 def fmt(v):
     return repr(float(v))
 
@@ -133,6 +140,8 @@ def main():
     for x, margin in [(92, None), (91, None), (76, -16), (75, -16), (428, None), (429, None),
                       (444, -16), (445, -16), (112, 20), (111, 20)]:
         print("in_view", fmt(x), fmt(cx), "none" if margin is None else fmt(margin), "->", in_view(x, cx, margin))
+    for h in [0, 10, 30, 45, -10]:
+        print("shadow", fmt(32), fmt(32), fmt(32 - h), "->", *(fmt(v) for v in shadow(32, 32, 32 - h)))
 
 
 if __name__ == "__main__":
