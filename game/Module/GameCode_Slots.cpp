@@ -838,6 +838,9 @@ FunctionSlotRecord g_fn_camera_set_view_pos{"camera_set_view_pos", 0};
 FunctionSlotRecord g_fn_camera_get_view_x{"camera_get_view_x", 0};
 FunctionSlotRecord g_fn_camera_get_view_y{"camera_get_view_y", 0};
 FunctionSlotRecord g_fn_gamepad_button_check{"gamepad_button_check", 0};
+FunctionSlotRecord g_fn_draw_ellipse_colour{"draw_ellipse_colour", 0};
+FunctionSlotRecord g_fn_draw_rectangle_colour{"draw_rectangle_colour", 0};
+FunctionSlotRecord g_fn_draw_sprite_stretched_ext{"draw_sprite_stretched_ext", 0};
 
 VariableSlotRecord* g_GameVariableSlots[GAME_VARIABLE_COUNT + 1] = {
     &g_var_marcos,
@@ -1681,6 +1684,9 @@ FunctionSlotRecord* g_GameFunctionSlots[GAME_FUNCTION_COUNT + 1] = {
     &g_fn_camera_get_view_x,
     &g_fn_camera_get_view_y,
     &g_fn_gamepad_button_check,
+    &g_fn_draw_ellipse_colour,
+    &g_fn_draw_rectangle_colour,
+    &g_fn_draw_sprite_stretched_ext,
     nullptr,
 };
 

@@ -7,7 +7,7 @@
 
 constexpr int32_t GAME_OWN_VARIABLE_COUNT = 733;
 constexpr int32_t GAME_VARIABLE_COUNT = 762;
-constexpr int32_t GAME_FUNCTION_COUNT = 75;
+constexpr int32_t GAME_FUNCTION_COUNT = 78;
 constexpr int32_t GAME_CODE_COUNT = 1249;
 
 extern VariableSlotRecord g_var_marcos;
@@ -848,6 +848,9 @@ extern FunctionSlotRecord g_fn_camera_set_view_pos;
 extern FunctionSlotRecord g_fn_camera_get_view_x;
 extern FunctionSlotRecord g_fn_camera_get_view_y;
 extern FunctionSlotRecord g_fn_gamepad_button_check;
+extern FunctionSlotRecord g_fn_draw_ellipse_colour;
+extern FunctionSlotRecord g_fn_draw_rectangle_colour;
+extern FunctionSlotRecord g_fn_draw_sprite_stretched_ext;
 
 // Positions in the code table.
 enum GameCodeIndex : int32_t

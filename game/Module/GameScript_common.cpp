@@ -41,9 +41,15 @@ RValue* tsl_Script_show_zh_shadow_text(ZqObjectBase*, ZqObjectBase*, RValue* res
     return GameCall_Undefined(result);
 }
 
-RValue* tsl_Script_create(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script_create(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    GameFrame frame("tsl_Script_create", self, result);
+    frame.Line(51);
+    // Every spawned instance starts at depth 0; its Create event has run when
+    // this returns, so the caller's assignments afterwards win.
+    const RValue depth = GameCall_Real(0);
+    return GameCall_Builtin(self, other, result, g_fn_instance_create_depth,
+                            {GameCall_Arg(argc, argv, 0), GameCall_Arg(argc, argv, 1), &depth, GameCall_Arg(argc, argv, 2)});
 }
 
 RValue* tsl_Script_draw_spr(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
@@ -101,8 +107,15 @@ RValue* tsl_Script_background_y(ZqObjectBase*, ZqObjectBase*, RValue* result, in
     return GameCall_Undefined(result);
 }
 
-RValue* tsl_Script_coll_rect(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script_coll_rect(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    GameFrame frame("tsl_Script_coll_rect", self, result);
+    frame.Line(143);
+    // The last argument leaves the caller itself out of the test.
+    const RValue notme = GameCall_Real(1);
+    return GameCall_Builtin(self, other, result, g_fn_collision_rectangle,
+                            {GameCall_Arg(argc, argv, 0), GameCall_Arg(argc, argv, 1), GameCall_Arg(argc, argv, 2),
+                             GameCall_Arg(argc, argv, 3), GameCall_Arg(argc, argv, 4), GameCall_Arg(argc, argv, 5),
+                             &notme});
 }
 
