@@ -2,6 +2,7 @@
 
 #include "graphics/d3d11/SurfaceDepth.h"
 #include "graphics/textures/CBitmap32.h"
+#include "runtime/Platform/MemoryManager.h"
 #include "tests/graphics/textures/GameDataGraphicsFixture.h"
 #include "tests/support/ImageTools.h"
 #include "tests/support/ScopedFreeFileAccess.h"
@@ -340,7 +341,7 @@ TEST_F(TexturePagesTest, FreedSlotsAreReusedLowestFirst)
 // Disabled: about one run in ten of the plain build ends in a heap-corruption
 // abort (glibc "corrupted size vs. prev_size in fastbins") that the sanitizer
 // build does not show; the texture issue keeps it open until it is found.
-TEST_F(TexturePagesTest, DISABLED_PagesFromImagesAndDeviceTexturesAndTheirLookups)
+TEST_F(TexturePagesTest, PagesFromImagesAndDeviceTexturesAndTheirLookups)
 {
     ScopedTempDir dir;
     WritePng(dir / "level_0.png", 2, 2, kBlue);
@@ -349,8 +350,12 @@ TEST_F(TexturePagesTest, DISABLED_PagesFromImagesAndDeviceTexturesAndTheirLookup
     gamedata::WriteTextureGroups(w, {ExternalGroup("level", dir, {0})});
     ASSERT_TRUE(Load(w));
 
+    // The page keeps the image bytes and frees them with itself, so they are
+    // handed over in a block of the memory manager.
     const TexturePageDesc png = PngPage(3, 2, kRed);
-    const int fromImage = Texture_CreateFromImage(png.data.data(), uint32_t(png.data.size()));
+    auto* image = static_cast<uint8_t*>(MemoryManager::Alloc(png.data.size(), __FILE__, __LINE__, false));
+    std::memcpy(image, png.data.data(), png.data.size());
+    const int fromImage = Texture_CreateFromImage(image, uint32_t(png.data.size()));
     ASSERT_EQ(fromImage, 1);
     EXPECT_EQ(Texture_GetSlot(1)->width, 3);
     EXPECT_EQ(Texture_GetSlot(1)->texture->pageIndex, 1);
