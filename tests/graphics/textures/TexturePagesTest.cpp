@@ -338,9 +338,6 @@ TEST_F(TexturePagesTest, FreedSlotsAreReusedLowestFirst)
     EXPECT_EQ(Texture_CreateFromPixels(1, 1, pixel.data(), 4), 4);
 }
 
-// Disabled: about one run in ten of the plain build ends in a heap-corruption
-// abort (glibc "corrupted size vs. prev_size in fastbins") that the sanitizer
-// build does not show; the texture issue keeps it open until it is found.
 TEST_F(TexturePagesTest, PagesFromImagesAndDeviceTexturesAndTheirLookups)
 {
     ScopedTempDir dir;
