@@ -31,7 +31,6 @@ constexpr float kBufferBytes = 16384.0f;
 struct TrackLine
 {
     cAudio_Sound* sound;
-    int64_t frames;
     int64_t syncLength;
 };
 
@@ -97,7 +96,7 @@ void COggAudio::DrawSyncGroupDebug()
         for (int32_t i = 0; i < group->trackCount; ++i)
         {
             const SOggChannel& t = group->tracks[static_cast<size_t>(i)];
-            lines.push_back({t.sound != nullptr ? t.sound : t.pendingSound, t.total, t.syncLength});
+            lines.push_back({t.sound != nullptr ? t.sound : t.pendingSound, t.syncLength});
         }
     }
     DebugDraw_TextOutlined(kLeft, kTop, kOutline, kWhite, "Audio Sync Count %d Debug %d, %d channels, %d fails",
@@ -115,7 +114,7 @@ void COggAudio::DrawSyncGroupDebug()
         DebugDraw_TextOutlined(kLeft, y, kOutline, TrackColour(state, sound),
                                "Channel %d : %s : %lld bytes %d channels %d hz synclen %lld (%lld)",
                                static_cast<int32_t>(i), SoundName(sound),
-                               static_cast<long long>(started ? lines[i].frames : 0),
+                               static_cast<long long>(started && sound != nullptr ? sound->sampleFrames : 0),
                                sound != nullptr ? sound->channels : 1, sound != nullptr ? sound->sampleRate : 44100,
                                static_cast<long long>(lines[i].syncLength), static_cast<long long>(syncPosition));
     }
