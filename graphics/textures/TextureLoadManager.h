@@ -118,6 +118,9 @@ public:
     bool automaticLoading = true;
     bool debug = false;
     bool asynchronous = true;
+    // The sprite whose first frame stands in for pages that are not ready
+    // (set by scripts); -1 for none.
+    int32_t fallbackSprite = -1;
 
 private:
     void StepPage(PageRequest& r, bool queue);

@@ -7,6 +7,7 @@
 #include "tests/support/ImageTools.h"
 #include "tests/support/ScopedFreeFileAccess.h"
 #include "tests/support/ScopedTempDir.h"
+#include "tools/gamedata/GameDataSprites.h"
 
 #include <cstdio>
 #include <fstream>
@@ -234,6 +235,47 @@ TEST_F(TexturePagesTest, ExternalPageLoadsOverFramesWithTheFallbackDrawnMeanwhil
     EXPECT_TRUE(loaded->texture->flags & TEX_RESIDENT);
     EXPECT_EQ(DrawPage(loaded), kBlue);
     EXPECT_NE(console.text.find("Loaded texture - " + (dir / "gameplay_0.png") + " - "), std::string::npos);
+}
+
+// With a fallback sprite set, a page that is not ready borrows the texture
+// of the sprite's first frame; with none, or an index that names no sprite,
+// the embedded fallback image stands in; once loaded the page draws itself.
+TEST_F(TexturePagesTest, FallbackSpriteStandsInBeforeTheFallbackImage)
+{
+    ScopedTempDir dir;
+    WritePng(dir / "gameplay_0.png", 4, 4, kBlue);
+    gamedata::GameDataWriter w;
+    gamedata::WriteTexturePages(w, {PngPage(1, 1, kGreen), PngPage(1, 1, kRed), ExternalPage(4, 4, 0)});
+    const gamedata::TexturePageEntries entries = gamedata::WriteTexturePageEntries(w, {EntryOn(0), EntryOn(1)});
+    gamedata::WriteEmbeddedImages(w, entries, {{"__zq_fallbacktexture", 0}});
+    gamedata::WriteTextureGroups(w, {ExternalGroup("gameplay", dir, {2})});
+    gamedata::SpriteDesc waitSprite;
+    waitSprite.name = "spr_wait";
+    waitSprite.frames = {1};
+    gamedata::WriteSprites(w, entries, {waitSprite});
+    ASSERT_TRUE(Load(w));
+
+    manager->fallbackSprite = 0;
+    TexturePage* waiting = Texture_Get(2, false, false, false, true);
+    ASSERT_NE(waiting, nullptr);
+    EXPECT_EQ(waiting->borrowed, 1);
+    EXPECT_EQ(waiting->texture, Texture_GetSlot(1)->texture);
+    EXPECT_EQ(DrawPage(waiting), kRed);
+
+    for (int sprite : {-1, 7})
+    {
+        manager->fallbackSprite = sprite;
+        waiting = Texture_Get(2, false, false, false, true);
+        ASSERT_NE(waiting, nullptr);
+        EXPECT_EQ(waiting->texture, Texture_GetSlot(0)->texture) << sprite;
+        EXPECT_EQ(DrawPage(waiting), kGreen) << sprite;
+    }
+
+    manager->fallbackSprite = 0;
+    ASSERT_TRUE(RunFramesUntil([&] { return Ready(2) && manager->PendingPageRequests() == 0; }));
+    const TexturePage* loaded = Texture_Get(2, false, false, false, true);
+    EXPECT_EQ(loaded->borrowed, 0);
+    EXPECT_EQ(DrawPage(loaded), kBlue);
 }
 
 TEST_F(TexturePagesTest, GroupStatusMovesFromUnloadedThroughLoadingToFetchedAndBack)
