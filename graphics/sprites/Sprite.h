@@ -9,6 +9,7 @@
 #include <cstdint>
 
 class ChunkReader;
+struct SpriteLoadJob;
 struct TexturePageEntry;
 
 constexpr int32_t SPRITE_KIND_BITMAP = 0;
@@ -28,6 +29,9 @@ public:
     bool LoadFromChunk(const ChunkReader& chunk, uint32_t record);
     void Free();
     void ComputeCullingRadius();
+    // Builds the frames from a finished sprite-load job; false when it
+    // cannot (SpriteLoadJobApply.cpp).
+    bool ApplyLoadJob(SpriteLoadJob& job);
 
     // Frame numbers wrap: frame f of n is ((f mod n) + n) mod n.
     const TexturePageEntry* GetFrameEntry(int32_t frame) const;
