@@ -1,10 +1,14 @@
 #include "graphics/sprites/Sprite.h"
 
+#include "graphics/sprites/NineSlice.h"
 #include "graphics/sprites/SkeletonKit.h"
+#include "graphics/sprites/SpriteGCProxy.h"
+#include "graphics/textures/CBitmap32.h"
 #include "graphics/textures/TexturePages.h"
 #include "runner/Base/Console.h"
 #include "runner/Runner/GameData_Header.h"
 #include "runner/Runner/GameData_Reader.h"
+#include "runtime/Code/GC_WriteBarrier.h"
 #include "runtime/Platform/MemoryManager.h"
 
 #include <algorithm>
@@ -38,6 +42,11 @@ void PrintSkeletonError(const char* name)
 }
 } // namespace
 
+CSprite::CSprite()
+{
+    precise = 1;
+}
+
 CSprite::~CSprite()
 {
     Free();
@@ -45,7 +54,12 @@ CSprite::~CSprite()
 
 void CSprite::Free()
 {
-    MemoryManager::Free(pageEntries);
+    SetNineSlice(nullptr);
+    FreeTextures();
+    FreeMasks();
+    FreeEntries();
+    bitmaps.clear();
+    textures.clear();
     const uint8_t keepSeparate = separateMasks;
     const float keepSpeed = playbackSpeed;
     const int32_t keepSpeedType = playbackSpeedType;
@@ -58,11 +72,25 @@ void CSprite::Free()
     transparent = preload = 1;
     smooth = vectorFlag = 0;
     maskData = nullptr;
-    pageEntries = nullptr;
-    std::fill(std::begin(nineSliceValues), std::end(nineSliceValues), 0);
     separateMasks = keepSeparate;
     playbackSpeed = keepSpeed;
     playbackSpeedType = keepSpeedType;
+}
+
+void CSprite::SetNineSlice(CNineSliceData* settings)
+{
+    nineSlice = settings;
+    nineSliceEnabled = settings != nullptr ? &settings->enabled : nullptr;
+    if (settings == nullptr)
+    {
+        if (proxy != nullptr)
+            proxy->Release();
+        proxy = nullptr;
+        return;
+    }
+    if (proxy == nullptr)
+        proxy = new Sprite_GCProxy(this);
+    GC_WriteBarrier(proxy, settings);
 }
 
 void CSprite::ComputeCullingRadius()
@@ -86,6 +114,11 @@ const TexturePageEntry* CSprite::GetFrameEntry(int32_t frame) const
 
 const uint8_t* CSprite::GetMask(int32_t frame) const
 {
+    if (!generatedMasks.empty())
+    {
+        const auto n = static_cast<int32_t>(generatedMasks.size());
+        return generatedMasks[separateMasks ? Wrap(frame, n) : 0].data();
+    }
     if (maskData == nullptr || maskCount <= 0)
         return nullptr;
     if (!separateMasks)
@@ -180,19 +213,18 @@ bool CSprite::ReadNineSlice(const ChunkReader& chunk, uint32_t at)
 {
     if (!chunk.ImageRecord(at, kNineSliceSize, "nine-slice record"))
         return false;
+    int32_t values[10];
     for (int i = 0; i < 10; ++i)
-        nineSliceValues[i] = S32At(chunk.Image(), at + 4 * i);
-    nineSlice = nineSliceValues[4] != 0;
+        values[i] = S32At(chunk.Image(), at + 4 * i);
+    auto* settings = new CNineSliceData();
+    settings->SetValues(values);
+    SetNineSlice(settings);
     return true;
 }
 
 bool CSprite::LoadFromChunk(const ChunkReader& chunk, uint32_t r)
 {
-    const char* keepName = name;
-    const int32_t keepIndex = index;
-    Free();
-    name = keepName;
-    index = keepIndex;
+    Clear();
     if (!chunk.ImageRecord(r, kRecordSize, "sprite record"))
         return false;
     const GameDataImage& image = chunk.Image();

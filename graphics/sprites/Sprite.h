@@ -7,8 +7,17 @@
 #include "world/Object/MaskSprite.h"
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
+class CBitmap32;
 class ChunkReader;
+class CInstance;
+class CNineSliceData;
+class IBitmap;
+class IBitmapLoader;
+class Sprite_GCProxy;
+struct QuadPoint;
 struct SpriteLoadJob;
 struct TexturePageEntry;
 
@@ -16,10 +25,33 @@ constexpr int32_t SPRITE_KIND_BITMAP = 0;
 constexpr int32_t SPRITE_KIND_VECTOR = 1;
 constexpr int32_t SPRITE_SKELETON_FRAMES = 0x7FFFFFFF;
 
+// Bounding-box modes and the shapes of masks made at run time.
+enum SpriteBBoxMode : int32_t
+{
+    SPRITE_BBOX_AUTOMATIC = 0,
+    SPRITE_BBOX_FULL = 1,
+    SPRITE_BBOX_MANUAL = 2,
+};
+enum SpriteMaskShape : int32_t
+{
+    SPRITE_MASK_PRECISE = 0,
+    SPRITE_MASK_RECTANGLE = 1,
+    SPRITE_MASK_ELLIPSE = 2,
+    SPRITE_MASK_DIAMOND = 3,
+};
+
+// What a frame is drawn from: its page entry, else a whole run-time page;
+// neither (null, -1) for vector sprites and sprites without frames.
+struct SpriteFrameTexture
+{
+    const TexturePageEntry* entry;
+    int32_t page;
+};
+
 class CSprite : public MaskSprite
 {
 public:
-    CSprite() { precise = 1; }
+    CSprite();
     virtual ~CSprite();
     CSprite(const CSprite&) = delete;
     CSprite& operator=(const CSprite&) = delete;
@@ -32,6 +64,55 @@ public:
     // Builds the frames from a finished sprite-load job; false when it
     // cannot (SpriteLoadJobApply.cpp).
     bool ApplyLoadJob(SpriteLoadJob& job);
+
+    // Frames made at run time (SpriteFrames.cpp). Every operation that makes
+    // frames ends by making their pages, entries, box and masks.
+    // Cuts a decoded strip of 32-bit pixels (red, green, blue, alpha in
+    // memory) into frames.
+    bool LoadFromImage(const uint8_t* pixels, int32_t width, int32_t height, int32_t frames, bool precise,
+                       bool transparent, bool smooth, int32_t xorigin, int32_t yorigin, bool keepAlpha);
+    void LoadStrip(IBitmapLoader& loader, bool transparent, bool smooth, int32_t frames, bool keepAlpha);
+    // One frame from the bitmap in place of all frames; the name stays.
+    void CreateFromBitmap(IBitmap* bitmap, bool precise, bool transparent, bool smooth, bool preload,
+                          int32_t xorigin, int32_t yorigin, bool keepAlpha);
+    void AddFrameFromBitmap(IBitmap* bitmap, bool transparent, bool smooth, bool keepAlpha);
+    // Appends copies of the source's frames; both need CPU bitmaps.
+    void Merge(const CSprite& source);
+    // Becomes a copy of a bitmap sprite; other kinds change nothing.
+    void Assign(const CSprite& source);
+    void SetAlphaFromSprite(const CSprite& source);
+    // CPU copies of the frames read back from their pages; false (keeping
+    // the frames read so far) when a page cannot be read.
+    bool GenerateBitmapData();
+    // Stops sharing page entries: the CPU bitmaps get pages and entries of
+    // their own, drawn at the size the shared entries drew them.
+    void OwnFrames();
+    void CreateTextures();
+    void CreateTexturePageEntries();
+    void FreeTextures();
+    void UpdateBoundingBox();
+    void SetBoundingBoxMode(uint32_t mode);
+    // {left, top, right, bottom}; kept only in the manual mode.
+    void SetManualBoundingBox(const float box[4]);
+    SpriteFrameTexture GetFrameTexture(int32_t frame) const;
+    // {left, top, right, bottom} of the frame's picture; zeros out of range.
+    void GetFrameBounds(int32_t frame, float bounds[4]) const;
+    // A copy of the frame's CPU bitmap (the caller deletes it), or null.
+    CBitmap32* GetFrameBitmap(int32_t frame) const;
+    // True when the frames are pictures in the file image this sprite only
+    // borrows (a game-data sprite that was not duplicated).
+    bool BorrowsPageEntries() const { return pageEntries != nullptr && !ownsPageEntries; }
+
+    // Masks made at run time (SpriteMaskBuild.cpp).
+    void GenerateMasks();
+    // Recomputes the box by the mode and the masks by the shape; the alpha
+    // threshold is the tolerance shifted left by 24.
+    void SetCollisionMask(bool separate, int32_t mode, const float box[4], int32_t shape, uint32_t alphaThreshold);
+    void BuildFrameMask(const uint8_t* orMask, uint8_t* target, const CBitmap32* bitmap, int32_t shape) const;
+    void FreeMasks();
+    // Attaches the nine-slice settings (kept alive through the sprite's
+    // collector proxy), or detaches them with null.
+    void SetNineSlice(CNineSliceData* settings);
 
     // Frame numbers wrap: frame f of n is ((f mod n) + n) mod n.
     const TexturePageEntry* GetFrameEntry(int32_t frame) const;
@@ -53,13 +134,31 @@ public:
     void NineSliceBox(float xscale, float yscale, bool inclusive, float box[4]) const;
 
     // Drawing (SpriteDraw.cpp). Angles in degrees, colours 0xBBGGRR, alpha
-    // 0..1.
+    // 0..1. Frame numbers wrap; Draw takes the floor of a real frame, the
+    // Simple and Instance forms truncate it.
     void Draw(float frame, float x, float y, float xscale, float yscale, float angle, uint32_t colour,
               float alpha) const;
+    void DrawInstance(CInstance* instance) const;
+    void DrawSimple(float frame, float x, float y) const;
+    void DrawInstanceSimple(CInstance* instance) const;
+    void DrawStretched(int32_t frame, float x, float y, float w, float h, uint32_t colour, float alpha) const;
+    void DrawPart(int32_t frame, float left, float top, float width, float height, float x, float y, float xscale,
+                  float yscale, uint32_t colour, float alpha) const;
     // Corner colours c1..c4 from the top-left, clockwise.
     void DrawGeneral(int32_t frame, float left, float top, float width, float height, float x, float y,
                      float xscale, float yscale, float angle, uint32_t c1, uint32_t c2, uint32_t c3, uint32_t c4,
                      float alpha) const;
+    // Corners top-left, top-right, bottom-right, bottom-left.
+    void DrawPos(int32_t frame, const QuadPoint (&corners)[4], uint32_t colour, float alpha) const;
+    void DrawTiled(int32_t frame, float x, float y, float xscale, float yscale, bool tileX, bool tileY, float left,
+                   float top, float width, float height, uint32_t colour, float alpha) const;
+    void DrawVectorTiled(int32_t frame, float x, float y, float xscale, float yscale, bool tileX, bool tileY,
+                         float left, float top, float width, float height, uint32_t colour, float alpha) const;
+    // Vector frames (SpriteVector.cpp).
+    void DrawVector(int32_t frame, float xOrigin, float yOrigin, float x, float y, float xscale, float yscale,
+                    float angle, uint32_t colour, float alpha) const;
+    // The nine-slice settings when they are switched on, else null.
+    CNineSliceData* EnabledNineSlice() const;
 
     const char* name = nullptr; // owned by the sprite table
     int32_t index = 0;
@@ -76,11 +175,22 @@ public:
     uint8_t separateMasks = 1;
     uint8_t vectorFlag = 0;
     const uint8_t* maskData = nullptr;         // inside the file image
-    TexturePageEntry** pageEntries = nullptr; // one per frame; the entries live in the file image
-    // Nine-slice record values: left, top, right, bottom, enabled, five tile modes.
-    int32_t nineSliceValues[10] = {};
+    TexturePageEntry** pageEntries = nullptr; // one per frame; in the file image unless owned
+    uint8_t ownsPageEntries = 0;
+    std::vector<TexturePageEntry> ownedEntries; // what pageEntries points at when owned
+    std::vector<std::unique_ptr<CBitmap32>> bitmaps; // CPU copies of frames made at run time
+    std::vector<int32_t> textures;                   // run-time page of each frame, -1 for none
+    std::vector<std::vector<uint8_t>> generatedMasks;
+    uint8_t ownsGeneratedMasks = 0;
+    CNineSliceData* nineSlice = nullptr; // collector-owned
+    Sprite_GCProxy* proxy = nullptr;      // roots nineSlice while it is attached
 
 private:
+    void Clear();
+    void FinishFrames();
+    void FreeEntries();
+    void SetBox(float left, float top, float right, float bottom);
+    void AutomaticBox(uint32_t alphaThreshold);
     bool ReadBitmapPayload(const ChunkReader& chunk, uint32_t at, uint32_t frames);
     bool ReadEntries(const ChunkReader& chunk, uint32_t at, uint32_t count);
     bool ReadSkeleton(const ChunkReader& chunk, uint32_t at);

@@ -1,6 +1,7 @@
 // The precise collision tests of a sprite: room positions are mapped into
 // each sprite's frame and its mask bits are read in place; the first solid
 // pair ends a scan.
+#include "graphics/sprites/NineSlice.h"
 #include "graphics/sprites/Sprite.h"
 #include "runtime/Code/ValueCompare.h"
 
@@ -13,15 +14,66 @@ namespace
 constexpr float kPi = 3.1415927f;
 constexpr float kAngleThreshold = 0.0001f;
 
-// Floor and ceiling through a shifted truncation, exact above -32768.
-float Floor(float v)
+// A run of whole cells [first, last] along one axis, empty when first >
+// last. Cells are counted in 64 bits and limited to the int32 range, so a
+// huge or inverted box can neither overflow a counter nor stall a loop.
+struct Span
 {
-    return static_cast<float>(static_cast<int32_t>(v + 32768.0f)) - 32768.0f;
+    int64_t first = 0;
+    int64_t last = -1;
+
+    void Clip(const Span& other)
+    {
+        first = std::max(first, other.first);
+        last = std::min(last, other.last);
+    }
+};
+
+constexpr double kCellLimit = 2147483647.0;
+
+Span Cells(double first, double last)
+{
+    if (!(first <= last)) // also empty when either end is not a number
+        return {};
+    return {static_cast<int64_t>(std::max(first, -kCellLimit)), static_cast<int64_t>(std::min(last, kCellLimit))};
 }
 
-float Ceil(float v)
+// Cells whose centres n + 0.5 lie in [lo, hi).
+Span CentreCells(double lo, double hi)
 {
-    return 32768.0f - static_cast<float>(static_cast<int32_t>(32768.0f - v));
+    return Cells(std::floor(lo), std::ceil(hi) - 1.0);
+}
+
+// Cells trunc(lo) .. trunc(hi).
+Span TruncCells(double lo, double hi)
+{
+    return Cells(std::trunc(lo), std::trunc(hi));
+}
+
+// How far a scan reaches past the mapped corners of a frame: rounding of
+// the mapping in single precision and the half-pixel and one-pixel shifts
+// of the tests stay well inside it.
+constexpr double kExtentMargin = 2.0;
+
+// The room-space box {left, top, right, bottom} around the sprite-space
+// rectangle [l, r) x [t, b) placed at (x, y) with scales, origin and the
+// rotation (s, c) of the forward mapping. Outside it no point maps into
+// the rectangle, so scans clipped to it find what a full scan finds.
+void RoomExtent(double x, double y, double sx, double sy, double ox, double oy, double s, double c, const float lim[4],
+                double out[4])
+{
+    out[0] = out[1] = HUGE_VAL;
+    out[2] = out[3] = -HUGE_VAL;
+    for (const float u : {lim[0], lim[2]})
+        for (const float v : {lim[1], lim[3]})
+        {
+            const double U = (u - ox) * sx, V = (v - oy) * sy;
+            const double px = x + U * c - V * s, py = y + U * s + V * c;
+            out[0] = std::min(out[0], px), out[2] = std::max(out[2], px);
+            out[1] = std::min(out[1], py), out[3] = std::max(out[3], py);
+        }
+    out[0] -= kExtentMargin, out[1] -= kExtentMargin;
+    out[2] += kExtentMargin, out[3] += kExtentMargin;
 }
 
 // One sprite of a mask test: how a room point maps into its frame and
@@ -30,12 +82,13 @@ struct FrameMap
 {
     const CSprite* sprite;
     const uint8_t* mask;
-    float x, y, rsx, rsy, ox, oy, s, c;
+    int32_t stride;
+    float x, y, sx, sy, rsx, rsy, ox, oy, s, c;
     bool rotated;
     float left, top, right, bottom; // sprite-space limits, right and bottom exclusive
 
     FrameMap(const CSprite& sp, const MaskPlacement& p, bool isRotated)
-        : sprite(&sp), mask(sp.GetMask(p.frame)), x(p.x), y(p.y), rsx(1.0f / p.xscale), rsy(1.0f / p.yscale),
+        : sprite(&sp), mask(sp.GetMask(p.frame)), stride(sp.MaskStride()), x(p.x), y(p.y), sx(p.xscale), sy(p.yscale), rsx(1.0f / p.xscale), rsy(1.0f / p.yscale),
           ox(static_cast<float>(sp.originX)), oy(static_cast<float>(sp.originY)), s(0.0f), c(1.0f),
           rotated(isRotated), left(0.0f), top(0.0f), right(static_cast<float>(sp.width)),
           bottom(static_cast<float>(sp.height))
@@ -71,11 +124,20 @@ struct FrameMap
         u = (dy * s + dx * c) * rsx + ox;
         v = (dy * c - dx * s) * rsy + oy;
     }
+    // The room box around the limits as this test maps them.
+    void Extent(double out[4]) const
+    {
+        const float lim[4] = {left, top, right, bottom};
+        RoomExtent(x, y, sx, sy, ox, oy, rotated ? s : 0.0f, rotated ? c : 1.0f, lim, out);
+    }
     bool InX(float u) const { return u >= left && u < right; }
     bool InY(float v) const { return v >= top && v < bottom; }
     bool Solid(float u, float v) const
     {
-        return sprite->MaskBit(static_cast<int32_t>(u), static_cast<int32_t>(v), mask);
+        if (mask == nullptr)
+            return true;
+        const auto px = static_cast<int32_t>(u), py = static_cast<int32_t>(v);
+        return (mask[size_t(py) * size_t(stride) + size_t(px >> 3)] & (0x80 >> (px & 7))) != 0;
     }
 };
 
@@ -101,11 +163,9 @@ bool PixelSolid(const CSprite& s, const MaskPlacement& p, const uint8_t* mask, f
         u = (dy * sn + dx * cs) / p.xscale + static_cast<float>(s.originX);
         v = (dy * cs - dx * sn) / p.yscale + static_cast<float>(s.originY);
     }
-    const auto px = static_cast<int32_t>(std::floor(u));
-    const auto py = static_cast<int32_t>(std::floor(v));
-    if (px < 0 || py < 0 || px >= s.width || py >= s.height)
+    if (!(u >= 0.0f && v >= 0.0f && u < static_cast<float>(s.width) && v < static_cast<float>(s.height)))
         return false;
-    return s.MaskBit(px, py, mask);
+    return s.MaskBit(static_cast<int32_t>(u), static_cast<int32_t>(v), mask);
 }
 
 bool Unscaled(const MaskPlacement& p)
@@ -113,27 +173,45 @@ bool Unscaled(const MaskPlacement& p)
     return p.xscale == 1.0f && p.yscale == 1.0f && std::fabs(p.angle) < kAngleThreshold;
 }
 
-// Scans the whole-pixel cells of the overlap of two boxes; `skip` leaves
-// out cells (the ellipse's outside).
+// The room box around a single-sprite test's frame: points are taken
+// relative to the position less half a pixel.
+void FrameExtent(const CSprite& s, const MaskPlacement& p, double out[4])
+{
+    const float lim[4] = {0.0f, 0.0f, static_cast<float>(s.width), static_cast<float>(s.height)};
+    double sn = 0.0, cs = 1.0;
+    if (std::fabs(p.angle) >= kAngleThreshold)
+    {
+        const float theta = -p.angle * kPi / 180.0f;
+        sn = std::sin(theta), cs = std::cos(theta);
+    }
+    RoomExtent(p.x - 0.5, p.y - 0.5, p.xscale, p.yscale, s.originX, s.originY, sn, cs, lim, out);
+}
+
+// Scans the whole-pixel cells of the overlap of two boxes within the
+// frame's reach; `skip` leaves out cells (the ellipse's outside).
 template <typename Skip>
 bool ScanCells(const CSprite& s, const MaskPlacement& p, const float rect[4], bool offsetHalf, Skip skip)
 {
     const uint8_t* mask = s.GetMask(p.frame);
-    const auto i0 = static_cast<int32_t>(std::max(p.box[0], rect[0]));
-    const auto i1 = static_cast<int32_t>(std::min(p.box[2], rect[2]));
-    const auto j0 = static_cast<int32_t>(std::max(p.box[1], rect[1]));
-    const auto j1 = static_cast<int32_t>(std::min(p.box[3], rect[3]));
+    double reach[4];
+    FrameExtent(s, p, reach);
+    Span cols = TruncCells(std::max(p.box[0], rect[0]), std::min(p.box[2], rect[2]));
+    Span rows = TruncCells(std::max(p.box[1], rect[1]), std::min(p.box[3], rect[3]));
+    cols.Clip(Cells(std::floor(reach[0]), std::ceil(reach[2])));
+    rows.Clip(Cells(std::floor(reach[1]), std::ceil(reach[3])));
     const float half = offsetHalf ? 0.5f : 0.0f;
-    for (int32_t j = j0; j <= j1; ++j)
-        for (int32_t i = i0; i <= i1; ++i)
+    for (int64_t j = rows.first; j <= rows.last; ++j)
+        for (int64_t i = cols.first; i <= cols.last; ++i)
         {
             if (skip(i, j))
                 continue;
             if (Unscaled(p))
             {
-                const auto px = static_cast<int32_t>(static_cast<float>(i) - (p.x - half) + static_cast<float>(s.originX));
-                const auto py = static_cast<int32_t>(static_cast<float>(j) - (p.y - half) + static_cast<float>(s.originY));
-                if (px >= 0 && py >= 0 && px < s.width && py < s.height && s.MaskBit(px, py, mask))
+                const float u = static_cast<float>(i) - (p.x - half) + static_cast<float>(s.originX);
+                const float v = static_cast<float>(j) - (p.y - half) + static_cast<float>(s.originY);
+                // Truncation: (-1, 0) still reads column or row 0.
+                if (u > -1.0f && v > -1.0f && u < static_cast<float>(s.width) && v < static_cast<float>(s.height) &&
+                    s.MaskBit(static_cast<int32_t>(u), static_cast<int32_t>(v), mask))
                     return true;
             }
             else if (PixelSolid(s, p, mask, static_cast<float>(i) - (p.x - 0.5f), static_cast<float>(j) - (p.y - 0.5f)))
@@ -155,18 +233,30 @@ bool CSprite::PreciseCollision(const MaskPlacement& pa, const CSprite* b, const 
     A.UseBoxLimits();
     B.UseBoxLimits();
     const bool anyRotated = A.rotated || B.rotated;
-    const float x0 = Floor(std::max(pa.box[0], pb.box[0])) + 0.5f;
-    const float x1 = Ceil(std::min(pa.box[2], pb.box[2]));
-    const float y0 = Floor(std::max(pa.box[1], pb.box[1])) + 0.5f;
-    const float y1 = Ceil(std::min(pa.box[3], pb.box[3]));
-    for (float px = x0; px < x1; px += 1.0f)
+    // Pixel centres inside both boxes, and only where both frames reach:
+    // the scan is bounded by the smaller frame as placed, whatever boxes
+    // the caller passes.
+    Span cols = CentreCells(std::max(pa.box[0], pb.box[0]), std::min(pa.box[2], pb.box[2]));
+    Span rows = CentreCells(std::max(pa.box[1], pb.box[1]), std::min(pa.box[3], pb.box[3]));
+    for (const FrameMap* m : {&A, &B})
     {
+        double reach[4];
+        m->Extent(reach);
+        cols.Clip(CentreCells(reach[0], reach[2]));
+        // An unrotated scan tests no rows of a sprite without a mask.
+        if (m->mask != nullptr || anyRotated)
+            rows.Clip(CentreCells(reach[1], reach[3]));
+    }
+    for (int64_t col = cols.first; col <= cols.last; ++col)
+    {
+        const float px = static_cast<float>(col) + 0.5f;
         const float ua = A.rotated ? 0.0f : A.U(px);
         const float ub = B.rotated ? 0.0f : B.U(px);
         if ((!A.rotated && !A.InX(ua)) || (!B.rotated && !B.InX(ub)))
             continue;
-        for (float py = y0; py < y1; py += 1.0f)
+        for (int64_t row = rows.first; row <= rows.last; ++row)
         {
+            const float py = static_cast<float>(row) + 0.5f;
             float u = ua, v = 0.0f;
             if (A.rotated)
             {
@@ -209,10 +299,6 @@ bool CSprite::PreciseCollisionInclusive(const MaskPlacement& pa, const CSprite* 
     if (b == nullptr || NoFrames(*this) || NoFrames(*b) || pa.xscale == 0.0f || pa.yscale == 0.0f ||
         pb.xscale == 0.0f || pb.yscale == 0.0f)
         return false;
-    const auto x0 = static_cast<int32_t>(std::max(pa.box[0], pb.box[0]));
-    const auto x1 = static_cast<int32_t>(std::min(pa.box[2], pb.box[2]));
-    const auto y0 = static_cast<int32_t>(std::max(pa.box[1], pb.box[1]));
-    const auto y1 = static_cast<int32_t>(std::min(pa.box[3], pb.box[3]));
     const auto lo = static_cast<float>(1.0 - Math_Epsilon), hi = static_cast<float>(1.0 + Math_Epsilon);
     const auto unit = [&](float v) { return v >= lo && v <= hi; };
     const bool unitScale = unit(pa.xscale) && unit(pa.yscale) && unit(pb.xscale) && unit(pb.yscale);
@@ -225,16 +311,29 @@ bool CSprite::PreciseCollisionInclusive(const MaskPlacement& pa, const CSprite* 
             m->x -= m->rsx < 0.0f ? 1.0f : 0.0f;
             m->y -= m->rsy < 0.0f ? 1.0f : 0.0f;
         }
+    // Whole pixels inside both boxes, and only where both frames reach.
+    Span cols = TruncCells(std::max(pa.box[0], pb.box[0]), std::min(pa.box[2], pb.box[2]));
+    Span rows = TruncCells(std::max(pa.box[1], pb.box[1]), std::min(pa.box[3], pb.box[3]));
+    for (const FrameMap* m : {&A, &B})
+    {
+        double reach[4];
+        m->Extent(reach);
+        cols.Clip(Cells(std::floor(reach[0]), std::ceil(reach[2])));
+        rows.Clip(Cells(std::floor(reach[1]), std::ceil(reach[3])));
+    }
     const auto hit = [](const FrameMap& m, float u, float v) { return m.InX(u) && m.InY(v) && m.Solid(u, v); };
-    for (int32_t y = y0; y <= y1; ++y)
-        for (int32_t x = x0; x <= x1; ++x)
+    // Unscaled and unrotated, a room pixel is a frame pixel at a whole offset.
+    const float axOff = A.ox - std::nearbyint(A.x), ayOff = A.oy - std::nearbyint(A.y);
+    const float bxOff = B.ox - std::nearbyint(B.x), byOff = B.oy - std::nearbyint(B.y);
+    for (int64_t y = rows.first; y <= rows.last; ++y)
+        for (int64_t x = cols.first; x <= cols.last; ++x)
         {
             const auto fx = static_cast<float>(x), fy = static_cast<float>(y);
             float ua, va, ub, vb;
             if (unitScale && !rotated)
             {
-                ua = fx - std::nearbyint(A.x) + A.ox, va = fy - std::nearbyint(A.y) + A.oy;
-                ub = fx - std::nearbyint(B.x) + B.ox, vb = fy - std::nearbyint(B.y) + B.oy;
+                ua = fx + axOff, va = fy + ayOff;
+                ub = fx + bxOff, vb = fy + byOff;
             }
             else if (!rotated)
             {
@@ -267,7 +366,7 @@ bool CSprite::CollisionRectangle(const MaskPlacement& p, const float rect[4]) co
         return true;
     if (NoFrames(*this))
         return false;
-    return ScanCells(*this, p, rect, true, [](int32_t, int32_t) { return false; });
+    return ScanCells(*this, p, rect, true, [](int64_t, int64_t) { return false; });
 }
 
 bool CSprite::CollisionEllipse(const MaskPlacement& p, const float rect[4]) const
@@ -278,7 +377,7 @@ bool CSprite::CollisionEllipse(const MaskPlacement& p, const float rect[4]) cons
         return false;
     const float cx = (rect[0] + rect[2]) / 2.0f, cy = (rect[1] + rect[3]) / 2.0f;
     const float rx = (rect[2] - rect[0]) / 2.0f, ry = (rect[3] - rect[1]) / 2.0f;
-    return ScanCells(*this, p, rect, false, [&](int32_t i, int32_t j) {
+    return ScanCells(*this, p, rect, false, [&](int64_t i, int64_t j) {
         const float u = (static_cast<float>(i) - cx) / rx, v = (static_cast<float>(j) - cy) / ry;
         return u * u + v * v > 1.0f;
     });
@@ -309,9 +408,11 @@ bool CSprite::CollisionLine(const MaskPlacement& p, int32_t x1, int32_t y1, int3
     }
     const float slope = (c2 - c1) / (a2 - a1);
     const float boxLo = steep ? p.box[1] : p.box[0], boxHi = steep ? p.box[3] : p.box[2];
-    const auto k0 = static_cast<int32_t>(std::max(boxLo, a1));
-    const auto k1 = static_cast<int32_t>(std::min(boxHi, a2));
-    for (int32_t k = k0; k <= k1; ++k)
+    double reach[4];
+    FrameExtent(*this, p, reach);
+    Span walk = TruncCells(std::max(boxLo, a1), std::min(boxHi, a2));
+    walk.Clip(Cells(std::floor(reach[steep ? 1 : 0]), std::ceil(reach[steep ? 3 : 2])));
+    for (int64_t k = walk.first; k <= walk.last; ++k)
     {
         const float across = (static_cast<float>(k) - a1) * slope + c1;
         const float along = static_cast<float>(k);
@@ -349,8 +450,12 @@ void CSprite::NineSliceBox(float xscale, float yscale, bool inclusive, float box
                 mapped = (v - lo) / (size - hi - lo) * centre + first;
             return std::min(mapped, target);
         };
-        const auto L = static_cast<float>(nineSliceValues[0]), T = static_cast<float>(nineSliceValues[1]);
-        const auto R = static_cast<float>(nineSliceValues[2]), B = static_cast<float>(nineSliceValues[3]);
+        // Without settings attached the borders are 0.
+        const auto border = [this](int32_t CNineSliceData::*side) {
+            return nineSlice != nullptr ? static_cast<float>(nineSlice->*side) : 0.0f;
+        };
+        const float L = border(&CNineSliceData::left), T = border(&CNineSliceData::top);
+        const float R = border(&CNineSliceData::right), B = border(&CNineSliceData::bottom);
         box[0] = axis(W, W * sx, L, R, l);
         box[2] = axis(W, W * sx, L, R, r + 1.0f);
         box[1] = axis(H, H * sy, T, B, t);

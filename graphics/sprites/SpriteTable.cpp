@@ -1,6 +1,12 @@
 #include "graphics/sprites/SpriteTable.h"
 
+#include "graphics/d3d11/Primitives.h"
+#include "graphics/d3d11/SurfaceReadBack.h"
+#include "graphics/d3d11/SurfaceTable.h"
+#include "graphics/d3d11/SurfaceTargets.h"
+#include "graphics/d3d11/Textures.h"
 #include "graphics/sprites/Sprite.h"
+#include "graphics/textures/TBitmap.h"
 #include "graphics/sprites/SpriteMasks.h"
 #include "graphics/textures/TextureLoadManager.h"
 #include "graphics/textures/Texture_LoadChunks.h"
@@ -11,6 +17,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace
@@ -139,6 +146,84 @@ int32_t Sprite_AddEmpty()
     std::snprintf(name, sizeof name, "__newsprite%d", index);
     Place(index, new CSprite, CopyName(name));
     return index;
+}
+
+std::array<int32_t, 5> Sprite_AddForExtension(int32_t* index, int32_t a, int32_t b, int32_t c, int32_t d)
+{
+    const int32_t added = Sprite_AddEmpty();
+    if (index != nullptr)
+        *index = added;
+    return {added, c, a, b, d};
+}
+
+bool Sprite_Assign(int32_t destination, int32_t source)
+{
+    const CSprite* from = Sprite_Data(source);
+    // An empty source or a destination outside the table has nothing to copy
+    // from or into.
+    if (from == nullptr || destination < 0 || destination >= static_cast<int32_t>(s_sprites.size()))
+        return false;
+    if (s_sprites[destination] == nullptr)
+        s_sprites[destination] = new CSprite;
+    CSprite* to = s_sprites[destination];
+    to->Assign(*from);
+    to->index = destination;
+    to->name = s_names[destination];
+    return true;
+}
+
+int32_t Sprite_Duplicate(int32_t index)
+{
+    const CSprite* source = Sprite_Data(index);
+    if (source == nullptr)
+        return -1;
+    const int32_t added = Sprite_AddEmpty();
+    CSprite& copy = *s_sprites[added];
+    copy.Assign(*source);
+    // A game-data sprite's copy gets frames of its own, read back from the
+    // pages it shares.
+    if (copy.bitmaps.empty() && copy.GenerateBitmapData())
+        copy.OwnFrames();
+    return added;
+}
+
+int32_t Sprite_SetPlaceholderImage(int32_t index)
+{
+    constexpr int32_t kSize = 64;
+    CSprite* sprite = Sprite_Data(index);
+    if (sprite == nullptr)
+        return -1;
+    const int32_t surface = GR_Surface_Create(kSize, kSize, -1, kTextureFormatRGBA8);
+    if (surface < 0)
+        return -1;
+    if (!GR_Surface_SetTarget(0, surface))
+    {
+        GR_Surface_Free(surface, false);
+        return -1;
+    }
+    GR_Draw_Circle(kSize / 2.0f, kSize / 2.0f, kSize / 2.0f, false);
+    const std::unique_ptr<TBitmap> disc(GR_Surface_Screenshot_Part(surface, 0, 0, kSize, kSize));
+    GR_Surface_ResetTarget();
+    GR_Surface_Free(surface, false);
+    if (disc != nullptr)
+        sprite->CreateFromBitmap(disc.get(), true, true, true, false, 0, 0, false);
+    return index;
+}
+
+void Sprite_PrepareAll()
+{
+    for (CSprite* sprite : s_sprites)
+        if (sprite != nullptr)
+        {
+            sprite->CreateTextures();
+            sprite->CreateTexturePageEntries();
+        }
+}
+
+bool Sprite_InitTextures()
+{
+    Sprite_PrepareAll();
+    return true;
 }
 
 bool Sprite_Delete(int32_t index)

@@ -62,8 +62,11 @@ int FallbackSpritePage()
     if (!g_pTextureLoadManager)
         return -1;
     const CSprite* sprite = Sprite_Data(g_pTextureLoadManager->fallbackSprite);
-    const TexturePageEntry* entry = sprite ? sprite->GetFrameEntry(0) : nullptr;
-    return entry ? entry->tp : -1;
+    if (!sprite)
+        return -1;
+    // A frame on a page entry, or a frame that is a run-time page of its own.
+    const SpriteFrameTexture frame = sprite->GetFrameTexture(0);
+    return frame.entry ? frame.entry->tp : frame.page;
 }
 
 // While the slot's own texture is not ready it borrows one: first the

@@ -1,5 +1,5 @@
 // Entry points of sprites, textures and fonts that the runner's start-up and
-// shutdown call. Those of sprites do nothing yet.
+// shutdown call.
 #pragma once
 
 #include "graphics/textures/TextureLoadManager.h"
@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-// Creates the GPU textures of the loaded sprites; false on failure.
+// Gives the loaded sprites their run-time pages; false on failure.
 bool Sprite_InitTextures();
 void Sprite_FreeAllAtShutdown();
 

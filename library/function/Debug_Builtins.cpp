@@ -16,6 +16,7 @@
 #include "runtime/Buffer/Buffer_Manager.h"
 #include "runtime/Code/DebugCallstack.h"
 #include "runtime/Code/TextBuilder.h"
+#include "runtime/Code/VM_Interpreter.h"
 #include "runtime/Code/ZqObjectBase.h"
 #include "runtime/GC/GC_Collector.h"
 #include "runtime/Platform/MemoryUsage.h"
@@ -209,6 +210,10 @@ void RunCommand(const char* command, bool quiet, ZqObjectBase* out)
         g_RunnerSettings.vmTrace = 1;
     else if (StartsWith(command, "VMTraceOff", 10))
         g_RunnerSettings.vmTrace = 0;
+    else if (StartsWith(command, "VMBadRefsIgnore", 15))
+        g_VMBadRefsIgnore = true;
+    else if (StartsWith(command, "VMBadRefsCrash", 14))
+        g_VMBadRefsIgnore = false;
     else if (StartsWith(command, "MultithreadGCOn", 15))
         g_GC.threadSwitch = true;
     else if (StartsWith(command, "MultithreadGCOff", 16))

@@ -26,15 +26,18 @@ bool KeyTest(bool (*test)(int32_t), int32_t code)
     return test(code);
 }
 
-bool ButtonTest(bool (*test)(int32_t, int32_t), int32_t code, int32_t device)
+void ButtonTest(RValue& result, bool (*test)(int32_t, int32_t), int32_t code, int32_t device)
 {
+    bool state = false;
     if (code == 0 || code == -1) {
         bool any = false;
         for (int32_t b = 1; b <= kInputButtonsPerDevice && !any; ++b)
             any = test(b, device);
-        return code == -1 ? any : !any;
+        state = code == -1 ? any : !any;
+    } else {
+        state = test(code, device);
     }
-    return test(code, device);
+    RValue_FromBool(&result, state);
 }
 
 bool DeviceValid(int32_t device)
@@ -103,34 +106,54 @@ void F_KeyboardKeyRelease(RValue&, ZqObjectBase*, ZqObjectBase*, int, RValue* ar
     HostKeyboard_Inject(Arg_GetInt32(args, 0), false);
 }
 
+bool TSL_KeyboardCheck(int32_t key)
+{
+    return KeyTest(IO_Key_Down, key);
+}
+
+void Mouse_CheckButton(RValue& result, int32_t button, int32_t device)
+{
+    ButtonTest(result, IO_Button_Down, button, device);
+}
+
+void Mouse_CheckButtonPressed(RValue& result, int32_t button, int32_t device)
+{
+    ButtonTest(result, IO_Button_Pressed, button, device);
+}
+
+void Mouse_CheckButtonReleased(RValue& result, int32_t button, int32_t device)
+{
+    ButtonTest(result, IO_Button_Released, button, device);
+}
+
 void F_MouseCheckButton(RValue& result, ZqObjectBase*, ZqObjectBase*, int, RValue* args)
 {
-    RValue_FromBool(&result, ButtonTest(IO_Button_Down, Arg_GetInt32(args, 0), 0));
+    Mouse_CheckButton(result, Arg_GetInt32(args, 0), 0);
 }
 
 void F_MouseCheckButtonPressed(RValue& result, ZqObjectBase*, ZqObjectBase*, int, RValue* args)
 {
-    RValue_FromBool(&result, ButtonTest(IO_Button_Pressed, Arg_GetInt32(args, 0), 0));
+    Mouse_CheckButtonPressed(result, Arg_GetInt32(args, 0), 0);
 }
 
 void F_MouseCheckButtonReleased(RValue& result, ZqObjectBase*, ZqObjectBase*, int, RValue* args)
 {
-    RValue_FromBool(&result, ButtonTest(IO_Button_Released, Arg_GetInt32(args, 0), 0));
+    Mouse_CheckButtonReleased(result, Arg_GetInt32(args, 0), 0);
 }
 
 void F_DeviceMouseCheckButton(RValue& result, ZqObjectBase*, ZqObjectBase*, int, RValue* args)
 {
-    RValue_FromBool(&result, ButtonTest(IO_Button_Down, Arg_GetInt32(args, 1), Arg_GetInt32(args, 0)));
+    Mouse_CheckButton(result, Arg_GetInt32(args, 1), Arg_GetInt32(args, 0));
 }
 
 void F_DeviceMouseCheckButtonPressed(RValue& result, ZqObjectBase*, ZqObjectBase*, int, RValue* args)
 {
-    RValue_FromBool(&result, ButtonTest(IO_Button_Pressed, Arg_GetInt32(args, 1), Arg_GetInt32(args, 0)));
+    Mouse_CheckButtonPressed(result, Arg_GetInt32(args, 1), Arg_GetInt32(args, 0));
 }
 
 void F_DeviceMouseCheckButtonReleased(RValue& result, ZqObjectBase*, ZqObjectBase*, int, RValue* args)
 {
-    RValue_FromBool(&result, ButtonTest(IO_Button_Released, Arg_GetInt32(args, 1), Arg_GetInt32(args, 0)));
+    Mouse_CheckButtonReleased(result, Arg_GetInt32(args, 1), Arg_GetInt32(args, 0));
 }
 
 void F_DeviceMouseX(RValue& result, ZqObjectBase*, ZqObjectBase*, int, RValue* args)

@@ -17,6 +17,14 @@ void F_KeyboardSetNumlock(RValue& result, ZqObjectBase* self, ZqObjectBase* othe
 void F_KeyboardKeyPress(RValue& result, ZqObjectBase* self, ZqObjectBase* other, int argc, RValue* args);
 void F_KeyboardKeyRelease(RValue& result, ZqObjectBase* self, ZqObjectBase* other, int argc, RValue* args);
 
+// The held-key test of keyboard_check, for game code that calls it directly.
+bool TSL_KeyboardCheck(int32_t key);
+
+// Button tests of a device into result, as the button builtins answer them.
+void Mouse_CheckButton(RValue& result, int32_t button, int32_t device);
+void Mouse_CheckButtonPressed(RValue& result, int32_t button, int32_t device);
+void Mouse_CheckButtonReleased(RValue& result, int32_t button, int32_t device);
+
 // Button tests of device 0 (mouse_*) or of a device (device_mouse_*):
 // code 0 is true when none of buttons 1 .. 5 has the state, -1 when any
 // has it, 1 .. 5 test that button; other codes are false.

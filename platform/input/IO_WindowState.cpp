@@ -3,6 +3,7 @@
 InputWindowState g_InputWindow;
 int32_t g_KeyboardStringLength = 0;
 int32_t g_InputKeyMap[kInputKeyCount];
+bool IO_DoubleClickEnabled = false;
 bool g_InputSyncPending = true;
 int32_t g_InputFrameCounter = 0;
 

@@ -38,6 +38,9 @@ extern int32_t g_KeyboardStringLength;
 // Key codes are replaced through this map as their messages arrive
 // (identity from IO_Init on); a mapped code above 255 drops the message.
 extern int32_t g_InputKeyMap[kInputKeyCount];
+// Set by device_mouse_dbclick_enable. The window layer reports every click
+// as its own press, double or not, so no message changes with it here.
+extern bool IO_DoubleClickEnabled;
 // Set until the first input update, which then first copies the frame
 // record into the window-side record.
 extern bool g_InputSyncPending;

@@ -18,6 +18,9 @@
 #include "net/Network/Net_Startup.h"
 #include "platform/input/Graphics_Window.h"
 #include "platform/input/IO_Main.h"
+#include "platform/dialog/DialogQueue.h"
+#include "platform/system/BuiltinImages.h"
+#include "platform/system/BuiltinImages_Table.h"
 #include "platform/system/Platform_Startup.h"
 #include "runner/Base/Common.h"
 #include "runner/Base/Console.h"
@@ -318,7 +321,7 @@ void FreeTables()
 bool InitRunner()
 {
     MemoryManager::SetOutOfMemoryHandler(ReportOutOfMemory);
-    EmbeddedBlobs_Init();
+    EmbeddedImage_Register(BuiltinImages_Table());
     RunGuarded(InitSubsystems);
     return true;
 }
@@ -330,6 +333,7 @@ void Runner_Startup()
 
 void Runner_Shutdown()
 {
+    Dialog_CloseAll();
     IO_Shutdown();
     Profiler::Shutdown();
 }

@@ -3,10 +3,12 @@
 #include "animation/Animation_LoadChunks.h"
 #include "audio/Audio_LoadChunks.h"
 #include "graphics/d3d11/Graphics_LoadChunks.h"
+#include "graphics/sprites/SpriteTable.h"
 #include "graphics/d3d11/Shaders.h"
 #include "graphics/text/FontTable.h"
 #include "graphics/textures/Texture_LoadChunks.h"
 #include "graphics/textures/TexturePages.h"
+#include "library/files/LoadSave_PickGameFile.h"
 #include "platform/extension/Extension_LoadChunks.h"
 #include "runner/Base/Common.h"
 #include "runner/Base/Console.h"
@@ -14,6 +16,7 @@
 #include "host/paths/HostPaths.h"
 #include "runner/Forgeloom/CommandLineUsage.h"
 #include "runner/Forgeloom/RunnerSettings.h"
+#include "runner/Code/Code_FunctionReferences.h"
 #include "runner/Code/Code_Registration.h"
 #include "runner/Option/Option_File.h"
 #include "runner/Option/Option_Main.h"
@@ -97,6 +100,10 @@ bool PrepareBytecode(const ChunkReader&)
 bool ReadFunctions(const ChunkReader& chunk)
 {
     if (!FUNC_Load(chunk))
+        return false;
+    // Every call in the bytecode gets the id of the function it names; a
+    // name nothing registers fails the load.
+    if (!FUNC_ResolveIds(s_writableImage, s_image.size))
         return false;
     FunctionLocals_Load(g_Functions, s_image.base);
     return true;
@@ -293,20 +300,30 @@ void ReadGameFile(const char* name)
     g_GameData.end = image + size;
 }
 
+// Without a game file the user is asked for one; when no file is chosen the
+// user learns how to name one and the runner ends.
+void PickGameFile()
+{
+    char* chosen = PickGameFileDialog();
+    if (chosen == nullptr) {
+        ShowMessageBox("No game data file: none was given with -game and there is no data.win beside the runner.");
+        CommandLine_PrintUsage(stderr);
+        EndProcess(nullptr);
+    }
+    g_GameData.path = chosen;
+    g_RunnerSettings.gameFile = chosen;
+    MemoryManager::Free(chosen);
+}
+
 } // namespace
 
 void RunnerLoadGame(const char* gameFile)
 {
     g_GameData.path = gameFile != nullptr ? gameFile : "";
+    if (g_GameData.path.empty())
+        PickGameFile();
     const char* name = g_GameData.path.c_str();
     g_pDebugConsole->Output("RunnerLoadGame: %s\n", name);
-    // Without a game file there is no dialog to pick one with yet: the user
-    // learns how to name one.
-    if (name[0] == '\0') {
-        ShowMessageBox("No game data file: none was given with -game and there is no data.win beside the runner.");
-        CommandLine_PrintUsage(stderr);
-        EndProcess(nullptr);
-    }
     GameModule_Load();
     Options_ReadFile(name);
     DebugFile_Load(name);
@@ -390,10 +407,12 @@ bool GameData_ProcessChunks(uint8_t* image, uint32_t size)
 void GameData_Unload()
 {
     GameModule_Free();
-    // Rooms, backgrounds, texture pages and shaders point into the image
-    // that is freed below.
+    // Rooms, backgrounds, sprites, texture pages and shaders point into the
+    // image that is freed below. Sprites go before the pages, whose slots
+    // their run-time frames hold.
     Room_FreeAll();
     Background_FreeAll();
+    Sprite_FreeAll();
     Texture_FreeAll();
     Shader_FreeAll();
     // Code objects may hold bytecode inside the image.

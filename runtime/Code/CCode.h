@@ -45,6 +45,9 @@ public:
     int32_t m_argumentCount = 0;
     int32_t m_flags = 0;
     ZqObjectBase* m_pStatics = nullptr;
+    // Whether the bytecode passed the check before its first run: 0 not
+    // checked yet, 1 passed, 2 failed.
+    uint8_t m_bytecodeChecked = 0;
 };
 
 // The list of code objects: newest first.

@@ -6,6 +6,9 @@
 #include "runtime/Code/CCode.h"
 #include "runtime/Code/ReportError.h"
 #include "runtime/Code/TranslatedFunction.h"
+#include "runtime/Code/VMBuffer.h"
+#include "runtime/Code/VM_Frame.h"
+#include "runtime/Code/VM_Interpreter.h"
 #include "runtime/Platform/MemoryManager.h"
 
 CodeObjectTable g_CodeObjects;
@@ -73,6 +76,11 @@ bool CodeExecute(ZqObjectBase* self, ZqObjectBase* other, CCode* code, RValue* r
             reinterpret_cast<TSLScriptFunction>(code->m_pNative->function)(self, other, result, 0, nullptr);
         else
             reinterpret_cast<TSLEventFunction>(code->m_pNative->function)(self, other);
+    } else if (code->m_pBytecode != nullptr && code->m_pBytecode->m_length > 0) {
+        // Called from inside a running block, the code sees that block's arguments.
+        VMFrame* caller = g_pCurrentVMFrame;
+        VMExec(code, self, other, result, nullptr, caller != nullptr ? caller->argCount : 0,
+               caller != nullptr ? caller->pArgs : nullptr);
     }
     return true;
 }

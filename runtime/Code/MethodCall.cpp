@@ -71,14 +71,6 @@ namespace {
 
 constexpr uint32_t kCodeKeepsLocals = 0x3;
 
-int32_t DeclaredLength(CScriptRef* method)
-{
-    const int32_t lengthId = Code_Variable_Find_Slot_From_Name("length");
-    const RValue* length = lengthId < 0 ? nullptr : method->FindMemberById(lengthId);
-    if (length == nullptr || RValue_GetKind(length) != VALUE_REAL)
-        return 0;
-    return static_cast<int32_t>(length->real);
-}
 
 // Bytecode runs in a fresh locals object; missing declared arguments are
 // passed as undefined.
@@ -91,7 +83,7 @@ void InvokeBytecode(ZqObjectBase* self, ZqObjectBase* other, RValue* result, CSc
     ZqObjectBase* locals = VM_NewLocals();
     if (RValue_GetKind(&method->m_boundValue) == VALUE_OBJECT)
         locals->m_pPoolPrev = method->m_boundValue.pObj;
-    const int32_t declared = DeclaredLength(method);
+    const int32_t declared = Method_DeclaredLength(method);
     RValue* padded = nullptr;
     if (declared > argc)
     {
@@ -210,4 +202,13 @@ RValue* CallMethodValue(ZqObjectBase* self, ZqObjectBase* other, RValue* result,
         self = ref->m_boundSelf.pObj;
     ref->m_pNativeEntry(self, other, result, argc, args);
     return result;
+}
+
+int32_t Method_DeclaredLength(CScriptRef* method)
+{
+    const int32_t lengthId = Code_Variable_Find_Slot_From_Name("length");
+    const RValue* length = lengthId < 0 ? nullptr : method->FindMemberById(lengthId);
+    if (length == nullptr || RValue_GetKind(length) != VALUE_REAL)
+        return 0;
+    return static_cast<int32_t>(length->real);
 }

@@ -31,3 +31,5 @@ bool RValue_IsMethodOrFunction(const RValue* value, ZqObjectBase** method, int32
 // the translated script signature; returns result.
 RValue* CallMethodValue(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue* callee,
                         RValue** args);
+// The argument count a method declares (its "length" member), 0 without one.
+int32_t Method_DeclaredLength(CScriptRef* method);

@@ -23,11 +23,35 @@ uint32_t ReadWord(const uint8_t* code, int32_t offset)
     return word;
 }
 
-VMHandler ChooseHandler(uint32_t word)
+constexpr int32_t kSlotPop = 5;
+constexpr int32_t kSlotConv = 7;
+constexpr int32_t kSlotCall = 25;
+constexpr int32_t kLocal = -7;
+constexpr int32_t kScriptBase = 100000;
+constexpr int32_t kScriptLimit = 500000;
+constexpr int32_t kScriptByArgument = 499999;
+
+// The handler of the instruction at offset: a fast path for four shapes,
+// else the opcode table's handler.
+VMHandler ChooseHandler(const uint8_t* code, int32_t offset, int32_t length)
 {
-    if (VM_Slot(word) == 7 && (word & 0xf00) == 0 && VM_FirstType(word) == VM_INT && VM_SecondType(word) == VM_VAR)
+    const uint32_t word = ReadWord(code, offset);
+    const bool operand = (word & VM_OPERAND_BIT) != 0 && offset + VM_InstructionSize(word) <= length;
+    const int32_t slot = VM_Slot(word);
+    if ((word & (VM_ONE_TYPE_BIT | VM_BRANCH_BIT)) == 0 && slot == kSlotPop && operand &&
+        VM_FirstType(word) == VM_VAR && VM_SecondType(word) == VM_VAR && VM_Field(word) == kLocal)
+        return PopLocalFast;
+    if (slot == kSlotConv && (word & 0xf00) == 0 && VM_FirstType(word) == VM_INT && VM_SecondType(word) == VM_VAR)
         return ConvIntToVar;
-    return VMOpcodeTable[VM_Slot(word)];
+    if (slot == kSlotCall && operand && VM_FirstType(word) == VM_INT)
+    {
+        const auto m = static_cast<int32_t>(ReadWord(code, offset + 4));
+        if (m >= kScriptBase && m <= kScriptLimit && m != kScriptByArgument)
+            return CallScriptFast;
+        if (m >= 0 && m < kScriptBase)
+            return CallBuiltinFast;
+    }
+    return VMOpcodeTable[slot];
 }
 
 } // namespace
@@ -60,7 +84,7 @@ void VMBuffer::Prepare(VMBuffer* buffer)
     {
         const uint32_t word = ReadWord(buffer->m_pCode, offset);
         buffer->m_pInstructionIndex[offset / 4] = n;
-        buffer->m_pHandlers[n] = ChooseHandler(word);
+        buffer->m_pHandlers[n] = ChooseHandler(buffer->m_pCode, offset, length);
         offset += VM_InstructionSize(word);
     }
 }

@@ -2,6 +2,7 @@
 #include "runtime/Code/StringParse.h"
 #include "runtime/Code/VM_Handlers.h"
 #include "runtime/Code/VM_Operand.h"
+#include "runtime/Code/VM_ScriptSemantics.h"
 #include "runtime/Code/VM_Stack.h"
 #include "runtime/Platform/MemoryManager.h"
 
@@ -117,21 +118,28 @@ int64_t ParseInt64(const char* s)
     return value;
 }
 
+// A string record's length is an int32: longer results are refused (null).
+constexpr int64_t kLongestString = INT32_MAX;
+
 RefString* Concat(const RefString* a, const RefString* b)
 {
-    const int32_t la = RefString_Length(a);
-    const int32_t lb = RefString_Length(b);
+    const int64_t la = RefString_Length(a);
+    const int64_t lb = RefString_Length(b);
+    if (la + lb > kLongestString)
+        return nullptr;
     auto* text = static_cast<char*>(MemoryManager::Alloc(static_cast<uint64_t>(la) + lb + 1, __FILE__, __LINE__, false));
-    std::memcpy(text, RefString_Text(a), la);
-    std::memcpy(text + la, RefString_Text(b), lb);
+    std::memcpy(text, RefString_Text(a), static_cast<size_t>(la));
+    std::memcpy(text + la, RefString_Text(b), static_cast<size_t>(lb));
     text[la + lb] = '\0';
-    return RefString_Adopt(text, la + lb);
+    return RefString_Adopt(text, static_cast<int32_t>(la + lb));
 }
 
 RefString* Repeat(const RefString* s, int32_t n)
 {
     const int64_t length = RefString_Length(s);
     const int64_t total = n > 0 ? length * n : 0;
+    if (total > kLongestString)
+        return nullptr;
     auto* text = static_cast<char*>(MemoryManager::Alloc(static_cast<uint64_t>(total) + 1, __FILE__, __LINE__, false));
     for (int64_t i = 0; i < total; i += length)
         std::memcpy(text + i, RefString_Text(s), static_cast<size_t>(length));
@@ -150,7 +158,10 @@ std::optional<VMOperand> Arithmetic(VMFrame* frame, Op op, const VMOperand& l, c
     if (l.kind == K::String || r.kind == K::String)
     {
         if (op == Op::Add && l.kind == K::String && r.kind == K::String)
-            return VMOperand{K::String, 0, 0, Concat(l.s, r.s)};
+        {
+            RefString* joined = Concat(l.s, r.s);
+            return joined != nullptr ? std::optional(VMOperand{K::String, 0, 0, joined}) : std::nullopt;
+        }
         if (op == Op::Add && r.kind == K::String && l.kind == K::Double)
         {
             double d = 0;
@@ -161,7 +172,10 @@ std::optional<VMOperand> Arithmetic(VMFrame* frame, Op op, const VMOperand& l, c
         if (op == Op::Add && r.kind == K::String && (l.kind == K::Int || l.kind == K::Long))
             return Integral(l.kind, Wrap(l.kind, static_cast<uint64_t>(l.l) + ParseInt64(RefString_Text(r.s))));
         if (op == Op::Mul && r.kind == K::String && (l.kind == K::Double || l.kind == K::Int))
-            return VMOperand{K::String, 0, 0, Repeat(r.s, static_cast<int32_t>(VM_AsInt64(l)))};
+        {
+            RefString* repeated = Repeat(r.s, static_cast<int32_t>(VM_AsInt64(l)));
+            return repeated != nullptr ? std::optional(VMOperand{K::String, 0, 0, repeated}) : std::nullopt;
+        }
         return std::nullopt;
     }
     if (!IsNumeric(l.kind) || !IsNumeric(r.kind))
@@ -291,8 +305,35 @@ std::optional<VMOperand> Shift(Op op, const VMOperand& l, const VMOperand& r, bo
 
 // One two-operand instruction: the right operand on top (first type), the
 // left below it (second type); the result replaces both.
+// The script-semantics operation the word's mode bits select, if any.
+std::optional<VMScriptOp> ScriptMode(Op op, uint32_t word)
+{
+    const uint32_t mode = (word >> 8) & 15;
+    switch (op)
+    {
+    case Op::Add:
+        if (mode == 1 || mode == 2)
+            return mode == 1 ? VMScriptOp::Add : VMScriptOp::AddNumbers;
+        return std::nullopt;
+    case Op::Sub: return mode == 1 ? std::optional(VMScriptOp::Sub) : std::nullopt;
+    case Op::Mul: return mode == 1 ? std::optional(VMScriptOp::Mul) : std::nullopt;
+    case Op::Div: return mode == 1 ? std::optional(VMScriptOp::Div) : std::nullopt;
+    case Op::Mod: return mode == 1 ? std::optional(VMScriptOp::Mod) : std::nullopt;
+    case Op::Rem: return std::nullopt;
+    case Op::And: return mode != 0 ? std::optional(VMScriptOp::And) : std::nullopt;
+    case Op::Or: return mode != 0 ? std::optional(VMScriptOp::Or) : std::nullopt;
+    case Op::Xor: return mode != 0 ? std::optional(VMScriptOp::Xor) : std::nullopt;
+    case Op::Shl: return mode != 0 ? std::optional(VMScriptOp::Shl) : std::nullopt;
+    case Op::Shr: return mode != 0 ? std::optional(VMScriptOp::Shr) : std::nullopt;
+    }
+    return std::nullopt;
+}
+
 uint8_t* Binary(Op op, uint32_t word, uint8_t* sp, VMFrame* frame)
 {
+    if ((word & 0xf00) != 0)
+        if (const std::optional<VMScriptOp> script = ScriptMode(op, word))
+            return VM_ScriptBinary(*script, word, sp, frame);
     const OpText& text = kTexts[static_cast<int>(op)];
     const int32_t rightType = VM_FirstType(word);
     const int32_t leftType = VM_SecondType(word);

@@ -1,16 +1,30 @@
+#include "platform/extension/Extension_Call.h"
+#include "runner/Base/Console.h"
 #include "runner/Code/Code_Function.h"
+#include "runner/Option/Option_Main.h"
 #include "runner/Script/Script_Class.h"
 #include "runner/Script/Script_Main.h"
 #include "runtime/Code/ArgGetters.h"
 #include "runtime/Code/CCode.h"
 #include "runtime/Code/CallBuiltin.h"
+#include "runtime/Code/CScriptRef.h"
 #include "runtime/Code/CurrentSelf.h"
+#include "runtime/Code/GC_RootStack.h"
+#include "runtime/Code/InstanceResolve.h"
+#include "runtime/Code/JS_ArrayLike.h"
+#include "runtime/Code/JS_Exception.h"
+#include "runtime/Code/MethodCall.h"
+#include "runtime/Code/ReportError.h"
+#include "runtime/Code/ScopedValue.h"
+#include "runtime/Code/ValueConversion.h"
 #include "runtime/Code/TypedOperand.h"
 #include "runtime/Code/VMBuffer.h"
 #include "runtime/Code/VM_Call.h"
 #include "runtime/Code/VM_Handlers.h"
 #include "runtime/Code/VM_Interpreter.h"
 #include "runtime/Code/VM_Stack.h"
+#include "runtime/Code/VM_Try.h"
+#include "runtime/Code/VM_Verify.h"
 #include "runtime/Code/ZqObjectBase.h"
 
 #include <algorithm>
@@ -21,7 +35,9 @@ namespace {
 constexpr int32_t kScriptBase = 100000;
 constexpr int32_t kScriptLimit = 500000;
 constexpr int32_t kScriptByArgument = 499999;
+constexpr int32_t kExtensionBase = 500000;
 constexpr int32_t kCodeWithoutLocals = 4;
+constexpr int32_t kCodeKeepsLocals = 2;
 
 uint8_t* StackTop(const VMFrame* frame) { return frame->pStack + frame->stackSize; }
 
@@ -57,6 +73,48 @@ uint8_t* PlaceResult(uint8_t* sp, int32_t n, const RValue& result)
     return at;
 }
 
+// Releases the n argument cells and gives undefined as the call's result.
+uint8_t* ResultUndefined(uint8_t* sp, int32_t n)
+{
+    for (int32_t i = 0; i < n; ++i)
+        VM_ReleaseCell(VM_VAR, sp + i * 16);
+    RValue undefined{};
+    undefined.kind = VALUE_UNDEFINED;
+    return PlaceResult(sp, n, undefined);
+}
+
+// Runs a native call on the n argument cells at sp; the cells are released
+// however the call ends, and the result goes over the deepest of them
+// unless an unwind resumes elsewhere.
+template <typename Call> uint8_t* CallNative(uint8_t* sp, int32_t n, VMFrame* frame, Call call)
+{
+    struct Arguments
+    {
+        uint8_t* cells;
+        int32_t n;
+        VMFrame* frame;
+        ~Arguments()
+        {
+            g_pCurrentVMFrame = frame;
+            g_pCurrentSelf = frame->pSelf;
+            for (int32_t i = 0; i < n; ++i)
+                VM_ReleaseCell(VM_VAR, cells + i * 16);
+        }
+    };
+    ScopedValue result;
+    result.value.kind = VALUE_UNDEFINED;
+    {
+        Arguments arguments{sp, n, frame};
+        frame->builtinArgsEnd = FromTop(frame, sp + n * 16);
+        call(&result.value, reinterpret_cast<RValue*>(sp));
+    }
+    if (g_VMUnwind.active)
+        return sp;
+    RValue placed;
+    result.MoveTo(&placed);
+    return PlaceResult(sp, n, placed);
+}
+
 uint8_t* CallBuiltin(int32_t index, int32_t n, uint8_t* sp, VMFrame* frame)
 {
     if (index >= g_BuiltinFunctionCount || g_pBuiltinFunctions[index].function == nullptr)
@@ -65,19 +123,33 @@ uint8_t* CallBuiltin(int32_t index, int32_t n, uint8_t* sp, VMFrame* frame)
         return sp;
     }
     const BuiltinFunctionEntry& entry = g_pBuiltinFunctions[index];
-    RValue result{};
-    result.kind = VALUE_UNDEFINED;
     const char* savedName = g_pCurrentBuiltinName;
     g_pCurrentBuiltinName = entry.name;
-    entry.function(result, frame->pSelf, frame->pOther, n, reinterpret_cast<RValue*>(sp));
-    g_pCurrentBuiltinName = savedName;
-    g_pCurrentVMFrame = frame;
-    g_pCurrentSelf = frame->pSelf;
-    for (int32_t i = 0; i < n; ++i)
-        VM_ReleaseCell(VM_VAR, sp + i * 16);
-    return PlaceResult(sp, n, result);
+    struct RestoreName
+    {
+        const char* name;
+        ~RestoreName() { g_pCurrentBuiltinName = name; }
+    } restore{savedName};
+    return CallNative(sp, n, frame, [&](RValue* result, RValue* args) {
+        entry.function(*result, frame->pSelf, frame->pOther, n, args);
+    });
 }
 
+uint8_t* CallScriptIndex(int32_t index, int32_t n, uint8_t* sp, VMFrame* frame)
+{
+    CScript* script = Script_Data(index);
+    if (script == nullptr)
+    {
+        VM_FatalError(frame, "call to non-existent script\n");
+        return sp;
+    }
+    CCode* code = script->GetCode();
+    if (code == nullptr || code->m_pBytecode == nullptr)
+        return ResultUndefined(sp, n);
+    return VM_CallScriptInline(code, n, sp, frame, nullptr);
+}
+
+// A script call; 499999 takes the script index from argument 0.
 uint8_t* CallScript(int32_t index, int32_t n, uint8_t* sp, VMFrame* frame)
 {
     if (index == kScriptByArgument - kScriptBase && n > 0)
@@ -89,29 +161,141 @@ uint8_t* CallScript(int32_t index, int32_t n, uint8_t* sp, VMFrame* frame)
         if (index >= kScriptBase)
             index -= kScriptBase;
     }
-    CScript* script = Script_Data(index);
-    if (script == nullptr)
+    return CallScriptIndex(index, n, sp, frame);
+}
+
+uint8_t* CallExtension(int32_t id, int32_t n, uint8_t* sp, VMFrame* frame)
+{
+    return CallNative(sp, n, frame, [&](RValue* result, RValue* args) {
+        Extension_Call(frame->pSelf, frame->pOther, id, n, args, result);
+    });
+}
+
+// The self a method value runs with: its bound self, else the self value of
+// the call (an object, or a number resolved as an instance), else self.
+ZqObjectBase* MethodSelf(CScriptRef* method, const RValue& selfValue, VMFrame* frame)
+{
+    if (ZqObjectBase* bound = method->BoundSelf())
+        return bound;
+    const uint32_t kind = RValue_GetKind(&selfValue);
+    if ((kind == VALUE_OBJECT || kind == VALUE_PTR) && selfValue.pObj != nullptr)
+        return selfValue.pObj;
+    if (kind == VALUE_REAL || kind == VALUE_INT32 || kind == VALUE_INT64 || kind == VALUE_BOOL || kind == VALUE_REF)
+        if (ZqObjectBase* object = Instance_ResolveId(frame->pSelf, frame->pOther, RValue_ToInt32(&selfValue)))
+            return object;
+    return frame->pSelf;
+}
+
+// A bound method's "[[BoundArgs]]" go in front of the call's own arguments
+// (bound argument 0 becomes argument 0); returns the new first cell.
+uint8_t* InsertBoundArguments(CScriptRef* method, uint8_t* args, int32_t& n, VMFrame* frame)
+{
+    if (method->BoundSelf() == nullptr)
+        return args;
+    const RValue* bound = method->FindMemberByName("[[BoundArgs]]");
+    ZqObjectBase* elements = bound != nullptr && RValue_GetKind(bound) == VALUE_OBJECT && bound->pObj != nullptr
+                                 ? JS_ElementsObject(bound->pObj)
+                                 : nullptr;
+    if (elements == nullptr)
+        return args;
+    const auto count = static_cast<int32_t>(elements->m_variableCount);
+    args = VM_StackReserve(args, frame, count * 16);
+    for (int32_t i = count - 1; i >= 0; --i)
     {
-        VM_FatalError(frame, "call to non-existent script\n");
-        return sp;
+        RValue copy;
+        RValue_CopyConstruct(&copy, elements->GetMemberSlot(i));
+        args -= 16;
+        VM_Store(args, copy);
     }
-    CCode* code = script->GetCode();
+    n += count;
+    return args;
+}
+
+// A method whose function is bytecode runs inline, in locals of its own
+// that see the method's bound scope.
+uint8_t* CallMethodInline(CScriptRef* method, ZqObjectBase* self, int32_t n, uint8_t* args, VMFrame* frame)
+{
+    CCode* code = static_cast<CScript*>(method->m_pScriptRecord)->GetCode();
     if (code == nullptr || code->m_pBytecode == nullptr)
+        return ResultUndefined(args, n);
+    ZqObjectBase* locals = nullptr;
+    if ((code->m_flags & kCodeWithoutLocals) == 0)
     {
-        for (int32_t i = 0; i < n; ++i)
-            VM_ReleaseCell(VM_VAR, sp + i * 16);
-        RValue undefined{};
-        undefined.kind = VALUE_UNDEFINED;
-        return PlaceResult(sp, n, undefined);
+        locals = VM_NewLocals();
+        if (RValue_GetKind(&method->m_boundValue) == VALUE_OBJECT)
+            locals->m_pPoolPrev = method->m_boundValue.pObj;
     }
-    return VM_CallScriptInline(code, n, sp, frame, nullptr);
+    uint8_t* sp = VM_CallScriptInline(code, n, args, frame, locals, Method_DeclaredLength(method));
+    // Locals made for the call go with it unless the code keeps them.
+    if (locals != nullptr && (code->m_flags & kCodeKeepsLocals) == 0)
+        frame->localsGiven = 0;
+    frame->pSelf = self;
+    g_pCurrentSelf = self;
+    return sp;
+}
+
+// "call" with a function value on the stack: the value, then the self
+// value, then the n arguments.
+uint8_t* CallValue(int32_t n, uint8_t* sp, VMFrame* frame)
+{
+    if (!VM_CanPop(frame, sp, 32 + n * 16))
+        return sp;
+    RValue function = VM_Load<RValue>(sp);
+    RValue selfValue = VM_Load<RValue>(sp + 16);
+    uint8_t* args = sp + 32;
+    struct Release
+    {
+        RValue& function;
+        RValue& selfValue;
+        ~Release()
+        {
+            RValue_Destroy(&function);
+            RValue_Destroy(&selfValue);
+        }
+    } release{function, selfValue};
+    const uint32_t kind = RValue_GetKind(&function);
+    if (kind == VALUE_REAL || kind == VALUE_INT32 || kind == VALUE_INT64 || kind == VALUE_BOOL)
+    {
+        const int32_t index = RValue_ToInt32(&function);
+        if (index >= 0 && index < g_BuiltinFunctionCount)
+            return CallBuiltin(index, n, args, frame);
+        if (index >= kScriptBase && Script_Data(index - kScriptBase) != nullptr)
+            return CallScript(index - kScriptBase, n, args, frame);
+        ReportError("attempting to call invalid function with script index %d", index);
+        return ResultUndefined(args, n);
+    }
+    if (!JS_IsMethodValue(&function))
+    {
+        if (kind == VALUE_UNSET)
+            JS_ThrowReferenceError("Invalid callv target");
+        else if (!g_VMBadRefsIgnore)
+            ReportError("Invalid callv target #2");
+        return ResultUndefined(args, n);
+    }
+    auto* method = static_cast<CScriptRef*>(function.pObj);
+    ZqObjectBase* self = MethodSelf(method, selfValue, frame);
+    args = InsertBoundArguments(method, args, n, frame);
+    if (method->m_pScriptRecord != nullptr)
+        return CallMethodInline(method, self, n, args, frame);
+    if (method->m_pBuiltin == nullptr && method->m_pNativeEntry == nullptr)
+    {
+        ReportError("Invalid callv target #1");
+        return ResultUndefined(args, n);
+    }
+    GC_RootScope root(self);
+    return CallNative(args, n, frame, [&](RValue* result, RValue* cells) {
+        Method_Invoke(self, frame->pOther, result, method, n, cells);
+    });
 }
 
 } // namespace
 
-uint8_t* VM_CallScriptInline(CCode* code, int32_t n, uint8_t* sp, VMFrame* frame, ZqObjectBase* locals)
+uint8_t* VM_CallScriptInline(CCode* code, int32_t n, uint8_t* sp, VMFrame* frame, ZqObjectBase* locals,
+                             int32_t minimum)
 {
-    const int32_t declared = std::max(n, code->m_argumentCount);
+    if (g_fTrace != 0)
+        g_pDebugConsole->Output("script call = %s\n", code->m_pName != nullptr ? code->m_pName : "<unknown>");
+    const int32_t declared = std::max({n, static_cast<int32_t>(code->m_argumentCount), minimum});
     sp = VM_StackReserve(sp, frame, (declared - n) * 16 + static_cast<int32_t>(sizeof(VMCallRecord)));
     auto* args = reinterpret_cast<RValue*>(sp - (declared - n) * 16);
     if (declared > n)
@@ -160,6 +344,8 @@ uint8_t* VM_CallScriptInline(CCode* code, int32_t n, uint8_t* sp, VMFrame* frame
     ++frame->inlineDepth;
     if (frame->instruction < 0)
         VM_FatalError(frame, "Code of %s starts between instructions", frame->pName);
+    else
+        VM_CheckCode(code, frame);
     return reinterpret_cast<uint8_t*>(record);
 }
 
@@ -174,6 +360,7 @@ uint8_t* VM_ReturnFromCall(uint8_t* sp, VMFrame* frame)
         return sp;
     }
     --frame->inlineDepth;
+    VM_FreeTryRecords(reinterpret_cast<VMCallRecord*>(frame->pStackStart));
     ReleaseLocals(frame);
     uint8_t* end = reinterpret_cast<uint8_t*>(frame->pArgs + frame->argCount);
     for (int32_t i = 0; i < frame->argCount; ++i)
@@ -203,14 +390,33 @@ uint8_t* VM_ReturnWith(uint8_t* sp, VMFrame* frame, uint32_t kind, double number
     return end;
 }
 
+VM_HANDLER(CallScriptFast)
+{
+    const int32_t n = static_cast<uint16_t>(word & 0xffff);
+    if (!VM_CanPop(frame, sp, n * 16))
+        return sp;
+    return CallScriptIndex(VM_Load<int32_t>(operand) - kScriptBase, n, sp, frame);
+}
+
+VM_HANDLER(CallBuiltinFast)
+{
+    const int32_t n = static_cast<uint16_t>(word & 0xffff);
+    if (!VM_CanPop(frame, sp, n * 16))
+        return sp;
+    GC_RootScope root(frame->pSelf);
+    return CallBuiltin(VM_Load<int32_t>(operand), n, sp, frame);
+}
+
 VM_HANDLER(DoCall)
 {
+    const int32_t n = static_cast<uint16_t>(word & 0xffff);
+    if (VM_FirstType(word) == VM_VAR && (word & VM_OPERAND_BIT) == 0)
+        return CallValue(n, sp, frame);
     if (VM_FirstType(word) != VM_INT || (word & VM_OPERAND_BIT) == 0)
     {
         VM_FatalError(frame, "DoCall :: Execution Engine type error");
         return sp;
     }
-    const int32_t n = static_cast<uint16_t>(word & 0xffff);
     if (!VM_CanPop(frame, sp, n * 16))
         return sp;
     const auto m = VM_Load<int32_t>(operand);
@@ -218,6 +424,8 @@ VM_HANDLER(DoCall)
         return CallBuiltin(m, n, sp, frame);
     if (m >= kScriptBase && m <= kScriptLimit)
         return CallScript(m - kScriptBase, n, sp, frame);
+    if (m > kScriptLimit)
+        return CallExtension(m - kExtensionBase, n, sp, frame);
     VM_FatalError(frame, "DoCall :: function %d does not exist", m);
     return sp;
 }

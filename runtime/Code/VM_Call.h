@@ -5,8 +5,10 @@
 #include "runtime/Code/VM_Frame.h"
 
 // Calls code with the n argument cells at sp (argument 0 on top), padding
-// to the code's declared count; returns the stack pointer of the callee.
-uint8_t* VM_CallScriptInline(CCode* code, int32_t n, uint8_t* sp, VMFrame* frame, ZqObjectBase* locals);
+// to the code's declared count (or to declared when larger); returns the
+// stack pointer of the callee.
+uint8_t* VM_CallScriptInline(CCode* code, int32_t n, uint8_t* sp, VMFrame* frame, ZqObjectBase* locals,
+                             int32_t declared = 0);
 // Pops the current call record; returns the address just above the callee's
 // argument area, where its result goes.
 uint8_t* VM_ReturnFromCall(uint8_t* sp, VMFrame* frame);

@@ -49,6 +49,10 @@ void EndBlock(VMFrame* frame) { VM_JumpTo(frame, frame->length); }
 VM_HANDLER(DoPush)
 {
     const int32_t type = VM_FirstType(word);
+    // Types with an operand read it from the code: without the operand bit
+    // that would be the next instruction.
+    if ((word & VM_OPERAND_BIT) == 0 && type < VM_NONE && type != VM_VAR)
+        return Unsupported(word, sp, frame);
     switch (type)
     {
     case VM_DOUBLE:
@@ -67,10 +71,7 @@ VM_HANDLER(DoPush)
         VM_Store(sp, TableString(VM_Load<uint32_t>(operand)));
         return sp;
     case VM_IMMEDIATE: return DoPushImmediate(word, sp, operand, frame);
-    case VM_VAR:
-        if ((word & VM_OPERAND_BIT) != 0)
-            return VM_PushVariable(word, sp, operand, frame);
-        return Unsupported(word, sp, frame);
+    case VM_VAR: return VM_PushVariable(word, sp, operand, frame);
     case VM_DEBUG_STRING: return Unsupported(word, sp, frame);
     default: return sp;
     }
@@ -155,7 +156,3 @@ VM_HANDLER(DoExit)
     return sp;
 }
 
-VM_HANDLER(DoPushBuiltin) { static_cast<void>(operand); return Unsupported(word, sp, frame); }
-VM_HANDLER(DoPushEnv) { static_cast<void>(operand); return Unsupported(word, sp, frame); }
-VM_HANDLER(DoPopEnv) { static_cast<void>(operand); return Unsupported(word, sp, frame); }
-VM_HANDLER(DoBreak) { static_cast<void>(operand); return Unsupported(word, sp, frame); }

@@ -3,6 +3,7 @@
 #include "runtime/Code/StringParse.h"
 #include "runtime/Code/TextBuilder.h"
 #include "runtime/Code/VM_Handlers.h"
+#include "runtime/Code/VM_ScriptSemantics.h"
 #include "runtime/Code/VM_Operand.h"
 #include "runtime/Code/VM_Stack.h"
 
@@ -144,6 +145,9 @@ bool CheckValue(VMFrame* frame, const RValue* v, int32_t to)
 VM_HANDLER(DoConv)
 {
     static_cast<void>(operand);
+    // Bits 8 and 9 select the script conversions; 10 and 11 alone keep the classic ones.
+    if ((word & 0x300) != 0)
+        return VM_ScriptConv(word, sp, frame);
     const int32_t from = VM_FirstType(word);
     const int32_t to = VM_SecondType(word);
     const int32_t size = VM_CellSize(from);

@@ -61,6 +61,9 @@ struct VMFrame
     int32_t inlineDepth = 0;
     VMHandler* pHandlers = nullptr;
     int32_t* pIndex = nullptr;
+    // While a builtin runs: the end of its argument cells as a distance from
+    // the block top (where a try hook's result cell ends).
+    int32_t builtinArgsEnd = 0;
     // Set by a return at the outermost level: the block's result value.
     bool returned = false;
     RValue result{{0}, 0, VALUE_UNDEFINED};

@@ -41,3 +41,8 @@ VM_HANDLER(DoBreak);
 VM_HANDLER(VM_PushVariable);
 // Fast path of "conv.i.v": the int32 on top becomes a real value in place.
 VM_HANDLER(ConvIntToVar);
+// Fast path of "pop.v.v" into a local (instance -7).
+VM_HANDLER(PopLocalFast);
+// Fast paths of "call.i" with a script (100000-500000 but 499999) or a builtin.
+VM_HANDLER(CallScriptFast);
+VM_HANDLER(CallBuiltinFast);

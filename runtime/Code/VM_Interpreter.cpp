@@ -2,6 +2,7 @@
 
 #include "runner/Base/Console.h"
 #include "runner/Error/Error_Main.h"
+#include "runner/Option/Option_Main.h"
 #include "runtime/Code/CCode.h"
 #include "runtime/Code/CurrentSelf.h"
 #include "runtime/Code/ReportError.h"
@@ -11,6 +12,10 @@
 #include "runtime/Code/VM_Handlers.h"
 #include "runtime/Code/VM_Listing.h"
 #include "runtime/Code/VM_Stack.h"
+#include "runtime/Code/VM_Try.h"
+#include "runtime/Code/VM_Verify.h"
+#include "runtime/Code/JS_Exception.h"
+#include "runtime/Code/ZqTSLException.h"
 #include "runtime/Code/ZqObjectBase.h"
 #include "runtime/Object/ObjectPool.h"
 #include "runtime/Platform/MemoryManager.h"
@@ -22,6 +27,7 @@
 
 VMFrame* g_pCurrentVMFrame = nullptr;
 bool g_VMListingEnabled = false;
+bool g_VMBadRefsIgnore = false;
 
 const int32_t VMOperandSizeTable[16] = {8, 4, 4, 8, 4, 4, 4, 4, 0, 0, 0, 0, 0, 0, 0, 0};
 
@@ -92,18 +98,16 @@ uint32_t FetchWord(const VMFrame* frame, int32_t offset)
     return word;
 }
 
-void RunPrepared(VMFrame* frame, uint8_t* sp)
+// Runs until the block ends or an unwind leaves this frame.
+void RunLoop(VMFrame* frame, uint8_t* sp)
 {
-    frame->instruction = frame->pc < frame->length ? frame->pIndex[frame->pc / 4] : 0;
-    if (frame->instruction < 0)
-        VM_FatalError(frame, "Code of %s starts between instructions", frame->pName);
     for (;;)
     {
         if (frame->pc >= frame->length)
         {
             // A callee that runs off its end returns the real 0.
             if (frame->inlineDepth == 0)
-                break;
+                return;
             sp = VM_ReturnWith(sp, frame, VALUE_REAL, 0);
             continue;
         }
@@ -116,11 +120,47 @@ void RunPrepared(VMFrame* frame, uint8_t* sp)
         {
             VM_FatalError(frame, "Instruction %08x at 0x%08x runs past the end of the code", word,
                           static_cast<uint32_t>(offset));
-            break;
+            return;
         }
         frame->pc = offset + size;
         const VMHandler handler = frame->pHandlers[frame->instruction++];
         sp = handler(word, sp, frame->pCodeBytes + offset + 4, frame);
+        if (g_VMUnwind.active)
+        {
+            if (g_VMUnwind.pTarget != frame)
+                return;
+            sp = VM_ResumeUnwind(frame);
+        }
+    }
+}
+
+void RunPrepared(VMFrame* frame, uint8_t* sp)
+{
+    frame->instruction = frame->pc < frame->length ? frame->pIndex[frame->pc / 4] : 0;
+    if (frame->instruction < 0)
+        VM_FatalError(frame, "Code of %s starts between instructions", frame->pName);
+    for (;;)
+    {
+        try
+        {
+            RunLoop(frame, sp);
+            return;
+        }
+        catch (const ZqTSLException& e)
+        {
+            // A runtime error or a value thrown natively: a script try block
+            // takes it when there is one anywhere.
+            g_pCurrentVMFrame = frame;
+            if (!VM_HasActiveTry())
+                throw;
+            RValue value;
+            e.ScriptValue(&value);
+            JS_Throw(&value);
+            RValue_Destroy(&value);
+            if (!g_VMUnwind.active || g_VMUnwind.pTarget != frame)
+                return;
+            sp = VM_ResumeUnwind(frame);
+        }
     }
 }
 
@@ -144,6 +184,8 @@ void VMExec(CCode* code, ZqObjectBase* self, ZqObjectBase* other, RValue* result
     VMBuffer* buffer = code->m_pBytecode;
     if (buffer == nullptr)
         return;
+    if (g_fTrace != 0)
+        g_pDebugConsole->Output("script = %s\n", code->m_pName != nullptr ? code->m_pName : "<unknown>");
     if (g_VMListingEnabled)
         VMBuffer_WriteListing(code->m_pName, buffer, g_pDebugConsole);
 
@@ -210,9 +252,11 @@ void VMExec(CCode* code, ZqObjectBase* self, ZqObjectBase* other, RValue* result
             // The argument area of this run sits at the top of the block,
             // whatever call was current when the loop ended.
             auto* area = reinterpret_cast<RValue*>(frame.pStack + frame.stackSize - 16 - n * 16);
-            if (argc > 0)
+            VM_FreeTryRecords(reinterpret_cast<VMCallRecord*>(reinterpret_cast<uint8_t*>(area) - sizeof(VMCallRecord)));
+            // After an unwind the caller's arguments stay as they were.
+            if (argc > 0 && !g_VMUnwind.active)
                 std::memcpy(static_cast<void*>(args), area, sizeof(RValue) * argc);
-            for (int i = argc; i < n; ++i)
+            for (int i = g_VMUnwind.active ? 0 : argc; i < n; ++i)
                 RValue_Destroy(&area[i]);
             g_pCurrentSelf = savedSelf;
             RValue_Destroy(&frame.result);
@@ -222,7 +266,8 @@ void VMExec(CCode* code, ZqObjectBase* self, ZqObjectBase* other, RValue* result
         }
     } finish{frame, code, savedSelf, argc, n, args};
 
-    RunPrepared(&frame, frame.pStackStart);
+    if (VM_CheckCode(code, &frame))
+        RunPrepared(&frame, frame.pStackStart);
     if (result != nullptr && frame.returned)
         RValue_Assign(result, &frame.result);
 }
@@ -234,8 +279,3 @@ ZqObjectBase* VM_NewLocals()
     return locals;
 }
 
-void VM_TryHook(int32_t /*catchOffset*/, int32_t /*finallyOffset*/) {}
-
-void VM_TryUnhook() {}
-
-bool VM_ThrowException() { return false; }

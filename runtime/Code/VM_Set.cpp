@@ -2,6 +2,7 @@
 #include "runtime/Code/StringParse.h"
 #include "runtime/Code/ValueCompare.h"
 #include "runtime/Code/VM_Handlers.h"
+#include "runtime/Code/VM_ScriptSemantics.h"
 #include "runtime/Code/VM_Operand.h"
 #include "runtime/Code/VM_Stack.h"
 
@@ -159,6 +160,8 @@ VM_HANDLER(DoSet)
     if (!VM_CanPop(frame, sp, rightSize + leftSize))
         return sp;
     const int32_t comparison = static_cast<int32_t>((word >> 8) & 15);
+    if (comparison > GREATER)
+        return VM_ScriptCompare(word, sp, frame);
     const VMOperand r = ReadForSet(rightType, sp);
     const VMOperand l = ReadForSet(leftType, sp + rightSize);
     if (r.kind == K::Malformed || l.kind == K::Malformed)

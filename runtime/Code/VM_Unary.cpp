@@ -1,6 +1,7 @@
 #include "runtime/Code/ReportError.h"
 #include "runtime/Code/StringParse.h"
 #include "runtime/Code/VM_Handlers.h"
+#include "runtime/Code/VM_ScriptSemantics.h"
 #include "runtime/Code/VM_Operand.h"
 #include "runtime/Code/VM_Stack.h"
 
@@ -94,12 +95,18 @@ uint8_t* Unary(bool neg, uint32_t word, uint8_t* sp, VMFrame* frame)
 VM_HANDLER(DoNeg)
 {
     static_cast<void>(operand);
+    const uint32_t mode = (word >> 8) & 15;
+    if (mode == 1 || mode == 2)
+        return VM_ScriptNeg(word, sp, frame);
     return Unary(true, word, sp, frame);
 }
 
 VM_HANDLER(DoNot)
 {
     static_cast<void>(operand);
+    const uint32_t mode = (word >> 8) & 15;
+    if (mode == 1 || mode == 2)
+        return VM_ScriptNot(word, sp, frame);
     return Unary(false, word, sp, frame);
 }
 

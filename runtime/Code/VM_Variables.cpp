@@ -7,8 +7,20 @@
 #include "runtime/Code/VM_Stack.h"
 #include "runtime/Code/Variable_Access.h"
 #include "runtime/Code/Variable_Global.h"
+#include "runtime/Code/GC_RootStack.h"
+#include "runtime/Code/InstanceResolve.h"
+#include "runtime/Code/JS_Conversion.h"
+#include "runtime/Code/JS_Exception.h"
+#include "runtime/Code/JS_Property.h"
+#include "runtime/Code/ReportError.h"
+#include "runtime/Code/ScopedValue.h"
+#include "runtime/Code/ValueConversion.h"
+#include "runtime/Code/VM_Interpreter.h"
+#include "runner/Variable/Variable_BuiltIn.h"
+#include "runtime/Object/PropertyObject.h"
 #include "runtime/Code/ZqObjectBase.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -21,8 +33,13 @@ constexpr int32_t kGlobal = -5;
 constexpr int32_t kBuiltin = -6;
 constexpr int32_t kLocal = -7;
 constexpr int32_t kLocalThenSelf = -8;
+constexpr int32_t kStackTop = -9;
+constexpr int32_t kKeyedStackTop = -10;
+constexpr int32_t kArgumentSlot = -13;
+constexpr int32_t kUnsetTarget = -14;
 constexpr int32_t kArgument = -15;
 constexpr int32_t kStatic = -16;
+constexpr uint32_t kNoOperandReference = 0xA0000000u; // no index, instance in the word
 
 // A decoded variable reference: the id, the array index and the instance.
 struct Target
@@ -32,7 +49,23 @@ struct Target
     int32_t instance;
     bool forWrite;
     bool create;
+    // Stack-top targets: the value naming the target (-9), or the container
+    // and the key (-10); owned until the instruction ends.
+    RValue top;
+    RValue key;
+    ~Target()
+    {
+        RValue_Destroy(&top);
+        RValue_Destroy(&key);
+    }
 };
+
+RValue PopValueCell(uint8_t*& sp)
+{
+    RValue value = VM_Load<RValue>(sp);
+    sp += 16;
+    return value;
+}
 
 // Pops the index and instance the reference asks for; false on underflow.
 bool DecodeTarget(uint32_t word, uint32_t reference, uint8_t*& sp, VMFrame* frame, Target& target)
@@ -61,7 +94,165 @@ bool DecodeTarget(uint32_t word, uint32_t reference, uint8_t*& sp, VMFrame* fram
     }
     if ((reference & 0x40000000u) != 0)
         target.instance += 100000;
+    if (target.instance == kStackTop || target.instance == kKeyedStackTop)
+    {
+        const int32_t cells = target.instance == kStackTop ? 1 : 2;
+        if (!VM_CanPop(frame, sp, cells * 16))
+            return false;
+        target.top = PopValueCell(sp);
+        if (cells == 2)
+            target.key = PopValueCell(sp);
+    }
     return true;
+}
+
+bool IsNumberLike(uint32_t kind)
+{
+    return kind == VALUE_REAL || kind == VALUE_INT32 || kind == VALUE_INT64 || kind == VALUE_BOOL || kind == VALUE_REF;
+}
+
+bool IsObjectValue(const RValue& value)
+{
+    const uint32_t kind = RValue_GetKind(&value);
+    return (kind == VALUE_OBJECT || kind == VALUE_PTR) && value.pObj != nullptr;
+}
+
+// Reports a stack-top target that names nothing; under the tolerance flag
+// it quietly stands for undefined. True when the access goes on as undefined.
+bool Unresolved(const Target& target, const RValue& value)
+{
+    if (g_VMBadRefsIgnore)
+        return true;
+    const char* name = Code_Variable_GetName(0, target.id);
+    if (RValue_GetKind(&value) == VALUE_UNSET)
+    {
+        char text[256];
+        std::snprintf(text, sizeof text, "Variable %s.%s(%d, %d) cannot be resolved.", "<unset>", name, target.id,
+                      target.index);
+        JS_ThrowReferenceError(text);
+    }
+    else
+        ReportError("Variable %s.%s(%d, %d) cannot be resolved.", "<undefined>", name, target.id, target.index);
+    return false;
+}
+
+// The object a stack-top value (-9) or a keyed container (-10) names; null
+// after reporting when none.
+ZqObjectBase* ObjectNamedBy(VMFrame* frame, const RValue& value)
+{
+    if (IsObjectValue(value))
+        return value.pObj;
+    const int32_t id = RValue_ToInt32(&value);
+    ZqObjectBase* object = Instance_ResolveId(frame->pSelf, frame->pOther, id);
+    if (object == nullptr)
+        ReportError(IsNumberLike(RValue_GetKind(&value)) ? "Unable to find instance for object index %d"
+                                                         : "Unable to get object for index %d\n",
+                    id);
+    return object;
+}
+
+void SetUndefined(RValue* out)
+{
+    out->v64 = 0;
+    out->kind = VALUE_UNDEFINED;
+}
+
+bool ReadStackTop(VMFrame* frame, Target& target, RValue* out)
+{
+    const uint32_t kind = RValue_GetKind(&target.top);
+    if (kind == VALUE_UNDEFINED || kind == VALUE_UNSET)
+    {
+        if (Unresolved(target, target.top))
+            SetUndefined(out);
+        return true;
+    }
+    ZqObjectBase* object = ObjectNamedBy(frame, target.top);
+    return object != nullptr &&
+           Variable_GetValue_Object(object, target.id, target.index, out, target.forWrite, target.create);
+}
+
+// The key as a member name; false after reporting.
+bool KeyName(const RValue& key, RValue* text)
+{
+    RValue_InitUnset(text);
+    if (JS_ToString(text, &key) == 0 && RValue_GetKind(text) == VALUE_STRING)
+        return true;
+    RValue_Destroy(text);
+    ReportError("could not convert array-style access key to a string");
+    return false;
+}
+
+bool ReadKeyed(VMFrame* frame, Target& target, RValue* out)
+{
+    RValue& container = target.top;
+    const uint32_t kind = RValue_GetKind(&container);
+    if (kind == VALUE_ARRAY)
+        return RValue_ArrayIndex(out, &container, frame->pSelf, RValue_ToInt32(&target.key), false, false);
+    if (kind == VALUE_UNDEFINED || kind == VALUE_UNSET)
+    {
+        if (Unresolved(target, container) || kind == VALUE_UNSET)
+            SetUndefined(out);
+        return true;
+    }
+    ZqObjectBase* object = ObjectNamedBy(frame, container);
+    if (object == nullptr)
+        return false;
+    RValue objectValue{};
+    objectValue.pObj = object;
+    objectValue.kind = VALUE_OBJECT;
+    if (!JS_GetByKey(&objectValue, &target.key, out) || RValue_GetKind(out) == VALUE_UNSET)
+    {
+        RValue_Destroy(out);
+        SetUndefined(out);
+    }
+    return true;
+}
+
+bool WriteKeyed(VMFrame* frame, Target& target, const RValue* value)
+{
+    RValue& container = target.top;
+    if (RValue_GetKind(&container) == VALUE_ARRAY)
+    {
+        RValue_ArraySetInPlace(&container, value, frame->pSelf, RValue_ToInt32(&target.key));
+        return true;
+    }
+    if (!IsObjectValue(container))
+    {
+        if (!g_VMBadRefsIgnore)
+            ReportError("Variable %s[%s](%d, %d) cannot be resolved.", "<container>", "<key>", target.id,
+                        target.index);
+        return true;
+    }
+    RValue name;
+    if (!KeyName(target.key, &name))
+        return true;
+    JS_Put(container.pObj, value, RValue_GetStringText(&name), false);
+    RValue_Destroy(&name);
+    return true;
+}
+
+ZqObjectBase* ObjectMember(ZqObjectBase* object, int32_t id)
+{
+    const RValue* member = object != nullptr ? object->FindMemberById(id) : nullptr;
+    return member != nullptr && RValue_GetKind(member) == VALUE_OBJECT ? member->pObj : nullptr;
+}
+
+// The argument slot (-13): argument n of the current call, or, levels
+// scopes up the locals' parent links, member n of the object that the
+// scope's member 0 holds in its member 1. Null when there is none.
+RValue* ScopedArgument(VMFrame* frame, const Target& target, bool forWrite)
+{
+    const int32_t n = target.id & 0xff;
+    const int32_t levels = (target.id >> 8) & 0xff;
+    if (levels == 0)
+        return n < frame->argCount ? &frame->pArgs[n] : nullptr;
+    ZqObjectBase* scope = frame->pLocals;
+    for (int32_t i = 0; i < levels && scope != nullptr; ++i)
+        scope = scope->m_pPoolPrev;
+    ZqObjectBase* arguments = ObjectMember(ObjectMember(scope, 0), 1);
+    if (arguments == nullptr)
+        return nullptr;
+    return forWrite ? arguments->GetMemberSlot(n) : arguments->FindMemberById(n);
 }
 
 // The argument an "argument" or "argumentN" id names, or null.
@@ -107,6 +298,19 @@ bool IsGlobal(const Target& target)
 bool Read(VMFrame* frame, Target& target, RValue* out)
 {
     g_VariableInstanceNotFound = 0;
+    switch (target.instance)
+    {
+    case kStackTop: return ReadStackTop(frame, target, out);
+    case kKeyedStackTop: return ReadKeyed(frame, target, out);
+    case kUnsetTarget: return true;
+    case kArgumentSlot:
+        if (RValue* slot = ScopedArgument(frame, target, false))
+            RValue_CopyConstruct(out, slot);
+        else
+            SetUndefined(out);
+        return true;
+    default: break;
+    }
     if (target.instance >= 0 || target.instance == kAll)
         return Variable_GetValue_Target(target.instance, target.id, target.index, out, target.forWrite, target.create);
     if (target.instance == kNoone)
@@ -134,6 +338,29 @@ bool Read(VMFrame* frame, Target& target, RValue* out)
 
 bool Write(VMFrame* frame, Target& target, const RValue* value)
 {
+    switch (target.instance)
+    {
+    case kStackTop:
+        if (IsNumberLike(RValue_GetKind(&target.top)))
+            return Variable_SetValue_Id(RValue_ToInt32(&target.top), target.id, target.index, value);
+        if (IsObjectValue(target.top))
+            return Variable_SetValue_Object(target.top.pObj, target.id, target.index, value);
+        if (!g_VMBadRefsIgnore)
+            ReportError("Variable %s.%s(%d, %d) cannot be resolved.", "<undefined>",
+                        Code_Variable_GetName(0, target.id), target.id, target.index);
+        return true;
+    case kKeyedStackTop: return WriteKeyed(frame, target, value);
+    case kArgumentSlot:
+        if (RValue* slot = ScopedArgument(frame, target, true))
+        {
+            RValue_Assign(slot, value);
+            return true;
+        }
+        VM_FatalError(frame, "Unable to find any instance for argument scope '%d / %d'", target.id & 0xff,
+                      (target.id >> 8) & 0xff);
+        return true;
+    default: break;
+    }
     if (target.instance >= 0)
         return Variable_SetValue_Id(target.instance, target.id, target.index, value);
     if (IsGlobal(target))
@@ -148,7 +375,8 @@ bool Write(VMFrame* frame, Target& target, const RValue* value)
             RValue_ArraySetValue(slot, value, frame->pSelf, target.index);
         return slot != nullptr;
     }
-    ZqObjectBase* object = target.instance == kAll || target.instance == kNoone ? nullptr : ObjectOf(frame, target);
+    ZqObjectBase* object =
+        target.instance == kAll || target.instance == kNoone || target.instance == kUnsetTarget ? nullptr : ObjectOf(frame, target);
     if (object == nullptr)
     {
         VM_FatalError(frame, "Pop :: Execution Error - Variable references invalid object (%d).%s", target.instance,
@@ -158,10 +386,35 @@ bool Write(VMFrame* frame, Target& target, const RValue* value)
     return Variable_SetValue_Object(object, target.id, target.index, value);
 }
 
+// Pushes a copy of the value, with a new reference to what it owns.
+uint8_t* PushCopy(uint8_t* sp, const RValue* value)
+{
+    RValue copy;
+    RValue_CopyConstruct(&copy, value);
+    sp -= 16;
+    VM_Store(sp, copy);
+    return sp;
+}
+
+// A whole local that holds a plain value is copied straight from its member.
+bool PushLocalDirect(uint32_t word, uint32_t reference, uint8_t*& sp, const VMFrame* frame)
+{
+    if (VM_Field(word) != kLocal || (reference & 0xF0000000u) != 0xA0000000u || frame->pLocals == nullptr)
+        return false;
+    const RValue* member = frame->pLocals->FindMemberById(static_cast<int32_t>(reference & 0x7ffffff));
+    if (member == nullptr || RValue_GetKind(member) == VALUE_UNSET || Property_IsAccessor(member))
+        return false;
+    sp = PushCopy(sp, member);
+    return true;
+}
+
 uint8_t* PushVariable(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame)
 {
+    const uint32_t reference = (word & VM_OPERAND_BIT) != 0 ? VM_Load<uint32_t>(operand) : kNoOperandReference;
+    if (PushLocalDirect(word, reference, sp, frame))
+        return sp;
     Target target{};
-    if (!DecodeTarget(word, VM_Load<uint32_t>(operand), sp, frame, target))
+    if (!DecodeTarget(word, reference, sp, frame, target))
         return sp;
     RValue value;
     RValue_InitUnset(&value);
@@ -200,11 +453,7 @@ uint8_t* PushMember(ZqObjectBase* object, uint32_t reference, uint8_t* sp, VMFra
         VM_FatalError(frame, error, Code_Variable_GetName(0, id), id);
         return sp;
     }
-    RValue copy;
-    RValue_CopyConstruct(&copy, member);
-    sp -= 16;
-    VM_Store(sp, copy);
-    return sp;
+    return PushCopy(sp, member);
 }
 
 // The value a pop stores, read from a typed cell (strings and values move).
@@ -247,6 +496,49 @@ bool PopValue(int32_t type, bool targetFirst, uint8_t*& sp, VMFrame* frame, RVal
     return false;
 }
 
+uint8_t* PushBoolCell(uint8_t* sp, bool value)
+{
+    sp -= 4;
+    VM_Store<int32_t>(sp, value ? 1 : 0);
+    return sp;
+}
+
+// "pop" with second type ~: deletes the target instead of storing. A local
+// answers whether it holds undefined, an argument slot false; a keyed
+// struct loses the member.
+uint8_t* Delete(VMFrame* frame, Target& target, uint8_t* sp)
+{
+    switch (target.instance)
+    {
+    case kLocal:
+    {
+        const RValue* member =
+            frame->pLocals != nullptr ? frame->pLocals->FindMemberById(target.id) : nullptr;
+        return PushBoolCell(sp, member != nullptr && RValue_GetKind(member) == VALUE_UNDEFINED);
+    }
+    case kArgumentSlot: return PushBoolCell(sp, false);
+    case kStackTop:
+    case kKeyedStackTop:
+    {
+        const RValue& key = target.instance == kStackTop ? target.top : target.key;
+        if (RValue_GetKind(&key) == VALUE_UNSET)
+        {
+            JS_ThrowReferenceError("Cannot find variable to delete");
+            return sp;
+        }
+        RValue name;
+        if (target.instance == kKeyedStackTop && IsObjectValue(target.top) && KeyName(target.key, &name))
+        {
+            ScopedValue deleted;
+            JS_DeleteProperty(target.top.pObj, &deleted.value, RValue_GetStringText(&name), false);
+            RValue_Destroy(&name);
+        }
+        return sp;
+    }
+    default: return sp;
+    }
+}
+
 // Reorder form: the top n bytes move below the following bytes.
 uint8_t* Reorder(uint32_t word, uint8_t* sp, VMFrame* frame)
 {
@@ -280,20 +572,65 @@ VM_HANDLER(DoPushGlobal)
                       "global variable name '%s' index (%d) not set before reading it.");
 }
 
+VM_HANDLER(PopLocalFast)
+{
+    const uint32_t reference = VM_Load<uint32_t>(operand);
+    int32_t index = ARRAY_INDEX_WHOLE_VALUE;
+    const int32_t popped = ((reference & 0x80000000u) == 0 ? 4 : 0) + ((reference & 0x20000000u) == 0 ? 4 : 0);
+    if (!VM_CanPop(frame, sp, popped + 16))
+        return sp;
+    if ((reference & 0x80000000u) == 0)
+        index = VM_Load<int32_t>(sp);
+    sp += popped;
+    if (frame->pLocals == nullptr)
+        return DoPop(word, sp - popped, operand, frame);
+    RValue value = VM_Load<RValue>(sp);
+    if ((reference & 0x10000000u) != 0)
+        value.flags &= ~2u;
+    {
+        GC_RootScope root(frame->pLocals);
+        RValue_ArraySetValue(frame->pLocals->GetMemberSlot(static_cast<int32_t>(reference & 0x7ffffff)), &value,
+                             frame->pLocals, index);
+    }
+    RValue_Destroy(&value);
+    return sp + 16;
+}
+
+VM_HANDLER(DoPushBuiltin)
+{
+    static_cast<void>(word);
+    const auto id = static_cast<int32_t>(VM_Load<uint32_t>(operand) & 0x7ffffff);
+    if (id >= g_BuiltinVariableCount)
+    {
+        VM_FatalError(frame, "DoPushBuiltin :: variable index is out of range %d max is %d", id,
+                      g_BuiltinVariableCount);
+        return sp;
+    }
+    RValue value{};
+    if (g_BuiltinVariables[id].getter != nullptr)
+        g_BuiltinVariables[id].getter(nullptr, ARRAY_INDEX_WHOLE_VALUE, &value);
+    sp -= 16;
+    VM_Store(sp, value);
+    return sp;
+}
+
 VM_HANDLER(DoPop)
 {
     const int32_t first = VM_FirstType(word);
     if (first == VM_IMMEDIATE)
         return Reorder(word, sp, frame);
-    if ((first != VM_INT && first != VM_VAR) || (word & VM_OPERAND_BIT) == 0)
+    if (first != VM_INT && first != VM_VAR)
     {
         VM_FatalError(frame, "Pop :: Execution Error - Instruction malformed");
         return sp;
     }
-    const uint32_t reference = VM_Load<uint32_t>(operand);
+    // "popv" names its target on the stack alone.
+    const uint32_t reference = (word & VM_OPERAND_BIT) != 0 ? VM_Load<uint32_t>(operand) : kNoOperandReference;
     RValue value{};
     Target target{};
     const bool targetFirst = first == VM_VAR;
+    if (targetFirst && VM_SecondType(word) == VM_NONE)
+        return DecodeTarget(word, reference, sp, frame, target) ? Delete(frame, target, sp) : sp;
     if (targetFirst ? !DecodeTarget(word, reference, sp, frame, target) ||
                           !PopValue(VM_SecondType(word), true, sp, frame, &value)
                     : !PopValue(VM_SecondType(word), false, sp, frame, &value) ||

@@ -1,10 +1,14 @@
 // Fuzzes the interpreter: the input picks instructions that a generator
 // writes as a listing, keeping the operand stack's cell types consistent
-// (numbers, strings, values, arrays, locals, scripts and builtins), with
-// stray branches, underflows and failing operations mixed in. The listing is
-// assembled and run with errors silenced, so an error ends the block.
+// (numbers, strings, values, arrays, locals, scripts and builtins; script
+// modes, with blocks, try blocks, index checks and keyed reads), with
+// stray branches, underflows, failing operations and rare misread cells
+// mixed in. The listing is assembled and run with errors silenced, so an
+// error ends the block.
+#include "runner/Code/Code_Function.h"
 #include "runtime/Code/CCode.h"
 #include "runtime/Code/Code_Variable.h"
+#include "runtime/Code/JS_RegisterBuiltins.h"
 #include "runtime/Code/ReportError.h"
 #include "runtime/Code/VM_Interpreter.h"
 #include "tools/bytecode/BytecodeAssembler.h"
@@ -20,6 +24,7 @@
 namespace {
 
 const char* const kOps[] = {"add", "sub", "mul", "div", "rem", "mod", "and", "or", "xor", "shl", "shr"};
+constexpr int kMul = 2;
 const char* const kConstants[] = {"0", "1", "-1", "0.5", "2.5", "1e-11", "nan", "inf", "-7", "65535"};
 const char* const kStrings[] = {"\"\"", "\"12\"", "\"0b101\"", "\"x\"", "\"2.5\"", "\"true\""};
 const char* const kComparisons[] = {"lt", "le", "eq", "ne", "ge", "gt", "#0", "#0x700"};
@@ -49,7 +54,7 @@ public:
     std::string Listing()
     {
         while (m_pos < m_size && m_lines < 200)
-            Step(Next() % 14);
+            Step(Next() % 20);
         // Values left on the stack are popped so that nothing leaks.
         for (; m_depth > 0; --m_depth)
             m_out += "popz.v\n";
@@ -97,7 +102,10 @@ private:
         case 2:
             if (m_depth >= 2)
             {
-                Emit(std::string(kOps[Next() % 11]) + ".v.v");
+                // On values "mul" repeats strings, which chained would only
+                // measure memory: values multiply in the script mode.
+                const int op = Next() % 11;
+                Emit(std::string(kOps[op]) + ".v.v" + (op == kMul ? " #0x100" : ""));
                 --m_depth;
             }
             return;
@@ -175,6 +183,53 @@ private:
                                                                  : "b 0x1000");
             return;
         }
+        case 14:
+            if (m_depth >= 2)
+            {
+                // Script-semantics modes of the operations.
+                Emit(std::string(kOps[Next() % 11]) + ".v.v #" + std::to_string((1 + Next() % 2) << 8 | (Next() % 2) << 15));
+                --m_depth;
+            }
+            return;
+        case 15:
+        {
+            // A with block over self, other, noone or all, its body balanced.
+            const std::string id = std::to_string(m_lines);
+            const char* const targets[] = {"-1", "-2", "-4", "-3", "0", "100001"};
+            Emit(std::string("push.i ") + targets[Next() % 6] + "\npushenv end" + id + "\nstart" + id +
+                 ":\npush.d 1\npopz.d\nend" + id + ":\npopenv start" + id);
+            return;
+        }
+        case 16:
+        {
+            // A try block whose body throws or not; both paths leave the stack as it was.
+            const std::string id = std::to_string(m_lines);
+            Emit("push.i -1\nconv.i.v\npush.i catch" + id + "\nconv.i.v\ncall.i @@try_hook@@ #2\npopz.v");
+            if (Next() % 2 != 0)
+                Emit(std::string("push.s ") + kStrings[Next() % 6] + "\nconv.s.v\ncall.i @@throw@@ #1\npopz.v");
+            Emit("call.i @@try_unhook@@ #0\npopz.v\nb done" + id + "\ncatch" + id +
+                 ":\ncall.i @@try_unhook@@ #0\npopz.v\ncall.i @@finish_catch@@ #0\npopz.v\npopz.v\ndone" + id +
+                 ":");
+            return;
+        }
+        case 17:
+            Emit("push.i.i " + std::to_string(static_cast<int16_t>(Next() * 130 - 100)) + "\nchkindex\npopz.i");
+            return;
+        case 18:
+            // A keyed read from a local, whatever it holds.
+            Emit(std::string("push.s ") + kStrings[Next() % 6] + "\nconv.s.v\npush.v $" +
+                 static_cast<char>('a' + Next() % 3) + "$ #-7\npushv.v #-10");
+            ++m_depth;
+            return;
+        case 19:
+            if (Next() == 0xff)
+            {
+                // Rarely, an operation that misreads the stack's cells: the
+                // check before the run must refuse the block.
+                const char types[] = {'d', 'f', 'i', 'l', 'b', 'v', 's'};
+                Emit(std::string(kOps[Next() % 11]) + "." + types[Next() % 7] + "." + types[Next() % 7]);
+            }
+            return;
         default:
             // Too few cells: the instruction must stop at the stack's start.
             Emit(m_depth == 0 ? "add.d.d" : "popz.v");
@@ -203,6 +258,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static BytecodeStrings strings;
     static const bool ready = [] {
         Code_Variable_Init(0, 0, 0);
+        JS_RegisterBuiltins();
         g_ErrorsSilenced = 1;
         return true;
     }();
@@ -210,6 +266,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string listing = Generator(data, size).Listing();
     BytecodeNames names;
     names.stringIndex = [](std::string_view text) { return strings.Intern(text); };
+    names.functionIndex = [](std::string_view name) {
+        int32_t id = -1;
+        return Function_Find(std::string(name).c_str(), id) ? id : -1;
+    };
     names.variableId = [](std::string_view name) {
         return Code_Variable_FindAlloc_Slot_From_Name(nullptr, std::string(name).c_str());
     };

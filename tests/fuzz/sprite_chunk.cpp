@@ -1,7 +1,8 @@
 // Fuzzes the sprite chunk reader ("SPRT"): the input is a game data image
 // whose page entry and sprite chunks are read in file order; then the first
 // sprites' frames and masks are looked through, their names looked up, and
-// each goes through the point, shape and line mask tests.
+// each goes through the point, shape and line mask tests and the two
+// mask-against-mask tests with itself and with the sprite before it.
 #include "graphics/sprites/Sprite.h"
 #include "graphics/sprites/SpriteTable.h"
 #include "graphics/textures/Texture_LoadChunks.h"
@@ -19,7 +20,7 @@ namespace {
 
 DummyConsole s_quiet;
 
-void LookThrough(const CSprite& s)
+void LookThrough(const CSprite& s, const CSprite* before)
 {
     (void)Sprite_Find(s.name);
     (void)s.GetFrameEntry(-1);
@@ -28,6 +29,13 @@ void LookThrough(const CSprite& s)
     const float box[4] = {0.0f, 0.0f, static_cast<float>(s.width), static_cast<float>(s.height)};
     const MaskPlacement p{s.index, -1, box, 0.5f, 0.5f, 1.0f, -1.0f, 30.0f};
     const MaskPlacement q{s.index, 1, box, 0.0f, 0.0f, 1.0f, 1.0f, 0.0f};
+    (void)s.PreciseCollision(p, &s, q);
+    (void)s.PreciseCollisionInclusive(q, &s, p);
+    if (before != nullptr) {
+        const MaskPlacement r{before->index, 0, box, 3.0f, -2.0f, -2.0f, 0.5f, 0.0f};
+        (void)s.PreciseCollision(q, before, r);
+        (void)before->PreciseCollisionInclusive(r, &s, p);
+    }
     (void)s.CollisionPoint(q, 1, 1);
     (void)s.CollisionRectangle(p, box);
     (void)s.CollisionEllipse(q, box);
@@ -59,9 +67,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     // The first sprites are enough to reach every path; a chunk of thousands
     // of sprites would spend seconds per input in the pixel loops.
+    const CSprite* before = nullptr;
     for (int32_t i = 0, tested = 0; i < 4096 && tested < 16; ++i)
         if (const CSprite* s = Sprite_Data(i)) {
-            LookThrough(*s);
+            LookThrough(*s, before);
+            before = s;
             ++tested;
         }
     Sprite_FreeAll();

@@ -171,7 +171,7 @@ std::string ProbeGame_Write(const std::string& dir)
         entries.push_back({e.name, bytecode, 0, 0, 0});
     CodeChunk c = WriteCode(w, entries);
     WriteVariables(w, c, VariablesDesc{3, 5, 2, {{"hp", -1, 100000, {{0, 0}, {1, 8}}}}});
-    WriteFunctions(w, c, {{"draw_sprite", {{0, 8}}}}, {{std::string("tsl_Script_walk"), {"a", "b"}}});
+    WriteFunctions(w, c, {{"show_debug_message", {{0, 8}}}}, {{std::string("tsl_Script_walk"), {"a", "b"}}});
     WriteScripts(w, {{std::string("tsl_Script_walk"), 0}});
 
     ObjectDesc probe;

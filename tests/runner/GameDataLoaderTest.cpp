@@ -1,3 +1,6 @@
+#include "graphics/sprites/Sprite.h"
+#include "graphics/sprites/SpriteTable.h"
+#include "graphics/textures/TexturePages.h"
 #include "runner/Base/Common.h"
 #include "runner/Runner/GameData_Chains.h"
 #include "runner/Runner/GameData_Code.h"
@@ -71,6 +74,28 @@ TEST_F(GameDataTest, WriterFileLoadsWithALogLinePerChunk)
     EXPECT_EQ(g_GlobalInitCode.count, 1u);
     EXPECT_EQ(CodeIndexList_Get(g_GlobalInitCode, 0), 1);
     EXPECT_TRUE(IsInWAD(g_GameHeader.projectName));
+}
+
+TEST_F(GameDataTest, UnloadingFreesRunTimeSpritesBeforeThePagesTheyHold)
+{
+    ASSERT_TRUE(Load(SmallGame().Build()));
+    const int32_t added = Sprite_AddEmpty();
+    const std::vector<uint8_t> rgba(2 * 2 * 4, 0xFF);
+    Sprite_Data(added)->LoadFromImage(rgba.data(), 2, 2, 1, true, true, false, 0, 0, true);
+    const int32_t page = Sprite_Data(added)->textures.at(0);
+    ASSERT_GE(page, 0);
+    GameData_Unload();
+    EXPECT_EQ(Sprite_Data(added), nullptr) << "sprites go with the game data";
+    // The next game's pages take the emptied table's slots from 0 up; none
+    // of them is freed by a sprite of the game before.
+    int32_t reused = -1;
+    for (int32_t i = 0; i <= page; ++i)
+        reused = Texture_CreateFromPixels(2, 2, rgba.data(), static_cast<uint32_t>(rgba.size()));
+    ASSERT_EQ(reused, page);
+    Sprite_FreeAll();
+    ASSERT_NE(Texture_GetSlot(page), nullptr);
+    EXPECT_NE(Texture_GetSlot(page)->texture, nullptr);
+    Texture_FreeAll();
 }
 
 TEST_F(GameDataTest, MissingFileEndsTheProcess)
@@ -216,7 +241,7 @@ TEST_F(GameDataTest, StringCodeAndReferenceTables)
 
     ASSERT_GT(g_Strings.count, 0u);
     EXPECT_STREQ(String_Get(w.Strings().Intern("hp")), "hp");
-    EXPECT_EQ(String_GetLength(w.Strings().Intern("draw_sprite")), 11u);
+    EXPECT_EQ(String_GetLength(w.Strings().Intern("show_debug_message")), 18u);
     EXPECT_EQ(String_Get(g_Strings.count), nullptr);
 
     ASSERT_EQ(g_CodeTable.count, 2u);
@@ -236,7 +261,7 @@ TEST_F(GameDataTest, StringCodeAndReferenceTables)
     EXPECT_EQ(hp.firstOccurrence, static_cast<uint32_t>(walk.bytecode - m_image.data()));
 
     ASSERT_EQ(g_Functions.count, 1u);
-    EXPECT_STREQ(g_Functions.records[0].name, "draw_sprite");
+    EXPECT_STREQ(g_Functions.records[0].name, "show_debug_message");
     ASSERT_EQ(g_Functions.localsCount, 1u);
     EXPECT_STREQ(g_Functions.locals[0].name, "tsl_Script_walk");
     EXPECT_STREQ(FunctionLocals_Name(g_Functions.locals[0], 1, m_image.data()), "b");

@@ -56,7 +56,7 @@ protected:
             loaded = GameData_ReadHeader(m_image.data(), size);
             if (loaded) {
                 Function_Clear();
-                Function_Add("draw_sprite", Builtin, 4, 0);
+                Function_Add("show_debug_message", Builtin, 4, 0);
                 Function_Add("instance_create", Builtin, 3, 0);
                 loaded = GameData_ProcessChunks(m_image.data(), size);
             }
@@ -72,7 +72,7 @@ protected:
 TEST_F(GameModuleBindingTest, SlotsTakeTheirIdsFromTheRegistries)
 {
     TestGameModule module(2, 6, {"score", "lives", "hp", "spd"},
-                          {"draw_sprite", "instance_create", "jump", "tsl_Script_walk"},
+                          {"show_debug_message", "instance_create", "jump", "tsl_Script_walk"},
                           {{"tsl_Script_walk", true}, {"tsl_Object_o_go_Create_0", true}, {"jump", false}});
     ASSERT_TRUE(LoadBound(module));
 
@@ -104,7 +104,7 @@ TEST_F(GameModuleBindingTest, SlotsTakeTheirIdsFromTheRegistries)
 
 TEST_F(GameModuleBindingTest, ZeroCountsKeepTheVariableChunksCounts)
 {
-    TestGameModule module(0, 0, {}, {"draw_sprite"}, {});
+    TestGameModule module(0, 0, {}, {"show_debug_message"}, {});
     ASSERT_TRUE(LoadBound(module));
     EXPECT_EQ(g_Variables.globalCount, 3u);
     EXPECT_EQ(g_Variables.instanceCount, 5u);
@@ -113,7 +113,7 @@ TEST_F(GameModuleBindingTest, ZeroCountsKeepTheVariableChunksCounts)
 
 TEST_F(GameModuleBindingTest, UnknownFunctionNameStopsTheLoadNamingIt)
 {
-    TestGameModule module(0, 0, {}, {"draw_sprite", "no_such_builtin"}, {});
+    TestGameModule module(0, 0, {}, {"show_debug_message", "no_such_builtin"}, {});
     try {
         EXPECT_FALSE(LoadBound(module));
         FAIL() << "the load went on";
@@ -125,7 +125,7 @@ TEST_F(GameModuleBindingTest, UnknownFunctionNameStopsTheLoadNamingIt)
     EXPECT_EQ(module.FunctionId(1), -1);
 }
 
-// The sample's function chunk calls "draw_sprite" once, from code entry 0.
+// The sample's function chunk calls "show_debug_message" once, from code entry 0.
 TEST_F(GameModuleBindingTest, FunctionReferencesArePatchedWithTheirIds)
 {
     ASSERT_TRUE(Load(SmallGame().Build()));
@@ -133,12 +133,12 @@ TEST_F(GameModuleBindingTest, FunctionReferencesArePatchedWithTheirIds)
     Function_Clear();
     Function_Add("pad0", Builtin, 0, 0);
     Function_Add("pad1", Builtin, 0, 0);
-    Function_Add("draw_sprite", Builtin, 4, 0);
+    Function_Add("show_debug_message", Builtin, 4, 0);
     ASSERT_TRUE(FUNC_ResolveIds(m_image.data(), static_cast<uint32_t>(m_image.size())));
     uint32_t word;
     std::memcpy(&word, m_image.data() + Chain_WordOffset(g_Functions.Chain(), g_Functions.records[0].firstOccurrence),
                 4);
-    EXPECT_EQ(word, 2u); // draw_sprite is builtin 2
+    EXPECT_EQ(word, 2u); // show_debug_message is builtin 2
 
     Function_Clear();
     Code_Variable_Init(0, 0, 0);
@@ -147,7 +147,7 @@ TEST_F(GameModuleBindingTest, FunctionReferencesArePatchedWithTheirIds)
             try {
                 FUNC_ResolveIds(m_image.data(), static_cast<uint32_t>(m_image.size()));
             } catch (const ZqTSLException& e) {
-                EXPECT_NE(std::string(e.Message()).find("Unable to find function draw_sprite"), std::string::npos);
+                EXPECT_NE(std::string(e.Message()).find("Unable to find function show_debug_message"), std::string::npos);
                 throw;
             }
         },
@@ -201,7 +201,7 @@ protected:
         GameModuleBindingTest::TearDown();
     }
 
-    TestGameModule m_module{0, 0, {}, {"draw_sprite"}, {{"tsl_Script_walk", true}, {"tsl_Object_o_go_Create_0", false}}};
+    TestGameModule m_module{0, 0, {}, {"show_debug_message"}, {{"tsl_Script_walk", true}, {"tsl_Object_o_go_Create_0", false}}};
 };
 
 TEST_F(ScriptPrepareTest, GlobalInitCodeRunsOnceWithTheGlobalObject)

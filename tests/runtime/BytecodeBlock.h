@@ -2,8 +2,12 @@
 // bytecode, with string operands interned in a string table of the test's own.
 #pragma once
 
+#include "runner/Code/Code_Function.h"
+#include "runner/Variable/Variable_BuiltIn.h"
 #include "runtime/Code/CCode.h"
 #include "runtime/Code/Code_Variable.h"
+#include "runtime/Code/JS_RegisterBuiltins.h"
+#include "runtime/Code/ReportError.h"
 #include "runtime/Code/VM_Interpreter.h"
 #include "tools/bytecode/BytecodeAssembler.h"
 #include "tools/bytecode/BytecodeCode.h"
@@ -23,6 +27,10 @@ public:
     {
         BytecodeNames names;
         names.stringIndex = [this](std::string_view text) { return m_strings.Intern(text); };
+        names.functionIndex = [](std::string_view name) {
+            int32_t id = -1;
+            return Function_Find(std::string(name).c_str(), id) ? id : -1;
+        };
         names.variableId = [](std::string_view name) {
             return Code_Variable_FindAlloc_Slot_From_Name(nullptr, std::string(name).c_str());
         };
@@ -48,4 +56,51 @@ private:
     BytecodeStrings m_strings;
     std::unique_ptr<CCode> m_code;
     std::vector<RValue> m_args;
+};
+
+// Blocks run with the builtin variables, an empty variable table and the
+// script-object runtime's internal builtins; errors are reported again after.
+class BytecodeTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Variable_BuiltIn_Init();
+        // Prototypes made by other tests keep their members by variable id:
+        // the table is made once, never replaced.
+        if (!Code_Variable_MapExists())
+            Code_Variable_Init(0, 0, 0);
+        int32_t id = 0;
+        if (!Function_Find("@@NewObject@@", id))
+            JS_RegisterBuiltins();
+    }
+
+    void TearDown() override
+    {
+        Variable_BuiltIn_Free();
+        g_ErrorsSilenced = 0;
+        g_ErrorRaised = 0;
+    }
+
+    // The block's result as a real, -1 when it gives none.
+    static double RunReal(const std::string& listing)
+    {
+        BytecodeBlock block(listing);
+        RValue result = block.Run();
+        const double value = RValue_GetKind(&result) == VALUE_REAL ? result.real : -1;
+        RValue_Destroy(&result);
+        return value;
+    }
+
+    // True when the block raised an error (run with errors silenced).
+    static bool Fails(const std::string& listing)
+    {
+        g_ErrorsSilenced = 1;
+        g_ErrorRaised = 0;
+        BytecodeBlock block(listing);
+        RValue result = block.Run();
+        RValue_Destroy(&result);
+        g_ErrorsSilenced = 0;
+        return g_ErrorRaised != 0;
+    }
 };

@@ -121,6 +121,8 @@ const char* const kFatal[] = {
     "push.d 1\npush.d 1\nadd.~.~\nret.d",              // types without cells
     "push.d 1\nb 0x04\nret.d",                         // branch into an operand
     "push.d 1\npush.d 1\nset.d.d\nret.b",              // no comparison kind
+    // 40000 times 65536 characters: longer than a string can be
+    "push.d 40000\npush.d 65536\npush.s \"x\"\nmul.s.d\nmul.s.d\nret.s",
 };
 
 class VMArithmeticError : public ::testing::TestWithParam<const char*>

@@ -1,11 +1,17 @@
 // Calls inside the interpreter: builtins, scripts nesting and recursing on
 // one loop, results of returns, exits and running off the end.
 #include "tests/runtime/BytecodeBlock.h"
+#include "tests/support/CapturingConsole.h"
 
 #include "runner/Code/Code_Function.h"
+#include "runner/Option/Option_Main.h"
 #include "runner/Script/Script_Main.h"
 #include "runner/Variable/Variable_BuiltIn.h"
+#include "runtime/Code/CScriptRef.h"
+#include "runtime/Code/JS_Object.h"
 #include "runtime/Code/ReportError.h"
+#include "runtime/Code/ZqObjectBase.h"
+#include "runtime/Object/ObjectPool.h"
 
 #include <memory>
 
@@ -18,13 +24,12 @@ void TestPair(RValue& result, ZqObjectBase*, ZqObjectBase*, int argc, RValue* ar
 
 void TestNothing(RValue& result, ZqObjectBase*, ZqObjectBase*, int, RValue*) { RValue_FromReal(&result, 77); }
 
-class VMCalls : public ::testing::Test
+class VMCalls : public BytecodeTest
 {
 protected:
     void SetUp() override
     {
-        Variable_BuiltIn_Init();
-        Code_Variable_Init(0, 0, 0);
+        BytecodeTest::SetUp();
         int32_t id = 0;
         if (!Function_Find("vm_test_pair", id))
         {
@@ -36,10 +41,7 @@ protected:
     void TearDown() override
     {
         g_Scripts = {};
-        Code_Variable_Init(0, 0, 0);
-        Variable_BuiltIn_Free();
-        g_ErrorsSilenced = 0;
-        g_ErrorRaised = 0;
+        BytecodeTest::TearDown();
     }
 
     // Scripts 0, 1, ... in the order given.
@@ -121,7 +123,7 @@ TEST_F(VMCalls, DeepRecursionStaysInOneLoopAndGrowsTheStack)
 TEST_F(VMCalls, BadCallsRaiseErrors)
 {
     g_ErrorsSilenced = 1;
-    for (const char* listing : {"call.i 100007 #0\nret.v", "call.i 600000 #0\nret.v", "call.i 90000 #0\nret.v",
+    for (const char* listing : {"call.i 100007 #0\nret.v", "call.i -5 #0\nret.v", "call.i 90000 #0\nret.v",
                                 "call.i 100000 #3\nret.v", "call.v #0\nret.v"})
     {
         g_ErrorRaised = 0;
@@ -130,6 +132,91 @@ TEST_F(VMCalls, BadCallsRaiseErrors)
         EXPECT_EQ(g_ErrorRaised, 1) << listing;
         RValue_Destroy(&result);
     }
+}
+
+
+TEST_F(VMCalls, FunctionValuesCallBuiltinsMethodsAndScripts)
+{
+    // A number names a builtin; the self value below it is unused here.
+    const std::string byNumber = "push.d 2\nconv.d.v\npush.d 1\nconv.d.v\npush.i -1\nconv.i.v\npush.d " +
+                                 std::to_string(BuiltinId("vm_test_pair")) + "\nconv.d.v\ncall.v #2\nret.v";
+    EXPECT_EQ(RunReal(byNumber.c_str()), 12.0);
+
+    // Method values arrive as argument 0: a wrapped builtin, then a script
+    // that runs inline.
+    AddScripts({{"push.v $argument0$ #-15\npush.v $argument1$ #-15\nsub.v.v\nret.v", 2}});
+    CScriptRef* builtin = JS_NewBuiltinFunction(TestPair, 2, false);
+    auto* script = new CScriptRef();
+    script->m_pScriptRecord = m_scripts[0].get();
+    const char* callArgument0 =
+        "push.d 3\nconv.d.v\npush.d 10\nconv.d.v\npush.i -1\nconv.i.v\npush.v $argument0$ #-15\ncall.v #2\nret.v";
+    for (const auto& [method, expected] : {std::pair{static_cast<CScriptRef*>(builtin), 103.0}, std::pair{script, 7.0}})
+    {
+        BytecodeBlock block(callArgument0, 1);
+        RValue value{};
+        value.kind = VALUE_OBJECT;
+        value.pObj = method;
+        RValue result = block.Run({value});
+        EXPECT_EQ(result.real, expected);
+    }
+    delete script;
+    delete builtin;
+}
+
+TEST_F(VMCalls, BadFunctionValuesAndExtensionsGiveUndefined)
+{
+    g_ErrorsSilenced = 1;
+    g_ErrorRaised = 0;
+    BytecodeBlock text("push.d 1\nconv.d.v\npush.i -1\nconv.i.v\npush.s \"f\"\nconv.s.v\ncall.v #1\nret.v");
+    RValue result = text.Run();
+    EXPECT_EQ(g_ErrorRaised, 1);
+    EXPECT_EQ(RValue_GetKind(&result), VALUE_UNDEFINED);
+    // No extension functions are bound: the call gives undefined.
+    BytecodeBlock extension("push.d 1\nconv.d.v\ncall.i 500003 #1\nret.v");
+    result = extension.Run();
+    EXPECT_EQ(RValue_GetKind(&result), VALUE_UNDEFINED);
+}
+
+
+TEST_F(VMCalls, TraceNamesEachBlockAndScriptCall)
+{
+    AddScripts({{"exit.i", 0}});
+    BytecodeBlock block("call.i 100000 #0\nret.v");
+    ConsoleCapture capture(g_pDebugConsole);
+    g_fTrace = 1;
+    RValue result = block.Run();
+    g_fTrace = 0;
+    EXPECT_EQ(capture.Text(), "script = test\nscript call = test\n");
+    RValue_Destroy(&result);
+}
+
+
+TEST_F(VMCalls, BoundArgumentsComeBeforeTheCallsOwn)
+{
+    // A builtin method bound to a struct, with "[[BoundArgs]]" holding (1):
+    // called with (2) it sees (1, 2).
+    CScriptRef* method = JS_NewBuiltinFunction(TestPair, 2, false);
+    ZqObjectBase* self = VM_NewLocals();
+    method->BindSelf(self);
+    ZqObjectBase* boundArgs = VM_NewLocals();
+    ZqObjectBase* elements = ZqObjectBase_Allocate(1, VALUE_UNSET, OBJECT_KIND_STRUCT, false);
+    RValue_FromReal(elements->GetMemberSlot(0), 1);
+    RValue link{};
+    link.kind = VALUE_OBJECT;
+    link.pObj = elements;
+    RValue_Assign(boundArgs->GetMemberSlot(1), &link);
+    link.pObj = boundArgs;
+    method->SetMemberValue("[[BoundArgs]]", &link, 0);
+
+    BytecodeBlock block("push.d 2\nconv.d.v\npush.i -1\nconv.i.v\npush.v $argument0$ #-15\ncall.v #1\nret.v", 1);
+    RValue value{};
+    value.kind = VALUE_OBJECT;
+    value.pObj = method;
+    RValue result = block.Run({value});
+    EXPECT_EQ(result.real, 12.0);
+    delete method;
+    for (ZqObjectBase* object : {self, boundArgs, elements})
+        object->ReleaseToPool(false);
 }
 
 } // namespace

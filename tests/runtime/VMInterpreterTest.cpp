@@ -1,11 +1,12 @@
-// Preparation of bytecode buffers, the interpreter's stack, and the listing
-// of assembled code.
+// Preparation of bytecode buffers, the check before the first run, the
+// interpreter's stack, and the listing of assembled code.
 #include "tests/runtime/BytecodeBlock.h"
-
 #include "tests/support/CapturingConsole.h"
+
+#include "runtime/Code/ReportError.h"
 #include "runtime/Code/VMBuffer.h"
 #include "runtime/Code/VM_Listing.h"
-
+#include "runtime/Code/VM_Verify.h"
 
 namespace {
 
@@ -94,6 +95,45 @@ TEST(VMListing, AssemblingAListingGivesItBack)
     VMBuffer_WriteListing("test", first.Code().m_pBytecode, &raw);
     BytecodeBlock second(raw.text);
     EXPECT_EQ(ListingOf(second), listing);
+}
+
+} // namespace
+
+namespace {
+
+// Blocks that would misuse the bytes of a cell are refused before they run.
+TEST(VMCheck, MisusedCellsStopTheBlockBeforeItRuns)
+{
+    const char* const refused[] = {
+        "push.d 1\npush.d 2\nadd.v.v\nret.v",                       // numbers read as values
+        "push.s \"x\"\npopz.d\nexit.i",                               // a string dropped as a number
+        "push.d 1\ndup.v #0\nret.v",                                  // a number duplicated as a value
+        "push.i.i 1\nconv.i.v\ncall.i 5 #2\nret.v",                   // too few arguments
+        "push.d 1\npush.i 0\nbt skip\npush.d 2\nskip:\nret.d",        // paths meet with different stacks
+        "push.i -4\npopenv end\nend:\nexit.i",                        // popenv without its with block
+        "push.d 1\nconv.d.v\npush.d 2\nsub.d.v\npop.v.d $x$ #-7\nexit.i", // a value stored as a number
+    };
+    g_ErrorsSilenced = 1;
+    for (const char* listing : refused)
+    {
+        g_ErrorRaised = 0;
+        BytecodeBlock block(listing);
+        RValue result = block.Run();
+        EXPECT_EQ(g_ErrorRaised, 1) << listing;
+        EXPECT_EQ(RValue_GetKind(&result), VALUE_UNDEFINED) << listing;
+        RValue_Destroy(&result);
+    }
+    g_ErrorsSilenced = 0;
+    g_ErrorRaised = 0;
+}
+
+TEST(VMCheck, ReasonNamesTheInstruction)
+{
+    BytecodeBlock block("push.d 1\npush.d 2\nadd.v.v\nret.v");
+    const VMBuffer* buffer = block.Code().m_pBytecode;
+    const VMVerifyResult result = VM_VerifyCode(buffer->m_pCode, buffer->m_length, 0);
+    EXPECT_EQ(result.offset, 24);
+    EXPECT_EQ(result.reason, "a d cell is read as v");
 }
 
 } // namespace

@@ -34,6 +34,10 @@ ChildProcess SpawnChild(const std::vector<std::string>& args, const std::string&
         if (chdir(workDir.c_str()) != 0)
             _exit(127);
         setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+        // No desktop for the child: a message box or dialog there would
+        // wait for a person that a test run does not have.
+        unsetenv("DISPLAY");
+        unsetenv("WAYLAND_DISPLAY");
         for (const ChildEnv& setting : environment) {
             if (setting.value)
                 setenv(setting.name.c_str(), setting.value->c_str(), 1);

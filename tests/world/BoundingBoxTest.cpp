@@ -1,5 +1,6 @@
 #include "runtime/Object/CInstance.h"
 #include "tests/world/TestMaskSprites.h"
+#include "world/Geometry/Geometry.h"
 #include "world/Object/BoundingBox.h"
 #include "world/Object/InstanceCollision.h"
 

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -161,4 +162,58 @@ TEST_F(SpriteMaskCollision, EllipseCellsOutsideTheEllipseAreSkipped)
     EXPECT_TRUE(hits(0, 4)) << "(0, 4) lies inside";
     EXPECT_FALSE(hits(-1, -1)) << "(0, 0) lies outside";
 }
+} // namespace
+
+namespace
+{
+// Boxes far larger than the frames, inverted past the int32 range, or not
+// numbers: each test ends after the cells the frames can reach and answers
+// as the masks say.
+struct FarBoxCase
+{
+    const char* label;
+    float box[4]; // both instances' boxes
+    float dotX, dotY;
+    bool expected;
+    bool lineExpected; // the line test limits its walk by the box's long axis only
+};
+
+class FarBoxes : public SpriteMaskCollision, public ::testing::WithParamInterface<FarBoxCase>
+{
+};
+
+TEST_P(FarBoxes, EndAndAnswerAsTheMasksSay)
+{
+    const FarBoxCase& c = GetParam();
+    const CSprite* ring = Sprite_Data(kRing);
+    const CSprite* dot = Sprite_Data(kDot);
+    const MaskPlacement r{kRing, 0, c.box, 100, 100, 1, 1, 0};
+    const MaskPlacement d{kDot, 0, c.box, c.dotX, c.dotY, 1, 1, 0};
+    EXPECT_EQ(ring->PreciseCollision(r, dot, d), c.expected) << c.label;
+    EXPECT_EQ(ring->PreciseCollisionInclusive(r, dot, d), c.expected) << c.label << ", inclusive";
+    const MaskPlacement turned{kRing, 0, c.box, 116, 116, 1, 1, 180};
+    EXPECT_EQ(ring->PreciseCollision(turned, dot, d), c.expected) << c.label << ", turned";
+    EXPECT_EQ(ring->PreciseCollisionInclusive(turned, dot, d), c.expected) << c.label << ", turned, inclusive";
+    // The dot's square as a rectangle, an ellipse around it and a line
+    // through it.
+    const float dotRect[4] = {c.dotX, c.dotY, c.dotX + 1, c.dotY + 1};
+    EXPECT_EQ(ring->CollisionRectangle(r, dotRect), c.expected) << c.label << ", rectangle";
+    const float around[4] = {c.dotX - 1, c.dotY - 1, c.dotX + 1, c.dotY + 1};
+    EXPECT_EQ(ring->CollisionEllipse(r, around), c.expected) << c.label << ", ellipse";
+    const auto x = static_cast<int32_t>(c.dotX), y = static_cast<int32_t>(c.dotY);
+    EXPECT_EQ(ring->CollisionLine(r, x, y, x + 2, y + 1), c.lineExpected) << c.label << ", line";
+}
+
+constexpr float kBillion = 1e9f;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FarBoxes,
+    ::testing::Values(FarBoxCase{"a billion pixels each way, dot in the hole", {-kBillion, -kBillion, kBillion, kBillion},
+                                 107, 107, false, false},
+                      FarBoxCase{"a billion pixels each way, dot on the rim", {-kBillion, -kBillion, kBillion, kBillion},
+                                 100, 107, true, true},
+                      FarBoxCase{"beyond the int32 range", {-3e9f, -3e9f, 3e9f, 3e9f}, 100, 107, true, true},
+                      FarBoxCase{"bottom inverted to the int32 limit", {0, 0, 200, -2147483646.0f}, 100, 107, false, true},
+                      FarBoxCase{"not a number", {std::nanf(""), 0, 200, 200}, 100, 107, false, false}),
+    [](const ::testing::TestParamInfo<FarBoxCase>& param) { return "Case" + std::to_string(param.index); });
 } // namespace

@@ -179,7 +179,11 @@ std::optional<int64_t> ParseInteger(std::string_view s)
 class Encoder
 {
 public:
-    Encoder(const BytecodeNames& names, const std::map<std::string, int32_t>& labels) : m_names(names), m_labels(labels) {}
+    Encoder(const BytecodeNames& names, const std::map<std::string, int32_t>& labels,
+            std::vector<BytecodeReference>& references)
+        : m_names(names), m_labels(labels), m_references(references)
+    {
+    }
 
     bool Encode(const Line& line, std::vector<uint8_t>& out, std::string& error)
     {
@@ -207,7 +211,9 @@ public:
         const bool immediate = line.opcode == 0x84 || (line.types[0] == 15 && (line.opcode & 0x40) != 0);
         if (immediate && !operands.empty())
         {
-            const auto value = ParseInteger(operands[0]);
+            // A label stands for its code offset (the offsets of a try hook).
+            const auto label = m_labels.find(operands[0]);
+            const auto value = label != m_labels.end() ? std::optional<int64_t>(label->second) : ParseInteger(operands[0]);
             if (!value)
                 return Fail(error, "bad immediate " + operands[0]);
             field = static_cast<uint16_t>(*value);
@@ -258,7 +264,7 @@ private:
     {
         // A pop's operand is a variable reference whatever its first type.
         if (line.opcode == 0x45)
-            return EncodeVariable(op, out, error);
+            return EncodeVariable(line, op, out, error);
         switch (line.types[0])
         {
         case 0: Append(out, std::strtod(op.c_str(), nullptr)); return true;
@@ -280,20 +286,24 @@ private:
             return true;
         case 2:
         {
-            auto value = ParseInteger(op);
+            const auto label = m_labels.find(op);
+            auto value = label != m_labels.end() ? std::optional<int64_t>(label->second) : ParseInteger(op);
             if (!value && (line.opcode & 0x1F) == 25 && m_names.functionIndex && m_names.functionIndex(op) >= 0)
+            {
                 value = m_names.functionIndex(op);
+                m_references.push_back({true, op, line.offset});
+            }
             if (!value)
                 return Fail(error, "bad int32 " + op);
             Append(out, static_cast<int32_t>(*value));
             return true;
         }
-        case 5: return EncodeVariable(op, out, error);
+        case 5: return EncodeVariable(line, op, out, error);
         default: return Fail(error, "operand type not supported: " + op);
         }
     }
 
-    bool EncodeVariable(const std::string& op, std::vector<uint8_t>& out, std::string& error)
+    bool EncodeVariable(const Line& line, const std::string& op, std::vector<uint8_t>& out, std::string& error)
     {
         const bool indexed = op.size() > 2 && op.compare(op.size() - 2, 2, "[]") == 0;
         const std::string_view name = std::string_view(op).substr(0, op.size() - (indexed ? 2 : 0));
@@ -302,12 +312,14 @@ private:
         const int32_t id = m_names.variableId(name.substr(1, name.size() - 2));
         if (id < 0)
             return Fail(error, "unknown variable " + op);
+        m_references.push_back({false, std::string(name.substr(1, name.size() - 2)), line.offset});
         Append(out, (indexed ? 0x20000000u : 0xA0000000u) | (static_cast<uint32_t>(id) & 0x7ffffff));
         return true;
     }
 
     const BytecodeNames& m_names;
     const std::map<std::string, int32_t>& m_labels;
+    std::vector<BytecodeReference>& m_references;
 };
 
 } // namespace
@@ -352,7 +364,7 @@ AssembledCode Bytecode_Assemble(std::string_view text, const BytecodeNames& name
             break;
         }
     }
-    Encoder encoder(names, labels);
+    Encoder encoder(names, labels, code.references);
     for (const Line& line : lines)
     {
         std::string error;

@@ -24,9 +24,18 @@ struct BytecodeNames
     std::function<int32_t(std::string_view)> variableId;
 };
 
+// A named variable or function operand, by the offset of its instruction.
+struct BytecodeReference
+{
+    bool function = false;
+    std::string name;
+    int32_t offset = 0;
+};
+
 struct AssembledCode
 {
     std::vector<uint8_t> bytes;
+    std::vector<BytecodeReference> references;
     std::string error; // empty on success: "line N: what"
 };
 

@@ -2,8 +2,11 @@
 
 #include "runner/Code/Code_Function.h"
 #include "runner/Run/Run_CommandBuiltins.h"
+#include "world/Function/Builtins_Collision.h"
 #include "world/Function/Builtins_Instance.h"
+#include "world/Function/Builtins_Motion.h"
 #include "world/Function/Builtins_Room.h"
+#include "world/Function/Builtins_Interaction.h"
 
 #include <cstring>
 
@@ -143,6 +146,10 @@ TSLBuiltinFunction Implementation(const char* name)
         return f;
     if (TSLBuiltinFunction f = FindIn(g_CollisionCommandBuiltins, g_CollisionCommandBuiltinCount, name))
         return f;
+    if (TSLBuiltinFunction f = FindIn(g_CollisionBuiltins, g_CollisionBuiltinCount, name))
+        return f;
+    if (TSLBuiltinFunction f = FindIn(g_MotionBuiltins, g_MotionBuiltinCount, name))
+        return f;
     return F_NotYetBuilt;
 }
 
@@ -154,6 +161,9 @@ void Builtins_RegisterGame()
         Function_Add(f.name, Implementation(f.name), f.argumentCount, 1);
 }
 
-void Builtins_RegisterInteraction() {}
+void Builtins_RegisterInteraction()
+{
+    Interaction_RegisterBuiltins();
+}
 
 void Builtins_RegisterPhysics() {}

@@ -129,22 +129,3 @@ bool OrientedBox::OverlapsEllipse(float centreX, float centreY, float halfWidth,
     }
     return true;
 }
-
-bool Geom_PointInTriangle(float px, float py, float x1, float y1, float x2, float y2, float x3, float y3)
-{
-    const float p0 = x2 - x1;
-    const float p1 = y2 - y1;
-    const float q0 = x3 - x1;
-    const float q1 = y3 - y1;
-    const float w0 = px - x1;
-    const float w1 = py - y1;
-    const float pp = p0 * p0 + p1 * p1;
-    const float pq = p0 * q0 + p1 * q1;
-    const float qq = q0 * q0 + q1 * q1;
-    const float wp = w0 * p0 + w1 * p1;
-    const float wq = w0 * q0 + w1 * q1;
-    const float t = 1.0f / (pp * qq - pq * pq);
-    const float u = (pp * wq - wp * pq) * t;
-    const float v = (wp * qq - wq * pq) * t;
-    return u >= 0.0f && v >= 0.0f && u + v < 1.0f;
-}

@@ -14,6 +14,3 @@ struct OrientedBox
     // Points on the edges are outside.
     bool ContainsPoint(float px, float py) const;
 };
-
-// True when (px, py) lies in the triangle; float32 barycentric test.
-bool Geom_PointInTriangle(float px, float py, float x1, float y1, float x2, float y2, float x3, float y3);

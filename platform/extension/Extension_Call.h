@@ -1,0 +1,11 @@
+// Calls of extension functions by id (the interpreter's call operands
+// above 500000, less 500000).
+#pragma once
+
+#include "runtime/Code/RValue.h"
+
+#include <cstdint>
+
+// Calls extension function id with the arguments; false when no function
+// has the id. No package functions are bound yet, so every id is refused.
+bool Extension_Call(ZqObjectBase* self, ZqObjectBase* other, int32_t id, int32_t argc, RValue* args, RValue* result);

@@ -1,0 +1,3 @@
+#include "platform/input/Gesture_Builtins.h"
+
+void Gesture_RegisterBuiltins() {}

@@ -1,0 +1,185 @@
+// The break opcode: breakpoints and the special operations of multi-level
+// array access and of the statics-initialised marker.
+#include "runtime/Code/ArrayAccess.h"
+#include "runtime/Code/CCode.h"
+#include "runtime/Code/CurrentSelf.h"
+#include "runtime/Code/GC_RootStack.h"
+#include "runtime/Code/GC_WriteBarrier.h"
+#include "runtime/Code/RefDynamicArrayOfRValue.h"
+#include "runtime/Code/ReportError.h"
+#include "runtime/Code/VM_Handlers.h"
+#include "runtime/Code/VM_Stack.h"
+#include "runtime/Code/ZqObjectBase.h"
+
+namespace {
+
+constexpr int32_t kIndexLimit = 32000;
+constexpr int32_t kStaticsMarker = 99999;
+
+// The array that pushac last reached through, and the one savearef kept.
+ZqObjectBase* s_arrayReferenceOwner = nullptr;
+ZqObjectBase* s_savedArrayReferenceOwner = nullptr;
+
+// The value a cell holds: the cell itself, or what a pointer cell points at.
+RValue* Target(RValue* cell)
+{
+    return RValue_GetKind(cell) == VALUE_PTR && cell->ptr != nullptr ? static_cast<RValue*>(cell->ptr) : cell;
+}
+
+uint8_t* PushBool(uint8_t* sp, bool value)
+{
+    sp -= 4;
+    VM_Store<int32_t>(sp, value ? 1 : 0);
+    return sp;
+}
+
+uint8_t* CheckIndex(uint8_t* sp, VMFrame* frame)
+{
+    if (!VM_CanPop(frame, sp, 4))
+        return sp;
+    const auto index = VM_Load<int32_t>(sp);
+    if (index < 0)
+        VM_FatalError(frame, "Array index must be positive");
+    else if (index >= kIndexLimit)
+        VM_FatalError(frame, "Array index must be < %d", kIndexLimit);
+    return sp;
+}
+
+// Replaces the array cell under the index with its element.
+uint8_t* PushArrayElement(uint8_t* sp, VMFrame* frame)
+{
+    if (!VM_CanPop(frame, sp, 20))
+        return sp;
+    const auto index = VM_Load<int32_t>(sp);
+    sp += 4;
+    auto* cell = reinterpret_cast<RValue*>(sp);
+    RValue element;
+    RValue_InitUnset(&element);
+    element.kind = VALUE_UNDEFINED;
+    if (!RValue_ArrayIndex(&element, Target(cell), frame->pSelf, index, false, false))
+    {
+        RValue_Destroy(&element);
+        ReportError("Variable Index [%d] out of range [%d]", index, g_ArrayIndexError.length);
+        return sp;
+    }
+    RValue_Destroy(cell);
+    VM_Store(sp, element);
+    return sp;
+}
+
+// Stores the value under the pointer cell into element index of its array.
+uint8_t* PopArrayElement(uint8_t* sp, VMFrame* frame)
+{
+    if (!VM_CanPop(frame, sp, 36))
+        return sp;
+    const auto index = VM_Load<int32_t>(sp);
+    auto* pointer = reinterpret_cast<RValue*>(sp + 4);
+    auto* value = reinterpret_cast<RValue*>(sp + 20);
+    if (RValue_GetKind(pointer) != VALUE_PTR || pointer->ptr == nullptr)
+    {
+        ReportError("Array setup incorrect");
+        return sp;
+    }
+    if (index < 0)
+        ReportError("Variable Index [%d] out of range [%d]", index, 0);
+    {
+        GC_RootScope root(s_arrayReferenceOwner);
+        RValue_ArraySetValue(static_cast<RValue*>(pointer->ptr), value, frame->pSelf, index);
+    }
+    RValue_Destroy(value);
+    return sp + 36;
+}
+
+// Turns the array cell under the index into a pointer to its element,
+// which becomes an array when it is not one.
+uint8_t* PushArrayContainer(uint8_t* sp, VMFrame* frame)
+{
+    if (!VM_CanPop(frame, sp, 20))
+        return sp;
+    const auto index = VM_Load<int32_t>(sp);
+    auto* cell = reinterpret_cast<RValue*>(sp + 4);
+    RValue* target = Target(cell);
+    if (RValue_GetKind(target) != VALUE_ARRAY || target->pArray == nullptr)
+    {
+        ReportError("variable is not an array");
+        return sp;
+    }
+    RefDynamicArrayOfRValue* array = target->pArray;
+    array->SetOwnerIfNone();
+    if (index < 0)
+    {
+        ReportError("Variable Index [%d] out of range [%d]", index, array->Length());
+        return sp;
+    }
+    if (index >= array->Length())
+        array->GrowTo(index);
+    RValue* element = array->ElementAt(index);
+    if (RValue_GetKind(element) != VALUE_ARRAY)
+    {
+        RValue_Destroy(element);
+        element->flags = 0;
+        element->kind = VALUE_ARRAY;
+        element->pArray = Array_New();
+        GC_WriteBarrier(array, element->pArray);
+    }
+    s_arrayReferenceOwner = array;
+    if (target == cell)
+        RValue_Destroy(cell);
+    cell->flags = 0;
+    cell->kind = VALUE_PTR;
+    cell->ptr = element;
+    return sp + 4;
+}
+
+uint8_t* PushStaticsDone(uint8_t* sp, VMFrame* frame)
+{
+    ZqObjectBase* statics = frame->pCode != nullptr ? CCode::GetStaticStruct(frame->pCode) : nullptr;
+    return PushBool(sp, statics != nullptr && statics->FindMemberById(kStaticsMarker) != nullptr);
+}
+
+void MarkStaticsDone(VMFrame* frame)
+{
+    ZqObjectBase* statics = frame->pCode != nullptr ? CCode::GetStaticStruct(frame->pCode) : nullptr;
+    if (statics == nullptr)
+        return;
+    RValue* slot = statics->GetMemberSlot(kStaticsMarker);
+    RValue_Destroy(slot);
+    slot->flags = 0;
+    RValue_FromReal(slot, 1.0);
+}
+
+uint8_t* PushIsNullish(uint8_t* sp, VMFrame* frame)
+{
+    if (!VM_CanPop(frame, sp, 16))
+        return sp;
+    const auto* top = reinterpret_cast<const RValue*>(sp);
+    const uint32_t kind = RValue_GetKind(top);
+    return PushBool(sp, kind == VALUE_UNDEFINED || (kind == VALUE_PTR && top->ptr == nullptr));
+}
+
+} // namespace
+
+VM_HANDLER(DoBreak)
+{
+    static_cast<void>(operand);
+    switch (VM_Field(word))
+    {
+    // Breakpoints stop only under a debugger, which this runner has none of.
+    case 0: return sp;
+    case -1: return CheckIndex(sp, frame);
+    case -2: return PushArrayElement(sp, frame);
+    case -3: return PopArrayElement(sp, frame);
+    case -4: return PushArrayContainer(sp, frame);
+    // Arrays here take the current self as their owner: the given owner is dropped.
+    case -5: return VM_CanPop(frame, sp, 4) ? sp + 4 : sp;
+    case -6: return PushStaticsDone(sp, frame);
+    case -7: MarkStaticsDone(frame); return sp;
+    case -8: s_savedArrayReferenceOwner = s_arrayReferenceOwner; return sp;
+    case -9:
+        s_arrayReferenceOwner = s_savedArrayReferenceOwner;
+        s_savedArrayReferenceOwner = nullptr;
+        return sp;
+    case -10: return PushIsNullish(sp, frame);
+    default: VM_FatalError(frame, "Unhandled break instruction %08x", static_cast<uint32_t>(VM_Field(word))); return sp;
+    }
+}

@@ -1,0 +1,55 @@
+// Games whose code is bytecode listings run on the brawlmark executable
+// without a game module: the sample game's objects compute, print and end
+// the game with its exit code; a call to a name nothing registers fails the load.
+#include "tests/support/ChildProcess.h"
+#include "tests/support/ScopedTempDir.h"
+#include "tools/bytecode/BytecodeSampleGame.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+int RunGame(const ListingGame& game, std::string& output)
+{
+    ScopedTempDir work;
+    const std::string path = work / "listing.win";
+    const std::string error = Bytecode_WriteGame(game, path);
+    EXPECT_EQ(error, "");
+    const ChildProcess child = SpawnChild({RunnerExecutablePath(), "-game", path}, work.Path().string(),
+                                          {{"SDL_VIDEODRIVER", "offscreen"}, {"SDL_AUDIODRIVER", "dummy"}});
+    EXPECT_GT(child.pid, 0);
+    return WaitForExit(child, output);
+}
+
+TEST(ListingGame, SampleGameComputesPrintsAndEndsWithItsExitCode)
+{
+    std::string output;
+    EXPECT_EQ(RunGame(Bytecode_SampleGame(), output), 3) << output;
+    // Create events in instance order, then three frames of the hero's step;
+    // the last one runs with blocks over the enemies and over all instances.
+    const char* const lines[] = {"hero ready, sum_to(10) = 55\n", "enemy hp 20\n", "enemy hp 35\n",
+                                 "hero hp 93\n", "hero hp 86\n", "hero hp 79\n", "hit enemy hp 15\n",
+                                 "hit enemy hp 30\n", "instances 3\n", "hero hp after 79\n", "game over\n",
+                                 "###game_end###3\n"};
+    size_t at = 0;
+    for (const char* line : lines) {
+        const size_t found = output.find(line, at);
+        ASSERT_NE(found, std::string::npos) << line << " not found in order in\n" << output;
+        at = found + 1;
+    }
+    EXPECT_EQ(output.find("hero hp 72"), std::string::npos) << output;
+}
+
+TEST(ListingGame, CallToAnUnknownFunctionFailsTheLoad)
+{
+    ListingGame game;
+    game.name = "Unknown";
+    game.objects = {{"o_caller", {{0, 0, "call.i no_such_function #0\npopz.v"}}}};
+    game.instances = {{0, 0, 0}};
+    std::string output;
+    EXPECT_EQ(RunGame(game, output), 1) << output;
+    EXPECT_NE(output.find("Unable to find function no_such_function"), std::string::npos) << output;
+    EXPECT_NE(output.find("Game ended before loading first room"), std::string::npos) << output;
+}
+
+} // namespace

@@ -1,0 +1,141 @@
+// Try blocks in bytecode: the hook's catch and finally offsets, thrown values
+// and runtime errors caught across inline calls and nested runs, and values
+// that no try block takes leaving the interpreter natively.
+#include "tests/runtime/BytecodeBlock.h"
+
+#include "runner/Code/Code_Function.h"
+#include "runner/Script/Script_Main.h"
+#include "runtime/Code/JS_Exception.h"
+#include "runtime/Code/ZqObjectBase.h"
+#include "runtime/Code/ZqTSLException.h"
+
+#include <memory>
+
+namespace {
+
+// Raises a runtime error from inside a builtin.
+void TestFail(RValue&, ZqObjectBase*, ZqObjectBase*, int, RValue*) { ReportError("test failure %d", 7); }
+
+BytecodeBlock* s_nested = nullptr;
+
+// Runs s_nested in a run of its own, as event code called from a builtin does.
+void TestNested(RValue& result, ZqObjectBase*, ZqObjectBase*, int, RValue*)
+{
+    VMExec(&s_nested->Code(), nullptr, nullptr, &result, nullptr, 0, nullptr);
+}
+
+// Hooks a try block whose catch returns the caught value; BODY throws.
+std::string Guarded(const std::string& body)
+{
+    return "push.i fin\nconv.i.v\npush.i catch\nconv.i.v\ncall.i @@try_hook@@ #2\npopz.v\n" + body +
+           "\ncall.i @@try_unhook@@ #0\npopz.v\npush.s \"no throw\"\nconv.s.v\nret.v\n"
+           "catch:\ncall.i @@try_unhook@@ #0\npopz.v\ncall.i @@finish_catch@@ #0\npopz.v\nret.v\n"
+           "fin:\npush.s \"finally\"\nconv.s.v\nret.v\n";
+}
+
+constexpr const char* kThrowBoom = "push.s \"boom\"\nconv.s.v\ncall.i @@throw@@ #1\npopz.v";
+// Blocks assembled apart share no string table: other blocks throw a number.
+constexpr const char* kThrow42 = "push.d 42\nconv.d.v\ncall.i @@throw@@ #1\npopz.v";
+
+class VMTry : public BytecodeTest
+{
+protected:
+    void SetUp() override
+    {
+        BytecodeTest::SetUp();
+        int32_t id = 0;
+        if (!Function_Find("vm_test_fail", id))
+        {
+            Function_Add("vm_test_fail", TestFail, 0, 0);
+            Function_Add("vm_test_nested", TestNested, 0, 0);
+        }
+    }
+
+    void TearDown() override
+    {
+        g_Scripts = {};
+        JS_ClearPendingException();
+        BytecodeTest::TearDown();
+    }
+
+    void AddScript(const std::string& listing, int32_t arguments)
+    {
+        m_block = std::make_unique<BytecodeBlock>(listing, arguments);
+        m_script = std::make_unique<CScript>("script", 0);
+        m_script->m_pCode = &m_block->Code();
+        m_table = m_script.get();
+        g_Scripts.count = 1;
+        g_Scripts.scripts = &m_table;
+        g_Scripts.names = &m_name;
+    }
+
+    static std::string RunText(const std::string& listing)
+    {
+        BytecodeBlock block(listing);
+        RValue result = block.Run();
+        std::string text = RValue_GetKind(&result) == VALUE_STRING ? RValue_GetStringText(&result) : "<not a string>";
+        RValue_Destroy(&result);
+        return text;
+    }
+
+    std::unique_ptr<BytecodeBlock> m_block;
+    std::unique_ptr<CScript> m_script;
+    CScript* m_table = nullptr;
+    char m_nameText[8] = "thrower";
+    char* m_name = m_nameText;
+};
+
+TEST_F(VMTry, CatchReceivesTheThrownValueInPlaceOfTheHooksResult)
+{
+    EXPECT_EQ(RunText(Guarded(kThrowBoom)), "boom");
+    EXPECT_FALSE(g_JSExceptionPending);
+    // Without a throw the body runs through and unhooks.
+    EXPECT_EQ(RunText(Guarded("push.d 1\npopz.d")), "no throw");
+}
+
+TEST_F(VMTry, ThrowInsideAnInlineCallPopsTheCallsUpToTheTry)
+{
+    // The script pushes some cells and throws from two calls down.
+    AddScript(std::string("push.d 1\nconv.d.v\npush.d 2\nconv.d.v\n") + kThrow42 + "\nexit.i", 0);
+    EXPECT_EQ(RunReal(Guarded("push.d 5\nconv.d.v\ncall.i 100000 #0\npopz.v")), 42.0);
+}
+
+TEST_F(VMTry, RuntimeErrorOfABuiltinIsCaughtAsTheExceptionStruct)
+{
+    BytecodeBlock block(Guarded("call.i vm_test_fail #0\npopz.v"));
+    RValue caught = block.Run();
+    ASSERT_EQ(RValue_GetKind(&caught), VALUE_OBJECT);
+    const RValue* message = caught.pObj->FindMemberByName("message");
+    ASSERT_NE(message, nullptr);
+    EXPECT_STREQ(RValue_GetStringText(message), "test failure 7");
+    RValue_Destroy(&caught);
+}
+
+TEST_F(VMTry, ThrowInANestedRunIsCaughtByTheOuterRun)
+{
+    BytecodeBlock inner(kThrow42);
+    s_nested = &inner;
+    EXPECT_EQ(RunReal(Guarded("call.i vm_test_nested #0\npopz.v")), 42.0);
+    s_nested = nullptr;
+}
+
+TEST_F(VMTry, FinallyRunsWhenThereIsNoCatch)
+{
+    std::string listing = "push.i fin\nconv.i.v\npush.i -1\nconv.i.v\ncall.i @@try_hook@@ #2\npopz.v\n" +
+                          std::string(kThrowBoom) +
+                          "\nexit.i\nfin:\npopz.v\ncall.i @@try_unhook@@ #0\npopz.v\npush.s \"finally\"\nconv.s.v\nret.v";
+    // The thrown value stands where the hook's result was.
+    EXPECT_EQ(RunText(listing), "finally");
+}
+
+TEST_F(VMTry, WithoutATryTheValueLeavesTheInterpreterNatively)
+{
+    BytecodeBlock block(kThrowBoom);
+    EXPECT_THROW(block.Run(), ZqTSLException);
+    // An unhooked try record (both offsets -1) takes nothing either.
+    BytecodeBlock unhooked(std::string("push.i -1\nconv.i.v\npush.i -1\nconv.i.v\ncall.i @@try_hook@@ #2\npopz.v\n") +
+                           kThrowBoom);
+    EXPECT_THROW(unhooked.Run(), ZqTSLException);
+}
+
+} // namespace

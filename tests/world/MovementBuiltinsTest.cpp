@@ -1,0 +1,197 @@
+// The movement builtins: motion vectors, wrapping, random placement and
+// move_and_collide's sub-steps, slides, limits and blockers.
+#include "runtime/Code/RefDynamicArrayOfRValue.h"
+#include "runtime/Code/ScopedValue.h"
+#include "runtime/Object/CInstance.h"
+#include "runner/Base/Random.h"
+#include "tests/support/ValueTestSupport.h"
+#include "tests/world/GameBuiltinCalls.h"
+#include "tests/world/TestCollisionWorld.h"
+#include "world/Instance/InstanceMotion.h"
+#include "world/Object/CObject.h"
+#include "world/Object/CollisionTree.h"
+#include "world/Object/ObjectTable.h"
+#include "world/Room/CRoom.h"
+#include "world/Room/Room_Table.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr int32_t kWall = 0; // solid
+constexpr int32_t kSelf = 1;
+constexpr float kHalfRoot = 0.70710677f;
+
+// A 640 x 480 room with self at (0, 0); every instance has a 10 x 10 box
+// from its position.
+class MovementBuiltinsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Object_Find(kWall)->m_flags |= OBJECT_SOLID;
+        m_previousRoom = Run_CurrentRoom;
+        Run_CurrentRoom = &room;
+        world.room = &room;
+        self = world.Make(kSelf, 0, 0);
+    }
+    void TearDown() override { Run_CurrentRoom = m_previousRoom; }
+
+    CInstance* Wall(float x, float y, float xscale = 1.0f, float yscale = 1.0f)
+    {
+        CInstance* wall = world.Make(kWall, x, y);
+        wall->m_imageXScale = xscale;
+        wall->m_imageYScale = yscale;
+        wall->m_instanceFlags |= INSTANCE_BBOX_DIRTY;
+        Instance_MarkCollisionDirty(wall);
+        return wall;
+    }
+
+    // move_and_collide's result: the ids of the instance references in it.
+    std::vector<int32_t> MoveAndCollide(std::vector<double> args)
+    {
+        ScopedValue held;
+        held.value = builtins.Call("move_and_collide", self, nullptr, GameBuiltinCalls::Numbers(args));
+        EXPECT_EQ(RValue_GetKind(&held.value), VALUE_ARRAY);
+        std::vector<int32_t> ids;
+        if (RValue_GetKind(&held.value) != VALUE_ARRAY)
+            return ids;
+        for (int32_t i = 0; i < held.value.pArray->Length(); ++i)
+        {
+            const RValue* e = held.value.pArray->ElementAt(i);
+            EXPECT_EQ(RValue_GetKind(e), VALUE_REF);
+            ids.push_back(static_cast<int32_t>(e->v64 & 0xFFFFFFFF));
+        }
+        return ids;
+    }
+
+    CRoom room;
+    CRoom* m_previousRoom = nullptr;
+    TestCollisionWorld world{2};
+    GameBuiltinCalls builtins;
+    CInstance* self = nullptr;
+};
+} // namespace
+
+TEST_F(MovementBuiltinsTest, MotionSetAndAddGoThroughTheCoupledSetters)
+{
+    builtins.Number("motion_set", self, {90, 5});
+    EXPECT_FLOAT_EQ(self->m_direction, 90.0f);
+    EXPECT_FLOAT_EQ(self->m_speed, 5.0f);
+    EXPECT_NEAR(self->m_hspeed, 0.0f, 1e-5f);
+    EXPECT_FLOAT_EQ(self->m_vspeed, -5.0f);
+
+    builtins.Number("motion_add", self, {0, 5});
+    EXPECT_NEAR(self->m_hspeed, 5.0f, 1e-5f);
+    EXPECT_NEAR(self->m_vspeed, -5.0f, 1e-5f);
+    EXPECT_NEAR(self->m_direction, 45.0f, 1e-4f);
+    EXPECT_NEAR(self->m_speed, 5.0f * std::sqrt(2.0f), 1e-4f);
+}
+
+TEST_F(MovementBuiltinsTest, MoveWrapOnATableOfCases)
+{
+    struct Case
+    {
+        float x;
+        float y;
+        bool hor;
+        bool vert;
+        float margin;
+        float expectedX;
+        float expectedY;
+    } const cases[] = {
+        {-1, 5, true, false, 0, 639, 5},     {641, 5, true, false, 0, 1, 5},     {-1, -1, false, true, 0, -1, 479},
+        {-11, 5, true, false, 10, 649, 5},   {-9, 5, true, false, 10, -9, 5},    {320, 481, true, true, 0, 320, 1},
+        {-1, 5, false, false, 0, -1, 5},
+    };
+    for (const Case& c : cases)
+    {
+        Instance_SetPosition(self, c.x, c.y);
+        Instance_SetHspeed(self, 3);
+        builtins.Number("move_wrap", self, {c.hor ? 1.0 : 0.0, c.vert ? 1.0 : 0.0, c.margin});
+        EXPECT_FLOAT_EQ(self->m_x, c.expectedX) << c.x << "," << c.y;
+        EXPECT_FLOAT_EQ(self->m_y, c.expectedY) << c.x << "," << c.y;
+        EXPECT_FLOAT_EQ(self->m_hspeed, 3.0f) << "speeds stay";
+    }
+}
+
+TEST_F(MovementBuiltinsTest, MoveRandomFindsAFreeSnappedPlaceOrStaysAfterAHundredTries)
+{
+    Random_SetSeed(5);
+    Wall(100, 100, 5, 5);
+    for (int i = 0; i < 40; ++i)
+    {
+        builtins.Number("move_random", self, {16, 8});
+        EXPECT_EQ(std::fmod(self->m_x, 16.0f), 0.0f);
+        EXPECT_EQ(std::fmod(self->m_y, 8.0f), 0.0f);
+        EXPECT_TRUE(self->m_x >= 0 && self->m_x < 640 && self->m_y >= 0 && self->m_y < 480);
+        EXPECT_FALSE(self->m_x > 90 && self->m_x < 150 && self->m_y > 90 && self->m_y < 150) << "lands clear of the wall";
+    }
+
+    Wall(-20, -20, 70, 52);
+    Instance_SetPosition(self, -300, -300);
+    builtins.Number("move_random", self, {0, 0});
+    EXPECT_EQ(self->m_x, -300.0f);
+    EXPECT_EQ(self->m_y, -300.0f);
+}
+
+TEST_F(MovementBuiltinsTest, MoveAndCollideSlidesUpRightFirstAndListsABlockerOnce)
+{
+    // The straight step of 2.5 reaches the wall at 12; the 45-degree probe
+    // up and right (to 1.77) stays clear of it; after that every probe of
+    // the next pass is blocked, which ends the call.
+    CInstance* wall = Wall(12, 0);
+    EXPECT_EQ(MoveAndCollide({10, 0, kWall}), std::vector<int32_t>{wall->m_id});
+    EXPECT_FLOAT_EQ(self->m_x, kHalfRoot * 2.5f);
+    EXPECT_FLOAT_EQ(self->m_y, -kHalfRoot * 2.5f);
+
+    // Blocked above as well, it slides down and right.
+    Instance_SetPosition(self, 0, 0);
+    CInstance* roof = Wall(0, -11, 2, 1);
+    EXPECT_EQ(MoveAndCollide({10, 0, -3}), (std::vector<int32_t>{wall->m_id, roof->m_id}));
+    EXPECT_FLOAT_EQ(self->m_x, kHalfRoot * 2.5f);
+    EXPECT_FLOAT_EQ(self->m_y, kHalfRoot * 2.5f);
+}
+
+TEST_F(MovementBuiltinsTest, MoveAndCollideMovesInSubStepsWithinItsLimits)
+{
+    EXPECT_TRUE(MoveAndCollide({10, 0, kWall}).empty());
+    EXPECT_FLOAT_EQ(self->m_x, 10.0f);
+
+    Instance_SetPosition(self, 0, 0);
+    EXPECT_TRUE(MoveAndCollide({10, 4, kWall, 4, 0, 0, 3, -1}).empty());
+    EXPECT_FLOAT_EQ(self->m_x, 3.0f);
+    EXPECT_FLOAT_EQ(self->m_y, 4.0f);
+
+    // A directed slide goes along (xoff, yoff) instead of both sides.
+    Instance_SetPosition(self, 0, 0);
+    Wall(12, -20, 1, 4);
+    MoveAndCollide({10, 0, kWall, 1, 0, 1});
+    EXPECT_FLOAT_EQ(self->m_x, 0.0f) << "one pass: the slide along +y of a full step is blocked too";
+}
+
+TEST_F(MovementBuiltinsTest, MoveAndCollideDoesNothingWhenStuckStillOrToldNoone)
+{
+    CInstance* wall = Wall(5, 5);
+    EXPECT_TRUE(MoveAndCollide({10, 0, kWall}).empty()) << "already overlapping";
+    EXPECT_EQ(self->m_x, 0.0f);
+    Instance_SetPosition(wall, 300, 300);
+    EXPECT_TRUE(MoveAndCollide({0, 0, kWall}).empty());
+    EXPECT_TRUE(MoveAndCollide({10, 0, -4}).empty());
+    EXPECT_TRUE(MoveAndCollide({10, 0, kWall, 0}).empty()) << "no passes";
+    EXPECT_EQ(self->m_x, 0.0f);
+
+    // -1 names self, which is never in its own way.
+    EXPECT_TRUE(MoveAndCollide({6, 8, -1}).empty());
+    EXPECT_FLOAT_EQ(self->m_x, 6.0f);
+    EXPECT_FLOAT_EQ(self->m_y, 8.0f);
+
+    ZqObjectBase notAnInstance(0, 0);
+    const std::string error = ReportedError(
+        [&] { builtins.Call("move_and_collide", &notAnInstance, nullptr, GameBuiltinCalls::Numbers({1, 0, 0})); });
+    EXPECT_EQ(error, "Error:: move_and_collide::current self is not an instance");
+}
