@@ -3,8 +3,6 @@
 #include "audio/Audio_Tick.h"
 #include "audio/COggAudio.h"
 #include "audio/OggSyncGroup.h"
-#include "graphics/text/TextState.h"
-#include "graphics/textures/TexturePages.h"
 #include "runtime/Platform/Mutex.h"
 #include "tests/audio/AudioEngineSupport.h"
 #include "tests/audio/OggSupport.h"
@@ -327,16 +325,11 @@ namespace
 class OverlayCanvas
 {
 public:
-    static constexpr int kWidth = 800;
+    static constexpr int kWidth = 1100;
     static constexpr int kHeight = 200;
 
     OverlayCanvas() : m_target(GraphicsTest_Open(m_gpu, kWidth, kHeight)) {}
-    ~OverlayCanvas()
-    {
-        Text_Shutdown();
-        Texture_FreeAll();
-        GraphicsTest_Close(m_gpu, m_target);
-    }
+    ~OverlayCanvas() { GraphicsTest_Close(m_gpu, m_target); }
     bool IsOpen() const { return m_target != nullptr; }
 
     // What the draw leaves on the cleared target.

@@ -1,9 +1,11 @@
 #include "world/Debug/DebugDraw.h"
 
-#include "graphics/text/Font.h"
-#include "tests/graphics/text/TextFixture.h"
+#include "platform/system/BuiltinImages_Table.h"
+#include "tests/graphics/d3d11/GraphicsFixture.h"
 
+#include <algorithm>
 #include <climits>
+#include <functional>
 
 namespace
 {
@@ -14,13 +16,20 @@ constexpr uint32_t kGreen = 0xFF00FF00;
 constexpr uint32_t kNothing = 0x00000000; // fully transparent
 constexpr int32_t kWholeText = 0x7FFFFFFF;
 
+int32_t Advance(char code)
+{
+    DebugFontGlyph g{};
+    EXPECT_TRUE(BuiltinImages_DebugGlyph(code, &g)) << code;
+    return g.width;
+}
+
 struct Box
 {
     int x0 = INT_MAX, y0 = INT_MAX, x1 = -1, y1 = -1;
     int count = 0;
 };
 
-class DebugDrawTest : public TextFixture
+class DebugDrawTest : public SizedGraphicsFixture<128>
 {
 protected:
     // The box around every pixel that is not the black background.
@@ -55,9 +64,9 @@ protected:
 TEST_F(DebugDrawTest, OutlinedTextIsRingedByOnePixelOfTheOutlineColour)
 {
     const int32_t width = DebugFont_StringWidth("Hi!", kWholeText);
-    EXPECT_EQ(width, Text_CreateDefaultFont()->GetGlyphShift('H') + Text_CreateDefaultFont()->GetGlyphShift('i') +
-                         Text_CreateDefaultFont()->GetGlyphShift('!'));
-    EXPECT_EQ(DebugFont_StringWidth("Hi!", 1), Text_CreateDefaultFont()->GetGlyphShift('H'));
+    EXPECT_EQ(width, Advance('H') + Advance('i') + Advance('!'));
+    EXPECT_EQ(DebugFont_StringWidth("Hi!", 1), Advance('H'));
+    EXPECT_EQ(DebugFont_StringWidth("a\tb", 0x7FFFFFFF), Advance('a') + Advance('b')) << "a tab has no width";
 
     float returned = 0.0f;
     const auto textOnly = Fresh([&] { returned = DebugDraw_TextOutlined(20.7f, 30.6f, kNothing, kWhite, "%s!", "Hi"); });
@@ -91,7 +100,7 @@ TEST_F(DebugDrawTest, OutlinedTextIsRingedByOnePixelOfTheOutlineColour)
 
 TEST_F(DebugDrawTest, TabsMoveOnToTheNextMultipleOf64)
 {
-    const int32_t three = Text_CreateDefaultFont()->GetGlyphShift('3');
+    const int32_t three = Advance('3');
     struct Case
     {
         float x;

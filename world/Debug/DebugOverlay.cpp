@@ -4,11 +4,16 @@
 #include "audio/ZqOpenAL/Mixer_DebugOverlay.h"
 #include "graphics/textures/TextureGroupDebug.h"
 #include "runner/Option/Option_Main.h"
+#include "world/Debug/DebugDraw.h"
 
 // The overlay's own lines and timing bar are not built yet; the graphics
 // frame already calls it where it will run, and the audio, sync-group and
-// texture-group overlays draw from it.
-void DebugOverlay_Init() {}
+// texture-group overlays draw from it. Start-up makes the debug font's
+// texture once.
+void DebugOverlay_Init()
+{
+    DebugFont_Texture();
+}
 
 void DebugTiming_BeginFrame() {}
 

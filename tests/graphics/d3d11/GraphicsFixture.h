@@ -10,9 +10,12 @@
 #include "graphics/d3d11/StateManager.h"
 #include "graphics/d3d11/Textures.h"
 #include "graphics/d3d11/VertexBatch.h"
+#include "platform/system/BuiltinImages.h"
+#include "platform/system/BuiltinImages_Table.h"
 #include "runner/Base/Console.h"
 #include "tests/support/CapturingConsole.h"
 #include "tests/support/GpuTestDevice.h"
+#include "world/Debug/DebugDraw.h"
 
 #include <gtest/gtest.h>
 
@@ -77,6 +80,7 @@ inline TextureRecord* GraphicsTest_Open(GpuTestDevice& gpu, int width, int heigh
     Matrix_Identity(identity);
     Graphics::SetMatrix(MATRIX_WORLD, identity);
     Graphics_BindWhiteTextures(); // as the frame start does
+    EmbeddedImage_Register(BuiltinImages_Table()); // as start-up does
     return GraphicsTest_NewTarget(width, height);
 }
 
@@ -88,6 +92,7 @@ inline void GraphicsTest_Close(GpuTestDevice& gpu, TextureRecord* target)
     Graphics_EndFrameBatchStats();
     if (target)
         Graphics::FreeTexture(target);
+    DebugFont_Release();
     Graphics_FreeBuiltinTextures();
     Graphics_ReleaseVertexResources();
     StateManager::ReleaseObjects();

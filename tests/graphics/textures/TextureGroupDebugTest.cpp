@@ -1,6 +1,5 @@
 #include "graphics/textures/TextureGroupDebug.h"
 
-#include "graphics/text/TextState.h"
 #include "tests/graphics/textures/GameDataGraphicsFixture.h"
 #include "tests/support/ScopedTempDir.h"
 #include "world/Debug/DebugDraw.h"
@@ -55,12 +54,6 @@ protected:
         gamedata::WriteTextureGroups(w, {Group("level", dir, {0}), Group("__Zq__ui", dir, {1}),
                                          Group(kLongName, dir, {2})});
         ASSERT_TRUE(Load(w));
-    }
-
-    void TearDown() override
-    {
-        Text_Shutdown();
-        GameDataGraphicsFixture::TearDown();
     }
 
     std::vector<uint8_t> Fresh(const std::function<void()>& draw)
