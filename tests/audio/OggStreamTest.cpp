@@ -332,14 +332,9 @@ public:
     ~OverlayCanvas() { GraphicsTest_Close(m_gpu, m_target); }
     bool IsOpen() const { return m_target != nullptr; }
 
-    // What the draw leaves on the cleared target.
     std::vector<uint8_t> Fresh(const std::function<void()>& draw)
     {
-        Graphics::Flush();
-        Graphics::Clear(0xFF000000, 1.0f, 0, CLEAR_COLOUR);
-        draw();
-        Graphics::Flush();
-        return m_gpu.ReadBack(m_target->part->texture);
+        return GraphicsTest_DrawFresh(m_gpu, m_target, draw);
     }
 
 private:

@@ -47,14 +47,9 @@ protected:
         return b;
     }
 
-    // What the draw leaves on a cleared target (earlier batched draws go
-    // first).
     std::vector<uint8_t> Fresh(const std::function<void()>& draw)
     {
-        Graphics::Flush();
-        Graphics::Clear(0xFF000000, 1.0f, 0, CLEAR_COLOUR);
-        draw();
-        return ReadTarget();
+        return GraphicsTest_DrawFresh(gpu, target, draw);
     }
 };
 

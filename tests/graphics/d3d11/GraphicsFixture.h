@@ -20,7 +20,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
+#include <vector>
 
 // The built-in vertex layouts.
 struct Vertex16
@@ -82,6 +84,18 @@ inline TextureRecord* GraphicsTest_Open(GpuTestDevice& gpu, int width, int heigh
     Graphics_BindWhiteTextures(); // as the frame start does
     EmbeddedImage_Register(BuiltinImages_Table()); // as start-up does
     return GraphicsTest_NewTarget(width, height);
+}
+
+// What the draw leaves on the target cleared to opaque black (draws still
+// in the batch go first), read back.
+inline std::vector<uint8_t> GraphicsTest_DrawFresh(GpuTestDevice& gpu, TextureRecord* target,
+                                                   const std::function<void()>& draw)
+{
+    Graphics::Flush();
+    Graphics::Clear(0xFF000000, 1.0f, 0, CLEAR_COLOUR);
+    draw();
+    Graphics::Flush();
+    return gpu.ReadBack(target->part->texture);
 }
 
 // Frees the target and everything the device holds, and closes it.

@@ -58,11 +58,7 @@ protected:
 
     std::vector<uint8_t> Fresh(const std::function<void()>& draw)
     {
-        Graphics::Flush();
-        Graphics::Clear(kBlack, 1.0f, 0, CLEAR_COLOUR);
-        draw();
-        Graphics::Flush();
-        return gpu.ReadBack(target->part->texture);
+        return GraphicsTest_DrawFresh(gpu, target, draw);
     }
 
     static uint32_t At(const std::vector<uint8_t>& rgba, int x, int y)
