@@ -129,8 +129,7 @@ public:
     bool automaticLoading = true;
     bool debug = false;
     bool asynchronous = true;
-    // The sprite whose first frame stands in for pages that are not ready
-    // (set by scripts); -1 for none.
+    // Sprite whose first frame stands in for pages that are not ready; -1 none.
     int32_t fallbackSprite = -1;
 
 private:
