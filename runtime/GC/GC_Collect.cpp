@@ -2,7 +2,6 @@
 #include "net/Debug/Debug_InternalInstance.h"
 #include "runner/Base/Console.h"
 #include "runner/Forgeloom/RunnerSettings.h"
-#include "runtime/Code/CScriptRef.h"
 #include "runtime/Code/Code_Variable.h"
 #include "runtime/Code/JS_Object.h"
 #include "runtime/Code/MethodCall.h"
@@ -14,7 +13,6 @@
 #include "runtime/GC/GC_MarkStack.h"
 #include "runtime/GC/GC_ObjectTable.h"
 #include "runtime/GC/GC_Thread.h"
-#include "runtime/Object/CInstance.h"
 #include "runtime/Object/GCObjectContainer.h"
 #include "world/Camera/CCameraManager.h"
 #include "world/Room/Runner_InternalInstances.h"
@@ -550,11 +548,8 @@ void GC_Shutdown()
     GC_MarkStack_Clear();
     // The shared objects are let go, so the final collection frees them.
     g_pGCRootContainer = nullptr;
-    g_pObjectPrototype = nullptr;
-    g_pFunctionPrototype = nullptr;
     g_pGlobalScopeObject = nullptr;
-    CInstance::ForgetPrototype();
-    CScriptRef::ForgetPrototype();
+    JS_ForgetSharedObjects();
 }
 
 void GC_ResetGenerations()

@@ -531,6 +531,11 @@ TEST_P(GCTest, CollectorThreadStartsOnceAndStopsCleanly)
         EXPECT_EQ(GC_GetGeneration(g).highestSlot, -1);
     }
     EXPECT_EQ(g_GC.frame, 0);
+    // Other tests' objects stay registered in this process: their slots go
+    // back into their generations' ranges, where later tests expect them.
+    for (int32_t slot = 0; slot < g_GCObjectTable.capacity; ++slot)
+        if (const ZqObjectBase* object = g_GCObjectTable.entries[slot])
+            GC_GenerationAddSlot(object->m_generation, slot);
 }
 
 INSTANTIATE_TEST_SUITE_P(Release, GCTest, ::testing::Values(false, true),
