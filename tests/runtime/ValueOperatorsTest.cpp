@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -298,7 +299,8 @@ TEST(ValueOperators, TwoOperandFormsLeaveOperandsAlone)
 // general form's to the bit, flags of the left operand included.
 TEST(ValueOperators, NumberFastPathsGiveTheGeneralResults)
 {
-    const double numbers[] = {0.0, -0.0, 1.5, -2.25, 1e308, kInf, -kInf, kNaN};
+    // The last a signalling NaN with a payload: a store moves its bits unchanged.
+    const double numbers[] = {0.0, -0.0, 1.5, -2.25, 1e308, kInf, -kInf, kNaN, std::bit_cast<double>(0x7FF0000000000001ull)};
     const auto same = [](const RValue& fast, const RValue& general) {
         return fast.v64 == general.v64 && fast.flags == general.flags && fast.kind == general.kind;
     };
@@ -349,6 +351,11 @@ TEST(ValueOperators, NumberFastPathsGiveTheGeneralResults)
             EXPECT_TRUE(same(*RValue_Add(&r, &a, &b), RValue_AddGeneral(&a, &b)));
             EXPECT_TRUE(same(*RValue_Sub(&r, &a, &b), RValue_SubGeneral(&a, &b)));
             EXPECT_TRUE(same(*RValue_Mul(&r, &a, &b), RValue_MulGeneral(&a, &b)));
+            RValue x = b;
+            RValue y = b;
+            RValue_Assign(&x, &a);
+            RValue_AssignGeneral(&y, &a);
+            EXPECT_TRUE(same(x, y));
         }
     }
 }
