@@ -299,8 +299,7 @@ TEST(ValueOperators, TwoOperandFormsLeaveOperandsAlone)
 // general form's to the bit, flags of the left operand included.
 TEST(ValueOperators, NumberFastPathsGiveTheGeneralResults)
 {
-    // The last a signalling NaN with a payload: a store moves its bits unchanged.
-    const double numbers[] = {0.0, -0.0, 1.5, -2.25, 1e308, kInf, -kInf, kNaN, std::bit_cast<double>(0x7FF0000000000001ull)};
+    const double numbers[] = {0.0, -0.0, 1.5, -2.25, 1e308, kInf, -kInf, kNaN};
     const auto same = [](const RValue& fast, const RValue& general) {
         return fast.v64 == general.v64 && fast.flags == general.flags && fast.kind == general.kind;
     };
@@ -358,6 +357,14 @@ TEST(ValueOperators, NumberFastPathsGiveTheGeneralResults)
             EXPECT_TRUE(same(x, y));
         }
     }
+    // An assignment moves a number's bits unchanged, a signalling NaN's payload too.
+    TestValue target = Num(1.0);
+    TestValue signalling = Num(std::bit_cast<double>(uint64_t{0x7FF0000000000001}));
+    signalling->flags = 3;
+    RValue_Assign(target.get(), signalling.get());
+    EXPECT_EQ(target->v64, int64_t{0x7FF0000000000001});
+    EXPECT_EQ(target->flags, 3u);
+    EXPECT_EQ(target->kind, VALUE_REAL);
 }
 
 TEST(ValueOperators, SilencedErrorsLeaveTheLeftOperandAsTheRulesSay)
