@@ -1,6 +1,10 @@
 #include "audio/AudioBusManager.h"
 
 #include "audio/AudioBus.h"
+#include "audio/Audio_Emitter.h"
+#include "audio/Effects/AudioEffectStruct.h"
+#include "audio/ZqOpenAL/ALSource.h"
+#include "runtime/Object/GCObjectContainer.h"
 #include "runtime/Platform/Mutex.h"
 
 #include <algorithm>
@@ -15,10 +19,27 @@ Mutex* MixerMutex()
     return s_mutex;
 }
 
+// destination += source, four samples at a time with a scalar tail.
 void AddInto(float* destination, const float* source, size_t count)
 {
-    for (size_t i = 0; i < count; ++i)
+    size_t i = 0;
+    for (; i + 4 <= count; i += 4) {
         destination[i] += source[i];
+        destination[i + 1] += source[i + 1];
+        destination[i + 2] += source[i + 2];
+        destination[i + 3] += source[i + 3];
+    }
+    for (; i < count; ++i)
+        destination[i] += source[i];
+}
+
+// Lists the emitter on the bus (once) and makes it the emitter's bus,
+// without touching its voices.
+void ListOn(CEmitter* emitter, AudioBus* bus)
+{
+    emitter->bus = bus;
+    if (bus != nullptr && std::find(bus->emitters.begin(), bus->emitters.end(), emitter) == bus->emitters.end())
+        bus->emitters.push_back(emitter);
 }
 } // namespace
 
@@ -26,6 +47,7 @@ AudioBusManager::AudioBusManager()
 {
     Lock();
     m_pMainBus = new AudioBus;
+    GC_AddToRootContainer(m_pMainBus);
     Unlock();
 }
 
@@ -37,8 +59,8 @@ AudioBusManager::~AudioBusManager()
 void AudioBusManager::Destroy()
 {
     Lock();
-    // The main bus is the registry's own; further buses belong to scripts.
-    delete m_pMainBus;
+    if (m_pMainBus != nullptr)
+        GC_RemoveFromRootContainer(m_pMainBus);
     m_pMainBus = nullptr;
     std::fill(m_buses.begin(), m_buses.end(), nullptr);
     Unlock();
@@ -67,6 +89,67 @@ void AudioBusManager::Lock()
 void AudioBusManager::Unlock()
 {
     MixerMutex()->Unlock();
+}
+
+void AudioBusManager::Forget(AudioBus* bus)
+{
+    if (bus == m_pMainBus) {
+        GC_RemoveFromRootContainer(bus);
+        m_pMainBus = nullptr;
+        return;
+    }
+    std::replace(m_buses.begin(), m_buses.end(), bus, static_cast<AudioBus*>(nullptr));
+}
+
+void AudioBusManager::RemoveBus(AudioBus* bus)
+{
+    Lock();
+    AudioBus* main = g_pAudioBusManager != nullptr ? g_pAudioBusManager->m_pMainBus : nullptr;
+    if (g_pAudioBusManager != nullptr)
+        g_pAudioBusManager->Forget(bus);
+    // The main bus's emitters are left without a bus; another bus's go to
+    // the main bus. This may run on the collector thread: the emitters'
+    // voice lists are the main thread's, so the sources are re-routed
+    // through the mixer instead.
+    AudioBus* target = bus == main ? nullptr : main;
+    for (CEmitter* emitter : bus->emitters)
+        if (emitter->bus == bus)
+            ListOn(emitter, target);
+    alReplaceSourceBus(bus, target);
+    bus->emitters.clear();
+    Unlock();
+}
+
+void AudioBusManager::AttachEmitter(CEmitter* emitter, AudioBus* bus)
+{
+    if (emitter == nullptr || bus == nullptr)
+        return;
+    Lock();
+    if (emitter->bus != bus) {
+        if (emitter->bus != nullptr)
+            std::erase(emitter->bus->emitters, emitter);
+        ListOn(emitter, bus);
+        emitter->SetBus(bus);
+    }
+    Unlock();
+}
+
+void AudioBusManager::AttachEmitterToMain(CEmitter* emitter)
+{
+    Lock();
+    if (g_pAudioBusManager != nullptr && g_pAudioBusManager->m_pMainBus != nullptr)
+        AttachEmitter(emitter, g_pAudioBusManager->m_pMainBus);
+    Unlock();
+}
+
+void AudioBusManager::OnEffectFreed(AudioEffectStruct* effect)
+{
+    Lock();
+    for (AudioBus* bus : AudioBus::LiveBuses())
+        for (size_t i = 0; i < AudioBus::kEffectSlots; ++i)
+            if (bus->slots[i].effect == effect)
+                bus->ClearEffect(i);
+    Unlock();
 }
 
 void AudioBusManager::PrepareBuffers(size_t scratchChannels, size_t busChannels, size_t frames)

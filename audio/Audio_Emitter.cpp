@@ -46,26 +46,6 @@ void ForLiveVoices(CEmitter* emitter, Operation operation)
     }
 }
 
-// Moves the emitter between the emitter lists of two buses; the caller
-// holds the registry lock.
-void MoveToBus(CEmitter* emitter, AudioBus* bus)
-{
-    if (emitter->bus != nullptr)
-        std::erase(emitter->bus->emitters, emitter);
-    if (std::find(bus->emitters.begin(), bus->emitters.end(), emitter) == bus->emitters.end())
-        bus->emitters.push_back(emitter);
-    emitter->SetBus(bus);
-}
-
-void AttachToBus(CEmitter* emitter, AudioBus* bus)
-{
-    if (bus == nullptr || emitter->bus == bus)
-        return;
-    AudioBusManager::Lock();
-    MoveToBus(emitter, bus);
-    AudioBusManager::Unlock();
-}
-
 void UpdateEmitter(CEmitter* emitter)
 {
     for (uint64_t i = 0; i < emitter->voices.Length(); ++i) {
@@ -125,7 +105,7 @@ void CEmitter::Reset()
     pitch = 1.0f;
     listenerMask = Audio_GetDefaultListenerMask();
     ForgetVoices();
-    AttachToBus(this, MainBus());
+    AudioBusManager::AttachEmitterToMain(this);
 }
 
 void CEmitter::AddVoice(CNoise* voice)
@@ -189,7 +169,7 @@ void Audio_EmitterFree(int32_t index)
     if (emitter == nullptr)
         return;
     ForLiveVoices(emitter, [](CNoise* voice, uint32_t) { Audio_StopVoice(voice, false); });
-    AttachToBus(emitter, MainBus());
+    AudioBusManager::AttachEmitterToMain(emitter);
     emitter->active = 0;
 }
 
@@ -326,7 +306,7 @@ void Audio_EmitterSetBus(int32_t index, AudioBus* bus)
         return;
     CEmitter* emitter = Lookup(index);
     if (emitter != nullptr)
-        AttachToBus(emitter, bus);
+        AudioBusManager::AttachEmitter(emitter, bus);
 }
 
 AudioBus* Audio_EmitterGetBus(int32_t index)
@@ -334,7 +314,13 @@ AudioBus* Audio_EmitterGetBus(int32_t index)
     if (!Audio_IsEnabled())
         return nullptr;
     const CEmitter* emitter = Lookup(index);
-    return emitter != nullptr ? emitter->bus : nullptr;
+    if (emitter == nullptr)
+        return nullptr;
+    // A bus freed on the collector thread re-routes its emitters under the lock.
+    AudioBusManager::Lock();
+    AudioBus* bus = emitter->bus;
+    AudioBusManager::Unlock();
+    return bus;
 }
 
 std::vector<int32_t> Audio_BusGetEmitters(const AudioBus* bus)
@@ -342,9 +328,11 @@ std::vector<int32_t> Audio_BusGetEmitters(const AudioBus* bus)
     std::vector<int32_t> indices;
     if (bus == nullptr)
         return indices;
+    AudioBusManager::Lock();
     for (uint64_t i = 0; i < g_AudioEmitters.Length(); ++i)
         if (const CEmitter* e = g_AudioEmitters[i]; e != nullptr && e->active && e->bus == bus)
             indices.push_back(static_cast<int32_t>(i));
+    AudioBusManager::Unlock();
     return indices;
 }
 
@@ -354,7 +342,7 @@ void Audio_BusClearEmitters(AudioBus* bus)
         return;
     for (uint64_t i = 0; i < g_AudioEmitters.Length(); ++i)
         if (CEmitter* e = g_AudioEmitters[i]; e != nullptr && e->active && e->bus == bus)
-            AttachToBus(e, MainBus());
+            AudioBusManager::AttachEmitterToMain(e);
 }
 
 void Audio_UpdateEmitters()

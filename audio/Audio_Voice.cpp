@@ -252,8 +252,12 @@ void CNoise::ApplyRequest(const AudioPlayRequest& request)
     }
     Audio_SendGain(this);
     alSourcef(id, AL_PITCH, Audio_EffectivePitch(this));
+    // Under the registry's lock: a bus freed on the collector thread
+    // re-routes its emitters and sources under it.
+    AudioBusManager::Lock();
     AudioBus* mainBus = g_pAudioBusManager != nullptr ? g_pAudioBusManager->MainBus() : nullptr;
     alSourceSetBus(id, emitter != nullptr ? emitter->bus : mainBus);
+    AudioBusManager::Unlock();
     alSetListenerMask(listenerMask);
     if (request.kind == AudioPlayRequest::kPlain) {
         alSourcef(id, AL_MAX_DISTANCE, kPlainMaxDistance);

@@ -4,6 +4,7 @@
 #include "audio/Audio_Switches.h"
 #include "audio/Audio_VoiceControl.h"
 #include "audio/Audio_VoiceParams.h"
+#include "audio/Builtins_AudioBus.h"
 #include "audio/Builtins_AudioGroup.h"
 #include "audio/Builtins_SoundBuffer.h"
 #include "audio/Builtins_SoundPlay.h"
@@ -47,12 +48,6 @@ int32_t Id(const RValue* args)
 {
     return Arg_GetInt32(args, 0);
 }
-
-// Bodies of builtins whose engine parts are not built: their failure value.
-void FailUndefined(RValue&, ZqObjectBase*, ZqObjectBase*, int, RValue*) {}
-void FailMinusOne(RValue& r, ZqObjectBase*, ZqObjectBase*, int, RValue*) { RValue_FromReal(&r, -1.0); }
-void FailZero(RValue& r, ZqObjectBase*, ZqObjectBase*, int, RValue*) { RValue_FromReal(&r, 0.0); }
-void FailFalse(RValue& r, ZqObjectBase*, ZqObjectBase*, int, RValue*) { RValue_FromBool(&r, false); }
 
 // There is no multimedia command interpreter on this system: every command
 // gets the empty reply.
@@ -168,11 +163,6 @@ void F_DbToLin(RValue& r, ZqObjectBase*, ZqObjectBase*, int, RValue* a)
     RValue_FromReal(&r, std::pow(10.0, Arg_GetReal(a, 0) / 20.0));
 }
 
-constexpr Builtin kFailUndefined = Audible<FailUndefined>;
-constexpr Builtin kFailMinusOne = Audible<FailMinusOne>;
-constexpr Builtin kFailZero = Audible<FailZero>;
-constexpr Builtin kFailFalse = Audible<FailFalse>;
-
 const SoundRow kRows[] = {
     {"MCI_command", F_MciCommand, 1},
     {"audio_listener_position", Audible<F_ListenerPosition>, 3},
@@ -196,8 +186,8 @@ const SoundRow kRows[] = {
     {"audio_emitter_pitch", Audible<F_EmitterPitch>, 2},
     {"audio_emitter_get_listener_mask", Audible<F_EmitterGetListenerMask>, 1},
     {"audio_emitter_set_listener_mask", Audible<F_EmitterSetListenerMask>, 2},
-    {"audio_emitter_get_bus", kFailUndefined, 1},
-    {"audio_emitter_bus", kFailUndefined, 2},
+    {"audio_emitter_get_bus", Audible<F_AudioEmitterGetBus>, 1},
+    {"audio_emitter_bus", Audible<F_AudioEmitterBus>, 2},
     {"audio_system", Audible<F_AudioSystem>, 0},
     {"audio_play_sound", Audible<F_AudioPlaySound>, kAnyCount},
     {"audio_play_sound_on", Audible<F_AudioPlaySoundOn>, kAnyCount},
@@ -283,10 +273,10 @@ const SoundRow kRows[] = {
     {"audio_sync_group_is_paused", Audible<F_SyncGroupIsPaused>, 1},
     {"audio_create_stream", Audible<F_CreateStream>, 1},
     {"audio_destroy_stream", Audible<F_DestroyStream>, 1},
-    {"audio_bus_create", kFailUndefined, 0},
-    {"audio_effect_create", kFailUndefined, kAnyCount},
-    {"audio_bus_get_emitters", kFailUndefined, 1},
-    {"audio_bus_clear_emitters", kFailUndefined, 1},
+    {"audio_bus_create", Audible<F_AudioBusCreate>, 0},
+    {"audio_effect_create", Audible<F_AudioEffectCreate>, kAnyCount},
+    {"audio_bus_get_emitters", Audible<F_AudioBusGetEmitters>, 1},
+    {"audio_bus_clear_emitters", Audible<F_AudioBusClearEmitters>, 1},
     {"audio_debug", Audible<F_AudioDebug>, 1},
     {"lin_to_db", Audible<F_LinToDb>, 1},
     {"db_to_lin", Audible<F_DbToLin>, 1},

@@ -10,9 +10,12 @@ public:
     static constexpr size_t kParamGain = 1;
 
     explicit GainEffect(float gain);
-    void Process(float* samples, size_t channels, size_t frames) override;
-    void SetParam(size_t index, float value) override;
-    float TargetGain() const { return m_gain.target; }
+    // The gain last set (posted or taken over).
+    float TargetGain() const;
+
+protected:
+    void ApplyParam(size_t index, float value) override;
+    void ProcessBlock(float* samples, size_t channels, size_t frames) override;
 
 private:
     OnePoleSmoother m_gain;

@@ -399,6 +399,18 @@ void alSourceSetBus(uint32_t id, AudioBus* bus)
         source->bus = bus;
 }
 
+void alReplaceSourceBus(AudioBus* from, AudioBus* to)
+{
+    ContextLock lock;
+    ALCmixer_context* context = lock.context();
+    if (context == nullptr)
+        return;
+    for (ALmixer_source* lists : {context->activeHead, context->freeHead})
+        for (ALmixer_source* source = lists; source != nullptr; source = source->next)
+            if (source->bus == from)
+                source->bus = to;
+}
+
 void alSourceSetLoopPoint(uint32_t id, uint32_t param, double seconds)
 {
     ContextLock lock;

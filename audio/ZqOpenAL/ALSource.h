@@ -21,4 +21,6 @@ void alSourceUnqueueBuffers(uint32_t id, int32_t count, uint32_t* bufferIds);
 void alSetListenerMask(uint32_t mask);
 void alSourceSetListenerMask(uint32_t id, uint32_t mask);
 void alSourceSetBus(uint32_t id, AudioBus* bus);
+// Every source (in use or free) routed to `from` is routed to `to` instead.
+void alReplaceSourceBus(AudioBus* from, AudioBus* to);
 void alSourceSetLoopPoint(uint32_t id, uint32_t param, double seconds);

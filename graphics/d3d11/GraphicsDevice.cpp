@@ -8,7 +8,7 @@
 #include "graphics/d3d11/RenderStateManager.h"
 #include "graphics/d3d11/ShaderDevice.h"
 #include "graphics/d3d11/StateManager.h"
-#include "graphics/d3d11/Surfaces.h"
+#include "graphics/d3d11/SurfaceTable.h"
 #include "graphics/d3d11/Textures.h"
 #include "graphics/d3d11/VertexBatch.h"
 #include "graphics/d3d11/VertexBufferDevice.h"
@@ -249,6 +249,9 @@ bool Graphics_Init(HostWindow* window, int32_t width, int32_t height, uint32_t f
 bool Graphics_InitDisplay(HostWindow* window, int32_t width, int32_t height, uint32_t flags)
 {
     GraphicsDisplay& d = D();
+    // Starting again on a running device lets the old one go first, as a reset does.
+    if (d.device)
+        ReleaseDeviceObjects();
     d.window = window;
     d.requestedWindowedWidth = d.requestedWindowedHeight = -1;
     d.fullscreenRequested = d.fullscreenActive = 0;

@@ -3,54 +3,19 @@
 #include "graphics/d3d11/DisplaySettings.h"
 #include "graphics/d3d11/GraphicsDisplay.h"
 #include "graphics/d3d11/RenderStateManager.h"
+#include "graphics/d3d11/SurfaceReadBack.h"
 #include "graphics/d3d11/Textures.h"
-#include "graphics/d3d11/VertexBatch.h"
 #include "host/window/HostWindowShape.h"
 #include "runner/Win32/ForgeloomM/MainWindow.h"
 #include "runtime/Code/RValue.h"
+#include "runtime/Platform/MemoryManager.h"
 
-#include <cstring>
+#include <cmath>
 
 void Graphics_SetVSync(bool vsync)
 {
     g_DisplaySettings.vsync = vsync ? 1 : 0;
 }
-
-namespace
-{
-// Copies one texel of a render target into a staging texture and reads it.
-bool ReadTexel(GpuTexture2D* source, int x, int y, uint32_t* texel)
-{
-    GraphicsDisplay& d = g_GraphicsDisplay;
-    GpuTexture2DDesc desc = source->desc;
-    if (x < 0 || y < 0 || static_cast<uint32_t>(x) >= desc.width || static_cast<uint32_t>(y) >= desc.height)
-        return false;
-    desc.width = 1;
-    desc.height = 1;
-    desc.mipLevels = 1;
-    desc.sampleCount = 1;
-    desc.sampleQuality = 0;
-    desc.usage = GpuUsage::Staging;
-    desc.bindFlags = 0;
-    desc.cpuAccessFlags = GPU_CPU_ACCESS_READ;
-    desc.miscFlags = 0;
-    GpuTexture2D* staging = nullptr;
-    if (d.device->CreateTexture2D(desc, nullptr, &staging) != GPU_OK)
-        return false;
-    const GpuBox box = {static_cast<uint32_t>(x), static_cast<uint32_t>(y), 0,
-                        static_cast<uint32_t>(x) + 1, static_cast<uint32_t>(y) + 1, 1};
-    d.context->CopySubresourceRegion(staging, 0, 0, source, &box);
-    GpuMapped mapped;
-    const bool ok = d.context->Map(staging, GpuMap::Read, &mapped) == GPU_OK && mapped.data != nullptr;
-    if (ok)
-    {
-        std::memcpy(texel, mapped.data, sizeof *texel);
-        d.context->Unmap(staging);
-    }
-    staging->Release();
-    return ok;
-}
-} // namespace
 
 bool Graphics_ReadPixel(int x, int y, RValue* value)
 {
@@ -58,15 +23,22 @@ bool Graphics_ReadPixel(int x, int y, RValue* value)
     if (!g_GraphicsDisplay.device)
         return false;
     TextureRecord* target = Graphics_GetTarget(Graphics_GetTargetLevel(), 0);
-    if (target == nullptr || target->part == nullptr || target->part->texture == nullptr ||
-        target->format != kTextureFormatRGBA8)
+    if (target == nullptr || target->width <= 0 || target->height <= 0 || x < 0 || y < 0 || x >= target->width ||
+        y >= target->height)
         return false;
-    // Whatever is still batched belongs in the picture being read.
-    Graphics::Flush();
-    uint32_t texel = 0;
-    if (!ReadTexel(target->part->texture, x, y, &texel))
+    uint8_t* pixel = GR_Surface_Read(target, x, y, 1, 1);
+    if (pixel == nullptr)
         return false;
-    RValue_FromReal(value, static_cast<double>(texel));
+    RValue read;
+    RValue_FromReal(&read, 0.0);
+    const bool number = Surface_PixelToValue(pixel, target->format, &read) && RValue_GetKind(&read) == VALUE_REAL;
+    MemoryManager::Free(pixel);
+    if (!number)
+    {
+        RValue_Destroy(&read);
+        return false;
+    }
+    RValue_FromReal(value, std::trunc(read.real));
     return true;
 }
 

@@ -1,4 +1,3 @@
 #include "graphics/d3d11/Graphics_ResourceCounts.h"
 
-int32_t Font_Count() { return 0; }
 int32_t Surface_Count() { return 0; }

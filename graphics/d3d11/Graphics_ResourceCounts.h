@@ -1,6 +1,7 @@
 // How many sprites, fonts and surfaces exist, for the resource report.
-// Sprite_Count is the sprite table's (graphics/sprites); the font and
-// surface tables are not kept yet: their counts are 0 until they are.
+// Sprite_Count is the sprite table's (graphics/sprites), Font_Count the
+// font table's (graphics/text); the surface table is not kept yet: its count
+// is 0 until it is.
 #pragma once
 
 #include <cstdint>

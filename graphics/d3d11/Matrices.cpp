@@ -268,6 +268,11 @@ void Graphics_SetViewRegion(float x, float y, float w, float h, float angle)
     Graphics::CalcViewBounds(x, y, w, h, angle);
 }
 
+void Graphics_GetViewRegion(float out[5])
+{
+    std::memcpy(out, g_Transform.view2D, sizeof g_Transform.view2D);
+}
+
 void Graphics_SetView2D(float x, float y, float w, float h, float angle)
 {
     Graphics_SetViewRegion(x, y, w, h, angle);

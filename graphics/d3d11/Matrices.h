@@ -38,6 +38,8 @@ void Graphics_SetCullingRect(const CullingRect& rect);
 // The current view region and its culling rectangle.
 void Graphics_SetViewRegion(float x, float y, float w, float h, float angle);
 void Graphics_SetView2D(float x, float y, float w, float h, float angle);
+// The current view region: x, y, width, height, angle.
+void Graphics_GetViewRegion(float out[5]);
 
 // World, view and projection as they were before a full-target pass.
 struct SavedMatrices

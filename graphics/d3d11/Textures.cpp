@@ -9,6 +9,7 @@
 #include "graphics/textures/ImageJPEG.h"
 #include "graphics/textures/ImagePNG.h"
 #include "graphics/textures/ImagePacked.h"
+#include "platform/system/BuiltinImages.h"
 #include "runner/Base/Common.h"
 #include "runner/Base/Console.h"
 #include "runner/Base/MessageBox.h"
@@ -610,7 +611,8 @@ void Graphics::FreeTexture(TextureRecord* t)
         }
     Graphics_FreeTextureGPU(t);
     // Sources inside the game data file or built into the program are not ours.
-    if (t->source && !IsInWAD(t->source) && MemoryManager::IsAllocated(const_cast<uint8_t*>(t->source)))
+    if (t->source && !IsInWAD(t->source) && !EmbeddedImage_Contains(t->source) &&
+        MemoryManager::IsAllocated(const_cast<uint8_t*>(t->source)))
         MemoryManager::Free(const_cast<uint8_t*>(t->source));
     MemoryManager::Free(t->cpuBlock);
     UnlinkRecord(t);

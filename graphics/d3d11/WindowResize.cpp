@@ -5,7 +5,7 @@
 #include "graphics/d3d11/GraphicsDisplay.h"
 #include "graphics/d3d11/Matrices.h"
 #include "graphics/d3d11/RenderStateManager.h"
-#include "graphics/d3d11/Surfaces.h"
+#include "graphics/d3d11/SurfaceTable.h"
 #include "graphics/d3d11/Textures.h"
 #include "graphics/d3d11/VertexBatch.h"
 #include "host/window/HostWindow.h"

@@ -6,6 +6,7 @@
 #include "graphics/d3d11/PrimitiveBuilder.h"
 #include "graphics/d3d11/Primitives.h"
 #include "graphics/text/ColourConversions.h"
+#include "graphics/drawing/DrawingArgs.h"
 #include "runtime/Code/ArgGetters.h"
 #include "runtime/Code/ValueConversion.h"
 
@@ -15,14 +16,8 @@ namespace
 {
 using Args = RValue*;
 
-float F(Args a, int i)
-{
-    return Arg_GetFloat(a, i);
-}
-uint32_t C(Args a, int i)
-{
-    return static_cast<uint32_t>(Arg_GetInt32(a, i));
-}
+constexpr auto F = DrawArg_Real;
+constexpr auto C = DrawArg_Colour;
 
 // Builtins that give a number.
 void Result(RValue& r, double value)

@@ -1,5 +1,6 @@
 #include "graphics/sprites/Sprite.h"
 
+#include "graphics/sprites/NineSlice.h"
 #include "graphics/sprites/SkeletonKit.h"
 #include "graphics/textures/TexturePages.h"
 #include "runner/Base/Console.h"
@@ -46,6 +47,8 @@ CSprite::~CSprite()
 void CSprite::Free()
 {
     MemoryManager::Free(pageEntries);
+    textures.clear();
+    SetNineSlice(nullptr);
     const uint8_t keepSeparate = separateMasks;
     const float keepSpeed = playbackSpeed;
     const int32_t keepSpeedType = playbackSpeedType;
@@ -59,7 +62,6 @@ void CSprite::Free()
     smooth = vectorFlag = 0;
     maskData = nullptr;
     pageEntries = nullptr;
-    std::fill(std::begin(nineSliceValues), std::end(nineSliceValues), 0);
     separateMasks = keepSeparate;
     playbackSpeed = keepSpeed;
     playbackSpeedType = keepSpeedType;
@@ -82,6 +84,24 @@ const TexturePageEntry* CSprite::GetFrameEntry(int32_t frame) const
     if (pageEntries == nullptr || frameCount <= 0 || frameCount == SPRITE_SKELETON_FRAMES)
         return nullptr;
     return pageEntries[Wrap(frame, frameCount)];
+}
+
+SpriteFrameTexture CSprite::GetFrameTexture(int32_t frame) const
+{
+    if (kind == SPRITE_KIND_VECTOR || frameCount <= 0 || frameCount == SPRITE_SKELETON_FRAMES)
+        return {nullptr, -1};
+    const int32_t f = Wrap(frame, frameCount);
+    if (pageEntries != nullptr)
+        return {pageEntries[f], -1};
+    return {nullptr, size_t(f) < textures.size() ? textures[f] : -1};
+}
+
+void CSprite::SetNineSlice(CNineSliceData* settings)
+{
+    if (settings != nineSlice)
+        delete nineSlice;
+    nineSlice = settings;
+    nineSliceEnabled = settings != nullptr ? &settings->enabled : nullptr;
 }
 
 const uint8_t* CSprite::GetMask(int32_t frame) const
@@ -180,9 +200,12 @@ bool CSprite::ReadNineSlice(const ChunkReader& chunk, uint32_t at)
 {
     if (!chunk.ImageRecord(at, kNineSliceSize, "nine-slice record"))
         return false;
+    int32_t values[10];
     for (int i = 0; i < 10; ++i)
-        nineSliceValues[i] = S32At(chunk.Image(), at + 4 * i);
-    nineSlice = nineSliceValues[4] != 0;
+        values[i] = S32At(chunk.Image(), at + 4 * i);
+    auto* settings = new CNineSliceData();
+    settings->SetValues(values);
+    SetNineSlice(settings);
     return true;
 }
 

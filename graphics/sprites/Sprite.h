@@ -7,13 +7,25 @@
 #include "world/Object/MaskSprite.h"
 
 #include <cstdint>
+#include <vector>
 
 class ChunkReader;
+class CInstance;
+class CNineSliceData;
+struct QuadPoint;
 struct TexturePageEntry;
 
 constexpr int32_t SPRITE_KIND_BITMAP = 0;
 constexpr int32_t SPRITE_KIND_VECTOR = 1;
 constexpr int32_t SPRITE_SKELETON_FRAMES = 0x7FFFFFFF;
+
+// What a frame is drawn from: its page entry, else a whole run-time page;
+// neither (null, -1) for vector sprites and sprites without frames.
+struct SpriteFrameTexture
+{
+    const TexturePageEntry* entry;
+    int32_t page;
+};
 
 class CSprite : public MaskSprite
 {
@@ -31,6 +43,10 @@ public:
 
     // Frame numbers wrap: frame f of n is ((f mod n) + n) mod n.
     const TexturePageEntry* GetFrameEntry(int32_t frame) const;
+    SpriteFrameTexture GetFrameTexture(int32_t frame) const;
+    // Attaches the nine-slice settings (the sprite owns them), or detaches
+    // them with null.
+    void SetNineSlice(CNineSliceData* settings);
     // The frame's mask bits, or null (every pixel solid).
     const uint8_t* GetMask(int32_t frame) const;
     int32_t MaskStride() const { return (width + 7) / 8; }
@@ -48,6 +64,33 @@ public:
     // the instance position.
     void NineSliceBox(float xscale, float yscale, bool inclusive, float box[4]) const;
 
+    // Drawing (SpriteDraw.cpp). Angles in degrees, colours 0xBBGGRR, alpha
+    // 0..1. Frame numbers wrap; Draw takes the floor of a real frame, the
+    // Simple and Instance forms truncate it.
+    void Draw(float frame, float x, float y, float xscale, float yscale, float angle, uint32_t colour,
+              float alpha) const;
+    void DrawInstance(CInstance* instance) const;
+    void DrawSimple(float frame, float x, float y) const;
+    void DrawInstanceSimple(CInstance* instance) const;
+    void DrawStretched(int32_t frame, float x, float y, float w, float h, uint32_t colour, float alpha) const;
+    void DrawPart(int32_t frame, float left, float top, float width, float height, float x, float y, float xscale,
+                  float yscale, uint32_t colour, float alpha) const;
+    // Corner colours c1..c4 from the top-left, clockwise.
+    void DrawGeneral(int32_t frame, float left, float top, float width, float height, float x, float y,
+                     float xscale, float yscale, float angle, uint32_t c1, uint32_t c2, uint32_t c3, uint32_t c4,
+                     float alpha) const;
+    // Corners top-left, top-right, bottom-right, bottom-left.
+    void DrawPos(int32_t frame, const QuadPoint (&corners)[4], uint32_t colour, float alpha) const;
+    void DrawTiled(int32_t frame, float x, float y, float xscale, float yscale, bool tileX, bool tileY, float left,
+                   float top, float width, float height, uint32_t colour, float alpha) const;
+    void DrawVectorTiled(int32_t frame, float x, float y, float xscale, float yscale, bool tileX, bool tileY,
+                         float left, float top, float width, float height, uint32_t colour, float alpha) const;
+    // Vector frames (SpriteVector.cpp).
+    void DrawVector(int32_t frame, float xOrigin, float yOrigin, float x, float y, float xscale, float yscale,
+                    float angle, uint32_t colour, float alpha) const;
+    // The nine-slice settings when they are switched on, else null.
+    CNineSliceData* EnabledNineSlice() const;
+
     const char* name = nullptr; // owned by the sprite table
     int32_t index = 0;
     int32_t width = 1;
@@ -64,8 +107,8 @@ public:
     uint8_t vectorFlag = 0;
     const uint8_t* maskData = nullptr;         // inside the file image
     TexturePageEntry** pageEntries = nullptr; // one per frame; the entries live in the file image
-    // Nine-slice record values: left, top, right, bottom, enabled, five tile modes.
-    int32_t nineSliceValues[10] = {};
+    std::vector<int32_t> textures;    // run-time page of each frame, -1 for none
+    CNineSliceData* nineSlice = nullptr; // owned
 
 private:
     bool ReadBitmapPayload(const ChunkReader& chunk, uint32_t at, uint32_t frames);

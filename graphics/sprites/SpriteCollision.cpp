@@ -2,6 +2,8 @@
 // each sprite's frame and its mask bits are read in place; the first solid
 // pair ends a scan.
 #include "graphics/sprites/Sprite.h"
+
+#include "graphics/sprites/NineSlice.h"
 #include "runtime/Code/ValueCompare.h"
 
 #include <algorithm>
@@ -349,8 +351,9 @@ void CSprite::NineSliceBox(float xscale, float yscale, bool inclusive, float box
                 mapped = (v - lo) / (size - hi - lo) * centre + first;
             return std::min(mapped, target);
         };
-        const auto L = static_cast<float>(nineSliceValues[0]), T = static_cast<float>(nineSliceValues[1]);
-        const auto R = static_cast<float>(nineSliceValues[2]), B = static_cast<float>(nineSliceValues[3]);
+        const CNineSliceData& n = *nineSlice;
+        const auto L = static_cast<float>(n.left), T = static_cast<float>(n.top);
+        const auto R = static_cast<float>(n.right), B = static_cast<float>(n.bottom);
         box[0] = axis(W, W * sx, L, R, l);
         box[2] = axis(W, W * sx, L, R, r + 1.0f);
         box[1] = axis(H, H * sy, T, B, t);

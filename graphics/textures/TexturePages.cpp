@@ -2,7 +2,7 @@
 
 #include "graphics/d3d11/SurfaceDepth.h"
 #include "graphics/d3d11/SurfaceFormats.h"
-#include "graphics/d3d11/Surfaces.h"
+#include "graphics/d3d11/SurfaceTable.h"
 #include "graphics/d3d11/Textures.h"
 #include "graphics/textures/CBitmap32.h"
 #include "graphics/textures/EmbeddedImages.h"

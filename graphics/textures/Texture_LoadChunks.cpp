@@ -91,15 +91,6 @@ bool ReadGroup(const ChunkReader& chunk, uint32_t at, TextureGroup& g)
 }
 } // namespace
 
-bool Font_LoadChunk(const ChunkReader& /*chunk*/)
-{
-    return true;
-}
-
-void Font_FreeAll()
-{
-}
-
 bool TXTR_Load(const ChunkReader& chunk)
 {
     const GameDataImage& image = chunk.Image();
@@ -221,8 +212,4 @@ void TextureChunks_Reset()
     s_entries.clear();
     s_pageOfTXTR.clear();
     s_pagesRead = false;
-}
-
-void Font_CreateDistanceFieldShader()
-{
 }

@@ -1,10 +1,10 @@
-// Readers of the sprites ("SPRT"), fonts ("FONT"), texture pages ("TXTR"),
+// Readers of the sprites ("SPRT"), texture pages ("TXTR"),
 // texture page entries ("TPAG"), texture groups ("TGIN") and embedded images
 // ("EMBI") chunks, and the textures made after the chunk walk.
 // Chunk readers get the chunk inside the loaded image with checked reads;
 // records must stay in the image (pointers, not copies).
 // The texture readers work in either chunk order; the sprite reader lives in
-// graphics/sprites; fonts are not read yet.
+// graphics/sprites, the font reader in graphics/text (FontTable.h).
 #pragma once
 
 #include "runner/Runner/GameData_Reader.h"
@@ -13,8 +13,6 @@
 
 bool Sprite_LoadChunk(const ChunkReader& chunk);
 void Sprite_FreeAll();
-bool Font_LoadChunk(const ChunkReader& chunk);
-void Font_FreeAll();
 bool TXTR_Load(const ChunkReader& chunk);
 bool TPAG_Load(const ChunkReader& chunk);
 bool TextureGroup_LoadChunk(const ChunkReader& chunk);
@@ -24,4 +22,3 @@ bool EmbeddedImage_LoadChunk(const ChunkReader& chunk);
 void Texture_CreateFallback();
 // Forgets the TXTR map and page entries of the file being read.
 void TextureChunks_Reset();
-void Font_CreateDistanceFieldShader();

@@ -5,9 +5,5 @@ bool Sprite_InitTextures()
     return true;
 }
 
-void Font_FreeAllAtShutdown() {}
-
-void Text_FreeAll() {}
-
 int32_t g_SpineErrorCount = 0;
 const char* g_pSpineLastError = "";

@@ -1,5 +1,5 @@
 // Entry points of sprites, textures and fonts that the runner's start-up and
-// shutdown call. Those of sprites and fonts do nothing yet.
+// shutdown call. Those of sprites do nothing yet.
 #pragma once
 
 #include "graphics/textures/TextureLoadManager.h"
@@ -10,8 +10,6 @@
 // Creates the GPU textures of the loaded sprites; false on failure.
 bool Sprite_InitTextures();
 void Sprite_FreeAllAtShutdown();
-void Font_FreeAllAtShutdown();
-void Text_FreeAll();
 
 // Skeleton-animation load errors: their count and the last message. The
 // start-up sequence reports them once the game is loaded.

@@ -51,19 +51,12 @@ bool HostDialog_HasDisplay()
     return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
 }
 
-HostDialogResult HostDialog_MessageBox(const char* title, const char* text, HostDialogButtons buttons,
-                                       bool interactive)
+bool HostDialog_TryMessageBox(const char* title, const char* text, HostDialogButtons buttons,
+                              HostDialogResult& answer)
 {
-    if (title == nullptr)
-        title = "";
-    if (text == nullptr)
-        text = "";
+    if (!HostDialog_HasDisplay())
+        return false;
     const ButtonRow row = ButtonsFor(buttons);
-    if (!interactive || !HostDialog_HasDisplay()) {
-        PrintToStandardError(title, text);
-        return row.results[0];
-    }
-
     SDL_MessageBoxButtonData data[3]{};
     for (int i = 0; i < row.count; ++i) {
         data[i].buttonid = static_cast<int>(row.results[i]);
@@ -74,14 +67,27 @@ HostDialogResult HostDialog_MessageBox(const char* title, const char* text, Host
 
     SDL_MessageBoxData box{};
     box.flags = SDL_MESSAGEBOX_INFORMATION;
-    box.title = title;
-    box.message = text;
+    box.title = title != nullptr ? title : "";
+    box.message = text != nullptr ? text : "";
     box.numbuttons = row.count;
     box.buttons = data;
     int chosen = 0;
-    if (SDL_ShowMessageBox(&box, &chosen) != 0 || chosen < 0) {
+    if (SDL_ShowMessageBox(&box, &chosen) != 0)
+        return false;
+    // Closing the box is the Escape answer.
+    answer = chosen < 0 ? row.results[row.count - 1] : static_cast<HostDialogResult>(chosen);
+    return true;
+}
+
+HostDialogResult HostDialog_MessageBox(const char* title, const char* text, HostDialogButtons buttons,
+                                       bool interactive)
+{
+    if (title == nullptr)
+        title = "";
+    if (text == nullptr)
+        text = "";
+    HostDialogResult answer = ButtonsFor(buttons).results[0];
+    if (!interactive || !HostDialog_TryMessageBox(title, text, buttons, answer))
         PrintToStandardError(title, text);
-        return row.results[0];
-    }
-    return static_cast<HostDialogResult>(chosen);
+    return answer;
 }

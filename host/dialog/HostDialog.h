@@ -24,5 +24,10 @@ enum class HostDialogResult : int
 HostDialogResult HostDialog_MessageBox(const char* title, const char* text, HostDialogButtons buttons,
                                        bool interactive);
 
+// Shows the box when a display is reachable: true with the chosen answer, or
+// false (printing nothing) when no box could be shown.
+bool HostDialog_TryMessageBox(const char* title, const char* text, HostDialogButtons buttons,
+                              HostDialogResult& answer);
+
 // True when a window system is reachable for dialogs.
 bool HostDialog_HasDisplay();

@@ -22,6 +22,40 @@ GpuResult Hand(T* object, T** out)
     return GPU_OK;
 }
 
+// A live state object with this description, with one more reference.
+template <typename State, typename Desc>
+State* SharedState(const std::vector<State*>& states, const Desc& desc)
+{
+    for (State* state : states)
+        if (state->desc == desc)
+        {
+            state->AddRef();
+            return state;
+        }
+    return nullptr;
+}
+
+// Hands out a new state object and keeps it, with a reference of the
+// device's own, for sharing: a state switched away from and back to in every
+// frame is not made anew each time.
+template <typename State>
+GpuResult HandState(std::vector<State*>& states, State* state, State** out)
+{
+    state->AddRef();
+    states.push_back(state);
+    return Hand(state, out);
+}
+
+template <typename State>
+void ReleaseAll(std::vector<State*>& states)
+{
+    // Each release erases its object from the list, so the list is moved out first.
+    std::vector<State*> held = std::move(states);
+    states.clear();
+    for (State* state : held)
+        state->Release();
+}
+
 uint32_t MipCount(uint32_t width, uint32_t height)
 {
     uint32_t levels = 1;
@@ -142,6 +176,10 @@ uint32_t GpuDevice::Release()
     {
         ++m_objects; // keeps the device while the context lets go
         m_context.reset();
+        ReleaseAll(m_blendStates);
+        ReleaseAll(m_depthStencilStates);
+        ReleaseAll(m_rasterizerStates);
+        ReleaseAll(m_samplerStates);
         ObjectDestroyed();
     }
     return left;
@@ -245,7 +283,9 @@ GpuResult GpuDevice::CreateBlendState(const GpuBlendDesc& desc, GpuBlendState** 
                              GpuBlend_GL(rt.destBlendAlpha), GpuBlendOp_GL(rt.blendOp), GpuBlendOp_GL(rt.blendOpAlpha)};
     if (std::find(std::begin(values), std::end(values), GPU_GL_INVALID) != std::end(values))
         return GPU_E_INVALIDARG;
-    return Hand(new GpuBlendState(this, desc), out);
+    if ((*out = SharedState(m_blendStates, desc)) != nullptr)
+        return GPU_OK;
+    return HandState(m_blendStates, new GpuBlendState(this, desc), out);
 }
 
 GpuResult GpuDevice::CreateDepthStencilState(const GpuDepthStencilDesc& desc, GpuDepthStencilState** out)
@@ -260,7 +300,9 @@ GpuResult GpuDevice::CreateDepthStencilState(const GpuDepthStencilDesc& desc, Gp
     }
     if (GpuComparison_GL(desc.depthFunc) == GPU_GL_INVALID)
         return GPU_E_INVALIDARG;
-    return Hand(new GpuDepthStencilState(this, desc), out);
+    if ((*out = SharedState(m_depthStencilStates, desc)) != nullptr)
+        return GPU_OK;
+    return HandState(m_depthStencilStates, new GpuDepthStencilState(this, desc), out);
 }
 
 GpuResult GpuDevice::CreateRasterizerState(const GpuRasterizerDesc& desc, GpuRasterizerState** out)
@@ -269,7 +311,9 @@ GpuResult GpuDevice::CreateRasterizerState(const GpuRasterizerDesc& desc, GpuRas
     if ((desc.fillMode != GpuFill::Solid && desc.fillMode != GpuFill::Wireframe) ||
         (desc.cullMode != GpuCull::None && desc.cullMode != GpuCull::Front && desc.cullMode != GpuCull::Back))
         return GPU_E_INVALIDARG;
-    return Hand(new GpuRasterizerState(this, desc), out);
+    if ((*out = SharedState(m_rasterizerStates, desc)) != nullptr)
+        return GPU_OK;
+    return HandState(m_rasterizerStates, new GpuRasterizerState(this, desc), out);
 }
 
 GpuResult GpuDevice::CreateSamplerState(const GpuSamplerDesc& desc, GpuSamplerState** out)
@@ -279,6 +323,8 @@ GpuResult GpuDevice::CreateSamplerState(const GpuSamplerDesc& desc, GpuSamplerSt
         GpuAddress_GL(desc.addressW) == GPU_GL_INVALID ||
         desc.maxAnisotropy > 16 || desc.minLOD > desc.maxLOD)
         return GPU_E_INVALIDARG;
+    if ((*out = SharedState(m_samplerStates, desc)) != nullptr)
+        return GPU_OK;
     auto* sampler = new GpuSamplerState(this, desc);
     const GpuGLFilter filter = GpuFilter_GL(desc.filter);
     glSamplerParameteri(sampler->name, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(filter.minFilter));
@@ -293,7 +339,7 @@ GpuResult GpuDevice::CreateSamplerState(const GpuSamplerDesc& desc, GpuSamplerSt
     if (m_anisotropy)
         glSamplerParameterf(sampler->name, kMaxAnisotropy,
                             filter.anisotropic ? static_cast<float>(std::max(1u, desc.maxAnisotropy)) : 1.0f);
-    return Hand(sampler, out);
+    return HandState(m_samplerStates, sampler, out);
 }
 
 GpuResult GpuDevice::CreateInputLayout(const GpuInputElementDesc* elements, uint32_t count, const GpuVertexShader* shader,
@@ -417,6 +463,15 @@ GLuint GpuDevice::Framebuffer(const GpuRenderTargetView* const* colour, const Gp
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, depth->texture->target, depth->texture->name, 0);
     m_framebuffers.push_back(fb);
     return fb.name;
+}
+
+void GpuDevice::ForgetState(const GpuObject* state)
+{
+    const auto same = [state](const GpuObject* s) { return s == state; };
+    std::erase_if(m_blendStates, same);
+    std::erase_if(m_depthStencilStates, same);
+    std::erase_if(m_rasterizerStates, same);
+    std::erase_if(m_samplerStates, same);
 }
 
 void GpuDevice::ForgetView(const void* view)

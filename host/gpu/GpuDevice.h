@@ -67,6 +67,9 @@ public:
     GpuResult CreateDepthStencilState(const GpuDepthStencilDesc& desc, GpuDepthStencilState** out);
     GpuResult CreateRasterizerState(const GpuRasterizerDesc& desc, GpuRasterizerState** out);
     GpuResult CreateSamplerState(const GpuSamplerDesc& desc, GpuSamplerState** out);
+    // State objects are shared and kept until the owner's last reference
+    // goes: asking again for a description returns the same object with one
+    // more reference, so switching between a few states makes nothing new.
     // Every input of the vertex shader must be provided by an element.
     GpuResult CreateInputLayout(const GpuInputElementDesc* elements, uint32_t count, const GpuVertexShader* shader,
                                 GpuInputLayout** out);
@@ -86,6 +89,7 @@ public:
     GLuint Framebuffer(const GpuRenderTargetView* const* colour, const GpuDepthStencilView* depth);
     void ForgetShader(const GpuShader* shader);
     void ForgetView(const void* view);
+    void ForgetState(const GpuObject* state);
     bool HasAnisotropy() const { return m_anisotropy; }
     void SetLastError(std::string text) { m_lastError = std::move(text); }
 
@@ -106,6 +110,10 @@ private:
     std::unique_ptr<GpuContext> m_context;
     std::vector<std::unique_ptr<GpuProgram>> m_programs;
     std::vector<GpuFramebuffer> m_framebuffers;
+    std::vector<GpuBlendState*> m_blendStates;
+    std::vector<GpuDepthStencilState*> m_depthStencilStates;
+    std::vector<GpuRasterizerState*> m_rasterizerStates;
+    std::vector<GpuSamplerState*> m_samplerStates;
     std::string m_lastError;
 };
 

@@ -75,8 +75,24 @@ GpuSamplerState::GpuSamplerState(GpuDevice* device, const GpuSamplerDesc& d) : G
     glGenSamplers(1, &name);
 }
 
+GpuBlendState::~GpuBlendState()
+{
+    m_device->ForgetState(this);
+}
+
+GpuDepthStencilState::~GpuDepthStencilState()
+{
+    m_device->ForgetState(this);
+}
+
+GpuRasterizerState::~GpuRasterizerState()
+{
+    m_device->ForgetState(this);
+}
+
 GpuSamplerState::~GpuSamplerState()
 {
+    m_device->ForgetState(this);
     glDeleteSamplers(1, &name);
 }
 

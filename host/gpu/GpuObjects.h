@@ -115,6 +115,7 @@ class GpuBlendState final : public GpuObject
 {
 public:
     GpuBlendState(GpuDevice* device, const GpuBlendDesc& d) : GpuObject(device), desc(d) {}
+    ~GpuBlendState() override;
     GpuBlendDesc desc;
 };
 
@@ -122,6 +123,7 @@ class GpuDepthStencilState final : public GpuObject
 {
 public:
     GpuDepthStencilState(GpuDevice* device, const GpuDepthStencilDesc& d) : GpuObject(device), desc(d) {}
+    ~GpuDepthStencilState() override;
     GpuDepthStencilDesc desc;
 };
 
@@ -129,6 +131,7 @@ class GpuRasterizerState final : public GpuObject
 {
 public:
     GpuRasterizerState(GpuDevice* device, const GpuRasterizerDesc& d) : GpuObject(device), desc(d) {}
+    ~GpuRasterizerState() override;
     GpuRasterizerDesc desc;
 };
 

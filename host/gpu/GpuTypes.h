@@ -153,6 +153,8 @@ struct GpuRenderTargetBlendDesc
     GpuBlend destBlendAlpha = GpuBlend::Zero;
     GpuBlendOp blendOpAlpha = GpuBlendOp::Add;
     uint8_t renderTargetWriteMask = GPU_COLOR_WRITE_ALL;
+
+    bool operator==(const GpuRenderTargetBlendDesc&) const = default;
 };
 
 // Independent blending is not offered: target 0's settings apply to all.
@@ -160,6 +162,8 @@ struct GpuBlendDesc
 {
     bool alphaToCoverageEnable = false;
     GpuRenderTargetBlendDesc renderTarget;
+
+    bool operator==(const GpuBlendDesc&) const = default;
 };
 
 struct GpuStencilOpDesc
@@ -168,6 +172,8 @@ struct GpuStencilOpDesc
     GpuStencilOp stencilDepthFailOp = GpuStencilOp::Keep;
     GpuStencilOp stencilPassOp = GpuStencilOp::Keep;
     GpuComparison stencilFunc = GpuComparison::Always;
+
+    bool operator==(const GpuStencilOpDesc&) const = default;
 };
 
 struct GpuDepthStencilDesc
@@ -180,6 +186,8 @@ struct GpuDepthStencilDesc
     uint8_t stencilWriteMask = 0xFF;
     GpuStencilOpDesc frontFace;
     GpuStencilOpDesc backFace;
+
+    bool operator==(const GpuDepthStencilDesc&) const = default;
 };
 
 struct GpuRasterizerDesc
@@ -194,6 +202,8 @@ struct GpuRasterizerDesc
     bool scissorEnable = false;
     bool multisampleEnable = false;
     bool antialiasedLineEnable = false;
+
+    bool operator==(const GpuRasterizerDesc&) const = default;
 };
 
 struct GpuSamplerDesc
@@ -208,6 +218,8 @@ struct GpuSamplerDesc
     float borderColor[4] = {0, 0, 0, 0};
     float minLOD = 0.0f;
     float maxLOD = 3.402823466e+38f;
+
+    bool operator==(const GpuSamplerDesc&) const = default;
 };
 
 // One vertex attribute. The shader's input of this element is named by

@@ -1,8 +1,10 @@
-// The platform and platform-shell builtin groups.
-// The platform group holds the virtual-key, operating-system, device,
-// application and input-replay builtins around the codec and digest ones;
-// the platform-shell group does nothing until its module is built.
+// The platform builtin groups.
+// The platform table holds the virtual-key, operating-system, device, mouse,
+// codec and digest, application, input-replay and video builtins and the
+// do-nothing names of other platforms' services, then the script runtime's
+// internal builtins; the platform-shell group holds the builtins of the
+// store platforms, which only say they are not supported.
 #pragma once
 
-void Builtins_RegisterPlatform();
+void Tallow_RegisterBuiltins();
 void Builtins_RegisterPlatformShell();

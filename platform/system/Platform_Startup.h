@@ -2,6 +2,4 @@
 // initialisation and shutdown call. They do nothing yet.
 #pragma once
 
-// Builds the table of built-in data blobs.
-void EmbeddedBlobs_Init();
 void Gestures_FreeAll();

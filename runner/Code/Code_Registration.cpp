@@ -13,7 +13,6 @@
 #include "runner/Code/Code_Function.h"
 #include "runner/Function/Function_TimeRegister.h"
 #include "runtime/Buffer/Buffer_RegisterBuiltins.h"
-#include "runtime/Code/JS_RegisterBuiltins.h"
 #include "runtime/Function/Function_DsRegister.h"
 #include "world/Function/Builtins_World.h"
 #include "world/Room/Layers_RegisterBuiltins.h"
@@ -36,8 +35,7 @@ void RegisterShaders()
 
 void RegisterTallow()
 {
-    Builtins_RegisterPlatform();
-    JS_RegisterBuiltins();
+    Tallow_RegisterBuiltins();
     Builtins_RegisterPlatformShell();
     Layers_RegisterBuiltins();
 }

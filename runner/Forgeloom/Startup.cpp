@@ -7,6 +7,8 @@
 #include "graphics/d3d11/Graphics_Startup.h"
 #include "graphics/d3d11/RenderStateManager.h"
 #include "graphics/d3d11/VertexBatch.h"
+#include "graphics/text/FontTable.h"
+#include "graphics/text/TextState.h"
 #include "graphics/textures/Texture_Startup.h"
 #include "host/window/HostWindow.h"
 #include "library/files/Files_Startup.h"
@@ -16,6 +18,9 @@
 #include "net/Network/Net_Startup.h"
 #include "platform/input/Graphics_Window.h"
 #include "platform/input/IO_Main.h"
+#include "platform/dialog/DialogQueue.h"
+#include "platform/system/BuiltinImages.h"
+#include "platform/system/BuiltinImages_Table.h"
 #include "platform/system/Platform_Startup.h"
 #include "runner/Base/Common.h"
 #include "runner/Base/Console.h"
@@ -289,11 +294,12 @@ void FreeTables()
     Sprite_FreeAllAtShutdown();
     VertexFormat_FreeAll();
     Background_FreeAllAtShutdown();
+    // Fonts release their own pages before the page table goes.
+    Font_Shutdown();
+    Text_Shutdown();
     Texture_FreeAll();
     Script_Free();
     Variable_BuiltIn_Free();
-    Font_FreeAllAtShutdown();
-    Text_FreeAll();
     Files_CloseAll();
     Sequence_FreeCaches();
     // Sounds play straight from the game data: the device stops before the
@@ -315,7 +321,7 @@ void FreeTables()
 bool InitRunner()
 {
     MemoryManager::SetOutOfMemoryHandler(ReportOutOfMemory);
-    EmbeddedBlobs_Init();
+    EmbeddedImage_Register(BuiltinImages_Table());
     RunGuarded(InitSubsystems);
     return true;
 }
@@ -327,6 +333,7 @@ void Runner_Startup()
 
 void Runner_Shutdown()
 {
+    Dialog_CloseAll();
     IO_Shutdown();
     Profiler::Shutdown();
 }

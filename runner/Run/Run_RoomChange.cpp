@@ -3,6 +3,7 @@
 #include "audio/Audio_VoiceControl.h"
 #include "graphics/d3d11/EffectsManager.h"
 #include "graphics/d3d11/RenderStateManager.h"
+#include "graphics/text/TextState.h"
 #include "platform/extension/Extension_Lifecycle.h"
 #include "platform/input/Gamepad_Devices.h"
 #include "runner/Base/Console.h"
@@ -110,6 +111,7 @@ void Run_EndGame()
     // empty collision tree.
     Audio_StopAll(true);
     g_DrawColour = g_DefaultDrawColour;
+    Text_ResetState();
     RenderStateManager::Reset();
     CollisionTree_Reset();
     EffectsManager::Shutdown();

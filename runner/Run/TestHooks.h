@@ -1,5 +1,6 @@
 // Test-only seams of the run loop: a fake clock and sleeper, unpaced frames,
-// a fake current room and timeline table, and a dump of the room's state.
+// a fake current room and timeline table, a dump of the room's state, and a
+// stand-in for the dialog tool.
 // Production code never calls these; each resets to the real system with
 // null (or false).
 #pragma once
@@ -28,3 +29,7 @@ void TestHooks_SetUnpacedFrames(bool on);
 // One line per instance of the current room's active list:
 // "id object x y" and the twelve alarms.
 std::string TestHooks_DumpInstances();
+
+// Dialogs run this program in place of the desktop's dialog tool, as if a
+// display existed (headless runs still show none); null or empty: the tool.
+void TestHooks_SetDialogProgram(const char* program);

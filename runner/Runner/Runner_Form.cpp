@@ -4,8 +4,10 @@
 #include "audio/Audio_LoadChunks.h"
 #include "graphics/d3d11/Graphics_LoadChunks.h"
 #include "graphics/d3d11/Shaders.h"
+#include "graphics/text/FontTable.h"
 #include "graphics/textures/Texture_LoadChunks.h"
 #include "graphics/textures/TexturePages.h"
+#include "library/files/LoadSave_PickGameFile.h"
 #include "platform/extension/Extension_LoadChunks.h"
 #include "runner/Base/Common.h"
 #include "runner/Base/Console.h"
@@ -214,7 +216,7 @@ void FreePreviousAssets()
     Background_FreeAll();
     Path_FreeAll();
     Script_Init();
-    Font_FreeAll();
+    Font_Init();
     Timeline_FreeAll();
     Object_FreeAll();
     Room_FreeAll();
@@ -292,20 +294,30 @@ void ReadGameFile(const char* name)
     g_GameData.end = image + size;
 }
 
+// Without a game file the user is asked for one; when no file is chosen the
+// user learns how to name one and the runner ends.
+void PickGameFile()
+{
+    char* chosen = PickGameFileDialog();
+    if (chosen == nullptr) {
+        ShowMessageBox("No game data file: none was given with -game and there is no data.win beside the runner.");
+        CommandLine_PrintUsage(stderr);
+        EndProcess(nullptr);
+    }
+    g_GameData.path = chosen;
+    g_RunnerSettings.gameFile = chosen;
+    MemoryManager::Free(chosen);
+}
+
 } // namespace
 
 void RunnerLoadGame(const char* gameFile)
 {
     g_GameData.path = gameFile != nullptr ? gameFile : "";
+    if (g_GameData.path.empty())
+        PickGameFile();
     const char* name = g_GameData.path.c_str();
     g_pDebugConsole->Output("RunnerLoadGame: %s\n", name);
-    // Without a game file there is no dialog to pick one with yet: the user
-    // learns how to name one.
-    if (name[0] == '\0') {
-        ShowMessageBox("No game data file: none was given with -game and there is no data.win beside the runner.");
-        CommandLine_PrintUsage(stderr);
-        EndProcess(nullptr);
-    }
     GameModule_Load();
     Options_ReadFile(name);
     DebugFile_Load(name);
@@ -378,7 +390,7 @@ bool GameData_ProcessChunks(uint8_t* image, uint32_t size)
     bool result = WalkChunks(image, size);
     if (result || !GameData_IsDamaged()) {
         Texture_CreateFallback();
-        Font_CreateDistanceFieldShader();
+        Font_FindSDFShader();
         if (!GameModule_BindIds(g_pGameModule))
             result = false;
     }

@@ -7,6 +7,8 @@
 // Variable_GameState.
 #include "runner/Variable/Variable_BuiltIn_Rows.h"
 
+#include "audio/Builtins_AudioBus.h"
+#include "graphics/d3d11/SurfaceTable.h"
 #include "library/files/TempDirectory.h"
 #include "library/function/Date_Time.h"
 #include "platform/input/IO_Variables.h"
@@ -47,6 +49,12 @@ bool RValue_SetDirectoryString(RValue* out, const std::string& text)
     if (text.empty() || text.back() == '/' || text.back() == '\\')
         return OutString(out, text.c_str());
     return OutString(out, (text + "\\").c_str());
+}
+
+// Before the room drawing makes it, the id that names no surface.
+bool GetApplicationSurface(ZqObjectBase*, int32_t, RValue* out)
+{
+    return BuiltIn_OutReal(out, GR_Surface_GetApplicationSurface());
 }
 
 bool GetArgumentRelative(ZqObjectBase*, int32_t, RValue* out)
@@ -316,9 +324,9 @@ const BuiltinVariableRow kGameRows[] = {
     {"event_action", BuiltIn_GetZero, nullptr},
     {"error_occurred", BuiltIn_GetErrorOccurred, BuiltIn_SetErrorOccurred},
     {"error_last", BuiltIn_GetErrorLast, BuiltIn_SetErrorLast},
-    {"application_surface", BuiltIn_GetZero, nullptr},
+    {"application_surface", GetApplicationSurface, nullptr},
     {"font_texture_page_size", BuiltIn_GetFontTexturePageSize, BuiltIn_SetFontTexturePageSize},
-    {"audio_bus_main", BuiltIn_GetUndefined, nullptr},
+    {"audio_bus_main", Audio_GetMainBusVariable, nullptr},
 };
 
 // Registered on behalf of the operating-system, rollback and wallpaper

@@ -1,4 +1,5 @@
 // Pixels between a buffer and a render surface, as tightly packed rows.
+#include "graphics/d3d11/SurfaceReadBack.h"
 #include "graphics/d3d11/SurfaceTable.h"
 #include "runtime/Buffer/Buffer_Surface.h"
 #include "runtime/Buffer/IBuffer.h"
@@ -35,7 +36,7 @@ void IBuffer::GetSurface(int32_t surface)
     const int64_t row = int64_t{width} * Surface_BytesPerPixel(GR_Surface_GetFormat(surface));
     if (width <= 0 || height <= 0 || row > INT32_MAX)
         return;
-    uint8_t* pixels = GR_Surface_ReadRect(surface, 0, 0, width, height);
+    uint8_t* pixels = GR_Surface_Read(GR_Surface_GetTextureRecord(surface), 0, 0, width, height);
     if (pixels == nullptr)
         return;
     for (int32_t y = 0; y < height; ++y)
@@ -52,5 +53,5 @@ void IBuffer::SetSurface(int32_t surface, int32_t offset)
     const int64_t bytes = int64_t{width} * height * Surface_BytesPerPixel(GR_Surface_GetFormat(surface));
     if (width <= 0 || height <= 0 || int64_t{m_size} < offset + bytes)
         return;
-    GR_Texture_WriteRect(m_pData + offset, surface, 0, 0, width, height);
+    GR_Surface_WriteRect(m_pData + offset, GR_Surface_GetTextureRecord(surface), 0, 0, width, height);
 }

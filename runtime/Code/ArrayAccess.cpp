@@ -39,12 +39,13 @@ void CheckMutable(const RefDynamicArrayOfRValue* array)
         ReportError("Unable to write to immutable array");
 }
 
-// slot = source; an accessor in the slot takes the value through its setter.
-void AssignSlot(RValue* slot, const RValue* source, ZqObjectBase* self)
+// slot = source; an accessor in the slot takes the value through its setter,
+// with the element index of an indexed write.
+void AssignSlot(RValue* slot, const RValue* source, ZqObjectBase* self, int32_t index = ARRAY_INDEX_WHOLE_VALUE)
 {
     if (Property_IsAccessor(slot))
     {
-        Property_Set(slot->pObj, self, source);
+        Property_Set(slot->pObj, self, source, index);
         return;
     }
     if (slot != source)
@@ -180,9 +181,17 @@ bool RValue_ArrayIndex(RValue* out, RValue* value, ZqObjectBase* self, int32_t i
     }
     const bool accessor = Property_IsAccessor(value);
     if (!accessor)
+    {
         ReportError("trying to index a variable which is not an array");
-    ReadAccessorOrCopy(out, value, self, nullptr);
-    return accessor;
+        ReadAccessorOrCopy(out, value, self, nullptr);
+        return false;
+    }
+    // An accessor property read by element gets the index.
+    RValue argument = {};
+    argument.v64 = index;
+    argument.kind = VALUE_INT64;
+    ReadAccessorOrCopy(out, value, self, &argument);
+    return true;
 }
 
 RValue* RValue_ArraySlotForWrite(RValue* value, int32_t index)
@@ -200,7 +209,7 @@ void RValue_ArraySetValue(RValue* target, const RValue* source, ZqObjectBase* se
     const bool isArray = RValue_GetKind(target) == VALUE_ARRAY;
     if ((!isArray && index == ARRAY_INDEX_WHOLE_VALUE) || Property_IsAccessor(target))
     {
-        AssignSlot(target, source, self);
+        AssignSlot(target, source, self, index);
         return;
     }
     if (index == ARRAY_INDEX_WHOLE_VALUE)

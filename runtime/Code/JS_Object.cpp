@@ -11,6 +11,7 @@
 #include "runtime/Code/StructText.h"
 #include "runtime/Code/ZqObjectBase.h"
 #include "runtime/GC/GC_Collector.h"
+#include "runtime/Object/BuiltinStruct.h"
 #include "runtime/Object/CInstance.h"
 #include "runtime/Object/GCObjectContainer.h"
 
@@ -36,6 +37,7 @@ void JS_ForgetSharedObjects()
     g_pReferenceErrorPrototype = nullptr;
     CInstance::ForgetPrototype();
     CScriptRef::ForgetPrototype();
+    BuiltinStruct_ForgetPrototypes();
 }
 
 namespace

@@ -22,7 +22,8 @@ extern ZqObjectBase* g_pGlobalScopeObject;
 // exists, and a root of every collection before that.
 void JS_KeepShared(ZqObjectBase* object);
 // Lets go of the shared prototypes (Object, function, "[[Object]]",
-// "[[Method]]", "[[Instance]]", ReferenceError): their members are keyed by
+// "[[Method]]", "[[Instance]]", ReferenceError, the builtin struct
+// classes'): their members are keyed by
 // variable ids, which belong to one set of variable tables. The next use
 // makes new ones.
 void JS_ForgetSharedObjects();

@@ -9,8 +9,18 @@
 #include "runtime/Object/GCObjectContainer.h"
 #include "runtime/Object/PropertyObject.h"
 
+#include <vector>
+
 namespace
 {
+// Every holder that received a shared prototype, so that a shutdown can
+// make the next run build its own.
+std::vector<ZqObjectBase**>& PrototypeHolders()
+{
+    static std::vector<ZqObjectBase**> holders;
+    return holders;
+}
+
 // Builtin variable names keep their builtin id; others get a run-time id.
 int32_t AccessorId(const char* name)
 {
@@ -51,7 +61,17 @@ void ZqObjectBase::InitBuiltinStruct(ZqObjectBase** prototypeHolder, const char*
     if (prototypeHolder == nullptr)
         return;
     if (*prototypeHolder == nullptr)
+    {
         *prototypeHolder = MakeSharedPrototype(prototypeClassName, accessors, accessorCount);
+        PrototypeHolders().push_back(prototypeHolder);
+    }
     m_pPrototype = *prototypeHolder;
     GC_WriteBarrier(this, m_pPrototype);
+}
+
+void BuiltinStruct_ForgetPrototypes()
+{
+    for (ZqObjectBase** holder : PrototypeHolders())
+        *holder = nullptr;
+    PrototypeHolders().clear();
 }

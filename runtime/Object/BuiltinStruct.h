@@ -11,3 +11,7 @@ struct BuiltinStructAccessor
     TSLBuiltinFunction getter;
     TSLBuiltinFunction setter;
 };
+
+// Forgets every shared prototype made so far (the collector lets them go
+// at shutdown); the next builtin struct of a class builds a new one.
+void BuiltinStruct_ForgetPrototypes();

@@ -1,5 +1,6 @@
 #include "runtime/Object/PropertyObject.h"
 
+#include "runtime/Code/ArrayAccess.h"
 #include "runtime/Code/ReportError.h"
 #include "runtime/Code/ZqObjectBase.h"
 #include "runtime/Object/ObjectPool.h"
@@ -69,7 +70,7 @@ void Property_Get(ZqObjectBase* accessor, ZqObjectBase* self, RValue* out, const
     *out = result;
 }
 
-void Property_Set(ZqObjectBase* accessor, ZqObjectBase* self, const RValue* source)
+void Property_Set(ZqObjectBase* accessor, ZqObjectBase* self, const RValue* source, int32_t index)
 {
     ZqObjectBase* bound = BoundSelf(accessor, self);
     TSLBuiltinFunction setter = FunctionAt(accessor, PROPERTY_SLOT_SETTER);
@@ -78,11 +79,13 @@ void Property_Set(ZqObjectBase* accessor, ZqObjectBase* self, const RValue* sour
         ReportError("Unable to set property");
         return;
     }
-    RValue argument = {};
-    RValue_CopyConstruct(&argument, source);
+    RValue arguments[2] = {};
+    RValue_CopyConstruct(&arguments[0], source);
+    arguments[1].v64 = index;
+    arguments[1].kind = VALUE_INT64;
     RValue result = {};
     RValue_InitUnset(&result);
-    setter(result, bound, bound, 1, &argument);
-    RValue_Destroy(&argument);
+    setter(result, bound, bound, index == ARRAY_INDEX_WHOLE_VALUE ? 1 : 2, arguments);
+    RValue_Destroy(&arguments[0]);
     RValue_Destroy(&result);
 }

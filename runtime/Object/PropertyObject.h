@@ -20,5 +20,6 @@ bool Property_IsAccessor(const RValue* value);
 // out := the getter's result, called with the accessor's owner as self, or
 // self when it has none; index (may be null) is passed as the one argument.
 void Property_Get(ZqObjectBase* accessor, ZqObjectBase* self, RValue* out, const RValue* index);
-// Calls the setter with source as its one argument.
-void Property_Set(ZqObjectBase* accessor, ZqObjectBase* self, const RValue* source);
+// Calls the setter with source as its argument; an element write (index
+// other than ARRAY_INDEX_WHOLE_VALUE) passes the index as a second one.
+void Property_Set(ZqObjectBase* accessor, ZqObjectBase* self, const RValue* source, int32_t index);

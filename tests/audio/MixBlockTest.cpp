@@ -1,5 +1,6 @@
 #include "tests/audio/MixerTestSupport.h"
 
+#include "audio/Audio_Emitter.h"
 #include "audio/ZqOpenAL/Mixer_Kernels.h"
 
 #include <cmath>
@@ -308,7 +309,8 @@ TEST_F(MixBlockTest, BusesRunTheirGainOnlyWithEmitters)
     alSourceSetBus(source, bus);
     alSourcePlay(source);
     EXPECT_FLOAT_EQ(MixFloat(4)[0], 0.5f) << "no emitters: not processed";
-    bus->emitters.push_back(nullptr);
+    CEmitter emitter;
+    AudioBusManager::AttachEmitter(&emitter, bus);
     EXPECT_FLOAT_EQ(MixFloat(4)[0], 0.25f);
     bus->bypass = true;
     EXPECT_FLOAT_EQ(MixFloat(4)[0], 0.5f);

@@ -193,8 +193,6 @@ TEST_F(SoundBuiltinsTest, ConversionsStubsAndSwitches)
     EXPECT_EQ(RValue_GetKind(group.get()), VALUE_INT32);
     EXPECT_EQ(group.v.v32, 0);
     EXPECT_EQ(Call("audio_sound_get_audio_group", {Num(1)}).v.v32, -1);
-    // Builtins of engine parts not built yet answer their failure values.
-    EXPECT_EQ(RValue_GetKind(Call("audio_bus_create", {}).get()), VALUE_UNDEFINED);
     EXPECT_EQ(Real("audio_stop_recording", {Num(0)}), -1.0);
     EXPECT_EQ(RValue_GetKind(Call("audio_emitter_exists", {Num(0)}).get()), VALUE_BOOL);
 }

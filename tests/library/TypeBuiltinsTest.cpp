@@ -289,17 +289,7 @@ TEST_F(TypeBuiltins, WeakReferenceArgumentRules)
 
 TEST_F(TypeBuiltins, WeakReferencesReadDeadOnceTheCollectorFreesTheirTarget)
 {
-    const uint8_t savedAuto = g_RunnerSettings.gcEnabled;
-    GCObjectContainer* const savedRoot = g_pGCRootContainer;
-    g_RunnerSettings.gcEnabled = 1;
-    const int32_t savedGeneration = GC_CurrentGeneration();
-    // The roots are of the oldest generation, so that every collection starts from them.
-    GC_SetCurrentGeneration(4);
-    Collector_KeepEverythingAlive();
-    auto* root = new GCObjectContainer();
-    GC_AddRoot(root);
-    g_pGCRootContainer = root;
-    GC_SetCurrentGeneration(0);
+    ScopedCollectorRoots roots;
 
     RValue target;
     target.flags = 0;
@@ -319,9 +309,5 @@ TEST_F(TypeBuiltins, WeakReferencesReadDeadOnceTheCollectorFreesTheirTarget)
     TestValue both = m_objects.Array({Raw(VALUE_OBJECT, weakTarget.v64), Raw(VALUE_OBJECT, weakHeld.v64)});
     EXPECT_TRUE(CallBuiltin("weak_ref_any_alive", {both})->real);
     EXPECT_FALSE(CallBuiltin("weak_ref_any_alive", {both, Num(0), Num(1)})->real);
-
-    g_pGCRootContainer = savedRoot;
-    g_RunnerSettings.gcEnabled = savedAuto;
-    GC_SetCurrentGeneration(savedGeneration);
 }
 } // namespace

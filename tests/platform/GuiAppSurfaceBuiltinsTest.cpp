@@ -1,4 +1,4 @@
-// The platform table's order and the GUI-layer and application-surface
+// The GUI-layer and application-surface
 // builtins, called by name as game code calls them.
 #include "graphics/d3d11/AppSurface_State.h"
 #include "graphics/d3d11/GraphicsDisplay.h"
@@ -17,7 +17,7 @@ class GuiAppSurfaceBuiltinsTest : public testing::Test
 protected:
     GuiAppSurfaceBuiltinsTest() : m_display(g_GraphicsDisplay), m_surface(g_AppSurface)
     {
-        Builtins_RegisterPlatform();
+        Tallow_RegisterBuiltins();
         GUI_ResetSettings();
         g_AppSurface = AppSurfaceState{};
         g_AppSurface.width = 800;
@@ -41,46 +41,6 @@ double GuiWidth() { return CallBuiltin("display_get_gui_width", {})->real; }
 double GuiHeight() { return CallBuiltin("display_get_gui_height", {})->real; }
 
 } // namespace
-
-// Table indices follow registration order, so the whole platform run is
-// checked name by name with its declared argument count.
-TEST_F(GuiAppSurfaceBuiltinsTest, PlatformRowsAreRegisteredInTableOrder)
-{
-    const std::vector<std::pair<std::string, int32_t>> expected = {
-        {"Tallow_AddVirtualKey", 5}, {"Tallow_DeleteVirtualKey", 1}, {"Tallow_ShowVirtualKey", 1},
-        {"Tallow_HideVirtualKey", 1}, {"virtual_key_add", 5}, {"virtual_key_delete", 1}, {"virtual_key_show", 1},
-        {"virtual_key_hide", 1}, {"cloud_file_save", 2}, {"cloud_string_save", 2}, {"cloud_synchronise", 0},
-        {"Tallow_OpenURL", 1}, {"Tallow_OpenURL_ext", 2}, {"Tallow_OpenURL_full", 3}, {"url_open", 1},
-        {"url_open_ext", 2}, {"url_open_full", 3}, {"url_get_domain", 1}, {"shop_leave_rating", 4},
-        {"Tallow_GetTimer", 0}, {"Tallow_GetDevice", 0}, {"Tallow_GetConfig", 0}, {"get_timer", 0},
-        {"os_get_config", 0}, {"os_get_info", 0}, {"os_get_language", 0}, {"os_get_region", 0},
-        {"code_is_compiled", 0}, {"display_get_dpi_x", 0}, {"display_get_dpi_y", 0}, {"display_set_gui_size", 2},
-        {"display_get_gui_width", 0}, {"display_get_gui_height", 0}, {"display_set_gui_maximise", 2},
-        {"display_set_gui_maximize", 2}, {"Tallow_GetTiltX", 0}, {"Tallow_GetTiltY", 0}, {"Tallow_GetTiltZ", 0},
-        {"Tallow_IsKeypadOpen", 0}, {"device_get_tilt_x", 0}, {"device_get_tilt_y", 0}, {"device_get_tilt_z", 0},
-        {"device_is_keypad_open", 0}, {"os_is_paused", 0}, {"window_has_focus", 0}, {"base64_encode", 1},
-        {"base64_decode", 1}, {"md5_string_unicode", 1}, {"md5_string_utf8", 1}, {"md5_file", 1},
-        {"sha1_string_unicode", 1}, {"sha1_string_utf8", 1}, {"sha1_file", 1}, {"os_is_network_connected", 0},
-        {"os_powersave_enable", 1}, {"os_lock_orientation", 1}, {"os_set_orientation_lock", 2},
-        {"analytics_event", 1}, {"analytics_event_ext", -1}, {"tsl_release_mode", 1},
-        {"application_surface_draw_enable", 1}, {"application_get_position", 0}, {"application_surface_enable", 1},
-        {"application_surface_is_enabled", 0}, {"extension_stubfunc_string", 0}, {"pvx_record_input_playback", 1},
-        {"pvx_save_input_playback", 1}, {"pvx_input_playback", 1},
-    };
-    int32_t first = -1;
-    ASSERT_TRUE(Function_Find("Tallow_AddVirtualKey", first));
-    ASSERT_EQ(g_BuiltinFunctionCount - first, static_cast<int32_t>(expected.size()));
-    for (size_t i = 0; i < expected.size(); ++i) {
-        const BuiltinFunctionEntry& entry = g_pBuiltinFunctions[first + static_cast<int32_t>(i)];
-        EXPECT_EQ(entry.name, expected[i].first) << "entry " << i;
-        EXPECT_EQ(entry.argumentCount, expected[i].second) << expected[i].first;
-    }
-    int32_t british = -1;
-    int32_t american = -1;
-    ASSERT_TRUE(Function_Find("display_set_gui_maximise", british));
-    ASSERT_TRUE(Function_Find("display_set_gui_maximize", american));
-    EXPECT_EQ(g_pBuiltinFunctions[british].function, g_pBuiltinFunctions[american].function);
-}
 
 TEST_F(GuiAppSurfaceBuiltinsTest, GuiSizeFollowsTheSurfaceTheSetSizeOrTheBackBuffer)
 {

@@ -25,7 +25,7 @@ std::string Text(const TestValue& value)
 class PlatformTable
 {
 public:
-    PlatformTable() { Builtins_RegisterPlatform(); }
+    PlatformTable() { Tallow_RegisterBuiltins(); }
 };
 
 // A stand-in for the desktop's opener, first on PATH: it writes how many

@@ -21,7 +21,7 @@ protected:
     void SetUp() override
     {
         InputWindowFixture::SetUp();
-        Builtins_RegisterPlatform();
+        Tallow_RegisterBuiltins();
     }
 
     // A main-loop turn: the pointer table is copied before the step.

@@ -1,3 +1,4 @@
+#include "graphics/d3d11/SurfaceTable.h"
 #include "runner/Variable/Variable_BuiltIn.h"
 #include "runtime/Code/ArrayAccess.h"
 #include "runtime/Object/CInstance.h"
@@ -182,6 +183,7 @@ TEST_F(BuiltinVariables, ConstantsAndNeutralRows)
     EXPECT_EQ(Get("argument3")->kind, static_cast<uint32_t>(VALUE_UNDEFINED));
     EXPECT_EQ(Get("phy_rotation")->kind, static_cast<uint32_t>(VALUE_UNDEFINED));
     EXPECT_EQ(GetNumber("instance_id", -1), -4.0);
+    EXPECT_EQ(GetNumber("application_surface"), static_cast<double>(kNoApplicationSurface)) << "no surface made yet";
     const std::string program = RValue_GetStringText(Get("program_directory").get());
     ASSERT_FALSE(program.empty());
     EXPECT_TRUE(program.back() == '/' || program.back() == '\\');
@@ -273,6 +275,7 @@ TEST_F(RoomBuiltinVariables, InstanceIdCountsFromTheListHead)
     EXPECT_EQ(GetNumber("instance_id", 1), 100009.0);
     EXPECT_EQ(GetNumber("instance_id", 2), -4.0);
     EXPECT_EQ(GetNumber("instance_id", -1), -4.0);
+    EXPECT_EQ(GetNumber("application_surface"), static_cast<double>(kNoApplicationSurface)) << "no surface made yet";
     m_room.m_active.Remove(m_instance);
     m_room.m_active.Remove(&second);
 }

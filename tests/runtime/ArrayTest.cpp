@@ -241,3 +241,50 @@ TEST(Array, CopyRangeTakesOverTheCallersReference)
     objects.Track(whole);
     EXPECT_EQ(whole->Length(), 4);
 }
+
+namespace
+{
+// What the accessor's functions last received: argument count and index.
+struct AccessorCall
+{
+    int argc = -1;
+    int64_t index = 0;
+};
+AccessorCall g_lastGet;
+AccessorCall g_lastSet;
+
+void RecordGet(RValue& result, ZqObjectBase*, ZqObjectBase*, int argc, RValue* args)
+{
+    g_lastGet = {argc, argc > 0 ? args[0].v64 : 0};
+    RValue_FromReal(&result, 7.0);
+}
+
+void RecordSet(RValue&, ZqObjectBase*, ZqObjectBase*, int argc, RValue* args)
+{
+    g_lastSet = {argc, argc > 1 ? args[1].v64 : 0};
+}
+} // namespace
+
+TEST(Array, AccessorPropertiesReceiveTheElementIndexOfAnElementAccess)
+{
+    ZqObjectBase* accessor = Property_Create(nullptr, &RecordGet, &RecordSet);
+    TestValue property = Object(accessor);
+    TestValue out;
+    TestValue value = Num(3);
+    ZqObjectBase self(0, VALUE_UNSET);
+
+    ASSERT_TRUE(RValue_ArrayIndex(out.get(), property.get(), &self, ARRAY_INDEX_WHOLE_VALUE, false, false));
+    EXPECT_EQ(g_lastGet.argc, 0) << "a whole read passes no index";
+    EXPECT_EQ(out->real, 7.0);
+    ASSERT_TRUE(RValue_ArrayIndex(out.get(), property.get(), &self, 5, false, false));
+    EXPECT_EQ(g_lastGet.argc, 1);
+    EXPECT_EQ(g_lastGet.index, 5);
+
+    RValue_ArraySetValue(property.get(), value.get(), &self, ARRAY_INDEX_WHOLE_VALUE);
+    EXPECT_EQ(g_lastSet.argc, 1) << "a whole write passes the value only";
+    RValue_ArraySetValue(property.get(), value.get(), &self, 6);
+    EXPECT_EQ(g_lastSet.argc, 2);
+    EXPECT_EQ(g_lastSet.index, 6);
+    EXPECT_EQ(RValue_GetKind(property.get()), VALUE_OBJECT) << "the accessor itself stays";
+    accessor->ReleaseToPool(false);
+}

@@ -200,6 +200,8 @@ TEST(ObjectBase, BuiltinStructsShareOnePrototypeOfAccessors)
     ZqObjectBase* accessor = prototype->FindMemberById(id)->pObj;
     accessor->ReleaseToPool(false);
     delete prototype;
+    BuiltinStruct_ForgetPrototypes();
+    EXPECT_EQ(prototype, nullptr) << "the holder is cleared for the next run";
     ZqObjectBase_FreeAllPools();
 }
 

@@ -4,6 +4,7 @@
 // only what the test made after it.
 #pragma once
 
+#include "runner/Forgeloom/RunnerSettings.h"
 #include "runtime/Code/GC_WriteBarrier.h"
 #include "runtime/GC/GC_Collector.h"
 #include "runtime/GC/GC_ObjectTable.h"
@@ -23,3 +24,40 @@ inline GCObjectContainer* Collector_KeepEverythingAlive()
     GC_AddRoot(keeper);
     return keeper;
 }
+
+// For one test: the collector enabled, everything made so far kept alive,
+// and a fresh root container for what the test roots; all restored when
+// the scope ends.
+class ScopedCollectorRoots
+{
+public:
+    ScopedCollectorRoots()
+        : m_savedAuto(g_RunnerSettings.gcEnabled),
+          m_savedRoot(g_pGCRootContainer),
+          m_savedGeneration(GC_CurrentGeneration())
+    {
+        g_RunnerSettings.gcEnabled = 1;
+        // The roots are of the oldest generation, so that every collection starts from them.
+        GC_SetCurrentGeneration(4);
+        Collector_KeepEverythingAlive();
+        auto* root = new GCObjectContainer();
+        GC_AddRoot(root);
+        g_pGCRootContainer = root;
+        GC_SetCurrentGeneration(0);
+    }
+
+    ~ScopedCollectorRoots()
+    {
+        g_pGCRootContainer = m_savedRoot;
+        g_RunnerSettings.gcEnabled = m_savedAuto;
+        GC_SetCurrentGeneration(m_savedGeneration);
+    }
+
+    ScopedCollectorRoots(const ScopedCollectorRoots&) = delete;
+    ScopedCollectorRoots& operator=(const ScopedCollectorRoots&) = delete;
+
+private:
+    uint8_t m_savedAuto;
+    GCObjectContainer* m_savedRoot;
+    int32_t m_savedGeneration;
+};

@@ -2,6 +2,7 @@
 // loader fuzz target.
 //   make_gamedata_seeds DIR
 #include "tools/gamedata/GameDataAudio.h"
+#include "tools/gamedata/GameDataFonts.h"
 #include "tools/gamedata/GameDataSamples.h"
 #include "tools/gamedata/GameDataShaders.h"
 #include "tools/gamedata/GameDataSprites.h"
@@ -56,6 +57,17 @@ int main(int argc, char** argv)
     skeleton.kind = 2;
     skeleton.skeletonBlob = {2, 0, 0, 0};
     WriteSprites(graphics, entries, {plain, std::nullopt, nineSlice, skeleton});
+    FontDesc font;
+    font.name = "fnt_seed";
+    font.faceName = "Seed Face";
+    font.entry = 0;
+    font.ascender = 2;
+    font.glyphs = {FontGlyphDesc{'A', 0, 0, 1, 2, 2, 0, {}}, FontGlyphDesc{'V', 1, 0, 1, 2, 2, 0, {{'A', -1}, {0x8001, 1}}},
+                   FontGlyphDesc{0x25AF, 0, 0, 2, 2, 3, 0, {}}};
+    FontDesc distanceField = font;
+    distanceField.name = "fnt_sdf";
+    distanceField.sdfSpread = 4;
+    WriteFonts(graphics, entries, {font, std::nullopt, distanceField});
     ShaderStageDesc lone;
     lone.errorText = "error";
     WriteShaders(graphics, {FlashShader(), std::nullopt, ShaderDesc{"lone", 1, std::nullopt, lone, {"a"}},

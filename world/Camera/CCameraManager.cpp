@@ -1,5 +1,6 @@
 #include "world/Camera/CCameraManager.h"
 
+#include "graphics/d3d11/SurfaceTargets.h"
 #include "runtime/Buffer/IBuffer.h"
 #include "runtime/GC/GC_Collector.h"
 #include "runtime/Object/CInstance.h"
@@ -167,6 +168,7 @@ void CCameraManager::DestroyCamera(int32_t id)
     const int32_t slot = m_lastHit;
     if (m_active == camera)
         m_active = nullptr;
+    GR_Surface_ForgetCamera(id);
     // Room slots must not keep a freed camera until they are rebound.
     for (CCamera*& roomSlot : m_roomSlots)
         if (roomSlot == camera)

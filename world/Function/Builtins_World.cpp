@@ -4,6 +4,7 @@
 #include "runner/Run/Run_CommandBuiltins.h"
 #include "world/Function/Builtins_Instance.h"
 #include "world/Function/Builtins_Room.h"
+#include "world/Function/Interaction_Dialogs.h"
 
 #include <cstring>
 
@@ -154,6 +155,9 @@ void Builtins_RegisterGame()
         Function_Add(f.name, Implementation(f.name), f.argumentCount, 1);
 }
 
-void Builtins_RegisterInteraction() {}
+void Builtins_RegisterInteraction()
+{
+    Interaction_RegisterDialogBuiltins();
+}
 
 void Builtins_RegisterPhysics() {}

@@ -33,7 +33,7 @@ Extents LocalExtents(const CInstance* instance, int32_t spriteIndex, const MaskS
 {
     const float xs = instance->m_imageXScale;
     const float ys = instance->m_imageYScale;
-    if (sprite.nineSlice)
+    if (sprite.NineSliceOn())
     {
         float box[4] = {};
         MaskSprite_Source()->NineSliceBox(spriteIndex, xs, ys, box);
@@ -49,7 +49,7 @@ Extents LocalExtents(const CInstance* instance, int32_t spriteIndex, const MaskS
 
 void UnturnedBox(CInstance* i, int32_t spriteIndex, const MaskSprite& sprite, bool inclusive)
 {
-    if (sprite.nineSlice)
+    if (sprite.NineSliceOn())
     {
         const Extents e = LocalExtents(i, spriteIndex, sprite);
         i->m_bboxLeft = e.x0 + i->m_x;
@@ -89,7 +89,7 @@ void UnturnedBox(CInstance* i, int32_t spriteIndex, const MaskSprite& sprite, bo
 void TurnedBox(CInstance* i, int32_t spriteIndex, const MaskSprite& sprite, bool inclusive)
 {
     Extents e = LocalExtents(i, spriteIndex, sprite);
-    if (sprite.nineSlice && inclusive)
+    if (sprite.NineSliceOn() && inclusive)
     {
         e.x1 += 1.0f;
         e.y1 += 1.0f;

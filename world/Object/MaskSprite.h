@@ -21,7 +21,10 @@ struct MaskSprite
     int32_t kind = 0;
     uint8_t precise = 0;     // 1: a per-pixel mask
     uint8_t rotatedRect = 0; // the mask is a rectangle that turns with the instance
-    bool nineSlice = false;
+    // The enabled switch of the sprite's nine-slice settings, or null.
+    const bool* nineSliceEnabled = nullptr;
+
+    bool NineSliceOn() const { return nineSliceEnabled != nullptr && *nineSliceEnabled; }
 };
 
 // One side of a precise test: the sprite and frame, the instance's box and

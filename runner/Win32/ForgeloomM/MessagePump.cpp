@@ -1,12 +1,14 @@
 #include "runner/Win32/ForgeloomM/MessagePump.h"
 
 #include "host/window/HostMessages.h"
+#include "platform/dialog/DialogQueue.h"
 #include "runner/Win32/ForgeloomM/ProcessState.h"
 
 void ProcessMessages()
 {
     if (!RunnerProcess_IsMainThread())
         return;
+    Dialog_PollAsync();
     HostMessage message;
     while (HostMessage_Peek(message)) {
         if (message.type == HostMsg::Quit) {

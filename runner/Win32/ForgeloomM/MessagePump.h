@@ -1,7 +1,8 @@
 // Draining the window messages on the main thread.
 #pragma once
 
-// Hands every waiting message to its window procedure; a quit message clears
+// Lets the open asynchronous dialog deliver its answer, then hands every
+// waiting message to its window procedure; a quit message clears
 // the running flag, sets the quit-received flag and ends the pumping. Does
 // nothing on other threads.
 void ProcessMessages();

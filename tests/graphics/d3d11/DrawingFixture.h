@@ -1,17 +1,19 @@
-// A 32 x 32 render target with the draw state as start-up leaves it: opaque
-// white, depth 0, circle precision 24, every drawing switch off.
+// A square render target (32 x 32 unless a test needs more) with the draw
+// state as start-up leaves it: opaque white, depth 0, circle precision 24,
+// every drawing switch off.
 #pragma once
 
 #include "graphics/d3d11/CircleTable.h"
 #include "graphics/d3d11/DrawState.h"
 #include "tests/graphics/d3d11/GraphicsFixture.h"
 
-class DrawingFixture : public SizedGraphicsFixture<32>
+template <int Size>
+class SizedDrawingFixture : public SizedGraphicsFixture<Size>
 {
 protected:
     void SetUp() override
     {
-        SizedGraphicsFixture<32>::SetUp();
+        SizedGraphicsFixture<Size>::SetUp();
         GR_Draw_InitCircleTable();
         GR_Draw_Set_Alpha(1.0f);
         GR_Draw_Set_Colour(0xFFFFFF);
@@ -19,3 +21,5 @@ protected:
         g_DrawSwitches = DrawSwitches{};
     }
 };
+
+using DrawingFixture = SizedDrawingFixture<32>;

@@ -1,3 +1,4 @@
+#include "graphics/sprites/NineSlice.h"
 #include "graphics/sprites/Sprite.h"
 #include "graphics/sprites/SpriteTable.h"
 #include "graphics/textures/TexturePages.h"
@@ -114,10 +115,14 @@ TEST_P(SpriteLayouts, RecordLoadsWithItsSizeOriginBoxRadiusFramesAndMasks)
         EXPECT_EQ(sprite->GetMask(2)[0], 0xFF) << "masks not matching the frames: the first serves all";
     }
     EXPECT_EQ(sprite->playbackSpeed, c.format2 && c.extended ? 12.5f : 30.0f);
-    EXPECT_EQ(sprite->nineSlice, c.extended && c.version >= 3 && c.format2);
+    ASSERT_EQ(sprite->nineSlice != nullptr, c.extended && c.version >= 3 && c.format2);
     if (sprite->nineSlice)
     {
-        EXPECT_EQ(sprite->nineSliceValues[9], 4);
+        EXPECT_TRUE(sprite->NineSliceOn());
+        EXPECT_EQ(sprite->nineSlice->left, 1);
+        EXPECT_EQ(sprite->nineSlice->bottom, 4);
+        EXPECT_EQ(sprite->nineSlice->tileModes[4], 4);
+        EXPECT_TRUE(sprite->nineSlice->changed);
     }
 }
 

@@ -240,6 +240,32 @@ TEST_F(GpuDeviceTest, ClearIgnoresScissorAndWriteMask)
     rs->Release();
 }
 
+TEST_F(GpuDeviceTest, StateObjectsOfOneDescriptionAreSharedAndKept)
+{
+    GpuBlendDesc blend;
+    blend.renderTarget.blendEnable = true;
+    GpuBlendState* first = nullptr;
+    ASSERT_EQ(gpu.device->CreateBlendState(blend, &first), GPU_OK);
+    first->Release(); // the device still holds it
+    GpuBlendState* again = nullptr;
+    ASSERT_EQ(gpu.device->CreateBlendState(blend, &again), GPU_OK);
+    EXPECT_EQ(again, first);
+    blend.renderTarget.srcBlend = GpuBlend::SrcAlpha;
+    GpuBlendState* other = nullptr;
+    ASSERT_EQ(gpu.device->CreateBlendState(blend, &other), GPU_OK);
+    EXPECT_NE(other, first);
+
+    GpuSamplerDesc point;
+    point.filter = GPU_FILTER_MIN_MAG_MIP_POINT;
+    GpuSamplerState* samplers[2] = {};
+    ASSERT_EQ(gpu.device->CreateSamplerState(point, &samplers[0]), GPU_OK);
+    ASSERT_EQ(gpu.device->CreateSamplerState(point, &samplers[1]), GPU_OK);
+    EXPECT_EQ(samplers[0], samplers[1]);
+    for (GpuObject* object : {static_cast<GpuObject*>(again), static_cast<GpuObject*>(other),
+                              static_cast<GpuObject*>(samplers[0]), static_cast<GpuObject*>(samplers[1])})
+        object->Release();
+}
+
 TEST_F(GpuDeviceTest, ConstantBufferTablesMustMatchTheText)
 {
     const GpuShaderVariable wrong[] = {{"tint", 0}, {"strength", 4}};

@@ -1,0 +1,195 @@
+#include "graphics/drawing/Builtins_SpriteQuery.h"
+
+#include "graphics/sprites/Sprite.h"
+#include "graphics/sprites/SpriteTable.h"
+#include "graphics/textures/TexturePages.h"
+#include "library/function/Array_Build.h"
+#include "runtime/Code/ArgGetters.h"
+#include "runtime/Code/ReportError.h"
+#include "runtime/Code/ZqObjectBase.h"
+#include "world/Instance/InstanceImage.h"
+
+#include <cmath>
+#include <cstdint>
+
+namespace
+{
+constexpr uint32_t kMemberAttributes = MEMBER_ENUMERABLE | MEMBER_CONFIGURABLE | MEMBER_WRITABLE;
+constexpr const char* kNoSprite = "Trying to get texture from non-existing sprite.";
+
+// A negative subimg means self's image index, rounded down.
+int32_t Subimg(const RValue* a, ZqObjectBase* self)
+{
+    const int32_t subimg = Arg_GetInt32(a, 1);
+    return subimg < 0 ? static_cast<int32_t>(std::floor(Instance_GetImageIndex(self))) : subimg;
+}
+
+void SetPointer(RValue& r, void* pointer)
+{
+    RValue_Destroy(&r);
+    r.flags = 0;
+    r.ptr = pointer;
+    r.kind = VALUE_PTR;
+}
+
+void F_SpriteGetUVs(RValue& r, ZqObjectBase* self, ZqObjectBase*, int, RValue* a)
+{
+    const int32_t frame = Subimg(a, self);
+    const CSprite* sprite = Sprite_Data(Arg_GetInt32(a, 0));
+    if (sprite == nullptr)
+    {
+        ReportError("%s", kNoSprite);
+        return;
+    }
+    if (sprite->kind == SPRITE_KIND_VECTOR || sprite->kind == SPRITE_KIND_SKELETON)
+    {
+        ReportError("sprite_get_uvs: not supported for vector sprites");
+        return;
+    }
+    double uvs[8] = {0, 0, 1, 1, 0, 0, 1, 1};
+    const TexturePageEntry* e = sprite->pageEntries != nullptr ? sprite->GetFrameTexture(frame).entry : nullptr;
+    const TexturePage* page = e != nullptr ? Texture_GetSlot(e->tp) : nullptr;
+    if (page != nullptr)
+    {
+        const float rw = 1.0f / float(page->width), rh = 1.0f / float(page->height);
+        uvs[0] = float(e->x) * rw;
+        uvs[1] = float(e->y) * rh;
+        uvs[2] = float(e->x + e->cropWidth) * rw;
+        uvs[3] = float(e->y + e->cropHeight) * rh;
+        uvs[4] = e->xOffset;
+        uvs[5] = e->yOffset;
+        uvs[6] = double(e->w) / double(e->ow);
+        uvs[7] = double(e->h) / double(e->oh);
+    }
+    RefDynamicArrayOfRValue* array = Array_NewResult(r);
+    array->GrowTo(7);
+    for (int i = 0; i < 8; ++i)
+        RValue_FromReal(array->ElementAt(i), uvs[i]);
+}
+
+void F_SpriteGetTexture(RValue& r, ZqObjectBase* self, ZqObjectBase*, int, RValue* a)
+{
+    const int32_t frame = Subimg(a, self);
+    const CSprite* sprite = Sprite_Data(Arg_GetInt32(a, 0));
+    const char* refusal = sprite == nullptr                        ? kNoSprite
+                          : sprite->kind == SPRITE_KIND_VECTOR    ? "sprite_get_texture: not supported for vector sprites"
+                          : sprite->kind == SPRITE_KIND_SKELETON ? "sprite_get_texture: not supported for skeleton based sprites"
+                                                                  : nullptr;
+    if (refusal != nullptr)
+    {
+        RValue_Destroy(&r);
+        RValue_FromReal(&r, -1.0);
+        ReportError("%s", refusal);
+        return;
+    }
+    const SpriteFrameTexture image = sprite->GetFrameTexture(frame);
+    if (image.entry != nullptr)
+        SetPointer(r, const_cast<TexturePageEntry*>(image.entry));
+    else
+        SetPointer(r, reinterpret_cast<void*>(static_cast<intptr_t>(image.page)));
+}
+
+// One struct per frame: its page entry's fields in record order, or for a
+// whole-page frame the page seen as an entry covering it.
+void AddFrames(ZqObjectBase* info, const CSprite& sprite)
+{
+    RValue frames;
+    frames.kind = VALUE_UNDEFINED;
+    RefDynamicArrayOfRValue* array = Array_NewResult(frames);
+    const int32_t count = sprite.pageEntries != nullptr ? sprite.frameCount : static_cast<int32_t>(sprite.textures.size());
+    for (int32_t i = 0; i < count; ++i)
+    {
+        const SpriteFrameTexture image = sprite.GetFrameTexture(i);
+        TexturePageEntry e{};
+        if (image.entry != nullptr)
+            e = *image.entry;
+        else if (const TexturePage* page = Texture_GetSlot(image.page))
+            e = {0, 0, page->width, page->height, 0, 0, page->width, page->height, page->width, page->height,
+                 static_cast<int16_t>(image.page)};
+        else
+            e.tp = -1;
+        RValue item;
+        item.kind = VALUE_UNDEFINED;
+        ZqObjectBase* frame = RValue_NewStruct(&item);
+        const char* const names[] = {"x", "y", "w", "h", "x_offset", "y_offset", "crop_width", "crop_height",
+                                     "original_width", "original_height", "texture"};
+        const int16_t values[] = {e.x, e.y, e.w, e.h, e.xOffset, e.yOffset, e.cropWidth, e.cropHeight, e.ow, e.oh, e.tp};
+        for (int f = 0; f < 11; ++f)
+            frame->SetMemberReal(names[f], values[f], kMemberAttributes);
+        Array_AppendCopy(array, &item);
+        RValue_Destroy(&item);
+    }
+    info->SetMemberValue("frames", &frames, kMemberAttributes);
+    RValue_Destroy(&frames);
+}
+
+void SetEmptyArray(ZqObjectBase* info, const char* name)
+{
+    RValue value;
+    value.kind = VALUE_UNDEFINED;
+    Array_NewResult(value);
+    info->SetMemberValue(name, &value, kMemberAttributes);
+    RValue_Destroy(&value);
+}
+
+void SetUndefined(ZqObjectBase* info, const char* name)
+{
+    RValue value;
+    value.v64 = 0;
+    value.flags = 0;
+    value.kind = VALUE_UNDEFINED;
+    info->SetMemberValue(name, &value, kMemberAttributes);
+}
+
+void F_SpriteGetInfo(RValue& r, ZqObjectBase*, ZqObjectBase*, int, RValue* a)
+{
+    const CSprite* sprite = Sprite_Data(Arg_GetInt32(a, 0));
+    if (sprite == nullptr)
+        return;
+    RValue_Destroy(&r);
+    ZqObjectBase* info = RValue_NewStruct(&r);
+    const CSprite& s = *sprite;
+    info->SetMemberReal("width", s.width, kMemberAttributes);
+    info->SetMemberReal("height", s.height, kMemberAttributes);
+    info->SetMemberReal("xoffset", s.originX, kMemberAttributes);
+    info->SetMemberReal("yoffset", s.originY, kMemberAttributes);
+    info->SetMemberBool("transparent", s.transparent, kMemberAttributes);
+    info->SetMemberBool("smooth", s.smooth, kMemberAttributes);
+    info->SetMemberBool("preload", s.preload, kMemberAttributes);
+    info->SetMemberReal("type", s.kind, kMemberAttributes);
+    info->SetMemberReal("bbox_left", s.bboxLeft, kMemberAttributes);
+    info->SetMemberReal("bbox_top", s.bboxTop, kMemberAttributes);
+    info->SetMemberReal("bbox_right", s.bboxRight, kMemberAttributes);
+    info->SetMemberReal("bbox_bottom", s.bboxBottom, kMemberAttributes);
+    info->SetMemberString("name", Sprite_GetName(s.index), kMemberAttributes);
+    info->SetMemberReal("num_subimages", s.frameCount, kMemberAttributes);
+    // Sprites carry no sequence yet: the playback defaults of a sprite without one.
+    info->SetMemberReal("frame_speed", 1.0, kMemberAttributes);
+    info->SetMemberReal("frame_type", -1.0, kMemberAttributes);
+    info->SetMemberBool("use_mask", s.precise, kMemberAttributes);
+    info->SetMemberBool("rotated_bounds", s.rotatedRect, kMemberAttributes);
+    info->SetMemberReal("num_masks", s.maskCount, kMemberAttributes);
+    if (s.kind == SPRITE_KIND_BITMAP)
+        AddFrames(info, s);
+    else if (s.kind == SPRITE_KIND_SKELETON)
+    {
+        // The skeleton kit reads no skeleton data: no names, bones or slots.
+        for (const char* name : {"animation_names", "skin_names", "bones", "slots"})
+            SetEmptyArray(info, name);
+    }
+    SetUndefined(info, "nineslice");
+    SetUndefined(info, "messages");
+    SetUndefined(info, "frame_info");
+}
+
+constexpr DrawingBuiltin kSpriteQueryBuiltins[] = {
+    {"sprite_get_uvs", F_SpriteGetUVs, 2},
+    {"sprite_get_texture", F_SpriteGetTexture, 2},
+    {"sprite_get_info", F_SpriteGetInfo, 1},
+};
+} // namespace
+
+std::span<const DrawingBuiltin> Builtins_SpriteQueryTable()
+{
+    return kSpriteQueryBuiltins;
+}

@@ -1,0 +1,132 @@
+// Fonts whose glyphs are the frames of a sprite, and the built-in default
+// font made from the description the runner carries.
+#include "graphics/sprites/Sprite.h"
+#include "graphics/sprites/SpriteTable.h"
+#include "graphics/text/Font.h"
+#include "graphics/text/FontModule.h"
+#include "graphics/textures/TexturePages.h"
+#include "library/function/Utf8.h"
+#include "runtime/Platform/CAllocation.h"
+#include "runtime/Platform/MemoryManager.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace
+{
+constexpr const char* kSourcePath = "graphics/text/FontSprite.cpp";
+
+
+// One block: count glyph pointers, then count 16-byte records.
+FontGlyph** AllocGlyphBlock(int32_t count, void*& block)
+{
+    block = MemoryManager::Alloc((sizeof(FontGlyph*) + sizeof(FontGlyph)) * static_cast<size_t>(count) + sizeof(FontGlyph*),
+                                 kSourcePath, __LINE__, true);
+    auto** pointers = static_cast<FontGlyph**>(block);
+    auto* records = reinterpret_cast<FontGlyph*>(pointers + count);
+    for (int32_t i = 0; i < count; ++i)
+        pointers[i] = &records[i];
+    return pointers;
+}
+} // namespace
+
+CFontVr::CFontVr(int32_t spriteIndex, const char* characters, bool proportional, int32_t separation)
+{
+    sdfSpread = Font_DefaultSDFSpread();
+    Clear();
+    CSprite* s = Sprite_Exists(spriteIndex) ? Sprite_Data(spriteIndex) : nullptr;
+    if (!s)
+    {
+        valid = 0;
+        return;
+    }
+    faceName = MemoryManager_StrDup(s->name ? s->name : "");
+    if (s->frameCount <= 0 || (s->kind != SPRITE_KIND_VECTOR && s->pageEntries == nullptr))
+    {
+        valid = 0;
+        return;
+    }
+    sprite = spriteIndex;
+
+    std::vector<uint16_t> codes;
+    for (const char* p = characters ? characters : ""; *p != '\0';)
+        codes.push_back(static_cast<uint16_t>(Utf8_GetChar(p)));
+    int32_t n = std::min(s->frameCount, static_cast<int32_t>(codes.size()));
+    const bool addSpace = std::find(codes.begin(), codes.end(), uint16_t{' '}) == codes.end();
+    if (addSpace)
+    {
+        codes.resize(static_cast<size_t>(n));
+        codes.push_back(' ');
+        ++n;
+    }
+    glyphs = AllocGlyphBlock(n, glyphBlock);
+    glyphCount = n;
+    int32_t widest = -999;
+    for (int32_t j = 0; j < n; ++j)
+    {
+        float left = 0.0f, right = static_cast<float>(s->width);
+        // Vector frames keep the full sprite width until their bounds are known.
+        if (j < s->frameCount && proportional && s->kind != SPRITE_KIND_VECTOR && s->pageEntries[j] != nullptr)
+        {
+            left = s->pageEntries[j]->xOffset;
+            right = left + s->pageEntries[j]->cropWidth;
+        }
+        FontGlyph& g = *glyphs[j];
+        g.character = codes[static_cast<size_t>(j)];
+        g.x = g.y = 0;
+        g.width = static_cast<int16_t>(j);
+        g.height = static_cast<int16_t>(s->height);
+        g.shift = static_cast<int16_t>(right - left + static_cast<float>(separation));
+        g.offset = static_cast<int16_t>(-left);
+        g.kerningCount = 0;
+        lineHeight = std::max(lineHeight, s->height);
+        if (g.character != ' ')
+            widest = std::max<int32_t>(widest, g.shift);
+    }
+    if (addSpace)
+        glyphs[n - 1]->shift = static_cast<int16_t>(widest);
+    SortGlyphs();
+    first = glyphs[0]->character;
+    last = first + glyphCount;
+}
+
+CFontVr::CFontVr(const FontDescription& d)
+{
+    sdfSpread = Font_DefaultSDFSpread();
+    Clear();
+    const int page = Texture_CreateFromImage(d.image, d.imageSize);
+    if (page >= 0)
+    {
+        texture = page;
+        const TexturePage* slot = Texture_GetSlot(page);
+        const int16_t w = slot ? slot->width : 0, h = slot ? slot->height : 0;
+        pageEntry = static_cast<TexturePageEntry*>(MemoryManager::Alloc(sizeof(TexturePageEntry), kSourcePath, __LINE__, true));
+        *pageEntry = TexturePageEntry{0, 0, w, h, 0, 0, w, h, w, h, static_cast<int16_t>(page)};
+        ownsEntry = true;
+        textureWidth = w;
+        textureHeight = h;
+    }
+    size = static_cast<float>(d.size);
+    bold = d.bold != 0;
+    italic = d.italic != 0;
+    first = static_cast<int32_t>(d.firstWord & 0xFFFF);
+    if ((d.firstWord >> 16 & 0xFF) != 0)
+        charset = static_cast<int32_t>(d.firstWord >> 16 & 0xFF);
+    if ((d.firstWord >> 24) != 0)
+        antialias = static_cast<int32_t>(d.firstWord >> 24) - 1;
+    last = d.last;
+    xScale = d.xScale;
+    yScale = d.yScale;
+    glyphs = AllocGlyphBlock(d.glyphCount, glyphBlock);
+    glyphCount = d.glyphCount;
+    for (int32_t i = 0; i < glyphCount; ++i)
+    {
+        static_assert(sizeof(FontGlyph) == sizeof(d.glyphs[0]));
+        std::memcpy(glyphs[i], d.glyphs[i], sizeof(FontGlyph));
+        glyphs[i]->kerningCount = 0;
+        lineHeight = std::max<int32_t>(lineHeight, glyphs[i]->height);
+    }
+    SortGlyphs();
+    faceName = MemoryManager_StrDup(d.faceName);
+}

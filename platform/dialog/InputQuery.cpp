@@ -1,0 +1,39 @@
+#include "platform/dialog/InputQuery.h"
+
+#include "host/dialog/HostDialog.h"
+#include "platform/dialog/DialogArguments.h"
+#include "platform/dialog/DialogProgram.h"
+#include "runner/Base/Console.h"
+#include "runner/Forgeloom/RunnerSettings.h"
+#include "runtime/Platform/CAllocation.h"
+#include "runtime/Platform/MemoryManager.h"
+
+bool InputQuery_Show(const char* caption, const char* prompt, const char* defaultText, char** answer)
+{
+    int exitCode = -1;
+    std::string output;
+    const std::string start = DialogProgram_Cut(defaultText, kDialogTextLimit);
+    if (!DialogProgram_CanShow() ||
+        !DialogProgram_Run(DialogArguments_Input(caption, prompt, start.c_str()), exitCode, output)) {
+        DialogProgram_ReportNotShown("InputQuery_Show");
+        return false;
+    }
+    if (exitCode != 0)
+        return false;
+    MemoryManager::Free(*answer);
+    *answer = MemoryManager_StrDup(DialogProgram_Line(output).c_str());
+    return true;
+}
+
+bool Question_Show(const char* caption, const char* prompt)
+{
+    HostDialogResult answer = HostDialogResult::No;
+    if (g_RunnerSettings.headless || !HostDialog_TryMessageBox(caption, prompt, HostDialogButtons::YesNo, answer)) {
+        g_pDebugConsole->Output("Question_Show: the dialog cannot be shown (%s), answering No\n",
+                                g_RunnerSettings.headless ? "headless run" : "no display");
+        return false;
+    }
+    const bool yes = answer == HostDialogResult::Yes;
+    g_pDebugConsole->Output(yes ? "Finished dialog - IDOK\n" : "Finished dialog - IDCANCEL\n");
+    return yes;
+}

@@ -1,0 +1,21 @@
+// The video playback builtins of the platform table. Video playback is not
+// built yet: each entry does nothing and leaves its result undefined until
+// the player exists.
+#pragma once
+
+#include "library/function/LibraryBuiltin.h"
+
+LIBRARY_BUILTIN(F_VideoOpen);
+LIBRARY_BUILTIN(F_VideoClose);
+LIBRARY_BUILTIN(F_VideoDraw);
+LIBRARY_BUILTIN(F_VideoSetVolume);
+LIBRARY_BUILTIN(F_VideoPause);
+LIBRARY_BUILTIN(F_VideoResume);
+LIBRARY_BUILTIN(F_VideoEnableLoop);
+LIBRARY_BUILTIN(F_VideoSeekTo);
+LIBRARY_BUILTIN(F_VideoGetDuration);
+LIBRARY_BUILTIN(F_VideoGetPosition);
+LIBRARY_BUILTIN(F_VideoGetStatus);
+LIBRARY_BUILTIN(F_VideoGetFormat);
+LIBRARY_BUILTIN(F_VideoIsLooping);
+LIBRARY_BUILTIN(F_VideoGetVolume);

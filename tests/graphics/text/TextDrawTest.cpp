@@ -1,0 +1,122 @@
+#include "graphics/text/Font.h"
+#include "graphics/text/TextDraw.h"
+#include "graphics/text/TextState.h"
+#include "tests/graphics/d3d11/ReferenceImage.h"
+#include "tests/graphics/text/TextFixture.h"
+
+#include <algorithm>
+
+namespace
+{
+// The built-in font: every glyph a 9 x 17 image advancing 9, line height 17.
+class TextDrawTest : public TextFixture
+{
+};
+
+float Top(const std::vector<Vertex24>& v)
+{
+    return v.at(0).y;
+}
+
+TEST_F(TextDrawTest, EmptyTextDrawsNothing)
+{
+    EXPECT_TRUE(Emitted([] { Text_Draw(10, 10, "", -1, -1); }).empty());
+    EXPECT_TRUE(Emitted([] { Text_Draw(10, 10, "\n\n", -1, -1); }).empty());
+}
+
+TEST_F(TextDrawTest, GlyphQuadsCoverTheImageAndAMarginPixel)
+{
+    const auto v = Emitted([] { Text_Draw(10, 20, "AB", -1, -1); });
+    ASSERT_EQ(v.size(), 12u);
+    // top-left, top-right, bottom-right, bottom-right, bottom-left, top-left
+    EXPECT_FLOAT_EQ(v[0].x, 9.0f);
+    EXPECT_FLOAT_EQ(v[0].y, 19.0f);
+    EXPECT_FLOAT_EQ(v[1].x, 20.0f);
+    EXPECT_FLOAT_EQ(v[2].y, 38.0f);
+    EXPECT_FLOAT_EQ(v[6].x, 18.0f); // the second glyph 9 pixels on
+    const FontGlyph* a = Text_SelectFont()->GetGlyph('A');
+    EXPECT_FLOAT_EQ(v[0].u * 256.0f, a->x - 1.0f);
+    EXPECT_FLOAT_EQ(v[0].v * 128.0f, a->y - 1.0f);
+    EXPECT_FLOAT_EQ(v[2].u * 256.0f, a->x + a->width + 1.0f);
+    EXPECT_EQ(v[0].colour, 0xFFFFFFFFu);
+}
+
+TEST_F(TextDrawTest, AlignmentMovesLinesByIntegerHalves)
+{
+    Text_SetHAlign(1);
+    EXPECT_FLOAT_EQ(Emitted([] { Text_Draw(50, 20, "A", -1, -1); }).at(0).x, 50.0f - 4.0f - 1.0f);
+    EXPECT_FLOAT_EQ(Emitted([] { Text_DrawTransformed(50, 20, "A", -1, -1, 1, 1, 0); }).at(0).x, 50.0f - 4.5f - 1.0f);
+    Text_SetHAlign(2);
+    EXPECT_FLOAT_EQ(Emitted([] { Text_Draw(50, 20, "AB", -1, -1); }).at(0).x, 50.0f - 18.0f - 1.0f);
+    Text_SetHAlign(0);
+
+    // Three lines, line height 17, separation 25: draw_text moves up by
+    // 17 / 2 + 2 x 25 / 2 = 33, the coloured form by 3 x 25 / 2 = 37.
+    Text_SetVAlign(1);
+    EXPECT_FLOAT_EQ(Top(Emitted([] { Text_Draw(50, 100, "A\nB\nC", 25, -1); })), 100.0f - 33.0f - 1.0f);
+    EXPECT_FLOAT_EQ(Top(Emitted([] { Text_DrawColour(50, 100, "A\nB\nC", 25, -1, 0xFF, 0xFF, 0xFF, 0xFF, 1); })),
+                    100.0f - 37.0f - 1.0f);
+    Text_SetVAlign(2);
+    EXPECT_FLOAT_EQ(Top(Emitted([] { Text_Draw(50, 100, "A\nB\nC", 25, -1); })), 100.0f - 67.0f - 1.0f);
+}
+
+TEST_F(TextDrawTest, SeparationZeroMeansTheLineHeightExceptInColour)
+{
+    const auto plain = Emitted([] { Text_Draw(10, 10, "A\n\nB", 0, -1); });
+    ASSERT_EQ(plain.size(), 12u);
+    EXPECT_FLOAT_EQ(plain[6].y - plain[0].y, 34.0f); // the empty line still advances
+    const auto coloured = Emitted([] { Text_DrawColour(10, 10, "A\nB", 0, -1, 0xFF, 0xFF, 0xFF, 0xFF, 1); });
+    ASSERT_EQ(coloured.size(), 12u);
+    EXPECT_FLOAT_EQ(coloured[6].y, coloured[0].y);
+}
+
+TEST_F(TextDrawTest, ColouredLinesBlendAcrossTheWholeLine)
+{
+    // Red on the left, blue on the right, over a line of two glyphs.
+    const auto v = Emitted([] { Text_DrawColour(0, 0, "AB", -1, -1, 0x0000FF, 0xFF0000, 0xFF0000, 0x0000FF, 0.5f); });
+    ASSERT_EQ(v.size(), 12u);
+    EXPECT_EQ(v[0].colour, 0x7F0000FFu);  // left edge of the line
+    EXPECT_EQ(v[1].colour, 0x7F800080u);  // the middle, 127.5 rounded half to even
+    EXPECT_EQ(v[7].colour, 0x7FFF0000u);  // right edge
+}
+
+TEST_F(TextDrawTest, CornerIdsMarkTheQuadCorners)
+{
+    g_DrawSwitches.cornerId = true;
+    GR_Draw_Set_Colour(0x808080);
+    const auto v = Emitted([] { Text_Draw(0, 0, "A", -1, -1); });
+    ASSERT_EQ(v.size(), 6u);
+    EXPECT_EQ(v[0].colour, 0xFF808080u);
+    EXPECT_EQ(v[1].colour, 0xFF808081u);
+    EXPECT_EQ(v[2].colour, 0xFF818080u);
+    EXPECT_EQ(v[4].colour, 0xFF818081u);
+}
+
+TEST_F(TextDrawTest, ReferenceAlignmentAndLines)
+{
+    Text_Draw(2, 2, "Left", -1, -1);
+    Text_SetHAlign(1);
+    Text_Draw(64, 22, "Centre", -1, -1);
+    Text_SetHAlign(2);
+    Text_Draw(126, 42, "Right", -1, -1);
+    Text_SetHAlign(0);
+    Text_SetVAlign(2);
+    GR_Draw_Set_Colour(0x40FF40);
+    // CR LF, LF CR, LF LF (an empty line) and a final LF (no line).
+    Text_Draw(2, 126, "ab\r\ncd\n\ref\n\ngh\n", 12, -1);
+    Text_SetVAlign(0);
+    GR_Draw_Set_Colour(0xFFC040);
+    Text_Draw(50, 62, "wrap these words", -1, 60);
+    ExpectMatchesReference(ReadTarget(), kSize, kSize, "text/alignment_lines.png");
+}
+
+TEST_F(TextDrawTest, ReferenceTransformedAndColoured)
+{
+    Text_DrawTransformed(10, 10, "Big", -1, -1, 2, 2, 0);
+    Text_DrawTransformed(20, 110, "Turned", -1, -1, 1, 1, 30);
+    Text_DrawColour(60, 10, "RGB", -1, -1, 0x0000FF, 0x00FF00, 0xFF0000, 0xFFFFFF, 1);
+    Text_SetHAlign(1);
+    Text_DrawTransformedColour(90, 80, "Tilt\nTwo", 20, -1, 1.5f, 1, -45, 0x00FFFF, 0xFF00FF, 0xFFFF00, 0xFFFFFF, 1);
+    ExpectMatchesReference(ReadTarget(), kSize, kSize, "text/transformed_coloured.png");
+}
+} // namespace
