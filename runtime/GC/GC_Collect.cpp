@@ -533,8 +533,11 @@ int32_t GC_CurrentGeneration() { return g_GC.currentGeneration; }
 
 void GC_AddRoot(ZqObjectBase* object)
 {
-    const int32_t own = std::clamp(object->m_generation, 0, GC_GENERATION_COUNT - 1);
-    for (int32_t g = 0; g <= own; ++g)
+    // Every generation's set, not only those up to the object's own: a
+    // collection takes its roots from the set of the oldest generation it
+    // collects, and a young object promoted to generation 3 would otherwise
+    // be no root of a full collection.
+    for (int32_t g = 0; g < GC_GENERATION_COUNT; ++g)
         GC_Remember(g, object);
 }
 

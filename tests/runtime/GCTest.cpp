@@ -150,6 +150,23 @@ TEST_P(GCTest, ObjectReachableOnlyFromARootLivesUntilTheRootLetsGo)
     EXPECT_EQ(childProbe->m_pTarget, nullptr);
 }
 
+TEST_P(GCTest, AnObjectMadeARootYoungStaysARootOnceItIsPromoted)
+{
+    ZqObjectBase* shared = NewStruct();
+    ASSERT_EQ(shared->m_generation, 0);
+    GC_AddRoot(shared);
+    CWeakRef* probe = Probe(shared);
+    // Full collections promote it one generation at a time up to 3; the
+    // fourth takes its roots from the oldest generation's set.
+    for (int i = 0; i < 5; ++i)
+        Collect();
+    EXPECT_EQ(probe->m_pTarget, shared);
+    EXPECT_EQ(shared->m_generation, 3);
+    GC_RemoveFromRememberedSets(shared);
+    Collect();
+    EXPECT_EQ(probe->m_pTarget, nullptr);
+}
+
 TEST_P(GCTest, YoungObjectStoredInAnOlderOneSurvivesAYoungCollectionOnlyThroughTheBarrier)
 {
     GC_SetCurrentGeneration(3);
