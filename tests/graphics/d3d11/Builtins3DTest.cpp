@@ -386,7 +386,7 @@ TEST_F(Builtins3DTest, BlendModeBuiltinsChangeWhatIsDrawn)
     for (int mode : {1, 0})
     {
         CallBuiltin("gpu_set_blendmode", {Num(mode)});
-        GR_Draw_Clear(0xFF0000FF);
+        GR_Draw_Clear(0xFFFF0000); // blue
         GR_Draw_Rectangle(0, 0, 31, 31, false);
         const uint32_t p = Pixel(ReadTarget(), 5, 5);
         EXPECT_NEAR(int(p & 0xFF), 0x80, 2) << mode << std::hex << " " << p;
