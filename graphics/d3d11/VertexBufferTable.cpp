@@ -128,6 +128,15 @@ bool VertexBuffer_Freeze(VertexBufferRecord& vb)
     return true;
 }
 
+int VertexBuffer_PieceSize(int primitive, uint32_t stride)
+{
+    const int perPrimitive = VerticesPerPrimitive(primitive);
+    if (perPrimitive == 0 || stride == 0)
+        return 0;
+    const int piece = std::min(static_cast<int>(kVertexRingMinBytes / stride), kVertexSubmitMaxVerts);
+    return piece - piece % perPrimitive;
+}
+
 void VertexBuffer_Draw(VertexBufferRecord& vb, int primitive, TextureRecord* texture)
 {
     if (vb.frozen)
@@ -157,14 +166,12 @@ void VertexBuffer_Draw(VertexBufferRecord& vb, int primitive, TextureRecord* tex
         CopyIntoBatch(primitive, texture, *format, vb.data, vb.vertexCount);
         return;
     }
-    const int perPrimitive = VerticesPerPrimitive(primitive);
-    if (perPrimitive == 0)
+    const int piece = VertexBuffer_PieceSize(primitive, format->stride);
+    if (piece == 0)
     {
         g_pDebugConsole->Output("vertex_submit()::size exceeds maximum allowable size\n");
         return;
     }
-    int piece = std::min(static_cast<int>(kVertexRingMinBytes / format->stride), kVertexSubmitMaxVerts);
-    piece -= piece % perPrimitive;
     const uint8_t* from = vb.data;
     for (int remaining = vb.vertexCount; remaining > 0;)
     {

@@ -46,6 +46,9 @@ void VertexBuffer_Reserve(VertexBufferRecord& vb, uint32_t stride);
 // Freezes an ended buffer into a device buffer; false on failure (the
 // buffer keeps its data).
 bool VertexBuffer_Freeze(VertexBufferRecord& vb);
+// Vertices per batch allocation when a buffer is drawn in pieces: whole
+// primitives only, 0 for the types that cannot be split.
+int VertexBuffer_PieceSize(int primitive, uint32_t stride);
 // Draws the buffer as primitives of the type. Raises a script error for a
 // missing or unsuitable format; a split that whole primitives do not allow
 // prints a debug line and draws nothing.
