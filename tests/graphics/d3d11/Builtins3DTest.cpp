@@ -7,7 +7,7 @@
 #include "runtime/Support/Support_DsEventMaps.h"
 #include "runtime/Support/Support_DsMap.h"
 #include "runtime/Support/Support_DsTables.h"
-#include "tests/graphics/d3d11/DrawingFixture.h"
+#include "tests/graphics/d3d11/BuiltinGroupFixture.h"
 #include "tests/library/LibraryTestSupport.h"
 
 #include <cmath>
@@ -19,22 +19,13 @@ namespace
 {
 // The "3D.." group registered into an emptied table, for a game of the
 // second format, on an offscreen device.
-class Builtins3DTest : public DrawingFixture
+class Builtins3DTest : public BuiltinGroupFixture<Builtins_Register3D>
 {
 protected:
-    void SetUp() override
-    {
-        DrawingFixture::SetUp();
-        if (!Code_Variable_MapExists())
-            Code_Variable_Init(0, 0, 0);
-        Function_Clear();
-        Builtins_Register3D();
-    }
     void TearDown() override
     {
-        Function_Clear();
         RenderStateManager::Reset();
-        DrawingFixture::TearDown();
+        BuiltinGroupFixture::TearDown();
     }
 
     TestValue Matrix(const std::vector<double>& m)

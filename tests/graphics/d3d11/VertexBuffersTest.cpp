@@ -5,7 +5,7 @@
 #include "graphics/d3d11/VertexFormat.h"
 #include "runtime/Buffer/BufferManager_FreeAll.h"
 #include "runtime/Buffer/Buffer_Manager.h"
-#include "tests/graphics/d3d11/DrawingFixture.h"
+#include "tests/graphics/d3d11/BuiltinGroupFixture.h"
 #include "tests/library/LibraryTestSupport.h"
 
 #include <cstring>
@@ -16,25 +16,15 @@ namespace
 {
 // The vertex-format and vertex-buffer builtins in an emptied table, drawing
 // into a 32 x 32 target.
-class VertexBuffersTest : public DrawingFixture
+class VertexBuffersTest : public BuiltinGroupFixture<Builtins_RegisterVertexFormats, Builtins_RegisterVertexBuffers>
 {
 protected:
-    void SetUp() override
-    {
-        DrawingFixture::SetUp();
-        if (!Code_Variable_MapExists())
-            Code_Variable_Init(0, 0, 0);
-        Function_Clear();
-        Builtins_RegisterVertexFormats();
-        Builtins_RegisterVertexBuffers();
-    }
     void TearDown() override
     {
         for (int32_t index : buffers)
             VertexBuffer_Delete(index);
         VertexFormat_FreeAll();
-        Function_Clear();
-        DrawingFixture::TearDown();
+        BuiltinGroupFixture::TearDown();
     }
 
     // A format of the named elements ("vertex_format_add_" + each).
