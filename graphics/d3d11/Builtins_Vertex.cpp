@@ -219,9 +219,18 @@ BUILTIN(F_VertexEnd)
     VertexBuffer_End(*vb);
 }
 
-// The buffer a validating writer writes to, or null after its error; makes
-// room for a vertex at the start of one.
-VertexBufferRecord* BeginWrite(RValue& r, int argc, int expected, RValue* a)
+// The format of the buffer being built, or null after the builder's error.
+const VertexFormat* BuildingFormat(const VertexBufferRecord& vb)
+{
+    const VertexFormat* format = VertexFormat_Find(static_cast<uint32_t>(vb.buildingFormatId));
+    if (!format)
+        ReportError("VERTEX BUILDER: vertex format invalid\n\n");
+    return format;
+}
+
+// The buffer a validating writer writes to and its format, or null after
+// its error; makes room for a vertex at the start of one.
+VertexBufferRecord* BeginWrite(RValue& r, int argc, int expected, RValue* a, const VertexFormat*& format)
 {
     Result(r, 0);
     if (argc != expected)
@@ -231,9 +240,12 @@ VertexBufferRecord* BeginWrite(RValue& r, int argc, int expected, RValue* a)
         return ReportError("VERTEX BUILDER: Illegal vertex buffer specified."), nullptr;
     if (vb->buildingFormatId == -1)
         return ReportError("VERTEX BUILDER: Must use vertex_begin() before writing to buffer"), nullptr;
+    format = BuildingFormat(*vb);
+    if (!format)
+        return nullptr;
     if (vb->writtenMask == 0)
-        VertexBuffer_Reserve(*vb, vb->format->stride);
-    return vb;
+        VertexBuffer_Reserve(*vb, format->stride);
+    return vb->data ? vb : nullptr;
 }
 
 // Marks the element written and returns its slot in the current vertex;
@@ -253,15 +265,13 @@ uint8_t* TakeElement(VertexBufferRecord& vb, const VertexFormat& format, const V
 
 // The slot of the first unwritten element of the type (and of the usage
 // unless it is 0), or null after the builder's error.
-uint8_t* FindElement(VertexBufferRecord& vb, int32_t usage, int32_t type, const char* name)
+uint8_t* FindElement(VertexBufferRecord& vb, const VertexFormat& format, int32_t usage, int32_t type,
+                     const char* name)
 {
-    const VertexFormat* format = VertexFormat_Find(static_cast<uint32_t>(vb.buildingFormatId));
-    if (!format || !vb.data)
-        return ReportError("VERTEX BUILDER: vertex format invalid\n\n"), nullptr;
     bool passedOver = false;
-    for (int32_t i = 0; i < format->elementCount; ++i)
+    for (int32_t i = 0; i < format.elementCount; ++i)
     {
-        const VertexElement& e = format->elements[i];
+        const VertexElement& e = format.elements[i];
         if (e.type != type || (usage != 0 && e.usage != usage))
             continue;
         if (vb.writtenMask & e.bit)
@@ -275,7 +285,7 @@ uint8_t* FindElement(VertexBufferRecord& vb, int32_t usage, int32_t type, const 
                     g_pMainConsole->Output("warning - %s - vertex buffer is being filled out of order, should be "
                                            "filled in same order as format declaration\n",
                                            name);
-        return TakeElement(vb, *format, e);
+        return TakeElement(vb, format, e);
     }
     if (passedOver)
         ReportError("VERTEX BUILDER: element already written, must write the whole vertex first\n\n");
@@ -313,10 +323,9 @@ void StoreUByte4(uint8_t* slot, const RValue* a)
 template <int32_t Usage, int32_t Type>
 void WriteFloats(RValue& r, int argc, RValue* a, const char* name)
 {
-    VertexBufferRecord* vb = BeginWrite(r, argc, 1 + Type, a);
-    if (!vb)
-        return;
-    if (uint8_t* slot = FindElement(*vb, Usage, Type, name))
+    const VertexFormat* format = nullptr;
+    VertexBufferRecord* vb = BeginWrite(r, argc, 1 + Type, a, format);
+    if (uint8_t* slot = vb ? FindElement(*vb, *format, Usage, Type, name) : nullptr)
         StoreFloats(slot, a, 1, Type);
 }
 
@@ -331,22 +340,25 @@ BUILTIN(F_VertexFloat4) { WriteFloats<0, VET_FLOAT4>(r, argc, a, "vertex_float4"
 
 BUILTIN(F_VertexColour)
 {
-    VertexBufferRecord* vb = BeginWrite(r, argc, 3, a);
-    if (uint8_t* slot = vb ? FindElement(*vb, VEU_COLOUR, VET_COLOUR, "vertex_colour") : nullptr)
+    const VertexFormat* format = nullptr;
+    VertexBufferRecord* vb = BeginWrite(r, argc, 3, a, format);
+    if (uint8_t* slot = vb ? FindElement(*vb, *format, VEU_COLOUR, VET_COLOUR, "vertex_colour") : nullptr)
         StoreU32(slot, ColourArg(a));
 }
 
 BUILTIN(F_VertexARGB)
 {
-    VertexBufferRecord* vb = BeginWrite(r, argc, 2, a);
-    if (uint8_t* slot = vb ? FindElement(*vb, VEU_COLOUR, VET_COLOUR, "vertex_argb") : nullptr)
+    const VertexFormat* format = nullptr;
+    VertexBufferRecord* vb = BeginWrite(r, argc, 2, a, format);
+    if (uint8_t* slot = vb ? FindElement(*vb, *format, VEU_COLOUR, VET_COLOUR, "vertex_argb") : nullptr)
         StoreU32(slot, Arg_GetUInt32(a, 1));
 }
 
 BUILTIN(F_VertexUByte4)
 {
-    VertexBufferRecord* vb = BeginWrite(r, argc, 5, a);
-    if (uint8_t* slot = vb ? FindElement(*vb, 0, VET_UBYTE4, "vertex_ubyte4") : nullptr)
+    const VertexFormat* format = nullptr;
+    VertexBufferRecord* vb = BeginWrite(r, argc, 5, a, format);
+    if (uint8_t* slot = vb ? FindElement(*vb, *format, 0, VET_UBYTE4, "vertex_ubyte4") : nullptr)
         StoreUByte4(slot, a);
 }
 
@@ -361,7 +373,10 @@ uint8_t* FastSlot(RValue& r, RValue* a, uint32_t bytes)
     VertexBufferRecord* vb = Buildable(Arg_GetInt32(a, 0));
     if (!vb || vb->buildingFormatId == -1)
         return ReportError("VERTEX BUILDER: Illegal vertex buffer specified."), nullptr;
-    VertexBuffer_Reserve(*vb, std::max(vb->format->stride, bytes));
+    const VertexFormat* format = BuildingFormat(*vb);
+    if (!format)
+        return nullptr;
+    VertexBuffer_Reserve(*vb, std::max(format->stride, bytes));
     if (vb->capacity < vb->length + bytes)
         return nullptr;
     uint8_t* slot = vb->data + vb->length;

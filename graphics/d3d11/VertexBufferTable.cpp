@@ -78,7 +78,7 @@ bool VertexBuffer_Delete(int32_t index)
     return true;
 }
 
-void VertexBuffer_Begin(VertexBufferRecord& vb, VertexFormat& format)
+void VertexBuffer_Begin(VertexBufferRecord& vb, const VertexFormat& format)
 {
     vb.writtenMask = 0;
     vb.buildingFormatId = format.id;
@@ -86,13 +86,11 @@ void VertexBuffer_Begin(VertexBufferRecord& vb, VertexFormat& format)
     vb.vertexCount = 0;
     vb.elementCounter = 0;
     vb.elementsPerVertex = static_cast<uint32_t>(format.elementCount);
-    vb.format = &format;
 }
 
 void VertexBuffer_End(VertexBufferRecord& vb)
 {
     vb.writtenMask = 0;
-    vb.format = nullptr;
     vb.formatId = vb.buildingFormatId;
     vb.buildingFormatId = -1;
 }

@@ -21,9 +21,10 @@ struct VertexBufferRecord
     uint32_t writtenMask = 0;      // element bits of the current vertex; 0 between vertices
     int32_t vertexCount = 0;       // complete vertices
     uint8_t frozen = 0;
-    int32_t buildingFormatId = -1; // between vertex_begin and vertex_end
+    // Between vertex_begin and vertex_end. The format is looked up by id at
+    // each write, since a script may delete it meanwhile.
+    int32_t buildingFormatId = -1;
     int32_t formatId = -1;         // format of the last vertex_end
-    VertexFormat* format = nullptr; // while building
     VertexBufferGPU* gpu = nullptr; // made by freezing
 };
 
@@ -39,7 +40,7 @@ VertexBufferRecord* VertexBuffer_Get(int32_t index);
 int32_t VertexBuffer_Create(uint32_t capacity);
 // Frees the buffer in any state; false for a bad index.
 bool VertexBuffer_Delete(int32_t index);
-void VertexBuffer_Begin(VertexBufferRecord& vb, VertexFormat& format);
+void VertexBuffer_Begin(VertexBufferRecord& vb, const VertexFormat& format);
 void VertexBuffer_End(VertexBufferRecord& vb);
 // Room for bytes more at the end of the data: grows by half plus a vertex.
 void VertexBuffer_Reserve(VertexBufferRecord& vb, uint32_t stride);

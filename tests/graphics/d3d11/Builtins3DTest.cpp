@@ -87,6 +87,8 @@ TEST_F(Builtins3DTest, RegistersTheGroupInItsOrderAndOnlyTheBuildersForFirstForm
     EXPECT_STREQ(g_pBuiltinFunctions[92].name, "draw_light_define_ambient") << "lights come last";
     EXPECT_STREQ(g_pBuiltinFunctions[99].name, "draw_get_lighting");
     EXPECT_EQ(GR_Draw_Get_Colour(), 0xFFFFFFFFu);
+    EXPECT_EQ(CallReal("draw_flush", {}), 0.0);
+    EXPECT_EQ(CallReal("draw_texture_flush", {}), 0.0);
 
     Function_Clear();
     g_fFormat2 = false;

@@ -213,10 +213,20 @@ TEST_F(VertexBuffersTest, SubmitChecksTheFormatItDrawsWith)
     CallBuiltin("vertex_format_delete", {Num(positionOnly)});
     EXPECT_EQ(Error([&] { CallBuiltin("vertex_submit", {Num(vb), Num(1), Num(-1)}); }),
               "vertex_submit: vertex format invalid");
-    CallBuiltin("vertex_begin", {Num(vb), Num(Format({"position", "colour"}))});
+    const int32_t building = Format({"position", "colour"});
+    CallBuiltin("vertex_begin", {Num(vb), Num(building)});
     EXPECT_EQ(Error([&] { CallBuiltin("vertex_submit", {Num(vb), Num(1), Num(-1)}); }),
               "vertex_submit: Must finish with vertex_end() before submitting.")
         << "a buffer being built again is not drawn with its old format";
+    CallBuiltin("vertex_format_delete", {Num(building)});
+    for (bool checked : {true, false})
+    {
+        VertexBuilders_Select(checked);
+        EXPECT_EQ(Error([&] { CallBuiltin("vertex_position", {Num(vb), Num(0), Num(0)}); }),
+                  "VERTEX BUILDER: vertex format invalid\n\n")
+            << "the format went away while the buffer was being built";
+    }
+    VertexBuilders_Select(true);
 }
 
 TEST(VertexBufferPieces, PiecesHoldWholePrimitivesWithinTheBatchLimits)
