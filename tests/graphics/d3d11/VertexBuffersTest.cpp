@@ -198,6 +198,8 @@ TEST_F(VertexBuffersTest, ATriangleListIsDrawnFromTheBufferAndFromItsFrozenCopy)
     const int32_t never = Buffer();
     EXPECT_EQ(Error([&] { CallBuiltin("vertex_submit", {Num(never), Num(4), Num(-1)}); }),
               "vertex_submit: Must finish with vertex_end() before submitting.");
+    EXPECT_EQ(CallReal("vertex_freeze", {Num(never)}), -1.0) << "nothing ended to freeze";
+    EXPECT_EQ(VertexBuffer_Get(never)->frozen, 0);
 }
 
 TEST_F(VertexBuffersTest, SubmitChecksTheFormatItDrawsWith)
@@ -335,6 +337,11 @@ TEST_F(VertexBuffersTest, BuffersAreMadeFromByteBuffersWithWrapping)
               "vertex_create_buffer_from_buffer_ext: could not create vertex buffer");
     EXPECT_EQ(Error([&] { CallBuiltin("vertex_create_buffer_from_buffer", {Num(bytes), Num(999)}); }),
               "vertex_create_buffer_from_buffer: specified vertex format doesn't exist");
+    const int32_t growing = BufferManager_Create(24, 1 /* grow */, 1);
+    EXPECT_EQ(Error([&] { CallBuiltin("vertex_create_buffer_from_buffer_ext", {Num(growing), Num(format), Num(18), Num(2)}); }),
+              "vertex_create_buffer_from_buffer_ext: could not create vertex buffer")
+        << "a buffer that does not wrap ends at its size";
+    BufferManager_Free(growing);
     BufferManager_Free(bytes);
 }
 } // namespace
