@@ -15,6 +15,7 @@
 #include "runtime/Buffer/Buffer_RegisterBuiltins.h"
 #include "runtime/Function/Function_DsRegister.h"
 #include "world/Function/Builtins_World.h"
+#include "world/Camera/Camera_Builtins.h"
 #include "world/Room/Layers_RegisterBuiltins.h"
 
 namespace {
@@ -89,5 +90,8 @@ void InitTSLFunctions()
         g_pDebugConsole->Output("%s", group.label);
         group.run();
     }
+    // The clear above also dropped the camera builtins that runner
+    // initialisation registered; the game calls them by number too.
+    Camera_RegisterBuiltins();
     g_pDebugConsole->Output("Fini\n");
 }

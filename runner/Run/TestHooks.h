@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class CTimeLine;
 struct RunRoomAccess;
@@ -33,3 +34,40 @@ std::string TestHooks_DumpInstances();
 // Dialogs run this program in place of the desktop's dialog tool, as if a
 // display existed (headless runs still show none); null or empty: the tool.
 void TestHooks_SetDialogProgram(const char* program);
+
+// A whole run of a game file for tests and tools: the runner's real start-up
+// on the file, the random generator fixed to a seed, frames without pacing
+// up to a limit (or until the game ends), dumps of chosen instances'
+// variables and PNG files of the application surface at chosen frames.
+struct TestRunPlan
+{
+    std::string gameFile;
+    uint32_t seed = 0;
+    int32_t frames = 1;
+    // Instances whose object index is in the list are dumped at each dump
+    // frame, one line each: "frame id object name=value ...".
+    std::vector<int32_t> dumpObjects;
+    std::vector<std::string> dumpVariables;
+    std::vector<int32_t> dumpFrames;
+    // The application surface is written to "<pngPrefix><frame>.png" at
+    // each of these frames.
+    std::vector<int32_t> pngFrames;
+    std::string pngPrefix;
+};
+
+struct TestRunResult
+{
+    bool started = false;  // the game entered its first room
+    int32_t framesRun = 0; // fewer than asked when the game ended
+    int32_t room = -1;     // the room after the last frame
+    std::string dump;
+    std::vector<std::string> pngFiles; // those written
+};
+
+// Runs the plan and shuts the runner down again.
+TestRunResult TestHooks_RunGame(const TestRunPlan& plan);
+// The dump lines of one frame (see TestRunPlan).
+std::string TestHooks_DumpVariables(int32_t frame, const std::vector<int32_t>& objects,
+                                    const std::vector<std::string>& variables);
+// Writes the application surface as a PNG file; false when there is none.
+bool TestHooks_SaveApplicationSurface(const std::string& path);

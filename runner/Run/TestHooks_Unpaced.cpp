@@ -31,5 +31,8 @@ const TimingSource kUnpacedSource = {ReadCounter, 1000000, ReadMilliseconds, Sle
 
 void TestHooks_SetUnpacedFrames(bool on)
 {
+    // Each unpaced run starts its clock at 0, so that what the game derives
+    // from the clock (randomize's seed among it) repeats from run to run.
+    s_now = 0;
     TestHooks_SetTimingSource(on ? &kUnpacedSource : nullptr);
 }

@@ -1,6 +1,6 @@
 #include "runner/Script/Script_Binding.h"
 
-#include "game/Module/GameModule_FillDescriptor.h"
+#include "game/Module/GameCode_FillDescriptor.h"
 #include "runner/Code/Code_Function.h"
 #include "runner/Runner/GameData_Variables.h"
 #include "runtime/Code/Code_Variable_Load.h"
@@ -10,6 +10,9 @@
 #include <new>
 
 namespace {
+
+// The descriptor that GameModule_Load made (others are set by their owners).
+GameModuleDescriptor* s_pLoaded = nullptr;
 
 bool ModuleProvidesCode(const GameModuleDescriptor& d)
 {
@@ -67,9 +70,9 @@ void GameModule_Load()
     auto* d = new (std::nothrow) GameModuleDescriptor{};
     if (d == nullptr)
         return;
-    GameModule_FillDescriptor(*d);
+    GameCode_FillDescriptor(*d);
     if (ModuleProvidesCode(*d))
-        g_pGameModule = d;
+        g_pGameModule = s_pLoaded = d;
     else
         delete d;
 }
@@ -78,6 +81,15 @@ void GameModule_Free()
 {
     delete g_pGameModule;
     g_pGameModule = nullptr;
+    s_pLoaded = nullptr;
+}
+
+void GameModule_DropIfForeign(bool dataHasCode, int32_t dataCodeCount)
+{
+    if (g_pGameModule == nullptr || g_pGameModule != s_pLoaded || g_pGameModule->codeTable == nullptr)
+        return;
+    if (dataHasCode && dataCodeCount != g_pGameModule->codeCount)
+        GameModule_Free();
 }
 
 void GameModule_BindGlobals(GameModuleDescriptor* module)

@@ -12,6 +12,12 @@ void GameModule_Load();
 // Frees the descriptor; g_pGameModule becomes null.
 void GameModule_Free();
 
+// Entry i of a module's code table is code entry i of its own game's data
+// file: against a data file with another number of code entries the loaded
+// module would bind the wrong functions, so it is dropped and that game runs
+// from its own bytecode. Descriptors set by other owners are left alone.
+void GameModule_DropIfForeign(bool dataHasCode, int32_t dataCodeCount);
+
 // Before the chunk walk: takes the module's variable counts, starts the
 // variable tables afresh and resolves the global variable slots. Nothing
 // without a descriptor.

@@ -1,6 +1,6 @@
 #include "tests/gamerun/ProbeGame.h"
 
-#include "game/Module/GameModule_FillDescriptor.h"
+#include "game/Module/GameCode_FillDescriptor.h"
 #include "platform/input/IO_Builtins.h"
 #include "runner/Script/GameModule.h"
 #include "runner/Run/Run_Event.h"
@@ -143,7 +143,7 @@ CodeTableEntry s_codeTable[kCodeCount];
 } // namespace
 
 // The probe game's module, in place of the game's own.
-void GameModule_FillDescriptor(GameModuleDescriptor& descriptor)
+void GameCode_FillDescriptor(GameModuleDescriptor& descriptor)
 {
     for (int32_t i = 0; i < kCodeCount; ++i)
         s_codeTable[i] = {kCode[i].name, kCode[i].function, nullptr};

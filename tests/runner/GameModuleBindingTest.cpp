@@ -264,9 +264,27 @@ TEST_F(GameModuleBindingTest, WithoutADescriptorNothingIsBound)
 {
     GameModule_BindGlobals(nullptr);
     EXPECT_TRUE(GameModule_BindIds(nullptr));
+}
+
+// The game's own module binds only to a data file with as many code entries
+// as its code table; another game's file runs from its bytecode.
+TEST_F(GameModuleBindingTest, TheLoadedModuleIsDroppedForAnotherGamesData)
+{
     GameModule_Load();
-    // The game module supplies no code yet: the game runs from bytecode.
+    ASSERT_NE(g_pGameModule, nullptr);
+    const int32_t count = g_pGameModule->codeCount;
+    GameModule_DropIfForeign(false, 0);
+    EXPECT_NE(g_pGameModule, nullptr);
+    GameModule_DropIfForeign(true, count);
+    EXPECT_NE(g_pGameModule, nullptr);
+    GameModule_DropIfForeign(true, count + 1);
     EXPECT_EQ(g_pGameModule, nullptr);
+
+    // A descriptor set by its owner is never dropped.
+    TestGameModule module(0, 0, {}, {}, {{"tsl_Script_walk", true}});
+    g_pGameModule = module.Descriptor();
+    GameModule_DropIfForeign(true, 5);
+    EXPECT_EQ(g_pGameModule, module.Descriptor());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "tests/support/GpuTestDevice.h"
 
 #include "host/gpu/GpuFormats.h"
+#include "host/gpu/GpuReadBack.h"
 
 #include <SDL2/SDL.h>
 
@@ -29,21 +30,5 @@ void GpuTestDevice::Close()
 
 std::vector<uint8_t> GpuTestDevice::ReadBack(GpuTexture2D* texture)
 {
-    GpuTexture2DDesc desc = texture->desc;
-    desc.usage = GpuUsage::Staging;
-    desc.bindFlags = 0;
-    desc.cpuAccessFlags = GPU_CPU_ACCESS_READ;
-    desc.mipLevels = 1;
-    desc.sampleCount = 1;
-    GpuTexture2D* staging = nullptr;
-    if (device->CreateTexture2D(desc, nullptr, &staging) != GPU_OK)
-        return {};
-    context->CopyResource(staging, texture);
-    GpuMapped mapped;
-    context->Map(staging, GpuMap::Read, &mapped);
-    const auto* bytes = static_cast<const uint8_t*>(mapped.data);
-    std::vector<uint8_t> out(bytes, bytes + mapped.depthPitch);
-    context->Unmap(staging);
-    staging->Release();
-    return out;
+    return Gpu_ReadTexture(device, context, texture);
 }

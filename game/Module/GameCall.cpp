@@ -1,0 +1,190 @@
+#include "game/Module/GameCall.h"
+
+#include "runner/Variable/Variable_BuiltIn.h"
+#include "runtime/Code/ArrayAccess.h"
+#include "runtime/Code/CScriptRef.h"
+#include "runtime/Code/CallBuiltin.h"
+#include "runtime/Code/GC_RootStack.h"
+#include "runtime/Code/MethodCall.h"
+#include "runtime/Code/StaticStruct.h"
+#include "runtime/Code/ValueCompare.h"
+#include "runtime/Code/ValueConversion.h"
+#include "runtime/Code/Variable_Access.h"
+#include "runtime/Code/ZqObjectBase.h"
+
+#include <exception>
+
+namespace {
+
+// Native code passes at most this many arguments in one call.
+constexpr int kMaxArguments = 16;
+
+const RValue kUndefined = [] {
+    RValue v;
+    v.ptr = nullptr;
+    v.flags = 0;
+    v.kind = VALUE_UNDEFINED;
+    return v;
+}();
+
+void SetUndefined(RValue* v)
+{
+    RValue_Free(v);
+    *v = kUndefined;
+}
+
+// The argument list as the runtime's calls take it: pointers to values.
+struct ArgumentList
+{
+    explicit ArgumentList(std::initializer_list<const RValue*> args)
+    {
+        for (const RValue* a : args)
+            if (count < kMaxArguments)
+                items[count++] = const_cast<RValue*>(a);
+    }
+    RValue* items[kMaxArguments];
+    int count = 0;
+};
+
+} // namespace
+
+GameFrame::GameFrame(const char* name, ZqObjectBase* self, RValue* result) : m_frame(name, self)
+{
+    SetUndefined(result);
+}
+
+RValue* GameCall_Undefined(RValue* result)
+{
+    SetUndefined(result);
+    return result;
+}
+
+const RValue* GameCall_Arg(int argc, RValue** argv, int i)
+{
+    return i < argc && argv != nullptr ? argv[i] : &kUndefined;
+}
+
+RValue* GameCall_Var(ZqObjectBase* object, const VariableSlotRecord& slot)
+{
+    return object->GetVarSlot(slot.id);
+}
+
+void GameCall_SetVar(ZqObjectBase* object, const VariableSlotRecord& slot, const RValue* value)
+{
+    const uint32_t kind = RValue_GetKind(value);
+    if (kind == VALUE_OBJECT || kind == VALUE_ARRAY) {
+        GC_RootScope root(object);
+        RValue_Assign(object->GetOwnVarSlot(slot.id), value);
+        return;
+    }
+    RValue_Assign(object->GetOwnVarSlot(slot.id), value);
+}
+
+void GameCall_SetVarReal(ZqObjectBase* object, const VariableSlotRecord& slot, double value)
+{
+    RValue* cell = object->GetOwnVarSlot(slot.id);
+    RValue_Free(cell);
+    RValue_FromReal(cell, value);
+}
+
+void GameCall_GetBuiltin(ZqObjectBase* self, const VariableSlotRecord& slot, RValue* out)
+{
+    Variable_GetValue_Object(self, slot.id, ARRAY_INDEX_WHOLE_VALUE, out, false, false);
+}
+
+void GameCall_SetBuiltin(ZqObjectBase* self, const VariableSlotRecord& slot, const RValue* value)
+{
+    Variable_SetValue_Object(self, slot.id, ARRAY_INDEX_WHOLE_VALUE, value);
+}
+
+void GameCall_GetBuiltinAt(ZqObjectBase* self, const VariableSlotRecord& slot, int32_t index, RValue* out)
+{
+    Variable_BuiltIn_Get(self, slot.id, index, out);
+}
+
+void GameCall_GetOf(const RValue* target, const VariableSlotRecord& slot, RValue* out)
+{
+    Variable_GetValue(target, slot.id, ARRAY_INDEX_WHOLE_VALUE, out, false, false);
+}
+
+void GameCall_SetBuiltinOf(const RValue* target, const VariableSlotRecord& slot, const RValue* value)
+{
+    Variable_SetValue(target, slot.id, ARRAY_INDEX_WHOLE_VALUE, value);
+}
+
+void GameCall_SetOwnOf(const RValue* target, const VariableSlotRecord& slot, const RValue* value)
+{
+    Variable_SetValue_Direct(target, slot.id, ARRAY_INDEX_WHOLE_VALUE, value);
+}
+
+RValue* GameCall_Builtin(ZqObjectBase* self, ZqObjectBase* other, RValue* result, const FunctionSlotRecord& slot,
+                         std::initializer_list<const RValue*> args)
+{
+    ArgumentList list(args);
+    return CallBuiltinByIndex(self, other, result, list.count, slot.id, list.items);
+}
+
+RValue* GameCall_Value(ZqObjectBase* self, ZqObjectBase* other, RValue* result, RValue* callee,
+                       std::initializer_list<const RValue*> args)
+{
+    ArgumentList list(args);
+    return CallMethodValue(self, other, result, list.count, callee, list.items);
+}
+
+ZqObjectBase* GameCall_Statics(int32_t codeIndex)
+{
+    return VM_GetStaticStruct(g_CodeSlots[codeIndex].id);
+}
+
+void GameCall_NewMethod(RValue* out, TSLScriptFunction function, int32_t codeIndex, ZqObjectBase* boundSelf)
+{
+    RValue_NewScriptRef(out);
+    auto* method = static_cast<CScriptRef*>(out->pObj);
+    method->m_pClassName = "method";
+    method->m_pName = g_CodeSlots[codeIndex].name;
+    method->m_pNativeEntry = function;
+    method->m_pStatics = GameCall_Statics(codeIndex);
+    if (boundSelf != nullptr)
+        method->BindSelf(boundSelf);
+}
+
+GameWith::GameWith(ZqObjectBase*& self, ZqObjectBase*& other, const RValue* target)
+    : m_self(self), m_other(other), m_exceptions(std::uncaught_exceptions())
+{
+    m_count = With_Begin(&m_it, &m_self, &m_other, target);
+}
+
+GameWith::~GameWith()
+{
+    // An error leaving the body frees the visit list only: the enclosing
+    // function's frame restores the current self on its own way out.
+    if (std::uncaught_exceptions() > m_exceptions)
+        With_FreeBuffer(&m_it);
+    else
+        With_End(&m_it, &m_self, &m_other);
+}
+
+bool GameWith::Next()
+{
+    if (!m_started) {
+        m_started = true;
+        return m_count > 0;
+    }
+    return With_Next(&m_it, &m_self);
+}
+
+bool GameCall_Equal(const RValue* a, const RValue* b)
+{
+    return CompareRValues(a, b, Math_Epsilon, false) == 0;
+}
+
+bool GameCall_Less(const RValue* a, const RValue* b)
+{
+    const int c = CompareRValues(a, b, Math_Epsilon, false);
+    return c != RVALUE_NOT_COMPARABLE && c < 0;
+}
+
+bool GameCall_True(const RValue* v)
+{
+    return RValue_ToBool(v);
+}

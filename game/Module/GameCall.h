@@ -1,0 +1,110 @@
+// The calling layer of the game's native code over the runtime: the frame
+// that every native function opens, arguments and result, variables by slot
+// (own, builtin and of other targets), builtin calls by slot, calls through
+// values, static structs, with-blocks and comparisons. Each statement of an
+// event or script maps onto one or two of these calls.
+#pragma once
+
+#include "game/Module/GameCode_Slots.h"
+#include "runtime/Code/RValue.h"
+#include "runtime/Code/TranslatedFrame.h"
+#include "runtime/Code/WithIterator.h"
+#include "runtime/Object/ScriptFunction.h"
+
+#include <cstdint>
+#include <initializer_list>
+
+class ZqObjectBase;
+
+// The frame of a native function: saves the current self and makes self
+// current, pushes the stack-trace record under the function's name, and
+// undoes both on every exit, an unwinding error included.
+class GameFrame
+{
+public:
+    GameFrame(const char* name, ZqObjectBase* self) : m_frame(name, self) {}
+    // Script form: the result starts undefined as well.
+    GameFrame(const char* name, ZqObjectBase* self, RValue* result);
+
+    // Stored before each statement; error reports print it.
+    void Line(int32_t line) { m_frame.SetLine(line); }
+
+private:
+    TranslatedFrame m_frame;
+};
+
+// Sets result to undefined and returns it (the end of a script that returns
+// nothing).
+RValue* GameCall_Undefined(RValue* result);
+// Argument i, or the undefined constant when the caller passed fewer.
+const RValue* GameCall_Arg(int argc, RValue** argv, int i);
+
+// Own variables of an instance or struct (the global struct included): the
+// read gives the cell (an absent member reads as a new unset cell); the
+// write assigns into the object's own cell, holding the object as a
+// collector root while a value that may hold an object is stored.
+RValue* GameCall_Var(ZqObjectBase* object, const VariableSlotRecord& slot);
+void GameCall_SetVar(ZqObjectBase* object, const VariableSlotRecord& slot, const RValue* value);
+void GameCall_SetVarReal(ZqObjectBase* object, const VariableSlotRecord& slot, double value);
+
+// Builtin variables of self (x, image_index ...), whole value; the indexed
+// read is the form of view_camera[0].
+void GameCall_GetBuiltin(ZqObjectBase* self, const VariableSlotRecord& slot, RValue* out);
+void GameCall_SetBuiltin(ZqObjectBase* self, const VariableSlotRecord& slot, const RValue* value);
+void GameCall_GetBuiltinAt(ZqObjectBase* self, const VariableSlotRecord& slot, int32_t index, RValue* out);
+
+// Variables of another instance or struct named by a value.
+void GameCall_GetOf(const RValue* target, const VariableSlotRecord& slot, RValue* out);
+void GameCall_SetBuiltinOf(const RValue* target, const VariableSlotRecord& slot, const RValue* value);
+void GameCall_SetOwnOf(const RValue* target, const VariableSlotRecord& slot, const RValue* value);
+
+// A builtin through its slot's id; returns result.
+RValue* GameCall_Builtin(ZqObjectBase* self, ZqObjectBase* other, RValue* result, const FunctionSlotRecord& slot,
+                         std::initializer_list<const RValue*> args);
+// A method value, or a number naming a builtin or script; returns result.
+RValue* GameCall_Value(ZqObjectBase* self, ZqObjectBase* other, RValue* result, RValue* callee,
+                       std::initializer_list<const RValue*> args);
+
+// The static struct of the code entry at this position of the code table.
+ZqObjectBase* GameCall_Statics(int32_t codeIndex);
+// out := a method running the native function, bound to boundSelf (null:
+// unbound), named and with the statics of the code entry at codeIndex.
+void GameCall_NewMethod(RValue* out, TSLScriptFunction function, int32_t codeIndex, ZqObjectBase* boundSelf);
+
+// The frame's values of self and other are replaced while the body runs
+// and restored afterwards:
+//   for (GameWith with(self, other, &target); with.Next();) { ... }
+class GameWith
+{
+public:
+    GameWith(ZqObjectBase*& self, ZqObjectBase*& other, const RValue* target);
+    ~GameWith();
+    GameWith(const GameWith&) = delete;
+    GameWith& operator=(const GameWith&) = delete;
+
+    // True while there is an instance to run the body as.
+    bool Next();
+
+private:
+    WithIterator m_it{};
+    ZqObjectBase*& m_self;
+    ZqObjectBase*& m_other;
+    int32_t m_count = 0;
+    bool m_started = false;
+    int m_exceptions;
+};
+
+// The script operators with the runtime's comparison epsilon: equality for
+// == and !=, ordering for < (false when the values cannot be ordered).
+bool GameCall_Equal(const RValue* a, const RValue* b);
+bool GameCall_Less(const RValue* a, const RValue* b);
+// Truth of a value (numbers above 0.5).
+bool GameCall_True(const RValue* v);
+// A number value.
+inline RValue GameCall_Real(double d)
+{
+    RValue v;
+    v.flags = 0;
+    RValue_FromReal(&v, d);
+    return v;
+}

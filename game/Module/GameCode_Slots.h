@@ -1,0 +1,2110 @@
+// The slots of the game code: one variable slot per variable name, one
+// function slot per builtin called by number, and the position of every
+// code-table entry. The loader writes the ids; code reads them at each use.
+#pragma once
+
+#include "runner/Script/GameModule.h"
+
+constexpr int32_t GAME_OWN_VARIABLE_COUNT = 733;
+constexpr int32_t GAME_VARIABLE_COUNT = 762;
+constexpr int32_t GAME_FUNCTION_COUNT = 75;
+constexpr int32_t GAME_CODE_COUNT = 1249;
+
+extern VariableSlotRecord g_var_marcos;
+extern VariableSlotRecord g_var_cam_set_pos;
+extern VariableSlotRecord g_var_cam_y_add;
+extern VariableSlotRecord g_var_cam_x;
+extern VariableSlotRecord g_var_cam_y;
+extern VariableSlotRecord g_var_x_in_cam;
+extern VariableSlotRecord g_var_draw_bar;
+extern VariableSlotRecord g_var_set_mask;
+extern VariableSlotRecord g_var_deact_hitbox;
+extern VariableSlotRecord g_var_act_hitbox;
+extern VariableSlotRecord g_var_move_x;
+extern VariableSlotRecord g_var_move_y;
+extern VariableSlotRecord g_var_move_air_y;
+extern VariableSlotRecord g_var_draw_shadow;
+extern VariableSlotRecord g_var_in_view;
+extern VariableSlotRecord g_var_create_shadow;
+extern VariableSlotRecord g_var_create_bullet;
+extern VariableSlotRecord g_var_next_stage;
+extern VariableSlotRecord g_var_anim_init;
+extern VariableSlotRecord g_var_anim_add;
+extern VariableSlotRecord g_var_anim_switch;
+extern VariableSlotRecord g_var_anim_switch_keep;
+extern VariableSlotRecord g_var_anim_restart;
+extern VariableSlotRecord g_var_anim_update;
+extern VariableSlotRecord g_var_anim_destroy;
+extern VariableSlotRecord g_var_anim_end;
+extern VariableSlotRecord g_var_window_size;
+extern VariableSlotRecord g_var_num_string;
+extern VariableSlotRecord g_var_show_text;
+extern VariableSlotRecord g_var_show_en_text;
+extern VariableSlotRecord g_var_show_zh_text;
+extern VariableSlotRecord g_var_show_shadow_text;
+extern VariableSlotRecord g_var_show_en_shadow_text;
+extern VariableSlotRecord g_var_show_zh_shadow_text;
+extern VariableSlotRecord g_var_create;
+extern VariableSlotRecord g_var_draw_spr;
+extern VariableSlotRecord g_var_play_sound;
+extern VariableSlotRecord g_var_play_sound_loop;
+extern VariableSlotRecord g_var_less_time;
+extern VariableSlotRecord g_var_num_time;
+extern VariableSlotRecord g_var_draw_black;
+extern VariableSlotRecord g_var_draw_black_view;
+extern VariableSlotRecord g_var_view_lerp;
+extern VariableSlotRecord g_var_swing;
+extern VariableSlotRecord g_var_background_x;
+extern VariableSlotRecord g_var_background_y;
+extern VariableSlotRecord g_var_coll_rect;
+extern VariableSlotRecord g_var_airkick2_start;
+extern VariableSlotRecord g_var_airkick3_start;
+extern VariableSlotRecord g_var_airkick3_update;
+extern VariableSlotRecord g_var_airkick4_update;
+extern VariableSlotRecord g_var_airkick_start;
+extern VariableSlotRecord g_var_airkick_update;
+extern VariableSlotRecord g_var_airkicka_start;
+extern VariableSlotRecord g_var_airpunch_start;
+extern VariableSlotRecord g_var_back_start;
+extern VariableSlotRecord g_var_becatch_start;
+extern VariableSlotRecord g_var_bekiss_start;
+extern VariableSlotRecord g_var_bethrow3_end;
+extern VariableSlotRecord g_var_bethrow4_start;
+extern VariableSlotRecord g_var_bethrow_start;
+extern VariableSlotRecord g_var_bgm_is_playing;
+extern VariableSlotRecord g_var_bgm_mute;
+extern VariableSlotRecord g_var_bgm_play;
+extern VariableSlotRecord g_var_bgm_setloop;
+extern VariableSlotRecord g_var_bgm_stop;
+extern VariableSlotRecord g_var_bgm_unmute;
+extern VariableSlotRecord g_var_born_start;
+extern VariableSlotRecord g_var_calc_daxy;
+extern VariableSlotRecord g_var_catch2_start;
+extern VariableSlotRecord g_var_catch2_update;
+extern VariableSlotRecord g_var_catch2a_start;
+extern VariableSlotRecord g_var_catch_start;
+extern VariableSlotRecord g_var_catch_tag;
+extern VariableSlotRecord g_var_catch_update;
+extern VariableSlotRecord g_var_clean_combo;
+extern VariableSlotRecord g_var_come;
+extern VariableSlotRecord g_var_come_start;
+extern VariableSlotRecord g_var_come_update;
+extern VariableSlotRecord g_var_cpunch_start;
+extern VariableSlotRecord g_var_cpunch_update;
+extern VariableSlotRecord g_var_cyclone_start;
+extern VariableSlotRecord g_var_cyclone_update;
+extern VariableSlotRecord g_var_defend_action;
+extern VariableSlotRecord g_var_diaup2_start;
+extern VariableSlotRecord g_var_diaup3_start;
+extern VariableSlotRecord g_var_diaup4_start;
+extern VariableSlotRecord g_var_diaup_start;
+extern VariableSlotRecord g_var_die_update;
+extern VariableSlotRecord g_var_dodge_start;
+extern VariableSlotRecord g_var_dodge_update;
+extern VariableSlotRecord g_var_down_start;
+extern VariableSlotRecord g_var_enemy_move_x;
+extern VariableSlotRecord g_var_fall_start;
+extern VariableSlotRecord g_var_find_tag;
+extern VariableSlotRecord g_var_flarecast_start;
+extern VariableSlotRecord g_var_flarecast_update;
+extern VariableSlotRecord g_var_get;
+extern VariableSlotRecord g_var_get_born_pos;
+extern VariableSlotRecord g_var_get_hurt;
+extern VariableSlotRecord g_var_get_hurt_p;
+extern VariableSlotRecord g_var_guard_update;
+extern VariableSlotRecord g_var_hide_start;
+extern VariableSlotRecord g_var_hide_update;
+extern VariableSlotRecord g_var_hurt_start;
+extern VariableSlotRecord g_var_hurt_update;
+extern VariableSlotRecord g_var_init;
+extern VariableSlotRecord g_var_is_enemy_enough;
+extern VariableSlotRecord g_var_jump_start;
+extern VariableSlotRecord g_var_key2str;
+extern VariableSlotRecord g_var_kick_start;
+extern VariableSlotRecord g_var_kick_update;
+extern VariableSlotRecord g_var_kiss_start;
+extern VariableSlotRecord g_var_kiss_update;
+extern VariableSlotRecord g_var_land_start;
+extern VariableSlotRecord g_var_land_update;
+extern VariableSlotRecord g_var_lie_start;
+extern VariableSlotRecord g_var_lie_update;
+extern VariableSlotRecord g_var_near_tag;
+extern VariableSlotRecord g_var_pad2str;
+extern VariableSlotRecord g_var_player_dir;
+extern VariableSlotRecord g_var_punch2_start;
+extern VariableSlotRecord g_var_punch2_update;
+extern VariableSlotRecord g_var_punch2a_start;
+extern VariableSlotRecord g_var_punch2a_update;
+extern VariableSlotRecord g_var_punch3_start;
+extern VariableSlotRecord g_var_punch3_update;
+extern VariableSlotRecord g_var_punch3a_start;
+extern VariableSlotRecord g_var_punch3a_update;
+extern VariableSlotRecord g_var_punch4_start;
+extern VariableSlotRecord g_var_punch4_update;
+extern VariableSlotRecord g_var_punch4a_start;
+extern VariableSlotRecord g_var_punch4a_update;
+extern VariableSlotRecord g_var_punch5_start;
+extern VariableSlotRecord g_var_punch5_update;
+extern VariableSlotRecord g_var_punch_start;
+extern VariableSlotRecord g_var_punch_update;
+extern VariableSlotRecord g_var_random_y;
+extern VariableSlotRecord g_var_reborn;
+extern VariableSlotRecord g_var_run_start;
+extern VariableSlotRecord g_var_run_update;
+extern VariableSlotRecord g_var_runa_start;
+extern VariableSlotRecord g_var_rush_start;
+extern VariableSlotRecord g_var_rush_update;
+extern VariableSlotRecord g_var_set_e_bar;
+extern VariableSlotRecord g_var_set_hp;
+extern VariableSlotRecord g_var_set_quake;
+extern VariableSlotRecord g_var_skill2_start;
+extern VariableSlotRecord g_var_skill2_update;
+extern VariableSlotRecord g_var_skill3c_end;
+extern VariableSlotRecord g_var_skill_end;
+extern VariableSlotRecord g_var_skill_start;
+extern VariableSlotRecord g_var_skill_update;
+extern VariableSlotRecord g_var_skilla_start;
+extern VariableSlotRecord g_var_skilla_update;
+extern VariableSlotRecord g_var_squat2_start;
+extern VariableSlotRecord g_var_squat2_update;
+extern VariableSlotRecord g_var_squat_end;
+extern VariableSlotRecord g_var_squat_update;
+extern VariableSlotRecord g_var_stand2_start;
+extern VariableSlotRecord g_var_stand_start;
+extern VariableSlotRecord g_var_throw_start;
+extern VariableSlotRecord g_var_throw_update;
+extern VariableSlotRecord g_var_uncatch;
+extern VariableSlotRecord g_var_update_bar;
+extern VariableSlotRecord g_var_view_dir;
+extern VariableSlotRecord g_var_wait2_start;
+extern VariableSlotRecord g_var_wait3_start;
+extern VariableSlotRecord g_var_walk;
+extern VariableSlotRecord g_var_walk2_start;
+extern VariableSlotRecord g_var_walk3_start;
+extern VariableSlotRecord g_var_walk_start;
+extern VariableSlotRecord g_var_weapon2_update;
+extern VariableSlotRecord g_var_weapon_update;
+extern VariableSlotRecord g_var____struct___0;
+extern VariableSlotRecord g_var____struct___1;
+extern VariableSlotRecord g_var____struct___2;
+extern VariableSlotRecord g_var____struct___3;
+extern VariableSlotRecord g_var____struct___4;
+extern VariableSlotRecord g_var____struct___5;
+extern VariableSlotRecord g_var____struct___6;
+extern VariableSlotRecord g_var____struct___7;
+extern VariableSlotRecord g_var____struct___8;
+extern VariableSlotRecord g_var____struct___9;
+extern VariableSlotRecord g_var____struct___10;
+extern VariableSlotRecord g_var____struct___11;
+extern VariableSlotRecord g_var____struct___12;
+extern VariableSlotRecord g_var____struct___13;
+extern VariableSlotRecord g_var____struct___14;
+extern VariableSlotRecord g_var____struct___15;
+extern VariableSlotRecord g_var____struct___16;
+extern VariableSlotRecord g_var____struct___17;
+extern VariableSlotRecord g_var____struct___18;
+extern VariableSlotRecord g_var____struct___19;
+extern VariableSlotRecord g_var____struct___20;
+extern VariableSlotRecord g_var____struct___21;
+extern VariableSlotRecord g_var____struct___22;
+extern VariableSlotRecord g_var____struct___23;
+extern VariableSlotRecord g_var____struct___24;
+extern VariableSlotRecord g_var____struct___25;
+extern VariableSlotRecord g_var____struct___26;
+extern VariableSlotRecord g_var____struct___27;
+extern VariableSlotRecord g_var____struct___28;
+extern VariableSlotRecord g_var____struct___29;
+extern VariableSlotRecord g_var____struct___30;
+extern VariableSlotRecord g_var____struct___31;
+extern VariableSlotRecord g_var____struct___32;
+extern VariableSlotRecord g_var____struct___33;
+extern VariableSlotRecord g_var____struct___34;
+extern VariableSlotRecord g_var____struct___35;
+extern VariableSlotRecord g_var____struct___36;
+extern VariableSlotRecord g_var____struct___37;
+extern VariableSlotRecord g_var____struct___38;
+extern VariableSlotRecord g_var____struct___39;
+extern VariableSlotRecord g_var____struct___40;
+extern VariableSlotRecord g_var____struct___41;
+extern VariableSlotRecord g_var____struct___42;
+extern VariableSlotRecord g_var____struct___43;
+extern VariableSlotRecord g_var____struct___44;
+extern VariableSlotRecord g_var____struct___45;
+extern VariableSlotRecord g_var____struct___46;
+extern VariableSlotRecord g_var____struct___47;
+extern VariableSlotRecord g_var____struct___48;
+extern VariableSlotRecord g_var____struct___49;
+extern VariableSlotRecord g_var____struct___50;
+extern VariableSlotRecord g_var____struct___51;
+extern VariableSlotRecord g_var____struct___52;
+extern VariableSlotRecord g_var____struct___53;
+extern VariableSlotRecord g_var____struct___54;
+extern VariableSlotRecord g_var____struct___55;
+extern VariableSlotRecord g_var____struct___56;
+extern VariableSlotRecord g_var____struct___57;
+extern VariableSlotRecord g_var____struct___58;
+extern VariableSlotRecord g_var____struct___59;
+extern VariableSlotRecord g_var____struct___60;
+extern VariableSlotRecord g_var____struct___61;
+extern VariableSlotRecord g_var____struct___62;
+extern VariableSlotRecord g_var____struct___63;
+extern VariableSlotRecord g_var____struct___64;
+extern VariableSlotRecord g_var____struct___65;
+extern VariableSlotRecord g_var____struct___66;
+extern VariableSlotRecord g_var____struct___67;
+extern VariableSlotRecord g_var____struct___68;
+extern VariableSlotRecord g_var____struct___69;
+extern VariableSlotRecord g_var____struct___70;
+extern VariableSlotRecord g_var____struct___71;
+extern VariableSlotRecord g_var____struct___72;
+extern VariableSlotRecord g_var____struct___73;
+extern VariableSlotRecord g_var____struct___74;
+extern VariableSlotRecord g_var____struct___75;
+extern VariableSlotRecord g_var____struct___76;
+extern VariableSlotRecord g_var____struct___77;
+extern VariableSlotRecord g_var____struct___78;
+extern VariableSlotRecord g_var____struct___79;
+extern VariableSlotRecord g_var____struct___80;
+extern VariableSlotRecord g_var____struct___81;
+extern VariableSlotRecord g_var____struct___82;
+extern VariableSlotRecord g_var____struct___83;
+extern VariableSlotRecord g_var____struct___84;
+extern VariableSlotRecord g_var____struct___85;
+extern VariableSlotRecord g_var____struct___86;
+extern VariableSlotRecord g_var____struct___87;
+extern VariableSlotRecord g_var____struct___88;
+extern VariableSlotRecord g_var____struct___89;
+extern VariableSlotRecord g_var____struct___90;
+extern VariableSlotRecord g_var____struct___91;
+extern VariableSlotRecord g_var____struct___92;
+extern VariableSlotRecord g_var____struct___93;
+extern VariableSlotRecord g_var____struct___94;
+extern VariableSlotRecord g_var____struct___95;
+extern VariableSlotRecord g_var____struct___96;
+extern VariableSlotRecord g_var____struct___97;
+extern VariableSlotRecord g_var____struct___98;
+extern VariableSlotRecord g_var____struct___99;
+extern VariableSlotRecord g_var____struct___100;
+extern VariableSlotRecord g_var____struct___101;
+extern VariableSlotRecord g_var____struct___102;
+extern VariableSlotRecord g_var____struct___103;
+extern VariableSlotRecord g_var____struct___104;
+extern VariableSlotRecord g_var____struct___105;
+extern VariableSlotRecord g_var____struct___106;
+extern VariableSlotRecord g_var____struct___107;
+extern VariableSlotRecord g_var____struct___108;
+extern VariableSlotRecord g_var____struct___109;
+extern VariableSlotRecord g_var____struct___110;
+extern VariableSlotRecord g_var____struct___111;
+extern VariableSlotRecord g_var____struct___112;
+extern VariableSlotRecord g_var____struct___113;
+extern VariableSlotRecord g_var____struct___114;
+extern VariableSlotRecord g_var____struct___115;
+extern VariableSlotRecord g_var____struct___116;
+extern VariableSlotRecord g_var____struct___117;
+extern VariableSlotRecord g_var____struct___118;
+extern VariableSlotRecord g_var____struct___119;
+extern VariableSlotRecord g_var____struct___120;
+extern VariableSlotRecord g_var____struct___121;
+extern VariableSlotRecord g_var____struct___122;
+extern VariableSlotRecord g_var____struct___123;
+extern VariableSlotRecord g_var____struct___124;
+extern VariableSlotRecord g_var____struct___125;
+extern VariableSlotRecord g_var____struct___126;
+extern VariableSlotRecord g_var____struct___127;
+extern VariableSlotRecord g_var____struct___128;
+extern VariableSlotRecord g_var____struct___129;
+extern VariableSlotRecord g_var____struct___130;
+extern VariableSlotRecord g_var____struct___131;
+extern VariableSlotRecord g_var____struct___132;
+extern VariableSlotRecord g_var____struct___133;
+extern VariableSlotRecord g_var____struct___134;
+extern VariableSlotRecord g_var____struct___135;
+extern VariableSlotRecord g_var____struct___136;
+extern VariableSlotRecord g_var____struct___137;
+extern VariableSlotRecord g_var____struct___138;
+extern VariableSlotRecord g_var____struct___139;
+extern VariableSlotRecord g_var____struct___140;
+extern VariableSlotRecord g_var____struct___141;
+extern VariableSlotRecord g_var____struct___142;
+extern VariableSlotRecord g_var____struct___143;
+extern VariableSlotRecord g_var____struct___144;
+extern VariableSlotRecord g_var____struct___145;
+extern VariableSlotRecord g_var____struct___146;
+extern VariableSlotRecord g_var____struct___147;
+extern VariableSlotRecord g_var____struct___148;
+extern VariableSlotRecord g_var____struct___149;
+extern VariableSlotRecord g_var____struct___150;
+extern VariableSlotRecord g_var____struct___151;
+extern VariableSlotRecord g_var____struct___152;
+extern VariableSlotRecord g_var____struct___153;
+extern VariableSlotRecord g_var____struct___154;
+extern VariableSlotRecord g_var____struct___155;
+extern VariableSlotRecord g_var____struct___156;
+extern VariableSlotRecord g_var____struct___157;
+extern VariableSlotRecord g_var____struct___158;
+extern VariableSlotRecord g_var____struct___159;
+extern VariableSlotRecord g_var____struct___160;
+extern VariableSlotRecord g_var____struct___161;
+extern VariableSlotRecord g_var____struct___162;
+extern VariableSlotRecord g_var____struct___163;
+extern VariableSlotRecord g_var____struct___164;
+extern VariableSlotRecord g_var____struct___165;
+extern VariableSlotRecord g_var____struct___166;
+extern VariableSlotRecord g_var____struct___167;
+extern VariableSlotRecord g_var____struct___168;
+extern VariableSlotRecord g_var____struct___169;
+extern VariableSlotRecord g_var____struct___170;
+extern VariableSlotRecord g_var____struct___171;
+extern VariableSlotRecord g_var____struct___172;
+extern VariableSlotRecord g_var____struct___173;
+extern VariableSlotRecord g_var____struct___174;
+extern VariableSlotRecord g_var____struct___175;
+extern VariableSlotRecord g_var____struct___176;
+extern VariableSlotRecord g_var____struct___177;
+extern VariableSlotRecord g_var____struct___178;
+extern VariableSlotRecord g_var____struct___179;
+extern VariableSlotRecord g_var____struct___180;
+extern VariableSlotRecord g_var____struct___181;
+extern VariableSlotRecord g_var____struct___182;
+extern VariableSlotRecord g_var____struct___183;
+extern VariableSlotRecord g_var____struct___184;
+extern VariableSlotRecord g_var____struct___185;
+extern VariableSlotRecord g_var____struct___186;
+extern VariableSlotRecord g_var____struct___187;
+extern VariableSlotRecord g_var____struct___188;
+extern VariableSlotRecord g_var____struct___189;
+extern VariableSlotRecord g_var____struct___190;
+extern VariableSlotRecord g_var____struct___191;
+extern VariableSlotRecord g_var____struct___192;
+extern VariableSlotRecord g_var____struct___193;
+extern VariableSlotRecord g_var____struct___194;
+extern VariableSlotRecord g_var____struct___195;
+extern VariableSlotRecord g_var____struct___196;
+extern VariableSlotRecord g_var____struct___197;
+extern VariableSlotRecord g_var____struct___198;
+extern VariableSlotRecord g_var____struct___199;
+extern VariableSlotRecord g_var____struct___200;
+extern VariableSlotRecord g_var____struct___201;
+extern VariableSlotRecord g_var____struct___202;
+extern VariableSlotRecord g_var____struct___203;
+extern VariableSlotRecord g_var____struct___204;
+extern VariableSlotRecord g_var____struct___205;
+extern VariableSlotRecord g_var____struct___206;
+extern VariableSlotRecord g_var____struct___207;
+extern VariableSlotRecord g_var____struct___208;
+extern VariableSlotRecord g_var____struct___209;
+extern VariableSlotRecord g_var____struct___210;
+extern VariableSlotRecord g_var____struct___211;
+extern VariableSlotRecord g_var____struct___212;
+extern VariableSlotRecord g_var____struct___213;
+extern VariableSlotRecord g_var____struct___214;
+extern VariableSlotRecord g_var____struct___215;
+extern VariableSlotRecord g_var____struct___216;
+extern VariableSlotRecord g_var____struct___217;
+extern VariableSlotRecord g_var____struct___218;
+extern VariableSlotRecord g_var____struct___219;
+extern VariableSlotRecord g_var____struct___220;
+extern VariableSlotRecord g_var____struct___221;
+extern VariableSlotRecord g_var____struct___222;
+extern VariableSlotRecord g_var____struct___223;
+extern VariableSlotRecord g_var____struct___224;
+extern VariableSlotRecord g_var____struct___225;
+extern VariableSlotRecord g_var____struct___226;
+extern VariableSlotRecord g_var____struct___227;
+extern VariableSlotRecord g_var____struct___228;
+extern VariableSlotRecord g_var____struct___229;
+extern VariableSlotRecord g_var____struct___230;
+extern VariableSlotRecord g_var____struct___231;
+extern VariableSlotRecord g_var____struct___232;
+extern VariableSlotRecord g_var____struct___233;
+extern VariableSlotRecord g_var____struct___234;
+extern VariableSlotRecord g_var____struct___235;
+extern VariableSlotRecord g_var____struct___236;
+extern VariableSlotRecord g_var____struct___237;
+extern VariableSlotRecord g_var____struct___238;
+extern VariableSlotRecord g_var____struct___239;
+extern VariableSlotRecord g_var____struct___240;
+extern VariableSlotRecord g_var____struct___241;
+extern VariableSlotRecord g_var____struct___242;
+extern VariableSlotRecord g_var____struct___243;
+extern VariableSlotRecord g_var____struct___244;
+extern VariableSlotRecord g_var____struct___245;
+extern VariableSlotRecord g_var____struct___246;
+extern VariableSlotRecord g_var____struct___247;
+extern VariableSlotRecord g_var____struct___248;
+extern VariableSlotRecord g_var____struct___249;
+extern VariableSlotRecord g_var____struct___250;
+extern VariableSlotRecord g_var____struct___251;
+extern VariableSlotRecord g_var____struct___252;
+extern VariableSlotRecord g_var____struct___253;
+extern VariableSlotRecord g_var____struct___254;
+extern VariableSlotRecord g_var____struct___255;
+extern VariableSlotRecord g_var____struct___256;
+extern VariableSlotRecord g_var____struct___257;
+extern VariableSlotRecord g_var____struct___258;
+extern VariableSlotRecord g_var____struct___259;
+extern VariableSlotRecord g_var____struct___260;
+extern VariableSlotRecord g_var____struct___261;
+extern VariableSlotRecord g_var____struct___262;
+extern VariableSlotRecord g_var____struct___263;
+extern VariableSlotRecord g_var____struct___264;
+extern VariableSlotRecord g_var____struct___265;
+extern VariableSlotRecord g_var____struct___266;
+extern VariableSlotRecord g_var____struct___267;
+extern VariableSlotRecord g_var____struct___268;
+extern VariableSlotRecord g_var____struct___269;
+extern VariableSlotRecord g_var____struct___270;
+extern VariableSlotRecord g_var____struct___271;
+extern VariableSlotRecord g_var____struct___272;
+extern VariableSlotRecord g_var____struct___273;
+extern VariableSlotRecord g_var____struct___274;
+extern VariableSlotRecord g_var____struct___275;
+extern VariableSlotRecord g_var____struct___276;
+extern VariableSlotRecord g_var____struct___277;
+extern VariableSlotRecord g_var____struct___278;
+extern VariableSlotRecord g_var____struct___279;
+extern VariableSlotRecord g_var____struct___280;
+extern VariableSlotRecord g_var____struct___281;
+extern VariableSlotRecord g_var____struct___282;
+extern VariableSlotRecord g_var____struct___283;
+extern VariableSlotRecord g_var____struct___284;
+extern VariableSlotRecord g_var____struct___285;
+extern VariableSlotRecord g_var____struct___286;
+extern VariableSlotRecord g_var____struct___287;
+extern VariableSlotRecord g_var____struct___288;
+extern VariableSlotRecord g_var____struct___289;
+extern VariableSlotRecord g_var____struct___290;
+extern VariableSlotRecord g_var____struct___291;
+extern VariableSlotRecord g_var____struct___292;
+extern VariableSlotRecord g_var____struct___293;
+extern VariableSlotRecord g_var____struct___294;
+extern VariableSlotRecord g_var_xspd;
+extern VariableSlotRecord g_var_yspd;
+extern VariableSlotRecord g_var_step;
+extern VariableSlotRecord g_var_by;
+extern VariableSlotRecord g_var_miss;
+extern VariableSlotRecord g_var_tag;
+extern VariableSlotRecord g_var_aydis;
+extern VariableSlotRecord g_var_hp;
+extern VariableSlotRecord g_var_act_time;
+extern VariableSlotRecord g_var_ei;
+extern VariableSlotRecord g_var_atk_dis;
+extern VariableSlotRecord g_var_ax;
+extern VariableSlotRecord g_var_last;
+extern VariableSlotRecord g_var_ay;
+extern VariableSlotRecord g_var_time;
+extern VariableSlotRecord g_var_n;
+extern VariableSlotRecord g_var_ap;
+extern VariableSlotRecord g_var_walk_xspd;
+extern VariableSlotRecord g_var_xd;
+extern VariableSlotRecord g_var_anim;
+extern VariableSlotRecord g_var_dy;
+extern VariableSlotRecord g_var_max_x;
+extern VariableSlotRecord g_var_walk_yspd;
+extern VariableSlotRecord g_var_min_x;
+extern VariableSlotRecord g_var_stand_tm;
+extern VariableSlotRecord g_var_tdir;
+extern VariableSlotRecord g_var_ski;
+extern VariableSlotRecord g_var_combo;
+extern VariableSlotRecord g_var_anim_index;
+extern VariableSlotRecord g_var_miss_time;
+extern VariableSlotRecord g_var_alpha;
+extern VariableSlotRecord g_var_walk_xspd2;
+extern VariableSlotRecord g_var_head;
+extern VariableSlotRecord g_var_walk_yspd2;
+extern VariableSlotRecord g_var_dx;
+extern VariableSlotRecord g_var_name;
+extern VariableSlotRecord g_var_rate;
+extern VariableSlotRecord g_var_event;
+extern VariableSlotRecord g_var_anim_event;
+extern VariableSlotRecord g_var_maxhp;
+extern VariableSlotRecord g_var_skilling;
+extern VariableSlotRecord g_var_walk_tm;
+extern VariableSlotRecord g_var_yd;
+extern VariableSlotRecord g_var_item;
+extern VariableSlotRecord g_var_sel;
+extern VariableSlotRecord g_var_spd;
+extern VariableSlotRecord g_var_throw_blt;
+extern VariableSlotRecord g_var_image;
+extern VariableSlotRecord g_var_anim_time;
+extern VariableSlotRecord g_var_dis;
+extern VariableSlotRecord g_var_hits;
+extern VariableSlotRecord g_var_skill_mp;
+extern VariableSlotRecord g_var_pu;
+extern VariableSlotRecord g_var_two;
+extern VariableSlotRecord g_var_wpn;
+extern VariableSlotRecord g_var_lock;
+extern VariableSlotRecord g_var_min_y;
+extern VariableSlotRecord g_var_rest;
+extern VariableSlotRecord g_var_enemy_list;
+extern VariableSlotRecord g_var_hiter;
+extern VariableSlotRecord g_var_sfx;
+extern VariableSlotRecord g_var_atime;
+extern VariableSlotRecord g_var_play;
+extern VariableSlotRecord g_var_stage;
+extern VariableSlotRecord g_var_dir;
+extern VariableSlotRecord g_var_mp;
+extern VariableSlotRecord g_var_i;
+extern VariableSlotRecord g_var_kind;
+extern VariableSlotRecord g_var_cyclone_mp;
+extern VariableSlotRecord g_var_grav;
+extern VariableSlotRecord g_var_sp;
+extern VariableSlotRecord g_var_role;
+extern VariableSlotRecord g_var_boss;
+extern VariableSlotRecord g_var_hw;
+extern VariableSlotRecord g_var_born_time;
+extern VariableSlotRecord g_var_jp;
+extern VariableSlotRecord g_var_max_y;
+extern VariableSlotRecord g_var_hitbox;
+extern VariableSlotRecord g_var_len;
+extern VariableSlotRecord g_var_hit;
+extern VariableSlotRecord g_var_cat;
+extern VariableSlotRecord g_var_sk;
+extern VariableSlotRecord g_var_anim_prev;
+extern VariableSlotRecord g_var_tempcode;
+extern VariableSlotRecord g_var_ed;
+extern VariableSlotRecord g_var_pobj;
+extern VariableSlotRecord g_var_ex;
+extern VariableSlotRecord g_var_cnum;
+extern VariableSlotRecord g_var_anim_endmap;
+extern VariableSlotRecord g_var_owner;
+extern VariableSlotRecord g_var_old_combo;
+extern VariableSlotRecord g_var_autodie;
+extern VariableSlotRecord g_var_hb;
+extern VariableSlotRecord g_var_key;
+extern VariableSlotRecord g_var_jumprd;
+extern VariableSlotRecord g_var_anim_map;
+extern VariableSlotRecord g_var_pad;
+extern VariableSlotRecord g_var_over;
+extern VariableSlotRecord g_var_jump_spd;
+extern VariableSlotRecord g_var_cpad;
+extern VariableSlotRecord g_var_pu1;
+extern VariableSlotRecord g_var_hiderd;
+extern VariableSlotRecord g_var_en;
+extern VariableSlotRecord g_var_zh;
+extern VariableSlotRecord g_var_xd1;
+extern VariableSlotRecord g_var_yd1;
+extern VariableSlotRecord g_var_count;
+extern VariableSlotRecord g_var_input;
+extern VariableSlotRecord g_var_mode;
+extern VariableSlotRecord g_var_pw;
+extern VariableSlotRecord g_var_dge;
+extern VariableSlotRecord g_var_ah;
+extern VariableSlotRecord g_var_pk;
+extern VariableSlotRecord g_var_sel2;
+extern VariableSlotRecord g_var_run_time;
+extern VariableSlotRecord g_var_hurt_hp;
+extern VariableSlotRecord g_var_shadow;
+extern VariableSlotRecord g_var_cmin_x;
+extern VariableSlotRecord g_var_cmax_x;
+extern VariableSlotRecord g_var_act_start;
+extern VariableSlotRecord g_var_pos;
+extern VariableSlotRecord g_var_guard_rate;
+extern VariableSlotRecord g_var_px;
+extern VariableSlotRecord g_var_e_hp;
+extern VariableSlotRecord g_var_action;
+extern VariableSlotRecord g_var_cheat;
+extern VariableSlotRecord g_var_bobj;
+extern VariableSlotRecord g_var_kic;
+extern VariableSlotRecord g_var_ceng;
+extern VariableSlotRecord g_var_kstr;
+extern VariableSlotRecord g_var_hit_time;
+extern VariableSlotRecord g_var_vx;
+extern VariableSlotRecord g_var_vy;
+extern VariableSlotRecord g_var_stick;
+extern VariableSlotRecord g_var_surtime;
+extern VariableSlotRecord g_var_atk_dis2;
+extern VariableSlotRecord g_var_cyc_time;
+extern VariableSlotRecord g_var_sstr;
+extern VariableSlotRecord g_var_angle;
+extern VariableSlotRecord g_var_guard_start;
+extern VariableSlotRecord g_var_blk_y;
+extern VariableSlotRecord g_var_quake;
+extern VariableSlotRecord g_var_e_tm;
+extern VariableSlotRecord g_var_qx;
+extern VariableSlotRecord g_var_dkey;
+extern VariableSlotRecord g_var_pstr;
+extern VariableSlotRecord g_var_dpad;
+extern VariableSlotRecord g_var_options;
+extern VariableSlotRecord g_var_pek_y;
+extern VariableSlotRecord g_var_back_xspd;
+extern VariableSlotRecord g_var_old_hp;
+extern VariableSlotRecord g_var_ydir;
+extern VariableSlotRecord g_var_img_prev;
+extern VariableSlotRecord g_var_cx;
+extern VariableSlotRecord g_var_e_maxhp;
+extern VariableSlotRecord g_var_pad_list;
+extern VariableSlotRecord g_var_pause;
+extern VariableSlotRecord g_var_cyclone_tm;
+extern VariableSlotRecord g_var_fire_time;
+extern VariableSlotRecord g_var_ver;
+extern VariableSlotRecord g_var__start;
+extern VariableSlotRecord g_var__update;
+extern VariableSlotRecord g_var_ox;
+extern VariableSlotRecord g_var_qy;
+extern VariableSlotRecord g_var_cfg;
+extern VariableSlotRecord g_var_modes;
+extern VariableSlotRecord g_var_about_tm;
+extern VariableSlotRecord g_var_mnum;
+extern VariableSlotRecord g_var_eobj;
+extern VariableSlotRecord g_var_airkick3a_start;
+extern VariableSlotRecord g_var_kick2_start;
+extern VariableSlotRecord g_var_back_yspd;
+extern VariableSlotRecord g_var_ys;
+extern VariableSlotRecord g_var_is;
+extern VariableSlotRecord g_var_ig;
+extern VariableSlotRecord g_var_run_spd;
+extern VariableSlotRecord g_var_pname;
+extern VariableSlotRecord g_var_b;
+extern VariableSlotRecord g_var__end;
+extern VariableSlotRecord g_var_items;
+extern VariableSlotRecord g_var_st;
+extern VariableSlotRecord g_var_e_id;
+extern VariableSlotRecord g_var_e_head;
+extern VariableSlotRecord g_var_e_name;
+extern VariableSlotRecord g_var_setup;
+extern VariableSlotRecord g_var_skill2_mp;
+extern VariableSlotRecord g_var_back_xspd2;
+extern VariableSlotRecord g_var_back_yspd2;
+extern VariableSlotRecord g_var_xs;
+extern VariableSlotRecord g_var_swing_time;
+extern VariableSlotRecord g_var_obj;
+extern VariableSlotRecord g_var_v;
+extern VariableSlotRecord g_var_dist;
+extern VariableSlotRecord g_var_pcol;
+extern VariableSlotRecord g_var_int64;
+extern VariableSlotRecord g_var_w2;
+extern VariableSlotRecord g_var_pause_bg;
+extern VariableSlotRecord g_var_rm;
+extern VariableSlotRecord g_var_tx;
+extern VariableSlotRecord g_var_ty;
+extern VariableSlotRecord g_var_r;
+extern VariableSlotRecord g_var_oy;
+extern VariableSlotRecord g_var_normal_menu;
+extern VariableSlotRecord g_var_training_menu;
+extern VariableSlotRecord g_var_survival_menu;
+extern VariableSlotRecord g_var_xo;
+extern VariableSlotRecord g_var_walk4_start;
+extern VariableSlotRecord g_var_spr;
+extern VariableSlotRecord g_var_img;
+extern VariableSlotRecord g_var_xscale;
+extern VariableSlotRecord g_var_dep;
+extern VariableSlotRecord g_var_attacker;
+extern VariableSlotRecord g_var_end;
+extern VariableSlotRecord g_var_y0;
+extern VariableSlotRecord g_var_duration;
+extern VariableSlotRecord g_var_width;
+extern VariableSlotRecord g_var_value;
+extern VariableSlotRecord g_var_yo;
+extern VariableSlotRecord g_var_start;
+extern VariableSlotRecord g_var_update;
+extern VariableSlotRecord g_var_recover;
+extern VariableSlotRecord g_var_load_cfg;
+extern VariableSlotRecord g_var_save_key;
+extern VariableSlotRecord g_var_reset_key;
+extern VariableSlotRecord g_var_save_pad;
+extern VariableSlotRecord g_var_reset_pad;
+extern VariableSlotRecord g_var_valid_key;
+extern VariableSlotRecord g_var_up;
+extern VariableSlotRecord g_var_up1;
+extern VariableSlotRecord g_var_down;
+extern VariableSlotRecord g_var_down1;
+extern VariableSlotRecord g_var_left;
+extern VariableSlotRecord g_var_left1;
+extern VariableSlotRecord g_var_right;
+extern VariableSlotRecord g_var_right1;
+extern VariableSlotRecord g_var_punch;
+extern VariableSlotRecord g_var_punch1;
+extern VariableSlotRecord g_var_jump;
+extern VariableSlotRecord g_var_skill;
+extern VariableSlotRecord g_var_pow;
+extern VariableSlotRecord g_var_check_conn_pad;
+extern VariableSlotRecord g_var_random_enemy;
+extern VariableSlotRecord g_var_set_param;
+extern VariableSlotRecord g_var_air_blt;
+extern VariableSlotRecord g_var_kick2_update;
+extern VariableSlotRecord g_var_airkick2_update;
+extern VariableSlotRecord g_var_throw2_start;
+extern VariableSlotRecord g_var_throw2_update;
+extern VariableSlotRecord g_var_cjump_start;
+extern VariableSlotRecord g_var_aircatch_start;
+extern VariableSlotRecord g_var_cpunch2_start;
+extern VariableSlotRecord g_var_cpunch2a_start;
+extern VariableSlotRecord g_var_cpunch3a_start;
+extern VariableSlotRecord g_var_cpunch2a_update;
+extern VariableSlotRecord g_var_cpunch2b_start;
+extern VariableSlotRecord g_var_skill2a_start;
+extern VariableSlotRecord g_var_skill2a_update;
+extern VariableSlotRecord g_var_skill3_start;
+extern VariableSlotRecord g_var_skill3a_start;
+extern VariableSlotRecord g_var_skill3a_update;
+extern VariableSlotRecord g_var_skill3b_start;
+extern VariableSlotRecord g_var_skill3b_update;
+extern VariableSlotRecord g_var_skill3c_start;
+extern VariableSlotRecord g_var_show_hp;
+extern VariableSlotRecord g_var_view_camera;
+extern VariableSlotRecord g_var_x;
+extern VariableSlotRecord g_var_mask_index;
+extern VariableSlotRecord g_var_bbox_right;
+extern VariableSlotRecord g_var_bbox_left;
+extern VariableSlotRecord g_var_image_xscale;
+extern VariableSlotRecord g_var_y;
+extern VariableSlotRecord g_var_sprite_index;
+extern VariableSlotRecord g_var_id;
+extern VariableSlotRecord g_var_depth;
+extern VariableSlotRecord g_var_image_speed;
+extern VariableSlotRecord g_var_image_index;
+extern VariableSlotRecord g_var_undefined;
+extern VariableSlotRecord g_var_visible;
+extern VariableSlotRecord g_var_image_yscale;
+extern VariableSlotRecord g_var_alarm;
+extern VariableSlotRecord g_var_room_width;
+extern VariableSlotRecord g_var_image_alpha;
+extern VariableSlotRecord g_var_ystart;
+extern VariableSlotRecord g_var_object_index;
+extern VariableSlotRecord g_var_persistent;
+extern VariableSlotRecord g_var_application_surface;
+extern VariableSlotRecord g_var_view_enabled;
+extern VariableSlotRecord g_var_view_visible;
+extern VariableSlotRecord g_var_image_angle;
+extern VariableSlotRecord g_var_room;
+extern VariableSlotRecord g_var_LoopData;
+extern VariableSlotRecord g_var_p;
+extern VariableSlotRecord g_var_keyboard_key;
+
+extern FunctionSlotRecord g_fn_ds_map_create;
+extern FunctionSlotRecord g_fn_ds_map_exists;
+extern FunctionSlotRecord g_fn_ds_map_find_value;
+extern FunctionSlotRecord g_fn_ds_map_destroy;
+extern FunctionSlotRecord g_fn_variable_struct_exists;
+extern FunctionSlotRecord g_fn_array_length;
+extern FunctionSlotRecord g_fn_collision_rectangle;
+extern FunctionSlotRecord g_fn_floor;
+extern FunctionSlotRecord g_fn_ceil;
+extern FunctionSlotRecord g_fn_instance_create_depth;
+extern FunctionSlotRecord g_fn_room_goto;
+extern FunctionSlotRecord g_fn_clamp;
+extern FunctionSlotRecord g_fn_url_open;
+extern FunctionSlotRecord g_fn_string;
+extern FunctionSlotRecord g_fn_string_length;
+extern FunctionSlotRecord g_fn_string_repeat;
+extern FunctionSlotRecord g_fn_audio_stop_sound;
+extern FunctionSlotRecord g_fn_audio_play_sound;
+extern FunctionSlotRecord g_fn_round;
+extern FunctionSlotRecord g_fn_sin;
+extern FunctionSlotRecord g_fn_display_set_gui_size;
+extern FunctionSlotRecord g_fn_camera_set_view_size;
+extern FunctionSlotRecord g_fn_event_inherited;
+extern FunctionSlotRecord g_fn_instance_destroy;
+extern FunctionSlotRecord g_fn_lerp;
+extern FunctionSlotRecord g_fn_sign;
+extern FunctionSlotRecord g_fn_random;
+extern FunctionSlotRecord g_fn_random_range;
+extern FunctionSlotRecord g_fn_instance_position;
+extern FunctionSlotRecord g_fn_min;
+extern FunctionSlotRecord g_fn_ds_map_add;
+extern FunctionSlotRecord g_fn_ds_map_size;
+extern FunctionSlotRecord g_fn_abs;
+extern FunctionSlotRecord g_fn_event_user;
+extern FunctionSlotRecord g_fn_shader_set;
+extern FunctionSlotRecord g_fn_shader_reset;
+extern FunctionSlotRecord g_fn_instance_number;
+extern FunctionSlotRecord g_fn_instance_find;
+extern FunctionSlotRecord g_fn_instance_exists;
+extern FunctionSlotRecord g_fn_point_distance;
+extern FunctionSlotRecord g_fn_point_direction;
+extern FunctionSlotRecord g_fn_lengthdir_x;
+extern FunctionSlotRecord g_fn_lengthdir_y;
+extern FunctionSlotRecord g_fn_ini_open;
+extern FunctionSlotRecord g_fn_ini_read_real;
+extern FunctionSlotRecord g_fn_ini_close;
+extern FunctionSlotRecord g_fn_ini_write_real;
+extern FunctionSlotRecord g_fn_chr;
+extern FunctionSlotRecord g_fn_gamepad_is_connected;
+extern FunctionSlotRecord g_fn_gamepad_axis_value;
+extern FunctionSlotRecord g_fn_audio_stop_all;
+extern FunctionSlotRecord g_fn_randomize;
+extern FunctionSlotRecord g_fn_ds_map_set;
+extern FunctionSlotRecord g_fn_audio_sound_get_track_position;
+extern FunctionSlotRecord g_fn_audio_sound_set_track_position;
+extern FunctionSlotRecord g_fn_audio_is_playing;
+extern FunctionSlotRecord g_fn_audio_sound_gain;
+extern FunctionSlotRecord g_fn_audio_sound_get_gain;
+extern FunctionSlotRecord g_fn_instance_deactivate_object;
+extern FunctionSlotRecord g_fn_instance_activate_all;
+extern FunctionSlotRecord g_fn_audio_pause_all;
+extern FunctionSlotRecord g_fn_audio_resume_all;
+extern FunctionSlotRecord g_fn_ds_list_create;
+extern FunctionSlotRecord g_fn_ds_list_add;
+extern FunctionSlotRecord g_fn_max;
+extern FunctionSlotRecord g_fn_choose;
+extern FunctionSlotRecord g_fn_ds_list_destroy;
+extern FunctionSlotRecord g_fn_ds_list_size;
+extern FunctionSlotRecord g_fn_ds_list_find_value;
+extern FunctionSlotRecord g_fn_ds_list_delete;
+extern FunctionSlotRecord g_fn_gamepad_button_check_pressed;
+extern FunctionSlotRecord g_fn_camera_set_view_pos;
+extern FunctionSlotRecord g_fn_camera_get_view_x;
+extern FunctionSlotRecord g_fn_camera_get_view_y;
+extern FunctionSlotRecord g_fn_gamepad_button_check;
+
+// Positions in the code table.
+enum GameCodeIndex : int32_t
+{
+    CODE_GlobalScript_marcos = 0,
+    CODE_Script_marcos = 1,
+    CODE_GlobalScript_camera = 2,
+    CODE_Script_cam_set_pos = 3,
+    CODE_Script_cam_y_add = 4,
+    CODE_Script_cam_x = 5,
+    CODE_Script_cam_y = 6,
+    CODE_Script_x_in_cam = 7,
+    CODE_GlobalScript_main = 8,
+    CODE_Script_draw_bar = 9,
+    CODE_Script_set_mask = 10,
+    CODE_Script_deact_hitbox = 11,
+    CODE_Script_act_hitbox = 12,
+    CODE_Script_move_x = 13,
+    CODE_Script_move_y = 14,
+    CODE_Script_move_air_y = 15,
+    CODE_Script_draw_shadow = 16,
+    CODE_Script_in_view = 17,
+    CODE_Script_create_shadow = 18,
+    CODE_Script_create_bullet = 19,
+    CODE_Script_next_stage = 20,
+    CODE_GlobalScript_animation = 21,
+    CODE_Script_anim_init = 22,
+    CODE_Script_anim_add = 23,
+    CODE_Script_anim_switch = 24,
+    CODE_Script_anim_switch_keep = 25,
+    CODE_Script_anim_restart = 26,
+    CODE_Script_anim_update = 27,
+    CODE_Script_anim_destroy = 28,
+    CODE_Script_anim_end = 29,
+    CODE_GlobalScript_common = 30,
+    CODE_Script_window_size = 31,
+    CODE_Script_num_string = 32,
+    CODE_Script_show_text = 33,
+    CODE_Script_show_en_text = 34,
+    CODE_Script_show_zh_text = 35,
+    CODE_Script_show_shadow_text = 36,
+    CODE_Script_show_en_shadow_text = 37,
+    CODE_Script_show_zh_shadow_text = 38,
+    CODE_Script_create = 39,
+    CODE_Script_draw_spr = 40,
+    CODE_Script_play_sound = 41,
+    CODE_Script_play_sound_loop = 42,
+    CODE_Script_less_time = 43,
+    CODE_Script_num_time = 44,
+    CODE_Script_draw_black = 45,
+    CODE_Script_draw_black_view = 46,
+    CODE_Script_view_lerp = 47,
+    CODE_Script_swing = 48,
+    CODE_Script_background_x = 49,
+    CODE_Script_background_y = 50,
+    CODE_Script_coll_rect = 51,
+    CODE_RoomCC_r_stage0a_0_Create = 52,
+    CODE_RoomCC_r_stage0a_1_Create = 53,
+    CODE_RoomCC_r_stage0a_2_Create = 54,
+    CODE_RoomCC_r_stage0a_3_Create = 55,
+    CODE_RoomCC_r_stage0a_4_Create = 56,
+    CODE_RoomCC_r_stage0b_0_Create = 57,
+    CODE_RoomCC_r_stage0b_1_Create = 58,
+    CODE_RoomCC_r_stage0b_2_Create = 59,
+    CODE_RoomCC_r_stage0c_0_Create = 60,
+    CODE_RoomCC_r_stage1a_0_Create = 61,
+    CODE_RoomCC_r_stage1a_1_Create = 62,
+    CODE_RoomCC_r_stage1a_2_Create = 63,
+    CODE_RoomCC_r_stage1a_3_Create = 64,
+    CODE_RoomCC_r_stage1a_4_Create = 65,
+    CODE_RoomCC_r_stage1b_0_Create = 66,
+    CODE_RoomCC_r_stage1b_1_Create = 67,
+    CODE_RoomCC_r_stage1b_2_Create = 68,
+    CODE_RoomCC_r_stage1b_3_Create = 69,
+    CODE_RoomCC_r_stage1c_0_Create = 70,
+    CODE_RoomCC_r_stage2a_0_Create = 71,
+    CODE_RoomCC_r_stage2a_1_Create = 72,
+    CODE_RoomCC_r_stage2a_2_Create = 73,
+    CODE_RoomCC_r_stage2a_3_Create = 74,
+    CODE_RoomCC_r_stage2a_4_Create = 75,
+    CODE_RoomCC_r_stage2b_0_Create = 76,
+    CODE_RoomCC_r_stage2b_1_Create = 77,
+    CODE_RoomCC_r_stage2b_2_Create = 78,
+    CODE_RoomCC_r_stage2b_3_Create = 79,
+    CODE_RoomCC_r_stage2b_4_Create = 80,
+    CODE_RoomCC_r_stage2b_5_Create = 81,
+    CODE_RoomCC_r_stage2b_6_Create = 82,
+    CODE_RoomCC_r_stage2b_7_Create = 83,
+    CODE_RoomCC_r_stage2b_8_Create = 84,
+    CODE_RoomCC_r_stage2b_9_Create = 85,
+    CODE_RoomCC_r_stage2b_10_Create = 86,
+    CODE_RoomCC_r_stage3a_0_Create = 87,
+    CODE_RoomCC_r_stage3a_1_Create = 88,
+    CODE_RoomCC_r_stage3a_2_Create = 89,
+    CODE_RoomCC_r_stage3a_3_Create = 90,
+    CODE_RoomCC_r_stage3a_4_Create = 91,
+    CODE_RoomCC_r_stage3a_5_Create = 92,
+    CODE_RoomCC_r_stage3a_6_Create = 93,
+    CODE_RoomCC_r_stage3a_7_Create = 94,
+    CODE_RoomCC_r_stage3c_0_Create = 95,
+    CODE_RoomCC_r_stage3c_1_Create = 96,
+    CODE_RoomCC_r_stage3c_2_Create = 97,
+    CODE_RoomCC_r_stage4a_0_Create = 98,
+    CODE_RoomCC_r_stage4a_1_Create = 99,
+    CODE_RoomCC_r_stage4a_2_Create = 100,
+    CODE_RoomCC_r_stage4a_3_Create = 101,
+    CODE_RoomCC_r_stage4a_4_Create = 102,
+    CODE_RoomCC_r_stage4a_5_Create = 103,
+    CODE_RoomCC_r_stage4a_6_Create = 104,
+    CODE_RoomCC_r_stage4b_0_Create = 105,
+    CODE_RoomCC_r_stage4b_1_Create = 106,
+    CODE_RoomCC_r_stage4b_2_Create = 107,
+    CODE_RoomCC_r_stage4b_3_Create = 108,
+    CODE_RoomCC_r_stage4b_4_Create = 109,
+    CODE_RoomCC_r_stage4b_5_Create = 110,
+    CODE_RoomCC_r_stage4b_6_Create = 111,
+    CODE_RoomCC_r_stage4b_7_Create = 112,
+    CODE_RoomCC_r_stage4b_8_Create = 113,
+    CODE_RoomCC_r_stage4b_9_Create = 114,
+    CODE_RoomCC_r_stage4c_0_Create = 115,
+    CODE_Object_o_enemy02a_Create_0 = 116,
+    CODE_Object_o_enemy02a_Other_10 = 117,
+    CODE_Script_walk_start_tsl_Object_o_enemy02a_Other_10 = 118,
+    CODE_Script_walk2_start_tsl_Object_o_enemy02a_Other_10 = 119,
+    CODE_Script_punch_start_tsl_Object_o_enemy02a_Other_10 = 120,
+    CODE_Script_punch_update_tsl_Object_o_enemy02a_Other_10 = 121,
+    CODE_Script_guard_update_tsl_Object_o_enemy02a_Other_10 = 122,
+    CODE_Script_down_start_tsl_Object_o_enemy02a_Other_10 = 123,
+    CODE_Object_o_enemy02a_Other_11 = 124,
+    CODE_Script____struct___0_tsl_Object_o_enemy02a_Other_11 = 125,
+    CODE_Script____struct___1_tsl_Object_o_enemy02a_Other_11 = 126,
+    CODE_Script____struct___2_tsl_Object_o_enemy02a_Other_11 = 127,
+    CODE_Script____struct___3_tsl_Object_o_enemy02a_Other_11 = 128,
+    CODE_Script____struct___4_tsl_Object_o_enemy02a_Other_11 = 129,
+    CODE_Script____struct___5_tsl_Object_o_enemy02a_Other_11 = 130,
+    CODE_Script____struct___6_tsl_Object_o_enemy02a_Other_11 = 131,
+    CODE_Object_o_enemy02a_Other_12 = 132,
+    CODE_Object_o_enemy02a_Other_13 = 133,
+    CODE_Object_o_enemy02a_Draw_0 = 134,
+    CODE_Object_o_blt_e01_Create_0 = 135,
+    CODE_Object_o_blt_e01_Step_0 = 136,
+    CODE_Object_o_blt_e02_Create_0 = 137,
+    CODE_Object_o_blt_e02_Step_0 = 138,
+    CODE_Object_o_blt_e03_Create_0 = 139,
+    CODE_Object_o_blt_e03_Step_0 = 140,
+    CODE_Object_o_blt_e04_Create_0 = 141,
+    CODE_Object_o_blt_e04_Step_0 = 142,
+    CODE_Object_o_enemy10a_Create_0 = 143,
+    CODE_Object_o_enemy10a_Alarm_0 = 144,
+    CODE_Object_o_enemy10a_Step_0 = 145,
+    CODE_Object_o_enemy10a_Other_10 = 146,
+    CODE_Script_punch_start_tsl_Object_o_enemy10a_Other_10 = 147,
+    CODE_Script_squat_update_tsl_Object_o_enemy10a_Other_10 = 148,
+    CODE_Script_come_start_tsl_Object_o_enemy10a_Other_10 = 149,
+    CODE_Script_walk_start_tsl_Object_o_enemy10a_Other_10 = 150,
+    CODE_Script_walk2_start_tsl_Object_o_enemy10a_Other_10 = 151,
+    CODE_Script_back_start_tsl_Object_o_enemy10a_Other_10 = 152,
+    CODE_Script_punch_update_tsl_Object_o_enemy10a_Other_10 = 153,
+    CODE_Script_punch2_update_tsl_Object_o_enemy10a_Other_10 = 154,
+    CODE_Script_punch3_update_tsl_Object_o_enemy10a_Other_10 = 155,
+    CODE_Script_punch3a_start_tsl_Object_o_enemy10a_Other_10 = 156,
+    CODE_Script_punch3a_update_tsl_Object_o_enemy10a_Other_10 = 157,
+    CODE_Script_fall_start_tsl_Object_o_enemy10a_Other_10 = 158,
+    CODE_Script_airkick_start_tsl_Object_o_enemy10a_Other_10 = 159,
+    CODE_Script_airkick_update_tsl_Object_o_enemy10a_Other_10 = 160,
+    CODE_Script_flarecast_start_tsl_Object_o_enemy10a_Other_10 = 161,
+    CODE_Script_flarecast_update_tsl_Object_o_enemy10a_Other_10 = 162,
+    CODE_Script_cyclone_start_tsl_Object_o_enemy10a_Other_10 = 163,
+    CODE_Script_punch4_start_tsl_Object_o_enemy10a_Other_10 = 164,
+    CODE_Script_punch4_update_tsl_Object_o_enemy10a_Other_10 = 165,
+    CODE_Object_o_enemy10a_Other_11 = 166,
+    CODE_Script____struct___7_tsl_Object_o_enemy10a_Other_11 = 167,
+    CODE_Script____struct___8_tsl_Object_o_enemy10a_Other_11 = 168,
+    CODE_Script____struct___9_tsl_Object_o_enemy10a_Other_11 = 169,
+    CODE_Script____struct___10_tsl_Object_o_enemy10a_Other_11 = 170,
+    CODE_Script____struct___11_tsl_Object_o_enemy10a_Other_11 = 171,
+    CODE_Script____struct___12_tsl_Object_o_enemy10a_Other_11 = 172,
+    CODE_Script____struct___13_tsl_Object_o_enemy10a_Other_11 = 173,
+    CODE_Script____struct___14_tsl_Object_o_enemy10a_Other_11 = 174,
+    CODE_Script____struct___15_tsl_Object_o_enemy10a_Other_11 = 175,
+    CODE_Script____struct___16_tsl_Object_o_enemy10a_Other_11 = 176,
+    CODE_Script____struct___17_tsl_Object_o_enemy10a_Other_11 = 177,
+    CODE_Script____struct___18_tsl_Object_o_enemy10a_Other_11 = 178,
+    CODE_Script____struct___19_tsl_Object_o_enemy10a_Other_11 = 179,
+    CODE_Script____struct___20_tsl_Object_o_enemy10a_Other_11 = 180,
+    CODE_Object_o_enemy10a_Other_12 = 181,
+    CODE_Object_o_enemy10a_Other_13 = 182,
+    CODE_Object_o_enemy10a_Draw_0 = 183,
+    CODE_Object_o_blt_e05_Create_0 = 184,
+    CODE_Object_o_blt_e05_Step_0 = 185,
+    CODE_Object_o_blt_p00_Create_0 = 186,
+    CODE_Object_o_blt_p00_Alarm_0 = 187,
+    CODE_Object_o_blt_p00_Step_0 = 188,
+    CODE_Object_o_blt_p00_Other_10 = 189,
+    CODE_Object_o_blt_p00_Draw_0 = 190,
+    CODE_Object_o_blt_p00_CleanUp_0 = 191,
+    CODE_Object_o_blt_p00a_Create_0 = 192,
+    CODE_Object_o_blt_p00b_Create_0 = 193,
+    CODE_Object_o_blt_p00b_Step_0 = 194,
+    CODE_Object_o_blt_p00b_Other_10 = 195,
+    CODE_Object_o_enemy00a_Create_0 = 196,
+    CODE_Script_walk_tsl_Object_o_enemy00a_Create_0 = 197,
+    CODE_Object_o_enemy00a_Step_0 = 198,
+    CODE_Object_o_enemy00a_Other_10 = 199,
+    CODE_Script_punch_update_tsl_Object_o_enemy00a_Other_10 = 200,
+    CODE_Object_o_enemy00a_Other_11 = 201,
+    CODE_Script____struct___21_tsl_Object_o_enemy00a_Other_11 = 202,
+    CODE_Script____struct___22_tsl_Object_o_enemy00a_Other_11 = 203,
+    CODE_Script____struct___23_tsl_Object_o_enemy00a_Other_11 = 204,
+    CODE_Script____struct___24_tsl_Object_o_enemy00a_Other_11 = 205,
+    CODE_Script____struct___25_tsl_Object_o_enemy00a_Other_11 = 206,
+    CODE_Script____struct___26_tsl_Object_o_enemy00a_Other_11 = 207,
+    CODE_Object_o_enemy00a_Other_12 = 208,
+    CODE_Object_o_enemy00a_Other_13 = 209,
+    CODE_Object_o_enemy00a_Draw_0 = 210,
+    CODE_Object_o_blt_p02_Create_0 = 211,
+    CODE_Object_o_blt_p02_Step_0 = 212,
+    CODE_Object_o_blt_p02_Other_10 = 213,
+    CODE_Object_o_blt_p02_Draw_0 = 214,
+    CODE_Object_o_brulo_shadow_Create_0 = 215,
+    CODE_Object_o_brulo_shadow_Step_0 = 216,
+    CODE_Object_o_brulo_shadow_Draw_0 = 217,
+    CODE_Object_o_enemy08a_Create_0 = 218,
+    CODE_Object_o_enemy08a_Step_0 = 219,
+    CODE_Object_o_enemy08a_Collision_o_player = 220,
+    CODE_Object_o_enemy08a_Other_10 = 221,
+    CODE_Script_lie_update_tsl_Object_o_enemy08a_Other_10 = 222,
+    CODE_Script_come_start_tsl_Object_o_enemy08a_Other_10 = 223,
+    CODE_Script_walk_start_tsl_Object_o_enemy08a_Other_10 = 224,
+    CODE_Script_back_start_tsl_Object_o_enemy08a_Other_10 = 225,
+    CODE_Script_run_start_tsl_Object_o_enemy08a_Other_10 = 226,
+    CODE_Script_punch_start_tsl_Object_o_enemy08a_Other_10 = 227,
+    CODE_Script_punch_update_tsl_Object_o_enemy08a_Other_10 = 228,
+    CODE_Script_punch2_start_tsl_Object_o_enemy08a_Other_10 = 229,
+    CODE_Script_punch2_update_tsl_Object_o_enemy08a_Other_10 = 230,
+    CODE_Script_punch3_start_tsl_Object_o_enemy08a_Other_10 = 231,
+    CODE_Script_punch3_update_tsl_Object_o_enemy08a_Other_10 = 232,
+    CODE_Script_stand2_start_tsl_Object_o_enemy08a_Other_10 = 233,
+    CODE_Script_kiss_start_tsl_Object_o_enemy08a_Other_10 = 234,
+    CODE_Script_kiss_update_tsl_Object_o_enemy08a_Other_10 = 235,
+    CODE_Object_o_enemy08a_Other_11 = 236,
+    CODE_Object_o_enemy08a_Other_12 = 237,
+    CODE_Object_o_enemy08a_Other_13 = 238,
+    CODE_Object_o_enemy08a_Other_14 = 239,
+    CODE_Object_o_enemy08a_Other_15 = 240,
+    CODE_Object_o_enemy08a_Draw_0 = 241,
+    CODE_Object_o_bullet_e_Create_0 = 242,
+    CODE_Object_o_bullet_e_Alarm_0 = 243,
+    CODE_Object_o_bullet_e_Step_0 = 244,
+    CODE_Object_o_bullet_e_Other_7 = 245,
+    CODE_Object_o_bullet_e_Other_10 = 246,
+    CODE_Object_o_bullet_e_Draw_0 = 247,
+    CODE_Object_o_bullet_e_CleanUp_0 = 248,
+    CODE_Object_o_bullet_p_Create_0 = 249,
+    CODE_Object_o_bullet_p_Step_0 = 250,
+    CODE_Object_o_bullet_p_CleanUp_0 = 251,
+    CODE_Object_o_cutscene_Create_0 = 252,
+    CODE_Object_o_cutscene_Step_0 = 253,
+    CODE_Object_o_cutscene_Draw_0 = 254,
+    CODE_Object_o_eft01_Create_0 = 255,
+    CODE_Object_o_eft01_Other_7 = 256,
+    CODE_Object_o_eft03_Create_0 = 257,
+    CODE_Object_o_eft03_Alarm_0 = 258,
+    CODE_Object_o_eft03_Step_0 = 259,
+    CODE_Object_o_end_Create_0 = 260,
+    CODE_Object_o_end_Step_0 = 261,
+    CODE_Object_o_end_Draw_0 = 262,
+    CODE_Object_o_enemy11a_Create_0 = 263,
+    CODE_Object_o_enemy11a_Alarm_0 = 264,
+    CODE_Object_o_enemy11a_Step_0 = 265,
+    CODE_Object_o_enemy11a_Other_10 = 266,
+    CODE_Script_squat_update_tsl_Object_o_enemy11a_Other_10 = 267,
+    CODE_Script_come_start_tsl_Object_o_enemy11a_Other_10 = 268,
+    CODE_Script_walk_start_tsl_Object_o_enemy11a_Other_10 = 269,
+    CODE_Script_walk2_start_tsl_Object_o_enemy11a_Other_10 = 270,
+    CODE_Script_punch_start_tsl_Object_o_enemy11a_Other_10 = 271,
+    CODE_Script_punch_update_tsl_Object_o_enemy11a_Other_10 = 272,
+    CODE_Script_punch2_start_tsl_Object_o_enemy11a_Other_10 = 273,
+    CODE_Script_punch2_update_tsl_Object_o_enemy11a_Other_10 = 274,
+    CODE_Script_punch2a_start_tsl_Object_o_enemy11a_Other_10 = 275,
+    CODE_Script_punch2a_update_tsl_Object_o_enemy11a_Other_10 = 276,
+    CODE_Script_punch3_start_tsl_Object_o_enemy11a_Other_10 = 277,
+    CODE_Script_punch3_update_tsl_Object_o_enemy11a_Other_10 = 278,
+    CODE_Script_airkick_start_tsl_Object_o_enemy11a_Other_10 = 279,
+    CODE_Script_airkick_update_tsl_Object_o_enemy11a_Other_10 = 280,
+    CODE_Script_airkicka_start_tsl_Object_o_enemy11a_Other_10 = 281,
+    CODE_Script_cyclone_start_tsl_Object_o_enemy11a_Other_10 = 282,
+    CODE_Object_o_enemy11a_Other_11 = 283,
+    CODE_Script____struct___27_tsl_Object_o_enemy11a_Other_11 = 284,
+    CODE_Script____struct___28_tsl_Object_o_enemy11a_Other_11 = 285,
+    CODE_Script____struct___29_tsl_Object_o_enemy11a_Other_11 = 286,
+    CODE_Script____struct___30_tsl_Object_o_enemy11a_Other_11 = 287,
+    CODE_Script____struct___31_tsl_Object_o_enemy11a_Other_11 = 288,
+    CODE_Script____struct___32_tsl_Object_o_enemy11a_Other_11 = 289,
+    CODE_Script____struct___33_tsl_Object_o_enemy11a_Other_11 = 290,
+    CODE_Script____struct___34_tsl_Object_o_enemy11a_Other_11 = 291,
+    CODE_Script____struct___35_tsl_Object_o_enemy11a_Other_11 = 292,
+    CODE_Script____struct___36_tsl_Object_o_enemy11a_Other_11 = 293,
+    CODE_Script____struct___37_tsl_Object_o_enemy11a_Other_11 = 294,
+    CODE_Script____struct___38_tsl_Object_o_enemy11a_Other_11 = 295,
+    CODE_Object_o_enemy11a_Other_12 = 296,
+    CODE_Object_o_enemy11a_Other_13 = 297,
+    CODE_Object_o_enemy11a_Other_15 = 298,
+    CODE_Object_o_enemy11a_Draw_0 = 299,
+    CODE_Object_o_enemy00b_Create_0 = 300,
+    CODE_Object_o_enemy00c_Create_0 = 301,
+    CODE_Object_o_enemy01b_Create_0 = 302,
+    CODE_Object_o_enemy01c_Create_0 = 303,
+    CODE_Object_o_enemy01d_Create_0 = 304,
+    CODE_Object_o_enemy01d_Other_10 = 305,
+    CODE_Script_lie_update_tsl_Object_o_enemy01d_Other_10 = 306,
+    CODE_Script_dodge_start_tsl_Object_o_enemy01d_Other_10 = 307,
+    CODE_Script_dodge_update_tsl_Object_o_enemy01d_Other_10 = 308,
+    CODE_Object_o_enemy01d_Other_11 = 309,
+    CODE_Script____struct___39_tsl_Object_o_enemy01d_Other_11 = 310,
+    CODE_Object_o_enemy01d_Other_12 = 311,
+    CODE_Object_o_enemy01d_Other_13 = 312,
+    CODE_Object_o_enemy01d_Draw_0 = 313,
+    CODE_Object_o_enemy01e_Create_0 = 314,
+    CODE_Object_o_enemy02b_Create_0 = 315,
+    CODE_Object_o_view_Create_0 = 316,
+    CODE_Object_o_view_Alarm_0 = 317,
+    CODE_Object_o_view_Alarm_1 = 318,
+    CODE_Object_o_view_Step_0 = 319,
+    CODE_Object_o_view_Other_4 = 320,
+    CODE_Object_o_view_Draw_64 = 321,
+    CODE_Object_o_blt_p03_Create_0 = 322,
+    CODE_Object_o_blt_p03_Alarm_0 = 323,
+    CODE_Object_o_blt_p03_Step_0 = 324,
+    CODE_Object_o_blt_p03_Other_10 = 325,
+    CODE_Object_o_blt_p03_Draw_0 = 326,
+    CODE_Object_o_enemy02c_Create_0 = 327,
+    CODE_Object_o_enemy02e_Create_0 = 328,
+    CODE_Object_o_enemy03b_Create_0 = 329,
+    CODE_Object_o_enemy00e_Create_0 = 330,
+    CODE_Object_o_enemy03c_Create_0 = 331,
+    CODE_Object_o_enemy03e_Create_0 = 332,
+    CODE_Object_o_enemy04c_Create_0 = 333,
+    CODE_Object_o_enemy05b_Create_0 = 334,
+    CODE_Object_o_enemy05b_Draw_0 = 335,
+    CODE_Object_o_block_Create_0 = 336,
+    CODE_Object_o_go_Create_0 = 337,
+    CODE_Object_o_go_Step_0 = 338,
+    CODE_Object_o_go_Draw_0 = 339,
+    CODE_Object_o_enemy_Create_0 = 340,
+    CODE_Script_set_hp_tsl_Object_o_enemy_Create_0 = 341,
+    CODE_Script_calc_daxy_tsl_Object_o_enemy_Create_0 = 342,
+    CODE_Script_near_tag_tsl_Object_o_enemy_Create_0 = 343,
+    CODE_Script_find_tag_tsl_Object_o_enemy_Create_0 = 344,
+    CODE_Script_player_dir_tsl_Object_o_enemy_Create_0 = 345,
+    CODE_Script_view_dir_tsl_Object_o_enemy_Create_0 = 346,
+    CODE_Script_defend_action_tsl_Object_o_enemy_Create_0 = 347,
+    CODE_Script_enemy_move_x_tsl_Object_o_enemy_Create_0 = 348,
+    CODE_Object_o_enemy_Alarm_0 = 349,
+    CODE_Object_o_enemy_Step_0 = 350,
+    CODE_Object_o_enemy_Collision_o_bullet_p = 351,
+    CODE_Object_o_enemy_Collision_o_hitbox_p = 352,
+    CODE_Object_o_enemy_Other_10 = 353,
+    CODE_Script_stand_start_tsl_Object_o_enemy_Other_10 = 354,
+    CODE_Script_becatch_start_tsl_Object_o_enemy_Other_10 = 355,
+    CODE_Script_hurt_start_tsl_Object_o_enemy_Other_10 = 356,
+    CODE_Script_hurt_update_tsl_Object_o_enemy_Other_10 = 357,
+    CODE_Script_diaup_start_tsl_Object_o_enemy_Other_10 = 358,
+    CODE_Script_diaup2_start_tsl_Object_o_enemy_Other_10 = 359,
+    CODE_Script_diaup3_start_tsl_Object_o_enemy_Other_10 = 360,
+    CODE_Script_diaup4_start_tsl_Object_o_enemy_Other_10 = 361,
+    CODE_Script_lie_start_tsl_Object_o_enemy_Other_10 = 362,
+    CODE_Script_lie_update_tsl_Object_o_enemy_Other_10 = 363,
+    CODE_Script_squat_update_tsl_Object_o_enemy_Other_10 = 364,
+    CODE_Script_bethrow_start_tsl_Object_o_enemy_Other_10 = 365,
+    CODE_Script_bethrow3_end_tsl_Object_o_enemy_Other_10 = 366,
+    CODE_Script_bethrow4_start_tsl_Object_o_enemy_Other_10 = 367,
+    CODE_Script_die_update_tsl_Object_o_enemy_Other_10 = 368,
+    CODE_Object_o_enemy_Other_11 = 369,
+    CODE_Script____struct___40_tsl_Object_o_enemy_Other_11 = 370,
+    CODE_Script____struct___41_tsl_Object_o_enemy_Other_11 = 371,
+    CODE_Script____struct___42_tsl_Object_o_enemy_Other_11 = 372,
+    CODE_Script____struct___43_tsl_Object_o_enemy_Other_11 = 373,
+    CODE_Script____struct___44_tsl_Object_o_enemy_Other_11 = 374,
+    CODE_Script____struct___45_tsl_Object_o_enemy_Other_11 = 375,
+    CODE_Script____struct___46_tsl_Object_o_enemy_Other_11 = 376,
+    CODE_Script____struct___47_tsl_Object_o_enemy_Other_11 = 377,
+    CODE_Script____struct___48_tsl_Object_o_enemy_Other_11 = 378,
+    CODE_Script____struct___49_tsl_Object_o_enemy_Other_11 = 379,
+    CODE_Script____struct___50_tsl_Object_o_enemy_Other_11 = 380,
+    CODE_Script____struct___51_tsl_Object_o_enemy_Other_11 = 381,
+    CODE_Script____struct___52_tsl_Object_o_enemy_Other_11 = 382,
+    CODE_Script____struct___53_tsl_Object_o_enemy_Other_11 = 383,
+    CODE_Object_o_enemy_Other_12 = 384,
+    CODE_Object_o_enemy_Other_13 = 385,
+    CODE_Object_o_enemy_Other_14 = 386,
+    CODE_Object_o_enemy_Other_15 = 387,
+    CODE_Object_o_enemy_Draw_0 = 388,
+    CODE_Object_o_enemy_CleanUp_0 = 389,
+    CODE_Object_o_blt_p04_Create_0 = 390,
+    CODE_Object_o_blt_p04_Alarm_0 = 391,
+    CODE_Object_o_blt_p04_Step_0 = 392,
+    CODE_Object_o_blt_p04_Other_10 = 393,
+    CODE_Object_o_blt_p04_Draw_0 = 394,
+    CODE_Object_o_enemy00d_Create_0 = 395,
+    CODE_Object_o_enemy00d_Other_10 = 396,
+    CODE_Script_punch2_update_tsl_Object_o_enemy00d_Other_10 = 397,
+    CODE_Script_walk_start_tsl_Object_o_enemy00d_Other_10 = 398,
+    CODE_Script_walk2_start_tsl_Object_o_enemy00d_Other_10 = 399,
+    CODE_Object_o_enemy00d_Other_11 = 400,
+    CODE_Script____struct___54_tsl_Object_o_enemy00d_Other_11 = 401,
+    CODE_Object_o_enemy00d_Other_12 = 402,
+    CODE_Object_o_enemy00d_Other_13 = 403,
+    CODE_Object_o_enemy00d_Draw_0 = 404,
+    CODE_Object_o_enemy05c_Create_0 = 405,
+    CODE_Object_o_enemy05d_Create_0 = 406,
+    CODE_Script_defend_action_tsl_Object_o_enemy05d_Create_0 = 407,
+    CODE_Object_o_enemy05d_Step_0 = 408,
+    CODE_Object_o_enemy05d_Other_10 = 409,
+    CODE_Script_lie_update_tsl_Object_o_enemy05d_Other_10 = 410,
+    CODE_Script_dodge_start_tsl_Object_o_enemy05d_Other_10 = 411,
+    CODE_Script_dodge_update_tsl_Object_o_enemy05d_Other_10 = 412,
+    CODE_Object_o_enemy05d_Other_11 = 413,
+    CODE_Script____struct___55_tsl_Object_o_enemy05d_Other_11 = 414,
+    CODE_Object_o_enemy05d_Other_12 = 415,
+    CODE_Object_o_enemy05d_Other_13 = 416,
+    CODE_Object_o_enemy05d_Other_14 = 417,
+    CODE_Object_o_enemy05d_Draw_0 = 418,
+    CODE_Object_o_item00a_Create_0 = 419,
+    CODE_Script_init_tsl_Object_o_item00a_Create_0 = 420,
+    CODE_Object_o_item00a_Alarm_0 = 421,
+    CODE_Object_o_item00a_Step_0 = 422,
+    CODE_Object_o_item00a_Draw_0 = 423,
+    CODE_Object_o_hitbox_e_Create_0 = 424,
+    CODE_Object_o_hitbox_e_CleanUp_0 = 425,
+    CODE_Object_o_enemy07a_Create_0 = 426,
+    CODE_Script_walk_tsl_Object_o_enemy07a_Create_0 = 427,
+    CODE_Object_o_enemy07a_Step_0 = 428,
+    CODE_Object_o_enemy07a_Other_10 = 429,
+    CODE_Script_come_start_tsl_Object_o_enemy07a_Other_10 = 430,
+    CODE_Script_squat_update_tsl_Object_o_enemy07a_Other_10 = 431,
+    CODE_Script_walk_start_tsl_Object_o_enemy07a_Other_10 = 432,
+    CODE_Script_walk2_start_tsl_Object_o_enemy07a_Other_10 = 433,
+    CODE_Script_back_start_tsl_Object_o_enemy07a_Other_10 = 434,
+    CODE_Script_punch_start_tsl_Object_o_enemy07a_Other_10 = 435,
+    CODE_Script_punch_update_tsl_Object_o_enemy07a_Other_10 = 436,
+    CODE_Script_punch2_start_tsl_Object_o_enemy07a_Other_10 = 437,
+    CODE_Script_punch2_update_tsl_Object_o_enemy07a_Other_10 = 438,
+    CODE_Script_down_start_tsl_Object_o_enemy07a_Other_10 = 439,
+    CODE_Script_jump_start_tsl_Object_o_enemy07a_Other_10 = 440,
+    CODE_Script_airpunch_start_tsl_Object_o_enemy07a_Other_10 = 441,
+    CODE_Script_land_update_tsl_Object_o_enemy07a_Other_10 = 442,
+    CODE_Script_hurt_start_tsl_Object_o_enemy07a_Other_10 = 443,
+    CODE_Object_o_enemy07a_Other_11 = 444,
+    CODE_Script____struct___56_tsl_Object_o_enemy07a_Other_11 = 445,
+    CODE_Script____struct___57_tsl_Object_o_enemy07a_Other_11 = 446,
+    CODE_Script____struct___58_tsl_Object_o_enemy07a_Other_11 = 447,
+    CODE_Script____struct___59_tsl_Object_o_enemy07a_Other_11 = 448,
+    CODE_Script____struct___60_tsl_Object_o_enemy07a_Other_11 = 449,
+    CODE_Script____struct___61_tsl_Object_o_enemy07a_Other_11 = 450,
+    CODE_Script____struct___62_tsl_Object_o_enemy07a_Other_11 = 451,
+    CODE_Script____struct___63_tsl_Object_o_enemy07a_Other_11 = 452,
+    CODE_Script____struct___64_tsl_Object_o_enemy07a_Other_11 = 453,
+    CODE_Script____struct___65_tsl_Object_o_enemy07a_Other_11 = 454,
+    CODE_Object_o_enemy07a_Other_12 = 455,
+    CODE_Object_o_enemy07a_Other_13 = 456,
+    CODE_Object_o_enemy07a_Other_14 = 457,
+    CODE_Object_o_enemy07a_Draw_0 = 458,
+    CODE_Object_o_enemy07a_CleanUp_0 = 459,
+    CODE_Object_o_blt_e00_Create_0 = 460,
+    CODE_Object_o_blt_e00_Step_0 = 461,
+    CODE_Object_o_blt_e00_Collision_o_bullet_p = 462,
+    CODE_Object_o_blt_e00_Collision_o_hitbox_p = 463,
+    CODE_Object_o_blt_e00_Other_10 = 464,
+    CODE_Object_o_blt_e00_Other_11 = 465,
+    CODE_Object_o_blt_e00_Draw_0 = 466,
+    CODE_Object_o_blt_e00_CleanUp_0 = 467,
+    CODE_Object_o_enemy05e_Create_0 = 468,
+    CODE_Object_o_enemy06a_Create_0 = 469,
+    CODE_Script_walk_tsl_Object_o_enemy06a_Create_0 = 470,
+    CODE_Object_o_enemy06a_Step_0 = 471,
+    CODE_Object_o_enemy06a_Other_10 = 472,
+    CODE_Script_walk_start_tsl_Object_o_enemy06a_Other_10 = 473,
+    CODE_Script_walk2_start_tsl_Object_o_enemy06a_Other_10 = 474,
+    CODE_Script_punch_start_tsl_Object_o_enemy06a_Other_10 = 475,
+    CODE_Script_punch_update_tsl_Object_o_enemy06a_Other_10 = 476,
+    CODE_Script_squat2_update_tsl_Object_o_enemy06a_Other_10 = 477,
+    CODE_Script_airkick_start_tsl_Object_o_enemy06a_Other_10 = 478,
+    CODE_Script_airkick_update_tsl_Object_o_enemy06a_Other_10 = 479,
+    CODE_Script_down_start_tsl_Object_o_enemy06a_Other_10 = 480,
+    CODE_Object_o_enemy06a_Other_11 = 481,
+    CODE_Script____struct___66_tsl_Object_o_enemy06a_Other_11 = 482,
+    CODE_Script____struct___67_tsl_Object_o_enemy06a_Other_11 = 483,
+    CODE_Script____struct___68_tsl_Object_o_enemy06a_Other_11 = 484,
+    CODE_Script____struct___69_tsl_Object_o_enemy06a_Other_11 = 485,
+    CODE_Script____struct___70_tsl_Object_o_enemy06a_Other_11 = 486,
+    CODE_Script____struct___71_tsl_Object_o_enemy06a_Other_11 = 487,
+    CODE_Script____struct___72_tsl_Object_o_enemy06a_Other_11 = 488,
+    CODE_Script____struct___73_tsl_Object_o_enemy06a_Other_11 = 489,
+    CODE_Object_o_enemy06a_Other_12 = 490,
+    CODE_Object_o_enemy06a_Other_13 = 491,
+    CODE_Object_o_enemy06a_Other_14 = 492,
+    CODE_Object_o_enemy06a_Draw_0 = 493,
+    CODE_Object_o_enemy06a_CleanUp_0 = 494,
+    CODE_Object_o_enemy06b_Create_0 = 495,
+    CODE_Object_o_kesh_shadow_Create_0 = 496,
+    CODE_Object_o_kesh_shadow_Step_0 = 497,
+    CODE_Object_o_kesh_shadow_Draw_0 = 498,
+    CODE_Object_o_enemy06c_Create_0 = 499,
+    CODE_Object_o_enemy06d_Create_0 = 500,
+    CODE_Object_o_stage4d_Create_0 = 501,
+    CODE_Object_o_stage4d_Alarm_0 = 502,
+    CODE_Object_o_stage4d_Step_0 = 503,
+    CODE_Object_o_stage4d_Other_10 = 504,
+    CODE_Object_o_stage4d_Draw_0 = 505,
+    CODE_Object_o_enemy03a_Create_0 = 506,
+    CODE_Object_o_enemy03a_Step_0 = 507,
+    CODE_Object_o_enemy03a_Other_10 = 508,
+    CODE_Script_walk_start_tsl_Object_o_enemy03a_Other_10 = 509,
+    CODE_Script_walk2_start_tsl_Object_o_enemy03a_Other_10 = 510,
+    CODE_Script_walk3_start_tsl_Object_o_enemy03a_Other_10 = 511,
+    CODE_Script_punch_start_tsl_Object_o_enemy03a_Other_10 = 512,
+    CODE_Script_punch_update_tsl_Object_o_enemy03a_Other_10 = 513,
+    CODE_Script_rush_start_tsl_Object_o_enemy03a_Other_10 = 514,
+    CODE_Script_rush_update_tsl_Object_o_enemy03a_Other_10 = 515,
+    CODE_Object_o_enemy03a_Other_11 = 516,
+    CODE_Script____struct___74_tsl_Object_o_enemy03a_Other_11 = 517,
+    CODE_Script____struct___75_tsl_Object_o_enemy03a_Other_11 = 518,
+    CODE_Script____struct___76_tsl_Object_o_enemy03a_Other_11 = 519,
+    CODE_Script____struct___77_tsl_Object_o_enemy03a_Other_11 = 520,
+    CODE_Script____struct___78_tsl_Object_o_enemy03a_Other_11 = 521,
+    CODE_Script____struct___79_tsl_Object_o_enemy03a_Other_11 = 522,
+    CODE_Object_o_enemy03a_Other_12 = 523,
+    CODE_Object_o_enemy03a_Other_13 = 524,
+    CODE_Object_o_enemy03a_Draw_0 = 525,
+    CODE_Object_o_enemy06e_Create_0 = 526,
+    CODE_Object_o_stage0a_Create_0 = 527,
+    CODE_Object_o_stage0a_Alarm_0 = 528,
+    CODE_Object_o_stage0a_Step_0 = 529,
+    CODE_Object_o_stage0a_Other_10 = 530,
+    CODE_Object_o_enemy07b_Create_0 = 531,
+    CODE_Object_o_enemy07b_Draw_0 = 532,
+    CODE_Object_o_enemy07d_Create_0 = 533,
+    CODE_Object_o_enemy07e_Create_0 = 534,
+    CODE_Object_o_enemy08b_Create_0 = 535,
+    CODE_Object_o_kesh_Create_0 = 536,
+    CODE_Object_o_kesh_Alarm_1 = 537,
+    CODE_Object_o_kesh_Step_0 = 538,
+    CODE_Object_o_kesh_Collision_o_enemy = 539,
+    CODE_Object_o_kesh_Other_10 = 540,
+    CODE_Script_punch_start_tsl_Object_o_kesh_Other_10 = 541,
+    CODE_Script_punch_update_tsl_Object_o_kesh_Other_10 = 542,
+    CODE_Script_squat_end_tsl_Object_o_kesh_Other_10 = 543,
+    CODE_Script_skill_start_tsl_Object_o_kesh_Other_10 = 544,
+    CODE_Script_squat_update_tsl_Object_o_kesh_Other_10 = 545,
+    CODE_Script_bekiss_start_tsl_Object_o_kesh_Other_10 = 546,
+    CODE_Script_skill_end_tsl_Object_o_kesh_Other_10 = 547,
+    CODE_Script_stand_start_tsl_Object_o_kesh_Other_10 = 548,
+    CODE_Script_diaup3_start_tsl_Object_o_kesh_Other_10 = 549,
+    CODE_Script_land_start_tsl_Object_o_kesh_Other_10 = 550,
+    CODE_Script_land_update_tsl_Object_o_kesh_Other_10 = 551,
+    CODE_Script_hurt_start_tsl_Object_o_kesh_Other_10 = 552,
+    CODE_Script_hurt_update_tsl_Object_o_kesh_Other_10 = 553,
+    CODE_Script_diaup_start_tsl_Object_o_kesh_Other_10 = 554,
+    CODE_Script_diaup2_start_tsl_Object_o_kesh_Other_10 = 555,
+    CODE_Script_lie_start_tsl_Object_o_kesh_Other_10 = 556,
+    CODE_Script_lie_update_tsl_Object_o_kesh_Other_10 = 557,
+    CODE_Script_squat2_start_tsl_Object_o_kesh_Other_10 = 558,
+    CODE_Script_die_update_tsl_Object_o_kesh_Other_10 = 559,
+    CODE_Script_born_start_tsl_Object_o_kesh_Other_10 = 560,
+    CODE_Script_jump_start_tsl_Object_o_kesh_Other_10 = 561,
+    CODE_Script_punch2_update_tsl_Object_o_kesh_Other_10 = 562,
+    CODE_Script_punch3_update_tsl_Object_o_kesh_Other_10 = 563,
+    CODE_Script_punch4_update_tsl_Object_o_kesh_Other_10 = 564,
+    CODE_Script_punch4a_start_tsl_Object_o_kesh_Other_10 = 565,
+    CODE_Script_punch4a_update_tsl_Object_o_kesh_Other_10 = 566,
+    CODE_Script_airkick_start_tsl_Object_o_kesh_Other_10 = 567,
+    CODE_Script_airkick2_start_tsl_Object_o_kesh_Other_10 = 568,
+    CODE_Script_airkick3_start_tsl_Object_o_kesh_Other_10 = 569,
+    CODE_Script_airkick3_update_tsl_Object_o_kesh_Other_10 = 570,
+    CODE_Script_airpunch_start_tsl_Object_o_kesh_Other_10 = 571,
+    CODE_Script_cyclone_start_tsl_Object_o_kesh_Other_10 = 572,
+    CODE_Script_cyclone_update_tsl_Object_o_kesh_Other_10 = 573,
+    CODE_Script_skill_update_tsl_Object_o_kesh_Other_10 = 574,
+    CODE_Script_skill2_update_tsl_Object_o_kesh_Other_10 = 575,
+    CODE_Script_weapon_update_tsl_Object_o_kesh_Other_10 = 576,
+    CODE_Script_catch_start_tsl_Object_o_kesh_Other_10 = 577,
+    CODE_Script_catch_update_tsl_Object_o_kesh_Other_10 = 578,
+    CODE_Script_cpunch_start_tsl_Object_o_kesh_Other_10 = 579,
+    CODE_Script_cpunch_update_tsl_Object_o_kesh_Other_10 = 580,
+    CODE_Script_throw_start_tsl_Object_o_kesh_Other_10 = 581,
+    CODE_Script_throw_update_tsl_Object_o_kesh_Other_10 = 582,
+    CODE_Object_o_kesh_Other_11 = 583,
+    CODE_Script____struct___80_tsl_Object_o_kesh_Other_11 = 584,
+    CODE_Script____struct___81_tsl_Object_o_kesh_Other_11 = 585,
+    CODE_Script____struct___82_tsl_Object_o_kesh_Other_11 = 586,
+    CODE_Script____struct___83_tsl_Object_o_kesh_Other_11 = 587,
+    CODE_Script____struct___84_tsl_Object_o_kesh_Other_11 = 588,
+    CODE_Script____struct___85_tsl_Object_o_kesh_Other_11 = 589,
+    CODE_Script____struct___86_tsl_Object_o_kesh_Other_11 = 590,
+    CODE_Script____struct___87_tsl_Object_o_kesh_Other_11 = 591,
+    CODE_Script____struct___88_tsl_Object_o_kesh_Other_11 = 592,
+    CODE_Script____struct___89_tsl_Object_o_kesh_Other_11 = 593,
+    CODE_Script____struct___90_tsl_Object_o_kesh_Other_11 = 594,
+    CODE_Script____struct___91_tsl_Object_o_kesh_Other_11 = 595,
+    CODE_Script____struct___92_tsl_Object_o_kesh_Other_11 = 596,
+    CODE_Script____struct___93_tsl_Object_o_kesh_Other_11 = 597,
+    CODE_Script____struct___94_tsl_Object_o_kesh_Other_11 = 598,
+    CODE_Script____struct___95_tsl_Object_o_kesh_Other_11 = 599,
+    CODE_Script____struct___96_tsl_Object_o_kesh_Other_11 = 600,
+    CODE_Script____struct___97_tsl_Object_o_kesh_Other_11 = 601,
+    CODE_Script____struct___98_tsl_Object_o_kesh_Other_11 = 602,
+    CODE_Script____struct___99_tsl_Object_o_kesh_Other_11 = 603,
+    CODE_Script____struct___100_tsl_Object_o_kesh_Other_11 = 604,
+    CODE_Script____struct___101_tsl_Object_o_kesh_Other_11 = 605,
+    CODE_Script____struct___102_tsl_Object_o_kesh_Other_11 = 606,
+    CODE_Script____struct___103_tsl_Object_o_kesh_Other_11 = 607,
+    CODE_Script____struct___104_tsl_Object_o_kesh_Other_11 = 608,
+    CODE_Script____struct___105_tsl_Object_o_kesh_Other_11 = 609,
+    CODE_Script____struct___106_tsl_Object_o_kesh_Other_11 = 610,
+    CODE_Script____struct___107_tsl_Object_o_kesh_Other_11 = 611,
+    CODE_Script____struct___108_tsl_Object_o_kesh_Other_11 = 612,
+    CODE_Script____struct___109_tsl_Object_o_kesh_Other_11 = 613,
+    CODE_Script____struct___110_tsl_Object_o_kesh_Other_11 = 614,
+    CODE_Script____struct___111_tsl_Object_o_kesh_Other_11 = 615,
+    CODE_Script____struct___112_tsl_Object_o_kesh_Other_11 = 616,
+    CODE_Script____struct___113_tsl_Object_o_kesh_Other_11 = 617,
+    CODE_Script____struct___114_tsl_Object_o_kesh_Other_11 = 618,
+    CODE_Script____struct___115_tsl_Object_o_kesh_Other_11 = 619,
+    CODE_Script____struct___116_tsl_Object_o_kesh_Other_11 = 620,
+    CODE_Script____struct___117_tsl_Object_o_kesh_Other_11 = 621,
+    CODE_Script____struct___118_tsl_Object_o_kesh_Other_11 = 622,
+    CODE_Script____struct___119_tsl_Object_o_kesh_Other_11 = 623,
+    CODE_Script____struct___120_tsl_Object_o_kesh_Other_11 = 624,
+    CODE_Object_o_kesh_Other_12 = 625,
+    CODE_Object_o_kesh_Other_13 = 626,
+    CODE_Object_o_kesh_Draw_0 = 627,
+    CODE_Object_o_stage4b_Create_0 = 628,
+    CODE_Object_o_stage4b_Alarm_0 = 629,
+    CODE_Object_o_stage4b_Step_0 = 630,
+    CODE_Object_o_stage4b_Other_10 = 631,
+    CODE_Object_o_stage4b_Draw_0 = 632,
+    CODE_Object_o_enemy09b_Create_0 = 633,
+    CODE_Object_o_enemy09b_Draw_0 = 634,
+    CODE_Object_o_blt_p05_Create_0 = 635,
+    CODE_Object_o_blt_p05_Step_0 = 636,
+    CODE_Object_o_blt_p05_Other_10 = 637,
+    CODE_Object_o_blt_p05_Draw_0 = 638,
+    CODE_Object_o_item00_Create_0 = 639,
+    CODE_Script_get_tsl_Object_o_item00_Create_0 = 640,
+    CODE_Object_o_item01_Create_0 = 641,
+    CODE_Object_o_item02_Create_0 = 642,
+    CODE_Object_o_item04a_Create_0 = 643,
+    CODE_Object_o_item04a_Step_0 = 644,
+    CODE_Object_o_item05_Create_0 = 645,
+    CODE_Object_o_item05a_Create_0 = 646,
+    CODE_Object_o_item06_Create_0 = 647,
+    CODE_Object_o_input_Create_0 = 648,
+    CODE_Object_o_input_Step_1 = 649,
+    CODE_Object_o_input_Step_0 = 650,
+    CODE_Object_o_input_Draw_0 = 651,
+    CODE_Object_o_item06a_Create_0 = 652,
+    CODE_Object_o_item07_Create_0 = 653,
+    CODE_Object_o_player_Create_0 = 654,
+    CODE_Script_clean_combo_tsl_Object_o_player_Create_0 = 655,
+    CODE_Script_get_hurt_tsl_Object_o_player_Create_0 = 656,
+    CODE_Script_get_hurt_p_tsl_Object_o_player_Create_0 = 657,
+    CODE_Script_uncatch_tsl_Object_o_player_Create_0 = 658,
+    CODE_Script_reborn_tsl_Object_o_player_Create_0 = 659,
+    CODE_Object_o_player_Alarm_0 = 660,
+    CODE_Object_o_player_Alarm_1 = 661,
+    CODE_Object_o_player_Step_0 = 662,
+    CODE_Object_o_player_Collision_o_bullet_e = 663,
+    CODE_Object_o_player_Collision_o_bullet_p = 664,
+    CODE_Object_o_player_Collision_o_hitbox_e = 665,
+    CODE_Object_o_player_Collision_o_hitbox_p = 666,
+    CODE_Object_o_player_Other_10 = 667,
+    CODE_Object_o_player_Draw_0 = 668,
+    CODE_Object_o_player_CleanUp_0 = 669,
+    CODE_Object_o_enemy04b_Create_0 = 670,
+    CODE_Object_o_enemy04b_Draw_0 = 671,
+    CODE_Object_o_item08_Create_0 = 672,
+    CODE_Script_get_tsl_Object_o_item08_Create_0 = 673,
+    CODE_Object_o_logo_Create_0 = 674,
+    CODE_Object_o_logo_Step_0 = 675,
+    CODE_Object_o_logo_Draw_0 = 676,
+    CODE_Object_o_over_Create_0 = 677,
+    CODE_Object_o_over_Step_0 = 678,
+    CODE_Object_o_over_Draw_0 = 679,
+    CODE_Object_o_select_Create_0 = 680,
+    CODE_Object_o_select_Step_0 = 681,
+    CODE_Object_o_select_Draw_0 = 682,
+    CODE_Object_o_stage0c_Create_0 = 683,
+    CODE_Object_o_stage0c_Alarm_0 = 684,
+    CODE_Object_o_stage0c_Step_0 = 685,
+    CODE_Object_o_stage0c_Other_10 = 686,
+    CODE_Object_o_stage0c_Draw_0 = 687,
+    CODE_Object_o_stage1a_Create_0 = 688,
+    CODE_Object_o_stage1a_Alarm_0 = 689,
+    CODE_Object_o_stage1a_Step_0 = 690,
+    CODE_Object_o_stage1a_Other_10 = 691,
+    CODE_Object_o_stage1b_Create_0 = 692,
+    CODE_Script_come_tsl_Object_o_stage1b_Create_0 = 693,
+    CODE_Script_random_y_tsl_Object_o_stage1b_Create_0 = 694,
+    CODE_Script_is_enemy_enough_tsl_Object_o_stage1b_Create_0 = 695,
+    CODE_Object_o_stage1b_Alarm_0 = 696,
+    CODE_Object_o_stage1b_Step_0 = 697,
+    CODE_Object_o_stage1b_Step_2 = 698,
+    CODE_Object_o_stage1b_Other_10 = 699,
+    CODE_Object_o_stage1b_Draw_0 = 700,
+    CODE_Object_o_stage1c_Create_0 = 701,
+    CODE_Script_bgm_play_tsl_Object_o_stage1c_Create_0 = 702,
+    CODE_Script_bgm_stop_tsl_Object_o_stage1c_Create_0 = 703,
+    CODE_Object_o_stage1c_Alarm_0 = 704,
+    CODE_Object_o_stage1c_Step_0 = 705,
+    CODE_Object_o_stage1c_Step_2 = 706,
+    CODE_Object_o_stage1c_Other_10 = 707,
+    CODE_Object_o_stage1c_Draw_0 = 708,
+    CODE_Object_o_audio_Create_0 = 709,
+    CODE_Script_bgm_setloop_tsl_Object_o_audio_Create_0 = 710,
+    CODE_Script_bgm_is_playing_tsl_Object_o_audio_Create_0 = 711,
+    CODE_Script_bgm_mute_tsl_Object_o_audio_Create_0 = 712,
+    CODE_Script_bgm_unmute_tsl_Object_o_audio_Create_0 = 713,
+    CODE_Object_o_audio_Step_0 = 714,
+    CODE_Object_o_audio_Step_2 = 715,
+    CODE_Object_o_audio_CleanUp_0 = 716,
+    CODE_Object_o_stage2a_Create_0 = 717,
+    CODE_Object_o_stage2a_Alarm_0 = 718,
+    CODE_Object_o_stage2a_Step_0 = 719,
+    CODE_Object_o_stage2a_Other_10 = 720,
+    CODE_Object_o_enemy01a_Create_0 = 721,
+    CODE_Object_o_enemy01a_Step_0 = 722,
+    CODE_Object_o_enemy01a_Other_10 = 723,
+    CODE_Script_wait2_start_tsl_Object_o_enemy01a_Other_10 = 724,
+    CODE_Script_wait3_start_tsl_Object_o_enemy01a_Other_10 = 725,
+    CODE_Script_punch_start_tsl_Object_o_enemy01a_Other_10 = 726,
+    CODE_Script_punch_update_tsl_Object_o_enemy01a_Other_10 = 727,
+    CODE_Script_walk_start_tsl_Object_o_enemy01a_Other_10 = 728,
+    CODE_Script_walk2_start_tsl_Object_o_enemy01a_Other_10 = 729,
+    CODE_Script_down_start_tsl_Object_o_enemy01a_Other_10 = 730,
+    CODE_Object_o_enemy01a_Other_11 = 731,
+    CODE_Script____struct___121_tsl_Object_o_enemy01a_Other_11 = 732,
+    CODE_Script____struct___122_tsl_Object_o_enemy01a_Other_11 = 733,
+    CODE_Script____struct___123_tsl_Object_o_enemy01a_Other_11 = 734,
+    CODE_Script____struct___124_tsl_Object_o_enemy01a_Other_11 = 735,
+    CODE_Script____struct___125_tsl_Object_o_enemy01a_Other_11 = 736,
+    CODE_Script____struct___126_tsl_Object_o_enemy01a_Other_11 = 737,
+    CODE_Object_o_enemy01a_Other_12 = 738,
+    CODE_Object_o_enemy01a_Other_13 = 739,
+    CODE_Object_o_enemy01a_Other_14 = 740,
+    CODE_Object_o_enemy01a_Draw_0 = 741,
+    CODE_Object_o_bagwork0_Create_0 = 742,
+    CODE_Object_o_bagwork0_Alarm_1 = 743,
+    CODE_Object_o_bagwork0_Other_10 = 744,
+    CODE_Object_o_bagwork0_Other_11 = 745,
+    CODE_Object_o_bagwork0_Other_12 = 746,
+    CODE_Object_o_bagwork0_Other_13 = 747,
+    CODE_Object_o_bagwork0_Other_14 = 748,
+    CODE_Object_o_bagwork0_Draw_0 = 749,
+    CODE_Object_o_hitbox_p_Create_0 = 750,
+    CODE_Object_o_hitbox_p_CleanUp_0 = 751,
+    CODE_Object_o_stage2b_Create_0 = 752,
+    CODE_Object_o_stage2b_Alarm_0 = 753,
+    CODE_Object_o_stage2b_Step_0 = 754,
+    CODE_Object_o_stage2b_Other_10 = 755,
+    CODE_Object_o_eft02_Create_0 = 756,
+    CODE_Object_o_eft02_Other_7 = 757,
+    CODE_Object_o_stage2c_Create_0 = 758,
+    CODE_Object_o_stage2c_Alarm_0 = 759,
+    CODE_Object_o_stage2c_Step_0 = 760,
+    CODE_Object_o_stage2c_Draw_0 = 761,
+    CODE_Object_o_enemy07_shadow_Create_0 = 762,
+    CODE_Object_o_enemy07_shadow_Step_0 = 763,
+    CODE_Object_o_enemy07_shadow_Draw_0 = 764,
+    CODE_Object_o_enemy07_shadow_CleanUp_0 = 765,
+    CODE_Object_o_stage0b_Create_0 = 766,
+    CODE_Object_o_stage0b_Alarm_0 = 767,
+    CODE_Object_o_stage0b_Step_0 = 768,
+    CODE_Object_o_stage0b_Other_10 = 769,
+    CODE_Object_o_stage3a_Create_0 = 770,
+    CODE_Object_o_stage3a_Alarm_0 = 771,
+    CODE_Object_o_stage3a_Step_0 = 772,
+    CODE_Object_o_stage3a_Other_10 = 773,
+    CODE_Object_o_stage3b_Create_0 = 774,
+    CODE_Object_o_stage3b_Alarm_0 = 775,
+    CODE_Object_o_stage3b_Step_0 = 776,
+    CODE_Object_o_stage3b_Other_10 = 777,
+    CODE_Object_o_stage3b_Draw_0 = 778,
+    CODE_Object_o_game_Create_0 = 779,
+    CODE_Object_o_game_Step_0 = 780,
+    CODE_Object_o_game_Step_2 = 781,
+    CODE_Object_o_game_Other_10 = 782,
+    CODE_Object_o_game_Draw_64 = 783,
+    CODE_Object_o_blt_e04a_Create_0 = 784,
+    CODE_Object_o_blt_e04a_Step_0 = 785,
+    CODE_Object_o_stage3c_Create_0 = 786,
+    CODE_Object_o_stage3c_Alarm_0 = 787,
+    CODE_Object_o_stage3c_Step_0 = 788,
+    CODE_Object_o_stage3c_Other_10 = 789,
+    CODE_Object_o_stage3c_Draw_0 = 790,
+    CODE_Object_o_enemy05a_Create_0 = 791,
+    CODE_Script_walk_tsl_Object_o_enemy05a_Create_0 = 792,
+    CODE_Object_o_enemy05a_Step_0 = 793,
+    CODE_Object_o_enemy05a_Other_10 = 794,
+    CODE_Script_lie_update_tsl_Object_o_enemy05a_Other_10 = 795,
+    CODE_Script_walk_start_tsl_Object_o_enemy05a_Other_10 = 796,
+    CODE_Script_walk2_start_tsl_Object_o_enemy05a_Other_10 = 797,
+    CODE_Script_punch_start_tsl_Object_o_enemy05a_Other_10 = 798,
+    CODE_Script_punch_update_tsl_Object_o_enemy05a_Other_10 = 799,
+    CODE_Script_squat2_update_tsl_Object_o_enemy05a_Other_10 = 800,
+    CODE_Script_kick_start_tsl_Object_o_enemy05a_Other_10 = 801,
+    CODE_Script_kick_update_tsl_Object_o_enemy05a_Other_10 = 802,
+    CODE_Script_airpunch_start_tsl_Object_o_enemy05a_Other_10 = 803,
+    CODE_Script_throw_update_tsl_Object_o_enemy05a_Other_10 = 804,
+    CODE_Script_down_start_tsl_Object_o_enemy05a_Other_10 = 805,
+    CODE_Script_hurt_start_tsl_Object_o_enemy05a_Other_10 = 806,
+    CODE_Script_diaup_start_tsl_Object_o_enemy05a_Other_10 = 807,
+    CODE_Script_becatch_start_tsl_Object_o_enemy05a_Other_10 = 808,
+    CODE_Object_o_enemy05a_Other_11 = 809,
+    CODE_Script____struct___127_tsl_Object_o_enemy05a_Other_11 = 810,
+    CODE_Script____struct___128_tsl_Object_o_enemy05a_Other_11 = 811,
+    CODE_Script____struct___129_tsl_Object_o_enemy05a_Other_11 = 812,
+    CODE_Script____struct___130_tsl_Object_o_enemy05a_Other_11 = 813,
+    CODE_Script____struct___131_tsl_Object_o_enemy05a_Other_11 = 814,
+    CODE_Script____struct___132_tsl_Object_o_enemy05a_Other_11 = 815,
+    CODE_Script____struct___133_tsl_Object_o_enemy05a_Other_11 = 816,
+    CODE_Script____struct___134_tsl_Object_o_enemy05a_Other_11 = 817,
+    CODE_Script____struct___135_tsl_Object_o_enemy05a_Other_11 = 818,
+    CODE_Script____struct___136_tsl_Object_o_enemy05a_Other_11 = 819,
+    CODE_Object_o_enemy05a_Other_12 = 820,
+    CODE_Object_o_enemy05a_Other_13 = 821,
+    CODE_Object_o_enemy05a_Other_14 = 822,
+    CODE_Object_o_enemy05a_Draw_0 = 823,
+    CODE_Object_o_item03_Create_0 = 824,
+    CODE_Object_o_stage4a_Create_0 = 825,
+    CODE_Object_o_stage4a_Alarm_0 = 826,
+    CODE_Object_o_stage4a_Step_0 = 827,
+    CODE_Object_o_stage4a_Other_10 = 828,
+    CODE_Object_o_stage4a_Draw_0 = 829,
+    CODE_Object_o_stage4c_Create_0 = 830,
+    CODE_Object_o_stage4c_Alarm_0 = 831,
+    CODE_Object_o_stage4c_Step_0 = 832,
+    CODE_Object_o_stage4c_Other_10 = 833,
+    CODE_Object_o_stage4c_Draw_0 = 834,
+    CODE_Object_o_survival_Create_0 = 835,
+    CODE_Object_o_survival_Alarm_0 = 836,
+    CODE_Object_o_survival_Step_0 = 837,
+    CODE_Object_o_survival_Other_10 = 838,
+    CODE_Object_o_survival_Draw_0 = 839,
+    CODE_Object_o_tarren_shadow_Create_0 = 840,
+    CODE_Script_init_tsl_Object_o_tarren_shadow_Create_0 = 841,
+    CODE_Object_o_tarren_shadow_Step_0 = 842,
+    CODE_Object_o_tarren_shadow_Draw_0 = 843,
+    CODE_Object_o_title_Create_0 = 844,
+    CODE_Script_key2str_tsl_Object_o_title_Create_0 = 845,
+    CODE_Script_pad2str_tsl_Object_o_title_Create_0 = 846,
+    CODE_Object_o_title_Step_0 = 847,
+    CODE_Object_o_title_Draw_0 = 848,
+    CODE_Object_o_training_Create_0 = 849,
+    CODE_Object_o_training_Step_0 = 850,
+    CODE_Object_o_brulo_Create_0 = 851,
+    CODE_Object_o_brulo_Alarm_0 = 852,
+    CODE_Object_o_brulo_Alarm_1 = 853,
+    CODE_Object_o_brulo_Step_0 = 854,
+    CODE_Object_o_brulo_Collision_o_enemy = 855,
+    CODE_Object_o_brulo_Other_10 = 856,
+    CODE_Script_punch_start_tsl_Object_o_brulo_Other_10 = 857,
+    CODE_Script_skill_end_tsl_Object_o_brulo_Other_10 = 858,
+    CODE_Script_punch_update_tsl_Object_o_brulo_Other_10 = 859,
+    CODE_Script_stand_start_tsl_Object_o_brulo_Other_10 = 860,
+    CODE_Script_land_start_tsl_Object_o_brulo_Other_10 = 861,
+    CODE_Script_land_update_tsl_Object_o_brulo_Other_10 = 862,
+    CODE_Script_hurt_start_tsl_Object_o_brulo_Other_10 = 863,
+    CODE_Script_hurt_update_tsl_Object_o_brulo_Other_10 = 864,
+    CODE_Script_diaup_start_tsl_Object_o_brulo_Other_10 = 865,
+    CODE_Script_diaup2_start_tsl_Object_o_brulo_Other_10 = 866,
+    CODE_Script_lie_start_tsl_Object_o_brulo_Other_10 = 867,
+    CODE_Script_lie_update_tsl_Object_o_brulo_Other_10 = 868,
+    CODE_Script_squat_update_tsl_Object_o_brulo_Other_10 = 869,
+    CODE_Script_squat_end_tsl_Object_o_brulo_Other_10 = 870,
+    CODE_Script_squat2_start_tsl_Object_o_brulo_Other_10 = 871,
+    CODE_Script_die_update_tsl_Object_o_brulo_Other_10 = 872,
+    CODE_Script_born_start_tsl_Object_o_brulo_Other_10 = 873,
+    CODE_Script_jump_start_tsl_Object_o_brulo_Other_10 = 874,
+    CODE_Script_weapon_update_tsl_Object_o_brulo_Other_10 = 875,
+    CODE_Script_bekiss_start_tsl_Object_o_brulo_Other_10 = 876,
+    CODE_Script_diaup3_start_tsl_Object_o_brulo_Other_10 = 877,
+    CODE_Script_punch2_update_tsl_Object_o_brulo_Other_10 = 878,
+    CODE_Script_punch3_update_tsl_Object_o_brulo_Other_10 = 879,
+    CODE_Script_punch4_start_tsl_Object_o_brulo_Other_10 = 880,
+    CODE_Script_punch4_update_tsl_Object_o_brulo_Other_10 = 881,
+    CODE_Script_airkick_start_tsl_Object_o_brulo_Other_10 = 882,
+    CODE_Script_airkick2_start_tsl_Object_o_brulo_Other_10 = 883,
+    CODE_Script_rush_start_tsl_Object_o_brulo_Other_10 = 884,
+    CODE_Script_rush_update_tsl_Object_o_brulo_Other_10 = 885,
+    CODE_Script_catch_start_tsl_Object_o_brulo_Other_10 = 886,
+    CODE_Script_cpunch_start_tsl_Object_o_brulo_Other_10 = 887,
+    CODE_Script_cpunch_update_tsl_Object_o_brulo_Other_10 = 888,
+    CODE_Script_throw_start_tsl_Object_o_brulo_Other_10 = 889,
+    CODE_Script_throw_update_tsl_Object_o_brulo_Other_10 = 890,
+    CODE_Script_cyclone_start_tsl_Object_o_brulo_Other_10 = 891,
+    CODE_Script_cyclone_update_tsl_Object_o_brulo_Other_10 = 892,
+    CODE_Script_skill_start_tsl_Object_o_brulo_Other_10 = 893,
+    CODE_Script_skill_update_tsl_Object_o_brulo_Other_10 = 894,
+    CODE_Script_skilla_start_tsl_Object_o_brulo_Other_10 = 895,
+    CODE_Script_skilla_update_tsl_Object_o_brulo_Other_10 = 896,
+    CODE_Script_skill2_start_tsl_Object_o_brulo_Other_10 = 897,
+    CODE_Script_skill2_update_tsl_Object_o_brulo_Other_10 = 898,
+    CODE_Script_skill3c_end_tsl_Object_o_brulo_Other_10 = 899,
+    CODE_Object_o_brulo_Other_11 = 900,
+    CODE_Script____struct___137_tsl_Object_o_brulo_Other_11 = 901,
+    CODE_Script____struct___138_tsl_Object_o_brulo_Other_11 = 902,
+    CODE_Script____struct___139_tsl_Object_o_brulo_Other_11 = 903,
+    CODE_Script____struct___140_tsl_Object_o_brulo_Other_11 = 904,
+    CODE_Script____struct___141_tsl_Object_o_brulo_Other_11 = 905,
+    CODE_Script____struct___142_tsl_Object_o_brulo_Other_11 = 906,
+    CODE_Script____struct___143_tsl_Object_o_brulo_Other_11 = 907,
+    CODE_Script____struct___144_tsl_Object_o_brulo_Other_11 = 908,
+    CODE_Script____struct___145_tsl_Object_o_brulo_Other_11 = 909,
+    CODE_Script____struct___146_tsl_Object_o_brulo_Other_11 = 910,
+    CODE_Script____struct___147_tsl_Object_o_brulo_Other_11 = 911,
+    CODE_Script____struct___148_tsl_Object_o_brulo_Other_11 = 912,
+    CODE_Script____struct___149_tsl_Object_o_brulo_Other_11 = 913,
+    CODE_Script____struct___150_tsl_Object_o_brulo_Other_11 = 914,
+    CODE_Script____struct___151_tsl_Object_o_brulo_Other_11 = 915,
+    CODE_Script____struct___152_tsl_Object_o_brulo_Other_11 = 916,
+    CODE_Script____struct___153_tsl_Object_o_brulo_Other_11 = 917,
+    CODE_Script____struct___154_tsl_Object_o_brulo_Other_11 = 918,
+    CODE_Script____struct___155_tsl_Object_o_brulo_Other_11 = 919,
+    CODE_Script____struct___156_tsl_Object_o_brulo_Other_11 = 920,
+    CODE_Script____struct___157_tsl_Object_o_brulo_Other_11 = 921,
+    CODE_Script____struct___158_tsl_Object_o_brulo_Other_11 = 922,
+    CODE_Script____struct___159_tsl_Object_o_brulo_Other_11 = 923,
+    CODE_Script____struct___160_tsl_Object_o_brulo_Other_11 = 924,
+    CODE_Script____struct___161_tsl_Object_o_brulo_Other_11 = 925,
+    CODE_Script____struct___162_tsl_Object_o_brulo_Other_11 = 926,
+    CODE_Script____struct___163_tsl_Object_o_brulo_Other_11 = 927,
+    CODE_Script____struct___164_tsl_Object_o_brulo_Other_11 = 928,
+    CODE_Script____struct___165_tsl_Object_o_brulo_Other_11 = 929,
+    CODE_Script____struct___166_tsl_Object_o_brulo_Other_11 = 930,
+    CODE_Script____struct___167_tsl_Object_o_brulo_Other_11 = 931,
+    CODE_Script____struct___168_tsl_Object_o_brulo_Other_11 = 932,
+    CODE_Script____struct___169_tsl_Object_o_brulo_Other_11 = 933,
+    CODE_Script____struct___170_tsl_Object_o_brulo_Other_11 = 934,
+    CODE_Script____struct___171_tsl_Object_o_brulo_Other_11 = 935,
+    CODE_Script____struct___172_tsl_Object_o_brulo_Other_11 = 936,
+    CODE_Script____struct___173_tsl_Object_o_brulo_Other_11 = 937,
+    CODE_Script____struct___174_tsl_Object_o_brulo_Other_11 = 938,
+    CODE_Script____struct___175_tsl_Object_o_brulo_Other_11 = 939,
+    CODE_Script____struct___176_tsl_Object_o_brulo_Other_11 = 940,
+    CODE_Script____struct___177_tsl_Object_o_brulo_Other_11 = 941,
+    CODE_Script____struct___178_tsl_Object_o_brulo_Other_11 = 942,
+    CODE_Script____struct___179_tsl_Object_o_brulo_Other_11 = 943,
+    CODE_Script____struct___180_tsl_Object_o_brulo_Other_11 = 944,
+    CODE_Script____struct___181_tsl_Object_o_brulo_Other_11 = 945,
+    CODE_Script____struct___182_tsl_Object_o_brulo_Other_11 = 946,
+    CODE_Script____struct___183_tsl_Object_o_brulo_Other_11 = 947,
+    CODE_Script____struct___184_tsl_Object_o_brulo_Other_11 = 948,
+    CODE_Script____struct___185_tsl_Object_o_brulo_Other_11 = 949,
+    CODE_Script____struct___186_tsl_Object_o_brulo_Other_11 = 950,
+    CODE_Script____struct___187_tsl_Object_o_brulo_Other_11 = 951,
+    CODE_Script____struct___188_tsl_Object_o_brulo_Other_11 = 952,
+    CODE_Script____struct___189_tsl_Object_o_brulo_Other_11 = 953,
+    CODE_Script____struct___190_tsl_Object_o_brulo_Other_11 = 954,
+    CODE_Script____struct___191_tsl_Object_o_brulo_Other_11 = 955,
+    CODE_Script____struct___192_tsl_Object_o_brulo_Other_11 = 956,
+    CODE_Script____struct___193_tsl_Object_o_brulo_Other_11 = 957,
+    CODE_Script____struct___194_tsl_Object_o_brulo_Other_11 = 958,
+    CODE_Script____struct___195_tsl_Object_o_brulo_Other_11 = 959,
+    CODE_Script____struct___196_tsl_Object_o_brulo_Other_11 = 960,
+    CODE_Script____struct___197_tsl_Object_o_brulo_Other_11 = 961,
+    CODE_Script____struct___198_tsl_Object_o_brulo_Other_11 = 962,
+    CODE_Script____struct___199_tsl_Object_o_brulo_Other_11 = 963,
+    CODE_Script____struct___200_tsl_Object_o_brulo_Other_11 = 964,
+    CODE_Script____struct___201_tsl_Object_o_brulo_Other_11 = 965,
+    CODE_Script____struct___202_tsl_Object_o_brulo_Other_11 = 966,
+    CODE_Script____struct___203_tsl_Object_o_brulo_Other_11 = 967,
+    CODE_Script____struct___204_tsl_Object_o_brulo_Other_11 = 968,
+    CODE_Script____struct___205_tsl_Object_o_brulo_Other_11 = 969,
+    CODE_Object_o_brulo_Other_12 = 970,
+    CODE_Object_o_brulo_Other_13 = 971,
+    CODE_Object_o_brulo_Draw_0 = 972,
+    CODE_Object_o_brulo_CleanUp_0 = 973,
+    CODE_Object_o_blt_p01_Create_0 = 974,
+    CODE_Object_o_enemy03d_Create_0 = 975,
+    CODE_Object_o_enemy03d_Other_10 = 976,
+    CODE_Script_rush_start_tsl_Object_o_enemy03d_Other_10 = 977,
+    CODE_Script_rush_update_tsl_Object_o_enemy03d_Other_10 = 978,
+    CODE_Object_o_enemy03d_Other_11 = 979,
+    CODE_Object_o_enemy03d_Other_12 = 980,
+    CODE_Object_o_enemy03d_Other_13 = 981,
+    CODE_Object_o_enemy03d_Draw_0 = 982,
+    CODE_Object_o_enemy02d_Create_0 = 983,
+    CODE_Object_o_enemy02d_Other_10 = 984,
+    CODE_Script_lie_update_tsl_Object_o_enemy02d_Other_10 = 985,
+    CODE_Script_walk_start_tsl_Object_o_enemy02d_Other_10 = 986,
+    CODE_Script_walk2_start_tsl_Object_o_enemy02d_Other_10 = 987,
+    CODE_Script_punch_start_tsl_Object_o_enemy02d_Other_10 = 988,
+    CODE_Script_punch_update_tsl_Object_o_enemy02d_Other_10 = 989,
+    CODE_Script_guard_update_tsl_Object_o_enemy02d_Other_10 = 990,
+    CODE_Script_down_start_tsl_Object_o_enemy02d_Other_10 = 991,
+    CODE_Object_o_enemy02d_Other_11 = 992,
+    CODE_Script____struct___206_tsl_Object_o_enemy02d_Other_11 = 993,
+    CODE_Script____struct___207_tsl_Object_o_enemy02d_Other_11 = 994,
+    CODE_Script____struct___208_tsl_Object_o_enemy02d_Other_11 = 995,
+    CODE_Script____struct___209_tsl_Object_o_enemy02d_Other_11 = 996,
+    CODE_Script____struct___210_tsl_Object_o_enemy02d_Other_11 = 997,
+    CODE_Script____struct___211_tsl_Object_o_enemy02d_Other_11 = 998,
+    CODE_Script____struct___212_tsl_Object_o_enemy02d_Other_11 = 999,
+    CODE_Script____struct___213_tsl_Object_o_enemy02d_Other_11 = 1000,
+    CODE_Object_o_enemy02d_Other_12 = 1001,
+    CODE_Object_o_enemy02d_Other_13 = 1002,
+    CODE_Object_o_enemy02d_Draw_0 = 1003,
+    CODE_Object_o_enemy12a_Create_0 = 1004,
+    CODE_Object_o_enemy12a_Alarm_0 = 1005,
+    CODE_Object_o_enemy12a_Step_0 = 1006,
+    CODE_Object_o_enemy12a_Collision_o_hitbox_p = 1007,
+    CODE_Object_o_enemy12a_Collision_o_player = 1008,
+    CODE_Object_o_enemy12a_Other_10 = 1009,
+    CODE_Script_squat_update_tsl_Object_o_enemy12a_Other_10 = 1010,
+    CODE_Script_come_start_tsl_Object_o_enemy12a_Other_10 = 1011,
+    CODE_Script_come_update_tsl_Object_o_enemy12a_Other_10 = 1012,
+    CODE_Script_walk_start_tsl_Object_o_enemy12a_Other_10 = 1013,
+    CODE_Script_walk2_start_tsl_Object_o_enemy12a_Other_10 = 1014,
+    CODE_Script_punch_start_tsl_Object_o_enemy12a_Other_10 = 1015,
+    CODE_Script_punch_update_tsl_Object_o_enemy12a_Other_10 = 1016,
+    CODE_Script_airkick_start_tsl_Object_o_enemy12a_Other_10 = 1017,
+    CODE_Script_airkick_update_tsl_Object_o_enemy12a_Other_10 = 1018,
+    CODE_Script_throw_start_tsl_Object_o_enemy12a_Other_10 = 1019,
+    CODE_Script_throw_update_tsl_Object_o_enemy12a_Other_10 = 1020,
+    CODE_Script_rush_start_tsl_Object_o_enemy12a_Other_10 = 1021,
+    CODE_Script_rush_update_tsl_Object_o_enemy12a_Other_10 = 1022,
+    CODE_Script_catch_start_tsl_Object_o_enemy12a_Other_10 = 1023,
+    CODE_Script_catch_update_tsl_Object_o_enemy12a_Other_10 = 1024,
+    CODE_Script_catch2_start_tsl_Object_o_enemy12a_Other_10 = 1025,
+    CODE_Script_catch2_update_tsl_Object_o_enemy12a_Other_10 = 1026,
+    CODE_Script_catch2a_start_tsl_Object_o_enemy12a_Other_10 = 1027,
+    CODE_Script_cyclone_start_tsl_Object_o_enemy12a_Other_10 = 1028,
+    CODE_Script_squat2_start_tsl_Object_o_enemy12a_Other_10 = 1029,
+    CODE_Script_squat2_update_tsl_Object_o_enemy12a_Other_10 = 1030,
+    CODE_Object_o_enemy12a_Other_11 = 1031,
+    CODE_Script____struct___214_tsl_Object_o_enemy12a_Other_11 = 1032,
+    CODE_Script____struct___215_tsl_Object_o_enemy12a_Other_11 = 1033,
+    CODE_Script____struct___216_tsl_Object_o_enemy12a_Other_11 = 1034,
+    CODE_Script____struct___217_tsl_Object_o_enemy12a_Other_11 = 1035,
+    CODE_Script____struct___218_tsl_Object_o_enemy12a_Other_11 = 1036,
+    CODE_Script____struct___219_tsl_Object_o_enemy12a_Other_11 = 1037,
+    CODE_Script____struct___220_tsl_Object_o_enemy12a_Other_11 = 1038,
+    CODE_Script____struct___221_tsl_Object_o_enemy12a_Other_11 = 1039,
+    CODE_Script____struct___222_tsl_Object_o_enemy12a_Other_11 = 1040,
+    CODE_Script____struct___223_tsl_Object_o_enemy12a_Other_11 = 1041,
+    CODE_Script____struct___224_tsl_Object_o_enemy12a_Other_11 = 1042,
+    CODE_Script____struct___225_tsl_Object_o_enemy12a_Other_11 = 1043,
+    CODE_Script____struct___226_tsl_Object_o_enemy12a_Other_11 = 1044,
+    CODE_Object_o_enemy12a_Other_12 = 1045,
+    CODE_Object_o_enemy12a_Other_13 = 1046,
+    CODE_Object_o_enemy12a_Other_15 = 1047,
+    CODE_Object_o_enemy12a_Draw_0 = 1048,
+    CODE_Object_o_tarren_Create_0 = 1049,
+    CODE_Script_get_born_pos_tsl_Object_o_tarren_Create_0 = 1050,
+    CODE_Script_init_tsl_Object_o_tarren_Create_0 = 1051,
+    CODE_Script_catch_tag_tsl_Object_o_tarren_Create_0 = 1052,
+    CODE_Object_o_tarren_Alarm_0 = 1053,
+    CODE_Object_o_tarren_Alarm_1 = 1054,
+    CODE_Object_o_tarren_Step_0 = 1055,
+    CODE_Object_o_tarren_Collision_o_bullet_e = 1056,
+    CODE_Object_o_tarren_Collision_o_enemy = 1057,
+    CODE_Object_o_tarren_Other_10 = 1058,
+    CODE_Script_squat_end_tsl_Object_o_tarren_Other_10 = 1059,
+    CODE_Script_stand_start_tsl_Object_o_tarren_Other_10 = 1060,
+    CODE_Script_land_start_tsl_Object_o_tarren_Other_10 = 1061,
+    CODE_Script_land_update_tsl_Object_o_tarren_Other_10 = 1062,
+    CODE_Script_hurt_start_tsl_Object_o_tarren_Other_10 = 1063,
+    CODE_Script_hurt_update_tsl_Object_o_tarren_Other_10 = 1064,
+    CODE_Script_diaup_start_tsl_Object_o_tarren_Other_10 = 1065,
+    CODE_Script_diaup2_start_tsl_Object_o_tarren_Other_10 = 1066,
+    CODE_Script_lie_start_tsl_Object_o_tarren_Other_10 = 1067,
+    CODE_Script_lie_update_tsl_Object_o_tarren_Other_10 = 1068,
+    CODE_Script_squat_update_tsl_Object_o_tarren_Other_10 = 1069,
+    CODE_Script_squat2_start_tsl_Object_o_tarren_Other_10 = 1070,
+    CODE_Script_die_update_tsl_Object_o_tarren_Other_10 = 1071,
+    CODE_Script_born_start_tsl_Object_o_tarren_Other_10 = 1072,
+    CODE_Script_jump_start_tsl_Object_o_tarren_Other_10 = 1073,
+    CODE_Script_punch_start_tsl_Object_o_tarren_Other_10 = 1074,
+    CODE_Script_punch_update_tsl_Object_o_tarren_Other_10 = 1075,
+    CODE_Script_punch2_update_tsl_Object_o_tarren_Other_10 = 1076,
+    CODE_Script_punch3_update_tsl_Object_o_tarren_Other_10 = 1077,
+    CODE_Script_punch4_update_tsl_Object_o_tarren_Other_10 = 1078,
+    CODE_Script_punch4a_start_tsl_Object_o_tarren_Other_10 = 1079,
+    CODE_Script_punch4a_update_tsl_Object_o_tarren_Other_10 = 1080,
+    CODE_Script_airkick_start_tsl_Object_o_tarren_Other_10 = 1081,
+    CODE_Script_airkick2_start_tsl_Object_o_tarren_Other_10 = 1082,
+    CODE_Script_cyclone_start_tsl_Object_o_tarren_Other_10 = 1083,
+    CODE_Script_cyclone_update_tsl_Object_o_tarren_Other_10 = 1084,
+    CODE_Script_flarecast_start_tsl_Object_o_tarren_Other_10 = 1085,
+    CODE_Script_flarecast_update_tsl_Object_o_tarren_Other_10 = 1086,
+    CODE_Script_catch_start_tsl_Object_o_tarren_Other_10 = 1087,
+    CODE_Script_catch_update_tsl_Object_o_tarren_Other_10 = 1088,
+    CODE_Script_cpunch_start_tsl_Object_o_tarren_Other_10 = 1089,
+    CODE_Script_cpunch_update_tsl_Object_o_tarren_Other_10 = 1090,
+    CODE_Script_throw_start_tsl_Object_o_tarren_Other_10 = 1091,
+    CODE_Script_throw_update_tsl_Object_o_tarren_Other_10 = 1092,
+    CODE_Script_airkick3_start_tsl_Object_o_tarren_Other_10 = 1093,
+    CODE_Script_airkick3_update_tsl_Object_o_tarren_Other_10 = 1094,
+    CODE_Script_airkick4_update_tsl_Object_o_tarren_Other_10 = 1095,
+    CODE_Script_skill_end_tsl_Object_o_tarren_Other_10 = 1096,
+    CODE_Script_rush_start_tsl_Object_o_tarren_Other_10 = 1097,
+    CODE_Script_rush_update_tsl_Object_o_tarren_Other_10 = 1098,
+    CODE_Script_punch5_start_tsl_Object_o_tarren_Other_10 = 1099,
+    CODE_Script_punch5_update_tsl_Object_o_tarren_Other_10 = 1100,
+    CODE_Script_skill_start_tsl_Object_o_tarren_Other_10 = 1101,
+    CODE_Script_skill2_start_tsl_Object_o_tarren_Other_10 = 1102,
+    CODE_Script_skill_update_tsl_Object_o_tarren_Other_10 = 1103,
+    CODE_Script_skilla_start_tsl_Object_o_tarren_Other_10 = 1104,
+    CODE_Script_skilla_update_tsl_Object_o_tarren_Other_10 = 1105,
+    CODE_Script_skill2_update_tsl_Object_o_tarren_Other_10 = 1106,
+    CODE_Script_weapon_update_tsl_Object_o_tarren_Other_10 = 1107,
+    CODE_Script_weapon2_update_tsl_Object_o_tarren_Other_10 = 1108,
+    CODE_Script_bekiss_start_tsl_Object_o_tarren_Other_10 = 1109,
+    CODE_Script_diaup3_start_tsl_Object_o_tarren_Other_10 = 1110,
+    CODE_Object_o_tarren_Other_11 = 1111,
+    CODE_Script____struct___227_tsl_Object_o_tarren_Other_11 = 1112,
+    CODE_Script____struct___228_tsl_Object_o_tarren_Other_11 = 1113,
+    CODE_Script____struct___229_tsl_Object_o_tarren_Other_11 = 1114,
+    CODE_Script____struct___230_tsl_Object_o_tarren_Other_11 = 1115,
+    CODE_Script____struct___231_tsl_Object_o_tarren_Other_11 = 1116,
+    CODE_Script____struct___232_tsl_Object_o_tarren_Other_11 = 1117,
+    CODE_Script____struct___233_tsl_Object_o_tarren_Other_11 = 1118,
+    CODE_Script____struct___234_tsl_Object_o_tarren_Other_11 = 1119,
+    CODE_Script____struct___235_tsl_Object_o_tarren_Other_11 = 1120,
+    CODE_Script____struct___236_tsl_Object_o_tarren_Other_11 = 1121,
+    CODE_Script____struct___237_tsl_Object_o_tarren_Other_11 = 1122,
+    CODE_Script____struct___238_tsl_Object_o_tarren_Other_11 = 1123,
+    CODE_Script____struct___239_tsl_Object_o_tarren_Other_11 = 1124,
+    CODE_Script____struct___240_tsl_Object_o_tarren_Other_11 = 1125,
+    CODE_Script____struct___241_tsl_Object_o_tarren_Other_11 = 1126,
+    CODE_Script____struct___242_tsl_Object_o_tarren_Other_11 = 1127,
+    CODE_Script____struct___243_tsl_Object_o_tarren_Other_11 = 1128,
+    CODE_Script____struct___244_tsl_Object_o_tarren_Other_11 = 1129,
+    CODE_Script____struct___245_tsl_Object_o_tarren_Other_11 = 1130,
+    CODE_Script____struct___246_tsl_Object_o_tarren_Other_11 = 1131,
+    CODE_Script____struct___247_tsl_Object_o_tarren_Other_11 = 1132,
+    CODE_Script____struct___248_tsl_Object_o_tarren_Other_11 = 1133,
+    CODE_Script____struct___249_tsl_Object_o_tarren_Other_11 = 1134,
+    CODE_Script____struct___250_tsl_Object_o_tarren_Other_11 = 1135,
+    CODE_Script____struct___251_tsl_Object_o_tarren_Other_11 = 1136,
+    CODE_Script____struct___252_tsl_Object_o_tarren_Other_11 = 1137,
+    CODE_Script____struct___253_tsl_Object_o_tarren_Other_11 = 1138,
+    CODE_Script____struct___254_tsl_Object_o_tarren_Other_11 = 1139,
+    CODE_Script____struct___255_tsl_Object_o_tarren_Other_11 = 1140,
+    CODE_Script____struct___256_tsl_Object_o_tarren_Other_11 = 1141,
+    CODE_Script____struct___257_tsl_Object_o_tarren_Other_11 = 1142,
+    CODE_Script____struct___258_tsl_Object_o_tarren_Other_11 = 1143,
+    CODE_Script____struct___259_tsl_Object_o_tarren_Other_11 = 1144,
+    CODE_Script____struct___260_tsl_Object_o_tarren_Other_11 = 1145,
+    CODE_Script____struct___261_tsl_Object_o_tarren_Other_11 = 1146,
+    CODE_Script____struct___262_tsl_Object_o_tarren_Other_11 = 1147,
+    CODE_Script____struct___263_tsl_Object_o_tarren_Other_11 = 1148,
+    CODE_Script____struct___264_tsl_Object_o_tarren_Other_11 = 1149,
+    CODE_Script____struct___265_tsl_Object_o_tarren_Other_11 = 1150,
+    CODE_Script____struct___266_tsl_Object_o_tarren_Other_11 = 1151,
+    CODE_Script____struct___267_tsl_Object_o_tarren_Other_11 = 1152,
+    CODE_Script____struct___268_tsl_Object_o_tarren_Other_11 = 1153,
+    CODE_Script____struct___269_tsl_Object_o_tarren_Other_11 = 1154,
+    CODE_Object_o_tarren_Other_12 = 1155,
+    CODE_Object_o_tarren_Other_13 = 1156,
+    CODE_Object_o_tarren_Draw_0 = 1157,
+    CODE_Object_o_tarren_CleanUp_0 = 1158,
+    CODE_Object_o_stage_Create_0 = 1159,
+    CODE_Script_set_quake_tsl_Object_o_stage_Create_0 = 1160,
+    CODE_Script_set_e_bar_tsl_Object_o_stage_Create_0 = 1161,
+    CODE_Script_update_bar_tsl_Object_o_stage_Create_0 = 1162,
+    CODE_Object_o_stage_Alarm_0 = 1163,
+    CODE_Object_o_stage_Alarm_11 = 1164,
+    CODE_Object_o_stage_Step_2 = 1165,
+    CODE_Object_o_stage_Other_15 = 1166,
+    CODE_Object_o_stage_Draw_0 = 1167,
+    CODE_Object_o_stage_Draw_64 = 1168,
+    CODE_Object_o_enemy04a_Create_0 = 1169,
+    CODE_Script_walk_tsl_Object_o_enemy04a_Create_0 = 1170,
+    CODE_Script_defend_action_tsl_Object_o_enemy04a_Create_0 = 1171,
+    CODE_Object_o_enemy04a_Step_0 = 1172,
+    CODE_Object_o_enemy04a_Other_10 = 1173,
+    CODE_Script_punch_update_tsl_Object_o_enemy04a_Other_10 = 1174,
+    CODE_Script_lie_update_tsl_Object_o_enemy04a_Other_10 = 1175,
+    CODE_Script_squat_update_tsl_Object_o_enemy04a_Other_10 = 1176,
+    CODE_Script_come_start_tsl_Object_o_enemy04a_Other_10 = 1177,
+    CODE_Script_walk_start_tsl_Object_o_enemy04a_Other_10 = 1178,
+    CODE_Script_walk2_start_tsl_Object_o_enemy04a_Other_10 = 1179,
+    CODE_Script_back_start_tsl_Object_o_enemy04a_Other_10 = 1180,
+    CODE_Script_punch_start_tsl_Object_o_enemy04a_Other_10 = 1181,
+    CODE_Script_squat2_start_tsl_Object_o_enemy04a_Other_10 = 1182,
+    CODE_Script_squat2_update_tsl_Object_o_enemy04a_Other_10 = 1183,
+    CODE_Script_airkick_start_tsl_Object_o_enemy04a_Other_10 = 1184,
+    CODE_Script_punch2_start_tsl_Object_o_enemy04a_Other_10 = 1185,
+    CODE_Script_down_start_tsl_Object_o_enemy04a_Other_10 = 1186,
+    CODE_Object_o_enemy04a_Other_11 = 1187,
+    CODE_Script____struct___270_tsl_Object_o_enemy04a_Other_11 = 1188,
+    CODE_Script____struct___271_tsl_Object_o_enemy04a_Other_11 = 1189,
+    CODE_Script____struct___272_tsl_Object_o_enemy04a_Other_11 = 1190,
+    CODE_Script____struct___273_tsl_Object_o_enemy04a_Other_11 = 1191,
+    CODE_Script____struct___274_tsl_Object_o_enemy04a_Other_11 = 1192,
+    CODE_Script____struct___275_tsl_Object_o_enemy04a_Other_11 = 1193,
+    CODE_Script____struct___276_tsl_Object_o_enemy04a_Other_11 = 1194,
+    CODE_Script____struct___277_tsl_Object_o_enemy04a_Other_11 = 1195,
+    CODE_Script____struct___278_tsl_Object_o_enemy04a_Other_11 = 1196,
+    CODE_Script____struct___279_tsl_Object_o_enemy04a_Other_11 = 1197,
+    CODE_Object_o_enemy04a_Other_12 = 1198,
+    CODE_Object_o_enemy04a_Other_13 = 1199,
+    CODE_Object_o_enemy04a_Other_14 = 1200,
+    CODE_Object_o_enemy04a_Draw_0 = 1201,
+    CODE_Object_o_enemy04a_CleanUp_0 = 1202,
+    CODE_Object_o_enemy07c_Create_0 = 1203,
+    CODE_Script_walk_tsl_Object_o_enemy07c_Create_0 = 1204,
+    CODE_Script_defend_action_tsl_Object_o_enemy07c_Create_0 = 1205,
+    CODE_Object_o_enemy07c_Step_0 = 1206,
+    CODE_Object_o_enemy07c_Other_10 = 1207,
+    CODE_Script_lie_update_tsl_Object_o_enemy07c_Other_10 = 1208,
+    CODE_Script_hide_start_tsl_Object_o_enemy07c_Other_10 = 1209,
+    CODE_Script_hide_update_tsl_Object_o_enemy07c_Other_10 = 1210,
+    CODE_Script_punch3_update_tsl_Object_o_enemy07c_Other_10 = 1211,
+    CODE_Script_run_start_tsl_Object_o_enemy07c_Other_10 = 1212,
+    CODE_Script_run_update_tsl_Object_o_enemy07c_Other_10 = 1213,
+    CODE_Script_runa_start_tsl_Object_o_enemy07c_Other_10 = 1214,
+    CODE_Object_o_enemy07c_Other_11 = 1215,
+    CODE_Script____struct___280_tsl_Object_o_enemy07c_Other_11 = 1216,
+    CODE_Script____struct___281_tsl_Object_o_enemy07c_Other_11 = 1217,
+    CODE_Script____struct___282_tsl_Object_o_enemy07c_Other_11 = 1218,
+    CODE_Script____struct___283_tsl_Object_o_enemy07c_Other_11 = 1219,
+    CODE_Object_o_enemy07c_Other_12 = 1220,
+    CODE_Object_o_enemy07c_Other_13 = 1221,
+    CODE_Object_o_enemy07c_Other_14 = 1222,
+    CODE_Object_o_enemy07c_Draw_0 = 1223,
+    CODE_Object_o_enemy07c_CleanUp_0 = 1224,
+    CODE_Object_o_item04_Create_0 = 1225,
+    CODE_Object_o_enemy09a_Create_0 = 1226,
+    CODE_Script_walk_tsl_Object_o_enemy09a_Create_0 = 1227,
+    CODE_Object_o_enemy09a_Step_0 = 1228,
+    CODE_Object_o_enemy09a_Other_10 = 1229,
+    CODE_Script_walk_start_tsl_Object_o_enemy09a_Other_10 = 1230,
+    CODE_Script_punch_start_tsl_Object_o_enemy09a_Other_10 = 1231,
+    CODE_Script_squat_update_tsl_Object_o_enemy09a_Other_10 = 1232,
+    CODE_Object_o_enemy09a_Other_11 = 1233,
+    CODE_Script____struct___284_tsl_Object_o_enemy09a_Other_11 = 1234,
+    CODE_Script____struct___285_tsl_Object_o_enemy09a_Other_11 = 1235,
+    CODE_Script____struct___286_tsl_Object_o_enemy09a_Other_11 = 1236,
+    CODE_Script____struct___287_tsl_Object_o_enemy09a_Other_11 = 1237,
+    CODE_Script____struct___288_tsl_Object_o_enemy09a_Other_11 = 1238,
+    CODE_Script____struct___289_tsl_Object_o_enemy09a_Other_11 = 1239,
+    CODE_Script____struct___290_tsl_Object_o_enemy09a_Other_11 = 1240,
+    CODE_Script____struct___291_tsl_Object_o_enemy09a_Other_11 = 1241,
+    CODE_Script____struct___292_tsl_Object_o_enemy09a_Other_11 = 1242,
+    CODE_Script____struct___293_tsl_Object_o_enemy09a_Other_11 = 1243,
+    CODE_Script____struct___294_tsl_Object_o_enemy09a_Other_11 = 1244,
+    CODE_Object_o_enemy09a_Other_12 = 1245,
+    CODE_Object_o_enemy09a_Other_13 = 1246,
+    CODE_Object_o_enemy09a_Other_14 = 1247,
+    CODE_Object_o_enemy09a_Draw_0 = 1248,
+};
+
+// One slot per code-table entry, id 100000 + position until bound.
+extern FunctionSlotRecord g_CodeSlots[GAME_CODE_COUNT];
+extern VariableSlotRecord* g_GameVariableSlots[GAME_VARIABLE_COUNT + 1];
+extern FunctionSlotRecord* g_GameFunctionSlots[GAME_FUNCTION_COUNT + 1];
+extern CodeTableEntry g_GameCodeTable[GAME_CODE_COUNT];

@@ -1,3 +1,0 @@
-#include "game/Module/GameModule_FillDescriptor.h"
-
-void GameModule_FillDescriptor(GameModuleDescriptor&) {}

@@ -1,0 +1,7 @@
+// Events of o_blt_e02 and the methods they declare.
+#include "game/combat/Combat_Code.h"
+
+void tsl_Object_o_blt_e02_Create_0(ZqObjectBase*, ZqObjectBase*) {}
+
+void tsl_Object_o_blt_e02_Step_0(ZqObjectBase*, ZqObjectBase*) {}
+

@@ -1,0 +1,84 @@
+// Events of o_enemy01a and the methods they declare.
+#include "game/enemies/Enemies_Code.h"
+
+void tsl_Object_o_enemy01a_Create_0(ZqObjectBase*, ZqObjectBase*) {}
+
+void tsl_Object_o_enemy01a_Step_0(ZqObjectBase*, ZqObjectBase*) {}
+
+void tsl_Object_o_enemy01a_Other_10(ZqObjectBase*, ZqObjectBase*) {}
+
+RValue* tsl_Script_wait2_start_tsl_Object_o_enemy01a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+{
+    return GameCall_Undefined(result);
+}
+
+RValue* tsl_Script_wait3_start_tsl_Object_o_enemy01a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+{
+    return GameCall_Undefined(result);
+}
+
+RValue* tsl_Script_punch_start_tsl_Object_o_enemy01a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+{
+    return GameCall_Undefined(result);
+}
+
+RValue* tsl_Script_punch_update_tsl_Object_o_enemy01a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+{
+    return GameCall_Undefined(result);
+}
+
+RValue* tsl_Script_walk_start_tsl_Object_o_enemy01a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+{
+    return GameCall_Undefined(result);
+}
+
+RValue* tsl_Script_walk2_start_tsl_Object_o_enemy01a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+{
+    return GameCall_Undefined(result);
+}
+
+RValue* tsl_Script_down_start_tsl_Object_o_enemy01a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+{
+    return GameCall_Undefined(result);
+}
+
+void tsl_Object_o_enemy01a_Other_11(ZqObjectBase*, ZqObjectBase*) {}
+
+RValue* tsl_Script____struct___121_tsl_Object_o_enemy01a_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+{
+    return GameCall_Undefined(result);
+}
+
+RValue* tsl_Script____struct___122_tsl_Object_o_enemy01a_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+{
+    return GameCall_Undefined(result);
+}
+
+RValue* tsl_Script____struct___123_tsl_Object_o_enemy01a_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+{
+    return GameCall_Undefined(result);
+}
+
+RValue* tsl_Script____struct___124_tsl_Object_o_enemy01a_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+{
+    return GameCall_Undefined(result);
+}
+
+RValue* tsl_Script____struct___125_tsl_Object_o_enemy01a_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+{
+    return GameCall_Undefined(result);
+}
+
+RValue* tsl_Script____struct___126_tsl_Object_o_enemy01a_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+{
+    return GameCall_Undefined(result);
+}
+
+void tsl_Object_o_enemy01a_Other_12(ZqObjectBase*, ZqObjectBase*) {}
+
+void tsl_Object_o_enemy01a_Other_13(ZqObjectBase*, ZqObjectBase*) {}
+
+void tsl_Object_o_enemy01a_Other_14(ZqObjectBase*, ZqObjectBase*) {}
+
+void tsl_Object_o_enemy01a_Draw_0(ZqObjectBase*, ZqObjectBase*) {}
+

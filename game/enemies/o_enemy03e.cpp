@@ -1,0 +1,5 @@
+// Events of o_enemy03e and the methods they declare.
+#include "game/enemies/Enemies_Code.h"
+
+void tsl_Object_o_enemy03e_Create_0(ZqObjectBase*, ZqObjectBase*) {}
+

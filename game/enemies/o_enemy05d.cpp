@@ -1,0 +1,44 @@
+// Events of o_enemy05d and the methods they declare.
+#include "game/enemies/Enemies_Code.h"
+
+void tsl_Object_o_enemy05d_Create_0(ZqObjectBase*, ZqObjectBase*) {}
+
+RValue* tsl_Script_defend_action_tsl_Object_o_enemy05d_Create_0(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+{
+    return GameCall_Undefined(result);
+}
+
+void tsl_Object_o_enemy05d_Step_0(ZqObjectBase*, ZqObjectBase*) {}
+
+void tsl_Object_o_enemy05d_Other_10(ZqObjectBase*, ZqObjectBase*) {}
+
+RValue* tsl_Script_lie_update_tsl_Object_o_enemy05d_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+{
+    return GameCall_Undefined(result);
+}
+
+RValue* tsl_Script_dodge_start_tsl_Object_o_enemy05d_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+{
+    return GameCall_Undefined(result);
+}
+
+RValue* tsl_Script_dodge_update_tsl_Object_o_enemy05d_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+{
+    return GameCall_Undefined(result);
+}
+
+void tsl_Object_o_enemy05d_Other_11(ZqObjectBase*, ZqObjectBase*) {}
+
+RValue* tsl_Script____struct___55_tsl_Object_o_enemy05d_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+{
+    return GameCall_Undefined(result);
+}
+
+void tsl_Object_o_enemy05d_Other_12(ZqObjectBase*, ZqObjectBase*) {}
+
+void tsl_Object_o_enemy05d_Other_13(ZqObjectBase*, ZqObjectBase*) {}
+
+void tsl_Object_o_enemy05d_Other_14(ZqObjectBase*, ZqObjectBase*) {}
+
+void tsl_Object_o_enemy05d_Draw_0(ZqObjectBase*, ZqObjectBase*) {}
+

@@ -1,0 +1,7 @@
+// Events of o_enemy07b and the methods they declare.
+#include "game/enemies/Enemies_Code.h"
+
+void tsl_Object_o_enemy07b_Create_0(ZqObjectBase*, ZqObjectBase*) {}
+
+void tsl_Object_o_enemy07b_Draw_0(ZqObjectBase*, ZqObjectBase*) {}
+

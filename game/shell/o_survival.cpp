@@ -1,0 +1,13 @@
+// Events of o_survival and the methods they declare.
+#include "game/shell/Shell_Code.h"
+
+void tsl_Object_o_survival_Create_0(ZqObjectBase*, ZqObjectBase*) {}
+
+void tsl_Object_o_survival_Alarm_0(ZqObjectBase*, ZqObjectBase*) {}
+
+void tsl_Object_o_survival_Step_0(ZqObjectBase*, ZqObjectBase*) {}
+
+void tsl_Object_o_survival_Other_10(ZqObjectBase*, ZqObjectBase*) {}
+
+void tsl_Object_o_survival_Draw_0(ZqObjectBase*, ZqObjectBase*) {}
+

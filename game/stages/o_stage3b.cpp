@@ -1,0 +1,13 @@
+// Events of o_stage3b and the methods they declare.
+#include "game/stages/Stages_Code.h"
+
+void tsl_Object_o_stage3b_Create_0(ZqObjectBase*, ZqObjectBase*) {}
+
+void tsl_Object_o_stage3b_Alarm_0(ZqObjectBase*, ZqObjectBase*) {}
+
+void tsl_Object_o_stage3b_Step_0(ZqObjectBase*, ZqObjectBase*) {}
+
+void tsl_Object_o_stage3b_Other_10(ZqObjectBase*, ZqObjectBase*) {}
+
+void tsl_Object_o_stage3b_Draw_0(ZqObjectBase*, ZqObjectBase*) {}
+

@@ -1,0 +1,13 @@
+// Events of o_stage4a and the methods they declare.
+#include "game/stages/Stages_Code.h"
+
+void tsl_Object_o_stage4a_Create_0(ZqObjectBase*, ZqObjectBase*) {}
+
+void tsl_Object_o_stage4a_Alarm_0(ZqObjectBase*, ZqObjectBase*) {}
+
+void tsl_Object_o_stage4a_Step_0(ZqObjectBase*, ZqObjectBase*) {}
+
+void tsl_Object_o_stage4a_Other_10(ZqObjectBase*, ZqObjectBase*) {}
+
+void tsl_Object_o_stage4a_Draw_0(ZqObjectBase*, ZqObjectBase*) {}
+

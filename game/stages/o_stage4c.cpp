@@ -1,0 +1,13 @@
+// Events of o_stage4c and the methods they declare.
+#include "game/stages/Stages_Code.h"
+
+void tsl_Object_o_stage4c_Create_0(ZqObjectBase*, ZqObjectBase*) {}
+
+void tsl_Object_o_stage4c_Alarm_0(ZqObjectBase*, ZqObjectBase*) {}
+
+void tsl_Object_o_stage4c_Step_0(ZqObjectBase*, ZqObjectBase*) {}
+
+void tsl_Object_o_stage4c_Other_10(ZqObjectBase*, ZqObjectBase*) {}
+
+void tsl_Object_o_stage4c_Draw_0(ZqObjectBase*, ZqObjectBase*) {}
+

@@ -1,0 +1,157 @@
+// The camera functions of the demo game in its running first room, called
+// through the methods that global initialisation left in the global struct.
+#include "game/Module/GameAssets.h"
+#include "game/Module/GameCall.h"
+#include "game/Module/GameScripts_Code.h"
+#include "runner/Forgeloom/RunnerSettings.h"
+#include "runner/Forgeloom/Startup.h"
+#include "runner/Run/Run_Frame.h"
+#include "runner/Run/TestHooks.h"
+#include "runner/Win32/ForgeloomM/ProcessState.h"
+#include "runtime/Code/CurrentSelf.h"
+#include "runtime/Code/MethodCall.h"
+#include "runtime/Code/ReportError.h"
+#include "runtime/Code/StackTrace.h"
+#include "runtime/Code/ScopedValue.h"
+#include "runtime/Code/Variable_Global.h"
+#include "runtime/Code/ZqObjectBase.h"
+#include "runtime/Code/ZqTSLException.h"
+#include "runtime/Object/CInstance.h"
+#include "runtime/Object/InstanceTable.h"
+#include "tests/support/ScopedTempDir.h"
+#include "tools/demogame/DemoGame.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class DemoCameraTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        g_RunnerSettings.gameFile = (m_dir.Path() / "data.win").string();
+        ASSERT_TRUE(DemoGame_Write(g_RunnerSettings.gameFile));
+        g_RunnerProcess.running = 0;
+        ASSERT_TRUE(InitRunner());
+        Runner_Startup();
+        ASSERT_EQ(g_RunnerProcess.running, 1);
+        TestHooks_SetUnpacedFrames(true);
+        Run_PacedFrame();
+        m_global = Variable_GlobalObject();
+        ASSERT_NE(m_global, nullptr);
+    }
+    void TearDown() override
+    {
+        TestHooks_SetUnpacedFrames(false);
+        Runner_Shutdown();
+        Runner_FreeAll();
+    }
+
+    // Calls the global function through its method value, as code calling
+    // it by name does (the method runs as the global struct it is bound to).
+    double Call(const VariableSlotRecord& function, std::initializer_list<double> numbers)
+    {
+        std::vector<RValue> values;
+        for (double n : numbers)
+            values.push_back(GameCall_Real(n));
+        std::vector<RValue*> args;
+        for (RValue& v : values)
+            args.push_back(&v);
+        ScopedValue result;
+        try {
+            CallMethodValue(m_global, m_global, &result.value, static_cast<int>(args.size()),
+                            m_global->GetVarSlot(function.id), args.data());
+        } catch (const ZqTSLException& e) {
+            ADD_FAILURE() << e.Message();
+        }
+        return RValue_GetKind(&result.value) == VALUE_REAL ? result.value.real : -12345.0;
+    }
+
+    ScopedTempDir m_dir;
+    ZqObjectBase* m_global = nullptr;
+};
+
+TEST_F(DemoCameraTest, TheViewMovesAndReportsItsEdges)
+{
+    Call(g_var_cam_set_pos, {40, 16});
+    EXPECT_EQ(Call(g_var_cam_x, {}), 40);
+    EXPECT_EQ(Call(g_var_cam_y, {}), 16);
+    Call(g_var_cam_y_add, {-8});
+    EXPECT_EQ(Call(g_var_cam_y, {}), 8);
+    EXPECT_EQ(Call(g_var_cam_x, {}), 40);
+}
+
+TEST_F(DemoCameraTest, ACharacterIsHeldInsideTheView)
+{
+    Call(g_var_cam_set_pos, {100, 0});
+    CInstance* character = Instance_FindById(100001);
+    ASSERT_NE(character, nullptr);
+    const struct
+    {
+        double x, held, answer;
+    } cases[] = {{102, 106, 1}, {418, 414, -1}, {200, 200, 0}, {106, 106, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.x);
+        character->m_x = static_cast<float>(c.x);
+        // Characters call it directly, as themselves.
+        RValue margin = GameCall_Real(6);
+        RValue* args[] = {&margin};
+        ScopedValue result;
+        tsl_Script_x_in_cam(character, character, &result.value, 1, args);
+        EXPECT_EQ(result.value.real, c.answer);
+        EXPECT_EQ(character->m_x, static_cast<float>(c.held));
+    }
+}
+
+// A native event running a with-block over every instance of an object.
+struct WithVisit
+{
+    std::vector<ZqObjectBase*> selves;
+    std::vector<ZqObjectBase*> others;
+    ZqObjectBase* selfAfter = nullptr;
+    bool raise = false;
+};
+WithVisit s_visit;
+
+void WithEvent(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFrame frame("tsl_Object_o_test_Other_10", self);
+    frame.Line(2);
+    RValue target = GameCall_Real(OBJ_o_view);
+    {
+        for (GameWith with(self, other, &target); with.Next();) {
+            s_visit.selves.push_back(self);
+            s_visit.others.push_back(other);
+            if (s_visit.raise)
+                ReportError("inside the block");
+        }
+    }
+    s_visit.selfAfter = self;
+}
+
+TEST_F(DemoCameraTest, WithBlocksRunAsEachInstanceAndRestoreSelf)
+{
+    CInstance* logo = Instance_FindById(100005); // after the four persistent objects
+    ASSERT_NE(logo, nullptr);
+    ASSERT_EQ(logo->m_objectIndex, OBJ_o_logo);
+    s_visit = WithVisit{};
+    WithEvent(logo, logo);
+    ASSERT_EQ(s_visit.selves.size(), 1u);
+    EXPECT_EQ(static_cast<CInstance*>(s_visit.selves[0])->m_objectIndex, OBJ_o_view);
+    EXPECT_EQ(s_visit.others[0], logo);
+    EXPECT_EQ(s_visit.selfAfter, logo);
+
+    // An error in the body leaves the block and the event; the stack-trace
+    // head and the current self are as before the call.
+    s_visit = WithVisit{};
+    s_visit.raise = true;
+    StackTraceFrame* head = g_pStackTraceHead;
+    ZqObjectBase* current = g_pCurrentSelf;
+    EXPECT_THROW(WithEvent(logo, logo), ZqTSLException);
+    EXPECT_EQ(g_pStackTraceHead, head);
+    EXPECT_EQ(g_pCurrentSelf, current);
+    EXPECT_EQ(s_visit.selves.size(), 1u);
+}
+
+} // namespace

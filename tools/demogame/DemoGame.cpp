@@ -1,0 +1,278 @@
+#include "tools/demogame/DemoGame.h"
+
+#include "game/Module/GameAssets.h"
+#include "game/Module/GameCode_Slots.h"
+#include "tools/demogame/DemoGameArt.h"
+#include "tools/gamedata/GameDataAudio.h"
+#include "tools/gamedata/GameDataChunks.h"
+#include "tools/gamedata/GameDataObjects.h"
+#include "tools/gamedata/GameDataRooms.h"
+#include "tools/gamedata/GameDataShaders.h"
+#include "tools/gamedata/GameDataSprites.h"
+#include "world/Object/Event.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+namespace {
+
+using namespace gamedata;
+
+constexpr std::string_view kObjectPrefix = "tsl_Object_";
+constexpr std::string_view kRoomPrefix = "tsl_RoomCC_";
+constexpr std::string_view kScriptPrefix = "tsl_Script_";
+constexpr std::string_view kBinderPrefix = "tsl_GlobalScript_";
+
+// The camera shows 320 x 240 room pixels in a 960 x 720 port.
+constexpr int32_t kViewWidth = 320;
+constexpr int32_t kViewHeight = 240;
+constexpr int32_t kPortWidth = 960;
+constexpr int32_t kPortHeight = 720;
+constexpr int32_t kStageWidth = 1280;
+constexpr int32_t kGameSpeed = 60;
+
+bool StartsWith(std::string_view text, std::string_view prefix)
+{
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+int32_t ObjectIndex(std::string_view name)
+{
+    for (int32_t i = 0; i < GAME_OBJECT_COUNT; ++i)
+        if (name == g_GameObjects[i].name)
+            return i;
+    return -1;
+}
+
+int32_t RoomIndex(std::string_view name)
+{
+    for (int32_t i = 0; i < GAME_ROOM_COUNT; ++i)
+        if (name == g_GameRooms[i])
+            return i;
+    return -1;
+}
+
+struct EventName
+{
+    int32_t object = -1;
+    int32_t type = 0;
+    int32_t subtype = 0;
+};
+
+// "Create_0", "Step_2", "Collision_o_block" ... into the runner's numbering.
+bool ParseEvent(std::string_view text, EventName& out)
+{
+    constexpr std::string_view kCollision = "Collision_";
+    if (StartsWith(text, kCollision)) {
+        out.type = EVENT_COLLISION;
+        out.subtype = ObjectIndex(text.substr(kCollision.size()));
+        return out.subtype >= 0;
+    }
+    const size_t cut = text.rfind('_');
+    if (cut == std::string_view::npos)
+        return false;
+    const std::string_view kind = text.substr(0, cut);
+    out.subtype = std::atoi(std::string(text.substr(cut + 1)).c_str());
+    static const struct
+    {
+        std::string_view name;
+        int32_t type;
+    } kKinds[] = {{"Create", EVENT_CREATE}, {"Destroy", EVENT_DESTROY}, {"Alarm", EVENT_ALARM},
+                  {"Step", EVENT_STEP},     {"Mouse", EVENT_MOUSE},     {"Other", EVENT_OTHER},
+                  {"Draw", EVENT_DRAW},     {"CleanUp", EVENT_CLEANUP}};
+    for (const auto& k : kKinds)
+        if (kind == k.name) {
+            out.type = k.type;
+            return true;
+        }
+    return false;
+}
+
+// An event entry "tsl_Object_<object>_<event>": the longest object name that
+// fits (object names may hold underscores).
+bool ParseObjectEvent(std::string_view name, EventName& out)
+{
+    const std::string_view rest = name.substr(kObjectPrefix.size());
+    size_t best = 0;
+    for (int32_t i = 0; i < GAME_OBJECT_COUNT; ++i) {
+        const std::string_view object = g_GameObjects[i].name;
+        if (object.size() > best && rest.size() > object.size() && StartsWith(rest, object) &&
+            rest[object.size()] == '_') {
+            best = object.size();
+            out.object = i;
+        }
+    }
+    return best > 0 && ParseEvent(rest.substr(best + 1), out);
+}
+
+void WriteCodeAndScripts(GameDataWriter& w)
+{
+    // The runner runs the module's native functions; each entry carries two
+    // placeholder instructions only.
+    const std::vector<uint8_t> bytecode(16, 0);
+    std::vector<CodeEntryDesc> entries;
+    std::vector<ScriptDesc> scripts;
+    std::vector<int32_t> globalInit;
+    for (int32_t i = 0; i < GAME_CODE_COUNT; ++i) {
+        const std::string_view name = g_GameCodeTable[i].name;
+        entries.push_back({std::string(name), bytecode, 0, 0, 0});
+        if (StartsWith(name, kBinderPrefix)) {
+            globalInit.push_back(i);
+            scripts.push_back({std::string(name), i});
+        } else if (StartsWith(name, kScriptPrefix) && name.find("_tsl_Object_") == std::string_view::npos) {
+            scripts.push_back({std::string(name), i});
+        }
+    }
+    CodeChunk code = WriteCode(w, entries);
+    WriteVariables(w, code,
+                   VariablesDesc{static_cast<uint32_t>(GAME_OWN_VARIABLE_COUNT),
+                                 static_cast<uint32_t>(GAME_OWN_VARIABLE_COUNT), 0, {}});
+    WriteFunctions(w, code, {}, {});
+    WriteScripts(w, scripts);
+    WriteCodeList(w, "GLOB", globalInit);
+}
+
+void WriteObjectTable(GameDataWriter& w)
+{
+    std::vector<ObjectDesc> objects(GAME_OBJECT_COUNT);
+    for (int32_t i = 0; i < GAME_OBJECT_COUNT; ++i) {
+        ObjectDesc& o = objects[i];
+        o.name = g_GameObjects[i].name;
+        o.parent = g_GameObjects[i].parent;
+        o.persistent = g_GameObjects[i].persistent;
+        o.spriteField = static_cast<uint32_t>(DemoArt_ObjectSprite(i));
+    }
+    for (int32_t i = 0; i < GAME_CODE_COUNT; ++i) {
+        EventName e;
+        if (StartsWith(g_GameCodeTable[i].name, kObjectPrefix) && ParseObjectEvent(g_GameCodeTable[i].name, e))
+            objects[e.object].Event(e.type, e.subtype, i);
+    }
+    WriteObjects(w, std::vector<std::optional<ObjectDesc>>(objects.begin(), objects.end()));
+}
+
+RoomDesc BaseRoom(int32_t index)
+{
+    RoomDesc r;
+    r.name = g_GameRooms[index];
+    const bool stage = std::strncmp(g_GameRooms[index], "r_stage", 7) == 0;
+    r.width = stage ? kStageWidth : kViewWidth;
+    r.height = kViewHeight;
+    r.speed = kGameSpeed;
+    r.colour = DemoArt_RoomColour(index);
+    r.flags |= 1; // views enabled
+    RoomViewDesc& view = r.views[0];
+    view.visible = true;
+    view.wview = kViewWidth;
+    view.hview = kViewHeight;
+    view.wport = kPortWidth;
+    view.hport = kPortHeight;
+    return r;
+}
+
+// The object that directs each room, placed at the room's top left.
+int32_t RoomDirector(std::string_view room)
+{
+    if (StartsWith(room, "r_stage"))
+        return ObjectIndex("o_stage" + std::string(room.substr(7)));
+    static const struct
+    {
+        std::string_view room, object;
+    } kScreens[] = {{"r_logo", "o_logo"},     {"r_opening", "o_cutscene"}, {"r_title", "o_title"},
+                    {"r_select", "o_select"}, {"r_between", "o_cutscene"}, {"r_over", "o_over"},
+                    {"r_training", "o_training"}, {"r_survival", "o_survival"}, {"r_end", "o_end"}};
+    for (const auto& s : kScreens)
+        if (room == s.room)
+            return ObjectIndex(s.object);
+    return -1;
+}
+
+void WriteRoomTable(GameDataWriter& w)
+{
+    std::vector<RoomDesc> rooms;
+    int32_t nextId = 100001;
+    for (int32_t i = 0; i < GAME_ROOM_COUNT; ++i)
+        rooms.push_back(BaseRoom(i));
+    auto place = [&](int32_t room, int32_t object, int32_t x, int32_t y, int32_t creationCode) {
+        if (object < 0)
+            return;
+        rooms[room].instances.push_back({x, y, object, nextId++, 0xFFFFFFFFu, creationCode});
+    };
+    // The persistent objects start in the first room and stay.
+    for (int32_t o = 0; o < GAME_OBJECT_COUNT; ++o)
+        if (g_GameObjects[o].persistent)
+            place(0, o, 0, 0, -1);
+    for (int32_t i = 0; i < GAME_ROOM_COUNT; ++i)
+        place(i, RoomDirector(g_GameRooms[i]), 0, 0, -1);
+    // Each piece of placed-instance creation code belongs to an enemy
+    // standing in its room, spread along the floor.
+    const int32_t enemy = ObjectIndex("o_enemy00a");
+    for (int32_t c = 0; c < GAME_CODE_COUNT; ++c) {
+        const std::string_view name = g_GameCodeTable[c].name;
+        if (!StartsWith(name, kRoomPrefix))
+            continue;
+        const std::string_view rest = name.substr(kRoomPrefix.size());
+        const size_t cut = rest.find('_', rest.find("r_") + 2);
+        const int32_t room = RoomIndex(rest.substr(0, cut));
+        const int32_t n = std::atoi(std::string(rest.substr(cut + 1)).c_str());
+        if (room >= 0)
+            place(room, enemy, 200 + 90 * n, 200 - 12 * (n % 4), c);
+    }
+    for (RoomDesc& r : rooms) {
+        RoomLayerDesc instances;
+        instances.name = "Instances";
+        instances.id = 1;
+        instances.type = 2;
+        for (const RoomInstanceDesc& i : r.instances)
+            instances.instanceIds.push_back(i.id);
+        RoomLayerDesc background;
+        background.name = "Background";
+        background.id = 2;
+        background.type = 1;
+        background.depth = 100;
+        background.backgroundColour = 0xFF000000u | r.colour;
+        r.layers = {instances, background};
+    }
+    WriteRooms(w, std::vector<std::optional<RoomDesc>>(rooms.begin(), rooms.end()));
+}
+
+} // namespace
+
+namespace {
+
+void Compose(GameDataWriter& w)
+{
+    HeaderDesc h;
+    h.projectName = "BrawlmarkPlus";
+    h.displayName = "Brawlmark Plus";
+    h.windowWidth = kPortWidth;
+    h.windowHeight = kPortHeight;
+    h.gameSpeed = kGameSpeed;
+    for (int32_t i = 0; i < GAME_ROOM_COUNT; ++i)
+        h.roomOrder.push_back(static_cast<uint32_t>(i));
+    WriteHeader(w, h);
+    WriteOptions(w, OptionsDesc{});
+    w.AddStringTable();
+    WriteCodeAndScripts(w);
+    DemoArt_WriteSprites(w);
+    DemoArt_WriteSounds(w);
+    WriteShaders(w, {FlashShader()});
+    WriteObjectTable(w);
+    WriteRoomTable(w);
+}
+
+} // namespace
+
+std::vector<uint8_t> DemoGame_Build()
+{
+    GameDataWriter w;
+    Compose(w);
+    return w.Build();
+}
+
+bool DemoGame_Write(const std::string& path)
+{
+    GameDataWriter w;
+    Compose(w);
+    return w.WriteFile(path);
+}

@@ -1,0 +1,180 @@
+#include "tools/demogame/DemoGameArt.h"
+
+#include "game/Module/GameAssets.h"
+#include "tools/gamedata/GameDataAudio.h"
+#include "tools/gamedata/GameDataChunks.h"
+#include "tools/gamedata/GameDataSprites.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace gamedata;
+
+// Every sprite: 32 x 48 pixels standing on its origin at the bottom middle,
+// four drawn images repeated over 64 frames (the animation tables index
+// frames up to there).
+constexpr int kWidth = 32;
+constexpr int kHeight = 48;
+constexpr int kImages = 4;
+constexpr int kFrames = 64;
+constexpr int kPageWidth = 1024;
+constexpr int kPerRow = kPageWidth / kWidth;
+constexpr int kRows = (DEMO_SPRITE_COUNT * kImages + kPerRow - 1) / kPerRow;
+constexpr int kPageHeight = kRows * kHeight;
+
+struct Rgb
+{
+    uint8_t r, g, b;
+};
+
+// Well-spread hues by the golden ratio.
+Rgb Colour(int32_t i, double lightness)
+{
+    const double h = std::fmod(i * 0.618033988749895, 1.0) * 6.0;
+    const double x = 1.0 - std::fabs(std::fmod(h, 2.0) - 1.0);
+    double r = 0, g = 0, b = 0;
+    switch (static_cast<int>(h)) {
+    case 0: r = 1, g = x; break;
+    case 1: r = x, g = 1; break;
+    case 2: g = 1, b = x; break;
+    case 3: g = x, b = 1; break;
+    case 4: r = x, b = 1; break;
+    default: r = 1, b = x; break;
+    }
+    auto c = [&](double v) { return static_cast<uint8_t>(std::lround(40 + v * 215 * lightness)); };
+    return {c(r), c(g), c(b)};
+}
+
+// Shape of sprite s, image k, at pixel (x, y): a figure with a head, a
+// diamond, a disc or a triangle, moved up a little from image to image.
+bool Inside(int32_t s, int k, int x, int y)
+{
+    const double cx = kWidth / 2.0 - 0.5;
+    const int lift = k;
+    y += lift;
+    switch (s % 4) {
+    case 0: {
+        const double hx = x - cx, hy = y - 10.0;
+        return (hx * hx + hy * hy <= 36.0) || (x >= 8 && x < 24 && y >= 17 && y < kHeight);
+    }
+    case 1: return std::fabs(x - cx) / 14.0 + std::fabs(y - 28.0) / 19.0 <= 1.0;
+    case 2: {
+        const double dx = x - cx, dy = y - 30.0;
+        return dx * dx + dy * dy <= 14.0 * 14.0;
+    }
+    default: return y >= 14 && y < kHeight && std::fabs(x - cx) <= (y - 14) * 14.0 / 34.0;
+    }
+}
+
+std::vector<uint8_t> DrawPage()
+{
+    std::vector<uint8_t> rgba(static_cast<size_t>(kPageWidth) * kPageHeight * 4, 0);
+    for (int32_t s = 0; s < DEMO_SPRITE_COUNT; ++s)
+        for (int k = 0; k < kImages; ++k) {
+            const int cell = s * kImages + k;
+            const int ox = (cell % kPerRow) * kWidth, oy = (cell / kPerRow) * kHeight;
+            const Rgb fill = Colour(s, 1.0), edge = Colour(s, 0.45);
+            for (int y = 0; y < kHeight; ++y)
+                for (int x = 0; x < kWidth; ++x) {
+                    if (!Inside(s, k, x, y))
+                        continue;
+                    const bool border = !Inside(s, k, x - 1, y) || !Inside(s, k, x + 1, y) ||
+                                        !Inside(s, k, x, y - 1) || !Inside(s, k, x, y + 1);
+                    const Rgb c = border ? edge : fill;
+                    uint8_t* p = &rgba[(static_cast<size_t>(oy + y) * kPageWidth + ox + x) * 4];
+                    p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = 255;
+                }
+        }
+    return rgba;
+}
+
+std::vector<uint8_t> CellPixels(const std::vector<uint8_t>& page, int cell)
+{
+    const int ox = (cell % kPerRow) * kWidth, oy = (cell / kPerRow) * kHeight;
+    std::vector<uint8_t> out;
+    out.reserve(static_cast<size_t>(kWidth) * kHeight * 4);
+    for (int y = 0; y < kHeight; ++y) {
+        const uint8_t* row = &page[(static_cast<size_t>(oy + y) * kPageWidth + ox) * 4];
+        out.insert(out.end(), row, row + kWidth * 4);
+    }
+    return out;
+}
+
+} // namespace
+
+void DemoArt_WriteSprites(GameDataWriter& w)
+{
+    const std::vector<uint8_t> page = DrawPage();
+    WriteTexturePages(w, {TexturePageFromPixels(page, kPageWidth, kPageHeight)});
+    std::vector<std::optional<TexturePageEntryDesc>> entries;
+    for (int cell = 0; cell < DEMO_SPRITE_COUNT * kImages; ++cell) {
+        TexturePageEntryDesc e;
+        e.x = static_cast<int16_t>((cell % kPerRow) * kWidth);
+        e.y = static_cast<int16_t>((cell / kPerRow) * kHeight);
+        e.w = e.cropWidth = e.ow = kWidth;
+        e.h = e.cropHeight = e.oh = kHeight;
+        entries.push_back(e);
+    }
+    const TexturePageEntries written = WriteTexturePageEntries(w, entries);
+    std::vector<std::optional<SpriteDesc>> sprites;
+    for (int32_t s = 0; s < DEMO_SPRITE_COUNT; ++s) {
+        SpriteDesc d;
+        d.name = "spr_" + std::to_string(s);
+        d.width = kWidth;
+        d.height = kHeight;
+        d.bboxLeft = 8;
+        d.bboxRight = kWidth - 9;
+        d.bboxTop = 8;
+        d.bboxBottom = kHeight - 1;
+        d.originX = kWidth / 2;
+        d.originY = kHeight - 1;
+        std::vector<std::vector<uint8_t>> imageMasks;
+        for (int k = 0; k < kImages; ++k)
+            imageMasks.push_back(MaskFromAlpha(CellPixels(page, s * kImages + k), kWidth, kHeight));
+        for (int f = 0; f < kFrames; ++f) {
+            d.frames.push_back(s * kImages + f % kImages);
+            d.masks.push_back(imageMasks[f % kImages]);
+        }
+        sprites.push_back(d);
+    }
+    WriteSprites(w, written, sprites);
+}
+
+void DemoArt_WriteSounds(GameDataWriter& w)
+{
+    std::vector<std::optional<SoundDesc>> sounds;
+    std::vector<std::vector<uint8_t>> waves;
+    for (int32_t i = 0; i < DEMO_SOUND_COUNT; ++i) {
+        SoundDesc d;
+        d.name = "snd_" + std::to_string(i);
+        d.audioIndex = i;
+        sounds.push_back(d);
+        // Even sounds are short tones rising with the index, odd ones bursts
+        // of noise of their own seed.
+        if (i % 2 == 0)
+            waves.push_back(WaveTone(220.0 * std::pow(2.0, i / 24.0), 0.15, 0.3));
+        else
+            waves.push_back(WaveNoise(0.12, 0.25, static_cast<uint32_t>(i)));
+    }
+    WriteSounds(w, sounds);
+    WriteAudio(w, waves);
+}
+
+int32_t DemoArt_ObjectSprite(int32_t object)
+{
+    const std::string name = g_GameObjects[object].name;
+    // Invisible helpers and screens draw nothing of their own.
+    for (const char* none : {"o_view", "o_input", "o_audio", "o_game", "o_block", "o_spare"})
+        if (name.rfind(none, 0) == 0)
+            return -1;
+    return object % DEMO_SPRITE_COUNT;
+}
+
+uint32_t DemoArt_RoomColour(int32_t room)
+{
+    const Rgb c = Colour(room + 7, 0.25);
+    return static_cast<uint32_t>(c.r) | static_cast<uint32_t>(c.g) << 8 | static_cast<uint32_t>(c.b) << 16;
+}

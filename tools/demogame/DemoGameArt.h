@@ -1,0 +1,19 @@
+// Placeholder art and sound of the demo game: sprites drawn as simple shapes
+// in a colour of their own, tones and noise bursts for the sounds.
+#pragma once
+
+#include "tools/gamedata/GameDataWriter.h"
+
+#include <cstdint>
+
+constexpr int32_t DEMO_SPRITE_COUNT = 143;
+constexpr int32_t DEMO_SOUND_COUNT = 44;
+
+// The texture page, its entries and the sprite table.
+void DemoArt_WriteSprites(gamedata::GameDataWriter& w);
+// The sound table and the embedded wave data.
+void DemoArt_WriteSounds(gamedata::GameDataWriter& w);
+// The sprite an object shows (-1: none).
+int32_t DemoArt_ObjectSprite(int32_t object);
+// A dark colour of its own for each room (0xBBGGRR).
+uint32_t DemoArt_RoomColour(int32_t room);
