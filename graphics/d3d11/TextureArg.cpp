@@ -7,7 +7,12 @@
 int TextureArg_Page(const RValue* args, int i)
 {
     const int64_t value = Arg_GetPointerOrNumber(args, i);
-    return value >= 0 && value < g_NumTexturePages ? static_cast<int>(value) : -1;
+    if (value >= 0 && value < g_NumTexturePages)
+        return static_cast<int>(value);
+    // Only a pointer value is read as an entry: a stray number is no address.
+    if (RValue_GetKind(&args[i]) == VALUE_PTR && value > g_NumTexturePages)
+        return reinterpret_cast<const TexturePageEntry*>(value)->tp;
+    return -1;
 }
 
 TextureRecord* TextureArg_Texture(const RValue* args, int i)

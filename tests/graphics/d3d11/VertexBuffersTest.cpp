@@ -3,6 +3,7 @@
 #include "graphics/d3d11/VertexBufferTable.h"
 #include "graphics/d3d11/VertexBuilders_Select.h"
 #include "graphics/d3d11/VertexFormat.h"
+#include "graphics/textures/TexturePages.h"
 #include "runtime/Buffer/BufferManager_FreeAll.h"
 #include "runtime/Buffer/Buffer_Manager.h"
 #include "tests/graphics/d3d11/BuiltinGroupFixture.h"
@@ -200,6 +201,41 @@ TEST_F(VertexBuffersTest, ATriangleListIsDrawnFromTheBufferAndFromItsFrozenCopy)
               "vertex_submit: Must finish with vertex_end() before submitting.");
     EXPECT_EQ(CallReal("vertex_freeze", {Num(never)}), -1.0) << "nothing ended to freeze";
     EXPECT_EQ(VertexBuffer_Get(never)->frozen, 0);
+}
+
+// The texture is a page index, or a page entry as a pointer value (what
+// sprite_get_texture gives); anything else draws untextured.
+TEST_F(VertexBuffersTest, SubmitTakesATexturePageOrAPageEntry)
+{
+    const uint8_t green[2 * 2 * 4] = {0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255};
+    const int page = Texture_CreateFromPixels(2, 2, green, sizeof green);
+    ASSERT_GE(page, 0);
+    TexturePageEntry entry{};
+    entry.tp = int16_t(page);
+    const int32_t format = Format({"position", "colour", "texcoord"});
+    const int32_t vb = Buffer();
+    CallBuiltin("vertex_begin", {Num(vb), Num(format)});
+    const float size = float(kSize);
+    const float corners[6][2] = {{0, 0}, {size, 0}, {0, size}, {size, 0}, {size, size}, {0, size}};
+    for (const auto& c : corners)
+    {
+        CallBuiltin("vertex_position", {Num(vb), Num(c[0]), Num(c[1])});
+        CallBuiltin("vertex_argb", {Num(vb), Num(0xFFFFFFFF)});
+        CallBuiltin("vertex_texcoord", {Num(vb), Num(c[0] / size), Num(c[1] / size)});
+    }
+    CallBuiltin("vertex_end", {Num(vb)});
+    const struct
+    {
+        TestValue texture;
+        uint32_t pixel;
+    } cases[] = {{Num(page), 0xFF00FF00u}, {Ptr(&entry), 0xFF00FF00u}, {Num(-1), 0xFFFFFFFFu}, {Num(99999), 0xFFFFFFFFu}};
+    for (const auto& c : cases)
+    {
+        GR_Draw_Clear(0xFF000000);
+        CallBuiltin("vertex_submit", {Num(vb), Num(PRIM_TRIANGLELIST), c.texture});
+        EXPECT_EQ(Pixel(ReadTarget(), 9, 20), c.pixel) << std::hex << c.pixel;
+    }
+    Texture_Free(page);
 }
 
 TEST_F(VertexBuffersTest, SubmitChecksTheFormatItDrawsWith)
