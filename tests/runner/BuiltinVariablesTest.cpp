@@ -429,15 +429,25 @@ TEST_F(BuiltinVariables, RegistrationStopsAtFiveHundredRows)
 
 namespace {
 
+// Legacy pacing (no layer system) unless a test says otherwise: the room
+// rows then read and write the room itself.
 class RoomBuiltinVariables : public BuiltinVariables
 {
 protected:
+    void SetUp() override
+    {
+        BuiltinVariables::SetUp();
+        m_format2 = g_fFormat2;
+        g_fFormat2 = false;
+    }
     void TearDown() override
     {
         Run_CurrentRoom = nullptr;
+        g_fFormat2 = m_format2;
         BuiltinVariables::TearDown();
     }
     CRoom m_room;
+    bool m_format2 = false;
 };
 
 TEST_F(RoomBuiltinVariables, WithoutARoomReadsMinusOneAndWritesNothing)

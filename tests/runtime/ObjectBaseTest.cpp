@@ -73,8 +73,9 @@ TEST(ObjectBase, MembersByNameAreAddedFoundOverwrittenAndDeleted)
     EXPECT_EQ(object.GetMemberSlotByName("obj_name"), object.FindMemberById(Id("obj_name")));
 }
 
-// A member named like a builtin variable ("x") is stored under the builtin's
-// id: every by-name operation must find it under that same id.
+// A member named like a builtin variable ("x") is stored under the id the
+// name resolves to (the builtin's, unless an instance variable of that name
+// exists): every by-name operation must find it under that same id.
 TEST(ObjectBase, MembersNamedLikeBuiltinsAreFoundWhereTheyWereStored)
 {
     Variable_BuiltIn_Init();
@@ -84,7 +85,7 @@ TEST(ObjectBase, MembersNamedLikeBuiltinsAreFoundWhereTheyWereStored)
     position.SetMemberReal("y", -3.0, MEMBER_ENUMERABLE | MEMBER_WRITABLE);
     ASSERT_NE(position.FindMemberByName("x"), nullptr);
     EXPECT_EQ(position.FindMemberByName("x")->real, 12.5);
-    EXPECT_EQ(position.FindMemberByName("x"), position.FindMemberById(Variable_BuiltIn_Find("x")));
+    EXPECT_EQ(position.FindMemberByName("x"), position.FindMemberById(Code_Variable_Find_Slot_From_Name("x")));
     EXPECT_EQ(position.FindMemberByName("y")->real, -3.0);
     EXPECT_EQ(Code_Variable_Find_Slot_From_Name("x"), Id("x"));
     EXPECT_TRUE(position.HasMember("x"));

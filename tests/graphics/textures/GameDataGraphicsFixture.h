@@ -28,6 +28,10 @@ protected:
     void SetUp() override
     {
         GraphicsFixture::SetUp();
+        // Pages another test left (a debug font, a surface) would shift this
+        // file's page numbers: start from the table a fresh start has.
+        Texture_FreeAll();
+        Texture_CreateFallback();
         JobManager_Start();
         manager = new TextureLoadManager;
         manager->Init();
