@@ -184,6 +184,12 @@ bool GameCall_Less(const RValue* a, const RValue* b)
     return c != RVALUE_NOT_COMPARABLE && c < 0;
 }
 
+bool GameCall_LessEqual(const RValue* a, const RValue* b)
+{
+    const int c = CompareRValues(a, b, Math_Epsilon, false);
+    return c != RVALUE_NOT_COMPARABLE && c <= 0;
+}
+
 bool GameCall_True(const RValue* v)
 {
     return RValue_ToBool(v);

@@ -95,9 +95,11 @@ private:
 };
 
 // The script operators with the runtime's comparison epsilon: equality for
-// == and !=, ordering for < (false when the values cannot be ordered).
+// == and !=, ordering for < and <= (false when the values cannot be
+// ordered).
 bool GameCall_Equal(const RValue* a, const RValue* b);
 bool GameCall_Less(const RValue* a, const RValue* b);
+bool GameCall_LessEqual(const RValue* a, const RValue* b);
 // Truth of a value (numbers above 0.5).
 bool GameCall_True(const RValue* v);
 // A number value.

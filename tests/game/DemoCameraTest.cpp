@@ -3,73 +3,21 @@
 #include "game/Module/GameAssets.h"
 #include "game/Module/GameCall.h"
 #include "game/Module/GameScripts_Code.h"
-#include "runner/Forgeloom/RunnerSettings.h"
-#include "runner/Forgeloom/Startup.h"
-#include "runner/Run/Run_Frame.h"
-#include "runner/Run/TestHooks.h"
-#include "runner/Win32/ForgeloomM/ProcessState.h"
 #include "runtime/Code/CurrentSelf.h"
-#include "runtime/Code/MethodCall.h"
 #include "runtime/Code/ReportError.h"
 #include "runtime/Code/StackTrace.h"
 #include "runtime/Code/ScopedValue.h"
-#include "runtime/Code/Variable_Global.h"
 #include "runtime/Code/ZqObjectBase.h"
-#include "runtime/Code/ZqTSLException.h"
 #include "runtime/Object/CInstance.h"
 #include "runtime/Object/InstanceTable.h"
-#include "tests/support/ScopedTempDir.h"
-#include "tools/demogame/DemoGame.h"
+#include "tests/game/DemoGameFixture.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class DemoCameraTest : public ::testing::Test
+class DemoCameraTest : public DemoGameFixture
 {
-protected:
-    void SetUp() override
-    {
-        g_RunnerSettings.gameFile = (m_dir.Path() / "data.win").string();
-        ASSERT_TRUE(DemoGame_Write(g_RunnerSettings.gameFile));
-        g_RunnerProcess.running = 0;
-        ASSERT_TRUE(InitRunner());
-        Runner_Startup();
-        ASSERT_EQ(g_RunnerProcess.running, 1);
-        TestHooks_SetUnpacedFrames(true);
-        Run_PacedFrame();
-        m_global = Variable_GlobalObject();
-        ASSERT_NE(m_global, nullptr);
-    }
-    void TearDown() override
-    {
-        TestHooks_SetUnpacedFrames(false);
-        Runner_Shutdown();
-        Runner_FreeAll();
-    }
-
-    // Calls the global function through its method value, as code calling
-    // it by name does (the method runs as the global struct it is bound to).
-    double Call(const VariableSlotRecord& function, std::initializer_list<double> numbers)
-    {
-        std::vector<RValue> values;
-        for (double n : numbers)
-            values.push_back(GameCall_Real(n));
-        std::vector<RValue*> args;
-        for (RValue& v : values)
-            args.push_back(&v);
-        ScopedValue result;
-        try {
-            CallMethodValue(m_global, m_global, &result.value, static_cast<int>(args.size()),
-                            m_global->GetVarSlot(function.id), args.data());
-        } catch (const ZqTSLException& e) {
-            ADD_FAILURE() << e.Message();
-        }
-        return RValue_GetKind(&result.value) == VALUE_REAL ? result.value.real : -12345.0;
-    }
-
-    ScopedTempDir m_dir;
-    ZqObjectBase* m_global = nullptr;
 };
 
 TEST_F(DemoCameraTest, TheViewMovesAndReportsItsEdges)
