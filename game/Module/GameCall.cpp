@@ -59,6 +59,11 @@ RValue* GameCall_Undefined(RValue* result)
     return result;
 }
 
+const RValue* GameCall_UndefinedValue()
+{
+    return &kUndefined;
+}
+
 const RValue* GameCall_Arg(int argc, RValue** argv, int i)
 {
     return i < argc && argv != nullptr ? argv[i] : &kUndefined;
@@ -100,6 +105,11 @@ void GameCall_SetBuiltin(ZqObjectBase* self, const VariableSlotRecord& slot, con
 void GameCall_GetBuiltinAt(ZqObjectBase* self, const VariableSlotRecord& slot, int32_t index, RValue* out)
 {
     Variable_BuiltIn_Get(self, slot.id, index, out);
+}
+
+void GameCall_SetBuiltinAt(ZqObjectBase* self, const VariableSlotRecord& slot, int32_t index, const RValue* value)
+{
+    Variable_SetValue_Object(self, slot.id, index, value);
 }
 
 void GameCall_GetOf(const RValue* target, const VariableSlotRecord& slot, RValue* out)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "game/Module/GameCall.h"
+#include "host/paths/HostPaths.h"
 #include "runner/Forgeloom/RunnerSettings.h"
 #include "runner/Forgeloom/Startup.h"
 #include "runner/Run/Run_Frame.h"
@@ -18,8 +19,18 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <initializer_list>
 #include <vector>
+
+// The game's font files, which the build puts beside the runner, copied
+// beside a game data file in folder.
+inline void DemoGameFixture_CopyFonts(const std::filesystem::path& folder)
+{
+    const std::filesystem::path build = std::filesystem::path(HostPaths_ExecutablePath()).parent_path().parent_path();
+    for (const char* name : {"dat1", "dat2"})
+        std::filesystem::copy_file(build / name, folder / name, std::filesystem::copy_options::overwrite_existing);
+}
 
 class DemoGameFixture : public ::testing::Test
 {
@@ -28,12 +39,14 @@ protected:
     {
         g_RunnerSettings.gameFile = (m_dir.Path() / "data.win").string();
         ASSERT_TRUE(DemoGame_Write(g_RunnerSettings.gameFile));
+        DemoGameFixture_CopyFonts(m_dir.Path());
         g_RunnerProcess.running = 0;
         ASSERT_TRUE(InitRunner());
         Runner_Startup();
         ASSERT_EQ(g_RunnerProcess.running, 1);
         TestHooks_SetUnpacedFrames(true);
-        Run_PacedFrame();
+        if (m_runFirstFrame)
+            Run_PacedFrame();
         m_global = Variable_GlobalObject();
         ASSERT_NE(m_global, nullptr);
     }
@@ -74,4 +87,6 @@ protected:
 
     ScopedTempDir m_dir;
     ZqObjectBase* m_global = nullptr;
+    // False: SetUp ends after the start-up, before the first frame.
+    bool m_runFirstFrame = true;
 };
