@@ -3,7 +3,6 @@
 #pragma once
 
 #include "game/Module/GameCall.h"
-#include "host/paths/HostPaths.h"
 #include "runner/Forgeloom/RunnerSettings.h"
 #include "runner/Forgeloom/Startup.h"
 #include "runner/Run/Run_Frame.h"
@@ -27,9 +26,9 @@
 // beside a game data file in folder.
 inline void DemoGameFixture_CopyFonts(const std::filesystem::path& folder)
 {
-    const std::filesystem::path build = std::filesystem::path(HostPaths_ExecutablePath()).parent_path().parent_path();
     for (const char* name : {"dat1", "dat2"})
-        std::filesystem::copy_file(build / name, folder / name, std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(std::filesystem::path(BM_BINARY_DIR) / name, folder / name,
+                                   std::filesystem::copy_options::overwrite_existing);
 }
 
 class DemoGameFixture : public ::testing::Test

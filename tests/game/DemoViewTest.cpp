@@ -74,10 +74,14 @@ TEST_F(DemoViewTest, CreateLoadsBothFontsAndSizesTheGuiAndTheSurface)
     EXPECT_EQ(GR_Surface_GetHeight(surface), 720);
 }
 
-TEST_F(DemoViewTest, TheWindowIsSizedAtStepOneAndCentredAtStepThree)
+// Alarm 0 sets alarm 1 to 2 while the alarm stage is still running, and
+// that stage lowers alarm 1 in the same step: it fires at step 2.
+TEST_F(DemoViewTest, TheWindowIsSizedAtStepOneAndCentredAtStepTwo)
 {
+    // Another place and no size request first, so that the view object's
+    // own requests show.
     Window_SetPosition(0, 0);
-    ASSERT_EQ(g_WindowState.requestedWidth, 0);
+    g_WindowState.requestedWidth = g_WindowState.requestedHeight = 0;
     int displayWidth = 0, displayHeight = 0;
     ASSERT_TRUE(HostDisplay_GetSize(&displayWidth, &displayHeight));
 
@@ -86,8 +90,7 @@ TEST_F(DemoViewTest, TheWindowIsSizedAtStepOneAndCentredAtStepThree)
     EXPECT_EQ(g_WindowState.requestedHeight, 720);
     EXPECT_EQ(Window_GetWidth(), 960);
     EXPECT_EQ(Window_GetHeight(), 720);
-    Run_PacedFrame();
-    EXPECT_EQ(Window_GetX(), 0) << "not yet centred at step 2";
+    EXPECT_EQ(Window_GetX(), 0) << "not yet centred at step 1";
     Run_PacedFrame();
     EXPECT_EQ(Window_GetX(), (displayWidth - 960) / 2);
     EXPECT_EQ(Window_GetY(), (displayHeight - 720) / 2);

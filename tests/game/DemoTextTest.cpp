@@ -1,0 +1,121 @@
+// The text and fade functions of the script file "common" in the running
+// demo game: fonts and alignment they leave behind, the draw alpha after a
+// fade, and their errors.
+#include "game/Module/GameAssets.h"
+#include "game/Module/GameCall.h"
+#include "game/Module/GameScripts_Code.h"
+#include "graphics/d3d11/DrawState.h"
+#include "graphics/text/TextState.h"
+#include "runtime/Code/ScopedValue.h"
+#include "runtime/Code/ZqTSLException.h"
+#include "runtime/Object/CInstance.h"
+#include "runtime/Object/InstanceTable.h"
+#include "tests/game/DemoGameFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class DemoTextTest : public DemoGameFixture
+{
+protected:
+    double ViewFont(const VariableSlotRecord& slot)
+    {
+        ScopedValue font;
+        const RValue view = GameCall_Real(OBJ_o_view);
+        GameCall_GetOf(&view, slot, &font.value);
+        return font.value.real;
+    }
+
+    // Calls the function with a text as third argument after two numbers
+    // and with further numbers; the runtime's error message, or "".
+    std::string Text(const VariableSlotRecord& function, std::vector<double> numbers, const char* text)
+    {
+        std::vector<RValue> values;
+        for (double n : numbers)
+            values.push_back(GameCall_Real(n));
+        RValue string;
+        string.flags = 0;
+        RValue_InitString(&string, text);
+        std::vector<RValue*> args;
+        for (size_t i = 0; i < values.size(); ++i) {
+            if (i == 2)
+                args.push_back(&string);
+            args.push_back(&values[i]);
+        }
+        if (values.size() <= 2)
+            args.push_back(&string);
+        ScopedValue result;
+        std::string error;
+        try {
+            CallMethodValue(m_global, m_global, &result.value, static_cast<int>(args.size()),
+                            m_global->GetVarSlot(function.id), args.data());
+        } catch (const ZqTSLException& e) {
+            error = e.Message();
+        }
+        RValue_Free(&string);
+        return error;
+    }
+};
+
+TEST_F(DemoTextTest, TheLatinAndChineseVariantsLeaveTheirFontCurrent)
+{
+    ASSERT_GE(ViewFont(g_var_en), 0);
+    ASSERT_GE(ViewFont(g_var_zh), 0);
+    EXPECT_EQ(Text(g_var_show_en_text, {10, 20}, "HITS"), "");
+    EXPECT_EQ(Text_GetFont(), ViewFont(g_var_en));
+    EXPECT_EQ(Text(g_var_show_zh_text, {10, 20}, "HITS"), "");
+    EXPECT_EQ(Text_GetFont(), ViewFont(g_var_zh));
+    EXPECT_EQ(Text(g_var_show_en_shadow_text, {10, 20}, "HITS"), "");
+    EXPECT_EQ(Text_GetFont(), ViewFont(g_var_en));
+    EXPECT_EQ(Text(g_var_show_zh_shadow_text, {10, 20}, "HITS"), "");
+    EXPECT_EQ(Text_GetFont(), ViewFont(g_var_zh));
+}
+
+TEST_F(DemoTextTest, AnAlignmentOtherThanLeftIsUsedOnceThenLeftIsSet)
+{
+    const struct
+    {
+        const VariableSlotRecord* function;
+        double halign;
+        int32_t before, after;
+    } cases[] = {
+        {&g_var_show_en_text, 0, 1, 1},        {&g_var_show_en_text, 2, 1, 0},
+        {&g_var_show_en_shadow_text, 0, 2, 2}, {&g_var_show_en_shadow_text, 1, 2, 0},
+        {&g_var_show_zh_text, 1, 1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.function->name + std::string(" ") + std::to_string(c.halign));
+        Text_SetHAlign(c.before);
+        EXPECT_EQ(Text(*c.function, {10, 20, c.halign}, "HITS"), "");
+        EXPECT_EQ(Text_GetHAlign(), c.after);
+    }
+}
+
+TEST_F(DemoTextTest, AFadeLeavesTheDrawAlphaAtOne)
+{
+    for (const VariableSlotRecord* function : {&g_var_draw_black, &g_var_draw_black_view}) {
+        for (double alpha : {0.5, 2.0, 0.0}) {
+            GR_Draw_Set_Alpha(0.25f);
+            Call(*function, {alpha});
+            EXPECT_EQ(GR_Draw_Get_Alpha(), 1.0f) << function->name << " " << alpha;
+        }
+    }
+}
+
+TEST_F(DemoTextTest, MissingArgumentsAndAMissingViewAreRuntimeErrors)
+{
+    // draw_spr has no defaults.
+    EXPECT_NE(Text(g_var_draw_spr, {1, 0}, "no sprite"), "");
+    CInstance* view = Instance_FindById(100001);
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->m_objectIndex, OBJ_o_view);
+    ScopedValue ignored;
+    GameCall_Builtin(view, view, &ignored.value, g_fn_instance_destroy, {});
+    EXPECT_NE(Text(g_var_show_en_text, {10, 20}, "HITS"), "");
+}
+
+} // namespace
