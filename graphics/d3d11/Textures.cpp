@@ -9,6 +9,7 @@
 #include "graphics/textures/ImageJPEG.h"
 #include "graphics/textures/ImagePNG.h"
 #include "graphics/textures/ImagePacked.h"
+#include "graphics/textures/TextureDebug.h"
 #include "platform/system/BuiltinImages.h"
 #include "runner/Base/Common.h"
 #include "runner/Base/Console.h"
@@ -255,7 +256,11 @@ void SetupD3DTexture(TextureRecord* t, int mipMode, const uint8_t* pixels, int w
     t->part = part;
     FreeDecoded(src);
     if (!(t->flags & TEX_RESIDENT))
+    {
         t->flags |= TEX_RESIDENT;
+        if (g_TextureDebugLevel != 0)
+            Texture_DebugMessage(t, "unpacked");
+    }
 }
 
 bool PartAcceptable(const TextureRecord* t, int mipMode)
@@ -564,6 +569,8 @@ void Graphics_FreeTextureGPU(TextureRecord* t)
     TextureDevicePart* p = t->part;
     if (!p)
         return;
+    if ((t->flags & TEX_RESIDENT) && g_TextureDebugLevel != 0)
+        Texture_DebugMessage(t, "flushed");
     t->flags &= ~TEX_RESIDENT;
     ReleaseObject(p->targetView);
     ReleaseObject(p->view);

@@ -7,6 +7,7 @@
 namespace
 {
 int g_Viewport[4] = {0, 0, 0, 0};
+bool s_viewsChanged = false;
 }
 
 // Sets viewport and scissor to the same rectangle.
@@ -24,4 +25,16 @@ void Graphics_SetViewport(int x, int y, int width, int height)
 void Graphics_GetViewport(int out[4])
 {
     std::memcpy(out, g_Viewport, sizeof g_Viewport);
+}
+
+void Graphics_MarkViewDirty()
+{
+    s_viewsChanged = true;
+}
+
+bool Graphics_TakeViewsChanged()
+{
+    const bool changed = s_viewsChanged;
+    s_viewsChanged = false;
+    return changed;
 }

@@ -173,6 +173,8 @@ constexpr DrawingBuiltin kTable[] = {
     {"draw_triangle_color", F_DrawTriangleColour, 10},
     {"draw_button", F_DrawButton, 5},
     {"draw_healthbar", F_DrawHealthbar, 11},
+    // Paths are not drawn until the path module exists; the row keeps the index.
+    {"draw_path", Builtin_DoNothing, 4},
     {"draw_clear", F_DrawClear, 1},
     {"draw_clear_alpha", F_DrawClearAlpha, 2},
     {"draw_primitive_begin", F_PrimitiveBegin, 1},

@@ -4,16 +4,8 @@
 // one function listed twice).
 #pragma once
 
-#include "runner/Code/Code_Function.h"
+#include "graphics/drawing/DrawingBuiltin.h"
 
-#include <cstdint>
 #include <span>
-
-struct DrawingBuiltin
-{
-    const char* name;
-    TSLBuiltinFunction function;
-    int32_t argumentCount;
-};
 
 std::span<const DrawingBuiltin> Builtins_PrimitiveTable();

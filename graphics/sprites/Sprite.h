@@ -68,6 +68,10 @@ public:
     bool LoadFromImage(const uint8_t* pixels, int32_t width, int32_t height, int32_t frames, bool precise,
                        bool transparent, bool smooth, int32_t xorigin, int32_t yorigin, bool keepAlpha);
     void LoadStrip(IBitmapLoader& loader, bool transparent, bool smooth, int32_t frames, bool keepAlpha);
+    // Decodes a PNG, JPEG or GIF file (chosen by its first bytes) into the
+    // frames (SpriteAdd.cpp); false when it cannot be read or decoded.
+    bool LoadFromFile(const char* path, int32_t frames, bool precise, bool removeBackground, bool smooth,
+                      int32_t xorigin, int32_t yorigin, bool keepAlpha);
     // One frame from the bitmap in place of all frames; the name stays.
     void CreateFromBitmap(IBitmap* bitmap, bool precise, bool transparent, bool smooth, bool preload,
                           int32_t xorigin, int32_t yorigin, bool keepAlpha);

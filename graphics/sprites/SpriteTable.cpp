@@ -162,9 +162,7 @@ bool Sprite_Assign(int32_t destination, int32_t source)
     // from or into.
     if (from == nullptr || destination < 0 || destination >= static_cast<int32_t>(s_sprites.size()))
         return false;
-    if (s_sprites[destination] == nullptr)
-        s_sprites[destination] = new CSprite;
-    CSprite* to = s_sprites[destination];
+    CSprite* to = Sprite_FillSlot(destination);
     to->Assign(*from);
     to->index = destination;
     to->name = s_names[destination];
@@ -236,4 +234,36 @@ bool Sprite_Delete(int32_t index)
     MemoryManager::Free(s_names[index]);
     s_names[index] = nullptr;
     return true;
+}
+
+void Sprite_DropLast()
+{
+    if (s_sprites.empty())
+        return;
+    const auto last = static_cast<int32_t>(s_sprites.size()) - 1;
+    Sprite_Delete(last);
+    s_sprites.pop_back();
+    s_names.pop_back();
+}
+
+void Sprite_Rebind(int32_t index)
+{
+    CSprite* sprite = Sprite_Data(index);
+    if (sprite == nullptr)
+        return;
+    sprite->index = index;
+    sprite->name = s_names[index];
+    if (s_names[index] == nullptr)
+        return;
+    s_nameIndex.Delete(s_names[index]);
+    s_nameIndex.Insert(s_names[index], index);
+}
+
+CSprite* Sprite_FillSlot(int32_t index)
+{
+    if (index < 0 || index >= static_cast<int32_t>(s_sprites.size()))
+        return nullptr;
+    if (s_sprites[index] == nullptr)
+        s_sprites[index] = new CSprite;
+    return s_sprites[index];
 }

@@ -23,6 +23,14 @@ int32_t Sprite_Count();
 // Appends an empty sprite named "__newsprite<index>"; its index.
 int32_t Sprite_AddEmpty();
 bool Sprite_Delete(int32_t index);
+// Takes back the last slot appended (a failed add): the table shrinks by one.
+void Sprite_DropLast();
+// The sprite of a slot, made (without a name) when the slot is empty; null
+// for an index outside the table.
+CSprite* Sprite_FillSlot(int32_t index);
+// The slot's sprite takes its index and name from the table again, and the
+// name is indexed again (after its frames were replaced).
+void Sprite_Rebind(int32_t index);
 // Appends an empty sprite for an extension and writes its index; the
 // record {index, c, a, b, d}.
 std::array<int32_t, 5> Sprite_AddForExtension(int32_t* index, int32_t a, int32_t b, int32_t c, int32_t d);

@@ -118,6 +118,8 @@ public:
     bool automaticLoading = true;
     bool debug = false;
     bool asynchronous = true;
+    // Sprite whose first frame stands in for pages that are not ready; -1 none.
+    int32_t fallbackSprite = -1;
 
 private:
     void StepPage(PageRequest& r, bool queue);

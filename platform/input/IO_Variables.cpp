@@ -3,7 +3,6 @@
 #include "platform/input/IO_WindowState.h"
 #include "runner/Variable/Variable_BuiltIn_Rows.h"
 #include "runtime/Code/JS_Conversion.h"
-#include "runtime/Code/ValueConversion.h"
 
 #include <string>
 
@@ -41,15 +40,10 @@ bool OutText(RValue* out, const std::string& text)
     return true;
 }
 
-int32_t Whole(const RValue* value)
-{
-    return Real_TruncToInt32(RValue_ToReal(value));
-}
-
 // Buttons 1 .. 5 only; other values are ignored.
 bool SetButtonField(int32_t& field, const RValue* value)
 {
-    const int32_t button = Whole(value);
+    const int32_t button = BuiltIn_Round(value);
     if (button >= 1 && button <= kInputButtonsPerDevice)
         field = button;
     return true;
@@ -64,7 +58,7 @@ bool IO_GetCurrentKey(ZqObjectBase*, int32_t, RValue* out)
 
 bool IO_SetCurrentKey(ZqObjectBase*, int32_t, const RValue* value)
 {
-    const int32_t key = Whole(value);
+    const int32_t key = BuiltIn_Round(value);
     if (key >= 0 && key < kInputKeyCount)
         g_InputFrame.key = key;
     return true;
@@ -77,7 +71,7 @@ bool IO_GetLastKey(ZqObjectBase*, int32_t, RValue* out)
 
 bool IO_SetLastKey(ZqObjectBase*, int32_t, const RValue* value)
 {
-    g_InputFrame.lastkey = g_InputWindow.lastkey = Whole(value);
+    g_InputFrame.lastkey = g_InputWindow.lastkey = BuiltIn_Round(value);
     g_InputWindow.key = 0;
     return true;
 }
@@ -90,9 +84,14 @@ bool IO_GetLastChar(ZqObjectBase*, int32_t, RValue* out)
     return OutText(out, text);
 }
 
+// Only a string with text gives a character: its first byte, as a signed
+// 8-bit code.
 bool IO_SetLastChar(ZqObjectBase*, int32_t, const RValue* value)
 {
-    const int32_t code = static_cast<int8_t>(Whole(value));
+    const char* text = RValue_GetKind(value) == VALUE_STRING ? RValue_GetStringText(value) : nullptr;
+    if (text == nullptr || *text == '\0')
+        return true;
+    const int32_t code = static_cast<int8_t>(*text);
     g_InputFrame.lastchar = g_InputWindow.lastchar = static_cast<uint32_t>(code);
     return true;
 }

@@ -300,6 +300,7 @@ void FreeTables()
     Texture_FreeAll();
     Script_Free();
     Variable_BuiltIn_Free();
+    WorkingDirectory_Free();
     Files_CloseAll();
     Sequence_FreeCaches();
     // Sounds play straight from the game data: the device stops before the

@@ -10,6 +10,7 @@
 #include "world/Object/MaskSprite.h"
 
 int32_t g_AsyncMapId = -1;
+int32_t g_EventDataMapId = -1;
 
 namespace
 {

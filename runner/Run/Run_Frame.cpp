@@ -215,6 +215,11 @@ int32_t FrameBody()
 }
 } // namespace
 
+bool Run_GameClockPaces()
+{
+    return !RoomPaces();
+}
+
 int32_t Run_FrameRate()
 {
     if (RoomPaces())

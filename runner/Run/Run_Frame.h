@@ -30,6 +30,10 @@ int32_t Run_PacedFrame();
 // room speed (at least 1), else 60. A game-clock game whose data gave no
 // game speed runs at the room speed while its clock has no fixed rate.
 int32_t Run_FrameRate();
+// True in game-clock mode while the game clock paces the frame; false when
+// the room speed does (outside game-clock mode, or in a game-clock game
+// whose data gave no game speed).
+bool Run_GameClockPaces();
 // The game data's game speed for the game clock. A speed that is not a
 // positive finite number leaves the clock without a fixed rate and lets the
 // room speed pace the frame, so that such a game never runs unpaced.

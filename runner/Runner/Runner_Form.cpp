@@ -31,6 +31,7 @@
 #include "runner/Script/GameModule.h"
 #include "runner/Script/Script_Binding.h"
 #include "runner/Script/Script_Main.h"
+#include "runner/Win32/ForgeloomM/SaveArea.h"
 #include "runtime/Code/CodeTable.h"
 #include "runtime/Code/Code_Variable_Load.h"
 #include "runtime/Code/Variable_Global.h"
@@ -324,6 +325,7 @@ void RunnerLoadGame(const char* gameFile)
         PickGameFile();
     const char* name = g_GameData.path.c_str();
     g_pDebugConsole->Output("RunnerLoadGame: %s\n", name);
+    WorkingDirectory_Init(name);
     GameModule_Load();
     Options_ReadFile(name);
     DebugFile_Load(name);

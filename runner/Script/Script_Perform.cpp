@@ -5,6 +5,7 @@
 #include "runner/Script/Script_Main.h"
 #include "runtime/Code/CCode.h"
 #include "runtime/Code/CodeTable.h"
+#include "runtime/Code/CurrentArguments.h"
 #include "runtime/Code/RValue.h"
 #include "runtime/Code/RefString.h"
 #include "runtime/Code/VMBuffer.h"
@@ -75,6 +76,8 @@ bool Script_Perform(int32_t id, ZqObjectBase* self, ZqObjectBase* other, int32_t
     // somewhere to write it.
     RValue discarded{};
     RValue* out = result != nullptr ? result : &discarded;
+    // The script reads its arguments through argument0 .. and argument[i].
+    const CurrentArgumentsScope arguments(argc, args);
     const bool ran = code != nullptr ? RunBytecode(script, self, other, argc, out, args)
                                      : RunNative(script, self, other, argc, out, args);
     RValue_Destroy(&discarded);

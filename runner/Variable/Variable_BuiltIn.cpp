@@ -134,14 +134,26 @@ bool BuiltIn_OutReal(RValue* out, double value)
     return true;
 }
 
+// Values outside the int32 range (and NaN) become INT32_MIN, as the
+// processor's own conversion gives them.
 int32_t BuiltIn_Round(const RValue* value)
 {
-    return static_cast<int32_t>(std::nearbyint(RValue_Real(value)));
+    return Real_TruncToInt32(std::nearbyint(RValue_Real(value)));
+}
+
+int32_t BuiltIn_Trunc(const RValue* value)
+{
+    return Real_TruncToInt32(RValue_Real(value));
+}
+
+int32_t BuiltIn_RoundFloat(const RValue* value)
+{
+    return Real_TruncToInt32(std::nearbyint(static_cast<float>(RValue_Real(value))));
 }
 
 bool BuiltIn_RuleN(const RValue* value)
 {
-    return static_cast<int32_t>(std::nearbyint(static_cast<float>(RValue_Real(value)))) != 0;
+    return BuiltIn_RoundFloat(value) != 0;
 }
 
 bool BuiltIn_RuleH(const RValue* value)
@@ -159,13 +171,18 @@ bool BuiltIn_GetMinusOne(ZqObjectBase*, int32_t, RValue* out)
     return BuiltIn_OutReal(out, -1.0);
 }
 
-bool BuiltIn_GetUndefined(ZqObjectBase*, int32_t, RValue* out)
+bool BuiltIn_OutUndefined(RValue* out)
 {
     RValue_Destroy(out);
     out->v64 = 0;
     out->flags = 0;
     out->kind = VALUE_UNDEFINED;
     return true;
+}
+
+bool BuiltIn_GetUndefined(ZqObjectBase*, int32_t, RValue* out)
+{
+    return BuiltIn_OutUndefined(out);
 }
 
 bool BuiltIn_GetEmptyString(ZqObjectBase*, int32_t, RValue* out)

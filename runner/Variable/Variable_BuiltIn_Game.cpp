@@ -1,19 +1,19 @@
 // The game-wide builtin variables: script arguments, constants, the game's
 // identity and folders, clocks and dates, and the rows whose state belongs
-// to the input, display and audio modules. Until the display and audio
-// modules provide their state, their rows read the neutral value (0, -1 where the state is
-// an id, an empty string for texts) and ignore writes. The room rows are in
+// to the input, display, sequence and audio modules. The room rows are in
 // Variable_BuiltIn_Room, the score, lives and caption rows in
 // Variable_GameState.
 #include "runner/Variable/Variable_BuiltIn_Rows.h"
 
 #include "audio/Builtins_AudioBus.h"
+#include "graphics/d3d11/GraphicsDisplay.h"
 #include "graphics/d3d11/SurfaceTable.h"
 #include "library/files/TempDirectory.h"
 #include "library/function/Date_Time.h"
 #include "platform/input/IO_Variables.h"
 #include "platform/system/Os_Builtins.h"
 #include "runner/Base/Console.h"
+#include "runner/Run/Run_Command_Room.h"
 #include "runner/Run/Run_Dispatch.h"
 #include "runner/Run/Run_Event.h"
 #include "runner/Run/Run_Frame.h"
@@ -25,7 +25,10 @@
 #include "runner/Variable/Variable_GameState.h"
 #include "runner/Win32/ForgeloomM/PlatformServices.h"
 #include "runner/Win32/ForgeloomM/SaveArea.h"
+#include "runtime/Code/ArrayAccess.h"
+#include "runtime/Code/CurrentArguments.h"
 #include "runtime/Code/ReportError.h"
+#include "world/Debug/DebugOverlay.h"
 #include "world/Room/Room_Life.h"
 
 #include <ctime>
@@ -62,13 +65,53 @@ bool GetArgumentRelative(ZqObjectBase*, int32_t, RValue* out)
     return BuiltIn_OutReal(out, g_ArgumentRelative ? 1.0 : 0.0);
 }
 
-// The running script's arguments are the execution engine's: until it
-// publishes them, no script has any, so argument0..15 read undefined and
-// argument[i] is refused.
-bool GetArgument(ZqObjectBase*, int32_t, RValue*)
+// argumentN: undefined unless the running script was given argument N; an
+// array index reads an element of it.
+template <int32_t N>
+bool GetArgumentN(ZqObjectBase* self, int32_t arrayIndex, RValue* out)
 {
-    ReportError("illegal access of argument, argument is not provided to script");
-    return false;
+    BuiltIn_OutUndefined(out);
+    RValue* argument = CurrentArguments_At(N);
+    if (argument == nullptr)
+        return true;
+    return RValue_ArrayIndex(out, argument, self, arrayIndex, false, false);
+}
+
+// An argument that was not provided has no place to take the value: the
+// write is dropped.
+template <int32_t N>
+bool SetArgumentN(ZqObjectBase* self, int32_t arrayIndex, const RValue* value)
+{
+    if (RValue* argument = CurrentArguments_At(N))
+        RValue_ArraySetValue(argument, value, self, arrayIndex);
+    return true;
+}
+
+bool GetArgument(ZqObjectBase*, int32_t arrayIndex, RValue* out)
+{
+    const RValue* argument = CurrentArguments_At(arrayIndex);
+    if (argument == nullptr) {
+        ReportError("illegal access of argument, argument is not provided to script");
+        return false;
+    }
+    RValue_Destroy(out);
+    RValue_CopyConstruct(out, argument);
+    return true;
+}
+
+// The whole argument is replaced; positions beyond the sixteen named ones
+// write argument 0.
+bool SetArgument(ZqObjectBase*, int32_t arrayIndex, const RValue* value)
+{
+    constexpr int32_t kNamedArguments = 16;
+    if (RValue* argument = CurrentArguments_At(arrayIndex >= 0 && arrayIndex < kNamedArguments ? arrayIndex : 0))
+        RValue_Assign(argument, value);
+    return true;
+}
+
+bool GetArgumentCount(ZqObjectBase*, int32_t, RValue* out)
+{
+    return BuiltIn_OutReal(out, g_CurrentArguments.count);
 }
 
 bool GetPointerInvalid(ZqObjectBase*, int32_t, RValue* out)
@@ -99,11 +142,61 @@ bool GetInfinity(ZqObjectBase*, int32_t, RValue* out)
     return BuiltIn_OutReal(out, std::numeric_limits<double>::infinity());
 }
 
+bool GetTransitionKind(ZqObjectBase*, int32_t, RValue* out)
+{
+    return BuiltIn_OutReal(out, g_GameState.transitionKind);
+}
+
+// Room transitions are not drawn: every assignment leaves the kind 0.
 bool SetTransitionKind(ZqObjectBase*, int32_t, const RValue*)
 {
     g_pMainConsole->Output(
         "BUG: Room transitions don't function well - setting to 0 - look at Variable_BuiltIn SV_TransitionKind() .\n");
+    g_GameState.transitionKind = 0;
     return true;
+}
+
+// Without transitions there are no transition steps: always 0, and writes
+// are accepted and dropped.
+bool GetTransitionSteps(ZqObjectBase*, int32_t, RValue* out)
+{
+    return BuiltIn_OutReal(out, 0.0);
+}
+
+bool SetTransitionSteps(ZqObjectBase*, int32_t, const RValue*)
+{
+    return true;
+}
+
+// Bit 0 of the header's first byte switches the debug facilities off.
+bool GetDebugMode(ZqObjectBase*, int32_t, RValue* out)
+{
+    return BuiltIn_OutReal(out, (g_GameHeader.markerByte & 1) == 0 ? 1.0 : 0.0);
+}
+
+bool GetUndefinedValue(ZqObjectBase*, int32_t, RValue* out)
+{
+    return BuiltIn_OutUndefined(out);
+}
+
+// The room the value names becomes the pending room change; a number that
+// names no room is reported by the room change.
+bool SetRoom(ZqObjectBase*, int32_t, const RValue* value)
+{
+    Command_RoomGoto(BuiltIn_Round(value));
+    return true;
+}
+
+bool GetFpsReal(ZqObjectBase*, int32_t, RValue* out)
+{
+    return BuiltIn_OutReal(out, DebugOverlay_RealFrameRate());
+}
+
+// Actions have no numbers in a game made of code: the action number is
+// always 0.
+bool GetEventAction(ZqObjectBase*, int32_t, RValue* out)
+{
+    return BuiltIn_OutReal(out, 0.0);
 }
 
 bool GetGameId(ZqObjectBase*, int32_t, RValue* out)
@@ -133,7 +226,7 @@ bool GetTempDirectory(ZqObjectBase*, int32_t, RValue* out)
 
 bool GetWorkingDirectory(ZqObjectBase*, int32_t, RValue* out)
 {
-    return RValue_SetDirectoryString(out, GetGameFileDirectory());
+    return RValue_SetDirectoryString(out, WorkingDirectory_Get());
 }
 
 bool GetProgramDirectory(ZqObjectBase*, int32_t, RValue* out)
@@ -172,35 +265,35 @@ bool GetDatePart(ZqObjectBase*, int32_t, RValue* out)
 
 const BuiltinVariableRow kGameRows[] = {
     {"argument_relative", GetArgumentRelative, nullptr},
-    {"argument", GetArgument, BuiltIn_SetIgnored},
-    {"argument0", BuiltIn_GetUndefined, BuiltIn_SetIgnored},
-    {"argument1", BuiltIn_GetUndefined, BuiltIn_SetIgnored},
-    {"argument2", BuiltIn_GetUndefined, BuiltIn_SetIgnored},
-    {"argument3", BuiltIn_GetUndefined, BuiltIn_SetIgnored},
-    {"argument4", BuiltIn_GetUndefined, BuiltIn_SetIgnored},
-    {"argument5", BuiltIn_GetUndefined, BuiltIn_SetIgnored},
-    {"argument6", BuiltIn_GetUndefined, BuiltIn_SetIgnored},
-    {"argument7", BuiltIn_GetUndefined, BuiltIn_SetIgnored},
-    {"argument8", BuiltIn_GetUndefined, BuiltIn_SetIgnored},
-    {"argument9", BuiltIn_GetUndefined, BuiltIn_SetIgnored},
-    {"argument10", BuiltIn_GetUndefined, BuiltIn_SetIgnored},
-    {"argument11", BuiltIn_GetUndefined, BuiltIn_SetIgnored},
-    {"argument12", BuiltIn_GetUndefined, BuiltIn_SetIgnored},
-    {"argument13", BuiltIn_GetUndefined, BuiltIn_SetIgnored},
-    {"argument14", BuiltIn_GetUndefined, BuiltIn_SetIgnored},
-    {"argument15", BuiltIn_GetUndefined, BuiltIn_SetIgnored},
-    {"argument_count", BuiltIn_GetZero, nullptr},
-    {"debug_mode", BuiltIn_GetZero, nullptr},
+    {"argument", GetArgument, SetArgument},
+    {"argument0", GetArgumentN<0>, SetArgumentN<0>},
+    {"argument1", GetArgumentN<1>, SetArgumentN<1>},
+    {"argument2", GetArgumentN<2>, SetArgumentN<2>},
+    {"argument3", GetArgumentN<3>, SetArgumentN<3>},
+    {"argument4", GetArgumentN<4>, SetArgumentN<4>},
+    {"argument5", GetArgumentN<5>, SetArgumentN<5>},
+    {"argument6", GetArgumentN<6>, SetArgumentN<6>},
+    {"argument7", GetArgumentN<7>, SetArgumentN<7>},
+    {"argument8", GetArgumentN<8>, SetArgumentN<8>},
+    {"argument9", GetArgumentN<9>, SetArgumentN<9>},
+    {"argument10", GetArgumentN<10>, SetArgumentN<10>},
+    {"argument11", GetArgumentN<11>, SetArgumentN<11>},
+    {"argument12", GetArgumentN<12>, SetArgumentN<12>},
+    {"argument13", GetArgumentN<13>, SetArgumentN<13>},
+    {"argument14", GetArgumentN<14>, SetArgumentN<14>},
+    {"argument15", GetArgumentN<15>, SetArgumentN<15>},
+    {"argument_count", GetArgumentCount, nullptr},
+    {"debug_mode", GetDebugMode, nullptr},
     {"pointer_invalid", GetPointerInvalid, nullptr},
     {"pointer_null", GetPointerNull, nullptr},
-    {"undefined", BuiltIn_GetUndefined, nullptr},
+    {"undefined", GetUndefinedValue, nullptr},
     {"NaN", GetNaN, nullptr},
     {"infinity", GetInfinity, nullptr},
-    {"room", GetRoom, BuiltIn_SetIgnored},
+    {"room", GetRoom, SetRoom},
     {"room_first", BuiltIn_GetRoomFirst, nullptr},
     {"room_last", BuiltIn_GetRoomLast, nullptr},
-    {"transition_kind", BuiltIn_GetZero, SetTransitionKind},
-    {"transition_steps", BuiltIn_GetZero, BuiltIn_SetIgnored},
+    {"transition_kind", GetTransitionKind, SetTransitionKind},
+    {"transition_steps", GetTransitionSteps, SetTransitionSteps},
     {"score", BuiltIn_GetScore, BuiltIn_SetScore},
     {"lives", BuiltIn_GetLives, BuiltIn_SetLives},
     {"health", BuiltIn_GetHealth, BuiltIn_SetHealth},
@@ -239,8 +332,8 @@ const BuiltinVariableRow kGameRows[] = {
      BuiltIn_SetBackgroundField<float, &RoomBackground::x, RoomStore::Float>},
     {"background_y", BuiltIn_GetBackgroundField<float, &RoomBackground::y>,
      BuiltIn_SetBackgroundField<float, &RoomBackground::y, RoomStore::Float>},
-    {"background_width", BuiltIn_GetZero, nullptr},
-    {"background_height", BuiltIn_GetZero, nullptr},
+    {"background_width", BuiltIn_GetBackgroundWidth, nullptr},
+    {"background_height", BuiltIn_GetBackgroundHeight, nullptr},
     {"background_htiled", BuiltIn_GetBackgroundField<uint8_t, &RoomBackground::htiled>,
      BuiltIn_SetBackgroundField<uint8_t, &RoomBackground::htiled, RoomStore::RuleH>},
     {"background_vtiled", BuiltIn_GetBackgroundField<uint8_t, &RoomBackground::vtiled>,
@@ -263,23 +356,23 @@ const BuiltinVariableRow kGameRows[] = {
     {"view_visible", BuiltIn_GetViewField<uint8_t, &RoomView::visible>,
      BuiltIn_SetViewField<uint8_t, &RoomView::visible, RoomStore::RuleH>},
     {"view_xview", BuiltIn_GetViewField<float, &RoomView::xview>,
-     BuiltIn_SetViewField<float, &RoomView::xview, RoomStore::Float>},
+     BuiltIn_SetViewField<float, &RoomView::xview, RoomStore::Float, ViewMark::Dirty>},
     {"view_yview", BuiltIn_GetViewField<float, &RoomView::yview>,
-     BuiltIn_SetViewField<float, &RoomView::yview, RoomStore::Float>},
+     BuiltIn_SetViewField<float, &RoomView::yview, RoomStore::Float, ViewMark::Dirty>},
     {"view_wview", BuiltIn_GetViewField<float, &RoomView::wview>,
-     BuiltIn_SetViewField<float, &RoomView::wview, RoomStore::Float>},
+     BuiltIn_SetViewField<float, &RoomView::wview, RoomStore::Float, ViewMark::Dirty>},
     {"view_hview", BuiltIn_GetViewField<float, &RoomView::hview>,
-     BuiltIn_SetViewField<float, &RoomView::hview, RoomStore::Float>},
+     BuiltIn_SetViewField<float, &RoomView::hview, RoomStore::Float, ViewMark::Dirty>},
     {"view_xport", BuiltIn_GetViewField<int32_t, &RoomView::xport>,
-     BuiltIn_SetViewField<int32_t, &RoomView::xport, RoomStore::Rounded>},
+     BuiltIn_SetViewField<int32_t, &RoomView::xport, RoomStore::Rounded, ViewMark::Dirty>},
     {"view_yport", BuiltIn_GetViewField<int32_t, &RoomView::yport>,
-     BuiltIn_SetViewField<int32_t, &RoomView::yport, RoomStore::Rounded>},
+     BuiltIn_SetViewField<int32_t, &RoomView::yport, RoomStore::Rounded, ViewMark::Dirty>},
     {"view_wport", BuiltIn_GetViewField<int32_t, &RoomView::wport>,
-     BuiltIn_SetViewField<int32_t, &RoomView::wport, RoomStore::Rounded>},
+     BuiltIn_SetViewField<int32_t, &RoomView::wport, RoomStore::Rounded, ViewMark::Dirty>},
     {"view_hport", BuiltIn_GetViewField<int32_t, &RoomView::hport>,
-     BuiltIn_SetViewField<int32_t, &RoomView::hport, RoomStore::Rounded>},
+     BuiltIn_SetViewField<int32_t, &RoomView::hport, RoomStore::Rounded, ViewMark::Dirty>},
     {"view_angle", BuiltIn_GetViewField<float, &RoomView::angle>,
-     BuiltIn_SetViewField<float, &RoomView::angle, RoomStore::Float>},
+     BuiltIn_SetViewField<float, &RoomView::angle, RoomStore::Float, ViewMark::Dirty>},
     {"view_hborder", BuiltIn_GetViewField<int32_t, &RoomView::hborder>,
      BuiltIn_SetViewField<int32_t, &RoomView::hborder, RoomStore::Rounded>},
     {"view_vborder", BuiltIn_GetViewField<int32_t, &RoomView::vborder>,
@@ -309,7 +402,7 @@ const BuiltinVariableRow kGameRows[] = {
     {"caption_lives", BuiltIn_GetCaptionLives, BuiltIn_SetCaptionLives},
     {"caption_health", BuiltIn_GetCaptionHealth, BuiltIn_SetCaptionHealth},
     {"fps", GetFps, nullptr},
-    {"fps_real", BuiltIn_GetZero, nullptr},
+    {"fps_real", GetFpsReal, nullptr},
     {"current_time", GetCurrentTime, nullptr},
     {"current_year", GetDatePart<&std::tm::tm_year, 1900>, nullptr},
     {"current_month", GetDatePart<&std::tm::tm_mon, 1>, nullptr},
@@ -321,7 +414,7 @@ const BuiltinVariableRow kGameRows[] = {
     {"event_type", GetInt32<&g_EventType>, nullptr},
     {"event_number", GetInt32<&g_EventSubtype>, nullptr},
     {"event_object", GetInt32<&g_EventObjectIndex>, nullptr},
-    {"event_action", BuiltIn_GetZero, nullptr},
+    {"event_action", GetEventAction, nullptr},
     {"error_occurred", BuiltIn_GetErrorOccurred, BuiltIn_SetErrorOccurred},
     {"error_last", BuiltIn_GetErrorLast, BuiltIn_SetErrorLast},
     {"application_surface", GetApplicationSurface, nullptr},
@@ -354,14 +447,15 @@ bool BuiltIn_GetAsyncLoad(ZqObjectBase*, int32_t, RValue* out)
     return BuiltIn_OutReal(out, g_AsyncMapId);
 }
 
-bool BuiltIn_GetEventData(ZqObjectBase* self, int32_t arrayIndex, RValue* out)
+bool BuiltIn_GetEventData(ZqObjectBase*, int32_t, RValue* out)
 {
-    return BuiltIn_GetMinusOne(self, arrayIndex, out);
+    return BuiltIn_OutReal(out, g_EventDataMapId);
 }
 
-bool BuiltIn_GetDisplayAA(ZqObjectBase* self, int32_t arrayIndex, RValue* out)
+// The sample counts (2, 4, 8, 16) the device can draw with, as bits.
+bool BuiltIn_GetDisplayAA(ZqObjectBase*, int32_t, RValue* out)
 {
-    return BuiltIn_GetZero(self, arrayIndex, out);
+    return BuiltIn_OutReal(out, g_GraphicsDisplay.msaaSupported);
 }
 
 bool BuiltIn_GetDeltaTime(ZqObjectBase*, int32_t, RValue* out)

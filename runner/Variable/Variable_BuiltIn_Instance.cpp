@@ -3,6 +3,8 @@
 // instance read the neutral value and write nothing.
 #include "runner/Variable/Variable_BuiltIn_Rows.h"
 
+#include "graphics/sprites/Sprite.h"
+#include "graphics/sprites/SpriteTable.h"
 #include "runtime/Code/ArgGetters.h"
 #include "runtime/Code/ValueConversion.h"
 #include "runtime/Object/CInstance.h"
@@ -12,14 +14,11 @@
 #include "world/Object/BoundingBox.h"
 #include "world/Object/CObject.h"
 #include "world/Object/CollisionTree.h"
-#include "world/Object/MaskSprite.h"
 #include "world/Room/CRoom.h"
 #include "world/Room/LayerMoveList.h"
 #include "world/Room/Layer_Instances.h"
 #include "world/Room/Layer_Manager.h"
 #include "world/Room/Room_Table.h"
-
-#include <cmath>
 
 namespace {
 
@@ -28,11 +27,6 @@ using FloatField = float CInstance::*;
 double Real(const RValue* value)
 {
     return RValue_Real(value);
-}
-
-float RoundedFloat(const RValue* value)
-{
-    return std::nearbyint(static_cast<float>(Real(value)));
 }
 
 // The path and timeline record, for getters: never created here.
@@ -165,7 +159,7 @@ bool GetAlarm(ZqObjectBase* self, int32_t arrayIndex, RValue* out)
 bool SetAlarm(ZqObjectBase* self, int32_t arrayIndex, const RValue* value)
 {
     if (CInstance* instance = BuiltIn_Instance(self))
-        Instance_SetAlarm(instance, AlarmIndex(arrayIndex), static_cast<int32_t>(std::trunc(Real(value))));
+        Instance_SetAlarm(instance, AlarmIndex(arrayIndex), BuiltIn_Trunc(value));
     return true;
 }
 
@@ -221,7 +215,7 @@ bool GetMaskIndex(ZqObjectBase* self, int32_t, RValue* out)
 bool SetMaskIndex(ZqObjectBase* self, int32_t, const RValue* value)
 {
     if (CInstance* instance = BuiltIn_Instance(self))
-        Instance_SetMaskIndex(instance, static_cast<int32_t>(RoundedFloat(value)));
+        Instance_SetMaskIndex(instance, BuiltIn_RoundFloat(value));
     return true;
 }
 
@@ -262,16 +256,34 @@ bool GetImageNumber(ZqObjectBase* self, int32_t, RValue* out)
     return BuiltIn_OutReal(out, instance != nullptr ? Instance_GetImageNumber(instance) : 0.0f);
 }
 
-// The sprite's origin scaled by the instance's scales; 0 without a sprite.
-template <bool Vertical>
-bool GetSpriteOffset(ZqObjectBase* self, int32_t, RValue* out)
+// A measure of the instance's sprite (its size or its origin) scaled by the
+// instance's scale on that axis; 0 when the sprite index names no sprite.
+enum class SpriteMeasure
+{
+    Width,
+    Height,
+    XOrigin,
+    YOrigin,
+};
+
+template <SpriteMeasure M>
+bool GetSpriteMeasure(ZqObjectBase* self, int32_t, RValue* out)
 {
     CInstance* instance = BuiltIn_Instance(self);
-    const MaskSprite* sprite = instance != nullptr ? MaskSprite_Find(instance->m_spriteIndex) : nullptr;
+    const CSprite* sprite = instance != nullptr ? Sprite_Data(instance->m_spriteIndex) : nullptr;
     if (sprite == nullptr)
         return BuiltIn_OutReal(out, 0.0);
-    return BuiltIn_OutReal(out, Vertical ? sprite->originY * instance->m_imageYScale
-                                         : sprite->originX * instance->m_imageXScale);
+    switch (M) {
+    case SpriteMeasure::Width:
+        return BuiltIn_OutReal(out, sprite->width * instance->m_imageXScale);
+    case SpriteMeasure::Height:
+        return BuiltIn_OutReal(out, sprite->height * instance->m_imageYScale);
+    case SpriteMeasure::XOrigin:
+        return BuiltIn_OutReal(out, sprite->originX * instance->m_imageXScale);
+    case SpriteMeasure::YOrigin:
+        return BuiltIn_OutReal(out, sprite->originY * instance->m_imageYScale);
+    }
+    return BuiltIn_OutReal(out, 0.0);
 }
 
 bool SetImageAlpha(ZqObjectBase* self, int32_t, const RValue* value)
@@ -319,7 +331,7 @@ template <void (*Op)(CInstance*, int32_t)>
 bool SetPathRounded(ZqObjectBase* self, int32_t, const RValue* value)
 {
     if (CInstance* instance = BuiltIn_Instance(self))
-        Op(instance, static_cast<int32_t>(RoundedFloat(value)));
+        Op(instance, BuiltIn_RoundFloat(value));
     return true;
 }
 
@@ -344,7 +356,7 @@ bool SetLayer(ZqObjectBase* self, int32_t, const RValue* value)
     if (room != nullptr)
         room->RemoveInstanceFromLayer(instance);
     instance->m_instanceFlags &= ~INSTANCE_ON_LAYER;
-    instance->m_layerId = static_cast<int32_t>(std::trunc(Real(value)));
+    instance->m_layerId = BuiltIn_Trunc(value);
     if (CLayer* layer = Layer_FindById(room, instance->m_layerId))
         Layer_AddInstanceToLayer(room, layer, instance);
     return true;
@@ -354,7 +366,7 @@ bool GetSequenceInstance(ZqObjectBase* self, int32_t, RValue* out)
 {
     CInstance* instance = BuiltIn_Instance(self);
     if (instance == nullptr || instance->m_pSequenceInstance == nullptr)
-        return BuiltIn_GetUndefined(self, 0, out);
+        return BuiltIn_OutUndefined(out);
     RValue_Destroy(out);
     out->pObj = instance->m_pSequenceInstance;
     out->flags = 0;
@@ -393,11 +405,10 @@ const BuiltinVariableRow kInstanceRowsHead[] = {
     {"image_index", GetImageIndex, SetFloat<&CInstance::m_imageIndex>},
     {"image_single", GetImageSingle, SetImageSingle},
     {"image_number", GetImageNumber, nullptr},
-    // The sprite's size comes with the sprite table.
-    {"sprite_width", BuiltIn_GetZero, nullptr},
-    {"sprite_height", BuiltIn_GetZero, nullptr},
-    {"sprite_xoffset", GetSpriteOffset<false>, nullptr},
-    {"sprite_yoffset", GetSpriteOffset<true>, nullptr},
+    {"sprite_width", GetSpriteMeasure<SpriteMeasure::Width>, nullptr},
+    {"sprite_height", GetSpriteMeasure<SpriteMeasure::Height>, nullptr},
+    {"sprite_xoffset", GetSpriteMeasure<SpriteMeasure::XOrigin>, nullptr},
+    {"sprite_yoffset", GetSpriteMeasure<SpriteMeasure::YOrigin>, nullptr},
     {"image_xscale", GetFloat<&CInstance::m_imageXScale>, SetThrough<Instance_SetImageXScale>},
     {"image_yscale", GetFloat<&CInstance::m_imageYScale>, SetThrough<Instance_SetImageYScale>},
     {"image_angle", GetFloat<&CInstance::m_imageAngle>, SetThrough<Instance_SetImageAngle>},

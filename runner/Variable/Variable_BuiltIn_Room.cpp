@@ -1,8 +1,13 @@
 #include "runner/Variable/Variable_BuiltIn_Room.h"
 
+#include "runner/Run/FrameClock.h"
+#include "runner/Run/Run_Frame.h"
+#include "runner/Runner/GameData_Header.h"
 #include "runtime/Code/ReportError.h"
 #include "runtime/Object/CInstance.h"
 #include "runtime/Platform/MemoryManager.h"
+#include "world/Background/Background_Table.h"
+#include "world/Background/CBackground.h"
 #include "world/Room/Room_Views.h"
 
 #include <cstring>
@@ -49,11 +54,13 @@ bool BuiltIn_SetRoomCaption(ZqObjectBase*, int32_t, const RValue* value)
     return true;
 }
 
-// The game clock's rate is the frame loop's; until it drives the speed the
-// room's own speed is read and written.
+// In game-clock mode the game clock's rate is the room speed scripts see
+// and set; otherwise the room's own speed.
 bool BuiltIn_GetRoomSpeed(ZqObjectBase*, int32_t, RValue* out)
 {
-    return BuiltIn_OutReal(out, Run_CurrentRoom != nullptr ? Run_CurrentRoom->m_speed : 0);
+    if (Run_GameClockPaces())
+        return BuiltIn_OutReal(out, FrameClock_GetFPS(&g_GameClock));
+    return BuiltIn_OutReal(out, Run_CurrentRoom != nullptr ? Run_CurrentRoom->m_speed : -1);
 }
 
 bool BuiltIn_SetRoomSpeed(ZqObjectBase*, int32_t, const RValue* value)
@@ -62,8 +69,10 @@ bool BuiltIn_SetRoomSpeed(ZqObjectBase*, int32_t, const RValue* value)
         ReportError("Trying to set the room speed to a value <= 0.");
         return false;
     }
-    if (Run_CurrentRoom != nullptr)
-        Run_CurrentRoom->m_speed = static_cast<int32_t>(std::trunc(RValue_Real(value)));
+    if (g_fFormat2)
+        Run_SetGameSpeed(static_cast<float>(RValue_Real(value)));
+    else if (Run_CurrentRoom != nullptr)
+        Run_CurrentRoom->m_speed = BuiltIn_Trunc(value);
     return true;
 }
 
@@ -81,6 +90,30 @@ bool BuiltIn_GetInstanceId(ZqObjectBase*, int32_t arrayIndex, RValue* out)
     for (int32_t i = 0; i < arrayIndex && instance != nullptr; ++i)
         instance = Run_CurrentRoom->m_active.Next(instance);
     return BuiltIn_OutReal(out, instance != nullptr ? instance->m_id : kNoInstance);
+}
+
+namespace {
+
+const CBackground* SlotBackground(int32_t arrayIndex)
+{
+    if (Run_CurrentRoom == nullptr)
+        return nullptr;
+    const int32_t index = Run_CurrentRoom->m_pBackgrounds[BuiltIn_RoomSlot(arrayIndex, ROOM_BACKGROUND_SLOTS)]->index;
+    return Background_Exists(index) ? Background_Data(index) : nullptr;
+}
+
+} // namespace
+
+bool BuiltIn_GetBackgroundWidth(ZqObjectBase*, int32_t arrayIndex, RValue* out)
+{
+    const CBackground* background = SlotBackground(arrayIndex);
+    return BuiltIn_OutReal(out, background != nullptr ? background->GetWidth() : 0);
+}
+
+bool BuiltIn_GetBackgroundHeight(ZqObjectBase*, int32_t arrayIndex, RValue* out)
+{
+    const CBackground* background = SlotBackground(arrayIndex);
+    return BuiltIn_OutReal(out, background != nullptr ? background->GetHeight() : 0);
 }
 
 // The view being drawn belongs to the room drawing; outside it no view is.

@@ -4,12 +4,12 @@
 // current room getters read -1 and setters change nothing.
 #pragma once
 
+#include "graphics/d3d11/Viewport.h"
 #include "runner/Variable/Variable_BuiltIn_Rows.h"
 #include "runtime/Code/ValueConversion.h"
 #include "world/Room/CRoom.h"
 #include "world/Room/Room_Table.h"
 
-#include <cmath>
 
 bool BuiltIn_GetRoomFirst(ZqObjectBase* self, int32_t arrayIndex, RValue* out);
 bool BuiltIn_GetRoomLast(ZqObjectBase* self, int32_t arrayIndex, RValue* out);
@@ -19,6 +19,9 @@ bool BuiltIn_GetRoomSpeed(ZqObjectBase* self, int32_t arrayIndex, RValue* out);
 bool BuiltIn_SetRoomSpeed(ZqObjectBase* self, int32_t arrayIndex, const RValue* value);
 bool BuiltIn_GetInstanceCount(ZqObjectBase* self, int32_t arrayIndex, RValue* out);
 bool BuiltIn_GetInstanceId(ZqObjectBase* self, int32_t arrayIndex, RValue* out);
+// The size of the background that a slot names; 0 when it names none.
+bool BuiltIn_GetBackgroundWidth(ZqObjectBase* self, int32_t arrayIndex, RValue* out);
+bool BuiltIn_GetBackgroundHeight(ZqObjectBase* self, int32_t arrayIndex, RValue* out);
 bool BuiltIn_GetViewCurrent(ZqObjectBase* self, int32_t arrayIndex, RValue* out);
 // The camera of a view; 0 without a room.
 bool BuiltIn_GetViewCamera(ZqObjectBase* self, int32_t arrayIndex, RValue* out);
@@ -95,11 +98,21 @@ bool BuiltIn_GetViewField(ZqObjectBase*, int32_t arrayIndex, RValue* out)
     return BuiltIn_OutReal(out, static_cast<double>(view->*Field));
 }
 
-template <typename T, T RoomView::*Field, RoomStore Store>
+// Rows that move or resize a view or its port mark the views changed, with
+// or without a room.
+enum class ViewMark
+{
+    None,
+    Dirty,
+};
+
+template <typename T, T RoomView::*Field, RoomStore Store, ViewMark Mark = ViewMark::None>
 bool BuiltIn_SetViewField(ZqObjectBase*, int32_t arrayIndex, const RValue* value)
 {
     if (Run_CurrentRoom != nullptr)
         BuiltIn_StoreRoomField(Run_CurrentRoom->m_pViews[BuiltIn_RoomSlot(arrayIndex, ROOM_VIEW_SLOTS)]->*Field, Store,
                                value);
+    if (Mark == ViewMark::Dirty)
+        Graphics_MarkViewDirty();
     return true;
 }

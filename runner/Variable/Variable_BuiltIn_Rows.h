@@ -46,14 +46,22 @@ bool BuiltIn_GetWebGLEnabled(ZqObjectBase* self, int32_t arrayIndex, RValue* out
 CInstance* BuiltIn_Instance(ZqObjectBase* self);
 // Writes a number into out (released first).
 bool BuiltIn_OutReal(RValue* out, double value);
+// Writes undefined into out (released first).
+bool BuiltIn_OutUndefined(RValue* out);
 // Rule N: the value narrowed to a float and rounded is not 0.
 bool BuiltIn_RuleN(const RValue* value);
 // Rule H: the rounded value is above one half.
 bool BuiltIn_RuleH(const RValue* value);
 // The value rounded to the nearest integer, ties to even.
 int32_t BuiltIn_Round(const RValue* value);
+// The value cut towards zero.
+int32_t BuiltIn_Trunc(const RValue* value);
+// The value narrowed to a float, then rounded.
+int32_t BuiltIn_RoundFloat(const RValue* value);
 
-// Neutral rows for values whose subsystem fills them in later.
+// Stand-in rows for values whose subsystem is not built (the physics rows
+// and some rows registered for other modules); the rows of the instance and
+// game-wide batches read real state.
 bool BuiltIn_GetZero(ZqObjectBase* self, int32_t arrayIndex, RValue* out);
 bool BuiltIn_GetMinusOne(ZqObjectBase* self, int32_t arrayIndex, RValue* out);
 bool BuiltIn_GetUndefined(ZqObjectBase* self, int32_t arrayIndex, RValue* out);

@@ -21,6 +21,7 @@ struct GameState
     RefString* captionLives = nullptr;
     RefString* captionHealth = nullptr;
     int32_t cursorSprite = -1;
+    int32_t transitionKind = 0; // room transitions are not drawn: stays 0
     int64_t fontTexturePageSize = 1024;
 };
 

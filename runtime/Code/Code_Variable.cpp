@@ -172,24 +172,36 @@ int32_t Code_Variable_FindAlloc(const char* name)
     return VARIABLE_ID_BASE + k;
 }
 
-int32_t Code_Variable_FindAlloc_Slot_From_Name(const void*, const char* name)
+namespace {
+
+// The id a member name already has: the map's, else a builtin's row. The
+// finding and the allocating lookups share it, so that a member named like a
+// builtin ("x") is found under the id it was stored with.
+int32_t KnownSlot(const char* name)
 {
     if (const int32_t* id = Map().FindValue(name))
         return *id;
-    const int32_t builtin = Variable_BuiltIn_Find(name);
-    if (builtin >= 0)
-        return builtin;
+    return Variable_BuiltIn_Find(name);
+}
+
+} // namespace
+
+int32_t Code_Variable_FindAlloc_Slot_From_Name(const void*, const char* name)
+{
+    const int32_t known = KnownSlot(name);
+    if (known >= 0)
+        return known;
     return AllocateAt(s_variableNames.FirstFree(), name);
 }
 
 int32_t Code_Variable_Find_Slot_From_Name(const char* name)
 {
-    return MapLookup(name);
+    return KnownSlot(name);
 }
 
 int32_t Code_Variable_Find_Slot_From_Name(const void*, const char* name)
 {
-    return MapLookup(name);
+    return KnownSlot(name);
 }
 
 int32_t Code_Variable_Find(const char* name, int32_t kind)

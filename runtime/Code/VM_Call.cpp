@@ -330,6 +330,7 @@ uint8_t* VM_CallScriptInline(CCode* code, int32_t n, uint8_t* sp, VMFrame* frame
     frame->pStackStart = reinterpret_cast<uint8_t*>(record);
     frame->pArgs = args;
     frame->argCount = declared;
+    VM_PublishArguments(frame);
     if ((code->m_flags & kCodeWithoutLocals) != 0 || locals != nullptr)
     {
         frame->pLocals = locals;
@@ -376,6 +377,7 @@ uint8_t* VM_ReturnFromCall(uint8_t* sp, VMFrame* frame)
     frame->localsGiven = record.localsGiven;
     frame->pArgs = reinterpret_cast<RValue*>(StackTop(frame) - record.argumentArea);
     frame->argCount = record.argumentCount;
+    VM_PublishArguments(frame);
     g_pCurrentSelf = frame->pSelf;
     return end;
 }

@@ -2,6 +2,7 @@
 // heads its operand stack, and the fatal-error exit of the instructions.
 #pragma once
 
+#include "runtime/Code/CurrentArguments.h"
 #include "runtime/Code/RValue.h"
 #include "runtime/Code/VM_Bytecode.h"
 
@@ -74,6 +75,14 @@ extern VMFrame* g_pCurrentVMFrame;
 
 // Moves the frame to code offset target (a control transfer).
 void VM_JumpTo(VMFrame* frame, int32_t target);
+
+// Makes the frame's current call's arguments the running script's (what
+// argument_count and argument[i] read through the builtin variables); done
+// whenever the call or the argument area changes.
+inline void VM_PublishArguments(const VMFrame* frame)
+{
+    g_CurrentArguments = CurrentArguments{frame->argCount, frame->pArgs};
+}
 
 // Raises a fatal runtime error: the error report ends the run with exit
 // code -1. While errors are silenced it ends the current block instead.

@@ -88,6 +88,8 @@ uint8_t* GrowStack(uint8_t* sp, VMFrame* frame)
     frame->stackSize = newSize;
     frame->pStackStart += delta;
     frame->pArgs = reinterpret_cast<RValue*>(reinterpret_cast<uint8_t*>(frame->pArgs) + delta);
+    if (g_pCurrentVMFrame == frame)
+        VM_PublishArguments(frame);
     return sp + delta;
 }
 
@@ -206,6 +208,8 @@ void VMExec(CCode* code, ZqObjectBase* self, ZqObjectBase* other, RValue* result
         frame.pArgs[i].kind = VALUE_UNDEFINED;
     }
     frame.argCount = n;
+    const CurrentArguments callerArguments = g_CurrentArguments;
+    VM_PublishArguments(&frame);
 
     auto* header = reinterpret_cast<VMCallRecord*>(reinterpret_cast<uint8_t*>(frame.pArgs) - sizeof(VMCallRecord));
     std::memset(static_cast<void*>(header), 0, sizeof(VMCallRecord));
@@ -244,8 +248,10 @@ void VMExec(CCode* code, ZqObjectBase* self, ZqObjectBase* other, RValue* result
         int argc;
         int n;
         RValue* args;
+        CurrentArguments callerArguments;
         ~Finish()
         {
+            g_CurrentArguments = callerArguments;
             if (frame.pParent != nullptr)
                 frame.pParent->pChild = nullptr;
             g_pCurrentVMFrame = frame.pParent;
@@ -264,7 +270,7 @@ void VMExec(CCode* code, ZqObjectBase* self, ZqObjectBase* other, RValue* result
             if (frame.localsGiven == 0 && frame.pLocals != nullptr)
                 frame.pLocals->ReleaseToPool(false);
         }
-    } finish{frame, code, savedSelf, argc, n, args};
+    } finish{frame, code, savedSelf, argc, n, args, callerArguments};
 
     if (VM_CheckCode(code, &frame))
         RunPrepared(&frame, frame.pStackStart);

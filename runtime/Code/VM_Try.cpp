@@ -152,6 +152,7 @@ uint8_t* VM_ResumeUnwind(VMFrame* frame)
     VM_Store(sp, value);
     frame->argCount = g_VMUnwind.argumentCount;
     frame->pArgs = reinterpret_cast<RValue*>(StackTop(frame) - g_VMUnwind.argumentArea);
+    VM_PublishArguments(frame);
     g_pCurrentVMFrame = frame;
     return sp;
 }

@@ -1,5 +1,5 @@
+#include "runner/Variable/Variable_BuiltIn.h"
 #include "tests/audio/AudioEngineSupport.h"
-
 #include "tests/support/ScriptObjectTestSupport.h"
 
 #include <cmath>
@@ -164,6 +164,28 @@ TEST_F(SoundBuiltinsTest, PositionedRequestsPlaceTheirSource)
     ConsoleCapture output(g_pMainConsole);
     EXPECT_DOUBLE_EQ(Real("audio_play_sound_ext", {onEmitter}), -1.0);
     EXPECT_EQ(output.Text(), "Error: No emitter found for index 2\n");
+}
+
+// With the builtin variables registered, "x", "y" and "z" are builtin names:
+// the position members must still be read where they were stored.
+TEST_F(SoundBuiltinsTest, PositionMembersNamedLikeBuiltinVariablesAreRead)
+{
+    Start();
+    Variable_BuiltIn_Init();
+    TestValue position = NewStruct();
+    SetMember(position, "x", Num(4));
+    SetMember(position, "y", Num(-6));
+    TestValue parameters = NewStruct();
+    SetMember(parameters, "sound", Num(kNoise));
+    SetMember(parameters, "position", position);
+    const double voice = Real("audio_play_sound_ext", {parameters});
+    Variable_BuiltIn_Free();
+    ContextLock lock;
+    const ALmixer_source* s =
+        Mixer_FindSource(lock.context(), Audio_SourceOf(Audio_FindVoice(static_cast<int32_t>(voice))));
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->position[0], 4.0f);
+    EXPECT_EQ(s->position[1], -6.0f);
 }
 
 TEST_F(SoundBuiltinsTest, ConversionsStubsAndSwitches)

@@ -1,7 +1,27 @@
+#include "graphics/d3d11/GraphicsDisplay.h"
 #include "graphics/d3d11/SurfaceTable.h"
+#include "graphics/sprites/Sprite.h"
+#include "graphics/sprites/SpriteTable.h"
+#include "platform/input/IO_Clear.h"
+#include "platform/input/IO_FrameState.h"
+#include "graphics/d3d11/Viewport.h"
+#include "runner/Run/FrameClock.h"
+#include "runner/Run/Run_Dispatch.h"
+#include "runner/Run/Run_Frame.h"
+#include "runner/Run/Run_NewRoom.h"
+#include "runner/Runner/GameData_Header.h"
 #include "runner/Variable/Variable_BuiltIn.h"
+#include "runner/Variable/Variable_BuiltIn_Rows.h"
 #include "runtime/Code/ArrayAccess.h"
+#include "runtime/Code/CurrentArguments.h"
+#include "runtime/Code/RefDynamicArrayOfRValue.h"
+#include "runtime/Code/Variable_Access.h"
 #include "runtime/Object/CInstance.h"
+#include "tests/runner/GameDataFixture.h"
+#include "tools/gamedata/GameDataRooms.h"
+#include "world/Background/Background_Table.h"
+#include "world/Debug/DebugOverlay.h"
+#include "world/Room/Room_LoadChunks.h"
 #include "world/Object/CObject.h"
 #include "world/Object/ObjectTable.h"
 #include "world/Room/CRoom.h"
@@ -11,8 +31,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <set>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -143,6 +166,8 @@ TEST_F(BuiltinVariables, ImageSingleStopsOrRestartsTheAnimation)
     EXPECT_TRUE(Set("image_single", -1));
     EXPECT_EQ(m_instance->m_imageSpeed, 1.0f);
     EXPECT_EQ(m_instance->m_imageIndex, 3.0f);
+    m_instance->m_imageSpeed = std::nanf("");
+    EXPECT_EQ(GetNumber("image_single"), -1.0) << "a NaN speed counts as running";
 }
 
 TEST_F(BuiltinVariables, PathRowsReadDefaultsWithoutMakingTheRecord)
@@ -197,6 +222,198 @@ TEST_F(BuiltinVariables, PhysicsWritesWithoutABodyAreReported)
     EXPECT_TRUE(RaisedWhileSilenced([&] { EXPECT_FALSE(Set("phy_rotation", 10)); }));
     // Without a current room the world rows accept and ignore the write.
     EXPECT_EQ(ReportedError([&] { EXPECT_TRUE(Set("phy_position_x", 10)); }), "");
+}
+
+// The rows registered after the game-wide batch belong to other modules.
+int32_t FirstModuleRow()
+{
+    return Variable_BuiltIn_Find("os_type");
+}
+
+bool IsPhysicsRow(const std::string& name)
+{
+    return name.rfind("phy_", 0) == 0;
+}
+
+// Only the physics rows may still stand in for a subsystem that is not
+// built; every other instance and game-wide row reads and writes real state.
+TEST_F(BuiltinVariables, NoRowOutsidePhysicsIsBoundToAStandIn)
+{
+    const BuiltinVariableGetter standInGetters[] = {BuiltIn_GetZero, BuiltIn_GetMinusOne, BuiltIn_GetUndefined,
+                                                     BuiltIn_GetEmptyString};
+    std::string standIns;
+    int32_t physicsStandIns = 0;
+    for (int32_t i = 0; i < FirstModuleRow(); ++i) {
+        const BuiltinVariable& row = g_BuiltinVariables[i];
+        bool standsIn = row.setter == BuiltIn_SetIgnored;
+        for (BuiltinVariableGetter getter : standInGetters)
+            standsIn = standsIn || row.getter == getter;
+        if (standsIn && IsPhysicsRow(row.name))
+            ++physicsStandIns;
+        else if (standsIn)
+            standIns += std::string(row.name) + " ";
+    }
+    EXPECT_EQ(standIns, "");
+    EXPECT_GT(physicsStandIns, 0) << "the walk recognises the stand-ins";
+}
+
+// The read-only rows, exactly; writes to the per-instance ones are refused
+// with the variable's name, the game-wide ones have no setter to call.
+TEST_F(BuiltinVariables, ReadOnlyRowsAreExactlyTheListedOnesAndRefuseWrites)
+{
+    const std::set<std::string> readOnly = {
+        "in_collision_tree", "object_index", "id", "managed", "bbox_left", "bbox_right", "bbox_top",
+        "bbox_bottom", "image_number", "sprite_width", "sprite_height", "sprite_xoffset", "sprite_yoffset",
+        "path_index", "async_load", "event_data", "display_aa", "delta_time", "webgl_enabled", "in_sequence",
+        "sequence_instance", "argument_relative", "argument_count", "debug_mode", "pointer_invalid",
+        "pointer_null", "undefined", "NaN", "infinity", "room_first", "room_last", "game_id",
+        "game_display_name", "game_project_name", "game_save_id", "working_directory", "temp_directory",
+        "program_directory", "instance_count", "instance_id", "background_width", "background_height",
+        "view_current", "mouse_x", "mouse_y", "fps", "fps_real", "current_time", "current_year",
+        "current_month", "current_day", "current_weekday", "current_hour", "current_minute", "current_second",
+        "event_type", "event_number", "event_object", "event_action", "application_surface", "audio_bus_main"};
+    for (int32_t i = 0; i < FirstModuleRow(); ++i) {
+        const BuiltinVariable& row = g_BuiltinVariables[i];
+        const std::string name = row.name;
+        if (IsPhysicsRow(name))
+            continue;
+        const bool listed = readOnly.count(name) == 1;
+        EXPECT_EQ(row.writable == 0, listed) << name;
+        EXPECT_EQ(row.setter == nullptr, listed) << name;
+        if (!listed)
+            continue;
+        if (i < g_InstanceBuiltinBoundary)
+            EXPECT_EQ(ReportedError([&] { Variable_SetValue_Object(m_instance, i, kWhole, Num(1).get()); }),
+                      "unable to set built in variable " + name + "\n");
+        else
+            EXPECT_FALSE(Variable_BuiltIn_Set(m_instance, i, kWhole, Num(1).get())) << name;
+    }
+}
+
+TEST_F(BuiltinVariables, SpriteMeasuresAreScaledByTheInstance)
+{
+    Sprite_Init();
+    const int32_t sprite = Sprite_AddEmpty();
+    CSprite* data = Sprite_Data(sprite);
+    data->width = 48;
+    data->height = 20;
+    data->originX = 24;
+    data->originY = 18;
+    m_instance->m_spriteIndex = sprite + 1;
+    EXPECT_EQ(GetNumber("sprite_width"), 0.0) << "no such sprite";
+    EXPECT_EQ(GetNumber("sprite_yoffset"), 0.0);
+    m_instance->m_spriteIndex = sprite;
+    m_instance->m_imageXScale = -2.0f;
+    m_instance->m_imageYScale = 0.5f;
+    EXPECT_EQ(GetNumber("sprite_width"), -96.0);
+    EXPECT_EQ(GetNumber("sprite_height"), 10.0);
+    EXPECT_EQ(GetNumber("sprite_xoffset"), -48.0);
+    EXPECT_EQ(GetNumber("sprite_yoffset"), 9.0);
+    Sprite_FreeAll();
+}
+
+// argument0 .. argument15, argument[i] and argument_count read the
+// arguments the running script was given, and write them back.
+TEST_F(BuiltinVariables, ArgumentRowsReadAndWriteTheRunningScriptsArguments)
+{
+    EXPECT_EQ(GetNumber("argument_count"), 0.0);
+    RValue arguments[2] = {};
+    RValue_FromReal(&arguments[0], 7.0);
+    arguments[1].kind = VALUE_UNDEFINED;
+    RValue_ArraySetValue(&arguments[1], Num(30).get(), nullptr, 2);
+    {
+        const CurrentArgumentsScope scope(2, arguments);
+        EXPECT_EQ(GetNumber("argument_count"), 2.0);
+        EXPECT_EQ(GetNumber("argument0"), 7.0);
+        EXPECT_EQ(GetNumber("argument1", 2), 30.0) << "an element of the argument";
+        EXPECT_EQ(Get("argument3")->kind, static_cast<uint32_t>(VALUE_UNDEFINED));
+        EXPECT_EQ(GetNumber("argument", 0), 7.0);
+        TestValue out;
+        EXPECT_EQ(ReportedError([&] {
+                      Variable_BuiltIn_Get(m_instance, Variable_BuiltIn_Find("argument"), 3, out.get());
+                  }),
+                  "illegal access of argument, argument is not provided to script");
+        EXPECT_TRUE(RaisedWhileSilenced([&] {
+            EXPECT_FALSE(Variable_BuiltIn_Get(m_instance, Variable_BuiltIn_Find("argument"), -1, out.get()));
+        }));
+
+        EXPECT_TRUE(Set("argument0", 8));
+        EXPECT_EQ(arguments[0].real, 8.0);
+        EXPECT_TRUE(Set("argument1", 31, 2));
+        EXPECT_EQ(arguments[1].pArray->ElementAt(2)->real, 31.0);
+        EXPECT_TRUE(Set("argument", 9, 40)) << "positions past 15 write argument 0";
+        EXPECT_EQ(arguments[0].real, 9.0);
+        EXPECT_TRUE(Set("argument5", 1)) << "an argument not given has no place: dropped";
+        EXPECT_EQ(GetNumber("argument_count"), 2.0);
+    }
+    EXPECT_EQ(GetNumber("argument_count"), 0.0) << "the caller's arguments come back";
+    EXPECT_EQ(Get("argument0")->kind, static_cast<uint32_t>(VALUE_UNDEFINED));
+    RValue_Destroy(&arguments[1]);
+}
+
+// Keys and buttons are rounded and filtered; keyboard_lastchar takes only
+// a string's first byte.
+TEST_F(BuiltinVariables, InputRowsRoundFilterAndTakeCharactersFromStrings)
+{
+    IO_Clear();
+    struct Case
+    {
+        const char* row;
+        double value;
+        double expected;
+    };
+    const Case cases[] = {
+        {"keyboard_key", 65.6, 66}, {"keyboard_key", 300, 66}, {"keyboard_key", -1, 66},
+        {"keyboard_lastkey", 37.5, 38}, {"mouse_button", 2.5, 2}, {"mouse_button", 7, 2},
+        {"mouse_lastbutton", 3.4, 3}, {"mouse_lastbutton", 0, 3},
+    };
+    for (const Case& c : cases) {
+        EXPECT_TRUE(Set(c.row, c.value));
+        EXPECT_EQ(GetNumber(c.row), c.expected) << c.row << " " << c.value;
+    }
+    const int32_t lastchar = Variable_BuiltIn_Find("keyboard_lastchar");
+    EXPECT_TRUE(Variable_BuiltIn_Set(m_instance, lastchar, kWhole, Str("qz").get()));
+    EXPECT_STREQ(RValue_GetStringText(Get("keyboard_lastchar").get()), "q");
+    EXPECT_TRUE(Set("keyboard_lastchar", 65));
+    EXPECT_TRUE(Variable_BuiltIn_Set(m_instance, lastchar, kWhole, Str("").get()));
+    EXPECT_STREQ(RValue_GetStringText(Get("keyboard_lastchar").get()), "q") << "numbers and empty text change nothing";
+    IO_Clear();
+}
+
+TEST_F(BuiltinVariables, HeaderDisplayAndDispatchStateRows)
+{
+    const uint8_t marker = g_GameHeader.markerByte;
+    g_GameHeader.markerByte = 0;
+    EXPECT_EQ(GetNumber("debug_mode"), 1.0);
+    g_GameHeader.markerByte = 3;
+    EXPECT_EQ(GetNumber("debug_mode"), 0.0);
+    g_GameHeader.markerByte = marker;
+
+    const uint32_t levels = g_GraphicsDisplay.msaaSupported;
+    g_GraphicsDisplay.msaaSupported = 2 | 8;
+    EXPECT_EQ(GetNumber("display_aa"), 10.0);
+    g_GraphicsDisplay.msaaSupported = levels;
+
+    EXPECT_EQ(GetNumber("event_data"), -1.0);
+    g_EventDataMapId = 4;
+    EXPECT_EQ(GetNumber("event_data"), 4.0);
+    g_EventDataMapId = -1;
+
+    EXPECT_TRUE(Set("transition_kind", 5));
+    EXPECT_EQ(GetNumber("transition_kind"), 0.0);
+    EXPECT_TRUE(Set("transition_steps", 5));
+    EXPECT_EQ(GetNumber("transition_steps"), 0.0);
+    EXPECT_EQ(GetNumber("event_action"), 0.0);
+}
+
+TEST_F(BuiltinVariables, RealFrameRateIsTheLastFramesLength)
+{
+    DebugTiming_BeginFrame();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    DebugOverlay_Frame();
+    const double rate = GetNumber("fps_real");
+    EXPECT_GT(rate, 0.0);
+    EXPECT_LE(rate, 500.0) << "a frame of at least 2 ms";
 }
 
 TEST_F(BuiltinVariables, RegistrationStopsAtFiveHundredRows)
@@ -259,10 +476,70 @@ TEST_F(RoomBuiltinVariables, BothColourSpellingsShareTheRoomColour)
 TEST_F(RoomBuiltinVariables, RoomSpeedRefusesValuesThatRoundToZero)
 {
     Run_CurrentRoom = &m_room;
-    EXPECT_EQ(ReportedError([&] { Set("room_speed", 0.4); }), "Trying to set the room speed to a value <= 0.");
+    for (double refused : {0.4, 0.5, 0.0, -3.0}) {
+        EXPECT_EQ(ReportedError([&] { Set("room_speed", refused); }), "Trying to set the room speed to a value <= 0.")
+            << refused;
+        EXPECT_TRUE(RaisedWhileSilenced([&] { EXPECT_FALSE(Set("room_speed", refused)); }));
+    }
     EXPECT_EQ(m_room.m_speed, 30);
     EXPECT_TRUE(Set("room_speed", 30.7));
     EXPECT_EQ(GetNumber("room_speed"), 30.0);
+    EXPECT_TRUE(Set("room_speed", 1.5)) << "rounds to 2, stored cut to 1";
+    EXPECT_EQ(m_room.m_speed, 1);
+}
+
+// In game-clock mode the speed scripts read and write is the game clock's.
+TEST_F(RoomBuiltinVariables, RoomSpeedIsTheGameClocksRateInGameClockMode)
+{
+    Run_CurrentRoom = &m_room;
+    g_fFormat2 = true;
+    Run_SetGameSpeed(60.0f);
+    EXPECT_EQ(GetNumber("room_speed"), 60.0);
+    EXPECT_TRUE(Set("room_speed", 45));
+    EXPECT_EQ(g_GameClock.fixedRate, 45.0);
+    EXPECT_EQ(GetNumber("room_speed"), 45.0);
+    EXPECT_EQ(m_room.m_speed, 30) << "the room keeps its own speed";
+    EXPECT_EQ(ReportedError([&] { Set("room_speed", 0.2); }), "Trying to set the room speed to a value <= 0.");
+    EXPECT_EQ(g_GameClock.fixedRate, 45.0);
+    Run_SetGameSpeed(0.0f);
+    EXPECT_EQ(GetNumber("room_speed"), 30.0) << "a clock without a rate leaves the room to pace";
+    g_fFormat2 = false;
+}
+
+TEST_F(RoomBuiltinVariables, AssigningRoomAsksForTheRoomChange)
+{
+    Room_ResetTables();
+    const int32_t stage = Room_Add();
+    EXPECT_TRUE(Set("room", stage + 0.4));
+    EXPECT_EQ(g_NewRoom, stage);
+    EXPECT_EQ(ReportedError([&] { Set("room", stage + 5); }),
+              "Unexisting room number: " + std::to_string(stage + 5));
+    g_NewRoom = ROOM_CHANGE_NONE;
+    Room_FreeAll();
+}
+
+// Views moved or resized mark the views changed even without a room; the
+// other view rows do not.
+TEST_F(RoomBuiltinVariables, ViewGeometryWritesMarkTheViewsChanged)
+{
+    Graphics_TakeViewsChanged();
+    struct Case
+    {
+        const char* row;
+        bool marks;
+    };
+    const Case cases[] = {
+        {"view_xview", true}, {"view_wview", true}, {"view_hport", true}, {"view_angle", true},
+        {"view_hborder", false}, {"view_visible", false}, {"view_object", false}, {"view_camera", false},
+    };
+    for (bool withRoom : {false, true}) {
+        Run_CurrentRoom = withRoom ? &m_room : nullptr;
+        for (const Case& c : cases) {
+            EXPECT_TRUE(Set(c.row, 2));
+            EXPECT_EQ(Graphics_TakeViewsChanged(), c.marks) << c.row << (withRoom ? " in a room" : "");
+        }
+    }
+    EXPECT_EQ(m_room.m_pViews[0]->wview, 2.0f);
 }
 
 TEST_F(RoomBuiltinVariables, InstanceIdCountsFromTheListHead)
@@ -287,6 +564,55 @@ TEST_F(RoomBuiltinVariables, CaptionTakesACopyOfAStringAndClearsOtherwise)
     EXPECT_STREQ(RValue_GetStringText(Get("room_caption").get()), "Round 1");
     EXPECT_TRUE(Set("room_caption", 3));
     EXPECT_EQ(m_room.m_pCaption, nullptr);
+}
+
+} // namespace
+
+namespace {
+
+class BackgroundSizeVariables : public GameDataTest
+{
+protected:
+    void TearDown() override
+    {
+        Run_CurrentRoom = nullptr;
+        Background_FreeAll();
+        Variable_BuiltIn_Free();
+        GameDataTest::TearDown();
+    }
+
+    static double Read(const char* name, int32_t index)
+    {
+        TestValue out;
+        EXPECT_TRUE(Variable_BuiltIn_Get(nullptr, Variable_BuiltIn_Find(name), index, out.get()));
+        return out->real;
+    }
+};
+
+TEST_F(BackgroundSizeVariables, SizeOfTheBackgroundASlotNames)
+{
+    gamedata::GameDataWriter w;
+    gamedata::HeaderDesc header;
+    header.version = 15;
+    gamedata::WriteHeader(w, header);
+    gamedata::BackgroundDesc sky;
+    sky.name = "sky";
+    sky.width = 320;
+    sky.height = 240;
+    gamedata::WriteBackgrounds(w, {sky});
+    ASSERT_TRUE(Load(w.Build())) << m_output;
+    Variable_BuiltIn_Init();
+
+    EXPECT_EQ(Read("background_width", 0), 0.0) << "no room";
+    CRoom room;
+    Run_CurrentRoom = &room;
+    room.m_pBackgrounds[2]->index = 0;
+    EXPECT_EQ(Read("background_width", 2), 320.0);
+    EXPECT_EQ(Read("background_height", 2), 240.0);
+    room.m_pBackgrounds[3]->index = 7;
+    EXPECT_EQ(Read("background_width", 3), 0.0) << "names no background";
+    ASSERT_TRUE(Variable_BuiltIn_Set(nullptr, Variable_BuiltIn_Find("background_index"), 9, Num(0).get()));
+    EXPECT_EQ(Read("background_height", 9), 240.0) << "index 9 is slot 0";
 }
 
 } // namespace

@@ -78,12 +78,20 @@ TEST_F(EntrySaveArea, ProjectNameStaysOneFolder)
     EXPECT_EQ(GetSavePrePend(), data.Path().string() + "/_/");
 }
 
-TEST(EntryGameFile, DirectoryOfTheGameFile)
+TEST(EntryGameFile, WorkingDirectoryIsTheGameFilesFolderOncePerTurn)
 {
-    g_RunnerSettings.gameFile = "/games/brawl/data.win";
-    EXPECT_EQ(GetGameFileDirectory(), "/games/brawl/");
-    g_RunnerSettings.gameFile = "/elsewhere/data.win";
-    EXPECT_EQ(GetGameFileDirectory(), "/games/brawl/"); // computed once
+    WorkingDirectory_Free();
+    WorkingDirectory_Init("/games/brawl/data.win");
+    EXPECT_EQ(WorkingDirectory_Get(), "/games/brawl/");
+    WorkingDirectory_Init("/elsewhere/data.win");
+    EXPECT_EQ(WorkingDirectory_Get(), "/games/brawl/") << "set once per start-up turn";
+    WorkingDirectory_Free();
+    WorkingDirectory_Init("C:\\games\\x\\data.win");
+    EXPECT_EQ(WorkingDirectory_Get(), "C:\\games\\x\\") << "a relaunch takes its own game's folder";
+    WorkingDirectory_Free();
+    WorkingDirectory_Init("data.win");
+    EXPECT_EQ(WorkingDirectory_Get(), "");
+    WorkingDirectory_Free();
 }
 
 TEST(EntryCrash, DumpPathWithAndWithoutTrailingSeparator)

@@ -1,3 +1,4 @@
+#include "runner/Variable/Variable_BuiltIn.h"
 #include "runner/Win32/ForgeloomM/ProcessState.h"
 #include "runtime/Code/Code_Variable.h"
 #include "runtime/Code/ZqObjectBase.h"
@@ -68,6 +69,26 @@ TEST(ObjectBase, MembersByNameAreAddedFoundOverwrittenAndDeleted)
     EXPECT_TRUE(object.DeleteMemberByName("obj_name"));
     EXPECT_FALSE(object.HasMember("obj_name"));
     EXPECT_EQ(object.GetMemberSlotByName("obj_name"), object.FindMemberById(Id("obj_name")));
+}
+
+// A member named like a builtin variable ("x") is stored under the builtin's
+// id: every by-name operation must find it under that same id.
+TEST(ObjectBase, MembersNamedLikeBuiltinsAreFoundWhereTheyWereStored)
+{
+    Variable_BuiltIn_Init();
+    ZqObjectBase position(0, VALUE_UNSET);
+    TestValue x = Num(12.5);
+    position.SetMemberValue("x", x.get(), MEMBER_ENUMERABLE | MEMBER_WRITABLE);
+    position.SetMemberReal("y", -3.0, MEMBER_ENUMERABLE | MEMBER_WRITABLE);
+    ASSERT_NE(position.FindMemberByName("x"), nullptr);
+    EXPECT_EQ(position.FindMemberByName("x")->real, 12.5);
+    EXPECT_EQ(position.FindMemberByName("x"), position.FindMemberById(Variable_BuiltIn_Find("x")));
+    EXPECT_EQ(position.FindMemberByName("y")->real, -3.0);
+    EXPECT_EQ(Code_Variable_Find_Slot_From_Name("x"), Id("x"));
+    EXPECT_TRUE(position.HasMember("x"));
+    EXPECT_TRUE(position.DeleteMemberByName("x"));
+    EXPECT_FALSE(position.HasMember("x"));
+    Variable_BuiltIn_Free();
 }
 
 TEST(ObjectBase, NonExtensibleObjectIgnoresSetters)

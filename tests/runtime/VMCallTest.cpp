@@ -8,6 +8,7 @@
 #include "runner/Script/Script_Main.h"
 #include "runner/Variable/Variable_BuiltIn.h"
 #include "runtime/Code/CScriptRef.h"
+#include "runtime/Code/CurrentArguments.h"
 #include "runtime/Code/JS_Object.h"
 #include "runtime/Code/ReportError.h"
 #include "runtime/Code/ZqObjectBase.h"
@@ -24,6 +25,14 @@ void TestPair(RValue& result, ZqObjectBase*, ZqObjectBase*, int argc, RValue* ar
 
 void TestNothing(RValue& result, ZqObjectBase*, ZqObjectBase*, int, RValue*) { RValue_FromReal(&result, 77); }
 
+// What a builtin sees of the running script's arguments (the count times
+// 100 plus argument 0), as the argument builtin variables read them.
+void TestScriptArguments(RValue& result, ZqObjectBase*, ZqObjectBase*, int, RValue*)
+{
+    const RValue* first = CurrentArguments_At(0);
+    RValue_FromReal(&result, g_CurrentArguments.count * 100.0 + (first != nullptr ? first->real : 0.0));
+}
+
 class VMCalls : public BytecodeTest
 {
 protected:
@@ -35,6 +44,7 @@ protected:
         {
             Function_Add("vm_test_pair", TestPair, 2, 0);
             Function_Add("vm_test_nothing", TestNothing, 0, 0);
+            Function_Add("vm_test_script_arguments", TestScriptArguments, 0, 0);
         }
     }
 
@@ -86,6 +96,16 @@ TEST_F(VMCalls, BuiltinsTakeArgumentZeroFromTheTop)
     // Without arguments the result is pushed as a new cell.
     const std::string nothing = "push.d 5\ncall.i " + std::to_string(BuiltinId("vm_test_nothing")) + " #0\nconv.v.d\nadd.d.d\nret.d";
     EXPECT_EQ(RunReal(nothing.c_str()), 82.0);
+}
+
+TEST_F(VMCalls, TheRunningScriptsArgumentsFollowCallsAndReturns)
+{
+    const std::string probe = "call.i " + std::to_string(BuiltinId("vm_test_script_arguments")) + " #0\n";
+    AddScripts({{(probe + "ret.v").c_str(), 2}}); // 100000
+    // Inside the script: its two arguments; back in the caller: none again.
+    const std::string listing = "push.d 1\nconv.d.v\npush.d 7\nconv.d.v\ncall.i 100000 #2\n" + probe + "add.v.v\nret.v";
+    EXPECT_EQ(RunReal(listing.c_str()), 207.0);
+    EXPECT_EQ(g_CurrentArguments.count, 0) << "nothing stays published after the run";
 }
 
 TEST_F(VMCalls, ScriptsNestAndReturn)

@@ -8,3 +8,6 @@ void DebugOverlay_Init();
 void DebugTiming_BeginFrame();
 // Draws the overlay into the frame, once per frame before presenting.
 void DebugOverlay_Frame();
+// The real frame rate: a second divided by the length of the last frame's
+// timed span (from the frame's start to its overlay), read as fps_real.
+float DebugOverlay_RealFrameRate();

@@ -2,14 +2,13 @@
 
 #include "host/paths/HostPaths.h"
 #include "runner/Base/Console.h"
-#include "runner/Forgeloom/RunnerSettings.h"
 #include "runner/Runner/GameData_Header.h"
 
 namespace {
 
 std::string s_savePrePend;
-std::string s_gameFileDirectory;
-bool s_gameFileDirectoryKnown = false;
+std::string s_workingDirectory;
+bool s_workingDirectorySet = false;
 
 } // namespace
 
@@ -45,16 +44,31 @@ void SaveArea_Reset()
     s_savePrePend.clear();
 }
 
-const std::string& GetGameFileDirectory()
+void WorkingDirectory_Init(const char* gameFile)
 {
-    if (!s_gameFileDirectoryKnown) {
-        const std::string& path = g_RunnerSettings.gameFile;
-        size_t cut = path.find_last_of('/');
-        if (cut == std::string::npos)
-            cut = path.find_last_of('\\');
-        s_gameFileDirectory = cut == std::string::npos ? std::string() : path.substr(0, cut);
-        s_gameFileDirectory.push_back('/');
-        s_gameFileDirectoryKnown = true;
-    }
-    return s_gameFileDirectory;
+    if (s_workingDirectorySet)
+        return;
+    const std::string path = gameFile != nullptr ? gameFile : "";
+    size_t cut = path.find_last_of('/');
+    if (cut == std::string::npos)
+        cut = path.find_last_of('\\');
+    s_workingDirectorySet = true;
+    if (cut == std::string::npos)
+        return;
+    s_workingDirectory = path.substr(0, cut + 1);
+    const char* rule = "#########################################################################\n";
+    g_pMainConsole->Output("%s", rule);
+    g_pMainConsole->Output("####!!!!$$$$$$ pwd - %s\n", s_workingDirectory.c_str());
+    g_pMainConsole->Output("%s", rule);
+}
+
+void WorkingDirectory_Free()
+{
+    s_workingDirectory.clear();
+    s_workingDirectorySet = false;
+}
+
+const std::string& WorkingDirectory_Get()
+{
+    return s_workingDirectory;
 }

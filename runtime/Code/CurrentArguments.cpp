@@ -1,0 +1,3 @@
+#include "runtime/Code/CurrentArguments.h"
+
+CurrentArguments g_CurrentArguments;
