@@ -1,5 +1,6 @@
 #include "graphics/d3d11/GraphicsDevice.h"
 
+#include "graphics/d3d11/AppSurface_State.h"
 #include "graphics/d3d11/BuiltinShaders.h"
 #include "graphics/d3d11/DisplaySettings.h"
 #include "graphics/d3d11/GraphicsCheck.h"
@@ -257,6 +258,9 @@ bool Graphics_InitDisplay(HostWindow* window, int32_t width, int32_t height, uin
     d.fullscreenRequested = d.fullscreenActive = 0;
     d.lastWindowedWidth = width;
     d.lastWindowedHeight = height;
+    // The room is drawn at the game's window size, also in fullscreen.
+    g_AppSurface.width = width;
+    g_AppSurface.height = height;
     if (flags & DISPLAY_START_FULLSCREEN)
     {
         d.requestedWindowedWidth = width;

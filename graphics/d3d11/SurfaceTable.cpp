@@ -208,6 +208,11 @@ int32_t GR_Surface_GetApplicationSurface()
 void GR_Surface_SetApplicationSurface(int32_t id)
 {
     g_Surfaces.appId = id;
+    // A surface made before it became the application surface brings its size.
+    if (const Surface* surface = GR_Surface_Get(id)) {
+        g_Surfaces.appWidth = surface->width;
+        g_Surfaces.appHeight = surface->height;
+    }
 }
 
 void GR_Surface_SetPendingAppSurfaceSize(int32_t width, int32_t height)

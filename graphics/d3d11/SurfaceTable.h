@@ -53,7 +53,8 @@ TextureRecord* GR_Surface_GetTextureRecord(int32_t id);
 int32_t GR_Surface_GetFormat(int32_t id);
 int32_t GR_Surface_Count();
 
-// The application surface: its id, stored size and pending resize.
+// The application surface: its id, stored size and pending resize. Setting
+// the id of an existing surface takes that surface's size.
 int32_t GR_Surface_GetApplicationSurface();
 void GR_Surface_SetApplicationSurface(int32_t id);
 void GR_Surface_SetPendingAppSurfaceSize(int32_t width, int32_t height);

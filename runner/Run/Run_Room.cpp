@@ -2,6 +2,7 @@
 
 #include "runner/Run/TestHooks.h"
 #include "world/Room/Room_Current.h"
+#include "world/Room/Room_Draw.h"
 #include "world/Room/CRoom.h"
 #include "world/Room/Room_InstanceWalk.h"
 #include "world/Room/Room_Table.h"

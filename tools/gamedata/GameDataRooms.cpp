@@ -128,7 +128,8 @@ void WriteRoom(ChunkBuilder& c, const RoomDesc& r)
 
 } // namespace
 
-ChunkBuilder& WriteBackgrounds(GameDataWriter& w, const std::vector<std::optional<BackgroundDesc>>& backgrounds)
+ChunkBuilder& WriteBackgrounds(GameDataWriter& w, const std::vector<std::optional<BackgroundDesc>>& backgrounds,
+                               const TexturePageEntries* entries)
 {
     ChunkBuilder& c = w.AddChunk("BGND");
     c.U32(static_cast<uint32_t>(backgrounds.size()));
@@ -145,7 +146,9 @@ ChunkBuilder& WriteBackgrounds(GameDataWriter& w, const std::vector<std::optiona
         c.S32(b.tileColumns).S32(b.frameCount).S32(b.tileCount).U32(0).U64(static_cast<uint64_t>(b.frameLength));
         for (uint32_t frame : b.frames)
             c.U32(frame);
-        if (b.hasEntry) {
+        if (b.pageEntry >= 0 && entries != nullptr) {
+            c.ChunkOffsetAt(entry, *entries->chunk, entries->entryAt.at(static_cast<size_t>(b.pageEntry)));
+        } else if (b.hasEntry) {
             PointHere(c, entry);
             // x, y, width, height, target x, y, width, height, bounding width, height, page
             c.U16(0).U16(0).U16(static_cast<uint16_t>(b.width)).U16(static_cast<uint16_t>(b.height));

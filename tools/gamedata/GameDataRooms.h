@@ -2,6 +2,7 @@
 // with their background, view, instance, tile and layer lists.
 #pragma once
 
+#include "tools/gamedata/GameDataChunks.h"
 #include "tools/gamedata/GameDataWriter.h"
 
 #include <optional>
@@ -31,8 +32,12 @@ struct BackgroundDesc
     int32_t tileCount = 0;
     int64_t frameLength = 0;
     std::vector<uint32_t> frames; // tileCount x frameCount
+    // An entry of the TPAG chunk in place of the one written in this chunk
+    // (the image then lies on a real page); -1: the chunk's own entry.
+    int32_t pageEntry = -1;
 };
-ChunkBuilder& WriteBackgrounds(GameDataWriter& w, const std::vector<std::optional<BackgroundDesc>>& backgrounds);
+ChunkBuilder& WriteBackgrounds(GameDataWriter& w, const std::vector<std::optional<BackgroundDesc>>& backgrounds,
+                               const TexturePageEntries* entries = nullptr);
 
 struct RoomBackgroundDesc
 {

@@ -4,6 +4,8 @@
 // of active instances, other elements, instances of deactivated instances).
 #pragma once
 
+#include "runtime/Code/RValue.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -102,6 +104,9 @@ struct CLayerTilemapElement : CLayerElement
 
     // New size (each at least 1), keeping the cells both sizes share.
     void Resize(int32_t newWidth, int32_t newHeight);
+    // A copy of its own of cells that lie in the game data image, which the
+    // room's template shares, before they are written.
+    void OwnCells();
 };
 
 struct CLayerParticleSystemElement : CLayerElement
@@ -257,6 +262,10 @@ struct CLayer
     bool effectApplied = true;
     bool effectEnabled = true;
     int32_t shader = -1;
+    // Scripts run before and after the layer draws: a script index (-1 for
+    // none) or a method value, which the layer holds a reference to.
+    RValue beginScript = {{-1.0}, 0, VALUE_REAL};
+    RValue endScript = {{-1.0}, 0, VALUE_REAL};
     LayerEffectInfo* effectInfo = nullptr; // owned
     LayerList<CLayerElement> elements;
     CLayer* next = nullptr;

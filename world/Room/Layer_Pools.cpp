@@ -43,6 +43,8 @@ void Layer_GiveLayer(CLayer* layer)
     if (layer->ownsName)
         MemoryManager::Free(const_cast<char*>(layer->name));
     delete layer->effectInfo;
+    RValue_Free(&layer->beginScript);
+    RValue_Free(&layer->endScript);
     s_layers.Give(layer);
 }
 

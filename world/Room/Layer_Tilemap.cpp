@@ -27,3 +27,14 @@ void CLayerTilemapElement::Resize(int32_t newWidth, int32_t newHeight)
     width = newWidth;
     height = newHeight;
 }
+
+void CLayerTilemapElement::OwnCells()
+{
+    if (ownsTiles || tiles == nullptr)
+        return;
+    const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+    auto* block = static_cast<uint32_t*>(MemoryManager::Alloc(bytes, __FILE__, __LINE__, false));
+    std::memcpy(block, tiles, bytes);
+    tiles = block;
+    ownsTiles = true;
+}

@@ -37,8 +37,6 @@ void Room_RemoveDeadInstances()
         Run_CurrentRoom->RemoveDeadInstances(false);
 }
 
-void DrawRoom() {}
-
 void Room_ScrollBackgrounds()
 {
     if (Run_CurrentRoom != nullptr)

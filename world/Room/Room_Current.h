@@ -14,7 +14,5 @@ void Room_StepLayers();
 void Room_UpdateActiveLists();
 // Runs deferred clean-ups and frees the destroyed instances.
 void Room_RemoveDeadInstances();
-// The room's draw pass (room drawing is not built yet: does nothing).
-void DrawRoom();
 // Adds each legacy background's speed to its position.
 void Room_ScrollBackgrounds();

@@ -1,4 +1,5 @@
 #include "world/Room/Room_Life.h"
+#include "world/Room/Room_Draw.h"
 
 #include "graphics/d3d11/EffectsManager.h"
 #include "platform/input/IO_Clear.h"
@@ -221,6 +222,7 @@ void EndRoomCameras(const CRoom* room)
             camera->m_persistentRoom = room->m_persistent;
     if (g_fFormat2)
         manager.RoomEnd();
+    Layer_FreeScriptInstance();
 }
 } // namespace
 

@@ -2,14 +2,16 @@
 
 #include "runtime/Object/CInstance.h"
 #include "world/Camera/CCameraManager.h"
+#include "world/Room/Room_Draw.h"
 
-// The layer instance does not exist yet; the camera scripts' instance does
-// once a room has started.
+// The layer scripts' instance exists once a layer script has run in this
+// room; the camera scripts' instance once a room has started.
 int32_t Runner_InternalInstances(ZqObjectBase** out)
 {
-    CInstance* cameras = CameraManager().ScriptInstance();
-    if (cameras == nullptr)
-        return 0;
-    out[0] = cameras;
-    return 1;
+    int32_t count = 0;
+    if (CInstance* layers = Layer_ScriptInstance())
+        out[count++] = layers;
+    if (CInstance* cameras = CameraManager().ScriptInstance())
+        out[count++] = cameras;
+    return count;
 }

@@ -1,0 +1,323 @@
+// The layer, tilemap, tile data and element builtins called by name on a
+// room built from writer-made chunks, and their registration order.
+#include "runner/Code/Code_Function.h"
+#include "runner/Runner/GameData_Container.h"
+#include "runner/Runner/GameData_Header.h"
+#include "runtime/Code/Code_Variable.h"
+#include "runtime/Code/ZqTSLException.h"
+#include "tests/support/CapturingConsole.h"
+#include "tests/support/ValueTestSupport.h"
+#include "tools/gamedata/GameDataRooms.h"
+#include "world/Room/CRoom.h"
+#include "world/Room/Layer_Elements.h"
+#include "world/Room/Layer_Manager.h"
+#include "world/Room/Layer_Pools.h"
+#include "world/Room/Layers_RegisterBuiltins.h"
+#include "world/Room/Room_Draw.h"
+#include "world/Room/Room_LoadChunks.h"
+#include "world/Room/Room_Table.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace gamedata;
+
+namespace
+{
+class LayerBuiltinsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_savedFormat2 = g_fFormat2;
+        g_fFormat2 = true;
+        m_ownsVariables = !Code_Variable_MapExists();
+        if (m_ownsVariables)
+            Code_Variable_Init(0, 0, 0);
+        Function_Clear();
+        Layers_RegisterBuiltins();
+        // A tileset of 10 tiles of 16 x 16.
+        GameDataWriter w;
+        BackgroundDesc tiles;
+        tiles.name = "ts";
+        tiles.width = tiles.height = 64;
+        tiles.tileWidth = tiles.tileHeight = 16;
+        tiles.tileColumns = 4;
+        tiles.frameCount = 1;
+        tiles.tileCount = 10;
+        tiles.frames = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+        WriteBackgrounds(w, {tiles});
+        m_image = w.Build();
+        const GameDataImage view{m_image.data(), static_cast<uint32_t>(m_image.size())};
+        ChunkCursor cursor(m_image.data(), static_cast<uint32_t>(m_image.size()));
+        for (ChunkStep step = cursor.Next(); step == ChunkStep::Chunk; step = cursor.Next()) {
+            if (cursor.Tag() == GameData_Tag("BGND")) {
+                ASSERT_TRUE(Background_LoadChunk(ChunkReader(view, cursor.Tag(), cursor.Data(), cursor.Length())));
+            }
+        }
+        Run_CurrentRoom = &m_room;
+        m_layer = Layer_Create(&m_room, 100, "ground");
+        m_layer->x = 8;
+        m_savedDebug = g_pDebugConsole;
+        g_pDebugConsole = &m_console;
+    }
+
+    void TearDown() override
+    {
+        g_pDebugConsole = m_savedDebug;
+        Run_CurrentRoom = nullptr;
+        Layer_FreeRoomLayers(&m_room);
+        Background_FreeAll();
+        Function_Clear();
+        if (m_ownsVariables)
+            Code_Variable_Free();
+        g_LayerForcedDepth = LayerForcedDepth{};
+        g_fFormat2 = m_savedFormat2;
+    }
+
+    TestValue Call(const char* name, std::initializer_list<TestValue> args)
+    {
+        int32_t index = -1;
+        EXPECT_TRUE(Function_Find(name, index)) << name;
+        std::vector<RValue> raw;
+        for (const TestValue& a : args)
+            raw.push_back(*a.get());
+        TestValue result;
+        g_pBuiltinFunctions[index].function(*result.get(), nullptr, nullptr, static_cast<int>(raw.size()), raw.data());
+        return result;
+    }
+
+    double Real(const char* name, std::initializer_list<TestValue> args) { return Call(name, args)->real; }
+
+    std::vector<double> Reals(const char* name, std::initializer_list<TestValue> args)
+    {
+        TestValue value = Call(name, args);
+        std::vector<double> out;
+        EXPECT_EQ(RValue_GetKind(value.get()), static_cast<uint32_t>(VALUE_ARRAY)) << name;
+        if (RValue_GetKind(value.get()) == VALUE_ARRAY)
+            for (int32_t i = 0; i < value->pArray->Length(); ++i)
+                out.push_back(value->pArray->ElementAt(i)->real);
+        return out;
+    }
+
+    std::string Error(const char* name, std::initializer_list<TestValue> args)
+    {
+        try {
+            Call(name, args);
+        } catch (const ZqTSLException& e) {
+            return e.Message();
+        }
+        return "";
+    }
+
+    CRoom m_room;
+    CLayer* m_layer = nullptr;
+    std::vector<uint8_t> m_image;
+    CapturingConsole m_console;
+    tagIConsole* m_savedDebug = nullptr;
+    bool m_ownsVariables = false;
+    bool m_savedFormat2 = false;
+};
+
+TEST_F(LayerBuiltinsTest, RegistrationKeepsTheFixedOrder)
+{
+    const std::vector<std::string> expected = {
+        "layer_get_id", "layer_get_id_at_depth", "layer_get_depth", "layer_create", "layer_destroy",
+        "layer_destroy_instances", "layer_add_instance", "layer_has_instance", "layer_set_visible",
+        "layer_get_visible", "layer_exists", "layer_x", "layer_y", "layer_get_x", "layer_get_y", "layer_hspeed",
+        "layer_vspeed", "layer_get_hspeed", "layer_get_vspeed", "layer_script_begin", "layer_script_end",
+        "layer_shader", "layer_get_script_begin", "layer_get_script_end", "layer_get_shader",
+        "layer_set_target_room", "layer_get_target_room", "layer_reset_target_room", "layer_get_all",
+        "layer_get_all_elements", "layer_get_name", "layer_depth", "layer_get_element_layer",
+        "layer_get_element_type", "layer_element_move", "layer_force_draw_depth", "layer_is_draw_depth_forced",
+        "layer_get_forced_depth", "layer_background_get_id", "layer_background_exists", "layer_background_create",
+        "layer_background_destroy", "layer_background_visible", "layer_background_htiled", "layer_background_vtiled",
+        "layer_background_xscale", "layer_background_yscale", "layer_background_stretch", "layer_background_blend",
+        "layer_background_alpha", "layer_background_index", "layer_background_speed", "layer_background_sprite",
+        "layer_background_change", "layer_background_get_visible", "layer_background_get_sprite",
+        "layer_background_get_htiled", "layer_background_get_vtiled", "layer_background_get_xscale",
+        "layer_background_get_yscale", "layer_background_get_stretch", "layer_background_get_blend",
+        "layer_background_get_alpha", "layer_background_get_index", "layer_background_get_speed",
+        "layer_sprite_get_id", "layer_sprite_exists", "layer_sprite_create", "layer_sprite_destroy",
+        "layer_sprite_change", "layer_sprite_index", "layer_sprite_speed", "layer_sprite_xscale",
+        "layer_sprite_yscale", "layer_sprite_angle", "layer_sprite_blend", "layer_sprite_alpha", "layer_sprite_x",
+        "layer_sprite_y", "layer_sprite_get_sprite", "layer_sprite_get_index", "layer_sprite_get_speed",
+        "layer_sprite_get_xscale", "layer_sprite_get_yscale", "layer_sprite_get_angle", "layer_sprite_get_blend",
+        "layer_sprite_get_alpha", "layer_sprite_get_x", "layer_sprite_get_y", "instance_activate_layer",
+        "instance_deactivate_layer", "layer_tilemap_get_id", "layer_tilemap_exists", "layer_tilemap_create",
+        "layer_tilemap_destroy", "tilemap_tileset", "tilemap_x", "tilemap_y", "tilemap_set", "tilemap_set_at_pixel",
+        "tileset_get_texture", "tileset_get_uvs", "tileset_get_name", "tileset_get_info", "tilemap_get_tileset",
+        "tilemap_get_tile_width", "tilemap_get_tile_height", "tilemap_get_width", "tilemap_get_height",
+        "tilemap_set_width", "tilemap_set_height", "tilemap_get_x", "tilemap_get_y", "tilemap_get",
+        "tilemap_get_at_pixel", "tilemap_get_cell_x_at_pixel", "tilemap_get_cell_y_at_pixel", "tilemap_clear",
+        "draw_tilemap", "draw_tile", "tilemap_set_global_mask", "tilemap_get_global_mask", "tilemap_set_mask",
+        "tilemap_get_mask", "tilemap_get_frame", "tile_set_empty", "tile_set_index", "tile_set_flip",
+        "tile_set_mirror", "tile_set_rotate", "tile_get_empty", "tile_get_index", "tile_get_flip", "tile_get_mirror",
+        "tile_get_rotate", "layer_tile_exists", "layer_tile_create", "layer_tile_destroy", "layer_tile_change",
+        "layer_tile_xscale", "layer_tile_yscale", "layer_tile_blend", "layer_tile_alpha", "layer_tile_x",
+        "layer_tile_y", "layer_tile_region", "layer_tile_visible", "layer_tile_get_sprite", "layer_tile_get_xscale",
+        "layer_tile_get_yscale", "layer_tile_get_blend", "layer_tile_get_alpha", "layer_tile_get_x",
+        "layer_tile_get_y", "layer_tile_get_region", "layer_tile_get_visible", "layer_instance_get_instance",
+        "layer_sequence_create", "layer_sequence_destroy", "layer_sequence_exists", "layer_sequence_x",
+        "layer_sequence_y", "layer_sequence_angle", "layer_sequence_xscale", "layer_sequence_yscale",
+        "layer_sequence_headpos", "layer_sequence_headdir", "layer_sequence_pause", "layer_sequence_play",
+        "layer_sequence_speedscale", "layer_sequence_get_x", "layer_sequence_get_y", "layer_sequence_get_angle",
+        "layer_sequence_get_xscale", "layer_sequence_get_yscale", "layer_sequence_get_headpos",
+        "layer_sequence_get_headdir", "layer_sequence_get_sequence", "layer_sequence_get_instance",
+        "layer_sequence_is_paused", "layer_sequence_is_finished", "layer_sequence_get_speedscale",
+        "layer_sequence_get_length", "sequence_instance_exists",
+    };
+    ASSERT_EQ(g_BuiltinFunctionCount, static_cast<int32_t>(expected.size()));
+    for (int32_t i = 0; i < g_BuiltinFunctionCount; ++i)
+        EXPECT_EQ(g_pBuiltinFunctions[i].name, expected[static_cast<size_t>(i)]) << i;
+}
+
+TEST_F(LayerBuiltinsTest, TileDataWords)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<double> args;
+        double result;
+    };
+    const Case cases[] = {
+        {"tile_get_index", {-1}, 524287},
+        {"tile_get_empty", {-1}, 0},
+        {"tile_get_empty", {double(0x70000000)}, 1},
+        {"tile_get_mirror", {double(0x10000000)}, 1},
+        {"tile_get_flip", {double(0x10000000)}, 0},
+        {"tile_get_rotate", {double(0xC0000000u)}, 1},
+        {"tile_set_empty", {-1}, -524288},
+        {"tile_set_index", {double(0x10000003), 7}, double(0x10000007)},
+        {"tile_set_index", {0, 600000}, 600000}, // the index is not masked
+        {"tile_set_mirror", {5, 0.6}, double(0x10000005)},
+        {"tile_set_flip", {double(0x20000005), 0.5}, 5},
+        {"tile_set_rotate", {double(0xFFFFFFFFu), 0}, double(int32_t(0xBFFFFFFFu))},
+    };
+    for (const Case& c : cases) {
+        std::vector<RValue> raw;
+        for (double a : c.args)
+            raw.push_back(*Num(a).get());
+        int32_t index = -1;
+        ASSERT_TRUE(Function_Find(c.name, index));
+        TestValue result;
+        g_pBuiltinFunctions[index].function(*result.get(), nullptr, nullptr, static_cast<int>(raw.size()), raw.data());
+        EXPECT_EQ(result->real, c.result) << c.name << " " << c.args[0];
+    }
+    EXPECT_EQ(Error("tile_get_index", {}), "tilemap_tile_get_index() - wrong number of arguments");
+}
+
+TEST_F(LayerBuiltinsTest, TilemapCellsThroughTheMasks)
+{
+    const double tm = Real("layer_tilemap_create", {Str("ground"), Num(0), Num(0), Num(0), Num(4), Num(3)});
+    ASSERT_GE(tm, 0);
+    EXPECT_EQ(Real("tilemap_get", {Num(tm), Num(3), Num(2)}), 0);
+    EXPECT_EQ(Real("tilemap_get", {Num(tm), Num(4), Num(0)}), -1);
+
+    // Index 12 is beyond the ten tiles until the tilemap's mask hides it.
+    EXPECT_EQ(Real("tilemap_set", {Num(tm), Num(12), Num(1), Num(1)}), 0);
+    EXPECT_EQ(m_console.text, "tilemap_set() - tile index outside tile set size\n");
+    Call("tilemap_set_mask", {Num(tm), Num(0)});
+    EXPECT_EQ(Real("tilemap_set", {Num(tm), Num(12), Num(1), Num(1)}), 1);
+    EXPECT_EQ(Real("tilemap_get", {Num(tm), Num(1), Num(1)}), 12);
+    Call("tilemap_set_mask", {Num(tm), Num(0x7FFFFFFF)});
+    Call("tilemap_set_global_mask", {Num(0x7FFF0)});
+    EXPECT_EQ(Real("tilemap_set", {Num(tm), Num(double(0x90000003u)), Num(0), Num(0)}), 1);
+    EXPECT_EQ(Real("tilemap_get", {Num(tm), Num(0), Num(0)}), double(0x90000003u)); // kept unmasked
+    Call("tilemap_set_global_mask", {Num(0x7FFFFFFF)});
+
+    // The layer's offset of 8 places the map; cells are 16 pixels.
+    EXPECT_EQ(Real("tilemap_get_cell_x_at_pixel", {Num(tm), Num(8 + 40), Num(5)}), 2);
+    EXPECT_EQ(Real("tilemap_get_cell_y_at_pixel", {Num(tm), Num(8 + 40), Num(47.5)}), 2);
+    EXPECT_EQ(Real("tilemap_get_cell_x_at_pixel", {Num(tm), Num(7), Num(5)}), -1);
+    EXPECT_EQ(Real("tilemap_set_at_pixel", {Num(tm), Num(5), Num(8 + 63.9), Num(16)}), 1);
+    EXPECT_EQ(Real("tilemap_get", {Num(tm), Num(3), Num(1)}), 5);
+    EXPECT_EQ(Real("tilemap_get_at_pixel", {Num(tm), Num(8 + 60), Num(20)}), 5);
+
+    Call("tilemap_set_width", {Num(tm), Num(2)});
+    EXPECT_EQ(Real("tilemap_get_width", {Num(tm)}), 2);
+    EXPECT_EQ(Real("tilemap_get", {Num(tm), Num(1), Num(1)}), 12);
+    Call("tilemap_clear", {Num(tm), Num(7)});
+    EXPECT_EQ(Real("tilemap_get", {Num(tm), Num(1), Num(2)}), 7);
+    EXPECT_EQ(Real("tilemap_get_tile_width", {Num(tm)}), 16);
+
+    const double empty = Real("layer_tilemap_create", {Str("ground"), Num(0), Num(0), Num(0), Num(0), Num(0)});
+    EXPECT_EQ(Error("tilemap_clear", {Num(empty), Num(1)}), "tilemap_clear() - tilemap element corrupted");
+    EXPECT_EQ(Real("layer_tilemap_exists", {Str("ground"), Num(empty)}), 1);
+    // Only tilemaps named like their layer are found by the layer.
+    EXPECT_EQ(Real("layer_tilemap_get_id", {Str("ground")}), -1);
+}
+
+TEST_F(LayerBuiltinsTest, LayersCreatedFoundMovedAndForcedDepth)
+{
+    const double ground = m_layer->id;
+    const double a = Real("layer_create", {Num(100)});
+    const double b = Real("layer_create", {Num(100)});
+    char name[32];
+    std::snprintf(name, sizeof name, "_layer_%x", static_cast<unsigned>(a));
+    EXPECT_EQ(std::string(Call("layer_get_name", {Num(a)})->pRefString->m_pText), name);
+    EXPECT_EQ(Reals("layer_get_all", {}), (std::vector<double>{ground, a, b}));
+    EXPECT_EQ(Reals("layer_get_id_at_depth", {Num(100)}), (std::vector<double>{ground, a, b}));
+    EXPECT_EQ(Reals("layer_get_id_at_depth", {Num(5)}), (std::vector<double>{-1}));
+    EXPECT_EQ(Real("layer_get_id", {Str("GROUND")}), ground);
+
+    Call("layer_depth", {Num(b), Num(50)});
+    EXPECT_EQ(Reals("layer_get_all", {}), (std::vector<double>{b, ground, a}));
+    EXPECT_EQ(Real("layer_get_depth", {Num(b)}), 50);
+
+    Call("layer_force_draw_depth", {Num(1), Num(20000)});
+    EXPECT_EQ(Real("layer_is_draw_depth_forced", {}), 1);
+    EXPECT_EQ(Real("layer_get_forced_depth", {}), 16000);
+
+    Call("layer_set_target_room", {Num(55)});
+    EXPECT_EQ(Real("layer_get_target_room", {}), 55);
+    EXPECT_EQ(Real("layer_exists", {Str("ground")}), 1); // no room 55: the current room
+    Call("layer_reset_target_room", {});
+
+    EXPECT_EQ(Real("layer_get_depth", {Str("none")}), -1);
+    EXPECT_EQ(m_console.text, "layer_get_depth() - layer not found in current room\n");
+    EXPECT_EQ(Error("layer_x", {Num(a)}), "layer_x() - wrong number of arguments");
+}
+
+TEST_F(LayerBuiltinsTest, ElementsCreatedWithTheirDefaults)
+{
+    const double bg = Real("layer_background_create", {Str("ground"), Num(3)});
+    EXPECT_EQ(Real("layer_background_get_visible", {Num(bg)}), 1);
+    EXPECT_EQ(Real("layer_background_get_blend", {Num(bg)}), 4294967295.0);
+    EXPECT_EQ(Real("layer_background_get_alpha", {Num(bg)}), 1);
+    EXPECT_EQ(Real("layer_background_get_speed", {Num(bg)}), 1);
+    EXPECT_EQ(Real("layer_background_get_sprite", {Num(bg)}), 3);
+    EXPECT_EQ(Real("layer_background_get_id", {Str("ground")}), -1); // it has no name
+    // Lookups of an id that names no background.
+    EXPECT_EQ(Real("layer_background_get_xscale", {Num(999)}), 1);
+    EXPECT_EQ(Real("layer_background_get_index", {Num(999)}), -1);
+    EXPECT_EQ(Real("layer_background_get_htiled", {Num(999)}), 0);
+
+    const double sp = Real("layer_sprite_create", {Str("ground"), Num(4), Num(5), Num(2)});
+    EXPECT_EQ(Real("layer_sprite_get_x", {Num(sp)}), 4);
+    EXPECT_EQ(Real("layer_sprite_get_blend", {Num(sp)}), 4294967295.0);
+    EXPECT_EQ(Real("layer_sprite_get_speed", {Num(sp)}), 1);
+
+    const double tile = Real("layer_tile_create", {Str("ground"), Num(1), Num(2), Num(0), Num(3), Num(4), Num(5), Num(6)});
+    EXPECT_EQ(Reals("layer_tile_get_region", {Num(tile)}), (std::vector<double>{3, 4, 5, 6}));
+    EXPECT_EQ(Real("layer_tile_get_visible", {Num(tile)}), 1);
+    Call("layer_tile_visible", {Num(tile), Num(0)});
+    EXPECT_EQ(Real("layer_tile_get_visible", {Num(tile)}), 0);
+    Call("layer_tile_visible", {Num(tile), Num(0.001)});
+    EXPECT_EQ(Real("layer_tile_get_visible", {Num(tile)}), 1);
+    EXPECT_EQ(Real("layer_tile_exists", {Num(sp)}), 1);
+    EXPECT_EQ(Real("layer_tile_exists", {Str("ground"), Num(sp)}), 0);
+    EXPECT_EQ(Error("layer_tile_x", {Num(tile)}), "\"layer_tile_x\"() - wrong number of arguments");
+
+    // Each new element goes ahead of the layer's other non-instance elements.
+    EXPECT_EQ(Reals("layer_get_all_elements", {Str("ground")}), (std::vector<double>{tile, sp, bg}));
+    EXPECT_EQ(Real("layer_get_element_type", {Num(tile)}), 7);
+    // A sprite destroy given a tile id destroys the tile.
+    Call("layer_sprite_destroy", {Num(tile)});
+    EXPECT_EQ(Real("layer_tile_exists", {Num(tile)}), 0);
+}
+} // namespace

@@ -1,0 +1,295 @@
+// The room's draw pass over writer-made rooms drawn for real: a tiled
+// background, a tilemap whose cells are mirrored, flipped and turned,
+// instances on layers of several depths, the draw events' order per view
+// and the application surface shown in the window.
+#include "graphics/d3d11/AppSurface_State.h"
+#include "graphics/d3d11/SurfaceTable.h"
+#include "graphics/d3d11/SurfaceTargets.h"
+#include "runner/Runner/GameData_Container.h"
+#include "runner/Runner/GameData_Header.h"
+#include "runner/Script/GameModule.h"
+#include "runtime/Code/CodeTable.h"
+#include "runtime/Code/ZqTSLException.h"
+#include "runtime/Object/CInstance.h"
+#include "runtime/Object/InstanceTable.h"
+#include "tests/graphics/sprites/SpriteDrawFixture.h"
+#include "tools/gamedata/GameDataObjects.h"
+#include "tools/gamedata/GameDataRooms.h"
+#include "tools/gamedata/GameDataSamples.h"
+#include "world/Camera/CCameraManager.h"
+#include "world/Camera/Camera_View2D.h"
+#include "world/Object/Event.h"
+#include "world/Object/ObjectLists.h"
+#include "world/Object/ObjectTable.h"
+#include "world/Background/Background_Table.h"
+#include "world/Background/CBackground.h"
+#include "world/Room/CRoom.h"
+#include "world/Room/Layer_Manager.h"
+#include "world/Room/Room_Draw.h"
+#include "world/Room/Room_LoadChunks.h"
+#include "world/Room/Room_Table.h"
+#include "world/Room/Room_Views.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace gamedata;
+
+namespace
+{
+constexpr uint32_t kGrey = 0xFF404040;
+constexpr uint32_t kWhite = 0xFFFFFFFF;
+
+std::vector<std::string> s_trace;
+
+// Draw events record their kind, the view and the instance.
+template <int Subtype>
+void Trace(ZqObjectBase* self, ZqObjectBase*)
+{
+    static const char* kinds[] = {"draw", "begin", "end", "pre", "post", "gui"};
+    s_trace.push_back(std::string(kinds[Subtype]) + " v" + std::to_string(g_ViewCurrent) + " " +
+                      std::to_string(static_cast<CInstance*>(self)->m_id));
+}
+
+CodeTableEntry s_codes[] = {
+    {"tsl_Draw", reinterpret_cast<void*>(Trace<0>), nullptr},
+    {"tsl_DrawBegin", reinterpret_cast<void*>(Trace<1>), nullptr},
+    {"tsl_DrawEnd", reinterpret_cast<void*>(Trace<2>), nullptr},
+    {"tsl_PreDraw", reinterpret_cast<void*>(Trace<3>), nullptr},
+    {"tsl_PostDraw", reinterpret_cast<void*>(Trace<4>), nullptr},
+    {"tsl_DrawGui", reinterpret_cast<void*>(Trace<5>), nullptr},
+};
+
+// Tile words of the tilemap row: plain, mirror, flip, rotate, mirror+rotate.
+constexpr uint32_t kCells[] = {1, 1 | 0x10000000u, 1 | 0x20000000u, 1 | 0x40000000u, 1 | 0x50000000u};
+
+class RoomDrawTest : public SpriteDrawFixture<64>
+{
+protected:
+    void SetUp() override
+    {
+        SpriteDrawFixture<64>::SetUp();
+        m_savedFormat2 = g_fFormat2;
+        g_fFormat2 = true;
+        m_savedApp = g_AppSurface;
+        g_AppSurface.width = g_AppSurface.height = 64;
+        m_module.codeTable = s_codes;
+        m_module.codeCount = 6;
+        g_pGameModule = &m_module;
+        CameraManager().DestroyAll();
+        Camera_CreateDefault();
+        s_trace.clear();
+    }
+
+    void TearDown() override
+    {
+        Graphics::Flush();
+        while (GR_Surface_GetStackDepth() > 0)
+            GR_Surface_ResetTarget();
+        Run_CurrentRoom = nullptr;
+        m_room.reset();
+        Layer_FreeScriptInstance();
+        Room_FreeAll();
+        Background_FreeAll();
+        ObjectLists_Free();
+        Object_FreeAll();
+        CameraManager().DestroyAll();
+        GR_Surface_FreeAll();
+        g_pGameModule = nullptr;
+        g_AppSurface = m_savedApp;
+        g_fFormat2 = m_savedFormat2;
+        SpriteDrawFixture<64>::TearDown();
+    }
+
+    // Reads the writer's background, object and room chunks and makes room
+    // 0 the current room.
+    void Load(GameDataWriter& w)
+    {
+        m_image = w.Build();
+        const GameDataImage view{m_image.data(), static_cast<uint32_t>(m_image.size())};
+        ChunkCursor cursor(m_image.data(), static_cast<uint32_t>(m_image.size()));
+        for (ChunkStep step = cursor.Next(); step == ChunkStep::Chunk; step = cursor.Next()) {
+            const ChunkReader chunk(view, cursor.Tag(), cursor.Data(), cursor.Length());
+            bool ok = true;
+            if (cursor.Tag() == GameData_Tag("BGND"))
+                ok = Background_LoadChunk(chunk);
+            else if (cursor.Tag() == GameData_Tag("OBJT"))
+                ok = Object_Load(chunk);
+            else if (cursor.Tag() == GameData_Tag("ROOM"))
+                ok = Room_LoadChunk(chunk);
+            ASSERT_TRUE(ok);
+        }
+        ObjectLists_Rebuild();
+        m_room = std::make_unique<CRoom>();
+        m_room->CopyFrom(Room_Data(0), false, false);
+        Run_CurrentRoom = m_room.get();
+        m_room->PrepareLayers();
+    }
+
+    CInstance* Place(float x, float y, const char* layer, int32_t object)
+    {
+        return m_room->CreateLayerInstance(x, y, Layer_FindByName(m_room.get(), layer), object);
+    }
+
+    // The tileset: one 8 x 8 tile at column 1 of a 16 x 8 page, its
+    // quarters red, green (top right), blue (bottom left) and yellow.
+    void AddTileset(GameDataWriter& w)
+    {
+        m_tilePage = Page(16, 8, SampleQuarterTilePixel);
+        WriteBackgrounds(w, {SampleQuarterTileset()});
+    }
+
+    // The chunk's own entry names page 0: point it at the test's page.
+    void BindTilesetPage()
+    {
+        auto* entry = const_cast<uint8_t*>(static_cast<const uint8_t*>(Background_Data(0)->GetTexturePageEntry()));
+        const auto page = static_cast<int16_t>(m_tilePage);
+        std::memcpy(entry + 20, &page, 2);
+    }
+
+    static RoomLayerDesc Layer(const char* name, int32_t id, int32_t type, int32_t depth)
+    {
+        RoomLayerDesc l;
+        l.name = name;
+        l.id = id;
+        l.type = type;
+        l.depth = depth;
+        return l;
+    }
+
+    std::vector<uint8_t> m_image;
+    std::unique_ptr<CRoom> m_room;
+    GameModuleDescriptor m_module;
+    AppSurfaceState m_savedApp;
+    bool m_savedFormat2 = false;
+    int m_tilePage = -1;
+};
+
+TEST_F(RoomDrawTest, BackgroundTilemapAndInstancesDrawByDepthIntoTheWindow)
+{
+    CSprite* grey = AddSprite(4, 4, 2, 2, {WholeEntry(SolidPage(4, 4, kGrey), 4, 4)});
+    CSprite* red = AddSprite(8, 8, 0, 0, {WholeEntry(SolidPage(8, 8, kRed), 8, 8)});
+    CSprite* white = AddSprite(8, 8, 0, 0, {WholeEntry(SolidPage(8, 8, kWhite), 8, 8)});
+    GameDataWriter w;
+    AddTileset(w);
+    ObjectDesc front, back;
+    front.name = "front";
+    front.spriteField = static_cast<uint32_t>(red->index);
+    back.name = "back";
+    back.spriteField = static_cast<uint32_t>(white->index);
+    WriteObjects(w, {front, back}, g_GameHeader.version);
+    RoomDesc room;
+    room.name = "r";
+    room.width = room.height = 64;
+    RoomLayerDesc bg = Layer("bg", 1, 1, 300);
+    bg.backgroundSprite = grey->index;
+    RoomLayerDesc tilemap = Layer("tiles", 2, 4, 200);
+    tilemap.tileset = 0;
+    tilemap.tilemapWidth = 5;
+    tilemap.tilemapHeight = 1;
+    tilemap.tileData.assign(std::begin(kCells), std::end(kCells));
+    tilemap.y = 16;
+    room.layers = {Layer("near", 3, 2, 0), Layer("far", 4, 2, 100), tilemap, bg};
+    WriteRooms(w, {room});
+    Load(w);
+    BindTilesetPage();
+    // The background repeats across and down from the layer's corner.
+    LayerBackgroundSettings* settings =
+        static_cast<CLayerBackgroundElement*>(Layer_FindByName(m_room.get(), "bg")->elements.head)->settings;
+    settings->htiled = settings->vtiled = 1;
+    // One draws through the simple path of untransformed instances.
+    Place(40, 40, "near", 0)->m_instanceFlags |= INSTANCE_IDENTITY_TRANSFORM;
+    Place(44, 44, "far", 1);
+
+    DrawRoom();
+    const std::vector<uint8_t> pixels = ReadTarget();
+
+    EXPECT_EQ(Pixel(pixels, 60, 2), kGrey);
+    // Cell top-left and top-right quarters for each of the five words.
+    struct Cell
+    {
+        uint32_t topLeft, topRight, bottomLeft;
+    };
+    const Cell cells[] = {
+        {kRed, kGreen, kBlue},     // as drawn
+        {kGreen, kRed, kYellow},   // mirror
+        {kBlue, kYellow, kRed},    // flip
+        {kBlue, kRed, kYellow},    // a quarter turn clockwise
+        {kYellow, kGreen, kBlue},  // mirror, then the turn
+    };
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(Pixel(pixels, i * 8 + 1, 17), cells[i].topLeft);
+        EXPECT_EQ(Pixel(pixels, i * 8 + 6, 17), cells[i].topRight);
+        EXPECT_EQ(Pixel(pixels, i * 8 + 1, 22), cells[i].bottomLeft);
+    }
+    // The nearer layer's instance covers the farther one where they meet.
+    EXPECT_EQ(Pixel(pixels, 45, 45), kRed);
+    EXPECT_EQ(Pixel(pixels, 50, 50), kWhite);
+    EXPECT_EQ(Pixel(pixels, 41, 41), kRed);
+    EXPECT_EQ(GR_Surface_GetStackDepth(), 0);
+    EXPECT_TRUE(GR_Surface_Exists(GR_Surface_GetApplicationSurface()));
+    EXPECT_EQ(GR_Surface_GetWidth(GR_Surface_GetApplicationSurface()), 64);
+}
+
+TEST_F(RoomDrawTest, DrawEventsRunInTheirOrderForEachView)
+{
+    GameDataWriter w;
+    ObjectDesc tracer;
+    tracer.name = "tracer";
+    tracer.Event(EVENT_DRAW, EVENT_DRAW_NORMAL, 0)
+        .Event(EVENT_DRAW, EVENT_DRAW_BEGIN, 1)
+        .Event(EVENT_DRAW, EVENT_DRAW_END, 2)
+        .Event(EVENT_DRAW, EVENT_DRAW_PRE, 3)
+        .Event(EVENT_DRAW, EVENT_DRAW_POST, 4)
+        .Event(EVENT_DRAW, EVENT_DRAW_GUI, 5);
+    WriteObjects(w, {tracer}, g_GameHeader.version);
+    RoomDesc room;
+    room.name = "r";
+    room.width = room.height = 64;
+    room.flags |= 0x1; // views on
+    room.views[0] = RoomViewDesc{true, 0, 0, 32, 64, 0, 0, 32, 64};
+    room.views[2] = RoomViewDesc{true, 32, 0, 32, 64, 32, 0, 32, 64};
+    room.layers = {Layer("near", 3, 2, 0), Layer("far", 4, 2, 100)};
+    WriteRooms(w, {room});
+    Load(w);
+    const int32_t nearId = Place(8, 8, "near", 0)->m_id;
+    const int32_t farId = Place(40, 8, "far", 0)->m_id;
+    const std::string n = " " + std::to_string(nearId), f = " " + std::to_string(farId);
+
+    DrawRoom();
+
+    // Farther layers first; each view runs Draw Begin, Draw, Draw End; the
+    // window-wide events see the last view slot visited.
+    const std::vector<std::string> expected = {
+        "pre v0" + f,   "pre v0" + n,                                                  //
+        "begin v0" + f, "begin v0" + n, "draw v0" + f, "draw v0" + n, "end v0" + f, "end v0" + n, //
+        "begin v2" + f, "begin v2" + n, "draw v2" + f, "draw v2" + n, "end v2" + f, "end v2" + n, //
+        "post v7" + f,  "post v7" + n,  "gui v7" + f,  "gui v7" + n};
+    EXPECT_EQ(s_trace, expected);
+    EXPECT_EQ(g_ViewCurrent, 0);
+}
+
+TEST_F(RoomDrawTest, AnUnbalancedSurfaceStackEndsThePassBeforeTheGuiEvents)
+{
+    GameDataWriter w;
+    ObjectDesc tracer;
+    tracer.name = "tracer";
+    tracer.Event(EVENT_DRAW, EVENT_DRAW_POST, 4).Event(EVENT_DRAW, EVENT_DRAW_GUI, 5);
+    WriteObjects(w, {tracer}, g_GameHeader.version);
+    RoomDesc room;
+    room.name = "r";
+    room.layers = {Layer("near", 3, 2, 0)};
+    WriteRooms(w, {room});
+    Load(w);
+    Place(8, 8, "near", 0);
+    const int32_t surface = GR_Surface_Create(8, 8, -1, 6);
+    ASSERT_TRUE(GR_Surface_SetTarget(0, surface));
+
+    EXPECT_THROW(DrawRoom(), ZqTSLException);
+
+    EXPECT_EQ(s_trace.size(), 1u);
+    EXPECT_EQ(s_trace.front().substr(0, 4), "post");
+}
+} // namespace
