@@ -850,6 +850,9 @@ FunctionSlotRecord g_fn_draw_text_transformed_colour{"draw_text_transformed_colo
 FunctionSlotRecord g_fn_draw_sprite_ext{"draw_sprite_ext", 0};
 FunctionSlotRecord g_fn_draw_set_alpha{"draw_set_alpha", 0};
 FunctionSlotRecord g_fn_draw_rectangle_colour{"draw_rectangle_colour", 0};
+FunctionSlotRecord g_fn_layer_get_id{"layer_get_id", 0};
+FunctionSlotRecord g_fn_layer_x{"layer_x", 0};
+FunctionSlotRecord g_fn_layer_y{"layer_y", 0};
 
 VariableSlotRecord* g_GameVariableSlots[GAME_VARIABLE_COUNT + 1] = {
     &g_var_marcos,
@@ -1705,6 +1708,9 @@ FunctionSlotRecord* g_GameFunctionSlots[GAME_FUNCTION_COUNT + 1] = {
     &g_fn_draw_sprite_ext,
     &g_fn_draw_set_alpha,
     &g_fn_draw_rectangle_colour,
+    &g_fn_layer_get_id,
+    &g_fn_layer_x,
+    &g_fn_layer_y,
     nullptr,
 };
 

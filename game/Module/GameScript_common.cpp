@@ -118,6 +118,15 @@ void DrawBlack(GameFrame& frame, int32_t line, ZqObjectBase* self, ZqObjectBase*
     GameCall_Builtin(self, other, &ignored.value, g_fn_draw_set_alpha, {&opaque});
 }
 
+// layer_x or layer_y of the current room's layer named by argument 0; a
+// name that matches no layer gives id -1, which the layer builtins ignore.
+void MoveLayer(ZqObjectBase* self, ZqObjectBase* other, const FunctionSlotRecord& move, int argc, RValue** argv)
+{
+    ScopedValue layer, ignored;
+    GameCall_Builtin(self, other, &layer.value, g_fn_layer_get_id, {GameCall_Arg(argc, argv, 0)});
+    GameCall_Builtin(self, other, &ignored.value, move, {&layer.value, GameCall_Arg(argc, argv, 1)});
+}
+
 // out := global.time mod period (the value remainder: its sign follows time).
 void TimeModulo(RValue* out, const RValue* period)
 {
@@ -394,14 +403,20 @@ RValue* tsl_Script_swing(ZqObjectBase* self, ZqObjectBase* other, RValue* result
     return result;
 }
 
-RValue* tsl_Script_background_x(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script_background_x(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    GameFrame frame("tsl_Script_background_x", self, result);
+    frame.Line(137);
+    MoveLayer(self, other, g_fn_layer_x, argc, argv);
+    return result;
 }
 
-RValue* tsl_Script_background_y(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script_background_y(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    GameFrame frame("tsl_Script_background_y", self, result);
+    frame.Line(140);
+    MoveLayer(self, other, g_fn_layer_y, argc, argv);
+    return result;
 }
 
 RValue* tsl_Script_coll_rect(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)

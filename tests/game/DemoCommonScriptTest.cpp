@@ -8,6 +8,7 @@
 #include "runtime/Object/CInstance.h"
 #include "runtime/Object/InstanceTable.h"
 #include "tests/game/DemoGameFixture.h"
+#include "tests/support/RegisteredBuiltin.h"
 
 #include <gtest/gtest.h>
 
@@ -161,6 +162,33 @@ TEST_F(DemoCommonScriptTest, PlaySoundNeverPlaysOverItself)
     Call(g_var_play_sound_loop, {kSound, 5});
     ASSERT_EQ(PlayingVoices(kSound).size(), 1u);
     EXPECT_EQ(PlayingVoices(kSound)[0]->loop, 1);
+}
+
+TEST_F(DemoCommonScriptTest, BackgroundXAndYMoveTheNamedLayerOfTheRoom)
+{
+    const auto offset = [](const char* query) {
+        RValue name;
+        name.flags = 0;
+        RValue_InitString(&name, "Background");
+        RValue layer = CallRegistered("layer_get_id", nullptr, nullptr, {name});
+        RValue_Free(&name);
+        return CallRegistered(query, nullptr, nullptr, {layer}).real;
+    };
+    const auto move = [this](const VariableSlotRecord& function, const char* layer, double to) {
+        RValue name, value = GameCall_Real(to);
+        name.flags = 0;
+        RValue_InitString(&name, layer);
+        ScopedValue result;
+        CallInto(&result.value, function, {&name, &value});
+        RValue_Free(&name);
+    };
+    move(g_var_background_x, "Background", -40);
+    EXPECT_EQ(offset("layer_get_x"), -40);
+    EXPECT_EQ(offset("layer_get_y"), 0);
+    move(g_var_background_y, "background", 12); // names match without regard to case
+    EXPECT_EQ(offset("layer_get_y"), 12);
+    move(g_var_background_x, "NoSuchLayer", 99);
+    EXPECT_EQ(offset("layer_get_x"), -40);
 }
 
 } // namespace

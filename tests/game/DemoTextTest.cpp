@@ -1,19 +1,24 @@
 // The text and fade functions of the script file "common" in the running
 // demo game: fonts and alignment they leave behind, the draw alpha after a
-// fade, and their errors.
+// fade, their errors, and a room picture with text drawn through them.
 #include "game/Module/GameAssets.h"
 #include "game/Module/GameCall.h"
 #include "game/Module/GameScripts_Code.h"
+#include "game/Module/GameString.h"
 #include "graphics/d3d11/DrawState.h"
 #include "graphics/text/TextState.h"
+#include "graphics/textures/ImagePNG.h"
 #include "runtime/Code/ScopedValue.h"
 #include "runtime/Code/ZqTSLException.h"
 #include "runtime/Object/CInstance.h"
 #include "runtime/Object/InstanceTable.h"
 #include "tests/game/DemoGameFixture.h"
+#include "tests/graphics/d3d11/ReferenceImage.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -116,6 +121,65 @@ TEST_F(DemoTextTest, MissingArgumentsAndAMissingViewAreRuntimeErrors)
     ScopedValue ignored;
     GameCall_Builtin(view, view, &ignored.value, g_fn_instance_destroy, {});
     EXPECT_NE(Text(g_var_show_en_text, {10, 20}, "HITS"), "");
+}
+
+// The logo screen's Draw event replaced by a HUD of captions and a number,
+// drawn the way the game's screens draw theirs.
+const GameString kScore("SCORE");
+const GameString kStage("STAGE 1");
+
+void HudDraw(ZqObjectBase* self, ZqObjectBase* other)
+{
+    ScopedValue ignored, number;
+    RValue x = GameCall_Real(8), y = GameCall_Real(8), width = GameCall_Real(6), score = GameCall_Real(1234);
+    RValue numberX = GameCall_Real(48), yellow = GameCall_Real(0x00FFFF), centre = GameCall_Real(1),
+           middle = GameCall_Real(160), low = GameCall_Real(200), scale = GameCall_Real(2);
+    RValue score_text = kScore.Value(), stage_text = kStage.Value();
+    RValue none;
+    none.flags = 0;
+    RValue_Assign(&none, GameCall_UndefinedValue());
+
+    RValue* caption[] = {&x, &y, &score_text};
+    tsl_Script_show_en_text(self, other, &ignored.value, 3, caption);
+    RValue* digits[] = {&score, &width};
+    tsl_Script_num_string(self, other, &number.value, 2, digits);
+    RValue* value[] = {&numberX, &y, &number.value, &none, &yellow};
+    tsl_Script_show_en_shadow_text(self, other, &ignored.value, 5, value);
+    RValue* banner[] = {&middle, &low, &stage_text, &centre, &none, &none, &scale, &scale};
+    tsl_Script_show_en_shadow_text(self, other, &ignored.value, 8, banner);
+}
+
+TEST(DemoTextPicture, ARoomWithHudTextAtFrameTen)
+{
+    ScopedTempDir dir;
+    TestRunPlan plan;
+    plan.gameFile = (dir.Path() / "data.win").string();
+    ASSERT_TRUE(DemoGame_Write(plan.gameFile));
+    DemoGameFixture_CopyFonts(dir.Path());
+    plan.seed = 1;
+    plan.frames = 10;
+    plan.pngFrames = {10};
+    plan.pngPrefix = (dir.Path() / "frame").string();
+    CodeTableEntry& logoDraw = g_GameCodeTable[CODE_Object_o_logo_Draw_0];
+    void* const original = logoDraw.function;
+    logoDraw.function = reinterpret_cast<void*>(&HudDraw);
+    const TestRunResult run = TestHooks_RunGame(plan);
+    logoDraw.function = original;
+    ASSERT_TRUE(run.started);
+    ASSERT_EQ(run.pngFiles.size(), 1u);
+
+    std::ifstream file(run.pngFiles[0], std::ios::binary);
+    const std::vector<uint8_t> png((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> rgba(960 * 720 * 4);
+    int width = 0, height = 0;
+    ASSERT_TRUE(PNG_DecodeInto(png.data(), static_cast<uint32_t>(png.size()), rgba.data(), rgba.size(), &width, &height, false));
+    ASSERT_EQ(width, 960);
+    ASSERT_EQ(height, 720);
+    // The window shows the surface without blending, so its alpha (lowered
+    // where text was blended in) does not show.
+    for (size_t i = 3; i < rgba.size(); i += 4)
+        rgba[i] = 255;
+    ExpectMatchesReference(rgba, width, height, "game/demo_hud_frame10.png", 8);
 }
 
 } // namespace

@@ -68,12 +68,11 @@ TEST_F(DemoViewTest, CreateLoadsBothFontsAndSizesTheGuiAndTheSurface)
     EXPECT_TRUE(BuiltinTrue(g_var_persistent, ARRAY_INDEX_WHOLE_VALUE));
     EXPECT_EQ(g_Gui.width, 320);
     EXPECT_EQ(g_Gui.height, 240);
-    // The application surface takes the size when the room drawing next
-    // makes it.
-    int32_t width = 0, height = 0;
-    ASSERT_TRUE(GR_Surface_TakePendingAppSurfaceSize(&width, &height));
-    EXPECT_EQ(width, 960);
-    EXPECT_EQ(height, 720);
+    // The room drawing makes the application surface at the recorded size.
+    Run_PacedFrame();
+    const int32_t surface = GR_Surface_GetApplicationSurface();
+    EXPECT_EQ(GR_Surface_GetWidth(surface), 960);
+    EXPECT_EQ(GR_Surface_GetHeight(surface), 720);
 }
 
 // Alarm 0 sets alarm 1 to 2 while the alarm stage is still running, and

@@ -486,6 +486,9 @@ void AppSurface_DrawToScreen(int32_t id, float x, float y, float width, float he
     const float sh = static_cast<float>(GR_Surface_GetHeight(id));
     Shader* shader = Shader_GetPending();
     if (resetStates) {
+        // The game's own states come back afterwards: blending stays on for
+        // the next frame's drawing.
+        RenderStateManager::PushStates();
         for (int state : {RS_CULLMODE, RS_ZTESTENABLE, RS_LIGHTING, RS_FOGENABLE, RS_ALPHABLENDENABLE,
                           RS_ALPHATESTENABLE, RS_STENCILENABLE})
             RenderStateManager::SetRenderState(state, 0);
@@ -507,6 +510,7 @@ void AppSurface_DrawToScreen(int32_t id, float x, float y, float width, float he
     GR_Surface_DrawStretched(id, x, y, width, height, 0xFFFFFF, 1.0f);
     Graphics::Flush();
     if (resetStates) {
+        RenderStateManager::PopStates(false);
         RenderStateManager::FlushAll();
         Shader_SetPending(shader);
     }
