@@ -87,3 +87,8 @@ void Audio_SetSyncGroupDebug(int32_t group)
     g_DebugFlags = group == -1 ? 0 : kSyncGroupOverlayFlags;
     g_OggAudio.SetDebugGroup(group);
 }
+
+void Audio_DrawSyncGroupDebug()
+{
+    g_OggAudio.DrawSyncGroupDebug();
+}

@@ -19,3 +19,6 @@ bool Audio_SyncGroupIsPaused(int32_t group);
 // Group -1 clears every debug-display bit; any other shows that group's
 // overlay.
 void Audio_SetSyncGroupDebug(int32_t group);
+// Draws the sync-group overlay; the debug display calls it while it shows
+// that overlay.
+void Audio_DrawSyncGroupDebug();

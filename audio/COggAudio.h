@@ -58,6 +58,8 @@ public:
     double GetSyncGroupTrackPosition(int32_t index);
     void SetDebugGroup(int32_t index) { m_debugGroup = index; }
     int32_t DebugGroup() const { return m_debugGroup; }
+    // The overlay of the debug group; nothing while it is -1.
+    void DrawSyncGroupDebug();
     OggSyncGroup* SyncGroup(int32_t index);
     // Tracks per sync group: the channels of one slot.
     int32_t ChannelsPerSlot() const { return m_slotCount > 0 ? m_channelTotal / m_slotCount : 0; }

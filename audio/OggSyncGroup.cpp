@@ -108,6 +108,11 @@ bool OggSyncGroup::Start()
     return true;
 }
 
+int32_t OggSyncGroup::SourceValue(uint32_t param) const
+{
+    return SourceInt(m_source, param);
+}
+
 int32_t OggSyncGroup::AddTrack(cAudio_Sound* sound)
 {
     ScopedLock hold(lock);

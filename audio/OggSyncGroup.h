@@ -50,6 +50,9 @@ public:
     double TrackPosition();
     // A track plays, or will play, the sound.
     bool HoldsSound(const cAudio_Sound* sound);
+    // A value of the group's mixer source (its state, queued buffers,
+    // sample offset); the mixer locks internally.
+    int32_t SourceValue(uint32_t param) const;
 
     // out[i] := clamp(in[i] x gain gliding from g0 to g1 + out[i]) over the
     // 16-bit samples of bytes.

@@ -844,15 +844,14 @@ FunctionSlotRecord g_fn_display_reset{"display_reset", 0};
 FunctionSlotRecord g_fn_surface_resize{"surface_resize", 0};
 FunctionSlotRecord g_fn_window_set_size{"window_set_size", 0};
 FunctionSlotRecord g_fn_window_center{"window_center", 0};
-FunctionSlotRecord g_fn_draw_set_font{"draw_set_font", 0};
-FunctionSlotRecord g_fn_draw_set_halign{"draw_set_halign", 0};
 FunctionSlotRecord g_fn_draw_text_transformed_colour{"draw_text_transformed_colour", 0};
-FunctionSlotRecord g_fn_draw_sprite_ext{"draw_sprite_ext", 0};
 FunctionSlotRecord g_fn_draw_set_alpha{"draw_set_alpha", 0};
 FunctionSlotRecord g_fn_draw_rectangle_colour{"draw_rectangle_colour", 0};
 FunctionSlotRecord g_fn_layer_get_id{"layer_get_id", 0};
 FunctionSlotRecord g_fn_layer_x{"layer_x", 0};
 FunctionSlotRecord g_fn_layer_y{"layer_y", 0};
+FunctionSlotRecord g_fn_draw_ellipse_colour{"draw_ellipse_colour", 0};
+FunctionSlotRecord g_fn_draw_sprite_stretched_ext{"draw_sprite_stretched_ext", 0};
 
 VariableSlotRecord* g_GameVariableSlots[GAME_VARIABLE_COUNT + 1] = {
     &g_var_marcos,
@@ -1702,15 +1701,14 @@ FunctionSlotRecord* g_GameFunctionSlots[GAME_FUNCTION_COUNT + 1] = {
     &g_fn_surface_resize,
     &g_fn_window_set_size,
     &g_fn_window_center,
-    &g_fn_draw_set_font,
-    &g_fn_draw_set_halign,
     &g_fn_draw_text_transformed_colour,
-    &g_fn_draw_sprite_ext,
     &g_fn_draw_set_alpha,
     &g_fn_draw_rectangle_colour,
     &g_fn_layer_get_id,
     &g_fn_layer_x,
     &g_fn_layer_y,
+    &g_fn_draw_ellipse_colour,
+    &g_fn_draw_sprite_stretched_ext,
     nullptr,
 };
 

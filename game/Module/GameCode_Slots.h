@@ -7,7 +7,7 @@
 
 constexpr int32_t GAME_OWN_VARIABLE_COUNT = 733;
 constexpr int32_t GAME_VARIABLE_COUNT = 762;
-constexpr int32_t GAME_FUNCTION_COUNT = 90;
+constexpr int32_t GAME_FUNCTION_COUNT = 89;
 constexpr int32_t GAME_CODE_COUNT = 1249;
 
 extern VariableSlotRecord g_var_marcos;
@@ -854,15 +854,14 @@ extern FunctionSlotRecord g_fn_display_reset;
 extern FunctionSlotRecord g_fn_surface_resize;
 extern FunctionSlotRecord g_fn_window_set_size;
 extern FunctionSlotRecord g_fn_window_center;
-extern FunctionSlotRecord g_fn_draw_set_font;
-extern FunctionSlotRecord g_fn_draw_set_halign;
 extern FunctionSlotRecord g_fn_draw_text_transformed_colour;
-extern FunctionSlotRecord g_fn_draw_sprite_ext;
 extern FunctionSlotRecord g_fn_draw_set_alpha;
 extern FunctionSlotRecord g_fn_draw_rectangle_colour;
 extern FunctionSlotRecord g_fn_layer_get_id;
 extern FunctionSlotRecord g_fn_layer_x;
 extern FunctionSlotRecord g_fn_layer_y;
+extern FunctionSlotRecord g_fn_draw_ellipse_colour;
+extern FunctionSlotRecord g_fn_draw_sprite_stretched_ext;
 
 // Positions in the code table.
 enum GameCodeIndex : int32_t

@@ -3,11 +3,14 @@
 
 #include "game/Module/GameAssets.h"
 #include "game/Module/GameString.h"
+#include "graphics/drawing/Builtins_SpriteDraw.h"
 #include "runtime/Code/ScopedValue.h"
 #include "runtime/Code/ValueCompare.h"
+#include "runtime/Code/ValueConversion.h"
 #include "runtime/Code/ValueOperators.h"
 #include "runtime/Code/Variable_Global.h"
 #include "runtime/Code/ZqObjectBase.h"
+#include "runtime/Object/CInstance.h"
 
 namespace {
 
@@ -38,22 +41,18 @@ constexpr TextDefaults kShadowTextDefaults{6, {0, kWhite, 0, 1, 1, 0}};
 
 // halign when not equal to 0 becomes the horizontal alignment; afterwards
 // it is put back to left, not to what it was.
-void SetAlignment(ZqObjectBase* self, ZqObjectBase* other, const RValue* halign)
+void SetAlignment(const RValue* halign)
 {
     const RValue zero = GameCall_Real(0);
-    if (GameCall_Equal(halign, &zero))
-        return;
-    ScopedValue ignored;
-    GameCall_Builtin(self, other, &ignored.value, g_fn_draw_set_halign, {halign});
+    if (!GameCall_Equal(halign, &zero))
+        DrawSetHalign_Direct(RValue_ToInt32(halign));
 }
 
-void ResetAlignment(ZqObjectBase* self, ZqObjectBase* other, const RValue* halign)
+void ResetAlignment(const RValue* halign)
 {
     const RValue zero = GameCall_Real(0);
-    if (GameCall_Equal(halign, &zero))
-        return;
-    ScopedValue ignored;
-    GameCall_Builtin(self, other, &ignored.value, g_fn_draw_set_halign, {&zero});
+    if (!GameCall_Equal(halign, &zero))
+        DrawSetHalign_Direct(0);
 }
 
 // The text (argument 2) at (x, y) in one colour for all four corners, fully
@@ -91,10 +90,10 @@ void TextCall(GameFrame& frame, int32_t line, ZqObjectBase* self, ZqObjectBase* 
         }
     }
     frame.Line(line + 1);
-    ScopedValue handle, ignored;
+    ScopedValue handle;
     const RValue view = GameCall_Real(OBJ_o_view);
     GameCall_GetOf(&view, font, &handle.value);
-    GameCall_Builtin(self, other, &ignored.value, g_fn_draw_set_font, {&handle.value});
+    DrawSetFont_Direct(RValue_ToInt32(&handle.value));
     frame.Line(line + 2);
     draw(self, other, result, count, pack);
 }
@@ -198,11 +197,11 @@ RValue* tsl_Script_show_text(ZqObjectBase* self, ZqObjectBase* other, RValue* re
     const RValue* halign = GameCall_Arg(argc, argv, 3);
     const RValue* colour = GameCall_Arg(argc, argv, 4);
     frame.Line(22);
-    SetAlignment(self, other, halign);
+    SetAlignment(halign);
     frame.Line(23);
     DrawTextAt(self, other, argc, argv, GameCall_Arg(argc, argv, 0), GameCall_Arg(argc, argv, 1), 5, colour);
     frame.Line(24);
-    ResetAlignment(self, other, halign);
+    ResetAlignment(halign);
     return result;
 }
 
@@ -230,7 +229,7 @@ RValue* tsl_Script_show_shadow_text(ZqObjectBase* self, ZqObjectBase* other, RVa
     const RValue* xscale = GameCall_Arg(argc, argv, 6);
     const RValue* yscale = GameCall_Arg(argc, argv, 7);
     frame.Line(35);
-    SetAlignment(self, other, halign);
+    SetAlignment(halign);
     // One font pixel right, below and diagonally, scaled with the text;
     // the text itself last, on top.
     ScopedValue right, below;
@@ -245,7 +244,7 @@ RValue* tsl_Script_show_shadow_text(ZqObjectBase* self, ZqObjectBase* other, RVa
     frame.Line(39);
     DrawTextAt(self, other, argc, argv, x, y, 6, GameCall_Arg(argc, argv, 4));
     frame.Line(40);
-    ResetAlignment(self, other, halign);
+    ResetAlignment(halign);
     return result;
 }
 
@@ -263,21 +262,27 @@ RValue* tsl_Script_show_zh_shadow_text(ZqObjectBase* self, ZqObjectBase* other, 
     return result;
 }
 
-RValue* tsl_Script_create(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script_create(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    GameFrame frame("tsl_Script_create", self, result);
+    frame.Line(51);
+    // Every spawned instance starts at depth 0; its Create event has run when
+    // this returns, so the caller's assignments afterwards win.
+    const RValue depth = GameCall_Real(0);
+    return GameCall_Builtin(self, other, result, g_fn_instance_create_depth,
+                            {GameCall_Arg(argc, argv, 0), GameCall_Arg(argc, argv, 1), &depth, GameCall_Arg(argc, argv, 2)});
 }
 
-RValue* tsl_Script_draw_spr(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+RValue* tsl_Script_draw_spr(ZqObjectBase* self, ZqObjectBase*, RValue* result, int argc, RValue** argv)
 {
     GameFrame frame("tsl_Script_draw_spr", self, result);
     frame.Line(54);
-    ScopedValue ignored;
-    const RValue angle = GameCall_Real(0), white = GameCall_Real(kWhite), opaque = GameCall_Real(1);
-    GameCall_Builtin(self, other, &ignored.value, g_fn_draw_sprite_ext,
-                     {GameCall_Arg(argc, argv, 0), GameCall_Arg(argc, argv, 1), GameCall_Arg(argc, argv, 2),
-                      GameCall_Arg(argc, argv, 3), GameCall_Arg(argc, argv, 4), GameCall_Arg(argc, argv, 5), &angle,
-                      &white, &opaque});
+    const auto single = [&](int i) { return static_cast<float>(RValue_Real(GameCall_Arg(argc, argv, i))); };
+    // The calling instance lends its image index to a negative subimage.
+    CInstance* instance =
+        self != nullptr && self->m_objectKind == OBJECT_KIND_INSTANCE ? static_cast<CInstance*>(self) : nullptr;
+    DrawSpriteExt_Direct(instance, RValue_ToInt32(GameCall_Arg(argc, argv, 0)), single(1), single(2), single(3),
+                         single(4), single(5), 0.0f, static_cast<uint32_t>(kWhite), 1.0f);
     return result;
 }
 
@@ -419,8 +424,15 @@ RValue* tsl_Script_background_y(ZqObjectBase* self, ZqObjectBase* other, RValue*
     return result;
 }
 
-RValue* tsl_Script_coll_rect(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script_coll_rect(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    GameFrame frame("tsl_Script_coll_rect", self, result);
+    frame.Line(143);
+    // The last argument leaves the caller itself out of the test.
+    const RValue notme = GameCall_Real(1);
+    return GameCall_Builtin(self, other, result, g_fn_collision_rectangle,
+                            {GameCall_Arg(argc, argv, 0), GameCall_Arg(argc, argv, 1), GameCall_Arg(argc, argv, 2),
+                             GameCall_Arg(argc, argv, 3), GameCall_Arg(argc, argv, 4), GameCall_Arg(argc, argv, 5),
+                             &notme});
 }
 

@@ -19,6 +19,7 @@
 #include "host/gpu/GpuSwapChain.h"
 #include "host/window/HostWindow.h"
 #include "runner/Base/Console.h"
+#include "world/Debug/DebugDraw.h"
 #include "world/Debug/DebugOverlay.h"
 
 #include <algorithm>
@@ -339,6 +340,7 @@ void Graphics_Shutdown()
 {
     if (WhitePageExists())
         Texture_Free(D().whiteTexturePage);
+    DebugFont_Release();
     VertexBuffer_ReleaseAllGPU();
     ReleaseDeviceObjects();
     // A restart turn starts again on a new window with nothing carried over

@@ -4,6 +4,7 @@
 #include "graphics/sprites/Sprite.h"
 #include "graphics/sprites/SpriteDraw.h"
 #include "graphics/sprites/SpriteTable.h"
+#include "graphics/text/TextState.h"
 #include "graphics/textures/QuadEmitters.h"
 #include "graphics/drawing/DrawingArgs.h"
 #include "runtime/Code/ArgGetters.h"
@@ -248,6 +249,16 @@ void DrawSpriteExt_Direct(CInstance* self, int32_t index, float subimg, float x,
     if (const CSprite* sprite = RenderableSprite(index))
         DrawExtAs(self, index, *sprite, DirectSubimg(self, subimg), x, y, xscale, yscale, rot, colour & 0xFFFFFF,
                   alpha);
+}
+
+void DrawSetFont_Direct(int32_t font)
+{
+    Text_SetFont(font);
+}
+
+void DrawSetHalign_Direct(int32_t alignment)
+{
+    Text_SetHAlign(alignment);
 }
 
 int32_t Colour_FromRGB(int32_t red, int32_t green, int32_t blue)

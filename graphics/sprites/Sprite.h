@@ -18,6 +18,7 @@ class IBitmap;
 class IBitmapLoader;
 class Sprite_GCProxy;
 struct QuadPoint;
+struct SpriteLoadJob;
 struct TexturePageEntry;
 
 constexpr int32_t SPRITE_KIND_BITMAP = 0;
@@ -60,6 +61,9 @@ public:
     bool LoadFromChunk(const ChunkReader& chunk, uint32_t record);
     void Free();
     void ComputeCullingRadius();
+    // Builds the frames from a finished sprite-load job; false when it
+    // cannot (SpriteLoadJobApply.cpp).
+    bool ApplyLoadJob(SpriteLoadJob& job);
 
     // Frames made at run time (SpriteFrames.cpp). Every operation that makes
     // frames ends by making their pages, entries, box and masks.

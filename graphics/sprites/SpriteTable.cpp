@@ -8,6 +8,7 @@
 #include "graphics/sprites/Sprite.h"
 #include "graphics/textures/TBitmap.h"
 #include "graphics/sprites/SpriteMasks.h"
+#include "graphics/textures/TextureLoadManager.h"
 #include "graphics/textures/Texture_LoadChunks.h"
 #include "graphics/textures/Texture_Startup.h"
 #include "runner/Runner/GameData_Reader.h"
@@ -228,6 +229,8 @@ bool Sprite_Delete(int32_t index)
     CSprite* sprite = Sprite_Data(index);
     if (sprite == nullptr)
         return false;
+    if (g_pTextureLoadManager)
+        g_pTextureLoadManager->CancelSpriteJobs(index);
     delete sprite;
     s_sprites[index] = nullptr;
     s_nameIndex.Delete(s_names[index]);

@@ -7,6 +7,8 @@
 #include "runtime/Platform/JobManager.h"
 #include "runtime/Platform/MemoryManager.h"
 
+#include <cstring>
+
 namespace
 {
 
@@ -106,4 +108,27 @@ bool JPEG_DecodeAsync(const uint8_t* data, uint32_t length, ImageDecodeCallback 
     bool flag)
 {
     return Queue(RunJob<ImageDecodeJob_JPEG>, data, length, callback, user, token, flag);
+}
+
+ImageDecodeStarter ImageDecode_StarterFor(const uint8_t* d, uint32_t length, int32_t* kind)
+{
+    struct Form
+    {
+        const char* magic;
+        uint32_t size;
+        ImageDecodeStarter start;
+        int32_t kind;
+    };
+    static const Form forms[] = {{"\x89PNG", 4, PNG_DecodeAsync, 1},  {"fioq", 4, PackedImage_DecodeAsync, 2},
+                                 {"2zoq", 4, PackedImage_DecodeAsync, 2}, {"GIF8", 4, GIF_DecodeAsync, 3},
+                                 {"\xFF\xD8\xFF", 3, JPEG_DecodeAsync, 4}};
+    if (d == nullptr)
+        return nullptr;
+    for (const Form& f : forms)
+        if (length >= f.size && std::memcmp(d, f.magic, f.size) == 0)
+        {
+            *kind = f.kind;
+            return f.start;
+        }
+    return nullptr;
 }

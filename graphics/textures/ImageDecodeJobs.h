@@ -30,6 +30,13 @@ bool GIF_DecodeAsync(const uint8_t* data, uint32_t length, ImageDecodeCallback c
 bool JPEG_DecodeAsync(const uint8_t* data, uint32_t length, ImageDecodeCallback callback, void* user, int32_t token,
     bool flag);
 
+using ImageDecodeStarter = bool (*)(const uint8_t* data, uint32_t length, ImageDecodeCallback callback, void* user,
+                                    int32_t token, bool flag);
+// The decode starter for data by its first bytes, with the decoder's kind:
+// PNG 1, packed page ("fioq", "2zoq") 2, GIF 3, JPEG 4; null (kind
+// untouched) for anything else.
+ImageDecodeStarter ImageDecode_StarterFor(const uint8_t* data, uint32_t length, int32_t* kind);
+
 // The job bodies: decode the record's data, call back and free the record.
 void ImageDecodeJob_PNG(ImageDecodeJob* job);
 void ImageDecodeJob_Packed(ImageDecodeJob* job);

@@ -15,6 +15,11 @@ TextureGroup* TextureGroup_Get(int group)
     return group >= 0 && group < g_NumTextureGroups ? &g_TextureGroups[group] : nullptr;
 }
 
+bool TextureGroup_IsInternal(const TextureGroup& group)
+{
+    return group.name && std::strncmp(group.name, kInternalGroupPrefix, sizeof kInternalGroupPrefix - 1) == 0;
+}
+
 TextureGroup* TextureGroup_FindByName(const char* name, int* index)
 {
     for (int i = 0; i < g_NumTextureGroups; ++i)
@@ -98,7 +103,7 @@ void TextureGroups_AssignPages()
     for (int i = 0; i < g_NumTextureGroups; ++i)
     {
         const TextureGroup& g = g_TextureGroups[i];
-        const bool internal = g.name && std::strncmp(g.name, kInternalGroupPrefix, 6) == 0;
+        const bool internal = TextureGroup_IsInternal(g);
         for (int p = 0; p < g.pageCount; ++p)
             if (g.pages[p] >= 0 && g.pages[p] < g_NumTexturePages)
             {

@@ -35,6 +35,7 @@ extern int32_t g_NumTextureGroups;
 constexpr const char kInternalGroupPrefix[] = "__Zq__";
 
 TextureGroup* TextureGroup_Get(int group);
+bool TextureGroup_IsInternal(const TextureGroup& group);
 TextureGroup* TextureGroup_FindByName(const char* name, int* index);
 TextureGroup* TextureGroup_FindByPage(int page);
 int TextureGroup_GetStatus(int group);

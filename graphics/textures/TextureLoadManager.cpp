@@ -102,11 +102,6 @@ void OnDecoded(uint8_t* pixels, int width, int height, void* user, bool /*flag*/
 {
     TextureLoadManager_OnPageDecoded(pixels, width, height, static_cast<int32_t>(reinterpret_cast<intptr_t>(user)));
 }
-
-bool IsJpeg(const uint8_t* d)
-{
-    return d[0] == 0xFF && d[1] == 0xD8 && d[2] == 0xFF;
-}
 } // namespace
 
 PageRequest::~PageRequest()
@@ -118,6 +113,7 @@ PageRequest::~PageRequest()
 TextureLoadManager::~TextureLoadManager()
 {
     m_pages.Clear();
+    m_spriteJobs.Clear();
     m_groups.Clear();
     delete m_lock;
 }
@@ -237,16 +233,7 @@ void TextureLoadManager::StartRead(PageRequest& r, bool queue)
 
 void TextureLoadManager::StartDecode(PageRequest& r)
 {
-    const uint8_t* d = r.data;
-    bool (*decode)(const uint8_t*, uint32_t, ImageDecodeCallback, void*, int32_t, bool) = nullptr;
-    if (r.length >= 4 && std::memcmp(d, "\x89PNG", 4) == 0)
-        decode = PNG_DecodeAsync, r.decoderKind = 1;
-    else if (r.length >= 4 && (std::memcmp(d, "fioq", 4) == 0 || std::memcmp(d, "2zoq", 4) == 0))
-        decode = PackedImage_DecodeAsync, r.decoderKind = 2;
-    else if (r.length >= 4 && std::memcmp(d, "GIF8", 4) == 0)
-        decode = GIF_DecodeAsync, r.decoderKind = 3;
-    else if (r.length >= 3 && IsJpeg(d))
-        decode = JPEG_DecodeAsync, r.decoderKind = 4;
+    const ImageDecodeStarter decode = ImageDecode_StarterFor(r.data, r.length, &r.decoderKind);
     r.state = PAGE_WAIT_DECODE;
     void* user = reinterpret_cast<void*>(static_cast<intptr_t>(r.id));
     if (!decode || !decode(r.data, r.length, OnDecoded, user, -1, true))
@@ -440,6 +427,7 @@ void TextureLoadManager::Update()
 {
     ScopedLock lock(m_lock);
     m_pages.StepAll([this](PageRequest& r) { StepPage(r, true); }, PAGE_DONE);
+    m_spriteJobs.StepAll([this](SpriteLoadJob& job) { StepSpriteJob(job); }, SPRITEJOB_DONE);
     m_groups.StepAll([this](GroupRequest& r) { StepGroup(r, true); }, GROUP_DONE);
 }
 

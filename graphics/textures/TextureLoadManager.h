@@ -1,9 +1,12 @@
 // The texture load manager brings pages into memory and onto the GPU when
-// they are needed and loads and unloads whole texture groups. Each request
+// they are needed, loads and unloads whole texture groups and runs the
+// sprite-load jobs. Each request
 // is a small state machine, run to its end at once or advanced one state per
 // frame by Update; file reads and decodes run on job workers, which only
 // store their results and the next state.
 #pragma once
+
+#include "graphics/textures/SpriteLoadJob.h"
 
 #include <atomic>
 #include <cstdint>
@@ -109,6 +112,14 @@ public:
     int FindGroupRequest(int group, bool prefetch);
     void CancelPageRequests(int page, bool alsoGroups);
     void CancelGroupRequests(int group, bool alsoPages);
+    // Queued: a job in state 0 joins the list, later calls advance it one
+    // state. At once: runs it until it ends (it stays the caller's) or waits
+    // for workers (it joins the list for Update to take on). True when the
+    // event was posted.
+    bool ProcessSpriteJob(SpriteLoadJob* job, bool queue);
+    SpriteLoadJob* FindSpriteJob(int id);
+    void CancelSpriteJobs(int sprite);
+    int32_t PendingSpriteJobs() const { return m_spriteJobs.count; }
     PageRequest* NewPageRequest(int page, bool prefetch);
     GroupRequest* NewGroupRequest(int group, bool prefetch);
     int32_t PendingPageRequests() const { return m_pages.count; }
@@ -127,9 +138,13 @@ private:
     void StartRead(PageRequest& r, bool queue);
     void StartDecode(PageRequest& r);
     bool StoreTexture(PageRequest& r);
+    bool StepSpriteJob(SpriteLoadJob& job);
+    void ReadJobFiles(SpriteLoadJob& job);
+    void DecodeJobFiles(SpriteLoadJob& job);
 
     RequestList<PageRequest> m_pages;
     RequestList<GroupRequest> m_groups;
+    RequestList<SpriteLoadJob> m_spriteJobs;
     int32_t m_nextPageId = 0;
     int32_t m_nextGroupId = 0;
     Mutex* m_lock = nullptr;

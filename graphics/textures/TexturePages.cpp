@@ -4,6 +4,8 @@
 #include "graphics/d3d11/SurfaceFormats.h"
 #include "graphics/d3d11/SurfaceTable.h"
 #include "graphics/d3d11/Textures.h"
+#include "graphics/sprites/Sprite.h"
+#include "graphics/sprites/SpriteTable.h"
 #include "graphics/textures/CBitmap32.h"
 #include "graphics/textures/EmbeddedImages.h"
 #include "graphics/textures/TextureGroups.h"
@@ -40,15 +42,11 @@ int AddPage(TextureRecord* texture)
     return page;
 }
 
-// Step 4 of the lookup: the requested slot borrows the embedded fallback
-// image's texture while its own is not ready.
-TexturePage* BorrowFallback(TexturePage& slot)
+// The slot borrows the page's texture when the page is ready, not borrowed
+// itself and has a device texture.
+TexturePage* BorrowFrom(TexturePage& slot, int page, bool anyway)
 {
-    const TexturePageEntry* fallback = EmbeddedImage_GetFallback();
-    if (!fallback)
-        return nullptr;
-    const int page = fallback->tp;
-    if (!Texture_EnsureLoaded(page, false, true, false, false))
+    if (!Texture_GetSlot(page) || !Texture_EnsureLoaded(page, anyway, true, false, false))
         return nullptr;
     const TexturePage& source = *g_TexturePages[page];
     if (source.borrowed || !source.texture)
@@ -56,6 +54,29 @@ TexturePage* BorrowFallback(TexturePage& slot)
     slot.texture = source.texture;
     slot.borrowed = 1;
     return &slot;
+}
+
+// The page of the fallback sprite's first frame, or -1.
+int FallbackSpritePage()
+{
+    if (!g_pTextureLoadManager)
+        return -1;
+    const CSprite* sprite = Sprite_Data(g_pTextureLoadManager->fallbackSprite);
+    if (!sprite)
+        return -1;
+    // A frame on a page entry, or a frame that is a run-time page of its own.
+    const SpriteFrameTexture frame = sprite->GetFrameTexture(0);
+    return frame.entry ? frame.entry->tp : frame.page;
+}
+
+// While the slot's own texture is not ready it borrows one: first the
+// fallback sprite's, then the embedded fallback image's.
+TexturePage* BorrowFallback(TexturePage& slot)
+{
+    if (TexturePage* borrowed = BorrowFrom(slot, FallbackSpritePage(), true))
+        return borrowed;
+    const TexturePageEntry* fallback = EmbeddedImage_GetFallback();
+    return fallback ? BorrowFrom(slot, fallback->tp, false) : nullptr;
 }
 } // namespace
 

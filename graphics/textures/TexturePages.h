@@ -57,6 +57,9 @@ int Texture_CreateFromAlpha8(int width, int height, const uint8_t* alpha);
 int Texture_CreateFromBitmap32(const CBitmap32* bitmap);
 // A texture with no pixels given; a render target when `renderTarget`.
 int Texture_CreateEmpty(int width, int height, bool renderTarget, int multisampleCount, int format);
+// A page from compressed image bytes, decoded when first drawn. The page
+// keeps pointing at the bytes: a block of the memory manager is taken over
+// and freed with the page; any other memory must outlive the page.
 int Texture_CreateFromImage(const uint8_t* data, uint32_t length);
 int Texture_AddDeviceTexture(TextureRecord* texture, int width, int height);
 // Takes the texture into the slot: sizes and texel sizes from the texture,

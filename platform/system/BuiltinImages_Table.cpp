@@ -411,3 +411,13 @@ const uint8_t* BuiltinImages_Table()
     (void)s_built;
     return s_table;
 }
+
+bool BuiltinImages_DebugGlyph(int32_t code, DebugFontGlyph* glyph)
+{
+    const int32_t index = code - kFontFirstCode;
+    if (index < 0 || index >= kFontGlyphCount)
+        return false;
+    *glyph = {index % kFontCellsPerRow * kFontCellWidth, index / kFontCellsPerRow * kFontCellHeight, kFontCellWidth,
+              kFontCellHeight};
+    return true;
+}

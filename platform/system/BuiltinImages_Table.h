@@ -9,3 +9,12 @@
 #include <cstdint>
 
 const uint8_t* BuiltinImages_Table();
+
+// The debug font's image in the table, and where a code's glyph cell lies in
+// it (its width is the code's advance); false for codes it does not have.
+constexpr int32_t kDebugFontImage = 15;
+struct DebugFontGlyph
+{
+    int32_t x, y, width, height;
+};
+bool BuiltinImages_DebugGlyph(int32_t code, DebugFontGlyph* glyph);

@@ -27,6 +27,7 @@
 #include "runtime/Support/Support_DsTables.h"
 #include "tests/library/LibraryTestSupport.h"
 #include "tests/support/CapturingConsole.h"
+#include "tests/support/PostedEvents.h"
 #include "tests/support/ValueTestSupport.h"
 #include "tools/gamedata/GameDataAudio.h"
 #include "tools/gamedata/GameDataChunks.h"
@@ -57,47 +58,6 @@ inline const TimingSource kAudioTestTiming = {AudioTestClock::Counter, 1000000, 
                                               AudioTestClock::Sleep, AudioTestClock::Pump};
 
 // One event the engine posted: its subtype and its map's pairs.
-struct PostedEvent
-{
-    int32_t subtype;
-    std::map<std::string, TestValue> pairs;
-    double Number(const char* key) const
-    {
-        auto it = pairs.find(key);
-        return it != pairs.end() ? it->second.v.real : -1.0;
-    }
-    std::string Text(const char* key) const
-    {
-        auto it = pairs.find(key);
-        return it != pairs.end() ? RValue_GetStringText(it->second.get()) : "";
-    }
-};
-
-// Takes every posted event off the pending list, oldest first, freeing the
-// records and their maps.
-inline std::vector<PostedEvent> TakePostedEvents()
-{
-    std::vector<PostedEvent> events;
-    ScopedLock lock(HttpMutex());
-    while (HTTP_REQ_CONTEXT* record = HttpRequestList_Head()) {
-        auto* post = static_cast<AsyncPostRecord*>(record->userData);
-        PostedEvent event{post->subtype, {}};
-        DsMutex_Lock();
-        if (CDS_Map* map = DsMap_Get(post->map))
-            for (DsMapEntry* e = map->FindFirst(); e != nullptr; e = map->FindNext(&e->key)) {
-                TestValue value;
-                RValue_CopyConstruct(&value.v, &e->value);
-                event.pairs.emplace(RValue_GetStringText(&e->key), value);
-            }
-        DsMutex_Unlock();
-        DsMap_DestroyIndex(post->map);
-        record->cleanup(record, record->userData);
-        HttpRequestList_Remove(record);
-        events.push_back(std::move(event));
-    }
-    return events;
-}
-
 class AudioEngineTest : public ::testing::Test
 {
 public:

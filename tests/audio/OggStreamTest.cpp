@@ -1,13 +1,18 @@
 #include "audio/Audio_Stream.h"
+#include "audio/Audio_SyncGroup.h"
 #include "audio/Audio_Tick.h"
 #include "audio/COggAudio.h"
 #include "audio/OggSyncGroup.h"
+#include "runtime/Platform/Mutex.h"
 #include "tests/audio/AudioEngineSupport.h"
 #include "tests/audio/OggSupport.h"
+#include "tests/graphics/d3d11/GraphicsFixture.h"
+#include "world/Debug/DebugDraw.h"
 
 #include <algorithm>
 #include <pthread.h>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 namespace
@@ -312,4 +317,113 @@ TEST_F(OggStreamTest, SyncGroupRefusesWhatItCannotHold)
     EXPECT_EQ(g_DebugFlags, 32);
     Call("audio_sync_group_debug", {Num(-1)});
     EXPECT_EQ(g_DebugFlags, 0);
+}
+
+namespace
+{
+// An offscreen target as wide as the overlay's longest track line.
+class OverlayCanvas
+{
+public:
+    static constexpr int kWidth = 1100;
+    static constexpr int kHeight = 200;
+
+    OverlayCanvas() : m_target(GraphicsTest_Open(m_gpu, kWidth, kHeight)) {}
+    ~OverlayCanvas() { GraphicsTest_Close(m_gpu, m_target); }
+    bool IsOpen() const { return m_target != nullptr; }
+
+    std::vector<uint8_t> Fresh(const std::function<void()>& draw)
+    {
+        return GraphicsTest_DrawFresh(m_gpu, m_target, draw);
+    }
+
+private:
+    GpuTestDevice m_gpu;
+    TextureRecord* m_target;
+};
+
+constexpr uint32_t kOutline = 0xFF000000;
+constexpr uint32_t kWhiteText = 0xFFFFFFFF;
+constexpr uint32_t kYellowText = 0xFF00FFFF;
+constexpr uint32_t kBlueText = 0xFFFF0000;
+
+bool AllBlack(const std::vector<uint8_t>& rgba)
+{
+    for (size_t i = 0; i < rgba.size(); i += 4)
+        if (rgba[i] != 0 || rgba[i + 1] != 0 || rgba[i + 2] != 0)
+            return false;
+    return true;
+}
+} // namespace
+
+// The overlay of a group before it starts and while it is paused: the count
+// line, the queued buffers as boxes with the playing one marked, and a line
+// per track in the colour of the group's source state.
+TEST_F(OggStreamTest, SyncGroupOverlayShowsTheDebugGroupAndItsTracks)
+{
+    Start(OggGame());
+    OverlayCanvas canvas;
+    ASSERT_TRUE(canvas.IsOpen());
+    const double group = Real("audio_create_sync_group", {Num(0)});
+    ASSERT_EQ(Real("audio_play_in_sync_group", {Num(group), Num(kLooped)}), 0.0);
+    ASSERT_EQ(Real("audio_play_in_sync_group", {Num(group), Num(kShort)}), 1.0);
+
+    EXPECT_TRUE(AllBlack(canvas.Fresh([] { Audio_DrawSyncGroupDebug(); }))) << "no debug group yet";
+    Call("audio_sync_group_debug", {Num(5)});
+    EXPECT_EQ(canvas.Fresh([] { Audio_DrawSyncGroupDebug(); }),
+              canvas.Fresh([] { DebugDraw_TextOutlined(10, 100, kOutline, kWhiteText, "Audio Sync Count 1"); }))
+        << "a group index that names no group";
+
+    Call("audio_sync_group_debug", {Num(group)});
+    const std::string never = std::to_string(INT64_MAX);
+    const auto before = canvas.Fresh([] { Audio_DrawSyncGroupDebug(); });
+    EXPECT_FALSE(AllBlack(before));
+    EXPECT_EQ(before, canvas.Fresh([&] {
+        DebugDraw_TextOutlined(10, 100, kOutline, kWhiteText, "Audio Sync Count 1 Debug 0, 2 channels, 0 fails");
+        DebugDraw_TextOutlined(10, 128, kOutline, kWhiteText, "0 buffers queued");
+        DebugDraw_TextOutlined(10, 156, kOutline, kYellowText,
+                               "Channel 0 : snd_looped : 0 bytes 1 channels 44100 hz synclen %s (0)", never.c_str());
+        DebugDraw_TextOutlined(10, 170, kOutline, kYellowText,
+                               "Channel 1 : snd_short : 0 bytes 1 channels 44100 hz synclen %s (0)", never.c_str());
+    }));
+
+    Call("audio_start_sync_group", {Num(group)});
+    RunFrames(3.0, [&] { return Real("audio_sync_group_get_track_pos", {Num(group)}) < 0.1; });
+    Call("audio_pause_sync_group", {Num(group)});
+    RunFrames(2.0, [&] { return Real("audio_sync_group_is_paused", {Num(group)}) == 0.0; });
+    ASSERT_EQ(Real("audio_sync_group_is_paused", {Num(group)}), 1.0);
+    OggSyncGroup* g = g_OggAudio.SyncGroup(0);
+    const int32_t queued = g->SourceValue(AL_BUFFERS_QUEUED);
+    const float offset = static_cast<float>(g->SourceValue(AL_SAMPLE_OFFSET));
+    const int64_t frames[2] = {Audio_GetSound(kLooped)->sampleFrames, Audio_GetSound(kShort)->sampleFrames};
+    int64_t lengths[2], position;
+    {
+        ScopedLock hold(g->lock);
+        for (int i = 0; i < 2; ++i) {
+            lengths[i] = g->tracks[i].syncLength;
+        }
+        position = g->syncPosition;
+    }
+    // The encoder may pad the last block by a few frames.
+    EXPECT_NEAR(static_cast<double>(frames[0]), 44100.0, 64.0);
+    EXPECT_NEAR(static_cast<double>(frames[1]), 13230.0, 64.0);
+    ASSERT_GT(queued, 0);
+    const auto paused = canvas.Fresh([] { Audio_DrawSyncGroupDebug(); });
+    const auto want = canvas.Fresh([&] {
+        DebugDraw_TextOutlined(10, 100, kOutline, kWhiteText, "Audio Sync Count 1 Debug 0, 2 channels, 0 fails");
+        for (int32_t i = 0; i < queued; ++i)
+            DebugDraw_FillRect(10.0f + 105.0f * static_cast<float>(i), 128, 100, 14, kWhiteText);
+        DebugDraw_FillRect(10.0f + offset * 200.0f / 16384.0f, 128, 1, 14, 0xFF0000FF);
+        DebugDraw_TextOutlined(10, 128, kOutline, kWhiteText, "%d buffers queued", queued);
+        DebugDraw_TextOutlined(10, 156, kOutline, kBlueText,
+                               "Channel 0 : snd_looped : %lld bytes 1 channels 44100 hz synclen %lld (%lld)",
+                               static_cast<long long>(frames[0]), static_cast<long long>(lengths[0]), static_cast<long long>(position));
+        DebugDraw_TextOutlined(10, 170, kOutline, kBlueText,
+                               "Channel 1 : snd_short : %lld bytes 1 channels 44100 hz synclen %lld (%lld)",
+                               static_cast<long long>(frames[1]), static_cast<long long>(lengths[1]), static_cast<long long>(position));
+    });
+    EXPECT_TRUE(paused == want);
+    Call("audio_sync_group_debug", {Num(-1)});
+    EXPECT_TRUE(AllBlack(canvas.Fresh([] { Audio_DrawSyncGroupDebug(); })));
+    Call("audio_destroy_sync_group", {Num(group)});
 }

@@ -1,24 +1,15 @@
 // The camera functions of the demo game in its running first room, called
 // through the methods that global initialisation left in the global struct.
 #include "game/Module/GameAssets.h"
-#include "game/Module/GameCall.h"
 #include "game/Module/GameScripts_Code.h"
 #include "runtime/Code/CurrentSelf.h"
 #include "runtime/Code/ReportError.h"
 #include "runtime/Code/StackTrace.h"
-#include "runtime/Code/ScopedValue.h"
-#include "runtime/Code/ZqObjectBase.h"
-#include "runtime/Object/CInstance.h"
-#include "runtime/Object/InstanceTable.h"
-#include "tests/game/DemoGameFixture.h"
-
-#include <gtest/gtest.h>
+#include "tests/game/DemoRoom.h"
 
 namespace {
 
-class DemoCameraTest : public DemoGameFixture
-{
-};
+using DemoCameraTest = DemoRoomTest;
 
 TEST_F(DemoCameraTest, TheViewMovesAndReportsItsEdges)
 {

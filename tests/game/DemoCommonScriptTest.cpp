@@ -7,7 +7,7 @@
 #include "runtime/Code/ZqTSLException.h"
 #include "runtime/Object/CInstance.h"
 #include "runtime/Object/InstanceTable.h"
-#include "tests/game/DemoGameFixture.h"
+#include "tests/game/DemoRoom.h"
 #include "tests/support/RegisteredBuiltin.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +18,7 @@
 
 namespace {
 
-class DemoCommonScriptTest : public DemoGameFixture
+class DemoCommonScriptTest : public DemoRoomTest
 {
 protected:
     void SetTime(double time) { GameCall_SetVarReal(m_global, g_var_time, time); }

@@ -12,7 +12,7 @@
 #include "runtime/Code/ZqTSLException.h"
 #include "runtime/Object/CInstance.h"
 #include "runtime/Object/InstanceTable.h"
-#include "tests/game/DemoGameFixture.h"
+#include "tests/game/DemoRoom.h"
 #include "tests/graphics/d3d11/ReferenceImage.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +24,7 @@
 
 namespace {
 
-class DemoTextTest : public DemoGameFixture
+class DemoTextTest : public DemoRoomTest
 {
 protected:
     double ViewFont(const VariableSlotRecord& slot)
@@ -155,7 +155,7 @@ TEST(DemoTextPicture, ARoomWithHudTextAtFrameTen)
     TestRunPlan plan;
     plan.gameFile = (dir.Path() / "data.win").string();
     ASSERT_TRUE(DemoGame_Write(plan.gameFile));
-    DemoGameFixture_CopyFonts(dir.Path());
+    DemoRoom_CopyFonts(dir.Path());
     plan.seed = 1;
     plan.frames = 10;
     plan.pngFrames = {10};

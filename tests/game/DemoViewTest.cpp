@@ -12,7 +12,7 @@
 #include "runtime/Code/ScopedValue.h"
 #include "runtime/Object/CInstance.h"
 #include "runtime/Object/InstanceTable.h"
-#include "tests/game/DemoGameFixture.h"
+#include "tests/game/DemoRoom.h"
 #include "tests/support/RegisteredBuiltin.h"
 #include "world/Room/Display_Gui.h"
 
@@ -22,7 +22,7 @@ namespace {
 
 constexpr int kF1 = 112;
 
-class DemoViewTest : public DemoGameFixture
+class DemoViewTest : public DemoRoomTest
 {
 protected:
     DemoViewTest() { m_runFirstFrame = false; }
@@ -34,7 +34,6 @@ protected:
         return view != nullptr && view->m_objectIndex == OBJ_o_view ? view : nullptr;
     }
 
-    double Own(const VariableSlotRecord& slot) { return GameCall_Var(View(), slot)->real; }
     bool BuiltinTrue(const VariableSlotRecord& slot, int32_t index)
     {
         ScopedValue v;
@@ -62,9 +61,9 @@ protected:
 TEST_F(DemoViewTest, CreateLoadsBothFontsAndSizesTheGuiAndTheSurface)
 {
     ASSERT_NE(View(), nullptr);
-    EXPECT_GE(Own(g_var_en), 0);
-    EXPECT_GE(Own(g_var_zh), 0);
-    EXPECT_NE(Own(g_var_en), Own(g_var_zh));
+    EXPECT_GE(Own(View(), g_var_en), 0);
+    EXPECT_GE(Own(View(), g_var_zh), 0);
+    EXPECT_NE(Own(View(), g_var_en), Own(View(), g_var_zh));
     EXPECT_TRUE(BuiltinTrue(g_var_persistent, ARRAY_INDEX_WHOLE_VALUE));
     EXPECT_EQ(g_Gui.width, 320);
     EXPECT_EQ(g_Gui.height, 240);

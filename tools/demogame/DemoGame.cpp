@@ -11,6 +11,7 @@
 #include "tools/gamedata/GameDataSprites.h"
 #include "world/Object/Event.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -189,7 +190,8 @@ int32_t RoomDirector(std::string_view room)
     return -1;
 }
 
-void WriteRoomTable(GameDataWriter& w)
+// The rooms with their placed instances, numbered from 100001 on.
+std::vector<RoomDesc> ComposeRooms()
 {
     std::vector<RoomDesc> rooms;
     int32_t nextId = 100001;
@@ -235,7 +237,18 @@ void WriteRoomTable(GameDataWriter& w)
         background.backgroundColour = 0xFF000000u | r.colour;
         r.layers = {instances, background};
     }
-    WriteRooms(w, std::vector<std::optional<RoomDesc>>(rooms.begin(), rooms.end()));
+    return rooms;
+}
+
+// The highest placed instance id: instances made while the game runs are
+// numbered after it.
+int32_t LastInstanceId(const std::vector<RoomDesc>& rooms)
+{
+    int32_t last = 100000;
+    for (const RoomDesc& r : rooms)
+        for (const RoomInstanceDesc& i : r.instances)
+            last = std::max(last, i.id);
+    return last;
 }
 
 } // namespace
@@ -244,7 +257,9 @@ namespace {
 
 void Compose(GameDataWriter& w)
 {
+    const std::vector<RoomDesc> rooms = ComposeRooms();
     HeaderDesc h;
+    h.lastInstanceId = LastInstanceId(rooms);
     h.projectName = "BrawlmarkPlus";
     h.displayName = "Brawlmark Plus";
     h.windowWidth = kPortWidth;
@@ -262,7 +277,7 @@ void Compose(GameDataWriter& w)
     DemoArt_WriteSounds(w);
     WriteShaders(w, {FlashShader()});
     WriteObjectTable(w);
-    WriteRoomTable(w);
+    WriteRooms(w, std::vector<std::optional<RoomDesc>>(rooms.begin(), rooms.end()));
 }
 
 } // namespace

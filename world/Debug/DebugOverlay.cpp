@@ -1,24 +1,32 @@
 #include "world/Debug/DebugOverlay.h"
 
+#include "audio/Audio_SyncGroup.h"
 #include "audio/ZqOpenAL/Mixer_DebugOverlay.h"
+#include "graphics/textures/TextureGroupDebug.h"
 #include "runner/Option/Option_Main.h"
 #include "runner/Run/Timing.h"
+#include "world/Debug/DebugDraw.h"
 
 // The overlay's own lines and timing bar are not built yet; the graphics
-// frame already calls it where it will run, and the audio overlay draws
-// from it. The frame's total span is timed already: fps_real reads it.
+// frame already calls it where it will run, and the audio, sync-group and
+// texture-group overlays draw from it. The frame's total span is timed
+// already: fps_real reads it.
 namespace
 {
 constexpr int32_t kAudioOverlayFlag = 0x10;
+constexpr int32_t kSyncGroupOverlayFlag = 0x20;
+constexpr int32_t kTextureGroupOverlayFlag = 0x80;
 
 bool s_frameBegun = false;
 int64_t s_frameStart = 0;
 float s_realFrameRate = 0.0f;
 } // namespace
 
+// Start-up also makes the debug font's texture, once.
 void DebugOverlay_Init()
 {
     s_frameBegun = false;
+    DebugFont_Texture();
 }
 
 void DebugTiming_BeginFrame()
@@ -37,6 +45,10 @@ void DebugOverlay_Frame()
         s_realFrameRate = 1000000.0f / static_cast<float>(length);
     if ((g_DebugFlags & kAudioOverlayFlag) != 0)
         Mixer_DrawDebugOverlay();
+    if ((g_DebugFlags & kSyncGroupOverlayFlag) != 0)
+        Audio_DrawSyncGroupDebug();
+    if ((g_DebugFlags & kTextureGroupOverlayFlag) != 0)
+        TextureGroup_DrawDebugInfo();
     s_frameBegun = false;
 }
 

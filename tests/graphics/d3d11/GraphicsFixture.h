@@ -10,14 +10,19 @@
 #include "graphics/d3d11/StateManager.h"
 #include "graphics/d3d11/Textures.h"
 #include "graphics/d3d11/VertexBatch.h"
+#include "platform/system/BuiltinImages.h"
+#include "platform/system/BuiltinImages_Table.h"
 #include "runner/Base/Console.h"
 #include "tests/support/CapturingConsole.h"
 #include "tests/support/GpuTestDevice.h"
+#include "world/Debug/DebugDraw.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
+#include <vector>
 
 // The built-in vertex layouts.
 struct Vertex16
@@ -41,6 +46,74 @@ struct Vertex36
 // Two triangles covering the 8 x 8 room.
 constexpr float kFullQuad[6][2] = {{0, 0}, {8, 0}, {0, 8}, {8, 0}, {8, 8}, {0, 8}};
 
+// A cleared width x height render target, made the current target and drawn
+// with the 2D view of its pixels.
+inline TextureRecord* GraphicsTest_NewTarget(int width, int height)
+{
+    TextureRecord* target = Graphics::CreateTexture(width, height, 1, TEXCREATE_RENDER_TARGET, kTextureFormatRGBA8);
+    Graphics_SetTarget(0, target);
+    Graphics::SetViewport(0, 0, width, height);
+    Graphics_SetView2D(0, 0, static_cast<float>(width), static_cast<float>(height), 0);
+    Graphics::Clear(0xFF000000, 1.0f, 0, CLEAR_COLOUR);
+    return target;
+}
+
+// Opens the offscreen device as the graphics layer's own, with the built-in
+// textures and shaders, and makes a cleared width x height render target,
+// drawn with the 2D view of its pixels, the current target. Null when the
+// device cannot open.
+inline TextureRecord* GraphicsTest_Open(GpuTestDevice& gpu, int width, int height)
+{
+    if (!gpu.Open())
+        return nullptr;
+    g_GraphicsDisplay.device = gpu.device;
+    g_GraphicsDisplay.context = gpu.context;
+    g_GraphicsDisplay.featureLevel = gpu.device->GetFeatureLevel();
+    g_GraphicsDisplay.windowWidth = g_GraphicsDisplay.backBufferWidth = 64;
+    g_GraphicsDisplay.windowHeight = g_GraphicsDisplay.backBufferHeight = 64;
+    Graphics_SetMaxTextureSize();
+    Graphics_CreateBuiltinTextures();
+    Graphics_CreateBuiltinShaders();
+    StateManager::MarkDirty(0xFFFFFFFFu);
+    g_GraphicsDisplay.deviceReady = 1;
+    RenderStateManager::Reset();
+    Graphics_ResetDeviceState();
+    float identity[16];
+    Matrix_Identity(identity);
+    Graphics::SetMatrix(MATRIX_WORLD, identity);
+    Graphics_BindWhiteTextures(); // as the frame start does
+    EmbeddedImage_Register(BuiltinImages_Table()); // as start-up does
+    return GraphicsTest_NewTarget(width, height);
+}
+
+// What the draw leaves on the target cleared to opaque black (draws still
+// in the batch go first), read back.
+inline std::vector<uint8_t> GraphicsTest_DrawFresh(GpuTestDevice& gpu, TextureRecord* target,
+                                                   const std::function<void()>& draw)
+{
+    Graphics::Flush();
+    Graphics::Clear(0xFF000000, 1.0f, 0, CLEAR_COLOUR);
+    draw();
+    Graphics::Flush();
+    return gpu.ReadBack(target->part->texture);
+}
+
+// Frees the target and everything the device holds, and closes it.
+inline void GraphicsTest_Close(GpuTestDevice& gpu, TextureRecord* target)
+{
+    Graphics::Flush();
+    Graphics_SetTarget(0, nullptr);
+    Graphics_EndFrameBatchStats();
+    if (target)
+        Graphics::FreeTexture(target);
+    DebugFont_Release();
+    Graphics_FreeBuiltinTextures();
+    Graphics_ReleaseVertexResources();
+    StateManager::ReleaseObjects();
+    g_GraphicsDisplay = GraphicsDisplay{};
+    gpu.Close();
+}
+
 template <int Size>
 class SizedGraphicsFixture : public ::testing::Test
 {
@@ -53,43 +126,14 @@ protected:
         savedMain = g_pMainConsole;
         g_pDebugConsole = &console;
         g_pMainConsole = &console;
-        ASSERT_TRUE(gpu.Open());
-        g_GraphicsDisplay.device = gpu.device;
-        g_GraphicsDisplay.context = gpu.context;
-        g_GraphicsDisplay.featureLevel = gpu.device->GetFeatureLevel();
-        g_GraphicsDisplay.windowWidth = g_GraphicsDisplay.backBufferWidth = 64;
-        g_GraphicsDisplay.windowHeight = g_GraphicsDisplay.backBufferHeight = 64;
-        Graphics_SetMaxTextureSize();
-        Graphics_CreateBuiltinTextures();
-        Graphics_CreateBuiltinShaders();
-        StateManager::MarkDirty(0xFFFFFFFFu);
-        g_GraphicsDisplay.deviceReady = 1;
-        RenderStateManager::Reset();
-        Graphics_ResetDeviceState();
-        float identity[16];
-        Matrix_Identity(identity);
-        Graphics::SetMatrix(MATRIX_WORLD, identity);
-        Graphics_BindWhiteTextures(); // as the frame start does
-        target = Graphics::CreateTexture(kSize, kSize, 1, TEXCREATE_RENDER_TARGET, kTextureFormatRGBA8);
-        Graphics_SetTarget(0, target);
-        Graphics::SetViewport(0, 0, kSize, kSize);
-        Graphics_SetView2D(0, 0, kSize, kSize, 0);
-        Graphics::Clear(0xFF000000, 1.0f, 0, CLEAR_COLOUR);
+        target = GraphicsTest_Open(gpu, kSize, kSize);
+        ASSERT_NE(target, nullptr);
         console.text.clear();
     }
 
     void TearDown() override
     {
-        Graphics::Flush();
-        Graphics_SetTarget(0, nullptr);
-        Graphics_EndFrameBatchStats();
-        if (target)
-            Graphics::FreeTexture(target);
-        Graphics_FreeBuiltinTextures();
-        Graphics_ReleaseVertexResources();
-        StateManager::ReleaseObjects();
-        g_GraphicsDisplay = GraphicsDisplay{};
-        gpu.Close();
+        GraphicsTest_Close(gpu, target);
         g_pDebugConsole = savedDebug;
         g_pMainConsole = savedMain;
     }

@@ -1,4 +1,5 @@
 #include "graphics/drawing/Builtins_Fonts.h"
+#include "graphics/drawing/Builtins_SpriteDraw.h"
 #include "graphics/sprites/Sprite.h"
 #include "graphics/text/Font.h"
 #include "graphics/text/FontTable.h"
@@ -177,3 +178,14 @@ TEST_F(FontBuiltinsTest, InfoListsGlyphsWithTheirKerning)
     RValue_Destroy(&cached);
 }
 } // namespace
+
+TEST_F(FontBuiltinsTest, DirectEntriesSetTheFontAndAlignmentAsTheBuiltinsDo)
+{
+    const int32_t id = static_cast<int32_t>(Number(Call("font_add_sprite_ext", {N(0), S("ABC"), N(1), N(2)})));
+    DrawSetFont_Direct(id);
+    EXPECT_EQ(Number(Call("draw_get_font", {})), id);
+    DrawSetHalign_Direct(2);
+    EXPECT_EQ(Number(Call("draw_get_halign", {})), 2);
+    Call("draw_set_halign", {N(0)});
+    Call("draw_set_font", {N(-1)});
+}

@@ -1,11 +1,12 @@
-// The graphics test device with the texture and shader readers fed from a
-// writer-made game data image: its chunks are read in file order as the
-// loader's chunk walk does, and a texture load manager serves the pages.
+// The graphics test device with the texture, shader and sprite readers fed
+// from a writer-made game data image: its chunks are read in file order as
+// the loader's chunk walk does, and a texture load manager serves the pages.
 #pragma once
 
 #include "graphics/d3d11/Graphics_LoadChunks.h"
 #include "graphics/d3d11/ShaderDevice.h"
 #include "graphics/d3d11/Shaders.h"
+#include "graphics/sprites/SpriteTable.h"
 #include "graphics/textures/EmbeddedImages.h"
 #include "graphics/textures/TextureGroups.h"
 #include "graphics/textures/TextureLoadManager.h"
@@ -35,6 +36,7 @@ protected:
 
     void TearDown() override
     {
+        Sprite_FreeAll();
         Shader_FreeAll();
         // Programs outlive their shaders, as on a device reset; their device
         // objects go with the test's device.
@@ -66,6 +68,8 @@ protected:
                 ok = EmbeddedImage_LoadChunk(chunk) && ok;
             else if (cursor.Tag() == GameData_Tag("SHDR"))
                 ok = Shader_LoadChunk(chunk) && ok;
+            else if (cursor.Tag() == GameData_Tag("SPRT"))
+                ok = Sprite_LoadChunk(chunk) && ok;
         }
         Texture_CreateFallback();
         return ok;

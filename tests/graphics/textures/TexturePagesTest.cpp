@@ -2,10 +2,12 @@
 
 #include "graphics/d3d11/SurfaceDepth.h"
 #include "graphics/textures/CBitmap32.h"
+#include "runtime/Platform/MemoryManager.h"
 #include "tests/graphics/textures/GameDataGraphicsFixture.h"
 #include "tests/support/ImageTools.h"
 #include "tests/support/ScopedFreeFileAccess.h"
 #include "tests/support/ScopedTempDir.h"
+#include "tools/gamedata/GameDataSprites.h"
 
 #include <cstdio>
 #include <fstream>
@@ -235,6 +237,47 @@ TEST_F(TexturePagesTest, ExternalPageLoadsOverFramesWithTheFallbackDrawnMeanwhil
     EXPECT_NE(console.text.find("Loaded texture - " + (dir / "gameplay_0.png") + " - "), std::string::npos);
 }
 
+// With a fallback sprite set, a page that is not ready borrows the texture
+// of the sprite's first frame; with none, or an index that names no sprite,
+// the embedded fallback image stands in; once loaded the page draws itself.
+TEST_F(TexturePagesTest, FallbackSpriteStandsInBeforeTheFallbackImage)
+{
+    ScopedTempDir dir;
+    WritePng(dir / "gameplay_0.png", 4, 4, kBlue);
+    gamedata::GameDataWriter w;
+    gamedata::WriteTexturePages(w, {PngPage(1, 1, kGreen), PngPage(1, 1, kRed), ExternalPage(4, 4, 0)});
+    const gamedata::TexturePageEntries entries = gamedata::WriteTexturePageEntries(w, {EntryOn(0), EntryOn(1)});
+    gamedata::WriteEmbeddedImages(w, entries, {{"__zq_fallbacktexture", 0}});
+    gamedata::WriteTextureGroups(w, {ExternalGroup("gameplay", dir, {2})});
+    gamedata::SpriteDesc waitSprite;
+    waitSprite.name = "spr_wait";
+    waitSprite.frames = {1};
+    gamedata::WriteSprites(w, entries, {waitSprite});
+    ASSERT_TRUE(Load(w));
+
+    manager->fallbackSprite = 0;
+    TexturePage* waiting = Texture_Get(2, false, false, false, true);
+    ASSERT_NE(waiting, nullptr);
+    EXPECT_EQ(waiting->borrowed, 1);
+    EXPECT_EQ(waiting->texture, Texture_GetSlot(1)->texture);
+    EXPECT_EQ(DrawPage(waiting), kRed);
+
+    for (int sprite : {-1, 7})
+    {
+        manager->fallbackSprite = sprite;
+        waiting = Texture_Get(2, false, false, false, true);
+        ASSERT_NE(waiting, nullptr);
+        EXPECT_EQ(waiting->texture, Texture_GetSlot(0)->texture) << sprite;
+        EXPECT_EQ(DrawPage(waiting), kGreen) << sprite;
+    }
+
+    manager->fallbackSprite = 0;
+    ASSERT_TRUE(RunFramesUntil([&] { return Ready(2) && manager->PendingPageRequests() == 0; }));
+    const TexturePage* loaded = Texture_Get(2, false, false, false, true);
+    EXPECT_EQ(loaded->borrowed, 0);
+    EXPECT_EQ(DrawPage(loaded), kBlue);
+}
+
 TEST_F(TexturePagesTest, GroupStatusMovesFromUnloadedThroughLoadingToFetchedAndBack)
 {
     ScopedTempDir dir;
@@ -337,10 +380,7 @@ TEST_F(TexturePagesTest, FreedSlotsAreReusedLowestFirst)
     EXPECT_EQ(Texture_CreateFromPixels(1, 1, pixel.data(), 4), 4);
 }
 
-// Disabled: about one run in ten of the plain build ends in a heap-corruption
-// abort (glibc "corrupted size vs. prev_size in fastbins") that the sanitizer
-// build does not show; the texture issue keeps it open until it is found.
-TEST_F(TexturePagesTest, DISABLED_PagesFromImagesAndDeviceTexturesAndTheirLookups)
+TEST_F(TexturePagesTest, PagesFromImagesAndDeviceTexturesAndTheirLookups)
 {
     ScopedTempDir dir;
     WritePng(dir / "level_0.png", 2, 2, kBlue);
@@ -349,8 +389,12 @@ TEST_F(TexturePagesTest, DISABLED_PagesFromImagesAndDeviceTexturesAndTheirLookup
     gamedata::WriteTextureGroups(w, {ExternalGroup("level", dir, {0})});
     ASSERT_TRUE(Load(w));
 
+    // The page keeps the image bytes and frees them with itself, so they are
+    // handed over in a block of the memory manager.
     const TexturePageDesc png = PngPage(3, 2, kRed);
-    const int fromImage = Texture_CreateFromImage(png.data.data(), uint32_t(png.data.size()));
+    auto* image = static_cast<uint8_t*>(MemoryManager::Alloc(png.data.size(), __FILE__, __LINE__, false));
+    std::memcpy(image, png.data.data(), png.data.size());
+    const int fromImage = Texture_CreateFromImage(image, uint32_t(png.data.size()));
     ASSERT_EQ(fromImage, 1);
     EXPECT_EQ(Texture_GetSlot(1)->width, 3);
     EXPECT_EQ(Texture_GetSlot(1)->texture->pageIndex, 1);

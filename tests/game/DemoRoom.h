@@ -1,0 +1,169 @@
+// A test that runs the demo game file for real: start-up, one unpaced frame
+// into its first room, then calls of the game's native functions on
+// instances of that room.
+#pragma once
+
+#include "game/Module/GameCall.h"
+#include "game/Module/GameScripts_Code.h"
+#include "runner/Forgeloom/RunnerSettings.h"
+#include "runner/Forgeloom/Startup.h"
+#include "runner/Run/Run_Frame.h"
+#include "runner/Run/TestHooks.h"
+#include "runner/Win32/ForgeloomM/ProcessState.h"
+#include "runtime/Code/MethodCall.h"
+#include "runtime/Code/ScopedValue.h"
+#include "runtime/Code/ValueConversion.h"
+#include "runtime/Code/Variable_Global.h"
+#include "runtime/Code/ZqObjectBase.h"
+#include "runtime/Code/ZqTSLException.h"
+#include "runtime/Object/CInstance.h"
+#include "runtime/Object/InstanceTable.h"
+#include "tests/support/ScopedTempDir.h"
+#include "tools/demogame/DemoGame.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <initializer_list>
+#include <vector>
+
+// The game's font files, which the build puts beside the runner, copied
+// beside a game data file in folder.
+inline void DemoRoom_CopyFonts(const std::filesystem::path& folder)
+{
+    for (const char* name : {"dat1", "dat2"})
+        std::filesystem::copy_file(std::filesystem::path(BM_BINARY_DIR) / name, folder / name,
+                                   std::filesystem::copy_options::overwrite_existing);
+}
+
+class DemoRoomTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        g_RunnerSettings.gameFile = (m_dir.Path() / "data.win").string();
+        ASSERT_TRUE(DemoGame_Write(g_RunnerSettings.gameFile));
+        DemoRoom_CopyFonts(m_dir.Path());
+        g_RunnerProcess.running = 0;
+        ASSERT_TRUE(InitRunner());
+        Runner_Startup();
+        ASSERT_EQ(g_RunnerProcess.running, 1);
+        TestHooks_SetUnpacedFrames(true);
+        if (m_runFirstFrame)
+            Run_PacedFrame();
+        m_global = Variable_GlobalObject();
+        ASSERT_NE(m_global, nullptr);
+        m_spawner = Instance_FindById(100001); // the first persistent object
+        ASSERT_NE(m_spawner, nullptr);
+    }
+    void TearDown() override
+    {
+        TestHooks_SetUnpacedFrames(false);
+        Runner_Shutdown();
+        Runner_FreeAll();
+    }
+
+    // Number arguments as the runtime's calls take them.
+    struct Numbers
+    {
+        explicit Numbers(std::initializer_list<double> numbers) : Numbers(std::vector<double>(numbers)) {}
+        explicit Numbers(const std::vector<double>& numbers)
+        {
+            for (double n : numbers)
+                values.push_back(GameCall_Real(n));
+            for (RValue& v : values)
+                pointers.push_back(&v);
+        }
+        int Count() const { return static_cast<int>(pointers.size()); }
+        std::vector<RValue> values;
+        std::vector<RValue*> pointers;
+    };
+
+    // A number result; -12345 stands for undefined.
+    static double Answer(const RValue* result)
+    {
+        return RValue_GetKind(result) == VALUE_UNDEFINED ? -12345.0 : RValue_ToReal(result);
+    }
+
+    // Calls the global function through its method value, as code calling
+    // it by name does (the method runs as the global struct it is bound to).
+    double Call(const VariableSlotRecord& function, std::initializer_list<double> numbers)
+    {
+        Numbers args(numbers);
+        ScopedValue result;
+        CallInto(&result.value, function, args.pointers);
+        return Answer(&result.value);
+    }
+    // The same with any arguments and result; a runtime error fails the test.
+    void CallInto(RValue* result, const VariableSlotRecord& function, std::vector<RValue*> args)
+    {
+        try {
+            CallMethodValue(m_global, m_global, result, static_cast<int>(args.size()),
+                            m_global->GetVarSlot(function.id), args.data());
+        } catch (const ZqTSLException& e) {
+            ADD_FAILURE() << e.Message();
+        }
+    }
+
+    // Calls a native script function directly with self as self and other,
+    // as the game's own functions call each other.
+    void Run(TSLScriptFunction function, ZqObjectBase* self, std::initializer_list<const RValue*> args, RValue* result)
+    {
+        std::vector<RValue*> argv;
+        for (const RValue* a : args)
+            argv.push_back(const_cast<RValue*>(a));
+        RunArgs(function, self, static_cast<int>(argv.size()), argv.data(), result);
+    }
+    double RunNumber(TSLScriptFunction function, ZqObjectBase* self, std::initializer_list<double> numbers)
+    {
+        Numbers args(numbers);
+        ScopedValue result;
+        RunArgs(function, self, args.Count(), args.pointers.data(), &result.value);
+        return Answer(&result.value);
+    }
+    void RunArgs(TSLScriptFunction function, ZqObjectBase* self, int argc, RValue** argv, RValue* result)
+    {
+        try {
+            function(self, self, result, argc, argv);
+        } catch (const ZqTSLException& e) {
+            ADD_FAILURE() << e.Message();
+        }
+    }
+
+    // create(x, y, object) as the game's scripts spawn instances.
+    CInstance* Spawn(int32_t object, double x, double y)
+    {
+        ScopedValue made;
+        RValue args[] = {GameCall_Real(x), GameCall_Real(y), GameCall_Real(object)};
+        Run(tsl_Script_create, m_spawner, {&args[0], &args[1], &args[2]}, &made.value);
+        // A new instance has an id of its own, after those the rooms place.
+        CInstance* instance = Instance_FindById(RValue_ToInt32(&made.value));
+        EXPECT_TRUE(instance != nullptr && instance->m_objectIndex == object);
+        return instance;
+    }
+
+    ScopedTempDir m_dir;
+    ZqObjectBase* m_global = nullptr;
+    CInstance* m_spawner = nullptr;
+    // False: SetUp ends after the start-up, before the first frame.
+    bool m_runFirstFrame = true;
+};
+
+// Variables of an instance as numbers: builtin and own.
+inline double Builtin(ZqObjectBase* o, const VariableSlotRecord& slot)
+{
+    ScopedValue v;
+    GameCall_GetBuiltin(o, slot, &v.value);
+    return RValue_ToReal(&v.value);
+}
+
+inline void SetBuiltin(ZqObjectBase* o, const VariableSlotRecord& slot, double value)
+{
+    const RValue v = GameCall_Real(value);
+    GameCall_SetBuiltin(o, slot, &v);
+}
+
+inline double Own(ZqObjectBase* o, const VariableSlotRecord& slot)
+{
+    return RValue_ToReal(GameCall_Var(o, slot));
+}
