@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -149,7 +150,8 @@ void HudDraw(ZqObjectBase* self, ZqObjectBase* other)
     tsl_Script_show_en_shadow_text(self, other, &ignored.value, 8, banner);
 }
 
-TEST(DemoTextPicture, ARoomWithHudTextAtFrameTen)
+// The whole run of the picture below.
+void DrawHudPicture()
 {
     ScopedTempDir dir;
     TestRunPlan plan;
@@ -180,6 +182,19 @@ TEST(DemoTextPicture, ARoomWithHudTextAtFrameTen)
     for (size_t i = 3; i < rgba.size(); i += 4)
         rgba[i] = 255;
     ExpectMatchesReference(rgba, width, height, "game/demo_hud_frame10.png", 8);
+}
+
+// In a process of its own: the glyphs' edges depend on what earlier runs
+// in the same process left in the font caches.
+TEST(DemoTextPictureDeathTest, ARoomWithHudTextAtFrameTen)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            DrawHudPicture();
+            std::exit(::testing::Test::HasFailure() ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace
