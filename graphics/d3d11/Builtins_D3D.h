@@ -1,5 +1,4 @@
 // The 3D, shader, vertex-format and vertex-buffer builtin groups.
-// The shader group is built; the others do nothing until their modules are.
 #pragma once
 
 void Builtins_Register3D();

@@ -5,6 +5,7 @@
 #include "graphics/d3d11/Matrices.h"
 #include "graphics/d3d11/ShaderCurrent.h"
 #include "graphics/d3d11/Shaders.h"
+#include "graphics/d3d11/TextureArg.h"
 #include "graphics/d3d11/Textures.h"
 #include "graphics/d3d11/VertexBatch.h"
 #include "graphics/textures/TextureLoadManager.h"
@@ -184,27 +185,17 @@ void F_True(RValue& r, ZqObjectBase*, ZqObjectBase*, int, RValue*)
 // A texture argument names a page by its index. Script values that are the
 // addresses of page entries are not taken: an address from a script cannot
 // be trusted, so such a value resolves to no page.
-int PageArg(RValue* args, int i)
-{
-    const int64_t value = Arg_GetPointerOrNumber(args, i);
-    return value >= 0 && value < g_NumTexturePages ? static_cast<int>(value) : -1;
-}
-
 void F_TextureSetStage(RValue&, ZqObjectBase*, ZqObjectBase*, int, RValue* args)
 {
     const int stage = Arg_GetInt32(args, 0);
-    const int page = PageArg(args, 1);
     Graphics::Flush();
-    TextureRecord* texture = nullptr;
-    if (page >= 0 && Texture_EnsureLoaded(page, false, false, false, true))
-        texture = Texture_GetSlot(page)->texture;
-    Graphics::SetTexture(stage, texture);
+    Graphics::SetTexture(stage, TextureArg_Texture(args, 1));
 }
 
 template <bool Height>
 void F_TextureTexelSize(RValue& r, ZqObjectBase*, ZqObjectBase*, int, RValue* args)
 {
-    const TexturePage* slot = Texture_GetSlot(PageArg(args, 0));
+    const TexturePage* slot = Texture_GetSlot(TextureArg_Page(args, 0));
     RValue_FromReal(&r, !slot ? 1.0 : Height ? slot->texelHeight : slot->texelWidth);
 }
 

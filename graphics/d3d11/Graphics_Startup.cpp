@@ -18,8 +18,6 @@ void GR_Draw_Clear(uint32_t colour)
     Graphics::Clear(colour, 1.0f, 0, CLEAR_COLOUR | CLEAR_DEPTH_STENCIL);
 }
 
-void VertexFormat_FreeAll() {}
-
 void RenderState_FreeAll()
 {
     Graphics_Shutdown();

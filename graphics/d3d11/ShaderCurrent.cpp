@@ -5,7 +5,7 @@
 #include "graphics/d3d11/ShaderCompiler.h"
 #include "graphics/d3d11/ShaderProgram.h"
 #include "graphics/d3d11/Shaders.h"
-#include "graphics/d3d11/StateManager.h"
+#include "graphics/d3d11/Lights.h"
 #include "graphics/d3d11/VertexBatch.h"
 #include "host/gpu/GpuContext.h"
 #include "runner/Error/Error_Report.h"
@@ -57,31 +57,29 @@ struct ShaderErrorScope
     int32_t savedEventType;
 };
 
-// The light table as the three vectors-of-8 uniforms see it: a directional
-// light fills its direction row, a point light its position-and-range row;
-// colours count only while their light is on.
+// The script-side light table; colours count only while their light is on.
 void UploadLightUniforms(const Shader& shader)
 {
-    float direction[8][4] = {};
-    float posRange[8][4] = {};
-    float colour[8][4] = {};
-    for (int i = 0; i < 8; ++i)
-    {
-        const StateLight& light = StateManager::Light(i);
-        float* row = light.kind == 1 ? posRange[i] : direction[i];
-        std::memcpy(row, light.posdir, sizeof light.posdir);
-        if (light.kind == 1)
-            row[3] = light.range;
-        const float on = light.enabled ? 1.0f : 0.0f;
+    const LightTable& lights = Lights_Get();
+    float colour[kLightCount][4];
+    for (int i = 0; i < kLightCount; ++i)
         for (int c = 0; c < 4; ++c)
-            colour[i][c] = light.colour[c] * on;
-    }
+            colour[i][c] = lights.colour[i][c] * lights.enabled[i];
     if (shader.uniformLightsDirection != -1)
-        Write(shader.uniformLightsDirection, direction, sizeof direction);
+        Write(shader.uniformLightsDirection, lights.direction, sizeof lights.direction);
     if (shader.uniformLightsColour != -1)
         Write(shader.uniformLightsColour, colour, sizeof colour);
     if (shader.uniformLightsPosRange != -1)
-        Write(shader.uniformLightsPosRange, posRange, sizeof posRange);
+        Write(shader.uniformLightsPosRange, lights.posRange, sizeof lights.posRange);
+}
+
+// The ambient colour's bytes in memory order, top byte last.
+void UploadAmbient(const Shader& shader)
+{
+    float ambient[4];
+    for (int c = 0; c < 4; ++c)
+        ambient[c] = static_cast<float>((Lights_Get().ambient >> (8 * c)) & 0xFF) / 255.0f;
+    Write(shader.uniformAmbientColour, ambient, sizeof ambient);
 }
 
 void UploadBuiltinUniforms(const Shader& shader)
@@ -94,11 +92,11 @@ void UploadBuiltinUniforms(const Shader& shader)
         Write(shader.uniformMatrices, matrices, sizeof matrices);
     }
     if (shader.uniformAmbientColour != -1)
-        Write(shader.uniformAmbientColour, StateManager::Ambient(), 4 * sizeof(float));
+        UploadAmbient(shader);
     UploadLightUniforms(shader);
     if (shader.uniformLightingEnabled != -1)
     {
-        const int32_t on = StateManager::LightingEnabled() ? 1 : 0;
+        const int32_t on = Lights_Get().lighting ? 1 : 0;
         Write(shader.uniformLightingEnabled, &on, sizeof on);
     }
 }

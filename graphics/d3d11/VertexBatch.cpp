@@ -303,6 +303,10 @@ void Graphics_ReleaseVertexResources()
     }
     g_Ring.current = nullptr;
     g_Ring.count = 0;
+    // The batch goes with the device: its texture belonged to it, and the
+    // next device starts from an empty block.
+    MemoryManager::Free(g_Batch.block);
+    g_Batch = Batch{};
     Builtin_ReleaseShaders();
 }
 

@@ -98,7 +98,3 @@ void VertexFormat_FreeInputElements(VertexFormat& format)
     MemoryManager::Free(format.inputElements);
     format.inputElements = nullptr;
 }
-
-// The table of script vertex buffers comes with their builtins; until then
-// no script buffer holds a device buffer.
-void VertexBuffer_ReleaseAllGPU() {}

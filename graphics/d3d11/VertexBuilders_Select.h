@@ -1,6 +1,6 @@
-// Binds the vertex writer builtins to their validating or fast forms.
+// Binds the vertex writer, submit and freeze builtins to their validating
+// or fast (release-mode) forms.
 #pragma once
 
-// withChecks: the validating writers; otherwise the fast ones. Only the
-// validating writers exist yet, and they are the registered ones.
+// withChecks: the validating forms; otherwise the fast ones.
 void VertexBuilders_Select(bool withChecks);

@@ -10,8 +10,9 @@ namespace {
 constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
 constexpr int kMaxFrames = 64;
 
-// How long the report may take: the fault can strike while another thread
-// holds a lock the report needs (the heap's, standard output's), and a crash
+// How long the report may take. A handler that keeps to system calls does
+// not wait on the heap's or standard output's locks, but the unwinder behind
+// the call stack takes the dynamic loader's, and a write may block: a crash
 // must end the process rather than hang it.
 constexpr unsigned kReportSeconds = 5;
 

@@ -5,7 +5,6 @@
 #include "runtime/Code/JS_Property.h"
 #include "runtime/Code/MethodText.h"
 #include "runtime/GC/GC_DeferredList.h"
-#include "runtime/Object/GCObjectContainer.h"
 
 namespace
 {
@@ -93,7 +92,7 @@ ZqObjectBase* CScriptRef::GetPrototype()
     // Set before the toString function is made: that function is itself a
     // method object and takes this prototype until it gets its own.
     g_pMethodPrototype = prototype;
-    GC_AddToRootContainer(prototype);
+    JS_KeepShared(prototype);
     prototype->SetMemberObject("toString", JS_NewBuiltinFunction(&Method_ToString, 0, false),
                                MEMBER_CONFIGURABLE | MEMBER_WRITABLE);
     return prototype;

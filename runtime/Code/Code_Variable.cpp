@@ -2,6 +2,7 @@
 
 #include "runner/Runner/GameData_Header.h"
 #include "runner/Variable/Variable_BuiltIn.h"
+#include "runtime/Code/JS_Object.h"
 #include "runtime/Code/VMString.h"
 #include "runtime/Platform/HashMap.h"
 #include "runtime/Platform/MemoryManager.h"
@@ -118,7 +119,20 @@ int32_t AllocateAt(int32_t k, const char* name)
     return VARIABLE_ID_BASE + k;
 }
 
+// Bumped whenever the tables start afresh.
+uint32_t s_tablesStamp = 0;
+
+// Ids of the old tables mean nothing in the new ones: the shared prototypes,
+// whose members are keyed by them, are made again on their next use.
+void ForgetObjectsOfOldTables()
+{
+    ++s_tablesStamp;
+    JS_ForgetSharedObjects();
+}
+
 } // namespace
+
+uint32_t Code_Variable_TablesStamp() { return s_tablesStamp; }
 
 void Code_Variable_Init(int32_t globalCount, int32_t variableCount, int32_t)
 {
@@ -134,6 +148,7 @@ void Code_Variable_Init(int32_t globalCount, int32_t variableCount, int32_t)
     DeleteMap();
     s_map = new VariableNameMap(128);
     s_loaded = true;
+    ForgetObjectsOfOldTables();
 }
 
 void Code_Variable_Free()
@@ -143,6 +158,7 @@ void Code_Variable_Free()
     s_legacyNames.Free();
     DeleteMap();
     s_loaded = false;
+    ForgetObjectsOfOldTables();
 }
 
 // A name already on the global-name list was resolved when it was put

@@ -16,6 +16,9 @@ constexpr int32_t VARIABLE_ID_BASE = 100000;
 void Code_Variable_Init(int32_t globalCount, int32_t variableCount, int32_t unused);
 // Empties every table (the next load starts from Code_Variable_Init).
 void Code_Variable_Free();
+// Changes whenever the tables start afresh (Init, Free): a cached id is
+// valid only while the stamp it was read under holds.
+uint32_t Code_Variable_TablesStamp();
 
 // The id of a name: a global's position, a known name's id, a builtin's
 // row, else a new id 100000 + k. The kind is not read.

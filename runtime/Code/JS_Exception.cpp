@@ -7,16 +7,14 @@
 #include "runtime/Code/VM_Interpreter.h"
 #include "runtime/Code/ZqObjectBase.h"
 #include "runtime/Code/ZqTSLException.h"
-#include "runtime/GC/GC_Collector.h"
-#include "runtime/Object/GCObjectContainer.h"
 
 
 RValue g_JSPendingException = {{0}, 0, VALUE_UNSET};
 bool g_JSExceptionPending = false;
+ZqObjectBase* g_pReferenceErrorPrototype = nullptr;
 
 namespace
 {
-ZqObjectBase* g_pReferenceErrorPrototype = nullptr;
 
 bool IsExceptionStruct(const RValue* value)
 {
@@ -79,8 +77,7 @@ ZqObjectBase* JS_ReferenceErrorPrototype()
         g_pReferenceErrorPrototype = JS_NewObject(&holder);
         g_pReferenceErrorPrototype->m_pClassName = "Error";
         g_pReferenceErrorPrototype->SetMemberString("name", "ReferenceError", MEMBER_CONFIGURABLE | MEMBER_WRITABLE);
-        GC_AddToRootContainer(g_pReferenceErrorPrototype);
-        GC_AddRoot(g_pReferenceErrorPrototype);
+        JS_KeepShared(g_pReferenceErrorPrototype);
     }
     return g_pReferenceErrorPrototype;
 }

@@ -16,4 +16,5 @@ void JS_Throw(const RValue* value);
 void JS_ThrowReferenceError(const char* message);
 void JS_ClearPendingException();
 // The prototype of ReferenceError objects; made on first use.
+extern ZqObjectBase* g_pReferenceErrorPrototype;
 ZqObjectBase* JS_ReferenceErrorPrototype();

@@ -3,6 +3,7 @@
 #include "runner/Error/Error_Main.h"
 #include "runtime/Code/CScriptRef.h"
 #include "runtime/Code/GC_RootStack.h"
+#include "runtime/Code/JS_Exception.h"
 #include "runtime/Code/GC_WriteBarrier.h"
 #include "runtime/Code/JS_Conversion.h"
 #include "runtime/Code/JS_Property.h"
@@ -10,6 +11,8 @@
 #include "runtime/Code/StructText.h"
 #include "runtime/Code/ZqObjectBase.h"
 #include "runtime/GC/GC_Collector.h"
+#include "runtime/Object/BuiltinStruct.h"
+#include "runtime/Object/CInstance.h"
 #include "runtime/Object/GCObjectContainer.h"
 
 #include <cstring>
@@ -20,16 +23,25 @@ ZqObjectBase* g_pFunctionPrototype = nullptr;
 ZqObjectBase* g_pGenericStructPrototype = nullptr;
 ZqObjectBase* g_pGlobalScopeObject = nullptr;
 
-namespace
-{
-// Shared prototypes live for the run: held by the root container once it
-// exists, and a root of every collection before that.
-void KeepAlive(ZqObjectBase* object)
+void JS_KeepShared(ZqObjectBase* object)
 {
     GC_AddToRootContainer(object);
     GC_AddRoot(object);
 }
 
+void JS_ForgetSharedObjects()
+{
+    g_pObjectPrototype = nullptr;
+    g_pFunctionPrototype = nullptr;
+    g_pGenericStructPrototype = nullptr;
+    g_pReferenceErrorPrototype = nullptr;
+    CInstance::ForgetPrototype();
+    CScriptRef::ForgetPrototype();
+    BuiltinStruct_ForgetPrototypes();
+}
+
+namespace
+{
 constexpr uint32_t kMethodAttributes = MEMBER_CONFIGURABLE | MEMBER_WRITABLE;
 constexpr uint32_t kPutAttributes = MEMBER_ENUMERABLE | MEMBER_CONFIGURABLE | MEMBER_WRITABLE;
 
@@ -83,7 +95,7 @@ ZqObjectBase* JS_ObjectPrototype()
     if (g_pObjectPrototype == nullptr)
     {
         g_pObjectPrototype = JS_CreateObjectPrototype();
-        KeepAlive(g_pObjectPrototype);
+        JS_KeepShared(g_pObjectPrototype);
     }
     return g_pObjectPrototype;
 }
@@ -126,7 +138,7 @@ ZqObjectBase* JS_CreateFunctionPrototype()
     if (g_pFunctionPrototype == nullptr)
     {
         g_pFunctionPrototype = NewToStringPrototype("[[Method]]");
-        KeepAlive(g_pFunctionPrototype);
+        JS_KeepShared(g_pFunctionPrototype);
     }
     return g_pFunctionPrototype;
 }
@@ -149,7 +161,7 @@ void ZqObjectBase_InitGenericStruct(RValue* value)
     if (g_pGenericStructPrototype == nullptr)
     {
         g_pGenericStructPrototype = NewToStringPrototype("[[Object]]");
-        KeepAlive(g_pGenericStructPrototype);
+        JS_KeepShared(g_pGenericStructPrototype);
     }
     ZqObjectBase* object = value->pObj;
     object->m_pClassName = "Object";

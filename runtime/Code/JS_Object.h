@@ -18,6 +18,16 @@ extern ZqObjectBase* g_pGenericStructPrototype;
 // The global-scope object; null until the global variables make it.
 extern ZqObjectBase* g_pGlobalScopeObject;
 
+// Keeps a shared object for the run: held by the root container once it
+// exists, and a root of every collection before that.
+void JS_KeepShared(ZqObjectBase* object);
+// Lets go of the shared prototypes (Object, function, "[[Object]]",
+// "[[Method]]", "[[Instance]]", ReferenceError, the builtin struct
+// classes'): their members are keyed by
+// variable ids, which belong to one set of variable tables. The next use
+// makes new ones.
+void JS_ForgetSharedObjects();
+
 // True when the object's class name is the given one.
 bool JS_HasClass(const ZqObjectBase* object, const char* className);
 

@@ -135,6 +135,14 @@ inline void RValue_CopyConstruct(RValue* dst, const RValue* src)
 void RValue_AssignGeneral(RValue* dst, const RValue* src);
 inline void RValue_Assign(RValue* dst, const RValue* src)
 {
+    // Number over number, the commonest store of game code: the payload moves
+    // as a double, so a number just computed stays in its register.
+    if (RValue_BothNumbers(dst, src))
+    {
+        dst->real = src->real;
+        dst->flags = src->flags;
+        return;
+    }
     if (RValue_KindOwnsReference(dst->kind) || RValue_KindOwnsReference(src->kind))
     {
         RValue_AssignGeneral(dst, src);

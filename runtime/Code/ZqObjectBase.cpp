@@ -293,7 +293,15 @@ RValue* ZqObjectBase::FindDisposeMethod()
 {
     if (g_RunnerProcess.running == 0)
         return nullptr;
-    static const int32_t s_disposeId = Code_Variable_Find_Slot_From_Name("@@Dispose@@");
+    // The id is looked up once per set of variable tables, and again while
+    // the name has none (a script may name it later).
+    static int32_t s_disposeId = -1;
+    static uint32_t s_tablesStamp = 0;
+    if (s_disposeId < 0 || s_tablesStamp != Code_Variable_TablesStamp())
+    {
+        s_disposeId = Code_Variable_Find_Slot_From_Name("@@Dispose@@");
+        s_tablesStamp = Code_Variable_TablesStamp();
+    }
     if (s_disposeId < 0)
         return nullptr;
     RValue* cell = (m_pVariables != nullptr && static_cast<uint32_t>(s_disposeId) < m_variableCount)

@@ -2,7 +2,6 @@
 #include "net/Debug/Debug_InternalInstance.h"
 #include "runner/Base/Console.h"
 #include "runner/Forgeloom/RunnerSettings.h"
-#include "runtime/Code/CScriptRef.h"
 #include "runtime/Code/Code_Variable.h"
 #include "runtime/Code/JS_Object.h"
 #include "runtime/Code/MethodCall.h"
@@ -14,8 +13,6 @@
 #include "runtime/GC/GC_MarkStack.h"
 #include "runtime/GC/GC_ObjectTable.h"
 #include "runtime/GC/GC_Thread.h"
-#include "runtime/Object/BuiltinStruct.h"
-#include "runtime/Object/CInstance.h"
 #include "runtime/Object/GCObjectContainer.h"
 #include "world/Camera/CCameraManager.h"
 #include "world/Room/Runner_InternalInstances.h"
@@ -536,8 +533,11 @@ int32_t GC_CurrentGeneration() { return g_GC.currentGeneration; }
 
 void GC_AddRoot(ZqObjectBase* object)
 {
-    const int32_t own = std::clamp(object->m_generation, 0, GC_GENERATION_COUNT - 1);
-    for (int32_t g = 0; g <= own; ++g)
+    // Every generation's set, not only those up to the object's own: a
+    // collection takes its roots from the set of the oldest generation it
+    // collects, and a young object promoted to generation 3 would otherwise
+    // be no root of a full collection.
+    for (int32_t g = 0; g < GC_GENERATION_COUNT; ++g)
         GC_Remember(g, object);
 }
 
@@ -551,12 +551,8 @@ void GC_Shutdown()
     GC_MarkStack_Clear();
     // The shared objects are let go, so the final collection frees them.
     g_pGCRootContainer = nullptr;
-    g_pObjectPrototype = nullptr;
-    g_pFunctionPrototype = nullptr;
     g_pGlobalScopeObject = nullptr;
-    CInstance::ForgetPrototype();
-    CScriptRef::ForgetPrototype();
-    BuiltinStruct_ForgetPrototypes();
+    JS_ForgetSharedObjects();
 }
 
 void GC_ResetGenerations()

@@ -46,7 +46,7 @@ ZqObjectBase* MakeSharedPrototype(const char* className, const BuiltinStructAcce
         cell->kind = VALUE_OBJECT;
         GC_WriteBarrier(prototype, accessor);
     }
-    GC_AddToRootContainer(prototype);
+    JS_KeepShared(prototype);
     return prototype;
 }
 } // namespace

@@ -4,6 +4,7 @@
 #include "world/Object/CollisionTree.h"
 
 #include "runtime/Code/CCode.h"
+#include "runtime/Code/JS_Object.h"
 #include "runtime/GC/GC_ObjectTable.h"
 #include "runtime/Object/GCObjectContainer.h"
 #include "runtime/Object/InstanceTable.h"
@@ -136,6 +137,7 @@ ZqObjectBase* CInstance::GetPrototype()
         return g_pInstancePrototype;
     g_pInstancePrototype = Code_NewStaticStruct();
     g_pInstancePrototype->m_pClassName = "[[Instance]]";
+    JS_KeepShared(g_pInstancePrototype);
     return g_pInstancePrototype;
 }
 

@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -350,15 +351,21 @@ TEST(EntryExecutable, CrashUnderTheHandlerExitsWithTheSignalAndWritesAReport)
     EXPECT_EQ(WaitForExit(child, output), 128 + SIGSEGV) << output;
     EXPECT_NE(output.find("\nException detected!\n"), std::string::npos) << output;
     EXPECT_EQ(output.find("headless"), std::string::npos) << output;
-    // The signal can land while the runner is inside the heap allocator; the
-    // report then stops where it needs the heap and the watchdog ends the
-    // process with the same code. A finished report has written its dump.
-    if (output.find("Exception happened code=") == std::string::npos)
-        return;
+    // Wherever the signal lands (inside the heap allocator, with standard
+    // output's lock held), the report runs to its end and writes its dump.
     EXPECT_NE(output.find("Minidump created."), std::string::npos) << output;
+    EXPECT_NE(output.find("Exception happened code=0000000b address="), std::string::npos) << output;
     int reports = 0;
-    for (const fs::directory_entry& entry : fs::directory_iterator(dumps))
-        reports += entry.path().extension() == ".dmp" ? 1 : 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator(dumps)) {
+        if (entry.path().extension() != ".dmp")
+            continue;
+        ++reports;
+        std::ifstream file(entry.path());
+        std::stringstream text;
+        text << file.rdbuf();
+        EXPECT_EQ(text.str().rfind("Crash report\nsignal 11 at address ", 0), 0u) << text.str();
+        EXPECT_NE(output.find("Minidump filepath is " + entry.path().string() + "."), std::string::npos) << output;
+    }
     EXPECT_EQ(reports, 1);
 }
 

@@ -7,10 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sched.h>
 #include <sstream>
+#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -137,6 +141,30 @@ TEST(EntryCrash, FatalSignalWritesAReportAndExitsWithTheSignal)
         }
         EXPECT_EQ(reports, 1);
     }
+}
+
+TEST(EntryCrash, ReportRunsToItsEndWhileAnotherThreadHoldsStandardOutput)
+{
+    testing::FLAGS_gtest_death_test_style = "fast";
+    ScopedTempDir dumps;
+    EXPECT_EXIT(
+        {
+            dup2(STDERR_FILENO, STDOUT_FILENO);
+            g_RunnerSettings.headless = 0;
+            g_RunnerSettings.minidumpEnabled = 1;
+            g_RunnerSettings.minidumpDir = dumps.Path().string();
+            CrashReport_Install();
+            std::atomic<bool> held{false};
+            std::thread([&held] {
+                flockfile(stdout);
+                held = true;
+                pause();
+            }).detach();
+            while (!held)
+                sched_yield();
+            std::raise(SIGABRT);
+        },
+        testing::ExitedWithCode(128 + SIGABRT), "Minidump created\\..*Exception happened code=00000006");
 }
 
 TEST(EntryMessageBox, HeadlessRunsPrintInsteadOfAsking)

@@ -150,6 +150,23 @@ TEST_P(GCTest, ObjectReachableOnlyFromARootLivesUntilTheRootLetsGo)
     EXPECT_EQ(childProbe->m_pTarget, nullptr);
 }
 
+TEST_P(GCTest, AnObjectMadeARootYoungStaysARootOnceItIsPromoted)
+{
+    ZqObjectBase* shared = NewStruct();
+    ASSERT_EQ(shared->m_generation, 0);
+    GC_AddRoot(shared);
+    CWeakRef* probe = Probe(shared);
+    // Full collections promote it one generation at a time up to 3; the
+    // fourth takes its roots from the oldest generation's set.
+    for (int i = 0; i < 5; ++i)
+        Collect();
+    EXPECT_EQ(probe->m_pTarget, shared);
+    EXPECT_EQ(shared->m_generation, 3);
+    GC_RemoveFromRememberedSets(shared);
+    Collect();
+    EXPECT_EQ(probe->m_pTarget, nullptr);
+}
+
 TEST_P(GCTest, YoungObjectStoredInAnOlderOneSurvivesAYoungCollectionOnlyThroughTheBarrier)
 {
     GC_SetCurrentGeneration(3);
@@ -531,6 +548,11 @@ TEST_P(GCTest, CollectorThreadStartsOnceAndStopsCleanly)
         EXPECT_EQ(GC_GetGeneration(g).highestSlot, -1);
     }
     EXPECT_EQ(g_GC.frame, 0);
+    // Other tests' objects stay registered in this process: their slots go
+    // back into their generations' ranges, where later tests expect them.
+    for (int32_t slot = 0; slot < g_GCObjectTable.capacity; ++slot)
+        if (const ZqObjectBase* object = g_GCObjectTable.entries[slot])
+            GC_GenerationAddSlot(object->m_generation, slot);
 }
 
 INSTANTIATE_TEST_SUITE_P(Release, GCTest, ::testing::Values(false, true),

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace
 {
 int32_t Id(const char* name) { return Code_Variable_FindAlloc_Slot_From_Name(nullptr, name); }
@@ -239,5 +241,18 @@ TEST(ObjectBase, DisposeMethodIsFoundOnlyWhileTheGameRuns)
     ASSERT_NE(object.FindDisposeMethod(), nullptr);
     EXPECT_EQ(object.FindDisposeMethod()->pObj, &method);
     EXPECT_EQ(plain.FindDisposeMethod(), nullptr);
+
+    // The member's id belongs to one set of variable tables. New tables
+    // (a new game load) may not know the name yet, then give it another id.
+    const int32_t oldId = Code_Variable_Find_Slot_From_Name("@@Dispose@@");
+    Code_Variable_Init(0, 0, 0);
+    ZqObjectBase fresh(0, VALUE_UNSET);
+    EXPECT_EQ(fresh.FindDisposeMethod(), nullptr);
+    for (int32_t i = VARIABLE_ID_BASE; i <= oldId; ++i)
+        Code_Variable_FindAlloc_Slot_From_Name(nullptr, ("obj_pad" + std::to_string(i)).c_str());
+    fresh.SetMemberObject("@@Dispose@@", &method, 0);
+    ASSERT_NE(Code_Variable_Find_Slot_From_Name("@@Dispose@@"), oldId);
+    ASSERT_NE(fresh.FindDisposeMethod(), nullptr);
+    EXPECT_EQ(fresh.FindDisposeMethod()->pObj, &method);
     g_RunnerProcess.running = running;
 }

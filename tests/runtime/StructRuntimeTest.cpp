@@ -10,10 +10,12 @@
 #include "runtime/Code/StructText.h"
 #include "runtime/Code/UncaughtException.h"
 #include "runtime/Code/ValueText.h"
+#include "runtime/Object/CInstance.h"
 #include "runtime/Object/CWeakRef.h"
 #include "runtime/Platform/MemoryManager.h"
 #include "tests/support/ScriptObjectTestSupport.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -147,6 +149,34 @@ TEST_F(StructRuntime, ObjectPrototypeCarriesToStringAndGenericStructsShareTheirP
     EXPECT_STREQ(weak->m_pPrototype->m_pClassName, "[[Object]]");
     EXPECT_EQ(weak->m_pPrototype, g_pGenericStructPrototype);
     EXPECT_EQ(Text(Object(weak)), "{ ref : undefined }");
+}
+
+TEST_F(StructRuntime, NewVariableTablesMakeNewSharedPrototypesWhoseMembersAreFound)
+{
+    // The prototypes' members are keyed by variable ids; new tables (a new
+    // game load) give the same names other ids.
+    ZqObjectBase* objectPrototype = JS_ObjectPrototype();
+    ZqObjectBase* methodPrototype = CScriptRef::GetPrototype();
+    ZqObjectBase* instancePrototype = CInstance::GetPrototype();
+    ZqObjectBase* errorPrototype = JS_ReferenceErrorPrototype();
+    const int32_t oldToString = Code_Variable_Find_Slot_From_Name("toString");
+    const int32_t oldName = Code_Variable_Find_Slot_From_Name("name");
+    Code_Variable_Init(0, 0, 0);
+    for (int32_t i = VARIABLE_ID_BASE; i <= std::max(oldToString, oldName); ++i)
+        Code_Variable_FindAlloc_Slot_From_Name(nullptr, ("struct_pad" + std::to_string(i)).c_str());
+
+    TestValue s = NewStruct();
+    EXPECT_NE(s.v.pObj->m_pPrototype, objectPrototype);
+    EXPECT_STREQ(Get(s, "toString").v.pObj->m_pClassName, "Function");
+    EXPECT_NE(CScriptRef::GetPrototype(), methodPrototype);
+    EXPECT_NE(CScriptRef::GetPrototype()->FindMemberByName("toString"), nullptr);
+    EXPECT_NE(CInstance::GetPrototype(), instancePrototype);
+    EXPECT_NE(JS_ReferenceErrorPrototype(), errorPrototype);
+    const RValue* name = JS_ReferenceErrorPrototype()->FindMemberByName("name");
+    ASSERT_NE(name, nullptr);
+    EXPECT_STREQ(RValue_GetStringText(name), "ReferenceError");
+    auto* weak = new CWeakRef();
+    EXPECT_NE(weak->m_pPrototype->FindMemberByName("toString"), nullptr);
 }
 
 TEST_F(StructRuntime, ReadOnlyMembersRefuseWritesAndNonConfigurableOnesRefuseRedefinition)

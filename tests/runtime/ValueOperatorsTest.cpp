@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -349,8 +350,21 @@ TEST(ValueOperators, NumberFastPathsGiveTheGeneralResults)
             EXPECT_TRUE(same(*RValue_Add(&r, &a, &b), RValue_AddGeneral(&a, &b)));
             EXPECT_TRUE(same(*RValue_Sub(&r, &a, &b), RValue_SubGeneral(&a, &b)));
             EXPECT_TRUE(same(*RValue_Mul(&r, &a, &b), RValue_MulGeneral(&a, &b)));
+            RValue x = b;
+            RValue y = b;
+            RValue_Assign(&x, &a);
+            RValue_AssignGeneral(&y, &a);
+            EXPECT_TRUE(same(x, y));
         }
     }
+    // An assignment moves a number's bits unchanged, a signalling NaN's payload too.
+    TestValue target = Num(1.0);
+    TestValue signalling = Num(std::bit_cast<double>(uint64_t{0x7FF0000000000001}));
+    signalling->flags = 3;
+    RValue_Assign(target.get(), signalling.get());
+    EXPECT_EQ(target->v64, int64_t{0x7FF0000000000001});
+    EXPECT_EQ(target->flags, 3u);
+    EXPECT_EQ(target->kind, VALUE_REAL);
 }
 
 TEST(ValueOperators, SilencedErrorsLeaveTheLeftOperandAsTheRulesSay)

@@ -105,7 +105,9 @@ TEST(CBucket, ClearZeroesTheWholeElement)
 
 TEST(CBucket, RegisteredPoolElementsGoBackThroughTheMemoryManager)
 {
-    static CBucket<32, 4096, true> pool;
+    // Registered pool blocks are at least 128 KiB, as the manager's page map
+    // expects of them: smaller ones can crowd a page with other pools' blocks.
+    static CBucket<32, 131072, true> pool;
     pool.Init();
     void* element = pool.Allocate(false);
     const int32_t free = pool.FreeCount();
@@ -137,7 +139,7 @@ namespace
 {
 void CheckPoolWithStrayElement()
 {
-    static CBucket<16, 4096, true> pool;
+    static CBucket<16, 131072, true> pool;
     pool.Init();
     alignas(16) static uint8_t stray[16];
     pool.FreeElement(stray); // registered pools take what the manager hands them

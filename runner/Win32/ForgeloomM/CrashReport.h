@@ -7,10 +7,16 @@
 #include <string>
 
 void CrashReport_Install();
-// The fatal-signal handler; never returns.
+// Prepares what the handler writes and where (report name and path, the
+// console's "-output" file), since a signal handler can neither allocate nor
+// format; install does it, and the runner again once the game has loaded and
+// the save area is known.
+void CrashReport_Prepare();
+// The fatal-signal handler; never returns. Uses only system calls.
 [[noreturn]] void CrashFilter(int signal, const void* address);
 // Writes "<folder><uuid>.dmp" in the "-minidumpdir" folder, else the save
-// area: a text report of the signal and the native call stack.
+// area (the folder prepared last): a text report of the signal and the
+// native call stack.
 void CreateMiniDump(int signal, const void* address);
 // "<folder><name>.dmp" with a '/' added when the folder does not end in one;
 // an empty folder means the working directory.

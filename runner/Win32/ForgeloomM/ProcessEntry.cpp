@@ -81,6 +81,9 @@ bool RunTurn(const RunnerTurnSteps& steps)
         return false;
     SetSchedulerResolution(HostTime_GetTimerCaps().minPeriod);
     steps.startup();
+    // The save area, where reports go without "-minidumpdir", is known now.
+    if (g_RunnerSettings.minidumpEnabled)
+        CrashReport_Prepare();
     HostWindow_Focus(g_MainWindow.handle);
 
     if (!g_RunnerSettings.headless)

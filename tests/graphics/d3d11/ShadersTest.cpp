@@ -1,4 +1,5 @@
 #include "graphics/d3d11/Builtins_D3D.h"
+#include "graphics/d3d11/Lights.h"
 #include "graphics/d3d11/ShaderCurrent.h"
 #include "graphics/d3d11/ShaderDevice.h"
 #include "graphics/d3d11/ShaderProgram.h"
@@ -331,12 +332,13 @@ TEST_F(ShadersTest, AmbientColourAndLightsReachUserShaders)
     gamedata::GameDataWriter w;
     gamedata::WriteShaders(w, {LightShader()});
     ASSERT_TRUE(Load(w));
-    const float ambient[4] = {0.5f, 0.25f, 0.0f, 1.0f};
-    StateManager::SetAmbient(ambient);
-    StateManager::SetLight(0, StateLight{0, 1, {1, 0, 0, 1}, {0.0f, 0.6f, 0.8f}, 0.0f});
-    StateManager::SetLight(2, StateLight{0, 0, {1, 1, 1, 1}, {1, 0, 0}, 0.0f}); // off
-    StateManager::SetLight(3, StateLight{0, 1, {0, 1, 0, 1}, {0, 0, 1}, 0.0f});
-    StateManager::SetLight(5, StateLight{1, 1, {0, 0, 1, 1}, {10, 20, 30}, 0.25f});
+    Lights_SetAmbient(0x00004080); // red 0x80, green 0x40; the top byte is kept as given
+    Lights_DefineDirection(0, 0.0f, 0.6f, 0.8f, 0x0000FF);
+    Lights_DefineDirection(2, 1.0f, 0.0f, 0.0f, 0xFFFFFF); // stays off
+    Lights_DefineDirection(3, 0.0f, 0.0f, 1.0f, 0x00FF00);
+    Lights_DefinePoint(5, 10, 20, 30, 0.25f, 0xFF0000);
+    for (int light : {0, 3, 5})
+        Lights_Enable(light, true);
 
     Shader_Set(0);
     ASSERT_TRUE(Shader_IsUserShaderCurrent()) << console.text;
@@ -348,18 +350,20 @@ TEST_F(ShadersTest, AmbientColourAndLightsReachUserShaders)
     const int direction = Shader_GetUniform(Shader_Get(0), "vr_Lights_Direction");
     const int colour = Shader_GetUniform(Shader_Get(0), "vr_Lights_Colour");
     const int posRange = Shader_GetUniform(Shader_Get(0), "vr_Lights_PosRange");
-    EXPECT_FLOAT_EQ(Stored<float>(0, Shader_GetUniform(Shader_Get(0), "vr_AmbientColour"), 4), 0.25f);
-    EXPECT_FLOAT_EQ(Stored<float>(0, direction, 8), 0.8f) << "light 0's direction";
+    const int ambient = Shader_GetUniform(Shader_Get(0), "vr_AmbientColour");
+    EXPECT_FLOAT_EQ(Stored<float>(0, ambient, 4), 64 / 255.0f);
+    EXPECT_FLOAT_EQ(Stored<float>(0, ambient, 12), 0.0f) << "the ambient colour's top byte as given";
+    EXPECT_FLOAT_EQ(Stored<float>(0, direction, 8), -0.8f) << "light 0's direction points back to the light";
+    EXPECT_FLOAT_EQ(Stored<float>(0, direction, 12), 1.0f);
     EXPECT_FLOAT_EQ(Stored<float>(0, direction, 5 * 16), 0.0f) << "a point light has no direction row";
     EXPECT_FLOAT_EQ(Stored<float>(0, posRange, 5 * 16 + 8), 30.0f);
     EXPECT_FLOAT_EQ(Stored<float>(0, posRange, 0), 0.0f) << "a directional light has no position";
     EXPECT_FLOAT_EQ(Stored<float>(0, colour, 0), 1.0f);
     EXPECT_FLOAT_EQ(Stored<float>(0, colour, 2 * 16), 0.0f) << "a light that is off adds no colour";
 
-    const float none[4] = {};
-    StateManager::SetAmbient(none);
-    for (int light : {0, 2, 3, 5})
-        StateManager::SetLight(light, StateLight{});
+    Lights_SetAmbient(0xFFFFFFFF);
+    for (int light : {0, 3, 5})
+        Lights_Enable(light, false);
 }
 
 RValue Real(double v)

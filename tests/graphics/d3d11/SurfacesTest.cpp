@@ -540,9 +540,13 @@ TEST_F(SurfacesTest, DrawFormsPlaceTheSurfaceImage)
     EXPECT_EQ(Pixel(drawn, 10, 1), kRed);
     EXPECT_EQ(Pixel(drawn, 26, 1), kRed); // the part's bottom-right quarter
     EXPECT_EQ(Pixel(drawn, 27, 2), kGreen);
-    EXPECT_EQ(ReportedError([] { Call("draw_surface_part", {Num(9), Num(0), Num(0), Num(1), Num(1), Num(0), Num(0)}); }),
+    // Ids count up through the process: one far past this test's surface was never made.
+    const int32_t missing = id + 1000;
+    EXPECT_EQ(ReportedError([&] {
+                  Call("draw_surface_part", {Num(missing), Num(0), Num(0), Num(1), Num(1), Num(0), Num(0)});
+              }),
               "Trying to use non-existing surface.");
-    EXPECT_EQ(ReportedError([] { Call("draw_surface", {Num(9), Num(0), Num(0)}); }),
+    EXPECT_EQ(ReportedError([&] { Call("draw_surface", {Num(missing), Num(0), Num(0)}); }),
               "Trying to use non-existing surface.");
     ExpectMatchesReference(drawn, kSize, kSize, "surfaces/draw_forms.png");
 }

@@ -1,0 +1,14 @@
+// How graphics builtins read a texture argument: a texture page index, or
+// (as a pointer value, what sprite_get_texture and font_get_texture give) a
+// texture page entry, which stands for its page.
+#pragma once
+
+#include "runtime/Code/RValue.h"
+
+struct TextureRecord;
+
+// The page index of argument i, or -1 when it names no page.
+int TextureArg_Page(const RValue* args, int i);
+// The device texture of the page of argument i, loading it first; null when
+// the argument names no page or it is not ready.
+TextureRecord* TextureArg_Texture(const RValue* args, int i);
