@@ -5,6 +5,7 @@
 #include "runtime/Code/CScriptRef.h"
 #include "runtime/Code/CallBuiltin.h"
 #include "runtime/Code/GC_RootStack.h"
+#include "runtime/Code/ReportError.h"
 #include "runtime/Code/MethodCall.h"
 #include "runtime/Code/StaticStruct.h"
 #include "runtime/Code/ValueCompare.h"
@@ -15,6 +16,14 @@
 #include <exception>
 
 namespace {
+
+// Builtin variables from the boundary on belong to the game, not to an
+// instance (application_surface, view_enabled, view_camera ...): the
+// instance accessors would take them for own variables of self.
+bool IsGameBuiltin(int32_t id)
+{
+    return id >= g_InstanceBuiltinBoundary && static_cast<uint32_t>(id) <= BUILTIN_VARIABLE_ID_LIMIT;
+}
 
 // Native code passes at most this many arguments in one call.
 constexpr int kMaxArguments = 16;
@@ -59,6 +68,11 @@ RValue* GameCall_Undefined(RValue* result)
     return result;
 }
 
+const RValue* GameCall_UndefinedValue()
+{
+    return &kUndefined;
+}
+
 const RValue* GameCall_Arg(int argc, RValue** argv, int i)
 {
     return i < argc && argv != nullptr ? argv[i] : &kUndefined;
@@ -89,17 +103,30 @@ void GameCall_SetVarReal(ZqObjectBase* object, const VariableSlotRecord& slot, d
 
 void GameCall_GetBuiltin(ZqObjectBase* self, const VariableSlotRecord& slot, RValue* out)
 {
-    Variable_GetValue_Object(self, slot.id, ARRAY_INDEX_WHOLE_VALUE, out, false, false);
+    GameCall_GetBuiltinAt(self, slot, ARRAY_INDEX_WHOLE_VALUE, out);
 }
 
 void GameCall_SetBuiltin(ZqObjectBase* self, const VariableSlotRecord& slot, const RValue* value)
 {
-    Variable_SetValue_Object(self, slot.id, ARRAY_INDEX_WHOLE_VALUE, value);
+    GameCall_SetBuiltinAt(self, slot, ARRAY_INDEX_WHOLE_VALUE, value);
 }
 
 void GameCall_GetBuiltinAt(ZqObjectBase* self, const VariableSlotRecord& slot, int32_t index, RValue* out)
 {
+    if (!IsGameBuiltin(slot.id)) {
+        Variable_GetValue_Object(self, slot.id, index, out, false, false);
+        return;
+    }
+    RValue_Destroy(out);
     Variable_BuiltIn_Get(self, slot.id, index, out);
+}
+
+void GameCall_SetBuiltinAt(ZqObjectBase* self, const VariableSlotRecord& slot, int32_t index, const RValue* value)
+{
+    if (!IsGameBuiltin(slot.id))
+        Variable_SetValue_Object(self, slot.id, index, value);
+    else if (!Variable_BuiltIn_Set(self, slot.id, index, value))
+        ReportError("unable to set built in variable %s\n", slot.name);
 }
 
 void GameCall_GetOf(const RValue* target, const VariableSlotRecord& slot, RValue* out)
@@ -182,6 +209,12 @@ bool GameCall_Less(const RValue* a, const RValue* b)
 {
     const int c = CompareRValues(a, b, Math_Epsilon, false);
     return c != RVALUE_NOT_COMPARABLE && c < 0;
+}
+
+bool GameCall_LessEqual(const RValue* a, const RValue* b)
+{
+    const int c = CompareRValues(a, b, Math_Epsilon, false);
+    return c != RVALUE_NOT_COMPARABLE && c <= 0;
 }
 
 bool GameCall_True(const RValue* v)

@@ -38,6 +38,8 @@ private:
 RValue* GameCall_Undefined(RValue* result);
 // Argument i, or the undefined constant when the caller passed fewer.
 const RValue* GameCall_Arg(int argc, RValue** argv, int i);
+// The builtin value undefined.
+const RValue* GameCall_UndefinedValue();
 
 // Own variables of an instance or struct (the global struct included): the
 // read gives the cell (an absent member reads as a new unset cell); the
@@ -52,6 +54,7 @@ void GameCall_SetVarReal(ZqObjectBase* object, const VariableSlotRecord& slot, d
 void GameCall_GetBuiltin(ZqObjectBase* self, const VariableSlotRecord& slot, RValue* out);
 void GameCall_SetBuiltin(ZqObjectBase* self, const VariableSlotRecord& slot, const RValue* value);
 void GameCall_GetBuiltinAt(ZqObjectBase* self, const VariableSlotRecord& slot, int32_t index, RValue* out);
+void GameCall_SetBuiltinAt(ZqObjectBase* self, const VariableSlotRecord& slot, int32_t index, const RValue* value);
 
 // Variables of another instance or struct named by a value.
 void GameCall_GetOf(const RValue* target, const VariableSlotRecord& slot, RValue* out);
@@ -95,9 +98,11 @@ private:
 };
 
 // The script operators with the runtime's comparison epsilon: equality for
-// == and !=, ordering for < (false when the values cannot be ordered).
+// == and !=, ordering for < and <= (false when the values cannot be
+// ordered).
 bool GameCall_Equal(const RValue* a, const RValue* b);
 bool GameCall_Less(const RValue* a, const RValue* b);
+bool GameCall_LessEqual(const RValue* a, const RValue* b);
 // Truth of a value (numbers above 0.5).
 bool GameCall_True(const RValue* v);
 // A number value.
@@ -106,5 +111,13 @@ inline RValue GameCall_Real(double d)
     RValue v;
     v.flags = 0;
     RValue_FromReal(&v, d);
+    return v;
+}
+// A value of the boolean kind.
+inline RValue GameCall_Bool(bool b)
+{
+    RValue v;
+    v.flags = 0;
+    RValue_FromBool(&v, b);
     return v;
 }

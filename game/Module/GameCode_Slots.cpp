@@ -838,8 +838,19 @@ FunctionSlotRecord g_fn_camera_set_view_pos{"camera_set_view_pos", 0};
 FunctionSlotRecord g_fn_camera_get_view_x{"camera_get_view_x", 0};
 FunctionSlotRecord g_fn_camera_get_view_y{"camera_get_view_y", 0};
 FunctionSlotRecord g_fn_gamepad_button_check{"gamepad_button_check", 0};
-FunctionSlotRecord g_fn_draw_ellipse_colour{"draw_ellipse_colour", 0};
+FunctionSlotRecord g_fn_keyboard_check_pressed{"keyboard_check_pressed", 0};
+FunctionSlotRecord g_fn_font_add{"font_add", 0};
+FunctionSlotRecord g_fn_display_reset{"display_reset", 0};
+FunctionSlotRecord g_fn_surface_resize{"surface_resize", 0};
+FunctionSlotRecord g_fn_window_set_size{"window_set_size", 0};
+FunctionSlotRecord g_fn_window_center{"window_center", 0};
+FunctionSlotRecord g_fn_draw_text_transformed_colour{"draw_text_transformed_colour", 0};
+FunctionSlotRecord g_fn_draw_set_alpha{"draw_set_alpha", 0};
 FunctionSlotRecord g_fn_draw_rectangle_colour{"draw_rectangle_colour", 0};
+FunctionSlotRecord g_fn_layer_get_id{"layer_get_id", 0};
+FunctionSlotRecord g_fn_layer_x{"layer_x", 0};
+FunctionSlotRecord g_fn_layer_y{"layer_y", 0};
+FunctionSlotRecord g_fn_draw_ellipse_colour{"draw_ellipse_colour", 0};
 FunctionSlotRecord g_fn_draw_sprite_stretched_ext{"draw_sprite_stretched_ext", 0};
 
 VariableSlotRecord* g_GameVariableSlots[GAME_VARIABLE_COUNT + 1] = {
@@ -1684,8 +1695,19 @@ FunctionSlotRecord* g_GameFunctionSlots[GAME_FUNCTION_COUNT + 1] = {
     &g_fn_camera_get_view_x,
     &g_fn_camera_get_view_y,
     &g_fn_gamepad_button_check,
-    &g_fn_draw_ellipse_colour,
+    &g_fn_keyboard_check_pressed,
+    &g_fn_font_add,
+    &g_fn_display_reset,
+    &g_fn_surface_resize,
+    &g_fn_window_set_size,
+    &g_fn_window_center,
+    &g_fn_draw_text_transformed_colour,
+    &g_fn_draw_set_alpha,
     &g_fn_draw_rectangle_colour,
+    &g_fn_layer_get_id,
+    &g_fn_layer_x,
+    &g_fn_layer_y,
+    &g_fn_draw_ellipse_colour,
     &g_fn_draw_sprite_stretched_ext,
     nullptr,
 };

@@ -7,7 +7,7 @@
 
 constexpr int32_t GAME_OWN_VARIABLE_COUNT = 733;
 constexpr int32_t GAME_VARIABLE_COUNT = 762;
-constexpr int32_t GAME_FUNCTION_COUNT = 78;
+constexpr int32_t GAME_FUNCTION_COUNT = 89;
 constexpr int32_t GAME_CODE_COUNT = 1249;
 
 extern VariableSlotRecord g_var_marcos;
@@ -848,8 +848,19 @@ extern FunctionSlotRecord g_fn_camera_set_view_pos;
 extern FunctionSlotRecord g_fn_camera_get_view_x;
 extern FunctionSlotRecord g_fn_camera_get_view_y;
 extern FunctionSlotRecord g_fn_gamepad_button_check;
-extern FunctionSlotRecord g_fn_draw_ellipse_colour;
+extern FunctionSlotRecord g_fn_keyboard_check_pressed;
+extern FunctionSlotRecord g_fn_font_add;
+extern FunctionSlotRecord g_fn_display_reset;
+extern FunctionSlotRecord g_fn_surface_resize;
+extern FunctionSlotRecord g_fn_window_set_size;
+extern FunctionSlotRecord g_fn_window_center;
+extern FunctionSlotRecord g_fn_draw_text_transformed_colour;
+extern FunctionSlotRecord g_fn_draw_set_alpha;
 extern FunctionSlotRecord g_fn_draw_rectangle_colour;
+extern FunctionSlotRecord g_fn_layer_get_id;
+extern FunctionSlotRecord g_fn_layer_x;
+extern FunctionSlotRecord g_fn_layer_y;
+extern FunctionSlotRecord g_fn_draw_ellipse_colour;
 extern FunctionSlotRecord g_fn_draw_sprite_stretched_ext;
 
 // Positions in the code table.

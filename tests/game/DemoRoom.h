@@ -23,8 +23,18 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <initializer_list>
 #include <vector>
+
+// The game's font files, which the build puts beside the runner, copied
+// beside a game data file in folder.
+inline void DemoRoom_CopyFonts(const std::filesystem::path& folder)
+{
+    for (const char* name : {"dat1", "dat2"})
+        std::filesystem::copy_file(std::filesystem::path(BM_BINARY_DIR) / name, folder / name,
+                                   std::filesystem::copy_options::overwrite_existing);
+}
 
 class DemoRoomTest : public ::testing::Test
 {
@@ -33,12 +43,14 @@ protected:
     {
         g_RunnerSettings.gameFile = (m_dir.Path() / "data.win").string();
         ASSERT_TRUE(DemoGame_Write(g_RunnerSettings.gameFile));
+        DemoRoom_CopyFonts(m_dir.Path());
         g_RunnerProcess.running = 0;
         ASSERT_TRUE(InitRunner());
         Runner_Startup();
         ASSERT_EQ(g_RunnerProcess.running, 1);
         TestHooks_SetUnpacedFrames(true);
-        Run_PacedFrame();
+        if (m_runFirstFrame)
+            Run_PacedFrame();
         m_global = Variable_GlobalObject();
         ASSERT_NE(m_global, nullptr);
         m_spawner = Instance_FindById(100001); // the first persistent object
@@ -79,13 +91,18 @@ protected:
     {
         Numbers args(numbers);
         ScopedValue result;
+        CallInto(&result.value, function, args.pointers);
+        return Answer(&result.value);
+    }
+    // The same with any arguments and result; a runtime error fails the test.
+    void CallInto(RValue* result, const VariableSlotRecord& function, std::vector<RValue*> args)
+    {
         try {
-            CallMethodValue(m_global, m_global, &result.value, args.Count(), m_global->GetVarSlot(function.id),
-                            args.pointers.data());
+            CallMethodValue(m_global, m_global, result, static_cast<int>(args.size()),
+                            m_global->GetVarSlot(function.id), args.data());
         } catch (const ZqTSLException& e) {
             ADD_FAILURE() << e.Message();
         }
-        return Answer(&result.value);
     }
 
     // Calls a native script function directly with self as self and other,
@@ -128,6 +145,8 @@ protected:
     ScopedTempDir m_dir;
     ZqObjectBase* m_global = nullptr;
     CInstance* m_spawner = nullptr;
+    // False: SetUp ends after the start-up, before the first frame.
+    bool m_runFirstFrame = true;
 };
 
 // Variables of an instance as numbers: builtin and own.

@@ -32,6 +32,8 @@ constexpr int32_t kPortWidth = 960;
 constexpr int32_t kPortHeight = 720;
 constexpr int32_t kStageWidth = 1280;
 constexpr int32_t kGameSpeed = 60;
+// The options flag that turns the audio engine on (the game plays sounds).
+constexpr uint32_t kOptionAudio = 1u << 2;
 
 bool StartsWith(std::string_view text, std::string_view prefix)
 {
@@ -266,7 +268,9 @@ void Compose(GameDataWriter& w)
     for (int32_t i = 0; i < GAME_ROOM_COUNT; ++i)
         h.roomOrder.push_back(static_cast<uint32_t>(i));
     WriteHeader(w, h);
-    WriteOptions(w, OptionsDesc{});
+    OptionsDesc options;
+    options.flags = kOptionAudio;
+    WriteOptions(w, options);
     w.AddStringTable();
     WriteCodeAndScripts(w);
     DemoArt_WriteSprites(w);

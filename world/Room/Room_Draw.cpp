@@ -42,6 +42,7 @@
 #include "world/Room/Room_Views.h"
 
 #include <algorithm>
+#include <iterator>
 
 LayerForcedDepth g_LayerForcedDepth;
 int32_t g_LayerCurrentId = -1;
@@ -485,10 +486,16 @@ void AppSurface_DrawToScreen(int32_t id, float x, float y, float width, float he
     const float sw = static_cast<float>(GR_Surface_GetWidth(id));
     const float sh = static_cast<float>(GR_Surface_GetHeight(id));
     Shader* shader = Shader_GetPending();
+    // The game's own values of the states switched off for the copy come
+    // back afterwards: blending stays on for the next frame's drawing.
+    constexpr int kResetStates[] = {RS_CULLMODE,         RS_ZTESTENABLE,     RS_LIGHTING,     RS_FOGENABLE,
+                                    RS_ALPHABLENDENABLE, RS_ALPHATESTENABLE, RS_STENCILENABLE};
+    uint32_t kept[std::size(kResetStates)] = {};
     if (resetStates) {
-        for (int state : {RS_CULLMODE, RS_ZTESTENABLE, RS_LIGHTING, RS_FOGENABLE, RS_ALPHABLENDENABLE,
-                          RS_ALPHATESTENABLE, RS_STENCILENABLE})
-            RenderStateManager::SetRenderState(state, 0);
+        for (size_t i = 0; i < std::size(kResetStates); ++i) {
+            kept[i] = RenderStateManager::GetRenderState(kResetStates[i]);
+            RenderStateManager::SetRenderState(kResetStates[i], 0);
+        }
         Shader_SetPending(nullptr);
         Shader_Apply();
     }
@@ -507,6 +514,8 @@ void AppSurface_DrawToScreen(int32_t id, float x, float y, float width, float he
     GR_Surface_DrawStretched(id, x, y, width, height, 0xFFFFFF, 1.0f);
     Graphics::Flush();
     if (resetStates) {
+        for (size_t i = 0; i < std::size(kResetStates); ++i)
+            RenderStateManager::SetRenderState(kResetStates[i], kept[i]);
         RenderStateManager::FlushAll();
         Shader_SetPending(shader);
     }

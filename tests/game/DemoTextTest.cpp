@@ -1,0 +1,200 @@
+// The text and fade functions of the script file "common" in the running
+// demo game: fonts and alignment they leave behind, the draw alpha after a
+// fade, their errors, and a room picture with text drawn through them.
+#include "game/Module/GameAssets.h"
+#include "game/Module/GameCall.h"
+#include "game/Module/GameScripts_Code.h"
+#include "game/Module/GameString.h"
+#include "graphics/d3d11/DrawState.h"
+#include "graphics/text/TextState.h"
+#include "graphics/textures/ImagePNG.h"
+#include "runtime/Code/ScopedValue.h"
+#include "runtime/Code/ZqTSLException.h"
+#include "runtime/Object/CInstance.h"
+#include "runtime/Object/InstanceTable.h"
+#include "tests/game/DemoRoom.h"
+#include "tests/graphics/d3d11/ReferenceImage.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+class DemoTextTest : public DemoRoomTest
+{
+protected:
+    double ViewFont(const VariableSlotRecord& slot)
+    {
+        ScopedValue font;
+        const RValue view = GameCall_Real(OBJ_o_view);
+        GameCall_GetOf(&view, slot, &font.value);
+        return font.value.real;
+    }
+
+    // Calls the function with a text as third argument after two numbers
+    // and with further numbers; the runtime's error message, or "".
+    std::string Text(const VariableSlotRecord& function, std::vector<double> numbers, const char* text)
+    {
+        std::vector<RValue> values;
+        for (double n : numbers)
+            values.push_back(GameCall_Real(n));
+        RValue string;
+        string.flags = 0;
+        RValue_InitString(&string, text);
+        std::vector<RValue*> args;
+        for (size_t i = 0; i < values.size(); ++i) {
+            if (i == 2)
+                args.push_back(&string);
+            args.push_back(&values[i]);
+        }
+        if (values.size() <= 2)
+            args.push_back(&string);
+        ScopedValue result;
+        std::string error;
+        try {
+            CallMethodValue(m_global, m_global, &result.value, static_cast<int>(args.size()),
+                            m_global->GetVarSlot(function.id), args.data());
+        } catch (const ZqTSLException& e) {
+            error = e.Message();
+        }
+        RValue_Free(&string);
+        return error;
+    }
+};
+
+TEST_F(DemoTextTest, TheLatinAndChineseVariantsLeaveTheirFontCurrent)
+{
+    ASSERT_GE(ViewFont(g_var_en), 0);
+    ASSERT_GE(ViewFont(g_var_zh), 0);
+    EXPECT_EQ(Text(g_var_show_en_text, {10, 20}, "HITS"), "");
+    EXPECT_EQ(Text_GetFont(), ViewFont(g_var_en));
+    EXPECT_EQ(Text(g_var_show_zh_text, {10, 20}, "HITS"), "");
+    EXPECT_EQ(Text_GetFont(), ViewFont(g_var_zh));
+    EXPECT_EQ(Text(g_var_show_en_shadow_text, {10, 20}, "HITS"), "");
+    EXPECT_EQ(Text_GetFont(), ViewFont(g_var_en));
+    EXPECT_EQ(Text(g_var_show_zh_shadow_text, {10, 20}, "HITS"), "");
+    EXPECT_EQ(Text_GetFont(), ViewFont(g_var_zh));
+}
+
+TEST_F(DemoTextTest, AnAlignmentOtherThanLeftIsUsedOnceThenLeftIsSet)
+{
+    const struct
+    {
+        const VariableSlotRecord* function;
+        double halign;
+        int32_t before, after;
+    } cases[] = {
+        {&g_var_show_en_text, 0, 1, 1},        {&g_var_show_en_text, 2, 1, 0},
+        {&g_var_show_en_shadow_text, 0, 2, 2}, {&g_var_show_en_shadow_text, 1, 2, 0},
+        {&g_var_show_zh_text, 1, 1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.function->name + std::string(" ") + std::to_string(c.halign));
+        Text_SetHAlign(c.before);
+        EXPECT_EQ(Text(*c.function, {10, 20, c.halign}, "HITS"), "");
+        EXPECT_EQ(Text_GetHAlign(), c.after);
+    }
+}
+
+TEST_F(DemoTextTest, AFadeLeavesTheDrawAlphaAtOne)
+{
+    for (const VariableSlotRecord* function : {&g_var_draw_black, &g_var_draw_black_view}) {
+        for (double alpha : {0.5, 2.0, 0.0}) {
+            GR_Draw_Set_Alpha(0.25f);
+            Call(*function, {alpha});
+            EXPECT_EQ(GR_Draw_Get_Alpha(), 1.0f) << function->name << " " << alpha;
+        }
+    }
+}
+
+TEST_F(DemoTextTest, MissingArgumentsAndAMissingViewAreRuntimeErrors)
+{
+    // draw_spr has no defaults.
+    EXPECT_NE(Text(g_var_draw_spr, {1, 0}, "no sprite"), "");
+    CInstance* view = Instance_FindById(100001);
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->m_objectIndex, OBJ_o_view);
+    ScopedValue ignored;
+    GameCall_Builtin(view, view, &ignored.value, g_fn_instance_destroy, {});
+    EXPECT_NE(Text(g_var_show_en_text, {10, 20}, "HITS"), "");
+}
+
+// The logo screen's Draw event replaced by a HUD of captions and a number,
+// drawn the way the game's screens draw theirs.
+const GameString kScore("SCORE");
+const GameString kStage("STAGE 1");
+
+void HudDraw(ZqObjectBase* self, ZqObjectBase* other)
+{
+    ScopedValue ignored, number;
+    RValue x = GameCall_Real(8), y = GameCall_Real(8), width = GameCall_Real(6), score = GameCall_Real(1234);
+    RValue numberX = GameCall_Real(48), yellow = GameCall_Real(0x00FFFF), centre = GameCall_Real(1),
+           middle = GameCall_Real(160), low = GameCall_Real(200), scale = GameCall_Real(2);
+    RValue score_text = kScore.Value(), stage_text = kStage.Value();
+    RValue none;
+    none.flags = 0;
+    RValue_Assign(&none, GameCall_UndefinedValue());
+
+    RValue* caption[] = {&x, &y, &score_text};
+    tsl_Script_show_en_text(self, other, &ignored.value, 3, caption);
+    RValue* digits[] = {&score, &width};
+    tsl_Script_num_string(self, other, &number.value, 2, digits);
+    RValue* value[] = {&numberX, &y, &number.value, &none, &yellow};
+    tsl_Script_show_en_shadow_text(self, other, &ignored.value, 5, value);
+    RValue* banner[] = {&middle, &low, &stage_text, &centre, &none, &none, &scale, &scale};
+    tsl_Script_show_en_shadow_text(self, other, &ignored.value, 8, banner);
+}
+
+// The whole run of the picture below.
+void DrawHudPicture()
+{
+    ScopedTempDir dir;
+    TestRunPlan plan;
+    plan.gameFile = (dir.Path() / "data.win").string();
+    ASSERT_TRUE(DemoGame_Write(plan.gameFile));
+    DemoRoom_CopyFonts(dir.Path());
+    plan.seed = 1;
+    plan.frames = 10;
+    plan.pngFrames = {10};
+    plan.pngPrefix = (dir.Path() / "frame").string();
+    CodeTableEntry& logoDraw = g_GameCodeTable[CODE_Object_o_logo_Draw_0];
+    void* const original = logoDraw.function;
+    logoDraw.function = reinterpret_cast<void*>(&HudDraw);
+    const TestRunResult run = TestHooks_RunGame(plan);
+    logoDraw.function = original;
+    ASSERT_TRUE(run.started);
+    ASSERT_EQ(run.pngFiles.size(), 1u);
+
+    std::ifstream file(run.pngFiles[0], std::ios::binary);
+    const std::vector<uint8_t> png((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> rgba(960 * 720 * 4);
+    int width = 0, height = 0;
+    ASSERT_TRUE(PNG_DecodeInto(png.data(), static_cast<uint32_t>(png.size()), rgba.data(), rgba.size(), &width, &height, false));
+    ASSERT_EQ(width, 960);
+    ASSERT_EQ(height, 720);
+    // The window shows the surface without blending, so its alpha (lowered
+    // where text was blended in) does not show.
+    for (size_t i = 3; i < rgba.size(); i += 4)
+        rgba[i] = 255;
+    ExpectMatchesReference(rgba, width, height, "game/demo_hud_frame10.png", 8);
+}
+
+// In a process of its own: the glyphs' edges depend on what earlier runs
+// in the same process left in the font caches.
+TEST(DemoTextPictureDeathTest, ARoomWithHudTextAtFrameTen)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            DrawHudPicture();
+            std::exit(::testing::Test::HasFailure() ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+} // namespace
