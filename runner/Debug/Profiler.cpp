@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -149,8 +150,12 @@ int64_t CloseScope()
     const int64_t duration = now - s_state.overhead - marker.start;
     Node& node = s_state.nodes[marker.node];
     ++node.calls;
-    node.total += static_cast<uint64_t>(std::max<int64_t>(duration, 0));
-    node.frameTime += static_cast<int32_t>(duration);
+    const int64_t counted = std::max<int64_t>(duration, 0);
+    node.total += static_cast<uint64_t>(counted);
+    // A clock that jumps (a paused or replaced time source) must not wrap
+    // the frame's 32-bit sum.
+    node.frameTime = static_cast<int32_t>(
+        std::min<int64_t>(static_cast<int64_t>(node.frameTime) + counted, std::numeric_limits<int32_t>::max()));
     s_state.current = s_state.stack.empty() ? 0 : s_state.stack.back().node;
     return duration;
 }
