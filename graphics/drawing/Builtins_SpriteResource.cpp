@@ -6,6 +6,7 @@
 #include "graphics/sprites/NineSlice.h"
 #include "graphics/sprites/Sprite.h"
 #include "graphics/sprites/SpriteAdd.h"
+#include "graphics/sprites/SpriteAddExt.h"
 #include "graphics/sprites/SpriteTable.h"
 #include "graphics/textures/CBitmap32.h"
 #include "graphics/textures/ImagePNGWrite.h"
@@ -241,6 +242,12 @@ BUILTIN(F_SpriteAdd)
 {
     Number(r, Sprite_Add(Arg_GetString(a, 0), Arg_GetInt32(a, 1), false, Positive(a, 2), Positive(a, 3),
                          Arg_GetInt32(a, 4), Arg_GetInt32(a, 5)));
+}
+
+BUILTIN(F_SpriteAddExt)
+{
+    Number(r, Sprite_AddExt(Arg_GetString(a, 0), Arg_GetInt32(a, 1), Arg_GetInt32(a, 2), Arg_GetInt32(a, 3),
+                            Arg_GetBool(a, 4)));
 }
 
 BUILTIN(F_SpriteReplace)
@@ -541,8 +548,6 @@ BUILTIN(F_SpriteNineSliceCreate)
     SetObject(r, new CNineSliceData());
 }
 
-// sprite_add_ext loads in the background through sprite-load jobs, which do
-// not exist yet; its row keeps the index.
 constexpr DrawingBuiltin kTable[] = {
     {"sprite_exists", F_SpriteExists, 1},
     {"sprite_get_name", F_SpriteGetName, 1},
@@ -565,7 +570,7 @@ constexpr DrawingBuiltin kTable[] = {
     {"sprite_set_bbox", F_SpriteSetBBox, 5},
     {"sprite_set_alpha_from_sprite", F_SpriteSetAlphaFromSprite, 2},
     {"sprite_add", F_SpriteAdd, 6},
-    {"sprite_add_ext", Builtin_DoNothing, 5},
+    {"sprite_add_ext", F_SpriteAddExt, 5},
     {"sprite_create_from_surface", F_SpriteCreateFromSurface, 9},
     {"sprite_add_from_surface", F_SpriteAddFromSurface, 8},
     {"sprite_replace", F_SpriteReplace, 7},

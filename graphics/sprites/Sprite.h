@@ -73,9 +73,25 @@ public:
                        bool transparent, bool smooth, int32_t xorigin, int32_t yorigin, bool keepAlpha);
     void LoadStrip(IBitmapLoader& loader, bool transparent, bool smooth, int32_t frames, bool keepAlpha);
     // Decodes a PNG, JPEG or GIF file (chosen by its first bytes) into the
-    // frames (SpriteAdd.cpp); false when it cannot be read or decoded.
+    // frames, or makes a skeleton sprite of a ".json" file (SpriteAdd.cpp);
+    // false when it cannot be read or decoded.
     bool LoadFromFile(const char* path, int32_t frames, bool precise, bool removeBackground, bool smooth,
                       int32_t xorigin, int32_t yorigin, bool keepAlpha);
+    // The same for file bytes already in memory, one format each; false when
+    // they do not decode.
+    bool LoadFromJPEGData(const uint8_t* data, int32_t length, int32_t frames, bool precise, bool removeBackground,
+                          bool smooth, int32_t xorigin, int32_t yorigin, bool keepAlpha);
+    bool LoadFromGIFData(const uint8_t* data, int32_t length, int32_t frames, bool precise, bool removeBackground,
+                         bool smooth, int32_t xorigin, int32_t yorigin, bool keepAlpha);
+    bool LoadFromPNGData(const uint8_t* data, int32_t length, int32_t frames, bool precise, bool removeBackground,
+                         bool smooth, int32_t xorigin, int32_t yorigin, bool keepAlpha);
+    // Makes a vector sprite of a ".zqs" file; false when it cannot be read or
+    // holds no vector data.
+    bool LoadVectorFile(const char* path, int32_t xorigin, int32_t yorigin);
+    // Starts a sprite-load job that reads and decodes the named file in the
+    // background (SpriteAddExt.cpp); the frames arrive when the job is built.
+    bool LoadFromFileAsync(const char* name, int32_t frames, int32_t xorigin, int32_t yorigin, bool prefetch,
+                           bool fromProgramFolder);
     // One frame from the bitmap in place of all frames; the name stays.
     void CreateFromBitmap(IBitmap* bitmap, bool precise, bool transparent, bool smooth, bool preload,
                           int32_t xorigin, int32_t yorigin, bool keepAlpha);
@@ -159,6 +175,8 @@ public:
     void DrawVectorTiled(int32_t frame, float x, float y, float xscale, float yscale, bool tileX, bool tileY,
                          float left, float top, float width, float height, uint32_t colour, float alpha) const;
     // Vector frames (SpriteVector.cpp).
+    // Reads a vector blob into the sprite; false for a missing blob.
+    bool LoadVectorBlob(const uint8_t* blob, uint32_t length, int32_t xorigin, int32_t yorigin);
     void DrawVector(int32_t frame, float xOrigin, float yOrigin, float x, float y, float xscale, float yscale,
                     float angle, uint32_t colour, float alpha) const;
     // The nine-slice settings when they are switched on, else null.
@@ -193,6 +211,9 @@ private:
     void Clear();
     void FinishFrames();
     void FreeEntries();
+    // Takes the entries over as the frames' own, placed on the page; the
+    // vector is left empty.
+    void TakePageEntries(std::vector<TexturePageEntry*>& entries, int32_t page);
     void SetBox(float left, float top, float right, float bottom);
     void AutomaticBox(uint32_t alphaThreshold);
     bool ReadBitmapPayload(const ChunkReader& chunk, uint32_t at, uint32_t frames);

@@ -1,23 +1,55 @@
 #include "graphics/sprites/SpriteAdd.h"
 
 #include "graphics/drawing/Builtins_SpriteResource.h"
+#include "graphics/sprites/SkeletonSprite.h"
 #include "graphics/sprites/Sprite.h"
 #include "graphics/sprites/SpriteTable.h"
 #include "graphics/textures/ImageGIF.h"
 #include "graphics/textures/ImageJPEG.h"
 #include "graphics/textures/ImagePNG.h"
+#include "graphics/textures/SpriteLoadJob.h"
+#include "library/files/File_NameBuiltins.h"
 #include "library/files/LoadSave_ReadFile.h"
+#include "net/Http/LoadSave_HttpGet.h"
+#include "runner/Base/Console.h"
 #include "runtime/Platform/MemoryManager.h"
 
 #include <cstring>
 #include <string>
+#include <strings.h>
 
 namespace
 {
 
-bool IsWebAddress(const char* name)
+enum DownloadFlag : int32_t
 {
-    return std::strncmp(name, "http://", 7) == 0 || std::strncmp(name, "https://", 8) == 0;
+    DOWNLOAD_PRECISE = 1,
+    DOWNLOAD_REMOVE_BACKGROUND = 2,
+    DOWNLOAD_SMOOTH = 4,
+};
+
+// What a finished download is cut into; freed with the finished request.
+struct SpriteDownload
+{
+    int32_t sprite;
+    int32_t frames;
+    int32_t xorigin, yorigin;
+    int32_t flags;
+};
+
+void FreeDownload(HTTP_REQ_CONTEXT*, void* download)
+{
+    delete static_cast<SpriteDownload*>(download);
+}
+
+void StartDownload(const char* address, int32_t sprite, int32_t frames, bool precise, bool removeBackground,
+                   bool smooth, int32_t xorigin, int32_t yorigin)
+{
+    const int32_t flags = (precise ? DOWNLOAD_PRECISE : 0) | (removeBackground ? DOWNLOAD_REMOVE_BACKGROUND : 0) |
+                          (smooth ? DOWNLOAD_SMOOTH : 0);
+    Http_PendingFlag = true;
+    LoadSave_HttpGet(address, Sprite_OnHttpImage, FreeDownload,
+                     new SpriteDownload{sprite, frames, xorigin, yorigin, flags});
 }
 
 bool Starts(const uint8_t* data, int32_t size, const char* magic, int32_t length)
@@ -25,34 +57,126 @@ bool Starts(const uint8_t* data, int32_t size, const char* magic, int32_t length
     return size >= length && std::memcmp(data, magic, static_cast<size_t>(length)) == 0;
 }
 
+// The image bytes decoded by the first format whose leading bytes they
+// carry and that decodes them.
+bool LoadFromImageData(CSprite& sprite, const uint8_t* data, int32_t size, int32_t frames, bool precise,
+                       bool removeBackground, bool smooth, int32_t xorigin, int32_t yorigin, bool keepAlpha)
+{
+    if (Starts(data, size, "\xFF\xD8\xFF", 3) &&
+        sprite.LoadFromJPEGData(data, size, frames, precise, removeBackground, smooth, xorigin, yorigin, keepAlpha))
+        return true;
+    if (Starts(data, size, "GIF8", 4) &&
+        sprite.LoadFromGIFData(data, size, frames, precise, removeBackground, smooth, xorigin, yorigin, keepAlpha))
+        return true;
+    return Starts(data, size, "\x89PNG", 4) &&
+           sprite.LoadFromPNGData(data, size, frames, precise, removeBackground, smooth, xorigin, yorigin, keepAlpha);
+}
+
+// The resolved path of a sprite file and its loading; false when it does not
+// load.
+bool LoadResolved(CSprite& sprite, const std::string& path, int32_t frames, bool precise, bool removeBackground,
+                  bool smooth, int32_t xorigin, int32_t yorigin)
+{
+    if (Sprite_HasExtension(path.c_str(), ".zqs"))
+        return sprite.LoadVectorFile(path.c_str(), xorigin, yorigin);
+    return sprite.LoadFromFile(path.c_str(), frames, precise, removeBackground, smooth, xorigin, yorigin,
+                               !removeBackground);
+}
+
+// How decoded pixels are cut into frames.
+struct FrameOptions
+{
+    int32_t frames;
+    bool precise, removeBackground, smooth;
+    int32_t xorigin, yorigin;
+    bool keepAlpha;
+};
+
+void FreePixels(uint8_t* pixels)
+{
+    MemoryManager::Free(pixels);
+}
+
+// Cuts the pixels that `decode` makes into the sprite's frames, then lets
+// `release` free them; false when nothing decoded.
+template <typename Release, typename Decode>
+bool LoadDecoded(CSprite& sprite, const FrameOptions& o, Release release, Decode decode)
+{
+    int w = -1, h = -1;
+    uint8_t* pixels = decode(&w, &h);
+    const bool loaded = pixels != nullptr && sprite.LoadFromImage(pixels, w, h, o.frames, o.precise,
+                                                                  o.removeBackground, o.smooth, o.xorigin, o.yorigin,
+                                                                  o.keepAlpha);
+    release(pixels);
+    return loaded;
+}
+
 } // namespace
 
-bool CSprite::LoadFromFile(const char* path, int32_t frames, bool precise, bool removeBackground, bool smooth,
+bool Sprite_IsWebAddress(const char* name)
+{
+    return std::strncmp(name, "http://", 7) == 0 || std::strncmp(name, "https://", 8) == 0;
+}
+
+bool Sprite_HasExtension(const char* name, const char* extension)
+{
+    return strcasecmp(Filename_Ext(name).c_str(), extension) == 0;
+}
+
+bool CSprite::LoadFromJPEGData(const uint8_t* data, int32_t length, int32_t frames, bool isPrecise,
+                               bool removeBackground, bool isSmooth, int32_t xorigin, int32_t yorigin, bool keepAlpha)
+{
+    const FrameOptions options{frames, isPrecise, removeBackground, isSmooth, xorigin, yorigin, keepAlpha};
+    return LoadDecoded(*this, options, FreePixels, [&](int* w, int* h) {
+        return JPEG_Decode(data, static_cast<uint32_t>(length), w, h);
+    });
+}
+
+bool CSprite::LoadFromGIFData(const uint8_t* data, int32_t length, int32_t frames, bool isPrecise,
+                              bool removeBackground, bool isSmooth, int32_t xorigin, int32_t yorigin, bool keepAlpha)
+{
+    const FrameOptions options{frames, isPrecise, removeBackground, isSmooth, xorigin, yorigin, keepAlpha};
+    return LoadDecoded(*this, options, FreePixels, [&](int* w, int* h) {
+        return GIF_Decode(data, static_cast<uint32_t>(length), w, h, false, false);
+    });
+}
+
+bool CSprite::LoadFromPNGData(const uint8_t* data, int32_t length, int32_t frames, bool isPrecise,
+                              bool removeBackground, bool isSmooth, int32_t xorigin, int32_t yorigin, bool keepAlpha)
+{
+    // The shared decoder owns the pixels until it is released.
+    const FrameOptions options{frames, isPrecise, removeBackground, isSmooth, xorigin, yorigin, keepAlpha};
+    return LoadDecoded(*this, options, [](uint8_t*) { PNG_FreeDecoder(); }, [&](int* w, int* h) {
+        return PNG_DecodeShared(data, static_cast<uint32_t>(length), w, h, false);
+    });
+}
+
+bool CSprite::LoadFromFile(const char* path, int32_t frames, bool isPrecise, bool removeBackground, bool isSmooth,
                            int32_t xorigin, int32_t yorigin, bool keepAlpha)
+{
+    // A skeleton that does not load leaves the file to the image decoders,
+    // which refuse its text.
+    if (std::strlen(path) > 4 && Sprite_HasExtension(path, ".json") && SkeletonSprite_LoadFile(*this, path))
+        return true;
+    int32_t size = 0;
+    uint8_t* data = LoadSave_ReadWholeFile(path, &size);
+    if (data == nullptr)
+        return false;
+    const bool loaded = LoadFromImageData(*this, data, size, frames, isPrecise, removeBackground, isSmooth, xorigin,
+                                          yorigin, keepAlpha);
+    MemoryManager::Free(data);
+    return loaded;
+}
+
+bool CSprite::LoadVectorFile(const char* path, int32_t xorigin, int32_t yorigin)
 {
     int32_t size = 0;
     uint8_t* data = LoadSave_ReadWholeFile(path, &size);
     if (data == nullptr)
         return false;
-    int width = -1;
-    int height = -1;
-    uint8_t* pixels = nullptr;
-    bool shared = false;
-    if (Starts(data, size, "\xFF\xD8\xFF", 3))
-        pixels = JPEG_Decode(data, static_cast<uint32_t>(size), &width, &height);
-    else if (Starts(data, size, "GIF8", 4))
-        pixels = GIF_Decode(data, static_cast<uint32_t>(size), &width, &height, false, false);
-    else if (Starts(data, size, "\x89PNG", 4))
-    {
-        pixels = PNG_DecodeShared(data, static_cast<uint32_t>(size), &width, &height, false);
-        shared = true;
-    }
-    const bool loaded = pixels != nullptr && LoadFromImage(pixels, width, height, frames, precise, removeBackground,
-                                                           smooth, xorigin, yorigin, keepAlpha);
-    if (shared)
-        PNG_FreeDecoder();
-    else if (pixels != nullptr)
-        MemoryManager::Free(pixels);
+    const bool loaded = LoadVectorBlob(data, static_cast<uint32_t>(size), xorigin, yorigin);
+    if (loaded)
+        kind = SPRITE_KIND_VECTOR;
     MemoryManager::Free(data);
     return loaded;
 }
@@ -60,15 +184,19 @@ bool CSprite::LoadFromFile(const char* path, int32_t frames, bool precise, bool 
 int32_t Sprite_Add(const char* name, int32_t frames, bool precise, bool removeBackground, bool smooth,
                    int32_t xorigin, int32_t yorigin)
 {
-    // Downloads need the HTTP layer, which sprites do not reach yet.
-    if (name == nullptr || name[0] == '\0' || IsWebAddress(name))
+    if (name == nullptr || name[0] == '\0')
         return -1;
+    if (Sprite_IsWebAddress(name))
+    {
+        const int32_t index = Sprite_AddEmpty();
+        StartDownload(name, index, frames, precise, removeBackground, smooth, xorigin, yorigin);
+        return index;
+    }
     const std::string path = LoadSave_ResolveExisting(name);
     if (path.empty())
         return -1;
     const int32_t index = Sprite_AddEmpty();
-    if (!Sprite_Data(index)->LoadFromFile(path.c_str(), frames, precise, removeBackground, smooth, xorigin, yorigin,
-                                          !removeBackground))
+    if (!LoadResolved(*Sprite_Data(index), path, frames, precise, removeBackground, smooth, xorigin, yorigin))
     {
         Sprite_DropLast();
         return -1;
@@ -79,8 +207,15 @@ int32_t Sprite_Add(const char* name, int32_t frames, bool precise, bool removeBa
 bool Sprite_Replace(int32_t index, const char* name, int32_t frames, bool precise, bool removeBackground, bool smooth,
                     int32_t xorigin, int32_t yorigin)
 {
-    if (name == nullptr || IsWebAddress(name))
+    if (name == nullptr)
         return false;
+    if (Sprite_IsWebAddress(name))
+    {
+        if (Sprite_FillSlot(index) == nullptr)
+            return false;
+        StartDownload(name, index, frames, true, removeBackground, smooth, xorigin, yorigin);
+        return false;
+    }
     const std::string path = LoadSave_ResolveExisting(name);
     if (path.empty())
         return false;
@@ -92,4 +227,22 @@ bool Sprite_Replace(int32_t index, const char* name, int32_t frames, bool precis
     Sprite_Rebind(index);
     Sprite_MarkInstancesDirty(index);
     return loaded;
+}
+
+int32_t Sprite_OnHttpImage(HTTP_REQ_CONTEXT* request, void* user, int32_t* map)
+{
+    const auto& download = *static_cast<const SpriteDownload*>(user);
+    const int32_t length = request->received.load();
+    *map = ImageLoaded_CreateMap(request->url, download.sprite, request->httpStatus, length > 0 ? 0 : -1);
+    CSprite* sprite = Sprite_Data(download.sprite);
+    if (request->httpStatus != 200 || length <= 0 || sprite == nullptr)
+        return kImageLoadedEvent;
+    const bool removeBackground = (download.flags & DOWNLOAD_REMOVE_BACKGROUND) != 0;
+    if (!LoadFromImageData(*sprite, request->buffer, length, download.frames, (download.flags & DOWNLOAD_PRECISE) != 0,
+                           removeBackground, (download.flags & DOWNLOAD_SMOOTH) != 0, download.xorigin,
+                           download.yorigin, !removeBackground))
+        g_pDebugConsole->Output("Failed to decode data in Sprite_Add %s\n", request->url);
+    Sprite_Rebind(download.sprite);
+    Sprite_MarkInstancesDirty(download.sprite);
+    return kImageLoadedEvent;
 }

@@ -335,6 +335,22 @@ void CSprite::CreateTexturePageEntries()
     ownsPageEntries = 1;
 }
 
+void CSprite::TakePageEntries(std::vector<TexturePageEntry*>& entries, int32_t page)
+{
+    FreeEntries();
+    ownedEntries.resize(entries.size());
+    pageEntries = NewEntryArray(static_cast<int32_t>(entries.size()));
+    for (size_t i = 0; i < entries.size(); ++i)
+    {
+        ownedEntries[i] = *entries[i];
+        ownedEntries[i].tp = static_cast<int16_t>(page);
+        pageEntries[i] = &ownedEntries[i];
+        MemoryManager::Free(entries[i]);
+    }
+    entries.clear();
+    ownsPageEntries = 1;
+}
+
 void CSprite::FreeTextures()
 {
     for (int32_t& page : textures)

@@ -34,11 +34,21 @@ enum SpriteJobState : int32_t
 // The asynchronous event kind of the image-loaded event.
 constexpr int32_t kImageLoadedEvent = 60;
 
+// A new map of the image-loaded event: "filename", "id" (the sprite),
+// "http_status" and "status".
+int32_t ImageLoaded_CreateMap(const char* filename, int32_t sprite, int32_t httpStatus, int32_t status);
+// Posts the image-loaded event with such a map.
+void ImageLoaded_Post(const char* filename, int32_t sprite, int32_t httpStatus, int32_t status);
+
 struct SpriteLoadJob
 {
     // Frees the names, per-file arrays and pixels; the image data and the
     // frame entries only when no sprite took them over.
     ~SpriteLoadJob();
+    // Starts the decoder that the data's first bytes name, on a job worker
+    // (sprite adding, SpriteAddExt.cpp); the job goes to state 14 when none
+    // can be started. Called under the manager's lock.
+    void Decode();
 
     int32_t id = 0;
     int32_t sprite = -1;

@@ -46,21 +46,6 @@ size_t TagFile(void* tag)
     return static_cast<size_t>(reinterpret_cast<uintptr_t>(tag) & 0xFFFFFFFFu);
 }
 
-// Runs `store` on the job with this id under the manager's lock; false when
-// the job is gone (the caller frees what it was handing over).
-template <typename Store>
-bool WithJob(int32_t id, Store store)
-{
-    TextureLoadManager* manager = g_pTextureLoadManager;
-    if (!manager)
-        return false;
-    ScopedLock lock(manager->Lock());
-    SpriteLoadJob* job = manager->FindSpriteJob(id);
-    if (job)
-        store(*job);
-    return job != nullptr;
-}
-
 void StoreFile(SpriteLoadJob& job, size_t file, uint8_t* data, uint32_t length)
 {
     if (data)
@@ -74,13 +59,13 @@ void StoreFile(SpriteLoadJob& job, size_t file, uint8_t* data, uint32_t length)
 void OnFileRead(uint8_t* data, int32_t size, void* tag)
 {
     const uint32_t length = data ? static_cast<uint32_t>(size) : 0;
-    if (!WithJob(TagId(tag), [&](SpriteLoadJob& job) { StoreFile(job, TagFile(tag), data, length); }))
+    if (!SpriteLoadJob_With(TagId(tag), [&](SpriteLoadJob& job) { StoreFile(job, TagFile(tag), data, length); }))
         MemoryManager::Free(data);
 }
 
 void OnFileDecoded(uint8_t* pixels, int width, int height, void* tag, bool /*flag*/)
 {
-    const bool found = WithJob(TagId(tag), [&](SpriteLoadJob& job) {
+    const bool found = SpriteLoadJob_With(TagId(tag), [&](SpriteLoadJob& job) {
         const size_t file = TagFile(tag);
         job.filePixels[file] = pixels;
         job.fileWidths[file] = width;
@@ -95,7 +80,7 @@ void OnFileDecoded(uint8_t* pixels, int width, int height, void* tag, bool /*fla
 void WaitForReads(void* tag)
 {
     bool again = false;
-    WithJob(TagId(tag), [&](SpriteLoadJob& job) {
+    SpriteLoadJob_With(TagId(tag), [&](SpriteLoadJob& job) {
         if (job.pending.load() > 0)
             again = true;
         else
@@ -105,25 +90,20 @@ void WaitForReads(void* tag)
     {
         std::this_thread::yield();
         if (g_pJobManager->AddJob(WaitForReads, 0, tag, -1, nullptr, 0) == -1)
-            WithJob(TagId(tag), [](SpriteLoadJob& job) { job.state = SPRITEJOB_NO_DATA; });
+            SpriteLoadJob_With(TagId(tag), [](SpriteLoadJob& job) { job.state = SPRITEJOB_NO_DATA; });
     }
 }
 
 // Runs once the decodes' task token is gone.
 void DecodesFinished(void* tag)
 {
-    WithJob(TagId(tag), [](SpriteLoadJob& job) { job.state = SPRITEJOB_BUILD; });
+    SpriteLoadJob_With(TagId(tag), [](SpriteLoadJob& job) { job.state = SPRITEJOB_BUILD; });
 }
 
 // Posts the image-loaded event of the job with the status.
 void PostImageLoaded(const SpriteLoadJob& job, int32_t status)
 {
-    const auto* none = static_cast<const char*>(nullptr);
-    const int32_t map = DsMap_CreateWithPairs(4, "filename", 0.0, job.sourceName.c_str(), "id",
-                                              static_cast<double>(job.sprite), none, "http_status",
-                                              static_cast<double>(job.httpStatus), none, "status",
-                                              static_cast<double>(status), none);
-    Async_PostMapEvent(map, kImageLoadedEvent);
+    ImageLoaded_Post(job.sourceName.c_str(), job.sprite, job.httpStatus, status);
 }
 
 bool IsWaiting(int32_t state)
@@ -131,6 +111,19 @@ bool IsWaiting(int32_t state)
     return state == SPRITEJOB_WAIT_IMAGE || state == SPRITEJOB_WAIT_READS || state == SPRITEJOB_WAIT_DECODES;
 }
 } // namespace
+
+int32_t ImageLoaded_CreateMap(const char* filename, int32_t sprite, int32_t httpStatus, int32_t status)
+{
+    const auto* none = static_cast<const char*>(nullptr);
+    return DsMap_CreateWithPairs(4, "filename", 0.0, filename, "id", static_cast<double>(sprite), none,
+                                 "http_status", static_cast<double>(httpStatus), none, "status",
+                                 static_cast<double>(status), none);
+}
+
+void ImageLoaded_Post(const char* filename, int32_t sprite, int32_t httpStatus, int32_t status)
+{
+    Async_PostMapEvent(ImageLoaded_CreateMap(filename, sprite, httpStatus, status), kImageLoadedEvent);
+}
 
 SpriteLoadJob::~SpriteLoadJob()
 {

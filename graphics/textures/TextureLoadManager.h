@@ -7,12 +7,12 @@
 #pragma once
 
 #include "graphics/textures/SpriteLoadJob.h"
+#include "runtime/Platform/Mutex.h"
 
 #include <atomic>
 #include <cstdint>
 #include <string>
 
-class Mutex;
 
 struct PageRequest
 {
@@ -153,6 +153,21 @@ private:
 
 // Null until the start-up sequence creates it.
 extern TextureLoadManager* g_pTextureLoadManager;
+
+// Runs `use` on the sprite-load job with this id under the manager's lock;
+// false when the job is gone (the caller frees what it was handing over).
+template <typename Use>
+bool SpriteLoadJob_With(int32_t id, Use use)
+{
+    TextureLoadManager* manager = g_pTextureLoadManager;
+    if (!manager)
+        return false;
+    ScopedLock lock(manager->Lock());
+    SpriteLoadJob* job = manager->FindSpriteJob(id);
+    if (job)
+        use(*job);
+    return job != nullptr;
+}
 
 // Whether the page can be drawn now (always true with `anyway`); starts its
 // load when it is not and loading is allowed.

@@ -30,6 +30,21 @@ struct PostedEvent
     }
 };
 
+// The keys and values of an event's map (the map stays).
+inline PostedEvent ReadEventMap(int32_t subtype, int32_t map)
+{
+    PostedEvent event{subtype, {}};
+    DsMutex_Lock();
+    if (CDS_Map* m = DsMap_Get(map))
+        for (DsMapEntry* e = m->FindFirst(); e != nullptr; e = m->FindNext(&e->key)) {
+            TestValue value;
+            RValue_CopyConstruct(&value.v, &e->value);
+            event.pairs.emplace(RValue_GetStringText(&e->key), value);
+        }
+    DsMutex_Unlock();
+    return event;
+}
+
 // Takes every posted event off the pending list, oldest first, freeing the
 // records and their maps.
 inline std::vector<PostedEvent> TakePostedEvents()
@@ -38,19 +53,10 @@ inline std::vector<PostedEvent> TakePostedEvents()
     ScopedLock lock(HttpMutex());
     while (HTTP_REQ_CONTEXT* record = HttpRequestList_Head()) {
         auto* post = static_cast<AsyncPostRecord*>(record->userData);
-        PostedEvent event{post->subtype, {}};
-        DsMutex_Lock();
-        if (CDS_Map* map = DsMap_Get(post->map))
-            for (DsMapEntry* e = map->FindFirst(); e != nullptr; e = map->FindNext(&e->key)) {
-                TestValue value;
-                RValue_CopyConstruct(&value.v, &e->value);
-                event.pairs.emplace(RValue_GetStringText(&e->key), value);
-            }
-        DsMutex_Unlock();
+        events.push_back(ReadEventMap(post->subtype, post->map));
         DsMap_DestroyIndex(post->map);
         record->cleanup(record, record->userData);
         HttpRequestList_Remove(record);
-        events.push_back(std::move(event));
     }
     return events;
 }

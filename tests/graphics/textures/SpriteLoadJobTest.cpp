@@ -190,7 +190,7 @@ TEST_F(SpriteLoadJobTest, SheetFilesAreReadAndDecodedOnWorkers)
         ASSERT_TRUE(Drain());
         const std::vector<PostedEvent> events = TakePostedEvents();
         ASSERT_EQ(events.size(), 1u);
-        EXPECT_EQ(events[0].Number("status"), -6) << "the sprite cannot build frames from a job yet";
+        EXPECT_EQ(events[0].Number("status"), -6) << "no skeleton takes the files over yet";
     }
     g_RunnerSettings.gameFile = savedGame;
 }
