@@ -1,7 +1,9 @@
 #include "runner/Script/Script_Main.h"
 
 #include "runner/Base/Console.h"
+#include "runner/Script/GameModule.h"
 #include "runner/Runner/GameData_Code.h"
+#include "runtime/Code/CCode.h"
 #include "runtime/Code/VMString.h"
 #include "runtime/Platform/MemoryManager.h"
 
@@ -99,6 +101,26 @@ int32_t Script_FindIndex(const char* name)
             return i;
     }
     return -1;
+}
+
+CScript* Script_FindByFunction(const void* function)
+{
+    for (int32_t i = 0; i < g_Scripts.count; ++i) {
+        CScript* script = g_Scripts.scripts[i];
+        if (script != nullptr && script->m_pEntry != nullptr && script->m_pEntry->function == function)
+            return script;
+    }
+    return nullptr;
+}
+
+CScript* Script_FindByCodeIndex(int32_t codeIndex)
+{
+    for (int32_t i = 0; i < g_Scripts.count; ++i) {
+        CScript* script = g_Scripts.scripts[i];
+        if (script != nullptr && script->m_pCode != nullptr && script->m_pCode->m_index == codeIndex)
+            return script;
+    }
+    return nullptr;
 }
 
 int32_t Script_FindByName(const char* name)

@@ -30,6 +30,10 @@ CScript* Script_Data(int32_t index);
 bool Script_Exists(int32_t id);
 // Last script whose stored name equals name exactly; -1 when none.
 int32_t Script_FindIndex(const char* name);
+// First script whose native code-table entry runs function; null when none.
+CScript* Script_FindByFunction(const void* function);
+// First script whose code object has the code index; null when none.
+CScript* Script_FindByCodeIndex(int32_t codeIndex);
 // Id (index + 100000) of the last script stored as "tsl_Script_" + name or
 // as name itself; -1 when none.
 int32_t Script_FindByName(const char* name);

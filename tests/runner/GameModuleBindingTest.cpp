@@ -8,6 +8,7 @@
 #include "runner/Script/Script_Main.h"
 #include "runner/Script/Script_Perform.h"
 #include "runner/Script/Script_Prepare.h"
+#include "runtime/Code/CCode.h"
 #include "runtime/Code/Variable_Global.h"
 #include "runtime/Code/Code_Variable.h"
 #include "tests/runner/GameDataFixture.h"
@@ -246,6 +247,26 @@ TEST_F(ScriptPrepareTest, ScriptsRunByIdWithTheirArguments)
     // The empty slot and ids past the table name no script.
     for (int32_t id : {1, 100001, 3, 100003, -1})
         EXPECT_FALSE(Script_Perform(id, self, self, 0, &result, nullptr)) << id;
+}
+
+TEST_F(ScriptPrepareTest, ScriptsAreFoundByNativeFunctionAndByCodeIndex)
+{
+    ASSERT_TRUE(Script_Prepare());
+    EXPECT_EQ(Script_FindByFunction(reinterpret_cast<void*>(&Walk)), Script_Data(0));
+    // "jump" shares code entry 1 with the object's event; the empty slot 1
+    // is passed over.
+    EXPECT_EQ(Script_FindByFunction(reinterpret_cast<void*>(&GoCreate)), Script_Data(2));
+    EXPECT_EQ(Script_FindByFunction(reinterpret_cast<void*>(&Script_Prepare)), nullptr);
+    EXPECT_EQ(Script_FindByFunction(nullptr), nullptr);
+
+    // Native scripts have no code object; one given by hand is found by its
+    // index, and the flag bit of the index it was made with is no part of it.
+    EXPECT_EQ(Script_FindByCodeIndex(1), nullptr);
+    CCode code(static_cast<int32_t>(0x80000000u | 7u), 0);
+    Script_Data(2)->m_pCode = &code;
+    EXPECT_EQ(Script_FindByCodeIndex(7), Script_Data(2));
+    EXPECT_EQ(Script_FindByCodeIndex(8), nullptr);
+    Script_Data(2)->m_pCode = nullptr;
 }
 
 TEST_F(ScriptPrepareTest, AScriptOutsideTheCodeTableStopsThePreparation)
