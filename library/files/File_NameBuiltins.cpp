@@ -4,6 +4,8 @@
 #include "runner/Forgeloom/CommandLine.h"
 #include "runtime/Code/RefString.h"
 #include "runtime/Code/ReportError.h"
+#include "runtime/Platform/CAllocation.h"
+#include "runtime/Platform/MemoryManager.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -115,12 +117,18 @@ LIBRARY_BUILTIN(F_FilenameChangeExt)
         SetText(result, text + extension);
 }
 
-LIBRARY_BUILTIN(F_ParameterCount) { RValue_FromReal(&result, CommandLine_WordCount()); }
+int32_t Parameter_Count() { return CommandLine_WordCount(); }
+
+void Parameter_String(char** out, int32_t index) { *out = MemoryManager_StrDup(CommandLine_Word(index)); }
+
+LIBRARY_BUILTIN(F_ParameterCount) { RValue_FromReal(&result, Parameter_Count()); }
 
 LIBRARY_BUILTIN(F_ParameterString)
 {
-    const char* word = CommandLine_Word(Arg_GetInt32(args, 0));
+    char* word = nullptr;
+    Parameter_String(&word, Arg_GetInt32(args, 0));
     SetText(result, word != nullptr ? word : "");
+    MemoryManager::Free(word);
 }
 
 LIBRARY_BUILTIN(F_EnvironmentGetVariable)

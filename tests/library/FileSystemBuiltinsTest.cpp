@@ -1,6 +1,9 @@
+#include "library/files/File_NameBuiltins.h"
 #include "runner/Forgeloom/CommandLine.h"
+#include "runtime/Platform/MemoryManager.h"
 #include "tests/library/GameFoldersTest.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <zip.h>
 #include <fstream>
@@ -169,5 +172,34 @@ TEST_F(FileSystemBuiltins, CommandLineAndEnvironment)
     ScopedEnv variable("BRAWLMARK_TEST_VARIABLE", "caf\xC3\xA9");
     EXPECT_EQ(Text("environment_get_variable", {Str("BRAWLMARK_TEST_VARIABLE")}), "caf\xC3\xA9");
     EXPECT_EQ(Text("environment_get_variable", {Str("BRAWLMARK_SURELY_UNSET")}), "");
+}
+
+// The direct forms give the same table: each word in range as a copy of its
+// own, null outside.
+TEST(CommandLineParameters, DirectFormsReadTheWordTable)
+{
+    const std::vector<std::string> saved = g_CommandLineWords.words;
+    g_CommandLineWords.words = {"runner", "-game", "my game.win"};
+    EXPECT_EQ(Parameter_Count(), 3);
+    struct Case
+    {
+        int32_t index;
+        const char* word; // null: none
+    };
+    const Case cases[] = {{0, "runner"}, {2, "my game.win"}, {3, nullptr}, {-1, nullptr}, {INT32_MIN, nullptr}};
+    for (const Case& c : cases) {
+        char marker = 0;
+        char* out = &marker; // overwritten either way
+        Parameter_String(&out, c.index);
+        if (c.word == nullptr) {
+            EXPECT_EQ(out, nullptr) << c.index;
+            continue;
+        }
+        ASSERT_NE(out, nullptr) << c.index;
+        EXPECT_STREQ(out, c.word);
+        EXPECT_NE(out, CommandLine_Word(c.index)) << "a copy, not the table's own text";
+        MemoryManager::Free(out);
+    }
+    g_CommandLineWords.words = saved;
 }
 } // namespace

@@ -4,9 +4,12 @@
 #include "tools/gamedata/GameDataChunks.h"
 #include "tools/gamedata/GameDataObjects.h"
 #include "tools/gamedata/GameDataRooms.h"
+#include "tools/gamedata/GameDataSprites.h"
 
 #include <algorithm>
+#include <cstring>
 #include <map>
+#include <optional>
 
 using namespace gamedata;
 
@@ -35,7 +38,50 @@ std::vector<CodeSource> CodeSources(const ListingGame& game)
     return sources;
 }
 
+// Every sprite side by side on one texture page, each one frame.
+void WriteSpriteArt(GameDataWriter& w, const std::vector<ListingSprite>& sprites)
+{
+    if (sprites.empty())
+        return;
+    int32_t pageWidth = 0, pageHeight = 0;
+    for (const ListingSprite& sprite : sprites) {
+        pageWidth += sprite.width;
+        pageHeight = std::max(pageHeight, sprite.height);
+    }
+    std::vector<uint8_t> rgba(static_cast<size_t>(pageWidth) * static_cast<size_t>(pageHeight) * 4, 0);
+    std::vector<std::optional<TexturePageEntryDesc>> entries;
+    std::vector<std::optional<SpriteDesc>> descs;
+    int32_t left = 0;
+    for (const ListingSprite& sprite : sprites) {
+        for (int32_t y = 0; y < sprite.height; ++y)
+            for (int32_t x = 0; x < sprite.width; ++x) {
+                const uint32_t colour = Bytecode_SpritePixel(sprite, x, y);
+                std::memcpy(&rgba[(static_cast<size_t>(y) * pageWidth + left + x) * 4], &colour, 4);
+            }
+        const auto width = static_cast<int16_t>(sprite.width), height = static_cast<int16_t>(sprite.height);
+        entries.push_back(TexturePageEntryDesc{static_cast<int16_t>(left), 0, width, height, 0, 0, width, height,
+                                               width, height, 0});
+        SpriteDesc desc;
+        desc.name = sprite.name;
+        desc.width = sprite.width;
+        desc.height = sprite.height;
+        desc.bboxRight = sprite.width - 1;
+        desc.bboxBottom = sprite.height - 1;
+        desc.frames = {static_cast<int32_t>(descs.size())};
+        descs.push_back(desc);
+        left += sprite.width;
+    }
+    WriteTexturePages(w, {TexturePageFromPixels(rgba, pageWidth, pageHeight)});
+    WriteSprites(w, WriteTexturePageEntries(w, entries), descs);
+}
+
 } // namespace
+
+uint32_t Bytecode_SpritePixel(const ListingSprite& sprite, int32_t x, int32_t y)
+{
+    const bool border = x == 0 || y == 0 || x == sprite.width - 1 || y == sprite.height - 1;
+    return border ? (sprite.colour & 0xFF000000u) | ((sprite.colour >> 1) & 0x007F7F7Fu) : sprite.colour;
+}
 
 std::string Bytecode_WriteGame(const ListingGame& game, const std::string& path)
 {
@@ -94,12 +140,14 @@ std::string Bytecode_WriteGame(const ListingGame& game, const std::string& path)
     for (const auto& [name, occurrences] : functions)
         calls.push_back({name, occurrences});
     WriteFunctions(w, code, calls, {});
+    WriteSpriteArt(w, game.sprites);
 
     std::vector<std::optional<ObjectDesc>> objects;
     int32_t entry = static_cast<int32_t>(game.scripts.size());
     for (const ListingObject& object : game.objects) {
         ObjectDesc desc;
         desc.name = object.name;
+        desc.spriteField = static_cast<uint32_t>(object.sprite);
         for (const ListingEvent& event : object.events)
             desc.Event(event.type, event.subtype, entry++);
         objects.push_back(desc);

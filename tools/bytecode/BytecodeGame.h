@@ -1,5 +1,6 @@
 // Game data files whose code is written as bytecode listings: scripts,
-// objects with event code and one room of instances. Variables ("$name$")
+// objects with event code and a sprite, placeholder sprites and one room of
+// instances. Variables ("$name$")
 // and called functions (by name) become the file's variable and function
 // references, resolved by the runner when it loads the file.
 #pragma once
@@ -22,10 +23,20 @@ struct ListingEvent
     std::string listing;
 };
 
+// Placeholder art: a box of one colour with a border of half its brightness.
+struct ListingSprite
+{
+    std::string name;
+    int32_t width = 16;
+    int32_t height = 16;
+    uint32_t colour = 0xFFFFFFFFu; // 0xAABBGGRR
+};
+
 struct ListingObject
 {
     std::string name;
     std::vector<ListingEvent> events;
+    int32_t sprite = -1; // index into the game's sprites; -1: none
 };
 
 struct ListingInstance
@@ -42,6 +53,7 @@ struct ListingGame
     // first variable slots.
     std::vector<std::string> globals;
     std::vector<ListingScript> scripts;
+    std::vector<ListingSprite> sprites;
     std::vector<ListingObject> objects;
     std::vector<ListingInstance> instances;
 };
@@ -50,3 +62,6 @@ struct ListingGame
 // assembly error ("<code name>: line N: what") or a write failure, empty on
 // success.
 std::string Bytecode_WriteGame(const ListingGame& game, const std::string& path);
+
+// The colour of a placeholder sprite's pixel (x, y) (0xAABBGGRR).
+uint32_t Bytecode_SpritePixel(const ListingSprite& sprite, int32_t x, int32_t y);

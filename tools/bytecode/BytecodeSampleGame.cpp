@@ -36,6 +36,19 @@ constexpr const char* kSay = R"(
     popz.v
 )";
 
+// key_axis(plus, minus): 4 pixels towards the held key of the two, 0 for
+// both or neither.
+constexpr const char* kKeyAxis = R"(
+    push.v $argument0$ #-15
+    call.i keyboard_check #1
+    push.v $argument1$ #-15
+    call.i keyboard_check #1
+    sub.v.v
+    push.d 4
+    mul.d.v
+    ret.v
+)";
+
 constexpr const char* kHeroCreate = R"(
     push.d 100
     conv.d.v
@@ -54,9 +67,26 @@ constexpr const char* kHeroCreate = R"(
     popz.v
 )";
 
-// Loses 7 hp a frame; on the third frame hits every enemy, counts the
-// instances and ends the game with exit code 3.
+// Moves with the arrow keys held (37 left, 38 up, 39 right, 40 down); loses
+// 7 hp a frame; on the third frame hits every enemy, counts the instances
+// and ends the game with exit code 3.
 constexpr const char* kHeroStep = R"(
+    push.v $x$ #-1
+    push.i 37
+    conv.i.v
+    push.i 39
+    conv.i.v
+    call.i key_axis #2
+    add.v.v
+    pop.v.v $x$ #-1
+    push.v $y$ #-1
+    push.i 38
+    conv.i.v
+    push.i 40
+    conv.i.v
+    call.i key_axis #2
+    add.v.v
+    pop.v.v $y$ #-1
     push.v $frames$ #-5
     push.i 1
     add.i.v
@@ -141,10 +171,12 @@ ListingGame Bytecode_SampleGame()
     ListingGame game;
     game.name = "ListingSample";
     game.globals = {"frames", "total"};
-    game.scripts = {{"sum_to", 1, kSumTo}, {"say", 2, kSay}};
+    game.scripts = {{"sum_to", 1, kSumTo}, {"say", 2, kSay}, {"key_axis", 2, kKeyAxis}};
+    game.sprites = {{"spr_hero", 16, 16, 0xFF40C040u}, {"spr_enemy", 16, 16, 0xFF4040E0u}};
+    // Both objects draw their sprite by the default draw.
     game.objects = {
-        {"o_hero", {{kCreate, 0, kHeroCreate}, {kStep, 0, kHeroStep}}},
-        {"o_enemy", {{kCreate, 0, kEnemyCreate}}},
+        {"o_hero", {{kCreate, 0, kHeroCreate}, {kStep, 0, kHeroStep}}, 0},
+        {"o_enemy", {{kCreate, 0, kEnemyCreate}}, 1},
     };
     game.instances = {{0, 32, 32}, {1, 200, 40}, {1, 350, 40}};
     return game;
