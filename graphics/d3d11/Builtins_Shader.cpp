@@ -182,9 +182,8 @@ void F_True(RValue& r, ZqObjectBase*, ZqObjectBase*, int, RValue*)
     RValue_FromBool(&r, true);
 }
 
-// A texture argument names a page by its index. Script values that are the
-// addresses of page entries are not taken: an address from a script cannot
-// be trusted, so such a value resolves to no page.
+// The texture argument is a page index or a live page entry (which stands
+// for its page); any other value unbinds the stage.
 void F_TextureSetStage(RValue&, ZqObjectBase*, ZqObjectBase*, int, RValue* args)
 {
     const int stage = Arg_GetInt32(args, 0);

@@ -3,6 +3,7 @@
 #include "graphics/d3d11/DrawState.h"
 #include "graphics/d3d11/VertexBatch.h"
 #include "graphics/textures/TextureLoadManager.h"
+#include "graphics/textures/TexturePageEntryRegistry.h"
 #include "graphics/textures/TexturePages.h"
 #include "runtime/Code/ReportError.h"
 
@@ -25,15 +26,36 @@ struct PrimitiveBuilder
     int32_t kind = 0;
     int32_t texture = -1;
     int32_t count = 0;
+    // Texture coordinates u, v map to (uBase + u x uSpan, vBase + v x vSpan):
+    // with a page entry they run over the entry's place on its page. Kept as
+    // numbers, so the entry need not outlive the call that names it.
+    float uBase = 0.0f, uSpan = 1.0f, vBase = 0.0f, vSpan = 1.0f;
     StagedVertex staging[kStagingSize];
 };
 PrimitiveBuilder g_Builder;
+
+void MapToEntry(const TexturePageEntry& e)
+{
+    const TexturePage* page = Texture_Get(e.tp, false, false, false, true);
+    const float w = page != nullptr && page->textureWidth > 0 ? page->textureWidth : 1.0f;
+    const float h = page != nullptr && page->textureHeight > 0 ? page->textureHeight : 1.0f;
+    g_Builder.texture = e.tp;
+    g_Builder.uBase = e.x / w;
+    g_Builder.uSpan = e.cropWidth / w;
+    g_Builder.vBase = e.y / h;
+    g_Builder.vSpan = e.cropHeight / h;
+}
 
 void Stage(float x, float y, float u, float v, uint32_t colour)
 {
     if (g_Builder.count >= kStagingSize)
         return;
     g_Builder.staging[g_Builder.count++] = {u, v, colour, x, y, GR_GetDepth()};
+}
+
+void StageTextured(float x, float y, float u, float v, uint32_t colour)
+{
+    Stage(x, y, g_Builder.uBase + u * g_Builder.uSpan, g_Builder.vBase + v * g_Builder.vSpan, colour);
 }
 
 int32_t PrimitiveCount(int32_t kind, int32_t count)
@@ -54,18 +76,25 @@ bool GR_Draw_Primitive_Begin(int32_t kind, int64_t texture)
     g_Builder.kind = kind;
     g_Builder.texture = -1;
     g_Builder.count = 0;
+    g_Builder.uBase = g_Builder.vBase = 0.0f;
+    g_Builder.uSpan = g_Builder.vSpan = 1.0f;
     if (texture == -1)
         return true;
-    // Only pages of the table are taken: a script number is never followed
-    // as an address.
-    if (texture < 0 || texture >= g_NumTexturePages || !Texture_GetSlot(static_cast<int>(texture)) ||
-        !Texture_EnsureLoaded(static_cast<int>(texture), false, false, false, true))
+    if (texture >= 0 && texture < g_NumTexturePages && Texture_GetSlot(static_cast<int>(texture)) &&
+        Texture_EnsureLoaded(static_cast<int>(texture), false, false, false, true))
     {
-        ReportError("Illegal texture supplied.");
-        return false;
+        g_Builder.texture = static_cast<int32_t>(texture);
+        return true;
     }
-    g_Builder.texture = static_cast<int32_t>(texture);
-    return true;
+    // Any other value must be a live page entry: a script number is never
+    // followed as an address.
+    if (const TexturePageEntry* entry = TexturePageEntry_FromValue(texture))
+    {
+        MapToEntry(*entry);
+        return true;
+    }
+    ReportError("Illegal texture supplied.");
+    return false;
 }
 
 void GR_Draw_Vertex(float x, float y)
@@ -80,12 +109,12 @@ void GR_Draw_Vertex_Colour(float x, float y, int32_t colour, float alpha)
 
 void GR_Draw_Vertex_Texture(float x, float y, float u, float v)
 {
-    Stage(x, y, u, v, GR_Draw_Get_Colour());
+    StageTextured(x, y, u, v, GR_Draw_Get_Colour());
 }
 
 void GR_Draw_Vertex_Texture_Colour(float x, float y, float u, float v, int32_t colour, float alpha)
 {
-    Stage(x, y, u, v, Colour_CombineAlpha(static_cast<uint32_t>(colour), Colour_AlphaToByte(alpha)));
+    StageTextured(x, y, u, v, Colour_CombineAlpha(static_cast<uint32_t>(colour), Colour_AlphaToByte(alpha)));
 }
 
 void GR_Draw_Primitive_End()

@@ -4,7 +4,9 @@
 
 #include <cstdint>
 
-// False after "Illegal texture supplied." (the builder is still reset).
+// The texture is -1 (none), a ready page or a live page entry, whose place
+// on its page the texture coordinates then run over. False after "Illegal
+// texture supplied." (the builder is still reset).
 bool GR_Draw_Primitive_Begin(int32_t kind, int64_t texture);
 void GR_Draw_Vertex(float x, float y);
 void GR_Draw_Vertex_Colour(float x, float y, int32_t colour, float alpha);

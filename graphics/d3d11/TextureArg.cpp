@@ -1,6 +1,7 @@
 #include "graphics/d3d11/TextureArg.h"
 
 #include "graphics/textures/TextureLoadManager.h"
+#include "graphics/textures/TexturePageEntryRegistry.h"
 #include "graphics/textures/TexturePages.h"
 #include "runtime/Code/ArgGetters.h"
 
@@ -9,9 +10,8 @@ int TextureArg_Page(const RValue* args, int i)
     const int64_t value = Arg_GetPointerOrNumber(args, i);
     if (value >= 0 && value < g_NumTexturePages)
         return static_cast<int>(value);
-    // Only a pointer value is read as an entry: a stray number is no address.
-    if (RValue_GetKind(&args[i]) == VALUE_PTR && value > g_NumTexturePages)
-        return reinterpret_cast<const TexturePageEntry*>(value)->tp;
+    if (const TexturePageEntry* entry = TexturePageEntry_FromValue(value))
+        return entry->tp;
     return -1;
 }
 

@@ -1,6 +1,6 @@
 // How graphics builtins read a texture argument: a texture page index, or
-// (as a pointer value, what sprite_get_texture and font_get_texture give) a
-// texture page entry, which stands for its page.
+// the address of a live texture page entry (what sprite_get_texture and
+// font_get_texture give), which stands for its page.
 #pragma once
 
 #include "runtime/Code/RValue.h"

@@ -140,7 +140,7 @@ bool CSprite::ReadEntries(const ChunkReader& chunk, uint32_t at, uint32_t count)
         GameData_ReportDamage(chunk.Tag(), "sprite at offset %u: %u frames run past the file", at, count);
         return false;
     }
-    MemoryManager::Free(pageEntries);
+    FreeEntries();
     pageEntries = static_cast<TexturePageEntry**>(
         MemoryManager::Alloc(sizeof(TexturePageEntry*) * (uint64_t(count) + 1), kSourcePath, __LINE__, true));
     for (uint32_t i = 0; i < count; ++i)
@@ -153,6 +153,7 @@ bool CSprite::ReadEntries(const ChunkReader& chunk, uint32_t at, uint32_t count)
         // Entries are rewritten in place by the page reader; the image is writable.
         pageEntries[i] = reinterpret_cast<TexturePageEntry*>(const_cast<uint8_t*>(image.base) + entryAt);
     }
+    RegisterEntries(static_cast<int32_t>(count));
     return true;
 }
 

@@ -199,6 +199,7 @@ public:
     const uint8_t* maskData = nullptr;         // inside the file image
     TexturePageEntry** pageEntries = nullptr; // one per frame; in the file image unless owned
     uint8_t ownsPageEntries = 0;
+    int32_t registeredEntries = 0; // leading slots of pageEntries counted as live texture values
     std::vector<TexturePageEntry> ownedEntries; // what pageEntries points at when owned
     std::vector<std::unique_ptr<CBitmap32>> bitmaps; // CPU copies of frames made at run time
     std::vector<int32_t> textures;                   // run-time page of each frame, -1 for none
@@ -214,6 +215,9 @@ private:
     // Takes the entries over as the frames' own, placed on the page; the
     // vector is left empty.
     void TakePageEntries(std::vector<TexturePageEntry*>& entries, int32_t page);
+    // Counts the first `count` slots of pageEntries as live texture values
+    // (TexturePageEntryRegistry.h) until FreeEntries.
+    void RegisterEntries(int32_t count);
     void SetBox(float left, float top, float right, float bottom);
     void AutomaticBox(uint32_t alphaThreshold);
     bool ReadBitmapPayload(const ChunkReader& chunk, uint32_t at, uint32_t frames);

@@ -8,6 +8,7 @@
 #include "graphics/sprites/Sprite.h"
 #include "graphics/textures/BitmapLoader.h"
 #include "graphics/textures/CBitmap32.h"
+#include "graphics/textures/TexturePageEntryRegistry.h"
 #include "graphics/textures/TexturePages.h"
 #include "runner/Base/Console.h"
 #include "runtime/Code/ReportError.h"
@@ -218,6 +219,7 @@ void CSprite::Assign(const CSprite& source)
     {
         pageEntries = NewEntryArray(frameCount);
         std::memcpy(pageEntries, source.pageEntries, sizeof(TexturePageEntry*) * size_t(std::max(frameCount, 0)));
+        RegisterEntries(frameCount);
     }
     for (const auto& frame : source.bitmaps)
         bitmaps.push_back(frame != nullptr ? std::make_unique<CBitmap32>(*frame) : nullptr);
@@ -307,6 +309,9 @@ void CSprite::CreateTextures()
 // The entry array is always this sprite's own; the entries only when owned.
 void CSprite::FreeEntries()
 {
+    for (int32_t i = 0; i < registeredEntries; ++i)
+        TexturePageEntry_Unregister(pageEntries[i]);
+    registeredEntries = 0;
     MemoryManager::Free(pageEntries);
     pageEntries = nullptr;
     ownedEntries.clear();
@@ -332,14 +337,16 @@ void CSprite::CreateTexturePageEntries()
         e.tp = static_cast<int16_t>(i < textures.size() ? textures[i] & 0xFFFF : 0xFFFF);
         pageEntries[i] = &e;
     }
+    RegisterEntries(static_cast<int32_t>(bitmaps.size()));
     ownsPageEntries = 1;
 }
 
 void CSprite::TakePageEntries(std::vector<TexturePageEntry*>& entries, int32_t page)
 {
     FreeEntries();
+    const auto count = static_cast<int32_t>(entries.size());
     ownedEntries.resize(entries.size());
-    pageEntries = NewEntryArray(static_cast<int32_t>(entries.size()));
+    pageEntries = NewEntryArray(count);
     for (size_t i = 0; i < entries.size(); ++i)
     {
         ownedEntries[i] = *entries[i];
@@ -348,7 +355,15 @@ void CSprite::TakePageEntries(std::vector<TexturePageEntry*>& entries, int32_t p
         MemoryManager::Free(entries[i]);
     }
     entries.clear();
+    RegisterEntries(count);
     ownsPageEntries = 1;
+}
+
+void CSprite::RegisterEntries(int32_t count)
+{
+    for (int32_t i = 0; i < count; ++i)
+        TexturePageEntry_Register(pageEntries[i]);
+    registeredEntries = count;
 }
 
 void CSprite::FreeTextures()

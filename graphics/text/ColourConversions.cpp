@@ -5,11 +5,6 @@
 
 namespace
 {
-uint32_t PackBGR(uint32_t red, uint32_t green, uint32_t blue)
-{
-    return blue << 16 | green << 8 | red;
-}
-
 // x in [0, 1] to a byte, rounding half up and saturating.
 uint32_t UnitToByte(float x)
 {
@@ -87,12 +82,12 @@ uint32_t HSV_ToColour(HSVTriple hsv)
         default: red = v, green = p, blue = q; break;
         }
     }
-    return PackBGR(UnitToByte(red), UnitToByte(green), UnitToByte(blue));
+    return Colour_MakeRGB(UnitToByte(red), UnitToByte(green), UnitToByte(blue));
 }
 
 uint32_t Colour_Merge(uint32_t a, uint32_t b, float t)
 {
-    return PackBGR(LowByte(MergeChannel(Colour_GetRed(a), Colour_GetRed(b), t)),
+    return Colour_MakeRGB(LowByte(MergeChannel(Colour_GetRed(a), Colour_GetRed(b), t)),
                    LowByte(MergeChannel(Colour_GetGreen(a), Colour_GetGreen(b), t)),
                    LowByte(MergeChannel(Colour_GetBlue(a), Colour_GetBlue(b), t)));
 }

@@ -27,6 +27,11 @@ uint32_t Colour_Merge(uint32_t a, uint32_t b, float t);
 void RGBBytes_Set(RGBBytes& record, uint8_t red, uint8_t green, uint8_t blue);
 uint32_t RGBBytes_ToColour(const RGBBytes& record);
 
+// The colour of the low bytes of the three channels.
+constexpr uint32_t Colour_MakeRGB(uint32_t red, uint32_t green, uint32_t blue)
+{
+    return (red & 0xFF) | (green & 0xFF) << 8 | (blue & 0xFF) << 16;
+}
 constexpr uint32_t Colour_GetRed(uint32_t colour)
 {
     return colour & 0xFF;

@@ -1,5 +1,6 @@
 #include "graphics/text/Font.h"
 
+#include "graphics/textures/TexturePageEntryRegistry.h"
 #include "graphics/textures/TexturePages.h"
 #include "graphics/text/FontModule.h"
 #include "runner/Runner/GameData_Header.h"
@@ -111,6 +112,7 @@ void CFontVr::Clear()
     MemoryManager::Free(cacheSlots);
     cacheSlots = nullptr;
     std::fill(std::begin(lowIndex), std::end(lowIndex), -1);
+    TexturePageEntry_Unregister(pageEntry);
     if (ownsEntry)
         MemoryManager::Free(pageEntry);
     pageEntry = nullptr;
@@ -156,6 +158,7 @@ bool CFontVr::LoadFromChunk(const ChunkReader& chunk, uint32_t r)
         if (!chunk.ImageRecord(entryAt, sizeof(TexturePageEntry), "font page entry"))
             return false;
         pageEntry = reinterpret_cast<TexturePageEntry*>(const_cast<uint8_t*>(image.base) + entryAt);
+        TexturePageEntry_Register(pageEntry);
         textureWidth = pageEntry->w;
         textureHeight = pageEntry->h;
     }

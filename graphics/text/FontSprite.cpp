@@ -4,6 +4,7 @@
 #include "graphics/sprites/SpriteTable.h"
 #include "graphics/text/Font.h"
 #include "graphics/text/FontModule.h"
+#include "graphics/textures/TexturePageEntryRegistry.h"
 #include "graphics/textures/TexturePages.h"
 #include "library/function/Utf8.h"
 #include "runtime/Platform/CAllocation.h"
@@ -103,6 +104,7 @@ CFontVr::CFontVr(const FontDescription& d)
         const int16_t w = slot ? slot->width : 0, h = slot ? slot->height : 0;
         pageEntry = static_cast<TexturePageEntry*>(MemoryManager::Alloc(sizeof(TexturePageEntry), kSourcePath, __LINE__, true));
         *pageEntry = TexturePageEntry{0, 0, w, h, 0, 0, w, h, w, h, static_cast<int16_t>(page)};
+        TexturePageEntry_Register(pageEntry);
         ownsEntry = true;
         textureWidth = w;
         textureHeight = h;

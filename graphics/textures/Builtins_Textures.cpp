@@ -6,6 +6,7 @@
 #include "graphics/textures/TextureDebug.h"
 #include "graphics/textures/TextureGroups.h"
 #include "graphics/textures/TextureLoadManager.h"
+#include "graphics/textures/TexturePageEntryRegistry.h"
 #include "graphics/textures/TexturePages.h"
 #include "library/function/Array_Build.h"
 #include "runner/Base/Console.h"
@@ -83,34 +84,8 @@ BUILTIN(F_TextureGlobalScale)
     g_TextureScale = scale;
 }
 
-// [left u, top v, right u, bottom v, target x, target y, x scale, y scale]
-// of a page entry; the whole page for anything that is not an entry.
-BUILTIN(F_TextureGetUVs)
-{
-    double uvs[8] = {0, 0, 1, 1, 0, 0, 1, 1};
-    const int64_t value = Arg_GetPointerOrNumber(a, 0);
-    const auto* e = reinterpret_cast<const TexturePageEntry*>(value);
-    const TexturePage* slot = value > g_NumTexturePages ? Texture_Get(e->tp, false, false, false, true) : nullptr;
-    if (slot != nullptr && slot->texture != nullptr)
-    {
-        const double w = slot->texture->width, h = slot->texture->height;
-        uvs[0] = e->x / w;
-        uvs[1] = e->y / h;
-        uvs[2] = (e->x + e->cropWidth) / w;
-        uvs[3] = (e->y + e->cropHeight) / h;
-        uvs[4] = e->xOffset;
-        uvs[5] = e->yOffset;
-        uvs[6] = e->ow != 0 ? double(e->w) / e->ow : 1.0;
-        uvs[7] = e->oh != 0 ? double(e->h) / e->oh : 1.0;
-    }
-    RefDynamicArrayOfRValue* array = Array_NewResult(r);
-    for (double v : uvs)
-    {
-        RValue n;
-        RValue_FromReal(&n, v);
-        Array_AppendCopy(array, &n);
-    }
-}
+// Only a live page entry is read; any other value gives the whole page.
+BUILTIN(F_TextureGetUVs) { Texture_EntryUVsResult(r, TexturePageEntry_FromValue(Arg_GetPointerOrNumber(a, 0))); }
 
 BUILTIN(F_TextureIsReady)
 {
@@ -311,4 +286,29 @@ constexpr DrawingBuiltin kTable[] = {
 std::span<const DrawingBuiltin> Builtins_TextureTable()
 {
     return kTable;
+}
+
+void Texture_EntryUVsResult(RValue& r, const TexturePageEntry* e)
+{
+    double uvs[8] = {0, 0, 1, 1, 0, 0, 1, 1};
+    const TexturePage* slot = e != nullptr ? Texture_Get(e->tp, false, false, false, true) : nullptr;
+    if (slot != nullptr && slot->texture != nullptr)
+    {
+        const double w = slot->texture->width, h = slot->texture->height;
+        uvs[0] = e->x / w;
+        uvs[1] = e->y / h;
+        uvs[2] = (e->x + e->cropWidth) / w;
+        uvs[3] = (e->y + e->cropHeight) / h;
+        uvs[4] = e->xOffset;
+        uvs[5] = e->yOffset;
+        uvs[6] = e->ow != 0 ? double(e->w) / e->ow : 1.0;
+        uvs[7] = e->oh != 0 ? double(e->h) / e->oh : 1.0;
+    }
+    RefDynamicArrayOfRValue* array = Array_NewResult(r);
+    for (double v : uvs)
+    {
+        RValue n;
+        RValue_FromReal(&n, v);
+        Array_AppendCopy(array, &n);
+    }
 }

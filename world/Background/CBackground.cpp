@@ -1,5 +1,6 @@
 #include "world/Background/CBackground.h"
 
+#include "graphics/textures/TexturePageEntryRegistry.h"
 #include "runner/Runner/GameData_Header.h"
 #include "runtime/Platform/MemoryManager.h"
 
@@ -24,6 +25,13 @@ int16_t ReadS16(const uint8_t* p)
     return static_cast<int16_t>(GameData_ReadU16(p));
 }
 
+// The entry is handed to scripts by tileset_get_texture, so it counts as a
+// live texture value while the background holds it.
+const TexturePageEntry* AsEntry(const uint8_t* entry)
+{
+    return reinterpret_cast<const TexturePageEntry*>(entry);
+}
+
 } // namespace
 
 CBackground::~CBackground()
@@ -40,6 +48,7 @@ void CBackground::Clear()
     m_transparent = 0;
     m_smooth = 0;
     m_preload = 0;
+    TexturePageEntry_Unregister(AsEntry(m_pTexturePageEntry));
     if (m_ownsEntry != 0)
         MemoryManager::Free(const_cast<uint8_t*>(m_pTexturePageEntry));
     m_pTexturePageEntry = nullptr;
@@ -50,6 +59,17 @@ void CBackground::Clear()
     tile_horizontal_separator = 0;
     tile_vertical_separator = 0;
     tile_columns = 0;
+    frame_count = 0;
+    tile_count = 0;
+    m_frameLength = 0;
+    m_pFrames = nullptr;
+}
+
+int64_t CBackground::GetTexture() const
+{
+    if (m_pTexturePageEntry != nullptr)
+        return static_cast<int64_t>(reinterpret_cast<intptr_t>(m_pTexturePageEntry));
+    return m_textureId;
 }
 
 void CBackground::FreeTexture()
@@ -61,6 +81,7 @@ void CBackground::BuildTexturePageEntry()
 {
     if (m_pTexturePageEntry != nullptr && m_ownsEntry == 0)
         return;
+    TexturePageEntry_Unregister(AsEntry(m_pTexturePageEntry));
     if (m_ownsEntry != 0)
         MemoryManager::Free(const_cast<uint8_t*>(m_pTexturePageEntry));
     uint16_t fields[kEntryFields] = {};
@@ -79,6 +100,7 @@ void CBackground::BuildTexturePageEntry()
     std::memcpy(entry, fields, sizeof(fields));
     m_pTexturePageEntry = entry;
     m_ownsEntry = 1;
+    TexturePageEntry_Register(AsEntry(entry));
 }
 
 bool CBackground::LoadFromChunk(const ChunkReader& chunk, uint32_t recordOffset)
@@ -94,6 +116,7 @@ bool CBackground::LoadFromChunk(const ChunkReader& chunk, uint32_t recordOffset)
         if (!chunk.ImageRecord(entryOffset, BACKGROUND_ENTRY_SIZE, "background texture page entry"))
             return false;
         m_pTexturePageEntry = image.base + entryOffset;
+        TexturePageEntry_Register(AsEntry(m_pTexturePageEntry));
         m_width = ReadS16(m_pTexturePageEntry + BACKGROUND_ENTRY_BOUNDING_WIDTH);
         m_height = ReadS16(m_pTexturePageEntry + BACKGROUND_ENTRY_BOUNDING_HEIGHT);
     }

@@ -22,8 +22,11 @@ public:
 
     int32_t GetWidth() const { return m_width; }
     int32_t GetHeight() const { return m_height; }
-    // The texture page entry when there is one, else the texture id.
+    // The texture page entry, or null when there is none.
     const void* GetTexturePageEntry() const { return m_pTexturePageEntry; }
+    // The texture value scripts get: the address of the texture page entry
+    // when there is one, else the texture id.
+    int64_t GetTexture() const;
     int32_t GetTextureId() const { return m_textureId; }
     void FreeTexture();
     // An entry of its own describing the whole bitmap, unless the background

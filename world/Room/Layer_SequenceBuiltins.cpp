@@ -1,31 +1,24 @@
 #include "world/Room/Layer_Builtins.h"
 
-#include "runtime/Code/ArgGetters.h"
-#include "world/Background/Background_Table.h"
+#include "world/Background/Builtins_Tileset.h"
 
 namespace
 {
-// Sequence elements and tileset textures are not built yet: these answer
-// -1 and change nothing, so that the builtins keep their table places.
+// Sequence elements are not built yet: these answer -1 and change nothing,
+// so that the builtins keep their table places.
 void F_NotBuiltYet(RValue& result, ZqObjectBase*, ZqObjectBase*, int, RValue*)
 {
     RValue_FromReal(&result, -1.0);
-}
-
-void F_TilesetGetName(RValue& result, ZqObjectBase*, ZqObjectBase*, int argc, RValue* args)
-{
-    if (Layer_CheckCount(result, argc, 1, "tileset_get_name"))
-        RValue_SetString(&result, Background_Name(Arg_GetInt32(args, 0)));
 }
 } // namespace
 
 const LayerBuiltinRow* Layer_SequenceBuiltins(int32_t* count)
 {
     static const LayerBuiltinRow rows[] = {
-        {"tileset_get_texture", F_NotBuiltYet, 1},
-        {"tileset_get_uvs", F_NotBuiltYet, 1},
+        {"tileset_get_texture", F_TilesetGetTexture, 1},
+        {"tileset_get_uvs", F_TilesetGetUVs, 1},
         {"tileset_get_name", F_TilesetGetName, 1},
-        {"tileset_get_info", F_NotBuiltYet, 1},
+        {"tileset_get_info", F_TilesetGetInfo, 1},
         {"layer_sequence_create", F_NotBuiltYet, 4},
         {"layer_sequence_destroy", F_NotBuiltYet, 1},
         {"layer_sequence_exists", F_NotBuiltYet, 2},

@@ -5,6 +5,8 @@
 #include "graphics/d3d11/Primitives.h"
 #include "graphics/d3d11/QuadColours.h"
 #include "graphics/drawing/Builtins_Primitives.h"
+#include "graphics/textures/TexturePageEntryRegistry.h"
+#include "graphics/textures/TexturePages.h"
 #include "runtime/Code/ValueConversion.h"
 #include "tests/graphics/d3d11/DrawingFixture.h"
 #include "runtime/Code/ReportError.h"
@@ -256,5 +258,43 @@ TEST(PrimitiveBuiltins, ColourAndStateBuiltinsGiveTheirResults)
     EXPECT_EQ(CallBuiltin("draw_get_circle_precision", {}), 28);
     GR_Draw_Set_Alpha(1.0f);
     g_DrawSwitches = DrawSwitches{};
+}
+
+// A page entry that an asset holds is taken, and the texture coordinates run
+// over its place on the page; a copy of it that nothing holds is refused.
+TEST_F(PrimitivesTest, BuilderMapsTextureCoordinatesOntoALivePageEntry)
+{
+    constexpr uint32_t kRed = 0xFF0000FF, kGreen = 0xFF00FF00;
+    // An 8 x 2 page, red on the left half and green on the right.
+    uint32_t texels[16];
+    for (int i = 0; i < 16; ++i)
+        texels[i] = i % 8 < 4 ? kRed : kGreen;
+    const int page = Texture_CreateFromPixels(8, 2, reinterpret_cast<const uint8_t*>(texels), sizeof texels);
+    ASSERT_GE(page, 0);
+    TexturePageEntry entry{4, 0, 4, 2, 0, 0, 4, 2, 4, 2, int16_t(page)};
+    const TexturePageEntry unheld = entry;
+    TexturePageEntry_Register(&entry);
+    const auto leftOfQuad = [&](int64_t texture) {
+        GR_Draw_Clear(kBlack);
+        EXPECT_TRUE(GR_Draw_Primitive_Begin(PRIM_TRIANGLESTRIP, texture));
+        GR_Draw_Vertex_Texture_Colour(0, 0, 0, 0, 0xFFFFFF, 1.0f);
+        GR_Draw_Vertex_Texture_Colour(32, 0, 1, 0, 0xFFFFFF, 1.0f);
+        GR_Draw_Vertex_Texture_Colour(0, 32, 0, 1, 0xFFFFFF, 1.0f);
+        GR_Draw_Vertex_Texture_Colour(32, 32, 1, 1, 0xFFFFFF, 1.0f);
+        GR_Draw_Primitive_End();
+        return Pixel(ReadTarget(), 4, 16);
+    };
+    EXPECT_EQ(leftOfQuad(page), kRed) << "the whole page";
+    EXPECT_EQ(leftOfQuad(int64_t(reinterpret_cast<intptr_t>(&entry))), kGreen) << "the entry's right half";
+    TexturePageEntry_Unregister(&entry);
+    g_ErrorsSilenced = 1;
+    for (const TexturePageEntry* e : {&unheld, static_cast<const TexturePageEntry*>(&entry)})
+    {
+        g_ErrorRaised = 0;
+        EXPECT_FALSE(GR_Draw_Primitive_Begin(PRIM_POINTLIST, int64_t(reinterpret_cast<intptr_t>(e))));
+        EXPECT_EQ(g_ErrorRaised, 1);
+    }
+    g_ErrorsSilenced = 0;
+    Texture_Free(page);
 }
 } // namespace

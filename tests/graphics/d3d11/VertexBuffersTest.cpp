@@ -3,6 +3,7 @@
 #include "graphics/d3d11/VertexBufferTable.h"
 #include "graphics/d3d11/VertexBuilders_Select.h"
 #include "graphics/d3d11/VertexFormat.h"
+#include "graphics/textures/TexturePageEntryRegistry.h"
 #include "graphics/textures/TexturePages.h"
 #include "runtime/Buffer/BufferManager_FreeAll.h"
 #include "runtime/Buffer/Buffer_Manager.h"
@@ -203,8 +204,9 @@ TEST_F(VertexBuffersTest, ATriangleListIsDrawnFromTheBufferAndFromItsFrozenCopy)
     EXPECT_EQ(VertexBuffer_Get(never)->frozen, 0);
 }
 
-// The texture is a page index, or a page entry as a pointer value (what
-// sprite_get_texture gives); anything else draws untextured.
+// The texture is a page index, or a live page entry as a pointer value (what
+// sprite_get_texture gives); anything else, an entry no asset holds too,
+// draws untextured.
 TEST_F(VertexBuffersTest, SubmitTakesATexturePageOrAPageEntry)
 {
     const uint8_t green[2 * 2 * 4] = {0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255};
@@ -212,6 +214,8 @@ TEST_F(VertexBuffersTest, SubmitTakesATexturePageOrAPageEntry)
     ASSERT_GE(page, 0);
     TexturePageEntry entry{};
     entry.tp = int16_t(page);
+    const TexturePageEntry unheld = entry;
+    TexturePageEntry_Register(&entry);
     const int32_t format = Format({"position", "colour", "texcoord"});
     const int32_t vb = Buffer();
     CallBuiltin("vertex_begin", {Num(vb), Num(format)});
@@ -228,13 +232,18 @@ TEST_F(VertexBuffersTest, SubmitTakesATexturePageOrAPageEntry)
     {
         TestValue texture;
         uint32_t pixel;
-    } cases[] = {{Num(page), 0xFF00FF00u}, {Ptr(&entry), 0xFF00FF00u}, {Num(-1), 0xFFFFFFFFu}, {Num(99999), 0xFFFFFFFFu}};
+    } cases[] = {{Num(page), 0xFF00FF00u},
+                 {Ptr(&entry), 0xFF00FF00u},
+                 {Num(-1), 0xFFFFFFFFu},
+                 {Num(99999), 0xFFFFFFFFu},
+                 {Ptr(&unheld), 0xFFFFFFFFu}};
     for (const auto& c : cases)
     {
         GR_Draw_Clear(0xFF000000);
         CallBuiltin("vertex_submit", {Num(vb), Num(PRIM_TRIANGLELIST), c.texture});
         EXPECT_EQ(Pixel(ReadTarget(), 9, 20), c.pixel) << std::hex << c.pixel;
     }
+    TexturePageEntry_Unregister(&entry);
     Texture_Free(page);
 }
 

@@ -40,14 +40,7 @@ protected:
         ASSERT_TRUE(Load(w));
         // The sprite chunk of the same image, whose entries the page reader
         // has pointed at their pages.
-        const GameDataImage view{image.data(), static_cast<uint32_t>(image.size())};
-        ChunkCursor cursor(image.data(), static_cast<uint32_t>(image.size()));
-        for (ChunkStep step = cursor.Next(); step == ChunkStep::Chunk; step = cursor.Next())
-        {
-            if (cursor.Tag() != GameData_Tag("SPRT"))
-                continue;
-            ASSERT_TRUE(Sprite_LoadChunk(ChunkReader(view, cursor.Tag(), cursor.Data(), cursor.Length())));
-        }
+        ASSERT_TRUE(ReadChunks("SPRT", Sprite_LoadChunk));
         ASSERT_NE(Sprite_Data(0), nullptr);
     }
 

@@ -105,4 +105,19 @@ TEST(ColourConversions, ByteRecordAndChannels)
     EXPECT_EQ(Colour_GetGreen(0x332211), 0x22u);
     EXPECT_EQ(Colour_GetBlue(0xFF332211), 0x33u);
 }
+
+TEST(ColourConversions, MakeRGBTakesTheLowByteOfEachChannel)
+{
+    const struct
+    {
+        int32_t red, green, blue;
+        uint32_t expected;
+    } cases[] = {
+        {0, 0, 0, 0x000000},        {255, 0, 0, 0x0000FF},     {0, 255, 0, 0x00FF00},
+        {0, 0, 255, 0xFF0000},      {0x11, 0x22, 0x33, 0x332211}, {0x1FF, 0x100, 0x2AB, 0xAB00FF},
+        {-1, -256, -2, 0xFE00FF},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Colour_MakeRGB(c.red, c.green, c.blue), c.expected) << c.red << ' ' << c.green << ' ' << c.blue;
+}
 } // namespace

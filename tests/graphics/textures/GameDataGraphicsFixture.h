@@ -79,6 +79,18 @@ protected:
         return ok;
     }
 
+    // Reads every chunk of the loaded image with this tag; false when one fails.
+    bool ReadChunks(const char (&tag)[5], bool (*read)(const ChunkReader&))
+    {
+        const GameDataImage view{image.data(), static_cast<uint32_t>(image.size())};
+        ChunkCursor cursor(image.data(), static_cast<uint32_t>(image.size()));
+        bool ok = true;
+        for (ChunkStep step = cursor.Next(); step == ChunkStep::Chunk; step = cursor.Next())
+            if (cursor.Tag() == GameData_Tag(tag))
+                ok = read(ChunkReader(view, cursor.Tag(), cursor.Data(), cursor.Length())) && ok;
+        return ok;
+    }
+
     // Runs frames of the load manager until `done` holds; the bound is
     // against a hang, not a timing requirement.
     template <typename Done>
