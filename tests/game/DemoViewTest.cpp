@@ -1,5 +1,5 @@
 // The view object of the demo game: its fonts, the GUI and application
-// surface sizes, the window sized at step 1 and centred at step 3, the
+// surface sizes, the window sized at step 1 and centred at step 2, the
 // F1-F4 window sizes and the camera of view 0 in every room.
 #include "game/Module/GameAssets.h"
 #include "game/Module/GameCall.h"

@@ -235,26 +235,57 @@ bool IsPhysicsRow(const std::string& name)
     return name.rfind("phy_", 0) == 0;
 }
 
-// Only the physics rows may still stand in for a subsystem that is not
-// built; every other instance and game-wide row reads and writes real state.
-TEST_F(BuiltinVariables, NoRowOutsidePhysicsIsBoundToAStandIn)
+bool IsStandIn(const BuiltinVariable& row)
 {
     const BuiltinVariableGetter standInGetters[] = {BuiltIn_GetZero, BuiltIn_GetMinusOne, BuiltIn_GetUndefined,
                                                      BuiltIn_GetEmptyString};
+    bool standsIn = row.setter == BuiltIn_SetIgnored;
+    for (BuiltinVariableGetter getter : standInGetters)
+        standsIn = standsIn || row.getter == getter;
+    return standsIn;
+}
+
+// Walks every registered row, instance, game-wide and module rows alike.
+// Only the physics rows may still stand in for a subsystem that is not
+// built among the instance and game-wide rows; among the module rows the
+// operating-system constants are the values those rows are defined to
+// read, and the rollback and wallpaper rows wait for their subsystems.
+TEST_F(BuiltinVariables, NoRowOutsidePhysicsIsBoundToAStandIn)
+{
+    ASSERT_GT(FirstModuleRow(), 0);
     std::string standIns;
+    std::string moduleStandIns;
     int32_t physicsStandIns = 0;
-    for (int32_t i = 0; i < FirstModuleRow(); ++i) {
+    for (int32_t i = 0; i < g_BuiltinVariableCount; ++i) {
         const BuiltinVariable& row = g_BuiltinVariables[i];
-        bool standsIn = row.setter == BuiltIn_SetIgnored;
-        for (BuiltinVariableGetter getter : standInGetters)
-            standsIn = standsIn || row.getter == getter;
-        if (standsIn && IsPhysicsRow(row.name))
+        if (!IsStandIn(row))
+            continue;
+        if (i >= FirstModuleRow())
+            moduleStandIns += std::string(row.name) + " ";
+        else if (IsPhysicsRow(row.name))
             ++physicsStandIns;
-        else if (standsIn)
+        else
             standIns += std::string(row.name) + " ";
     }
     EXPECT_EQ(standIns, "");
     EXPECT_GT(physicsStandIns, 0) << "the walk recognises the stand-ins";
+    EXPECT_EQ(moduleStandIns, "os_type os_device os_browser rollback_current_frame rollback_confirmed_frame "
+                              "rollback_event_id rollback_event_param rollback_game_running rollback_api_server "
+                              "wallpaper_config ");
+    EXPECT_EQ(Variable_BuiltIn_GetName(g_BuiltinVariableCount - 1), std::string("wallpaper_config"))
+        << "the walk reached the last row";
+}
+
+// The operating-system rows whose values are fixed read those values.
+TEST_F(BuiltinVariables, OperatingSystemConstantsReadTheirValues)
+{
+    const struct
+    {
+        const char* name;
+        double value;
+    } cases[] = {{"os_type", 0}, {"os_device", -1}, {"os_browser", -1}};
+    for (const auto& c : cases)
+        EXPECT_EQ(GetNumber(c.name), c.value) << c.name;
 }
 
 // The read-only rows, exactly; writes to the per-instance ones are refused

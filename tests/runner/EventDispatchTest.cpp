@@ -209,6 +209,44 @@ TEST_F(EventDispatch, AlarmSetToThreeFiresOnTheThirdStep)
     EXPECT_EQ(instance->m_alarms[0], -1);
 }
 
+// Alarm 0 sets alarm 2 to 2, and alarm 2 sets alarm 1 to 2: each alarm
+// index is counted down over all instances before the next index, so
+// alarm 2 is lowered later in the same pass while alarm 1 is not.
+int32_t s_alarmStepFired[INSTANCE_ALARM_COUNT];
+int32_t s_alarmStep = 0;
+
+template <int Alarm, int Sets>
+void AlarmSets(ZqObjectBase* self, ZqObjectBase*)
+{
+    s_alarmStepFired[Alarm] = s_alarmStep;
+    if (Sets >= 0)
+        static_cast<CInstance*>(self)->m_alarms[Sets] = 2;
+}
+
+TEST_F(EventDispatch, AnAlarmSetInAnAlarmEventIsCountedDownInTheSamePassOnlyWhenItsIndexComesLater)
+{
+    std::fill(std::begin(s_alarmStepFired), std::end(s_alarmStepFired), 0);
+    const int32_t object = AddObject();
+    AddEvent(object, EVENT_ALARM, 0, AlarmSets<0, 2>);
+    AddEvent(object, EVENT_ALARM, 1, AlarmSets<1, -1>);
+    AddEvent(object, EVENT_ALARM, 2, AlarmSets<2, 1>);
+    PrepareEvents();
+    CInstance* instance = AddInstance(object);
+    instance->m_alarms[0] = 1;
+
+    for (s_alarmStep = 1; s_alarmStep <= 5; ++s_alarmStep)
+    {
+        Event_DispatchAlarms();
+        if (s_alarmStep == 1)
+        {
+            EXPECT_EQ(instance->m_alarms[2], 1) << "set to 2 by alarm 0 and lowered in the same pass";
+        }
+    }
+    EXPECT_EQ(s_alarmStepFired[0], 1);
+    EXPECT_EQ(s_alarmStepFired[2], 2) << "one step after alarm 0, though set to 2";
+    EXPECT_EQ(s_alarmStepFired[1], 4) << "two steps after alarm 2: index 1 was walked before alarm 2 ran";
+}
+
 TEST_F(EventDispatch, AsyncEventsReachOnlyTheirOwnSubtypes)
 {
     const int32_t object = AddObject();

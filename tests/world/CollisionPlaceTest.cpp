@@ -242,13 +242,22 @@ TEST_F(CollisionPlaceTest, MoveTowardsPointAndSnap)
     EXPECT_NEAR(self->m_vspeed, -4.0f, 1e-4f);
     EXPECT_NEAR(self->m_speed, 5.0f, 1e-4f);
 
-    const float cases[][2] = {{23, 16}, {24, 32}, {40, 32}, {-23, -16}};
-    for (const auto& c : cases)
+    // Each axis with a snap above 0 goes to the nearest multiple, halves to
+    // even: 24 / 16 = 1.5 goes to 2, 8 / 16 = 0.5 to 0.
+    struct Case
     {
-        Instance_SetPosition(self, c[0], 7);
-        Instance_MoveSnap(self, 16, 0);
-        EXPECT_EQ(self->m_x, c[1]) << c[0];
-        EXPECT_EQ(self->m_y, 7.0f);
+        float x, y, hsnap, vsnap, expectedX, expectedY;
+    } const cases[] = {
+        {23, 7, 16, 0, 16, 7},  {24, 7, 16, 0, 32, 7},  {8, 7, 16, 0, 0, 7},    {40, 7, 16, 0, 32, 7},
+        {-23, 7, 16, 0, -16, 7}, {-24, 7, 16, 0, -32, 7}, {7, 12, 0, 8, 7, 16},  {7, 4, -1, 8, 7, 0},
+        {13, 20, 10, 8, 10, 16},
+    };
+    for (const Case& c : cases)
+    {
+        Instance_SetPosition(self, c.x, c.y);
+        Instance_MoveSnap(self, c.hsnap, c.vsnap);
+        EXPECT_EQ(self->m_x, c.expectedX) << c.x << "," << c.y;
+        EXPECT_EQ(self->m_y, c.expectedY) << c.x << "," << c.y;
     }
 }
 

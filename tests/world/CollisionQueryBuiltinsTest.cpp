@@ -1,13 +1,16 @@
 // The collision and geometry query builtins: searches against a brute-force
-// geometric oracle on random scenes, the list variants, and the geometry
-// and distance rules.
+// geometric oracle on random scenes of plain boxes, turned boxes and
+// precise masks, the list variants, and the geometry and distance rules.
 #include "runner/Run/Run_CommandQuery.h"
 #include "runtime/Code/ReportError.h"
 #include "runtime/Object/CInstance.h"
 #include "runtime/Support/Support_DsList.h"
 #include "runtime/Support/Support_DsTables.h"
 #include "runtime/Function/Function_DsList.h"
+#include "runtime/Object/InstanceTable.h"
+#include "tests/graphics/sprites/SpriteFile.h"
 #include "tests/support/ValueTestSupport.h"
+#include "tests/world/CollisionQueryOracle.h"
 #include "tests/world/GameBuiltinCalls.h"
 #include "tests/world/TestCollisionWorld.h"
 #include "world/Geometry/Geometry.h"
@@ -20,12 +23,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
 
 namespace
 {
+using namespace oracle;
+
 constexpr int32_t kRock = 0;
 constexpr int32_t kTree = 1;
 constexpr int32_t kSelfObject = 2;
@@ -46,6 +52,85 @@ bool IsReference(const RValue& v)
 int32_t RefId(const RValue& v)
 {
     return static_cast<int32_t>(v.v64 & 0xFFFFFFFF);
+}
+
+// The list builtin of the shape, with the query's arguments, object filter,
+// the precise test when asked and notme.
+RValue RunListQuery(const GameBuiltinCalls& builtins, CInstance* self, const Query& q, int32_t filter, int32_t list,
+                    bool precise = false)
+{
+    const float* a = q.a;
+    const RValue prec = Real(precise ? 1 : 0);
+    switch (q.shape)
+    {
+    case Shape::Point:
+        return builtins.Call("collision_point_list", self, nullptr,
+                             {Real(a[0]), Real(a[1]), Real(filter), prec, Real(1), Real(list), Real(0)});
+    case Shape::Circle:
+        return builtins.Call("collision_circle_list", self, nullptr,
+                             {Real(a[0]), Real(a[1]), Real(a[2]), Real(filter), prec, Real(1), Real(list), Real(0)});
+    default:
+        break;
+    }
+    const char* name = q.shape == Shape::Rectangle ? "collision_rectangle_list"
+                       : q.shape == Shape::Ellipse ? "collision_ellipse_list"
+                                                   : "collision_line_list";
+    return builtins.Call(name, self, nullptr,
+                         {Real(a[0]), Real(a[1]), Real(a[2]), Real(a[3]), Real(filter), prec, Real(1), Real(list), Real(0)});
+}
+
+RValue RunSingleQuery(const GameBuiltinCalls& builtins, CInstance* self, const Query& q, int32_t filter)
+{
+    const float* a = q.a;
+    switch (q.shape)
+    {
+    case Shape::Point:
+        return builtins.Call("collision_point", self, nullptr, {Real(a[0]), Real(a[1]), Real(filter), Real(0), Real(1)});
+    case Shape::Circle:
+        return builtins.Call("collision_circle", self, nullptr,
+                             {Real(a[0]), Real(a[1]), Real(a[2]), Real(filter), Real(0), Real(1)});
+    default:
+        break;
+    }
+    const char* name = q.shape == Shape::Rectangle ? "collision_rectangle"
+                       : q.shape == Shape::Ellipse ? "collision_ellipse"
+                                                   : "collision_line";
+    return builtins.Call(name, self, nullptr,
+                         {Real(a[0]), Real(a[1]), Real(a[2]), Real(a[3]), Real(filter), Real(0), Real(1)});
+}
+
+// The instance's box, refreshed first.
+Box BoxOf(CInstance* i)
+{
+    BoundingBox_Refresh(i);
+    return {i->m_bboxLeft, i->m_bboxTop, i->m_bboxRight, i->m_bboxBottom};
+}
+
+constexpr Shape kShapes[] = {Shape::Point, Shape::Rectangle, Shape::Circle, Shape::Ellipse, Shape::Line};
+
+// Instance verdicts by query shape: sure hits and misses compared with
+// the search, unsure ones left out, and the misses whose plain box the
+// query met (the turned box or the mask decided them).
+struct Tally
+{
+    int32_t hits[5] = {};
+    int32_t misses[5] = {};
+    int32_t unsure[5] = {};
+    int32_t boxOnly[5] = {};
+};
+
+// Every shape found instances and left out some whose plain box it met,
+// and the oracle decided at least 98 in 100 of its verdicts.
+void ExpectMostDecided(const Tally& tally, int32_t minHits, int32_t minBoxOnly)
+{
+    for (const Shape shape : kShapes)
+    {
+        const auto s = static_cast<size_t>(shape);
+        SCOPED_TRACE(s);
+        EXPECT_GT(tally.hits[s], minHits);
+        EXPECT_GT(tally.boxOnly[s], minBoxOnly);
+        EXPECT_LT(tally.unsure[s] * 50, tally.hits[s] + tally.misses[s]);
+    }
 }
 
 // A running room with self (object 2) far from everything at (-500, -500);
@@ -78,6 +163,51 @@ protected:
         return ids;
     }
 
+    // Random queries of every shape among the kTree instances: each
+    // instance the oracle is sure of is found by the list search exactly
+    // when the oracle says hit.
+    template <typename Judge>
+    void CompareWithOracle(std::mt19937& rng, int32_t rounds, bool precise, Tally& tally, Judge judge)
+    {
+        for (int32_t round = 0; round < rounds; ++round)
+        {
+            const Shape shape = kShapes[round % 5];
+            const auto s = static_cast<size_t>(shape);
+            // Placed about a point of an instance's box, so that edges and
+            // masks are met often.
+            const Box about = BoxOf(world.instances[1 + rng() % (world.instances.size() - 1)].get());
+            std::uniform_real_distribution<float> across(0.0f, 1.0f);
+            const float t = across(rng), u = across(rng);
+            const Query q = RandomQuery(rng, shape, about.left + t * (about.right - about.left),
+                                        about.top + u * (about.bottom - about.top), 4.0f);
+            const int32_t list = DsList_CreateIndex();
+            RunListQuery(builtins, self, q, kTree, list, precise);
+            const std::vector<int32_t> ids = ListIds(list);
+            const std::set<int32_t> found(ids.begin(), ids.end());
+            ASSERT_EQ(found.size(), ids.size()) << "no instance twice, round " << round;
+            for (auto& instance : world.instances)
+            {
+                CInstance* i = instance.get();
+                if (i->m_objectIndex != kTree)
+                    continue;
+                const Verdict v = judge(i, q);
+                if (v == Verdict::Unsure)
+                {
+                    ++tally.unsure[s];
+                    continue;
+                }
+                ASSERT_EQ(found.count(i->m_id) == 1, v == Verdict::Hit)
+                    << "round " << round << ", shape " << s << ", query " << q.a[0] << " " << q.a[1] << " " << q.a[2]
+                    << " " << q.a[3] << ", instance at " << i->m_x << " " << i->m_y << " scale " << i->m_imageXScale
+                    << " " << i->m_imageYScale << " angle " << i->m_imageAngle << " sprite " << i->m_spriteIndex;
+                ++(v == Verdict::Hit ? tally.hits : tally.misses)[s];
+                tally.boxOnly[s] += v == Verdict::Miss && BoxOracle(BoxOf(i), q) == Verdict::Hit ? 1 : 0;
+            }
+            for (int32_t id : found)
+                ASSERT_EQ(Instance_FindById(id)->m_objectIndex, kTree);
+        }
+    }
+
     CRoom room;
     CRoom* m_previousRoom = nullptr;
     TestCollisionWorld world{3};
@@ -85,261 +215,6 @@ protected:
     CInstance* self = nullptr;
 };
 
-// What the oracle says of one instance against one query shape: a hit, a
-// miss, or too near the edge to say (pixel rounding decides there).
-enum class Verdict
-{
-    Hit,
-    Miss,
-    Unsure,
-};
-
-constexpr float kMargin = 1.5f;
-
-struct Box
-{
-    float left;
-    float top;
-    float right;
-    float bottom;
-
-    Box Grown(float by) const { return {left - by, top - by, right + by, bottom + by}; }
-};
-
-Verdict Decide(bool hitsShrunk, bool hitsGrown)
-{
-    if (hitsShrunk)
-        return Verdict::Hit;
-    return hitsGrown ? Verdict::Unsure : Verdict::Miss;
-}
-
-bool PointIn(const Box& b, float x, float y)
-{
-    return b.left <= x && x <= b.right && b.top <= y && y <= b.bottom;
-}
-
-bool RectTouches(const Box& b, float x1, float y1, float x2, float y2)
-{
-    return std::min(x1, x2) <= b.right && std::max(x1, x2) >= b.left && std::min(y1, y2) <= b.bottom &&
-           std::max(y1, y2) >= b.top;
-}
-
-// The ellipse inscribed in (x1, y1)-(x2, y2) reaches the box: its value is
-// smallest at the box point nearest the centre on each axis.
-bool EllipseTouches(const Box& b, float x1, float y1, float x2, float y2)
-{
-    const double cx = (x1 + x2) / 2.0;
-    const double cy = (y1 + y2) / 2.0;
-    const double rx = std::fabs(x2 - x1) / 2.0;
-    const double ry = std::fabs(y2 - y1) / 2.0;
-    const double nx = std::clamp(cx, static_cast<double>(b.left), static_cast<double>(b.right));
-    const double ny = std::clamp(cy, static_cast<double>(b.top), static_cast<double>(b.bottom));
-    const double dx = (nx - cx) / rx;
-    const double dy = (ny - cy) / ry;
-    return dx * dx + dy * dy <= 1.0;
-}
-
-// Clips the segment to the box (Liang-Barsky).
-bool SegmentTouches(const Box& b, float x1, float y1, float x2, float y2)
-{
-    double t0 = 0.0;
-    double t1 = 1.0;
-    const double dx = x2 - x1;
-    const double dy = y2 - y1;
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {x1 - b.left, b.right - x1, y1 - b.top, b.bottom - y1};
-    for (int i = 0; i < 4; ++i)
-    {
-        if (p[i] == 0.0)
-        {
-            if (q[i] < 0.0)
-                return false;
-            continue;
-        }
-        const double t = q[i] / p[i];
-        if (p[i] < 0.0)
-            t0 = std::max(t0, t);
-        else
-            t1 = std::min(t1, t);
-    }
-    return t0 <= t1;
-}
-
-enum class Shape
-{
-    Point,
-    Rectangle,
-    Circle,
-    Ellipse,
-    Line,
-};
-
-struct Query
-{
-    Shape shape;
-    float a[4];
-};
-
-template <typename Touches>
-Verdict Judge(const Box& box, Touches&& touches)
-{
-    return Decide(touches(box.Grown(-kMargin)), touches(box.Grown(kMargin)));
-}
-
-Verdict Oracle(const Box& box, const Query& q)
-{
-    const float* a = q.a;
-    switch (q.shape)
-    {
-    case Shape::Point:
-        return Judge(box, [&](const Box& b) { return PointIn(b, a[0], a[1]); });
-    case Shape::Rectangle:
-        return Judge(box, [&](const Box& b) { return RectTouches(b, a[0], a[1], a[2], a[3]); });
-    case Shape::Circle:
-        return Judge(box, [&](const Box& b)
-                     { return EllipseTouches(b, a[0] - a[2], a[1] - a[2], a[0] + a[2], a[1] + a[2]); });
-    case Shape::Ellipse:
-        return Judge(box, [&](const Box& b) { return EllipseTouches(b, a[0], a[1], a[2], a[3]); });
-    case Shape::Line:
-        return Judge(box, [&](const Box& b) { return SegmentTouches(b, a[0], a[1], a[2], a[3]); });
-    }
-    return Verdict::Unsure;
-}
-
-// The list builtin of the shape, with the query's arguments, object filter,
-// no precise test and notme.
-RValue RunListQuery(const GameBuiltinCalls& builtins, CInstance* self, const Query& q, int32_t filter, int32_t list)
-{
-    const float* a = q.a;
-    switch (q.shape)
-    {
-    case Shape::Point:
-        return builtins.Call("collision_point_list", self, nullptr,
-                             {Real(a[0]), Real(a[1]), Real(filter), Real(0), Real(1), Real(list), Real(0)});
-    case Shape::Circle:
-        return builtins.Call("collision_circle_list", self, nullptr,
-                             {Real(a[0]), Real(a[1]), Real(a[2]), Real(filter), Real(0), Real(1), Real(list), Real(0)});
-    default:
-        break;
-    }
-    const char* name = q.shape == Shape::Rectangle ? "collision_rectangle_list"
-                       : q.shape == Shape::Ellipse ? "collision_ellipse_list"
-                                                   : "collision_line_list";
-    return builtins.Call(name, self, nullptr,
-                         {Real(a[0]), Real(a[1]), Real(a[2]), Real(a[3]), Real(filter), Real(0), Real(1), Real(list), Real(0)});
-}
-
-RValue RunSingleQuery(const GameBuiltinCalls& builtins, CInstance* self, const Query& q, int32_t filter)
-{
-    const float* a = q.a;
-    switch (q.shape)
-    {
-    case Shape::Point:
-        return builtins.Call("collision_point", self, nullptr, {Real(a[0]), Real(a[1]), Real(filter), Real(0), Real(1)});
-    case Shape::Circle:
-        return builtins.Call("collision_circle", self, nullptr,
-                             {Real(a[0]), Real(a[1]), Real(a[2]), Real(filter), Real(0), Real(1)});
-    default:
-        break;
-    }
-    const char* name = q.shape == Shape::Rectangle ? "collision_rectangle"
-                       : q.shape == Shape::Ellipse ? "collision_ellipse"
-                                                   : "collision_line";
-    return builtins.Call(name, self, nullptr,
-                         {Real(a[0]), Real(a[1]), Real(a[2]), Real(a[3]), Real(filter), Real(0), Real(1)});
-}
-
-// A 10 x 10 box turned by angle degrees (counter-clockwise on screen)
-// about its origin (x, y), grown by `by` on every side.
-struct TurnedBox
-{
-    float x;
-    float y;
-    float angle;
-
-    // Frame coordinates of a room point.
-    void ToLocal(float px, float py, float* lx, float* ly) const
-    {
-        const float a = angle * 3.14159265f / 180.0f;
-        const float dx = px - x;
-        const float dy = py - y;
-        *lx = dx * std::cos(a) - dy * std::sin(a);
-        *ly = dx * std::sin(a) + dy * std::cos(a);
-    }
-    void Corners(float by, float cx[4], float cy[4]) const
-    {
-        const float a = angle * 3.14159265f / 180.0f;
-        const float lx[4] = {-by, 10 + by, 10 + by, -by};
-        const float ly[4] = {-by, -by, 10 + by, 10 + by};
-        for (int k = 0; k < 4; ++k)
-        {
-            cx[k] = x + lx[k] * std::cos(a) + ly[k] * std::sin(a);
-            cy[k] = y - lx[k] * std::sin(a) + ly[k] * std::cos(a);
-        }
-    }
-};
-
-bool TurnedContains(const TurnedBox& t, float by, float px, float py)
-{
-    float lx = 0;
-    float ly = 0;
-    t.ToLocal(px, py, &lx, &ly);
-    return lx >= -by && lx <= 10 + by && ly >= -by && ly <= 10 + by;
-}
-
-// Separating axes between the turned box and an axis-aligned rectangle.
-bool TurnedMeetsRect(const TurnedBox& t, float by, float x1, float y1, float x2, float y2)
-{
-    float cx[4];
-    float cy[4];
-    t.Corners(by, cx, cy);
-    const float rx[4] = {std::min(x1, x2), std::max(x1, x2), std::max(x1, x2), std::min(x1, x2)};
-    const float ry[4] = {std::min(y1, y2), std::min(y1, y2), std::max(y1, y2), std::max(y1, y2)};
-    const float axes[4][2] = {{1, 0}, {0, 1}, {cx[1] - cx[0], cy[1] - cy[0]}, {cx[3] - cx[0], cy[3] - cy[0]}};
-    for (const auto& axis : axes)
-    {
-        float tMin = 1e30f;
-        float tMax = -1e30f;
-        float rMin = 1e30f;
-        float rMax = -1e30f;
-        for (int k = 0; k < 4; ++k)
-        {
-            const float tp = cx[k] * axis[0] + cy[k] * axis[1];
-            const float rp = rx[k] * axis[0] + ry[k] * axis[1];
-            tMin = std::min(tMin, tp);
-            tMax = std::max(tMax, tp);
-            rMin = std::min(rMin, rp);
-            rMax = std::max(rMax, rp);
-        }
-        if (tMax < rMin || rMax < tMin)
-            return false;
-    }
-    return true;
-}
-
-Verdict TurnedOracle(const TurnedBox& t, const Query& q)
-{
-    const float* a = q.a;
-    if (q.shape == Shape::Point)
-        return Decide(TurnedContains(t, -kMargin, a[0], a[1]), TurnedContains(t, kMargin, a[0], a[1]));
-    return Decide(TurnedMeetsRect(t, -kMargin, a[0], a[1], a[2], a[3]),
-                  TurnedMeetsRect(t, kMargin, a[0], a[1], a[2], a[3]));
-}
-
-Query RandomQuery(std::mt19937& rng, Shape shape)
-{
-    std::uniform_real_distribution<float> pos(-20.0f, 320.0f);
-    std::uniform_real_distribution<float> size(2.0f, 60.0f);
-    Query q{shape, {pos(rng), pos(rng), 0, 0}};
-    if (shape == Shape::Circle)
-        q.a[2] = size(rng);
-    else if (shape != Shape::Point)
-    {
-        q.a[2] = q.a[0] + size(rng) * (rng() % 2 ? 1.0f : -1.0f);
-        q.a[3] = q.a[1] + size(rng) * (rng() % 2 ? 1.0f : -1.0f);
-    }
-    return q;
-}
 } // namespace
 
 TEST_F(CollisionQueryBuiltinsTest, SearchesAgreeWithAGeometricOracleOnRandomScenes)
@@ -369,7 +244,7 @@ TEST_F(CollisionQueryBuiltinsTest, SearchesAgreeWithAGeometricOracleOnRandomScen
             if (i == self || (filter != COLLISION_FILTER_ALL && i->m_objectIndex != filter))
                 continue;
             BoundingBox_Refresh(i);
-            const Verdict v = Oracle({i->m_bboxLeft, i->m_bboxTop, i->m_bboxRight, i->m_bboxBottom}, q);
+            const Verdict v = BoxOracle(BoxOf(i), q);
             sure = sure && v != Verdict::Unsure;
             if (v == Verdict::Hit)
                 expected.insert(i->m_id);
@@ -397,48 +272,126 @@ TEST_F(CollisionQueryBuiltinsTest, SearchesAgreeWithAGeometricOracleOnRandomScen
     EXPECT_GT(withHits, 100);
 }
 
-TEST_F(CollisionQueryBuiltinsTest, TurnedBoxesAgreeWithTheOracleForPointsAndRectangles)
+TEST_F(CollisionQueryBuiltinsTest, TurnedBoxesAgreeWithTheOracleForEveryShape)
 {
     constexpr int32_t kTurnedSprite = 2;
     world.sprites.Add(kTurnedSprite, 0, 0, 9, 9).rotatedRect = 1;
     std::mt19937 rng(23);
     std::uniform_real_distribution<float> pos(0.0f, 300.0f);
     std::uniform_real_distribution<float> turn(0.0f, 360.0f);
-    std::vector<TurnedBox> boxes;
+    const float scales[] = {1.0f, 2.0f, 3.0f, -2.0f};
+    std::uniform_int_distribution<size_t> pickScale(0, std::size(scales) - 1);
     for (int32_t i = 0; i < 80; ++i)
     {
         CInstance* made = world.Make(kTree, pos(rng), pos(rng));
         made->m_spriteIndex = kTurnedSprite;
         made->m_imageAngle = turn(rng);
+        made->m_imageXScale = scales[pickScale(rng)];
+        made->m_imageYScale = scales[pickScale(rng)];
         made->m_instanceFlags |= INSTANCE_BBOX_DIRTY;
         Instance_MarkCollisionDirty(made);
-        boxes.push_back({made->m_x, made->m_y, made->m_imageAngle});
     }
-    int32_t compared = 0;
-    int32_t withHits = 0;
-    for (int32_t round = 0; round < 600; ++round)
+    Tally tally;
+    CompareWithOracle(rng, 2000, false, tally,
+                      [](CInstance* i, const Query& q)
+                      {
+                          return TurnedOracle({i->m_x, i->m_y, i->m_imageAngle, i->m_imageXScale, i->m_imageYScale},
+                                              BoxOf(i), q);
+                      });
+    ExpectMostDecided(tally, 40, 10);
+}
+
+// Precise masks from a sprite file: a ring with a hole, a wedge and a
+// checkerboard whose box is smaller than its frame, placed unscaled,
+// scaled (mirrored too), turned, and both.
+struct MaskPicture
+{
+    const char* name;
+    int32_t size[2];
+    int32_t origin[2];
+    int32_t bbox[4]; // left, top, right, bottom
+    bool (*solid)(int, int);
+};
+
+const MaskPicture kPictures[] = {
+    {"sprRing", {16, 16}, {8, 8}, {0, 0, 15, 15},
+     [](int x, int y)
+     {
+         const int d = (2 * x + 1 - 16) * (2 * x + 1 - 16) + (2 * y + 1 - 16) * (2 * y + 1 - 16);
+         return d >= 64 && d < 256;
+     }},
+    {"sprWedge", {12, 10}, {2, 3}, {0, 0, 11, 9}, [](int x, int y) { return x >= y; }},
+    {"sprCheck", {8, 8}, {0, 0}, {1, 1, 6, 6}, [](int x, int y) { return (x / 2 + y / 2) % 2 == 0; }},
+};
+
+gamedata::SpriteDesc PreciseSprite(const MaskPicture& p)
+{
+    gamedata::SpriteDesc s;
+    s.name = p.name;
+    s.width = p.size[0];
+    s.height = p.size[1];
+    s.originX = p.origin[0];
+    s.originY = p.origin[1];
+    s.bboxLeft = p.bbox[0], s.bboxTop = p.bbox[1], s.bboxRight = p.bbox[2], s.bboxBottom = p.bbox[3];
+    s.collisionKind = 1;
+    s.frames = {-1};
+    std::vector<uint8_t> rgba(size_t(s.width) * s.height * 4, 0);
+    for (int y = 0; y < s.height; ++y)
+        for (int x = 0; x < s.width; ++x)
+            rgba[(size_t(y) * s.width + x) * 4 + 3] = p.solid(x, y) ? 255 : 0;
+    s.masks = {gamedata::MaskFromAlpha(rgba, s.width, s.height)};
+    return s;
+}
+
+TEST_F(CollisionQueryBuiltinsTest, PreciseMasksAgreeWithThePixelOracleForEveryShape)
+{
+    SpriteFile file;
+    gamedata::GameDataWriter w;
+    const auto entries = gamedata::WriteTexturePageEntries(w, {});
+    std::vector<std::optional<gamedata::SpriteDesc>> sprites;
+    std::vector<std::vector<std::vector<bool>>> pictures;
+    for (const MaskPicture& p : kPictures)
     {
-        const Query q = RandomQuery(rng, round % 2 == 0 ? Shape::Point : Shape::Rectangle);
-        std::set<int32_t> expected;
-        bool sure = true;
-        for (size_t i = 0; i < boxes.size() && sure; ++i)
-        {
-            const Verdict v = TurnedOracle(boxes[i], q);
-            sure = v != Verdict::Unsure;
-            if (v == Verdict::Hit)
-                expected.insert(world.instances[i + 1]->m_id);
-        }
-        if (!sure)
-            continue;
-        ++compared;
-        withHits += expected.empty() ? 0 : 1;
-        const int32_t list = DsList_CreateIndex();
-        RunListQuery(builtins, self, q, kTree, list);
-        const std::vector<int32_t> found = ListIds(list);
-        ASSERT_EQ(std::set<int32_t>(found.begin(), found.end()), expected) << "round " << round;
+        sprites.push_back(PreciseSprite(p));
+        auto& picture = pictures.emplace_back(size_t(p.size[1]), std::vector<bool>(size_t(p.size[0])));
+        for (int y = 0; y < p.size[1]; ++y)
+            for (int x = 0; x < p.size[0]; ++x)
+                picture[size_t(y)][size_t(x)] = p.solid(x, y);
     }
-    EXPECT_GT(compared, 300);
-    EXPECT_GT(withHits, 60);
+    gamedata::WriteSprites(w, entries, sprites);
+    ASSERT_TRUE(file.Load(w));
+
+    std::mt19937 rng(31);
+    std::uniform_real_distribution<float> pos(0.0f, 300.0f);
+    std::uniform_real_distribution<float> turn(0.0f, 360.0f);
+    const float scales[] = {-1.0f, 0.5f, 1.5f, 2.0f, -2.0f, 3.0f};
+    std::uniform_int_distribution<size_t> pickScale(0, std::size(scales) - 1);
+    for (int32_t i = 0; i < 90; ++i)
+    {
+        CInstance* made = world.Make(kTree, pos(rng), pos(rng));
+        made->m_spriteIndex = i % 3;
+        const bool scaled = i % 4 == 1 || i % 4 == 3;
+        const bool turned = i % 4 >= 2;
+        made->m_imageXScale = scaled ? scales[pickScale(rng)] : 1.0f;
+        made->m_imageYScale = scaled ? scales[pickScale(rng)] : 1.0f;
+        made->m_imageAngle = turned ? turn(rng) : 0.0f;
+        made->m_instanceFlags |= INSTANCE_BBOX_DIRTY;
+        Instance_MarkCollisionDirty(made);
+    }
+    Tally tally;
+    CompareWithOracle(rng, 4000, true, tally,
+                      [&](CInstance* i, const Query& q)
+                      {
+                          const MaskPicture& p = kPictures[i->m_spriteIndex];
+                          if (NearHalf(i->m_x) || NearHalf(i->m_y))
+                              return Verdict::Unsure;
+                          const PlacedMask m{BoxOf(i),        std::nearbyint(i->m_x), std::nearbyint(i->m_y),
+                                             i->m_imageXScale, i->m_imageYScale,      i->m_imageAngle,
+                                             p.size[0],        p.size[1],             p.origin[0],
+                                             p.origin[1],      &pictures[size_t(i->m_spriteIndex)]};
+                          return MaskOracle(m, q);
+                      });
+    ExpectMostDecided(tally, 40, 40);
 }
 
 TEST_F(CollisionQueryBuiltinsTest, ListVariantsAppendReferencesAfterExistingElementsNearestFirstWhenOrdered)

@@ -139,57 +139,80 @@ TEST_F(MovementBuiltinsTest, MoveRandomFindsAFreeSnappedPlaceOrStaysAfterAHundre
     EXPECT_EQ(self->m_y, -300.0f);
 }
 
-TEST_F(MovementBuiltinsTest, MoveAndCollideSlidesUpRightFirstAndListsABlockerOnce)
+// One move_and_collide call from (0, 0) among walls: where self ends and
+// which walls (by their place in the list) the result names, in order.
+struct WallPlace
 {
-    // The straight step of 2.5 reaches the wall at 12; the 45-degree probe
-    // up and right (to 1.77) stays clear of it; after that every probe of
-    // the next pass is blocked, which ends the call.
-    CInstance* wall = Wall(12, 0);
-    EXPECT_EQ(MoveAndCollide({10, 0, kWall}), std::vector<int32_t>{wall->m_id});
-    EXPECT_FLOAT_EQ(self->m_x, kHalfRoot * 2.5f);
-    EXPECT_FLOAT_EQ(self->m_y, -kHalfRoot * 2.5f);
+    float x;
+    float y;
+    float xscale;
+    float yscale;
+};
 
-    // Blocked above as well, it slides down and right.
-    Instance_SetPosition(self, 0, 0);
-    CInstance* roof = Wall(0, -11, 2, 1);
-    EXPECT_EQ(MoveAndCollide({10, 0, -3}), (std::vector<int32_t>{wall->m_id, roof->m_id}));
-    EXPECT_FLOAT_EQ(self->m_x, kHalfRoot * 2.5f);
-    EXPECT_FLOAT_EQ(self->m_y, kHalfRoot * 2.5f);
+struct MoveAndCollideCase
+{
+    const char* label;
+    std::vector<WallPlace> walls;
+    std::vector<double> args;
+    float expectedX;
+    float expectedY;
+    std::vector<size_t> blockers;
+};
+
+class MoveAndCollideCases : public MovementBuiltinsTest, public ::testing::WithParamInterface<MoveAndCollideCase>
+{
+};
+
+TEST_P(MoveAndCollideCases, EndWhereTheSubStepsAndSlidesLeadAndListTheBlockers)
+{
+    const MoveAndCollideCase& c = GetParam();
+    std::vector<int32_t> expectedIds;
+    std::vector<int32_t> wallIds;
+    for (const WallPlace& w : c.walls)
+        wallIds.push_back(Wall(w.x, w.y, w.xscale, w.yscale)->m_id);
+    for (size_t b : c.blockers)
+        expectedIds.push_back(wallIds[b]);
+    EXPECT_EQ(MoveAndCollide(c.args), expectedIds) << c.label;
+    EXPECT_FLOAT_EQ(self->m_x, c.expectedX) << c.label;
+    EXPECT_FLOAT_EQ(self->m_y, c.expectedY) << c.label;
 }
 
-TEST_F(MovementBuiltinsTest, MoveAndCollideMovesInSubStepsWithinItsLimits)
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MoveAndCollideCases,
+    ::testing::Values(
+        MoveAndCollideCase{"four sub-steps of 2.5 along a free path", {}, {10, 0, kWall}, 10, 0, {}},
+        // The straight step of 2.5 reaches the wall at 12; the 45-degree
+        // probe up and right (to 1.77) stays clear of it; after that every
+        // probe of the next pass is blocked, which ends the call.
+        MoveAndCollideCase{"a wall ahead: up-right first, listed once",
+                           {{12, 0, 1, 1}},
+                           {10, 0, kWall},
+                           kHalfRoot * 2.5f,
+                           -kHalfRoot * 2.5f,
+                           {0}},
+        MoveAndCollideCase{"blocked above as well: then down-right",
+                           {{12, 0, 1, 1}, {0, -11, 2, 1}},
+                           {10, 0, -3},
+                           kHalfRoot * 2.5f,
+                           kHalfRoot * 2.5f,
+                           {0, 1}},
+        MoveAndCollideCase{"never more than 3 pixels horizontally", {}, {10, 4, kWall, 4, 0, 0, 3, -1}, 3, 4, {}},
+        // One pass: the slide along +y of a full step is blocked too.
+        MoveAndCollideCase{"a directed slide goes along (xoff, yoff) only",
+                           {{12, -20, 1, 4}},
+                           {10, 0, kWall, 1, 0, 1},
+                           0,
+                           0,
+                           {0}},
+        MoveAndCollideCase{"already overlapping: no move, empty", {{5, 5, 1, 1}}, {10, 0, kWall}, 0, 0, {}},
+        MoveAndCollideCase{"no vector: no move, empty", {{300, 300, 1, 1}}, {0, 0, kWall}, 0, 0, {}},
+        MoveAndCollideCase{"noone ends at once", {{12, 0, 1, 1}}, {10, 0, -4}, 0, 0, {}},
+        MoveAndCollideCase{"no passes", {}, {10, 0, kWall, 0}, 0, 0, {}},
+        MoveAndCollideCase{"-1 names self, which is never in its own way", {}, {6, 8, -1}, 6, 8, {}}),
+    [](const ::testing::TestParamInfo<MoveAndCollideCase>& param) { return "Case" + std::to_string(param.index); });
+
+TEST_F(MovementBuiltinsTest, MoveAndCollideReportsASelfThatIsNoInstance)
 {
-    EXPECT_TRUE(MoveAndCollide({10, 0, kWall}).empty());
-    EXPECT_FLOAT_EQ(self->m_x, 10.0f);
-
-    Instance_SetPosition(self, 0, 0);
-    EXPECT_TRUE(MoveAndCollide({10, 4, kWall, 4, 0, 0, 3, -1}).empty());
-    EXPECT_FLOAT_EQ(self->m_x, 3.0f);
-    EXPECT_FLOAT_EQ(self->m_y, 4.0f);
-
-    // A directed slide goes along (xoff, yoff) instead of both sides.
-    Instance_SetPosition(self, 0, 0);
-    Wall(12, -20, 1, 4);
-    MoveAndCollide({10, 0, kWall, 1, 0, 1});
-    EXPECT_FLOAT_EQ(self->m_x, 0.0f) << "one pass: the slide along +y of a full step is blocked too";
-}
-
-TEST_F(MovementBuiltinsTest, MoveAndCollideDoesNothingWhenStuckStillOrToldNoone)
-{
-    CInstance* wall = Wall(5, 5);
-    EXPECT_TRUE(MoveAndCollide({10, 0, kWall}).empty()) << "already overlapping";
-    EXPECT_EQ(self->m_x, 0.0f);
-    Instance_SetPosition(wall, 300, 300);
-    EXPECT_TRUE(MoveAndCollide({0, 0, kWall}).empty());
-    EXPECT_TRUE(MoveAndCollide({10, 0, -4}).empty());
-    EXPECT_TRUE(MoveAndCollide({10, 0, kWall, 0}).empty()) << "no passes";
-    EXPECT_EQ(self->m_x, 0.0f);
-
-    // -1 names self, which is never in its own way.
-    EXPECT_TRUE(MoveAndCollide({6, 8, -1}).empty());
-    EXPECT_FLOAT_EQ(self->m_x, 6.0f);
-    EXPECT_FLOAT_EQ(self->m_y, 8.0f);
-
     ZqObjectBase notAnInstance(0, 0);
     const std::string error = ReportedError(
         [&] { builtins.Call("move_and_collide", &notAnInstance, nullptr, GameBuiltinCalls::Numbers({1, 0, 0})); });

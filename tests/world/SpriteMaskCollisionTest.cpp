@@ -162,6 +162,19 @@ TEST_F(SpriteMaskCollision, EllipseCellsOutsideTheEllipseAreSkipped)
     EXPECT_TRUE(hits(0, 4)) << "(0, 4) lies inside";
     EXPECT_FALSE(hits(-1, -1)) << "(0, 0) lies outside";
 }
+// Unscaled and unturned, the rectangle test truncates a cell's offset less
+// half a pixel, so the cell just before the frame reads its first column;
+// the point test floors the same offset and finds nothing there.
+TEST_F(SpriteMaskCollision, CellJustBeforeAnUnscaledFrameReadsItsFirstColumnInTheRectangleTest)
+{
+    const CSprite* half = Sprite_Data(kHalf);
+    const float box[4] = {10.6f, 0, 18.6f, 8}; // placed at x 10.6, which rounds to 11
+    const MaskPlacement placed{kHalf, 0, box, 11, 0, 1, 1, 0};
+    const float cellTen[4] = {10.6f, 2, 10.9f, 3};
+    EXPECT_TRUE(half->CollisionRectangle(placed, cellTen));
+    EXPECT_FALSE(half->CollisionPoint(placed, 10, 2));
+    EXPECT_TRUE(half->CollisionPoint(placed, 11, 2));
+}
 } // namespace
 
 namespace
