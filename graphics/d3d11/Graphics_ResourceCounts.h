@@ -1,7 +1,7 @@
 // How many sprites, fonts and surfaces exist, for the resource report.
 // Sprite_Count is the sprite table's (graphics/sprites), Font_Count the
-// font table's (graphics/text); the surface table is not kept yet: its count
-// is 0 until it is.
+// font table's (graphics/text), Surface_Count the used entries of the
+// surface table.
 #pragma once
 
 #include <cstdint>

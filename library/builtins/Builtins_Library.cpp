@@ -5,6 +5,7 @@
 #include "library/function/Date_Builtins.h"
 #include "library/function/Debug_Builtins.h"
 #include "library/function/Event_Builtins.h"
+#include "library/function/Extension_Builtins.h"
 #include "library/function/External_Builtins.h"
 #include "library/function/GC_Builtins.h"
 #include "library/function/GameSpeed_Builtins.h"
@@ -46,4 +47,5 @@ void Builtins_RegisterMisc()
     Library_AddRows(clipboard);
     Date_RegisterBuiltins();
     GameSpeed_RegisterBuiltins();
+    Extension_RegisterBuiltins();
 }

@@ -12,6 +12,6 @@ struct VMErrorPosition
     const char* sourceLine = "";    // that line's source text
 };
 
-// False when no interpreted code is running. The interpreter loop is not
-// built yet: always false.
+// The innermost running code block; false when no interpreted code is
+// running.
 bool VM_GetErrorPosition(VMErrorPosition* out);

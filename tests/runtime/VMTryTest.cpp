@@ -7,6 +7,7 @@
 #include "runner/Script/Script_Main.h"
 #include "runtime/Code/JS_Exception.h"
 #include "runtime/Code/ZqObjectBase.h"
+#include "runtime/Code/VM_ErrorPosition.h"
 #include "runtime/Code/ZqTSLException.h"
 
 #include <memory>
@@ -126,6 +127,20 @@ TEST_F(VMTry, FinallyRunsWhenThereIsNoCatch)
                           "\nexit.i\nfin:\npopz.v\ncall.i @@try_unhook@@ #0\npopz.v\npush.s \"finally\"\nconv.s.v\nret.v";
     // The thrown value stands where the hook's result was.
     EXPECT_EQ(RunText(listing), "finally");
+}
+
+TEST_F(VMTry, ARuntimeErrorInsideABlockNamesTheBlock)
+{
+    BytecodeBlock block("push.s \"a\"\nconv.s.v\npush.i 1\nconv.i.v\nsub.v.v\nret.v");
+    try {
+        block.Run();
+        ADD_FAILURE() << "subtracting a number from a string raised nothing";
+    } catch (const ZqTSLException& e) {
+        EXPECT_NE(std::string(e.LongMessage()).find("\nat test\n"), std::string::npos) << e.LongMessage();
+    }
+    // Outside the interpreter there is no block to name.
+    VMErrorPosition position;
+    EXPECT_FALSE(VM_GetErrorPosition(&position));
 }
 
 TEST_F(VMTry, WithoutATryTheValueLeavesTheInterpreterNatively)

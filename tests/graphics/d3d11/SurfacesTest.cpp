@@ -1,6 +1,7 @@
 // Surfaces drawn for real on the offscreen device: the table, the target
 // stack and its limits, pixel reads per format, copies, drawing with
 // surfaces, and PNG files read back by an independent decoder.
+#include "graphics/d3d11/Graphics_ResourceCounts.h"
 #include "graphics/d3d11/SurfaceDrawing.h"
 #include "graphics/d3d11/SurfaceReadBack.h"
 #include "graphics/d3d11/SurfaceTable.h"
@@ -139,6 +140,7 @@ TEST_F(SurfacesTest, IdsAreTakenFromTheNextFreeOneAndQueriesAnswerPerSurface)
     EXPECT_EQ(GR_Surface_GetTexture(first + 1), -1);
     EXPECT_EQ(GR_Surface_Create(8, 8, first + 100, 6), -1) << "an id that names no surface is not made";
     EXPECT_EQ(GR_Surface_Count(), 3);
+    EXPECT_EQ(Surface_Count(), 3) << "the resource report counts the same surfaces";
 
     // Freeing everything forgets the application surface too.
     GR_Surface_SetApplicationSurface(first + 2);

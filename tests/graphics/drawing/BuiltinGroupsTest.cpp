@@ -598,6 +598,15 @@ protected:
     TestObjects objects;
 };
 
+TEST_F(GroupBuiltins, DrawingAPathThatDoesNotExistIsAnError)
+{
+    // No game is loaded, so no index names a path.
+    for (double path : {0.0, 3.0, -1.0})
+        EXPECT_EQ(ReportedError([&] { Call("draw_path", {Num(path), Num(10), Num(20), Bool(false)}); }),
+                  "Trying to drawn non-existing path.")
+            << path;
+}
+
 TEST_F(GroupBuiltins, DisplayTimingAndSleepMarginKeepWhatIsSet)
 {
     const DisplaySettings keep = g_DisplaySettings;
