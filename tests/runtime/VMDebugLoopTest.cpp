@@ -5,11 +5,13 @@
 // taken from and given back to their pool.
 #include "tests/runtime/BytecodeBlock.h"
 
+#include "host/window/HostMessages.h"
 #include "net/Debug/Debug_PauseState.h"
 #include "runner/Code/Code_Function.h"
 #include "runner/Debug/Profiler.h"
 #include "runner/Run/Timing.h"
 #include "runner/Runner/GameData_Header.h"
+#include "runner/Win32/ForgeloomM/ProcessState.h"
 #include "runtime/Code/VMBuffer.h"
 #include "runtime/Code/VMDebugInfo.h"
 #include "runtime/Code/VMString.h"
@@ -19,6 +21,7 @@
 #include "runtime/Platform/MemoryManager.h"
 
 #include <cstring>
+#include <unistd.h>
 
 namespace {
 
@@ -299,6 +302,34 @@ TEST_F(VMDebugLoop, StackBlocksComeFromTheirPoolAndGoBack)
     EXPECT_EQ(RunReal(listing), 6000.0);
     EXPECT_EQ(s_poolUseSeen, before);
     EXPECT_EQ(g_InterpreterStackPool.UsedCount(), before);
+}
+
+TEST_F(VMDebugLoop, DebuggerStringsPushCopiesOfTheirTableEntries)
+{
+    // Every index of the debugger's table holds the text, whichever the operand names.
+    const char* const table[] = {"abc", "abc", "abc", "abc"};
+    const std::string listing = "push.ds \"abc\"\npush.s \"abc\"\nset.s.ds eq\nbt yes\npush.d 0\nret.d\nyes:\npush.d 1\nret.d";
+    Debug_PauseState.strings = table;
+    Debug_PauseState.stringCount = 4;
+    EXPECT_EQ(RunReal(listing), 1.0);
+    // An entry the table does not have pushes a null record, which reads as "".
+    Debug_PauseState.stringCount = 0;
+    EXPECT_EQ(RunReal(listing), 0.0);
+}
+
+// A long loop pumps the window messages: a quit waiting in the queue is
+// taken before the loop ends.
+TEST_F(VMDebugLoop, LongLoopsPumpTheWindowMessages)
+{
+    const RunnerProcess saved = g_RunnerProcess;
+    g_RunnerProcess.mainThreadId = static_cast<int32_t>(gettid());
+    g_RunnerProcess.running = 1;
+    g_RunnerProcess.quitReceived = 0;
+    HostMessage_PostQuit();
+    EXPECT_EQ(RunReal(CountingLoop(3000)), 3000.0); // 6000 branches
+    EXPECT_EQ(g_RunnerProcess.quitReceived, 1);
+    EXPECT_EQ(g_RunnerProcess.running, 0);
+    g_RunnerProcess = saved;
 }
 
 } // namespace
