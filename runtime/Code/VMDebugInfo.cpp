@@ -82,11 +82,12 @@ LineTable* Build(const char* text)
 
 const LineTable* TableOf(const char* text)
 {
-    static CHashMap<const void*, LineTable*, HashPointerKey> cache(128);
-    if (LineTable** found = cache.FindValue(text))
+    // Kept for the process, past static destruction, like the texts it indexes.
+    static auto* cache = new CHashMap<const void*, LineTable*, HashPointerKey>(128);
+    if (LineTable** found = cache->FindValue(text))
         return *found;
     LineTable* table = Build(text);
-    cache.Insert(text, table);
+    cache->Insert(text, table);
     return table;
 }
 

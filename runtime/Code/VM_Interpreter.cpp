@@ -145,7 +145,8 @@ uint32_t FetchWord(const VMFrame* frame, int32_t offset)
 
 // Checks the stack and marks the instruction at the program counter as the
 // one executing; false (after the error) when it runs past the code's end.
-bool BeginInstruction(VMFrame* frame, uint8_t*& sp, uint32_t& word, int32_t& offset)
+// Inlined: it runs once per instruction in both loops.
+[[gnu::always_inline]] inline bool BeginInstruction(VMFrame* frame, uint8_t*& sp, uint32_t& word, int32_t& offset)
 {
     sp = VM_StackCheck(sp, frame);
     offset = frame->pc;
@@ -168,33 +169,6 @@ bool ContinueAtEnd(VMFrame* frame, uint8_t*& sp)
         return false;
     sp = VM_ReturnWith(sp, frame, VALUE_REAL, 0);
     return true;
-}
-
-// Runs the prepared handlers until the block ends or an unwind leaves this frame.
-void RunFast(VMFrame* frame, uint8_t* sp)
-{
-    for (;;)
-    {
-        if (frame->pc >= frame->length)
-        {
-            if (!ContinueAtEnd(frame, sp))
-                return;
-            continue;
-        }
-        uint32_t word;
-        int32_t offset;
-        if (!BeginInstruction(frame, sp, word, offset))
-            return;
-        frame->pc = offset + VM_InstructionSize(word);
-        const VMHandler handler = frame->pHandlers[frame->instruction++];
-        sp = handler(word, sp, frame->pCodeBytes + offset + 4, frame);
-        if (g_VMUnwind.active)
-        {
-            if (g_VMUnwind.pTarget != frame)
-                return;
-            sp = VM_ResumeUnwind(frame);
-        }
-    }
 }
 
 // Keeps the debugger link alive through a long-running script.
@@ -241,8 +215,31 @@ bool StepStops(const VMFrame* frame)
     return stop;
 }
 
-// Decodes every word and serves the debugger: polls, steps and pauses.
-void RunDebug(VMFrame* frame, uint8_t* sp)
+// Dispatches one instruction: through the prepared handler table, or,
+// under the debugger, by decoding the word after serving the debugger (a
+// step or pause that stops runs the break, which re-runs the instruction
+// at the recorded offset after the pause).
+template <bool Debug> [[gnu::always_inline]] inline uint8_t* Dispatch(VMFrame* frame, uint8_t* sp, uint32_t word, int32_t offset)
+{
+    const uint8_t* operand = frame->pCodeBytes + offset + 4;
+    if constexpr (!Debug)
+    {
+        frame->pc = offset + VM_InstructionSize(word);
+        return frame->pHandlers[frame->instruction++](word, sp, operand, frame);
+    }
+    frame->pc = offset + 4;
+    ServiceDebugger();
+    if ((Debug_PauseState.stepMode >= 0 || Debug_PauseState.pauseRequest != 0) && StepStops(frame))
+        word = kStepBreakWord;
+    if ((word & VM_OPERAND_BIT) != 0)
+        frame->pc += VMOperandSizeTable[VM_FirstType(word)];
+    sp = VMOpcodeTable[VM_Slot(word)](word, sp, operand, frame);
+    g_pCurrentVMFrame = frame;
+    return sp;
+}
+
+// Runs instructions until the block ends or an unwind leaves this frame.
+template <bool Debug> void Run(VMFrame* frame, uint8_t* sp)
 {
     for (;;)
     {
@@ -256,15 +253,7 @@ void RunDebug(VMFrame* frame, uint8_t* sp)
         int32_t offset;
         if (!BeginInstruction(frame, sp, word, offset))
             return;
-        frame->pc = offset + 4;
-        ServiceDebugger();
-        // The break runs the instruction at the recorded offset after the pause.
-        if ((Debug_PauseState.stepMode >= 0 || Debug_PauseState.pauseRequest != 0) && StepStops(frame))
-            word = kStepBreakWord;
-        if ((word & VM_OPERAND_BIT) != 0)
-            frame->pc += VMOperandSizeTable[VM_FirstType(word)];
-        sp = VMOpcodeTable[VM_Slot(word)](word, sp, frame->pCodeBytes + offset + 4, frame);
-        g_pCurrentVMFrame = frame;
+        sp = Dispatch<Debug>(frame, sp, word, offset);
         if (g_VMUnwind.active)
         {
             if (g_VMUnwind.pTarget != frame)
@@ -364,7 +353,7 @@ void VMLoopDebug(VMFrame* frame, RValue* result, int releaseLocals)
 {
     LoopEnd end(frame, result, releaseLocals != 0);
     if (!frame->failed)
-        RunCatching(frame, RunDebug);
+        RunCatching(frame, Run<true>);
 }
 
 void VMLoopFast(VMFrame* frame, RValue* result)
@@ -376,7 +365,7 @@ void VMLoopFast(VMFrame* frame, RValue* result)
     if (frame->instruction < 0)
         VM_FatalError(frame, "Code of %s starts between instructions", frame->pName);
     else
-        RunCatching(frame, RunFast);
+        RunCatching(frame, Run<false>);
 }
 
 void VM_InitDebugLoop() { s_debugInstructionCount = 0; }
