@@ -8,5 +8,6 @@
 // audio, the debugger poll and pacing.
 extern uint8_t g_DebuggerPaused;
 
-// Services the link; nothing happens until the debugger link exists.
+// Services the link; until the link exists it only notes the time of the
+// poll, which the interpreter reads to space its own polls.
 void Debug_Poll();

@@ -1,5 +1,6 @@
 #include "runtime/Code/CodeTable.h"
 
+#include "runner/Debug/Profiler.h"
 #include "runner/Forgeloom/RunnerSettings.h"
 #include "runner/Runner/GameData_Code.h"
 #include "runner/Script/GameModule.h"
@@ -79,6 +80,7 @@ bool CodeExecute(ZqObjectBase* self, ZqObjectBase* other, CCode* code, RValue* r
     } else if (code->m_pBytecode != nullptr && code->m_pBytecode->m_length > 0) {
         // Called from inside a running block, the code sees that block's arguments.
         VMFrame* caller = g_pCurrentVMFrame;
+        ProfilerScope profile(PROFILER_GROUP_CODE, static_cast<uint32_t>(code->m_index) & 0x7fffffffu);
         VMExec(code, self, other, result, nullptr, caller != nullptr ? caller->argCount : 0,
                caller != nullptr ? caller->pArgs : nullptr);
     }

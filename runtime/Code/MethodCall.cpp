@@ -1,5 +1,7 @@
 #include "runtime/Code/MethodCall.h"
 
+#include "runner/Debug/Profiler.h"
+
 #include "runner/Script/Script_Class.h"
 #include "runtime/Code/CCode.h"
 #include "runtime/Code/CScriptRef.h"
@@ -8,8 +10,6 @@
 #include "runtime/Code/JS_Conversion.h"
 #include "runtime/Code/JS_Exception.h"
 #include "runtime/Code/VM_Interpreter.h"
-#include "runtime/GC/GC_Collector.h"
-#include "runtime/GC/GC_Generation.h"
 #include "runtime/Platform/MemoryManager.h"
 #include "runtime/Code/FunctionNumber.h"
 #include "runtime/Code/ReportError.h"
@@ -109,13 +109,11 @@ void InvokeBytecode(ZqObjectBase* self, ZqObjectBase* other, RValue* result, CSc
         ~Cleanup()
         {
             MemoryManager::Free(padded);
-            if (!release)
-                return;
-            if (g_GC.enabled)
-                GC_RemoveFromRememberedSets(locals);
-            locals->ReleaseToPool(false);
+            if (release)
+                VM_ReleaseLocals(locals);
         }
     } cleanup{padded, locals, (static_cast<uint32_t>(code->m_flags) & kCodeKeepsLocals) == 0};
+    ProfilerScope profile(PROFILER_GROUP_CODE, static_cast<uint32_t>(code->m_index) & 0x7fffffffu);
     VMExec(code, self, other, result, locals, padded != nullptr ? declared : argc, padded != nullptr ? padded : args);
 }
 

@@ -1,5 +1,10 @@
 // The break opcode: breakpoints and the special operations of multi-level
 // array access and of the statics-initialised marker.
+#include "net/Debug/Debug_ErrorPause.h"
+#include "net/Debug/Debug_PauseState.h"
+#include "runner/Debug/Profiler.h"
+#include "runner/Runner/GameData_Header.h"
+#include "runtime/Buffer/IBuffer.h"
 #include "runtime/Code/ArrayAccess.h"
 #include "runtime/Code/CCode.h"
 #include "runtime/Code/CurrentSelf.h"
@@ -7,13 +12,19 @@
 #include "runtime/Code/GC_WriteBarrier.h"
 #include "runtime/Code/RefDynamicArrayOfRValue.h"
 #include "runtime/Code/ReportError.h"
+#include "runtime/Code/ScopedValue.h"
+#include "runtime/Code/ValueConversion.h"
+#include "runtime/Code/VM_Breakpoints.h"
 #include "runtime/Code/VM_Handlers.h"
 #include "runtime/Code/VM_Stack.h"
 #include "runtime/Code/ZqObjectBase.h"
 
+#include <cstring>
+
 namespace {
 
 constexpr int32_t kIndexLimit = 32000;
+constexpr int32_t kFixedBuffer = 3;
 constexpr int32_t kStaticsMarker = 99999;
 
 // The array that pushac last reached through, and the one savearef kept.
@@ -148,6 +159,60 @@ void MarkStaticsDone(VMFrame* frame)
     RValue_FromReal(slot, 1.0);
 }
 
+// Whether a breakpoint stops: always in older game data; otherwise unless
+// its condition gives 0.5 or less without raising an error.
+bool BreakpointStops(const uint8_t* address)
+{
+    if (!g_fFormat2)
+        return true;
+    const VMBreakpoint* breakpoint = VM_FindBreakpoint(address);
+    if (breakpoint == nullptr || breakpoint->condition == nullptr)
+        return true;
+    IBuffer condition(const_cast<uint8_t*>(breakpoint->condition), breakpoint->conditionLength, kFixedBuffer, 1,
+                      false);
+    ScopedValue value;
+    value.value.kind = VALUE_UNDEFINED;
+    Debug_EvaluateBreakpointCondition(&value.value, &condition);
+    const uint32_t kind = RValue_GetKind(&value.value);
+    const bool number = kind == VALUE_REAL || kind == VALUE_BOOL || kind == VALUE_INT32 || kind == VALUE_INT64;
+    const bool stop = g_ErrorRaised != 0 || (number && RValue_ToReal(&value.value) > 0.5);
+    g_ErrorRaised = 0;
+    return stop;
+}
+
+// A breakpoint (or a step stopping before the instruction): waits for the
+// debugger when it stops, then runs the instruction that the breakpoint
+// word replaced, with every breakpoint word taken out meanwhile.
+uint8_t* Breakpoint(uint8_t* sp, VMFrame* frame)
+{
+    const int32_t offset = frame->currentOffset;
+    const uint8_t* address = frame->pCodeBytes + offset;
+    const bool stop = BreakpointStops(address);
+    if (stop)
+        Profiler::SetPaused(true);
+    VM_RemoveAllBreakpoints();
+    if (stop && Debug_Link != nullptr)
+        Debug_WaitWhilePaused();
+    uint32_t original;
+    std::memcpy(&original, address, 4);
+    const int32_t size = VM_InstructionSize(original);
+    // A break written into the code replaced nothing: running it again
+    // would never end.
+    if (original >= VM_BREAK_WORD_MIN && VM_Field(original) == 0)
+        frame->pc = offset + 4;
+    else if (offset + size > frame->length)
+        VM_FatalError(frame, "Instruction %08x at 0x%08x runs past the end of the code", original,
+                      static_cast<uint32_t>(offset));
+    else
+    {
+        frame->pc = offset + size;
+        sp = VMOpcodeTable[VM_Slot(original)](original, sp, address + 4, frame);
+        g_pCurrentVMFrame = frame;
+    }
+    VM_ApplyBreakpoints();
+    return sp;
+}
+
 uint8_t* PushIsNullish(uint8_t* sp, VMFrame* frame)
 {
     if (!VM_CanPop(frame, sp, 16))
@@ -164,8 +229,7 @@ VM_HANDLER(DoBreak)
     static_cast<void>(operand);
     switch (VM_Field(word))
     {
-    // Breakpoints stop only under a debugger, which this runner has none of.
-    case 0: return sp;
+    case 0: return Breakpoint(sp, frame);
     case -1: return CheckIndex(sp, frame);
     case -2: return PushArrayElement(sp, frame);
     case -3: return PopArrayElement(sp, frame);

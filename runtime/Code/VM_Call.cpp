@@ -1,5 +1,6 @@
 #include "platform/extension/Extension_Call.h"
 #include "runner/Base/Console.h"
+#include "runner/Debug/Profiler.h"
 #include "runner/Code/Code_Function.h"
 #include "runner/Option/Option_Main.h"
 #include "runner/Script/Script_Class.h"
@@ -49,7 +50,18 @@ int32_t FromTop(const VMFrame* frame, const void* p)
 void ReleaseLocals(VMFrame* frame)
 {
     if (frame->localsGiven == 0 && frame->pLocals != nullptr)
-        frame->pLocals->ReleaseToPool(false);
+        VM_ReleaseLocals(frame->pLocals);
+}
+
+// The profiler's node of a code block: its index without the flag bit.
+uint32_t ProfilerCodeId(const CCode* code) { return static_cast<uint32_t>(code->m_index) & 0x7fffffffu; }
+
+// The call instruction that ends at the program counter (with or without
+// its function operand).
+int32_t CallOffset(const VMFrame* frame)
+{
+    const int32_t pc = frame->pc;
+    return pc >= 4 && frame->pIndex[(pc - 4) / 4] >= 0 ? pc - 4 : pc - 8;
 }
 
 void LoadCode(VMFrame* frame, CCode* code)
@@ -59,6 +71,8 @@ void LoadCode(VMFrame* frame, CCode* code)
     frame->pCodeBytes = code->m_pBytecode->m_pCode;
     frame->length = code->m_pBytecode->m_length & ~3;
     frame->pName = code->m_pName != nullptr ? code->m_pName : "<unknown>";
+    frame->pDebugTable = code->m_pDebugInfo;
+    frame->pSource = code->m_pSource;
     VMBuffer::Prepare(frame->pBuffer);
     frame->pHandlers = frame->pBuffer->m_pHandlers;
     frame->pIndex = frame->pBuffer->m_pInstructionIndex;
@@ -130,6 +144,7 @@ uint8_t* CallBuiltin(int32_t index, int32_t n, uint8_t* sp, VMFrame* frame)
         const char* name;
         ~RestoreName() { g_pCurrentBuiltinName = name; }
     } restore{savedName};
+    ProfilerScope profile(PROFILER_GROUP_BUILTIN, static_cast<uint32_t>(index));
     return CallNative(sp, n, frame, [&](RValue* result, RValue* args) {
         entry.function(*result, frame->pSelf, frame->pOther, n, args);
     });
@@ -320,6 +335,8 @@ uint8_t* VM_CallScriptInline(CCode* code, int32_t n, uint8_t* sp, VMFrame* frame
     saved.pOther = frame->pOther;
     saved.pCode = frame->pCode;
     saved.pBuffer = frame->pBuffer;
+    saved.pDebugTable = frame->pDebugTable;
+    saved.pSource = frame->pSource;
     saved.pName = frame->pName;
     saved.pLocals = frame->pLocals;
     std::memcpy(static_cast<void*>(record), &saved, sizeof saved);
@@ -342,7 +359,11 @@ uint8_t* VM_CallScriptInline(CCode* code, int32_t n, uint8_t* sp, VMFrame* frame
         frame->localsGiven = 0;
     }
     g_pCurrentSelf = frame->pSelf;
+    // No instruction of the callee has run yet.
+    frame->currentOffset = -1;
     ++frame->inlineDepth;
+    if (g_ProfileFrame)
+        Profiler::Begin(PROFILER_GROUP_CODE, ProfilerCodeId(code));
     if (frame->instruction < 0)
         VM_FatalError(frame, "Code of %s starts between instructions", frame->pName);
     else
@@ -361,6 +382,7 @@ uint8_t* VM_ReturnFromCall(uint8_t* sp, VMFrame* frame)
         return sp;
     }
     --frame->inlineDepth;
+    Profiler::EndIfEnabled();
     VM_FreeTryRecords(reinterpret_cast<VMCallRecord*>(frame->pStackStart));
     ReleaseLocals(frame);
     uint8_t* end = reinterpret_cast<uint8_t*>(frame->pArgs + frame->argCount);
@@ -371,7 +393,11 @@ uint8_t* VM_ReturnFromCall(uint8_t* sp, VMFrame* frame)
     frame->pOther = record.pOther;
     frame->pc = record.returnOffset;
     frame->instruction = frame->pc < frame->length ? frame->pIndex[frame->pc / 4] : 0;
+    // The caller stands at its call until the result is placed.
+    frame->currentOffset = CallOffset(frame);
     frame->pName = record.pName;
+    frame->pDebugTable = static_cast<const VMBuffer*>(record.pDebugTable);
+    frame->pSource = record.pSource;
     frame->pStackStart = record.stackStart < 0 ? StackTop(frame) : StackTop(frame) - record.stackStart;
     frame->pLocals = record.pLocals;
     frame->localsGiven = record.localsGiven;

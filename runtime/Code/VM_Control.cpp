@@ -1,4 +1,6 @@
+#include "net/Debug/Debug_PauseState.h"
 #include "runner/Runner/GameData_Strings.h"
+#include "runner/Win32/ForgeloomM/MessagePump.h"
 #include "runtime/Code/RefString.h"
 #include "runtime/Code/TypedOperand.h"
 #include "runtime/Code/VM_Call.h"
@@ -17,10 +19,31 @@ RefString* TableString(uint32_t index)
     return text != nullptr ? RefString_Create(text) : nullptr;
 }
 
+// A copy of an entry of the debugger's string table (the strings of a
+// breakpoint condition); a null pointer for an entry that is null or missing.
+RefString* DebugString(uint32_t index)
+{
+    const DebugPauseState& state = Debug_PauseState;
+    const char* text =
+        state.strings != nullptr && index < static_cast<uint32_t>(state.stringCount) ? state.strings[index] : nullptr;
+    return text != nullptr ? RefString_Create(text) : nullptr;
+}
+
+// Branches taken; every 4096th pumps the window messages, so that a long
+// script loop leaves the window responsive.
+uint32_t s_branchCount = 0;
+constexpr uint32_t kPumpMask = 0xfff;
+
 uint8_t* Unsupported(uint32_t word, uint8_t* sp, VMFrame* frame)
 {
     VM_FatalError(frame, "Unsupported instruction %08x at 0x%08x", word, static_cast<uint32_t>(frame->currentOffset));
     return sp;
+}
+
+void CountBranch()
+{
+    if ((++s_branchCount & kPumpMask) == 0)
+        ProcessMessages();
 }
 
 uint8_t* Branch(uint32_t word, uint8_t* sp, VMFrame* frame)
@@ -32,6 +55,7 @@ uint8_t* Branch(uint32_t word, uint8_t* sp, VMFrame* frame)
 // Pops the bool cell of a conditional branch; branches when it equals want.
 uint8_t* BranchIf(uint32_t word, uint8_t* sp, VMFrame* frame, bool want)
 {
+    CountBranch();
     if (!VM_CanPop(frame, sp, 4))
         return sp;
     const bool value = VM_Load<int32_t>(sp) != 0;
@@ -72,7 +96,10 @@ VM_HANDLER(DoPush)
         return sp;
     case VM_IMMEDIATE: return DoPushImmediate(word, sp, operand, frame);
     case VM_VAR: return VM_PushVariable(word, sp, operand, frame);
-    case VM_DEBUG_STRING: return Unsupported(word, sp, frame);
+    case VM_DEBUG_STRING:
+        sp -= 8;
+        VM_Store(sp, DebugString(VM_Load<uint32_t>(operand)));
+        return sp;
     default: return sp;
     }
 }
@@ -101,6 +128,7 @@ VM_HANDLER(DoPopNull)
 VM_HANDLER(DoBranch)
 {
     static_cast<void>(operand);
+    CountBranch();
     return Branch(word, sp, frame);
 }
 

@@ -56,6 +56,9 @@ struct VMFrame
     int32_t argCount = 0;
     uint8_t* pStackStart = nullptr;
     const char* pName = nullptr;
+    // The code's debug table and source text, for line lookup.
+    const VMBuffer* pDebugTable = nullptr;
+    const char* pSource = nullptr;
     int32_t pc = 0;
     int32_t instruction = 0;
     int32_t currentOffset = 0;
@@ -68,6 +71,17 @@ struct VMFrame
     // Set by a return at the outermost level: the block's result value.
     bool returned = false;
     RValue result{{0}, 0, VALUE_UNDEFINED};
+    // Set by a fatal error while errors are silenced: the whole block ends,
+    // its inline calls with it.
+    bool failed = false;
+    // Set once what an error left on the stack has been released.
+    bool abandoned = false;
+    // What the loop's end gives back: the running script's arguments before
+    // this run, and the caller's argument array that receives the arguments
+    // (null when nothing is copied back).
+    CurrentArguments callerArguments{};
+    RValue* pCallerArgs = nullptr;
+    int32_t callerArgc = 0;
 };
 
 // The frame of the innermost running VMExec, null outside the interpreter.

@@ -1,3 +1,10 @@
 #include "runtime/Code/VM_Init.h"
 
-void VM_Init() {}
+#include "runtime/Code/VM_Breakpoints.h"
+#include "runtime/Code/VM_Interpreter.h"
+
+void VM_Init()
+{
+    VM_ClearBreakpoints();
+    VM_InitDebugLoop();
+}

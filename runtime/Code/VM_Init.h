@@ -1,5 +1,5 @@
 // The execution engine's start-up step: clears the debugger's breakpoint
-// table and instruction counter. There is no breakpoint table yet.
+// table and the instruction counter of the loop with debugger.
 #pragma once
 
 void VM_Init();

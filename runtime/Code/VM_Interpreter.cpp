@@ -1,12 +1,18 @@
 #include "runtime/Code/VM_Interpreter.h"
 
+#include "net/Debug/Debug_PauseState.h"
+#include "net/Debug/Debug_Poll.h"
 #include "runner/Base/Console.h"
 #include "runner/Error/Error_Main.h"
 #include "runner/Option/Option_Main.h"
+#include "runner/Run/Timing.h"
 #include "runtime/Code/CCode.h"
 #include "runtime/Code/CurrentSelf.h"
+#include "runtime/Code/JS_Exception.h"
 #include "runtime/Code/ReportError.h"
 #include "runtime/Code/VMBuffer.h"
+#include "runtime/Code/VMDebugInfo.h"
+#include "runtime/Code/VM_Abandon.h"
 #include "runtime/Code/VM_Call.h"
 #include "runtime/Code/VM_Frame.h"
 #include "runtime/Code/VM_Handlers.h"
@@ -14,16 +20,19 @@
 #include "runtime/Code/VM_Stack.h"
 #include "runtime/Code/VM_Try.h"
 #include "runtime/Code/VM_Verify.h"
-#include "runtime/Code/JS_Exception.h"
-#include "runtime/Code/ZqTSLException.h"
 #include "runtime/Code/ZqObjectBase.h"
+#include "runtime/Code/ZqTSLException.h"
+#include "runtime/GC/GC_Collector.h"
+#include "runtime/GC/GC_Generation.h"
 #include "runtime/Object/ObjectPool.h"
+#include "runtime/Platform/Bucket.h"
 #include "runtime/Platform/MemoryManager.h"
 
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 
 VMFrame* g_pCurrentVMFrame = nullptr;
 bool g_VMListingEnabled = false;
@@ -48,8 +57,9 @@ void VM_FatalError(VMFrame* frame, const char* format, ...)
     g_ErrorRaised = 1;
     if (g_ErrorsSilenced != 0)
     {
+        // The loop's end pops the inline calls, releasing what they hold.
         frame->pc = frame->length;
-        frame->inlineDepth = 0;
+        frame->failed = true;
         return;
     }
     Error_Show(text, true);
@@ -58,6 +68,9 @@ void VM_FatalError(VMFrame* frame, const char* format, ...)
 
 void VM_JumpTo(VMFrame* frame, int32_t target)
 {
+    // A block ended by a fatal error stays ended.
+    if (frame->failed)
+        return;
     // A target between instructions or outside the block would run operand
     // words as code.
     if (target < 0 || target > frame->length || (target & 3) != 0 ||
@@ -73,7 +86,37 @@ void VM_JumpTo(VMFrame* frame, int32_t target)
 
 namespace {
 
+constexpr int32_t kPollInstructions = 20000;
+constexpr int64_t kPollInterval = 500000; // microseconds
+constexpr uint32_t kStepBreakWord = 0xff0f0000u;
+
+// Instructions run under the debugger since its last service.
+int32_t s_debugInstructionCount = 0;
+
 uint8_t* StackTop(const VMFrame* frame) { return frame->pStack + frame->stackSize; }
+
+// Blocks of the first size come from the interpreter's pool; larger ones
+// (and every block where the pools are off, so that the sanitizers see
+// each one) from the memory manager.
+uint8_t* TakeStackBlock(int32_t size)
+{
+    static bool poolReady = false;
+    if (!poolReady)
+    {
+        g_InterpreterStackPool.Init();
+        poolReady = true;
+    }
+    if (MemoryManager::kUsesPools && size == VM_STACK_BLOCK_SIZE)
+        if (void* block = g_InterpreterStackPool.Allocate(false))
+            return static_cast<uint8_t*>(block);
+    return static_cast<uint8_t*>(MemoryManager::Alloc(size, __FILE__, __LINE__, true));
+}
+
+void GiveBackStackBlock(uint8_t* block)
+{
+    if (!g_InterpreterStackPool.FreeElement(block))
+        MemoryManager::Free(block);
+}
 
 // The block keeps every saved position as a distance from its top, so the
 // old contents are copied to the top of the bigger block unchanged.
@@ -83,7 +126,7 @@ uint8_t* GrowStack(uint8_t* sp, VMFrame* frame)
     auto* block = static_cast<uint8_t*>(MemoryManager::Alloc(newSize, __FILE__, __LINE__, true));
     std::memcpy(block + VM_STACK_GROWTH, frame->pStack, frame->stackSize);
     const ptrdiff_t delta = (block + VM_STACK_GROWTH) - frame->pStack;
-    MemoryManager::Free(frame->pStack);
+    GiveBackStackBlock(frame->pStack);
     frame->pStack = block;
     frame->stackSize = newSize;
     frame->pStackStart += delta;
@@ -100,33 +143,117 @@ uint32_t FetchWord(const VMFrame* frame, int32_t offset)
     return word;
 }
 
-// Runs until the block ends or an unwind leaves this frame.
-void RunLoop(VMFrame* frame, uint8_t* sp)
+// Checks the stack and marks the instruction at the program counter as the
+// one executing; false (after the error) when it runs past the code's end.
+// Inlined: it runs once per instruction in both loops.
+[[gnu::always_inline]] inline bool BeginInstruction(VMFrame* frame, uint8_t*& sp, uint32_t& word, int32_t& offset)
+{
+    sp = VM_StackCheck(sp, frame);
+    offset = frame->pc;
+    frame->currentOffset = offset;
+    word = FetchWord(frame, offset);
+    if (offset + VM_InstructionSize(word) > frame->length)
+    {
+        VM_FatalError(frame, "Instruction %08x at 0x%08x runs past the end of the code", word,
+                      static_cast<uint32_t>(offset));
+        return false;
+    }
+    return true;
+}
+
+// At the end of the code: false when the block is over; otherwise a callee
+// ran off its end and returns the real 0.
+bool ContinueAtEnd(VMFrame* frame, uint8_t*& sp)
+{
+    if (frame->inlineDepth == 0 || frame->failed)
+        return false;
+    sp = VM_ReturnWith(sp, frame, VALUE_REAL, 0);
+    return true;
+}
+
+// Keeps the debugger link alive through a long-running script.
+void ServiceDebugger()
+{
+    if (Debug_Link == nullptr || ++s_debugInstructionCount <= kPollInstructions)
+        return;
+    s_debugInstructionCount = 0;
+    if (Timing_GetTime() - Debug_PauseState.lastPollTime > kPollInterval)
+        Debug_Poll();
+}
+
+int32_t CallDepth()
+{
+    int32_t depth = 0;
+    for (const VMFrame* f = g_pCurrentVMFrame; f != nullptr; f = f->pParent)
+        depth += f->inlineDepth + 1;
+    return depth;
+}
+
+// Whether an armed step or a pause request stops before the current
+// instruction; stopping disarms both.
+bool StepStops(const VMFrame* frame)
+{
+    DebugPauseState& state = Debug_PauseState;
+    bool stop = state.pauseRequest != 0;
+    if (!stop && state.stepMode >= 0 && frame->pSource != nullptr)
+    {
+        const VMDebugInfoEntry* entry = VMDebugInfo_FindEntry(frame->pDebugTable, frame->currentOffset);
+        const int32_t line = VMDebugInfo_GetSourceLine(entry, frame->pSource, nullptr);
+        const bool otherSource = frame->pSource != state.stepSource;
+        if (line != state.stepLine || otherSource)
+        {
+            const bool shallower = CallDepth() <= state.stepDepth;
+            stop = state.stepMode == 0 || (state.stepMode == 1 && shallower) ||
+                   (state.stepMode == 2 && shallower && otherSource);
+        }
+    }
+    if (stop)
+    {
+        state.pauseRequest = 0;
+        state.stepMode = -1;
+    }
+    return stop;
+}
+
+// Dispatches one instruction: through the prepared handler table, or,
+// under the debugger, by decoding the word after serving the debugger (a
+// step or pause that stops runs the break, which re-runs the instruction
+// at the recorded offset after the pause).
+template <bool Debug> [[gnu::always_inline]] inline uint8_t* Dispatch(VMFrame* frame, uint8_t* sp, uint32_t word, int32_t offset)
+{
+    const uint8_t* operand = frame->pCodeBytes + offset + 4;
+    if constexpr (!Debug)
+    {
+        frame->pc = offset + VM_InstructionSize(word);
+        return frame->pHandlers[frame->instruction++](word, sp, operand, frame);
+    }
+    frame->pc = offset + 4;
+    ServiceDebugger();
+    if ((Debug_PauseState.stepMode >= 0 || Debug_PauseState.pauseRequest != 0) && StepStops(frame))
+        word = kStepBreakWord;
+    if ((word & VM_OPERAND_BIT) != 0)
+        frame->pc += VMOperandSizeTable[VM_FirstType(word)];
+    sp = VMOpcodeTable[VM_Slot(word)](word, sp, operand, frame);
+    g_pCurrentVMFrame = frame;
+    return sp;
+}
+
+// Runs instructions until the block ends or an unwind leaves this frame.
+template <bool Debug> void Run(VMFrame* frame, uint8_t* sp)
 {
     for (;;)
     {
         if (frame->pc >= frame->length)
         {
-            // A callee that runs off its end returns the real 0.
-            if (frame->inlineDepth == 0)
+            if (!ContinueAtEnd(frame, sp))
                 return;
-            sp = VM_ReturnWith(sp, frame, VALUE_REAL, 0);
             continue;
         }
-        sp = VM_StackCheck(sp, frame);
-        const int32_t offset = frame->pc;
-        frame->currentOffset = offset;
-        const uint32_t word = FetchWord(frame, offset);
-        const int32_t size = VM_InstructionSize(word);
-        if (offset + size > frame->length)
-        {
-            VM_FatalError(frame, "Instruction %08x at 0x%08x runs past the end of the code", word,
-                          static_cast<uint32_t>(offset));
+        uint32_t word;
+        int32_t offset;
+        if (!BeginInstruction(frame, sp, word, offset))
             return;
-        }
-        frame->pc = offset + size;
-        const VMHandler handler = frame->pHandlers[frame->instruction++];
-        sp = handler(word, sp, frame->pCodeBytes + offset + 4, frame);
+        sp = Dispatch<Debug>(frame, sp, word, offset);
         if (g_VMUnwind.active)
         {
             if (g_VMUnwind.pTarget != frame)
@@ -136,22 +263,20 @@ void RunLoop(VMFrame* frame, uint8_t* sp)
     }
 }
 
-void RunPrepared(VMFrame* frame, uint8_t* sp)
+// Runs a loop; a runtime error or a natively thrown value goes to a script
+// try block when there is one anywhere, else on to the native caller.
+void RunCatching(VMFrame* frame, void (*loop)(VMFrame*, uint8_t*))
 {
-    frame->instruction = frame->pc < frame->length ? frame->pIndex[frame->pc / 4] : 0;
-    if (frame->instruction < 0)
-        VM_FatalError(frame, "Code of %s starts between instructions", frame->pName);
+    uint8_t* sp = frame->pStackStart;
     for (;;)
     {
         try
         {
-            RunLoop(frame, sp);
+            loop(frame, sp);
             return;
         }
         catch (const ZqTSLException& e)
         {
-            // A runtime error or a value thrown natively: a script try block
-            // takes it when there is one anywhere.
             g_pCurrentVMFrame = frame;
             if (!VM_HasActiveTry())
                 throw;
@@ -166,7 +291,84 @@ void RunPrepared(VMFrame* frame, uint8_t* sp)
     }
 }
 
+// The end of either loop, however it ends: what an error left on the stack
+// is released, the result and the arguments are handed back, and the stack
+// block goes back to its pool.
+class LoopEnd
+{
+public:
+    LoopEnd(VMFrame* frame, RValue* result, bool releaseLocals)
+        : m_frame(frame), m_result(result), m_releaseLocals(releaseLocals), m_exceptions(std::uncaught_exceptions())
+    {
+    }
+    LoopEnd(const LoopEnd&) = delete;
+    LoopEnd& operator=(const LoopEnd&) = delete;
+
+    ~LoopEnd()
+    {
+        VMFrame* frame = m_frame;
+        const bool unwindingPast = g_VMUnwind.active && g_VMUnwind.pTarget != frame;
+        if (frame->failed || unwindingPast || std::uncaught_exceptions() > m_exceptions)
+            VM_ReleaseAbandoned(frame);
+        g_CurrentArguments = frame->callerArguments;
+        if (m_result != nullptr && frame->returned)
+            RValue_Assign(m_result, &frame->result);
+        RValue_Destroy(&frame->result);
+        GiveBackArguments(frame);
+        GiveBackStackBlock(frame->pStack);
+        frame->pStack = nullptr;
+        if (m_releaseLocals && frame->localsGiven == 0 && frame->pLocals != nullptr)
+        {
+            VM_ReleaseLocals(frame->pLocals);
+            frame->pLocals = nullptr;
+        }
+    }
+
+private:
+    // Every inline call is over by now: the stack start is the run's own
+    // header, with the run's arguments above it. After an unwind the
+    // caller's array stays as it was.
+    static void GiveBackArguments(VMFrame* frame)
+    {
+        auto* header = reinterpret_cast<VMCallRecord*>(frame->pStackStart);
+        auto* area = reinterpret_cast<RValue*>(header + 1);
+        const int32_t n = header->argumentCount;
+        VM_FreeTryRecords(header);
+        const bool copyBack = frame->pCallerArgs != nullptr && !g_VMUnwind.active;
+        if (copyBack && frame->callerArgc > 0)
+            std::memcpy(static_cast<void*>(frame->pCallerArgs), area, sizeof(RValue) * frame->callerArgc);
+        for (int32_t i = copyBack ? frame->callerArgc : 0; i < n; ++i)
+            RValue_Destroy(&area[i]);
+    }
+
+    VMFrame* m_frame;
+    RValue* m_result;
+    bool m_releaseLocals;
+    int m_exceptions;
+};
+
 } // namespace
+
+void VMLoopDebug(VMFrame* frame, RValue* result, int releaseLocals)
+{
+    LoopEnd end(frame, result, releaseLocals != 0);
+    if (!frame->failed)
+        RunCatching(frame, Run<true>);
+}
+
+void VMLoopFast(VMFrame* frame, RValue* result)
+{
+    LoopEnd end(frame, result, true);
+    if (frame->failed)
+        return;
+    frame->instruction = frame->pc < frame->length ? frame->pIndex[frame->pc / 4] : 0;
+    if (frame->instruction < 0)
+        VM_FatalError(frame, "Code of %s starts between instructions", frame->pName);
+    else
+        RunCatching(frame, Run<false>);
+}
+
+void VM_InitDebugLoop() { s_debugInstructionCount = 0; }
 
 uint8_t* VM_StackCheck(uint8_t* sp, VMFrame* frame)
 {
@@ -178,6 +380,13 @@ uint8_t* VM_StackReserve(uint8_t* sp, VMFrame* frame, int32_t bytes)
     while (sp - bytes - frame->pStack < VM_STACK_MARGIN)
         sp = GrowStack(sp, frame);
     return sp;
+}
+
+void VM_ReleaseLocals(ZqObjectBase* locals)
+{
+    if (g_GC.enabled)
+        GC_RemoveFromRememberedSets(locals);
+    locals->ReleaseToPool(false);
 }
 
 void VMExec(CCode* code, ZqObjectBase* self, ZqObjectBase* other, RValue* result, ZqObjectBase* locals, int argc,
@@ -192,11 +401,10 @@ void VMExec(CCode* code, ZqObjectBase* self, ZqObjectBase* other, RValue* result
         VMBuffer_WriteListing(code->m_pName, buffer, g_pDebugConsole);
 
     VMFrame frame;
-    frame.stackSize = VM_STACK_BLOCK_SIZE;
     const int32_t n = std::max(argc, code->m_argumentCount);
     // Arguments past what fits in a first block leave room for the operand stack.
-    frame.stackSize += (n * 16 / VM_STACK_GROWTH) * VM_STACK_GROWTH;
-    frame.pStack = static_cast<uint8_t*>(MemoryManager::Alloc(frame.stackSize, __FILE__, __LINE__, true));
+    frame.stackSize = VM_STACK_BLOCK_SIZE + (n * 16 / VM_STACK_GROWTH) * VM_STACK_GROWTH;
+    frame.pStack = TakeStackBlock(frame.stackSize);
     uint8_t* top = StackTop(&frame);
     frame.pArgs = reinterpret_cast<RValue*>(top - 16 - n * 16);
     if (argc > 0)
@@ -208,7 +416,9 @@ void VMExec(CCode* code, ZqObjectBase* self, ZqObjectBase* other, RValue* result
         frame.pArgs[i].kind = VALUE_UNDEFINED;
     }
     frame.argCount = n;
-    const CurrentArguments callerArguments = g_CurrentArguments;
+    frame.callerArguments = g_CurrentArguments;
+    frame.pCallerArgs = args;
+    frame.callerArgc = argc;
     VM_PublishArguments(&frame);
 
     auto* header = reinterpret_cast<VMCallRecord*>(reinterpret_cast<uint8_t*>(frame.pArgs) - sizeof(VMCallRecord));
@@ -228,7 +438,10 @@ void VMExec(CCode* code, ZqObjectBase* self, ZqObjectBase* other, RValue* result
     frame.pCodeBytes = buffer->m_pCode;
     frame.length = buffer->m_length & ~3;
     frame.pName = code->m_pName != nullptr ? code->m_pName : "<unknown>";
+    frame.pDebugTable = code->m_pDebugInfo;
+    frame.pSource = code->m_pSource;
     frame.pc = static_cast<int32_t>(code->m_scriptOrOwnerOffset);
+    frame.currentOffset = -1;
     frame.pParent = g_pCurrentVMFrame;
     if (frame.pParent != nullptr)
         frame.pParent->pChild = &frame;
@@ -239,43 +452,29 @@ void VMExec(CCode* code, ZqObjectBase* self, ZqObjectBase* other, RValue* result
     frame.localsGiven = locals != nullptr ? 1 : 0;
     frame.pLocals = locals != nullptr ? locals : VM_NewLocals();
 
-    // Everything is given back also when a builtin's error leaves the loop.
-    struct Finish
+    // The frame leaves the chain also when an error leaves the loop.
+    struct Unlink
     {
         VMFrame& frame;
-        CCode* code;
         ZqObjectBase* savedSelf;
-        int argc;
-        int n;
-        RValue* args;
-        CurrentArguments callerArguments;
-        ~Finish()
+        ~Unlink()
         {
-            g_CurrentArguments = callerArguments;
             if (frame.pParent != nullptr)
                 frame.pParent->pChild = nullptr;
             g_pCurrentVMFrame = frame.pParent;
-            // The argument area of this run sits at the top of the block,
-            // whatever call was current when the loop ended.
-            auto* area = reinterpret_cast<RValue*>(frame.pStack + frame.stackSize - 16 - n * 16);
-            VM_FreeTryRecords(reinterpret_cast<VMCallRecord*>(reinterpret_cast<uint8_t*>(area) - sizeof(VMCallRecord)));
-            // After an unwind the caller's arguments stay as they were.
-            if (argc > 0 && !g_VMUnwind.active)
-                std::memcpy(static_cast<void*>(args), area, sizeof(RValue) * argc);
-            for (int i = g_VMUnwind.active ? 0 : argc; i < n; ++i)
-                RValue_Destroy(&area[i]);
             g_pCurrentSelf = savedSelf;
-            RValue_Destroy(&frame.result);
-            MemoryManager::Free(frame.pStack);
-            if (frame.localsGiven == 0 && frame.pLocals != nullptr)
-                frame.pLocals->ReleaseToPool(false);
         }
-    } finish{frame, code, savedSelf, argc, n, args, callerArguments};
+    } unlink{frame, savedSelf};
 
-    if (VM_CheckCode(code, &frame))
-        RunPrepared(&frame, frame.pStackStart);
-    if (result != nullptr && frame.returned)
-        RValue_Assign(result, &frame.result);
+    if (!VM_CheckCode(code, &frame))
+        frame.failed = true;
+    if (Debug_Link != nullptr)
+        VMLoopDebug(&frame, result, 0);
+    else
+        VMLoopFast(&frame, result);
+    // Locals made here that the loop did not release.
+    if (frame.localsGiven == 0 && frame.pLocals != nullptr)
+        VM_ReleaseLocals(frame.pLocals);
 }
 
 ZqObjectBase* VM_NewLocals()

@@ -7,10 +7,22 @@
 #include <cstdint>
 
 class CCode;
+struct VMFrame;
 
 // Runs the bytecode of code with the arguments (passed by reference).
 void VMExec(CCode* code, ZqObjectBase* self, ZqObjectBase* other, RValue* result, ZqObjectBase* locals, int argc,
             RValue* args);
+// The two loops run the frame's code from its program counter to its end,
+// then release what the run holds: the stack block, the arguments (copied
+// back to the caller's array when the frame names one) and, with
+// releaseLocals, locals the frame created. The loop with debugger decodes
+// every word, keeps the debugger link served and stops for steps and pauses.
+void VMLoopDebug(VMFrame* frame, RValue* result, int releaseLocals);
+void VMLoopFast(VMFrame* frame, RValue* result);
+// Clears the debugger loop's instruction counter.
+void VM_InitDebugLoop();
+// Releases a locals object made for a run or a call.
+void VM_ReleaseLocals(ZqObjectBase* locals);
 // A new locals object ("Locals", no prototype).
 ZqObjectBase* VM_NewLocals();
 // Pushes a try record on the current call record (catch and finally code

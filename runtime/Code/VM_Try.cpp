@@ -1,6 +1,7 @@
 #include "runtime/Code/VM_Try.h"
 
 #include "runtime/Code/JS_Exception.h"
+#include "runtime/Code/VM_Abandon.h"
 #include "runtime/Code/VM_Call.h"
 #include "runtime/Code/VM_Interpreter.h"
 #include "runtime/Code/VM_Stack.h"
@@ -125,10 +126,10 @@ bool VM_ThrowException()
         g_VMUnwind.active = false;
         return false;
     }
-    // Frames inside the target end: their calls are popped so that their
-    // locals and arguments are released.
+    // Frames inside the target end: their calls are popped and their
+    // stacks released.
     for (VMFrame* frame = g_pCurrentVMFrame; frame != target; frame = frame->pParent)
-        PopCalls(frame, frame->inlineDepth);
+        VM_ReleaseAbandoned(frame);
     const VMCallRecord* record = nullptr;
     PopCalls(target, CallsToTry(target, record));
     const VMTryRecord* t = TryOf(record);

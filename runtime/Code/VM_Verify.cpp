@@ -2,6 +2,7 @@
 
 #include "runtime/Code/CCode.h"
 #include "runtime/Code/VMBuffer.h"
+#include "runtime/Code/VM_Breakpoints.h"
 #include "runtime/Code/VM_Bytecode.h"
 #include "runtime/Code/VM_Frame.h"
 
@@ -46,6 +47,21 @@ char TypeChar(int32_t type)
     }
 }
 
+int32_t TypeCode(char type)
+{
+    switch (type)
+    {
+    case 'd': return VM_DOUBLE;
+    case 'f': return VM_FLOAT;
+    case 'i': return VM_INT;
+    case 'l': return VM_LONG;
+    case 'b': return VM_BOOL;
+    case 'v': return VM_VAR;
+    case 's': return VM_STRING;
+    default: return VM_STACK_SHAPE_WITH;
+    }
+}
+
 int32_t SizeOf(char type)
 {
     switch (type)
@@ -70,11 +86,12 @@ bool Compatible(char actual, char claimed)
     return SizeOf(actual) == SizeOf(claimed);
 }
 
+// The code's own word: a breakpoint set on it reads as the word it replaced.
 uint32_t Word(const uint8_t* code, int32_t offset)
 {
     uint32_t word;
     std::memcpy(&word, code + offset, 4);
-    return word;
+    return VM_WordBeneathBreakpoint(code + offset, word);
 }
 
 enum class Outcome
@@ -88,6 +105,22 @@ class Verifier
 {
 public:
     Verifier(const uint8_t* code, int32_t length) : m_code(code), m_length(length) {}
+
+    // The state before the instruction at offset, and the number of cells
+    // the instruction takes from it; false when no path reaches it.
+    bool ShapeAt(int32_t offset, Stack* cells, int32_t* inputs)
+    {
+        const auto found = m_states.find(offset);
+        if (found == m_states.end())
+            return false;
+        *cells = found->second;
+        Stack after = found->second;
+        m_pops = 0;
+        m_successors.clear();
+        Execute(offset, Word(m_code, offset), after);
+        *inputs = m_pops;
+        return true;
+    }
 
     VMVerifyResult Run(int32_t start)
     {
@@ -151,6 +184,7 @@ private:
         if (constant != nullptr)
             *constant = stack.back().constant;
         stack.pop_back();
+        ++m_pops;
         return true;
     }
 
@@ -481,9 +515,24 @@ private:
     std::vector<int32_t> m_successors;
     std::string m_reason;
     std::string m_mismatch;
+    int32_t m_pops = 0;
 };
 
 } // namespace
+
+bool VM_StackShapeAt(const uint8_t* code, int32_t length, int32_t start, int32_t offset, VMStackShape* shape)
+{
+    Verifier verifier(code, length & ~3);
+    if (verifier.Run(start).offset >= 0)
+        return false;
+    Stack cells;
+    if (!verifier.ShapeAt(offset, &cells, &shape->inputs))
+        return false;
+    shape->types.clear();
+    for (const Cell& cell : cells)
+        shape->types.push_back(TypeCode(cell.type));
+    return true;
+}
 
 VMVerifyResult VM_VerifyCode(const uint8_t* code, int32_t length, int32_t start)
 {

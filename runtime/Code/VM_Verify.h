@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct VMVerifyResult
 {
@@ -17,6 +18,19 @@ struct VMVerifyResult
 };
 
 VMVerifyResult VM_VerifyCode(const uint8_t* code, int32_t length, int32_t start);
+
+// The saved scope of a with block in a stack shape: its size depends on its targets.
+constexpr int32_t VM_STACK_SHAPE_WITH = -1;
+
+struct VMStackShape
+{
+    std::vector<int32_t> types; // cell types from the stack start up; VM_STACK_SHAPE_WITH for a with block
+    int32_t inputs = 0;         // the top cells that the instruction takes
+};
+
+// The operand stack before the instruction at offset of code that passes
+// the check; false when the check reaches the offset on no path.
+bool VM_StackShapeAt(const uint8_t* code, int32_t length, int32_t start, int32_t offset, VMStackShape* shape);
 
 class CCode;
 struct VMFrame;

@@ -2,8 +2,10 @@
 // one loop, results of returns, exits and running off the end.
 #include "tests/runtime/BytecodeBlock.h"
 #include "tests/support/CapturingConsole.h"
+#include "tests/support/ScopedTempDir.h"
 
 #include "runner/Code/Code_Function.h"
+#include "runner/Debug/Profiler.h"
 #include "runner/Option/Option_Main.h"
 #include "runner/Script/Script_Main.h"
 #include "runner/Variable/Variable_BuiltIn.h"
@@ -12,8 +14,11 @@
 #include "runtime/Code/JS_Object.h"
 #include "runtime/Code/ReportError.h"
 #include "runtime/Code/ZqObjectBase.h"
+#include "runtime/Code/ZqTSLException.h"
 #include "runtime/Object/ObjectPool.h"
 
+#include <fstream>
+#include <map>
 #include <memory>
 
 namespace {
@@ -237,6 +242,71 @@ TEST_F(VMCalls, BoundArgumentsComeBeforeTheCallsOwn)
     delete method;
     for (ZqObjectBase* object : {self, boundArgs, elements})
         object->ReleaseToPool(false);
+}
+
+// An error that ends a block releases the values left on every level's
+// operand stack and in the inline calls still open: the string passed in
+// has its one reference again afterwards.
+TEST_F(VMCalls, AnErrorEndingTheBlockReleasesWhatItsStacksHold)
+{
+    AddScripts({
+        // 100000: holds its argument and a copy of it when the index check fails.
+        {"push.v $argument0$ #-15\npush.i 32000\nchkindex\npopz.i\nret.v", 1},
+        // 100001: an array read out of range raises a catchable error.
+        {"push.v $argument0$ #-15\ncall.i @@NewTSLArray@@ #0\npush.i 4\npushaf\npopz.v\nret.v", 1},
+    });
+    RValue text;
+    RValue_InitString(&text, "held");
+    const auto references = [&] { return text.pRefString->m_refCount; };
+    struct Case
+    {
+        const char* listing;
+        bool throws;
+    };
+    const Case cases[] = {
+        // A fatal error in the block itself, with errors silenced.
+        {"push.v $argument0$ #-15\npush.d 1\npush.i 32000\nchkindex\npopz.i\npopz.d\nret.v", false},
+        // The same inside a script called with the value, under a copy in the caller.
+        {"push.v $argument0$ #-15\npush.v $argument0$ #-15\ncall.i 100000 #1\npopz.v\nret.v", false},
+        // A runtime error that leaves the interpreter for the native caller.
+        {"push.v $argument0$ #-15\npush.v $argument0$ #-15\ncall.i 100001 #1\npopz.v\nret.v", true},
+    };
+    for (const Case& c : cases)
+    {
+        BytecodeBlock block(c.listing, 1);
+        g_ErrorsSilenced = c.throws ? 0 : 1;
+        if (c.throws)
+            EXPECT_THROW(block.Run({text}), ZqTSLException) << c.listing;
+        else
+            block.Run({text});
+        g_ErrorsSilenced = 0;
+        EXPECT_EQ(references(), 1) << c.listing;
+    }
+    RValue_Destroy(&text);
+}
+
+// Builtin calls and inline script calls are profiled as nodes of their own.
+TEST_F(VMCalls, CallsOpenProfilerNodes)
+{
+    ScopedTempDir dir;
+    const std::string file = (dir.Path() / "profile.txt").string();
+    const std::string pair = "call.i " + std::to_string(BuiltinId("vm_test_pair")) + " #2\n";
+    AddScripts({{"push.d 3\nconv.d.v\nret.v", 0}}); // 100000
+    Profiler::Init(file.c_str(), 0);
+    Profiler::FrameBegin();
+    const std::string listing = "push.d 2\nconv.d.v\npush.d 1\nconv.d.v\n" + pair +
+                                "push.d 2\nconv.d.v\ncall.i 100000 #0\n" + pair + "ret.v";
+    EXPECT_EQ(RunReal(listing.c_str()), 32.0);
+    Profiler::FrameEnd();
+    Profiler::Dump();
+    Profiler::Free();
+    std::ifstream in(file);
+    std::map<std::string, std::string> callsPerFrame;
+    for (std::string line; std::getline(in, line);)
+        if (line.size() > 50)
+            callsPerFrame[line.substr(0, line.find(' '))] = line.substr(line.rfind(' ') + 1);
+    EXPECT_EQ(callsPerFrame["vm_test_pair"], "2.000");
+    EXPECT_EQ(callsPerFrame["<?>"], "1.000"); // the test's code objects are in no code table
 }
 
 } // namespace
