@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 #include <type_traits>
 #include <vector>
@@ -84,6 +85,39 @@ TEST(Value, StringCopiesOnSeveralThreadsKeepTheCountExact)
     RValue_Destroy(&shared.v);
     std::thread([&lastHolder] { RValue_Destroy(&lastHolder.v); }).join();
     EXPECT_EQ(lastHolder->pRefString, nullptr);
+}
+
+// Holders on several threads releasing one record at once: exactly one of
+// them frees it, whichever comes last (a double free or a lost free shows
+// under the sanitizers, and in the heap bytes when the pools are off).
+TEST(Value, ConcurrentLastReleasesFreeTheStringOnce)
+{
+    constexpr int kHolders = 4;
+    const uint64_t heapBefore = MemoryManager::HeapBytesInUse();
+    for (int round = 0; round < 200; ++round)
+    {
+        TestValue original = Str("released by racing threads");
+        std::vector<RValue> copies(kHolders);
+        for (RValue& copy : copies)
+            RValue_CopyConstruct(&copy, original.get());
+        RValue_Destroy(original.get());
+        std::atomic<int> ready{0};
+        std::vector<std::thread> threads;
+        for (RValue& copy : copies)
+            threads.emplace_back([&ready, &copy] {
+                ready.fetch_add(1);
+                while (ready.load() < kHolders)
+                {
+                }
+                RValue_Destroy(&copy);
+            });
+        for (std::thread& thread : threads)
+            thread.join();
+    }
+    if (!MemoryManager::PoolsEnabled())
+    {
+        EXPECT_EQ(MemoryManager::HeapBytesInUse(), heapBefore);
+    }
 }
 
 TEST(Value, StringFromNullTextHasNullTextAndZeroLength)
