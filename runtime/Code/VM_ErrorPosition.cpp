@@ -1,6 +1,7 @@
 #include "runtime/Code/VM_ErrorPosition.h"
 
 #include "runtime/Code/CCode.h"
+#include "runtime/Code/VMDebugInfo.h"
 #include "runtime/Code/VM_Frame.h"
 
 bool VM_GetErrorPosition(VMErrorPosition* out)
@@ -9,9 +10,12 @@ bool VM_GetErrorPosition(VMErrorPosition* out)
     if (frame == nullptr)
         return false;
     out->codeName = frame->pName != nullptr ? frame->pName : frame->pCode != nullptr ? frame->pCode->m_pName : nullptr;
-    // Code blocks carry no line tables here, so the report names the block only.
-    out->hasLines = false;
-    out->line = 0;
-    out->sourceLine = "";
+    // A block with a debug table and its source gives the line it stands on.
+    const VMDebugInfoEntry* entry =
+        frame->pSource != nullptr ? VMDebugInfo_FindEntry(frame->pDebugTable, frame->currentOffset) : nullptr;
+    const int32_t line = entry != nullptr ? VMDebugInfo_GetSourceLine(entry, frame->pSource, nullptr) : -1;
+    out->hasLines = line >= 0;
+    out->line = out->hasLines ? line : 0;
+    out->sourceLine = out->hasLines ? VMDebugInfo_GetSourceLineText(entry, frame->pSource) : "";
     return true;
 }

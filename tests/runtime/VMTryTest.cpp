@@ -7,6 +7,8 @@
 #include "runner/Script/Script_Main.h"
 #include "runtime/Code/JS_Exception.h"
 #include "runtime/Code/ZqObjectBase.h"
+#include "runtime/Code/VMBuffer.h"
+#include "runtime/Code/VMDebugInfo.h"
 #include "runtime/Code/VM_ErrorPosition.h"
 #include "runtime/Code/ZqTSLException.h"
 
@@ -141,6 +143,28 @@ TEST_F(VMTry, ARuntimeErrorInsideABlockNamesTheBlock)
     // Outside the interpreter there is no block to name.
     VMErrorPosition position;
     EXPECT_FALSE(VM_GetErrorPosition(&position));
+}
+
+TEST_F(VMTry, ARuntimeErrorInABlockWithLinesGivesTheLineAndItsText)
+{
+    // The pushes stand on line 1, the subtraction on line 2.
+    const char* const source = "x = \"a\"\ny = x - 1";
+    const VMDebugInfoEntry entries[] = {{0, 0}, {16, 9}};
+    VMBuffer table;
+    table.m_pCode = reinterpret_cast<uint8_t*>(const_cast<VMDebugInfoEntry*>(entries));
+    table.m_length = sizeof entries;
+    BytecodeBlock block("push.s \"a\"\nconv.s.v\npush.i 1\nconv.i.v\nsub.v.v\nret.v");
+    block.Code().m_pSource = source;
+    block.Code().m_pDebugInfo = &table;
+    std::string text;
+    try {
+        block.Run();
+    } catch (const ZqTSLException& e) {
+        text = e.LongMessage();
+    }
+    block.Code().m_pDebugInfo = nullptr;
+    table.m_pCode = nullptr;
+    EXPECT_NE(text.find("(line 2) - y = x - 1\n"), std::string::npos) << text;
 }
 
 TEST_F(VMTry, WithoutATryTheValueLeavesTheInterpreterNatively)
