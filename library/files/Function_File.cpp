@@ -20,6 +20,13 @@ LIBRARY_BUILTIN(F_FileNotAvailable)
 {
     ReportError("%s() - not available in this runner", g_pCurrentBuiltinName != nullptr ? g_pCurrentBuiltinName : "");
 }
+
+// Browsers' cross-origin setting: there is none here.
+LIBRARY_BUILTIN(F_HttpGetRequestCrossOrigin)
+{
+    RValue_InitString(&result, "");
+}
+LIBRARY_BUILTIN(F_HttpSetRequestCrossOrigin) {}
 } // namespace
 
 void Function_File_Init()
@@ -83,8 +90,8 @@ void Function_File_Init()
         {"http_get", F_FileNotAvailable, 1},
         {"http_get_file", F_FileNotAvailable, 2},
         {"http_request", F_FileNotAvailable, 4},
-        {"http_get_request_crossorigin", F_FileNotAvailable, 0},
-        {"http_set_request_crossorigin", F_FileNotAvailable, 1},
+        {"http_get_request_crossorigin", F_HttpGetRequestCrossOrigin, 0},
+        {"http_set_request_crossorigin", F_HttpSetRequestCrossOrigin, 1},
         {"json_encode", F_JsonEncode, kAny},
         {"json_decode", F_JsonDecode, 1},
         {"json_stringify", F_JsonStringify, kAny},

@@ -229,6 +229,10 @@ TEST_F(IniBuiltins, NothingOpenIsAnError)
                   CallBuiltinByIndex(nullptr, nullptr, &result.v, 1, index, args);
               }),
               "http_get() - not available in this runner");
+    // The cross-origin setting has no meaning here: empty, and setting it is
+    // no error.
+    EXPECT_EQ(Text("http_get_request_crossorigin", {}), "");
+    EXPECT_EQ(ReportedError([&] { CallBuiltin("http_set_request_crossorigin", {Str("anonymous")}); }), "");
 }
 
 TEST_F(IniBuiltins, DirectFormsMatchTheBuiltins)
