@@ -169,7 +169,8 @@ void F_SpriteGetInfo(RValue& r, ZqObjectBase*, ZqObjectBase*, int, RValue* a)
     info->SetMemberReal("frame_type", -1.0, kMemberAttributes);
     info->SetMemberBool("use_mask", s.precise, kMemberAttributes);
     info->SetMemberBool("rotated_bounds", s.rotatedRect, kMemberAttributes);
-    info->SetMemberReal("num_masks", s.maskCount, kMemberAttributes);
+    const double masks = s.generatedMasks.empty() ? s.maskCount : static_cast<double>(s.generatedMasks.size());
+    info->SetMemberReal("num_masks", masks, kMemberAttributes);
     if (s.kind == SPRITE_KIND_BITMAP)
         AddFrames(info, s);
     else if (s.kind == SPRITE_KIND_SKELETON)

@@ -86,6 +86,10 @@ TEST_F(SpriteQueryTest, InfoDescribesTheSprite)
     EXPECT_STREQ(RValue_GetStringText(Member(info, "name")), "__newsprite0");
     EXPECT_EQ(Member(info, "num_subimages")->real, 4);
     EXPECT_EQ(Member(info, "num_masks")->real, 1);
+    // Generated masks are counted in place of the masks read with the sprite.
+    sprite->generatedMasks.assign(3, std::vector<uint8_t>(16));
+    EXPECT_EQ(Member(Call("sprite_get_info", {Num(sprite->index)}), "num_masks")->real, 3);
+    sprite->generatedMasks.clear();
     // Without a sequence.
     EXPECT_EQ(Member(info, "frame_speed")->real, 1);
     EXPECT_EQ(Member(info, "frame_type")->real, -1);
