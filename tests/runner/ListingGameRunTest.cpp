@@ -6,6 +6,7 @@
 #include "graphics/d3d11/SurfaceTable.h"
 #include "host/window/HostWindow.h"
 #include "runner/Forgeloom/RunnerSettings.h"
+#include "runner/Run/Run_Command_Room.h"
 #include "runner/Run/Run_NewRoom.h"
 #include "runner/Run/TestHooks.h"
 #include "runner/Win32/ForgeloomM/MainWindow.h"
@@ -103,6 +104,7 @@ SampleRun RunSample(const std::vector<KeyEvent>& keys)
     s_keys = keys;
     run.exitCode = Runner_RunTurns(steps);
     g_NewRoom = ROOM_CHANGE_NONE;
+    Command_ResetGameEndCode();
     s_run = nullptr;
     return run;
 }

@@ -110,6 +110,8 @@ protected:
         m_module.codeCount = CODE_COUNT;
         g_pGameModule = &m_module;
         g_NewRoom = ROOM_CHANGE_NONE;
+        // A game that ended earlier in this process ran its end code once.
+        Command_ResetGameEndCode();
         g_RunnerProcess.exitCode = 0;
         g_RunnerProcess.running = 1;
         s_log.clear();
