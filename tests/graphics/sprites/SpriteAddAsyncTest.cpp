@@ -145,7 +145,8 @@ protected:
         if (r == nullptr)
             return {};
         EXPECT_GE(r->bufferSize, static_cast<int32_t>(body.size()));
-        std::memcpy(r->buffer, body.data(), body.size());
+        if (!body.empty())
+            std::memcpy(r->buffer, body.data(), body.size());
         r->received = static_cast<int32_t>(body.size());
         r->httpStatus = httpStatus;
         r->status = HTTP_STATE_COMPLETE;
