@@ -348,6 +348,8 @@ uint8_t* Binary(Op op, uint32_t word, uint8_t* sp, VMFrame* frame)
         return sp;
     uint8_t* rightCell = sp;
     uint8_t* leftCell = sp + rightSize;
+    const VMInputGuard rightGuard(rightType, rightCell);
+    const VMInputGuard leftGuard(leftType, leftCell);
     VMOperand r = VM_ReadOperand(rightType, rightCell);
     VMOperand l = VM_ReadOperand(leftType, leftCell);
     std::optional<VMOperand> result;

@@ -158,6 +158,7 @@ VM_HANDLER(DoConv)
     }
     if (!VM_CanPop(frame, sp, size))
         return sp;
+    const VMInputGuard guard(from, sp);
     std::optional<VMOperand> result;
     if (from == VM_VAR)
     {

@@ -162,6 +162,8 @@ VM_HANDLER(DoSet)
     const int32_t comparison = static_cast<int32_t>((word >> 8) & 15);
     if (comparison > GREATER)
         return VM_ScriptCompare(word, sp, frame);
+    const VMInputGuard rightGuard(rightType, sp);
+    const VMInputGuard leftGuard(leftType, sp + rightSize);
     const VMOperand r = ReadForSet(rightType, sp);
     const VMOperand l = ReadForSet(leftType, sp + rightSize);
     if (r.kind == K::Malformed || l.kind == K::Malformed)

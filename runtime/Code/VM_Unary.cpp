@@ -78,6 +78,7 @@ uint8_t* Unary(bool neg, uint32_t word, uint8_t* sp, VMFrame* frame)
     }
     if (!VM_CanPop(frame, sp, size))
         return sp;
+    const VMInputGuard guard(type, sp);
     VMOperand o = VM_ReadOperand(type, sp);
     if (type == VM_VAR && !CheckValueKind(frame, neg, o.kind))
         return sp;
