@@ -54,6 +54,13 @@ void HostJoysticks_Enumerate(std::vector<HostJoystickInfo>& out)
     }
 }
 
+int32_t HostJoysticks_InstanceIdAt(int32_t index)
+{
+    if (!HostGamepads_IsLoaded() || index < 0 || index >= SDL_NumJoysticks())
+        return -1;
+    return SDL_JoystickGetDeviceInstanceID(index);
+}
+
 HostJoystick* HostJoystick_Open(int32_t instanceId)
 {
     const int device = DeviceIndexOf(instanceId);

@@ -26,6 +26,9 @@ struct HostJoystickCounts
 
 // The attached joysticks that are not standard controllers, in system order.
 void HostJoysticks_Enumerate(std::vector<HostJoystickInfo>& out);
+// The instance id of the attached device at this place in system order,
+// standard controllers included; -1 when there is none.
+int32_t HostJoysticks_InstanceIdAt(int32_t index);
 // Null when the device is gone or cannot be opened.
 HostJoystick* HostJoystick_Open(int32_t instanceId);
 void HostJoystick_Close(HostJoystick* joystick);

@@ -2,6 +2,7 @@
 #include "platform/input/Input_Dispatch.h"
 #include "runner/Forgeloom/RunnerSettings.h"
 #include "runner/Run/Run_Dispatch.h"
+#include "runner/Run/TestHooks.h"
 #include "world/Object/Event.h"
 #include "world/Object/ObjectLists.h"
 
@@ -88,4 +89,10 @@ void Joystick_DetectPresence()
 {
     if (s_joystickWanted == 1)
         DetectPresence();
+}
+
+void TestHooks_ResetJoystickEvents()
+{
+    s_joystickState = kRedetect;
+    s_joystickWanted = -1;
 }

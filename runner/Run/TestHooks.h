@@ -1,6 +1,6 @@
 // Test-only seams of the run loop: a fake clock and sleeper, unpaced frames,
-// a fake current room and timeline table, a dump of the room's state, and a
-// stand-in for the dialog tool.
+// a fake current room and timeline table, a dump of the room's state, a
+// stand-in for the dialog tool and a restart of the joystick events.
 // Production code never calls these; each resets to the real system with
 // null (or false).
 #pragma once
@@ -22,6 +22,10 @@ void TestHooks_SetRoomAccess(const RunRoomAccess* room);
 using TimelineLookup = CTimeLine* (*)(int32_t index);
 // Replaces the timeline table that timeline dispatch reads.
 void TestHooks_SetTimelineLookup(TimelineLookup lookup);
+
+// Forgets whether joystick events are wanted and asks for a new presence
+// check, as at start-up.
+void TestHooks_ResetJoystickEvents();
 
 // Frames without real waiting: the clock moves by what the frame sleeps (and
 // a little per read), so a frame's wait takes no real time.

@@ -1,9 +1,11 @@
+#include "host/gamepad/HostGamepads.h"
 #include "host/window/HostWindow.h"
 #include "platform/input/IO_FrameState.h"
 #include "platform/input/IO_Main.h"
 #include "platform/input/IO_Update.h"
 #include "platform/input/Input_Dispatch.h"
 #include "platform/input/Window_Visible.h"
+#include "runner/Run/Run_Dispatch.h"
 #include "runner/Run/Run_Event.h"
 #include "runner/Runner/GameData_Header.h"
 #include "runner/Win32/ForgeloomM/MainWindow.h"
@@ -12,6 +14,7 @@
 #include "world/Object/BoundingBox.h"
 
 #include "tests/runner/EventTestWorld.h"
+#include "tests/support/VirtualPad.h"
 #include "tests/world/TestMaskSprites.h"
 
 #include <SDL.h>
@@ -293,6 +296,56 @@ TEST_F(InputDispatch, EnterAndLeaveFireOncePerCrossing)
         Event_DispatchMouse();
         EXPECT_EQ(s_log, expected);
     }
+}
+
+TEST_F(InputDispatch, AHeldStickFiresTheLegacyJoystickEvents)
+{
+    ASSERT_TRUE(HostGamepads_Load());
+    TestHooks_ResetJoystickEvents();
+    const int32_t object = AddObject();
+    // Joystick 1 left, right, up, down, buttons 1 to 3; joystick 2 left.
+    for (int32_t subtype : {16, 17, 18, 19, 21, 22, 23, 31})
+        AddEvent(object, EVENT_MOUSE, subtype, Log);
+    PrepareEvents();
+    const std::string id = Id(AddInstance(object));
+    VirtualPad stick(SDL_JOYSTICK_TYPE_UNKNOWN, 2, 4, 0);
+
+    const struct
+    {
+        const char* name;
+        Sint16 x, y;
+        std::vector<int> buttons;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"centred", 0, 0, {}, {}},
+        {"inside the dead band", -10000, 10000, {}, {}},
+        {"left and up", -32768, -32768, {}, {"6/16 ", "6/18 "}},
+        {"right and down", 32767, 32767, {}, {"6/17 ", "6/19 "}},
+        {"buttons 1 and 3", 0, 0, {0, 2}, {"6/21 ", "6/23 "}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        s_log.clear();
+        stick.Axis(0, c.x);
+        stick.Axis(1, c.y);
+        for (int b = 0; b < 4; ++b)
+            stick.Button(b, std::find(c.buttons.begin(), c.buttons.end(), b) != c.buttons.end());
+        HostGamepads_Update();
+        Event_DispatchJoystick();
+        std::vector<std::string> expected;
+        for (const std::string& e : c.expected)
+            expected.push_back(e + id);
+        EXPECT_EQ(s_log, expected);
+    }
+
+    // Gone and detected again on the device change: nothing more fires.
+    stick.Detach();
+    Joystick_DetectPresence();
+    s_log.clear();
+    Event_DispatchJoystick();
+    EXPECT_TRUE(s_log.empty());
+    TestHooks_ResetJoystickEvents();
 }
 
 TEST(InputFrameQueries, OutOfRangeArgumentsAnswerNothingPressed)
