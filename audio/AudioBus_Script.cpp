@@ -76,7 +76,7 @@ void GetEffects(RValue& result, ZqObjectBase* self, ZqObjectBase*, int argc, RVa
     for (const AudioBus::EffectSlot& slot : bus->slots) {
         RValue element = {};
         ObjectValue(element, slot.effect);
-        Array_AppendCopy(array, &element);
+        array->Push(&element);
     }
 }
 

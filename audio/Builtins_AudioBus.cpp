@@ -76,7 +76,7 @@ void F_AudioBusGetEmitters(RValue& result, ZqObjectBase*, ZqObjectBase*, int, RV
     for (int32_t index : Audio_BusGetEmitters(bus)) {
         RValue number;
         RValue_FromReal(&number, index);
-        Array_AppendCopy(array, &number);
+        array->Push(&number);
     }
 }
 

@@ -63,6 +63,6 @@ void F_AudioGroupGetAssets(RValue& r, ZqObjectBase*, ZqObjectBase*, int, RValue*
             continue;
         RValue id;
         RValue_FromReal(&id, static_cast<double>(i));
-        Array_AppendCopy(assets, &id);
+        assets->Push(&id);
     }
 }

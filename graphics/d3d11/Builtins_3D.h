@@ -26,5 +26,4 @@ std::span<const D3DBuiltin> Builtins_FlushTable();
 void MatrixStack_Clear();
 
 // result := a new array of the n numbers (at most 16 floats).
-void Builtin_ResultReals(RValue& result, const double* values, int n);
 void Builtin_ResultReals(RValue& result, const float* values, int n);

@@ -3,9 +3,9 @@
 #include "graphics/d3d11/DisplaySettings.h"
 #include "graphics/d3d11/GraphicsDevice.h"
 #include "graphics/d3d11/GraphicsQueries.h"
+#include "graphics/drawing/ValueBuilders.h"
 #include "host/window/HostDisplays.h"
 #include "host/window/HostWindow.h"
-#include "library/function/Array_Build.h"
 #include "platform/input/Graphics_Window.h"
 #include "platform/input/IO_FrameState.h"
 #include "platform/input/Window_ViewPorts.h"
@@ -15,6 +15,7 @@
 #include "runtime/Code/ArgGetters.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace
 {
@@ -102,7 +103,7 @@ BUILTIN(F_WindowGetVisibleRects)
     const HostRect want{I(a, 0), I(a, 1), I(a, 2), I(a, 3)};
     HostRect displays[kHostDisplayMax];
     const int count = HostDisplays_List(displays, kHostDisplayMax);
-    RefDynamicArrayOfRValue* array = Array_NewResult(r);
+    std::vector<double> values;
     for (int i = 0; i < count; ++i)
     {
         const HostRect& d = displays[i];
@@ -111,12 +112,9 @@ BUILTIN(F_WindowGetVisibleRects)
         if (cut.left >= cut.right || cut.top >= cut.bottom)
             cut = HostRect{0, 0, 0, 0};
         for (int32_t v : {cut.left, cut.top, cut.right, cut.bottom, d.left, d.top, d.right, d.bottom})
-        {
-            RValue value;
-            RValue_FromReal(&value, v);
-            Array_AppendCopy(array, &value);
-        }
+            values.push_back(v);
     }
+    RValue_CreateRealArray(&r, values);
 }
 
 BUILTIN(F_WindowMouseGetX) { (void)a; Number(r, Window_GetMouseX()); }

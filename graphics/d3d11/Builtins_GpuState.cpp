@@ -5,6 +5,7 @@
 
 #include "graphics/d3d11/RenderStateManager.h"
 #include "graphics/d3d11/VertexBatch.h"
+#include "graphics/drawing/ValueBuilders.h"
 #include "graphics/textures/TexturePages.h"
 #include "net/Debug/Debug_Marker.h"
 #include "runner/Base/Console.h"
@@ -453,7 +454,7 @@ void ResultStates(RValue& r, std::initializer_list<int> indices)
     int n = 0;
     for (int index : indices)
         values[n++] = RSM::GetRenderState(index);
-    Builtin_ResultReals(r, values, n);
+    RValue_CreateRealArray(&r, std::span<const double>(values, static_cast<size_t>(n)));
 }
 
 BUILTIN(F_GetBlendModeExt)
@@ -477,7 +478,7 @@ BUILTIN(F_GetColourWriteEnable)
         return;
     const uint32_t mask = RSM::GetRenderState(RS_COLORWRITEENABLE);
     const double values[4] = {double(mask & 1), double(mask >> 1 & 1), double(mask >> 2 & 1), double(mask >> 3 & 1)};
-    Builtin_ResultReals(r, values, 4);
+    RValue_CreateRealArray(&r, values);
 }
 
 BUILTIN(F_GetFog)
@@ -487,7 +488,7 @@ BUILTIN(F_GetFog)
                               static_cast<double>(RSM::GetRenderState(RS_FOGCOLOR)),
                               RenderState_BitsFloat(RSM::GetRenderState(RS_FOGSTART)),
                               RenderState_BitsFloat(RSM::GetRenderState(RS_FOGEND))};
-    Builtin_ResultReals(r, values, 4);
+    RValue_CreateRealArray(&r, values);
 }
 
 // ---- push, pop and the ds_map snapshot ----

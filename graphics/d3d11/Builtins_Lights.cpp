@@ -3,6 +3,7 @@
 #include "graphics/d3d11/Builtins_3D.h"
 
 #include "graphics/d3d11/Lights.h"
+#include "graphics/drawing/ValueBuilders.h"
 #include "runtime/Code/ArgGetters.h"
 #include "runtime/Code/ReportError.h"
 
@@ -77,7 +78,7 @@ BUILTIN(F_LightGet)
     const float* vector = t.kind[index] == 0 ? t.direction[index] : t.posRange[index];
     const double values[7] = {t.enabled[index], static_cast<double>(t.kind[index]), vector[0], vector[1],
                               vector[2],        vector[3],                           PackColour(t.colour[index])};
-    Builtin_ResultReals(r, values, 7);
+    RValue_CreateRealArray(&r, values);
 }
 
 BUILTIN(F_SetLighting)

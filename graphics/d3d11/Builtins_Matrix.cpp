@@ -3,6 +3,7 @@
 #include "graphics/d3d11/Builtins_3D.h"
 
 #include "graphics/d3d11/Matrices.h"
+#include "graphics/drawing/ValueBuilders.h"
 #include "runtime/Code/ArgGetters.h"
 #include "runtime/Code/RefDynamicArrayOfRValue.h"
 #include "runtime/Code/ReportError.h"
@@ -293,22 +294,11 @@ void MatrixStack_Clear()
     Matrix_Identity(g_MatrixStack.slots[0]);
 }
 
-void Builtin_ResultReals(RValue& result, const double* values, int n)
-{
-    RefDynamicArrayOfRValue* array = Array_New();
-    array->GrowTo(n - 1);
-    for (int i = 0; i < n; ++i)
-        RValue_FromReal(array->ElementAt(i), values[i]);
-    RValue_Destroy(&result);
-    result.flags = 0;
-    result.pArray = array;
-    result.kind = VALUE_ARRAY;
-}
-
 void Builtin_ResultReals(RValue& result, const float* values, int n)
 {
     double wide[16];
-    for (int i = 0; i < n && i < 16; ++i)
+    const int count = n < 16 ? n : 16;
+    for (int i = 0; i < count; ++i)
         wide[i] = values[i];
-    Builtin_ResultReals(result, wide, n < 16 ? n : 16);
+    RValue_CreateRealArray(&result, std::span<const double>(wide, static_cast<size_t>(count)));
 }

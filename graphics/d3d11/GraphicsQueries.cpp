@@ -5,6 +5,7 @@
 #include "graphics/d3d11/RenderStateManager.h"
 #include "graphics/d3d11/SurfaceReadBack.h"
 #include "graphics/d3d11/Textures.h"
+#include "graphics/drawing/ValueBuilders.h"
 #include "host/window/HostWindowShape.h"
 #include "runner/Win32/ForgeloomM/MainWindow.h"
 #include "runtime/Code/RValue.h"
@@ -31,7 +32,7 @@ bool Graphics_ReadPixel(int x, int y, RValue* value)
         return false;
     RValue read;
     RValue_FromReal(&read, 0.0);
-    const bool number = Surface_PixelToValue(pixel, target->format, &read) && RValue_GetKind(&read) == VALUE_REAL;
+    const bool number = RValue_FromPixel(&read, pixel, target->format) == 1 && RValue_GetKind(&read) == VALUE_REAL;
     MemoryManager::Free(pixel);
     if (!number)
     {

@@ -6,9 +6,7 @@
 #include "graphics/d3d11/Textures.h"
 #include "graphics/d3d11/VertexBatch.h"
 #include "graphics/textures/TBitmap.h"
-#include "library/function/Array_Build.h"
 #include "runner/Base/Console.h"
-#include "runtime/Code/RValue.h"
 #include "runtime/Platform/MemoryManager.h"
 
 #include <algorithm>
@@ -61,27 +59,6 @@ GpuTexture2D* CreateStaging(const GpuTexture2D* source, int32_t w, int32_t h)
     Graphics_CheckHResult(g_GraphicsDisplay.device->CreateTexture2D(desc, nullptr, &staging),
                           "GR_D3D_Device->CreateTexture2D", kSourcePath, __LINE__);
     return staging;
-}
-
-float HalfToFloat(uint16_t h)
-{
-    const int exponent = (h >> 10) & 0x1F, mantissa = h & 0x3FF;
-    float value;
-    if (exponent == 0)
-        value = std::ldexp(static_cast<float>(mantissa), -24);
-    else if (exponent == 31)
-        value = mantissa ? NAN : INFINITY;
-    else
-        value = std::ldexp(static_cast<float>(mantissa | 0x400), exponent - 25);
-    return (h & 0x8000) ? -value : value;
-}
-
-void ArrayResult(RValue* out, const double (&values)[4])
-{
-    RefDynamicArrayOfRValue* array = Array_NewResult(*out);
-    array->GrowTo(3);
-    for (int32_t i = 0; i < 4; ++i)
-        RValue_FromReal(array->ElementAt(i), values[i]);
 }
 } // namespace
 
@@ -211,54 +188,4 @@ TBitmap* GR_Surface_Screenshot_Part(int32_t id, int32_t x, int32_t y, int32_t wi
     }
     MemoryManager::Free(pixels);
     return bitmap;
-}
-
-bool Surface_PixelToValue(const uint8_t* pixel, int32_t format, RValue* out)
-{
-    switch (format)
-    {
-    case 6:
-    {
-        uint32_t value;
-        std::memcpy(&value, pixel, 4);
-        RValue_FromReal(out, value);
-        return true;
-    }
-    case 11:
-    {
-        uint16_t packed;
-        std::memcpy(&packed, pixel, 2);
-        auto channel = [packed](int shift) {
-            return static_cast<uint32_t>(std::min(((packed >> shift) & 0xF) / 15.0 * 255.0, 255.0));
-        };
-        // Blue, green, red, alpha from the low nibble up.
-        RValue_FromReal(out, channel(8) | channel(4) << 8 | channel(0) << 16 | channel(12) << 24);
-        return true;
-    }
-    case 12: RValue_FromReal(out, pixel[0]); return true;
-    case 13:
-    {
-        uint16_t value;
-        std::memcpy(&value, pixel, 2);
-        RValue_FromReal(out, value);
-        return true;
-    }
-    case 9:
-    case 14:
-    {
-        uint16_t halves[4] = {};
-        std::memcpy(halves, pixel, format == 9 ? 2 : 8);
-        ArrayResult(out, {HalfToFloat(halves[0]), HalfToFloat(halves[1]), HalfToFloat(halves[2]), HalfToFloat(halves[3])});
-        return true;
-    }
-    case 10:
-    case 15:
-    {
-        float floats[4] = {};
-        std::memcpy(floats, pixel, format == 10 ? 4 : 16);
-        ArrayResult(out, {floats[0], floats[1], floats[2], floats[3]});
-        return true;
-    }
-    default: return false;
-    }
 }

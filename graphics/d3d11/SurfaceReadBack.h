@@ -1,13 +1,11 @@
 // Surface pixels to memory and back: rectangles read through staging
 // textures (pixel queries, PNG saving, buffers, screenshots into bitmaps),
-// rectangles written from memory, the screen texture read, and one pixel
-// turned into a script value by the surface's format.
+// rectangles written from memory, and the screen texture read.
 #pragma once
 
 #include <cstdint>
 
 class TBitmap;
-struct RValue;
 struct TextureRecord;
 
 // A new zeroed block (MemoryManager::Free it) of width x height pixels of
@@ -27,6 +25,3 @@ uint8_t* Graphics_ReadScreenPixels(int32_t width, int32_t height, int32_t x, int
 // The rectangle of an rgba8unorm surface as a new 32-bit bitmap; null for
 // other formats, an absent surface or without a device.
 TBitmap* GR_Surface_Screenshot_Part(int32_t id, int32_t x, int32_t y, int32_t width, int32_t height);
-// One pixel of a format as a script value: a number for the 8-bit formats,
-// an array of reals for the float ones; false for formats it cannot read.
-bool Surface_PixelToValue(const uint8_t* pixel, int32_t format, RValue* out);

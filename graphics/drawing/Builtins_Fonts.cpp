@@ -1,5 +1,6 @@
 #include "graphics/drawing/Builtins_Fonts.h"
 
+#include "graphics/drawing/ValueBuilders.h"
 #include "graphics/sprites/SpriteTable.h"
 #include "graphics/text/Font.h"
 #include "graphics/text/FontModule.h"
@@ -7,7 +8,6 @@
 #include "graphics/text/TextDraw.h"
 #include "graphics/text/TextState.h"
 #include "graphics/textures/TexturePages.h"
-#include "library/function/Array_Build.h"
 #include "library/function/Utf8.h"
 #include "runner/Base/Console.h"
 #include "runtime/Code/ArgGetters.h"
@@ -15,6 +15,7 @@
 #include "runtime/Code/ZqObjectBase.h"
 
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -208,9 +209,6 @@ BUILTIN(F_FontGetUVs)
     const CFontVr* font = TextureFont(a);
     if (!font)
         return;
-    RValue_Destroy(&r);
-    RefDynamicArrayOfRValue* array = Array_NewResult(r);
-    Array_Resize(array, 4);
     double uvs[4] = {0, 0, 1, 1};
     if (const TexturePageEntry* e = font->pageEntry)
         if (const TexturePage* page = Texture_GetSlot(e->tp); page && page->width > 0 && page->height > 0)
@@ -220,8 +218,7 @@ BUILTIN(F_FontGetUVs)
             uvs[2] = static_cast<double>(e->x + e->cropWidth) / page->width;
             uvs[3] = static_cast<double>(e->y + e->cropHeight) / page->height;
         }
-    for (int i = 0; i < 4; ++i)
-        RValue_FromReal(array->ElementAt(i), uvs[i]);
+    RValue_CreateRealArray(&r, uvs);
 }
 
 std::string Utf8Of(uint32_t code)
@@ -251,15 +248,12 @@ void AddGlyphInfo(ZqObjectBase* glyphs, const CFontVr& font, const FontGlyph& g)
         info->SetMemberReal("offset", g.offset, kMemberAttributes);
         if (g.kerningCount > 0)
         {
+            std::vector<double> values;
+            for (int32_t k = 0; k < g.kerningCount; ++k)
+                values.insert(values.end(), {double(g.Kerning()[k].preceding), double(g.Kerning()[k].amount)});
             RValue pairs;
             RValue_InitUnset(&pairs);
-            RefDynamicArrayOfRValue* array = Array_NewResult(pairs);
-            Array_Resize(array, 2 * g.kerningCount);
-            for (int32_t k = 0; k < g.kerningCount; ++k)
-            {
-                RValue_FromReal(array->ElementAt(2 * k), g.Kerning()[k].preceding);
-                RValue_FromReal(array->ElementAt(2 * k + 1), g.Kerning()[k].amount);
-            }
+            RValue_CreateRealArray(&pairs, values);
             info->SetMemberValue("kerning", &pairs, kMemberAttributes);
             RValue_Destroy(&pairs);
         }

@@ -1,5 +1,6 @@
 #include "graphics/drawing/Builtins_SpriteQuery.h"
 
+#include "graphics/drawing/ValueBuilders.h"
 #include "graphics/sprites/NineSlice.h"
 #include "graphics/sprites/Sprite.h"
 #include "graphics/sprites/SpriteTable.h"
@@ -62,10 +63,7 @@ void F_SpriteGetUVs(RValue& r, ZqObjectBase* self, ZqObjectBase*, int, RValue* a
         uvs[6] = double(e->w) / double(e->ow);
         uvs[7] = double(e->h) / double(e->oh);
     }
-    RefDynamicArrayOfRValue* array = Array_NewResult(r);
-    array->GrowTo(7);
-    for (int i = 0; i < 8; ++i)
-        RValue_FromReal(array->ElementAt(i), uvs[i]);
+    RValue_CreateRealArray(&r, uvs);
 }
 
 void F_SpriteGetTexture(RValue& r, ZqObjectBase* self, ZqObjectBase*, int, RValue* a)
@@ -117,7 +115,7 @@ void AddFrames(ZqObjectBase* info, const CSprite& sprite)
         const int16_t values[] = {e.x, e.y, e.w, e.h, e.xOffset, e.yOffset, e.cropWidth, e.cropHeight, e.ow, e.oh, e.tp};
         for (int f = 0; f < 11; ++f)
             frame->SetMemberReal(names[f], values[f], kMemberAttributes);
-        Array_AppendCopy(array, &item);
+        array->Push(&item);
         RValue_Destroy(&item);
     }
     info->SetMemberValue("frames", &frames, kMemberAttributes);

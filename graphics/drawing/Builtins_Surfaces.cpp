@@ -8,6 +8,7 @@
 #include "graphics/d3d11/SurfaceTable.h"
 #include "graphics/d3d11/SurfaceTargets.h"
 #include "graphics/d3d11/Textures.h"
+#include "graphics/drawing/ValueBuilders.h"
 #include "graphics/textures/ImagePNGWrite.h"
 #include "graphics/textures/TexturePages.h"
 #include "library/function/Array_Build.h"
@@ -321,7 +322,7 @@ bool ReadPixelValue(TextureRecord* texture, int32_t x, int32_t y, RValue& r)
     uint8_t* pixel = GR_Surface_Read(texture, x, y, 1, 1);
     if (!pixel)
         return false;
-    const bool converted = Surface_PixelToValue(pixel, texture->format, &r);
+    const bool converted = RValue_FromPixel(&r, pixel, texture->format) == 1;
     MemoryManager::Free(pixel);
     if (!converted)
         ReportError("F_SurfaceGetPixelExt trying to get pixel from surface with unsupported format %s",

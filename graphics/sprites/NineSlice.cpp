@@ -1,5 +1,6 @@
 #include "graphics/sprites/NineSlice.h"
 
+#include "graphics/drawing/ValueBuilders.h"
 #include "runner/Base/Console.h"
 #include "runtime/Code/RefDynamicArrayOfRValue.h"
 #include "runtime/Code/ReportError.h"
@@ -198,14 +199,10 @@ void CNineSliceData::GetTileMode(RValue& result, ZqObjectBase* self, ZqObjectBas
         return;
     }
     // A new array each time: changing it leaves the object alone.
-    RefDynamicArrayOfRValue* array = Array_New();
-    array->GrowTo(NINESLICE_TILE_MODES - 1);
+    double modes[NINESLICE_TILE_MODES];
     for (int32_t i = 0; i < NINESLICE_TILE_MODES; ++i)
-        RValue_FromInt(array->ElementAt(i), n.tileModes[i]);
-    RValue_Destroy(&result);
-    result.flags = 0;
-    result.pArray = array;
-    result.kind = VALUE_ARRAY;
+        modes[i] = n.tileModes[i];
+    RValue_CreateRealArray(&result, modes);
 }
 
 void CNineSliceData::SetTileMode(RValue&, ZqObjectBase* self, ZqObjectBase*, int argc, RValue* args)

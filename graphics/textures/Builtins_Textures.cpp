@@ -1,6 +1,7 @@
 #include "graphics/textures/Builtins_Textures.h"
 
 #include "graphics/d3d11/Textures.h"
+#include "graphics/drawing/ValueBuilders.h"
 #include "graphics/sprites/SpriteTable.h"
 #include "graphics/textures/ImagePNG.h"
 #include "graphics/textures/TextureDebug.h"
@@ -8,7 +9,6 @@
 #include "graphics/textures/TextureLoadManager.h"
 #include "graphics/textures/TexturePageEntryRegistry.h"
 #include "graphics/textures/TexturePages.h"
-#include "library/function/Array_Build.h"
 #include "runner/Base/Console.h"
 #include "runner/Option/Option_Main.h"
 #include "runtime/Code/ArgGetters.h"
@@ -16,6 +16,7 @@
 
 #include <bit>
 #include <cstring>
+#include <vector>
 
 namespace
 {
@@ -169,24 +170,23 @@ void GroupList(RValue& r, int argc, const RValue* a, const char* builtin, int li
         ReportError("%s() - needs the name of the texture group", builtin);
         return;
     }
-    RefDynamicArrayOfRValue* array = Array_NewResult(r);
+    std::vector<double> values;
     int index = -1;
-    const TextureGroup* g = TextureGroup_FindByName(Arg_GetString(a, 0), &index);
-    if (g == nullptr)
-        return;
-    const int32_t counts[4] = {g->pageCount, g->spriteCount, g->fontCount, g->tilesetCount};
-    const uint8_t* lists[4] = {nullptr, g->sprites, g->fonts, g->tilesets};
-    for (int32_t i = 0; i < counts[list]; ++i)
+    if (const TextureGroup* g = TextureGroup_FindByName(Arg_GetString(a, 0), &index))
     {
-        int32_t v = 0;
-        if (list == 0)
-            v = g->pages[i];
-        else
-            std::memcpy(&v, lists[list] + 4 * i, sizeof v);
-        RValue n;
-        RValue_FromReal(&n, v);
-        Array_AppendCopy(array, &n);
+        const int32_t counts[4] = {g->pageCount, g->spriteCount, g->fontCount, g->tilesetCount};
+        const uint8_t* lists[4] = {nullptr, g->sprites, g->fonts, g->tilesets};
+        for (int32_t i = 0; i < counts[list]; ++i)
+        {
+            int32_t v = 0;
+            if (list == 0)
+                v = g->pages[i];
+            else
+                std::memcpy(&v, lists[list] + 4 * i, sizeof v);
+            values.push_back(v);
+        }
     }
+    RValue_CreateRealArray(&r, values);
 }
 
 BUILTIN(F_GroupGetTextures) { GroupList(r, argc, a, "texturegroup_get_textures", 0); }
@@ -304,11 +304,5 @@ void Texture_EntryUVsResult(RValue& r, const TexturePageEntry* e)
         uvs[6] = e->ow != 0 ? double(e->w) / e->ow : 1.0;
         uvs[7] = e->oh != 0 ? double(e->h) / e->oh : 1.0;
     }
-    RefDynamicArrayOfRValue* array = Array_NewResult(r);
-    for (double v : uvs)
-    {
-        RValue n;
-        RValue_FromReal(&n, v);
-        Array_AppendCopy(array, &n);
-    }
+    RValue_CreateRealArray(&r, uvs);
 }

@@ -42,12 +42,6 @@ void Array_Resize(RefDynamicArrayOfRValue* array, int32_t n)
     MemoryManager::ReAllocInto(&array->m_pElements, sizeof(RValue) * static_cast<uint64_t>(n), __FILE__, __LINE__);
 }
 
-void Array_AppendCopy(RefDynamicArrayOfRValue* array, const RValue* value)
-{
-    array->GrowTo(array->Length());
-    RValue_CopyConstruct(array->ElementAt(array->Length() - 1), value);
-}
-
 void Array_Store(RefDynamicArrayOfRValue* array, int32_t index, const RValue* value, ZqObjectBase* self)
 {
     RValue holder;

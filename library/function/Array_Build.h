@@ -13,8 +13,6 @@ RefDynamicArrayOfRValue* Array_NewResult(RValue& result);
 // Length := max(n, 0): dropped elements are released and left undefined
 // before the block shrinks; new elements are the number 0.
 void Array_Resize(RefDynamicArrayOfRValue* array, int32_t n);
-// Appends a counted copy of the value.
-void Array_AppendCopy(RefDynamicArrayOfRValue* array, const RValue* value);
 // array[index] := value through the value layer's in-place setter (grows,
 // refuses an immutable array).
 void Array_Store(RefDynamicArrayOfRValue* array, int32_t index, const RValue* value, ZqObjectBase* self);

@@ -74,7 +74,7 @@ LIBRARY_BUILTIN(F_ArrayFilter)
     const RValue* fn = nullptr;
     WalkRange walk{};
     if (Callback_ReadWalk(args, argc, self, other, &array, &fn, &walk))
-        Filter(self, other, array, fn, walk, [&](const RValue& element) { Array_AppendCopy(kept, &element); });
+        Filter(self, other, array, fn, walk, [&](const RValue& element) { kept->Push(&element); });
 }
 
 LIBRARY_BUILTIN(F_ArrayFilterExt)
@@ -105,7 +105,7 @@ LIBRARY_BUILTIN(F_ArrayCopyWhile)
          {
              if (!RValue_ToBool(&out))
                  return false;
-             Array_AppendCopy(copied, &element);
+             copied->Push(&element);
              return true;
          });
 }

@@ -39,7 +39,7 @@ LIBRARY_BUILTIN(F_ArrayUnique)
     Array_ValueSet seen;
     for (int32_t k = 0; k < walk.count; ++k)
         if (seen.Insert(array->ElementAt(walk.At(k))))
-            Array_AppendCopy(distinct, array->ElementAt(walk.At(k)));
+            distinct->Push(array->ElementAt(walk.At(k)));
 }
 
 LIBRARY_BUILTIN(F_ArrayUniqueExt)
@@ -87,7 +87,7 @@ LIBRARY_BUILTIN(F_ArrayUnion)
     for (RefDynamicArrayOfRValue* a : ArrayArguments(args, argc, "array_union :: needs at least 2 arguments to operate on"))
         for (int32_t i = 0; i < a->Length(); ++i)
             if (seen.Insert(a->ElementAt(i)))
-                Array_AppendCopy(distinct, a->ElementAt(i));
+                distinct->Push(a->ElementAt(i));
 }
 
 LIBRARY_BUILTIN(F_ArrayIntersection)
@@ -115,7 +115,7 @@ LIBRARY_BUILTIN(F_ArrayIntersection)
         int32_t* level = levels.Find(arrays[0]->ElementAt(e));
         if (level != nullptr && *level == argc - 1)
         {
-            Array_AppendCopy(common, arrays[0]->ElementAt(e));
+            common->Push(arrays[0]->ElementAt(e));
             *level = -1;
         }
     }

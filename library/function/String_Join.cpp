@@ -170,7 +170,7 @@ LIBRARY_BUILTIN(F_StringSplit)
     const SplitRules rules = ReadSplitRules(args, argc);
     if ((argc > 3 && rules.maxSplits <= 0) || *delim == '\0')
     {
-        Array_AppendCopy(pieces, &args[0]);
+        pieces->Push(&args[0]);
         return;
     }
     Split(pieces, text, {delim}, rules);
@@ -188,7 +188,7 @@ LIBRARY_BUILTIN(F_StringSplitExt)
     const SplitRules rules = ReadSplitRules(args, argc);
     if (argc > 3 && rules.maxSplits <= 0)
     {
-        Array_AppendCopy(pieces, &args[0]);
+        pieces->Push(&args[0]);
         return;
     }
     RefDynamicArrayOfRValue* list = args[1].pArray;

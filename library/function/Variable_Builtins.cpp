@@ -217,7 +217,7 @@ void F_VariableGetNames(RValue& result, ZqObjectBase* self, ZqObjectBase* other,
     {
         RValue name;
         RValue_InitString(&name, Code_Variable_GetName(0, id));
-        Array_AppendCopy(names, &name);
+        names->Push(&name);
         RValue_Destroy(&name);
     }
 }

@@ -1,7 +1,7 @@
 #include "platform/system/AppSurface_Builtins.h"
 
 #include "graphics/d3d11/AppSurface_State.h"
-#include "library/function/Array_Build.h"
+#include "graphics/drawing/ValueBuilders.h"
 #include "platform/input/Window_ViewPorts.h"
 #include "runtime/Code/ArgGetters.h"
 
@@ -14,11 +14,7 @@ LIBRARY_BUILTIN(F_ApplicationSurfaceDrawEnable)
 LIBRARY_BUILTIN(F_ApplicationGetPosition)
 {
     const AppSurfaceRect r = AppSurface_GetPosition();
-    RefDynamicArrayOfRValue* array = Array_NewResult(result);
-    const int32_t corners[4] = {r.x1, r.y1, r.x2, r.y2};
-    array->GrowTo(3);
-    for (int32_t i = 0; i < 4; ++i)
-        RValue_FromReal(array->ElementAt(i), corners[i]);
+    RValue_CreateRealArray(&result, {double(r.x1), double(r.y1), double(r.x2), double(r.y2)});
 }
 
 // The room drawing keeps using the size the surface had while it was on.

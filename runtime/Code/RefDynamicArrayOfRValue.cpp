@@ -71,6 +71,15 @@ void RefDynamicArrayOfRValue::GrowTo(int32_t index)
     m_length = length;
 }
 
+void RefDynamicArrayOfRValue::Push(const RValue* value)
+{
+    GrowTo(m_length);
+    RValue* element = ElementAt(m_length - 1);
+    element->kind = VALUE_UNDEFINED;
+    GC_RootScope root(this);
+    RValue_CopyConstruct(element, value);
+}
+
 RefDynamicArrayOfRValue* Array_New() { return new RefDynamicArrayOfRValue(); }
 
 RefDynamicArrayOfRValue* Array_CopyRange(RefDynamicArrayOfRValue* source, ZqObjectBase* owner, int32_t start,

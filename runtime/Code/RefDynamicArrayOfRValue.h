@@ -32,6 +32,11 @@ public:
     bool IsImmutable() const { return (m_arrayFlags & ARRAY_FLAG_IMMUTABLE) != 0; }
     // Grows the storage to exactly index + 1 elements; new ones are the number 0.
     void GrowTo(int32_t index);
+    // Appends one element: undefined first, then a copy of the value that
+    // shares a string, array or struct payload with one more reference. The
+    // array is a collector root meanwhile, the container of the copy's
+    // write barrier.
+    void Push(const RValue* value);
 
     int32_t m_refCount = 1;
     int32_t m_arrayFlags = 0;

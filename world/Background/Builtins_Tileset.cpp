@@ -72,7 +72,7 @@ void AddFrames(ZqObjectBase* info, const CBackground& t)
         {
             RValue n;
             RValue_FromReal(&n, Frame(t, tile, i));
-            Array_AppendCopy(array, &n);
+            array->Push(&n);
         }
         byTile->SetMemberValue(std::to_string(tile).c_str(), &list, kMemberAttributes);
         RValue_Destroy(&list);

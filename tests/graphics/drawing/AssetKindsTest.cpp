@@ -1,4 +1,3 @@
-#include "graphics/d3d11/SurfaceReadBack.h"
 #include "graphics/drawing/AssetKinds.h"
 #include "graphics/drawing/Builtins_Assets.h"
 #include "runtime/Code/ValueConversion.h"
@@ -10,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 
 namespace
 {
@@ -79,17 +79,14 @@ TEST_F(AssetKindsTest, NamesByKindAreNullWhereNoAssetIs)
         EXPECT_EQ(Asset_GetName(0, kind), nullptr) << kind;
 }
 
-// Pixel values of the read-back formats: a number, or -1 for formats that
-// cannot be read.
-TEST(PixelValues, FourBitChannelsAndUnreadableFormats)
+// The codes scripts see for asset types.
+TEST(AssetKindNumbers, AreTheScriptCodes)
 {
-    const uint8_t rgba4[2] = {0xF0, 0xF0};
-    TestValue v = Num(0);
-    ASSERT_TRUE(Surface_PixelToValue(rgba4, 11, &v.v));
-    EXPECT_EQ(RValue_ToReal(&v.v), double(0xFF00FF00u));
-    TestValue none = Num(0);
-    EXPECT_FALSE(Surface_PixelToValue(rgba4, 7, &none.v));
-    EXPECT_EQ(RValue_ToReal(&none.v), 0);
+    const int32_t codes[] = {ASSET_NONE,   ASSET_OBJECT,     ASSET_SPRITE,   ASSET_SOUND,    ASSET_ROOM,
+                             ASSET_BACKGROUND, ASSET_PATH,   ASSET_SCRIPT,   ASSET_FONT,     ASSET_TIMELINE,
+                             ASSET_TILESET, ASSET_SHADER,    ASSET_SEQUENCE, ASSET_ANIMCURVE, ASSET_PARTICLESYSTEM};
+    for (int32_t i = 0; i < static_cast<int32_t>(std::size(codes)); ++i)
+        EXPECT_EQ(codes[i], i - 1);
 }
 
 } // namespace

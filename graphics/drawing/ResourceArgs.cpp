@@ -1,0 +1,77 @@
+#include "graphics/drawing/ResourceArgs.h"
+
+#include "animation/Animation_Names.h"
+#include "animation/SequenceManager.h"
+#include "runner/Base/Console.h"
+#include "runtime/Code/ArgGetters.h"
+#include "runtime/Code/RefDynamicArrayOfRValue.h"
+#include "runtime/Code/ZqObjectBase.h"
+#include "runtime/Platform/MemoryManager.h"
+
+namespace
+{
+
+// The struct when it is of the wanted object kind; null for other structs.
+ZqObjectBase* StructOfKind(const RValue* argument, int32_t kind)
+{
+    ZqObjectBase* object = argument->pObj;
+    return object != nullptr && object->m_objectKind == kind ? object : nullptr;
+}
+
+const char** NewTextList(int32_t capacity)
+{
+    return static_cast<const char**>(
+        MemoryManager::Alloc(sizeof(const char*) * static_cast<uint64_t>(capacity), __FILE__, __LINE__, true));
+}
+
+} // namespace
+
+ZqObjectBase* Resource_SequenceFromArg(const RValue* argument)
+{
+    switch (RValue_GetKind(argument))
+    {
+    case VALUE_OBJECT: return StructOfKind(argument, OBJECT_KIND_SEQUENCE);
+    case VALUE_STRING: return SequenceManager::GetSequence(Sequence_Find(RValue_GetStringText(argument)));
+    default: return SequenceManager::GetSequence(Arg_GetInt32(argument, 0));
+    }
+}
+
+ZqObjectBase* Resource_TrackFromArg(const RValue* argument)
+{
+    if (RValue_GetKind(argument) == VALUE_OBJECT)
+        return StructOfKind(argument, OBJECT_KIND_SEQUENCE_TRACK);
+    return SequenceTrack_FindById(Arg_GetInt32(argument, 0));
+}
+
+const char** Resource_StringListFromArg(const RValue* args, int32_t index, const char* builtinName, int32_t* count)
+{
+    *count = 0;
+    const RValue* argument = &args[index];
+    switch (RValue_GetKind(argument))
+    {
+    case VALUE_STRING:
+    {
+        const char** texts = NewTextList(1);
+        texts[0] = RValue_GetStringText(argument);
+        *count = 1;
+        return texts;
+    }
+    case VALUE_ARRAY:
+    {
+        RefDynamicArrayOfRValue* array = argument->pArray;
+        if (array == nullptr || array->Length() <= 0)
+        {
+            g_pDebugConsole->Output("%s: array parameter %d invalid\n", builtinName, index + 1);
+            return nullptr;
+        }
+        const char** texts = NewTextList(array->Length());
+        for (int32_t i = 0; i < array->Length(); ++i)
+            if (RValue_GetKind(array->ElementAt(i)) == VALUE_STRING)
+                texts[(*count)++] = RValue_GetStringText(array->ElementAt(i));
+        return texts;
+    }
+    default:
+        g_pDebugConsole->Output("%s: parameter %d should be string or array of strings\n", builtinName, index + 1);
+        return nullptr;
+    }
+}
