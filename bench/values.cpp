@@ -128,17 +128,9 @@ double PlainLoop()
     return s + c;
 }
 
-double ValueLoop()
+// The loop on values s, c and i; half and limit hold 0.5 and kLoopSteps.
+[[gnu::always_inline]] inline double LoopOnValues(RValue& s, RValue& c, RValue& i, RValue& half, RValue& limit)
 {
-    RValue s = {};
-    RValue c = {};
-    RValue i = {};
-    RValue half = {};
-    RValue limit = {};
-    RValue_FromReal(&s, 0.0);
-    RValue_FromReal(&c, 0.0);
-    RValue_FromReal(&half, 0.5);
-    RValue_FromReal(&limit, kLoopSteps);
     for (RValue_FromReal(&i, 0.0); RValue_LessEqual(&i, &limit); RValue_PreIncrement(&i))
     {
         RValue product;
@@ -154,18 +146,48 @@ double ValueLoop()
     return s.real + c.real;
 }
 
-void BM_NumberLoop(benchmark::State& state)
+void StartValues(RValue* values)
+{
+    RValue_FromReal(&values[0], 0.0);
+    RValue_FromReal(&values[1], 0.0);
+    RValue_FromReal(&values[3], 0.5);
+    RValue_FromReal(&values[4], kLoopSteps);
+}
+
+// As translated game code runs it on its local values.
+double ValueLoop()
+{
+    RValue v[5] = {};
+    StartValues(v);
+    return LoopOnValues(v[0], v[1], v[2], v[3], v[4]);
+}
+
+// The same loop on values the compiler cannot see into (as instance
+// variables are): every operation tests the kinds it reads.
+double OpaqueSlotLoop()
+{
+    RValue slots[5] = {};
+    StartValues(slots);
+    RValue* opaque = slots;
+    benchmark::DoNotOptimize(opaque);
+    return LoopOnValues(opaque[0], opaque[1], opaque[2], opaque[3], opaque[4]);
+}
+
+// The loop in doubles against the loop through values; the counters are
+// doubles_ns, values_ns and their ratio.
+template <double (*Loop)()> void BM_NumberLoop(benchmark::State& state)
 {
     PairedTiming timing;
     for (auto _ : state)
     {
         timing.Baseline([] { benchmark::DoNotOptimize(PlainLoop()); });
-        timing.Subject([] { benchmark::DoNotOptimize(ValueLoop()); });
+        timing.Subject([] { benchmark::DoNotOptimize(Loop()); });
     }
     timing.Report(state, "doubles", "values", kLoopSteps + 1);
 }
 
-BENCHMARK(BM_NumberLoop)->Name("NumberLoop/values_vs_doubles");
+BENCHMARK(BM_NumberLoop<ValueLoop>)->Name("NumberLoop/values_vs_doubles");
+BENCHMARK(BM_NumberLoop<OpaqueSlotLoop>)->Name("NumberLoop/slots_vs_doubles");
 BENCHMARK(BM_Assign<MakeNumbers>)->Name("Assign/number");
 BENCHMARK(BM_Assign<MakeStrings>)->Name("Assign/string");
 BENCHMARK(BM_Add<MakeNumbers>)->Name("Add/number");

@@ -110,7 +110,13 @@ inline void RValue_Destroy(RValue* v)
     if (RValue_GetKind(v) == VALUE_STRING)
         RValue_ReleaseString(v);
     else
-        RValue_Free(v);
+    {
+        // On a copy: a value whose address stays in inline code can live in
+        // registers.
+        RValue work = *v;
+        RValue_Free(&work);
+        *v = work;
+    }
 }
 
 inline void RValue_CopyConstruct(RValue* dst, const RValue* src)
@@ -145,7 +151,13 @@ inline void RValue_Assign(RValue* dst, const RValue* src)
     }
     if (RValue_KindOwnsReference(dst->kind) || RValue_KindOwnsReference(src->kind))
     {
-        RValue_AssignGeneral(dst, src);
+        if (dst == src)
+            return;
+        // On copies, stored back: see RValue_Destroy.
+        RValue work = *dst;
+        const RValue source = *src;
+        RValue_AssignGeneral(&work, &source);
+        *dst = work;
         return;
     }
     // Field by field: a value just written field by field is read back

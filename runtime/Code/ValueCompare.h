@@ -47,13 +47,26 @@ inline bool Difference(const RValue* left, double right, double* d)
     return !std::isnan(*d);
 }
 
+// The general comparison gets copies of value operands, so that a value
+// whose address never leaves the inline code can live in registers.
+inline RValue Operand(const RValue* v) { return *v; }
+inline int32_t Operand(int32_t v) { return v; }
+inline double Operand(double v) { return v; }
+inline const RValue* Address(const RValue& v) { return &v; }
+inline int32_t Address(int32_t v) { return v; }
+inline double Address(double v) { return v; }
+
 // An operator's answer: the relation on the difference of number operands,
 // else the general comparison.
 template <bool (*Relation)(double, double), typename Right>
 inline bool Decide(const RValue* left, Right right, bool (*general)(const RValue*, Right))
 {
     double d;
-    return Difference(left, right, &d) ? Relation(d, Math_Epsilon) : general(left, right);
+    if (Difference(left, right, &d))
+        return Relation(d, Math_Epsilon);
+    const RValue l = *left;
+    const auto r = Operand(right);
+    return general(&l, Address(r));
 }
 } // namespace NumberCompare
 

@@ -49,6 +49,26 @@ inline RValue Number(uint32_t flags, double d)
     v.kind = VALUE_REAL;
     return v;
 }
+
+// The general forms get copies of their operands: a value whose address
+// never leaves the inline code can live in registers. A copy borrows the
+// payload: it is neither counted nor released.
+struct Copy
+{
+    explicit Copy(const RValue* v) : value(*v) {}
+    const RValue* Address() const { return &value; }
+    RValue value;
+};
+
+// An in-place general form on a copy, stored back once it returns.
+template <typename... Args>
+inline RValue* InPlace(RValue* value, RValue* (*general)(RValue*, Args...), Args... args)
+{
+    RValue work = *value;
+    general(&work, args...);
+    *value = work;
+    return value;
+}
 } // namespace ValueFastPath
 
 inline RValue* RValue_AddAssign(RValue* left, const RValue* right)
@@ -61,14 +81,14 @@ inline RValue* RValue_AddAssign(RValue* left, const RValue* right)
 inline RValue* RValue_AddAssignInt(RValue* left, int32_t right)
 {
     if (!ValueFastPath::IsNumber(left))
-        return RValue_AddAssignIntGeneral(left, right);
+        return ValueFastPath::InPlace(left, RValue_AddAssignIntGeneral, right);
     left->real += right;
     return left;
 }
 inline RValue* RValue_AddAssignReal(RValue* left, double right)
 {
     if (!ValueFastPath::IsNumber(left))
-        return RValue_AddAssignRealGeneral(left, right);
+        return ValueFastPath::InPlace(left, RValue_AddAssignRealGeneral, right);
     left->real += right;
     return left;
 }
@@ -96,14 +116,14 @@ inline RValue* RValue_DivAssign(RValue* left, const RValue* right)
 inline RValue* RValue_PreIncrement(RValue* value)
 {
     if (!ValueFastPath::IsNumber(value))
-        return RValue_PreIncrementGeneral(value);
+        return ValueFastPath::InPlace(value, RValue_PreIncrementGeneral);
     value->real += 1;
     return value;
 }
 inline RValue* RValue_PreDecrement(RValue* value)
 {
     if (!ValueFastPath::IsNumber(value))
-        return RValue_PreDecrementGeneral(value);
+        return ValueFastPath::InPlace(value, RValue_PreDecrementGeneral);
     value->real -= 1;
     return value;
 }
@@ -112,50 +132,50 @@ inline RValue* RValue_PreDecrement(RValue* value)
 inline RValue* RValue_Add(RValue* result, const RValue* left, const RValue* right)
 {
     *result = RValue_BothNumbers(left, right) ? ValueFastPath::Number(left->flags, left->real + right->real)
-                                              : RValue_AddGeneral(left, right);
+                                              : RValue_AddGeneral(ValueFastPath::Copy(left).Address(), ValueFastPath::Copy(right).Address());
     return result;
 }
 inline RValue* RValue_Sub(RValue* result, const RValue* left, const RValue* right)
 {
     *result = RValue_BothNumbers(left, right) ? ValueFastPath::Number(left->flags, left->real - right->real)
-                                              : RValue_SubGeneral(left, right);
+                                              : RValue_SubGeneral(ValueFastPath::Copy(left).Address(), ValueFastPath::Copy(right).Address());
     return result;
 }
 inline RValue* RValue_Mul(RValue* result, const RValue* left, const RValue* right)
 {
     *result = RValue_BothNumbers(left, right) ? ValueFastPath::Number(left->flags, left->real * right->real)
-                                              : RValue_MulGeneral(left, right);
+                                              : RValue_MulGeneral(ValueFastPath::Copy(left).Address(), ValueFastPath::Copy(right).Address());
     return result;
 }
 inline RValue* RValue_AddInt(RValue* result, const RValue* left, int32_t right)
 {
     *result = ValueFastPath::IsNumber(left) ? ValueFastPath::Number(left->flags, left->real + right)
-                                            : RValue_AddIntGeneral(left, right);
+                                            : RValue_AddIntGeneral(ValueFastPath::Copy(left).Address(), right);
     return result;
 }
 inline RValue* RValue_SubInt(RValue* result, const RValue* left, int32_t right)
 {
     *result = ValueFastPath::IsNumber(left) ? ValueFastPath::Number(left->flags, left->real - right)
-                                            : RValue_SubIntGeneral(left, right);
+                                            : RValue_SubIntGeneral(ValueFastPath::Copy(left).Address(), right);
     return result;
 }
 inline RValue* RValue_MulInt(RValue* result, const RValue* left, int32_t right)
 {
     *result = ValueFastPath::IsNumber(left) ? ValueFastPath::Number(left->flags, left->real * right)
-                                            : RValue_MulIntGeneral(left, right);
+                                            : RValue_MulIntGeneral(ValueFastPath::Copy(left).Address(), right);
     return result;
 }
 // A constant left operand is a fresh number without flags.
 inline RValue* RValue_IntAdd(RValue* result, int32_t left, const RValue* right)
 {
     *result = ValueFastPath::IsNumber(right) ? ValueFastPath::Number(0, left + right->real)
-                                             : RValue_IntAddGeneral(left, right);
+                                             : RValue_IntAddGeneral(left, ValueFastPath::Copy(right).Address());
     return result;
 }
 inline RValue* RValue_RealSub(RValue* result, double left, const RValue* right)
 {
     *result = ValueFastPath::IsNumber(right) ? ValueFastPath::Number(0, left - right->real)
-                                             : RValue_RealSubGeneral(left, right);
+                                             : RValue_RealSubGeneral(left, ValueFastPath::Copy(right).Address());
     return result;
 }
 

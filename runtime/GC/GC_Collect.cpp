@@ -120,7 +120,7 @@ bool DrainMarkStack(bool forced, int64_t deadline)
             entry.object->MarkForGC(g_GC.bitmap.data(), static_cast<int32_t>(g_GC.bitmap.size()));
         }
         ++done;
-        if (!forced && static_cast<float>(done) >= g_GC.minimumWork && (done & 31) == 0 && GC_Now() > deadline)
+        if (!forced && static_cast<float>(done) >= g_GC.minimumWork && (done & 7) == 0 && GC_Now() > deadline)
             return false;
     }
     return true;
