@@ -35,15 +35,7 @@ bool RefDynamicArrayOfRValue::MarkForGC(uint32_t* markBitmap, int32_t bitmapWord
 {
     if (!ZqObjectBase::MarkForGC(markBitmap, bitmapWords))
         return false;
-    // Queuing reads each element's object; fetching a few ahead overlaps
-    // the cache misses of a long array of separately allocated objects.
-    constexpr int32_t kAhead = 8;
-    for (int32_t i = 0; i < m_length; ++i)
-    {
-        if (i + kAhead < m_length && RValue_KindOwnsReference(m_pElements[i + kAhead].kind))
-            __builtin_prefetch(m_pElements[i + kAhead].pObj);
-        RValue_AddToMarkStack(&m_pElements[i], this);
-    }
+    RValue_AddRangeToMarkStack(m_pElements, m_length, this);
     return true;
 }
 

@@ -105,22 +105,59 @@ void UpdateMinimumWork()
     g_GC.previousObjectCount = now;
 }
 
+// Marking an array queues each of its elements, which takes time in
+// proportion to its length. Before a long array an unforced slice checks that
+// the time the array is expected to take still fits the budget; the
+// expectation follows the cost per element measured on long arrays so far.
+constexpr int32_t kLongArray = 256;
+double s_markNanosPerElement = 20.0;
+
+int32_t ElementsToQueue(const ZqObjectBase* object)
+{
+    return object->m_objectKind == OBJECT_KIND_ARRAY ? static_cast<const RefDynamicArrayOfRValue*>(object)->Length()
+                                                     : 0;
+}
+
+bool FitsBeforeDeadline(int32_t elements, int64_t deadline)
+{
+    return GC_Now() + static_cast<int64_t>(elements * s_markNanosPerElement / 1000.0) <= deadline;
+}
+
+void MarkEntry(const GC_MarkEntry& entry, int32_t elements)
+{
+    entry.object->m_flags &= ~OBJECT_FLAG_ON_MARK_STACK;
+    g_GC.forceMark = entry.forced;
+    const int64_t start = elements >= kLongArray ? HostTime_Counter() : 0;
+    const bool marked = entry.object->MarkForGC(g_GC.bitmap.data(), static_cast<int32_t>(g_GC.bitmap.size()));
+    if (elements >= kLongArray && marked)
+    {
+        const double perElement = static_cast<double>(HostTime_Counter() - start) / elements;
+        s_markNanosPerElement += (perElement - s_markNanosPerElement) / 8.0;
+    }
+}
+
 // Marks until the stack is empty (true) or, unless forced, the deadline
-// has passed (false).
+// has passed (false). A long array that would end the slice past its
+// deadline waits for the next slice, unless nothing was marked yet.
 bool DrainMarkStack(bool forced, int64_t deadline)
 {
     int32_t done = 0;
     GC_MarkEntry entry;
     while (GC_MarkStack_Pop(&entry))
     {
+        const bool mayStop = !forced && static_cast<float>(done) >= g_GC.minimumWork;
         if (entry.object != nullptr)
         {
-            entry.object->m_flags &= ~OBJECT_FLAG_ON_MARK_STACK;
-            g_GC.forceMark = entry.forced;
-            entry.object->MarkForGC(g_GC.bitmap.data(), static_cast<int32_t>(g_GC.bitmap.size()));
+            const int32_t elements = ElementsToQueue(entry.object);
+            if (mayStop && done > 0 && elements >= kLongArray && !FitsBeforeDeadline(elements, deadline))
+            {
+                GC_MarkStack_Push(entry.object, entry.forced);
+                return false;
+            }
+            MarkEntry(entry, elements);
         }
         ++done;
-        if (!forced && static_cast<float>(done) >= g_GC.minimumWork && (done & 7) == 0 && GC_Now() > deadline)
+        if (mayStop && (done & 7) == 0 && GC_Now() > deadline)
             return false;
     }
     return true;
@@ -141,7 +178,8 @@ void EndCycle()
 // at sixteen times as many slots), so that the collector keeps up with a
 // program that makes garbage faster than one budget per frame could release.
 constexpr int32_t kSweepSlotsPerClockRead = 32;
-constexpr int32_t kCompactSlotsPerClockRead = 256;
+constexpr int32_t kCompactSlotsPerClockRead = 64;
+constexpr int32_t kCompactPrefetchAhead = 8;
 constexpr int64_t kSweepReleasesPerNewObject = 2;
 constexpr int64_t kCompactSlotsPerNewObject = 16;
 
@@ -291,6 +329,10 @@ bool ContinueCompaction(int32_t n, bool forced, int64_t deadline)
             g_GC.compactCursor = cursor;
             return false;
         }
+        // Each slot's object lies elsewhere in memory: fetching a few ahead
+        // overlaps the cache misses of reading their generations.
+        if (m + kCompactPrefetchAhead <= g_GC.compactEnd && entries[m + kCompactPrefetchAhead] != nullptr)
+            __builtin_prefetch(entries[m + kCompactPrefetchAhead]);
         ZqObjectBase* object = entries[m];
         if (object == nullptr)
             continue;

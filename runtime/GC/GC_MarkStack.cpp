@@ -20,22 +20,44 @@ bool HoldsMarkableObject(const RValue* value)
     const uint32_t kind = RValue_GetKind(value);
     return (kind == VALUE_ARRAY || kind == VALUE_OBJECT || kind == VALUE_ACCESSOR) && value->pObj != nullptr;
 }
-} // namespace
 
-void ZqObjectBase::AddToMarkStack(ZqObjectBase* object, ZqObjectBase* /*container*/, bool forced)
+// Queues an object neither queued nor marked in this cycle; unforced, only
+// one of the generations being marked.
+inline void Queue(std::vector<GC_MarkEntry>& stack, ZqObjectBase* object, bool forced)
 {
     if ((object->m_flags & OBJECT_FLAG_ON_MARK_STACK) != 0 || object->m_markStamp == g_GC.cycle)
         return;
     if (!forced && object->m_generation > g_GC.highestMarked)
         return;
     object->m_flags |= OBJECT_FLAG_ON_MARK_STACK;
-    GC_MarkStack_Push(object, forced);
+    stack.push_back({object, forced});
+}
+} // namespace
+
+void ZqObjectBase::AddToMarkStack(ZqObjectBase* object, ZqObjectBase* /*container*/, bool forced)
+{
+    Queue(Stack(), object, forced);
 }
 
 void RValue_AddToMarkStack(const RValue* value, ZqObjectBase* container)
 {
     if (HoldsMarkableObject(value))
         ZqObjectBase::AddToMarkStack(value->pObj, container, false);
+}
+
+// Queuing reads each value's object, and the objects of a long array lie
+// apart in memory: fetching a few values ahead overlaps their cache misses.
+void RValue_AddRangeToMarkStack(const RValue* values, int32_t count, ZqObjectBase* /*container*/)
+{
+    constexpr int32_t kAhead = 8;
+    auto& stack = Stack();
+    for (int32_t i = 0; i < count; ++i)
+    {
+        if (i + kAhead < count && HoldsMarkableObject(&values[i + kAhead]))
+            __builtin_prefetch(values[i + kAhead].pObj);
+        if (HoldsMarkableObject(&values[i]))
+            Queue(stack, values[i].pObj, false);
+    }
 }
 
 void RValue_MarkForGC(const RValue* value) { RValue_AddToMarkStack(value, nullptr); }

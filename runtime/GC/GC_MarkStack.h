@@ -16,6 +16,8 @@ struct GC_MarkEntry
 
 // Queues a value's array, object or accessor for marking (not forced).
 void RValue_AddToMarkStack(const RValue* value, ZqObjectBase* container);
+// The same for count consecutive values, as an array's elements are.
+void RValue_AddRangeToMarkStack(const RValue* values, int32_t count, ZqObjectBase* container);
 void RValue_MarkForGC(const RValue* value);
 
 // Pushes the object (flags bit 4 set by the caller).

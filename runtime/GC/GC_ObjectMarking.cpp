@@ -46,8 +46,7 @@ bool ZqObjectBase::MarkForGC(uint32_t* markBitmap, int32_t bitmapWords)
     if (m_pMembers != nullptr)
         m_pMembers->ForEach([this](MemberMap::Element& e) { RValue_AddToMarkStack(e.value, this); });
     if (m_pVariables != nullptr)
-        for (uint32_t i = 0; i < m_variableCapacity; ++i)
-            RValue_AddToMarkStack(&m_pVariables[i], this);
+        RValue_AddRangeToMarkStack(m_pVariables, static_cast<int32_t>(m_variableCapacity), this);
     for (uint32_t i = 0; i < m_weakRefCount; ++i)
         AddToMarkStack(m_pWeakRefs[i], this, false);
     return true;

@@ -15,8 +15,8 @@ namespace
 {
 void MarkValues(const RValue* values, int32_t from, int32_t to, ZqObjectBase* holder)
 {
-    for (int32_t i = from; i < to; ++i)
-        RValue_AddToMarkStack(&values[i], holder);
+    if (to > from)
+        RValue_AddRangeToMarkStack(values + from, to - from, holder);
 }
 } // namespace
 

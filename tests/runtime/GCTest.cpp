@@ -437,6 +437,68 @@ TEST_P(GCTest, SweepAndCompactionProceedInSlicesAndAForcedCollectionFinishesThem
     }
 }
 
+// Marking a long array takes time in proportion to its length: once a slice
+// is past its budget, a long array waits for the next slice (which marks it
+// first), so no slice marks two of them, and the cycle still ends with all
+// of them and what they hold alive.
+TEST_P(GCTest, ALongArrayPastTheBudgetWaitsForTheNextSlice)
+{
+    constexpr int kArrays = 4;
+    ZqObjectBase* holder = NewStruct();
+    GC_AddToRootContainer(holder);
+    RefDynamicArrayOfRValue* arrays[kArrays] = {};
+    std::vector<CWeakRef*> probes;
+    for (int a = 0; a < kArrays; ++a)
+    {
+        arrays[a] = Array_New();
+        arrays[a]->GrowTo(999);
+        ZqObjectBase* element = NewStruct();
+        arrays[a]->ElementAt(999)->pObj = element;
+        arrays[a]->ElementAt(999)->kind = VALUE_OBJECT;
+        GC_WriteBarrier(arrays[a], element);
+        RValue* cell = holder->GetMemberSlotByName(("gc_long" + std::to_string(a)).c_str());
+        cell->flags = 0;
+        cell->pArray = arrays[a];
+        cell->kind = VALUE_ARRAY;
+        GC_WriteBarrier(holder, arrays[a]);
+        probes.push_back(Probe(arrays[a]));
+        probes.push_back(Probe(element));
+    }
+    Collect();
+    g_GC.targetTime = -1; // every slice is past its budget
+    g_GC.minimumWork = 0.0f;
+    g_GC.generationsToCollect = 3;
+
+    int mostInOneSlice = 0;
+    int slices = 0;
+    const auto arraysMarked = [&arrays] {
+        return static_cast<int>(std::count_if(std::begin(arrays), std::end(arrays), [](const ZqObjectBase* a) {
+            return a->m_markStamp == g_GC.cycle;
+        }));
+    };
+    do
+    {
+        const int before = g_GC.cycleInProgress != 0 ? arraysMarked() : 0;
+        GC_Collect(-1);
+        if (g_GC.cycleInProgress != 0)
+            mostInOneSlice = std::max(mostInOneSlice, arraysMarked() - before);
+    } while (g_GC.cycleInProgress != 0 && ++slices < 100000);
+    g_GC.targetTime = 100;
+
+    EXPECT_EQ(g_GC.cycleInProgress, 0);
+    EXPECT_EQ(mostInOneSlice, 1);
+    for (CWeakRef* probe : probes)
+        EXPECT_NE(probe->m_pTarget, nullptr);
+    for (int a = 0; a < kArrays; ++a)
+    {
+        ClearMember(holder, ("gc_long" + std::to_string(a)).c_str());
+        arrays[a]->DecRef();
+    }
+    Collect();
+    for (CWeakRef* probe : probes)
+        EXPECT_EQ(probe->m_pTarget, nullptr);
+}
+
 TEST_P(GCTest, ObjectMovedIntoAMarkedContainerDuringACycleSurvivesIt)
 {
     // holder -> 500 links, each link -> its own target. A cycle that has
