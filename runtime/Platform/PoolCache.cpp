@@ -6,8 +6,11 @@
 
 namespace
 {
-// Bytes a thread may hold per class, and the most elements.
+// Bytes a thread may hold per class, and the least and most elements. The
+// least keeps the pool's lock off most allocations of the largest class too
+// (16 KiB elements), which threads would otherwise take turns at.
 constexpr int32_t kCacheBytes = 32768;
+constexpr int32_t kMinElements = 16;
 constexpr int32_t kMaxElements = 64;
 
 struct Slot
@@ -96,7 +99,7 @@ bool OpenSlot(Slot& slot, CBucketBase* pool)
         static_cast<void>(&t_ExitFlush);
     }
     const int32_t byBytes = kCacheBytes / slot.elementSize;
-    slot.limit = byBytes < 2 ? 2 : (byBytes < kMaxElements ? byBytes : kMaxElements);
+    slot.limit = byBytes < kMinElements ? kMinElements : (byBytes < kMaxElements ? byBytes : kMaxElements);
     return true;
 }
 
