@@ -75,6 +75,15 @@ protected:
             JS_RegisterBuiltins();
     }
 
+    // Registers a test builtin unless an earlier test did: the function
+    // table outlives the tests.
+    static void AddBuiltinOnce(const char* name, TSLBuiltinFunction function, int32_t argumentCount)
+    {
+        int32_t id = 0;
+        if (!Function_Find(name, id))
+            Function_Add(name, function, argumentCount, 0);
+    }
+
     void TearDown() override
     {
         Variable_BuiltIn_Free();

@@ -44,13 +44,9 @@ protected:
     void SetUp() override
     {
         BytecodeTest::SetUp();
-        int32_t id = 0;
-        if (!Function_Find("vm_test_pair", id))
-        {
-            Function_Add("vm_test_pair", TestPair, 2, 0);
-            Function_Add("vm_test_nothing", TestNothing, 0, 0);
-            Function_Add("vm_test_script_arguments", TestScriptArguments, 0, 0);
-        }
+        AddBuiltinOnce("vm_test_pair", TestPair, 2);
+        AddBuiltinOnce("vm_test_nothing", TestNothing, 0);
+        AddBuiltinOnce("vm_test_script_arguments", TestScriptArguments, 0);
     }
 
     void TearDown() override

@@ -48,9 +48,7 @@ protected:
     void SetUp() override
     {
         BytecodeTest::SetUp();
-        int32_t id = 0;
-        if (!Function_Find("vm_test_pool_probe", id))
-            Function_Add("vm_test_pool_probe", PoolProbe, 0, 0);
+        AddBuiltinOnce("vm_test_pool_probe", PoolProbe, 0);
         VM_Init();
         Debug_PauseState = DebugPauseState{};
     }

@@ -46,12 +46,8 @@ protected:
     void SetUp() override
     {
         BytecodeTest::SetUp();
-        int32_t id = 0;
-        if (!Function_Find("vm_test_fail", id))
-        {
-            Function_Add("vm_test_fail", TestFail, 0, 0);
-            Function_Add("vm_test_nested", TestNested, 0, 0);
-        }
+        AddBuiltinOnce("vm_test_fail", TestFail, 0);
+        AddBuiltinOnce("vm_test_nested", TestNested, 0);
     }
 
     void TearDown() override
