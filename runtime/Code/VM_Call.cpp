@@ -241,7 +241,7 @@ ZqObjectBase* MethodSelf(CScriptRef* method, const RValue& selfValue, VMFrame* f
 }
 
 // Runs bytecode inline with self as its self; the caller's self comes back
-// with the return. Code without bytecode gives undefined.
+// with the return.
 uint8_t* CallInlineAs(CCode* code, ZqObjectBase* self, ZqObjectBase* locals, int32_t minimum, int32_t n, uint8_t* args,
                       VMFrame* frame)
 {

@@ -442,6 +442,15 @@ TEST_F(VMCalls, FunctionValuesChooseTheirSelf)
         object->ReleaseToPool(false);
 }
 
+// Returns the top value, the given number of values below it dropped.
+std::string ReturnOver(int below)
+{
+    std::string listing = "pop.v.v $r$ #-7\n";
+    for (int i = 0; i < below; ++i)
+        listing += "popz.v\n";
+    return listing + "push.v $r$ #-7\nret.v";
+}
+
 // A builtin called with fewer arguments than it declares reads undefined
 // cells, whatever lies below on the stack; its argument count is the one
 // passed. The same through a function value and a builtin method.
@@ -456,10 +465,11 @@ TEST_F(VMCalls, MissingBuiltinArgumentsReadUndefined)
         double expected;
     };
     const Case cases[] = {
-        {below + byIndex + " #0\nret.v", 0 * 100 + 55},
-        {below + byIndex + " #1\nret.v", 1 * 100 + 0 + 5},
-        {below + "push.i -1\nconv.i.v\npush.d " + std::to_string(kinds) + "\nconv.d.v\ncall.v #0\nret.v", 55},
-        {below + "push.i -1\nconv.i.v\npush.v $argument0$ #-15\ncall.v #0\nret.v", 55},
+        {below + byIndex + " #0\n" + ReturnOver(2), 0 * 100 + 55},
+        {below + byIndex + " #1\n" + ReturnOver(1), 1 * 100 + 0 + 5},
+        {below + "push.i -1\nconv.i.v\npush.d " + std::to_string(kinds) + "\nconv.d.v\ncall.v #0\n" + ReturnOver(2),
+         55},
+        {below + "push.i -1\nconv.i.v\npush.v $argument0$ #-15\ncall.v #0\n" + ReturnOver(2), 55},
     };
     CScriptRef* method = JS_NewBuiltinFunction(TestArgumentKinds, 2, false);
     ZqObjectBase* self = VM_NewLocals();
