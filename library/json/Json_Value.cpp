@@ -2,6 +2,7 @@
 
 #include "library/json/Json_Text.h"
 #include "runtime/Code/GC_WriteBarrier.h"
+#include "runtime/Code/JS_Object.h"
 #include "runtime/Code/MethodCall.h"
 #include "runtime/Code/PrintGuard.h"
 #include "runtime/Code/RefDynamicArrayOfRValue.h"
@@ -155,9 +156,7 @@ void SetNull(RValue* out)
 
 void ToStruct(RValue* out, json_object* object)
 {
-    ZqObjectBase* created = RValue_NewStruct(out);
-    created->m_pClassName = "___struct___";
-    created->m_flags |= OBJECT_FLAG_EXTENSIBLE;
+    ZqObjectBase* created = JS_NewPlainStruct(out);
     json_object_object_foreach(object, name, child)
     {
         ScopedValue value;

@@ -93,7 +93,8 @@ bool Script_Exists(int32_t id)
 
 int32_t Script_FindIndex(const char* name)
 {
-    if (name == nullptr)
+    // A game without scripts may have no name array at all.
+    if (name == nullptr || g_Scripts.names == nullptr)
         return -1;
     for (int32_t i = g_Scripts.count - 1; i >= 0; --i) {
         const char* stored = g_Scripts.names[i];
@@ -125,7 +126,7 @@ CScript* Script_FindByCodeIndex(int32_t codeIndex)
 
 int32_t Script_FindByName(const char* name)
 {
-    if (name == nullptr)
+    if (name == nullptr || g_Scripts.names == nullptr)
         return -1;
     char prefixed[kNameBufferSize];
     std::snprintf(prefixed, sizeof prefixed, "tsl_Script_%s", name);

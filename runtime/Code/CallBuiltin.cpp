@@ -24,14 +24,16 @@ private:
 RValue* CallBuiltinByIndex(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, int index,
                            RValue** args)
 {
+    const BuiltinFunctionEntry& entry = g_pBuiltinFunctions[index];
     // Builtins take a contiguous array: the 16 bytes of each value, no references taken.
-    auto* values = static_cast<RValue*>(alloca(sizeof(RValue) * static_cast<size_t>(argc > 0 ? argc : 1)));
+    const int cells = entry.argumentCount > argc ? entry.argumentCount : argc;
+    auto* values = static_cast<RValue*>(alloca(sizeof(RValue) * static_cast<size_t>(cells > 0 ? cells : 1)));
     for (int i = 0; i < argc; ++i)
         values[i] = *args[i];
+    Builtin_PadArguments(values, argc, cells);
     RValue_Destroy(result);
     result->v64 = 0;
     result->kind = VALUE_UNDEFINED;
-    const BuiltinFunctionEntry& entry = g_pBuiltinFunctions[index];
     BuiltinNameScope name(entry.name);
     entry.function(*result, self, other, argc, values);
     return result;

@@ -21,6 +21,7 @@
 ZqObjectBase* g_pObjectPrototype = nullptr;
 ZqObjectBase* g_pFunctionPrototype = nullptr;
 ZqObjectBase* g_pGenericStructPrototype = nullptr;
+ZqObjectBase* g_pPlainStructPrototype = nullptr;
 ZqObjectBase* g_pGlobalScopeObject = nullptr;
 
 void JS_KeepShared(ZqObjectBase* object)
@@ -34,6 +35,7 @@ void JS_ForgetSharedObjects()
     g_pObjectPrototype = nullptr;
     g_pFunctionPrototype = nullptr;
     g_pGenericStructPrototype = nullptr;
+    g_pPlainStructPrototype = nullptr;
     g_pReferenceErrorPrototype = nullptr;
     CInstance::ForgetPrototype();
     CScriptRef::ForgetPrototype();
@@ -101,6 +103,20 @@ ZqObjectBase* JS_ObjectPrototype()
 }
 
 ZqObjectBase* JS_NewObject(RValue* out) { return JS_NewObjectWithPrototype(out, JS_ObjectPrototype()); }
+
+ZqObjectBase* JS_NewPlainStruct(RValue* out)
+{
+    if (g_pPlainStructPrototype == nullptr)
+    {
+        RValue prototype;
+        g_pPlainStructPrototype = JS_NewObjectWithPrototype(&prototype, JS_ObjectPrototype());
+        g_pPlainStructPrototype->m_pClassName = "___struct___";
+        JS_KeepShared(g_pPlainStructPrototype);
+    }
+    ZqObjectBase* object = JS_NewObjectWithPrototype(out, g_pPlainStructPrototype);
+    object->m_pClassName = "___struct___";
+    return object;
+}
 
 ZqObjectBase* JS_NewObjectWithPrototype(RValue* out, ZqObjectBase* prototype)
 {

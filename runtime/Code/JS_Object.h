@@ -15,13 +15,15 @@ extern ZqObjectBase* g_pObjectPrototype;
 extern ZqObjectBase* g_pFunctionPrototype;
 // The "[[Object]]" prototype of generic structs; made on first use.
 extern ZqObjectBase* g_pGenericStructPrototype;
+// The "___struct___" prototype of plain structs made from data; made on first use.
+extern ZqObjectBase* g_pPlainStructPrototype;
 // The global-scope object; null until the global variables make it.
 extern ZqObjectBase* g_pGlobalScopeObject;
 
 // Keeps a shared object for the run: held by the root container once it
 // exists, and a root of every collection before that.
 void JS_KeepShared(ZqObjectBase* object);
-// Lets go of the shared prototypes (Object, function, "[[Object]]",
+// Lets go of the shared prototypes (Object, function, "[[Object]]", "___struct___",
 // "[[Method]]", "[[Instance]]", ReferenceError, the builtin struct
 // classes'): their members are keyed by
 // variable ids, which belong to one set of variable tables. The next use
@@ -44,6 +46,11 @@ ZqObjectBase* JS_ObjectPrototype();
 ZqObjectBase* JS_NewObject(RValue* out);
 // The same with another prototype (null: none).
 ZqObjectBase* JS_NewObjectWithPrototype(RValue* out, ZqObjectBase* prototype);
+// out (uninitialised storage) := a new plain struct as scripts make them,
+// for data such as parsed JSON: class "___struct___", the standard hooks,
+// and a shared "___struct___" prototype whose own prototype is the Object
+// prototype, so that it prints and converts like a script's struct.
+ZqObjectBase* JS_NewPlainStruct(RValue* out);
 // A "Function" object wrapping the builtin; its "length" holds the declared
 // count; when it can construct, "@@new@@" makes plain objects with it.
 CScriptRef* JS_NewBuiltinFunction(TSLBuiltinFunction builtin, int32_t argumentCount, bool canConstruct);

@@ -4,6 +4,7 @@
 
 #include "runner/Script/Script_Class.h"
 #include "runtime/Code/CCode.h"
+#include "runtime/Code/CallBuiltin.h"
 #include "runtime/Code/CScriptRef.h"
 #include "runtime/Code/Code_Variable.h"
 #include "runtime/Code/GC_RootStack.h"
@@ -131,7 +132,16 @@ int Method_Invoke(ZqObjectBase* self, ZqObjectBase* other, RValue* result, CScri
     else if (method->m_pBuiltin != nullptr)
     {
         GC_RootScope root(self);
-        method->m_pBuiltin(*result, self, other, argc, args);
+        const int declared = Method_DeclaredLength(method);
+        RValue* cells = args;
+        if (declared > argc)
+        {
+            cells = static_cast<RValue*>(alloca(sizeof(RValue) * static_cast<size_t>(declared)));
+            for (int i = 0; i < argc; ++i)
+                cells[i] = args[i];
+            Builtin_PadArguments(cells, argc, declared);
+        }
+        method->m_pBuiltin(*result, self, other, argc, cells);
     }
     else if (method->m_pNativeEntry != nullptr)
     {

@@ -29,5 +29,22 @@ inline void StackTraceFrame_Pop(StackTraceFrame* frame)
     g_pStackTraceHead = frame->next;
 }
 
+// Links a frame for the life of the scope, also when an error unwinds it.
+class StackTraceScope
+{
+public:
+    StackTraceScope(const char* name, int32_t line)
+    {
+        StackTraceFrame_Push(&m_frame, name);
+        m_frame.line = line;
+    }
+    ~StackTraceScope() { StackTraceFrame_Pop(&m_frame); }
+    StackTraceScope(const StackTraceScope&) = delete;
+    StackTraceScope& operator=(const StackTraceScope&) = delete;
+
+private:
+    StackTraceFrame m_frame;
+};
+
 // Number of frames in the chain.
 int32_t StackTrace_Depth();

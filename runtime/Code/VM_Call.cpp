@@ -17,6 +17,7 @@
 #include "runtime/Code/MethodCall.h"
 #include "runtime/Code/ReportError.h"
 #include "runtime/Code/ScopedValue.h"
+#include "runtime/Code/StackTrace.h"
 #include "runtime/Code/ValueConversion.h"
 #include "runtime/Code/TypedOperand.h"
 #include "runtime/Code/VMBuffer.h"
@@ -97,6 +98,26 @@ uint8_t* ResultUndefined(uint8_t* sp, int32_t n)
     return PlaceResult(sp, n, undefined);
 }
 
+// Widens the n argument cells at sp to cells, the added ones undefined
+// (argument 0 stays on top), with extra bytes reserved below them; returns
+// the new first cell.
+uint8_t* PadArguments(uint8_t* sp, VMFrame* frame, int32_t n, int32_t cells, int32_t extra)
+{
+    const int32_t added = cells > n ? (cells - n) * 16 : 0;
+    if (added == 0 && extra == 0)
+        return sp;
+    sp = VM_StackReserve(sp, frame, added + extra);
+    if (added == 0)
+        return sp;
+    std::memmove(sp - added, sp, static_cast<size_t>(n) * 16);
+    sp -= added;
+    RValue undefined{};
+    undefined.kind = VALUE_UNDEFINED;
+    for (int32_t i = n; i < cells; ++i)
+        VM_Store(sp + i * 16, undefined);
+    return sp;
+}
+
 // Runs a native call on the n argument cells at sp; the cells are released
 // however the call ends, and the result goes over the deepest of them
 // unless an unwind resumes elsewhere.
@@ -129,7 +150,10 @@ template <typename Call> uint8_t* CallNative(uint8_t* sp, int32_t n, VMFrame* fr
     return PlaceResult(sp, n, placed);
 }
 
-uint8_t* CallBuiltin(int32_t index, int32_t n, uint8_t* sp, VMFrame* frame)
+// Calls builtin index with self. A builtin called with fewer arguments than
+// it declares reads undefined for the missing ones (its argument count
+// stays the one passed).
+uint8_t* CallBuiltin(int32_t index, int32_t n, uint8_t* sp, VMFrame* frame, ZqObjectBase* self)
 {
     if (index >= g_BuiltinFunctionCount || g_pBuiltinFunctions[index].function == nullptr)
     {
@@ -144,9 +168,12 @@ uint8_t* CallBuiltin(int32_t index, int32_t n, uint8_t* sp, VMFrame* frame)
         const char* name;
         ~RestoreName() { g_pCurrentBuiltinName = name; }
     } restore{savedName};
+    StackTraceScope trace(entry.name, -1);
     ProfilerScope profile(PROFILER_GROUP_BUILTIN, static_cast<uint32_t>(index));
-    return CallNative(sp, n, frame, [&](RValue* result, RValue* args) {
-        entry.function(*result, frame->pSelf, frame->pOther, n, args);
+    const int32_t cells = std::max(n, entry.argumentCount);
+    sp = PadArguments(sp, frame, n, cells, 0);
+    return CallNative(sp, cells, frame, [&](RValue* result, RValue* args) {
+        entry.function(*result, self, frame->pOther, n, args);
     });
 }
 
@@ -186,19 +213,67 @@ uint8_t* CallExtension(int32_t id, int32_t n, uint8_t* sp, VMFrame* frame)
     });
 }
 
-// The self a method value runs with: its bound self, else the self value of
-// the call (an object, or a number resolved as an instance), else self.
-ZqObjectBase* MethodSelf(CScriptRef* method, const RValue& selfValue, VMFrame* frame)
+// The self a function value without a bound self runs with: the call's self
+// value when it is an object, else the instance a number names. A number
+// naming none leaves a script the current self; a native call reports it
+// and gets null.
+ZqObjectBase* ValueSelf(const RValue& selfValue, VMFrame* frame, bool native)
 {
-    if (ZqObjectBase* bound = method->BoundSelf())
-        return bound;
     const uint32_t kind = RValue_GetKind(&selfValue);
     if ((kind == VALUE_OBJECT || kind == VALUE_PTR) && selfValue.pObj != nullptr)
         return selfValue.pObj;
-    if (kind == VALUE_REAL || kind == VALUE_INT32 || kind == VALUE_INT64 || kind == VALUE_BOOL || kind == VALUE_REF)
-        if (ZqObjectBase* object = Instance_ResolveId(frame->pSelf, frame->pOther, RValue_ToInt32(&selfValue)))
-            return object;
-    return frame->pSelf;
+    if (kind != VALUE_REAL && kind != VALUE_INT32 && kind != VALUE_INT64 && kind != VALUE_BOOL && kind != VALUE_REF)
+        return frame->pSelf;
+    const int32_t id = RValue_ToInt32(&selfValue);
+    if (ZqObjectBase* object = Instance_ResolveId(frame->pSelf, frame->pOther, id))
+        return object;
+    if (!native)
+        return frame->pSelf;
+    ReportError("Unable to get object for index %d\n", id);
+    return nullptr;
+}
+
+ZqObjectBase* MethodSelf(CScriptRef* method, const RValue& selfValue, VMFrame* frame, bool native)
+{
+    if (ZqObjectBase* bound = method->BoundSelf())
+        return bound;
+    return ValueSelf(selfValue, frame, native);
+}
+
+// Runs bytecode inline with self as its self; the caller's self comes back
+// with the return.
+uint8_t* CallInlineAs(CCode* code, ZqObjectBase* self, ZqObjectBase* locals, int32_t minimum, int32_t n, uint8_t* args,
+                      VMFrame* frame)
+{
+    uint8_t* sp = VM_CallScriptInline(code, n, args, frame, locals, minimum);
+    frame->pSelf = self;
+    g_pCurrentSelf = self;
+    return sp;
+}
+
+// A number as a function value stands for the method that names it, bound
+// to nothing: a builtin, or a script run inline.
+uint8_t* CallFunctionNumber(int32_t index, const RValue& selfValue, int32_t n, uint8_t* args, VMFrame* frame)
+{
+    const bool builtin = index >= 0 && index < g_BuiltinFunctionCount;
+    CScript* script = index >= kScriptBase ? Script_Data(index - kScriptBase) : nullptr;
+    if (!builtin && script == nullptr)
+    {
+        ReportError("attempting to call invalid function with script index %d", index);
+        return ResultUndefined(args, n);
+    }
+    ZqObjectBase* self = ValueSelf(selfValue, frame, builtin);
+    if (self == nullptr)
+        return ResultUndefined(args, n);
+    if (builtin)
+    {
+        GC_RootScope root(self);
+        return CallBuiltin(index, n, args, frame, self);
+    }
+    CCode* code = script->GetCode();
+    if (code == nullptr || code->m_pBytecode == nullptr)
+        return ResultUndefined(args, n);
+    return CallInlineAs(code, self, nullptr, 0, n, args, frame);
 }
 
 // A bound method's "[[BoundArgs]]" go in front of the call's own arguments
@@ -240,12 +315,10 @@ uint8_t* CallMethodInline(CScriptRef* method, ZqObjectBase* self, int32_t n, uin
         if (RValue_GetKind(&method->m_boundValue) == VALUE_OBJECT)
             locals->m_pPoolPrev = method->m_boundValue.pObj;
     }
-    uint8_t* sp = VM_CallScriptInline(code, n, args, frame, locals, Method_DeclaredLength(method));
+    uint8_t* sp = CallInlineAs(code, self, locals, Method_DeclaredLength(method), n, args, frame);
     // Locals made for the call go with it unless the code keeps them.
     if (locals != nullptr && (code->m_flags & kCodeKeepsLocals) == 0)
         frame->localsGiven = 0;
-    frame->pSelf = self;
-    g_pCurrentSelf = self;
     return sp;
 }
 
@@ -270,15 +343,7 @@ uint8_t* CallValue(int32_t n, uint8_t* sp, VMFrame* frame)
     } release{function, selfValue};
     const uint32_t kind = RValue_GetKind(&function);
     if (kind == VALUE_REAL || kind == VALUE_INT32 || kind == VALUE_INT64 || kind == VALUE_BOOL)
-    {
-        const int32_t index = RValue_ToInt32(&function);
-        if (index >= 0 && index < g_BuiltinFunctionCount)
-            return CallBuiltin(index, n, args, frame);
-        if (index >= kScriptBase && Script_Data(index - kScriptBase) != nullptr)
-            return CallScript(index - kScriptBase, n, args, frame);
-        ReportError("attempting to call invalid function with script index %d", index);
-        return ResultUndefined(args, n);
-    }
+        return CallFunctionNumber(RValue_ToInt32(&function), selfValue, n, args, frame);
     if (!JS_IsMethodValue(&function))
     {
         if (kind == VALUE_UNSET)
@@ -288,15 +353,18 @@ uint8_t* CallValue(int32_t n, uint8_t* sp, VMFrame* frame)
         return ResultUndefined(args, n);
     }
     auto* method = static_cast<CScriptRef*>(function.pObj);
-    ZqObjectBase* self = MethodSelf(method, selfValue, frame);
-    args = InsertBoundArguments(method, args, n, frame);
-    if (method->m_pScriptRecord != nullptr)
-        return CallMethodInline(method, self, n, args, frame);
-    if (method->m_pBuiltin == nullptr && method->m_pNativeEntry == nullptr)
+    const bool native = method->m_pScriptRecord == nullptr;
+    if (native && method->m_pBuiltin == nullptr && method->m_pNativeEntry == nullptr)
     {
         ReportError("Invalid callv target #1");
         return ResultUndefined(args, n);
     }
+    ZqObjectBase* self = MethodSelf(method, selfValue, frame, native);
+    if (self == nullptr)
+        return ResultUndefined(args, n);
+    args = InsertBoundArguments(method, args, n, frame);
+    if (!native)
+        return CallMethodInline(method, self, n, args, frame);
     GC_RootScope root(self);
     return CallNative(args, n, frame, [&](RValue* result, RValue* cells) {
         Method_Invoke(self, frame->pOther, result, method, n, cells);
@@ -311,18 +379,8 @@ uint8_t* VM_CallScriptInline(CCode* code, int32_t n, uint8_t* sp, VMFrame* frame
     if (g_fTrace != 0)
         g_pDebugConsole->Output("script call = %s\n", code->m_pName != nullptr ? code->m_pName : "<unknown>");
     const int32_t declared = std::max({n, static_cast<int32_t>(code->m_argumentCount), minimum});
-    sp = VM_StackReserve(sp, frame, (declared - n) * 16 + static_cast<int32_t>(sizeof(VMCallRecord)));
-    auto* args = reinterpret_cast<RValue*>(sp - (declared - n) * 16);
-    if (declared > n)
-    {
-        std::memmove(static_cast<void*>(args), sp, static_cast<size_t>(n) * 16);
-        for (int32_t i = n; i < declared; ++i)
-        {
-            RValue undefined{};
-            undefined.kind = VALUE_UNDEFINED;
-            VM_Store(reinterpret_cast<uint8_t*>(args + i), undefined);
-        }
-    }
+    auto* args = reinterpret_cast<RValue*>(
+        PadArguments(sp, frame, n, declared, static_cast<int32_t>(sizeof(VMCallRecord))));
     auto* record = reinterpret_cast<VMCallRecord*>(reinterpret_cast<uint8_t*>(args) - sizeof(VMCallRecord));
     VMCallRecord saved{};
     saved.marker = VM_CALL_RECORD_MARKER;
@@ -432,7 +490,7 @@ VM_HANDLER(CallBuiltinFast)
     if (!VM_CanPop(frame, sp, n * 16))
         return sp;
     GC_RootScope root(frame->pSelf);
-    return CallBuiltin(VM_Load<int32_t>(operand), n, sp, frame);
+    return CallBuiltin(VM_Load<int32_t>(operand), n, sp, frame, frame->pSelf);
 }
 
 VM_HANDLER(DoCall)
@@ -449,7 +507,7 @@ VM_HANDLER(DoCall)
         return sp;
     const auto m = VM_Load<int32_t>(operand);
     if (m >= 0 && m < kScriptBase)
-        return CallBuiltin(m, n, sp, frame);
+        return CallBuiltin(m, n, sp, frame, frame->pSelf);
     if (m >= kScriptBase && m <= kScriptLimit)
         return CallScript(m - kScriptBase, n, sp, frame);
     if (m > kScriptLimit)

@@ -288,11 +288,38 @@ ZqObjectBase* ObjectOf(VMFrame* frame, const Target& target)
     }
 }
 
-bool IsGlobal(const Target& target)
+// Builtin (-6) reads and writes go to a declared global, and local-then-self
+// (-8) writes do; -8 reads never do.
+bool IsGlobal(const Target& target, bool forWrite)
 {
-    return target.instance == kGlobal ||
-           ((target.instance == kBuiltin || target.instance == kLocalThenSelf) && target.id >= 0 && target.id < 10000 &&
-            Variable_IsGlobalDeclared(target.id) != 0);
+    if (target.instance == kGlobal)
+        return true;
+    const bool declarable = target.instance == kBuiltin || (forWrite && target.instance == kLocalThenSelf);
+    return declarable && Variable_IsGlobalDeclared(target.id) != 0;
+}
+
+// The game-wide builtin row a builtin (-6) target names: ids from the first
+// game-wide row up to 9999. Per-instance ids and named variables are self's.
+const BuiltinVariable* GameWideRow(const Target& target)
+{
+    if (target.instance != kBuiltin || target.id < g_InstanceBuiltinBoundary ||
+        static_cast<uint32_t>(target.id) > BUILTIN_VARIABLE_ID_LIMIT)
+        return nullptr;
+    static const BuiltinVariable kNoRow{};
+    return target.id < g_BuiltinVariableCount ? &g_BuiltinVariables[target.id] : &kNoRow;
+}
+
+bool ReadGameWide(VMFrame* frame, const BuiltinVariable& row, const Target& target, RValue* out)
+{
+    return row.getter != nullptr && row.getter(frame->pSelf, target.index, out);
+}
+
+bool WriteGameWide(VMFrame* frame, const BuiltinVariable& row, const Target& target, const RValue* value)
+{
+    if (row.writable != 0 && row.setter != nullptr)
+        return row.setter(frame->pSelf, target.index, value);
+    ReportError("unable to set built in variable %s\n", Variable_BuiltIn_GetName(target.id));
+    return false;
 }
 
 bool Read(VMFrame* frame, Target& target, RValue* out)
@@ -318,8 +345,10 @@ bool Read(VMFrame* frame, Target& target, RValue* out)
         g_VariableInstanceNotFound = 1;
         return false;
     }
-    if (IsGlobal(target))
+    if (IsGlobal(target, false))
         return Variable_Global_GetValue(target.id, target.index, out, target.forWrite, target.create);
+    if (const BuiltinVariable* row = GameWideRow(target))
+        return ReadGameWide(frame, *row, target, out);
     if (target.instance == kArgument)
     {
         RValue* slot = ArgumentSlot(frame, target);
@@ -363,11 +392,13 @@ bool Write(VMFrame* frame, Target& target, const RValue* value)
     }
     if (target.instance >= 0)
         return Variable_SetValue_Id(target.instance, target.id, target.index, value);
-    if (IsGlobal(target))
+    if (IsGlobal(target, true))
     {
         Variable_Global_SetValue(target.id, target.index, value);
         return true;
     }
+    if (const BuiltinVariable* row = GameWideRow(target))
+        return WriteGameWide(frame, *row, target, value);
     if (target.instance == kArgument)
     {
         RValue* slot = ArgumentSlot(frame, target);

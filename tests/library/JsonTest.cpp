@@ -274,4 +274,20 @@ TEST_F(Json, ParseAndStringifyOfStructs)
     EXPECT_EQ(RValue_GetKind(CallBuiltin("json_parse", {Str(ok.c_str())}).get()), VALUE_ARRAY);
     EXPECT_EQ(ReportedError([&] { CallBuiltin("json_parse", {Str(tooDeep.c_str())}); }), "JSON parse error");
 }
+
+// Parsed structs are plain script structs: they print, alone and inside an
+// array, as a script's struct does, name themselves "struct", and hold only
+// the parsed members.
+TEST_F(Json, ParsedStructsPrintAsScriptStructs)
+{
+    TestValue parsed = CallBuiltin("json_parse", {Str("{\"a\":{\"b\":\"x\"}}")});
+    EXPECT_EQ(Text("string", {parsed}), "{ a : { b : \"x\" } }");
+    TestValue list = CallBuiltin("json_parse", {Str("[{\"a\":1},2]")});
+    EXPECT_EQ(Text("string", {list}), "[ { a : 1 },2 ]");
+    EXPECT_EQ(Text("instanceof", {parsed}), "struct");
+    TestValue names = CallBuiltin("variable_struct_get_names", {parsed});
+    ASSERT_EQ(RValue_GetKind(names.get()), VALUE_ARRAY);
+    EXPECT_EQ(names->pArray->Length(), 1);
+    EXPECT_EQ(Text("json_stringify", {parsed}), "{\"a\":{\"b\":\"x\"}}");
+}
 } // namespace

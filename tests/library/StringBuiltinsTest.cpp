@@ -28,6 +28,12 @@ const char* const kHello = "h\xC3\xA9llo"; // five code points, six bytes
 TEST_F(StringBuiltins, CharacterAndByteAccess)
 {
     EXPECT_EQ(CallReal("string_length", {Str(kHello)}), 5);
+    // Called by index without its argument, it reads undefined: "undefined".
+    int32_t lengthIndex = -1;
+    ASSERT_TRUE(Function_Find("string_length", lengthIndex));
+    TestValue missing = Undefined();
+    CallBuiltinByIndex(nullptr, nullptr, missing.get(), 0, lengthIndex, nullptr);
+    EXPECT_EQ(missing->real, 9);
     EXPECT_EQ(CallReal("string_byte_length", {Str(kHello)}), 6);
     EXPECT_EQ(TextResult("string_char_at", {Str(kHello), Num(2)}), "\xC3\xA9");
     EXPECT_EQ(TextResult("string_char_at", {Str(kHello), Num(0)}), "h");

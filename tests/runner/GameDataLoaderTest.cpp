@@ -2,6 +2,7 @@
 #include "graphics/sprites/SpriteTable.h"
 #include "graphics/textures/TexturePages.h"
 #include "runner/Base/Common.h"
+#include "runner/Code/Code_Function.h"
 #include "runner/Runner/GameData_Chains.h"
 #include "runner/Runner/GameData_Code.h"
 #include "runner/Runner/GameData_DebugFile.h"
@@ -401,6 +402,27 @@ TEST_F(GameDataTest, DuplicateScriptNamesFindTheLaterOne)
     ASSERT_TRUE(Load(w.Build()));
     EXPECT_EQ(Script_FindIndex("a"), 1);
     EXPECT_EQ(Script_FindIndex(""), -1);
+}
+
+// A game without scripts has no script names to search, also when its
+// table holds slots but no name array.
+TEST_F(GameDataTest, AGameWithoutScriptsFindsNoScript)
+{
+    GameDataWriter w;
+    WriteHeader(w, HeaderDesc{});
+    ASSERT_TRUE(Load(w.Build()));
+    EXPECT_EQ(Script_FindIndex("a"), -1);
+    EXPECT_EQ(Script_FindByName("a"), -1);
+    int32_t id = 0;
+    EXPECT_FALSE(Function_Find("a", id));
+    CScript* slots[1] = {nullptr};
+    const ScriptTable saved = g_Scripts;
+    g_Scripts.count = 1;
+    g_Scripts.scripts = slots;
+    g_Scripts.names = nullptr;
+    EXPECT_EQ(Script_FindIndex("a"), -1);
+    EXPECT_EQ(Script_FindByName("a"), -1);
+    g_Scripts = saved;
 }
 
 TEST_F(GameDataTest, FeatureFlagsReplaceEarlierLists)

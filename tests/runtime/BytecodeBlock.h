@@ -39,12 +39,13 @@ public:
         m_code = Bytecode_NewCode(assembled.bytes, "test", argumentCount);
     }
 
-    // The block's result (undefined when it returns nothing).
-    RValue Run(std::vector<RValue> args = {})
+    // The block's result (undefined when it returns nothing), run with self
+    // as self and other.
+    RValue Run(std::vector<RValue> args = {}, ZqObjectBase* self = nullptr)
     {
         RValue result{};
         result.kind = VALUE_UNDEFINED;
-        VMExec(m_code.get(), nullptr, nullptr, &result, nullptr, static_cast<int>(args.size()), args.data());
+        VMExec(m_code.get(), self, self, &result, nullptr, static_cast<int>(args.size()), args.data());
         m_args = std::move(args);
         return result;
     }

@@ -3,6 +3,7 @@
 #include "tests/runtime/BytecodeBlock.h"
 #include "tests/support/CapturingConsole.h"
 #include "tests/support/ScopedTempDir.h"
+#include "tests/support/ValueTestSupport.h"
 
 #include "runner/Code/Code_Function.h"
 #include "runner/Debug/Profiler.h"
@@ -10,7 +11,12 @@
 #include "runner/Script/Script_Main.h"
 #include "runner/Variable/Variable_BuiltIn.h"
 #include "runtime/Code/CScriptRef.h"
+#include "runtime/Code/CallBuiltin.h"
+#include "runtime/Object/CInstance.h"
+#include "runtime/Object/InstanceTable.h"
 #include "runtime/Code/CurrentArguments.h"
+#include "runtime/Code/DebugCallstack.h"
+#include "runtime/Code/TranslatedFrame.h"
 #include "runtime/Code/JS_Object.h"
 #include "runtime/Code/ReportError.h"
 #include "runtime/Code/ZqObjectBase.h"
@@ -38,6 +44,20 @@ void TestScriptArguments(RValue& result, ZqObjectBase*, ZqObjectBase*, int, RVal
     RValue_FromReal(&result, g_CurrentArguments.count * 100.0 + (first != nullptr ? first->real : 0.0));
 }
 
+// self's member "num", -1 without a self or member.
+void TestSelfNum(RValue& result, ZqObjectBase* self, ZqObjectBase*, int, RValue*)
+{
+    const RValue* num = self != nullptr ? self->FindMemberByName("num") : nullptr;
+    RValue_FromReal(&result, num != nullptr ? num->real : -1);
+}
+
+// What a builtin declaring two arguments sees: the count passed times 100,
+// plus the kinds of its two argument cells.
+void TestArgumentKinds(RValue& result, ZqObjectBase*, ZqObjectBase*, int argc, RValue* args)
+{
+    RValue_FromReal(&result, argc * 100.0 + RValue_GetKind(&args[0]) * 10.0 + RValue_GetKind(&args[1]));
+}
+
 class VMCalls : public BytecodeTest
 {
 protected:
@@ -47,6 +67,8 @@ protected:
         AddBuiltinOnce("vm_test_pair", TestPair, 2);
         AddBuiltinOnce("vm_test_nothing", TestNothing, 0);
         AddBuiltinOnce("vm_test_script_arguments", TestScriptArguments, 0);
+        AddBuiltinOnce("vm_test_self_num", TestSelfNum, 0);
+        AddBuiltinOnce("vm_test_argument_kinds", TestArgumentKinds, 2);
     }
 
     void TearDown() override
@@ -161,7 +183,9 @@ TEST_F(VMCalls, FunctionValuesCallBuiltinsMethodsAndScripts)
     // A number names a builtin; the self value below it is unused here.
     const std::string byNumber = "push.d 2\nconv.d.v\npush.d 1\nconv.d.v\npush.i -1\nconv.i.v\npush.d " +
                                  std::to_string(BuiltinId("vm_test_pair")) + "\nconv.d.v\ncall.v #2\nret.v";
-    EXPECT_EQ(RunReal(byNumber.c_str()), 12.0);
+    ZqObjectBase* self = VM_NewLocals();
+    BytecodeBlock numbered(byNumber.c_str());
+    EXPECT_EQ(numbered.Run({}, self).real, 12.0);
 
     // Method values arrive as argument 0: a wrapped builtin, then a script
     // that runs inline.
@@ -177,11 +201,12 @@ TEST_F(VMCalls, FunctionValuesCallBuiltinsMethodsAndScripts)
         RValue value{};
         value.kind = VALUE_OBJECT;
         value.pObj = method;
-        RValue result = block.Run({value});
+        RValue result = block.Run({value}, self);
         EXPECT_EQ(result.real, expected);
     }
     delete script;
     delete builtin;
+    self->ReleaseToPool(false);
 }
 
 TEST_F(VMCalls, BadFunctionValuesAndExtensionsGiveUndefined)
@@ -303,6 +328,201 @@ TEST_F(VMCalls, CallsOpenProfilerNodes)
             callsPerFrame[line.substr(0, line.find(' '))] = line.substr(line.rfind(' ') + 1);
     EXPECT_EQ(callsPerFrame["vm_test_pair"], "2.000");
     EXPECT_EQ(callsPerFrame["<?>"], "1.000"); // the test's code objects are in no code table
+}
+
+} // namespace
+
+namespace {
+
+// A struct or instance whose member "num" holds n.
+void SetNum(ZqObjectBase* object, double n)
+{
+    RValue value;
+    RValue_FromReal(&value, n);
+    object->SetMemberValue("num", &value, 7);
+}
+
+RValue ObjectValue(ZqObjectBase* object)
+{
+    RValue value{};
+    value.kind = VALUE_OBJECT;
+    value.pObj = object;
+    return value;
+}
+
+RValue NumberValue(double n)
+{
+    RValue value;
+    RValue_FromReal(&value, n);
+    return value;
+}
+
+// "call.v" chooses self as a method value would: a bound self first, else
+// the self value below the function (a struct, or a number naming an
+// instance); a number that names none leaves a script the caller's self and
+// is an error for a native function. Numbers naming a builtin or a script
+// stand for unbound methods.
+TEST_F(VMCalls, FunctionValuesChooseTheirSelf)
+{
+    AddScripts({{"push.v $num$ #-1\nret.v", 0}}); // 100000: self.num
+    Code_Variable_FindAlloc_Slot_From_Name(nullptr, "num");
+    ZqObjectBase* caller = VM_NewLocals();
+    ZqObjectBase* target = VM_NewLocals();
+    ZqObjectBase* bound = VM_NewLocals();
+    auto* instance = new CInstance(0, 0, 100123, 0, false);
+    Instance_IdTable().Insert(instance->m_id, instance);
+    SetNum(caller, 1);
+    SetNum(target, 2);
+    SetNum(instance, 3);
+    SetNum(bound, 4);
+
+    auto* script = new CScriptRef();
+    script->m_pScriptRecord = m_scripts[0].get();
+    auto* boundScript = new CScriptRef();
+    boundScript->m_pScriptRecord = m_scripts[0].get();
+    boundScript->BindSelf(bound);
+    CScriptRef* native = JS_NewBuiltinFunction(TestSelfNum, 0, false);
+    CScriptRef* boundNative = JS_NewBuiltinFunction(TestSelfNum, 0, false);
+    boundNative->BindSelf(bound);
+
+    struct Target
+    {
+        const char* what;
+        RValue function;
+        bool isBound;
+        bool isNative;
+    };
+    const Target targets[] = {
+        {"builtin number", NumberValue(BuiltinId("vm_test_self_num")), false, true},
+        {"script number", NumberValue(100000), false, false},
+        {"unbound script method", ObjectValue(script), false, false},
+        {"bound script method", ObjectValue(boundScript), true, false},
+        {"native method", ObjectValue(native), false, true},
+        {"bound native method", ObjectValue(boundNative), true, true},
+    };
+    struct Self
+    {
+        const char* what;
+        RValue value;
+        double num; // self.num when the target is not bound
+    };
+    const Self selves[] = {
+        {"struct", ObjectValue(target), 2},
+        {"instance id", NumberValue(100123), 3},
+        {"instance value", ObjectValue(instance), 3},
+        {"self", NumberValue(-1), 1},
+        {"unknown instance", NumberValue(100999), 1},
+    };
+    const char* listing = "push.v $argument1$ #-15\npush.v $argument0$ #-15\ncall.v #0\nret.v";
+    for (const Target& t : targets)
+        for (const Self& s : selves)
+        {
+            BytecodeBlock block(listing, 2);
+            const bool unresolved = std::string(s.what) == "unknown instance";
+            if (unresolved && t.isNative && !t.isBound)
+            {
+                EXPECT_EQ(ReportedError([&] { block.Run({t.function, s.value}, caller); }),
+                          "Unable to get object for index 100999\n")
+                    << t.what;
+                continue;
+            }
+            RValue result = block.Run({t.function, s.value}, caller);
+            EXPECT_EQ(result.real, t.isBound ? 4 : s.num) << t.what << " with " << s.what;
+        }
+    // The caller's self is back after each call.
+    BytecodeBlock after("push.v $argument1$ #-15\npush.v $argument0$ #-15\ncall.v #0\npopz.v\npush.v $num$ #-1\nret.v", 2);
+    EXPECT_EQ(after.Run({ObjectValue(boundScript), ObjectValue(target)}, caller).real, 1.0);
+
+    delete script;
+    delete boundScript;
+    delete native;
+    delete boundNative;
+    Instance_DeleteAll();
+    for (ZqObjectBase* object : {caller, target, bound})
+        object->ReleaseToPool(false);
+}
+
+// Returns the top value, the given number of values below it dropped.
+std::string ReturnOver(int below)
+{
+    std::string listing = "pop.v.v $r$ #-7\n";
+    for (int i = 0; i < below; ++i)
+        listing += "popz.v\n";
+    return listing + "push.v $r$ #-7\nret.v";
+}
+
+// A builtin called with fewer arguments than it declares reads undefined
+// cells, whatever lies below on the stack; its argument count is the one
+// passed. The same through a function value and a builtin method.
+TEST_F(VMCalls, MissingBuiltinArgumentsReadUndefined)
+{
+    const int32_t kinds = BuiltinId("vm_test_argument_kinds");
+    const std::string below = "push.s \"below\"\nconv.s.v\npush.d 7\nconv.d.v\n";
+    const std::string byIndex = "call.i " + std::to_string(kinds);
+    struct Case
+    {
+        std::string listing;
+        double expected;
+    };
+    const Case cases[] = {
+        {below + byIndex + " #0\n" + ReturnOver(2), 0 * 100 + 55},
+        {below + byIndex + " #1\n" + ReturnOver(1), 1 * 100 + 0 + 5},
+        {below + "push.i -1\nconv.i.v\npush.d " + std::to_string(kinds) + "\nconv.d.v\ncall.v #0\n" + ReturnOver(2),
+         55},
+        {below + "push.i -1\nconv.i.v\npush.v $argument0$ #-15\ncall.v #0\n" + ReturnOver(2), 55},
+    };
+    CScriptRef* method = JS_NewBuiltinFunction(TestArgumentKinds, 2, false);
+    ZqObjectBase* self = VM_NewLocals();
+    for (const Case& c : cases)
+    {
+        BytecodeBlock block(c.listing, 1);
+        RValue result = block.Run({ObjectValue(method)}, self);
+        EXPECT_EQ(result.real, c.expected) << c.listing;
+    }
+    self->ReleaseToPool(false);
+    // What lies below is untouched: the string is still there after the call.
+    BytecodeBlock intact((below + byIndex + " #0\npopz.v\npopz.v\nret.v").c_str());
+    RValue text = intact.Run();
+    ASSERT_EQ(RValue_GetKind(&text), VALUE_STRING);
+    EXPECT_STREQ(RValue_GetStringText(&text), "below");
+    RValue_Destroy(&text);
+    // Translated code's calls by index pad the same way.
+    RValue result{};
+    result.kind = VALUE_UNDEFINED;
+    CallBuiltinByIndex(nullptr, nullptr, &result, 0, kinds, nullptr);
+    EXPECT_EQ(result.real, 55.0);
+    delete method;
+}
+
+// A builtin called from bytecode is on the stack trace while it runs, as
+// its name alone: debug_get_callstack sees itself, then the translated
+// functions around the interpreter, then the closing 0.
+TEST_F(VMCalls, BuiltinsCalledFromBytecodeAreOnTheStackTrace)
+{
+    AddBuiltinOnce("debug_get_callstack", F_DebugGetCallstack, 0);
+    const auto text = [](const RValue& array, int32_t i) {
+        const RValue* element = array.pArray->ElementAt(i);
+        return RValue_GetKind(element) == VALUE_STRING ? std::string(RValue_GetStringText(element)) : "";
+    };
+    BytecodeBlock block("call.i debug_get_callstack #0\nret.v");
+    RValue alone = block.Run();
+    ASSERT_EQ(RValue_GetKind(&alone), VALUE_ARRAY);
+    ASSERT_EQ(alone.pArray->Length(), 2);
+    EXPECT_EQ(text(alone, 0), "debug_get_callstack");
+    EXPECT_TRUE(SameValue(alone.pArray->ElementAt(1), Num(0).get()));
+    RValue_Destroy(&alone);
+
+    RValue nested;
+    {
+        TranslatedFrame outer("tsl_Object_o_hero_Step_0", nullptr);
+        outer.SetLine(4);
+        nested = block.Run();
+    }
+    ASSERT_EQ(nested.pArray->Length(), 3);
+    EXPECT_EQ(text(nested, 0), "debug_get_callstack");
+    EXPECT_EQ(text(nested, 1), "tsl_Object_o_hero_Step_0:5");
+    RValue_Destroy(&nested);
+    EXPECT_EQ(g_pStackTraceHead, nullptr);
 }
 
 } // namespace
