@@ -1,7 +1,8 @@
 // The values that voices, emitters and the listener keep are finite, so
-// that every frame's send to the mixer is one the mixer takes. NaN counts
-// as below a range (as the emitter gain and the play request's pitch take
-// it); infinities become the nearest finite value.
+// that every frame's send to the mixer is one the mixer takes. For gains and
+// pitches NaN counts as below their range (as the emitter gain and the play
+// request's pitch take it) and infinities become the nearest finite value;
+// coordinates that are not finite keep the value they had.
 #pragma once
 
 #include <algorithm>

@@ -7,7 +7,6 @@
 #include "runtime/Code/ArgGetters.h"
 #include "runtime/Code/ReportError.h"
 
-
 namespace
 {
 constexpr int kOptionalArguments = 4;
