@@ -1,6 +1,7 @@
 #include "audio/AudioGroupTable.h"
 
 #include "audio/AudioGroupFile.h"
+#include "audio/Audio_Limits.h"
 #include "audio/Audio_PrepareSound.h"
 #include "audio/Audio_Sound.h"
 #include "audio/Audio_Voice.h"
@@ -206,7 +207,7 @@ float AudioGroupTable::GetGain(int32_t g)
 void AudioGroupTable::SetGain(int32_t g, float gain, int64_t milliseconds)
 {
     if (AudioGroup* group = Get(g))
-        group->gain.SetTarget(std::max(gain, 0.0f), std::max<int64_t>(milliseconds, 0));
+        group->gain.SetTarget(Audio_NonNegative(gain), std::max<int64_t>(milliseconds, 0));
 }
 
 void AudioGroupTable::FreeAll()

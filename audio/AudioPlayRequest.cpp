@@ -1,7 +1,9 @@
 #include "audio/AudioPlayRequest.h"
 
 #include "audio/AudioGroupTable.h"
+#include "audio/AudioIds.h"
 #include "audio/Audio_Emitter.h"
+#include "audio/Audio_Limits.h"
 #include "audio/Audio_Sound.h"
 #include "audio/Audio_Switches.h"
 #include "runner/Base/Console.h"
@@ -32,6 +34,13 @@ void ReadFloat(ZqObjectBase* parameters, const char* name, float& field)
 {
     if (auto v = NumberMember(parameters, name))
         field = static_cast<float>(*v);
+}
+
+// A coordinate member that is not finite leaves the field as it was.
+void ReadCoordinate(ZqObjectBase* parameters, const char* name, float& field)
+{
+    if (auto v = NumberMember(parameters, name))
+        field = Audio_FiniteOr(static_cast<float>(*v), field);
 }
 
 // Numbers truncate toward zero; the int32 range bounds them so that a huge
@@ -65,9 +74,9 @@ void AudioPlayRequest::InitAt(int32_t soundIndex, bool looping, float requestPri
 {
     InitPlain(soundIndex, requestPriority, looping);
     kind = kAtPosition;
-    x = position.x;
-    y = position.y;
-    z = position.z;
+    x = Audio_FiniteOr(position.x, x);
+    y = Audio_FiniteOr(position.y, y);
+    z = Audio_FiniteOr(position.z, z);
     falloffRef = position.falloffRef;
     falloffMax = position.falloffMax;
     falloffFactor = position.falloffFactor;
@@ -87,16 +96,16 @@ void AudioPlayRequest::InitFromStruct(ZqObjectBase* parameters)
 {
     *this = AudioPlayRequest{};
     if (auto v = NumberMember(parameters, "sound"))
-        soundId = TruncatedInt(*v);
+        soundId = Audio_IdFromReal(*v);
     sound = Audio_GetSound(soundId);
     if (auto v = NumberMember(parameters, "emitter"))
         emitterIndex = TruncatedInt(*v);
     if (emitterIndex == -1) {
         if (ZqObjectBase* p = AudioPlayRequest_StructOf(parameters->FindMemberByName("position"))) {
             kind = kAtPosition;
-            ReadFloat(p, "x", x);
-            ReadFloat(p, "y", y);
-            ReadFloat(p, "z", z);
+            ReadCoordinate(p, "x", x);
+            ReadCoordinate(p, "y", y);
+            ReadCoordinate(p, "z", z);
             ReadFloat(p, "falloff_ref", falloffRef);
             ReadFloat(p, "falloff_max", falloffMax);
             ReadFloat(p, "falloff_factor", falloffFactor);
@@ -109,11 +118,11 @@ void AudioPlayRequest::InitFromStruct(ZqObjectBase* parameters)
     if (auto v = NumberMember(parameters, "loop"))
         loop = *v != 0.0; // NaN counts true
     if (auto v = NumberMember(parameters, "gain"))
-        gain = std::max(static_cast<float>(*v), 0.0f);
+        gain = Audio_NonNegative(static_cast<float>(*v));
     if (auto v = NumberMember(parameters, "offset"); v && *v != -1.0)
-        offset = std::max(static_cast<float>(*v), 0.0f);
+        offset = Audio_NonNegative(static_cast<float>(*v));
     if (auto v = NumberMember(parameters, "pitch"))
-        pitch = *v > 0.0 ? static_cast<float>(*v) : 0.0f;
+        pitch = Audio_NonNegative(static_cast<float>(*v));
     if (auto v = NumberMember(parameters, "listener_mask"))
         listenerMask = static_cast<uint32_t>(TruncatedInt(*v));
 }

@@ -2,6 +2,7 @@
 
 #include "audio/AudioBus.h"
 #include "audio/AudioBusManager.h"
+#include "audio/Audio_Limits.h"
 #include "audio/Audio_Listener.h"
 #include "audio/Audio_Switches.h"
 #include "audio/Audio_Voice.h"
@@ -11,7 +12,7 @@
 #include "runtime/Code/ReportError.h"
 
 #include <algorithm>
-#include <cmath>
+#include <cfloat>
 
 cOwningArrayDelete<CEmitter*> g_AudioEmitters;
 
@@ -41,7 +42,7 @@ void ForLiveVoices(CEmitter* emitter, Operation operation)
 {
     for (uint64_t i = 0; i < emitter->voices.Length(); ++i) {
         CNoise* voice = emitter->voices[i];
-        if (voice != nullptr && voice->inUse && voice->stopCountdown == 0 && voice->source >= 0)
+        if (emitter->Owns(voice) && voice->inUse && voice->stopCountdown == 0 && voice->source >= 0)
             operation(voice, Audio_SourceOf(voice));
     }
 }
@@ -52,6 +53,11 @@ void UpdateEmitter(CEmitter* emitter)
         CNoise* voice = emitter->voices[i];
         if (voice == nullptr)
             continue;
+        // A slot left behind by a voice that now plays for someone else.
+        if (!emitter->Owns(voice)) {
+            emitter->voices[i] = nullptr;
+            continue;
+        }
         if (!Audio_VoiceSounds(voice)) {
             voice->inUse = 0;
             voice->stopCountdown = 0;
@@ -108,10 +114,15 @@ void CEmitter::Reset()
     AudioBusManager::AttachEmitterToMain(this);
 }
 
+bool CEmitter::Owns(const CNoise* voice) const
+{
+    return voice != nullptr && voice->emitter == this;
+}
+
 void CEmitter::AddVoice(CNoise* voice)
 {
     for (uint64_t i = 0; i < voices.Length(); ++i)
-        if (voices[i] == nullptr || !voices[i]->inUse) {
+        if (!Owns(voices[i]) || !voices[i]->inUse) {
             voices[i] = voice;
             return;
         }
@@ -133,7 +144,7 @@ void CEmitter::SetBus(AudioBus* newBus)
 {
     bus = newBus;
     for (uint64_t i = 0; i < voices.Length(); ++i)
-        if (voices[i] != nullptr)
+        if (Owns(voices[i]))
             alSourceSetBus(Audio_SourceOf(voices[i]), bus);
 }
 
@@ -204,9 +215,9 @@ void Audio_EmitterSetPosition(int32_t index, float x, float y, float z)
     if (!Audio_IsEnabled())
         return;
     if (CEmitter* emitter = Lookup(index)) {
-        emitter->x = x;
-        emitter->y = y;
-        emitter->z = z;
+        emitter->x = Audio_FiniteOr(x, emitter->x);
+        emitter->y = Audio_FiniteOr(y, emitter->y);
+        emitter->z = Audio_FiniteOr(z, emitter->z);
     }
 }
 
@@ -215,9 +226,9 @@ void Audio_EmitterSetVelocity(int32_t index, float vx, float vy, float vz)
     if (!Audio_IsEnabled())
         return;
     if (CEmitter* emitter = Lookup(index)) {
-        emitter->vx = vx;
-        emitter->vy = vy;
-        emitter->vz = vz;
+        emitter->vx = Audio_FiniteOr(vx, emitter->vx);
+        emitter->vy = Audio_FiniteOr(vy, emitter->vy);
+        emitter->vz = Audio_FiniteOr(vz, emitter->vz);
     }
 }
 
@@ -245,7 +256,7 @@ void Audio_EmitterSetGain(int32_t index, float gain)
     CEmitter* emitter = Lookup(index);
     if (emitter == nullptr)
         return;
-    emitter->gain = std::isnan(gain) || gain < 0.0f ? 0.0f : gain;
+    emitter->gain = Audio_NonNegative(gain);
     ForLiveVoices(emitter, [](CNoise* voice, uint32_t) { Audio_SendGain(voice); });
 }
 
@@ -262,9 +273,10 @@ void Audio_EmitterSetPitch(int32_t index, float pitch)
     if (!Audio_IsEnabled())
         return;
     CEmitter* emitter = Lookup(index);
-    if (emitter == nullptr || pitch < 0.0f)
+    // A negative pitch is ignored, and so is NaN, which counts as below.
+    if (emitter == nullptr || !(pitch >= 0.0f))
         return;
-    emitter->pitch = pitch;
+    emitter->pitch = std::min(pitch, FLT_MAX);
     ForLiveVoices(emitter, [](CNoise* voice, uint32_t source) {
         alSourcef(source, AL_PITCH, Audio_EffectivePitch(voice));
     });

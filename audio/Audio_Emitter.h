@@ -27,6 +27,9 @@ public:
     void RemoveVoice(CNoise* voice);
     // Stores the bus and routes every voice in the list to it.
     void SetBus(AudioBus* newBus);
+    // The voice plays on this emitter: the list only points at voices, and
+    // the voice's own emitter field says whose it is.
+    bool Owns(const CNoise* voice) const;
 
     float x = 0.0f, y = 0.0f, z = 0.0f;
     float vx = 0.0f, vy = 0.0f, vz = 0.0f;

@@ -1,5 +1,6 @@
 #include "audio/Audio_Listener.h"
 
+#include "audio/Audio_Limits.h"
 #include "audio/Audio_Switches.h"
 #include "audio/ZqOpenAL/ZqOpenAL.h"
 #include "runner/Base/Console.h"
@@ -17,6 +18,13 @@ uint32_t g_DefaultListenerMask = 1;
 CListener* ListenerAt(int32_t index)
 {
     return index == 0 && Audio_IsEnabled() ? g_pAudioListener : nullptr;
+}
+
+// Coordinates that are not finite keep the values they had.
+void StoreFinite(float* stored, const float* values, int count)
+{
+    for (int i = 0; i < count; ++i)
+        stored[i] = Audio_FiniteOr(values[i], stored[i]);
 }
 
 void SendChecked(uint32_t param, const float* values, const char* message)
@@ -52,26 +60,22 @@ void Audio_FreeListener()
 
 void Audio_ListenerSetPosition(int32_t index, float x, float y, float z)
 {
-    if (CListener* listener = ListenerAt(index)) {
-        listener->position[0] = x;
-        listener->position[1] = y;
-        listener->position[2] = z;
-    }
+    const float position[3] = {x, y, z};
+    if (CListener* listener = ListenerAt(index))
+        StoreFinite(listener->position, position, 3);
 }
 
 void Audio_ListenerSetVelocity(int32_t index, float vx, float vy, float vz)
 {
-    if (CListener* listener = ListenerAt(index)) {
-        listener->velocity[0] = vx;
-        listener->velocity[1] = vy;
-        listener->velocity[2] = vz;
-    }
+    const float velocity[3] = {vx, vy, vz};
+    if (CListener* listener = ListenerAt(index))
+        StoreFinite(listener->velocity, velocity, 3);
 }
 
 void Audio_ListenerSetOrientation(int32_t index, const float orientation[6])
 {
     if (CListener* listener = ListenerAt(index))
-        std::copy_n(orientation, 6, listener->orientation);
+        StoreFinite(listener->orientation, orientation, 6);
 }
 
 int32_t Audio_ListenerGetData(int32_t index)
@@ -100,7 +104,7 @@ void Audio_SetMasterGain(int32_t index, float gain)
     CListener* listener = ListenerAt(index);
     if (listener == nullptr)
         return;
-    listener->masterGain = std::max(gain, 0.0f);
+    listener->masterGain = Audio_NonNegative(gain);
     alListenerf(AL_GAIN, listener->masterGain);
 }
 

@@ -40,9 +40,13 @@ void Audio_Tick()
     g_EndOfPlaybackManager.PostEvents();
     const int64_t now = Mixer_RunnerClock();
     Mixer_SetFrameTime(now);
-    Audio_CheckError("Audio_Tick Start");
+    // Groups advance their gain fades before the voices send their gains,
+    // so a group's fade reaches its voices in the same frame.
+    g_AudioGroups.Tick();
     if (g_pAudioListener != nullptr && alcGetCurrentContext() != nullptr)
         g_pAudioListener->Apply();
+    Audio_CheckError("Audio_Tick Start");
+    g_OggAudio.Update();
     for (const auto* list : {&g_AudioSounds, &g_AudioBufferSounds, &g_AudioPlayQueues})
         for (uint64_t i = 0; i < list->Length(); ++i)
             if (cAudio_Sound* sound = (*list)[i])
@@ -50,8 +54,6 @@ void Audio_Tick()
     for (uint64_t i = 0; i < g_AudioVoices.Length(); ++i)
         if (CNoise* voice = g_AudioVoices[i]; voice->inUse)
             TickVoice(voice, now);
-    g_OggAudio.Update();
-    g_AudioGroups.Tick();
     Audio_UpdateEmitters();
     Audio_PollRecorders();
     Audio_ServiceQueues();

@@ -10,6 +10,7 @@
 #include "audio/Audio_Sound.h"
 #include "audio/Audio_CheckError.h"
 #include "audio/Audio_Emitter.h"
+#include "audio/Audio_Limits.h"
 #include "audio/Audio_VoiceControl.h"
 #include "audio/ZqOpenAL/ZqOpenAL.h"
 
@@ -174,6 +175,10 @@ void Audio_ReleaseVoice(CNoise* voice)
     voice->inUse = 0;
     voice->stopCountdown = 0;
     voice->stopRequested = 0;
+    // Whatever plays on the voice next is no longer the emitter's to move.
+    if (voice->emitter != nullptr)
+        voice->emitter->RemoveVoice(voice);
+    voice->emitter = nullptr;
     alSourcei(Audio_SourceOf(voice), AL_BUFFER, 0);
 }
 
@@ -202,15 +207,16 @@ float Audio_EffectiveGain(const CNoise* voice)
     const cAudio_Sound* sound = Audio_GetSound(voice->soundId);
     if (sound == nullptr)
         return voice->gain.Get();
-    const float emitterGain = voice->emitter != nullptr ? voice->emitter->gain : 1.0f;
-    return sound->gain.Get() * emitterGain * g_AudioGroups.GetGain(sound->audioGroup) * voice->gain.Get();
+    const double emitterGain = voice->emitter != nullptr ? voice->emitter->gain : 1.0;
+    return Audio_FiniteProduct(double{sound->gain.Get()} * emitterGain * g_AudioGroups.GetGain(sound->audioGroup) *
+                               voice->gain.Get());
 }
 
 float Audio_EffectivePitch(const CNoise* voice)
 {
     const cAudio_Sound* sound = Audio_GetSound(voice->soundId);
-    const float emitterPitch = voice->emitter != nullptr ? voice->emitter->pitch : 1.0f;
-    return (sound != nullptr ? sound->pitch : 1.0f) * voice->pitch * emitterPitch;
+    const double emitterPitch = voice->emitter != nullptr ? voice->emitter->pitch : 1.0;
+    return Audio_FiniteProduct((sound != nullptr ? sound->pitch : 1.0) * voice->pitch * emitterPitch);
 }
 
 void Audio_SendGain(const CNoise* voice)
@@ -231,6 +237,8 @@ void CNoise::Start(const AudioPlayRequest& request)
     gain.SetTarget(request.gain, 0);
     loopStart = request.sound->loopStart;
     loopEnd = request.sound->loopEnd;
+    if (emitter != nullptr)
+        emitter->RemoveVoice(this);
     emitter = request.kind == AudioPlayRequest::kOnEmitter ? request.emitter : nullptr;
     if (emitter != nullptr)
         emitter->AddVoice(this);

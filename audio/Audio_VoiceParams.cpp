@@ -3,6 +3,7 @@
 #include "audio/COggAudio.h"
 #include "audio/AudioIds.h"
 #include "audio/Audio_CheckError.h"
+#include "audio/Audio_Limits.h"
 #include "audio/Audio_Sound.h"
 #include "audio/Audio_Switches.h"
 #include "audio/Audio_Voice.h"
@@ -19,6 +20,10 @@ namespace
 {
 constexpr float kMinPitch = 0.0039f;
 constexpr float kMaxPitch = 256.0f;
+// The most voices a count may ask for: each is a mixer source that every
+// block walks and an Ogg channel, and the tables are sized for all of them
+// at once, so a count of a billion would ask for gigabytes.
+constexpr int32_t kMaxChannelCount = 4096;
 
 // The voice a voice id names, with audio on.
 CNoise* VoiceOf(int32_t id)
@@ -72,13 +77,16 @@ void SendLoopPoint(CNoise* voice, uint32_t param, double seconds)
         g_OggAudio.SetChannelLoopEnd(voice->source, seconds);
 }
 
+// A NaN loop point counts as 0, below every other.
 double LoopStartWithin(double t, double loopEnd, double length)
 {
-    return std::clamp(t, 0.0, loopEnd > 0.0 ? loopEnd : length);
+    return std::isnan(t) ? 0.0 : std::clamp(t, 0.0, loopEnd > 0.0 ? loopEnd : length);
 }
 
 double LoopEndWithin(double t, double loopStart, double length)
 {
+    if (std::isnan(t))
+        t = 0.0;
     const double lower = t > 0.0 ? loopStart : 0.0;
     return std::min(std::max(t, lower), length);
 }
@@ -115,7 +123,7 @@ void VoiceLoopEnd(CNoise* voice, double t)
 
 void Audio_SetGain(int32_t id, float gain, int32_t milliseconds)
 {
-    gain = std::max(gain, 0.0f);
+    gain = Audio_NonNegative(gain);
     if (cAudio_Sound* sound = SoundOf(id)) {
         sound->gain.SetTarget(gain, milliseconds);
         if (milliseconds == 0)
@@ -138,7 +146,7 @@ float Audio_GetGain(int32_t id)
 
 void Audio_SetPitch(int32_t id, float pitch)
 {
-    pitch = std::clamp(pitch, kMinPitch, kMaxPitch);
+    pitch = Audio_Clamp(pitch, kMinPitch, kMaxPitch);
     const auto send = [](CNoise* v) { alSourcef(Audio_SourceOf(v), AL_PITCH, Audio_EffectivePitch(v)); };
     if (cAudio_Sound* sound = SoundOf(id)) {
         sound->pitch = pitch;
@@ -271,9 +279,8 @@ void Audio_SetChannelCount(int32_t count)
 {
     if (!Audio_IsEnabled())
         return;
-    // Bounded so that the rounding cannot overflow.
-    count = std::clamp(count, 2, INT32_MAX - 3);
-    count += count % 4;
+    count = std::clamp(count, 2, kMaxChannelCount);
+    count = std::min(count + count % 4, kMaxChannelCount);
     if (count == g_AudioSourceCount)
         return;
     g_pMainConsole->Output("Audio setting channel count to %d\n", count);

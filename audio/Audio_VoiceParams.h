@@ -26,5 +26,6 @@ double Audio_GetLoopEnd(int32_t id);
 void Audio_SetVoiceListenerMask(int32_t voiceId, uint32_t mask);
 uint32_t Audio_GetVoiceListenerMask(int32_t id);
 
-// At least 2, rounded up as n + n mod 4; rebuilds every source and voice.
+// At least 2 and at most 4096, rounded up as n + n mod 4 within that;
+// rebuilds every source and voice.
 void Audio_SetChannelCount(int32_t count);

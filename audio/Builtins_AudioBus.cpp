@@ -3,6 +3,7 @@
 #include "audio/AudioBus.h"
 #include "audio/AudioBusManager.h"
 #include "audio/AudioBus_Script.h"
+#include "audio/AudioIds.h"
 #include "audio/Audio_Emitter.h"
 #include "audio/Effects/AudioEffectStruct.h"
 #include "library/function/Array_Build.h"
@@ -56,14 +57,14 @@ void F_AudioEffectCreate(RValue& result, ZqObjectBase*, ZqObjectBase*, int argc,
 
 void F_AudioEmitterBus(RValue&, ZqObjectBase*, ZqObjectBase*, int, RValue* args)
 {
-    const int32_t emitter = Arg_GetInt32(args, 0);
+    const int32_t emitter = Audio_IdArg(args, 0);
     if (AudioBus* bus = BusArgument(args, 1))
         Audio_EmitterSetBus(emitter, bus);
 }
 
 void F_AudioEmitterGetBus(RValue& result, ZqObjectBase*, ZqObjectBase*, int, RValue* args)
 {
-    if (AudioBus* bus = Audio_EmitterGetBus(Arg_GetInt32(args, 0)))
+    if (AudioBus* bus = Audio_EmitterGetBus(Audio_IdArg(args, 0)))
         AudioBus_ToValue(result, bus);
 }
 

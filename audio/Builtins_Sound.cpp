@@ -1,5 +1,6 @@
 #include "audio/Builtins_Sound.h"
 
+#include "audio/AudioIds.h"
 #include "audio/Audio_Sound.h"
 #include "audio/Audio_Switches.h"
 #include "audio/Audio_VoiceControl.h"
@@ -46,7 +47,7 @@ void SetInt(RValue& result, int32_t value)
 
 int32_t Id(const RValue* args)
 {
-    return Arg_GetInt32(args, 0);
+    return Audio_IdArg(args, 0);
 }
 
 // There is no multimedia command interpreter on this system: every command

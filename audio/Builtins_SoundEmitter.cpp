@@ -1,5 +1,6 @@
 #include "audio/Builtins_SoundEmitter.h"
 
+#include "audio/AudioIds.h"
 #include "audio/Audio_Emitter.h"
 #include "audio/Audio_Falloff.h"
 #include "audio/Audio_Listener.h"
@@ -9,7 +10,7 @@ namespace
 {
 int32_t Index(const RValue* args)
 {
-    return Arg_GetInt32(args, 0);
+    return Audio_IdArg(args, 0);
 }
 
 // Three floats from argument first on.

@@ -1,11 +1,11 @@
 #include "audio/Builtins_SoundPlay.h"
 
+#include "audio/AudioIds.h"
 #include "audio/AudioPlayRequest.h"
+#include "audio/Audio_Limits.h"
 #include "audio/Audio_VoiceControl.h"
 #include "runtime/Code/ArgGetters.h"
 #include "runtime/Code/ReportError.h"
-
-#include <algorithm>
 
 namespace
 {
@@ -13,7 +13,7 @@ constexpr int kOptionalArguments = 4;
 
 float NonNegative(const RValue* args, int i)
 {
-    return std::max(static_cast<float>(Arg_GetReal(args, i)), 0.0f);
+    return Audio_NonNegative(static_cast<float>(Arg_GetReal(args, i)));
 }
 
 // Gain, offset, pitch and listener mask from position first on, read only
@@ -50,7 +50,7 @@ void F_AudioPlaySound(RValue& result, ZqObjectBase*, ZqObjectBase*, int argc, RV
         return;
     }
     AudioPlayRequest request;
-    request.InitPlain(Arg_GetInt32(args, 0), static_cast<float>(Arg_GetReal(args, 1)), Arg_GetBool(args, 2));
+    request.InitPlain(Audio_IdArg(args, 0), static_cast<float>(Arg_GetReal(args, 1)), Arg_GetBool(args, 2));
     ReadOptional(request, args, argc, 3);
     Play(result, request);
 }
@@ -62,7 +62,7 @@ void F_AudioPlaySoundOn(RValue& result, ZqObjectBase*, ZqObjectBase*, int argc, 
         return;
     }
     AudioPlayRequest request;
-    request.InitOnEmitter(Arg_GetInt32(args, 0), Arg_GetInt32(args, 1), Arg_GetBool(args, 2),
+    request.InitOnEmitter(Audio_IdArg(args, 0), Audio_IdArg(args, 1), Arg_GetBool(args, 2),
                           static_cast<float>(Arg_GetReal(args, 3)));
     ReadOptional(request, args, argc, 4);
     Play(result, request);
@@ -82,7 +82,7 @@ void F_AudioPlaySoundAt(RValue& result, ZqObjectBase*, ZqObjectBase*, int argc, 
     position.falloffMax = static_cast<float>(Arg_GetReal(args, 5));
     position.falloffFactor = static_cast<float>(Arg_GetReal(args, 6));
     AudioPlayRequest request;
-    request.InitAt(Arg_GetInt32(args, 0), Arg_GetBool(args, 7), static_cast<float>(Arg_GetReal(args, 8)), position);
+    request.InitAt(Audio_IdArg(args, 0), Arg_GetBool(args, 7), static_cast<float>(Arg_GetReal(args, 8)), position);
     ReadOptional(request, args, argc, 9);
     Play(result, request);
 }

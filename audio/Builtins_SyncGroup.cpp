@@ -1,5 +1,6 @@
 #include "audio/Builtins_SyncGroup.h"
 
+#include "audio/AudioIds.h"
 #include "audio/Audio_Stream.h"
 #include "audio/Audio_SyncGroup.h"
 #include "runtime/Code/ArgGetters.h"
@@ -32,7 +33,7 @@ void F_DestroySyncGroup(RValue& r, ZqObjectBase*, ZqObjectBase*, int, RValue* ar
 
 void F_PlayInSyncGroup(RValue& r, ZqObjectBase*, ZqObjectBase*, int, RValue* args)
 {
-    RValue_FromReal(&r, Audio_PlayInSyncGroup(Group(args), Arg_GetInt32(args, 1)));
+    RValue_FromReal(&r, Audio_PlayInSyncGroup(Group(args), Audio_IdArg(args, 1)));
 }
 
 void F_StartSyncGroup(RValue& r, ZqObjectBase*, ZqObjectBase*, int, RValue* args)

@@ -11,6 +11,8 @@
 #include "audio/Builtins_Sound.h"
 #include "audio/ZqOpenAL/ZqOpenAL.h"
 #include "audio/ZqOpenAL/ALmixer_source.h"
+#include "audio/ZqOpenAL/ALCmixer_context.h"
+#include "audio/ZqOpenAL/Mixer_SourceParams.h"
 #include "library/files/Async_PostMapEvent.h"
 #include "net/Http/HttpRequestList.h"
 #include "runner/Code/Code_Function.h"
@@ -73,6 +75,20 @@ public:
             return RValue_GetStringText(&e.m_value);
         }
         return "";
+    }
+
+    // What the mixer makes of a voice's source at gain 1: its distance and
+    // cone gain spread over the output channels.
+    static MixerSourceParams VoiceMix(double voice)
+    {
+        ContextLock lock;
+        const CNoise* record = Audio_FindVoice(static_cast<int32_t>(voice));
+        const ALmixer_source* source = record != nullptr ? Mixer_FindSource(lock.context(), Audio_SourceOf(record)) : nullptr;
+        MixerSourceParams params{};
+        EXPECT_NE(source, nullptr) << "voice " << voice;
+        if (source != nullptr)
+            Mixer_CalcSourceParams(source, lock.context(), lock.context()->device, 1.0f, &params);
+        return params;
     }
 
 protected:

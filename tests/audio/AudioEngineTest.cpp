@@ -5,7 +5,6 @@
 #include "audio/Audio_VoiceParams.h"
 #include "audio/ZqOpenAL/ALCdevice.h"
 #include "tests/audio/DiskRecording.h"
-#include "tests/support/ScopedTempDir.h"
 
 #include <cmath>
 
@@ -282,10 +281,8 @@ namespace
 {
 TEST_F(AudioEngineTest, DiskDriverRecordsAPlayedToneAtTheLevelItsGainsGive)
 {
-    ScopedTempDir folder;
-    const std::string file = folder / "tone.raw";
-    ScopedEnv driver("SDL_AUDIODRIVER", "disk");
-    ScopedEnv output("SDL_DISKAUDIOFILE", file.c_str());
+    const DiskOutput disk;
+    const std::string& file = disk.File();
     Start();
     ASSERT_NE(alcGetCurrentContext(), nullptr);
     ASSERT_EQ(alcGetCurrentContext()->device->format, AL_FORMAT_STEREO_FLOAT32);

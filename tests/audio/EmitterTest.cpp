@@ -5,9 +5,7 @@
 #include "audio/Audio_Emitter.h"
 #include "audio/Audio_ResourceCounts.h"
 #include "audio/ZqOpenAL/ALCdevice.h"
-#include "audio/ZqOpenAL/ALCmixer_context.h"
 #include "audio/ZqOpenAL/Mixer_Format.h"
-#include "audio/ZqOpenAL/Mixer_SourceParams.h"
 
 #include <cmath>
 
@@ -26,10 +24,7 @@ const ALmixer_source* VoiceSource(const ContextLock& lock, double voice)
 // the attenuation.
 float Attenuation(double voice)
 {
-    ContextLock lock;
-    const ALmixer_source* source = VoiceSource(lock, voice);
-    MixerSourceParams params{};
-    Mixer_CalcSourceParams(source, lock.context(), lock.context()->device, 1.0f, &params);
+    const MixerSourceParams params = EmitterTest::VoiceMix(voice);
     return std::hypot(params.gains[0], params.gains[1]);
 }
 

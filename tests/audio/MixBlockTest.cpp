@@ -73,6 +73,39 @@ TEST_F(MixBlockTest, LowestSixteenBitSampleIsMinusOne)
     EXPECT_FLOAT_EQ(MixFloat(1)[0], -1.0f);
 }
 
+// Unsigned 8-bit samples centre on 128: 0 is -1, 128 silence, 255 just
+// under 1; in mono and in stereo, whose kernel is another.
+TEST_F(MixBlockTest, UnsignedEightBitSamplesCentreOn128)
+{
+    const struct
+    {
+        uint32_t format;
+        std::vector<uint8_t> samples; // the last frame only closes the interpolation
+        std::vector<float> left, right;
+    } cases[] = {
+        {AL_FORMAT_MONO8,
+         {0, 64, 128, 192, 255, 128},
+         {-1.0f, -0.5f, 0.0f, 0.5f, 127.0f / 128.0f},
+         {-1.0f, -0.5f, 0.0f, 0.5f, 127.0f / 128.0f}},
+        {AL_FORMAT_STEREO8,
+         {0, 255, 128, 64, 192, 128, 128, 128},
+         {-1.0f, 0.0f, 0.5f},
+         {127.0f / 128.0f, -0.5f, 0.0f}},
+    };
+    for (const auto& c : cases) {
+        const uint32_t source = MakeSource(
+            MakeBuffer(c.format, c.samples.data(), static_cast<int32_t>(c.samples.size()), 48000));
+        alSourcei(source, AL_NO_PANNING, 1);
+        alSourcePlay(source);
+        const std::vector<float> out = MixFloat(static_cast<uint32_t>(c.left.size()));
+        for (size_t i = 0; i < c.left.size(); ++i) {
+            EXPECT_FLOAT_EQ(out[2 * i], c.left[i]) << "format " << c.format << " frame " << i;
+            EXPECT_FLOAT_EQ(out[2 * i + 1], c.right[i]) << "format " << c.format << " frame " << i;
+        }
+        alSourceStop(source);
+    }
+}
+
 TEST_F(MixBlockTest, OneShotSourceEndsWithinTheBlock)
 {
     const std::vector<float> samples = Ramp(100, 0.01f);

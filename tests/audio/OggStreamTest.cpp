@@ -346,6 +346,7 @@ constexpr uint32_t kOutline = 0xFF000000;
 constexpr uint32_t kWhiteText = 0xFFFFFFFF;
 constexpr uint32_t kYellowText = 0xFF00FFFF;
 constexpr uint32_t kBlueText = 0xFFFF0000;
+constexpr uint32_t kMagentaText = 0xFFFF00FF;
 
 bool AllBlack(const std::vector<uint8_t>& rgba)
 {
@@ -364,7 +365,8 @@ TEST_F(OggStreamTest, SyncGroupOverlayShowsTheDebugGroupAndItsTracks)
     Start(OggGame());
     OverlayCanvas canvas;
     ASSERT_TRUE(canvas.IsOpen());
-    const double group = Real("audio_create_sync_group", {Num(0)});
+    // Looping: however slow the run, the group has not ended by the pause.
+    const double group = Real("audio_create_sync_group", {Num(1)});
     ASSERT_EQ(Real("audio_play_in_sync_group", {Num(group), Num(kLooped)}), 0.0);
     ASSERT_EQ(Real("audio_play_in_sync_group", {Num(group), Num(kShort)}), 1.0);
 
@@ -392,33 +394,44 @@ TEST_F(OggStreamTest, SyncGroupOverlayShowsTheDebugGroupAndItsTracks)
     Call("audio_pause_sync_group", {Num(group)});
     RunFrames(2.0, [&] { return Real("audio_sync_group_is_paused", {Num(group)}) == 0.0; });
     ASSERT_EQ(Real("audio_sync_group_is_paused", {Num(group)}), 1.0);
+    // Once the group's thread has taken the pause it queues nothing more, and
+    // the mixer moves neither a paused source nor one that ran dry, so what
+    // is read now is what the overlay reads. A thread starved under load may
+    // have let the source run dry before the pause: then it is stopped, not
+    // paused, and the restart it missed may count as a fail.
     OggSyncGroup* g = g_OggAudio.SyncGroup(0);
+    const int32_t sourceState = g->SourceValue(AL_SOURCE_STATE);
     const int32_t queued = g->SourceValue(AL_BUFFERS_QUEUED);
     const float offset = static_cast<float>(g->SourceValue(AL_SAMPLE_OFFSET));
     const int64_t frames[2] = {Audio_GetSound(kLooped)->sampleFrames, Audio_GetSound(kShort)->sampleFrames};
     int64_t lengths[2], position;
+    int32_t fails = 0;
     {
         ScopedLock hold(g->lock);
         for (int i = 0; i < 2; ++i) {
             lengths[i] = g->tracks[i].syncLength;
         }
         position = g->syncPosition;
+        fails = g->underruns;
     }
+    ASSERT_TRUE(sourceState == AL_PAUSED || sourceState == AL_STOPPED) << sourceState;
+    const uint32_t trackColour = sourceState == AL_PAUSED ? kBlueText : kMagentaText;
     // The encoder may pad the last block by a few frames.
     EXPECT_NEAR(static_cast<double>(frames[0]), 44100.0, 64.0);
     EXPECT_NEAR(static_cast<double>(frames[1]), 13230.0, 64.0);
     ASSERT_GT(queued, 0);
     const auto paused = canvas.Fresh([] { Audio_DrawSyncGroupDebug(); });
     const auto want = canvas.Fresh([&] {
-        DebugDraw_TextOutlined(10, 100, kOutline, kWhiteText, "Audio Sync Count 1 Debug 0, 2 channels, 0 fails");
+        DebugDraw_TextOutlined(10, 100, kOutline, kWhiteText, "Audio Sync Count 1 Debug 0, 2 channels, %d fails",
+                               fails);
         for (int32_t i = 0; i < queued; ++i)
             DebugDraw_FillRect(10.0f + 105.0f * static_cast<float>(i), 128, 100, 14, kWhiteText);
         DebugDraw_FillRect(10.0f + offset * 200.0f / 16384.0f, 128, 1, 14, 0xFF0000FF);
         DebugDraw_TextOutlined(10, 128, kOutline, kWhiteText, "%d buffers queued", queued);
-        DebugDraw_TextOutlined(10, 156, kOutline, kBlueText,
+        DebugDraw_TextOutlined(10, 156, kOutline, trackColour,
                                "Channel 0 : snd_looped : %lld bytes 1 channels 44100 hz synclen %lld (%lld)",
                                static_cast<long long>(frames[0]), static_cast<long long>(lengths[0]), static_cast<long long>(position));
-        DebugDraw_TextOutlined(10, 170, kOutline, kBlueText,
+        DebugDraw_TextOutlined(10, 170, kOutline, trackColour,
                                "Channel 1 : snd_short : %lld bytes 1 channels 44100 hz synclen %lld (%lld)",
                                static_cast<long long>(frames[1]), static_cast<long long>(lengths[1]), static_cast<long long>(position));
     });

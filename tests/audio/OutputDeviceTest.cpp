@@ -141,10 +141,8 @@ TEST_F(RealDeviceTest, DriverThatCannotOpenFallsBackToTheNullDevice)
 
 TEST_F(RealDeviceTest, DiskDriverRecordsATestToneAtItsLevel)
 {
-    ScopedTempDir folder;
-    const std::string file = folder / "tone.raw";
-    ScopedEnv driver("SDL_AUDIODRIVER", "disk");
-    ScopedEnv output("SDL_DISKAUDIOFILE", file.c_str());
+    const DiskOutput disk;
+    const std::string& file = disk.File();
     {
         ConsoleCapture log(g_pMainConsole);
         Open();
