@@ -391,7 +391,8 @@ bool GameData_ProcessChunks(uint8_t* image, uint32_t size)
         return false;
     s_image = GameDataImage{image, size};
     s_writableImage = image;
-    GameModule_DropIfForeign(g_CodeTable.present, static_cast<int32_t>(g_CodeTable.count));
+    if (!GameModule_MatchData(g_CodeTable))
+        return false;
     GameModule_BindGlobals(g_pGameModule);
     // Everything made while loading belongs to the oldest generation.
     GC_SetCurrentGeneration(4);

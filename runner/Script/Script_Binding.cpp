@@ -1,12 +1,16 @@
 #include "runner/Script/Script_Binding.h"
 
 #include "game/Module/GameCode_FillDescriptor.h"
+#include "runner/Base/Console.h"
 #include "runner/Code/Code_Function.h"
+#include "runner/Runner/GameData_Code.h"
 #include "runner/Runner/GameData_Variables.h"
 #include "runtime/Code/Code_Variable_Load.h"
 #include "runtime/Code/ReportError.h"
 #include "runtime/Code/Variable_Global.h"
 
+#include <cstdio>
+#include <cstring>
 #include <new>
 
 namespace {
@@ -62,6 +66,19 @@ void BindCodeTable(CodeTableEntry* table, int32_t count)
     }
 }
 
+// Code entries are bound by position; a name tells whose entry it is.
+bool SameName(const char* a, const char* b)
+{
+    return a != nullptr && b != nullptr && std::strcmp(a, b) == 0;
+}
+
+const char* NameText(const char* name)
+{
+    return name != nullptr ? name : "(no name)";
+}
+
+constexpr size_t kNameLineSize = 512;
+
 } // namespace
 
 void GameModule_Load()
@@ -84,12 +101,31 @@ void GameModule_Free()
     s_pLoaded = nullptr;
 }
 
-void GameModule_DropIfForeign(bool dataHasCode, int32_t dataCodeCount)
+bool GameModule_MatchData(const CodeTable& code)
 {
-    if (g_pGameModule == nullptr || g_pGameModule != s_pLoaded || g_pGameModule->codeTable == nullptr)
-        return;
-    if (dataHasCode && dataCodeCount != g_pGameModule->codeCount)
+    GameModuleDescriptor* module = g_pGameModule;
+    if (module == nullptr || module != s_pLoaded || module->codeTable == nullptr || !code.present)
+        return true;
+    const CodeTableEntry* table = module->codeTable;
+    const auto count = static_cast<uint32_t>(module->codeCount);
+    if (code.count == 0 || count == 0 || !SameName(code.entries[0].name, table[0].name)) {
         GameModule_Free();
+        return true;
+    }
+    uint32_t same = 0;
+    while (same < code.count && same < count && SameName(code.entries[same].name, table[same].name))
+        ++same;
+    if (code.count == count && same == count)
+        return true;
+    char entry[kNameLineSize] = "";
+    if (same < code.count && same < count)
+        std::snprintf(entry, sizeof entry, ", and entry %u is %s in the file but %s in the code", same,
+                      NameText(code.entries[same].name), NameText(table[same].name));
+    g_pMainConsole->Output("The game data file has %u code entries and the game's code %u%s: rebuild the data file "
+                           "and the runner from the same source (cmake --build build writes both, the data file as "
+                           "build/demo/data.win)\n",
+                           code.count, count, entry);
+    return false;
 }
 
 void GameModule_BindGlobals(GameModuleDescriptor* module)

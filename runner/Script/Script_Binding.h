@@ -5,6 +5,8 @@
 
 #include "runner/Script/GameModule.h"
 
+struct CodeTable;
+
 // Allocates the descriptor and lets the game module fill it. g_pGameModule is
 // set only when the module supplies variable slots or a code table; a game
 // without one runs from the data file's bytecode and binds nothing.
@@ -13,10 +15,14 @@ void GameModule_Load();
 void GameModule_Free();
 
 // Entry i of a module's code table is code entry i of its own game's data
-// file: against a data file with another number of code entries the loaded
-// module would bind the wrong functions, so it is dropped and that game runs
-// from its own bytecode. Descriptors set by other owners are left alone.
-void GameModule_DropIfForeign(bool dataHasCode, int32_t dataCodeCount);
+// file. A data file made for the loaded module (its first code entry bears
+// the name of the module's first entry) must list the module's entries, as
+// many and by the same names in order: otherwise the module would bind the
+// wrong functions, so one line names both counts and what to rebuild, and
+// the result is false: the load must stop. Another game's data file drops
+// the module and that game runs from its own bytecode. Descriptors set by
+// other owners, and data files without a code chunk, are left alone.
+bool GameModule_MatchData(const CodeTable& code);
 
 // Before the chunk walk: takes the module's variable counts, starts the
 // variable tables afresh and resolves the global variable slots. Nothing

@@ -4,41 +4,19 @@
 #include "game/Module/GameAssets.h"
 #include "game/Module/GameCode_Slots.h"
 #include "game/Module/GameScripts_Code.h"
-#include "runner/Code/Code_Function.h"
 #include "runner/Runner/GameData_Code.h"
-#include "runner/Script/Script_Binding.h"
 #include "runner/Script/Script_Prepare.h"
-#include "runner/Variable/Variable_BuiltIn.h"
 #include "runtime/Code/CCode.h"
 #include "runtime/Code/CScriptRef.h"
 #include "runtime/Code/CodeTable.h"
 #include "runtime/Code/MethodCall.h"
 #include "runtime/Code/ZqObjectBase.h"
-#include "tests/runner/GameDataFixture.h"
-#include "tools/demogame/DemoGame.h"
+#include "tests/game/DemoGameFixture.h"
 
 #include <cstring>
 #include <vector>
 
 namespace {
-
-class DemoGameTest : public GameDataTest
-{
-protected:
-    void SetUp() override
-    {
-        GameDataTest::SetUp();
-        Variable_Global_Release();
-        Variable_BuiltIn_Init();
-        GameModule_Load();
-        ASSERT_TRUE(Load(DemoGame_Build())) << m_output;
-    }
-    void TearDown() override
-    {
-        GameDataTest::TearDown();
-        Function_Clear();
-    }
-};
 
 TEST_F(DemoGameTest, EveryCodeEntryIsBoundByPosition)
 {

@@ -14,8 +14,10 @@
 #include "tests/runner/GameDataFixture.h"
 #include "tests/runner/TestGameModule.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -287,24 +289,69 @@ TEST_F(GameModuleBindingTest, WithoutADescriptorNothingIsBound)
     EXPECT_TRUE(GameModule_BindIds(nullptr));
 }
 
-// The game's own module binds only to a data file with as many code entries
-// as its code table; another game's file runs from its bytecode.
-TEST_F(GameModuleBindingTest, TheLoadedModuleIsDroppedForAnotherGamesData)
+// The game's own module binds only to a data file made for it, with its
+// code entries in order; another game's file runs from its bytecode, and a
+// file made for the module that lists other entries stops the load.
+TEST_F(GameModuleBindingTest, TheLoadedModuleMatchesItsDataOrLeavesAnotherGamesData)
 {
-    GameModule_Load();
-    ASSERT_NE(g_pGameModule, nullptr);
-    const int32_t count = g_pGameModule->codeCount;
-    GameModule_DropIfForeign(false, 0);
-    EXPECT_NE(g_pGameModule, nullptr);
-    GameModule_DropIfForeign(true, count);
-    EXPECT_NE(g_pGameModule, nullptr);
-    GameModule_DropIfForeign(true, count + 1);
-    EXPECT_EQ(g_pGameModule, nullptr);
+    struct Case
+    {
+        const char* name;
+        bool present;         // the file has a code chunk
+        int32_t extra;        // entries beyond (or, negative, short of) the module's
+        const char* first;    // entry 0's name, null: the module's own
+        int32_t renamed;      // an entry given another name, -1: none
+        bool loads;
+        bool moduleKept;
+        const char* printed;  // null: nothing
+    };
+    const Case cases[] = {
+        {"no code chunk", false, 0, nullptr, -1, true, true, nullptr},
+        {"its own entries", true, 0, nullptr, -1, true, true, nullptr},
+        {"another game, other count", true, 1, "tsl_Script_walk", -1, true, false, nullptr},
+        {"another game, same count", true, 0, "tsl_Script_walk", -1, true, false, nullptr},
+        {"one entry short", true, -1, nullptr, -1, false, true, "code entries and the game's code "},
+        {"one entry more", true, 1, nullptr, -1, false, true, "code entries and the game's code "},
+        {"an entry renamed", true, 0, nullptr, 7, false, true, ", and entry 7 is tsl_renamed in the file but "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameModule_Load();
+        ASSERT_NE(g_pGameModule, nullptr);
+        const int32_t count = g_pGameModule->codeCount;
+        std::vector<CodeEntry> entries(static_cast<size_t>(count + c.extra));
+        for (size_t i = 0; i < entries.size(); ++i)
+            entries[i].name = i < static_cast<size_t>(count) ? g_pGameModule->codeTable[i].name : "tsl_extra";
+        if (c.first != nullptr)
+            entries[0].name = c.first;
+        if (c.renamed >= 0)
+            entries[static_cast<size_t>(c.renamed)].name = "tsl_renamed";
+        const CodeTable data{c.present, c.present ? static_cast<uint32_t>(entries.size()) : 0,
+                             c.present ? entries.data() : nullptr};
+        ::testing::internal::CaptureStdout();
+        EXPECT_EQ(GameModule_MatchData(data), c.loads);
+        const std::string printed = ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(g_pGameModule != nullptr, c.moduleKept);
+        if (c.printed == nullptr) {
+            EXPECT_EQ(printed, "");
+        } else {
+            const std::string counts = "The game data file has " + std::to_string(entries.size()) +
+                                       " code entries and the game's code " + std::to_string(count);
+            EXPECT_EQ(printed.rfind(counts, 0), 0u) << printed;
+            EXPECT_NE(printed.find(c.printed), std::string::npos) << printed;
+            EXPECT_NE(printed.find("rebuild the data file and the runner"), std::string::npos) << printed;
+            EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << printed;
+        }
+        GameModule_Free();
+    }
 
     // A descriptor set by its owner is never dropped.
     TestGameModule module(0, 0, {}, {}, {{"tsl_Script_walk", true}});
     g_pGameModule = module.Descriptor();
-    GameModule_DropIfForeign(true, 5);
+    CodeEntry other[5]{};
+    for (CodeEntry& e : other)
+        e.name = "tsl_Script_run";
+    EXPECT_TRUE(GameModule_MatchData(CodeTable{true, 5, other}));
     EXPECT_EQ(g_pGameModule, module.Descriptor());
 }
 

@@ -12,18 +12,12 @@
 #include "world/Object/Event.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <string_view>
 
 namespace {
 
 using namespace gamedata;
-
-constexpr std::string_view kObjectPrefix = "tsl_Object_";
-constexpr std::string_view kRoomPrefix = "tsl_RoomCC_";
-constexpr std::string_view kScriptPrefix = "tsl_Script_";
-constexpr std::string_view kBinderPrefix = "tsl_GlobalScript_";
 
 // The camera shows 320 x 240 room pixels in a 960 x 720 port.
 constexpr int32_t kViewWidth = 320;
@@ -48,66 +42,60 @@ int32_t ObjectIndex(std::string_view name)
     return -1;
 }
 
-int32_t RoomIndex(std::string_view name)
+// The rows of the code table's list that the data file carries beyond the
+// code entries: the script assets, the objects' events and the rooms'
+// creation code.
+struct ScriptRow
 {
-    for (int32_t i = 0; i < GAME_ROOM_COUNT; ++i)
-        if (name == g_GameRooms[i])
-            return i;
-    return -1;
-}
-
-struct EventName
-{
-    int32_t object = -1;
-    int32_t type = 0;
-    int32_t subtype = 0;
+    int32_t code;
+    bool binder; // a script file's binder, run at global initialisation
 };
 
-// "Create_0", "Step_2", "Collision_o_block" ... into the runner's numbering.
-bool ParseEvent(std::string_view text, EventName& out)
-{
-    constexpr std::string_view kCollision = "Collision_";
-    if (StartsWith(text, kCollision)) {
-        out.type = EVENT_COLLISION;
-        out.subtype = ObjectIndex(text.substr(kCollision.size()));
-        return out.subtype >= 0;
-    }
-    const size_t cut = text.rfind('_');
-    if (cut == std::string_view::npos)
-        return false;
-    const std::string_view kind = text.substr(0, cut);
-    out.subtype = std::atoi(std::string(text.substr(cut + 1)).c_str());
-    static const struct
-    {
-        std::string_view name;
-        int32_t type;
-    } kKinds[] = {{"Create", EVENT_CREATE}, {"Destroy", EVENT_DESTROY}, {"Alarm", EVENT_ALARM},
-                  {"Step", EVENT_STEP},     {"Mouse", EVENT_MOUSE},     {"Other", EVENT_OTHER},
-                  {"Draw", EVENT_DRAW},     {"CleanUp", EVENT_CLEANUP}};
-    for (const auto& k : kKinds)
-        if (kind == k.name) {
-            out.type = k.type;
-            return true;
-        }
-    return false;
-}
+const ScriptRow kScriptRows[] = {
+#define BINDER(file) {CODE_GlobalScript_##file, true},
+#define SCRIPT(file, function, line) {CODE_Script_##function, false},
+#include "game/Module/GameCode_Entries.def"
+};
 
-// An event entry "tsl_Object_<object>_<event>": the longest object name that
-// fits (object names may hold underscores).
-bool ParseObjectEvent(std::string_view name, EventName& out)
+struct EventRow
 {
-    const std::string_view rest = name.substr(kObjectPrefix.size());
-    size_t best = 0;
-    for (int32_t i = 0; i < GAME_OBJECT_COUNT; ++i) {
-        const std::string_view object = g_GameObjects[i].name;
-        if (object.size() > best && rest.size() > object.size() && StartsWith(rest, object) &&
-            rest[object.size()] == '_') {
-            best = object.size();
-            out.object = i;
-        }
-    }
-    return best > 0 && ParseEvent(rest.substr(best + 1), out);
-}
+    int32_t object;
+    int32_t type;
+    int32_t subtype; // the other object of a collision
+    int32_t code;
+};
+
+// An EVENT row's kind as the runner's event type and subtype.
+#define DEMO_EVENT_Create(n) EVENT_CREATE, n
+#define DEMO_EVENT_Destroy(n) EVENT_DESTROY, n
+#define DEMO_EVENT_Alarm(n) EVENT_ALARM, n
+#define DEMO_EVENT_Step(n) EVENT_STEP, n
+#define DEMO_EVENT_Collision(other) EVENT_COLLISION, OBJ_##other
+#define DEMO_EVENT_Keyboard(n) EVENT_KEYBOARD, n
+#define DEMO_EVENT_Mouse(n) EVENT_MOUSE, n
+#define DEMO_EVENT_Other(n) EVENT_OTHER, n
+#define DEMO_EVENT_Draw(n) EVENT_DRAW, n
+#define DEMO_EVENT_KeyPress(n) EVENT_KEYPRESS, n
+#define DEMO_EVENT_KeyRelease(n) EVENT_KEYRELEASE, n
+#define DEMO_EVENT_CleanUp(n) EVENT_CLEANUP, n
+#define DEMO_EVENT_Gesture(n) EVENT_GESTURE, n
+
+const EventRow kEventRows[] = {
+#define EVENT(object, kind, n) {OBJ_##object, DEMO_EVENT_##kind(n), CODE_Object_##object##_##kind##_##n},
+#include "game/Module/GameCode_Entries.def"
+};
+
+struct RoomCodeRow
+{
+    int32_t room;
+    int32_t n; // the placed instance's number in its room
+    int32_t code;
+};
+
+const RoomCodeRow kRoomCodeRows[] = {
+#define ROOM_CODE(room, n) {ROOM_##room, n, CODE_RoomCC_##room##_##n##_Create},
+#include "game/Module/GameCode_Entries.def"
+};
 
 void WriteCodeAndScripts(GameDataWriter& w)
 {
@@ -115,17 +103,14 @@ void WriteCodeAndScripts(GameDataWriter& w)
     // placeholder instructions only.
     const std::vector<uint8_t> bytecode(16, 0);
     std::vector<CodeEntryDesc> entries;
+    for (int32_t i = 0; i < GAME_CODE_COUNT; ++i)
+        entries.push_back({g_GameCodeTable[i].name, bytecode, 0, 0, 0});
     std::vector<ScriptDesc> scripts;
     std::vector<int32_t> globalInit;
-    for (int32_t i = 0; i < GAME_CODE_COUNT; ++i) {
-        const std::string_view name = g_GameCodeTable[i].name;
-        entries.push_back({std::string(name), bytecode, 0, 0, 0});
-        if (StartsWith(name, kBinderPrefix)) {
-            globalInit.push_back(i);
-            scripts.push_back({std::string(name), i});
-        } else if (StartsWith(name, kScriptPrefix) && name.find("_tsl_Object_") == std::string_view::npos) {
-            scripts.push_back({std::string(name), i});
-        }
+    for (const ScriptRow& row : kScriptRows) {
+        scripts.push_back({g_GameCodeTable[row.code].name, row.code});
+        if (row.binder)
+            globalInit.push_back(row.code);
     }
     CodeChunk code = WriteCode(w, entries);
     WriteVariables(w, code,
@@ -146,11 +131,8 @@ void WriteObjectTable(GameDataWriter& w)
         o.persistent = g_GameObjects[i].persistent;
         o.spriteField = static_cast<uint32_t>(DemoArt_ObjectSprite(i));
     }
-    for (int32_t i = 0; i < GAME_CODE_COUNT; ++i) {
-        EventName e;
-        if (StartsWith(g_GameCodeTable[i].name, kObjectPrefix) && ParseObjectEvent(g_GameCodeTable[i].name, e))
-            objects[e.object].Event(e.type, e.subtype, i);
-    }
+    for (const EventRow& e : kEventRows)
+        objects[e.object].Event(e.type, e.subtype, e.code);
     WriteObjects(w, std::vector<std::optional<ObjectDesc>>(objects.begin(), objects.end()));
 }
 
@@ -210,18 +192,8 @@ std::vector<RoomDesc> ComposeRooms()
         place(i, RoomDirector(g_GameRooms[i]), 0, 0, -1);
     // Each piece of placed-instance creation code belongs to an enemy
     // standing in its room, spread along the floor.
-    const int32_t enemy = ObjectIndex("o_enemy00a");
-    for (int32_t c = 0; c < GAME_CODE_COUNT; ++c) {
-        const std::string_view name = g_GameCodeTable[c].name;
-        if (!StartsWith(name, kRoomPrefix))
-            continue;
-        const std::string_view rest = name.substr(kRoomPrefix.size());
-        const size_t cut = rest.find('_', rest.find("r_") + 2);
-        const int32_t room = RoomIndex(rest.substr(0, cut));
-        const int32_t n = std::atoi(std::string(rest.substr(cut + 1)).c_str());
-        if (room >= 0)
-            place(room, enemy, 200 + 90 * n, 200 - 12 * (n % 4), c);
-    }
+    for (const RoomCodeRow& c : kRoomCodeRows)
+        place(c.room, OBJ_o_enemy00a, 200 + 90 * c.n, 200 - 12 * (c.n % 4), c.code);
     for (RoomDesc& r : rooms) {
         RoomLayerDesc instances;
         instances.name = "Instances";
