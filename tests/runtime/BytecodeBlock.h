@@ -40,11 +40,11 @@ public:
     }
 
     // The block's result (undefined when it returns nothing).
-    RValue Run(std::vector<RValue> args = {})
+    RValue Run(std::vector<RValue> args = {}, ZqObjectBase* self = nullptr, ZqObjectBase* other = nullptr)
     {
         RValue result{};
         result.kind = VALUE_UNDEFINED;
-        VMExec(m_code.get(), nullptr, nullptr, &result, nullptr, static_cast<int>(args.size()), args.data());
+        VMExec(m_code.get(), self, other, &result, nullptr, static_cast<int>(args.size()), args.data());
         m_args = std::move(args);
         return result;
     }
