@@ -165,7 +165,6 @@ TEST_P(VMWithScope, TheCodeAfterTheBlockRunsWithTheCallersSelfAndOther)
                         "end:\npopenv start\nafter:\ncall.i vm_test_with_probe #0\npopz.v\nret.v");
     if (c.leaveEarly)
         Mark(block, OffsetOf(block, kPopEnv, 0), kLeaveEarly);
-    g_pCurrentSelf = m_self;
     EXPECT_EQ(RunBlock(block, m_self, m_other), 1.0);
 
     ASSERT_EQ(s_seen.size(), (c.leaveEarly ? 1u : m_targets.size()) + 1);
@@ -181,7 +180,6 @@ TEST_P(VMWithScope, TheCodeAfterTheBlockRunsWithTheCallersSelfAndOther)
     else
         EXPECT_THAT(visited, ::testing::UnorderedElementsAreArray(m_targets));
     EXPECT_EQ(s_seen.back(), (Seen{m_self, m_other, m_self}));
-    g_pCurrentSelf = nullptr;
 }
 
 const ScopeCase kScopeCases[] = {
