@@ -38,7 +38,8 @@ Bytes ReferenceFrame(const ImageScratchDir& dir, const std::string& gif, int* wi
 struct ToolCase
 {
     const char* name;
-    std::string command; // makes image.gif in the scratch folder from "%s"
+    const char* gifbuildText; // the image as gifbuild text, or null for the command
+    std::string command;      // makes image.gif in the scratch folder from "%s"
     int screenWidth, screenHeight, left, top;
 };
 
@@ -51,13 +52,20 @@ TEST(GIFDecode, FirstFrameMatchesGiftopnmOnItsScreen)
                                 "graphics control\n\tdisposal mode 0\n\ttransparent index 3\nend\n"
                                 "image\nimage left 3\nimage top 2\nimage bits 4 by 3\n"
                                 "\trrbx\n\tgxxb\n\trbgr\n";
+    // The frame's own map gives its indices other colours than the screen's.
+    const char* kLocalMapText = "screen width 6\nscreen height 3\nscreen map\n"
+                                "\trgb 255 0 0 is r\n\trgb 0 0 255 is b\nend\n"
+                                "image\nimage map\n"
+                                "\trgb 0 255 0 is g\n\trgb 255 255 0 is y\nend\n"
+                                "image bits 4 by 2\n\tgyyg\n\tyggy\n";
     const ToolCase cases[] = {
-        {"gifbuild: transparent index, frame inside a larger screen", "", 10, 8, 3, 2},
-        {"ImageMagick: transparent colour, repaged frame",
+        {"gifbuild: transparent index, frame inside a larger screen", kGifbuildText, "", 10, 8, 3, 2},
+        {"gifbuild: the frame's local colour map", kLocalMapText, "", 6, 3, 0, 0},
+        {"ImageMagick: transparent colour, repaged frame", nullptr,
             "/usr/bin/convert -size 4x3 xc:red -fill blue -draw 'point 1,1' -fill lime -draw 'point 3,2' "
             "-transparent blue -repage 12x9+5+4 ",
             12, 9, 5, 4},
-        {"ImageMagick: interlaced, whole screen",
+        {"ImageMagick: interlaced, whole screen", nullptr,
             "/usr/bin/convert -size 6x11 gradient:red-blue -colors 16 -interlace GIF ", 6, 11, 0, 0},
     };
     for (const ToolCase& c : cases)
@@ -65,9 +73,10 @@ TEST(GIFDecode, FirstFrameMatchesGiftopnmOnItsScreen)
         SCOPED_TRACE(c.name);
         ImageScratchDir dir;
         const std::string gif = dir.Path("image.gif");
-        if (c.command.empty())
+        if (c.gifbuildText != nullptr)
         {
-            ASSERT_TRUE(ImageTool_WriteFile(dir.Path("image.txt"), kGifbuildText, std::string(kGifbuildText).size()));
+            const std::string text = c.gifbuildText;
+            ASSERT_TRUE(ImageTool_WriteFile(dir.Path("image.txt"), text.data(), text.size()));
             ASSERT_EQ(ImageTool_Run("gifbuild '" + dir.Path("image.txt") + "' > '" + gif + "'"), 0);
         }
         else

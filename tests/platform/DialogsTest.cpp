@@ -243,9 +243,13 @@ TEST_F(DialogsTest, TheInputDialogPassesItsTextsAsSingleArgumentsAndReturnsTheEn
     EXPECT_STREQ(answer, "12abc");
     MemoryManager::Free(answer);
 
-    // "_" is doubled so that the tool shows it rather than taking it as a shortcut mark.
-    const Arguments expected = {"--entry", "--title=My Game", "--text=Your__name? $(touch " + marker + ") ; --help",
-                                "--entry-text=2.50"};
+    // "_" is doubled so that the tool shows it rather than taking it as a shortcut mark,
+    // also in the marker's folder, which holds whatever the temporary folder's name does.
+    std::string shownMarker;
+    for (const char ch : marker)
+        shownMarker += ch == '_' ? std::string("__") : std::string(1, ch);
+    const Arguments expected = {"--entry", "--title=My Game",
+                                "--text=Your__name? $(touch " + shownMarker + ") ; --help", "--entry-text=2.50"};
     EXPECT_EQ(tool.ArgumentsOf(1), expected);
     EXPECT_FALSE(std::filesystem::exists(marker));
 }

@@ -5,6 +5,7 @@
 #include "runner/Run/ZipEntryReader.h"
 #include "tests/support/CapturingConsole.h"
 #include "tests/support/ScopedFreeFileAccess.h"
+#include "tests/support/ScopedSaveArea.h"
 #include "tests/support/ScopedTempDir.h"
 
 #include <gtest/gtest.h>
@@ -53,6 +54,9 @@ protected:
 
     ScopedTempDir m_dir;
     ScopedFreeFileAccess m_freeAccess;
+    // Without a save area the files go where they are named, also when the
+    // working folder holds the temporary folder (a save area would take them).
+    ScopedSaveArea m_noSaveArea{nullptr};
 };
 
 TEST_F(ZipExtract, AFolderAndItsFilesAreWrittenAndEmptyFilesSkipped)

@@ -40,12 +40,12 @@ public:
     }
 
     // The block's result (undefined when it returns nothing), run with self
-    // as self and other.
-    RValue Run(std::vector<RValue> args = {}, ZqObjectBase* self = nullptr)
+    // as self and other as other (self when none is given).
+    RValue Run(std::vector<RValue> args = {}, ZqObjectBase* self = nullptr, ZqObjectBase* other = nullptr)
     {
         RValue result{};
         result.kind = VALUE_UNDEFINED;
-        VMExec(m_code.get(), self, self, &result, nullptr, static_cast<int>(args.size()), args.data());
+        VMExec(m_code.get(), self, other ? other : self, &result, nullptr, static_cast<int>(args.size()), args.data());
         m_args = std::move(args);
         return result;
     }

@@ -41,6 +41,9 @@ struct Case
     const char* expected;
 };
 
+// Failures name the listing rather than the case's bytes.
+void PrintTo(const Case& c, std::ostream* out) { *out << '"' << c.listing << '"'; }
+
 // Suffixes name the right (top) operand first, then the left.
 const Case kCases[] = {
     {"push.i.i 2\npush.i.i 3\nadd.i.i\nret.i", "real:5"},
@@ -59,11 +62,22 @@ const Case kCases[] = {
     {"push.s \"10\"\nconv.s.v\npush.d 4\nsub.d.v\nret.v", "real:6"},
     {"push.d 1\npush.d 0\ndiv.d.d\nret.d", "real:inf"},
     {"push.i.i -7\npush.i.i 2\ndiv.i.i\nret.i", "real:-3"},
+    {"push.i.i 7\npush.i.i -2\ndiv.i.i\nret.i", "real:-3"},
+    {"push.l -7\npush.l 2\ndiv.l.l\nconv.l.v\nret.v", "int64:-3"},
     {"push.d 7.9\npush.d 2\nrem.d.d\nret.d", "real:3"},
     {"push.i.i 7\npush.d 2.9\nrem.d.i\nret.d", "real:3"},
     {"push.d 7.9\npush.l 2\nrem.l.d\nret.l", "real:3"},
+    // Integer quotients and remainders truncate toward zero.
+    {"push.i.i -7\npush.i.i 2\nrem.i.i\nret.i", "real:-3"},
+    {"push.i.i 7\npush.i.i -2\nrem.i.i\nret.i", "real:-3"},
+    {"push.i.i -7\npush.d 2\nrem.d.i\nret.d", "real:-3"},
+    {"push.d -7.9\npush.d 2\nrem.d.d\nret.d", "real:-3"},
+    {"push.l -7\npush.l 2\nrem.l.l\nconv.l.v\nret.v", "int64:-3"},
     {"push.d 7.5\npush.d 2\nmod.d.d\nret.d", "real:1.5"},
     {"push.i.i -7\npush.i.i 3\nmod.i.i\nret.i", "real:-1"},
+    {"push.i.i 7\npush.i.i -3\nmod.i.i\nret.i", "real:1"},
+    {"push.l -7\npush.l 3\nmod.l.l\nconv.l.v\nret.v", "int64:-1"},
+    {"push.l 7\npush.i.i -3\nmod.i.l\nconv.l.v\nret.v", "int64:1"},
     {"push.i.i 12\npush.i.i 10\nand.i.i\nret.i", "real:8"},
     {"push.i.i 12\npush.i.i 10\nor.i.i\nret.i", "real:14"},
     {"push.i.i 12\npush.i.i 10\nxor.i.i\nret.i", "real:6"},

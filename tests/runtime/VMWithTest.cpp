@@ -1,9 +1,18 @@
 // With blocks outside a room: a struct as the block's self, targets with
-// nothing to visit, leaving a block early, and the targets that are errors.
-// Blocks over object instances run in the listing sample game.
+// nothing to visit, leaving a block early, the targets that are errors, and
+// the self and other the code after a block over an object's instances sees.
+// Blocks over all instances of a room run in the listing sample game.
 #include "tests/runtime/BytecodeBlock.h"
 
+#include "runtime/Code/CurrentSelf.h"
 #include "runtime/Code/VMBuffer.h"
+#include "runtime/Code/VM_Bytecode.h"
+#include "runtime/Object/CInstance.h"
+#include "runtime/Object/InstanceTable.h"
+#include "world/Object/CObject.h"
+#include "world/Object/ObjectTable.h"
+
+#include <gmock/gmock.h>
 
 namespace {
 
@@ -26,9 +35,9 @@ protected:
         std::memcpy(word, &value, 4);
     }
 
-    static double RunBlock(BytecodeBlock& block)
+    static double RunBlock(BytecodeBlock& block, ZqObjectBase* self = nullptr, ZqObjectBase* other = nullptr)
     {
-        RValue result = block.Run();
+        RValue result = block.Run({}, self, other);
         const double value = RValue_GetKind(&result) == VALUE_REAL ? result.real : -1;
         RValue_Destroy(&result);
         return value;
@@ -61,6 +70,125 @@ TEST_F(VMWith, LeavingEarlyDropsTheSavedScope)
     Mark(block, 56, kLeaveEarly);
     EXPECT_EQ(RunBlock(block), 1.0);
 }
+
+// What a builtin called from a block sees: its self and other, and the
+// current self that the builtins without a self argument use.
+struct Seen
+{
+    ZqObjectBase* self;
+    ZqObjectBase* other;
+    ZqObjectBase* current;
+    bool operator==(const Seen&) const = default;
+};
+
+std::vector<Seen> s_seen;
+
+void Probe(RValue& result, ZqObjectBase* self, ZqObjectBase* other, int, RValue*)
+{
+    s_seen.push_back({self, other, g_pCurrentSelf});
+    RValue_FromReal(&result, 0);
+}
+
+struct ScopeCase
+{
+    const char* name;
+    int targets;     // instances of the block's object: one, two and three use each layout of the saved scope
+    bool leaveEarly; // the first pass leaves the block, as a break does
+};
+
+class VMWithScope : public VMWith, public ::testing::WithParamInterface<ScopeCase>
+{
+protected:
+    void SetUp() override
+    {
+        VMWith::SetUp();
+        AddBuiltinOnce("vm_test_with_probe", Probe, 0);
+        s_seen.clear();
+        Object_Init();
+        const int32_t callers = Object_Add();
+        m_objectIndex = Object_Add();
+        m_self = NewInstance(100201, callers);
+        m_other = NewInstance(100202, callers);
+        for (int i = 0; i < GetParam().targets; ++i)
+            m_targets.push_back(NewInstance(100211 + i, m_objectIndex));
+    }
+
+    void TearDown() override
+    {
+        Object_FreeAll();
+        Instance_DeleteAll();
+        VMWith::TearDown();
+    }
+
+    static CInstance* NewInstance(int32_t id, int32_t objectIndex)
+    {
+        auto* instance = new CInstance(0, 0, id, objectIndex, false);
+        Instance_IdTable().Insert(instance->m_id, instance);
+        instance->m_pObject->AddInstance(instance);
+        return instance;
+    }
+
+    // Byte offset of the nth instruction with the opcode.
+    static int32_t OffsetOf(BytecodeBlock& block, uint8_t opcode, int nth)
+    {
+        const VMBuffer& code = *block.Code().m_pBytecode;
+        for (int32_t at = 0; at < code.m_length;)
+        {
+            uint32_t word;
+            std::memcpy(&word, code.m_pCode + at, 4);
+            if (word >> 24 == opcode && nth-- == 0)
+                return at;
+            at += VM_InstructionSize(word);
+        }
+        ADD_FAILURE() << "no such instruction";
+        return 0;
+    }
+
+    int32_t m_objectIndex = -1;
+    CInstance* m_self = nullptr;
+    CInstance* m_other = nullptr;
+    std::vector<ZqObjectBase*> m_targets;
+};
+
+constexpr uint8_t kPopEnv = 0xBB;
+
+TEST_P(VMWithScope, TheCodeAfterTheBlockRunsWithTheCallersSelfAndOther)
+{
+    const ScopeCase& c = GetParam();
+    // A value below the saved scope, returned after the block; the body
+    // leaves through the popenv that breaks out, or runs to the one that loops.
+    // The break's branch field holds the mark, not a target: it points
+    // forward so that no sign bits mix with the mark.
+    BytecodeBlock block("push.d 1\nconv.d.v\npush.i " + std::to_string(m_objectIndex) +
+                        "\npushenv end\nstart:\ncall.i vm_test_with_probe #0\npopz.v\n" +
+                        (c.leaveEarly ? "popenv after\nb after\n" : "") +
+                        "end:\npopenv start\nafter:\ncall.i vm_test_with_probe #0\npopz.v\nret.v");
+    if (c.leaveEarly)
+        Mark(block, OffsetOf(block, kPopEnv, 0), kLeaveEarly);
+    EXPECT_EQ(RunBlock(block, m_self, m_other), 1.0);
+
+    ASSERT_EQ(s_seen.size(), (c.leaveEarly ? 1u : m_targets.size()) + 1);
+    std::vector<ZqObjectBase*> visited;
+    for (size_t i = 0; i + 1 < s_seen.size(); ++i)
+    {
+        EXPECT_EQ(s_seen[i].other, m_self) << "pass " << i;
+        EXPECT_EQ(s_seen[i].current, s_seen[i].self) << "pass " << i;
+        visited.push_back(s_seen[i].self);
+    }
+    if (c.leaveEarly)
+        EXPECT_THAT(m_targets, ::testing::Contains(visited[0]));
+    else
+        EXPECT_THAT(visited, ::testing::UnorderedElementsAreArray(m_targets));
+    EXPECT_EQ(s_seen.back(), (Seen{m_self, m_other, m_self}));
+}
+
+const ScopeCase kScopeCases[] = {
+    {"OneTarget", 1, false},       {"TwoTargets", 2, false},       {"ThreeTargets", 3, false},
+    {"OneTargetBreak", 1, true},   {"TwoTargetsBreak", 2, true},   {"ThreeTargetsBreak", 3, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Targets, VMWithScope, ::testing::ValuesIn(kScopeCases),
+                         [](const ::testing::TestParamInfo<ScopeCase>& info) { return std::string(info.param.name); });
 
 TEST_F(VMWith, LocalsGlobalsAndNonStructsAreNoTargets)
 {

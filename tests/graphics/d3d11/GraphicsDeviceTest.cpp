@@ -58,16 +58,23 @@ class GraphicsDevice : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // Window builtins run by earlier tests leave requests for the next
+        // display reset (such as keeping the window's place) behind.
+        ForgetDisplayState();
         ASSERT_TRUE(HostVideo_Init());
         window = HostWindow_Create("device test", 0, 0, kWidth, kHeight, HostWindowStyle{}, nullptr);
         ASSERT_NE(window, nullptr);
-        g_MainWindow.pendingResize = PendingResize{};
     }
 
     void TearDown() override
     {
         Graphics_Shutdown();
         HostWindow_Destroy(window);
+        ForgetDisplayState();
+    }
+
+    static void ForgetDisplayState()
+    {
         g_GraphicsDisplay = GraphicsDisplay{};
         g_DisplaySettings = DisplaySettings{};
         g_MainWindow.pendingResize = PendingResize{};
