@@ -188,7 +188,7 @@ const ScopeCase kScopeCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Targets, VMWithScope, ::testing::ValuesIn(kScopeCases),
-                         [](const ::testing::TestParamInfo<ScopeCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<ScopeCase>& p) { return std::string(p.param.name); });
 
 TEST_F(VMWith, LocalsGlobalsAndNonStructsAreNoTargets)
 {
