@@ -8,6 +8,7 @@
 #include "runner/Forgeloom/Startup.h"
 #include "runner/Run/BufferMutex.h"
 #include "runner/Run/Run_Command_Room.h"
+#include "runner/Run/Run_NewRoom.h"
 #include "runner/Run/Run_RoomChange.h"
 #include "runner/Run/TestHooks.h"
 #include "runner/Variable/Variable_BuiltIn.h"
@@ -80,6 +81,14 @@ bool OnVariable(int32_t target, const std::string& name, Access access)
     }
 }
 
+// A game that ended leaves its end request and its game-end code spent; a
+// new process has neither.
+void ForgetGameEnd()
+{
+    g_NewRoom = ROOM_CHANGE_NONE;
+    Command_ResetGameEndCode();
+}
+
 } // namespace
 
 bool TestGame::Start(const std::string& gameFile, uint32_t seed)
@@ -92,6 +101,7 @@ bool TestGame::Start(const std::string& gameFile, uint32_t seed)
     m_rooms.clear();
     g_RunnerSettings.gameFile = gameFile;
     g_RunnerProcess.running = 0;
+    ForgetGameEnd();
     RunnerProcess_SetMainThread();
     // Each run's input starts as a new process's does: its first input
     // update takes the keyboard from the frame record, so that input given
@@ -125,6 +135,7 @@ void TestGame::Stop()
     Runner_FreeAll();
     TestHooks_SetSoundPlayObserver(nullptr);
     TestHooks_SetRoomStartObserver(nullptr);
+    ForgetGameEnd();
     s_current = nullptr;
     m_started = false;
 }

@@ -84,6 +84,10 @@ class ScriptRun
 public:
     ScriptRun(TestGame& game, std::string& output) : m_game(game), m_output(output) {}
 
+    // The game ended during a step: the rest of the script has nothing to
+    // act on.
+    bool Ended() const { return m_ended; }
+
     std::string Command(const std::vector<Word>& words)
     {
         const std::string& name = words[0].text;
@@ -115,8 +119,10 @@ private:
         int32_t frames = 1;
         if (args.size() > 1 || (args.size() == 1 && (!WholeNumber(args[0].text, frames) || frames < 0)))
             return "step takes a number of frames";
-        if (!m_game.Step(frames))
+        if (!m_game.Step(frames)) {
             m_output += "ended " + std::to_string(m_game.Frame()) + "\n";
+            m_ended = true;
+        }
         return {};
     }
 
@@ -257,6 +263,7 @@ private:
 
     TestGame& m_game;
     std::string& m_output;
+    bool m_ended = false;
 };
 
 } // namespace
@@ -266,7 +273,7 @@ bool TestScript_Run(TestGame& game, std::string_view script, std::string& output
     ScriptRun run(game, output);
     int32_t number = 0;
     size_t start = 0;
-    while (start < script.size()) {
+    while (start < script.size() && !run.Ended()) {
         size_t end = script.find('\n', start);
         if (end == std::string_view::npos)
             end = script.size();

@@ -9,7 +9,9 @@
 #include "runner/Run/Run_Command_Room.h"
 #include "runner/Run/Run_NewRoom.h"
 #include "runner/Run/TestHooks.h"
+#include "runner/Run/TestGame.h"
 #include "runner/Run/TestInput.h"
+#include "runner/Run/TestScript.h"
 #include "runner/Win32/ForgeloomM/ProcessEntry.h"
 #include "runner/Win32/ForgeloomM/ProcessState.h"
 #include "runtime/Platform/MemoryManager.h"
@@ -154,5 +156,23 @@ TEST(ListingGameRun, TheHeroMovesWithTheArrowKeys)
                              "3 100001 0 x=32 y=40\n");
     ASSERT_EQ(run.surface.size(), static_cast<size_t>(kWidth) * kHeight);
     ExpectSpriteAt(run, Bytecode_SampleGame().sprites[0], 36, 36);
+}
+// The sample game ends itself in its third step: a script stops there, and a
+// game started again afterwards runs from its start.
+TEST(ListingGameRun, AScriptStopsWhenTheGameEndsAndTheNextRunStartsAfresh)
+{
+    ScopedTempDir work;
+    const std::string file = work / "listing.win";
+    ASSERT_EQ(Bytecode_WriteGame(Bytecode_SampleGame(), file), "");
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        TestGame game;
+        ASSERT_TRUE(game.Start(file, 0));
+        std::string output, error;
+        EXPECT_TRUE(TestScript_Run(game, "step 10\nget global room\n", output, error)) << error;
+        EXPECT_EQ(output, "ended 3\n");
+        EXPECT_EQ(game.Frame(), 3);
+        EXPECT_FALSE(game.Running());
+    }
 }
 } // namespace
