@@ -31,7 +31,10 @@ void TestHooks_SetTimelineLookup(TimelineLookup lookup);
 void TestHooks_ResetJoystickEvents();
 
 // Frames without real waiting: the clock moves by what the frame sleeps (and
-// a little per read), so a frame's wait takes no real time.
+// a little per read), so a frame's wait takes no real time. Only the thread
+// that switched them on moves it; a sleep on another thread (the
+// collector's) waits until the clock passes its end, or at most as long
+// as the real wait, and switching off ends it.
 void TestHooks_SetUnpacedFrames(bool on);
 
 // One line per instance of the current room's active list:
