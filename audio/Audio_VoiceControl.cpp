@@ -11,9 +11,12 @@
 #include "audio/ZqOpenAL/EndOfPlaybackManager.h"
 #include "audio/ZqOpenAL/ZqOpenAL.h"
 #include "runner/Base/Console.h"
+#include "runner/Run/TestHooks.h"
 
 namespace
 {
+TestSoundPlayObserver s_playObserver = nullptr;
+
 // Runs the mixer operation on the voice's source and reports an error with
 // the message of the operation.
 void SourceOperation(const CNoise* voice, void (*operation)(uint32_t), const char* message)
@@ -81,7 +84,14 @@ int32_t Audio_PlaySound(const AudioPlayRequest& request)
     // A queue reports its played buffers instead of its end.
     if (!Audio_IsQueueId(voice->soundId))
         g_EndOfPlaybackManager.Register(Audio_SourceOf(voice), voice->voiceId, voice->soundId);
+    if (s_playObserver != nullptr)
+        s_playObserver(voice->soundId, voice->voiceId);
     return voice->voiceId;
+}
+
+void TestHooks_SetSoundPlayObserver(TestSoundPlayObserver observer)
+{
+    s_playObserver = observer;
 }
 
 void Audio_StopSound(int32_t id)

@@ -41,7 +41,9 @@ uint32_t ALCdevice_null::MixDueBlocks(int64_t now)
         return 0;
     int64_t due = (now - m_blockStart) * frequency / kMicrosecondsPerSecond;
     uint32_t mixed = 0;
-    while (due >= updateSize) {
+    // After a long stall the backlog can be many seconds of mixing; a device
+    // that is closing drops it, so that shutdown does not wait on silence.
+    while (due >= updateSize && !m_thread.StopRequested()) {
         Mixer_MixBlock(this, m_pMixBuffer, updateSize, clock);
         Mixer_AdvanceSources(this, updateSize);
         m_blockStart += static_cast<int64_t>(updateSize) * kMicrosecondsPerSecond / frequency;

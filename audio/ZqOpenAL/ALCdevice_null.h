@@ -16,7 +16,8 @@ public:
 
     // Pacing without the thread: BeginPacing sets the time of the first
     // block; MixDueBlocks mixes every block due by now, back to back after
-    // a stall, and returns how many it mixed.
+    // a stall, and returns how many it mixed; none once a stop was
+    // requested.
     void BeginPacing(int64_t start);
     uint32_t MixDueBlocks(int64_t now);
 

@@ -218,6 +218,17 @@ void HostWindow_Focus(HostWindow* window)
         SDL_SetWindowInputFocus(window->sdl);
 }
 
+void HostWindow_InjectFocus(HostWindow* window, bool gained)
+{
+    if (window == nullptr)
+        return;
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.windowID = SDL_GetWindowID(window->sdl);
+    event.window.event = gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
+    SDL_PushEvent(&event);
+}
+
 bool HostWindow_IsMaximised(HostWindow* window)
 {
     return window != nullptr && (SDL_GetWindowFlags(window->sdl) & SDL_WINDOW_MAXIMIZED) != 0;

@@ -55,6 +55,10 @@ void HostWindow_SetPosition(HostWindow* window, int x, int y);
 bool HostWindow_HasFocus(HostWindow* window);
 // Gives the window the keyboard focus.
 void HostWindow_Focus(HostWindow* window);
+// Tells the window through the event queue that it gained or lost the
+// keyboard focus, as a desktop would. A display without a desktop never
+// moves the focus itself.
+void HostWindow_InjectFocus(HostWindow* window, bool gained);
 bool HostWindow_IsMaximised(HostWindow* window);
 bool HostWindow_IsMinimised(HostWindow* window);
 

@@ -1,6 +1,9 @@
 // Test-only seams of the run loop: a fake clock and sleeper, unpaced frames,
 // a fake current room and timeline table, a dump of the room's state, a
-// stand-in for the dialog tool and a restart of the joystick events.
+// stand-in for the dialog tool, a restart of the joystick events, observers
+// of sounds and rooms, and whole runs of a game file. A game under test with
+// scripted input is a TestGame (runner/Run/TestGame.h), which a test script
+// (runner/Run/TestScript.h) drives from text.
 // Production code never calls these; each resets to the real system with
 // null (or false).
 #pragma once
@@ -28,7 +31,10 @@ void TestHooks_SetTimelineLookup(TimelineLookup lookup);
 void TestHooks_ResetJoystickEvents();
 
 // Frames without real waiting: the clock moves by what the frame sleeps (and
-// a little per read), so a frame's wait takes no real time.
+// a little per read), so a frame's wait takes no real time. Only the thread
+// that switched them on moves it; a sleep on another thread (the
+// collector's) waits until the clock passes its end, or at most as long
+// as the real wait, and switching off ends it.
 void TestHooks_SetUnpacedFrames(bool on);
 
 // One line per instance of the current room's active list:
@@ -39,24 +45,39 @@ std::string TestHooks_DumpInstances();
 // display existed (headless runs still show none); null or empty: the tool.
 void TestHooks_SetDialogProgram(const char* program);
 
-// A whole run of a game file for tests and tools: the runner's real start-up
-// on the file, the random generator fixed to a seed, frames without pacing
-// up to a limit (or until the game ends), dumps of chosen instances'
-// variables and PNG files of the application surface at chosen frames.
+// Told of every sound that starts (its sound index and the new voice) and
+// of every room entered, for the record of a game under test (TestGame.h);
+// null: nobody.
+using TestSoundPlayObserver = void (*)(int32_t sound, int32_t voice);
+void TestHooks_SetSoundPlayObserver(TestSoundPlayObserver observer);
+using TestRoomStartObserver = void (*)(int32_t room);
+void TestHooks_SetRoomStartObserver(TestRoomStartObserver observer);
+
+// A whole run of a game file for tests and tools, on a TestGame
+// (runner/Run/TestGame.h): the random generator fixed to a seed, a test
+// script (runner/Run/TestScript.h) run after the start-up, then unpaced
+// frames up to a limit (or until the game ends), dumps of chosen instances'
+// variables and PNG files of the drawn frame at chosen frames.
+struct TestRunPicture
+{
+    int32_t frame = 0;
+    std::string prefix; // the file is "<prefix><frame>.png"
+};
+
 struct TestRunPlan
 {
     std::string gameFile;
     uint32_t seed = 0;
+    // The run's length: the script's steps count toward it, and the run
+    // goes on after the script until it is reached.
     int32_t frames = 1;
+    std::string script;
     // Instances whose object index is in the list are dumped at each dump
     // frame, one line each: "frame id object name=value ...".
     std::vector<int32_t> dumpObjects;
     std::vector<std::string> dumpVariables;
     std::vector<int32_t> dumpFrames;
-    // The application surface is written to "<pngPrefix><frame>.png" at
-    // each of these frames.
-    std::vector<int32_t> pngFrames;
-    std::string pngPrefix;
+    std::vector<TestRunPicture> pictures;
 };
 
 struct TestRunResult
@@ -64,8 +85,11 @@ struct TestRunResult
     bool started = false;  // the game entered its first room
     int32_t framesRun = 0; // fewer than asked when the game ended
     int32_t room = -1;     // the room after the last frame
+    // The dumps and what the script printed, in the order they happened.
     std::string dump;
     std::vector<std::string> pngFiles; // those written
+    // The script's first failure, naming its line; the run stops there.
+    std::string error;
 };
 
 // Runs the plan and shuts the runner down again.
@@ -73,5 +97,5 @@ TestRunResult TestHooks_RunGame(const TestRunPlan& plan);
 // The dump lines of one frame (see TestRunPlan).
 std::string TestHooks_DumpVariables(int32_t frame, const std::vector<int32_t>& objects,
                                     const std::vector<std::string>& variables);
-// Writes the application surface as a PNG file; false when there is none.
+// Writes the drawn frame as a PNG file; false when there is none.
 bool TestHooks_SaveApplicationSurface(const std::string& path);

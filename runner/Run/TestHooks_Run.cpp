@@ -4,21 +4,12 @@
 #include "graphics/d3d11/SurfaceTable.h"
 #include "graphics/d3d11/Textures.h"
 #include "graphics/textures/ImagePNGWrite.h"
-#include "runner/Base/Random.h"
-#include "runner/Forgeloom/RunnerSettings.h"
-#include "runner/Forgeloom/Startup.h"
-#include "runner/Run/Run_Frame.h"
 #include "runner/Run/Run_Room.h"
+#include "runner/Run/TestGame.h"
 #include "runner/Run/TestHooks.h"
-#include "runner/Win32/ForgeloomM/ProcessState.h"
-#include "runtime/Code/ArrayAccess.h"
-#include "runtime/Code/Code_Variable.h"
-#include "runtime/Code/ScopedValue.h"
-#include "runtime/Code/TextBuilder.h"
-#include "runtime/Code/Variable_Access.h"
+#include "runner/Run/TestScript.h"
 #include "runtime/Platform/MemoryManager.h"
 #include "runtime/Object/CInstance.h"
-#include "world/Room/Room_Life.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -28,20 +19,6 @@ namespace {
 bool Listed(const std::vector<int32_t>& list, int32_t value)
 {
     return std::find(list.begin(), list.end(), value) != list.end();
-}
-
-void AppendVariable(std::string& line, CInstance* instance, const std::string& name)
-{
-    line += " " + name + "=";
-    const int32_t id = Code_Variable_Find(name.c_str(), 0);
-    ScopedValue value;
-    if (id < 0 || !Variable_GetValue_Object(instance, id, ARRAY_INDEX_WHOLE_VALUE, &value.value, false, false)) {
-        line += "?";
-        return;
-    }
-    ScopedTextBuilder text;
-    TextBuilder_AppendValue(&text.builder, &value.value);
-    line += TextBuilder_Text(&text.builder);
 }
 
 // The back buffer as last presented, as RGBA rows top first (it holds
@@ -103,7 +80,7 @@ std::string TestHooks_DumpVariables(int32_t frame, const std::vector<int32_t>& o
         std::string line = std::to_string(frame) + " " + std::to_string(instance->m_id) + " " +
                            std::to_string(instance->m_objectIndex);
         for (const std::string& name : variables)
-            AppendVariable(line, instance, name);
+            line += " " + name + "=" + TestGame::Text(instance->m_id, name).value_or("?");
         dump += line + "\n";
     }
     return dump;
@@ -132,29 +109,22 @@ bool TestHooks_SaveApplicationSurface(const std::string& path)
 TestRunResult TestHooks_RunGame(const TestRunPlan& plan)
 {
     TestRunResult result;
-    g_RunnerSettings.gameFile = plan.gameFile;
-    g_RunnerProcess.running = 0;
-    // The start-up runs the first room's events already: the clock and the
-    // seed are fixed before it.
-    TestHooks_SetUnpacedFrames(true);
-    InitRunner();
-    Random_SetSeed(plan.seed);
-    Runner_Startup();
-    result.started = g_RunnerProcess.running == 1 && Room_CurrentIndex() >= 0;
-    if (result.started) {
-        for (int32_t frame = 1; frame <= plan.frames && g_RunnerProcess.running == 1; ++frame) {
-            Run_PacedFrame();
-            result.framesRun = frame;
-            if (Listed(plan.dumpFrames, frame))
-                result.dump += TestHooks_DumpVariables(frame, plan.dumpObjects, plan.dumpVariables);
-            const std::string png = plan.pngPrefix + std::to_string(frame) + ".png";
-            if (Listed(plan.pngFrames, frame) && TestHooks_SaveApplicationSurface(png))
+    TestGame game;
+    game.OnFrame([&](int32_t frame) {
+        result.framesRun = frame;
+        if (Listed(plan.dumpFrames, frame))
+            result.dump += TestHooks_DumpVariables(frame, plan.dumpObjects, plan.dumpVariables);
+        for (const TestRunPicture& picture : plan.pictures) {
+            const std::string png = picture.prefix + std::to_string(frame) + ".png";
+            if (picture.frame == frame && TestHooks_SaveApplicationSurface(png))
                 result.pngFiles.push_back(png);
         }
-        result.room = Room_CurrentIndex();
-    }
-    TestHooks_SetUnpacedFrames(false);
-    Runner_Shutdown();
-    Runner_FreeAll();
+    });
+    result.started = game.Start(plan.gameFile, plan.seed);
+    if (!result.started)
+        return result;
+    if (TestScript_Run(game, plan.script, result.dump, result.error) && game.Frame() < plan.frames)
+        game.Step(plan.frames - game.Frame());
+    result.room = game.Room();
     return result;
 }

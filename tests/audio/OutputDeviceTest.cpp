@@ -79,6 +79,16 @@ TEST_F(NullDeviceTest, MixesOneBlockPer1600FramesOfElapsedTime)
     EXPECT_EQ(SourceInt(source, AL_SOURCE_STATE), static_cast<int32_t>(AL_STOPPED));
 }
 
+// A clock that ran far ahead of the mixing leaves a backlog; closing the
+// device must not work it off.
+TEST_F(NullDeviceTest, AStopRequestDropsTheBacklog)
+{
+    m_null.BeginPacing(0);
+    EXPECT_EQ(m_null.MixDueBlocks(100000), 3u);
+    m_null.RequestThreadStop();
+    EXPECT_EQ(m_null.MixDueBlocks(60000000), 0u) << "a minute of blocks was due";
+}
+
 class RealDeviceTest : public ::testing::Test
 {
 protected:

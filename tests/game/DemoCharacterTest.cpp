@@ -5,7 +5,6 @@
 #include "game/Module/GameScripts_Code.h"
 #include "runtime/Code/ArrayAccess.h"
 #include "tests/game/DemoRoom.h"
-#include "world/Room/Room_Life.h"
 
 #include <string>
 
@@ -412,8 +411,8 @@ TEST_F(DemoHitboxTest, TheNextStageRefillsThePlayersInPlay)
         }
     }
     // The room between stages follows at the end of the step.
-    Run_PacedFrame();
-    EXPECT_EQ(Room_CurrentIndex(), 4);
+    m_game.Step();
+    EXPECT_EQ(m_game.Room(), ROOM_r_between);
 }
 
 } // namespace

@@ -1,15 +1,13 @@
-// A test that runs the demo game file for real: start-up, one unpaced frame
-// into its first room, then calls of the game's native functions on
-// instances of that room.
+// A test that runs the demo game file for real through the test interface's
+// game under test (runner/Run/TestGame.h): start-up, one unpaced frame into
+// its first room, then scripted input, rooms, steps and calls of the game's
+// native functions on instances of the room.
 #pragma once
 
 #include "game/Module/GameCall.h"
 #include "game/Module/GameScripts_Code.h"
-#include "runner/Forgeloom/RunnerSettings.h"
-#include "runner/Forgeloom/Startup.h"
-#include "runner/Run/Run_Frame.h"
+#include "runner/Run/TestGame.h"
 #include "runner/Run/TestHooks.h"
-#include "runner/Win32/ForgeloomM/ProcessState.h"
 #include "runtime/Code/MethodCall.h"
 #include "runtime/Code/ScopedValue.h"
 #include "runtime/Code/ValueConversion.h"
@@ -41,27 +39,19 @@ class DemoRoomTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        g_RunnerSettings.gameFile = (m_dir.Path() / "data.win").string();
-        ASSERT_TRUE(DemoGame_Write(g_RunnerSettings.gameFile));
+        const std::string file = (m_dir.Path() / "data.win").string();
+        ASSERT_TRUE(DemoGame_Write(file));
         DemoRoom_CopyFonts(m_dir.Path());
-        g_RunnerProcess.running = 0;
-        ASSERT_TRUE(InitRunner());
-        Runner_Startup();
-        ASSERT_EQ(g_RunnerProcess.running, 1);
-        TestHooks_SetUnpacedFrames(true);
-        if (m_runFirstFrame)
-            Run_PacedFrame();
+        ASSERT_TRUE(m_game.Start(file, 0));
+        if (m_runFirstFrame) {
+            ASSERT_TRUE(m_game.Step());
+        }
         m_global = Variable_GlobalObject();
         ASSERT_NE(m_global, nullptr);
         m_spawner = Instance_FindById(100001); // the first persistent object
         ASSERT_NE(m_spawner, nullptr);
     }
-    void TearDown() override
-    {
-        TestHooks_SetUnpacedFrames(false);
-        Runner_Shutdown();
-        Runner_FreeAll();
-    }
+    void TearDown() override { m_game.Stop(); }
 
     // Number arguments as the runtime's calls take them.
     struct Numbers
@@ -143,6 +133,7 @@ protected:
     }
 
     ScopedTempDir m_dir;
+    TestGame m_game;
     ZqObjectBase* m_global = nullptr;
     CInstance* m_spawner = nullptr;
     // False: SetUp ends after the start-up, before the first frame.

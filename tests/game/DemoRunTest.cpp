@@ -24,8 +24,7 @@ TestRunPlan DemoPlan(const ScopedTempDir& dir)
     plan.dumpObjects = {OBJ_o_logo, OBJ_o_view};
     plan.dumpVariables = {"x", "y", "persistent"};
     plan.dumpFrames = {1, 5};
-    plan.pngFrames = {5};
-    plan.pngPrefix = (dir.Path() / "frame").string();
+    plan.pictures = {{5, (dir.Path() / "frame").string()}};
     return plan;
 }
 
@@ -58,7 +57,7 @@ TEST(DemoRunTest, TheSameSeedGivesTheSameRun)
 {
     ScopedTempDir dir;
     TestRunPlan plan = DemoPlan(dir);
-    plan.pngFrames.clear();
+    plan.pictures.clear();
     const TestRunResult first = TestHooks_RunGame(plan);
     const TestRunResult second = TestHooks_RunGame(plan);
     ASSERT_TRUE(first.started);

@@ -160,8 +160,7 @@ void DrawHudPicture()
     DemoRoom_CopyFonts(dir.Path());
     plan.seed = 1;
     plan.frames = 10;
-    plan.pngFrames = {10};
-    plan.pngPrefix = (dir.Path() / "frame").string();
+    plan.pictures = {{10, (dir.Path() / "frame").string()}};
     CodeTableEntry& logoDraw = g_GameCodeTable[CODE_Object_o_logo_Draw_0];
     void* const original = logoDraw.function;
     logoDraw.function = reinterpret_cast<void*>(&HudDraw);

@@ -6,8 +6,6 @@
 #include "graphics/d3d11/SurfaceTable.h"
 #include "host/window/HostWindow.h"
 #include "platform/input/Graphics_Window.h"
-#include "platform/input/IO_Main.h"
-#include "runner/Run/Run_Frame.h"
 #include "runtime/Code/ArrayAccess.h"
 #include "runtime/Code/ScopedValue.h"
 #include "runtime/Object/CInstance.h"
@@ -47,14 +45,15 @@ protected:
         return CallRegistered(query, View(), View(), {camera.value}).real;
     }
 
-    static void Press(std::initializer_list<int> keys)
+    // The keys go down together for one frame, then up for one.
+    void Press(std::initializer_list<int> keys)
     {
         for (int key : keys)
-            IO_OnKeyDown(key, false);
-        Run_PacedFrame();
+            ASSERT_TRUE(m_game.PressKey(key));
+        m_game.Step();
         for (int key : keys)
-            IO_OnKeyUp(key);
-        Run_PacedFrame();
+            ASSERT_TRUE(m_game.ReleaseKey(key));
+        m_game.Step();
     }
 };
 
@@ -68,7 +67,7 @@ TEST_F(DemoViewTest, CreateLoadsBothFontsAndSizesTheGuiAndTheSurface)
     EXPECT_EQ(g_Gui.width, 320);
     EXPECT_EQ(g_Gui.height, 240);
     // The room drawing makes the application surface at the recorded size.
-    Run_PacedFrame();
+    m_game.Step();
     const int32_t surface = GR_Surface_GetApplicationSurface();
     EXPECT_EQ(GR_Surface_GetWidth(surface), 960);
     EXPECT_EQ(GR_Surface_GetHeight(surface), 720);
@@ -85,20 +84,20 @@ TEST_F(DemoViewTest, TheWindowIsSizedAtStepOneAndCentredAtStepTwo)
     int displayWidth = 0, displayHeight = 0;
     ASSERT_TRUE(HostDisplay_GetSize(&displayWidth, &displayHeight));
 
-    Run_PacedFrame();
+    m_game.Step();
     EXPECT_EQ(g_WindowState.requestedWidth, 960);
     EXPECT_EQ(g_WindowState.requestedHeight, 720);
     EXPECT_EQ(Window_GetWidth(), 960);
     EXPECT_EQ(Window_GetHeight(), 720);
     EXPECT_EQ(Window_GetX(), 0) << "not yet centred at step 1";
-    Run_PacedFrame();
+    m_game.Step();
     EXPECT_EQ(Window_GetX(), (displayWidth - 960) / 2);
     EXPECT_EQ(Window_GetY(), (displayHeight - 720) / 2);
 }
 
 TEST_F(DemoViewTest, FunctionKeysSwitchTheWindowSize)
 {
-    Run_PacedFrame();
+    m_game.Step();
     const struct
     {
         int key, width, height;
@@ -117,7 +116,7 @@ TEST_F(DemoViewTest, FunctionKeysSwitchTheWindowSize)
 
 TEST_F(DemoViewTest, EveryRoomStartShowsViewZeroThroughA320x240Camera)
 {
-    Run_PacedFrame();
+    m_game.Step();
     EXPECT_TRUE(BuiltinTrue(g_var_view_enabled, ARRAY_INDEX_WHOLE_VALUE));
     EXPECT_TRUE(BuiltinTrue(g_var_view_visible, 0));
     EXPECT_EQ(ViewZeroCamera("camera_get_view_width"), 320);
@@ -127,10 +126,7 @@ TEST_F(DemoViewTest, EveryRoomStartShowsViewZeroThroughA320x240Camera)
     const RValue no = GameCall_Bool(false);
     GameCall_SetBuiltin(View(), g_var_view_enabled, &no);
     GameCall_SetBuiltinAt(View(), g_var_view_visible, 0, &no);
-    ScopedValue ignored;
-    const RValue title = GameCall_Real(ROOM_r_title);
-    GameCall_Builtin(View(), View(), &ignored.value, g_fn_room_goto, {&title});
-    Run_PacedFrame();
+    ASSERT_TRUE(m_game.GotoRoom(ROOM_r_title));
     ASSERT_NE(View(), nullptr) << "persistent";
     EXPECT_TRUE(BuiltinTrue(g_var_view_enabled, ARRAY_INDEX_WHOLE_VALUE));
     EXPECT_TRUE(BuiltinTrue(g_var_view_visible, 0));

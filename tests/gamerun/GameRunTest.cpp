@@ -1,5 +1,6 @@
 // The runner started on the probe game through its real start-up, then run
 // frame by frame; the probe's events log what ran and when.
+#include "host/window/HostKeys.h"
 #include "runner/Debug/Profiler.h"
 #include "runner/Forgeloom/RunnerSettings.h"
 #include "runner/Forgeloom/Startup.h"
@@ -7,7 +8,7 @@
 #include "runner/Run/Run_Frame.h"
 #include "runner/Run/Run_RoomChange.h"
 #include "runner/Run/TestHooks.h"
-#include "runner/Win32/ForgeloomM/MainWindow.h"
+#include "runner/Run/TestInput.h"
 #include "runner/Win32/ForgeloomM/MessagePump.h"
 #include "runner/Win32/ForgeloomM/ProcessState.h"
 #include "world/Room/Room_Life.h"
@@ -16,7 +17,6 @@
 #include "runtime/Buffer/Buffer_Standard.h"
 #include "tests/support/ScopedTempDir.h"
 
-#include <SDL.h>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -102,17 +102,6 @@ TEST(GameRun, EventsRunInStepOrderAlarmsFireOnTimeAndRecursionStopsAtItsDepth)
     EndProbe();
 }
 
-// A key event pushed into SDL for the game's window.
-void PushKey(bool down, SDL_Scancode scancode)
-{
-    SDL_Event event{};
-    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    event.key.windowID = SDL_GetWindowID(HostWindow_Sdl(g_MainWindow.handle));
-    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    event.key.keysym.scancode = scancode;
-    SDL_PushEvent(&event);
-}
-
 // Main-loop turns: the frame, then the window messages.
 void RunTurns(int32_t turns)
 {
@@ -122,13 +111,12 @@ void RunTurns(int32_t turns)
     }
 }
 
-// Key presses pushed into the window over several steps, then the first
-// instance's line of the dump.
-std::string WalkAndDump(const std::vector<std::pair<SDL_Scancode, bool>>& keys, int32_t turnsAfterEach)
+// Keys going down or up through the test interface's input, each followed
+// by main-loop turns, then the first instance's line of the dump.
+std::string WalkAndDump(TestInput& input, const std::vector<std::pair<int32_t, bool>>& keys, int32_t turnsAfterEach)
 {
-    for (const auto& [scancode, down] : keys) {
-        PushKey(down, scancode);
-        ProcessMessages();
+    for (const auto& [key, down] : keys) {
+        EXPECT_TRUE(input.Key(key, down));
         RunTurns(turnsAfterEach);
     }
     const std::string dump = TestHooks_DumpInstances();
@@ -147,14 +135,15 @@ TEST(GameRunDeathTest, ArrowKeysPushedIntoTheWindowMoveTheInstance)
             g_RunnerProcess.mainThreadId = static_cast<int32_t>(gettid());
             TestHooks_SetUnpacedFrames(true);
             ProcessMessages();
+            TestInput input;
             // Right held for five steps: 5 x 4 pixels.
-            const std::string right = WalkAndDump({{SDL_SCANCODE_RIGHT, true}}, 5);
-            const std::string rightUp = WalkAndDump({{SDL_SCANCODE_RIGHT, false}}, 3);
+            const std::string right = WalkAndDump(input, {{HostVk::Right, true}}, 5);
+            const std::string rightUp = WalkAndDump(input, {{HostVk::Right, false}}, 3);
             // Both arrows cancel out, then left alone for two steps.
-            PushKey(true, SDL_SCANCODE_RIGHT);
-            const std::string both = WalkAndDump({{SDL_SCANCODE_LEFT, true}}, 2);
-            const std::string left = WalkAndDump({{SDL_SCANCODE_RIGHT, false}}, 2);
-            WalkAndDump({{SDL_SCANCODE_LEFT, false}}, 1);
+            EXPECT_TRUE(input.Key(HostVk::Right, true));
+            const std::string both = WalkAndDump(input, {{HostVk::Left, true}}, 2);
+            const std::string left = WalkAndDump(input, {{HostVk::Right, false}}, 2);
+            WalkAndDump(input, {{HostVk::Left, false}}, 1);
             std::fprintf(stderr, "%s|%s|%s|%s\n", right.c_str(), rightUp.c_str(), both.c_str(), left.c_str());
             TestHooks_SetUnpacedFrames(false);
             EndProbe();

@@ -109,14 +109,7 @@ protected:
         SDL_PushEvent(&event);
     }
 
-    static void Focus(bool gained)
-    {
-        SDL_Event event{};
-        event.type = SDL_WINDOWEVENT;
-        event.window.windowID = WindowId();
-        event.window.event = gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
-        SDL_PushEvent(&event);
-    }
+    static void Focus(bool gained) { HostWindow_InjectFocus(g_MainWindow.handle, gained); }
 
     // The messages waiting, then the next step's input update.
     static void Turn()

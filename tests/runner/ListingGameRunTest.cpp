@@ -1,23 +1,23 @@
 // The listing sample game run by the runner in the test process on the
 // offscreen driver, frame by frame: its instances draw their placeholder
-// sprites at their positions, and the hero moves with arrow keys pushed as
-// SDL events.
+// sprites at their positions, and the hero moves with arrow keys given
+// through the test interface's scripted input.
 #include "graphics/d3d11/SurfaceReadBack.h"
 #include "graphics/d3d11/SurfaceTable.h"
-#include "host/window/HostWindow.h"
+#include "host/window/HostKeys.h"
 #include "runner/Forgeloom/RunnerSettings.h"
 #include "runner/Run/Run_Command_Room.h"
 #include "runner/Run/Run_NewRoom.h"
 #include "runner/Run/TestHooks.h"
-#include "runner/Win32/ForgeloomM/MainWindow.h"
-#include "runner/Win32/ForgeloomM/MessagePump.h"
+#include "runner/Run/TestGame.h"
+#include "runner/Run/TestInput.h"
+#include "runner/Run/TestScript.h"
 #include "runner/Win32/ForgeloomM/ProcessEntry.h"
 #include "runner/Win32/ForgeloomM/ProcessState.h"
 #include "runtime/Platform/MemoryManager.h"
 #include "tests/support/ScopedTempDir.h"
 #include "tools/bytecode/BytecodeSampleGame.h"
 
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -36,7 +36,7 @@ struct KeyEvent
 {
     int frame;
     bool down;
-    SDL_Scancode scancode;
+    int32_t key;
 };
 
 struct SampleRun
@@ -49,27 +49,19 @@ struct SampleRun
 RunnerTurnSteps s_real;
 int s_frame = 0;
 std::vector<KeyEvent> s_keys;
+TestInput* s_input = nullptr;
 SampleRun* s_run = nullptr;
-
-void PushKey(const KeyEvent& key)
-{
-    SDL_Event event{};
-    event.type = key.down ? SDL_KEYDOWN : SDL_KEYUP;
-    event.key.windowID = SDL_GetWindowID(HostWindow_Sdl(g_MainWindow.handle));
-    event.key.state = key.down ? SDL_PRESSED : SDL_RELEASED;
-    event.key.keysym.scancode = key.scancode;
-    SDL_PushEvent(&event);
-}
 
 // Delivers the frame's keys, runs the real frame, then records the hero's
 // position and, at the capture frame, the drawn picture.
 int FrameWithKeys()
 {
     ++s_frame;
-    for (const KeyEvent& key : s_keys)
-        if (key.frame == s_frame)
-            PushKey(key);
-    ProcessMessages();
+    for (const KeyEvent& key : s_keys) {
+        if (key.frame == s_frame) {
+            EXPECT_TRUE(s_input->Key(key.key, key.down));
+        }
+    }
     const int wait = s_real.frame();
     s_run->positions += TestHooks_DumpVariables(s_frame, {kHeroObject}, {"x", "y"});
     if (s_frame == kCaptureFrame) {
@@ -99,10 +91,16 @@ SampleRun RunSample(const std::vector<KeyEvent>& keys)
     RunnerTurnSteps steps = s_real;
     steps.frame = FrameWithKeys;
     SampleRun run;
+    TestInput input;
     s_run = &run;
+    s_input = &input;
     s_frame = 0;
     s_keys = keys;
     run.exitCode = Runner_RunTurns(steps);
+    // Keys still held go up, so that the window layer holds none for the
+    // next run.
+    input.ReleaseAll();
+    s_input = nullptr;
     g_NewRoom = ROOM_CHANGE_NONE;
     Command_ResetGameEndCode();
     s_run = nullptr;
@@ -148,15 +146,33 @@ TEST(ListingGameRun, TheHeroMovesWithTheArrowKeys)
     // The first step's input update starts the key record afresh: keys come
     // from the second frame on. Right and down together, then right let go
     // and left pressed while down is still held.
-    const SampleRun run = RunSample({{2, true, SDL_SCANCODE_RIGHT},
-                                     {2, true, SDL_SCANCODE_DOWN},
-                                     {3, false, SDL_SCANCODE_RIGHT},
-                                     {3, true, SDL_SCANCODE_LEFT}});
+    const SampleRun run = RunSample({{2, true, HostVk::Right},
+                                     {2, true, HostVk::Down},
+                                     {3, false, HostVk::Right},
+                                     {3, true, HostVk::Left}});
     EXPECT_EQ(run.exitCode, 3);
     EXPECT_EQ(run.positions, "1 100001 0 x=32 y=32\n"
                              "2 100001 0 x=36 y=36\n"
                              "3 100001 0 x=32 y=40\n");
     ASSERT_EQ(run.surface.size(), static_cast<size_t>(kWidth) * kHeight);
     ExpectSpriteAt(run, Bytecode_SampleGame().sprites[0], 36, 36);
+}
+// The sample game ends itself in its third step: a script stops there, and a
+// game started again afterwards runs from its start.
+TEST(ListingGameRun, AScriptStopsWhenTheGameEndsAndTheNextRunStartsAfresh)
+{
+    ScopedTempDir work;
+    const std::string file = work / "listing.win";
+    ASSERT_EQ(Bytecode_WriteGame(Bytecode_SampleGame(), file), "");
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        TestGame game;
+        ASSERT_TRUE(game.Start(file, 0));
+        std::string output, error;
+        EXPECT_TRUE(TestScript_Run(game, "step 10\nget global room\n", output, error)) << error;
+        EXPECT_EQ(output, "ended 3\n");
+        EXPECT_EQ(game.Frame(), 3);
+        EXPECT_FALSE(game.Running());
+    }
 }
 } // namespace

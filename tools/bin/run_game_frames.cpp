@@ -1,19 +1,39 @@
 // Runs a game file for a number of unpaced frames with a fixed seed through
-// the runner's test interface, writing the drawn frame as PNG files and
-// printing chosen instances' variables:
-//   run_game_frames GAME FRAMES [-seed N] [-png FRAME PREFIX]...
+// the runner's test interface, optionally driven by a test script, writing
+// the drawn frame as PNG files and printing chosen instances' variables:
+//   run_game_frames GAME FRAMES [-seed N] [-script FILE] [-png FRAME PREFIX]...
 //                   [-dump FRAME]... [-object INDEX]... [-var NAME]...
+// The script (commands in runner/Run/TestScript.h, described in
+// tools/demogame/README.md) runs after the start-up; its steps count toward
+// FRAMES, and the run goes on after it until FRAMES frames ran.
 #include "runner/Run/TestHooks.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+constexpr const char* kUsage = "usage: run_game_frames GAME FRAMES [-seed N] [-script FILE] [-png FRAME PREFIX]... "
+                               "[-dump FRAME]... [-object INDEX]... [-var NAME]...\n";
+
+bool ReadFile(const char* path, std::string& text)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return false;
+    text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    return !file.bad();
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: run_game_frames GAME FRAMES [-seed N] [-png FRAME PREFIX] [-dump FRAME] "
-                             "[-object INDEX] [-var NAME]\n");
+        std::fputs(kUsage, stderr);
         return 2;
     }
     TestRunPlan plan;
@@ -23,9 +43,15 @@ int main(int argc, char** argv)
         const bool more = i + 1 < argc;
         if (std::strcmp(argv[i], "-seed") == 0 && more) {
             plan.seed = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
+        } else if (std::strcmp(argv[i], "-script") == 0 && more) {
+            if (!ReadFile(argv[++i], plan.script)) {
+                std::fprintf(stderr, "run_game_frames: cannot read the script %s\n", argv[i]);
+                return 2;
+            }
         } else if (std::strcmp(argv[i], "-png") == 0 && i + 2 < argc) {
-            plan.pngFrames.push_back(std::atoi(argv[++i]));
-            plan.pngPrefix = argv[++i];
+            const int32_t frame = std::atoi(argv[i + 1]);
+            plan.pictures.push_back({frame, argv[i + 2]});
+            i += 2;
         } else if (std::strcmp(argv[i], "-dump") == 0 && more) {
             plan.dumpFrames.push_back(std::atoi(argv[++i]));
         } else if (std::strcmp(argv[i], "-object") == 0 && more) {
@@ -33,7 +59,7 @@ int main(int argc, char** argv)
         } else if (std::strcmp(argv[i], "-var") == 0 && more) {
             plan.dumpVariables.emplace_back(argv[++i]);
         } else {
-            std::fprintf(stderr, "run_game_frames: unknown argument %s\n", argv[i]);
+            std::fprintf(stderr, "run_game_frames: unknown argument %s\n%s", argv[i], kUsage);
             return 2;
         }
     }
@@ -45,5 +71,9 @@ int main(int argc, char** argv)
     std::printf("frames %d room %d\n%s", run.framesRun, run.room, run.dump.c_str());
     for (const std::string& file : run.pngFiles)
         std::printf("wrote %s\n", file.c_str());
+    if (!run.error.empty()) {
+        std::fprintf(stderr, "run_game_frames: %s\n", run.error.c_str());
+        return 1;
+    }
     return 0;
 }

@@ -28,6 +28,9 @@ constexpr int32_t kStageWidth = 1280;
 constexpr int32_t kGameSpeed = 60;
 // The options flag that turns the audio engine on (the game plays sounds).
 constexpr uint32_t kOptionAudio = 1u << 2;
+// The header's feature bit that lets standard controllers in: the game reads
+// its pads by the standard button codes.
+constexpr uint64_t kFeatureStandardControllers = 1u << 2;
 
 bool StartsWith(std::string_view text, std::string_view prefix)
 {
@@ -237,6 +240,7 @@ void Compose(GameDataWriter& w)
     h.windowWidth = kPortWidth;
     h.windowHeight = kPortHeight;
     h.gameSpeed = kGameSpeed;
+    h.optionFlags = kFeatureStandardControllers;
     for (int32_t i = 0; i < GAME_ROOM_COUNT; ++i)
         h.roomOrder.push_back(static_cast<uint32_t>(i));
     WriteHeader(w, h);

@@ -7,6 +7,7 @@
 #include "runner/Run/Run_Event.h"
 #include "runner/Run/Run_NewRoom.h"
 #include "runner/Run/Run_Step.h"
+#include "runner/Run/TestHooks.h"
 #include "runner/Runner/GameData_Header.h"
 #include "runtime/Code/CodeTable.h"
 #include "runtime/Code/Code_Variable.h"
@@ -35,6 +36,8 @@
 #include <vector>
 
 namespace {
+
+TestRoomStartObserver s_roomObserver = nullptr;
 
 struct CarriedInstance
 {
@@ -290,6 +293,8 @@ void Room_StartRoom(int32_t id, bool firstRoom)
     if (s_running.size() <= static_cast<size_t>(id))
         s_running.resize(static_cast<size_t>(id) + 1);
     s_currentIndex = id;
+    if (s_roomObserver != nullptr)
+        s_roomObserver(id);
     std::unique_ptr<CRoom>& slot = s_running[static_cast<size_t>(id)];
     const bool newlyMade = slot == nullptr;
     if (newlyMade) {
@@ -332,4 +337,9 @@ void Room_FreeRunning()
     }
     s_carried.clear();
     s_currentIndex = -1;
+}
+
+void TestHooks_SetRoomStartObserver(TestRoomStartObserver observer)
+{
+    s_roomObserver = observer;
 }

@@ -57,10 +57,7 @@ void UnpackBundledFiles()
 void RunMainLoop(const RunnerTurnSteps& steps)
 {
     while (g_RunnerProcess.running == 1) {
-        std::memcpy(g_FramePointerSlots, g_LivePointerSlots, sizeof g_FramePointerSlots);
-        steps.frame();
-        if (RunnerProcess_IsMainThread())
-            steps.pumpMessages();
+        Runner_MainLoopTurn(steps);
         if (g_RunnerSettings.headless)
             break;
     }
@@ -99,6 +96,14 @@ bool RunTurn(const RunnerTurnSteps& steps)
 }
 
 } // namespace
+
+void Runner_MainLoopTurn(const RunnerTurnSteps& steps)
+{
+    std::memcpy(g_FramePointerSlots, g_LivePointerSlots, sizeof g_FramePointerSlots);
+    steps.frame();
+    if (RunnerProcess_IsMainThread())
+        steps.pumpMessages();
+}
 
 RunnerTurnSteps Runner_DefaultSteps()
 {

@@ -20,6 +20,10 @@ struct RunnerTurnSteps
 
 RunnerTurnSteps Runner_DefaultSteps();
 
+// One turn of the main loop: the frame's pointer table taken from the live
+// one, the frame, then (on the main thread) the waiting messages.
+void Runner_MainLoopTurn(const RunnerTurnSteps& steps);
+
 // Runs restart turns until no relaunch is prepared; returns the exit code
 // (1 when runner initialisation fails).
 int Runner_RunTurns(const RunnerTurnSteps& steps);
