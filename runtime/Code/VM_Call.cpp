@@ -161,7 +161,8 @@ uint8_t* CallScriptIndex(int32_t index, int32_t n, uint8_t* sp, VMFrame* frame)
     CCode* code = script->GetCode();
     if (code == nullptr || code->m_pBytecode == nullptr)
         return ResultUndefined(sp, n);
-    return VM_CallScriptInline(code, n, sp, frame, nullptr);
+    uint8_t* callee = VM_CallScriptInline(code, n, sp, frame, nullptr);
+    return callee != nullptr ? callee : sp;
 }
 
 // A script call; 499999 takes the script index from argument 0.
@@ -202,7 +203,8 @@ ZqObjectBase* MethodSelf(CScriptRef* method, const RValue& selfValue, VMFrame* f
 }
 
 // A bound method's "[[BoundArgs]]" go in front of the call's own arguments
-// (bound argument 0 becomes argument 0); returns the new first cell.
+// (bound argument 0 becomes argument 0); returns the new first cell, null
+// when the stack cannot take them.
 uint8_t* InsertBoundArguments(CScriptRef* method, uint8_t* args, int32_t& n, VMFrame* frame)
 {
     if (method->BoundSelf() == nullptr)
@@ -214,7 +216,9 @@ uint8_t* InsertBoundArguments(CScriptRef* method, uint8_t* args, int32_t& n, VMF
     if (elements == nullptr)
         return args;
     const auto count = static_cast<int32_t>(elements->m_variableCount);
-    args = VM_StackReserve(args, frame, count * 16);
+    args = VM_StackReserve(args, frame, int64_t{count} * 16);
+    if (args == nullptr)
+        return nullptr;
     for (int32_t i = count - 1; i >= 0; --i)
     {
         RValue copy;
@@ -241,6 +245,8 @@ uint8_t* CallMethodInline(CScriptRef* method, ZqObjectBase* self, int32_t n, uin
             locals->m_pPoolPrev = method->m_boundValue.pObj;
     }
     uint8_t* sp = VM_CallScriptInline(code, n, args, frame, locals, Method_DeclaredLength(method));
+    if (sp == nullptr)
+        return args;
     // Locals made for the call go with it unless the code keeps them.
     if (locals != nullptr && (code->m_flags & kCodeKeepsLocals) == 0)
         frame->localsGiven = 0;
@@ -289,7 +295,10 @@ uint8_t* CallValue(int32_t n, uint8_t* sp, VMFrame* frame)
     }
     auto* method = static_cast<CScriptRef*>(function.pObj);
     ZqObjectBase* self = MethodSelf(method, selfValue, frame);
-    args = InsertBoundArguments(method, args, n, frame);
+    uint8_t* withBound = InsertBoundArguments(method, args, n, frame);
+    if (withBound == nullptr)
+        return ResultUndefined(args, n);
+    args = withBound;
     if (method->m_pScriptRecord != nullptr)
         return CallMethodInline(method, self, n, args, frame);
     if (method->m_pBuiltin == nullptr && method->m_pNativeEntry == nullptr)
@@ -303,6 +312,46 @@ uint8_t* CallValue(int32_t n, uint8_t* sp, VMFrame* frame)
     });
 }
 
+// The call's arguments and the locals made for it, released should the call
+// not take place.
+class CallInputs
+{
+public:
+    CallInputs(int32_t n, uint8_t* cells, ZqObjectBase* locals) : m_n(n), m_cells(cells), m_locals(locals) {}
+    CallInputs(const CallInputs&) = delete;
+    CallInputs& operator=(const CallInputs&) = delete;
+    ~CallInputs()
+    {
+        if (m_cells == nullptr)
+            return;
+        for (int32_t i = 0; i < m_n; ++i)
+            VM_ReleaseCell(VM_VAR, m_cells + i * 16);
+        if (m_locals != nullptr)
+            VM_ReleaseLocals(m_locals);
+    }
+    void Keep() { m_cells = nullptr; }
+
+private:
+    int32_t m_n;
+    uint8_t* m_cells;
+    ZqObjectBase* m_locals;
+};
+
+// Makes room for one more call level of bytes; null after the overflow
+// error (its inputs released) past the call depth limit or the largest stack.
+uint8_t* EnterCall(CCode* code, int32_t n, uint8_t* sp, VMFrame* frame, ZqObjectBase* locals, int64_t bytes)
+{
+    CallInputs inputs(n, sp, locals);
+    uint8_t* room = nullptr;
+    if (int64_t{frame->outerDepth} + frame->inlineDepth + 1 >= VM_CALL_DEPTH_LIMIT)
+        VM_StackOverflow(frame, code->m_pName);
+    else
+        room = VM_StackReserve(sp, frame, bytes);
+    if (room != nullptr)
+        inputs.Keep();
+    return room;
+}
+
 } // namespace
 
 uint8_t* VM_CallScriptInline(CCode* code, int32_t n, uint8_t* sp, VMFrame* frame, ZqObjectBase* locals,
@@ -311,7 +360,9 @@ uint8_t* VM_CallScriptInline(CCode* code, int32_t n, uint8_t* sp, VMFrame* frame
     if (g_fTrace != 0)
         g_pDebugConsole->Output("script call = %s\n", code->m_pName != nullptr ? code->m_pName : "<unknown>");
     const int32_t declared = std::max({n, static_cast<int32_t>(code->m_argumentCount), minimum});
-    sp = VM_StackReserve(sp, frame, (declared - n) * 16 + static_cast<int32_t>(sizeof(VMCallRecord)));
+    sp = EnterCall(code, n, sp, frame, locals, (int64_t{declared} - n) * 16 + static_cast<int64_t>(sizeof(VMCallRecord)));
+    if (sp == nullptr)
+        return nullptr;
     auto* args = reinterpret_cast<RValue*>(sp - (declared - n) * 16);
     if (declared > n)
     {
