@@ -79,8 +79,8 @@ struct VMFrame
     // Set by a return at the outermost level: the block's result value.
     bool returned = false;
     RValue result{{0}, 0, VALUE_UNDEFINED};
-    // Set by a fatal error while errors are silenced: the whole block ends,
-    // its inline calls with it.
+    // Set by a fatal error while errors are silenced, or when the game quits
+    // during the block: the whole block ends, its inline calls with it.
     bool failed = false;
     // Set once what an error left on the stack has been released.
     bool abandoned = false;
