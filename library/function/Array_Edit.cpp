@@ -6,6 +6,7 @@
 #include "runtime/Code/ReportError.h"
 #include "runtime/Code/ScopedValue.h"
 #include "runtime/Code/ValueCompare.h"
+#include "runtime/Platform/SizeLimit.h"
 
 #include <algorithm>
 #include <cstring>
@@ -33,12 +34,29 @@ bool ElementsEqual(const RValue* a, const RValue* b)
         return ArraysEqual(a->pArray, b->pArray);
     return CompareRValues(a, b, Math_Epsilon, false) == 0;
 }
+// An array length argument, read in 64 bits: a length past what an array
+// holds, or than memory, is refused with the builtin's name (false) instead
+// of wrapping. Lengths below 0 read as 0.
+bool ArgLength(const char* builtin, const RValue* args, int i, int32_t& length)
+{
+    const int64_t n = std::max<int64_t>(Arg_GetInt64(args, i), 0);
+    length = 0;
+    if (!Size_Fits(n, INT32_MAX, sizeof(RValue)))
+    {
+        ReportError("%s :: an array of %lld elements is too large", builtin, static_cast<long long>(n));
+        return false;
+    }
+    length = static_cast<int32_t>(n);
+    return true;
+}
 } // namespace
 
 LIBRARY_BUILTIN(F_ArrayCreate)
 {
     RefDynamicArrayOfRValue* array = Array_NewResult(result);
-    const int32_t n = argc > 0 ? Arg_GetInt32(args, 0) : 0;
+    int32_t n = 0;
+    if (argc > 0 && !ArgLength("array_create", args, 0, n))
+        return;
     if (n <= 0)
         return;
     array->GrowTo(n - 1);
@@ -50,7 +68,9 @@ LIBRARY_BUILTIN(F_ArrayCreate)
 LIBRARY_BUILTIN(F_ArrayCreateExt)
 {
     RefDynamicArrayOfRValue* array = Array_NewResult(result);
-    const int32_t n = Arg_GetInt32(args, 0);
+    int32_t n = 0;
+    if (!ArgLength("array_create_ext", args, 0, n))
+        return;
     const RValue* fn = Arg_GetMethod(args, 1, self, other);
     if (fn == nullptr || n <= 0)
         return;
@@ -93,8 +113,9 @@ LIBRARY_BUILTIN(F_ArrayCopy)
 LIBRARY_BUILTIN(F_ArrayResize)
 {
     RefDynamicArrayOfRValue* array = Arg_GetArray(args, 0, true);
-    if (array != nullptr)
-        Array_Resize(array, Arg_GetInt32(args, 1));
+    int32_t n = 0;
+    if (array != nullptr && ArgLength("array_resize", args, 1, n))
+        Array_Resize(array, n);
 }
 
 LIBRARY_BUILTIN(F_ArrayPush)
