@@ -10,30 +10,73 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <unordered_set>
+#include <utility>
+#include <vector>
 
 namespace
 {
-bool ElementsEqual(const RValue* a, const RValue* b);
+bool SameLength(const RefDynamicArrayOfRValue* a, const RefDynamicArrayOfRValue* b)
+{
+    return a != nullptr && b != nullptr && a->Length() == b->Length();
+}
 
+// Two arrays are equal when they have the same length and their elements
+// are pairwise equal, nested arrays compared the same way. The walk keeps a
+// stack of its own, so nesting of any depth compares. The same array is
+// equal to itself, and a pair of arrays met again inside its own comparison
+// (arrays that hold themselves) counts as equal there.
 bool ArraysEqual(RefDynamicArrayOfRValue* a, RefDynamicArrayOfRValue* b)
 {
-    // The same array is equal to itself; this also ends an array that holds itself.
     if (a == b)
         return true;
-    if (a == nullptr || b == nullptr || a->Length() != b->Length())
+    if (!SameLength(a, b))
         return false;
-    for (int32_t i = 0; i < a->Length(); ++i)
-        if (!ElementsEqual(a->ElementAt(i), b->ElementAt(i)))
+    struct Walk
+    {
+        RefDynamicArrayOfRValue* a;
+        RefDynamicArrayOfRValue* b;
+        int32_t next;
+    };
+    using Pair = std::pair<const void*, const void*>;
+    struct PairHash
+    {
+        size_t operator()(const Pair& p) const
+        {
+            return std::hash<const void*>()(p.first) * 31 + std::hash<const void*>()(p.second);
+        }
+    };
+    std::vector<Walk> stack{{a, b, 0}};
+    std::unordered_set<Pair, PairHash> open{{a, b}};
+    while (!stack.empty())
+    {
+        Walk& top = stack.back();
+        if (top.next >= top.a->Length())
+        {
+            open.erase({top.a, top.b});
+            stack.pop_back();
+            continue;
+        }
+        const RValue* x = top.a->ElementAt(top.next);
+        const RValue* y = top.b->ElementAt(top.next);
+        ++top.next;
+        if (RValue_GetKind(x) != VALUE_ARRAY || RValue_GetKind(y) != VALUE_ARRAY)
+        {
+            if (CompareRValues(x, y, Math_Epsilon, false) != 0)
+                return false;
+            continue;
+        }
+        if (x->pArray == y->pArray || open.count({x->pArray, y->pArray}) != 0)
+            continue;
+        if (!SameLength(x->pArray, y->pArray))
             return false;
+        open.insert({x->pArray, y->pArray});
+        stack.push_back({x->pArray, y->pArray, 0});
+    }
     return true;
 }
 
-bool ElementsEqual(const RValue* a, const RValue* b)
-{
-    if (RValue_GetKind(a) == VALUE_ARRAY && RValue_GetKind(b) == VALUE_ARRAY)
-        return ArraysEqual(a->pArray, b->pArray);
-    return CompareRValues(a, b, Math_Epsilon, false) == 0;
-}
 // An array length argument, read in 64 bits: a length past what an array
 // holds, or than memory, is refused with the builtin's name (false) instead
 // of wrapping. Lengths below 0 read as 0.
