@@ -44,12 +44,18 @@ uint8_t* Unsupported(uint32_t word, uint8_t* sp, VMFrame* frame)
 
 // False when the game is quitting: the block ends there, quietly, with its
 // inline calls, and the next branch of an enclosing run pumps and ends too.
+// While the game runs any quit taken counts; the game's end events run to
+// their end (they may save what the player has done), so there only a
+// further quit, taken while they run, stops them.
 bool CountBranch(VMFrame* frame)
 {
     if ((++s_branchCount & kPumpMask) != 0)
         return true;
+    const uint32_t quitsBefore = g_RunnerProcess.quitMessages;
     ProcessMessages();
-    if (g_RunnerProcess.quitReceived == 0)
+    const bool quitting = g_RunnerProcess.gameEnding == 0 ? g_RunnerProcess.quitReceived != 0
+                                                         : g_RunnerProcess.quitMessages != quitsBefore;
+    if (!quitting)
         return true;
     s_branchCount = kPumpMask;
     frame->pc = frame->length;

@@ -439,15 +439,15 @@ void VMExec(CCode* code, ZqObjectBase* self, ZqObjectBase* other, RValue* result
     frame.pParent = g_pCurrentVMFrame;
     if (frame.pParent != nullptr)
         frame.outerDepth = frame.pParent->outerDepth + frame.pParent->inlineDepth + 1;
+    const int32_t n = std::max(argc, code->m_argumentCount);
+    // Arguments past what fits in a first block leave room for the operand stack.
+    frame.stackSize = FirstStackSize(int64_t{n} * 16 + 16 + static_cast<int64_t>(sizeof(VMCallRecord)));
     // Each nested run also takes a share of the thread's own stack.
-    if (frame.outerDepth >= VM_CALL_DEPTH_LIMIT || NativeStack_Low())
+    if (frame.outerDepth >= VM_CALL_DEPTH_LIMIT || frame.stackSize > VM_STACK_MAX_SIZE || NativeStack_Low())
     {
         VM_StackOverflow(nullptr, code->m_pName);
         return;
     }
-    const int32_t n = std::max(argc, code->m_argumentCount);
-    // Arguments past what fits in a first block leave room for the operand stack.
-    frame.stackSize = FirstStackSize(int64_t{n} * 16 + 16 + static_cast<int64_t>(sizeof(VMCallRecord)));
     frame.pStack = TakeStackBlock(frame.stackSize);
     uint8_t* top = StackTop(&frame);
     frame.pArgs = reinterpret_cast<RValue*>(top - 16 - n * 16);

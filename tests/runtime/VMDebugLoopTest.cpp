@@ -352,4 +352,21 @@ TEST_F(VMDebugLoop, AQuitEndsALoopingBlockAndTheRunsAroundIt)
     g_RunnerProcess = saved;
 }
 
+// The game's end events run after the quit that ended the game: their loops
+// run to their end, and only a further quit, taken while they run, stops one.
+TEST_F(VMDebugLoop, TheGamesEndEventsRunToTheirEndAfterTheQuit)
+{
+    const RunnerProcess saved = g_RunnerProcess;
+    g_RunnerProcess.mainThreadId = static_cast<int32_t>(gettid());
+    g_RunnerProcess.running = 0;
+    g_RunnerProcess.quitReceived = 1;
+    g_RunnerProcess.gameEnding = 1;
+    EXPECT_EQ(RunReal(CountingLoop(3000)), 3000.0); // 6000 branches
+    HostMessage_PostQuit();
+    BytecodeBlock endless("loop:\nb loop");
+    RValue result = endless.Run();
+    EXPECT_EQ(RValue_GetKind(&result), VALUE_UNDEFINED);
+    g_RunnerProcess = saved;
+}
+
 } // namespace
