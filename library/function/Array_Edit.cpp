@@ -6,39 +6,100 @@
 #include "runtime/Code/ReportError.h"
 #include "runtime/Code/ScopedValue.h"
 #include "runtime/Code/ValueCompare.h"
+#include "runtime/Platform/SizeLimit.h"
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <unordered_set>
+#include <utility>
+#include <vector>
 
 namespace
 {
-bool ElementsEqual(const RValue* a, const RValue* b);
+bool SameLength(const RefDynamicArrayOfRValue* a, const RefDynamicArrayOfRValue* b)
+{
+    return a != nullptr && b != nullptr && a->Length() == b->Length();
+}
 
+// Two arrays are equal when they have the same length and their elements
+// are pairwise equal, nested arrays compared the same way. The walk keeps a
+// stack of its own, so nesting of any depth compares. The same array is
+// equal to itself, and a pair of arrays met again inside its own comparison
+// (arrays that hold themselves) counts as equal there.
 bool ArraysEqual(RefDynamicArrayOfRValue* a, RefDynamicArrayOfRValue* b)
 {
-    // The same array is equal to itself; this also ends an array that holds itself.
     if (a == b)
         return true;
-    if (a == nullptr || b == nullptr || a->Length() != b->Length())
+    if (!SameLength(a, b))
         return false;
-    for (int32_t i = 0; i < a->Length(); ++i)
-        if (!ElementsEqual(a->ElementAt(i), b->ElementAt(i)))
+    struct Walk
+    {
+        RefDynamicArrayOfRValue* a;
+        RefDynamicArrayOfRValue* b;
+        int32_t next;
+    };
+    using Pair = std::pair<const void*, const void*>;
+    struct PairHash
+    {
+        size_t operator()(const Pair& p) const
+        {
+            return std::hash<const void*>()(p.first) * 31 + std::hash<const void*>()(p.second);
+        }
+    };
+    std::vector<Walk> stack{{a, b, 0}};
+    std::unordered_set<Pair, PairHash> open{{a, b}};
+    while (!stack.empty())
+    {
+        Walk& top = stack.back();
+        if (top.next >= top.a->Length())
+        {
+            open.erase({top.a, top.b});
+            stack.pop_back();
+            continue;
+        }
+        const RValue* x = top.a->ElementAt(top.next);
+        const RValue* y = top.b->ElementAt(top.next);
+        ++top.next;
+        if (RValue_GetKind(x) != VALUE_ARRAY || RValue_GetKind(y) != VALUE_ARRAY)
+        {
+            if (CompareRValues(x, y, Math_Epsilon, false) != 0)
+                return false;
+            continue;
+        }
+        if (x->pArray == y->pArray || open.count({x->pArray, y->pArray}) != 0)
+            continue;
+        if (!SameLength(x->pArray, y->pArray))
             return false;
+        open.insert({x->pArray, y->pArray});
+        stack.push_back({x->pArray, y->pArray, 0});
+    }
     return true;
 }
 
-bool ElementsEqual(const RValue* a, const RValue* b)
+// An array length argument, read in 64 bits: a length past what an array
+// holds, or than memory, is refused with the builtin's name (false) instead
+// of wrapping. Lengths below 0 read as 0.
+bool ArgLength(const char* builtin, const RValue* args, int i, int32_t& length)
 {
-    if (RValue_GetKind(a) == VALUE_ARRAY && RValue_GetKind(b) == VALUE_ARRAY)
-        return ArraysEqual(a->pArray, b->pArray);
-    return CompareRValues(a, b, Math_Epsilon, false) == 0;
+    const int64_t n = std::max<int64_t>(Arg_GetInt64(args, i), 0);
+    length = 0;
+    if (!Size_Fits(n, INT32_MAX, sizeof(RValue)))
+    {
+        ReportError("%s :: an array of %lld elements is too large", builtin, static_cast<long long>(n));
+        return false;
+    }
+    length = static_cast<int32_t>(n);
+    return true;
 }
 } // namespace
 
 LIBRARY_BUILTIN(F_ArrayCreate)
 {
     RefDynamicArrayOfRValue* array = Array_NewResult(result);
-    const int32_t n = argc > 0 ? Arg_GetInt32(args, 0) : 0;
+    int32_t n = 0;
+    if (argc > 0 && !ArgLength("array_create", args, 0, n))
+        return;
     if (n <= 0)
         return;
     array->GrowTo(n - 1);
@@ -50,7 +111,9 @@ LIBRARY_BUILTIN(F_ArrayCreate)
 LIBRARY_BUILTIN(F_ArrayCreateExt)
 {
     RefDynamicArrayOfRValue* array = Array_NewResult(result);
-    const int32_t n = Arg_GetInt32(args, 0);
+    int32_t n = 0;
+    if (!ArgLength("array_create_ext", args, 0, n))
+        return;
     const RValue* fn = Arg_GetMethod(args, 1, self, other);
     if (fn == nullptr || n <= 0)
         return;
@@ -93,8 +156,9 @@ LIBRARY_BUILTIN(F_ArrayCopy)
 LIBRARY_BUILTIN(F_ArrayResize)
 {
     RefDynamicArrayOfRValue* array = Arg_GetArray(args, 0, true);
-    if (array != nullptr)
-        Array_Resize(array, Arg_GetInt32(args, 1));
+    int32_t n = 0;
+    if (array != nullptr && ArgLength("array_resize", args, 1, n))
+        Array_Resize(array, n);
 }
 
 LIBRARY_BUILTIN(F_ArrayPush)

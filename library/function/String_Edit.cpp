@@ -3,6 +3,8 @@
 #include "library/function/String_Access.h"
 #include "library/function/String_Result.h"
 #include "library/function/Utf8.h"
+#include "runtime/Code/ReportError.h"
+#include "runtime/Platform/SizeLimit.h"
 
 #include <algorithm>
 #include <clocale>
@@ -160,15 +162,22 @@ LIBRARY_BUILTIN(F_StringReplaceAll) { Replace(result, args, true); }
 LIBRARY_BUILTIN(F_StringRepeat)
 {
     const char* str = Arg_GetString(args, 0);
-    const int32_t count = Arg_GetInt32(args, 1);
-    const auto bytes = static_cast<int32_t>(std::strlen(str));
+    const int64_t count = Arg_GetInt64(args, 1);
+    const auto bytes = static_cast<int64_t>(std::strlen(str));
     ScopedTextBuilder out;
-    // A repetition longer than a string can hold gives the empty text.
-    if (count > 0 && bytes > 0 && int64_t{bytes} * count < INT32_MAX)
+    int64_t total = 0;
+    if (count > 0 && (__builtin_mul_overflow(bytes, count, &total) || !Size_Fits(total, kLongestString, 1)))
     {
-        TextBuilder_Reserve(&out.builder, bytes * count);
-        for (int32_t k = 0; k < count; ++k)
-            TextBuilder_Append(&out.builder, str, bytes);
+        // The error returns only while errors are silenced: the result is then "".
+        ReportError("string_repeat :: a string of %lld bytes repeated %lld times is too long",
+                    static_cast<long long>(bytes), static_cast<long long>(count));
+        total = 0;
+    }
+    if (total > 0)
+    {
+        TextBuilder_Reserve(&out.builder, static_cast<int32_t>(total));
+        for (int64_t k = 0; k < count; ++k)
+            TextBuilder_Append(&out.builder, str, static_cast<int32_t>(bytes));
     }
     String_SetResultFromBuilder(result, &out.builder);
 }

@@ -3,6 +3,7 @@
 #include "library/function/Array_Build.h"
 #include "runtime/Code/CScriptRef.h"
 #include "runtime/Code/GC_WriteBarrier.h"
+#include "runtime/Code/NestingLimit.h"
 #include "runtime/Code/RefDynamicArrayOfRValue.h"
 #include "runtime/Code/ReportError.h"
 #include "runtime/Code/ZqObjectBase.h"
@@ -19,7 +20,10 @@ constexpr int32_t kDefaultDepth = 128;
 class Cloner
 {
 public:
-    explicit Cloner(int32_t depth) { m_copies.reserve(static_cast<size_t>(depth)); }
+    explicit Cloner(int32_t depth) { m_copies.reserve(static_cast<size_t>(std::min(depth, kDefaultDepth))); }
+
+    // Set when a container lay deeper than values may nest: the copy stops there.
+    bool TooDeep() const { return m_tooDeep; }
 
     // Fills out (undefined on entry) with the copy of source; false for a
     // kind that is not copied (out then stays undefined).
@@ -60,6 +64,24 @@ public:
     }
 
 private:
+    // Whether the containers at the current level may be entered.
+    bool MayEnter()
+    {
+        if (!m_tooDeep && Nesting_TooDeep(m_level))
+            m_tooDeep = true;
+        return !m_tooDeep;
+    }
+
+    // Counts a level for the life of the scope.
+    struct Level
+    {
+        explicit Level(int32_t& level) : m_level(level) { ++m_level; }
+        ~Level() { --m_level; }
+        Level(const Level&) = delete;
+        Level& operator=(const Level&) = delete;
+        int32_t& m_level;
+    };
+
     // The copy already made of a source array or object, if any.
     bool Reuse(const void* source, RValue* out, uint32_t kind)
     {
@@ -81,8 +103,9 @@ private:
             RValue_CopyConstruct(out, source);
             return;
         }
-        if (Reuse(source->pArray, out, VALUE_ARRAY))
+        if (Reuse(source->pArray, out, VALUE_ARRAY) || !MayEnter())
             return;
+        const Level level(m_level);
         RefDynamicArrayOfRValue* from = source->pArray;
         RefDynamicArrayOfRValue* copy = Array_NewResult(*out);
         m_copies.emplace(from, copy);
@@ -100,8 +123,9 @@ private:
             RValue_CopyConstruct(out, source);
             return;
         }
-        if (Reuse(source->pObj, out, VALUE_OBJECT))
+        if (Reuse(source->pObj, out, VALUE_OBJECT) || !MayEnter())
             return;
+        const Level level(m_level);
         ZqObjectBase* from = source->pObj;
         ZqObjectBase* copy = RValue_NewStruct(out);
         copy->m_pClassName = from->m_pClassName;
@@ -161,6 +185,8 @@ private:
     }
 
     std::unordered_map<const void*, void*> m_copies;
+    int32_t m_level = 0;
+    bool m_tooDeep = false;
 };
 } // namespace
 
@@ -172,7 +198,15 @@ void F_VariableClone(RValue& result, ZqObjectBase*, ZqObjectBase*, int argc, RVa
     copy.v64 = 0;
     copy.flags = 0;
     copy.kind = VALUE_UNDEFINED;
-    if (cloner.Copy(&args[0], &copy, depth))
+    const bool copied = cloner.Copy(&args[0], &copy, depth);
+    if (cloner.TooDeep())
+    {
+        RValue_Destroy(&copy);
+        ReportError("variable_clone :: arrays and structs nested more than %d deep cannot be copied",
+                    kValueNestingLimit);
+        return;
+    }
+    if (copied)
     {
         RValue_Destroy(&result);
         result = copy;

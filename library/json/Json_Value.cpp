@@ -4,8 +4,10 @@
 #include "runtime/Code/GC_WriteBarrier.h"
 #include "runtime/Code/JS_Object.h"
 #include "runtime/Code/MethodCall.h"
+#include "runtime/Code/NestingLimit.h"
 #include "runtime/Code/PrintGuard.h"
 #include "runtime/Code/RefDynamicArrayOfRValue.h"
+#include "runtime/Code/ReportError.h"
 #include "runtime/Code/ScopedValue.h"
 #include "runtime/Code/StructJson.h"
 #include "runtime/Code/TextBuilder.h"
@@ -190,7 +192,14 @@ json_object* Json_FromValue(const RValue* value)
 {
     DsLock lock;
     PrintGuardCall call;
-    return FromValue(value);
+    json_object* object = FromValue(value);
+    if (call.Outermost() && PrintGuard_TooDeep())
+    {
+        json_object_put(object);
+        ReportError("Arrays and structs nested more than %d deep cannot be written as JSON", kValueNestingLimit);
+        return nullptr;
+    }
+    return object;
 }
 
 void Json_StringToValue(RValue* out, const char* text)

@@ -11,9 +11,15 @@
 #include "runtime/Code/ReportError.h"
 #include "runtime/Code/ValueConversion.h"
 #include "runtime/Platform/MemoryManager.h"
+#include "runtime/Platform/SizeLimit.h"
+
+#include <algorithm>
 
 namespace
 {
+// A buffer's size is an int32.
+constexpr int64_t kLargestBuffer = INT32_MAX;
+
 // The buffer named by argument i; an invalid index is reported.
 IBuffer* ArgBuffer(const RValue* args, int i) { return BufferManager_GetReported(Arg_GetInt32(args, i)); }
 
@@ -83,15 +89,16 @@ bool SurfaceExists(int32_t surface)
 DS_BUILTIN(buffer_create)
 {
     DsResult_Real(result, -1.0);
-    const int32_t size = Arg_GetInt32(args, 0);
+    // Read in 64 bits: a size past what a buffer holds is refused, not wrapped.
+    const int64_t size = Arg_GetInt64(args, 0);
     const int32_t type = Arg_GetInt32(args, 1);
     const int32_t alignment = Arg_GetInt32(args, 2);
-    if (size < 0)
-        ReportError("buffer_create: Illegal size %d", size);
+    if (!Size_Fits(size, kLargestBuffer, 1))
+        ReportError("buffer_create: Illegal size %lld", static_cast<long long>(size));
     else if (alignment < 1 || alignment > 1024)
         ReportError("buffer_create: Illegal alignment size %d", alignment);
     else
-        DsResult_Real(result, BufferManager_Create(size, type, alignment));
+        DsResult_Real(result, BufferManager_Create(static_cast<int32_t>(size), type, alignment));
 }
 
 DS_BUILTIN(buffer_delete)
@@ -232,8 +239,15 @@ DS_BUILTIN(buffer_tell)
 
 DS_BUILTIN(buffer_resize)
 {
-    if (IBuffer* buffer = ArgBuffer(args, 0))
-        buffer->Resize(Arg_GetInt32(args, 1));
+    IBuffer* buffer = ArgBuffer(args, 0);
+    if (buffer == nullptr)
+        return;
+    // A negative size empties the buffer; one past what a buffer holds is refused.
+    const int64_t size = Arg_GetInt64(args, 1);
+    if (size > 0 && !Size_Fits(size, kLargestBuffer, 1))
+        ReportError("buffer_resize: Illegal size %lld", static_cast<long long>(size));
+    else
+        buffer->Resize(static_cast<int32_t>(std::max<int64_t>(size, 0)));
 }
 
 DS_BUILTIN(buffer_md5) { RangeAnswer(result, args, &IBuffer::Md5); }

@@ -1,6 +1,7 @@
 #include "runtime/Code/PrintGuard.h"
 
 #include "runner/Base/Console.h"
+#include "runtime/Code/NestingLimit.h"
 #include "runtime/Platform/MemoryManager.h"
 
 #include <algorithm>
@@ -14,6 +15,7 @@ struct Guard
     int32_t capacity = 0;
     int32_t nesting = 0;
     int32_t depth = 0;
+    bool tooDeep = false;
 };
 
 Guard g_guard;
@@ -26,12 +28,13 @@ void Grow()
 }
 } // namespace
 
-PrintGuardCall::PrintGuardCall()
+PrintGuardCall::PrintGuardCall() : m_outermost(g_guard.nesting == 0)
 {
-    if (g_guard.nesting == 0)
+    if (m_outermost)
     {
         g_guard.count = 0;
         g_guard.depth = 0;
+        g_guard.tooDeep = false;
     }
     ++g_guard.nesting;
 }
@@ -40,6 +43,12 @@ PrintGuardCall::~PrintGuardCall() { --g_guard.nesting; }
 
 PrintGuardEntry::PrintGuardEntry(const void* address) : m_address(address), m_index(-1)
 {
+    if (g_guard.tooDeep || Nesting_TooDeep(g_guard.depth))
+    {
+        g_guard.tooDeep = true;
+        m_tooDeep = true;
+        return;
+    }
     const void** end = g_guard.addresses + g_guard.count;
     const void** at = std::lower_bound(g_guard.addresses, end, address);
     if (at != end && *at == address)
@@ -70,3 +79,5 @@ PrintGuardEntry::~PrintGuardEntry()
 }
 
 int32_t PrintGuard_Depth() { return g_guard.depth; }
+
+bool PrintGuard_TooDeep() { return g_guard.tooDeep; }

@@ -13,10 +13,19 @@ public:
     ~PrintGuardCall();
     PrintGuardCall(const PrintGuardCall&) = delete;
     PrintGuardCall& operator=(const PrintGuardCall&) = delete;
+
+    // True for the call that began with an empty guard: the one to report
+    // a container refused for its depth.
+    bool Outermost() const { return m_outermost; }
+
+private:
+    bool m_outermost;
 };
 
 // Enters an array or struct into the guard for the life of the scope;
-// Entered() is false when it was already being written.
+// Entered() is false when it was already being written, or when it lies
+// deeper than values may nest (TooDeep(); once one is refused, so is every
+// container after it until the outermost call ends, and the writer stops).
 class PrintGuardEntry
 {
 public:
@@ -26,11 +35,16 @@ public:
     PrintGuardEntry& operator=(const PrintGuardEntry&) = delete;
 
     bool Entered() const { return m_index >= 0; }
+    bool TooDeep() const { return m_tooDeep; }
 
 private:
     const void* m_address;
     int32_t m_index;
+    bool m_tooDeep = false;
 };
+
+// Whether a container was refused for its depth since the outermost call began.
+bool PrintGuard_TooDeep();
 
 // Number of arrays and structs enclosing the value being written.
 int32_t PrintGuard_Depth();

@@ -33,10 +33,14 @@ char* TextBuilder_Reserve(TextBuilder* builder, int32_t n)
 {
     if (builder->m_capacity - builder->m_length - 1 < n)
     {
-        int32_t capacity = (builder->m_capacity != 0 ? builder->m_capacity : n) * 3 / 2;
-        capacity = std::max(capacity, (n + builder->m_length) * 3 / 2);
+        // Worked out in 64 bits: the growth of a text near the longest a
+        // string holds stops at that length instead of wrapping.
+        const int64_t needed = int64_t{builder->m_length} + n;
+        int64_t grown = int64_t{builder->m_capacity != 0 ? builder->m_capacity : n} * 3 / 2;
+        grown = std::max(grown, needed * 3 / 2);
         // The growth rule alone leaves no room for the terminator of tiny texts.
-        capacity = std::max(capacity, builder->m_length + n + 1);
+        grown = std::max(grown, needed + 1);
+        const auto capacity = static_cast<int32_t>(std::min<int64_t>(grown, INT32_MAX));
         auto* data = static_cast<char*>(MemoryManager::Alloc(static_cast<uint64_t>(capacity), __FILE__, __LINE__, false));
         if (builder->m_pData != nullptr)
         {

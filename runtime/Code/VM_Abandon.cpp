@@ -8,15 +8,32 @@
 
 namespace {
 
+// The stack shape last found, by code and offset: the levels of a deep
+// recursion all stand at the same call.
+struct ShapeCache
+{
+    const uint8_t* code = nullptr;
+    int32_t offset = -1;
+    bool found = false;
+    VMStackShape shape;
+};
+
 // The cells of the current level below what the instruction at offset
 // takes: the instruction itself has consumed, moved or kept its inputs.
-void ReleaseLevel(VMFrame* frame, int32_t offset)
+void ReleaseLevel(VMFrame* frame, int32_t offset, ShapeCache& cache)
 {
-    VMStackShape shape;
-    if (offset < 0 || frame->pCode == nullptr ||
-        !VM_StackShapeAt(frame->pCodeBytes, frame->length, static_cast<int32_t>(frame->pCode->m_scriptOrOwnerOffset),
-                         offset, &shape))
+    if (offset < 0 || frame->pCode == nullptr)
         return;
+    if (cache.code != frame->pCodeBytes || cache.offset != offset)
+    {
+        cache.code = frame->pCodeBytes;
+        cache.offset = offset;
+        cache.found = VM_StackShapeAt(frame->pCodeBytes, frame->length,
+                                      static_cast<int32_t>(frame->pCode->m_scriptOrOwnerOffset), offset, &cache.shape);
+    }
+    if (!cache.found)
+        return;
+    const VMStackShape& shape = cache.shape;
     uint8_t* cell = frame->pStackStart;
     const size_t kept = shape.types.size() - static_cast<size_t>(shape.inputs);
     for (size_t i = 0; i < kept; ++i)
@@ -36,7 +53,8 @@ void VM_ReleaseAbandoned(VMFrame* frame)
     if (frame->abandoned)
         return;
     frame->abandoned = true;
-    ReleaseLevel(frame, frame->currentOffset);
+    ShapeCache cache;
+    ReleaseLevel(frame, frame->currentOffset, cache);
     while (frame->inlineDepth > 0)
     {
         const int32_t depth = frame->inlineDepth;
@@ -46,6 +64,6 @@ void VM_ReleaseAbandoned(VMFrame* frame)
             frame->inlineDepth = 0; // a damaged call record: nothing more can be found
             return;
         }
-        ReleaseLevel(frame, frame->currentOffset);
+        ReleaseLevel(frame, frame->currentOffset, cache);
     }
 }

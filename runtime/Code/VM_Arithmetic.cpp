@@ -1,10 +1,12 @@
 #include "runtime/Code/ReportError.h"
 #include "runtime/Code/StringParse.h"
+#include "runtime/Code/ValueConversion.h"
 #include "runtime/Code/VM_Handlers.h"
 #include "runtime/Code/VM_Operand.h"
 #include "runtime/Code/VM_ScriptSemantics.h"
 #include "runtime/Code/VM_Stack.h"
 #include "runtime/Platform/MemoryManager.h"
+#include "runtime/Platform/SizeLimit.h"
 
 #include <cmath>
 #include <cstring>
@@ -118,15 +120,18 @@ int64_t ParseInt64(const char* s)
     return value;
 }
 
-// A string record's length is an int32: longer results are refused (null).
-constexpr int64_t kLongestString = INT32_MAX;
-
-RefString* Concat(const RefString* a, const RefString* b)
+// A string longer than a string record holds, or than memory, is refused
+// with the fatal error naming the operation and the sizes (null).
+RefString* Concat(VMFrame* frame, const RefString* a, const RefString* b)
 {
     const int64_t la = RefString_Length(a);
     const int64_t lb = RefString_Length(b);
-    if (la + lb > kLongestString)
+    if (!Size_Fits(la + lb, kLongestString, 1))
+    {
+        VM_FatalError(frame, "DoAdd :: strings of %lld and %lld bytes joined are too long", static_cast<long long>(la),
+                      static_cast<long long>(lb));
         return nullptr;
+    }
     auto* text = static_cast<char*>(MemoryManager::Alloc(static_cast<uint64_t>(la) + lb + 1, __FILE__, __LINE__, false));
     std::memcpy(text, RefString_Text(a), static_cast<size_t>(la));
     std::memcpy(text + la, RefString_Text(b), static_cast<size_t>(lb));
@@ -134,12 +139,16 @@ RefString* Concat(const RefString* a, const RefString* b)
     return RefString_Adopt(text, static_cast<int32_t>(la + lb));
 }
 
-RefString* Repeat(const RefString* s, int32_t n)
+RefString* Repeat(VMFrame* frame, const RefString* s, int64_t n)
 {
     const int64_t length = RefString_Length(s);
-    const int64_t total = n > 0 ? length * n : 0;
-    if (total > kLongestString)
+    int64_t total = 0;
+    if (n > 0 && (__builtin_mul_overflow(length, n, &total) || !Size_Fits(total, kLongestString, 1)))
+    {
+        VM_FatalError(frame, "DoMul :: a string of %lld bytes repeated %lld times is too long",
+                      static_cast<long long>(length), static_cast<long long>(n));
         return nullptr;
+    }
     auto* text = static_cast<char*>(MemoryManager::Alloc(static_cast<uint64_t>(total) + 1, __FILE__, __LINE__, false));
     for (int64_t i = 0; i < total; i += length)
         std::memcpy(text + i, RefString_Text(s), static_cast<size_t>(length));
@@ -159,8 +168,8 @@ std::optional<VMOperand> Arithmetic(VMFrame* frame, Op op, const VMOperand& l, c
     {
         if (op == Op::Add && l.kind == K::String && r.kind == K::String)
         {
-            RefString* joined = Concat(l.s, r.s);
-            return joined != nullptr ? std::optional(VMOperand{K::String, 0, 0, joined}) : std::nullopt;
+            RefString* joined = Concat(frame, l.s, r.s);
+            return joined != nullptr ? VMOperand{K::String, 0, 0, joined} : VMOperand{K::Malformed};
         }
         if (op == Op::Add && r.kind == K::String && l.kind == K::Double)
         {
@@ -173,8 +182,9 @@ std::optional<VMOperand> Arithmetic(VMFrame* frame, Op op, const VMOperand& l, c
             return Integral(l.kind, Wrap(l.kind, static_cast<uint64_t>(l.l) + ParseInt64(RefString_Text(r.s))));
         if (op == Op::Mul && r.kind == K::String && (l.kind == K::Double || l.kind == K::Int))
         {
-            RefString* repeated = Repeat(r.s, static_cast<int32_t>(VM_AsInt64(l)));
-            return repeated != nullptr ? std::optional(VMOperand{K::String, 0, 0, repeated}) : std::nullopt;
+            const int64_t n = l.kind == K::Double ? Real_TruncToInt64(l.d) : l.l;
+            RefString* repeated = Repeat(frame, r.s, n);
+            return repeated != nullptr ? VMOperand{K::String, 0, 0, repeated} : VMOperand{K::Malformed};
         }
         return std::nullopt;
     }

@@ -100,14 +100,14 @@ uint8_t* ResultUndefined(uint8_t* sp, int32_t n)
 
 // Widens the n argument cells at sp to cells, the added ones undefined
 // (argument 0 stays on top), with extra bytes reserved below them; returns
-// the new first cell.
-uint8_t* PadArguments(uint8_t* sp, VMFrame* frame, int32_t n, int32_t cells, int32_t extra)
+// the new first cell, null when the stack cannot take them.
+uint8_t* PadArguments(uint8_t* sp, VMFrame* frame, int32_t n, int32_t cells, int64_t extra)
 {
-    const int32_t added = cells > n ? (cells - n) * 16 : 0;
+    const int64_t added = cells > n ? (int64_t{cells} - n) * 16 : 0;
     if (added == 0 && extra == 0)
         return sp;
     sp = VM_StackReserve(sp, frame, added + extra);
-    if (added == 0)
+    if (sp == nullptr || added == 0)
         return sp;
     std::memmove(sp - added, sp, static_cast<size_t>(n) * 16);
     sp -= added;
@@ -171,7 +171,10 @@ uint8_t* CallBuiltin(int32_t index, int32_t n, uint8_t* sp, VMFrame* frame, ZqOb
     StackTraceScope trace(entry.name, -1);
     ProfilerScope profile(PROFILER_GROUP_BUILTIN, static_cast<uint32_t>(index));
     const int32_t cells = std::max(n, entry.argumentCount);
-    sp = PadArguments(sp, frame, n, cells, 0);
+    uint8_t* padded = PadArguments(sp, frame, n, cells, 0);
+    if (padded == nullptr)
+        return ResultUndefined(sp, n);
+    sp = padded;
     return CallNative(sp, cells, frame, [&](RValue* result, RValue* args) {
         entry.function(*result, self, frame->pOther, n, args);
     });
@@ -188,7 +191,8 @@ uint8_t* CallScriptIndex(int32_t index, int32_t n, uint8_t* sp, VMFrame* frame)
     CCode* code = script->GetCode();
     if (code == nullptr || code->m_pBytecode == nullptr)
         return ResultUndefined(sp, n);
-    return VM_CallScriptInline(code, n, sp, frame, nullptr);
+    uint8_t* callee = VM_CallScriptInline(code, n, sp, frame, nullptr);
+    return callee != nullptr ? callee : sp;
 }
 
 // A script call; 499999 takes the script index from argument 0.
@@ -246,6 +250,8 @@ uint8_t* CallInlineAs(CCode* code, ZqObjectBase* self, ZqObjectBase* locals, int
                       VMFrame* frame)
 {
     uint8_t* sp = VM_CallScriptInline(code, n, args, frame, locals, minimum);
+    if (sp == nullptr)
+        return nullptr;
     frame->pSelf = self;
     g_pCurrentSelf = self;
     return sp;
@@ -273,11 +279,13 @@ uint8_t* CallFunctionNumber(int32_t index, const RValue& selfValue, int32_t n, u
     CCode* code = script->GetCode();
     if (code == nullptr || code->m_pBytecode == nullptr)
         return ResultUndefined(args, n);
-    return CallInlineAs(code, self, nullptr, 0, n, args, frame);
+    uint8_t* callee = CallInlineAs(code, self, nullptr, 0, n, args, frame);
+    return callee != nullptr ? callee : args;
 }
 
 // A bound method's "[[BoundArgs]]" go in front of the call's own arguments
-// (bound argument 0 becomes argument 0); returns the new first cell.
+// (bound argument 0 becomes argument 0); returns the new first cell, null
+// when the stack cannot take them.
 uint8_t* InsertBoundArguments(CScriptRef* method, uint8_t* args, int32_t& n, VMFrame* frame)
 {
     if (method->BoundSelf() == nullptr)
@@ -289,7 +297,9 @@ uint8_t* InsertBoundArguments(CScriptRef* method, uint8_t* args, int32_t& n, VMF
     if (elements == nullptr)
         return args;
     const auto count = static_cast<int32_t>(elements->m_variableCount);
-    args = VM_StackReserve(args, frame, count * 16);
+    args = VM_StackReserve(args, frame, int64_t{count} * 16);
+    if (args == nullptr)
+        return nullptr;
     for (int32_t i = count - 1; i >= 0; --i)
     {
         RValue copy;
@@ -316,6 +326,8 @@ uint8_t* CallMethodInline(CScriptRef* method, ZqObjectBase* self, int32_t n, uin
             locals->m_pPoolPrev = method->m_boundValue.pObj;
     }
     uint8_t* sp = CallInlineAs(code, self, locals, Method_DeclaredLength(method), n, args, frame);
+    if (sp == nullptr)
+        return args;
     // Locals made for the call go with it unless the code keeps them.
     if (locals != nullptr && (code->m_flags & kCodeKeepsLocals) == 0)
         frame->localsGiven = 0;
@@ -362,13 +374,58 @@ uint8_t* CallValue(int32_t n, uint8_t* sp, VMFrame* frame)
     ZqObjectBase* self = MethodSelf(method, selfValue, frame, native);
     if (self == nullptr)
         return ResultUndefined(args, n);
-    args = InsertBoundArguments(method, args, n, frame);
+    uint8_t* withBound = InsertBoundArguments(method, args, n, frame);
+    if (withBound == nullptr)
+        return ResultUndefined(args, n);
+    args = withBound;
     if (!native)
         return CallMethodInline(method, self, n, args, frame);
     GC_RootScope root(self);
     return CallNative(args, n, frame, [&](RValue* result, RValue* cells) {
         Method_Invoke(self, frame->pOther, result, method, n, cells);
     });
+}
+
+// The call's arguments and the locals made for it, released should the call
+// not take place.
+class CallInputs
+{
+public:
+    CallInputs(int32_t n, uint8_t* cells, ZqObjectBase* locals) : m_n(n), m_cells(cells), m_locals(locals) {}
+    CallInputs(const CallInputs&) = delete;
+    CallInputs& operator=(const CallInputs&) = delete;
+    ~CallInputs()
+    {
+        if (m_cells == nullptr)
+            return;
+        for (int32_t i = 0; i < m_n; ++i)
+            VM_ReleaseCell(VM_VAR, m_cells + i * 16);
+        if (m_locals != nullptr)
+            VM_ReleaseLocals(m_locals);
+    }
+    void Keep() { m_cells = nullptr; }
+
+private:
+    int32_t m_n;
+    uint8_t* m_cells;
+    ZqObjectBase* m_locals;
+};
+
+// Makes room for one more call level: the arguments widened to declared
+// cells and the call record below them; returns the first argument cell,
+// null after the overflow error (its inputs released) past the call depth
+// limit or the largest stack.
+uint8_t* EnterCall(CCode* code, int32_t n, uint8_t* sp, VMFrame* frame, ZqObjectBase* locals, int32_t declared)
+{
+    CallInputs inputs(n, sp, locals);
+    uint8_t* args = nullptr;
+    if (int64_t{frame->outerDepth} + frame->inlineDepth + 1 >= VM_CALL_DEPTH_LIMIT)
+        VM_StackOverflow(frame, code->m_pName);
+    else
+        args = PadArguments(sp, frame, n, declared, static_cast<int64_t>(sizeof(VMCallRecord)));
+    if (args != nullptr)
+        inputs.Keep();
+    return args;
 }
 
 } // namespace
@@ -379,8 +436,9 @@ uint8_t* VM_CallScriptInline(CCode* code, int32_t n, uint8_t* sp, VMFrame* frame
     if (g_fTrace != 0)
         g_pDebugConsole->Output("script call = %s\n", code->m_pName != nullptr ? code->m_pName : "<unknown>");
     const int32_t declared = std::max({n, static_cast<int32_t>(code->m_argumentCount), minimum});
-    auto* args = reinterpret_cast<RValue*>(
-        PadArguments(sp, frame, n, declared, static_cast<int32_t>(sizeof(VMCallRecord))));
+    auto* args = reinterpret_cast<RValue*>(EnterCall(code, n, sp, frame, locals, declared));
+    if (args == nullptr)
+        return nullptr;
     auto* record = reinterpret_cast<VMCallRecord*>(reinterpret_cast<uint8_t*>(args) - sizeof(VMCallRecord));
     VMCallRecord saved{};
     saved.marker = VM_CALL_RECORD_MARKER;

@@ -6,7 +6,9 @@
 
 // Calls code with the n argument cells at sp (argument 0 on top), padding
 // to the code's declared count (or to declared when larger); returns the
-// stack pointer of the callee.
+// stack pointer of the callee, or null after "stack overflow in <script>"
+// (the arguments and locals released) when the call would pass the call
+// depth limit or the largest stack.
 uint8_t* VM_CallScriptInline(CCode* code, int32_t n, uint8_t* sp, VMFrame* frame, ZqObjectBase* locals,
                              int32_t declared = 0);
 // Pops the current call record; returns the address just above the callee's

@@ -1,6 +1,7 @@
 #include "net/Debug/Debug_PauseState.h"
 #include "runner/Runner/GameData_Strings.h"
 #include "runner/Win32/ForgeloomM/MessagePump.h"
+#include "runner/Win32/ForgeloomM/ProcessState.h"
 #include "runtime/Code/RefString.h"
 #include "runtime/Code/TypedOperand.h"
 #include "runtime/Code/VM_Call.h"
@@ -30,7 +31,8 @@ RefString* DebugString(uint32_t index)
 }
 
 // Branches taken; every 4096th pumps the window messages, so that a long
-// script loop leaves the window responsive.
+// script loop leaves the window responsive and a quit (the window closed,
+// Ctrl+C) ends it.
 uint32_t s_branchCount = 0;
 constexpr uint32_t kPumpMask = 0xfff;
 
@@ -40,10 +42,25 @@ uint8_t* Unsupported(uint32_t word, uint8_t* sp, VMFrame* frame)
     return sp;
 }
 
-void CountBranch()
+// False when the game is quitting: the block ends there, quietly, with its
+// inline calls, and the next branch of an enclosing run pumps and ends too.
+// While the game runs any quit taken counts; the game's end events run to
+// their end (they may save what the player has done), so there only a
+// further quit, taken while they run, stops them.
+bool CountBranch(VMFrame* frame)
 {
-    if ((++s_branchCount & kPumpMask) == 0)
-        ProcessMessages();
+    if ((++s_branchCount & kPumpMask) != 0)
+        return true;
+    const uint32_t quitsBefore = g_RunnerProcess.quitMessages;
+    ProcessMessages();
+    const bool quitting = g_RunnerProcess.gameEnding == 0 ? g_RunnerProcess.quitReceived != 0
+                                                         : g_RunnerProcess.quitMessages != quitsBefore;
+    if (!quitting)
+        return true;
+    s_branchCount = kPumpMask;
+    frame->pc = frame->length;
+    frame->failed = true;
+    return false;
 }
 
 uint8_t* Branch(uint32_t word, uint8_t* sp, VMFrame* frame)
@@ -55,8 +72,7 @@ uint8_t* Branch(uint32_t word, uint8_t* sp, VMFrame* frame)
 // Pops the bool cell of a conditional branch; branches when it equals want.
 uint8_t* BranchIf(uint32_t word, uint8_t* sp, VMFrame* frame, bool want)
 {
-    CountBranch();
-    if (!VM_CanPop(frame, sp, 4))
+    if (!CountBranch(frame) || !VM_CanPop(frame, sp, 4))
         return sp;
     const bool value = VM_Load<int32_t>(sp) != 0;
     sp += 4;
@@ -128,8 +144,7 @@ VM_HANDLER(DoPopNull)
 VM_HANDLER(DoBranch)
 {
     static_cast<void>(operand);
-    CountBranch();
-    return Branch(word, sp, frame);
+    return CountBranch(frame) ? Branch(word, sp, frame) : sp;
 }
 
 VM_HANDLER(DoBranchTrue)

@@ -13,8 +13,13 @@ class VMBuffer;
 
 constexpr uint32_t VM_CALL_RECORD_MARKER = 0xaabbccddu;
 constexpr int32_t VM_STACK_BLOCK_SIZE = 0x8000;
-constexpr int32_t VM_STACK_GROWTH = 0x4000;
 constexpr int32_t VM_STACK_MARGIN = 0x400;
+// The largest interpreter stack (it doubles as it grows) and the most script
+// calls under way at once, counting nested runs: far beyond what a game
+// needs, so that runaway recursion ends in "stack overflow in <script>".
+// Distances from the block top, kept as int32 in call and try records, fit.
+constexpr int64_t VM_STACK_MAX_SIZE = int64_t{1} << 30;
+constexpr int32_t VM_CALL_DEPTH_LIMIT = 500000;
 
 // Heads the operand stack of a frame; holds the caller's state for a script
 // call made inside the loop.
@@ -43,7 +48,7 @@ struct VMFrame
     VMFrame* pChild = nullptr;
     VMFrame* pParent = nullptr;
     uint8_t* pStack = nullptr;
-    int32_t stackSize = 0;
+    int64_t stackSize = 0;
     int32_t localsGiven = 1;
     ZqObjectBase* pLocals = nullptr;
     ZqObjectBase* pSelf = nullptr;
@@ -63,6 +68,9 @@ struct VMFrame
     int32_t instruction = 0;
     int32_t currentOffset = 0;
     int32_t inlineDepth = 0;
+    // Script calls under way outside this frame (each outer frame with its
+    // inline calls), for the call depth limit.
+    int32_t outerDepth = 0;
     VMHandler* pHandlers = nullptr;
     int32_t* pIndex = nullptr;
     // While a builtin runs: the end of its argument cells as a distance from
@@ -71,8 +79,8 @@ struct VMFrame
     // Set by a return at the outermost level: the block's result value.
     bool returned = false;
     RValue result{{0}, 0, VALUE_UNDEFINED};
-    // Set by a fatal error while errors are silenced: the whole block ends,
-    // its inline calls with it.
+    // Set by a fatal error while errors are silenced, or when the game quits
+    // during the block: the whole block ends, its inline calls with it.
     bool failed = false;
     // Set once what an error left on the stack has been released.
     bool abandoned = false;
@@ -97,6 +105,11 @@ inline void VM_PublishArguments(const VMFrame* frame)
 {
     g_CurrentArguments = CurrentArguments{frame->argCount, frame->pArgs};
 }
+
+// Raises "stack overflow in <script>" for the frame's running code: a script
+// exception once the game is loaded (a try block can catch it, uncaught it
+// ends the game); reported without one, it ends the block.
+void VM_StackOverflow(VMFrame* frame, const char* name);
 
 // Raises a fatal runtime error: the error report ends the run with exit
 // code -1. While errors are silenced it ends the current block instead.

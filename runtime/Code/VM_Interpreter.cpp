@@ -27,6 +27,7 @@
 #include "runtime/Object/ObjectPool.h"
 #include "runtime/Platform/Bucket.h"
 #include "runtime/Platform/MemoryManager.h"
+#include "runtime/Platform/NativeStack.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -98,7 +99,7 @@ uint8_t* StackTop(const VMFrame* frame) { return frame->pStack + frame->stackSiz
 // Blocks of the first size come from the interpreter's pool; larger ones
 // (and every block where the pools are off, so that the sanitizers see
 // each one) from the memory manager.
-uint8_t* TakeStackBlock(int32_t size)
+uint8_t* TakeStackBlock(int64_t size)
 {
     static bool poolReady = false;
     if (!poolReady)
@@ -109,7 +110,7 @@ uint8_t* TakeStackBlock(int32_t size)
     if (MemoryManager::kUsesPools && size == VM_STACK_BLOCK_SIZE)
         if (void* block = g_InterpreterStackPool.Allocate(false))
             return static_cast<uint8_t*>(block);
-    return static_cast<uint8_t*>(MemoryManager::Alloc(size, __FILE__, __LINE__, true));
+    return static_cast<uint8_t*>(MemoryManager::Alloc(static_cast<uint64_t>(size), __FILE__, __LINE__, true));
 }
 
 void GiveBackStackBlock(uint8_t* block)
@@ -118,14 +119,28 @@ void GiveBackStackBlock(uint8_t* block)
         MemoryManager::Free(block);
 }
 
-// The block keeps every saved position as a distance from its top, so the
-// old contents are copied to the top of the bigger block unchanged.
-uint8_t* GrowStack(uint8_t* sp, VMFrame* frame)
+// Doubles the block until bytes more fit above the margin. The block keeps
+// every saved position as a distance from its top, so the old contents move
+// to the top of the bigger block unchanged. False (after the overflow error)
+// past the largest stack.
+bool GrowStack(uint8_t*& sp, VMFrame* frame, int64_t bytes)
 {
-    const int32_t newSize = frame->stackSize + VM_STACK_GROWTH;
-    auto* block = static_cast<uint8_t*>(MemoryManager::Alloc(newSize, __FILE__, __LINE__, true));
-    std::memcpy(block + VM_STACK_GROWTH, frame->pStack, frame->stackSize);
-    const ptrdiff_t delta = (block + VM_STACK_GROWTH) - frame->pStack;
+    const int64_t used = StackTop(frame) - sp;
+    int64_t newSize = frame->stackSize;
+    while (newSize - used - bytes < VM_STACK_MARGIN && newSize <= VM_STACK_MAX_SIZE)
+        newSize *= 2;
+    uint8_t* block = newSize <= VM_STACK_MAX_SIZE
+                         ? static_cast<uint8_t*>(MemoryManager::Alloc(static_cast<uint64_t>(newSize), __FILE__,
+                                                                      __LINE__, true))
+                         : nullptr;
+    if (block == nullptr)
+    {
+        VM_StackOverflow(frame, frame->pName);
+        return false;
+    }
+    const int64_t growth = newSize - frame->stackSize;
+    std::memcpy(block + growth, frame->pStack, static_cast<size_t>(frame->stackSize));
+    const ptrdiff_t delta = (block + growth) - frame->pStack;
     GiveBackStackBlock(frame->pStack);
     frame->pStack = block;
     frame->stackSize = newSize;
@@ -133,7 +148,17 @@ uint8_t* GrowStack(uint8_t* sp, VMFrame* frame)
     frame->pArgs = reinterpret_cast<RValue*>(reinterpret_cast<uint8_t*>(frame->pArgs) + delta);
     if (g_pCurrentVMFrame == frame)
         VM_PublishArguments(frame);
-    return sp + delta;
+    sp += delta;
+    return true;
+}
+
+// The first block of a run whose arguments take bytes at its top.
+int64_t FirstStackSize(int64_t bytes)
+{
+    int64_t size = VM_STACK_BLOCK_SIZE;
+    while (size - bytes < VM_STACK_BLOCK_SIZE / 2)
+        size *= 2;
+    return size;
 }
 
 uint32_t FetchWord(const VMFrame* frame, int32_t offset)
@@ -148,9 +173,11 @@ uint32_t FetchWord(const VMFrame* frame, int32_t offset)
 // Inlined: it runs once per instruction in both loops.
 [[gnu::always_inline]] inline bool BeginInstruction(VMFrame* frame, uint8_t*& sp, uint32_t& word, int32_t& offset)
 {
-    sp = VM_StackCheck(sp, frame);
     offset = frame->pc;
     frame->currentOffset = offset;
+    sp = VM_StackCheck(sp, frame);
+    if (sp == nullptr)
+        return false;
     word = FetchWord(frame, offset);
     if (offset + VM_InstructionSize(word) > frame->length)
     {
@@ -372,14 +399,22 @@ void VM_InitDebugLoop() { s_debugInstructionCount = 0; }
 
 uint8_t* VM_StackCheck(uint8_t* sp, VMFrame* frame)
 {
-    return sp - frame->pStack < VM_STACK_MARGIN ? GrowStack(sp, frame) : sp;
+    return sp - frame->pStack >= VM_STACK_MARGIN || GrowStack(sp, frame, 0) ? sp : nullptr;
 }
 
-uint8_t* VM_StackReserve(uint8_t* sp, VMFrame* frame, int32_t bytes)
+uint8_t* VM_StackReserve(uint8_t* sp, VMFrame* frame, int64_t bytes)
 {
-    while (sp - bytes - frame->pStack < VM_STACK_MARGIN)
-        sp = GrowStack(sp, frame);
-    return sp;
+    return sp - frame->pStack - bytes >= VM_STACK_MARGIN || GrowStack(sp, frame, bytes) ? sp : nullptr;
+}
+
+void VM_StackOverflow(VMFrame* frame, const char* name)
+{
+    ReportError("stack overflow in %s", name != nullptr ? name : "<unknown>");
+    if (frame != nullptr)
+    {
+        frame->pc = frame->length;
+        frame->failed = true;
+    }
 }
 
 void VM_ReleaseLocals(ZqObjectBase* locals)
@@ -401,9 +436,18 @@ void VMExec(CCode* code, ZqObjectBase* self, ZqObjectBase* other, RValue* result
         VMBuffer_WriteListing(code->m_pName, buffer, g_pDebugConsole);
 
     VMFrame frame;
+    frame.pParent = g_pCurrentVMFrame;
+    if (frame.pParent != nullptr)
+        frame.outerDepth = frame.pParent->outerDepth + frame.pParent->inlineDepth + 1;
     const int32_t n = std::max(argc, code->m_argumentCount);
     // Arguments past what fits in a first block leave room for the operand stack.
-    frame.stackSize = VM_STACK_BLOCK_SIZE + (n * 16 / VM_STACK_GROWTH) * VM_STACK_GROWTH;
+    frame.stackSize = FirstStackSize(int64_t{n} * 16 + 16 + static_cast<int64_t>(sizeof(VMCallRecord)));
+    // Each nested run also takes a share of the thread's own stack.
+    if (frame.outerDepth >= VM_CALL_DEPTH_LIMIT || frame.stackSize > VM_STACK_MAX_SIZE || NativeStack_Low())
+    {
+        VM_StackOverflow(nullptr, code->m_pName);
+        return;
+    }
     frame.pStack = TakeStackBlock(frame.stackSize);
     uint8_t* top = StackTop(&frame);
     frame.pArgs = reinterpret_cast<RValue*>(top - 16 - n * 16);
@@ -442,7 +486,6 @@ void VMExec(CCode* code, ZqObjectBase* self, ZqObjectBase* other, RValue* result
     frame.pSource = code->m_pSource;
     frame.pc = static_cast<int32_t>(code->m_scriptOrOwnerOffset);
     frame.currentOffset = -1;
-    frame.pParent = g_pCurrentVMFrame;
     if (frame.pParent != nullptr)
         frame.pParent->pChild = &frame;
     g_pCurrentVMFrame = &frame;

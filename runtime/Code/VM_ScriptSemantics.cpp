@@ -8,6 +8,7 @@
 #include "runtime/Code/ScopedValue.h"
 #include "runtime/Code/TypedOperand.h"
 #include "runtime/Code/VM_Stack.h"
+#include "runtime/Platform/SizeLimit.h"
 
 #include <cmath>
 #include <cstring>
@@ -167,6 +168,14 @@ bool AddValues(const RValue* l, const RValue* r, RValue* out)
         ScopedValue sr;
         if (JS_ToString(&sl.value, &pl.value) != 0 || JS_ToString(&sr.value, &pr.value) != 0)
             return false;
+        const auto leftLength = static_cast<int64_t>(std::strlen(RValue_GetStringText(&sl.value)));
+        const auto rightLength = static_cast<int64_t>(std::strlen(RValue_GetStringText(&sr.value)));
+        if (!Size_Fits(leftLength + rightLength, kLongestString, 1))
+        {
+            ReportError("DoAdd :: strings of %lld and %lld bytes joined are too long",
+                        static_cast<long long>(leftLength), static_cast<long long>(rightLength));
+            return false;
+        }
         const std::string text = std::string(RValue_GetStringText(&sl.value)) + RValue_GetStringText(&sr.value);
         RValue_InitString(out, text.c_str());
         return true;

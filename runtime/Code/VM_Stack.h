@@ -8,10 +8,11 @@
 #include <cstring>
 #include <exception>
 
-// Grows the stack block when sp is close to its low end; returns the moved sp.
+// Grows the stack block when sp is close to its low end; returns the moved
+// sp, or null after the overflow error when the stack cannot grow.
 uint8_t* VM_StackCheck(uint8_t* sp, VMFrame* frame);
-// Grows the block until bytes more fit above the safety margin.
-uint8_t* VM_StackReserve(uint8_t* sp, VMFrame* frame, int32_t bytes);
+// Grows the block until bytes more fit above the safety margin; null as above.
+uint8_t* VM_StackReserve(uint8_t* sp, VMFrame* frame, int64_t bytes);
 
 // True when bytes can be popped; otherwise raises the underflow error.
 bool VM_CanPop(VMFrame* frame, const uint8_t* sp, int32_t bytes);

@@ -7,11 +7,19 @@
 #include "runtime/Code/VM_Stack.h"
 #include "runtime/Platform/MemoryManager.h"
 
+#include <cstdint>
 #include <cstring>
 
 VMUnwindState g_VMUnwind;
 
 namespace {
+
+// Hooks and unhooks made so far, and their count when a look along the
+// frame chain last found no try block that catches. Only they can make a
+// try block take values; an uncaught error leaving many nested runs asks at
+// each of them and is answered at once.
+uint64_t s_tryChanges = 0;
+uint64_t s_noTryAt = UINT64_MAX;
 
 uint8_t* StackTop(const VMFrame* frame) { return frame->pStack + frame->stackSize; }
 
@@ -72,6 +80,7 @@ void VM_TryHook(int32_t catchOffset, int32_t finallyOffset)
     t->argumentCount = frame->argCount;
     t->argumentArea = static_cast<int32_t>(StackTop(frame) - reinterpret_cast<uint8_t*>(frame->pArgs));
     record->pTry = t;
+    ++s_tryChanges;
 }
 
 void VM_TryUnhook()
@@ -85,6 +94,7 @@ void VM_TryUnhook()
     frame->pOther = t->pOther;
     record->pTry = t->pPrevious;
     MemoryManager::Free(t);
+    ++s_tryChanges;
 }
 
 void VM_FreeTryRecords(VMCallRecord* record)
@@ -100,11 +110,14 @@ void VM_FreeTryRecords(VMCallRecord* record)
 
 bool VM_HasActiveTry()
 {
+    if (s_noTryAt == s_tryChanges)
+        return false;
     for (const VMFrame* frame = g_pCurrentVMFrame; frame != nullptr; frame = frame->pParent)
         for (const VMCallRecord* record = CurrentRecord(frame); record != nullptr;
              record = CallerRecord(frame, record))
             if (Catches(TryOf(record)))
                 return true;
+    s_noTryAt = s_tryChanges;
     return false;
 }
 

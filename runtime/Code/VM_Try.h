@@ -29,7 +29,7 @@ struct VMUnwindState
 extern VMUnwindState g_VMUnwind;
 
 // True when some frame's call record holds a try record with a catch or
-// finally offset.
+// finally offset; asked with the innermost running frame current.
 bool VM_HasActiveTry();
 // Frees the call record's chain of try records.
 void VM_FreeTryRecords(VMCallRecord* record);

@@ -689,7 +689,10 @@ VM_HANDLER(DoDup)
         const int32_t bytes = (static_cast<int32_t>(word & 0x7fff) + 1) * cell;
         if (!VM_CanPop(frame, sp, bytes))
             return sp;
-        sp = VM_StackReserve(sp, frame, bytes);
+        uint8_t* room = VM_StackReserve(sp, frame, bytes);
+        if (room == nullptr)
+            return sp;
+        sp = room;
         std::memmove(sp - bytes, sp, bytes);
         for (uint8_t* c = sp - bytes; c < sp; c += cell)
         {

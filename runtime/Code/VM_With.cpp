@@ -76,8 +76,10 @@ uint8_t* PushPointer(uint8_t* sp, const void* p)
 // and stores the rest; with no target jumps to the block's popenv.
 uint8_t* Enter(uint32_t word, uint8_t* sp, VMFrame* frame, const std::vector<ZqObjectBase*>& targets)
 {
-    sp = VM_StackReserve(sp, frame, 48);
-    sp = PushPointer(sp, frame->pSelf);
+    uint8_t* room = VM_StackReserve(sp, frame, 48);
+    if (room == nullptr)
+        return sp;
+    sp = PushPointer(room, frame->pSelf);
     sp = PushPointer(sp, frame->pOther);
     if (targets.empty())
     {

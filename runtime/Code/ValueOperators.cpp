@@ -6,6 +6,7 @@
 #include "runtime/Code/TextBuilder.h"
 #include "runtime/Code/ValueConversion.h"
 #include "runtime/Platform/MemoryManager.h"
+#include "runtime/Platform/SizeLimit.h"
 
 #include <cmath>
 #include <cstring>
@@ -56,12 +57,9 @@ void ReportTypeErrorWithNumber(const char* op, const RValue* left, double right)
     RValue_ReportOperatorTypeError(op, left, &number);
 }
 
-// A block for a new string text of the given length, or null when the text
-// would not fit a string record.
+// A block for a new string text of the given length.
 char* AllocText(int64_t length)
 {
-    if (length >= INT32_MAX)
-        return nullptr;
     return static_cast<char*>(MemoryManager::Alloc(static_cast<uint64_t>(length) + 1, __FILE__, __LINE__, false));
 }
 
@@ -75,35 +73,47 @@ void SetBuiltText(RValue* left, char* text, int64_t length)
     left->kind = VALUE_STRING;
 }
 
-// The right text repeated ToInt32(left) times.
+// The right text repeated left times (the count read in 64 bits, so that a
+// huge count is refused rather than wrapped). A string longer than a string
+// holds, or than memory, is reported naming the operator and the sizes; when
+// the report returns the result is the empty string.
 void RepeatString(RValue* left, const RValue* right)
 {
-    const int32_t count = RValue_ToInt32(left);
+    const int64_t count = RValue_ToInt64(left);
     const char* piece = RValue_GetStringText(right);
     const auto pieceLength = static_cast<int64_t>(strlen(piece));
-    const int64_t length = count > 0 ? pieceLength * count : 0;
-    char* text = AllocText(length);
-    if (text != nullptr)
+    int64_t length = 0;
+    if (count > 0 && (__builtin_mul_overflow(pieceLength, count, &length) || !Size_Fits(length, kLongestString, 1)))
     {
-        for (int64_t at = 0; at < length; at += pieceLength)
-            memcpy(text + at, piece, static_cast<size_t>(pieceLength));
-        text[length] = '\0';
+        ReportError("*= :: a string of %lld bytes repeated %lld times is too long", static_cast<long long>(pieceLength),
+                    static_cast<long long>(count));
+        SetBuiltText(left, nullptr, 0);
+        return;
     }
+    char* text = AllocText(length);
+    for (int64_t at = 0; at < length; at += pieceLength)
+        memcpy(text + at, piece, static_cast<size_t>(pieceLength));
+    text[length] = '\0';
     SetBuiltText(left, text, length);
 }
 
+// As above: a joined text longer than a string holds is reported and the
+// left operand stays as it was.
 void Concatenate(RValue* left, const RValue* right)
 {
     const char* head = RValue_GetStringText(left);
     const char* tail = RValue_GetStringText(right);
     const auto headLength = static_cast<int64_t>(strlen(head));
     const auto tailLength = static_cast<int64_t>(strlen(tail));
-    char* text = AllocText(headLength + tailLength);
-    if (text != nullptr)
+    if (!Size_Fits(headLength + tailLength, kLongestString, 1))
     {
-        memcpy(text, head, static_cast<size_t>(headLength));
-        memcpy(text + headLength, tail, static_cast<size_t>(tailLength) + 1);
+        ReportError("+= :: strings of %lld and %lld bytes joined are too long", static_cast<long long>(headLength),
+                    static_cast<long long>(tailLength));
+        return;
     }
+    char* text = AllocText(headLength + tailLength);
+    memcpy(text, head, static_cast<size_t>(headLength));
+    memcpy(text + headLength, tail, static_cast<size_t>(tailLength) + 1);
     SetBuiltText(left, text, headLength + tailLength);
 }
 

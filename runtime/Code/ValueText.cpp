@@ -2,6 +2,7 @@
 
 #include "runtime/Code/JS_Property.h"
 #include "runtime/Code/MethodCall.h"
+#include "runtime/Code/NestingLimit.h"
 #include "runtime/Code/PrintGuard.h"
 #include "runtime/Code/RefDynamicArrayOfRValue.h"
 #include "runtime/Code/RefString.h"
@@ -70,6 +71,8 @@ void AppendArray(TextSink& sink, RefDynamicArrayOfRValue* array)
         return;
     }
     PrintGuardEntry entry(array);
+    if (entry.TooDeep())
+        return;
     if (!entry.Entered())
     {
         sink.Append("\"Warning: recursive array found\"");
@@ -94,6 +97,8 @@ void AppendObject(TextSink& sink, ZqObjectBase* object)
         return;
     }
     PrintGuardEntry entry(object);
+    if (entry.TooDeep())
+        return;
     if (!entry.Entered())
     {
         sink.Append("\"Warning: recursive struct found\"");
@@ -171,4 +176,6 @@ void RValue_AppendToString(char** position, char** start, int32_t* capacity, con
     PrintGuardCall call;
     TextSink sink{position, start, capacity};
     AppendValue(sink, value);
+    if (call.Outermost() && PrintGuard_TooDeep())
+        ReportError("Arrays and structs nested more than %d deep cannot be written as text", kValueNestingLimit);
 }

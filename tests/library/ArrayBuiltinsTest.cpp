@@ -3,6 +3,7 @@
 #include "runtime/Code/ValueConversion.h"
 #include "tests/library/ScriptCallback.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -163,6 +164,32 @@ TEST_F(ArrayBuiltins, CreateExtCallsDownwardsAndCopyHandlesOverlap)
     EXPECT_EQ(TextOf(negative), "[ 1,2,7,8 ]");
     EXPECT_EQ(ReportedError([&] { CallBuiltin("array_copy", {negative, Num(0), negative, Num(0)}); }),
               "array_copy :: takes 5 arguments");
+}
+
+// A length past what an array holds, or than memory, is refused naming the
+// builtin and the length; it is never wrapped into a smaller one. The array
+// being resized stays as it was.
+TEST_F(ArrayBuiltins, LengthsPastWhatAnArrayHoldsAreRefused)
+{
+    TestValue fn = Callback([](RValue& result, int, RValue*) { RValue_FromReal(&result, 1); });
+    TestValue kept = Nums({1, 2});
+    struct Case
+    {
+        std::function<void()> call;
+        const char* error;
+    };
+    const Case cases[] = {
+        {[] { CallBuiltin("array_create", {Num(1e10)}); }, "array_create :: an array of 10000000000 elements is too large"},
+        {[] { CallBuiltin("array_create", {Num(4294967297.0), Str("x")}); },
+         "array_create :: an array of 4294967297 elements is too large"},
+        {[&] { CallBuiltin("array_create_ext", {Num(1e10), fn}); },
+         "array_create_ext :: an array of 10000000000 elements is too large"},
+        {[&] { CallBuiltin("array_resize", {kept, Num(1e10)}); },
+         "array_resize :: an array of 10000000000 elements is too large"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ReportedError(c.call), c.error);
+    EXPECT_EQ(TextOf(kept), "[ 1,2 ]");
 }
 
 TEST_F(ArrayBuiltins, SearchAndFunctionalResults)

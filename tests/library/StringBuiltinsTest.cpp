@@ -183,6 +183,15 @@ TEST_F(StringBuiltins, EditingTable)
               "string_trim :: function expects either 1 or 2 arguments");
     EXPECT_EQ(ReportedError([&] { CallBuiltin("string_trim_end", {Str("x"), m_objects.Array({Num(1)})}); }),
               "string_trim_end :: argument1 should be an array of strings");
+    // A repetition longer than a string holds names the builtin and the sizes;
+    // a count past int32 is not wrapped into a shorter one.
+    EXPECT_EQ(ReportedError([] { CallBuiltin("string_repeat", {Str("abcdefgh"), Num(1e9)}); }),
+              "string_repeat :: a string of 8 bytes repeated 1000000000 times is too long");
+    EXPECT_EQ(ReportedError([] { CallBuiltin("string_repeat", {Str("a"), Num(4294967297.0)}); }),
+              "string_repeat :: a string of 1 bytes repeated 4294967297 times is too long");
+    EXPECT_EQ(ReportedError([] { CallBuiltin("string_repeat", {Str("ab"), Num(1e300)}); }),
+              "string_repeat :: a string of 2 bytes repeated 9223372036854775807 times is too long");
+    EXPECT_EQ(ReportedError([] { CallBuiltin("string_repeat", {Str(""), Num(1e10)}); }), "");
     EXPECT_EQ(ReportedError([] { CallBuiltin("string_concat", {}); }),
               "string_concat :: needs at least 1 argument to operate on");
     EXPECT_EQ(ReportedError([] { CallBuiltin("string_concat_ext", {Str("x")}); }),

@@ -1,11 +1,14 @@
 // Games whose code is bytecode listings run on the brawlmark executable
 // without a game module: the sample game's objects compute, print and end
-// the game with its exit code; a call to a name nothing registers fails the load.
+// the game with its exit code; a call to a name nothing registers fails the
+// load; Ctrl+C and SIGTERM end a game stuck in a script loop.
 #include "tests/support/ChildProcess.h"
 #include "tests/support/ScopedTempDir.h"
 #include "tools/bytecode/BytecodeSampleGame.h"
 
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 namespace {
 
@@ -50,6 +53,38 @@ TEST(ListingGame, CallToAnUnknownFunctionFailsTheLoad)
     EXPECT_EQ(RunGame(game, output), 1) << output;
     EXPECT_NE(output.find("Unable to find function no_such_function"), std::string::npos) << output;
     EXPECT_NE(output.find("Game ended before loading first room"), std::string::npos) << output;
+}
+
+// An event that prints "looping" and then branches to itself for ever ends
+// at the signal with the exit code of a quit, 0, in the frame loop (a step
+// event) and during start-up (the first room's create event).
+TEST(ListingGame, CtrlCOrSigtermEndsAGameStuckInAScriptLoop)
+{
+    struct SignalCase
+    {
+        int32_t eventType;
+        int signal;
+    };
+    const SignalCase cases[] = {{3, SIGINT}, {0, SIGINT}, {3, SIGTERM}};
+    for (const SignalCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "event type " << c.eventType << ", signal " << c.signal);
+        ListingGame game;
+        game.name = "Stuck";
+        game.objects = {{"o_stuck",
+                         {{c.eventType, 0,
+                           "push.s \"looping\"\nconv.s.v\ncall.i show_debug_message #1\npopz.v\nloop:\nb loop"}}}};
+        game.instances = {{0, 0, 0}};
+        ScopedTempDir work;
+        const std::string path = work / "stuck.win";
+        ASSERT_EQ(Bytecode_WriteGame(game, path), "");
+        const ChildProcess child = SpawnChild({RunnerExecutablePath(), "-game", path}, work.Path().string(),
+                                              {{"SDL_VIDEODRIVER", "offscreen"}, {"SDL_AUDIODRIVER", "dummy"}});
+        ASSERT_GT(child.pid, 0);
+        std::string output;
+        ASSERT_TRUE(WaitForOutput(child.output, "looping\n", output)) << output;
+        kill(child.pid, c.signal);
+        EXPECT_EQ(WaitForExitWithin(child, std::chrono::seconds(2), output), 0) << output;
+    }
 }
 
 } // namespace

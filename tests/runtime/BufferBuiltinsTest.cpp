@@ -69,6 +69,15 @@ TEST_F(BufferBuiltins, ArgumentsAndIndicesAreChecked)
 {
     EXPECT_EQ(Error([] { EXPECT_EQ(CallReal("buffer_create", {Num(-1), Num(1), Num(1)}), -1); }),
               "buffer_create: Illegal size -1");
+    // Sizes past what a buffer holds are refused as they were given, never wrapped.
+    EXPECT_EQ(Error([] { EXPECT_EQ(CallReal("buffer_create", {Num(1e10), Num(1), Num(1)}), -1); }),
+              "buffer_create: Illegal size 10000000000");
+    EXPECT_EQ(Error([] { EXPECT_EQ(CallReal("buffer_create", {Num(4294967297.0), Num(1), Num(1)}), -1); }),
+              "buffer_create: Illegal size 4294967297");
+    const double resized = Create(8);
+    EXPECT_EQ(Error([&] { Call("buffer_resize", {Num(resized), Num(1e10)}); }),
+              "buffer_resize: Illegal size 10000000000");
+    EXPECT_EQ(CallReal("buffer_get_size", {Num(resized)}), 8);
     EXPECT_EQ(Error([] { CallReal("buffer_create", {Num(4), Num(1), Num(0)}); }),
               "buffer_create: Illegal alignment size 0");
     EXPECT_EQ(Error([] { CallReal("buffer_create", {Num(4), Num(1), Num(1025)}); }),

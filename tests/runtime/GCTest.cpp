@@ -304,6 +304,41 @@ TEST_P(GCTest, ForcedFullCollectionLeavesNothingUnreachable)
     EXPECT_EQ(g_GCObjectTable.count, m_baseline);
 }
 
+// Marking keeps a stack of its own: a chain of a million arrays, each the
+// one element of the next, is kept whole while rooted and freed whole after.
+TEST_P(GCTest, AChainNestedAMillionDeepIsMarkedAndFreed)
+{
+    constexpr int kDeep = 1000000;
+    ZqObjectBase* holder = NewStruct();
+    GC_AddToRootContainer(holder);
+    RefDynamicArrayOfRValue* innermost = Array_New();
+    RefDynamicArrayOfRValue* chain = innermost;
+    for (int i = 1; i < kDeep; ++i)
+    {
+        RefDynamicArrayOfRValue* outer = Array_New();
+        outer->GrowTo(0);
+        outer->ElementAt(0)->pArray = chain;
+        outer->ElementAt(0)->kind = VALUE_ARRAY;
+        GC_WriteBarrier(outer, chain);
+        chain = outer;
+    }
+    RValue* cell = holder->GetMemberSlotByName("gc_chain");
+    cell->flags = 0;
+    cell->pArray = chain;
+    cell->kind = VALUE_ARRAY;
+    GC_WriteBarrier(holder, chain);
+    CWeakRef* probe = Probe(innermost);
+    Collect();
+    EXPECT_EQ(probe->m_pTarget, innermost);
+    EXPECT_GE(g_GCObjectTable.count, m_baseline + kDeep);
+
+    ClearMember(holder, "gc_chain");
+    GC_RemoveFromRootContainer(holder);
+    Collect();
+    EXPECT_EQ(probe->m_pTarget, nullptr);
+    ZqObjectBase_FreeAllPools();
+}
+
 TEST_P(GCTest, UnreachableObjectWithDisposeIsDisposedOnceThenFreedByALaterCycle)
 {
     g_RunnerProcess.running = 1;

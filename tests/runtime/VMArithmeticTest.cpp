@@ -7,6 +7,7 @@
 
 #include <cinttypes>
 #include <cstdio>
+#include <unistd.h>
 
 namespace {
 
@@ -138,6 +139,36 @@ const char* const kFatal[] = {
     // 40000 times 65536 characters: longer than a string can be
     "push.d 40000\npush.d 65536\npush.s \"x\"\nmul.s.d\nmul.s.d\nret.s",
 };
+
+// A string result longer than a string holds is the fatal error naming the
+// operation and the sizes; a count past int32 is not wrapped. (The runner
+// prints its errors on standard output: the child sends it to standard error,
+// which death tests match.)
+TEST(VMArithmeticLimitsDeathTest, TooLongStringsNameTheOperationAndTheSizes)
+{
+    struct Case
+    {
+        const char* listing;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"push.d 1e9\nconv.d.v\npush.s \"abcdefgh\"\nconv.s.v\nmul.v.v\nret.v",
+         "DoMul :: a string of 8 bytes repeated 1000000000 times is too long"},
+        {"push.d 1e10\npush.s \"a\"\nmul.s.d\nret.s", "DoMul :: a string of 1 bytes repeated 10000000000 times is too long"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EXIT(
+            {
+                std::fflush(stdout);
+                dup2(STDERR_FILENO, STDOUT_FILENO);
+                RunListing(c.listing);
+            },
+            ::testing::ExitedWithCode(255), c.error)
+            << c.listing;
+    // Nothing is refused where the text is empty or the count is not positive.
+    EXPECT_EQ(RunListing("push.d 1e10\npush.s \"\"\nmul.s.d\nret.s"), "string:");
+    EXPECT_EQ(RunListing("push.d -1e10\npush.s \"ab\"\nmul.s.d\nret.s"), "string:");
+}
 
 class VMArithmeticError : public ::testing::TestWithParam<const char*>
 {

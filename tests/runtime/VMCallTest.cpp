@@ -57,6 +57,19 @@ void TestArgumentKinds(RValue& result, ZqObjectBase*, ZqObjectBase*, int argc, R
 {
     RValue_FromReal(&result, argc * 100.0 + RValue_GetKind(&args[0]) * 10.0 + RValue_GetKind(&args[1]));
 }
+BytecodeBlock* s_reentered = nullptr;
+
+// Runs s_reentered in a run of its own, as a builtin that calls back into
+// script code does.
+void TestReenter(RValue& result, ZqObjectBase*, ZqObjectBase*, int, RValue*)
+{
+    VMExec(&s_reentered->Code(), nullptr, nullptr, &result, nullptr, 0, nullptr);
+}
+
+// Script 100000 when added first: sum(n) = n <= 0 ? 0 : n + sum(n - 1).
+constexpr const char* kSum = "push.v $argument0$ #-15\npush.d 0\nset.d.v le\nbf more\npush.d 0\nconv.d.v\nret.v\n"
+                             "more:\npush.v $argument0$ #-15\npush.v $argument0$ #-15\npush.d 1\nsub.d.v\n"
+                             "call.i 100000 #1\nadd.v.v\nret.v";
 
 class VMCalls : public BytecodeTest
 {
@@ -69,6 +82,7 @@ protected:
         AddBuiltinOnce("vm_test_script_arguments", TestScriptArguments, 0);
         AddBuiltinOnce("vm_test_self_num", TestSelfNum, 0);
         AddBuiltinOnce("vm_test_argument_kinds", TestArgumentKinds, 2);
+        AddBuiltinOnce("vm_test_reenter", TestReenter, 0);
     }
 
     void TearDown() override
@@ -155,12 +169,58 @@ TEST_F(VMCalls, ScriptsNestAndReturn)
 
 TEST_F(VMCalls, DeepRecursionStaysInOneLoopAndGrowsTheStack)
 {
-    // sum(n) = n <= 0 ? 0 : n + sum(n - 1)
-    AddScripts({{"push.v $argument0$ #-15\npush.d 0\nset.d.v le\nbf more\npush.d 0\nconv.d.v\nret.v\n"
-                 "more:\npush.v $argument0$ #-15\npush.v $argument0$ #-15\npush.d 1\nsub.d.v\n"
-                 "call.i 100000 #1\nadd.v.v\nret.v",
-                 1}});
+    AddScripts({{kSum, 1}});
     EXPECT_EQ(RunReal("push.d 3000\nconv.d.v\ncall.i 100000 #1\nret.v"), 3000.0 * 3001 / 2);
+}
+
+TEST_F(VMCalls, RecursionAHundredThousandDeepReturnsItsValue)
+{
+    AddScripts({{kSum, 1}});
+    EXPECT_EQ(RunReal("push.d 100000\nconv.d.v\ncall.i 100000 #1\nret.v"), 100000.0 * 100001 / 2);
+    ZqObjectBase_FreeAllPools(); // the calls' locals, kept for reuse
+}
+
+// A script that calls itself without end, each level holding the string it
+// was given, ends in the overflow error naming it, however the error is
+// taken; every level's reference is released on the way out.
+TEST_F(VMCalls, EndlessRecursionEndsInStackOverflowNamingTheScript)
+{
+    AddScripts({{"push.v $argument0$ #-15\npush.v $argument0$ #-15\ncall.i 100000 #1\npopz.v\nret.v", 1}});
+    RValue text;
+    RValue_InitString(&text, "held");
+    BytecodeBlock block("push.v $argument0$ #-15\ncall.i 100000 #1\nret.v", 1);
+    try {
+        block.Run({text});
+        ADD_FAILURE() << "endless recursion raised nothing";
+    } catch (const ZqTSLException& e) {
+        EXPECT_STREQ(e.Message(), "stack overflow in test");
+    }
+    EXPECT_EQ(text.pRefString->m_refCount, 1);
+    // With errors silenced the whole block ends.
+    g_ErrorsSilenced = 1;
+    g_ErrorRaised = 0;
+    RValue result = block.Run({text});
+    g_ErrorsSilenced = 0;
+    EXPECT_EQ(g_ErrorRaised, 1);
+    EXPECT_EQ(RValue_GetKind(&result), VALUE_UNDEFINED);
+    EXPECT_EQ(text.pRefString->m_refCount, 1);
+    RValue_Destroy(&text);
+    ZqObjectBase_FreeAllPools();
+}
+
+// Each nested run also takes the thread's own stack: a block that reenters
+// itself through a builtin ends in the overflow error before that runs out.
+TEST_F(VMCalls, RecursionThroughNestedRunsEndsInStackOverflow)
+{
+    BytecodeBlock block("call.i vm_test_reenter #0\nret.v");
+    s_reentered = &block;
+    try {
+        block.Run();
+        ADD_FAILURE() << "endless reentry raised nothing";
+    } catch (const ZqTSLException& e) {
+        EXPECT_STREQ(e.Message(), "stack overflow in test");
+    }
+    s_reentered = nullptr;
 }
 
 TEST_F(VMCalls, BadCallsRaiseErrors)

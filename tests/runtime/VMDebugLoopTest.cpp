@@ -42,6 +42,14 @@ void PoolProbe(RValue& result, ZqObjectBase*, ZqObjectBase*, int, RValue*)
     RValue_FromReal(&result, 1);
 }
 
+BytecodeBlock* s_inner = nullptr;
+
+// Runs s_inner in a run of its own.
+void RunInner(RValue& result, ZqObjectBase*, ZqObjectBase*, int, RValue*)
+{
+    VMExec(&s_inner->Code(), nullptr, nullptr, &result, nullptr, 0, nullptr);
+}
+
 class VMDebugLoop : public BytecodeTest
 {
 protected:
@@ -49,6 +57,7 @@ protected:
     {
         BytecodeTest::SetUp();
         AddBuiltinOnce("vm_test_pool_probe", PoolProbe, 0);
+        AddBuiltinOnce("vm_test_run_inner", RunInner, 0);
         VM_Init();
         Debug_PauseState = DebugPauseState{};
     }
@@ -316,17 +325,47 @@ TEST_F(VMDebugLoop, DebuggerStringsPushCopiesOfTheirTableEntries)
 }
 
 // A long loop pumps the window messages: a quit waiting in the queue is
-// taken before the loop ends.
-TEST_F(VMDebugLoop, LongLoopsPumpTheWindowMessages)
+// taken within 4096 branches and ends the loop's block quietly, in either
+// loop; the run around it, waiting in a builtin, ends at its next branch.
+TEST_F(VMDebugLoop, AQuitEndsALoopingBlockAndTheRunsAroundIt)
 {
     const RunnerProcess saved = g_RunnerProcess;
     g_RunnerProcess.mainThreadId = static_cast<int32_t>(gettid());
     g_RunnerProcess.running = 1;
     g_RunnerProcess.quitReceived = 0;
     HostMessage_PostQuit();
-    EXPECT_EQ(RunReal(CountingLoop(3000)), 3000.0); // 6000 branches
+    BytecodeBlock endless("loop:\nb loop");
+    s_inner = &endless;
+    BytecodeBlock outer("loop:\ncall.i vm_test_run_inner #0\npopz.v\nb loop\n");
+    g_ErrorRaised = 0;
+    for (bool debugger : {false, true})
+    {
+        Debug_Link = debugger ? &s_link : nullptr;
+        RValue result = outer.Run();
+        EXPECT_EQ(RValue_GetKind(&result), VALUE_UNDEFINED) << debugger;
+    }
+    Debug_Link = nullptr;
+    s_inner = nullptr;
     EXPECT_EQ(g_RunnerProcess.quitReceived, 1);
     EXPECT_EQ(g_RunnerProcess.running, 0);
+    EXPECT_EQ(g_ErrorRaised, 0);
+    g_RunnerProcess = saved;
+}
+
+// The game's end events run after the quit that ended the game: their loops
+// run to their end, and only a further quit, taken while they run, stops one.
+TEST_F(VMDebugLoop, TheGamesEndEventsRunToTheirEndAfterTheQuit)
+{
+    const RunnerProcess saved = g_RunnerProcess;
+    g_RunnerProcess.mainThreadId = static_cast<int32_t>(gettid());
+    g_RunnerProcess.running = 0;
+    g_RunnerProcess.quitReceived = 1;
+    g_RunnerProcess.gameEnding = 1;
+    EXPECT_EQ(RunReal(CountingLoop(3000)), 3000.0); // 6000 branches
+    HostMessage_PostQuit();
+    BytecodeBlock endless("loop:\nb loop");
+    RValue result = endless.Run();
+    EXPECT_EQ(RValue_GetKind(&result), VALUE_UNDEFINED);
     g_RunnerProcess = saved;
 }
 

@@ -11,6 +11,7 @@
 #include "runtime/Code/VMDebugInfo.h"
 #include "runtime/Code/VM_ErrorPosition.h"
 #include "runtime/Code/ZqTSLException.h"
+#include "runtime/Object/ObjectPool.h"
 
 #include <memory>
 
@@ -77,6 +78,20 @@ protected:
         return text;
     }
 
+    // The message of the exception struct that the catch receives when body
+    // raises a runtime error.
+    static std::string CaughtMessage(const std::string& body)
+    {
+        BytecodeBlock block(Guarded(body));
+        RValue caught = block.Run();
+        EXPECT_EQ(RValue_GetKind(&caught), VALUE_OBJECT);
+        const RValue* message =
+            RValue_GetKind(&caught) == VALUE_OBJECT ? caught.pObj->FindMemberByName("message") : nullptr;
+        std::string text = message != nullptr ? RValue_GetStringText(message) : "<no message>";
+        RValue_Destroy(&caught);
+        return text;
+    }
+
     std::unique_ptr<BytecodeBlock> m_block;
     std::unique_ptr<CScript> m_script;
     CScript* m_table = nullptr;
@@ -101,13 +116,14 @@ TEST_F(VMTry, ThrowInsideAnInlineCallPopsTheCallsUpToTheTry)
 
 TEST_F(VMTry, RuntimeErrorOfABuiltinIsCaughtAsTheExceptionStruct)
 {
-    BytecodeBlock block(Guarded("call.i vm_test_fail #0\npopz.v"));
-    RValue caught = block.Run();
-    ASSERT_EQ(RValue_GetKind(&caught), VALUE_OBJECT);
-    const RValue* message = caught.pObj->FindMemberByName("message");
-    ASSERT_NE(message, nullptr);
-    EXPECT_STREQ(RValue_GetStringText(message), "test failure 7");
-    RValue_Destroy(&caught);
+    EXPECT_EQ(CaughtMessage("call.i vm_test_fail #0\npopz.v"), "test failure 7");
+}
+
+TEST_F(VMTry, StackOverflowIsCaughtAsTheExceptionStruct)
+{
+    AddScript("call.i 100000 #0\nret.v", 0);
+    EXPECT_EQ(CaughtMessage("call.i 100000 #0\npopz.v"), "stack overflow in test");
+    ZqObjectBase_FreeAllPools(); // the calls' locals, kept for reuse
 }
 
 TEST_F(VMTry, ThrowInANestedRunIsCaughtByTheOuterRun)

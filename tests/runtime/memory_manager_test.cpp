@@ -17,6 +17,7 @@
 #include "runtime/Object/MemberCellPool.h"
 #include "runtime/Platform/Bucket.h"
 #include "runtime/Platform/MemoryUsage.h"
+#include "runtime/Platform/SizeLimit.h"
 
 namespace
 {
@@ -517,4 +518,17 @@ TEST_F(MemoryManagerPools, ConcurrentAllocationsKeepTheirContents)
         thread.join();
     for (int t = 0; t < kThreads; ++t)
         EXPECT_EQ(failures[t], 0) << "thread " << t;
+}
+
+// Sizes asked for by scripts: within their representation and within the
+// machine's memory, or refused.
+TEST(SizeLimit, CountsFitTheirRepresentationAndTheMachinesMemory)
+{
+    EXPECT_TRUE(Size_Fits(0, INT32_MAX, 16));
+    EXPECT_TRUE(Size_Fits(1 << 20, INT32_MAX, 16));
+    EXPECT_TRUE(Size_Fits(INT32_MAX, INT32_MAX, 0));
+    EXPECT_FALSE(Size_Fits(-1, INT32_MAX, 1));
+    EXPECT_FALSE(Size_Fits(int64_t{INT32_MAX} + 1, INT32_MAX, 1));
+    // One unit bigger than any machine's memory.
+    EXPECT_FALSE(Size_Fits(1, INT64_MAX, INT64_MAX / 2));
 }

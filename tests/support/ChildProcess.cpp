@@ -1,5 +1,6 @@
 #include "tests/support/ChildProcess.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <poll.h>
@@ -33,6 +34,10 @@ ChildProcess SpawnChild(const std::vector<std::string>& args, const std::string&
         close(pipeFds[1]);
         if (chdir(workDir.c_str()) != 0)
             _exit(127);
+        // Started by a person, the runner has Ctrl+C and SIGTERM at their
+        // defaults; a test run from a background shell may have them ignored.
+        std::signal(SIGINT, SIG_DFL);
+        std::signal(SIGTERM, SIG_DFL);
         setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
         // No desktop for the child: a message box or dialog there would
         // wait for a person that a test run does not have.
@@ -81,6 +86,31 @@ int WaitForExit(const ChildProcess& child, std::string& seen)
     close(child.output);
     int status = 0;
     waitpid(child.pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::optional<int> WaitForExitWithin(const ChildProcess& child, std::chrono::milliseconds limit, std::string& seen)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    char buffer[4096];
+    int status = 0;
+    while (waitpid(child.pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            kill(child.pid, SIGKILL);
+            waitpid(child.pid, &status, 0);
+            close(child.output);
+            return std::nullopt;
+        }
+        // The output is drained meanwhile, so that the child never waits on a full pipe.
+        pollfd p{child.output, POLLIN, 0};
+        if (poll(&p, 1, 10) > 0) {
+            const ssize_t n = read(child.output, buffer, sizeof buffer);
+            if (n > 0)
+                seen.append(buffer, static_cast<size_t>(n));
+        }
+    }
+    WaitForOutput(child.output, std::string(1, '\0') + "end", seen);
+    close(child.output);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 

@@ -2,6 +2,7 @@
 // prints, for end-to-end tests of the process entry and start-up.
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <sys/types.h>
@@ -36,4 +37,7 @@ bool WaitForOutput(int fd, const std::string& text, std::string& seen);
 // Reads the rest of the output into seen and returns the exit code (-1 when
 // the child did not exit normally).
 int WaitForExit(const ChildProcess& child, std::string& seen);
+// The exit code when the child ends within the limit (reading its output
+// into seen meanwhile); otherwise the child is killed and nothing returned.
+std::optional<int> WaitForExitWithin(const ChildProcess& child, std::chrono::milliseconds limit, std::string& seen);
 int WaitForExit(const ChildProcess& child);

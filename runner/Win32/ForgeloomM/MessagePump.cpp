@@ -14,6 +14,7 @@ void ProcessMessages()
         if (message.type == HostMsg::Quit) {
             g_RunnerProcess.running = 0;
             g_RunnerProcess.quitReceived = 1;
+            ++g_RunnerProcess.quitMessages;
             return;
         }
         HostMessage_Dispatch(message);

@@ -85,8 +85,11 @@ bool RunTurn(const RunnerTurnSteps& steps)
 
     if (!g_RunnerSettings.headless)
         RunMainLoop(steps);
-    if (g_RunnerProcess.running == 0)
+    if (g_RunnerProcess.running == 0) {
+        g_RunnerProcess.gameEnding = 1;
         steps.endGame();
+        g_RunnerProcess.gameEnding = 0;
+    }
 
     steps.shutdown();
     Window_PostQuit();

@@ -12,6 +12,8 @@ struct RunnerProcess
     std::string commandLineCopy; // plain duplicate kept beside it
     uint8_t running = 0;         // 1 while the main loop continues
     uint8_t quitReceived = 0;    // a quit message was taken from the queue
+    uint32_t quitMessages = 0;   // quit messages taken from the queue, counted
+    uint8_t gameEnding = 0;      // set while the game's end events run (after the main loop)
     uint8_t restart = 1;         // another restart turn follows
 };
 
