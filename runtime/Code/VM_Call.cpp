@@ -24,6 +24,7 @@
 #include "runtime/Code/VM_Call.h"
 #include "runtime/Code/VM_Handlers.h"
 #include "runtime/Code/VM_Interpreter.h"
+#include "runtime/Code/VM_LocalCells.h"
 #include "runtime/Code/VM_Stack.h"
 #include "runtime/Code/VM_Try.h"
 #include "runtime/Code/VM_Verify.h"
@@ -50,7 +51,7 @@ int32_t FromTop(const VMFrame* frame, const void* p)
 
 void ReleaseLocals(VMFrame* frame)
 {
-    if (frame->localsGiven == 0 && frame->pLocals != nullptr)
+    if (frame->localsGiven == VM_LOCALS_OWNED && frame->pLocals != nullptr)
         VM_ReleaseLocals(frame->pLocals);
 }
 
@@ -77,6 +78,7 @@ void LoadCode(VMFrame* frame, CCode* code)
     VMBuffer::Prepare(frame->pBuffer);
     frame->pHandlers = frame->pBuffer->m_pHandlers;
     frame->pIndex = frame->pBuffer->m_pInstructionIndex;
+    frame->pDecoded = frame->pBuffer->m_pDecoded;
 }
 
 // Writes the result over the deepest of the n argument cells at sp (pushes
@@ -330,7 +332,7 @@ uint8_t* CallMethodInline(CScriptRef* method, ZqObjectBase* self, int32_t n, uin
         return args;
     // Locals made for the call go with it unless the code keeps them.
     if (locals != nullptr && (code->m_flags & kCodeKeepsLocals) == 0)
-        frame->localsGiven = 0;
+        frame->localsGiven = VM_LOCALS_OWNED;
     return sp;
 }
 
@@ -458,22 +460,17 @@ uint8_t* VM_CallScriptInline(CCode* code, int32_t n, uint8_t* sp, VMFrame* frame
     std::memcpy(static_cast<void*>(record), &saved, sizeof saved);
 
     LoadCode(frame, code);
+    VM_LocalCells_Open(frame, frame->pBuffer->m_localSlotCount);
     frame->pc = static_cast<int32_t>(code->m_scriptOrOwnerOffset);
     frame->instruction = frame->pc < frame->length ? frame->pIndex[frame->pc / 4] : 0;
     frame->pStackStart = reinterpret_cast<uint8_t*>(record);
     frame->pArgs = args;
     frame->argCount = declared;
     VM_PublishArguments(frame);
-    if ((code->m_flags & kCodeWithoutLocals) != 0 || locals != nullptr)
-    {
-        frame->pLocals = locals;
-        frame->localsGiven = 1;
-    }
-    else
-    {
-        frame->pLocals = VM_NewLocals();
-        frame->localsGiven = 0;
-    }
+    // Locals of its own are made on the first write to one.
+    frame->pLocals = locals;
+    frame->localsGiven = (code->m_flags & kCodeWithoutLocals) != 0 || locals != nullptr ? VM_LOCALS_GIVEN
+                                                                                        : VM_LOCALS_ON_FIRST_WRITE;
     g_pCurrentSelf = frame->pSelf;
     // No instruction of the callee has run yet.
     frame->currentOffset = -1;
@@ -501,6 +498,7 @@ uint8_t* VM_ReturnFromCall(uint8_t* sp, VMFrame* frame)
     Profiler::EndIfEnabled();
     VM_FreeTryRecords(reinterpret_cast<VMCallRecord*>(frame->pStackStart));
     ReleaseLocals(frame);
+    VM_LocalCells_Close(frame);
     uint8_t* end = reinterpret_cast<uint8_t*>(frame->pArgs + frame->argCount);
     for (int32_t i = 0; i < frame->argCount; ++i)
         RValue_Destroy(&frame->pArgs[i]);

@@ -6,7 +6,6 @@
 #include "runtime/Code/VM_Frame.h"
 
 #include <cstring>
-#include <exception>
 
 // Grows the stack block when sp is close to its low end; returns the moved
 // sp, or null after the overflow error when the stack cannot grow.
@@ -29,22 +28,20 @@ template <typename T> void VM_Store(uint8_t* p, T value) { std::memcpy(p, &value
 // Releases what a cell of the type owns (string records, owned values).
 void VM_ReleaseCell(int32_t type, uint8_t* cell);
 
-// An instruction's input cell, released should a runtime error unwind out of
-// the instruction before it consumes the cell itself.
-class VMInputGuard
+// Runs an instruction's work on its input cells (second type VM_NONE for
+// one): should a runtime error unwind out of the work before it consumes
+// them, they are released on the way. Only the error path pays for this.
+template <typename Work>
+uint8_t* VM_WithInputs(int32_t firstType, uint8_t* firstCell, int32_t secondType, uint8_t* secondCell, Work&& work)
 {
-public:
-    VMInputGuard(int32_t type, uint8_t* cell) : m_type(type), m_cell(cell), m_exceptions(std::uncaught_exceptions()) {}
-    VMInputGuard(const VMInputGuard&) = delete;
-    VMInputGuard& operator=(const VMInputGuard&) = delete;
-    ~VMInputGuard()
+    try
     {
-        if (std::uncaught_exceptions() > m_exceptions)
-            VM_ReleaseCell(m_type, m_cell);
+        return work();
     }
-
-private:
-    int32_t m_type;
-    uint8_t* m_cell;
-    int m_exceptions;
-};
+    catch (...)
+    {
+        VM_ReleaseCell(firstType, firstCell);
+        VM_ReleaseCell(secondType, secondCell);
+        throw;
+    }
+}

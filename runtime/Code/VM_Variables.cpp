@@ -271,13 +271,14 @@ RValue* ArgumentSlot(VMFrame* frame, Target& target)
     return n >= 0 && n < frame->argCount ? &frame->pArgs[n] : nullptr;
 }
 
-ZqObjectBase* ObjectOf(VMFrame* frame, const Target& target)
+// Locals are made for a write, or a read that may make an array element.
+ZqObjectBase* ObjectOf(VMFrame* frame, const Target& target, bool forWrite)
 {
     switch (target.instance)
     {
     case kSelf: return frame->pSelf;
     case kOther: return frame->pOther;
-    case kLocal: return frame->pLocals;
+    case kLocal: return forWrite || target.forWrite ? VM_LocalsForWrite(frame) : frame->pLocals;
     case kStatic: return frame->pCode != nullptr ? CCode::GetStaticStruct(frame->pCode) : nullptr;
     case kLocalThenSelf:
         return frame->pLocals != nullptr && target.id >= VARIABLE_ID_BASE && frame->pLocals->FindMemberById(target.id)
@@ -360,7 +361,7 @@ bool Read(VMFrame* frame, Target& target, RValue* out)
         }
         return RValue_ArrayIndex(out, slot, frame->pSelf, target.index, target.forWrite, target.create);
     }
-    ZqObjectBase* object = ObjectOf(frame, target);
+    ZqObjectBase* object = ObjectOf(frame, target, false);
     return object != nullptr &&
            Variable_GetValue_Object(object, target.id, target.index, out, target.forWrite, target.create);
 }
@@ -407,7 +408,7 @@ bool Write(VMFrame* frame, Target& target, const RValue* value)
         return slot != nullptr;
     }
     ZqObjectBase* object =
-        target.instance == kAll || target.instance == kNoone || target.instance == kUnsetTarget ? nullptr : ObjectOf(frame, target);
+        target.instance == kAll || target.instance == kNoone || target.instance == kUnsetTarget ? nullptr : ObjectOf(frame, target, true);
     if (object == nullptr)
     {
         VM_FatalError(frame, "Pop :: Execution Error - Variable references invalid object (%d).%s", target.instance,
@@ -613,16 +614,24 @@ VM_HANDLER(PopLocalFast)
     if ((reference & 0x80000000u) == 0)
         index = VM_Load<int32_t>(sp);
     sp += popped;
-    if (frame->pLocals == nullptr)
+    ZqObjectBase* locals = VM_LocalsForWrite(frame);
+    if (locals == nullptr)
         return DoPop(word, sp - popped, operand, frame);
     RValue value = VM_Load<RValue>(sp);
     if ((reference & 0x10000000u) != 0)
         value.flags &= ~2u;
+    RValue* cell = locals->GetMemberSlot(static_cast<int32_t>(reference & 0x7ffffff));
+    // The locals are the container of the write barriers of an array made
+    // or copied, or of a reference stored; a plain value stored whole needs
+    // none.
+    if (index != ARRAY_INDEX_WHOLE_VALUE || RValue_KindOwnsReference(value.kind) ||
+        RValue_KindOwnsReference(cell->kind))
     {
-        GC_RootScope root(frame->pLocals);
-        RValue_ArraySetValue(frame->pLocals->GetMemberSlot(static_cast<int32_t>(reference & 0x7ffffff)), &value,
-                             frame->pLocals, index);
+        GC_RootScope root(locals);
+        RValue_ArraySetValue(cell, &value, locals, index);
     }
+    else
+        RValue_ArraySetValue(cell, &value, locals, index);
     RValue_Destroy(&value);
     return sp + 16;
 }

@@ -1,0 +1,451 @@
+// Fast paths of single instructions for the prepared loop: locals through
+// the call's row of cells, constants, arithmetic and comparisons of numbers,
+// branches to decoded targets, elements of local arrays and members of
+// structs. Each does the plain case itself and hands any other to the
+// instruction's prepared handler untouched, so that every error, conversion
+// and side effect stays the handler's.
+#include "runtime/Code/VM_FastPaths.h"
+
+#include "net/Rollback/Rollback_SessionState.h"
+#include "runner/Variable/Variable_BuiltIn.h"
+#include "runtime/Code/CurrentSelf.h"
+#include "runtime/Code/RefDynamicArrayOfRValue.h"
+#include "runtime/Code/ValueCompare.h"
+#include "runtime/Code/ValueConversion.h"
+#include "runtime/Code/VM_Interpreter.h"
+#include "runtime/Code/VM_Numbers.h"
+#include "runtime/Code/VM_Operand.h"
+#include "runtime/Code/VM_Try.h"
+#include "runtime/Code/Variable_Access.h"
+#include "runtime/Code/ZqObjectBase.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+constexpr int32_t kSlotPush = 0;
+constexpr int32_t kSlotPushLocal = 1;
+constexpr int32_t kSlotPushImmediate = 4;
+constexpr int32_t kSlotPop = 5;
+constexpr int32_t kSlotConv = 7;
+constexpr int32_t kSlotSet = 21;
+constexpr int32_t kSlotBranch = 22;
+constexpr int32_t kSlotBranchTrue = 23;
+constexpr int32_t kSlotBranchFalse = 24;
+constexpr int32_t kLocal = -7;
+constexpr int32_t kStackTop = -9;
+
+// The top four bits of a variable reference: a whole variable of the
+// instance in the word, or an element (index popped) of it, not for write.
+constexpr uint32_t kWholeOfWordInstance = 0xA;
+constexpr uint32_t kElementOfWordInstance = 0x2;
+
+// A copy of a holdable value on the stack.
+uint8_t* PushCopy(uint8_t* sp, const RValue* cell)
+{
+    RValue copy = *cell;
+    if (RValue_GetKind(cell) == VALUE_STRING && copy.pRefString != nullptr)
+        RefString_AddRef(copy.pRefString);
+    sp -= 16;
+    VM_Store(sp, copy);
+    return sp;
+}
+
+// Stores a holdable value that leaves the stack into a replaceable cell:
+// the value's own reference moves with it.
+bool MoveInto(RValue* cell, const RValue& value)
+{
+    if (!VM_Holdable(&value) || !VM_Replaceable(cell))
+        return false;
+    RValue old = *cell;
+    *cell = value;
+    if (RValue_GetKind(&old) == VALUE_STRING)
+        RValue_ReleaseString(&old);
+    return true;
+}
+
+bool IsRoutedToBuiltin(const ZqObjectBase* object, int32_t id)
+{
+    return object->m_objectKind == OBJECT_KIND_INSTANCE && static_cast<uint32_t>(id) <= BUILTIN_VARIABLE_ID_LIMIT;
+}
+
+// The object a struct value on the stack names; null for anything else.
+ZqObjectBase* StructOnStack(const uint8_t* sp)
+{
+    const auto value = VM_Load<RValue>(sp);
+    return RValue_GetKind(&value) == VALUE_OBJECT ? value.pObj : nullptr;
+}
+
+VMStep PushLocal(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
+{
+    const RValue* cell = VM_LocalForRead(frame, op->local, VM_OperandVariable(frame, op));
+    if (cell == nullptr || !VM_Holdable(cell) || !VM_HasRoom(sp, frame))
+        return VM_RunHandler(op, sp, frame);
+    return VM_Advance(op, PushCopy(sp, cell));
+}
+
+VMStep PushLocalElement(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
+{
+    RValue* cell = sp + 4 <= frame->pStackStart && VM_HasRoom(sp, frame)
+                       ? VM_LocalForRead(frame, op->local, VM_OperandVariable(frame, op))
+                       : nullptr;
+    if (cell == nullptr || RValue_GetKind(cell) != VALUE_ARRAY || cell->pArray == nullptr)
+        return VM_RunHandler(op, sp, frame);
+    RefDynamicArrayOfRValue* array = cell->pArray;
+    const auto index = VM_Load<int32_t>(sp);
+    if (index < 0 || index >= array->Length() || !VM_Holdable(array->ElementAt(index)))
+        return VM_RunHandler(op, sp, frame);
+    array->SetOwnerIfNone();
+    return VM_Advance(op, PushCopy(sp + 4, array->ElementAt(index)));
+}
+
+VMStep PushMemberOfTop(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
+{
+    ZqObjectBase* object = sp + 16 <= frame->pStackStart ? StructOnStack(sp) : nullptr;
+    const int32_t id = VM_OperandVariable(frame, op);
+    if (object == nullptr || IsRoutedToBuiltin(object, id))
+        return VM_RunHandler(op, sp, frame);
+    const RValue* cell = Variable_FindCell(object, id);
+    if (cell == nullptr || !VM_Holdable(cell))
+        return VM_RunHandler(op, sp, frame);
+    // The struct value it replaces holds no reference.
+    return VM_Advance(op, PushCopy(sp + 16, cell));
+}
+
+VMStep PopLocal(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
+{
+    RValue* cell = sp + 16 <= frame->pStackStart ? VM_LocalForWrite(frame, op->local, VM_OperandVariable(frame, op))
+                                                 : nullptr;
+    if (cell == nullptr || !MoveInto(cell, VM_Load<RValue>(sp)))
+        return VM_RunHandler(op, sp, frame);
+    return VM_Advance(op, sp + 16);
+}
+
+VMStep PopLocalElement(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
+{
+    RValue* cell = sp + 20 <= frame->pStackStart ? VM_LocalForWrite(frame, op->local, VM_OperandVariable(frame, op))
+                                                 : nullptr;
+    if (cell == nullptr || RValue_GetKind(cell) != VALUE_ARRAY || cell->pArray == nullptr)
+        return VM_RunHandler(op, sp, frame);
+    RefDynamicArrayOfRValue* array = cell->pArray;
+    const auto index = VM_Load<int32_t>(sp);
+    const auto value = VM_Load<RValue>(sp + 4);
+    const bool shared = g_ArrayCopyOnWrite && array->m_pOwner != g_pCurrentSelf && array->m_refCount != 1;
+    if (shared || array->IsImmutable() || index < 0 || !VM_Holdable(&value) ||
+        (index < array->Length() && !VM_Replaceable(array->ElementAt(index))))
+        return VM_RunHandler(op, sp, frame);
+    array->SetOwnerIfNone();
+    if (index >= array->Length())
+        array->GrowTo(index);
+    MoveInto(array->ElementAt(index), value);
+    return VM_Advance(op, sp + 20);
+}
+
+VMStep PopMemberOfTop(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
+{
+    ZqObjectBase* object = sp + 32 <= frame->pStackStart ? StructOnStack(sp) : nullptr;
+    const int32_t id = VM_OperandVariable(frame, op);
+    // While a rollback session runs, its guard checks writes to instances.
+    if (object == nullptr || IsRoutedToBuiltin(object, id) ||
+        (g_RollbackSessionState.running && object->m_objectKind == OBJECT_KIND_INSTANCE))
+        return VM_RunHandler(op, sp, frame);
+    RValue* cell = Variable_OwnCell(object, id);
+    if (cell == nullptr || !MoveInto(cell, VM_Load<RValue>(sp + 16)))
+        return VM_RunHandler(op, sp, frame);
+    return VM_Advance(op, sp + 32);
+}
+
+template <int32_t Bytes> VMStep PushConstant(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
+{
+    if (!VM_HasRoom(sp, frame))
+        return VM_RunHandler(op, sp, frame);
+    sp -= Bytes;
+    std::memcpy(sp, frame->pCodeBytes + op->offset + 4, Bytes);
+    return VM_Advance(op, sp);
+}
+
+VMStep PushImmediate(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
+{
+    if (!VM_HasRoom(sp, frame))
+        return VM_RunHandler(op, sp, frame);
+    sp -= 4;
+    VM_Store<int32_t>(sp, VM_Field(VM_Load<uint32_t>(frame->pCodeBytes + op->offset)));
+    return VM_Advance(op, sp);
+}
+
+VMStep ConvVarToInt(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
+{
+    if (sp + 16 > frame->pStackStart || VM_Load<uint32_t>(sp + 12) != VALUE_REAL)
+        return VM_RunHandler(op, sp, frame);
+    const auto number = static_cast<int32_t>(Real_TruncToInt64(VM_Load<double>(sp)));
+    sp += 12;
+    VM_Store(sp, number);
+    return VM_Advance(op, sp);
+}
+
+VMStep ConvIntToValue(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
+{
+    if (sp + 4 > frame->pStackStart || !VM_HasRoom(sp, frame))
+        return VM_RunHandler(op, sp, frame);
+    const double number = VM_Load<int32_t>(sp);
+    sp -= 12;
+    VM_Store(sp, RValue{{number}, 0, VALUE_REAL});
+    return VM_Advance(op, sp);
+}
+
+// Two number operands of an arithmetic instruction (right on top); the
+// result is a real value when either is a value cell, else a double cell.
+template <VMArith O, int32_t Left, int32_t Right> VMStep Arithmetic(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
+{
+    constexpr int32_t rightSize = VM_NumberCellSize(Right);
+    constexpr int32_t inputs = rightSize + VM_NumberCellSize(Left);
+    double a;
+    double b;
+    if (sp + inputs > frame->pStackStart || !VM_ReadNumber<Right>(sp, b) || !VM_ReadNumber<Left>(sp + rightSize, a))
+        return VM_RunHandler(op, sp, frame);
+    return VM_Advance(op, VM_PushResult<Left, Right>(sp + inputs, VM_Apply<O>(a, b)));
+}
+
+// Comparisons 1 to 6 of two numbers, one of them a double: the difference
+// against the math epsilon. A NaN difference takes the handler's rules.
+template <int32_t Left, int32_t Right> VMStep Comparison(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
+{
+    constexpr int32_t rightSize = VM_NumberCellSize(Right);
+    constexpr int32_t inputs = rightSize + VM_NumberCellSize(Left);
+    const int32_t comparison = op->compare;
+    double a;
+    double b;
+    if (sp + inputs > frame->pStackStart || !VM_ReadNumber<Right>(sp, b) || !VM_ReadNumber<Left>(sp + rightSize, a) ||
+        std::isnan(a - b))
+        return VM_RunHandler(op, sp, frame);
+    sp += inputs - 4;
+    VM_Store<int32_t>(sp, VM_DecideComparison(comparison, a - b, Math_Epsilon) ? 1 : 0);
+    return VM_Advance(op, sp);
+}
+
+template <VMArith O> VMOperation ArithmeticFor(int32_t left, int32_t right)
+{
+    constexpr int32_t d = VM_DOUBLE;
+    constexpr int32_t i = VM_INT;
+    constexpr int32_t v = VM_VAR;
+    switch (left * 16 + right)
+    {
+    case d * 16 + d: return Arithmetic<O, d, d>;
+    case d * 16 + i: return Arithmetic<O, d, i>;
+    case d * 16 + v: return Arithmetic<O, d, v>;
+    case i * 16 + d: return Arithmetic<O, i, d>;
+    case i * 16 + v: return Arithmetic<O, i, v>;
+    case v * 16 + d: return Arithmetic<O, v, d>;
+    case v * 16 + i: return Arithmetic<O, v, i>;
+    case v * 16 + v: return Arithmetic<O, v, v>;
+    default: return nullptr;
+    }
+}
+
+VMOperation ComparisonFor(int32_t left, int32_t right)
+{
+    constexpr int32_t d = VM_DOUBLE;
+    constexpr int32_t i = VM_INT;
+    constexpr int32_t v = VM_VAR;
+    switch (left * 16 + right)
+    {
+    case d * 16 + d: return Comparison<d, d>;
+    case d * 16 + i: return Comparison<d, i>;
+    case d * 16 + v: return Comparison<d, v>;
+    case i * 16 + d: return Comparison<i, d>;
+    case i * 16 + v: return Comparison<i, v>;
+    case v * 16 + d: return Comparison<v, d>;
+    case v * 16 + i: return Comparison<v, i>;
+    case v * 16 + v: return Comparison<v, v>;
+    default: return nullptr;
+    }
+}
+
+VMStep Branch(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
+{
+    if (!VM_CountBranch(frame))
+        return {sp, nullptr};
+    return VM_JumpToTarget(op, sp, frame);
+}
+
+template <bool Want> VMStep BranchIf(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
+{
+    if (sp + 4 > frame->pStackStart)
+        return VM_RunHandler(op, sp, frame);
+    if (!VM_CountBranch(frame))
+        return {sp, nullptr};
+    const bool value = VM_Load<int32_t>(sp) != 0;
+    return value == Want ? VM_JumpToTarget(op, sp + 4, frame) : VM_Advance(op, sp + 4);
+}
+
+bool TwoTypes(uint32_t word) { return (word & (VM_ONE_TYPE_BIT | VM_BRANCH_BIT)) == 0; }
+bool Mode(uint32_t word) { return (word & 0xf00) != 0; }
+
+VMOperation PushOperation(uint32_t word, uint32_t reference, VMLocalSlots& locals, VMDecoded& decoded)
+{
+    switch (VM_FirstType(word))
+    {
+    case VM_DOUBLE:
+    case VM_LONG: return PushConstant<8>;
+    case VM_FLOAT:
+    case VM_INT:
+    case VM_BOOL: return PushConstant<4>;
+    case VM_VAR: break;
+    default: return VM_RunHandler;
+    }
+    const uint32_t form = reference >> 28;
+    if (VM_Field(word) == kLocal && (form == kWholeOfWordInstance || form == kElementOfWordInstance))
+    {
+        decoded.local = locals.SlotOf(reference);
+        return form == kWholeOfWordInstance ? PushLocal : PushLocalElement;
+    }
+    if (VM_Field(word) == kStackTop && form == kWholeOfWordInstance)
+        return PushMemberOfTop;
+    return VM_RunHandler;
+}
+
+VMOperation PopOperation(uint32_t word, uint32_t reference, VMLocalSlots& locals, VMDecoded& decoded)
+{
+    const uint32_t form = reference >> 28;
+    if (VM_Field(word) == kLocal && (form == kWholeOfWordInstance || form == kElementOfWordInstance))
+    {
+        decoded.local = locals.SlotOf(reference);
+        return form == kWholeOfWordInstance ? PopLocal : PopLocalElement;
+    }
+    if (VM_Field(word) == kStackTop && form == kWholeOfWordInstance)
+        return PopMemberOfTop;
+    return VM_RunHandler;
+}
+
+VMOperation ConvOperation(uint32_t word)
+{
+    if (Mode(word))
+        return VM_RunHandler;
+    if (VM_FirstType(word) == VM_INT && VM_SecondType(word) == VM_VAR)
+        return ConvIntToValue;
+    if (VM_FirstType(word) == VM_VAR && VM_SecondType(word) == VM_INT && TwoTypes(word))
+        return ConvVarToInt;
+    return VM_RunHandler;
+}
+
+} // namespace
+
+int32_t VMLocalSlots::SlotOf(uint32_t reference)
+{
+    const auto id = static_cast<int32_t>(reference & 0x7ffffff);
+    const auto found = std::find(m_ids.begin(), m_ids.end(), id);
+    if (found != m_ids.end())
+        return static_cast<int32_t>(found - m_ids.begin());
+    m_ids.push_back(id);
+    return static_cast<int32_t>(m_ids.size()) - 1;
+}
+
+RValue* VM_LocalForRead(VMFrame* frame, int32_t slot, int32_t id)
+{
+    RValue* cell = frame->pCells[slot];
+    if (cell != nullptr || frame->pLocals == nullptr)
+        return cell;
+    cell = frame->pLocals->FindMemberById(id);
+    frame->pCells[slot] = cell;
+    return cell;
+}
+
+RValue* VM_LocalForWrite(VMFrame* frame, int32_t slot, int32_t id)
+{
+    RValue* cell = frame->pCells[slot];
+    if (cell != nullptr)
+        return cell;
+    ZqObjectBase* locals = VM_LocalsForWrite(frame);
+    if (locals == nullptr)
+        return nullptr;
+    cell = locals->GetMemberSlot(id);
+    frame->pCells[slot] = cell;
+    return cell;
+}
+
+VMStep VM_RunHandler(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
+{
+    const auto n = static_cast<int32_t>(op - frame->pDecoded);
+    frame->currentOffset = op->offset;
+    frame->pc = op->next;
+    frame->instruction = n + 1;
+    if (!VM_HasRoom(sp, frame))
+    {
+        uint8_t* grown = VM_StackCheck(sp, frame);
+        if (grown == nullptr)
+            return {sp, nullptr};
+        sp = grown;
+    }
+    const uint8_t* at = frame->pCodeBytes + op->offset;
+    sp = frame->pHandlers[n](VM_Load<uint32_t>(at), sp, at + 4, frame);
+    if (g_VMUnwind.active || frame->pc >= frame->length)
+        return {sp, nullptr};
+    return {sp, frame->pDecoded + frame->instruction};
+}
+
+VMStep VM_EndOfCode(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
+{
+    static_cast<void>(op);
+    frame->pc = frame->length;
+    frame->instruction = 0;
+    return {sp, nullptr};
+}
+
+VMOperation VM_ChooseOperation(const uint8_t* code, int32_t offset, VMLocalSlots& locals, VMDecoded& decoded)
+{
+    const auto word = VM_Load<uint32_t>(code + offset);
+    const bool operand = (word & VM_OPERAND_BIT) != 0 && VMOperandSizeTable[VM_FirstType(word)] != 0;
+    const uint32_t reference = operand ? VM_Load<uint32_t>(code + offset + 4) : 0;
+    const int32_t slot = VM_Slot(word);
+    switch (slot)
+    {
+    case kSlotPush:
+        return operand && (word & VM_ONE_TYPE_BIT) != 0 ? PushOperation(word, reference, locals, decoded)
+                                                        : VM_RunHandler;
+    case kSlotPushLocal:
+        if (!operand || VM_FirstType(word) != VM_VAR)
+            return VM_RunHandler;
+        decoded.local = locals.SlotOf(reference);
+        return PushLocal;
+    case kSlotPushImmediate: return PushImmediate;
+    case kSlotPop:
+        return TwoTypes(word) && operand && VM_FirstType(word) == VM_VAR && VM_SecondType(word) == VM_VAR
+                   ? PopOperation(word, reference, locals, decoded)
+                   : VM_RunHandler;
+    case kSlotConv: return ConvOperation(word);
+    case kSlotSet:
+        decoded.compare = static_cast<int32_t>((word >> 8) & 15);
+        if (TwoTypes(word) && decoded.compare >= 1 && decoded.compare <= 6)
+            if (VMOperation fast = ComparisonFor(VM_SecondType(word), VM_FirstType(word)))
+                return fast;
+        return VM_RunHandler;
+    default: break;
+    }
+    if (const std::optional<VMArith> arith = VM_ArithOf(slot); arith && TwoTypes(word) && !Mode(word))
+    {
+        VMOperation fast = nullptr;
+        switch (*arith)
+        {
+        case VMArith::Add: fast = ArithmeticFor<VMArith::Add>(VM_SecondType(word), VM_FirstType(word)); break;
+        case VMArith::Sub: fast = ArithmeticFor<VMArith::Sub>(VM_SecondType(word), VM_FirstType(word)); break;
+        case VMArith::Mul: fast = ArithmeticFor<VMArith::Mul>(VM_SecondType(word), VM_FirstType(word)); break;
+        case VMArith::Div: fast = ArithmeticFor<VMArith::Div>(VM_SecondType(word), VM_FirstType(word)); break;
+        }
+        if (fast != nullptr)
+            return fast;
+    }
+    return VM_RunHandler;
+}
+
+VMOperation VM_BranchOperation(int32_t slot)
+{
+    switch (slot)
+    {
+    case kSlotBranch: return Branch;
+    case kSlotBranchTrue: return BranchIf<true>;
+    case kSlotBranchFalse: return BranchIf<false>;
+    default: return nullptr;
+    }
+}

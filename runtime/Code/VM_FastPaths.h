@@ -1,0 +1,75 @@
+// The operations of the prepared loop (VM_Bytecode.h: VMDecoded): the one
+// that runs an instruction's prepared handler, the fast paths of single
+// instructions (VM_FastPaths.cpp) and of runs of them (VM_Fused.cpp), and
+// what they share.
+#pragma once
+
+#include "runtime/Code/VM_Frame.h"
+#include "runtime/Code/VM_Stack.h"
+
+#include <vector>
+
+// Runs the record's instruction through its prepared handler as the loop
+// would: the frame's position set first, a stack near its end grown, and
+// after it the record to go on with (null when the loop must look at the
+// frame). Every fast path hands what it does not do itself to it.
+VMStep VM_RunHandler(const VMDecoded* op, uint8_t* sp, VMFrame* frame);
+// The record past the last instruction: ends the code.
+VMStep VM_EndOfCode(const VMDecoded* op, uint8_t* sp, VMFrame* frame);
+
+// The single-instruction operation for the instruction at offset (the
+// record's local slot taken from locals when it names one), or
+// VM_RunHandler. The target of a branch is decoded separately.
+class VMLocalSlots;
+VMOperation VM_ChooseOperation(const uint8_t* code, int32_t offset, VMLocalSlots& locals, VMDecoded& decoded);
+// Branches to a decoded target jump there directly.
+VMOperation VM_BranchOperation(int32_t slot);
+
+// Numbers the distinct local variables that the operations of a code name.
+class VMLocalSlots
+{
+public:
+    int32_t SlotOf(uint32_t reference);
+    int32_t Count() const { return static_cast<int32_t>(m_ids.size()); }
+
+private:
+    std::vector<int32_t> m_ids;
+};
+
+// The member cell of the local in the slot of the current call's row,
+// looked up on the first access: for reading (null while the local does
+// not exist), or for writing (made, with the locals object, when absent).
+RValue* VM_LocalForRead(VMFrame* frame, int32_t slot, int32_t id);
+RValue* VM_LocalForWrite(VMFrame* frame, int32_t slot, int32_t id);
+
+inline VMStep VM_Advance(const VMDecoded* op, uint8_t* sp, int32_t instructions = 1)
+{
+    return {sp, op + instructions};
+}
+
+inline VMStep VM_JumpToTarget(const VMDecoded* op, uint8_t* sp, const VMFrame* frame)
+{
+    return {sp, frame->pDecoded + op->target};
+}
+
+// Room for a push without growing the stack.
+inline bool VM_HasRoom(const uint8_t* sp, const VMFrame* frame) { return sp - frame->pStack >= VM_STACK_MARGIN; }
+
+inline int32_t VM_OperandVariable(const VMFrame* frame, const VMDecoded* op)
+{
+    return static_cast<int32_t>(VM_Load<uint32_t>(frame->pCodeBytes + op->offset + 4) & 0x7ffffff);
+}
+
+// A value whose copy takes no reference other than a string's: no unset,
+// array, struct or accessor.
+inline bool VM_Holdable(const RValue* value)
+{
+    return RValue_GetKind(value) == VALUE_STRING ||
+           (!RValue_KindOwnsReference(value->kind) && RValue_GetKind(value) != VALUE_UNSET);
+}
+
+// A cell that takes a value by plain assignment: no array, struct or accessor.
+inline bool VM_Replaceable(const RValue* cell)
+{
+    return RValue_GetKind(cell) == VALUE_STRING || !RValue_KindOwnsReference(cell->kind);
+}
