@@ -68,6 +68,7 @@ VMDecoded Decode(const uint8_t* code, int32_t offset, int32_t length, VMLocalSlo
     decoded.local2 = -1;
     decoded.target = -1;
     decoded.run = decoded.next > length ? VM_RunHandler : VM_ChooseOperation(code, offset, locals, decoded);
+    decoded.alone = decoded.run;
     return decoded;
 }
 
@@ -84,6 +85,7 @@ void DecodeBranch(const uint8_t* code, int32_t length, const int32_t* index, int
         return;
     decoded.target = target < length ? index[target / 4] : count;
     decoded.run = branch;
+    decoded.alone = branch;
 }
 
 } // namespace
@@ -125,7 +127,7 @@ void VMBuffer::Prepare(VMBuffer* buffer)
         buffer->m_pDecoded[n] = Decode(code, offset, length, locals);
         offset = buffer->m_pDecoded[n].next;
     }
-    buffer->m_pDecoded[count] = VMDecoded{VM_EndOfCode, length, length, -1, -1, -1, 0, 0};
+    buffer->m_pDecoded[count] = VMDecoded{VM_EndOfCode, VM_EndOfCode, length, length, -1, -1, -1, 0, 0};
     for (int32_t i = 0; i < count; ++i)
         DecodeBranch(code, length, buffer->m_pInstructionIndex, count, buffer->m_pDecoded[i]);
     VM_FuseInstructions(code, count, buffer->m_pDecoded);

@@ -50,6 +50,7 @@ using VMOperation = VMStep (*)(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
 struct VMDecoded
 {
     VMOperation run;
+    VMOperation alone; // a fused operation's first instruction on its own
     int32_t offset;  // code offset of the instruction
     int32_t next;    // code offset of the following instruction
     int32_t local;   // slot of the local variable named, in a call's row of local cells; -1 for none

@@ -18,6 +18,7 @@
 #include "runtime/Code/VM_Try.h"
 #include "runtime/Code/Variable_Access.h"
 #include "runtime/Code/ZqObjectBase.h"
+#include "runtime/Object/PropertyObject.h"
 
 #include <algorithm>
 #include <cmath>
@@ -42,30 +43,6 @@ constexpr int32_t kStackTop = -9;
 constexpr uint32_t kWholeOfWordInstance = 0xA;
 constexpr uint32_t kElementOfWordInstance = 0x2;
 
-// A copy of a holdable value on the stack.
-uint8_t* PushCopy(uint8_t* sp, const RValue* cell)
-{
-    RValue copy = *cell;
-    if (RValue_GetKind(cell) == VALUE_STRING && copy.pRefString != nullptr)
-        RefString_AddRef(copy.pRefString);
-    sp -= 16;
-    VM_Store(sp, copy);
-    return sp;
-}
-
-// Stores a holdable value that leaves the stack into a replaceable cell:
-// the value's own reference moves with it.
-bool MoveInto(RValue* cell, const RValue& value)
-{
-    if (!VM_Holdable(&value) || !VM_Replaceable(cell))
-        return false;
-    RValue old = *cell;
-    *cell = value;
-    if (RValue_GetKind(&old) == VALUE_STRING)
-        RValue_ReleaseString(&old);
-    return true;
-}
-
 bool IsRoutedToBuiltin(const ZqObjectBase* object, int32_t id)
 {
     return object->m_objectKind == OBJECT_KIND_INSTANCE && static_cast<uint32_t>(id) <= BUILTIN_VARIABLE_ID_LIMIT;
@@ -78,18 +55,28 @@ ZqObjectBase* StructOnStack(const uint8_t* sp)
     return RValue_GetKind(&value) == VALUE_OBJECT ? value.pObj : nullptr;
 }
 
+// A whole local: a copy with a new reference (not an accessor's, which the
+// handler reads through it).
 VMStep PushLocal(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
 {
-    const RValue* cell = VM_LocalForRead(frame, op->local, VM_OperandVariable(frame, op));
-    if (cell == nullptr || !VM_Holdable(cell) || !VM_HasRoom(sp, frame))
+    const RValue* cell = VM_LocalForRead(frame, op);
+    if (cell == nullptr || RValue_GetKind(cell) == VALUE_UNSET || !VM_HasRoom(sp, frame))
         return VM_RunHandler(op, sp, frame);
-    return VM_Advance(op, PushCopy(sp, cell));
+    if (VM_Holdable(cell))
+        return VM_Advance(op, VM_PushCopy(sp, cell));
+    if (Property_IsAccessor(cell))
+        return VM_RunHandler(op, sp, frame);
+    RValue copy;
+    RValue_CopyConstruct(&copy, cell);
+    sp -= 16;
+    VM_Store(sp, copy);
+    return VM_Advance(op, sp);
 }
 
 VMStep PushLocalElement(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
 {
     RValue* cell = sp + 4 <= frame->pStackStart && VM_HasRoom(sp, frame)
-                       ? VM_LocalForRead(frame, op->local, VM_OperandVariable(frame, op))
+                       ? VM_LocalForRead(frame, op)
                        : nullptr;
     if (cell == nullptr || RValue_GetKind(cell) != VALUE_ARRAY || cell->pArray == nullptr)
         return VM_RunHandler(op, sp, frame);
@@ -98,34 +85,31 @@ VMStep PushLocalElement(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
     if (index < 0 || index >= array->Length() || !VM_Holdable(array->ElementAt(index)))
         return VM_RunHandler(op, sp, frame);
     array->SetOwnerIfNone();
-    return VM_Advance(op, PushCopy(sp + 4, array->ElementAt(index)));
+    return VM_Advance(op, VM_PushCopy(sp + 4, array->ElementAt(index)));
 }
 
 VMStep PushMemberOfTop(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
 {
     ZqObjectBase* object = sp + 16 <= frame->pStackStart ? StructOnStack(sp) : nullptr;
-    const int32_t id = VM_OperandVariable(frame, op);
-    if (object == nullptr || IsRoutedToBuiltin(object, id))
-        return VM_RunHandler(op, sp, frame);
-    const RValue* cell = Variable_FindCell(object, id);
-    if (cell == nullptr || !VM_Holdable(cell))
+    const RValue* cell = object != nullptr ? VM_MemberForRead(object, VM_OperandVariable(frame, op)) : nullptr;
+    if (cell == nullptr)
         return VM_RunHandler(op, sp, frame);
     // The struct value it replaces holds no reference.
-    return VM_Advance(op, PushCopy(sp + 16, cell));
+    return VM_Advance(op, VM_PushCopy(sp + 16, cell));
 }
 
 VMStep PopLocal(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
 {
-    RValue* cell = sp + 16 <= frame->pStackStart ? VM_LocalForWrite(frame, op->local, VM_OperandVariable(frame, op))
+    RValue* cell = sp + 16 <= frame->pStackStart ? VM_LocalForWrite(frame, op)
                                                  : nullptr;
-    if (cell == nullptr || !MoveInto(cell, VM_Load<RValue>(sp)))
+    if (cell == nullptr || !VM_MoveInto(cell, VM_Load<RValue>(sp)))
         return VM_RunHandler(op, sp, frame);
     return VM_Advance(op, sp + 16);
 }
 
 VMStep PopLocalElement(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
 {
-    RValue* cell = sp + 20 <= frame->pStackStart ? VM_LocalForWrite(frame, op->local, VM_OperandVariable(frame, op))
+    RValue* cell = sp + 20 <= frame->pStackStart ? VM_LocalForWrite(frame, op)
                                                  : nullptr;
     if (cell == nullptr || RValue_GetKind(cell) != VALUE_ARRAY || cell->pArray == nullptr)
         return VM_RunHandler(op, sp, frame);
@@ -139,20 +123,15 @@ VMStep PopLocalElement(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
     array->SetOwnerIfNone();
     if (index >= array->Length())
         array->GrowTo(index);
-    MoveInto(array->ElementAt(index), value);
+    VM_MoveInto(array->ElementAt(index), value);
     return VM_Advance(op, sp + 20);
 }
 
 VMStep PopMemberOfTop(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
 {
     ZqObjectBase* object = sp + 32 <= frame->pStackStart ? StructOnStack(sp) : nullptr;
-    const int32_t id = VM_OperandVariable(frame, op);
-    // While a rollback session runs, its guard checks writes to instances.
-    if (object == nullptr || IsRoutedToBuiltin(object, id) ||
-        (g_RollbackSessionState.running && object->m_objectKind == OBJECT_KIND_INSTANCE))
-        return VM_RunHandler(op, sp, frame);
-    RValue* cell = Variable_OwnCell(object, id);
-    if (cell == nullptr || !MoveInto(cell, VM_Load<RValue>(sp + 16)))
+    RValue* cell = object != nullptr ? VM_MemberForWrite(object, VM_OperandVariable(frame, op)) : nullptr;
+    if (cell == nullptr || !VM_MoveInto(cell, VM_Load<RValue>(sp + 16)))
         return VM_RunHandler(op, sp, frame);
     return VM_Advance(op, sp + 32);
 }
@@ -266,7 +245,7 @@ VMOperation ComparisonFor(int32_t left, int32_t right)
 VMStep Branch(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
 {
     if (!VM_CountBranch(frame))
-        return {sp, nullptr};
+        return VM_QuitAt(op, sp, frame);
     return VM_JumpToTarget(op, sp, frame);
 }
 
@@ -275,7 +254,7 @@ template <bool Want> VMStep BranchIf(const VMDecoded* op, uint8_t* sp, VMFrame* 
     if (sp + 4 > frame->pStackStart)
         return VM_RunHandler(op, sp, frame);
     if (!VM_CountBranch(frame))
-        return {sp, nullptr};
+        return VM_QuitAt(op, sp, frame);
     const bool value = VM_Load<int32_t>(sp) != 0;
     return value == Want ? VM_JumpToTarget(op, sp + 4, frame) : VM_Advance(op, sp + 4);
 }
@@ -342,27 +321,61 @@ int32_t VMLocalSlots::SlotOf(uint32_t reference)
     return static_cast<int32_t>(m_ids.size()) - 1;
 }
 
-RValue* VM_LocalForRead(VMFrame* frame, int32_t slot, int32_t id)
+RValue* VM_FindLocal(VMFrame* frame, const VMDecoded* op)
 {
-    RValue* cell = frame->pCells[slot];
-    if (cell != nullptr || frame->pLocals == nullptr)
-        return cell;
-    cell = frame->pLocals->FindMemberById(id);
-    frame->pCells[slot] = cell;
+    if (frame->pLocals == nullptr)
+        return nullptr;
+    RValue* cell = frame->pLocals->FindMemberById(VM_OperandVariable(frame, op));
+    frame->pCells[op->local] = cell;
     return cell;
 }
 
-RValue* VM_LocalForWrite(VMFrame* frame, int32_t slot, int32_t id)
+RValue* VM_MakeLocal(VMFrame* frame, const VMDecoded* op)
 {
-    RValue* cell = frame->pCells[slot];
-    if (cell != nullptr)
-        return cell;
     ZqObjectBase* locals = VM_LocalsForWrite(frame);
     if (locals == nullptr)
         return nullptr;
-    cell = locals->GetMemberSlot(id);
-    frame->pCells[slot] = cell;
+    RValue* cell = locals->GetMemberSlot(VM_OperandVariable(frame, op));
+    frame->pCells[op->local] = cell;
     return cell;
+}
+
+uint8_t* VM_PushCopy(uint8_t* sp, const RValue* cell)
+{
+    RValue copy = *cell;
+    if (RValue_GetKind(cell) == VALUE_STRING && copy.pRefString != nullptr)
+        RefString_AddRef(copy.pRefString);
+    sp -= 16;
+    VM_Store(sp, copy);
+    return sp;
+}
+
+bool VM_MoveInto(RValue* cell, const RValue& value)
+{
+    if (!VM_Holdable(&value) || !VM_Replaceable(cell))
+        return false;
+    RValue old = *cell;
+    *cell = value;
+    if (RValue_GetKind(&old) == VALUE_STRING)
+        RValue_ReleaseString(&old);
+    return true;
+}
+
+RValue* VM_MemberForRead(ZqObjectBase* object, int32_t id)
+{
+    if (IsRoutedToBuiltin(object, id))
+        return nullptr;
+    RValue* cell = Variable_FindCell(object, id);
+    return cell != nullptr && VM_Holdable(cell) ? cell : nullptr;
+}
+
+// While a rollback session runs, its guard checks writes to instances.
+RValue* VM_MemberForWrite(ZqObjectBase* object, int32_t id)
+{
+    if (IsRoutedToBuiltin(object, id) ||
+        (g_RollbackSessionState.running && object->m_objectKind == OBJECT_KIND_INSTANCE))
+        return nullptr;
+    return Variable_OwnCell(object, id);
 }
 
 VMStep VM_RunHandler(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
@@ -437,6 +450,38 @@ VMOperation VM_ChooseOperation(const uint8_t* code, int32_t offset, VMLocalSlots
             return fast;
     }
     return VM_RunHandler;
+}
+
+bool VM_PushesLocal(const VMDecoded& decoded) { return decoded.alone == PushLocal; }
+
+bool VM_ReadsMemberOfTop(const VMDecoded& decoded) { return decoded.alone == PushMemberOfTop; }
+
+bool VM_WritesMemberOfTop(const VMDecoded& decoded) { return decoded.alone == PopMemberOfTop; }
+
+bool VM_StoresLocal(const VMDecoded& decoded) { return decoded.alone == PopLocal; }
+
+int32_t VM_PushesConstant(const uint8_t* code, const VMDecoded& decoded, double* value)
+{
+    const auto word = VM_Load<uint32_t>(code + decoded.offset);
+    const uint8_t* operand = code + decoded.offset + 4;
+    if (decoded.alone == PushImmediate)
+        *value = VM_Field(word);
+    else if (decoded.alone == PushConstant<8> && VM_FirstType(word) == VM_DOUBLE)
+        *value = VM_Load<double>(operand);
+    else if (decoded.alone == PushConstant<4> && VM_FirstType(word) == VM_INT)
+        *value = VM_Load<int32_t>(operand);
+    else
+        return -1;
+    return decoded.alone == PushConstant<8> ? VM_DOUBLE : VM_INT;
+}
+
+int32_t VM_BranchKind(const VMDecoded& decoded)
+{
+    if (decoded.alone == Branch)
+        return 1;
+    if (decoded.alone == BranchIf<true>)
+        return 2;
+    return decoded.alone == BranchIf<false> ? 3 : 0;
 }
 
 VMOperation VM_BranchOperation(int32_t slot)

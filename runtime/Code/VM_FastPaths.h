@@ -25,6 +25,18 @@ VMOperation VM_ChooseOperation(const uint8_t* code, int32_t offset, VMLocalSlots
 // Branches to a decoded target jump there directly.
 VMOperation VM_BranchOperation(int32_t slot);
 
+// What the fused operations look for in the records of single instructions:
+// a push of a whole local, a store into one, a push of a number constant
+// (the cell type it pushes, VM_DOUBLE or VM_INT, and its value; -1 for
+// none), a branch (0 none, 1 always, 2 when true, 3 when false).
+bool VM_PushesLocal(const VMDecoded& decoded);
+bool VM_StoresLocal(const VMDecoded& decoded);
+// A push of a member of the struct on the stack, a store into one.
+bool VM_ReadsMemberOfTop(const VMDecoded& decoded);
+bool VM_WritesMemberOfTop(const VMDecoded& decoded);
+int32_t VM_PushesConstant(const uint8_t* code, const VMDecoded& decoded, double* value);
+int32_t VM_BranchKind(const VMDecoded& decoded);
+
 // Numbers the distinct local variables that the operations of a code name.
 class VMLocalSlots
 {
@@ -36,11 +48,22 @@ private:
     std::vector<int32_t> m_ids;
 };
 
-// The member cell of the local in the slot of the current call's row,
-// looked up on the first access: for reading (null while the local does
-// not exist), or for writing (made, with the locals object, when absent).
-RValue* VM_LocalForRead(VMFrame* frame, int32_t slot, int32_t id);
-RValue* VM_LocalForWrite(VMFrame* frame, int32_t slot, int32_t id);
+// The member cell of the local that the record names, from the current
+// call's row, looked up on the first access: for reading (null while the
+// local does not exist), or for writing (made, with the locals object,
+// when absent).
+RValue* VM_FindLocal(VMFrame* frame, const VMDecoded* op);
+RValue* VM_MakeLocal(VMFrame* frame, const VMDecoded* op);
+inline RValue* VM_LocalForRead(VMFrame* frame, const VMDecoded* op)
+{
+    RValue* cell = frame->pCells[op->local];
+    return cell != nullptr ? cell : VM_FindLocal(frame, op);
+}
+inline RValue* VM_LocalForWrite(VMFrame* frame, const VMDecoded* op)
+{
+    RValue* cell = frame->pCells[op->local];
+    return cell != nullptr ? cell : VM_MakeLocal(frame, op);
+}
 
 inline VMStep VM_Advance(const VMDecoded* op, uint8_t* sp, int32_t instructions = 1)
 {
@@ -50,6 +73,13 @@ inline VMStep VM_Advance(const VMDecoded* op, uint8_t* sp, int32_t instructions 
 inline VMStep VM_JumpToTarget(const VMDecoded* op, uint8_t* sp, const VMFrame* frame)
 {
     return {sp, frame->pDecoded + op->target};
+}
+
+// The game quit at the record's branch: the block has ended there.
+inline VMStep VM_QuitAt(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
+{
+    frame->currentOffset = op->offset;
+    return {sp, nullptr};
 }
 
 // Room for a push without growing the stack.
@@ -73,3 +103,16 @@ inline bool VM_Replaceable(const RValue* cell)
 {
     return RValue_GetKind(cell) == VALUE_STRING || !RValue_KindOwnsReference(cell->kind);
 }
+
+// Pushes a copy of a holdable value.
+uint8_t* VM_PushCopy(uint8_t* sp, const RValue* cell);
+// Stores a holdable value that leaves the stack into a replaceable cell:
+// the value's own reference moves with it. False (nothing done) otherwise.
+bool VM_MoveInto(RValue* cell, const RValue& value);
+
+// The cell of a member of a struct or instance for a plain read (prototype
+// chain included; a holdable value) or write (own cell only); null when
+// the handler must do it (an instance's builtin variables, a rollback
+// session's checks, anything else).
+RValue* VM_MemberForRead(ZqObjectBase* object, int32_t id);
+RValue* VM_MemberForWrite(ZqObjectBase* object, int32_t id);
