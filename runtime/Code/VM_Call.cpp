@@ -31,6 +31,7 @@
 #include "runtime/Code/ZqObjectBase.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 namespace {
@@ -43,6 +44,12 @@ constexpr int32_t kCodeWithoutLocals = 4;
 constexpr int32_t kCodeKeepsLocals = 2;
 
 uint8_t* StackTop(const VMFrame* frame) { return frame->pStack + frame->stackSize; }
+
+// Call records lie on the byte-addressed stack at any address: their fields
+// are read and written one by one.
+#define RECORD_GET(record, field) VM_Load<decltype(VMCallRecord::field)>((record) + offsetof(VMCallRecord, field))
+#define RECORD_SET(record, field, value)                                                                               \
+    VM_Store<decltype(VMCallRecord::field)>((record) + offsetof(VMCallRecord, field), (value))
 
 int32_t FromTop(const VMFrame* frame, const void* p)
 {
@@ -75,7 +82,8 @@ void LoadCode(VMFrame* frame, CCode* code)
     frame->pName = code->m_pName != nullptr ? code->m_pName : "<unknown>";
     frame->pDebugTable = code->m_pDebugInfo;
     frame->pSource = code->m_pSource;
-    VMBuffer::Prepare(frame->pBuffer);
+    if (frame->pBuffer->m_pHandlers == nullptr)
+        VMBuffer::Prepare(frame->pBuffer);
     frame->pHandlers = frame->pBuffer->m_pHandlers;
     frame->pIndex = frame->pBuffer->m_pInstructionIndex;
     frame->pDecoded = frame->pBuffer->m_pDecoded;
@@ -441,29 +449,29 @@ uint8_t* VM_CallScriptInline(CCode* code, int32_t n, uint8_t* sp, VMFrame* frame
     auto* args = reinterpret_cast<RValue*>(EnterCall(code, n, sp, frame, locals, declared));
     if (args == nullptr)
         return nullptr;
-    auto* record = reinterpret_cast<VMCallRecord*>(reinterpret_cast<uint8_t*>(args) - sizeof(VMCallRecord));
-    VMCallRecord saved{};
-    saved.marker = VM_CALL_RECORD_MARKER;
-    saved.returnOffset = frame->pc;
-    saved.argumentCount = frame->argCount;
-    saved.stackStart = FromTop(frame, frame->pStackStart);
-    saved.localsGiven = frame->localsGiven;
-    saved.argumentArea = FromTop(frame, frame->pArgs);
-    saved.pSelf = frame->pSelf;
-    saved.pOther = frame->pOther;
-    saved.pCode = frame->pCode;
-    saved.pBuffer = frame->pBuffer;
-    saved.pDebugTable = frame->pDebugTable;
-    saved.pSource = frame->pSource;
-    saved.pName = frame->pName;
-    saved.pLocals = frame->pLocals;
-    std::memcpy(static_cast<void*>(record), &saved, sizeof saved);
+    uint8_t* record = reinterpret_cast<uint8_t*>(args) - sizeof(VMCallRecord);
+    RECORD_SET(record, marker, VM_CALL_RECORD_MARKER);
+    RECORD_SET(record, returnOffset, frame->pc);
+    RECORD_SET(record, argumentCount, frame->argCount);
+    RECORD_SET(record, stackStart, FromTop(frame, frame->pStackStart));
+    RECORD_SET(record, localsGiven, frame->localsGiven);
+    RECORD_SET(record, argumentArea, FromTop(frame, frame->pArgs));
+    RECORD_SET(record, pSelf, frame->pSelf);
+    RECORD_SET(record, pOther, frame->pOther);
+    RECORD_SET(record, pCode, frame->pCode);
+    RECORD_SET(record, pBuffer, frame->pBuffer);
+    RECORD_SET(record, pDebugTable, frame->pDebugTable);
+    RECORD_SET(record, pSource, frame->pSource);
+    RECORD_SET(record, pName, frame->pName);
+    RECORD_SET(record, pTry, nullptr);
+    RECORD_SET(record, pLocals, frame->pLocals);
+    RECORD_SET(record, pSavedPrototype, nullptr);
 
     LoadCode(frame, code);
     VM_LocalCells_Open(frame, frame->pBuffer->m_localSlotCount);
     frame->pc = static_cast<int32_t>(code->m_scriptOrOwnerOffset);
     frame->instruction = frame->pc < frame->length ? frame->pIndex[frame->pc / 4] : 0;
-    frame->pStackStart = reinterpret_cast<uint8_t*>(record);
+    frame->pStackStart = record;
     frame->pArgs = args;
     frame->argCount = declared;
     VM_PublishArguments(frame);
@@ -479,44 +487,46 @@ uint8_t* VM_CallScriptInline(CCode* code, int32_t n, uint8_t* sp, VMFrame* frame
         Profiler::Begin(PROFILER_GROUP_CODE, ProfilerCodeId(code));
     if (frame->instruction < 0)
         VM_FatalError(frame, "Code of %s starts between instructions", frame->pName);
-    else
+    else if (code->m_bytecodeChecked != VM_CODE_CHECK_PASSED)
         VM_CheckCode(code, frame);
-    return reinterpret_cast<uint8_t*>(record);
+    return record;
 }
 
 uint8_t* VM_ReturnFromCall(uint8_t* sp, VMFrame* frame)
 {
     static_cast<void>(sp);
-    VMCallRecord record;
-    std::memcpy(&record, frame->pStackStart, sizeof record);
-    if (record.marker != VM_CALL_RECORD_MARKER)
+    const uint8_t* record = frame->pStackStart;
+    if (RECORD_GET(record, marker) != VM_CALL_RECORD_MARKER)
     {
         VM_FatalError(frame, "Interpreter stack corrupted in %s", frame->pName);
         return sp;
     }
     --frame->inlineDepth;
-    Profiler::EndIfEnabled();
-    VM_FreeTryRecords(reinterpret_cast<VMCallRecord*>(frame->pStackStart));
+    if (g_ProfileFrame)
+        Profiler::EndIfEnabled();
+    if (RECORD_GET(record, pTry) != nullptr)
+        VM_FreeTryRecords(reinterpret_cast<VMCallRecord*>(frame->pStackStart));
     ReleaseLocals(frame);
     VM_LocalCells_Close(frame);
     uint8_t* end = reinterpret_cast<uint8_t*>(frame->pArgs + frame->argCount);
     for (int32_t i = 0; i < frame->argCount; ++i)
         RValue_Destroy(&frame->pArgs[i]);
-    LoadCode(frame, record.pCode);
-    frame->pSelf = record.pSelf;
-    frame->pOther = record.pOther;
-    frame->pc = record.returnOffset;
+    LoadCode(frame, RECORD_GET(record, pCode));
+    frame->pSelf = RECORD_GET(record, pSelf);
+    frame->pOther = RECORD_GET(record, pOther);
+    frame->pc = RECORD_GET(record, returnOffset);
     frame->instruction = frame->pc < frame->length ? frame->pIndex[frame->pc / 4] : 0;
     // The caller stands at its call until the result is placed.
     frame->currentOffset = CallOffset(frame);
-    frame->pName = record.pName;
-    frame->pDebugTable = static_cast<const VMBuffer*>(record.pDebugTable);
-    frame->pSource = record.pSource;
-    frame->pStackStart = record.stackStart < 0 ? StackTop(frame) : StackTop(frame) - record.stackStart;
-    frame->pLocals = record.pLocals;
-    frame->localsGiven = record.localsGiven;
-    frame->pArgs = reinterpret_cast<RValue*>(StackTop(frame) - record.argumentArea);
-    frame->argCount = record.argumentCount;
+    frame->pName = RECORD_GET(record, pName);
+    frame->pDebugTable = static_cast<const VMBuffer*>(RECORD_GET(record, pDebugTable));
+    frame->pSource = RECORD_GET(record, pSource);
+    const int32_t stackStart = RECORD_GET(record, stackStart);
+    frame->pLocals = RECORD_GET(record, pLocals);
+    frame->localsGiven = RECORD_GET(record, localsGiven);
+    frame->pArgs = reinterpret_cast<RValue*>(StackTop(frame) - RECORD_GET(record, argumentArea));
+    frame->argCount = RECORD_GET(record, argumentCount);
+    frame->pStackStart = stackStart < 0 ? StackTop(frame) : StackTop(frame) - stackStart;
     VM_PublishArguments(frame);
     g_pCurrentSelf = frame->pSelf;
     return end;

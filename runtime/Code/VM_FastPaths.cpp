@@ -12,6 +12,7 @@
 #include "runtime/Code/RefDynamicArrayOfRValue.h"
 #include "runtime/Code/ValueCompare.h"
 #include "runtime/Code/ValueConversion.h"
+#include "runtime/Code/VM_Call.h"
 #include "runtime/Code/VM_Interpreter.h"
 #include "runtime/Code/VM_Numbers.h"
 #include "runtime/Code/VM_Operand.h"
@@ -35,8 +36,10 @@ constexpr int32_t kSlotSet = 21;
 constexpr int32_t kSlotBranch = 22;
 constexpr int32_t kSlotBranchTrue = 23;
 constexpr int32_t kSlotBranchFalse = 24;
+constexpr int32_t kSlotReturn = 28;
 constexpr int32_t kLocal = -7;
 constexpr int32_t kStackTop = -9;
+constexpr int32_t kArgument = -15;
 
 // The top four bits of a variable reference: a whole variable of the
 // instance in the word, or an element (index popped) of it, not for write.
@@ -70,6 +73,19 @@ VMStep PushLocal(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
     RValue_CopyConstruct(&copy, cell);
     sp -= 16;
     VM_Store(sp, copy);
+    return VM_Advance(op, sp);
+}
+
+// "argumentN" of the running call: undefined past the arguments given.
+VMStep PushArgument(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
+{
+    const int32_t n = VM_ArgumentNumberOf(VM_OperandVariable(frame, op));
+    if (n < 0 || !VM_HasRoom(sp, frame) || (n < frame->argCount && !VM_Holdable(&frame->pArgs[n])))
+        return VM_RunHandler(op, sp, frame);
+    if (n < frame->argCount)
+        return VM_Advance(op, VM_PushCopy(sp, &frame->pArgs[n]));
+    sp -= 16;
+    VM_Store(sp, RValue{{0}, 0, VALUE_UNDEFINED});
     return VM_Advance(op, sp);
 }
 
@@ -134,6 +150,21 @@ VMStep PopMemberOfTop(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
     if (cell == nullptr || !VM_MoveInto(cell, VM_Load<RValue>(sp + 16)))
         return VM_RunHandler(op, sp, frame);
     return VM_Advance(op, sp + 32);
+}
+
+// "ret.v" from an inline call: the value goes where the callee's arguments
+// ended.
+VMStep ReturnValue(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
+{
+    if (frame->inlineDepth == 0 || sp + 16 > frame->pStackStart)
+        return VM_RunHandler(op, sp, frame);
+    frame->currentOffset = op->offset;
+    const auto value = VM_Load<RValue>(sp);
+    uint8_t* end = VM_ReturnFromCall(sp + 16, frame) - 16;
+    VM_Store(end, value);
+    if (g_VMUnwind.active || frame->pc >= frame->length)
+        return {end, nullptr};
+    return {end, frame->pDecoded + frame->instruction};
 }
 
 template <int32_t Bytes> VMStep PushConstant(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
@@ -282,6 +313,8 @@ VMOperation PushOperation(uint32_t word, uint32_t reference, VMLocalSlots& local
     }
     if (VM_Field(word) == kStackTop && form == kWholeOfWordInstance)
         return PushMemberOfTop;
+    if (VM_Field(word) == kArgument && form == kWholeOfWordInstance)
+        return PushArgument;
     return VM_RunHandler;
 }
 
@@ -338,27 +371,6 @@ RValue* VM_MakeLocal(VMFrame* frame, const VMDecoded* op)
     RValue* cell = locals->GetMemberSlot(VM_OperandVariable(frame, op));
     frame->pCells[op->local] = cell;
     return cell;
-}
-
-uint8_t* VM_PushCopy(uint8_t* sp, const RValue* cell)
-{
-    RValue copy = *cell;
-    if (RValue_GetKind(cell) == VALUE_STRING && copy.pRefString != nullptr)
-        RefString_AddRef(copy.pRefString);
-    sp -= 16;
-    VM_Store(sp, copy);
-    return sp;
-}
-
-bool VM_MoveInto(RValue* cell, const RValue& value)
-{
-    if (!VM_Holdable(&value) || !VM_Replaceable(cell))
-        return false;
-    RValue old = *cell;
-    *cell = value;
-    if (RValue_GetKind(&old) == VALUE_STRING)
-        RValue_ReleaseString(&old);
-    return true;
 }
 
 RValue* VM_MemberForRead(ZqObjectBase* object, int32_t id)
@@ -428,6 +440,7 @@ VMOperation VM_ChooseOperation(const uint8_t* code, int32_t offset, VMLocalSlots
                    ? PopOperation(word, reference, locals, decoded)
                    : VM_RunHandler;
     case kSlotConv: return ConvOperation(word);
+    case kSlotReturn: return VM_FirstType(word) == VM_VAR ? ReturnValue : VM_RunHandler;
     case kSlotSet:
         decoded.compare = static_cast<int32_t>((word >> 8) & 15);
         if (TwoTypes(word) && decoded.compare >= 1 && decoded.compare <= 6)

@@ -4,6 +4,7 @@
 // what they share.
 #pragma once
 
+#include "runner/Variable/Variable_BuiltIn.h"
 #include "runtime/Code/VM_Frame.h"
 #include "runtime/Code/VM_Stack.h"
 
@@ -105,10 +106,28 @@ inline bool VM_Replaceable(const RValue* cell)
 }
 
 // Pushes a copy of a holdable value.
-uint8_t* VM_PushCopy(uint8_t* sp, const RValue* cell);
+inline uint8_t* VM_PushCopy(uint8_t* sp, const RValue* cell)
+{
+    RValue copy = *cell;
+    if (RValue_GetKind(cell) == VALUE_STRING && copy.pRefString != nullptr)
+        RefString_AddRef(copy.pRefString);
+    sp -= 16;
+    VM_Store(sp, copy);
+    return sp;
+}
+
 // Stores a holdable value that leaves the stack into a replaceable cell:
 // the value's own reference moves with it. False (nothing done) otherwise.
-bool VM_MoveInto(RValue* cell, const RValue& value);
+inline bool VM_MoveInto(RValue* cell, const RValue& value)
+{
+    if (!VM_Holdable(&value) || !VM_Replaceable(cell))
+        return false;
+    RValue old = *cell;
+    *cell = value;
+    if (RValue_GetKind(&old) == VALUE_STRING)
+        RValue_ReleaseString(&old);
+    return true;
+}
 
 // The cell of a member of a struct or instance for a plain read (prototype
 // chain included; a holdable value) or write (own cell only); null when
@@ -116,3 +135,21 @@ bool VM_MoveInto(RValue* cell, const RValue& value);
 // session's checks, anything else).
 RValue* VM_MemberForRead(ZqObjectBase* object, int32_t id);
 RValue* VM_MemberForWrite(ZqObjectBase* object, int32_t id);
+
+// The argument number (0 to 15) that an "argumentN" variable id names; -1
+// for any other id.
+struct VMArgumentIds
+{
+    uint32_t version; // of the builtin variables they were found in
+    int32_t argument;
+    int32_t argument0; // "argument1" to "argument15" follow it
+};
+extern VMArgumentIds g_VMArgumentIds;
+int32_t VM_FindArgumentNumber(int32_t id);
+inline int32_t VM_ArgumentNumberOf(int32_t id)
+{
+    if (g_VMArgumentIds.version != g_BuiltinVariablesVersion)
+        return VM_FindArgumentNumber(id);
+    const int32_t n = id - g_VMArgumentIds.argument0;
+    return n >= 0 && n < 16 ? n : -1;
+}

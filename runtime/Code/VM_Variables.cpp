@@ -3,6 +3,7 @@
 #include "runtime/Code/Code_Variable.h"
 #include "runtime/Code/RefString.h"
 #include "runtime/Code/TypedOperand.h"
+#include "runtime/Code/VM_FastPaths.h"
 #include "runtime/Code/VM_Handlers.h"
 #include "runtime/Code/VM_Stack.h"
 #include "runtime/Code/Variable_Access.h"
@@ -255,19 +256,33 @@ RValue* ScopedArgument(VMFrame* frame, const Target& target, bool forWrite)
     return forWrite ? arguments->GetMemberSlot(n) : arguments->FindMemberById(n);
 }
 
+// The ids of "argument" and "argument0": found by name once for each
+// registration of the builtin variables.
+VMArgumentIds FindArgumentIds()
+{
+    if (g_VMArgumentIds.version == g_BuiltinVariablesVersion)
+        return g_VMArgumentIds;
+    const VMArgumentIds ids{g_BuiltinVariablesVersion, Code_Variable_Find("argument", 0),
+                            Code_Variable_Find("argument0", 0)};
+    // Ids of names that are no builtin variables may change without a
+    // registration: those are looked up every time.
+    if (Variable_BuiltIn_Find("argument") >= 0 && Variable_BuiltIn_Find("argument0") >= 0)
+        g_VMArgumentIds = ids;
+    return ids;
+}
+
 // The argument an "argument" or "argumentN" id names, or null.
 RValue* ArgumentSlot(VMFrame* frame, Target& target)
 {
-    const int32_t argumentId = Code_Variable_Find("argument", 0);
-    const int32_t argument0Id = Code_Variable_Find("argument0", 0);
+    const VMArgumentIds ids = FindArgumentIds();
     int32_t n = -1;
-    if (target.id == argumentId && argumentId >= 0)
+    if (target.id == ids.argument && ids.argument >= 0)
     {
         n = target.index;
         target.index = ARRAY_INDEX_WHOLE_VALUE;
     }
-    else if (argument0Id >= 0 && target.id >= argument0Id && target.id < argument0Id + 16)
-        n = target.id - argument0Id;
+    else if (ids.argument0 >= 0 && target.id >= ids.argument0 && target.id < ids.argument0 + 16)
+        n = target.id - ids.argument0;
     return n >= 0 && n < frame->argCount ? &frame->pArgs[n] : nullptr;
 }
 
@@ -587,6 +602,14 @@ uint8_t* Reorder(uint32_t word, uint8_t* sp, VMFrame* frame)
 }
 
 } // namespace
+
+VMArgumentIds g_VMArgumentIds{UINT32_MAX, -1, -1};
+
+int32_t VM_FindArgumentNumber(int32_t id)
+{
+    const int32_t argument0 = FindArgumentIds().argument0;
+    return argument0 >= 0 && id >= argument0 && id < argument0 + 16 ? id - argument0 : -1;
+}
 
 VM_HANDLER(VM_PushVariable) { return PushVariable(word, sp, operand, frame); }
 
