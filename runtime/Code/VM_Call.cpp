@@ -45,12 +45,6 @@ constexpr int32_t kCodeKeepsLocals = 2;
 
 uint8_t* StackTop(const VMFrame* frame) { return frame->pStack + frame->stackSize; }
 
-// Call records lie on the byte-addressed stack at any address: their fields
-// are read and written one by one.
-#define RECORD_GET(record, field) VM_Load<decltype(VMCallRecord::field)>((record) + offsetof(VMCallRecord, field))
-#define RECORD_SET(record, field, value)                                                                               \
-    VM_Store<decltype(VMCallRecord::field)>((record) + offsetof(VMCallRecord, field), (value))
-
 int32_t FromTop(const VMFrame* frame, const void* p)
 {
     return static_cast<int32_t>(StackTop(frame) - static_cast<const uint8_t*>(p));
@@ -450,22 +444,22 @@ uint8_t* VM_CallScriptInline(CCode* code, int32_t n, uint8_t* sp, VMFrame* frame
     if (args == nullptr)
         return nullptr;
     uint8_t* record = reinterpret_cast<uint8_t*>(args) - sizeof(VMCallRecord);
-    RECORD_SET(record, marker, VM_CALL_RECORD_MARKER);
-    RECORD_SET(record, returnOffset, frame->pc);
-    RECORD_SET(record, argumentCount, frame->argCount);
-    RECORD_SET(record, stackStart, FromTop(frame, frame->pStackStart));
-    RECORD_SET(record, localsGiven, frame->localsGiven);
-    RECORD_SET(record, argumentArea, FromTop(frame, frame->pArgs));
-    RECORD_SET(record, pSelf, frame->pSelf);
-    RECORD_SET(record, pOther, frame->pOther);
-    RECORD_SET(record, pCode, frame->pCode);
-    RECORD_SET(record, pBuffer, frame->pBuffer);
-    RECORD_SET(record, pDebugTable, frame->pDebugTable);
-    RECORD_SET(record, pSource, frame->pSource);
-    RECORD_SET(record, pName, frame->pName);
-    RECORD_SET(record, pTry, nullptr);
-    RECORD_SET(record, pLocals, frame->pLocals);
-    RECORD_SET(record, pSavedPrototype, nullptr);
+    VM_RECORD_SET(record, marker, VM_CALL_RECORD_MARKER);
+    VM_RECORD_SET(record, returnOffset, frame->pc);
+    VM_RECORD_SET(record, argumentCount, frame->argCount);
+    VM_RECORD_SET(record, stackStart, FromTop(frame, frame->pStackStart));
+    VM_RECORD_SET(record, localsGiven, frame->localsGiven);
+    VM_RECORD_SET(record, argumentArea, FromTop(frame, frame->pArgs));
+    VM_RECORD_SET(record, pSelf, frame->pSelf);
+    VM_RECORD_SET(record, pOther, frame->pOther);
+    VM_RECORD_SET(record, pCode, frame->pCode);
+    VM_RECORD_SET(record, pBuffer, frame->pBuffer);
+    VM_RECORD_SET(record, pDebugTable, frame->pDebugTable);
+    VM_RECORD_SET(record, pSource, frame->pSource);
+    VM_RECORD_SET(record, pName, frame->pName);
+    VM_RECORD_SET(record, pTry, nullptr);
+    VM_RECORD_SET(record, pLocals, frame->pLocals);
+    VM_RECORD_SET(record, pSavedPrototype, nullptr);
 
     LoadCode(frame, code);
     VM_LocalCells_Open(frame, frame->pBuffer->m_localSlotCount);
@@ -496,7 +490,7 @@ uint8_t* VM_ReturnFromCall(uint8_t* sp, VMFrame* frame)
 {
     static_cast<void>(sp);
     const uint8_t* record = frame->pStackStart;
-    if (RECORD_GET(record, marker) != VM_CALL_RECORD_MARKER)
+    if (VM_RECORD_GET(record, marker) != VM_CALL_RECORD_MARKER)
     {
         VM_FatalError(frame, "Interpreter stack corrupted in %s", frame->pName);
         return sp;
@@ -504,28 +498,28 @@ uint8_t* VM_ReturnFromCall(uint8_t* sp, VMFrame* frame)
     --frame->inlineDepth;
     if (g_ProfileFrame)
         Profiler::EndIfEnabled();
-    if (RECORD_GET(record, pTry) != nullptr)
+    if (VM_RECORD_GET(record, pTry) != nullptr)
         VM_FreeTryRecords(reinterpret_cast<VMCallRecord*>(frame->pStackStart));
     ReleaseLocals(frame);
     VM_LocalCells_Close(frame);
     uint8_t* end = reinterpret_cast<uint8_t*>(frame->pArgs + frame->argCount);
     for (int32_t i = 0; i < frame->argCount; ++i)
         RValue_Destroy(&frame->pArgs[i]);
-    LoadCode(frame, RECORD_GET(record, pCode));
-    frame->pSelf = RECORD_GET(record, pSelf);
-    frame->pOther = RECORD_GET(record, pOther);
-    frame->pc = RECORD_GET(record, returnOffset);
+    LoadCode(frame, VM_RECORD_GET(record, pCode));
+    frame->pSelf = VM_RECORD_GET(record, pSelf);
+    frame->pOther = VM_RECORD_GET(record, pOther);
+    frame->pc = VM_RECORD_GET(record, returnOffset);
     frame->instruction = frame->pc < frame->length ? frame->pIndex[frame->pc / 4] : 0;
     // The caller stands at its call until the result is placed.
     frame->currentOffset = CallOffset(frame);
-    frame->pName = RECORD_GET(record, pName);
-    frame->pDebugTable = static_cast<const VMBuffer*>(RECORD_GET(record, pDebugTable));
-    frame->pSource = RECORD_GET(record, pSource);
-    const int32_t stackStart = RECORD_GET(record, stackStart);
-    frame->pLocals = RECORD_GET(record, pLocals);
-    frame->localsGiven = RECORD_GET(record, localsGiven);
-    frame->pArgs = reinterpret_cast<RValue*>(StackTop(frame) - RECORD_GET(record, argumentArea));
-    frame->argCount = RECORD_GET(record, argumentCount);
+    frame->pName = VM_RECORD_GET(record, pName);
+    frame->pDebugTable = static_cast<const VMBuffer*>(VM_RECORD_GET(record, pDebugTable));
+    frame->pSource = VM_RECORD_GET(record, pSource);
+    const int32_t stackStart = VM_RECORD_GET(record, stackStart);
+    frame->pLocals = VM_RECORD_GET(record, pLocals);
+    frame->localsGiven = VM_RECORD_GET(record, localsGiven);
+    frame->pArgs = reinterpret_cast<RValue*>(StackTop(frame) - VM_RECORD_GET(record, argumentArea));
+    frame->argCount = VM_RECORD_GET(record, argumentCount);
     frame->pStackStart = stackStart < 0 ? StackTop(frame) : StackTop(frame) - stackStart;
     VM_PublishArguments(frame);
     g_pCurrentSelf = frame->pSelf;

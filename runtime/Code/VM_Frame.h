@@ -6,6 +6,7 @@
 #include "runtime/Code/RValue.h"
 #include "runtime/Code/VM_Bytecode.h"
 
+#include <cstddef>
 #include <cstdint>
 
 class CCode;
@@ -52,6 +53,12 @@ enum VMLocalsOwner : int32_t
     VM_LOCALS_GIVEN = 1,
     VM_LOCALS_ON_FIRST_WRITE = 2,
 };
+
+// Call records lie on the byte-addressed stack at any address: their fields
+// are read and written one by one (VM_Stack.h).
+#define VM_RECORD_GET(record, field) VM_Load<decltype(VMCallRecord::field)>((record) + offsetof(VMCallRecord, field))
+#define VM_RECORD_SET(record, field, value)                                                                            \
+    VM_Store<decltype(VMCallRecord::field)>((record) + offsetof(VMCallRecord, field), (value))
 
 struct VMFrame
 {

@@ -383,10 +383,11 @@ private:
     // caller's array stays as it was.
     static void GiveBackArguments(VMFrame* frame)
     {
-        auto* header = reinterpret_cast<VMCallRecord*>(frame->pStackStart);
-        auto* area = reinterpret_cast<RValue*>(header + 1);
-        const int32_t n = header->argumentCount;
-        VM_FreeTryRecords(header);
+        uint8_t* header = frame->pStackStart;
+        auto* area = reinterpret_cast<RValue*>(header + sizeof(VMCallRecord));
+        const int32_t n = VM_RECORD_GET(header, argumentCount);
+        if (VM_RECORD_GET(header, pTry) != nullptr)
+            VM_FreeTryRecords(reinterpret_cast<VMCallRecord*>(header));
         const bool copyBack = frame->pCallerArgs != nullptr && !g_VMUnwind.active;
         if (copyBack && frame->callerArgc > 0)
             std::memcpy(static_cast<void*>(frame->pCallerArgs), area, sizeof(RValue) * frame->callerArgc);
@@ -529,13 +530,24 @@ void VMExec(CCode* code, ZqObjectBase* self, ZqObjectBase* other, RValue* result
     frame.callerArgc = argc;
     VM_PublishArguments(&frame);
 
-    auto* header = reinterpret_cast<VMCallRecord*>(reinterpret_cast<uint8_t*>(frame.pArgs) - sizeof(VMCallRecord));
-    std::memset(static_cast<void*>(header), 0, sizeof(VMCallRecord));
-    header->marker = VM_CALL_RECORD_MARKER;
-    header->stackStart = -1;
-    header->argumentCount = n;
-    header->argumentArea = static_cast<int32_t>(top - reinterpret_cast<uint8_t*>(frame.pArgs));
-    frame.pStackStart = reinterpret_cast<uint8_t*>(header);
+    uint8_t* header = reinterpret_cast<uint8_t*>(frame.pArgs) - sizeof(VMCallRecord);
+    VM_RECORD_SET(header, marker, VM_CALL_RECORD_MARKER);
+    VM_RECORD_SET(header, returnOffset, 0);
+    VM_RECORD_SET(header, argumentCount, n);
+    VM_RECORD_SET(header, stackStart, -1);
+    VM_RECORD_SET(header, localsGiven, 0);
+    VM_RECORD_SET(header, argumentArea, static_cast<int32_t>(top - reinterpret_cast<uint8_t*>(frame.pArgs)));
+    VM_RECORD_SET(header, pSelf, nullptr);
+    VM_RECORD_SET(header, pOther, nullptr);
+    VM_RECORD_SET(header, pCode, nullptr);
+    VM_RECORD_SET(header, pBuffer, nullptr);
+    VM_RECORD_SET(header, pDebugTable, nullptr);
+    VM_RECORD_SET(header, pSource, nullptr);
+    VM_RECORD_SET(header, pName, nullptr);
+    VM_RECORD_SET(header, pTry, nullptr);
+    VM_RECORD_SET(header, pLocals, nullptr);
+    VM_RECORD_SET(header, pSavedPrototype, nullptr);
+    frame.pStackStart = header;
 
     ZqObjectBase* savedSelf = g_pCurrentSelf;
     g_pCurrentSelf = self;
