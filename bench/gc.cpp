@@ -74,6 +74,10 @@ private:
 // the p99 and the maximum are what a frame may have to give the collector.
 // Wall time includes what the machine takes away; CPU time (the thread's
 // own) is the collector's work. The ratio is the CPU p99 over 150 us.
+// On a virtual machine whose host is loaded, a thread's CPU clock also runs
+// while the host has taken its processor away: each slice is followed by a
+// spin of the budget's length, timed the same way, whose percentiles
+// (spin_*) show what the machine adds to any piece of work that long.
 double ThreadCpuMicros()
 {
     timespec t{};
@@ -98,6 +102,7 @@ void BM_GCFrameSlice(benchmark::State& state)
     LiveObjects live(static_cast<int32_t>(state.range(0)));
     std::vector<double> wall;
     std::vector<double> cpu;
+    std::vector<double> spin;
     int64_t cycles = 0;
     for (auto _ : state)
     {
@@ -110,12 +115,19 @@ void BM_GCFrameSlice(benchmark::State& state)
         wall.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
         if (g_GC.cycleInProgress == 0)
             ++cycles;
+        const double spinStart = ThreadCpuMicros();
+        const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(g_GC.targetTime);
+        while (std::chrono::steady_clock::now() < until)
+        {
+        }
+        spin.push_back(ThreadCpuMicros() - spinStart);
     }
     state.counters["budget_us"] = static_cast<double>(g_GC.targetTime);
     state.counters["slices_per_cycle"] =
         cycles > 0 ? static_cast<double>(wall.size()) / static_cast<double>(cycles) : 0.0;
     ReportPercentiles(state, "slice_", wall);
     ReportPercentiles(state, "cpu_", cpu);
+    ReportPercentiles(state, "spin_", spin);
     state.counters["ratio"] = state.counters["cpu_p99_us"] / 150.0;
 }
 BENCHMARK(BM_GCFrameSlice)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
