@@ -534,6 +534,47 @@ TEST_P(GCTest, ALongArrayPastTheBudgetWaitsForTheNextSlice)
         EXPECT_EQ(probe->m_pTarget, nullptr);
 }
 
+// The builtins that sort, reverse or shift an array move its elements in
+// place without a barrier. An array that marking has reached keeps every
+// element it held then, wherever the elements move afterwards.
+TEST_P(GCTest, ElementsMovedWithinAMarkedArrayDuringACycleSurviveIt)
+{
+    RefDynamicArrayOfRValue* array = Array_New();
+    GC_AddToRootContainer(array);
+    constexpr int32_t kCount = 600;
+    for (int32_t i = 0; i < kCount; ++i)
+    {
+        ZqObjectBase* element = NewStruct();
+        array->GrowTo(i);
+        array->ElementAt(i)->pObj = element;
+        array->ElementAt(i)->kind = VALUE_OBJECT;
+        GC_WriteBarrier(array, element);
+    }
+    Collect();
+    g_GC.targetTime = -1; // every clock check finds the slice over
+    g_GC.minimumWork = 0.0f;
+    g_GC.generationsToCollect = 3;
+    GC_Collect(-1);
+    for (int i = 0; i < 100000 && g_GC.cycleInProgress != 0 && array->m_markStamp != g_GC.cycle; ++i)
+        GC_Collect(-1);
+    ASSERT_NE(g_GC.cycleInProgress, 0);
+    ASSERT_EQ(array->m_markStamp, g_GC.cycle);
+    ASSERT_TRUE(std::any_of(array->ElementAt(0), array->ElementAt(0) + kCount,
+                            [](const RValue& e) { return e.pObj->m_markStamp != g_GC.cycle; }));
+
+    std::reverse(array->ElementAt(0), array->ElementAt(0) + kCount);
+    std::vector<CWeakRef*> probes;
+    for (int32_t i = 0; i < kCount; ++i)
+        probes.push_back(Probe(array->ElementAt(i)->pObj));
+    for (int i = 0; i < 100000 && g_GC.cycleInProgress != 0; ++i)
+        GC_Collect(-1);
+    g_GC.targetTime = 100;
+    ASSERT_EQ(g_GC.cycleInProgress, 0);
+    for (int32_t i = 0; i < kCount; ++i)
+        EXPECT_EQ(probes[i]->m_pTarget, array->ElementAt(i)->pObj) << i;
+    Collect();
+}
+
 TEST_P(GCTest, ObjectMovedIntoAMarkedContainerDuringACycleSurvivesIt)
 {
     // holder -> 500 links, each link -> its own target. A cycle that has
