@@ -4,18 +4,15 @@
 // bytecode event costs beyond its own instruction is the dispatch, the
 // code call and the interpreter's entry and exit; the ratio is the time per
 // bytecode event over the 100 ns that this overhead may take.
+#include "BenchRoom.h"
+
 #include "runner/Run/Run_Dispatch.h"
-#include "runner/Run/Run_Room.h"
-#include "runner/Run/TestHooks.h"
 #include "runner/Script/GameModule.h"
 #include "runtime/Code/CCode.h"
 #include "runtime/Code/CodeTable.h"
 #include "runtime/Code/Code_Variable.h"
-#include "runtime/GC/GC_Collector.h"
-#include "runtime/Object/CInstance.h"
 #include "tools/bytecode/BytecodeAssembler.h"
 #include "tools/bytecode/BytecodeCode.h"
-#include "world/Instance/InstanceObject.h"
 #include "world/Object/CObject.h"
 #include "world/Object/Event.h"
 #include "world/Object/ObjectLists.h"
@@ -31,25 +28,7 @@
 namespace
 {
 constexpr int32_t kInstances = 10000;
-constexpr int32_t kFirstId = 100000;
 constexpr int kRounds = 200;
-
-std::vector<CInstance*> s_room;
-
-bool HasRoom() { return true; }
-bool NotPersistent() { return false; }
-int32_t Speed() { return 60; }
-void SetSpeed(int32_t) {}
-CInstance* Head() { return s_room.empty() ? nullptr : s_room.front(); }
-CInstance* Next(CInstance* instance)
-{
-    const auto next = static_cast<size_t>(instance->m_id - kFirstId + 1);
-    return next < s_room.size() ? s_room[next] : nullptr;
-}
-void Nothing() {}
-int32_t Size() { return 1000; }
-const RunRoomAccess kBenchRoom = {HasRoom, NotPersistent, Speed,   SetSpeed, Size,    Size,   Head,
-                                 Next,    Nothing,       Nothing, Nothing,  Nothing, Nothing};
 
 void NativeStep(ZqObjectBase*, ZqObjectBase*) {}
 
@@ -85,17 +64,11 @@ public:
         Object_LinkParents();
         Object_PrepareEvents();
         ObjectLists_Rebuild();
-        TestHooks_SetRoomAccess(&kBenchRoom);
-        // The bench room does not root its instances: keep the collector away.
-        m_collector = g_GC.enabled;
-        g_GC.enabled = false;
     }
 
     ~EventRoom()
     {
-        Clear();
-        g_GC.enabled = m_collector;
-        TestHooks_SetRoomAccess(nullptr);
+        BenchRoom::Clear();
         ObjectLists_Free();
         Object_FreeAll();
         Code_FreeAll();
@@ -105,35 +78,15 @@ public:
     EventRoom& operator=(const EventRoom&) = delete;
 
     // Fills the room with instances of the bytecode or the native object.
-    void Fill(bool bytecode)
-    {
-        Clear();
-        const int32_t object = bytecode ? m_bytecodeObject : m_nativeObject;
-        for (int32_t i = 0; i < kInstances; ++i)
-        {
-            auto* instance = new CInstance(static_cast<float>(i), 0.0f, kFirstId + i, object, false);
-            Instance_SetObjectIndex(instance, object, true);
-            s_room.push_back(instance);
-        }
-    }
+    void Fill(bool bytecode) { m_room.Fill(bytecode ? m_bytecodeObject : m_nativeObject, kInstances); }
 
 private:
-    static void Clear()
-    {
-        for (CInstance* instance : s_room)
-        {
-            Instance_Unlink(instance);
-            delete instance;
-        }
-        s_room.clear();
-    }
-
+    BenchRoom m_room;
     GameModuleDescriptor m_module;
     std::vector<CodeTableEntry> m_entries;
     std::unique_ptr<CCode> m_code;
     int32_t m_bytecodeObject = -1;
     int32_t m_nativeObject = -1;
-    bool m_collector = true;
 };
 
 // CPU nanoseconds per instance of one Step dispatch.

@@ -260,9 +260,9 @@ uint8_t* DispatchDebug(VMFrame* frame, uint8_t* sp, uint32_t word, int32_t offse
     return sp;
 }
 
-// Runs instructions until the block ends or an unwind leaves this frame,
-// decoding every word.
-void RunDebug(VMFrame* frame, uint8_t* sp)
+// Runs the frame until its block ends or an unwind leaves it: steps runs
+// instructions until the frame needs looking at, false when the run stops.
+template <typename Steps> void Run(VMFrame* frame, uint8_t* sp, Steps steps)
 {
     for (;;)
     {
@@ -272,11 +272,8 @@ void RunDebug(VMFrame* frame, uint8_t* sp)
                 return;
             continue;
         }
-        uint32_t word;
-        int32_t offset;
-        if (!BeginInstruction(frame, sp, word, offset))
+        if (!steps(frame, sp))
             return;
-        sp = DispatchDebug(frame, sp, word, offset);
         if (g_VMUnwind.active)
         {
             if (g_VMUnwind.pTarget != frame)
@@ -286,34 +283,35 @@ void RunDebug(VMFrame* frame, uint8_t* sp)
     }
 }
 
+// One instruction at a time, decoding every word.
+void RunDebug(VMFrame* frame, uint8_t* sp)
+{
+    Run(frame, sp, [](VMFrame* f, uint8_t*& s) {
+        uint32_t word;
+        int32_t offset;
+        if (!BeginInstruction(f, s, word, offset))
+            return false;
+        s = DispatchDebug(f, s, word, offset);
+        return true;
+    });
+}
+
 // The prepared loop: each instruction's operation (VMDecoded) runs with its
 // record and returns the record to run next; the frame's position is kept
 // up to date only where the loop or a handler needs it. Back in the loop,
 // the block has ended, a call has returned or an unwind has begun.
 void RunFast(VMFrame* frame, uint8_t* sp)
 {
-    for (;;)
-    {
-        if (frame->pc >= frame->length)
-        {
-            if (!ContinueAtEnd(frame, sp))
-                return;
-            continue;
-        }
-        const VMDecoded* op = frame->pDecoded + frame->instruction;
+    Run(frame, sp, [](VMFrame* f, uint8_t*& s) {
+        const VMDecoded* op = f->pDecoded + f->instruction;
         do
         {
-            const VMStep step = op->run(op, sp, frame);
-            sp = step.sp;
+            const VMStep step = op->run(op, s, f);
+            s = step.sp;
             op = step.next;
         } while (op != nullptr);
-        if (g_VMUnwind.active)
-        {
-            if (g_VMUnwind.pTarget != frame)
-                return;
-            sp = VM_ResumeUnwind(frame);
-        }
-    }
+        return true;
+    });
 }
 
 // Runs a loop; a runtime error or a natively thrown value goes to a script

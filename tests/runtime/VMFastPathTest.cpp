@@ -5,7 +5,6 @@
 #include "tests/runtime/BytecodeBlock.h"
 
 #include "net/Debug/Debug_PauseState.h"
-#include "runner/Script/Script_Main.h"
 #include "runtime/Code/CScriptRef.h"
 #include "runtime/Code/JS_Object.h"
 #include "runtime/Code/VM_Frame.h"
@@ -75,7 +74,6 @@ protected:
     void TearDown() override
     {
         Debug_Link = nullptr;
-        g_Scripts = {};
         BytecodeTest::TearDown();
     }
 
@@ -92,23 +90,7 @@ protected:
         return outcome;
     }
 
-    // Scripts 0, 1, ... in the order given.
-    void AddScripts(const std::vector<std::pair<std::string, int32_t>>& listings)
-    {
-        for (const auto& [listing, arguments] : listings)
-        {
-            m_blocks.push_back(std::make_unique<BytecodeBlock>(listing, arguments));
-            m_scripts.push_back(std::make_unique<CScript>("script", 0));
-            m_scripts.back()->m_pCode = &m_blocks.back()->Code();
-            m_table.push_back(m_scripts.back().get());
-        }
-        g_Scripts.count = static_cast<int32_t>(m_table.size());
-        g_Scripts.scripts = m_table.data();
-    }
-
-    std::vector<std::unique_ptr<BytecodeBlock>> m_blocks;
-    std::vector<std::unique_ptr<CScript>> m_scripts;
-    std::vector<CScript*> m_table;
+    BytecodeScripts m_scripts;
 };
 
 // A local struct "s" {a: 7} and an empty local array "a".
@@ -166,7 +148,7 @@ TEST_F(VMFastPaths, EachCallLevelKeepsItsOwnLocals)
     for (int i = 0; i < 300; ++i)
         many += "push.d " + std::to_string(i) + "\npop.v.d $m" + std::to_string(i) + "$ #-7\n";
     many += "push.l.v $m299$\nret.v";
-    AddScripts({{"push.v $argument0$ #-15\npush.d 10\nmul.d.v\npop.v.v $x$ #-7\n"
+    m_scripts.Add({{"push.v $argument0$ #-15\npush.d 10\nmul.d.v\npop.v.v $x$ #-7\n"
                  "push.v $argument0$ #-15\npush.d 0\nset.d.v le\nbt last\n"
                  "push.v $argument0$ #-15\npush.d 1\nsub.d.v\ncall.i 100000 #1\npush.l.v $x$\nadd.v.v\nret.v\n"
                  "last:\ncall.i 100001 #0\npush.l.v $x$\nadd.v.v\nret.v",
