@@ -7,7 +7,9 @@
 #include "runtime/Code/VM_FastPaths.h"
 
 #include "net/Rollback/Rollback_SessionState.h"
+#include "runner/Script/Script_Main.h"
 #include "runner/Variable/Variable_BuiltIn.h"
+#include "runtime/Code/CCode.h"
 #include "runtime/Code/CurrentSelf.h"
 #include "runtime/Code/RefDynamicArrayOfRValue.h"
 #include "runtime/Code/ValueCompare.h"
@@ -36,7 +38,11 @@ constexpr int32_t kSlotSet = 21;
 constexpr int32_t kSlotBranch = 22;
 constexpr int32_t kSlotBranchTrue = 23;
 constexpr int32_t kSlotBranchFalse = 24;
+constexpr int32_t kSlotCall = 25;
 constexpr int32_t kSlotReturn = 28;
+constexpr int32_t kScriptBase = 100000;
+constexpr int32_t kScriptLimit = 500000;
+constexpr int32_t kScriptByArgument = 499999;
 constexpr int32_t kLocal = -7;
 constexpr int32_t kStackTop = -9;
 constexpr int32_t kArgument = -15;
@@ -76,10 +82,11 @@ VMStep PushLocal(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
     return VM_Advance(op, sp);
 }
 
-// "argumentN" of the running call: undefined past the arguments given.
+// "argumentN" of the running call (its variable id decoded into local2):
+// undefined past the arguments given.
 VMStep PushArgument(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
 {
-    const int32_t n = VM_ArgumentNumberOf(VM_OperandVariable(frame, op));
+    const int32_t n = VM_ArgumentNumberOf(op->local2);
     if (n < 0 || !VM_HasRoom(sp, frame) || (n < frame->argCount && !VM_Holdable(&frame->pArgs[n])))
         return VM_RunHandler(op, sp, frame);
     if (n < frame->argCount)
@@ -165,6 +172,26 @@ VMStep ReturnValue(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
     if (g_VMUnwind.active || frame->pc >= frame->length)
         return {end, nullptr};
     return {end, frame->pDecoded + frame->instruction};
+}
+
+// "call.i" of a bytecode script (its index decoded into local2, the
+// argument count into compare): the callee's first record is next.
+VMStep CallScript(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
+{
+    const CScript* script = Script_Data(op->local2);
+    CCode* code = script != nullptr ? script->GetCode() : nullptr;
+    const int32_t n = op->compare;
+    if (code == nullptr || code->m_pBytecode == nullptr || !VM_HasRoom(sp, frame) || sp + n * 16 > frame->pStackStart)
+        return VM_RunHandler(op, sp, frame);
+    frame->currentOffset = op->offset;
+    frame->pc = op->next;
+    frame->instruction = static_cast<int32_t>(op - frame->pDecoded) + 1;
+    uint8_t* callee = VM_CallScriptInline(code, n, sp, frame, nullptr);
+    if (callee == nullptr)
+        return {sp, nullptr};
+    if (g_VMUnwind.active || frame->pc >= frame->length)
+        return {callee, nullptr};
+    return {callee, frame->pDecoded + frame->instruction};
 }
 
 template <int32_t Bytes> VMStep PushConstant(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
@@ -314,7 +341,10 @@ VMOperation PushOperation(uint32_t word, uint32_t reference, VMLocalSlots& local
     if (VM_Field(word) == kStackTop && form == kWholeOfWordInstance)
         return PushMemberOfTop;
     if (VM_Field(word) == kArgument && form == kWholeOfWordInstance)
+    {
+        decoded.local2 = static_cast<int32_t>(reference & 0x7ffffff);
         return PushArgument;
+    }
     return VM_RunHandler;
 }
 
@@ -441,6 +471,15 @@ VMOperation VM_ChooseOperation(const uint8_t* code, int32_t offset, VMLocalSlots
                    : VM_RunHandler;
     case kSlotConv: return ConvOperation(word);
     case kSlotReturn: return VM_FirstType(word) == VM_VAR ? ReturnValue : VM_RunHandler;
+    case kSlotCall:
+    {
+        const auto m = static_cast<int32_t>(reference);
+        if (!operand || VM_FirstType(word) != VM_INT || m < kScriptBase || m > kScriptLimit || m == kScriptByArgument)
+            return VM_RunHandler;
+        decoded.local2 = m - kScriptBase;
+        decoded.compare = static_cast<uint16_t>(word & 0xffff);
+        return CallScript;
+    }
     case kSlotSet:
         decoded.compare = static_cast<int32_t>((word >> 8) & 15);
         if (TwoTypes(word) && decoded.compare >= 1 && decoded.compare <= 6)

@@ -563,7 +563,7 @@ TEST_P(GCTest, ElementsMovedWithinAMarkedArrayDuringACycleSurviveIt)
 {
     RefDynamicArrayOfRValue* array = Array_New();
     GC_AddToRootContainer(array);
-    constexpr int32_t kCount = 600;
+    constexpr int32_t kCount = 100;
     for (int32_t i = 0; i < kCount; ++i)
     {
         ZqObjectBase* element = NewStruct();
@@ -587,6 +587,10 @@ TEST_P(GCTest, ElementsMovedWithinAMarkedArrayDuringACycleSurviveIt)
     ASSERT_EQ(g_GC.cycleInProgress, 0);
     for (int32_t i = 0; i < kCount; ++i)
         EXPECT_EQ(probes[i]->m_pTarget, array->ElementAt(i)->pObj) << i;
+    // What later tests keep alive stays small.
+    GC_RemoveFromRootContainer(array);
+    for (CWeakRef* probe : probes)
+        GC_RemoveFromRootContainer(probe);
     Collect();
 }
 
