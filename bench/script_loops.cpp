@@ -33,7 +33,7 @@
 
 namespace {
 
-constexpr int kRounds = 5;
+constexpr int kRounds = 9;
 
 // Each loop: the Lua program's loop (the timed part after "-- loop"), the
 // bytecode, and its iteration count. The bytecode reads locals as compiled

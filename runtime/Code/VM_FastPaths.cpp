@@ -78,7 +78,7 @@ VMStep PushLocal(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
     RValue copy;
     RValue_CopyConstruct(&copy, cell);
     sp -= 16;
-    VM_Store(sp, copy);
+    VM_StoreWhole(sp, copy);
     return VM_Advance(op, sp);
 }
 
@@ -92,23 +92,18 @@ VMStep PushArgument(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
     if (n < frame->argCount)
         return VM_Advance(op, VM_PushCopy(sp, &frame->pArgs[n]));
     sp -= 16;
-    VM_Store(sp, RValue{{0}, 0, VALUE_UNDEFINED});
+    VM_StoreWhole(sp, RValue{{0}, 0, VALUE_UNDEFINED});
     return VM_Advance(op, sp);
 }
 
 VMStep PushLocalElement(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
 {
-    RValue* cell = sp + 4 <= frame->pStackStart && VM_HasRoom(sp, frame)
-                       ? VM_LocalForRead(frame, op)
-                       : nullptr;
-    if (cell == nullptr || RValue_GetKind(cell) != VALUE_ARRAY || cell->pArray == nullptr)
+    const RValue* element = sp + 4 <= frame->pStackStart && VM_HasRoom(sp, frame)
+                                ? VM_LocalElementForRead(frame, op, VM_Load<int32_t>(sp))
+                                : nullptr;
+    if (element == nullptr)
         return VM_RunHandler(op, sp, frame);
-    RefDynamicArrayOfRValue* array = cell->pArray;
-    const auto index = VM_Load<int32_t>(sp);
-    if (index < 0 || index >= array->Length() || !VM_Holdable(array->ElementAt(index)))
-        return VM_RunHandler(op, sp, frame);
-    array->SetOwnerIfNone();
-    return VM_Advance(op, VM_PushCopy(sp + 4, array->ElementAt(index)));
+    return VM_Advance(op, VM_PushCopy(sp + 4, element));
 }
 
 VMStep PushMemberOfTop(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
@@ -132,21 +127,8 @@ VMStep PopLocal(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
 
 VMStep PopLocalElement(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
 {
-    RValue* cell = sp + 20 <= frame->pStackStart ? VM_LocalForWrite(frame, op)
-                                                 : nullptr;
-    if (cell == nullptr || RValue_GetKind(cell) != VALUE_ARRAY || cell->pArray == nullptr)
+    if (sp + 20 > frame->pStackStart || !VM_StoreLocalElement(frame, op, VM_Load<int32_t>(sp), VM_Load<RValue>(sp + 4)))
         return VM_RunHandler(op, sp, frame);
-    RefDynamicArrayOfRValue* array = cell->pArray;
-    const auto index = VM_Load<int32_t>(sp);
-    const auto value = VM_Load<RValue>(sp + 4);
-    const bool shared = g_ArrayCopyOnWrite && array->m_pOwner != g_pCurrentSelf && array->m_refCount != 1;
-    if (shared || array->IsImmutable() || index < 0 || !VM_Holdable(&value) ||
-        (index < array->Length() && !VM_Replaceable(array->ElementAt(index))))
-        return VM_RunHandler(op, sp, frame);
-    array->SetOwnerIfNone();
-    if (index >= array->Length())
-        array->GrowTo(index);
-    VM_MoveInto(array->ElementAt(index), value);
     return VM_Advance(op, sp + 20);
 }
 
@@ -228,7 +210,7 @@ VMStep ConvIntToValue(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
         return VM_RunHandler(op, sp, frame);
     const double number = VM_Load<int32_t>(sp);
     sp -= 12;
-    VM_Store(sp, RValue{{number}, 0, VALUE_REAL});
+    VM_StoreWhole(sp, RValue{{number}, 0, VALUE_REAL});
     return VM_Advance(op, sp);
 }
 
@@ -403,6 +385,35 @@ RValue* VM_MakeLocal(VMFrame* frame, const VMDecoded* op)
     return cell;
 }
 
+const RValue* VM_LocalElementForRead(VMFrame* frame, const VMDecoded* op, int32_t index)
+{
+    const RValue* cell = VM_LocalForRead(frame, op);
+    if (cell == nullptr || RValue_GetKind(cell) != VALUE_ARRAY || cell->pArray == nullptr)
+        return nullptr;
+    RefDynamicArrayOfRValue* array = cell->pArray;
+    if (index < 0 || index >= array->Length() || !VM_Holdable(array->ElementAt(index)))
+        return nullptr;
+    array->SetOwnerIfNone();
+    return array->ElementAt(index);
+}
+
+bool VM_StoreLocalElement(VMFrame* frame, const VMDecoded* op, int32_t index, const RValue& value)
+{
+    const RValue* cell = VM_LocalForWrite(frame, op);
+    if (cell == nullptr || RValue_GetKind(cell) != VALUE_ARRAY || cell->pArray == nullptr)
+        return false;
+    RefDynamicArrayOfRValue* array = cell->pArray;
+    const bool shared = g_ArrayCopyOnWrite && array->m_pOwner != g_pCurrentSelf && array->m_refCount != 1;
+    if (shared || array->IsImmutable() || index < 0 || !VM_Holdable(&value) ||
+        (index < array->Length() && !VM_Replaceable(array->ElementAt(index))))
+        return false;
+    array->SetOwnerIfNone();
+    if (index >= array->Length())
+        array->GrowTo(index);
+    VM_MoveInto(array->ElementAt(index), value);
+    return true;
+}
+
 RValue* VM_MemberForRead(ZqObjectBase* object, int32_t id)
 {
     if (IsRoutedToBuiltin(object, id))
@@ -507,6 +518,14 @@ VMOperation VM_ChooseOperation(const uint8_t* code, int32_t offset, VMLocalSlots
 bool VM_PushesLocal(const VMDecoded& decoded) { return decoded.alone == PushLocal; }
 
 bool VM_ReadsMemberOfTop(const VMDecoded& decoded) { return decoded.alone == PushMemberOfTop; }
+
+bool VM_PushesArgument(const VMDecoded& decoded) { return decoded.alone == PushArgument; }
+
+bool VM_ConvertsToIndex(const VMDecoded& decoded) { return decoded.alone == ConvVarToInt; }
+
+bool VM_ReadsLocalElement(const VMDecoded& decoded) { return decoded.alone == PushLocalElement; }
+
+bool VM_WritesLocalElement(const VMDecoded& decoded) { return decoded.alone == PopLocalElement; }
 
 bool VM_WritesMemberOfTop(const VMDecoded& decoded) { return decoded.alone == PopMemberOfTop; }
 

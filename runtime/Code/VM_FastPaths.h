@@ -32,9 +32,15 @@ VMOperation VM_BranchOperation(int32_t slot);
 // none), a branch (0 none, 1 always, 2 when true, 3 when false).
 bool VM_PushesLocal(const VMDecoded& decoded);
 bool VM_StoresLocal(const VMDecoded& decoded);
-// A push of a member of the struct on the stack, a store into one.
+// A push of a member of the struct on the stack, a store into one; a push
+// of "argumentN"; "conv.v.i"; a push of an element of a local array, a store
+// into one.
 bool VM_ReadsMemberOfTop(const VMDecoded& decoded);
 bool VM_WritesMemberOfTop(const VMDecoded& decoded);
+bool VM_PushesArgument(const VMDecoded& decoded);
+bool VM_ConvertsToIndex(const VMDecoded& decoded);
+bool VM_ReadsLocalElement(const VMDecoded& decoded);
+bool VM_WritesLocalElement(const VMDecoded& decoded);
 int32_t VM_PushesConstant(const uint8_t* code, const VMDecoded& decoded, double* value);
 int32_t VM_BranchKind(const VMDecoded& decoded);
 
@@ -112,7 +118,7 @@ inline uint8_t* VM_PushCopy(uint8_t* sp, const RValue* cell)
     if (RValue_GetKind(cell) == VALUE_STRING && copy.pRefString != nullptr)
         RefString_AddRef(copy.pRefString);
     sp -= 16;
-    VM_Store(sp, copy);
+    VM_StoreWhole(sp, copy);
     return sp;
 }
 
@@ -153,3 +159,11 @@ inline int32_t VM_ArgumentNumberOf(int32_t id)
     const int32_t n = id - g_VMArgumentIds.argument0;
     return n >= 0 && n < 16 ? n : -1;
 }
+
+// Element index of the array that the local of the record holds: for a
+// plain read (a holdable value, the array's owner set when it has none),
+// or a plain store of a holdable value (the array grows to take it); null
+// or false when the handler must do it (no array, out of range, shared,
+// immutable, anything else).
+const RValue* VM_LocalElementForRead(VMFrame* frame, const VMDecoded* op, int32_t index);
+bool VM_StoreLocalElement(VMFrame* frame, const VMDecoded* op, int32_t index, const RValue& value);

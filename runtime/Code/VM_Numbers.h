@@ -77,7 +77,7 @@ template <int32_t Left, int32_t Right> inline uint8_t* VM_PushResult(uint8_t* sp
     if constexpr (Left == VM_VAR || Right == VM_VAR)
     {
         sp -= 16;
-        VM_Store(sp, RValue{{result}, 0, VALUE_REAL});
+        VM_StoreWhole(sp, RValue{{result}, 0, VALUE_REAL});
     }
     else
     {
