@@ -54,10 +54,10 @@ struct VMDecoded
     int32_t offset;  // code offset of the instruction
     int32_t next;    // code offset of the following instruction
     int32_t local;   // slot of the local variable named, in a call's row of local cells; -1 for none
-    int32_t local2;  // a second one (fused operations)
+    int32_t local2;  // the variable id of an "argumentN" pushed; the index of a script called
     int32_t target;  // a branch's target instruction number; -1 for none
-    int32_t compare; // a fused comparison's kind
-    double number;   // a fused constant operand
+    int32_t compare; // a comparison's kind; the argument count of a script call
+    double number;   // the constant operand of a fused run
 };
 
 extern const int32_t VMOperandSizeTable[16];

@@ -46,4 +46,3 @@ VM_HANDLER(PopLocalFast);
 // Fast paths of "call.i" with a script (100000-500000 but 499999) or a builtin.
 VM_HANDLER(CallScriptFast);
 VM_HANDLER(CallBuiltinFast);
-

@@ -450,31 +450,28 @@ constexpr int32_t kKeptLocals = 64;
 thread_local ZqObjectBase* t_keptLocals[kKeptLocals] = {};
 thread_local int32_t t_keptLocalsCount = 0;
 
-bool Keepable(const ZqObjectBase* locals)
-{
-    return t_keptLocalsCount < kKeptLocals && locals->m_objectKind == OBJECT_KIND_STRUCT &&
-           locals->m_pVariables == nullptr && locals->m_weakRefCount == 0;
-}
-
 } // namespace
 
-// Locals are no struct that scripts hold: no "dispose" member is looked for.
+// Locals are no struct that scripts hold: no "dispose" member is looked
+// for. Those the thread does not keep go to the structs' free pool.
 void VM_ReleaseLocals(ZqObjectBase* locals)
 {
-    if (!Keepable(locals))
+    if (locals->m_objectKind != OBJECT_KIND_STRUCT)
     {
-        if (g_GC.enabled)
-            GC_RemoveFromRememberedSets(locals);
         locals->ReleaseToPool(true);
         return;
     }
     GC_ReleaseSlot(locals);
-    locals->FreeContents(true);
+    locals->Free(true);
     locals->m_generation = 0;
+    locals->m_pClassName = nullptr;
     locals->m_pPoolNext = nullptr;
     locals->m_pPoolPrev = nullptr;
     locals->m_flags = OBJECT_FLAG_EXTENSIBLE;
-    t_keptLocals[t_keptLocalsCount++] = locals;
+    if (t_keptLocalsCount < kKeptLocals)
+        t_keptLocals[t_keptLocalsCount++] = locals;
+    else
+        ZqObjectBase_PushToPool(locals);
 }
 
 ZqObjectBase* VM_LocalsForWrite(VMFrame* frame)

@@ -172,13 +172,22 @@ TEST_F(VMFastPaths, LocalsAreMadeOnTheFirstWriteToOne)
 
 TEST_F(VMFastPaths, ALocalNamedDisposeIsNotCalledWhenItsCallEnds)
 {
+    // Script 0 (n, m): its local dispose := m, then itself with (n - 1, m)
+    // until n is 0: more locals end than the thread keeps.
+    m_scripts.Add({{"push.v $argument1$ #-15\npop.v.v $dispose$ #-7\npush.v $argument0$ #-15\npush.d 0\n"
+                    "set.d.v le\nbt end\npush.v $argument1$ #-15\npush.v $argument0$ #-15\npush.d 1\nsub.d.v\n"
+                    "call.i 100000 #2\npopz.v\nend:\nexit.i",
+                    2}});
     CScriptRef* method = JS_NewBuiltinFunction(CountDispose, 0, false);
     s_disposeCalls = 0;
-    BytecodeBlock block("push.v $argument0$ #-15\npop.v.v $dispose$ #-7\nexit.i", 1);
+    BytecodeBlock block("push.v $argument0$ #-15\npop.v.v $dispose$ #-7\npush.v $argument0$ #-15\n"
+                        "push.d 100\nconv.d.v\ncall.i 100000 #2\npopz.v\nexit.i",
+                        1);
     RValue value{};
     value.kind = VALUE_OBJECT;
     value.pObj = method;
     block.Run({value});
+    EXPECT_EQ(g_ErrorRaised, 0);
     EXPECT_EQ(s_disposeCalls, 0);
     delete method;
 }
