@@ -67,7 +67,7 @@ int32_t CallOffset(const VMFrame* frame)
     return pc >= 4 && frame->pIndex[(pc - 4) / 4] >= 0 ? pc - 4 : pc - 8;
 }
 
-void LoadCode(VMFrame* frame, CCode* code)
+inline void LoadCode(VMFrame* frame, CCode* code)
 {
     frame->pCode = code;
     frame->pBuffer = code->m_pBytecode;
@@ -421,6 +421,10 @@ private:
 // limit or the largest stack.
 uint8_t* EnterCall(CCode* code, int32_t n, uint8_t* sp, VMFrame* frame, ZqObjectBase* locals, int32_t declared)
 {
+    // The common call: the arguments as they are, room for the record.
+    if (declared <= n && int64_t{frame->outerDepth} + frame->inlineDepth + 1 < VM_CALL_DEPTH_LIMIT &&
+        sp - frame->pStack - static_cast<int64_t>(sizeof(VMCallRecord)) >= VM_STACK_MARGIN)
+        return sp;
     CallInputs inputs(n, sp, locals);
     uint8_t* args = nullptr;
     if (int64_t{frame->outerDepth} + frame->inlineDepth + 1 >= VM_CALL_DEPTH_LIMIT)

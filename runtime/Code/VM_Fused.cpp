@@ -176,6 +176,16 @@ VMStep LocalMemberWrite(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
     return VM_Advance(op, sp + 16, 2);
 }
 
+// push.l a; push.l b: both on the stack, as for a call's arguments.
+VMStep LocalPair(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
+{
+    const RValue* a = VM_LocalForRead(frame, op);
+    const RValue* b = VM_LocalForRead(frame, op + 1);
+    if (a == nullptr || b == nullptr || !VM_Holdable(a) || !VM_Holdable(b) || sp - frame->pStack < VM_STACK_MARGIN + 16)
+        return op->alone(op, sp, frame);
+    return VM_Advance(op, VM_PushCopy(VM_PushCopy(sp, a), b), 2);
+}
+
 // The index that "push.l i; conv.v.i" leaves on the stack.
 bool LocalIndex(VMFrame* frame, const VMDecoded* op, int32_t& index)
 {
@@ -445,6 +455,8 @@ void VM_FuseInstructions(const uint8_t* code, int32_t count, VMDecoded* decoded)
             fused = FuseLocal(run, n);
         if (fused == nullptr && (first == Source::Local || first == Source::Argument))
             fused = FuseOperands(run, n, *first, decoded[n]);
+        if (fused == nullptr && first == Source::Local && run.Is(n + 1, VM_PushesLocal))
+            fused = LocalPair;
         if (fused == nullptr)
             fused = FuseStack(run, n, decoded[n]);
         if (fused != nullptr)
