@@ -176,11 +176,13 @@ private:
             return;
         case 12:
         {
-            // Forward over nothing, or a stray target that must be refused.
+            // Forward over nothing, or a stray target that must be refused
+            // (past the end, before the start: a target inside longer code
+            // could start an instruction and loop for ever).
             const uint8_t kind = Next() % 3;
             const std::string label = "next" + std::to_string(m_lines);
             Emit(kind == 0 ? "b " + label + "\n" + label + ":" : kind == 1 ? "b 0x7ffff0"
-                                                                 : "b 0x1000");
+                                                                 : "b -4");
             return;
         }
         case 13: Fusable(); return;
