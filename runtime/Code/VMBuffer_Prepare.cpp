@@ -30,9 +30,6 @@ constexpr int32_t kSlotPop = 5;
 constexpr int32_t kSlotConv = 7;
 constexpr int32_t kSlotCall = 25;
 constexpr int32_t kLocal = -7;
-constexpr int32_t kScriptBase = 100000;
-constexpr int32_t kScriptLimit = 500000;
-constexpr int32_t kScriptByArgument = 499999;
 
 // The handler of the instruction at offset: a fast path for four shapes,
 // else the opcode table's handler.
@@ -49,9 +46,9 @@ VMHandler ChooseHandler(const uint8_t* code, int32_t offset, int32_t length)
     if (slot == kSlotCall && operand && VM_FirstType(word) == VM_INT)
     {
         const auto m = static_cast<int32_t>(ReadWord(code, offset + 4));
-        if (m >= kScriptBase && m <= kScriptLimit && m != kScriptByArgument)
+        if (VM_CallsScriptDirectly(m))
             return CallScriptFast;
-        if (m >= 0 && m < kScriptBase)
+        if (m >= 0 && m < VM_SCRIPT_FUNCTION_BASE)
             return CallBuiltinFast;
     }
     return VMOpcodeTable[slot];

@@ -62,6 +62,11 @@ struct VMDecoded
 
 extern const int32_t VMOperandSizeTable[16];
 
+// The function operand of "call.i" that names a script called the common
+// way: 100000 to 500000, but 499999 (which takes the script from argument 0).
+constexpr int32_t VM_SCRIPT_FUNCTION_BASE = 100000;
+inline bool VM_CallsScriptDirectly(int32_t m) { return m >= VM_SCRIPT_FUNCTION_BASE && m <= 500000 && m != 499999; }
+
 inline int32_t VM_FirstType(uint32_t word) { return static_cast<int32_t>((word >> 16) & 15); }
 inline int32_t VM_SecondType(uint32_t word) { return static_cast<int32_t>((word >> 20) & 15); }
 inline int32_t VM_Slot(uint32_t word) { return static_cast<int32_t>((word >> 24) & 31); }

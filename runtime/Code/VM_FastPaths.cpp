@@ -40,9 +40,6 @@ constexpr int32_t kSlotBranchTrue = 23;
 constexpr int32_t kSlotBranchFalse = 24;
 constexpr int32_t kSlotCall = 25;
 constexpr int32_t kSlotReturn = 28;
-constexpr int32_t kScriptBase = 100000;
-constexpr int32_t kScriptLimit = 500000;
-constexpr int32_t kScriptByArgument = 499999;
 constexpr int32_t kLocal = -7;
 constexpr int32_t kStackTop = -9;
 constexpr int32_t kArgument = -15;
@@ -485,9 +482,9 @@ VMOperation VM_ChooseOperation(const uint8_t* code, int32_t offset, VMLocalSlots
     case kSlotCall:
     {
         const auto m = static_cast<int32_t>(reference);
-        if (!operand || VM_FirstType(word) != VM_INT || m < kScriptBase || m > kScriptLimit || m == kScriptByArgument)
+        if (!operand || VM_FirstType(word) != VM_INT || !VM_CallsScriptDirectly(m))
             return VM_RunHandler;
-        decoded.local2 = m - kScriptBase;
+        decoded.local2 = m - VM_SCRIPT_FUNCTION_BASE;
         decoded.compare = static_cast<uint16_t>(word & 0xffff);
         return CallScript;
     }
