@@ -7,18 +7,14 @@
 #include "runtime/Support/Support_DsGrid.h"
 #include "runtime/Support/Support_DsTables.h"
 #include "tests/support/ValueTestSupport.h"
-#include "tests/world/GameBuiltinCalls.h"
-#include "tests/world/TestCollisionWorld.h"
+#include "tests/world/CollisionRoomTest.h"
 #include "world/Instance/InstanceMotion.h"
 #include "world/Motion/Motion_Builtins.h"
 #include "world/Motion/Motion_Grid.h"
 #include "world/Motion/Motion_Planning.h"
-#include "world/Object/CObject.h"
 #include "world/Path/Path_Builtins.h"
 #include "world/Path/Path_Class.h"
 #include "world/Path/Path_Main.h"
-#include "world/Room/CRoom.h"
-#include "world/Room/Room_Table.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +27,6 @@
 namespace {
 
 constexpr int32_t kWall = 0;  // solid
-constexpr int32_t kSelf = 1;
 constexpr int32_t kThing = 2; // not solid
 
 struct Place
@@ -39,18 +34,13 @@ struct Place
     float x, y;
 };
 
-// A 640 x 480 room with self at (0, 0); every instance has a 10 x 10 box
-// from its position.
-class MotionPlanningTest : public ::testing::Test
+// Self at (0, 0) with an empty path to plan into.
+class MotionPlanningTest : public CollisionRoomTest
 {
 protected:
     void SetUp() override
     {
-        Object_Find(kWall)->m_flags |= OBJECT_SOLID;
-        m_previousRoom = Run_CurrentRoom;
-        Run_CurrentRoom = &room;
-        world.room = &room;
-        self = world.Make(kSelf, 0, 0);
+        CollisionRoomTest::SetUp();
         path = Path_Add();
     }
     void TearDown() override
@@ -58,17 +48,7 @@ protected:
         MP_SetPotentialSettings(30, 10, 3, true);
         MPGrid_FreeAll();
         Path_FreeAll();
-        Run_CurrentRoom = m_previousRoom;
-    }
-
-    CInstance* Make(int32_t object, float x, float y, float xscale = 1.0f, float yscale = 1.0f)
-    {
-        CInstance* i = world.Make(object, x, y);
-        i->m_imageXScale = xscale;
-        i->m_imageYScale = yscale;
-        i->m_instanceFlags |= INSTANCE_BBOX_DIRTY;
-        Instance_MarkCollisionDirty(i);
-        return i;
+        CollisionRoomTest::TearDown();
     }
 
     double Number(const char* name, std::vector<double> args) { return builtins.Number(name, self, std::move(args)); }
@@ -82,11 +62,16 @@ protected:
         return out;
     }
 
-    CRoom room;
-    CRoom* m_previousRoom = nullptr;
-    TestCollisionWorld world{3};
-    GameBuiltinCalls builtins;
-    CInstance* self = nullptr;
+    void ExpectPathPoints(const std::vector<Place>& expected) const
+    {
+        const std::vector<Place> points = PathPoints();
+        ASSERT_EQ(points.size(), expected.size());
+        for (size_t i = 0; i < points.size(); ++i) {
+            EXPECT_EQ(points[i].x, expected[i].x) << "point " << i;
+            EXPECT_EQ(points[i].y, expected[i].y) << "point " << i;
+        }
+    }
+
     int32_t path = -1;
 };
 
@@ -195,11 +180,7 @@ TEST_F(MotionPlanningTest, LinearPathEndsAtTheGoalAndLeavesSelfWhereItWas)
     // The goal itself is occupied, but lies within the last step.
     Make(kWall, 30, 0);
     EXPECT_EQ(Number("mp_linear_path", {double(path), 25, 0, 10, 0}), 1);
-    const std::vector<Place> points = PathPoints();
-    ASSERT_EQ(points.size(), 4u);
-    EXPECT_EQ(points[1].x, 10.0f);
-    EXPECT_EQ(points[2].x, 20.0f);
-    EXPECT_EQ(points[3].x, 25.0f);
+    ExpectPathPoints({{0, 0}, {10, 0}, {20, 0}, {25, 0}});
     EXPECT_EQ(Path_Data(path)->GetKind(), PATH_KIND_STRAIGHT);
     EXPECT_FALSE(Path_Data(path)->GetClosed());
     EXPECT_EQ(self->m_x, 0.0f);
@@ -348,36 +329,18 @@ TEST_F(MotionGridTest, PathFromACellToItselfHasTwoPoints)
 {
     const int32_t g = Grid(0, 0, 10, 10, 10, 10);
     EXPECT_EQ(Number("mp_grid_path", {double(g), double(path), 5, 5, 7, 8, 0}), 1);
-    const std::vector<Place> points = PathPoints();
-    ASSERT_EQ(points.size(), 2u);
-    EXPECT_EQ(points[0].x, 5.0f);
-    EXPECT_EQ(points[0].y, 5.0f);
-    EXPECT_EQ(points[1].x, 7.0f);
-    EXPECT_EQ(points[1].y, 8.0f);
+    ExpectPathPoints({{5, 5}, {7, 8}});
 }
 
 TEST_F(MotionGridTest, PathRunsThroughCellCentres)
 {
     const int32_t g = Grid(0, 0, 6, 6, 10, 10);
     EXPECT_EQ(Number("mp_grid_path", {double(g), double(path), 2, 3, 38, 7, 0}), 1);
-    const std::vector<Place> straight = PathPoints();
-    ASSERT_EQ(straight.size(), 4u);
-    EXPECT_EQ(straight[0].x, 2.0f);
-    EXPECT_EQ(straight[0].y, 3.0f);
-    EXPECT_EQ(straight[1].x, 15.0f);
-    EXPECT_EQ(straight[1].y, 5.0f);
-    EXPECT_EQ(straight[2].x, 25.0f);
-    EXPECT_EQ(straight[3].x, 38.0f);
-    EXPECT_EQ(straight[3].y, 7.0f);
+    ExpectPathPoints({{2, 3}, {15, 5}, {25, 5}, {38, 7}});
 
     // With diagonals a free grid is crossed corner to corner.
     EXPECT_EQ(Number("mp_grid_path", {double(g), double(path), 5, 5, 45, 45, 1}), 1);
-    const std::vector<Place> diagonal = PathPoints();
-    ASSERT_EQ(diagonal.size(), 5u);
-    for (size_t i = 0; i < diagonal.size(); ++i) {
-        EXPECT_EQ(diagonal[i].x, 5.0f + 10.0f * static_cast<float>(i));
-        EXPECT_EQ(diagonal[i].y, diagonal[i].x);
-    }
+    ExpectPathPoints({{5, 5}, {15, 15}, {25, 25}, {35, 35}, {45, 45}});
     // Outside the grid, or on a blocked cell: no route, the path stays.
     Number("mp_grid_add_cell", {double(g), 4, 4});
     for (const std::vector<double>& ends : std::vector<std::vector<double>>{

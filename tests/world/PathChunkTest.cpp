@@ -5,7 +5,6 @@
 #include "world/Path/Path_Class.h"
 #include "world/Path/Path_Main.h"
 
-#include <cctype>
 #include <string>
 
 using namespace gamedata;
@@ -120,12 +119,6 @@ TEST_P(BadPathChunkTest, EndsTheLoadNamingTheChunk)
 }
 
 INSTANTIATE_TEST_SUITE_P(Records, BadPathChunkTest, ::testing::ValuesIn(kBadChunks),
-                         [](const ::testing::TestParamInfo<BadPathChunk>& param) {
-                             std::string name = param.param.name;
-                             for (char& ch : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(ch)))
-                                     ch = '_';
-                             return name;
-                         });
+                         [](const ::testing::TestParamInfo<BadPathChunk>& param) { return CaseTestName(param.param.name); });
 
 } // namespace

@@ -1,27 +1,18 @@
 // Instances following paths through the step in a writer-made room: start
 // at either end, the four end actions with the End Of Path event, path_end,
 // scaled and turned paths, and paths that cannot be started.
-#include "runner/Run/Run_NewRoom.h"
 #include "runner/Run/Run_Step.h"
-#include "runner/Script/GameModule.h"
-#include "runtime/Code/CodeTable.h"
 #include "runtime/Object/CInstance.h"
 #include "runtime/Object/InstanceTable.h"
-#include "tests/runner/GameDataFixture.h"
+#include "tests/world/WriterRoomTest.h"
 #include "tests/world/GameBuiltinCalls.h"
 #include "tools/gamedata/GameDataObjects.h"
 #include "tools/gamedata/GameDataPaths.h"
 #include "tools/gamedata/GameDataRooms.h"
-#include "world/Background/Background_Table.h"
 #include "world/Object/Event.h"
-#include "world/Object/ObjectLists.h"
-#include "world/Object/ObjectTable.h"
 #include "world/Path/Path_Class.h"
 #include "world/Path/Path_Follow.h"
 #include "world/Path/Path_Main.h"
-#include "world/Room/Room_Life.h"
-#include "world/Room/Room_LoadChunks.h"
-#include "world/Room/Room_Table.h"
 
 using namespace gamedata;
 
@@ -44,24 +35,16 @@ CodeTableEntry s_codeTable[] = {
 
 // A room with o_walker 100001 at (10, 10); the walker counts its End Of
 // Path events.
-class PathFollowTest : public GameDataTest
+class PathFollowTest : public WriterRoomTest
 {
 protected:
     void SetUp() override
     {
-        GameDataTest::SetUp();
-        m_module.codeTable = s_codeTable;
-        m_module.codeCount = 1;
-        g_pGameModule = &m_module;
-        g_NewRoom = ROOM_CHANGE_NONE;
+        WriterRoomTest::SetUp();
+        UseCode(s_codeTable, 1);
         s_endsOfPath = 0;
 
-        GameDataWriter w;
-        HeaderDesc h;
-        h.roomOrder = {0};
-        h.lastInstanceId = 100010;
-        WriteHeader(w, h);
-        w.AddStringTable();
+        GameDataWriter w = OneRoomGame();
         WritePaths(w, {PathDesc{std::string("pth_line"), 0, false, 4, {{0, 0, 100}, {100, 0, 100}}},
                        PathDesc{std::string("pth_still"), 0, false, 4, {{5, 5, 100}, {5, 5, 100}}}});
         ObjectDesc walkerObject;
@@ -77,22 +60,9 @@ protected:
         room.instances = {RoomInstanceDesc{10, 10, 0, kWalker}};
         room.layers = {actors};
         WriteRooms(w, {room});
-        ASSERT_TRUE(Load(w.Build())) << m_output;
-        Room_StartRoom(0, true);
+        LoadAndStartFirstRoom(w);
         walker = Instance_FindById(kWalker);
         ASSERT_NE(walker, nullptr);
-    }
-
-    void TearDown() override
-    {
-        Room_FreeAll();
-        ObjectLists_Free();
-        Background_FreeAll();
-        Object_FreeAll();
-        Code_FreeAll();
-        g_pGameModule = nullptr;
-        g_NewRoom = ROOM_CHANGE_NONE;
-        GameDataTest::TearDown();
     }
 
     void PathStart(int32_t path, double speed, int32_t endAction, bool absolute)
@@ -109,7 +79,6 @@ protected:
 
     const CPathAndTimeline& State() const { return *walker->m_pPathAndTimeline; }
 
-    GameModuleDescriptor m_module;
     GameBuiltinCalls builtins;
     CInstance* walker = nullptr;
 };
