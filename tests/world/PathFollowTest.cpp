@@ -169,7 +169,15 @@ TEST_F(PathFollowTest, PathEndKeepsThePlacePositionSpeedAndOrigin)
 TEST_F(PathFollowTest, PathsWithoutLengthOrMissingAreNotStarted)
 {
     EXPECT_EQ(Path_Data(kStill)->GetLength(), 0.0f);
-    for (int32_t path : {kStill, 7}) {
+    // A closed smooth path of precision 0 has no computed point.
+    const int32_t bare = Path_Add();
+    CPath* curve = Path_Data(bare);
+    curve->SetKind(PATH_KIND_SMOOTH);
+    curve->SetPrecision(0);
+    for (float x : {0.0f, 50.0f, 50.0f})
+        curve->AddPoint(x, x == 0.0f ? 0.0f : 40.0f, 100);
+    EXPECT_EQ(curve->GetLength(), 0.0f);
+    for (int32_t path : {kStill, bare, 7}) {
         PathStart(kLine, 25, PATH_END_STOP, true);
         PathStart(path, 25, PATH_END_STOP, true);
         EXPECT_EQ(State().pathIndex, -1) << path;
