@@ -11,7 +11,7 @@
 #include "runner/Script/Script_Main.h"
 #include "world/Background/Background_Table.h"
 #include "world/Object/ObjectTable.h"
-#include "world/Path/Path_Name.h"
+#include "world/Path/Path_Main.h"
 #include "world/Room/Room_Table.h"
 
 namespace
@@ -49,7 +49,7 @@ const char* Asset_GetName(int32_t index, int32_t kind)
     case ASSET_TILESET:
         return NameIf(index, Background_Exists, Background_Name);
     case ASSET_PATH:
-        return Path_Name(index);
+        return NameIf(index, Path_Exists, Path_Name);
     case ASSET_SCRIPT:
         return NameIf(index, Script_Exists, Script_Name);
     case ASSET_FONT:

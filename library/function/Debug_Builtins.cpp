@@ -22,7 +22,8 @@
 #include "runtime/Platform/MemoryUsage.h"
 #include "runtime/Object/CInstance.h"
 #include "runtime/Support/Support_DsTables.h"
-#include "world/Path/Path_ResourceCounts.h"
+#include "world/Motion/Motion_Grid.h"
+#include "world/Path/Path_Main.h"
 #include "world/Room/Room_Table.h"
 
 #include <cstdio>
@@ -157,7 +158,7 @@ void ResourceCounts(ZqObjectBase* out, bool quiet)
     report.Ds(g_DsGrids, "grid", "DS Grids");
     report.Ds(g_DsPriorities, "priority", "DS Priority");
     report.Ds(g_DsStacks, "stack", "DS Stacks");
-    report.Counted<MPGrid_CountInfo>("mpGrid", "MP Grids");
+    report.Counted<MPGrid_GetCount>("mpGrid", "MP Grids");
     report.Counted<BufferManager_Count>("buffer", "Buffers");
     report.Count("surfaceCount", "Surfaces", Surface_Count());
     report.Counted<AudioEmitter_CountInfo>("audioEmitter", "Audio Emitters");

@@ -55,7 +55,9 @@
 #include "runtime/Platform/Thread.h"
 #include "runtime/Support/Support_DsTables.h"
 #include "world/Camera/Camera_Builtins.h"
+#include "world/Motion/Motion_Grid.h"
 #include "world/Object/Object_Startup.h"
+#include "world/Path/Path_Main.h"
 #include "world/Room/Room_Startup.h"
 
 #include <cstdint>
@@ -284,7 +286,7 @@ void FreeTables()
     HighScore_Save();
     HighScore_FreeAll();
     Function_Clear();
-    MotionGrid_FreeAll();
+    MPGrid_FreeAll();
     Room_FreeAllAtShutdown();
     Instance_DeleteAll();
     Run_FreePersistentStore();

@@ -12,6 +12,7 @@
 #include "runner/Option/Option_Main.h"
 #include "runner/Run/Run_Animation.h"
 #include "runner/Run/Run_Dispatch.h"
+#include "runner/Run/Run_Event.h"
 #include "runner/Run/Run_DispatchHttp.h"
 #include "runner/Run/Run_NewRoom.h"
 #include "runner/Run/Run_Room.h"
@@ -29,6 +30,7 @@
 #include "world/Object/Event.h"
 #include "world/Room/LayerMoveList.h"
 #include "world/Room/Layer_Instances.h"
+#include "world/Path/Path_Follow.h"
 #include "world/Room/Room_Table.h"
 
 int64_t g_StepDelta = 0;
@@ -97,16 +99,19 @@ void StepStage()
     DispatchStep(EVENT_STEP_NORMAL);
 }
 
-// Friction, gravity and movement; rooms have no physics world yet.
+// Friction, gravity, paths and movement; rooms have no physics world yet.
 void MotionStage()
 {
     ProfilerScope scope(PROFILER_GROUP_RUNNER, PROFILER_MARKER_HANDLE_INSTANCE_MOVEMENT);
-    // The pass that End of Path events will be raised in.
-    ++g_EventPassCounter;
+    // The pass that End of Path events are raised in: instances made during
+    // it get none.
+    const uint64_t pass = g_EventPassCounter++;
     const RunRoomAccess& room = Run_Room();
     for (CInstance* instance = room.activeHead(); instance != nullptr; instance = room.activeNext(instance))
     {
         Instance_ApplyFrictionAndGravity(instance);
+        if (Instance_FollowPath(instance) && instance->m_creationPass <= pass)
+            PerformInstanceEvent(instance, instance, EVENT_OTHER, EVENT_OTHER_END_OF_PATH);
         Instance_SetPosition(instance, instance->m_x + instance->m_hspeed, instance->m_y + instance->m_vspeed);
     }
 }

@@ -40,6 +40,7 @@
 #include "runtime/Object/GCObjectContainer.h"
 #include "runtime/Platform/MemoryManager.h"
 #include "world/Object/Object_LoadChunks.h"
+#include "world/Path/Path_Main.h"
 #include "world/Room/Room_LoadChunks.h"
 
 #include <cstdio>
@@ -132,7 +133,7 @@ constexpr ChunkHandler kChunkHandlers[] = {
     {GameData_Tag("AGRP"), ReadAudioGroups},
     {GameData_Tag("SPRT"), Sprite_LoadChunk},
     {GameData_Tag("BGND"), Background_LoadChunk},
-    {GameData_Tag("PATH"), Path_LoadChunk},
+    {GameData_Tag("PATH"), Path_Load},
     {GameData_Tag("SCPT"), SCPT_Load},
     {GameData_Tag("GLOB"), GLOB_Load},
     {GameData_Tag("VREN"), VREN_Load},
@@ -416,6 +417,7 @@ void GameData_Unload()
     // their run-time frames hold.
     Room_FreeAll();
     Background_FreeAll();
+    Path_FreeAll();
     Sprite_FreeAll();
     Texture_FreeAll();
     Shader_FreeAll();

@@ -14,7 +14,6 @@
 #include "tests/runner/GameDataFixture.h"
 #include "tests/support/ScopedTempDir.h"
 
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -523,12 +522,6 @@ TEST_P(GameDataDamageTest, EndsTheLoadNamingTheChunk)
 }
 
 INSTANTIATE_TEST_SUITE_P(Corruptions, GameDataDamageTest, ::testing::ValuesIn(kDamage),
-                         [](const ::testing::TestParamInfo<Damage>& param) {
-                             std::string name = param.param.name;
-                             for (char& ch : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(ch)))
-                                     ch = '_';
-                             return name;
-                         });
+                         [](const ::testing::TestParamInfo<Damage>& param) { return CaseTestName(param.param.name); });
 
 } // namespace
