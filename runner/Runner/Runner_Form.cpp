@@ -1,6 +1,8 @@
 #include "runner/Runner/Runner_Form.h"
 
 #include "animation/Animation_LoadChunks.h"
+#include "animation/particles/ParticleAssets.h"
+#include "animation/particles/ParticleDraw.h"
 #include "audio/Audio_LoadChunks.h"
 #include "graphics/d3d11/Graphics_LoadChunks.h"
 #include "graphics/sprites/SpriteTable.h"
@@ -78,7 +80,7 @@ bool ReadAudioGroups(const ChunkReader& chunk)
 bool ReadEmbeddedImages(const ChunkReader& chunk)
 {
     bool ok = EmbeddedImage_LoadChunk(chunk);
-    ParticleShapes_Create();
+    Particle_BindShapeImages();
     return ok;
 }
 
@@ -159,8 +161,8 @@ constexpr ChunkHandler kChunkHandlers[] = {
     {GameData_Tag("FEDS"), Effects_LoadChunk},
     {GameData_Tag("ACRV"), AnimCurve_LoadChunk},
     {GameData_Tag("SEQN"), Sequence_LoadChunk},
-    {GameData_Tag("PSEM"), ParticleEmitter_LoadChunk},
-    {GameData_Tag("PSYS"), ParticleSystem_LoadChunk},
+    {GameData_Tag("PSEM"), ParticleEmitter_LoadAssets},
+    {GameData_Tag("PSYS"), ParticleSystem_LoadAssets},
     {GameData_Tag("FEAT"), FEAT_Load},
     {GameData_Tag("NINE"), ReadNineSlice},
 };
