@@ -137,16 +137,31 @@ void FillEmitter(ParticleAssetEmitter& e, const Record& r)
     e.ymax = y + h / 2.0f;
 }
 
+// A record of at least `size` bytes in the file, with its name; false (and
+// damage naming the record) when it is not.
+struct OpenRecord
+{
+    RecordName what;
+    uint32_t offset = 0;
+    const char* name = nullptr;
+
+    bool Open(const ChunkReader& chunk, const char* kind, uint32_t index, uint32_t size)
+    {
+        what = Named(kind, index);
+        offset = RecordOffset(chunk, index);
+        return chunk.ImageRecord(offset, size, what.text) &&
+               chunk.StringAtImageOffset(chunk.Image().ReadU32(offset), name, what.text, true);
+    }
+    std::string Name() const { return name != nullptr ? name : ""; }
+};
+
 bool ReadEmitter(const ChunkReader& chunk, uint32_t index, ParticleAssetEmitter& e)
 {
-    const RecordName what = Named("emitter", index);
-    const uint32_t offset = RecordOffset(chunk, index);
-    const char* name = nullptr;
-    if (!chunk.ImageRecord(offset, kEmitterRecordSize, what.text) ||
-        !chunk.StringAtImageOffset(chunk.Image().ReadU32(offset), name, what.text, true))
+    OpenRecord open;
+    if (!open.Open(chunk, "emitter", index, kEmitterRecordSize))
         return false;
-    const Record record(chunk, offset);
-    e.name = name != nullptr ? name : "";
+    const Record record(chunk, open.offset);
+    e.name = open.Name();
     FillEmitter(e, record);
     e.type = ParticleType_Create();
     FillType(*ParticleType_Get(e.type), record);
@@ -155,19 +170,17 @@ bool ReadEmitter(const ChunkReader& chunk, uint32_t index, ParticleAssetEmitter&
 
 bool ReadSystem(const ChunkReader& chunk, uint32_t index, ParticleAssetSystem& s)
 {
-    const RecordName what = Named("system", index);
-    const uint32_t offset = RecordOffset(chunk, index);
-    const char* name = nullptr;
-    if (!chunk.ImageRecord(offset, kSystemHeaderSize, what.text) ||
-        !chunk.StringAtImageOffset(chunk.Image().ReadU32(offset), name, what.text, true))
+    OpenRecord open;
+    if (!open.Open(chunk, "system", index, kSystemHeaderSize))
         return false;
-    const Record record(chunk, offset);
+    const Record record(chunk, open.offset);
     const int32_t count = record.S32(16);
-    if (count < 0 || !chunk.Image().Contains(offset + uint64_t{kSystemHeaderSize}, uint64_t{4} * static_cast<uint32_t>(count))) {
-        GameData_ReportDamage(chunk.Tag(), "%s: its %d emitters run past the file", what.text, count);
+    const uint64_t listAt = open.offset + uint64_t{kSystemHeaderSize};
+    if (count < 0 || !chunk.Image().Contains(listAt, uint64_t{4} * static_cast<uint32_t>(count))) {
+        GameData_ReportDamage(chunk.Tag(), "%s: its %d emitters run past the file", open.what.text, count);
         return false;
     }
-    s.name = name != nullptr ? name : "";
+    s.name = open.Name();
     s.xorigin = record.S32(4);
     s.yorigin = record.S32(8);
     s.drawOrder = record.S32(12);
@@ -175,7 +188,7 @@ bool ReadSystem(const ChunkReader& chunk, uint32_t index, ParticleAssetSystem& s
     for (int32_t i = 0; i < count; ++i) {
         const int32_t emitter = record.S32(kSystemHeaderSize + 4 * static_cast<uint32_t>(i));
         if (ParticleAsset_Emitter(emitter) == nullptr) {
-            GameData_ReportDamage(chunk.Tag(), "%s (\"%s\"): emitter %d has no PSEM record", what.text,
+            GameData_ReportDamage(chunk.Tag(), "%s (\"%s\"): emitter %d has no PSEM record", open.what.text,
                                   s.name.c_str(), emitter);
             return false;
         }

@@ -31,6 +31,14 @@ public:
         return static_cast<int32_t>(id);
     }
 
+    // Runs change on the record when the id names one.
+    template <typename Change>
+    void With(int32_t id, Change change) const
+    {
+        if (T* record = Get(id))
+            change(*record);
+    }
+
     void Remove(int32_t id)
     {
         if (Get(id) != nullptr)

@@ -8,13 +8,6 @@ namespace
 {
 ParticleSlotTable<CParticleSystem> s_systems;
 
-template <typename Set>
-void Change(int32_t id, Set set)
-{
-    if (CParticleSystem* system = s_systems.Get(id))
-        set(*system);
-}
-
 // The settings of a cleared system; the element and room-end flag stay.
 void ResetSettings(CParticleSystem& s)
 {
@@ -77,7 +70,7 @@ void ParticleSystem_DestroyAll()
 
 void ParticleSystem_SetPosition(int32_t id, float x, float y)
 {
-    Change(id, [&](CParticleSystem& s) {
+    s_systems.With(id, [&](CParticleSystem& s) {
         s.x = x;
         s.y = y;
     });
@@ -85,22 +78,22 @@ void ParticleSystem_SetPosition(int32_t id, float x, float y)
 
 void ParticleSystem_SetDrawOrder(int32_t id, bool oldToNew)
 {
-    Change(id, [&](CParticleSystem& s) { s.oldToNew = oldToNew; });
+    s_systems.With(id, [&](CParticleSystem& s) { s.oldToNew = oldToNew; });
 }
 
 void ParticleSystem_SetAutomaticUpdate(int32_t id, bool on)
 {
-    Change(id, [&](CParticleSystem& s) { s.automaticUpdate = on; });
+    s_systems.With(id, [&](CParticleSystem& s) { s.automaticUpdate = on; });
 }
 
 void ParticleSystem_SetAutomaticDraw(int32_t id, bool on)
 {
-    Change(id, [&](CParticleSystem& s) { s.automaticDraw = on; });
+    s_systems.With(id, [&](CParticleSystem& s) { s.automaticDraw = on; });
 }
 
 void ParticleSystem_ClearParticles(int32_t id)
 {
-    Change(id, [](CParticleSystem& s) {
+    s_systems.With(id, [](CParticleSystem& s) {
         for (CParticleEmitter& e : s.emitters)
             e.particles.clear();
     });
@@ -109,7 +102,7 @@ void ParticleSystem_ClearParticles(int32_t id)
 int32_t ParticleSystem_ParticleCount(int32_t id)
 {
     int32_t count = 0;
-    Change(id, [&](CParticleSystem& s) {
+    s_systems.With(id, [&](CParticleSystem& s) {
         for (const CParticleEmitter& e : s.emitters)
             count += static_cast<int32_t>(e.particles.size());
     });

@@ -6,14 +6,6 @@ namespace
 {
 ParticleSlotTable<CParticleType> s_types;
 
-// Runs set on the type when the id names one.
-template <typename Set>
-void Change(int32_t id, Set set)
-{
-    if (CParticleType* type = s_types.Get(id))
-        set(*type);
-}
-
 void SetColours(CParticleType& t, int32_t mode, uint32_t c1, uint32_t c2, uint32_t c3)
 {
     t.colourMode = mode;
@@ -51,7 +43,7 @@ void ParticleType_Clear(int32_t id)
 {
     // The additive flag goes back with the rest: a cleared type that stayed
     // additive would draw unlike every other cleared type.
-    Change(id, [](CParticleType& t) { t = CParticleType{}; });
+    s_types.With(id, [](CParticleType& t) { t = CParticleType{}; });
 }
 
 void ParticleType_Destroy(int32_t id)
@@ -66,7 +58,7 @@ void ParticleType_FreeAll()
 
 void ParticleType_SetShape(int32_t id, int32_t shape)
 {
-    Change(id, [&](CParticleType& t) {
+    s_types.With(id, [&](CParticleType& t) {
         t.shape = shape;
         t.sprite = -1;
     });
@@ -74,7 +66,7 @@ void ParticleType_SetShape(int32_t id, int32_t shape)
 
 void ParticleType_SetSprite(int32_t id, int32_t sprite, bool animate, bool stretch, bool random)
 {
-    Change(id, [&](CParticleType& t) {
+    s_types.With(id, [&](CParticleType& t) {
         t.sprite = sprite;
         t.animate = animate;
         t.stretch = stretch;
@@ -84,7 +76,7 @@ void ParticleType_SetSprite(int32_t id, int32_t sprite, bool animate, bool stret
 
 void ParticleType_SetSize(int32_t id, float min, float max, float incr, float wiggle)
 {
-    Change(id, [&](CParticleType& t) {
+    s_types.With(id, [&](CParticleType& t) {
         t.sizeMin = min;
         t.sizeMax = max;
         t.sizeIncr = incr;
@@ -94,7 +86,7 @@ void ParticleType_SetSize(int32_t id, float min, float max, float incr, float wi
 
 void ParticleType_SetScale(int32_t id, float xscale, float yscale)
 {
-    Change(id, [&](CParticleType& t) {
+    s_types.With(id, [&](CParticleType& t) {
         t.xscale = xscale;
         t.yscale = yscale;
     });
@@ -102,7 +94,7 @@ void ParticleType_SetScale(int32_t id, float xscale, float yscale)
 
 void ParticleType_SetLife(int32_t id, int32_t min, int32_t max)
 {
-    Change(id, [&](CParticleType& t) {
+    s_types.With(id, [&](CParticleType& t) {
         t.lifeMin = min;
         t.lifeMax = max;
     });
@@ -110,7 +102,7 @@ void ParticleType_SetLife(int32_t id, int32_t min, int32_t max)
 
 void ParticleType_SetStep(int32_t id, int32_t number, int32_t stepType)
 {
-    Change(id, [&](CParticleType& t) {
+    s_types.With(id, [&](CParticleType& t) {
         t.stepNumber = number;
         t.stepType = stepType;
         t.stepErrorReported = false;
@@ -119,7 +111,7 @@ void ParticleType_SetStep(int32_t id, int32_t number, int32_t stepType)
 
 void ParticleType_SetDeath(int32_t id, int32_t number, int32_t deathType)
 {
-    Change(id, [&](CParticleType& t) {
+    s_types.With(id, [&](CParticleType& t) {
         t.deathNumber = number;
         t.deathType = deathType;
     });
@@ -127,7 +119,7 @@ void ParticleType_SetDeath(int32_t id, int32_t number, int32_t deathType)
 
 void ParticleType_SetSpeed(int32_t id, float min, float max, float incr, float wiggle)
 {
-    Change(id, [&](CParticleType& t) {
+    s_types.With(id, [&](CParticleType& t) {
         t.speedMin = min;
         t.speedMax = max;
         t.speedIncr = incr;
@@ -137,7 +129,7 @@ void ParticleType_SetSpeed(int32_t id, float min, float max, float incr, float w
 
 void ParticleType_SetDirection(int32_t id, float min, float max, float incr, float wiggle)
 {
-    Change(id, [&](CParticleType& t) {
+    s_types.With(id, [&](CParticleType& t) {
         t.dirMin = min;
         t.dirMax = max;
         t.dirIncr = incr;
@@ -147,7 +139,7 @@ void ParticleType_SetDirection(int32_t id, float min, float max, float incr, flo
 
 void ParticleType_SetOrientation(int32_t id, float min, float max, float incr, float wiggle, bool relative)
 {
-    Change(id, [&](CParticleType& t) {
+    s_types.With(id, [&](CParticleType& t) {
         t.angMin = min;
         t.angMax = max;
         t.angIncr = incr;
@@ -158,7 +150,7 @@ void ParticleType_SetOrientation(int32_t id, float min, float max, float incr, f
 
 void ParticleType_SetGravity(int32_t id, float amount, float direction)
 {
-    Change(id, [&](CParticleType& t) {
+    s_types.With(id, [&](CParticleType& t) {
         t.gravAmount = amount;
         t.gravDir = direction;
     });
@@ -166,34 +158,34 @@ void ParticleType_SetGravity(int32_t id, float amount, float direction)
 
 void ParticleType_SetColour1(int32_t id, uint32_t colour)
 {
-    Change(id, [&](CParticleType& t) { SetColours(t, PART_COLOUR_ONE, colour, t.colour[1], t.colour[2]); });
+    s_types.With(id, [&](CParticleType& t) { SetColours(t, PART_COLOUR_ONE, colour, t.colour[1], t.colour[2]); });
 }
 
 void ParticleType_SetColour2(int32_t id, uint32_t c1, uint32_t c2)
 {
-    Change(id, [&](CParticleType& t) { SetColours(t, PART_COLOUR_TWO, c1, c2, t.colour[2]); });
+    s_types.With(id, [&](CParticleType& t) { SetColours(t, PART_COLOUR_TWO, c1, c2, t.colour[2]); });
 }
 
 void ParticleType_SetColour3(int32_t id, uint32_t c1, uint32_t c2, uint32_t c3)
 {
-    Change(id, [&](CParticleType& t) { SetColours(t, PART_COLOUR_THREE, c1, c2, c3); });
+    s_types.With(id, [&](CParticleType& t) { SetColours(t, PART_COLOUR_THREE, c1, c2, c3); });
 }
 
 void ParticleType_SetColourMix(int32_t id, uint32_t c1, uint32_t c2)
 {
-    Change(id, [&](CParticleType& t) { SetColours(t, PART_COLOUR_MIX, c1, c2, t.colour[2]); });
+    s_types.With(id, [&](CParticleType& t) { SetColours(t, PART_COLOUR_MIX, c1, c2, t.colour[2]); });
 }
 
 void ParticleType_SetColourRGB(int32_t id, int32_t rmin, int32_t rmax, int32_t gmin, int32_t gmax, int32_t bmin,
                                int32_t bmax)
 {
-    Change(id, [&](CParticleType& t) { SetRanges(t, PART_COLOUR_RGB, {rmin, rmax, gmin, gmax, bmin, bmax}); });
+    s_types.With(id, [&](CParticleType& t) { SetRanges(t, PART_COLOUR_RGB, {rmin, rmax, gmin, gmax, bmin, bmax}); });
 }
 
 void ParticleType_SetColourHSV(int32_t id, int32_t hmin, int32_t hmax, int32_t smin, int32_t smax, int32_t vmin,
                                int32_t vmax)
 {
-    Change(id, [&](CParticleType& t) { SetRanges(t, PART_COLOUR_HSV, {hmin, hmax, smin, smax, vmin, vmax}); });
+    s_types.With(id, [&](CParticleType& t) { SetRanges(t, PART_COLOUR_HSV, {hmin, hmax, smin, smax, vmin, vmax}); });
 }
 
 void ParticleType_SetAlpha1(int32_t id, float alpha)
@@ -208,7 +200,7 @@ void ParticleType_SetAlpha2(int32_t id, float a1, float a2)
 
 void ParticleType_SetAlpha3(int32_t id, float a1, float a2, float a3)
 {
-    Change(id, [&](CParticleType& t) {
+    s_types.With(id, [&](CParticleType& t) {
         t.alpha[0] = a1;
         t.alpha[1] = a2;
         t.alpha[2] = a3;
@@ -217,7 +209,7 @@ void ParticleType_SetAlpha3(int32_t id, float a1, float a2, float a3)
 
 void ParticleType_SetBlend(int32_t id, bool additive)
 {
-    Change(id, [&](CParticleType& t) { t.additive = additive; });
+    s_types.With(id, [&](CParticleType& t) { t.additive = additive; });
 }
 
 int32_t ParticleType_CountSlots(int32_t* highest, int32_t* allocated)

@@ -236,14 +236,27 @@ float WigglePhase(const CParticle& p, int32_t seedFactor, int32_t period)
     return w > 2.0f ? 4.0f - w : w;
 }
 
+// A type's gravity as a vector: x right, y down.
+struct Gravity
+{
+    float x = 0.0f, y = 0.0f;
+
+    Gravity() = default;
+    explicit Gravity(const CParticleType& t)
+    {
+        const float e = t.gravDir * kPi / 180.0f;
+        x = t.gravAmount * std::cos(e);
+        y = t.gravAmount * std::sin(e);
+    }
+};
+
 // Gravity added to the motion as a vector; the direction and speed become
 // those of the sum.
-void ApplyGravity(CParticle& p, const CParticleType& t)
+void ApplyGravity(CParticle& p, const Gravity& g)
 {
     const float d = p.direction * kPi / 180.0f;
-    const float e = t.gravDir * kPi / 180.0f;
-    const float vy = -(p.speed * std::sin(d)) - t.gravAmount * std::sin(e);
-    const float vx = p.speed * std::cos(d) + t.gravAmount * std::cos(e);
+    const float vy = -(p.speed * std::sin(d)) - g.y;
+    const float vx = p.speed * std::cos(d) + g.x;
     float direction = p.direction;
     if (vx == 0.0f) {
         // Standing still keeps the direction the particle had.
@@ -259,7 +272,7 @@ void ApplyGravity(CParticle& p, const CParticleType& t)
     p.speed = std::sqrt(vx * vx + vy * vy);
 }
 
-void Move(CParticle& p, const CParticleType& t)
+void Move(CParticle& p, const CParticleType& t, const Gravity& g)
 {
     p.xprevious = p.x;
     p.yprevious = p.y;
@@ -269,7 +282,7 @@ void Move(CParticle& p, const CParticleType& t)
     p.direction += t.dirIncr;
     p.angle += t.angIncr;
     if (t.gravAmount != 0.0f)
-        ApplyGravity(p, t);
+        ApplyGravity(p, g);
     // The wiggles change this step's movement only.
     float direction = p.direction;
     float speed = p.speed;
@@ -293,7 +306,8 @@ void Grow(CParticle& p, const CParticleType& t)
     p.alpha = c < 1.0f ? (1.0f - c) * t.alpha[0] + c * t.alpha[1] : (c - 1.0f) * t.alpha[2] + (2.0f - c) * t.alpha[1];
 }
 
-// The last type looked up; types do not change during an update.
+// The last type looked up, with its gravity; types do not change during an
+// update.
 class TypeCache
 {
 public:
@@ -302,13 +316,17 @@ public:
         if (id != m_id) {
             m_id = id;
             m_type = ParticleType_Get(id);
+            if (m_type != nullptr)
+                m_gravity = Gravity(*m_type);
         }
         return m_type;
     }
+    const Gravity& GravityOf() const { return m_gravity; }
 
 private:
     int32_t m_id = std::numeric_limits<int32_t>::min();
     CParticleType* m_type = nullptr;
+    Gravity m_gravity;
 };
 
 // Ages, spawns, removes the dead and moves the particles the slot held when
@@ -335,7 +353,7 @@ void UpdateSlot(int32_t system, std::vector<CParticle>& list)
                 SpawnOnStep(system, p->x, p->y, p->type, *t);
                 p = &list[i];
             }
-            Move(*p, *t);
+            Move(*p, *t, types.GravityOf());
             Grow(*p, *t);
         }
         if (kept != i)

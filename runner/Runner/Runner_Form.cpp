@@ -3,6 +3,7 @@
 #include "animation/Animation_LoadChunks.h"
 #include "animation/particles/ParticleAssets.h"
 #include "animation/particles/ParticleDraw.h"
+#include "animation/particles/Particles.h"
 #include "audio/Audio_LoadChunks.h"
 #include "graphics/d3d11/Graphics_LoadChunks.h"
 #include "graphics/sprites/SpriteTable.h"
@@ -412,6 +413,9 @@ bool GameData_ProcessChunks(uint8_t* image, uint32_t size)
 void GameData_Unload()
 {
     GameModule_Free();
+    // Particle types and systems made from the file's assets, and the shape
+    // images it replaced, go with it.
+    Particle_Reset();
     // Rooms, backgrounds, sprites, texture pages and shaders point into the
     // image that is freed below. Sprites go before the pages, whose slots
     // their run-time frames hold.

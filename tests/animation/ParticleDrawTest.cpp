@@ -1,5 +1,7 @@
 // Particle systems drawn for real on the offscreen device and read back.
 #include "animation/particles/ParticleDraw.h"
+#include "animation/particles/ParticleLayers.h"
+#include "world/Room/CLayer.h"
 #include "graphics/textures/EmbeddedImages.h"
 #include "tests/animation/ParticleFixture.h"
 #include "tests/graphics/sprites/SpriteDrawFixture.h"
@@ -281,5 +283,42 @@ TEST_F(ParticleDraw, EmbeddedImageNamedAfterAShapeReplacesIt)
     EXPECT_EQ(Pixel(rgba, 95, 95), kBlue);
     EXPECT_EQ(Pixel(rgba, 31, 64), kBlack);
     Particle_ForgetShapeImages();
+}
+TEST_F(ParticleDraw, LayerElementDrawsThroughItsPlaceBlendAndSwitch)
+{
+    UseQuarterImages();
+    Particle_Create(system, 32.0f, 32.0f, Type(), 1);
+    CLayer layer;
+    layer.x = 4.0f;
+    CLayerParticleSystemElement element;
+    element.id = 42;
+    element.systemId = system;
+    element.x = 16.0f;
+    element.y = 8.0f;
+    element.blend = 0x00FF00;
+    ParticleSystem_Get(system)->elementId = element.id;
+
+    ClearTarget();
+    ParticleSystem_DrawElement(&layer, &element);
+    std::vector<uint8_t> rgba = ReadTarget();
+    // The image from (20, 8): its white quarter takes the element's green.
+    EXPECT_EQ(Pixel(rgba, 19, 9), kBlack);
+    EXPECT_EQ(Pixel(rgba, 21, 9), kBlack); // red times green
+    EXPECT_EQ(Pixel(rgba, 60, 50), kGreen);
+    EXPECT_EQ(Pixel(rgba, 84, 50), kBlack);
+
+    // An element scaled twice over doubles the image about its own origin.
+    element.xscale = element.yscale = 2.0f;
+    ClearTarget();
+    ParticleSystem_DrawElement(&layer, &element);
+    rgba = ReadTarget();
+    EXPECT_EQ(Pixel(rgba, 100, 90), kGreen);
+    EXPECT_EQ(Pixel(rgba, 60, 50), kBlack);
+
+    ParticleSystem_SetAutomaticDraw(system, false);
+    ClearTarget();
+    ParticleSystem_DrawElement(&layer, &element);
+    EXPECT_EQ(Pixel(ReadTarget(), 100, 90), kBlack);
+    ParticleSystem_Get(system)->elementId = -1;
 }
 } // namespace

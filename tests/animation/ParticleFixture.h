@@ -12,12 +12,37 @@
 #include "runner/Base/Console.h"
 #include "runner/Base/Random.h"
 #include "runner/Runner/GameData_Header.h"
-#include "runtime/Code/Code_Variable.h"
+#include "runner/Code/Code_Function.h"
 #include "tests/support/CapturingConsole.h"
+#include "tests/support/ScopedVariableTable.h"
+#include "tests/support/ValueTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <vector>
+
+// A registered builtin called by name as game code calls it: the result
+// starts undefined.
+inline TestValue CallByName(const char* name, std::initializer_list<TestValue> args)
+{
+    int32_t index = -1;
+    EXPECT_TRUE(Function_Find(name, index)) << name;
+    std::vector<RValue> raw;
+    for (const TestValue& a : args)
+        raw.push_back(*a.get());
+    TestValue result = Undefined();
+    if (index >= 0)
+        g_pBuiltinFunctions[index].function(*result.get(), nullptr, nullptr, static_cast<int>(raw.size()), raw.data());
+    return result;
+}
+
+inline double CallReal(const char* name, std::initializer_list<TestValue> args)
+{
+    TestValue result = CallByName(name, args);
+    EXPECT_EQ(RValue_GetKind(result.get()), static_cast<uint32_t>(VALUE_REAL)) << name;
+    return result->real;
+}
 
 class ParticleTest : public ::testing::Test
 {
@@ -26,9 +51,6 @@ protected:
     {
         m_savedFormat2 = g_fFormat2;
         g_fFormat2 = true;
-        m_ownsVariables = !Code_Variable_MapExists();
-        if (m_ownsVariables)
-            Code_Variable_Init(0, 0, 0);
         Particle_Reset();
         Random_SetSeed(20240601);
     }
@@ -36,8 +58,6 @@ protected:
     void TearDown() override
     {
         Particle_Reset();
-        if (m_ownsVariables)
-            Code_Variable_Free();
         g_fFormat2 = m_savedFormat2;
     }
 
@@ -56,7 +76,7 @@ protected:
         return Particles(system).back();
     }
 
+    ScopedVariableTable m_variables;
     ConsoleCapture m_console{g_pDebugConsole};
     bool m_savedFormat2 = false;
-    bool m_ownsVariables = false;
 };
