@@ -167,15 +167,19 @@ void ParticleSystem_SetDepth(int32_t system, float depth)
     }
 }
 
-void ParticleSystem_ApplyDepthChanges()
+void ParticleSystem_ApplyDepthChange(int32_t system)
 {
-    for (int32_t system : s_pendingDepths) {
-        CParticleSystem* s = ParticleSystem_Get(system);
-        if (s == nullptr)
-            continue;
-        ParticleSystem_DeleteElement(*s);
-        s->elementId = AddAtDepth(s->depth, system);
-    }
+    CParticleSystem* s = ParticleSystem_Get(system);
+    if (s == nullptr)
+        return;
+    ParticleSystem_DeleteElement(*s);
+    s->elementId = AddAtDepth(s->depth, system);
+}
+
+void ParticleSystem_ApplyPendingDepths()
+{
+    for (int32_t system : s_pendingDepths)
+        ParticleSystem_ApplyDepthChange(system);
     s_pendingDepths.clear();
 }
 

@@ -28,9 +28,11 @@ int32_t ParticleSystem_GetLayer(int32_t system);
 void ParticleSystem_SetLayer(int32_t system, int32_t layerId);
 // Stores the depth; the system moves there at the next pending-change pass.
 void ParticleSystem_SetDepth(int32_t system, float depth);
-// The pending-change pass: each listed system gets a new element at its
-// depth, then the list is emptied.
-void ParticleSystem_ApplyDepthChanges();
+// A new element at the system's depth in the current room.
+void ParticleSystem_ApplyDepthChange(int32_t system);
+// The pending-change pass: each listed system moves to its depth, then the
+// list is emptied.
+void ParticleSystem_ApplyPendingDepths();
 int32_t ParticleSystem_PendingDepthCount();
 
 void ParticleSystem_RoomEnd();

@@ -94,7 +94,7 @@ void SetBirthColour(CParticle& p, const CParticleType& t)
 
 // The colour rule: at birth by the mode, then over the life for the two-
 // and three-colour modes.
-void UpdateColour(CParticle& p, const CParticleType& t)
+void Particle_UpdateColour(CParticle& p, const CParticleType& t)
 {
     if (p.age <= 0 || p.lifetime <= 0) {
         SetBirthColour(p, t);
@@ -110,7 +110,7 @@ void UpdateColour(CParticle& p, const CParticleType& t)
     }
 }
 
-void InitParticle(CParticle& p, float x, float y, int32_t typeId, const CParticleType& t)
+void Particle_Init(CParticle& p, float x, float y, int32_t typeId, const CParticleType& t)
 {
     p.type = typeId;
     p.x = p.xprevious = x;
@@ -120,21 +120,21 @@ void InitParticle(CParticle& p, float x, float y, int32_t typeId, const CParticl
     p.angle = RangeDraw(t.angMin, t.angMax);
     p.lifetime = TruncateToInt32(RangeDraw(static_cast<float>(t.lifeMin), static_cast<float>(t.lifeMax)));
     p.age = 0;
-    UpdateColour(p, t);
+    Particle_UpdateColour(p, t);
     p.alpha = t.alpha[0];
     p.size = RangeDraw(t.sizeMin, t.sizeMax);
     p.image = t.random ? Random_Int(10000) : t.frame;
     p.seed = Random_Int(100000);
 }
 
-void AddParticles(std::vector<CParticle>& list, float x, float y, int32_t typeId, const CParticleType& t,
-                  int32_t count, const uint32_t* colour)
+void Particle_AddToEmitter(std::vector<CParticle>& list, float x, float y, int32_t typeId, const CParticleType& t,
+                           int32_t count, const uint32_t* colour)
 {
     for (int32_t i = 0; i < count; ++i) {
         if (list.size() == list.capacity())
             list.reserve(list.capacity() + kListGrowth);
         CParticle& p = list.emplace_back();
-        InitParticle(p, x, y, typeId, t);
+        Particle_Init(p, x, y, typeId, t);
         if (colour != nullptr)
             p.colour = *colour;
     }
@@ -154,7 +154,7 @@ void CreateAt(int32_t system, float x, float y, int32_t type, int32_t number, co
     }
     if (s->emitters.empty())
         ParticleEmitter_Create(system);
-    AddParticles(s->emitters.front().particles, x, y, type, *t, number, colour);
+    Particle_AddToEmitter(s->emitters.front().particles, x, y, type, *t, number, colour);
 }
 
 bool InsideRegion(int32_t shape, float u, float v)
@@ -194,7 +194,7 @@ void BurstInto(CParticleEmitter& e, int32_t typeId, const CParticleType& t, int3
         const float x = e.xmin + (e.xmax - e.xmin) * u;
         // A line runs from (xmin, ymin) to (xmax, ymax).
         const float y = e.ymin + (e.ymax - e.ymin) * (e.shape == PART_REGION_LINE ? u : v);
-        InitParticle(e.particles.emplace_back(), x, y, typeId, t);
+        Particle_Init(e.particles.emplace_back(), x, y, typeId, t);
     }
 }
 
@@ -272,7 +272,7 @@ void ApplyGravity(CParticle& p, const Gravity& g)
     p.speed = std::sqrt(vx * vx + vy * vy);
 }
 
-void Move(CParticle& p, const CParticleType& t, const Gravity& g)
+void Particle_Move(CParticle& p, const CParticleType& t, const Gravity& g)
 {
     p.xprevious = p.x;
     p.yprevious = p.y;
@@ -301,7 +301,7 @@ void Grow(CParticle& p, const CParticleType& t)
     p.size += t.sizeIncr;
     if (p.size < 0.0f)
         p.size = 0.0f;
-    UpdateColour(p, t);
+    Particle_UpdateColour(p, t);
     const float c = p.lifetime <= 0 ? 1.0f : 2.0f * static_cast<float>(p.age) / static_cast<float>(p.lifetime);
     p.alpha = c < 1.0f ? (1.0f - c) * t.alpha[0] + c * t.alpha[1] : (c - 1.0f) * t.alpha[2] + (2.0f - c) * t.alpha[1];
 }
@@ -329,13 +329,13 @@ private:
     Gravity m_gravity;
 };
 
-// Ages, spawns, removes the dead and moves the particles the slot held when
-// its update began, in one pass that keeps birth order. Spawns may land in
-// this very list (slot 0) and move its storage, so particles are reached
-// by index. Particles born here wait for the next update: a type that
-// spawns its own kind on death at lifetime 1 makes one generation per
-// update instead of looping for ever.
-void UpdateSlot(int32_t system, std::vector<CParticle>& list)
+// Ages, spawns and removes the dead among the particles the slot held when
+// its update began, and moves and grows the survivors, in one pass that
+// keeps birth order. Spawns may land in this very list (slot 0) and move
+// its storage, so particles are reached by index. Particles born here wait
+// for the next update: a type that spawns its own kind on death at
+// lifetime 1 makes one generation per update instead of looping for ever.
+void Particle_AgeAndSpawn(int32_t system, std::vector<CParticle>& list)
 {
     const size_t count = list.size();
     size_t kept = 0;
@@ -353,7 +353,7 @@ void UpdateSlot(int32_t system, std::vector<CParticle>& list)
                 SpawnOnStep(system, p->x, p->y, p->type, *t);
                 p = &list[i];
             }
-            Move(*p, *t, types.GravityOf());
+            Particle_Move(*p, *t, types.GravityOf());
             Grow(*p, *t);
         }
         if (kept != i)
@@ -368,7 +368,7 @@ void UpdateSystem(int32_t id, CParticleSystem& s)
     // Spawns go to slot 0, which exists while any slot does: the slot array
     // does not change during the update.
     for (size_t i = 0; i < s.emitters.size(); ++i) {
-        UpdateSlot(id, s.emitters[i].particles);
+        Particle_AgeAndSpawn(id, s.emitters[i].particles);
         const CParticleEmitter& e = s.emitters[i];
         if (e.exists && e.mode != PART_EMITTER_BURST && e.number != 0)
             ParticleEmitter_Burst(id, static_cast<int32_t>(i), e.type, e.number);

@@ -168,7 +168,7 @@ void Run_ProcessPendingChanges()
     for (int32_t i = 0; i < g_LayerMoves.Count(); ++i)
         Layer_ProcessInstanceMove(Run_CurrentRoom, g_LayerMoves.At(i));
     g_LayerMoves.Clear();
-    ParticleSystem_ApplyDepthChanges();
+    ParticleSystem_ApplyPendingDepths();
 }
 
 void Run_StepBegin()

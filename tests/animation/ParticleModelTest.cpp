@@ -386,7 +386,7 @@ TEST_F(ParticleModel, DepthSetTwiceIsPendingOnce)
     ParticleSystem_SetDepth(system, 20.0f);
     EXPECT_EQ(ParticleSystem_PendingDepthCount(), 1);
     EXPECT_EQ(ParticleSystem_Get(system)->depth, 20.0f);
-    ParticleSystem_ApplyDepthChanges();
+    ParticleSystem_ApplyPendingDepths();
     EXPECT_EQ(ParticleSystem_PendingDepthCount(), 0);
 }
 

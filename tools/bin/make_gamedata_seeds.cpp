@@ -3,6 +3,7 @@
 //   make_gamedata_seeds DIR
 #include "tools/gamedata/GameDataAudio.h"
 #include "tools/gamedata/GameDataFonts.h"
+#include "tools/gamedata/GameDataParticles.h"
 #include "tools/gamedata/GameDataSamples.h"
 #include "tools/gamedata/GameDataShaders.h"
 #include "tools/gamedata/GameDataSprites.h"
@@ -28,6 +29,15 @@ int main(int argc, char** argv)
     WriteSounds(extra, {SoundDesc{"snd_tone", 101, "tone.wav", 0.5f, 0, 0}, std::nullopt,
                         SoundDesc{"snd_music", 100, std::nullopt, 1.0f, 0, 3}});
     WriteAudio(extra, {WaveTone(1000.0, 0.01, 0.5)});
+    ParticleEmitterDesc stream;
+    stream.name = "pe_stream";
+    stream.number = 2;
+    ParticleEmitterDesc burst = stream;
+    burst.name = "pe_burst";
+    burst.mode = 1;
+    burst.deathNumber = -3;
+    WriteParticleEmitters(extra, {stream, burst});
+    WriteParticleSystems(extra, {ParticleSystemDesc{"ps_seed", 4, 5, 0, {1, 0}}});
 
     // Texture pages of both kinds with entries, groups, embedded images and
     // shaders (a usable one, a lone stage and one without stages).
