@@ -18,17 +18,3 @@ bool AnimCurve_LoadChunk(const ChunkReader& /*chunk*/)
 {
     return true;
 }
-
-bool ParticleEmitter_LoadChunk(const ChunkReader& /*chunk*/)
-{
-    return true;
-}
-
-bool ParticleSystem_LoadChunk(const ChunkReader& /*chunk*/)
-{
-    return true;
-}
-
-void ParticleShapes_Create()
-{
-}

@@ -1,5 +1,5 @@
-// Readers of the timelines ("TMLN"), sequences ("SEQN"), animation curves
-// ("ACRV"), particle emitters ("PSEM") and particle systems ("PSYS") chunks.
+// Readers of the timelines ("TMLN"), sequences ("SEQN") and animation curves
+// ("ACRV") chunks (particle assets: particles/ParticleAssets.h).
 // Chunk readers get the chunk inside the loaded image with checked reads;
 // records must stay in the image (pointers, not copies).
 // Not read yet: every reader accepts its chunk and keeps nothing.
@@ -13,6 +13,3 @@ bool Timeline_LoadChunk(const ChunkReader& chunk);
 void Timeline_FreeAll();
 bool Sequence_LoadChunk(const ChunkReader& chunk);
 bool AnimCurve_LoadChunk(const ChunkReader& chunk);
-bool ParticleEmitter_LoadChunk(const ChunkReader& chunk);
-bool ParticleSystem_LoadChunk(const ChunkReader& chunk);
-void ParticleShapes_Create();

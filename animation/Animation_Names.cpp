@@ -19,8 +19,3 @@ int32_t AnimCurve_Find(const char*)
 {
     return -1;
 }
-
-int32_t ParticleSystem_Find(const char*)
-{
-    return -1;
-}

@@ -1,5 +1,6 @@
-// The names of the game's sequences, animation curves and particle systems.
-// None of them is loaded yet: no index has a name and no name is found.
+// The names of the game's sequences and animation curves (particle-system
+// assets: particles/ParticleAssets.h). Neither is loaded yet: no index has a
+// name and no name is found.
 #pragma once
 
 #include <cstdint>
@@ -10,5 +11,3 @@ const char* AnimCurve_Name(int32_t index);
 // Index of the asset with exactly this name, or -1.
 int32_t Sequence_Find(const char* name);
 int32_t AnimCurve_Find(const char* name);
-// The first particle-system asset, in creation order, with this name; -1.
-int32_t ParticleSystem_Find(const char* name);

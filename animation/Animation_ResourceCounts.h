@@ -1,11 +1,8 @@
-// How many particle systems, emitters and types and timelines exist, for
-// the resource report. None of these tables is kept yet: the counts are 0
-// (highest index -1) until they are.
+// How many timelines exist, for the resource report (the particle tables
+// count themselves: particles/ParticleSystems.h and ParticleTypes.h). The
+// table is not kept yet: the count is 0 until it is.
 #pragma once
 
 #include <cstdint>
 
-int32_t ParticleSystem_CountInfo(int32_t* highest, int32_t* allocated);
-int32_t ParticleEmitter_Count();
-int32_t ParticleType_CountInfo(int32_t* highest, int32_t* allocated);
 int32_t TimeLine_Count();

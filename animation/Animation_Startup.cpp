@@ -1,11 +1,5 @@
 #include "animation/Animation_Startup.h"
 
-void Particles_Init() {}
-
-void Particles_CreateTextures() {}
-
-void Particles_FreeAll() {}
-
 int Timeline_Prepare()
 {
     return 1;

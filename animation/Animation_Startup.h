@@ -1,10 +1,8 @@
-// Entry points of particles, timelines and sequences that the runner's
-// start-up, game preparation and shutdown call. They do nothing yet.
+// Entry points of timelines and sequences that the runner's start-up, game
+// preparation and shutdown call (particles: particles/Particles.h). They do
+// nothing yet.
 #pragma once
 
-void Particles_Init();
-void Particles_CreateTextures();
-void Particles_FreeAll();
 // 1 when ready; anything else fails the game preparation.
 int Timeline_Prepare();
 int Sequence_Prepare();

@@ -1,6 +1,7 @@
 #include "graphics/drawing/AssetKinds.h"
 
 #include "animation/Animation_Names.h"
+#include "animation/particles/ParticleAssets.h"
 #include "animation/TimeLine_Name.h"
 #include "audio/Audio_Sound.h"
 #include "audio/Audio_VoiceControl.h"

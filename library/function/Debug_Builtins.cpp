@@ -1,6 +1,9 @@
 #include "library/function/Debug_Builtins.h"
 
 #include "animation/Animation_ResourceCounts.h"
+#include "animation/particles/ParticleEmitters.h"
+#include "animation/particles/ParticleSystems.h"
+#include "animation/particles/ParticleTypes.h"
 #include "audio/Audio_ResourceCounts.h"
 #include "graphics/d3d11/Graphics_ResourceCounts.h"
 #include "library/function/LibraryBuiltin.h"
@@ -162,9 +165,9 @@ void ResourceCounts(ZqObjectBase* out, bool quiet)
     report.Counted<BufferManager_Count>("buffer", "Buffers");
     report.Count("surfaceCount", "Surfaces", Surface_Count());
     report.Counted<AudioEmitter_CountInfo>("audioEmitter", "Audio Emitters");
-    report.Counted<ParticleSystem_CountInfo>("partSystem", "Particle Systems");
+    report.Counted<ParticleSystem_CountSlots>("partSystem", "Particle Systems");
     report.Count("partEmitterCount", "Particle Emitters", ParticleEmitter_Count());
-    report.Counted<ParticleType_CountInfo>("partType", "Particle Types");
+    report.Counted<ParticleType_CountSlots>("partType", "Particle Types");
     report.Count("timeSourceCount", "Time Sources", TimeSources_Count());
     report.Count("spriteCount", "Sprites", Sprite_Count());
     report.Count("pathCount", "Paths", Path_Count());

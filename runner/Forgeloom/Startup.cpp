@@ -1,6 +1,8 @@
 #include "runner/Forgeloom/Startup.h"
 
 #include "animation/Animation_Startup.h"
+#include "animation/particles/ParticleDraw.h"
+#include "animation/particles/Particles.h"
 #include "audio/Audio_Startup.h"
 #include "graphics/d3d11/GraphicsDisplay.h"
 #include "graphics/d3d11/GraphicsFrame.h"
@@ -115,7 +117,7 @@ void InitSubsystems()
     TempDirectory_Init();
     Primitives_Init();
     WindowState_Reset();
-    Particles_Init();
+    Particle_Reset();
     Run_InitGameState();
     Variable_BuiltIn_Init();
     Path_ResetTable();
@@ -254,7 +256,7 @@ void RunStartupSequence()
     g_pDebugConsole->Output("Start Frame\n");
     Graphics::StartFrame();
     g_pDebugConsole->Output("Part Create Textures\n");
-    Particles_CreateTextures();
+    Particle_CreateTextures();
     g_pDebugConsole->Output("Debug Init Remote Interface\n");
     g_pDebugConsole->Output("VM Init\n");
     VM_Init();
@@ -292,7 +294,7 @@ void FreeTables()
     Run_FreePersistentStore();
     Object_FreeEventLists();
     Object_FreeTable();
-    Particles_FreeAll();
+    Particle_FreeAll();
     Sprite_FreeAllAtShutdown();
     VertexFormat_FreeAll();
     Background_FreeAllAtShutdown();

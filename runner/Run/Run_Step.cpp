@@ -1,5 +1,7 @@
 #include "runner/Run/Run_Step.h"
 
+#include "animation/particles/ParticleLayers.h"
+#include "animation/particles/ParticleUpdate.h"
 #include "audio/Audio_Tick.h"
 #include "graphics/d3d11/EffectsManager.h"
 #include "graphics/d3d11/RenderStateManager.h"
@@ -137,6 +139,7 @@ constexpr void (*kUpdateStages[])() = {
     Event_DispatchHttp,
     Profiled<PROFILER_MARKER_HANDLE_COLLISION, Event_DispatchCollisions>,
     EndStepStage,
+    ParticleSystem_UpdateAll,
 };
 
 void ApplyObjectChange(CInstance* instance)
@@ -170,6 +173,7 @@ void Run_ProcessPendingChanges()
     for (int32_t i = 0; i < g_LayerMoves.Count(); ++i)
         Layer_ProcessInstanceMove(Run_CurrentRoom, g_LayerMoves.At(i));
     g_LayerMoves.Clear();
+    ParticleSystem_ApplyPendingDepths();
 }
 
 void Run_StepBegin()

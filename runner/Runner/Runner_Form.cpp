@@ -1,6 +1,9 @@
 #include "runner/Runner/Runner_Form.h"
 
 #include "animation/Animation_LoadChunks.h"
+#include "animation/particles/ParticleAssets.h"
+#include "animation/particles/ParticleDraw.h"
+#include "animation/particles/Particles.h"
 #include "audio/Audio_LoadChunks.h"
 #include "graphics/d3d11/Graphics_LoadChunks.h"
 #include "graphics/sprites/SpriteTable.h"
@@ -79,7 +82,7 @@ bool ReadAudioGroups(const ChunkReader& chunk)
 bool ReadEmbeddedImages(const ChunkReader& chunk)
 {
     bool ok = EmbeddedImage_LoadChunk(chunk);
-    ParticleShapes_Create();
+    Particle_BindShapeImages();
     return ok;
 }
 
@@ -160,8 +163,8 @@ constexpr ChunkHandler kChunkHandlers[] = {
     {GameData_Tag("FEDS"), Effects_LoadChunk},
     {GameData_Tag("ACRV"), AnimCurve_LoadChunk},
     {GameData_Tag("SEQN"), Sequence_LoadChunk},
-    {GameData_Tag("PSEM"), ParticleEmitter_LoadChunk},
-    {GameData_Tag("PSYS"), ParticleSystem_LoadChunk},
+    {GameData_Tag("PSEM"), ParticleEmitter_LoadAssets},
+    {GameData_Tag("PSYS"), ParticleSystem_LoadAssets},
     {GameData_Tag("FEAT"), FEAT_Load},
     {GameData_Tag("NINE"), ReadNineSlice},
 };
@@ -412,6 +415,9 @@ bool GameData_ProcessChunks(uint8_t* image, uint32_t size)
 void GameData_Unload()
 {
     GameModule_Free();
+    // Particle types and systems made from the file's assets, and the shape
+    // images it replaced, go with it.
+    Particle_Reset();
     // Rooms, backgrounds, sprites, texture pages and shaders point into the
     // image that is freed below. Sprites go before the pages, whose slots
     // their run-time frames hold.

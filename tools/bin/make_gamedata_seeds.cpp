@@ -4,6 +4,7 @@
 #include "tools/gamedata/GameDataAudio.h"
 #include "tools/gamedata/GameDataFonts.h"
 #include "tools/gamedata/GameDataPaths.h"
+#include "tools/gamedata/GameDataParticles.h"
 #include "tools/gamedata/GameDataSamples.h"
 #include "tools/gamedata/GameDataShaders.h"
 #include "tools/gamedata/GameDataSprites.h"
@@ -34,6 +35,15 @@ int main(int argc, char** argv)
                        PathDesc{std::string("pth_loop"), 1, true, 8, {{0, 0, 100}, {64, 0, 100}, {64, 64, 100}}},
                        std::nullopt, PathDesc{std::string("pth_still"), 0, true, 4, {{5, 5, 100}, {5, 5, 100}}},
                        PathDesc{std::nullopt, 1, false, 0, {{0, 0, 100}, {10, 0, 100}, {10, 10, 100}}}});
+    ParticleEmitterDesc stream;
+    stream.name = "pe_stream";
+    stream.number = 2;
+    ParticleEmitterDesc burst = stream;
+    burst.name = "pe_burst";
+    burst.mode = 1;
+    burst.deathNumber = -3;
+    WriteParticleEmitters(extra, {stream, burst});
+    WriteParticleSystems(extra, {ParticleSystemDesc{"ps_seed", 4, 5, 0, {1, 0}}});
 
     // Texture pages of both kinds with entries, groups, embedded images and
     // shaders (a usable one, a lone stage and one without stages).

@@ -37,7 +37,7 @@ void WriteAssetsData(ChunkBuilder& c, const RoomLayerDesc& layer)
     const uint32_t tiles = Slot(c);
     const uint32_t sprites = Slot(c);
     Slot(c); // sequences
-    Slot(c); // particle systems
+    const uint32_t particleSystems = Slot(c);
     PointHere(c, tiles);
     WriteList(c, layer.tiles, [&](const LayerTileDesc& t) {
         c.S32(t.x).S32(t.y).S32(t.background).S32(t.sourceX).S32(t.sourceY).S32(t.width).S32(t.height);
@@ -47,6 +47,11 @@ void WriteAssetsData(ChunkBuilder& c, const RoomLayerDesc& layer)
     WriteList(c, layer.sprites, [&](const LayerSpriteDesc& s) {
         c.StringOffset(s.name).S32(s.sprite).S32(s.x).S32(s.y).F32(s.xscale).F32(s.yscale);
         c.U32(s.colour).F32(s.imageSpeed).S32(0).F32(s.imageIndex).F32(s.angle);
+    });
+    PointHere(c, particleSystems);
+    WriteList(c, layer.particleSystems, [&](const LayerParticleSystemDesc& p) {
+        c.StringOffset(p.name).S32(p.asset).S32(p.x).S32(p.y).F32(p.xscale).F32(p.yscale);
+        c.U32(p.colour).F32(p.angle);
     });
 }
 

@@ -1,5 +1,6 @@
 #include "world/Room/Room_Draw.h"
 
+#include "animation/particles/ParticleLayers.h"
 #include "graphics/d3d11/AppSurface_State.h"
 #include "graphics/d3d11/DrawState.h"
 #include "graphics/d3d11/GraphicsDisplay.h"
@@ -168,7 +169,10 @@ bool DrawElement(const CullingRect& rect, CLayer* layer, CLayerElement* element)
     case LAYER_ELEMENT_TILE:
         DrawTileElement(rect, layer, static_cast<CLayerTileElement*>(element));
         break;
-    default: // particle systems and sequences draw with their own subsystems
+    case LAYER_ELEMENT_PARTICLE_SYSTEM:
+        ParticleSystem_DrawElement(layer, static_cast<CLayerParticleSystemElement*>(element));
+        break;
+    default: // sequences draw with their own subsystem
         break;
     }
     return true;

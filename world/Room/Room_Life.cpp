@@ -1,6 +1,8 @@
 #include "world/Room/Room_Life.h"
 #include "world/Room/Room_Draw.h"
 
+#include "animation/particles/ParticleEffects.h"
+#include "animation/particles/ParticleLayers.h"
 #include "graphics/d3d11/EffectsManager.h"
 #include "platform/input/IO_Clear.h"
 #include "platform/input/VirtualKeys.h"
@@ -270,6 +272,7 @@ void Room_EndRoom(bool gameEnding)
     CarryPersistentInstances(room);
     Settle(room, true);
     EndRoomCameras(room);
+    ParticleSystem_RoomEnd();
 
     if (room->m_persistent != 0) {
         Suspend(room);
@@ -313,6 +316,8 @@ void Room_StartRoom(int32_t id, bool firstRoom)
         CollisionTree_Rebuild(false);
     room->PrepareLayers();
     PlaceCarriedInstances(room);
+    ParticleSystem_RoomStart();
+    Effect_Clear();
     if (newlyMade)
         RunCreationEvents(room);
     Settle(room, false);
