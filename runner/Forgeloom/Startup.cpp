@@ -10,6 +10,7 @@
 #include "graphics/text/FontTable.h"
 #include "graphics/text/TextState.h"
 #include "graphics/textures/Texture_Startup.h"
+#include "host/window/HostMessages.h"
 #include "host/window/HostWindow.h"
 #include "library/files/Files_Startup.h"
 #include "library/files/TempDirectory.h"
@@ -321,6 +322,10 @@ void FreeTables()
 
 bool InitRunner()
 {
+    // A new start-up has seen no quit yet; one posted as an earlier turn
+    // ended was for that turn's window.
+    HostMessage_ForgetPostedQuit();
+    g_RunnerProcess.quitReceived = 0;
     MemoryManager::SetOutOfMemoryHandler(ReportOutOfMemory);
     EmbeddedImage_Register(BuiltinImages_Table());
     RunGuarded(InitSubsystems);

@@ -1,5 +1,7 @@
 #include "tests/support/ChildProcess.h"
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <poll.h>
@@ -10,6 +12,7 @@ namespace fs = std::filesystem;
 
 namespace {
 constexpr int kSilenceLimitMs = 30000;
+constexpr int kPollStepMs = 100;
 }
 
 std::string RunnerExecutablePath()
@@ -20,7 +23,7 @@ std::string RunnerExecutablePath()
 }
 
 ChildProcess SpawnChild(const std::vector<std::string>& args, const std::string& workDir,
-                        const std::vector<ChildEnv>& environment)
+                        const std::vector<ChildEnv>& environment, const std::vector<int>& blockedSignals)
 {
     int pipeFds[2];
     if (pipe(pipeFds) != 0)
@@ -44,6 +47,11 @@ ChildProcess SpawnChild(const std::vector<std::string>& args, const std::string&
             else
                 unsetenv(setting.name.c_str());
         }
+        sigset_t blocked;
+        sigemptyset(&blocked);
+        for (const int signal : blockedSignals)
+            sigaddset(&blocked, signal);
+        sigprocmask(SIG_BLOCK, &blocked, nullptr);
         std::vector<char*> argv;
         for (const std::string& a : args)
             argv.push_back(const_cast<char*>(a.c_str()));
@@ -78,6 +86,29 @@ int WaitForExit(const ChildProcess& child, std::string& seen)
 {
     // A text that never appears: reads until the output ends.
     WaitForOutput(child.output, std::string(1, '\0') + "end", seen);
+    close(child.output);
+    int status = 0;
+    waitpid(child.pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int WaitForExitWithin(const ChildProcess& child, int seconds, std::string& seen)
+{
+    char buffer[4096];
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    for (;;) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            kill(child.pid, SIGKILL);
+            break;
+        }
+        pollfd p{child.output, POLLIN, 0};
+        if (poll(&p, 1, kPollStepMs) <= 0)
+            continue;
+        const ssize_t n = read(child.output, buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        seen.append(buffer, static_cast<size_t>(n));
+    }
     close(child.output);
     int status = 0;
     waitpid(child.pid, &status, 0);

@@ -26,8 +26,10 @@ std::string RunnerExecutablePath();
 // Starts args[0] with the arguments in workDir and the extra environment
 // settings. Leak detection is off in the child: SDL's video subsystem keeps
 // a block it allocates while finding the display when it shuts down.
+// blockedSignals start blocked in the child: one sent while the system still
+// loads the program waits for the program to unblock it.
 ChildProcess SpawnChild(const std::vector<std::string>& args, const std::string& workDir,
-                        const std::vector<ChildEnv>& environment = {});
+                        const std::vector<ChildEnv>& environment = {}, const std::vector<int>& blockedSignals = {});
 
 // Reads the child's output into seen until the text appears (true) or the
 // output ends or stays silent for 30 seconds (false).
@@ -37,3 +39,6 @@ bool WaitForOutput(int fd, const std::string& text, std::string& seen);
 // the child did not exit normally).
 int WaitForExit(const ChildProcess& child, std::string& seen);
 int WaitForExit(const ChildProcess& child);
+// As WaitForExit, but a child still running after the given seconds is
+// killed and -1 returned.
+int WaitForExitWithin(const ChildProcess& child, int seconds, std::string& seen);
