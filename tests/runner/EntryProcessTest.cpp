@@ -370,12 +370,66 @@ TEST(EntryExecutable, CtrlCDuringStartUpEndsTheRunWithCodeZero)
         // the system still loads libraries reaches the runner's handler.
         const ChildProcess child =
             SpawnChild({RunnerExecutablePath(), "-game", game}, work.Path().string(),
-                       {{"SDL_VIDEODRIVER", "offscreen"}, {"SDL_AUDIODRIVER", "dummy"}}, {SIGINT});
+                       {{"SDL_VIDEODRIVER", "offscreen"}, {"SDL_AUDIODRIVER", "dummy"}}, ChildOptions{{SIGINT}, ""});
         ASSERT_GT(child.pid, 0);
         std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
         kill(child.pid, SIGINT);
         std::string output;
         EXPECT_EQ(WaitForExitWithin(child, 10, output), 0) << output;
+    }
+}
+
+std::string ReadWhole(const std::string& path)
+{
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+TEST(EntryExecutable, GameFilesThatCannotBeLoadedAreExplainedOnStandardError)
+{
+    ScopedTempDir work;
+    const std::string sample = WriteSampleGame(work);
+    std::string image = ReadWhole(sample);
+    std::ofstream(work / "empty.win");
+    std::ofstream(work / "random.win") << std::string(5000, '\x5a') << "no chunks here";
+    std::ofstream(work / "cut.win") << image.substr(0, 300);
+    // The chunk after the header gets a tag no reader knows.
+    const auto byte = [&image](size_t at) { return static_cast<size_t>(static_cast<uint8_t>(image[at])); };
+    const size_t second = 8 + 8 + (byte(12) | byte(13) << 8 | byte(14) << 16 | byte(15) << 24);
+    image.replace(second, 4, "ZZZZ");
+    std::ofstream(work / "unknown.win") << image;
+    struct Case
+    {
+        const char* file;
+        const char* problem;
+        const char* advice;
+    };
+    const std::string notGame = "Start the runner with -game and the game's data file";
+    const Case cases[] = {
+        {"empty.win", "it is not a game data file (the file is empty)", notGame.c_str()},
+        {"random.win", "it is not a game data file (game data files begin with \"FORM\"", notGame.c_str()},
+        {"cut.win", "the file is damaged or incomplete (it holds 300 bytes where its header gives",
+         "Copy or download the game's data file again."},
+        {"unknown.win", "it holds a part this runner does not know (chunk \"ZZZZ\")",
+         "made for another version of the runner"},
+        {"missing.win", "(No such file or directory)", "Check the file name given with -game."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string game = work / c.file;
+        const std::string errorsFile = work / "errors.txt";
+        const ChildProcess child = SpawnChild({RunnerExecutablePath(), "-game", game}, work.Path().string(),
+                                              {{"SDL_VIDEODRIVER", "offscreen"}, {"SDL_AUDIODRIVER", "dummy"}},
+                                              ChildOptions{{}, errorsFile});
+        ASSERT_GT(child.pid, 0);
+        std::string output;
+        EXPECT_EQ(WaitForExit(child, output), 1) << output;
+        const std::string errors = ReadWhole(errorsFile);
+        EXPECT_NE(errors.find(game), std::string::npos) << errors;
+        EXPECT_NE(errors.find(c.problem), std::string::npos) << errors;
+        EXPECT_NE(errors.find(c.advice), std::string::npos) << errors;
     }
 }
 

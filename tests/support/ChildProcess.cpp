@@ -3,6 +3,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <poll.h>
 #include <sys/wait.h>
@@ -23,7 +24,7 @@ std::string RunnerExecutablePath()
 }
 
 ChildProcess SpawnChild(const std::vector<std::string>& args, const std::string& workDir,
-                        const std::vector<ChildEnv>& environment, const std::vector<int>& blockedSignals)
+                        const std::vector<ChildEnv>& environment, const ChildOptions& options)
 {
     int pipeFds[2];
     if (pipe(pipeFds) != 0)
@@ -36,6 +37,13 @@ ChildProcess SpawnChild(const std::vector<std::string>& args, const std::string&
         close(pipeFds[1]);
         if (chdir(workDir.c_str()) != 0)
             _exit(127);
+        if (!options.errorsFile.empty()) {
+            const int errors = open(options.errorsFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (errors < 0)
+                _exit(127);
+            dup2(errors, STDERR_FILENO);
+            close(errors);
+        }
         setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
         // No desktop for the child: a message box or dialog there would
         // wait for a person that a test run does not have.
@@ -49,7 +57,7 @@ ChildProcess SpawnChild(const std::vector<std::string>& args, const std::string&
         }
         sigset_t blocked;
         sigemptyset(&blocked);
-        for (const int signal : blockedSignals)
+        for (const int signal : options.blockedSignals)
             sigaddset(&blocked, signal);
         sigprocmask(SIG_BLOCK, &blocked, nullptr);
         std::vector<char*> argv;
