@@ -7,8 +7,8 @@
 #include <SDL.h>
 
 #include <csignal>
-#include <pthread.h>
 #include <initializer_list>
+#include <pthread.h>
 
 namespace {
 

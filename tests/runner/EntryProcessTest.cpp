@@ -405,16 +405,17 @@ TEST(EntryExecutable, GameFilesThatCannotBeLoadedAreExplainedOnStandardError)
         const char* file;
         const char* problem;
         const char* advice;
+        bool windowOpens; // the file got past its header
     };
     const std::string notGame = "Start the runner with -game and the game's data file";
     const Case cases[] = {
-        {"empty.win", "it is not a game data file (the file is empty)", notGame.c_str()},
-        {"random.win", "it is not a game data file (game data files begin with \"FORM\"", notGame.c_str()},
+        {"empty.win", "it is not a game data file (the file is empty)", notGame.c_str(), false},
+        {"random.win", "it is not a game data file (game data files begin with \"FORM\"", notGame.c_str(), false},
         {"cut.win", "the file is damaged or incomplete (it holds 300 bytes where its header gives",
-         "Copy or download the game's data file again."},
+         "Copy or download the game's data file again.", false},
         {"unknown.win", "it holds a part this runner does not know (chunk \"ZZZZ\")",
-         "made for another version of the runner"},
-        {"missing.win", "(No such file or directory)", "Check the file name given with -game."},
+         "made for another version of the runner", true},
+        {"missing.win", "(No such file or directory)", "Check the file name given with -game.", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -430,6 +431,7 @@ TEST(EntryExecutable, GameFilesThatCannotBeLoadedAreExplainedOnStandardError)
         EXPECT_NE(errors.find(game), std::string::npos) << errors;
         EXPECT_NE(errors.find(c.problem), std::string::npos) << errors;
         EXPECT_NE(errors.find(c.advice), std::string::npos) << errors;
+        EXPECT_EQ(output.find("Video driver") != std::string::npos, c.windowOpens) << output;
     }
 }
 
