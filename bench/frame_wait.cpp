@@ -1,10 +1,13 @@
 // The frame's wait in the real runner: a game whose room is empty runs at 60
 // steps a second on the offscreen driver for 4 s, through the runner's own
-// start-up and main loop in this process. Reported: the main thread's CPU
-// use (the budget is 5% of a core: cpu_of_budget below 1 keeps it) and how
-// late frames start against the 1/60 s interval, mean and worst. The limit
-// ("plain") is a plain C++ loop that sleeps until each 1/60 s deadline with
-// std::this_thread::sleep_until; the ratios compare the lateness.
+// start-up and main loop in this process, with the sleep margin its options
+// file gives (the argument, in milliseconds: 1 is what the runner's timer
+// resolution leaves of the default, 10 the default itself). Reported: the
+// main thread's CPU use (the budget is 5% of a core: cpu_of_budget below 1
+// keeps it) and how late frames start against the 1/60 s interval, mean and
+// worst. The limit ("plain") is a plain C++ loop that sleeps until each
+// 1/60 s deadline with std::this_thread::sleep_until; the ratios compare the
+// lateness.
 #include "runner/Forgeloom/RunnerSettings.h"
 #include "runner/Run/Run_Frame.h"
 #include "runner/Run/Run_NewRoom.h"
@@ -19,6 +22,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -146,6 +150,7 @@ void BM_EmptyRoomFrameWait(benchmark::State& state)
         state.SkipWithError("cannot write the game");
         return;
     }
+    std::ofstream((folder / "options.ini").string()) << "[Windows]\nSleepMargin=" << state.range(0) << "\n";
     Pacing runner, plain;
     for (auto _ : state)
     {
@@ -164,5 +169,5 @@ void BM_EmptyRoomFrameWait(benchmark::State& state)
     state.counters["mean_late_ratio"] = plain.meanLateUs != 0.0 ? runner.meanLateUs / plain.meanLateUs : 0.0;
     state.counters["worst_late_ratio"] = plain.worstLateUs != 0.0 ? runner.worstLateUs / plain.worstLateUs : 0.0;
 }
-BENCHMARK(BM_EmptyRoomFrameWait)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_EmptyRoomFrameWait)->Arg(1)->Arg(10)->Iterations(1)->Unit(benchmark::kSecond);
 } // namespace

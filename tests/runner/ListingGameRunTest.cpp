@@ -197,7 +197,7 @@ TEST(ListingGameRun, DisplayFlagsDecideWhetherScaledSpritesAreFilteredFromTheFir
     constexpr int x = 100;
     constexpr int y = 60 + 8; // a row through the middle of the box
     constexpr uint32_t kInterpolate = 0x8;
-    const ListingSprite& box = ScaledSpriteGame(0).sprites[0];
+    const ListingSprite box = ScaledSpriteGame(0).sprites[0];
     const uint32_t border = Bytecode_SpritePixel(box, 0, 8);
     const uint32_t fill = Bytecode_SpritePixel(box, 8, 8);
     for (const uint32_t flags : {0u, kInterpolate}) {
