@@ -9,16 +9,21 @@
 #include "runner/Base/MessageBox.h"
 #include "runner/Run/Run_Lifecycle.h"
 #include "runner/Runner/GameData_Header.h"
+#include "runner/Runner/Runner_Form.h"
 #include "runner/Script/Script_Prepare.h"
 #include "runner/Win32/ForgeloomM/MainWindow.h"
 #include "world/Object/Object_Startup.h"
 #include "world/Room/Room_Startup.h"
 
+#include <string>
+
 namespace {
 
 bool Fail(const char* message)
 {
-    ShowMessageBox(message);
+    const std::string text = std::string(message) + " (game file " + g_GameData.path +
+                             "). The file may be damaged or made for another version of the runner.";
+    ShowFailure(text.c_str());
     return false;
 }
 

@@ -12,6 +12,7 @@
 #include "graphics/text/FontTable.h"
 #include "graphics/text/TextState.h"
 #include "graphics/textures/Texture_Startup.h"
+#include "host/window/HostMessages.h"
 #include "host/window/HostWindow.h"
 #include "library/files/Files_Startup.h"
 #include "library/files/TempDirectory.h"
@@ -35,6 +36,7 @@
 #include "runner/Run/Run_Lifecycle.h"
 #include "runner/Run/Timing.h"
 #include "runner/Runner/GameData_Header.h"
+#include "runner/Runner/GameData_Reader.h"
 #include "runner/Runner/Runner_Form.h"
 #include "runner/Script/Script_Main.h"
 #include "runner/Variable/Variable_BuiltIn.h"
@@ -105,8 +107,16 @@ void ReportOutOfMemory(const char* message, bool)
 void StartupFailed(const char* message)
 {
     if (message != nullptr)
-        ShowMessageBox(message);
+        ShowFailure(message);
     g_RunnerProcess.exitCode = 1;
+}
+
+// The game data file cannot be loaded: the log line, then the user is told
+// which file, what is wrong with it and what to do.
+void GameLoadFailed()
+{
+    g_pMainConsole->Output("Failed to load the game\n");
+    StartupFailed(GameData_LoadFailureText(g_GameData.path).c_str());
 }
 
 void InitSubsystems()
@@ -201,25 +211,30 @@ void ShowSplash()
 }
 
 // Reads the chunks, sets the globals up, prepares the game and enters its
-// first room; false when any of that fails.
-bool LoadAndStartGame()
+// first room; a failure on the way leaves the game unstarted.
+void LoadAndStartGame()
 {
     g_pDebugConsole->Output("Do The Work\n");
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     Crc32_InitTable();
     if (!LoadGameData()) {
-        g_pMainConsole->Output("Failed to load the game\n");
-        return false;
+        GameLoadFailed();
+        return;
     }
+    // A problem the chunk walk got past (a call to a function this runner
+    // lacks) has ended the game already; the user learns why all the same.
+    if (GameData_HasProblem())
+        ShowFailure(GameData_LoadFailureText(g_GameData.path).c_str());
     g_pSecondMainConsole->Output("Variable_Global_Init()\n");
     Variable_Global_Init();
     g_pSecondMainConsole->Output("PrepareGame()\n");
-    if (!PrepareGame())
-        return false;
+    if (!PrepareGame()) {
+        StartupFailed(nullptr);
+        return;
+    }
     g_pSecondMainConsole->Output("Run_Start\n");
     Run_Start();
     Audio_PostSystemStatus();
-    return true;
 }
 
 void ReportSkeletonErrors()
@@ -239,7 +254,12 @@ void RunStartupSequence()
 
     RunnerLoadGame(g_RunnerSettings.gameFile.c_str());
     g_pDebugConsole->Output("Get Resolution\n");
-    GameData_ReadHeader(g_GameData.image, g_GameData.size);
+    // A file that is no game, or is cut short, goes no further: no window
+    // opens for it.
+    if (!GameData_ReadHeader(g_GameData.image, g_GameData.size)) {
+        GameLoadFailed();
+        return;
+    }
 
     if (!CreateMainWindow())
         return;
@@ -266,8 +286,7 @@ void RunStartupSequence()
     }
     g_pDebugConsole->Output("Create Load Form\n");
 
-    if (!LoadAndStartGame())
-        StartupFailed(nullptr);
+    LoadAndStartGame();
     ReportSkeletonErrors();
 }
 
@@ -325,6 +344,10 @@ void FreeTables()
 
 bool InitRunner()
 {
+    // A new start-up has seen no quit yet; one posted as an earlier turn
+    // ended was for that turn's window.
+    HostMessage_ForgetPostedQuit();
+    g_RunnerProcess.quitReceived = 0;
     MemoryManager::SetOutOfMemoryHandler(ReportOutOfMemory);
     EmbeddedImage_Register(BuiltinImages_Table());
     RunGuarded(InitSubsystems);

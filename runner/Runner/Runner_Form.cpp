@@ -65,7 +65,7 @@ constexpr int kMessageSize = 1024;
 [[noreturn]] void EndProcess(const char* message)
 {
     if (message != nullptr)
-        ShowMessageBox(message);
+        ShowFailure(message);
     std::exit(1);
 }
 
@@ -216,6 +216,18 @@ bool ReadPrePassChunk(const ChunkReader& chunk)
     return true;
 }
 
+// The user's words for a container whose length does not match the file.
+void NoteContainerProblem(const uint8_t* image, uint32_t size, uint32_t form)
+{
+    if (image == nullptr || size == 0)
+        GameData_NoteProblem(LoadProblem::NotGameData, "the file is empty");
+    else if (!Container_HasFormTag(image, size))
+        GameData_NoteProblem(LoadProblem::NotGameData, "game data files begin with \"FORM\"; this one does not");
+    else
+        GameData_NoteProblem(LoadProblem::Damaged, "it holds " + std::to_string(size) + " bytes where its header gives " +
+                                                       std::to_string(uint64_t{form} + CONTAINER_HEADER_SIZE));
+}
+
 void ReportTruncated(const ChunkCursor& cursor)
 {
     GameData_ReportDamage(cursor.Tag(), "chunk at offset %u runs past the end of the file", cursor.Offset());
@@ -243,8 +255,10 @@ bool DispatchChunk(const ChunkReader& chunk)
 {
     const ChunkHandler* handler = FindHandler(chunk.Tag());
     if (handler == nullptr) {
-        g_pMainConsole->Output("unknown Chunk %s:%d\n", GameData_TagText(chunk.Tag()).text,
-                               static_cast<int>(chunk.Tag()));
+        const TagText tag = GameData_TagText(chunk.Tag());
+        g_pMainConsole->Output("unknown Chunk %s:%d\n", tag.text, static_cast<int>(chunk.Tag()));
+        GameData_NoteProblem(LoadProblem::Unknown,
+                             std::string("it holds a part this runner does not know (chunk \"") + tag.text + "\")");
         return false;
     }
     handler->read(chunk);
@@ -311,7 +325,7 @@ void PickGameFile()
 {
     char* chosen = PickGameFileDialog();
     if (chosen == nullptr) {
-        ShowMessageBox("No game data file: none was given with -game and there is no data.win beside the runner.");
+        ShowFailure("No game data file: none was given with -game and there is no data.win beside the runner.");
         CommandLine_PrintUsage(stderr);
         EndProcess(nullptr);
     }
@@ -339,7 +353,8 @@ void RunnerLoadGame(const char* gameFile)
         if (reason.empty())
             reason = "the file could not be read whole";
         char message[kMessageSize];
-        std::snprintf(message, sizeof message, "Unable to find game!!: %s (%s)", name, reason.c_str());
+        std::snprintf(message, sizeof message, "Unable to find game!!: %s (%s). Check the file name given with -game.",
+                      name, reason.c_str());
         EndProcess(message);
     }
     if (Container_HasFormTag(g_GameData.image, g_GameData.size))
@@ -354,6 +369,7 @@ bool GameData_ReadHeader(uint8_t* image, uint32_t size)
     SetWADRange(image, size);
     uint32_t form = Container_FormLength(image, size);
     if (image == nullptr || static_cast<uint64_t>(form) + CONTAINER_HEADER_SIZE != size) {
+        NoteContainerProblem(image, size, form);
         // Reported once as a load failure naming the file, not as a script error.
         GameData_ReportDamage(0, "Error attempting to load wad file with unexpected size %d szFORM %d",
                               static_cast<int>(size), static_cast<int>(form));

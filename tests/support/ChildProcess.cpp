@@ -1,7 +1,9 @@
 #include "tests/support/ChildProcess.h"
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <poll.h>
 #include <sys/wait.h>
@@ -11,6 +13,7 @@ namespace fs = std::filesystem;
 
 namespace {
 constexpr int kSilenceLimitMs = 30000;
+constexpr int kPollStepMs = 100;
 }
 
 std::string RunnerExecutablePath()
@@ -21,7 +24,7 @@ std::string RunnerExecutablePath()
 }
 
 ChildProcess SpawnChild(const std::vector<std::string>& args, const std::string& workDir,
-                        const std::vector<ChildEnv>& environment)
+                        const std::vector<ChildEnv>& environment, const ChildOptions& options)
 {
     int pipeFds[2];
     if (pipe(pipeFds) != 0)
@@ -38,6 +41,13 @@ ChildProcess SpawnChild(const std::vector<std::string>& args, const std::string&
         // defaults; a test run from a background shell may have them ignored.
         std::signal(SIGINT, SIG_DFL);
         std::signal(SIGTERM, SIG_DFL);
+        if (!options.errorsFile.empty()) {
+            const int errors = open(options.errorsFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (errors < 0)
+                _exit(127);
+            dup2(errors, STDERR_FILENO);
+            close(errors);
+        }
         setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
         // No desktop for the child: a message box or dialog there would
         // wait for a person that a test run does not have.
@@ -49,6 +59,11 @@ ChildProcess SpawnChild(const std::vector<std::string>& args, const std::string&
             else
                 unsetenv(setting.name.c_str());
         }
+        sigset_t blocked;
+        sigemptyset(&blocked);
+        for (const int signal : options.blockedSignals)
+            sigaddset(&blocked, signal);
+        sigprocmask(SIG_BLOCK, &blocked, nullptr);
         std::vector<char*> argv;
         for (const std::string& a : args)
             argv.push_back(const_cast<char*>(a.c_str()));
