@@ -1,0 +1,127 @@
+// What the network tests share: the builtins registered into an emptied
+// table, the asynchronous events that sockets and requests post (with the
+// bytes of their buffers), and waiting for peers while the network is
+// polled.
+#pragma once
+
+#include "library/files/Async_PostMapEvent.h"
+#include "library/files/Function_File.h"
+#include "net/Http/HttpRequestList.h"
+#include "net/Network/Net_Startup.h"
+#include "net/Network/Network_Poll.h"
+#include "net/Sockets/Network_Builtins.h"
+#include "net/Sockets/SocketTable.h"
+#include "runtime/Buffer/Buffer_Manager.h"
+#include "runtime/Buffer/IBuffer.h"
+#include "runtime/Code/Code_Variable.h"
+#include "tests/library/LibraryTestSupport.h"
+#include "tests/support/PostedEvents.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <poll.h>
+#include <string>
+#include <thread>
+#include <vector>
+
+struct NetEvent
+{
+    PostedEvent event;
+    std::string data; // the bytes of a data event's buffer
+    double Number(const char* key) const { return event.Number(key); }
+    std::string Text(const char* key) const { return event.Text(key); }
+};
+
+// Takes the posted event maps (records without an address) off the pending
+// list, oldest first, with their buffers' bytes; HTTP requests stay.
+inline std::vector<NetEvent> TakeNetEvents()
+{
+    std::vector<NetEvent> events;
+    ScopedLock lock(HttpMutex());
+    std::vector<HTTP_REQ_CONTEXT*> posted;
+    for (HTTP_REQ_CONTEXT* record = HttpRequestList_Head(); record != nullptr; record = record->next)
+        if (record->url == nullptr && record->status.load() == HTTP_STATE_COMPLETE)
+            posted.push_back(record);
+    for (HTTP_REQ_CONTEXT* record : posted)
+    {
+        auto* post = static_cast<AsyncPostRecord*>(record->userData);
+        NetEvent taken{ReadEventMap(post->subtype, post->map), {}};
+        if (IBuffer* buffer = BufferManager_Get(post->buffer))
+            taken.data.assign(reinterpret_cast<const char*>(buffer->m_pData), static_cast<size_t>(buffer->m_usedSize));
+        events.push_back(taken);
+        record->cleanup(record, record->userData);
+        HttpRequestList_Remove(record);
+    }
+    return events;
+}
+
+// The network builtins in an emptied builtin table, a loaded game (errors
+// become script exceptions), and a clean socket table afterwards.
+class NetworkFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!Code_Variable_MapExists())
+            Code_Variable_Init(0, 0, 0);
+        Function_Clear();
+        Function_File_Init();
+        Network_InitFunctions();
+        g_network_connect_timeout_ms = 50000;
+        g_network_async_connect = false;
+    }
+    void TearDown() override
+    {
+        Sockets_FreeAll();
+        TakeNetEvents();
+        Function_Clear();
+        g_network_connect_timeout_ms = 50000;
+        g_network_async_connect = false;
+    }
+
+    // Polls the network and gathers its events until the condition holds
+    // (true) or 20 seconds pass (false).
+    bool PollUntil(const std::function<bool()>& done)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (std::chrono::steady_clock::now() < end)
+        {
+            Network_Poll();
+            for (NetEvent& event : TakeNetEvents())
+                events.push_back(std::move(event));
+            if (done())
+                return true;
+            poll(nullptr, 0, 5);
+        }
+        return false;
+    }
+
+    // The gathered events of one networking type.
+    std::vector<NetEvent> EventsOfType(int type) const
+    {
+        std::vector<NetEvent> found;
+        for (const NetEvent& event : events)
+            if (event.Number("type") == type)
+                found.push_back(event);
+        return found;
+    }
+
+    static double Call(const char* name, std::initializer_list<TestValue> args)
+    {
+        TestValue result = CallBuiltin(name, args);
+        return RValue_GetKind(result.get()) == VALUE_REAL ? result->real : -99;
+    }
+
+    // A buffer of the text's bytes.
+    static int32_t BufferOf(const std::string& bytes)
+    {
+        const int32_t index = BufferManager_Create(static_cast<int32_t>(bytes.size()), BUFFER_FIXED, 1);
+        std::memcpy(BufferManager_Get(index)->m_pData, bytes.data(), bytes.size());
+        BufferManager_Get(index)->m_usedSize = static_cast<int32_t>(bytes.size());
+        return index;
+    }
+
+    std::vector<NetEvent> events;
+};
