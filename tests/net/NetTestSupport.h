@@ -9,12 +9,14 @@
 #include "net/Http/HttpRequestList.h"
 #include "net/Network/Net_Startup.h"
 #include "net/Network/Network_Poll.h"
+#include "net/Sockets/EngineProtocol.h"
 #include "net/Sockets/Network_Builtins.h"
 #include "net/Sockets/SocketTable.h"
 #include "runtime/Buffer/Buffer_Manager.h"
 #include "runtime/Buffer/IBuffer.h"
 #include "runtime/Code/Code_Variable.h"
 #include "tests/library/LibraryTestSupport.h"
+#include "tests/net/PythonPeer.h"
 #include "tests/support/PostedEvents.h"
 
 #include <gtest/gtest.h>
@@ -98,6 +100,25 @@ protected:
         return false;
     }
 
+    // Polls the network while reading the peer's lines until one starts
+    // with the prefix; that line, or empty after 20 seconds.
+    std::string PollForLine(PythonPeer& peer, const std::string& prefix)
+    {
+        std::string found;
+        PollUntil([&] {
+            for (std::string line = peer.ReadLine(2); !line.empty(); line = peer.ReadLine(2))
+            {
+                if (line.rfind(prefix, 0) == 0)
+                {
+                    found = line;
+                    return true;
+                }
+            }
+            return false;
+        });
+        return found;
+    }
+
     // The gathered events of one networking type.
     std::vector<NetEvent> EventsOfType(int type) const
     {
@@ -114,6 +135,12 @@ protected:
         return RValue_GetKind(result.get()) == VALUE_REAL ? result->real : -99;
     }
 
+    static std::string Text(const char* name, std::initializer_list<TestValue> args)
+    {
+        TestValue result = CallBuiltin(name, args);
+        return RValue_GetKind(result.get()) == VALUE_STRING ? RValue_GetStringText(result.get()) : "(not a string)";
+    }
+
     // A buffer of the text's bytes.
     static int32_t BufferOf(const std::string& bytes)
     {
@@ -125,3 +152,31 @@ protected:
 
     std::vector<NetEvent> events;
 };
+
+inline std::string Hex(const std::string& bytes)
+{
+    static const char kDigits[] = "0123456789abcdef";
+    std::string text;
+    for (unsigned char byte : bytes)
+    {
+        text += kDigits[byte >> 4];
+        text += kDigits[byte & 15];
+    }
+    return text;
+}
+
+inline std::string Unhex(const std::string& text)
+{
+    std::string bytes;
+    for (size_t i = 0; i + 1 < text.size(); i += 2)
+        bytes += static_cast<char>(std::stoi(text.substr(i, 2), nullptr, 16));
+    return bytes;
+}
+
+// An engine packet: the 12-byte header announcing the length, then the payload.
+inline std::string EnginePacket(const std::string& payload, uint32_t announced)
+{
+    std::string packet(12, '\0');
+    Engine_WriteHeader(reinterpret_cast<uint8_t*>(packet.data()), announced);
+    return packet + payload;
+}

@@ -50,7 +50,7 @@ PythonPeer::~PythonPeer()
         close(m_out);
 }
 
-std::string PythonPeer::ReadLine(int seconds)
+std::string PythonPeer::ReadLine(int milliseconds)
 {
     for (;;)
     {
@@ -62,7 +62,7 @@ std::string PythonPeer::ReadLine(int seconds)
             return line;
         }
         pollfd entry{m_out, POLLIN, 0};
-        if (m_out < 0 || poll(&entry, 1, seconds * 1000) <= 0)
+        if (m_out < 0 || poll(&entry, 1, milliseconds) <= 0)
             return {};
         char chunk[4096];
         const ssize_t got = read(m_out, chunk, sizeof chunk);

@@ -17,8 +17,8 @@ public:
     PythonPeer& operator=(const PythonPeer&) = delete;
 
     // The next line the peer printed; empty when it printed none within the
-    // seconds given or ended.
-    std::string ReadLine(int seconds = 20);
+    // milliseconds given or ended.
+    std::string ReadLine(int milliseconds = 20000);
     void WriteLine(const std::string& line);
     // The number after "PORT " on the first line (peers print it once bound).
     int Port();

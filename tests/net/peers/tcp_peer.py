@@ -1,7 +1,8 @@
 # A TCP peer on 127.0.0.1 driven by lines on standard input.
-#   tcp_peer.py server GREETING_HEX|silent   listens, prints "PORT n", takes
-#       one connection and sends the greeting (nothing when silent), then
-#       serves it like a client connection numbered 0.
+#   tcp_peer.py server GREETING_HEX|silent [REPLY_HEX]   listens, prints
+#       "PORT n", takes one connection and sends the greeting (nothing when
+#       silent); with a reply it reads the 16-byte login, prints "LOGIN HEX"
+#       and sends the reply; then serves it as connection 0.
 #   tcp_peer.py client PORT                  opens connections on "connect".
 # Commands: "connect" (prints "CONNECTED i"), "send i HEX", "close i".
 # Received bytes are printed as "GOT i HEX", the end of a connection as "EOF i".
@@ -48,6 +49,15 @@ def main():
         say("ACCEPTED")
         if sys.argv[2] != "silent":
             conn.sendall(bytes.fromhex(sys.argv[2]))
+        if len(sys.argv) > 3:
+            login = b""
+            while len(login) < 16:
+                chunk = conn.recv(16 - len(login))
+                if not chunk:
+                    break
+                login += chunk
+            say("LOGIN " + login.hex())
+            conn.sendall(bytes.fromhex(sys.argv[3]))
         adopt(conn)
     port = int(sys.argv[2]) if mode == "client" else 0
     for line in sys.stdin:
