@@ -71,6 +71,8 @@ def main():
             connections[int(words[1])].sendall(bytes.fromhex(words[2]))
             say("SENT")
         elif words[0] == "close":
+            # shutdown first: a plain close would wait for the reader's recv.
+            connections[int(words[1])].shutdown(socket.SHUT_RDWR)
             connections[int(words[1])].close()
 
 
