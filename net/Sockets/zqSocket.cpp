@@ -362,6 +362,15 @@ int zqSocket::ReadExact(uint8_t* out, int32_t n)
     return Read(out, n) == n ? 2 : 0;
 }
 
+int zqSocket::WaitForStep(int step) const
+{
+    if (!TimedOut(handshakeStepStart))
+        return 1;
+    g_pMainConsole->Output("Socket(%d): Handshake step %d timed out (start=%lld, now=%lld).\n", id, step,
+                           static_cast<long long>(handshakeStepStart), static_cast<long long>(Timing_GetTime()));
+    return 0;
+}
+
 int zqSocket::ProcessVrSHandshake()
 {
     switch (handshakeStep)
@@ -402,14 +411,7 @@ int zqSocket::ProcessVrSHandshake()
             handshakeStep = 3;
             return 1;
         }
-        if (TimedOut(handshakeStepStart))
-        {
-            g_pMainConsole->Output("Socket(%d): Handshake step 1 timed out (start=%lld, now=%lld).\n", id,
-                                   static_cast<long long>(handshakeStepStart),
-                                   static_cast<long long>(Timing_GetTime()));
-            return 0;
-        }
-        return 1;
+        return WaitForStep(1);
     }
     case 3: {
         uint8_t reply[kReplyRecordSize];
@@ -432,14 +434,7 @@ int zqSocket::ProcessVrSHandshake()
             g_pMainConsole->Output("Socket(%d): Handshake step 2 failed (format mismatch).\n", id);
             return 0;
         }
-        if (TimedOut(handshakeStepStart))
-        {
-            g_pMainConsole->Output("Socket(%d): Handshake step 2 timed out (start=%lld, now=%lld).\n", id,
-                                   static_cast<long long>(handshakeStepStart),
-                                   static_cast<long long>(Timing_GetTime()));
-            return 0;
-        }
-        return 1;
+        return WaitForStep(2);
     }
     default:
         return 0;

@@ -158,6 +158,8 @@ private:
     bool ReadStream(size_t& length);
     void TakeWebSocketMessages();
     void FailConnect();
+    // 1 while the handshake step may still wait, else 0 after its time-out line.
+    int WaitForStep(int step) const;
     void DeleteWebSocketClient();
 };
 
