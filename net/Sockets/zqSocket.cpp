@@ -60,7 +60,6 @@ zqSocket::zqSocket(int os, int32_t socketType, bool smallBuffer) : osSocket(os),
 zqSocket::~zqSocket()
 {
     webSocketClient.reset();
-    delete replyBuffer;
     Close();
     if (broadcastSocket >= 0)
         close(broadcastSocket);

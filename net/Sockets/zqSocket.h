@@ -17,7 +17,6 @@
 #include <string>
 #include <vector>
 
-class IBuffer;
 class zqServer;
 class WebSocketClient;
 struct WebSocketUrl;
@@ -135,7 +134,6 @@ public:
     int32_t handshakeStep = 0;
     int64_t handshakeStepStart = 0;
     int64_t connectStart = 0;
-    IBuffer* replyBuffer = nullptr;
     std::vector<uint8_t> receiveBuffer;
     std::vector<uint8_t> sendBuffer;
     std::vector<uint8_t> deliveryBuffer;

@@ -323,3 +323,20 @@ TEST_F(HttpRequests, AFileDownloadLandsInTheSaveArea)
     content << file.rdbuf();
     EXPECT_EQ(content.str(), std::string("ab\0cd", 5));
 }
+
+// Peers are verified: a server whose certificate no trusted authority
+// signed gets no request through.
+using HttpsRequests = NetworkFixture;
+
+TEST_F(HttpsRequests, AServerWithAnUntrustedCertificateIsRefused)
+{
+    ScopedTempDir folder;
+    MakeCertificate(folder, "IP:127.0.0.1");
+    PythonPeer secure("http_peer.py", {folder / "cert.pem", folder / "key.pem"});
+    ConsoleCapture console(g_pMainConsole);
+    const std::string url = "https://127.0.0.1:" + std::to_string(secure.Port()) + "/echo";
+    const Finished refused = FinishRequest(static_cast<int32_t>(Call("http_get", {Str(url.c_str())})));
+    EXPECT_EQ(refused.event.Number("http_status"), 0);
+    EXPECT_EQ(refused.event.Number("status"), -1);
+    EXPECT_NE(console.Text().find("HttpError:Connect: "), std::string::npos) << console.Text();
+}

@@ -18,10 +18,12 @@
 #include "tests/library/LibraryTestSupport.h"
 #include "tests/net/PythonPeer.h"
 #include "tests/support/PostedEvents.h"
+#include "tests/support/ScopedTempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <poll.h>
 #include <string>
@@ -179,4 +181,16 @@ inline std::string EnginePacket(const std::string& payload, uint32_t announced)
     std::string packet(12, '\0');
     Engine_WriteHeader(reinterpret_cast<uint8_t*>(packet.data()), announced);
     return packet + payload;
+}
+
+// A self-signed certificate ("cert.pem") and its key ("key.pem") in the
+// folder for the names given as subjectAltName entries, made with the
+// openssl tool.
+inline void MakeCertificate(const ScopedTempDir& folder, const std::string& names)
+{
+    const std::string command = "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 "
+                                "-subj /CN=test -addext subjectAltName=" +
+                                names + " -keyout '" + (folder / "key.pem") + "' -out '" + (folder / "cert.pem") +
+                                "' >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
 }

@@ -5,7 +5,6 @@
 #include "runner/Base/Console.h"
 #include "tests/net/NetTestSupport.h"
 #include "tests/support/CapturingConsole.h"
-#include "tests/support/ScopedTempDir.h"
 
 #include <cstdlib>
 
@@ -31,16 +30,6 @@ protected:
     }
 };
 
-// A self-signed certificate and its key for the names given (as
-// subjectAltName entries), made with the openssl tool.
-void MakeCertificate(const ScopedTempDir& folder, const std::string& names)
-{
-    const std::string command = "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 "
-                                "-subj /CN=test -addext subjectAltName=" +
-                                names + " -keyout '" + (folder / "key.pem") + "' -out '" + (folder / "cert.pem") +
-                                "' >/dev/null 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-}
 } // namespace
 
 TEST_F(WebSocketClients, MessagesKeepTheirOrderAndType)

@@ -2,9 +2,11 @@
 # listening. Paths: /hold/NAME answers only after "release NAME" arrives on
 # standard input (printing "HELD NAME" when the request came); /big, /zero,
 # /headers, /huge, /redirect and /setcookie give the answers their names
-# say; any other path echoes the request as JSON.
+# say; any other path echoes the request as JSON. With a certificate and
+# key as arguments it serves HTTPS.
 import http.server
 import json
+import ssl
 import sys
 import threading
 
@@ -84,6 +86,10 @@ def commands():
 
 server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
 server.daemon_threads = True
+if len(sys.argv) > 2:
+    context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+    context.load_cert_chain(sys.argv[1], sys.argv[2])
+    server.socket = context.wrap_socket(server.socket, server_side=True)
 # A client that hangs up mid-answer (a refused oversized answer) is no error here.
 server.handle_error = lambda request, address: None
 threading.Thread(target=commands, daemon=True).start()
