@@ -209,3 +209,14 @@ TEST_F(ReliableUdp, PlainDatagramsCarryTheEngineHeaderOnlyWhenFramed)
     EXPECT_EQ(EventsOfType(3)[2].data, "raw bytes");
     BufferManager_Free(static_cast<int32_t>(buffer));
 }
+
+TEST_F(ReliableUdp, PeerRecordsAreBoundedByForgettingTheOldest)
+{
+    const int32_t id = static_cast<int32_t>(socket);
+    EXPECT_TRUE(Rely_RecordReceived(id, "127.0.0.2", 1000, 42));
+    EXPECT_FALSE(Rely_RecordReceived(id, "127.0.0.2", 1000, 42)) << "remembered while the list has room";
+    for (int32_t port = 2000; port < 2000 + kRelyMaxPeers; ++port)
+        Rely_RecordReceived(id, "127.0.0.2", port, 1);
+    EXPECT_TRUE(Rely_RecordReceived(id, "127.0.0.2", 1000, 42)) << "the oldest peer made room";
+    EXPECT_FALSE(Rely_RecordReceived(id, "127.0.0.2", 2000 + kRelyMaxPeers - 1, 1));
+}
