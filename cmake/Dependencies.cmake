@@ -2,7 +2,7 @@
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 pkg_check_modules(BM_DEPS REQUIRED IMPORTED_TARGET
-  sdl2 epoxy libpng zlib json-c libzip freetype2 ogg vorbisidec libcurl uuid)
+  sdl2 epoxy libpng zlib json-c libzip freetype2 ogg vorbisidec libcurl openssl uuid)
 find_package(JPEG REQUIRED)
 find_package(GIF REQUIRED)
 find_package(BZip2 REQUIRED)

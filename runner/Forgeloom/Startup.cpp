@@ -18,6 +18,7 @@
 #include "library/files/TempDirectory.h"
 #include "library/highscore/HighScore_File.h"
 #include "library/highscore/HighScore_Table.h"
+#include "net/Http/HttpWorkers.h"
 #include "net/Network/Net_Startup.h"
 #include "platform/input/Graphics_Window.h"
 #include "platform/input/IO_Main.h"
@@ -303,6 +304,7 @@ void FreeTables()
 {
     Gestures_FreeAll();
     Sockets_FreeAll();
+    Http_FreeAll();
     Sequence_FreeAll();
     HighScore_Save();
     HighScore_FreeAll();
