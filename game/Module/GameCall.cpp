@@ -25,9 +25,6 @@ bool IsGameBuiltin(int32_t id)
     return id >= g_InstanceBuiltinBoundary && static_cast<uint32_t>(id) <= BUILTIN_VARIABLE_ID_LIMIT;
 }
 
-// Native code passes at most this many arguments in one call.
-constexpr int kMaxArguments = 16;
-
 const RValue kUndefined = [] {
     RValue v;
     v.ptr = nullptr;
@@ -42,18 +39,17 @@ void SetUndefined(RValue* v)
     *v = kUndefined;
 }
 
-// The argument list as the runtime's calls take it: pointers to values.
-struct ArgumentList
+// The list's own storage as the runtime's calls take their arguments:
+// pointers to values, none of which a call changes.
+RValue** Pointers(std::initializer_list<const RValue*> args)
 {
-    explicit ArgumentList(std::initializer_list<const RValue*> args)
-    {
-        for (const RValue* a : args)
-            if (count < kMaxArguments)
-                items[count++] = const_cast<RValue*>(a);
-    }
-    RValue* items[kMaxArguments];
-    int count = 0;
-};
+    return const_cast<RValue**>(args.begin());
+}
+
+int Count(std::initializer_list<const RValue*> args)
+{
+    return static_cast<int>(args.size());
+}
 
 } // namespace
 
@@ -147,15 +143,19 @@ void GameCall_SetOwnOf(const RValue* target, const VariableSlotRecord& slot, con
 RValue* GameCall_Builtin(ZqObjectBase* self, ZqObjectBase* other, RValue* result, const FunctionSlotRecord& slot,
                          std::initializer_list<const RValue*> args)
 {
-    ArgumentList list(args);
-    return CallBuiltinByIndex(self, other, result, list.count, slot.id, list.items);
+    return CallBuiltinByIndex(self, other, result, Count(args), slot.id, Pointers(args));
 }
 
 RValue* GameCall_Value(ZqObjectBase* self, ZqObjectBase* other, RValue* result, RValue* callee,
                        std::initializer_list<const RValue*> args)
 {
-    ArgumentList list(args);
-    return CallMethodValue(self, other, result, list.count, callee, list.items);
+    return CallMethodValue(self, other, result, Count(args), callee, Pointers(args));
+}
+
+RValue* GameCall_Script(TSLScriptFunction script, ZqObjectBase* self, ZqObjectBase* other, RValue* result,
+                        std::initializer_list<const RValue*> args)
+{
+    return script(self, other, result, Count(args), Pointers(args));
 }
 
 ZqObjectBase* GameCall_Statics(int32_t codeIndex)

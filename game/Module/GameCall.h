@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <initializer_list>
 
+class GameFunction;
+class GameValue;
 class ZqObjectBase;
 
 // The frame of a native function: saves the current self and makes self
@@ -67,6 +69,10 @@ RValue* GameCall_Builtin(ZqObjectBase* self, ZqObjectBase* other, RValue* result
 // A method value, or a number naming a builtin or script; returns result.
 RValue* GameCall_Value(ZqObjectBase* self, ZqObjectBase* other, RValue* result, RValue* callee,
                        std::initializer_list<const RValue*> args);
+// A native script function called directly; returns result. Any of these
+// calls takes any number of arguments.
+RValue* GameCall_Script(TSLScriptFunction script, ZqObjectBase* self, ZqObjectBase* other, RValue* result,
+                        std::initializer_list<const RValue*> args);
 
 // The static struct of the code entry at this position of the code table.
 ZqObjectBase* GameCall_Statics(int32_t codeIndex);
@@ -81,6 +87,9 @@ class GameWith
 {
 public:
     GameWith(ZqObjectBase*& self, ZqObjectBase*& other, const RValue* target);
+    // With the self and other of a running function:
+    //   for (GameWith with(f, target); with.Next();) { me[...] ... }
+    GameWith(GameFunction& f, const GameValue& target);
     ~GameWith();
     GameWith(const GameWith&) = delete;
     GameWith& operator=(const GameWith&) = delete;

@@ -852,6 +852,8 @@ FunctionSlotRecord g_fn_layer_x{"layer_x", 0};
 FunctionSlotRecord g_fn_layer_y{"layer_y", 0};
 FunctionSlotRecord g_fn_draw_ellipse_colour{"draw_ellipse_colour", 0};
 FunctionSlotRecord g_fn_draw_sprite_stretched_ext{"draw_sprite_stretched_ext", 0};
+FunctionSlotRecord g_fn_NewTSLObject{"@@NewTSLObject@@", 0};
+FunctionSlotRecord g_fn_NewTSLArray{"@@NewTSLArray@@", 0};
 
 VariableSlotRecord* g_GameVariableSlots[GAME_VARIABLE_COUNT + 1] = {
     &g_var_marcos,
@@ -1709,6 +1711,8 @@ FunctionSlotRecord* g_GameFunctionSlots[GAME_FUNCTION_COUNT + 1] = {
     &g_fn_layer_y,
     &g_fn_draw_ellipse_colour,
     &g_fn_draw_sprite_stretched_ext,
+    &g_fn_NewTSLObject,
+    &g_fn_NewTSLArray,
     nullptr,
 };
 

@@ -7,7 +7,7 @@
 
 constexpr int32_t GAME_OWN_VARIABLE_COUNT = 733;
 constexpr int32_t GAME_VARIABLE_COUNT = 762;
-constexpr int32_t GAME_FUNCTION_COUNT = 89;
+constexpr int32_t GAME_FUNCTION_COUNT = 91;
 constexpr int32_t GAME_CODE_COUNT = 1249;
 
 extern VariableSlotRecord g_var_marcos;
@@ -862,6 +862,8 @@ extern FunctionSlotRecord g_fn_layer_x;
 extern FunctionSlotRecord g_fn_layer_y;
 extern FunctionSlotRecord g_fn_draw_ellipse_colour;
 extern FunctionSlotRecord g_fn_draw_sprite_stretched_ext;
+extern FunctionSlotRecord g_fn_NewTSLObject;
+extern FunctionSlotRecord g_fn_NewTSLArray;
 
 // Positions in the code table.
 enum GameCodeIndex : int32_t

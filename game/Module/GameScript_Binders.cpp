@@ -14,7 +14,7 @@ const GameScriptRow k_marcos[] = {
 
 RValue* tsl_GlobalScript_marcos(ZqObjectBase* self, ZqObjectBase*, RValue* result, int, RValue**)
 {
-    return GameScript_BindFile("tsl_GlobalScript_marcos", self, result, k_marcos);
+    return GameScript_BindFile(CODE_GlobalScript_marcos, self, result, k_marcos);
 }
 
 namespace {
@@ -31,7 +31,7 @@ const GameScriptRow k_camera[] = {
 
 RValue* tsl_GlobalScript_camera(ZqObjectBase* self, ZqObjectBase*, RValue* result, int, RValue**)
 {
-    return GameScript_BindFile("tsl_GlobalScript_camera", self, result, k_camera);
+    return GameScript_BindFile(CODE_GlobalScript_camera, self, result, k_camera);
 }
 
 namespace {
@@ -55,7 +55,7 @@ const GameScriptRow k_main[] = {
 
 RValue* tsl_GlobalScript_main(ZqObjectBase* self, ZqObjectBase*, RValue* result, int, RValue**)
 {
-    return GameScript_BindFile("tsl_GlobalScript_main", self, result, k_main);
+    return GameScript_BindFile(CODE_GlobalScript_main, self, result, k_main);
 }
 
 namespace {
@@ -75,7 +75,7 @@ const GameScriptRow k_animation[] = {
 
 RValue* tsl_GlobalScript_animation(ZqObjectBase* self, ZqObjectBase*, RValue* result, int, RValue**)
 {
-    return GameScript_BindFile("tsl_GlobalScript_animation", self, result, k_animation);
+    return GameScript_BindFile(CODE_GlobalScript_animation, self, result, k_animation);
 }
 
 namespace {
@@ -108,5 +108,5 @@ const GameScriptRow k_common[] = {
 
 RValue* tsl_GlobalScript_common(ZqObjectBase* self, ZqObjectBase*, RValue* result, int, RValue**)
 {
-    return GameScript_BindFile("tsl_GlobalScript_common", self, result, k_common);
+    return GameScript_BindFile(CODE_GlobalScript_common, self, result, k_common);
 }

@@ -2,7 +2,7 @@
 // in code-table order.
 #pragma once
 
-#include "game/Module/GameCall.h"
+#include "game/Module/GameLayer.h"
 
 void tsl_Object_o_view_Create_0(ZqObjectBase* self, ZqObjectBase* other);
 void tsl_Object_o_view_Alarm_0(ZqObjectBase* self, ZqObjectBase* other);

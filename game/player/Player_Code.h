@@ -2,7 +2,7 @@
 // in code-table order.
 #pragma once
 
-#include "game/Module/GameCall.h"
+#include "game/Module/GameLayer.h"
 
 void tsl_Object_o_player_Create_0(ZqObjectBase* self, ZqObjectBase* other);
 RValue* tsl_Script_clean_combo_tsl_Object_o_player_Create_0(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv);

@@ -2,7 +2,7 @@
 // in code-table order.
 #pragma once
 
-#include "game/Module/GameCall.h"
+#include "game/Module/GameLayer.h"
 
 void tsl_RoomCC_r_stage0a_0_Create(ZqObjectBase* self, ZqObjectBase* other);
 void tsl_RoomCC_r_stage0a_1_Create(ZqObjectBase* self, ZqObjectBase* other);

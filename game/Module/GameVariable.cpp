@@ -1,0 +1,229 @@
+#include "game/Module/GameVariable.h"
+
+#include "game/Module/GameCall.h"
+#include "runner/Variable/Variable_BuiltIn.h"
+#include "runtime/Code/ArrayAccess.h"
+#include "runtime/Code/CurrentSelf.h"
+#include "runtime/Code/GC_RootStack.h"
+#include "runtime/Code/RefDynamicArrayOfRValue.h"
+#include "runtime/Code/ReportError.h"
+#include "runtime/Code/StackTrace.h"
+#include "runtime/Code/Variable_Access.h"
+#include "runtime/Code/Variable_Global.h"
+#include "runtime/Code/ZqObjectBase.h"
+#include "runtime/Object/CInstance.h"
+#include "world/Object/CObject.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// How error texts name what holds a variable: an instance by its object's
+// name and its id, the global struct, or a struct by its class.
+struct HolderName
+{
+    explicit HolderName(const ZqObjectBase* object)
+    {
+        if (object == nullptr)
+            std::snprintf(text, sizeof text, "null");
+        else if (object == Variable_GlobalObject())
+            std::snprintf(text, sizeof text, "global");
+        else if (object->m_objectKind == OBJECT_KIND_INSTANCE) {
+            const auto* instance = static_cast<const CInstance*>(object);
+            const char* name = instance->m_pObject != nullptr && instance->m_pObject->m_pName != nullptr
+                                   ? instance->m_pObject->m_pName
+                                   : "<undefined>";
+            std::snprintf(text, sizeof text, "%s(%d)", name, instance->m_id);
+        } else if (object->m_objectKind == OBJECT_KIND_SCRIPTREF)
+            std::snprintf(text, sizeof text, "function");
+        else
+            std::snprintf(text, sizeof text, "%s", StructName(object->m_pClassName));
+    }
+
+    // Constructed structs carry their constructor's name; literals are structs.
+    static const char* StructName(const char* className)
+    {
+        if (className == nullptr || std::strncmp(className, "___struct___", 12) == 0)
+            return "struct";
+        if (std::strncmp(className, "tsl_Script", 10) == 0 && std::strlen(className) >= 11)
+            return className + 11;
+        return className;
+    }
+
+    char text[160];
+};
+
+// Values that convert to no instance id: the runtime's conversion texts.
+const char* NotAnIdKind(const RValue* v)
+{
+    switch (RValue_GetKind(v)) {
+    case VALUE_UNDEFINED:
+        return "undefined";
+    case VALUE_UNSET:
+        return "unset";
+    case VALUE_ARRAY:
+        return "array";
+    default:
+        return nullptr;
+    }
+}
+
+// A variable of what target names: a struct or instance directly, a number
+// through the instance or object it is the id or index of.
+GameValue ReadTarget(const RValue* target, const VariableSlotRecord& slot)
+{
+    GameValue out;
+    if (RValue_GetKind(target) == VALUE_OBJECT) {
+        if (!Variable_GetValue_Object(target->pObj, slot.id, ARRAY_INDEX_WHOLE_VALUE, out.Raw(), false, false))
+            ReportError("Variable %s.%s not set before reading it.", HolderName(target->pObj).text, slot.name);
+        return out;
+    }
+    if (const char* kind = NotAnIdKind(target)) {
+        ReportError("I32 argument is %s (reading variable %s)", kind, slot.name);
+        return out;
+    }
+    Variable_GetValue(target, slot.id, ARRAY_INDEX_WHOLE_VALUE, out.Raw(), false, false);
+    return out;
+}
+
+void WriteTarget(const RValue* target, const VariableSlotRecord& slot, int32_t index, const GameValue& v, bool builtin)
+{
+    if (builtin)
+        Variable_SetValue(target, slot.id, index, v.Raw());
+    else
+        Variable_SetValue_Direct(target, slot.id, index, v.Raw());
+}
+
+GameValue ReadElement(RValue* array, int32_t index)
+{
+    const RValue* element = RValue_ArrayElementRead(array, index);
+    return element != nullptr ? GameValue(element) : GameValue();
+}
+
+// container.variable[index] = value, as the statement's own write: the
+// container and then the array that takes the element are collector roots
+// while the value is stored.
+void WriteElement(ZqObjectBase* container, const VariableSlotRecord& slot, int32_t index, const GameValue& value)
+{
+    GameStatementSelf token;
+    GC_RootScope containerRoot(container);
+    RValue* cell = container->GetOwnVarSlot(slot.id);
+    RValue* element = RValue_ArraySlotForWrite(cell, index);
+    if (element == nullptr) {
+        ReportError("index out of bounds request %d maximum size is %d", index, cell->pArray->Length());
+        return;
+    }
+    GC_RootScope arrayRoot(cell->pArray);
+    RValue_Assign(element, value.Raw());
+}
+
+} // namespace
+
+ZqObjectBase* GameStatement_Token()
+{
+    // A name pointer with the line in bits no user-space address has.
+    const StackTraceFrame* frame = g_pStackTraceHead;
+    const auto name = reinterpret_cast<uintptr_t>(frame != nullptr ? frame->name : nullptr);
+    const auto line = static_cast<uintptr_t>(frame != nullptr ? frame->line & 0x7FFF : 0);
+    return reinterpret_cast<ZqObjectBase*>(name | ((line + 1) << 48));
+}
+
+GameStatementSelf::GameStatementSelf() : m_saved(g_pCurrentSelf)
+{
+    g_pCurrentSelf = GameStatement_Token();
+}
+
+GameStatementSelf::~GameStatementSelf()
+{
+    SelfScope_Restore(m_saved);
+}
+
+GameVariable GameVariable::OfGlobal(const VariableSlotRecord& slot)
+{
+    return GameVariable(Holder::Global, Variable_GlobalObject(), nullptr, slot);
+}
+
+bool GameVariable::IsBuiltin() const
+{
+    return static_cast<uint32_t>(m_slot.id) <= BUILTIN_VARIABLE_ID_LIMIT;
+}
+
+GameValue GameVariable::Value() const
+{
+    switch (m_holder) {
+    case Holder::Self:
+        if (IsBuiltin()) {
+            GameValue v;
+            GameCall_GetBuiltin(m_object, m_slot, v.Raw());
+            return v;
+        }
+        return GameValue(m_object->GetVarSlot(m_slot.id));
+    case Holder::Global:
+        return GameValue(m_object->GetVarSlot(m_slot.id));
+    case Holder::Target:
+        break;
+    }
+    return ReadTarget(Target(), m_slot);
+}
+
+GameVariable& GameVariable::operator=(const GameValue& v)
+{
+    switch (m_holder) {
+    case Holder::Self:
+        if (IsBuiltin())
+            GameCall_SetBuiltin(m_object, m_slot, v.Raw());
+        else
+            GameCall_SetVar(m_object, m_slot, v.Raw());
+        break;
+    case Holder::Global:
+        GameCall_SetVar(m_object, m_slot, v.Raw());
+        break;
+    case Holder::Target:
+        WriteTarget(Target(), m_slot, ARRAY_INDEX_WHOLE_VALUE, v, IsBuiltin());
+        break;
+    }
+    return *this;
+}
+
+GameElement GameVariable::operator[](const GameValue& index) const
+{
+    return GameElement(*this, index.Int());
+}
+
+GameValue GameElement::Value() const
+{
+    const GameVariable& v = m_variable;
+    if (v.m_holder == GameVariable::Holder::Self && v.IsBuiltin()) {
+        GameValue out;
+        GameCall_GetBuiltinAt(v.m_object, v.m_slot, m_index, out.Raw());
+        return out;
+    }
+    if (v.m_holder != GameVariable::Holder::Target)
+        return ReadElement(v.m_object->GetVarSlot(v.m_slot.id), m_index);
+    GameValue whole = v.Value();
+    return ReadElement(whole.Raw(), m_index);
+}
+
+GameElement& GameElement::operator=(const GameValue& value)
+{
+    const GameVariable& v = m_variable;
+    if (v.m_holder == GameVariable::Holder::Target) {
+        GameStatementSelf token;
+        WriteTarget(v.Target(), v.m_slot, m_index, value, v.IsBuiltin());
+    } else if (v.m_holder == GameVariable::Holder::Self && v.IsBuiltin())
+        GameCall_SetBuiltinAt(v.m_object, v.m_slot, m_index, value.Raw());
+    else
+        WriteElement(v.m_object, v.m_slot, m_index, value);
+    return *this;
+}
+
+GameValue GameValue::operator[](const GameValue& index) const
+{
+    return ReadElement(const_cast<RValue*>(&m_value), index.Int());
+}
+
+GameVariable GameValue::operator[](const VariableSlotRecord& slot) const
+{
+    return GameVariable::OfTarget(&m_value, slot);
+}
