@@ -81,13 +81,18 @@ RValue* GameCall_Var(ZqObjectBase* object, const VariableSlotRecord& slot)
 
 void GameCall_SetVar(ZqObjectBase* object, const VariableSlotRecord& slot, const RValue* value)
 {
+    GameCall_Store(object, object->GetOwnVarSlot(slot.id), value);
+}
+
+void GameCall_Store(ZqObjectBase* object, RValue* cell, const RValue* value)
+{
     const uint32_t kind = RValue_GetKind(value);
     if (kind == VALUE_OBJECT || kind == VALUE_ARRAY) {
         GC_RootScope root(object);
-        RValue_Assign(object->GetOwnVarSlot(slot.id), value);
+        RValue_Assign(cell, value);
         return;
     }
-    RValue_Assign(object->GetOwnVarSlot(slot.id), value);
+    RValue_Assign(cell, value);
 }
 
 void GameCall_SetVarReal(ZqObjectBase* object, const VariableSlotRecord& slot, double value)
@@ -109,12 +114,14 @@ void GameCall_SetBuiltin(ZqObjectBase* self, const VariableSlotRecord& slot, con
 
 void GameCall_GetBuiltinAt(ZqObjectBase* self, const VariableSlotRecord& slot, int32_t index, RValue* out)
 {
-    if (!IsGameBuiltin(slot.id)) {
-        Variable_GetValue_Object(self, slot.id, index, out, false, false);
+    // An instance's builtins and the game's go to their getters; a struct
+    // keeps members under builtin names as its own.
+    if (IsGameBuiltin(slot.id) || (self != nullptr && self->m_objectKind == OBJECT_KIND_INSTANCE)) {
+        RValue_Destroy(out);
+        Variable_BuiltIn_Get(self, slot.id, index, out);
         return;
     }
-    RValue_Destroy(out);
-    Variable_BuiltIn_Get(self, slot.id, index, out);
+    Variable_GetValue_Object(self, slot.id, index, out, false, false);
 }
 
 void GameCall_SetBuiltinAt(ZqObjectBase* self, const VariableSlotRecord& slot, int32_t index, const RValue* value)
@@ -158,10 +165,16 @@ RValue* GameCall_Script(TSLScriptFunction script, ZqObjectBase* self, ZqObjectBa
     return script(self, other, result, Count(args), Pointers(args));
 }
 
-ZqObjectBase* GameCall_Statics(int32_t codeIndex)
+ZqObjectBase* GameCall_StaticsLookup(int32_t codeIndex)
 {
-    return VM_GetStaticStruct(g_CodeSlots[codeIndex].id);
+    GameStaticsKept& kept = g_GameStaticsKept[codeIndex];
+    kept.generation = g_StaticStructGeneration;
+    kept.id = g_CodeSlots[codeIndex].id;
+    kept.statics = VM_GetStaticStruct(kept.id);
+    return kept.statics;
 }
+
+GameStaticsKept g_GameStaticsKept[GAME_CODE_COUNT];
 
 void GameCall_NewMethod(RValue* out, TSLScriptFunction function, int32_t codeIndex, ZqObjectBase* boundSelf)
 {

@@ -7,6 +7,7 @@
 
 #include "game/Module/GameCode_Slots.h"
 #include "runtime/Code/RValue.h"
+#include "runtime/Code/StaticStruct.h"
 #include "runtime/Code/TranslatedFrame.h"
 #include "runtime/Code/WithIterator.h"
 #include "runtime/Object/ScriptFunction.h"
@@ -49,6 +50,8 @@ const RValue* GameCall_UndefinedValue();
 // collector root while a value that may hold an object is stored.
 RValue* GameCall_Var(ZqObjectBase* object, const VariableSlotRecord& slot);
 void GameCall_SetVar(ZqObjectBase* object, const VariableSlotRecord& slot, const RValue* value);
+// The same into an own cell of the object already found.
+void GameCall_Store(ZqObjectBase* object, RValue* cell, const RValue* value);
 void GameCall_SetVarReal(ZqObjectBase* object, const VariableSlotRecord& slot, double value);
 
 // Builtin variables of self (x, image_index ...), whole value; the indexed
@@ -75,7 +78,23 @@ RValue* GameCall_Script(TSLScriptFunction script, ZqObjectBase* self, ZqObjectBa
                         std::initializer_list<const RValue*> args);
 
 // The static struct of the code entry at this position of the code table.
-ZqObjectBase* GameCall_Statics(int32_t codeIndex);
+// Every script entry asks: the answer is kept per entry for as long as the
+// runtime keeps its statics and the entry's id stays.
+struct GameStaticsKept
+{
+    uint32_t generation;
+    int32_t id;
+    ZqObjectBase* statics;
+};
+extern GameStaticsKept g_GameStaticsKept[GAME_CODE_COUNT];
+ZqObjectBase* GameCall_StaticsLookup(int32_t codeIndex);
+inline ZqObjectBase* GameCall_Statics(int32_t codeIndex)
+{
+    const GameStaticsKept& kept = g_GameStaticsKept[codeIndex];
+    if (kept.generation == g_StaticStructGeneration && kept.id == g_CodeSlots[codeIndex].id)
+        return kept.statics;
+    return GameCall_StaticsLookup(codeIndex);
+}
 // out := a method running the native function, bound to boundSelf (null:
 // unbound), named and with the statics of the code entry at codeIndex.
 void GameCall_NewMethod(RValue* out, TSLScriptFunction function, int32_t codeIndex, ZqObjectBase* boundSelf);

@@ -2,19 +2,9 @@
 
 #include "runtime/Code/CallBuiltin.h"
 #include "runtime/Code/MethodCall.h"
-#include "runtime/Code/StaticStruct.h"
 #include "runtime/Code/Variable_Access.h"
 #include "runtime/Object/CInstance.h"
 #include "runtime/Code/ZqObjectBase.h"
-
-GameFunction::GameFunction(int32_t code, ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc,
-                           RValue** argv)
-    : self(self), other(other), m_frame(g_CodeSlots[code].name, self), m_code(code), m_result(result),
-      m_argc(argv != nullptr ? argc : 0), m_argv(argv)
-{
-    GameCall_Undefined(result);
-    m_statics = VM_GetStaticStruct(g_CodeSlots[code].id);
-}
 
 GameFunction::GameFunction(int32_t code, ZqObjectBase* self, ZqObjectBase* other)
     : self(self), other(other), m_frame(g_CodeSlots[code].name, self), m_code(code), m_result(nullptr), m_argc(0),
@@ -25,7 +15,7 @@ GameFunction::GameFunction(int32_t code, ZqObjectBase* self, ZqObjectBase* other
 ZqObjectBase* GameFunction::Statics()
 {
     if (m_statics == nullptr)
-        m_statics = VM_GetStaticStruct(g_CodeSlots[m_code].id);
+        m_statics = GameCall_Statics(m_code);
     return m_statics;
 }
 

@@ -30,6 +30,30 @@ struct GameMember
     GameValue value;
 };
 
+// An argument of the running function as the caller passed it (undefined
+// when it passed fewer): read, passed on and used in expressions without a
+// copy. A script that assigns to an argument keeps a GameValue of it.
+class GameArgument
+{
+public:
+    GAME_INLINE explicit GameArgument(const RValue* v) : m_value(v) {}
+
+    GAME_INLINE operator GameValue() const { return GameValue(m_value); }
+    GAME_INLINE const RValue* Raw() const { return m_value; }
+    GAME_INLINE RValue* Argument() const { return const_cast<RValue*>(m_value); }
+    GAME_INLINE uint32_t Kind() const { return RValue_GetKind(m_value); }
+    GAME_INLINE double Real() const { return RValue_Real(m_value); }
+    GAME_INLINE int32_t Int() const { return RValue_ToInt32(m_value); }
+    GAME_INLINE explicit operator bool() const { return static_cast<bool>(GameValue(m_value)); }
+    GAME_INLINE GameTargetVariable operator[](const VariableSlotRecord& slot) const
+    {
+        return GameTargetVariable(m_value, slot);
+    }
+
+private:
+    const RValue* m_value;
+};
+
 // The direct-call form of a few runtime functions (TSL_InstanceDestroy).
 using GameDirectFunction = void (*)(ZqObjectBase* self, ZqObjectBase* other, int argc, RValue** args);
 
@@ -37,17 +61,30 @@ class GameFunction
 {
 public:
     // Script form; the function's static struct is fetched at entry.
-    GameFunction(int32_t code, ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv);
+    GAME_INLINE GameFunction(int32_t code, ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc,
+                             RValue** argv)
+        : self(self), other(other), m_frame(g_CodeSlots[code].name, self), m_code(code), m_result(result),
+          m_argc(argv != nullptr ? argc : 0), m_argv(argv)
+    {
+        RValue_Destroy(result);
+        result->v64 = 0;
+        result->flags = 0;
+        result->kind = VALUE_UNDEFINED;
+        m_statics = GameCall_Statics(code);
+    }
     // Event form.
     GameFunction(int32_t code, ZqObjectBase* self, ZqObjectBase* other);
     GameFunction(const GameFunction&) = delete;
     GameFunction& operator=(const GameFunction&) = delete;
 
     // Stored before each statement; error reports print it.
-    void Line(int32_t line) { m_frame.SetLine(line); }
+    GAME_INLINE void Line(int32_t line) { m_frame.SetLine(line); }
 
     // Argument i, undefined when the caller passed fewer.
-    GameValue Arg(int i) const { return i < m_argc ? GameValue(m_argv[i]) : GameValue(); }
+    GAME_INLINE GameArgument Arg(int i) const
+    {
+        return GameArgument(i < m_argc ? m_argv[i] : GameCall_UndefinedValue());
+    }
     // Argument i with its declaration's default, which replaces a missing
     // argument and one equal to undefined (the runtime's equality).
     GameValue ArgOr(int i, const GameValue& fallback) const
@@ -55,47 +92,47 @@ public:
         GameValue v = Arg(i);
         return v == GameValue() ? fallback : v;
     }
-    int ArgCount() const { return m_argc; }
+    GAME_INLINE int ArgCount() const { return m_argc; }
     // return v; falling off the end returns undefined.
-    RValue* Return(const GameValue& v)
+    GAME_INLINE RValue* Return(const GameValue& v)
     {
         RValue_Assign(m_result, v.Raw());
         return m_result;
     }
-    RValue* Return() { return m_result; }
+    GAME_INLINE RValue* Return() { return m_result; }
 
     // A builtin through its slot.
-    template <typename... A> GameValue Call(const FunctionSlotRecord& builtin, const A&... args)
+    template <typename... A> GAME_INLINE GameValue Call(const FunctionSlotRecord& builtin, const A&... args)
     {
         return CallBuiltin(builtin, Count<A...>, Arguments<A...>(AsValue(args)...).pointers);
     }
     // A native script function, as the game's functions call each other.
-    template <typename... A> GameValue Script(TSLScriptFunction script, const A&... args)
+    template <typename... A> GAME_INLINE GameValue Script(TSLScriptFunction script, const A&... args)
     {
         return CallScript(script, Count<A...>, Arguments<A...>(AsValue(args)...).pointers);
     }
     // A method (or a number naming a builtin or script) held in a variable
     // or a map: self is the function's self, unless the method is bound.
-    template <typename... A> GameValue CallValue(const GameValue& callee, const A&... args)
+    template <typename... A> GAME_INLINE GameValue CallValue(const GameValue& callee, const A&... args)
     {
         return CallMethod(self, callee, Count<A...>, Arguments<A...>(AsValue(args)...).pointers);
     }
     // target.member(args): self is the target when it is a struct or an
     // instance, else null (a bound method keeps its own self).
     template <typename... A>
-    GameValue CallMember(const GameValue& target, const VariableSlotRecord& member, const A&... args)
+    GAME_INLINE GameValue CallMember(const GameValue& target, const VariableSlotRecord& member, const A&... args)
     {
         return CallMethod(MemberSelf(target), target[member], Count<A...>, Arguments<A...>(AsValue(args)...).pointers);
     }
     // A runtime function of the direct-call form (self, other, argc, argv).
-    template <typename... A> void Direct(GameDirectFunction function, const A&... args)
+    template <typename... A> GAME_INLINE void Direct(GameDirectFunction function, const A&... args)
     {
         function(self, other, Count<A...>, Arguments<A...>(AsValue(args)...).pointers);
     }
 
     // [a, b, ...]: through the runtime's array-literal builtin, as the
     // writing statement.
-    template <typename... A> GameValue Array(const A&... items)
+    template <typename... A> GAME_INLINE GameValue Array(const A&... items)
     {
         return NewArray(Count<A...>, Arguments<A...>(AsValue(items)...).pointers);
     }
@@ -128,14 +165,20 @@ public:
 
     ZqObjectBase* self;
     ZqObjectBase* other;
+
+private:
+    GameCells m_cells;
+
+public:
     // me[slot]: the variables of self.
-    const GameSelf me{self};
+    const GameSelf me{self, m_cells};
 
 private:
     // A call's arguments: each converted to a value where it is not one (the
     // converted values live until the end of the calling statement), then
     // the count and the pointers.
-    static const GameValue& AsValue(const GameValue& v) { return v; }
+    GAME_INLINE static const GameValue& AsValue(const GameValue& v) { return v; }
+    GAME_INLINE static const GameArgument& AsValue(const GameArgument& v) { return v; }
     template <typename... A> static constexpr int Count = static_cast<int>(sizeof...(A));
     template <typename... A> using Arguments = GameArguments<sizeof...(A)>;
 

@@ -37,7 +37,7 @@ RValue* tsl_Script_anim_add(ZqObjectBase* self, ZqObjectBase* other, RValue* res
 {
     GameFunction f(CODE_Script_anim_add, self, other, result, argc, argv);
     auto& me = f.me;
-    const GameValue name = f.Arg(0), entry = f.Arg(1);
+    const GameArgument name = f.Arg(0), entry = f.Arg(1);
     f.Line(12); DsMap_Add(me[g_var_anim_map].Int(), name.Raw(), entry.Raw());
     return f.Return();
 }
@@ -48,7 +48,7 @@ RValue* tsl_Script_anim_switch(ZqObjectBase* self, ZqObjectBase* other, RValue* 
 {
     GameFunction f(CODE_Script_anim_switch, self, other, result, argc, argv);
     auto& me = f.me;
-    const GameValue name = f.Arg(0);
+    const GameArgument name = f.Arg(0);
     f.Line(16); if (me[g_var_anim] == name) return f.Return();
     f.Line(18); me[g_var_anim_prev] = me[g_var_anim];
     f.Line(19); me[g_var_img_prev] = me[g_var_image_index];
@@ -68,7 +68,7 @@ RValue* tsl_Script_anim_switch_keep(ZqObjectBase* self, ZqObjectBase* other, RVa
 {
     GameFunction f(CODE_Script_anim_switch_keep, self, other, result, argc, argv);
     auto& me = f.me;
-    const GameValue name = f.Arg(0);
+    const GameArgument name = f.Arg(0);
     f.Line(35); if (me[g_var_anim] == name) return f.Return();
     f.Line(37); me[g_var_anim_prev] = me[g_var_anim];
     f.Line(38); me[g_var_img_prev] = me[g_var_image_index];
@@ -134,7 +134,7 @@ RValue* tsl_Script_anim_end(ZqObjectBase* self, ZqObjectBase* other, RValue* res
 {
     GameFunction f(CODE_Script_anim_end, self, other, result, argc, argv);
     auto& me = f.me;
-    const GameValue name = f.Arg(0), method = f.Arg(1);
+    const GameArgument name = f.Arg(0), method = f.Arg(1);
     f.Line(91); DsMap_Add(me[g_var_anim_endmap].Int(), name.Raw(), method.Raw());
     return f.Return();
 }

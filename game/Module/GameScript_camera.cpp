@@ -13,7 +13,7 @@ RValue* tsl_Script_cam_set_pos(ZqObjectBase* self, ZqObjectBase* other, RValue* 
 {
     GameFunction f(CODE_Script_cam_set_pos, self, other, result, argc, argv);
     auto& me = f.me;
-    const GameValue x = f.Arg(0), y = f.Arg(1);
+    const GameArgument x = f.Arg(0), y = f.Arg(1);
     f.Line(2); f.Call(g_fn_camera_set_view_pos, me[g_var_view_camera][0], x, y);
     return f.Return();
 }
@@ -22,7 +22,7 @@ RValue* tsl_Script_cam_y_add(ZqObjectBase* self, ZqObjectBase* other, RValue* re
 {
     GameFunction f(CODE_Script_cam_y_add, self, other, result, argc, argv);
     auto& me = f.me;
-    const GameValue dy = f.Arg(0);
+    const GameArgument dy = f.Arg(0);
     f.Line(5); f.Call(g_fn_camera_set_view_pos, me[g_var_view_camera][0], f.Script(tsl_Script_cam_x), f.Script(tsl_Script_cam_y) + dy);
     return f.Return();
 }
@@ -46,7 +46,7 @@ RValue* tsl_Script_x_in_cam(ZqObjectBase* self, ZqObjectBase* other, RValue* res
 {
     GameFunction f(CODE_Script_x_in_cam, self, other, result, argc, argv);
     auto& me = f.me;
-    const GameValue margin = f.Arg(0);
+    const GameArgument margin = f.Arg(0);
     f.Line(14); const GameValue cx = f.Script(tsl_Script_cam_x);
     f.Line(15); me[g_var_x] = f.Call(g_fn_clamp, me[g_var_x], cx + margin, cx + kViewWidth - margin);
     f.Line(16); if (me[g_var_x] == cx + margin) {

@@ -54,7 +54,7 @@ RValue* tsl_Script_window_size(ZqObjectBase* self, ZqObjectBase* other, RValue* 
 RValue* tsl_Script_num_string(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
     GameFunction f(CODE_Script_num_string, self, other, result, argc, argv);
-    const GameValue number = f.Arg(0), width = f.Arg(1);
+    const GameArgument number = f.Arg(0), width = f.Arg(1);
     f.Line(13); const GameValue s = f.Call(g_fn_string, number);
     f.Line(14); GameValue pad = kEmpty;
     f.Line(15); const GameValue d = width - f.Call(g_fn_string_length, s);
@@ -69,7 +69,7 @@ RValue* tsl_Script_num_string(ZqObjectBase* self, ZqObjectBase* other, RValue* r
 RValue* tsl_Script_show_text(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
     GameFunction f(CODE_Script_show_text, self, other, result, argc, argv);
-    const GameValue x = f.Arg(0), y = f.Arg(1), text = f.Arg(2), halign = f.Arg(3), colour = f.Arg(4),
+    const GameArgument x = f.Arg(0), y = f.Arg(1), text = f.Arg(2), halign = f.Arg(3), colour = f.Arg(4),
                     xscale = f.Arg(5), yscale = f.Arg(6), angle = f.Arg(7);
     f.Line(22); if (halign != 0) DrawSetHalign_Direct(halign.Int());
     f.Line(23); f.Call(g_fn_draw_text_transformed_colour, x, y, text, xscale, yscale, angle, colour, colour, colour, colour, 1);
@@ -81,7 +81,7 @@ RValue* tsl_Script_show_text(ZqObjectBase* self, ZqObjectBase* other, RValue* re
 RValue* tsl_Script_show_en_text(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
     GameFunction f(CODE_Script_show_en_text, self, other, result, argc, argv);
-    const GameValue x = f.Arg(0), y = f.Arg(1), text = f.Arg(2);
+    const GameArgument x = f.Arg(0), y = f.Arg(1), text = f.Arg(2);
     f.Line(26); const GameValue halign = f.ArgOr(3, 0), colour = f.ArgOr(4, kWhite), xscale = f.ArgOr(5, 1), yscale = f.ArgOr(6, 1), angle = f.ArgOr(7, 0);
     f.Line(27); DrawSetFont_Direct(GameValue(OBJ_o_view)[g_var_en].Int());
     f.Line(28); return f.Return(f.Script(tsl_Script_show_text, x, y, text, halign, colour, xscale, yscale, angle));
@@ -90,7 +90,7 @@ RValue* tsl_Script_show_en_text(ZqObjectBase* self, ZqObjectBase* other, RValue*
 RValue* tsl_Script_show_zh_text(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
     GameFunction f(CODE_Script_show_zh_text, self, other, result, argc, argv);
-    const GameValue x = f.Arg(0), y = f.Arg(1), text = f.Arg(2);
+    const GameArgument x = f.Arg(0), y = f.Arg(1), text = f.Arg(2);
     f.Line(30); const GameValue halign = f.ArgOr(3, 0), colour = f.ArgOr(4, kWhite), xscale = f.ArgOr(5, 1), yscale = f.ArgOr(6, 1), angle = f.ArgOr(7, 0);
     f.Line(31); DrawSetFont_Direct(GameValue(OBJ_o_view)[g_var_zh].Int());
     f.Line(32); return f.Return(f.Script(tsl_Script_show_text, x, y, text, halign, colour, xscale, yscale, angle));
@@ -101,7 +101,7 @@ RValue* tsl_Script_show_zh_text(ZqObjectBase* self, ZqObjectBase* other, RValue*
 RValue* tsl_Script_show_shadow_text(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
     GameFunction f(CODE_Script_show_shadow_text, self, other, result, argc, argv);
-    const GameValue x = f.Arg(0), y = f.Arg(1), text = f.Arg(2), halign = f.Arg(3), colour = f.Arg(4), shadow = f.Arg(5),
+    const GameArgument x = f.Arg(0), y = f.Arg(1), text = f.Arg(2), halign = f.Arg(3), colour = f.Arg(4), shadow = f.Arg(5),
                     xscale = f.Arg(6), yscale = f.Arg(7), angle = f.Arg(8);
     f.Line(35); if (halign != 0) DrawSetHalign_Direct(halign.Int());
     f.Line(36); f.Call(g_fn_draw_text_transformed_colour, x + xscale, y, text, xscale, yscale, angle, shadow, shadow, shadow, shadow, 1);
@@ -115,7 +115,7 @@ RValue* tsl_Script_show_shadow_text(ZqObjectBase* self, ZqObjectBase* other, RVa
 RValue* tsl_Script_show_en_shadow_text(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
     GameFunction f(CODE_Script_show_en_shadow_text, self, other, result, argc, argv);
-    const GameValue x = f.Arg(0), y = f.Arg(1), text = f.Arg(2);
+    const GameArgument x = f.Arg(0), y = f.Arg(1), text = f.Arg(2);
     f.Line(42); const GameValue halign = f.ArgOr(3, 0), colour = f.ArgOr(4, kWhite), shadow = f.ArgOr(5, 0), xscale = f.ArgOr(6, 1), yscale = f.ArgOr(7, 1), angle = f.ArgOr(8, 0);
     f.Line(43); DrawSetFont_Direct(GameValue(OBJ_o_view)[g_var_en].Int());
     f.Line(44); return f.Return(f.Script(tsl_Script_show_shadow_text, x, y, text, halign, colour, shadow, xscale, yscale, angle));
@@ -124,7 +124,7 @@ RValue* tsl_Script_show_en_shadow_text(ZqObjectBase* self, ZqObjectBase* other, 
 RValue* tsl_Script_show_zh_shadow_text(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
     GameFunction f(CODE_Script_show_zh_shadow_text, self, other, result, argc, argv);
-    const GameValue x = f.Arg(0), y = f.Arg(1), text = f.Arg(2);
+    const GameArgument x = f.Arg(0), y = f.Arg(1), text = f.Arg(2);
     f.Line(46); const GameValue halign = f.ArgOr(3, 0), colour = f.ArgOr(4, kWhite), shadow = f.ArgOr(5, 0), xscale = f.ArgOr(6, 1), yscale = f.ArgOr(7, 1), angle = f.ArgOr(8, 0);
     f.Line(47); DrawSetFont_Direct(GameValue(OBJ_o_view)[g_var_zh].Int());
     f.Line(48); return f.Return(f.Script(tsl_Script_show_shadow_text, x, y, text, halign, colour, shadow, xscale, yscale, angle));
@@ -135,7 +135,7 @@ RValue* tsl_Script_show_zh_shadow_text(ZqObjectBase* self, ZqObjectBase* other, 
 RValue* tsl_Script_create(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
     GameFunction f(CODE_Script_create, self, other, result, argc, argv);
-    const GameValue x = f.Arg(0), y = f.Arg(1), object = f.Arg(2);
+    const GameArgument x = f.Arg(0), y = f.Arg(1), object = f.Arg(2);
     f.Line(51); return f.Return(f.Call(g_fn_instance_create_depth, x, y, 0, object));
 }
 
@@ -143,7 +143,7 @@ RValue* tsl_Script_create(ZqObjectBase* self, ZqObjectBase* other, RValue* resul
 RValue* tsl_Script_draw_spr(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
     GameFunction f(CODE_Script_draw_spr, self, other, result, argc, argv);
-    const GameValue sprite = f.Arg(0), subimage = f.Arg(1), x = f.Arg(2), y = f.Arg(3), xscale = f.Arg(4), yscale = f.Arg(5);
+    const GameArgument sprite = f.Arg(0), subimage = f.Arg(1), x = f.Arg(2), y = f.Arg(3), xscale = f.Arg(4), yscale = f.Arg(5);
     f.Line(54); DrawSpriteExt_Direct(AsInstance(f.self), sprite.Int(), Single(subimage), Single(x), Single(y), Single(xscale), Single(yscale), 0.0f, static_cast<uint32_t>(kWhite), 1.0f);
     return f.Return();
 }
@@ -152,7 +152,7 @@ RValue* tsl_Script_draw_spr(ZqObjectBase* self, ZqObjectBase* other, RValue* res
 RValue* tsl_Script_play_sound(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
     GameFunction f(CODE_Script_play_sound, self, other, result, argc, argv);
-    const GameValue sound = f.Arg(0), priority = f.Arg(1);
+    const GameArgument sound = f.Arg(0), priority = f.Arg(1);
     f.Line(86); f.Call(g_fn_audio_stop_sound, sound);
     f.Line(87); f.Call(g_fn_audio_play_sound, sound, priority, false);
     return f.Return();
@@ -161,7 +161,7 @@ RValue* tsl_Script_play_sound(ZqObjectBase* self, ZqObjectBase* other, RValue* r
 RValue* tsl_Script_play_sound_loop(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
     GameFunction f(CODE_Script_play_sound_loop, self, other, result, argc, argv);
-    const GameValue sound = f.Arg(0), priority = f.Arg(1);
+    const GameArgument sound = f.Arg(0), priority = f.Arg(1);
     f.Line(90); f.Call(g_fn_audio_stop_sound, sound);
     f.Line(91); f.Call(g_fn_audio_play_sound, sound, priority, true);
     return f.Return();
@@ -171,14 +171,14 @@ RValue* tsl_Script_play_sound_loop(ZqObjectBase* self, ZqObjectBase* other, RVal
 RValue* tsl_Script_less_time(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
     GameFunction f(CODE_Script_less_time, self, other, result, argc, argv);
-    const GameValue period = f.Arg(0), threshold = f.Arg(1);
+    const GameArgument period = f.Arg(0), threshold = f.Arg(1);
     f.Line(94); return f.Return(global[g_var_time] % period < threshold);
 }
 
 RValue* tsl_Script_num_time(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
     GameFunction f(CODE_Script_num_time, self, other, result, argc, argv);
-    const GameValue period = f.Arg(0), step = f.Arg(1);
+    const GameArgument period = f.Arg(0), step = f.Arg(1);
     f.Line(97); return f.Return(f.Call(g_fn_floor, global[g_var_time] % period / step));
 }
 
@@ -186,7 +186,7 @@ RValue* tsl_Script_num_time(ZqObjectBase* self, ZqObjectBase* other, RValue* res
 RValue* tsl_Script_draw_black(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
     GameFunction f(CODE_Script_draw_black, self, other, result, argc, argv);
-    const GameValue alpha = f.Arg(0);
+    const GameArgument alpha = f.Arg(0);
     f.Line(100); f.Call(g_fn_draw_set_alpha, alpha);
     f.Line(101); f.Call(g_fn_draw_rectangle_colour, 0, 0, kViewWidth, kViewHeight, 0, 0, 0, 0, false);
     f.Line(102); f.Call(g_fn_draw_set_alpha, 1);
@@ -196,7 +196,7 @@ RValue* tsl_Script_draw_black(ZqObjectBase* self, ZqObjectBase* other, RValue* r
 RValue* tsl_Script_draw_black_view(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
     GameFunction f(CODE_Script_draw_black_view, self, other, result, argc, argv);
-    const GameValue alpha = f.Arg(0);
+    const GameArgument alpha = f.Arg(0);
     f.Line(105); const GameValue cx = f.Script(tsl_Script_cam_x);
     f.Line(106); const GameValue cy = f.Script(tsl_Script_cam_y);
     f.Line(107); f.Call(g_fn_draw_set_alpha, alpha);
@@ -211,7 +211,7 @@ RValue* tsl_Script_draw_black_view(ZqObjectBase* self, ZqObjectBase* other, RVal
 RValue* tsl_Script_view_lerp(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
     GameFunction f(CODE_Script_view_lerp, self, other, result, argc, argv);
-    const GameValue value = f.Arg(0), target = f.Arg(1);
+    const GameArgument value = f.Arg(0), target = f.Arg(1);
     f.Line(117); if (value == target) {
         f.Line(118); return f.Return(target);
     }
@@ -230,7 +230,7 @@ RValue* tsl_Script_swing(ZqObjectBase* self, ZqObjectBase* other, RValue* result
 {
     GameFunction f(CODE_Script_swing, self, other, result, argc, argv);
     auto& me = f.me;
-    const GameValue low = f.Arg(0), high = f.Arg(1), phase = f.Arg(2), period = f.Arg(3);
+    const GameArgument low = f.Arg(0), high = f.Arg(1), phase = f.Arg(2), period = f.Arg(3);
     f.Line(133); const GameValue half = (high - low) / 2;
     f.Line(134); const GameValue t = f.Call(g_fn_floor, me[g_var_swing_time] / period) % 360;
     f.Line(135); return f.Return(low + half + half * f.Call(g_fn_sin, (phase + t) * kRadiansPerDegree));
@@ -240,7 +240,7 @@ RValue* tsl_Script_swing(ZqObjectBase* self, ZqObjectBase* other, RValue* result
 RValue* tsl_Script_background_x(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
     GameFunction f(CODE_Script_background_x, self, other, result, argc, argv);
-    const GameValue name = f.Arg(0), x = f.Arg(1);
+    const GameArgument name = f.Arg(0), x = f.Arg(1);
     f.Line(137); f.Call(g_fn_layer_x, f.Call(g_fn_layer_get_id, name), x);
     return f.Return();
 }
@@ -248,7 +248,7 @@ RValue* tsl_Script_background_x(ZqObjectBase* self, ZqObjectBase* other, RValue*
 RValue* tsl_Script_background_y(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
     GameFunction f(CODE_Script_background_y, self, other, result, argc, argv);
-    const GameValue name = f.Arg(0), y = f.Arg(1);
+    const GameArgument name = f.Arg(0), y = f.Arg(1);
     f.Line(140); f.Call(g_fn_layer_y, f.Call(g_fn_layer_get_id, name), y);
     return f.Return();
 }
@@ -257,6 +257,6 @@ RValue* tsl_Script_background_y(ZqObjectBase* self, ZqObjectBase* other, RValue*
 RValue* tsl_Script_coll_rect(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
     GameFunction f(CODE_Script_coll_rect, self, other, result, argc, argv);
-    const GameValue x1 = f.Arg(0), y1 = f.Arg(1), x2 = f.Arg(2), y2 = f.Arg(3), object = f.Arg(4), precise = f.Arg(5);
+    const GameArgument x1 = f.Arg(0), y1 = f.Arg(1), x2 = f.Arg(2), y2 = f.Arg(3), object = f.Arg(4), precise = f.Arg(5);
     f.Line(143); return f.Return(f.Call(g_fn_collision_rectangle, x1, y1, x2, y2, object, precise, 1));
 }

@@ -33,7 +33,7 @@ constexpr double kShadowBase = 50;
 RValue* tsl_Script_draw_bar(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
     GameFunction f(CODE_Script_draw_bar, self, other, result, argc, argv);
-    const GameValue x = f.Arg(0), y = f.Arg(1), fill = f.Arg(2), width = f.Arg(3), colour = f.Arg(4);
+    const GameArgument x = f.Arg(0), y = f.Arg(1), fill = f.Arg(2), width = f.Arg(3), colour = f.Arg(4);
     f.Line(2); f.Call(g_fn_draw_sprite_stretched_ext, kGaugeFrameSprite, 0, x - 1, y - 1, width + 2, 6, kWhite, 1);
     f.Line(4); if (fill > 0) f.Call(g_fn_draw_rectangle_colour, x, y, x + fill - 1, y + 3, colour, colour, colour, colour, 0);
     return f.Return();
@@ -43,7 +43,7 @@ RValue* tsl_Script_set_mask(ZqObjectBase* self, ZqObjectBase* other, RValue* res
 {
     GameFunction f(CODE_Script_set_mask, self, other, result, argc, argv);
     auto& me = f.me;
-    const GameValue mask = f.Arg(0);
+    const GameArgument mask = f.Arg(0);
     f.Line(8); me[g_var_mask_index] = mask;
     f.Line(9); me[g_var_hw] = (me[g_var_bbox_right] - me[g_var_bbox_left] + 1) / 2;
     return f.Return();
@@ -63,7 +63,7 @@ RValue* tsl_Script_act_hitbox(ZqObjectBase* self, ZqObjectBase* other, RValue* r
 {
     GameFunction f(CODE_Script_act_hitbox, self, other, result, argc, argv);
     auto& me = f.me;
-    const GameValue dx = f.Arg(0), dy = f.Arg(1), sprite = f.Arg(2), ap = f.Arg(3), sfx = f.Arg(4), kind = f.Arg(5),
+    const GameArgument dx = f.Arg(0), dy = f.Arg(1), sprite = f.Arg(2), ap = f.Arg(3), sfx = f.Arg(4), kind = f.Arg(5),
                     dis = f.Arg(6), xd = f.Arg(7);
     f.Line(28); f.Script(tsl_Script_deact_hitbox);
     f.Line(29); me[g_var_hitbox] = f.Script(tsl_Script_create, me[g_var_x] + me[g_var_image_xscale] * dx, me[g_var_y] + dy, me[g_var_hb]);
@@ -145,7 +145,7 @@ RValue* tsl_Script_move_air_y(ZqObjectBase* self, ZqObjectBase* other, RValue* r
 {
     GameFunction f(CODE_Script_move_air_y, self, other, result, argc, argv);
     auto& me = f.me;
-    const GameValue fall = f.Arg(0);
+    const GameArgument fall = f.Arg(0);
     f.Line(95); if (fall) me[g_var_yspd] = Math_Min(me[g_var_yspd] + me[g_var_grav], kMaxFall);
     // Landed: yspd is left for the caller to clear.
     f.Line(98); if (me[g_var_yspd] > 0 && me[g_var_y] + me[g_var_yspd] >= me[g_var_by]) {
@@ -191,7 +191,7 @@ RValue* tsl_Script_create_shadow(ZqObjectBase* self, ZqObjectBase* other, RValue
 {
     GameFunction f(CODE_Script_create_shadow, self, other, result, argc, argv);
     auto& me = f.me;
-    const GameValue x = f.Arg(0), y = f.Arg(1), image = f.Arg(2);
+    const GameArgument x = f.Arg(0), y = f.Arg(1), image = f.Arg(2);
     f.Line(124); const GameValue s = f.Script(tsl_Script_create, x, y, me[g_var_shadow]);
     f.Line(125); f.CallMember(s, g_var_init, me[g_var_sprite_index], image, me[g_var_image_xscale], me[g_var_depth] + 1);
     return f.Return();
@@ -202,7 +202,7 @@ RValue* tsl_Script_create_bullet(ZqObjectBase* self, ZqObjectBase* other, RValue
 {
     GameFunction f(CODE_Script_create_bullet, self, other, result, argc, argv);
     auto& me = f.me;
-    const GameValue x = f.Arg(0), y = f.Arg(1), object = f.Arg(2), ap = f.Arg(3);
+    const GameArgument x = f.Arg(0), y = f.Arg(1), object = f.Arg(2), ap = f.Arg(3);
     f.Line(128); const GameValue b = f.Script(tsl_Script_create, x, y, object);
     f.Line(129); b[g_var_owner] = me[g_var_id];
     f.Line(130); b[g_var_image_xscale] = me[g_var_image_xscale];

@@ -87,9 +87,11 @@ GameValue ReadTarget(const RValue* target, const VariableSlotRecord& slot)
     return out;
 }
 
-void WriteTarget(const RValue* target, const VariableSlotRecord& slot, int32_t index, const GameValue& v, bool builtin)
+// Builtin variables through the checked write, the game's own straight into
+// the target's cells.
+void WriteTarget(const RValue* target, const VariableSlotRecord& slot, int32_t index, const GameValue& v)
 {
-    if (builtin)
+    if (static_cast<uint32_t>(slot.id) <= BUILTIN_VARIABLE_ID_LIMIT)
         Variable_SetValue(target, slot.id, index, v.Raw());
     else
         Variable_SetValue_Direct(target, slot.id, index, v.Raw());
@@ -139,83 +141,85 @@ GameStatementSelf::~GameStatementSelf()
     SelfScope_Restore(m_saved);
 }
 
-GameVariable GameVariable::OfGlobal(const VariableSlotRecord& slot)
+GameVariable GameGlobal::operator[](const VariableSlotRecord& slot) const
 {
-    return GameVariable(Holder::Global, Variable_GlobalObject(), nullptr, slot);
+    return GameVariable(Variable_GlobalObject(), slot, nullptr, false);
 }
 
-bool GameVariable::IsBuiltin() const
+GameValue GameVariable::BuiltinValue(int32_t index) const
 {
-    return static_cast<uint32_t>(m_slot.id) <= BUILTIN_VARIABLE_ID_LIMIT;
-}
-
-GameValue GameVariable::Value() const
-{
-    switch (m_holder) {
-    case Holder::Self:
-        if (IsBuiltin()) {
-            GameValue v;
-            GameCall_GetBuiltin(m_object, m_slot, v.Raw());
-            return v;
-        }
-        return GameValue(m_object->GetVarSlot(m_slot.id));
-    case Holder::Global:
-        return GameValue(m_object->GetVarSlot(m_slot.id));
-    case Holder::Target:
-        break;
-    }
-    return ReadTarget(Target(), m_slot);
+    GameValue v;
+    GameCall_GetBuiltinAt(m_object, m_slot, index, v.Raw());
+    return v;
 }
 
 GameVariable& GameVariable::operator=(const GameValue& v)
 {
-    switch (m_holder) {
-    case Holder::Self:
-        if (IsBuiltin())
-            GameCall_SetBuiltin(m_object, m_slot, v.Raw());
-        else
-            GameCall_SetVar(m_object, m_slot, v.Raw());
-        break;
-    case Holder::Global:
-        GameCall_SetVar(m_object, m_slot, v.Raw());
-        break;
-    case Holder::Target:
-        WriteTarget(Target(), m_slot, ARRAY_INDEX_WHOLE_VALUE, v, IsBuiltin());
-        break;
+    if (IsBuiltin()) {
+        GameCall_SetBuiltin(m_object, m_slot, v.Raw());
+        return *this;
     }
+    RValue* cell = OwnCell();
+    if (cell == nullptr) {
+        cell = m_object->GetOwnVarSlot(m_slot.id);
+        if (m_cells != nullptr)
+            m_cells->Keep(m_object, m_slot, cell);
+    }
+    GameCall_Store(m_object, cell, v.Raw());
     return *this;
 }
 
-GameElement GameVariable::operator[](const GameValue& index) const
+GameElement<GameVariable> GameVariable::operator[](const GameValue& index) const
 {
-    return GameElement(*this, index.Int());
+    return GameElement<GameVariable>(*this, index.Int());
 }
 
-GameValue GameElement::Value() const
+GameHeldVariable GameVariable::operator[](const VariableSlotRecord& member) const
 {
-    const GameVariable& v = m_variable;
-    if (v.m_holder == GameVariable::Holder::Self && v.IsBuiltin()) {
-        GameValue out;
-        GameCall_GetBuiltinAt(v.m_object, v.m_slot, m_index, out.Raw());
-        return out;
-    }
-    if (v.m_holder != GameVariable::Holder::Target)
-        return ReadElement(v.m_object->GetVarSlot(v.m_slot.id), m_index);
-    GameValue whole = v.Value();
-    return ReadElement(whole.Raw(), m_index);
+    return GameHeldVariable(Value(), member);
 }
 
-GameElement& GameElement::operator=(const GameValue& value)
+GameValue GameVariable::ElementValue(int32_t index) const
 {
-    const GameVariable& v = m_variable;
-    if (v.m_holder == GameVariable::Holder::Target) {
-        GameStatementSelf token;
-        WriteTarget(v.Target(), v.m_slot, m_index, value, v.IsBuiltin());
-    } else if (v.m_holder == GameVariable::Holder::Self && v.IsBuiltin())
-        GameCall_SetBuiltinAt(v.m_object, v.m_slot, m_index, value.Raw());
+    if (IsBuiltin())
+        return BuiltinValue(index);
+    return ReadElement(m_object->GetVarSlot(m_slot.id), index);
+}
+
+void GameVariable::AssignElement(int32_t index, const GameValue& v) const
+{
+    if (IsBuiltin())
+        GameCall_SetBuiltinAt(m_object, m_slot, index, v.Raw());
     else
-        WriteElement(v.m_object, v.m_slot, m_index, value);
+        WriteElement(m_object, m_slot, index, v);
+}
+
+GameValue GameTargetVariable::Value() const
+{
+    return ReadTarget(m_target, m_slot);
+}
+
+GameTargetVariable& GameTargetVariable::operator=(const GameValue& v)
+{
+    WriteTarget(m_target, m_slot, ARRAY_INDEX_WHOLE_VALUE, v);
     return *this;
+}
+
+GameElement<GameTargetVariable> GameTargetVariable::operator[](const GameValue& index) const
+{
+    return GameElement<GameTargetVariable>(*this, index.Int());
+}
+
+GameValue GameTargetVariable::ElementValue(int32_t index) const
+{
+    GameValue whole = Value();
+    return ReadElement(whole.Raw(), index);
+}
+
+void GameTargetVariable::AssignElement(int32_t index, const GameValue& v) const
+{
+    GameStatementSelf token;
+    WriteTarget(m_target, m_slot, index, v);
 }
 
 GameValue GameValue::operator[](const GameValue& index) const
@@ -223,7 +227,7 @@ GameValue GameValue::operator[](const GameValue& index) const
     return ReadElement(const_cast<RValue*>(&m_value), index.Int());
 }
 
-GameVariable GameValue::operator[](const VariableSlotRecord& slot) const
+GameTargetVariable GameValue::operator[](const VariableSlotRecord& slot) const
 {
-    return GameVariable::OfTarget(&m_value, slot);
+    return GameTargetVariable(&m_value, slot);
 }

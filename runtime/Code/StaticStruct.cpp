@@ -24,6 +24,8 @@ ZqObjectBase* FromCodeObjects(int32_t index)
 
 } // namespace
 
+uint32_t g_StaticStructGeneration = 1;
+
 ZqObjectBase* VM_GetStaticStruct(int32_t id)
 {
     if (id < kScriptIdBase)
@@ -45,4 +47,5 @@ void VM_ClearStaticStructs()
     CHashMap<int32_t, ZqObjectBase*>*& map = StaticsMap();
     delete map;
     map = nullptr;
+    ++g_StaticStructGeneration;
 }
