@@ -41,10 +41,12 @@ struct HolderName
             std::snprintf(text, sizeof text, "%s", StructName(object->m_pClassName));
     }
 
-    // Constructed structs carry their constructor's name; literals are structs.
+    // Constructed structs carry their constructor's name; literals and plain
+    // objects are structs.
     static const char* StructName(const char* className)
     {
-        if (className == nullptr || std::strncmp(className, "___struct___", 12) == 0)
+        if (className == nullptr || std::strncmp(className, "___struct___", 12) == 0 ||
+            std::strcmp(className, "Object") == 0)
             return "struct";
         if (std::strncmp(className, "tsl_Script", 10) == 0 && std::strlen(className) >= 11)
             return className + 11;
@@ -70,7 +72,8 @@ const char* NotAnIdKind(const RValue* v)
 }
 
 // A variable of what target names: a struct or instance directly, a number
-// through the instance or object it is the id or index of.
+// through the instance or object it is the id or index of (none there: the
+// runtime's read by id leaves undefined).
 GameValue ReadTarget(const RValue* target, const VariableSlotRecord& slot)
 {
     GameValue out;
@@ -83,7 +86,17 @@ GameValue ReadTarget(const RValue* target, const VariableSlotRecord& slot)
         ReportError("I32 argument is %s (reading variable %s)", kind, slot.name);
         return out;
     }
-    Variable_GetValue(target, slot.id, ARRAY_INDEX_WHOLE_VALUE, out.Raw(), false, false);
+    const int32_t id = RValue_ToInt32(target);
+    if (id < 0) {
+        Variable_GetValue(target, slot.id, ARRAY_INDEX_WHOLE_VALUE, out.Raw(), false, false);
+        return out;
+    }
+    if (Variable_GetValue_Target(id, slot.id, ARRAY_INDEX_WHOLE_VALUE, out.Raw(), false, false))
+        return out;
+    if (g_VariableInstanceNotFound)
+        return GameValue();
+    ReportError("Variable %s.%s not set before reading it.", HolderName(Instance_FindByObjectOrId(id)).text,
+                slot.name);
     return out;
 }
 
