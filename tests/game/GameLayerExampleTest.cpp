@@ -7,6 +7,10 @@
 #include "game/Module/GameLayer.h"
 #include "tests/game/DemoRoom.h"
 
+#include <fstream>
+#include <sstream>
+#include <string>
+
 namespace {
 
 const GameString kStand("stand");
@@ -64,6 +68,36 @@ TEST_F(GameLayerExampleTest, APunchShowsItsFramesAndCostsHitPointsOnTheMiddleOne
     EXPECT_TRUE(GameEqual(me(g_var_hp), 40 - 8));
     EXPECT_TRUE(GameEqual(me(g_var_anim_time), 0));
     EXPECT_TRUE(GameEqual(me(g_var_hw), 8.5)); // the mask's half width
+}
+
+std::string FileText(const std::string& path)
+{
+    std::ifstream in(path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The README shows this file's example as it stands: every line from the
+// string constants to the end of the test, indented by four spaces.
+TEST(GameLayerExampleText, TheReadmeShowsThisExample)
+{
+    const std::string readme = FileText(BM_SOURCE_DIR "/game/README.md");
+    std::istringstream source(FileText(BM_SOURCE_DIR "/tests/game/GameLayerExampleTest.cpp"));
+    std::string line;
+    bool inExample = false;
+    int shown = 0;
+    while (std::getline(source, line)) {
+        if (line.rfind("const GameString kStand", 0) == 0)
+            inExample = true;
+        if (!inExample || line.empty() || line.rfind("using ", 0) == 0)
+            continue;
+        EXPECT_NE(readme.find("    " + line + "\n"), std::string::npos) << line;
+        ++shown;
+        if (line == "}" && shown > 40)
+            break;
+    }
+    EXPECT_GT(shown, 40);
 }
 
 } // namespace
