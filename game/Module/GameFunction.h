@@ -165,11 +165,6 @@ public:
 
     ZqObjectBase* self;
     ZqObjectBase* other;
-
-private:
-    GameCells m_cells;
-
-public:
     // me[slot]: the variables of self.
     const GameSelf me{self, m_cells};
 
@@ -190,6 +185,7 @@ private:
     GameValue NewStruct(const VariableSlotRecord& constructorName, int32_t constructorCode, int argc, RValue** argv);
     static ZqObjectBase* MemberSelf(const GameValue& target);
 
+    GameCells m_cells;
     TranslatedFrame m_frame;
     int32_t m_code;
     RValue* m_result;
