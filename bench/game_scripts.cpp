@@ -1,10 +1,13 @@
 // The shared script move_x on a character of the demo game's running first
 // room, written in the game code's expression layer (the subject) against
-// the same script written on the plain calling layer, with its per-file
-// helpers, as the game's code was before the layer (the peer, copied here
-// with the coll_rect it calls). Two cases: a free move (one wall test) and a
-// move stopped by a wall it already touches (two wall tests and the floor
-// builtin). "ratio" is the layer's time over the peer's.
+// two peers on the plain calling layer, each with the coll_rect it calls:
+// - "peer": move_x as the game's code was before the layer (copied here),
+//   which read x, hw, by and xspd once into C++ numbers;
+// - "same_reads": the same calls made for every read the script makes, as
+//   the layer reads (x three times, xspd four times on a free move).
+// Two cases: a free move (one wall test) and a move stopped by a wall it
+// already touches (two wall tests and the floor builtin). "ratio" is the
+// layer's time over the peer's.
 #include "bench/PairedTiming.h"
 #include "game/Module/GameAssets.h"
 #include "game/Module/GameCall.h"
@@ -147,6 +150,58 @@ __attribute__((noinline)) RValue* PeerMoveX(ZqObjectBase* self, ZqObjectBase* ot
     return ReturnNumber(result, 0);
 }
 
+// ---- The same reads as the script's, on the plain calling layer ----
+
+bool WallAt(ZqObjectBase* self, ZqObjectBase* other, double dl, double t, double dr, double b)
+{
+    return Wall(self, other, Builtin(self, g_var_x) - Own(self, g_var_hw) + dl, t,
+                Builtin(self, g_var_x) + Own(self, g_var_hw) + dr, b);
+}
+
+__attribute__((noinline)) RValue* SameReadsMoveX(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int, RValue**)
+{
+    GameFrame frame("tsl_Script_move_x", self, result);
+    frame.Line(50);
+    const RValue zero = GameCall_Real(0);
+    if (GameCall_Equal(GameCall_Var(self, g_var_xspd), &zero))
+        return ReturnNumber(result, 0);
+    frame.Line(51);
+    const RValue magnitude = GameCall_Real(Math_Abs(Own(self, g_var_xspd)));
+    const RValue one = GameCall_Real(1);
+    const RValue* pair[] = {&magnitude, &one};
+    ScopedValue larger;
+    Math_Max(larger.value, 2, const_cast<RValue* const*>(pair));
+    const double d = Math_Sign(Own(self, g_var_xspd)) * RValue_ToReal(&larger.value);
+    frame.Line(52);
+    if (d > 0) {
+        frame.Line(53);
+        if (WallAt(self, other, 0, Own(self, g_var_by) - 2, -1 + d, Own(self, g_var_by) + 1)) {
+            frame.Line(55);
+            SetBuiltin(self, g_var_x, Round(self, other, g_fn_floor, Builtin(self, g_var_x)));
+            frame.Line(56);
+            while (!WallAt(self, other, 0, Own(self, g_var_by) - 2, 0, Own(self, g_var_by) + 1))
+                SetBuiltin(self, g_var_x, Builtin(self, g_var_x) + 1);
+            frame.Line(57);
+            return ReturnNumber(result, 1);
+        }
+    } else {
+        frame.Line(60);
+        if (WallAt(self, other, d, Own(self, g_var_by) - 2, -1, Own(self, g_var_by) + 1)) {
+            frame.Line(62);
+            SetBuiltin(self, g_var_x, Round(self, other, g_fn_ceil, Builtin(self, g_var_x)));
+            frame.Line(63);
+            while (!WallAt(self, other, -1, Own(self, g_var_by) - 2, -1, Own(self, g_var_by) + 1))
+                SetBuiltin(self, g_var_x, Builtin(self, g_var_x) - 1);
+            frame.Line(64);
+            return ReturnNumber(result, 1);
+        }
+    }
+    frame.Line(67);
+    SetBuiltin(self, g_var_x, Builtin(self, g_var_x) + Own(self, g_var_xspd));
+    frame.Line(68);
+    return ReturnNumber(result, 0);
+}
+
 // ---- The demo game's first room with a character and a wall ----
 
 class DemoRoom
@@ -209,7 +264,7 @@ private:
 constexpr int kCallsPerRun = 200;
 
 // Runs kCallsPerRun calls of each form in turn, starting each run at x.
-void Compare(benchmark::State& state, double x, double xspd, double wallX)
+void Compare(benchmark::State& state, TSLScriptFunction peer, const char* peerName, double x, double xspd, double wallX)
 {
     static DemoRoom room;
     if (!room.Ready()) {
@@ -228,23 +283,35 @@ void Compare(benchmark::State& state, double x, double xspd, double wallX)
     };
     PairedTiming timing;
     for (auto _ : state) {
-        timing.Baseline([&] { run(PeerMoveX); });
+        timing.Baseline([&] { run(peer); });
         timing.Subject([&] { run(tsl_Script_move_x); });
     }
-    timing.Report(state, "peer", "layer", kCallsPerRun);
+    timing.Report(state, peerName, "layer", kCallsPerRun);
 }
 
 void BM_MoveXFree(benchmark::State& state)
 {
-    Compare(state, 0, 0.25, -5000);
+    Compare(state, PeerMoveX, "peer", 0, 0.25, -5000);
 }
 BENCHMARK(BM_MoveXFree);
 
 // Already touching the wall: floored, no step, result 1.
 void BM_MoveXAtWall(benchmark::State& state)
 {
-    Compare(state, 110.4, 1, 116);
+    Compare(state, PeerMoveX, "peer", 110.4, 1, 116);
 }
 BENCHMARK(BM_MoveXAtWall);
+
+void BM_MoveXFreeSameReads(benchmark::State& state)
+{
+    Compare(state, SameReadsMoveX, "same_reads", 0, 0.25, -5000);
+}
+BENCHMARK(BM_MoveXFreeSameReads);
+
+void BM_MoveXAtWallSameReads(benchmark::State& state)
+{
+    Compare(state, SameReadsMoveX, "same_reads", 110.4, 1, 116);
+}
+BENCHMARK(BM_MoveXAtWallSameReads);
 
 } // namespace
