@@ -137,16 +137,6 @@ void GameCall_GetOf(const RValue* target, const VariableSlotRecord& slot, RValue
     Variable_GetValue(target, slot.id, ARRAY_INDEX_WHOLE_VALUE, out, false, false);
 }
 
-void GameCall_SetBuiltinOf(const RValue* target, const VariableSlotRecord& slot, const RValue* value)
-{
-    Variable_SetValue(target, slot.id, ARRAY_INDEX_WHOLE_VALUE, value);
-}
-
-void GameCall_SetOwnOf(const RValue* target, const VariableSlotRecord& slot, const RValue* value)
-{
-    Variable_SetValue_Direct(target, slot.id, ARRAY_INDEX_WHOLE_VALUE, value);
-}
-
 RValue* GameCall_Builtin(ZqObjectBase* self, ZqObjectBase* other, RValue* result, const FunctionSlotRecord& slot,
                          std::initializer_list<const RValue*> args)
 {
@@ -216,18 +206,6 @@ bool GameWith::Next()
 bool GameCall_Equal(const RValue* a, const RValue* b)
 {
     return CompareRValues(a, b, Math_Epsilon, false) == 0;
-}
-
-bool GameCall_Less(const RValue* a, const RValue* b)
-{
-    const int c = CompareRValues(a, b, Math_Epsilon, false);
-    return c != RVALUE_NOT_COMPARABLE && c < 0;
-}
-
-bool GameCall_LessEqual(const RValue* a, const RValue* b)
-{
-    const int c = CompareRValues(a, b, Math_Epsilon, false);
-    return c != RVALUE_NOT_COMPARABLE && c <= 0;
 }
 
 bool GameCall_True(const RValue* v)

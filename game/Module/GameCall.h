@@ -63,8 +63,6 @@ void GameCall_SetBuiltinAt(ZqObjectBase* self, const VariableSlotRecord& slot, i
 
 // Variables of another instance or struct named by a value.
 void GameCall_GetOf(const RValue* target, const VariableSlotRecord& slot, RValue* out);
-void GameCall_SetBuiltinOf(const RValue* target, const VariableSlotRecord& slot, const RValue* value);
-void GameCall_SetOwnOf(const RValue* target, const VariableSlotRecord& slot, const RValue* value);
 
 // A builtin through its slot's id; returns result.
 RValue* GameCall_Builtin(ZqObjectBase* self, ZqObjectBase* other, RValue* result, const FunctionSlotRecord& slot,
@@ -125,12 +123,8 @@ private:
     int m_exceptions;
 };
 
-// The script operators with the runtime's comparison epsilon: equality for
-// == and !=, ordering for < and <= (false when the values cannot be
-// ordered).
+// The script's equality with the runtime's comparison epsilon.
 bool GameCall_Equal(const RValue* a, const RValue* b);
-bool GameCall_Less(const RValue* a, const RValue* b);
-bool GameCall_LessEqual(const RValue* a, const RValue* b);
 // Truth of a value (numbers above 0.5).
 bool GameCall_True(const RValue* v);
 // A number value.

@@ -390,6 +390,12 @@ TEST_F(GameLayerTest, CallsTakeAnyNumberOfArguments)
                     {p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7], p[8], p[9], p[10], p[11], p[12], p[13], p[14],
                      p[15], p[16], p[17], p[18], p[19]});
     EXPECT_EQ(Answer(&counted.value), 20020);
+    ScopedValue method, viaMethod;
+    GameCall_NewMethod(&method.value, CountArguments, CODE_Script_marcos, nullptr);
+    GameCall_Value(m_spawner, m_spawner, &viaMethod.value, &method.value,
+                   {p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7], p[8], p[9], p[10], p[11], p[12], p[13], p[14],
+                    p[15], p[16], p[17], p[18], p[19]});
+    EXPECT_EQ(Answer(&viaMethod.value), 20020);
 }
 
 // A method that answers the id of the self it runs as (the instance's id,
