@@ -137,11 +137,13 @@ void WriteElement(ZqObjectBase* container, const VariableSlotRecord& slot, int32
 
 ZqObjectBase* GameStatement_Token()
 {
-    // A name pointer with the line in bits no user-space address has.
+    // The name pointer's low 48 bits with the line above them and the top
+    // bit set, which no user-space address has: it is compared, never used.
     const StackTraceFrame* frame = g_pStackTraceHead;
     const auto name = reinterpret_cast<uintptr_t>(frame != nullptr ? frame->name : nullptr);
     const auto line = static_cast<uintptr_t>(frame != nullptr ? frame->line & 0x7FFF : 0);
-    return reinterpret_cast<ZqObjectBase*>(name | ((line + 1) << 48));
+    constexpr uintptr_t kNameBits = (uintptr_t{1} << 48) - 1;
+    return reinterpret_cast<ZqObjectBase*>((uintptr_t{1} << 63) | (line << 48) | (name & kNameBits));
 }
 
 GameStatementSelf::GameStatementSelf() : m_saved(g_pCurrentSelf)

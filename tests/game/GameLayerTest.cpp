@@ -346,7 +346,7 @@ TEST_F(GameLayerTest, StatementTokensAreDistinctPerStatementAndNoObject)
     frame.line = 4;
     EXPECT_NE(GameStatement_Token(), three);
     // Above every user-space address.
-    EXPECT_GE(reinterpret_cast<uintptr_t>(three), uintptr_t{1} << 48);
+    EXPECT_GE(reinterpret_cast<uintptr_t>(three), uintptr_t{1} << 63);
     StackTraceFrame_Pop(&frame);
 }
 
