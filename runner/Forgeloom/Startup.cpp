@@ -49,6 +49,7 @@
 #include "runner/Win32/ForgeloomM/Splash.h"
 #include "runtime/Buffer/BufferManager_FreeAll.h"
 #include "runtime/Code/ReportError.h"
+#include "runtime/Code/StaticStruct.h"
 #include "runtime/Code/UncaughtException.h"
 #include "runtime/Code/VM_Init.h"
 #include "runtime/Code/Variable_Global.h"
@@ -336,6 +337,8 @@ void FreeTables()
     RenderState_FreeAll();
     DestroyMainWindow();
     BufferManager_FreeAll();
+    // The statics structs go with the collector's objects below.
+    VM_ClearStaticStructs();
     GC_Shutdown();
     DS_FreeAll();
     GC_CollectAll();

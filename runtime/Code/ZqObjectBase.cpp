@@ -118,14 +118,6 @@ RValue* ZqObjectBase::GetVarSlot(int32_t id)
     return temp;
 }
 
-RValue* ZqObjectBase::FindMemberById(int32_t id)
-{
-    if (m_pMembers == nullptr)
-        return nullptr;
-    RValue** cell = m_pMembers->FindValue(id);
-    return cell != nullptr ? *cell : nullptr;
-}
-
 RValue* ZqObjectBase::GetMemberSlotByName(const char* name)
 {
     return GetMemberSlot(Code_Variable_FindAlloc_Slot_From_Name(this, name));

@@ -93,7 +93,14 @@ public:
 
     // Member cells.
     RValue* GetMemberSlot(int32_t id);
-    RValue* FindMemberById(int32_t id);
+    // Inline: the own-member lookup of every variable read.
+    RValue* FindMemberById(int32_t id)
+    {
+        if (m_pMembers == nullptr)
+            return nullptr;
+        RValue** cell = m_pMembers->FindValue(id);
+        return cell != nullptr ? *cell : nullptr;
+    }
     RValue* GetMemberSlotByName(const char* name);
     RValue* FindMemberByName(const char* name);
     bool HasMember(const char* name);

@@ -44,12 +44,6 @@ ZqObjectBase* Property_Create(ZqObjectBase* owner, TSLBuiltinFunction getter, TS
     return accessor;
 }
 
-bool Property_IsAccessor(const RValue* value)
-{
-    return RValue_GetKind(value) == VALUE_OBJECT && value->pObj != nullptr &&
-           value->pObj->m_objectKind == OBJECT_KIND_PROPERTY;
-}
-
 void Property_Get(ZqObjectBase* accessor, ZqObjectBase* self, RValue* out, const RValue* index)
 {
     ZqObjectBase* bound = BoundSelf(accessor, self);

@@ -3,6 +3,7 @@
 // hold one are read and written through its functions.
 #pragma once
 
+#include "runtime/Code/ZqObjectBase.h"
 #include "runtime/Object/ScriptFunction.h"
 
 enum PropertySlot : int32_t
@@ -14,8 +15,13 @@ enum PropertySlot : int32_t
 
 ZqObjectBase* Property_Create(ZqObjectBase* owner, TSLBuiltinFunction getter, TSLBuiltinFunction setter);
 
-// An object value whose object is an accessor.
-bool Property_IsAccessor(const RValue* value);
+// An object value whose object is an accessor. Inline: every variable read
+// asks.
+inline bool Property_IsAccessor(const RValue* value)
+{
+    return RValue_GetKind(value) == VALUE_OBJECT && value->pObj != nullptr &&
+           value->pObj->m_objectKind == OBJECT_KIND_PROPERTY;
+}
 
 // out := the getter's result, called with the accessor's owner as self, or
 // self when it has none; index (may be null) is passed as the one argument.
