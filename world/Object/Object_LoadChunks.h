@@ -13,4 +13,3 @@ bool Path_LoadChunk(const ChunkReader& chunk);
 void Path_FreeAll();
 bool Object_LoadChunk(const ChunkReader& chunk);
 void Object_FreeAll();
-void Physics_SetAssertHandler();
