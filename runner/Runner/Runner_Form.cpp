@@ -40,6 +40,7 @@
 #include "runtime/Object/GCObjectContainer.h"
 #include "runtime/Platform/MemoryManager.h"
 #include "world/Object/Object_LoadChunks.h"
+#include "world/Physics/CPhysicsFixture.h"
 #include "world/Room/Room_LoadChunks.h"
 
 #include <cstdio>
@@ -227,6 +228,7 @@ void FreePreviousAssets()
     Timeline_FreeAll();
     Object_FreeAll();
     Room_FreeAll();
+    PhysicsFixture_FreeAll();
     Options_Reset();
     if (g_fFormat2) {
         CameraManager_Reset();

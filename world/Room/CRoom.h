@@ -178,6 +178,11 @@ public:
     void UpdateActiveLists();
     void FreeActiveInstances();
     void FreeInactiveInstances();
+    // The world of a room record with physics on (world/Room/Room_Physics.cpp).
+    void CreatePhysicsWorld();
+    // A fresh world with the settings of the source room's world, if any.
+    void CopyPhysicsWorld(const CRoom* source);
+    void DeletePhysicsWorld();
     // Per step: legacy background scrolling, layer scrolling and animation.
     void ScrollBackgrounds();
     void UpdateLayers();
@@ -225,11 +230,6 @@ private:
     bool ReadViews(const ChunkReader& chunk, uint32_t listOffset);
     bool ReadInstanceRecords(const ChunkReader& chunk, uint32_t listOffset);
     bool ReadTileRecords(const ChunkReader& chunk, uint32_t listOffset);
-    // The world of a room record with physics on (world/Room/Room_Physics.cpp).
-    void CreatePhysicsWorld();
-    // A fresh world with the settings of the source room's world, if any.
-    void CopyPhysicsWorld(const CRoom* source);
-    void DeletePhysicsWorld();
 
 public:
     std::vector<RoomInstanceRecord> m_instanceRecords;
