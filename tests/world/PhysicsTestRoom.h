@@ -165,7 +165,8 @@ private:
     {
         auto* self = static_cast<CInstance*>(selfObject);
         auto* other = static_cast<CInstance*>(otherObject);
-        const ContactRecord* record = s_room->World()->CurrentContact();
+        const CPhysicsWorld* world = s_room->World();
+        const ContactRecord* record = world != nullptr ? world->CurrentContact() : nullptr;
         int32_t points = 0;
         for (int32_t i = 0; record != nullptr && i < record->manifoldCount; ++i)
             points += record->manifolds[i].pointCount;

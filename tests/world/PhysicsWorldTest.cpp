@@ -3,6 +3,7 @@
 // into one Collision event per instance per touching fixture pair.
 #include "tests/world/PhysicsTestRoom.h"
 
+#include "runner/Run/Run_Step.h"
 #include "runtime/Object/CInstance.h"
 #include "world/Physics/CPhysicsObject.h"
 #include "world/Physics/CPhysicsWorld.h"
@@ -159,6 +160,34 @@ TEST(PhysicsWorldStep, WriteBackAddsTheOffsetTurnedWithTheBody)
     EXPECT_NEAR(crate->m_x, 100.0f, 1e-4f);
     EXPECT_NEAR(crate->m_y, 110.0f, 1e-4f) << "(10, 0) turned by 90 degrees";
     EXPECT_NEAR(crate->m_imageAngle, -90.0f, 1e-4f);
+}
+
+// In a room with a world the update pass steps it in place of the motion
+// stage and the collision pass; without one both run again.
+TEST(PhysicsWorldStep, TheUpdatePassStepsTheWorldInPlaceOfMotionAndTheCollisionPass)
+{
+    PhysicsTestRoom room(kScale, 60);
+    room.AddCollisionEvent(2, 3);
+    PhysicsTestRoom::PreparePairs();
+    CInstance* ball = room.Make(0, 100, 100);
+    room.BindCircle(ball, 5, 1.0f);
+    CInstance* walker = room.Make(2, 300, 300);
+    CInstance* post = room.Make(3, 305, 300);
+    walker->m_hspeed = 4.0f;
+    Run_Update();
+    b2Vec2 velocity;
+    ReferencePosition({1.0f / 60, 1.0f / 60}, &velocity);
+    EXPECT_NEAR(PhysicsTestRoom::BodyOf(ball)->GetLinearVelocity().y, velocity.y, 1e-6f)
+        << "two steps of 1/60 s at room speed 30";
+    EXPECT_GT(ball->m_y, 100.0f);
+    EXPECT_EQ(walker->m_x, 300.0f) << "no speed motion";
+    EXPECT_EQ(room.EventsOf(walker), 0) << "no collision pass";
+
+    room.room->DeletePhysicsWorld();
+    Run_Update();
+    EXPECT_EQ(walker->m_x, 304.0f);
+    EXPECT_EQ(room.EventsOf(walker), 1);
+    (void)post;
 }
 
 // Two dynamic boxes pressed together touch at every sub-step. (A static
