@@ -47,7 +47,6 @@ float CPhysicsDebugRender::ToPixels(float metres) const
 
 void CPhysicsDebugRender::DrawPolygon(const b2Vec2* vertices, int32 vertexCount, const b2Color& color)
 {
-    GR_Draw_Set_Colour(PhysicsDebug_Colour(color));
     for (int32 i = 0; i < vertexCount; ++i)
         DrawSegment(vertices[i], vertices[(i + 1) % vertexCount], color);
 }
