@@ -105,28 +105,15 @@ bool ReportNoBody(const CInstance* instance)
 
 using BodySetter = void (*)(CPhysicsObject* physics, float value);
 
-// Rows that act on the body alone.
-template <BodySetter Set>
-bool SetBody(ZqObjectBase* self, int32_t, const RValue* value)
+// Rows that act on the body; those that scale by the world do nothing
+// without a room and report a room without a world.
+template <BodySetter Set, bool Scaled>
+bool SetPhysics(ZqObjectBase* self, int32_t, const RValue* value)
 {
     CInstance* instance = BuiltIn_Instance(self);
-    if (instance == nullptr)
+    if (instance == nullptr || (Scaled && !Room_HasCurrent()))
         return true;
-    CPhysicsObject* physics = PhysicsOf(self);
-    if (physics == nullptr)
-        return ReportNoBody(instance);
-    Set(physics, static_cast<float>(RValue_Real(value)));
-    return true;
-}
-
-// Rows that also scale by the world: without a room they do nothing.
-template <BodySetter Set>
-bool SetScaled(ZqObjectBase* self, int32_t, const RValue* value)
-{
-    CInstance* instance = BuiltIn_Instance(self);
-    if (!Room_HasCurrent() || instance == nullptr)
-        return true;
-    if (Physics_CurrentWorld() == nullptr) {
+    if (Scaled && Physics_CurrentWorld() == nullptr) {
         ReportError("Can not set any physics properties as physics has not been in this room.");
         return false;
     }
@@ -136,6 +123,11 @@ bool SetScaled(ZqObjectBase* self, int32_t, const RValue* value)
     Set(physics, static_cast<float>(RValue_Real(value)));
     return true;
 }
+
+template <BodySetter Set>
+constexpr BuiltinVariableSetter SetBody = SetPhysics<Set, false>;
+template <BodySetter Set>
+constexpr BuiltinVariableSetter SetScaled = SetPhysics<Set, true>;
 
 bool Damping(float value)
 {

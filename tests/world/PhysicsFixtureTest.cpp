@@ -329,81 +329,60 @@ TEST_F(PhysicsFixtureTest, ObjectsWithoutCollisionEventsCollideOnlyThroughAPosit
     }
 }
 
+// A definition of the shape from points (metres).
+CPhysicsFixture* PointsFixture(bool chain, bool loop, std::initializer_list<b2Vec2> points)
+{
+    CPhysicsFixture* f = PhysicsFixture_Create();
+    if (chain)
+        f->SetChainShape(loop);
+    else
+        f->SetPolygonShape();
+    for (const b2Vec2& p : points)
+        f->AddPoint(p.x, p.y);
+    return f;
+}
+
+CPhysicsFixture* BoxFixture(float density, float linearDamping)
+{
+    CPhysicsFixture* f = PhysicsFixture_Create();
+    f->SetBoxShape(1, 1);
+    f->m_definition.density = density;
+    f->m_linearDamping = linearDamping;
+    return f;
+}
+
 // Each of these would stop the process inside the library.
 TEST_F(PhysicsFixtureTest, ShapesAndNumbersTheLibraryWouldRejectAreRefusedWithAScriptError)
 {
     CInstance* instance = room.Make(0, 100, 100);
-    auto refused = [&](const char* what, auto&& f) {
-        const std::string error = ReportedError(f);
-        EXPECT_NE(error, "") << what;
-        EXPECT_EQ(instance->m_pPhysicsObject, nullptr) << what;
+    const struct
+    {
+        const char* what;
+        CPhysicsFixture* (*make)();
+    } bindings[] = {
+        {"two polygon points", [] { return PointsFixture(false, false, {{0, 0}, {1, 0}}); }},
+        {"points on a line", [] { return PointsFixture(false, false, {{0, 0}, {1, 0}, {2, 0}}); }},
+        {"points closer than the weld distance", [] { return PointsFixture(false, false, {{0, 0}, {0.001f, 0}, {0, 1}}); }},
+        {"a chain with repeated points", [] { return PointsFixture(true, false, {{0, 0}, {0, 0}}); }},
+        {"a loop of two points", [] { return PointsFixture(true, true, {{0, 0}, {1, 0}}); }},
+        {"a negative density", [] { return BoxFixture(-1, 0); }},
+        {"a negative damping", [] { return BoxFixture(1, -1); }},
+        {"a box too small to have mass", [] {
+             CPhysicsFixture* f = BoxFixture(1, 0);
+             f->SetBoxShape(1e-5f, 1e-5f);
+             return f;
+         }},
     };
-    refused("two polygon points", [&] {
-        CPhysicsFixture* f = PhysicsFixture_Create();
-        f->SetPolygonShape();
-        f->AddPoint(0, 0);
-        f->AddPoint(1, 0);
-        room.World()->AddFixture(f, instance, 0, 0, false);
-    });
-    refused("points on a line", [&] {
-        CPhysicsFixture* f = PhysicsFixture_Create();
-        f->SetPolygonShape();
-        f->AddPoint(0, 0);
-        f->AddPoint(1, 0);
-        f->AddPoint(2, 0);
-        room.World()->AddFixture(f, instance, 0, 0, false);
-    });
-    refused("points closer than the weld distance", [&] {
-        CPhysicsFixture* f = PhysicsFixture_Create();
-        f->SetPolygonShape();
-        f->AddPoint(0, 0);
-        f->AddPoint(0.001f, 0);
-        f->AddPoint(0, 1);
-        room.World()->AddFixture(f, instance, 0, 0, false);
-    });
-    refused("a chain with repeated points", [&] {
-        CPhysicsFixture* f = PhysicsFixture_Create();
-        f->SetChainShape(false);
-        f->AddPoint(0, 0);
-        f->AddPoint(0, 0);
-        room.World()->AddFixture(f, instance, 0, 0, false);
-    });
-    refused("a loop of two points", [&] {
-        CPhysicsFixture* f = PhysicsFixture_Create();
-        f->SetChainShape(true);
-        f->AddPoint(0, 0);
-        f->AddPoint(1, 0);
-        room.World()->AddFixture(f, instance, 0, 0, false);
-    });
-    refused("a radius that is not a number", [&] { PhysicsFixture_Create()->SetCircleShape(kNaN); });
-    refused("a box without extent", [&] { PhysicsFixture_Create()->SetBoxShape(0, 1); });
-    refused("a point that is not a number", [&] {
-        CPhysicsFixture* f = PhysicsFixture_Create();
-        f->SetPolygonShape();
-        f->AddPoint(kNaN, 0);
-    });
-    refused("a negative density", [&] {
-        CPhysicsFixture* f = PhysicsFixture_Create();
-        f->SetBoxShape(1, 1);
-        f->m_definition.density = -1;
-        room.World()->AddFixture(f, instance, 0, 0, false);
-    });
-    refused("a negative damping", [&] {
-        CPhysicsFixture* f = PhysicsFixture_Create();
-        f->SetBoxShape(1, 1);
-        f->m_linearDamping = -1;
-        room.World()->AddFixture(f, instance, 0, 0, false);
-    });
-    refused("a box too small to have mass", [&] {
-        CPhysicsFixture* f = PhysicsFixture_Create();
-        f->SetBoxShape(1e-5f, 1e-5f);
-        f->m_definition.density = 1;
-        room.World()->AddFixture(f, instance, 0, 0, false);
-    });
-    refused("an instance position that is not a number", [&] {
-        instance->m_x = kNaN;
-        room.BindBox(instance, 8, 8, 1.0f);
-    });
+    for (const auto& b : bindings) {
+        CPhysicsFixture* f = b.make();
+        EXPECT_NE(ReportedError([&] { room.World()->AddFixture(f, instance, 0, 0, false); }), "") << b.what;
+        EXPECT_EQ(instance->m_pPhysicsObject, nullptr) << b.what;
+    }
+    EXPECT_NE(ReportedError([] { PhysicsFixture_Create()->SetCircleShape(kNaN); }), "");
+    EXPECT_NE(ReportedError([] { PhysicsFixture_Create()->SetBoxShape(0, 1); }), "") << "no extent";
+    EXPECT_NE(ReportedError([] { PointsFixture(false, false, {{kNaN, 0}}); }), "");
+    instance->m_x = kNaN;
+    EXPECT_NE(ReportedError([&] { room.BindBox(instance, 8, 8, 1.0f); }), "") << "position";
     instance->m_x = 100;
     EXPECT_EQ(room.BodyCount(), 0);
     EXPECT_EQ(ReportedError([&] { room.BindBox(instance, 8, 8, 1.0f); }), "") << "a sound fixture still binds";

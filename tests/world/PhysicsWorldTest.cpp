@@ -97,16 +97,22 @@ TEST(PhysicsWorldStep, ForcesActThroughEverySubStepOfTheFrame)
     EXPECT_NEAR(body->GetLinearVelocity().x, 2.0f / 60, 1e-6f) << "1 m/s^2 for two steps of 1/60 s";
 }
 
+// Two overlapping balls of an object that collides with itself; the first.
+CInstance* OverlappingBalls(PhysicsTestRoom& room)
+{
+    room.AddCollisionEvent(0, 0);
+    PhysicsTestRoom::PreparePairs();
+    CInstance* a = room.Make(0, 100, 100);
+    room.BindCircle(a, 5, 1.0f);
+    room.BindCircle(room.Make(0, 105, 100), 5, 1.0f);
+    return a;
+}
+
 TEST(PhysicsWorldStep, NoFrameRateMeansNothingHappens)
 {
     for (int32_t fps : {0, -30}) {
         PhysicsTestRoom room(kScale, 60);
-        room.AddCollisionEvent(0, 0);
-        PhysicsTestRoom::PreparePairs();
-        CInstance* a = room.Make(0, 100, 100);
-        CInstance* b = room.Make(0, 105, 100);
-        room.BindCircle(a, 5, 1.0f);
-        room.BindCircle(b, 5, 1.0f);
+        CInstance* a = OverlappingBalls(room);
         a->m_x = -1.0f;
         room.World()->Update(fps, false);
         EXPECT_FLOAT_EQ(PhysicsTestRoom::BodyOf(a)->GetPosition().y, 10.0f) << fps;
@@ -118,12 +124,7 @@ TEST(PhysicsWorldStep, NoFrameRateMeansNothingHappens)
 TEST(PhysicsWorldStep, APausedWorldMovesNothingAndRaisesNoEvents)
 {
     PhysicsTestRoom room(kScale, 60);
-    room.AddCollisionEvent(0, 0);
-    PhysicsTestRoom::PreparePairs();
-    CInstance* a = room.Make(0, 100, 100);
-    CInstance* b = room.Make(0, 105, 100);
-    room.BindCircle(a, 5, 1.0f);
-    room.BindCircle(b, 5, 1.0f);
+    CInstance* a = OverlappingBalls(room);
     room.World()->m_paused = true;
     room.World()->Update(60, false);
     EXPECT_FLOAT_EQ(PhysicsTestRoom::BodyOf(a)->GetPosition().y, 10.0f);

@@ -108,6 +108,9 @@ private:
     int32_t FindRecord(const b2Fixture* a, const b2Fixture* b);
     void GrowContacts();
     void IndexRecord(int32_t record);
+    // The world data of the current record's manifold that holds the point
+    // index, and the point within it; null when there is none.
+    const ContactWorldData* LocateContactPoint(const CInstance* instance, int32_t index, int32_t& point) const;
 
     std::unique_ptr<ContactRecord[]> m_contacts;
     int32_t m_contactCount = 0;

@@ -90,14 +90,24 @@ void Instance_CreatePhysicsBody(CInstance* instance, CRoom* room)
     world->AddFixture(f, instance, offsetX, offsetY, true);
 }
 
-void Instance_DestroyPhysicsBody(CInstance* instance)
+namespace {
+
+// Frees the physics object after the teardown given.
+void FreePhysicsObject(CInstance* instance, void (CPhysicsObject::*teardown)())
 {
     CPhysicsObject* physics = instance->m_pPhysicsObject;
     if (physics == nullptr)
         return;
-    physics->Destroy();
+    (physics->*teardown)();
     delete physics;
     instance->m_pPhysicsObject = nullptr;
+}
+
+} // namespace
+
+void Instance_DestroyPhysicsBody(CInstance* instance)
+{
+    FreePhysicsObject(instance, &CPhysicsObject::Destroy);
 }
 
 void Instance_RecreatePhysicsBody(CInstance* instance, CRoom* room)
@@ -108,10 +118,5 @@ void Instance_RecreatePhysicsBody(CInstance* instance, CRoom* room)
 
 void Instance_ReleasePhysicsObject(CInstance* instance)
 {
-    CPhysicsObject* physics = instance->m_pPhysicsObject;
-    if (physics == nullptr)
-        return;
-    physics->Detach();
-    delete physics;
-    instance->m_pPhysicsObject = nullptr;
+    FreePhysicsObject(instance, &CPhysicsObject::Detach);
 }

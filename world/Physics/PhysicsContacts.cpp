@@ -167,25 +167,33 @@ int32_t CPhysicsWorld::GetCollisionPointCount(const CInstance* instance) const
     return count;
 }
 
-bool CPhysicsWorld::GetCollisionPoint(const CInstance* instance, int32_t index, float& x, float& y) const
+const ContactWorldData* CPhysicsWorld::LocateContactPoint(const CInstance* instance, int32_t index,
+                                                          int32_t& point) const
 {
     int32_t manifold = 0;
-    int32_t point = 0;
     if (!Involves(m_currentContact, instance) || !LocatePoint(*m_currentContact, index, manifold, point))
+        return nullptr;
+    return &m_currentContact->worldData[manifold];
+}
+
+bool CPhysicsWorld::GetCollisionPoint(const CInstance* instance, int32_t index, float& x, float& y) const
+{
+    int32_t point = 0;
+    const ContactWorldData* w = LocateContactPoint(instance, index, point);
+    if (w == nullptr)
         return false;
-    const ContactWorldData& w = m_currentContact->worldData[manifold];
-    x = (point == 0 ? w.point0X : w.point1X) / m_scale;
-    y = (point == 0 ? w.point0Y : w.point1Y) / m_scale;
+    x = (point == 0 ? w->point0X : w->point1X) / m_scale;
+    y = (point == 0 ? w->point0Y : w->point1Y) / m_scale;
     return true;
 }
 
 bool CPhysicsWorld::GetCollisionNormal(const CInstance* instance, int32_t index, float& x, float& y) const
 {
-    int32_t manifold = 0;
     int32_t point = 0;
-    if (!Involves(m_currentContact, instance) || !LocatePoint(*m_currentContact, index, manifold, point))
+    const ContactWorldData* w = LocateContactPoint(instance, index, point);
+    if (w == nullptr)
         return false;
-    x = m_currentContact->worldData[manifold].normalX;
-    y = m_currentContact->worldData[manifold].normalY;
+    x = w->normalX;
+    y = w->normalY;
     return true;
 }
