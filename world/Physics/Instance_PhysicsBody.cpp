@@ -86,7 +86,7 @@ void Instance_CreatePhysicsBody(CInstance* instance, CRoom* room)
     f->m_definition.restitution = object->m_restitution;
     f->m_definition.friction = object->m_friction;
     f->m_awake = object->m_awake != 0;
-    f->m_kinematic = f->m_kinematic || object->m_kinematic != 0;
+    f->m_kinematic = object->m_kinematic != 0;
     world->AddFixture(f, instance, offsetX, offsetY, true);
 }
 
