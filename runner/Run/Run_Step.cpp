@@ -57,7 +57,8 @@ void RememberPositionsAndAnimate()
         // Taken first: Animation End may remove the instance.
         CInstance* next = room.activeNext(instance);
         s_anyTimeline = s_anyTimeline || (instance->m_instanceFlags & INSTANCE_TIMELINE_RUNNING) != 0;
-        s_anyPath = s_anyPath || (instance->m_pPathAndTimeline != nullptr && instance->m_pPathAndTimeline->pathIndex >= 0);
+        const CPathAndTimeline* path = instance->m_pPathAndTimeline;
+        s_anyPath = s_anyPath || (path != nullptr && path->pathIndex >= 0);
         instance->m_xPrevious = instance->m_x;
         instance->m_yPrevious = instance->m_y;
         if (instance->m_pPathAndTimeline != nullptr)

@@ -35,7 +35,10 @@ protected:
         SizedDrawingFixture<64>::TearDown();
     }
 
-    std::vector<uint8_t> Draw(uint32_t flags) { return GraphicsTest_DrawFresh(gpu, target, [&] { room->World()->DrawDebug(flags); }); }
+    std::vector<uint8_t> Draw(uint32_t flags)
+    {
+        return GraphicsTest_DrawFresh(gpu, target, [&] { room->World()->DrawDebug(flags); });
+    }
 
     std::unique_ptr<PhysicsTestRoom> room;
     CPhysicsObject* physics = nullptr;

@@ -119,7 +119,8 @@ TEST_F(PhysicsFixtureTest, AChainTakesAnyNumberOfPointsGrowingItsListByHalf)
 TEST_F(PhysicsFixtureTest, ShapesThatTakeNoPointsRefuseThem)
 {
     CPhysicsFixture* f = PhysicsFixture_Create();
-    EXPECT_EQ(ReportedError([&] { f->AddPoint(1, 1); }), "physics_fixture_add_point called without shape having been set");
+    EXPECT_EQ(ReportedError([&] { f->AddPoint(1, 1); }),
+              "physics_fixture_add_point called without shape having been set");
     f->SetBoxShape(1, 1);
     EXPECT_FALSE(f->AddPoint(1, 1));
     f->SetCircleShape(1);
@@ -362,7 +363,8 @@ TEST_F(PhysicsFixtureTest, ShapesAndNumbersTheLibraryWouldRejectAreRefusedWithAS
     } bindings[] = {
         {"two polygon points", [] { return PointsFixture(false, false, {{0, 0}, {1, 0}}); }},
         {"points on a line", [] { return PointsFixture(false, false, {{0, 0}, {1, 0}, {2, 0}}); }},
-        {"points closer than the weld distance", [] { return PointsFixture(false, false, {{0, 0}, {0.001f, 0}, {0, 1}}); }},
+        {"points closer than the weld distance",
+         [] { return PointsFixture(false, false, {{0, 0}, {0.001f, 0}, {0, 1}}); }},
         {"a chain with repeated points", [] { return PointsFixture(true, false, {{0, 0}, {0, 0}}); }},
         {"a loop of two points", [] { return PointsFixture(true, true, {{0, 0}, {1, 0}}); }},
         {"a negative density", [] { return BoxFixture(-1, 0); }},

@@ -105,8 +105,8 @@ int32_t CPhysicsWorld::AddFixture(CPhysicsFixture* definition, CInstance* instan
         bd.allowSleep = true;
         bd.awake = definition->m_awake;
         bd.userData.pointer = reinterpret_cast<uintptr_t>(instance);
-        const b2Vec2 at = keepOffset ? b2Vec2(instance->m_x, instance->m_y) - turned : b2Vec2(instance->m_x, instance->m_y);
-        bd.position = m_scale * at;
+        const b2Vec2 at(instance->m_x, instance->m_y);
+        bd.position = m_scale * (keepOffset ? at - turned : at);
         if (!BodyDefIsValid(bd))
             return -1;
         b2Body* body = m_world->CreateBody(&bd);
