@@ -12,6 +12,8 @@
 #include "platform/system/PauseEvent.h"
 #include "runner/Debug/Profiler.h"
 #include "runner/Option/Option_Main.h"
+#include "runner/Run/FrameClock.h"
+#include "runner/Run/Run_Frame.h"
 #include "runner/Run/Run_Animation.h"
 #include "runner/Run/Run_Dispatch.h"
 #include "runner/Run/Run_Event.h"
@@ -30,6 +32,7 @@
 #include "world/Object/CObject.h"
 #include "world/Object/CollisionDispatch.h"
 #include "world/Object/Event.h"
+#include "world/Physics/CPhysicsWorld.h"
 #include "world/Room/LayerMoveList.h"
 #include "world/Room/Layer_Instances.h"
 #include "world/Path/Path_Follow.h"
@@ -45,16 +48,21 @@ RunStepOverride s_stepOverride = nullptr;
 RunStepContext s_stepContext;
 // Whether some instance ran a timeline when this step's pass began.
 bool s_anyTimeline = false;
+// Whether some instance followed a path when this step's pass began.
+bool s_anyPath = false;
 
 void RememberPositionsAndAnimate()
 {
     const RunRoomAccess& room = Run_Room();
     s_anyTimeline = false;
+    s_anyPath = false;
     for (CInstance* instance = room.activeHead(); instance != nullptr;)
     {
         // Taken first: Animation End may remove the instance.
         CInstance* next = room.activeNext(instance);
         s_anyTimeline = s_anyTimeline || (instance->m_instanceFlags & INSTANCE_TIMELINE_RUNNING) != 0;
+        const CPathAndTimeline* path = instance->m_pPathAndTimeline;
+        s_anyPath = s_anyPath || (path != nullptr && path->pathIndex >= 0);
         instance->m_xPrevious = instance->m_x;
         instance->m_yPrevious = instance->m_y;
         if (instance->m_pPathAndTimeline != nullptr)
@@ -101,9 +109,22 @@ void StepStage()
     DispatchStep(EVENT_STEP_NORMAL);
 }
 
-// Friction, gravity, paths and movement; rooms have no physics world yet.
+// The physics world's step moves the bodies of a room that has a world.
+void PhysicsStage(CPhysicsWorld* world)
+{
+    const int32_t fps =
+        Run_GameClockPaces() ? static_cast<int32_t>(FrameClock_GetFPS(&g_GameClock)) : Run_Room().speed();
+    world->Update(fps, s_anyPath);
+}
+
+// Friction, gravity and movement, or the physics world's step.
 void MotionStage()
 {
+    if (CPhysicsWorld* world = Physics_CurrentWorld())
+    {
+        PhysicsStage(world);
+        return;
+    }
     ProfilerScope scope(PROFILER_GROUP_RUNNER, PROFILER_MARKER_HANDLE_INSTANCE_MOVEMENT);
     // The pass that End of Path events are raised in: instances made during
     // it get none.
@@ -116,6 +137,15 @@ void MotionStage()
             PerformInstanceEvent(instance, instance, EVENT_OTHER, EVENT_OTHER_END_OF_PATH);
         Instance_SetPosition(instance, instance->m_x + instance->m_hspeed, instance->m_y + instance->m_vspeed);
     }
+}
+
+// The physics world raises the Collision events of its room itself.
+void CollisionStage()
+{
+    if (Physics_CurrentWorld() != nullptr)
+        return;
+    ProfilerScope scope(PROFILER_GROUP_RUNNER, PROFILER_MARKER_HANDLE_COLLISION);
+    Event_DispatchCollisions();
 }
 
 void EndStepStage()
@@ -137,7 +167,7 @@ constexpr void (*kUpdateStages[])() = {
     MotionStage,
     Profiled<PROFILER_MARKER_HANDLE_OTHER, Event_DispatchBoundary>,
     Event_DispatchHttp,
-    Profiled<PROFILER_MARKER_HANDLE_COLLISION, Event_DispatchCollisions>,
+    CollisionStage,
     EndStepStage,
     ParticleSystem_UpdateAll,
 };

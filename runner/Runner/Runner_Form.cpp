@@ -44,6 +44,7 @@
 #include "runtime/Platform/MemoryManager.h"
 #include "world/Object/Object_LoadChunks.h"
 #include "world/Path/Path_Main.h"
+#include "world/Physics/CPhysicsFixture.h"
 #include "world/Room/Room_LoadChunks.h"
 
 #include <cstdio>
@@ -243,6 +244,7 @@ void FreePreviousAssets()
     Timeline_FreeAll();
     Object_FreeAll();
     Room_FreeAll();
+    PhysicsFixture_FreeAll();
     Options_Reset();
     if (g_fFormat2) {
         CameraManager_Reset();

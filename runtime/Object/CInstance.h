@@ -9,6 +9,7 @@
 #include <cstdint>
 
 class CObject;
+class CPhysicsObject;
 class IBuffer;
 
 enum InstanceFlags : uint32_t
@@ -100,7 +101,7 @@ public:
 
     uint64_t m_creationPass;
     CObject* m_pObject = nullptr;
-    void* m_pPhysicsObject = nullptr;
+    CPhysicsObject* m_pPhysicsObject = nullptr; // owned; null without a body
     void* m_pSkeleton = nullptr;
     ZqObjectBase* m_pSequenceInstance = nullptr;
     uint32_t m_instanceFlags = INSTANCE_CONSTRUCTED;

@@ -246,29 +246,28 @@ bool IsStandIn(const BuiltinVariable& row)
 }
 
 // Walks every registered row, instance, game-wide and module rows alike.
-// Only the physics rows may still stand in for a subsystem that is not
-// built among the instance and game-wide rows; among the module rows the
-// operating-system constants are the values those rows are defined to
-// read, and the rollback and wallpaper rows wait for their subsystems.
-TEST_F(BuiltinVariables, NoRowOutsidePhysicsIsBoundToAStandIn)
+// No instance or game-wide row, the physics rows included, stands in for a
+// subsystem that is not built; among the module rows the operating-system
+// constants are the values those rows are defined to read, and the rollback
+// and wallpaper rows wait for their subsystems.
+TEST_F(BuiltinVariables, NoInstanceOrGameRowIsBoundToAStandIn)
 {
     ASSERT_GT(FirstModuleRow(), 0);
     std::string standIns;
     std::string moduleStandIns;
-    int32_t physicsStandIns = 0;
+    int32_t physicsRows = 0;
     for (int32_t i = 0; i < g_BuiltinVariableCount; ++i) {
         const BuiltinVariable& row = g_BuiltinVariables[i];
+        physicsRows += IsPhysicsRow(row.name) ? 1 : 0;
         if (!IsStandIn(row))
             continue;
         if (i >= FirstModuleRow())
             moduleStandIns += std::string(row.name) + " ";
-        else if (IsPhysicsRow(row.name))
-            ++physicsStandIns;
         else
             standIns += std::string(row.name) + " ";
     }
     EXPECT_EQ(standIns, "");
-    EXPECT_GT(physicsStandIns, 0) << "the walk recognises the stand-ins";
+    EXPECT_EQ(physicsRows, 28);
     EXPECT_EQ(moduleStandIns, "os_type os_device os_browser rollback_current_frame rollback_confirmed_frame "
                               "rollback_event_id rollback_event_param rollback_game_running rollback_api_server "
                               "wallpaper_config ");

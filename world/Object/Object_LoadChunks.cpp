@@ -6,7 +6,3 @@ bool Object_LoadChunk(const ChunkReader& chunk)
 {
     return Object_Load(chunk);
 }
-
-void Physics_SetAssertHandler()
-{
-}

@@ -9,4 +9,3 @@
 
 bool Object_LoadChunk(const ChunkReader& chunk);
 void Object_FreeAll();
-void Physics_SetAssertHandler();

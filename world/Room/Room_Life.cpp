@@ -24,6 +24,7 @@
 #include "world/Object/CObject.h"
 #include "world/Object/CollisionTree.h"
 #include "world/Object/Event.h"
+#include "world/Physics/Instance_PhysicsBody.h"
 #include "world/Room/CRoom.h"
 #include "world/Room/Layer_Elements.h"
 #include "world/Room/Layer_Instances.h"
@@ -64,6 +65,8 @@ void CarryPersistentInstances(CRoom* room)
     s_carried.clear();
     s_carried.reserve(10);
     for (CInstance* i = room->m_active.Head(); i != nullptr; i = room->m_active.Next(i)) {
+        // Bodies stay with the room's world; re-entering rooms make new ones.
+        Instance_DestroyPhysicsBody(i);
         if ((i->m_instanceFlags & INSTANCE_PERSISTENT) == 0 || (i->m_instanceFlags & kGone) != 0)
             continue;
         const CLayer* layer = Layer_FindById(room, i->m_layerId);
@@ -123,12 +126,15 @@ void Resume(CRoom* room)
     for (CInstance* i = room->m_active.Head(); i != nullptr; i = room->m_active.Next(i)) {
         if (i->m_pObject != nullptr && !i->m_pObject->m_instances.Contains(i))
             i->m_pObject->AddInstance(i);
+        Instance_RecreatePhysicsBody(i, room);
         if (Instance_FindById(i->m_id) == nullptr)
             Instance_IdTable().Insert(i->m_id, i);
         i->m_instanceFlags &= ~INSTANCE_IN_COLLISION_TREE;
     }
-    for (CInstance* i = room->m_inactive.Head(); i != nullptr; i = room->m_inactive.Next(i))
+    for (CInstance* i = room->m_inactive.Head(); i != nullptr; i = room->m_inactive.Next(i)) {
+        Instance_RecreatePhysicsBody(i, room);
         i->m_instanceFlags &= ~INSTANCE_IN_COLLISION_TREE;
+    }
     CollisionTree_Rebuild(true);
 }
 
@@ -155,11 +161,13 @@ void PlaceCarriedInstances(CRoom* room)
             instance = held;
             if (Instance_FindById(instance->m_id) == nullptr)
                 Instance_IdTable().Insert(instance->m_id, instance);
+            Instance_RecreatePhysicsBody(instance, room);
         } else {
             if (instance->m_pObject != nullptr && !instance->m_pObject->m_instances.Contains(instance))
                 instance->m_pObject->AddInstance(instance);
             if (CLayerInstanceElement** stale = room->m_instanceElementMap.FindValue(instance->m_id))
                 Layer_DeleteElement(room, (*stale)->id, false, false);
+            Instance_RecreatePhysicsBody(instance, room);
             room->m_active.Append(instance);
             Instance_IdTable().Insert(instance->m_id, instance);
         }
