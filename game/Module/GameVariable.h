@@ -18,6 +18,7 @@
 #include "runner/Variable/Variable_BuiltIn.h"
 #include "runtime/Code/ArrayAccess.h"
 #include "runtime/Code/ZqObjectBase.h"
+#include "runtime/Object/CInstance.h"
 #include "runtime/Object/PropertyObject.h"
 
 #include <cstdint>
@@ -99,12 +100,15 @@ public:
     GAME_INLINE GameValue Value() const
     {
         if (IsBuiltin()) {
-            // An instance's builtins and the game's go to their getters.
+            // An instance's builtins and the game's go to their getters; the
+            // getters that return a float field of the instance (x, y,
+            // image_xscale ...) are read straight from it.
+            if (m_object == nullptr || m_object->m_objectKind != OBJECT_KIND_INSTANCE)
+                return BuiltinValue(ARRAY_INDEX_WHOLE_VALUE);
+            if (const BuiltinFloatField field = Variable_BuiltIn_FloatField(m_slot.id))
+                return GameValue(static_cast<double>(static_cast<const CInstance*>(m_object)->*field));
             GameValue v;
-            if (m_object != nullptr && m_object->m_objectKind == OBJECT_KIND_INSTANCE)
-                Variable_BuiltIn_Get(m_object, m_slot.id, ARRAY_INDEX_WHOLE_VALUE, v.Raw());
-            else
-                v = BuiltinValue(ARRAY_INDEX_WHOLE_VALUE);
+            Variable_BuiltIn_Get(m_object, m_slot.id, ARRAY_INDEX_WHOLE_VALUE, v.Raw());
             return v;
         }
         RValue* cell = OwnCell();

@@ -306,6 +306,26 @@ TEST_F(GameLayerTest, VariablesOfEveryHolderReadAndWrite)
     EXPECT_EQ(m_character->m_x, 89.0f);
 }
 
+// Float builtins of self are read from the instance at each read, whoever
+// moved it; the rest go to their getters.
+TEST_F(GameLayerTest, BuiltinsOfSelfFollowTheInstance)
+{
+    Outcome out;
+    CInstance* character = m_character;
+    RunLayer(out, m_character, [character](GameFunction& f) {
+        auto& me = f.me;
+        me[g_var_image_xscale] = 2.5;
+        const GameValue before = me[g_var_x];
+        character->m_x = 12.25f;
+        if (me[g_var_x] == before || me[g_var_x].Real() != 12.25 || GameValue(me[g_var_x]).Kind() != VALUE_REAL)
+            return GameValue(-1);
+        return me[g_var_x] * 100 + me[g_var_image_xscale] + me[g_var_image_index] * 0;
+    });
+    ASSERT_EQ(out.error, "");
+    EXPECT_EQ(Answer(&out.result.value), 1227.5);
+    EXPECT_EQ(character->m_imageXScale, 2.5f);
+}
+
 TEST_F(GameLayerTest, ElementWritesCopyAnArraySharedWithAnotherHolder)
 {
     Outcome out;

@@ -126,6 +126,33 @@ TEST_F(BuiltinVariables, PositionAndMotionRowsUseTheInstanceOperations)
     EXPECT_NEAR(GetNumber("direction"), 90.0, 1e-5);
 }
 
+// Game code reads the rows that name a float field straight from the
+// instance: each such getter returns exactly its field, as a plain number.
+TEST_F(BuiltinVariables, FloatFieldRowsReturnExactlyTheirField)
+{
+    int32_t fields = 0;
+    for (int32_t i = 0; i < g_BuiltinVariableCount; ++i) {
+        const BuiltinFloatField field = Variable_BuiltIn_FloatField(i);
+        if (field == nullptr)
+            continue;
+        ++fields;
+        const char* name = Variable_BuiltIn_GetName(i);
+        EXPECT_LT(i, g_InstanceBuiltinBoundary) << name;
+        m_instance->*field = 0.1f + static_cast<float>(i);
+        TestValue out;
+        ASSERT_TRUE(Variable_BuiltIn_Get(m_instance, i, kWhole, out.get())) << name;
+        EXPECT_EQ(out->kind, static_cast<uint32_t>(VALUE_REAL)) << name;
+        EXPECT_EQ(out->flags, 0u) << name;
+        EXPECT_EQ(out->real, static_cast<double>(0.1f + static_cast<float>(i))) << name;
+    }
+    EXPECT_EQ(fields, 18);
+    EXPECT_NE(Variable_BuiltIn_FloatField(Variable_BuiltIn_Find("image_xscale")), nullptr);
+    EXPECT_EQ(Variable_BuiltIn_FloatField(Variable_BuiltIn_Find("image_index")), nullptr);
+    EXPECT_EQ(Variable_BuiltIn_FloatField(Variable_BuiltIn_Find("bbox_left")), nullptr);
+    EXPECT_EQ(Variable_BuiltIn_FloatField(-1), nullptr);
+    EXPECT_EQ(Variable_BuiltIn_FloatField(g_BuiltinVariableCount), nullptr);
+}
+
 // Rule N keeps a flag for any non-zero rounded value, rule H only above one
 // half.
 TEST_F(BuiltinVariables, FlagRowsRoundTheirOwnWay)
