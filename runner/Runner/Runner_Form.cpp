@@ -2,6 +2,7 @@
 
 #include "animation/Animation_LoadChunks.h"
 #include "audio/Audio_LoadChunks.h"
+#include "graphics/d3d11/EffectsManager.h"
 #include "graphics/d3d11/Graphics_LoadChunks.h"
 #include "graphics/sprites/SpriteTable.h"
 #include "graphics/d3d11/Shaders.h"
@@ -421,6 +422,7 @@ void GameData_Unload()
     Sprite_FreeAll();
     Texture_FreeAll();
     Shader_FreeAll();
+    EffectsManager::ForgetDescriptions();
     // Code objects may hold bytecode inside the image.
     Code_FreeAll();
     Code_Free();
