@@ -13,7 +13,11 @@
 #include "runtime/Code/ValueConversion.h"
 #include "runtime/Object/CInstance.h"
 #include "runtime/Code/VMString.h"
+#include "runtime/Object/CWeakRef.h"
 #include "tests/graphics/d3d11/EffectsFixture.h"
+#include "tests/support/CollectorKeeper.h"
+#include "world/Room/Layer_GCProxy.h"
+#include "world/Room/Layer_Pools.h"
 
 #include <gtest/gtest.h>
 
@@ -483,6 +487,40 @@ TEST_F(EffectsTest, TheBuiltinsReportWrongCountsAndValues)
                   }),
                   c.error);
     }
+}
+
+// A weak reference the collector clears when the object goes.
+CWeakRef* Probe(ZqObjectBase* object)
+{
+    auto* probe = new CWeakRef();
+    probe->SetTarget(object);
+    ZqObjectBase::AddWeakRef(object, probe);
+    GC_AddToRootContainer(probe);
+    return probe;
+}
+
+TEST_F(EffectsTest, AnEffectAndItsHostLiveWhileALayerHoldsIt)
+{
+    Load(Game());
+    ScopedCollectorRoots roots;
+    g_GC.threadSwitch = false;
+    CLayer* layer = Layer_Create(nullptr, 0, "holder");
+    EffectInstance* effect = EffectsManager::CreateEffect("invert");
+    ASSERT_NE(effect, nullptr);
+    CWeakRef* effectProbe = Probe(effect);
+    CWeakRef* hostProbe = Probe(effect->host);
+    const TestValue held = Object(effect);
+    Layer_SetEffect(layer, held.get());
+    ASSERT_NE(layer->gcProxy, nullptr);
+    GC_CollectAll();
+    EXPECT_EQ(effectProbe->m_pTarget, effect);
+    EXPECT_NE(hostProbe->m_pTarget, nullptr);
+
+    Layer_GiveLayer(layer);
+    GC_CollectAll();
+    EXPECT_EQ(effectProbe->m_pTarget, nullptr) << "the layer let go";
+    EXPECT_EQ(hostProbe->m_pTarget, nullptr);
+    g_GC.threadSwitch = true;
 }
 
 TEST(EffectsRegistrationTest, TheFourteenEffectBuiltinsRegisterInOrderWithTheirCounts)
