@@ -5,8 +5,8 @@
 #include "graphics/d3d11/EffectsManager.h"
 #include "graphics/drawing/ValueBuilders.h"
 #include "library/function/Array_Build.h"
-#include "runtime/Code/CScriptRef.h"
 #include "runtime/Code/ArgGetters.h"
+#include "runtime/Code/CScriptRef.h"
 #include "runtime/Code/JS_Object.h"
 #include "runtime/Code/ReportError.h"
 #include "runtime/Code/ScopedValue.h"
@@ -35,6 +35,13 @@ EffectInstance* FxArgOrReport(const RValue* args, int i, const char* name, const
     if (fx == nullptr)
         ReportError("%s() - %s should be an FX object", name, what);
     return fx;
+}
+
+// After the count check (result preset to -1), the FX object of argument i.
+EffectInstance* FxAfterCount(RValue& result, int argc, const RValue* args, int expected, int i, const char* name,
+                             const char* what)
+{
+    return Layer_CheckCount(result, argc, expected, name) ? FxArgOrReport(args, i, name, what) : nullptr;
 }
 
 void SetObject(RValue& result, ZqObjectBase* object)
@@ -69,17 +76,13 @@ void F_FxCreate(RValue& result, ZqObjectBase*, ZqObjectBase*, int argc, RValue* 
 
 void F_FxGetName(RValue& result, ZqObjectBase*, ZqObjectBase*, int argc, RValue* args)
 {
-    if (!Layer_CheckCount(result, argc, 1, "fx_get_name"))
-        return;
-    if (EffectInstance* fx = FxArgOrReport(args, 0, "fx_get_name", "parameter"))
+    if (EffectInstance* fx = FxAfterCount(result, argc, args, 1, 0, "fx_get_name", "parameter"))
         RValue_SetString(&result, fx->description->name.c_str());
 }
 
 void F_FxGetParameterNames(RValue& result, ZqObjectBase*, ZqObjectBase*, int argc, RValue* args)
 {
-    if (!Layer_CheckCount(result, argc, 1, "fx_get_parameter_names"))
-        return;
-    EffectInstance* fx = FxArgOrReport(args, 0, "fx_get_parameter_names", "parameter");
+    EffectInstance* fx = FxAfterCount(result, argc, args, 1, 0, "fx_get_parameter_names", "parameter");
     if (fx == nullptr || fx->host == nullptr || fx->description->parameters.empty())
         return;
     RValue_Destroy(&result);
@@ -94,9 +97,7 @@ void F_FxGetParameterNames(RValue& result, ZqObjectBase*, ZqObjectBase*, int arg
 
 void F_FxGetParameter(RValue& result, ZqObjectBase*, ZqObjectBase*, int argc, RValue* args)
 {
-    if (!Layer_CheckCount(result, argc, 2, "fx_get_parameter"))
-        return;
-    EffectInstance* fx = FxArgOrReport(args, 0, "fx_get_parameter", "first parameter");
+    EffectInstance* fx = FxAfterCount(result, argc, args, 2, 0, "fx_get_parameter", "first parameter");
     if (fx == nullptr)
         return;
     if (const RValue* member = ParameterMember(fx, Arg_GetString(args, 1)))
@@ -116,9 +117,7 @@ void InitParameterStruct(ZqObjectBase* object)
 
 void F_FxGetParameters(RValue& result, ZqObjectBase*, ZqObjectBase*, int argc, RValue* args)
 {
-    if (!Layer_CheckCount(result, argc, 1, "fx_get_parameters"))
-        return;
-    EffectInstance* fx = FxArgOrReport(args, 0, "fx_get_parameters", "parameter");
+    EffectInstance* fx = FxAfterCount(result, argc, args, 1, 0, "fx_get_parameters", "parameter");
     if (fx == nullptr)
         return;
     RValue_Destroy(&result);
@@ -171,9 +170,7 @@ void F_FxSetParameter(RValue& result, ZqObjectBase*, ZqObjectBase*, int argc, RV
 
 void F_FxSetParameters(RValue& result, ZqObjectBase*, ZqObjectBase*, int argc, RValue* args)
 {
-    if (!Layer_CheckCount(result, argc, 2, "fx_set_parameters"))
-        return;
-    EffectInstance* fx = FxArgOrReport(args, 0, "fx_set_parameters", "first parameter");
+    EffectInstance* fx = FxAfterCount(result, argc, args, 2, 0, "fx_set_parameters", "first parameter");
     if (fx == nullptr)
         return;
     if (RValue_GetKind(&args[1]) != VALUE_OBJECT || args[1].pObj == nullptr)
@@ -190,9 +187,7 @@ void F_FxSetParameters(RValue& result, ZqObjectBase*, ZqObjectBase*, int argc, R
 
 void F_FxSetSingleLayer(RValue& result, ZqObjectBase*, ZqObjectBase*, int argc, RValue* args)
 {
-    if (!Layer_CheckCount(result, argc, 2, "fx_set_single_layer"))
-        return;
-    if (EffectInstance* fx = FxArgOrReport(args, 0, "fx_set_single_layer", "first parameter"))
+    if (EffectInstance* fx = FxAfterCount(result, argc, args, 2, 0, "fx_set_single_layer", "first parameter"))
         fx->SetSingleLayer(Arg_GetBool(args, 1));
 }
 
@@ -203,9 +198,7 @@ CLayer* LayerArg(const RValue* args)
 
 void F_LayerSetFx(RValue& result, ZqObjectBase*, ZqObjectBase*, int argc, RValue* args)
 {
-    if (!Layer_CheckCount(result, argc, 2, "layer_set_fx"))
-        return;
-    if (FxArgOrReport(args, 1, "layer_set_fx", "second parameter") == nullptr)
+    if (FxAfterCount(result, argc, args, 2, 1, "layer_set_fx", "second parameter") == nullptr)
         return;
     CRoom* room = Layer_GetTargetRoom();
     if (CLayer* layer = Layer_FromArg(room, args, 0))

@@ -8,9 +8,9 @@
 #include "runner/Base/Console.h"
 #include "runner/Runner/GameData_Reader.h"
 #include "runner/Script/Script_Main.h"
-#include "runtime/Code/CScriptRef.h"
 #include "runtime/Code/ArgGetters.h"
 #include "runtime/Code/ArrayAccess.h"
+#include "runtime/Code/CScriptRef.h"
 #include "runtime/Code/Code_Variable.h"
 #include "runtime/Code/GC_RootStack.h"
 #include "runtime/Code/JS_Object.h"
@@ -198,6 +198,15 @@ void DropHostInstance()
     s.host = nullptr;
 }
 
+// The rooms of the game data and those added since.
+template <typename Visit>
+void ForEachRoom(Visit visit)
+{
+    for (int32_t i = 0; i < Room_Count(); ++i)
+        if (CRoom* room = Room_Data(i))
+            visit(room);
+}
+
 EffectInstance* EffectOf(const CLayer* layer)
 {
     return EffectsManager::IsEffectInstance(&layer->effect) ? static_cast<EffectInstance*>(layer->effect.pObj)
@@ -271,33 +280,25 @@ void EffectsManager::Init()
     DropHostInstance();
     s.host = new CInstance(0.0f, 0.0f, 0, Object_InternalIndex(), false);
     GC_AddToRootContainer(s.host);
-    for (int32_t i = 0; i < Room_Count(); ++i)
-    {
-        CRoom* room = Room_Data(i);
-        if (room == nullptr)
-            continue;
+    ForEachRoom([](CRoom* room) {
         // Every "_info" variable is read before any effect is made.
         for (const CLayer* layer = room->m_layers.head; layer != nullptr; layer = layer->next)
             if (layer->effectInfo == nullptr && NamesAnEffect(layer->name))
                 GetDescription((std::string("_") + layer->name).c_str());
         for (CLayer* layer = room->m_layers.head; layer != nullptr; layer = layer->next)
             SetUpLayer(room, layer);
-    }
+    });
 }
 
 void EffectsManager::Clear()
 {
     ManagerState& s = State();
-    const RValue undefined = {{0.0}, 0, VALUE_UNDEFINED};
-    for (int32_t i = 0; i < Room_Count(); ++i)
-    {
-        CRoom* room = Room_Data(i);
-        if (room == nullptr)
-            continue;
+    ForEachRoom([](CRoom* room) {
+        const RValue undefined = {{0.0}, 0, VALUE_UNDEFINED};
         for (CLayer* layer = room->m_layers.head; layer != nullptr; layer = layer->next)
             Layer_SetEffect(layer, &undefined);
         room->ClearEffectLayers();
-    }
+    });
     DropHostInstance();
     s.pool.FreeAll();
 }

@@ -151,12 +151,19 @@ void main()
 
 namespace {
 
-// The flash shader's vertex stage draws every filter's quad.
-ShaderDesc FilterShader(const std::string& name, const std::string& pixelGlsl)
+// The flash shader's vertex stage draws every filter's quad. The pixel
+// stage reads the filtered image at c; its constants are the given members
+// of "PixelConstants", its own samplers follow vr_BaseTexture.
+ShaderDesc FilterShader(const std::string& name, const std::string& constants, const std::string& samplers,
+                        const std::string& body)
 {
     ShaderDesc s = FlashShader();
     s.name = name;
-    s.pixel->glsl = pixelGlsl;
+    s.pixel->glsl = "#version 330 core\nlayout(std140) uniform PixelConstants\n{\n" + constants +
+                    "};\nuniform sampler2D vr_BaseTexture;\n" + samplers +
+                    "in vec4 v_colour;\nin vec2 v_texcoord;\nout vec4 o_colour;\nvoid main()\n{\n"
+                    "    vec4 c = texture(vr_BaseTexture, v_texcoord);\n" +
+                    body + "}\n";
     return s;
 }
 
@@ -164,25 +171,12 @@ ShaderDesc FilterShader(const std::string& name, const std::string& pixelGlsl)
 
 ShaderDesc InvertFilterShader(const std::string& name)
 {
-    ShaderDesc s = FilterShader(name, R"(#version 330 core
-layout(std140) uniform PixelConstants
-{
-    float vr_pPreMultiplyAlpha;
+    ShaderDesc s = FilterShader(name, R"(    float vr_pPreMultiplyAlpha;
     float vr_vTime;
     vec2 vr_pSurfaceTexelSize;
     vec2 vr_pSurfaceDimensions;
     vec2 vr_pCamOffset;
-};
-uniform sampler2D vr_BaseTexture;
-in vec4 v_colour;
-in vec2 v_texcoord;
-out vec4 o_colour;
-void main()
-{
-    vec4 c = texture(vr_BaseTexture, v_texcoord);
-    o_colour = vec4((vr_pPreMultiplyAlpha > 0.5 ? c.a : 1.0) - c.rgb, c.a);
-}
-)");
+)", "", "    o_colour = vec4((vr_pPreMultiplyAlpha > 0.5 ? c.a : 1.0) - c.rgb, c.a);\n");
     s.pixel->buffers = {{"PixelConstants", 0, 32}};
     s.pixel->uniforms = {{"vr_pPreMultiplyAlpha", 0, 0, 4, 0, 1, 1, 0},
                          {"vr_vTime", 0, 4, 4, 0, 1, 1, 0},
@@ -194,26 +188,14 @@ void main()
 
 ShaderDesc TintFilterShader(const std::string& name)
 {
-    ShaderDesc s = FilterShader(name, R"(#version 330 core
-layout(std140) uniform PixelConstants
-{
-    vec4 g_Tint;
+    ShaderDesc s = FilterShader(name, R"(    vec4 g_Tint;
     vec2 g_OverlayDimensions;
     float g_OverlayMix;
     float vr_pPreMultiplyAlpha;
     vec2 g_Offsets[2];
-};
-uniform sampler2D vr_BaseTexture;
-uniform sampler2D g_Overlay;
-in vec4 v_colour;
-in vec2 v_texcoord;
-out vec4 o_colour;
-void main()
-{
-    vec4 c = texture(vr_BaseTexture, v_texcoord);
-    o_colour = vec4(c.rgb * g_Tint.rgb, c.a) + g_OverlayMix * texture(g_Overlay, v_texcoord + g_Offsets[0]);
-}
-)");
+)", "uniform sampler2D g_Overlay;\n",
+                                "    o_colour = vec4(c.rgb * g_Tint.rgb, c.a) + "
+                                "g_OverlayMix * texture(g_Overlay, v_texcoord + g_Offsets[0]);\n");
     s.pixel->buffers = {{"PixelConstants", 0, 64}};
     s.pixel->uniforms = {{"g_Tint", 0, 0, 16, 0, 4, 1, 0},
                          {"g_OverlayDimensions", 0, 16, 8, 0, 2, 1, 0},

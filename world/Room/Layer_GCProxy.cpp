@@ -4,14 +4,9 @@
 #include "runtime/Code/GC_WriteBarrier.h"
 #include "runtime/GC/GC_Collector.h"
 #include "runtime/GC/GC_MarkStack.h"
-#include "runtime/Object/GCObjectContainer.h"
 #include "world/Room/CLayer.h"
 
-Layer_GCProxy::Layer_GCProxy(CLayer* layer) : ZqObjectBase(0, VALUE_UNSET), m_pLayer(layer)
-{
-    m_objectKind = OBJECT_KIND_CONTAINER;
-    GC_AddToRootContainer(this);
-}
+Layer_GCProxy::Layer_GCProxy(CLayer* layer) : m_pLayer(layer) {}
 
 bool Layer_GCProxy::MarkForGC(uint32_t* markBitmap, int32_t bitmapWords)
 {
@@ -23,16 +18,10 @@ bool Layer_GCProxy::MarkForGC(uint32_t* markBitmap, int32_t bitmapWords)
     return true;
 }
 
-void Layer_GCProxy::Free(bool flag)
-{
-    ZqObjectBase::Free(flag);
-    delete this;
-}
-
 void Layer_GCProxy::Release()
 {
     m_pLayer = nullptr;
-    GC_RemoveFromRootContainer(this);
+    LeaveRoots();
 }
 
 Layer_GCProxy* Layer_EnsureGCProxy(CLayer* layer)

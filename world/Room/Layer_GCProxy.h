@@ -3,17 +3,16 @@
 // and marks the layer's begin script, end script and effect values.
 #pragma once
 
-#include "runtime/Code/ZqObjectBase.h"
+#include "runtime/Object/GCRootProxy.h"
 
 struct CLayer;
 
-class Layer_GCProxy : public ZqObjectBase
+class Layer_GCProxy : public GCRootProxy
 {
 public:
     explicit Layer_GCProxy(CLayer* layer);
 
     bool MarkForGC(uint32_t* markBitmap, int32_t bitmapWords) override;
-    void Free(bool flag) override;
     // Lets go of the layer and leaves the root container; the collector
     // reclaims the proxy.
     void Release();
