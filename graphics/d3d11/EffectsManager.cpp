@@ -140,7 +140,7 @@ ZqObjectBase* MakeHost(const char* name, const EffectDescription* d)
         }
         return new FilterHost(Shader_Get(shader), d);
     }
-    Fail(name, "its description names neither a filter nor an effect");
+    Fail(name, "it has no usable description");
     return nullptr;
 }
 

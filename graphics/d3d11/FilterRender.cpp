@@ -202,11 +202,13 @@ void FilterHost::LayerEnd(int32_t)
 {
     if (!InNormalDraw())
         return;
-    const int32_t source = GR_Surface_GetTarget();
-    if (source < 0)
+    if (GR_Surface_GetTarget() < 0)
         return;
-    const int32_t width = GR_Surface_GetWidth(source), height = GR_Surface_GetHeight(source);
+    // Single-layer mode reads the surface its layer drew into (the target,
+    // unless the layer's own drawing left another one set).
     const bool single = singleLayerSurface >= 0;
+    const int32_t source = single ? singleLayerSurface : GR_Surface_GetTarget();
+    const int32_t width = GR_Surface_GetWidth(source), height = GR_Surface_GetHeight(source);
     int32_t output = -1;
     if (single)
     {

@@ -99,8 +99,15 @@ struct DescriptionCase
 TEST_F(EffectsTest, DescriptionsByNameAndWhatFxCreateMakesOfThem)
 {
     GameDataWriter w = Game();
-    WriteEffects(w, {EffectDesc{"notype", R"({"name": "notype"})"}, EffectDesc{"tint", kTintInfo}, std::nullopt});
-    Load(w);
+    WriteEffects(w, {EffectDesc{"notype", R"({"name": "notype"})"}, EffectDesc{"tint", kTintInfo}, std::nullopt,
+                     EffectDesc{"broken", "{\"type\": \"filter\","},
+                     EffectDesc{"odd", R"({"type": "filter", "parameters": [{"name": "g_C", "type": "colour"}]})"}});
+    {
+        ConsoleCapture output(g_pMainConsole);
+        Load(w);
+        EXPECT_NE(output.Text().find("Effect \"broken\": its info text is not valid JSON\n"), std::string::npos);
+        EXPECT_NE(output.Text().find("Effect \"odd\": parameter \"g_C\" has an unknown type\n"), std::string::npos);
+    }
 
     const DescriptionCase cases[] = {
         {"effect_spark", EFFECT_KIND_SCRIPT, "effect_spark", false,
@@ -109,8 +116,12 @@ TEST_F(EffectsTest, DescriptionsByNameAndWhatFxCreateMakesOfThem)
          "Effect \"bloom\" cannot be created: there is no shader \"bloom_shader\"\n"},
         {"invert", EFFECT_KIND_FILTER, "invert_shader", true, ""},
         {"notype", EFFECT_KIND_NONE, "notype_shader", false,
-         "Effect \"notype\" cannot be created: its description names neither a filter nor an effect\n"},
+         "Effect \"notype\" cannot be created: it has no usable description\n"},
         {"tint", EFFECT_KIND_FILTER, "tint_shader", true, ""},
+        {"broken", EFFECT_KIND_NONE, "", false,
+         "Effect \"broken\" cannot be created: it has no usable description\n"},
+        {"odd", EFFECT_KIND_NONE, "odd_shader", false,
+         "Effect \"odd\" cannot be created: it has no usable description\n"},
     };
     for (const DescriptionCase& c : cases)
     {
