@@ -258,6 +258,7 @@ TEST_F(EffectsTest, LayersGetTheirEffectsAtGameStart)
     recorded.effectParams = {{1, "g_Tint", "#FF8000FF"}, {0, "g_OverlayMix", "0.25"}, {2, "g_Overlay", "spr_none"}};
     RoomLayerDesc below = Layer("below", 2, 20, 6);
     below.effectType = "invert";
+    below.effectEnabled = false;
     WriteRoom(w, {recorded, below, Layer("filter_inv", 3, 30, 6), Layer("effect_none", 4, 40), Layer("plain", 5, 50)});
     ConsoleCapture output(g_pMainConsole);
     Load(w);
@@ -278,6 +279,9 @@ TEST_F(EffectsTest, LayersGetTheirEffectsAtGameStart)
     EXPECT_EQ(Effect_FindMember(tinted->host, "vrAffectsSingleLayerOnly")->v32, 1);
     EXPECT_EQ(Effect_FindMember(EffectOf(RoomLayer("below"))->host, "vrAffectsSingleLayerOnly")->v32, 0)
         << "an effect layer filters what lies below it";
+    EXPECT_FALSE(RoomLayer("below")->effectApplied) << "disabled in the room data";
+    EXPECT_FALSE(Fx("layer_fx_is_enabled", {Str("below")}).v.real);
+    EXPECT_TRUE(Fx("layer_fx_is_enabled", {Str("tinted")}).v.real);
 
     // A "filter_" layer without a record is drawn by the shader named after it.
     const EffectInstance* inv = EffectOf(RoomLayer("filter_inv"));
