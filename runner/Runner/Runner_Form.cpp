@@ -5,6 +5,7 @@
 #include "animation/particles/ParticleDraw.h"
 #include "animation/particles/Particles.h"
 #include "audio/Audio_LoadChunks.h"
+#include "graphics/d3d11/EffectsManager.h"
 #include "graphics/d3d11/Graphics_LoadChunks.h"
 #include "graphics/sprites/SpriteTable.h"
 #include "graphics/d3d11/Shaders.h"
@@ -445,6 +446,7 @@ void GameData_Unload()
     Sprite_FreeAll();
     Texture_FreeAll();
     Shader_FreeAll();
+    EffectsManager::ForgetDescriptions();
     // Code objects may hold bytecode inside the image.
     Code_FreeAll();
     Code_Free();

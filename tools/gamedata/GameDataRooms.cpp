@@ -59,7 +59,7 @@ void WriteLayer(ChunkBuilder& c, const RoomLayerDesc& layer)
 {
     c.StringOffset(layer.name).S32(layer.id).S32(layer.type).S32(layer.depth);
     c.F32(layer.x).F32(layer.y).F32(layer.hspeed).F32(layer.vspeed);
-    c.S32(layer.visible ? 1 : 0).S32(1); // effect enabled
+    c.S32(layer.visible ? 1 : 0).S32(layer.effectEnabled ? 1 : 0);
     if (layer.effectType.has_value())
         c.StringOffset(*layer.effectType);
     else

@@ -117,6 +117,10 @@ struct RoomLayerDesc
     int32_t depth = 0;
     float x = 0.0f, y = 0.0f, hspeed = 0.0f, vspeed = 0.0f;
     bool visible = true;
+    // The layer's effect: its name, whether it is enabled, and its stored
+    // parameters. A layer of type 6 (an effect layer) filters what lies
+    // below it, any other the layer alone.
+    bool effectEnabled = true;
     std::optional<std::string> effectType;
     std::vector<LayerEffectParamDesc> effectParams;
     // Background layer data.
