@@ -1,5 +1,5 @@
-// Readers of the timelines ("TMLN"), sequences ("SEQN"), animation curves
-// ("ACRV"), particle emitters ("PSEM") and particle systems ("PSYS") chunks.
+// Readers of the particle emitters ("PSEM") and particle systems ("PSYS")
+// chunks.
 // Chunk readers get the chunk inside the loaded image with checked reads;
 // records must stay in the image (pointers, not copies).
 // Not read yet: every reader accepts its chunk and keeps nothing.
@@ -9,10 +9,6 @@
 
 #include <cstdint>
 
-bool Timeline_LoadChunk(const ChunkReader& chunk);
-void Timeline_FreeAll();
-bool Sequence_LoadChunk(const ChunkReader& chunk);
-bool AnimCurve_LoadChunk(const ChunkReader& chunk);
 bool ParticleEmitter_LoadChunk(const ChunkReader& chunk);
 bool ParticleSystem_LoadChunk(const ChunkReader& chunk);
 void ParticleShapes_Create();

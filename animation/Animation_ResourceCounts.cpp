@@ -13,4 +13,3 @@ int32_t NoTable(int32_t* highest, int32_t* allocated)
 int32_t ParticleSystem_CountInfo(int32_t* highest, int32_t* allocated) { return NoTable(highest, allocated); }
 int32_t ParticleEmitter_Count() { return 0; }
 int32_t ParticleType_CountInfo(int32_t* highest, int32_t* allocated) { return NoTable(highest, allocated); }
-int32_t TimeLine_Count() { return 0; }

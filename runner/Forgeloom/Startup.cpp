@@ -1,6 +1,9 @@
 #include "runner/Forgeloom/Startup.h"
 
 #include "animation/Animation_Startup.h"
+#include "animation/sequences/SequenceEvents.h"
+#include "animation/sequences/Sequence_Load.h"
+#include "animation/timelines/TimeLine_Table.h"
 #include "audio/Audio_Startup.h"
 #include "graphics/d3d11/GraphicsDisplay.h"
 #include "graphics/d3d11/GraphicsFrame.h"
@@ -281,6 +284,7 @@ void FreeTables()
     Gestures_FreeAll();
     Sockets_FreeAll();
     Sequence_FreeAll();
+    TimeLine_Free();
     HighScore_Save();
     HighScore_FreeAll();
     Function_Clear();

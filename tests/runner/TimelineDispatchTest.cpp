@@ -1,11 +1,14 @@
-#include "animation/CTimeLine.h"
+#include "animation/timelines/CTimeLine.h"
 #include "runner/Run/Run_Dispatch.h"
 #include "runner/Run/Run_Event.h"
 #include "runner/Run/Run_Step.h"
 
 #include "tests/runner/EventTestWorld.h"
 
+#include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -45,16 +48,22 @@ protected:
         EventTestWorld::TearDown();
     }
 
-    // Moments are event records made through a holder object's user events.
+    // Moments are event records made through a holder object's user events;
+    // the timeline holds copies of them in step order.
     void AddMoments(std::initializer_list<int32_t> times, EventFunction function = LogMoment)
     {
+        std::vector<std::pair<int32_t, CEvent*>> moments;
         for (int32_t time : times)
         {
             const int32_t subtype = EVENT_OTHER_USER0 + m_momentCount++;
             AddEvent(m_codeObject, EVENT_OTHER, subtype, function);
-            m_timeline.AddMoment(time,
-                                 reinterpret_cast<uintptr_t>(Object_Find(m_codeObject)->GetEvent(EVENT_OTHER, subtype)));
+            const CEvent* event = Object_Find(m_codeObject)->GetEvent(EVENT_OTHER, subtype);
+            moments.emplace_back(time, new CEvent(event->m_pCode, event->m_objectIndex));
         }
+        std::sort(moments.begin(), moments.end());
+        m_timeline.SetMomentCount(static_cast<int32_t>(moments.size()));
+        for (size_t i = 0; i < moments.size(); ++i)
+            m_timeline.SetMoment(static_cast<int32_t>(i), moments[i].first, moments[i].second);
     }
 
     CInstance* AddRunner(float position, float speed, bool loops)
