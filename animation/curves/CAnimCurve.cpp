@@ -241,10 +241,11 @@ bool CAnimCurveChannel::NeedsRebuild()
 
 void CAnimCurveChannel::EnsureSamples()
 {
-    if (!NeedsRebuild())
-        return;
-    BuildSamples();
-    changeIndex = SequenceChangeCounter;
+    // The rebuild leaves changeIndex at the newest stamp its points took:
+    // the counter's current value is the one the next change will take,
+    // and a point changed with it must still be seen.
+    if (NeedsRebuild())
+        BuildSamples();
 }
 
 float CAnimCurveChannel::Evaluate(float x)

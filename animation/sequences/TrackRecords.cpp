@@ -197,7 +197,8 @@ int32_t ReadTrackType(AssetRecordCursor& c)
     return type;
 }
 
-CSequenceBaseTrack* ReadTrack(AssetRecordCursor& c, int depth)
+// record names the sequence in messages.
+CSequenceBaseTrack* ReadTrack(AssetRecordCursor& c, const std::string& record, int depth)
 {
     if (depth > kMaxTrackDepth)
     {
@@ -215,14 +216,13 @@ CSequenceBaseTrack* ReadTrack(AssetRecordCursor& c, int depth)
     const int32_t tags = c.Count("track tag count", kTagRecordSize);
     const int32_t resources = c.Count("track resource count", kResourceRecordSize);
     const int32_t children = c.Count("child track count", kTrackRecordSize);
-    const std::string record = c.Record();
     c.SetRecord(record + " track " + (track->name != nullptr ? std::string("\"") + track->name + "\"" : "(unnamed)"));
     ReadTags(c, track, tags);
     if (!ReadResources(c, track, resources))
         return nullptr;
     for (int32_t i = 0; i < children; ++i)
     {
-        CSequenceBaseTrack* child = ReadTrack(c, depth + 1);
+        CSequenceBaseTrack* child = ReadTrack(c, record, depth + 1);
         if (child == nullptr)
             return nullptr;
         child->parent = track;
@@ -238,5 +238,6 @@ CSequenceBaseTrack* ReadTrack(AssetRecordCursor& c, int depth)
 
 CSequenceBaseTrack* SequenceTrack_ReadRecord(AssetRecordCursor& cursor)
 {
-    return ReadTrack(cursor, 0);
+    const std::string record = cursor.Record();
+    return ReadTrack(cursor, record, 0);
 }

@@ -129,6 +129,25 @@ TEST_F(TimelineDispatch, NegativeSpeedRunsBackwardsAndLoopsToTheLastTime)
     EXPECT_EQ(instance->m_pPathAndTimeline->timelinePosition, 3.0f);
 }
 
+TEST_F(TimelineDispatch, PlayedBackwardsAMomentRunsOnTheStepLeavingIt)
+{
+    AddMoments({5, 10});
+    PrepareEvents();
+    CInstance* instance = AddRunner(12.0f, -1.0f, false);
+    std::vector<std::string> seen;
+    for (int step = 0; step < 9; ++step)
+    {
+        const float from = instance->m_pPathAndTimeline->timelinePosition;
+        const size_t before = s_log.size();
+        Event_DispatchTimelines();
+        if (s_log.size() > before)
+            seen.push_back(s_log.back() + "@" + std::to_string(static_cast<int>(from)));
+    }
+    // The moment at 10 runs in the step from 10 to 9, the one at 5 from 5 to 4.
+    EXPECT_EQ(seen, (std::vector<std::string>{std::to_string(kTimelineIndex) + ":10@10",
+                                              std::to_string(kTimelineIndex) + ":5@5"}));
+}
+
 TEST_F(TimelineDispatch, StoppedTimelineRunsWhatAPositionJumpPassed)
 {
     AddMoments({0, 1, 2, 3});
