@@ -168,11 +168,13 @@ CSequenceBaseTrack* CSequenceBaseTrack::GetLinkedTrack()
 
 IKeyframeStore* CSequenceBaseTrack::GetLinkedKeyframeStore()
 {
+    // A link to a track of another type would hand out keys of another
+    // class: the chain ends before it.
     CSequenceBaseTrack* track = this;
     for (int step = 0; step < kMaxLinkChain; ++step)
     {
         CSequenceBaseTrack* linked = track->GetLinkedTrack();
-        if (linked == nullptr)
+        if (linked == nullptr || linked->type != type)
             break;
         track = linked;
     }

@@ -78,7 +78,7 @@ public:
     // map), or null.
     CSequenceBaseTrack* GetLinkedTrack();
     // The keyframe store at the end of the link chain (this track's own
-    // when it is not linked).
+    // when it is not linked); links to tracks of another type are not followed.
     IKeyframeStore* GetLinkedKeyframeStore();
 
     int32_t id;

@@ -181,6 +181,11 @@ TEST(SequenceModel, TracksAreFoundByTheirIdsAndLinksFollowTheChain)
     // A cycle of links ends the walk instead of looping.
     target->AddTag(new TagLink(linker->id));
     EXPECT_NE(linker->GetLinkedKeyframeStore(), nullptr);
+    // Keys of another class are never handed out through a link.
+    CSequenceBaseTrack* graphic = SequenceTrack_Create(SEQUENCE_TRACK_GRAPHIC);
+    CSequenceBaseTrack* real = SequenceTrack_Create(SEQUENCE_TRACK_REAL);
+    real->AddTag(new TagLink(graphic->id));
+    EXPECT_EQ(real->GetLinkedKeyframeStore(), real->GetKeyframeStore());
 }
 
 TEST(SequenceModel, TrackTypesMakeTheirClassesAndScriptViews)

@@ -291,4 +291,22 @@ TEST_F(SequenceRecords, TimelinesKeepTheirSlotsNamesAndMoments)
     EXPECT_FALSE(TimeLineCode_IsScript(intro->GetMomentEvent(1)));
     EXPECT_EQ(TimeLine_Data(2)->GetMomentCount(), 0);
 }
+
+// The sample that seeds the fuzz target loads whole: tracks of every type.
+TEST_F(SequenceRecords, TheSampleFileLoadsWhole)
+{
+    ASSERT_TRUE(Load(SampleAnimation())) << m_output;
+    EXPECT_EQ(AnimCurve_FindIndexByName("crv_ease"), 0);
+    const CSequence* sequence = SequenceManager::FindSequenceByName("seq_seed");
+    ASSERT_NE(sequence, nullptr);
+    std::vector<int32_t> types;
+    for (CSequenceBaseTrack* t = sequence->tracks; t != nullptr; t = t->next)
+        types.push_back(t->type);
+    EXPECT_EQ(types, (std::vector<int32_t>{SEQUENCE_TRACK_PARTICLE, SEQUENCE_TRACK_INSTANCE,
+                                           SEQUENCE_TRACK_SPRITE_FRAMES, SEQUENCE_TRACK_SEQUENCE,
+                                           SEQUENCE_TRACK_STRING, SEQUENCE_TRACK_BOOL, SEQUENCE_TRACK_GROUP}));
+    EXPECT_EQ(sequence->momentKeyframes->At(1)->frame, 30.0f);
+    EXPECT_TRUE(sequence->momentKeyframes->At(1)->disabled);
+    EXPECT_TRUE(TimeLine_Exists(2));
+}
 } // namespace

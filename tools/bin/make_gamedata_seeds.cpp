@@ -4,6 +4,7 @@
 #include "tools/gamedata/GameDataAudio.h"
 #include "tools/gamedata/GameDataFonts.h"
 #include "tools/gamedata/GameDataSamples.h"
+#include "tools/gamedata/GameDataSequences.h"
 #include "tools/gamedata/GameDataShaders.h"
 #include "tools/gamedata/GameDataSprites.h"
 
@@ -83,6 +84,7 @@ int main(int argc, char** argv)
         {"extra.win", std::move(extra)},
         {"side.zqdebug", SampleDebugFile()},
         {"graphics.win", std::move(graphics)},
+        {"animation.win", SampleAnimation()},
     };
     for (const auto& seed : seeds) {
         if (!seed.writer.WriteFile(dir + "/" + seed.name)) {

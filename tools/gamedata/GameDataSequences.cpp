@@ -191,4 +191,60 @@ ChunkBuilder& WriteTimelines(GameDataWriter& w, const std::vector<std::optional<
     return c;
 }
 
+GameDataWriter SampleAnimation()
+{
+    GameDataWriter w;
+    const CurveChannelDesc bezier{std::string("b"), 2, 4, {{0, 0, 0, 0, 0.2f, 1}, {1, 1, -0.2f, 0}}};
+    WriteAnimCurves(w, {CurveDesc{std::string("crv_ease"),
+                                  {CurveChannelDesc{std::string("l"), 0, 16, {{0, 0}, {1, 1}}}, bezier,
+                                   CurveChannelDesc{std::string("c"), 1, 6, {{0, 0}, {0.5f, 3}, {1, 1}}}}},
+                        CurveDesc{std::nullopt, {}}});
+    const auto key = [](int32_t channel, std::vector<KeyField> fields) {
+        return KeyDesc{channel, std::move(fields), std::nullopt};
+    };
+    const auto noCurve = [](KeyField value) {
+        return std::vector<KeyField>{value, KeyField::Int(0), KeyField::Int(-1)};
+    };
+
+    TrackDesc real = Track("RealTrack", "position");
+    real.interpolation = 1;
+    KeyDesc curved = key(0, {KeyField::Float(0), KeyField::Int(1), KeyField::Int(-1)});
+    curved.embedded = CurveDesc{std::nullopt, {bezier}};
+    const KeyDesc byIndex = key(1, {KeyField::Float(2), KeyField::Int(0), KeyField::Int(0)});
+    real.keyframes = {KeyframeDesc{0, 10, false, false, {curved, byIndex}},
+                      KeyframeDesc{12, 1, true, false, {key(0, noCurve(KeyField::Float(5)))}}};
+    real.resources = {TrackResourceDesc{"VrAnimCurve", CurveDesc{std::nullopt, {bezier}}}};
+    TrackDesc colour = Track("ColourTrack", "blend_multiply");
+    colour.keyframes = {
+        KeyframeDesc{0, 30, false, false, {key(0, noCurve(KeyField::Int(static_cast<int32_t>(0xFF00FF00u))))}}};
+    TrackDesc graphic = Track("GraphicTrack", "sprite");
+    graphic.keyframes = {KeyframeDesc{0, 30, false, false, {key(0, {KeyField::Int(0)})}}};
+    graphic.children = {real, colour};
+    graphic.tags = {TrackTagDesc{1}, TrackTagDesc{0, 0}};
+    TrackDesc text = Track("TextTrack", "caption");
+    const std::vector<KeyField> caption{KeyField::Text("go"), KeyField::Int(1), KeyField::Int(0x101),
+                                        KeyField::Int(0)};
+    text.keyframes = {KeyframeDesc{1, 5, false, false, {key(0, caption)}}};
+    TrackDesc audio = Track("AudioTrack", "sound");
+    audio.keyframes = {
+        KeyframeDesc{0, 1, false, false, {key(0, {KeyField::Int(0), KeyField::Int(-1), KeyField::Int(0)})}}};
+    TrackDesc group = Track("GroupTrack", "group");
+    group.children = {graphic, text, audio, Track("ClipMaskTrack"), Track("ClipMask_Mask"), Track("ClipMask_Subject")};
+
+    SequenceDesc s;
+    s.name = "seq_seed";
+    s.length = 30.0f;
+    s.loopMode = 1;
+    s.messages = {EventKeyframeDesc{
+        2, 0, false, false, {EventKeyDesc{0, std::nullopt, {std::string("hit"), std::nullopt}}}}};
+    s.moments = {EventKeyframeDesc{5, 0, false, false, {EventKeyDesc{0, 1, {std::string("scr_moment")}}}},
+                 EventKeyframeDesc{29.9999f, 0, true, true, {EventKeyDesc{0, 0, {}}}}};
+    s.eventFunctions = {EventFunctionDesc{3, std::string("scr_step")}, EventFunctionDesc{-1, std::string("x")}};
+    s.tracks = {group, Track("BoolTrack"), Track("StringTrack"), Track("SequenceTrack"), Track("SpriteFramesTrack"),
+                Track("InstanceTrack"), Track("ParticleTrack")};
+    WriteSequences(w, {s, SequenceDesc{}});
+    WriteTimelines(w, {TimelineDesc{std::string("tl_seed"), {{0, 0}, {10, 0}}}, std::nullopt, TimelineDesc{}});
+    return w;
+}
+
 } // namespace gamedata

@@ -155,4 +155,9 @@ struct TimelineDesc
 // follows the record's moment list.
 ChunkBuilder& WriteTimelines(GameDataWriter& w, const std::vector<std::optional<TimelineDesc>>& timelines);
 
+// A sample file for tests and fuzzing seeds: curves of the three kinds, a
+// sequence with event keys and tracks of every type (keys, tags, owned and
+// embedded curves, children), an empty sequence and timelines.
+GameDataWriter SampleAnimation();
+
 } // namespace gamedata
