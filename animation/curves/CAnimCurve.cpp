@@ -1,6 +1,7 @@
 #include "animation/curves/CAnimCurve.h"
 
 #include "animation/curves/AnimCurveManager.h"
+#include "animation/curves/SegmentSearch.h"
 #include "runner/Base/Console.h"
 #include "runtime/Code/GC_WriteBarrier.h"
 #include "runtime/Platform/MemoryManager.h"
@@ -256,17 +257,7 @@ float CAnimCurveChannel::Evaluate(float x)
     if (sampleCount == 1)
         return samples[0].y;
     x = std::clamp(x, 0.0f, 1.0f);
-    int32_t low = 0;
-    int32_t high = sampleCount - 1;
-    int32_t mid = (low + high) / 2;
-    while (low != mid)
-    {
-        if (x >= samples[mid].x)
-            low = mid;
-        else
-            high = mid;
-        mid = (low + high) / 2;
-    }
+    const int32_t mid = Segment_Find<CurveSample, &CurveSample::x>(samples, sampleCount, x);
     const CurveSample& a = samples[mid];
     const CurveSample& b = samples[mid + 1];
     if (b.x == a.x)

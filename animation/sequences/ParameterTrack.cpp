@@ -2,6 +2,7 @@
 
 #include "animation/curves/AnimCurveManager.h"
 #include "animation/curves/CAnimCurve.h"
+#include "animation/curves/SegmentSearch.h"
 #include "runner/Base/Console.h"
 #include "runtime/Platform/MemoryManager.h"
 
@@ -30,23 +31,6 @@ uint32_t ChannelByte(float value)
     if (scaled >= 255.0f)
         return 255;
     return static_cast<uint32_t>(scaled);
-}
-
-// The last point whose time is not above t (never the last point itself).
-int32_t Bisect(const CachePoint* points, int32_t count, float t)
-{
-    int32_t low = 0;
-    int32_t high = count - 1;
-    int32_t mid = (low + high) / 2;
-    while (low != mid)
-    {
-        if (t >= points[mid].time)
-            low = mid;
-        else
-            high = mid;
-        mid = (low + high) / 2;
-    }
-    return mid;
 }
 } // namespace
 
@@ -224,7 +208,7 @@ bool CSequenceParameterTrack::EvaluateCached(int32_t channel, float head, float 
         *out = points[row.count - 1].value;
         return true;
     }
-    const int32_t at = Bisect(points, row.count, head);
+    const int32_t at = Segment_Find<CachePoint, &CachePoint::time>(points, row.count, head);
     const CachePoint& a = points[at];
     const CachePoint& b = points[at + 1];
     if (interpolation == 0)

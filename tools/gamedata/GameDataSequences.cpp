@@ -56,6 +56,26 @@ void WriteKey(ChunkBuilder& c, const KeyDesc& key)
         WriteCurveChannels(c, *key.embedded);
 }
 
+void WriteKey(ChunkBuilder& c, const EventKeyDesc& key)
+{
+    c.S32(key.channel).S32(key.count.value_or(static_cast<int32_t>(key.texts.size())));
+    for (const std::optional<std::string>& text : key.texts)
+        OptionalString(c, text);
+}
+
+// The keyframe count, then each header and its channel records.
+template <typename Key>
+void WriteKeyframes(ChunkBuilder& c, const std::vector<KeyframeOf<Key>>& keyframes)
+{
+    c.U32(static_cast<uint32_t>(keyframes.size()));
+    for (const KeyframeOf<Key>& k : keyframes) {
+        c.F32(k.frame).F32(k.length).U32(k.stretch ? 1 : 0).U32(k.disabled ? 1 : 0);
+        c.U32(static_cast<uint32_t>(k.keys.size()));
+        for (const Key& key : k.keys)
+            WriteKey(c, key);
+    }
+}
+
 void AlignTo4(ChunkBuilder& c)
 {
     c.Zeros((4 - c.Position() % 4) % 4);
@@ -85,27 +105,7 @@ void WriteTrack(ChunkBuilder& c, const TrackDesc& t)
     AlignTo4(c);
     if (t.interpolation)
         c.S32(*t.interpolation);
-    c.U32(static_cast<uint32_t>(t.keyframes->size()));
-    for (const KeyframeDesc& k : *t.keyframes) {
-        c.F32(k.frame).F32(k.length).U32(k.stretch ? 1 : 0).U32(k.disabled ? 1 : 0);
-        c.U32(static_cast<uint32_t>(k.keys.size()));
-        for (const KeyDesc& key : k.keys)
-            WriteKey(c, key);
-    }
-}
-
-void WriteEventKeyframes(ChunkBuilder& c, const std::vector<EventKeyframeDesc>& keyframes)
-{
-    c.U32(static_cast<uint32_t>(keyframes.size()));
-    for (const EventKeyframeDesc& k : keyframes) {
-        c.F32(k.frame).F32(k.length).U32(k.stretch ? 1 : 0).U32(k.disabled ? 1 : 0);
-        c.U32(static_cast<uint32_t>(k.keys.size()));
-        for (const EventKeyDesc& key : k.keys) {
-            c.S32(key.channel).S32(key.count.value_or(static_cast<int32_t>(key.texts.size())));
-            for (const std::optional<std::string>& text : key.texts)
-                OptionalString(c, text);
-        }
-    }
+    WriteKeyframes(c, *t.keyframes);
 }
 
 } // namespace
@@ -154,7 +154,7 @@ ChunkBuilder& WriteSequences(GameDataWriter& w, const std::vector<SequenceDesc>&
         OptionalString(c, s.name);
         c.S32(s.loopMode).F32(s.playbackSpeed).S32(s.playbackSpeedType).F32(s.length);
         c.S32(s.xorigin).S32(s.yorigin).F32(s.volume);
-        WriteEventKeyframes(c, s.messages);
+        WriteKeyframes(c, s.messages);
         c.U32(static_cast<uint32_t>(s.tracks.size()));
         for (const TrackDesc& t : s.tracks)
             WriteTrack(c, t);
@@ -163,7 +163,7 @@ ChunkBuilder& WriteSequences(GameDataWriter& w, const std::vector<SequenceDesc>&
             c.S32(f.id);
             OptionalString(c, f.name);
         }
-        WriteEventKeyframes(c, s.moments);
+        WriteKeyframes(c, s.moments);
     }
     return c;
 }

@@ -57,14 +57,18 @@ struct KeyDesc
     std::optional<CurveDesc> embedded; // written after the fields (real and colour keys)
 };
 
-struct KeyframeDesc
+// A keyframe header and its channel records (track keys or event keys).
+template <typename Key>
+struct KeyframeOf
 {
     float frame = 0.0f;
     float length = 0.0f;
     bool stretch = false;
     bool disabled = false;
-    std::vector<KeyDesc> keys;
+    std::vector<Key> keys;
 };
+
+using KeyframeDesc = KeyframeOf<KeyDesc>;
 
 struct TrackTagDesc
 {
@@ -105,14 +109,7 @@ struct EventKeyDesc
     std::vector<std::optional<std::string>> texts;
 };
 
-struct EventKeyframeDesc
-{
-    float frame = 0.0f;
-    float length = 0.0f;
-    bool stretch = false;
-    bool disabled = false;
-    std::vector<EventKeyDesc> keys;
-};
+using EventKeyframeDesc = KeyframeOf<EventKeyDesc>;
 
 struct EventFunctionDesc
 {
