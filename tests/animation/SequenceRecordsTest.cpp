@@ -5,6 +5,9 @@
 #include "animation/sequences/SequenceManager.h"
 #include "animation/timelines/CTimeLine.h"
 #include "runner/Code/Code_Registration.h"
+#include "runner/Script/GameModule.h"
+#include "runtime/Code/CCode.h"
+#include "runtime/Code/CodeTable.h"
 #include "runtime/Code/MethodCall.h"
 #include "tests/animation/AnimationTestSupport.h"
 
@@ -275,10 +278,19 @@ TEST_F(SequenceRecords, EventFunctionsAndMomentScriptsBecomeMethods)
 
 TEST_F(SequenceRecords, TimelinesKeepTheirSlotsNamesAndMoments)
 {
+    // With game code present each moment gets the code entry it names.
+    CodeTableEntry entry{"tsl_Timeline_test", nullptr, nullptr};
+    GameModuleDescriptor module;
+    module.codeTable = &entry;
+    module.codeCount = 1;
+    GameModuleDescriptor* const previous = g_pGameModule;
+    g_pGameModule = &module;
     GameDataWriter w;
-    WriteTimelines(w, {TimelineDesc{std::string("tl_intro"), {{0, 0}, {30, 1}}}, std::nullopt,
+    WriteTimelines(w, {TimelineDesc{std::string("tl_intro"), {{0, 7}, {30, 9}}}, std::nullopt,
                        TimelineDesc{std::nullopt, {}}});
-    ASSERT_TRUE(Load(w)) << m_output;
+    const bool loaded = Load(w);
+    g_pGameModule = previous;
+    ASSERT_TRUE(loaded) << m_output;
     EXPECT_EQ(TimeLine_Count(), 3);
     EXPECT_EQ(TimeLine_CountExisting(), 2);
     EXPECT_EQ(TimeLine_Find("tl_intro"), 0);
@@ -287,9 +299,13 @@ TEST_F(SequenceRecords, TimelinesKeepTheirSlotsNamesAndMoments)
     const CTimeLine* intro = TimeLine_Data(0);
     ASSERT_EQ(intro->GetMomentCount(), 2);
     EXPECT_EQ(intro->GetMomentTime(1), 30);
-    EXPECT_NE(intro->GetMomentEvent(1), 0u);
+    ASSERT_NE(intro->GetMomentEvent(1), 0u);
     EXPECT_FALSE(TimeLineCode_IsScript(intro->GetMomentEvent(1)));
+    EXPECT_EQ(TimeLineCode_Event(intro->GetMomentEvent(0))->m_pCode->m_index, 7);
+    EXPECT_EQ(TimeLineCode_Event(intro->GetMomentEvent(1))->m_pCode->m_index, 9);
     EXPECT_EQ(TimeLine_Data(2)->GetMomentCount(), 0);
+    TimeLine_Init();
+    Code_FreeAll();
 }
 
 // The sample that seeds the fuzz target loads whole: tracks of every type.

@@ -45,7 +45,8 @@ void WriteEventRecord(ChunkBuilder& c, int32_t subtype, int32_t codeIndex)
 {
     constexpr uint32_t kEntrySize = 12;
     constexpr size_t kActionCodeIndexAt = 32;
-    c.S32(subtype).U32(0).ChunkOffset(c, c.Position() + kEntrySize);
+    const uint32_t action = c.Position() + kEntrySize;
+    c.S32(subtype).U32(0).ChunkOffset(c, action);
     c.Zeros(kActionCodeIndexAt).S32(codeIndex);
 }
 
