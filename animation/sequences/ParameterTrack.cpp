@@ -203,7 +203,9 @@ bool CSequenceParameterTrack::EvaluateCached(int32_t channel, float head, float 
         *out = points[0].value;
         return true;
     }
-    if (head >= points[row.count - 1].time)
+    // A lone point holds whatever the head (even one that compares with
+    // nothing) and leaves no segment to search.
+    if (head >= points[row.count - 1].time || row.count == 1)
     {
         *out = points[row.count - 1].value;
         return true;

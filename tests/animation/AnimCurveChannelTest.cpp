@@ -188,6 +188,19 @@ TEST(AnimCurveChannel, RealTrackStepAndLinearInterpolation)
     EXPECT_FLOAT_EQ(area, 20.0f * 1.0f + 10.0f * 5.0f);
 }
 
+TEST(AnimCurveChannel, ALoneKeyHoldsAtEveryHead)
+{
+    auto* track = new CSequenceRealTrack();
+    auto* key = new CRealTrackKey();
+    key->channel = 0;
+    key->value = 6.0f;
+    auto* map = new ChannelMap(1);
+    map->Insert(0, key);
+    ASSERT_TRUE(track->keyframes->AddKeyframe(3.0f, 1.0f, false, false, map));
+    for (float head : {0.0f, 3.0f, 50.0f, std::nanf("")})
+        EXPECT_EQ(At(track, head), 6.0f) << head;
+}
+
 TEST(AnimCurveChannel, DisabledOrEmptyTracksYieldNothing)
 {
     ParameterValue value;
