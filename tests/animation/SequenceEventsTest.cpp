@@ -113,6 +113,15 @@ protected:
         EventTestWorld::TearDown();
     }
 
+    // An instance of an object with a Broadcast Message event.
+    void AddListener()
+    {
+        const int32_t listener = AddObject();
+        AddEvent(listener, EVENT_OTHER, EVENT_OTHER_BROADCAST_MESSAGE, InstanceHears);
+        PrepareEvents();
+        AddInstance(listener);
+    }
+
     // A playing instance of the sequence shown by an element of the room.
     CSequenceInstance* Shown()
     {
@@ -133,10 +142,7 @@ protected:
 
 TEST_F(SequenceEvents, PassedMessagesAreBroadcastOnePerTextThenMomentsAreCalled)
 {
-    const int32_t listener = AddObject();
-    AddEvent(listener, EVENT_OTHER, EVENT_OTHER_BROADCAST_MESSAGE, InstanceHears);
-    PrepareEvents();
-    AddInstance(listener);
+    AddListener();
     CSequenceInstance* instance = Shown();
     instance->lastHeadPosition = 0.5f;
     instance->headPosition = 1.5f;
@@ -178,10 +184,7 @@ TEST_F(SequenceEvents, AHeadThatPassedNoKeyQueuesNothing)
 
 TEST_F(SequenceEvents, SpriteSequenceMessagesCarryTheirIdUntilCleared)
 {
-    const int32_t listener = AddObject();
-    AddEvent(listener, EVENT_OTHER, EVENT_OTHER_BROADCAST_MESSAGE, InstanceHears);
-    PrepareEvents();
-    AddInstance(listener);
+    AddListener();
     // No element shows the sequence: only the instance hears.
     Sequence_QueueMessageEvents(m_sequence, 42, 60.0f, 1.0f, 1.0f, 0.0f, 2.0f);
     Sprite_DispatchSequenceMessages();
