@@ -81,6 +81,9 @@ CSequenceBaseTrack::CSequenceBaseTrack(int32_t trackType)
 
 CSequenceBaseTrack::~CSequenceBaseTrack()
 {
+    // A track deleted without the collector leaves the map here.
+    if (!m_leftTables)
+        TrackMap().Delete(id);
     MemoryManager::Free(name);
     MemoryManager::Free(ownedCurves);
     if (tags != nullptr)

@@ -205,8 +205,8 @@ TEST(AnimCurveChannel, DisabledOrEmptyTracksYieldNothing)
 {
     ParameterValue value;
     value.real = 42.0f;
-    CSequenceRealTrack empty;
-    EXPECT_FALSE(empty.EvaluateChannel(0, 0.0f, 10.0f, &value));
+    auto* empty = new CSequenceRealTrack();
+    EXPECT_FALSE(empty->EvaluateChannel(0, 0.0f, 10.0f, &value));
     CSequenceRealTrack* disabled = RealTrack(0);
     disabled->AddTag(new TagDisable());
     EXPECT_FALSE(disabled->EvaluateChannel(0, 0.0f, 10.0f, &value));

@@ -79,7 +79,7 @@ TEST(SequenceModel, TheKeyframeTakesTheFlagsAndTheChannelMap)
 
 TEST(SequenceModel, TracksAddedToASequenceRunNewestFirst)
 {
-    CSequence sequence;
+    auto& sequence = *new CSequence();
     CSequenceBaseTrack* a = SequenceTrack_Create(SEQUENCE_TRACK_GROUP);
     CSequenceBaseTrack* b = SequenceTrack_Create(SEQUENCE_TRACK_GRAPHIC);
     CSequenceBaseTrack* c = SequenceTrack_Create(SEQUENCE_TRACK_REAL);

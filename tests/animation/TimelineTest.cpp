@@ -30,6 +30,8 @@ protected:
     void SetUp() override
     {
         TimeLine_SetLength(kLoaded);
+        // The table keeps pointers to the names, as to the game data's.
+        m_names.reserve(kLoaded);
         for (int32_t i = 0; i < kLoaded; ++i)
         {
             m_names.push_back("tl" + std::to_string(i));
