@@ -1,9 +1,9 @@
 #include "library/function/Debug_Builtins.h"
 
-#include "animation/Animation_ResourceCounts.h"
 #include "animation/particles/ParticleEmitters.h"
 #include "animation/particles/ParticleSystems.h"
 #include "animation/particles/ParticleTypes.h"
+#include "animation/timelines/TimeLine_Table.h"
 #include "audio/Audio_ResourceCounts.h"
 #include "graphics/d3d11/Graphics_ResourceCounts.h"
 #include "library/function/LibraryBuiltin.h"
@@ -173,7 +173,7 @@ void ResourceCounts(ZqObjectBase* out, bool quiet)
     report.Count("pathCount", "Paths", Path_Count());
     report.Count("fontCount", "Fonts", Font_Count());
     report.Count("roomCount", "Rooms", Room_Count());
-    report.Count("timelineCount", "Timelines", TimeLine_Count());
+    report.Count("timelineCount", "Timelines", TimeLine_CountExisting());
     if (Run_Room().hasRoom())
         report.Count("instanceCount", "Instances", ActiveInstanceCount());
 }

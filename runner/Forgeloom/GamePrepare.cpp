@@ -1,6 +1,7 @@
 #include "runner/Forgeloom/GamePrepare.h"
 
-#include "animation/Animation_Startup.h"
+#include "animation/sequences/Sequence_Load.h"
+#include "animation/timelines/TimeLine_Table.h"
 #include "audio/Audio_Startup.h"
 #include "graphics/d3d11/GraphicsDevice.h"
 #include "graphics/d3d11/RenderStateManager.h"
@@ -52,13 +53,13 @@ bool PrepareGame()
     if (!Script_Prepare())
         return Fail("Failed to compile the scripts.");
     g_pSecondMainConsole->Output("TimeLine_Prepare() \n");
-    if (Timeline_Prepare() != 1)
+    if (!TimeLine_Prepare())
         return Fail("Failed to compile the actions in the time lines.");
     g_pSecondMainConsole->Output("Object_Prepare() \n");
     if (Object_Prepare() != 1)
         return Fail("Failed to compile the actions in the objects.");
     g_pSecondMainConsole->Output("Room_Prepare() \n");
-    if (Sequence_Prepare() != 1)
+    if (!Sequence_BindEventFunctions())
         return Fail("Failed to prepare Sequences");
     Audio_Prepare();
     RenderStateManager::PushStates();

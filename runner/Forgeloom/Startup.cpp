@@ -1,8 +1,10 @@
 #include "runner/Forgeloom/Startup.h"
 
-#include "animation/Animation_Startup.h"
 #include "animation/particles/ParticleDraw.h"
 #include "animation/particles/Particles.h"
+#include "animation/sequences/SequenceEvents.h"
+#include "animation/sequences/Sequence_Load.h"
+#include "animation/timelines/TimeLine_Table.h"
 #include "audio/Audio_Startup.h"
 #include "graphics/d3d11/GraphicsDisplay.h"
 #include "graphics/d3d11/GraphicsFrame.h"
@@ -307,6 +309,7 @@ void FreeTables()
     Sockets_FreeAll();
     Http_FreeAll();
     Sequence_FreeAll();
+    TimeLine_Free();
     HighScore_Save();
     HighScore_FreeAll();
     Function_Clear();

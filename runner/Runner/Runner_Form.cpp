@@ -1,9 +1,12 @@
 #include "runner/Runner/Runner_Form.h"
 
-#include "animation/Animation_LoadChunks.h"
 #include "animation/particles/ParticleAssets.h"
 #include "animation/particles/ParticleDraw.h"
 #include "animation/particles/Particles.h"
+#include "animation/curves/AnimCurve_Load.h"
+#include "animation/sequences/Sequence_Load.h"
+#include "animation/timelines/TimeLine_Load.h"
+#include "animation/timelines/TimeLine_Table.h"
 #include "audio/Audio_LoadChunks.h"
 #include "graphics/d3d11/EffectsManager.h"
 #include "graphics/d3d11/Graphics_LoadChunks.h"
@@ -144,7 +147,7 @@ constexpr ChunkHandler kChunkHandlers[] = {
     {GameData_Tag("VREN"), VREN_Load},
     {GameData_Tag("SHDR"), Shader_LoadChunk},
     {GameData_Tag("FONT"), Font_LoadChunk},
-    {GameData_Tag("TMLN"), Timeline_LoadChunk},
+    {GameData_Tag("TMLN"), TimeLine_LoadChunk},
     {GameData_Tag("OBJT"), Object_LoadChunk},
     {GameData_Tag("ROOM"), Room_LoadChunk},
     {GameData_Tag("DAFL"), Skip},
@@ -242,7 +245,8 @@ void FreePreviousAssets()
     Path_FreeAll();
     Script_Init();
     Font_Init();
-    Timeline_FreeAll();
+    TimeLine_Init();
+    Sequence_FreeAll();
     Object_FreeAll();
     Room_FreeAll();
     PhysicsFixture_FreeAll();

@@ -148,10 +148,11 @@ TEST_F(GameDataTest, EveryKnownTagIsDispatched)
     GameDataWriter w = SmallGame();
     for (const char* tag : {"LANG", "EXTN", "SOND", "AGRP", "SPRT", "BGND", "PATH", "VREN", "SHDR", "FONT", "TMLN",
                             "OBJT", "ROOM", "DAFL", "TPAG", "TXTR", "AUDO", "HELP", "RASP", "PSPS", "STAT",
-                            "TAGS", "FEDS", "ACRV", "SEQN", "PSEM", "PSYS", "FEAT"})
+                            "TAGS", "FEDS", "PSEM", "PSYS", "FEAT"})
         w.AddChunk(tag).U32(0);
-    // Texture groups and embedded images start with a version before their count.
-    for (const char* tag : {"EMBI", "TGIN"})
+    // Texture groups, embedded images, curves and sequences start with a
+    // version before their count.
+    for (const char* tag : {"EMBI", "TGIN", "ACRV", "SEQN"})
         w.AddChunk(tag).U32(1).U32(0);
     EXPECT_TRUE(Load(w.Build())) << m_output;
     EXPECT_EQ(m_output.find("unknown Chunk"), std::string::npos);

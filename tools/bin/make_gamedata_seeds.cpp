@@ -6,6 +6,7 @@
 #include "tools/gamedata/GameDataPaths.h"
 #include "tools/gamedata/GameDataParticles.h"
 #include "tools/gamedata/GameDataSamples.h"
+#include "tools/gamedata/GameDataSequences.h"
 #include "tools/gamedata/GameDataShaders.h"
 #include "tools/gamedata/GameDataSprites.h"
 
@@ -99,6 +100,7 @@ int main(int argc, char** argv)
         {"extra.win", std::move(extra)},
         {"side.zqdebug", SampleDebugFile()},
         {"graphics.win", std::move(graphics)},
+        {"animation.win", SampleAnimation()},
     };
     for (const auto& seed : seeds) {
         if (!seed.writer.WriteFile(dir + "/" + seed.name)) {
