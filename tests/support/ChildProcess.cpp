@@ -29,7 +29,18 @@ ChildProcess SpawnChild(const std::vector<std::string>& args, const std::string&
     int pipeFds[2];
     if (pipe(pipeFds) != 0)
         return {};
+    // Blocked before the fork, so that the child holds them blocked from its
+    // first moment: a loaded machine may not run the child at all before the
+    // test sends its signal.
+    sigset_t blocked;
+    sigemptyset(&blocked);
+    for (const int signal : options.blockedSignals)
+        sigaddset(&blocked, signal);
+    sigset_t parentMask;
+    pthread_sigmask(SIG_BLOCK, &blocked, &parentMask);
     const pid_t pid = fork();
+    if (pid != 0)
+        pthread_sigmask(SIG_SETMASK, &parentMask, nullptr);
     if (pid == 0) {
         dup2(pipeFds[1], STDOUT_FILENO);
         dup2(pipeFds[1], STDERR_FILENO);
@@ -59,11 +70,6 @@ ChildProcess SpawnChild(const std::vector<std::string>& args, const std::string&
             else
                 unsetenv(setting.name.c_str());
         }
-        sigset_t blocked;
-        sigemptyset(&blocked);
-        for (const int signal : options.blockedSignals)
-            sigaddset(&blocked, signal);
-        sigprocmask(SIG_BLOCK, &blocked, nullptr);
         std::vector<char*> argv;
         for (const std::string& a : args)
             argv.push_back(const_cast<char*>(a.c_str()));
