@@ -462,8 +462,10 @@ void GameData_Unload()
     g_GameEndCode = CodeIndexList{};
     DebugFile_Free();
     // The header's texts (the project name that names the save area among
-    // them) point into the image.
+    // them) point into the image; the save area named after it goes too, so
+    // that the next game's files are not written into this one's folder.
     g_GameHeader = GameHeader{};
+    SaveArea_Reset();
     MemoryManager::Free(g_GameData.image);
     g_GameData = GameDataFile{};
     s_image = GameDataImage{};

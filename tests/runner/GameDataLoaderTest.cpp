@@ -9,6 +9,7 @@
 #include "runner/Runner/GameData_Header.h"
 #include "runner/Runner/GameData_Strings.h"
 #include "runner/Runner/GameData_Variables.h"
+#include "runner/Win32/ForgeloomM/SaveArea.h"
 #include "runtime/Code/RValue.h"
 #include "runtime/Code/Code_Variable.h"
 #include "tests/runner/GameDataFixture.h"
@@ -74,6 +75,28 @@ TEST_F(GameDataTest, WriterFileLoadsWithALogLinePerChunk)
     EXPECT_EQ(g_GlobalInitCode.count, 1u);
     EXPECT_EQ(CodeIndexList_Get(g_GlobalInitCode, 0), 1);
     EXPECT_TRUE(IsInWAD(g_GameHeader.projectName));
+}
+
+// The save area is named after the loaded game's project: unloading forgets
+// it, so that a game loaded later in the process saves into its own folder.
+TEST_F(GameDataTest, UnloadingForgetsTheGamesSaveArea)
+{
+    ScopedTempDir data;
+    ScopedEnv xdg("XDG_DATA_HOME", data.Path().c_str());
+    SaveArea_Reset();
+    ASSERT_TRUE(Load(SmallGame().Build()));
+    EXPECT_EQ(GetSavePrePend(), data.Path().string() + "/Brawl/");
+    GameData_Unload();
+    EXPECT_EQ(GetSavePrePend(), "");
+
+    GameDataWriter next;
+    HeaderDesc header;
+    header.projectName = "Rematch";
+    WriteHeader(next, header);
+    WriteOptions(next, OptionsDesc{});
+    next.AddStringTable();
+    ASSERT_TRUE(Load(next.Build())) << m_output;
+    EXPECT_EQ(GetSavePrePend(), data.Path().string() + "/Rematch/");
 }
 
 TEST_F(GameDataTest, UnloadingFreesRunTimeSpritesBeforeThePagesTheyHold)
