@@ -30,6 +30,7 @@
 #include "world/Object/CObject.h"
 #include "world/Object/CollisionDispatch.h"
 #include "world/Object/Event.h"
+#include "world/Room/GameSave.h"
 #include "world/Room/LayerMoveList.h"
 #include "world/Room/Layer_Instances.h"
 #include "world/Path/Path_Follow.h"
@@ -190,6 +191,9 @@ void Run_StepBegin()
 
 void Run_StepIO()
 {
+    // A load queued by the last step replaces the game before anything of
+    // this step runs.
+    Game_PerformPendingLoad();
     IO_Update();
     PauseEvent_Update();
 }
