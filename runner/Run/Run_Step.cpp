@@ -25,6 +25,7 @@
 #include "runtime/GC/GC_Collector.h"
 #include "runtime/Object/CInstance.h"
 #include "runtime/Object/PendingActivation.h"
+#include "world/Debug/DebugTiming.h"
 #include "world/Instance/InstanceMotion.h"
 #include "world/Instance/ObjectChangeList.h"
 #include "world/Object/CObject.h"
@@ -194,12 +195,14 @@ void Run_StepIO()
     // A load queued by the last step replaces the game before anything of
     // this step runs.
     Game_PerformPendingLoad();
+    DebugTimingScope span(kSpanColourIO, "IO&Tallow");
     IO_Update();
     PauseEvent_Update();
 }
 
 void Run_Update()
 {
+    DebugTimingScope span(kSpanColourUpdate, "Update");
     RememberPositionsAndAnimate();
     for (void (*stage)() : kUpdateStages)
     {
@@ -224,18 +227,24 @@ void Run_StepDraw()
     room.removeDeadInstances();
     {
         ProfilerScope scope(PROFILER_GROUP_RUNNER, PROFILER_MARKER_DRAW_ROOM);
+        DebugTimingScope span(kSpanColourDraw, "Draw");
         room.draw();
     }
     Run_ProcessPendingChanges();
-    room.scrollBackgrounds();
+    {
+        DebugTimingScope span(kSpanColourScroll, "Scroll");
+        room.scrollBackgrounds();
+    }
     Run_ProcessPendingChanges();
     ++g_DrawFrameCount;
 }
 
 void Run_StepCollect()
 {
-    if (g_NewRoom == ROOM_CHANGE_NONE)
+    if (g_NewRoom == ROOM_CHANGE_NONE) {
+        DebugTimingScope span(kSpanColourCollector, "Garbage Collector");
         GC_Collect(-1);
+    }
 }
 
 bool Run_StepRoomChange()

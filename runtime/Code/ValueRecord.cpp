@@ -7,6 +7,7 @@
 #include "runtime/Code/ReportError.h"
 #include "runtime/Code/ScopedValue.h"
 #include "runtime/Code/VMString.h"
+#include "runtime/GC/GC_Collector.h"
 
 #include <cstdio>
 #include <vector>
@@ -182,6 +183,7 @@ bool RValue_ReadSaved(SaveReader& reader, RValue* destination)
     }
     if (!reader.Ok())
     {
+        RValue_DiscardSaved(&root.value);
         RValue_InitUnset(destination);
         destination->flags = 0;
         return false;
@@ -199,4 +201,24 @@ bool RValue_Deserialise(RValue* destination, IBuffer* buffer)
         destination->kind = VALUE_UNDEFINED;
     buffer->m_position = static_cast<int32_t>(reader.Position());
     return ok;
+}
+
+void RValue_DiscardSaved(RValue* value)
+{
+    std::vector<RefDynamicArrayOfRValue*> arrays;
+    // Arrays that only the read value holds are taken apart; anything else
+    // is released as usual.
+    auto take = [&arrays](RValue* v) {
+        if (!g_GC.enabled && RValue_GetKind(v) == VALUE_ARRAY && v->pArray != nullptr && v->pArray->m_refCount == 1)
+            arrays.push_back(v->pArray);
+        else
+            RValue_Destroy(v);
+        RValue_InitUnset(v);
+    };
+    take(value);
+    for (size_t i = 0; i < arrays.size(); ++i)
+        for (int32_t k = 0; k < arrays[i]->Length(); ++k)
+            take(arrays[i]->ElementAt(k));
+    for (RefDynamicArrayOfRValue* array : arrays)
+        delete array;
 }

@@ -23,3 +23,7 @@ bool RValue_ReadSaved(SaveReader& reader, RValue* destination);
 // The same at the buffer's position, which moves past what was read; false
 // (and undefined) for a refused record.
 bool RValue_Deserialise(RValue* destination, IBuffer* buffer);
+// Lets go of a value read but never used (a load that was refused): without
+// the collector its arrays, which nothing else holds, are freed at once.
+// The value is left unset.
+void RValue_DiscardSaved(RValue* value);

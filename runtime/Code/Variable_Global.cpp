@@ -175,7 +175,7 @@ constexpr int32_t kMaxSavedDeclarations = 1 << 20;
 SavedGlobals::~SavedGlobals()
 {
     for (RValue& v : values)
-        RValue_Destroy(&v);
+        RValue_DiscardSaved(&v);
 }
 
 bool Variable_Global_ReadSaved(SaveReader& reader, SavedGlobals& saved)

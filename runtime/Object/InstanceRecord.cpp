@@ -89,7 +89,7 @@ void ReadPath(SaveReader& reader, CPathAndTimeline& p)
 InstanceSaveRecord::~InstanceSaveRecord()
 {
     for (auto& v : variables)
-        RValue_Destroy(&v.second);
+        RValue_DiscardSaved(&v.second);
 }
 
 InstanceSaveRecord::InstanceSaveRecord(InstanceSaveRecord&& other) noexcept
