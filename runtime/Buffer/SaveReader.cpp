@@ -8,7 +8,7 @@
 
 SaveReader::SaveReader(const IBuffer& buffer)
     : m_data(buffer.m_pData)
-    , m_size(static_cast<size_t>(std::clamp(std::min(buffer.m_usedSize, buffer.m_size), 0, INT32_MAX)))
+    , m_size(static_cast<size_t>(std::max(buffer.m_size, 0)))
 {
     m_position = std::min(static_cast<size_t>(std::max(buffer.m_position, 0)), m_size);
     if (m_data == nullptr)

@@ -16,7 +16,8 @@ class SaveReader
 {
 public:
     SaveReader(const uint8_t* data, size_t size) : m_data(data), m_size(size) {}
-    // The buffer's bytes from its position to its used size.
+    // The buffer's bytes from its position to its end (a script may have
+    // filled a fixed buffer without moving its used size).
     explicit SaveReader(const IBuffer& buffer);
 
     bool Ok() const { return m_error.empty(); }

@@ -36,7 +36,7 @@ TEST(ValueRecord, ScalarsRoundTripWithTheirSizes)
         {"int32", Int32(-9), 8},
         {"int64", Int64(-(1LL << 50)), 12},
         {"ref", Raw(VALUE_REF, 0x0000000500000003LL), 12},
-        {"ptr", Raw(VALUE_PTR, 0x1234), 12},
+        {"ptr", Raw(VALUE_PTR, 0), 12},
         {"undefined", Undefined(), 4},
         {"unset", Unset(), 4},
         {"null", Raw(VALUE_NULL, 0), 4},
@@ -50,6 +50,16 @@ TEST(ValueRecord, ScalarsRoundTripWithTheirSizes)
         EXPECT_TRUE(SameValue(back.get(), c.value.get()));
         EXPECT_EQ(back->flags, 0u);
     }
+}
+
+// An address of another run means nothing: a pointer comes back as the
+// null pointer, still of its kind.
+TEST(ValueRecord, PointersComeBackNull)
+{
+    int32_t bytes = 0;
+    const TestValue back = RoundTrip(Raw(VALUE_PTR, 0x1234).get(), &bytes);
+    EXPECT_EQ(bytes, 12);
+    EXPECT_TRUE(SameValue(back.get(), Raw(VALUE_PTR, 0).get()));
 }
 
 TEST(ValueRecord, NumberRecordBytesAreLittleEndian)
@@ -72,9 +82,9 @@ TEST(ValueRecord, StructsAndNestedArrays)
 {
     TestObjects objects;
     ZqObjectBase object(0, VALUE_UNSET);
+    // Objects have no record: never an object value without its object.
     const TestValue back = RoundTrip(Object(&object).get());
-    EXPECT_EQ(back->kind, VALUE_OBJECT);
-    EXPECT_EQ(back->pObj, nullptr);
+    EXPECT_EQ(back->kind, VALUE_UNDEFINED);
 
     const TestValue nested = objects.Array({Num(1), Str("a"), objects.Array({Int32(2)})});
     TestValue read = RoundTrip(nested.get());
@@ -109,9 +119,10 @@ TEST(ValueRecord, NullArrayKeepsTheStreamInStep)
     EXPECT_TRUE(SameValue(second.get(), Num(7).get()));
 }
 
-TEST(ValueRecord, CorruptElementCountIsBoundedByTheData)
+// A count beyond what the data still holds is damage: the record is
+// refused before anything is allocated for it.
+TEST(ValueRecord, CorruptElementCountIsRefused)
 {
-    TestObjects objects;
     IBuffer buffer(8, BUFFER_GROW, 1);
     const int32_t record[] = {VALUE_ARRAY, 0x7FFFFFFF, VALUE_UNDEFINED};
     for (int32_t item : record)
@@ -121,9 +132,7 @@ TEST(ValueRecord, CorruptElementCountIsBoundedByTheData)
     }
     buffer.Seek(0, 0);
     TestValue read;
-    RValue_Deserialise(&read.v, &buffer);
-    ASSERT_EQ(read->kind, VALUE_ARRAY);
-    objects.Track(read->pArray);
-    EXPECT_LE(read->pArray->Length(), 4);
+    EXPECT_FALSE(RValue_Deserialise(&read.v, &buffer));
+    EXPECT_EQ(read->kind, VALUE_UNDEFINED);
 }
 } // namespace

@@ -2,8 +2,10 @@
 // writes it as C++ arrays (see platform/system/DebugFontData.h). The build
 // runs it: make_debug_font FONT.ttf OUTPUT.cpp.
 //
-// Every glyph box is one line high (13 pixels, the baseline 10 down) and as
-// wide as the character's advance; the boxes run in rows of 14 pixels. The
+// Glyphs are rendered without smoothing, each pixel fully inked or empty, as
+// a bitmap font is. Every glyph box is one line high (13 pixels, the baseline
+// 10 down) and as wide as the character's advance; the boxes run in rows of
+// 14 pixels. The
 // codes 128 to 136 are the Windows-1252 characters of those codes; 127 and
 // 129, which have none, show the font's missing-glyph box.
 #include <ft2build.h>
@@ -57,7 +59,7 @@ int main(int argc, char** argv)
     for (int code = kFirst; code <= kLast; ++code) {
         const unsigned long c = CodePoint(code);
         const FT_UInt index = c != 0 ? FT_Get_Char_Index(face, c) : 0;
-        if (FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT) != 0) {
+        if (FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) != 0) {
             std::fprintf(stderr, "make_debug_font: no glyph for code %d\n", code);
             return 1;
         }
@@ -78,8 +80,9 @@ int main(int argc, char** argv)
                 const int x = slot->bitmap_left + static_cast<int>(col);
                 if (x < 0 || x >= advance || y < 0 || y >= kBoxHeight)
                     continue;
-                coverage[static_cast<size_t>((penY + y) * kWidth + penX + x)] =
-                    bitmap.buffer[static_cast<int>(row) * bitmap.pitch + static_cast<int>(col)];
+                const unsigned char bits = bitmap.buffer[static_cast<int>(row) * bitmap.pitch + static_cast<int>(col / 8)];
+                if ((bits & (0x80u >> (col % 8))) != 0)
+                    coverage[static_cast<size_t>((penY + y) * kWidth + penX + x)] = 255;
             }
         }
         boxes.push_back({penX, penY, advance, kBoxHeight});
