@@ -24,7 +24,7 @@ void SaveReader::Fail(const char* reason)
     m_error = text;
 }
 
-bool SaveReader::Take(void* out, size_t bytes)
+bool SaveReader::TakeBytes(void* out, size_t bytes)
 {
     if (Ok() && bytes <= Remaining()) {
         std::memcpy(out, m_data + m_position, bytes);
@@ -34,48 +34,6 @@ bool SaveReader::Take(void* out, size_t bytes)
     Fail("the data ends early");
     std::memset(out, 0, bytes);
     return false;
-}
-
-int16_t SaveReader::I16()
-{
-    int16_t v;
-    Take(&v, sizeof v);
-    return v;
-}
-
-int32_t SaveReader::I32()
-{
-    int32_t v;
-    Take(&v, sizeof v);
-    return v;
-}
-
-uint32_t SaveReader::U32()
-{
-    uint32_t v;
-    Take(&v, sizeof v);
-    return v;
-}
-
-uint64_t SaveReader::U64()
-{
-    uint64_t v;
-    Take(&v, sizeof v);
-    return v;
-}
-
-float SaveReader::F32()
-{
-    float v;
-    Take(&v, sizeof v);
-    return v;
-}
-
-double SaveReader::F64()
-{
-    double v;
-    Take(&v, sizeof v);
-    return v;
 }
 
 std::string_view SaveReader::Text()

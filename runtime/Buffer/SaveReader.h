@@ -29,12 +29,12 @@ public:
     // Keeps the first failure: "<part>: <reason> at byte <position>".
     void Fail(const char* reason);
 
-    int16_t I16();
-    int32_t I32();
-    uint32_t U32();
-    uint64_t U64();
-    float F32();
-    double F64();
+    int16_t I16() { return Take<int16_t>(); }
+    int32_t I32() { return Take<int32_t>(); }
+    uint32_t U32() { return Take<uint32_t>(); }
+    uint64_t U64() { return Take<uint64_t>(); }
+    float F32() { return Take<float>(); }
+    double F64() { return Take<double>(); }
     // An int32 flag: any value but 0 is true.
     bool Flag() { return I32() != 0; }
     // The NUL-terminated text at the position, without its NUL; empty after
@@ -45,7 +45,14 @@ public:
     int32_t Count(size_t minItemBytes, int32_t limit, const char* what);
 
 private:
-    bool Take(void* out, size_t bytes);
+    bool TakeBytes(void* out, size_t bytes);
+    template <typename T>
+    T Take()
+    {
+        T v;
+        TakeBytes(&v, sizeof v);
+        return v;
+    }
 
     const uint8_t* m_data;
     size_t m_size;

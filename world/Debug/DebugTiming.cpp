@@ -1,7 +1,9 @@
 #include "world/Debug/DebugTiming.h"
 
 #include "graphics/d3d11/GraphicsFrame.h"
+#include "runner/Option/Option_Main.h"
 #include "runner/Run/Timing.h"
+#include "world/Debug/DebugOverlay.h"
 
 namespace {
 
@@ -11,8 +13,9 @@ struct TimingFrame
     int32_t count = 0;
     DebugTimingSpan* open[kDebugTimingMaxOpen] = {};
     int32_t depth = 0;
-    // Spans opened past the open stack's depth or the span list, whose ends
-    // close nothing (rather than an outer span early).
+    // Spans not recorded (past the open stack's depth or the span list, or
+    // while the bar is hidden), whose ends close nothing rather than an outer
+    // span early.
     int32_t unrecorded = 0;
     int64_t start = 0;
     bool begun = false;
@@ -20,6 +23,21 @@ struct TimingFrame
 
 // Preallocated: the frame's timing allocates nothing.
 TimingFrame s_frame;
+
+// Opens a span that starts at the given time.
+void Open(uint32_t colour, const char* label, int64_t start)
+{
+    TimingFrame& f = s_frame;
+    if (f.depth >= kDebugTimingMaxOpen || f.count >= kDebugTimingMaxSpans) {
+        ++f.unrecorded;
+        return;
+    }
+    DebugTimingSpan& span = f.spans[f.count++];
+    f.open[f.depth++] = &span;
+    span.start = start;
+    span.colour = colour;
+    span.label = label;
+}
 
 } // namespace
 
@@ -32,7 +50,8 @@ void DebugTiming_BeginFrame()
     f.start = Timing_GetTime();
     f.count = 0;
     g_GraphicsFrameCounters = GraphicsFrameCounters{};
-    DebugTiming_Begin(kSpanColourTotal, "Total");
+    // fps_real is measured on "Total", whether the bar is shown or not.
+    Open(kSpanColourTotal, "Total", f.start);
 }
 
 void DebugTiming_EnsureFrame()
@@ -44,16 +63,13 @@ void DebugTiming_EnsureFrame()
 void DebugTiming_Begin(uint32_t colour, const char* label)
 {
     DebugTiming_EnsureFrame();
-    TimingFrame& f = s_frame;
-    if (f.depth >= kDebugTimingMaxOpen || f.count >= kDebugTimingMaxSpans) {
-        ++f.unrecorded;
+    // The stages' spans are only timed while the bar shows them: reading the
+    // clock is not free.
+    if ((g_DebugFlags & kDebugOverlayFps) == 0) {
+        ++s_frame.unrecorded;
         return;
     }
-    DebugTimingSpan& span = f.spans[f.count++];
-    f.open[f.depth++] = &span;
-    span.start = Timing_GetTime();
-    span.colour = colour;
-    span.label = label;
+    Open(colour, label, Timing_GetTime());
 }
 
 void DebugTiming_End()

@@ -20,7 +20,8 @@ constexpr int32_t kDebugTimingMaxSpans = 1024;
 constexpr int32_t kDebugTimingMaxOpen = 620;
 
 // Starts a frame: no span open, the span list emptied, the back end's frame
-// counters at 0, then "Total" opened as the first span.
+// counters at 0, then "Total" opened as the first span. Other spans are
+// recorded only while the overlay shows the timing bar.
 void DebugTiming_BeginFrame();
 // Begins a frame when none has begun.
 void DebugTiming_EnsureFrame();

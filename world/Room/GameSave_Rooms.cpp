@@ -94,68 +94,150 @@ void TakeSettings(Element* into, const Element& saved)
     static_cast<CLayerElement&>(*into) = own;
 }
 
+// --- the records of fixed fields -------------------------------------------
+// One list of each record's fields serves both directions: Fields is a
+// FieldWriter over the live record or a FieldReader into the saved one.
+
+class FieldWriter
+{
+public:
+    explicit FieldWriter(SaveWriter& w) : m_w(w) {}
+    void Flag(const uint8_t& v) { m_w.Flag(v != 0); }
+    void Flag(const bool& v) { m_w.Flag(v); }
+    void I32(const int32_t& v) { m_w.I32(v); }
+    void U32(const uint32_t& v) { m_w.U32(v); }
+    void F32(const float& v) { m_w.F32(v); }
+    // A float stored as a truncated int32.
+    void Whole(const float& v) { m_w.Truncated(v); }
+
+private:
+    SaveWriter& m_w;
+};
+
+class FieldReader
+{
+public:
+    explicit FieldReader(SaveReader& r) : m_r(r) {}
+    void Flag(uint8_t& v) { v = m_r.Flag() ? 1 : 0; }
+    void Flag(bool& v) { v = m_r.Flag(); }
+    void I32(int32_t& v) { v = m_r.I32(); }
+    void U32(uint32_t& v) { v = m_r.U32(); }
+    void F32(float& v) { v = m_r.F32(); }
+    void Whole(float& v) { v = static_cast<float>(m_r.I32()); }
+
+private:
+    SaveReader& m_r;
+};
+
+constexpr auto kBackgroundFields = [](auto& f, auto& b) {
+    f.Flag(b.visible);
+    f.Flag(b.foreground);
+    f.I32(b.index);
+    f.F32(b.x);
+    f.F32(b.y);
+    f.Flag(b.htiled);
+    f.Flag(b.vtiled);
+    f.F32(b.hspeed);
+    f.F32(b.vspeed);
+    f.F32(b.xscale);
+    f.F32(b.yscale);
+    f.I32(b.blend);
+    f.F32(b.alpha);
+};
+
+constexpr auto kViewFields = [](auto& f, auto& v) {
+    f.Flag(v.visible);
+    for (auto* whole : {&v.xview, &v.yview, &v.wview, &v.hview})
+        f.Whole(*whole);
+    for (auto* i : {&v.xport, &v.yport, &v.wport, &v.hport})
+        f.I32(*i);
+    f.F32(v.angle);
+    for (auto* i : {&v.hborder, &v.vborder, &v.hspeed, &v.vspeed, &v.object, &v.surfaceId, &v.cameraId})
+        f.I32(*i);
+};
+
+constexpr auto kLegacyTileFields = [](auto& f, auto& t) {
+    f.F32(t.x);
+    f.F32(t.y);
+    for (auto* i : {&t.backgroundIndex, &t.left, &t.top, &t.width, &t.height})
+        f.I32(*i);
+    f.F32(t.depth);
+    f.I32(t.id);
+    f.F32(t.xscale);
+    f.F32(t.yscale);
+    f.I32(t.blend);
+    f.F32(t.alpha);
+    f.Flag(t.visible);
+};
+
+constexpr auto kBackgroundElementFields = [](auto& f, auto& s) {
+    f.Flag(s.visible);
+    f.Flag(s.foreground);
+    f.I32(s.spriteIndex);
+    f.Flag(s.htiled);
+    f.Flag(s.vtiled);
+    f.F32(s.xscale);
+    f.F32(s.yscale);
+    f.Flag(s.stretch);
+    f.I32(s.blend);
+    f.F32(s.alpha);
+    f.F32(s.imageIndex);
+    f.F32(s.imageSpeed);
+    f.I32(s.speedType);
+};
+
+constexpr auto kSpriteElementFields = [](auto& f, auto& e) {
+    f.I32(e.spriteIndex);
+    f.F32(e.imageSpeed);
+    f.I32(e.speedType);
+    f.F32(e.xscale);
+    f.F32(e.yscale);
+    f.F32(e.angle);
+    f.U32(e.blend);
+    f.F32(e.alpha);
+    f.F32(e.x);
+    f.F32(e.y);
+};
+
+constexpr auto kTileElementFields = [](auto& f, auto& e) {
+    f.Flag(e.visible);
+    f.I32(e.spriteIndex);
+    f.F32(e.x);
+    f.F32(e.y);
+    f.I32(e.width);
+    f.I32(e.height);
+    f.F32(e.xscale);
+    f.F32(e.yscale);
+    f.F32(e.angle);
+    f.U32(e.blend);
+    f.F32(e.alpha);
+    f.I32(e.sourceX);
+    f.I32(e.sourceY);
+};
+
+// A record written, or read, through its field list.
+template <typename Record, typename FieldList>
+void Write(SaveWriter& w, const Record& record, FieldList fields)
+{
+    FieldWriter f(w);
+    fields(f, record);
+}
+
+template <typename Record, typename FieldList>
+void Read(SaveReader& r, Record& record, FieldList fields)
+{
+    FieldReader f(r);
+    fields(f, record);
+}
+
+// A reader of one kind of record, for ReadList.
+template <typename FieldList>
+auto Reader(FieldList fields)
+{
+    return [fields](SaveReader& r, auto& record) { Read(r, record, fields); };
+}
+
 // --- writing ---------------------------------------------------------------
-
-void WriteBackground(SaveWriter& w, const RoomBackground& b)
-{
-    w.Flag(b.visible != 0);
-    w.Flag(b.foreground != 0);
-    w.I32(b.index);
-    w.F32(b.x);
-    w.F32(b.y);
-    w.Flag(b.htiled != 0);
-    w.Flag(b.vtiled != 0);
-    w.F32(b.hspeed);
-    w.F32(b.vspeed);
-    w.F32(b.xscale);
-    w.F32(b.yscale);
-    w.I32(b.blend);
-    w.F32(b.alpha);
-}
-
-void WriteView(SaveWriter& w, const RoomView& v)
-{
-    w.Flag(v.visible != 0);
-    for (float f : {v.xview, v.yview, v.wview, v.hview})
-        w.Truncated(f);
-    for (int32_t i : {v.xport, v.yport, v.wport, v.hport})
-        w.I32(i);
-    w.F32(v.angle);
-    for (int32_t i : {v.hborder, v.vborder, v.hspeed, v.vspeed, v.object, v.surfaceId, v.cameraId})
-        w.I32(i);
-}
-
-void WriteLegacyTile(SaveWriter& w, const RoomTile& t)
-{
-    w.F32(t.x);
-    w.F32(t.y);
-    for (int32_t i : {t.backgroundIndex, t.left, t.top, t.width, t.height})
-        w.I32(i);
-    w.F32(t.depth);
-    w.I32(t.id);
-    w.F32(t.xscale);
-    w.F32(t.yscale);
-    w.I32(t.blend);
-    w.F32(t.alpha);
-    w.Flag(t.visible != 0);
-}
-
-void WriteBackgroundElement(SaveWriter& w, const LayerBackgroundSettings& s)
-{
-    w.Flag(s.visible != 0);
-    w.Flag(s.foreground != 0);
-    w.I32(s.spriteIndex);
-    w.Flag(s.htiled != 0);
-    w.Flag(s.vtiled != 0);
-    w.F32(s.xscale);
-    w.F32(s.yscale);
-    w.Flag(s.stretch != 0);
-    w.I32(s.blend);
-    w.F32(s.alpha);
-    w.F32(s.imageIndex);
-    w.F32(s.imageSpeed);
-    w.I32(s.speedType);
-}
 
 void WriteTilemapElement(SaveWriter& w, const CLayerTilemapElement& e)
 {
@@ -170,37 +252,6 @@ void WriteTilemapElement(SaveWriter& w, const CLayerTilemapElement& e)
     for (int64_t i = 0; i < cells; ++i)
         w.U32(e.tiles != nullptr ? e.tiles[i] : 0u);
     w.U32(e.tileMask);
-}
-
-void WriteSpriteElement(SaveWriter& w, const CLayerSpriteElement& e)
-{
-    w.I32(e.spriteIndex);
-    w.F32(e.imageSpeed);
-    w.I32(e.speedType);
-    w.F32(e.xscale);
-    w.F32(e.yscale);
-    w.F32(e.angle);
-    w.U32(e.blend);
-    w.F32(e.alpha);
-    w.F32(e.x);
-    w.F32(e.y);
-}
-
-void WriteTileElement(SaveWriter& w, const CLayerTileElement& e)
-{
-    w.Flag(e.visible != 0);
-    w.I32(e.spriteIndex);
-    w.F32(e.x);
-    w.F32(e.y);
-    w.I32(e.width);
-    w.I32(e.height);
-    w.F32(e.xscale);
-    w.F32(e.yscale);
-    w.F32(e.angle);
-    w.U32(e.blend);
-    w.F32(e.alpha);
-    w.I32(e.sourceX);
-    w.I32(e.sourceY);
 }
 
 // The layer's elements of one kind, in element-list order, preceded by
@@ -234,10 +285,12 @@ void WriteLayer(SaveWriter& w, const CLayer& layer)
     w.I32(-1);
     w.I32(layer.shader);
     WriteElements<CLayerBackgroundElement>(
-        w, layer, [](SaveWriter& out, const CLayerBackgroundElement& e) { WriteBackgroundElement(out, *e.settings); });
+        w, layer, [](SaveWriter& out, const CLayerBackgroundElement& e) { Write(out, *e.settings, kBackgroundElementFields); });
     WriteElements<CLayerTilemapElement>(w, layer, WriteTilemapElement);
-    WriteElements<CLayerSpriteElement>(w, layer, WriteSpriteElement);
-    WriteElements<CLayerTileElement>(w, layer, WriteTileElement);
+    WriteElements<CLayerSpriteElement>(
+        w, layer, [](SaveWriter& out, const CLayerSpriteElement& e) { Write(out, e, kSpriteElementFields); });
+    WriteElements<CLayerTileElement>(
+        w, layer, [](SaveWriter& out, const CLayerTileElement& e) { Write(out, e, kTileElementFields); });
 }
 
 void WriteInstances(SaveWriter& w, const RoomInstanceList& list)
@@ -248,67 +301,6 @@ void WriteInstances(SaveWriter& w, const RoomInstanceList& list)
 }
 
 // --- reading ---------------------------------------------------------------
-
-void ReadBackground(SaveReader& r, RoomBackground& b)
-{
-    b.visible = r.Flag();
-    b.foreground = r.Flag();
-    b.index = r.I32();
-    b.x = r.F32();
-    b.y = r.F32();
-    b.htiled = r.Flag();
-    b.vtiled = r.Flag();
-    b.hspeed = r.F32();
-    b.vspeed = r.F32();
-    b.xscale = r.F32();
-    b.yscale = r.F32();
-    b.blend = r.I32();
-    b.alpha = r.F32();
-}
-
-void ReadView(SaveReader& r, RoomView& v)
-{
-    v.visible = r.Flag();
-    for (float* f : {&v.xview, &v.yview, &v.wview, &v.hview})
-        *f = static_cast<float>(r.I32());
-    for (int32_t* i : {&v.xport, &v.yport, &v.wport, &v.hport})
-        *i = r.I32();
-    v.angle = r.F32();
-    for (int32_t* i : {&v.hborder, &v.vborder, &v.hspeed, &v.vspeed, &v.object, &v.surfaceId, &v.cameraId})
-        *i = r.I32();
-}
-
-void ReadLegacyTile(SaveReader& r, RoomTile& t)
-{
-    t.x = r.F32();
-    t.y = r.F32();
-    for (int32_t* i : {&t.backgroundIndex, &t.left, &t.top, &t.width, &t.height})
-        *i = r.I32();
-    t.depth = r.F32();
-    t.id = r.I32();
-    t.xscale = r.F32();
-    t.yscale = r.F32();
-    t.blend = r.I32();
-    t.alpha = r.F32();
-    t.visible = r.Flag();
-}
-
-void ReadBackgroundElement(SaveReader& r, LayerBackgroundSettings& s)
-{
-    s.visible = r.Flag();
-    s.foreground = r.Flag();
-    s.spriteIndex = r.I32();
-    s.htiled = r.Flag();
-    s.vtiled = r.Flag();
-    s.xscale = r.F32();
-    s.yscale = r.F32();
-    s.stretch = r.Flag();
-    s.blend = r.I32();
-    s.alpha = r.F32();
-    s.imageIndex = r.F32();
-    s.imageSpeed = r.F32();
-    s.speedType = r.I32();
-}
 
 void ReadTilemapElement(SaveReader& r, SavedTilemap& t)
 {
@@ -331,37 +323,6 @@ void ReadTilemapElement(SaveReader& r, SavedTilemap& t)
     for (uint32_t& cell : t.cells)
         cell = r.U32();
     t.mask = r.U32();
-}
-
-void ReadSpriteElement(SaveReader& r, CLayerSpriteElement& e)
-{
-    e.spriteIndex = r.I32();
-    e.imageSpeed = r.F32();
-    e.speedType = r.I32();
-    e.xscale = r.F32();
-    e.yscale = r.F32();
-    e.angle = r.F32();
-    e.blend = static_cast<uint32_t>(r.I32());
-    e.alpha = r.F32();
-    e.x = r.F32();
-    e.y = r.F32();
-}
-
-void ReadTileElement(SaveReader& r, CLayerTileElement& e)
-{
-    e.visible = r.Flag();
-    e.spriteIndex = r.I32();
-    e.x = r.F32();
-    e.y = r.F32();
-    e.width = r.I32();
-    e.height = r.I32();
-    e.xscale = r.F32();
-    e.yscale = r.F32();
-    e.angle = r.F32();
-    e.blend = r.U32();
-    e.alpha = r.F32();
-    e.sourceX = r.I32();
-    e.sourceY = r.I32();
 }
 
 // A counted list of records read into a vector; stops at the first failure.
@@ -388,10 +349,10 @@ void ReadLayer(SaveReader& r, SavedLayer& layer)
     r.I32(); // the effect, which a save never holds
     layer.shader = r.I32();
     ReadList(r, layer.backgrounds, kBackgroundElementBytes, kMaxElements, "background element",
-             ReadBackgroundElement);
+             Reader(kBackgroundElementFields));
     ReadList(r, layer.tilemaps, kTilemapBytes, kMaxElements, "tilemap element", ReadTilemapElement);
-    ReadList(r, layer.sprites, kSpriteElementBytes, kMaxElements, "sprite element", ReadSpriteElement);
-    ReadList(r, layer.tiles, kTileElementBytes, kMaxElements, "tile element", ReadTileElement);
+    ReadList(r, layer.sprites, kSpriteElementBytes, kMaxElements, "sprite element", Reader(kSpriteElementFields));
+    ReadList(r, layer.tiles, kTileElementBytes, kMaxElements, "tile element", Reader(kTileElementFields));
 }
 
 void ReadInstance(SaveReader& r, InstanceSaveRecord& record)
@@ -416,11 +377,11 @@ void ReadRoom(SaveReader& r, SavedRoom& room)
     room.showColour = r.Flag();
     room.hasCreationCode = GameSave_ReadText(r).has_value();
     for (RoomBackground& b : room.backgrounds)
-        ReadBackground(r, b);
+        Read(r, b, kBackgroundFields);
     room.viewsEnabled = r.Flag();
     for (RoomView& v : room.views)
-        ReadView(r, v);
-    ReadList(r, room.tiles, kLegacyTileBytes, kMaxLegacyTiles, "legacy tile", ReadLegacyTile);
+        Read(r, v, kViewFields);
+    ReadList(r, room.tiles, kLegacyTileBytes, kMaxLegacyTiles, "legacy tile", Reader(kLegacyTileFields));
     ReadList(r, room.layers, kLayerBytes, kMaxLayers, "layer", ReadLayer);
     for (std::vector<InstanceSaveRecord>* list : {&room.active, &room.inactive}) {
         const int32_t count = r.Count(kInstanceBytes, kMaxInstances, "instance");
@@ -540,13 +501,13 @@ void CRoom::Serialise(IBuffer* buffer) const
     // room has creation code.
     w.Text(m_hasCreationCodeText ? "" : nullptr);
     for (const RoomBackground* b : m_pBackgrounds)
-        WriteBackground(w, *b);
+        Write(w, *b, kBackgroundFields);
     w.Flag(m_viewsEnabled != 0);
     for (const RoomView* v : m_pViews)
-        WriteView(w, *v);
+        Write(w, *v, kViewFields);
     w.I32(static_cast<int32_t>(m_tiles.size()));
     for (const RoomTile& t : m_tiles)
-        WriteLegacyTile(w, t);
+        Write(w, t, kLegacyTileFields);
     w.I32(m_layers.count);
     for (const CLayer* layer = m_layers.head; layer != nullptr; layer = layer->next)
         WriteLayer(w, *layer);

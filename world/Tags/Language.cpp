@@ -15,6 +15,9 @@ bool ReadText(const ChunkReader& chunk, uint64_t at, const char*& out)
 bool Language_LoadChunk(const ChunkReader& chunk)
 {
     s_tables = LanguageTables{};
+    // A chunk too short for its counts holds no tables.
+    if (!chunk.Has(0, 12))
+        return true;
     int32_t languages = 0;
     int32_t entries = 0;
     if (!chunk.S32(4, languages, "language count") || !chunk.S32(8, entries, "language entry count"))

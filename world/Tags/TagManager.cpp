@@ -72,18 +72,6 @@ bool Holds(const TagList& list, const char* tag)
     return false;
 }
 
-// The first (tag, name) pair of an asset's list with equal pointers, in
-// tag order, then name order, for which accept says yes.
-template <typename Accept>
-bool AnyPair(const TagList& list, const char* const* names, int32_t n, Accept accept)
-{
-    for (int32_t t = 0; t < list.count; ++t)
-        for (int32_t k = 0; k < n; ++k)
-            if (list.items[t] == names[k] && accept())
-                return true;
-    return false;
-}
-
 bool ReadAssetRecord(const ChunkReader& chunk, uint32_t at, TagStore& store)
 {
     const GameDataImage& image = chunk.Image();
@@ -258,23 +246,43 @@ const TagList* TagManager_GetTags(int32_t index, int32_t kind)
     return FindList(index, kind);
 }
 
-std::vector<const char*> TagManager_GetAssets(const char** names, int32_t n)
+namespace {
+
+// Walks the asset-tag map in slot order over the assets of a kind (-1: every
+// kind) that carry one of the names; for each, take (index, kind) is asked
+// at its first (tag, name) pair with equal pointers, in tag order, then name
+// order, until it says it took the asset.
+template <typename Take>
+void ForEachTaggedAsset(const char** names, int32_t n, int32_t kindFilter, Take take)
 {
-    std::vector<const char*> result;
     const int32_t resolved = TagManager_ResolveNames(names, n, false);
     if (resolved == 0)
-        return result;
-    result.reserve(kInitialResults);
+        return;
     Store().assets.ForEach([&](auto& e) {
         const auto key = static_cast<uint32_t>(e.key);
         const auto index = static_cast<int32_t>(key & 0xFFFFFFu);
         const auto kind = static_cast<int32_t>(key >> 24);
-        AnyPair(*e.value, names, resolved, [&] {
-            const char* name = Asset_GetName(index, kind);
-            if (name != nullptr)
-                result.push_back(name);
-            return name != nullptr;
-        });
+        if (kindFilter != -1 && kind != kindFilter)
+            return;
+        const TagList& list = *e.value;
+        for (int32_t t = 0; t < list.count; ++t)
+            for (int32_t k = 0; k < resolved; ++k)
+                if (list.items[t] == names[k] && take(index, kind))
+                    return;
+    });
+}
+
+} // namespace
+
+std::vector<const char*> TagManager_GetAssets(const char** names, int32_t n)
+{
+    std::vector<const char*> result;
+    result.reserve(kInitialResults);
+    ForEachTaggedAsset(names, n, -1, [&result](int32_t index, int32_t kind) {
+        const char* name = Asset_GetName(index, kind);
+        if (name != nullptr)
+            result.push_back(name);
+        return name != nullptr;
     });
     return result;
 }
@@ -282,18 +290,10 @@ std::vector<const char*> TagManager_GetAssets(const char** names, int32_t n)
 std::vector<int32_t> TagManager_GetAssetIds(const char** names, int32_t kindFilter, int32_t n)
 {
     std::vector<int32_t> result;
-    const int32_t resolved = TagManager_ResolveNames(names, n, false);
-    if (resolved == 0)
-        return result;
     result.reserve(kInitialResults);
-    Store().assets.ForEach([&](auto& e) {
-        const auto key = static_cast<uint32_t>(e.key);
-        if (kindFilter != -1 && static_cast<int32_t>(key >> 24) != kindFilter)
-            return;
-        AnyPair(*e.value, names, resolved, [&] {
-            result.push_back(static_cast<int32_t>(key & 0xFFFFFFu));
-            return true;
-        });
+    ForEachTaggedAsset(names, n, kindFilter, [&result](int32_t index, int32_t) {
+        result.push_back(index);
+        return true;
     });
     return result;
 }

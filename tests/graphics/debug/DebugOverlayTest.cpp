@@ -155,6 +155,7 @@ TEST_F(DebugOverlayTest, CodesOutsideTheFontDrawNothingAndDoNotAdvance)
 
 TEST_F(DebugOverlayTest, SpansNestedPast620AreIgnored)
 {
+    g_DebugFlags = kDebugOverlayFps;
     DebugTiming_BeginFrame();
     for (int i = 0; i < 700; ++i)
         DebugTiming_Begin(0xFF00FF00, "deep");
@@ -166,6 +167,14 @@ TEST_F(DebugOverlayTest, SpansNestedPast620AreIgnored)
     DebugTiming_End();
     EXPECT_NE(DebugTiming_Spans()[0].end, before);
     EXPECT_STREQ(DebugTiming_Spans()[0].label, "Total");
+    DebugTiming_EndFrame();
+
+    // With the bar hidden only "Total" is timed.
+    g_DebugFlags = 0;
+    DebugTiming_BeginFrame();
+    DebugTiming_Begin(0xFF00FF00, "Update");
+    DebugTiming_End();
+    EXPECT_EQ(DebugTiming_SpanCount(), 1);
     DebugTiming_EndFrame();
 }
 } // namespace
