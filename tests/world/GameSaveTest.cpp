@@ -125,6 +125,8 @@ protected:
         CameraManager().DestroyAll();
         Variable_GameState_Free();
         VirtualKeys_Free();
+        g_DrawFrameCount = 0;
+        g_DrawSwitches = DrawSwitches{};
         WriterRoomTest::TearDown();
         g_fFormat2 = false;
     }
