@@ -315,7 +315,8 @@ protected:
     {
         const int32_t index = BufferManager_Create(static_cast<int32_t>(std::max<size_t>(bytes.size(), 1)), BUFFER_FIXED, 1);
         IBuffer* buffer = BufferManager_Get(index);
-        std::memcpy(buffer->m_pData, bytes.data(), bytes.size());
+        if (!bytes.empty())
+            std::memcpy(buffer->m_pData, bytes.data(), bytes.size());
         buffer->m_usedSize = static_cast<int32_t>(bytes.size());
         ConsoleCapture console(g_pMainConsole);
         EXPECT_TRUE(Game_LoadFromBuffer(index));
