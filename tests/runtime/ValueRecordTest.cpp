@@ -1,6 +1,7 @@
 #include "runtime/Buffer/IBuffer.h"
 #include "runtime/Code/ValueRecord.h"
 #include "runtime/Code/ZqObjectBase.h"
+#include "runtime/GC/GC_Collector.h"
 #include "tests/support/ValueTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -134,5 +135,38 @@ TEST(ValueRecord, CorruptElementCountIsRefused)
     TestValue read;
     EXPECT_FALSE(RValue_Deserialise(&read.v, &buffer));
     EXPECT_EQ(read->kind, VALUE_UNDEFINED);
+}
+} // namespace
+
+namespace
+{
+// An array that holds itself cannot be written: the save stops with an error
+// instead of running the native stack out. Silenced, the array is cut off at
+// the nesting limit as an empty one and the record stays readable.
+TEST(ValueRecord, AnArrayThatHoldsItselfIsRefused)
+{
+    TestObjects objects;
+    TestValue loop = objects.Array({Num(1), Num(2)});
+    RValue_Destroy(loop->pArray->ElementAt(1));
+    RValue_CopyConstruct(loop->pArray->ElementAt(1), loop.get());
+
+    IBuffer buffer(8, BUFFER_GROW, 1);
+    EXPECT_NE(ReportedError([&] { RValue_Serialise(loop.get(), &buffer); }).find("nested more than 10000 deep"),
+              std::string::npos);
+
+    IBuffer cut(8, BUFFER_GROW, 1);
+    EXPECT_TRUE(RaisedWhileSilenced([&] { RValue_Serialise(loop.get(), &cut); }));
+    cut.Seek(0, 0);
+    RValue back;
+    ASSERT_TRUE(RValue_Deserialise(&back, &cut));
+    int32_t depth = 0;
+    for (const RValue* v = &back; RValue_GetKind(v) == VALUE_ARRAY && v->pArray->Length() > 0;
+         v = v->pArray->ElementAt(1))
+        ++depth;
+    EXPECT_EQ(depth, 10000);
+    const bool collector = g_GC.enabled;
+    g_GC.enabled = false;
+    RValue_DiscardSaved(&back);
+    g_GC.enabled = collector;
 }
 } // namespace
