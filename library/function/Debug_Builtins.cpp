@@ -11,8 +11,8 @@
 #include "net/Debug/Debug_Marker.h"
 #include "platform/input/Window_Builtins.h"
 #include "runner/Base/Console.h"
-#include "runner/Debug/DebugDisplay.h"
 #include "runner/Forgeloom/RunnerSettings.h"
+#include "runner/Option/Option_Main.h"
 #include "runner/Run/Run_Room.h"
 #include "runner/Run/Run_TimeSources.h"
 #include "runner/Runner/GameData_Header.h"
@@ -26,6 +26,7 @@
 #include "runtime/Object/CInstance.h"
 #include "runtime/Support/Support_DsTables.h"
 #include "world/Motion/Motion_Grid.h"
+#include "world/Debug/DebugOverlay.h"
 #include "world/Path/Path_Main.h"
 #include "world/Room/Room_Table.h"
 
@@ -79,9 +80,9 @@ void F_ShowDebugMessage(RValue&, ZqObjectBase* self, ZqObjectBase* other, int ar
 void F_ShowDebugOverlay(RValue&, ZqObjectBase*, ZqObjectBase*, int, RValue* args)
 {
     if (Arg_GetBool(args, 0))
-        g_DebugDisplayFlags |= DEBUG_DISPLAY_OVERLAY;
+        g_DebugFlags |= kDebugOverlayFps;
     else
-        g_DebugDisplayFlags &= ~DEBUG_DISPLAY_OVERLAY;
+        g_DebugFlags &= ~kDebugOverlayFps;
 }
 
 void F_ShowDebugMessageExt(RValue&, ZqObjectBase* self, ZqObjectBase* other, int argc, RValue* args)

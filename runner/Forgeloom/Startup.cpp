@@ -36,6 +36,7 @@
 #include "runner/Error/Error_Form.h"
 #include "runner/Forgeloom/GamePrepare.h"
 #include "runner/Forgeloom/RunnerSettings.h"
+#include "runner/Forgeloom/RunnerVersion.h"
 #include "runner/Run/Run_Lifecycle.h"
 #include "runner/Run/Timing.h"
 #include "runner/Runner/GameData_Header.h"
@@ -81,11 +82,6 @@ constexpr int32_t kDefaultWindowHeight = 480;
 
 constexpr int kSplashFrames = 5;
 constexpr uint32_t kSplashClearColour = 0xFF000000u;
-
-constexpr int kRunnerVersionYear = 2023;
-constexpr int kRunnerVersionMonth = 4;
-constexpr int kRunnerVersionPatch = 0;
-constexpr int kRunnerVersionRevision = 113;
 
 constexpr int kMessageSize = 1024;
 

@@ -27,12 +27,14 @@
 #include "runtime/GC/GC_Collector.h"
 #include "runtime/Object/CInstance.h"
 #include "runtime/Object/PendingActivation.h"
+#include "world/Debug/DebugTiming.h"
 #include "world/Instance/InstanceMotion.h"
 #include "world/Instance/ObjectChangeList.h"
 #include "world/Object/CObject.h"
 #include "world/Object/CollisionDispatch.h"
 #include "world/Object/Event.h"
 #include "world/Physics/CPhysicsWorld.h"
+#include "world/Room/GameSave.h"
 #include "world/Room/LayerMoveList.h"
 #include "world/Room/Layer_Instances.h"
 #include "world/Path/Path_Follow.h"
@@ -220,12 +222,17 @@ void Run_StepBegin()
 
 void Run_StepIO()
 {
+    // A load queued by the last step replaces the game before anything of
+    // this step runs.
+    Game_PerformPendingLoad();
+    DebugTimingScope span(kSpanColourIO, "IO&Tallow");
     IO_Update();
     PauseEvent_Update();
 }
 
 void Run_Update()
 {
+    DebugTimingScope span(kSpanColourUpdate, "Update");
     RememberPositionsAndAnimate();
     for (void (*stage)() : kUpdateStages)
     {
@@ -250,18 +257,24 @@ void Run_StepDraw()
     room.removeDeadInstances();
     {
         ProfilerScope scope(PROFILER_GROUP_RUNNER, PROFILER_MARKER_DRAW_ROOM);
+        DebugTimingScope span(kSpanColourDraw, "Draw");
         room.draw();
     }
     Run_ProcessPendingChanges();
-    room.scrollBackgrounds();
+    {
+        DebugTimingScope span(kSpanColourScroll, "Scroll");
+        room.scrollBackgrounds();
+    }
     Run_ProcessPendingChanges();
     ++g_DrawFrameCount;
 }
 
 void Run_StepCollect()
 {
-    if (g_NewRoom == ROOM_CHANGE_NONE)
+    if (g_NewRoom == ROOM_CHANGE_NONE) {
+        DebugTimingScope span(kSpanColourCollector, "Garbage Collector");
         GC_Collect(-1);
+    }
 }
 
 bool Run_StepRoomChange()

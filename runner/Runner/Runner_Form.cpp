@@ -47,6 +47,8 @@
 #include "runtime/Object/GCObjectContainer.h"
 #include "runtime/Platform/MemoryManager.h"
 #include "world/Object/Object_LoadChunks.h"
+#include "world/Tags/Language.h"
+#include "world/Tags/TagManager.h"
 #include "world/Path/Path_Main.h"
 #include "world/Physics/CPhysicsFixture.h"
 #include "world/Room/Room_LoadChunks.h"
@@ -164,7 +166,7 @@ constexpr ChunkHandler kChunkHandlers[] = {
     {GameData_Tag("PSPS"), Skip},
     {GameData_Tag("STAT"), Skip},
     {GameData_Tag("TGIN"), TextureGroup_LoadChunk},
-    {GameData_Tag("TAGS"), Tags_LoadChunk},
+    {GameData_Tag("TAGS"), TagManager_LoadChunk},
     {GameData_Tag("FEDS"), Effects_LoadChunk},
     {GameData_Tag("ACRV"), AnimCurve_LoadChunk},
     {GameData_Tag("SEQN"), Sequence_LoadChunk},
@@ -250,6 +252,8 @@ void FreePreviousAssets()
     Object_FreeAll();
     Room_FreeAll();
     PhysicsFixture_FreeAll();
+    TagManager_Free();
+    Language_Free();
     Options_Reset();
     if (g_fFormat2) {
         CameraManager_Reset();
@@ -445,6 +449,8 @@ void GameData_Unload()
     // image that is freed below. Sprites go before the pages, whose slots
     // their run-time frames hold.
     Room_FreeAll();
+    TagManager_Free();
+    Language_Free();
     Background_FreeAll();
     Path_FreeAll();
     Sprite_FreeAll();

@@ -11,6 +11,7 @@
 class CObject;
 class CPhysicsObject;
 class IBuffer;
+struct InstanceSaveRecord;
 
 enum InstanceFlags : uint32_t
 {
@@ -90,9 +91,14 @@ public:
     // within 0.0001.
     void ComputeDirectionSpeed();
 
-    // The save record, and its game-load counterpart.
+    // The save record, and its counterpart: false (nothing changed) for a
+    // damaged record.
     void Serialise(IBuffer* buffer);
-    void Deserialise(IBuffer* buffer);
+    bool Deserialise(IBuffer* buffer);
+    // Takes the record's fields from the sprite on (not id, flags and
+    // object), the persistent flag, the layer id and the variables, whose
+    // values move out of the record.
+    void RestoreSavedFields(InstanceSaveRecord& record);
 
     // The shared "[[Instance]]" prototype, made on first use.
     static ZqObjectBase* GetPrototype();

@@ -470,8 +470,8 @@ TEST_F(OggStreamTest, SyncGroupOverlayShowsTheDebugGroupAndItsTracks)
         DebugDraw_TextOutlined(10, 100, kOutline, kWhiteText, "Audio Sync Count 1 Debug 0, 2 channels, %d fails",
                                fails);
         for (int32_t i = 0; i < queued; ++i)
-            DebugDraw_FillRect(10.0f + 105.0f * static_cast<float>(i), 128, 100, 14, kWhiteText);
-        DebugDraw_FillRect(10.0f + offset * 200.0f / 16384.0f, 128, 1, 14, 0xFF0000FF);
+            DebugDraw_FillRect(10.0f + 105.0f * static_cast<float>(i), 128, 100, g_DebugLineHeight, kWhiteText);
+        DebugDraw_FillRect(10.0f + offset * 200.0f / 16384.0f, 128, 1, g_DebugLineHeight, 0xFF0000FF);
         DebugDraw_TextOutlined(10, 128, kOutline, kWhiteText, "%d buffers queued", queued);
         DebugDraw_TextOutlined(10, 156, kOutline, trackColour,
                                "Channel 0 : snd_looped : %lld bytes 1 channels 44100 hz synclen %lld (%lld)",

@@ -21,6 +21,7 @@
 #include "tools/gamedata/GameDataRooms.h"
 #include "world/Background/Background_Table.h"
 #include "world/Debug/DebugOverlay.h"
+#include "world/Debug/DebugTiming.h"
 #include "world/Room/Room_LoadChunks.h"
 #include "world/Object/CObject.h"
 #include "world/Object/ObjectTable.h"

@@ -14,6 +14,8 @@
 
 class CInstance;
 class CPhysicsWorld;
+class IBuffer;
+struct SavedRoom;
 
 constexpr int32_t ROOM_BACKGROUND_SLOTS = 8;
 constexpr int32_t ROOM_VIEW_SLOTS = 8;
@@ -183,6 +185,11 @@ public:
     // A fresh world with the settings of the source room's world, if any.
     void CopyPhysicsWorld(const CRoom* source);
     void DeletePhysicsWorld();
+    // The room's record in a saved game, and a new running room made from
+    // a record read back (world/Room/GameSave_Rooms.cpp); the current room's
+    // instances join the id map and their layers.
+    void Serialise(IBuffer* buffer) const;
+    void Deserialise(SavedRoom& record, bool current);
     // Per step: legacy background scrolling, layer scrolling and animation.
     void ScrollBackgrounds();
     void UpdateLayers();

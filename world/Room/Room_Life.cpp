@@ -352,6 +352,30 @@ void Room_FreeRunning()
     s_currentIndex = -1;
 }
 
+int32_t Room_RunningCount()
+{
+    return static_cast<int32_t>(s_running.size());
+}
+
+CRoom* Room_SetRunning(int32_t id, std::unique_ptr<CRoom> room)
+{
+    if (id < 0 || static_cast<size_t>(id) >= s_running.size())
+        return nullptr;
+    s_running[static_cast<size_t>(id)] = std::move(room);
+    return s_running[static_cast<size_t>(id)].get();
+}
+
+void Room_ResizeRunning(int32_t count)
+{
+    s_running.resize(static_cast<size_t>(std::max(count, 0)));
+}
+
+void Room_SetCurrent(int32_t id)
+{
+    s_currentIndex = id;
+    Run_CurrentRoom = Room_RunningData(id);
+}
+
 void TestHooks_SetRoomStartObserver(TestRoomStartObserver observer)
 {
     s_roomObserver = observer;
