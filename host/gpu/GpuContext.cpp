@@ -260,19 +260,15 @@ void GpuContext::RSSetScissorRect(const GpuRect& rect)
     ApplyViewport();
 }
 
-void GpuContext::SwitchFramebuffer(GLenum target, GLuint name)
-{
-    glBindFramebuffer(target, name);
-    ++m_framebufferBinds;
-}
-
 void GpuContext::BindFramebuffer()
 {
     m_framebufferDirty = false;
-    const GpuRenderTargetView* first = FirstTarget();
+    const GpuRenderTargetView* first = nullptr;
+    for (const auto& target : m_targets)
+        first = first ? first : target.Get();
     if (first && first->texture->backBuffer)
     {
-        SwitchFramebuffer(GL_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
         m_flipped = false;
     }
     else
@@ -280,7 +276,7 @@ void GpuContext::BindFramebuffer()
         const GpuRenderTargetView* colour[GPU_MAX_RENDER_TARGETS];
         for (uint32_t i = 0; i < GPU_MAX_RENDER_TARGETS; ++i)
             colour[i] = m_targets[i].Get();
-        SwitchFramebuffer(GL_FRAMEBUFFER, m_device->Framebuffer(colour, m_depth.Get()));
+        glBindFramebuffer(GL_FRAMEBUFFER, m_device->Framebuffer(colour, m_depth.Get()));
         m_flipped = true;
     }
     const GpuTexture2D* sized = first ? first->texture : (m_depth ? m_depth->texture : nullptr);
@@ -452,102 +448,45 @@ void GpuContext::RestoreMasks()
     ApplyBlend();
     ApplyDepthStencil();
     ApplyRasterizer();
-}
-
-void GpuContext::OpenMasks()
-{
-    glDisable(GL_SCISSOR_TEST);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glDepthMask(GL_TRUE);
-    glStencilMask(0xFF);
-}
-
-const GpuRenderTargetView* GpuContext::FirstTarget() const
-{
-    for (const auto& target : m_targets)
-        if (target)
-            return target.Get();
-    return nullptr;
-}
-
-bool GpuContext::BindForClear(const GpuTexture2D& cleared)
-{
-    // The window's framebuffer holds the back buffer alone: no other view.
-    const GpuRenderTargetView* first = FirstTarget();
-    if (first && first->texture->backBuffer)
-    {
-        if (first != m_targets[0].Get() || first->texture != &cleared)
-            return false;
-    }
-    else
-    {
-        // A framebuffer's drawable area is the smallest of its attachments,
-        // so a clear through one reaches every pixel only when none is smaller.
-        const auto covers = [&](const GpuTexture2D* t) {
-            return t->desc.width >= cleared.desc.width && t->desc.height >= cleared.desc.height;
-        };
-        for (const auto& target : m_targets)
-            if (target && !covers(target->texture))
-                return false;
-        if (m_depth && !covers(m_depth->texture))
-            return false;
-    }
-    if (m_framebufferDirty)
-        BindFramebuffer();
-    return true;
+    m_framebufferDirty = true;
 }
 
 void GpuContext::ClearRenderTargetView(GpuRenderTargetView* view, const float colour[4])
 {
     if (!view)
         return;
-    // A view that is bound is cleared through the bound framebuffer: a switch
-    // makes a deferring renderer (the software rasteriser) flush queued work.
-    bool bound = false;
-    for (const auto& target : m_targets)
-        bound = bound || target.Get() == view;
-    if (bound && BindForClear(*view->texture))
-    {
-        OpenMasks();
-        for (uint32_t i = 0; i < GPU_MAX_RENDER_TARGETS; ++i)
-            if (m_targets[i].Get() == view)
-                glClearBufferfv(GL_COLOR, static_cast<GLint>(i), colour);
-        RestoreMasks();
-        return;
-    }
     if (view->texture->backBuffer)
-        SwitchFramebuffer(GL_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
     else
     {
         const GpuRenderTargetView* colours[GPU_MAX_RENDER_TARGETS] = {view, nullptr, nullptr, nullptr};
-        SwitchFramebuffer(GL_FRAMEBUFFER, m_device->Framebuffer(colours, nullptr));
+        glBindFramebuffer(GL_FRAMEBUFFER, m_device->Framebuffer(colours, nullptr));
     }
-    OpenMasks();
-    glClearBufferfv(GL_COLOR, 0, colour);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(colour[0], colour[1], colour[2], colour[3]);
+    glClear(GL_COLOR_BUFFER_BIT);
     RestoreMasks();
-    m_framebufferDirty = true;
 }
 
 void GpuContext::ClearDepthStencilView(GpuDepthStencilView* view, uint32_t flags, float depth, uint8_t stencil)
 {
     if (!view || !(flags & (GPU_CLEAR_DEPTH | GPU_CLEAR_STENCIL)))
         return;
-    const bool kept = view == m_depth.Get() && BindForClear(*view->texture);
-    if (!kept)
-    {
-        const GpuRenderTargetView* none[GPU_MAX_RENDER_TARGETS] = {};
-        SwitchFramebuffer(GL_FRAMEBUFFER, m_device->Framebuffer(none, view));
-    }
-    OpenMasks();
-    const GLint stencilValue = stencil;
-    if ((flags & GPU_CLEAR_DEPTH) && (flags & GPU_CLEAR_STENCIL))
-        glClearBufferfi(GL_DEPTH_STENCIL, 0, depth, stencilValue);
-    else if (flags & GPU_CLEAR_DEPTH)
-        glClearBufferfv(GL_DEPTH, 0, &depth);
-    else
-        glClearBufferiv(GL_STENCIL, 0, &stencilValue);
+    const GpuRenderTargetView* none[GPU_MAX_RENDER_TARGETS] = {};
+    glBindFramebuffer(GL_FRAMEBUFFER, m_device->Framebuffer(none, view));
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glStencilMask(0xFF);
+    glClearDepth(depth);
+    glClearStencil(stencil);
+    GLbitfield bits = 0;
+    if (flags & GPU_CLEAR_DEPTH)
+        bits |= GL_DEPTH_BUFFER_BIT;
+    if (flags & GPU_CLEAR_STENCIL)
+        bits |= GL_STENCIL_BUFFER_BIT;
+    glClear(bits);
     RestoreMasks();
-    m_framebufferDirty = m_framebufferDirty || !kept;
 }
 
 GLuint GpuContext::ReadFramebuffer(GpuTexture2D* texture)
@@ -625,14 +564,13 @@ void GpuContext::CopySubresourceRegion(GpuTexture2D* dest, uint32_t x, uint32_t 
     if (dest->backBuffer)
         dy0 = static_cast<GLint>(dest->desc.height - y), dy1 = static_cast<GLint>(dest->desc.height - y - h);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, ReadFramebuffer(source));
-    SwitchFramebuffer(GL_DRAW_FRAMEBUFFER, dest->backBuffer ? 0 : m_drawFramebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, dest->backBuffer ? 0 : m_drawFramebuffer);
     if (!dest->backBuffer)
         glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, dest->target, dest->name, 0);
     glDisable(GL_SCISSOR_TEST);
     glBlitFramebuffer(static_cast<GLint>(b.left), sy0, static_cast<GLint>(b.left + w), sy1, static_cast<GLint>(x), dy0,
                       static_cast<GLint>(x + w), dy1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     RestoreMasks();
-    m_framebufferDirty = true;
 }
 
 void GpuContext::ResolveSubresource(GpuTexture2D* dest, GpuTexture2D* source)

@@ -61,16 +61,12 @@ public:
     void ResolveSubresource(GpuTexture2D* dest, GpuTexture2D* source);
     void Flush();
 
-    // Statistics for tests and the overlay: draws issued since creation, and
-    // how often the framebuffer drawn to was bound (each switch can make a
-    // deferring renderer flush its queued work).
+    // Statistics for tests and the overlay: draws issued since creation.
     uint64_t DrawCount() const { return m_drawCount; }
-    uint64_t FramebufferBindCount() const { return m_framebufferBinds; }
 
 private:
     void SetConstantBuffers(GpuRef<GpuBuffer>* slots, GLenum stage, uint32_t first, uint32_t count,
                             GpuBuffer* const* buffers);
-    void SwitchFramebuffer(GLenum target, GLuint name);
     void BindFramebuffer();
     void ApplyViewport();
     void ApplyRasterizer();
@@ -79,9 +75,6 @@ private:
     bool PrepareProgram();
     void BindAttributes(GpuProgram* program);
     void RestoreMasks();
-    void OpenMasks();
-    const GpuRenderTargetView* FirstTarget() const;
-    bool BindForClear(const GpuTexture2D& cleared);
     GLuint ReadFramebuffer(GpuTexture2D* texture);
     void ReadPixels(GpuTexture2D* source, const GpuBox& box, GpuTexture2D* dest, uint32_t x, uint32_t y);
 
@@ -118,5 +111,4 @@ private:
     GLuint m_readFramebuffer = 0;
     GLuint m_drawFramebuffer = 0;
     uint64_t m_drawCount = 0;
-    uint64_t m_framebufferBinds = 0;
 };

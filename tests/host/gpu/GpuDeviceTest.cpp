@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <memory>
 
 namespace
 {
@@ -239,107 +238,6 @@ TEST_F(GpuDeviceTest, ClearIgnoresScissorAndWriteMask)
     EXPECT_EQ(Pixel(pixels, 4, 3, 3), 0xFF00FF00u);
     state->Release();
     rs->Release();
-}
-
-// A colour target or depth buffer of its own, released with the test.
-struct OwnTarget
-{
-    GpuTexture2D* texture = nullptr;
-    GpuRenderTargetView* colour = nullptr;
-    GpuDepthStencilView* depth = nullptr;
-
-    OwnTarget(GpuDevice* device, uint32_t w, uint32_t h, bool isDepth)
-    {
-        GpuTexture2DDesc desc;
-        desc.width = w;
-        desc.height = h;
-        desc.format = isDepth ? GpuFormat::D24_UNorm_S8_UInt : GpuFormat::R8G8B8A8_UNorm;
-        desc.bindFlags = isDepth ? GPU_BIND_DEPTH_STENCIL : GPU_BIND_RENDER_TARGET | GPU_BIND_SHADER_RESOURCE;
-        EXPECT_EQ(device->CreateTexture2D(desc, nullptr, &texture), GPU_OK);
-        if (isDepth)
-            EXPECT_EQ(device->CreateDepthStencilView(texture, &depth), GPU_OK);
-        else
-            EXPECT_EQ(device->CreateRenderTargetView(texture, &colour), GPU_OK);
-    }
-    ~OwnTarget()
-    {
-        for (GpuObject* o : std::initializer_list<GpuObject*>{colour, depth, texture})
-            if (o)
-                o->Release();
-    }
-    OwnTarget(const OwnTarget&) = delete;
-    OwnTarget& operator=(const OwnTarget&) = delete;
-};
-
-TEST_F(GpuDeviceTest, AColourClearReachesAllOfItsViewAndNothingElse)
-{
-    // Two 4x4 targets: which are bound in slots 0 and 1 (-1 none), the size
-    // of the bound depth buffer (0 none), and which target is cleared.
-    struct Case
-    {
-        const char* name;
-        int slot0, slot1;
-        uint32_t depthSize;
-        int cleared;
-    } cases[] = {
-        {"the bound target", 0, -1, 0, 0},
-        {"the second of two bound targets", 0, 1, 0, 1},
-        {"a target bound in slot 1 alone", -1, 0, 0, 0},
-        {"a bound target beside its depth buffer", 0, -1, 4, 0},
-        {"a bound target beside a smaller depth buffer", 0, -1, 2, 0},
-        {"a target that is not bound", 0, -1, 4, 1},
-    };
-    const float black[4] = {0, 0, 0, 1};
-    const float green[4] = {0, 1, 0, 1};
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.name);
-        OwnTarget targets[2] = {{gpu.device, 4, 4, false}, {gpu.device, 4, 4, false}};
-        for (OwnTarget& t : targets)
-            gpu.context->ClearRenderTargetView(t.colour, black);
-        std::unique_ptr<OwnTarget> depth;
-        if (c.depthSize)
-            depth = std::make_unique<OwnTarget>(gpu.device, c.depthSize, c.depthSize, true);
-        GpuRenderTargetView* bound[2] = {c.slot0 >= 0 ? targets[c.slot0].colour : nullptr,
-                                         c.slot1 >= 0 ? targets[c.slot1].colour : nullptr};
-        gpu.context->OMSetRenderTargets(2, bound, depth ? depth->depth : nullptr);
-        gpu.context->ClearRenderTargetView(targets[c.cleared].colour, green);
-        for (int t = 0; t < 2; ++t)
-        {
-            const std::vector<uint8_t> pixels = gpu.ReadBack(targets[t].texture);
-            const uint32_t expected = t == c.cleared ? 0xFF00FF00u : 0xFF000000u;
-            for (uint32_t y = 0; y < 4; ++y)
-                for (uint32_t x = 0; x < 4; ++x)
-                    ASSERT_EQ(Pixel(pixels, 4, x, y), expected) << "target " << t << " at " << x << "," << y;
-        }
-        gpu.context->OMSetRenderTargets(0, nullptr, nullptr);
-    }
-}
-
-TEST_F(GpuDeviceTest, ClearingTheBoundViewsKeepsTheirFramebufferAndReachesTheDraws)
-{
-    MakeTarget(4, 4);
-    OwnTarget depth(gpu.device, 4, 4, true);
-    gpu.context->OMSetRenderTargets(1, &targetView, depth.depth);
-    const uint32_t white = 0xFFFFFFFF;
-    MakeImage(1, 1, &white);
-    SetTint(1, 0, 0, 1);
-    const Vertex point{-0.75f, 0.75f, 0, 0}; // top-left texel, at depth 0.5
-    const float green[4] = {0, 1, 0, 1};
-    // Depth cleared to 1 lets the point through; to 0.25 it holds it back.
-    for (const float clearDepth : {1.0f, 0.25f})
-    {
-        SCOPED_TRACE(clearDepth);
-        const uint64_t binds = gpu.context->FramebufferBindCount();
-        gpu.context->ClearRenderTargetView(targetView, green);
-        gpu.context->ClearDepthStencilView(depth.depth, GPU_CLEAR_DEPTH | GPU_CLEAR_STENCIL, clearDepth, 0);
-        Draw(GpuTopology::PointList, &point, 1);
-        EXPECT_LE(gpu.context->FramebufferBindCount() - binds, 1u);
-        const std::vector<uint8_t> pixels = gpu.ReadBack(target);
-        EXPECT_EQ(Pixel(pixels, 4, 0, 0), clearDepth == 1.0f ? 0xFF0000FFu : 0xFF00FF00u);
-        EXPECT_EQ(Pixel(pixels, 4, 3, 3), 0xFF00FF00u);
-    }
-    gpu.context->OMSetRenderTargets(0, nullptr, nullptr);
 }
 
 TEST_F(GpuDeviceTest, StateObjectsOfOneDescriptionAreSharedAndKept)
