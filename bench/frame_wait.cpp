@@ -5,13 +5,9 @@
 // resolution leaves of the default, 10 the default itself). Reported: the
 // main thread's CPU use (the budget is 5% of a core: cpu_of_budget below 1
 // keeps it) and how late frames start against the 1/60 s interval, mean and
-// worst, and how often a frame binds the framebuffer it draws to (each
-// switch makes the software rasteriser flush and wake its threads). The
-// limit ("plain") is a plain C++ loop that sleeps until each
+// worst. The limit ("plain") is a plain C++ loop that sleeps until each
 // 1/60 s deadline with std::this_thread::sleep_until; the ratios compare the
 // lateness.
-#include "graphics/d3d11/GraphicsDisplay.h"
-#include "host/gpu/GpuContext.h"
 #include "runner/Forgeloom/RunnerSettings.h"
 #include "runner/Run/Run_Frame.h"
 #include "runner/Run/Run_NewRoom.h"
@@ -57,7 +53,6 @@ struct Pacing
     double cpuPercent = 0.0;
     double meanLateUs = 0.0;
     double worstLateUs = 0.0;
-    double bindsPerFrame = 0.0;
     int frames = 0;
 };
 
@@ -87,15 +82,7 @@ struct RunnerRun
     int frames = 0;
     int64_t cpuStart = 0;
     int64_t cpuEnd = 0;
-    uint64_t bindsStart = 0;
-    uint64_t bindsEnd = 0;
 };
-
-uint64_t FramebufferBinds()
-{
-    return g_GraphicsDisplay.context != nullptr ? g_GraphicsDisplay.context->FramebufferBindCount() : 0;
-}
-
 RunnerRun* s_run = nullptr;
 
 int MeasuredFrame()
@@ -103,17 +90,13 @@ int MeasuredFrame()
     RunnerRun& run = *s_run;
     const int rate = run.real.frame();
     if (++run.frames == kWarmUpFrames)
-    {
         run.cpuStart = ThreadCpuUs();
-        run.bindsStart = FramebufferBinds();
-    }
     if (run.frames < kWarmUpFrames)
         return rate;
     run.starts.push_back(g_FrameTiming.frameStart);
     if (run.starts.back() - run.starts.front() >= kMeasuredUs)
     {
         run.cpuEnd = ThreadCpuUs();
-        run.bindsEnd = FramebufferBinds();
         g_RunnerProcess.running = 0;
     }
     return rate;
@@ -135,9 +118,7 @@ Pacing RunEmptyRoom(const std::string& game)
     s_run = nullptr;
     if (run.starts.size() < 2)
         return {};
-    Pacing p = Summarise(run.starts, run.cpuEnd - run.cpuStart, run.starts.back() - run.starts.front());
-    p.bindsPerFrame = static_cast<double>(run.bindsEnd - run.bindsStart) / static_cast<double>(run.starts.size());
-    return p;
+    return Summarise(run.starts, run.cpuEnd - run.cpuStart, run.starts.back() - run.starts.front());
 }
 
 Pacing RunPlainLoop()
@@ -182,7 +163,6 @@ void BM_EmptyRoomFrameWait(benchmark::State& state)
     state.counters["cpu_of_budget"] = runner.cpuPercent / kCpuBudgetPercent;
     state.counters["mean_late_us"] = runner.meanLateUs;
     state.counters["worst_late_us"] = runner.worstLateUs;
-    state.counters["framebuffer_binds_per_frame"] = runner.bindsPerFrame;
     state.counters["plain_cpu_percent"] = plain.cpuPercent;
     state.counters["plain_mean_late_us"] = plain.meanLateUs;
     state.counters["plain_worst_late_us"] = plain.worstLateUs;
