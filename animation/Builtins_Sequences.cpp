@@ -1,18 +1,20 @@
 #include "animation/Builtins_Sequences.h"
 
+#include "animation/timelines/Builtins_Timelines.h"
+
 namespace
 {
 constexpr DrawingBuiltin kTable[] = {
-    {"timeline_exists", Builtin_DoNothing, 1},
-    {"timeline_get_name", Builtin_DoNothing, 1},
-    {"timeline_add", Builtin_DoNothing, 0},
-    {"timeline_delete", Builtin_DoNothing, 1},
-    {"timeline_moment_clear", Builtin_DoNothing, 2},
-    {"timeline_clear", Builtin_DoNothing, 1},
-    {"timeline_moment_add", Builtin_DoNothing, 3},
-    {"timeline_moment_add_script", Builtin_DoNothing, 3},
-    {"timeline_size", Builtin_DoNothing, 1},
-    {"timeline_max_moment", Builtin_DoNothing, 1},
+    {"timeline_exists", F_TimelineExists, 1},
+    {"timeline_get_name", F_TimelineGetName, 1},
+    {"timeline_add", F_TimelineAdd, 0},
+    {"timeline_delete", F_TimelineDelete, 1},
+    {"timeline_moment_clear", F_TimelineMomentClear, 2},
+    {"timeline_clear", F_TimelineClear, 1},
+    {"timeline_moment_add", F_TimelineMomentAdd, 3},
+    {"timeline_moment_add_script", F_TimelineMomentAddScript, 3},
+    {"timeline_size", F_TimelineSize, 1},
+    {"timeline_max_moment", F_TimelineMaxMoment, 1},
     {"sequence_length", Builtin_DoNothing, 2},
     {"sequence_fps", Builtin_DoNothing, 2},
     {"sequence_loopmode", Builtin_DoNothing, 2},

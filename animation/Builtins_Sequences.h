@@ -1,6 +1,7 @@
-// The timeline, sequence and animation curve builtins.
-// Until that module is built every row is bound to the do-nothing builtin, so
-// that the registration groups keep each builtin at its index.
+// The timeline, sequence and animation curve builtins, in registration
+// order. The sequence and curve rows are bound to the do-nothing builtin
+// until their script views exist, so that the registration groups keep
+// each builtin at its index.
 #pragma once
 
 #include "graphics/drawing/DrawingBuiltin.h"

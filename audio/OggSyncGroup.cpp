@@ -213,7 +213,6 @@ void OggSyncGroup::FillAll(int32_t count)
             track.active = false;
         }
     }
-    UpdateSyncPosition();
 }
 
 void OggSyncGroup::UpdateSyncPosition()
@@ -264,28 +263,29 @@ void OggSyncGroup::Begin()
         }
     }
     const SOggChannel& first = tracks[0];
-    {
-        ScopedLock hold(lock);
-        format = first.info != nullptr && first.info->channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16;
-        rate = first.info != nullptr ? static_cast<int32_t>(first.info->rate) : 0;
-    }
+    const uint32_t firstFormat = first.info != nullptr && first.info->channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16;
+    const int32_t firstRate = first.info != nullptr ? static_cast<int32_t>(first.info->rate) : 0;
     // A first track that yielded nothing has no stream to take a rate from.
-    if (rate <= 0) {
+    if (firstRate <= 0) {
         ScopedLock hold(lock);
         failed = true;
         return;
     }
-    UpdateSyncPosition();
-    alBufferData(m_buffers[0], format, m_halves[0], kHalfBytes, rate);
+    alBufferData(m_buffers[0], firstFormat, m_halves[0], kHalfBytes, firstRate);
     m_currentHalf = 1;
     FillAll(1);
-    alBufferData(m_buffers[1], format, m_halves[1], kHalfBytes, rate);
+    alBufferData(m_buffers[1], firstFormat, m_halves[1], kHalfBytes, firstRate);
+    // The position read sees the format, rate and position only together
+    // with the buffers they describe.
+    ScopedLock hold(lock);
+    format = firstFormat;
+    rate = firstRate;
+    UpdateSyncPosition();
     alSourceQueueBuffers(m_source, 2, m_buffers);
     alSourcef(m_source, AL_GAIN, 1.0f);
     alSourcePlay(m_source);
     m_currentHalf = 0;
     m_playedThisPeriod = true;
-    ScopedLock hold(lock);
     state = kPlaying;
 }
 
@@ -294,7 +294,13 @@ void OggSyncGroup::Refill(uint32_t buffer)
     std::memset(m_halves[m_currentHalf], 0, kHalfBytes);
     FillAll(1);
     alBufferData(buffer, format, m_halves[m_currentHalf], kHalfBytes, rate);
-    alSourceQueueBuffers(m_source, 1, &buffer);
+    {
+        // The position moves on together with the buffer that holds the
+        // frames it counts.
+        ScopedLock hold(lock);
+        UpdateSyncPosition();
+        alSourceQueueBuffers(m_source, 1, &buffer);
+    }
     m_currentHalf ^= 1;
 }
 
@@ -364,9 +370,9 @@ bool OggSyncGroup::Pass()
     }
     const int32_t sourceState = SourceInt(m_source, AL_SOURCE_STATE);
     if (taken == kStop) {
+        ScopedLock hold(lock);
         alSourceStop(m_source);
         UnqueueProcessed(m_source);
-        ScopedLock hold(lock);
         for (int32_t t = 0; t < m_tracksTaken; ++t)
             tracks[static_cast<size_t>(t)].syncPosition = 0;
         syncPosition = 0;
@@ -410,19 +416,16 @@ bool OggSyncGroup::HoldsSound(const cAudio_Sound* sound)
 
 double OggSyncGroup::TrackPosition()
 {
-    int32_t groupRate = 0;
-    uint32_t groupFormat = 0;
-    int64_t position = 0;
-    {
-        ScopedLock hold(lock);
-        groupRate = rate;
-        groupFormat = format;
-        position = syncPosition;
-    }
-    if (groupRate <= 0 || groupFormat == 0)
+    // One snapshot: the group's lock keeps the position together with the
+    // buffers queued for it, and the source's values are read in one mixing
+    // gap, so that a buffer finishing between two reads cannot count twice.
+    ScopedLock hold(lock);
+    if (rate <= 0 || format == 0)
         return -1.0;
-    const int32_t offset = SourceInt(m_source, AL_SAMPLE_OFFSET);
-    const int32_t pending = SourceInt(m_source, AL_BUFFERS_QUEUED) - SourceInt(m_source, AL_BUFFERS_PROCESSED);
-    const int32_t bufferFrames = kHalfBytes / 2 / (groupFormat == AL_FORMAT_MONO16 ? 1 : 2);
-    return static_cast<double>(position + offset - std::max(pending, 0) * bufferFrames) / groupRate;
+    const uint32_t params[3] = {AL_SAMPLE_OFFSET, AL_BUFFERS_QUEUED, AL_BUFFERS_PROCESSED};
+    int32_t values[3] = {};
+    alGetSourceiValues(m_source, 3, params, values);
+    const int32_t pending = values[1] - values[2];
+    const int32_t bufferFrames = kHalfBytes / 2 / (format == AL_FORMAT_MONO16 ? 1 : 2);
+    return static_cast<double>(syncPosition + values[0] - std::max(pending, 0) * bufferFrames) / rate;
 }

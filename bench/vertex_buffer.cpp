@@ -5,6 +5,7 @@
 // loop writing the same vertices into an array and copying them out once.
 // Allocations inside the timed frames are counted: the steady frame makes
 // none.
+#include "bench/AllocationCount.h"
 #include "bench/PairedTiming.h"
 #include "graphics/d3d11/Builtins_D3D.h"
 #include "graphics/d3d11/RenderStateManager.h"
@@ -19,34 +20,6 @@
 #include <cstdint>
 #include <cstring>
 #include <vector>
-
-extern "C" void* __libc_malloc(size_t size);
-extern "C" void* __libc_calloc(size_t count, size_t size);
-extern "C" void* __libc_realloc(void* p, size_t size);
-
-namespace
-{
-thread_local bool t_counting = false;
-thread_local int64_t t_allocations = 0;
-} // namespace
-
-extern "C" void* malloc(size_t size)
-{
-    t_allocations += t_counting;
-    return __libc_malloc(size);
-}
-
-extern "C" void* calloc(size_t count, size_t size)
-{
-    t_allocations += t_counting;
-    return __libc_calloc(count, size);
-}
-
-extern "C" void* realloc(void* p, size_t size)
-{
-    t_allocations += t_counting;
-    return __libc_realloc(p, size);
-}
 
 namespace
 {
@@ -127,15 +100,13 @@ void SubmitAgainstPlain(benchmark::State& state, bool checked)
     {
         timing.Baseline([&] { WritePlain(vertices, batch); });
         timing.Subject([&] {
-            t_counting = true;
+            AllocationScope counting;
             frame();
-            t_counting = false;
         });
     }
     timing.Report(state, "plain", checked ? "validating" : "fast", kVertices);
     state.counters["allocs_per_frame"] =
-        static_cast<double>(t_allocations) / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
-    t_allocations = 0;
+        static_cast<double>(AllocationCount_Take()) / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
     VertexBuffer_Delete(buffer);
     VertexFormat_Delete(format);
     VertexBuilders_Select(true);

@@ -2,11 +2,14 @@
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 pkg_check_modules(BM_DEPS REQUIRED IMPORTED_TARGET
-  sdl2 epoxy libpng zlib json-c libzip freetype2 ogg vorbisidec libcurl uuid)
+  sdl2 epoxy libpng zlib json-c libzip freetype2 ogg vorbisidec libcurl openssl uuid)
 find_package(JPEG REQUIRED)
 find_package(GIF REQUIRED)
 find_package(BZip2 REQUIRED)
+# Box2D 2.4.1 as Debian builds it: its internal assertions stay on, so the
+# physics glue checks every argument before it calls the library.
+find_package(box2d 2.4 REQUIRED)
 
 add_library(brawlmark_deps INTERFACE)
 target_link_libraries(brawlmark_deps INTERFACE
-  PkgConfig::BM_DEPS JPEG::JPEG GIF::GIF BZip2::BZip2 Threads::Threads ${CMAKE_DL_LIBS})
+  PkgConfig::BM_DEPS JPEG::JPEG GIF::GIF BZip2::BZip2 box2d::box2d Threads::Threads ${CMAKE_DL_LIBS})

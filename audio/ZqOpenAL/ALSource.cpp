@@ -324,6 +324,13 @@ void alGetSourcei(uint32_t id, uint32_t param, int32_t* value)
     }
 }
 
+void alGetSourceiValues(uint32_t id, int32_t count, const uint32_t* params, int32_t* values)
+{
+    ContextLock lock; // the context lock is recursive: each read below takes it again
+    for (int32_t i = 0; i < count; ++i)
+        alGetSourcei(id, params[i], &values[i]);
+}
+
 void alSourceQueueBuffers(uint32_t id, int32_t count, const uint32_t* bufferIds)
 {
     ContextLock lock;

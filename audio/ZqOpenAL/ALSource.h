@@ -16,6 +16,9 @@ void alSourcei(uint32_t id, uint32_t param, int32_t value);
 void alSource3f(uint32_t id, uint32_t param, float x, float y, float z);
 void alGetSourcef(uint32_t id, uint32_t param, float* value);
 void alGetSourcei(uint32_t id, uint32_t param, int32_t* value);
+// Several integer values of one source read under one hold of the context
+// lock, so that no mixing step falls between them.
+void alGetSourceiValues(uint32_t id, int32_t count, const uint32_t* params, int32_t* values);
 void alSourceQueueBuffers(uint32_t id, int32_t count, const uint32_t* bufferIds);
 void alSourceUnqueueBuffers(uint32_t id, int32_t count, uint32_t* bufferIds);
 void alSetListenerMask(uint32_t mask);

@@ -25,9 +25,6 @@ bool IsGameBuiltin(int32_t id)
     return id >= g_InstanceBuiltinBoundary && static_cast<uint32_t>(id) <= BUILTIN_VARIABLE_ID_LIMIT;
 }
 
-// Native code passes at most this many arguments in one call.
-constexpr int kMaxArguments = 16;
-
 const RValue kUndefined = [] {
     RValue v;
     v.ptr = nullptr;
@@ -42,18 +39,17 @@ void SetUndefined(RValue* v)
     *v = kUndefined;
 }
 
-// The argument list as the runtime's calls take it: pointers to values.
-struct ArgumentList
+// The list's own storage as the runtime's calls take their arguments:
+// pointers to values, none of which a call changes.
+RValue** Pointers(std::initializer_list<const RValue*> args)
 {
-    explicit ArgumentList(std::initializer_list<const RValue*> args)
-    {
-        for (const RValue* a : args)
-            if (count < kMaxArguments)
-                items[count++] = const_cast<RValue*>(a);
-    }
-    RValue* items[kMaxArguments];
-    int count = 0;
-};
+    return const_cast<RValue**>(args.begin());
+}
+
+int Count(std::initializer_list<const RValue*> args)
+{
+    return static_cast<int>(args.size());
+}
 
 } // namespace
 
@@ -85,13 +81,18 @@ RValue* GameCall_Var(ZqObjectBase* object, const VariableSlotRecord& slot)
 
 void GameCall_SetVar(ZqObjectBase* object, const VariableSlotRecord& slot, const RValue* value)
 {
+    GameCall_Store(object, object->GetOwnVarSlot(slot.id), value);
+}
+
+void GameCall_Store(ZqObjectBase* object, RValue* cell, const RValue* value)
+{
     const uint32_t kind = RValue_GetKind(value);
     if (kind == VALUE_OBJECT || kind == VALUE_ARRAY) {
         GC_RootScope root(object);
-        RValue_Assign(object->GetOwnVarSlot(slot.id), value);
+        RValue_Assign(cell, value);
         return;
     }
-    RValue_Assign(object->GetOwnVarSlot(slot.id), value);
+    RValue_Assign(cell, value);
 }
 
 void GameCall_SetVarReal(ZqObjectBase* object, const VariableSlotRecord& slot, double value)
@@ -113,12 +114,14 @@ void GameCall_SetBuiltin(ZqObjectBase* self, const VariableSlotRecord& slot, con
 
 void GameCall_GetBuiltinAt(ZqObjectBase* self, const VariableSlotRecord& slot, int32_t index, RValue* out)
 {
-    if (!IsGameBuiltin(slot.id)) {
-        Variable_GetValue_Object(self, slot.id, index, out, false, false);
+    // An instance's builtins and the game's go to their getters; a struct
+    // keeps members under builtin names as its own.
+    if (IsGameBuiltin(slot.id) || (self != nullptr && self->m_objectKind == OBJECT_KIND_INSTANCE)) {
+        RValue_Destroy(out);
+        Variable_BuiltIn_Get(self, slot.id, index, out);
         return;
     }
-    RValue_Destroy(out);
-    Variable_BuiltIn_Get(self, slot.id, index, out);
+    Variable_GetValue_Object(self, slot.id, index, out, false, false);
 }
 
 void GameCall_SetBuiltinAt(ZqObjectBase* self, const VariableSlotRecord& slot, int32_t index, const RValue* value)
@@ -134,34 +137,34 @@ void GameCall_GetOf(const RValue* target, const VariableSlotRecord& slot, RValue
     Variable_GetValue(target, slot.id, ARRAY_INDEX_WHOLE_VALUE, out, false, false);
 }
 
-void GameCall_SetBuiltinOf(const RValue* target, const VariableSlotRecord& slot, const RValue* value)
-{
-    Variable_SetValue(target, slot.id, ARRAY_INDEX_WHOLE_VALUE, value);
-}
-
-void GameCall_SetOwnOf(const RValue* target, const VariableSlotRecord& slot, const RValue* value)
-{
-    Variable_SetValue_Direct(target, slot.id, ARRAY_INDEX_WHOLE_VALUE, value);
-}
-
 RValue* GameCall_Builtin(ZqObjectBase* self, ZqObjectBase* other, RValue* result, const FunctionSlotRecord& slot,
                          std::initializer_list<const RValue*> args)
 {
-    ArgumentList list(args);
-    return CallBuiltinByIndex(self, other, result, list.count, slot.id, list.items);
+    return CallBuiltinByIndex(self, other, result, Count(args), slot.id, Pointers(args));
 }
 
 RValue* GameCall_Value(ZqObjectBase* self, ZqObjectBase* other, RValue* result, RValue* callee,
                        std::initializer_list<const RValue*> args)
 {
-    ArgumentList list(args);
-    return CallMethodValue(self, other, result, list.count, callee, list.items);
+    return CallMethodValue(self, other, result, Count(args), callee, Pointers(args));
 }
 
-ZqObjectBase* GameCall_Statics(int32_t codeIndex)
+RValue* GameCall_Script(TSLScriptFunction script, ZqObjectBase* self, ZqObjectBase* other, RValue* result,
+                        std::initializer_list<const RValue*> args)
 {
-    return VM_GetStaticStruct(g_CodeSlots[codeIndex].id);
+    return script(self, other, result, Count(args), Pointers(args));
 }
+
+ZqObjectBase* GameCall_StaticsLookup(int32_t codeIndex)
+{
+    GameStaticsKept& kept = g_GameStaticsKept[codeIndex];
+    kept.generation = g_StaticStructGeneration;
+    kept.id = g_CodeSlots[codeIndex].id;
+    kept.statics = VM_GetStaticStruct(kept.id);
+    return kept.statics;
+}
+
+GameStaticsKept g_GameStaticsKept[GAME_CODE_COUNT];
 
 void GameCall_NewMethod(RValue* out, TSLScriptFunction function, int32_t codeIndex, ZqObjectBase* boundSelf)
 {
@@ -203,18 +206,6 @@ bool GameWith::Next()
 bool GameCall_Equal(const RValue* a, const RValue* b)
 {
     return CompareRValues(a, b, Math_Epsilon, false) == 0;
-}
-
-bool GameCall_Less(const RValue* a, const RValue* b)
-{
-    const int c = CompareRValues(a, b, Math_Epsilon, false);
-    return c != RVALUE_NOT_COMPARABLE && c < 0;
-}
-
-bool GameCall_LessEqual(const RValue* a, const RValue* b)
-{
-    const int c = CompareRValues(a, b, Math_Epsilon, false);
-    return c != RVALUE_NOT_COMPARABLE && c <= 0;
 }
 
 bool GameCall_True(const RValue* v)

@@ -7,6 +7,7 @@
 
 #include "game/Module/GameCode_Slots.h"
 #include "runtime/Code/RValue.h"
+#include "runtime/Code/StaticStruct.h"
 #include "runtime/Code/TranslatedFrame.h"
 #include "runtime/Code/WithIterator.h"
 #include "runtime/Object/ScriptFunction.h"
@@ -14,6 +15,8 @@
 #include <cstdint>
 #include <initializer_list>
 
+class GameFunction;
+class GameValue;
 class ZqObjectBase;
 
 // The frame of a native function: saves the current self and makes self
@@ -47,6 +50,8 @@ const RValue* GameCall_UndefinedValue();
 // collector root while a value that may hold an object is stored.
 RValue* GameCall_Var(ZqObjectBase* object, const VariableSlotRecord& slot);
 void GameCall_SetVar(ZqObjectBase* object, const VariableSlotRecord& slot, const RValue* value);
+// The same into an own cell of the object already found.
+void GameCall_Store(ZqObjectBase* object, RValue* cell, const RValue* value);
 void GameCall_SetVarReal(ZqObjectBase* object, const VariableSlotRecord& slot, double value);
 
 // Builtin variables of self (x, image_index ...), whole value; the indexed
@@ -58,8 +63,6 @@ void GameCall_SetBuiltinAt(ZqObjectBase* self, const VariableSlotRecord& slot, i
 
 // Variables of another instance or struct named by a value.
 void GameCall_GetOf(const RValue* target, const VariableSlotRecord& slot, RValue* out);
-void GameCall_SetBuiltinOf(const RValue* target, const VariableSlotRecord& slot, const RValue* value);
-void GameCall_SetOwnOf(const RValue* target, const VariableSlotRecord& slot, const RValue* value);
 
 // A builtin through its slot's id; returns result.
 RValue* GameCall_Builtin(ZqObjectBase* self, ZqObjectBase* other, RValue* result, const FunctionSlotRecord& slot,
@@ -67,9 +70,29 @@ RValue* GameCall_Builtin(ZqObjectBase* self, ZqObjectBase* other, RValue* result
 // A method value, or a number naming a builtin or script; returns result.
 RValue* GameCall_Value(ZqObjectBase* self, ZqObjectBase* other, RValue* result, RValue* callee,
                        std::initializer_list<const RValue*> args);
+// A native script function called directly; returns result. Any of these
+// calls takes any number of arguments.
+RValue* GameCall_Script(TSLScriptFunction script, ZqObjectBase* self, ZqObjectBase* other, RValue* result,
+                        std::initializer_list<const RValue*> args);
 
 // The static struct of the code entry at this position of the code table.
-ZqObjectBase* GameCall_Statics(int32_t codeIndex);
+// Every script entry asks: the answer is kept per entry for as long as the
+// runtime keeps its statics and the entry's id stays.
+struct GameStaticsKept
+{
+    uint32_t generation;
+    int32_t id;
+    ZqObjectBase* statics;
+};
+extern GameStaticsKept g_GameStaticsKept[GAME_CODE_COUNT];
+ZqObjectBase* GameCall_StaticsLookup(int32_t codeIndex);
+inline ZqObjectBase* GameCall_Statics(int32_t codeIndex)
+{
+    const GameStaticsKept& kept = g_GameStaticsKept[codeIndex];
+    if (kept.generation == g_StaticStructGeneration && kept.id == g_CodeSlots[codeIndex].id)
+        return kept.statics;
+    return GameCall_StaticsLookup(codeIndex);
+}
 // out := a method running the native function, bound to boundSelf (null:
 // unbound), named and with the statics of the code entry at codeIndex.
 void GameCall_NewMethod(RValue* out, TSLScriptFunction function, int32_t codeIndex, ZqObjectBase* boundSelf);
@@ -81,6 +104,9 @@ class GameWith
 {
 public:
     GameWith(ZqObjectBase*& self, ZqObjectBase*& other, const RValue* target);
+    // With the self and other of a running function:
+    //   for (GameWith with(f, target); with.Next();) { me[...] ... }
+    GameWith(GameFunction& f, const GameValue& target);
     ~GameWith();
     GameWith(const GameWith&) = delete;
     GameWith& operator=(const GameWith&) = delete;
@@ -97,12 +123,8 @@ private:
     int m_exceptions;
 };
 
-// The script operators with the runtime's comparison epsilon: equality for
-// == and !=, ordering for < and <= (false when the values cannot be
-// ordered).
+// The script's equality with the runtime's comparison epsilon.
 bool GameCall_Equal(const RValue* a, const RValue* b);
-bool GameCall_Less(const RValue* a, const RValue* b);
-bool GameCall_LessEqual(const RValue* a, const RValue* b);
 // Truth of a value (numbers above 0.5).
 bool GameCall_True(const RValue* v);
 // A number value.

@@ -1,21 +1,19 @@
 #include "game/Module/GameScript_Bind.h"
 
 #include "runtime/Code/GC_RootStack.h"
-#include "runtime/Code/ScopedValue.h"
 #include "runtime/Code/Variable_Global.h"
-#include "runtime/Code/ZqObjectBase.h"
 
-RValue* GameScript_BindFile(const char* binderName, ZqObjectBase* self, RValue* result,
+RValue* GameScript_BindFile(int32_t binderCode, ZqObjectBase* self, RValue* result,
                             std::span<const GameScriptRow> rows)
 {
-    GameFrame frame(binderName, self, result);
-    ZqObjectBase* global = Variable_GlobalObject();
+    GameFunction f(binderCode, self, self, result, 0, nullptr);
     for (const GameScriptRow& row : rows) {
-        frame.Line(row.line);
-        GC_RootScope root(global);
-        ScopedValue method;
-        GameCall_NewMethod(&method.value, row.function, row.codeIndex, global);
-        RValue_Assign(global->GetOwnVarSlot(row.name->id), &method.value);
+        f.Line(row.line);
+        // The global struct is a collector root while its method is made.
+        GC_RootScope root(Variable_GlobalObject());
+        GameValue method;
+        GameCall_NewMethod(method.Raw(), row.function, row.codeIndex, Variable_GlobalObject());
+        global[*row.name] = method;
     }
-    return result;
+    return f.Return();
 }

@@ -1,7 +1,7 @@
 // Binding of a script file's functions as methods of the global struct.
 #pragma once
 
-#include "game/Module/GameCall.h"
+#include "game/Module/GameFunction.h"
 
 #include <span>
 
@@ -13,8 +13,9 @@ struct GameScriptRow
     int32_t line;      // line of its declaration in the file
 };
 
-// The body of a file's binder: per row, the declaration's line in the frame,
-// then a method of the function bound to the global struct, assigned to the
-// global struct's own variable of the function's name. Result undefined.
-RValue* GameScript_BindFile(const char* binderName, ZqObjectBase* self, RValue* result,
+// The body of a file's binder (the code entry at binderCode): per row, the
+// declaration's line in the frame, then a method of the function bound to
+// the global struct, assigned to the global struct's own variable of the
+// function's name. Result undefined.
+RValue* GameScript_BindFile(int32_t binderCode, ZqObjectBase* self, RValue* result,
                             std::span<const GameScriptRow> rows);

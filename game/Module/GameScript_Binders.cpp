@@ -30,7 +30,7 @@ std::span<const GameScriptRow> FileFunctions(int32_t binder)
 #define BINDER(file)                                                                                    \
     RValue* tsl_GlobalScript_##file(ZqObjectBase* self, ZqObjectBase*, RValue* result, int, RValue**) \
     {                                                                                                   \
-        return GameScript_BindFile("tsl_GlobalScript_" #file, self, result,                            \
+        return GameScript_BindFile(CODE_GlobalScript_##file, self, result,                              \
                                    FileFunctions(CODE_GlobalScript_##file));                            \
     }
 #include "game/Module/GameCode_Entries.def"

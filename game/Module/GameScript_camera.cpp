@@ -2,96 +2,57 @@
 // edge, top edge and position) and keeping a character inside it.
 #include "game/Module/GameScripts_Code.h"
 
-#include "runtime/Code/ScopedValue.h"
-#include "runtime/Code/ValueOperators.h"
-#include "runtime/Code/ZqObjectBase.h"
-
 namespace {
 
 // The game's view is this many pixels wide.
 constexpr double kViewWidth = 320;
 
-// out := element 0 of view_camera.
-void ViewCamera(ZqObjectBase* self, RValue* out)
-{
-    GameCall_GetBuiltinAt(self, g_var_view_camera, 0, out);
-}
-
 } // namespace
 
 RValue* tsl_Script_cam_set_pos(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    GameFrame frame("tsl_Script_cam_set_pos", self, result);
-    frame.Line(2);
-    ScopedValue camera, ignored;
-    ViewCamera(self, &camera.value);
-    GameCall_Builtin(self, other, &ignored.value, g_fn_camera_set_view_pos,
-                     {&camera.value, GameCall_Arg(argc, argv, 0), GameCall_Arg(argc, argv, 1)});
-    return result;
+    GameFunction f(CODE_Script_cam_set_pos, self, other, result, argc, argv);
+    auto& me = f.me;
+    const GameArgument x = f.Arg(0), y = f.Arg(1);
+    f.Line(2); f.Call(g_fn_camera_set_view_pos, me[g_var_view_camera][0], x, y);
+    return f.Return();
 }
 
 RValue* tsl_Script_cam_y_add(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    GameFrame frame("tsl_Script_cam_y_add", self, result);
-    frame.Line(5);
-    ScopedValue camera, left, top, ignored;
-    ViewCamera(self, &camera.value);
-    tsl_Script_cam_x(self, other, &left.value, 0, nullptr);
-    tsl_Script_cam_y(self, other, &top.value, 0, nullptr);
-    RValue_AddAssign(&top.value, GameCall_Arg(argc, argv, 0));
-    GameCall_Builtin(self, other, &ignored.value, g_fn_camera_set_view_pos, {&camera.value, &left.value, &top.value});
-    return result;
+    GameFunction f(CODE_Script_cam_y_add, self, other, result, argc, argv);
+    auto& me = f.me;
+    const GameArgument dy = f.Arg(0);
+    f.Line(5); f.Call(g_fn_camera_set_view_pos, me[g_var_view_camera][0], f.Script(tsl_Script_cam_x), f.Script(tsl_Script_cam_y) + dy);
+    return f.Return();
 }
 
-RValue* tsl_Script_cam_x(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int, RValue**)
+RValue* tsl_Script_cam_x(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    GameFrame frame("tsl_Script_cam_x", self, result);
-    frame.Line(8);
-    ScopedValue camera;
-    ViewCamera(self, &camera.value);
-    return GameCall_Builtin(self, other, result, g_fn_camera_get_view_x, {&camera.value});
+    GameFunction f(CODE_Script_cam_x, self, other, result, argc, argv);
+    auto& me = f.me;
+    f.Line(8); return f.Return(f.Call(g_fn_camera_get_view_x, me[g_var_view_camera][0]));
 }
 
-RValue* tsl_Script_cam_y(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int, RValue**)
+RValue* tsl_Script_cam_y(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    GameFrame frame("tsl_Script_cam_y", self, result);
-    frame.Line(11);
-    ScopedValue camera;
-    ViewCamera(self, &camera.value);
-    return GameCall_Builtin(self, other, result, g_fn_camera_get_view_y, {&camera.value});
+    GameFunction f(CODE_Script_cam_y, self, other, result, argc, argv);
+    auto& me = f.me;
+    f.Line(11); return f.Return(f.Call(g_fn_camera_get_view_y, me[g_var_view_camera][0]));
 }
 
+// The left edge is tested first; equality is the runtime's, with its epsilon.
 RValue* tsl_Script_x_in_cam(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    GameFrame frame("tsl_Script_x_in_cam", self, result);
-    frame.Line(14);
-    ScopedValue cx, low, high, x, clamped;
-    tsl_Script_cam_x(self, other, &cx.value, 0, nullptr);
-    const RValue* margin = GameCall_Arg(argc, argv, 0);
-    frame.Line(15);
-    RValue_Add(&low.value, &cx.value, margin);
-    RValue width = GameCall_Real(kViewWidth);
-    RValue_Add(&high.value, &cx.value, &width);
-    RValue_SubAssign(&high.value, margin);
-    GameCall_GetBuiltin(self, g_var_x, &x.value);
-    GameCall_Builtin(self, other, &clamped.value, g_fn_clamp, {&x.value, &low.value, &high.value});
-    GameCall_SetBuiltin(self, g_var_x, &clamped.value);
-    frame.Line(16);
-    GameCall_GetBuiltin(self, g_var_x, &x.value);
-    if (GameCall_Equal(&x.value, &low.value)) {
-        frame.Line(17);
-        RValue left = GameCall_Real(1);
-        RValue_Assign(result, &left);
-        return result;
+    GameFunction f(CODE_Script_x_in_cam, self, other, result, argc, argv);
+    auto& me = f.me;
+    const GameArgument margin = f.Arg(0);
+    f.Line(14); const GameValue cx = f.Script(tsl_Script_cam_x);
+    f.Line(15); me[g_var_x] = f.Call(g_fn_clamp, me[g_var_x], cx + margin, cx + kViewWidth - margin);
+    f.Line(16); if (me[g_var_x] == cx + margin) {
+        f.Line(17); return f.Return(1);
+    } else if (me[g_var_x] == cx + kViewWidth - margin) {
+        f.Line(19); return f.Return(-1);
     }
-    if (GameCall_Equal(&x.value, &high.value)) {
-        frame.Line(19);
-        RValue right = GameCall_Real(-1);
-        RValue_Assign(result, &right);
-        return result;
-    }
-    frame.Line(21);
-    RValue inside = GameCall_Real(0);
-    RValue_Assign(result, &inside);
-    return result;
+    f.Line(21); return f.Return(0);
 }

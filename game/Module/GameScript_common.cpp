@@ -1,438 +1,262 @@
-// The functions of the script file "common".
+// The functions of the script file "common": the window-size keys, text and
+// numbers, spawning, sprite and fade drawing, sounds, blinking and cycling
+// on the game's time, smoothing and background layers.
 #include "game/Module/GameScripts_Code.h"
 
-#include "game/Module/GameAssets.h"
-#include "game/Module/GameString.h"
 #include "graphics/drawing/Builtins_SpriteDraw.h"
-#include "runtime/Code/ScopedValue.h"
-#include "runtime/Code/ValueCompare.h"
-#include "runtime/Code/ValueConversion.h"
-#include "runtime/Code/ValueOperators.h"
-#include "runtime/Code/Variable_Global.h"
-#include "runtime/Code/ZqObjectBase.h"
 #include "runtime/Object/CInstance.h"
 
 namespace {
 
 const GameString kEmpty("");
 const GameString kZero("0");
-const RValue kTwo = GameCall_Real(2);
-const RValue kQuarters = GameCall_Real(4);
-const RValue kFullTurn = GameCall_Real(360);
-const RValue kDefaultLerpRate = GameCall_Real(0.2);
-const RValue kRadiansPerDegree = GameCall_Real(0.017453292519943295);
 
-// The game view; F1 is key code 112, F2 to F4 follow it.
-constexpr double kViewWidth = 320;
-constexpr double kViewHeight = 240;
+// The game view; F1 to F4 size the window one to four times it.
+constexpr int32_t kViewWidth = 320;
+constexpr int32_t kViewHeight = 240;
 constexpr int32_t kKeyF1 = 112;
 constexpr double kWhite = 16777215;
+constexpr double kDefaultLerpRate = 0.2;
+constexpr double kRadiansPerDegree = 0.017453292519943295;
 
-// Defaults of the optional arguments of the Latin and Chinese text
-// functions, from the fourth on: halign 0, colour white, (shadow colour
-// black,) scale 1, angle 0.
-struct TextDefaults
+CInstance* AsInstance(ZqObjectBase* self)
 {
-    int count;
-    double values[6];
-};
-constexpr TextDefaults kTextDefaults{5, {0, kWhite, 1, 1, 0}};
-constexpr TextDefaults kShadowTextDefaults{6, {0, kWhite, 0, 1, 1, 0}};
-
-// halign when not equal to 0 becomes the horizontal alignment; afterwards
-// it is put back to left, not to what it was.
-void SetAlignment(const RValue* halign)
-{
-    const RValue zero = GameCall_Real(0);
-    if (!GameCall_Equal(halign, &zero))
-        DrawSetHalign_Direct(RValue_ToInt32(halign));
+    return self != nullptr && self->m_objectKind == OBJECT_KIND_INSTANCE ? static_cast<CInstance*>(self) : nullptr;
 }
 
-void ResetAlignment(const RValue* halign)
+float Single(const GameValue& v)
 {
-    const RValue zero = GameCall_Real(0);
-    if (!GameCall_Equal(halign, &zero))
-        DrawSetHalign_Direct(0);
-}
-
-// The text (argument 2) at (x, y) in one colour for all four corners, fully
-// opaque, with the scales and the angle from argument scaleAt on.
-void DrawTextAt(ZqObjectBase* self, ZqObjectBase* other, int argc, RValue** argv, const RValue* x, const RValue* y,
-                int scaleAt, const RValue* colour)
-{
-    ScopedValue ignored;
-    const RValue opaque = GameCall_Real(1);
-    GameCall_Builtin(self, other, &ignored.value, g_fn_draw_text_transformed_colour,
-                     {x, y, GameCall_Arg(argc, argv, 2), GameCall_Arg(argc, argv, scaleAt),
-                      GameCall_Arg(argc, argv, scaleAt + 1), GameCall_Arg(argc, argv, scaleAt + 2), colour, colour,
-                      colour, colour, &opaque});
-}
-
-// The Latin and Chinese variants: the arguments with their defaults in
-// place of undefined, the font of the view object made current (it stays
-// so), then the plain text function.
-void TextCall(GameFrame& frame, int32_t line, ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc,
-              RValue** argv, const VariableSlotRecord& font, TSLScriptFunction draw, const TextDefaults& defaults)
-{
-    constexpr int kMostSlots = 9;
-    const int count = 3 + defaults.count;
-    ScopedValue slots[kMostSlots];
-    RValue* pack[kMostSlots];
-    frame.Line(line);
-    for (int i = 0; i < count; ++i) {
-        RValue_Assign(&slots[i].value, GameCall_Arg(argc, argv, i));
-        pack[i] = &slots[i].value;
-    }
-    for (int i = 3; i < count; ++i) {
-        if (GameCall_Equal(pack[i], GameCall_UndefinedValue())) {
-            const RValue value = GameCall_Real(defaults.values[i - 3]);
-            RValue_Assign(pack[i], &value);
-        }
-    }
-    frame.Line(line + 1);
-    ScopedValue handle;
-    const RValue view = GameCall_Real(OBJ_o_view);
-    GameCall_GetOf(&view, font, &handle.value);
-    DrawSetFont_Direct(RValue_ToInt32(&handle.value));
-    frame.Line(line + 2);
-    draw(self, other, result, count, pack);
-}
-
-// A black rectangle of the view's size from (left, top), drawn with the
-// given alpha; the draw alpha is 1 afterwards.
-void DrawBlack(GameFrame& frame, int32_t line, ZqObjectBase* self, ZqObjectBase* other, const RValue* alpha,
-               const RValue* left, const RValue* top)
-{
-    ScopedValue ignored, right, bottom;
-    frame.Line(line);
-    GameCall_Builtin(self, other, &ignored.value, g_fn_draw_set_alpha, {alpha});
-    frame.Line(line + 1);
-    RValue_AddInt(&right.value, left, static_cast<int32_t>(kViewWidth));
-    RValue_AddInt(&bottom.value, top, static_cast<int32_t>(kViewHeight));
-    const RValue black = GameCall_Real(0), outline = GameCall_Bool(false);
-    GameCall_Builtin(self, other, &ignored.value, g_fn_draw_rectangle_colour,
-                     {left, top, &right.value, &bottom.value, &black, &black, &black, &black, &outline});
-    frame.Line(line + 2);
-    const RValue opaque = GameCall_Real(1);
-    GameCall_Builtin(self, other, &ignored.value, g_fn_draw_set_alpha, {&opaque});
-}
-
-// layer_x or layer_y of the current room's layer named by argument 0; a
-// name that matches no layer gives id -1, which the layer builtins ignore.
-void MoveLayer(ZqObjectBase* self, ZqObjectBase* other, const FunctionSlotRecord& move, int argc, RValue** argv)
-{
-    ScopedValue layer, ignored;
-    GameCall_Builtin(self, other, &layer.value, g_fn_layer_get_id, {GameCall_Arg(argc, argv, 0)});
-    GameCall_Builtin(self, other, &ignored.value, move, {&layer.value, GameCall_Arg(argc, argv, 1)});
-}
-
-// out := global.time mod period (the value remainder: its sign follows time).
-void TimeModulo(RValue* out, const RValue* period)
-{
-    RValue_Assign(out, GameCall_Var(Variable_GlobalObject(), g_var_time));
-    RValue_ModAssign(out, period);
-}
-
-// Stops every voice of the sound, then starts one (a sound never plays over
-// itself); the new voice's id is not kept.
-void PlaySound(GameFrame& frame, ZqObjectBase* self, ZqObjectBase* other, int argc, RValue** argv, bool loop)
-{
-    ScopedValue ignored;
-    const RValue* sound = GameCall_Arg(argc, argv, 0);
-    frame.Line(loop ? 90 : 86);
-    GameCall_Builtin(self, other, &ignored.value, g_fn_audio_stop_sound, {sound});
-    frame.Line(loop ? 91 : 87);
-    RValue looping;
-    looping.flags = 0;
-    RValue_FromBool(&looping, loop);
-    GameCall_Builtin(self, other, &ignored.value, g_fn_audio_play_sound, {sound, GameCall_Arg(argc, argv, 1), &looping});
+    return static_cast<float>(v.Real());
 }
 
 } // namespace
 
-RValue* tsl_Script_window_size(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int, RValue**)
+// The first of F1 to F4 that went down this step wins.
+RValue* tsl_Script_window_size(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    GameFrame frame("tsl_Script_window_size", self, result);
-    // F1 to F4: one to four times the game view; the first key down wins.
-    for (int32_t times = 1; times <= 4; ++times) {
-        frame.Line(2 * times);
-        ScopedValue pressed;
-        const RValue key = GameCall_Real(kKeyF1 + times - 1);
-        GameCall_Builtin(self, other, &pressed.value, g_fn_keyboard_check_pressed, {&key});
-        if (GameCall_True(&pressed.value)) {
-            frame.Line(2 * times + 1);
-            ScopedValue ignored;
-            const RValue width = GameCall_Real(kViewWidth * times), height = GameCall_Real(kViewHeight * times);
-            GameCall_Builtin(self, other, &ignored.value, g_fn_window_set_size, {&width, &height});
-            break;
-        }
+    GameFunction f(CODE_Script_window_size, self, other, result, argc, argv);
+    f.Line(2); if (f.Call(g_fn_keyboard_check_pressed, kKeyF1)) {
+        f.Line(3); f.Call(g_fn_window_set_size, kViewWidth, kViewHeight); return f.Return();
     }
-    return result;
+    f.Line(4); if (f.Call(g_fn_keyboard_check_pressed, kKeyF1 + 1)) {
+        f.Line(5); f.Call(g_fn_window_set_size, 2 * kViewWidth, 2 * kViewHeight); return f.Return();
+    }
+    f.Line(6); if (f.Call(g_fn_keyboard_check_pressed, kKeyF1 + 2)) {
+        f.Line(7); f.Call(g_fn_window_set_size, 3 * kViewWidth, 3 * kViewHeight); return f.Return();
+    }
+    f.Line(8); if (f.Call(g_fn_keyboard_check_pressed, kKeyF1 + 3)) {
+        f.Line(9); f.Call(g_fn_window_set_size, 4 * kViewWidth, 4 * kViewHeight);
+    }
+    return f.Return();
 }
 
+// Zeros in front up to width characters; longer texts are not cut.
 RValue* tsl_Script_num_string(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    GameFrame frame("tsl_Script_num_string", self, result);
-    frame.Line(13);
-    ScopedValue s, pad, d, length;
-    GameCall_Builtin(self, other, &s.value, g_fn_string, {GameCall_Arg(argc, argv, 0)});
-    frame.Line(14);
-    RValue_Assign(&pad.value, &kEmpty.Value());
-    frame.Line(15);
-    GameCall_Builtin(self, other, &length.value, g_fn_string_length, {&s.value});
-    RValue_Sub(&d.value, GameCall_Arg(argc, argv, 1), &length.value);
-    frame.Line(16);
-    const RValue zero = GameCall_Real(0);
-    if (GameCall_Less(&zero, &d.value)) {
-        frame.Line(17);
-        GameCall_Builtin(self, other, &pad.value, g_fn_string_repeat, {&kZero.Value(), &d.value});
+    GameFunction f(CODE_Script_num_string, self, other, result, argc, argv);
+    const GameArgument number = f.Arg(0), width = f.Arg(1);
+    f.Line(13); const GameValue s = f.Call(g_fn_string, number);
+    f.Line(14); GameValue pad = kEmpty;
+    f.Line(15); const GameValue d = width - f.Call(g_fn_string_length, s);
+    f.Line(16); if (d > 0) {
+        f.Line(17); pad = f.Call(g_fn_string_repeat, kZero, d);
     }
-    frame.Line(19);
-    return RValue_Add(result, &pad.value, &s.value);
+    f.Line(19); return f.Return(pad + s);
 }
 
+// A non-zero halign is set for the text and then put back to left, not to
+// what it was.
 RValue* tsl_Script_show_text(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    GameFrame frame("tsl_Script_show_text", self, result);
-    const RValue* halign = GameCall_Arg(argc, argv, 3);
-    const RValue* colour = GameCall_Arg(argc, argv, 4);
-    frame.Line(22);
-    SetAlignment(halign);
-    frame.Line(23);
-    DrawTextAt(self, other, argc, argv, GameCall_Arg(argc, argv, 0), GameCall_Arg(argc, argv, 1), 5, colour);
-    frame.Line(24);
-    ResetAlignment(halign);
-    return result;
+    GameFunction f(CODE_Script_show_text, self, other, result, argc, argv);
+    const GameArgument x = f.Arg(0), y = f.Arg(1), text = f.Arg(2), halign = f.Arg(3), colour = f.Arg(4),
+                    xscale = f.Arg(5), yscale = f.Arg(6), angle = f.Arg(7);
+    f.Line(22); if (halign != 0) DrawSetHalign_Direct(halign.Int());
+    f.Line(23); f.Call(g_fn_draw_text_transformed_colour, x, y, text, xscale, yscale, angle, colour, colour, colour, colour, 1);
+    f.Line(24); if (halign != 0) DrawSetHalign_Direct(0);
+    return f.Return();
 }
 
+// The font of o_view stays current after the call.
 RValue* tsl_Script_show_en_text(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    GameFrame frame("tsl_Script_show_en_text", self, result);
-    TextCall(frame, 26, self, other, result, argc, argv, g_var_en, tsl_Script_show_text, kTextDefaults);
-    return result;
+    GameFunction f(CODE_Script_show_en_text, self, other, result, argc, argv);
+    const GameArgument x = f.Arg(0), y = f.Arg(1), text = f.Arg(2);
+    f.Line(26); const GameValue halign = f.ArgOr(3, 0), colour = f.ArgOr(4, kWhite), xscale = f.ArgOr(5, 1), yscale = f.ArgOr(6, 1), angle = f.ArgOr(7, 0);
+    f.Line(27); DrawSetFont_Direct(GameValue(OBJ_o_view)[g_var_en].Int());
+    f.Line(28); return f.Return(f.Script(tsl_Script_show_text, x, y, text, halign, colour, xscale, yscale, angle));
 }
 
 RValue* tsl_Script_show_zh_text(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    GameFrame frame("tsl_Script_show_zh_text", self, result);
-    TextCall(frame, 30, self, other, result, argc, argv, g_var_zh, tsl_Script_show_text, kTextDefaults);
-    return result;
+    GameFunction f(CODE_Script_show_zh_text, self, other, result, argc, argv);
+    const GameArgument x = f.Arg(0), y = f.Arg(1), text = f.Arg(2);
+    f.Line(30); const GameValue halign = f.ArgOr(3, 0), colour = f.ArgOr(4, kWhite), xscale = f.ArgOr(5, 1), yscale = f.ArgOr(6, 1), angle = f.ArgOr(7, 0);
+    f.Line(31); DrawSetFont_Direct(GameValue(OBJ_o_view)[g_var_zh].Int());
+    f.Line(32); return f.Return(f.Script(tsl_Script_show_text, x, y, text, halign, colour, xscale, yscale, angle));
 }
 
+// Three shadow copies one font pixel right, below and diagonally, scaled
+// with the text; the text itself last, on top.
 RValue* tsl_Script_show_shadow_text(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    GameFrame frame("tsl_Script_show_shadow_text", self, result);
-    const RValue* x = GameCall_Arg(argc, argv, 0);
-    const RValue* y = GameCall_Arg(argc, argv, 1);
-    const RValue* halign = GameCall_Arg(argc, argv, 3);
-    const RValue* shadow = GameCall_Arg(argc, argv, 5);
-    const RValue* xscale = GameCall_Arg(argc, argv, 6);
-    const RValue* yscale = GameCall_Arg(argc, argv, 7);
-    frame.Line(35);
-    SetAlignment(halign);
-    // One font pixel right, below and diagonally, scaled with the text;
-    // the text itself last, on top.
-    ScopedValue right, below;
-    RValue_Add(&right.value, x, xscale);
-    RValue_Add(&below.value, y, yscale);
-    frame.Line(36);
-    DrawTextAt(self, other, argc, argv, &right.value, y, 6, shadow);
-    frame.Line(37);
-    DrawTextAt(self, other, argc, argv, x, &below.value, 6, shadow);
-    frame.Line(38);
-    DrawTextAt(self, other, argc, argv, &right.value, &below.value, 6, shadow);
-    frame.Line(39);
-    DrawTextAt(self, other, argc, argv, x, y, 6, GameCall_Arg(argc, argv, 4));
-    frame.Line(40);
-    ResetAlignment(halign);
-    return result;
+    GameFunction f(CODE_Script_show_shadow_text, self, other, result, argc, argv);
+    const GameArgument x = f.Arg(0), y = f.Arg(1), text = f.Arg(2), halign = f.Arg(3), colour = f.Arg(4), shadow = f.Arg(5),
+                    xscale = f.Arg(6), yscale = f.Arg(7), angle = f.Arg(8);
+    f.Line(35); if (halign != 0) DrawSetHalign_Direct(halign.Int());
+    f.Line(36); f.Call(g_fn_draw_text_transformed_colour, x + xscale, y, text, xscale, yscale, angle, shadow, shadow, shadow, shadow, 1);
+    f.Line(37); f.Call(g_fn_draw_text_transformed_colour, x, y + yscale, text, xscale, yscale, angle, shadow, shadow, shadow, shadow, 1);
+    f.Line(38); f.Call(g_fn_draw_text_transformed_colour, x + xscale, y + yscale, text, xscale, yscale, angle, shadow, shadow, shadow, shadow, 1);
+    f.Line(39); f.Call(g_fn_draw_text_transformed_colour, x, y, text, xscale, yscale, angle, colour, colour, colour, colour, 1);
+    f.Line(40); if (halign != 0) DrawSetHalign_Direct(0);
+    return f.Return();
 }
 
 RValue* tsl_Script_show_en_shadow_text(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    GameFrame frame("tsl_Script_show_en_shadow_text", self, result);
-    TextCall(frame, 42, self, other, result, argc, argv, g_var_en, tsl_Script_show_shadow_text, kShadowTextDefaults);
-    return result;
+    GameFunction f(CODE_Script_show_en_shadow_text, self, other, result, argc, argv);
+    const GameArgument x = f.Arg(0), y = f.Arg(1), text = f.Arg(2);
+    f.Line(42); const GameValue halign = f.ArgOr(3, 0), colour = f.ArgOr(4, kWhite), shadow = f.ArgOr(5, 0), xscale = f.ArgOr(6, 1), yscale = f.ArgOr(7, 1), angle = f.ArgOr(8, 0);
+    f.Line(43); DrawSetFont_Direct(GameValue(OBJ_o_view)[g_var_en].Int());
+    f.Line(44); return f.Return(f.Script(tsl_Script_show_shadow_text, x, y, text, halign, colour, shadow, xscale, yscale, angle));
 }
 
 RValue* tsl_Script_show_zh_shadow_text(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    GameFrame frame("tsl_Script_show_zh_shadow_text", self, result);
-    TextCall(frame, 46, self, other, result, argc, argv, g_var_zh, tsl_Script_show_shadow_text, kShadowTextDefaults);
-    return result;
+    GameFunction f(CODE_Script_show_zh_shadow_text, self, other, result, argc, argv);
+    const GameArgument x = f.Arg(0), y = f.Arg(1), text = f.Arg(2);
+    f.Line(46); const GameValue halign = f.ArgOr(3, 0), colour = f.ArgOr(4, kWhite), shadow = f.ArgOr(5, 0), xscale = f.ArgOr(6, 1), yscale = f.ArgOr(7, 1), angle = f.ArgOr(8, 0);
+    f.Line(47); DrawSetFont_Direct(GameValue(OBJ_o_view)[g_var_zh].Int());
+    f.Line(48); return f.Return(f.Script(tsl_Script_show_shadow_text, x, y, text, halign, colour, shadow, xscale, yscale, angle));
 }
 
+// Every spawned instance starts at depth 0; its Create event has run when
+// this returns, so the caller's assignments afterwards win.
 RValue* tsl_Script_create(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    GameFrame frame("tsl_Script_create", self, result);
-    frame.Line(51);
-    // Every spawned instance starts at depth 0; its Create event has run when
-    // this returns, so the caller's assignments afterwards win.
-    const RValue depth = GameCall_Real(0);
-    return GameCall_Builtin(self, other, result, g_fn_instance_create_depth,
-                            {GameCall_Arg(argc, argv, 0), GameCall_Arg(argc, argv, 1), &depth, GameCall_Arg(argc, argv, 2)});
+    GameFunction f(CODE_Script_create, self, other, result, argc, argv);
+    const GameArgument x = f.Arg(0), y = f.Arg(1), object = f.Arg(2);
+    f.Line(51); return f.Return(f.Call(g_fn_instance_create_depth, x, y, 0, object));
 }
 
-RValue* tsl_Script_draw_spr(ZqObjectBase* self, ZqObjectBase*, RValue* result, int argc, RValue** argv)
+// The calling instance lends its image index to a negative subimage.
+RValue* tsl_Script_draw_spr(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    GameFrame frame("tsl_Script_draw_spr", self, result);
-    frame.Line(54);
-    const auto single = [&](int i) { return static_cast<float>(RValue_Real(GameCall_Arg(argc, argv, i))); };
-    // The calling instance lends its image index to a negative subimage.
-    CInstance* instance =
-        self != nullptr && self->m_objectKind == OBJECT_KIND_INSTANCE ? static_cast<CInstance*>(self) : nullptr;
-    DrawSpriteExt_Direct(instance, RValue_ToInt32(GameCall_Arg(argc, argv, 0)), single(1), single(2), single(3),
-                         single(4), single(5), 0.0f, static_cast<uint32_t>(kWhite), 1.0f);
-    return result;
+    GameFunction f(CODE_Script_draw_spr, self, other, result, argc, argv);
+    const GameArgument sprite = f.Arg(0), subimage = f.Arg(1), x = f.Arg(2), y = f.Arg(3), xscale = f.Arg(4), yscale = f.Arg(5);
+    f.Line(54); DrawSpriteExt_Direct(AsInstance(f.self), sprite.Int(), Single(subimage), Single(x), Single(y), Single(xscale), Single(yscale), 0.0f, static_cast<uint32_t>(kWhite), 1.0f);
+    return f.Return();
 }
 
+// A sound never plays over itself: every voice of it stops first.
 RValue* tsl_Script_play_sound(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    GameFrame frame("tsl_Script_play_sound", self, result);
-    PlaySound(frame, self, other, argc, argv, false);
-    return result;
+    GameFunction f(CODE_Script_play_sound, self, other, result, argc, argv);
+    const GameArgument sound = f.Arg(0), priority = f.Arg(1);
+    f.Line(86); f.Call(g_fn_audio_stop_sound, sound);
+    f.Line(87); f.Call(g_fn_audio_play_sound, sound, priority, false);
+    return f.Return();
 }
 
 RValue* tsl_Script_play_sound_loop(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    GameFrame frame("tsl_Script_play_sound_loop", self, result);
-    PlaySound(frame, self, other, argc, argv, true);
-    return result;
+    GameFunction f(CODE_Script_play_sound_loop, self, other, result, argc, argv);
+    const GameArgument sound = f.Arg(0), priority = f.Arg(1);
+    f.Line(90); f.Call(g_fn_audio_stop_sound, sound);
+    f.Line(91); f.Call(g_fn_audio_play_sound, sound, priority, true);
+    return f.Return();
 }
 
-RValue* tsl_Script_less_time(ZqObjectBase* self, ZqObjectBase*, RValue* result, int argc, RValue** argv)
+// The remainder's sign follows time; within the epsilon counts as equal.
+RValue* tsl_Script_less_time(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    GameFrame frame("tsl_Script_less_time", self, result);
-    frame.Line(94);
-    ScopedValue m;
-    TimeModulo(&m.value, GameCall_Arg(argc, argv, 0));
-    RValue less;
-    less.flags = 0;
-    RValue_FromBool(&less, GameCall_Less(&m.value, GameCall_Arg(argc, argv, 1)));
-    RValue_Assign(result, &less);
-    return result;
+    GameFunction f(CODE_Script_less_time, self, other, result, argc, argv);
+    const GameArgument period = f.Arg(0), threshold = f.Arg(1);
+    f.Line(94); return f.Return(global[g_var_time] % period < threshold);
 }
 
 RValue* tsl_Script_num_time(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    GameFrame frame("tsl_Script_num_time", self, result);
-    frame.Line(97);
-    ScopedValue m;
-    TimeModulo(&m.value, GameCall_Arg(argc, argv, 0));
-    RValue_DivAssign(&m.value, GameCall_Arg(argc, argv, 1));
-    return GameCall_Builtin(self, other, result, g_fn_floor, {&m.value});
+    GameFunction f(CODE_Script_num_time, self, other, result, argc, argv);
+    const GameArgument period = f.Arg(0), step = f.Arg(1);
+    f.Line(97); return f.Return(f.Call(g_fn_floor, global[g_var_time] % period / step));
 }
 
+// The draw alpha is 1 afterwards.
 RValue* tsl_Script_draw_black(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    GameFrame frame("tsl_Script_draw_black", self, result);
-    const RValue left = GameCall_Real(0), top = GameCall_Real(0);
-    DrawBlack(frame, 100, self, other, GameCall_Arg(argc, argv, 0), &left, &top);
-    return result;
+    GameFunction f(CODE_Script_draw_black, self, other, result, argc, argv);
+    const GameArgument alpha = f.Arg(0);
+    f.Line(100); f.Call(g_fn_draw_set_alpha, alpha);
+    f.Line(101); f.Call(g_fn_draw_rectangle_colour, 0, 0, kViewWidth, kViewHeight, 0, 0, 0, 0, false);
+    f.Line(102); f.Call(g_fn_draw_set_alpha, 1);
+    return f.Return();
 }
 
 RValue* tsl_Script_draw_black_view(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    GameFrame frame("tsl_Script_draw_black_view", self, result);
-    frame.Line(105);
-    ScopedValue cx, cy;
-    tsl_Script_cam_x(self, other, &cx.value, 0, nullptr);
-    frame.Line(106);
-    tsl_Script_cam_y(self, other, &cy.value, 0, nullptr);
-    DrawBlack(frame, 107, self, other, GameCall_Arg(argc, argv, 0), &cx.value, &cy.value);
-    return result;
+    GameFunction f(CODE_Script_draw_black_view, self, other, result, argc, argv);
+    const GameArgument alpha = f.Arg(0);
+    f.Line(105); const GameValue cx = f.Script(tsl_Script_cam_x);
+    f.Line(106); const GameValue cy = f.Script(tsl_Script_cam_y);
+    f.Line(107); f.Call(g_fn_draw_set_alpha, alpha);
+    f.Line(108); f.Call(g_fn_draw_rectangle_colour, cx, cy, cx + kViewWidth, cy + kViewHeight, 0, 0, 0, 0, false);
+    f.Line(109); f.Call(g_fn_draw_set_alpha, 1);
+    return f.Return();
 }
 
+// A fraction rate of the way towards target, on a multiple of 0.25; within
+// the snap distance (compared with the epsilon itself as the tolerance) the
+// value lands on target.
 RValue* tsl_Script_view_lerp(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    GameFrame frame("tsl_Script_view_lerp", self, result);
-    const RValue* value = GameCall_Arg(argc, argv, 0);
-    const RValue* target = GameCall_Arg(argc, argv, 1);
-    frame.Line(117);
-    if (GameCall_Equal(value, target)) {
-        frame.Line(118);
-        RValue_Assign(result, target);
-        return result;
+    GameFunction f(CODE_Script_view_lerp, self, other, result, argc, argv);
+    const GameArgument value = f.Arg(0), target = f.Arg(1);
+    f.Line(117); if (value == target) {
+        f.Line(118); return f.Return(target);
     }
-    frame.Line(120);
-    ScopedValue rate(&kDefaultLerpRate);
-    frame.Line(121);
-    if (argc > 2) {
-        frame.Line(122);
-        ScopedValue d, difference;
-        RValue_Sub(&difference.value, value, target);
-        GameCall_Builtin(self, other, &d.value, g_fn_abs, {&difference.value});
-        RValue_SubAssign(&d.value, GameCall_Arg(argc, argv, 2));
-        frame.Line(123);
-        // The snap test compares with the epsilon itself as the tolerance.
-        const RValue epsilon = GameCall_Real(Math_Epsilon);
-        if (GameCall_LessEqual(&d.value, &epsilon)) {
-            frame.Line(124);
-            RValue_Assign(result, target);
-            return result;
+    f.Line(120); GameValue rate = kDefaultLerpRate;
+    f.Line(121); if (f.ArgCount() > 2) {
+        f.Line(122); const GameValue d = f.Call(g_fn_abs, value - target) - f.Arg(2);
+        f.Line(123); if (d <= Math_Epsilon) {
+            f.Line(124); return f.Return(target);
         }
-        frame.Line(126);
-        if (argc > 3)
-            RValue_Assign(&rate.value, GameCall_Arg(argc, argv, 3));
+        f.Line(126); if (f.ArgCount() > 3) rate = f.Arg(3);
     }
-    frame.Line(129);
-    ScopedValue moved, rounded;
-    GameCall_Builtin(self, other, &moved.value, g_fn_lerp, {value, target, &rate.value});
-    RValue_MulAssign(&moved.value, &kQuarters);
-    GameCall_Builtin(self, other, &rounded.value, g_fn_round, {&moved.value});
-    RValue_DivAssign(&rounded.value, &kQuarters);
-    RValue_Assign(result, &rounded.value);
-    return result;
+    f.Line(129); return f.Return(f.Call(g_fn_round, f.Call(g_fn_lerp, value, target, rate) * 4) / 4);
 }
 
 RValue* tsl_Script_swing(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    GameFrame frame("tsl_Script_swing", self, result);
-    const RValue* low = GameCall_Arg(argc, argv, 0);
-    frame.Line(133);
-    ScopedValue half, t, angle, wave;
-    RValue_Sub(&half.value, GameCall_Arg(argc, argv, 1), low);
-    RValue_DivAssign(&half.value, &kTwo);
-    frame.Line(134);
-    ScopedValue steps(GameCall_Var(self, g_var_swing_time));
-    RValue_DivAssign(&steps.value, GameCall_Arg(argc, argv, 3));
-    GameCall_Builtin(self, other, &t.value, g_fn_floor, {&steps.value});
-    RValue_ModAssign(&t.value, &kFullTurn);
-    frame.Line(135);
-    RValue_Add(&angle.value, GameCall_Arg(argc, argv, 2), &t.value);
-    RValue_MulAssign(&angle.value, &kRadiansPerDegree);
-    GameCall_Builtin(self, other, &wave.value, g_fn_sin, {&angle.value});
-    RValue_MulAssign(&wave.value, &half.value);
-    RValue_Add(result, low, &half.value);
-    RValue_AddAssign(result, &wave.value);
-    return result;
+    GameFunction f(CODE_Script_swing, self, other, result, argc, argv);
+    auto& me = f.me;
+    const GameArgument low = f.Arg(0), high = f.Arg(1), phase = f.Arg(2), period = f.Arg(3);
+    f.Line(133); const GameValue half = (high - low) / 2;
+    f.Line(134); const GameValue t = f.Call(g_fn_floor, me[g_var_swing_time] / period) % 360;
+    f.Line(135); return f.Return(low + half + half * f.Call(g_fn_sin, (phase + t) * kRadiansPerDegree));
 }
 
+// A name that matches no layer gives id -1, which the layer builtins ignore.
 RValue* tsl_Script_background_x(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    GameFrame frame("tsl_Script_background_x", self, result);
-    frame.Line(137);
-    MoveLayer(self, other, g_fn_layer_x, argc, argv);
-    return result;
+    GameFunction f(CODE_Script_background_x, self, other, result, argc, argv);
+    const GameArgument name = f.Arg(0), x = f.Arg(1);
+    f.Line(137); f.Call(g_fn_layer_x, f.Call(g_fn_layer_get_id, name), x);
+    return f.Return();
 }
 
 RValue* tsl_Script_background_y(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    GameFrame frame("tsl_Script_background_y", self, result);
-    frame.Line(140);
-    MoveLayer(self, other, g_fn_layer_y, argc, argv);
-    return result;
+    GameFunction f(CODE_Script_background_y, self, other, result, argc, argv);
+    const GameArgument name = f.Arg(0), y = f.Arg(1);
+    f.Line(140); f.Call(g_fn_layer_y, f.Call(g_fn_layer_get_id, name), y);
+    return f.Return();
 }
 
+// The last argument leaves the caller itself out of the test.
 RValue* tsl_Script_coll_rect(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    GameFrame frame("tsl_Script_coll_rect", self, result);
-    frame.Line(143);
-    // The last argument leaves the caller itself out of the test.
-    const RValue notme = GameCall_Real(1);
-    return GameCall_Builtin(self, other, result, g_fn_collision_rectangle,
-                            {GameCall_Arg(argc, argv, 0), GameCall_Arg(argc, argv, 1), GameCall_Arg(argc, argv, 2),
-                             GameCall_Arg(argc, argv, 3), GameCall_Arg(argc, argv, 4), GameCall_Arg(argc, argv, 5),
-                             &notme});
+    GameFunction f(CODE_Script_coll_rect, self, other, result, argc, argv);
+    const GameArgument x1 = f.Arg(0), y1 = f.Arg(1), x2 = f.Arg(2), y2 = f.Arg(3), object = f.Arg(4), precise = f.Arg(5);
+    f.Line(143); return f.Return(f.Call(g_fn_collision_rectangle, x1, y1, x2, y2, object, precise, 1));
 }
-

@@ -2,8 +2,8 @@
 // does nothing.
 #include "game/Module/GameScripts_Code.h"
 
-RValue* tsl_Script_marcos(ZqObjectBase* self, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script_marcos(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    GameFrame frame("tsl_Script_marcos", self, result);
-    return result;
+    GameFunction f(CODE_Script_marcos, self, other, result, argc, argv);
+    return f.Return();
 }

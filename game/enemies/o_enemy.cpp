@@ -130,74 +130,74 @@ RValue* tsl_Script_die_update_tsl_Object_o_enemy_Other_10(ZqObjectBase*, ZqObjec
 
 void tsl_Object_o_enemy_Other_11(ZqObjectBase*, ZqObjectBase*) {}
 
-RValue* tsl_Script____struct___40_tsl_Object_o_enemy_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___40_tsl_Object_o_enemy_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___40_tsl_Object_o_enemy_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___41_tsl_Object_o_enemy_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___41_tsl_Object_o_enemy_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___41_tsl_Object_o_enemy_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___42_tsl_Object_o_enemy_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___42_tsl_Object_o_enemy_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___42_tsl_Object_o_enemy_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___43_tsl_Object_o_enemy_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___43_tsl_Object_o_enemy_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___43_tsl_Object_o_enemy_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___44_tsl_Object_o_enemy_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___44_tsl_Object_o_enemy_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___44_tsl_Object_o_enemy_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___45_tsl_Object_o_enemy_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___45_tsl_Object_o_enemy_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___45_tsl_Object_o_enemy_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___46_tsl_Object_o_enemy_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___46_tsl_Object_o_enemy_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___46_tsl_Object_o_enemy_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___47_tsl_Object_o_enemy_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___47_tsl_Object_o_enemy_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___47_tsl_Object_o_enemy_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___48_tsl_Object_o_enemy_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___48_tsl_Object_o_enemy_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___48_tsl_Object_o_enemy_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___49_tsl_Object_o_enemy_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___49_tsl_Object_o_enemy_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___49_tsl_Object_o_enemy_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___50_tsl_Object_o_enemy_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___50_tsl_Object_o_enemy_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___50_tsl_Object_o_enemy_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___51_tsl_Object_o_enemy_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___51_tsl_Object_o_enemy_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___51_tsl_Object_o_enemy_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___52_tsl_Object_o_enemy_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___52_tsl_Object_o_enemy_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___52_tsl_Object_o_enemy_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___53_tsl_Object_o_enemy_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___53_tsl_Object_o_enemy_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___53_tsl_Object_o_enemy_Other_11, self, other, result, argc, argv);
 }
 
 void tsl_Object_o_enemy_Other_12(ZqObjectBase*, ZqObjectBase*) {}

@@ -19,34 +19,34 @@ RValue* tsl_Script_punch_update_tsl_Object_o_enemy00a_Other_10(ZqObjectBase*, Zq
 
 void tsl_Object_o_enemy00a_Other_11(ZqObjectBase*, ZqObjectBase*) {}
 
-RValue* tsl_Script____struct___21_tsl_Object_o_enemy00a_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___21_tsl_Object_o_enemy00a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___21_tsl_Object_o_enemy00a_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___22_tsl_Object_o_enemy00a_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___22_tsl_Object_o_enemy00a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___22_tsl_Object_o_enemy00a_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___23_tsl_Object_o_enemy00a_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___23_tsl_Object_o_enemy00a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___23_tsl_Object_o_enemy00a_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___24_tsl_Object_o_enemy00a_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___24_tsl_Object_o_enemy00a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___24_tsl_Object_o_enemy00a_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___25_tsl_Object_o_enemy00a_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___25_tsl_Object_o_enemy00a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___25_tsl_Object_o_enemy00a_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___26_tsl_Object_o_enemy00a_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___26_tsl_Object_o_enemy00a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___26_tsl_Object_o_enemy00a_Other_11, self, other, result, argc, argv);
 }
 
 void tsl_Object_o_enemy00a_Other_12(ZqObjectBase*, ZqObjectBase*) {}

@@ -22,9 +22,9 @@ RValue* tsl_Script_walk2_start_tsl_Object_o_enemy00d_Other_10(ZqObjectBase*, ZqO
 
 void tsl_Object_o_enemy00d_Other_11(ZqObjectBase*, ZqObjectBase*) {}
 
-RValue* tsl_Script____struct___54_tsl_Object_o_enemy00d_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___54_tsl_Object_o_enemy00d_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___54_tsl_Object_o_enemy00d_Other_11, self, other, result, argc, argv);
 }
 
 void tsl_Object_o_enemy00d_Other_12(ZqObjectBase*, ZqObjectBase*) {}

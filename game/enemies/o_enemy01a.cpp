@@ -44,34 +44,34 @@ RValue* tsl_Script_down_start_tsl_Object_o_enemy01a_Other_10(ZqObjectBase*, ZqOb
 
 void tsl_Object_o_enemy01a_Other_11(ZqObjectBase*, ZqObjectBase*) {}
 
-RValue* tsl_Script____struct___121_tsl_Object_o_enemy01a_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___121_tsl_Object_o_enemy01a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___121_tsl_Object_o_enemy01a_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___122_tsl_Object_o_enemy01a_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___122_tsl_Object_o_enemy01a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___122_tsl_Object_o_enemy01a_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___123_tsl_Object_o_enemy01a_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___123_tsl_Object_o_enemy01a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___123_tsl_Object_o_enemy01a_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___124_tsl_Object_o_enemy01a_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___124_tsl_Object_o_enemy01a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___124_tsl_Object_o_enemy01a_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___125_tsl_Object_o_enemy01a_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___125_tsl_Object_o_enemy01a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___125_tsl_Object_o_enemy01a_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___126_tsl_Object_o_enemy01a_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___126_tsl_Object_o_enemy01a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___126_tsl_Object_o_enemy01a_Other_11, self, other, result, argc, argv);
 }
 
 void tsl_Object_o_enemy01a_Other_12(ZqObjectBase*, ZqObjectBase*) {}

@@ -22,9 +22,9 @@ RValue* tsl_Script_dodge_update_tsl_Object_o_enemy01d_Other_10(ZqObjectBase*, Zq
 
 void tsl_Object_o_enemy01d_Other_11(ZqObjectBase*, ZqObjectBase*) {}
 
-RValue* tsl_Script____struct___39_tsl_Object_o_enemy01d_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___39_tsl_Object_o_enemy01d_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___39_tsl_Object_o_enemy01d_Other_11, self, other, result, argc, argv);
 }
 
 void tsl_Object_o_enemy01d_Other_12(ZqObjectBase*, ZqObjectBase*) {}

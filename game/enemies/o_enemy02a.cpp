@@ -37,39 +37,39 @@ RValue* tsl_Script_down_start_tsl_Object_o_enemy02a_Other_10(ZqObjectBase*, ZqOb
 
 void tsl_Object_o_enemy02a_Other_11(ZqObjectBase*, ZqObjectBase*) {}
 
-RValue* tsl_Script____struct___0_tsl_Object_o_enemy02a_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___0_tsl_Object_o_enemy02a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___0_tsl_Object_o_enemy02a_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___1_tsl_Object_o_enemy02a_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___1_tsl_Object_o_enemy02a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___1_tsl_Object_o_enemy02a_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___2_tsl_Object_o_enemy02a_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___2_tsl_Object_o_enemy02a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___2_tsl_Object_o_enemy02a_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___3_tsl_Object_o_enemy02a_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___3_tsl_Object_o_enemy02a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___3_tsl_Object_o_enemy02a_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___4_tsl_Object_o_enemy02a_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___4_tsl_Object_o_enemy02a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___4_tsl_Object_o_enemy02a_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___5_tsl_Object_o_enemy02a_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___5_tsl_Object_o_enemy02a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___5_tsl_Object_o_enemy02a_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___6_tsl_Object_o_enemy02a_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___6_tsl_Object_o_enemy02a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___6_tsl_Object_o_enemy02a_Other_11, self, other, result, argc, argv);
 }
 
 void tsl_Object_o_enemy02a_Other_12(ZqObjectBase*, ZqObjectBase*) {}

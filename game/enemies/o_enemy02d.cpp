@@ -42,44 +42,44 @@ RValue* tsl_Script_down_start_tsl_Object_o_enemy02d_Other_10(ZqObjectBase*, ZqOb
 
 void tsl_Object_o_enemy02d_Other_11(ZqObjectBase*, ZqObjectBase*) {}
 
-RValue* tsl_Script____struct___206_tsl_Object_o_enemy02d_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___206_tsl_Object_o_enemy02d_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___206_tsl_Object_o_enemy02d_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___207_tsl_Object_o_enemy02d_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___207_tsl_Object_o_enemy02d_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___207_tsl_Object_o_enemy02d_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___208_tsl_Object_o_enemy02d_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___208_tsl_Object_o_enemy02d_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___208_tsl_Object_o_enemy02d_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___209_tsl_Object_o_enemy02d_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___209_tsl_Object_o_enemy02d_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___209_tsl_Object_o_enemy02d_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___210_tsl_Object_o_enemy02d_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___210_tsl_Object_o_enemy02d_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___210_tsl_Object_o_enemy02d_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___211_tsl_Object_o_enemy02d_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___211_tsl_Object_o_enemy02d_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___211_tsl_Object_o_enemy02d_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___212_tsl_Object_o_enemy02d_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___212_tsl_Object_o_enemy02d_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___212_tsl_Object_o_enemy02d_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___213_tsl_Object_o_enemy02d_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___213_tsl_Object_o_enemy02d_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___213_tsl_Object_o_enemy02d_Other_11, self, other, result, argc, argv);
 }
 
 void tsl_Object_o_enemy02d_Other_12(ZqObjectBase*, ZqObjectBase*) {}

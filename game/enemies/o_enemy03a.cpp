@@ -44,34 +44,34 @@ RValue* tsl_Script_rush_update_tsl_Object_o_enemy03a_Other_10(ZqObjectBase*, ZqO
 
 void tsl_Object_o_enemy03a_Other_11(ZqObjectBase*, ZqObjectBase*) {}
 
-RValue* tsl_Script____struct___74_tsl_Object_o_enemy03a_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___74_tsl_Object_o_enemy03a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___74_tsl_Object_o_enemy03a_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___75_tsl_Object_o_enemy03a_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___75_tsl_Object_o_enemy03a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___75_tsl_Object_o_enemy03a_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___76_tsl_Object_o_enemy03a_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___76_tsl_Object_o_enemy03a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___76_tsl_Object_o_enemy03a_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___77_tsl_Object_o_enemy03a_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___77_tsl_Object_o_enemy03a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___77_tsl_Object_o_enemy03a_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___78_tsl_Object_o_enemy03a_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___78_tsl_Object_o_enemy03a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___78_tsl_Object_o_enemy03a_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___79_tsl_Object_o_enemy03a_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___79_tsl_Object_o_enemy03a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___79_tsl_Object_o_enemy03a_Other_11, self, other, result, argc, argv);
 }
 
 void tsl_Object_o_enemy03a_Other_12(ZqObjectBase*, ZqObjectBase*) {}

@@ -84,54 +84,54 @@ RValue* tsl_Script_down_start_tsl_Object_o_enemy04a_Other_10(ZqObjectBase*, ZqOb
 
 void tsl_Object_o_enemy04a_Other_11(ZqObjectBase*, ZqObjectBase*) {}
 
-RValue* tsl_Script____struct___270_tsl_Object_o_enemy04a_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___270_tsl_Object_o_enemy04a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___270_tsl_Object_o_enemy04a_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___271_tsl_Object_o_enemy04a_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___271_tsl_Object_o_enemy04a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___271_tsl_Object_o_enemy04a_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___272_tsl_Object_o_enemy04a_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___272_tsl_Object_o_enemy04a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___272_tsl_Object_o_enemy04a_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___273_tsl_Object_o_enemy04a_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___273_tsl_Object_o_enemy04a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___273_tsl_Object_o_enemy04a_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___274_tsl_Object_o_enemy04a_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___274_tsl_Object_o_enemy04a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___274_tsl_Object_o_enemy04a_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___275_tsl_Object_o_enemy04a_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___275_tsl_Object_o_enemy04a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___275_tsl_Object_o_enemy04a_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___276_tsl_Object_o_enemy04a_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___276_tsl_Object_o_enemy04a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___276_tsl_Object_o_enemy04a_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___277_tsl_Object_o_enemy04a_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___277_tsl_Object_o_enemy04a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___277_tsl_Object_o_enemy04a_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___278_tsl_Object_o_enemy04a_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___278_tsl_Object_o_enemy04a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___278_tsl_Object_o_enemy04a_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___279_tsl_Object_o_enemy04a_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___279_tsl_Object_o_enemy04a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___279_tsl_Object_o_enemy04a_Other_11, self, other, result, argc, argv);
 }
 
 void tsl_Object_o_enemy04a_Other_12(ZqObjectBase*, ZqObjectBase*) {}

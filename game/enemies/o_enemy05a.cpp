@@ -84,54 +84,54 @@ RValue* tsl_Script_becatch_start_tsl_Object_o_enemy05a_Other_10(ZqObjectBase*, Z
 
 void tsl_Object_o_enemy05a_Other_11(ZqObjectBase*, ZqObjectBase*) {}
 
-RValue* tsl_Script____struct___127_tsl_Object_o_enemy05a_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___127_tsl_Object_o_enemy05a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___127_tsl_Object_o_enemy05a_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___128_tsl_Object_o_enemy05a_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___128_tsl_Object_o_enemy05a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___128_tsl_Object_o_enemy05a_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___129_tsl_Object_o_enemy05a_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___129_tsl_Object_o_enemy05a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___129_tsl_Object_o_enemy05a_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___130_tsl_Object_o_enemy05a_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___130_tsl_Object_o_enemy05a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___130_tsl_Object_o_enemy05a_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___131_tsl_Object_o_enemy05a_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___131_tsl_Object_o_enemy05a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___131_tsl_Object_o_enemy05a_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___132_tsl_Object_o_enemy05a_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___132_tsl_Object_o_enemy05a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___132_tsl_Object_o_enemy05a_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___133_tsl_Object_o_enemy05a_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___133_tsl_Object_o_enemy05a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___133_tsl_Object_o_enemy05a_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___134_tsl_Object_o_enemy05a_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___134_tsl_Object_o_enemy05a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___134_tsl_Object_o_enemy05a_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___135_tsl_Object_o_enemy05a_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___135_tsl_Object_o_enemy05a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___135_tsl_Object_o_enemy05a_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___136_tsl_Object_o_enemy05a_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___136_tsl_Object_o_enemy05a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___136_tsl_Object_o_enemy05a_Other_11, self, other, result, argc, argv);
 }
 
 void tsl_Object_o_enemy05a_Other_12(ZqObjectBase*, ZqObjectBase*) {}

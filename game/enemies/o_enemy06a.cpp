@@ -54,44 +54,44 @@ RValue* tsl_Script_down_start_tsl_Object_o_enemy06a_Other_10(ZqObjectBase*, ZqOb
 
 void tsl_Object_o_enemy06a_Other_11(ZqObjectBase*, ZqObjectBase*) {}
 
-RValue* tsl_Script____struct___66_tsl_Object_o_enemy06a_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___66_tsl_Object_o_enemy06a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___66_tsl_Object_o_enemy06a_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___67_tsl_Object_o_enemy06a_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___67_tsl_Object_o_enemy06a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___67_tsl_Object_o_enemy06a_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___68_tsl_Object_o_enemy06a_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___68_tsl_Object_o_enemy06a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___68_tsl_Object_o_enemy06a_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___69_tsl_Object_o_enemy06a_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___69_tsl_Object_o_enemy06a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___69_tsl_Object_o_enemy06a_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___70_tsl_Object_o_enemy06a_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___70_tsl_Object_o_enemy06a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___70_tsl_Object_o_enemy06a_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___71_tsl_Object_o_enemy06a_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___71_tsl_Object_o_enemy06a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___71_tsl_Object_o_enemy06a_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___72_tsl_Object_o_enemy06a_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___72_tsl_Object_o_enemy06a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___72_tsl_Object_o_enemy06a_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___73_tsl_Object_o_enemy06a_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___73_tsl_Object_o_enemy06a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___73_tsl_Object_o_enemy06a_Other_11, self, other, result, argc, argv);
 }
 
 void tsl_Object_o_enemy06a_Other_12(ZqObjectBase*, ZqObjectBase*) {}

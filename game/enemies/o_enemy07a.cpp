@@ -84,54 +84,54 @@ RValue* tsl_Script_hurt_start_tsl_Object_o_enemy07a_Other_10(ZqObjectBase*, ZqOb
 
 void tsl_Object_o_enemy07a_Other_11(ZqObjectBase*, ZqObjectBase*) {}
 
-RValue* tsl_Script____struct___56_tsl_Object_o_enemy07a_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___56_tsl_Object_o_enemy07a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___56_tsl_Object_o_enemy07a_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___57_tsl_Object_o_enemy07a_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___57_tsl_Object_o_enemy07a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___57_tsl_Object_o_enemy07a_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___58_tsl_Object_o_enemy07a_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___58_tsl_Object_o_enemy07a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___58_tsl_Object_o_enemy07a_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___59_tsl_Object_o_enemy07a_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___59_tsl_Object_o_enemy07a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___59_tsl_Object_o_enemy07a_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___60_tsl_Object_o_enemy07a_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___60_tsl_Object_o_enemy07a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___60_tsl_Object_o_enemy07a_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___61_tsl_Object_o_enemy07a_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___61_tsl_Object_o_enemy07a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___61_tsl_Object_o_enemy07a_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___62_tsl_Object_o_enemy07a_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___62_tsl_Object_o_enemy07a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___62_tsl_Object_o_enemy07a_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___63_tsl_Object_o_enemy07a_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___63_tsl_Object_o_enemy07a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___63_tsl_Object_o_enemy07a_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___64_tsl_Object_o_enemy07a_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___64_tsl_Object_o_enemy07a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___64_tsl_Object_o_enemy07a_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___65_tsl_Object_o_enemy07a_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___65_tsl_Object_o_enemy07a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___65_tsl_Object_o_enemy07a_Other_11, self, other, result, argc, argv);
 }
 
 void tsl_Object_o_enemy07a_Other_12(ZqObjectBase*, ZqObjectBase*) {}

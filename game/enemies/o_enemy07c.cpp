@@ -54,24 +54,24 @@ RValue* tsl_Script_runa_start_tsl_Object_o_enemy07c_Other_10(ZqObjectBase*, ZqOb
 
 void tsl_Object_o_enemy07c_Other_11(ZqObjectBase*, ZqObjectBase*) {}
 
-RValue* tsl_Script____struct___280_tsl_Object_o_enemy07c_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___280_tsl_Object_o_enemy07c_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___280_tsl_Object_o_enemy07c_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___281_tsl_Object_o_enemy07c_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___281_tsl_Object_o_enemy07c_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___281_tsl_Object_o_enemy07c_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___282_tsl_Object_o_enemy07c_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___282_tsl_Object_o_enemy07c_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___282_tsl_Object_o_enemy07c_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___283_tsl_Object_o_enemy07c_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___283_tsl_Object_o_enemy07c_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___283_tsl_Object_o_enemy07c_Other_11, self, other, result, argc, argv);
 }
 
 void tsl_Object_o_enemy07c_Other_12(ZqObjectBase*, ZqObjectBase*) {}

@@ -230,349 +230,349 @@ RValue* tsl_Script_skill3c_end_tsl_Object_o_brulo_Other_10(ZqObjectBase*, ZqObje
 
 void tsl_Object_o_brulo_Other_11(ZqObjectBase*, ZqObjectBase*) {}
 
-RValue* tsl_Script____struct___137_tsl_Object_o_brulo_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___137_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___137_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___138_tsl_Object_o_brulo_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___138_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___138_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___139_tsl_Object_o_brulo_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___139_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___139_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___140_tsl_Object_o_brulo_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___140_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___140_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___141_tsl_Object_o_brulo_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___141_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___141_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___142_tsl_Object_o_brulo_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___142_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___142_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___143_tsl_Object_o_brulo_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___143_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___143_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___144_tsl_Object_o_brulo_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___144_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___144_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___145_tsl_Object_o_brulo_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___145_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___145_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___146_tsl_Object_o_brulo_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___146_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___146_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___147_tsl_Object_o_brulo_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___147_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___147_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___148_tsl_Object_o_brulo_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___148_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___148_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___149_tsl_Object_o_brulo_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___149_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___149_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___150_tsl_Object_o_brulo_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___150_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___150_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___151_tsl_Object_o_brulo_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___151_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___151_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___152_tsl_Object_o_brulo_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___152_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___152_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___153_tsl_Object_o_brulo_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___153_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___153_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___154_tsl_Object_o_brulo_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___154_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___154_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___155_tsl_Object_o_brulo_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___155_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___155_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___156_tsl_Object_o_brulo_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___156_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___156_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___157_tsl_Object_o_brulo_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___157_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___157_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___158_tsl_Object_o_brulo_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___158_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___158_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___159_tsl_Object_o_brulo_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___159_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___159_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___160_tsl_Object_o_brulo_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___160_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___160_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___161_tsl_Object_o_brulo_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___161_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___161_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___162_tsl_Object_o_brulo_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___162_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___162_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___163_tsl_Object_o_brulo_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___163_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___163_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___164_tsl_Object_o_brulo_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___164_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___164_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___165_tsl_Object_o_brulo_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___165_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___165_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___166_tsl_Object_o_brulo_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___166_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___166_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___167_tsl_Object_o_brulo_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___167_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___167_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___168_tsl_Object_o_brulo_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___168_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___168_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___169_tsl_Object_o_brulo_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___169_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___169_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___170_tsl_Object_o_brulo_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___170_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___170_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___171_tsl_Object_o_brulo_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___171_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___171_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___172_tsl_Object_o_brulo_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___172_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___172_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___173_tsl_Object_o_brulo_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___173_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___173_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___174_tsl_Object_o_brulo_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___174_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___174_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___175_tsl_Object_o_brulo_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___175_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___175_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___176_tsl_Object_o_brulo_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___176_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___176_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___177_tsl_Object_o_brulo_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___177_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___177_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___178_tsl_Object_o_brulo_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___178_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___178_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___179_tsl_Object_o_brulo_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___179_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___179_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___180_tsl_Object_o_brulo_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___180_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___180_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___181_tsl_Object_o_brulo_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___181_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___181_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___182_tsl_Object_o_brulo_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___182_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___182_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___183_tsl_Object_o_brulo_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___183_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___183_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___184_tsl_Object_o_brulo_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___184_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___184_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___185_tsl_Object_o_brulo_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___185_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___185_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___186_tsl_Object_o_brulo_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___186_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___186_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___187_tsl_Object_o_brulo_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___187_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___187_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___188_tsl_Object_o_brulo_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___188_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___188_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___189_tsl_Object_o_brulo_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___189_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___189_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___190_tsl_Object_o_brulo_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___190_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___190_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___191_tsl_Object_o_brulo_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___191_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___191_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___192_tsl_Object_o_brulo_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___192_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___192_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___193_tsl_Object_o_brulo_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___193_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___193_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___194_tsl_Object_o_brulo_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___194_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___194_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___195_tsl_Object_o_brulo_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___195_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___195_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___196_tsl_Object_o_brulo_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___196_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___196_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___197_tsl_Object_o_brulo_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___197_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___197_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___198_tsl_Object_o_brulo_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___198_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___198_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___199_tsl_Object_o_brulo_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___199_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___199_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___200_tsl_Object_o_brulo_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___200_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___200_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___201_tsl_Object_o_brulo_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___201_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___201_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___202_tsl_Object_o_brulo_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___202_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___202_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___203_tsl_Object_o_brulo_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___203_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___203_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___204_tsl_Object_o_brulo_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___204_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___204_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___205_tsl_Object_o_brulo_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___205_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___205_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
 }
 
 void tsl_Object_o_brulo_Other_12(ZqObjectBase*, ZqObjectBase*) {}

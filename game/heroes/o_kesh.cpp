@@ -223,209 +223,209 @@ RValue* tsl_Script_throw_update_tsl_Object_o_kesh_Other_10(ZqObjectBase*, ZqObje
 
 void tsl_Object_o_kesh_Other_11(ZqObjectBase*, ZqObjectBase*) {}
 
-RValue* tsl_Script____struct___80_tsl_Object_o_kesh_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___80_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___80_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___81_tsl_Object_o_kesh_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___81_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___81_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___82_tsl_Object_o_kesh_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___82_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___82_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___83_tsl_Object_o_kesh_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___83_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___83_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___84_tsl_Object_o_kesh_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___84_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___84_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___85_tsl_Object_o_kesh_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___85_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___85_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___86_tsl_Object_o_kesh_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___86_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___86_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___87_tsl_Object_o_kesh_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___87_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___87_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___88_tsl_Object_o_kesh_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___88_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___88_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___89_tsl_Object_o_kesh_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___89_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___89_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___90_tsl_Object_o_kesh_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___90_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___90_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___91_tsl_Object_o_kesh_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___91_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___91_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___92_tsl_Object_o_kesh_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___92_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___92_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___93_tsl_Object_o_kesh_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___93_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___93_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___94_tsl_Object_o_kesh_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___94_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___94_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___95_tsl_Object_o_kesh_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___95_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___95_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___96_tsl_Object_o_kesh_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___96_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___96_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___97_tsl_Object_o_kesh_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___97_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___97_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___98_tsl_Object_o_kesh_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___98_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___98_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___99_tsl_Object_o_kesh_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___99_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___99_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___100_tsl_Object_o_kesh_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___100_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___100_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___101_tsl_Object_o_kesh_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___101_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___101_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___102_tsl_Object_o_kesh_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___102_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___102_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___103_tsl_Object_o_kesh_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___103_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___103_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___104_tsl_Object_o_kesh_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___104_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___104_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___105_tsl_Object_o_kesh_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___105_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___105_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___106_tsl_Object_o_kesh_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___106_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___106_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___107_tsl_Object_o_kesh_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___107_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___107_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___108_tsl_Object_o_kesh_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___108_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___108_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___109_tsl_Object_o_kesh_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___109_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___109_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___110_tsl_Object_o_kesh_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___110_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___110_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___111_tsl_Object_o_kesh_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___111_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___111_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___112_tsl_Object_o_kesh_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___112_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___112_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___113_tsl_Object_o_kesh_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___113_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___113_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___114_tsl_Object_o_kesh_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___114_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___114_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___115_tsl_Object_o_kesh_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___115_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___115_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___116_tsl_Object_o_kesh_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___116_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___116_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___117_tsl_Object_o_kesh_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___117_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___117_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___118_tsl_Object_o_kesh_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___118_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___118_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___119_tsl_Object_o_kesh_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___119_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___119_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___120_tsl_Object_o_kesh_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___120_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___120_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
 }
 
 void tsl_Object_o_kesh_Other_12(ZqObjectBase*, ZqObjectBase*) {}

@@ -292,219 +292,219 @@ RValue* tsl_Script_diaup3_start_tsl_Object_o_tarren_Other_10(ZqObjectBase*, ZqOb
 
 void tsl_Object_o_tarren_Other_11(ZqObjectBase*, ZqObjectBase*) {}
 
-RValue* tsl_Script____struct___227_tsl_Object_o_tarren_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___227_tsl_Object_o_tarren_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___227_tsl_Object_o_tarren_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___228_tsl_Object_o_tarren_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___228_tsl_Object_o_tarren_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___228_tsl_Object_o_tarren_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___229_tsl_Object_o_tarren_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___229_tsl_Object_o_tarren_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___229_tsl_Object_o_tarren_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___230_tsl_Object_o_tarren_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___230_tsl_Object_o_tarren_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___230_tsl_Object_o_tarren_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___231_tsl_Object_o_tarren_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___231_tsl_Object_o_tarren_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___231_tsl_Object_o_tarren_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___232_tsl_Object_o_tarren_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___232_tsl_Object_o_tarren_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___232_tsl_Object_o_tarren_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___233_tsl_Object_o_tarren_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___233_tsl_Object_o_tarren_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___233_tsl_Object_o_tarren_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___234_tsl_Object_o_tarren_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___234_tsl_Object_o_tarren_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___234_tsl_Object_o_tarren_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___235_tsl_Object_o_tarren_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___235_tsl_Object_o_tarren_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___235_tsl_Object_o_tarren_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___236_tsl_Object_o_tarren_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___236_tsl_Object_o_tarren_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___236_tsl_Object_o_tarren_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___237_tsl_Object_o_tarren_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___237_tsl_Object_o_tarren_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___237_tsl_Object_o_tarren_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___238_tsl_Object_o_tarren_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___238_tsl_Object_o_tarren_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___238_tsl_Object_o_tarren_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___239_tsl_Object_o_tarren_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___239_tsl_Object_o_tarren_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___239_tsl_Object_o_tarren_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___240_tsl_Object_o_tarren_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___240_tsl_Object_o_tarren_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___240_tsl_Object_o_tarren_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___241_tsl_Object_o_tarren_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___241_tsl_Object_o_tarren_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___241_tsl_Object_o_tarren_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___242_tsl_Object_o_tarren_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___242_tsl_Object_o_tarren_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___242_tsl_Object_o_tarren_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___243_tsl_Object_o_tarren_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___243_tsl_Object_o_tarren_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___243_tsl_Object_o_tarren_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___244_tsl_Object_o_tarren_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___244_tsl_Object_o_tarren_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___244_tsl_Object_o_tarren_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___245_tsl_Object_o_tarren_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___245_tsl_Object_o_tarren_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___245_tsl_Object_o_tarren_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___246_tsl_Object_o_tarren_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___246_tsl_Object_o_tarren_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___246_tsl_Object_o_tarren_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___247_tsl_Object_o_tarren_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___247_tsl_Object_o_tarren_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___247_tsl_Object_o_tarren_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___248_tsl_Object_o_tarren_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___248_tsl_Object_o_tarren_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___248_tsl_Object_o_tarren_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___249_tsl_Object_o_tarren_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___249_tsl_Object_o_tarren_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___249_tsl_Object_o_tarren_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___250_tsl_Object_o_tarren_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___250_tsl_Object_o_tarren_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___250_tsl_Object_o_tarren_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___251_tsl_Object_o_tarren_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___251_tsl_Object_o_tarren_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___251_tsl_Object_o_tarren_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___252_tsl_Object_o_tarren_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___252_tsl_Object_o_tarren_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___252_tsl_Object_o_tarren_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___253_tsl_Object_o_tarren_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___253_tsl_Object_o_tarren_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___253_tsl_Object_o_tarren_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___254_tsl_Object_o_tarren_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___254_tsl_Object_o_tarren_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___254_tsl_Object_o_tarren_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___255_tsl_Object_o_tarren_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___255_tsl_Object_o_tarren_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___255_tsl_Object_o_tarren_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___256_tsl_Object_o_tarren_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___256_tsl_Object_o_tarren_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___256_tsl_Object_o_tarren_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___257_tsl_Object_o_tarren_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___257_tsl_Object_o_tarren_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___257_tsl_Object_o_tarren_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___258_tsl_Object_o_tarren_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___258_tsl_Object_o_tarren_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___258_tsl_Object_o_tarren_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___259_tsl_Object_o_tarren_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___259_tsl_Object_o_tarren_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___259_tsl_Object_o_tarren_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___260_tsl_Object_o_tarren_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___260_tsl_Object_o_tarren_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___260_tsl_Object_o_tarren_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___261_tsl_Object_o_tarren_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___261_tsl_Object_o_tarren_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___261_tsl_Object_o_tarren_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___262_tsl_Object_o_tarren_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___262_tsl_Object_o_tarren_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___262_tsl_Object_o_tarren_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___263_tsl_Object_o_tarren_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___263_tsl_Object_o_tarren_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___263_tsl_Object_o_tarren_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___264_tsl_Object_o_tarren_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___264_tsl_Object_o_tarren_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___264_tsl_Object_o_tarren_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___265_tsl_Object_o_tarren_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___265_tsl_Object_o_tarren_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___265_tsl_Object_o_tarren_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___266_tsl_Object_o_tarren_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___266_tsl_Object_o_tarren_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___266_tsl_Object_o_tarren_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___267_tsl_Object_o_tarren_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___267_tsl_Object_o_tarren_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___267_tsl_Object_o_tarren_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___268_tsl_Object_o_tarren_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___268_tsl_Object_o_tarren_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___268_tsl_Object_o_tarren_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___269_tsl_Object_o_tarren_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___269_tsl_Object_o_tarren_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___269_tsl_Object_o_tarren_Other_11, self, other, result, argc, argv);
 }
 
 void tsl_Object_o_tarren_Other_12(ZqObjectBase*, ZqObjectBase*) {}

@@ -106,74 +106,74 @@ RValue* tsl_Script_punch4_update_tsl_Object_o_enemy10a_Other_10(ZqObjectBase*, Z
 
 void tsl_Object_o_enemy10a_Other_11(ZqObjectBase*, ZqObjectBase*) {}
 
-RValue* tsl_Script____struct___7_tsl_Object_o_enemy10a_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___7_tsl_Object_o_enemy10a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___7_tsl_Object_o_enemy10a_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___8_tsl_Object_o_enemy10a_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___8_tsl_Object_o_enemy10a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___8_tsl_Object_o_enemy10a_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___9_tsl_Object_o_enemy10a_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___9_tsl_Object_o_enemy10a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___9_tsl_Object_o_enemy10a_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___10_tsl_Object_o_enemy10a_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___10_tsl_Object_o_enemy10a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___10_tsl_Object_o_enemy10a_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___11_tsl_Object_o_enemy10a_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___11_tsl_Object_o_enemy10a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___11_tsl_Object_o_enemy10a_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___12_tsl_Object_o_enemy10a_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___12_tsl_Object_o_enemy10a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___12_tsl_Object_o_enemy10a_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___13_tsl_Object_o_enemy10a_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___13_tsl_Object_o_enemy10a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___13_tsl_Object_o_enemy10a_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___14_tsl_Object_o_enemy10a_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___14_tsl_Object_o_enemy10a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___14_tsl_Object_o_enemy10a_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___15_tsl_Object_o_enemy10a_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___15_tsl_Object_o_enemy10a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___15_tsl_Object_o_enemy10a_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___16_tsl_Object_o_enemy10a_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___16_tsl_Object_o_enemy10a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___16_tsl_Object_o_enemy10a_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___17_tsl_Object_o_enemy10a_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___17_tsl_Object_o_enemy10a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___17_tsl_Object_o_enemy10a_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___18_tsl_Object_o_enemy10a_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___18_tsl_Object_o_enemy10a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___18_tsl_Object_o_enemy10a_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___19_tsl_Object_o_enemy10a_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___19_tsl_Object_o_enemy10a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___19_tsl_Object_o_enemy10a_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___20_tsl_Object_o_enemy10a_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___20_tsl_Object_o_enemy10a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___20_tsl_Object_o_enemy10a_Other_11, self, other, result, argc, argv);
 }
 
 void tsl_Object_o_enemy10a_Other_12(ZqObjectBase*, ZqObjectBase*) {}

@@ -91,64 +91,64 @@ RValue* tsl_Script_cyclone_start_tsl_Object_o_enemy11a_Other_10(ZqObjectBase*, Z
 
 void tsl_Object_o_enemy11a_Other_11(ZqObjectBase*, ZqObjectBase*) {}
 
-RValue* tsl_Script____struct___27_tsl_Object_o_enemy11a_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___27_tsl_Object_o_enemy11a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___27_tsl_Object_o_enemy11a_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___28_tsl_Object_o_enemy11a_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___28_tsl_Object_o_enemy11a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___28_tsl_Object_o_enemy11a_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___29_tsl_Object_o_enemy11a_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___29_tsl_Object_o_enemy11a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___29_tsl_Object_o_enemy11a_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___30_tsl_Object_o_enemy11a_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___30_tsl_Object_o_enemy11a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___30_tsl_Object_o_enemy11a_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___31_tsl_Object_o_enemy11a_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___31_tsl_Object_o_enemy11a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___31_tsl_Object_o_enemy11a_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___32_tsl_Object_o_enemy11a_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___32_tsl_Object_o_enemy11a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___32_tsl_Object_o_enemy11a_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___33_tsl_Object_o_enemy11a_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___33_tsl_Object_o_enemy11a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___33_tsl_Object_o_enemy11a_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___34_tsl_Object_o_enemy11a_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___34_tsl_Object_o_enemy11a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___34_tsl_Object_o_enemy11a_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___35_tsl_Object_o_enemy11a_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___35_tsl_Object_o_enemy11a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___35_tsl_Object_o_enemy11a_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___36_tsl_Object_o_enemy11a_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___36_tsl_Object_o_enemy11a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___36_tsl_Object_o_enemy11a_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___37_tsl_Object_o_enemy11a_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___37_tsl_Object_o_enemy11a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___37_tsl_Object_o_enemy11a_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___38_tsl_Object_o_enemy11a_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___38_tsl_Object_o_enemy11a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___38_tsl_Object_o_enemy11a_Other_11, self, other, result, argc, argv);
 }
 
 void tsl_Object_o_enemy11a_Other_12(ZqObjectBase*, ZqObjectBase*) {}

@@ -120,69 +120,69 @@ RValue* tsl_Script_squat2_update_tsl_Object_o_enemy12a_Other_10(ZqObjectBase*, Z
 
 void tsl_Object_o_enemy12a_Other_11(ZqObjectBase*, ZqObjectBase*) {}
 
-RValue* tsl_Script____struct___214_tsl_Object_o_enemy12a_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___214_tsl_Object_o_enemy12a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___214_tsl_Object_o_enemy12a_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___215_tsl_Object_o_enemy12a_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___215_tsl_Object_o_enemy12a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___215_tsl_Object_o_enemy12a_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___216_tsl_Object_o_enemy12a_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___216_tsl_Object_o_enemy12a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___216_tsl_Object_o_enemy12a_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___217_tsl_Object_o_enemy12a_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___217_tsl_Object_o_enemy12a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___217_tsl_Object_o_enemy12a_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___218_tsl_Object_o_enemy12a_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___218_tsl_Object_o_enemy12a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___218_tsl_Object_o_enemy12a_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___219_tsl_Object_o_enemy12a_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___219_tsl_Object_o_enemy12a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___219_tsl_Object_o_enemy12a_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___220_tsl_Object_o_enemy12a_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___220_tsl_Object_o_enemy12a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___220_tsl_Object_o_enemy12a_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___221_tsl_Object_o_enemy12a_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___221_tsl_Object_o_enemy12a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___221_tsl_Object_o_enemy12a_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___222_tsl_Object_o_enemy12a_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___222_tsl_Object_o_enemy12a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___222_tsl_Object_o_enemy12a_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___223_tsl_Object_o_enemy12a_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___223_tsl_Object_o_enemy12a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___223_tsl_Object_o_enemy12a_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___224_tsl_Object_o_enemy12a_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___224_tsl_Object_o_enemy12a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___224_tsl_Object_o_enemy12a_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___225_tsl_Object_o_enemy12a_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___225_tsl_Object_o_enemy12a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___225_tsl_Object_o_enemy12a_Other_11, self, other, result, argc, argv);
 }
 
-RValue* tsl_Script____struct___226_tsl_Object_o_enemy12a_Other_11(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script____struct___226_tsl_Object_o_enemy12a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    return GameLiteral_Construct(CODE_Script____struct___226_tsl_Object_o_enemy12a_Other_11, self, other, result, argc, argv);
 }
 
 void tsl_Object_o_enemy12a_Other_12(ZqObjectBase*, ZqObjectBase*) {}

@@ -3,5 +3,5 @@
 // its list (game/Module/GameCode_Entries.def).
 #pragma once
 
-#include "game/Module/GameCall.h"
 #include "game/Module/GameCode_Functions.h"
+#include "game/Module/GameLayer.h"

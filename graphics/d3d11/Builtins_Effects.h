@@ -1,6 +1,7 @@
-// The effect and layer effect builtins.
-// Until that module is built every row is bound to the do-nothing builtin, so
-// that the registration groups keep each builtin at its index.
+// The effect builtins (fx_*) and the layer effect builtins (layer_*_fx),
+// registered by the resource group in its order. A layer argument is a
+// layer name (a string) or id in the room layer builtins act on; a missing
+// layer makes them do nothing.
 #pragma once
 
 #include "graphics/drawing/DrawingBuiltin.h"

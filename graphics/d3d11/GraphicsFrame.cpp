@@ -18,6 +18,9 @@
 #include "runner/Debug/Profiler.h"
 #include "runner/Win32/ForgeloomM/MessagePump.h"
 #include "world/Debug/DebugOverlay.h"
+#include "world/Debug/DebugTiming.h"
+
+GraphicsFrameCounters g_GraphicsFrameCounters;
 
 namespace
 {
@@ -110,7 +113,8 @@ void Graphics_BeginFrame()
     Graphics_BindWhiteTextures();
     Graphics_SetTarget(0, d.screenTexture);
     d.frameStarted = 1;
-    DebugTiming_BeginFrame();
+    // Spans opened before the frame (the wait for it) stay in its timing.
+    DebugTiming_EnsureFrame();
 }
 
 void Graphics_EndFrameDevice()

@@ -21,3 +21,13 @@ bool Graphics_Present();
 // Paces the frame on the swap chain's display; true when the present should
 // still synchronise with the vertical blank.
 bool Graphics_WaitForFrame();
+
+// What the back end did this frame, shown on the debug overlay's fps line:
+// textures bound to a sampler stage and vertex batches submitted. The
+// overlay's frame timing sets both to 0 when a frame begins.
+struct GraphicsFrameCounters
+{
+    int32_t textureBinds = 0;
+    int32_t vertexBatches = 0;
+};
+extern GraphicsFrameCounters g_GraphicsFrameCounters;

@@ -1,5 +1,6 @@
 #include "graphics/d3d11/Graphics_LoadChunks.h"
 
+#include "graphics/d3d11/EffectsManager.h"
 #include "graphics/d3d11/Shaders.h"
 
 bool Shader_LoadChunk(const ChunkReader& chunk)
@@ -7,7 +8,7 @@ bool Shader_LoadChunk(const ChunkReader& chunk)
     return Shader_Load(chunk);
 }
 
-bool Effects_LoadChunk(const ChunkReader& /*chunk*/)
+bool Effects_LoadChunk(const ChunkReader& chunk)
 {
-    return true;
+    return EffectsManager::LoadChunk(chunk);
 }

@@ -1,7 +1,7 @@
 // Readers of the shaders ("SHDR") and filters and effects ("FEDS") chunks.
 // Chunk readers get the chunk inside the loaded image with checked reads;
-// records must stay in the image (pointers, not copies).
-// Effects are not read yet: their reader accepts the chunk and keeps nothing.
+// shader records stay in the image (pointers, not copies), effect
+// descriptions are parsed into records of their own.
 #pragma once
 
 #include "runner/Runner/GameData_Reader.h"

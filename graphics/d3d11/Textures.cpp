@@ -1,5 +1,7 @@
 #include "graphics/d3d11/Textures.h"
 
+#include "graphics/d3d11/GraphicsFrame.h"
+
 #include "graphics/d3d11/GraphicsCheck.h"
 #include "graphics/d3d11/GraphicsDisplay.h"
 #include "graphics/d3d11/RenderStateManager.h"
@@ -664,6 +666,7 @@ void Graphics_BindTexture(int stage, TextureRecord* texture, bool forced)
     }
     if (!g_GraphicsDisplay.device)
         return;
+    ++g_GraphicsFrameCounters.textureBinds;
     if (!texture)
     {
         g_Tex.stage[stage] = nullptr;

@@ -1,5 +1,7 @@
 #include "graphics/d3d11/VertexBatch.h"
 
+#include "graphics/d3d11/GraphicsFrame.h"
+
 #include "graphics/d3d11/BuiltinShaders.h"
 #include "graphics/d3d11/GraphicsCheck.h"
 #include "graphics/d3d11/GraphicsDisplay.h"
@@ -228,6 +230,7 @@ void Graphics::Flush()
     {
         SubmitBatch();
         EmptyBatch();
+        ++g_GraphicsFrameCounters.vertexBatches;
     }
     RenderStateManager::ApplyDirty();
 }

@@ -1,7 +1,9 @@
 #include "graphics/drawing/AssetKinds.h"
 
-#include "animation/Animation_Names.h"
-#include "animation/TimeLine_Name.h"
+#include "animation/particles/ParticleAssets.h"
+#include "animation/curves/AnimCurveManager.h"
+#include "animation/sequences/SequenceManager.h"
+#include "animation/timelines/TimeLine_Table.h"
 #include "audio/Audio_Sound.h"
 #include "audio/Audio_VoiceControl.h"
 #include "graphics/d3d11/Shaders.h"
@@ -11,7 +13,7 @@
 #include "runner/Script/Script_Main.h"
 #include "world/Background/Background_Table.h"
 #include "world/Object/ObjectTable.h"
-#include "world/Path/Path_Name.h"
+#include "world/Path/Path_Main.h"
 #include "world/Room/Room_Table.h"
 
 namespace
@@ -49,7 +51,7 @@ const char* Asset_GetName(int32_t index, int32_t kind)
     case ASSET_TILESET:
         return NameIf(index, Background_Exists, Background_Name);
     case ASSET_PATH:
-        return Path_Name(index);
+        return NameIf(index, Path_Exists, Path_Name);
     case ASSET_SCRIPT:
         return NameIf(index, Script_Exists, Script_Name);
     case ASSET_FONT:
@@ -59,9 +61,9 @@ const char* Asset_GetName(int32_t index, int32_t kind)
     case ASSET_SHADER:
         return NameIf(index, Shader_Exists, Shader_GetName);
     case ASSET_SEQUENCE:
-        return Sequence_Name(index);
+        return Sequence_GetName(index);
     case ASSET_ANIMCURVE:
-        return AnimCurve_Name(index);
+        return AnimCurve_GetName(index);
     default:
         return nullptr;
     }
@@ -81,7 +83,7 @@ int32_t Asset_FindByName(const char* name, int32_t* kind)
         {Path_Find, ASSET_PATH},              {Font_FindByName, ASSET_FONT},
         {TimeLine_Find, ASSET_TIMELINE},      {Script_FindByName, ASSET_SCRIPT},
         {Room_Find, ASSET_ROOM},              {Shader_FindByName, ASSET_SHADER},
-        {Sequence_Find, ASSET_SEQUENCE},      {AnimCurve_Find, ASSET_ANIMCURVE},
+        {Sequence_FindIndexByName, ASSET_SEQUENCE}, {AnimCurve_FindIndexByName, ASSET_ANIMCURVE},
         {ParticleSystem_Find, ASSET_PARTICLESYSTEM},
     };
     for (const auto& step : order)

@@ -10,7 +10,8 @@
 #include "runtime/Code/ArgGetters.h"
 #include "runtime/Code/ReportError.h"
 #include "runtime/Code/ValueConversion.h"
-#include "world/Path/Path_Data.h"
+#include "world/Path/Path_Class.h"
+#include "world/Path/Path_Main.h"
 
 #include <algorithm>
 

@@ -1,6 +1,7 @@
 #include "graphics/drawing/Builtins_SpriteResource.h"
 
 #include "graphics/d3d11/SurfaceReadBack.h"
+#include "graphics/d3d11/SurfaceTable.h"
 #include "graphics/d3d11/Textures.h"
 #include "graphics/d3d11/VertexBatch.h"
 #include "graphics/sprites/NineSlice.h"
@@ -25,6 +26,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <string>
 
 namespace
 {
@@ -40,6 +42,18 @@ void Number(RValue& r, double value)
 CSprite* SpriteArg(const RValue* a)
 {
     return Sprite_Data(Arg_GetInt32(a, 0));
+}
+
+// A sprite builtin whose source is missing or unreadable says so on the main
+// console; the script goes on with the builtin's failure result.
+void ReportNoSource(const char* builtin, const std::string& problem)
+{
+    g_pMainConsole->Output("%s() - %s\n", builtin, problem.c_str());
+}
+
+std::string MissingSprite(int32_t index)
+{
+    return "sprite " + std::to_string(index) + " does not exist";
 }
 
 // A query of an existing sprite's field, -1 for a missing sprite.
@@ -240,8 +254,12 @@ bool Positive(const RValue* a, int i)
 
 BUILTIN(F_SpriteAdd)
 {
-    Number(r, Sprite_Add(Arg_GetString(a, 0), Arg_GetInt32(a, 1), false, Positive(a, 2), Positive(a, 3),
-                         Arg_GetInt32(a, 4), Arg_GetInt32(a, 5)));
+    const char* name = Arg_GetString(a, 0);
+    const int32_t index =
+        Sprite_Add(name, Arg_GetInt32(a, 1), false, Positive(a, 2), Positive(a, 3), Arg_GetInt32(a, 4), Arg_GetInt32(a, 5));
+    if (index < 0)
+        ReportNoSource("sprite_add", std::string("cannot load a sprite from \"") + (name != nullptr ? name : "") + "\"");
+    Number(r, index);
 }
 
 BUILTIN(F_SpriteAddExt)
@@ -264,25 +282,37 @@ BUILTIN(F_SpriteReplace)
                   : 0);
 }
 
-// The rectangle of a surface as a bitmap, or null when it cannot be read.
-std::unique_ptr<TBitmap> SurfaceRect(const RValue* a, int first)
+// The rectangle of a surface as a bitmap, or null (reported) when the surface
+// does not exist or the rectangle cannot be read.
+std::unique_ptr<TBitmap> SurfaceRect(const RValue* a, int first, const char* builtin)
 {
-    return std::unique_ptr<TBitmap>(GR_Surface_Screenshot_Part(Arg_GetInt32(a, first), Arg_GetInt32(a, first + 1),
-                                                               Arg_GetInt32(a, first + 2), Arg_GetInt32(a, first + 3),
-                                                               Arg_GetInt32(a, first + 4)));
+    const int32_t surface = Arg_GetInt32(a, first);
+    const int32_t x = Arg_GetInt32(a, first + 1), y = Arg_GetInt32(a, first + 2);
+    const int32_t width = Arg_GetInt32(a, first + 3), height = Arg_GetInt32(a, first + 4);
+    if (!GR_Surface_Exists(surface)) {
+        ReportNoSource(builtin, "surface " + std::to_string(surface) + " does not exist");
+        return nullptr;
+    }
+    std::unique_ptr<TBitmap> bitmap(GR_Surface_Screenshot_Part(surface, x, y, width, height));
+    if (bitmap == nullptr)
+        ReportNoSource(builtin, "cannot read " + std::to_string(width) + " x " + std::to_string(height) + " at (" +
+                                    std::to_string(x) + ", " + std::to_string(y) + ") of surface " +
+                                    std::to_string(surface));
+    return bitmap;
 }
 
-// The new sprite's index is the result even when the surface cannot be read.
+// -1 when the surface gives no picture: no empty sprite is left behind.
 BUILTIN(F_SpriteCreateFromSurface)
 {
-    const int32_t index = Sprite_AddEmpty();
-    Number(r, index);
-    const std::unique_ptr<TBitmap> bitmap = SurfaceRect(a, 0);
+    Number(r, -1);
+    const std::unique_ptr<TBitmap> bitmap = SurfaceRect(a, 0, "sprite_create_from_surface");
     if (bitmap == nullptr)
         return;
+    const int32_t index = Sprite_AddEmpty();
     const bool removeBackground = Positive(a, 5);
     Sprite_Data(index)->CreateFromBitmap(bitmap.get(), true, removeBackground, Positive(a, 6), false,
                                          Arg_GetInt32(a, 7), Arg_GetInt32(a, 8), !removeBackground);
+    Number(r, index);
 }
 
 BUILTIN(F_SpriteAddFromSurface)
@@ -301,7 +331,7 @@ BUILTIN(F_SpriteAddFromSurface)
         ReportError("sprite_add_from_surface() requires the destination sprite to have been duplicated");
         return;
     }
-    const std::unique_ptr<TBitmap> bitmap = SurfaceRect(a, 1);
+    const std::unique_ptr<TBitmap> bitmap = SurfaceRect(a, 1, "sprite_add_from_surface");
     if (bitmap == nullptr)
         return;
     const bool removeBackground = Positive(a, 6);
@@ -314,6 +344,7 @@ BUILTIN(F_SpriteDuplicate)
     const CSprite* s = SpriteArg(a);
     if (s == nullptr)
     {
+        ReportNoSource("sprite_duplicate", MissingSprite(Arg_GetInt32(a, 0)));
         Number(r, -1);
         return;
     }
@@ -385,7 +416,10 @@ BUILTIN(F_SpriteSetAlphaFromSprite)
     CSprite* target = SpriteArg(a);
     const CSprite* source = Sprite_Data(Arg_GetInt32(a, 1));
     if (target == nullptr || source == nullptr)
+    {
+        ReportNoSource("sprite_set_alpha_from_sprite", MissingSprite(Arg_GetInt32(a, target == nullptr ? 0 : 1)));
         return;
+    }
     if (target->kind != 0)
         ReportError("sprite_set_alpha_from_sprite: not supported with vector sprites - sprite to change is a vector "
                     "sprite");

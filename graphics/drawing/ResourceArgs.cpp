@@ -1,7 +1,8 @@
 #include "graphics/drawing/ResourceArgs.h"
 
-#include "animation/Animation_Names.h"
-#include "animation/SequenceManager.h"
+#include "animation/sequences/CSequence.h"
+#include "animation/sequences/SequenceManager.h"
+#include "animation/sequences/SequenceTracks.h"
 #include "runner/Base/Console.h"
 #include "runtime/Code/ArgGetters.h"
 #include "runtime/Code/RefDynamicArrayOfRValue.h"
@@ -31,7 +32,7 @@ ZqObjectBase* Resource_SequenceFromArg(const RValue* argument)
     switch (RValue_GetKind(argument))
     {
     case VALUE_OBJECT: return StructOfKind(argument, OBJECT_KIND_SEQUENCE);
-    case VALUE_STRING: return SequenceManager::GetSequence(Sequence_Find(RValue_GetStringText(argument)));
+    case VALUE_STRING: return SequenceManager::FindSequenceByName(RValue_GetStringText(argument));
     default: return SequenceManager::GetSequence(Arg_GetInt32(argument, 0));
     }
 }

@@ -2,13 +2,8 @@
 
 #include "graphics/sprites/NineSlice.h"
 #include "graphics/sprites/Sprite.h"
-#include "runtime/Object/GCObjectContainer.h"
 
-Sprite_GCProxy::Sprite_GCProxy(CSprite* sprite) : ZqObjectBase(0, VALUE_UNSET), m_pSprite(sprite)
-{
-    m_objectKind = OBJECT_KIND_CONTAINER;
-    GC_AddToRootContainer(this);
-}
+Sprite_GCProxy::Sprite_GCProxy(CSprite* sprite) : m_pSprite(sprite) {}
 
 bool Sprite_GCProxy::MarkForGC(uint32_t* markBitmap, int32_t bitmapWords)
 {
@@ -19,14 +14,8 @@ bool Sprite_GCProxy::MarkForGC(uint32_t* markBitmap, int32_t bitmapWords)
     return true;
 }
 
-void Sprite_GCProxy::Free(bool flag)
-{
-    ZqObjectBase::Free(flag);
-    delete this;
-}
-
 void Sprite_GCProxy::Release()
 {
     m_pSprite = nullptr;
-    GC_RemoveFromRootContainer(this);
+    LeaveRoots();
 }

@@ -3,17 +3,16 @@
 // the object the sprite currently holds.
 #pragma once
 
-#include "runtime/Code/ZqObjectBase.h"
+#include "runtime/Object/GCRootProxy.h"
 
 class CSprite;
 
-class Sprite_GCProxy : public ZqObjectBase
+class Sprite_GCProxy : public GCRootProxy
 {
 public:
     explicit Sprite_GCProxy(CSprite* sprite);
 
     bool MarkForGC(uint32_t* markBitmap, int32_t bitmapWords) override;
-    void Free(bool flag) override;
     // Lets go of the sprite and leaves the root container; the collector
     // reclaims the proxy.
     void Release();

@@ -6,6 +6,10 @@
 
 #include <SDL.h>
 
+#include <csignal>
+#include <initializer_list>
+#include <pthread.h>
+
 namespace {
 
 // Posted and translated messages wait here; one SDL event can become
@@ -15,6 +19,7 @@ HostMessage s_queue[kQueueCapacity];
 uint32_t s_head = 0;
 uint32_t s_count = 0;
 bool s_quitPosted = false;
+volatile sig_atomic_t s_quitSignalled = 0;
 
 constexpr int32_t kWheelNotch = 120;
 
@@ -301,6 +306,18 @@ void Translate(const SDL_Event& event)
     }
 }
 
+void OnQuitSignal(int signal)
+{
+    if (s_quitSignalled != 0) {
+        // Nobody took the first request (a long load, a script that does not
+        // return): the second one ends the process.
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+        return;
+    }
+    s_quitSignalled = 1;
+}
+
 } // namespace
 
 bool HostMessage_Peek(HostMessage& out)
@@ -314,9 +331,10 @@ bool HostMessage_Peek(HostMessage& out)
         if (Pop(out))
             return true;
     }
-    // A posted quit is delivered once everything else has been taken.
-    if (s_quitPosted) {
+    // A quit is delivered once everything else has been taken.
+    if (s_quitPosted || s_quitSignalled != 0) {
         s_quitPosted = false;
+        s_quitSignalled = 0;
         out = MessageFor(HostMsg::Quit, nullptr);
         return true;
     }
@@ -331,6 +349,31 @@ bool HostMessage_Post(const HostMessage& message)
 void HostMessage_PostQuit()
 {
     s_quitPosted = true;
+}
+
+void HostMessage_ForgetPostedQuit()
+{
+    s_quitPosted = false;
+}
+
+void HostMessage_CatchQuitSignals()
+{
+    struct sigaction action{};
+    action.sa_handler = OnQuitSignal;
+    action.sa_flags = SA_RESTART;
+    sigemptyset(&action.sa_mask);
+    sigset_t caught;
+    sigemptyset(&caught);
+    for (const int signal : {SIGINT, SIGTERM}) {
+        struct sigaction current{};
+        if (sigaction(signal, nullptr, &current) != 0 || current.sa_handler == SIG_IGN)
+            continue;
+        sigaction(signal, &action, nullptr);
+        sigaddset(&caught, signal);
+    }
+    // Handed over blocked by the launching program, they would wait forever;
+    // one sent while the program was still being loaded arrives now.
+    pthread_sigmask(SIG_UNBLOCK, &caught, nullptr);
 }
 
 void HostMessage_ForgetWindow(HostWindow* window)

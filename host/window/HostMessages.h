@@ -64,6 +64,13 @@ bool HostMessage_Peek(HostMessage& out);
 // Queues a message for a later Peek; returns false when the queue is full.
 bool HostMessage_Post(const HostMessage& message);
 void HostMessage_PostQuit();
+// Drops a quit posted but not yet taken (one posted for a window that is gone).
+void HostMessage_ForgetPostedQuit();
+// From now on Ctrl+C (SIGINT) and termination requests (SIGTERM) arrive as a
+// quit message, even before the window system is up. A signal the parent
+// process set to be ignored stays ignored; a second one that arrives before
+// the first was taken ends the process as the signal does by default.
+void HostMessage_CatchQuitSignals();
 // Calls the procedure of the message's window; 0 when it has none.
 int64_t HostMessage_Dispatch(const HostMessage& message);
 // Forgets every queued message that targets the window (it is being destroyed).

@@ -9,18 +9,10 @@
 #include "library/files/Files_Startup.h"
 #include "library/files/Ini_Builtins.h"
 #include "library/json/Json_Builtins.h"
-#include "runtime/Code/CallBuiltin.h"
-#include "runtime/Code/ReportError.h"
+#include "net/Http/Http_Builtins.h"
 
 namespace
 {
-// Holds the place of a builtin whose module is not built yet, so every
-// builtin keeps its index: calling it is a script error naming it.
-LIBRARY_BUILTIN(F_FileNotAvailable)
-{
-    ReportError("%s() - not available in this runner", g_pCurrentBuiltinName != nullptr ? g_pCurrentBuiltinName : "");
-}
-
 // Browsers' cross-origin setting: there is none here.
 LIBRARY_BUILTIN(F_HttpGetRequestCrossOrigin)
 {
@@ -86,10 +78,10 @@ void Function_File_Init()
         {"ini_section_exists", F_IniSectionExists, 1},
         {"ini_key_delete", F_IniKeyDelete, 2},
         {"ini_section_delete", F_IniSectionDelete, 1},
-        {"http_post_string", F_FileNotAvailable, 2},
-        {"http_get", F_FileNotAvailable, 1},
-        {"http_get_file", F_FileNotAvailable, 2},
-        {"http_request", F_FileNotAvailable, 4},
+        {"http_post_string", F_HttpPostString, 2},
+        {"http_get", F_HttpGet, 1},
+        {"http_get_file", F_HttpGetFile, 2},
+        {"http_request", F_HttpRequest, 4},
         {"http_get_request_crossorigin", F_HttpGetRequestCrossOrigin, 0},
         {"http_set_request_crossorigin", F_HttpSetRequestCrossOrigin, 1},
         {"json_encode", F_JsonEncode, kAny},

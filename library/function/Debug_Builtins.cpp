@@ -1,6 +1,9 @@
 #include "library/function/Debug_Builtins.h"
 
-#include "animation/Animation_ResourceCounts.h"
+#include "animation/particles/ParticleEmitters.h"
+#include "animation/particles/ParticleSystems.h"
+#include "animation/particles/ParticleTypes.h"
+#include "animation/timelines/TimeLine_Table.h"
 #include "audio/Audio_ResourceCounts.h"
 #include "graphics/d3d11/Graphics_ResourceCounts.h"
 #include "library/function/LibraryBuiltin.h"
@@ -8,8 +11,8 @@
 #include "net/Debug/Debug_Marker.h"
 #include "platform/input/Window_Builtins.h"
 #include "runner/Base/Console.h"
-#include "runner/Debug/DebugDisplay.h"
 #include "runner/Forgeloom/RunnerSettings.h"
+#include "runner/Option/Option_Main.h"
 #include "runner/Run/Run_Room.h"
 #include "runner/Run/Run_TimeSources.h"
 #include "runner/Runner/GameData_Header.h"
@@ -22,7 +25,9 @@
 #include "runtime/Platform/MemoryUsage.h"
 #include "runtime/Object/CInstance.h"
 #include "runtime/Support/Support_DsTables.h"
-#include "world/Path/Path_ResourceCounts.h"
+#include "world/Motion/Motion_Grid.h"
+#include "world/Debug/DebugOverlay.h"
+#include "world/Path/Path_Main.h"
 #include "world/Room/Room_Table.h"
 
 #include <cstdio>
@@ -75,9 +80,9 @@ void F_ShowDebugMessage(RValue&, ZqObjectBase* self, ZqObjectBase* other, int ar
 void F_ShowDebugOverlay(RValue&, ZqObjectBase*, ZqObjectBase*, int, RValue* args)
 {
     if (Arg_GetBool(args, 0))
-        g_DebugDisplayFlags |= DEBUG_DISPLAY_OVERLAY;
+        g_DebugFlags |= kDebugOverlayFps;
     else
-        g_DebugDisplayFlags &= ~DEBUG_DISPLAY_OVERLAY;
+        g_DebugFlags &= ~kDebugOverlayFps;
 }
 
 void F_ShowDebugMessageExt(RValue&, ZqObjectBase* self, ZqObjectBase* other, int argc, RValue* args)
@@ -157,19 +162,19 @@ void ResourceCounts(ZqObjectBase* out, bool quiet)
     report.Ds(g_DsGrids, "grid", "DS Grids");
     report.Ds(g_DsPriorities, "priority", "DS Priority");
     report.Ds(g_DsStacks, "stack", "DS Stacks");
-    report.Counted<MPGrid_CountInfo>("mpGrid", "MP Grids");
+    report.Counted<MPGrid_GetCount>("mpGrid", "MP Grids");
     report.Counted<BufferManager_Count>("buffer", "Buffers");
     report.Count("surfaceCount", "Surfaces", Surface_Count());
     report.Counted<AudioEmitter_CountInfo>("audioEmitter", "Audio Emitters");
-    report.Counted<ParticleSystem_CountInfo>("partSystem", "Particle Systems");
+    report.Counted<ParticleSystem_CountSlots>("partSystem", "Particle Systems");
     report.Count("partEmitterCount", "Particle Emitters", ParticleEmitter_Count());
-    report.Counted<ParticleType_CountInfo>("partType", "Particle Types");
+    report.Counted<ParticleType_CountSlots>("partType", "Particle Types");
     report.Count("timeSourceCount", "Time Sources", TimeSources_Count());
     report.Count("spriteCount", "Sprites", Sprite_Count());
     report.Count("pathCount", "Paths", Path_Count());
     report.Count("fontCount", "Fonts", Font_Count());
     report.Count("roomCount", "Rooms", Room_Count());
-    report.Count("timelineCount", "Timelines", TimeLine_Count());
+    report.Count("timelineCount", "Timelines", TimeLine_CountExisting());
     if (Run_Room().hasRoom())
         report.Count("instanceCount", "Instances", ActiveInstanceCount());
 }

@@ -8,6 +8,7 @@
 #include "runtime/Support/Support_DsTables.h"
 
 #include <cstring>
+#include <string>
 
 std::atomic<int32_t> g_RequestCounter{0};
 
@@ -92,4 +93,24 @@ void HttpRequestList_Remove(HTTP_REQ_CONTEXT* record)
         delete record;
 }
 
-void Http_ReapThreads() {}
+void HTTP_REQ_CONTEXT::SetResponseHeaders(const char* text)
+{
+    DsLock dsLock;
+    CDS_Map* map = DsMap_Get(resultMap);
+    if (map == nullptr || text == nullptr)
+        return;
+    const char* line = text;
+    while (*line != '\0')
+    {
+        const size_t length = std::strcspn(line, "\r\n");
+        const char* separator = static_cast<const char*>(memmem(line, length, ": ", 2));
+        if (separator != nullptr)
+        {
+            std::string name(line, static_cast<size_t>(separator - line));
+            std::string value(separator + 2, static_cast<size_t>(line + length - separator - 2));
+            map->AddNamed(name.c_str(), 0.0, value.c_str());
+        }
+        line += length;
+        line += std::strspn(line, "\r\n");
+    }
+}

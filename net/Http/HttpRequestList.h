@@ -35,6 +35,11 @@ struct HTTP_REQ_CONTEXT
     HTTP_REQ_CONTEXT(const HTTP_REQ_CONTEXT&) = delete;
     HTTP_REQ_CONTEXT& operator=(const HTTP_REQ_CONTEXT&) = delete;
 
+    // Under "DsMutex": each "Name: value" line of the raw header text (lines
+    // end at CR or LF) goes into the header map as a string; a name already
+    // there keeps its first value; other lines (the status line) are skipped.
+    void SetResponseHeaders(const char* text);
+
     HTTP_REQ_CONTEXT* next = nullptr;
     uint8_t* buffer = nullptr;
     void* userData;
@@ -69,6 +74,5 @@ bool HttpRequestList_Unlink(HTTP_REQ_CONTEXT* record);
 // Unlinks and deletes the record; nothing when it is not in the list.
 void HttpRequestList_Remove(HTTP_REQ_CONTEXT* record);
 
-// Lets the HTTP client settle its finished workers before a dispatch. There
-// are no request workers yet, so there is nothing to settle.
+// Settles finished request workers before a dispatch (HttpWorkers.h).
 void Http_ReapThreads();

@@ -1,6 +1,11 @@
 #include "net/Network/Builtins_Network.h"
 
-void Builtins_RegisterNetworking() {}
+#include "net/Sockets/Network_Builtins.h"
+
+void Builtins_RegisterNetworking()
+{
+    Network_InitFunctions();
+}
 
 void Builtins_RegisterRollback() {}
 

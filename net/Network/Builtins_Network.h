@@ -1,7 +1,8 @@
 // The network, rollback and live-wallpaper builtins.
-// Not registered yet: each entry point does nothing until its module is built.
 #pragma once
 
+// The socket builtins (network_*).
 void Builtins_RegisterNetworking();
+// Not registered yet: these do nothing until their modules are built.
 void Builtins_RegisterRollback();
 void Builtins_RegisterWallpaper();

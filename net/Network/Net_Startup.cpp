@@ -1,5 +1,14 @@
 #include "net/Network/Net_Startup.h"
 
+#include "net/Sockets/ReliableUdp.h"
+#include "net/Sockets/SocketTable.h"
+#include "runtime/Platform/Mutex.h"
+
 void WallpaperNetwork_Start() {}
 
-void Sockets_FreeAll() {}
+void Sockets_FreeAll()
+{
+    Network_FreeAllSockets();
+    ScopedLock lock(SocketMutex());
+    Rely_FreeAll();
+}

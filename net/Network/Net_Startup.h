@@ -1,7 +1,7 @@
 // Entry points of networking that the runner's start-up and shutdown call.
-// They do nothing yet.
 #pragma once
 
-// Starts the wallpaper-mode link.
+// Starts the wallpaper-mode link; it does nothing yet.
 void WallpaperNetwork_Start();
+// Frees every socket and server and the reliable-UDP state.
 void Sockets_FreeAll();

@@ -1,4 +1,54 @@
 #include "net/Network/Network_Poll.h"
 
-// Sockets arrive with the networking module.
-void Network_Poll() {}
+#include "net/Sockets/ReliableUdp.h"
+#include "net/Sockets/SocketTable.h"
+#include "net/Sockets/zqServer.h"
+#include "net/Sockets/zqSocket.h"
+#include "runtime/Platform/Mutex.h"
+
+namespace
+{
+bool IsBusyConnecting(const zqSocket* socket)
+{
+    return socket->connectPending || socket->webSocketConnectPending || socket->handshakePending;
+}
+
+void ReadSocket(zqSocket* socket)
+{
+    switch (socket->type)
+    {
+    case eSocketType_udp:
+    case eSocketType_chunked:
+    case eSocketType_chunked2:
+        if (socket->osSocket >= 0)
+            socket->ReceiveDatagrams();
+        return;
+    default:
+        socket->ProcessIncoming(nullptr);
+        return;
+    }
+}
+} // namespace
+
+void Network_Poll()
+{
+    ScopedLock lock(SocketMutex());
+    for (SocketSlot& slot : g_SocketSlots)
+    {
+        if (!slot.inUse)
+            continue;
+        if (slot.server != nullptr)
+        {
+            slot.server->Process();
+            continue;
+        }
+        zqSocket* socket = slot.socket;
+        if (socket == nullptr)
+            continue;
+        socket->UpdateConnection();
+        // A connection finished just now is read in the same poll.
+        if (!slot.acceptedByServer && !socket->receiveBuffer.empty() && !IsBusyConnecting(socket))
+            ReadSocket(socket);
+    }
+    Rely_Update();
+}

@@ -1,12 +1,11 @@
 #include "platform/input/InputRecording.h"
 
-#include "library/files/LoadSave_ReadFile.h"
-#include "library/files/LoadSave_Resolve.h"
 #include "library/files/Support_FileM.h"
 #include "platform/input/IO_FrameState.h"
 #include "runner/Base/Console.h"
 #include "runner/Forgeloom/RunnerSettings.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <bit>
@@ -51,6 +50,14 @@ void ForEachRecordedField(Frame& f, Visit&& visit)
 // The file's values are little-endian, as is every machine we build for.
 static_assert(std::endian::native == std::endian::little);
 
+// A file of the command line that cannot be opened: the user learns which,
+// why, and how the run goes on.
+void ReportUnopened(const char* what, const char* name, int error, const char* instead)
+{
+    std::fprintf(stderr, "Cannot open the input %s file %s (%s); %s.\n", what, name, std::strerror(error), instead);
+    std::fflush(stderr);
+}
+
 } // namespace
 
 void InputFileRecord_Pack(const InputFrameState& frame, uint8_t (&out)[kInputFileRecordSize])
@@ -80,30 +87,18 @@ void InputRecording_Open()
     const char* name = settings.inputRecordFile.c_str();
     if (settings.inputRecordFile.empty() || (settings.playback == 0 && settings.record == 0))
         return;
-    char path[2048];
-    path[0] = '\0';
-    if (settings.playback != 0) {
-        // Playback runs even without a file: the live input stays ignored.
-        s_InputFile.playing = true;
-        if (LoadSave_FileExists(name))
-            LoadSave_ResolveBundlePath(path, sizeof path, name);
-        else
-            LoadSave_ResolveSavePath(path, sizeof path, name);
-        s_InputFile.file = path[0] != '\0' ? File_OpenUtf8(path, "rb") : nullptr;
-        if (s_InputFile.file == nullptr)
-            g_pDebugConsole->Output("Unable to open input playback file %s\n", name);
-    } else {
-        LoadSave_ResolveSavePath(path, sizeof path, name);
-        if (path[0] != '\0') {
-            File_CreateParentDirectories(path);
-            s_InputFile.file = File_OpenUtf8(path, "w+b");
-        }
-        s_InputFile.recording = s_InputFile.file != nullptr;
-        if (s_InputFile.file == nullptr)
-            g_pDebugConsole->Output("Unable to open input recording file %s\n", name);
+    // The name is the user's, taken as given: relative to the working folder,
+    // neither in the game's folder nor in its save area.
+    const bool playback = settings.playback != 0;
+    s_InputFile.file = File_OpenUtf8(name, playback ? "rb" : "w+b");
+    if (s_InputFile.file == nullptr) {
+        ReportUnopened(playback ? "playback" : "recording", name, errno,
+                       playback ? "the game runs on live input" : "nothing is recorded");
+        return;
     }
-    if (s_InputFile.file != nullptr)
-        std::setvbuf(s_InputFile.file, nullptr, _IONBF, 0);
+    s_InputFile.playing = playback;
+    s_InputFile.recording = !playback;
+    std::setvbuf(s_InputFile.file, nullptr, _IONBF, 0);
 }
 
 void InputRecording_Close()

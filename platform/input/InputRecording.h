@@ -10,9 +10,10 @@ struct InputFrameState;
 // Bytes of one step in the input file.
 constexpr int32_t kInputFileRecordSize = 5146;
 
-// Opens the file named on the command line, if any; playback wins over
-// recording. A recording lands in the save area; a playback file is looked
-// for in the game's folder, then in the save area.
+// Opens the file named on the command line, if any, as the name is given
+// (relative to the working folder); playback wins over recording. A file that
+// cannot be opened is reported on standard error and the run goes on without
+// it: live input, or no recording.
 void InputRecording_Open();
 void InputRecording_Close();
 // While a playback file is active: reads the next frame over the record

@@ -7,8 +7,10 @@
 #include "platform/input/IO_Main.h"
 #include "platform/input/Window_ViewPorts.h"
 #include "runtime/Buffer/IBuffer.h"
+#include "runtime/Buffer/SaveReader.h"
 #include "world/Room/Display_Gui.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -191,18 +193,44 @@ void VirtualKeys_Write(IBuffer& buffer)
     }
 }
 
+bool VirtualKeys_ReadSaved(SaveReader& reader, SavedVirtualKeys& saved)
+{
+    reader.SetPart("virtual keys");
+    if (reader.I32() != kVirtualKeySaveTag) {
+        reader.Fail("the format tag is not 852");
+        return false;
+    }
+    // A count of 0 or below leaves the table empty.
+    const int32_t count = std::max(reader.I32(), 0);
+    if (count > kVirtualKeyCount || static_cast<size_t>(count) * sizeof(VirtualKey) > reader.Remaining()) {
+        reader.Fail("the key count is above the table's 128 slots or the bytes left");
+        return false;
+    }
+    saved.count = count;
+    for (int i = 0; i < count; ++i) {
+        VirtualKey& k = saved.keys[i];
+        k.flags = static_cast<uint16_t>(reader.I16());
+        k.index = static_cast<uint16_t>(reader.I16());
+        for (int32_t* field : {&k.x, &k.y, &k.right, &k.bottom, &k.width, &k.height, &k.reserved1, &k.reserved2,
+                               &k.key, &k.button})
+            *field = reader.I32();
+    }
+    return reader.Ok();
+}
+
+void VirtualKeys_ApplySaved(const SavedVirtualKeys& saved)
+{
+    s_VirtualKeys.count = saved.count;
+    std::copy(saved.keys, saved.keys + saved.count, s_VirtualKeys.keys);
+}
+
 bool VirtualKeys_Read(IBuffer& buffer)
 {
-    int32_t head[2] = {0, 0};
-    buffer.ReadBlock(head, 4, 2);
-    if (head[0] != kVirtualKeySaveTag || head[1] < 0 || head[1] > kVirtualKeyCount)
-        return false;
-    s_VirtualKeys.count = head[1];
-    for (int i = 0; i < head[1]; ++i) {
-        VirtualKey& k = s_VirtualKeys.keys[i];
-        buffer.ReadBlock(&k.flags, 2, 1);
-        buffer.ReadBlock(&k.index, 2, 1);
-        buffer.ReadBlock(&k.x, 4, 10);
-    }
-    return true;
+    SaveReader reader(buffer);
+    SavedVirtualKeys saved;
+    const bool ok = VirtualKeys_ReadSaved(reader, saved);
+    buffer.m_position = static_cast<int32_t>(reader.Position());
+    if (ok)
+        VirtualKeys_ApplySaved(saved);
+    return ok;
 }

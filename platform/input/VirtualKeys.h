@@ -7,6 +7,7 @@
 #include <cstdint>
 
 class IBuffer;
+class SaveReader;
 
 constexpr int kVirtualKeyCount = 128;
 // The touch state is one bit per entry: entries from 32 on never respond.
@@ -52,7 +53,18 @@ int32_t VirtualKeys_Add(int32_t x, int32_t y, int32_t width, int32_t height, int
 // The entry of a handle, or null when the handle lies outside the table.
 VirtualKey* VirtualKeys_Get(int32_t handle);
 
-// The saved-game block of the table; Read is false for a wrong tag or a
-// count above the table's size.
+// The saved-game block of the table; Read is false (nothing changed) for a
+// wrong tag, a count above the table's size or a block cut short.
 void VirtualKeys_Write(IBuffer& buffer);
 bool VirtualKeys_Read(IBuffer& buffer);
+
+// A block read but not yet applied (a game load applies every part only
+// once the whole save has been read).
+struct SavedVirtualKeys
+{
+    int32_t count = 0;
+    VirtualKey keys[kVirtualKeyCount] = {};
+};
+bool VirtualKeys_ReadSaved(SaveReader& reader, SavedVirtualKeys& saved);
+// The table's count becomes the block's; its records fill the first slots.
+void VirtualKeys_ApplySaved(const SavedVirtualKeys& saved);

@@ -5,10 +5,22 @@
 #include "runner/Forgeloom/RunnerSettings.h"
 #include "runner/Win32/ForgeloomM/MainWindow.h"
 
+#include <cstdio>
+
 int ShowMessageBox(const char* text)
 {
     const char* title = HostWindow_GetTitle(g_MainWindow.handle);
     const HostDialogResult answer =
         HostDialog_MessageBox(title, text, HostDialogButtons::Ok, g_RunnerSettings.headless == 0);
     return static_cast<int>(answer);
+}
+
+void ShowFailure(const char* text)
+{
+    std::fprintf(stderr, "%s\n", text);
+    std::fflush(stderr);
+    if (g_RunnerSettings.headless != 0)
+        return;
+    HostDialogResult answer;
+    HostDialog_TryMessageBox(HostWindow_GetTitle(g_MainWindow.handle), text, HostDialogButtons::Ok, answer);
 }

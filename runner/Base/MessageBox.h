@@ -4,3 +4,7 @@
 
 // Returns the answer (1: OK).
 int ShowMessageBox(const char* text);
+
+// Why the runner cannot go on: always on standard error, where a terminal or
+// a log keeps it, and also in the box when someone can see one.
+void ShowFailure(const char* text);

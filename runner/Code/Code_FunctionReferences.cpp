@@ -2,8 +2,11 @@
 
 #include "runner/Code/Code_Function.h"
 #include "runner/Runner/GameData_Chains.h"
+#include "runner/Runner/GameData_Reader.h"
 #include "runner/Runner/GameData_Variables.h"
 #include "runtime/Code/ReportError.h"
+
+#include <string>
 
 bool FUNC_ResolveIds(uint8_t* image, uint32_t size)
 {
@@ -12,7 +15,10 @@ bool FUNC_ResolveIds(uint8_t* image, uint32_t size)
         const FunctionRecord& record = table.records[i];
         int32_t id;
         if (!Function_Find(record.name, id)) {
-            ReportError("Error on load\nUnable to find function %s\n", record.name != nullptr ? record.name : "");
+            const char* name = record.name != nullptr ? record.name : "";
+            GameData_NoteProblem(LoadProblem::Unknown,
+                                 std::string("its code calls a function this runner does not have (") + name + ")");
+            ReportError("Error on load\nUnable to find function %s\n", name);
             return false;
         }
         if (!Chain_Patch(image, size, table.Chain(), record.firstOccurrence, record.occurrences, id))

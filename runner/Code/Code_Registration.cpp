@@ -1,6 +1,6 @@
 #include "runner/Code/Code_Registration.h"
 
-#include "animation/Builtins_Particles.h"
+#include "animation/particles/Builtins_Particles.h"
 #include "audio/Builtins_Sound.h"
 #include "graphics/d3d11/Builtins_D3D.h"
 #include "graphics/drawing/Builtins_Drawing.h"

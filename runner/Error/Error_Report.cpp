@@ -1,6 +1,6 @@
 #include "runner/Error/Error_Report.h"
 
-#include "animation/TimeLine_Name.h"
+#include "animation/timelines/TimeLine_Table.h"
 #include "graphics/d3d11/ShaderCompiler.h"
 #include "runner/Base/Console.h"
 #include "runner/Error/Error_Names.h"

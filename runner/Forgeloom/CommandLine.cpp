@@ -2,7 +2,7 @@
 
 #include "runner/Base/Console.h"
 #include "runner/Forgeloom/RunnerSettings.h"
-#include "world/Object/Object_LoadChunks.h"
+#include "world/Physics/PhysicsAssert.h"
 
 #include <cstdio>
 #include <cstdlib>

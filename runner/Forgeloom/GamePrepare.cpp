@@ -1,6 +1,7 @@
 #include "runner/Forgeloom/GamePrepare.h"
 
-#include "animation/Animation_Startup.h"
+#include "animation/sequences/Sequence_Load.h"
+#include "animation/timelines/TimeLine_Table.h"
 #include "audio/Audio_Startup.h"
 #include "graphics/d3d11/GraphicsDevice.h"
 #include "graphics/d3d11/RenderStateManager.h"
@@ -9,16 +10,21 @@
 #include "runner/Base/MessageBox.h"
 #include "runner/Run/Run_Lifecycle.h"
 #include "runner/Runner/GameData_Header.h"
+#include "runner/Runner/Runner_Form.h"
 #include "runner/Script/Script_Prepare.h"
 #include "runner/Win32/ForgeloomM/MainWindow.h"
 #include "world/Object/Object_Startup.h"
 #include "world/Room/Room_Startup.h"
 
+#include <string>
+
 namespace {
 
 bool Fail(const char* message)
 {
-    ShowMessageBox(message);
+    const std::string text = std::string(message) + " (game file " + g_GameData.path +
+                             "). The file may be damaged or made for another version of the runner.";
+    ShowFailure(text.c_str());
     return false;
 }
 
@@ -47,13 +53,13 @@ bool PrepareGame()
     if (!Script_Prepare())
         return Fail("Failed to compile the scripts.");
     g_pSecondMainConsole->Output("TimeLine_Prepare() \n");
-    if (Timeline_Prepare() != 1)
+    if (!TimeLine_Prepare())
         return Fail("Failed to compile the actions in the time lines.");
     g_pSecondMainConsole->Output("Object_Prepare() \n");
     if (Object_Prepare() != 1)
         return Fail("Failed to compile the actions in the objects.");
     g_pSecondMainConsole->Output("Room_Prepare() \n");
-    if (Sequence_Prepare() != 1)
+    if (!Sequence_BindEventFunctions())
         return Fail("Failed to prepare Sequences");
     Audio_Prepare();
     RenderStateManager::PushStates();

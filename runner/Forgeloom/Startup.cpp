@@ -1,6 +1,10 @@
 #include "runner/Forgeloom/Startup.h"
 
-#include "animation/Animation_Startup.h"
+#include "animation/particles/ParticleDraw.h"
+#include "animation/particles/Particles.h"
+#include "animation/sequences/SequenceEvents.h"
+#include "animation/sequences/Sequence_Load.h"
+#include "animation/timelines/TimeLine_Table.h"
 #include "audio/Audio_Startup.h"
 #include "graphics/d3d11/GraphicsDisplay.h"
 #include "graphics/d3d11/GraphicsFrame.h"
@@ -10,11 +14,13 @@
 #include "graphics/text/FontTable.h"
 #include "graphics/text/TextState.h"
 #include "graphics/textures/Texture_Startup.h"
+#include "host/window/HostMessages.h"
 #include "host/window/HostWindow.h"
 #include "library/files/Files_Startup.h"
 #include "library/files/TempDirectory.h"
 #include "library/highscore/HighScore_File.h"
 #include "library/highscore/HighScore_Table.h"
+#include "net/Http/HttpWorkers.h"
 #include "net/Network/Net_Startup.h"
 #include "platform/input/Graphics_Window.h"
 #include "platform/input/IO_Main.h"
@@ -30,9 +36,11 @@
 #include "runner/Error/Error_Form.h"
 #include "runner/Forgeloom/GamePrepare.h"
 #include "runner/Forgeloom/RunnerSettings.h"
+#include "runner/Forgeloom/RunnerVersion.h"
 #include "runner/Run/Run_Lifecycle.h"
 #include "runner/Run/Timing.h"
 #include "runner/Runner/GameData_Header.h"
+#include "runner/Runner/GameData_Reader.h"
 #include "runner/Runner/Runner_Form.h"
 #include "runner/Script/Script_Main.h"
 #include "runner/Variable/Variable_BuiltIn.h"
@@ -44,6 +52,7 @@
 #include "runner/Win32/ForgeloomM/Splash.h"
 #include "runtime/Buffer/BufferManager_FreeAll.h"
 #include "runtime/Code/ReportError.h"
+#include "runtime/Code/StaticStruct.h"
 #include "runtime/Code/UncaughtException.h"
 #include "runtime/Code/VM_Init.h"
 #include "runtime/Code/Variable_Global.h"
@@ -55,7 +64,9 @@
 #include "runtime/Platform/Thread.h"
 #include "runtime/Support/Support_DsTables.h"
 #include "world/Camera/Camera_Builtins.h"
+#include "world/Motion/Motion_Grid.h"
 #include "world/Object/Object_Startup.h"
+#include "world/Path/Path_Main.h"
 #include "world/Room/Room_Startup.h"
 
 #include <cstdint>
@@ -71,11 +82,6 @@ constexpr int32_t kDefaultWindowHeight = 480;
 
 constexpr int kSplashFrames = 5;
 constexpr uint32_t kSplashClearColour = 0xFF000000u;
-
-constexpr int kRunnerVersionYear = 2023;
-constexpr int kRunnerVersionMonth = 4;
-constexpr int kRunnerVersionPatch = 0;
-constexpr int kRunnerVersionRevision = 113;
 
 constexpr int kMessageSize = 1024;
 
@@ -101,8 +107,16 @@ void ReportOutOfMemory(const char* message, bool)
 void StartupFailed(const char* message)
 {
     if (message != nullptr)
-        ShowMessageBox(message);
+        ShowFailure(message);
     g_RunnerProcess.exitCode = 1;
+}
+
+// The game data file cannot be loaded: the log line, then the user is told
+// which file, what is wrong with it and what to do.
+void GameLoadFailed()
+{
+    g_pMainConsole->Output("Failed to load the game\n");
+    StartupFailed(GameData_LoadFailureText(g_GameData.path).c_str());
 }
 
 void InitSubsystems()
@@ -113,7 +127,7 @@ void InitSubsystems()
     TempDirectory_Init();
     Primitives_Init();
     WindowState_Reset();
-    Particles_Init();
+    Particle_Reset();
     Run_InitGameState();
     Variable_BuiltIn_Init();
     Path_ResetTable();
@@ -197,25 +211,30 @@ void ShowSplash()
 }
 
 // Reads the chunks, sets the globals up, prepares the game and enters its
-// first room; false when any of that fails.
-bool LoadAndStartGame()
+// first room; a failure on the way leaves the game unstarted.
+void LoadAndStartGame()
 {
     g_pDebugConsole->Output("Do The Work\n");
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     Crc32_InitTable();
     if (!LoadGameData()) {
-        g_pMainConsole->Output("Failed to load the game\n");
-        return false;
+        GameLoadFailed();
+        return;
     }
+    // A problem the chunk walk got past (a call to a function this runner
+    // lacks) has ended the game already; the user learns why all the same.
+    if (GameData_HasProblem())
+        ShowFailure(GameData_LoadFailureText(g_GameData.path).c_str());
     g_pSecondMainConsole->Output("Variable_Global_Init()\n");
     Variable_Global_Init();
     g_pSecondMainConsole->Output("PrepareGame()\n");
-    if (!PrepareGame())
-        return false;
+    if (!PrepareGame()) {
+        StartupFailed(nullptr);
+        return;
+    }
     g_pSecondMainConsole->Output("Run_Start\n");
     Run_Start();
     Audio_PostSystemStatus();
-    return true;
 }
 
 void ReportSkeletonErrors()
@@ -235,7 +254,12 @@ void RunStartupSequence()
 
     RunnerLoadGame(g_RunnerSettings.gameFile.c_str());
     g_pDebugConsole->Output("Get Resolution\n");
-    GameData_ReadHeader(g_GameData.image, g_GameData.size);
+    // A file that is no game, or is cut short, goes no further: no window
+    // opens for it.
+    if (!GameData_ReadHeader(g_GameData.image, g_GameData.size)) {
+        GameLoadFailed();
+        return;
+    }
 
     if (!CreateMainWindow())
         return;
@@ -252,7 +276,7 @@ void RunStartupSequence()
     g_pDebugConsole->Output("Start Frame\n");
     Graphics::StartFrame();
     g_pDebugConsole->Output("Part Create Textures\n");
-    Particles_CreateTextures();
+    Particle_CreateTextures();
     g_pDebugConsole->Output("Debug Init Remote Interface\n");
     g_pDebugConsole->Output("VM Init\n");
     VM_Init();
@@ -262,8 +286,7 @@ void RunStartupSequence()
     }
     g_pDebugConsole->Output("Create Load Form\n");
 
-    if (!LoadAndStartGame())
-        StartupFailed(nullptr);
+    LoadAndStartGame();
     ReportSkeletonErrors();
 }
 
@@ -280,17 +303,19 @@ void FreeTables()
 {
     Gestures_FreeAll();
     Sockets_FreeAll();
+    Http_FreeAll();
     Sequence_FreeAll();
+    TimeLine_Free();
     HighScore_Save();
     HighScore_FreeAll();
     Function_Clear();
-    MotionGrid_FreeAll();
+    MPGrid_FreeAll();
     Room_FreeAllAtShutdown();
     Instance_DeleteAll();
     Run_FreePersistentStore();
     Object_FreeEventLists();
     Object_FreeTable();
-    Particles_FreeAll();
+    Particle_FreeAll();
     Sprite_FreeAllAtShutdown();
     VertexFormat_FreeAll();
     Background_FreeAllAtShutdown();
@@ -311,6 +336,8 @@ void FreeTables()
     RenderState_FreeAll();
     DestroyMainWindow();
     BufferManager_FreeAll();
+    // The statics structs go with the collector's objects below.
+    VM_ClearStaticStructs();
     GC_Shutdown();
     DS_FreeAll();
     GC_CollectAll();
@@ -321,6 +348,10 @@ void FreeTables()
 
 bool InitRunner()
 {
+    // A new start-up has seen no quit yet; one posted as an earlier turn
+    // ended was for that turn's window.
+    HostMessage_ForgetPostedQuit();
+    g_RunnerProcess.quitReceived = 0;
     MemoryManager::SetOutOfMemoryHandler(ReportOutOfMemory);
     EmbeddedImage_Register(BuiltinImages_Table());
     RunGuarded(InitSubsystems);

@@ -5,7 +5,7 @@
 #include "library/files/Support_FileM.h"
 #include "runner/Base/Console.h"
 #include "runner/Option/Option_Main.h"
-#include "world/Object/Object_LoadChunks.h"
+#include "world/Physics/PhysicsAssert.h"
 
 #include <cstdlib>
 #include <cstring>

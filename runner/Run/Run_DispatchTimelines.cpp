@@ -1,4 +1,4 @@
-#include "animation/CTimeLine.h"
+#include "animation/timelines/CTimeLine.h"
 #include "runner/Run/Run_Dispatch.h"
 #include "runner/Run/Run_Event.h"
 #include "runner/Run/Run_EventWalk.h"

@@ -1,7 +1,7 @@
 #include "runner/Run/Run_Event.h"
 
-#include "animation/CTimeLine.h"
-#include "animation/TimeLine_Data.h"
+#include "animation/timelines/CTimeLine.h"
+#include "animation/timelines/TimeLine_Table.h"
 #include "runner/Run/TestHooks.h"
 #include "runner/Script/Script_Perform.h"
 #include "runner/Run/Run_NewRoom.h"

@@ -25,6 +25,7 @@
 #include "runtime/Code/UncaughtException.h"
 #include "runtime/Code/ZqTSLException.h"
 #include "runtime/Platform/JobManager.h"
+#include "world/Debug/DebugTiming.h"
 
 #include <algorithm>
 #include <cmath>
@@ -199,7 +200,10 @@ int32_t FrameBody()
 
     const FrameTarget target = TickTarget();
     g_FrameTiming.targetRate = target.rate;
-    WaitOutFrame(now, target);
+    {
+        DebugTimingScope span(kSpanColourWait, "TimingWait");
+        WaitOutFrame(now, target);
+    }
 
     if (!g_RunnerProcess.running)
     {

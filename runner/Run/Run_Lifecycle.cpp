@@ -1,5 +1,7 @@
 #include "runner/Run/Run_Lifecycle.h"
 
+#include "graphics/d3d11/GraphicsDisplay.h"
+#include "graphics/d3d11/RenderStateManager.h"
 #include "net/Debug/Debug_Poll.h"
 #include "runner/Base/Console.h"
 #include "runner/Debug/Profiler.h"
@@ -24,6 +26,8 @@ void Run_PrepareTiming()
         Run_SetGameSpeed(g_GameHeader.gameSpeed);
     }
     g_DrawFrameCount = 0;
+    // The game's texture filtering, as its display flags gave it at start-up.
+    Graphics::SetInterpolation(g_GraphicsDisplay.interpolate != 0);
 }
 
 void Run_ClearPendingLists()
@@ -39,7 +43,9 @@ void Run_InitGameState()
 
 void Run_Start()
 {
-    if (g_RunnerProcess.running == 0) {
+    // A quit taken from the queue during start-up ends the run before it
+    // begins.
+    if (g_RunnerProcess.running == 0 && g_RunnerProcess.quitReceived == 0) {
         g_RunnerProcess.running = 1;
         StartGame();
     }

@@ -61,7 +61,10 @@ void StartGame()
 {
     EffectsManager::Init();
     g_pSecondMainConsole->Output("Done g_EffectsManager.Init()\n");
-    RenderStateManager::Reset();
+    // Back to the state that game preparation pushed (the game's texture
+    // filtering among it), kept again for a restart.
+    RenderStateManager::PopStates(false);
+    RenderStateManager::PushStates();
     g_pSecondMainConsole->Output("Done RenderStateManager\n");
     ObjectLists_Rebuild();
     g_pSecondMainConsole->Output("Done ObjectLists\n");

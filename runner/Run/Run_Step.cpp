@@ -1,5 +1,7 @@
 #include "runner/Run/Run_Step.h"
 
+#include "animation/particles/ParticleLayers.h"
+#include "animation/particles/ParticleUpdate.h"
 #include "audio/Audio_Tick.h"
 #include "graphics/d3d11/EffectsManager.h"
 #include "graphics/d3d11/RenderStateManager.h"
@@ -10,8 +12,11 @@
 #include "platform/system/PauseEvent.h"
 #include "runner/Debug/Profiler.h"
 #include "runner/Option/Option_Main.h"
+#include "runner/Run/FrameClock.h"
+#include "runner/Run/Run_Frame.h"
 #include "runner/Run/Run_Animation.h"
 #include "runner/Run/Run_Dispatch.h"
+#include "runner/Run/Run_Event.h"
 #include "runner/Run/Run_DispatchHttp.h"
 #include "runner/Run/Run_NewRoom.h"
 #include "runner/Run/Run_Room.h"
@@ -22,13 +27,17 @@
 #include "runtime/GC/GC_Collector.h"
 #include "runtime/Object/CInstance.h"
 #include "runtime/Object/PendingActivation.h"
+#include "world/Debug/DebugTiming.h"
 #include "world/Instance/InstanceMotion.h"
 #include "world/Instance/ObjectChangeList.h"
 #include "world/Object/CObject.h"
 #include "world/Object/CollisionDispatch.h"
 #include "world/Object/Event.h"
+#include "world/Physics/CPhysicsWorld.h"
+#include "world/Room/GameSave.h"
 #include "world/Room/LayerMoveList.h"
 #include "world/Room/Layer_Instances.h"
+#include "world/Path/Path_Follow.h"
 #include "world/Room/Room_Table.h"
 
 int64_t g_StepDelta = 0;
@@ -41,16 +50,21 @@ RunStepOverride s_stepOverride = nullptr;
 RunStepContext s_stepContext;
 // Whether some instance ran a timeline when this step's pass began.
 bool s_anyTimeline = false;
+// Whether some instance followed a path when this step's pass began.
+bool s_anyPath = false;
 
 void RememberPositionsAndAnimate()
 {
     const RunRoomAccess& room = Run_Room();
     s_anyTimeline = false;
+    s_anyPath = false;
     for (CInstance* instance = room.activeHead(); instance != nullptr;)
     {
         // Taken first: Animation End may remove the instance.
         CInstance* next = room.activeNext(instance);
         s_anyTimeline = s_anyTimeline || (instance->m_instanceFlags & INSTANCE_TIMELINE_RUNNING) != 0;
+        const CPathAndTimeline* path = instance->m_pPathAndTimeline;
+        s_anyPath = s_anyPath || (path != nullptr && path->pathIndex >= 0);
         instance->m_xPrevious = instance->m_x;
         instance->m_yPrevious = instance->m_y;
         if (instance->m_pPathAndTimeline != nullptr)
@@ -97,18 +111,43 @@ void StepStage()
     DispatchStep(EVENT_STEP_NORMAL);
 }
 
-// Friction, gravity and movement; rooms have no physics world yet.
+// The physics world's step moves the bodies of a room that has a world.
+void PhysicsStage(CPhysicsWorld* world)
+{
+    const int32_t fps =
+        Run_GameClockPaces() ? static_cast<int32_t>(FrameClock_GetFPS(&g_GameClock)) : Run_Room().speed();
+    world->Update(fps, s_anyPath);
+}
+
+// Friction, gravity and movement, or the physics world's step.
 void MotionStage()
 {
+    if (CPhysicsWorld* world = Physics_CurrentWorld())
+    {
+        PhysicsStage(world);
+        return;
+    }
     ProfilerScope scope(PROFILER_GROUP_RUNNER, PROFILER_MARKER_HANDLE_INSTANCE_MOVEMENT);
-    // The pass that End of Path events will be raised in.
-    ++g_EventPassCounter;
+    // The pass that End of Path events are raised in: instances made during
+    // it get none.
+    const uint64_t pass = g_EventPassCounter++;
     const RunRoomAccess& room = Run_Room();
     for (CInstance* instance = room.activeHead(); instance != nullptr; instance = room.activeNext(instance))
     {
         Instance_ApplyFrictionAndGravity(instance);
+        if (Instance_FollowPath(instance) && instance->m_creationPass <= pass)
+            PerformInstanceEvent(instance, instance, EVENT_OTHER, EVENT_OTHER_END_OF_PATH);
         Instance_SetPosition(instance, instance->m_x + instance->m_hspeed, instance->m_y + instance->m_vspeed);
     }
+}
+
+// The physics world raises the Collision events of its room itself.
+void CollisionStage()
+{
+    if (Physics_CurrentWorld() != nullptr)
+        return;
+    ProfilerScope scope(PROFILER_GROUP_RUNNER, PROFILER_MARKER_HANDLE_COLLISION);
+    Event_DispatchCollisions();
 }
 
 void EndStepStage()
@@ -130,8 +169,9 @@ constexpr void (*kUpdateStages[])() = {
     MotionStage,
     Profiled<PROFILER_MARKER_HANDLE_OTHER, Event_DispatchBoundary>,
     Event_DispatchHttp,
-    Profiled<PROFILER_MARKER_HANDLE_COLLISION, Event_DispatchCollisions>,
+    CollisionStage,
     EndStepStage,
+    ParticleSystem_UpdateAll,
 };
 
 void ApplyObjectChange(CInstance* instance)
@@ -165,6 +205,7 @@ void Run_ProcessPendingChanges()
     for (int32_t i = 0; i < g_LayerMoves.Count(); ++i)
         Layer_ProcessInstanceMove(Run_CurrentRoom, g_LayerMoves.At(i));
     g_LayerMoves.Clear();
+    ParticleSystem_ApplyPendingDepths();
 }
 
 void Run_StepBegin()
@@ -181,12 +222,17 @@ void Run_StepBegin()
 
 void Run_StepIO()
 {
+    // A load queued by the last step replaces the game before anything of
+    // this step runs.
+    Game_PerformPendingLoad();
+    DebugTimingScope span(kSpanColourIO, "IO&Tallow");
     IO_Update();
     PauseEvent_Update();
 }
 
 void Run_Update()
 {
+    DebugTimingScope span(kSpanColourUpdate, "Update");
     RememberPositionsAndAnimate();
     for (void (*stage)() : kUpdateStages)
     {
@@ -211,18 +257,24 @@ void Run_StepDraw()
     room.removeDeadInstances();
     {
         ProfilerScope scope(PROFILER_GROUP_RUNNER, PROFILER_MARKER_DRAW_ROOM);
+        DebugTimingScope span(kSpanColourDraw, "Draw");
         room.draw();
     }
     Run_ProcessPendingChanges();
-    room.scrollBackgrounds();
+    {
+        DebugTimingScope span(kSpanColourScroll, "Scroll");
+        room.scrollBackgrounds();
+    }
     Run_ProcessPendingChanges();
     ++g_DrawFrameCount;
 }
 
 void Run_StepCollect()
 {
-    if (g_NewRoom == ROOM_CHANGE_NONE)
+    if (g_NewRoom == ROOM_CHANGE_NONE) {
+        DebugTimingScope span(kSpanColourCollector, "Garbage Collector");
         GC_Collect(-1);
+    }
 }
 
 bool Run_StepRoomChange()

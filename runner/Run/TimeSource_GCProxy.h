@@ -2,15 +2,14 @@
 // sits in the root container and marks the object it holds.
 #pragma once
 
-#include "runtime/Code/ZqObjectBase.h"
+#include "runtime/Object/GCRootProxy.h"
 
-class TSCallback_GCProxy : public ZqObjectBase
+class TSCallback_GCProxy : public GCRootProxy
 {
 public:
     explicit TSCallback_GCProxy(ZqObjectBase* callback);
 
     bool MarkForGC(uint32_t* markBitmap, int32_t bitmapWords) override;
-    void Free(bool flag) override;
     // Lets go of the object and leaves the root container; the collector
     // reclaims the proxy.
     void Release();

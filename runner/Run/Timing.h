@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-// What the clock and the wait stand on: the monotonic counter, a coarse
-// relative sleep and the message pump run while spinning.
+// What the clock and the wait stand on: the monotonic counter, a relative
+// sleep and the message pump run while the margin is waited out.
 struct TimingSource
 {
     int64_t (*counter)();        // ticks of the monotonic counter
@@ -27,9 +27,12 @@ int64_t Timing_GetTime();
 int64_t Timing_GetStartReading();
 
 // Waits us microseconds (at most 3 s). Precise: a coarse sleep that stops one
-// sleep margin early, then a spin that pumps messages until the end is reached.
+// sleep margin early, then, until the end is reached, messages pumped between
+// sleeps of at most kTimingMarginStep.
 void Timing_PreciseSleep(int64_t us, bool precise);
 void Timing_Sleep(uint64_t us, bool precise);
 
 // The longest single wait.
 constexpr int64_t kTimingMaxSleep = 3000000;
+// The longest sleep between two pumps of the precise wait's margin.
+constexpr int64_t kTimingMarginStep = 250;

@@ -12,7 +12,61 @@ namespace {
 
 bool s_damaged = false;
 
+struct NotedProblem
+{
+    LoadProblem kind = LoadProblem::None;
+    std::string detail;
+};
+NotedProblem s_problem;
+
+// What to do, by kind of problem.
+const char* AdviceFor(LoadProblem kind)
+{
+    switch (kind) {
+    case LoadProblem::NotGameData:
+        return "Start the runner with -game and the game's data file (usually data.win).";
+    case LoadProblem::Damaged:
+        return "Copy or download the game's data file again.";
+    case LoadProblem::Unknown:
+        return "The file was made for another version of the runner; use the runner it was made for.";
+    case LoadProblem::None:
+        break;
+    }
+    return "The file may be damaged or made for another version of the runner; the lines above tell more.";
+}
+
 } // namespace
+
+void GameData_NoteProblem(LoadProblem kind, const std::string& detail)
+{
+    if (s_problem.kind == LoadProblem::None)
+        s_problem = NotedProblem{kind, detail};
+}
+
+bool GameData_HasProblem()
+{
+    return s_problem.kind != LoadProblem::None;
+}
+
+std::string GameData_LoadFailureText(const std::string& file)
+{
+    std::string text = "Cannot load the game from " + (file.empty() ? std::string("its data file") : file);
+    switch (s_problem.kind) {
+    case LoadProblem::NotGameData:
+        text += ": it is not a game data file (" + s_problem.detail + ").";
+        break;
+    case LoadProblem::Damaged:
+        text += ": the file is damaged or incomplete (" + s_problem.detail + ").";
+        break;
+    case LoadProblem::Unknown:
+        text += ": " + s_problem.detail + ".";
+        break;
+    case LoadProblem::None:
+        text += ".";
+        break;
+    }
+    return text + " " + AdviceFor(s_problem.kind);
+}
 
 TagText GameData_TagText(uint32_t tag)
 {
@@ -117,6 +171,8 @@ void GameData_ReportDamage(uint32_t tag, const char* format, ...)
     va_start(args, format);
     std::vsnprintf(detail, sizeof detail, format, args);
     va_end(args);
+    GameData_NoteProblem(LoadProblem::Damaged,
+                         tag == 0 ? std::string(detail) : "chunk " + std::string(GameData_TagText(tag).text) + ": " + detail);
     const std::string& file = g_GameData.path;
     const std::string where = file.empty() ? std::string() : " (file " + file + ")";
     if (tag == 0)
@@ -134,4 +190,5 @@ bool GameData_IsDamaged()
 void GameData_ClearDamage()
 {
     s_damaged = false;
+    s_problem = NotedProblem{};
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <cstring>
 
 // Four-character chunk tags compared as one little-endian u32.
@@ -98,4 +99,20 @@ private:
 // as failed; the chunk walk stops at the next chunk boundary.
 void GameData_ReportDamage(uint32_t tag, const char* format, ...) __attribute__((format(printf, 2, 3)));
 bool GameData_IsDamaged();
+// Also forgets the problem noted for the user.
 void GameData_ClearDamage();
+
+// What the user is told when the game cannot be loaded: the first problem a
+// load meets, in plain words; a damage report notes one of kind Damaged.
+enum class LoadProblem
+{
+    None,
+    NotGameData, // empty, or not a game data file at all
+    Damaged,     // cut short or damaged
+    Unknown,     // holds parts this runner does not know
+};
+void GameData_NoteProblem(LoadProblem kind, const std::string& detail);
+bool GameData_HasProblem();
+// One paragraph for standard error: which file, what is wrong with it and
+// what to do.
+std::string GameData_LoadFailureText(const std::string& file);

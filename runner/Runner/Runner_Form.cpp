@@ -1,7 +1,14 @@
 #include "runner/Runner/Runner_Form.h"
 
-#include "animation/Animation_LoadChunks.h"
+#include "animation/particles/ParticleAssets.h"
+#include "animation/particles/ParticleDraw.h"
+#include "animation/particles/Particles.h"
+#include "animation/curves/AnimCurve_Load.h"
+#include "animation/sequences/Sequence_Load.h"
+#include "animation/timelines/TimeLine_Load.h"
+#include "animation/timelines/TimeLine_Table.h"
 #include "audio/Audio_LoadChunks.h"
+#include "graphics/d3d11/EffectsManager.h"
 #include "graphics/d3d11/Graphics_LoadChunks.h"
 #include "graphics/sprites/SpriteTable.h"
 #include "graphics/d3d11/Shaders.h"
@@ -40,6 +47,10 @@
 #include "runtime/Object/GCObjectContainer.h"
 #include "runtime/Platform/MemoryManager.h"
 #include "world/Object/Object_LoadChunks.h"
+#include "world/Tags/Language.h"
+#include "world/Tags/TagManager.h"
+#include "world/Path/Path_Main.h"
+#include "world/Physics/CPhysicsFixture.h"
 #include "world/Room/Room_LoadChunks.h"
 
 #include <cstdio>
@@ -61,7 +72,7 @@ constexpr int kMessageSize = 1024;
 [[noreturn]] void EndProcess(const char* message)
 {
     if (message != nullptr)
-        ShowMessageBox(message);
+        ShowFailure(message);
     std::exit(1);
 }
 
@@ -78,7 +89,7 @@ bool ReadAudioGroups(const ChunkReader& chunk)
 bool ReadEmbeddedImages(const ChunkReader& chunk)
 {
     bool ok = EmbeddedImage_LoadChunk(chunk);
-    ParticleShapes_Create();
+    Particle_BindShapeImages();
     return ok;
 }
 
@@ -132,13 +143,13 @@ constexpr ChunkHandler kChunkHandlers[] = {
     {GameData_Tag("AGRP"), ReadAudioGroups},
     {GameData_Tag("SPRT"), Sprite_LoadChunk},
     {GameData_Tag("BGND"), Background_LoadChunk},
-    {GameData_Tag("PATH"), Path_LoadChunk},
+    {GameData_Tag("PATH"), Path_Load},
     {GameData_Tag("SCPT"), SCPT_Load},
     {GameData_Tag("GLOB"), GLOB_Load},
     {GameData_Tag("VREN"), VREN_Load},
     {GameData_Tag("SHDR"), Shader_LoadChunk},
     {GameData_Tag("FONT"), Font_LoadChunk},
-    {GameData_Tag("TMLN"), Timeline_LoadChunk},
+    {GameData_Tag("TMLN"), TimeLine_LoadChunk},
     {GameData_Tag("OBJT"), Object_LoadChunk},
     {GameData_Tag("ROOM"), Room_LoadChunk},
     {GameData_Tag("DAFL"), Skip},
@@ -155,12 +166,12 @@ constexpr ChunkHandler kChunkHandlers[] = {
     {GameData_Tag("PSPS"), Skip},
     {GameData_Tag("STAT"), Skip},
     {GameData_Tag("TGIN"), TextureGroup_LoadChunk},
-    {GameData_Tag("TAGS"), Tags_LoadChunk},
+    {GameData_Tag("TAGS"), TagManager_LoadChunk},
     {GameData_Tag("FEDS"), Effects_LoadChunk},
     {GameData_Tag("ACRV"), AnimCurve_LoadChunk},
     {GameData_Tag("SEQN"), Sequence_LoadChunk},
-    {GameData_Tag("PSEM"), ParticleEmitter_LoadChunk},
-    {GameData_Tag("PSYS"), ParticleSystem_LoadChunk},
+    {GameData_Tag("PSEM"), ParticleEmitter_LoadAssets},
+    {GameData_Tag("PSYS"), ParticleSystem_LoadAssets},
     {GameData_Tag("FEAT"), FEAT_Load},
     {GameData_Tag("NINE"), ReadNineSlice},
 };
@@ -212,6 +223,18 @@ bool ReadPrePassChunk(const ChunkReader& chunk)
     return true;
 }
 
+// The user's words for a container whose length does not match the file.
+void NoteContainerProblem(const uint8_t* image, uint32_t size, uint32_t form)
+{
+    if (image == nullptr || size == 0)
+        GameData_NoteProblem(LoadProblem::NotGameData, "the file is empty");
+    else if (!Container_HasFormTag(image, size))
+        GameData_NoteProblem(LoadProblem::NotGameData, "game data files begin with \"FORM\"; this one does not");
+    else
+        GameData_NoteProblem(LoadProblem::Damaged, "it holds " + std::to_string(size) + " bytes where its header gives " +
+                                                       std::to_string(uint64_t{form} + CONTAINER_HEADER_SIZE));
+}
+
 void ReportTruncated(const ChunkCursor& cursor)
 {
     GameData_ReportDamage(cursor.Tag(), "chunk at offset %u runs past the end of the file", cursor.Offset());
@@ -224,9 +247,13 @@ void FreePreviousAssets()
     Path_FreeAll();
     Script_Init();
     Font_Init();
-    Timeline_FreeAll();
+    TimeLine_Init();
+    Sequence_FreeAll();
     Object_FreeAll();
     Room_FreeAll();
+    PhysicsFixture_FreeAll();
+    TagManager_Free();
+    Language_Free();
     Options_Reset();
     if (g_fFormat2) {
         CameraManager_Reset();
@@ -239,8 +266,10 @@ bool DispatchChunk(const ChunkReader& chunk)
 {
     const ChunkHandler* handler = FindHandler(chunk.Tag());
     if (handler == nullptr) {
-        g_pMainConsole->Output("unknown Chunk %s:%d\n", GameData_TagText(chunk.Tag()).text,
-                               static_cast<int>(chunk.Tag()));
+        const TagText tag = GameData_TagText(chunk.Tag());
+        g_pMainConsole->Output("unknown Chunk %s:%d\n", tag.text, static_cast<int>(chunk.Tag()));
+        GameData_NoteProblem(LoadProblem::Unknown,
+                             std::string("it holds a part this runner does not know (chunk \"") + tag.text + "\")");
         return false;
     }
     handler->read(chunk);
@@ -307,7 +336,7 @@ void PickGameFile()
 {
     char* chosen = PickGameFileDialog();
     if (chosen == nullptr) {
-        ShowMessageBox("No game data file: none was given with -game and there is no data.win beside the runner.");
+        ShowFailure("No game data file: none was given with -game and there is no data.win beside the runner.");
         CommandLine_PrintUsage(stderr);
         EndProcess(nullptr);
     }
@@ -335,7 +364,8 @@ void RunnerLoadGame(const char* gameFile)
         if (reason.empty())
             reason = "the file could not be read whole";
         char message[kMessageSize];
-        std::snprintf(message, sizeof message, "Unable to find game!!: %s (%s)", name, reason.c_str());
+        std::snprintf(message, sizeof message, "Unable to find game!!: %s (%s). Check the file name given with -game.",
+                      name, reason.c_str());
         EndProcess(message);
     }
     if (Container_HasFormTag(g_GameData.image, g_GameData.size))
@@ -350,6 +380,7 @@ bool GameData_ReadHeader(uint8_t* image, uint32_t size)
     SetWADRange(image, size);
     uint32_t form = Container_FormLength(image, size);
     if (image == nullptr || static_cast<uint64_t>(form) + CONTAINER_HEADER_SIZE != size) {
+        NoteContainerProblem(image, size, form);
         // Reported once as a load failure naming the file, not as a script error.
         GameData_ReportDamage(0, "Error attempting to load wad file with unexpected size %d szFORM %d",
                               static_cast<int>(size), static_cast<int>(form));
@@ -411,14 +442,21 @@ bool GameData_ProcessChunks(uint8_t* image, uint32_t size)
 void GameData_Unload()
 {
     GameModule_Free();
+    // Particle types and systems made from the file's assets, and the shape
+    // images it replaced, go with it.
+    Particle_Reset();
     // Rooms, backgrounds, sprites, texture pages and shaders point into the
     // image that is freed below. Sprites go before the pages, whose slots
     // their run-time frames hold.
     Room_FreeAll();
+    TagManager_Free();
+    Language_Free();
     Background_FreeAll();
+    Path_FreeAll();
     Sprite_FreeAll();
     Texture_FreeAll();
     Shader_FreeAll();
+    EffectsManager::ForgetDescriptions();
     // Code objects may hold bytecode inside the image.
     Code_FreeAll();
     Code_Free();
@@ -430,8 +468,10 @@ void GameData_Unload()
     g_GameEndCode = CodeIndexList{};
     DebugFile_Free();
     // The header's texts (the project name that names the save area among
-    // them) point into the image.
+    // them) point into the image; the save area named after it goes too, so
+    // that the next game's files are not written into this one's folder.
     g_GameHeader = GameHeader{};
+    SaveArea_Reset();
     MemoryManager::Free(g_GameData.image);
     g_GameData = GameDataFile{};
     s_image = GameDataImage{};

@@ -38,7 +38,7 @@ void ClearRows()
 void AddRows(BuiltinVariableRows rows)
 {
     for (int32_t i = 0; i < rows.count; ++i)
-        Variable_BuiltIn_Add(rows.rows[i].name, rows.rows[i].getter, rows.rows[i].setter);
+        Variable_BuiltIn_Add(rows.rows[i].name, rows.rows[i].getter, rows.rows[i].setter, false, rows.rows[i].field);
 }
 
 } // namespace
@@ -68,7 +68,8 @@ void Variable_BuiltIn_Free()
     Variable_GameState_Free();
 }
 
-void Variable_BuiltIn_Add(const char* name, BuiltinVariableGetter getter, BuiltinVariableSetter setter, bool)
+void Variable_BuiltIn_Add(const char* name, BuiltinVariableGetter getter, BuiltinVariableSetter setter, bool,
+                          BuiltinFloatField field)
 {
     if (g_BuiltinVariableCount == BUILTIN_VARIABLE_MAX_ROWS) {
         ShowMessageBox("INTERNAL ERROR: Adding too many variables");
@@ -82,6 +83,7 @@ void Variable_BuiltIn_Add(const char* name, BuiltinVariableGetter getter, Builti
     row.name = VM_StrDup(name);
     row.getter = getter;
     row.setter = setter;
+    row.field = field;
     row.writable = setter != nullptr ? 1 : 0;
     s_nameMap->Insert(row.name, r);
     g_BuiltinVariableCount = r + 1;

@@ -9,8 +9,12 @@
 
 #include <cstdint>
 
+class CInstance;
+
 using BuiltinVariableGetter = bool (*)(ZqObjectBase* self, int32_t arrayIndex, RValue* out);
 using BuiltinVariableSetter = bool (*)(ZqObjectBase* self, int32_t arrayIndex, const RValue* value);
+// The float of an instance that a row's getter returns as a number.
+using BuiltinFloatField = float CInstance::*;
 
 struct BuiltinVariable
 {
@@ -18,6 +22,7 @@ struct BuiltinVariable
     BuiltinVariableGetter getter;
     BuiltinVariableSetter setter; // null for a read-only row
     uint8_t writable;
+    BuiltinFloatField field; // null unless the getter returns just this field
 };
 
 constexpr int32_t BUILTIN_VARIABLE_MAX_ROWS = 500;
@@ -39,7 +44,14 @@ void Variable_BuiltIn_Init();
 void Variable_BuiltIn_Free();
 // Registers the next row; the 501st registration is refused with a message.
 void Variable_BuiltIn_Add(const char* name, BuiltinVariableGetter getter, BuiltinVariableSetter setter,
-                          bool unused = false);
+                          bool unused = false, BuiltinFloatField field = nullptr);
+// The row's float field for an instance's read of id, or null: the getter
+// would return exactly that field as a number.
+inline BuiltinFloatField Variable_BuiltIn_FloatField(int32_t id)
+{
+    return static_cast<uint32_t>(id) < static_cast<uint32_t>(g_BuiltinVariableCount) ? g_BuiltinVariables[id].field
+                                                                                      : nullptr;
+}
 // The row index of a builtin variable's name, or -1.
 int32_t Variable_BuiltIn_Find(const char* name);
 // "<unknown built-in variable>" outside the registered rows.

@@ -51,6 +51,13 @@ bool SetFloat(ZqObjectBase* self, int32_t, const RValue* value)
     return true;
 }
 
+// A row read from a float field: the registry keeps the field too, for
+// callers that read the builtins of an instance directly.
+template <FloatField F> constexpr BuiltinVariableRow FloatRow(const char* name, BuiltinVariableSetter setter)
+{
+    return BuiltinVariableRow{name, GetFloat<F>, setter, F};
+}
+
 // Setters that go through an instance operation taking a float.
 template <void (*Op)(CInstance*, float)>
 bool SetThrough(ZqObjectBase* self, int32_t, const RValue* value)
@@ -375,19 +382,19 @@ bool GetSequenceInstance(ZqObjectBase* self, int32_t, RValue* out)
 }
 
 const BuiltinVariableRow kInstanceRowsHead[] = {
-    {"x", GetFloat<&CInstance::m_x>, SetThrough<SetX>},
-    {"y", GetFloat<&CInstance::m_y>, SetThrough<SetY>},
-    {"xprevious", GetFloat<&CInstance::m_xPrevious>, SetFloat<&CInstance::m_xPrevious>},
-    {"yprevious", GetFloat<&CInstance::m_yPrevious>, SetFloat<&CInstance::m_yPrevious>},
-    {"xstart", GetFloat<&CInstance::m_xStart>, SetFloat<&CInstance::m_xStart>},
-    {"ystart", GetFloat<&CInstance::m_yStart>, SetFloat<&CInstance::m_yStart>},
-    {"hspeed", GetFloat<&CInstance::m_hspeed>, SetThrough<Instance_SetHspeed>},
-    {"vspeed", GetFloat<&CInstance::m_vspeed>, SetThrough<Instance_SetVSpeed>},
-    {"direction", GetFloat<&CInstance::m_direction>, SetThrough<Instance_SetDirection>},
-    {"speed", GetFloat<&CInstance::m_speed>, SetThrough<Instance_SetSpeed>},
-    {"friction", GetFloat<&CInstance::m_friction>, SetFloat<&CInstance::m_friction>},
-    {"gravity", GetFloat<&CInstance::m_gravity>, SetFloat<&CInstance::m_gravity>},
-    {"gravity_direction", GetFloat<&CInstance::m_gravityDirection>, SetFloat<&CInstance::m_gravityDirection>},
+    FloatRow<&CInstance::m_x>("x", SetThrough<SetX>),
+    FloatRow<&CInstance::m_y>("y", SetThrough<SetY>),
+    FloatRow<&CInstance::m_xPrevious>("xprevious", SetFloat<&CInstance::m_xPrevious>),
+    FloatRow<&CInstance::m_yPrevious>("yprevious", SetFloat<&CInstance::m_yPrevious>),
+    FloatRow<&CInstance::m_xStart>("xstart", SetFloat<&CInstance::m_xStart>),
+    FloatRow<&CInstance::m_yStart>("ystart", SetFloat<&CInstance::m_yStart>),
+    FloatRow<&CInstance::m_hspeed>("hspeed", SetThrough<Instance_SetHspeed>),
+    FloatRow<&CInstance::m_vspeed>("vspeed", SetThrough<Instance_SetVSpeed>),
+    FloatRow<&CInstance::m_direction>("direction", SetThrough<Instance_SetDirection>),
+    FloatRow<&CInstance::m_speed>("speed", SetThrough<Instance_SetSpeed>),
+    FloatRow<&CInstance::m_friction>("friction", SetFloat<&CInstance::m_friction>),
+    FloatRow<&CInstance::m_gravity>("gravity", SetFloat<&CInstance::m_gravity>),
+    FloatRow<&CInstance::m_gravityDirection>("gravity_direction", SetFloat<&CInstance::m_gravityDirection>),
     {"in_collision_tree", GetFlag<INSTANCE_IN_COLLISION_TREE>, nullptr},
     {"object_index", GetObjectIndex, nullptr},
     {"id", GetId, nullptr},
@@ -409,12 +416,12 @@ const BuiltinVariableRow kInstanceRowsHead[] = {
     {"sprite_height", GetSpriteMeasure<SpriteMeasure::Height>, nullptr},
     {"sprite_xoffset", GetSpriteMeasure<SpriteMeasure::XOrigin>, nullptr},
     {"sprite_yoffset", GetSpriteMeasure<SpriteMeasure::YOrigin>, nullptr},
-    {"image_xscale", GetFloat<&CInstance::m_imageXScale>, SetThrough<Instance_SetImageXScale>},
-    {"image_yscale", GetFloat<&CInstance::m_imageYScale>, SetThrough<Instance_SetImageYScale>},
-    {"image_angle", GetFloat<&CInstance::m_imageAngle>, SetThrough<Instance_SetImageAngle>},
-    {"image_alpha", GetFloat<&CInstance::m_imageAlpha>, SetImageAlpha},
+    FloatRow<&CInstance::m_imageXScale>("image_xscale", SetThrough<Instance_SetImageXScale>),
+    FloatRow<&CInstance::m_imageYScale>("image_yscale", SetThrough<Instance_SetImageYScale>),
+    FloatRow<&CInstance::m_imageAngle>("image_angle", SetThrough<Instance_SetImageAngle>),
+    FloatRow<&CInstance::m_imageAlpha>("image_alpha", SetImageAlpha),
     {"image_blend", GetImageBlend, SetImageBlend},
-    {"image_speed", GetFloat<&CInstance::m_imageSpeed>, SetFloat<&CInstance::m_imageSpeed>},
+    FloatRow<&CInstance::m_imageSpeed>("image_speed", SetFloat<&CInstance::m_imageSpeed>),
     {"mask_index", GetMaskIndex, SetMaskIndex},
     {"path_index", GetPathField<int32_t, &CPathAndTimeline::pathIndex, -1>, nullptr},
     {"path_position", GetPathField<float, &CPathAndTimeline::pathPosition, 0>, SetPathFloat<Instance_SetPathPosition>},

@@ -13,6 +13,7 @@ struct BuiltinVariableRow
     const char* name;
     BuiltinVariableGetter getter;
     BuiltinVariableSetter setter; // null: read-only
+    BuiltinFloatField field = nullptr; // the getter's float field, if it reads one
 };
 
 struct BuiltinVariableRows

@@ -1,5 +1,6 @@
 #include "runtime/Code/StaticStruct.h"
 
+#include "runner/Script/GameModule.h"
 #include "runner/Script/Script_Main.h"
 #include "runtime/Code/CCode.h"
 #include "runtime/Platform/HashMap.h"
@@ -19,10 +20,17 @@ ZqObjectBase* FromCodeObjects(int32_t index)
     for (CCode* code = g_pFirstCode; code != nullptr; code = code->m_pNext)
         if (code->m_index == index)
             return CCode::GetStaticStruct(code);
+    // Every entry of the game module's code table is a code object of the
+    // game, also one that nothing has run yet (its methods and struct-literal
+    // constructors): its statics are made on first use as well.
+    if (g_pGameModule != nullptr && index >= 0 && index < g_pGameModule->codeCount)
+        return Code_NewStaticStruct();
     return nullptr;
 }
 
 } // namespace
+
+uint32_t g_StaticStructGeneration = 1;
 
 ZqObjectBase* VM_GetStaticStruct(int32_t id)
 {
@@ -45,4 +53,5 @@ void VM_ClearStaticStructs()
     CHashMap<int32_t, ZqObjectBase*>*& map = StaticsMap();
     delete map;
     map = nullptr;
+    ++g_StaticStructGeneration;
 }

@@ -10,3 +10,5 @@ class ZqObjectBase;
 ZqObjectBase* VM_GetStaticStruct(int32_t id);
 // Forgets every statics struct (the game is unloaded).
 void VM_ClearStaticStructs();
+// Changes with every clear: statics kept elsewhere are valid while it stays.
+extern uint32_t g_StaticStructGeneration;

@@ -247,6 +247,12 @@ bool Variable_GetValue(const RValue* target, int32_t id, int32_t arrayIndex, RVa
     if (IsValueTarget(kind))
         // The id read reports its own failures.
         return Variable_GetValue_Id(RValue_ToInt32(target), id, arrayIndex, out, forWrite, grow);
+    // A target that converts to no id is the conversion's error ("I32
+    // argument is undefined").
+    if (kind == VALUE_UNDEFINED || kind == VALUE_UNSET || kind == VALUE_ARRAY) {
+        RValue_ToInt32(target);
+        return false;
+    }
     if (kind == VALUE_OBJECT && Variable_GetValue_Object(target->pObj, id, arrayIndex, out, forWrite, grow))
         return true;
     const int32_t printed =

@@ -2,6 +2,7 @@
 
 #include "runner/Code/Code_Function.h"
 #include "runtime/Buffer/IBuffer.h"
+#include "runtime/Buffer/SaveReader.h"
 #include "runtime/Code/ArgGetters.h"
 #include "runtime/Code/ArrayAccess.h"
 #include "runtime/Code/CScriptRef.h"
@@ -44,18 +45,6 @@ void WriteS32(IBuffer* buffer, int32_t value)
     RValue number = {};
     RValue_FromReal(&number, value);
     buffer->Write(BUFFER_S32, &number);
-}
-
-// The next signed 32-bit buffer value, taken by an argument getter.
-template <typename T>
-T ReadS32As(IBuffer* buffer, T (*convert)(const RValue*, int))
-{
-    RValue number = {};
-    number.kind = VALUE_UNDEFINED;
-    buffer->Read(BUFFER_S32, &number);
-    const T result = convert(&number, 0);
-    RValue_Destroy(&number);
-    return result;
 }
 
 // Reads as a builtin-function method value when the never-set global is
@@ -177,29 +166,67 @@ void Variable_Global_Serialise(IBuffer* buffer)
         WriteS32(buffer, s_declared[i]);
 }
 
-bool Variable_Global_Deserialise(IBuffer* buffer)
+namespace {
+constexpr char kFormatChanged[] = "Save game format has changed";
+// Far beyond the 10000 entries of the table; a larger size is damage.
+constexpr int32_t kMaxSavedDeclarations = 1 << 20;
+} // namespace
+
+SavedGlobals::~SavedGlobals()
 {
-    if (ReadS32As(buffer, Arg_GetInt32) != s_globalCount) {
-        ReportError("Save game format has changed");
+    for (RValue& v : values)
+        RValue_DiscardSaved(&v);
+}
+
+bool Variable_Global_ReadSaved(SaveReader& reader, SavedGlobals& saved)
+{
+    reader.SetPart("global variables");
+    if (reader.I32() != s_globalCount) {
+        reader.Fail(kFormatChanged);
         return false;
     }
-    for (int32_t i = 0; i < s_globalCount; ++i) {
-        if (s_globalObject == nullptr) {
-            RValue skipped;
-            RValue_Deserialise(&skipped, buffer);
-            RValue_Destroy(&skipped);
-            continue;
-        }
-        RValue* cell = s_globalObject->GetMemberSlot(VARIABLE_ID_BASE + i);
-        RValue_Destroy(cell);
-        RValue_Deserialise(cell, buffer);
+    saved.values.reserve(static_cast<size_t>(std::min<int64_t>(s_globalCount, reader.Remaining() / 4)));
+    for (int32_t i = 0; i < s_globalCount && reader.Ok(); ++i) {
+        RValue value;
+        if (RValue_ReadSaved(reader, &value))
+            saved.values.push_back(value);
     }
-    // A damaged size cannot claim more entries than the buffer still holds.
-    const int32_t claimed = ReadS32As(buffer, Arg_GetInt32);
-    const int32_t remaining = std::max(buffer->m_usedSize - buffer->m_position, 0) / 4;
-    const int32_t size = std::min(claimed, remaining);
-    ResizeDeclarations(size);
-    for (int32_t i = 0; i < s_declaredSize; ++i)
-        s_declared[i] = ReadS32As(buffer, Arg_GetBool) ? 1 : 0;
+    const int32_t size = reader.Count(4, kMaxSavedDeclarations, "global flag table");
+    saved.declared.resize(static_cast<size_t>(size));
+    for (uint8_t& entry : saved.declared)
+        entry = reader.Flag() ? 1 : 0;
+    return reader.Ok();
+}
+
+void Variable_Global_ApplySaved(SavedGlobals& saved)
+{
+    for (size_t i = 0; i < saved.values.size(); ++i) {
+        RValue& value = saved.values[i];
+        if (s_globalObject == nullptr)
+            continue;
+        RValue* cell = s_globalObject->GetMemberSlot(VARIABLE_ID_BASE + static_cast<int32_t>(i));
+        const uint32_t flags = RValue_GetKind(cell) == VALUE_UNSET ? kNewGlobalAttributes : cell->flags;
+        RValue_Destroy(cell);
+        *cell = value;
+        cell->flags = flags;
+        RValue_InitUnset(&value);
+    }
+    ResizeDeclarations(static_cast<int32_t>(saved.declared.size()));
+    if (s_declaredSize > 0)
+        std::memcpy(s_declared, saved.declared.data(), saved.declared.size());
+}
+
+bool Variable_Global_Deserialise(IBuffer* buffer)
+{
+    SaveReader reader(*buffer);
+    SavedGlobals saved;
+    const bool ok = Variable_Global_ReadSaved(reader, saved);
+    buffer->m_position = static_cast<int32_t>(reader.Position());
+    if (!ok) {
+        if (reader.Error().find(kFormatChanged) != std::string::npos)
+            ReportError("%s", kFormatChanged);
+        return false;
+    }
+    Variable_Global_ApplySaved(saved);
     return true;
 }

@@ -7,8 +7,10 @@
 #include "runtime/Code/RValue.h"
 
 #include <cstdint>
+#include <vector>
 
 class IBuffer;
+class SaveReader;
 
 // Null until the game data load creates the global object.
 ZqObjectBase* Variable_GlobalObject();
@@ -42,5 +44,23 @@ void Variable_Global_SetValue(int32_t id, int32_t arrayIndex, const RValue* valu
 // numbers as signed 32-bit buffer values.
 void Variable_Global_Serialise(IBuffer* buffer);
 // Reads the record back; a record with another count reports "Save game
-// format has changed" and restores nothing.
+// format has changed" and restores nothing, as does a damaged record.
 bool Variable_Global_Deserialise(IBuffer* buffer);
+
+// A globals record read but not yet applied (a game load applies every part
+// only once the whole save has been read); it owns its values.
+struct SavedGlobals
+{
+    SavedGlobals() = default;
+    ~SavedGlobals();
+    SavedGlobals(const SavedGlobals&) = delete;
+    SavedGlobals& operator=(const SavedGlobals&) = delete;
+
+    std::vector<RValue> values;
+    std::vector<uint8_t> declared;
+};
+// False with the reason in the reader; a count other than the game's fails
+// with "Save game format has changed".
+bool Variable_Global_ReadSaved(SaveReader& reader, SavedGlobals& saved);
+// Moves the values into the globals and replaces the declaration table.
+void Variable_Global_ApplySaved(SavedGlobals& saved);

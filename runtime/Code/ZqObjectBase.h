@@ -93,6 +93,7 @@ public:
 
     // Member cells.
     RValue* GetMemberSlot(int32_t id);
+    // Inline: the own-member lookup of every variable read.
     RValue* FindMemberById(int32_t id)
     {
         if (m_pMembers == nullptr)

@@ -2,6 +2,7 @@
 
 #include "world/Instance/InstanceObject.h"
 #include "world/Object/CollisionTree.h"
+#include "world/Physics/Instance_PhysicsBody.h"
 
 #include "runtime/Code/CCode.h"
 #include "runtime/Code/JS_Object.h"
@@ -57,6 +58,9 @@ CInstance::~CInstance()
         PendingActivation_Remove(this);
         CollisionTree_RemoveInstance(this);
         GC_RemoveFromRootContainer(this);
+        // Rooms take bodies away when they release their instances; this
+        // covers instances freed any other way.
+        Instance_DestroyPhysicsBody(this);
     }
     delete m_pPathAndTimeline;
     m_pPathAndTimeline = nullptr;

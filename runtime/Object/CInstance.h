@@ -9,7 +9,9 @@
 #include <cstdint>
 
 class CObject;
+class CPhysicsObject;
 class IBuffer;
+struct InstanceSaveRecord;
 
 enum InstanceFlags : uint32_t
 {
@@ -89,9 +91,14 @@ public:
     // within 0.0001.
     void ComputeDirectionSpeed();
 
-    // The save record, and its game-load counterpart.
+    // The save record, and its counterpart: false (nothing changed) for a
+    // damaged record.
     void Serialise(IBuffer* buffer);
-    void Deserialise(IBuffer* buffer);
+    bool Deserialise(IBuffer* buffer);
+    // Takes the record's fields from the sprite on (not id, flags and
+    // object), the persistent flag, the layer id and the variables, whose
+    // values move out of the record.
+    void RestoreSavedFields(InstanceSaveRecord& record);
 
     // The shared "[[Instance]]" prototype, made on first use.
     static ZqObjectBase* GetPrototype();
@@ -100,7 +107,7 @@ public:
 
     uint64_t m_creationPass;
     CObject* m_pObject = nullptr;
-    void* m_pPhysicsObject = nullptr;
+    CPhysicsObject* m_pPhysicsObject = nullptr; // owned; null without a body
     void* m_pSkeleton = nullptr;
     ZqObjectBase* m_pSequenceInstance = nullptr;
     uint32_t m_instanceFlags = INSTANCE_CONSTRUCTED;

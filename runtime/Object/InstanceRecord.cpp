@@ -1,8 +1,9 @@
 // The instance save record: the instance's fields in a fixed order, then its
 // members as (id, value record) pairs.
-#include "runtime/Object/CInstance.h"
+#include "runtime/Object/InstanceRecord.h"
 
 #include "runtime/Buffer/IBuffer.h"
+#include "runtime/Buffer/SaveReader.h"
 #include "runtime/Code/ValueRecord.h"
 #include "world/Object/BoundingBox.h"
 
@@ -10,6 +11,11 @@
 
 namespace
 {
+// Far beyond any instance's variables; a larger count is damage.
+constexpr int32_t kMaxSavedVariables = 1 << 20;
+// A variable takes its id and at least a kind word.
+constexpr size_t kMinVariableBytes = 8;
+
 void WriteS32(IBuffer* buffer, int32_t i)
 {
     RValue item = {};
@@ -31,24 +37,6 @@ void WriteF32(IBuffer* buffer, float f)
     RValue item = {};
     RValue_FromReal(&item, static_cast<double>(f));
     buffer->Write(BUFFER_F32, &item);
-}
-
-int64_t ReadInteger(IBuffer* buffer, int32_t kind)
-{
-    RValue item = {};
-    RValue_InitUnset(&item);
-    buffer->Read(kind, &item);
-    return RValue_GetKind(&item) == VALUE_INT32 ? item.v32 : item.v64;
-}
-
-uint32_t ReadU32(IBuffer* buffer) { return static_cast<uint32_t>(ReadInteger(buffer, BUFFER_U32)); }
-
-float ReadF32(IBuffer* buffer)
-{
-    RValue item = {};
-    RValue_InitUnset(&item);
-    buffer->Read(BUFFER_F32, &item);
-    return static_cast<float>(item.real);
 }
 
 // The fields that the record stores as f32, in record order.
@@ -84,19 +72,79 @@ void WritePath(IBuffer* buffer, const CPathAndTimeline& p)
         WriteF32(buffer, f);
 }
 
-void ReadPath(IBuffer* buffer, CPathAndTimeline& p)
+void ReadPath(SaveReader& reader, CPathAndTimeline& p)
 {
-    p.pathIndex = buffer->ReadS32();
+    p.pathIndex = reader.I32();
     for (float* f : {&p.pathPosition, &p.pathPositionPrevious, &p.pathSpeed, &p.pathScale, &p.pathOrientation})
-        *f = ReadF32(buffer);
-    p.pathEndAction = buffer->ReadS32();
-    p.pathStartX = ReadF32(buffer);
-    p.pathStartY = ReadF32(buffer);
-    p.timelineIndex = buffer->ReadS32();
+        *f = reader.F32();
+    p.pathEndAction = reader.I32();
+    p.pathStartX = reader.F32();
+    p.pathStartY = reader.F32();
+    p.timelineIndex = reader.I32();
     for (float* f : {&p.timelinePrevious, &p.timelinePosition, &p.timelineSpeed})
-        *f = ReadF32(buffer);
+        *f = reader.F32();
 }
 } // namespace
+
+InstanceSaveRecord::~InstanceSaveRecord()
+{
+    for (auto& v : variables)
+        RValue_DiscardSaved(&v.second);
+}
+
+InstanceSaveRecord::InstanceSaveRecord(InstanceSaveRecord&& other) noexcept
+    : id(other.id)
+    , flags(other.flags)
+    , objectIndex(other.objectIndex)
+    , spriteIndex(other.spriteIndex)
+    , imageBlend(other.imageBlend)
+    , maskIndex(other.maskIndex)
+    , depth(other.depth)
+    , persistent(other.persistent)
+    , hasPath(other.hasPath)
+    , path(other.path)
+    , layerId(other.layerId)
+    , variables(std::move(other.variables))
+{
+    std::copy(std::begin(other.image), std::end(other.image), image);
+    std::copy(std::begin(other.motion), std::end(other.motion), motion);
+    std::copy(std::begin(other.box), std::end(other.box), box);
+    std::copy(std::begin(other.alarms), std::end(other.alarms), alarms);
+    other.variables.clear();
+}
+
+bool InstanceSaveRecord::Read(SaveReader& reader)
+{
+    id = reader.I32();
+    flags = reader.U32();
+    objectIndex = reader.I32();
+    spriteIndex = reader.I32();
+    for (float& f : image)
+        f = reader.F32();
+    imageBlend = reader.U32();
+    maskIndex = reader.I32();
+    depth = reader.F32();
+    for (float& f : motion)
+        f = reader.F32();
+    for (float& f : box)
+        f = reader.F32();
+    persistent = reader.Flag();
+    for (int32_t& alarm : alarms)
+        alarm = reader.I32();
+    hasPath = reader.Flag();
+    if (hasPath)
+        ReadPath(reader, path);
+    layerId = reader.I32();
+    const int32_t count = reader.Count(kMinVariableBytes, kMaxSavedVariables, "instance variable");
+    variables.reserve(static_cast<size_t>(count));
+    for (int32_t i = 0; i < count && reader.Ok(); ++i) {
+        const int32_t slot = reader.I32();
+        RValue value;
+        if (RValue_ReadSaved(reader, &value))
+            variables.emplace_back(slot, value);
+    }
+    return reader.Ok();
+}
 
 void CInstance::Serialise(IBuffer* buffer)
 {
@@ -131,35 +179,49 @@ void CInstance::Serialise(IBuffer* buffer)
     });
 }
 
-void CInstance::Deserialise(IBuffer* buffer)
+void CInstance::RestoreSavedFields(InstanceSaveRecord& record)
 {
-    m_id = buffer->ReadS32();
-    m_instanceFlags = ReadU32(buffer);
-    m_objectIndex = buffer->ReadS32();
-    m_spriteIndex = buffer->ReadS32();
-    for (float* f : ImageFields(this))
-        *f = ReadF32(buffer);
-    m_imageBlend = ReadU32(buffer);
-    m_maskIndex = buffer->ReadS32();
-    m_depth = ReadF32(buffer);
-    for (float* f : MotionFields(this))
-        *f = ReadF32(buffer);
-    for (float* f : BoxFields(this))
-        *f = ReadF32(buffer);
-    buffer->ReadS32(); // the persistent flag, also carried in the flags
-    for (int32_t& alarm : m_alarms)
-        alarm = buffer->ReadS32();
-    if (buffer->ReadS32() != 0)
-        ReadPath(buffer, *PathAndTimeline());
-    m_layerId = buffer->ReadS32();
-    // Each member takes at least its id and its kind word, which bounds a
-    // damaged count by what the buffer still holds.
-    const int32_t count = buffer->ReadS32();
-    const int32_t fits = (buffer->m_size - buffer->m_position) / 8;
-    for (int32_t i = 0; i < count && i < fits; ++i)
-    {
-        RValue* cell = GetOwnVarSlot(buffer->ReadS32());
+    m_spriteIndex = record.spriteIndex;
+    auto image = ImageFields(this);
+    for (size_t i = 0; i < image.size(); ++i)
+        *image[i] = record.image[i];
+    m_imageBlend = record.imageBlend;
+    m_maskIndex = record.maskIndex;
+    m_depth = record.depth;
+    auto motion = MotionFields(this);
+    for (size_t i = 0; i < motion.size(); ++i)
+        *motion[i] = record.motion[i];
+    auto box = BoxFields(this);
+    for (size_t i = 0; i < box.size(); ++i)
+        *box[i] = record.box[i];
+    for (int32_t i = 0; i < INSTANCE_ALARM_COUNT; ++i)
+        m_alarms[i] = record.alarms[i];
+    if (record.hasPath)
+        *PathAndTimeline() = record.path;
+    if (record.persistent)
+        m_instanceFlags |= INSTANCE_PERSISTENT;
+    else
+        m_instanceFlags &= ~INSTANCE_PERSISTENT;
+    m_layerId = record.layerId;
+    for (auto& [slot, value] : record.variables) {
+        RValue* cell = GetMemberSlot(slot);
         RValue_Destroy(cell);
-        RValue_Deserialise(cell, buffer);
+        *cell = value;
+        RValue_InitUnset(&value);
     }
+}
+
+bool CInstance::Deserialise(IBuffer* buffer)
+{
+    SaveReader reader(*buffer);
+    InstanceSaveRecord record;
+    const bool ok = record.Read(reader);
+    buffer->m_position = static_cast<int32_t>(reader.Position());
+    if (!ok)
+        return false;
+    m_id = record.id;
+    m_instanceFlags = record.flags;
+    m_objectIndex = record.objectIndex;
+    RestoreSavedFields(record);
+    return true;
 }

@@ -15,7 +15,8 @@ enum PropertySlot : int32_t
 
 ZqObjectBase* Property_Create(ZqObjectBase* owner, TSLBuiltinFunction getter, TSLBuiltinFunction setter);
 
-// An object value whose object is an accessor.
+// An object value whose object is an accessor. Inline: every variable read
+// asks.
 inline bool Property_IsAccessor(const RValue* value)
 {
     return RValue_GetKind(value) == VALUE_OBJECT && value->pObj != nullptr &&

@@ -13,6 +13,7 @@
 #include <pthread.h>
 #include <chrono>
 #include <functional>
+#include <string>
 #include <thread>
 
 namespace
@@ -292,6 +293,50 @@ TEST_F(OggStreamTest, SyncGroupPlaysPausesAndEndsTogether)
     EXPECT_EQ(Real("audio_sync_group_is_playing", {Num(group)}), 0.0);
 }
 
+// Positions read back to back while the mixer and the group's thread run
+// are each one consistent reading: they only grow, except where the looping
+// group wraps (a drop of the track's whole length), and never pass the
+// track's length. A reading that mixes values from before and after a
+// buffer finishes or is queued is one buffer (0.186 s) off, and the next
+// reading drops back by that much.
+TEST_F(OggStreamTest, SyncGroupPositionReadsAreConsistentWhileTheMixerRuns)
+{
+    Start(OggGame());
+    const double group = Real("audio_create_sync_group", {Num(1)});
+    ASSERT_EQ(Real("audio_play_in_sync_group", {Num(group), Num(kLooped)}), 0.0);
+    Call("audio_start_sync_group", {Num(group)});
+    const auto id = static_cast<int32_t>(group);
+    constexpr double kLength = 1.0;
+    constexpr double kSlack = 1e-3;
+    double previous = -1.0;
+    double highest = -1.0;
+    int reads = 0;
+    int wraps = 0;
+    std::string firstFault;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (wraps < 3 && std::chrono::steady_clock::now() < end) {
+        Tick(16000);
+        const auto frameEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(8);
+        while (std::chrono::steady_clock::now() < frameEnd) {
+            const double position = g_OggAudio.GetSyncGroupTrackPosition(id);
+            ++reads;
+            if (position == -1.0 && previous == -1.0)
+                continue; // not started yet
+            const double drop = previous - position;
+            const bool wrapped = drop > kLength / 2 && drop < kLength + kSlack;
+            wraps += wrapped ? 1 : 0;
+            if (firstFault.empty() && drop > 1e-9 && !wrapped)
+                firstFault = std::to_string(previous) + " then " + std::to_string(position);
+            highest = std::max(highest, position);
+            previous = position;
+        }
+    }
+    EXPECT_GE(wraps, 3) << reads << " reads";
+    EXPECT_EQ(firstFault, "");
+    EXPECT_LE(highest, kLength + kSlack);
+    Call("audio_destroy_sync_group", {Num(group)});
+}
+
 // The checks of adding a track: a 33rd track, an uncompressed sound and a
 // missing sound are refused with their messages; the debug switch replaces
 // the debug flags word.
@@ -425,8 +470,8 @@ TEST_F(OggStreamTest, SyncGroupOverlayShowsTheDebugGroupAndItsTracks)
         DebugDraw_TextOutlined(10, 100, kOutline, kWhiteText, "Audio Sync Count 1 Debug 0, 2 channels, %d fails",
                                fails);
         for (int32_t i = 0; i < queued; ++i)
-            DebugDraw_FillRect(10.0f + 105.0f * static_cast<float>(i), 128, 100, 14, kWhiteText);
-        DebugDraw_FillRect(10.0f + offset * 200.0f / 16384.0f, 128, 1, 14, 0xFF0000FF);
+            DebugDraw_FillRect(10.0f + 105.0f * static_cast<float>(i), 128, 100, g_DebugLineHeight, kWhiteText);
+        DebugDraw_FillRect(10.0f + offset * 200.0f / 16384.0f, 128, 1, g_DebugLineHeight, 0xFF0000FF);
         DebugDraw_TextOutlined(10, 128, kOutline, kWhiteText, "%d buffers queued", queued);
         DebugDraw_TextOutlined(10, 156, kOutline, trackColour,
                                "Channel 0 : snd_looped : %lld bytes 1 channels 44100 hz synclen %lld (%lld)",

@@ -14,11 +14,11 @@ using DemoCameraTest = DemoRoomTest;
 TEST_F(DemoCameraTest, TheViewMovesAndReportsItsEdges)
 {
     Call(g_var_cam_set_pos, {40, 16});
-    EXPECT_EQ(Call(g_var_cam_x, {}), 40);
-    EXPECT_EQ(Call(g_var_cam_y, {}), 16);
+    EXPECT_TRUE(GameEqual(Call(g_var_cam_x, {}), 40));
+    EXPECT_TRUE(GameEqual(Call(g_var_cam_y, {}), 16));
     Call(g_var_cam_y_add, {-8});
-    EXPECT_EQ(Call(g_var_cam_y, {}), 8);
-    EXPECT_EQ(Call(g_var_cam_x, {}), 40);
+    EXPECT_TRUE(GameEqual(Call(g_var_cam_y, {}), 8));
+    EXPECT_TRUE(GameEqual(Call(g_var_cam_x, {}), 40));
 }
 
 TEST_F(DemoCameraTest, ACharacterIsHeldInsideTheView)
@@ -38,8 +38,8 @@ TEST_F(DemoCameraTest, ACharacterIsHeldInsideTheView)
         RValue* args[] = {&margin};
         ScopedValue result;
         tsl_Script_x_in_cam(character, character, &result.value, 1, args);
-        EXPECT_EQ(result.value.real, c.answer);
-        EXPECT_EQ(character->m_x, static_cast<float>(c.held));
+        EXPECT_TRUE(GameEqual(result.value.real, c.answer));
+        EXPECT_TRUE(GameEqual(character->m_x, c.held));
     }
 }
 

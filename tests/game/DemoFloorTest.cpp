@@ -123,10 +123,10 @@ protected:
         RunArgs(function, m_character, args.Count(), args.pointers.data(), &result.value);
         m_result = RValue_ToReal(&result.value);
         i = 0;
-        // Float positions of the runner against the double arithmetic of the
-        // recomputation.
+        // The runner's float positions against the double arithmetic of the
+        // recomputation, as the game compares numbers.
         for (Field f : outputs)
-            EXPECT_NEAR(Get(f), c.expected.at(i++), 1e-4) << "output " << i;
+            EXPECT_TRUE(GameEqual(Get(f), c.expected.at(i++))) << "output " << i;
     }
 
     // A builtin of the runner by name, with number arguments.
@@ -211,7 +211,7 @@ TEST_F(DemoFloorTest, MovesAgreeWithTheirRecomputation)
                 Run(tsl_Script_in_view, ch, {&margin}, &seen.value);
             }
             EXPECT_EQ(RValue_GetKind(&seen.value), VALUE_BOOL);
-            EXPECT_EQ(RValue_ToReal(&seen.value), c.expected.at(0));
+            EXPECT_TRUE(GameEqual(RValue_ToReal(&seen.value), c.expected.at(0)));
         } else {
             ADD_FAILURE() << "unknown case kind";
         }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "game/Module/GameCall.h"
+#include "game/Module/GameValue.h"
 #include "game/Module/GameScripts_Code.h"
 #include "runner/Run/TestGame.h"
 #include "runner/Run/TestHooks.h"
@@ -157,4 +158,13 @@ inline void SetBuiltin(ZqObjectBase* o, const VariableSlotRecord& slot, double v
 inline double Own(ZqObjectBase* o, const VariableSlotRecord& slot)
 {
     return RValue_ToReal(GameCall_Var(o, slot));
+}
+
+// Numbers compared as the game compares them: equal within the runtime's
+// comparison epsilon.
+inline ::testing::AssertionResult GameEqual(double actual, double expected)
+{
+    if (GameValue(actual) == GameValue(expected))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << actual << " is not " << expected << " within the comparison epsilon";
 }

@@ -11,6 +11,22 @@ from column x - hw to x + hw - 1 and from row by - 2 to row by + 1.
 """
 import math
 
+# The runtime's comparison epsilon: numbers this close compare as equal, so
+# the scripts' comparisons are written out with it here.
+EPS = 1e-5
+
+
+def eq(a, b):
+    return abs(a - b) <= EPS
+
+
+def gt(a, b):
+    return a - b > EPS
+
+
+def ge(a, b):
+    return a - b >= -EPS
+
 
 def wall_box(wall):
     wx, wy = wall
@@ -38,10 +54,10 @@ def probe(speed):
 
 
 def move_x(x, by, hw, xspd, wall):
-    if xspd == 0:
+    if eq(xspd, 0):
         return 0, x
     d = probe(xspd)
-    if d > 0:
+    if gt(d, 0):
         if coll_rect(wall, x - hw, by - 2, x + hw - 1 + d, by + 1):
             x = math.floor(x)
             while not coll_rect(wall, x - hw, by - 2, x + hw, by + 1):
@@ -56,11 +72,11 @@ def move_x(x, by, hw, xspd, wall):
 
 
 def move_y(x, by, y, hw, yspd, wall):
-    if yspd == 0:
+    if eq(yspd, 0):
         return 0, by, y
     d = probe(yspd)
     h = by - y
-    if d > 0:
+    if gt(d, 0):
         if coll_rect(wall, x - hw, by + 1, x + hw - 1, by + 1 + d):
             by = math.floor(by)
             while not coll_rect(wall, x - hw, by + 1, x + hw - 1, by + 2):
@@ -78,7 +94,7 @@ def move_y(x, by, y, hw, yspd, wall):
 def move_air_y(y, by, yspd, grav, fall):
     if fall:
         yspd = min(yspd + grav, 7)
-    if yspd > 0 and y + yspd >= by:
+    if gt(yspd, 0) and ge(y + yspd, by):
         return 1, by, yspd
     return 0, y + yspd, yspd
 
@@ -86,13 +102,13 @@ def move_air_y(y, by, yspd, grav, fall):
 def in_view(x, cx, margin):
     # The character shows the same mask: its box runs from x - 8 to x + 8.
     m = 0 if margin is None else margin
-    return int(x + 8 >= cx + m and x - 8 <= cx + 320 - m)
+    return int(ge(x + 8, cx + m) and ge(cx + 320 - m, x - 8))
 
 
 def shadow(x, by, y):
     """The ground shadow's ellipse: left, top, right, bottom."""
     h = by - y
-    s = 0.4 if h > 30 else (50 - h) / 50
+    s = 0.4 if gt(h, 30) else (50 - h) / 50
     return x - 10 * s, by - 4 * s, x + 9 * s, by + 3 * s
 
 
@@ -133,6 +149,7 @@ def main():
         (97, 100, 3, 0.5, 1),     # lands on the line
         (110, 100, -2, 0.5, 0),   # rising below the line: no landing
         (100, 100, 0, 0.5, 0),    # standing still
+        (97, 100, 2.999999, 0, 0),  # within the epsilon of the line: lands
     ]:
         ret, ny, nyspd = move_air_y(y, by, yspd, grav, fall)
         print("move_air_y", fmt(y), fmt(by), fmt(yspd), fmt(grav), fall, "->", ret, fmt(ny), fmt(nyspd))

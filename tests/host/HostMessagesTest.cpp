@@ -5,7 +5,10 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdlib>
 #include <cstring>
+#include <pthread.h>
 #include <vector>
 
 namespace {
@@ -217,6 +220,77 @@ TEST_F(HostMessages, PostedQuitComesAfterEverythingElse)
     EXPECT_EQ(messages[0].type, HostMsg::SetCursor);
     EXPECT_EQ(messages[1].type, HostMsg::KeyDown);
     EXPECT_EQ(messages[2].type, HostMsg::Quit);
+}
+
+// The runner's quit-signal handlers for one test; the process's own come back after it.
+class QuitSignals : public HostMessages
+{
+protected:
+    void SetUp() override
+    {
+        HostMessages::SetUp();
+        sigaction(SIGINT, nullptr, &m_savedInt);
+        sigaction(SIGTERM, nullptr, &m_savedTerm);
+    }
+    void TearDown() override
+    {
+        sigaction(SIGINT, &m_savedInt, nullptr);
+        sigaction(SIGTERM, &m_savedTerm, nullptr);
+        Drain();
+    }
+
+private:
+    struct sigaction m_savedInt{};
+    struct sigaction m_savedTerm{};
+};
+
+TEST_F(QuitSignals, CtrlCAndTerminationArriveAsOneQuitAfterEverythingElse)
+{
+    HostMessage_CatchQuitSignals();
+    std::raise(SIGINT);
+    PushKey(SDL_KEYDOWN, SDL_SCANCODE_A, KMOD_NONE);
+    std::vector<HostMessage> messages = Drain();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0].type, HostMsg::KeyDown);
+    EXPECT_EQ(messages[1].type, HostMsg::Quit);
+    // Taken once, the request is gone; the next signal is a new one.
+    std::raise(SIGTERM);
+    messages = Drain();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].type, HostMsg::Quit);
+}
+
+TEST_F(QuitSignals, ASignalTheParentIgnoresStaysIgnored)
+{
+    std::signal(SIGINT, SIG_IGN);
+    HostMessage_CatchQuitSignals();
+    std::raise(SIGINT);
+    EXPECT_TRUE(Drain().empty());
+}
+
+TEST_F(QuitSignals, ASignalHandedOverBlockedArrivesOnceTheHandlerIsInPlace)
+{
+    sigset_t blocked;
+    sigemptyset(&blocked);
+    sigaddset(&blocked, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &blocked, nullptr);
+    std::raise(SIGINT);
+    HostMessage_CatchQuitSignals();
+    const std::vector<HostMessage> messages = Drain();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].type, HostMsg::Quit);
+}
+
+TEST(QuitSignalsDeathTest, ASecondCtrlCBeforeTheFirstWasTakenEndsTheProcess)
+{
+    EXPECT_EXIT(
+        {
+            HostMessage_CatchQuitSignals();
+            std::raise(SIGINT);
+            std::raise(SIGINT);
+            std::exit(0);
+        },
+        testing::KilledBySignal(SIGINT), "");
 }
 
 TEST_F(HostMessages, DestroyedWindowLosesItsQueuedMessages)

@@ -1,4 +1,4 @@
-#include "runner/Debug/DebugDisplay.h"
+#include "runner/Option/Option_Main.h"
 #include "runner/Forgeloom/RunnerSettings.h"
 #include "runtime/Code/Code_Variable.h"
 #include "runtime/GC/GC_Collector.h"
@@ -181,13 +181,13 @@ TEST_F(DebugBuiltins, ExternalCallsWithoutLibraries)
 
 TEST_F(DebugBuiltins, OverlaySwitchesItsBitOnly)
 {
-    const uint32_t flags = g_DebugDisplayFlags;
-    g_DebugDisplayFlags = 0x10;
+    const int32_t flags = g_DebugFlags;
+    g_DebugFlags = 0x10;
     CallBuiltin("show_debug_overlay", {Bool(true)});
-    EXPECT_EQ(g_DebugDisplayFlags, 0x12u);
+    EXPECT_EQ(g_DebugFlags, 0x12);
     CallBuiltin("show_debug_overlay", {Bool(false)});
-    EXPECT_EQ(g_DebugDisplayFlags, 0x10u);
-    g_DebugDisplayFlags = flags;
+    EXPECT_EQ(g_DebugFlags, 0x10);
+    g_DebugFlags = flags;
 }
 } // namespace
 

@@ -216,19 +216,21 @@ TEST_F(IniBuiltins, NothingOpenIsAnError)
     double value = 0;
     EXPECT_TRUE(RaisedWhileSilenced([&] { value = CallReal("ini_read_real", {Str("s"), Str("k"), Num(4)}); }));
     EXPECT_EQ(value, 4);
-    // The other builtins of the group keep their places and say they are missing.
+    // The other builtins of the group keep their places: http_get of an
+    // address that is no http or https URL starts nothing and gives -1.
     int32_t index = -1;
     ASSERT_TRUE(Function_Find("file_exists", index));
     EXPECT_EQ(index, 21);
     ASSERT_TRUE(Function_Find("http_get", index));
     EXPECT_EQ(index, 53);
+    TestValue result = Undefined();
     EXPECT_EQ(ReportedError([&] {
-                  TestValue result = Undefined();
                   TestValue name = Str("x");
                   RValue* args[] = {&name.v};
                   CallBuiltinByIndex(nullptr, nullptr, &result.v, 1, index, args);
               }),
-              "http_get() - not available in this runner");
+              "");
+    EXPECT_EQ(result->real, -1.0);
     // The cross-origin setting has no meaning here: empty, and setting it is
     // no error.
     EXPECT_EQ(Text("http_get_request_crossorigin", {}), "");

@@ -127,24 +127,38 @@ TEST_F(BuiltinImagesTest, ShapesLieInTheAlphaOfWhiteImages)
     }
 }
 
-TEST_F(BuiltinImagesTest, TheFontHasGlyphsForPrintableCodesOnly)
+// The font made at build time: a box in the image for each code 32 to 136,
+// one line high, an empty box for 137 and none outside.
+TEST_F(BuiltinImagesTest, TheFontHasAGlyphBoxForEachCodeFrom32To137)
 {
-    // Cells of 12 x 16, 21 a row, from code 32.
     const auto inkIn = [](int code) {
-        const int cell = code - 32;
-        const int left = cell % 21 * 12;
-        const int top = cell / 21 * 16;
+        DebugFontGlyph g{};
+        EXPECT_TRUE(BuiltinImages_DebugGlyph(code, &g)) << code;
         int ink = 0;
-        for (int y = top; y < top + 16; ++y)
-            for (int x = left; x < left + 12; ++x)
+        for (int y = g.y; y < g.y + g.height; ++y)
+            for (int x = g.x; x < g.x + g.width; ++x)
                 ink += Alpha(15, x, y) != 0;
         return ink;
     };
+    for (int code = 32; code <= 136; ++code) {
+        DebugFontGlyph g{};
+        ASSERT_TRUE(BuiltinImages_DebugGlyph(code, &g));
+        EXPECT_GT(g.width, 0) << code;
+        EXPECT_EQ(g.height, 13) << code;
+        EXPECT_LE(g.x + g.width, 256) << code;
+        EXPECT_LE(g.y + g.height, 128) << code;
+    }
     EXPECT_EQ(inkIn(' '), 0);
-    EXPECT_GT(inkIn('A'), 40);
+    EXPECT_GT(inkIn('A'), 10);
     EXPECT_GT(inkIn('~'), 0);
+    EXPECT_GT(inkIn(128), 0) << "the euro sign of its Windows code";
     EXPECT_NE(inkIn('O'), inkIn('I'));
-    EXPECT_EQ(inkIn(127), 0);
+    DebugFontGlyph last{1, 1, 1, 1};
+    ASSERT_TRUE(BuiltinImages_DebugGlyph(137, &last));
+    EXPECT_EQ(last.width, 0);
+    EXPECT_EQ(last.height, 0);
+    EXPECT_FALSE(BuiltinImages_DebugGlyph(31, &last));
+    EXPECT_FALSE(BuiltinImages_DebugGlyph(138, &last));
 }
 
 TEST_F(BuiltinImagesTest, ContainsCoversTheTableStartPlusTheImageSizes)

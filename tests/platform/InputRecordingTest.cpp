@@ -6,6 +6,8 @@
 #include "runner/Base/Console.h"
 #include "runner/Base/Random.h"
 #include "runner/Forgeloom/RunnerSettings.h"
+#include "runner/Runner/GameData_Header.h"
+#include "runner/Win32/ForgeloomM/SaveArea.h"
 #include "tests/platform/InputWindowFixture.h"
 #include "tests/support/CapturingConsole.h"
 #include "tests/support/ScopedFreeFileAccess.h"
@@ -157,13 +159,67 @@ TEST_F(InputRecordingTest, ATruncatedPlaybackFileStopsWithAMessage)
     EXPECT_NE(console.Text().find("ends inside a record"), std::string::npos) << console.Text();
 }
 
-TEST_F(InputRecordingTest, AMissingPlaybackFileStillIgnoresLiveInput)
+// A file that cannot be opened is named on standard error with the reason,
+// and the run goes on: live input for a playback, nothing kept for a
+// recording.
+TEST_F(InputRecordingTest, FilesThatCannotBeOpenedAreReportedAndTheRunGoesOnWithoutThem)
 {
-    UseFile(false, m_dir / "absent.rec");
-    Key(true, SDL_SCANCODE_RIGHT);
+    const std::string absent = m_dir / "absent.rec";
+    const std::string noFolder = m_dir / "no/such/folder/take.rec";
+    struct Case
+    {
+        bool record;
+        std::string path;
+        std::string report;
+    };
+    const Case cases[] = {
+        {false, absent,
+         "Cannot open the input playback file " + absent + " (No such file or directory); the game runs on live input.\n"},
+        {true, noFolder,
+         "Cannot open the input recording file " + noFolder + " (No such file or directory); nothing is recorded.\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        testing::internal::CaptureStderr();
+        UseFile(c.record, c.path);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.report);
+        Key(true, SDL_SCANCODE_RIGHT);
+        Turn();
+        EXPECT_TRUE(IO_Key_Down(kRight));
+        Key(false, SDL_SCANCODE_RIGHT);
+        Turn();
+        EXPECT_FALSE(std::filesystem::exists(c.path));
+    }
+}
+
+// "-record own.rec" and "-playback own.rec" name a file of the folder the
+// runner was started in, not of the game's folder or its save area.
+TEST_F(InputRecordingTest, RelativeNamesAreTakenFromTheWorkingFolder)
+{
+    // A game with a save area of its own, which must stay untouched.
+    const char* savedProject = g_GameHeader.projectName;
+    g_GameHeader.projectName = "InputRecordingSaves";
+    SaveArea_Reset();
+    const std::string saveArea = GetSavePrePend();
+    ASSERT_FALSE(saveArea.empty());
+    const std::filesystem::path saved = std::filesystem::current_path();
+    std::filesystem::current_path(m_dir.Path());
+    UseFile(true, "own.rec");
+    Key(true, SDL_SCANCODE_LEFT);
     Turn();
-    EXPECT_FALSE(IO_Key_Down(kRight));
-    Key(false, SDL_SCANCODE_RIGHT);
+    Key(false, SDL_SCANCODE_LEFT);
+    StopFile();
+    const bool written = std::filesystem::file_size(m_dir.Path() / "own.rec") == kInputFileRecordSize;
+    UseFile(false, "own.rec");
+    Turn();
+    const bool played = IO_Key_Down(kLeft);
+    StopFile();
+    std::filesystem::current_path(saved);
+    g_GameHeader.projectName = savedProject;
+    SaveArea_Reset();
+    EXPECT_TRUE(written);
+    EXPECT_TRUE(played);
+    EXPECT_FALSE(std::filesystem::exists(saveArea + "own.rec"));
 }
 
 TEST_F(InputRecordingTest, AKeyboardReplayRepeatsKeysAndRandomNumbersOverALiveMouse)

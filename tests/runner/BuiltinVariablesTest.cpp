@@ -21,6 +21,7 @@
 #include "tools/gamedata/GameDataRooms.h"
 #include "world/Background/Background_Table.h"
 #include "world/Debug/DebugOverlay.h"
+#include "world/Debug/DebugTiming.h"
 #include "world/Room/Room_LoadChunks.h"
 #include "world/Object/CObject.h"
 #include "world/Object/ObjectTable.h"
@@ -124,6 +125,33 @@ TEST_F(BuiltinVariables, PositionAndMotionRowsUseTheInstanceOperations)
     EXPECT_NEAR(GetNumber("speed"), 5.0, 1e-5);
     EXPECT_TRUE(Set("direction", 450));
     EXPECT_NEAR(GetNumber("direction"), 90.0, 1e-5);
+}
+
+// Game code reads the rows that name a float field straight from the
+// instance: each such getter returns exactly its field, as a plain number.
+TEST_F(BuiltinVariables, FloatFieldRowsReturnExactlyTheirField)
+{
+    int32_t fields = 0;
+    for (int32_t i = 0; i < g_BuiltinVariableCount; ++i) {
+        const BuiltinFloatField field = Variable_BuiltIn_FloatField(i);
+        if (field == nullptr)
+            continue;
+        ++fields;
+        const char* name = Variable_BuiltIn_GetName(i);
+        EXPECT_LT(i, g_InstanceBuiltinBoundary) << name;
+        m_instance->*field = 0.1f + static_cast<float>(i);
+        TestValue out;
+        ASSERT_TRUE(Variable_BuiltIn_Get(m_instance, i, kWhole, out.get())) << name;
+        EXPECT_EQ(out->kind, static_cast<uint32_t>(VALUE_REAL)) << name;
+        EXPECT_EQ(out->flags, 0u) << name;
+        EXPECT_EQ(out->real, static_cast<double>(0.1f + static_cast<float>(i))) << name;
+    }
+    EXPECT_EQ(fields, 18);
+    EXPECT_NE(Variable_BuiltIn_FloatField(Variable_BuiltIn_Find("image_xscale")), nullptr);
+    EXPECT_EQ(Variable_BuiltIn_FloatField(Variable_BuiltIn_Find("image_index")), nullptr);
+    EXPECT_EQ(Variable_BuiltIn_FloatField(Variable_BuiltIn_Find("bbox_left")), nullptr);
+    EXPECT_EQ(Variable_BuiltIn_FloatField(-1), nullptr);
+    EXPECT_EQ(Variable_BuiltIn_FloatField(g_BuiltinVariableCount), nullptr);
 }
 
 // Rule N keeps a flag for any non-zero rounded value, rule H only above one
@@ -246,29 +274,28 @@ bool IsStandIn(const BuiltinVariable& row)
 }
 
 // Walks every registered row, instance, game-wide and module rows alike.
-// Only the physics rows may still stand in for a subsystem that is not
-// built among the instance and game-wide rows; among the module rows the
-// operating-system constants are the values those rows are defined to
-// read, and the rollback and wallpaper rows wait for their subsystems.
-TEST_F(BuiltinVariables, NoRowOutsidePhysicsIsBoundToAStandIn)
+// No instance or game-wide row, the physics rows included, stands in for a
+// subsystem that is not built; among the module rows the operating-system
+// constants are the values those rows are defined to read, and the rollback
+// and wallpaper rows wait for their subsystems.
+TEST_F(BuiltinVariables, NoInstanceOrGameRowIsBoundToAStandIn)
 {
     ASSERT_GT(FirstModuleRow(), 0);
     std::string standIns;
     std::string moduleStandIns;
-    int32_t physicsStandIns = 0;
+    int32_t physicsRows = 0;
     for (int32_t i = 0; i < g_BuiltinVariableCount; ++i) {
         const BuiltinVariable& row = g_BuiltinVariables[i];
+        physicsRows += IsPhysicsRow(row.name) ? 1 : 0;
         if (!IsStandIn(row))
             continue;
         if (i >= FirstModuleRow())
             moduleStandIns += std::string(row.name) + " ";
-        else if (IsPhysicsRow(row.name))
-            ++physicsStandIns;
         else
             standIns += std::string(row.name) + " ";
     }
     EXPECT_EQ(standIns, "");
-    EXPECT_GT(physicsStandIns, 0) << "the walk recognises the stand-ins";
+    EXPECT_EQ(physicsRows, 28);
     EXPECT_EQ(moduleStandIns, "os_type os_device os_browser rollback_current_frame rollback_confirmed_frame "
                               "rollback_event_id rollback_event_param rollback_game_running rollback_api_server "
                               "wallpaper_config ");

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
@@ -25,6 +26,7 @@
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -179,6 +181,75 @@ void RunWindowUntil(Uint32 eventType)
     EXPECT_EQ(g_MainWindow.windowDestroyed, 1);
 }
 
+// Counts frames; a run that goes on past a few frames is ended so that a
+// test fails instead of hanging.
+int CountedFrame()
+{
+    if (++s_frames >= 5)
+        g_RunnerProcess.running = 0;
+    return 60;
+}
+
+// A quit that the start-up's own pumps take (here the first one, before the
+// window exists).
+void QuitThenStartup()
+{
+    HostMessage_PostQuit();
+    Runner_Startup();
+}
+
+TEST(EntryProcess, AQuitDuringStartUpEndsTheRunBeforeAnyFrame)
+{
+    ScopedTempDir work;
+    const std::string commandLine = "brawlmark -game \"" + WriteSampleGame(work) + "\"";
+    StartProcess(commandLine.c_str(), 0);
+    s_frames = 0;
+    RunnerTurnSteps steps = Runner_DefaultSteps();
+    steps.startup = QuitThenStartup;
+    steps.frame = CountedFrame;
+    EXPECT_EQ(Runner_RunTurns(steps), 0);
+    EXPECT_EQ(s_frames, 0);
+    EXPECT_EQ(g_RunnerProcess.quitReceived, 1);
+}
+
+// The first game is closed by the user; the game named by -exit still runs
+// (the quit that ended the first turn is not the second turn's).
+int s_turn = 0;
+int s_framesInTurn[2] = {};
+
+bool InitCountingTurns()
+{
+    ++s_turn;
+    return InitRunner();
+}
+
+int FrameThatClosesTheWindow()
+{
+    int& frames = s_framesInTurn[s_turn - 1];
+    if (++frames == 2)
+        HostMessage_PostQuit();
+    if (frames >= 5)
+        g_RunnerProcess.running = 0;
+    return 60;
+}
+
+TEST(EntryProcess, QuittingTheFirstGameStillRunsTheExitTarget)
+{
+    ScopedTempDir work;
+    const std::string game = WriteSampleGame(work);
+    const std::string commandLine = "brawlmark -game \"" + game + "\" -exit \"" + game + "\"";
+    StartProcess(commandLine.c_str(), 0);
+    s_turn = 0;
+    s_framesInTurn[0] = s_framesInTurn[1] = 0;
+    RunnerTurnSteps steps = Runner_DefaultSteps();
+    steps.initRunner = InitCountingTurns;
+    steps.frame = FrameThatClosesTheWindow;
+    EXPECT_EQ(Runner_RunTurns(steps), 0);
+    EXPECT_EQ(s_turn, 2);
+    EXPECT_EQ(s_framesInTurn[0], 2);
+    EXPECT_EQ(s_framesInTurn[1], 2);
+}
+
 TEST(EntryProcess, WindowRunsUntilAQuitEvent)
 {
     RunWindowUntil(SDL_QUIT);
@@ -284,6 +355,83 @@ TEST(EntryExecutable, DamagedGameFileIsReportedOnceWithItsName)
         EXPECT_NE(output.find("(file " + game + ")"), std::string::npos) << output;
         // A load failure, not a script error of an unknown object.
         EXPECT_EQ(output.find("for object"), std::string::npos) << output;
+    }
+}
+
+TEST(EntryExecutable, CtrlCDuringStartUpEndsTheRunWithCodeZero)
+{
+    ScopedTempDir work;
+    const std::string game = WriteSampleGame(work);
+    // 10 ms after launch the runner is still loading; 40 ms after, it may be
+    // making its window or already in the main loop.
+    for (const int delayMs : {10, 40}) {
+        SCOPED_TRACE(delayMs);
+        // Held blocked across the start of the program: a signal sent while
+        // the system still loads libraries reaches the runner's handler.
+        const ChildProcess child =
+            SpawnChild({RunnerExecutablePath(), "-game", game}, work.Path().string(),
+                       {{"SDL_VIDEODRIVER", "offscreen"}, {"SDL_AUDIODRIVER", "dummy"}}, ChildOptions{{SIGINT}, ""});
+        ASSERT_GT(child.pid, 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+        kill(child.pid, SIGINT);
+        std::string output;
+        EXPECT_EQ(WaitForExitWithin(child, std::chrono::seconds(10), output), 0) << output;
+    }
+}
+
+std::string ReadWhole(const std::string& path)
+{
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+TEST(EntryExecutable, GameFilesThatCannotBeLoadedAreExplainedOnStandardError)
+{
+    ScopedTempDir work;
+    const std::string sample = WriteSampleGame(work);
+    std::string image = ReadWhole(sample);
+    std::ofstream(work / "empty.win");
+    std::ofstream(work / "random.win") << std::string(5000, '\x5a') << "no chunks here";
+    std::ofstream(work / "cut.win") << image.substr(0, 300);
+    // The chunk after the header gets a tag no reader knows.
+    const auto byte = [&image](size_t at) { return static_cast<size_t>(static_cast<uint8_t>(image[at])); };
+    const size_t second = 8 + 8 + (byte(12) | byte(13) << 8 | byte(14) << 16 | byte(15) << 24);
+    image.replace(second, 4, "ZZZZ");
+    std::ofstream(work / "unknown.win") << image;
+    struct Case
+    {
+        const char* file;
+        const char* problem;
+        const char* advice;
+        bool windowOpens; // the file got past its header
+    };
+    const std::string notGame = "Start the runner with -game and the game's data file";
+    const Case cases[] = {
+        {"empty.win", "it is not a game data file (the file is empty)", notGame.c_str(), false},
+        {"random.win", "it is not a game data file (game data files begin with \"FORM\"", notGame.c_str(), false},
+        {"cut.win", "the file is damaged or incomplete (it holds 300 bytes where its header gives",
+         "Copy or download the game's data file again.", false},
+        {"unknown.win", "it holds a part this runner does not know (chunk \"ZZZZ\")",
+         "made for another version of the runner", true},
+        {"missing.win", "(No such file or directory)", "Check the file name given with -game.", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string game = work / c.file;
+        const std::string errorsFile = work / "errors.txt";
+        const ChildProcess child = SpawnChild({RunnerExecutablePath(), "-game", game}, work.Path().string(),
+                                              {{"SDL_VIDEODRIVER", "offscreen"}, {"SDL_AUDIODRIVER", "dummy"}},
+                                              ChildOptions{{}, errorsFile});
+        ASSERT_GT(child.pid, 0);
+        std::string output;
+        EXPECT_EQ(WaitForExit(child, output), 1) << output;
+        const std::string errors = ReadWhole(errorsFile);
+        EXPECT_NE(errors.find(game), std::string::npos) << errors;
+        EXPECT_NE(errors.find(c.problem), std::string::npos) << errors;
+        EXPECT_NE(errors.find(c.advice), std::string::npos) << errors;
+        EXPECT_EQ(output.find("Video driver") != std::string::npos, c.windowOpens) << output;
     }
 }
 

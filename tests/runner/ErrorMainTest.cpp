@@ -174,6 +174,8 @@ TEST_F(ErrorShow, NoErrorsFromTheCommandLineOutlastsTheOptionsReset)
 
 TEST(ErrorMain, InALoadedGameTheReportIsThrownWithItsHeadingAndChain)
 {
+    // An earlier test may have shown an error; the throw must not show one.
+    g_ErrorShown = 0;
     if (!Code_Variable_MapExists())
         Code_Variable_Init(0, 0, 0);
     CurrentEventScope event(-1, EVENT_OTHER, 62);

@@ -161,16 +161,28 @@ TEST(FramePacingMath, VerticalBlankPacesOnlyNearWholeMultiplesBelowFive)
         EXPECT_EQ(FramePacing_VBlankInterval(c.refresh, c.target), c.interval) << c.refresh << "/" << c.target;
 }
 
-TEST_F(FramePacing, PreciseSleepStopsOneMarginEarlyThenSpins)
+// The margin is waited out in short sleeps with a pump before each, never by
+// reading the clock in a loop: every clock read after the coarse sleep is
+// followed by a pump and a sleep, or ends the wait.
+TEST_F(FramePacing, PreciseSleepStopsOneMarginEarlyThenSleepsInShortStepsPumpingBetween)
 {
+    s_clock.pumpCostUs = 30;
     const int64_t start = Timing_GetTime();
     Timing_PreciseSleep(25000, true);
-    ASSERT_EQ(s_clock.sleeps.size(), 1u);
-    EXPECT_EQ(s_clock.sleeps[0], 15000);
     const int64_t slept = Timing_GetTime() - start;
-    EXPECT_GE(slept, 25000);
-    EXPECT_LT(slept, 25000 + s_clock.pumpCostUs);
-    EXPECT_GT(s_clock.pumps, 0);
+    ASSERT_GE(s_clock.sleeps.size(), 2u);
+    EXPECT_EQ(s_clock.sleeps[0], 15000);
+    int64_t stepped = 0;
+    for (size_t i = 1; i < s_clock.sleeps.size(); ++i) {
+        EXPECT_GT(s_clock.sleeps[i], 0);
+        EXPECT_LE(s_clock.sleeps[i], kTimingMarginStep);
+        stepped += s_clock.sleeps[i];
+    }
+    // One pump before each step, and one after the last step, which sleeps
+    // exactly to the end: the wait is over by then.
+    EXPECT_EQ(s_clock.pumps, static_cast<int32_t>(s_clock.sleeps.size()));
+    EXPECT_EQ(stepped + (s_clock.pumps - 1) * s_clock.pumpCostUs, 10000);
+    EXPECT_EQ(slept, 25000 + s_clock.pumpCostUs);
 }
 
 TEST_F(FramePacing, PreciseSleepIsCappedAtThreeSecondsAndSkipsNothingToWait)
@@ -183,11 +195,13 @@ TEST_F(FramePacing, PreciseSleepIsCappedAtThreeSecondsAndSkipsNothingToWait)
     Timing_PreciseSleep(5000000, true);
     const int64_t slept = Timing_GetTime() - start;
     EXPECT_GE(slept, kTimingMaxSleep);
-    EXPECT_LT(slept, kTimingMaxSleep + s_clock.pumpCostUs);
-    // A wait shorter than the margin is spun whole.
+    EXPECT_LE(slept, kTimingMaxSleep + s_clock.pumpCostUs);
+    // A wait shorter than the margin is all short steps.
     s_clock.sleeps.clear();
     Timing_PreciseSleep(4000, true);
-    EXPECT_TRUE(s_clock.sleeps.empty());
+    ASSERT_FALSE(s_clock.sleeps.empty());
+    for (const int64_t step : s_clock.sleeps)
+        EXPECT_LE(step, kTimingMarginStep);
 }
 
 TEST_F(FramePacing, FramesFollowTheRoomSpeedDespiteWork)

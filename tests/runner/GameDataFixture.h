@@ -16,8 +16,19 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
+
+// A test name made of a case's text: every character that is not a letter
+// or digit becomes '_'.
+inline std::string CaseTestName(std::string text)
+{
+    for (char& ch : text)
+        if (!std::isalnum(static_cast<unsigned char>(ch)))
+            ch = '_';
+    return text;
+}
 
 class GameDataTest : public ::testing::Test
 {

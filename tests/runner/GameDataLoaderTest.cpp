@@ -9,12 +9,12 @@
 #include "runner/Runner/GameData_Header.h"
 #include "runner/Runner/GameData_Strings.h"
 #include "runner/Runner/GameData_Variables.h"
+#include "runner/Win32/ForgeloomM/SaveArea.h"
 #include "runtime/Code/RValue.h"
 #include "runtime/Code/Code_Variable.h"
 #include "tests/runner/GameDataFixture.h"
 #include "tests/support/ScopedTempDir.h"
 
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -75,6 +75,28 @@ TEST_F(GameDataTest, WriterFileLoadsWithALogLinePerChunk)
     EXPECT_EQ(g_GlobalInitCode.count, 1u);
     EXPECT_EQ(CodeIndexList_Get(g_GlobalInitCode, 0), 1);
     EXPECT_TRUE(IsInWAD(g_GameHeader.projectName));
+}
+
+// The save area is named after the loaded game's project: unloading forgets
+// it, so that a game loaded later in the process saves into its own folder.
+TEST_F(GameDataTest, UnloadingForgetsTheGamesSaveArea)
+{
+    ScopedTempDir data;
+    ScopedEnv xdg("XDG_DATA_HOME", data.Path().c_str());
+    SaveArea_Reset();
+    ASSERT_TRUE(Load(SmallGame().Build()));
+    EXPECT_EQ(GetSavePrePend(), data.Path().string() + "/Brawl/");
+    GameData_Unload();
+    EXPECT_EQ(GetSavePrePend(), "");
+
+    GameDataWriter next;
+    HeaderDesc header;
+    header.projectName = "Rematch";
+    WriteHeader(next, header);
+    WriteOptions(next, OptionsDesc{});
+    next.AddStringTable();
+    ASSERT_TRUE(Load(next.Build())) << m_output;
+    EXPECT_EQ(GetSavePrePend(), data.Path().string() + "/Rematch/");
 }
 
 TEST_F(GameDataTest, UnloadingFreesRunTimeSpritesBeforeThePagesTheyHold)
@@ -149,10 +171,11 @@ TEST_F(GameDataTest, EveryKnownTagIsDispatched)
     GameDataWriter w = SmallGame();
     for (const char* tag : {"LANG", "EXTN", "SOND", "AGRP", "SPRT", "BGND", "PATH", "VREN", "SHDR", "FONT", "TMLN",
                             "OBJT", "ROOM", "DAFL", "TPAG", "TXTR", "AUDO", "HELP", "RASP", "PSPS", "STAT",
-                            "TAGS", "FEDS", "ACRV", "SEQN", "PSEM", "PSYS", "FEAT"})
+                            "TAGS", "FEDS", "PSEM", "PSYS", "FEAT"})
         w.AddChunk(tag).U32(0);
-    // Texture groups and embedded images start with a version before their count.
-    for (const char* tag : {"EMBI", "TGIN"})
+    // Texture groups, embedded images, curves and sequences start with a
+    // version before their count.
+    for (const char* tag : {"EMBI", "TGIN", "ACRV", "SEQN"})
         w.AddChunk(tag).U32(1).U32(0);
     EXPECT_TRUE(Load(w.Build())) << m_output;
     EXPECT_EQ(m_output.find("unknown Chunk"), std::string::npos);
@@ -523,12 +546,6 @@ TEST_P(GameDataDamageTest, EndsTheLoadNamingTheChunk)
 }
 
 INSTANTIATE_TEST_SUITE_P(Corruptions, GameDataDamageTest, ::testing::ValuesIn(kDamage),
-                         [](const ::testing::TestParamInfo<Damage>& param) {
-                             std::string name = param.param.name;
-                             for (char& ch : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(ch)))
-                                     ch = '_';
-                             return name;
-                         });
+                         [](const ::testing::TestParamInfo<Damage>& param) { return CaseTestName(param.param.name); });
 
 } // namespace

@@ -99,8 +99,9 @@ TEST_F(GlobalVariables, AnEmptyDeclarationTableLeavesNoTable)
     EXPECT_EQ(Variable_IsGlobalDeclared(m_stage), 0);
 }
 
-// A damaged table size cannot make the load allocate or read past the record.
-TEST_F(GlobalVariables, ADamagedTableSizeIsBoundedByTheRecord)
+// A damaged table size cannot make the load allocate or read past the
+// record: the record is refused and nothing changes.
+TEST_F(GlobalVariables, ADamagedTableSizeIsRefused)
 {
     IBuffer buffer(64, BUFFER_GROW, 1);
     RValue number = {};
@@ -112,11 +113,12 @@ TEST_F(GlobalVariables, ADamagedTableSizeIsBoundedByTheRecord)
     buffer.Write(BUFFER_S32, &number);
     RValue_FromReal(&number, 1.0);
     buffer.Write(BUFFER_S32, &number);
+    Variable_Global_SetValue(m_flags, kWhole, Num(8).get());
+    Variable_Global_SetDeclared(100001, true);
     buffer.Seek(0, 0);
-    ASSERT_TRUE(Variable_Global_Deserialise(&buffer));
-    EXPECT_EQ(Variable_IsGlobalDeclared(100000), 1);
-    EXPECT_EQ(Variable_IsGlobalDeclared(100001), 0);
-    EXPECT_EQ(Read(m_flags)->real, 2.0);
+    EXPECT_FALSE(Variable_Global_Deserialise(&buffer));
+    EXPECT_EQ(Variable_IsGlobalDeclared(100001), 1);
+    EXPECT_EQ(Read(m_flags)->real, 8.0);
 }
 
 TEST_F(GlobalVariables, FirstWritesGetAllAttributesAndRewritesKeepTheirs)

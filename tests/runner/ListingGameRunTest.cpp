@@ -1,7 +1,8 @@
 // The listing sample game run by the runner in the test process on the
 // offscreen driver, frame by frame: its instances draw their placeholder
 // sprites at their positions, and the hero moves with arrow keys given
-// through the test interface's scripted input.
+// through the test interface's scripted input. Small listing games of its
+// own show how the game's display flags filter scaled sprites.
 #include "graphics/d3d11/SurfaceReadBack.h"
 #include "graphics/d3d11/SurfaceTable.h"
 #include "host/window/HostKeys.h"
@@ -28,7 +29,7 @@ namespace
 {
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
-constexpr int kCaptureFrame = 2;
+constexpr int kSampleCaptureFrame = 2;
 constexpr int32_t kHeroObject = 0;
 
 // A key pressed or released just before a frame's step.
@@ -43,13 +44,15 @@ struct SampleRun
 {
     int exitCode = -1;
     std::string positions;         // the hero's "frame id object x=X y=Y" after each frame
-    std::vector<uint32_t> surface; // the application surface after kCaptureFrame
+    std::vector<uint32_t> surface; // the application surface after the capture frame
 };
 
 RunnerTurnSteps s_real;
 int s_frame = 0;
 std::vector<KeyEvent> s_keys;
 TestInput* s_input = nullptr;
+int s_captureFrame = kSampleCaptureFrame;
+bool s_endAtCapture = false;
 SampleRun* s_run = nullptr;
 
 // Delivers the frame's keys, runs the real frame, then records the hero's
@@ -64,22 +67,27 @@ int FrameWithKeys()
     }
     const int wait = s_real.frame();
     s_run->positions += TestHooks_DumpVariables(s_frame, {kHeroObject}, {"x", "y"});
-    if (s_frame == kCaptureFrame) {
+    if (s_frame == s_captureFrame) {
         if (uint8_t* pixels = GR_Surface_Read(GR_Surface_GetTextureRecord(GR_Surface_GetApplicationSurface()), 0, 0,
                                               kWidth, kHeight)) {
             s_run->surface.resize(static_cast<size_t>(kWidth) * kHeight);
             std::memcpy(s_run->surface.data(), pixels, s_run->surface.size() * 4);
             MemoryManager::Free(pixels);
         }
+        // Games that do not end themselves end once the picture is taken.
+        if (s_endAtCapture)
+            g_RunnerProcess.running = 0;
     }
     return wait;
 }
 
-SampleRun RunSample(const std::vector<KeyEvent>& keys)
+// Runs the game until it ends, or, with endAtCapture, until its picture is
+// taken after captureFrame.
+SampleRun RunGame(const ListingGame& listing, const std::vector<KeyEvent>& keys, int captureFrame, bool endAtCapture)
 {
     ScopedTempDir work;
     const std::string game = work / "listing.win";
-    EXPECT_EQ(Bytecode_WriteGame(Bytecode_SampleGame(), game), "");
+    EXPECT_EQ(Bytecode_WriteGame(listing, game), "");
     g_RunnerSettings = RunnerSettings{};
     g_RunnerProcess = RunnerProcess{};
     // The game's game_end stays pending in the process: cleared before and
@@ -96,6 +104,8 @@ SampleRun RunSample(const std::vector<KeyEvent>& keys)
     s_input = &input;
     s_frame = 0;
     s_keys = keys;
+    s_captureFrame = captureFrame;
+    s_endAtCapture = endAtCapture;
     run.exitCode = Runner_RunTurns(steps);
     // Keys still held go up, so that the window layer holds none for the
     // next run.
@@ -105,6 +115,11 @@ SampleRun RunSample(const std::vector<KeyEvent>& keys)
     Command_ResetGameEndCode();
     s_run = nullptr;
     return run;
+}
+
+SampleRun RunSample(const std::vector<KeyEvent>& keys)
+{
+    return RunGame(Bytecode_SampleGame(), keys, kSampleCaptureFrame, false);
 }
 
 uint32_t At(const SampleRun& run, int x, int y)
@@ -173,6 +188,55 @@ TEST(ListingGameRun, AScriptStopsWhenTheGameEndsAndTheNextRunStartsAfresh)
         EXPECT_EQ(output, "ended 3\n");
         EXPECT_EQ(game.Frame(), 3);
         EXPECT_FALSE(game.Running());
+    }
+}
+
+// One 16 x 16 sprite drawn twice as wide at (kScaledX, kScaledY), with the
+// game's display flags.
+ListingGame ScaledSpriteGame(uint32_t displayFlags)
+{
+    ListingGame game;
+    game.name = "ScaledSprite";
+    game.displayFlags = displayFlags;
+    game.sprites = {{"spr_box", 16, 16, 0xFF40C040u}};
+    game.objects = {{"o_box", {{0, 0, R"(
+    push.d 2
+    conv.d.v
+    pop.v.v $image_xscale$ #-1
+)"}}, 0}};
+    game.instances = {{0, 100, 60}};
+    return game;
+}
+
+TEST(ListingGameRun, DisplayFlagsDecideWhetherScaledSpritesAreFilteredFromTheFirstFrames)
+{
+    constexpr int x = 100;
+    constexpr int y = 60 + 8; // a row through the middle of the box
+    constexpr uint32_t kInterpolate = 0x8;
+    const ListingSprite box = ScaledSpriteGame(0).sprites[0];
+    const uint32_t border = Bytecode_SpritePixel(box, 0, 8);
+    const uint32_t fill = Bytecode_SpritePixel(box, 8, 8);
+    for (const uint32_t flags : {0u, kInterpolate}) {
+        SCOPED_TRACE(flags != 0 ? "interpolated" : "not interpolated");
+        const SampleRun run = RunGame(ScaledSpriteGame(flags), {}, 1, true);
+        ASSERT_EQ(run.surface.size(), static_cast<size_t>(kWidth) * kHeight);
+        const uint32_t background = At(run, kWidth - 1, kHeight - 1);
+        // The border column is two pixels wide; the box ends at x + 31.
+        const uint32_t expected[] = {background, border, border, fill, fill, border, border, background};
+        const int columns[] = {x - 1, x, x + 1, x + 2, x + 29, x + 30, x + 31, x + 32};
+        int blended = 0;
+        for (size_t i = 0; i < std::size(columns); ++i) {
+            const uint32_t seen = At(run, columns[i], y);
+            if (flags == 0) {
+                EXPECT_EQ(seen, expected[i]) << "column " << columns[i];
+            } else if (seen != expected[i]) {
+                ++blended;
+            }
+        }
+        // Linear filtering mixes neighbouring texels at the edges of the border.
+        if (flags != 0) {
+            EXPECT_GT(blended, 0);
+        }
     }
 }
 } // namespace

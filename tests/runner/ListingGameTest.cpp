@@ -9,19 +9,31 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 namespace {
 
-int RunGame(const ListingGame& game, std::string& output)
+// With errors, standard error is kept apart in it; else it joins the output.
+int RunGame(const ListingGame& game, std::string& output, std::string* errors = nullptr)
 {
     ScopedTempDir work;
     const std::string path = work / "listing.win";
     const std::string error = Bytecode_WriteGame(game, path);
     EXPECT_EQ(error, "");
+    ChildOptions options;
+    if (errors != nullptr)
+        options.errorsFile = work / "errors.txt";
     const ChildProcess child = SpawnChild({RunnerExecutablePath(), "-game", path}, work.Path().string(),
-                                          {{"SDL_VIDEODRIVER", "offscreen"}, {"SDL_AUDIODRIVER", "dummy"}});
+                                          {{"SDL_VIDEODRIVER", "offscreen"}, {"SDL_AUDIODRIVER", "dummy"}}, options);
     EXPECT_GT(child.pid, 0);
-    return WaitForExit(child, output);
+    const int exitCode = WaitForExit(child, output);
+    if (errors != nullptr) {
+        std::ifstream file(options.errorsFile);
+        errors->assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+    return exitCode;
 }
 
 TEST(ListingGame, SampleGameComputesPrintsAndEndsWithItsExitCode)
@@ -53,6 +65,43 @@ TEST(ListingGame, CallToAnUnknownFunctionFailsTheLoad)
     EXPECT_EQ(RunGame(game, output), 1) << output;
     EXPECT_NE(output.find("Unable to find function no_such_function"), std::string::npos) << output;
     EXPECT_NE(output.find("Game ended before loading first room"), std::string::npos) << output;
+    // On standard error, with the file and what to do.
+    std::string errors;
+    RunGame(game, output, &errors);
+    EXPECT_NE(errors.find("Cannot load the game from "), std::string::npos) << errors;
+    EXPECT_NE(errors.find("listing.win: its code calls a function this runner does not have (no_such_function). "
+                          "The file was made for another version of the runner"),
+              std::string::npos)
+        << errors;
+}
+
+// The exit codes README lists for games that stop on an error: 1 for a
+// script error no script catches, 255 for an error the interpreter cannot go
+// on from.
+TEST(ListingGame, ErrorsEndTheGameWithTheirExitCodes)
+{
+    struct Case
+    {
+        const char* name;
+        const char* create;
+        int exitCode;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"uncaught script error", "push.i 1\nconv.i.v\npush.s \"the game broke\"\nconv.s.v\ncall.i show_error #2\npopz.v",
+         1, "the game broke"},
+        {"fatal interpreter error", "push.v $never_set$ #-1\npopz.v", 255, "never_set"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ListingGame game;
+        game.name = "Failing";
+        game.objects = {{"o_failing", {{0, 0, c.create}}}};
+        game.instances = {{0, 0, 0}};
+        std::string output;
+        EXPECT_EQ(RunGame(game, output), c.exitCode) << output;
+        EXPECT_NE(output.find(c.message), std::string::npos) << output;
+    }
 }
 
 // An event that prints "looping" and then branches to itself for ever ends

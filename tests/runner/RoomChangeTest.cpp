@@ -12,7 +12,7 @@
 #include "runtime/Code/ZqTSLException.h"
 #include "runtime/Object/CInstance.h"
 #include "runtime/Object/InstanceTable.h"
-#include "tests/runner/GameDataFixture.h"
+#include "tests/world/WriterRoomTest.h"
 #include "tools/gamedata/GameDataObjects.h"
 #include "tools/gamedata/GameDataRooms.h"
 #include "world/Background/Background_Table.h"
@@ -100,16 +100,13 @@ ObjectDesc LoggingObject(const char* name, bool persistent)
     return o;
 }
 
-class RoomChangeTest : public GameDataTest
+class RoomChangeTest : public WriterRoomTest
 {
 protected:
     void SetUp() override
     {
-        GameDataTest::SetUp();
-        m_module.codeTable = s_codeTable;
-        m_module.codeCount = CODE_COUNT;
-        g_pGameModule = &m_module;
-        g_NewRoom = ROOM_CHANGE_NONE;
+        WriterRoomTest::SetUp();
+        UseCode(s_codeTable, CODE_COUNT);
         // A game that ended earlier in this process ran its end code once.
         Command_ResetGameEndCode();
         g_RunnerProcess.exitCode = 0;
@@ -120,18 +117,10 @@ protected:
 
     void TearDown() override
     {
-        Room_FreeAll();
-        ObjectLists_Free();
-        Background_FreeAll();
-        Object_FreeAll();
-        Code_FreeAll();
-        Function_Clear();
         Command_ResetGameEndCode();
-        g_pGameModule = nullptr;
-        g_NewRoom = ROOM_CHANGE_NONE;
         g_RunnerProcess.exitCode = 0;
         g_RunnerProcess.running = 0;
-        GameDataTest::TearDown();
+        WriterRoomTest::TearDown();
         g_fFormat2 = false;
     }
 
@@ -173,8 +162,6 @@ protected:
         log.swap(s_log);
         return log;
     }
-
-    GameModuleDescriptor m_module;
 };
 
 using Log = std::vector<std::string>;

@@ -1,11 +1,14 @@
-#include "animation/CTimeLine.h"
+#include "animation/timelines/CTimeLine.h"
 #include "runner/Run/Run_Dispatch.h"
 #include "runner/Run/Run_Event.h"
 #include "runner/Run/Run_Step.h"
 
 #include "tests/runner/EventTestWorld.h"
 
+#include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -45,16 +48,22 @@ protected:
         EventTestWorld::TearDown();
     }
 
-    // Moments are event records made through a holder object's user events.
+    // Moments are event records made through a holder object's user events;
+    // the timeline holds copies of them in step order.
     void AddMoments(std::initializer_list<int32_t> times, EventFunction function = LogMoment)
     {
+        std::vector<std::pair<int32_t, CEvent*>> moments;
         for (int32_t time : times)
         {
             const int32_t subtype = EVENT_OTHER_USER0 + m_momentCount++;
             AddEvent(m_codeObject, EVENT_OTHER, subtype, function);
-            m_timeline.AddMoment(time,
-                                 reinterpret_cast<uintptr_t>(Object_Find(m_codeObject)->GetEvent(EVENT_OTHER, subtype)));
+            const CEvent* event = Object_Find(m_codeObject)->GetEvent(EVENT_OTHER, subtype);
+            moments.emplace_back(time, new CEvent(event->m_pCode, event->m_objectIndex));
         }
+        std::sort(moments.begin(), moments.end());
+        m_timeline.SetMomentCount(static_cast<int32_t>(moments.size()));
+        for (size_t i = 0; i < moments.size(); ++i)
+            m_timeline.SetMoment(static_cast<int32_t>(i), moments[i].first, moments[i].second);
     }
 
     CInstance* AddRunner(float position, float speed, bool loops)
@@ -118,6 +127,25 @@ TEST_F(TimelineDispatch, NegativeSpeedRunsBackwardsAndLoopsToTheLastTime)
     Event_DispatchTimelines();
     EXPECT_EQ(s_log, Moments({2, 1, 0}));
     EXPECT_EQ(instance->m_pPathAndTimeline->timelinePosition, 3.0f);
+}
+
+TEST_F(TimelineDispatch, PlayedBackwardsAMomentRunsOnTheStepLeavingIt)
+{
+    AddMoments({5, 10});
+    PrepareEvents();
+    CInstance* instance = AddRunner(12.0f, -1.0f, false);
+    std::vector<std::string> seen;
+    for (int step = 0; step < 9; ++step)
+    {
+        const float from = instance->m_pPathAndTimeline->timelinePosition;
+        const size_t before = s_log.size();
+        Event_DispatchTimelines();
+        if (s_log.size() > before)
+            seen.push_back(s_log.back() + "@" + std::to_string(static_cast<int>(from)));
+    }
+    // The moment at 10 runs in the step from 10 to 9, the one at 5 from 5 to 4.
+    EXPECT_EQ(seen, (std::vector<std::string>{std::to_string(kTimelineIndex) + ":10@10",
+                                              std::to_string(kTimelineIndex) + ":5@5"}));
 }
 
 TEST_F(TimelineDispatch, StoppedTimelineRunsWhatAPositionJumpPassed)

@@ -149,6 +149,26 @@ TEST_F(VariableAccess, EveryTargetKindReachesItsObject)
     EXPECT_EQ(global->real, 99.0);
 }
 
+// A target value that names no instance, object or struct.
+TEST_F(VariableAccess, AReadOfATargetThatConvertsToNoIdIsTheConversionsError)
+{
+    const struct
+    {
+        TestValue target;
+        const char* error;
+    } cases[] = {{Undefined(), "I32 argument is undefined"}, {Unset(), "I32 argument is unset"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.error);
+        TestValue out;
+        EXPECT_EQ(ReportedError([&] { Variable_GetValue(c.target.get(), m_hp, kWhole, out.get(), false, false); }),
+                  c.error);
+        bool read = true;
+        EXPECT_TRUE(RaisedWhileSilenced(
+            [&] { read = Variable_GetValue(c.target.get(), m_hp, kWhole, out.get(), false, false); }));
+        EXPECT_FALSE(read);
+    }
+}
+
 TEST_F(VariableAccess, NooneReadsUndefinedAndTakesNoWrites)
 {
     TestValue out;

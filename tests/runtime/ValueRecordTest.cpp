@@ -1,6 +1,7 @@
 #include "runtime/Buffer/IBuffer.h"
 #include "runtime/Code/ValueRecord.h"
 #include "runtime/Code/ZqObjectBase.h"
+#include "runtime/GC/GC_Collector.h"
 #include "tests/support/ValueTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -36,7 +37,7 @@ TEST(ValueRecord, ScalarsRoundTripWithTheirSizes)
         {"int32", Int32(-9), 8},
         {"int64", Int64(-(1LL << 50)), 12},
         {"ref", Raw(VALUE_REF, 0x0000000500000003LL), 12},
-        {"ptr", Raw(VALUE_PTR, 0x1234), 12},
+        {"ptr", Raw(VALUE_PTR, 0), 12},
         {"undefined", Undefined(), 4},
         {"unset", Unset(), 4},
         {"null", Raw(VALUE_NULL, 0), 4},
@@ -50,6 +51,16 @@ TEST(ValueRecord, ScalarsRoundTripWithTheirSizes)
         EXPECT_TRUE(SameValue(back.get(), c.value.get()));
         EXPECT_EQ(back->flags, 0u);
     }
+}
+
+// An address of another run means nothing: a pointer comes back as the
+// null pointer, still of its kind.
+TEST(ValueRecord, PointersComeBackNull)
+{
+    int32_t bytes = 0;
+    const TestValue back = RoundTrip(Raw(VALUE_PTR, 0x1234).get(), &bytes);
+    EXPECT_EQ(bytes, 12);
+    EXPECT_TRUE(SameValue(back.get(), Raw(VALUE_PTR, 0).get()));
 }
 
 TEST(ValueRecord, NumberRecordBytesAreLittleEndian)
@@ -72,9 +83,9 @@ TEST(ValueRecord, StructsAndNestedArrays)
 {
     TestObjects objects;
     ZqObjectBase object(0, VALUE_UNSET);
+    // Objects have no record: never an object value without its object.
     const TestValue back = RoundTrip(Object(&object).get());
-    EXPECT_EQ(back->kind, VALUE_OBJECT);
-    EXPECT_EQ(back->pObj, nullptr);
+    EXPECT_EQ(back->kind, VALUE_UNDEFINED);
 
     const TestValue nested = objects.Array({Num(1), Str("a"), objects.Array({Int32(2)})});
     TestValue read = RoundTrip(nested.get());
@@ -109,9 +120,10 @@ TEST(ValueRecord, NullArrayKeepsTheStreamInStep)
     EXPECT_TRUE(SameValue(second.get(), Num(7).get()));
 }
 
-TEST(ValueRecord, CorruptElementCountIsBoundedByTheData)
+// A count beyond what the data still holds is damage: the record is
+// refused before anything is allocated for it.
+TEST(ValueRecord, CorruptElementCountIsRefused)
 {
-    TestObjects objects;
     IBuffer buffer(8, BUFFER_GROW, 1);
     const int32_t record[] = {VALUE_ARRAY, 0x7FFFFFFF, VALUE_UNDEFINED};
     for (int32_t item : record)
@@ -121,9 +133,40 @@ TEST(ValueRecord, CorruptElementCountIsBoundedByTheData)
     }
     buffer.Seek(0, 0);
     TestValue read;
-    RValue_Deserialise(&read.v, &buffer);
-    ASSERT_EQ(read->kind, VALUE_ARRAY);
-    objects.Track(read->pArray);
-    EXPECT_LE(read->pArray->Length(), 4);
+    EXPECT_FALSE(RValue_Deserialise(&read.v, &buffer));
+    EXPECT_EQ(read->kind, VALUE_UNDEFINED);
+}
+} // namespace
+
+namespace
+{
+// An array that holds itself cannot be written: the save stops with an error
+// instead of running the native stack out. Silenced, the array is cut off at
+// the nesting limit as an empty one and the record stays readable.
+TEST(ValueRecord, AnArrayThatHoldsItselfIsRefused)
+{
+    TestObjects objects;
+    TestValue loop = objects.Array({Num(1), Num(2)});
+    RValue_Destroy(loop->pArray->ElementAt(1));
+    RValue_CopyConstruct(loop->pArray->ElementAt(1), loop.get());
+
+    IBuffer buffer(8, BUFFER_GROW, 1);
+    EXPECT_NE(ReportedError([&] { RValue_Serialise(loop.get(), &buffer); }).find("nested more than 10000 deep"),
+              std::string::npos);
+
+    IBuffer cut(8, BUFFER_GROW, 1);
+    EXPECT_TRUE(RaisedWhileSilenced([&] { RValue_Serialise(loop.get(), &cut); }));
+    cut.Seek(0, 0);
+    RValue back;
+    ASSERT_TRUE(RValue_Deserialise(&back, &cut));
+    int32_t depth = 0;
+    for (const RValue* v = &back; RValue_GetKind(v) == VALUE_ARRAY && v->pArray->Length() > 0;
+         v = v->pArray->ElementAt(1))
+        ++depth;
+    EXPECT_EQ(depth, 10000);
+    const bool collector = g_GC.enabled;
+    g_GC.enabled = false;
+    RValue_DiscardSaved(&back);
+    g_GC.enabled = collector;
 }
 } // namespace

@@ -1,7 +1,9 @@
 #include "tests/support/ChildProcess.h"
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <poll.h>
 #include <sys/wait.h>
@@ -11,6 +13,7 @@ namespace fs = std::filesystem;
 
 namespace {
 constexpr int kSilenceLimitMs = 30000;
+constexpr int kPollStepMs = 100;
 }
 
 std::string RunnerExecutablePath()
@@ -21,12 +24,23 @@ std::string RunnerExecutablePath()
 }
 
 ChildProcess SpawnChild(const std::vector<std::string>& args, const std::string& workDir,
-                        const std::vector<ChildEnv>& environment)
+                        const std::vector<ChildEnv>& environment, const ChildOptions& options)
 {
     int pipeFds[2];
     if (pipe(pipeFds) != 0)
         return {};
+    // Blocked before the fork, so that the child holds them blocked from its
+    // first moment: a loaded machine may not run the child at all before the
+    // test sends its signal.
+    sigset_t blocked;
+    sigemptyset(&blocked);
+    for (const int signal : options.blockedSignals)
+        sigaddset(&blocked, signal);
+    sigset_t parentMask;
+    pthread_sigmask(SIG_BLOCK, &blocked, &parentMask);
     const pid_t pid = fork();
+    if (pid != 0)
+        pthread_sigmask(SIG_SETMASK, &parentMask, nullptr);
     if (pid == 0) {
         dup2(pipeFds[1], STDOUT_FILENO);
         dup2(pipeFds[1], STDERR_FILENO);
@@ -38,6 +52,13 @@ ChildProcess SpawnChild(const std::vector<std::string>& args, const std::string&
         // defaults; a test run from a background shell may have them ignored.
         std::signal(SIGINT, SIG_DFL);
         std::signal(SIGTERM, SIG_DFL);
+        if (!options.errorsFile.empty()) {
+            const int errors = open(options.errorsFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (errors < 0)
+                _exit(127);
+            dup2(errors, STDERR_FILENO);
+            close(errors);
+        }
         setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
         // No desktop for the child: a message box or dialog there would
         // wait for a person that a test run does not have.

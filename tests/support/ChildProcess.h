@@ -24,11 +24,20 @@ struct ChildEnv
 // "brawlmark" in the build tree (BM_BINARY_DIR, else beside the test folder).
 std::string RunnerExecutablePath();
 
+struct ChildOptions
+{
+    // Start blocked in the child: one sent while the system still loads the
+    // program waits for the program to unblock it.
+    std::vector<int> blockedSignals;
+    // When set, standard error goes to this file instead of the output.
+    std::string errorsFile;
+};
+
 // Starts args[0] with the arguments in workDir and the extra environment
 // settings. Leak detection is off in the child: SDL's video subsystem keeps
 // a block it allocates while finding the display when it shuts down.
 ChildProcess SpawnChild(const std::vector<std::string>& args, const std::string& workDir,
-                        const std::vector<ChildEnv>& environment = {});
+                        const std::vector<ChildEnv>& environment = {}, const ChildOptions& options = {});
 
 // Reads the child's output into seen until the text appears (true) or the
 // output ends or stays silent for 30 seconds (false).

@@ -211,13 +211,14 @@ TEST(CameraSave, BlockHoldsEverySlotAndLoadingPlacesCamerasAtTheirIds)
     EXPECT_EQ(back->m_beginScript.real, -1.0);
     EXPECT_EQ(std::memcmp(back->m_view, camera.m_view, sizeof camera.m_view), 0);
 
-    // A record whose id is no slot of its block is dropped.
+    // A record whose id is not its slot is refused, not used as an index:
+    // the block is not applied.
     const int32_t bogus = 1 << 30;
     std::memcpy(buffer.m_pData + 12, &bogus, sizeof bogus);
     buffer.m_position = 0;
-    EXPECT_TRUE(loaded.Deserialise(&buffer));
+    EXPECT_FALSE(loaded.Deserialise(&buffer));
     EXPECT_EQ(loaded.Capacity(), 2);
-    EXPECT_EQ(loaded.GetCamera(1), nullptr);
+    EXPECT_NE(loaded.GetCamera(1), nullptr);
 }
 
 constexpr int32_t kHero = 0;

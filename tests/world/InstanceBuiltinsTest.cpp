@@ -11,7 +11,7 @@
 #include "runtime/Code/ZqTSLException.h"
 #include "runtime/Object/CInstance.h"
 #include "runtime/Object/InstanceTable.h"
-#include "tests/runner/GameDataFixture.h"
+#include "tests/world/WriterRoomTest.h"
 #include "tools/gamedata/GameDataObjects.h"
 #include "tools/gamedata/GameDataRooms.h"
 #include "world/Background/Background_Table.h"
@@ -188,24 +188,16 @@ constexpr int32_t kOther = 1;
 
 // A room with o_thing 100001 at (10, 10), o_thing 100002 at (30, 10) and
 // o_other 100003 at (20, 10), all on the layer "Actors" (id 1).
-class InstanceBuiltinsTest : public GameDataTest
+class InstanceBuiltinsTest : public WriterRoomTest
 {
 protected:
     void SetUp() override
     {
-        GameDataTest::SetUp();
-        m_module.codeTable = s_codeTable;
-        m_module.codeCount = CODE_COUNT;
-        g_pGameModule = &m_module;
-        g_NewRoom = ROOM_CHANGE_NONE;
+        WriterRoomTest::SetUp();
+        UseCode(s_codeTable, CODE_COUNT);
         s_log.clear();
 
-        GameDataWriter w;
-        HeaderDesc h;
-        h.roomOrder = {0};
-        h.lastInstanceId = 100010;
-        WriteHeader(w, h);
-        w.AddStringTable();
+        GameDataWriter w = OneRoomGame();
         ObjectDesc thing;
         thing.name = "o_thing";
         thing.Event(EVENT_PRE_CREATE, 0, CODE_PRE_CREATE);
@@ -225,24 +217,10 @@ protected:
                           RoomInstanceDesc{20, 10, kOther, 100003}};
         room.layers = {actors};
         WriteRooms(w, {room});
-        ASSERT_TRUE(Load(w.Build())) << m_output;
-        Room_StartRoom(0, true);
+        LoadAndStartFirstRoom(w);
         Function_Clear();
         Builtins_RegisterGame();
         s_log.clear();
-    }
-
-    void TearDown() override
-    {
-        Room_FreeAll();
-        ObjectLists_Free();
-        Background_FreeAll();
-        Object_FreeAll();
-        Code_FreeAll();
-        Function_Clear();
-        g_pGameModule = nullptr;
-        g_NewRoom = ROOM_CHANGE_NONE;
-        GameDataTest::TearDown();
     }
 
     static RValue Real(double d)
@@ -267,8 +245,6 @@ protected:
 
     // The id of an instance reference, or the number a builtin returned.
     static int32_t IdOf(const RValue& v) { return v.v32; }
-
-    GameModuleDescriptor m_module;
 };
 
 TEST_F(InstanceBuiltinsTest, DestroyRunsItsEventsOnce)

@@ -5,8 +5,7 @@
 #include "runtime/Object/CInstance.h"
 #include "runner/Base/Random.h"
 #include "tests/support/ValueTestSupport.h"
-#include "tests/world/GameBuiltinCalls.h"
-#include "tests/world/TestCollisionWorld.h"
+#include "tests/world/CollisionRoomTest.h"
 #include "world/Instance/InstanceMotion.h"
 #include "world/Object/CObject.h"
 #include "world/Object/CollisionTree.h"
@@ -23,32 +22,14 @@
 namespace
 {
 constexpr int32_t kWall = 0; // solid
-constexpr int32_t kSelf = 1;
 constexpr float kHalfRoot = 0.70710677f;
 
-// A 640 x 480 room with self at (0, 0); every instance has a 10 x 10 box
-// from its position.
-class MovementBuiltinsTest : public ::testing::Test
+class MovementBuiltinsTest : public CollisionRoomTest
 {
 protected:
-    void SetUp() override
-    {
-        Object_Find(kWall)->m_flags |= OBJECT_SOLID;
-        m_previousRoom = Run_CurrentRoom;
-        Run_CurrentRoom = &room;
-        world.room = &room;
-        self = world.Make(kSelf, 0, 0);
-    }
-    void TearDown() override { Run_CurrentRoom = m_previousRoom; }
-
     CInstance* Wall(float x, float y, float xscale = 1.0f, float yscale = 1.0f)
     {
-        CInstance* wall = world.Make(kWall, x, y);
-        wall->m_imageXScale = xscale;
-        wall->m_imageYScale = yscale;
-        wall->m_instanceFlags |= INSTANCE_BBOX_DIRTY;
-        Instance_MarkCollisionDirty(wall);
-        return wall;
+        return Make(kWall, x, y, xscale, yscale);
     }
 
     // move_and_collide's result: the ids of the instance references in it.
@@ -68,12 +49,6 @@ protected:
         }
         return ids;
     }
-
-    CRoom room;
-    CRoom* m_previousRoom = nullptr;
-    TestCollisionWorld world{2};
-    GameBuiltinCalls builtins;
-    CInstance* self = nullptr;
 };
 } // namespace
 

@@ -3,7 +3,10 @@
 //   make_gamedata_seeds DIR
 #include "tools/gamedata/GameDataAudio.h"
 #include "tools/gamedata/GameDataFonts.h"
+#include "tools/gamedata/GameDataPaths.h"
+#include "tools/gamedata/GameDataParticles.h"
 #include "tools/gamedata/GameDataSamples.h"
+#include "tools/gamedata/GameDataSequences.h"
 #include "tools/gamedata/GameDataShaders.h"
 #include "tools/gamedata/GameDataSprites.h"
 
@@ -28,6 +31,20 @@ int main(int argc, char** argv)
     WriteSounds(extra, {SoundDesc{"snd_tone", 101, "tone.wav", 0.5f, 0, 0}, std::nullopt,
                         SoundDesc{"snd_music", 100, std::nullopt, 1.0f, 0, 3}});
     WriteAudio(extra, {WaveTone(1000.0, 0.01, 0.5)});
+    // Paths of both kinds, open and closed, one of length 0 and one unnamed.
+    WritePaths(extra, {PathDesc{std::string("pth_line"), 0, false, 4, {{0, 0, 100}, {100, 0, 50}}},
+                       PathDesc{std::string("pth_loop"), 1, true, 8, {{0, 0, 100}, {64, 0, 100}, {64, 64, 100}}},
+                       std::nullopt, PathDesc{std::string("pth_still"), 0, true, 4, {{5, 5, 100}, {5, 5, 100}}},
+                       PathDesc{std::nullopt, 1, false, 0, {{0, 0, 100}, {10, 0, 100}, {10, 10, 100}}}});
+    ParticleEmitterDesc stream;
+    stream.name = "pe_stream";
+    stream.number = 2;
+    ParticleEmitterDesc burst = stream;
+    burst.name = "pe_burst";
+    burst.mode = 1;
+    burst.deathNumber = -3;
+    WriteParticleEmitters(extra, {stream, burst});
+    WriteParticleSystems(extra, {ParticleSystemDesc{"ps_seed", 4, 5, 0, {1, 0}}});
 
     // Texture pages of both kinds with entries, groups, embedded images and
     // shaders (a usable one, a lone stage and one without stages).
@@ -83,6 +100,7 @@ int main(int argc, char** argv)
         {"extra.win", std::move(extra)},
         {"side.zqdebug", SampleDebugFile()},
         {"graphics.win", std::move(graphics)},
+        {"animation.win", SampleAnimation()},
     };
     for (const auto& seed : seeds) {
         if (!seed.writer.WriteFile(dir + "/" + seed.name)) {

@@ -89,6 +89,7 @@ std::string Bytecode_WriteGame(const ListingGame& game, const std::string& path)
     HeaderDesc header;
     header.projectName = game.name;
     header.displayName = game.name;
+    header.displayFlags = game.displayFlags;
     header.roomOrder = {0};
     header.lastInstanceId = static_cast<int32_t>(kFirstInstanceId + game.instances.size());
     WriteHeader(w, header);

@@ -49,6 +49,8 @@ struct ListingInstance
 struct ListingGame
 {
     std::string name;
+    // The header's display flags (bit 3: linear texture filtering).
+    uint32_t displayFlags = 0;
     // Variables read and written through the global instance; they take the
     // first variable slots.
     std::vector<std::string> globals;

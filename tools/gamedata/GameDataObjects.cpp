@@ -6,8 +6,6 @@ namespace {
 
 constexpr uint8_t kPhysicsFromVersion = 6;
 constexpr uint8_t kPhysicsExtrasFromVersion = 9;
-constexpr size_t kActionRecordSize = 36;
-constexpr uint32_t kActionCodeIndexAt = 32;
 
 void WritePhysics(ChunkBuilder& c, const ObjectPhysicsDesc& p, uint8_t version)
 {
@@ -36,15 +34,21 @@ void WriteEventTable(ChunkBuilder& c, const std::vector<std::vector<ObjectEventD
         c.Zeros(4 * list.size());
         for (size_t i = 0; i < list.size(); ++i) {
             c.ChunkOffsetAt(entries + 4 * static_cast<uint32_t>(i), c, c.Position());
-            const uint32_t action = c.Position() + 12;
-            c.S32(list[i].subtype).U32(0).ChunkOffset(c, action);
-            c.Zeros(kActionCodeIndexAt).S32(list[i].codeIndex);
-            static_assert(kActionCodeIndexAt + 4 == kActionRecordSize);
+            WriteEventRecord(c, list[i].subtype, list[i].codeIndex);
         }
     }
 }
 
 } // namespace
+
+void WriteEventRecord(ChunkBuilder& c, int32_t subtype, int32_t codeIndex)
+{
+    constexpr uint32_t kEntrySize = 12;
+    constexpr size_t kActionCodeIndexAt = 32;
+    const uint32_t action = c.Position() + kEntrySize;
+    c.S32(subtype).U32(0).ChunkOffset(c, action);
+    c.Zeros(kActionCodeIndexAt).S32(codeIndex);
+}
 
 ObjectDesc& ObjectDesc::Event(int32_t type, int32_t subtype, int32_t codeIndex)
 {

@@ -54,6 +54,11 @@ struct ObjectDesc
     ObjectDesc& Event(int32_t type, int32_t subtype, int32_t codeIndex);
 };
 
+// An event record at the builder's position (object events and timeline
+// moments use them): the entry {subtype, 0, offset of the action record}
+// followed by its 36-byte action record with the code index at +32.
+void WriteEventRecord(ChunkBuilder& c, int32_t subtype, int32_t codeIndex);
+
 // An empty optional leaves an empty slot. formatVersion selects the physics
 // block layout (none below 6).
 ChunkBuilder& WriteObjects(GameDataWriter& w, const std::vector<std::optional<ObjectDesc>>& objects,

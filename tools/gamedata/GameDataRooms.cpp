@@ -37,7 +37,7 @@ void WriteAssetsData(ChunkBuilder& c, const RoomLayerDesc& layer)
     const uint32_t tiles = Slot(c);
     const uint32_t sprites = Slot(c);
     Slot(c); // sequences
-    Slot(c); // particle systems
+    const uint32_t particleSystems = Slot(c);
     PointHere(c, tiles);
     WriteList(c, layer.tiles, [&](const LayerTileDesc& t) {
         c.S32(t.x).S32(t.y).S32(t.background).S32(t.sourceX).S32(t.sourceY).S32(t.width).S32(t.height);
@@ -48,13 +48,18 @@ void WriteAssetsData(ChunkBuilder& c, const RoomLayerDesc& layer)
         c.StringOffset(s.name).S32(s.sprite).S32(s.x).S32(s.y).F32(s.xscale).F32(s.yscale);
         c.U32(s.colour).F32(s.imageSpeed).S32(0).F32(s.imageIndex).F32(s.angle);
     });
+    PointHere(c, particleSystems);
+    WriteList(c, layer.particleSystems, [&](const LayerParticleSystemDesc& p) {
+        c.StringOffset(p.name).S32(p.asset).S32(p.x).S32(p.y).F32(p.xscale).F32(p.yscale);
+        c.U32(p.colour).F32(p.angle);
+    });
 }
 
 void WriteLayer(ChunkBuilder& c, const RoomLayerDesc& layer)
 {
     c.StringOffset(layer.name).S32(layer.id).S32(layer.type).S32(layer.depth);
     c.F32(layer.x).F32(layer.y).F32(layer.hspeed).F32(layer.vspeed);
-    c.S32(layer.visible ? 1 : 0).S32(1); // effect enabled
+    c.S32(layer.visible ? 1 : 0).S32(layer.effectEnabled ? 1 : 0);
     if (layer.effectType.has_value())
         c.StringOffset(*layer.effectType);
     else

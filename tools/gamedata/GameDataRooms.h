@@ -90,6 +90,17 @@ struct LayerSpriteDesc
     float angle = 0.0f;
 };
 
+// A particle system placed on an assets layer, made from the PSYS asset.
+struct LayerParticleSystemDesc
+{
+    std::string name;
+    int32_t asset = 0;
+    int32_t x = 0, y = 0;
+    float xscale = 1.0f, yscale = 1.0f;
+    uint32_t colour = 0xFFFFFFFFu;
+    float angle = 0.0f;
+};
+
 struct LayerEffectParamDesc
 {
     int32_t type = 0; // 0 real, 1 colour, 2 text
@@ -106,6 +117,10 @@ struct RoomLayerDesc
     int32_t depth = 0;
     float x = 0.0f, y = 0.0f, hspeed = 0.0f, vspeed = 0.0f;
     bool visible = true;
+    // The layer's effect: its name, whether it is enabled, and its stored
+    // parameters. A layer of type 6 (an effect layer) filters what lies
+    // below it, any other the layer alone.
+    bool effectEnabled = true;
     std::optional<std::string> effectType;
     std::vector<LayerEffectParamDesc> effectParams;
     // Background layer data.
@@ -117,6 +132,7 @@ struct RoomLayerDesc
     // Assets layer data.
     std::vector<LayerTileDesc> tiles;
     std::vector<LayerSpriteDesc> sprites;
+    std::vector<LayerParticleSystemDesc> particleSystems;
     // Tiles layer data.
     int32_t tileset = -1;
     int32_t tilemapWidth = 0;

@@ -149,4 +149,79 @@ void main()
     return s;
 }
 
+namespace {
+
+// The flash shader's vertex stage draws every filter's quad. The pixel
+// stage reads the filtered image at c; its constants are the given members
+// of "PixelConstants", its own samplers follow vr_BaseTexture.
+ShaderDesc FilterShader(const std::string& name, const std::string& constants, const std::string& samplers,
+                        const std::string& body)
+{
+    ShaderDesc s = FlashShader();
+    s.name = name;
+    s.pixel->glsl = "#version 330 core\nlayout(std140) uniform PixelConstants\n{\n" + constants +
+                    "};\nuniform sampler2D vr_BaseTexture;\n" + samplers +
+                    "in vec4 v_colour;\nin vec2 v_texcoord;\nout vec4 o_colour;\nvoid main()\n{\n"
+                    "    vec4 c = texture(vr_BaseTexture, v_texcoord);\n" +
+                    body + "}\n";
+    return s;
+}
+
+} // namespace
+
+ShaderDesc InvertFilterShader(const std::string& name)
+{
+    ShaderDesc s = FilterShader(name, R"(    float vr_pPreMultiplyAlpha;
+    float vr_vTime;
+    vec2 vr_pSurfaceTexelSize;
+    vec2 vr_pSurfaceDimensions;
+    vec2 vr_pCamOffset;
+)", "", "    o_colour = vec4((vr_pPreMultiplyAlpha > 0.5 ? c.a : 1.0) - c.rgb, c.a);\n");
+    s.pixel->buffers = {{"PixelConstants", 0, 32}};
+    s.pixel->uniforms = {{"vr_pPreMultiplyAlpha", 0, 0, 4, 0, 1, 1, 0},
+                         {"vr_vTime", 0, 4, 4, 0, 1, 1, 0},
+                         {"vr_pSurfaceTexelSize", 0, 8, 8, 0, 2, 1, 0},
+                         {"vr_pSurfaceDimensions", 0, 16, 8, 0, 2, 1, 0},
+                         {"vr_pCamOffset", 0, 24, 8, 0, 2, 1, 0}};
+    return s;
+}
+
+ShaderDesc TintFilterShader(const std::string& name)
+{
+    ShaderDesc s = FilterShader(name, R"(    vec4 g_Tint;
+    vec2 g_OverlayDimensions;
+    float g_OverlayMix;
+    float vr_pPreMultiplyAlpha;
+    vec2 g_Offsets[2];
+)", "uniform sampler2D g_Overlay;\n",
+                                "    o_colour = vec4(c.rgb * g_Tint.rgb, c.a) + "
+                                "g_OverlayMix * texture(g_Overlay, v_texcoord + g_Offsets[0]);\n");
+    s.pixel->buffers = {{"PixelConstants", 0, 64}};
+    s.pixel->uniforms = {{"g_Tint", 0, 0, 16, 0, 4, 1, 0},
+                         {"g_OverlayDimensions", 0, 16, 8, 0, 2, 1, 0},
+                         {"g_OverlayMix", 0, 24, 4, 0, 1, 1, 0},
+                         {"vr_pPreMultiplyAlpha", 0, 28, 4, 0, 1, 1, 0},
+                         {"g_Offsets", 0, 32, 24, 0, 2, 1, 2}};
+    s.pixel->samplers = {{"vr_BaseTexture", 0}, {"g_Overlay", 1}};
+    return s;
+}
+
+ChunkBuilder& WriteEffects(GameDataWriter& w, const std::vector<std::optional<EffectDesc>>& effects)
+{
+    ChunkBuilder& c = w.AddChunk("FEDS");
+    c.U32(0); // not read
+    const uint32_t table = OffsetTable(c, effects.size());
+    for (size_t i = 0; i < effects.size(); ++i) {
+        if (!effects[i])
+            continue;
+        PointHere(c, table, i);
+        c.StringOffset(effects[i]->name);
+        if (effects[i]->info)
+            c.StringOffset(*effects[i]->info);
+        else
+            c.U32(0);
+    }
+    return c;
+}
+
 } // namespace gamedata

@@ -1,4 +1,4 @@
-// The shaders chunk ("SHDR"). Each stage blob carries GLSL 3.30 text where
+// The shaders chunk ("SHDR") and the effects chunk ("FEDS"). Each stage blob carries GLSL 3.30 text where
 // compiled bytecode would stand, after the reflection tables of its constant
 // buffers, uniforms, samplers and vertex inputs; names live inside the blob.
 #pragma once
@@ -67,5 +67,24 @@ std::vector<uint8_t> ShaderStageBlob(const ShaderStageDesc& stage);
 // the vertex alpha kept. It is of type 1, whose matrices are stored
 // transposed, so its GLSL multiplies matrix by vector.
 ShaderDesc FlashShader();
+
+// Filters for layer effects. The invert filter gives 1 - colour (a - colour
+// while vr_pPreMultiplyAlpha is set) and keeps alpha; its constants hold the
+// built-in effect uniforms. The tint filter multiplies the colour by the
+// float4 "g_Tint" and adds "g_OverlayMix" times the sampler "g_Overlay"
+// (slot 1, with "g_OverlayDimensions") read "g_Offsets[0]" (an array of two
+// float2) away.
+ShaderDesc InvertFilterShader(const std::string& name);
+ShaderDesc TintFilterShader(const std::string& name);
+
+// An effects chunk record: a name and its info text (JSON); no text is
+// written as offset 0.
+struct EffectDesc
+{
+    std::string name;
+    std::optional<std::string> info;
+};
+// A missing record (nullopt) is written as offset 0.
+ChunkBuilder& WriteEffects(GameDataWriter& w, const std::vector<std::optional<EffectDesc>>& effects);
 
 } // namespace gamedata

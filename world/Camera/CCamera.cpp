@@ -2,6 +2,7 @@
 
 #include "graphics/d3d11/Matrices.h"
 #include "runtime/Buffer/IBuffer.h"
+#include "runtime/Buffer/SaveReader.h"
 #include "runner/Run/Run_Event.h"
 #include "runner/Script/Script_Perform.h"
 #include "runtime/Code/MethodCall.h"
@@ -271,14 +272,6 @@ void Put(IBuffer* buffer, T value)
     buffer->WriteBlock(&value, sizeof(T), 1);
 }
 
-template <typename T>
-T Take(IBuffer* buffer)
-{
-    T value{};
-    buffer->ReadBlock(&value, sizeof(T), 1);
-    return value;
-}
-
 int32_t SavedScript(const RValue& value)
 {
     return RValue_GetKind(&value) == VALUE_OBJECT ? -1 : RValue_ToInt32(&value);
@@ -299,21 +292,22 @@ void CCamera::Serialise(IBuffer* buffer) const
     Put(buffer, static_cast<int32_t>(m_dirty));
 }
 
-void CCamera::Deserialise(IBuffer* buffer)
+void CCamera::ReadSaved(SaveReader& reader)
 {
-    m_id = Take<int32_t>(buffer);
+    m_id = reader.I32();
     for (float* m : {m_projection, m_view, m_viewProjection, m_invProjection, m_invView, m_invViewProjection})
-        buffer->ReadBlock(m, sizeof(float), 16);
+        for (int32_t i = 0; i < 16; ++i)
+            m[i] = reader.F32();
     for (float* f : {&m_viewX, &m_viewY, &m_viewWidth, &m_viewHeight, &m_speedX, &m_speedY, &m_borderX, &m_borderY,
                      &m_angle})
-        *f = Take<float>(buffer);
-    m_target = Take<int32_t>(buffer);
+        *f = reader.F32();
+    m_target = reader.I32();
     for (RValue* script : {&m_beginScript, &m_endScript, &m_updateScript}) {
         RValue_Destroy(script);
-        RValue_FromReal(script, Take<int32_t>(buffer));
+        RValue_FromReal(script, reader.I32());
     }
-    m_is2D = Take<int32_t>(buffer) != 0 ? 1 : 0;
-    m_dirty = Take<int32_t>(buffer) != 0 ? 1 : 0;
+    m_is2D = reader.Flag() ? 1 : 0;
+    m_dirty = reader.Flag() ? 1 : 0;
 }
 
 void CCamera::CopyTransforms(const CCamera& source)

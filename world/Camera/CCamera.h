@@ -9,6 +9,7 @@
 #include <cstdint>
 
 class IBuffer;
+class SaveReader;
 
 class CCamera
 {
@@ -43,9 +44,10 @@ public:
     void SetUpdateScript(const RValue* value);
     // Matrices, view rectangle and angle of the source.
     void CopyTransforms(const CCamera& source);
-    // The camera record of a game save (a method script is saved as -1).
+    // The camera record of a game save (a method script is saved as -1);
+    // reading it back stores each script index as a number.
     void Serialise(IBuffer* buffer) const;
-    void Deserialise(IBuffer* buffer);
+    void ReadSaved(SaveReader& reader);
 
     bool IsPerspective() const { return m_projection[11] != 0.0f; }
 

@@ -2,12 +2,15 @@
 
 #include "graphics/d3d11/SurfaceTargets.h"
 #include "runtime/Buffer/IBuffer.h"
+#include "runtime/Buffer/SaveReader.h"
 #include "runtime/GC/GC_Collector.h"
 #include "runtime/Object/CInstance.h"
 #include "world/Camera/CCamera.h"
 #include "world/Object/ObjectTable.h"
 #include "world/Room/CRoom.h"
 #include "world/Room/Room_Table.h"
+
+#include <cstdio>
 
 int32_t g_DefaultCameraId = -1;
 
@@ -229,29 +232,52 @@ void CCameraManager::Serialise(IBuffer* buffer) const
     }
 }
 
-bool CCameraManager::Deserialise(IBuffer* buffer)
+namespace {
+// Far beyond any game's cameras; a larger table is damage.
+constexpr int32_t kMaxSavedCameras = 1 << 16;
+} // namespace
+
+bool CCameraManager::ReadSaved(SaveReader& reader, SavedCameras& saved)
+{
+    reader.SetPart("cameras");
+    const int32_t count = reader.Count(4, kMaxSavedCameras, "camera slot");
+    saved.resize(static_cast<size_t>(count));
+    for (int32_t i = 0; i < count && reader.Ok(); ++i) {
+        if (!reader.Flag())
+            continue;
+        auto camera = std::make_unique<CCamera>();
+        camera->ReadSaved(reader);
+        // The id indexes the table: one that is not its own slot is refused
+        // rather than used.
+        if (reader.Ok() && camera->m_id != i) {
+            char reason[96];
+            std::snprintf(reason, sizeof reason, "camera id %d in slot %d", camera->m_id, i);
+            reader.Fail(reason);
+        }
+        saved[static_cast<size_t>(i)] = std::move(camera);
+    }
+    return reader.Ok();
+}
+
+void CCameraManager::ApplySaved(SavedCameras& saved)
 {
     for (int32_t i = 0; i < Capacity(); ++i)
         if (const CCamera* camera = m_table[static_cast<size_t>(i)])
             DestroyCamera(camera->m_id);
-    auto take = [buffer](int32_t* value) { return buffer->ReadBlock(value, sizeof *value, 1) == sizeof *value; };
-    int32_t count = 0;
-    int32_t present = 0;
-    take(&count);
-    // A damaged block ends where the buffer ends, and a camera whose id is
-    // no slot of the block is dropped rather than growing the table to it.
-    for (int32_t i = 0; i < count && take(&present); ++i) {
-        if (present == 0)
-            continue;
-        auto* camera = new CCamera();
-        camera->Deserialise(buffer);
-        if (camera->m_id < 0 || camera->m_id >= count) {
-            delete camera;
-            continue;
-        }
-        AddCamera(camera, camera->m_id);
-    }
-    return true;
+    for (size_t i = 0; i < saved.size(); ++i)
+        if (saved[i] != nullptr)
+            AddCamera(saved[i].release(), static_cast<int32_t>(i));
+}
+
+bool CCameraManager::Deserialise(IBuffer* buffer)
+{
+    SaveReader reader(*buffer);
+    SavedCameras saved;
+    const bool ok = ReadSaved(reader, saved);
+    buffer->m_position = static_cast<int32_t>(reader.Position());
+    if (ok)
+        ApplySaved(saved);
+    return ok;
 }
 
 void CCameraManager::RoomEnd()

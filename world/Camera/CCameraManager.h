@@ -6,11 +6,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class CCamera;
 class CInstance;
 class IBuffer;
+class SaveReader;
 class ZqObjectBase;
 struct RoomView;
 
@@ -38,6 +40,13 @@ public:
     // The camera block of a game save: the capacity, then per slot a
     // presence flag and the camera record. Loading replaces every camera.
     void Serialise(IBuffer* buffer) const;
+    // Slot i of a block read but not yet applied: the camera with id i, or
+    // null. A camera whose id is not its slot fails the read.
+    using SavedCameras = std::vector<std::unique_ptr<CCamera>>;
+    static bool ReadSaved(SaveReader& reader, SavedCameras& saved);
+    // Destroys every camera, then places each saved one at its id.
+    void ApplySaved(SavedCameras& saved);
+    // Reads and applies a block; false (nothing changed) when it is damaged.
     bool Deserialise(IBuffer* buffer);
     CInstance* ScriptInstance() const { return m_scriptInstance; }
     int32_t Capacity() const { return static_cast<int32_t>(m_table.size()); }

@@ -41,14 +41,6 @@ void ResultNumber(RValue& result, double value)
     RValue_FromReal(&result, value);
 }
 
-CInstance* SelfInstance(ZqObjectBase* self)
-{
-    if (Collision_IsInstance(self))
-        return static_cast<CInstance*>(self);
-    ReportError("current self is not an instance");
-    return nullptr;
-}
-
 // Runs search into a temporary list, then hands the finds to the list named
 // by argument listArg; the result is how many were found. A missing list is
 // reported by the lookup and leaves the result unset.
@@ -177,7 +169,7 @@ bool OffGrid(double value, double snap)
 
 void F_PlaceSnapped(RValue& result, ZqObjectBase* self, ZqObjectBase*, int, RValue* args)
 {
-    const CInstance* instance = SelfInstance(self);
+    const CInstance* instance = Builtin_SelfInstance(self);
     if (instance == nullptr)
     {
         ResultNumber(result, 0.0);
@@ -195,7 +187,7 @@ GeomBox BoxOf(CInstance* instance)
 
 void F_DistanceToObject(RValue& result, ZqObjectBase* self, ZqObjectBase* other, int, RValue* args)
 {
-    CInstance* instance = SelfInstance(self);
+    CInstance* instance = Builtin_SelfInstance(self);
     if (instance == nullptr)
         return;
     const GeomBox own = BoxOf(instance);
@@ -214,7 +206,7 @@ void F_DistanceToObject(RValue& result, ZqObjectBase* self, ZqObjectBase* other,
 
 void F_DistanceToPoint(RValue& result, ZqObjectBase* self, ZqObjectBase*, int, RValue* args)
 {
-    CInstance* instance = SelfInstance(self);
+    CInstance* instance = Builtin_SelfInstance(self);
     if (instance == nullptr)
         return;
     const double x = Arg_GetReal(args, 0);

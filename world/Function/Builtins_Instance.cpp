@@ -375,6 +375,14 @@ const GameFunctionRow g_InstanceBuiltins[] = {
 };
 const int32_t g_InstanceBuiltinCount = static_cast<int32_t>(sizeof(g_InstanceBuiltins) / sizeof(g_InstanceBuiltins[0]));
 
+CInstance* Builtin_SelfInstance(ZqObjectBase* self)
+{
+    if (IsInstance(self))
+        return static_cast<CInstance*>(self);
+    ReportError("current self is not an instance");
+    return nullptr;
+}
+
 void RValue_FromInstanceId(RValue* value, int32_t id)
 {
     value->v64 = static_cast<int64_t>(kInstanceRefBits | static_cast<uint32_t>(id));

@@ -20,6 +20,10 @@ struct GameFunctionRow
 extern const GameFunctionRow g_InstanceBuiltins[];
 extern const int32_t g_InstanceBuiltinCount;
 
+// Self as an instance; for any other self "current self is not an instance"
+// is reported and the result is null.
+CInstance* Builtin_SelfInstance(ZqObjectBase* self);
+
 // An instance reference value (kind 15) for an instance id.
 void RValue_FromInstanceId(RValue* value, int32_t id);
 

@@ -23,14 +23,6 @@ constexpr int32_t kDefaultIterations = 4;
 // sqrt(1/2) in single precision: the slide probes go out at 45 degrees.
 constexpr float kHalfRoot = 0.70710677f;
 
-CInstance* SelfInstance(ZqObjectBase* self)
-{
-    if (Collision_IsInstance(self))
-        return static_cast<CInstance*>(self);
-    ReportError("current self is not an instance");
-    return nullptr;
-}
-
 int32_t RoundHalfEven(float v)
 {
     return static_cast<int32_t>(std::nearbyint(v));
@@ -140,7 +132,7 @@ private:
 
 void F_MotionSet(RValue&, ZqObjectBase* self, ZqObjectBase*, int, RValue* args)
 {
-    if (CInstance* instance = SelfInstance(self))
+    if (CInstance* instance = Builtin_SelfInstance(self))
     {
         Instance_SetDirection(instance, Arg_GetFloat(args, 0));
         Instance_SetSpeed(instance, Arg_GetFloat(args, 1));
@@ -149,19 +141,19 @@ void F_MotionSet(RValue&, ZqObjectBase* self, ZqObjectBase*, int, RValue* args)
 
 void F_MotionAdd(RValue&, ZqObjectBase* self, ZqObjectBase*, int, RValue* args)
 {
-    if (CInstance* instance = SelfInstance(self))
+    if (CInstance* instance = Builtin_SelfInstance(self))
         instance->AddMotion(Arg_GetFloat(args, 0), Arg_GetFloat(args, 1));
 }
 
 void F_MoveRandom(RValue&, ZqObjectBase* self, ZqObjectBase*, int, RValue* args)
 {
-    if (CInstance* instance = SelfInstance(self))
+    if (CInstance* instance = Builtin_SelfInstance(self))
         Instance_MoveRandom(instance, Arg_GetInt32(args, 0), Arg_GetInt32(args, 1));
 }
 
 void F_MoveWrap(RValue&, ZqObjectBase* self, ZqObjectBase*, int, RValue* args)
 {
-    if (CInstance* instance = SelfInstance(self))
+    if (CInstance* instance = Builtin_SelfInstance(self))
         Instance_MoveWrap(instance, Arg_GetBool(args, 0), Arg_GetBool(args, 1), Arg_GetFloat(args, 2));
 }
 

@@ -8,6 +8,7 @@
 #include "runner/Win32/ForgeloomM/SchedulerResolution.h"
 #include "runtime/Code/ArgGetters.h"
 #include "runtime/Code/ValueConversion.h"
+#include "world/Room/GameSave.h"
 #include "world/Room/Room_Life.h"
 #include "world/Room/Room_Table.h"
 
@@ -67,6 +68,26 @@ void F_GameRestart(RValue&, ZqObjectBase*, ZqObjectBase*, int, RValue*)
         g_pMainConsole->Output("Game restarted\n");
 }
 
+void F_GameLoad(RValue&, ZqObjectBase*, ZqObjectBase*, int, RValue* args)
+{
+    Game_LoadFromFile(Arg_GetString(args, 0));
+}
+
+void F_GameSave(RValue&, ZqObjectBase*, ZqObjectBase*, int, RValue* args)
+{
+    Game_SaveToFile(Arg_GetString(args, 0));
+}
+
+void F_GameSaveBuffer(RValue&, ZqObjectBase*, ZqObjectBase*, int, RValue* args)
+{
+    Game_SaveToBuffer(Arg_GetInt32(args, 0));
+}
+
+void F_GameLoadBuffer(RValue&, ZqObjectBase*, ZqObjectBase*, int, RValue* args)
+{
+    Game_LoadFromBuffer(Arg_GetInt32(args, 0));
+}
+
 // The transition builtins remain for old projects and do nothing.
 void F_Inert(RValue& result, ZqObjectBase*, ZqObjectBase*, int, RValue*)
 {
@@ -99,6 +120,10 @@ const GameFunctionRow g_RoomBuiltins[] = {
     {"room_restart", F_RoomRestart, 0},
     {"game_end", F_GameEnd, -1},
     {"game_restart", F_GameRestart, 0},
+    {"game_load", F_GameLoad, 1},
+    {"game_save", F_GameSave, 1},
+    {"game_save_buffer", F_GameSaveBuffer, 1},
+    {"game_load_buffer", F_GameLoadBuffer, 1},
     {"transition_define", F_Inert, 2},
     {"transition_exists", F_Inert, 1},
     {"sleep", F_Sleep, 1},

@@ -7,6 +7,8 @@
 #include "world/Function/Builtins_Motion.h"
 #include "world/Function/Builtins_Room.h"
 #include "world/Function/Builtins_Interaction.h"
+#include "world/Motion/Motion_Builtins.h"
+#include "world/Path/Path_Builtins.h"
 
 #include <cstring>
 
@@ -149,6 +151,10 @@ TSLBuiltinFunction Implementation(const char* name)
     if (TSLBuiltinFunction f = FindIn(g_CollisionBuiltins, g_CollisionBuiltinCount, name))
         return f;
     if (TSLBuiltinFunction f = FindIn(g_MotionBuiltins, g_MotionBuiltinCount, name))
+        return f;
+    if (TSLBuiltinFunction f = FindIn(g_PathBuiltins, g_PathBuiltinCount, name))
+        return f;
+    if (TSLBuiltinFunction f = FindIn(g_MotionPlanningBuiltins, g_MotionPlanningBuiltinCount, name))
         return f;
     return F_NotYetBuilt;
 }

@@ -9,7 +9,9 @@
 #include "world/Instance/ObjectChangeList.h"
 #include "world/Object/CObject.h"
 #include "world/Object/CollisionTree.h"
+#include "world/Physics/Instance_PhysicsBody.h"
 #include "world/Room/LayerMoveList.h"
+#include "world/Room/Room_Table.h"
 
 namespace
 {
@@ -108,6 +110,7 @@ void Instance_ChangeObject(CInstance* instance, int32_t index)
     if (!g_fFormat2)
         instance->m_depth = static_cast<float>(object->m_depth);
     TakeObjectSettings(instance, object);
+    Instance_RecreatePhysicsBody(instance, Run_CurrentRoom);
     MarkReshaped(instance);
 }
 

@@ -2,10 +2,10 @@
 // empty slot); each record holds the object's settings, an optional physics
 // block and its event table.
 #include "runner/Runner/GameData_Header.h"
-#include "runtime/Code/CodeTable.h"
 #include "runtime/Object/InstanceTable.h"
 #include "runtime/Platform/MemoryManager.h"
 #include "world/Object/CObject.h"
+#include "world/Object/EventRecord.h"
 #include "world/Object/ObjectTable.h"
 
 #include <cstring>
@@ -17,8 +17,6 @@ constexpr uint8_t kPhysicsFromVersion = 6;
 constexpr uint8_t kPhysicsExtrasFromVersion = 9;
 constexpr uint32_t kPhysicsSizeOld = 36;  // fields from +36 up to the points, before version 9
 constexpr uint32_t kPhysicsSizeFull = 48; // with friction, awake and kinematic
-constexpr uint32_t kEventEntrySize = 12;
-constexpr uint32_t kActionCodeIndexAt = 32;
 constexpr uint32_t kSpriteMarkerBit = 0x80000000u;
 constexpr uint32_t kSpriteHighBits = 0x70000000u;
 constexpr float kDefaultFriction = 0.2f;
@@ -120,18 +118,10 @@ bool ReadEventList(const ChunkReader& chunk, CObject* object, int32_t type, uint
     }
     for (uint32_t i = 0; i < count; ++i)
     {
-        const uint32_t entry = chunk.Image().ReadU32(listOffset + 4 + 4 * i);
-        if (!chunk.ImageRecord(entry, kEventEntrySize, "object event entry"))
+        EventRecord record;
+        if (!EventRecord_Read(chunk, chunk.Image().ReadU32(listOffset + 4 + 4 * i), "object event entry", &record))
             return false;
-        const auto subtype = static_cast<int32_t>(chunk.Image().ReadU32(entry));
-        const uint32_t action = chunk.Image().ReadU32(entry + 8);
-        if (!chunk.ImageRecord(action, kActionCodeIndexAt + 4, "object event action"))
-            return false;
-        const auto codeIndex = static_cast<int32_t>(chunk.Image().ReadU32(action + kActionCodeIndexAt));
-        // Without any game code the table holds an empty slot and the event
-        // has nothing to run.
-        CCode* code = Code_GetByIndex(Code_Add(codeIndex, 0));
-        object->AddOwnEvent(type, subtype, Object_NewEvent(code, object->m_index));
+        object->AddOwnEvent(type, record.subtype, Object_NewEvent(record.code, object->m_index));
     }
     return true;
 }

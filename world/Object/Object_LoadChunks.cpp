@@ -2,20 +2,7 @@
 
 #include "world/Object/ObjectTable.h"
 
-bool Path_LoadChunk(const ChunkReader& /*chunk*/)
-{
-    return true;
-}
-
-void Path_FreeAll()
-{
-}
-
 bool Object_LoadChunk(const ChunkReader& chunk)
 {
     return Object_Load(chunk);
-}
-
-void Physics_SetAssertHandler()
-{
 }

@@ -3,14 +3,10 @@
 #include "world/Object/ObjectLists.h"
 #include "world/Object/ObjectTable.h"
 
-void Path_ResetTable() {}
-
 int Object_Prepare()
 {
     return 1;
 }
-
-void MotionGrid_FreeAll() {}
 
 void Object_FreeEventLists()
 {

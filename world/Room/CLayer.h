@@ -11,6 +11,7 @@
 #include <vector>
 
 class CInstance;
+class Layer_GCProxy;
 struct CLayer;
 
 enum LayerElementType : uint32_t
@@ -259,15 +260,19 @@ struct CLayer
     bool dynamic = false;
     const char* name = nullptr;
     bool ownsName = false; // a heap copy, else a pointer into the game data image
-    bool effectApplied = true;
-    bool effectEnabled = true;
+    bool effectApplied = true; // the effect is in force; drawing reads this
+    bool effectEnabled = true; // requested; the effects step copies it into effectApplied
     int32_t shader = -1;
     // Scripts run before and after the layer draws: a script index (-1 for
     // none) or a method value, which the layer holds a reference to.
     RValue beginScript = {{-1.0}, 0, VALUE_REAL};
     RValue endScript = {{-1.0}, 0, VALUE_REAL};
+    // The layer's effect (an effect instance once one is attached).
+    RValue effect = {{0.0}, 0, VALUE_UNDEFINED};
     LayerEffectInfo* effectInfo = nullptr; // owned
     LayerList<CLayerElement> elements;
     CLayer* next = nullptr;
     CLayer* prev = nullptr;
+    // Made when one of the script or effect values first holds an object.
+    Layer_GCProxy* gcProxy = nullptr;
 };

@@ -100,6 +100,8 @@ void CRoom::Clear()
     m_clearDisplayBuffer = 0;
     FreeActiveInstances();
     FreeInactiveInstances();
+    // After the instances, whose bodies live in it.
+    DeletePhysicsWorld();
     m_createdIds.clear();
     m_tiles.clear();
     m_lastTileIndex = -1;
@@ -237,6 +239,8 @@ bool CRoom::LoadFromChunk(const ChunkReader& chunk, uint32_t recordOffset)
         m_gravityX = static_cast<int32_t>(c.F32(r + 76, ""));
         m_gravityY = static_cast<int32_t>(c.F32(r + 80, ""));
         m_pixelsToMetres = c.F32(r + 84, "");
+        if (m_physicsWorld != 0)
+            CreatePhysicsWorld();
     }
     if (!c.Ok() || !ReadBackgrounds(chunk, c.U32(r + 40, "")) || !ReadViews(chunk, c.U32(r + 44, "")))
         return false;

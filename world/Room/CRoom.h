@@ -13,6 +13,9 @@
 #include <vector>
 
 class CInstance;
+class CPhysicsWorld;
+class IBuffer;
+struct SavedRoom;
 
 constexpr int32_t ROOM_BACKGROUND_SLOTS = 8;
 constexpr int32_t ROOM_VIEW_SLOTS = 8;
@@ -177,6 +180,16 @@ public:
     void UpdateActiveLists();
     void FreeActiveInstances();
     void FreeInactiveInstances();
+    // The world of a room record with physics on (world/Room/Room_Physics.cpp).
+    void CreatePhysicsWorld();
+    // A fresh world with the settings of the source room's world, if any.
+    void CopyPhysicsWorld(const CRoom* source);
+    void DeletePhysicsWorld();
+    // The room's record in a saved game, and a new running room made from
+    // a record read back (world/Room/GameSave_Rooms.cpp); the current room's
+    // instances join the id map and their layers.
+    void Serialise(IBuffer* buffer) const;
+    void Deserialise(SavedRoom& record, bool current);
     // Per step: legacy background scrolling, layer scrolling and animation.
     void ScrollBackgrounds();
     void UpdateLayers();
@@ -201,6 +214,8 @@ public:
     int32_t m_gravityX = 0;
     int32_t m_gravityY = 0;
     float m_pixelsToMetres = 0.0f;
+    // Owned; null when the room has no physics world.
+    CPhysicsWorld* m_pPhysicsWorld = nullptr;
     int16_t m_recordVersion = 0;
     std::vector<RoomTile> m_tiles;
     RoomInstanceList m_active;

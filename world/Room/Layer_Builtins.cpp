@@ -10,6 +10,7 @@
 #include "world/Object/CObject.h"
 #include "world/Room/CRoom.h"
 #include "world/Room/LayerMoveList.h"
+#include "world/Room/Layer_GCProxy.h"
 #include "world/Room/Layer_BuiltinArgs.h"
 #include "world/Room/Layer_Elements.h"
 #include "world/Room/Layer_Instances.h"
@@ -250,8 +251,10 @@ void F_LayerGetShader(RValue& result, ZqObjectBase*, ZqObjectBase*, int argc, RV
 }
 
 // A layer with a script needs the instance layer scripts run as.
-void StoreScript(RValue& slot, const RValue& value)
+void StoreScript(CLayer* layer, RValue& slot, const RValue& value)
 {
+    if (RValue_GetKind(&value) == VALUE_OBJECT)
+        Layer_EnsureGCProxy(layer);
     RValue_Free(&slot);
     RValue_CopyConstruct(&slot, &value);
     if (!(RValue_GetKind(&slot) == VALUE_REAL && slot.real == -1.0))
@@ -261,13 +264,13 @@ void StoreScript(RValue& slot, const RValue& value)
 void F_LayerScriptBegin(RValue& result, ZqObjectBase*, ZqObjectBase*, int argc, RValue* args)
 {
     if (CLayer* layer = LayerAfterCount(result, argc, args, 2, "layer_script_begin"))
-        StoreScript(layer->beginScript, args[1]);
+        StoreScript(layer, layer->beginScript, args[1]);
 }
 
 void F_LayerScriptEnd(RValue& result, ZqObjectBase*, ZqObjectBase*, int argc, RValue* args)
 {
     if (CLayer* layer = LayerAfterCount(result, argc, args, 2, "layer_script_end"))
-        StoreScript(layer->endScript, args[1]);
+        StoreScript(layer, layer->endScript, args[1]);
 }
 
 void F_LayerGetScriptBegin(RValue& result, ZqObjectBase*, ZqObjectBase*, int argc, RValue* args)

@@ -1,5 +1,6 @@
 #include "world/Room/Layer_Elements.h"
 
+#include "animation/particles/ParticleLayers.h"
 #include "runner/Runner/GameData_Header.h"
 #include "runtime/Object/CInstance.h"
 #include "runtime/Object/InstanceTable.h"
@@ -188,6 +189,9 @@ void Layer_PrepareElement(CRoom* room, CLayer* layer, CLayerElement* element)
         instance->m_layerId = layer->id;
     }
     element->prepared = true;
+    // A room's own particle-system element shows a system made from its asset.
+    if (element->type == LAYER_ELEMENT_PARTICLE_SYSTEM)
+        ParticleSystem_BindRoomElement(static_cast<CLayerParticleSystemElement*>(element));
 }
 
 void Layer_ReleaseElement(CRoom* /*room*/, CLayerElement* element)

@@ -1,6 +1,7 @@
 #include "world/Room/Layer_Pools.h"
 
 #include "runtime/Platform/MemoryManager.h"
+#include "world/Room/Layer_GCProxy.h"
 
 namespace {
 
@@ -45,6 +46,8 @@ void Layer_GiveLayer(CLayer* layer)
     delete layer->effectInfo;
     RValue_Free(&layer->beginScript);
     RValue_Free(&layer->endScript);
+    RValue_Free(&layer->effect);
+    Layer_DetachGCProxy(layer);
     s_layers.Give(layer);
 }
 

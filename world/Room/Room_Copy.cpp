@@ -11,6 +11,7 @@
 #include "world/Object/CObject.h"
 #include "world/Object/CollisionTree.h"
 #include "world/Object/ObjectTable.h"
+#include "world/Physics/Instance_PhysicsBody.h"
 #include "world/Room/CRoom.h"
 #include "world/Room/Layer_Instances.h"
 #include "world/Room/Room_Life.h"
@@ -37,6 +38,7 @@ CInstance* CreateFromRecord(CRoom* room, const RoomInstanceRecord& r)
     instance->m_imageAlpha = static_cast<float>(r.colour >> 24) / 255.0f;
     Instance_UpdateIdentityTransformFlag(instance);
     Instance_SetImageAngle(instance, r.angle);
+    Instance_CreatePhysicsBody(instance, room);
     CLayerInstanceElement** element = room->m_instanceElementMap.FindValue(r.id);
     if (element != nullptr && (*element)->layer != nullptr)
         instance->m_layerId = (*element)->layer->id;
@@ -77,6 +79,7 @@ void CRoom::CopyFrom(const CRoom* source, bool clearFirst, bool createInstances)
     m_gravityX = source->m_gravityX;
     m_gravityY = source->m_gravityY;
     m_pixelsToMetres = source->m_pixelsToMetres;
+    CopyPhysicsWorld(source);
     for (int32_t i = 0; i < ROOM_BACKGROUND_SLOTS; ++i)
         *m_pBackgrounds[i] = *source->m_pBackgrounds[i];
     m_viewsEnabled = source->m_viewsEnabled;

@@ -1,7 +1,10 @@
 #include "world/Room/Room_Draw.h"
 
+#include "animation/particles/ParticleLayers.h"
 #include "graphics/d3d11/AppSurface_State.h"
 #include "graphics/d3d11/DrawState.h"
+#include "graphics/d3d11/EffectsManager.h"
+#include "graphics/d3d11/FilterHost.h"
 #include "graphics/d3d11/GraphicsDisplay.h"
 #include "graphics/d3d11/Graphics_Startup.h"
 #include "graphics/d3d11/Matrices.h"
@@ -90,6 +93,8 @@ CullingRect Rect(float x1, float y1, float x2, float y2)
 
 void BeginLayer(const CLayer* layer, int32_t type, int32_t subtype)
 {
+    if (layer->effectApplied)
+        Layer_CallEffectEvent(layer, "layer_begin", type, subtype);
     Layer_SetShader(layer->shader);
     Layer_RunScript(layer->id, layer->beginScript, type, subtype);
 }
@@ -99,6 +104,8 @@ void EndLayer(const CLayer* layer, int32_t type, int32_t subtype)
     Layer_RunScript(layer->id, layer->endScript, type, subtype);
     if (layer->shader != -1)
         Shader_Set(-1);
+    if (layer->effectApplied)
+        Layer_CallEffectEvent(layer, "layer_end", type, subtype);
 }
 
 void DrawInstanceElement(CInstance* instance)
@@ -168,7 +175,10 @@ bool DrawElement(const CullingRect& rect, CLayer* layer, CLayerElement* element)
     case LAYER_ELEMENT_TILE:
         DrawTileElement(rect, layer, static_cast<CLayerTileElement*>(element));
         break;
-    default: // particle systems and sequences draw with their own subsystems
+    case LAYER_ELEMENT_PARTICLE_SYSTEM:
+        ParticleSystem_DrawElement(layer, static_cast<CLayerParticleSystemElement*>(element));
+        break;
+    default: // sequences draw with their own subsystem
         break;
     }
     return true;
@@ -420,6 +430,26 @@ void Layer_RunScript(int32_t layerId, const RValue& script, int32_t type, int32_
         }
     }
     RValue_Free(&result);
+    g_LayerCurrentId = savedLayer;
+    g_EventType = savedType;
+    g_EventSubtype = savedSubtype;
+}
+
+void Layer_CallEffectEvent(const CLayer* layer, const char* method, int32_t type, int32_t subtype)
+{
+    ZqObjectBase* host = layer != nullptr ? EffectsManager::GetFilterHost(&layer->effect) : nullptr;
+    if (host == nullptr || method == nullptr)
+        return;
+    const int32_t savedLayer = g_LayerCurrentId, savedType = g_EventType, savedSubtype = g_EventSubtype;
+    g_LayerCurrentId = layer->id;
+    g_EventType = type;
+    g_EventSubtype = subtype;
+    RValue id;
+    id.v64 = 0;
+    id.v32 = layer->id;
+    id.flags = 0;
+    id.kind = VALUE_INT32;
+    FilterHost::CallEvent(host, method, 1, &id);
     g_LayerCurrentId = savedLayer;
     g_EventType = savedType;
     g_EventSubtype = savedSubtype;

@@ -3,7 +3,7 @@
 // for the whole room), Post-Draw, the application surface copied to the
 // back buffer, the GUI events in window space and the cursor sprite. Every
 // draw event walks the layers from the greatest depth to the smallest, so
-// that layer scripts and shaders bracket the instances' events.
+// that layer effects, scripts and shaders bracket the instances' events.
 #pragma once
 
 #include "runtime/Code/RValue.h"
@@ -11,6 +11,7 @@
 #include <cstdint>
 
 class CInstance;
+struct CLayer;
 struct CullingRect;
 
 // Layer drawing forced to one depth (layer_force_draw_depth).
@@ -33,6 +34,9 @@ bool Room_FirePreDrawEvent(const CullingRect& rect, int32_t type, int32_t subtyp
 // A layer's begin or end script: a method value, or a script index (-1 none).
 void Layer_RunScript(int32_t layerId, const RValue& script, int32_t type, int32_t subtype);
 void Layer_SetShader(int32_t shader);
+// Calls the method ("layer_begin" or "layer_end") of the layer's effect
+// with the layer id, as the layer's event (type, subtype).
+void Layer_CallEffectEvent(const CLayer* layer, const char* method, int32_t type, int32_t subtype);
 // Copies the surface into (x, y, width, height) of the back buffer.
 void AppSurface_DrawToScreen(int32_t id, float x, float y, float width, float height, bool keepAspect,
                              bool resetStates);

@@ -5,6 +5,7 @@
 #include "world/Instance/InstanceObject.h"
 #include "world/Object/CObject.h"
 #include "world/Object/CollisionTree.h"
+#include "world/Physics/Instance_PhysicsBody.h"
 #include "world/Room/CRoom.h"
 #include "world/Room/Layer_Instances.h"
 #include "world/Room/Room_Table.h"
@@ -51,6 +52,7 @@ std::vector<CInstance*> s_dead;
 // unrooted and the collector frees it once nothing does.
 void Release(CRoom* room, CInstance* instance)
 {
+    Instance_DestroyPhysicsBody(instance);
     room->RemoveInstanceFromLayer(instance);
     Instance_IdTable().Delete(instance->m_id, instance);
     Instance_Unlink(instance);
@@ -86,6 +88,7 @@ CInstance* CRoom::AddInstance(float x, float y, int32_t object)
     if (Object_Find(object) == nullptr)
         return nullptr;
     CInstance* instance = Construct(x, y, object);
+    Instance_CreatePhysicsBody(instance, this);
     AddExistingInstance(instance);
     return instance;
 }
@@ -96,6 +99,7 @@ CInstance* CRoom::CreateInstanceDepth(float x, float y, int32_t depth, int32_t o
         return nullptr;
     CInstance* instance = Construct(x, y, object);
     instance->m_depth = static_cast<float>(depth);
+    Instance_CreatePhysicsBody(instance, this);
     AddExistingInstance(instance);
     return instance;
 }
@@ -106,6 +110,7 @@ CInstance* CRoom::CreateLayerInstance(float x, float y, CLayer* layer, int32_t o
         return nullptr;
     CInstance* instance = Construct(x, y, object);
     instance->m_depth = static_cast<float>(layer->depth);
+    Instance_CreatePhysicsBody(instance, this);
     m_active.Append(instance);
     Instance_IdTable().Insert(instance->m_id, instance);
     Layer_AddInstanceToLayer(this, layer, instance);

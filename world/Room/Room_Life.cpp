@@ -1,6 +1,8 @@
 #include "world/Room/Room_Life.h"
 #include "world/Room/Room_Draw.h"
 
+#include "animation/particles/ParticleEffects.h"
+#include "animation/particles/ParticleLayers.h"
 #include "graphics/d3d11/EffectsManager.h"
 #include "platform/input/IO_Clear.h"
 #include "platform/input/VirtualKeys.h"
@@ -22,6 +24,7 @@
 #include "world/Object/CObject.h"
 #include "world/Object/CollisionTree.h"
 #include "world/Object/Event.h"
+#include "world/Physics/Instance_PhysicsBody.h"
 #include "world/Room/CRoom.h"
 #include "world/Room/Layer_Elements.h"
 #include "world/Room/Layer_Instances.h"
@@ -62,6 +65,8 @@ void CarryPersistentInstances(CRoom* room)
     s_carried.clear();
     s_carried.reserve(10);
     for (CInstance* i = room->m_active.Head(); i != nullptr; i = room->m_active.Next(i)) {
+        // Bodies stay with the room's world; re-entering rooms make new ones.
+        Instance_DestroyPhysicsBody(i);
         if ((i->m_instanceFlags & INSTANCE_PERSISTENT) == 0 || (i->m_instanceFlags & kGone) != 0)
             continue;
         const CLayer* layer = Layer_FindById(room, i->m_layerId);
@@ -121,12 +126,15 @@ void Resume(CRoom* room)
     for (CInstance* i = room->m_active.Head(); i != nullptr; i = room->m_active.Next(i)) {
         if (i->m_pObject != nullptr && !i->m_pObject->m_instances.Contains(i))
             i->m_pObject->AddInstance(i);
+        Instance_RecreatePhysicsBody(i, room);
         if (Instance_FindById(i->m_id) == nullptr)
             Instance_IdTable().Insert(i->m_id, i);
         i->m_instanceFlags &= ~INSTANCE_IN_COLLISION_TREE;
     }
-    for (CInstance* i = room->m_inactive.Head(); i != nullptr; i = room->m_inactive.Next(i))
+    for (CInstance* i = room->m_inactive.Head(); i != nullptr; i = room->m_inactive.Next(i)) {
+        Instance_RecreatePhysicsBody(i, room);
         i->m_instanceFlags &= ~INSTANCE_IN_COLLISION_TREE;
+    }
     CollisionTree_Rebuild(true);
 }
 
@@ -153,11 +161,13 @@ void PlaceCarriedInstances(CRoom* room)
             instance = held;
             if (Instance_FindById(instance->m_id) == nullptr)
                 Instance_IdTable().Insert(instance->m_id, instance);
+            Instance_RecreatePhysicsBody(instance, room);
         } else {
             if (instance->m_pObject != nullptr && !instance->m_pObject->m_instances.Contains(instance))
                 instance->m_pObject->AddInstance(instance);
             if (CLayerInstanceElement** stale = room->m_instanceElementMap.FindValue(instance->m_id))
                 Layer_DeleteElement(room, (*stale)->id, false, false);
+            Instance_RecreatePhysicsBody(instance, room);
             room->m_active.Append(instance);
             Instance_IdTable().Insert(instance->m_id, instance);
         }
@@ -270,6 +280,7 @@ void Room_EndRoom(bool gameEnding)
     CarryPersistentInstances(room);
     Settle(room, true);
     EndRoomCameras(room);
+    ParticleSystem_RoomEnd();
 
     if (room->m_persistent != 0) {
         Suspend(room);
@@ -313,6 +324,8 @@ void Room_StartRoom(int32_t id, bool firstRoom)
         CollisionTree_Rebuild(false);
     room->PrepareLayers();
     PlaceCarriedInstances(room);
+    ParticleSystem_RoomStart();
+    Effect_Clear();
     if (newlyMade)
         RunCreationEvents(room);
     Settle(room, false);
@@ -337,6 +350,30 @@ void Room_FreeRunning()
     }
     s_carried.clear();
     s_currentIndex = -1;
+}
+
+int32_t Room_RunningCount()
+{
+    return static_cast<int32_t>(s_running.size());
+}
+
+CRoom* Room_SetRunning(int32_t id, std::unique_ptr<CRoom> room)
+{
+    if (id < 0 || static_cast<size_t>(id) >= s_running.size())
+        return nullptr;
+    s_running[static_cast<size_t>(id)] = std::move(room);
+    return s_running[static_cast<size_t>(id)].get();
+}
+
+void Room_ResizeRunning(int32_t count)
+{
+    s_running.resize(static_cast<size_t>(std::max(count, 0)));
+}
+
+void Room_SetCurrent(int32_t id)
+{
+    s_currentIndex = id;
+    Run_CurrentRoom = Room_RunningData(id);
 }
 
 void TestHooks_SetRoomStartObserver(TestRoomStartObserver observer)

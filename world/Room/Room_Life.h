@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 class CRoom;
 
@@ -19,3 +20,12 @@ CRoom* Room_RunningData(int32_t id);
 bool Room_IsCarried(int32_t instanceId);
 // Deletes every running room and the carried instances (shutdown, restart).
 void Room_FreeRunning();
+
+// The running-room table as a game load replaces it: its length, a slot's
+// room replaced (the old one deleted; null empties the slot), the length
+// changed (rooms beyond it deleted), and the current room set to a slot's
+// room (none when the slot is empty).
+int32_t Room_RunningCount();
+CRoom* Room_SetRunning(int32_t id, std::unique_ptr<CRoom> room);
+void Room_ResizeRunning(int32_t count);
+void Room_SetCurrent(int32_t id);

@@ -4,18 +4,8 @@
 #include "world/Camera/Camera_View2D.h"
 
 // The rooms, room order and counters live in Room_Table.cpp, the backgrounds
-// in world/Background/Background_Table.cpp. Language, tags and room
-// rendering are not read yet: their readers accept the chunk and keep nothing.
-
-bool Language_LoadChunk(const ChunkReader& /*chunk*/)
-{
-    return true;
-}
-
-bool Tags_LoadChunk(const ChunkReader& /*chunk*/)
-{
-    return true;
-}
+// in world/Background/Background_Table.cpp, languages and tags in
+// world/Tags/. Room rendering keeps nothing to reset.
 
 void CameraManager_Reset()
 {

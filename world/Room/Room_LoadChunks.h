@@ -1,10 +1,9 @@
-// Readers of the rooms ("ROOM"), backgrounds ("BGND"), language ("LANG")
-// and tags ("TAGS") chunks, the header's room order and id counters, and the
-// room-side resets before a load.
+// Readers of the rooms ("ROOM") and backgrounds ("BGND") chunks, the
+// header's room order and id counters, and the room-side resets before a
+// load. The language ("LANG") and tags ("TAGS") readers are in world/Tags/.
 // Chunk readers get the chunk inside the loaded image with checked reads.
 // Names, texture page entries, tileset frames and template tile data stay in
 // the image; rooms keep their small instance and tile records by value.
-// Language, tags, cameras and room rendering are not read yet.
 #pragma once
 
 #include "runner/Runner/GameData_Reader.h"
@@ -18,7 +17,5 @@ void Room_SetLastInstanceId(int32_t id);
 void Room_SetLastTileId(int32_t id);
 bool Background_LoadChunk(const ChunkReader& chunk);
 void Background_FreeAll();
-bool Language_LoadChunk(const ChunkReader& chunk);
-bool Tags_LoadChunk(const ChunkReader& chunk);
 void CameraManager_Reset();
 void RoomRender_Reset();

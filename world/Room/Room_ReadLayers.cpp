@@ -1,9 +1,11 @@
 #include "world/Room/Room_ReadLayers.h"
 
+#include "graphics/d3d11/EffectsManager.h"
 #include "runtime/Platform/MemoryManager.h"
 #include "world/Room/CRoom.h"
 #include "world/Room/ImageCursor.h"
 #include "world/Room/Layer_Elements.h"
+#include "world/Room/Layer_GCProxy.h"
 #include "world/Room/Layer_Manager.h"
 #include "world/Room/Layer_Pools.h"
 
@@ -415,6 +417,9 @@ void Layer_CopyRoomLayers(CRoom* destination, const CRoom* source)
         layer->effectApplied = from->effectApplied;
         layer->effectEnabled = from->effectEnabled;
         layer->shader = from->shader;
+        Layer_SetEffect(layer, &from->effect);
+        if (EffectsManager::IsEffectInstance(&layer->effect))
+            destination->AddEffectLayer(layer->id);
         if (from->effectInfo != nullptr)
             layer->effectInfo = new LayerEffectInfo(*from->effectInfo);
         if (from->name != nullptr && from->ownsName) {

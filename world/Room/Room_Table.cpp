@@ -7,6 +7,7 @@
 #include "world/Room/CRoom.h"
 #include "world/Room/Display_Gui.h"
 #include "world/Room/Room_LoadChunks.h"
+#include "world/Room/GameSave.h"
 #include "world/Room/Room_Life.h"
 
 #include <algorithm>
@@ -107,6 +108,7 @@ void Room_ResetTables()
 
 void Room_FreeAll()
 {
+    Game_ClearPendingLoad();
     Room_FreeRunning();
     s_rooms.clear();
     s_rooms.shrink_to_fit();

@@ -1,6 +1,7 @@
 #include "runner/Win32/ForgeloomM/ProcessEntry.h"
 
 #include "host/time/HostTime.h"
+#include "host/window/HostMessages.h"
 #include "host/window/HostWindow.h"
 #include "platform/input/IO_Main.h"
 #include "runner/Base/Console.h"
@@ -128,6 +129,8 @@ int Runner_RunTurns(const RunnerTurnSteps& steps)
 
 int Runner_Main(int argc, const char* const* argv)
 {
+    // Ctrl+C at any moment, start-up included, ends the run in order.
+    HostMessage_CatchQuitSignals();
     g_RunnerProcess.exitCode = 0;
     RunnerProcess_SetMainThread();
     g_RunnerProcess.commandLine = CommandLine_FromArguments(argc, argv);

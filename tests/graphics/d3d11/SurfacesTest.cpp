@@ -510,7 +510,9 @@ TEST_F(SurfacesTest, CopyReplacesTheDestinationRectangle)
 
     Call("surface_copy", {Num(dest), Num(0), Num(0), Num(source)});
     EXPECT_EQ(ReadSurface(dest), ReadSurface(source));
-    EXPECT_EQ(ReportedError([&] { Call("surface_copy", {Num(dest), Num(0), Num(0), Num(42)}); }),
+    // Ids are handed out in turn: one this far up names no surface, whatever
+    // the tests before made.
+    EXPECT_EQ(ReportedError([&] { Call("surface_copy", {Num(dest), Num(0), Num(0), Num(1 << 30)}); }),
               "Trying to use non-existing surface.");
 }
 

@@ -1,6 +1,6 @@
 #include "graphics/drawing/ResourceArgs.h"
 
-#include "animation/SequenceManager.h"
+#include "animation/sequences/SequenceManager.h"
 #include "runtime/Code/ZqObjectBase.h"
 #include "runtime/Platform/MemoryManager.h"
 #include "tests/support/CapturingConsole.h"

@@ -137,13 +137,21 @@ protected:
 
     // Answers the pending download as the step's HTTP pass completes it: the
     // completion's event (kind and map; kind -1 and no map for none), then
-    // the user data's clean-up and the request's removal.
+    // the user data's clean-up and the request's removal. The download's
+    // worker (to a port where nothing listens) has ended first, so the
+    // answer given here replaces what it got.
     static PostedEvent Answer(int32_t httpStatus, const std::vector<uint8_t>& body)
     {
         HTTP_REQ_CONTEXT* r = PendingGet();
         EXPECT_NE(r, nullptr);
         if (r == nullptr)
             return {};
+        for (int i = 0; i < 10000 && r->status.load() != HTTP_STATE_COMPLETE; ++i)
+        {
+            Http_ReapThreads();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        EXPECT_EQ(r->status.load(), HTTP_STATE_COMPLETE);
         EXPECT_GE(r->bufferSize, static_cast<int32_t>(body.size()));
         if (!body.empty())
             std::memcpy(r->buffer, body.data(), body.size());

@@ -6,8 +6,10 @@
 #include "runner/Win32/ForgeloomM/SaveArea.h"
 #include "tests/graphics/sprites/SpriteDrawFixture.h"
 #include "runtime/Code/ValueConversion.h"
+#include "tests/support/CapturingConsole.h"
 #include "tests/support/ImageTools.h"
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <tuple>
@@ -161,11 +163,67 @@ TEST_F(SpriteResourceBuiltins, SurfaceToSpriteAndDeleteRoundTrip)
         EXPECT_EQ(Number("sprite_exists", {Num(id)}), 0);
     }
     GR_Surface_Free(surface, false);
-    // A rectangle that cannot be read still gives a new, empty sprite.
-    const int32_t empty = static_cast<int32_t>(Number(
-        "sprite_create_from_surface", {Num(999), Num(0), Num(0), Num(8), Num(8), Num(0), Num(0), Num(0), Num(0)}));
-    EXPECT_TRUE(Sprite_Exists(empty));
-    EXPECT_EQ(Number("sprite_get_number", {Num(empty)}), 0);
+    // A freed surface gives no sprite, not an empty one.
+    const int32_t before = Sprite_Count();
+    EXPECT_EQ(Number("sprite_create_from_surface",
+                     {Num(surface), Num(0), Num(0), Num(8), Num(8), Num(0), Num(0), Num(0), Num(0)}),
+              -1);
+    EXPECT_EQ(Sprite_Count(), before);
+}
+
+// Each builtin that makes or changes a sprite from another thing fails with
+// its failure result when that thing is missing, leaves no sprite or frame
+// behind and says what was missing on the main console.
+TEST_F(SpriteResourceBuiltins, MissingSourcesFailAndAreReported)
+{
+    CSprite* sprite = AddColourFrames();
+    const int32_t id = static_cast<int32_t>(Number("sprite_duplicate", {Num(sprite->index)}));
+    ASSERT_GE(id, 0);
+    const double frames = Number("sprite_get_number", {Num(id)});
+    const int32_t surface = GR_Surface_Create(8, 8, -1, kTextureFormatRGBA8);
+    ASSERT_GE(surface, 0);
+    struct Case
+    {
+        const char* builtin;
+        std::vector<TestValue> args;
+        double result; // NaN: no result
+        std::string report;
+    };
+    const double none = std::nan("");
+    const std::vector<Case> cases = {
+        {"sprite_create_from_surface",
+         {Num(777), Num(0), Num(0), Num(8), Num(8), Num(0), Num(0), Num(0), Num(0)},
+         -1,
+         "sprite_create_from_surface() - surface 777 does not exist\n"},
+        {"sprite_create_from_surface",
+         {Num(surface), Num(0), Num(0), Num(0), Num(8), Num(0), Num(0), Num(0), Num(0)},
+         -1,
+         "sprite_create_from_surface() - cannot read 0 x 8 at (0, 0) of surface " + std::to_string(surface) + "\n"},
+        {"sprite_add_from_surface",
+         {Num(id), Num(777), Num(0), Num(0), Num(8), Num(8), Num(0), Num(0)},
+         none,
+         "sprite_add_from_surface() - surface 777 does not exist\n"},
+        {"sprite_duplicate", {Num(99)}, -1, "sprite_duplicate() - sprite 99 does not exist\n"},
+        {"sprite_set_alpha_from_sprite", {Num(id), Num(99)}, none,
+         "sprite_set_alpha_from_sprite() - sprite 99 does not exist\n"},
+        {"sprite_add", {Str("no_such.png"), Num(1), Num(0), Num(0), Num(0), Num(0)}, -1,
+         "sprite_add() - cannot load a sprite from \"no_such.png\"\n"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.report);
+        const int32_t before = Sprite_Count();
+        ConsoleCapture main(g_pMainConsole);
+        TestValue result = Call(c.builtin, c.args);
+        if (std::isnan(c.result))
+            EXPECT_EQ(RValue_GetKind(&result.v), VALUE_UNDEFINED);
+        else
+            EXPECT_EQ(RValue_ToReal(&result.v), c.result);
+        EXPECT_EQ(main.Text(), c.report);
+        EXPECT_EQ(Sprite_Count(), before);
+        EXPECT_EQ(Number("sprite_get_number", {Num(id)}), frames);
+    }
+    GR_Surface_Free(surface, false);
 }
 
 TEST_F(SpriteResourceBuiltins, SavedFramesAndStripsDecodeToTheSpritesPixels)

@@ -1,3 +1,0 @@
-#include "animation/Builtins_Particles.h"
-
-void Builtins_RegisterParticles() {}

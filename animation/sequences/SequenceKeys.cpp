@@ -1,0 +1,161 @@
+#include "animation/sequences/SequenceKeys.h"
+
+#include "animation/curves/AnimCurveManager.h"
+#include "animation/curves/CAnimCurve.h"
+#include "animation/sequences/CSequence.h"
+#include "animation/sequences/SequenceManager.h"
+#include "runtime/Code/GC_WriteBarrier.h"
+#include "runtime/Platform/MemoryManager.h"
+
+#include <algorithm>
+
+namespace
+{
+// One shared prototype per key class (no two classes share one).
+ZqObjectBase* s_basePrototype = nullptr;
+ZqObjectBase* s_graphicPrototype = nullptr;
+ZqObjectBase* s_instancePrototype = nullptr;
+ZqObjectBase* s_particlePrototype = nullptr;
+ZqObjectBase* s_sequencePrototype = nullptr;
+ZqObjectBase* s_spriteFramesPrototype = nullptr;
+ZqObjectBase* s_audioPrototype = nullptr;
+ZqObjectBase* s_boolPrototype = nullptr;
+ZqObjectBase* s_stringPrototype = nullptr;
+ZqObjectBase* s_textPrototype = nullptr;
+ZqObjectBase* s_realPrototype = nullptr;
+ZqObjectBase* s_colourPrototype = nullptr;
+ZqObjectBase* s_messagePrototype = nullptr;
+ZqObjectBase* s_momentPrototype = nullptr;
+} // namespace
+
+void CTrackKeyBase::CreateScriptView()
+{
+    InstallScriptView(&s_basePrototype, "SequenceKeyframeData", "SequenceKeyframeDataPrototype");
+}
+
+void CGraphicTrackKey::CreateScriptView()
+{
+    InstallScriptView(&s_graphicPrototype, "SequenceGraphicKeyframeData", "SequenceGraphicKeyframeDataPrototype");
+}
+
+void CInstanceTrackKey::CreateScriptView()
+{
+    InstallScriptView(&s_instancePrototype, "SequenceInstanceKeyframeData", "SequenceInstanceKeyframeDataPrototype");
+}
+
+void CParticleTrackKey::CreateScriptView()
+{
+    InstallScriptView(&s_particlePrototype, "SequenceParticleKeyframeData", "SequenceParticleKeyframeDataPrototype");
+}
+
+void CSequenceTrackKey::CreateScriptView()
+{
+    InstallScriptView(&s_sequencePrototype, "SequenceSequenceKeyframeData", "SequenceSequenceKeyframeDataPrototype");
+}
+
+bool CSequenceTrackKey::MarkForGC(uint32_t* markBitmap, int32_t bitmapWords)
+{
+    if (!ZqObjectBase::MarkForGC(markBitmap, bitmapWords))
+        return false;
+    Sequence_Mark(this, SequenceManager::GetSequence(sequence));
+    return true;
+}
+
+void CSpriteFramesTrackKey::CreateScriptView()
+{
+    InstallScriptView(&s_spriteFramesPrototype, "SequenceSpriteFramesKeyframeData",
+                      "SequenceSpriteFramesKeyframeDataPrototype");
+}
+
+void CAudioTrackKey::CreateScriptView()
+{
+    InstallScriptView(&s_audioPrototype, "SequenceAudioKeyframeData", "SequenceAudioKeyframeDataPrototype");
+}
+
+void CBoolTrackKey::CreateScriptView()
+{
+    InstallScriptView(&s_boolPrototype, "SequenceBoolKeyframeData", "SequenceBoolKeyframeDataPrototype");
+}
+
+CStringTrackKey::~CStringTrackKey()
+{
+    MemoryManager::Free(value);
+}
+
+void CStringTrackKey::CreateScriptView()
+{
+    InstallScriptView(&s_stringPrototype, "SequenceStringKeyframeData", "SequenceStringKeyframeDataPrototype");
+}
+
+CTextTrackKey::~CTextTrackKey()
+{
+    MemoryManager::Free(text);
+}
+
+void CTextTrackKey::CreateScriptView()
+{
+    InstallScriptView(&s_textPrototype, "SequenceTextKeyframeData", "SequenceTextKeyframeDataPrototype");
+}
+
+bool CCurveKey::MarkForGC(uint32_t* markBitmap, int32_t bitmapWords)
+{
+    if (!ZqObjectBase::MarkForGC(markBitmap, bitmapWords))
+        return false;
+    Sequence_Mark(this, AnimCurveManager::GetCurve(curve));
+    Sequence_Mark(this, embeddedCurve);
+    return true;
+}
+
+void CCurveKey::SetEmbeddedCurve(CAnimCurve* embedded)
+{
+    embeddedCurve = embedded;
+    GC_WriteBarrier(this, embedded);
+}
+
+void CRealTrackKey::CreateScriptView()
+{
+    InstallScriptView(&s_realPrototype, "SequenceRealKeyframeData", "SequenceRealKeyframeDataPrototype");
+}
+
+void CColorTrackKey::CreateScriptView()
+{
+    InstallScriptView(&s_colourPrototype, "SequenceColourKeyframeData", "SequenceColourKeyframeDataPrototype");
+}
+
+CMessageEventKey::~CMessageEventKey()
+{
+    AllocateEvents(0);
+}
+
+void CMessageEventKey::CreateScriptView()
+{
+    InstallScriptView(&s_messagePrototype, "SequenceMessageEventKeyframeData",
+                      "SequenceMessageEventKeyframeDataPrototype");
+}
+
+void CMessageEventKey::AllocateEvents(int32_t count)
+{
+    for (int32_t i = 0; i < eventCount; ++i)
+        MemoryManager::Free(events[i]);
+    MemoryManager::Free(events);
+    events = nullptr;
+    eventCount = std::max(count, 0);
+    if (eventCount > 0)
+        events = static_cast<char**>(
+            MemoryManager::Alloc(sizeof(char*) * static_cast<uint64_t>(eventCount), __FILE__, __LINE__, true));
+}
+
+CMomentEventKey::CMomentEventKey()
+{
+    SetMemberReal("event", -1.0, 0);
+}
+
+CMomentEventKey::~CMomentEventKey()
+{
+    MemoryManager::Free(scriptName);
+}
+
+void CMomentEventKey::CreateScriptView()
+{
+    InstallScriptView(&s_momentPrototype, "SequenceKeyframeData", "SequenceKeyframeDataPrototype");
+}

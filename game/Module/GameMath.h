@@ -1,0 +1,41 @@
+// The direct-call forms of the maths builtins that game code calls as plain
+// functions (Math_Abs, Math_Sign, Math_Max, Math_Min), on game values:
+//   GameValue d = Math_Sign(me[g_var_xspd]) * Math_Max(Math_Abs(me[g_var_xspd]), 1);
+#pragma once
+
+#include "game/Module/GameValue.h"
+#include "library/function/Math_Aggregate.h"
+#include "library/function/Math_Elementary.h"
+
+#include <type_traits>
+
+inline GameValue Math_Abs(const GameValue& v)
+{
+    return Math_Abs(v.Real());
+}
+
+inline GameValue Math_Sign(const GameValue& v)
+{
+    return Math_Sign(v.Real());
+}
+
+// The largest or smallest argument itself (a numeric string stays a string).
+template <typename... A>
+    requires(std::is_convertible_v<const A&, GameValue> && ...)
+GameValue Math_Max(const A&... values)
+{
+    GameValue result;
+    Math_Max(*result.Raw(), static_cast<int>(sizeof...(A)),
+             GameArguments<sizeof...(A)>(static_cast<const GameValue&>(values)...).pointers);
+    return result;
+}
+
+template <typename... A>
+    requires(std::is_convertible_v<const A&, GameValue> && ...)
+GameValue Math_Min(const A&... values)
+{
+    GameValue result;
+    Math_Min(*result.Raw(), static_cast<int>(sizeof...(A)),
+             GameArguments<sizeof...(A)>(static_cast<const GameValue&>(values)...).pointers);
+    return result;
+}

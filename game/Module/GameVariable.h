@@ -1,0 +1,259 @@
+// Variables of the game's script as C++ expressions, through the runtime's
+// accessors by slot:
+//   me[g_var_hp]                 own or builtin variable of self
+//   global[g_var_stage]          variable of the global struct
+//   value[g_var_owner]           variable of the instance, object or struct
+//                                a value names (an instance id, an object
+//                                index, an instance or a struct)
+//   me[g_var_hitbox][g_var_dx]   the same for the value a variable holds
+//   ...[i]                       element i of any of them
+// Reading one converts it to a GameValue; assigning writes it. Ids below
+// 10000 are builtin variables (x, image_index, view_camera ...), the others
+// the game's own names. These are views for one statement: keep values, not
+// variables.
+#pragma once
+
+#include "game/Module/GameValue.h"
+#include "runner/Script/GameModule.h"
+#include "runner/Variable/Variable_BuiltIn.h"
+#include "runtime/Code/ArrayAccess.h"
+#include "runtime/Code/ZqObjectBase.h"
+#include "runtime/Object/CInstance.h"
+#include "runtime/Object/PropertyObject.h"
+
+#include <cstdint>
+
+template <typename Variable> class GameElement;
+class GameHeldVariable;
+
+// What every variable view offers on top of its read (Value) and its write
+// (operator=): conversions and the compound assignments.
+template <typename View> class GameLvalue
+{
+public:
+    GAME_INLINE operator GameValue() const { return Read(); }
+    GAME_INLINE double Real() const { return Read().Real(); }
+    GAME_INLINE int32_t Int() const { return Read().Int(); }
+    GAME_INLINE explicit operator bool() const { return static_cast<bool>(Read()); }
+
+    GAME_INLINE View& operator+=(const GameValue& v) { return Write(Read() + v); }
+    GAME_INLINE View& operator-=(const GameValue& v) { return Write(Read() - v); }
+    GAME_INLINE View& operator*=(const GameValue& v) { return Write(Read() * v); }
+    GAME_INLINE View& operator/=(const GameValue& v) { return Write(Read() / v); }
+
+private:
+    GAME_INLINE GameValue Read() const { return static_cast<const View*>(this)->Value(); }
+    GAME_INLINE View& Write(const GameValue& v) { return *static_cast<View*>(this) = v; }
+};
+
+// The own cells of the running function's self found so far, one per slot
+// by the slot's address: a member's cell stays its own for the object's
+// life (a deleted member leaves its cell unset), so reads and writes after
+// the first go straight to it.
+class GameCells
+{
+public:
+    GAME_INLINE RValue* Find(const ZqObjectBase* object, const VariableSlotRecord& slot) const
+    {
+        const uintptr_t i = Index(slot);
+        const Entry& e = m_entries[i];
+        return (m_used & (1u << i)) != 0 && e.slot == &slot && e.object == object ? e.cell : nullptr;
+    }
+    GAME_INLINE void Keep(const ZqObjectBase* object, const VariableSlotRecord& slot, RValue* cell)
+    {
+        const uintptr_t i = Index(slot);
+        m_entries[i] = Entry{&slot, object, cell};
+        m_used |= 1u << i;
+    }
+
+private:
+    struct Entry
+    {
+        const VariableSlotRecord* slot;
+        const ZqObjectBase* object;
+        RValue* cell;
+    };
+    static constexpr uintptr_t kEntries = 8;
+    // Slot records are 16 bytes apart.
+    GAME_INLINE static uintptr_t Index(const VariableSlotRecord& slot)
+    {
+        return (reinterpret_cast<uintptr_t>(&slot) / sizeof(VariableSlotRecord)) % kEntries;
+    }
+    Entry m_entries[kEntries];
+    uint32_t m_used = 0; // a bit per entry in use
+};
+
+// A variable of an object the function holds: self (own or builtin) or the
+// global struct (own only: the global struct has no builtins).
+class GameVariable : public GameLvalue<GameVariable>
+{
+public:
+    // cells (may be null) remembers the object's own cells.
+    GAME_INLINE GameVariable(ZqObjectBase* object, const VariableSlotRecord& slot, GameCells* cells, bool builtins)
+        : m_object(object), m_slot(slot), m_cells(cells), m_builtins(builtins)
+    {
+    }
+    GameVariable(const GameVariable&) = default;
+
+    // Own variables are read inline: the own member when it holds no
+    // accessor, else GetVarSlot.
+    GAME_INLINE GameValue Value() const
+    {
+        if (IsBuiltin()) {
+            // An instance's builtins and the game's go to their getters; the
+            // getters that return a float field of the instance (x, y,
+            // image_xscale ...) are read straight from it.
+            if (m_object == nullptr || m_object->m_objectKind != OBJECT_KIND_INSTANCE)
+                return BuiltinValue(ARRAY_INDEX_WHOLE_VALUE);
+            if (const BuiltinFloatField field = Variable_BuiltIn_FloatField(m_slot.id))
+                return GameValue(static_cast<double>(static_cast<const CInstance*>(m_object)->*field));
+            GameValue v;
+            Variable_BuiltIn_Get(m_object, m_slot.id, ARRAY_INDEX_WHOLE_VALUE, v.Raw());
+            return v;
+        }
+        RValue* cell = OwnCell();
+        return GameValue(cell != nullptr ? cell : m_object->GetVarSlot(m_slot.id));
+    }
+    GameVariable& operator=(const GameValue& v);
+    GAME_INLINE GameVariable& operator=(const GameVariable& v) { return *this = v.Value(); }
+
+    // Element i: a builtin's indexed form (view_camera[0], alarm[1]), else
+    // an element of the array the variable holds.
+    GameElement<GameVariable> operator[](const GameValue& index) const;
+    GameHeldVariable operator[](const VariableSlotRecord& member) const;
+
+    GameValue ElementValue(int32_t index) const;
+    void AssignElement(int32_t index, const GameValue& v) const;
+
+private:
+    GAME_INLINE bool IsBuiltin() const
+    {
+        return m_builtins && static_cast<uint32_t>(m_slot.id) <= BUILTIN_VARIABLE_ID_LIMIT;
+    }
+    // The object's own cell holding no accessor, or null.
+    GAME_INLINE RValue* OwnCell() const
+    {
+        RValue* cell = m_cells != nullptr ? m_cells->Find(m_object, m_slot) : nullptr;
+        if (cell == nullptr) {
+            cell = m_object->FindMemberById(m_slot.id);
+            if (cell != nullptr && m_cells != nullptr)
+                m_cells->Keep(m_object, m_slot, cell);
+        }
+        return cell != nullptr && !Property_IsAccessor(cell) ? cell : nullptr;
+    }
+    GameValue BuiltinValue(int32_t index) const;
+
+    ZqObjectBase* m_object;
+    const VariableSlotRecord& m_slot;
+    GameCells* m_cells;
+    bool m_builtins;
+};
+
+// A variable of what a value names; the value outlives the statement.
+class GameTargetVariable : public GameLvalue<GameTargetVariable>
+{
+public:
+    GAME_INLINE GameTargetVariable(const RValue* target, const VariableSlotRecord& slot) : m_target(target), m_slot(slot)
+    {
+    }
+    GameTargetVariable(const GameTargetVariable&) = default;
+
+    GameValue Value() const;
+    GameTargetVariable& operator=(const GameValue& v);
+    GAME_INLINE GameTargetVariable& operator=(const GameTargetVariable& v) { return *this = v.Value(); }
+
+    GameElement<GameTargetVariable> operator[](const GameValue& index) const;
+
+    GameValue ElementValue(int32_t index) const;
+    void AssignElement(int32_t index, const GameValue& v) const;
+
+private:
+    const RValue* m_target;
+    const VariableSlotRecord& m_slot;
+};
+
+// A variable of the value another variable holds, which it keeps for the
+// statement.
+class GameHeldVariable : public GameLvalue<GameHeldVariable>
+{
+public:
+    GameHeldVariable(GameValue target, const VariableSlotRecord& slot)
+        : m_target(static_cast<GameValue&&>(target)), m_slot(slot)
+    {
+    }
+    GameHeldVariable(const GameHeldVariable&) = default;
+
+    GameValue Value() const { return GameTargetVariable(m_target.Raw(), m_slot).Value(); }
+    GameHeldVariable& operator=(const GameValue& v)
+    {
+        GameTargetVariable(m_target.Raw(), m_slot) = v;
+        return *this;
+    }
+    GameHeldVariable& operator=(const GameHeldVariable& v) { return *this = v.Value(); }
+
+private:
+    GameValue m_target;
+    const VariableSlotRecord& m_slot;
+};
+
+// Element i of a variable. Element writes run as the writing statement
+// (the runtime's owner token of copy-on-write arrays), so that an array
+// shared with another holder is copied before it changes.
+template <typename Variable> class GameElement : public GameLvalue<GameElement<Variable>>
+{
+public:
+    GAME_INLINE GameElement(const Variable& variable, int32_t index) : m_variable(variable), m_index(index) {}
+    GameElement(const GameElement&) = default;
+
+    GAME_INLINE GameValue Value() const { return m_variable.ElementValue(m_index); }
+    GAME_INLINE GameElement& operator=(const GameValue& v)
+    {
+        m_variable.AssignElement(m_index, v);
+        return *this;
+    }
+    GAME_INLINE GameElement& operator=(const GameElement& v) { return *this = v.Value(); }
+
+private:
+    Variable m_variable;
+    int32_t m_index;
+};
+
+// global[slot].
+struct GameGlobal
+{
+    GameVariable operator[](const VariableSlotRecord& slot) const;
+};
+inline constexpr GameGlobal global{};
+
+// me[slot]: follows the function's self, which a with-loop changes.
+class GameSelf
+{
+public:
+    GAME_INLINE GameSelf(ZqObjectBase* const& self, GameCells& cells) : m_self(self), m_cells(cells) {}
+    GAME_INLINE GameVariable operator[](const VariableSlotRecord& slot) const
+    {
+        return GameVariable(m_self, slot, &m_cells, true);
+    }
+
+private:
+    ZqObjectBase* const& m_self;
+    GameCells& m_cells;
+};
+
+// The owner token of the running statement: its function's name and line,
+// distinct per statement and never the address of an object.
+ZqObjectBase* GameStatement_Token();
+
+// The current self holds the statement's owner token while an element is
+// written or an array literal made, and gets its value back on every exit.
+class GameStatementSelf
+{
+public:
+    GameStatementSelf();
+    ~GameStatementSelf();
+    GameStatementSelf(const GameStatementSelf&) = delete;
+    GameStatementSelf& operator=(const GameStatementSelf&) = delete;
+
+private:
+    ZqObjectBase* m_saved;
+};

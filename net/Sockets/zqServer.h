@@ -1,0 +1,59 @@
+// A listening server: a TCP, UDP or WebSocket socket bound to a port that
+// takes up to a maximum number of clients, greets each with the engine
+// handshake (unless raw), keeps the accepted connections in its client
+// table and reads them every poll. WebSocket servers first answer the
+// client's HTTP upgrade request (RFC 6455), then speak WebSocket framing.
+// Readiness is tested with poll(2), so any number of clients fits.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <poll.h>
+#include <vector>
+
+class zqSocket;
+
+// Sent to a client that the server cannot take, without a terminating zero.
+constexpr char kRefusalNotice[] = "Vr:BYE";
+
+class zqServer
+{
+public:
+    explicit zqServer(bool raw);
+    ~zqServer();
+    zqServer(const zqServer&) = delete;
+    zqServer& operator=(const zqServer&) = delete;
+
+    // 0, or a negative failure (the listener is gone then).
+    int Start(int32_t type, int32_t port, int32_t maxClients, bool debuggerLink);
+    void SetId(int32_t id);
+    // One service pass: accepts, reads clients, notices those that left.
+    void Process();
+    // What a client's packet or chunk means in its state.
+    void HandleClientData(zqSocket* client, const uint8_t* bytes, size_t length, int32_t messageType);
+    // True when the client was in the table (it is taken out and uncounted).
+    bool RemoveClient(zqSocket* client);
+    void HandleWebSocketUpgrade(zqSocket* client, const uint8_t* bytes, size_t length);
+
+    zqSocket* listener = nullptr;
+    std::vector<zqSocket*> clients; // the listener first
+    std::vector<zqSocket*> selectCopy;
+    std::vector<pollfd> readiness;
+    std::vector<uint8_t> receiveBuffer;
+    int32_t id = -1;
+    uint8_t raw;
+    int32_t type = 0;
+    int32_t maxClients;
+    int32_t clientCount = 0;
+
+private:
+    void ProcessStream();
+    void ProcessDatagrams();
+    void AcceptClient();
+    void Refuse(zqSocket* client);
+    void Disconnect(zqSocket* client);
+    void Drop(zqSocket* client);
+    // Engine handshake records go as WebSocket messages on type-6 servers.
+    bool SendRecord(zqSocket* client, const uint8_t* bytes, size_t length);
+    bool IsClient(const zqSocket* client) const;
+};

@@ -1,3 +1,0 @@
-#include "runner/Debug/DebugDisplay.h"
-
-uint32_t g_DebugDisplayFlags = 0;

@@ -1,0 +1,10 @@
+// The runner's version, shown by the start-up banner and the debug overlay's
+// panel.
+#pragma once
+
+constexpr int kRunnerVersionYear = 2023;
+constexpr int kRunnerVersionMonth = 4;
+constexpr int kRunnerVersionPatch = 0;
+constexpr int kRunnerVersionRevision = 113;
+// The build text of the overlay's banner.
+constexpr const char* kRunnerBuildText = "r113";

@@ -1,0 +1,254 @@
+// Servers against Python TCP clients: the engine greeting and login, the
+// refusal of clients past the maximum, raw servers, and WebSocket servers
+// with the RFC 6455 upgrade and frames.
+#include "net/Sockets/WebSocketFrame.h"
+#include "net/Sockets/zqServer.h"
+#include "net/Sockets/zqSocket.h"
+#include "runner/Base/Console.h"
+#include "tests/net/NetTestSupport.h"
+#include "tests/support/CapturingConsole.h"
+
+#include <map>
+#include <set>
+
+namespace
+{
+constexpr char kRfcRequest[] = "GET /chat HTTP/1.1\r\nHost: server.example.com\r\nUpgrade: websocket\r\n"
+                               "Connection: Upgrade\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
+                               "Origin: http://example.com\r\nSec-WebSocket-Version: 13\r\n\r\n";
+
+std::string ClientFrame(uint8_t opcode, const std::string& payload, bool fin = true)
+{
+    const uint8_t mask[4] = {0x37, 0xfa, 0x21, 0x3d};
+    std::vector<uint8_t> frame;
+    WebSocket_EncodeFrame(frame, opcode, reinterpret_cast<const uint8_t*>(payload.data()), payload.size(), mask);
+    if (!fin)
+        frame[0] &= 0x7F;
+    return std::string(frame.begin(), frame.end());
+}
+
+class Servers : public NetworkFixture
+{
+protected:
+    // A server of the type on a free port; the peer connects to it.
+    double Serve(const char* builtin, int type, int maxClients)
+    {
+        const double server = Call(builtin, {Num(type), Num(0), Num(maxClients)});
+        EXPECT_GE(server, 0);
+        serverPort = Socket_GetSlot(static_cast<int32_t>(server))->server->listener->port;
+        return server;
+    }
+
+    // Reads what the peer printed so far into the record of its connections.
+    void Pump(PythonPeer& peer)
+    {
+        for (std::string line = peer.ReadLine(2); !line.empty(); line = peer.ReadLine(2))
+        {
+            const int index = std::atoi(line.c_str() + line.find(' ') + 1);
+            if (line.rfind("GOT ", 0) == 0)
+                received[index] += Unhex(line.substr(line.find(' ', 4) + 1));
+            else if (line.rfind("EOF ", 0) == 0)
+                ended.insert(index);
+            else if (line.rfind("CONNECTED ", 0) == 0)
+                ++connected;
+            else if (line == "SENT")
+                ++sent;
+        }
+    }
+
+    // Opens a connection of the peer (the server accepts it in a poll).
+    int Connect(PythonPeer& peer)
+    {
+        const int before = connected;
+        peer.WriteLine("connect");
+        PollUntil([&] {
+            Pump(peer);
+            return connected > before;
+        });
+        return connected > before ? before : -1;
+    }
+
+    void Send(PythonPeer& peer, int connection, const std::string& bytes)
+    {
+        const int before = sent;
+        peer.WriteLine("send " + std::to_string(connection) + " " + Hex(bytes));
+        ASSERT_TRUE(PollUntil([&] {
+            Pump(peer);
+            return sent > before;
+        }));
+    }
+
+    // Polls until the bytes a connection received contain the text; all
+    // it received so far.
+    std::string Received(PythonPeer& peer, int connection, const std::string& expected)
+    {
+        PollUntil([&] {
+            Pump(peer);
+            return received[connection].find(expected) != std::string::npos;
+        });
+        return received[connection];
+    }
+
+    // Polls a little, so that whatever is on its way has come.
+    void Settle(PythonPeer& peer)
+    {
+        for (int i = 0; i < 25; ++i)
+        {
+            Network_Poll();
+            poll(nullptr, 0, 2);
+        }
+        PollUntil([] { return true; });
+        Pump(peer);
+    }
+
+    bool Ended(PythonPeer& peer, int connection)
+    {
+        return PollUntil([&] {
+            Pump(peer);
+            return ended.count(connection) != 0;
+        });
+    }
+
+    int serverPort = 0;
+    int connected = 0;
+    int sent = 0;
+    std::map<int, std::string> received;
+    std::set<int> ended;
+};
+} // namespace
+
+TEST_F(Servers, AnEngineServerGreetsTwoClientsAndRefusesTheThird)
+{
+    const double server = Serve("network_create_server", 0, 2);
+    PythonPeer peer("tcp_peer.py", {"client", std::to_string(serverPort)});
+    const std::string greeting(kHandshakeGreeting, kHandshakeGreetingSize);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(Connect(peer), i);
+    EXPECT_EQ(Received(peer, 0, greeting), greeting);
+    EXPECT_EQ(Received(peer, 1, greeting), greeting);
+    EXPECT_EQ(Received(peer, 2, "Vr:BYE"), "Vr:BYE");
+    EXPECT_TRUE(Ended(peer, 2));
+    EXPECT_TRUE(EventsOfType(1).empty()) << "no client has logged in yet";
+
+    // A login makes the client connected; its packets become data events.
+    std::string login(kLoginRecordSize, '\0');
+    Engine_WriteLogin(reinterpret_cast<uint8_t*>(login.data()));
+    Send(peer, 0, login + EnginePacket("hi there", 8));
+    std::string reply(kReplyRecordSize, '\0');
+    Engine_WriteReply(reinterpret_cast<uint8_t*>(reply.data()));
+    EXPECT_EQ(Received(peer, 0, reply), greeting + reply);
+    ASSERT_TRUE(PollUntil([&] { return !EventsOfType(3).empty(); }));
+    const NetEvent connected = EventsOfType(1).at(0);
+    EXPECT_EQ(connected.Number("id"), server);
+    EXPECT_EQ(connected.Number("port"), serverPort);
+    EXPECT_EQ(connected.Text("ip"), "127.0.0.1");
+    const double client = connected.Number("socket");
+    EXPECT_EQ(EventsOfType(3).at(0).data, "hi there");
+    EXPECT_EQ(EventsOfType(3).at(0).Number("id"), client);
+
+    // The server answers through the client's id.
+    const double buffer = BufferOf("back");
+    EXPECT_EQ(Call("network_send_packet", {Num(client), Num(buffer), Num(4)}), 16);
+    EXPECT_NE(Received(peer, 0, EnginePacket("back", 4)).find(EnginePacket("back", 4)), std::string::npos);
+    BufferManager_Free(static_cast<int32_t>(buffer));
+
+    // A wrong login frees the client without an event.
+    ConsoleCapture console(g_pMainConsole);
+    Send(peer, 1, std::string(16, 'x'));
+    EXPECT_TRUE(Ended(peer, 1));
+    EXPECT_NE(console.Text().find("ERROR: login failed\n"), std::string::npos);
+    EXPECT_EQ(EventsOfType(1).size(), 1u);
+
+    // A client that leaves after its login is reported; destroying the
+    // server frees the slots of its clients.
+    peer.WriteLine("close 0");
+    ASSERT_TRUE(PollUntil([&] { return !EventsOfType(2).empty(); }));
+    EXPECT_EQ(EventsOfType(2)[0].Number("socket"), client);
+    EXPECT_EQ(Socket_GetSlot(static_cast<int32_t>(client)), nullptr);
+}
+
+TEST_F(Servers, DestroyingAServerFreesItsClients)
+{
+    const double server = Serve("network_create_server_raw", 0, 4);
+    PythonPeer peer("tcp_peer.py", {"client", std::to_string(serverPort)});
+    Connect(peer);
+    Connect(peer);
+    ASSERT_TRUE(PollUntil([&] { return EventsOfType(1).size() == 2; }));
+    const NetEvent first = EventsOfType(1)[0];
+    EXPECT_GT(first.Number("other_port"), 0) << "a raw server reports the client at once";
+    const int32_t a = static_cast<int32_t>(first.Number("socket"));
+    const int32_t b = static_cast<int32_t>(EventsOfType(1)[1].Number("socket"));
+    ASSERT_NE(Socket_GetSlot(a), nullptr);
+    Call("network_destroy", {Num(server)});
+    EXPECT_EQ(Socket_GetSlot(a), nullptr);
+    EXPECT_EQ(Socket_GetSlot(b), nullptr);
+    EXPECT_TRUE(Ended(peer, 0));
+}
+
+TEST_F(Servers, TheRfcRequestIsAnsweredWithTheRfcAcceptValueEvenInTwoReads)
+{
+    Serve("network_create_server_raw", 6, 4);
+    PythonPeer peer("tcp_peer.py", {"client", std::to_string(serverPort)});
+    ASSERT_EQ(Connect(peer), 0);
+    const std::string request = kRfcRequest;
+    Send(peer, 0, request.substr(0, 40));
+    Settle(peer);
+    EXPECT_TRUE(received[0].empty()) << "half a request waits";
+    Send(peer, 0, request.substr(40));
+    const std::string answer = Received(peer, 0, "\r\n\r\n");
+    EXPECT_EQ(answer.rfind("HTTP/1.1 101 Switching Protocols\r\n", 0), 0u) << answer;
+    EXPECT_NE(answer.find("Sec-WebSocket-Accept: s3pPLMBiTxaQ9kYGzzhZRbK+xOo=\r\n"), std::string::npos) << answer;
+    ASSERT_TRUE(PollUntil([&] { return !EventsOfType(1).empty(); }));
+}
+
+TEST_F(Servers, WebSocketFramesBecomeMessagesAndPingsArePonged)
+{
+    Serve("network_create_server_raw", 6, 4);
+    PythonPeer peer("tcp_peer.py", {"client", std::to_string(serverPort)});
+    ASSERT_EQ(Connect(peer), 0);
+    // The request and the first frames in one piece.
+    Send(peer, 0, std::string(kRfcRequest) + ClientFrame(WS_OP_BINARY, "one-", false) +
+                      ClientFrame(WS_OP_CONTINUATION, "two-", false) + ClientFrame(WS_OP_CONTINUATION, "three"));
+    ASSERT_TRUE(PollUntil([&] { return !EventsOfType(3).empty(); }));
+    ASSERT_EQ(EventsOfType(3).size(), 1u);
+    EXPECT_EQ(EventsOfType(3)[0].data, "one-two-three");
+    EXPECT_EQ(EventsOfType(3)[0].Number("message_type"), 1);
+
+    Send(peer, 0, ClientFrame(WS_OP_PING, "hi") + ClientFrame(WS_OP_TEXT, "after the ping"));
+    const std::string pong = "\x8a\x02hi";
+    EXPECT_NE(Received(peer, 0, pong).find(pong), std::string::npos) << "an unmasked pong with the ping's bytes";
+    ASSERT_TRUE(PollUntil([&] { return EventsOfType(3).size() == 2; }));
+    EXPECT_EQ(EventsOfType(3)[1].data, "after the ping");
+    EXPECT_EQ(EventsOfType(3)[1].Number("message_type"), 2);
+
+    // The server's own messages go out unmasked.
+    const double client = EventsOfType(1).at(0).Number("socket");
+    const double buffer = BufferOf("from server");
+    EXPECT_EQ(Call("network_send_raw", {Num(client), Num(buffer), Num(11), Num(2)}), 11);
+    EXPECT_NE(Received(peer, 0, "\x81\x0b" "from server").find("\x81\x0b" "from server"), std::string::npos);
+    BufferManager_Free(static_cast<int32_t>(buffer));
+
+    // An unmasked frame from a client ends the connection.
+    std::string unmasked = "\x82\x03" "bad";
+    Send(peer, 0, unmasked);
+    EXPECT_TRUE(Ended(peer, 0));
+    ASSERT_TRUE(PollUntil([&] { return !EventsOfType(2).empty(); }));
+}
+
+TEST_F(Servers, AnUpgradeRequestWithoutAKeyIsRefused)
+{
+    Serve("network_create_server_raw", 6, 4);
+    PythonPeer peer("tcp_peer.py", {"client", std::to_string(serverPort)});
+    ASSERT_EQ(Connect(peer), 0);
+    ConsoleCapture console(g_pMainConsole);
+    Send(peer, 0, "GET / HTTP/1.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n\r\n");
+    EXPECT_TRUE(Ended(peer, 0));
+    EXPECT_NE(console.Text().find("WS handshake failed ('Sec-WebSocket-Key' was not sent)."), std::string::npos)
+        << console.Text();
+    // A head that never ends is refused once past 8 KB.
+    ASSERT_EQ(Connect(peer), 1);
+    Send(peer, 1, "GET / HTTP/1.1\r\n" + std::string(9000, 'a'));
+    EXPECT_TRUE(Ended(peer, 1));
+    EXPECT_TRUE(EventsOfType(1).empty());
+    EXPECT_TRUE(EventsOfType(2).empty()) << "a client that never upgraded leaves no event";
+}
