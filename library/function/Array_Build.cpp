@@ -2,7 +2,6 @@
 
 #include "runtime/Code/ArrayAccess.h"
 #include "runtime/Code/CurrentSelf.h"
-#include "runtime/Platform/MemoryManager.h"
 
 #include <cstring>
 
@@ -25,21 +24,7 @@ void Array_Resize(RefDynamicArrayOfRValue* array, int32_t n)
         array->GrowTo(n - 1);
         return;
     }
-    for (int32_t i = n; i < array->Length(); ++i)
-    {
-        RValue* element = array->ElementAt(i);
-        RValue_Destroy(element);
-        element->v64 = 0;
-        element->kind = VALUE_UNDEFINED;
-    }
-    array->m_length = n;
-    if (n == 0)
-    {
-        MemoryManager::Free(array->m_pElements);
-        array->m_pElements = nullptr;
-        return;
-    }
-    MemoryManager::ReAllocInto(&array->m_pElements, sizeof(RValue) * static_cast<uint64_t>(n), __FILE__, __LINE__);
+    array->Truncate(n);
 }
 
 void Array_Store(RefDynamicArrayOfRValue* array, int32_t index, const RValue* value, ZqObjectBase* self)

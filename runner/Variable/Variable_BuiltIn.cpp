@@ -15,6 +15,7 @@
 BuiltinVariable g_BuiltinVariables[BUILTIN_VARIABLE_MAX_ROWS];
 int32_t g_BuiltinVariableCount = 0;
 int32_t g_InstanceBuiltinBoundary = 0;
+uint32_t g_BuiltinVariablesVersion = 0;
 
 namespace {
 
@@ -31,6 +32,7 @@ void ClearRows()
         row = BuiltinVariable{};
     }
     g_BuiltinVariableCount = 0;
+    ++g_BuiltinVariablesVersion;
 }
 
 void AddRows(BuiltinVariableRows rows)
@@ -85,6 +87,7 @@ void Variable_BuiltIn_Add(const char* name, BuiltinVariableGetter getter, Builti
     row.writable = setter != nullptr ? 1 : 0;
     s_nameMap->Insert(row.name, r);
     g_BuiltinVariableCount = r + 1;
+    ++g_BuiltinVariablesVersion;
 }
 
 int32_t Variable_BuiltIn_Find(const char* name)

@@ -33,6 +33,9 @@ extern BuiltinVariable g_BuiltinVariables[BUILTIN_VARIABLE_MAX_ROWS];
 extern int32_t g_BuiltinVariableCount;
 // Rows below it are per-instance builtins.
 extern int32_t g_InstanceBuiltinBoundary;
+// Changes whenever rows are added or cleared: what was found by name before
+// may have moved.
+extern uint32_t g_BuiltinVariablesVersion;
 
 // Registers every row in its fixed order; run once per start-up turn.
 void Variable_BuiltIn_Init();

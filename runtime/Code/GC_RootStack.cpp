@@ -1,31 +1,14 @@
 #include "runtime/Code/GC_RootStack.h"
 
-#include <vector>
+#include "runtime/Platform/MemoryManager.h"
 
-namespace
+GC_RootStackEntries g_GCRootStack;
+
+// Doubling from one entry.
+void GC_GrowRootStack()
 {
-std::vector<ZqObjectBase*>& RootStack()
-{
-    static std::vector<ZqObjectBase*> s_stack;
-    return s_stack;
+    const int32_t capacity = g_GCRootStack.capacity == 0 ? 1 : g_GCRootStack.capacity * 2;
+    MemoryManager::ReAllocInto(&g_GCRootStack.items, sizeof(ZqObjectBase*) * static_cast<uint64_t>(capacity), __FILE__,
+                               __LINE__);
+    g_GCRootStack.capacity = capacity;
 }
-} // namespace
-
-void GC_PushRoot(ZqObjectBase* object) { RootStack().push_back(object); }
-
-void GC_PopRoots(int count)
-{
-    auto& stack = RootStack();
-    for (; count > 0 && !stack.empty(); --count)
-        stack.pop_back();
-}
-
-void GC_PopRootOne() { GC_PopRoots(1); }
-
-ZqObjectBase* GC_RootTop()
-{
-    const auto& stack = RootStack();
-    return stack.empty() ? nullptr : stack.back();
-}
-
-int GC_RootDepth() { return static_cast<int>(RootStack().size()); }

@@ -19,10 +19,8 @@ bool OutsideRange(const ZqObjectBase* object)
 }
 } // namespace
 
-void GC_WriteBarrier(ZqObjectBase* container, ZqObjectBase* object)
+void GC_RecordReference(ZqObjectBase* container, ZqObjectBase* object)
 {
-    if (!g_GC.enabled || container == nullptr || object == nullptr)
-        return;
     bool pushed = false;
     // A container that marking has already passed (or never scans) will not
     // report the object: queue it now.

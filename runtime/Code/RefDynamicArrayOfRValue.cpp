@@ -7,6 +7,8 @@
 #include "runtime/GC/GC_MarkStack.h"
 #include "runtime/Platform/MemoryManager.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 
 bool g_ArrayCopyOnWrite = true;
@@ -29,6 +31,7 @@ void RefDynamicArrayOfRValue::ReleaseElements()
     MemoryManager::Free(m_pElements);
     m_pElements = nullptr;
     m_length = 0;
+    m_capacity = 0;
 }
 
 bool RefDynamicArrayOfRValue::MarkForGC(uint32_t* markBitmap, int32_t bitmapWords)
@@ -47,6 +50,7 @@ void RefDynamicArrayOfRValue::FreeDeferred(bool flag, GC_DeferredList* deferred)
     MemoryManager::Free(m_pElements);
     m_pElements = nullptr;
     m_length = 0;
+    m_capacity = 0;
     ZqObjectBase::FreeDeferred(flag, deferred);
 }
 
@@ -64,10 +68,39 @@ void RefDynamicArrayOfRValue::SetOwnerIfNone()
 
 void RefDynamicArrayOfRValue::GrowTo(int32_t index)
 {
+    constexpr int32_t kFirstCapacity = 4;
     const int32_t length = index + 1;
-    MemoryManager::ReAllocInto(&m_pElements, sizeof(RValue) * static_cast<uint64_t>(length), __FILE__, __LINE__);
+    if (length <= m_length)
+        return;
+    const int32_t held = std::max(m_capacity, m_length);
+    if (length > held)
+    {
+        const int64_t grown = std::max<int64_t>({length, kFirstCapacity, int64_t{held} * 2});
+        const auto capacity = static_cast<int32_t>(std::min<int64_t>(grown, INT32_MAX));
+        MemoryManager::ReAllocInto(&m_pElements, sizeof(RValue) * static_cast<uint64_t>(capacity), __FILE__, __LINE__);
+        m_capacity = capacity;
+    }
     std::memset(static_cast<void*>(m_pElements + m_length), 0, sizeof(RValue) * static_cast<size_t>(length - m_length));
     m_length = length;
+}
+
+void RefDynamicArrayOfRValue::Truncate(int32_t length)
+{
+    for (int32_t i = length; i < m_length; ++i)
+    {
+        RValue_Destroy(&m_pElements[i]);
+        m_pElements[i].v64 = 0;
+        m_pElements[i].kind = VALUE_UNDEFINED;
+    }
+    m_length = length;
+    m_capacity = length;
+    if (length == 0)
+    {
+        MemoryManager::Free(m_pElements);
+        m_pElements = nullptr;
+        return;
+    }
+    MemoryManager::ReAllocInto(&m_pElements, sizeof(RValue) * static_cast<uint64_t>(length), __FILE__, __LINE__);
 }
 
 void RefDynamicArrayOfRValue::Push(const RValue* value)
@@ -94,6 +127,7 @@ RefDynamicArrayOfRValue* Array_CopyRange(RefDynamicArrayOfRValue* source, ZqObje
         copy->m_pElements = static_cast<RValue*>(
             MemoryManager::Alloc(sizeof(RValue) * static_cast<uint64_t>(count), __FILE__, __LINE__, true));
         copy->m_length = count;
+        copy->m_capacity = count;
         for (int32_t i = 0; i < count; ++i)
             RValue_CopyConstruct(copy->ElementAt(i), source->ElementAt(start + i));
     }

@@ -30,8 +30,13 @@ public:
     RValue* ElementAt(int32_t i) { return &m_pElements[i]; }
     void SetOwnerIfNone();
     bool IsImmutable() const { return (m_arrayFlags & ARRAY_FLAG_IMMUTABLE) != 0; }
-    // Grows the storage to exactly index + 1 elements; new ones are the number 0.
+    // Grows the array to index + 1 elements; new ones are the number 0. The
+    // storage grows at least by doubling, so that appends take amortised
+    // constant time.
     void GrowTo(int32_t index);
+    // Shortens the array to length elements (those past it released) and
+    // its storage to exactly that.
+    void Truncate(int32_t length);
     // Appends one element: undefined first, then a copy of the value that
     // shares a string, array or struct payload with one more reference. The
     // array is a collector root meanwhile, the container of the copy's
@@ -43,6 +48,10 @@ public:
     RValue* m_pElements = nullptr;
     ZqObjectBase* m_pOwner = nullptr;
     int32_t m_length = 0;
+    // Elements the storage holds, from m_length on unused; storage handed to
+    // an array from outside (m_pElements and m_length set directly) counts
+    // as holding m_length.
+    int32_t m_capacity = 0;
 };
 
 // Copy-on-write option (on by default; bit 29 of the game options flags).

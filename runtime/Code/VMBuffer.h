@@ -26,6 +26,11 @@ public:
     // Buffers over the same code share the first one's tables.
     VMHandler* m_pHandlers = nullptr;
     int32_t* m_pInstructionIndex = nullptr;
+    // Per instruction (plus one past the last) the record of the prepared
+    // loop; the count of distinct local variables that its operations name
+    // (a call's row of cells).
+    VMDecoded* m_pDecoded = nullptr;
+    int32_t m_localSlotCount = 0;
 
     static void Prepare(VMBuffer* buffer);
     static void ReleasePrepared(VMBuffer* buffer);

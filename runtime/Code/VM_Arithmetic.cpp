@@ -339,27 +339,14 @@ std::optional<VMScriptOp> ScriptMode(Op op, uint32_t word)
     return std::nullopt;
 }
 
-uint8_t* Binary(Op op, uint32_t word, uint8_t* sp, VMFrame* frame)
+// The classic mode on the operand cells at sp.
+uint8_t* Compute(Op op, uint32_t word, uint8_t* sp, VMFrame* frame, int32_t rightType, int32_t leftType)
 {
-    if ((word & 0xf00) != 0)
-        if (const std::optional<VMScriptOp> script = ScriptMode(op, word))
-            return VM_ScriptBinary(*script, word, sp, frame);
     const OpText& text = kTexts[static_cast<int>(op)];
-    const int32_t rightType = VM_FirstType(word);
-    const int32_t leftType = VM_SecondType(word);
     const int32_t rightSize = VM_CellSize(rightType);
     const int32_t leftSize = VM_CellSize(leftType);
-    if (rightSize == 0 || leftSize == 0)
-    {
-        VM_FatalError(frame, "%s", text.execution);
-        return sp;
-    }
-    if (!VM_CanPop(frame, sp, rightSize + leftSize))
-        return sp;
     uint8_t* rightCell = sp;
     uint8_t* leftCell = sp + rightSize;
-    const VMInputGuard rightGuard(rightType, rightCell);
-    const VMInputGuard leftGuard(leftType, leftCell);
     VMOperand r = VM_ReadOperand(rightType, rightCell);
     VMOperand l = VM_ReadOperand(leftType, leftCell);
     std::optional<VMOperand> result;
@@ -388,6 +375,28 @@ uint8_t* Binary(Op op, uint32_t word, uint8_t* sp, VMFrame* frame)
     if (!result || result->kind == K::Malformed)
         return sp;
     return VM_WriteResult(sp, *result, rightType == VM_VAR || leftType == VM_VAR);
+}
+
+uint8_t* Binary(Op op, uint32_t word, uint8_t* sp, VMFrame* frame)
+{
+    if ((word & 0xf00) != 0)
+        if (const std::optional<VMScriptOp> script = ScriptMode(op, word))
+            return VM_ScriptBinary(*script, word, sp, frame);
+    const OpText& text = kTexts[static_cast<int>(op)];
+    const int32_t rightType = VM_FirstType(word);
+    const int32_t leftType = VM_SecondType(word);
+    const int32_t rightSize = VM_CellSize(rightType);
+    const int32_t leftSize = VM_CellSize(leftType);
+    if (rightSize == 0 || leftSize == 0)
+    {
+        VM_FatalError(frame, "%s", text.execution);
+        return sp;
+    }
+    if (!VM_CanPop(frame, sp, rightSize + leftSize))
+        return sp;
+    return VM_WithInputs(rightType, sp, leftType, sp + rightSize, [&] {
+        return Compute(op, word, sp, frame, rightType, leftType);
+    });
 }
 
 } // namespace

@@ -32,7 +32,40 @@ constexpr uint32_t VM_BREAK_WORD_MIN = 0xff000000u;
 using VMHandler = uint8_t* (*)(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame);
 
 extern const VMHandler VMOpcodeTable[32];
+
+// The prepared loop runs operations: preparation gives each instruction a
+// record with an operation and what it decoded of the instruction. An
+// operation takes its record, the stack pointer and the frame, and returns
+// the new stack pointer with the record to run next, or null to hand back
+// to the loop (the block ended, a call returned into other code, an unwind
+// began); it keeps the frame's program counter up to date only then.
+struct VMDecoded;
+struct VMStep
+{
+    uint8_t* sp;
+    const VMDecoded* next;
+};
+using VMOperation = VMStep (*)(const VMDecoded* op, uint8_t* sp, VMFrame* frame);
+
+struct VMDecoded
+{
+    VMOperation run;
+    VMOperation alone; // a fused operation's first instruction on its own
+    int32_t offset;  // code offset of the instruction
+    int32_t next;    // code offset of the following instruction
+    int32_t local;   // slot of the local variable named, in a call's row of local cells; -1 for none
+    int32_t local2;  // the variable id of an "argumentN" pushed; the index of a script called
+    int32_t target;  // a branch's target instruction number; -1 for none
+    int32_t compare; // a comparison's kind; the argument count of a script call
+    double number;   // the constant operand of a fused run
+};
+
 extern const int32_t VMOperandSizeTable[16];
+
+// The function operand of "call.i" that names a script called the common
+// way: 100000 to 500000, but 499999 (which takes the script from argument 0).
+constexpr int32_t VM_SCRIPT_FUNCTION_BASE = 100000;
+inline bool VM_CallsScriptDirectly(int32_t m) { return m >= VM_SCRIPT_FUNCTION_BASE && m <= 500000 && m != 499999; }
 
 inline int32_t VM_FirstType(uint32_t word) { return static_cast<int32_t>((word >> 16) & 15); }
 inline int32_t VM_SecondType(uint32_t word) { return static_cast<int32_t>((word >> 20) & 15); }

@@ -24,12 +24,14 @@
 #include "runtime/Code/VM_Call.h"
 #include "runtime/Code/VM_Handlers.h"
 #include "runtime/Code/VM_Interpreter.h"
+#include "runtime/Code/VM_LocalCells.h"
 #include "runtime/Code/VM_Stack.h"
 #include "runtime/Code/VM_Try.h"
 #include "runtime/Code/VM_Verify.h"
 #include "runtime/Code/ZqObjectBase.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 namespace {
@@ -50,7 +52,7 @@ int32_t FromTop(const VMFrame* frame, const void* p)
 
 void ReleaseLocals(VMFrame* frame)
 {
-    if (frame->localsGiven == 0 && frame->pLocals != nullptr)
+    if (frame->localsGiven == VM_LOCALS_OWNED && frame->pLocals != nullptr)
         VM_ReleaseLocals(frame->pLocals);
 }
 
@@ -65,7 +67,7 @@ int32_t CallOffset(const VMFrame* frame)
     return pc >= 4 && frame->pIndex[(pc - 4) / 4] >= 0 ? pc - 4 : pc - 8;
 }
 
-void LoadCode(VMFrame* frame, CCode* code)
+inline void LoadCode(VMFrame* frame, CCode* code)
 {
     frame->pCode = code;
     frame->pBuffer = code->m_pBytecode;
@@ -74,9 +76,11 @@ void LoadCode(VMFrame* frame, CCode* code)
     frame->pName = code->m_pName != nullptr ? code->m_pName : "<unknown>";
     frame->pDebugTable = code->m_pDebugInfo;
     frame->pSource = code->m_pSource;
-    VMBuffer::Prepare(frame->pBuffer);
+    if (frame->pBuffer->m_pHandlers == nullptr)
+        VMBuffer::Prepare(frame->pBuffer);
     frame->pHandlers = frame->pBuffer->m_pHandlers;
     frame->pIndex = frame->pBuffer->m_pInstructionIndex;
+    frame->pDecoded = frame->pBuffer->m_pDecoded;
 }
 
 // Writes the result over the deepest of the n argument cells at sp (pushes
@@ -330,7 +334,7 @@ uint8_t* CallMethodInline(CScriptRef* method, ZqObjectBase* self, int32_t n, uin
         return args;
     // Locals made for the call go with it unless the code keeps them.
     if (locals != nullptr && (code->m_flags & kCodeKeepsLocals) == 0)
-        frame->localsGiven = 0;
+        frame->localsGiven = VM_LOCALS_OWNED;
     return sp;
 }
 
@@ -417,6 +421,10 @@ private:
 // limit or the largest stack.
 uint8_t* EnterCall(CCode* code, int32_t n, uint8_t* sp, VMFrame* frame, ZqObjectBase* locals, int32_t declared)
 {
+    // The common call: the arguments as they are, room for the record.
+    if (declared <= n && int64_t{frame->outerDepth} + frame->inlineDepth + 1 < VM_CALL_DEPTH_LIMIT &&
+        sp - frame->pStack - static_cast<int64_t>(sizeof(VMCallRecord)) >= VM_STACK_MARGIN)
+        return sp;
     CallInputs inputs(n, sp, locals);
     uint8_t* args = nullptr;
     if (int64_t{frame->outerDepth} + frame->inlineDepth + 1 >= VM_CALL_DEPTH_LIMIT)
@@ -439,41 +447,36 @@ uint8_t* VM_CallScriptInline(CCode* code, int32_t n, uint8_t* sp, VMFrame* frame
     auto* args = reinterpret_cast<RValue*>(EnterCall(code, n, sp, frame, locals, declared));
     if (args == nullptr)
         return nullptr;
-    auto* record = reinterpret_cast<VMCallRecord*>(reinterpret_cast<uint8_t*>(args) - sizeof(VMCallRecord));
-    VMCallRecord saved{};
-    saved.marker = VM_CALL_RECORD_MARKER;
-    saved.returnOffset = frame->pc;
-    saved.argumentCount = frame->argCount;
-    saved.stackStart = FromTop(frame, frame->pStackStart);
-    saved.localsGiven = frame->localsGiven;
-    saved.argumentArea = FromTop(frame, frame->pArgs);
-    saved.pSelf = frame->pSelf;
-    saved.pOther = frame->pOther;
-    saved.pCode = frame->pCode;
-    saved.pBuffer = frame->pBuffer;
-    saved.pDebugTable = frame->pDebugTable;
-    saved.pSource = frame->pSource;
-    saved.pName = frame->pName;
-    saved.pLocals = frame->pLocals;
-    std::memcpy(static_cast<void*>(record), &saved, sizeof saved);
+    uint8_t* record = reinterpret_cast<uint8_t*>(args) - sizeof(VMCallRecord);
+    VM_RECORD_SET(record, marker, VM_CALL_RECORD_MARKER);
+    VM_RECORD_SET(record, returnOffset, frame->pc);
+    VM_RECORD_SET(record, argumentCount, frame->argCount);
+    VM_RECORD_SET(record, stackStart, FromTop(frame, frame->pStackStart));
+    VM_RECORD_SET(record, localsGiven, frame->localsGiven);
+    VM_RECORD_SET(record, argumentArea, FromTop(frame, frame->pArgs));
+    VM_RECORD_SET(record, pSelf, frame->pSelf);
+    VM_RECORD_SET(record, pOther, frame->pOther);
+    VM_RECORD_SET(record, pCode, frame->pCode);
+    VM_RECORD_SET(record, pBuffer, frame->pBuffer);
+    VM_RECORD_SET(record, pDebugTable, frame->pDebugTable);
+    VM_RECORD_SET(record, pSource, frame->pSource);
+    VM_RECORD_SET(record, pName, frame->pName);
+    VM_RECORD_SET(record, pTry, nullptr);
+    VM_RECORD_SET(record, pLocals, frame->pLocals);
+    VM_RECORD_SET(record, pSavedPrototype, nullptr);
 
     LoadCode(frame, code);
+    VM_LocalCells_Open(frame, frame->pBuffer->m_localSlotCount);
     frame->pc = static_cast<int32_t>(code->m_scriptOrOwnerOffset);
     frame->instruction = frame->pc < frame->length ? frame->pIndex[frame->pc / 4] : 0;
-    frame->pStackStart = reinterpret_cast<uint8_t*>(record);
+    frame->pStackStart = record;
     frame->pArgs = args;
     frame->argCount = declared;
     VM_PublishArguments(frame);
-    if ((code->m_flags & kCodeWithoutLocals) != 0 || locals != nullptr)
-    {
-        frame->pLocals = locals;
-        frame->localsGiven = 1;
-    }
-    else
-    {
-        frame->pLocals = VM_NewLocals();
-        frame->localsGiven = 0;
-    }
+    // Locals of its own are made on the first write to one.
+    frame->pLocals = locals;
+    frame->localsGiven = (code->m_flags & kCodeWithoutLocals) != 0 || locals != nullptr ? VM_LOCALS_GIVEN
+                                                                                        : VM_LOCALS_ON_FIRST_WRITE;
     g_pCurrentSelf = frame->pSelf;
     // No instruction of the callee has run yet.
     frame->currentOffset = -1;
@@ -482,43 +485,46 @@ uint8_t* VM_CallScriptInline(CCode* code, int32_t n, uint8_t* sp, VMFrame* frame
         Profiler::Begin(PROFILER_GROUP_CODE, ProfilerCodeId(code));
     if (frame->instruction < 0)
         VM_FatalError(frame, "Code of %s starts between instructions", frame->pName);
-    else
+    else if (code->m_bytecodeChecked != VM_CODE_CHECK_PASSED)
         VM_CheckCode(code, frame);
-    return reinterpret_cast<uint8_t*>(record);
+    return record;
 }
 
 uint8_t* VM_ReturnFromCall(uint8_t* sp, VMFrame* frame)
 {
     static_cast<void>(sp);
-    VMCallRecord record;
-    std::memcpy(&record, frame->pStackStart, sizeof record);
-    if (record.marker != VM_CALL_RECORD_MARKER)
+    const uint8_t* record = frame->pStackStart;
+    if (VM_RECORD_GET(record, marker) != VM_CALL_RECORD_MARKER)
     {
         VM_FatalError(frame, "Interpreter stack corrupted in %s", frame->pName);
         return sp;
     }
     --frame->inlineDepth;
-    Profiler::EndIfEnabled();
-    VM_FreeTryRecords(reinterpret_cast<VMCallRecord*>(frame->pStackStart));
+    if (g_ProfileFrame)
+        Profiler::EndIfEnabled();
+    if (VM_RECORD_GET(record, pTry) != nullptr)
+        VM_FreeTryRecords(reinterpret_cast<VMCallRecord*>(frame->pStackStart));
     ReleaseLocals(frame);
+    VM_LocalCells_Close(frame);
     uint8_t* end = reinterpret_cast<uint8_t*>(frame->pArgs + frame->argCount);
     for (int32_t i = 0; i < frame->argCount; ++i)
         RValue_Destroy(&frame->pArgs[i]);
-    LoadCode(frame, record.pCode);
-    frame->pSelf = record.pSelf;
-    frame->pOther = record.pOther;
-    frame->pc = record.returnOffset;
+    LoadCode(frame, VM_RECORD_GET(record, pCode));
+    frame->pSelf = VM_RECORD_GET(record, pSelf);
+    frame->pOther = VM_RECORD_GET(record, pOther);
+    frame->pc = VM_RECORD_GET(record, returnOffset);
     frame->instruction = frame->pc < frame->length ? frame->pIndex[frame->pc / 4] : 0;
     // The caller stands at its call until the result is placed.
     frame->currentOffset = CallOffset(frame);
-    frame->pName = record.pName;
-    frame->pDebugTable = static_cast<const VMBuffer*>(record.pDebugTable);
-    frame->pSource = record.pSource;
-    frame->pStackStart = record.stackStart < 0 ? StackTop(frame) : StackTop(frame) - record.stackStart;
-    frame->pLocals = record.pLocals;
-    frame->localsGiven = record.localsGiven;
-    frame->pArgs = reinterpret_cast<RValue*>(StackTop(frame) - record.argumentArea);
-    frame->argCount = record.argumentCount;
+    frame->pName = VM_RECORD_GET(record, pName);
+    frame->pDebugTable = static_cast<const VMBuffer*>(VM_RECORD_GET(record, pDebugTable));
+    frame->pSource = VM_RECORD_GET(record, pSource);
+    const int32_t stackStart = VM_RECORD_GET(record, stackStart);
+    frame->pLocals = VM_RECORD_GET(record, pLocals);
+    frame->localsGiven = VM_RECORD_GET(record, localsGiven);
+    frame->pArgs = reinterpret_cast<RValue*>(StackTop(frame) - VM_RECORD_GET(record, argumentArea));
+    frame->argCount = VM_RECORD_GET(record, argumentCount);
+    frame->pStackStart = stackStart < 0 ? StackTop(frame) : StackTop(frame) - stackStart;
     VM_PublishArguments(frame);
     g_pCurrentSelf = frame->pSelf;
     return end;

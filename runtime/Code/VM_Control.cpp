@@ -30,37 +30,10 @@ RefString* DebugString(uint32_t index)
     return text != nullptr ? RefString_Create(text) : nullptr;
 }
 
-// Branches taken; every 4096th pumps the window messages, so that a long
-// script loop leaves the window responsive and a quit (the window closed,
-// Ctrl+C) ends it.
-uint32_t s_branchCount = 0;
-constexpr uint32_t kPumpMask = 0xfff;
-
 uint8_t* Unsupported(uint32_t word, uint8_t* sp, VMFrame* frame)
 {
     VM_FatalError(frame, "Unsupported instruction %08x at 0x%08x", word, static_cast<uint32_t>(frame->currentOffset));
     return sp;
-}
-
-// False when the game is quitting: the block ends there, quietly, with its
-// inline calls, and the next branch of an enclosing run pumps and ends too.
-// While the game runs any quit taken counts; the game's end events run to
-// their end (they may save what the player has done), so there only a
-// further quit, taken while they run, stops them.
-bool CountBranch(VMFrame* frame)
-{
-    if ((++s_branchCount & kPumpMask) != 0)
-        return true;
-    const uint32_t quitsBefore = g_RunnerProcess.quitMessages;
-    ProcessMessages();
-    const bool quitting = g_RunnerProcess.gameEnding == 0 ? g_RunnerProcess.quitReceived != 0
-                                                         : g_RunnerProcess.quitMessages != quitsBefore;
-    if (!quitting)
-        return true;
-    s_branchCount = kPumpMask;
-    frame->pc = frame->length;
-    frame->failed = true;
-    return false;
 }
 
 uint8_t* Branch(uint32_t word, uint8_t* sp, VMFrame* frame)
@@ -72,7 +45,7 @@ uint8_t* Branch(uint32_t word, uint8_t* sp, VMFrame* frame)
 // Pops the bool cell of a conditional branch; branches when it equals want.
 uint8_t* BranchIf(uint32_t word, uint8_t* sp, VMFrame* frame, bool want)
 {
-    if (!CountBranch(frame) || !VM_CanPop(frame, sp, 4))
+    if (!VM_CountBranch(frame) || !VM_CanPop(frame, sp, 4))
         return sp;
     const bool value = VM_Load<int32_t>(sp) != 0;
     sp += 4;
@@ -85,6 +58,26 @@ uint8_t* BranchIf(uint32_t word, uint8_t* sp, VMFrame* frame, bool want)
 void EndBlock(VMFrame* frame) { VM_JumpTo(frame, frame->length); }
 
 } // namespace
+
+uint32_t g_VMBranchCount = 0;
+
+// While the game runs any quit taken counts; the game's end events run to
+// their end (they may save what the player has done), so there only a
+// further quit, taken while they run, stops them.
+bool VM_PumpAtBranch(VMFrame* frame)
+{
+    const uint32_t quitsBefore = g_RunnerProcess.quitMessages;
+    ProcessMessages();
+    const bool quitting = g_RunnerProcess.gameEnding == 0 ? g_RunnerProcess.quitReceived != 0
+                                                         : g_RunnerProcess.quitMessages != quitsBefore;
+    if (!quitting)
+        return true;
+    // The next branch of an enclosing run pumps and ends too.
+    g_VMBranchCount = 0xfff;
+    frame->pc = frame->length;
+    frame->failed = true;
+    return false;
+}
 
 VM_HANDLER(DoPush)
 {
@@ -144,7 +137,7 @@ VM_HANDLER(DoPopNull)
 VM_HANDLER(DoBranch)
 {
     static_cast<void>(operand);
-    return CountBranch(frame) ? Branch(word, sp, frame) : sp;
+    return VM_CountBranch(frame) ? Branch(word, sp, frame) : sp;
 }
 
 VM_HANDLER(DoBranchTrue)

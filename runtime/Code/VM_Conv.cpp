@@ -140,25 +140,10 @@ bool CheckValue(VMFrame* frame, const RValue* v, int32_t to)
     }
 }
 
-} // namespace
-
-VM_HANDLER(DoConv)
+// The classic conversion of the cell at sp.
+uint8_t* Convert(uint8_t* sp, VMFrame* frame, int32_t from, int32_t to)
 {
-    static_cast<void>(operand);
-    // Bits 8 and 9 select the script conversions; 10 and 11 alone keep the classic ones.
-    if ((word & 0x300) != 0)
-        return VM_ScriptConv(word, sp, frame);
-    const int32_t from = VM_FirstType(word);
-    const int32_t to = VM_SecondType(word);
     const int32_t size = VM_CellSize(from);
-    if (size == 0 || from == VM_DEBUG_STRING)
-    {
-        VM_FatalError(frame, "DoConv :: Execution Error");
-        return sp;
-    }
-    if (!VM_CanPop(frame, sp, size))
-        return sp;
-    const VMInputGuard guard(from, sp);
     std::optional<VMOperand> result;
     if (from == VM_VAR)
     {
@@ -185,4 +170,25 @@ VM_HANDLER(DoConv)
     if (!(from == VM_STRING && to == VM_VAR))
         VM_ReleaseCell(from, sp);
     return VM_WriteResult(sp + size, *result, to == VM_VAR);
+}
+
+} // namespace
+
+VM_HANDLER(DoConv)
+{
+    static_cast<void>(operand);
+    // Bits 8 and 9 select the script conversions; 10 and 11 alone keep the classic ones.
+    if ((word & 0x300) != 0)
+        return VM_ScriptConv(word, sp, frame);
+    const int32_t from = VM_FirstType(word);
+    const int32_t to = VM_SecondType(word);
+    const int32_t size = VM_CellSize(from);
+    if (size == 0 || from == VM_DEBUG_STRING)
+    {
+        VM_FatalError(frame, "DoConv :: Execution Error");
+        return sp;
+    }
+    if (!VM_CanPop(frame, sp, size))
+        return sp;
+    return VM_WithInputs(from, sp, VM_NONE, nullptr, [&] { return Convert(sp, frame, from, to); });
 }

@@ -6,6 +6,7 @@
 #include "runtime/Code/RValue.h"
 #include "runtime/Code/VM_Bytecode.h"
 
+#include <cstddef>
 #include <cstdint>
 
 class CCode;
@@ -43,13 +44,29 @@ struct VMCallRecord
     ZqObjectBase* pSavedPrototype;
 };
 
+// Who owns a frame's locals object: it was given (or the code runs without
+// locals), the frame made it and releases it, or the frame makes it on the
+// first write to a local.
+enum VMLocalsOwner : int32_t
+{
+    VM_LOCALS_OWNED = 0,
+    VM_LOCALS_GIVEN = 1,
+    VM_LOCALS_ON_FIRST_WRITE = 2,
+};
+
+// Call records lie on the byte-addressed stack at any address: their fields
+// are read and written one by one (VM_Stack.h).
+#define VM_RECORD_GET(record, field) VM_Load<decltype(VMCallRecord::field)>((record) + offsetof(VMCallRecord, field))
+#define VM_RECORD_SET(record, field, value)                                                                            \
+    VM_Store<decltype(VMCallRecord::field)>((record) + offsetof(VMCallRecord, field), (value))
+
 struct VMFrame
 {
     VMFrame* pChild = nullptr;
     VMFrame* pParent = nullptr;
     uint8_t* pStack = nullptr;
     int64_t stackSize = 0;
-    int32_t localsGiven = 1;
+    int32_t localsGiven = VM_LOCALS_GIVEN; // VMLocalsOwner
     ZqObjectBase* pLocals = nullptr;
     ZqObjectBase* pSelf = nullptr;
     ZqObjectBase* pOther = nullptr;
@@ -73,6 +90,11 @@ struct VMFrame
     int32_t outerDepth = 0;
     VMHandler* pHandlers = nullptr;
     int32_t* pIndex = nullptr;
+    const VMDecoded* pDecoded = nullptr;
+    // The current call's row of local cells (VM_LocalCells.h): slot k holds
+    // the cell of the k-th local that the code names, or null until found.
+    RValue** pCells = nullptr;
+    int32_t cellRow = 0;
     // While a builtin runs: the end of its argument cells as a distance from
     // the block top (where a try hook's result cell ends).
     int32_t builtinArgsEnd = 0;
@@ -97,6 +119,13 @@ extern VMFrame* g_pCurrentVMFrame;
 
 // Moves the frame to code offset target (a control transfer).
 void VM_JumpTo(VMFrame* frame, int32_t target);
+
+// Counts a branch taken: every 4096th pumps the window messages, so that a
+// long loop leaves the window responsive and a quit ends it. False when the
+// game is quitting: the block has ended (quietly, with its inline calls).
+extern uint32_t g_VMBranchCount;
+bool VM_PumpAtBranch(VMFrame* frame);
+inline bool VM_CountBranch(VMFrame* frame) { return (++g_VMBranchCount & 0xfffu) != 0 || VM_PumpAtBranch(frame); }
 
 // Makes the frame's current call's arguments the running script's (what
 // argument_count and argument[i] read through the builtin variables); done

@@ -17,6 +17,7 @@
 #include "runtime/Code/VM_Frame.h"
 #include "runtime/Code/VM_Handlers.h"
 #include "runtime/Code/VM_Listing.h"
+#include "runtime/Code/VM_LocalCells.h"
 #include "runtime/Code/VM_Stack.h"
 #include "runtime/Code/VM_Try.h"
 #include "runtime/Code/VM_Verify.h"
@@ -24,6 +25,7 @@
 #include "runtime/Code/ZqTSLException.h"
 #include "runtime/GC/GC_Collector.h"
 #include "runtime/GC/GC_Generation.h"
+#include "runtime/GC/GC_ObjectTable.h"
 #include "runtime/Object/ObjectPool.h"
 #include "runtime/Platform/Bucket.h"
 #include "runtime/Platform/MemoryManager.h"
@@ -170,8 +172,7 @@ uint32_t FetchWord(const VMFrame* frame, int32_t offset)
 
 // Checks the stack and marks the instruction at the program counter as the
 // one executing; false (after the error) when it runs past the code's end.
-// Inlined: it runs once per instruction in both loops.
-[[gnu::always_inline]] inline bool BeginInstruction(VMFrame* frame, uint8_t*& sp, uint32_t& word, int32_t& offset)
+bool BeginInstruction(VMFrame* frame, uint8_t*& sp, uint32_t& word, int32_t& offset)
 {
     offset = frame->pc;
     frame->currentOffset = offset;
@@ -242,18 +243,12 @@ bool StepStops(const VMFrame* frame)
     return stop;
 }
 
-// Dispatches one instruction: through the prepared handler table, or,
-// under the debugger, by decoding the word after serving the debugger (a
-// step or pause that stops runs the break, which re-runs the instruction
-// at the recorded offset after the pause).
-template <bool Debug> [[gnu::always_inline]] inline uint8_t* Dispatch(VMFrame* frame, uint8_t* sp, uint32_t word, int32_t offset)
+// Dispatches one instruction under the debugger: the word is decoded after
+// serving the debugger (a step or pause that stops runs the break, which
+// re-runs the instruction at the recorded offset after the pause).
+uint8_t* DispatchDebug(VMFrame* frame, uint8_t* sp, uint32_t word, int32_t offset)
 {
     const uint8_t* operand = frame->pCodeBytes + offset + 4;
-    if constexpr (!Debug)
-    {
-        frame->pc = offset + VM_InstructionSize(word);
-        return frame->pHandlers[frame->instruction++](word, sp, operand, frame);
-    }
     frame->pc = offset + 4;
     ServiceDebugger();
     if ((Debug_PauseState.stepMode >= 0 || Debug_PauseState.pauseRequest != 0) && StepStops(frame))
@@ -265,8 +260,9 @@ template <bool Debug> [[gnu::always_inline]] inline uint8_t* Dispatch(VMFrame* f
     return sp;
 }
 
-// Runs instructions until the block ends or an unwind leaves this frame.
-template <bool Debug> void Run(VMFrame* frame, uint8_t* sp)
+// Runs the frame until its block ends or an unwind leaves it: steps runs
+// instructions until the frame needs looking at, false when the run stops.
+template <typename Steps> void Run(VMFrame* frame, uint8_t* sp, Steps steps)
 {
     for (;;)
     {
@@ -276,11 +272,8 @@ template <bool Debug> void Run(VMFrame* frame, uint8_t* sp)
                 return;
             continue;
         }
-        uint32_t word;
-        int32_t offset;
-        if (!BeginInstruction(frame, sp, word, offset))
+        if (!steps(frame, sp))
             return;
-        sp = Dispatch<Debug>(frame, sp, word, offset);
         if (g_VMUnwind.active)
         {
             if (g_VMUnwind.pTarget != frame)
@@ -288,6 +281,37 @@ template <bool Debug> void Run(VMFrame* frame, uint8_t* sp)
             sp = VM_ResumeUnwind(frame);
         }
     }
+}
+
+// One instruction at a time, decoding every word.
+void RunDebug(VMFrame* frame, uint8_t* sp)
+{
+    Run(frame, sp, [](VMFrame* f, uint8_t*& s) {
+        uint32_t word;
+        int32_t offset;
+        if (!BeginInstruction(f, s, word, offset))
+            return false;
+        s = DispatchDebug(f, s, word, offset);
+        return true;
+    });
+}
+
+// The prepared loop: each instruction's operation (VMDecoded) runs with its
+// record and returns the record to run next; the frame's position is kept
+// up to date only where the loop or a handler needs it. Back in the loop,
+// the block has ended, a call has returned or an unwind has begun.
+void RunFast(VMFrame* frame, uint8_t* sp)
+{
+    Run(frame, sp, [](VMFrame* f, uint8_t*& s) {
+        const VMDecoded* op = f->pDecoded + f->instruction;
+        do
+        {
+            const VMStep step = op->run(op, s, f);
+            s = step.sp;
+            op = step.next;
+        } while (op != nullptr);
+        return true;
+    });
 }
 
 // Runs a loop; a runtime error or a natively thrown value goes to a script
@@ -344,7 +368,7 @@ public:
         GiveBackArguments(frame);
         GiveBackStackBlock(frame->pStack);
         frame->pStack = nullptr;
-        if (m_releaseLocals && frame->localsGiven == 0 && frame->pLocals != nullptr)
+        if (m_releaseLocals && frame->localsGiven == VM_LOCALS_OWNED && frame->pLocals != nullptr)
         {
             VM_ReleaseLocals(frame->pLocals);
             frame->pLocals = nullptr;
@@ -357,10 +381,11 @@ private:
     // caller's array stays as it was.
     static void GiveBackArguments(VMFrame* frame)
     {
-        auto* header = reinterpret_cast<VMCallRecord*>(frame->pStackStart);
-        auto* area = reinterpret_cast<RValue*>(header + 1);
-        const int32_t n = header->argumentCount;
-        VM_FreeTryRecords(header);
+        uint8_t* header = frame->pStackStart;
+        auto* area = reinterpret_cast<RValue*>(header + sizeof(VMCallRecord));
+        const int32_t n = VM_RECORD_GET(header, argumentCount);
+        if (VM_RECORD_GET(header, pTry) != nullptr)
+            VM_FreeTryRecords(reinterpret_cast<VMCallRecord*>(header));
         const bool copyBack = frame->pCallerArgs != nullptr && !g_VMUnwind.active;
         if (copyBack && frame->callerArgc > 0)
             std::memcpy(static_cast<void*>(frame->pCallerArgs), area, sizeof(RValue) * frame->callerArgc);
@@ -380,7 +405,7 @@ void VMLoopDebug(VMFrame* frame, RValue* result, int releaseLocals)
 {
     LoopEnd end(frame, result, releaseLocals != 0);
     if (!frame->failed)
-        RunCatching(frame, Run<true>);
+        RunCatching(frame, RunDebug);
 }
 
 void VMLoopFast(VMFrame* frame, RValue* result)
@@ -392,7 +417,7 @@ void VMLoopFast(VMFrame* frame, RValue* result)
     if (frame->instruction < 0)
         VM_FatalError(frame, "Code of %s starts between instructions", frame->pName);
     else
-        RunCatching(frame, Run<false>);
+        RunCatching(frame, RunFast);
 }
 
 void VM_InitDebugLoop() { s_debugInstructionCount = 0; }
@@ -417,11 +442,46 @@ void VM_StackOverflow(VMFrame* frame, const char* name)
     }
 }
 
+namespace {
+
+// Locals objects come and go with every run and call: the thread keeps
+// released ones, member maps emptied, for the next.
+constexpr int32_t kKeptLocals = 64;
+thread_local ZqObjectBase* t_keptLocals[kKeptLocals] = {};
+thread_local int32_t t_keptLocalsCount = 0;
+
+} // namespace
+
+// Locals are no struct that scripts hold: no "dispose" member is looked
+// for. Those the thread does not keep go to the structs' free pool.
 void VM_ReleaseLocals(ZqObjectBase* locals)
 {
-    if (g_GC.enabled)
-        GC_RemoveFromRememberedSets(locals);
-    locals->ReleaseToPool(false);
+    if (locals->m_objectKind != OBJECT_KIND_STRUCT)
+    {
+        locals->ReleaseToPool(true);
+        return;
+    }
+    GC_ReleaseSlot(locals);
+    locals->Free(true);
+    locals->m_generation = 0;
+    locals->m_pClassName = nullptr;
+    locals->m_pPoolNext = nullptr;
+    locals->m_pPoolPrev = nullptr;
+    locals->m_flags = OBJECT_FLAG_EXTENSIBLE;
+    if (t_keptLocalsCount < kKeptLocals)
+        t_keptLocals[t_keptLocalsCount++] = locals;
+    else
+        ZqObjectBase_PushToPool(locals);
+}
+
+ZqObjectBase* VM_LocalsForWrite(VMFrame* frame)
+{
+    if (frame->pLocals == nullptr && frame->localsGiven == VM_LOCALS_ON_FIRST_WRITE)
+    {
+        frame->pLocals = VM_NewLocals();
+        frame->localsGiven = VM_LOCALS_OWNED;
+    }
+    return frame->pLocals;
 }
 
 void VMExec(CCode* code, ZqObjectBase* self, ZqObjectBase* other, RValue* result, ZqObjectBase* locals, int argc,
@@ -465,13 +525,24 @@ void VMExec(CCode* code, ZqObjectBase* self, ZqObjectBase* other, RValue* result
     frame.callerArgc = argc;
     VM_PublishArguments(&frame);
 
-    auto* header = reinterpret_cast<VMCallRecord*>(reinterpret_cast<uint8_t*>(frame.pArgs) - sizeof(VMCallRecord));
-    std::memset(static_cast<void*>(header), 0, sizeof(VMCallRecord));
-    header->marker = VM_CALL_RECORD_MARKER;
-    header->stackStart = -1;
-    header->argumentCount = n;
-    header->argumentArea = static_cast<int32_t>(top - reinterpret_cast<uint8_t*>(frame.pArgs));
-    frame.pStackStart = reinterpret_cast<uint8_t*>(header);
+    uint8_t* header = reinterpret_cast<uint8_t*>(frame.pArgs) - sizeof(VMCallRecord);
+    VM_RECORD_SET(header, marker, VM_CALL_RECORD_MARKER);
+    VM_RECORD_SET(header, returnOffset, 0);
+    VM_RECORD_SET(header, argumentCount, n);
+    VM_RECORD_SET(header, stackStart, -1);
+    VM_RECORD_SET(header, localsGiven, 0);
+    VM_RECORD_SET(header, argumentArea, static_cast<int32_t>(top - reinterpret_cast<uint8_t*>(frame.pArgs)));
+    VM_RECORD_SET(header, pSelf, nullptr);
+    VM_RECORD_SET(header, pOther, nullptr);
+    VM_RECORD_SET(header, pCode, nullptr);
+    VM_RECORD_SET(header, pBuffer, nullptr);
+    VM_RECORD_SET(header, pDebugTable, nullptr);
+    VM_RECORD_SET(header, pSource, nullptr);
+    VM_RECORD_SET(header, pName, nullptr);
+    VM_RECORD_SET(header, pTry, nullptr);
+    VM_RECORD_SET(header, pLocals, nullptr);
+    VM_RECORD_SET(header, pSavedPrototype, nullptr);
+    frame.pStackStart = header;
 
     ZqObjectBase* savedSelf = g_pCurrentSelf;
     g_pCurrentSelf = self;
@@ -489,25 +560,31 @@ void VMExec(CCode* code, ZqObjectBase* self, ZqObjectBase* other, RValue* result
     if (frame.pParent != nullptr)
         frame.pParent->pChild = &frame;
     g_pCurrentVMFrame = &frame;
-    VMBuffer::Prepare(buffer);
-    frame.pHandlers = buffer->m_pHandlers;
-    frame.pIndex = buffer->m_pInstructionIndex;
-    frame.localsGiven = locals != nullptr ? 1 : 0;
-    frame.pLocals = locals != nullptr ? locals : VM_NewLocals();
 
     // The frame leaves the chain also when an error leaves the loop.
     struct Unlink
     {
         VMFrame& frame;
         ZqObjectBase* savedSelf;
+        int32_t cellTop;
         ~Unlink()
         {
+            VM_LocalCells_Reset(cellTop);
             if (frame.pParent != nullptr)
                 frame.pParent->pChild = nullptr;
             g_pCurrentVMFrame = frame.pParent;
             g_pCurrentSelf = savedSelf;
         }
-    } unlink{frame, savedSelf};
+    } unlink{frame, savedSelf, VM_LocalCells_Top()};
+
+    VMBuffer::Prepare(buffer);
+    frame.pHandlers = buffer->m_pHandlers;
+    frame.pIndex = buffer->m_pInstructionIndex;
+    frame.pDecoded = buffer->m_pDecoded;
+    VM_LocalCells_Open(&frame, buffer->m_localSlotCount);
+    // Made on the first write to a local: many blocks have none.
+    frame.localsGiven = locals != nullptr ? VM_LOCALS_GIVEN : VM_LOCALS_ON_FIRST_WRITE;
+    frame.pLocals = locals;
 
     if (!VM_CheckCode(code, &frame))
         frame.failed = true;
@@ -516,13 +593,20 @@ void VMExec(CCode* code, ZqObjectBase* self, ZqObjectBase* other, RValue* result
     else
         VMLoopFast(&frame, result);
     // Locals made here that the loop did not release.
-    if (frame.localsGiven == 0 && frame.pLocals != nullptr)
+    if (frame.localsGiven == VM_LOCALS_OWNED && frame.pLocals != nullptr)
         VM_ReleaseLocals(frame.pLocals);
 }
 
 ZqObjectBase* VM_NewLocals()
 {
-    ZqObjectBase* locals = ZqObjectBase_Allocate(0, VALUE_UNSET, OBJECT_KIND_STRUCT, false);
+    ZqObjectBase* locals = nullptr;
+    if (t_keptLocalsCount > 0)
+    {
+        locals = t_keptLocals[--t_keptLocalsCount];
+        GC_RegisterNewObject(locals);
+    }
+    else
+        locals = ZqObjectBase_Allocate(0, VALUE_UNSET, OBJECT_KIND_STRUCT, false);
     locals->m_pClassName = "Locals";
     return locals;
 }

@@ -25,6 +25,9 @@ void VM_InitDebugLoop();
 void VM_ReleaseLocals(ZqObjectBase* locals);
 // A new locals object ("Locals", no prototype).
 ZqObjectBase* VM_NewLocals();
+// The frame's locals object, made now when the frame makes it on the first
+// write to a local; null for code that runs without locals.
+ZqObjectBase* VM_LocalsForWrite(VMFrame* frame);
 // Pushes a try record on the current call record (catch and finally code
 // offsets, -1 when absent); nothing outside the interpreter.
 void VM_TryHook(int32_t catchOffset, int32_t finallyOffset);

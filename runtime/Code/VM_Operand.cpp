@@ -51,7 +51,7 @@ uint8_t* VM_WriteResult(uint8_t* sp, const VMOperand& result, bool asValue)
         default: v.real = result.d; v.kind = VALUE_REAL; break;
         }
         sp -= 16;
-        VM_Store(sp, v);
+        VM_StoreWhole(sp, v);
         return sp;
     }
     switch (result.kind)

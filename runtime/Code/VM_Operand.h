@@ -44,3 +44,19 @@ inline int64_t VM_AsInt64(const VMOperand& o) { return VM_IsIntegral(o.kind) ? o
 // Writes a result in place of the popped cells: a value when asValue, else
 // a typed cell. Returns the new stack pointer.
 uint8_t* VM_WriteResult(uint8_t* sp, const VMOperand& result, bool asValue);
+
+// Comparison kinds 1 to 6 (less, less or equal, equal, not equal, greater
+// or equal, greater) of a difference left - right under the epsilon.
+inline bool VM_DecideComparison(int32_t comparison, double difference, double epsilon)
+{
+    switch (comparison)
+    {
+    case 1: return difference < -epsilon;
+    case 2: return difference <= epsilon;
+    case 3: return difference >= -epsilon && difference <= epsilon;
+    case 4: return !(difference >= -epsilon && difference <= epsilon);
+    case 5: return difference >= -epsilon;
+    case 6: return difference > epsilon;
+    default: return false;
+    }
+}

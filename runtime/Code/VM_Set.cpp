@@ -23,21 +23,6 @@ enum Comparison
     GREATER = 6,
 };
 
-// The comparison of a difference under the math epsilon.
-bool Decide(int32_t comparison, double difference, double epsilon)
-{
-    switch (comparison)
-    {
-    case LESS: return difference < -epsilon;
-    case LESS_EQUAL: return difference <= epsilon;
-    case EQUAL: return difference >= -epsilon && difference <= epsilon;
-    case NOT_EQUAL: return !(difference >= -epsilon && difference <= epsilon);
-    case GREATER_EQUAL: return difference >= -epsilon;
-    case GREATER: return difference > epsilon;
-    default: return false;
-    }
-}
-
 bool IsNumber(K k) { return k == K::Double || k == K::Int || k == K::Long || k == K::Bool; }
 
 // A string parsed against the other operand's kind; false when it is no
@@ -87,7 +72,7 @@ bool Compare(int32_t comparison, VMOperand l, VMOperand r)
     if (l.kind == K::String && r.kind == K::String)
     {
         const int order = std::strcmp(RefString_Text(l.s), RefString_Text(r.s));
-        return Decide(comparison, order < 0 ? -1.0 : order > 0 ? 1.0 : 0.0, 0);
+        return VM_DecideComparison(comparison, order < 0 ? -1.0 : order > 0 ? 1.0 : 0.0, 0);
     }
     if (l.kind == K::String || r.kind == K::String)
     {
@@ -105,7 +90,7 @@ bool Compare(int32_t comparison, VMOperand l, VMOperand r)
     if (IsNumber(l.kind) && IsNumber(r.kind))
     {
         if (VM_IsIntegral(l.kind) && VM_IsIntegral(r.kind))
-            return Decide(comparison, l.l < r.l ? -1.0 : l.l > r.l ? 1.0 : 0.0, 0);
+            return VM_DecideComparison(comparison, l.l < r.l ? -1.0 : l.l > r.l ? 1.0 : 0.0, 0);
         double difference = VM_AsDouble(l) - VM_AsDouble(r);
         if (std::isnan(difference))
         {
@@ -118,7 +103,7 @@ bool Compare(int32_t comparison, VMOperand l, VMOperand r)
             else
                 return false;
         }
-        return Decide(comparison, difference, epsilon);
+        return VM_DecideComparison(comparison, difference, epsilon);
     }
     const bool lRef = l.kind == K::Array || l.kind == K::Pointer || l.kind == K::Reference;
     const bool rRef = r.kind == K::Array || r.kind == K::Pointer || r.kind == K::Reference;
@@ -126,10 +111,10 @@ bool Compare(int32_t comparison, VMOperand l, VMOperand r)
     {
         const auto a = static_cast<uint64_t>(l.l);
         const auto b = static_cast<uint64_t>(r.l);
-        return Decide(comparison, a < b ? -1.0 : a > b ? 1.0 : 0.0, 0);
+        return VM_DecideComparison(comparison, a < b ? -1.0 : a > b ? 1.0 : 0.0, 0);
     }
     if (l.kind == K::Undefined && r.kind == K::Undefined)
-        return Decide(comparison, 0, epsilon);
+        return VM_DecideComparison(comparison, 0, epsilon);
     return Uncovered(comparison);
 }
 
@@ -150,20 +135,13 @@ VMOperand ReadForSet(int32_t type, const uint8_t* cell)
 
 } // namespace
 
-VM_HANDLER(DoSet)
+namespace {
+
+// Comparisons 1 to 6 on the operand cells at sp.
+uint8_t* Classic(int32_t comparison, uint8_t* sp, VMFrame* frame, int32_t rightType, int32_t leftType)
 {
-    static_cast<void>(operand);
-    const int32_t rightType = VM_FirstType(word);
-    const int32_t leftType = VM_SecondType(word);
     const int32_t rightSize = VM_CellSize(rightType);
     const int32_t leftSize = VM_CellSize(leftType);
-    if (!VM_CanPop(frame, sp, rightSize + leftSize))
-        return sp;
-    const int32_t comparison = static_cast<int32_t>((word >> 8) & 15);
-    if (comparison > GREATER)
-        return VM_ScriptCompare(word, sp, frame);
-    const VMInputGuard rightGuard(rightType, sp);
-    const VMInputGuard leftGuard(leftType, sp + rightSize);
     const VMOperand r = ReadForSet(rightType, sp);
     const VMOperand l = ReadForSet(leftType, sp + rightSize);
     if (r.kind == K::Malformed || l.kind == K::Malformed)
@@ -189,4 +167,22 @@ VM_HANDLER(DoSet)
     sp += rightSize + leftSize - 4;
     VM_Store<int32_t>(sp, outcome ? 1 : 0);
     return sp;
+}
+
+} // namespace
+
+VM_HANDLER(DoSet)
+{
+    static_cast<void>(operand);
+    const int32_t rightType = VM_FirstType(word);
+    const int32_t leftType = VM_SecondType(word);
+    const int32_t rightSize = VM_CellSize(rightType);
+    const int32_t leftSize = VM_CellSize(leftType);
+    if (!VM_CanPop(frame, sp, rightSize + leftSize))
+        return sp;
+    const int32_t comparison = static_cast<int32_t>((word >> 8) & 15);
+    if (comparison > GREATER)
+        return VM_ScriptCompare(word, sp, frame);
+    return VM_WithInputs(rightType, sp, leftType, sp + rightSize,
+                         [&] { return Classic(comparison, sp, frame, rightType, leftType); });
 }

@@ -6,7 +6,10 @@
 #include "runtime/Code/VM_Frame.h"
 
 #include <cstring>
-#include <exception>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 // Grows the stack block when sp is close to its low end; returns the moved
 // sp, or null after the overflow error when the stack cannot grow.
@@ -26,25 +29,39 @@ template <typename T> T VM_Load(const uint8_t* p)
 
 template <typename T> void VM_Store(uint8_t* p, T value) { std::memcpy(p, &value, sizeof(T)); }
 
+// A value made of its parts, stored as one 16-byte piece: a later load of
+// the whole value then takes it straight from the store (a value stored in
+// parts would make that load wait for them to reach the cache).
+inline void VM_StoreWhole(uint8_t* p, const RValue& value)
+{
+#if defined(__SSE2__)
+    int64_t low;
+    int64_t high;
+    std::memcpy(&low, &value, 8);
+    std::memcpy(&high, reinterpret_cast<const uint8_t*>(&value) + 8, 8);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_set_epi64x(high, low));
+#else
+    std::memcpy(p, &value, sizeof value);
+#endif
+}
+
 // Releases what a cell of the type owns (string records, owned values).
 void VM_ReleaseCell(int32_t type, uint8_t* cell);
 
-// An instruction's input cell, released should a runtime error unwind out of
-// the instruction before it consumes the cell itself.
-class VMInputGuard
+// Runs an instruction's work on its input cells (second type VM_NONE for
+// one): should a runtime error unwind out of the work before it consumes
+// them, they are released on the way. Only the error path pays for this.
+template <typename Work>
+uint8_t* VM_WithInputs(int32_t firstType, uint8_t* firstCell, int32_t secondType, uint8_t* secondCell, Work&& work)
 {
-public:
-    VMInputGuard(int32_t type, uint8_t* cell) : m_type(type), m_cell(cell), m_exceptions(std::uncaught_exceptions()) {}
-    VMInputGuard(const VMInputGuard&) = delete;
-    VMInputGuard& operator=(const VMInputGuard&) = delete;
-    ~VMInputGuard()
+    try
     {
-        if (std::uncaught_exceptions() > m_exceptions)
-            VM_ReleaseCell(m_type, m_cell);
+        return work();
     }
-
-private:
-    int32_t m_type;
-    uint8_t* m_cell;
-    int m_exceptions;
-};
+    catch (...)
+    {
+        VM_ReleaseCell(firstType, firstCell);
+        VM_ReleaseCell(secondType, secondCell);
+        throw;
+    }
+}

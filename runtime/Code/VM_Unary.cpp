@@ -67,6 +67,22 @@ VMOperand Complement(const VMOperand& o, int32_t cellType)
     }
 }
 
+// The classic mode on the operand cell at sp.
+uint8_t* Compute(bool neg, uint8_t* sp, VMFrame* frame, int32_t type)
+{
+    const int32_t size = VM_CellSize(type);
+    VMOperand o = VM_ReadOperand(type, sp);
+    if (type == VM_VAR && !CheckValueKind(frame, neg, o.kind))
+        return sp;
+    // A string (cell or value) becomes a real value.
+    const bool asValue = type == VM_VAR || o.kind == K::String;
+    if (o.kind == K::String && !ParseString(frame, neg ? "DoNeg" : "DoNot", o))
+        return sp;
+    const VMOperand result = neg ? Negate(o) : Complement(o, type);
+    VM_ReleaseCell(type, sp);
+    return VM_WriteResult(sp + size, result, asValue);
+}
+
 uint8_t* Unary(bool neg, uint32_t word, uint8_t* sp, VMFrame* frame)
 {
     const int32_t type = VM_FirstType(word);
@@ -78,17 +94,7 @@ uint8_t* Unary(bool neg, uint32_t word, uint8_t* sp, VMFrame* frame)
     }
     if (!VM_CanPop(frame, sp, size))
         return sp;
-    const VMInputGuard guard(type, sp);
-    VMOperand o = VM_ReadOperand(type, sp);
-    if (type == VM_VAR && !CheckValueKind(frame, neg, o.kind))
-        return sp;
-    // A string (cell or value) becomes a real value.
-    const bool asValue = type == VM_VAR || o.kind == K::String;
-    if (o.kind == K::String && !ParseString(frame, neg ? "DoNeg" : "DoNot", o))
-        return sp;
-    const VMOperand result = neg ? Negate(o) : Complement(o, type);
-    VM_ReleaseCell(type, sp);
-    return VM_WriteResult(sp + size, result, asValue);
+    return VM_WithInputs(type, sp, VM_NONE, nullptr, [&] { return Compute(neg, sp, frame, type); });
 }
 
 } // namespace

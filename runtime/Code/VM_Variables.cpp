@@ -3,6 +3,7 @@
 #include "runtime/Code/Code_Variable.h"
 #include "runtime/Code/RefString.h"
 #include "runtime/Code/TypedOperand.h"
+#include "runtime/Code/VM_FastPaths.h"
 #include "runtime/Code/VM_Handlers.h"
 #include "runtime/Code/VM_Stack.h"
 #include "runtime/Code/Variable_Access.h"
@@ -255,29 +256,44 @@ RValue* ScopedArgument(VMFrame* frame, const Target& target, bool forWrite)
     return forWrite ? arguments->GetMemberSlot(n) : arguments->FindMemberById(n);
 }
 
+// The ids of "argument" and "argument0": found by name once for each
+// registration of the builtin variables.
+VMArgumentIds FindArgumentIds()
+{
+    if (g_VMArgumentIds.version == g_BuiltinVariablesVersion)
+        return g_VMArgumentIds;
+    const VMArgumentIds ids{g_BuiltinVariablesVersion, Code_Variable_Find("argument", 0),
+                            Code_Variable_Find("argument0", 0)};
+    // Ids of names that are no builtin variables may change without a
+    // registration: those are looked up every time.
+    if (Variable_BuiltIn_Find("argument") >= 0 && Variable_BuiltIn_Find("argument0") >= 0)
+        g_VMArgumentIds = ids;
+    return ids;
+}
+
 // The argument an "argument" or "argumentN" id names, or null.
 RValue* ArgumentSlot(VMFrame* frame, Target& target)
 {
-    const int32_t argumentId = Code_Variable_Find("argument", 0);
-    const int32_t argument0Id = Code_Variable_Find("argument0", 0);
+    const VMArgumentIds ids = FindArgumentIds();
     int32_t n = -1;
-    if (target.id == argumentId && argumentId >= 0)
+    if (target.id == ids.argument && ids.argument >= 0)
     {
         n = target.index;
         target.index = ARRAY_INDEX_WHOLE_VALUE;
     }
-    else if (argument0Id >= 0 && target.id >= argument0Id && target.id < argument0Id + 16)
-        n = target.id - argument0Id;
+    else if (ids.argument0 >= 0 && target.id >= ids.argument0 && target.id < ids.argument0 + 16)
+        n = target.id - ids.argument0;
     return n >= 0 && n < frame->argCount ? &frame->pArgs[n] : nullptr;
 }
 
-ZqObjectBase* ObjectOf(VMFrame* frame, const Target& target)
+// Locals are made for a write, or a read that may make an array element.
+ZqObjectBase* ObjectOf(VMFrame* frame, const Target& target, bool forWrite)
 {
     switch (target.instance)
     {
     case kSelf: return frame->pSelf;
     case kOther: return frame->pOther;
-    case kLocal: return frame->pLocals;
+    case kLocal: return forWrite || target.forWrite ? VM_LocalsForWrite(frame) : frame->pLocals;
     case kStatic: return frame->pCode != nullptr ? CCode::GetStaticStruct(frame->pCode) : nullptr;
     case kLocalThenSelf:
         return frame->pLocals != nullptr && target.id >= VARIABLE_ID_BASE && frame->pLocals->FindMemberById(target.id)
@@ -360,7 +376,7 @@ bool Read(VMFrame* frame, Target& target, RValue* out)
         }
         return RValue_ArrayIndex(out, slot, frame->pSelf, target.index, target.forWrite, target.create);
     }
-    ZqObjectBase* object = ObjectOf(frame, target);
+    ZqObjectBase* object = ObjectOf(frame, target, false);
     return object != nullptr &&
            Variable_GetValue_Object(object, target.id, target.index, out, target.forWrite, target.create);
 }
@@ -407,7 +423,7 @@ bool Write(VMFrame* frame, Target& target, const RValue* value)
         return slot != nullptr;
     }
     ZqObjectBase* object =
-        target.instance == kAll || target.instance == kNoone || target.instance == kUnsetTarget ? nullptr : ObjectOf(frame, target);
+        target.instance == kAll || target.instance == kNoone || target.instance == kUnsetTarget ? nullptr : ObjectOf(frame, target, true);
     if (object == nullptr)
     {
         VM_FatalError(frame, "Pop :: Execution Error - Variable references invalid object (%d).%s", target.instance,
@@ -587,6 +603,14 @@ uint8_t* Reorder(uint32_t word, uint8_t* sp, VMFrame* frame)
 
 } // namespace
 
+VMArgumentIds g_VMArgumentIds{UINT32_MAX, -1, -1};
+
+int32_t VM_FindArgumentNumber(int32_t id)
+{
+    const int32_t argument0 = FindArgumentIds().argument0;
+    return argument0 >= 0 && id >= argument0 && id < argument0 + 16 ? id - argument0 : -1;
+}
+
 VM_HANDLER(VM_PushVariable) { return PushVariable(word, sp, operand, frame); }
 
 VM_HANDLER(DoPushLocal)
@@ -613,16 +637,24 @@ VM_HANDLER(PopLocalFast)
     if ((reference & 0x80000000u) == 0)
         index = VM_Load<int32_t>(sp);
     sp += popped;
-    if (frame->pLocals == nullptr)
+    ZqObjectBase* locals = VM_LocalsForWrite(frame);
+    if (locals == nullptr)
         return DoPop(word, sp - popped, operand, frame);
     RValue value = VM_Load<RValue>(sp);
     if ((reference & 0x10000000u) != 0)
         value.flags &= ~2u;
+    RValue* cell = locals->GetMemberSlot(static_cast<int32_t>(reference & 0x7ffffff));
+    // The locals are the container of the write barriers of an array made
+    // or copied, or of a reference stored; a plain value stored whole needs
+    // none.
+    if (index != ARRAY_INDEX_WHOLE_VALUE || RValue_KindOwnsReference(value.kind) ||
+        RValue_KindOwnsReference(cell->kind))
     {
-        GC_RootScope root(frame->pLocals);
-        RValue_ArraySetValue(frame->pLocals->GetMemberSlot(static_cast<int32_t>(reference & 0x7ffffff)), &value,
-                             frame->pLocals, index);
+        GC_RootScope root(locals);
+        RValue_ArraySetValue(cell, &value, locals, index);
     }
+    else
+        RValue_ArraySetValue(cell, &value, locals, index);
     RValue_Destroy(&value);
     return sp + 16;
 }

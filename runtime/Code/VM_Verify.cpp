@@ -541,7 +541,7 @@ VMVerifyResult VM_VerifyCode(const uint8_t* code, int32_t length, int32_t start)
 
 bool VM_CheckCode(CCode* code, VMFrame* frame)
 {
-    constexpr uint8_t kPassed = 1;
+    constexpr uint8_t kPassed = VM_CODE_CHECK_PASSED;
     constexpr uint8_t kFailed = 2;
     if (code->m_bytecodeChecked == kPassed)
         return true;

@@ -37,4 +37,6 @@ struct VMFrame;
 
 // Checks the code's bytecode from its entry on its first run; a failure is
 // the fatal error naming the instruction. False when the code may not run.
+// The code's mark after a check that passed:
+constexpr uint8_t VM_CODE_CHECK_PASSED = 1;
 bool VM_CheckCode(CCode* code, VMFrame* frame);

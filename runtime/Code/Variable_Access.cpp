@@ -48,14 +48,6 @@ bool RoutesToBuiltin(const ZqObjectBase* object, int32_t id)
            id < g_InstanceBuiltinBoundary;
 }
 
-// The object's own cell for the id (its variable array first), or null.
-RValue* OwnCell(ZqObjectBase* object, int32_t id)
-{
-    if (object->m_pVariables != nullptr && id >= 0 && static_cast<uint32_t>(id) < object->m_variableCount)
-        return &object->m_pVariables[id];
-    return object->FindMemberById(id);
-}
-
 // The instance a target id names by id, unless absent or skipped.
 CInstance* InstanceById(int32_t target)
 {
@@ -135,10 +127,10 @@ bool RefusedByManagedGuard(ZqObjectBase* object, int32_t id, const RValue* value
 // prototype holds for the id, else a new own cell.
 RValue* CellForWrite(ZqObjectBase* object, int32_t id)
 {
-    if (RValue* own = OwnCell(object, id))
+    if (RValue* own = Variable_OwnCell(object, id))
         return own;
     if (ZqObjectBase* prototype = object->m_pPrototype) {
-        RValue* inherited = OwnCell(prototype, id);
+        RValue* inherited = Variable_OwnCell(prototype, id);
         if (inherited != nullptr && RValue_GetKind(inherited) == VALUE_OBJECT && inherited->pObj != nullptr &&
             inherited->pObj->m_objectKind == OBJECT_KIND_PROPERTY)
             return inherited;
@@ -201,6 +193,21 @@ const char* DescribeObject(ZqObjectBase* object)
 
 } // namespace
 
+RValue* Variable_OwnCell(ZqObjectBase* object, int32_t id)
+{
+    if (object->m_pVariables != nullptr && id >= 0 && static_cast<uint32_t>(id) < object->m_variableCount)
+        return &object->m_pVariables[id];
+    return object->FindMemberById(id);
+}
+
+RValue* Variable_FindCell(ZqObjectBase* object, int32_t id)
+{
+    for (ZqObjectBase* p = object; p != nullptr; p = p->m_pPrototype)
+        if (RValue* cell = Variable_OwnCell(p, id))
+            return cell;
+    return nullptr;
+}
+
 bool Variable_GetValue_Object(ZqObjectBase* object, int32_t id, int32_t arrayIndex, RValue* out, bool forWrite,
                               bool grow)
 {
@@ -213,9 +220,9 @@ bool Variable_GetValue_Object(ZqObjectBase* object, int32_t id, int32_t arrayInd
     if (RoutesToBuiltin(object, id))
         return g_BuiltinVariables[id].getter(object, arrayIndex, out);
     ZqObjectBase* owner = object;
-    RValue* cell = OwnCell(object, id);
+    RValue* cell = Variable_OwnCell(object, id);
     for (ZqObjectBase* p = object->m_pPrototype; cell == nullptr && p != nullptr; p = p->m_pPrototype) {
-        cell = OwnCell(p, id);
+        cell = Variable_OwnCell(p, id);
         owner = p;
     }
     if (cell == nullptr) {

@@ -17,6 +17,11 @@ class CInstance;
 // of Variable_GetValue_Target.
 extern uint8_t g_VariableInstanceNotFound;
 
+// The object's own cell for the id (its variable array first), or null;
+// with the prototype chain, the first object's of the chain that has one.
+RValue* Variable_OwnCell(ZqObjectBase* object, int32_t id);
+RValue* Variable_FindCell(ZqObjectBase* object, int32_t id);
+
 // The core read: out := unset, then the builtin getter, or the cell's
 // element. With forWrite, out points at the element slot (grow lets it
 // extend the array) and a variable missing everywhere becomes a new array.

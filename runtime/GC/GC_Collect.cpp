@@ -125,7 +125,8 @@ bool FitsBeforeDeadline(int32_t elements, int64_t deadline)
 
 void MarkEntry(const GC_MarkEntry& entry, int32_t elements)
 {
-    entry.object->m_flags &= ~OBJECT_FLAG_ON_MARK_STACK;
+    if (entry.checked)
+        entry.object->m_flags &= ~OBJECT_FLAG_ON_MARK_STACK;
     g_GC.forceMark = entry.forced;
     const int64_t start = elements >= kLongArray ? HostTime_Counter() : 0;
     const bool marked = entry.object->MarkForGC(g_GC.bitmap.data(), static_cast<int32_t>(g_GC.bitmap.size()));
@@ -137,27 +138,39 @@ void MarkEntry(const GC_MarkEntry& entry, int32_t elements)
 }
 
 // Marks until the stack is empty (true) or, unless forced, the deadline
-// has passed (false). A long array that would end the slice past its
-// deadline waits for the next slice, unless nothing was marked yet.
+// has passed (false): the clock is read after every 8 objects marked, and
+// after every 64 references passed over (their objects were marked already
+// or are older than the generations being marked). A long array that would
+// end the slice past its deadline waits for the next slice, unless nothing
+// was marked yet.
 bool DrainMarkStack(bool forced, int64_t deadline)
 {
+    constexpr int32_t kMarkedPerClockRead = 8;
+    constexpr int32_t kPassedPerClockRead = 64;
     int32_t done = 0;
+    int32_t passed = 0;
     GC_MarkEntry entry;
     while (GC_MarkStack_Pop(&entry))
     {
         const bool mayStop = !forced && static_cast<float>(done) >= g_GC.minimumWork;
-        if (entry.object != nullptr)
+        if (entry.object == nullptr || !(entry.checked || GC_MarkStack_Unmarked(entry.object)))
         {
-            const int32_t elements = ElementsToQueue(entry.object);
-            if (mayStop && done > 0 && elements >= kLongArray && !FitsBeforeDeadline(elements, deadline))
-            {
-                GC_MarkStack_Push(entry.object, entry.forced);
+            if (mayStop && ++passed % kPassedPerClockRead == 0 && GC_Now() > deadline)
                 return false;
-            }
-            MarkEntry(entry, elements);
+            continue;
         }
+        const int32_t elements = ElementsToQueue(entry.object);
+        if (mayStop && done > 0 && elements >= kLongArray && !FitsBeforeDeadline(elements, deadline))
+        {
+            if (entry.checked)
+                GC_MarkStack_Push(entry.object, entry.forced);
+            else
+                GC_MarkStack_PushReference(entry.object);
+            return false;
+        }
+        MarkEntry(entry, elements);
         ++done;
-        if (mayStop && (done & 7) == 0 && GC_Now() > deadline)
+        if (mayStop && done % kMarkedPerClockRead == 0 && GC_Now() > deadline)
             return false;
     }
     return true;

@@ -30,7 +30,7 @@ inline void Queue(std::vector<GC_MarkEntry>& stack, ZqObjectBase* object, bool f
     if (!forced && object->m_generation > g_GC.highestMarked)
         return;
     object->m_flags |= OBJECT_FLAG_ON_MARK_STACK;
-    stack.push_back({object, forced});
+    stack.push_back({object, forced, true});
 }
 } // namespace
 
@@ -39,47 +39,53 @@ void ZqObjectBase::AddToMarkStack(ZqObjectBase* object, ZqObjectBase* /*containe
     Queue(Stack(), object, forced);
 }
 
-void RValue_AddToMarkStack(const RValue* value, ZqObjectBase* container)
+void RValue_AddToMarkStack(const RValue* value, ZqObjectBase* /*container*/)
 {
     if (HoldsMarkableObject(value))
-        ZqObjectBase::AddToMarkStack(value->pObj, container, false);
+        Stack().push_back({value->pObj, false, false});
 }
 
-// Queuing reads each value's object, and the objects of a long array lie
-// apart in memory: fetching a few values ahead overlaps their cache misses.
 void RValue_AddRangeToMarkStack(const RValue* values, int32_t count, ZqObjectBase* /*container*/)
 {
-    constexpr int32_t kAhead = 8;
     auto& stack = Stack();
     for (int32_t i = 0; i < count; ++i)
-    {
-        if (i + kAhead < count && HoldsMarkableObject(&values[i + kAhead]))
-            __builtin_prefetch(values[i + kAhead].pObj);
         if (HoldsMarkableObject(&values[i]))
-            Queue(stack, values[i].pObj, false);
-    }
+            stack.push_back({values[i].pObj, false, false});
 }
 
 void RValue_MarkForGC(const RValue* value) { RValue_AddToMarkStack(value, nullptr); }
 
-void GC_MarkStack_Push(ZqObjectBase* object, bool forced) { Stack().push_back({object, forced}); }
+void GC_MarkStack_PushReference(ZqObjectBase* object) { Stack().push_back({object, false, false}); }
 
+void GC_MarkStack_Push(ZqObjectBase* object, bool forced) { Stack().push_back({object, forced, true}); }
+
+bool GC_MarkStack_Unmarked(const ZqObjectBase* object)
+{
+    return (object->m_flags & OBJECT_FLAG_ON_MARK_STACK) == 0 && object->m_markStamp != g_GC.cycle &&
+           object->m_generation <= g_GC.highestMarked;
+}
+
+// The next entries are taken soon: their objects are fetched meanwhile.
 bool GC_MarkStack_Pop(GC_MarkEntry* out)
 {
+    constexpr size_t kAhead = 8;
     auto& stack = Stack();
     if (stack.empty())
         return false;
     *out = stack.back();
     stack.pop_back();
+    if (stack.size() >= kAhead && stack[stack.size() - kAhead].object != nullptr)
+        __builtin_prefetch(stack[stack.size() - kAhead].object);
     return true;
 }
 
 bool GC_MarkStack_Empty() { return Stack().empty(); }
 
+// References carry no flag of their own.
 void GC_MarkStack_Clear()
 {
     for (GC_MarkEntry& e : Stack())
-        if (e.object != nullptr)
+        if (e.object != nullptr && e.checked)
             e.object->m_flags &= ~OBJECT_FLAG_ON_MARK_STACK;
     Stack().clear();
 }

@@ -1,6 +1,7 @@
 #include "runtime/Object/GCObjectContainer.h"
 
 #include "runtime/Code/GC_WriteBarrier.h"
+#include "runtime/GC/GC_MarkStack.h"
 
 #include <algorithm>
 
@@ -32,7 +33,7 @@ bool GCObjectContainer::MarkForGC(uint32_t* markBitmap, int32_t bitmapWords)
 {
     if (!ZqObjectBase::MarkForGC(markBitmap, bitmapWords))
         return false;
-    m_pObjects->ForEach([this](ObjectSet::Element& e) { AddToMarkStack(e.value, this, false); });
+    m_pObjects->ForEach([](ObjectSet::Element& e) { GC_MarkStack_PushReference(e.value); });
     return true;
 }
 

@@ -176,13 +176,16 @@ private:
             return;
         case 12:
         {
-            // Forward over nothing, or a stray target that must be refused.
+            // Forward over nothing, or a stray target that must be refused
+            // (past the end, before the start: a target inside longer code
+            // could start an instruction and loop for ever).
             const uint8_t kind = Next() % 3;
             const std::string label = "next" + std::to_string(m_lines);
             Emit(kind == 0 ? "b " + label + "\n" + label + ":" : kind == 1 ? "b 0x7ffff0"
-                                                                 : "b 0x1000");
+                                                                 : "b -4");
             return;
         }
+        case 13: Fusable(); return;
         case 14:
             if (m_depth >= 2)
             {
@@ -235,6 +238,51 @@ private:
             Emit(m_depth == 0 ? "add.d.d" : "popz.v");
             if (m_depth > 0)
                 --m_depth;
+            return;
+        }
+    }
+
+    std::string Local() { return std::string("$") + static_cast<char>('a' + Next() % 3) + "$"; }
+
+    // Runs that the prepared loop does as one: locals with constants or
+    // locals into an operation, a store or a branch; members of a local;
+    // a constant against the value on top. Whatever the locals hold.
+    void Fusable()
+    {
+        const std::string label = "fused" + std::to_string(m_lines);
+        const std::string op = kOps[Next() % 11];
+        const std::string comparison = kComparisons[Next() % 8];
+        switch (Next() % 6)
+        {
+        case 0:
+            Emit("push.l.v " + Local() + "\npush.d " + kConstants[Next() % 10] + "\n" + op + ".d.v\npop.v.v " +
+                 Local() + " #-7");
+            return;
+        case 1:
+            Emit("push.v " + Local() + " #-7\npush.l.v " + Local() + "\n" + op + ".v.v\npop.v.v " + Local() + " #-7");
+            return;
+        case 2:
+            Emit("push.l.v " + Local() + "\npush.i.i " + Constant('i') + "\nset.i.v " + comparison + "\nbt " + label +
+                 "\n" + label + ":");
+            return;
+        case 3:
+            Emit("push.v " + Local() + " #-7\npush.l.v " + Local() + "\nset.v.v " + comparison + "\nbf " + label +
+                 "\n" + label + ":");
+            return;
+        case 4:
+            Emit("push.l.v " + Local() + "\npush.v $m$ #-9");
+            ++m_depth;
+            return;
+        default:
+            if (m_depth < 1)
+                return;
+            if (Next() % 2 != 0)
+            {
+                Emit("push.l.v " + Local() + "\npop.v.v $m$ #-9");
+                --m_depth;
+            }
+            else
+                Emit("push.d " + std::string(kConstants[Next() % 10]) + "\n" + op + ".d.v");
             return;
         }
     }

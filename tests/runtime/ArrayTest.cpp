@@ -288,3 +288,32 @@ TEST(Array, AccessorPropertiesReceiveTheElementIndexOfAnElementAccess)
     EXPECT_EQ(RValue_GetKind(property.get()), VALUE_OBJECT) << "the accessor itself stays";
     accessor->ReleaseToPool(false);
 }
+
+// Appends grow the storage by doubling; a shortened array's storage holds
+// just its elements, and growing it again gives zeros, not old elements.
+TEST(Array, StorageGrowsByDoublingAndShrinksToTheLength)
+{
+    TestObjects objects;
+    RefDynamicArrayOfRValue* array = Array_New();
+    objects.Track(array);
+    int32_t capacityChanges = 0;
+    for (int32_t i = 0; i < 1000; ++i)
+    {
+        const int32_t before = array->m_capacity;
+        array->GrowTo(i);
+        RValue_FromReal(array->ElementAt(i), i + 1);
+        capacityChanges += array->m_capacity != before ? 1 : 0;
+        ASSERT_GE(array->m_capacity, array->Length());
+    }
+    EXPECT_LE(capacityChanges, 10);
+    EXPECT_LT(array->m_capacity, 2000);
+
+    array->Truncate(10);
+    EXPECT_EQ(array->Length(), 10);
+    EXPECT_EQ(array->m_capacity, 10);
+    array->GrowTo(19);
+    for (int32_t i = 0; i < 20; ++i)
+        EXPECT_EQ(array->ElementAt(i)->real, i < 10 ? i + 1 : 0.0) << i;
+    array->Truncate(0);
+    EXPECT_EQ(array->m_pElements, nullptr);
+}

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "runner/Code/Code_Function.h"
+#include "runner/Script/Script_Main.h"
 #include "runner/Variable/Variable_BuiltIn.h"
 #include "runtime/Code/CCode.h"
 #include "runtime/Code/Code_Variable.h"
@@ -18,6 +19,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class BytecodeBlock
@@ -57,6 +59,37 @@ private:
     BytecodeStrings m_strings;
     std::unique_ptr<CCode> m_code;
     std::vector<RValue> m_args;
+};
+
+// Scripts 0, 1, ... assembled from listings (with their argument counts)
+// and published as the script table while the object lives.
+class BytecodeScripts
+{
+public:
+    BytecodeScripts() = default;
+    ~BytecodeScripts() { g_Scripts = {}; }
+    BytecodeScripts(const BytecodeScripts&) = delete;
+    BytecodeScripts& operator=(const BytecodeScripts&) = delete;
+
+    void Add(const std::vector<std::pair<std::string, int32_t>>& listings)
+    {
+        for (const auto& [listing, arguments] : listings)
+        {
+            m_blocks.push_back(std::make_unique<BytecodeBlock>(listing, arguments));
+            m_scripts.push_back(std::make_unique<CScript>("script", 0));
+            m_scripts.back()->m_pCode = &m_blocks.back()->Code();
+            m_table.push_back(m_scripts.back().get());
+        }
+        g_Scripts.count = static_cast<int32_t>(m_table.size());
+        g_Scripts.scripts = m_table.data();
+    }
+
+    CScript* Script(size_t i) { return m_scripts[i].get(); }
+
+private:
+    std::vector<std::unique_ptr<BytecodeBlock>> m_blocks;
+    std::vector<std::unique_ptr<CScript>> m_scripts;
+    std::vector<CScript*> m_table;
 };
 
 // Blocks run with the builtin variables, an empty variable table and the

@@ -121,6 +121,28 @@ protected:
     // Full collection, drained: every release is done when it returns.
     static void Collect() { GC_CollectAll(); }
 
+    // Begins a collection of generations 0 to 3 in slices that stop at
+    // their first clock check, and runs slices until the object is marked
+    // (at most limit slices).
+    static void SliceUntilMarked(const ZqObjectBase* object, int limit)
+    {
+        g_GC.targetTime = -1; // every clock check finds the slice over
+        g_GC.minimumWork = 0.0f;
+        g_GC.generationsToCollect = 3;
+        GC_Collect(-1);
+        for (int i = 0; i < limit && g_GC.cycleInProgress != 0 && object->m_markStamp != g_GC.cycle; ++i)
+            GC_Collect(-1);
+    }
+
+    // Runs slices until the cycle ends (at most limit), then gives slices
+    // their budget back.
+    static void SliceToTheEnd(int limit)
+    {
+        for (int i = 0; i < limit && g_GC.cycleInProgress != 0; ++i)
+            GC_Collect(-1);
+        g_GC.targetTime = 100;
+    }
+
     GCObjectContainer* m_root = nullptr;
     GCObjectContainer* m_savedRoot = nullptr;
     uint8_t m_savedAuto = 1;
@@ -534,6 +556,44 @@ TEST_P(GCTest, ALongArrayPastTheBudgetWaitsForTheNextSlice)
         EXPECT_EQ(probe->m_pTarget, nullptr);
 }
 
+// The builtins that sort, reverse or shift an array move its elements in
+// place without a barrier. An array that marking has reached keeps every
+// element it held then, wherever the elements move afterwards.
+TEST_P(GCTest, ElementsMovedWithinAMarkedArrayDuringACycleSurviveIt)
+{
+    RefDynamicArrayOfRValue* array = Array_New();
+    GC_AddToRootContainer(array);
+    constexpr int32_t kCount = 100;
+    for (int32_t i = 0; i < kCount; ++i)
+    {
+        ZqObjectBase* element = NewStruct();
+        array->GrowTo(i);
+        array->ElementAt(i)->pObj = element;
+        array->ElementAt(i)->kind = VALUE_OBJECT;
+        GC_WriteBarrier(array, element);
+    }
+    Collect();
+    SliceUntilMarked(array, 100000);
+    ASSERT_NE(g_GC.cycleInProgress, 0);
+    ASSERT_EQ(array->m_markStamp, g_GC.cycle);
+    ASSERT_TRUE(std::any_of(array->ElementAt(0), array->ElementAt(0) + kCount,
+                            [](const RValue& e) { return e.pObj->m_markStamp != g_GC.cycle; }));
+
+    std::reverse(array->ElementAt(0), array->ElementAt(0) + kCount);
+    std::vector<CWeakRef*> probes;
+    for (int32_t i = 0; i < kCount; ++i)
+        probes.push_back(Probe(array->ElementAt(i)->pObj));
+    SliceToTheEnd(100000);
+    ASSERT_EQ(g_GC.cycleInProgress, 0);
+    for (int32_t i = 0; i < kCount; ++i)
+        EXPECT_EQ(probes[i]->m_pTarget, array->ElementAt(i)->pObj) << i;
+    // What later tests keep alive stays small.
+    GC_RemoveFromRootContainer(array);
+    for (CWeakRef* probe : probes)
+        GC_RemoveFromRootContainer(probe);
+    Collect();
+}
+
 TEST_P(GCTest, ObjectMovedIntoAMarkedContainerDuringACycleSurvivesIt)
 {
     // holder -> 500 links, each link -> its own target. A cycle that has
@@ -551,12 +611,7 @@ TEST_P(GCTest, ObjectMovedIntoAMarkedContainerDuringACycleSurvivesIt)
         links.push_back(link);
     }
     Collect();
-    g_GC.targetTime = -1; // every clock check finds the slice over
-    g_GC.minimumWork = 0.0f;
-    g_GC.generationsToCollect = 3;
-    GC_Collect(-1);
-    for (int i = 0; i < 1000 && g_GC.cycleInProgress != 0 && holder->m_markStamp != g_GC.cycle; ++i)
-        GC_Collect(-1);
+    SliceUntilMarked(holder, 1000);
     ASSERT_NE(g_GC.cycleInProgress, 0);
     ASSERT_EQ(holder->m_markStamp, g_GC.cycle);
     const auto unmarked = std::find_if(links.begin(), links.end(),
@@ -569,9 +624,7 @@ TEST_P(GCTest, ObjectMovedIntoAMarkedContainerDuringACycleSurvivesIt)
     StoreMember(holder, "gc_moved", target, true);
     ClearMember(link, "gc_target");
     CWeakRef* targetProbe = Probe(target);
-    for (int i = 0; i < 1000 && g_GC.cycleInProgress != 0; ++i)
-        GC_Collect(-1);
-    g_GC.targetTime = 100;
+    SliceToTheEnd(1000);
     ASSERT_EQ(g_GC.cycleInProgress, 0);
     EXPECT_EQ(targetProbe->m_pTarget, target);
     Collect();

@@ -94,15 +94,10 @@ protected:
     // Scripts 0, 1, ... in the order given.
     void AddScripts(std::initializer_list<std::pair<const char*, int32_t>> listings)
     {
+        std::vector<std::pair<std::string, int32_t>> scripts;
         for (const auto& [listing, arguments] : listings)
-        {
-            m_blocks.push_back(std::make_unique<BytecodeBlock>(listing, arguments));
-            m_scripts.push_back(std::make_unique<CScript>("script", 0));
-            m_scripts.back()->m_pCode = &m_blocks.back()->Code();
-            m_table.push_back(m_scripts.back().get());
-        }
-        g_Scripts.count = static_cast<int32_t>(m_table.size());
-        g_Scripts.scripts = m_table.data();
+            scripts.emplace_back(listing, arguments);
+        m_scripts.Add(scripts);
     }
 
     static double RunReal(const char* listing)
@@ -113,9 +108,7 @@ protected:
         return result.real;
     }
 
-    std::vector<std::unique_ptr<BytecodeBlock>> m_blocks;
-    std::vector<std::unique_ptr<CScript>> m_scripts;
-    std::vector<CScript*> m_table;
+    BytecodeScripts m_scripts;
 };
 
 int32_t BuiltinId(const char* name)
@@ -252,7 +245,7 @@ TEST_F(VMCalls, FunctionValuesCallBuiltinsMethodsAndScripts)
     AddScripts({{"push.v $argument0$ #-15\npush.v $argument1$ #-15\nsub.v.v\nret.v", 2}});
     CScriptRef* builtin = JS_NewBuiltinFunction(TestPair, 2, false);
     auto* script = new CScriptRef();
-    script->m_pScriptRecord = m_scripts[0].get();
+    script->m_pScriptRecord = m_scripts.Script(0);
     const char* callArgument0 =
         "push.d 3\nconv.d.v\npush.d 10\nconv.d.v\npush.i -1\nconv.i.v\npush.v $argument0$ #-15\ncall.v #2\nret.v";
     for (const auto& [method, expected] : {std::pair{static_cast<CScriptRef*>(builtin), 103.0}, std::pair{script, 7.0}})
@@ -437,9 +430,9 @@ TEST_F(VMCalls, FunctionValuesChooseTheirSelf)
     SetNum(bound, 4);
 
     auto* script = new CScriptRef();
-    script->m_pScriptRecord = m_scripts[0].get();
+    script->m_pScriptRecord = m_scripts.Script(0);
     auto* boundScript = new CScriptRef();
-    boundScript->m_pScriptRecord = m_scripts[0].get();
+    boundScript->m_pScriptRecord = m_scripts.Script(0);
     boundScript->BindSelf(bound);
     CScriptRef* native = JS_NewBuiltinFunction(TestSelfNum, 0, false);
     CScriptRef* boundNative = JS_NewBuiltinFunction(TestSelfNum, 0, false);

@@ -1,0 +1,195 @@
+// The prepared loop's fast paths and fused runs of instructions give what
+// the generic handlers give (the loop with debugger decodes every word and
+// runs only those), for plain numbers and for every operand they hand on;
+// locals are found once per call level and made on the first write.
+#include "tests/runtime/BytecodeBlock.h"
+
+#include "net/Debug/Debug_PauseState.h"
+#include "runtime/Code/CScriptRef.h"
+#include "runtime/Code/JS_Object.h"
+#include "runtime/Code/VM_Frame.h"
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The result of a block (kind and text) and whether it raised an error.
+struct Outcome
+{
+    std::string value;
+    bool failed;
+    bool operator==(const Outcome& other) const { return value == other.value && failed == other.failed; }
+};
+
+std::ostream& operator<<(std::ostream& out, const Outcome& o)
+{
+    return out << o.value << (o.failed ? " (failed)" : "");
+}
+
+std::string Describe(const RValue* value)
+{
+    const uint32_t kind = RValue_GetKind(value);
+    const std::string text = std::to_string(kind) + ":";
+    switch (kind)
+    {
+    case VALUE_REAL:
+    case VALUE_BOOL: return text + (std::isnan(value->real) ? "nan" : std::to_string(value->real));
+    case VALUE_INT32: return text + std::to_string(value->v32);
+    case VALUE_INT64: return text + std::to_string(value->v64);
+    case VALUE_STRING: return text + RValue_GetStringText(value);
+    default: return text;
+    }
+}
+
+int32_t s_probeSawLocals = -1;
+
+// Whether the running block has a locals object.
+void LocalsProbe(RValue& result, ZqObjectBase*, ZqObjectBase*, int, RValue*)
+{
+    s_probeSawLocals = g_pCurrentVMFrame->pLocals != nullptr ? 1 : 0;
+    RValue_FromReal(&result, 0);
+}
+
+int32_t s_disposeCalls = 0;
+
+void CountDispose(RValue& result, ZqObjectBase*, ZqObjectBase*, int, RValue*)
+{
+    ++s_disposeCalls;
+    RValue_FromReal(&result, 0);
+}
+
+class VMFastPaths : public BytecodeTest
+{
+protected:
+    void SetUp() override
+    {
+        BytecodeTest::SetUp();
+        AddBuiltinOnce("vm_test_locals_probe", LocalsProbe, 0);
+        g_ErrorsSilenced = 1;
+    }
+
+    void TearDown() override
+    {
+        Debug_Link = nullptr;
+        BytecodeTest::TearDown();
+    }
+
+    static Outcome Run(const std::string& listing, bool underDebugger)
+    {
+        static int link = 0;
+        Debug_Link = underDebugger ? &link : nullptr;
+        g_ErrorRaised = 0;
+        BytecodeBlock block(listing);
+        RValue result = block.Run();
+        Debug_Link = nullptr;
+        Outcome outcome{Describe(&result), g_ErrorRaised != 0};
+        RValue_Destroy(&result);
+        return outcome;
+    }
+
+    BytecodeScripts m_scripts;
+};
+
+// A local struct "s" {a: 7} and an empty local array "a".
+const std::string kContainers = "push.d 7\nconv.d.v\npush.s \"a\"\nconv.s.v\ncall.i @@NewObject@@ #2\n"
+                                "pop.v.v $s$ #-7\ncall.i @@NewTSLArray@@ #0\npop.v.v $a$ #-7\n";
+
+// Branches to a result of 1 or 2.
+const std::string kChoice = "push.d 1\nconv.d.v\nret.v\nno:\npush.d 2\nconv.d.v\nret.v";
+
+TEST_F(VMFastPaths, GiveTheOutcomeOfTheGenericHandlers)
+{
+    const std::string listings[] = {
+        // Real locals through fused arithmetic and a store.
+        "push.d 3\npop.v.d $a$ #-7\npush.d 4\npop.v.d $b$ #-7\npush.l.v $a$\npush.l.v $b$\nmul.v.v\n"
+        "pop.v.v $c$ #-7\npush.l.v $c$\npush.d 2.5\nsub.d.v\nret.v",
+        // An int64 local and a string local against constants.
+        "push.l 5\nconv.l.v\npop.v.v $a$ #-7\npush.l.v $a$\npush.i.i 2\nadd.i.v\nret.v",
+        "push.s \"3\"\npop.v.s $a$ #-7\npush.l.v $a$\npush.d 1\nadd.d.v\nret.v",
+        "push.s \"ab\"\npop.v.s $a$ #-7\npush.d 3\nconv.d.v\npush.l.v $a$\nmul.v.v\nret.v",
+        // NaN and the epsilon in comparisons that branch.
+        "push.d 0\npush.d 0\ndiv.d.d\nconv.d.v\npop.v.v $a$ #-7\npush.l.v $a$\npush.d 1\nset.d.v lt\nbf no\n" + kChoice,
+        "push.d 0\npush.d 0\ndiv.d.d\nconv.d.v\npop.v.v $a$ #-7\npush.l.v $a$\npush.l.v $a$\nset.v.v eq\nbf no\n" +
+            kChoice,
+        "push.d 0.1\npush.d 0.2\nadd.d.d\nconv.d.v\npop.v.v $a$ #-7\npush.l.v $a$\npush.d 0.3\nset.d.v eq\nbf no\n" +
+            kChoice,
+        "push.d 2\nconv.d.v\npush.d 1\nconv.d.v\nset.v.v gt\nbt yes\npush.d 0\nconv.d.v\nret.v\nyes:\n" + kChoice,
+        // A local never set; a string local overwritten by a number.
+        "push.l.v $a$\nret.v",
+        "push.v $a$ #-7\nret.v",
+        "push.s \"x\"\npop.v.s $a$ #-7\npush.d 1\nconv.d.v\npop.v.v $a$ #-7\npush.l.v $a$\nret.v",
+        // Members of a struct local; one it does not have.
+        kContainers + "push.l.v $s$\npush.v $a$ #-9\npush.i.i 1\nadd.i.v\npush.l.v $s$\npop.v.v $a$ #-9\n"
+                      "push.l.v $s$\npush.v $a$ #-9\nret.v",
+        kContainers + "push.l.v $s$\npush.v $zz$ #-9\nret.v",
+        kContainers + "push.s \"t\"\nconv.s.v\npush.l.v $s$\npop.v.v $a$ #-9\npush.v $s$ #-7\npush.v $a$ #-9\nret.v",
+        // Elements of a local array: past the end, back, out of range.
+        kContainers + "push.d 5\nconv.d.v\npush.i.i 3\npop.v.v $a$[] #-7\npush.i.i 3\npush.v $a$[] #-7\n"
+                      "push.i.i 1\npush.v $a$[] #-7\nadd.v.v\nret.v",
+        kContainers + "push.i.i 9\npush.v $a$[] #-7\nret.v",
+        kContainers + "push.d 5\nconv.d.v\npush.i.i -1\npop.v.v $a$[] #-7\npush.i.i 0\npush.v $a$[] #-7\nret.v",
+        // Arguments past those given; conversions of other kinds.
+        "push.v $argument3$ #-15\nret.v",
+        "push.s \"12\"\nconv.s.v\nconv.v.i\nconv.i.v\nret.v",
+        "push.d -2.7\nconv.d.v\nconv.v.i\nconv.i.v\nret.v",
+    };
+    for (const std::string& listing : listings)
+        EXPECT_EQ(Run(listing, false), Run(listing, true)) << listing;
+}
+
+TEST_F(VMFastPaths, EachCallLevelKeepsItsOwnLocals)
+{
+    // Script 0: f(n) = n * 10 + f(n - 1) with its own local x, f(0) calling
+    // script 1, whose 300 locals need more room for the rows of cells.
+    std::string many;
+    for (int i = 0; i < 300; ++i)
+        many += "push.d " + std::to_string(i) + "\npop.v.d $m" + std::to_string(i) + "$ #-7\n";
+    many += "push.l.v $m299$\nret.v";
+    m_scripts.Add({{"push.v $argument0$ #-15\npush.d 10\nmul.d.v\npop.v.v $x$ #-7\n"
+                 "push.v $argument0$ #-15\npush.d 0\nset.d.v le\nbt last\n"
+                 "push.v $argument0$ #-15\npush.d 1\nsub.d.v\ncall.i 100000 #1\npush.l.v $x$\nadd.v.v\nret.v\n"
+                 "last:\ncall.i 100001 #0\npush.l.v $x$\nadd.v.v\nret.v",
+                 1},
+                {many, 0}});
+    for (const bool underDebugger : {false, true})
+        EXPECT_EQ(Run("push.d 40\nconv.d.v\ncall.i 100000 #1\nret.v", underDebugger).value,
+                  "0:" + std::to_string(10.0 * 40 * 41 / 2 + 299));
+}
+
+TEST_F(VMFastPaths, LocalsAreMadeOnTheFirstWriteToOne)
+{
+    Run("push.v $argument0$ #-15\npopz.v\ncall.i vm_test_locals_probe #0\nret.v", false);
+    EXPECT_EQ(s_probeSawLocals, 0);
+    Run("push.d 1\npop.v.d $a$ #-7\ncall.i vm_test_locals_probe #0\nret.v", false);
+    EXPECT_EQ(s_probeSawLocals, 1);
+    // Deleting a local that was never written makes none either.
+    Run("pop.v.~ $a$ #-7\npopz.b\ncall.i vm_test_locals_probe #0\nret.v", false);
+    EXPECT_EQ(s_probeSawLocals, 0);
+}
+
+TEST_F(VMFastPaths, ALocalNamedDisposeIsNotCalledWhenItsCallEnds)
+{
+    // Script 0 (n, m): its local dispose := m, then itself with (n - 1, m)
+    // until n is 0: more locals end than the thread keeps.
+    m_scripts.Add({{"push.v $argument1$ #-15\npop.v.v $dispose$ #-7\npush.v $argument0$ #-15\npush.d 0\n"
+                    "set.d.v le\nbt end\npush.v $argument1$ #-15\npush.v $argument0$ #-15\npush.d 1\nsub.d.v\n"
+                    "call.i 100000 #2\npopz.v\nend:\nexit.i",
+                    2}});
+    CScriptRef* method = JS_NewBuiltinFunction(CountDispose, 0, false);
+    s_disposeCalls = 0;
+    BytecodeBlock block("push.v $argument0$ #-15\npop.v.v $dispose$ #-7\npush.v $argument0$ #-15\n"
+                        "push.d 100\nconv.d.v\ncall.i 100000 #2\npopz.v\nexit.i",
+                        1);
+    RValue value{};
+    value.kind = VALUE_OBJECT;
+    value.pObj = method;
+    block.Run({value});
+    EXPECT_EQ(g_ErrorRaised, 0);
+    EXPECT_EQ(s_disposeCalls, 0);
+    delete method;
+}
+
+} // namespace
