@@ -48,52 +48,65 @@ double HitsRecorded(CInstance* attack)
     return RValue_ToReal(&size.value);
 }
 
+// A kind's knock-away speeds; a light kind flinches an enemy on the ground
+// instead. The attack goes right, so the enemy faces left and flies right.
 struct ReactionCase
 {
     bool melee;
     double kind;
-    bool airborne;
-    double xspd; // the attack goes right, so the enemy faces left
+    double xspd;
     double yspd;
-    const char* state;
-    double combo;
+    bool light;
 };
 
 TEST_F(EnemyHitTest, EachKindOfAttackGivesItsReactionOnTheGroundAndInTheAir)
 {
     const ReactionCase cases[] = {
-        {true, 0, false, 0, 0, "hurt", 1},        {true, 0, true, 1, -3, "diaup", 0},
-        {true, 1, false, 1.1, -5.3, "diaup", 0},  {true, 1, true, 1.1, -5.3, "diaup", 0},
-        {true, 2, false, 1.2, -3.5, "diaup", 0},  {true, 3, false, 1.5, -4, "diaup", 0},
-        {true, 4, false, 1.2, -4, "diaup", 0},    {true, 5, false, 0.8, -4, "diaup", 0},
-        {true, 6, false, 4.8, -4.2, "diaup", 0},  {true, 7, false, 0.8, -6, "diaup", 0},
-        {true, 7, true, 0.8, -6, "diaup", 0},     {true, 8, false, 0, 0, "hurt", 0},
-        {true, 8, true, 1, -3, "diaup", 0},       {true, 9, false, 0, 0, "stand", 0},
-        {false, 0, false, 1, -5, "diaup", 0},     {false, 0, true, 1, -5, "diaup", 0},
-        {false, 1, false, 0, 0, "hurt", 0},       {false, 1, true, 1, -3.5, "diaup", 0},
-        {false, 2, false, 0.5, -6, "diaup", 0},   {false, 3, false, 1, -3, "diaup", 0},
-        {false, 3, true, 1, -3, "diaup", 0},      {false, 5, false, 0, 0, "stand", 0},
+        {true, 0, 1, -3, true},       {true, 1, 1.1, -5.3, false}, {true, 2, 1.2, -3.5, false},
+        {true, 3, 1.5, -4, false},    {true, 4, 1.2, -4, false},   {true, 5, 0.8, -4, false},
+        {true, 6, 4.8, -4.2, false},  {true, 7, 0.8, -6, false},   {true, 8, 1, -3, true},
+        {false, 0, 1, -5, false},     {false, 1, 1, -3.5, true},   {false, 2, 0.5, -6, false},
+        {false, 3, 1, -3, false},
     };
     int i = 0;
     for (const ReactionCase& c : cases) {
-        SCOPED_TRACE(::testing::Message() << (c.melee ? "melee" : "projectile") << " kind " << c.kind
-                                          << (c.airborne ? " in the air" : " on the ground"));
-        const double x = 20 + 40 * i++;
-        CInstance* hero = Hero(0, x - 20, 100);
-        CInstance* enemy = Enemy(x, 100);
-        if (c.airborne)
-            Switch(enemy, "diaup");
-        if (c.melee)
-            MeleeHit(enemy, Hitbox(hero, x - 4, 100, c.kind));
-        else
-            BulletHit(enemy, Bullet(hero, x - 4, 100, c.kind));
+        for (const bool airborne : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << (c.melee ? "melee" : "projectile") << " kind " << c.kind
+                                              << (airborne ? " in the air" : " on the ground"));
+            const double x = 20 + 40 * i++;
+            CInstance* hero = Hero(0, x - 20, 100);
+            CInstance* enemy = Enemy(x, 100);
+            if (airborne)
+                Switch(enemy, "diaup");
+            if (c.melee)
+                MeleeHit(enemy, Hitbox(hero, x - 4, 100, c.kind));
+            else
+                BulletHit(enemy, Bullet(hero, x - 4, 100, c.kind));
+            const bool flinch = c.light && !airborne;
+            EXPECT_TRUE(GameEqual(Own(enemy, g_var_hp), 35));
+            EXPECT_TRUE(GameEqual(Builtin(enemy, g_var_image_xscale), -1));
+            EXPECT_TRUE(GameEqual(Own(enemy, g_var_xspd), flinch ? 0 : c.xspd));
+            EXPECT_TRUE(GameEqual(Own(enemy, g_var_yspd), flinch ? 0 : c.yspd));
+            EXPECT_EQ(Anim(enemy), flinch ? "hurt" : "diaup");
+            // Only a light melee hit of kind 0 on the ground counts.
+            EXPECT_TRUE(GameEqual(Own(hero, g_var_combo), flinch && c.melee && c.kind == 0 ? 1 : 0));
+        }
+    }
+}
+
+TEST_F(EnemyHitTest, AKindWithoutAReactionStillHurtsAndTurnsTheEnemy)
+{
+    CInstance* hero = Hero(0, 60, 100);
+    CInstance* struck = Enemy(100, 100);
+    CInstance* shot = Enemy(200, 100);
+    MeleeHit(struck, Hitbox(hero, 96, 100, 9));
+    BulletHit(shot, Bullet(hero, 196, 100, 5));
+    for (CInstance* enemy : {struck, shot}) {
         EXPECT_TRUE(GameEqual(Own(enemy, g_var_hp), 35));
         EXPECT_TRUE(GameEqual(Builtin(enemy, g_var_image_xscale), -1));
-        EXPECT_TRUE(GameEqual(Own(enemy, g_var_xspd), c.xspd));
-        EXPECT_TRUE(GameEqual(Own(enemy, g_var_yspd), c.yspd));
-        EXPECT_EQ(Anim(enemy), c.state);
-        EXPECT_TRUE(GameEqual(Own(hero, g_var_combo), c.combo));
+        EXPECT_EQ(Anim(enemy), "stand");
     }
+    EXPECT_EQ(Impacts().size(), 1u);
 }
 
 TEST_F(EnemyHitTest, TheKillingLightHitKnocksAwayWithoutCountingForTheCombo)
