@@ -194,6 +194,16 @@ TEST_F(EnemyHitTest, OneHitboxOverTwoEnemiesHitsBothOnceAndCountsTheComboOnce)
     EXPECT_TRUE(GameEqual(Own(hero, g_var_combo), 1));
 }
 
+TEST_F(EnemyHitTest, AProjectileOverAnEnemyHitsItOnceWhileTheyOverlap)
+{
+    CInstance* hero = Hero(0, 20, 100);
+    CInstance* enemy = Enemy(150, 100);
+    Bullet(hero, 152, 100, 1);
+    ASSERT_TRUE(m_game.Step(3));
+    EXPECT_TRUE(GameEqual(Own(enemy, g_var_hp), 35));
+    EXPECT_EQ(Impacts().size(), 1u);
+}
+
 TEST_F(EnemyHitTest, ABlockedPushStopsTheTargetedHeroAndDoesNoDamage)
 {
     CInstance* hero = Hero(0, 80, 100);

@@ -131,6 +131,36 @@ TEST_F(EnemyStatesTest, TheThrowsCarriedProjectileEndsWithTheThrow)
     EXPECT_TRUE(GameEqual(Own(thrown, g_var_throw_blt), -4));
 }
 
+TEST_F(EnemyStatesTest, HeldBodiesStayPutAndThrownOnesFlyUntilAWallEndsTheThrow)
+{
+    CInstance* held = Enemy(100, 100);
+    CInstance* carried = Enemy(140, 100);
+    Switch(held, "becatch2");
+    Switch(carried, "bethrow2");
+    SetBuiltin(carried, g_var_image_xscale, 1);
+    Step(held);
+    Step(carried);
+    EXPECT_TRUE(GameEqual(Builtin(held, g_var_x), 100));
+    EXPECT_TRUE(GameEqual(Builtin(held, g_var_y), 100));
+    EXPECT_TRUE(GameEqual(Builtin(carried, g_var_x), 138));
+    EXPECT_TRUE(GameEqual(Builtin(carried, g_var_y), 99));
+
+    // Thrown at a wall: the impact ends the throw with its projectile.
+    Call(g_var_cam_set_pos, {0, 0});
+    CInstance* wall = Spawn(OBJ_o_block, 240, 120);
+    SetBuiltin(wall, g_var_mask_index, 36);
+    CInstance* thrown = Enemy(200, 100);
+    CInstance* projectile = Spawn(OBJ_o_blt_p00, 200, 100);
+    Set(thrown, g_var_throw_blt, projectile->m_id);
+    SetBuiltin(thrown, g_var_image_xscale, 1);
+    Switch(thrown, "bethrow4");
+    EXPECT_LE(StepsIn(thrown, "bethrow4", 10), 10);
+    EXPECT_EQ(Anim(thrown), "diaup");
+    EXPECT_FALSE(Exists(projectile));
+    EXPECT_TRUE(GameEqual(Own(thrown, g_var_xspd), -2));
+    EXPECT_TRUE(GameEqual(Own(thrown, g_var_yspd), -4.4));
+}
+
 TEST_F(EnemyStatesTest, TheWaveEndThrowsUpTheLivingAndLeavesTheHeldBeingHeld)
 {
     CInstance* hurt = Enemy(100, 100);
