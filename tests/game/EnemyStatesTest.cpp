@@ -3,7 +3,11 @@
 // throws' carried projectile, and the wave end.
 #include "tests/game/EnemyFixture.h"
 
+#include "graphics/textures/ImagePNG.h"
 #include "runner/Run/TestGame.h"
+
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -19,6 +23,21 @@ protected:
                 return n;
         }
         return limit + 1;
+    }
+
+    // The frame drawn after one more step, as RGBA.
+    std::vector<uint8_t> Picture()
+    {
+        const std::string path = (m_dir.Path() / "frame.png").string();
+        EXPECT_TRUE(m_game.Step());
+        EXPECT_TRUE(TestHooks_SaveApplicationSurface(path));
+        std::ifstream file(path, std::ios::binary);
+        const std::vector<uint8_t> png((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        std::vector<uint8_t> rgba(960 * 720 * 4);
+        int width = 0, height = 0;
+        EXPECT_TRUE(PNG_DecodeInto(png.data(), static_cast<uint32_t>(png.size()), rgba.data(), rgba.size(), &width,
+                                   &height, false));
+        return rgba;
     }
 };
 
@@ -91,6 +110,22 @@ TEST_F(EnemyStatesTest, AWaveEndDeathIsNotReported)
     StepsIn(enemy, "die");
     EXPECT_LT(TestGame::ObjectOf(enemy->m_id), 0);
     EXPECT_EQ(DirectorEvents(), 0);
+}
+
+TEST_F(EnemyStatesTest, ADyingEnemyIsDrawnOnlyWhenTheStepCounterModThreeIsTwo)
+{
+    Call(g_var_cam_set_pos, {0, 0});
+    CInstance* enemy = Enemy(160, 150, 0);
+    Switch(enemy, "lie");
+    ASSERT_EQ(Anim(enemy), "die");
+    TestGame::Set(TestGame::kGlobal, "time", 0);
+    const std::vector<uint8_t> hidden = Picture();
+    TestGame::Set(TestGame::kGlobal, "time", 2);
+    const std::vector<uint8_t> shown = Picture();
+    SetBuiltin(enemy, g_var_visible, 0);
+    const std::vector<uint8_t> absent = Picture();
+    EXPECT_TRUE(hidden == absent);
+    EXPECT_FALSE(shown == absent);
 }
 
 TEST_F(EnemyStatesTest, AHurtEnemyReturnsToStandFiveStepsAfterTheFirstHit)
