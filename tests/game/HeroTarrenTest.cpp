@@ -668,6 +668,7 @@ TEST_F(HeroTarrenTest, CreateGivesTheStatsAndTheTableAndStands)
     EXPECT_EQ(RunnerBuiltin("ds_map_size", {Own(hero, g_var_anim_map)}), 43);
     EXPECT_EQ(RunnerBuiltin("ds_map_size", {Own(hero, g_var_anim_endmap)}), 6);
     EXPECT_EQ(Builtin(hero, g_var_mask_index), 122);
+    EXPECT_GE(RunnerBuiltin("sprite_get_number", {Builtin(hero, g_var_sprite_index)}), 49) << "frames 0 to 48";
     EXPECT_EQ(Own(hero, g_var_hw), 8.5); // half the mask's box
     EXPECT_EQ(Own(hero, g_var_by), 150);
     EXPECT_EQ(Builtin(hero, g_var_depth), -150);
@@ -957,7 +958,7 @@ TEST_F(HeroTarrenTest, AnAfterimageIsDrawnWithTheFrameCorrection)
         for (int y = 0; y < 64; ++y)
             for (int x = 0; x < 64; ++x) {
                 const double abgr = RunnerBuiltin("surface_getpixel_ext", {surface, static_cast<double>(x), static_cast<double>(y)});
-                if ((static_cast<uint32_t>(abgr) & 0xFF) > 128) {
+                if ((static_cast<uint32_t>(abgr) & 0xFFFFFF) == 0xFFFFFF) {
                     left = std::min(left, x), right = std::max(right, x);
                     top = std::min(top, y), bottom = std::max(bottom, y);
                 }
