@@ -22,6 +22,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 // One member of a struct literal: {g_var_event, 2}.
 struct GameMember
@@ -155,6 +156,11 @@ public:
         return NewStruct(constructorName, constructorCode, static_cast<int>(1 + 2 * N), argv);
     }
     GameValue Struct(const VariableSlotRecord& constructorName, int32_t constructorCode);
+    // The same literals with their items known only at run time (tables
+    // built from row data).
+    GameValue Array(std::span<const double> items);
+    GameValue Struct(const VariableSlotRecord& constructorName, int32_t constructorCode,
+                     std::span<const GameMember> members);
     // A method of the code entry at code, bound to self (the methods a
     // character's user event makes).
     GameValue Method(int32_t code);

@@ -7,6 +7,8 @@
 #include "runtime/Code/MethodCall.h"
 #include "runtime/Code/ZqObjectBase.h"
 
+#include <vector>
+
 namespace {
 
 TSLScriptFunction CodeFunction(int32_t code)
@@ -75,4 +77,30 @@ GameValue GameFunction::Method(int32_t code)
     GameValue method;
     GameCall_NewMethod(method.Raw(), CodeFunction(code), code, self);
     return method;
+}
+
+GameValue GameFunction::Array(std::span<const double> items)
+{
+    std::vector<RValue> values(items.size());
+    std::vector<RValue*> argv(items.size());
+    for (size_t i = 0; i < items.size(); ++i) {
+        values[i].flags = 0;
+        RValue_FromReal(&values[i], items[i]);
+        argv[i] = &values[i];
+    }
+    return NewArray(static_cast<int>(argv.size()), argv.data());
+}
+
+GameValue GameFunction::Struct(const VariableSlotRecord& constructorName, int32_t constructorCode,
+                               std::span<const GameMember> members)
+{
+    std::vector<RValue> ids(members.size());
+    std::vector<RValue*> argv(1 + 2 * members.size());
+    for (size_t i = 0; i < members.size(); ++i) {
+        ids[i].flags = 0;
+        RValue_FromReal(&ids[i], members[i].name.id);
+        argv[1 + 2 * i] = &ids[i];
+        argv[2 + 2 * i] = members[i].value.Argument();
+    }
+    return NewStruct(constructorName, constructorCode, static_cast<int>(argv.size()), argv.data());
 }

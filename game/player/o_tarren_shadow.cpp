@@ -1,14 +1,31 @@
-// Events of o_tarren_shadow and the methods they declare.
+// Events of o_tarren_shadow and the methods they declare: Tarren's
+// afterimage.
 #include "game/player/Player_Code.h"
 
-void tsl_Object_o_tarren_shadow_Create_0(ZqObjectBase*, ZqObjectBase*) {}
+#include "game/player/HeroAfterimage.h"
+#include "game/player/TarrenFrames.h"
 
-RValue* tsl_Script_init_tsl_Object_o_tarren_shadow_Create_0(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+void tsl_Object_o_tarren_shadow_Create_0(ZqObjectBase* self, ZqObjectBase* other)
 {
-    return GameCall_Undefined(result);
+    GameFunction f(CODE_Object_o_tarren_shadow_Create_0, self, other);
+    HeroAfterimage_Create(f, CODE_Script_init_tsl_Object_o_tarren_shadow_Create_0);
 }
 
-void tsl_Object_o_tarren_shadow_Step_0(ZqObjectBase*, ZqObjectBase*) {}
+RValue* tsl_Script_init_tsl_Object_o_tarren_shadow_Create_0(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+{
+    GameFunction f(CODE_Script_init_tsl_Object_o_tarren_shadow_Create_0, self, other, result, argc, argv);
+    HeroAfterimage_Init(f);
+    return f.Return();
+}
 
-void tsl_Object_o_tarren_shadow_Draw_0(ZqObjectBase*, ZqObjectBase*) {}
+void tsl_Object_o_tarren_shadow_Step_0(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_tarren_shadow_Step_0, self, other);
+    HeroAfterimage_Step(f);
+}
 
+void tsl_Object_o_tarren_shadow_Draw_0(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_tarren_shadow_Draw_0, self, other);
+    HeroAfterimage_Draw(f, kTarrenFrameOffsets);
+}

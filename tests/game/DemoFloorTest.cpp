@@ -129,17 +129,6 @@ protected:
             EXPECT_TRUE(GameEqual(Get(f), c.expected.at(i++))) << "output " << i;
     }
 
-    // A builtin of the runner by name, with number arguments.
-    double RunnerBuiltin(const char* name, std::initializer_list<double> numbers)
-    {
-        int32_t id = -1;
-        EXPECT_TRUE(Function_Find(name, id)) << name;
-        Numbers args(numbers);
-        ScopedValue result;
-        CallBuiltinByIndex(m_spawner, m_spawner, &result.value, args.Count(), id, args.pointers.data());
-        return Answer(&result.value);
-    }
-
     // Draws into a white 64 x 64 surface; afterwards Red reads its pixels.
     template <typename Draw>
     void DrawOnWhite(Draw draw)

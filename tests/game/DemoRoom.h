@@ -7,8 +7,10 @@
 #include "game/Module/GameCall.h"
 #include "game/Module/GameValue.h"
 #include "game/Module/GameScripts_Code.h"
+#include "runner/Code/Code_Function.h"
 #include "runner/Run/TestGame.h"
 #include "runner/Run/TestHooks.h"
+#include "runtime/Code/CallBuiltin.h"
 #include "runtime/Code/MethodCall.h"
 #include "runtime/Code/ScopedValue.h"
 #include "runtime/Code/ValueConversion.h"
@@ -119,6 +121,17 @@ protected:
         } catch (const ZqTSLException& e) {
             ADD_FAILURE() << e.Message();
         }
+    }
+
+    // A builtin of the runner by name, with number arguments.
+    double RunnerBuiltin(const char* name, std::initializer_list<double> numbers)
+    {
+        int32_t id = -1;
+        EXPECT_TRUE(Function_Find(name, id)) << name;
+        Numbers args(numbers);
+        ScopedValue result;
+        CallBuiltinByIndex(m_spawner, m_spawner, &result.value, args.Count(), id, args.pointers.data());
+        return Answer(&result.value);
     }
 
     // create(x, y, object) as the game's scripts spawn instances.

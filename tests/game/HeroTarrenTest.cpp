@@ -1,0 +1,982 @@
+// The hero parent and Tarren in the demo game's running first room: the
+// controls, damage and lives, the hit reception's refusal rows and
+// reactions, the grab, the state table, the life states and the
+// afterimage. The input object, the stage director, enemies, hit objects,
+// pickups and the dropped weapon stand in with the fields and methods their
+// own code gives them.
+#include "game/Module/GameAssets.h"
+#include "game/Module/GameScripts_Code.h"
+#include "game/player/Player_Code.h"
+#include "runner/Script/GameModule.h"
+#include "runtime/Code/ArrayAccess.h"
+#include "runtime/Code/CCode.h"
+#include "tests/game/DemoRoom.h"
+#include "tests/support/RegisteredBuiltin.h"
+#include "world/Object/CObject.h"
+#include "world/Object/ObjectTable.h"
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The pickup parent, as the game names it by number.
+constexpr int32_t kPickupParent = 101;
+constexpr int32_t kNoOne = -4;
+
+// What the stand-in methods saw.
+struct SeenCall
+{
+    std::string method;
+    std::vector<double> args;
+};
+std::vector<SeenCall> s_calls;
+
+std::vector<double> Numbers(int argc, RValue** argv)
+{
+    std::vector<double> out;
+    for (int i = 0; i < argc; ++i)
+        out.push_back(RValue_GetKind(argv[i]) == VALUE_UNDEFINED ? -12345.0 : RValue_ToReal(argv[i]));
+    return out;
+}
+
+RValue* Number(RValue* result, double n)
+{
+    RValue_Free(result);
+    RValue_FromReal(result, n);
+    return result;
+}
+
+// o_input's queries: action[p * 13 + K].
+template <int K> RValue* Query(ZqObjectBase* self, ZqObjectBase*, RValue* result, int argc, RValue** argv)
+{
+    const int32_t p = argc > 0 ? RValue_ToInt32(argv[0]) : 0;
+    const RValue* flag = RValue_ArrayElementRead(GameCall_Var(self, g_var_action), p * 13 + K);
+    return Number(result, flag != nullptr ? RValue_ToReal(flag) : 0);
+}
+
+RValue* Recorder(const char* name, RValue* result, int argc, RValue** argv)
+{
+    s_calls.push_back({name, Numbers(argc, argv)});
+    return GameCall_Undefined(result);
+}
+
+RValue* SetEBar(ZqObjectBase*, ZqObjectBase*, RValue* result, int argc, RValue** argv)
+{
+    return Recorder("set_e_bar", result, argc, argv);
+}
+
+RValue* Get(ZqObjectBase*, ZqObjectBase*, RValue* result, int argc, RValue** argv)
+{
+    return Recorder("get", result, argc, argv);
+}
+
+RValue* WeaponInit(ZqObjectBase*, ZqObjectBase*, RValue* result, int argc, RValue** argv)
+{
+    return Recorder("init", result, argc, argv);
+}
+
+RValue* PunchUpdate(ZqObjectBase* self, ZqObjectBase*, RValue* result, int argc, RValue** argv)
+{
+    std::vector<double> seen = Numbers(argc, argv);
+    seen.push_back(Own(self, g_var_anim_time));
+    s_calls.push_back({"punch_update", seen});
+    return GameCall_Undefined(result);
+}
+
+// The director's get_born_pos(n) with the camera at 0 and a depth band of
+// 156 to 196.
+RValue* BornPos(ZqObjectBase* self, ZqObjectBase*, RValue* result, int, RValue** argv)
+{
+    const double n = RValue_ToReal(argv[0]);
+    RValue_Free(result);
+    const RValue x = GameCall_Real(144 + n * 32), by = GameCall_Real(176);
+    RValue_ArraySetValue(result, &x, self, 0);
+    RValue_ArraySetValue(result, &by, self, 1);
+    return result;
+}
+
+// The enemy's shared "becatch" start: untouchable while held.
+RValue* BecatchStart(ZqObjectBase* self, ZqObjectBase*, RValue* result, int, RValue**)
+{
+    GameCall_SetVarReal(self, g_var_miss, 1);
+    return GameCall_Undefined(result);
+}
+
+void Bind(ZqObjectBase* o, const VariableSlotRecord& name, TSLScriptFunction function)
+{
+    ScopedValue method;
+    GameCall_NewMethod(&method.value, function, CODE_Script_anim_update, o);
+    GameCall_SetVar(o, name, &method.value);
+}
+
+// The dropped weapon's Create binds its init, as its own Create does.
+void WeaponCreate(ZqObjectBase* self, ZqObjectBase*)
+{
+    Bind(self, g_var_init, WeaponInit);
+}
+
+// An object's Create runs another function while the guard lives.
+class ScopedCreate
+{
+public:
+    ScopedCreate(int32_t object, void (*function)(ZqObjectBase*, ZqObjectBase*))
+        : m_code(Object_Find(object)->GetOwnEvent(EVENT_CREATE, 0)->m_pCode), m_saved(m_code->m_pNative),
+          m_entry{m_saved->name, reinterpret_cast<void*>(function), m_saved->slot}
+    {
+        m_code->m_pNative = &m_entry;
+    }
+    ~ScopedCreate() { m_code->m_pNative = m_saved; }
+
+private:
+    CCode* m_code;
+    CodeTableEntry* m_saved;
+    CodeTableEntry m_entry;
+};
+
+class HeroTarrenTest : public DemoRoomTest
+{
+protected:
+    void SetUp() override
+    {
+        DemoRoomTest::SetUp();
+        s_calls.clear();
+        Globals();
+        Input();
+        m_stage = Spawn(OBJ_o_stage, 0, 0);
+        ASSERT_NE(m_stage, nullptr);
+        Stage(m_stage);
+    }
+
+    // A new game for one player at step 1000.
+    static void Globals()
+    {
+        for (int p = 0; p < 2; ++p) {
+            TestGame::Set(TestGame::kGlobal, "hp", 125, p);
+            TestGame::Set(TestGame::kGlobal, "mp", 60, p);
+            TestGame::Set(TestGame::kGlobal, "sp", 0, p);
+            TestGame::Set(TestGame::kGlobal, "rest", p == 0 ? 5 : 0, p);
+            TestGame::Set(TestGame::kGlobal, "wpn", 0, p);
+        }
+        TestGame::Set(TestGame::kGlobal, "time", 1000);
+        TestGame::Set(TestGame::kGlobal, "pk", 0);
+        TestGame::Set(TestGame::kGlobal, "two", 0);
+    }
+
+    // The input object with its 26 action flags and its queries.
+    void Input()
+    {
+        const std::vector<int32_t> ids = TestGame::Find("o_input");
+        ASSERT_EQ(ids.size(), 1u);
+        m_input = ids.front();
+        CInstance* input = Instance_FindById(m_input);
+        for (int i = 0; i < 26; ++i)
+            TestGame::Set(m_input, "action", 0, i);
+        Bind(input, g_var_up, Query<0>);
+        Bind(input, g_var_up1, Query<1>);
+        Bind(input, g_var_down, Query<2>);
+        Bind(input, g_var_down1, Query<3>);
+        Bind(input, g_var_left, Query<4>);
+        Bind(input, g_var_left1, Query<5>);
+        Bind(input, g_var_right, Query<6>);
+        Bind(input, g_var_right1, Query<7>);
+        Bind(input, g_var_punch, Query<8>);
+        Bind(input, g_var_punch1, Query<9>);
+        Bind(input, g_var_jump, Query<10>);
+        Bind(input, g_var_skill, Query<11>);
+        Bind(input, g_var_pow, Query<12>);
+    }
+
+    // A director: unlocked, with its HUD timers and the methods heroes call.
+    static void Stage(CInstance* stage)
+    {
+        TestGame::Set(stage->m_id, "lock", 0);
+        TestGame::Set(stage->m_id, "over", 0);
+        for (int p = 0; p < 2; ++p)
+            TestGame::Set(stage->m_id, "hit_time", 1080, p);
+        Bind(stage, g_var_set_e_bar, SetEBar);
+        Bind(stage, g_var_get_born_pos, BornPos);
+    }
+
+    CInstance* Hero(double x = 100, double y = 150)
+    {
+        CInstance* hero = Spawn(OBJ_o_tarren, x, y);
+        EXPECT_NE(hero, nullptr);
+        return hero;
+    }
+
+    // An enemy on the ground with the state its grab switches it to.
+    CInstance* Enemy(double x, double by)
+    {
+        CInstance* e = Spawn(OBJ_o_enemy, x, by);
+        ScopedValue ignored;
+        Run(tsl_Script_anim_init, e, {}, &ignored.value);
+        AddState(e, "becatch", BecatchStart);
+        for (const char* field : {"miss", "miss_time", "anim_event", "image_xscale"})
+            TestGame::Set(e->m_id, field, 0);
+        TestGame::Set(e->m_id, "anim_event", 2);
+        TestGame::Set(e->m_id, "image_xscale", 1);
+        TestGame::Set(e->m_id, "hp", 40);
+        TestGame::Set(e->m_id, "by", by);
+        TestGame::Set(e->m_id, "tag", kNoOne);
+        return e;
+    }
+
+    // A still state of an enemy's machine, with its start method when given.
+    void AddState(CInstance* enemy, const char* state, TSLScriptFunction start)
+    {
+        ScopedValue name, entry, image, method, ignored;
+        ZqObjectBase* s = RValue_NewStruct(&entry.value);
+        GameCall_SetVarReal(s, g_var_event, 2);
+        const RValue frame = GameCall_Real(0);
+        RValue_ArraySetValue(&image.value, &frame, s, 0);
+        GameCall_SetVar(s, g_var_image, &image.value);
+        if (start != nullptr) {
+            GameCall_NewMethod(&method.value, start, CODE_Script_anim_update, enemy);
+            GameCall_SetVar(s, g_var_start, &method.value);
+        }
+        RValue_InitString(&name.value, state);
+        Run(tsl_Script_anim_add, enemy, {&name.value, &entry.value}, &ignored.value);
+    }
+
+    // An attack object with the record that act_hitbox or create_bullet
+    // gives it.
+    CInstance* Attack(int32_t object, double x, double by, double owner)
+    {
+        CInstance* a = Spawn(object, x, by);
+        ScopedValue map;
+        RValue_FromReal(&map.value, RunnerBuiltin("ds_map_create", {}));
+        GameCall_SetVar(a, g_var_hits, &map.value);
+        const struct
+        {
+            const char* name;
+            double value;
+        } fields[] = {{"ap", 10}, {"sfx", 3}, {"kind", 0}, {"dis", 2}, {"by", by}, {"owner", owner}, {"xd", 0},
+                      {"dx", 0}, {"dy", 0}};
+        for (const auto& f : fields)
+            TestGame::Set(a->m_id, f.name, f.value);
+        return a;
+    }
+
+    // The hit reception event for the attack's object, with the attack as
+    // other.
+    static void Hit(CInstance* hero, CInstance* attack)
+    {
+        const int32_t object = attack->m_objectIndex;
+        if (object == OBJ_o_hitbox_e)
+            Event(tsl_Object_o_player_Collision_o_hitbox_e, hero, attack);
+        else if (object == OBJ_o_hitbox_p)
+            Event(tsl_Object_o_player_Collision_o_hitbox_p, hero, attack);
+        else if (object == OBJ_o_bullet_e)
+            Event(tsl_Object_o_player_Collision_o_bullet_e, hero, attack);
+        else
+            Event(tsl_Object_o_player_Collision_o_bullet_p, hero, attack);
+    }
+
+    void Switch(CInstance* c, const char* state)
+    {
+        ScopedValue name, ignored;
+        RValue_InitString(&name.value, state);
+        Run(tsl_Script_anim_switch, c, {&name.value}, &ignored.value);
+    }
+    void Update(CInstance* c)
+    {
+        ScopedValue ignored;
+        Run(tsl_Script_anim_update, c, {}, &ignored.value);
+    }
+    // An event of the hero parent, run as the runner runs it.
+    static void Event(void (*event)(ZqObjectBase*, ZqObjectBase*), CInstance* self, CInstance* other)
+    {
+        try {
+            event(self, other);
+        } catch (const ZqTSLException& e) {
+            ADD_FAILURE() << e.Message();
+        }
+    }
+
+    static std::string Text(CInstance* c, const char* name) { return TestGame::Text(c->m_id, name).value_or("?"); }
+    static double Global(const char* name, int32_t index = -1)
+    {
+        return TestGame::Real(TestGame::kGlobal, name, index).value_or(-12345);
+    }
+    bool Exists(double id) { return RunnerBuiltin("instance_exists", {id}) > 0.5; }
+    size_t CallsOf(const char* method) const
+    {
+        size_t n = 0;
+        for (const SeenCall& c : s_calls)
+            n += c.method == method;
+        return n;
+    }
+
+    int32_t m_input = -1;
+    CInstance* m_stage = nullptr;
+};
+
+// ---- controls, damage, power and lives ----
+
+TEST_F(HeroTarrenTest, ALockedStageLeavesTheControlsAtZeroAndThePickupWhereItLies)
+{
+    CInstance* hero = Hero();
+    CInstance* pickup = Spawn(kPickupParent, 100, 150);
+    Bind(pickup, g_var_get, Get);
+    // right, up and punch held; left1, down1, punch1, jump and pow pressed.
+    for (int k : {0, 3, 5, 6, 8, 9, 10, 12})
+        TestGame::Set(m_input, "action", 1, k);
+    const char* fields[] = {"xd", "xd1", "yd", "yd1", "pu", "pu1", "jp", "sk", "pw"};
+
+    TestGame::Set(m_stage->m_id, "lock", 1);
+    Event(tsl_Object_o_player_Step_0, hero, hero);
+    for (const char* field : fields)
+        EXPECT_EQ(TestGame::Real(hero->m_id, field), 0.0) << field;
+    EXPECT_EQ(CallsOf("get"), 0u);
+
+    TestGame::Set(m_stage->m_id, "lock", 0);
+    Event(tsl_Object_o_player_Step_0, hero, hero);
+    const double expected[] = {1, -1, -1, 1, 1, 1, 1, 0, 1};
+    for (int i = 0; i < 9; ++i)
+        EXPECT_EQ(TestGame::Real(hero->m_id, fields[i]), expected[i]) << fields[i];
+    ASSERT_EQ(CallsOf("get"), 1u);
+    EXPECT_EQ(s_calls[0].args, std::vector<double>{static_cast<double>(hero->m_id)});
+
+    // Only standing or walking heroes pick up.
+    Switch(hero, "squat2");
+    Event(tsl_Object_o_player_Step_0, hero, hero);
+    EXPECT_EQ(CallsOf("get"), 1u);
+}
+
+TEST_F(HeroTarrenTest, DamageFillsTheGaugeByTheDamageAskedFor)
+{
+    CInstance* hero = Hero();
+    const struct
+    {
+        const char* name;
+        double hp, sp, damage; // damage < 0: another hero's hit
+        double hpAfter, spAfter, result;
+    } cases[] = {
+        {"a hit that leaves health", 25, 55, 10, 15, 60, 0},
+        {"a hit that takes the last health", 25, 0, 40, 0, 28, 1},
+        {"less health than damage", 3, 0, 10, 0, 7, 1},
+        {"another hero's hit at 1", 1, 10, -1, 1, 11, -12345},
+        {"another hero's hit", 30, 60, -1, 29, 60, -12345},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestGame::Set(TestGame::kGlobal, "hp", c.hp, 0);
+        TestGame::Set(TestGame::kGlobal, "sp", c.sp, 0);
+        TestGame::Set(m_stage->m_id, "hit_time", 1080, 0);
+        const double result = c.damage >= 0 ? RunNumber(tsl_Script_get_hurt_tsl_Object_o_player_Create_0, hero, {c.damage})
+                                            : RunNumber(tsl_Script_get_hurt_p_tsl_Object_o_player_Create_0, hero, {});
+        EXPECT_EQ(Global("hp", 0), c.hpAfter);
+        EXPECT_EQ(Global("sp", 0), c.spAfter);
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(TestGame::Real(m_stage->m_id, "hit_time", 0), 0.0);
+        EXPECT_EQ(TestGame::Real(m_stage->m_id, "hit_time", 1), 1080.0) << "the other player's counter";
+    }
+}
+
+TEST_F(HeroTarrenTest, PowerPointsGrowEveryOtherStepUpTo60AndNotDuringASpecial)
+{
+    CInstance* hero = Hero();
+    EXPECT_EQ(TestGame::Real(hero->m_id, "alarm", 1), 2.0);
+    TestGame::Set(TestGame::kGlobal, "mp", 58, 0);
+    for (double expected : {59, 60, 60}) {
+        Event(tsl_Object_o_player_Alarm_1, hero, hero);
+        EXPECT_EQ(Global("mp", 0), expected);
+        EXPECT_EQ(TestGame::Real(hero->m_id, "alarm", 1), 2.0);
+    }
+    TestGame::Set(TestGame::kGlobal, "mp", 10, 0);
+    TestGame::Set(hero->m_id, "skilling", 1);
+    Event(tsl_Object_o_player_Alarm_1, hero, hero);
+    EXPECT_EQ(Global("mp", 0), 10.0);
+    // The runner's alarms: 2 steps from Create to the first point.
+    TestGame::Set(hero->m_id, "skilling", 0);
+    TestGame::Set(hero->m_id, "alarm", 2, 1);
+    ASSERT_TRUE(m_game.Step());
+    EXPECT_EQ(Global("mp", 0), 10.0);
+    ASSERT_TRUE(m_game.Step());
+    EXPECT_EQ(Global("mp", 0), 11.0);
+}
+
+TEST_F(HeroTarrenTest, LettingGoOfAHeldEnemyStandsItOrThrowsItOffWhenDefeated)
+{
+    CInstance* hero = Hero();
+    for (double hp : {0.0, 12.0}) {
+        SCOPED_TRACE(hp);
+        CInstance* enemy = Enemy(118, 150);
+        AddState(enemy, "stand", nullptr);
+        AddState(enemy, "diaup", nullptr);
+        TestGame::Set(enemy->m_id, "hp", hp);
+        TestGame::Set(enemy->m_id, "miss", 1);
+        TestGame::Set(enemy->m_id, "image_xscale", -1);
+        TestGame::Set(enemy->m_id, "y", 140);
+        TestGame::Set(hero->m_id, "catch_tag", enemy->m_id);
+        TestGame::Set(hero->m_id, "combo", 4);
+        RunNumber(tsl_Script_uncatch_tsl_Object_o_player_Create_0, hero, {});
+        EXPECT_EQ(Text(enemy, "anim"), hp == 0 ? "diaup" : "stand");
+        EXPECT_EQ(Own(enemy, g_var_miss), 0);
+        EXPECT_EQ(Builtin(enemy, g_var_y), 150);
+        if (hp == 0) {
+            EXPECT_TRUE(GameEqual(Own(enemy, g_var_xspd), 0.8));
+            EXPECT_TRUE(GameEqual(Own(enemy, g_var_yspd), -5.2));
+        }
+        EXPECT_EQ(Own(hero, g_var_catch_tag), kNoOne);
+        EXPECT_EQ(Own(hero, g_var_combo), 0);
+        EXPECT_EQ(TestGame::Real(hero->m_id, "alarm", 0), -1.0);
+    }
+}
+
+TEST_F(HeroTarrenTest, RebirthSpendsALifeOrEndsPlay)
+{
+    const struct
+    {
+        const char* name;
+        const char* room;
+        double rest, otherRest;
+        double restAfter;
+        bool reborn;
+        int32_t roomAfter; // -1: the same room
+        double over;
+    } cases[] = {
+        {"two lives", "r_select", 2, 0, 1, true, -1, 0},
+        {"the last life of one player", "r_select", 1, 0, 0, false, ROOM_r_over, 0},
+        {"the other player plays on", "r_select", 1, 3, 0, false, -1, 0},
+        {"lives are not used up", "r_training", 3, 0, 3, true, -1, 0},
+        {"the last defeat of a survival run", "r_survival", 1, 0, 0, false, -1, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(m_game.GotoRoom(c.room));
+        Globals();
+        CInstance* stage = Spawn(OBJ_o_stage, 0, 0);
+        Stage(stage);
+        CInstance* hero = Hero();
+        const int32_t id = hero->m_id;
+        TestGame::Set(TestGame::kGlobal, "rest", c.rest, 0);
+        TestGame::Set(TestGame::kGlobal, "rest", c.otherRest, 1);
+        TestGame::Set(TestGame::kGlobal, "wpn", 3, 0);
+        RunNumber(tsl_Script_reborn_tsl_Object_o_player_Create_0, hero, {});
+        EXPECT_EQ(Global("rest", 0), c.restAfter);
+        EXPECT_EQ(Global("wpn", 0), 0.0);
+        EXPECT_EQ(Exists(id), c.reborn);
+        if (c.reborn) {
+            EXPECT_EQ(Text(hero, "anim"), "born");
+        }
+        EXPECT_EQ(TestGame::Real(stage->m_id, "over"), c.over);
+        const int32_t room = m_game.Room();
+        ASSERT_TRUE(m_game.Step());
+        EXPECT_EQ(m_game.Room(), c.roomAfter < 0 ? room : c.roomAfter);
+    }
+}
+
+// ---- hit reception ----
+
+TEST_F(HeroTarrenTest, EachRefusalRowAloneKeepsTheHitOff)
+{
+    const struct
+    {
+        const char* name;
+        int32_t attack;
+        std::function<void(CInstance* hero, CInstance* attack)> setup;
+        bool hits;
+    } cases[] = {
+        {"an enemy hitbox 2 pixels off with reach 2", OBJ_o_hitbox_e,
+         [](CInstance*, CInstance* a) { TestGame::Set(a->m_id, "by", 152); }, true},
+        {"an enemy hitbox 3 pixels off with reach 2", OBJ_o_hitbox_e,
+         [](CInstance*, CInstance* a) { TestGame::Set(a->m_id, "by", 153); }, false},
+        {"another hero's hitbox", OBJ_o_hitbox_p, [](CInstance*, CInstance*) {}, true},
+        {"row 1: no player-versus-player play", OBJ_o_hitbox_p,
+         [](CInstance*, CInstance*) { TestGame::Set(TestGame::kGlobal, "pk", 0); }, false},
+        {"row 2: the hero's own hitbox", OBJ_o_hitbox_p,
+         [](CInstance* h, CInstance* a) { TestGame::Set(a->m_id, "owner", h->m_id); }, false},
+        {"row 3: miss", OBJ_o_hitbox_e, [](CInstance* h, CInstance*) { TestGame::Set(h->m_id, "miss", 1); }, false},
+        {"row 4: no health", OBJ_o_hitbox_e, [](CInstance*, CInstance*) { TestGame::Set(TestGame::kGlobal, "hp", 0, 0); },
+         false},
+        {"row 5: recovering", OBJ_o_hitbox_e,
+         [](CInstance* h, CInstance*) { TestGame::Set(h->m_id, "miss_time", 1001); }, false},
+        {"row 5 ends", OBJ_o_hitbox_e, [](CInstance* h, CInstance*) { TestGame::Set(h->m_id, "miss_time", 1000); },
+         true},
+        {"row 6: reborn", OBJ_o_hitbox_e, [](CInstance* h, CInstance*) { TestGame::Set(h->m_id, "born_time", 1001); },
+         false},
+        {"row 7: another hero's attack reaches 2 whatever its dis", OBJ_o_bullet_p,
+         [](CInstance*, CInstance* a) {
+             TestGame::Set(a->m_id, "by", 153);
+             TestGame::Set(a->m_id, "dis", 10);
+         },
+         false},
+        {"row 8: already hit", OBJ_o_hitbox_e,
+         [this](CInstance* h, CInstance* a) {
+             RunnerBuiltin("ds_map_add", {*TestGame::Real(a->m_id, "hits"), static_cast<double>(h->m_id), 1});
+         },
+         false},
+        {"row 9: a projectile without damage", OBJ_o_bullet_e,
+         [](CInstance*, CInstance* a) { TestGame::Set(a->m_id, "ap", 0); }, false},
+        {"a hitbox without damage still hits", OBJ_o_hitbox_e,
+         [](CInstance*, CInstance* a) { TestGame::Set(a->m_id, "ap", 0); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Globals();
+        TestGame::Set(TestGame::kGlobal, "pk", 1);
+        CInstance* hero = Hero(100, 150);
+        CInstance* rival = Hero(140, 150);
+        CInstance* attack = Attack(c.attack, 110, 150, rival->m_id);
+        c.setup(hero, attack);
+        const double hpBefore = Global("hp", 0);
+        Hit(hero, attack);
+        const bool marked = RunnerBuiltin("ds_map_exists", {*TestGame::Real(attack->m_id, "hits"), static_cast<double>(hero->m_id)}) > 0.5;
+        if (std::string(c.name).rfind("row 8", 0) != 0) {
+            EXPECT_EQ(marked, c.hits);
+        }
+        EXPECT_EQ(Text(hero, "anim") != "stand", c.hits) << Text(hero, "anim");
+        if (!c.hits) {
+            EXPECT_EQ(Global("hp", 0), hpBefore);
+        }
+        for (CInstance* i : {hero, rival, attack})
+            RunnerBuiltin("instance_destroy", {static_cast<double>(i->m_id)});
+    }
+}
+
+TEST_F(HeroTarrenTest, EnemyMeleeKindsFlinchJuggleOrKnockDown)
+{
+    const struct
+    {
+        const char* name;
+        double kind;
+        const char* state; // the hero's state before the hit
+        double hp;
+        const char* after;
+        double xspd, yspd;
+        bool sound;
+    } cases[] = {
+        {"kind 0 on the ground", 0, "stand", 125, "hurt", 0, 0, true},
+        {"kind 0 in the air", 0, "fall", 125, "diaup", -1, -3.6, false},
+        {"kind 0 taking the last health", 0, "stand", 5, "diaup", -2, -5, false},
+        {"kind 1", 1, "stand", 125, "diaup", -2, -5, false},
+        {"kind 2 in the air", 2, "fall", 125, "diaup", -1.6, -6, false},
+        {"an unknown kind", 7, "stand", 125, "stand", 0, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Globals();
+        TestGame::Set(TestGame::kGlobal, "hp", c.hp, 0);
+        CInstance* hero = Hero(100, 150);
+        CInstance* owner = Hero(150, 150);
+        Switch(hero, c.state);
+        CInstance* attack = Attack(OBJ_o_hitbox_e, 112, 150, owner->m_id); // right of the hero: it faces right
+        TestGame::Set(attack->m_id, "kind", c.kind);
+        const size_t soundsBefore = m_game.SoundPlays().size();
+        Event(tsl_Object_o_player_Collision_o_hitbox_e, hero, attack);
+        EXPECT_EQ(Text(hero, "anim"), c.after);
+        EXPECT_EQ(Builtin(hero, g_var_image_xscale), 1);
+        EXPECT_TRUE(GameEqual(Own(hero, g_var_xspd), c.xspd));
+        EXPECT_TRUE(GameEqual(Own(hero, g_var_yspd), c.yspd));
+        EXPECT_EQ(Own(owner, g_var_hit), 1);
+        EXPECT_EQ(Global("hp", 0), std::max(0.0, c.hp - 10));
+        bool sfx = false;
+        for (size_t i = soundsBefore; i < m_game.SoundPlays().size(); ++i)
+            sfx = sfx || m_game.SoundPlays()[i].index == 3;
+        EXPECT_EQ(sfx, c.sound);
+        Event(tsl_Object_o_player_Collision_o_hitbox_e, hero, attack);
+        EXPECT_EQ(Global("hp", 0), std::max(0.0, c.hp - 10)) << "an attack hits a hero once";
+        for (CInstance* i : {hero, owner, attack})
+            RunnerBuiltin("instance_destroy", {static_cast<double>(i->m_id)});
+    }
+}
+
+TEST_F(HeroTarrenTest, ProjectilesAndOtherHeroesHitsReactByKind)
+{
+    const struct
+    {
+        const char* name;
+        int32_t attack;
+        double kind, xscale, xd;
+        const char* state;
+        const char* after;
+        double facing, xspd, yspd;
+    } cases[] = {
+        {"an enemy projectile of any kind flying left", OBJ_o_bullet_e, 5, -1, 0, "stand", "diaup", 1, -2, -5},
+        {"a hero projectile of kind 1 on the ground", OBJ_o_bullet_p, 1, 1, 0, "stand", "hurt", -1, 0, 0},
+        {"a hero projectile of kind 1 in the air", OBJ_o_bullet_p, 1, 1, 0, "fall", "diaup", -1, 1, -3.5},
+        {"a hero projectile of kind 2", OBJ_o_bullet_p, 2, -1, 0, "stand", "diaup", 1, -0.5, -6},
+        {"a hero hitbox of kind 6 pushing left", OBJ_o_hitbox_p, 6, 1, -1, "stand", "diaup", 1, -4.8, -4.2},
+        {"a hero hitbox of kind 8 in the air", OBJ_o_hitbox_p, 8, 1, 1, "fall", "diaup", -1, 1, -3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Globals();
+        TestGame::Set(TestGame::kGlobal, "pk", 1);
+        CInstance* hero = Hero(100, 150);
+        CInstance* owner = Hero(60, 150);
+        Switch(owner, "walk");
+        Switch(hero, c.state);
+        CInstance* attack = Attack(c.attack, 90, 150, owner->m_id);
+        TestGame::Set(attack->m_id, "kind", c.kind);
+        TestGame::Set(attack->m_id, "image_xscale", c.xscale);
+        TestGame::Set(attack->m_id, "xd", c.xd);
+        Hit(hero, attack);
+        EXPECT_EQ(Text(hero, "anim"), c.after);
+        EXPECT_EQ(Builtin(hero, g_var_image_xscale), c.facing);
+        EXPECT_TRUE(GameEqual(Own(hero, g_var_xspd), c.xspd));
+        EXPECT_TRUE(GameEqual(Own(hero, g_var_yspd), c.yspd));
+        if (c.attack == OBJ_o_bullet_e) {
+            EXPECT_EQ(Global("hp", 0), 115.0);
+        } else {
+            EXPECT_EQ(Global("hp", 0), 124.0);
+        }
+        if (c.attack == OBJ_o_bullet_p) {
+            EXPECT_EQ(TestGame::Real(attack->m_id, "ex"), 100 + c.facing * 6);
+        }
+        if (c.kind == 8) {
+            EXPECT_EQ(Text(owner, "anim"), "stand");
+        }
+        for (CInstance* i : {hero, owner, attack})
+            RunnerBuiltin("instance_destroy", {static_cast<double>(i->m_id)});
+    }
+}
+
+TEST_F(HeroTarrenTest, AHeroHitboxCreditsTheComboOnlyOfItsFirstVictim)
+{
+    TestGame::Set(TestGame::kGlobal, "pk", 1);
+    CInstance* hero = Hero(100, 150);
+    CInstance* owner = Hero(80, 150);
+    CInstance* attack = Attack(OBJ_o_hitbox_p, 104, 150, owner->m_id);
+    Event(tsl_Object_o_player_Collision_o_hitbox_p, hero, attack);
+    EXPECT_EQ(Own(owner, g_var_combo), 1);
+    EXPECT_EQ(TestGame::Real(owner->m_id, "alarm", 0), 35.0);
+    // A swing that already struck someone re-arms the timer only.
+    CInstance* second = Attack(OBJ_o_hitbox_p, 104, 150, owner->m_id);
+    RunnerBuiltin("ds_map_add", {*TestGame::Real(second->m_id, "hits"), 99999, 1});
+    TestGame::Set(owner->m_id, "alarm", 3, 0);
+    TestGame::Set(hero->m_id, "anim", "stand");
+    Switch(hero, "walk");
+    Event(tsl_Object_o_player_Collision_o_hitbox_p, hero, second);
+    EXPECT_EQ(Own(owner, g_var_combo), 1);
+    EXPECT_EQ(TestGame::Real(owner->m_id, "alarm", 0), 35.0);
+    EXPECT_EQ(TestGame::Find("o_eft02").size(), 2u) << "a spark per hit";
+}
+
+// ---- Tarren: creation, table and grab ----
+
+TEST_F(HeroTarrenTest, CreateGivesTheStatsAndTheTableAndStands)
+{
+    CInstance* hero = Hero();
+    EXPECT_EQ(Text(hero, "anim"), "stand");
+    EXPECT_EQ(Text(hero, "anim_prev"), "");
+    EXPECT_EQ(Own(hero, g_var_anim_event), 2);
+    EXPECT_EQ(RunnerBuiltin("ds_map_size", {Own(hero, g_var_anim_map)}), 43);
+    EXPECT_EQ(RunnerBuiltin("ds_map_size", {Own(hero, g_var_anim_endmap)}), 6);
+    EXPECT_EQ(Builtin(hero, g_var_mask_index), 122);
+    EXPECT_GE(RunnerBuiltin("sprite_get_number", {Builtin(hero, g_var_sprite_index)}), 49) << "frames 0 to 48";
+    EXPECT_EQ(Own(hero, g_var_hw), 8.5); // half the mask's box
+    EXPECT_EQ(Own(hero, g_var_by), 150);
+    EXPECT_EQ(Builtin(hero, g_var_depth), -150);
+    EXPECT_EQ(Own(hero, g_var_hb), OBJ_o_hitbox_p);
+    EXPECT_EQ(Own(hero, g_var_hitbox), kNoOne);
+    EXPECT_TRUE(GameEqual(Own(hero, g_var_walk_xspd2), 1.12));
+    EXPECT_TRUE(GameEqual(Own(hero, g_var_walk_yspd2), 0.8));
+    EXPECT_EQ(Own(hero, g_var_jump_spd), -5);
+    EXPECT_EQ(Own(hero, g_var_cyclone_mp), 25);
+    EXPECT_EQ(Own(hero, g_var_skill_mp), 15);
+    EXPECT_EQ(Own(hero, g_var_shadow), OBJ_o_tarren_shadow);
+    EXPECT_EQ(Own(hero, g_var_grav), 0.25);
+    EXPECT_EQ(Own(hero, g_var_aydis), 6);
+}
+
+TEST_F(HeroTarrenTest, StatesShowTheirFramesAndCallTheirUpdatesOnTime)
+{
+    CInstance* hero = Hero();
+    // "walk": frame 1 from 0, 2 from 12, 3 from 24, 2 from 36, 1 again at 48.
+    Switch(hero, "walk");
+    for (int t = 0; t <= 48; ++t) {
+        SCOPED_TRACE(t);
+        const double frame = t == 48 ? 1 : (t < 12 ? 1 : t < 24 ? 2 : t < 36 ? 3 : 2);
+        EXPECT_EQ(Builtin(hero, g_var_image_index), frame);
+        EXPECT_EQ(Own(hero, g_var_anim_time), t == 48 ? 0 : t);
+        if (t < 48)
+            Update(hero);
+    }
+    // An entry keeps the handler it was built with.
+    Bind(hero, g_var_punch_update, PunchUpdate);
+    ScopedValue ignored;
+    Run(tsl_Script_anim_init, hero, {}, &ignored.value);
+    Event(tsl_Object_o_tarren_Other_11, hero, hero);
+    Switch(hero, "punch");
+    for (int step = 0; step < 9; ++step)
+        Update(hero);
+    ASSERT_EQ(CallsOf("punch_update"), 4u);
+    const double at[][2] = {{1, 2}, {2, 5}, {3, 7}, {0, 0}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(s_calls[i].args[0], at[i][0]);
+        EXPECT_EQ(s_calls[i].args[1], at[i][1]);
+    }
+    // Still states never change frame.
+    Switch(hero, "born");
+    for (int step = 0; step < 200; ++step)
+        Update(hero);
+    EXPECT_EQ(Own(hero, g_var_anim_time), 0);
+    EXPECT_EQ(Builtin(hero, g_var_image_index), 10);
+}
+
+TEST_F(HeroTarrenTest, AWalkingHeroGrabsAnEnemyJustInFront)
+{
+    const struct
+    {
+        const char* name;
+        const char* state;
+        double facing, dx, dby;
+        bool grabs;
+    } cases[] = {
+        {"walking into it", "walk", 1, 5, 0, true},
+        {"standing against it", "stand", 1, 5, 0, false},
+        {"depth lines 4 apart", "walk", 1, 5, 4, true},
+        {"depth lines 4.1 apart", "walk", 1, 5, 4.1, false},
+        {"x 8 apart", "walk", 1, 8, 0, true},
+        {"x 8.1 apart", "walk", 1, 8.1, 0, false},
+        {"equal x facing right", "walk", 1, 0, 0, true},
+        {"equal x facing left", "walk", -1, 0, 0, false},
+        {"at its back", "walk", -1, 5, 0, false},
+        {"facing left, in front", "walk", -1, -5, 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        s_calls.clear();
+        CInstance* hero = Hero(100, 150);
+        TestGame::Set(hero->m_id, "combo", 2);
+        Switch(hero, c.state);
+        TestGame::Set(hero->m_id, "image_xscale", c.facing);
+        CInstance* enemy = Enemy(100 + c.dx, 150 + c.dby);
+        Event(tsl_Object_o_tarren_Collision_o_enemy, hero, enemy);
+        EXPECT_EQ(Text(hero, "anim"), c.grabs ? "catch" : c.state);
+        EXPECT_EQ(Text(enemy, "anim") == "becatch", c.grabs);
+        if (c.grabs) {
+            EXPECT_EQ(Own(hero, g_var_catch_tag), enemy->m_id);
+            EXPECT_EQ(Own(enemy, g_var_tag), hero->m_id);
+            EXPECT_EQ(Builtin(enemy, g_var_x), 100 + 18 * c.facing);
+            EXPECT_EQ(Builtin(enemy, g_var_y), 150);
+            EXPECT_EQ(Own(enemy, g_var_by), 150);
+            EXPECT_EQ(Builtin(enemy, g_var_image_xscale), -c.facing);
+            EXPECT_EQ(Own(enemy, g_var_miss), 1);
+            EXPECT_EQ(Own(hero, g_var_combo), 0);
+            EXPECT_EQ(Builtin(hero, g_var_x), 100) << "the hero does not move";
+            ASSERT_EQ(CallsOf("set_e_bar"), 1u);
+            EXPECT_EQ(s_calls[0].args, (std::vector<double>{0, static_cast<double>(enemy->m_id), 0}));
+        } else {
+            EXPECT_EQ(Own(hero, g_var_catch_tag), kNoOne);
+        }
+        for (CInstance* i : {hero, enemy})
+            RunnerBuiltin("instance_destroy", {static_cast<double>(i->m_id)});
+    }
+}
+
+TEST_F(HeroTarrenTest, OnlyAGrabbableEnemyIsGrabbedAndOnlyOne)
+{
+    const struct
+    {
+        const char* name;
+        const char* field;
+        double value;
+    } refusals[] = {
+        {"untouchable", "miss", 1},
+        {"recovering", "miss_time", 1001},
+        {"defeated", "hp", 0},
+        {"in the air", "anim_event", 3},
+    };
+    for (const auto& r : refusals) {
+        SCOPED_TRACE(r.name);
+        CInstance* hero = Hero(100, 150);
+        Switch(hero, "walk");
+        CInstance* enemy = Enemy(104, 150);
+        TestGame::Set(enemy->m_id, r.field, r.value);
+        Event(tsl_Object_o_tarren_Collision_o_enemy, hero, enemy);
+        EXPECT_EQ(Text(hero, "anim"), "walk");
+        RunnerBuiltin("instance_destroy", {static_cast<double>(hero->m_id)});
+        RunnerBuiltin("instance_destroy", {static_cast<double>(enemy->m_id)});
+    }
+    // Two enemies touching in one step: the first grab ends the walk.
+    CInstance* hero = Hero(100, 150);
+    TestGame::Set(hero->m_id, "miss", 1); // the hero's own protection does not matter
+    Switch(hero, "walk");
+    CInstance* first = Enemy(104, 150);
+    CInstance* second = Enemy(106, 151);
+    Event(tsl_Object_o_tarren_Collision_o_enemy, hero, first);
+    Event(tsl_Object_o_tarren_Collision_o_enemy, hero, second);
+    EXPECT_EQ(Own(hero, g_var_catch_tag), first->m_id);
+    EXPECT_EQ(Text(second, "anim"), "");
+}
+
+// ---- Tarren: life states ----
+
+TEST_F(HeroTarrenTest, AKnockDownWithAWeaponLosesItAboveTheHero)
+{
+    ScopedCreate weapon(OBJ_o_item00a, WeaponCreate);
+    for (double wpn : {0.0, 2.0}) {
+        SCOPED_TRACE(wpn);
+        s_calls.clear();
+        CInstance* hero = Hero(100, 150);
+        TestGame::Set(hero->m_id, "image_xscale", -1);
+        TestGame::Set(TestGame::kGlobal, "wpn", wpn, 0);
+        TestGame::Set(hero->m_id, "combo", 3);
+        const size_t soundsBefore = m_game.SoundPlays().size();
+        Switch(hero, "diaup");
+        EXPECT_EQ(Own(hero, g_var_miss), 1);
+        EXPECT_EQ(Own(hero, g_var_combo), 0);
+        ASSERT_EQ(m_game.SoundPlays().size(), soundsBefore + 1);
+        EXPECT_EQ(m_game.SoundPlays().back().index, 10);
+        EXPECT_EQ(Global("wpn", 0), 0.0);
+        const std::vector<int32_t> items = TestGame::Find("o_item00a");
+        ASSERT_EQ(items.size(), wpn > 0 ? 1u : 0u);
+        if (wpn > 0) {
+            EXPECT_EQ(TestGame::Real(items[0], "x"), 100.0);
+            EXPECT_EQ(TestGame::Real(items[0], "y"), 134.0);
+            ASSERT_EQ(CallsOf("init"), 1u);
+            EXPECT_EQ(s_calls[0].args, (std::vector<double>{150, 1}));
+            RunnerBuiltin("instance_destroy", {static_cast<double>(items[0])});
+        }
+        RunnerBuiltin("instance_destroy", {static_cast<double>(hero->m_id)});
+    }
+}
+
+TEST_F(HeroTarrenTest, AKnockedDownHeroGetsUpProtectedOrDiesAndIsReborn)
+{
+    // Health left: up after 60 steps with full power points, protected for
+    // 60 steps after "squat".
+    CInstance* hero = Hero(100, 150);
+    TestGame::Set(TestGame::kGlobal, "mp", 12, 0);
+    Switch(hero, "lie");
+    for (int step = 0; step < 60; ++step)
+        Update(hero);
+    EXPECT_EQ(Text(hero, "anim"), "squat");
+    EXPECT_EQ(Global("mp", 0), 60.0);
+    for (int step = 0; step < 16; ++step)
+        Update(hero);
+    EXPECT_EQ(Text(hero, "anim"), "stand");
+    EXPECT_EQ(Own(hero, g_var_miss_time), 1060);
+
+    // No health left: "die" as it lies down, the gauge cleared, reborn 90
+    // steps later.
+    TestGame::Set(TestGame::kGlobal, "hp", 0, 0);
+    TestGame::Set(TestGame::kGlobal, "sp", 40, 0);
+    TestGame::Set(TestGame::kGlobal, "rest", 3, 0);
+    TestGame::Set(TestGame::kGlobal, "time", 2000);
+    TestGame::Set(hero->m_id, "image_xscale", -1);
+    Switch(hero, "lie");
+    EXPECT_EQ(Text(hero, "anim"), "die");
+    EXPECT_EQ(Global("sp", 0), 0.0);
+    for (int step = 0; step < 89; ++step)
+        Update(hero);
+    EXPECT_EQ(Text(hero, "anim"), "die");
+    EXPECT_EQ(Global("rest", 0), 3.0);
+    Update(hero);
+    EXPECT_EQ(Text(hero, "anim"), "born");
+    EXPECT_EQ(Global("rest", 0), 2.0);
+    EXPECT_EQ(Global("hp", 0), 125.0);
+    EXPECT_EQ(Global("mp", 0), 60.0);
+    EXPECT_EQ(Builtin(hero, g_var_y), 48);
+    EXPECT_EQ(Builtin(hero, g_var_x), 144);
+    EXPECT_EQ(Own(hero, g_var_by), 176);
+    EXPECT_EQ(Builtin(hero, g_var_image_xscale), 1);
+    EXPECT_EQ(Own(hero, g_var_born_time), 2180);
+    EXPECT_EQ(Own(hero, g_var_anim_event), 3);
+}
+
+TEST_F(HeroTarrenTest, HurtAndHeldStatesEndTheComboOrReleaseTheHold)
+{
+    CInstance* hero = Hero(100, 150);
+    // A hurt stagger lasts 20 steps and ends the combo.
+    TestGame::Set(hero->m_id, "combo", 3);
+    Switch(hero, "hurt");
+    EXPECT_EQ(Own(hero, g_var_combo), 0);
+    for (int step = 0; step < 19; ++step)
+        Update(hero);
+    EXPECT_EQ(Text(hero, "anim"), "hurt");
+    Update(hero);
+    EXPECT_EQ(Text(hero, "anim"), "stand");
+    // Held by an enemy: the combo stays.
+    TestGame::Set(hero->m_id, "combo", 3);
+    Switch(hero, "becatch");
+    EXPECT_EQ(Own(hero, g_var_combo), 3);
+    EXPECT_EQ(Own(hero, g_var_miss), 1);
+    // Thrown: upright, turned round, flying the new way.
+    TestGame::Set(hero->m_id, "image_yscale", -1);
+    TestGame::Set(hero->m_id, "image_xscale", 1);
+    Switch(hero, "diaup3");
+    EXPECT_EQ(Builtin(hero, g_var_image_yscale), 1);
+    EXPECT_EQ(Builtin(hero, g_var_image_xscale), -1);
+    EXPECT_TRUE(GameEqual(Own(hero, g_var_xspd), -0.7));
+    EXPECT_EQ(Own(hero, g_var_yspd), -4);
+    // Landing stands the hero after 6 steps; a jump takes off at jump_spd.
+    Switch(hero, "land");
+    EXPECT_EQ(m_game.SoundPlays().back().index, 17);
+    for (int step = 0; step < 6; ++step)
+        Update(hero);
+    EXPECT_EQ(Text(hero, "anim"), "stand");
+    Switch(hero, "jump");
+    EXPECT_EQ(Own(hero, g_var_yspd), -5);
+    EXPECT_EQ(m_game.SoundPlays().back().index, 22);
+}
+
+// ---- the afterimage ----
+
+TEST_F(HeroTarrenTest, AnAfterimageFadesAndIsGoneInItsThirtyFourthStep)
+{
+    CInstance* s = Spawn(OBJ_o_tarren_shadow, 50, 60);
+    Numbers args({static_cast<double>(OBJ_o_tarren), 6, -1, 7});
+    ScopedValue ignored;
+    RunArgs(tsl_Script_init_tsl_Object_o_tarren_shadow_Create_0, s, args.Count(), args.pointers.data(), &ignored.value);
+    EXPECT_EQ(Builtin(s, g_var_image_index), 6);
+    EXPECT_EQ(Builtin(s, g_var_image_xscale), -1);
+    EXPECT_EQ(Builtin(s, g_var_depth), 7);
+    for (int step = 1; step <= 34; ++step) {
+        SCOPED_TRACE(step);
+        EXPECT_TRUE(Exists(s->m_id));
+        Event(tsl_Object_o_tarren_shadow_Step_0, s, s);
+        if (step < 34) {
+            EXPECT_NEAR(Builtin(s, g_var_image_alpha), 1 - 0.03 * step, 1e-5);
+        }
+        EXPECT_EQ(Builtin(s, g_var_image_index), 6) << "it never animates";
+    }
+    EXPECT_FALSE(Exists(s->m_id));
+}
+
+TEST_F(HeroTarrenTest, AnAfterimageIsDrawnWithTheFrameCorrection)
+{
+    // The columns and rows an afterimage covers on a black surface, drawn
+    // white by the flash shader.
+    auto extent = [&](double frame, double xscale) {
+        CInstance* s = Spawn(OBJ_o_tarren_shadow, 32, 56);
+        Numbers args({static_cast<double>(OBJ_o_tarren), frame, xscale, 0});
+        ScopedValue ignored;
+        RunArgs(tsl_Script_init_tsl_Object_o_tarren_shadow_Create_0, s, args.Count(), args.pointers.data(), &ignored.value);
+        const double surface = RunnerBuiltin("surface_create", {64, 64});
+        RunnerBuiltin("surface_set_target", {surface});
+        RunnerBuiltin("draw_clear_alpha", {0, 1});
+        Event(tsl_Object_o_tarren_shadow_Draw_0, s, s);
+        RunnerBuiltin("surface_reset_target", {});
+        int left = 64, right = -1, top = 64, bottom = -1;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) {
+                const double abgr = RunnerBuiltin("surface_getpixel_ext", {surface, static_cast<double>(x), static_cast<double>(y)});
+                if ((static_cast<uint32_t>(abgr) & 0xFFFFFF) == 0xFFFFFF) {
+                    left = std::min(left, x), right = std::max(right, x);
+                    top = std::min(top, y), bottom = std::max(bottom, y);
+                }
+            }
+        RunnerBuiltin("surface_free", {surface});
+        RunnerBuiltin("instance_destroy", {static_cast<double>(s->m_id)});
+        return std::vector<int>{left, right, top, bottom};
+    };
+    // Frames 6 and 10 show the same picture; 6 is drawn 9 pixels back.
+    const std::vector<int> plainLeft = extent(10, -1), shiftedLeft = extent(6, -1);
+    ASSERT_LE(plainLeft[0], plainLeft[1]) << "something was drawn";
+    EXPECT_EQ(shiftedLeft, (std::vector<int>{plainLeft[0] + 9, plainLeft[1] + 9, plainLeft[2], plainLeft[3]}));
+    const std::vector<int> plainRight = extent(10, 1), shiftedRight = extent(6, 1);
+    EXPECT_EQ(shiftedRight, (std::vector<int>{plainRight[0] - 9, plainRight[1] - 9, plainRight[2], plainRight[3]}));
+    // Frame 21 is drawn 3 pixels lower, whatever the facing (25 shows the
+    // same picture).
+    const std::vector<int> plainLow = extent(25, -1), lowered = extent(21, -1);
+    EXPECT_EQ(lowered, (std::vector<int>{plainLow[0], plainLow[1], plainLow[2] + 3, plainLow[3] + 3}));
+}
+
+} // namespace
