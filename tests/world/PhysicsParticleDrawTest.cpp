@@ -44,22 +44,29 @@ protected:
 
 TEST_F(PhysicsParticleDrawTest, KindsAndCategorySelectTheParticles)
 {
+    // Where each particle's quad lands: (5, 5), (20, 5) and (5, 20) less
+    // the origin (1, 2).
+    const int spots[3][2] = {{6, 4}, {21, 4}, {6, 19}};
     const struct
     {
         double kinds;
         double category;
-        size_t quads;
+        bool drawn[3];
     } cases[] = {
-        {0, 3, 1}, // flags 0 only, category 3 only
-        {0, 0, 2},
-        {8, 0, 3},
-        {8, 3, 2},
-        {4, 0, 2},
-        {0, 5, 0},
+        {0, 3, {true, false, false}}, // flags 0 only, category 3 only
+        {0, 0, {true, true, false}},
+        {8, 0, {true, true, true}},
+        {8, 3, {true, false, true}},
+        {4, 0, {true, true, false}},
+        {0, 5, {false, false, false}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "kinds " << c.kinds << " category " << c.category);
-        EXPECT_EQ(Draw(c.kinds, c.category).size(), 6 * c.quads);
+        const std::vector<uint8_t> pixels = GraphicsTest_DrawFresh(gpu, target, [&] {
+            PhysicsTest_Call(F_PhysicsParticleDraw, {c.kinds, c.category, static_cast<double>(spriteIndex), 0});
+        });
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(Pixel(pixels, spots[i][0], spots[i][1]) != kBlack, c.drawn[i]) << "particle " << i;
     }
 }
 
