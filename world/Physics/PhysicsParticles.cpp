@@ -348,15 +348,28 @@ void PhysicsParticles::Integrate(b2Vec2 gravity, float dt)
 {
     const float dvx = gravity.x * dt;
     const float dvy = gravity.y * dt;
+    const int32_t count = Count();
+    const uint32_t* __restrict flags = m_flags.data();
+    float* __restrict x = m_x.data();
+    float* __restrict y = m_y.data();
+    float* __restrict vx = m_vx.data();
+    float* __restrict vy = m_vy.data();
+    // Without branches, so that the loop runs several particles at once.
+    for (int32_t i = 0; i < count; ++i) {
+        const float moves = (flags[i] & PARTICLE_WALL) != 0 ? 0.0f : 1.0f;
+        vx[i] += dvx * moves;
+        vy[i] += dvy * moves;
+        x[i] += vx[i] * dt * moves;
+        y[i] += vy[i] * dt * moves;
+    }
+}
+
+// The box around all particles, for the fixture query.
+void PhysicsParticles::ComputeBounds()
+{
     float minX = b2_maxFloat, minY = b2_maxFloat, maxX = -b2_maxFloat, maxY = -b2_maxFloat;
     const int32_t count = Count();
     for (int32_t i = 0; i < count; ++i) {
-        if ((m_flags[i] & PARTICLE_WALL) == 0) {
-            m_vx[i] += dvx;
-            m_vy[i] += dvy;
-            m_x[i] += m_vx[i] * dt;
-            m_y[i] += m_vy[i] * dt;
-        }
         minX = std::min(minX, m_x[i]);
         maxX = std::max(maxX, m_x[i]);
         minY = std::min(minY, m_y[i]);
@@ -368,6 +381,7 @@ void PhysicsParticles::Integrate(b2Vec2 gravity, float dt)
 
 void PhysicsParticles::Collide(b2World& world, float dt)
 {
+    ComputeBounds();
     m_fixtures.clear();
     FixtureCollector collector(m_fixtures);
     b2AABB box;

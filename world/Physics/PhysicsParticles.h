@@ -146,6 +146,7 @@ private:
     void RemoveZombies();
     void RecomputeGroupRanges();
     void Integrate(b2Vec2 gravity, float dt);
+    void ComputeBounds();
     void Collide(b2World& world, float dt);
     void CollideFixture(const b2Fixture* fixture, float dt);
     int32_t NewGroupSlot();
@@ -166,7 +167,7 @@ private:
     // Fixtures near the particles, refilled by each step.
     std::vector<const b2Fixture*> m_fixtures;
     bool m_hasZombies = false;
-    // Bounds of the particles after integration.
+    // Bounds of the particles after integration, when bodies are near.
     b2Vec2 m_lower{0.0f, 0.0f};
     b2Vec2 m_upper{0.0f, 0.0f};
 };
