@@ -155,15 +155,21 @@ TEST_F(PhysicsBuiltinsTest, WorldCreateKeepsOneWorldAndTakesTheNewScale)
     delete room.room->m_pPhysicsWorld;
     room.room->m_pPhysicsWorld = nullptr;
     room.room->m_speed = 60;
+    // Data of the first format: the room speed paces the game.
+    const bool format2 = g_fFormat2;
+    g_fFormat2 = false;
     PhysicsTest_Call(F_PhysicsWorldCreate, {0.1});
     CPhysicsWorld* world = room.World();
-    ASSERT_NE(world, nullptr);
     CInstance* ball = room.Make(0, 100, 100);
-    room.BindCircle(ball, 5, 1.0f);
+    if (world != nullptr)
+        room.BindCircle(ball, 5, 1.0f);
+    room.room->m_speed = 50;
     PhysicsTest_Call(F_PhysicsWorldCreate, {0.05});
+    g_fFormat2 = format2;
+    ASSERT_NE(world, nullptr);
     EXPECT_EQ(room.World(), world);
     EXPECT_FLOAT_EQ(world->Scale(), 0.05f);
-    EXPECT_EQ(world->m_updateSpeed, 60);
+    EXPECT_EQ(world->m_updateSpeed, 50);
     EXPECT_EQ(room.BodyCount(), 1);
     // The body keeps its place in metres.
     EXPECT_FLOAT_EQ(PhysicsTestRoom::BodyOf(ball)->GetPosition().x, 10.0f);

@@ -32,7 +32,11 @@ class PhysicsJointTest : public ::testing::Test
 {
 protected:
     PhysicsJointTest() { PhysicsJoint_FreeAll(); }
-    ~PhysicsJointTest() override { PhysicsJoint_FreeAll(); }
+    ~PhysicsJointTest() override
+    {
+        room.reset();
+        PhysicsJoint_FreeAll();
+    }
 
     // A static anchor body (self) at (100, 100) and a dynamic box (other)
     // at (100, 200), 10 x 10 pixels.
@@ -122,6 +126,18 @@ TEST_F(PhysicsJointTest, SelectorsReadAndWriteInPixelsAndDegrees)
     EXPECT_NEAR(Get(weld, JOINT_ANGLE), -0.5236, 1e-4);
 }
 
+TEST_F(PhysicsJointTest, PulleyLocalAnchorsAreMetresInTheBodysFrame)
+{
+    MakePair();
+    const int32_t pulley = static_cast<int32_t>(
+        PhysicsTest_Call(F_PhysicsJointPulleyCreate, {-1, -2, 100, 0, 200, 0, 1, 0, 0, 0, 1, 0}, a, b).real);
+    EXPECT_NEAR(Get(pulley, JOINT_ANCHOR_A_X), 110.0, 1e-3);
+    EXPECT_NEAR(Get(pulley, JOINT_ANCHOR_B_X), 100.0, 1e-3);
+    // Side A runs from the ground anchor (100, 0) to (110, 100).
+    EXPECT_NEAR(Get(pulley, JOINT_LENGTH_1), std::sqrt(100.0 * 100.0 + 10.0 * 10.0), 1e-2);
+    EXPECT_NEAR(Get(pulley, JOINT_LENGTH_2), std::sqrt(200.0 * 200.0 + 100.0 * 100.0), 1e-2);
+}
+
 TEST_F(PhysicsJointTest, ValuesTheLibraryWouldStopOnAreRefused)
 {
     MakePair();
@@ -171,6 +187,8 @@ TEST_F(PhysicsJointTest, MissingInstancesBodiesAndJointsAreReported)
     EXPECT_EQ(PhysicsTest_Error(F_PhysicsJointGetValue, {static_cast<double>(77), 0}), "A joint does not exist");
     // An object index stands for its oldest instance.
     EXPECT_EQ(Physics_FindInstance(1, nullptr, nullptr), b);
+    EXPECT_EQ(Physics_FindInstance(-1, nullptr, nullptr), nullptr);
+    EXPECT_EQ(Physics_FindInstance(-2, a, b), b);
 }
 
 TEST_F(PhysicsJointTest, GearsTakeOnlyRevoluteAndPrismaticJoints)

@@ -109,10 +109,12 @@ bool IsGearable(const CPhysicsJoint* joint)
 
 CInstance* Physics_FindInstance(int32_t id, ZqObjectBase* self, ZqObjectBase* other)
 {
-    if (id == INSTANCE_ID_SELF)
-        return static_cast<CInstance*>(self);
-    if (id == INSTANCE_ID_OTHER)
-        return static_cast<CInstance*>(other);
+    if (id == INSTANCE_ID_SELF || id == INSTANCE_ID_OTHER) {
+        // Self or other may be a struct or the global object.
+        ZqObjectBase* object = id == INSTANCE_ID_SELF ? self : other;
+        return object != nullptr && object->m_objectKind == OBJECT_KIND_INSTANCE ? static_cast<CInstance*>(object)
+                                                                               : nullptr;
+    }
     if (id >= INSTANCE_ID_FIRST)
         return Instance_FindById(id);
     const CObject* object = id >= 0 ? Object_Find(id) : nullptr;

@@ -293,6 +293,9 @@ bool PhysicsJoint_Remove(int32_t id)
 
 void PhysicsJoint_FreeAll()
 {
+    // A world that outlives the table finds no entry behind its joints.
+    for (auto& [id, joint] : s_table)
+        joint->Joint()->GetUserData().pointer = 0;
     s_table.clear();
     s_lastId = 0;
 }

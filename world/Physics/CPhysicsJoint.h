@@ -88,6 +88,6 @@ CPhysicsJoint* PhysicsJoint_Find(int32_t id);
 CPhysicsJoint* PhysicsJoint_FindByJoint(const b2Joint* joint);
 // Removes the entry (the library joint is the caller's); false when absent.
 bool PhysicsJoint_Remove(int32_t id);
-// Empties the table and numbers from 1 again (a new game). The worlds
-// must have gone first.
+// Empties the table and numbers from 1 again (a new game); the worlds
+// normally go first.
 void PhysicsJoint_FreeAll();
