@@ -167,6 +167,34 @@ TEST_F(PhysicsParticleTest, GroupsFillTheirShapeAndStayTogetherWhenJoined)
     EXPECT_NEAR(PhysicsTest_Call(F_PhysicsParticleGroupGetCentreX, {static_cast<double>(a)}).real, 200.0, 1.0);
 }
 
+TEST_F(PhysicsParticleTest, GroupMotionComesFromTheBeginSettings)
+{
+    PhysicsTest_Call(F_PhysicsParticleSetRadius, {1});
+    // flags, group flags, x, y, angle, x speed, y speed, angular speed,
+    // colour, alpha, strength, category
+    PhysicsTest_Call(F_PhysicsParticleGroupBegin, {0, 5, 100, 50, 30, 20, -10, 90, 0xFFFFFF, 1, 1, 7});
+    PhysicsTest_Call(F_PhysicsParticleGroupCircle, {10});
+    const double g = PhysicsTest_Call(F_PhysicsParticleGroupEnd, {}).real;
+    EXPECT_NEAR(PhysicsTest_Call(F_PhysicsParticleGroupGetX, {g}).real, 100.0, 1e-3);
+    EXPECT_NEAR(PhysicsTest_Call(F_PhysicsParticleGroupGetY, {g}).real, 50.0, 1e-3);
+    // The angle turns the other way in the library, as a body's does.
+    EXPECT_NEAR(PhysicsTest_Call(F_PhysicsParticleGroupGetAngle, {g}).real, -30.0, 1e-3);
+    EXPECT_NEAR(PhysicsTest_Call(F_PhysicsParticleGroupGetVelX, {g}).real, 20.0, 0.5);
+    EXPECT_NEAR(PhysicsTest_Call(F_PhysicsParticleGroupGetVelY, {g}).real, -10.0, 0.5);
+    EXPECT_NEAR(PhysicsTest_Call(F_PhysicsParticleGroupGetAngVel, {g}).real, 90.0, 0.5);
+    EXPECT_EQ(PhysicsTest_Call(F_PhysicsParticleGetGroupFlags, {g}).real, 5.0);
+    EXPECT_GT(PhysicsTest_Call(F_PhysicsParticleGroupGetInertia, {g}).real, 0.0);
+    EXPECT_EQ(static_cast<int32_t>(Particles().UserData()[0]), 7);
+
+    // Category flags reach that category's particles only, or all for 0.
+    Particle(0, 0, 3);
+    PhysicsTest_Call(F_PhysicsParticleSetCategoryFlags, {3, PARTICLE_WALL});
+    EXPECT_EQ(Particles().FlagsAt(0), 0u);
+    EXPECT_EQ(Particles().FlagsAt(Particles().Count() - 1), static_cast<uint32_t>(PARTICLE_WALL));
+    PhysicsTest_Call(F_PhysicsParticleSetCategoryFlags, {0, 8});
+    EXPECT_EQ(Particles().FlagsAt(0), 8u);
+}
+
 TEST_F(PhysicsParticleTest, DeletionTakesEffectAtTheNextStep)
 {
     for (int i = 0; i < 10; ++i)
