@@ -51,6 +51,7 @@
 #include "world/Tags/TagManager.h"
 #include "world/Path/Path_Main.h"
 #include "world/Physics/CPhysicsFixture.h"
+#include "world/Physics/CPhysicsJoint.h"
 #include "world/Room/Room_LoadChunks.h"
 
 #include <cstdio>
@@ -252,6 +253,7 @@ void FreePreviousAssets()
     Object_FreeAll();
     Room_FreeAll();
     PhysicsFixture_FreeAll();
+    PhysicsJoint_FreeAll();
     TagManager_Free();
     Language_Free();
     Options_Reset();

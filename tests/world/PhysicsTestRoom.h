@@ -9,6 +9,8 @@
 #include "runtime/Code/CodeTable.h"
 #include "runtime/GC/GC_Collector.h"
 #include "runtime/Object/CInstance.h"
+#include "runtime/Object/ScriptFunction.h"
+#include "tests/support/ValueTestSupport.h"
 #include "tests/world/TestMaskSprites.h"
 #include "world/Object/CObject.h"
 #include "world/Object/CollisionPairs.h"
@@ -182,3 +184,32 @@ private:
     std::vector<CodeTableEntry> m_entries;
     bool m_collectorWasEnabled = true;
 };
+
+// Calls a builtin with numeric arguments. The result is what the builtin
+// left in it, also when it reported an error; the error's text goes to
+// error when given, else a reported error fails the test.
+inline RValue PhysicsTest_Call(TSLBuiltinFunction f, std::vector<double> args, CInstance* self = nullptr,
+                               CInstance* other = nullptr, std::string* error = nullptr)
+{
+    std::vector<RValue> values(args.size());
+    for (size_t i = 0; i < args.size(); ++i)
+        RValue_FromReal(&values[i], args[i]);
+    RValue result;
+    RValue_InitUnset(&result);
+    const std::string text =
+        ReportedError([&] { f(result, self, other, static_cast<int>(values.size()), values.data()); });
+    if (error != nullptr)
+        *error = text;
+    else
+        EXPECT_EQ(text, "");
+    return result;
+}
+
+// The text of the error the call reports, or "".
+inline std::string PhysicsTest_Error(TSLBuiltinFunction f, std::vector<double> args, CInstance* self = nullptr,
+                                     CInstance* other = nullptr)
+{
+    std::string error;
+    PhysicsTest_Call(f, std::move(args), self, other, &error);
+    return error;
+}

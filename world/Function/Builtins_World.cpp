@@ -5,6 +5,7 @@
 #include "world/Function/Builtins_Collision.h"
 #include "world/Function/Builtins_Instance.h"
 #include "world/Function/Builtins_Motion.h"
+#include "world/Function/Builtins_Physics.h"
 #include "world/Function/Builtins_Room.h"
 #include "world/Function/Builtins_Interaction.h"
 #include "world/Motion/Motion_Builtins.h"
@@ -172,4 +173,7 @@ void Builtins_RegisterInteraction()
     Interaction_RegisterBuiltins();
 }
 
-void Builtins_RegisterPhysics() {}
+void Builtins_RegisterPhysics()
+{
+    Physics_RegisterBuiltins();
+}

@@ -269,11 +269,10 @@ void CPhysicsObject::DebugDraw(float pixelsPerMetre) const
 void CPhysicsObject::Destroy()
 {
     if (m_world != nullptr && m_body != nullptr) {
-        for (b2JointEdge* e = m_body->GetJointList(); e != nullptr;) {
-            b2Joint* joint = e->joint;
-            e = e->next;
-            m_world->DeleteJoint(joint);
-        }
+        // From the head each time: deleting a joint may take gear joints
+        // with it.
+        while (b2JointEdge* e = m_body->GetJointList())
+            m_world->DeleteJoint(e->joint);
         m_world->DestroyBody(this);
     }
     Detach();

@@ -72,11 +72,9 @@ CPhysicsWorld::~CPhysicsWorld()
         if (CInstance* instance = Physics_InstanceOf(body))
             Instance_ReleasePhysicsObject(instance);
     }
-    for (b2Joint* joint = m_world->GetJointList(); joint != nullptr;) {
-        b2Joint* next = joint->GetNext();
+    // From the head each time: deleting a joint may take gear joints with it.
+    while (b2Joint* joint = m_world->GetJointList())
         DeleteJoint(joint);
-        joint = next;
-    }
     m_world.reset();
     m_renderer.reset();
 }
@@ -100,11 +98,6 @@ void CPhysicsWorld::DestroyBody(CPhysicsObject* object)
     for (b2Fixture* f = body->GetFixtureList(); f != nullptr; f = f->GetNext())
         ForgetFixture(f);
     m_world->DestroyBody(body);
-}
-
-void CPhysicsWorld::DeleteJoint(b2Joint* joint)
-{
-    m_world->DestroyJoint(joint);
 }
 
 void CPhysicsWorld::Update(int32_t fps, bool pathsActive)
@@ -160,13 +153,14 @@ void CPhysicsWorld::ReleaseDestroyedBodies()
 }
 
 // updateSpeed / fps library steps of 1 / updateSpeed seconds, the last one
-// cut to the fraction left.
+// cut to the fraction left, each followed by a particle step of its length.
 void CPhysicsWorld::SubSteps(int32_t fps)
 {
     const float speed = static_cast<float>(m_updateSpeed);
     for (float n = speed / static_cast<float>(fps); n > 0.0f; n -= 1.0f) {
         const float dt = n > 1.0f ? 1.0f / speed : n / speed;
         m_world->Step(dt, m_iterations, m_iterations);
+        m_particles.Step(*m_world, dt);
     }
     m_world->ClearForces();
 }

@@ -1,7 +1,8 @@
 // A room's physics world: the library world with its contact listener,
 // contact filter and debug renderer, the contact stack that turns the
-// contacts of one world step into Collision events, and the 32 collision
-// categories that decide which bodies collide.
+// contacts of one world step into Collision events, the 32 collision
+// categories that decide which bodies collide, the joints between its
+// bodies and its particles.
 //
 // Units: scale is metres per pixel; positions and lengths cross into the
 // library multiplied by it and come back divided by it, with y downwards on
@@ -10,6 +11,7 @@
 
 #include "world/Physics/PhysicsCategories.h"
 #include "world/Physics/PhysicsContacts.h"
+#include "world/Physics/PhysicsParticles.h"
 
 #include <box2d/b2_world.h>
 
@@ -20,6 +22,7 @@
 class CInstance;
 class CPhysicsDebugRender;
 class CPhysicsFixture;
+class CPhysicsJoint;
 class CPhysicsObject;
 class CRoom;
 
@@ -77,7 +80,16 @@ public:
     // Forgets the body's fixtures in the contact records, then destroys the
     // body with its fixtures and joints.
     void DestroyBody(CPhysicsObject* object);
-    // The joint table's entry point: removes one library joint.
+
+    // Joints (world/Physics/PhysicsJointCreate.cpp): the library makes the
+    // joint from the definition and the joint table numbers it. Null when
+    // the two bodies are one or not both of this world (reported): the
+    // library would stop on either.
+    CPhysicsJoint* CreateJoint(const b2JointDef& definition);
+    // False when no joint of this world has the id.
+    bool DeleteJoint(int32_t id);
+    // Removes a library joint with its table entry; the gear joints built
+    // over it go first, since they keep pointers to it.
     void DeleteJoint(b2Joint* joint);
 
     // Debug drawing of the whole world (world/Physics/PhysicsDebugRender.cpp):
@@ -85,6 +97,8 @@ public:
     void DrawDebug(uint32_t flags);
 
     b2World* Library() { return m_world.get(); }
+    // The world's particles, stepped after each library step.
+    PhysicsParticles& Particles() { return m_particles; }
     float Scale() const { return m_scale; }
     const ContactRecord* CurrentContact() const { return m_currentContact; }
     int32_t ContactCount() const { return m_contactCount; }
@@ -120,6 +134,7 @@ private:
     std::vector<int32_t> m_contactIndex;
     ContactRecord* m_currentContact = nullptr;
     std::unique_ptr<b2World> m_world;
+    PhysicsParticles m_particles;
     std::unique_ptr<CPhysicsDebugRender> m_renderer;
     std::unique_ptr<CRunnerContactListener> m_listener;
     CRunnerContactFilter m_filter;

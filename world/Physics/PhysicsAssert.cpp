@@ -3,18 +3,21 @@
 #include "runtime/Code/ReportError.h"
 #include "world/Object/ObjectTable.h"
 
+#include <cstdio>
+
 namespace {
-const char* s_context = "";
+// A copy: the object or variable it names may be gone when a check fails.
+char s_context[256] = "";
 } // namespace
 
 void Physics_SetAssertHandler()
 {
-    s_context = "";
+    s_context[0] = '\0';
 }
 
 void Physics_SetAssertContext(const char* context)
 {
-    s_context = context != nullptr ? context : "";
+    std::snprintf(s_context, sizeof(s_context), "%s", context != nullptr ? context : "");
 }
 
 bool Physics_AssertFailed(const wchar_t* expression)

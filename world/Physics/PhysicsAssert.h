@@ -9,8 +9,8 @@
 
 // Empties the context text; start-up calls it once.
 void Physics_SetAssertHandler();
-// Names what the glue is working for (an object, a variable); kept until the
-// next call. The text must outlive its use.
+// Names what the glue is working for (an object, a variable); a copy is kept
+// until the next call.
 void Physics_SetAssertContext(const char* context);
 // Reports the failed check; returns false for the caller to pass on.
 bool Physics_AssertFailed(const wchar_t* expression);
