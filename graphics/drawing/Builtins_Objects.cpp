@@ -21,8 +21,7 @@ CObject* ObjectArg(const RValue* a)
 template <typename Query>
 void ObjectQuery(RValue& r, const RValue* a, double missing, Query query)
 {
-    const CObject* object = ObjectArg(a);
-    Result_SetReal(r, object != nullptr ? query(*object) : missing);
+    Result_SetQuery(r, ObjectArg(a), missing, query);
 }
 
 template <uint32_t Flag>

@@ -18,8 +18,7 @@ CPath* PathArg(const RValue* a)
 template <typename Query>
 void PathQuery(RValue& r, const RValue* a, double missing, Query query)
 {
-    const CPath* path = PathArg(a);
-    Result_SetReal(r, path != nullptr ? query(*path) : missing);
+    Result_SetQuery(r, PathArg(a), missing, query);
 }
 
 // A change of the path in argument 0; nothing without a path.

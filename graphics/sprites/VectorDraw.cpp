@@ -5,6 +5,7 @@
 // and, when switched on, the anti-aliasing fringe.
 #include "graphics/sprites/Sprite.h"
 
+#include "graphics/d3d11/BatchVertices.h"
 #include "graphics/d3d11/DrawState.h"
 #include "graphics/d3d11/GraphicsDisplay.h"
 #include "graphics/d3d11/Matrices.h"
@@ -31,17 +32,8 @@ constexpr uint32_t kStencilKeep = 1, kStencilIncrement = 7, kStencilDecrement = 
 constexpr uint32_t kAddressWrap = 0, kAddressClamp = 1;
 constexpr float kGradientSpan = 32768.0f;
 
-struct V16
-{
-    float x, y, z;
-    uint32_t colour;
-};
-struct V24
-{
-    float u, v;
-    uint32_t colour;
-    float x, y, z;
-};
+using V16 = BatchVertex16;
+using V24 = BatchVertex24;
 
 // Scratch space for one subshape at a time: transformed vertices, outer
 // fringe vertices and (for textured fills) texture coordinates of both.
@@ -405,12 +397,7 @@ private:
         const VectorDisplayEntry& e = *p.entry;
         if (style->kind == VECTOR_FILL_SOLID)
         {
-            TriangleWriter writer(g_GraphicsDisplay.whiteTexture, false, scratch.inner.data(), scratch.outer.data(),
-                                  nullptr, nullptr, Transformed(&style->colour, m_colours.a, e.multiply, e.add),
-                                  Transformed(&style->colour, m_colours.b, e.multiply, e.fringeAdd));
-            if (fringe)
-                writer.Fringe(s.fillFringeEdges);
-            writer.Triangles(s.triangles);
+            Solid(e, style->colour, count, fringe ? &s.fillFringeEdges : nullptr, s.triangles);
             return true;
         }
         FillTexture texture;
@@ -445,7 +432,8 @@ private:
 
     void Line(const Placement& p, const VectorStyleGroup& group, const VectorSubshape& s)
     {
-        // Outlines beyond the scratch space are cut, without a message.
+        // Outlines beyond the scratch space are cut, without a message; the
+        // 16-bit indices cannot reach past it.
         const int32_t count = std::min(s.LineVertexCount(), kMaxSubshapeVerts);
         Scratch& scratch = TheScratch();
         Transform(p.m, s.lineVertices.data(), scratch.inner.data(), count);
@@ -453,34 +441,36 @@ private:
         const int32_t outerCount =
             fringe ? std::min({count, int32_t(s.lineFringeOffsets.size() / 2), kMaxSubshapeVerts}) : 0;
         Outward(p.m, scratch.inner.data(), s.lineFringeOffsets.data(), p.fringe, scratch.outer.data(), outerCount);
-        const uint32_t colour = group.lineColours[size_t(s.lineStyle)];
-        const VectorDisplayEntry& e = *p.entry;
-        TriangleWriter writer(g_GraphicsDisplay.whiteTexture, false, scratch.inner.data(), scratch.outer.data(),
-                              nullptr, nullptr, Transformed(&colour, m_colours.a, e.multiply, e.add),
-                              Transformed(&colour, m_colours.b, e.multiply, e.fringeAdd));
-        if (fringe)
-            writer.Fringe(CutIndices(s.lineFringeEdges, outerCount, 2));
-        writer.Triangles(CutIndices(s.lineTriangles, count, 3));
+        Solid(*p.entry, group.lineColours[size_t(s.lineStyle)], count, fringe ? &s.lineFringeEdges : nullptr,
+              s.lineTriangles);
     }
 
-    // The index groups whose indices all lie below limit: outlines cut to
-    // the scratch space lose the triangles past it.
-    static const std::vector<uint16_t>& CutIndices(const std::vector<uint16_t>& indices, int32_t limit, size_t group)
+    // A solid fill or outline of the vertices in the scratch space. Under a
+    // shader of the game's they carry the texture coordinate of the
+    // sprite's first page entry, on its page, as shaders expect one.
+    void Solid(const VectorDisplayEntry& e, uint32_t colour, int32_t count, const std::vector<uint16_t>* fringeEdges,
+               const std::vector<uint16_t>& triangles)
     {
-        if (limit >= kMaxSubshapeVerts)
-            return indices;
-        bool inside = true;
-        for (uint16_t i : indices)
-            inside = inside && i < limit;
-        if (inside)
-            return indices;
-        static std::vector<uint16_t> cut;
-        cut.clear();
-        for (size_t k = 0; k + group <= indices.size(); k += group)
-            if (std::all_of(indices.begin() + long(k), indices.begin() + long(k + group),
-                            [limit](uint16_t i) { return i < limit; }))
-                cut.insert(cut.end(), indices.begin() + long(k), indices.begin() + long(k + group));
-        return cut;
+        Scratch& scratch = TheScratch();
+        TextureRecord* texture = g_GraphicsDisplay.whiteTexture;
+        const TexturePageEntry* first = SpriteEntry(m_sprite, 0);
+        const TexturePage* page = first != nullptr ? Texture_Get(first->tp, false, false, false, true) : nullptr;
+        const bool textured = Shader_IsUserShaderCurrent() && page != nullptr && page->width > 0 && page->height > 0;
+        if (textured)
+        {
+            texture = Texture_GetGPUTexture(first->tp);
+            for (int32_t k = 0; k < count; ++k)
+            {
+                scratch.innerUV[2 * k] = scratch.outerUV[2 * k] = float(first->x) / float(page->width);
+                scratch.innerUV[2 * k + 1] = scratch.outerUV[2 * k + 1] = float(first->y) / float(page->height);
+            }
+        }
+        TriangleWriter writer(texture, textured, scratch.inner.data(), scratch.outer.data(), scratch.innerUV.data(),
+                              scratch.outerUV.data(), Transformed(&colour, m_colours.a, e.multiply, e.add),
+                              Transformed(&colour, m_colours.b, e.multiply, e.fringeAdd));
+        if (fringeEdges != nullptr)
+            writer.Fringe(*fringeEdges);
+        writer.Triangles(triangles);
     }
 
     const CSprite& m_sprite;

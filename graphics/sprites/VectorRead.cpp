@@ -60,7 +60,7 @@ public:
             throw BlobError(std::string("count of ") + what + " runs past the data");
         return static_cast<uint32_t>(count);
     }
-    // count words, each one short or one float.
+    // count words, each a short (its low 16 bits), a float or a whole word.
     template <typename T>
     void Words(std::vector<T>& out, uint64_t count, const char* what)
     {
@@ -70,8 +70,10 @@ public:
         {
             if constexpr (std::is_same_v<T, float>)
                 out[i] = Float(what);
-            else
+            else if constexpr (sizeof(T) == 2)
                 out[i] = static_cast<T>(Word(what) & 0xFFFFu);
+            else
+                out[i] = static_cast<T>(Word(what));
         }
     }
     // A block of bytes padded to a multiple of 4.

@@ -155,6 +155,13 @@ TEST_F(VectorSpriteTest, ANegativeXScaleMirrorsAboutTheOrigin)
     EXPECT_TRUE(Shows(Pixel(left, 22, 8), kBlack));
 }
 
+TEST_F(VectorSpriteTest, OutlinesDrawInTheirLineColour)
+{
+    const std::vector<uint8_t> px = Drawn(Load("outline"), 0, 0, 1);
+    EXPECT_TRUE(Shows(Pixel(px, 16, 3), kGreen));
+    EXPECT_TRUE(Shows(Pixel(px, 16, 8), kBlack));
+}
+
 TEST_F(VectorSpriteTest, FramesWrapAndMinusOneIsTheLast)
 {
     const CSprite* sprite = Load("frames");

@@ -36,9 +36,10 @@ def gradient(kind, records, mat, version):
     return out
 
 
-def subshape(version, fill, vertices, triangles, line=-1, fringe_edges=(), fringe_offsets=()):
+def subshape(version, fill, vertices, triangles, line=-1, fringe_edges=(), fringe_offsets=(), line_vertices=(),
+             line_triangles=()):
     out = word(0) + word(fill) + word(line)
-    out += word(len(vertices)) + word(0) + word(len(triangles)) + word(0) + word(0)
+    out += word(len(vertices)) + word(0) + word(len(triangles)) + word(len(line_vertices)) + word(len(line_triangles))
     if version >= 5:
         out += word(len(fringe_edges)) + word(len(fringe_offsets))
     if version >= 6:
@@ -46,6 +47,10 @@ def subshape(version, fill, vertices, triangles, line=-1, fringe_edges=(), fring
     for x, y in vertices:
         out += flt(x) + flt(y)
     for t in triangles:
+        out += b"".join(word(i) for i in t)
+    for x, y in line_vertices:
+        out += flt(x) + flt(y)
+    for t in line_triangles:
         out += b"".join(word(i) for i in t)
     for i, j in fringe_edges:
         out += word(i) + word(j)
@@ -140,6 +145,16 @@ def scene_gradient():
     v = 8
     fill = gradient(0, [(0, RED), (128, 0xFF336699), (255, WHITE)], matrix(0, 0, 64.0, 0, 0, 0), v)
     return blob(v, [rect_shape(v, 0, 0, 32, 32, fill, 1)], [[entry(0, 1)]], FULL)
+
+
+def scene_outline():
+    """A shape with no fill and a green outline bar from y 2 to 4."""
+    v = 8
+    bar = [(0, 2 * TWIPS), (32 * TWIPS, 2 * TWIPS), (32 * TWIPS, 4 * TWIPS), (0, 4 * TWIPS)]
+    group = word(0) + word(1) + word(1) + word(GREEN)
+    group += subshape(v, -1, [], [], line=0, line_vertices=bar, line_triangles=[(0, 1, 2), (0, 2, 3)])
+    item = word(1) + word(1) + flt(0) * 4 + word(1) + group
+    return blob(v, [item], [[entry(0, 1)]], FULL)
 
 
 def damaged(replace):
