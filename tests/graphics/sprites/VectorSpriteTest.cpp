@@ -221,12 +221,16 @@ TEST_F(VectorSpriteTest, LoadingSetsTheSpritesSizeBoxAndOrigin)
     const std::vector<uint8_t> bytes = Scene("clip");
     CSprite* sprite = Sprite_Data(Sprite_AddEmpty());
     ASSERT_TRUE(sprite->LoadVectorBlob(bytes.data(), uint32_t(bytes.size()), 16, 16));
+    sprite->kind = SPRITE_KIND_VECTOR;
     EXPECT_EQ(sprite->frameCount, 1);
     EXPECT_EQ(sprite->width, 32);
     EXPECT_EQ(sprite->height, 32);
     EXPECT_EQ(sprite->originX, 16);
     EXPECT_EQ(sprite->bboxRight, 32.0f);
     EXPECT_EQ(sprite->cullingRadius, 22) << "the farthest corner, truncated";
+    float bounds[4];
+    sprite->GetFrameBounds(0, bounds);
+    EXPECT_EQ((std::vector<float>(bounds, bounds + 4)), (std::vector<float>{0, 0, 32, 32}));
 }
 
 // Every cut of a file short of its end, and every damaged index, is
