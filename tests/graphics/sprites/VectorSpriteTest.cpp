@@ -216,6 +216,18 @@ TEST_F(VectorSpriteTest, AGradientAtARecordsRatioGivesThatRecordsColour)
     EXPECT_NEAR(Red(middle), (0x99 + 0xFF) / 2, 2);
 }
 
+// Raw bitmaps of kinds 6, 7 and 9 and palette bitmaps of kinds 5 and 8
+// fill through their texture; a kind above 9 gets none and fills nothing.
+TEST_F(VectorSpriteTest, BitmapItemsFillThroughTheirTextures)
+{
+    for (int kind : {5, 6, 7, 8, 9, 10})
+    {
+        const std::vector<uint8_t> px = Drawn(Load("bitmap" + std::to_string(kind)), 0, 0, 1);
+        EXPECT_TRUE(Shows(Pixel(px, 16, 16), kind <= 9 ? kGreen : kBlack)) << kind;
+        EXPECT_TRUE(Shows(Pixel(px, 2, 30), kind <= 9 ? kGreen : kBlack)) << kind;
+    }
+}
+
 TEST_F(VectorSpriteTest, LoadingSetsTheSpritesSizeBoxAndOrigin)
 {
     const std::vector<uint8_t> bytes = Scene("clip");

@@ -157,6 +157,34 @@ def scene_outline():
     return blob(v, [item], [[entry(0, 1)]], FULL)
 
 
+def bitmap_item(kind, item_id, width, height, blocks):
+    """A bitmap item of a version below 8: its three blocks back to back."""
+    out = word(2) + word(item_id) + word(kind) + word(width) + word(height)
+    out += b"".join(word(len(b)) for b in blocks)
+    joined = b"".join(blocks)
+    return out + joined + bytes(-len(joined) % 4)
+
+
+def scene_bitmap(kind):
+    """A 2 x 2 green bitmap of the kind (raw blue, green, red, alpha pixels,
+    or index bytes with rows padded to 4 and a palette) filling the whole
+    square through a clamping bitmap fill."""
+    v = 7
+    green_bgra = bytes((0, 255, 0, 255))
+    if kind in (5, 8):
+        blocks = [bytes((1, 1, 0, 0)) * 2, b"", bytes((0, 0, 255, 255)) + green_bgra]
+    else:
+        blocks = [green_bgra * 4, b"", b""]
+    scale = 2.0 / (32 * TWIPS)
+    fill = word(3) + word(1) + word(7) + matrix(scale, 0, 0, 0, scale, 0) + word(0) * 3
+    items = [bitmap_item(kind, 7, 2, 2, blocks), rect_shape(v, 0, 0, 32, 32, fill, 1)]
+    return blob(v, items, [[entry(1, 1)]], FULL)
+
+
+for _kind in (5, 6, 7, 8, 9, 10):
+    globals()["scene_bitmap%d" % _kind] = (lambda k: lambda: scene_bitmap(k))(_kind)
+
+
 def damaged(replace):
     """scene_v8 with one word replaced: (offset of the word, new value)."""
     data = bytearray(scene_v8())
