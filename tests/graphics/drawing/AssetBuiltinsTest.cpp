@@ -6,6 +6,7 @@
 #include "graphics/drawing/Builtins_Drawing.h"
 #include "runner/Code/Code_Function.h"
 #include "runner/Base/Console.h"
+#include "runtime/Code/CScriptRef.h"
 #include "runtime/Code/Code_Variable.h"
 #include "runtime/Code/ValueConversion.h"
 #include "tests/runner/GameDataFixture.h"
@@ -324,6 +325,27 @@ TEST_F(AssetBuiltinsTest, ScriptExecuteCallsBuiltinsByIndexAndScriptsById)
     EXPECT_EQ(Text("script_get_name", {Num(100000)}), "zero");
     EXPECT_EQ(Text("script_get_name", {Num(0)}), "probe_builtin");
     EXPECT_EQ(Text("script_get_name", {Num(99999)}), "<unknown>");
+}
+
+// A method value answers the name it carries; one without a name takes, and
+// keeps, the name of the script whose native entry it runs.
+TEST_F(AssetBuiltinsTest, ScriptGetNameOfAMethodValue)
+{
+    ScopedScriptTable scripts({"tsl_Script_zero", "tsl_Script_one"}, {&ProbeScript<0>, &ProbeScript<1>});
+    auto* method = new CScriptRef();
+    m_objects.Track(method);
+    method->m_pNativeEntry = &ProbeScript<1>;
+    TestValue value = Raw(VALUE_OBJECT, static_cast<int64_t>(reinterpret_cast<uintptr_t>(method)));
+    value->pObj = method;
+    EXPECT_EQ(Text("script_get_name", {value}), "tsl_Script_one");
+    EXPECT_STREQ(method->m_pName, "tsl_Script_one");
+    method->m_pName = "named";
+    EXPECT_EQ(Text("script_get_name", {value}), "named");
+    // Nothing to name it by: the result stays as it was.
+    method->m_pName = nullptr;
+    method->m_pNativeEntry = nullptr;
+    EXPECT_EQ(Real("script_get_name", {value}), -1);
+    value->kind = VALUE_UNDEFINED;
 }
 
 TEST_F(AssetBuiltinsTest, ScriptExecuteExtSpreadsTheArrayRange)
