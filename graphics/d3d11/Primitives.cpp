@@ -1,5 +1,6 @@
 #include "graphics/d3d11/Primitives.h"
 
+#include "graphics/d3d11/BatchVertices.h"
 #include "graphics/d3d11/CircleTable.h"
 #include "graphics/d3d11/DrawState.h"
 #include "graphics/d3d11/GraphicsDisplay.h"
@@ -13,17 +14,8 @@
 
 namespace
 {
-struct V16
-{
-    float x, y, z;
-    uint32_t colour;
-};
-struct V24
-{
-    float u, v;
-    uint32_t colour;
-    float x, y, z;
-};
+using V16 = BatchVertex16;
+using V24 = BatchVertex24;
 
 V16* Alloc16(int primitive, int count)
 {

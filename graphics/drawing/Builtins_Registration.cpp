@@ -3,9 +3,14 @@
 #include "animation/Builtins_Sequences.h"
 #include "graphics/d3d11/Builtins_Display.h"
 #include "graphics/d3d11/Builtins_Effects.h"
+#include "graphics/drawing/Builtins_AssetTags.h"
 #include "graphics/drawing/Builtins_Assets.h"
 #include "graphics/drawing/Builtins_Fonts.h"
+#include "graphics/drawing/Builtins_Objects.h"
+#include "graphics/drawing/Builtins_Paths.h"
 #include "graphics/drawing/Builtins_Primitives.h"
+#include "graphics/drawing/Builtins_Rooms.h"
+#include "graphics/drawing/Builtins_Scripts.h"
 #include "graphics/drawing/Builtins_Skeleton.h"
 #include "graphics/drawing/Builtins_SpriteDraw.h"
 #include "graphics/drawing/Builtins_SpriteQuery.h"
@@ -549,5 +554,7 @@ void Builtins_RegisterGraphics()
 void Builtins_RegisterResource()
 {
     RegisterInOrder(kResourceOrder, {Builtins_SpriteResourceTable(), Builtins_TextureTable(), Builtins_FontTable(),
-                                     Builtins_AssetTable(), Builtins_SequenceTable(), Builtins_EffectTable()});
+                                     Builtins_AssetTable(), Builtins_SequenceTable(), Builtins_EffectTable(),
+                                     Builtins_ScriptTable(), Builtins_PathTable(), Builtins_ObjectTable(),
+                                     Builtins_RoomTable(), Builtins_AssetTagTable()});
 }

@@ -3,6 +3,7 @@
 #include "graphics/sprites/NineSlice.h"
 #include "graphics/sprites/SkeletonKit.h"
 #include "graphics/sprites/SpriteGCProxy.h"
+#include "graphics/sprites/VectorData.h"
 #include "graphics/textures/CBitmap32.h"
 #include "graphics/textures/TexturePages.h"
 #include "runner/Base/Console.h"
@@ -60,6 +61,7 @@ void CSprite::Free()
     FreeEntries();
     bitmaps.clear();
     textures.clear();
+    vectorData.reset();
     const uint8_t keepSeparate = separateMasks;
     const float keepSpeed = playbackSpeed;
     const int32_t keepSpeedType = playbackSpeedType;
@@ -275,6 +277,6 @@ bool CSprite::LoadFromChunk(const ChunkReader& chunk, uint32_t r)
     else if (kind == SPRITE_KIND_BITMAP)
         ok = ReadBitmapPayload(chunk, payload, 0);
     else
-        vectorFlag = 1; // vector data is read by the vector sprite reader
+        ok = ReadVectorPayload(chunk, payload);
     return ok && (nineSliceAt == 0 || ReadNineSlice(chunk, nineSliceAt));
 }

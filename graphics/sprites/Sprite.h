@@ -20,6 +20,7 @@ class Sprite_GCProxy;
 struct QuadPoint;
 struct SpriteLoadJob;
 struct TexturePageEntry;
+struct VectorData;
 
 constexpr int32_t SPRITE_KIND_BITMAP = 0;
 constexpr int32_t SPRITE_KIND_VECTOR = 1;
@@ -175,7 +176,8 @@ public:
     void DrawVectorTiled(int32_t frame, float x, float y, float xscale, float yscale, bool tileX, bool tileY,
                          float left, float top, float width, float height, uint32_t colour, float alpha) const;
     // Vector frames (SpriteVector.cpp).
-    // Reads a vector blob into the sprite; false for a missing blob.
+    // Reads a vector blob into the sprite; false (with the reason on the
+    // debug console) for a missing or damaged blob.
     bool LoadVectorBlob(const uint8_t* blob, uint32_t length, int32_t xorigin, int32_t yorigin);
     void DrawVector(int32_t frame, float xOrigin, float yOrigin, float x, float y, float xscale, float yscale,
                     float angle, uint32_t colour, float alpha) const;
@@ -205,6 +207,7 @@ public:
     std::vector<int32_t> textures;                   // run-time page of each frame, -1 for none
     std::vector<std::vector<uint8_t>> generatedMasks;
     uint8_t ownsGeneratedMasks = 0;
+    std::unique_ptr<VectorData> vectorData; // the shapes and timeline of a vector sprite
     CNineSliceData* nineSlice = nullptr; // collector-owned
     Sprite_GCProxy* proxy = nullptr;      // roots nineSlice while it is attached
 
@@ -223,5 +226,9 @@ private:
     bool ReadBitmapPayload(const ChunkReader& chunk, uint32_t at, uint32_t frames);
     bool ReadEntries(const ChunkReader& chunk, uint32_t at, uint32_t count);
     bool ReadSkeleton(const ChunkReader& chunk, uint32_t at);
+    // The vector payload of a record: its version, the page entries that
+    // versions from 8 list, then the blob up to the chunk's end
+    // (SpriteVector.cpp).
+    bool ReadVectorPayload(const ChunkReader& chunk, uint32_t at);
     bool ReadNineSlice(const ChunkReader& chunk, uint32_t at);
 };

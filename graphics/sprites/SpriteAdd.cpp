@@ -14,6 +14,7 @@
 #include "runner/Base/Console.h"
 #include "runtime/Platform/MemoryManager.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <strings.h>
@@ -36,6 +37,11 @@ struct SpriteDownload
     int32_t xorigin, yorigin;
     int32_t flags;
 };
+
+// Negative statuses of a download's event.
+constexpr int32_t kDownloadNoData = -1;
+constexpr int32_t kDownloadUnusable = -4;
+constexpr int32_t kDownloadUndecodable = -5;
 
 void FreeDownload(HTTP_REQ_CONTEXT*, void* download)
 {
@@ -109,6 +115,34 @@ bool LoadDecoded(CSprite& sprite, const FrameOptions& o, Release release, Decode
                                                                   o.keepAlpha);
     release(pixels);
     return loaded;
+}
+
+bool IsSuccessAnswer(int32_t httpStatus)
+{
+    return httpStatus >= 200 && httpStatus <= 299;
+}
+
+// Fills the sprite from a finished download; the event's status: 0 only for
+// a 2xx answer whose body decodes into the sprite, -1 without a body, -4 for
+// any other answer (an error page is no image) and -5 for a body that does
+// not decode. The sprite keeps what it had unless the status is 0.
+int32_t DownloadIntoSprite(const HTTP_REQ_CONTEXT& request, const SpriteDownload& download, int32_t length)
+{
+    if (length <= 0)
+        return kDownloadNoData;
+    CSprite* sprite = Sprite_Data(download.sprite);
+    if (!IsSuccessAnswer(request.httpStatus) || sprite == nullptr)
+        return kDownloadUnusable;
+    const bool removeBackground = (download.flags & DOWNLOAD_REMOVE_BACKGROUND) != 0;
+    const bool loaded = LoadFromImageData(*sprite, request.buffer, length, download.frames,
+                                          (download.flags & DOWNLOAD_PRECISE) != 0, removeBackground,
+                                          (download.flags & DOWNLOAD_SMOOTH) != 0, download.xorigin,
+                                          download.yorigin, !removeBackground);
+    if (!loaded)
+        g_pDebugConsole->Output("Failed to decode data in Sprite_Add %s\n", request.url);
+    Sprite_Rebind(download.sprite);
+    Sprite_MarkInstancesDirty(download.sprite);
+    return loaded ? 0 : kDownloadUndecodable;
 }
 
 } // namespace
@@ -232,17 +266,9 @@ bool Sprite_Replace(int32_t index, const char* name, int32_t frames, bool precis
 int32_t Sprite_OnHttpImage(HTTP_REQ_CONTEXT* request, void* user, int32_t* map)
 {
     const auto& download = *static_cast<const SpriteDownload*>(user);
-    const int32_t length = request->received.load();
-    *map = ImageLoaded_CreateMap(request->url, download.sprite, request->httpStatus, length > 0 ? 0 : -1);
-    CSprite* sprite = Sprite_Data(download.sprite);
-    if (request->httpStatus != 200 || length <= 0 || sprite == nullptr)
-        return kImageLoadedEvent;
-    const bool removeBackground = (download.flags & DOWNLOAD_REMOVE_BACKGROUND) != 0;
-    if (!LoadFromImageData(*sprite, request->buffer, length, download.frames, (download.flags & DOWNLOAD_PRECISE) != 0,
-                           removeBackground, (download.flags & DOWNLOAD_SMOOTH) != 0, download.xorigin,
-                           download.yorigin, !removeBackground))
-        g_pDebugConsole->Output("Failed to decode data in Sprite_Add %s\n", request->url);
-    Sprite_Rebind(download.sprite);
-    Sprite_MarkInstancesDirty(download.sprite);
+    // Never more than the receive buffer holds, whatever the count says.
+    const int32_t length = std::min(request->received.load(), request->bufferSize);
+    const int32_t status = DownloadIntoSprite(*request, download, length);
+    *map = ImageLoaded_CreateMap(request->url, download.sprite, request->httpStatus, status);
     return kImageLoadedEvent;
 }

@@ -6,6 +6,7 @@
 #include "graphics/d3d11/Textures.h"
 #include "graphics/sprites/NineSlice.h"
 #include "graphics/sprites/Sprite.h"
+#include "graphics/sprites/VectorData.h"
 #include "graphics/textures/BitmapLoader.h"
 #include "graphics/textures/CBitmap32.h"
 #include "graphics/textures/TexturePageEntryRegistry.h"
@@ -447,8 +448,18 @@ SpriteFrameTexture CSprite::GetFrameTexture(int32_t frame) const
 void CSprite::GetFrameBounds(int32_t frame, float bounds[4]) const
 {
     bounds[0] = bounds[1] = bounds[2] = bounds[3] = 0.0f;
-    if (frame < 0 || frame >= frameCount || kind == SPRITE_KIND_VECTOR)
+    if (frame < 0 || frame >= frameCount)
         return;
+    if (kind == SPRITE_KIND_VECTOR)
+    {
+        // The frame record's box: x min, x max, y min, y max.
+        if (vectorData != nullptr && size_t(frame) < vectorData->frames.size())
+        {
+            const float* b = vectorData->frames[size_t(frame)].bounds;
+            bounds[0] = b[0], bounds[1] = b[2], bounds[2] = b[1], bounds[3] = b[3];
+        }
+        return;
+    }
     if (pageEntries != nullptr)
     {
         if (const TexturePageEntry* e = pageEntries[frame])

@@ -8,6 +8,7 @@
 #include "runtime/Object/GCObjectContainer.h"
 #include "tests/library/ScriptCallback.h"
 #include "tests/support/CollectorKeeper.h"
+#include "tests/support/ScopedScriptTable.h"
 
 #include <limits>
 #include <string>
@@ -28,47 +29,14 @@ RValue* RecordingScript(ZqObjectBase*, ZqObjectBase*, RValue* result, int argc, 
     return result;
 }
 
-// A script table of native scripts for the test's life.
-class ScopedScripts
+// A script table of recording scripts for the test's life.
+class ScopedScripts : public ScopedScriptTable
 {
 public:
-    // Code indices start above every builtin index, where an index names a script by its code.
-    static constexpr int32_t kFirstCodeIndex = 1000;
-
-    explicit ScopedScripts(std::vector<const char*> names)
+    explicit ScopedScripts(const std::vector<const char*>& names)
+        : ScopedScriptTable(names, {&RecordingScript<0>, &RecordingScript<1>, &RecordingScript<2>})
     {
-        static TSLScriptFunction const kFunctions[] = {&RecordingScript<0>, &RecordingScript<1>, &RecordingScript<2>};
-        EXPECT_LE(names.size(), std::size(kFunctions));
-        m_entries.reserve(names.size());
-        g_Scripts.count = static_cast<int32_t>(names.size());
-        g_Scripts.scripts = static_cast<CScript**>(
-            MemoryManager::Alloc(sizeof(CScript*) * (names.size() + 1), __FILE__, __LINE__, true));
-        g_Scripts.names =
-            static_cast<char**>(MemoryManager::Alloc(sizeof(char*) * (names.size() + 1), __FILE__, __LINE__, true));
-        for (size_t i = 0; i < names.size(); ++i)
-        {
-            m_entries.push_back({names[i], reinterpret_cast<void*>(kFunctions[i]), nullptr});
-            g_Scripts.scripts[i] = new CScript(names[i], static_cast<int32_t>(kFirstCodeIndex + i));
-            g_Scripts.scripts[i]->m_pEntry = &m_entries[i];
-            g_Scripts.names[i] = VM_StrDup(names[i]);
-        }
     }
-    ~ScopedScripts()
-    {
-        for (int32_t i = 0; i < g_Scripts.count; ++i)
-        {
-            delete g_Scripts.scripts[i];
-            VM_Free(g_Scripts.names[i]);
-        }
-        MemoryManager::Free(g_Scripts.scripts);
-        MemoryManager::Free(g_Scripts.names);
-        g_Scripts = ScriptTable{};
-    }
-    ScopedScripts(const ScopedScripts&) = delete;
-    ScopedScripts& operator=(const ScopedScripts&) = delete;
-
-private:
-    std::vector<CodeTableEntry> m_entries;
 };
 
 class TypeBuiltins : public ::testing::Test

@@ -5,7 +5,7 @@
 #include "runner/Base/Console.h"
 #include "runtime/Function/Function_DsMap.h"
 #include "tests/net/NetTestSupport.h"
-#include "tests/net/PythonPeer.h"
+#include "tests/support/PythonPeer.h"
 #include "tests/support/CapturingConsole.h"
 #include "tests/support/ScopedSaveArea.h"
 

@@ -16,7 +16,7 @@
 #include "runtime/Buffer/IBuffer.h"
 #include "runtime/Code/Code_Variable.h"
 #include "tests/library/LibraryTestSupport.h"
-#include "tests/net/PythonPeer.h"
+#include "tests/support/PythonPeer.h"
 #include "tests/support/PostedEvents.h"
 #include "tests/support/ScopedTempDir.h"
 

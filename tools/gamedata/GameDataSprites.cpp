@@ -50,6 +50,13 @@ void WriteSprite(ChunkBuilder& c, const TexturePageEntries& entries, const Sprit
         c.S32(static_cast<int32_t>(s.frames.size()));
         WriteFrames(c, entries, s.frames);
         c.Bytes(s.skeletonBlob.data(), s.skeletonBlob.size());
+    } else if (s.kind == 1) {
+        c.U32(s.vectorVersion);
+        if (s.vectorVersion >= 8) {
+            c.S32(static_cast<int32_t>(s.frames.size()));
+            WriteFrames(c, entries, s.frames);
+        }
+        c.Bytes(s.vectorBlob.data(), s.vectorBlob.size());
     } else {
         WriteBitmapPayload(c, entries, s, format2);
     }

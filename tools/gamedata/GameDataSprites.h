@@ -36,6 +36,10 @@ struct SpriteDesc
     int32_t playbackSpeedType = 0;
     std::optional<std::array<int32_t, 10>> nineSlice; // version 3 and above
     std::vector<uint8_t> skeletonBlob;                // kind 2
+    // Kind 1: the payload version (from 8 the frames list the vector
+    // data's page entries) and the vector data.
+    uint32_t vectorVersion = 8;
+    std::vector<uint8_t> vectorBlob;
 };
 
 // format2 selects the record fields of format-2 game data files.

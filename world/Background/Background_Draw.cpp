@@ -1,5 +1,6 @@
 #include "world/Background/Background_Draw.h"
 
+#include "graphics/d3d11/BatchVertices.h"
 #include "graphics/d3d11/DrawState.h"
 #include "graphics/d3d11/Matrices.h"
 #include "graphics/d3d11/RenderStateManager.h"
@@ -27,18 +28,8 @@ namespace
 // Quads reserved at once: what one 16384-vertex block holds.
 constexpr int32_t kTilesPerBlock = 16384 / 6;
 
-struct V16
-{
-    float x, y, z;
-    uint32_t colour;
-};
-
-struct V24
-{
-    float u, v;
-    uint32_t colour;
-    float x, y, z;
-};
+using V16 = BatchVertex16;
+using V24 = BatchVertex24;
 
 // Where a tileset's pixels lie: a texture and the mapping from tileset
 // pixels to texture coordinates, or an entry to draw tile by tile.

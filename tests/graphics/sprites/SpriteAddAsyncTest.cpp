@@ -12,6 +12,7 @@
 #include "tests/support/CapturingConsole.h"
 #include "tests/support/ImageTools.h"
 #include "tests/support/PostedEvents.h"
+#include "tests/support/PythonPeer.h"
 #include "tests/support/ScopedTempDir.h"
 #include "tools/gamedata/GameDataChunks.h"
 
@@ -135,29 +136,28 @@ protected:
         return nullptr;
     }
 
-    // Answers the pending download as the step's HTTP pass completes it: the
-    // completion's event (kind and map; kind -1 and no map for none), then
-    // the user data's clean-up and the request's removal. The download's
-    // worker (to a port where nothing listens) has ended first, so the
-    // answer given here replaces what it got.
-    static PostedEvent Answer(int32_t httpStatus, const std::vector<uint8_t>& body)
+    // The pending download once its worker has ended; null when none is
+    // pending.
+    static HTTP_REQ_CONTEXT* Finished()
     {
         HTTP_REQ_CONTEXT* r = PendingGet();
         EXPECT_NE(r, nullptr);
-        if (r == nullptr)
-            return {};
-        for (int i = 0; i < 10000 && r->status.load() != HTTP_STATE_COMPLETE; ++i)
+        for (int i = 0; r != nullptr && i < 10000 && r->status.load() != HTTP_STATE_COMPLETE; ++i)
         {
             Http_ReapThreads();
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
-        EXPECT_EQ(r->status.load(), HTTP_STATE_COMPLETE);
-        EXPECT_GE(r->bufferSize, static_cast<int32_t>(body.size()));
-        if (!body.empty())
-            std::memcpy(r->buffer, body.data(), body.size());
-        r->received = static_cast<int32_t>(body.size());
-        r->httpStatus = httpStatus;
-        r->status = HTTP_STATE_COMPLETE;
+        EXPECT_TRUE(r == nullptr || r->status.load() == HTTP_STATE_COMPLETE);
+        return r;
+    }
+
+    // Completes a finished download as the step's HTTP pass does: the
+    // completion's event (kind and map; kind -1 and no map for none), then
+    // the user data's clean-up and the request's removal.
+    static PostedEvent Complete(HTTP_REQ_CONTEXT* r)
+    {
+        if (r == nullptr)
+            return {};
         ScopedLock lock(HttpMutex());
         int32_t map = -1;
         const int32_t kind = r->process(r, r->userData, &map);
@@ -167,6 +167,22 @@ protected:
         r->cleanup(r, r->userData);
         HttpRequestList_Remove(r);
         return event;
+    }
+
+    // Answers the pending download with the status and body given: its
+    // worker (to a port where nothing listens) has ended first, so the
+    // answer replaces what it got.
+    static PostedEvent Answer(int32_t httpStatus, const std::vector<uint8_t>& body)
+    {
+        HTTP_REQ_CONTEXT* r = Finished();
+        if (r == nullptr)
+            return {};
+        EXPECT_GE(r->bufferSize, static_cast<int32_t>(body.size()));
+        if (!body.empty())
+            std::memcpy(r->buffer, body.data(), body.size());
+        r->received = static_cast<int32_t>(body.size());
+        r->httpStatus = httpStatus;
+        return Complete(r);
     }
 
     // The colour at (x, y) of the frame drawn at the target's corner.
@@ -296,7 +312,9 @@ TEST_F(SpriteAddAsync, FailuresPostTheirStatus)
 // the add fails on the file's text and the job ends without data.
 TEST_F(SpriteAddAsync, VectorFilesLoadAtOnceAndSkeletonFilesThroughAJob)
 {
-    ASSERT_TRUE(ImageTool_WriteFile(GetSavePrePend() + "shape.zqs", "\0\0\0\0", 4));
+    // The smallest vector file: version 4, no items, no frames, no masks.
+    const std::vector<uint8_t> emptyShape(44);
+    ASSERT_TRUE(ImageTool_WriteFile(GetSavePrePend() + "shape.zqs", emptyShape.data(), emptyShape.size()));
     ASSERT_TRUE(ImageTool_WriteFile(GetSavePrePend() + "hero.json", "{}", 2));
     const int32_t vector = Sprite_AddExt("shape.zqs", 1, 0, 0, false);
     ASSERT_GE(vector, 0);
@@ -314,8 +332,8 @@ TEST_F(SpriteAddAsync, VectorFilesLoadAtOnceAndSkeletonFilesThroughAJob)
 }
 
 // Downloads of sprite_add: the sprite exists (empty) from the call on, and
-// the completion's event reports the HTTP status and whether data arrived;
-// the sprite takes the image only from a 200 answer that decodes.
+// the completion's event reports the HTTP status and whether the sprite took
+// the image, which it does only from a 2xx answer that decodes.
 TEST_F(SpriteAddAsync, AddDownloadsReportAndFillTheSpriteWhenTheyEnd)
 {
     const std::vector<uint8_t> strip = Strip();
@@ -331,9 +349,10 @@ TEST_F(SpriteAddAsync, AddDownloadsReportAndFillTheSpriteWhenTheyEnd)
     const std::vector<uint8_t> none;
     const Case cases[] = {
         {"image", 200, strip, 0, 3},
-        {"not found with a page", 404, text, 0, 0},
+        {"not found with a page", 404, text, -4, 0},
+        {"not found with an image", 404, strip, -4, 0},
         {"no body", 200, none, -1, 0},
-        {"not an image", 200, text, 0, 0},
+        {"not an image", 200, text, -5, 0},
     };
     for (const Case& c : cases)
     {
@@ -346,7 +365,7 @@ TEST_F(SpriteAddAsync, AddDownloadsReportAndFillTheSpriteWhenTheyEnd)
         EXPECT_EQ(Sprite_Data(id)->frameCount, 0);
         ConsoleCapture console(g_pDebugConsole);
         const PostedEvent event = Answer(c.httpStatus, c.body);
-        const bool undecodable = c.httpStatus == 200 && c.status == 0 && c.frames == 0;
+        const bool undecodable = c.status == -5;
         EXPECT_EQ(console.Text(), undecodable ? "Failed to decode data in Sprite_Add " + std::string(address) + "\n" : "");
         EXPECT_EQ(event.subtype, kImageLoadedEvent);
         EXPECT_EQ(event.Text("filename"), address);
@@ -384,6 +403,48 @@ TEST_F(SpriteAddAsync, ReplaceFromAnAddressReplacesWhenTheDownloadEnds)
     EXPECT_EQ(s.precise, 1);
     EXPECT_EQ(Sprite_GetName(id), name);
     EXPECT_EQ(Sprite_Find(name.c_str()), id);
+    EXPECT_EQ(Drawn(id, 0, 10, 10), kRed);
+}
+
+// Downloads from a real local file server: an image fills the sprite with
+// status 0; a missing file (the server's 404 page) and an empty file leave
+// it empty with negative statuses; a replacement from the server keeps the
+// old frames until its download ends.
+TEST_F(SpriteAddAsync, DownloadsFromALocalServerFillOnlyFromImages)
+{
+    ScopedTempDir served;
+    Write(served / "strip.png", Strip());
+    ASSERT_TRUE(ImageTool_WriteFile(served / "empty.png", nullptr, 0));
+    PythonPeer server("file_peer.py", {served.Path().string()});
+    const std::string base = "http://127.0.0.1:" + std::to_string(server.Port()) + "/";
+    struct Case
+    {
+        const char* file;
+        int32_t httpStatus;
+        int32_t status;
+        int32_t frames;
+    };
+    for (const Case& c : {Case{"strip.png", 200, 0, 3}, Case{"missing.png", 404, -4, 0}, Case{"empty.png", 200, -1, 0}})
+    {
+        SCOPED_TRACE(c.file);
+        const std::string address = base + c.file;
+        const int32_t id = Sprite_Add(address.c_str(), 3, false, false, false, 0, 0);
+        ASSERT_GE(id, 0);
+        const PostedEvent event = Complete(Finished());
+        EXPECT_EQ(event.Text("filename"), address);
+        EXPECT_EQ(event.Number("id"), id);
+        EXPECT_EQ(event.Number("http_status"), c.httpStatus);
+        EXPECT_EQ(event.Number("status"), c.status);
+        EXPECT_EQ(Sprite_Data(id)->frameCount, c.frames);
+    }
+
+    Write(GetSavePrePend() + "single.png", Png(8, 8, [](int, int) { return kGreen; }));
+    const int32_t id = Sprite_Add("single.png", 1, false, false, false, 0, 0);
+    ASSERT_GE(id, 0);
+    EXPECT_FALSE(Sprite_Replace(id, (base + "strip.png").c_str(), 3, true, false, false, 0, 0));
+    EXPECT_EQ(Sprite_Data(id)->frameCount, 1);
+    EXPECT_EQ(Complete(Finished()).Number("status"), 0);
+    EXPECT_EQ(Sprite_Data(id)->frameCount, 3);
     EXPECT_EQ(Drawn(id, 0, 10, 10), kRed);
 }
 

@@ -1,4 +1,4 @@
-#include "tests/net/PythonPeer.h"
+#include "tests/support/PythonPeer.h"
 
 #include <cerrno>
 #include <fcntl.h>
