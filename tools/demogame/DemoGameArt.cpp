@@ -134,7 +134,10 @@ void DemoArt_WriteSprites(GameDataWriter& w)
         std::vector<std::vector<uint8_t>> imageMasks;
         for (int k = 0; k < kImages; ++k)
             imageMasks.push_back(MaskFromAlpha(CellPixels(page, s * kImages + k), kWidth, kHeight));
-        for (int f = 0; f < kFrames; ++f) {
+        // The GO prompt runs through its four images once a cycle, so that
+        // its cycles end at a pace a run can see.
+        const int frames = s == DemoArt_ObjectSprite(OBJ_o_go) ? kImages : kFrames;
+        for (int f = 0; f < frames; ++f) {
             d.frames.push_back(s * kImages + f % kImages);
             d.masks.push_back(imageMasks[f % kImages]);
         }
