@@ -14,6 +14,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -37,18 +38,7 @@ protected:
     // Calls a method of the input object as other objects call it.
     GameValue Method(const VariableSlotRecord& name, std::vector<RValue> args = {})
     {
-        CInstance* input = Input();
-        std::vector<RValue*> argv;
-        for (RValue& a : args)
-            argv.push_back(&a);
-        ScopedValue result;
-        try {
-            CallMethodValue(input, input, &result.value, static_cast<int>(argv.size()), input->GetVarSlot(name.id),
-                            argv.data());
-        } catch (const ZqTSLException& e) {
-            ADD_FAILURE() << e.Message();
-        }
-        return GameValue(&result.value);
+        return DemoRoomTest::Method(Input(), name, std::move(args));
     }
     bool Flag(const VariableSlotRecord& query, int player)
     {
