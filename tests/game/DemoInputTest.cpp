@@ -5,6 +5,7 @@
 #include "game/Module/GameAssets.h"
 #include "host/window/HostKeys.h"
 #include "runner/Run/TestInput.h"
+#include "runner/Run/TestScript.h"
 #include "runner/Win32/ForgeloomM/SaveArea.h"
 #include "runtime/Code/RValue.h"
 #include "tests/game/DemoRoom.h"
@@ -197,6 +198,32 @@ TEST_F(DemoInputTest, TheStickGivesItsPressOnceUntilItComesBackInsideTheThreshol
     ASSERT_TRUE(m_game.Step());
     EXPECT_TRUE(Flag(g_var_right1, 0));
     EXPECT_FALSE(Flag(g_var_up1, 0));
+}
+
+// The same from a test script: the up flags are action slots 0 and 1.
+TEST_F(DemoInputTest, AScriptHoldsTheStickUp)
+{
+    std::string output, error;
+    ASSERT_TRUE(TestScript_Run(m_game, R"(stick pad 0 y -1
+step
+get o_input action[0] action[1]
+step
+get o_input action[0] action[1]
+stick pad 0 y 0
+step
+stick pad 0 y -0.8
+step
+get o_input action[0] action[1]
+)", output, error)) << error;
+    // Each line names the instance and its object by index.
+    const std::string id = std::to_string(Input()->m_id) + " " + std::to_string(OBJ_o_input);
+    EXPECT_EQ(output, "2 " + id + " action[0]=1 action[1]=1\n" + //
+                          "3 " + id + " action[0]=1 action[1]=0\n" + //
+                          "5 " + id + " action[0]=1 action[1]=1\n");
+    EXPECT_FALSE(TestScript_Run(m_game, "stick pad 0 z 1\n", output, error));
+    EXPECT_NE(error.find("stick takes pad N x|y VALUE"), std::string::npos) << error;
+    EXPECT_FALSE(TestScript_Run(m_game, "stick pad 7 x 1\n", output, error));
+    EXPECT_NE(error.find("no virtual controller \"7\""), std::string::npos) << error;
 }
 
 TEST_F(DemoInputTest, JumpHeldCountsOnlyInTheStepItWentDown)

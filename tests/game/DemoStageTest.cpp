@@ -491,7 +491,9 @@ const GameString kBruiser("BRUISER");
 void StandInEnemyCreate(ZqObjectBase* self, ZqObjectBase* other)
 {
     GameFunction f(CODE_Object_o_enemy00a_Create_0, self, other);
+    auto& me = f.me;
     f.Line(1); f.Script(tsl_Script_anim_init);
+    f.Line(2); me[g_var_view_dir] = f.Method(CODE_Script_view_dir_tsl_Object_o_enemy_Create_0);
     for (const GameString* state : {&kWait, &kWait2, &kWait3, &kStand}) {
         f.Line(2); f.Script(tsl_Script_anim_add, *state, f.Struct(g_var____struct___21, CODE_Script____struct___21_tsl_Object_o_enemy00a_Other_11, {{g_var_event, 2}, {g_var_image, f.Array(0)}}));
     }
@@ -552,6 +554,36 @@ TEST_F(DemoPlacedEnemyTest, EachPlacedEnemyIsInItsTableStateAtTheRoomsFirstStep)
             EXPECT_EQ(TestGame::Text(id, "anim"), r.states[n]) << n;
         }
         EXPECT_EQ(TestGame::Find(OBJ_o_block).size(), 2u);
+    }
+}
+
+// come: the enemy on its ground line, hittable, shown, in the state asked.
+// (Its turn toward the middle of the view is the enemy parent's view_dir.)
+TEST_F(DemoPlacedEnemyTest, ComeSpawnsAnEnemyOnItsLineInTheStateAsked)
+{
+    CInstance* stage = Spawn(OBJ_o_stage, 0, 0);
+    const struct
+    {
+        const char* state;
+        double x, y, by;
+    } cases[] = {{"stand", 300, 60, 180}, {"wait3", -20, 170, 170}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.state);
+        RValue state;
+        state.flags = 0;
+        RValue_InitString(&state, c.state);
+        const GameValue made = Method(stage, g_var_come,
+                                      {GameCall_Real(c.x), GameCall_Real(c.y), GameCall_Real(c.by), GameCall_Real(OBJ_o_enemy00a), state});
+        RValue_Free(&state);
+        CInstance* e = Instance_FindById(made.Int());
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->m_objectIndex, OBJ_o_enemy00a);
+        EXPECT_TRUE(GameEqual(Builtin(e, g_var_x), c.x));
+        EXPECT_TRUE(GameEqual(Builtin(e, g_var_y), c.y));
+        EXPECT_TRUE(GameEqual(Own(e, g_var_by), c.by));
+        EXPECT_TRUE(GameEqual(Own(e, g_var_miss), 0));
+        EXPECT_EQ(TestGame::Real(e->m_id, "visible"), 1.0);
+        EXPECT_EQ(TestGame::Text(e->m_id, "anim"), c.state);
     }
 }
 
