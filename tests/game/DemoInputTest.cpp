@@ -6,9 +6,11 @@
 #include "host/window/HostKeys.h"
 #include "runner/Run/TestInput.h"
 #include "runner/Run/TestScript.h"
+#include "runner/Win32/ForgeloomM/MessagePump.h"
 #include "runner/Win32/ForgeloomM/SaveArea.h"
 #include "runtime/Code/RValue.h"
 #include "tests/game/DemoRoom.h"
+#include "tests/support/VirtualPad.h"
 
 #include <gtest/gtest.h>
 
@@ -224,6 +226,22 @@ get o_input action[0] action[1]
     EXPECT_NE(error.find("stick takes pad N x|y VALUE"), std::string::npos) << error;
     EXPECT_FALSE(TestScript_Run(m_game, "stick pad 7 x 1\n", output, error));
     EXPECT_NE(error.find("no virtual controller \"7\""), std::string::npos) << error;
+}
+
+// Joysticks other than standard controllers take the slots from 4.
+TEST_F(DemoInputTest, AJoystickAloneIsPlayerOnesUntilAStandardPadComes)
+{
+    VirtualPad joystick(SDL_JOYSTICK_TYPE_UNKNOWN, 2, 4, 0);
+    ProcessMessages();
+    ASSERT_TRUE(m_game.Step());
+    EXPECT_EQ(Binding("cpad", 0), 4);
+    EXPECT_EQ(Binding("cpad", 1), -1);
+    ASSERT_TRUE(m_game.PressButton(0, kPadA));
+    ASSERT_TRUE(m_game.Step());
+    EXPECT_EQ(Binding("cpad", 0), 0);
+    EXPECT_EQ(Binding("cpad", 1), 4);
+    EXPECT_TRUE(Flag(g_var_jump, 0));
+    EXPECT_FALSE(Flag(g_var_jump, 1));
 }
 
 TEST_F(DemoInputTest, JumpHeldCountsOnlyInTheStepItWentDown)
