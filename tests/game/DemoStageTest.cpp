@@ -557,6 +557,23 @@ TEST_F(DemoPlacedEnemyTest, EachPlacedEnemyIsInItsTableStateAtTheRoomsFirstStep)
     }
 }
 
+// The one placed enemy switched to "wait" keeps its running state when it
+// is in "wait" already.
+TEST_F(DemoPlacedEnemyTest, ASwitchToTheWaitAlreadyRunningDoesNotRestartIt)
+{
+    CInstance* e = Spawn(OBJ_o_enemy00a, 300, 180);
+    ScopedValue ignored;
+    const RValue wait = kWait.Value();
+    Run(tsl_Script_anim_switch, e, {&wait}, &ignored.value);
+    GameCall_SetVarReal(e, g_var_anim_time, 7);
+    tsl_RoomCC_r_stage3a_0_Create(e, e);
+    EXPECT_EQ(TestGame::Text(e->m_id, "anim"), "wait");
+    EXPECT_TRUE(GameEqual(Own(e, g_var_anim_time), 7));
+    tsl_RoomCC_r_stage3a_1_Create(e, e);
+    EXPECT_EQ(TestGame::Text(e->m_id, "anim"), "wait3");
+    EXPECT_TRUE(GameEqual(Own(e, g_var_anim_time), 0));
+}
+
 // come: the enemy on its ground line, hittable, shown, in the state asked.
 // (Its turn toward the middle of the view is the enemy parent's view_dir.)
 TEST_F(DemoPlacedEnemyTest, ComeSpawnsAnEnemyOnItsLineInTheStateAsked)
