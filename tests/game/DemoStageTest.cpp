@@ -427,6 +427,33 @@ TEST_F(DemoStageTest, AComboOfOneIsNotShownTwoShowsItsNumberAndHits)
     }
 }
 
+// Panels by the players in the game and their lives: the health bar's green
+// and the red "GAMEOVER" in each half of the top band.
+TEST_F(DemoStageTest, APlayerOutOfLivesShowsGameOverInPlaceOfBarsAndCombo)
+{
+    NewGame(true);
+    CInstance* stage = Spawn(OBJ_o_stage, 0, 0);
+    SetVar(stage, "hit_time", 2000, 1);
+    SetVar(stage, "hits", 5, 1);
+    const struct
+    {
+        double two, rest1;
+        bool bars1, gameOver1;
+    } cases[] = {{1, 3, true, false}, {1, 0, false, true}, {0, 3, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.two * 10 + c.rest1);
+        SetGlobal("two", c.two);
+        SetGlobal("rest", c.rest1, 1);
+        ASSERT_TRUE(m_game.Step(2));
+        const std::vector<uint8_t> rgba = Picture();
+        EXPECT_GT(Count(rgba, 0, 0, 160, 48, 72, 160, 104), 0) << "player 1's health";
+        EXPECT_EQ(Count(rgba, 160, 0, 320, 48, 72, 160, 104) > 0, c.bars1);
+        EXPECT_EQ(Count(rgba, 160, 14, 320, 40, 255, 0, 0) > 0, c.gameOver1); // under the red "2P"
+        EXPECT_EQ(Count(rgba, 0, 14, 160, 40, 255, 0, 0), 0);
+        EXPECT_EQ(Count(rgba, 230, 54, 273, 76, 255, 255, 0) > 0, c.bars1) << "player 2's combo";
+    }
+}
+
 // The prompt keeps its place on the screen, sounds at each cycle's end and
 // leaves after the third (its demo sprite cycles in 67 steps).
 TEST_F(DemoStageTest, TheGoPromptFollowsTheScreenAndLeavesAfterThreeCycles)
