@@ -1,9 +1,40 @@
-// Events of o_go and the methods they declare.
+// Events of o_go: the GO prompt that shows where the scroll is released. It
+// keeps its place on the screen, sounds at the end of each cycle of its
+// animation and leaves after the third.
 #include "game/stages/Stages_Code.h"
 
-void tsl_Object_o_go_Create_0(ZqObjectBase*, ZqObjectBase*) {}
+namespace {
 
-void tsl_Object_o_go_Step_0(ZqObjectBase*, ZqObjectBase*) {}
+constexpr int32_t kScreenX = 256;
+constexpr int32_t kCycleSound = 4;
+constexpr int32_t kCycles = 3;
 
-void tsl_Object_o_go_Draw_0(ZqObjectBase*, ZqObjectBase*) {}
+} // namespace
 
+void tsl_Object_o_go_Create_0(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_go_Create_0, self, other);
+    auto& me = f.me;
+    f.Line(1); me[g_var_depth] = -500;
+    f.Line(2); me[g_var_image_speed] = 0.06;
+    f.Line(3); me[g_var_x] = f.Script(tsl_Script_cam_x) + kScreenX;
+    f.Line(4); me[g_var_y] = 64;
+    f.Line(5); me[g_var_step] = 0;
+}
+
+void tsl_Object_o_go_Step_2(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_go_Step_2, self, other);
+    auto& me = f.me;
+    f.Line(1); me[g_var_x] = f.Script(tsl_Script_cam_x) + kScreenX;
+}
+
+// Animation end.
+void tsl_Object_o_go_Other_7(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_go_Other_7, self, other);
+    auto& me = f.me;
+    f.Line(1); f.Script(tsl_Script_play_sound, kCycleSound, 3);
+    f.Line(2); me[g_var_step] += 1;
+    f.Line(3); if (me[g_var_step] >= kCycles) f.Call(g_fn_instance_destroy);
+}

@@ -1,21 +1,11 @@
 // Events of o_stage1b and the methods they declare.
 #include "game/stages/Stages_Code.h"
 
-void tsl_Object_o_stage1b_Create_0(ZqObjectBase*, ZqObjectBase*) {}
-
-RValue* tsl_Script_come_tsl_Object_o_stage1b_Create_0(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+// The parent's state, methods, camera and HUD come first.
+void tsl_Object_o_stage1b_Create_0(ZqObjectBase* self, ZqObjectBase* other)
 {
-    return GameCall_Undefined(result);
-}
-
-RValue* tsl_Script_random_y_tsl_Object_o_stage1b_Create_0(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
-{
-    return GameCall_Undefined(result);
-}
-
-RValue* tsl_Script_is_enemy_enough_tsl_Object_o_stage1b_Create_0(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
-{
-    return GameCall_Undefined(result);
+    GameFunction f(CODE_Object_o_stage1b_Create_0, self, other);
+    f.Line(1); f.Call(g_fn_event_inherited);
 }
 
 void tsl_Object_o_stage1b_Alarm_0(ZqObjectBase*, ZqObjectBase*) {}

@@ -1,7 +1,12 @@
 // Events of o_stage1c and the methods they declare.
 #include "game/stages/Stages_Code.h"
 
-void tsl_Object_o_stage1c_Create_0(ZqObjectBase*, ZqObjectBase*) {}
+// The parent's state, methods, camera and HUD come first.
+void tsl_Object_o_stage1c_Create_0(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_stage1c_Create_0, self, other);
+    f.Line(1); f.Call(g_fn_event_inherited);
+}
 
 RValue* tsl_Script_bgm_play_tsl_Object_o_stage1c_Create_0(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
 {

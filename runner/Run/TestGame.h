@@ -63,6 +63,7 @@ public:
     bool ReleaseKey(int32_t key) { return m_input.Key(key, false); }
     bool PressButton(int32_t pad, int32_t code) { return m_input.Button(pad, code, true); }
     bool ReleaseButton(int32_t pad, int32_t code) { return m_input.Button(pad, code, false); }
+    bool MoveStick(int32_t pad, int32_t axis, double value) { return m_input.Stick(pad, axis, value); }
 
     // Instances and variables of the game that runs (these also serve a
     // runner started otherwise).

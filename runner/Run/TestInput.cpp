@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <string>
 #include <utility>
 
@@ -153,21 +154,44 @@ bool TestInput::Key(int32_t key, bool down)
     return true;
 }
 
-bool TestInput::Button(int32_t pad, int32_t code, bool down)
+HostVirtualJoystick* TestInput::Pad(int32_t pad)
 {
-    if (pad < 0 || pad >= kTestInputPads || code < kFirstButtonCode || code >= kFirstButtonCode + kButtonCount)
-        return false;
+    if (pad < 0 || pad >= kTestInputPads)
+        return nullptr;
     HostVirtualJoystick*& joystick = m_pads[pad];
     if (joystick == nullptr) {
         joystick = HostVirtualJoystick_Attach(HostVirtualJoystickDesc{});
         if (joystick == nullptr)
-            return false;
+            return nullptr;
         // The window hears of the new device and the runner gives it a slot.
         ProcessMessages();
     }
+    return joystick;
+}
+
+bool TestInput::Button(int32_t pad, int32_t code, bool down)
+{
+    if (code < kFirstButtonCode || code >= kFirstButtonCode + kButtonCount)
+        return false;
+    HostVirtualJoystick* joystick = Pad(pad);
+    if (joystick == nullptr)
+        return false;
     // The service takes the new state at the next step's pad poll.
     HostVirtualController_Press(joystick, kButtonBits[code - kFirstButtonCode], down);
     Hold(m_buttonsHeld, HeldButton{pad, code}, down);
+    return true;
+}
+
+bool TestInput::Stick(int32_t pad, int32_t axis, double value)
+{
+    if (axis != kStickHorizontal && axis != kStickVertical)
+        return false;
+    HostVirtualJoystick* joystick = Pad(pad);
+    if (joystick == nullptr)
+        return false;
+    // The standard layout's left stick is its axes 0 (x) and 1 (y).
+    const double clamped = std::clamp(value, -1.0, 1.0);
+    HostVirtualJoystick_SetAxis(joystick, axis - kStickHorizontal, static_cast<int16_t>(std::lround(clamped * 32767.0)));
     return true;
 }
 

@@ -28,6 +28,9 @@ int32_t TestInput_KeyCode(std::string_view name);
 int32_t TestInput_ButtonCode(std::string_view name);
 
 constexpr int32_t kTestInputPads = 4;
+// The left stick's horizontal and vertical axis codes (up is negative).
+constexpr int32_t kStickHorizontal = 0x8011;
+constexpr int32_t kStickVertical = 0x8012;
 
 class TestInput
 {
@@ -42,11 +45,18 @@ public:
     // A standard button of virtual controller pad (0-3) goes down or up; the
     // controller is plugged in at its first use. False when it cannot be.
     bool Button(int32_t pad, int32_t code, bool down);
+    // The left stick of virtual controller pad along one of its axes (the
+    // codes above) to value (-1 .. 1), plugged in at its first use.
+    bool Stick(int32_t pad, int32_t axis, double value);
     // Lets go of every key and button still held and unplugs the
     // controllers, as a player leaving the game would.
     void ReleaseAll();
 
 private:
+    // The controller of the pad, plugged in when it is not yet; null when
+    // it cannot be.
+    HostVirtualJoystick* Pad(int32_t pad);
+
     std::vector<int32_t> m_keysHeld;
     struct HeldButton
     {

@@ -96,6 +96,8 @@ public:
             return Step(args);
         if (name == "press" || name == "release")
             return Input(args, name == "press");
+        if (name == "stick")
+            return Stick(args);
         if (name == "room")
             return Room(args);
         if (name == "find")
@@ -126,12 +128,20 @@ private:
         return {};
     }
 
+    // The virtual controller a word names, or the failure.
+    static std::string Pad(const Word& word, int32_t& pad)
+    {
+        if (!WholeNumber(word.text, pad) || pad < 0 || pad >= kTestInputPads)
+            return "no virtual controller \"" + word.text + "\" (0-3)";
+        return {};
+    }
+
     std::string Input(const std::vector<Word>& args, bool down)
     {
         if (args.size() == 3 && args[0].text == "pad") {
             int32_t pad = -1;
-            if (!WholeNumber(args[1].text, pad) || pad < 0 || pad >= kTestInputPads)
-                return "no virtual controller \"" + args[1].text + "\" (0-3)";
+            if (std::string error = Pad(args[1], pad); !error.empty())
+                return error;
             const int32_t code = TestInput_ButtonCode(args[2].text);
             if (code < 0)
                 return "unknown button \"" + args[2].text + "\"";
@@ -146,6 +156,22 @@ private:
             return "unknown key \"" + args[0].text + "\"";
         if (!(down ? m_game.PressKey(key) : m_game.ReleaseKey(key)))
             return "the key cannot be sent (no window)";
+        return {};
+    }
+
+    // stick pad N x|y VALUE: the left stick along one axis, -1 to 1 (up
+    // and left negative).
+    std::string Stick(const std::vector<Word>& args)
+    {
+        double value = 0;
+        if (args.size() != 4 || args[0].text != "pad" || (args[2].text != "x" && args[2].text != "y") ||
+            !RealNumber(args[3].text, value))
+            return "stick takes pad N x|y VALUE";
+        int32_t pad = -1;
+        if (std::string error = Pad(args[1], pad); !error.empty())
+            return error;
+        if (!m_game.MoveStick(pad, args[2].text == "x" ? kStickHorizontal : kStickVertical, value))
+            return "the virtual controller cannot be attached";
         return {};
     }
 

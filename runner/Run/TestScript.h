@@ -6,6 +6,8 @@
 //   release KEY              the key goes up
 //   press pad N BUTTON       a button of virtual controller N (0-3) goes down
 //   release pad N BUTTON     and up (key and button names: TestInput.h)
+//   stick pad N x|y VALUE    the left stick of virtual controller N along one
+//                            axis, -1 to 1 (left and up negative)
 //   room ROOM                enters the room (its name or index) between frames
 //   find OBJECT              prints "find OBJECT ID ..." (descendants included)
 //   get TARGET VAR...        prints "FRAME ID OBJECT VAR=VALUE ..." for each

@@ -134,6 +134,23 @@ protected:
         return Answer(&result.value);
     }
 
+    // Calls a method that an instance keeps in a variable, as other objects
+    // call it; a runtime error fails the test.
+    GameValue Method(ZqObjectBase* holder, const VariableSlotRecord& name, std::vector<RValue> args = {})
+    {
+        std::vector<RValue*> argv;
+        for (RValue& a : args)
+            argv.push_back(&a);
+        ScopedValue result;
+        try {
+            CallMethodValue(holder, holder, &result.value, static_cast<int>(argv.size()), holder->GetVarSlot(name.id),
+                            argv.data());
+        } catch (const ZqTSLException& e) {
+            ADD_FAILURE() << e.Message();
+        }
+        return GameValue(&result.value);
+    }
+
     // create(x, y, object) as the game's scripts spawn instances.
     CInstance* Spawn(int32_t object, double x, double y)
     {

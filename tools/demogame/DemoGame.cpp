@@ -26,6 +26,14 @@ constexpr int32_t kPortWidth = 960;
 constexpr int32_t kPortHeight = 720;
 constexpr int32_t kStageWidth = 1280;
 constexpr int32_t kGameSpeed = 60;
+// The walls along the floor band of the stage rooms: o_block boxes (the
+// demo sprites' 16 x 40 box, origin 8 right of its left edge and 39 below its
+// top) widened past the room's width, the top one ending above y 151 and the
+// bottom one starting below y 205.
+constexpr int32_t kWallMask = 0;
+constexpr float kWallScale = 100.0f;
+constexpr int32_t kTopWallY = 149;
+constexpr int32_t kBottomWallY = 245;
 // The options flag that turns the audio engine on (the game plays sounds).
 constexpr uint32_t kOptionAudio = 1u << 2;
 // The header's feature bit that lets standard controllers in: the game reads
@@ -134,6 +142,7 @@ void WriteObjectTable(GameDataWriter& w)
         o.persistent = g_GameObjects[i].persistent;
         o.spriteField = static_cast<uint32_t>(DemoArt_ObjectSprite(i));
     }
+    objects[OBJ_o_block].mask = kWallMask;
     for (const EventRow& e : kEventRows)
         objects[e.object].Event(e.type, e.subtype, e.code);
     WriteObjects(w, std::vector<std::optional<ObjectDesc>>(objects.begin(), objects.end()));
@@ -182,10 +191,10 @@ std::vector<RoomDesc> ComposeRooms()
     int32_t nextId = 100001;
     for (int32_t i = 0; i < GAME_ROOM_COUNT; ++i)
         rooms.push_back(BaseRoom(i));
-    auto place = [&](int32_t room, int32_t object, int32_t x, int32_t y, int32_t creationCode) {
+    auto place = [&](int32_t room, int32_t object, int32_t x, int32_t y, int32_t creationCode, float xscale = 1.0f) {
         if (object < 0)
             return;
-        rooms[room].instances.push_back({x, y, object, nextId++, 0xFFFFFFFFu, creationCode});
+        rooms[room].instances.push_back({x, y, object, nextId++, 0xFFFFFFFFu, creationCode, xscale});
     };
     // The persistent objects start in the first room and stay.
     for (int32_t o = 0; o < GAME_OBJECT_COUNT; ++o)
@@ -197,6 +206,11 @@ std::vector<RoomDesc> ComposeRooms()
     // standing in its room, spread along the floor.
     for (const RoomCodeRow& c : kRoomCodeRows)
         place(c.room, OBJ_o_enemy00a, 200 + 90 * c.n, 200 - 12 * (c.n % 4), c.code);
+    for (int32_t i = 0; i < GAME_ROOM_COUNT; ++i)
+        if (StartsWith(g_GameRooms[i], "r_stage")) {
+            place(i, OBJ_o_block, kStageWidth / 2, kTopWallY, -1, kWallScale);
+            place(i, OBJ_o_block, kStageWidth / 2, kBottomWallY, -1, kWallScale);
+        }
     for (RoomDesc& r : rooms) {
         RoomLayerDesc instances;
         instances.name = "Instances";

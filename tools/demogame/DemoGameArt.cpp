@@ -6,6 +6,7 @@
 #include "tools/gamedata/GameDataSprites.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,38 @@ constexpr int kPageWidth = 1024;
 constexpr int kPerRow = kPageWidth / kWidth;
 constexpr int kRows = (DEMO_SPRITE_COUNT * kImages + kPerRow - 1) / kPerRow;
 constexpr int kPageHeight = kRows * kHeight;
+
+// The HUD's sprites: the bar frame, the hero and enemy portraits (a frame
+// per hero and per enemy head), the weapon icon and the defeat mark.
+constexpr int32_t kBarFrame = 33;
+constexpr int32_t kHeroPortraits = 62;
+constexpr int32_t kEnemyPortraits = 78;
+constexpr int32_t kWeaponIcon = 101;
+constexpr int32_t kDefeatMark = 146;
+
+bool IsHudSprite(int32_t s)
+{
+    return s == kBarFrame || s == kHeroPortraits || s == kEnemyPortraits || s == kWeaponIcon || s == kDefeatMark;
+}
+
+// Size and origin of a sprite: the figures stand on their foot, the HUD's
+// sprites hang from their top left.
+struct Look
+{
+    int width, height, originX, originY;
+};
+
+Look LookOf(int32_t s)
+{
+    switch (s) {
+    case kBarFrame: return {kWidth, 6, 0, 0}; // stretched over the whole bar
+    case kHeroPortraits:
+    case kEnemyPortraits:
+    case kDefeatMark: return {16, 16, 0, 0};
+    case kWeaponIcon: return {5, 7, 0, 0};
+    default: return {kWidth, kHeight, kWidth / 2, kHeight - 1};
+    }
+}
 
 struct Rgb
 {
@@ -52,6 +85,13 @@ Rgb Colour(int32_t i, double lightness)
 // diamond, a disc or a triangle, moved up a little from image to image.
 bool Inside(int32_t s, int k, int x, int y)
 {
+    const Look look = LookOf(s);
+    if (x < 0 || y < 0 || x >= look.width || y >= look.height)
+        return false;
+    if (s == kDefeatMark)
+        return std::abs(x - y) <= 1 || std::abs(x + y - 15) <= 1;
+    if (IsHudSprite(s))
+        return true;
     const double cx = kWidth / 2.0 - 0.5;
     const int lift = k;
     y += lift;
@@ -69,6 +109,26 @@ bool Inside(int32_t s, int k, int x, int y)
     }
 }
 
+// The bar frame is a white outline round black; portraits take a colour
+// per image, so that heroes and enemy heads look apart.
+Rgb FillColour(int32_t s, int k)
+{
+    if (s == kBarFrame)
+        return {0, 0, 0};
+    if (s == kDefeatMark)
+        return {230, 30, 30};
+    return Colour(s == kHeroPortraits || s == kEnemyPortraits ? s + 2 * k : s, 1.0);
+}
+
+Rgb EdgeColour(int32_t s, int k)
+{
+    if (s == kBarFrame)
+        return {255, 255, 255};
+    if (s == kDefeatMark)
+        return {120, 0, 0};
+    return Colour(s == kHeroPortraits || s == kEnemyPortraits ? s + 2 * k : s, 0.45);
+}
+
 std::vector<uint8_t> DrawPage()
 {
     std::vector<uint8_t> rgba(static_cast<size_t>(kPageWidth) * kPageHeight * 4, 0);
@@ -76,7 +136,7 @@ std::vector<uint8_t> DrawPage()
         for (int k = 0; k < kImages; ++k) {
             const int cell = s * kImages + k;
             const int ox = (cell % kPerRow) * kWidth, oy = (cell / kPerRow) * kHeight;
-            const Rgb fill = Colour(s, 1.0), edge = Colour(s, 0.45);
+            const Rgb fill = FillColour(s, k), edge = EdgeColour(s, k);
             for (int y = 0; y < kHeight; ++y)
                 for (int x = 0; x < kWidth; ++x) {
                     if (!Inside(s, k, x, y))
@@ -91,14 +151,15 @@ std::vector<uint8_t> DrawPage()
     return rgba;
 }
 
-std::vector<uint8_t> CellPixels(const std::vector<uint8_t>& page, int cell)
+// The look's rectangle at the top left of the cell.
+std::vector<uint8_t> CellPixels(const std::vector<uint8_t>& page, int cell, const Look& look)
 {
     const int ox = (cell % kPerRow) * kWidth, oy = (cell / kPerRow) * kHeight;
     std::vector<uint8_t> out;
-    out.reserve(static_cast<size_t>(kWidth) * kHeight * 4);
-    for (int y = 0; y < kHeight; ++y) {
+    out.reserve(static_cast<size_t>(look.width) * look.height * 4);
+    for (int y = 0; y < look.height; ++y) {
         const uint8_t* row = &page[(static_cast<size_t>(oy + y) * kPageWidth + ox) * 4];
-        out.insert(out.end(), row, row + kWidth * 4);
+        out.insert(out.end(), row, row + look.width * 4);
     }
     return out;
 }
@@ -111,30 +172,36 @@ void DemoArt_WriteSprites(GameDataWriter& w)
     WriteTexturePages(w, {TexturePageFromPixels(page, kPageWidth, kPageHeight)});
     std::vector<std::optional<TexturePageEntryDesc>> entries;
     for (int cell = 0; cell < DEMO_SPRITE_COUNT * kImages; ++cell) {
+        const Look look = LookOf(cell / kImages);
         TexturePageEntryDesc e;
         e.x = static_cast<int16_t>((cell % kPerRow) * kWidth);
         e.y = static_cast<int16_t>((cell / kPerRow) * kHeight);
-        e.w = e.cropWidth = e.ow = kWidth;
-        e.h = e.cropHeight = e.oh = kHeight;
+        e.w = e.cropWidth = e.ow = static_cast<int16_t>(look.width);
+        e.h = e.cropHeight = e.oh = static_cast<int16_t>(look.height);
         entries.push_back(e);
     }
     const TexturePageEntries written = WriteTexturePageEntries(w, entries);
     std::vector<std::optional<SpriteDesc>> sprites;
     for (int32_t s = 0; s < DEMO_SPRITE_COUNT; ++s) {
+        const Look look = LookOf(s);
+        const bool figure = !IsHudSprite(s);
         SpriteDesc d;
         d.name = "spr_" + std::to_string(s);
-        d.width = kWidth;
-        d.height = kHeight;
-        d.bboxLeft = 8;
-        d.bboxRight = kWidth - 9;
-        d.bboxTop = 8;
-        d.bboxBottom = kHeight - 1;
-        d.originX = kWidth / 2;
-        d.originY = kHeight - 1;
+        d.width = look.width;
+        d.height = look.height;
+        d.bboxLeft = figure ? 8 : 0;
+        d.bboxRight = figure ? kWidth - 9 : look.width - 1;
+        d.bboxTop = figure ? 8 : 0;
+        d.bboxBottom = look.height - 1;
+        d.originX = look.originX;
+        d.originY = look.originY;
         std::vector<std::vector<uint8_t>> imageMasks;
         for (int k = 0; k < kImages; ++k)
-            imageMasks.push_back(MaskFromAlpha(CellPixels(page, s * kImages + k), kWidth, kHeight));
-        for (int f = 0; f < kFrames; ++f) {
+            imageMasks.push_back(MaskFromAlpha(CellPixels(page, s * kImages + k, look), look.width, look.height));
+        // The GO prompt runs through its four images once a cycle, so that
+        // its cycles end at a pace a run can see.
+        const int frames = s == DemoArt_ObjectSprite(OBJ_o_go) ? kImages : kFrames;
+        for (int f = 0; f < frames; ++f) {
             d.frames.push_back(s * kImages + f % kImages);
             d.masks.push_back(imageMasks[f % kImages]);
         }
@@ -170,7 +237,9 @@ int32_t DemoArt_ObjectSprite(int32_t object)
     for (const char* none : {"o_view", "o_input", "o_audio", "o_game", "o_block", "o_spare"})
         if (name.rfind(none, 0) == 0)
             return -1;
-    return object % DEMO_SPRITE_COUNT;
+    // The HUD's sprites are no figures: those objects show the next one.
+    const int32_t sprite = object % DEMO_SPRITE_COUNT;
+    return IsHudSprite(sprite) ? sprite + 1 : sprite;
 }
 
 uint32_t DemoArt_RoomColour(int32_t room)

@@ -122,7 +122,7 @@ void WriteRoom(ChunkBuilder& c, const RoomDesc& r)
     });
     PointHere(c, instances);
     WriteList(c, r.instances, [&](const RoomInstanceDesc& i) {
-        c.S32(i.x).S32(i.y).S32(i.object).S32(i.id).S32(i.creationCode).F32(1.0f).F32(1.0f);
+        c.S32(i.x).S32(i.y).S32(i.object).S32(i.id).S32(i.creationCode).F32(i.xscale).F32(i.yscale);
         c.F32(1.0f).S32(0).U32(i.colour).F32(0.0f).S32(-1);
     });
     PointHere(c, tiles);

@@ -69,6 +69,7 @@ struct RoomInstanceDesc
     int32_t id = 100001;
     uint32_t colour = 0xFFFFFFFFu;
     int32_t creationCode = -1; // code entry run after the instance's Create
+    float xscale = 1.0f, yscale = 1.0f;
 };
 
 struct LayerTileDesc

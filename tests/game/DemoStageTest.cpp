@@ -1,0 +1,698 @@
+// The stage parent of the demo game: its camera follow, lock window and
+// quake, the enemy bars and combo it keeps, its spawn helpers and its HUD;
+// the GO prompt, the walls and the placed enemies' creation code. Heroes and
+// enemies are stand-ins whose fields the tests set.
+#include "game/Module/GameAssets.h"
+#include "game/Module/GameLayer.h"
+#include "graphics/textures/ImagePNG.h"
+#include "runner/Code/Code_Function.h"
+#include "runtime/Code/RValue.h"
+#include "tests/game/DemoRoom.h"
+#include "tests/graphics/d3d11/ReferenceImage.h"
+#include "tests/support/RegisteredBuiltin.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kSurfaceScale = 3; // the 320 x 240 view in a 960 x 720 surface
+constexpr int kSurfaceWidth = 960;
+constexpr int kSurfaceHeight = 720;
+
+class DemoStageTest : public DemoRoomTest
+{
+protected:
+    // The camera of view 0.
+    double CamX() { return Call(g_var_cam_x, {}); }
+    double CamY() { return Call(g_var_cam_y, {}); }
+    void CamSet(double x, double y) { Call(g_var_cam_set_pos, {x, y}); }
+
+    static double Var(ZqObjectBase* o, const char* name, int index = -1)
+    {
+        return TestGame::Real(static_cast<CInstance*>(o)->m_id, name, index).value_or(-12345);
+    }
+    static void SetVar(ZqObjectBase* o, const char* name, double v, int index = -1)
+    {
+        ASSERT_TRUE(TestGame::Set(static_cast<CInstance*>(o)->m_id, name, v, index)) << name;
+    }
+    static void SetGlobal(const char* name, double v, int index = -1)
+    {
+        ASSERT_TRUE(TestGame::Set(TestGame::kGlobal, name, v, index)) << name;
+    }
+
+    // The state the HUD reads: a one- or two-player game in full health.
+    static void NewGame(bool two)
+    {
+        SetGlobal("time", 1000);
+        SetGlobal("two", two ? 1 : 0);
+        for (int i = 0; i < 2; ++i) {
+            SetGlobal("role", i, i);
+            SetGlobal("rest", 3, i);
+            SetGlobal("hp", 125, i);
+            SetGlobal("mp", 60, i);
+            SetGlobal("sp", 0, i);
+            SetGlobal("wpn", 0, i);
+        }
+    }
+
+    // The director of a stage room: a full stage, its Create having run
+    // the parent's.
+    CInstance* EnterStage(const char* room)
+    {
+        EXPECT_TRUE(m_game.GotoRoom(room));
+        const std::vector<int32_t> ids = TestGame::Find(OBJ_o_stage);
+        EXPECT_EQ(ids.size(), 1u);
+        return ids.empty() ? nullptr : Instance_FindById(ids.front());
+    }
+
+    CInstance* Player(int n, double x)
+    {
+        CInstance* p = Spawn(OBJ_o_tarren, x, 180);
+        SetVar(p, "n", n);
+        return p;
+    }
+    CInstance* Enemy(double hp, double maxhp)
+    {
+        CInstance* e = Spawn(OBJ_o_enemy00a, 200, 180);
+        SetVar(e, "hp", hp);
+        SetVar(e, "maxhp", maxhp);
+        SetVar(e, "head", 3);
+        EXPECT_TRUE(TestGame::Set(e->m_id, "name", std::string("THUG")));
+        return e;
+    }
+
+    void EndStep(CInstance* stage)
+    {
+        try {
+            tsl_Object_o_stage_Step_2(stage, stage);
+        } catch (const ZqTSLException& e) {
+            ADD_FAILURE() << e.Message();
+        }
+    }
+
+    GameValue SetEBar(CInstance* stage, int n, CInstance* enemy, bool count)
+    {
+        return Method(stage, g_var_set_e_bar, {GameCall_Real(n), GameCall_Real(enemy->m_id), GameCall_Real(count)});
+    }
+
+    // The drawn frame, 960 x 720 RGBA.
+    std::vector<uint8_t> Picture()
+    {
+        const std::string path = m_dir / "frame.png";
+        EXPECT_TRUE(TestHooks_SaveApplicationSurface(path));
+        std::ifstream file(path, std::ios::binary);
+        const std::vector<uint8_t> png((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        std::vector<uint8_t> rgba(static_cast<size_t>(kSurfaceWidth) * kSurfaceHeight * 4);
+        int w = 0, h = 0;
+        EXPECT_TRUE(PNG_DecodeInto(png.data(), static_cast<uint32_t>(png.size()), rgba.data(), rgba.size(), &w, &h, false));
+        EXPECT_EQ(w, kSurfaceWidth);
+        return rgba;
+    }
+    // Pixels of one colour in a view rectangle of the picture.
+    static int Count(const std::vector<uint8_t>& rgba, int x1, int y1, int x2, int y2, uint8_t r, uint8_t g, uint8_t b)
+    {
+        int n = 0;
+        for (int y = y1 * kSurfaceScale; y < y2 * kSurfaceScale; ++y)
+            for (int x = x1 * kSurfaceScale; x < x2 * kSurfaceScale; ++x) {
+                const uint8_t* p = &rgba[(static_cast<size_t>(y) * kSurfaceWidth + x) * 4];
+                n += p[0] == r && p[1] == g && p[2] == b;
+            }
+        return n;
+    }
+    // Grey pixels in a row of player 1's enemy bar: its fill's length.
+    int EnemyFill(const std::vector<uint8_t>& rgba)
+    {
+        return Count(rgba, 0, 41, 320, 42, 188, 188, 188) / (kSurfaceScale * kSurfaceScale);
+    }
+};
+
+// One player, the camera at 100 and the follow window 112..208 of it.
+TEST_F(DemoStageTest, TheCameraFollowsOnePlayerPastTheWindowAndCatchesUpAtThree)
+{
+    CInstance* stage = EnterStage("r_stage3b");
+    ASSERT_NE(stage, nullptr);
+    const struct
+    {
+        const char* what;
+        std::vector<double> xs;   // the player's x at each End Step
+        std::vector<double> cams; // the camera's x after it
+    } cases[] = {
+        {"walking right at 2 from cx + 200", {300, 302, 304, 306, 308, 310, 312, 314}, {100, 100, 100, 100, 100, 102, 104, 106}},
+        {"standing 10 right of the window", {318, 318, 318, 318, 318}, {103, 106, 109, 110, 110}},
+        {"walking left inside the window", {250, 248, 246, 244}, {100, 100, 100, 100}},
+        {"standing 5 left of the window", {207, 207, 207}, {97, 95, 95}},
+        {"walking left past the window", {213, 211, 209}, {100, 98, 96}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CamSet(100, 0);
+        SetVar(stage, "px", -1, 0);
+        CInstance* p = Player(0, c.xs[0]);
+        for (size_t i = 0; i < c.xs.size(); ++i) {
+            SCOPED_TRACE(i);
+            SetBuiltin(p, g_var_x, c.xs[i]);
+            EndStep(stage);
+            EXPECT_TRUE(GameEqual(CamX(), c.cams[i]));
+            EXPECT_TRUE(GameEqual(CamY(), 0));
+        }
+        CallRegistered("instance_destroy", p, p, {});
+    }
+}
+
+TEST_F(DemoStageTest, WithTwoPlayersTheOtherStaysSixPixelsInsideTheView)
+{
+    CInstance* stage = EnterStage("r_stage3b");
+    ASSERT_NE(stage, nullptr);
+    const struct
+    {
+        const char* what;
+        double start0, start1; // the players' x before the first step
+        double d0, d1;         // their moves each step
+        std::vector<double> cams;
+    } cases[] = {
+        // The rear player 4 pixels inside the left edge holds the camera
+        // one step; then it moves with the front one.
+        {"both right, the front past the window", 104, 310, 2, 2, {100, 102, 104}},
+        {"one standing, the other walking left past the window", 400, 212, 0, -2, {98, 96, 94, 92, 90, 88, 86, 86}},
+        {"neither moving outside the window", 60, 350, 0, 0, {100, 100}},
+        {"apart both ways, the right one past the window", 250, 310, -2, 2, {102, 104, 106}},
+        // Both adjustments in one step: the left one past the window pulls
+        // the camera back.
+        {"apart both ways, both past the window", 150, 310, -2, 2, {100, 100, 100}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CamSet(100, 0);
+        CInstance* p0 = Player(0, c.start0);
+        CInstance* p1 = Player(1, c.start1);
+        SetVar(stage, "px", c.start0, 0);
+        SetVar(stage, "px", c.start1, 1);
+        for (size_t i = 0; i < c.cams.size(); ++i) {
+            SCOPED_TRACE(i);
+            SetBuiltin(p0, g_var_x, c.start0 + c.d0 * static_cast<double>(i + 1));
+            SetBuiltin(p1, g_var_x, c.start1 + c.d1 * static_cast<double>(i + 1));
+            EndStep(stage);
+            EXPECT_TRUE(GameEqual(CamX(), c.cams[i]));
+            EXPECT_TRUE(GameEqual(Var(stage, "px", 1), c.start1 + c.d1 * static_cast<double>(i + 1)));
+        }
+        CallRegistered("instance_destroy", p0, p0, {});
+        CallRegistered("instance_destroy", p1, p1, {});
+    }
+}
+
+TEST_F(DemoStageTest, ALockWindowOfOneXHoldsTheCameraWithinTheShake)
+{
+    CInstance* stage = EnterStage("r_stage3b");
+    ASSERT_NE(stage, nullptr);
+    SetVar(stage, "min_x", 192);
+    SetVar(stage, "max_x", 192);
+    CInstance* p = Player(0, 600);
+    CamSet(0, 0);
+    EndStep(stage);
+    EXPECT_TRUE(GameEqual(CamX(), 192));
+    Method(stage, g_var_set_quake, {GameCall_Real(0)}); // runs until an alarm ends it
+    for (int step = 0; step < 40; ++step) {
+        SetBuiltin(p, g_var_x, 600 - 10 * step);
+        EndStep(stage);
+        EXPECT_GE(CamX(), 191.0);
+        EXPECT_LE(CamX(), 193.0);
+        EXPECT_NEAR(CamX(), 192 + Var(stage, "qx"), 1e-3);
+        EXPECT_NEAR(CamY(), Var(stage, "qy"), 1e-3);
+    }
+    EXPECT_TRUE(GameEqual(Var(stage, "quake"), 1));
+}
+
+// Started during a step, as a hero's slam starts it: that step's End Step
+// shakes, and nine frames more; the tenth frame's alarm ends it.
+TEST_F(DemoStageTest, AQuakeOfTenShakesTenStepsAndLeavesTheCameraUnshaken)
+{
+    CInstance* stage = EnterStage("r_stage3b");
+    ASSERT_NE(stage, nullptr);
+    CamSet(300, 0);
+    Method(stage, g_var_set_quake, {GameCall_Real(10)});
+    EXPECT_TRUE(GameEqual(Var(stage, "vx"), 300));
+    EndStep(stage);
+    int shaken = 1;
+    for (int frame = 1; frame <= 10; ++frame) {
+        SCOPED_TRACE(frame);
+        ASSERT_TRUE(m_game.Step());
+        if (Var(stage, "quake") != 0) {
+            ++shaken;
+            EXPECT_NEAR(CamX(), 300 + Var(stage, "qx"), 1e-3) << "the camera keeps single precision";
+            EXPECT_TRUE(GameEqual(Var(stage, "vx"), 300));
+        }
+    }
+    EXPECT_EQ(shaken, 10);
+    EXPECT_TRUE(GameEqual(Var(stage, "quake"), 0));
+    EXPECT_TRUE(GameEqual(Var(stage, "qx"), 0));
+    EXPECT_TRUE(GameEqual(CamX(), 300));
+    EXPECT_TRUE(GameEqual(CamY(), 0));
+}
+
+TEST_F(DemoStageTest, CountedHitsMakeAComboThatLapsesAfterEightySteps)
+{
+    CInstance* stage = Spawn(OBJ_o_stage, 0, 0);
+    CInstance* e = Enemy(50, 60);
+    const struct
+    {
+        double time;
+        bool count;
+        double hits;
+    } cases[] = {
+        {100, true, 1}, {150, true, 2}, {179, false, 2}, {229, true, 3}, {300, true, 4},
+        {379, true, 5}, {459, true, 1}, {500, false, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.time);
+        SetGlobal("time", c.time);
+        const double before = Var(stage, "hit_time", 0);
+        SetEBar(stage, 0, e, c.count);
+        EXPECT_TRUE(GameEqual(Var(stage, "hits", 0), c.hits));
+        EXPECT_TRUE(GameEqual(Var(stage, "hit_time", 0), c.count ? c.time + 80 : before));
+        EXPECT_TRUE(GameEqual(Var(stage, "e_tm", 0), c.time + 120));
+        EXPECT_TRUE(GameEqual(Var(stage, "e_hp", 0), 50));
+        EXPECT_TRUE(GameEqual(Var(stage, "e_maxhp", 0), 60));
+        EXPECT_TRUE(GameEqual(Var(stage, "e_head", 0), 3));
+    }
+    EXPECT_EQ(TestGame::Text(stage->m_id, "e_name", 0), "THUG");
+    EXPECT_TRUE(GameEqual(Var(stage, "hits", 1), 0)) << "the other player's combo";
+    SetVar(stage, "hits", 99, 0);
+    SetEBar(stage, 0, e, true);
+    EXPECT_TRUE(GameEqual(Var(stage, "hits", 0), 99));
+}
+
+TEST_F(DemoStageTest, ADefeatedEnemyFillsThePowerGaugeOnceAndItsBarShowsSixtySteps)
+{
+    CInstance* stage = Spawn(OBJ_o_stage, 0, 0);
+    SetGlobal("time", 1000);
+    SetGlobal("sp", 50, 0);
+    SetGlobal("sp", 0, 1);
+    CInstance* e = Enemy(0, 100);
+    SetEBar(stage, 0, e, true);
+    EXPECT_EQ(TestGame::Real(TestGame::kGlobal, "sp", 0), 57.0);
+    EXPECT_TRUE(GameEqual(Var(stage, "e_tm", 0), 1060));
+    // The same defeat reported again, by either player, adds nothing.
+    SetEBar(stage, 0, e, true);
+    SetEBar(stage, 1, e, true);
+    EXPECT_EQ(TestGame::Real(TestGame::kGlobal, "sp", 0), 57.0);
+    EXPECT_EQ(TestGame::Real(TestGame::kGlobal, "sp", 1), 0.0);
+    // Another defeat fills the gauge up to 60 and no further.
+    SetEBar(stage, 0, Enemy(0, 100), false);
+    EXPECT_EQ(TestGame::Real(TestGame::kGlobal, "sp", 0), 60.0);
+    // An enemy that is gone is ignored.
+    CInstance* gone = Enemy(0, 300);
+    CallRegistered("instance_destroy", gone, gone, {});
+    SetEBar(stage, 1, gone, true);
+    EXPECT_TRUE(GameEqual(Var(stage, "hits", 1), 1));
+}
+
+TEST_F(DemoStageTest, BothPlayersBarsShowOneEnemyAndOnlyLiveBarsAreRefreshed)
+{
+    CInstance* stage = Spawn(OBJ_o_stage, 0, 0);
+    SetGlobal("time", 1000);
+    CInstance* e = Enemy(80, 100);
+    SetEBar(stage, 1, e, true);
+    SetGlobal("time", 1010);
+    SetVar(e, "hp", 60);
+    SetEBar(stage, 0, e, true);
+    EXPECT_TRUE(GameEqual(Var(stage, "e_hp", 1), 60));
+    EXPECT_TRUE(GameEqual(Var(stage, "e_tm", 1), 1120)) << "not extended";
+    EXPECT_TRUE(GameEqual(Var(stage, "e_tm", 0), 1130));
+
+    // update_bar refreshes and extends the bars still shown.
+    SetGlobal("time", 1125);
+    SetVar(e, "hp", 40);
+    Method(stage, g_var_update_bar, {GameCall_Real(e->m_id)});
+    EXPECT_TRUE(GameEqual(Var(stage, "e_hp", 0), 40));
+    EXPECT_TRUE(GameEqual(Var(stage, "e_tm", 0), 1245));
+    EXPECT_TRUE(GameEqual(Var(stage, "e_hp", 1), 60)) << "timed out, not brought back";
+    EXPECT_TRUE(GameEqual(Var(stage, "e_tm", 1), 1120));
+    SetVar(e, "hp", 0);
+    Method(stage, g_var_update_bar, {GameCall_Real(e->m_id)});
+    EXPECT_TRUE(GameEqual(Var(stage, "e_tm", 0), 1185));
+}
+
+TEST_F(DemoStageTest, PlayersEnterMidBandAndWaitingEnemiesAreNotCounted)
+{
+    CInstance* stage = Spawn(OBJ_o_stage, 0, 0);
+    SetVar(stage, "min_y", 156);
+    CamSet(0, 0);
+    const GameValue pos = Method(stage, g_var_get_born_pos, {GameCall_Real(1)});
+    EXPECT_TRUE(GameEqual(pos[0].Real(), 176));
+    EXPECT_TRUE(GameEqual(pos[1].Real(), 176));
+    CamSet(40, 0);
+    EXPECT_TRUE(GameEqual(Method(stage, g_var_get_born_pos, {GameCall_Real(0)})[0].Real(), 184));
+    for (int i = 0; i < 20; ++i) {
+        const double y = Method(stage, g_var_random_y).Real();
+        EXPECT_GE(y, 156.0);
+        EXPECT_LE(y, 196.0);
+    }
+
+    auto enough = [&](double count) { return static_cast<bool>(Method(stage, g_var_is_enemy_enough, {GameCall_Real(count)})); };
+    EXPECT_FALSE(enough(0)) << "no enemy fighting";
+    std::vector<CInstance*> enemies;
+    for (const char* anim : {"stand", "wait2", "walk", "wait2", "punch", "wait", "wait3"}) {
+        enemies.push_back(Enemy(10, 10));
+        ASSERT_TRUE(TestGame::Set(enemies.back()->m_id, "anim", std::string(anim)));
+    }
+    EXPECT_TRUE(enough(0));
+    EXPECT_TRUE(enough(3));
+    EXPECT_FALSE(enough(4)) << "three fighting, four waiting";
+    ASSERT_TRUE(TestGame::Set(enemies[1]->m_id, "anim", std::string("stand")));
+    EXPECT_TRUE(enough(4));
+}
+
+TEST_F(DemoStageTest, TheHealthBarFillsFourPerFrameToAHundredAndTwentyFive)
+{
+    NewGame(false);
+    CInstance* stage = Spawn(OBJ_o_stage, 0, 0);
+    for (int frame = 1; frame <= 33; ++frame) {
+        ASSERT_TRUE(m_game.Step());
+        EXPECT_TRUE(GameEqual(Var(stage, "show_hp", 0), std::min(4 * frame, 125))) << frame;
+    }
+    EXPECT_TRUE(GameEqual(Var(stage, "show_hp", 1), 0)) << "no second panel";
+    SetGlobal("hp", 110, 0);
+    ASSERT_TRUE(m_game.Step(3));
+    EXPECT_TRUE(GameEqual(Var(stage, "show_hp", 0), 113));
+    ASSERT_TRUE(m_game.Step());
+    EXPECT_TRUE(GameEqual(Var(stage, "show_hp", 0), 110));
+}
+
+TEST_F(DemoStageTest, StrongEnemiesBarsAreScaledToAHundredAndTwentyFive)
+{
+    NewGame(false);
+    CInstance* stage = Spawn(OBJ_o_stage, 0, 0);
+    auto fill = [&](double hp, double maxhp) {
+        CInstance* e = Enemy(hp, maxhp);
+        SetEBar(stage, 0, e, false);
+        EXPECT_TRUE(m_game.Step());
+        CallRegistered("instance_destroy", e, e, {});
+        return EnemyFill(Picture());
+    };
+    const int scaled = fill(100, 300);
+    EXPECT_GT(scaled, 0);
+    EXPECT_EQ(scaled, fill(42, 125)) << "ceil(100 / 300 x 125) is 42";
+    EXPECT_EQ(scaled, fill(42, 60)) << "a weak enemy's bar is its own length";
+    EXPECT_EQ(scaled - 1, fill(97, 300)) << "ceil(40.4) is 41";
+}
+
+TEST_F(DemoStageTest, AComboOfOneIsNotShownTwoShowsItsNumberAndHits)
+{
+    NewGame(true);
+    CInstance* stage = Spawn(OBJ_o_stage, 0, 0);
+    SetVar(stage, "hit_time", 2000, 0);
+    SetVar(stage, "hit_time", 2000, 1);
+    const struct
+    {
+        double hits;
+        bool shown;
+    } cases[] = {{1, false}, {2, true}, {0, false}, {15, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hits);
+        SetVar(stage, "hits", c.hits, 1);
+        ASSERT_TRUE(m_game.Step());
+        const std::vector<uint8_t> rgba = Picture();
+        // Player 2's counter: the number right-aligned at 272 in yellow,
+        // "HITS" from 280 in white, in the band from y 56.
+        EXPECT_EQ(Count(rgba, 230, 54, 273, 76, 255, 255, 0) > 0, c.shown);
+        EXPECT_EQ(Count(rgba, 280, 54, 320, 76, 255, 255, 255) > 0, c.shown);
+        EXPECT_EQ(Count(rgba, 0, 54, 120, 76, 255, 255, 0), 0) << "player 1 has no combo";
+    }
+}
+
+// Panels by the players in the game and their lives: the health bar's green
+// and the red "GAMEOVER" in each half of the top band.
+TEST_F(DemoStageTest, APlayerOutOfLivesShowsGameOverInPlaceOfBarsAndCombo)
+{
+    NewGame(true);
+    CInstance* stage = Spawn(OBJ_o_stage, 0, 0);
+    SetVar(stage, "hit_time", 2000, 1);
+    SetVar(stage, "hits", 5, 1);
+    const struct
+    {
+        double two, rest1;
+        bool bars1, gameOver1;
+    } cases[] = {{1, 3, true, false}, {1, 0, false, true}, {0, 3, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.two * 10 + c.rest1);
+        SetGlobal("two", c.two);
+        SetGlobal("rest", c.rest1, 1);
+        ASSERT_TRUE(m_game.Step(2));
+        const std::vector<uint8_t> rgba = Picture();
+        EXPECT_GT(Count(rgba, 0, 0, 160, 48, 72, 160, 104), 0) << "player 1's health";
+        EXPECT_EQ(Count(rgba, 160, 0, 320, 48, 72, 160, 104) > 0, c.bars1);
+        EXPECT_EQ(Count(rgba, 160, 14, 320, 40, 255, 0, 0) > 0, c.gameOver1); // under the red "2P"
+        EXPECT_EQ(Count(rgba, 0, 14, 160, 40, 255, 0, 0), 0);
+        EXPECT_EQ(Count(rgba, 230, 54, 273, 76, 255, 255, 0) > 0, c.bars1) << "player 2's combo";
+    }
+}
+
+// The prompt keeps its place on the screen, sounds at each cycle's end and
+// leaves after the third (its demo sprite cycles in 67 steps).
+TEST_F(DemoStageTest, TheGoPromptFollowsTheScreenAndLeavesAfterThreeCycles)
+{
+    ASSERT_NE(EnterStage("r_stage3b"), nullptr);
+    CamSet(100, 0);
+    CInstance* go = Spawn(OBJ_o_go, 0, 0);
+    const int32_t id = go->m_id;
+    EXPECT_TRUE(GameEqual(Builtin(go, g_var_x), 356));
+    EXPECT_TRUE(GameEqual(Builtin(go, g_var_y), 64));
+    EXPECT_TRUE(GameEqual(Builtin(go, g_var_depth), -500));
+    const size_t soundsBefore = m_game.SoundPlays().size();
+    int frame = 0;
+    while (Instance_FindById(id) != nullptr && frame < 400) {
+        CamSet(100 + frame, 0);
+        ASSERT_TRUE(m_game.Step());
+        ++frame;
+        if (CInstance* still = Instance_FindById(id))
+            EXPECT_TRUE(GameEqual(Builtin(still, g_var_x), 356 + frame - 1)) << frame;
+    }
+    EXPECT_EQ(Instance_FindById(id), nullptr);
+    std::vector<int32_t> ends;
+    for (size_t i = soundsBefore; i < m_game.SoundPlays().size(); ++i)
+        if (m_game.SoundPlays()[i].index == 4)
+            ends.push_back(m_game.SoundPlays()[i].frame);
+    ASSERT_EQ(ends.size(), 3u);
+    EXPECT_EQ(ends.back(), m_game.Frame()) << "gone in the frame of the third";
+    EXPECT_NEAR(ends[1] - ends[0], 67, 1);
+    EXPECT_NEAR(ends[2] - ends[1], 67, 1);
+}
+
+TEST_F(DemoStageTest, NobodyWalksThroughTheWallsOfTheFloorBand)
+{
+    ASSERT_NE(EnterStage("r_stage3b"), nullptr);
+    const std::vector<int32_t> walls = TestGame::Find(OBJ_o_block);
+    ASSERT_EQ(walls.size(), 2u);
+    for (int32_t w : walls)
+        EXPECT_EQ(TestGame::Real(w, "visible"), 0.0);
+    CInstance* c = Spawn(OBJ_o_enemy00a, 640, 0);
+    const struct
+    {
+        double x, by, yspd, lowest, highest;
+    } cases[] = {{640, 170, -3, 151, 153}, {40, 190, 3, 203, 205}, {1240, 160, -5, 151, 155}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.x);
+        SetBuiltin(c, g_var_x, k.x);
+        GameCall_SetVarReal(c, g_var_by, k.by);
+        GameCall_SetVarReal(c, g_var_hw, 8);
+        GameCall_SetVarReal(c, g_var_yspd, k.yspd);
+        for (int step = 0; step < 30; ++step)
+            RunNumber(tsl_Script_move_y, c, {});
+        EXPECT_GE(Own(c, g_var_by), k.lowest);
+        EXPECT_LE(Own(c, g_var_by), k.highest);
+    }
+}
+
+// A stand-in for the enemy families' Create: a table with the three
+// waiting states, left in "stand" so that every creation code has to switch.
+const GameString kWait("wait"), kWait2("wait2"), kWait3("wait3"), kStand("stand");
+const GameString kBruiser("BRUISER");
+
+void StandInEnemyCreate(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_enemy00a_Create_0, self, other);
+    auto& me = f.me;
+    f.Line(1); f.Script(tsl_Script_anim_init);
+    f.Line(2); me[g_var_view_dir] = f.Method(CODE_Script_view_dir_tsl_Object_o_enemy_Create_0);
+    for (const GameString* state : {&kWait, &kWait2, &kWait3, &kStand}) {
+        f.Line(2); f.Script(tsl_Script_anim_add, *state, f.Struct(g_var____struct___21, CODE_Script____struct___21_tsl_Object_o_enemy00a_Other_11, {{g_var_event, 2}, {g_var_image, f.Array(0)}}));
+    }
+    f.Line(3); f.Script(tsl_Script_anim_switch, kStand);
+}
+
+class DemoPlacedEnemyTest : public DemoStageTest
+{
+protected:
+    DemoPlacedEnemyTest() : m_create(g_GameCodeTable[CODE_Object_o_enemy00a_Create_0])
+    {
+        m_original = m_create.function;
+        m_create.function = reinterpret_cast<void*>(&StandInEnemyCreate);
+    }
+    ~DemoPlacedEnemyTest() override { m_create.function = m_original; }
+
+    CodeTableEntry& m_create;
+    void* m_original = nullptr;
+};
+
+// The check with the families' own tables runs once they are written; the
+// stand-in table shows the order at room start and each code's state.
+TEST_F(DemoPlacedEnemyTest, EachPlacedEnemyIsInItsTableStateAtTheRoomsFirstStep)
+{
+    NewGame(false);
+    const struct
+    {
+        const char* room;
+        std::vector<const char*> states;
+    } rooms[] = {
+        {"r_stage0a", {"wait2", "wait2", "wait3", "wait2", "wait2"}},
+        {"r_stage0b", {"wait2", "wait2", "wait2"}},
+        {"r_stage0c", {"wait3"}},
+        {"r_stage1a", {"wait2", "wait3", "wait2", "wait2", "wait2"}},
+        {"r_stage1b", {"wait3", "wait2", "wait2", "wait2"}},
+        {"r_stage1c", {"wait3"}},
+        {"r_stage2a", {"wait2", "wait3", "wait2", "wait2", "wait2"}},
+        {"r_stage2b", {"wait3", "wait2", "wait2", "wait3", "wait2", "wait2", "wait2", "wait3", "wait3", "wait3", "wait3"}},
+        {"r_stage3a", {"wait", "wait3", "wait2", "wait3", "wait2", "wait2", "wait2", "wait2"}},
+        {"r_stage3c", {"wait3", "wait3", "wait3"}},
+        {"r_stage4a", {"wait2", "wait3", "wait2", "wait3", "wait2", "wait3", "wait3"}},
+        {"r_stage4b", std::vector<const char*>(10, "wait2")},
+        {"r_stage4c", {"wait3"}},
+        {"r_stage2c", {}},
+        {"r_stage3b", {}},
+        {"r_stage4d", {}},
+    };
+    for (const auto& r : rooms) {
+        SCOPED_TRACE(r.room);
+        ASSERT_TRUE(m_game.GotoRoom(r.room));
+        ASSERT_TRUE(m_game.Step());
+        const std::vector<int32_t> placed = TestGame::Find(OBJ_o_enemy00a);
+        ASSERT_EQ(placed.size(), r.states.size());
+        for (int32_t id : placed) {
+            // The placed enemies stand 90 pixels apart from x 200 on.
+            const size_t n = static_cast<size_t>((TestGame::Real(id, "x").value_or(0) - 200) / 90);
+            ASSERT_LT(n, r.states.size());
+            EXPECT_EQ(TestGame::Text(id, "anim"), r.states[n]) << n;
+        }
+        EXPECT_EQ(TestGame::Find(OBJ_o_block).size(), 2u);
+    }
+}
+
+// The one placed enemy switched to "wait" keeps its running state when it
+// is in "wait" already.
+TEST_F(DemoPlacedEnemyTest, ASwitchToTheWaitAlreadyRunningDoesNotRestartIt)
+{
+    CInstance* e = Spawn(OBJ_o_enemy00a, 300, 180);
+    ScopedValue ignored;
+    const RValue wait = kWait.Value();
+    Run(tsl_Script_anim_switch, e, {&wait}, &ignored.value);
+    GameCall_SetVarReal(e, g_var_anim_time, 7);
+    tsl_RoomCC_r_stage3a_0_Create(e, e);
+    EXPECT_EQ(TestGame::Text(e->m_id, "anim"), "wait");
+    EXPECT_TRUE(GameEqual(Own(e, g_var_anim_time), 7));
+    tsl_RoomCC_r_stage3a_1_Create(e, e);
+    EXPECT_EQ(TestGame::Text(e->m_id, "anim"), "wait3");
+    EXPECT_TRUE(GameEqual(Own(e, g_var_anim_time), 0));
+}
+
+// come: the enemy on its ground line, hittable, shown, in the state asked.
+// (Its turn toward the middle of the view is the enemy parent's view_dir.)
+TEST_F(DemoPlacedEnemyTest, ComeSpawnsAnEnemyOnItsLineInTheStateAsked)
+{
+    CInstance* stage = Spawn(OBJ_o_stage, 0, 0);
+    const struct
+    {
+        const char* state;
+        double x, y, by;
+    } cases[] = {{"stand", 300, 60, 180}, {"wait3", -20, 170, 170}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.state);
+        RValue state;
+        state.flags = 0;
+        RValue_InitString(&state, c.state);
+        const GameValue made = Method(stage, g_var_come,
+                                      {GameCall_Real(c.x), GameCall_Real(c.y), GameCall_Real(c.by), GameCall_Real(OBJ_o_enemy00a), state});
+        RValue_Free(&state);
+        CInstance* e = Instance_FindById(made.Int());
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->m_objectIndex, OBJ_o_enemy00a);
+        EXPECT_TRUE(GameEqual(Builtin(e, g_var_x), c.x));
+        EXPECT_TRUE(GameEqual(Builtin(e, g_var_y), c.y));
+        EXPECT_TRUE(GameEqual(Own(e, g_var_by), c.by));
+        EXPECT_TRUE(GameEqual(Own(e, g_var_miss), 0));
+        EXPECT_EQ(TestGame::Real(e->m_id, "visible"), 1.0);
+        EXPECT_EQ(TestGame::Text(e->m_id, "anim"), c.state);
+    }
+}
+
+// The two-player HUD of a room, drawn for real: panels, bars, weapon
+// count, an enemy bar and a combo.
+void HudSetUp(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_logo_Create_0, self, other);
+    f.Line(1); global[g_var_time] = 1000;
+    f.Line(2); global[g_var_two] = 1;
+    f.Line(3); global[g_var_role] = f.Array(0, 1);
+    f.Line(4); global[g_var_rest] = f.Array(3, 2);
+    f.Line(5); global[g_var_hp] = f.Array(125, 70);
+    f.Line(6); global[g_var_mp] = f.Array(60, 20);
+    f.Line(7); global[g_var_sp] = f.Array(60, 35);
+    f.Line(8); global[g_var_wpn] = f.Array(0, 4);
+    f.Line(9); const GameValue stage = f.Script(tsl_Script_create, 0, 0, OBJ_o_stage);
+    f.Line(10); const GameValue enemy = f.Script(tsl_Script_create, 160, 180, OBJ_o_enemy00a);
+    f.Line(11); enemy[g_var_hp] = 100;
+    f.Line(12); enemy[g_var_maxhp] = 300;
+    f.Line(13); enemy[g_var_head] = 5;
+    f.Line(14); enemy[g_var_name] = kBruiser;
+    f.Line(15); f.CallMember(stage, g_var_set_e_bar, 1, enemy, 1);
+    f.Line(16); f.CallMember(stage, g_var_set_e_bar, 1, enemy, 1);
+    f.Line(17); f.CallMember(stage, g_var_set_e_bar, 1, enemy, 1);
+}
+
+void DrawTwoPlayerHud()
+{
+    ScopedTempDir dir;
+    TestRunPlan plan;
+    plan.gameFile = (dir.Path() / "data.win").string();
+    ASSERT_TRUE(DemoGame_Write(plan.gameFile));
+    DemoRoom_CopyFonts(dir.Path());
+    plan.seed = 1;
+    plan.frames = 40;
+    plan.pictures = {{40, (dir.Path() / "frame").string()}};
+    CodeTableEntry& logoCreate = g_GameCodeTable[CODE_Object_o_logo_Create_0];
+    void* const original = logoCreate.function;
+    logoCreate.function = reinterpret_cast<void*>(&HudSetUp);
+    const TestRunResult run = TestHooks_RunGame(plan);
+    logoCreate.function = original;
+    ASSERT_TRUE(run.started);
+    ASSERT_EQ(run.pngFiles.size(), 1u);
+    std::ifstream file(run.pngFiles[0], std::ios::binary);
+    const std::vector<uint8_t> png((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> rgba(static_cast<size_t>(kSurfaceWidth) * kSurfaceHeight * 4);
+    int width = 0, height = 0;
+    ASSERT_TRUE(PNG_DecodeInto(png.data(), static_cast<uint32_t>(png.size()), rgba.data(), rgba.size(), &width, &height, false));
+    for (size_t i = 3; i < rgba.size(); i += 4)
+        rgba[i] = 255;
+    ExpectMatchesReference(rgba, width, height, "game/demo_stage_hud_two_players.png", 8);
+}
+
+// In a process of its own: the glyphs' edges depend on what earlier runs
+// in the same process left in the font caches.
+TEST(DemoStageHudPictureDeathTest, TwoPlayerPanelsEnemyBarAndCombo)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            DrawTwoPlayerHud();
+            std::exit(::testing::Test::HasFailure() ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+} // namespace
