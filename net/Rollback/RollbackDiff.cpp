@@ -240,7 +240,9 @@ private:
         }
         switch (kind) {
         case VALUE_REAL:
-            if (static_cast<float>(a->real) != static_cast<float>(b->real))
+            // Compared whole: narrowed to floats, large numbers (times,
+            // ids) that differ would compare equal.
+            if (a->real != b->real && !(std::isnan(a->real) && std::isnan(b->real)))
                 Line(c.c_str(), "%f %f\n", a->real, b->real);
             return;
         case VALUE_STRING: {

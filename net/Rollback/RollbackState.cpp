@@ -868,14 +868,18 @@ bool CheckRecords(SaveReader r, const std::vector<int32_t>& ids, size_t trailing
 
 void DestroyUnsaved(const std::vector<int32_t>& ids)
 {
-    std::unordered_set<int32_t> saved(ids.begin(), ids.end());
-    std::vector<int32_t> doomed;
-    std::vector<CInstance*> live;
-    Rollback_ManagedInstances(live);
-    for (CInstance* instance : live)
-        if (saved.count(instance->m_id) == 0)
-            doomed.push_back(instance->m_id);
-    for (int32_t id : doomed)
+    // Kept between loads: a load every frame allocates nothing once warm.
+    static std::vector<int32_t> s_saved;
+    static std::vector<int32_t> s_doomed;
+    static std::vector<CInstance*> s_live;
+    s_saved.assign(ids.begin(), ids.end());
+    std::sort(s_saved.begin(), s_saved.end());
+    s_doomed.clear();
+    Rollback_ManagedInstances(s_live);
+    for (CInstance* instance : s_live)
+        if (!std::binary_search(s_saved.begin(), s_saved.end(), instance->m_id))
+            s_doomed.push_back(instance->m_id);
+    for (int32_t id : s_doomed)
         Instance_DestroyById(id, false);
 }
 

@@ -7,6 +7,9 @@
 #include "net/Rollback/RollbackSession.h"
 #include "net/Rollback/Rollback_Builtins.h"
 #include "net/Rollback/Rollback_SessionState.h"
+#include "platform/input/IO_Main.h"
+#include "platform/input/IO_WindowState.h"
+#include "runtime/Code/JS_Object.h"
 #include "runner/Run/Run_Room.h"
 #include "runner/Run/Run_Step.h"
 #include "runner/Run/TestHooks.h"
@@ -110,6 +113,12 @@ protected:
         WriterRoomTest::TearDown();
     }
 
+    static ZqObjectBase* NewStruct()
+    {
+        RValue v{};
+        return JS_NewPlainStruct(&v);
+    }
+
     static std::string ErrorOf(const char* name, std::initializer_list<TestValue> args)
     {
         try {
@@ -204,6 +213,45 @@ TEST_F(RollbackSessionTest, GetInputBeforeTheGameRunsIsAnError)
 {
     EXPECT_EQ(ErrorOf("rollback_get_input", {Num(0)}),
               "Do not read player input before the game has started. Call to rollback_get_input().");
+}
+
+TEST_F(RollbackSessionTest, PreferencesTravelToThePlayersAndLargeOnesAreRefused)
+{
+    EXPECT_EQ(ErrorOf("rollback_use_player_prefs", {Str(std::string(900, 'p').c_str())}),
+              "Player preferences take 905 bytes, more than the 800 bytes allowed.");
+    EXPECT_EQ(Rollback_Settings().defaultPrefs.valid, 0);
+    CallBuiltin("rollback_use_player_prefs", {Num(3)});
+    CallBuiltin("rollback_create_game", {Num(1), Bool(false)});
+    // With preferences the game waits for its start.
+    Run_Step();
+    EXPECT_FALSE(Rollback_Session().running);
+    CallBuiltin("rollback_start_game", {});
+    Run_Step();
+    EXPECT_TRUE(Rollback_Session().running);
+    const TestValue prefs = CallBuiltin("rollback_get_player_prefs", {Num(0)});
+    ASSERT_EQ(RValue_GetKind(prefs.get()), VALUE_REAL);
+    EXPECT_EQ(prefs->real, 3.0);
+}
+
+TEST_F(RollbackSessionTest, ARunningGameReadsThePlayersInput)
+{
+    ZqObjectBase* definition = NewStruct();
+    definition->SetMemberReal("jump", 32, 7);
+    RValue holder{};
+    holder.pObj = definition;
+    holder.kind = VALUE_OBJECT;
+    TestValue value;
+    RValue_CopyConstruct(&value.v, &holder);
+    CallBuiltin("rollback_define_input", {value});
+    CallBuiltin("rollback_create_game", {Num(1), Bool(false)});
+    IO_ResetKeyMap();
+    IO_OnKeyDown(32, false);
+    Run_Step();
+    IO_OnKeyUp(32);
+    const TestValue input = CallBuiltin("rollback_get_input", {Num(0)});
+    ASSERT_EQ(RValue_GetKind(input.get()), VALUE_OBJECT);
+    EXPECT_EQ(input->pObj->FindMemberByName("jump")->real, 1.0);
+    EXPECT_EQ(input->pObj->FindMemberByName("jump_pressed")->real, 1.0);
 }
 
 TEST_F(RollbackSessionTest, TheSyncTestCatchesAVariableSetFromTheWallClock)
