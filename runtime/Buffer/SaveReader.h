@@ -37,7 +37,7 @@ public:
     float F32() { return Take<float>(); }
     double F64() { return Take<double>(); }
     // Raw bytes into out; zeros after a failure.
-    bool Block(void* out, size_t bytes) { return TakeBytes(out, bytes); }
+    bool Block(void* out, size_t bytes) { return bytes == 0 ? Ok() : TakeBytes(out, bytes); }
     // An int32 flag: any value but 0 is true.
     bool Flag() { return I32() != 0; }
     // The NUL-terminated text at the position, without its NUL; empty after

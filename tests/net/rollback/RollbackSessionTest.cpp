@@ -244,6 +244,8 @@ TEST_F(RollbackSessionTest, ARunningGameReadsThePlayersInput)
     RValue_CopyConstruct(&value.v, &holder);
     CallBuiltin("rollback_define_input", {value});
     CallBuiltin("rollback_create_game", {Num(1), Bool(false)});
+    // The first step starts the game (and takes the input state it finds).
+    Run_Step();
     IO_ResetKeyMap();
     IO_OnKeyDown(32, false);
     Run_Step();
