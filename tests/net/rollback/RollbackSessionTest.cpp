@@ -5,6 +5,7 @@
 #include "net/Rollback/RollbackInput.h"
 #include "net/Rollback/RollbackListener.h"
 #include "net/Rollback/RollbackSession.h"
+#include "net/Rollback/RollbackState.h"
 #include "net/Rollback/Rollback_Builtins.h"
 #include "net/Rollback/Rollback_SessionState.h"
 #include "platform/input/IO_Main.h"
@@ -20,7 +21,10 @@
 #include "tests/world/WriterRoomTest.h"
 #include "tools/gamedata/GameDataObjects.h"
 #include "tools/gamedata/GameDataRooms.h"
+#include "world/Function/Instance_DestroyById.h"
 #include "world/Object/Event.h"
+#include "world/Room/CRoom.h"
+#include "world/Room/Room_Table.h"
 #include "world/Room/Room_Life.h"
 
 #include <chrono>
@@ -271,6 +275,53 @@ TEST_F(RollbackSessionTest, TheSyncTestCatchesAVariableSetFromTheWallClock)
     EXPECT_NE(out.find("Instance 0 (o_clock) diff in varMap.t: "), std::string::npos) << out;
     EXPECT_NE(out.find("The game has ended. Error: "), std::string::npos);
     EXPECT_NE(out.find("Resetting the game state\n"), std::string::npos);
+}
+
+// An instance destroyed after the save, and removed from the room, comes
+// back with its id; one made after the save goes.
+TEST_F(RollbackSessionTest, LoadBringsBackDestroyedInstancesAndRemovesNewOnes)
+{
+    CInstance* clock = Instance_FindById(100001);
+    ASSERT_NE(clock, nullptr);
+    clock->SetMemberReal("hp", 12, 7);
+    std::vector<uint8_t> state;
+    std::vector<int32_t> ids;
+    ASSERT_TRUE(Rollback_GetListener()->SaveGameState(state, ids));
+
+    Instance_DestroyById(100001, true);
+    Run_Room().removeDeadInstances();
+    ASSERT_EQ(Instance_FindById(100001), nullptr);
+    CInstance* extra = Run_CurrentRoom->AddInstance(3.0f, 4.0f, 1);
+    ASSERT_NE(extra, nullptr);
+    const int32_t extraId = extra->m_id;
+
+    ASSERT_TRUE(Rollback_GetListener()->LoadGameState(state, ids));
+    CInstance* back = Instance_FindById(100001);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->m_objectIndex, 0);
+    EXPECT_FLOAT_EQ(back->m_x, 5.0f);
+    EXPECT_EQ(back->FindMemberByName("hp")->real, 12.0);
+    EXPECT_EQ(back->m_instanceFlags & INSTANCE_DELETED, 0u);
+    CInstance* gone = Instance_FindById(extraId);
+    EXPECT_TRUE(gone == nullptr || (gone->m_instanceFlags & INSTANCE_DELETED) != 0);
+}
+
+// A persistent managed instance that holds a reference to an instance the
+// state cannot hold is warned about.
+TEST_F(RollbackSessionTest, ReferencesOutsideTheManagedInstancesAreWarnedAbout)
+{
+    CInstance* clock = Instance_FindById(100001);
+    ASSERT_NE(clock, nullptr);
+    clock->m_instanceFlags |= INSTANCE_PERSISTENT;
+    RValue reference{};
+    reference.v64 = 100009;
+    reference.kind = VALUE_REF;
+    clock->SetMemberValue("target", &reference, 7);
+    ConsoleCapture console(g_pMainConsole);
+    Rollback_CheckManagedReferences();
+    EXPECT_EQ(console.Text(), "Warning! Object referenced in variable 'target' does not exist in the current room. "
+                              "Likely caused by creating the object in a different room. This reference will be "
+                              "replaced with 'undefined' in Rollback state.\n");
 }
 
 TEST_F(RollbackSessionTest, IdenticalStatesDiffToTheHeaderPositionAndFooter)
