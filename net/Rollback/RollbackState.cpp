@@ -36,6 +36,9 @@ namespace
 // Flags that describe the instance's place in the runner's lists rather
 // than its game state: saved cleared, kept from the live instance on load.
 constexpr uint32_t kLiveOnlyFlags = INSTANCE_ON_LAYER | INSTANCE_IN_COLLISION_TREE;
+// The list bookkeeping a load leaves as the lists have it.
+constexpr uint32_t kListFlags =
+    kLiveOnlyFlags | INSTANCE_DEACTIVATED | INSTANCE_OBJECT_CHANGE_PENDING | INSTANCE_ACTIVATION_PENDING;
 constexpr uint32_t kNotSaved = INSTANCE_DELETED | INSTANCE_EXCLUDED;
 constexpr uint64_t kReferenceTag = 0x7FF8000000000000ull;
 constexpr std::string_view kAbsentText = "\x04";
@@ -111,7 +114,7 @@ InstanceHeader Capture(const CInstance* i)
 
 void Apply(const InstanceHeader& h, CInstance* i)
 {
-    uint32_t flags = (h.flags & ~kLiveOnlyFlags) | (i->m_instanceFlags & kLiveOnlyFlags);
+    uint32_t flags = (h.flags & ~kListFlags) | (i->m_instanceFlags & kListFlags);
     flags = h.persistent != 0 ? flags | INSTANCE_PERSISTENT : flags & ~INSTANCE_PERSISTENT;
     i->m_instanceFlags = flags;
     i->m_spriteIndex = h.spriteIndex;
@@ -834,7 +837,7 @@ CInstance* InstanceFor(int32_t id, int32_t objectIndex)
 {
     if (CInstance* live = Instance_FindById(id))
         return live;
-    if (Run_CurrentRoom == nullptr)
+    if (Run_CurrentRoom == nullptr || Object_Find(objectIndex) == nullptr)
         return nullptr;
     auto* instance = new CInstance(0.0f, 0.0f, id, Object_InternalIndex(), false);
     Instance_SetObjectIndex(instance, objectIndex, true);
