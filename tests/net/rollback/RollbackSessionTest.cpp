@@ -1,6 +1,7 @@
 // The session through its builtins over a writer-made game: the session
 // kinds, define calls after create, the confirmed frame, leaving and the
 // reset, and a sync test that catches a variable set from the wall clock.
+#include "library/function/Method_Builtins.h"
 #include "net/Rollback/RollbackDiff.h"
 #include "net/Rollback/RollbackInput.h"
 #include "net/Rollback/RollbackListener.h"
@@ -10,6 +11,8 @@
 #include "net/Rollback/Rollback_SessionState.h"
 #include "platform/input/IO_Main.h"
 #include "platform/input/IO_WindowState.h"
+#include "runtime/Code/CScriptRef.h"
+#include "runtime/Code/FunctionNumber.h"
 #include "runtime/Code/JS_Object.h"
 #include "runner/Run/Run_Room.h"
 #include "runner/Run/Run_Step.h"
@@ -99,6 +102,7 @@ protected:
         Object_PrepareEvents();
         ObjectLists_Rebuild();
         Function_Clear();
+        Builtins_RegisterMath(); // "method", which restores method values
         Rollback_RegisterBuiltins();
         m_access = Run_Room();
         m_access.draw = CountDraw;
@@ -304,6 +308,36 @@ TEST_F(RollbackSessionTest, LoadBringsBackDestroyedInstancesAndRemovesNewOnes)
     EXPECT_EQ(back->m_instanceFlags & INSTANCE_DELETED, 0u);
     CInstance* gone = Instance_FindById(extraId);
     EXPECT_TRUE(gone == nullptr || (gone->m_instanceFlags & INSTANCE_DELETED) != 0);
+}
+
+// A method keeps its function (here a builtin, by its table index) and its
+// bound self, which is the instance being saved.
+TEST_F(RollbackSessionTest, AMethodComesBackWithItsFunctionAndBoundSelf)
+{
+    CInstance* clock = Instance_FindById(100001);
+    ASSERT_NE(clock, nullptr);
+    int32_t index = -1;
+    ASSERT_TRUE(Function_Find("rollback_sync_on_frame", index));
+    RValue unbound{};
+    Method_FromFunctionNumber(&unbound, index);
+    ASSERT_EQ(RValue_GetKind(&unbound), VALUE_OBJECT);
+    RValue bound{};
+    bound.pObj = static_cast<CScriptRef*>(unbound.pObj)->CopyBoundTo(clock);
+    bound.kind = VALUE_OBJECT;
+    clock->SetMemberValue("act", &bound, 7);
+    std::vector<uint8_t> state;
+    std::vector<int32_t> ids;
+    ASSERT_TRUE(Rollback_GetListener()->SaveGameState(state, ids));
+    clock->SetMemberReal("act", 0, 7);
+
+    ASSERT_TRUE(Rollback_GetListener()->LoadGameState(state, ids));
+    const RValue* act = clock->FindMemberByName("act");
+    ASSERT_EQ(RValue_GetKind(act), VALUE_OBJECT);
+    ASSERT_EQ(act->pObj->m_objectKind, OBJECT_KIND_SCRIPTREF);
+    const auto* method = static_cast<const CScriptRef*>(act->pObj);
+    EXPECT_NE(method, bound.pObj);
+    EXPECT_EQ(Method_GetIndex(method), index);
+    EXPECT_EQ(method->BoundSelf(), clock);
 }
 
 // A persistent managed instance that holds a reference to an instance the
