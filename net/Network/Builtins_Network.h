@@ -3,6 +3,7 @@
 
 // The socket builtins (network_*).
 void Builtins_RegisterNetworking();
-// Not registered yet: these do nothing until their modules are built.
+// The rollback builtins (rollback_*).
 void Builtins_RegisterRollback();
+// Not registered yet: does nothing until its module is built.
 void Builtins_RegisterWallpaper();

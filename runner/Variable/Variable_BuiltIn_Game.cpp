@@ -10,6 +10,7 @@
 #include "graphics/d3d11/SurfaceTable.h"
 #include "library/files/TempDirectory.h"
 #include "library/function/Date_Time.h"
+#include "net/Rollback/Rollback_Builtins.h"
 #include "platform/input/IO_Variables.h"
 #include "platform/system/Os_Builtins.h"
 #include "runner/Base/Console.h"
@@ -431,12 +432,12 @@ const BuiltinVariableRow kModuleRows[] = {
     {"os_browser", BuiltIn_GetMinusOne, nullptr},
     {"browser_width", Os_GetBrowserWidth, nullptr},
     {"browser_height", Os_GetBrowserHeight, nullptr},
-    {"rollback_current_frame", BuiltIn_GetZero, nullptr},
-    {"rollback_confirmed_frame", BuiltIn_GetZero, nullptr},
-    {"rollback_event_id", BuiltIn_GetZero, nullptr},
-    {"rollback_event_param", BuiltIn_GetUndefined, nullptr},
-    {"rollback_game_running", BuiltIn_GetZero, nullptr},
-    {"rollback_api_server", BuiltIn_GetEmptyString, nullptr},
+    {"rollback_current_frame", Rollback_GetCurrentFrame, nullptr},
+    {"rollback_confirmed_frame", Rollback_GetConfirmedFrame, nullptr},
+    {"rollback_event_id", Rollback_GetEventId, nullptr},
+    {"rollback_event_param", Rollback_GetEventParam, nullptr},
+    {"rollback_game_running", Rollback_GetGameRunning, nullptr},
+    {"rollback_api_server", Rollback_GetApiServer, nullptr},
     {"wallpaper_config", BuiltIn_GetUndefined, nullptr},
 };
 

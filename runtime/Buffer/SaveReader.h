@@ -29,12 +29,15 @@ public:
     // Keeps the first failure: "<part>: <reason> at byte <position>".
     void Fail(const char* reason);
 
+    uint8_t U8() { return Take<uint8_t>(); }
     int16_t I16() { return Take<int16_t>(); }
     int32_t I32() { return Take<int32_t>(); }
     uint32_t U32() { return Take<uint32_t>(); }
     uint64_t U64() { return Take<uint64_t>(); }
     float F32() { return Take<float>(); }
     double F64() { return Take<double>(); }
+    // Raw bytes into out; zeros after a failure.
+    bool Block(void* out, size_t bytes) { return bytes == 0 ? Ok() : TakeBytes(out, bytes); }
     // An int32 flag: any value but 0 is true.
     bool Flag() { return I32() != 0; }
     // The NUL-terminated text at the position, without its NUL; empty after

@@ -1,0 +1,89 @@
+#include "net/Rollback/RollbackListener.h"
+
+#include "net/Rollback/RollbackDiff.h"
+#include "net/Rollback/RollbackInput.h"
+#include "net/Rollback/RollbackSession.h"
+#include "net/Rollback/RollbackState.h"
+#include "runner/Base/Random.h"
+#include "runner/Run/Run_Rollback.h"
+#include "runtime/Buffer/SaveReader.h"
+#include "world/Room/Room_Life.h"
+
+#include <cstring>
+
+namespace
+{
+template <typename T>
+void Put(std::vector<uint8_t>& out, const T& value)
+{
+    const size_t at = out.size();
+    out.resize(at + sizeof value);
+    std::memcpy(out.data() + at, &value, sizeof value);
+}
+} // namespace
+
+namespace Rollback
+{
+bool VrSessionListener::SaveGameState(std::vector<uint8_t>& state, std::vector<int32_t>& ids)
+{
+    state.clear();
+    Put(state, static_cast<uint64_t>(Rollback_Session().currentFrame));
+    Put(state, Room_CurrentIndex());
+    if (!Rollback_SaveInstances(state, ids))
+        return false;
+    const std::vector<uint8_t>& input = RollbackInput_AllPrevious();
+    state.insert(state.end(), input.begin(), input.end());
+    RandomState random{};
+    Random_GetState(&random);
+    Put(state, random);
+    return true;
+}
+
+bool VrSessionListener::LoadGameState(const std::vector<uint8_t>& state, const std::vector<int32_t>& ids)
+{
+    SaveReader reader(state.data(), state.size());
+    reader.SetPart("rollback state");
+    const auto frame = static_cast<int64_t>(reader.U64());
+    reader.I32(); // the room: the state applies to the current room
+    std::vector<uint8_t>& input = RollbackInput_AllPrevious();
+    if (!reader.Ok() || !Rollback_LoadInstances(reader, ids, input.size() + sizeof(RandomState)))
+        return false;
+    Rollback_Session().currentFrame = frame;
+    Run_SetRollbackFrame(frame);
+    reader.Block(input.data(), input.size());
+    RandomState random{};
+    if (reader.Block(&random, sizeof random))
+        Random_SetState(&random);
+    return reader.Ok();
+}
+
+bool VrSessionListener::LogGameState(const char* /*name*/, const uint8_t* bytes, int32_t size)
+{
+    Rollback_LogGameState(bytes, size);
+    return false;
+}
+
+bool VrSessionListener::DiffGameStates(const uint8_t* base, int32_t baseSize, const uint8_t* rollback,
+                                       int32_t rollbackSize)
+{
+    Rollback_StateDiff(base, baseSize, rollback, rollbackSize);
+    return true;
+}
+
+bool VrSessionListener::OnAdvanceFrame()
+{
+    return Rollback_AdvanceFrame();
+}
+
+bool VrSessionListener::OnEvent(const SessionEvent& event)
+{
+    Rollback_OnEvent(event);
+    return true;
+}
+} // namespace Rollback
+
+SessionListener* Rollback_GetListener()
+{
+    static Rollback::VrSessionListener s_listener;
+    return &s_listener;
+}

@@ -1,0 +1,384 @@
+// The session through its builtins over a writer-made game: the session
+// kinds, define calls after create, the confirmed frame, leaving and the
+// reset, and a sync test that catches a variable set from the wall clock.
+#include "library/function/Method_Builtins.h"
+#include "net/Rollback/RollbackDiff.h"
+#include "net/Rollback/RollbackInput.h"
+#include "net/Rollback/RollbackListener.h"
+#include "net/Rollback/RollbackSession.h"
+#include "net/Rollback/RollbackState.h"
+#include "net/Rollback/Rollback_Builtins.h"
+#include "net/Rollback/Rollback_SessionState.h"
+#include "platform/input/IO_Main.h"
+#include "platform/input/IO_WindowState.h"
+#include "runtime/Code/CScriptRef.h"
+#include "runtime/Code/FunctionNumber.h"
+#include "runtime/Code/JS_Object.h"
+#include "runner/Run/Run_Room.h"
+#include "runner/Run/Run_Step.h"
+#include "runner/Run/TestHooks.h"
+#include "runtime/Object/CInstance.h"
+#include "runtime/Object/InstanceTable.h"
+#include "tests/library/LibraryTestSupport.h"
+#include "tests/support/CapturingConsole.h"
+#include "tests/world/WriterRoomTest.h"
+#include "tools/gamedata/GameDataObjects.h"
+#include "tools/gamedata/GameDataRooms.h"
+#include "world/Function/Instance_DestroyById.h"
+#include "world/Object/Event.h"
+#include "world/Room/CRoom.h"
+#include "world/Room/Room_Table.h"
+#include "world/Room/Room_Life.h"
+
+#include <chrono>
+#include <string>
+
+using namespace gamedata;
+
+namespace
+{
+enum CodeIndex : int32_t
+{
+    CODE_CLOCK_STEP,
+    CODE_COUNT
+};
+
+// The wall clock on one frame only: the second run of that frame sees
+// another time.
+void ClockStep(ZqObjectBase* self, ZqObjectBase*)
+{
+    if (Rollback_Session().currentFrame != 3)
+        return;
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    self->SetMemberReal("t", static_cast<double>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()), 7);
+}
+
+CodeTableEntry s_codeTable[CODE_COUNT] = {
+    {"tsl_o_clock_Step", reinterpret_cast<void*>(ClockStep), nullptr},
+};
+
+int32_t s_draws = 0;
+void CountDraw()
+{
+    ++s_draws;
+}
+
+size_t Count(const std::string& text, const std::string& what)
+{
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
+class RollbackSessionTest : public WriterRoomTest
+{
+protected:
+    void SetUp() override
+    {
+        WriterRoomTest::SetUp();
+        UseCode(s_codeTable, CODE_COUNT);
+        GameDataWriter w = OneRoomGame();
+        ObjectDesc clock;
+        clock.name = "o_clock";
+        clock.managed = true;
+        clock.Event(EVENT_STEP, EVENT_STEP_NORMAL, CODE_CLOCK_STEP);
+        ObjectDesc player;
+        player.name = "o_player";
+        player.managed = true;
+        WriteObjects(w, {clock, player});
+        RoomDesc room;
+        room.name = "arena";
+        RoomLayerDesc layer;
+        layer.name = "Instances";
+        layer.id = 1;
+        layer.instanceIds = {100001};
+        room.instances = {RoomInstanceDesc{5, 5, 0, 100001}};
+        room.layers = {layer};
+        WriteRooms(w, {room});
+        LoadAndStartFirstRoom(w);
+        // The step's event lists, as game preparation makes them.
+        Object_LinkParents();
+        Object_PrepareEvents();
+        ObjectLists_Rebuild();
+        Function_Clear();
+        Builtins_RegisterMath(); // "method", which restores method values
+        Rollback_RegisterBuiltins();
+        m_access = Run_Room();
+        m_access.draw = CountDraw;
+        TestHooks_SetRoomAccess(&m_access);
+        s_draws = 0;
+    }
+
+    void TearDown() override
+    {
+        Rollback_Reset();
+        RollbackInput_Clear();
+        Rollback_Settings() = RollbackSettings{};
+        g_RollbackSessionState = RollbackSessionState{};
+        TestHooks_SetRoomAccess(nullptr);
+        Room_FreeRunning();
+        WriterRoomTest::TearDown();
+    }
+
+    static ZqObjectBase* NewStruct()
+    {
+        RValue v{};
+        return JS_NewPlainStruct(&v);
+    }
+
+    static std::string ErrorOf(const char* name, std::initializer_list<TestValue> args)
+    {
+        try {
+            CallBuiltin(name, args);
+        } catch (const ZqTSLException& e) {
+            return e.Message();
+        }
+        return {};
+    }
+
+    RunRoomAccess m_access{};
+};
+
+TEST_F(RollbackSessionTest, CreateGameChoosesTheSessionKind)
+{
+    const struct
+    {
+        double count;
+        bool withFlag; // the second argument given, as false
+        int32_t kind;
+        bool backend;
+        const char* error;
+    } cases[] = {
+        {2, false, ROLLBACK_SYNC_TEST, true, ""},
+        {1, true, ROLLBACK_ONE_PLAYER, true, ""},
+        {2, true, ROLLBACK_MULTIPLAYER, false, "Multiplayer rollback is only supported in the Pvxnet target."},
+        {5, false, ROLLBACK_SYNC_TEST, true,
+         "rollback_create_game, number of players set to 5 but must be in the range 1 to 4."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.count);
+        Rollback_Reset();
+        const std::string error = c.withFlag ? ErrorOf("rollback_create_game", {Num(c.count), Bool(false)})
+                                             : ErrorOf("rollback_create_game", {Num(c.count)});
+        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(Rollback_Session().kind, c.kind);
+        EXPECT_EQ(Rollback_Session().backend != nullptr, c.backend);
+        EXPECT_EQ(Rollback_Session().playerCount, static_cast<int32_t>(c.count));
+    }
+}
+
+TEST_F(RollbackSessionTest, DefineCallsAfterCreateAreRefused)
+{
+    CallBuiltin("rollback_define_player", {Num(1)});
+    CallBuiltin("rollback_create_game", {Num(1), Bool(false)});
+    const char* names[] = {"rollback_use_manual_start", "rollback_use_late_join", "rollback_use_player_prefs",
+                           "rollback_define_input", "rollback_define_mock_input"};
+    for (const char* name : names)
+        EXPECT_EQ(ErrorOf(name, {Num(0), Undefined()}),
+                  std::string(name) + " must be called before rollback_create_game and rollback_join_game.");
+    EXPECT_EQ(ErrorOf("rollback_define_player", {Num(1)}), "");
+    EXPECT_EQ(ErrorOf("rollback_define_player", {Num(0)}),
+              "rollback_define_player must be called before rollback_create_game and rollback_join_game.");
+    EXPECT_FALSE(Rollback_Settings().manualStart);
+}
+
+TEST_F(RollbackSessionTest, TheConfirmedFrameIsMinusOneWithoutASession)
+{
+    RValue frame{};
+    Rollback_GetConfirmedFrame(nullptr, 0, &frame);
+    EXPECT_EQ(RValue_GetKind(&frame), VALUE_INT64);
+    EXPECT_EQ(frame.v64, -1);
+}
+
+TEST_F(RollbackSessionTest, LeavingResetsOnTheNextStepWithoutDrawing)
+{
+    ConsoleCapture console(g_pMainConsole);
+    CallBuiltin("rollback_define_player", {Num(1)});
+    CallBuiltin("rollback_create_game", {Num(1), Bool(false)});
+    Run_Step();
+    Run_Step();
+    EXPECT_TRUE(Rollback_Session().running);
+    EXPECT_EQ(Rollback_Session().currentFrame, 2);
+    EXPECT_EQ(s_draws, 2);
+    ASSERT_EQ(Rollback_Session().players.count(0), 1u);
+    CInstance* player = Instance_FindById(Rollback_Session().players[0]);
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->m_objectIndex, 1);
+
+    CallBuiltin("rollback_leave_game", {});
+    Run_Step();
+    EXPECT_EQ(Count(console.Text(), "Resetting the game state\n"), 1u);
+    EXPECT_EQ(s_draws, 2);
+    EXPECT_EQ(Rollback_Session().kind, ROLLBACK_NO_SESSION);
+    EXPECT_EQ(Rollback_Session().backend, nullptr);
+    Run_Step();
+    EXPECT_EQ(s_draws, 3);
+    EXPECT_EQ(Count(console.Text(), "Resetting the game state\n"), 1u);
+}
+
+TEST_F(RollbackSessionTest, GetInputBeforeTheGameRunsIsAnError)
+{
+    EXPECT_EQ(ErrorOf("rollback_get_input", {Num(0)}),
+              "Do not read player input before the game has started. Call to rollback_get_input().");
+}
+
+TEST_F(RollbackSessionTest, PreferencesTravelToThePlayersAndLargeOnesAreRefused)
+{
+    EXPECT_EQ(ErrorOf("rollback_use_player_prefs", {Str(std::string(900, 'p').c_str())}),
+              "Player preferences take 905 bytes, more than the 800 bytes allowed.");
+    EXPECT_EQ(Rollback_Settings().defaultPrefs.valid, 0);
+    CallBuiltin("rollback_use_player_prefs", {Num(3)});
+    CallBuiltin("rollback_create_game", {Num(1), Bool(false)});
+    // With preferences the game waits for its start.
+    Run_Step();
+    EXPECT_FALSE(Rollback_Session().running);
+    CallBuiltin("rollback_start_game", {});
+    Run_Step();
+    EXPECT_TRUE(Rollback_Session().running);
+    const TestValue prefs = CallBuiltin("rollback_get_player_prefs", {Num(0)});
+    ASSERT_EQ(RValue_GetKind(prefs.get()), VALUE_REAL);
+    EXPECT_EQ(prefs->real, 3.0);
+}
+
+TEST_F(RollbackSessionTest, ARunningGameReadsThePlayersInput)
+{
+    ZqObjectBase* definition = NewStruct();
+    definition->SetMemberReal("jump", 32, 7);
+    RValue holder{};
+    holder.pObj = definition;
+    holder.kind = VALUE_OBJECT;
+    TestValue value;
+    RValue_CopyConstruct(&value.v, &holder);
+    CallBuiltin("rollback_define_input", {value});
+    CallBuiltin("rollback_create_game", {Num(1), Bool(false)});
+    // The first step starts the game (and takes the input state it finds).
+    Run_Step();
+    IO_ResetKeyMap();
+    IO_OnKeyDown(32, false);
+    Run_Step();
+    IO_OnKeyUp(32);
+    const TestValue input = CallBuiltin("rollback_get_input", {Num(0)});
+    ASSERT_EQ(RValue_GetKind(input.get()), VALUE_OBJECT);
+    EXPECT_EQ(input->pObj->FindMemberByName("jump")->real, 1.0);
+    EXPECT_EQ(input->pObj->FindMemberByName("jump_pressed")->real, 1.0);
+}
+
+TEST_F(RollbackSessionTest, TheSyncTestCatchesAVariableSetFromTheWallClock)
+{
+    ConsoleCapture console(g_pMainConsole);
+    testing::internal::CaptureStderr();
+    CallBuiltin("rollback_create_game", {Num(1)});
+    for (int i = 0; i < 6; ++i)
+        Run_Step();
+    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string& out = console.Text();
+    EXPECT_NE(err.find("Checksum for frame 4 does not match saved ("), std::string::npos) << err;
+    EXPECT_EQ(Count(out, "============= Diff =============\n"), 1u) << out;
+    EXPECT_EQ(Count(out, " diff in "), 1u) << out;
+    EXPECT_NE(out.find("Instance 0 (o_clock) diff in varMap.t: "), std::string::npos) << out;
+    EXPECT_NE(out.find("The game has ended. Error: "), std::string::npos);
+    EXPECT_NE(out.find("Resetting the game state\n"), std::string::npos);
+}
+
+// An instance destroyed after the save, and removed from the room, comes
+// back with its id; one made after the save goes.
+TEST_F(RollbackSessionTest, LoadBringsBackDestroyedInstancesAndRemovesNewOnes)
+{
+    CInstance* clock = Instance_FindById(100001);
+    ASSERT_NE(clock, nullptr);
+    clock->SetMemberReal("hp", 12, 7);
+    std::vector<uint8_t> state;
+    std::vector<int32_t> ids;
+    ASSERT_TRUE(Rollback_GetListener()->SaveGameState(state, ids));
+
+    Instance_DestroyById(100001, true);
+    Run_Room().removeDeadInstances();
+    ASSERT_EQ(Instance_FindById(100001), nullptr);
+    CInstance* extra = Run_CurrentRoom->AddInstance(3.0f, 4.0f, 1);
+    ASSERT_NE(extra, nullptr);
+    const int32_t extraId = extra->m_id;
+
+    ASSERT_TRUE(Rollback_GetListener()->LoadGameState(state, ids));
+    CInstance* back = Instance_FindById(100001);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->m_objectIndex, 0);
+    EXPECT_FLOAT_EQ(back->m_x, 5.0f);
+    EXPECT_EQ(back->FindMemberByName("hp")->real, 12.0);
+    EXPECT_EQ(back->m_instanceFlags & INSTANCE_DELETED, 0u);
+    CInstance* gone = Instance_FindById(extraId);
+    EXPECT_TRUE(gone == nullptr || (gone->m_instanceFlags & INSTANCE_DELETED) != 0);
+}
+
+// A method keeps its function (here a builtin, by its table index) and its
+// bound self, which is the instance being saved.
+TEST_F(RollbackSessionTest, AMethodComesBackWithItsFunctionAndBoundSelf)
+{
+    CInstance* clock = Instance_FindById(100001);
+    ASSERT_NE(clock, nullptr);
+    int32_t index = -1;
+    ASSERT_TRUE(Function_Find("rollback_sync_on_frame", index));
+    RValue unbound{};
+    Method_FromFunctionNumber(&unbound, index);
+    ASSERT_EQ(RValue_GetKind(&unbound), VALUE_OBJECT);
+    RValue bound{};
+    bound.pObj = static_cast<CScriptRef*>(unbound.pObj)->CopyBoundTo(clock);
+    bound.kind = VALUE_OBJECT;
+    clock->SetMemberValue("act", &bound, 7);
+    std::vector<uint8_t> state;
+    std::vector<int32_t> ids;
+    ASSERT_TRUE(Rollback_GetListener()->SaveGameState(state, ids));
+    clock->SetMemberReal("act", 0, 7);
+
+    ASSERT_TRUE(Rollback_GetListener()->LoadGameState(state, ids));
+    const RValue* act = clock->FindMemberByName("act");
+    ASSERT_EQ(RValue_GetKind(act), VALUE_OBJECT);
+    ASSERT_EQ(act->pObj->m_objectKind, OBJECT_KIND_SCRIPTREF);
+    const auto* method = static_cast<const CScriptRef*>(act->pObj);
+    EXPECT_NE(method, bound.pObj);
+    EXPECT_EQ(Method_GetIndex(method), index);
+    EXPECT_EQ(method->BoundSelf(), clock);
+}
+
+// A persistent managed instance that holds a reference to an instance the
+// state cannot hold is warned about.
+TEST_F(RollbackSessionTest, ReferencesOutsideTheManagedInstancesAreWarnedAbout)
+{
+    CInstance* clock = Instance_FindById(100001);
+    ASSERT_NE(clock, nullptr);
+    clock->m_instanceFlags |= INSTANCE_PERSISTENT;
+    RValue reference{};
+    reference.v64 = 100009;
+    reference.kind = VALUE_REF;
+    clock->SetMemberValue("target", &reference, 7);
+    ConsoleCapture console(g_pMainConsole);
+    Rollback_CheckManagedReferences();
+    EXPECT_EQ(console.Text(), "Warning! Object referenced in variable 'target' does not exist in the current room. "
+                              "Likely caused by creating the object in a different room. This reference will be "
+                              "replaced with 'undefined' in Rollback state.\n");
+}
+
+TEST_F(RollbackSessionTest, IdenticalStatesDiffToTheHeaderPositionAndFooter)
+{
+    ConsoleCapture console(g_pMainConsole);
+    Rollback_Session().currentFrame = 3;
+    std::vector<uint8_t> state;
+    std::vector<int32_t> ids;
+    ASSERT_TRUE(Rollback_GetListener()->SaveGameState(state, ids));
+    const auto size = static_cast<int32_t>(state.size());
+    Rollback_StateDiff(state.data(), size, state.data(), size);
+    EXPECT_EQ(console.Text(), "============= Diff =============\nDiff at byte position " + std::to_string(size) +
+                                  "\n=========== End Diff ===========\n");
+
+    CInstance* clock = Instance_FindById(100001);
+    ASSERT_NE(clock, nullptr);
+    clock->m_x = 7.0f;
+    std::vector<uint8_t> moved;
+    ASSERT_TRUE(Rollback_GetListener()->SaveGameState(moved, ids));
+    ConsoleCapture second(g_pMainConsole);
+    Rollback_StateDiff(state.data(), size, moved.data(), static_cast<int32_t>(moved.size()));
+    EXPECT_EQ(Count(second.Text(), " diff in "), 1u) << second.Text();
+    EXPECT_NE(second.Text().find("Instance 0 (o_clock) diff in i_x: 5.000000 7.000000\n"), std::string::npos)
+        << second.Text();
+}
+} // namespace
