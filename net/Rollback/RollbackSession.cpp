@@ -47,14 +47,14 @@ class ManagedProtection
 public:
     explicit ManagedProtection(const char* reason)
     {
-        std::strncpy(m_previous, g_RollbackSessionState.readOnlyReason, sizeof m_previous - 1);
-        std::strncpy(g_RollbackSessionState.readOnlyReason, reason, sizeof g_RollbackSessionState.readOnlyReason - 1);
+        std::snprintf(m_previous, sizeof m_previous, "%s", g_RollbackSessionState.readOnlyReason);
+        std::snprintf(g_RollbackSessionState.readOnlyReason, sizeof g_RollbackSessionState.readOnlyReason, "%s", reason);
         ++g_RollbackSessionState.readOnlyDepth;
     }
     ~ManagedProtection()
     {
         --g_RollbackSessionState.readOnlyDepth;
-        std::strncpy(g_RollbackSessionState.readOnlyReason, m_previous, sizeof g_RollbackSessionState.readOnlyReason - 1);
+        std::snprintf(g_RollbackSessionState.readOnlyReason, sizeof g_RollbackSessionState.readOnlyReason, "%s", m_previous);
     }
     ManagedProtection(const ManagedProtection&) = delete;
     ManagedProtection& operator=(const ManagedProtection&) = delete;

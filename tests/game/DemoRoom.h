@@ -56,6 +56,27 @@ protected:
     }
     void TearDown() override { m_game.Stop(); }
 
+    // The globals a new game has set when a stage runs (the stage's HUD
+    // reads them every Draw): one or two players on their own heroes, each
+    // with `lives`, full health and power, no weapon, at step 1000.
+    static void NewGame(bool two, double lives = 3)
+    {
+        const auto set = [](const char* name, double v, int index = -1) {
+            EXPECT_TRUE(TestGame::Set(TestGame::kGlobal, name, v, index)) << name;
+        };
+        set("time", 1000);
+        set("two", two ? 1 : 0);
+        set("pk", 0);
+        for (int i = 0; i < 2; ++i) {
+            set("role", i, i);
+            set("rest", lives, i);
+            set("hp", 125, i);
+            set("mp", 60, i);
+            set("sp", 0, i);
+            set("wpn", 0, i);
+        }
+    }
+
     // Number arguments as the runtime's calls take them.
     struct Numbers
     {

@@ -47,20 +47,6 @@ protected:
         ASSERT_TRUE(TestGame::Set(TestGame::kGlobal, name, v, index)) << name;
     }
 
-    // The state the HUD reads: a one- or two-player game in full health.
-    static void NewGame(bool two)
-    {
-        SetGlobal("time", 1000);
-        SetGlobal("two", two ? 1 : 0);
-        for (int i = 0; i < 2; ++i) {
-            SetGlobal("role", i, i);
-            SetGlobal("rest", 3, i);
-            SetGlobal("hp", 125, i);
-            SetGlobal("mp", 60, i);
-            SetGlobal("sp", 0, i);
-            SetGlobal("wpn", 0, i);
-        }
-    }
 
     // The director of a stage room: a full stage, its Create having run
     // the parent's.
@@ -471,8 +457,9 @@ TEST_F(DemoStageTest, TheGoPromptFollowsTheScreenAndLeavesAfterThreeCycles)
         CamSet(100 + frame, 0);
         ASSERT_TRUE(m_game.Step());
         ++frame;
-        if (CInstance* still = Instance_FindById(id))
+        if (CInstance* still = Instance_FindById(id)) {
             EXPECT_TRUE(GameEqual(Builtin(still, g_var_x), 356 + frame - 1)) << frame;
+        }
     }
     EXPECT_EQ(Instance_FindById(id), nullptr);
     std::vector<int32_t> ends;
@@ -519,6 +506,7 @@ void StandInEnemyCreate(ZqObjectBase* self, ZqObjectBase* other)
 {
     GameFunction f(CODE_Object_o_enemy00a_Create_0, self, other);
     auto& me = f.me;
+    f.Line(1); f.Call(g_fn_event_inherited);
     f.Line(1); f.Script(tsl_Script_anim_init);
     f.Line(2); me[g_var_view_dir] = f.Method(CODE_Script_view_dir_tsl_Object_o_enemy_Create_0);
     for (const GameString* state : {&kWait, &kWait2, &kWait3, &kStand}) {

@@ -106,6 +106,7 @@ void EnemyTest::SetUp()
     s_impacts.clear();
     s_directorEvents = 0;
     DemoRoomTest::SetUp();
+    NewGame(false);
     m_director = Spawn(OBJ_o_stage0a, 0, 0);
     ASSERT_NE(m_director, nullptr);
     DirectorStandIn(m_director, m_director);

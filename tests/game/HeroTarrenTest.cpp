@@ -150,19 +150,11 @@ protected:
         Stage(m_stage);
     }
 
-    // A new game for one player at step 1000.
+    // A new game for one player with five lives, at step 1000.
     static void Globals()
     {
-        for (int p = 0; p < 2; ++p) {
-            TestGame::Set(TestGame::kGlobal, "hp", 125, p);
-            TestGame::Set(TestGame::kGlobal, "mp", 60, p);
-            TestGame::Set(TestGame::kGlobal, "sp", 0, p);
-            TestGame::Set(TestGame::kGlobal, "rest", p == 0 ? 5 : 0, p);
-            TestGame::Set(TestGame::kGlobal, "wpn", 0, p);
-        }
-        TestGame::Set(TestGame::kGlobal, "time", 1000);
-        TestGame::Set(TestGame::kGlobal, "pk", 0);
-        TestGame::Set(TestGame::kGlobal, "two", 0);
+        NewGame(false, 5);
+        TestGame::Set(TestGame::kGlobal, "rest", 0, 1);
     }
 
     // The input object with its 26 action flags and its queries.

@@ -63,14 +63,6 @@ void CountDraw()
     ++s_draws;
 }
 
-size_t Count(const std::string& text, const std::string& what)
-{
-    size_t n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-        ++n;
-    return n;
-}
-
 class RollbackSessionTest : public WriterRoomTest
 {
 protected:
