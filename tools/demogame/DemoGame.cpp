@@ -133,6 +133,7 @@ void WriteObjectTable(GameDataWriter& w)
         o.parent = g_GameObjects[i].parent;
         o.persistent = g_GameObjects[i].persistent;
         o.spriteField = static_cast<uint32_t>(DemoArt_ObjectSprite(i));
+        o.visible = DemoArt_ObjectVisible(i);
     }
     for (const EventRow& e : kEventRows)
         objects[e.object].Event(e.type, e.subtype, e.code);

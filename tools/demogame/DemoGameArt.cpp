@@ -5,6 +5,7 @@
 #include "tools/gamedata/GameDataChunks.h"
 #include "tools/gamedata/GameDataSprites.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -91,6 +92,32 @@ std::vector<uint8_t> DrawPage()
     return rgba;
 }
 
+// The sprites that the attacks give their hitboxes: each has a box of its
+// own, a reach in front of the origin and a height above it by the index.
+constexpr int32_t kHitboxSprites[] = {12, 16, 23, 36, 41, 43, 49, 82, 83, 92, 103, 129, 130, 142};
+// Effects animate once, so their sprites are short: the hit spark, the
+// glide, the fireball burst, the debris and the ground blast.
+constexpr struct
+{
+    int32_t sprite, frames;
+} kShortSprites[] = {{93, 4}, {98, 4}, {124, 4}, {6, 4}, {26, 4}, {119, 6}};
+
+bool IsHitboxSprite(int32_t s)
+{
+    for (int32_t h : kHitboxSprites)
+        if (h == s)
+            return true;
+    return false;
+}
+
+int FrameCount(int32_t s)
+{
+    for (const auto& k : kShortSprites)
+        if (k.sprite == s)
+            return k.frames;
+    return kFrames;
+}
+
 std::vector<uint8_t> CellPixels(const std::vector<uint8_t>& page, int cell)
 {
     const int ox = (cell % kPerRow) * kWidth, oy = (cell / kPerRow) * kHeight;
@@ -131,10 +158,17 @@ void DemoArt_WriteSprites(GameDataWriter& w)
         d.bboxBottom = kHeight - 1;
         d.originX = kWidth / 2;
         d.originY = kHeight - 1;
+        if (IsHitboxSprite(s)) {
+            // From just behind the origin to a reach of 10 to 22 pixels in
+            // front, 12 to 26 pixels high.
+            d.bboxLeft = kWidth / 2 - 2;
+            d.bboxRight = std::min(kWidth - 1, kWidth / 2 + 10 + (s * 5) % 13);
+            d.bboxTop = kHeight - 12 - (s * 7) % 15;
+        }
         std::vector<std::vector<uint8_t>> imageMasks;
         for (int k = 0; k < kImages; ++k)
             imageMasks.push_back(MaskFromAlpha(CellPixels(page, s * kImages + k), kWidth, kHeight));
-        for (int f = 0; f < kFrames; ++f) {
+        for (int f = 0; f < FrameCount(s); ++f) {
             d.frames.push_back(s * kImages + f % kImages);
             d.masks.push_back(imageMasks[f % kImages]);
         }
@@ -161,6 +195,12 @@ void DemoArt_WriteSounds(GameDataWriter& w)
     }
     WriteSounds(w, sounds);
     WriteAudio(w, waves);
+}
+
+bool DemoArt_ObjectVisible(int32_t object)
+{
+    const std::string name = g_GameObjects[object].name;
+    return name != "o_hitbox_p" && name != "o_hitbox_e";
 }
 
 int32_t DemoArt_ObjectSprite(int32_t object)
