@@ -1,8 +1,5 @@
 #include "game/combat/CombatShared.h"
 
-#include "graphics/drawing/Builtins_SpriteDraw.h"
-#include "runtime/Object/CInstance.h"
-
 namespace {
 
 constexpr double kStartDepthReach = 6;
@@ -10,16 +7,6 @@ constexpr double kNoSound = -1;
 // The view is 320 pixels wide; projectiles go 48 pixels beyond either edge.
 constexpr double kViewWidth = 320;
 constexpr double kOffCameraMargin = 48;
-
-CInstance* AsInstance(ZqObjectBase* self)
-{
-    return self != nullptr && self->m_objectKind == OBJECT_KIND_INSTANCE ? static_cast<CInstance*>(self) : nullptr;
-}
-
-float Single(const GameValue& v)
-{
-    return static_cast<float>(v.Real());
-}
 
 } // namespace
 
@@ -55,18 +42,15 @@ void Combat_RemoveOffCamera(GameFunction& f)
     }
 }
 
-void Combat_DrawSelf(GameFunction& f)
+void Combat_DrawRedCopy(GameFunction& f, const GameValue& frame)
 {
-    if (CInstance* self = AsInstance(f.self))
-        DrawSelf_Direct(self);
-}
-
-void Combat_DrawSpriteExt(GameFunction& f, const GameValue& sprite, const GameValue& frame, const GameValue& x,
-                          const GameValue& y, const GameValue& xscale, const GameValue& yscale,
-                          const GameValue& angle, double colour)
-{
-    DrawSpriteExt_Direct(AsInstance(f.self), sprite.Int(), Single(frame), Single(x), Single(y), Single(xscale),
-                         Single(yscale), Single(angle), static_cast<uint32_t>(colour), 1.0f);
+    auto& me = f.me;
+    constexpr double kRed = 255;
+    f.Line(1); f.Call(g_fn_draw_self);
+    f.Line(2); f.Call(g_fn_draw_set_alpha, 0.4);
+    f.Line(3); Combat_SmallShadow(f);
+    f.Line(4); f.Call(g_fn_draw_sprite_ext, me[g_var_sprite_index], frame, me[g_var_x], me[g_var_y], me[g_var_image_xscale], 1, 0, kRed, 1);
+    f.Line(5); f.Call(g_fn_draw_set_alpha, 1);
 }
 
 void Combat_SmallShadow(GameFunction& f)
@@ -91,15 +75,10 @@ void Combat_ImpactSpark(GameFunction& f, double dy)
 
 void Combat_DrawWithShadow(GameFunction& f)
 {
-    f.Line(1); Combat_DrawSelf(f);
+    f.Line(1); f.Call(g_fn_draw_self);
     f.Line(2); f.Call(g_fn_draw_set_alpha, 0.4);
     f.Line(3); Combat_SmallShadow(f);
     f.Line(4); f.Call(g_fn_draw_set_alpha, 1);
-}
-
-void Combat_DrawSprite(GameFunction& f, int32_t sprite, double frame, const GameValue& x, const GameValue& y)
-{
-    DrawSprite_Direct(AsInstance(f.self), sprite, static_cast<float>(frame), Single(x), Single(y));
 }
 
 void Combat_KnockOut(GameFunction& f, int32_t debris, double dy, bool byProjectile)

@@ -16,12 +16,9 @@ void Combat_FreeHitRecord(GameFunction& f);
 // only x counts.
 void Combat_RemoveOffCamera(GameFunction& f);
 
-// draw_self() of the running instance.
-void Combat_DrawSelf(GameFunction& f);
-// draw_sprite_ext(sprite, frame, x, y, xscale, yscale, angle, colour, 1).
-void Combat_DrawSpriteExt(GameFunction& f, const GameValue& sprite, const GameValue& frame, const GameValue& x,
-                          const GameValue& y, const GameValue& xscale, const GameValue& yscale,
-                          const GameValue& angle, double colour);
+// draw_self(), the small shadow at alpha 0.4, then the frame again
+// blended pure red over it, leaving the alpha at 1.
+void Combat_DrawRedCopy(GameFunction& f, const GameValue& frame);
 // The small fixed ground blot under a projectile (9 by 4 pixels on its depth
 // line); the caller sets the alpha around it.
 void Combat_SmallShadow(GameFunction& f);
@@ -42,10 +39,7 @@ GAME_INLINE GameVariable Combat_Other(GameFunction& f, const VariableSlotRecord&
 GAME_INLINE bool Combat_WithinReach(GameFunction& f)
 {
     return static_cast<bool>(Math_Abs(f.me[g_var_by] - Combat_Other(f, g_var_by)) <= Combat_Other(f, g_var_dis));
-}
-// draw_sprite(sprite, frame, x, y).
-void Combat_DrawSprite(GameFunction& f, int32_t sprite, double frame, const GameValue& x, const GameValue& y);
-// Knock-out of an enemy projectile by a hero attack on its depth line:
+}// Knock-out of an enemy projectile by a hero attack on its depth line:
 // debris (an object at y + dy) drifting back the way the projectile came,
 // and, when a hero projectile struck, that projectile's impact at this one.
 void Combat_KnockOut(GameFunction& f, int32_t debris, double dy, bool byProjectile);

@@ -132,7 +132,6 @@ void tsl_Object_o_blt_e00_Draw_0(ZqObjectBase* self, ZqObjectBase* other)
     GameFunction f(CODE_Object_o_blt_e00_Draw_0, self, other);
     auto& me = f.me;
     f.Line(1); f.Script(tsl_Script_draw_shadow);
-    f.Line(2); Combat_DrawSelf(f);
-    f.Line(3); Combat_DrawSprite(f, kMarkerSprite, 0, me[g_var_x] + f.Call(g_fn_lengthdir_x, 4, me[g_var_angle]),
-                                 me[g_var_y] - 4 + f.Call(g_fn_lengthdir_y, 4, me[g_var_angle]));
+    f.Line(2); f.Call(g_fn_draw_self);
+    f.Line(3); f.Call(g_fn_draw_sprite, kMarkerSprite, 0, me[g_var_x] + f.Call(g_fn_lengthdir_x, 4, me[g_var_angle]), me[g_var_y] - 4 + f.Call(g_fn_lengthdir_y, 4, me[g_var_angle]));
 }

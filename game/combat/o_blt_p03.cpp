@@ -3,10 +3,6 @@
 // launch line; drawn with a red copy of its first frame.
 #include "game/combat/CombatShared.h"
 
-namespace {
-constexpr double kRed = 255;
-} // namespace
-
 void tsl_Object_o_blt_p03_Create_0(ZqObjectBase* self, ZqObjectBase* other)
 {
     GameFunction f(CODE_Object_o_blt_p03_Create_0, self, other);
@@ -45,10 +41,5 @@ void tsl_Object_o_blt_p03_Other_10(ZqObjectBase* self, ZqObjectBase* other)
 void tsl_Object_o_blt_p03_Draw_0(ZqObjectBase* self, ZqObjectBase* other)
 {
     GameFunction f(CODE_Object_o_blt_p03_Draw_0, self, other);
-    auto& me = f.me;
-    f.Line(1); Combat_DrawSelf(f);
-    f.Line(2); f.Call(g_fn_draw_set_alpha, 0.4);
-    f.Line(3); Combat_SmallShadow(f);
-    f.Line(4); Combat_DrawSpriteExt(f, me[g_var_sprite_index], 0, me[g_var_x], me[g_var_y], me[g_var_image_xscale], 1, 0, kRed);
-    f.Line(5); f.Call(g_fn_draw_set_alpha, 1);
+    Combat_DrawRedCopy(f, 0);
 }

@@ -37,7 +37,7 @@ void tsl_Object_o_blt_p05_Draw_0(ZqObjectBase* self, ZqObjectBase* other)
 {
     GameFunction f(CODE_Object_o_blt_p05_Draw_0, self, other);
     auto& me = f.me;
-    f.Line(1); Combat_DrawSpriteExt(f, me[g_var_sprite_index], 0, me[g_var_x], me[g_var_y], me[g_var_image_xscale], 1, me[g_var_angle], kWhite);
+    f.Line(1); f.Call(g_fn_draw_sprite_ext, me[g_var_sprite_index], 0, me[g_var_x], me[g_var_y], me[g_var_image_xscale], 1, me[g_var_angle], kWhite, 1);
     f.Line(2); f.Call(g_fn_draw_set_alpha, 0.4);
     f.Line(3); Combat_SmallShadow(f);
     f.Line(4); f.Call(g_fn_draw_set_alpha, 1);

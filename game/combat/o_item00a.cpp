@@ -52,6 +52,6 @@ void tsl_Object_o_item00a_Draw_0(ZqObjectBase* self, ZqObjectBase* other)
     GameFunction f(CODE_Object_o_item00a_Draw_0, self, other);
     auto& me = f.me;
     f.Line(1); if (me[g_var_step] == 0 || f.Script(tsl_Script_less_time, 4, 2)) {
-        f.Line(2); Combat_DrawSelf(f);
+        f.Line(2); f.Call(g_fn_draw_self);
     }
 }
