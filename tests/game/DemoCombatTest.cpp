@@ -4,6 +4,7 @@
 // ends count.
 #include "game/Module/GameAssets.h"
 #include "game/Module/GameScripts_Code.h"
+#include "graphics/d3d11/DrawState.h"
 #include "runner/Run/Run_Event.h"
 #include "runtime/Code/ReportError.h"
 #include "runtime/Support/Support_DsMap.h"
@@ -806,6 +807,21 @@ TEST_F(DemoCombatTest, EffectsPlayAndRemoveThemselves)
     }
     EXPECT_FALSE(Alive(spark));
     EXPECT_FALSE(Alive(burst));
+}
+
+// Every projectile that draws a shadow leaves the draw alpha at 1.
+TEST_F(DemoCombatTest, ShadowDrawingLeavesTheAlphaAtOne)
+{
+    const int32_t a = Attacker(100, 170, 1);
+    for (int32_t object : {OBJ_o_blt_p02, OBJ_o_blt_p03, OBJ_o_blt_p04, OBJ_o_blt_p05, OBJ_o_blt_e01, OBJ_o_blt_e02,
+                           OBJ_o_blt_e04, OBJ_o_blt_e04a, OBJ_o_blt_e00}) {
+        SCOPED_TRACE(object);
+        const int32_t p = static_cast<int32_t>(RunAs(tsl_Script_create_bullet, a, {120, 150, static_cast<double>(object), 6}));
+        Set(p, "by", 170);
+        GR_Draw_Set_Alpha(0.7f);
+        Fire(p, EVENT_DRAW, 0);
+        EXPECT_FLOAT_EQ(GR_Draw_Get_Alpha(), 1.0f);
+    }
 }
 
 } // namespace
