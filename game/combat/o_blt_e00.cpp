@@ -1,19 +1,137 @@
-// Events of o_blt_e00 and the methods they declare.
-#include "game/combat/Combat_Code.h"
+// Events of o_blt_e00: the rolling body that the stage directors send
+// across the view along its depth line. Any hero attack on its line breaks
+// it into two mirrored bursts and its drop; rolling into a hero does not
+// end it.
+#include "game/combat/CombatShared.h"
 
-void tsl_Object_o_blt_e00_Create_0(ZqObjectBase*, ZqObjectBase*) {}
+namespace {
 
-void tsl_Object_o_blt_e00_Step_0(ZqObjectBase*, ZqObjectBase*) {}
+constexpr int32_t kRollSound = 26;
+constexpr int32_t kSwingSound = 43;
+constexpr int32_t kMarkerSprite = 22;
+constexpr int32_t kHitboxBurst = 98;
+constexpr int32_t kHitSpark = 93;
+// Removal beyond the view edge it rolls toward.
+constexpr double kViewWidth = 320;
+constexpr double kRollOutMargin = 8;
+// The weapon pickups by hero (Tarren, Kesh, Brulo) and the other drops by
+// code 2 to 7.
+constexpr int32_t kWeaponByRole[] = {84, 12, 107};
+constexpr int32_t kDropByCode[] = {103, 127, 76, 120, 9, 22};
 
-void tsl_Object_o_blt_e00_Collision_o_bullet_p(ZqObjectBase*, ZqObjectBase*) {}
+// Two bursts of object at the body, the second mirrored vertically; the
+// first's facing is s.
+void Burst(GameFunction& f, int32_t object, const GameValue& s)
+{
+    auto& me = f.me;
+    const GameValue a = f.Script(tsl_Script_create, me[g_var_x], me[g_var_y] - 10, object);
+    a[g_var_depth] = me[g_var_depth];
+    a[g_var_image_xscale] = s;
+    const GameValue b = f.Script(tsl_Script_create, me[g_var_x], me[g_var_y] - 10, object);
+    b[g_var_depth] = me[g_var_depth];
+    b[g_var_image_xscale] = a[g_var_image_xscale];
+    b[g_var_image_yscale] = -1;
+}
 
-void tsl_Object_o_blt_e00_Collision_o_hitbox_p(ZqObjectBase*, ZqObjectBase*) {}
+// The weapon pickup of the hero that a player chose, or -1.
+int32_t WeaponOf(const GameValue& role)
+{
+    for (int32_t r = 0; r < 3; ++r)
+        if (role == r)
+            return kWeaponByRole[r];
+    return -1;
+}
 
-void tsl_Object_o_blt_e00_Other_10(ZqObjectBase*, ZqObjectBase*) {}
+} // namespace
 
-void tsl_Object_o_blt_e00_Other_11(ZqObjectBase*, ZqObjectBase*) {}
+void tsl_Object_o_blt_e00_Create_0(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_blt_e00_Create_0, self, other);
+    auto& me = f.me;
+    f.Line(1); f.Call(g_fn_event_inherited);
+    f.Line(2); me[g_var_angle] = 0;
+    f.Line(3); me[g_var_spd] = 2;
+    f.Line(4); me[g_var_by] = me[g_var_y];
+    f.Line(5); me[g_var_ap] = 1;
+    f.Line(6); me[g_var_rate] = 100;
+    f.Line(7); me[g_var_depth] = -me[g_var_by];
+    f.Line(8); f.Script(tsl_Script_play_sound, kRollSound, 2);
+}
 
-void tsl_Object_o_blt_e00_Draw_0(ZqObjectBase*, ZqObjectBase*) {}
+void tsl_Object_o_blt_e00_Step_0(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_blt_e00_Step_0, self, other);
+    auto& me = f.me;
+    f.Line(1); me[g_var_angle] -= me[g_var_image_xscale] * 10;
+    f.Line(2); me[g_var_x] += me[g_var_image_xscale] * me[g_var_spd];
+    f.Line(3); const GameValue left = f.Script(tsl_Script_cam_x);
+    f.Line(4); if ((me[g_var_image_xscale] > 0 && me[g_var_x] > left + kViewWidth + kRollOutMargin) ||
+                   (me[g_var_image_xscale] < 0 && me[g_var_x] < left - kRollOutMargin)) {
+        f.Line(5); f.Call(g_fn_instance_destroy);
+    }
+}
 
-void tsl_Object_o_blt_e00_CleanUp_0(ZqObjectBase*, ZqObjectBase*) {}
+// Broken by a hero projectile. The body is destroyed before the drop and
+// the projectile's impact, and stays readable until this event ends.
+void tsl_Object_o_blt_e00_Collision_o_bullet_p(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_blt_e00_Collision_o_bullet_p, self, other);
+    auto& me = f.me;
+    f.Line(1); if (!Combat_WithinReach(f)) return;
+    f.Line(2); f.Script(tsl_Script_play_sound, Combat_Other(f, g_var_sfx), 3);
+    f.Line(3); Burst(f, kHitSpark, f.Call(g_fn_sign, Combat_Other(f, g_var_image_xscale)));
+    f.Line(5); f.Call(g_fn_instance_destroy);
+    f.Line(6); Combat_Other(f, g_var_ex) = me[g_var_x];
+    f.Line(7); Combat_Other(f, g_var_ed) = me[g_var_depth];
+    f.Line(8); f.Call(g_fn_event_user, 1);
+    f.Line(9); for (GameWith with(f, Combat_Other(f, g_var_id)); with.Next();) f.Call(g_fn_event_user, 0);
+}
 
+// Broken by a hero hitbox: the bursts point away from the attacker unless
+// the hitbox pushes one way.
+void tsl_Object_o_blt_e00_Collision_o_hitbox_p(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_blt_e00_Collision_o_hitbox_p, self, other);
+    auto& me = f.me;
+    f.Line(1); if (!Combat_WithinReach(f)) return;
+    f.Line(2); f.Call(g_fn_audio_stop_sound, kSwingSound);
+    f.Line(3); f.Script(tsl_Script_play_sound, Combat_Other(f, g_var_sfx), 3);
+    GameValue s;
+    f.Line(4); if (Combat_Other(f, g_var_xd) != 0) {
+        f.Line(5); s = Combat_Other(f, g_var_xd);
+    } else {
+        f.Line(7); s = me[g_var_x] > Combat_Other(f, g_var_x) ? 1 : -1;
+    }
+    f.Line(9); Burst(f, kHitboxBurst, s);
+    f.Line(10); f.Call(g_fn_event_user, 1);
+    f.Line(11); f.Call(g_fn_instance_destroy);
+}
+
+// The drop: the item that the drop code names, at the body.
+void tsl_Object_o_blt_e00_Other_11(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_blt_e00_Other_11, self, other);
+    auto& me = f.me;
+    f.Line(1); if (me[g_var_rate] != 100) {
+        f.Line(2); if (!(f.Call(g_fn_random, 100) < me[g_var_rate])) return;
+    }
+    int32_t drop = -1;
+    f.Line(4); if (me[g_var_item] == 0) {
+        drop = WeaponOf(global[g_var_role][0]);
+    } else if (me[g_var_item] == 1) {
+        if (global[g_var_two] != 0) drop = WeaponOf(global[g_var_role][1]);
+    } else {
+        for (int32_t code = 2; code <= 7; ++code)
+            if (me[g_var_item] == code) drop = kDropByCode[code - 2];
+    }
+    f.Line(5); if (drop >= 0) f.Script(tsl_Script_create, me[g_var_x], me[g_var_y], drop);
+}
+
+void tsl_Object_o_blt_e00_Draw_0(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_blt_e00_Draw_0, self, other);
+    auto& me = f.me;
+    f.Line(1); f.Script(tsl_Script_draw_shadow);
+    f.Line(2); f.Call(g_fn_draw_self);
+    f.Line(3); f.Call(g_fn_draw_sprite, kMarkerSprite, 0, me[g_var_x] + f.Call(g_fn_lengthdir_x, 4, me[g_var_angle]), me[g_var_y] - 4 + f.Call(g_fn_lengthdir_y, 4, me[g_var_angle]));
+}

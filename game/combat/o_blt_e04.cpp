@@ -1,7 +1,77 @@
-// Events of o_blt_e04 and the methods they declare.
-#include "game/combat/Combat_Code.h"
+// Events of o_blt_e04: it rises from its launcher, vanishes 140 pixels above
+// its depth line and rains five volleys of two o_blt_e04a onto the view as
+// the camera stands at each volley.
+#include "game/combat/CombatShared.h"
 
-void tsl_Object_o_blt_e04_Create_0(ZqObjectBase*, ZqObjectBase*) {}
+namespace {
 
-void tsl_Object_o_blt_e04_Step_0(ZqObjectBase*, ZqObjectBase*) {}
+constexpr int32_t kFallingShot = 100;
+constexpr double kRiseHeight = 140;
+constexpr double kFallHeight = 152;
+constexpr double kVolleys = 5;
+// The band of the view in which the first shot of volley 1 to 5 lands.
+constexpr double kBand[5][2] = {{128, 192}, {16, 64}, {256, 304}, {64, 128}, {192, 256}};
 
+// One falling shot over (x, line), facing this launcher's way, upside down.
+void Drop(GameFunction& f, const GameValue& x, const GameValue& line)
+{
+    auto& me = f.me;
+    const GameValue shot = f.Script(tsl_Script_create, x, line - kFallHeight, kFallingShot);
+    shot[g_var_by] = line;
+    shot[g_var_image_xscale] = me[g_var_image_xscale];
+    shot[g_var_image_yscale] = -1;
+}
+
+} // namespace
+
+void tsl_Object_o_blt_e04_Create_0(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_blt_e04_Create_0, self, other);
+    auto& me = f.me;
+    f.Line(1); f.Call(g_fn_event_inherited);
+    f.Line(2); f.Script(tsl_Script_play_sound, 34, 2);
+    f.Line(3); me[g_var_spd] = 6;
+    f.Line(4); me[g_var_image_speed] = 0.3;
+    f.Line(5); me[g_var_step] = 0;
+}
+
+// One volley; the fifth ends the launcher.
+void tsl_Object_o_blt_e04_Alarm_0(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_blt_e04_Alarm_0, self, other);
+    auto& me = f.me;
+    f.Line(1); const GameValue cx = f.Script(tsl_Script_cam_x);
+    f.Line(2); const auto& band = kBand[static_cast<int>(Math_Max(1, Math_Min(me[g_var_step], kVolleys)).Real()) - 1];
+    f.Line(3); const GameValue x1 = cx + f.Call(g_fn_random_range, band[0], band[1]);
+    f.Line(4); const GameValue y1 = f.Call(g_fn_random_range, 164, 192);
+    f.Line(5); Drop(f, x1, y1);
+    f.Line(6); const GameValue x2 = cx + f.Call(g_fn_random_range, 16, 304);
+    f.Line(7); const GameValue y2 = f.Call(g_fn_random_range, 164, 192);
+    f.Line(8); Drop(f, x2, y2);
+    f.Line(9); if (me[g_var_step] < kVolleys) {
+        f.Line(10); me[g_var_alarm][0] = 20;
+        f.Line(11); me[g_var_step] += 1;
+    } else {
+        f.Line(13); f.Call(g_fn_instance_destroy);
+    }
+}
+
+void tsl_Object_o_blt_e04_Step_0(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_blt_e04_Step_0, self, other);
+    auto& me = f.me;
+    f.Line(1); if (me[g_var_step] == 0) {
+        f.Line(2); me[g_var_y] -= me[g_var_spd];
+        f.Line(3); if (me[g_var_y] < me[g_var_by] - kRiseHeight) {
+            f.Line(4); me[g_var_visible] = false;
+            f.Line(5); me[g_var_step] = 1;
+            f.Line(6); me[g_var_alarm][0] = 10;
+        }
+    }
+}
+
+void tsl_Object_o_blt_e04_Draw_0(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_blt_e04_Draw_0, self, other);
+    Combat_DrawWithShadow(f);
+}

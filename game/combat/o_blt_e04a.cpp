@@ -1,7 +1,36 @@
-// Events of o_blt_e04a and the methods they declare.
-#include "game/combat/Combat_Code.h"
+// Events of o_blt_e04a: a harmless falling shot that turns into the ground
+// blast o_blt_e05 (object 119, 20 points of damage) on its depth line.
+#include "game/combat/CombatShared.h"
 
-void tsl_Object_o_blt_e04a_Create_0(ZqObjectBase*, ZqObjectBase*) {}
+namespace {
+constexpr int32_t kBlast = 119;
+constexpr double kBlastDamage = 20;
+} // namespace
 
-void tsl_Object_o_blt_e04a_Step_0(ZqObjectBase*, ZqObjectBase*) {}
+void tsl_Object_o_blt_e04a_Create_0(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_blt_e04a_Create_0, self, other);
+    auto& me = f.me;
+    f.Line(1); f.Call(g_fn_event_inherited);
+    f.Line(2); me[g_var_spd] = 6;
+    f.Line(3); me[g_var_ap] = 0;
+    f.Line(4); me[g_var_image_speed] = 0.3;
+}
 
+void tsl_Object_o_blt_e04a_Step_0(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_blt_e04a_Step_0, self, other);
+    auto& me = f.me;
+    f.Line(1); if (me[g_var_y] + me[g_var_spd] < me[g_var_by]) {
+        f.Line(2); me[g_var_y] += me[g_var_spd];
+    } else {
+        f.Line(4); f.Call(g_fn_instance_destroy);
+        f.Line(5); f.Script(tsl_Script_create_bullet, me[g_var_x], me[g_var_by], kBlast, kBlastDamage);
+    }
+}
+
+void tsl_Object_o_blt_e04a_Draw_0(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_blt_e04a_Draw_0, self, other);
+    Combat_DrawWithShadow(f);
+}

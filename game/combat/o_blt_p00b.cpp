@@ -1,9 +1,34 @@
-// Events of o_blt_p00b and the methods they declare.
-#include "game/combat/Combat_Code.h"
+// Events of o_blt_p00b: the large projectile, which grows to twice its size
+// in its first steps and flies through everything it strikes. Its alarm has
+// no event of its own, so it ends only off camera.
+#include "game/combat/CombatShared.h"
 
-void tsl_Object_o_blt_p00b_Create_0(ZqObjectBase*, ZqObjectBase*) {}
+void tsl_Object_o_blt_p00b_Create_0(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_blt_p00b_Create_0, self, other);
+    auto& me = f.me;
+    f.Line(1); f.Call(g_fn_event_inherited);
+    f.Line(2); me[g_var_alarm][0] = 16;
+    f.Line(3); me[g_var_kind] = 2;
+    f.Line(4); me[g_var_spd] = 8;
+    f.Line(5); me[g_var_sfx] = 32;
+    f.Line(6); me[g_var_dis] = 12;
+}
 
-void tsl_Object_o_blt_p00b_Step_0(ZqObjectBase*, ZqObjectBase*) {}
+void tsl_Object_o_blt_p00b_Step_0(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_blt_p00b_Step_0, self, other);
+    auto& me = f.me;
+    f.Line(1); const GameValue s = f.Call(g_fn_sign, me[g_var_image_xscale]);
+    f.Line(2); me[g_var_x] += s * me[g_var_spd];
+    f.Line(3); if (me[g_var_image_yscale] < 2) {
+        f.Line(4); me[g_var_image_xscale] += s * 0.4;
+        f.Line(5); me[g_var_image_yscale] += 0.4;
+    }
+    f.Line(7); Combat_RemoveOffCamera(f);
+}
 
-void tsl_Object_o_blt_p00b_Other_10(ZqObjectBase*, ZqObjectBase*) {}
-
+void tsl_Object_o_blt_p00b_Other_10(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_blt_p00b_Other_10, self, other);
+}

@@ -1,17 +1,22 @@
-// Events of o_bullet_e and the methods they declare.
-#include "game/combat/Combat_Code.h"
+// Events of o_bullet_e, the root of its side's projectiles: the hit record, and
+// the removal once the projectile has left the view. Children run the Step
+// through event_inherited after their own motion.
+#include "game/combat/CombatShared.h"
 
-void tsl_Object_o_bullet_e_Create_0(ZqObjectBase*, ZqObjectBase*) {}
+void tsl_Object_o_bullet_e_Create_0(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_bullet_e_Create_0, self, other);
+    Combat_NewProjectileRecord(f);
+}
 
-void tsl_Object_o_bullet_e_Alarm_0(ZqObjectBase*, ZqObjectBase*) {}
+void tsl_Object_o_bullet_e_Step_0(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_bullet_e_Step_0, self, other);
+    Combat_RemoveOffCamera(f);
+}
 
-void tsl_Object_o_bullet_e_Step_0(ZqObjectBase*, ZqObjectBase*) {}
-
-void tsl_Object_o_bullet_e_Other_7(ZqObjectBase*, ZqObjectBase*) {}
-
-void tsl_Object_o_bullet_e_Other_10(ZqObjectBase*, ZqObjectBase*) {}
-
-void tsl_Object_o_bullet_e_Draw_0(ZqObjectBase*, ZqObjectBase*) {}
-
-void tsl_Object_o_bullet_e_CleanUp_0(ZqObjectBase*, ZqObjectBase*) {}
-
+void tsl_Object_o_bullet_e_CleanUp_0(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_bullet_e_CleanUp_0, self, other);
+    Combat_FreeHitRecord(f);
+}

@@ -1,7 +1,15 @@
-// Events of o_hitbox_p and the methods they declare.
-#include "game/combat/Combat_Code.h"
+// Events of o_hitbox_p: the melee hit area that its owner carries; the owner's
+// scripts fill its record.
+#include "game/combat/CombatShared.h"
 
-void tsl_Object_o_hitbox_p_Create_0(ZqObjectBase*, ZqObjectBase*) {}
+void tsl_Object_o_hitbox_p_Create_0(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_hitbox_p_Create_0, self, other);
+    Combat_NewHitRecord(f);
+}
 
-void tsl_Object_o_hitbox_p_CleanUp_0(ZqObjectBase*, ZqObjectBase*) {}
-
+void tsl_Object_o_hitbox_p_CleanUp_0(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_hitbox_p_CleanUp_0, self, other);
+    Combat_FreeHitRecord(f);
+}

@@ -1,16 +1,57 @@
-// Events of o_item00a and the methods they declare.
-#include "game/combat/Combat_Code.h"
+// Events of o_item00a: the weapon a knocked-down hero loses. It pops up,
+// spins and falls onto the hero's depth line, then blinks there for 40
+// steps and vanishes; it cannot be picked up again.
+#include "game/combat/CombatShared.h"
 
-void tsl_Object_o_item00a_Create_0(ZqObjectBase*, ZqObjectBase*) {}
-
-RValue* tsl_Script_init_tsl_Object_o_item00a_Create_0(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+void tsl_Object_o_item00a_Create_0(ZqObjectBase* self, ZqObjectBase* other)
 {
-    return GameCall_Undefined(result);
+    GameFunction f(CODE_Object_o_item00a_Create_0, self, other);
+    auto& me = f.me;
+    f.Line(1); me[g_var_xspd] = 0;
+    f.Line(2); me[g_var_yspd] = -2.4;
+    f.Line(3); me[g_var_step] = 0;
+    f.Line(4); me[g_var_grav] = 0.2;
+    f.Line(5); me[g_var_init] = f.Method(CODE_Script_init_tsl_Object_o_item00a_Create_0);
 }
 
-void tsl_Object_o_item00a_Alarm_0(ZqObjectBase*, ZqObjectBase*) {}
+// init(by, xspd): the depth line it lands on and its drift.
+RValue* tsl_Script_init_tsl_Object_o_item00a_Create_0(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+{
+    GameFunction f(CODE_Script_init_tsl_Object_o_item00a_Create_0, self, other, result, argc, argv);
+    auto& me = f.me;
+    const GameArgument by = f.Arg(0), xspd = f.Arg(1);
+    f.Line(1); me[g_var_by] = by;
+    f.Line(2); me[g_var_depth] = -me[g_var_by];
+    f.Line(3); me[g_var_xspd] = xspd;
+    return f.Return();
+}
 
-void tsl_Object_o_item00a_Step_0(ZqObjectBase*, ZqObjectBase*) {}
+void tsl_Object_o_item00a_Alarm_0(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_item00a_Alarm_0, self, other);
+    f.Line(1); f.Call(g_fn_instance_destroy);
+}
 
-void tsl_Object_o_item00a_Draw_0(ZqObjectBase*, ZqObjectBase*) {}
+void tsl_Object_o_item00a_Step_0(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_item00a_Step_0, self, other);
+    auto& me = f.me;
+    f.Line(1); if (me[g_var_step] == 0) {
+        f.Line(2); me[g_var_x] += me[g_var_xspd];
+        f.Line(3); me[g_var_image_angle] += 20;
+        f.Line(4); if (Combat_Fall(f)) {
+            f.Line(5); me[g_var_step] = 1;
+            f.Line(6); me[g_var_alarm][0] = 40;
+            f.Line(7); me[g_var_image_angle] = 0;
+        }
+    }
+}
 
+void tsl_Object_o_item00a_Draw_0(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_item00a_Draw_0, self, other);
+    auto& me = f.me;
+    f.Line(1); if (me[g_var_step] == 0 || f.Script(tsl_Script_less_time, 4, 2)) {
+        f.Line(2); f.Call(g_fn_draw_self);
+    }
+}

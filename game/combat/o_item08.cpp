@@ -1,10 +1,15 @@
-// Events of o_item08 and the methods they declare.
-#include "game/combat/Combat_Code.h"
+// Events of o_item08: the pickup of two lives.
+#include "game/combat/Pickup.h"
 
-void tsl_Object_o_item08_Create_0(ZqObjectBase*, ZqObjectBase*) {}
-
-RValue* tsl_Script_get_tsl_Object_o_item08_Create_0(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+void tsl_Object_o_item08_Create_0(ZqObjectBase* self, ZqObjectBase* other)
 {
-    return GameCall_Undefined(result);
+    GameFunction f(CODE_Object_o_item08_Create_0, self, other);
+    Pickup_Create(f, CODE_Script_get_tsl_Object_o_item08_Create_0);
 }
 
+RValue* tsl_Script_get_tsl_Object_o_item08_Create_0(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+{
+    GameFunction f(CODE_Script_get_tsl_Object_o_item08_Create_0, self, other, result, argc, argv);
+    Pickup_Get(f, kLifePickup(2));
+    return f.Return();
+}

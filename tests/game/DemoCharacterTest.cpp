@@ -313,7 +313,7 @@ TEST_F(DemoHitboxTest, ANewAttackReplacesTheOldHitbox)
     ASSERT_NE(first, nullptr);
     const int32_t firstId = first->m_id;
     EXPECT_EQ(Own(first, g_var_xd), -1);
-    EXPECT_EQ(RValue_GetKind(GameCall_Var(first, g_var_pow)), VALUE_UNSET);
+    EXPECT_EQ(Own(first, g_var_pow), 0);
 
     // Nine arguments make it unblockable, whatever the ninth says.
     CInstance* box = Act(c, {20, -5, 3, 8, 11, 2, 6, 0, 0});
@@ -380,7 +380,7 @@ TEST_F(DemoHitboxTest, AProjectileCarriesItsShootersAttack)
     EXPECT_EQ(Own(b, g_var_by), 120);
     EXPECT_NEAR(Builtin(b, g_var_depth), 4.9, 1e-6);
     EXPECT_EQ(Own(b, g_var_ap), 9);
-    EXPECT_EQ(RValue_GetKind(GameCall_Var(b, g_var_pow)), VALUE_UNSET);
+    EXPECT_EQ(Own(b, g_var_pow), 0);
 
     CInstance* strong = Instance_FindById(static_cast<int32_t>(RunNumber(tsl_Script_create_bullet, c, {50, 60, OBJ_o_bullet_p, 9, 0})));
     ASSERT_NE(strong, nullptr);

@@ -16,7 +16,7 @@
 namespace {
 
 // A demo sprite (a rectangle mask) that the wall uses as its mask.
-constexpr double kWallMask = 36;
+constexpr double kWallMask = 37;
 
 std::vector<std::string> PythonCases()
 {

@@ -234,6 +234,73 @@ TEST_F(DemoDataFileTest, EveryGeneratedTableAgreesWithTheFile)
     EXPECT_EQ(g_fn_NewTSLArray.id, id);
 }
 
+// Every object index that the game's code uses as a number, with the object
+// it must name in the file; the rows after the first block are the indices
+// whose object the game leaves open and the demo data chose once.
+TEST_F(DemoDataFileTest, EveryObjectIndexTheGameUsesNamesItsObject)
+{
+    static const struct
+    {
+        int32_t index;
+        const char* name;
+    } kIndices[] = {
+        {0, "o_enemy02a"},        {1, "o_enemy01e"},      {3, "o_tarren_shadow"}, {5, "o_enemy10a"},
+        {8, "o_enemy01c"},        {9, "o_item07"},        {10, "o_enemy00a"},     {11, "o_enemy05d"},
+        {12, "o_item01"},         {13, "o_enemy08a"},     {15, "o_enemy03b"},     {16, "o_enemy06e"},
+        {20, "o_enemy11a"},       {21, "o_enemy03c"},     {22, "o_item08"},       {25, "o_enemy05e"},
+        {28, "o_view"},           {29, "o_blt_p03"},      {30, "o_enemy01d"},     {31, "o_enemy05a"},
+        {33, "o_enemy00e"},       {35, "o_enemy05b"},     {38, "o_block"},        {39, "o_go"},
+        {40, "o_enemy"},          {41, "o_blt_p04"},      {42, "o_enemy00d"},     {45, "o_item00a"},
+        {46, "o_hitbox_e"},       {47, "o_enemy07a"},     {48, "o_blt_e00"},      {50, "o_enemy06a"},
+        {52, "o_kesh_shadow"},    {53, "o_enemy06c"},     {55, "o_stage4d"},      {56, "o_enemy03a"},
+        {57, "o_brulo_shadow"},   {58, "o_stage0a"},      {63, "o_kesh"},         {64, "o_stage4b"},
+        {65, "o_enemy02c"},       {66, "o_blt_p05"},      {70, "o_enemy00c"},     {71, "o_enemy06d"},
+        {72, "o_enemy06b"},       {74, "o_input"},        {76, "o_item05"},       {77, "o_player"},
+        {78, "o_enemy04b"},       {80, "o_enemy03e"},     {81, "o_enemy02b"},     {84, "o_item00"},
+        {87, "o_audio"},          {89, "o_enemy01a"},     {90, "o_bagwork0"},     {91, "o_hitbox_p"},
+        {93, "o_eft02"},          {95, "o_enemy07_shadow"}, {96, "o_stage0b"},    {99, "o_game"},
+        {100, "o_blt_e04a"},      {103, "o_item03"},      {104, "o_enemy07b"},    {105, "o_enemy01b"},
+        {106, "o_enemy05c"},      {107, "o_item02"},      {109, "o_enemy00b"},    {111, "o_brulo"},
+        {112, "o_blt_p01"},       {113, "o_enemy03d"},    {114, "o_enemy02d"},    {115, "o_enemy12a"},
+        {116, "o_tarren"},        {117, "o_stage"},       {119, "o_blt_e05"},     {120, "o_item06"},
+        {121, "o_enemy04a"},      {123, "o_enemy02e"},    {126, "o_enemy07c"},    {127, "o_item04"},
+        {128, "o_enemy09a"},
+        // Chosen by the demo data.
+        {6, "o_debris0"},         {23, "o_blt_p00b"},     {26, "o_debris1"},      {37, "o_blt_e04"},
+        {44, "o_item04a"},        {54, "o_blt_p00a"},     {60, "o_item05a"},      {62, "o_blt_p02"},
+        {68, "o_blt_e03"},        {69, "o_pausable"},     {86, "o_blt_p00"},      {98, "o_eft03"},
+        {101, "o_item"},          {102, "o_blt_e01"},     {108, "o_item01a"},     {110, "o_item06a"},
+        {122, "o_blt_e02"},       {124, "o_eft01"},
+    };
+    for (const auto& row : kIndices) {
+        const CObject* object = Object_Find(row.index);
+        ASSERT_NE(object, nullptr) << row.index;
+        EXPECT_STREQ(object->m_pName, row.name) << "object " << row.index;
+    }
+
+    // Parents the game relies on: the pickup search finds every pickup
+    // through 101, the drops take the step of 44, a read through 117 reaches
+    // every director, and the pause menu keeps running the game controller
+    // and the input object while it deactivates 69.
+    const auto derives = [](int32_t object, int32_t ancestor) {
+        for (const CObject* o = Object_Find(object); o != nullptr; o = Object_Find(o->m_parentIndex))
+            if (o->m_index == ancestor)
+                return true;
+        return false;
+    };
+    for (int32_t item : {84, 12, 107, 103, 127, 76, 120, 9, 22})
+        EXPECT_EQ(Object_Find(item)->m_parentIndex, 101) << item;
+    for (int32_t drop : {60, 110})
+        EXPECT_EQ(Object_Find(drop)->m_parentIndex, 44) << drop;
+    EXPECT_EQ(Object_Find(108)->m_parentIndex, 45);
+    for (const char* director : {"o_stage0a", "o_stage2c", "o_stage4d", "o_survival"})
+        EXPECT_TRUE(derives(Object_FindByName(director), 117)) << director;
+    for (int32_t playing : {40, 77, 46, 91, 48, 86, 101, 45, 44, 93, 117})
+        EXPECT_TRUE(derives(playing, 69)) << playing;
+    for (int32_t running : {99, 74, 28, 87})
+        EXPECT_FALSE(derives(running, 69)) << running;
+}
+
 // The demo image with its code chunk cut to count entries: the file an older
 // build of the game code leaves behind.
 std::vector<uint8_t> WithCodeCount(std::vector<uint8_t> image, uint32_t count)

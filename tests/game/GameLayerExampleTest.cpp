@@ -22,7 +22,7 @@ void Example_Create(ZqObjectBase* self, ZqObjectBase* other)
     GameFunction f(CODE_Object_o_enemy00a_Create_0, self, other);
     auto& me = f.me;
     f.Line(2); f.Script(tsl_Script_anim_init);
-    f.Line(3); f.Script(tsl_Script_set_mask, 36);
+    f.Line(3); f.Script(tsl_Script_set_mask, 37);
     f.Line(4); me[g_var_hp] = 40;
 }
 

@@ -141,6 +141,7 @@ void WriteObjectTable(GameDataWriter& w)
         o.parent = g_GameObjects[i].parent;
         o.persistent = g_GameObjects[i].persistent;
         o.spriteField = static_cast<uint32_t>(DemoArt_ObjectSprite(i));
+        o.visible = DemoArt_ObjectVisible(i);
     }
     objects[OBJ_o_block].mask = kWallMask;
     for (const EventRow& e : kEventRows)

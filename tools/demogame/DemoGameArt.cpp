@@ -5,6 +5,7 @@
 #include "tools/gamedata/GameDataChunks.h"
 #include "tools/gamedata/GameDataSprites.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -151,6 +152,32 @@ std::vector<uint8_t> DrawPage()
     return rgba;
 }
 
+// The sprites that the attacks give their hitboxes: each has a box of its
+// own, a reach in front of the origin and a height above it by the index.
+constexpr int32_t kHitboxSprites[] = {12, 16, 23, 36, 41, 43, 49, 82, 83, 92, 103, 129, 130, 142};
+// Effects animate once, so their sprites are short: the hit spark, the
+// glide, the fireball burst, the debris and the ground blast.
+constexpr struct
+{
+    int32_t sprite, frames;
+} kShortSprites[] = {{93, 4}, {98, 4}, {124, 4}, {6, 4}, {26, 4}, {119, 6}};
+
+bool IsHitboxSprite(int32_t s)
+{
+    for (int32_t h : kHitboxSprites)
+        if (h == s)
+            return true;
+    return false;
+}
+
+int FrameCount(int32_t s)
+{
+    for (const auto& k : kShortSprites)
+        if (k.sprite == s)
+            return k.frames;
+    return kFrames;
+}
+
 // The look's rectangle at the top left of the cell.
 std::vector<uint8_t> CellPixels(const std::vector<uint8_t>& page, int cell, const Look& look)
 {
@@ -195,12 +222,19 @@ void DemoArt_WriteSprites(GameDataWriter& w)
         d.bboxBottom = look.height - 1;
         d.originX = look.originX;
         d.originY = look.originY;
+        if (IsHitboxSprite(s)) {
+            // From just behind the origin to a reach of 10 to 22 pixels in
+            // front, 12 to 26 pixels high.
+            d.bboxLeft = kWidth / 2 - 2;
+            d.bboxRight = std::min(kWidth - 1, kWidth / 2 + 10 + (s * 5) % 13);
+            d.bboxTop = kHeight - 12 - (s * 7) % 15;
+        }
         std::vector<std::vector<uint8_t>> imageMasks;
         for (int k = 0; k < kImages; ++k)
             imageMasks.push_back(MaskFromAlpha(CellPixels(page, s * kImages + k, look), look.width, look.height));
         // The GO prompt runs through its four images once a cycle, so that
         // its cycles end at a pace a run can see.
-        const int frames = s == DemoArt_ObjectSprite(OBJ_o_go) ? kImages : kFrames;
+        const int frames = s == DemoArt_ObjectSprite(OBJ_o_go) ? kImages : FrameCount(s);
         for (int f = 0; f < frames; ++f) {
             d.frames.push_back(s * kImages + f % kImages);
             d.masks.push_back(imageMasks[f % kImages]);
@@ -228,6 +262,12 @@ void DemoArt_WriteSounds(GameDataWriter& w)
     }
     WriteSounds(w, sounds);
     WriteAudio(w, waves);
+}
+
+bool DemoArt_ObjectVisible(int32_t object)
+{
+    const std::string name = g_GameObjects[object].name;
+    return name != "o_hitbox_p" && name != "o_hitbox_e";
 }
 
 int32_t DemoArt_ObjectSprite(int32_t object)

@@ -15,5 +15,7 @@ void DemoArt_WriteSprites(gamedata::GameDataWriter& w);
 void DemoArt_WriteSounds(gamedata::GameDataWriter& w);
 // The sprite an object shows (-1: none).
 int32_t DemoArt_ObjectSprite(int32_t object);
+// False for the objects that only hold a hit area.
+bool DemoArt_ObjectVisible(int32_t object);
 // A dark colour of its own for each room (0xBBGGRR).
 uint32_t DemoArt_RoomColour(int32_t room);
