@@ -1,4 +1,8 @@
-// The frames of a sprite that a sequence of its own plays.
+#include "animation/sequences/SpriteSequence.h"
+
+#include "animation/sequences/CSequence.h"
+#include "animation/sequences/SequenceEvaluate.h"
+#include "animation/sequences/SequenceEvents.h"
 #include "animation/sequences/SequenceTracks.h"
 
 #include <cmath>
@@ -26,4 +30,31 @@ float CSequenceSpriteFramesTrack::GetImageIndex(float head)
         return frame + (head - key->frame) / extent;
     }
     return next != nullptr ? static_cast<float>(next->imageIndex) : -1.0f;
+}
+
+CSequenceSpriteFramesTrack* SpriteSequence_FramesTrack(const CSequence* sequence)
+{
+    CSequenceBaseTrack* first = sequence != nullptr ? sequence->tracks : nullptr;
+    return first != nullptr && first->type == SEQUENCE_TRACK_SPRITE_FRAMES
+               ? static_cast<CSequenceSpriteFramesTrack*>(first)
+               : nullptr;
+}
+
+bool SpriteSequence_Advance(CSequence* sequence, float* head, float imageSpeed, float speedFactor, float fps,
+                            int32_t id, float* imageIndex)
+{
+    float speed = sequence->playbackSpeed;
+    if (sequence->playbackSpeedType == SEQUENCE_FRAMES_PER_SECOND)
+        speed = fps != 0.0f ? speed / fps : 0.0f;
+    const float previous = *head;
+    float direction = imageSpeed * speedFactor;
+    *head += direction * speed;
+    bool finished = false;
+    bool wrapped = false;
+    Sequence_ApplyLoopMode(sequence, head, &direction, &finished, &wrapped);
+    if (CSequenceSpriteFramesTrack* frames = SpriteSequence_FramesTrack(sequence))
+        *imageIndex = frames->GetImageIndex(*head);
+    if (sequence->playbackSpeed != 0.0f && sequence->messageEventKeyframes->GetKeyframeCount() > 0)
+        Sequence_QueueMessageEvents(sequence, id, fps, speedFactor, direction, previous, *head);
+    return finished || wrapped;
 }

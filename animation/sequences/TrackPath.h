@@ -62,6 +62,12 @@ public:
     using Map = CHashMap<const TrackPathKey*, V, TrackPathKeyPolicy>;
 
     TrackPathMap() : m_map(8, FreeKey) {}
+    ~TrackPathMap()
+    {
+        m_map.ForEach([](typename Map::Element& e) { TrackPathKey_Free(e.key); });
+    }
+    TrackPathMap(const TrackPathMap&) = delete;
+    TrackPathMap& operator=(const TrackPathMap&) = delete;
 
     // The entry of the live path, or null; allocates nothing.
     V* FindCurrent()
