@@ -75,6 +75,8 @@ public:
     TrackEvalNode* activeTracks = nullptr;
     TrackPathMap<SequenceInstanceBinding> instanceMap;
     TrackPathMap<SequenceAudioVoice> audioVoices;
-    // Track id to particle system id.
+    // Track id to particle system id, and to the asset it was made from
+    // (the drawing of particle tracks makes them).
     CHashMap<int32_t, int32_t> particleSystems{8};
+    CHashMap<int32_t, int32_t> particleAssets{8};
 };

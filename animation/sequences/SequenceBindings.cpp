@@ -210,4 +210,5 @@ void CSequenceInstance::ReleaseAll()
     });
     audioVoices.Clear();
     particleSystems.Init();
+    particleAssets.Init();
 }

@@ -43,6 +43,7 @@
 #include "world/Room/Layer_Manager.h"
 #include "world/Room/Room_Table.h"
 #include "world/Room/Room_Views.h"
+#include "world/Room/Sequence_Draw.h"
 
 #include <algorithm>
 #include <iterator>
@@ -178,7 +179,10 @@ bool DrawElement(const CullingRect& rect, CLayer* layer, CLayerElement* element)
     case LAYER_ELEMENT_PARTICLE_SYSTEM:
         ParticleSystem_DrawElement(layer, static_cast<CLayerParticleSystemElement*>(element));
         break;
-    default: // sequences draw with their own subsystem
+    case LAYER_ELEMENT_SEQUENCE:
+        Layer_DrawSequenceElement(rect, layer, static_cast<CLayerSequenceElement*>(element));
+        break;
+    default:
         break;
     }
     return true;
