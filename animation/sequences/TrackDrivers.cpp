@@ -5,7 +5,9 @@
 #include "animation/particles/ParticleUpdate.h"
 #include "animation/sequences/CSequence.h"
 #include "animation/sequences/CSequenceInstance.h"
+#include "animation/sequences/SequenceEvents.h"
 #include "animation/sequences/SequenceManager.h"
+#include "animation/sequences/SpriteSequence.h"
 #include "animation/sequences/TrackEvalNode.h"
 #include "audio/AudioPlayRequest.h"
 #include "audio/Audio_Emitter.h"
@@ -13,6 +15,8 @@
 #include "audio/Audio_VoiceParams.h"
 #include "graphics/sprites/Sprite.h"
 #include "graphics/sprites/SpriteTable.h"
+#include "runner/Run/FrameClock.h"
+#include "runner/Run/Run_Frame.h"
 #include "runtime/Code/GC_WriteBarrier.h"
 #include "runtime/Object/CInstance.h"
 #include "runtime/Object/InstanceTable.h"
@@ -86,6 +90,43 @@ void EvaluateNested(const SequenceEvalContext& context, TrackEvalNode* node, con
     Sequence_ApplyLoopMode(nested, &head, &direction, &finished, &wrapped);
     const SequenceEvalContext local{context.element, nested, context.instance, head, previous, direction};
     SequenceManager::EvaluateTrackList(local, &node->firstChild, node, node, world, track, nested->tracks, force);
+}
+
+// A head of the walked sequence on the clock of the sprite's own sequence:
+// its place in the graphic key, at the sprite sequence's rate, wrapped.
+float SpriteClock(const CSequence* own, const TrackEvalNode* node, const IKeyframeStore* store, int32_t index,
+                  float head, float direction)
+{
+    const KeyframeBase* key = store->At(index);
+    const float span = store->GetKeySpan(index, own->length);
+    const float rate = own->playbackSpeedType == SEQUENCE_FRAMES_PER_SECOND
+                           ? 1.0f
+                           : static_cast<float>(FrameClock_GetFPS(&g_GameClock));
+    float local = (std::clamp(head, key->frame, key->frame + span) - key->frame) * rate;
+    if ((node->valueFlags & NODE_IMAGE_SPEED_SET) != 0 && node->framePosition >= 0.0f)
+        local = node->framePosition * rate;
+    bool finished = false;
+    bool wrapped = false;
+    Sequence_ApplyLoopMode(own, &local, &direction, &finished, &wrapped);
+    return local;
+}
+
+// The messages of the sprite's own sequence that the key's play passed.
+void QueueSpriteMessages(const SequenceEvalContext& context, const TrackEvalNode* node, const IKeyframeStore* store,
+                         const CSprite* sprite)
+{
+    CSequence* own = sprite->sequence;
+    if ((node->valueFlags & NODE_IMAGE_INDEX_SET) != 0 || sprite->frameCount < 2 ||
+        SpriteSequence_FramesTrack(own) == nullptr)
+        return;
+    const int32_t index = store->FindKeyAt(context.head, own->length);
+    if (index < 0)
+        return;
+    // Both ends of the range passed are on the sprite sequence's clock.
+    const float from = SpriteClock(own, node, store, index, context.previousHead, context.direction);
+    const float to = SpriteClock(own, node, store, index, context.head, context.direction);
+    Sequence_QueueMessageEvents(own, context.instance->id, static_cast<float>(g_FrameTiming.measuredRate),
+                                own->playbackSpeed, context.direction, from, to);
 }
 
 void TintInstance(CInstance* instance, const TrackEvalNode* node, const CLayerSequenceElement* element)
@@ -215,12 +256,15 @@ void SequenceManager::EvaluateGraphicTrack(const SequenceEvalContext& context, T
     if (sprite == nullptr)
         return;
     node->spriteIndex = key->spriteIndex;
-    if (!addOrigin)
-        return;
-    if ((node->valueFlags & NODE_XORIGIN_SET_BY_SCRIPT) == 0)
-        node->xorigin += static_cast<float>(sprite->originX);
-    if ((node->valueFlags & NODE_YORIGIN_SET_BY_SCRIPT) == 0)
-        node->yorigin += static_cast<float>(sprite->originY);
+    if (addOrigin)
+    {
+        if ((node->valueFlags & NODE_XORIGIN_SET_BY_SCRIPT) == 0)
+            node->xorigin += static_cast<float>(sprite->originX);
+        if ((node->valueFlags & NODE_YORIGIN_SET_BY_SCRIPT) == 0)
+            node->yorigin += static_cast<float>(sprite->originY);
+    }
+    if (sprite->sequence != nullptr)
+        QueueSpriteMessages(context, node, store, sprite);
 }
 
 void SequenceManager::EvaluateSequenceTrack(const SequenceEvalContext& context, TrackEvalNode* node,
