@@ -130,6 +130,19 @@ TEST_F(SequenceBindingsTest, EachKeyOfAnInstanceTrackMakesAFlaggedInstanceOwnedB
     EXPECT_EQ(Of(5).size(), 2u);
 }
 
+TEST_F(SequenceBindingsTest, APausedInstanceStillMakesItsInstancesOnceAndStaysWhereItIs)
+{
+    CSequence* sequence = NewSequence(10.0f);
+    sequence->AddTrack(InstanceTrack(5, {0.0f}, 10.0f));
+    CLayerSequenceElement* element = Place(sequence);
+    Playing(element)->paused = true;
+    Step(element);
+    Step(element);
+    EXPECT_EQ(Of(5).size(), 1u);
+    EXPECT_EQ(Playing(element)->headPosition, 0.0f);
+    EXPECT_TRUE(Playing(element)->started);
+}
+
 TEST_F(SequenceBindingsTest, ASequenceNestedTwiceGetsInstancesForEachOccurrence)
 {
     CSequence* inner = NewSequence(10.0f);
