@@ -143,8 +143,31 @@ void TintInstance(CInstance* instance, const TrackEvalNode* node, const CLayerSe
     instance->m_imageAlpha = element->alpha * node->colormultiply[3];
 }
 
+// An instance whose sprite plays a sequence shows the frame of the key that
+// the image speed integrated so far reaches on the sprite sequence's clock.
+void PlaySpriteFrames(CInstance* instance, const TrackEvalNode* node, const CSequence* sequence)
+{
+    const CSprite* sprite = Sprite_Data(instance->m_spriteIndex);
+    const CSequence* own = sprite != nullptr ? sprite->sequence : nullptr;
+    CSequenceSpriteFramesTrack* frames = SpriteSequence_FramesTrack(own);
+    if (frames == nullptr || node->framePosition < 0.0f)
+        return;
+    float rate = sequence->playbackSpeed != 0.0f ? own->playbackSpeed / sequence->playbackSpeed : own->playbackSpeed;
+    if (own->playbackSpeedType == SEQUENCE_FRAMES_PER_GAME_FRAME)
+        rate *= static_cast<float>(FrameClock_GetFPS(&g_GameClock));
+    float position = node->framePosition * rate;
+    float direction = 1.0f;
+    bool finished = false;
+    bool wrapped = false;
+    Sequence_ApplyLoopMode(own, &position, &direction, &finished, &wrapped);
+    IKeyframeStore* store = frames->GetKeyframeStore();
+    const int32_t index = store->FindKeyAt(position, own->length);
+    const auto* key = index >= 0 ? static_cast<const CSpriteFramesTrackKey*>(store->At(index)->FirstKey()) : nullptr;
+    instance->m_imageIndex = key != nullptr ? static_cast<float>(key->imageIndex) : -1.0f;
+}
+
 void PlaceInstance(CInstance* instance, TrackEvalNode* node, const DrivenPlacement& at,
-                   const CLayerSequenceElement* element)
+                   const CLayerSequenceElement* element, const CSequence* sequence)
 {
     node->instanceID = instance->m_id;
     instance->m_instanceFlags |= INSTANCE_VISIBLE;
@@ -163,7 +186,11 @@ void PlaceInstance(CInstance* instance, TrackEvalNode* node, const DrivenPlaceme
         element->alpha != 1.0f)
         TintInstance(instance, node, element);
     if ((node->setMask & ParameterBit(PARAM_IMAGE_SPEED)) != 0)
+    {
         instance->m_imageSpeed = node->imagespeed;
+        if ((node->setMask & ParameterBit(PARAM_IMAGE_INDEX)) == 0)
+            PlaySpriteFrames(instance, node, sequence);
+    }
     if ((node->setMask & ParameterBit(PARAM_IMAGE_INDEX)) != 0)
         instance->m_imageIndex = node->imageindex;
 }
@@ -374,7 +401,7 @@ void SequenceManager::EvaluateInstanceTrack(const SequenceEvalContext& context, 
             GC_WriteBarrier(instance, owner);
         }
         if (index == active)
-            PlaceInstance(instance, node, at, context.element);
+            PlaceInstance(instance, node, at, context.element, context.sequence);
         else
             instance->m_instanceFlags &= ~INSTANCE_VISIBLE;
     });

@@ -5,7 +5,11 @@
 #include "animation/sequences/SequenceEvaluate.h"
 #include "animation/sequences/TrackEvalNode.h"
 #include "animation/sequences/Sequence_Load.h"
+#include "animation/sequences/SpriteSequence.h"
 #include "runner/Run/FrameClock.h"
+#include "graphics/sprites/Sprite.h"
+#include "graphics/sprites/SpriteTable.h"
+#include "runner/Run/Run_Animation.h"
 #include "runner/Run/Run_Command_Instance.h"
 #include "runtime/Object/CInstance.h"
 #include "runtime/Object/InstanceTable.h"
@@ -33,6 +37,15 @@ namespace
 {
 constexpr int32_t kLayerId = 1;
 
+int32_t s_animationEnds = 0;
+
+void CountAnimationEnd(ZqObjectBase*, ZqObjectBase*)
+{
+    ++s_animationEnds;
+}
+
+CodeTableEntry s_codes[] = {{"tsl_Object_o_3_Other_7", reinterpret_cast<void*>(CountAnimationEnd), nullptr}};
+
 // Objects 0 to 9 and one room with the layer "Actors"; the game runs at 60
 // steps a second.
 class SequenceBindingsTest : public WriterRoomTest
@@ -44,6 +57,8 @@ protected:
         Sequence_FreeAll();
         m_savedClock = g_GameClock;
         FrameClock_SetRate(&g_GameClock, 60.0);
+        UseCode(s_codes, 1);
+        s_animationEnds = 0;
         GameDataWriter w = OneRoomGame();
         std::vector<std::optional<ObjectDesc>> objects(10);
         for (size_t i = 0; i < objects.size(); ++i)
@@ -51,6 +66,7 @@ protected:
             objects[i] = ObjectDesc{};
             objects[i]->name = "o_" + std::to_string(i);
         }
+        objects[3]->Event(EVENT_OTHER, EVENT_OTHER_ANIMATION_END, 0);
         WriteObjects(w, objects);
         RoomLayerDesc actors;
         actors.name = "Actors";
@@ -248,5 +264,64 @@ TEST_F(SequenceBindingsTest, RemovingTheElementDestroysWhatItsSequenceMade)
     EXPECT_TRUE(Of(5).empty());
     EXPECT_EQ(SequenceManager::GetInstance(instanceId), nullptr);
     EXPECT_TRUE(Run_CurrentRoom->m_sequenceElements.empty());
+}
+} // namespace
+
+namespace
+{
+// A sprite whose 4 frames (10 to 13) a looping sequence of 4 frames plays
+// at speed 1 (per game frame unless said otherwise).
+int32_t SpriteWithSequence(int32_t speedType = SEQUENCE_FRAMES_PER_GAME_FRAME)
+{
+    CSequence* sequence = NewSequence(4.0f, SEQUENCE_LOOP, 1.0f, speedType);
+    CSequenceBaseTrack* frames = SequenceTrack_Create(SEQUENCE_TRACK_SPRITE_FRAMES);
+    for (int32_t i = 0; i < 4; ++i)
+    {
+        auto* key = new CSpriteFramesTrackKey();
+        key->imageIndex = 10 + i;
+        AddKey(frames, static_cast<float>(i), 1.0f, key);
+    }
+    sequence->AddTrack(frames);
+    const int32_t sprite = Sprite_AddEmpty();
+    Sprite_Data(sprite)->sequence = sequence;
+    return sprite;
+}
+
+TEST_F(SequenceBindingsTest, AnInstanceWhoseSpritePlaysALoopingSequenceEndsItsAnimationAtTheWrap)
+{
+    const int32_t sprite = SpriteWithSequence();
+    CInstance* instance = Command_InstanceCreateDepth(3, 0.0f, 0.0f, 0, nullptr, nullptr);
+    instance->m_spriteIndex = sprite;
+    instance->m_sequenceHeadPosition = 3.8f;
+    instance->m_imageSpeed = 0.4f;
+    Instance_AdvanceAnimation(instance);
+    EXPECT_NEAR(instance->m_sequenceHeadPosition, 0.2f, 1e-5f);
+    EXPECT_NEAR(instance->m_imageIndex, 10.2f, 1e-5f);
+    EXPECT_EQ(s_animationEnds, 1);
+    Instance_AdvanceAnimation(instance);
+    EXPECT_NEAR(instance->m_sequenceHeadPosition, 0.6f, 1e-5f);
+    EXPECT_EQ(s_animationEnds, 1);
+    Sprite_Delete(sprite);
+}
+
+TEST_F(SequenceBindingsTest, ADrivenInstanceWithASequenceSpriteShowsTheFrameItsImageSpeedReaches)
+{
+    const int32_t sprite = SpriteWithSequence(SEQUENCE_FRAMES_PER_SECOND);
+    CSequence* sequence = NewSequence(10.0f, SEQUENCE_PLAY_ONCE, 1.0f, SEQUENCE_FRAMES_PER_GAME_FRAME);
+    CSequenceBaseTrack* track = InstanceTrack(5, {0.0f}, 10.0f);
+    track->AddSubTrack(Parameter(PARAM_IMAGE_SPEED, 0.5f, 10.0f));
+    sequence->AddTrack(track);
+    CLayerSequenceElement* element = Place(sequence);
+    Step(element); // creates the instance; head 1
+    ASSERT_EQ(Of(5).size(), 1u);
+    CInstance* driven = Of(5)[0];
+    driven->m_spriteIndex = sprite;
+    Playing(element)->headPosition = 4.0f;
+    Step(element);
+    // Head 5: image speed 0.5 over 5 frames reaches 2.5 on the sprite
+    // sequence's clock (both speeds 1), inside its key at 2.
+    EXPECT_EQ(driven->m_imageSpeed, 0.5f);
+    EXPECT_EQ(driven->m_imageIndex, 12.0f);
+    Sprite_Delete(sprite);
 }
 } // namespace
