@@ -342,3 +342,37 @@ TEST_F(RoomDrawTest, SequenceElementsDrawTheirSpritesWhereTheirNodesAndTheElemen
     EXPECT_EQ(element->changeFlags, 0u);
     Sequence_FreeAll();
 }
+
+TEST_F(RoomDrawTest, InstancesASequenceMadeAreDrawnByItWhereItPlacedThem)
+{
+    Sequence_FreeAll();
+    CSprite* red = AddSprite(8, 8, 0, 0, {WholeEntry(SolidPage(8, 8, kRed), 8, 8)});
+    GameDataWriter w;
+    ObjectDesc front;
+    front.name = "front";
+    front.spriteField = static_cast<uint32_t>(red->index);
+    WriteObjects(w, {front}, g_GameHeader.version);
+    RoomDesc room;
+    room.name = "r";
+    room.width = room.height = 64;
+    room.layers = {Layer("seq", 1, 2, 0)};
+    WriteRooms(w, {room});
+    Load(w);
+    CSequence* sequence = seqbuild::NewSequence(10.0f);
+    CSequenceBaseTrack* track = seqbuild::InstanceTrack(0, {0.0f}, 10.0f);
+    track->AddSubTrack(seqbuild::Parameter(PARAM_POSITION, 20.0f, 10.0f));
+    sequence->AddTrack(track);
+    CLayerSequenceElement* element = Layer_NewSequenceElement();
+    element->sequenceIndex = sequence->index;
+    element->x = 10.0f;
+    Layer_AddElement(m_room.get(), Layer_FindByName(m_room.get(), "seq"), element, true);
+    SequenceManager::UpdateElement(element, false);
+
+    DrawRoom();
+    const std::vector<uint8_t> pixels = ReadTarget();
+    EXPECT_EQ(Pixel(pixels, 31, 21), kRed);
+    EXPECT_EQ(Pixel(pixels, 37, 27), kRed);
+    EXPECT_NE(Pixel(pixels, 29, 21), kRed);
+    EXPECT_NE(Pixel(pixels, 38, 27), kRed);
+    Sequence_FreeAll();
+}

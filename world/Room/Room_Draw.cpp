@@ -111,21 +111,8 @@ void EndLayer(const CLayer* layer, int32_t type, int32_t subtype)
 
 void DrawInstanceElement(CInstance* instance)
 {
-    if (!Drawable(instance) || (instance->m_instanceFlags & kSequenceDrawn) == kSequenceDrawn ||
-        instance->m_pObject == nullptr)
-        return;
-    if (instance->m_pObject->HasEvent(8, 0)) {
-        g_pCurrentDrawingInstance = instance;
-        PerformInstanceEvent(instance, instance, 8, 0);
-        g_pCurrentDrawingInstance = nullptr;
-        return;
-    }
-    if (const CSprite* sprite = Sprite_Data(instance->m_spriteIndex)) {
-        if (instance->m_instanceFlags & INSTANCE_IDENTITY_TRANSFORM)
-            sprite->DrawInstanceSimple(instance);
-        else
-            sprite->DrawInstance(instance);
-    }
+    if ((instance->m_instanceFlags & kSequenceDrawn) != kSequenceDrawn)
+        Room_DrawInstance(instance);
 }
 
 void DrawTileElement(const CullingRect& rect, const CLayer* layer, const CLayerTileElement* tile)
@@ -624,4 +611,22 @@ void DrawRoom()
     g_Gui.drawing = false;
     DrawCursor();
     g_ViewCurrent = 0;
+}
+
+void Room_DrawInstance(CInstance* instance)
+{
+    if (!Drawable(instance) || instance->m_pObject == nullptr)
+        return;
+    if (instance->m_pObject->HasEvent(8, 0)) {
+        g_pCurrentDrawingInstance = instance;
+        PerformInstanceEvent(instance, instance, 8, 0);
+        g_pCurrentDrawingInstance = nullptr;
+        return;
+    }
+    if (const CSprite* sprite = Sprite_Data(instance->m_spriteIndex)) {
+        if (instance->m_instanceFlags & INSTANCE_IDENTITY_TRANSFORM)
+            sprite->DrawInstanceSimple(instance);
+        else
+            sprite->DrawInstance(instance);
+    }
 }

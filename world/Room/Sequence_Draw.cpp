@@ -9,11 +9,14 @@
 #include "animation/sequences/SequenceManager.h"
 #include "animation/sequences/SequenceTracks.h"
 #include "animation/sequences/SpriteSequence.h"
+#include "animation/sequences/TrackDrivers.h"
 #include "animation/sequences/TrackEvalNode.h"
+#include "runtime/Object/CInstance.h"
 #include "graphics/sprites/Sprite.h"
 #include "graphics/sprites/SpriteTable.h"
 #include "runner/Run/FrameClock.h"
 #include "world/Room/CLayer.h"
+#include "world/Room/Room_Draw.h"
 
 #include <algorithm>
 #include <cmath>
@@ -125,6 +128,33 @@ void DrawGraphic(const DrawContext& context, const TrackEvalNode* node, CSequenc
                  std::max(alpha, 0.0f));
 }
 
+// The instances of the active key that the sequence draws itself, in room
+// space: the evaluation placed them.
+void DrawInstances(const DrawContext& context, CSequenceBaseTrack* track)
+{
+    const int32_t index = ActiveKey(track, context);
+    if (index < 0)
+        return;
+    KeyframeBase* keyframe = track->GetLinkedKeyframeStore()->At(index);
+    float saved[16];
+    Graphics::GetMatrix(MATRIX_WORLD, saved);
+    float identity[16];
+    Matrix_Identity(identity);
+    Graphics::SetMatrix(MATRIX_WORLD, identity);
+    SequenceTrackPath_Push(keyframe);
+    keyframe->channels->ForEach([&](ChannelMap::Element& e) {
+        SequenceTrackPath_Push(e.value);
+        const SequenceInstanceBinding* entry = context.instance->instanceMap.FindCurrent();
+        CInstance* driven = entry != nullptr ? Sequence_DrivenInstance(entry->instanceId) : nullptr;
+        // Left to the sequence: marked drawn by it (the layer skips those it made).
+        if (driven != nullptr && (driven->m_instanceFlags & INSTANCE_CONSTRUCTED) != 0)
+            Room_DrawInstance(driven);
+        SequenceTrackPath_Pop();
+    });
+    SequenceTrackPath_Pop();
+    Graphics::SetMatrix(MATRIX_WORLD, saved);
+}
+
 // The particle system of a particle track follows its active key's asset.
 void DrawParticles(const DrawContext& context, const TrackEvalNode* node, CSequenceBaseTrack* track)
 {
@@ -208,7 +238,14 @@ void DrawNested(const DrawContext& context, TrackEvalNode* node, CSequenceBaseTr
     bool wrapped = false;
     Sequence_ApplyLoopMode(nested, &t, &direction, &finished, &wrapped);
     const DrawContext inner{context.layer, context.element, context.instance, nested, t, t0};
+    // The path the evaluation took into the nested sequence.
+    SequenceTrackPath_Push(key);
+    SequenceTrackPath_Push(data);
+    SequenceTrackPath_Push(nested);
     DrawTracks(inner, node->firstChild, nested->tracks);
+    SequenceTrackPath_Pop();
+    SequenceTrackPath_Pop();
+    SequenceTrackPath_Pop();
 }
 
 void DrawTrack(const DrawContext& context, TrackEvalNode* node, CSequenceBaseTrack* track)
@@ -218,6 +255,7 @@ void DrawTrack(const DrawContext& context, TrackEvalNode* node, CSequenceBaseTra
     case SEQUENCE_TRACK_GRAPHIC: DrawGraphic(context, node, track); break;
     case SEQUENCE_TRACK_SEQUENCE: DrawNested(context, node, track); return; // its children are the nested tracks
     case SEQUENCE_TRACK_PARTICLE: DrawParticles(context, node, track); break;
+    case SEQUENCE_TRACK_INSTANCE: DrawInstances(context, track); break;
     default: break;
     }
     if (track->subTracks != nullptr)
@@ -233,6 +271,7 @@ void DrawTracks(const DrawContext& context, TrackEvalNode* node, CSequenceBaseTr
         if (track->IsVisible() && track->type != SEQUENCE_TRACK_CLIPMASK_MASK &&
             track->type != SEQUENCE_TRACK_CLIPMASK_SUBJECT)
         {
+            SequenceTrackPath_Push(track);
             float saved[16];
             Graphics::GetMatrix(MATRIX_WORLD, saved);
             float world[16];
@@ -240,6 +279,7 @@ void DrawTracks(const DrawContext& context, TrackEvalNode* node, CSequenceBaseTr
             Graphics::SetMatrix(MATRIX_WORLD, world);
             DrawTrack(context, node, track);
             Graphics::SetMatrix(MATRIX_WORLD, saved);
+            SequenceTrackPath_Pop();
         }
         node = node->next;
     }
@@ -268,6 +308,8 @@ void Layer_DrawSequenceElement(const CullingRect&, const CLayer* layer, CLayerSe
         Graphics::SetMatrix(MATRIX_WORLD, world);
     }
     const DrawContext context{layer, element, instance, sequence, instance->headPosition, instance->lastHeadPosition};
+    const TrackPathScope scope;
+    SequenceTrackPath_Push(sequence);
     DrawInstance(context, instance->activeTracks, false);
     if (placed)
         Graphics::SetMatrix(MATRIX_WORLD, saved);
