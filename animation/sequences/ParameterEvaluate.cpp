@@ -8,9 +8,10 @@ namespace
 {
 constexpr uint32_t kOriginBit = ParameterBit(PARAM_ORIGIN);
 
-bool IsValueTrack(const CSequenceBaseTrack* track)
+// Bool and string tracks carry no channel values to evaluate.
+bool CarriesValues(const CSequenceBaseTrack* track)
 {
-    return track->type >= SEQUENCE_TRACK_REAL && track->type <= SEQUENCE_TRACK_STRING;
+    return track->type == SEQUENCE_TRACK_REAL || track->type == SEQUENCE_TRACK_COLOUR;
 }
 
 // Channel c of a real track into out; untouched when it yields nothing.
@@ -121,8 +122,7 @@ void CSequenceBaseTrack::EvaluateParameters(float head, float length, TrackEvalN
     node->creationMask &= parentMask & ~kOriginBit;
     for (CSequenceBaseTrack* child = subTracks; child != nullptr; child = child->next)
     {
-        // Bool and string tracks carry no channel values to evaluate.
-        if (!IsValueTrack(child) || !child->IsEnabled() || child->type > SEQUENCE_TRACK_COLOUR)
+        if (!CarriesValues(child) || !child->IsEnabled())
             continue;
         const int32_t id = child->builtinName;
         if (id <= 0 || id > 31)
