@@ -226,4 +226,5 @@ private:
     bool ReadEntries(const ChunkReader& chunk, uint32_t at, uint32_t count);
     bool ReadSkeleton(const ChunkReader& chunk, uint32_t at);
     bool ReadNineSlice(const ChunkReader& chunk, uint32_t at);
+    void ReadSequence(const ChunkReader& chunk, uint32_t at);
 };

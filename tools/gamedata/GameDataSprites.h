@@ -4,6 +4,7 @@
 #pragma once
 
 #include "tools/gamedata/GameDataChunks.h"
+#include "tools/gamedata/GameDataSequences.h"
 
 #include <array>
 #include <cstdint>
@@ -36,6 +37,7 @@ struct SpriteDesc
     int32_t playbackSpeedType = 0;
     std::optional<std::array<int32_t, 10>> nineSlice; // version 3 and above
     std::vector<uint8_t> skeletonBlob;                // kind 2
+    std::optional<SequenceDesc> sequence;              // version 2 and above
 };
 
 // format2 selects the record fields of format-2 game data files.
