@@ -247,13 +247,17 @@ TEST(SpriteSequence, ARecordsOwnSequenceIsReadAndGivesTheSpriteItsOrigin)
     sequence.length = 3.0f;
     sequence.xorigin = 5;
     sequence.yorigin = 4;
-    sequence.tracks = {gamedata::Track("SpriteFramesTrack", "frames")};
+    // A track without keys: the writer aligns keyframe blocks within the
+    // chunk, which need not lie aligned in this file.
+    sequence.tracks = {gamedata::Track("GroupTrack", "frames")};
     s.sequence = sequence;
     SpriteDesc plain = Base("sprPlain");
     plain.extended = true;
     plain.version = 3;
     gamedata::WriteSprites(w, entries, {s, plain}, true);
+    ConsoleCapture capture(g_pMainConsole);
     ASSERT_TRUE(file.Load(w));
+    EXPECT_EQ(capture.Text(), "");
 
     const CSprite* played = Sprite_Data(0);
     ASSERT_NE(played, nullptr);
@@ -263,7 +267,7 @@ TEST(SpriteSequence, ARecordsOwnSequenceIsReadAndGivesTheSpriteItsOrigin)
     EXPECT_EQ(played->sequence->playbackSpeed, 15.0f);
     EXPECT_EQ(played->sequence->length, 3.0f);
     ASSERT_NE(played->sequence->tracks, nullptr);
-    EXPECT_EQ(played->sequence->tracks->type, 13);
+    EXPECT_EQ(played->sequence->tracks->type, 11);
     EXPECT_EQ(played->originX, 5);
     EXPECT_EQ(played->originY, 4);
     EXPECT_EQ(Sprite_Data(1)->sequence, nullptr);
