@@ -2,6 +2,7 @@
 
 #include "animation/sequences/CSequence.h"
 #include "animation/sequences/SequenceManager.h"
+#include "animation/sequences/TrackEvalNode.h"
 
 namespace
 {
@@ -13,11 +14,14 @@ CSequenceInstance::CSequenceInstance() : CSequenceBaseClass(OBJECT_KIND_SEQUENCE
     InstallScriptView(&s_instancePrototype, "SequenceInstance", "SequenceInstancePrototype");
 }
 
+CSequenceInstance::~CSequenceInstance() = default;
+
 bool CSequenceInstance::MarkForGC(uint32_t* markBitmap, int32_t bitmapWords)
 {
     if (!ZqObjectBase::MarkForGC(markBitmap, bitmapWords))
         return false;
     Sequence_Mark(this, Sequence());
+    Sequence_Mark(this, activeTracks);
     return true;
 }
 

@@ -80,6 +80,12 @@ public:
     // The keyframe store at the end of the link chain (this track's own
     // when it is not linked); links to tracks of another type are not followed.
     IKeyframeStore* GetLinkedKeyframeStore();
+    // The number of keys of the store at the end of the link chain; 0 without one.
+    int32_t GetLinkedKeyframeCount();
+    // Evaluates the parameter child tracks at head into the node (only the
+    // parameters a creation track already gave, and that the parent mask
+    // lets through, are skipped).
+    void EvaluateParameters(float head, float length, class TrackEvalNode* node, uint32_t parentMask);
 
     int32_t id;
     int32_t type;
@@ -134,13 +140,21 @@ using CSequenceAudioTrack = CSequenceKeyedTrack<CAudioTrackKey, SEQUENCE_TRACK_A
 using CSequenceBoolTrack = CSequenceKeyedTrack<CBoolTrackKey, SEQUENCE_TRACK_BOOL>;
 using CSequenceStringTrack = CSequenceKeyedTrack<CStringTrackKey, SEQUENCE_TRACK_STRING>;
 using CSequenceSequenceTrack = CSequenceKeyedTrack<CSequenceTrackKey, SEQUENCE_TRACK_SEQUENCE>;
-using CSequenceSpriteFramesTrack = CSequenceKeyedTrack<CSpriteFramesTrackKey, SEQUENCE_TRACK_SPRITE_FRAMES>;
 using CSequenceInstanceTrack = CSequenceKeyedTrack<CInstanceTrackKey, SEQUENCE_TRACK_INSTANCE>;
 using CSequenceTextTrack = CSequenceKeyedTrack<CTextTrackKey, SEQUENCE_TRACK_TEXT>;
 using CSequenceParticleTrack = CSequenceKeyedTrack<CParticleTrackKey, SEQUENCE_TRACK_PARTICLE>;
 using CSequenceClipMask_MaskTrack = CSequencePlainTrack<SEQUENCE_TRACK_CLIPMASK_MASK>;
 using CSequenceClipMask_SubjectTrack = CSequencePlainTrack<SEQUENCE_TRACK_CLIPMASK_SUBJECT>;
 using CSequenceGroupTrack = CSequencePlainTrack<SEQUENCE_TRACK_GROUP>;
+
+// The frames of a sprite played by the sprite's own sequence.
+class CSequenceSpriteFramesTrack : public CSequenceKeyedTrack<CSpriteFramesTrackKey, SEQUENCE_TRACK_SPRITE_FRAMES>
+{
+public:
+    // The image index at a head: from one key's frame toward the next key's
+    // (or, after the last, toward the following frame); -1 when no key gives one.
+    float GetImageIndex(float head);
+};
 
 class CSequenceClipMaskTrack : public CSequenceBaseTrack
 {

@@ -1,5 +1,7 @@
 #include "animation/sequences/Sequence_Load.h"
 
+#include "runtime/Object/GCObjectContainer.h"
+
 #include "animation/AssetRecordCursor.h"
 #include "animation/curves/AnimCurveManager.h"
 #include "animation/sequences/CSequence.h"
@@ -165,6 +167,18 @@ bool Sequence_LoadChunk(const ChunkReader& chunk)
             return false;
     }
     return true;
+}
+
+CSequence* Sequence_ReadSpriteSequence(const ChunkReader& chunk, uint32_t imageOffset)
+{
+    AssetRecordCursor cursor(chunk, imageOffset, "sprite sequence");
+    auto* sequence = new CSequence();
+    sequence->fromGameData = true;
+    // Held like the table's sequences, also when the record was damaged (the
+    // loader then fails the file).
+    GC_AddToRootContainer(sequence);
+    Sequence_ReadRecord(sequence, cursor);
+    return sequence;
 }
 
 bool Sequence_BindEventFunctions()

@@ -14,6 +14,9 @@ class CSequence;
 bool Sequence_LoadChunk(const ChunkReader& chunk);
 // Fills one sequence from its record at the cursor; false when malformed.
 bool Sequence_ReadRecord(CSequence* sequence, AssetRecordCursor& cursor);
+// The sequence a sprite record owns, read from its record at an image
+// offset and held by the collector's root container (outside the table).
+CSequence* Sequence_ReadSpriteSequence(const ChunkReader& chunk, uint32_t imageOffset);
 // Turns the event functions and moment script names of the loaded
 // sequences into method values; always true.
 bool Sequence_BindEventFunctions();

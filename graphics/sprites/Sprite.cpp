@@ -1,5 +1,7 @@
 #include "graphics/sprites/Sprite.h"
 
+#include "animation/sequences/CSequence.h"
+#include "animation/sequences/Sequence_Load.h"
 #include "graphics/sprites/NineSlice.h"
 #include "graphics/sprites/SkeletonKit.h"
 #include "graphics/sprites/SpriteGCProxy.h"
@@ -10,6 +12,7 @@
 #include "runner/Runner/GameData_Header.h"
 #include "runner/Runner/GameData_Reader.h"
 #include "runtime/Code/GC_WriteBarrier.h"
+#include "runtime/Object/GCObjectContainer.h"
 #include "runtime/Platform/MemoryManager.h"
 
 #include <algorithm>
@@ -56,6 +59,9 @@ CSprite::~CSprite()
 void CSprite::Free()
 {
     SetNineSlice(nullptr);
+    if (sequence != nullptr)
+        GC_RemoveFromRootContainer(sequence);
+    sequence = nullptr;
     FreeTextures();
     FreeMasks();
     FreeEntries();
@@ -259,6 +265,7 @@ bool CSprite::LoadFromChunk(const ChunkReader& chunk, uint32_t r)
     kind = field(64);
     uint32_t payload = r + 68;
     uint32_t nineSliceAt = 0;
+    uint32_t sequenceAt = 0;
     if (g_fFormat2)
     {
         std::memcpy(&playbackSpeed, image.base + r + 68, 4);
@@ -266,8 +273,8 @@ bool CSprite::LoadFromChunk(const ChunkReader& chunk, uint32_t r)
         payload = r + (version <= 1 ? 76 : version == 2 ? 80 : 84);
         if (!chunk.ImageRecord(r, payload - r, "sprite record"))
             return false;
-        // The sequence at +76 belongs to the sequences subsystem; its reader
-        // is not here, so the record's origin stays.
+        if (version >= 2)
+            sequenceAt = image.ReadU32(r + 76);
         if (version >= 3)
             nineSliceAt = image.ReadU32(r + 80);
     }
@@ -278,5 +285,15 @@ bool CSprite::LoadFromChunk(const ChunkReader& chunk, uint32_t r)
         ok = ReadBitmapPayload(chunk, payload, 0);
     else
         ok = ReadVectorPayload(chunk, payload);
+    if (ok && sequenceAt != 0)
+        ReadSequence(chunk, sequenceAt);
     return ok && (nineSliceAt == 0 || ReadNineSlice(chunk, nineSliceAt));
+}
+
+void CSprite::ReadSequence(const ChunkReader& chunk, uint32_t at)
+{
+    // The frames are played by the sequence, whose origin is the sprite's.
+    sequence = Sequence_ReadSpriteSequence(chunk, at + 4);
+    originX = static_cast<int32_t>(sequence->xorigin);
+    originY = static_cast<int32_t>(sequence->yorigin);
 }

@@ -193,6 +193,8 @@ public:
     int32_t maskCount = 0;
     float playbackSpeed = 30.0f;
     int32_t playbackSpeedType = 0;
+    // The sequence that plays the frames, or null (owned by the collector).
+    class CSequence* sequence = nullptr;
     uint8_t transparent = 1;
     uint8_t smooth = 0;
     uint8_t preload = 1;
@@ -231,4 +233,5 @@ private:
     // (SpriteVector.cpp).
     bool ReadVectorPayload(const ChunkReader& chunk, uint32_t at);
     bool ReadNineSlice(const ChunkReader& chunk, uint32_t at);
+    void ReadSequence(const ChunkReader& chunk, uint32_t at);
 };

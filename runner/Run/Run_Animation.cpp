@@ -1,5 +1,9 @@
 #include "runner/Run/Run_Animation.h"
 
+#include "animation/sequences/SpriteSequence.h"
+#include "graphics/sprites/Sprite.h"
+#include "graphics/sprites/SpriteTable.h"
+#include "runner/Run/FrameClock.h"
 #include "runner/Run/Run_Event.h"
 #include "runtime/Object/CInstance.h"
 #include "world/Instance/InstanceImage.h"
@@ -7,9 +11,19 @@
 
 void Instance_AdvanceAnimation(CInstance* instance)
 {
-    // Sequence-driven sprites and per-sprite playback speeds of game-clock
-    // games arrive with the sprite data; until then every sprite plays at
-    // image_speed frames per step.
+    // A sprite played by a sequence moves the instance's head on the
+    // sequence's clock; the frame comes from the head.
+    const CSprite* sprite = Sprite_Data(instance->m_spriteIndex);
+    if (sprite != nullptr && sprite->sequence != nullptr)
+    {
+        const auto fps = static_cast<float>(FrameClock_GetFPS(&g_GameClock));
+        if (SpriteSequence_Advance(sprite->sequence, &instance->m_sequenceHeadPosition, instance->m_imageSpeed,
+                                   instance->m_sequenceSpeedScale, fps, instance->m_id, &instance->m_imageIndex))
+            PerformInstanceEvent(instance, instance, EVENT_OTHER, EVENT_OTHER_ANIMATION_END);
+        return;
+    }
+    // Per-sprite playback speeds of game-clock games arrive with the sprite
+    // data; until then every plain sprite plays at image_speed frames per step.
     instance->m_imageIndex += instance->m_imageSpeed;
     const float frames = Instance_GetImageNumber(instance);
     // Without frames there is nothing to wrap around, and no animation end.

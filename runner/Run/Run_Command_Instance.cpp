@@ -59,6 +59,7 @@ CInstance* FinishCreation(CInstance* instance, ZqObjectBase* sequence, ZqObjectB
         return nullptr;
     if (sequence != nullptr) {
         instance->m_instanceFlags |= kSequenceFlags;
+        instance->m_pSequenceInstance = sequence;
         GC_WriteBarrier(instance, sequence);
     }
     InstanceSnapshots_MarkStale();

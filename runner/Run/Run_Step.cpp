@@ -2,6 +2,9 @@
 
 #include "animation/particles/ParticleLayers.h"
 #include "animation/particles/ParticleUpdate.h"
+#include "animation/sequences/SequenceEvaluate.h"
+#include "animation/sequences/SequenceEvents.h"
+#include "animation/sequences/SequenceManager.h"
 #include "audio/Audio_Tick.h"
 #include "graphics/d3d11/EffectsManager.h"
 #include "graphics/d3d11/RenderStateManager.h"
@@ -91,6 +94,7 @@ void DispatchStep(int32_t subtype)
 void BeginStepStage()
 {
     Run_Room().stepLayers();
+    SequenceManager::PerformEvent(Run_CurrentRoom, EVENT_STEP, EVENT_STEP_BEGIN);
     DispatchStep(EVENT_STEP_BEGIN);
 }
 
@@ -108,7 +112,11 @@ void TimeSourceStage()
 void StepStage()
 {
     EffectsManager::StepLayers();
+    SequenceManager::UpdateRoom(Run_CurrentRoom);
+    SequenceManager::PerformEvent(Run_CurrentRoom, EVENT_STEP, EVENT_STEP_NORMAL);
     DispatchStep(EVENT_STEP_NORMAL);
+    Sprite_DispatchSequenceMessages();
+    Sprite_ClearSequenceMessages();
 }
 
 // The physics world's step moves the bodies of a room that has a world.
@@ -152,6 +160,7 @@ void CollisionStage()
 
 void EndStepStage()
 {
+    SequenceManager::PerformEvent(Run_CurrentRoom, EVENT_STEP, EVENT_STEP_END);
     DispatchStep(EVENT_STEP_END);
 }
 

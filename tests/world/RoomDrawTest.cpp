@@ -2,6 +2,9 @@
 // background, a tilemap whose cells are mirrored, flipped and turned,
 // instances on layers of several depths, the draw events' order per view
 // and the application surface shown in the window.
+#include "animation/sequences/SequenceEvaluate.h"
+#include "animation/sequences/Sequence_Load.h"
+#include "animation/sequences/TrackEvalNode.h"
 #include "graphics/d3d11/AppSurface_State.h"
 #include "graphics/d3d11/SurfaceTable.h"
 #include "graphics/d3d11/SurfaceTargets.h"
@@ -12,6 +15,7 @@
 #include "runtime/Code/ZqTSLException.h"
 #include "runtime/Object/CInstance.h"
 #include "runtime/Object/InstanceTable.h"
+#include "tests/animation/SequenceBuild.h"
 #include "tests/graphics/sprites/SpriteDrawFixture.h"
 #include "tools/gamedata/GameDataObjects.h"
 #include "tools/gamedata/GameDataRooms.h"
@@ -24,6 +28,8 @@
 #include "world/Background/Background_Table.h"
 #include "world/Background/CBackground.h"
 #include "world/Room/CRoom.h"
+#include "world/Room/Layer_Elements.h"
+#include "world/Room/Layer_Pools.h"
 #include "world/Room/Layer_Manager.h"
 #include "world/Room/Room_Draw.h"
 #include "world/Room/Room_LoadChunks.h"
@@ -293,3 +299,80 @@ TEST_F(RoomDrawTest, AnUnbalancedSurfaceStackEndsThePassBeforeTheGuiEvents)
     EXPECT_EQ(s_trace.front().substr(0, 4), "post");
 }
 } // namespace
+
+TEST_F(RoomDrawTest, SequenceElementsDrawTheirSpritesWhereTheirNodesAndTheElementPlaceThem)
+{
+    Sequence_FreeAll();
+    CSprite* red = AddSprite(8, 8, 0, 0, {WholeEntry(SolidPage(8, 8, kRed), 8, 8)});
+    GameDataWriter w;
+    RoomDesc room;
+    room.name = "r";
+    room.width = room.height = 64;
+    room.layers = {Layer("seq", 1, 2, 0)};
+    WriteRooms(w, {room});
+    Load(w);
+    CSequence* sequence = seqbuild::NewSequence(10.0f);
+    CSequenceBaseTrack* graphic = SequenceTrack_Create(SEQUENCE_TRACK_GRAPHIC);
+    auto* key = new CGraphicTrackKey();
+    key->spriteIndex = red->index;
+    seqbuild::AddKey(graphic, 0.0f, 10.0f, key);
+    graphic->AddSubTrack(seqbuild::Parameter(PARAM_POSITION, 20.0f, 10.0f));
+    sequence->AddTrack(graphic);
+    CLayerSequenceElement* element = Layer_NewSequenceElement();
+    element->sequenceIndex = sequence->index;
+    element->x = 10.0f;
+    Layer_AddElement(m_room.get(), Layer_FindByName(m_room.get(), "seq"), element, true);
+    SequenceManager::UpdateElement(element, false);
+
+    DrawRoom();
+    std::vector<uint8_t> pixels = ReadTarget();
+    // The track's position (20, 20) after the element's (10, 0).
+    EXPECT_EQ(Pixel(pixels, 31, 21), kRed);
+    EXPECT_EQ(Pixel(pixels, 37, 27), kRed);
+    EXPECT_NE(Pixel(pixels, 29, 21), kRed);
+    EXPECT_NE(Pixel(pixels, 38, 21), kRed);
+
+    // Moved by a script: drawn at its new place without a step between.
+    element->x = 0.0f;
+    element->changeFlags = 0x4000;
+    DrawRoom();
+    pixels = ReadTarget();
+    EXPECT_EQ(Pixel(pixels, 21, 21), kRed);
+    EXPECT_NE(Pixel(pixels, 31, 21), kRed);
+    EXPECT_EQ(element->changeFlags, 0u);
+    Sequence_FreeAll();
+}
+
+TEST_F(RoomDrawTest, InstancesASequenceMadeAreDrawnByItWhereItPlacedThem)
+{
+    Sequence_FreeAll();
+    CSprite* red = AddSprite(8, 8, 0, 0, {WholeEntry(SolidPage(8, 8, kRed), 8, 8)});
+    GameDataWriter w;
+    ObjectDesc front;
+    front.name = "front";
+    front.spriteField = static_cast<uint32_t>(red->index);
+    WriteObjects(w, {front}, g_GameHeader.version);
+    RoomDesc room;
+    room.name = "r";
+    room.width = room.height = 64;
+    room.layers = {Layer("seq", 1, 2, 0)};
+    WriteRooms(w, {room});
+    Load(w);
+    CSequence* sequence = seqbuild::NewSequence(10.0f);
+    CSequenceBaseTrack* track = seqbuild::InstanceTrack(0, {0.0f}, 10.0f);
+    track->AddSubTrack(seqbuild::Parameter(PARAM_POSITION, 20.0f, 10.0f));
+    sequence->AddTrack(track);
+    CLayerSequenceElement* element = Layer_NewSequenceElement();
+    element->sequenceIndex = sequence->index;
+    element->x = 10.0f;
+    Layer_AddElement(m_room.get(), Layer_FindByName(m_room.get(), "seq"), element, true);
+    SequenceManager::UpdateElement(element, false);
+
+    DrawRoom();
+    const std::vector<uint8_t> pixels = ReadTarget();
+    EXPECT_EQ(Pixel(pixels, 31, 21), kRed);
+    EXPECT_EQ(Pixel(pixels, 37, 27), kRed);
+    EXPECT_NE(Pixel(pixels, 29, 21), kRed);
+    EXPECT_NE(Pixel(pixels, 38, 27), kRed);
+    Sequence_FreeAll();
+}

@@ -149,23 +149,27 @@ ChunkBuilder& WriteSequences(GameDataWriter& w, const std::vector<SequenceDesc>&
     c.U32(1);
     const uint32_t table = OffsetTable(c, sequences.size());
     for (size_t i = 0; i < sequences.size(); ++i) {
-        const SequenceDesc& s = sequences[i];
         c.ChunkOffsetAt(table + 4 * static_cast<uint32_t>(i), c, c.Position());
-        OptionalString(c, s.name);
-        c.S32(s.loopMode).F32(s.playbackSpeed).S32(s.playbackSpeedType).F32(s.length);
-        c.S32(s.xorigin).S32(s.yorigin).F32(s.volume);
-        WriteKeyframes(c, s.messages);
-        c.U32(static_cast<uint32_t>(s.tracks.size()));
-        for (const TrackDesc& t : s.tracks)
-            WriteTrack(c, t);
-        c.U32(static_cast<uint32_t>(s.eventFunctions.size()));
-        for (const EventFunctionDesc& f : s.eventFunctions) {
-            c.S32(f.id);
-            OptionalString(c, f.name);
-        }
-        WriteKeyframes(c, s.moments);
+        WriteSequenceRecord(c, sequences[i]);
     }
     return c;
+}
+
+void WriteSequenceRecord(ChunkBuilder& c, const SequenceDesc& s)
+{
+    OptionalString(c, s.name);
+    c.S32(s.loopMode).F32(s.playbackSpeed).S32(s.playbackSpeedType).F32(s.length);
+    c.S32(s.xorigin).S32(s.yorigin).F32(s.volume);
+    WriteKeyframes(c, s.messages);
+    c.U32(static_cast<uint32_t>(s.tracks.size()));
+    for (const TrackDesc& t : s.tracks)
+        WriteTrack(c, t);
+    c.U32(static_cast<uint32_t>(s.eventFunctions.size()));
+    for (const EventFunctionDesc& f : s.eventFunctions) {
+        c.S32(f.id);
+        OptionalString(c, f.name);
+    }
+    WriteKeyframes(c, s.moments);
 }
 
 ChunkBuilder& WriteTimelines(GameDataWriter& w, const std::vector<std::optional<TimelineDesc>>& timelines)

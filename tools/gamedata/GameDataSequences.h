@@ -135,6 +135,9 @@ struct SequenceDesc
 
 ChunkBuilder& WriteAnimCurves(GameDataWriter& w, const std::vector<CurveDesc>& curves);
 ChunkBuilder& WriteSequences(GameDataWriter& w, const std::vector<SequenceDesc>& sequences);
+// One sequence record at the builder's position (the SEQN table and sprites
+// that own a sequence write them).
+void WriteSequenceRecord(ChunkBuilder& c, const SequenceDesc& s);
 
 struct TimelineMomentDesc
 {

@@ -37,10 +37,13 @@ void WriteSprite(ChunkBuilder& c, const TexturePageEntries& entries, const Sprit
     }
     c.S32(-1).S32(s.version).S32(s.kind);
     uint32_t nineSliceField = 0;
+    uint32_t sequenceField = 0;
     if (format2) {
         c.F32(s.playbackSpeed).S32(s.playbackSpeedType);
-        if (s.version >= 2)
-            c.U32(0); // no sequence
+        if (s.version >= 2) {
+            sequenceField = c.Position();
+            c.U32(0);
+        }
         if (s.version >= 3) {
             nineSliceField = c.Position();
             c.U32(0);
@@ -59,6 +62,12 @@ void WriteSprite(ChunkBuilder& c, const TexturePageEntries& entries, const Sprit
         c.Bytes(s.vectorBlob.data(), s.vectorBlob.size());
     } else {
         WriteBitmapPayload(c, entries, s, format2);
+    }
+    if (sequenceField != 0 && s.sequence) {
+        // The record follows a version word.
+        c.ChunkOffsetAt(sequenceField, c, c.Position());
+        c.U32(1);
+        WriteSequenceRecord(c, *s.sequence);
     }
     if (nineSliceField != 0 && s.nineSlice) {
         c.ChunkOffsetAt(nineSliceField, c, c.Position());

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "tools/gamedata/GameDataChunks.h"
+#include "tools/gamedata/GameDataSequences.h"
 
 #include <array>
 #include <cstdint>
@@ -40,6 +41,7 @@ struct SpriteDesc
     // data's page entries) and the vector data.
     uint32_t vectorVersion = 8;
     std::vector<uint8_t> vectorBlob;
+    std::optional<SequenceDesc> sequence;              // version 2 and above
 };
 
 // format2 selects the record fields of format-2 game data files.

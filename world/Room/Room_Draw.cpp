@@ -43,6 +43,7 @@
 #include "world/Room/Layer_Manager.h"
 #include "world/Room/Room_Table.h"
 #include "world/Room/Room_Views.h"
+#include "world/Room/Sequence_Draw.h"
 
 #include <algorithm>
 #include <iterator>
@@ -110,21 +111,8 @@ void EndLayer(const CLayer* layer, int32_t type, int32_t subtype)
 
 void DrawInstanceElement(CInstance* instance)
 {
-    if (!Drawable(instance) || (instance->m_instanceFlags & kSequenceDrawn) == kSequenceDrawn ||
-        instance->m_pObject == nullptr)
-        return;
-    if (instance->m_pObject->HasEvent(8, 0)) {
-        g_pCurrentDrawingInstance = instance;
-        PerformInstanceEvent(instance, instance, 8, 0);
-        g_pCurrentDrawingInstance = nullptr;
-        return;
-    }
-    if (const CSprite* sprite = Sprite_Data(instance->m_spriteIndex)) {
-        if (instance->m_instanceFlags & INSTANCE_IDENTITY_TRANSFORM)
-            sprite->DrawInstanceSimple(instance);
-        else
-            sprite->DrawInstance(instance);
-    }
+    if ((instance->m_instanceFlags & kSequenceDrawn) != kSequenceDrawn)
+        Room_DrawInstance(instance);
 }
 
 void DrawTileElement(const CullingRect& rect, const CLayer* layer, const CLayerTileElement* tile)
@@ -178,7 +166,10 @@ bool DrawElement(const CullingRect& rect, CLayer* layer, CLayerElement* element)
     case LAYER_ELEMENT_PARTICLE_SYSTEM:
         ParticleSystem_DrawElement(layer, static_cast<CLayerParticleSystemElement*>(element));
         break;
-    default: // sequences draw with their own subsystem
+    case LAYER_ELEMENT_SEQUENCE:
+        Layer_DrawSequenceElement(rect, layer, static_cast<CLayerSequenceElement*>(element));
+        break;
+    default:
         break;
     }
     return true;
@@ -620,4 +611,22 @@ void DrawRoom()
     g_Gui.drawing = false;
     DrawCursor();
     g_ViewCurrent = 0;
+}
+
+void Room_DrawInstance(CInstance* instance)
+{
+    if (!Drawable(instance) || instance->m_pObject == nullptr)
+        return;
+    if (instance->m_pObject->HasEvent(8, 0)) {
+        g_pCurrentDrawingInstance = instance;
+        PerformInstanceEvent(instance, instance, 8, 0);
+        g_pCurrentDrawingInstance = nullptr;
+        return;
+    }
+    if (const CSprite* sprite = Sprite_Data(instance->m_spriteIndex)) {
+        if (instance->m_instanceFlags & INSTANCE_IDENTITY_TRANSFORM)
+            sprite->DrawInstanceSimple(instance);
+        else
+            sprite->DrawInstance(instance);
+    }
 }

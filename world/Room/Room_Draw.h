@@ -26,6 +26,9 @@ extern LayerForcedDepth g_LayerForcedDepth;
 extern int32_t g_LayerCurrentId;
 
 void DrawRoom();
+// An instance's Draw event or, without one, its sprite; nothing for an
+// instance that is not visible and live.
+void Room_DrawInstance(CInstance* instance);
 void DrawRoom_View(const CullingRect& rect);
 void Room_DrawLayers(const CullingRect& rect);
 void Room_FireDrawEvent(const CullingRect& rect, int32_t type, int32_t subtype);

@@ -1,3 +1,5 @@
+#include "animation/sequences/CSequence.h"
+#include "animation/sequences/SequenceTracks.h"
 #include "graphics/sprites/NineSlice.h"
 #include "graphics/sprites/Sprite.h"
 #include "graphics/sprites/SpriteTable.h"
@@ -229,3 +231,44 @@ TEST(SpriteTable, MasksRunningPastTheFileAreRefused)
     EXPECT_NE(console.Text().find("Game data is damaged"), std::string::npos);
 }
 } // namespace
+
+TEST(SpriteSequence, ARecordsOwnSequenceIsReadAndGivesTheSpriteItsOrigin)
+{
+    SpriteFile file(true);
+    gamedata::GameDataWriter w;
+    const auto entries = ThreeEntries(w);
+    SpriteDesc s = Base("sprPlayed");
+    s.extended = true;
+    s.version = 3;
+    gamedata::SequenceDesc sequence;
+    sequence.name = "sprPlayed";
+    sequence.loopMode = 1;
+    sequence.playbackSpeed = 15.0f;
+    sequence.length = 3.0f;
+    sequence.xorigin = 5;
+    sequence.yorigin = 4;
+    // A track without keys: the writer aligns keyframe blocks within the
+    // chunk, which need not lie aligned in this file.
+    sequence.tracks = {gamedata::Track("GroupTrack", "frames")};
+    s.sequence = sequence;
+    SpriteDesc plain = Base("sprPlain");
+    plain.extended = true;
+    plain.version = 3;
+    gamedata::WriteSprites(w, entries, {s, plain}, true);
+    ConsoleCapture capture(g_pMainConsole);
+    ASSERT_TRUE(file.Load(w));
+    EXPECT_EQ(capture.Text(), "");
+
+    const CSprite* played = Sprite_Data(0);
+    ASSERT_NE(played, nullptr);
+    ASSERT_NE(played->sequence, nullptr);
+    EXPECT_STREQ(played->sequence->name, "sprPlayed");
+    EXPECT_EQ(played->sequence->loopmode, 1);
+    EXPECT_EQ(played->sequence->playbackSpeed, 15.0f);
+    EXPECT_EQ(played->sequence->length, 3.0f);
+    ASSERT_NE(played->sequence->tracks, nullptr);
+    EXPECT_EQ(played->sequence->tracks->type, 11);
+    EXPECT_EQ(played->originX, 5);
+    EXPECT_EQ(played->originY, 4);
+    EXPECT_EQ(Sprite_Data(1)->sequence, nullptr);
+}
