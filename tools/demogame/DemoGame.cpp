@@ -197,6 +197,8 @@ std::vector<RoomDesc> ComposeRooms()
     // standing in its room, spread along the floor.
     for (const RoomCodeRow& c : kRoomCodeRows)
         place(c.room, OBJ_o_enemy00a, 200 + 90 * c.n, 200 - 12 * (c.n % 4), c.code);
+    // The training room's sandbag stands on the floor right of the middle.
+    place(ROOM_r_training, OBJ_o_bagwork0, 220, 200, -1);
     for (RoomDesc& r : rooms) {
         RoomLayerDesc instances;
         instances.name = "Instances";
