@@ -57,7 +57,7 @@ std::string Text(CInstance* c, const char* name)
 
 CInstance* HitboxOf(CInstance* c)
 {
-    const double id = Var(c, "hitbox");
+    const double id = Own(c, g_var_hitbox);
     return id < 0 ? nullptr : Instance_FindById(static_cast<int32_t>(id));
 }
 
@@ -193,10 +193,11 @@ TEST_F(EnemyFamilyTest, Family02GuardsOnDrawsBelowItsRateOnlyStandingOrWalking)
         EXPECT_TRUE(GameEqual(Var(c, "hp"), 75));
     }
     {
-        ForcedDraws draws({});
+        ForcedDraws draws({0}); // the loop's length; the hit draws nothing
         CInstance* c = Fighter(OBJ_o_enemy02a, 110, 150, "walk2");
         MeleeHit(c, Hitbox(hero, 115, 150, 0));
         EXPECT_EQ(Anim(c), "hurt");
+        EXPECT_EQ(ForcedDraws::Left(), 0u);
     }
     ForcedDraws draws({17});
     CInstance* c = Fighter(OBJ_o_enemy02a, 150, 150);
