@@ -322,6 +322,11 @@ TEST_F(EnemyFamilyTest, Family02dKicksFrom56To64PixelsAway)
                 Step(c);
             EXPECT_EQ(Anim(c), "stand");
             EXPECT_EQ(HitboxOf(c), nullptr);
+            // Getting up from the floor gives the kick back.
+            Switch(c, "lie");
+            Steps(c, 40);
+            EXPECT_EQ(Anim(c), "squat");
+            EXPECT_TRUE(GameEqual(Var(c, "ski"), 1));
         }
         Destroy(c);
         Destroy(hero);
