@@ -179,6 +179,68 @@ TEST_F(EnemyFamilyTest, Family00WalksDiagonallyInTheMiddleBand)
     }
 }
 
+// A walk whose time runs out gives its target up and stands; the pause
+// ends in a search for a target and a second full pause.
+TEST_F(EnemyFamilyTest, Family00GivesUpAWalkThatRunsOutOfTime)
+{
+    CInstance* hero = Hero(0, 250, 150);
+    CInstance* c = Fighter(OBJ_o_enemy00a, 100, 150, "walk");
+    Target(c, hero);
+    Set(c, g_var_act_time, 1);
+    Step(c);
+    EXPECT_EQ(Anim(c), "stand");
+    EXPECT_TRUE(GameEqual(Var(c, "tag"), -4));
+    Steps(c, 30);
+    EXPECT_EQ(Anim(c), "stand");
+    EXPECT_TRUE(GameEqual(Own(c, g_var_tag), hero->m_id));
+    EXPECT_TRUE(GameEqual(Var(c, "act_time"), 30));
+}
+
+// The loop to the hero's far side: it passes off the hero's depth line,
+// steps off the line first (unless a blocker lies 10 pixels up or 9 down the
+// way it would step), and goes on as a straight walk once atk_dis beyond.
+TEST_F(EnemyFamilyTest, Family00LoopsAroundTheHeroUnlessABlockerIsInTheWay)
+{
+    const struct
+    {
+        const char* name;
+        double heroX, heroBy;
+        bool blocker; // a wall whose box ends 4 pixels above the feet
+        double tdir;  // 0: as the loop began
+        const char* anim;
+        double xspd, yspd;
+    } cases[] = {
+        {"on the line: step up and on", 200, 155, false, 0, "walk2", 0.64, -0.48},
+        {"the step up is walled", 200, 155, true, 0, "walk", 0, 0},
+        {"the step down is clear", 200, 145, true, 0, "walk2", 0.64, 0.48},
+        {"off the line: pass", 200, 170, false, 0, "walk2", 0.8, 0},
+        {"in reach: only step off", 120, 155, false, 0, "walk2", 0, -0.6},
+        {"beyond the hero", 76, 155, false, 1, "walk", 0, 0},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        CInstance* wall = nullptr;
+        if (k.blocker) {
+            wall = Spawn(OBJ_o_block, 100, 146);
+            SetBuiltin(wall, g_var_mask_index, 36);
+        }
+        CInstance* hero = Hero(0, k.heroX, k.heroBy);
+        CInstance* c = Fighter(OBJ_o_enemy00a, 100, 150);
+        Target(c, hero);
+        Switch(c, "walk2");
+        if (k.tdir != 0)
+            Set(c, g_var_tdir, k.tdir);
+        Step(c);
+        EXPECT_EQ(Anim(c), k.anim);
+        EXPECT_TRUE(GameEqual(Var(c, "xspd"), k.xspd));
+        EXPECT_TRUE(GameEqual(Var(c, "yspd"), k.yspd));
+        Destroy(c);
+        Destroy(hero);
+        if (wall != nullptr)
+            Destroy(wall);
+    }
+}
+
 // The guard: a draw under guard_rate in "stand" blocks, none in "walk2";
 // the guard faces the attacker, retargets it and stays untouchable for its
 // 16 steps.
