@@ -528,3 +528,26 @@ TEST_F(EnemyFamilyTest, SandbagRefillsAfterAPauseAndOnGettingUp)
     EXPECT_EQ(Anim(bag), "squat");
     EXPECT_TRUE(GameEqual(Var(bag, "hp"), 200));
 }
+
+// Every family's drawing: a dying fighter is drawn on odd steps of the
+// global step counter only.
+TEST_F(EnemyFamilyTest, DyingFightersBlinkEveryOtherStep)
+{
+    Call(g_var_cam_set_pos, {0, 0});
+    for (int32_t object : {OBJ_o_enemy00a, OBJ_o_enemy01a, OBJ_o_enemy02a, OBJ_o_enemy03a, OBJ_o_bagwork0}) {
+        SCOPED_TRACE(object);
+        CInstance* c = Fighter(object, 160, 150);
+        Set(c, g_var_hp, 0);
+        Switch(c, "lie");
+        ASSERT_EQ(Anim(c), "die");
+        TestGame::Set(TestGame::kGlobal, "time", 0);
+        const std::vector<uint8_t> hidden = Picture();
+        TestGame::Set(TestGame::kGlobal, "time", 1);
+        const std::vector<uint8_t> shown = Picture();
+        SetBuiltin(c, g_var_visible, 0);
+        const std::vector<uint8_t> absent = Picture();
+        EXPECT_TRUE(hidden == absent);
+        EXPECT_FALSE(shown == absent);
+        Destroy(c);
+    }
+}
