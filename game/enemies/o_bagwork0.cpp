@@ -1,19 +1,111 @@
-// Events of o_bagwork0 and the methods they declare.
-#include "game/enemies/Enemies_Code.h"
+// Events of o_bagwork0 and the methods they declare: the sandbag of the
+// training room. It takes every blow, grab and throw like an enemy but
+// never walks or strikes, and it refills its health after a pause in the
+// beating or when it gets up from the floor.
+#include "game/enemies/EnemyFighter.h"
 
-void tsl_Object_o_bagwork0_Create_0(ZqObjectBase*, ZqObjectBase*) {}
+using namespace EnemyFighter;
 
-void tsl_Object_o_bagwork0_Alarm_1(ZqObjectBase*, ZqObjectBase*) {}
+namespace {
 
-void tsl_Object_o_bagwork0_Other_10(ZqObjectBase*, ZqObjectBase*) {}
+// Steps without damage before the refill.
+constexpr double kRefillPause = 120;
+const GameString kName("Darro");
 
-void tsl_Object_o_bagwork0_Other_11(ZqObjectBase*, ZqObjectBase*) {}
+} // namespace
 
-void tsl_Object_o_bagwork0_Other_12(ZqObjectBase*, ZqObjectBase*) {}
+void tsl_Object_o_bagwork0_Create_0(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_bagwork0_Create_0, self, other);
+    auto& me = f.me;
+    f.Line(1); f.Call(g_fn_event_inherited);
+    f.Line(2); f.Script(tsl_Script_set_mask, 11);
+    f.Line(3); me[g_var_head] = 0;
+    f.Line(4); f.CallValue(me[g_var_set_hp], 200);
+    f.Line(5); me[g_var_name] = kName;
+    f.Line(6); f.Call(g_fn_event_user, 0);
+    f.Line(7); f.Call(g_fn_event_user, 1);
+    f.Line(8); me[g_var_recover] = f.Method(CODE_Script_recover_tsl_Object_o_bagwork0_Create_0);
+}
 
-void tsl_Object_o_bagwork0_Other_13(ZqObjectBase*, ZqObjectBase*) {}
+RValue* tsl_Script_recover_tsl_Object_o_bagwork0_Create_0(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+{
+    GameFunction f(CODE_Script_recover_tsl_Object_o_bagwork0_Create_0, self, other, result, argc, argv);
+    auto& me = f.me;
+    f.Line(9); me[g_var_hp] = me[g_var_maxhp];
+    f.Line(10); f.CallMember(OBJ_o_stage, g_var_update_bar, me[g_var_id]);
+    return f.Return();
+}
 
-void tsl_Object_o_bagwork0_Other_14(ZqObjectBase*, ZqObjectBase*) {}
+void tsl_Object_o_bagwork0_Alarm_1(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_bagwork0_Alarm_1, self, other);
+    auto& me = f.me;
+    f.Line(1); f.CallValue(me[g_var_recover]);
+}
 
-void tsl_Object_o_bagwork0_Draw_0(ZqObjectBase*, ZqObjectBase*) {}
+void tsl_Object_o_bagwork0_Other_10(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_bagwork0_Other_10, self, other);
+    auto& me = f.me;
+    f.Line(1); f.Call(g_fn_event_inherited);
+    f.Line(2); me[g_var_lie_update] = f.Method(CODE_Script_lie_update_tsl_Object_o_bagwork0_Other_10);
+}
 
+// Getting up from the floor refills the bag.
+RValue* tsl_Script_lie_update_tsl_Object_o_bagwork0_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+{
+    GameFunction f(CODE_Script_lie_update_tsl_Object_o_bagwork0_Other_10, self, other, result, argc, argv);
+    auto& me = f.me;
+    f.Line(3); f.CallValue(me[g_var_recover]);
+    f.Line(4); f.Script(tsl_Script_anim_switch, kSquat);
+    return f.Return();
+}
+
+void tsl_Object_o_bagwork0_Other_11(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_bagwork0_Other_11, self, other);
+    f.Line(1); f.Call(g_fn_event_inherited);
+}
+
+// Seen, the bag stands facing its target; it moves on the ground only when
+// a hero carries it.
+void tsl_Object_o_bagwork0_Other_12(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_bagwork0_Other_12, self, other);
+    auto& me = f.me;
+    f.Line(1); if (me[g_var_anim] == kWait) {
+        f.Line(2); if (f.Script(tsl_Script_in_view)) {
+            f.Line(3); me[g_var_miss] = 0;
+            f.Line(4); me[g_var_visible] = true;
+            f.Line(5); f.CallValue(me[g_var_find_tag]);
+            f.Line(6); f.Script(tsl_Script_anim_switch, kStand);
+        }
+        return;
+    }
+    f.Line(9); if (me[g_var_anim] == kStand) {
+        f.Line(10); if (!me[g_var_tag]) f.CallValue(me[g_var_find_tag]);
+        f.Line(11); f.CallValue(me[g_var_player_dir]);
+    }
+    f.Line(13); me[g_var_depth] = -me[g_var_by];
+}
+
+void tsl_Object_o_bagwork0_Other_13(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_bagwork0_Other_13, self, other);
+    f.Line(1); f.Call(g_fn_event_inherited);
+}
+
+// Every damage puts the refill off again.
+void tsl_Object_o_bagwork0_Other_14(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_bagwork0_Other_14, self, other);
+    auto& me = f.me;
+    f.Line(1); me[g_var_alarm][1] = kRefillPause;
+}
+
+void tsl_Object_o_bagwork0_Draw_0(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_bagwork0_Draw_0, self, other);
+    Draw(f, -3, -8);
+}

@@ -1,23 +1,93 @@
-// Events of o_enemy00a and the methods they declare.
-#include "game/enemies/Enemies_Code.h"
+// Events of o_enemy00a and the methods they declare: the family 00 fighter
+// "Darro". It waits hidden, in plain sight or raised, walks at a hero
+// (now and then looping to the hero's far side first), pauses in reach and
+// throws one punch.
+#include "game/enemies/EnemyFighter.h"
 
-void tsl_Object_o_enemy00a_Create_0(ZqObjectBase*, ZqObjectBase*) {}
+using namespace EnemyFighter;
 
-RValue* tsl_Script_walk_tsl_Object_o_enemy00a_Create_0(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+namespace {
+
+// A walk loops around the hero when random(10) is at least this.
+constexpr double kLoopDraw = 7;
+const GameString kName("Darro");
+
+} // namespace
+
+void tsl_Object_o_enemy00a_Create_0(ZqObjectBase* self, ZqObjectBase* other)
 {
-    return GameCall_Undefined(result);
+    GameFunction f(CODE_Object_o_enemy00a_Create_0, self, other);
+    auto& me = f.me;
+    f.Line(1); f.Call(g_fn_event_inherited);
+    f.Line(2); f.Script(tsl_Script_set_mask, 11);
+    f.Line(3); me[g_var_head] = 0;
+    f.Line(4); me[g_var_name] = kName;
+    f.Line(5); f.CallValue(me[g_var_set_hp], 50);
+    f.Line(6); me[g_var_atk_dis] = 24;
+    f.Line(7); me[g_var_walk_xspd] = 0.8;
+    f.Line(8); me[g_var_walk_yspd] = 0.6;
+    f.Line(9); me[g_var_walk_xspd2] = me[g_var_walk_xspd] * 0.8;
+    f.Line(10); me[g_var_walk_yspd2] = me[g_var_walk_yspd] * 0.8;
+    f.Line(11); me[g_var_ap] = 6;
+    f.Line(12); f.Call(g_fn_event_user, 0);
+    f.Line(13); f.Call(g_fn_event_user, 1);
+    f.Line(14); me[g_var_walk] = f.Method(CODE_Script_walk_tsl_Object_o_enemy00a_Create_0);
 }
 
-void tsl_Object_o_enemy00a_Step_0(ZqObjectBase*, ZqObjectBase*) {}
-
-void tsl_Object_o_enemy00a_Other_10(ZqObjectBase*, ZqObjectBase*) {}
-
-RValue* tsl_Script_punch_update_tsl_Object_o_enemy00a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script_walk_tsl_Object_o_enemy00a_Create_0(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    GameFunction f(CODE_Script_walk_tsl_Object_o_enemy00a_Create_0, self, other, result, argc, argv);
+    f.Line(15); f.Script(tsl_Script_anim_switch, Random(f, 10) >= kLoopDraw ? kWalk2 : kWalk);
+    return f.Return();
 }
 
-void tsl_Object_o_enemy00a_Other_11(ZqObjectBase*, ZqObjectBase*) {}
+void tsl_Object_o_enemy00a_Step_0(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_enemy00a_Step_0, self, other);
+    f.Line(1); f.Call(g_fn_event_inherited);
+}
+
+// The waiting, walking and falling starts are those of family 01, the
+// punch's start that of family 02: the same steps serve both.
+void tsl_Object_o_enemy00a_Other_10(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_enemy00a_Other_10, self, other);
+    auto& me = f.me;
+    f.Line(1); f.Call(g_fn_event_inherited);
+    f.Line(2); me[g_var_wait2_start] = f.Method(CODE_Script_wait2_start_tsl_Object_o_enemy01a_Other_10);
+    f.Line(7); me[g_var_wait3_start] = f.Method(CODE_Script_wait3_start_tsl_Object_o_enemy01a_Other_10);
+    f.Line(13); me[g_var_punch_start] = f.Method(CODE_Script_punch_start_tsl_Object_o_enemy02a_Other_10);
+    f.Line(17); me[g_var_punch_update] = f.Method(CODE_Script_punch_update_tsl_Object_o_enemy00a_Other_10);
+    f.Line(27); me[g_var_walk_start] = f.Method(CODE_Script_walk_start_tsl_Object_o_enemy01a_Other_10);
+    f.Line(30); me[g_var_walk2_start] = f.Method(CODE_Script_walk2_start_tsl_Object_o_enemy01a_Other_10);
+    f.Line(34); me[g_var_down_start] = f.Method(CODE_Script_down_start_tsl_Object_o_enemy01a_Other_10);
+}
+
+// Frame 1 strikes; the next frame change takes the hitbox away, and the
+// wrap after the last frame ends the punch.
+RValue* tsl_Script_punch_update_tsl_Object_o_enemy00a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+{
+    GameFunction f(CODE_Script_punch_update_tsl_Object_o_enemy00a_Other_10, self, other, result, argc, argv);
+    auto& me = f.me;
+    const GameArgument i = f.Arg(0);
+    f.Line(18); if (i == 0) f.Script(tsl_Script_anim_switch, kStand);
+    else if (i == 1) { f.Line(20); f.Script(tsl_Script_act_hitbox, 10, -16, 36, me[g_var_ap], 20, 0, me[g_var_aydis], 1); }
+    else { f.Line(22); f.Script(tsl_Script_deact_hitbox); }
+    return f.Return();
+}
+
+void tsl_Object_o_enemy00a_Other_11(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_enemy00a_Other_11, self, other);
+    auto& me = f.me;
+    f.Line(1); f.Call(g_fn_event_inherited);
+    f.Line(2); f.Script(tsl_Script_anim_add, kWait2, f.Struct(g_var____struct___21, CODE_Script____struct___21_tsl_Object_o_enemy00a_Other_11, {{g_var_event, 2}, {g_var_image, f.Array(6)}, {g_var_start, me[g_var_wait2_start]}}));
+    f.Line(3); f.Script(tsl_Script_anim_add, kWait3, f.Struct(g_var____struct___22, CODE_Script____struct___22_tsl_Object_o_enemy00a_Other_11, {{g_var_event, 2}, {g_var_image, f.Array(7)}, {g_var_start, me[g_var_wait3_start]}}));
+    f.Line(4); f.Script(tsl_Script_anim_add, kWalk, f.Struct(g_var____struct___23, CODE_Script____struct___23_tsl_Object_o_enemy00a_Other_11, {{g_var_event, 2}, {g_var_image, f.Array(8, 9, 10, 11)}, {g_var_time, f.Array(14, 28, 42, 56)}, {g_var_start, me[g_var_walk_start]}}));
+    f.Line(5); f.Script(tsl_Script_anim_add, kWalk2, f.Struct(g_var____struct___24, CODE_Script____struct___24_tsl_Object_o_enemy00a_Other_11, {{g_var_event, 2}, {g_var_image, f.Array(8, 9, 10, 11)}, {g_var_time, f.Array(14, 28, 42, 56)}, {g_var_start, me[g_var_walk2_start]}}));
+    f.Line(6); f.Script(tsl_Script_anim_add, kPunch, f.Struct(g_var____struct___25, CODE_Script____struct___25_tsl_Object_o_enemy00a_Other_11, {{g_var_event, 2}, {g_var_image, f.Array(12, 13, 12)}, {g_var_time, f.Array(8, 16, 22)}, {g_var_start, me[g_var_punch_start]}, {g_var_update, me[g_var_punch_update]}}));
+    f.Line(7); f.Script(tsl_Script_anim_add, kDown, f.Struct(g_var____struct___26, CODE_Script____struct___26_tsl_Object_o_enemy00a_Other_11, {{g_var_event, 3}, {g_var_image, f.Array(14)}, {g_var_start, me[g_var_down_start]}}));
+}
 
 RValue* tsl_Script____struct___21_tsl_Object_o_enemy00a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
@@ -49,9 +119,30 @@ RValue* tsl_Script____struct___26_tsl_Object_o_enemy00a_Other_11(ZqObjectBase* s
     return GameLiteral_Construct(CODE_Script____struct___26_tsl_Object_o_enemy00a_Other_11, self, other, result, argc, argv);
 }
 
-void tsl_Object_o_enemy00a_Other_12(ZqObjectBase*, ZqObjectBase*) {}
+void tsl_Object_o_enemy00a_Other_12(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_enemy00a_Other_12, self, other);
+    auto& me = f.me;
+    f.Line(1); const GameValue anim = me[g_var_anim];
+    if (anim == kWait) WaitInView(f);
+    else if (anim == kWait2) { if (WakeNear(f)) f.Script(tsl_Script_anim_switch, kStand); }
+    else if (anim == kWait3) WaitRaised(f, kStand);
+    else if (anim == kStand) Stand(f, kPunch);
+    else if (anim == kWalk) Walk(f);
+    else if (anim == kWalk2) Walk2(f);
+    Move(f);
+}
 
-void tsl_Object_o_enemy00a_Other_13(ZqObjectBase*, ZqObjectBase*) {}
+// The fall-in lands in a crouch; the shared states fly as the parent says.
+void tsl_Object_o_enemy00a_Other_13(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_enemy00a_Other_13, self, other);
+    f.Line(1); if (Land(f, kDown, kSquat, false)) return;
+    f.Line(8); f.Call(g_fn_event_inherited);
+}
 
-void tsl_Object_o_enemy00a_Draw_0(ZqObjectBase*, ZqObjectBase*) {}
-
+void tsl_Object_o_enemy00a_Draw_0(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_enemy00a_Draw_0, self, other);
+    Draw(f, -3, -8);
+}

@@ -1,48 +1,145 @@
-// Events of o_enemy01a and the methods they declare.
-#include "game/enemies/Enemies_Code.h"
+// Events of o_enemy01a and the methods they declare: the family 01 fighter
+// "Pella". Quicker than family 00, it walks at a hero straight from its
+// waiting states and punches with a single short jab.
+#include "game/enemies/EnemyFighter.h"
 
-void tsl_Object_o_enemy01a_Create_0(ZqObjectBase*, ZqObjectBase*) {}
+using namespace EnemyFighter;
 
-void tsl_Object_o_enemy01a_Step_0(ZqObjectBase*, ZqObjectBase*) {}
+namespace {
 
-void tsl_Object_o_enemy01a_Other_10(ZqObjectBase*, ZqObjectBase*) {}
+// A walk loops around the hero when random(10) is at least this.
+constexpr double kLoopDraw = 6;
+const GameString kName("Pella");
 
-RValue* tsl_Script_wait2_start_tsl_Object_o_enemy01a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+} // namespace
+
+void tsl_Object_o_enemy01a_Create_0(ZqObjectBase* self, ZqObjectBase* other)
 {
-    return GameCall_Undefined(result);
+    GameFunction f(CODE_Object_o_enemy01a_Create_0, self, other);
+    auto& me = f.me;
+    f.Line(1); f.Call(g_fn_event_inherited);
+    f.Line(2); f.Script(tsl_Script_set_mask, 11);
+    f.Line(3); me[g_var_head] = 1;
+    f.Line(4); me[g_var_name] = kName;
+    f.Line(5); f.CallValue(me[g_var_set_hp], 40);
+    f.Line(6); me[g_var_atk_dis] = 25;
+    f.Line(7); me[g_var_stand_tm] = 20;
+    f.Line(8); me[g_var_walk_tm] = 160;
+    f.Line(9); me[g_var_walk_xspd] = 1.2;
+    f.Line(10); me[g_var_walk_yspd] = 1;
+    f.Line(11); me[g_var_walk_xspd2] = me[g_var_walk_xspd] * 0.8;
+    f.Line(12); me[g_var_walk_yspd2] = me[g_var_walk_yspd] * 0.8;
+    f.Line(13); me[g_var_ap] = 5;
+    f.Line(14); f.Call(g_fn_event_user, 0);
+    f.Line(15); f.Call(g_fn_event_user, 1);
+    f.Line(16); me[g_var_walk] = f.Method(CODE_Script_walk_tsl_Object_o_enemy01a_Create_0);
 }
 
-RValue* tsl_Script_wait3_start_tsl_Object_o_enemy01a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script_walk_tsl_Object_o_enemy01a_Create_0(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    GameFunction f(CODE_Script_walk_tsl_Object_o_enemy01a_Create_0, self, other, result, argc, argv);
+    f.Line(17); f.Script(tsl_Script_anim_switch, Random(f, 10) >= kLoopDraw ? kWalk2 : kWalk);
+    return f.Return();
 }
 
-RValue* tsl_Script_punch_start_tsl_Object_o_enemy01a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+void tsl_Object_o_enemy01a_Step_0(ZqObjectBase* self, ZqObjectBase* other)
 {
-    return GameCall_Undefined(result);
+    GameFunction f(CODE_Object_o_enemy01a_Step_0, self, other);
+    f.Line(1); f.Call(g_fn_event_inherited);
 }
 
-RValue* tsl_Script_punch_update_tsl_Object_o_enemy01a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+void tsl_Object_o_enemy01a_Other_10(ZqObjectBase* self, ZqObjectBase* other)
 {
-    return GameCall_Undefined(result);
+    GameFunction f(CODE_Object_o_enemy01a_Other_10, self, other);
+    auto& me = f.me;
+    f.Line(1); f.Call(g_fn_event_inherited);
+    f.Line(2); me[g_var_wait2_start] = f.Method(CODE_Script_wait2_start_tsl_Object_o_enemy01a_Other_10);
+    f.Line(7); me[g_var_wait3_start] = f.Method(CODE_Script_wait3_start_tsl_Object_o_enemy01a_Other_10);
+    f.Line(13); me[g_var_punch_start] = f.Method(CODE_Script_punch_start_tsl_Object_o_enemy01a_Other_10);
+    f.Line(18); me[g_var_punch_update] = f.Method(CODE_Script_punch_update_tsl_Object_o_enemy01a_Other_10);
+    f.Line(22); me[g_var_walk_start] = f.Method(CODE_Script_walk_start_tsl_Object_o_enemy01a_Other_10);
+    f.Line(25); me[g_var_walk2_start] = f.Method(CODE_Script_walk2_start_tsl_Object_o_enemy01a_Other_10);
+    f.Line(29); me[g_var_down_start] = f.Method(CODE_Script_down_start_tsl_Object_o_enemy01a_Other_10);
 }
 
-RValue* tsl_Script_walk_start_tsl_Object_o_enemy01a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+// Placed in plain sight, facing left, hittable.
+RValue* tsl_Script_wait2_start_tsl_Object_o_enemy01a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    GameFunction f(CODE_Script_wait2_start_tsl_Object_o_enemy01a_Other_10, self, other, result, argc, argv);
+    auto& me = f.me;
+    f.Line(3); me[g_var_image_xscale] = -1;
+    f.Line(4); me[g_var_miss] = 0;
+    f.Line(5); me[g_var_visible] = true;
+    return f.Return();
 }
 
-RValue* tsl_Script_walk2_start_tsl_Object_o_enemy01a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+// Placed 4 pixels up and left unhittable until it wakes.
+RValue* tsl_Script_wait3_start_tsl_Object_o_enemy01a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    GameFunction f(CODE_Script_wait3_start_tsl_Object_o_enemy01a_Other_10, self, other, result, argc, argv);
+    auto& me = f.me;
+    f.Line(8); me[g_var_image_xscale] = -1;
+    f.Line(9); me[g_var_y] -= 4;
+    f.Line(10); me[g_var_visible] = true;
+    f.Line(11); me[g_var_by] = me[g_var_y];
+    return f.Return();
 }
 
-RValue* tsl_Script_down_start_tsl_Object_o_enemy01a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+// The jab strikes for the whole of its one frame.
+RValue* tsl_Script_punch_start_tsl_Object_o_enemy01a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    GameFunction f(CODE_Script_punch_start_tsl_Object_o_enemy01a_Other_10, self, other, result, argc, argv);
+    auto& me = f.me;
+    Halt(f);
+    f.Line(16); f.Script(tsl_Script_act_hitbox, 10, -16, 36, me[g_var_ap], 20, 0, me[g_var_aydis], 1);
+    return f.Return();
 }
 
-void tsl_Object_o_enemy01a_Other_11(ZqObjectBase*, ZqObjectBase*) {}
+RValue* tsl_Script_punch_update_tsl_Object_o_enemy01a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+{
+    GameFunction f(CODE_Script_punch_update_tsl_Object_o_enemy01a_Other_10, self, other, result, argc, argv);
+    f.Line(19); f.Script(tsl_Script_deact_hitbox);
+    f.Line(20); f.Script(tsl_Script_anim_switch, kStand);
+    return f.Return();
+}
+
+RValue* tsl_Script_walk_start_tsl_Object_o_enemy01a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+{
+    GameFunction f(CODE_Script_walk_start_tsl_Object_o_enemy01a_Other_10, self, other, result, argc, argv);
+    WalkStart(f);
+    return f.Return();
+}
+
+RValue* tsl_Script_walk2_start_tsl_Object_o_enemy01a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+{
+    GameFunction f(CODE_Script_walk2_start_tsl_Object_o_enemy01a_Other_10, self, other, result, argc, argv);
+    Walk2Start(f);
+    return f.Return();
+}
+
+// Dropped in from above: seen and hittable at once, facing the view.
+RValue* tsl_Script_down_start_tsl_Object_o_enemy01a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+{
+    GameFunction f(CODE_Script_down_start_tsl_Object_o_enemy01a_Other_10, self, other, result, argc, argv);
+    auto& me = f.me;
+    f.Line(30); me[g_var_miss] = 0;
+    f.Line(31); me[g_var_visible] = true;
+    f.Line(32); f.CallValue(me[g_var_view_dir]);
+    return f.Return();
+}
+
+void tsl_Object_o_enemy01a_Other_11(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_enemy01a_Other_11, self, other);
+    auto& me = f.me;
+    f.Line(1); f.Call(g_fn_event_inherited);
+    f.Line(2); f.Script(tsl_Script_anim_add, kWait2, f.Struct(g_var____struct___121, CODE_Script____struct___121_tsl_Object_o_enemy01a_Other_11, {{g_var_event, 2}, {g_var_image, f.Array(6)}, {g_var_start, me[g_var_wait2_start]}}));
+    f.Line(3); f.Script(tsl_Script_anim_add, kWait3, f.Struct(g_var____struct___122, CODE_Script____struct___122_tsl_Object_o_enemy01a_Other_11, {{g_var_event, 2}, {g_var_image, f.Array(7)}, {g_var_start, me[g_var_wait3_start]}}));
+    f.Line(4); f.Script(tsl_Script_anim_add, kWalk, f.Struct(g_var____struct___123, CODE_Script____struct___123_tsl_Object_o_enemy01a_Other_11, {{g_var_event, 2}, {g_var_image, f.Array(8, 9, 10, 11)}, {g_var_time, f.Array(12, 24, 36, 48)}, {g_var_start, me[g_var_walk_start]}}));
+    f.Line(5); f.Script(tsl_Script_anim_add, kWalk2, f.Struct(g_var____struct___124, CODE_Script____struct___124_tsl_Object_o_enemy01a_Other_11, {{g_var_event, 2}, {g_var_image, f.Array(8, 9, 10, 11)}, {g_var_time, f.Array(12, 24, 36, 48)}, {g_var_start, me[g_var_walk2_start]}}));
+    f.Line(6); f.Script(tsl_Script_anim_add, kPunch, f.Struct(g_var____struct___125, CODE_Script____struct___125_tsl_Object_o_enemy01a_Other_11, {{g_var_event, 2}, {g_var_image, f.Array(12)}, {g_var_time, f.Array(10)}, {g_var_start, me[g_var_punch_start]}, {g_var_update, me[g_var_punch_update]}}));
+    f.Line(7); f.Script(tsl_Script_anim_add, kDown, f.Struct(g_var____struct___126, CODE_Script____struct___126_tsl_Object_o_enemy01a_Other_11, {{g_var_event, 3}, {g_var_image, f.Array(13)}, {g_var_start, me[g_var_down_start]}}));
+}
 
 RValue* tsl_Script____struct___121_tsl_Object_o_enemy01a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
@@ -74,11 +171,32 @@ RValue* tsl_Script____struct___126_tsl_Object_o_enemy01a_Other_11(ZqObjectBase* 
     return GameLiteral_Construct(CODE_Script____struct___126_tsl_Object_o_enemy01a_Other_11, self, other, result, argc, argv);
 }
 
-void tsl_Object_o_enemy01a_Other_12(ZqObjectBase*, ZqObjectBase*) {}
+// The family walks at a hero straight from its waiting states.
+void tsl_Object_o_enemy01a_Other_12(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_enemy01a_Other_12, self, other);
+    auto& me = f.me;
+    f.Line(1); const GameValue anim = me[g_var_anim];
+    if (anim == kWait) WaitInView(f);
+    else if (anim == kWait2) { if (WakeNear(f)) f.CallValue(me[g_var_walk]); }
+    else if (anim == kWait3) WaitRaised(f, kWalk);
+    else if (anim == kStand) Stand(f, kPunch);
+    else if (anim == kWalk) Walk(f);
+    else if (anim == kWalk2) Walk2(f);
+    Move(f);
+}
 
-void tsl_Object_o_enemy01a_Other_13(ZqObjectBase*, ZqObjectBase*) {}
+void tsl_Object_o_enemy01a_Other_13(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_enemy01a_Other_13, self, other);
+    f.Line(1); if (Land(f, kDown, kSquat, false)) return;
+    f.Line(8); f.Call(g_fn_event_inherited);
+}
 
 void tsl_Object_o_enemy01a_Other_14(ZqObjectBase*, ZqObjectBase*) {}
 
-void tsl_Object_o_enemy01a_Draw_0(ZqObjectBase*, ZqObjectBase*) {}
-
+void tsl_Object_o_enemy01a_Draw_0(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_enemy01a_Draw_0, self, other);
+    Draw(f, -5, -7);
+}

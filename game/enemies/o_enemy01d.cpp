@@ -1,35 +1,140 @@
-// Events of o_enemy01d and the methods they declare.
-#include "game/enemies/Enemies_Code.h"
+// Events of o_enemy01d and the methods they declare: "Pim", the dodging
+// member of family 01. While its dodge is ready a blow may miss it, and it
+// dashes through the attacker untouchable; each blow that lands makes the
+// next dodge likelier. Getting up from the floor readies the dodge again.
+#include "game/enemies/EnemyFighter.h"
 
-void tsl_Object_o_enemy01d_Create_0(ZqObjectBase*, ZqObjectBase*) {}
+using namespace EnemyFighter;
 
-void tsl_Object_o_enemy01d_Other_10(ZqObjectBase*, ZqObjectBase*) {}
+namespace {
 
-RValue* tsl_Script_lie_update_tsl_Object_o_enemy01d_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+// The chance of a dodge in percent: where it starts, how much each landed
+// blow adds and where it stops.
+constexpr double kRateStart = 20;
+constexpr double kRateStep = 5;
+constexpr double kRateTop = 40;
+// The dash starts this fast and keeps this share of its speed each step.
+constexpr double kDashSpeed = 7;
+constexpr double kDashFade = 0.1;
+const GameString kName("Pim");
+const GameString kDodge("dodge");
+
+} // namespace
+
+void tsl_Object_o_enemy01d_Create_0(ZqObjectBase* self, ZqObjectBase* other)
 {
-    return GameCall_Undefined(result);
+    GameFunction f(CODE_Object_o_enemy01d_Create_0, self, other);
+    auto& me = f.me;
+    f.Line(1); f.Call(g_fn_event_inherited);
+    f.Line(2); f.CallValue(me[g_var_set_hp], 50);
+    f.Line(3); me[g_var_name] = kName;
+    f.Line(4); me[g_var_ap] = 6;
+    f.Line(5); me[g_var_stand_tm] = 18;
+    f.Line(6); me[g_var_walk_xspd] = 1.3;
+    f.Line(7); me[g_var_walk_yspd] = 1.1;
+    f.Line(8); me[g_var_walk_xspd2] = me[g_var_walk_xspd] * 0.8;
+    f.Line(9); me[g_var_walk_yspd2] = me[g_var_walk_yspd] * 0.8;
+    f.Line(10); me[g_var_ski] = 1;
+    f.Line(11); me[g_var_rate] = kRateStart;
+    f.Line(12); me[g_var_defend_action] = f.Method(CODE_Script_defend_action_tsl_Object_o_enemy01d_Create_0);
 }
 
-RValue* tsl_Script_dodge_start_tsl_Object_o_enemy01d_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+// Only on the ground and with the dodge ready; a blow that lands raises the
+// chance of the next dodge.
+RValue* tsl_Script_defend_action_tsl_Object_o_enemy01d_Create_0(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    GameFunction f(CODE_Script_defend_action_tsl_Object_o_enemy01d_Create_0, self, other, result, argc, argv);
+    auto& me = f.me;
+    const GameArgument attacker = f.Arg(0);
+    f.Line(13); if (me[g_var_anim_event] != 2 || me[g_var_ski] == 0) return f.Return(0);
+    f.Line(14); if (Random(f, 100) < me[g_var_rate]) {
+        f.Line(15); me[g_var_tag] = attacker;
+        f.Line(16); f.CallValue(me[g_var_player_dir]);
+        f.Line(17); f.Script(tsl_Script_anim_switch, kDodge);
+        f.Line(18); return f.Return(2);
+    }
+    f.Line(20); me[g_var_rate] = Math_Min(me[g_var_rate] + kRateStep, kRateTop);
+    f.Line(21); return f.Return(0);
 }
 
-RValue* tsl_Script_dodge_update_tsl_Object_o_enemy01d_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+void tsl_Object_o_enemy01d_Other_10(ZqObjectBase* self, ZqObjectBase* other)
 {
-    return GameCall_Undefined(result);
+    GameFunction f(CODE_Object_o_enemy01d_Other_10, self, other);
+    auto& me = f.me;
+    f.Line(1); f.Call(g_fn_event_inherited);
+    f.Line(2); me[g_var_lie_update] = f.Method(CODE_Script_lie_update_tsl_Object_o_enemy01d_Other_10);
+    f.Line(9); me[g_var_dodge_start] = f.Method(CODE_Script_dodge_start_tsl_Object_o_enemy01d_Other_10);
+    f.Line(16); me[g_var_dodge_update] = f.Method(CODE_Script_dodge_update_tsl_Object_o_enemy01d_Other_10);
 }
 
-void tsl_Object_o_enemy01d_Other_11(ZqObjectBase*, ZqObjectBase*) {}
+// Getting up readies a spent dodge at its first chance.
+RValue* tsl_Script_lie_update_tsl_Object_o_enemy01d_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+{
+    GameFunction f(CODE_Script_lie_update_tsl_Object_o_enemy01d_Other_10, self, other, result, argc, argv);
+    auto& me = f.me;
+    f.Line(3); if (me[g_var_ski] == 0) {
+        f.Line(4); me[g_var_ski] = 1;
+        f.Line(5); me[g_var_rate] = kRateStart;
+    }
+    f.Line(7); f.Script(tsl_Script_anim_switch, kSquat);
+    return f.Return();
+}
+
+RValue* tsl_Script_dodge_start_tsl_Object_o_enemy01d_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+{
+    GameFunction f(CODE_Script_dodge_start_tsl_Object_o_enemy01d_Other_10, self, other, result, argc, argv);
+    auto& me = f.me;
+    f.Line(10); me[g_var_miss] = 1;
+    f.Line(11); me[g_var_ski] = 0;
+    f.Line(12); me[g_var_xspd] = me[g_var_image_xscale] * kDashSpeed;
+    f.Line(13); me[g_var_yspd] = 0;
+    f.Line(14); f.Script(tsl_Script_deact_hitbox);
+    return f.Return();
+}
+
+RValue* tsl_Script_dodge_update_tsl_Object_o_enemy01d_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+{
+    GameFunction f(CODE_Script_dodge_update_tsl_Object_o_enemy01d_Other_10, self, other, result, argc, argv);
+    auto& me = f.me;
+    f.Line(17); me[g_var_miss] = 0;
+    f.Line(18); f.Script(tsl_Script_anim_switch, kWalk);
+    return f.Return();
+}
+
+void tsl_Object_o_enemy01d_Other_11(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_enemy01d_Other_11, self, other);
+    auto& me = f.me;
+    f.Line(1); f.Call(g_fn_event_inherited);
+    f.Line(2); f.Script(tsl_Script_anim_add, kDodge, f.Struct(g_var____struct___39, CODE_Script____struct___39_tsl_Object_o_enemy01d_Other_11, {{g_var_event, 2}, {g_var_image, f.Array(7)}, {g_var_time, f.Array(20)}, {g_var_start, me[g_var_dodge_start]}, {g_var_update, me[g_var_dodge_update]}}));
+}
 
 RValue* tsl_Script____struct___39_tsl_Object_o_enemy01d_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
     return GameLiteral_Construct(CODE_Script____struct___39_tsl_Object_o_enemy01d_Other_11, self, other, result, argc, argv);
 }
 
-void tsl_Object_o_enemy01d_Other_12(ZqObjectBase*, ZqObjectBase*) {}
+// The dash fades; every other state decides as the family does.
+void tsl_Object_o_enemy01d_Other_12(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_enemy01d_Other_12, self, other);
+    auto& me = f.me;
+    f.Line(1); if (me[g_var_anim] != kDodge) {
+        f.Call(g_fn_event_inherited);
+        return;
+    }
+    f.Line(2); me[g_var_xspd] = f.Call(g_fn_lerp, me[g_var_xspd], 0, kDashFade);
+    Move(f);
+}
 
-void tsl_Object_o_enemy01d_Other_13(ZqObjectBase*, ZqObjectBase*) {}
+void tsl_Object_o_enemy01d_Other_13(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_enemy01d_Other_13, self, other);
+    f.Line(1); f.Call(g_fn_event_inherited);
+}
 
-void tsl_Object_o_enemy01d_Draw_0(ZqObjectBase*, ZqObjectBase*) {}
-
+void tsl_Object_o_enemy01d_Draw_0(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_enemy01d_Draw_0, self, other);
+    f.Line(1); f.Call(g_fn_event_inherited);
+}

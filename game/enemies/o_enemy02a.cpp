@@ -1,41 +1,164 @@
-// Events of o_enemy02a and the methods they declare.
-#include "game/enemies/Enemies_Code.h"
+// Events of o_enemy02a and the methods they declare: the family 02 fighter
+// "Tovik". It guards some blows while standing or walking, its punch knocks
+// down, and it lies in ambush out of sight to fall on a passing hero.
+#include "game/enemies/EnemyFighter.h"
 
-void tsl_Object_o_enemy02a_Create_0(ZqObjectBase*, ZqObjectBase*) {}
+using namespace EnemyFighter;
 
-void tsl_Object_o_enemy02a_Other_10(ZqObjectBase*, ZqObjectBase*) {}
+namespace {
 
-RValue* tsl_Script_walk_start_tsl_Object_o_enemy02a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+// A walk loops around the hero when random(10) is at least this.
+constexpr double kLoopDraw = 8;
+// The slide of a guard starts this fast and keeps this share of its speed
+// each step.
+constexpr double kGuardPush = 6;
+constexpr double kGuardFade = 0.16;
+constexpr int32_t kGuardSound = 40;
+const GameString kName("Tovik");
+const GameString kGuard("guard");
+
+} // namespace
+
+void tsl_Object_o_enemy02a_Create_0(ZqObjectBase* self, ZqObjectBase* other)
 {
-    return GameCall_Undefined(result);
+    GameFunction f(CODE_Object_o_enemy02a_Create_0, self, other);
+    auto& me = f.me;
+    f.Line(1); f.Call(g_fn_event_inherited);
+    f.Line(2); f.Script(tsl_Script_set_mask, 59);
+    f.Line(3); me[g_var_head] = 2;
+    f.Line(4); me[g_var_name] = kName;
+    f.Line(5); f.CallValue(me[g_var_set_hp], 80);
+    f.Line(6); me[g_var_atk_dis] = 28;
+    f.Line(7); me[g_var_stand_tm] = 15;
+    f.Line(8); me[g_var_walk_xspd] = 0.9;
+    f.Line(9); me[g_var_walk_yspd] = 0.7;
+    f.Line(10); me[g_var_walk_xspd2] = me[g_var_walk_xspd] * 0.8;
+    f.Line(11); me[g_var_walk_yspd2] = me[g_var_walk_yspd] * 0.8;
+    f.Line(12); me[g_var_ap] = 14;
+    f.Line(13); me[g_var_guard_rate] = 18;
+    f.Line(14); f.Call(g_fn_event_user, 0);
+    f.Line(15); f.Call(g_fn_event_user, 1);
+    f.Line(16); me[g_var_walk] = f.Method(CODE_Script_walk_tsl_Object_o_enemy02a_Create_0);
+    f.Line(19); me[g_var_defend_action] = f.Method(CODE_Script_defend_action_tsl_Object_o_enemy02a_Create_0);
 }
 
-RValue* tsl_Script_walk2_start_tsl_Object_o_enemy02a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script_walk_tsl_Object_o_enemy02a_Create_0(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    GameFunction f(CODE_Script_walk_tsl_Object_o_enemy02a_Create_0, self, other, result, argc, argv);
+    f.Line(17); f.Script(tsl_Script_anim_switch, Random(f, 10) >= kLoopDraw ? kWalk2 : kWalk);
+    return f.Return();
 }
 
-RValue* tsl_Script_punch_start_tsl_Object_o_enemy02a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+// Only a standing or walking fighter can guard; it turns on whoever struck
+// it and shows itself on that hero's enemy bar without counting a hit.
+RValue* tsl_Script_defend_action_tsl_Object_o_enemy02a_Create_0(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    GameFunction f(CODE_Script_defend_action_tsl_Object_o_enemy02a_Create_0, self, other, result, argc, argv);
+    auto& me = f.me;
+    const GameArgument attacker = f.Arg(0);
+    f.Line(20); if (me[g_var_anim] != kStand && me[g_var_anim] != kWalk) return f.Return(0);
+    f.Line(21); if (!(Random(f, 100) < me[g_var_guard_rate])) return f.Return(0);
+    f.Line(22); me[g_var_image_xscale] = attacker[g_var_x] > me[g_var_x] ? 1 : -1;
+    f.Line(23); me[g_var_tag] = attacker;
+    f.Line(24); f.CallMember(OBJ_o_stage, g_var_set_e_bar, attacker[g_var_n], me[g_var_id], 0);
+    f.Line(25); f.Script(tsl_Script_anim_switch, kGuard);
+    f.Line(26); return f.Return(1);
 }
 
-RValue* tsl_Script_punch_update_tsl_Object_o_enemy02a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+void tsl_Object_o_enemy02a_Other_10(ZqObjectBase* self, ZqObjectBase* other)
 {
-    return GameCall_Undefined(result);
+    GameFunction f(CODE_Object_o_enemy02a_Other_10, self, other);
+    auto& me = f.me;
+    f.Line(1); f.Call(g_fn_event_inherited);
+    f.Line(2); me[g_var_walk_start] = f.Method(CODE_Script_walk_start_tsl_Object_o_enemy02a_Other_10);
+    f.Line(5); me[g_var_walk2_start] = f.Method(CODE_Script_walk2_start_tsl_Object_o_enemy02a_Other_10);
+    f.Line(9); me[g_var_punch_start] = f.Method(CODE_Script_punch_start_tsl_Object_o_enemy02a_Other_10);
+    f.Line(13); me[g_var_punch_update] = f.Method(CODE_Script_punch_update_tsl_Object_o_enemy02a_Other_10);
+    f.Line(23); me[g_var_guard_start] = f.Method(CODE_Script_guard_start_tsl_Object_o_enemy02a_Other_10);
+    f.Line(29); me[g_var_guard_update] = f.Method(CODE_Script_guard_update_tsl_Object_o_enemy02a_Other_10);
+    f.Line(34); me[g_var_down_start] = f.Method(CODE_Script_down_start_tsl_Object_o_enemy02a_Other_10);
 }
 
-RValue* tsl_Script_guard_update_tsl_Object_o_enemy02a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script_walk_start_tsl_Object_o_enemy02a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    GameFunction f(CODE_Script_walk_start_tsl_Object_o_enemy02a_Other_10, self, other, result, argc, argv);
+    WalkStart(f);
+    return f.Return();
 }
 
-RValue* tsl_Script_down_start_tsl_Object_o_enemy02a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script_walk2_start_tsl_Object_o_enemy02a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    GameFunction f(CODE_Script_walk2_start_tsl_Object_o_enemy02a_Other_10, self, other, result, argc, argv);
+    Walk2Start(f);
+    return f.Return();
 }
 
-void tsl_Object_o_enemy02a_Other_11(ZqObjectBase*, ZqObjectBase*) {}
+RValue* tsl_Script_punch_start_tsl_Object_o_enemy02a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+{
+    GameFunction f(CODE_Script_punch_start_tsl_Object_o_enemy02a_Other_10, self, other, result, argc, argv);
+    Halt(f);
+    return f.Return();
+}
+
+// A knock-down blow while frame 1 shows; the wrap ends the punch.
+RValue* tsl_Script_punch_update_tsl_Object_o_enemy02a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+{
+    GameFunction f(CODE_Script_punch_update_tsl_Object_o_enemy02a_Other_10, self, other, result, argc, argv);
+    auto& me = f.me;
+    const GameArgument i = f.Arg(0);
+    f.Line(14); if (i == 0) f.Script(tsl_Script_anim_switch, kStand);
+    else if (i == 1) { f.Line(16); f.Script(tsl_Script_act_hitbox, 13, -14, 92, me[g_var_ap], 20, 1, me[g_var_aydis], 1); }
+    else { f.Line(18); f.Script(tsl_Script_deact_hitbox); }
+    return f.Return();
+}
+
+// The guard slides the fighter back out of reach, untouchable meanwhile.
+RValue* tsl_Script_guard_start_tsl_Object_o_enemy02a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+{
+    GameFunction f(CODE_Script_guard_start_tsl_Object_o_enemy02a_Other_10, self, other, result, argc, argv);
+    auto& me = f.me;
+    f.Line(24); me[g_var_yspd] = 0;
+    f.Line(25); me[g_var_miss] = 1;
+    f.Line(26); me[g_var_xspd] = -me[g_var_image_xscale] * kGuardPush;
+    f.Line(27); f.Script(tsl_Script_play_sound, kGuardSound, 2);
+    return f.Return();
+}
+
+RValue* tsl_Script_guard_update_tsl_Object_o_enemy02a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+{
+    GameFunction f(CODE_Script_guard_update_tsl_Object_o_enemy02a_Other_10, self, other, result, argc, argv);
+    auto& me = f.me;
+    f.Line(30); me[g_var_xspd] = 0;
+    f.Line(31); me[g_var_miss] = 0;
+    f.Line(32); f.Script(tsl_Script_anim_switch, kStand);
+    return f.Return();
+}
+
+// The ambusher falls with a knock-down hitbox under it.
+RValue* tsl_Script_down_start_tsl_Object_o_enemy02a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+{
+    GameFunction f(CODE_Script_down_start_tsl_Object_o_enemy02a_Other_10, self, other, result, argc, argv);
+    auto& me = f.me;
+    f.Line(35); me[g_var_miss] = 0;
+    f.Line(36); me[g_var_visible] = true;
+    f.Line(37); f.CallValue(me[g_var_view_dir]);
+    f.Line(38); f.Script(tsl_Script_act_hitbox, 2, -5, 129, me[g_var_ap] + 4, 20, 1, me[g_var_aydis] + 1, 1);
+    return f.Return();
+}
+
+void tsl_Object_o_enemy02a_Other_11(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_enemy02a_Other_11, self, other);
+    auto& me = f.me;
+    f.Line(1); f.Call(g_fn_event_inherited);
+    f.Line(2); f.Script(tsl_Script_anim_add, kWait2, f.Struct(g_var____struct___0, CODE_Script____struct___0_tsl_Object_o_enemy02a_Other_11, {{g_var_event, 2}, {g_var_image, f.Array(0)}}));
+    f.Line(3); f.Script(tsl_Script_anim_add, kWait3, f.Struct(g_var____struct___1, CODE_Script____struct___1_tsl_Object_o_enemy02a_Other_11, {{g_var_event, 2}, {g_var_image, f.Array(0)}}));
+    f.Line(4); f.Script(tsl_Script_anim_add, kWalk, f.Struct(g_var____struct___2, CODE_Script____struct___2_tsl_Object_o_enemy02a_Other_11, {{g_var_event, 2}, {g_var_image, f.Array(6, 7, 8, 9)}, {g_var_time, f.Array(14, 28, 42, 56)}, {g_var_start, me[g_var_walk_start]}}));
+    f.Line(5); f.Script(tsl_Script_anim_add, kWalk2, f.Struct(g_var____struct___3, CODE_Script____struct___3_tsl_Object_o_enemy02a_Other_11, {{g_var_event, 2}, {g_var_image, f.Array(6, 7, 8, 9)}, {g_var_time, f.Array(14, 28, 42, 56)}, {g_var_start, me[g_var_walk2_start]}}));
+    f.Line(6); f.Script(tsl_Script_anim_add, kPunch, f.Struct(g_var____struct___4, CODE_Script____struct___4_tsl_Object_o_enemy02a_Other_11, {{g_var_event, 2}, {g_var_image, f.Array(10, 11, 10)}, {g_var_time, f.Array(6, 22, 28)}, {g_var_start, me[g_var_punch_start]}, {g_var_update, me[g_var_punch_update]}}));
+    f.Line(7); f.Script(tsl_Script_anim_add, kGuard, f.Struct(g_var____struct___5, CODE_Script____struct___5_tsl_Object_o_enemy02a_Other_11, {{g_var_event, 2}, {g_var_image, f.Array(12)}, {g_var_time, f.Array(16)}, {g_var_start, me[g_var_guard_start]}, {g_var_update, me[g_var_guard_update]}}));
+    f.Line(8); f.Script(tsl_Script_anim_add, kDown, f.Struct(g_var____struct___6, CODE_Script____struct___6_tsl_Object_o_enemy02a_Other_11, {{g_var_event, 3}, {g_var_image, f.Array(13)}, {g_var_start, me[g_var_down_start]}}));
+}
 
 RValue* tsl_Script____struct___0_tsl_Object_o_enemy02a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
@@ -72,9 +195,31 @@ RValue* tsl_Script____struct___6_tsl_Object_o_enemy02a_Other_11(ZqObjectBase* se
     return GameLiteral_Construct(CODE_Script____struct___6_tsl_Object_o_enemy02a_Other_11, self, other, result, argc, argv);
 }
 
-void tsl_Object_o_enemy02a_Other_12(ZqObjectBase*, ZqObjectBase*) {}
+void tsl_Object_o_enemy02a_Other_12(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_enemy02a_Other_12, self, other);
+    auto& me = f.me;
+    f.Line(1); const GameValue anim = me[g_var_anim];
+    if (anim == kWait) WaitInView(f);
+    else if (anim == kWait2) WaitRevealed(f);
+    else if (anim == kWait3) { if (WaitAmbush(f)) return; }
+    else if (anim == kStand) Stand(f, kPunch);
+    else if (anim == kWalk) Walk(f);
+    else if (anim == kWalk2) Walk2(f);
+    else if (anim == kGuard) { f.Line(40); me[g_var_xspd] = f.Call(g_fn_lerp, me[g_var_xspd], 0, kGuardFade); }
+    Move(f);
+}
 
-void tsl_Object_o_enemy02a_Other_13(ZqObjectBase*, ZqObjectBase*) {}
+// The ambusher's hitbox goes when it lands.
+void tsl_Object_o_enemy02a_Other_13(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_enemy02a_Other_13, self, other);
+    f.Line(1); if (Land(f, kDown, kSquat, true)) return;
+    f.Line(8); f.Call(g_fn_event_inherited);
+}
 
-void tsl_Object_o_enemy02a_Draw_0(ZqObjectBase*, ZqObjectBase*) {}
-
+void tsl_Object_o_enemy02a_Draw_0(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_enemy02a_Draw_0, self, other);
+    Draw(f, -5, -9);
+}

@@ -1,13 +1,67 @@
-// Events of o_enemy02d and the methods they declare.
-#include "game/enemies/Enemies_Code.h"
+// Events of o_enemy02d and the methods they declare: "Gravok", the tougher
+// guarding fighter of family 02. Besides the family's guard, punch and
+// ambush it leaps at a hero with a kick, once after it comes on and once
+// more after each time it gets up from the floor.
+#include "game/enemies/EnemyFighter.h"
 
-void tsl_Object_o_enemy02d_Create_0(ZqObjectBase*, ZqObjectBase*) {}
+using namespace EnemyFighter;
 
-void tsl_Object_o_enemy02d_Other_10(ZqObjectBase*, ZqObjectBase*) {}
+namespace {
 
-RValue* tsl_Script_lie_update_tsl_Object_o_enemy02d_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+// The kick is taken against a hero this far away on x.
+constexpr double kKickNear = 56;
+constexpr double kKickFar = 64;
+constexpr double kGuardFade = 0.16;
+const GameString kName("Gravok");
+const GameString kGuard("guard");
+const GameString kAirkick("airkick");
+
+// In kicking distance and on the hero's depth line, with the kick ready.
+bool Kick(GameFunction& f)
 {
-    return GameCall_Undefined(result);
+    auto& me = f.me;
+    f.Line(50); if (!me[g_var_ski] || me[g_var_ax] < kKickNear || me[g_var_ax] > kKickFar || me[g_var_ay] > me[g_var_aydis]) return false;
+    f.Line(51); f.Script(tsl_Script_anim_switch, kAirkick);
+    return true;
+}
+
+} // namespace
+
+void tsl_Object_o_enemy02d_Create_0(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_enemy02d_Create_0, self, other);
+    auto& me = f.me;
+    f.Line(1); f.Call(g_fn_event_inherited);
+    f.Line(2); me[g_var_name] = kName;
+    f.Line(3); me[g_var_head] = 5;
+    f.Line(4); f.CallValue(me[g_var_set_hp], 90);
+    f.Line(5); me[g_var_ap] = 15;
+    f.Line(6); me[g_var_guard_rate] = 20;
+    f.Line(7); me[g_var_walk_xspd] = 0.95;
+    f.Line(8); me[g_var_walk_yspd] = 0.75;
+    f.Line(9); me[g_var_walk_xspd2] = me[g_var_walk_xspd] * 0.8;
+    f.Line(10); me[g_var_walk_yspd2] = me[g_var_walk_yspd] * 0.8;
+    f.Line(11); me[g_var_ski] = 1;
+}
+
+// The family's handlers, then the kick's; getting up gives the kick back.
+void tsl_Object_o_enemy02d_Other_10(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_enemy02d_Other_10, self, other);
+    auto& me = f.me;
+    f.Line(1); f.Call(g_fn_event_inherited);
+    f.Line(2); me[g_var_lie_update] = f.Method(CODE_Script_lie_update_tsl_Object_o_enemy02d_Other_10);
+    f.Line(6); me[g_var_airkick_start] = f.Method(CODE_Script_airkick_start_tsl_Object_o_enemy02d_Other_10);
+    f.Line(11); me[g_var_airkick_update] = f.Method(CODE_Script_airkick_update_tsl_Object_o_enemy02d_Other_10);
+}
+
+RValue* tsl_Script_lie_update_tsl_Object_o_enemy02d_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+{
+    GameFunction f(CODE_Script_lie_update_tsl_Object_o_enemy02d_Other_10, self, other, result, argc, argv);
+    auto& me = f.me;
+    f.Line(3); me[g_var_ski] = 1;
+    f.Line(4); f.Script(tsl_Script_anim_switch, kSquat);
+    return f.Return();
 }
 
 RValue* tsl_Script_walk_start_tsl_Object_o_enemy02d_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
@@ -40,7 +94,33 @@ RValue* tsl_Script_down_start_tsl_Object_o_enemy02d_Other_10(ZqObjectBase*, ZqOb
     return GameCall_Undefined(result);
 }
 
-void tsl_Object_o_enemy02d_Other_11(ZqObjectBase*, ZqObjectBase*) {}
+RValue* tsl_Script_airkick_start_tsl_Object_o_enemy02d_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+{
+    GameFunction f(CODE_Script_airkick_start_tsl_Object_o_enemy02d_Other_10, self, other, result, argc, argv);
+    auto& me = f.me;
+    f.Line(7); me[g_var_xspd] = me[g_var_image_xscale] * 1.5;
+    f.Line(8); me[g_var_yspd] = -4.2;
+    f.Line(9); me[g_var_ski] = 0;
+    return f.Return();
+}
+
+// The kick strikes from its second frame until the landing.
+RValue* tsl_Script_airkick_update_tsl_Object_o_enemy02d_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+{
+    GameFunction f(CODE_Script_airkick_update_tsl_Object_o_enemy02d_Other_10, self, other, result, argc, argv);
+    auto& me = f.me;
+    const GameArgument i = f.Arg(0);
+    f.Line(12); if (i == 1) f.Script(tsl_Script_act_hitbox, 13, -15, 92, me[g_var_ap] + 2, 20, 1, me[g_var_aydis], 1);
+    return f.Return();
+}
+
+void tsl_Object_o_enemy02d_Other_11(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_enemy02d_Other_11, self, other);
+    auto& me = f.me;
+    f.Line(1); f.Call(g_fn_event_inherited);
+    f.Line(2); f.Script(tsl_Script_anim_add, kAirkick, f.Struct(g_var____struct___206, CODE_Script____struct___206_tsl_Object_o_enemy02d_Other_11, {{g_var_event, 3}, {g_var_image, f.Array(13, 14)}, {g_var_time, f.Array(12, 100)}, {g_var_start, me[g_var_airkick_start]}, {g_var_update, me[g_var_airkick_update]}}));
+}
 
 RValue* tsl_Script____struct___206_tsl_Object_o_enemy02d_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
@@ -82,9 +162,31 @@ RValue* tsl_Script____struct___213_tsl_Object_o_enemy02d_Other_11(ZqObjectBase* 
     return GameLiteral_Construct(CODE_Script____struct___213_tsl_Object_o_enemy02d_Other_11, self, other, result, argc, argv);
 }
 
-void tsl_Object_o_enemy02d_Other_12(ZqObjectBase*, ZqObjectBase*) {}
+void tsl_Object_o_enemy02d_Other_12(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_enemy02d_Other_12, self, other);
+    auto& me = f.me;
+    f.Line(1); const GameValue anim = me[g_var_anim];
+    if (anim == kWait) WaitInView(f);
+    else if (anim == kWait2) WaitRevealed(f);
+    else if (anim == kWait3) { if (WaitAmbush(f)) return; }
+    else if (anim == kStand) Stand(f, kPunch);
+    else if (anim == kWalk) { if (Walk(f, Kick)) return; }
+    else if (anim == kWalk2) { if (Walk2(f, Kick)) return; }
+    else if (anim == kGuard) { f.Line(40); me[g_var_xspd] = f.Call(g_fn_lerp, me[g_var_xspd], 0, kGuardFade); }
+    Move(f);
+}
 
-void tsl_Object_o_enemy02d_Other_13(ZqObjectBase*, ZqObjectBase*) {}
+// The kick lands in "stand" without its hitbox; the rest as the family.
+void tsl_Object_o_enemy02d_Other_13(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_enemy02d_Other_13, self, other);
+    f.Line(1); if (Land(f, kAirkick, kStand, true)) return;
+    f.Line(8); f.Call(g_fn_event_inherited);
+}
 
-void tsl_Object_o_enemy02d_Draw_0(ZqObjectBase*, ZqObjectBase*) {}
-
+void tsl_Object_o_enemy02d_Draw_0(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_enemy02d_Draw_0, self, other);
+    f.Line(1); f.Call(g_fn_event_inherited);
+}

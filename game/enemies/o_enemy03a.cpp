@@ -1,48 +1,160 @@
-// Events of o_enemy03a and the methods they declare.
-#include "game/enemies/Enemies_Code.h"
+// Events of o_enemy03a and the methods they declare: "Voskar", the family
+// 03 fighter. In reach it punches, or now and then backs off and charges
+// with a body rush.
+#include "game/enemies/EnemyFighter.h"
 
-void tsl_Object_o_enemy03a_Create_0(ZqObjectBase*, ZqObjectBase*) {}
+using namespace EnemyFighter;
 
-void tsl_Object_o_enemy03a_Step_0(ZqObjectBase*, ZqObjectBase*) {}
+namespace {
 
-void tsl_Object_o_enemy03a_Other_10(ZqObjectBase*, ZqObjectBase*) {}
+// A walk loops around the hero when random(10) is at least this; a walker
+// in reach backs off to rush when random(100) is at least this.
+constexpr double kLoopDraw = 9;
+constexpr double kRushDraw = 70;
+constexpr int32_t kRushSound = 21;
+const GameString kName("Voskar");
+const GameString kWalk3("walk3");
+const GameString kRush("rush");
 
-RValue* tsl_Script_walk_start_tsl_Object_o_enemy03a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+void BackOffOrStand(GameFunction& f)
 {
-    return GameCall_Undefined(result);
+    f.Line(60); f.Script(tsl_Script_anim_switch, Random(f, 100) >= kRushDraw ? kWalk3 : kStand);
 }
 
-RValue* tsl_Script_walk2_start_tsl_Object_o_enemy03a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+// A state that lasts act_time steps; true on the step it runs out.
+bool TimeUp(GameFunction& f)
 {
-    return GameCall_Undefined(result);
+    auto& me = f.me;
+    f.Line(62); me[g_var_act_time] -= 1;
+    return me[g_var_act_time] <= 0;
 }
 
-RValue* tsl_Script_walk3_start_tsl_Object_o_enemy03a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+} // namespace
+
+void tsl_Object_o_enemy03a_Create_0(ZqObjectBase* self, ZqObjectBase* other)
 {
-    return GameCall_Undefined(result);
+    GameFunction f(CODE_Object_o_enemy03a_Create_0, self, other);
+    auto& me = f.me;
+    f.Line(1); f.Call(g_fn_event_inherited);
+    f.Line(2); f.Script(tsl_Script_set_mask, 87);
+    f.Line(3); me[g_var_head] = 17;
+    f.Line(4); me[g_var_name] = kName;
+    f.Line(5); f.CallValue(me[g_var_set_hp], 110);
+    f.Line(6); me[g_var_stand_tm] = 25;
+    f.Line(7); me[g_var_walk_xspd] = 0.9;
+    f.Line(8); me[g_var_walk_yspd] = 0.7;
+    f.Line(9); me[g_var_walk_xspd2] = me[g_var_walk_xspd] * 0.8;
+    f.Line(10); me[g_var_walk_yspd2] = me[g_var_walk_yspd] * 0.8;
+    f.Line(11); me[g_var_atk_dis] = 32;
+    f.Line(12); me[g_var_ap] = 12;
+    f.Line(13); f.Call(g_fn_event_user, 0);
+    f.Line(14); f.Call(g_fn_event_user, 1);
+    f.Line(15); me[g_var_walk] = f.Method(CODE_Script_walk_tsl_Object_o_enemy03a_Create_0);
 }
 
-RValue* tsl_Script_punch_start_tsl_Object_o_enemy03a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script_walk_tsl_Object_o_enemy03a_Create_0(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    GameFunction f(CODE_Script_walk_tsl_Object_o_enemy03a_Create_0, self, other, result, argc, argv);
+    f.Line(16); f.Script(tsl_Script_anim_switch, Random(f, 10) >= kLoopDraw ? kWalk2 : kWalk);
+    return f.Return();
 }
 
-RValue* tsl_Script_punch_update_tsl_Object_o_enemy03a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+void tsl_Object_o_enemy03a_Step_0(ZqObjectBase* self, ZqObjectBase* other)
 {
-    return GameCall_Undefined(result);
+    GameFunction f(CODE_Object_o_enemy03a_Step_0, self, other);
+    f.Line(1); f.Call(g_fn_event_inherited);
 }
 
-RValue* tsl_Script_rush_start_tsl_Object_o_enemy03a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+void tsl_Object_o_enemy03a_Other_10(ZqObjectBase* self, ZqObjectBase* other)
 {
-    return GameCall_Undefined(result);
+    GameFunction f(CODE_Object_o_enemy03a_Other_10, self, other);
+    auto& me = f.me;
+    f.Line(1); f.Call(g_fn_event_inherited);
+    f.Line(2); me[g_var_walk_start] = f.Method(CODE_Script_walk_start_tsl_Object_o_enemy03a_Other_10);
+    f.Line(5); me[g_var_walk2_start] = f.Method(CODE_Script_walk2_start_tsl_Object_o_enemy03a_Other_10);
+    f.Line(9); me[g_var_walk3_start] = f.Method(CODE_Script_walk3_start_tsl_Object_o_enemy03a_Other_10);
+    f.Line(14); me[g_var_punch_start] = f.Method(CODE_Script_punch_start_tsl_Object_o_enemy03a_Other_10);
+    f.Line(18); me[g_var_punch_update] = f.Method(CODE_Script_punch_update_tsl_Object_o_enemy03a_Other_10);
+    f.Line(27); me[g_var_rush_start] = f.Method(CODE_Script_rush_start_tsl_Object_o_enemy03a_Other_10);
+    f.Line(35); me[g_var_rush_update] = f.Method(CODE_Script_rush_update_tsl_Object_o_enemy03a_Other_10);
 }
 
-RValue* tsl_Script_rush_update_tsl_Object_o_enemy03a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script_walk_start_tsl_Object_o_enemy03a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    GameFunction f(CODE_Script_walk_start_tsl_Object_o_enemy03a_Other_10, self, other, result, argc, argv);
+    WalkStart(f);
+    return f.Return();
 }
 
-void tsl_Object_o_enemy03a_Other_11(ZqObjectBase*, ZqObjectBase*) {}
+RValue* tsl_Script_walk2_start_tsl_Object_o_enemy03a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+{
+    GameFunction f(CODE_Script_walk2_start_tsl_Object_o_enemy03a_Other_10, self, other, result, argc, argv);
+    Walk2Start(f);
+    return f.Return();
+}
+
+// The back-off walks away without turning, for a run-up.
+RValue* tsl_Script_walk3_start_tsl_Object_o_enemy03a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+{
+    GameFunction f(CODE_Script_walk3_start_tsl_Object_o_enemy03a_Other_10, self, other, result, argc, argv);
+    auto& me = f.me;
+    f.Line(10); me[g_var_act_time] = 50;
+    f.Line(11); me[g_var_xspd] = -me[g_var_image_xscale] * 1.2;
+    f.Line(12); me[g_var_yspd] = 0;
+    return f.Return();
+}
+
+RValue* tsl_Script_punch_start_tsl_Object_o_enemy03a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+{
+    GameFunction f(CODE_Script_punch_start_tsl_Object_o_enemy03a_Other_10, self, other, result, argc, argv);
+    Halt(f);
+    return f.Return();
+}
+
+RValue* tsl_Script_punch_update_tsl_Object_o_enemy03a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+{
+    GameFunction f(CODE_Script_punch_update_tsl_Object_o_enemy03a_Other_10, self, other, result, argc, argv);
+    auto& me = f.me;
+    const GameArgument i = f.Arg(0);
+    f.Line(19); if (i == 0) f.Script(tsl_Script_anim_switch, kStand);
+    else if (i == 1) { f.Line(21); f.Script(tsl_Script_act_hitbox, 15, -18, 103, me[g_var_ap], 20, 0, me[g_var_aydis], 1); }
+    else { f.Line(23); f.Script(tsl_Script_deact_hitbox); }
+    return f.Return();
+}
+
+// The rush charges ahead with a knock-down hitbox for its whole length.
+RValue* tsl_Script_rush_start_tsl_Object_o_enemy03a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+{
+    GameFunction f(CODE_Script_rush_start_tsl_Object_o_enemy03a_Other_10, self, other, result, argc, argv);
+    auto& me = f.me;
+    f.Line(28); me[g_var_xspd] = me[g_var_image_xscale] * 4;
+    f.Line(29); me[g_var_yspd] = 0;
+    f.Line(30); me[g_var_act_time] = 40;
+    f.Line(31); f.Script(tsl_Script_play_sound, kRushSound, 3);
+    f.Line(32); f.Script(tsl_Script_act_hitbox, 5, -19, 43, me[g_var_ap] + 10, 20, 1, me[g_var_aydis] + 2, 1);
+    return f.Return();
+}
+
+// The rush's frame wraps every 10 steps; its sound starts again with it.
+RValue* tsl_Script_rush_update_tsl_Object_o_enemy03a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+{
+    GameFunction f(CODE_Script_rush_update_tsl_Object_o_enemy03a_Other_10, self, other, result, argc, argv);
+    f.Line(36); f.Script(tsl_Script_play_sound, kRushSound, 3);
+    return f.Return();
+}
+
+void tsl_Object_o_enemy03a_Other_11(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_enemy03a_Other_11, self, other);
+    auto& me = f.me;
+    f.Line(1); f.Call(g_fn_event_inherited);
+    f.Line(2); f.Script(tsl_Script_anim_add, kWait2, f.Struct(g_var____struct___74, CODE_Script____struct___74_tsl_Object_o_enemy03a_Other_11, {{g_var_event, 2}, {g_var_image, f.Array(0)}}));
+    f.Line(3); f.Script(tsl_Script_anim_add, kWalk, f.Struct(g_var____struct___75, CODE_Script____struct___75_tsl_Object_o_enemy03a_Other_11, {{g_var_event, 2}, {g_var_image, f.Array(6, 7, 8, 9)}, {g_var_time, f.Array(14, 28, 42, 56)}, {g_var_start, me[g_var_walk_start]}}));
+    f.Line(4); f.Script(tsl_Script_anim_add, kWalk2, f.Struct(g_var____struct___76, CODE_Script____struct___76_tsl_Object_o_enemy03a_Other_11, {{g_var_event, 2}, {g_var_image, f.Array(6, 7, 8, 9)}, {g_var_time, f.Array(14, 28, 42, 56)}, {g_var_start, me[g_var_walk2_start]}}));
+    f.Line(5); f.Script(tsl_Script_anim_add, kWalk3, f.Struct(g_var____struct___77, CODE_Script____struct___77_tsl_Object_o_enemy03a_Other_11, {{g_var_event, 2}, {g_var_image, f.Array(6, 7, 8, 9)}, {g_var_time, f.Array(14, 28, 42, 56)}, {g_var_start, me[g_var_walk3_start]}}));
+    f.Line(6); f.Script(tsl_Script_anim_add, kPunch, f.Struct(g_var____struct___78, CODE_Script____struct___78_tsl_Object_o_enemy03a_Other_11, {{g_var_event, 2}, {g_var_image, f.Array(10, 11, 10)}, {g_var_time, f.Array(6, 18, 24)}, {g_var_start, me[g_var_punch_start]}, {g_var_update, me[g_var_punch_update]}}));
+    f.Line(7); f.Script(tsl_Script_anim_add, kRush, f.Struct(g_var____struct___79, CODE_Script____struct___79_tsl_Object_o_enemy03a_Other_11, {{g_var_event, 2}, {g_var_image, f.Array(12)}, {g_var_time, f.Array(10)}, {g_var_start, me[g_var_rush_start]}, {g_var_update, me[g_var_rush_update]}}));
+}
 
 RValue* tsl_Script____struct___74_tsl_Object_o_enemy03a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
@@ -74,9 +186,35 @@ RValue* tsl_Script____struct___79_tsl_Object_o_enemy03a_Other_11(ZqObjectBase* s
     return GameLiteral_Construct(CODE_Script____struct___79_tsl_Object_o_enemy03a_Other_11, self, other, result, argc, argv);
 }
 
-void tsl_Object_o_enemy03a_Other_12(ZqObjectBase*, ZqObjectBase*) {}
+// Family 03 is sorted by its feet, y.
+void tsl_Object_o_enemy03a_Other_12(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_enemy03a_Other_12, self, other);
+    auto& me = f.me;
+    f.Line(1); const GameValue anim = me[g_var_anim];
+    if (anim == kWait) WaitInView(f);
+    else if (anim == kWait2) WaitRevealed(f);
+    else if (anim == kStand) Stand(f, kPunch);
+    else if (anim == kWalk) Walk(f, nullptr, BackOffOrStand);
+    else if (anim == kWalk2) Walk2(f);
+    else if (anim == kWalk3) { if (TimeUp(f)) f.Script(tsl_Script_anim_switch, kRush); }
+    else if (anim == kRush) {
+        if (TimeUp(f)) {
+            f.Line(64); f.Script(tsl_Script_deact_hitbox);
+            f.Line(65); f.Script(tsl_Script_anim_switch, kStand);
+        }
+    }
+    Move(f, true);
+}
 
-void tsl_Object_o_enemy03a_Other_13(ZqObjectBase*, ZqObjectBase*) {}
+void tsl_Object_o_enemy03a_Other_13(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_enemy03a_Other_13, self, other);
+    f.Line(1); f.Call(g_fn_event_inherited);
+}
 
-void tsl_Object_o_enemy03a_Draw_0(ZqObjectBase*, ZqObjectBase*) {}
-
+void tsl_Object_o_enemy03a_Draw_0(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_enemy03a_Draw_0, self, other);
+    Draw(f, -11, -14, -2);
+}

@@ -1,13 +1,58 @@
-// Events of o_enemy03d and the methods they declare.
-#include "game/enemies/Enemies_Code.h"
+// Events of o_enemy03d and the methods they declare: "G.Voskar", the
+// family 03 fighter whose rush is aimed at where its target stands on the
+// floor, at most 30 degrees off the horizontal.
+#include "game/enemies/EnemyFighter.h"
 
-void tsl_Object_o_enemy03d_Create_0(ZqObjectBase*, ZqObjectBase*) {}
+using namespace EnemyFighter;
 
-void tsl_Object_o_enemy03d_Other_10(ZqObjectBase*, ZqObjectBase*) {}
+namespace {
 
-RValue* tsl_Script_rush_start_tsl_Object_o_enemy03d_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+const GameString kName("G.Voskar");
+const GameString kWalk3("walk3");
+const GameString kRush("rush");
+
+} // namespace
+
+void tsl_Object_o_enemy03d_Create_0(ZqObjectBase* self, ZqObjectBase* other)
 {
-    return GameCall_Undefined(result);
+    GameFunction f(CODE_Object_o_enemy03d_Create_0, self, other);
+    auto& me = f.me;
+    f.Line(1); f.Call(g_fn_event_inherited);
+    f.Line(2); f.CallValue(me[g_var_set_hp], 120);
+    f.Line(3); me[g_var_ap] = 13;
+    f.Line(4); me[g_var_name] = kName;
+    f.Line(5); me[g_var_stand_tm] = 18;
+    f.Line(6); me[g_var_walk_xspd] = 0.95;
+    f.Line(7); me[g_var_walk_yspd] = 0.75;
+    f.Line(8); me[g_var_walk_xspd2] = me[g_var_walk_xspd] * 0.8;
+    f.Line(9); me[g_var_walk_yspd2] = me[g_var_walk_yspd] * 0.8;
+}
+
+void tsl_Object_o_enemy03d_Other_10(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_enemy03d_Other_10, self, other);
+    auto& me = f.me;
+    f.Line(1); f.Call(g_fn_event_inherited);
+    f.Line(2); me[g_var_rush_start] = f.Method(CODE_Script_rush_start_tsl_Object_o_enemy03d_Other_10);
+}
+
+// The rush keeps the facing of the back-off, so its hitbox strikes that
+// way even when the aim runs the other.
+RValue* tsl_Script_rush_start_tsl_Object_o_enemy03d_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+{
+    GameFunction f(CODE_Script_rush_start_tsl_Object_o_enemy03d_Other_10, self, other, result, argc, argv);
+    auto& me = f.me;
+    f.Line(3); me[g_var_dir] = f.Call(g_fn_point_direction, me[g_var_x], me[g_var_by], me[g_var_tag][g_var_x], me[g_var_tag][g_var_by]);
+    f.Line(4); if (me[g_var_dir] > 30 && me[g_var_dir] <= 90) me[g_var_dir] = 30;
+    else if (me[g_var_dir] > 90 && me[g_var_dir] < 150) me[g_var_dir] = 150;
+    else if (me[g_var_dir] > 210 && me[g_var_dir] <= 270) me[g_var_dir] = 210;
+    else if (me[g_var_dir] > 270 && me[g_var_dir] < 330) me[g_var_dir] = 330;
+    f.Line(8); me[g_var_xspd] = f.Call(g_fn_lengthdir_x, 4, me[g_var_dir]);
+    f.Line(9); me[g_var_yspd] = f.Call(g_fn_lengthdir_y, 4, me[g_var_dir]);
+    f.Line(10); me[g_var_act_time] = 40;
+    f.Line(11); f.Script(tsl_Script_play_sound, 21, 3);
+    f.Line(12); f.Script(tsl_Script_act_hitbox, 5, -19, 43, me[g_var_ap] + 10, 20, 1, me[g_var_aydis] + 2, 1);
+    return f.Return();
 }
 
 RValue* tsl_Script_rush_update_tsl_Object_o_enemy03d_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
@@ -15,11 +60,34 @@ RValue* tsl_Script_rush_update_tsl_Object_o_enemy03d_Other_10(ZqObjectBase*, ZqO
     return GameCall_Undefined(result);
 }
 
-void tsl_Object_o_enemy03d_Other_11(ZqObjectBase*, ZqObjectBase*) {}
+void tsl_Object_o_enemy03d_Other_11(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_enemy03d_Other_11, self, other);
+    f.Line(1); f.Call(g_fn_event_inherited);
+}
 
-void tsl_Object_o_enemy03d_Other_12(ZqObjectBase*, ZqObjectBase*) {}
+// A back-off whose target was dropped ends standing, not rushing.
+void tsl_Object_o_enemy03d_Other_12(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_enemy03d_Other_12, self, other);
+    auto& me = f.me;
+    f.Line(1); if (me[g_var_anim] != kWalk3) {
+        f.Call(g_fn_event_inherited);
+        return;
+    }
+    f.Line(2); me[g_var_act_time] -= 1;
+    f.Line(3); if (me[g_var_act_time] <= 0) f.Script(tsl_Script_anim_switch, me[g_var_tag] ? kRush : kStand);
+    Move(f, true);
+}
 
-void tsl_Object_o_enemy03d_Other_13(ZqObjectBase*, ZqObjectBase*) {}
+void tsl_Object_o_enemy03d_Other_13(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_enemy03d_Other_13, self, other);
+    f.Line(1); f.Call(g_fn_event_inherited);
+}
 
-void tsl_Object_o_enemy03d_Draw_0(ZqObjectBase*, ZqObjectBase*) {}
-
+void tsl_Object_o_enemy03d_Draw_0(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_enemy03d_Draw_0, self, other);
+    f.Line(1); f.Call(g_fn_event_inherited);
+}

@@ -54,10 +54,11 @@ protected:
         s_runs.clear();
     }
 
-    // A character with its state machine set up.
+    // A character with its state machine set up; the enemy parent decides
+    // nothing in its user events, so only the test's entries act.
     CInstance* Character()
     {
-        CInstance* c = Spawn(OBJ_o_enemy00a, 100, 90);
+        CInstance* c = Spawn(OBJ_o_enemy, 100, 90);
         ScopedValue ignored;
         Run(tsl_Script_anim_init, c, {}, &ignored.value);
         return c;

@@ -1,5 +1,10 @@
 #include "tests/game/EnemyFixture.h"
 
+#include "graphics/textures/ImagePNG.h"
+
+#include <fstream>
+#include <iterator>
+
 namespace {
 
 std::vector<EnemyBarCall> s_bars;
@@ -241,4 +246,18 @@ bool EnemyTest::Exists(CInstance* c)
     const RValue id = GameCall_Real(c->m_id);
     GameCall_Builtin(c, c, &result.value, g_fn_instance_exists, {&id});
     return RValue_ToBool(&result.value);
+}
+
+std::vector<uint8_t> EnemyTest::Picture()
+{
+    const std::string path = (m_dir.Path() / "frame.png").string();
+    EXPECT_TRUE(m_game.Step());
+    EXPECT_TRUE(TestHooks_SaveApplicationSurface(path));
+    std::ifstream file(path, std::ios::binary);
+    const std::vector<uint8_t> png((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> rgba(960 * 720 * 4);
+    int width = 0, height = 0;
+    EXPECT_TRUE(PNG_DecodeInto(png.data(), static_cast<uint32_t>(png.size()), rgba.data(), rgba.size(), &width,
+                               &height, false));
+    return rgba;
 }

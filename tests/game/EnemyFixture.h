@@ -65,6 +65,9 @@ protected:
     void Switch(CInstance* c, const char* state);
     double CallMethod(TSLScriptFunction method, CInstance* self, std::initializer_list<double> numbers);
 
+    // The frame drawn after one more frame of the game, as RGBA.
+    std::vector<uint8_t> Picture();
+
     static std::string Anim(CInstance* c);
     static bool Exists(CInstance* c);
     static void Set(CInstance* c, const VariableSlotRecord& slot, double value) { GameCall_SetVarReal(c, slot, value); }

@@ -3,11 +3,7 @@
 // throws' carried projectile, and the wave end.
 #include "tests/game/EnemyFixture.h"
 
-#include "graphics/textures/ImagePNG.h"
 #include "runner/Run/TestGame.h"
-
-#include <fstream>
-#include <iterator>
 
 namespace {
 
@@ -23,21 +19,6 @@ protected:
                 return n;
         }
         return limit + 1;
-    }
-
-    // The frame drawn after one more step, as RGBA.
-    std::vector<uint8_t> Picture()
-    {
-        const std::string path = (m_dir.Path() / "frame.png").string();
-        EXPECT_TRUE(m_game.Step());
-        EXPECT_TRUE(TestHooks_SaveApplicationSurface(path));
-        std::ifstream file(path, std::ios::binary);
-        const std::vector<uint8_t> png((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        std::vector<uint8_t> rgba(960 * 720 * 4);
-        int width = 0, height = 0;
-        EXPECT_TRUE(PNG_DecodeInto(png.data(), static_cast<uint32_t>(png.size()), rgba.data(), rgba.size(), &width,
-                                   &height, false));
-        return rgba;
     }
 };
 

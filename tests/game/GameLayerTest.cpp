@@ -243,9 +243,9 @@ TEST_F(GameLayerTest, ErrorsCarryTheRuntimesTextTheVariableAndTheLine)
         {"a variable an instance lacks",
          [](GameFunction& f) {
              f.Line(4);
-             return GameValue(GameValue(f.me[g_var_id])[g_var_ap]);
+             return GameValue(GameValue(f.me[g_var_id])[g_var_guard_rate]);
          },
-         ").ap not set before reading it."},
+         ").guard_rate not set before reading it."},
         {"an element beyond the array", [](GameFunction& f) { f.Line(4); return f.Array(1, 2)[5]; }, "index out of bounds"},
         {"a mod by zero", [](GameFunction& f) { f.Line(4); return GameValue(5) % 0; }, "unable to mod by 0"},
     };
@@ -263,9 +263,9 @@ TEST_F(GameLayerTest, AnInstanceIsNamedByItsObjectAndId)
     Outcome out;
     RunLayer(out, m_character, [](GameFunction& f) {
         f.Line(9);
-        return GameValue(GameValue(f.me[g_var_id])[g_var_ap]);
+        return GameValue(GameValue(f.me[g_var_id])[g_var_guard_rate]);
     });
-    EXPECT_EQ(out.error, "Variable o_enemy00a(" + std::to_string(m_character->m_id) + ").ap not set before reading it.");
+    EXPECT_EQ(out.error, "Variable o_enemy00a(" + std::to_string(m_character->m_id) + ").guard_rate not set before reading it.");
 }
 
 // A state name that no entry has: the entry read from the map is undefined.

@@ -212,6 +212,8 @@ std::vector<RoomDesc> ComposeRooms()
             place(i, OBJ_o_block, kStageWidth / 2, kTopWallY, -1, kWallScale);
             place(i, OBJ_o_block, kStageWidth / 2, kBottomWallY, -1, kWallScale);
         }
+    // The training room's sandbag stands on the floor right of the middle.
+    place(ROOM_r_training, OBJ_o_bagwork0, 220, 200, -1);
     for (RoomDesc& r : rooms) {
         RoomLayerDesc instances;
         instances.name = "Instances";

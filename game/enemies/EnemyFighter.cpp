@@ -1,0 +1,241 @@
+#include "game/enemies/EnemyFighter.h"
+
+namespace EnemyFighter {
+
+const GameString kWait("wait");
+const GameString kWait2("wait2");
+const GameString kWait3("wait3");
+const GameString kStand("stand");
+const GameString kWalk("walk");
+const GameString kWalk2("walk2");
+const GameString kPunch("punch");
+const GameString kDown("down");
+const GameString kSquat("squat");
+const GameString kDie("die");
+
+namespace {
+
+// A sleeper wakes for a hero this near on x; an ambusher drops on one this
+// near, from this high.
+constexpr double kWakeRange = 60;
+constexpr double kAmbushRange = 16;
+constexpr double kAmbushHeight = 100;
+// A loop passes the hero only this far off its depth line; the probes look
+// this far up and down the screen before stepping aside.
+constexpr double kPassClearance = 10;
+constexpr double kProbeUp = 10;
+constexpr double kProbeDown = 9;
+// The straight approach's middle band reaches this far beyond atk_dis.
+constexpr double kMiddleBand = 32;
+
+void Switch(GameFunction& f, const GameString& state)
+{
+    f.Script(tsl_Script_anim_switch, state);
+}
+
+void Reveal(GameFunction& f)
+{
+    auto& me = f.me;
+    me[g_var_miss] = 0;
+    me[g_var_visible] = true;
+    f.CallValue(me[g_var_view_dir]);
+    f.CallValue(me[g_var_find_tag]);
+}
+
+// The walking timer: false once it ran out, the target then given up.
+bool WalkGoesOn(GameFunction& f)
+{
+    auto& me = f.me;
+    me[g_var_act_time] -= 1;
+    if (me[g_var_act_time] > 0)
+        return true;
+    me[g_var_tag] = kNoOne;
+    Switch(f, kStand);
+    return false;
+}
+
+} // namespace
+
+void WaitInView(GameFunction& f)
+{
+    auto& me = f.me;
+    f.Line(3); if (!f.Script(tsl_Script_in_view, 4)) return;
+    f.Line(4); Reveal(f);
+    f.Line(5); if (me[g_var_tag]) f.CallValue(me[g_var_walk]);
+}
+
+void WaitRevealed(GameFunction& f)
+{
+    f.Line(8); if (!f.Script(tsl_Script_in_view, 4)) return;
+    f.Line(9); Reveal(f);
+    f.Line(10); Switch(f, kStand);
+}
+
+bool WakeNear(GameFunction& f)
+{
+    auto& me = f.me;
+    f.Line(13); f.CallValue(me[g_var_near_tag], kWakeRange);
+    return static_cast<bool>(me[g_var_tag]);
+}
+
+void WaitRaised(GameFunction& f, const GameString& next)
+{
+    auto& me = f.me;
+    if (!WakeNear(f)) return;
+    f.Line(16); me[g_var_miss] = 0;
+    f.Line(17); me[g_var_y] = me[g_var_ystart];
+    f.Line(18); me[g_var_by] = me[g_var_y];
+    f.Line(19); Switch(f, next);
+}
+
+bool WaitAmbush(GameFunction& f)
+{
+    auto& me = f.me;
+    f.Line(22); if (!f.Script(tsl_Script_in_view, 4)) return false;
+    f.Line(23); f.CallValue(me[g_var_find_tag]);
+    f.Line(24); if (!me[g_var_tag] || Math_Abs(me[g_var_x] - me[g_var_tag][g_var_x]) > kAmbushRange) return false;
+    f.Line(25); me[g_var_by] = me[g_var_tag][g_var_by];
+    f.Line(26); me[g_var_y] = me[g_var_by] - kAmbushHeight;
+    f.Line(27); Switch(f, kDown);
+    return true;
+}
+
+void Stand(GameFunction& f, const GameString& attack)
+{
+    auto& me = f.me;
+    f.Line(30); f.CallValue(me[g_var_player_dir]);
+    f.Line(31); me[g_var_act_time] -= 1;
+    f.Line(32); if (me[g_var_act_time] > 0) return;
+    f.Line(33); if (me[g_var_tag]) {
+        f.Line(34); if (me[g_var_ax] <= me[g_var_atk_dis] && me[g_var_ay] <= me[g_var_aydis]) Switch(f, attack);
+        else f.CallValue(me[g_var_walk]);
+    } else {
+        f.Line(37); f.CallValue(me[g_var_find_tag]);
+        f.Line(38); me[g_var_act_time] = me[g_var_stand_tm];
+    }
+}
+
+bool Walk(GameFunction& f, WalkHook hook, ReachAction inReach)
+{
+    auto& me = f.me;
+    f.Line(42); if (!me[g_var_tag]) {
+        Switch(f, kStand);
+        return false;
+    }
+    f.Line(43); if (!WalkGoesOn(f)) return false;
+    f.Line(44); f.CallValue(me[g_var_player_dir]);
+    f.Line(45); if (hook != nullptr && hook(f)) return true;
+    f.Line(46); if (me[g_var_ax] > me[g_var_atk_dis] + kMiddleBand) {
+        f.Line(47); me[g_var_xspd] = me[g_var_walk_xspd] * me[g_var_image_xscale];
+        f.Line(48); me[g_var_yspd] = 0;
+    } else if (me[g_var_ax] <= me[g_var_atk_dis]) {
+        f.Line(50); if (me[g_var_ay] <= me[g_var_aydis]) {
+            f.Line(51); if (inReach != nullptr) inReach(f);
+            else Switch(f, kStand);
+        } else {
+            f.Line(53); me[g_var_xspd] = 0;
+            f.Line(54); me[g_var_yspd] = me[g_var_dy] * me[g_var_walk_yspd];
+        }
+    } else if (me[g_var_ay] <= me[g_var_aydis]) {
+        f.Line(57); me[g_var_xspd] = me[g_var_walk_xspd] * me[g_var_image_xscale];
+        f.Line(58); me[g_var_yspd] = 0;
+    } else {
+        f.Line(60); me[g_var_xspd] = me[g_var_walk_xspd2] * me[g_var_image_xscale];
+        f.Line(61); me[g_var_yspd] = me[g_var_dy] * me[g_var_walk_yspd2];
+    }
+    return false;
+}
+
+bool Walk2(GameFunction& f, WalkHook hook)
+{
+    auto& me = f.me;
+    f.Line(66); if (!me[g_var_tag]) {
+        Switch(f, kStand);
+        return false;
+    }
+    f.Line(67); if (!WalkGoesOn(f)) return false;
+    f.Line(68); f.CallValue(me[g_var_player_dir]);
+    f.Line(69); if (hook != nullptr && hook(f)) return true;
+    f.Line(70); const GameValue goal = me[g_var_tag][g_var_x] + me[g_var_tdir] * me[g_var_atk_dis];
+    f.Line(71); if ((me[g_var_tdir] > 0 && me[g_var_x] >= goal) || (me[g_var_tdir] < 0 && me[g_var_x] <= goal)) {
+        f.Script(tsl_Script_anim_switch_keep, kWalk);
+        return false;
+    }
+    f.Line(74); if (me[g_var_ay] >= kPassClearance) {
+        f.Line(75); me[g_var_xspd] = me[g_var_tdir] * me[g_var_walk_xspd];
+        f.Line(76); me[g_var_yspd] = 0;
+        return false;
+    }
+    // The side step leaves the hero's depth line: up the screen when the
+    // hero is below, down when it is above.
+    f.Line(79); const GameValue blocked = me[g_var_dy] > 0
+        ? f.Script(tsl_Script_coll_rect, me[g_var_bbox_left], me[g_var_y] - kProbeUp, me[g_var_bbox_right], me[g_var_y], OBJ_o_block, 1)
+        : f.Script(tsl_Script_coll_rect, me[g_var_bbox_left], me[g_var_y], me[g_var_bbox_right], me[g_var_y] + kProbeDown, OBJ_o_block, 1);
+    f.Line(82); if (blocked) {
+        f.Script(tsl_Script_anim_switch_keep, kWalk);
+    } else if (me[g_var_ax] > me[g_var_atk_dis]) {
+        f.Line(84); me[g_var_xspd] = me[g_var_tdir] * me[g_var_walk_xspd2];
+        f.Line(85); me[g_var_yspd] = -me[g_var_dy] * me[g_var_walk_yspd2];
+    } else {
+        f.Line(87); me[g_var_xspd] = 0;
+        f.Line(88); me[g_var_yspd] = -me[g_var_dy] * me[g_var_walk_yspd];
+    }
+    return false;
+}
+
+void Move(GameFunction& f, bool depthFromY)
+{
+    auto& me = f.me;
+    f.Line(92); f.Script(tsl_Script_move_x);
+    f.Line(93); f.Script(tsl_Script_move_y);
+    f.Line(94); me[g_var_depth] = depthFromY ? -me[g_var_y] : -me[g_var_by];
+}
+
+bool Land(GameFunction& f, const GameString& state, const GameString& next, bool dropHitbox)
+{
+    auto& me = f.me;
+    f.Line(2); if (me[g_var_anim] != state) return false;
+    f.Line(3); if (f.Script(tsl_Script_move_air_y, 1)) {
+        f.Line(4); if (dropHitbox) f.Script(tsl_Script_deact_hitbox);
+        f.Line(5); Switch(f, next);
+    }
+    f.Line(7); f.CallValue(me[g_var_enemy_move_x]);
+    return true;
+}
+
+void Draw(GameFunction& f, double offset2, double offset3, double offset4)
+{
+    auto& me = f.me;
+    f.Line(1); if (me[g_var_anim] == kDie && f.Script(tsl_Script_less_time, 2, 1)) return;
+    f.Line(2); f.Script(tsl_Script_draw_shadow);
+    f.Line(3); const GameValue frame = f.Call(g_fn_round, me[g_var_image_index]);
+    f.Line(4); const double offset = frame == 2 ? offset2 : frame == 3 ? offset3 : frame == 4 ? offset4 : 0;
+    f.Line(5); f.Script(tsl_Script_draw_spr, me[g_var_sprite_index], frame, me[g_var_x] + me[g_var_image_xscale] * offset, me[g_var_y], me[g_var_image_xscale], me[g_var_image_yscale]);
+}
+
+void WalkStart(GameFunction& f)
+{
+    auto& me = f.me;
+    f.Line(1); me[g_var_act_time] = me[g_var_walk_tm] + Random(f, 30);
+}
+
+void Walk2Start(GameFunction& f)
+{
+    auto& me = f.me;
+    f.Line(1); WalkStart(f);
+    f.Line(2); me[g_var_tdir] = me[g_var_dx];
+}
+
+void Halt(GameFunction& f)
+{
+    auto& me = f.me;
+    f.Line(1); me[g_var_xspd] = 0;
+    f.Line(2); me[g_var_yspd] = 0;
+}
+
+GameValue Random(GameFunction& f, double range)
+{
+    return f.Call(g_fn_random, range);
+}
+
+} // namespace EnemyFighter

@@ -1,0 +1,79 @@
+// What the fighter families share in their decision step (user event 2):
+// the idle states that wait for a hero, the pause before a decision, the
+// straight approach and the loop to the hero's far side, the closing
+// movement, the landing of a family's own falling states and the drawing
+// with per-frame offsets. Each family's numbers are fields of the instance
+// (atk_dis, aydis, walk speeds, stand_tm); each family calls the routines
+// its states use from its own user events.
+#pragma once
+
+#include "game/enemies/Enemies_Code.h"
+
+namespace EnemyFighter {
+
+constexpr int32_t kNoOne = -4;
+
+extern const GameString kWait;
+extern const GameString kWait2;
+extern const GameString kWait3;
+extern const GameString kStand;
+extern const GameString kWalk;
+extern const GameString kWalk2;
+extern const GameString kPunch;
+extern const GameString kDown;
+extern const GameString kSquat;
+extern const GameString kDie;
+
+// "wait": once 4 pixels into the view the enemy shows itself, faces the
+// middle of the view and picks a target; with one it starts walking.
+void WaitInView(GameFunction& f);
+// "wait2" of the families that stay hidden until seen: in view the enemy
+// shows itself, picks a target if it can and stands.
+void WaitRevealed(GameFunction& f);
+// A living hero within 60 pixels on x becomes the target; true then.
+bool WakeNear(GameFunction& f);
+// "wait3" of the raised sleepers: woken, the enemy drops back to its
+// creation height, becomes hittable and goes to next.
+void WaitRaised(GameFunction& f, const GameString& next);
+// "wait3" of the ambushers: in view, a target within 16 pixels on x makes
+// the enemy fall on it from 100 pixels above; true when it dropped (the
+// step ends without moving).
+bool WaitAmbush(GameFunction& f);
+// "stand": face the target, and when the pause is over attack it in reach
+// or walk at it; without a target look for one and pause again.
+void Stand(GameFunction& f, const GameString& attack);
+
+// A test a family makes once the walker faces its target; true when it
+// switched state and the step ends there.
+using WalkHook = bool (*)(GameFunction& f);
+// What a walker in reach on both axes does.
+using ReachAction = void (*)(GameFunction& f);
+
+// "walk": the straight approach by distance bands. Returns true when a hook
+// ended the step.
+bool Walk(GameFunction& f, WalkHook hook = nullptr, ReachAction inReach = nullptr);
+// "walk2": past the hero to atk_dis beyond it, stepping off the hero's
+// depth line first unless a blocker is in the way.
+bool Walk2(GameFunction& f, WalkHook hook = nullptr);
+
+// The closing movement of every ground step; depth follows the depth line
+// or, for the families drawn by their feet, y.
+void Move(GameFunction& f, bool depthFromY = false);
+
+// The landing of a family's own falling state: true when anim is state (the
+// step is done); on landing the hitbox goes if asked and next follows.
+bool Land(GameFunction& f, const GameString& state, const GameString& next, bool dropHitbox);
+
+// A dying enemy blinks every other step; frames 2 to 4 (the knocked-down
+// and lying drawings) are shifted against the facing by their offsets.
+void Draw(GameFunction& f, double offset2, double offset3, double offset4 = 0);
+
+// The bodies of the walk timers and of a start that stops the enemy.
+void WalkStart(GameFunction& f);
+void Walk2Start(GameFunction& f);
+void Halt(GameFunction& f);
+
+// Draws random(range) through the runtime's generator.
+GameValue Random(GameFunction& f, double range);
+
+} // namespace EnemyFighter

@@ -1,0 +1,87 @@
+#include "game/enemies/EnemyStatVariants.h"
+
+namespace {
+
+// A field the variant leaves as its parent set it.
+constexpr double kKeep = -1;
+
+const GameString kHask("Hask");
+const GameString kDrom("Drom");
+const GameString kZurr("Zurr");
+const GameString kYev("Yev");
+const GameString kPelk("Pelk");
+const GameString kDorrin("Dorrin");
+const GameString kKrell("Krell");
+const GameString kQuill("Quill");
+const GameString kVeyl("Veyl");
+const GameString kVoskarJr("Voskar Jr.");
+const GameString kFVoskar("F.Voskar");
+const GameString kSVoskar("S.Voskar");
+
+struct StatVariant
+{
+    int32_t object;
+    const GameString* name;
+    double head;
+    double hp;
+    double ap;
+    double standTime;
+    double walkX;
+    double walkY;
+    double guardRate;
+    double mask;
+};
+
+constexpr StatVariant kVariants[] = {
+    // object          name       head   hp   ap     stand  walk x walk y guard  mask
+    {OBJ_o_enemy00b, &kHask, kKeep, 26, kKeep, kKeep, kKeep, kKeep, kKeep, kKeep},
+    {OBJ_o_enemy00c, &kDrom, kKeep, 70, 7, 25, 0.85, 0.65, kKeep, kKeep},
+    {OBJ_o_enemy00e, &kZurr, kKeep, 76, 8, 20, 0.95, 0.75, kKeep, 11},
+    {OBJ_o_enemy01b, &kYev, kKeep, 22, kKeep, kKeep, kKeep, kKeep, kKeep, kKeep},
+    {OBJ_o_enemy01c, &kPelk, kKeep, 66, 6, 15, 1.25, 1.05, kKeep, kKeep},
+    {OBJ_o_enemy01e, &kDorrin, kKeep, 70, 7, 16, 1.35, 1.15, kKeep, kKeep},
+    {OBJ_o_enemy02b, &kKrell, 3, 46, kKeep, kKeep, kKeep, kKeep, kKeep, kKeep},
+    {OBJ_o_enemy02c, &kQuill, 4, 105, 16, kKeep, 0.95, 0.75, 22, kKeep},
+    {OBJ_o_enemy02e, &kVeyl, 6, 110, 16, kKeep, 1, 0.8, 24, kKeep},
+    {OBJ_o_enemy03b, &kVoskarJr, kKeep, 66, kKeep, kKeep, kKeep, kKeep, kKeep, kKeep},
+    {OBJ_o_enemy03c, &kFVoskar, kKeep, 140, 14, 20, 1, 0.8, kKeep, kKeep},
+    {OBJ_o_enemy03e, &kSVoskar, kKeep, 146, 14, 16, 1, 0.8, kKeep, kKeep},
+};
+
+const StatVariant* RowOf(int32_t object)
+{
+    for (const StatVariant& row : kVariants)
+        if (row.object == object)
+            return &row;
+    return nullptr;
+}
+
+void SetIfGiven(GameVariable&& field, double value)
+{
+    if (value != kKeep)
+        field = value;
+}
+
+} // namespace
+
+// The diagonal speeds follow the variant's own walking speeds.
+void EnemyStatVariant_Create(int32_t code, ZqObjectBase* self, ZqObjectBase* other, int32_t object)
+{
+    GameFunction f(code, self, other);
+    auto& me = f.me;
+    const StatVariant& row = *RowOf(object);
+    f.Line(1); f.Call(g_fn_event_inherited);
+    f.Line(2); me[g_var_name] = *row.name;
+    f.Line(3); SetIfGiven(me[g_var_head], row.head);
+    f.Line(4); f.CallValue(me[g_var_set_hp], row.hp);
+    f.Line(5); SetIfGiven(me[g_var_ap], row.ap);
+    f.Line(6); SetIfGiven(me[g_var_stand_tm], row.standTime);
+    f.Line(7); if (row.walkX != kKeep) {
+        me[g_var_walk_xspd] = row.walkX;
+        me[g_var_walk_yspd] = row.walkY;
+        f.Line(8); me[g_var_walk_xspd2] = me[g_var_walk_xspd] * 0.8;
+        f.Line(9); me[g_var_walk_yspd2] = me[g_var_walk_yspd] * 0.8;
+    }
+    f.Line(10); SetIfGiven(me[g_var_guard_rate], row.guardRate);
+    f.Line(11); if (row.mask != kKeep) f.Script(tsl_Script_set_mask, row.mask);
+}
