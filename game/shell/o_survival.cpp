@@ -1,7 +1,12 @@
 // Events of o_survival and the methods they declare.
 #include "game/shell/Shell_Code.h"
 
-void tsl_Object_o_survival_Create_0(ZqObjectBase*, ZqObjectBase*) {}
+// The parent's state, methods, camera and HUD come first.
+void tsl_Object_o_survival_Create_0(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_survival_Create_0, self, other);
+    f.Line(1); f.Call(g_fn_event_inherited);
+}
 
 void tsl_Object_o_survival_Alarm_0(ZqObjectBase*, ZqObjectBase*) {}
 

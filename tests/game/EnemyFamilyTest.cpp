@@ -222,7 +222,7 @@ TEST_F(EnemyFamilyTest, Family00LoopsAroundTheHeroUnlessABlockerIsInTheWay)
         CInstance* wall = nullptr;
         if (k.blocker) {
             wall = Spawn(OBJ_o_block, 100, 146);
-            SetBuiltin(wall, g_var_mask_index, 36);
+            SetBuiltin(wall, g_var_mask_index, 37);
         }
         CInstance* hero = Hero(0, k.heroX, k.heroBy);
         CInstance* c = Fighter(OBJ_o_enemy00a, 100, 150);

@@ -115,6 +115,9 @@ void EnemyTest::SetUp()
     m_director = Spawn(OBJ_o_stage0a, 0, 0);
     ASSERT_NE(m_director, nullptr);
     DirectorStandIn(m_director, m_director);
+    // The HUD's bars slide from frame to frame: pictures of the enemies
+    // leave it out.
+    SetBuiltin(m_director, g_var_visible, 0);
 }
 
 void EnemyTest::TearDown()

@@ -168,8 +168,9 @@ TEST_F(EnemyHitTest, AStrikeMarksTheHeroTheTargetTheBarTheSparkAndTheFacing)
     EXPECT_TRUE(GameEqual(Builtin(enemy, g_var_image_xscale), 1));
     const std::vector<int32_t> sparks = TestGame::Find(OBJ_o_eft02);
     ASSERT_EQ(sparks.size(), 1u);
-    EXPECT_TRUE(GameEqual(*TestGame::Real(sparks[0], "x"), 106));
-    EXPECT_TRUE(GameEqual(*TestGame::Real(sparks[0], "y"), 84));
+    // The spark's own Create scatters it by up to 2 pixels each way.
+    EXPECT_NEAR(*TestGame::Real(sparks[0], "x"), 106, 2);
+    EXPECT_NEAR(*TestGame::Real(sparks[0], "y"), 84, 2);
     EXPECT_TRUE(GameEqual(*TestGame::Real(sparks[0], "depth"), -101)); // in front of the enemy and the hero
     const std::vector<TestRecordEntry>& sounds = m_game.SoundPlays();
     ASSERT_FALSE(sounds.empty());

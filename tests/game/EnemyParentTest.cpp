@@ -157,7 +157,7 @@ TEST_F(EnemyParentTest, AThrownBodyReboundsOffAWallKeepingItsFacingAndAWalkerIsO
     Call(g_var_cam_set_pos, {0, 0});
     CInstance* wall = Spawn(OBJ_o_block, 118, 120);
     ASSERT_NE(wall, nullptr);
-    SetBuiltin(wall, g_var_mask_index, 36);
+    SetBuiltin(wall, g_var_mask_index, 37);
     CInstance* thrown = Enemy(100, 100);
     CInstance* walker = Enemy(100, 100);
     for (CInstance* c : {thrown, walker}) {

@@ -164,7 +164,7 @@ TEST_F(EnemyStatesTest, HeldBodiesStayPutAndThrownOnesFlyUntilAWallEndsTheThrow)
     // Thrown at a wall: the impact ends the throw with its projectile.
     Call(g_var_cam_set_pos, {0, 0});
     CInstance* wall = Spawn(OBJ_o_block, 240, 120);
-    SetBuiltin(wall, g_var_mask_index, 36);
+    SetBuiltin(wall, g_var_mask_index, 37);
     CInstance* thrown = Enemy(200, 100);
     CInstance* projectile = Spawn(OBJ_o_blt_p00, 200, 100);
     Set(thrown, g_var_throw_blt, projectile->m_id);
