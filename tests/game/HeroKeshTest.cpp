@@ -6,6 +6,7 @@
 #include "graphics/textures/ImagePNG.h"
 #include "tests/game/HeroRoom.h"
 #include "tests/graphics/d3d11/ReferenceImage.h"
+#include "tests/support/ScopedFreeFileAccess.h"
 #include "tests/support/ScopedTempDir.h"
 
 namespace {
@@ -611,6 +612,7 @@ TEST_F(HeroKeshTest, HisFramesInARowMatchTheReferencePicture)
     }
     RunnerBuiltin("surface_reset_target", {});
     ScopedTempDir dir;
+    ScopedFreeFileAccess anywhere;
     const std::string path = (dir.Path() / "frames.png").string();
     std::vector<RValue> args(2);
     RValue_FromReal(&args[0], surface);
