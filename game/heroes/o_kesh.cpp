@@ -519,12 +519,15 @@ KESH_METHOD(kick_update)
     }
 }
 
+// The cost is taken before the hitbox of a cancelled kick goes.
 KESH_METHOD(kick2_start)
 {
+    auto& me = f.me;
     f.Line(71); FaceInput(f);
-    f.Line(72); PayMagic(f, g_var_cyclone_mp);
+    f.Line(72); global[g_var_mp][me[g_var_n]] -= me[g_var_cyclone_mp];
     f.Line(73); Deact(f);
     f.Line(74); StopMoving(f);
+    f.Line(75); me[g_var_skilling] = 1;
 }
 
 KESH_METHOD(kick2_update)

@@ -346,6 +346,52 @@ TEST_F(HeroKeshTest, SlowingDownAlternatesAroundZero)
     }
 }
 
+TEST_F(HeroKeshTest, EachAirStateLandsIntoItsOwnState)
+{
+    const struct
+    {
+        const char* state;
+        const char* lands;
+    } cases[] = {
+        {"fall", "land"},     {"fall2", "land"},    {"airkick", "land"},    {"airkick2", "stand"}, {"diaup", "diaup2"},
+        {"diaup3", "lie"},    {"born", "stand"},    {"airkick3a", "squat2"}, {"airpunch", "squat2"}, {"cyclone", "stand"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.state);
+        CInstance* hero = Hero(100, 150);
+        Step(hero);
+        Mp(60);
+        Switch(hero, c.state);
+        SetBuiltin(hero, g_var_y, 120);
+        TestGame::Set(hero->m_id, "by", 150);
+        int steps = 0;
+        while (Text(hero, "anim") == c.state && steps++ < 300)
+            Step(hero);
+        EXPECT_EQ(Text(hero, "anim"), c.lands);
+        EXPECT_EQ(Own(hero, g_var_hitbox), kNoOne);
+        EXPECT_EQ(Own(hero, g_var_skilling), 0) << "a paid move ends with its landing";
+        RunnerBuiltin("instance_destroy", {static_cast<double>(hero->m_id)});
+    }
+}
+
+TEST_F(HeroKeshTest, AHitEndsAPaidMoveAndAKnockDownKeepsTheWeapon)
+{
+    CInstance* hero = Hero(100, 150);
+    Step(hero);
+    Step(hero, {kSkillPressed, kRight});
+    ASSERT_EQ(Text(hero, "anim"), "kick2");
+    EXPECT_EQ(Global("mp", 0), 35);
+    EXPECT_EQ(Own(hero, g_var_skilling), 1);
+    Switch(hero, "hurt");
+    EXPECT_EQ(Own(hero, g_var_skilling), 0);
+
+    TestGame::Set(TestGame::kGlobal, "wpn", 3, 0);
+    Switch(hero, "diaup");
+    EXPECT_EQ(Own(hero, g_var_miss), 1);
+    EXPECT_EQ(Global("wpn", 0), 3);
+    EXPECT_TRUE(TestGame::Find("o_item00a").empty());
+}
+
 // ---- the grab and the hold ----
 
 TEST_F(HeroKeshTest, AWalkingKeshGrabsAnEnemyJustInFront)
