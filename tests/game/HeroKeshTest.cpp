@@ -642,6 +642,61 @@ TEST_F(HeroKeshTest, TheAfterimageFadesAndIsGoneInItsThirtyFourthStep)
     EXPECT_FALSE(Exists(s->m_id));
 }
 
+// Kesh's Draw on a black 64 x 64 surface: the pixels lit, and those drawn
+// white by the flash shader.
+struct Lit
+{
+    int any = 0;
+    int white = 0;
+};
+
+TEST_F(HeroKeshTest, DyingBlinksRebirthFlashesAndThePowerSpecialsGlow)
+{
+    CInstance* hero = Hero(32, 56);
+    Step(hero);
+    auto draw = [&](double time) {
+        TestGame::Set(TestGame::kGlobal, "time", time);
+        const double surface = RunnerBuiltin("surface_create", {64, 64});
+        RunnerBuiltin("surface_set_target", {surface});
+        RunnerBuiltin("draw_clear_alpha", {0, 1});
+        Event(tsl_Object_o_kesh_Draw_0, hero, hero);
+        RunnerBuiltin("surface_reset_target", {});
+        Lit lit;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) {
+                const uint32_t rgb = static_cast<uint32_t>(RunnerBuiltin("surface_getpixel_ext", {surface, static_cast<double>(x), static_cast<double>(y)})) & 0xFFFFFF;
+                lit.any += rgb != 0;
+                lit.white += rgb == 0xFFFFFF;
+            }
+        RunnerBuiltin("surface_free", {surface});
+        return lit;
+    };
+    const Lit plain = draw(1000);
+    ASSERT_GT(plain.any, 0);
+    EXPECT_EQ(plain.white, 0);
+
+    Switch(hero, "die");
+    EXPECT_EQ(draw(1000).any, 0) << "even steps show nothing";
+    EXPECT_GT(draw(1001).any, 0);
+
+    Switch(hero, "stand");
+    TestGame::Set(hero->m_id, "born_time", 1100);
+    EXPECT_GT(draw(1000).white, 0) << "time mod 4 is 0";
+    EXPECT_GT(draw(1001).white, 0);
+    EXPECT_EQ(draw(1002).white, 0);
+    EXPECT_EQ(draw(1003).white, 0);
+    TestGame::Set(hero->m_id, "born_time", 0);
+
+    // The glow over the first frame of "skill" lights more than the frame.
+    SetBuiltin(hero, g_var_image_index, 16);
+    const Lit frame = draw(1000);
+    Switch(hero, "skill");
+    const Lit glowing = draw(1000);
+    EXPECT_NE(glowing.any, frame.any);
+    TestGame::Set(hero->m_id, "anim_index", 1);
+    EXPECT_EQ(draw(1000).any, frame.any) << "only on the first frame";
+}
+
 // Kesh's frames 0 to 60 side by side, each drawn by his Draw event with its
 // frame correction.
 TEST_F(HeroKeshTest, HisFramesInARowMatchTheReferencePicture)
