@@ -1,227 +1,786 @@
-// Events of o_kesh and the methods they declare.
+// Events of o_kesh and the methods they declare: the fast hero. Create sets
+// his stats and builds his state machine (the handlers of User Event 0, the
+// table of User Event 1); User Events 2 and 3 are his ground and air
+// controls. Step, alarm 0, the hits and CleanUp are the hero parent's; his
+// own alarm 1 also waits while an air shot flies.
 #include "game/heroes/Heroes_Code.h"
 
-void tsl_Object_o_kesh_Create_0(ZqObjectBase*, ZqObjectBase*) {}
+#include "game/heroes/KeshFrames.h"
+#include "game/player/HeroStates.h"
+#include "graphics/drawing/Builtins_SpriteDraw.h"
+#include "runtime/Object/CInstance.h"
 
-void tsl_Object_o_kesh_Alarm_1(ZqObjectBase*, ZqObjectBase*) {}
+#include <cmath>
+#include <string_view>
 
-void tsl_Object_o_kesh_Step_0(ZqObjectBase*, ZqObjectBase*) {}
+namespace {
 
-void tsl_Object_o_kesh_Collision_o_enemy(ZqObjectBase*, ZqObjectBase*) {}
+const GameString kStand("stand");
+const GameString kLand("land");
+const GameString kWalk("walk");
+const GameString kHurt("hurt");
+const GameString kDiaup("diaup");
+const GameString kDiaup2("diaup2");
+const GameString kLie("lie");
+const GameString kSquat("squat");
+const GameString kSquat2("squat2");
+const GameString kDie("die");
+const GameString kBorn("born");
+const GameString kJump("jump");
+const GameString kJump2("jump2");
+const GameString kJump3("jump3");
+const GameString kFall("fall");
+const GameString kPunch("punch");
+const GameString kPunch2("punch2");
+const GameString kPunch3("punch3");
+const GameString kPunch4("punch4");
+const GameString kPunch4a("punch4a");
+const GameString kFall2("fall2");
+const GameString kKick("kick");
+const GameString kKick2("kick2");
+const GameString kAirkick("airkick");
+const GameString kAirkick2("airkick2");
+const GameString kAirkick3("airkick3");
+const GameString kAirkick3a("airkick3a");
+const GameString kAirpunch("airpunch");
+const GameString kCyclone("cyclone");
+const GameString kCatch("catch");
+const GameString kCpunch("cpunch");
+const GameString kThrow("throw");
+const GameString kSkill("skill");
+const GameString kSkill2("skill2");
+const GameString kWeapon("weapon");
+const GameString kBekiss("bekiss");
+const GameString kBekiss2("bekiss2");
+const GameString kBethrow("bethrow");
+const GameString kBethrow2("bethrow2");
+const GameString kBecatch("becatch");
+const GameString kDiaup3("diaup3");
+const GameString kChurt("churt");
 
-void tsl_Object_o_kesh_Other_10(ZqObjectBase*, ZqObjectBase*) {}
+// The standing collision mask and the landing, take-off and knock-down
+// sounds; Kesh loses no weapon when knocked down.
+constexpr HeroLife kLife{122, 17, 22, 10, -1};
+constexpr double kDiagonal = 0.8;
+constexpr double kNoOne = -4;
+constexpr double kFullGauge = 60;
+constexpr double kFullMp = 60;
+constexpr double kThrowReach = 30;
+constexpr double kAirShotAp = 6;
+constexpr double kAirShotSpeed = 1.2;
+constexpr double kCycloneSpeed = 1.2;
+constexpr double kGrace = 60;
+constexpr int32_t kFlashShader = 0;
+constexpr int32_t kGlowSprite = 35;
+constexpr uint32_t kWhite = 16777215;
 
-RValue* tsl_Script_punch_start_tsl_Object_o_kesh_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+// Sounds.
+constexpr int32_t kSwing = 43;
+constexpr int32_t kHitSound = 20;
+constexpr int32_t kKickSound = 22;
+constexpr int32_t kHeavySound = 31;
+constexpr int32_t kWhirl = 41;
+constexpr int32_t kPowerSound = 23;
+constexpr int32_t kThrowSound = 18;
+
+// One hitbox: act_hitbox's arguments, the reach being aydis × disScale +
+// disAdd; power passes the ninth argument.
+struct KeshHitbox
 {
-    return GameCall_Undefined(result);
+    double dx, dy;
+    int32_t sprite;
+    double ap;
+    int32_t sfx;
+    double kind;
+    double disScale, disAdd;
+    double direction;
+    bool power;
+};
+
+constexpr KeshHitbox kJabs[] = {
+    {11, -20, 36, 2, kHitSound, 0, 1, 0, 1, false},
+    {11, -15, 36, 2, kHitSound, 0, 1, 0, 1, false},
+    {11, -10, 36, 2, kHitSound, 0, 1, 0, 1, false},
+};
+constexpr KeshHitbox kPunch2Hit{11, -15, 36, 4, kHitSound, 0, 1, 0, 1, false};
+constexpr KeshHitbox kPunch3Hit{12, -20, 92, 12, kHitSound, 1, 1, 0, 1, false};
+constexpr KeshHitbox kUppercut{10, -19, 43, 16, 44, 1, 1, 0, 1, false};
+constexpr KeshHitbox kAirkickHit{11, -9, 36, 4, kHitSound, 2, 1, 0, 1, false};
+constexpr KeshHitbox kAirkick2Hit{4, -6, 36, 3, kHitSound, 0, 1, 0, 0, false};
+constexpr KeshHitbox kAirkick3aHit{11, -10, 12, 16, kHitSound, 1, 1, 0, 1, false};
+constexpr KeshHitbox kAirpunchHit{11, -17, 92, 12, kHitSound, 1, 1, 0, 1, false};
+constexpr KeshHitbox kKickHits[] = {
+    {14, -15, 92, 8, kHitSound, 0, 1, 0, 1, false},
+    {12, -22, 142, 12, kHitSound, 1, 1, 0, 1, false},
+};
+constexpr KeshHitbox kKick2Hit{12, -22, 142, 10, kHitSound, 7, 1, 0, 1, false};
+constexpr KeshHitbox kSpin{0, -10, 49, 6, kHitSound, 3, 2, 0, 0, true};
+constexpr KeshHitbox kFlurryHigh{11, -20, 36, 2, kHitSound, 0, 1, 2, 1, true};
+constexpr KeshHitbox kFlurryMid{11, -15, 36, 2, kHitSound, 0, 1, 2, 1, true};
+constexpr KeshHitbox kFlurryLow{11, -10, 36, 2, kHitSound, 0, 1, 2, 1, true};
+constexpr KeshHitbox kFlurryKick{14, -15, 92, 6, kHitSound, 0, 1, 2, 1, true};
+constexpr KeshHitbox kFlurryKick2{12, -22, 142, 8, kHitSound, 0, 1, 2, 1, true};
+constexpr KeshHitbox kFlurryFinal{12, -22, 142, 16, kHitSound, 6, 1, 2, 1, true};
+constexpr KeshHitbox kDashKick{11, -10, 12, 22, kHitSound, 7, 1, 2, 1, true};
+
+// What "skill" does at each of its 39 positions: H, M, L the high, middle
+// and low jab, R the hitbox removed, K the kick, T the rising kick, F the
+// final kick, E the end, - nothing.
+constexpr std::string_view kFlurry = "EHRMRLRMRHRMRLRMRHRMRLR-MRKR--TR-K---FR";
+
+// The entry of each row is made by its own struct literal of User Event 1.
+#define KESH_LITERAL(n) g_var____struct___##n, CODE_Script____struct___##n##_tsl_Object_o_kesh_Other_11
+
+const HeroStateRow kStates[] = {
+    {kStand, KESH_LITERAL(80), 2, {0}, {}, &g_var_stand_start, nullptr, nullptr},
+    {kLand, KESH_LITERAL(81), 2, {0}, {6}, &g_var_land_start, &g_var_land_update, nullptr},
+    {kWalk, KESH_LITERAL(82), 2, {1, 2, 3, 4}, {11, 22, 33, 44}, nullptr, nullptr, nullptr},
+    {kHurt, KESH_LITERAL(83), 2, {5}, {20}, &g_var_hurt_start, &g_var_hurt_update, nullptr},
+    {kDiaup, KESH_LITERAL(84), 3, {6}, {}, &g_var_diaup_start, nullptr, nullptr},
+    {kDiaup2, KESH_LITERAL(85), 3, {6}, {}, &g_var_diaup2_start, nullptr, nullptr},
+    {kLie, KESH_LITERAL(86), 2, {7, 8, 7, 8}, {30, 40, 50, 60}, &g_var_lie_start, &g_var_lie_update, nullptr},
+    {kSquat, KESH_LITERAL(87), 2, {9}, {16}, nullptr, &g_var_squat_update, &g_var_squat_end},
+    {kSquat2, KESH_LITERAL(88), 2, {9}, {16}, &g_var_squat2_start, &g_var_squat_update, nullptr},
+    {kDie, KESH_LITERAL(89), 2, {7, 8, 7}, {30, 50, 90}, nullptr, &g_var_die_update, nullptr},
+    {kBorn, KESH_LITERAL(90), 3, {11}, {}, &g_var_born_start, nullptr, nullptr},
+    {kJump, KESH_LITERAL(91), 3, {10}, {}, &g_var_jump_start, nullptr, nullptr},
+    {kJump2, KESH_LITERAL(92), 3, {10, 12, 13, 14, 15, 11}, {6, 10, 14, 18, 22, 100}, nullptr, nullptr, nullptr},
+    {kJump3, KESH_LITERAL(93), 3, {10, 15, 14, 13, 12, 11}, {6, 10, 14, 18, 22, 100}, nullptr, nullptr, nullptr},
+    {kFall, KESH_LITERAL(94), 3, {11}, {}, nullptr, nullptr, nullptr},
+    {kPunch, KESH_LITERAL(95), 2, {16, 17, 18, 19, 20, 21, 22, 16, 16}, {2, 5, 7, 10, 12, 15, 17, 19, 21}, &g_var_punch_start, &g_var_punch_update, nullptr},
+    {kPunch2, KESH_LITERAL(96), 2, {23, 24, 23, 23}, {3, 7, 10, 12}, &g_var_punch_start, &g_var_punch2_update, nullptr},
+    {kPunch3, KESH_LITERAL(97), 2, {25, 26, 27, 28}, {5, 9, 23, 31}, &g_var_punch_start, &g_var_punch3_update, nullptr},
+    {kPunch4, KESH_LITERAL(98), 2, {29}, {4}, &g_var_punch_start, &g_var_punch4_update, nullptr},
+    {kPunch4a, KESH_LITERAL(99), 3, {30, 31}, {6, 10}, &g_var_punch4a_start, &g_var_punch4a_update, &g_var_skill_end},
+    {kFall2, KESH_LITERAL(100), 3, {13, 12, 11}, {4, 8, 100}, nullptr, nullptr, nullptr},
+    {kKick, KESH_LITERAL(101), 2, {40, 41, 42, 25, 26, 43, 44}, {4, 8, 12, 16, 20, 35, 43}, nullptr, &g_var_kick_update, nullptr},
+    {kKick2, KESH_LITERAL(102), 2, {26, 43, 44}, {10, 22, 30}, &g_var_kick2_start, &g_var_kick2_update, &g_var_skill_end},
+    {kAirkick, KESH_LITERAL(103), 3, {32}, {}, &g_var_airkick_start, nullptr, nullptr},
+    {kAirkick2, KESH_LITERAL(104), 3, {33}, {}, &g_var_airkick2_start, nullptr, nullptr},
+    {kAirkick3, KESH_LITERAL(105), 3, {33}, {6}, &g_var_airkick3_start, &g_var_airkick3_update, nullptr},
+    {kAirkick3a, KESH_LITERAL(106), 3, {38, 39}, {4, 8}, &g_var_airkick3a_start, nullptr, &g_var_skill_end},
+    {kAirpunch, KESH_LITERAL(107), 3, {54, 55, 56, 57, 58, 59}, {2, 4, 6, 8, 10, 12}, &g_var_airpunch_start, nullptr, &g_var_skill_end},
+    {kCyclone, KESH_LITERAL(108), 3, {34, 35, 36, 37}, {4, 8, 12, 16}, &g_var_cyclone_start, &g_var_cyclone_update, nullptr},
+    {kCatch, KESH_LITERAL(109), 2, {45}, {80}, &g_var_catch_start, &g_var_catch_update, nullptr},
+    {kCpunch, KESH_LITERAL(110), 2, {46}, {20}, &g_var_cpunch_start, &g_var_cpunch_update, nullptr},
+    {kThrow, KESH_LITERAL(111), 2, {47, 48, 49, 50, 51}, {6, 18, 24, 30, 36}, &g_var_throw_start, &g_var_throw_update, nullptr},
+    {kSkill, KESH_LITERAL(112), 2,
+     {16, 17, 18, 19, 20, 21, 22, 19, 20, 17, 18, 19, 20, 21, 22, 19, 20, 17, 18, 19, 20, 21, 22, 23, 24, 40, 41, 42, 25, 26, 43, 44, 40, 41, 42, 25, 26, 43, 44},
+     {16, 18, 20, 22, 24, 26, 28, 30, 32, 34, 36, 38, 40, 42, 44, 46, 48, 50, 52, 54, 56, 58, 60, 63, 68, 71, 74, 77, 80, 83, 86, 89, 92, 95, 98, 101, 104, 108, 116},
+     &g_var_skill_start, &g_var_skill_update, nullptr},
+    {kSkill2, KESH_LITERAL(113), 2, {9, 9, 9, 9, 9, 9, 39}, {16, 32, 48, 64, 80, 94, 112}, &g_var_skill_start, &g_var_skill2_update, nullptr},
+    {kWeapon, KESH_LITERAL(114), 2, {52, 53, 52}, {4, 12, 16}, &g_var_punch_start, &g_var_weapon_update, nullptr},
+    {kBekiss, KESH_LITERAL(115), 3, {0}, {}, &g_var_bekiss_start, nullptr, nullptr},
+    {kBekiss2, KESH_LITERAL(116), 3, {5}, {}, nullptr, nullptr, nullptr},
+    {kBethrow, KESH_LITERAL(117), 3, {6}, {}, &g_var_bekiss_start, nullptr, nullptr},
+    {kBethrow2, KESH_LITERAL(118), 2, {60}, {}, nullptr, nullptr, nullptr},
+    {kBecatch, KESH_LITERAL(119), 3, {0}, {}, &g_var_bekiss_start, nullptr, nullptr},
+    {kDiaup3, KESH_LITERAL(120), 3, {60}, {}, &g_var_diaup3_start, nullptr, nullptr},
+};
+
+#undef KESH_LITERAL
+
+// ---- actions shared by the handlers and the controls ----
+
+void Switch(GameFunction& f, const GameString& state)
+{
+    f.Script(tsl_Script_anim_switch, state);
 }
 
-RValue* tsl_Script_punch_update_tsl_Object_o_kesh_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+void Hitbox(GameFunction& f, const KeshHitbox& h)
 {
-    return GameCall_Undefined(result);
+    auto& me = f.me;
+    const GameValue dis = me[g_var_aydis] * h.disScale + h.disAdd;
+    if (h.power)
+        f.Script(tsl_Script_act_hitbox, h.dx, h.dy, h.sprite, h.ap, h.sfx, h.kind, dis, h.direction, 1);
+    else
+        f.Script(tsl_Script_act_hitbox, h.dx, h.dy, h.sprite, h.ap, h.sfx, h.kind, dis, h.direction);
 }
 
-RValue* tsl_Script_squat_end_tsl_Object_o_kesh_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+void Deact(GameFunction& f)
 {
-    return GameCall_Undefined(result);
+    f.Script(tsl_Script_deact_hitbox);
 }
 
-RValue* tsl_Script_skill_start_tsl_Object_o_kesh_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+void Sound(GameFunction& f, int32_t sound, int32_t priority)
 {
-    return GameCall_Undefined(result);
+    f.Script(tsl_Script_play_sound, sound, priority);
 }
 
-RValue* tsl_Script_squat_update_tsl_Object_o_kesh_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+void CleanCombo(GameFunction& f)
 {
-    return GameCall_Undefined(result);
+    f.CallValue(f.me[g_var_clean_combo]);
 }
 
-RValue* tsl_Script_bekiss_start_tsl_Object_o_kesh_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+void Uncatch(GameFunction& f)
 {
-    return GameCall_Undefined(result);
+    f.CallValue(f.me[g_var_uncatch]);
 }
 
-RValue* tsl_Script_skill_end_tsl_Object_o_kesh_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+void FaceInput(GameFunction& f)
 {
-    return GameCall_Undefined(result);
+    auto& me = f.me;
+    if (me[g_var_xd] != 0) me[g_var_image_xscale] = me[g_var_xd];
 }
 
-RValue* tsl_Script_stand_start_tsl_Object_o_kesh_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+void StopMoving(GameFunction& f)
 {
-    return GameCall_Undefined(result);
+    auto& me = f.me;
+    me[g_var_xspd] = 0;
+    me[g_var_yspd] = 0;
 }
 
-RValue* tsl_Script_diaup3_start_tsl_Object_o_kesh_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+// A move paid with magic pauses the regeneration until it ends.
+void PayMagic(GameFunction& f, const VariableSlotRecord& cost)
 {
-    return GameCall_Undefined(result);
+    auto& me = f.me;
+    global[g_var_mp][me[g_var_n]] -= me[cost];
+    me[g_var_skilling] = 1;
 }
 
-RValue* tsl_Script_land_start_tsl_Object_o_kesh_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+// Untouchable a little longer once a power special is over.
+void EndPowerSpecial(GameFunction& f)
 {
-    return GameCall_Undefined(result);
+    auto& me = f.me;
+    me[g_var_miss] = 0;
+    me[g_var_miss_time] = global[g_var_time] + kGrace;
 }
 
-RValue* tsl_Script_land_update_tsl_Object_o_kesh_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+// The held enemy, knocked away from Kesh.
+void KnockHeldDown(GameFunction& f, const GameValue& enemy)
 {
-    return GameCall_Undefined(result);
+    for (GameWith with(f, enemy); with.Next();) {
+        auto& it = f.me;
+        it[g_var_xspd] = -GameValue(it[g_var_image_xscale]) * 0.9;
+        it[g_var_yspd] = -5;
+        it[g_var_miss] = 0;
+        Switch(f, kDiaup);
+    }
 }
 
-RValue* tsl_Script_hurt_start_tsl_Object_o_kesh_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+void EnemyBar(GameFunction& f, double count)
 {
-    return GameCall_Undefined(result);
+    auto& me = f.me;
+    f.CallMember(GameValue(OBJ_o_stage), g_var_set_e_bar, me[g_var_n], me[g_var_catch_tag], count);
 }
 
-RValue* tsl_Script_hurt_update_tsl_Object_o_kesh_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+} // namespace
+
+void tsl_Object_o_kesh_Create_0(ZqObjectBase* self, ZqObjectBase* other)
 {
-    return GameCall_Undefined(result);
+    GameFunction f(CODE_Object_o_kesh_Create_0, self, other);
+    auto& me = f.me;
+    f.Line(1); f.Call(g_fn_event_inherited);
+    f.Line(2); f.Script(tsl_Script_set_mask, kLife.standMask);
+    f.Line(3); me[g_var_walk_xspd] = 1.6;
+    f.Line(4); me[g_var_walk_yspd] = 1.15;
+    f.Line(5); me[g_var_walk_xspd2] = me[g_var_walk_xspd] * kDiagonal;
+    f.Line(6); me[g_var_walk_yspd2] = me[g_var_walk_yspd] * kDiagonal;
+    f.Line(7); me[g_var_jump_spd] = -5.2;
+    f.Line(8); me[g_var_cyclone_mp] = 25;
+    f.Line(9); me[g_var_skill_mp] = 15;
+    f.Line(10); me[g_var_skill2_mp] = 20;
+    f.Line(11); me[g_var_shadow] = OBJ_o_kesh_shadow;
+    f.Line(12); me[g_var_air_blt] = f.Method(CODE_Script_air_blt_tsl_Object_o_kesh_Create_0);
+    f.Line(13); f.Call(g_fn_event_user, 0);
+    f.Line(14); f.Call(g_fn_event_user, 1);
 }
 
-RValue* tsl_Script_diaup_start_tsl_Object_o_kesh_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+// The air shot: paid with magic, refused while knocked down, reborn, held,
+// kissed or spinning; it flies the way and the slant the player holds.
+RValue* tsl_Script_air_blt_tsl_Object_o_kesh_Create_0(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    GameFunction f(CODE_Script_air_blt_tsl_Object_o_kesh_Create_0, self, other, result, argc, argv);
+    auto& me = f.me;
+    f.Line(16); if (!me[g_var_sk]) return f.Return();
+    f.Line(17); if (!(global[g_var_mp][me[g_var_n]] >= me[g_var_skill2_mp])) return f.Return();
+    f.Line(18); for (const GameString* refused : {&kDiaup, &kDiaup2, &kBorn, &kBecatch, &kCyclone, &kBekiss, &kBekiss2, &kDiaup3})
+        if (me[g_var_anim] == *refused) return f.Return();
+    f.Line(19); global[g_var_mp][me[g_var_n]] -= me[g_var_skill2_mp];
+    f.Line(20); const GameValue shot = f.Script(tsl_Script_create_bullet, me[g_var_x], me[g_var_y], OBJ_o_blt_p03, kAirShotAp);
+    f.Line(21); if (me[g_var_yd] != 0) shot[g_var_yspd] = me[g_var_yd] * kAirShotSpeed;
+    f.Line(22); if (me[g_var_xd] != 0) shot[g_var_image_xscale] = me[g_var_xd];
+    return f.Return();
 }
 
-RValue* tsl_Script_diaup2_start_tsl_Object_o_kesh_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+// Magic also waits while any air shot, of either player, is flying.
+void tsl_Object_o_kesh_Alarm_1(ZqObjectBase* self, ZqObjectBase* other)
 {
-    return GameCall_Undefined(result);
+    GameFunction f(CODE_Object_o_kesh_Alarm_1, self, other);
+    auto& me = f.me;
+    f.Line(1); me[g_var_alarm][1] = 2;
+    f.Line(2); if (!me[g_var_skilling] && !f.Call(g_fn_instance_exists, OBJ_o_blt_p03) && global[g_var_mp][me[g_var_n]] < kFullMp)
+        global[g_var_mp][me[g_var_n]] += 1;
 }
 
-RValue* tsl_Script_lie_start_tsl_Object_o_kesh_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+void tsl_Object_o_kesh_Step_0(ZqObjectBase* self, ZqObjectBase* other)
 {
-    return GameCall_Undefined(result);
+    GameFunction f(CODE_Object_o_kesh_Step_0, self, other);
+    f.Line(1); f.Call(g_fn_event_inherited);
 }
 
-RValue* tsl_Script_lie_update_tsl_Object_o_kesh_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+void tsl_Object_o_kesh_Collision_o_enemy(ZqObjectBase* self, ZqObjectBase* other)
 {
-    return GameCall_Undefined(result);
+    GameFunction f(CODE_Object_o_kesh_Collision_o_enemy, self, other);
+    Hero_GrabContact(f);
 }
 
-RValue* tsl_Script_squat2_start_tsl_Object_o_kesh_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+// The handlers become methods of the hero, all before the table is built.
+void tsl_Object_o_kesh_Other_10(ZqObjectBase* self, ZqObjectBase* other)
 {
-    return GameCall_Undefined(result);
+    GameFunction f(CODE_Object_o_kesh_Other_10, self, other);
+    auto& me = f.me;
+    f.Line(1); me[g_var_stand_start] = f.Method(CODE_Script_stand_start_tsl_Object_o_kesh_Other_10);
+    f.Line(2); me[g_var_land_start] = f.Method(CODE_Script_land_start_tsl_Object_o_kesh_Other_10);
+    f.Line(3); me[g_var_land_update] = f.Method(CODE_Script_land_update_tsl_Object_o_kesh_Other_10);
+    f.Line(4); me[g_var_hurt_start] = f.Method(CODE_Script_hurt_start_tsl_Object_o_kesh_Other_10);
+    f.Line(5); me[g_var_hurt_update] = f.Method(CODE_Script_hurt_update_tsl_Object_o_kesh_Other_10);
+    f.Line(6); me[g_var_diaup_start] = f.Method(CODE_Script_diaup_start_tsl_Object_o_kesh_Other_10);
+    f.Line(7); me[g_var_diaup2_start] = f.Method(CODE_Script_diaup2_start_tsl_Object_o_kesh_Other_10);
+    f.Line(8); me[g_var_lie_start] = f.Method(CODE_Script_lie_start_tsl_Object_o_kesh_Other_10);
+    f.Line(9); me[g_var_lie_update] = f.Method(CODE_Script_lie_update_tsl_Object_o_kesh_Other_10);
+    f.Line(10); me[g_var_squat_update] = f.Method(CODE_Script_squat_update_tsl_Object_o_kesh_Other_10);
+    f.Line(11); me[g_var_squat_end] = f.Method(CODE_Script_squat_end_tsl_Object_o_kesh_Other_10);
+    f.Line(12); me[g_var_squat2_start] = f.Method(CODE_Script_squat2_start_tsl_Object_o_kesh_Other_10);
+    f.Line(13); me[g_var_die_update] = f.Method(CODE_Script_die_update_tsl_Object_o_kesh_Other_10);
+    f.Line(14); me[g_var_born_start] = f.Method(CODE_Script_born_start_tsl_Object_o_kesh_Other_10);
+    f.Line(15); me[g_var_jump_start] = f.Method(CODE_Script_jump_start_tsl_Object_o_kesh_Other_10);
+    f.Line(16); me[g_var_punch_start] = f.Method(CODE_Script_punch_start_tsl_Object_o_kesh_Other_10);
+    f.Line(17); me[g_var_punch_update] = f.Method(CODE_Script_punch_update_tsl_Object_o_kesh_Other_10);
+    f.Line(18); me[g_var_punch2_update] = f.Method(CODE_Script_punch2_update_tsl_Object_o_kesh_Other_10);
+    f.Line(19); me[g_var_punch3_update] = f.Method(CODE_Script_punch3_update_tsl_Object_o_kesh_Other_10);
+    f.Line(20); me[g_var_punch4_update] = f.Method(CODE_Script_punch4_update_tsl_Object_o_kesh_Other_10);
+    f.Line(21); me[g_var_punch4a_start] = f.Method(CODE_Script_punch4a_start_tsl_Object_o_kesh_Other_10);
+    f.Line(22); me[g_var_punch4a_update] = f.Method(CODE_Script_punch4a_update_tsl_Object_o_kesh_Other_10);
+    f.Line(23); me[g_var_skill_end] = f.Method(CODE_Script_skill_end_tsl_Object_o_kesh_Other_10);
+    f.Line(24); me[g_var_airkick_start] = f.Method(CODE_Script_airkick_start_tsl_Object_o_kesh_Other_10);
+    f.Line(25); me[g_var_airkick2_start] = f.Method(CODE_Script_airkick2_start_tsl_Object_o_kesh_Other_10);
+    f.Line(26); me[g_var_airkick3_start] = f.Method(CODE_Script_airkick3_start_tsl_Object_o_kesh_Other_10);
+    f.Line(27); me[g_var_airkick3_update] = f.Method(CODE_Script_airkick3_update_tsl_Object_o_kesh_Other_10);
+    f.Line(28); me[g_var_airkick3a_start] = f.Method(CODE_Script_airkick3a_start_tsl_Object_o_kesh_Other_10);
+    f.Line(29); me[g_var_kick_update] = f.Method(CODE_Script_kick_update_tsl_Object_o_kesh_Other_10);
+    f.Line(30); me[g_var_airpunch_start] = f.Method(CODE_Script_airpunch_start_tsl_Object_o_kesh_Other_10);
+    f.Line(31); me[g_var_cyclone_start] = f.Method(CODE_Script_cyclone_start_tsl_Object_o_kesh_Other_10);
+    f.Line(32); me[g_var_cyclone_update] = f.Method(CODE_Script_cyclone_update_tsl_Object_o_kesh_Other_10);
+    f.Line(33); me[g_var_kick2_start] = f.Method(CODE_Script_kick2_start_tsl_Object_o_kesh_Other_10);
+    f.Line(34); me[g_var_kick2_update] = f.Method(CODE_Script_kick2_update_tsl_Object_o_kesh_Other_10);
+    f.Line(35); me[g_var_catch_start] = f.Method(CODE_Script_catch_start_tsl_Object_o_kesh_Other_10);
+    f.Line(36); me[g_var_catch_update] = f.Method(CODE_Script_catch_update_tsl_Object_o_kesh_Other_10);
+    f.Line(37); me[g_var_cpunch_start] = f.Method(CODE_Script_cpunch_start_tsl_Object_o_kesh_Other_10);
+    f.Line(38); me[g_var_cpunch_update] = f.Method(CODE_Script_cpunch_update_tsl_Object_o_kesh_Other_10);
+    f.Line(39); me[g_var_throw_start] = f.Method(CODE_Script_throw_start_tsl_Object_o_kesh_Other_10);
+    f.Line(40); me[g_var_throw_update] = f.Method(CODE_Script_throw_update_tsl_Object_o_kesh_Other_10);
+    f.Line(41); me[g_var_skill_start] = f.Method(CODE_Script_skill_start_tsl_Object_o_kesh_Other_10);
+    f.Line(42); me[g_var_skill_update] = f.Method(CODE_Script_skill_update_tsl_Object_o_kesh_Other_10);
+    f.Line(43); me[g_var_skill2_update] = f.Method(CODE_Script_skill2_update_tsl_Object_o_kesh_Other_10);
+    f.Line(44); me[g_var_weapon_update] = f.Method(CODE_Script_weapon_update_tsl_Object_o_kesh_Other_10);
+    f.Line(45); me[g_var_bekiss_start] = f.Method(CODE_Script_bekiss_start_tsl_Object_o_kesh_Other_10);
+    f.Line(46); me[g_var_diaup3_start] = f.Method(CODE_Script_diaup3_start_tsl_Object_o_kesh_Other_10);
 }
 
-RValue* tsl_Script_die_update_tsl_Object_o_kesh_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+
+// Each handler is a method of the hero; an update handler is given the new
+// frame position.
+#define KESH_METHOD(name)                                                                                              \
+    static void Kesh_##name(GameFunction& f, const GameValue& i);                                                       \
+    RValue* tsl_Script_##name##_tsl_Object_o_kesh_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result,     \
+                                                           int argc, RValue** argv)                                   \
+    {                                                                                                                  \
+        GameFunction f(CODE_Script_##name##_tsl_Object_o_kesh_Other_10, self, other, result, argc, argv);              \
+        const GameValue i = f.Arg(0);                                                                                  \
+        Kesh_##name(f, i);                                                                                             \
+        return f.Return();                                                                                             \
+    }                                                                                                                  \
+    static void Kesh_##name([[maybe_unused]] GameFunction& f, [[maybe_unused]] const GameValue& i)
+
+// ---- standing, hits, lying, rebirth, being held ----
+
+KESH_METHOD(stand_start) { Hero_StandStart(f, kLife); }
+KESH_METHOD(land_start) { Hero_LandStart(f, kLife); }
+KESH_METHOD(land_update) { Hero_BackToStand(f); }
+KESH_METHOD(hurt_start) { Hero_HurtStart(f); }
+KESH_METHOD(hurt_update) { Hero_BackToStand(f); }
+KESH_METHOD(diaup_start) { Hero_DiaupStart(f, kLife); }
+KESH_METHOD(diaup2_start) { Hero_Diaup2Start(f); }
+KESH_METHOD(diaup3_start) { Hero_Diaup3Start(f); }
+KESH_METHOD(lie_start) { Hero_LieStart(f); }
+KESH_METHOD(lie_update) { Hero_LieUpdate(f, i); }
+KESH_METHOD(squat_update) { Hero_BackToStand(f); }
+KESH_METHOD(squat_end) { Hero_SquatEnd(f); }
+KESH_METHOD(squat2_start) { Hero_Squat2Start(f); }
+KESH_METHOD(die_update) { Hero_DieUpdate(f, i); }
+KESH_METHOD(born_start) { Hero_BornStart(f); }
+KESH_METHOD(jump_start) { Hero_JumpStart(f, kLife); }
+KESH_METHOD(bekiss_start) { Hero_BekissStart(f); }
+
+// ---- the punch chain ----
+
+KESH_METHOD(punch_start)
 {
-    return GameCall_Undefined(result);
+    auto& me = f.me;
+    f.Line(2); FaceInput(f);
+    f.Line(3); StopMoving(f);
+    f.Line(4); me[g_var_old_combo] = me[g_var_combo];
 }
 
-RValue* tsl_Script_born_start_tsl_Object_o_kesh_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+// Three jabs from high to low; however many land, they count as one hit of
+// the combo, and none ends it.
+KESH_METHOD(punch_update)
 {
-    return GameCall_Undefined(result);
+    auto& me = f.me;
+    f.Line(7); if (i == 1 || i == 3 || i == 5) {
+        f.Line(8); Sound(f, kSwing, 2);
+        f.Line(9); Hitbox(f, kJabs[(i.Int() - 1) / 2]);
+    } else if (i == 2 || i == 4 || i == 6) {
+        f.Line(11); Deact(f);
+    } else if (i == 7) {
+        f.Line(13); if (me[g_var_combo] == me[g_var_old_combo]) CleanCombo(f);
+        else me[g_var_combo] = me[g_var_old_combo] + 1;
+    } else if (i == 0) {
+        f.Line(16); Switch(f, kStand);
+    }
 }
 
-RValue* tsl_Script_jump_start_tsl_Object_o_kesh_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+KESH_METHOD(punch2_update)
 {
-    return GameCall_Undefined(result);
+    auto& me = f.me;
+    f.Line(19); if (i == 1) {
+        f.Line(20); Sound(f, kSwing, 2);
+        f.Line(21); Hitbox(f, kPunch2Hit);
+    } else if (i == 2) {
+        f.Line(23); if (me[g_var_combo] == me[g_var_old_combo]) CleanCombo(f);
+        f.Line(24); Deact(f);
+    } else if (i == 0) {
+        f.Line(26); Switch(f, kStand);
+    }
 }
 
-RValue* tsl_Script_punch2_update_tsl_Object_o_kesh_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+// The finisher closes the combo before it lunges.
+KESH_METHOD(punch3_update)
 {
-    return GameCall_Undefined(result);
+    auto& me = f.me;
+    f.Line(29); if (i == 2) {
+        f.Line(30); CleanCombo(f);
+        f.Line(31); Sound(f, kSwing, 2);
+        f.Line(32); Hitbox(f, kPunch3Hit);
+        f.Line(33); me[g_var_xspd] = me[g_var_image_xscale] * 4;
+    } else if (i == 3) {
+        f.Line(35); Deact(f);
+        f.Line(36); me[g_var_xspd] = 0;
+    } else if (i == 0) {
+        f.Line(38); Switch(f, kStand);
+    }
 }
 
-RValue* tsl_Script_punch3_update_tsl_Object_o_kesh_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+KESH_METHOD(punch4_update)
 {
-    return GameCall_Undefined(result);
+    f.Line(41); Switch(f, kPunch4a);
 }
 
-RValue* tsl_Script_punch4_update_tsl_Object_o_kesh_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+KESH_METHOD(punch4a_start)
 {
-    return GameCall_Undefined(result);
+    auto& me = f.me;
+    f.Line(44); PayMagic(f, g_var_skill_mp);
+    f.Line(45); Sound(f, kSwing, 2);
+    f.Line(46); Hitbox(f, kUppercut);
+    f.Line(47); me[g_var_yspd] = -7;
 }
 
-RValue* tsl_Script_punch4a_start_tsl_Object_o_kesh_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+// Every frame change renews the climb; the wrap falls.
+KESH_METHOD(punch4a_update)
 {
-    return GameCall_Undefined(result);
+    auto& me = f.me;
+    f.Line(50); if (i == 0) {
+        f.Line(51); Deact(f);
+        f.Line(52); Switch(f, kFall2);
+    }
+    f.Line(54); me[g_var_yspd] = -2;
 }
 
-RValue* tsl_Script_punch4a_update_tsl_Object_o_kesh_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+// ---- kicks and aerials ----
+
+KESH_METHOD(skill_end)
 {
-    return GameCall_Undefined(result);
+    f.Line(57); f.me[g_var_skilling] = 0;
 }
 
-RValue* tsl_Script_airkick_start_tsl_Object_o_kesh_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+KESH_METHOD(kick_update)
 {
-    return GameCall_Undefined(result);
+    f.Line(60); if (i == 0) {
+        Switch(f, kStand);
+    } else if (i == 1) {
+        f.Line(62); Sound(f, kKickSound, 2);
+        f.Line(63); Hitbox(f, kKickHits[0]);
+    } else if (i == 5) {
+        f.Line(65); Sound(f, kHeavySound, 2);
+        f.Line(66); Hitbox(f, kKickHits[1]);
+    } else if (i == 2 || i == 6) {
+        f.Line(68); Deact(f);
+    }
 }
 
-RValue* tsl_Script_airkick2_start_tsl_Object_o_kesh_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+// The cost is taken before the hitbox of a cancelled kick goes.
+KESH_METHOD(kick2_start)
 {
-    return GameCall_Undefined(result);
+    auto& me = f.me;
+    f.Line(71); FaceInput(f);
+    f.Line(72); global[g_var_mp][me[g_var_n]] -= me[g_var_cyclone_mp];
+    f.Line(73); Deact(f);
+    f.Line(74); StopMoving(f);
+    f.Line(75); me[g_var_skilling] = 1;
 }
 
-RValue* tsl_Script_airkick3_start_tsl_Object_o_kesh_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+KESH_METHOD(kick2_update)
 {
-    return GameCall_Undefined(result);
+    auto& me = f.me;
+    f.Line(77); if (i == 0) {
+        Switch(f, kStand);
+    } else if (i == 1) {
+        f.Line(79); me[g_var_xspd] = me[g_var_image_xscale] * 6;
+        f.Line(80); Sound(f, kHeavySound, 2);
+        f.Line(81); Hitbox(f, kKick2Hit);
+    } else if (i == 2) {
+        f.Line(83); me[g_var_xspd] = 0;
+        f.Line(84); Deact(f);
+    }
 }
 
-RValue* tsl_Script_airkick3_update_tsl_Object_o_kesh_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+// The air kicks keep the speeds of the jump they start from.
+KESH_METHOD(airkick_start)
 {
-    return GameCall_Undefined(result);
+    f.Line(87); Hitbox(f, kAirkickHit);
 }
 
-RValue* tsl_Script_airpunch_start_tsl_Object_o_kesh_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+KESH_METHOD(airkick2_start)
 {
-    return GameCall_Undefined(result);
+    f.Line(90); Hitbox(f, kAirkick2Hit);
 }
 
-RValue* tsl_Script_cyclone_start_tsl_Object_o_kesh_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+// A short hop forwards, paid only when it turns into the kick.
+KESH_METHOD(airkick3_start)
 {
-    return GameCall_Undefined(result);
+    auto& me = f.me;
+    f.Line(93); FaceInput(f);
+    f.Line(94); me[g_var_xspd] = me[g_var_image_xscale] * 1.8;
+    f.Line(95); me[g_var_yspd] = -3.5;
 }
 
-RValue* tsl_Script_cyclone_update_tsl_Object_o_kesh_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+KESH_METHOD(airkick3_update)
 {
-    return GameCall_Undefined(result);
+    f.Line(98); Switch(f, kAirkick3a);
 }
 
-RValue* tsl_Script_skill_update_tsl_Object_o_kesh_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+KESH_METHOD(airkick3a_start)
 {
-    return GameCall_Undefined(result);
+    auto& me = f.me;
+    f.Line(101); PayMagic(f, g_var_skill_mp);
+    f.Line(102); me[g_var_xspd] = me[g_var_image_xscale] * 5;
+    f.Line(103); Sound(f, kHeavySound, 2);
+    f.Line(104); Hitbox(f, kAirkick3aHit);
 }
 
-RValue* tsl_Script_skill2_update_tsl_Object_o_kesh_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+KESH_METHOD(airpunch_start)
 {
-    return GameCall_Undefined(result);
+    auto& me = f.me;
+    f.Line(107); PayMagic(f, g_var_skill_mp);
+    f.Line(108); me[g_var_xspd] = me[g_var_image_xscale] * 2.2;
+    f.Line(109); me[g_var_yspd] = -4.2;
+    f.Line(110); Sound(f, kSwing, 2);
+    f.Line(111); Hitbox(f, kAirpunchHit);
 }
 
-RValue* tsl_Script_weapon_update_tsl_Object_o_kesh_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+// ---- specials and the weapon ----
+
+// A spinning leap straight up, untouchable, driving enemies away on both
+// sides.
+KESH_METHOD(cyclone_start)
 {
-    return GameCall_Undefined(result);
+    auto& me = f.me;
+    f.Line(114); PayMagic(f, g_var_cyclone_mp);
+    f.Line(115); Sound(f, kWhirl, 2);
+    f.Line(116); me[g_var_miss] = 1;
+    f.Line(117); me[g_var_xspd] = 0;
+    f.Line(118); me[g_var_yspd] = me[g_var_jump_spd];
+    f.Line(119); Hitbox(f, kSpin);
 }
 
-RValue* tsl_Script_catch_start_tsl_Object_o_kesh_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+KESH_METHOD(cyclone_update)
 {
-    return GameCall_Undefined(result);
+    f.Line(122); if (i == 0 || i == 2) Sound(f, kWhirl, 2);
 }
 
-RValue* tsl_Script_catch_update_tsl_Object_o_kesh_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+// Both power specials empty the gauge and make Kesh untouchable.
+KESH_METHOD(skill_start)
 {
-    return GameCall_Undefined(result);
+    auto& me = f.me;
+    f.Line(125); StopMoving(f);
+    f.Line(126); me[g_var_miss] = 1;
+    f.Line(127); global[g_var_sp][me[g_var_n]] = 0;
+    f.Line(128); Sound(f, kPowerSound, 3);
+    f.Line(129); Deact(f);
 }
 
-RValue* tsl_Script_cpunch_start_tsl_Object_o_kesh_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+// Twelve jabs and three kicks, by the flurry's plan.
+KESH_METHOD(skill_update)
 {
-    return GameCall_Undefined(result);
+    auto& me = f.me;
+    const int32_t position = i.Int();
+    if (position < 0 || position >= static_cast<int32_t>(kFlurry.size()))
+        return;
+    switch (kFlurry[position]) {
+    case 'H': f.Line(133); Hitbox(f, kFlurryHigh); break;
+    case 'M': f.Line(134); Hitbox(f, kFlurryMid); break;
+    case 'L': f.Line(135); Hitbox(f, kFlurryLow); break;
+    case 'R': f.Line(136); Deact(f); break;
+    case 'K':
+        f.Line(138); Sound(f, kKickSound, 2);
+        f.Line(139); Hitbox(f, kFlurryKick);
+        break;
+    case 'T':
+        f.Line(141); Sound(f, kHeavySound, 2);
+        f.Line(142); Hitbox(f, kFlurryKick2);
+        break;
+    case 'F':
+        f.Line(144); me[g_var_xspd] = me[g_var_image_xscale] * 6;
+        f.Line(145); Sound(f, kHeavySound, 2);
+        f.Line(146); Hitbox(f, kFlurryFinal);
+        break;
+    case 'E':
+        f.Line(148); EndPowerSpecial(f);
+        f.Line(149); Switch(f, kStand);
+        break;
+    default: break;
+    }
 }
 
-RValue* tsl_Script_cpunch_update_tsl_Object_o_kesh_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+// Five shots fanned by their frames, then a dash kick.
+KESH_METHOD(skill2_update)
 {
-    return GameCall_Undefined(result);
+    auto& me = f.me;
+    f.Line(152); if (i >= 1 && i <= 5) {
+        f.Line(153); const GameValue shot = f.Script(tsl_Script_create_bullet, me[g_var_x], me[g_var_y], OBJ_o_blt_p04, 6, 1);
+        f.Line(154); if (i > 1) shot[g_var_image_index] = i - 1;
+    } else if (i == 6) {
+        f.Line(156); Sound(f, kHeavySound, 2);
+        f.Line(157); me[g_var_xspd] = me[g_var_image_xscale] * 8;
+        f.Line(158); Hitbox(f, kDashKick);
+    } else if (i == 0) {
+        f.Line(160); EndPowerSpecial(f);
+        f.Line(161); Deact(f);
+        f.Line(162); Switch(f, kStand);
+    }
 }
 
-RValue* tsl_Script_throw_start_tsl_Object_o_kesh_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+KESH_METHOD(weapon_update)
 {
-    return GameCall_Undefined(result);
+    auto& me = f.me;
+    f.Line(165); if (i == 1) {
+        f.Line(166); global[g_var_wpn][me[g_var_n]] -= 1;
+        f.Line(167); f.Script(tsl_Script_create_bullet, me[g_var_x] + me[g_var_image_xscale] * 18, me[g_var_y] - 12, OBJ_o_blt_p05, 24, 1);
+    } else if (i == 0) {
+        f.Line(169); Switch(f, kStand);
+    }
 }
 
-RValue* tsl_Script_throw_update_tsl_Object_o_kesh_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+// ---- the hold, its blows and the throw ----
+
+KESH_METHOD(catch_start)
 {
-    return GameCall_Undefined(result);
+    f.Line(172); StopMoving(f);
 }
 
-void tsl_Object_o_kesh_Other_11(ZqObjectBase*, ZqObjectBase*) {}
+// A hold left alone lets the enemy go.
+KESH_METHOD(catch_update)
+{
+    f.Line(175); Uncatch(f);
+    f.Line(176); Switch(f, kStand);
+}
+
+// Two blows of 4 keep the enemy held; the third, of 7, or a blow that
+// empties it knocks it away and ends the hold.
+KESH_METHOD(cpunch_start)
+{
+    auto& me = f.me;
+    f.Line(179); me[g_var_miss] = 1;
+    f.Line(180); Sound(f, kHitSound, 3);
+    f.Line(181); const GameValue spark = f.Script(tsl_Script_create, me[g_var_x] + me[g_var_image_xscale] * 10, me[g_var_y] - 16, OBJ_o_eft02);
+    f.Line(182); spark[g_var_depth] = me[g_var_depth] - 1;
+    const GameValue enemy = me[g_var_catch_tag];
+    f.Line(183); if (me[g_var_combo] > 1) {
+        f.Line(184); me[g_var_combo] = 0;
+        f.Line(185); f.CallMember(enemy, g_var_get_hurt, 7);
+        f.Line(186); KnockHeldDown(f, enemy);
+        f.Line(187); EnemyBar(f, 1);
+        f.Line(188); me[g_var_catch_tag] = kNoOne;
+    } else {
+        f.Line(190); me[g_var_combo] += 1;
+        f.Line(191); if (f.CallMember(enemy, g_var_get_hurt, 4)) {
+            KnockHeldDown(f, enemy);
+        } else {
+            for (GameWith with(f, enemy); with.Next();) Switch(f, kChurt);
+        }
+        f.Line(195); EnemyBar(f, 1);
+        f.Line(196); if (enemy[g_var_hp] <= 0) {
+            f.Line(197); me[g_var_combo] = 0;
+            f.Line(198); me[g_var_catch_tag] = kNoOne;
+        }
+    }
+}
+
+KESH_METHOD(cpunch_update)
+{
+    auto& me = f.me;
+    f.Line(202); me[g_var_miss] = 0;
+    f.Line(203); if (me[g_var_catch_tag] == kNoOne) {
+        Switch(f, kStand);
+    } else {
+        f.Line(205); Switch(f, kCatch);
+        const GameValue enemy = me[g_var_catch_tag];
+        f.Line(206); for (GameWith with(f, enemy); with.Next();) Switch(f, kBecatch);
+    }
+}
+
+// The enemy is turned to face Kesh and thrown over him with a body
+// projectile that strikes whatever it flies into.
+KESH_METHOD(throw_start)
+{
+    auto& me = f.me;
+    f.Line(209); StopMoving(f);
+    f.Line(210); Sound(f, kThrowSound, 2);
+    f.Line(211); me[g_var_miss] = 1;
+    const GameValue enemy = me[g_var_catch_tag];
+    f.Line(212); enemy[g_var_image_xscale] = -GameValue(me[g_var_image_xscale]);
+    f.Line(213); enemy[g_var_x] = me[g_var_x] - enemy[g_var_image_xscale] * 16;
+    f.Line(214); enemy[g_var_y] = me[g_var_y] - 8;
+    f.Line(215); enemy[g_var_by] = me[g_var_by];
+    f.Line(216); f.CallMember(enemy, g_var_get_hurt, 12);
+    f.Line(217); for (GameWith with(f, enemy); with.Next();) Switch(f, kBethrow);
+    f.Line(218); const GameValue body = f.Script(tsl_Script_create_bullet, enemy[g_var_x], enemy[g_var_y], OBJ_o_blt_p01, 4, 1);
+    f.Line(219); body[g_var_image_xscale] = -GameValue(me[g_var_image_xscale]);
+    f.Line(220); enemy[g_var_throw_blt] = body;
+    f.Line(221); EnemyBar(f, 1);
+    f.Line(222); me[g_var_catch_tag] = kNoOne;
+    f.Line(223); me[g_var_combo] = 0;
+}
+
+KESH_METHOD(throw_update)
+{
+    auto& me = f.me;
+    f.Line(226); if (i == 0) {
+        f.Line(227); me[g_var_miss_time] = global[g_var_time] + kGrace;
+        f.Line(228); Switch(f, kStand);
+    }
+}
+
+#undef KESH_METHOD
+
+// The state table, then the hero stands.
+void tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_kesh_Other_11, self, other);
+    f.Line(1); Hero_BuildStates(f, kStates);
+    f.Line(48); f.Script(tsl_Script_anim_switch, kStand);
+}
 
 RValue* tsl_Script____struct___80_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
@@ -428,9 +987,408 @@ RValue* tsl_Script____struct___120_tsl_Object_o_kesh_Other_11(ZqObjectBase* self
     return GameLiteral_Construct(CODE_Script____struct___120_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
 }
 
-void tsl_Object_o_kesh_Other_12(ZqObjectBase*, ZqObjectBase*) {}
+// ---- the controls ----
 
-void tsl_Object_o_kesh_Other_13(ZqObjectBase*, ZqObjectBase*) {}
+namespace {
 
-void tsl_Object_o_kesh_Draw_0(ZqObjectBase*, ZqObjectBase*) {}
+bool SkillTest(GameFunction& f)
+{
+    auto& me = f.me;
+    return me[g_var_sk] && global[g_var_mp][me[g_var_n]] >= me[g_var_cyclone_mp];
+}
 
+bool PowerTest(GameFunction& f)
+{
+    auto& me = f.me;
+    return me[g_var_pw] && global[g_var_sp][me[g_var_n]] == kFullGauge;
+}
+
+bool UpPunchTest(GameFunction& f)
+{
+    auto& me = f.me;
+    return me[g_var_pu] && me[g_var_yd1] == -1 && global[g_var_mp][me[g_var_n]] >= me[g_var_skill_mp];
+}
+
+// The enemy struck last can be thrown when it is on the ground, close and
+// faced; one that is gone since it was struck cannot.
+bool ComboThrowTest(GameFunction& f)
+{
+    auto& me = f.me;
+    if (me[g_var_yd] == 0) return false;
+    const GameValue hiter = me[g_var_hiter];
+    if (hiter == kNoOne || !f.Call(g_fn_instance_exists, hiter)) return false;
+    if (hiter[g_var_miss]) return false;
+    if (hiter[g_var_anim_event] != 2) return false;
+    if (Math_Abs(me[g_var_by] - hiter[g_var_by]) > me[g_var_aydis]) return false;
+    if (Math_Abs(me[g_var_x] - hiter[g_var_x]) > kThrowReach) return false;
+    return me[g_var_image_xscale] == (hiter[g_var_x] > me[g_var_x] ? 1 : -1);
+}
+
+void KickPick(GameFunction& f)
+{
+    Switch(f, f.me[g_var_xd] != 0 ? kKick2 : kCyclone);
+}
+
+void PowerPick(GameFunction& f)
+{
+    Switch(f, f.me[g_var_xd] != 0 ? kSkill2 : kSkill);
+}
+
+void Afterimage(GameFunction& f)
+{
+    auto& me = f.me;
+    f.Script(tsl_Script_create_shadow, me[g_var_x], me[g_var_y], me[g_var_image_index]);
+}
+
+void WalkingSpeeds(GameFunction& f)
+{
+    auto& me = f.me;
+    if (me[g_var_xd] != 0 && me[g_var_yd] != 0) {
+        me[g_var_xspd] = me[g_var_xd] * me[g_var_walk_xspd2];
+        me[g_var_yspd] = me[g_var_yd] * me[g_var_walk_yspd2];
+    } else if (me[g_var_xd] != 0) {
+        me[g_var_xspd] = me[g_var_xd] * me[g_var_walk_xspd];
+        me[g_var_yspd] = 0;
+    } else {
+        me[g_var_xspd] = 0;
+        me[g_var_yspd] = me[g_var_yd] * me[g_var_walk_yspd];
+    }
+}
+
+// With up held Kesh throws over his other shoulder.
+void ThrowSetup(GameFunction& f)
+{
+    auto& me = f.me;
+    if (me[g_var_yd] == -1) me[g_var_image_xscale] = -GameValue(me[g_var_image_xscale]);
+    me[g_var_catch_tag] = me[g_var_hiter];
+    Switch(f, kThrow);
+}
+
+void ThrowOr(GameFunction& f, const GameString& otherwise)
+{
+    if (ComboThrowTest(f))
+        ThrowSetup(f);
+    else
+        Switch(f, otherwise);
+}
+
+// A speed below the step is pushed past 0; one within the epsilon of 0 is
+// left alone.
+void SlowDown(GameFunction& f, double s)
+{
+    auto& me = f.me;
+    if (me[g_var_xspd] != 0) me[g_var_xspd] = me[g_var_xspd] - Math_Sign(me[g_var_xspd]) * s;
+}
+
+// What each ground state makes of the inputs; false when the rule that acted
+// ends the event before the hero moves.
+bool StandOrWalk(GameFunction& f)
+{
+    auto& me = f.me;
+    f.Line(2); if (me[g_var_jp]) { Switch(f, kJump); return false; }
+    f.Line(3); if (SkillTest(f)) { KickPick(f); return false; }
+    f.Line(4); if (PowerTest(f)) { PowerPick(f); return true; }
+    f.Line(5); if (me[g_var_pu]) {
+        f.Line(6); if (global[g_var_wpn][me[g_var_n]] > 0) Switch(f, kWeapon);
+        else if (me[g_var_combo] == 0 || me[g_var_combo] == 1) Switch(f, kPunch);
+        else if (me[g_var_combo] == 2) Switch(f, kPunch2);
+        else if (me[g_var_combo] == 3) ThrowOr(f, kPunch3);
+        return true;
+    }
+    f.Line(11); FaceInput(f);
+    f.Line(12); if (me[g_var_xd] != 0 || me[g_var_yd] != 0) {
+        f.Line(13); WalkingSpeeds(f);
+        f.Line(14); Switch(f, kWalk);
+    } else {
+        f.Line(16); Switch(f, kStand);
+    }
+    return true;
+}
+
+bool Squatting(GameFunction& f)
+{
+    f.Line(19); FaceInput(f);
+    f.Line(20); if (SkillTest(f)) { KickPick(f); return false; }
+    f.Line(21); if (PowerTest(f)) { PowerPick(f); return true; }
+    f.Line(22); if (UpPunchTest(f)) { Switch(f, kPunch4); return false; }
+    return true;
+}
+
+bool Landing(GameFunction& f)
+{
+    f.Line(25); if (SkillTest(f)) { KickPick(f); return false; }
+    f.Line(26); if (PowerTest(f)) { PowerPick(f); return true; }
+    f.Line(27); if (UpPunchTest(f)) { Switch(f, kAirkick3); return false; }
+    return true;
+}
+
+// The cancels every attack of the chain offers.
+bool Cancels(GameFunction& f, bool& acted)
+{
+    acted = true;
+    if (SkillTest(f)) { Afterimage(f); KickPick(f); return false; }
+    if (PowerTest(f)) { PowerPick(f); return true; }
+    acted = false;
+    return true;
+}
+
+bool Punching(GameFunction& f)
+{
+    auto& me = f.me;
+    bool acted = false;
+    f.Line(30); if (me[g_var_jp]) { Switch(f, kJump); return false; }
+    f.Line(31); const bool go = Cancels(f, acted);
+    if (acted) return go;
+    f.Line(32); if (me[g_var_pu]) {
+        f.Line(33); if (me[g_var_anim_index] == 8) {
+            f.Line(34); if (me[g_var_combo] < 2) f.Script(tsl_Script_anim_restart);
+            else Switch(f, kPunch2);
+        } else if (me[g_var_xd1] == me[g_var_image_xscale]) {
+            f.Line(37); Deact(f);
+            f.Line(38); Switch(f, kKick);
+        }
+    }
+    return true;
+}
+
+bool Punching2(GameFunction& f)
+{
+    auto& me = f.me;
+    bool acted = false;
+    f.Line(41); if (me[g_var_jp]) { Switch(f, kJump); return false; }
+    f.Line(42); const bool go = Cancels(f, acted);
+    if (acted) return go;
+    f.Line(43); if (me[g_var_pu] && me[g_var_anim_index] == 3) {
+        f.Line(44); if (me[g_var_combo] == 3) ThrowOr(f, kPunch3);
+        else Switch(f, kPunch);
+    }
+    return true;
+}
+
+bool Punching3(GameFunction& f)
+{
+    auto& me = f.me;
+    bool acted = false;
+    f.Line(48); SlowDown(f, 0.2);
+    f.Line(49); const bool go = Cancels(f, acted);
+    if (acted) return go;
+    f.Line(50); if (me[g_var_anim_index] >= 2 && UpPunchTest(f)) {
+        f.Line(51); Afterimage(f);
+        f.Line(52); Switch(f, kPunch4);
+    }
+    return true;
+}
+
+bool Kicking(GameFunction& f)
+{
+    auto& me = f.me;
+    bool acted = false;
+    f.Line(55); if (me[g_var_anim_index] >= 5 && UpPunchTest(f)) {
+        f.Line(56); Afterimage(f);
+        f.Line(57); Switch(f, kAirpunch);
+        return false;
+    }
+    f.Line(59); return Cancels(f, acted);
+}
+
+bool Kicking2(GameFunction& f)
+{
+    f.Line(62); SlowDown(f, 0.1);
+    f.Line(63); if (PowerTest(f)) PowerPick(f);
+    return true;
+}
+
+// Kesh can aim while the power specials wind up.
+bool Special(GameFunction& f, double lastTurn)
+{
+    auto& me = f.me;
+    f.Line(66); SlowDown(f, 0.2);
+    f.Line(67); if (me[g_var_anim_index] > 0 && me[g_var_anim_index] < lastTurn) FaceInput(f);
+    return true;
+}
+
+// Every way out of the hold but a blow or a throw lets the enemy go first.
+bool Holding(GameFunction& f)
+{
+    auto& me = f.me;
+    f.Line(70); if (SkillTest(f)) { Uncatch(f); KickPick(f); return false; }
+    f.Line(71); if (PowerTest(f)) { Uncatch(f); PowerPick(f); return true; }
+    f.Line(72); if (me[g_var_jp]) { Uncatch(f); CleanCombo(f); Switch(f, kJump); return false; }
+    f.Line(73); if (me[g_var_yd] == -1 && me[g_var_pu1] && global[g_var_mp][me[g_var_n]] >= me[g_var_skill_mp]) {
+        Uncatch(f);
+        Switch(f, kPunch4);
+        return false;
+    }
+    f.Line(78); if (me[g_var_pu]) {
+        f.Line(79); if (me[g_var_xd] == 0) {
+            Switch(f, kCpunch);
+        } else {
+            f.Line(81); if (me[g_var_xd] == me[g_var_image_xscale]) me[g_var_image_xscale] = -GameValue(me[g_var_image_xscale]);
+            f.Line(82); Switch(f, kThrow);
+        }
+    }
+    return true;
+}
+
+bool Hurting(GameFunction& f)
+{
+    f.Line(85); if (SkillTest(f)) { Switch(f, kCyclone); return false; }
+    f.Line(86); if (PowerTest(f)) PowerPick(f);
+    return true;
+}
+
+// The power rule does not stop the search: a jump in the same step still
+// wins.
+bool Throwing(GameFunction& f)
+{
+    auto& me = f.me;
+    f.Line(89); if (SkillTest(f)) { Afterimage(f); KickPick(f); return false; }
+    f.Line(90); if (PowerTest(f)) PowerPick(f);
+    f.Line(91); if (me[g_var_jp]) { Switch(f, kJump); return false; }
+    return true;
+}
+
+bool GroundRules(GameFunction& f)
+{
+    auto& me = f.me;
+    const GameValue anim = me[g_var_anim];
+    if (anim == kStand || anim == kWalk) return StandOrWalk(f);
+    if (anim == kSquat || anim == kSquat2) return Squatting(f);
+    if (anim == kLand) return Landing(f);
+    if (anim == kPunch) return Punching(f);
+    if (anim == kPunch2) return Punching2(f);
+    if (anim == kPunch3) return Punching3(f);
+    if (anim == kKick) return Kicking(f);
+    if (anim == kKick2) return Kicking2(f);
+    if (anim == kSkill) return Special(f, 37);
+    if (anim == kSkill2) return Special(f, 6);
+    if (anim == kCatch) return Holding(f);
+    if (anim == kHurt) return Hurting(f);
+    if (anim == kWeapon) return Throwing(f);
+    return true;
+}
+
+// A jump state with punch pressed: down gives the stomp; backwards in a
+// forward jump turns him first.
+bool AirAttack(GameFunction& f, bool forwardJump)
+{
+    auto& me = f.me;
+    if (!me[g_var_pu]) return false;
+    if (me[g_var_yd] == 1) {
+        Switch(f, kAirkick2);
+    } else {
+        if (forwardJump && me[g_var_xd] == -GameValue(me[g_var_image_xscale])) me[g_var_image_xscale] = -GameValue(me[g_var_image_xscale]);
+        Switch(f, kAirkick);
+    }
+    return true;
+}
+
+bool Fall(GameFunction& f)
+{
+    return static_cast<bool>(f.Script(tsl_Script_move_air_y, 1));
+}
+
+void LandAs(GameFunction& f, const GameString& state)
+{
+    if (Fall(f)) Switch(f, state);
+}
+
+void AirRules(GameFunction& f)
+{
+    auto& me = f.me;
+    const GameValue anim = me[g_var_anim];
+    if (anim == kJump) {
+        f.Line(10); if (me[g_var_yspd] >= 0) {
+            Switch(f, kFall);
+        } else if (!AirAttack(f, false)) {
+            f.Line(13); if (me[g_var_xd] != 0) {
+                f.Line(14); me[g_var_xspd] = me[g_var_xd] * me[g_var_walk_xspd];
+                f.Line(15); Switch(f, me[g_var_xd] == me[g_var_image_xscale] ? kJump2 : kJump3);
+            }
+            f.Line(17); Fall(f);
+        }
+    } else if (anim == kJump2 || anim == kJump3 || anim == kFall) {
+        f.Line(20); if (!AirAttack(f, anim == kJump2)) LandAs(f, kLand);
+    } else if (anim == kFall2 || anim == kAirkick || anim == kAirkick2) {
+        f.Line(22); LandAs(f, anim == kAirkick2 ? kStand : kLand);
+    } else if (anim == kDiaup) {
+        f.Line(24); LandAs(f, kDiaup2);
+    } else if (anim == kDiaup2 || anim == kDiaup3) {
+        f.Line(26); LandAs(f, kLie);
+    } else if (anim == kBorn) {
+        f.Line(28); LandAs(f, kStand);
+    } else if (anim == kPunch4a || anim == kAirkick3) {
+        f.Line(30); Fall(f);
+    } else if (anim == kAirkick3a || anim == kAirpunch) {
+        f.Line(32); if (Fall(f)) {
+            Deact(f);
+            Switch(f, kSquat2);
+        }
+    } else if (anim == kCyclone) {
+        f.Line(36); me[g_var_xspd] = me[g_var_xd] != 0 ? me[g_var_xd] * kCycloneSpeed : GameValue(0);
+        f.Line(37); if (Fall(f)) {
+            f.Line(38); me[g_var_skilling] = 0;
+            f.Line(39); Deact(f);
+            f.Line(40); Switch(f, kStand);
+        }
+    }
+}
+
+} // namespace
+
+// The ground control: the state's rules, then the move along both lines and
+// the depth, unless a rule ended the step.
+void tsl_Object_o_kesh_Other_12(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_kesh_Other_12, self, other);
+    auto& me = f.me;
+    f.Line(1); if (!GroundRules(f)) return;
+    f.Line(94); f.Script(tsl_Script_move_x);
+    f.Line(95); f.Script(tsl_Script_move_y);
+    f.Line(96); me[g_var_depth] = -GameValue(me[g_var_y]);
+}
+
+// The air control: a thrown Kesh only flies back and up; otherwise the air
+// shot, the state's rule, then the move along x.
+void tsl_Object_o_kesh_Other_13(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_kesh_Other_13, self, other);
+    auto& me = f.me;
+    f.Line(1); if (me[g_var_anim] == kBethrow) {
+        f.Line(2); me[g_var_x] = me[g_var_x] - me[g_var_image_xscale] * 2;
+        f.Line(3); me[g_var_y] = me[g_var_y] - 1;
+        return;
+    }
+    f.Line(6); f.CallValue(me[g_var_air_blt]);
+    f.Line(7); AirRules(f);
+    f.Line(42); f.Script(tsl_Script_move_x);
+}
+
+// A dying Kesh blinks; a reborn one flashes; the power specials glow on
+// their first frame.
+void tsl_Object_o_kesh_Draw_0(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_kesh_Draw_0, self, other);
+    auto& me = f.me;
+    f.Line(1); if (me[g_var_anim] == kDie && f.Script(tsl_Script_less_time, 2, 1)) return;
+    f.Line(2); f.Script(tsl_Script_draw_shadow);
+    f.Line(3); const bool flash = me[g_var_born_time] > global[g_var_time] && f.Script(tsl_Script_less_time, 4, 2);
+    f.Line(4); if (flash) f.Call(g_fn_shader_set, kFlashShader);
+    f.Line(5); const HeroFrameOffset o = Hero_FrameOffset(kKeshFrameOffsets, me[g_var_image_index]);
+    f.Line(6); f.Script(tsl_Script_draw_spr, me[g_var_sprite_index], std::round(me[g_var_image_index].Real()),
+                        me[g_var_x] + me[g_var_image_xscale] * o.dx, me[g_var_y] + o.dy, me[g_var_image_xscale], me[g_var_image_yscale]);
+    f.Line(7); if (flash) f.Call(g_fn_shader_reset);
+    f.Line(8); if (me[g_var_anim_index] != 0) return;
+    double gx = 0, gy = 0;
+    f.Line(9); if (me[g_var_anim] == kSkill) {
+        gx = 3, gy = -18;
+    } else if (me[g_var_anim] == kSkill2) {
+        gx = 5, gy = -14;
+    } else {
+        return;
+    }
+    f.Line(14); const GameValue x = me[g_var_x] + me[g_var_image_xscale] * gx, y = me[g_var_y] + gy;
+    f.Line(15); DrawSpriteExt_Direct(static_cast<CInstance*>(f.self), kGlowSprite, static_cast<float>(std::floor(me[g_var_anim_time].Real() / 10)),
+                                     static_cast<float>(x.Real()), static_cast<float>(y.Real()), static_cast<float>(me[g_var_image_xscale].Real()),
+                                     static_cast<float>(me[g_var_image_yscale].Real()), 0.0f, kWhite, 0.8f);
+}

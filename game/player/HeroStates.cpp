@@ -10,6 +10,8 @@ const GameString kStand("stand");
 const GameString kSquat("squat");
 const GameString kDie("die");
 const GameString kCatch("catch");
+const GameString kWalk("walk");
+const GameString kBecatch("becatch");
 
 // Health and power points after rebirth, power points after getting up.
 constexpr double kFullHp = 125;
@@ -21,6 +23,12 @@ constexpr double kRebirthGrace = 180;
 constexpr double kRebirthY = 48;
 // A lost weapon starts this far above the hero.
 constexpr double kWeaponLift = 16;
+constexpr double kAirEvent = 3;
+// How far off its depth line and its x an enemy can be grabbed, and where
+// the held enemy stands.
+constexpr double kGrabDepth = 4;
+constexpr double kGrabReach = 8;
+constexpr double kHoldDistance = 18;
 
 std::span<const double> Items(std::initializer_list<double> list)
 {
@@ -58,6 +66,12 @@ void ReleaseOrEndCombo(GameFunction& f)
         f.CallValue(me[g_var_uncatch]);
     else
         CleanCombo(f);
+}
+
+// A variable of the enemy the hero touches.
+GameVariable Them(GameFunction& f, const VariableSlotRecord& slot)
+{
+    return GameVariable(f.other, slot, nullptr, true);
 }
 
 } // namespace
@@ -124,7 +138,7 @@ void Hero_DiaupStart(GameFunction& f, const HeroLife& life)
     f.Line(30); f.Script(tsl_Script_deact_hitbox);
     f.Line(31); f.Script(tsl_Script_play_sound, life.downSound, 3);
     f.Line(32); ReleaseOrEndCombo(f);
-    f.Line(33); if (global[g_var_wpn][me[g_var_n]] != 0) {
+    f.Line(33); if (life.droppedWeapon >= 0 && global[g_var_wpn][me[g_var_n]] != 0) {
         f.Line(34); global[g_var_wpn][me[g_var_n]] = 0;
         f.Line(35); const GameValue weapon = f.Script(tsl_Script_create, me[g_var_x], me[g_var_y] - kWeaponLift, life.droppedWeapon);
         f.Line(36); f.CallMember(weapon, g_var_init, me[g_var_by], -GameValue(me[g_var_image_xscale]));
@@ -217,4 +231,31 @@ void Hero_BekissStart(GameFunction& f)
     f.Line(90); me[g_var_xspd] = 0;
     f.Line(91); me[g_var_yspd] = 0;
     f.Line(92); if (me[g_var_anim_prev] == kCatch) f.CallValue(me[g_var_uncatch]);
+}
+
+// Only a walking hero grabs, and only an enemy on the ground in front of it
+// that can be hit; the first grab of a step ends the walk, so one enemy is
+// held.
+void Hero_GrabContact(GameFunction& f)
+{
+    auto& me = f.me;
+    f.Line(1); if (Them(f, g_var_miss)) return;
+    f.Line(2); if (Them(f, g_var_miss_time) > global[g_var_time]) return;
+    f.Line(3); if (!(Them(f, g_var_hp) > 0)) return;
+    f.Line(4); if (Them(f, g_var_anim_event) == kAirEvent) return;
+    f.Line(5); if (me[g_var_anim] != kWalk) return;
+    f.Line(6); if (Math_Abs(me[g_var_by] - Them(f, g_var_by)) > kGrabDepth) return;
+    f.Line(7); if (Math_Abs(me[g_var_x] - Them(f, g_var_x)) > kGrabReach) return;
+    f.Line(8); if (me[g_var_image_xscale] > 0 ? me[g_var_x] > Them(f, g_var_x) : !(me[g_var_x] > Them(f, g_var_x))) return;
+    f.Line(9); me[g_var_catch_tag] = Them(f, g_var_id);
+    f.Line(10); Them(f, g_var_tag) = me[g_var_id];
+    f.Line(11); Them(f, g_var_by) = me[g_var_y];
+    f.Line(12); Them(f, g_var_x) = me[g_var_x] + me[g_var_image_xscale] * kHoldDistance;
+    f.Line(13); Them(f, g_var_y) = me[g_var_y];
+    f.Line(14); Them(f, g_var_image_xscale) = -GameValue(me[g_var_image_xscale]);
+    const GameValue enemy = me[g_var_catch_tag];
+    f.Line(15); for (GameWith with(f, enemy); with.Next();) f.Script(tsl_Script_anim_switch, kBecatch);
+    f.Line(16); f.CallMember(GameValue(OBJ_o_stage), g_var_set_e_bar, me[g_var_n], me[g_var_catch_tag], 0);
+    f.Line(17); f.CallValue(me[g_var_clean_combo]);
+    f.Line(18); f.Script(tsl_Script_anim_switch, kCatch);
 }

@@ -38,7 +38,7 @@ struct HeroLife
     int32_t landSound;
     int32_t jumpSound;
     int32_t downSound;
-    int32_t droppedWeapon; // the object a lost weapon flies off as
+    int32_t droppedWeapon; // the object a lost weapon flies off as; -1: none is lost
 };
 
 void Hero_StandStart(GameFunction& f, const HeroLife& life);
@@ -56,3 +56,7 @@ void Hero_Squat2Start(GameFunction& f);
 void Hero_DieUpdate(GameFunction& f, const GameValue& i);
 void Hero_BornStart(GameFunction& f);
 void Hero_BekissStart(GameFunction& f);
+
+// The hero's collision with an enemy, the enemy as other: walking into it
+// from the front grabs it.
+void Hero_GrabContact(GameFunction& f);

@@ -56,12 +56,6 @@ const GameString kDiaup3("diaup3");
 // and the weapon a knocked-down hero loses.
 constexpr HeroLife kLife{122, 17, 22, 10, OBJ_o_item00a};
 constexpr double kDiagonal = 0.8;
-constexpr double kAirEvent = 3;
-// How far off its depth line and its x an enemy can be grabbed, and where
-// the held enemy stands.
-constexpr double kGrabDepth = 4;
-constexpr double kGrabReach = 8;
-constexpr double kHoldDistance = 18;
 
 // The entry of each row is made by its own struct literal of User Event 1.
 #define TARREN_LITERAL(n) g_var____struct___##n, CODE_Script____struct___##n##_tsl_Object_o_tarren_Other_11
@@ -119,12 +113,6 @@ const HeroStateRow kStates[] = {
 };
 
 #undef TARREN_LITERAL
-
-// A variable of the enemy the hero touches.
-GameVariable Them(GameFunction& f, const VariableSlotRecord& slot)
-{
-    return GameVariable(f.other, slot, nullptr, true);
-}
 
 } // namespace
 
@@ -185,32 +173,10 @@ void tsl_Object_o_tarren_Collision_o_bullet_e(ZqObjectBase* self, ZqObjectBase* 
     f.Line(1); f.Call(g_fn_event_inherited);
 }
 
-// Only a walking hero grabs, and only an enemy on the ground in front of it
-// that can be hit; the first grab of a step ends the walk, so one enemy is
-// held.
 void tsl_Object_o_tarren_Collision_o_enemy(ZqObjectBase* self, ZqObjectBase* other)
 {
     GameFunction f(CODE_Object_o_tarren_Collision_o_enemy, self, other);
-    auto& me = f.me;
-    f.Line(1); if (Them(f, g_var_miss)) return;
-    f.Line(2); if (Them(f, g_var_miss_time) > global[g_var_time]) return;
-    f.Line(3); if (!(Them(f, g_var_hp) > 0)) return;
-    f.Line(4); if (Them(f, g_var_anim_event) == kAirEvent) return;
-    f.Line(5); if (me[g_var_anim] != kWalk) return;
-    f.Line(6); if (Math_Abs(me[g_var_by] - Them(f, g_var_by)) > kGrabDepth) return;
-    f.Line(7); if (Math_Abs(me[g_var_x] - Them(f, g_var_x)) > kGrabReach) return;
-    f.Line(8); if (me[g_var_image_xscale] > 0 ? me[g_var_x] > Them(f, g_var_x) : !(me[g_var_x] > Them(f, g_var_x))) return;
-    f.Line(9); me[g_var_catch_tag] = Them(f, g_var_id);
-    f.Line(10); Them(f, g_var_tag) = me[g_var_id];
-    f.Line(11); Them(f, g_var_by) = me[g_var_y];
-    f.Line(12); Them(f, g_var_x) = me[g_var_x] + me[g_var_image_xscale] * kHoldDistance;
-    f.Line(13); Them(f, g_var_y) = me[g_var_y];
-    f.Line(14); Them(f, g_var_image_xscale) = -GameValue(me[g_var_image_xscale]);
-    const GameValue enemy = me[g_var_catch_tag];
-    f.Line(15); for (GameWith with(f, enemy); with.Next();) f.Script(tsl_Script_anim_switch, kBecatch);
-    f.Line(16); f.CallMember(GameValue(OBJ_o_stage), g_var_set_e_bar, me[g_var_n], me[g_var_catch_tag], 0);
-    f.Line(17); f.CallValue(me[g_var_clean_combo]);
-    f.Line(18); f.Script(tsl_Script_anim_switch, kCatch);
+    Hero_GrabContact(f);
 }
 
 // The handlers become methods of the hero, all before the table is built.
