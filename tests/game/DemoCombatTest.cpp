@@ -681,8 +681,9 @@ TEST_F(DemoPickupTest, AWeaponPickupServesOnlyItsHero)
         EXPECT_EQ(Crouches(hero), k.taken);
         EXPECT_TRUE(GameEqual(Get(TestGame::kGlobal, "wpn", 0), k.weapon));
         EXPECT_EQ(m_game.SoundPlays().size(), sounds + (k.taken ? 1 : 0));
-        if (k.taken)
+        if (k.taken) {
             EXPECT_EQ(m_game.SoundPlays().back().index, 6);
+        }
     }
 }
 
