@@ -25,6 +25,7 @@ namespace {
 // The pickup parent, as the game names it by number.
 constexpr int32_t kPickupParent = 101;
 constexpr int32_t kNoOne = -4;
+const char* const kControls[] = {"xd", "xd1", "yd", "yd1", "pu", "pu1", "jp", "sk", "pw"};
 
 // What the stand-in methods saw.
 struct SeenCall
@@ -200,10 +201,14 @@ protected:
         Bind(stage, g_var_get_born_pos, BornPos);
     }
 
+    // A hero with its controls read as released, as its Step leaves them
+    // before its state machine runs.
     CInstance* Hero(double x = 100, double y = 150)
     {
         CInstance* hero = Spawn(OBJ_o_tarren, x, y);
         EXPECT_NE(hero, nullptr);
+        for (const char* field : kControls)
+            TestGame::Set(hero->m_id, field, 0);
         return hero;
     }
 
@@ -687,8 +692,10 @@ TEST_F(HeroTarrenTest, CreateGivesTheStatsAndTheTableAndStands)
 TEST_F(HeroTarrenTest, StatesShowTheirFramesAndCallTheirUpdatesOnTime)
 {
     CInstance* hero = Hero();
-    // "walk": frame 1 from 0, 2 from 12, 3 from 24, 2 from 36, 1 again at 48.
+    // "walk": frame 1 from 0, 2 from 12, 3 from 24, 2 from 36, 1 again at 48
+    // (right held, so that the ground control keeps walking).
     Switch(hero, "walk");
+    TestGame::Set(hero->m_id, "xd", 1);
     for (int t = 0; t <= 48; ++t) {
         SCOPED_TRACE(t);
         const double frame = t == 48 ? 1 : (t < 12 ? 1 : t < 24 ? 2 : t < 36 ? 3 : 2);
@@ -697,6 +704,7 @@ TEST_F(HeroTarrenTest, StatesShowTheirFramesAndCallTheirUpdatesOnTime)
         if (t < 48)
             Update(hero);
     }
+    TestGame::Set(hero->m_id, "xd", 0);
     // An entry keeps the handler it was built with.
     Bind(hero, g_var_punch_update, PunchUpdate);
     ScopedValue ignored;
@@ -711,12 +719,12 @@ TEST_F(HeroTarrenTest, StatesShowTheirFramesAndCallTheirUpdatesOnTime)
         EXPECT_EQ(s_calls[i].args[0], at[i][0]);
         EXPECT_EQ(s_calls[i].args[1], at[i][1]);
     }
-    // Still states never change frame.
-    Switch(hero, "born");
+    // Still states never change frame (one that no control group leaves).
+    Switch(hero, "bethrow2");
     for (int step = 0; step < 200; ++step)
         Update(hero);
     EXPECT_EQ(Own(hero, g_var_anim_time), 0);
-    EXPECT_EQ(Builtin(hero, g_var_image_index), 10);
+    EXPECT_EQ(Builtin(hero, g_var_image_index), 48);
 }
 
 TEST_F(HeroTarrenTest, AWalkingHeroGrabsAnEnemyJustInFront)
