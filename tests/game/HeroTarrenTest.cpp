@@ -1153,6 +1153,39 @@ TEST_F(HeroTarrenTest, SpecialsNeedTheirPointsAndTakeThemAtTheStart)
     }
 }
 
+TEST_F(HeroTarrenTest, TheCycloneSpinsUpUntouchableWithOneHitboxAroundTheHero)
+{
+    CInstance* hero = Hero(100, 150);
+    TestGame::Set(TestGame::kGlobal, "mp", 40, 0);
+    Switch(hero, "cyclone");
+    EXPECT_EQ(Global("mp", 0), 15.0);
+    EXPECT_EQ(Own(hero, g_var_miss), 1);
+    EXPECT_EQ(Own(hero, g_var_yspd), -5);
+    const double hitbox = Own(hero, g_var_hitbox);
+    ASSERT_NE(hitbox, kNoOne);
+    const int32_t id = static_cast<int32_t>(hitbox);
+    EXPECT_EQ(TestGame::Real(id, "dis"), 12.0);
+    EXPECT_EQ(TestGame::Real(id, "xd"), 0.0);
+    EXPECT_EQ(TestGame::Real(id, "pow"), 1.0);
+    // Its mask reaches as far behind the hero as in front.
+    const double sprite = *TestGame::Real(id, "sprite_index");
+    EXPECT_EQ(16 - RunnerBuiltin("sprite_get_bbox_left", {sprite}), RunnerBuiltin("sprite_get_bbox_right", {sprite}) - 15);
+    EXPECT_GE(RunnerBuiltin("sprite_get_bbox_right", {sprite}) - 16, 12);
+    // The same hitbox for the whole spin, until it lands standing.
+    Press({kRight});
+    for (int step = 0; step < 60 && Text(hero, "anim") == "cyclone"; ++step) {
+        Step(hero);
+        if (Text(hero, "anim") == "cyclone") {
+            EXPECT_EQ(Own(hero, g_var_hitbox), hitbox);
+        }
+    }
+    EXPECT_EQ(Text(hero, "anim"), "stand");
+    EXPECT_EQ(Own(hero, g_var_hitbox), kNoOne);
+    EXPECT_EQ(Own(hero, g_var_skilling), 0);
+    EXPECT_EQ(Own(hero, g_var_miss), 0);
+    EXPECT_GT(Builtin(hero, g_var_x), 100) << "steered by the direction held";
+}
+
 TEST_F(HeroTarrenTest, ANeutralJumpTurnsToFallAtItsTopWithoutFallingThatStep)
 {
     CInstance* hero = Hero(100, 150);

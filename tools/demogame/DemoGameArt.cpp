@@ -25,6 +25,21 @@ constexpr int kPerRow = kPageWidth / kWidth;
 constexpr int kRows = (DEMO_SPRITE_COUNT * kImages + kPerRow - 1) / kPerRow;
 constexpr int kPageHeight = kRows * kHeight;
 
+// The hit masks of the heroes' attacks whose reach is not a figure's: the
+// weapon's and the charge's reach the full width ahead, the spin's both
+// sides, the uppercut's above the head. Collisions test the box.
+struct HitMaskBox
+{
+    int32_t sprite;
+    int left, right, top, bottom;
+};
+constexpr HitMaskBox kHitMaskBoxes[] = {
+    {12, 0, kWidth - 1, 16, kHeight - 1},
+    {49, 0, kWidth - 1, 8, kHeight - 1},
+    {83, 8, kWidth - 9, 0, kHeight - 1},
+    {92, 0, kWidth - 1, 16, kHeight - 1},
+};
+
 struct Rgb
 {
     uint8_t r, g, b;
@@ -129,6 +144,11 @@ void DemoArt_WriteSprites(GameDataWriter& w)
         d.bboxRight = kWidth - 9;
         d.bboxTop = 8;
         d.bboxBottom = kHeight - 1;
+        for (const HitMaskBox& box : kHitMaskBoxes)
+            if (box.sprite == s) {
+                d.bboxLeft = box.left, d.bboxRight = box.right;
+                d.bboxTop = box.top, d.bboxBottom = box.bottom;
+            }
         d.originX = kWidth / 2;
         d.originY = kHeight - 1;
         std::vector<std::vector<uint8_t>> imageMasks;
