@@ -263,6 +263,7 @@ protected:
     enum Key
     {
         kUp = 0,
+        kUp1 = 1,
         kDown = 2,
         kLeft = 4,
         kRight = 6,
@@ -1184,6 +1185,64 @@ TEST_F(HeroTarrenTest, TheCycloneSpinsUpUntouchableWithOneHitboxAroundTheHero)
     EXPECT_EQ(Own(hero, g_var_skilling), 0);
     EXPECT_EQ(Own(hero, g_var_miss), 0);
     EXPECT_GT(Builtin(hero, g_var_x), 100) << "steered by the direction held";
+}
+
+TEST_F(HeroTarrenTest, ControlRowsActInTheirGroupsOrder)
+{
+    const struct
+    {
+        const char* name;
+        const char* state;
+        std::initializer_list<int> keys;
+        std::function<void(CInstance* hero)> setup;
+        const char* after;
+        double facing, dx, dy; // the facing and the move in the step
+    } cases[] = {
+        {"a combo of 4 keeps a walk sliding", "walk", {kPunch},
+         [](CInstance* h) {
+             TestGame::Set(h->m_id, "combo", 4);
+             TestGame::Set(h->m_id, "xspd", 1.4);
+         },
+         "walk", 1, 1.4, 0},
+        {"up in the first frames of a flarecast, without points", "flarecast", {kUp, kUp1},
+         [](CInstance*) { TestGame::Set(TestGame::kGlobal, "mp", 0, 0); }, "punch4", 1, 0, 0},
+        {"punch and forward in a jab that has not reached its end", "punch", {kPunch, kRight, kRight1},
+         [](CInstance*) {}, "flarecast", 1, 0, 0},
+        {"a jump stands still in its take-off step", "stand", {kJump}, [](CInstance*) {}, "jump", 1, 0, 0},
+        {"a state of no group still moves", "punch4", {},
+         [](CInstance* h) { TestGame::Set(h->m_id, "yspd", 1); }, "punch4", 1, 0, 1},
+        {"a special out of a hurt spins whatever the direction", "hurt", {kSkill, kLeft},
+         [](CInstance*) {}, "cyclone", 1, 0, 0},
+        {"jump out of a hold releases it and ends the combo", "catch", {kJump},
+         [](CInstance* h) { TestGame::Set(h->m_id, "combo", 2); }, "jump", 1, 0, 0},
+        {"punch against the facing in a forward jump turns round", "jump2", {kPunch, kLeft},
+         [](CInstance* h) { TestGame::Set(h->m_id, "y", 120); }, "airkick", -1, 0, 0},
+        {"the same in a backward jump does not", "jump3", {kPunch, kLeft},
+         [](CInstance* h) { TestGame::Set(h->m_id, "y", 120); }, "airkick", 1, 0, 0},
+        {"a thrown hero is carried up and back", "bethrow", {kPunch},
+         [](CInstance* h) { TestGame::Set(h->m_id, "y", 120); }, "bethrow", 1, -2, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Globals();
+        CInstance* hero = Hero(100, 150);
+        Switch(hero, c.state);
+        c.setup(hero);
+        const double x = Builtin(hero, g_var_x), y = Builtin(hero, g_var_y);
+        Press(c.keys);
+        Step(hero);
+        EXPECT_EQ(Text(hero, "anim"), c.after);
+        EXPECT_EQ(Builtin(hero, g_var_image_xscale), c.facing);
+        EXPECT_TRUE(GameEqual(Builtin(hero, g_var_x), x + c.dx)) << Builtin(hero, g_var_x);
+        EXPECT_TRUE(GameEqual(Builtin(hero, g_var_y), y + c.dy)) << Builtin(hero, g_var_y);
+        if (Own(hero, g_var_anim_event) == 2 && c.after != std::string("jump")) {
+            EXPECT_EQ(Builtin(hero, g_var_depth), -Builtin(hero, g_var_y));
+        }
+        if (c.state == std::string("catch")) {
+            EXPECT_EQ(Own(hero, g_var_combo), 0);
+        }
+        RunnerBuiltin("instance_destroy", {static_cast<double>(hero->m_id)});
+    }
 }
 
 TEST_F(HeroTarrenTest, ANeutralJumpTurnsToFallAtItsTopWithoutFallingThatStep)
