@@ -1,6 +1,7 @@
 #include "graphics/drawing/Builtins_SpriteDraw.h"
 
 #include "graphics/d3d11/DrawState.h"
+#include "graphics/d3d11/ShaderCurrent.h"
 #include "graphics/sprites/Sprite.h"
 #include "graphics/sprites/SpriteDraw.h"
 #include "graphics/sprites/SpriteTable.h"
@@ -11,6 +12,7 @@
 #include "runtime/Code/ReportError.h"
 #include "runtime/Code/ValueCompare.h"
 #include "runtime/Object/CInstance.h"
+#include "runner/Run/TestHooks.h"
 #include "world/Instance/InstanceImage.h"
 #include "world/Room/CRoom.h"
 #include "world/Room/Room_Table.h"
@@ -243,9 +245,15 @@ void DrawSprite_Direct(CInstance* self, int32_t index, float subimg, float x, fl
         sprite->DrawSimple(DirectSubimg(self, subimg), x, y);
 }
 
+namespace {
+TestSpriteDrawObserver s_spriteDrawObserver = nullptr;
+} // namespace
+
 void DrawSpriteExt_Direct(CInstance* self, int32_t index, float subimg, float x, float y, float xscale, float yscale,
                           float rot, uint32_t colour, float alpha)
 {
+    if (s_spriteDrawObserver != nullptr)
+        s_spriteDrawObserver({index, subimg, x, y, xscale, yscale, rot, colour, alpha, Shader_GetPending() != nullptr});
     if (const CSprite* sprite = RenderableSprite(index))
         DrawExtAs(self, index, *sprite, DirectSubimg(self, subimg), x, y, xscale, yscale, rot, colour & 0xFFFFFF,
                   alpha);
@@ -259,6 +267,11 @@ void DrawSetFont_Direct(int32_t font)
 void DrawSetHalign_Direct(int32_t alignment)
 {
     Text_SetHAlign(alignment);
+}
+
+void TestHooks_SetSpriteDrawObserver(TestSpriteDrawObserver observer)
+{
+    s_spriteDrawObserver = observer;
 }
 
 int32_t Colour_FromRGB(int32_t red, int32_t green, int32_t blue)

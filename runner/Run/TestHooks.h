@@ -53,6 +53,20 @@ void TestHooks_SetSoundPlayObserver(TestSoundPlayObserver observer);
 using TestRoomStartObserver = void (*)(int32_t room);
 void TestHooks_SetRoomStartObserver(TestRoomStartObserver observer);
 
+// Told of every sprite that game code draws directly (the direct form of
+// draw_sprite_ext), with whether a user shader is selected for it; null:
+// nobody.
+struct TestSpriteDraw
+{
+    int32_t sprite;
+    float subimg, x, y, xscale, yscale, rot;
+    uint32_t colour;
+    float alpha;
+    bool userShader;
+};
+using TestSpriteDrawObserver = void (*)(const TestSpriteDraw& draw);
+void TestHooks_SetSpriteDrawObserver(TestSpriteDrawObserver observer);
+
 // A whole run of a game file for tests and tools, on a TestGame
 // (runner/Run/TestGame.h): the random generator fixed to a seed, a test
 // script (runner/Run/TestScript.h) run after the start-up, then unpaced

@@ -178,10 +178,15 @@ protected:
         Bind(stage, g_var_get_born_pos, BornPos);
     }
 
+    // A hero with its controls read as released, as its Step leaves them
+    // before its state machine runs.
     CInstance* Hero(double x = 100, double y = 150)
     {
         CInstance* hero = Spawn(m_heroObject, x, y);
         EXPECT_NE(hero, nullptr);
+        if (hero != nullptr)
+            for (const char* field : {"xd", "xd1", "yd", "yd1", "pu", "pu1", "jp", "sk", "pw"})
+                TestGame::Set(hero->m_id, field, 0);
         return hero;
     }
 

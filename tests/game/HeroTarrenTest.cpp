@@ -4,7 +4,27 @@
 // afterimage.
 #include "tests/game/HeroRoom.h"
 
+#include <tuple>
+#include <utility>
+
 namespace {
+
+// The enemy's get_hurt(d): health falls by d; true when none is left.
+RValue* EnemyGetHurt(ZqObjectBase* self, ZqObjectBase*, RValue* result, int argc, RValue** argv)
+{
+    const double d = argc > 0 ? RValue_ToReal(argv[0]) : 0;
+    const double hp = RValue_ToReal(GameCall_Var(self, g_var_hp)) - d;
+    GameCall_SetVarReal(self, g_var_hp, hp);
+    s_calls.push_back({"get_hurt", {d}});
+    return Number(result, hp <= 0 ? 1 : 0);
+}
+
+// What the sprite-draw observer saw.
+std::vector<TestSpriteDraw> s_draws;
+void NoteDraw(const TestSpriteDraw& draw)
+{
+    s_draws.push_back(draw);
+}
 
 RValue* Get(ZqObjectBase*, ZqObjectBase*, RValue* result, int argc, RValue** argv)
 {
@@ -26,6 +46,50 @@ class HeroTarrenTest : public HeroRoomTest
 {
 protected:
     HeroTarrenTest() : HeroRoomTest(OBJ_o_tarren) {}
+
+    // An enemy that can be held, struck and thrown.
+    CInstance* Victim(double x, double by)
+    {
+        CInstance* e = Enemy(x, by);
+        for (const char* state : {"stand", "churt", "diaup", "bethrow"})
+            AddState(e, state, nullptr);
+        Bind(e, g_var_get_hurt, EnemyGetHurt);
+        return e;
+    }
+
+    // The keys of player 0 held or pressed in the next step, by the input
+    // object's action numbers.
+    enum Key
+    {
+        kUp = 0,
+        kUp1 = 1,
+        kDown = 2,
+        kLeft = 4,
+        kRight = 6,
+        kRight1 = 7,
+        kPunch = 8,
+        kPunch1 = 9,
+        kJump = 10,
+        kSkill = 11,
+        kPow = 12,
+    };
+    void Press(std::initializer_list<int> keys)
+    {
+        for (int i = 0; i < 13; ++i)
+            TestGame::Set(m_input, "action", 0, i);
+        for (int k : keys)
+            TestGame::Set(m_input, "action", 1, k);
+    }
+    // One step of the hero: controls, state machine, hitbox carried along.
+    static void Step(CInstance* hero) { Event(tsl_Object_o_player_Step_0, hero, hero); }
+    std::vector<double> DamageDealt() const
+    {
+        std::vector<double> out;
+        for (const SeenCall& c : s_calls)
+            if (c.method == "get_hurt")
+                out.push_back(c.args[0]);
+        return out;
+    }
 };
 
 // ---- controls, damage, power and lives ----
@@ -401,8 +465,10 @@ TEST_F(HeroTarrenTest, CreateGivesTheStatsAndTheTableAndStands)
 TEST_F(HeroTarrenTest, StatesShowTheirFramesAndCallTheirUpdatesOnTime)
 {
     CInstance* hero = Hero();
-    // "walk": frame 1 from 0, 2 from 12, 3 from 24, 2 from 36, 1 again at 48.
+    // "walk": frame 1 from 0, 2 from 12, 3 from 24, 2 from 36, 1 again at 48
+    // (right held, so that the ground control keeps walking).
     Switch(hero, "walk");
+    TestGame::Set(hero->m_id, "xd", 1);
     for (int t = 0; t <= 48; ++t) {
         SCOPED_TRACE(t);
         const double frame = t == 48 ? 1 : (t < 12 ? 1 : t < 24 ? 2 : t < 36 ? 3 : 2);
@@ -411,6 +477,7 @@ TEST_F(HeroTarrenTest, StatesShowTheirFramesAndCallTheirUpdatesOnTime)
         if (t < 48)
             Update(hero);
     }
+    TestGame::Set(hero->m_id, "xd", 0);
     // An entry keeps the handler it was built with.
     Bind(hero, g_var_punch_update, PunchUpdate);
     ScopedValue ignored;
@@ -425,12 +492,12 @@ TEST_F(HeroTarrenTest, StatesShowTheirFramesAndCallTheirUpdatesOnTime)
         EXPECT_EQ(s_calls[i].args[0], at[i][0]);
         EXPECT_EQ(s_calls[i].args[1], at[i][1]);
     }
-    // Still states never change frame.
-    Switch(hero, "born");
+    // Still states never change frame (one that no control group leaves).
+    Switch(hero, "bethrow2");
     for (int step = 0; step < 200; ++step)
         Update(hero);
     EXPECT_EQ(Own(hero, g_var_anim_time), 0);
-    EXPECT_EQ(Builtin(hero, g_var_image_index), 10);
+    EXPECT_EQ(Builtin(hero, g_var_image_index), 48);
 }
 
 TEST_F(HeroTarrenTest, AWalkingHeroGrabsAnEnemyJustInFront)
@@ -691,6 +758,459 @@ TEST_F(HeroTarrenTest, AnAfterimageIsDrawnWithTheFrameCorrection)
     // same picture).
     const std::vector<int> plainLow = extent(25, -1), lowered = extent(21, -1);
     EXPECT_EQ(lowered, (std::vector<int>{plainLow[0], plainLow[1], plainLow[2] + 3, plainLow[3] + 3}));
+}
+
+// ---- Tarren: attacks, controls, grab strikes and drawing ----
+
+TEST_F(HeroTarrenTest, HeldPunchJabsUntilTwoLandThenChainsIntoTheSecondPunch)
+{
+    CInstance* hero = Hero();
+    Press({kPunch});
+    std::vector<std::string> started;
+    double lastHitbox = kNoOne;
+    for (int step = 0; step < 40 && started.size() < 3; ++step) {
+        Step(hero);
+        if (Own(hero, g_var_anim_time) == 1 && Own(hero, g_var_anim_index) == 0)
+            started.push_back(Text(hero, "anim"));
+        // Each jab's hitbox lands, as an enemy's hit reception counts it.
+        const double hitbox = Own(hero, g_var_hitbox);
+        if (hitbox != kNoOne && hitbox != lastHitbox)
+            TestGame::Set(hero->m_id, "combo", Own(hero, g_var_combo) + 1);
+        lastHitbox = hitbox;
+    }
+    EXPECT_EQ(started, (std::vector<std::string>{"punch", "punch", "punch2"}));
+    EXPECT_EQ(Own(hero, g_var_combo), 2);
+}
+
+TEST_F(HeroTarrenTest, AJabThatHitsNobodyStrikesFromStep2To5AndEndsTheCombo)
+{
+    CInstance* hero = Hero();
+    TestGame::Set(hero->m_id, "combo", 1);
+    Switch(hero, "punch");
+    for (int t = 1; t <= 8; ++t) {
+        SCOPED_TRACE(t);
+        Update(hero);
+        const double hitbox = Own(hero, g_var_hitbox);
+        EXPECT_EQ(hitbox != kNoOne, t >= 2 && t < 5);
+        if (t == 2) {
+            EXPECT_EQ(TestGame::Real(static_cast<int32_t>(hitbox), "ap"), 3.0);
+            EXPECT_EQ(TestGame::Real(static_cast<int32_t>(hitbox), "dis"), 6.0);
+            EXPECT_EQ(TestGame::Real(static_cast<int32_t>(hitbox), "sprite_index"), 36.0);
+            EXPECT_EQ(m_game.SoundPlays().back().index, 43);
+        }
+    }
+    EXPECT_EQ(Own(hero, g_var_combo), 0);
+    Update(hero);
+    EXPECT_EQ(Text(hero, "anim"), "stand");
+}
+
+TEST_F(HeroTarrenTest, TheComboFinisherThrowsTheLastEnemyHitWithin30Pixels)
+{
+    for (double dx : {30.0, 31.0}) {
+        SCOPED_TRACE(dx);
+        s_calls.clear();
+        CInstance* hero = Hero(100, 150);
+        CInstance* enemy = Victim(100 + dx, 150);
+        TestGame::Set(hero->m_id, "hiter", enemy->m_id);
+        TestGame::Set(hero->m_id, "combo", 3);
+        Press({kPunch, kUp});
+        Step(hero);
+        EXPECT_EQ(Text(hero, "anim"), dx <= 30 ? "throw" : "punch3");
+        EXPECT_EQ(Builtin(hero, g_var_image_xscale), 1) << "up keeps the facing";
+        for (CInstance* i : {hero, enemy})
+            RunnerBuiltin("instance_destroy", {static_cast<double>(i->m_id)});
+    }
+    // The last enemy hit is gone: no throw.
+    CInstance* hero = Hero(100, 150);
+    CInstance* enemy = Victim(110, 150);
+    TestGame::Set(hero->m_id, "hiter", enemy->m_id);
+    TestGame::Set(hero->m_id, "combo", 3);
+    RunnerBuiltin("instance_destroy", {static_cast<double>(enemy->m_id)});
+    Press({kPunch, kUp});
+    Step(hero);
+    EXPECT_EQ(Text(hero, "anim"), "punch3");
+}
+
+TEST_F(HeroTarrenTest, SpecialsNeedTheirPointsAndTakeThemAtTheStart)
+{
+    const struct
+    {
+        const char* name;
+        std::initializer_list<int> keys;
+        double mp, sp;
+        const char* after;
+        double mpAfter, spAfter;
+    } cases[] = {
+        {"down and jump with 15 points", {kDown, kJump}, 15, 0, "rush", 0, 0},
+        {"down and jump with 14 points", {kDown, kJump}, 14, 0, "jump", 14, 0},
+        {"power with a gauge of 59", {kPow}, 60, 59, "stand", 60, 59},
+        {"power with a full gauge", {kPow}, 60, 60, "skill", 60, 0},
+        {"power and a direction", {kPow, kRight}, 60, 60, "skill2", 60, 0},
+        {"special with 25 points", {kSkill}, 25, 0, "cyclone", 0, 0},
+        {"special with 24 points", {kSkill}, 24, 0, "stand", 24, 0},
+        {"special and a direction", {kSkill, kLeft}, 30, 0, "punch5", 5, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CInstance* hero = Hero(100, 150);
+        TestGame::Set(TestGame::kGlobal, "mp", c.mp, 0);
+        TestGame::Set(TestGame::kGlobal, "sp", c.sp, 0);
+        Press(c.keys);
+        Step(hero);
+        EXPECT_EQ(Text(hero, "anim"), c.after);
+        EXPECT_EQ(Global("mp", 0), c.mpAfter);
+        EXPECT_EQ(Global("sp", 0), c.spAfter);
+        RunnerBuiltin("instance_destroy", {static_cast<double>(hero->m_id)});
+    }
+}
+
+TEST_F(HeroTarrenTest, TheCycloneSpinsUpUntouchableWithOneHitboxAroundTheHero)
+{
+    CInstance* hero = Hero(100, 150);
+    TestGame::Set(TestGame::kGlobal, "mp", 40, 0);
+    Switch(hero, "cyclone");
+    EXPECT_EQ(Global("mp", 0), 15.0);
+    EXPECT_EQ(Own(hero, g_var_miss), 1);
+    EXPECT_EQ(Own(hero, g_var_yspd), -5);
+    const double hitbox = Own(hero, g_var_hitbox);
+    ASSERT_NE(hitbox, kNoOne);
+    const int32_t id = static_cast<int32_t>(hitbox);
+    EXPECT_EQ(TestGame::Real(id, "dis"), 12.0);
+    EXPECT_EQ(TestGame::Real(id, "xd"), 0.0);
+    EXPECT_EQ(TestGame::Real(id, "pow"), 1.0);
+    // Its mask reaches as far behind the hero as in front.
+    const double sprite = *TestGame::Real(id, "sprite_index");
+    EXPECT_EQ(16 - RunnerBuiltin("sprite_get_bbox_left", {sprite}), RunnerBuiltin("sprite_get_bbox_right", {sprite}) - 15);
+    EXPECT_GE(RunnerBuiltin("sprite_get_bbox_right", {sprite}) - 16, 12);
+    // The same hitbox for the whole spin, until it lands standing.
+    Press({kRight});
+    for (int step = 0; step < 60 && Text(hero, "anim") == "cyclone"; ++step) {
+        Step(hero);
+        if (Text(hero, "anim") == "cyclone") {
+            EXPECT_EQ(Own(hero, g_var_hitbox), hitbox);
+        }
+    }
+    EXPECT_EQ(Text(hero, "anim"), "stand");
+    EXPECT_EQ(Own(hero, g_var_hitbox), kNoOne);
+    EXPECT_EQ(Own(hero, g_var_skilling), 0);
+    EXPECT_EQ(Own(hero, g_var_miss), 0);
+    EXPECT_GT(Builtin(hero, g_var_x), 100) << "steered by the direction held";
+}
+
+TEST_F(HeroTarrenTest, ControlRowsActInTheirGroupsOrder)
+{
+    const struct
+    {
+        const char* name;
+        const char* state;
+        std::initializer_list<int> keys;
+        std::function<void(CInstance* hero)> setup;
+        const char* after;
+        double facing, dx, dy; // the facing and the move in the step
+    } cases[] = {
+        {"a combo of 4 keeps a walk sliding", "walk", {kPunch},
+         [](CInstance* h) {
+             TestGame::Set(h->m_id, "combo", 4);
+             TestGame::Set(h->m_id, "xspd", 1.4);
+         },
+         "walk", 1, 1.4, 0},
+        {"up in the first frames of a flarecast, without points", "flarecast", {kUp, kUp1},
+         [](CInstance*) { TestGame::Set(TestGame::kGlobal, "mp", 0, 0); }, "punch4", 1, 0, 0},
+        {"punch and forward in a jab that has not reached its end", "punch", {kPunch, kRight, kRight1},
+         [](CInstance*) {}, "flarecast", 1, 0, 0},
+        {"a jump stands still in its take-off step", "stand", {kJump}, [](CInstance*) {}, "jump", 1, 0, 0},
+        {"a state of no group still moves", "punch4", {},
+         [](CInstance* h) { TestGame::Set(h->m_id, "yspd", 1); }, "punch4", 1, 0, 1},
+        {"a special out of a hurt spins whatever the direction", "hurt", {kSkill, kLeft},
+         [](CInstance*) {}, "cyclone", 1, 0, 0},
+        {"jump out of a hold releases it and ends the combo", "catch", {kJump},
+         [](CInstance* h) { TestGame::Set(h->m_id, "combo", 2); }, "jump", 1, 0, 0},
+        {"punch against the facing in a forward jump turns round", "jump2", {kPunch, kLeft},
+         [](CInstance* h) { TestGame::Set(h->m_id, "y", 120); }, "airkick", -1, 0, 0},
+        {"the same in a backward jump does not", "jump3", {kPunch, kLeft},
+         [](CInstance* h) { TestGame::Set(h->m_id, "y", 120); }, "airkick", 1, 0, 0},
+        {"a thrown hero is carried up and back", "bethrow", {kPunch},
+         [](CInstance* h) { TestGame::Set(h->m_id, "y", 120); }, "bethrow", 1, -2, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Globals();
+        CInstance* hero = Hero(100, 150);
+        Switch(hero, c.state);
+        c.setup(hero);
+        const double x = Builtin(hero, g_var_x), y = Builtin(hero, g_var_y);
+        Press(c.keys);
+        Step(hero);
+        EXPECT_EQ(Text(hero, "anim"), c.after);
+        EXPECT_EQ(Builtin(hero, g_var_image_xscale), c.facing);
+        EXPECT_TRUE(GameEqual(Builtin(hero, g_var_x), x + c.dx)) << Builtin(hero, g_var_x);
+        EXPECT_TRUE(GameEqual(Builtin(hero, g_var_y), y + c.dy)) << Builtin(hero, g_var_y);
+        if (Own(hero, g_var_anim_event) == 2 && c.after != std::string("jump")) {
+            EXPECT_EQ(Builtin(hero, g_var_depth), -Builtin(hero, g_var_y));
+        }
+        if (c.state == std::string("catch")) {
+            EXPECT_EQ(Own(hero, g_var_combo), 0);
+        }
+        RunnerBuiltin("instance_destroy", {static_cast<double>(hero->m_id)});
+    }
+}
+
+TEST_F(HeroTarrenTest, ANeutralJumpTurnsToFallAtItsTopWithoutFallingThatStep)
+{
+    CInstance* hero = Hero(100, 150);
+    Press({kJump});
+    Step(hero);
+    EXPECT_EQ(Text(hero, "anim"), "jump");
+    EXPECT_EQ(Builtin(hero, g_var_y), 150) << "the take-off step moves nothing";
+    Press({});
+    int steps = 0;
+    while (Text(hero, "anim") == "jump" && steps < 40) {
+        const double y = Builtin(hero, g_var_y), yspd = Own(hero, g_var_yspd);
+        Step(hero);
+        ++steps;
+        if (Text(hero, "anim") == "fall") {
+            EXPECT_EQ(yspd, 0.0) << "the top: -5 plus 20 steps of 0.25";
+            EXPECT_EQ(Builtin(hero, g_var_y), y);
+        } else {
+            EXPECT_EQ(Builtin(hero, g_var_y), y + Own(hero, g_var_yspd));
+        }
+    }
+    EXPECT_EQ(steps, 21);
+    Step(hero);
+    EXPECT_GT(Builtin(hero, g_var_y), 150 - 50.0) << "falling again";
+}
+
+TEST_F(HeroTarrenTest, AnAirSpecialHangsTenStepsAndAirKicksLandAsTheirKind)
+{
+    CInstance* hero = Hero(100, 150);
+    TestGame::Set(hero->m_id, "y", 110);
+    Switch(hero, "fall");
+    TestGame::Set(hero->m_id, "yspd", 2);
+    Press({kSkill});
+    const double x = Builtin(hero, g_var_x), y = Builtin(hero, g_var_y);
+    Step(hero);
+    EXPECT_EQ(Text(hero, "anim"), "airkick3");
+    EXPECT_EQ(Global("mp", 0), 45.0);
+    EXPECT_EQ(Own(hero, g_var_skilling), 1);
+    Press({});
+    // Still in the step it starts and the 9 after; the kick comes in the
+    // last of them and moves from the next.
+    for (int step = 0; step <= 9; ++step) {
+        if (step > 0) Step(hero);
+        EXPECT_EQ(Builtin(hero, g_var_x), x);
+        EXPECT_EQ(Builtin(hero, g_var_y), y);
+    }
+    EXPECT_NE(Own(hero, g_var_hitbox), kNoOne);
+    Step(hero);
+    EXPECT_EQ(Builtin(hero, g_var_x), x + 4);
+    EXPECT_EQ(Builtin(hero, g_var_y), y + 4);
+
+    for (const auto& [state, landing] : {std::pair{"airkick2", "stand"}, std::pair{"airkick", "land"}}) {
+        SCOPED_TRACE(state);
+        CInstance* h = Hero(100, 150);
+        TestGame::Set(h->m_id, "y", 148);
+        Switch(h, "fall");
+        TestGame::Set(h->m_id, "yspd", 3);
+        Switch(h, state);
+        Update(h);
+        EXPECT_EQ(Text(h, "anim"), landing);
+        EXPECT_EQ(Builtin(h, g_var_y), 150);
+    }
+}
+
+TEST_F(HeroTarrenTest, ThreeKneesDeal6And6And8AndFlingTheEnemy)
+{
+    CInstance* hero = Hero(100, 150);
+    Switch(hero, "walk");
+    CInstance* enemy = Victim(104, 150);
+    Event(tsl_Object_o_tarren_Collision_o_enemy, hero, enemy);
+    ASSERT_EQ(Text(hero, "anim"), "catch");
+    Press({kPunch});
+    int steps = 0;
+    while (Own(hero, g_var_catch_tag) != kNoOne && steps < 100) {
+        Step(hero);
+        ++steps;
+    }
+    EXPECT_EQ(steps, 41) << "knees at steps 1, 21 and 41";
+    EXPECT_EQ(DamageDealt(), (std::vector<double>{6, 6, 8}));
+    EXPECT_EQ(CallsOf("set_e_bar"), 4u) << "the grab and each knee";
+    EXPECT_EQ(Text(enemy, "anim"), "diaup");
+    EXPECT_TRUE(GameEqual(Own(enemy, g_var_xspd), 1.2)) << "it faces the hero, who faces right";
+    EXPECT_EQ(Own(enemy, g_var_yspd), -4);
+    EXPECT_EQ(Own(hero, g_var_combo), 0);
+    Press({});
+    for (int step = 1; step < 19; ++step)
+        Step(hero);
+    EXPECT_EQ(Text(hero, "anim"), "cpunch");
+    Step(hero);
+    EXPECT_EQ(Text(hero, "anim"), "stand");
+}
+
+TEST_F(HeroTarrenTest, AHoldWithoutActionLetsGoAfter80Steps)
+{
+    CInstance* hero = Hero(100, 150);
+    Switch(hero, "walk");
+    CInstance* enemy = Victim(104, 150);
+    Event(tsl_Object_o_tarren_Collision_o_enemy, hero, enemy);
+    for (int step = 1; step < 80; ++step)
+        Step(hero);
+    EXPECT_EQ(Text(hero, "anim"), "catch");
+    Step(hero);
+    EXPECT_EQ(Text(hero, "anim"), "stand");
+    EXPECT_EQ(Text(enemy, "anim"), "stand");
+    EXPECT_EQ(Own(hero, g_var_catch_tag), kNoOne);
+}
+
+TEST_F(HeroTarrenTest, AThrowPutsTheEnemyBehindAndSendsItsHitObjectWithIt)
+{
+    CInstance* hero = Hero(100, 150);
+    Switch(hero, "walk");
+    CInstance* enemy = Victim(104, 150);
+    Event(tsl_Object_o_tarren_Collision_o_enemy, hero, enemy);
+    Press({kPunch, kRight});
+    Step(hero);
+    EXPECT_EQ(Text(hero, "anim"), "throw");
+    EXPECT_EQ(Text(enemy, "anim"), "bethrow");
+    EXPECT_EQ(Builtin(enemy, g_var_x), 84);
+    EXPECT_EQ(Builtin(enemy, g_var_y), 142);
+    EXPECT_EQ(Own(enemy, g_var_by), 150);
+    EXPECT_EQ(Builtin(enemy, g_var_image_xscale), 1);
+    EXPECT_EQ(DamageDealt(), std::vector<double>{12});
+    const std::vector<int32_t> bodies = TestGame::Find("o_blt_p01");
+    ASSERT_EQ(bodies.size(), 1u);
+    EXPECT_EQ(Own(enemy, g_var_throw_blt), bodies[0]);
+    EXPECT_EQ(TestGame::Real(bodies[0], "ap"), 4.0);
+    EXPECT_EQ(TestGame::Real(bodies[0], "pow"), 1.0);
+    EXPECT_EQ(Own(Instance_FindById(bodies[0]), g_var_owner), hero->m_id);
+    EXPECT_EQ(TestGame::Real(bodies[0], "x"), 84.0);
+    EXPECT_EQ(Own(hero, g_var_catch_tag), kNoOne);
+    EXPECT_EQ(Own(hero, g_var_miss), 1);
+    Press({});
+    for (int step = 1; step < 20; ++step)
+        Step(hero);
+    Step(hero);
+    EXPECT_EQ(Text(hero, "anim"), "stand");
+    EXPECT_EQ(Own(hero, g_var_miss), 0);
+    EXPECT_EQ(Own(hero, g_var_miss_time), 1060);
+}
+
+TEST_F(HeroTarrenTest, AHeldEnemyThatIsGoneCountsAsLetGo)
+{
+    for (auto keys : {std::initializer_list<int>{kPunch}, std::initializer_list<int>{kPunch, kRight}}) {
+        CInstance* hero = Hero(100, 150);
+        Switch(hero, "walk");
+        CInstance* enemy = Victim(104, 150);
+        Event(tsl_Object_o_tarren_Collision_o_enemy, hero, enemy);
+        TestGame::Set(hero->m_id, "combo", 1);
+        for (int step = 0; step < 10; ++step)
+            Step(hero);
+        RunnerBuiltin("instance_destroy", {static_cast<double>(enemy->m_id)});
+        Press(keys);
+        Step(hero);
+        EXPECT_EQ(Text(hero, "anim"), "stand");
+        EXPECT_EQ(Own(hero, g_var_catch_tag), kNoOne);
+        EXPECT_EQ(Own(hero, g_var_combo), 0);
+        EXPECT_TRUE(DamageDealt().empty());
+        Press({});
+        RunnerBuiltin("instance_destroy", {static_cast<double>(hero->m_id)});
+    }
+}
+
+TEST_F(HeroTarrenTest, TheFireballLeavesAtStep29AndTheSuperJabsTenTimes)
+{
+    CInstance* hero = Hero(100, 150);
+    Switch(hero, "flarecast");
+    const double mp = Global("mp", 0);
+    for (int t = 1; t <= 29; ++t) {
+        Update(hero);
+        EXPECT_EQ(TestGame::Find("o_blt_p00").size(), t < 29 ? 0u : 1u) << t;
+    }
+    const int32_t fireball = TestGame::Find("o_blt_p00")[0];
+    EXPECT_EQ(TestGame::Real(fireball, "x"), 112.0);
+    EXPECT_EQ(TestGame::Real(fireball, "y"), 136.0);
+    EXPECT_EQ(TestGame::Real(fireball, "ap"), 16.0);
+    EXPECT_NE(TestGame::Real(fireball, "pow"), 1.0) << "it can be blocked";
+    EXPECT_EQ(Global("mp", 0), mp) << "it costs nothing";
+
+    // Every jab is a new hitbox, so one enemy can take all of them.
+    CInstance* super = Hero(100, 150);
+    TestGame::Set(TestGame::kGlobal, "sp", 60, 0);
+    Switch(super, "skill");
+    EXPECT_EQ(Global("sp", 0), 0.0);
+    EXPECT_EQ(Own(super, g_var_miss), 1);
+    std::vector<double> blows;
+    double last = kNoOne;
+    for (int t = 1; t <= 104; ++t) {
+        Update(super);
+        const double hitbox = Own(super, g_var_hitbox);
+        if (hitbox != kNoOne && hitbox != last) {
+            blows.push_back(*TestGame::Real(static_cast<int32_t>(hitbox), "ap"));
+            EXPECT_EQ(TestGame::Real(static_cast<int32_t>(hitbox), "pow"), 1.0);
+            EXPECT_EQ(TestGame::Real(static_cast<int32_t>(hitbox), "dis"), 8.0);
+        }
+        last = hitbox;
+    }
+    EXPECT_EQ(blows, (std::vector<double>{3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 14, 20})) << "then the jump of skilla";
+    EXPECT_EQ(Text(super, "anim"), "skilla");
+}
+
+TEST_F(HeroTarrenTest, DrawingShowsTheWeaponFlashAndBlinkByTheTable)
+{
+    const struct
+    {
+        const char* name;
+        const char* anim;
+        double frame, facing, wpn, time, bornTime;
+        // Sprites drawn in order: sprite, x, y, angle, through the shader.
+        std::vector<std::tuple<int, double, double, double, bool>> draws;
+    } cases[] = {
+        {"frame 0 with a weapon facing right", "stand", 0, 1, 1, 1001, 0, {{0, 100, 150, 0, false}, {118, 94, 132, 135, false}}},
+        {"facing left", "stand", 0, -1, 1, 1001, 0, {{0, 100, 150, 0, false}, {118, 106, 132, -135, false}}},
+        {"no weapon", "stand", 0, 1, 0, 1001, 0, {{0, 100, 150, 0, false}}},
+        {"a frame without the weapon", "stand", 9, 1, 1, 1001, 0, {{0, 100, 151, 0, false}}},
+        {"frame 44 leans back", "stand", 44, -1, 0, 1001, 0, {{0, 105, 150, 0, false}}},
+        {"protected, time mod 4 = 0", "stand", 0, 1, 1, 1000, 1001, {{0, 100, 150, 0, true}, {118, 94, 132, 135, true}}},
+        {"protected, time mod 4 = 1", "stand", 0, 1, 0, 1001, 1002, {{0, 100, 150, 0, true}}},
+        {"protected, time mod 4 = 2", "stand", 0, 1, 0, 1002, 1003, {{0, 100, 150, 0, false}}},
+        {"protection ends", "stand", 0, 1, 0, 1001, 1001, {{0, 100, 150, 0, false}}},
+        {"dying, even step", "die", 6, 1, 0, 1000, 0, {}},
+        {"dying, odd step", "die", 6, 1, 0, 1001, 0, {{0, 91, 150, 0, false}}},
+        {"the super's overlay", "skill", 14, -1, 0, 1000, 1001, {{0, 100, 150, 0, true}, {35, 95, 131, 0, false}}},
+    };
+    const double surface = RunnerBuiltin("surface_create", {64, 64});
+    RunnerBuiltin("surface_set_target", {surface});
+    TestHooks_SetSpriteDrawObserver(NoteDraw);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CInstance* hero = Hero(100, 150);
+        Switch(hero, c.anim);
+        TestGame::Set(hero->m_id, "image_index", c.frame);
+        TestGame::Set(hero->m_id, "image_xscale", c.facing);
+        TestGame::Set(hero->m_id, "born_time", c.bornTime);
+        TestGame::Set(TestGame::kGlobal, "wpn", c.wpn, 0);
+        TestGame::Set(TestGame::kGlobal, "time", c.time);
+        s_draws.clear();
+        Event(tsl_Object_o_tarren_Draw_0, hero, hero);
+        ASSERT_EQ(s_draws.size(), c.draws.size());
+        for (size_t i = 0; i < c.draws.size(); ++i) {
+            const auto& [sprite, x, y, angle, shaded] = c.draws[i];
+            const TestSpriteDraw& d = s_draws[i];
+            EXPECT_EQ(d.sprite, sprite == 0 ? Builtin(hero, g_var_sprite_index) : sprite) << i;
+            EXPECT_EQ(d.x, x) << i;
+            EXPECT_EQ(d.y, y) << i;
+            EXPECT_EQ(d.rot, angle) << i;
+            EXPECT_EQ(d.xscale, c.facing) << i;
+            EXPECT_EQ(d.userShader, shaded) << i;
+        }
+        if (c.anim == std::string("skill")) {
+            EXPECT_EQ(s_draws[1].subimg, 0.0f);
+            EXPECT_FLOAT_EQ(s_draws[1].alpha, 0.8f);
+        }
+        RunnerBuiltin("instance_destroy", {static_cast<double>(hero->m_id)});
+    }
+    TestHooks_SetSpriteDrawObserver(nullptr);
+    RunnerBuiltin("surface_reset_target", {});
+    RunnerBuiltin("surface_free", {surface});
 }
 
 } // namespace

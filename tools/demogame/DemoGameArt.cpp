@@ -59,6 +59,22 @@ Look LookOf(int32_t s)
     }
 }
 
+
+// The hit masks of the heroes' attacks whose reach is not a figure's: the
+// weapon's and the charge's reach the full width ahead, the spin's both
+// sides, the uppercut's above the head. Collisions test the box.
+struct HitMaskBox
+{
+    int32_t sprite;
+    int left, right, top, bottom;
+};
+constexpr HitMaskBox kHitMaskBoxes[] = {
+    {12, 0, kWidth - 1, 16, kHeight - 1},
+    {49, 0, kWidth - 1, 8, kHeight - 1},
+    {83, 8, kWidth - 9, 0, kHeight - 1},
+    {92, 0, kWidth - 1, 16, kHeight - 1},
+};
+
 struct Rgb
 {
     uint8_t r, g, b;
@@ -229,6 +245,11 @@ void DemoArt_WriteSprites(GameDataWriter& w)
             d.bboxRight = std::min(kWidth - 1, kWidth / 2 + 10 + (s * 5) % 13);
             d.bboxTop = kHeight - 12 - (s * 7) % 15;
         }
+        for (const HitMaskBox& box : kHitMaskBoxes)
+            if (box.sprite == s) {
+                d.bboxLeft = box.left, d.bboxRight = box.right;
+                d.bboxTop = box.top, d.bboxBottom = box.bottom;
+            }
         std::vector<std::vector<uint8_t>> imageMasks;
         for (int k = 0; k < kImages; ++k)
             imageMasks.push_back(MaskFromAlpha(CellPixels(page, s * kImages + k, look), look.width, look.height));

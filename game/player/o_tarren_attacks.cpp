@@ -1,0 +1,463 @@
+// Tarren's attack handlers, methods bound by its User Event 0: the hitboxes
+// each attack turns on and off on fixed frames, the projectiles it fires,
+// what the specials cost, and the state that follows. An update method gets
+// the frame index just reached (0 when the frames wrap).
+#include "game/player/Player_Code.h"
+
+#include "game/player/TarrenHandler.h"
+
+#include <cstdint>
+
+namespace {
+
+const GameString kStand("stand");
+const GameString kSquat2("squat2");
+const GameString kPunch4a("punch4a");
+const GameString kFall2("fall2");
+const GameString kSkilla("skilla");
+
+// Sounds: the swing, the spin, the flare, the super's shout, the weapon's
+// swing; the hit sounds of light and heavy blows and of the weapon.
+constexpr int32_t kSwing = 43;
+constexpr int32_t kSpin = 41;
+constexpr int32_t kFlare = 14;
+constexpr int32_t kShout = 23;
+constexpr int32_t kWeaponSwing = 3;
+constexpr int32_t kLightHit = 20;
+constexpr int32_t kHeavyHit = 32;
+constexpr int32_t kWeaponHit = 0;
+
+// Protection after the supers.
+constexpr double kSuperGrace = 60;
+
+// How far off the depth line a hitbox reaches: the hero's aydis, twice it,
+// or 2 more.
+enum class Reach : uint8_t
+{
+    Own,
+    Double,
+    Wide,
+};
+
+// One act_hitbox: offset, mask sprite, damage, hit sound, reaction kind,
+// reach, push (1: the facing) and whether guards cannot block it.
+struct HitboxRow
+{
+    double dx, dy;
+    int32_t sprite;
+    double ap;
+    int32_t sfx;
+    double kind;
+    Reach reach;
+    double xd;
+    bool pow;
+};
+
+constexpr HitboxRow kJab{11, -15, 36, 3, kLightHit, 0, Reach::Own, 1, false};
+constexpr HitboxRow kJab2{11, -15, 36, 5, kLightHit, 0, Reach::Own, 1, false};
+constexpr HitboxRow kUppercut{7, -25, 83, 14, kHeavyHit, 1, Reach::Own, 1, false};
+constexpr HitboxRow kRisingUppercut{7, -25, 83, 18, kHeavyHit, 1, Reach::Own, 1, false};
+constexpr HitboxRow kCharge{13, -14, 92, 12, kHeavyHit, 6, Reach::Own, 1, false};
+constexpr HitboxRow kRush{7, -10, 92, 8, kLightHit, 1, Reach::Own, 1, false};
+constexpr HitboxRow kClub{16, -15, 12, 8, kWeaponHit, 0, Reach::Own, 1, true};
+constexpr HitboxRow kClubSwing{16, -13, 12, 14, kWeaponHit, 3, Reach::Own, 1, true};
+constexpr HitboxRow kAirkick{12, -10, 36, 4, kLightHit, 2, Reach::Own, 1, false};
+constexpr HitboxRow kAirkick2{2, -7, 36, 3, kLightHit, 0, Reach::Own, 0, false};
+constexpr HitboxRow kDive{12, -10, 36, 8, kLightHit, 5, Reach::Own, 1, false};
+constexpr HitboxRow kRisingKick{12, -10, 36, 8, kLightHit, 4, Reach::Own, 1, false};
+constexpr HitboxRow kCyclone{0, -10, 49, 6, kLightHit, 3, Reach::Double, 0, true};
+constexpr HitboxRow kSkillFinisher{12, -10, 36, 20, kHeavyHit, 6, Reach::Wide, 1, true};
+constexpr HitboxRow kSkillJab{11, -15, 36, 3, kLightHit, 0, Reach::Wide, 1, true};
+constexpr HitboxRow kSkillUppercut{7, -25, 83, 14, kHeavyHit, 1, Reach::Wide, 1, true};
+
+void Strike(GameFunction& f, const HitboxRow& h)
+{
+    auto& me = f.me;
+    GameValue dis = me[g_var_aydis];
+    if (h.reach == Reach::Double) dis = dis * 2;
+    if (h.reach == Reach::Wide) dis = dis + 2;
+    if (h.pow)
+        f.Script(tsl_Script_act_hitbox, h.dx, h.dy, h.sprite, h.ap, h.sfx, h.kind, dis, h.xd, 1);
+    else
+        f.Script(tsl_Script_act_hitbox, h.dx, h.dy, h.sprite, h.ap, h.sfx, h.kind, dis, h.xd);
+}
+
+GameValue Dir(GameFunction& f)
+{
+    return f.me[g_var_image_xscale];
+}
+
+void TurnToInput(GameFunction& f)
+{
+    auto& me = f.me;
+    if (me[g_var_xd] != 0) me[g_var_image_xscale] = me[g_var_xd];
+}
+
+void Pay(GameFunction& f, const VariableSlotRecord& cost)
+{
+    auto& me = f.me;
+    global[g_var_mp][me[g_var_n]] -= me[cost];
+}
+
+void Switch(GameFunction& f, const GameString& state)
+{
+    f.Script(tsl_Script_anim_switch, state);
+}
+
+// A projectile from the hero's hand; unblockable ones pass a fifth argument.
+void Fire(GameFunction& f, double ahead, double up, int32_t object, double ap, bool unblockable)
+{
+    auto& me = f.me;
+    if (unblockable)
+        f.Script(tsl_Script_create_bullet, me[g_var_x] + Dir(f) * ahead, me[g_var_y] - up, object, ap, 1);
+    else
+        f.Script(tsl_Script_create_bullet, me[g_var_x] + Dir(f) * ahead, me[g_var_y] - up, object, ap);
+}
+
+// The first two punches: the jab at frame 1; at frame 2 a jab that counted
+// no hit ends the combo.
+void Jab(GameFunction& f, const GameValue& i, const HitboxRow& hitbox)
+{
+    auto& me = f.me;
+    if (i == 1) {
+        f.Line(2); f.Script(tsl_Script_play_sound, kSwing, 2);
+        f.Line(3); Strike(f, hitbox);
+    } else if (i == 2) {
+        f.Line(5); if (me[g_var_old_combo] == me[g_var_combo]) f.CallValue(me[g_var_clean_combo]);
+        f.Line(6); f.Script(tsl_Script_deact_hitbox);
+    } else if (i == 0) {
+        f.Line(8); Switch(f, kStand);
+    }
+}
+
+void PunchStart(GameFunction& f, const GameValue&)
+{
+    auto& me = f.me;
+    f.Line(1); TurnToInput(f);
+    f.Line(2); me[g_var_xspd] = 0;
+    f.Line(3); me[g_var_yspd] = 0;
+    f.Line(4); me[g_var_old_combo] = me[g_var_combo];
+}
+
+void PunchUpdate(GameFunction& f, const GameValue& i)
+{
+    Jab(f, i, kJab);
+}
+
+void Punch2Update(GameFunction& f, const GameValue& i)
+{
+    Jab(f, i, kJab2);
+}
+
+// The finisher starts the chain again as it strikes.
+void Punch3Update(GameFunction& f, const GameValue& i)
+{
+    auto& me = f.me;
+    if (i == 2) {
+        f.Line(2); f.CallValue(me[g_var_clean_combo]);
+        f.Line(3); f.Script(tsl_Script_play_sound, kSwing, 2);
+        f.Line(4); Strike(f, kUppercut);
+        f.Line(5); me[g_var_xspd] = Dir(f) * 3;
+    } else if (i == 3) {
+        f.Line(7); f.Script(tsl_Script_deact_hitbox);
+        f.Line(8); me[g_var_xspd] = 0;
+    } else if (i == 0) {
+        f.Line(10); Switch(f, kStand);
+    }
+}
+
+void Punch4Update(GameFunction& f, const GameValue& i)
+{
+    f.Line(1); if (i == 1) Switch(f, kPunch4a);
+}
+
+void Punch4aStart(GameFunction& f, const GameValue&)
+{
+    auto& me = f.me;
+    f.Line(1); Pay(f, g_var_skill_mp);
+    f.Line(2); me[g_var_skilling] = 1;
+    f.Line(3); f.Script(tsl_Script_play_sound, kSwing, 2);
+    f.Line(4); Strike(f, kRisingUppercut);
+    f.Line(5); me[g_var_xspd] = Dir(f) * 6;
+    f.Line(6); me[g_var_yspd] = -5.6;
+}
+
+void Punch4aUpdate(GameFunction& f, const GameValue& i)
+{
+    f.Line(1); if (i == 1) f.me[g_var_xspd] = 0;
+}
+
+void Punch5Start(GameFunction& f, const GameValue&)
+{
+    auto& me = f.me;
+    f.Line(1); f.Script(tsl_Script_deact_hitbox);
+    f.Line(2); TurnToInput(f);
+    f.Line(3); Pay(f, g_var_cyclone_mp);
+    f.Line(4); me[g_var_xspd] = 0;
+    f.Line(5); me[g_var_yspd] = 0;
+    f.Line(6); me[g_var_skilling] = 1;
+}
+
+void Punch5Update(GameFunction& f, const GameValue& i)
+{
+    auto& me = f.me;
+    if (i == 2) {
+        f.Line(2); Strike(f, kCharge);
+        f.Line(3); me[g_var_xspd] = Dir(f) * 6;
+        f.Line(4); f.Script(tsl_Script_play_sound, kSwing, 2);
+    } else if (i == 3) {
+        f.Line(6); f.Script(tsl_Script_deact_hitbox);
+        f.Line(7); me[g_var_xspd] = 0;
+    } else if (i == 0) {
+        f.Line(9); Switch(f, kStand);
+    }
+}
+
+void RushStart(GameFunction& f, const GameValue&)
+{
+    auto& me = f.me;
+    f.Line(1); f.Script(tsl_Script_deact_hitbox);
+    f.Line(2); Pay(f, g_var_skill_mp);
+    f.Line(3); me[g_var_xspd] = 0;
+    f.Line(4); me[g_var_yspd] = 0;
+    f.Line(5); me[g_var_skilling] = 1;
+}
+
+void RushUpdate(GameFunction& f, const GameValue& i)
+{
+    auto& me = f.me;
+    if (i == 1) {
+        f.Line(2); Strike(f, kRush);
+        f.Line(3); me[g_var_xspd] = Dir(f) * 8;
+        f.Line(4); f.Script(tsl_Script_play_sound, kSwing, 2);
+    } else if (i == 0) {
+        f.Line(6); f.Script(tsl_Script_deact_hitbox);
+        f.Line(7); Switch(f, kSquat2);
+    }
+}
+
+void FlarecastStart(GameFunction& f, const GameValue&)
+{
+    f.Line(1); f.Script(tsl_Script_deact_hitbox);
+    f.Line(2); f.Script(tsl_Script_play_sound, kFlare, 2);
+}
+
+// The fireball can be blocked.
+void FlarecastUpdate(GameFunction& f, const GameValue& i)
+{
+    if (i == 5) {
+        f.Line(2); Fire(f, 12, 14, OBJ_o_blt_p00, 16, false);
+    } else if (i == 0) {
+        f.Line(4); Switch(f, kStand);
+    }
+}
+
+void WeaponUpdate(GameFunction& f, const GameValue& i)
+{
+    if (i == 1) {
+        f.Line(2); f.Script(tsl_Script_play_sound, kWeaponSwing, 2);
+        f.Line(3); Strike(f, kClub);
+    } else if (i == 2) {
+        f.Line(5); f.Script(tsl_Script_deact_hitbox);
+    } else if (i == 3) {
+        f.Line(7); Strike(f, kClubSwing);
+    } else if (i == 0) {
+        f.Line(9); f.Script(tsl_Script_deact_hitbox);
+        f.Line(10); Switch(f, kStand);
+    }
+}
+
+// The weapon leaves the hand before it flies.
+void Weapon2Update(GameFunction& f, const GameValue& i)
+{
+    auto& me = f.me;
+    if (i == 1) {
+        f.Line(2); global[g_var_wpn][me[g_var_n]] = 0;
+        f.Line(3); Fire(f, 18, 10, OBJ_o_blt_p02, 30, true); // object 62
+    } else if (i == 0) {
+        f.Line(5); Switch(f, kStand);
+    }
+}
+
+void AirkickStart(GameFunction& f, const GameValue&)
+{
+    f.Line(1); Strike(f, kAirkick);
+}
+
+void Airkick2Start(GameFunction& f, const GameValue&)
+{
+    f.Line(1); Strike(f, kAirkick2);
+}
+
+// Both air specials hang still for their first frame.
+void Airkick3Start(GameFunction& f, const GameValue&)
+{
+    auto& me = f.me;
+    f.Line(1); f.Script(tsl_Script_deact_hitbox);
+    f.Line(2); Pay(f, g_var_skill_mp);
+    f.Line(3); TurnToInput(f);
+    f.Line(4); me[g_var_xspd] = 0;
+    f.Line(5); me[g_var_yspd] = 0;
+    f.Line(6); me[g_var_skilling] = 1;
+}
+
+void Airkick3Update(GameFunction& f, const GameValue& i)
+{
+    auto& me = f.me;
+    if (i == 1) {
+        f.Line(2); f.Script(tsl_Script_play_sound, kSwing, 2);
+        f.Line(3); Strike(f, kDive);
+        f.Line(4); me[g_var_xspd] = Dir(f) * 4;
+        f.Line(5); me[g_var_yspd] = 4;
+    }
+}
+
+void Airkick4Update(GameFunction& f, const GameValue& i)
+{
+    auto& me = f.me;
+    if (i == 0) {
+        f.Line(2); f.Script(tsl_Script_deact_hitbox);
+        f.Line(3); me[g_var_xspd] = 0;
+        f.Line(4); Switch(f, kFall2);
+    } else {
+        f.Line(6); me[g_var_xspd] = Dir(f) * 3;
+        f.Line(7); me[g_var_yspd] = -0.5;
+        f.Line(8); f.Script(tsl_Script_play_sound, kSwing, 2);
+        f.Line(9); Strike(f, kRisingKick);
+    }
+}
+
+void SkillEnd(GameFunction& f, const GameValue&)
+{
+    f.Line(1); f.me[g_var_skilling] = 0;
+}
+
+// One hitbox for the whole spin, untouchable while it lasts.
+void CycloneStart(GameFunction& f, const GameValue&)
+{
+    auto& me = f.me;
+    f.Line(1); Pay(f, g_var_cyclone_mp);
+    f.Line(2); me[g_var_skilling] = 1;
+    f.Line(3); f.Script(tsl_Script_play_sound, kSpin, 2);
+    f.Line(4); me[g_var_miss] = 1;
+    f.Line(5); me[g_var_xspd] = 0;
+    f.Line(6); me[g_var_yspd] = me[g_var_jump_spd];
+    f.Line(7); Strike(f, kCyclone);
+}
+
+void CycloneUpdate(GameFunction& f, const GameValue& i)
+{
+    f.Line(1); if (i % 2 == 0) f.Script(tsl_Script_play_sound, kSpin, 2);
+}
+
+// The supers take the whole gauge; the hero is untouchable until they end.
+void SkillStart(GameFunction& f, const GameValue&)
+{
+    auto& me = f.me;
+    f.Line(1); me[g_var_xspd] = 0;
+    f.Line(2); me[g_var_yspd] = 0;
+    f.Line(3); me[g_var_miss] = 1;
+    f.Line(4); global[g_var_sp][me[g_var_n]] = 0;
+    f.Line(5); f.Script(tsl_Script_play_sound, kShout, 3);
+    f.Line(6); f.Script(tsl_Script_deact_hitbox);
+}
+
+void Skill2Start(GameFunction& f, const GameValue&)
+{
+    f.Line(1); TurnToInput(f);
+    f.Line(2); f.CallValue(f.me[g_var_skill_start]);
+}
+
+// Ten jabs on the odd frames 1 to 19, each off on the next frame, then the
+// lunging uppercut and the jump of "skilla".
+void SkillUpdate(GameFunction& f, const GameValue& i)
+{
+    auto& me = f.me;
+    const bool jabs = i >= 1 && i <= 20;
+    if (jabs && i % 2 == 1) {
+        f.Line(2); Strike(f, kSkillJab);
+    } else if (jabs) {
+        f.Line(4); f.Script(tsl_Script_deact_hitbox);
+    } else if (i == 22) {
+        f.Line(6); me[g_var_xspd] = Dir(f) * 3;
+        f.Line(7); Strike(f, kSkillUppercut);
+    } else if (i == 23) {
+        f.Line(9); me[g_var_xspd] = 0;
+        f.Line(10); f.Script(tsl_Script_deact_hitbox);
+    } else if (i == 0) {
+        f.Line(12); f.CallValue(me[g_var_clean_combo]);
+        f.Line(13); Switch(f, kSkilla);
+    }
+}
+
+void SkillaStart(GameFunction& f, const GameValue&)
+{
+    auto& me = f.me;
+    f.Line(1); Strike(f, kSkillFinisher);
+    f.Line(2); me[g_var_xspd] = Dir(f) * 7;
+    f.Line(3); me[g_var_yspd] = -8;
+}
+
+void SkillaUpdate(GameFunction& f, const GameValue& i)
+{
+    auto& me = f.me;
+    if (i == 0) {
+        f.Line(2); f.Script(tsl_Script_deact_hitbox);
+        f.Line(3); me[g_var_xspd] = 0;
+        f.Line(4); me[g_var_yspd] = 0;
+        f.Line(5); Switch(f, kFall2);
+        f.Line(6); me[g_var_miss] = 0;
+        f.Line(7); me[g_var_miss_time] = global[g_var_time] + kSuperGrace;
+    }
+}
+
+// Six small projectiles on frames 5, 8 ... 20, then the large one.
+void Skill2Update(GameFunction& f, const GameValue& i)
+{
+    auto& me = f.me;
+    if (i >= 5 && i <= 20 && (i - 5) % 3 == 0) {
+        f.Line(2); Fire(f, 12, 14, OBJ_o_blt_p00a, 8, true);
+    } else if (i == 21) {
+        f.Line(4); f.Script(tsl_Script_play_sound, kFlare, 2);
+    } else if (i == 25) {
+        f.Line(6); Fire(f, 12, 14, OBJ_o_blt_p00b, 30, true);
+    } else if (i == 0) {
+        f.Line(8); me[g_var_miss] = 0;
+        f.Line(9); me[g_var_miss_time] = global[g_var_time] + kSuperGrace;
+        f.Line(10); Switch(f, kStand);
+    }
+}
+
+} // namespace
+
+TARREN_HANDLER(punch_start, PunchStart)
+TARREN_HANDLER(punch_update, PunchUpdate)
+TARREN_HANDLER(punch2_update, Punch2Update)
+TARREN_HANDLER(punch3_update, Punch3Update)
+TARREN_HANDLER(punch4_update, Punch4Update)
+TARREN_HANDLER(punch4a_start, Punch4aStart)
+TARREN_HANDLER(punch4a_update, Punch4aUpdate)
+TARREN_HANDLER(punch5_start, Punch5Start)
+TARREN_HANDLER(punch5_update, Punch5Update)
+TARREN_HANDLER(rush_start, RushStart)
+TARREN_HANDLER(rush_update, RushUpdate)
+TARREN_HANDLER(flarecast_start, FlarecastStart)
+TARREN_HANDLER(flarecast_update, FlarecastUpdate)
+TARREN_HANDLER(weapon_update, WeaponUpdate)
+TARREN_HANDLER(weapon2_update, Weapon2Update)
+TARREN_HANDLER(airkick_start, AirkickStart)
+TARREN_HANDLER(airkick2_start, Airkick2Start)
+TARREN_HANDLER(airkick3_start, Airkick3Start)
+TARREN_HANDLER(airkick3_update, Airkick3Update)
+TARREN_HANDLER(airkick4_update, Airkick4Update)
+TARREN_HANDLER(skill_end, SkillEnd)
+TARREN_HANDLER(cyclone_start, CycloneStart)
+TARREN_HANDLER(cyclone_update, CycloneUpdate)
+TARREN_HANDLER(skill_start, SkillStart)
+TARREN_HANDLER(skill2_start, Skill2Start)
+TARREN_HANDLER(skill_update, SkillUpdate)
+TARREN_HANDLER(skilla_start, SkillaStart)
+TARREN_HANDLER(skilla_update, SkillaUpdate)
+TARREN_HANDLER(skill2_update, Skill2Update)
+
+#undef TARREN_HANDLER
