@@ -6,6 +6,7 @@
 #include "net/Debug/DebugValue.h"
 #include "net/Sockets/EngineProtocol.h"
 #include "runner/Base/Console.h"
+#include "runner/Runner/GameData_Header.h"
 #include "runtime/Buffer/Buffer_Manager.h"
 #include "runtime/Buffer/IBuffer.h"
 #include "runtime/Code/CCode.h"
@@ -17,8 +18,6 @@
 #include "runtime/Support/Support_DsTables.h"
 
 #include <algorithm>
-
-bool g_DebugNewerFormat = true;
 
 namespace
 {
@@ -104,7 +103,7 @@ void WriteInstances(DebugPacketWriter& out, DebugPacketReader& request)
             continue;
         }
         out.U32(1);
-        VM_WriteInstanceRecord(out, instance, g_DebugNewerFormat);
+        VM_WriteInstanceRecord(out, instance, g_fFormat2);
     }
 }
 

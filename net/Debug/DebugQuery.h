@@ -13,9 +13,6 @@ class zqSocket;
 class DebugPacketReader;
 class DebugPacketWriter;
 
-// The game-data header flag that selects the newer packet formats.
-extern bool g_DebugNewerFormat;
-
 void Debug_ProcessQuery(uint32_t command, zqSocket* link, std::vector<uint8_t>& reply, const uint8_t* packet,
                         size_t length);
 // Writes one query's reply payload; false when the request ran out of bytes.
