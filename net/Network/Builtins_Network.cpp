@@ -1,6 +1,8 @@
 #include "net/Network/Builtins_Network.h"
 
+#include "net/Network/LiveWallpaperConfig.h"
 #include "net/Sockets/Network_Builtins.h"
+#include "runner/Code/Code_Function.h"
 
 void Builtins_RegisterNetworking()
 {
@@ -9,4 +11,7 @@ void Builtins_RegisterNetworking()
 
 void Builtins_RegisterRollback() {}
 
-void Builtins_RegisterWallpaper() {}
+void Builtins_RegisterWallpaper()
+{
+    Function_Add("wallpaper_set_config", F_WallpaperSetConfig, 1, 0);
+}

@@ -3,6 +3,7 @@
 
 // The socket builtins (network_*).
 void Builtins_RegisterNetworking();
-// Not registered yet: these do nothing until their modules are built.
+// Not registered yet: rollback does nothing until its module is built.
 void Builtins_RegisterRollback();
+// wallpaper_set_config.
 void Builtins_RegisterWallpaper();

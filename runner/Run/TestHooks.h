@@ -53,6 +53,10 @@ void TestHooks_SetSoundPlayObserver(TestSoundPlayObserver observer);
 using TestRoomStartObserver = void (*)(int32_t room);
 void TestHooks_SetRoomStartObserver(TestRoomStartObserver observer);
 
+// The companion port of the live-wallpaper link (a free one in tests);
+// negative: the standard port 38183.
+void TestHooks_SetWallpaperPort(int32_t port);
+
 // A whole run of a game file for tests and tools, on a TestGame
 // (runner/Run/TestGame.h): the random generator fixed to a seed, a test
 // script (runner/Run/TestScript.h) run after the start-up, then unpaced

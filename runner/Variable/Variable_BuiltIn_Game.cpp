@@ -10,6 +10,7 @@
 #include "graphics/d3d11/SurfaceTable.h"
 #include "library/files/TempDirectory.h"
 #include "library/function/Date_Time.h"
+#include "net/Network/LiveWallpaperConfig.h"
 #include "platform/input/IO_Variables.h"
 #include "platform/system/Os_Builtins.h"
 #include "runner/Base/Console.h"
@@ -437,7 +438,7 @@ const BuiltinVariableRow kModuleRows[] = {
     {"rollback_event_param", BuiltIn_GetUndefined, nullptr},
     {"rollback_game_running", BuiltIn_GetZero, nullptr},
     {"rollback_api_server", BuiltIn_GetEmptyString, nullptr},
-    {"wallpaper_config", BuiltIn_GetUndefined, nullptr},
+    {"wallpaper_config", LiveWallpaper_GetConfig, nullptr},
 };
 
 } // namespace
