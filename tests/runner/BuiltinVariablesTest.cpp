@@ -277,7 +277,7 @@ bool IsStandIn(const BuiltinVariable& row)
 // No instance or game-wide row, the physics rows included, stands in for a
 // subsystem that is not built; among the module rows the operating-system
 // constants are the values those rows are defined to read, and the rollback
-// and wallpaper rows wait for their subsystems.
+// rows wait for their subsystem.
 TEST_F(BuiltinVariables, NoInstanceOrGameRowIsBoundToAStandIn)
 {
     ASSERT_GT(FirstModuleRow(), 0);
@@ -297,8 +297,7 @@ TEST_F(BuiltinVariables, NoInstanceOrGameRowIsBoundToAStandIn)
     EXPECT_EQ(standIns, "");
     EXPECT_EQ(physicsRows, 28);
     EXPECT_EQ(moduleStandIns, "os_type os_device os_browser rollback_current_frame rollback_confirmed_frame "
-                              "rollback_event_id rollback_event_param rollback_game_running rollback_api_server "
-                              "wallpaper_config ");
+                              "rollback_event_id rollback_event_param rollback_game_running rollback_api_server ");
     EXPECT_EQ(Variable_BuiltIn_GetName(g_BuiltinVariableCount - 1), std::string("wallpaper_config"))
         << "the walk reached the last row";
 }
