@@ -1,12 +1,13 @@
 #include "net/Debug/DebugLink.h"
 
-#include "net/Debug/Debug_PauseState.h"
+#include "net/Debug/DebugServer.h"
 
 bool Debug_IsConnected()
 {
-    return Debug_Link != nullptr;
+    return g_DebugState.connected != 0;
 }
 
-void Debug_SendOutput(const char*)
+void Debug_SendOutput(const char* text)
 {
+    Debug_AppendConsoleOutput(text);
 }

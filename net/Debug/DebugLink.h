@@ -1,6 +1,7 @@
 // Entry points of the remote-debugger link that the rest of the runner calls.
-// The link itself is not served yet: it is never connected.
 #pragma once
 
+// A debugger has logged in.
 bool Debug_IsConnected();
+// A console line, captured for the debugger's next status request.
 void Debug_SendOutput(const char* text);

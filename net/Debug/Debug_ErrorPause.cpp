@@ -1,8 +1,35 @@
 #include "net/Debug/Debug_ErrorPause.h"
 
+#include "net/Debug/DebugServer.h"
+#include "net/Debug/Debug_PauseState.h"
+#include "net/Debug/Debug_Poll.h"
+#include "net/Sockets/zqServer.h"
+#include "runner/Run/Timing.h"
+
+#include <poll.h>
+
+namespace
+{
+constexpr int kPauseWaitMs = 5;
+}
+
 void Debug_SetErrorMessage(const char*) {}
 
 int Debug_WaitWhilePaused()
 {
+    if (g_DebugState.debugServer == nullptr)
+        return 0;
+    Debug_SetPaused(true);
+    while (g_DebugState.debugServer != nullptr && g_DebugState.paused && !g_DebugState.quitRequested)
+    {
+        Debug_TrackInstanceUnderMouse();
+        Debug_PauseState.lastPollTime = Timing_GetTime();
+        g_DebugState.debugServer->Process();
+        if (Debug_PauseState.stepMode >= 0)
+            return 1;
+        if (!g_DebugState.connected)
+            Debug_SetPaused(false);
+        poll(nullptr, 0, kPauseWaitMs);
+    }
     return 0;
 }

@@ -27,7 +27,7 @@ struct DebugPauseState
 
 extern DebugPauseState Debug_PauseState;
 
-// Non-null while a debugger is connected. The link is not served yet: null.
+// Non-null (the debugger's connection) while a debugger is logged in.
 extern void* Debug_Link;
 
 // Runs a breakpoint condition (its bytecode in the buffer) and returns out.

@@ -1,11 +1,33 @@
 #include "net/Debug/Debug_Poll.h"
 
+#include "net/Debug/DebugQuery.h"
+#include "net/Debug/DebugServer.h"
 #include "net/Debug/Debug_PauseState.h"
+#include "net/Sockets/zqServer.h"
+#include "runner/Base/Console.h"
 #include "runner/Run/Timing.h"
+#include "runtime/Code/VM_Breakpoints.h"
+#include "world/Debug/DebugOverlay.h"
 
 uint8_t g_DebuggerPaused = 0;
 
 void Debug_Poll()
 {
     Debug_PauseState.lastPollTime = Timing_GetTime();
+    zqServer* server = g_DebugState.debugServer;
+    if (server == nullptr)
+        return;
+    // Packets read code words: they see them without breakpoint words.
+    VM_RemoveAllBreakpoints();
+    server->Process();
+    VM_ApplyBreakpoints();
+    if (g_DebugState.paused)
+        Debug_TrackInstanceUnderMouse();
+    else
+        Debug_RecordFrameRate(DebugOverlay_RealFrameRate());
+    if (!g_DebugState.connected && g_DebugState.quitRequested)
+    {
+        g_pDebugConsole->Output("Killing debug server\n");
+        Debug_StopServer();
+    }
 }

@@ -8,6 +8,7 @@
 // audio, the debugger poll and pacing.
 extern uint8_t g_DebuggerPaused;
 
-// Services the link; until the link exists it only notes the time of the
-// poll, which the interpreter reads to space its own polls.
+// Notes the time of the poll (the interpreter spaces its own polls by it)
+// and, with a debug server, handles its packets, collects a frame-rate
+// sample and deletes the server once a quitting debugger has gone.
 void Debug_Poll();

@@ -5,5 +5,5 @@
 void Builtins_RegisterNetworking();
 // The rollback builtins (rollback_*).
 void Builtins_RegisterRollback();
-// Not registered yet: does nothing until its module is built.
+// wallpaper_set_config.
 void Builtins_RegisterWallpaper();

@@ -1,10 +1,14 @@
 #include "net/Network/Net_Startup.h"
 
+#include "net/Network/WallpaperLink.h"
 #include "net/Sockets/ReliableUdp.h"
 #include "net/Sockets/SocketTable.h"
 #include "runtime/Platform/Mutex.h"
 
-void WallpaperNetwork_Start() {}
+void WallpaperNetwork_Start()
+{
+    Wallpaper_NetworkInit();
+}
 
 void Sockets_FreeAll()
 {

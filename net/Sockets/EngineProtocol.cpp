@@ -31,7 +31,7 @@ PacketScan Engine_ScanPacket(const uint8_t* data, size_t available, size_t& leng
         return PacketScan::Packet;
     }
     // A debugger packet's length counts its own header.
-    if (word < kDebuggerHeaderSize || word > kMaxMessageBytes)
+    if (word < kDebuggerPacketMinimum || word > kMaxMessageBytes)
         return PacketScan::Invalid;
     length = word;
     return PacketScan::Packet;

@@ -11,7 +11,9 @@
 constexpr uint32_t kEngineMagic = 0xDEADC0DE;
 constexpr uint32_t kEngineHeaderSize = 12;
 constexpr uint32_t kDebuggerMagic = 0xBE11C0DE;
-constexpr uint32_t kDebuggerHeaderSize = 44;
+constexpr uint32_t kDebuggerHeaderSize = 44; // the word after the magic, not a size
+// A debugger request: magic, 44, total length, command, then its payload.
+constexpr uint32_t kDebuggerPacketMinimum = 16;
 
 // No packet or WebSocket message of a peer may be larger.
 constexpr uint32_t kMaxMessageBytes = 16u * 1024 * 1024;

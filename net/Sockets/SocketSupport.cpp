@@ -32,6 +32,11 @@ bool Socket_ResolveHost(const char* text, sockaddr_in& address)
     return true;
 }
 
+bool Socket_IsLoopback(const sockaddr_in& address)
+{
+    return (ntohl(address.sin_addr.s_addr) >> 24) == 127;
+}
+
 void Socket_AddressText(const in_addr& address, char out[16])
 {
     if (inet_ntop(AF_INET, &address, out, 16) == nullptr)

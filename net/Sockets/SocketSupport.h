@@ -11,6 +11,8 @@ struct tagIConsole;
 // "localhost" is 127.0.0.1, dotted text is taken as it is, other names go
 // to the resolver (its first IPv4 address); false when there is none.
 bool Socket_ResolveHost(const char* text, sockaddr_in& address);
+// The address is in 127.0.0.0/8.
+bool Socket_IsLoopback(const sockaddr_in& address);
 // The dotted text of the address (16 bytes hold it).
 void Socket_AddressText(const in_addr& address, char out[16]);
 // The dotted text of a host; false when it cannot be resolved.

@@ -1,5 +1,6 @@
 #include "net/Sockets/zqServer.h"
 
+#include "net/Debug/DebugServer.h"
 #include "net/Sockets/EngineProtocol.h"
 #include "net/Sockets/Network_Events.h"
 #include "net/Sockets/SocketSupport.h"
@@ -195,7 +196,7 @@ void zqServer::AcceptClient()
     client->peerAddress = listener->peerAddress;
     client->ownerServer = this;
     client->debuggerLink = listener->debuggerLink;
-    if (clientCount >= maxClients)
+    if (clientCount >= maxClients || (client->debuggerLink && !Socket_IsLoopback(client->peerAddress)))
     {
         Refuse(client);
         return;
@@ -240,6 +241,8 @@ void zqServer::AcceptClient()
 void zqServer::Drop(zqSocket* client)
 {
     RemoveClient(client);
+    if (client->debuggerLink)
+        Debug_OnDisconnected(client);
     if (FreeSocket(client) < 0)
         delete client;
 }
@@ -253,6 +256,8 @@ void zqServer::Disconnect(zqSocket* client)
     const int32_t otherPort = client->otherPort;
     const std::string ip = client->ipText;
     RemoveClient(client);
+    if (client->debuggerLink)
+        Debug_OnDisconnected(client);
     client->Close();
     client->state = SOCKET_STATE_CLOSED;
     if (FreeSocket(client) < 0)
@@ -281,6 +286,11 @@ void zqServer::HandleClientData(zqSocket* client, const uint8_t* bytes, size_t l
         HandleWebSocketUpgrade(client, bytes, length);
         return;
     case SOCKET_STATE_LOGIN: {
+        if (client->debuggerLink)
+        {
+            HandleDebuggerLogin(client, bytes, length);
+            return;
+        }
         uint8_t reply[kReplyRecordSize];
         Engine_WriteReply(reply);
         if (!Engine_IsLogin(bytes, length) || !SendRecord(client, reply, sizeof reply))
@@ -294,11 +304,30 @@ void zqServer::HandleClientData(zqSocket* client, const uint8_t* bytes, size_t l
         return;
     }
     case SOCKET_STATE_CONNECTED:
+        if (client->debuggerLink)
+        {
+            ProcessDebugPacket(client, g_DebugState.reply, bytes, length);
+            return;
+        }
         client->DeliverData(static_cast<int32_t>(length), bytes, messageType);
         return;
     default:
         return;
     }
+}
+
+void zqServer::HandleDebuggerLogin(zqSocket* client, const uint8_t* bytes, size_t length)
+{
+    uint8_t reply[kReplyRecordSize];
+    Engine_WriteReply(reply);
+    if (!Debug_IsValidLogin(bytes, length) || !SendRecord(client, reply, sizeof reply))
+    {
+        g_pMainConsole->Output("ERROR: debugger login failed\n");
+        client->dropRequested = true;
+        return;
+    }
+    client->state = SOCKET_STATE_CONNECTED;
+    Debug_SetConnected(client);
 }
 
 void zqServer::HandleWebSocketUpgrade(zqSocket* client, const uint8_t* bytes, size_t length)

@@ -34,6 +34,8 @@ public:
     // True when the client was in the table (it is taken out and uncounted).
     bool RemoveClient(zqSocket* client);
     void HandleWebSocketUpgrade(zqSocket* client, const uint8_t* bytes, size_t length);
+    // The debugger's login: the engine login record followed by the run's token.
+    void HandleDebuggerLogin(zqSocket* client, const uint8_t* bytes, size_t length);
 
     zqSocket* listener = nullptr;
     std::vector<zqSocket*> clients; // the listener first

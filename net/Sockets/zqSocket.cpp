@@ -1,5 +1,6 @@
 #include "net/Sockets/zqSocket.h"
 
+#include "net/Debug/DebugServer.h"
 #include "net/Sockets/EngineProtocol.h"
 #include "net/Sockets/Network_Events.h"
 #include "net/Sockets/ReliableUdp.h"
@@ -108,7 +109,8 @@ int zqSocket::Bind(int32_t bindPort)
 {
     sockaddr_in address{};
     address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_ANY);
+    // The debugger link takes local peers only.
+    address.sin_addr.s_addr = htonl(debuggerLink ? INADDR_LOOPBACK : INADDR_ANY);
     address.sin_port = htons(static_cast<uint16_t>(bindPort));
     int result = bind(osSocket, reinterpret_cast<const sockaddr*>(&address), sizeof address);
     if (result != 0)
@@ -721,12 +723,13 @@ void zqSocket::Unpack(const uint8_t* data, size_t length, zqServer* server, int3
             // A login record is read whole and alone, whatever follows it.
             if (server != nullptr && state == SOCKET_STATE_LOGIN)
             {
-                if (length < kLoginRecordSize)
+                const size_t loginSize = debuggerLink ? Debug_LoginSize() : kLoginRecordSize;
+                if (length < loginSize)
                 {
                     pendingPacket.assign(data, data + length);
                     return;
                 }
-                packet = kLoginRecordSize;
+                packet = loginSize;
             }
             break;
         case PacketScan::NeedMore:

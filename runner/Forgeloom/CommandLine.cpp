@@ -173,6 +173,7 @@ void OnManualVSync(TokenReader&)
 void OnNoDirectInput(TokenReader&) { g_RunnerSettings.noDirectInput = 1; }
 void OnRunTest(TokenReader&) { g_RunnerSettings.runTest = 1; }
 void OnWallpaper(TokenReader&) { g_RunnerSettings.wallpaper = 1; }
+void OnDebugger(TokenReader& r) { g_RunnerSettings.debuggerPort = ToInt(r.Value()); }
 
 void OnMonitor(TokenReader& r)
 {
@@ -231,6 +232,7 @@ constexpr OptionEntry kOptions[] = {
     {"-nodirectinput", OnNoDirectInput},
     {"-runTest", OnRunTest},
     {"-wallpaper", OnWallpaper},
+    {"-debugger", OnDebugger},
     {"-monitor", OnMonitor},
 };
 

@@ -16,6 +16,8 @@ constexpr const char* kUsage =
     "  -minidump           write a crash report when the runner crashes\n"
     "  -minidumpdir DIR    the folder for crash reports (default: the save area)\n"
     "  -exit FILE          start FILE when this game ends\n"
+    "  -debugger PORT      serve a remote debugger on 127.0.0.1:PORT (0: any free port);\n"
+    "                      it logs in with the token printed at start-up\n"
     "\n"
     "Without a display, set SDL_VIDEODRIVER=offscreen to run anyway.\n";
 

@@ -20,6 +20,7 @@
 #include "library/files/TempDirectory.h"
 #include "library/highscore/HighScore_File.h"
 #include "library/highscore/HighScore_Table.h"
+#include "net/Debug/DebugServer.h"
 #include "net/Http/HttpWorkers.h"
 #include "net/Network/Net_Startup.h"
 #include "platform/input/Graphics_Window.h"
@@ -278,6 +279,8 @@ void RunStartupSequence()
     g_pDebugConsole->Output("Part Create Textures\n");
     Particle_CreateTextures();
     g_pDebugConsole->Output("Debug Init Remote Interface\n");
+    if (g_RunnerSettings.debuggerPort >= 0 && Debug_StartServer(g_RunnerSettings.debuggerPort) != 0)
+        g_pMainConsole->Output("Debugger: cannot listen on port %d\n", g_RunnerSettings.debuggerPort);
     g_pDebugConsole->Output("VM Init\n");
     VM_Init();
     if (g_RunnerSettings.wallpaper) {

@@ -5,6 +5,7 @@
 #include "graphics/d3d11/GraphicsFrame.h"
 #include "graphics/d3d11/WindowResize.h"
 #include "net/Debug/Debug_Poll.h"
+#include "net/Network/WallpaperLink.h"
 #include "platform/input/VirtualKeys.h"
 #include "runner/Debug/Profiler.h"
 #include "runner/Forgeloom/RunnerSettings.h"
@@ -178,6 +179,7 @@ bool RunLockedFrame()
         Run_Step();
         if (g_ProfileFrame)
             Profiler::StepEnd();
+        Wallpaper_NetworkProcess();
         VirtualKeys_Draw();
         // A frame that switches rooms is not shown.
         Graphics::EndFrame(g_NewRoom < 0);

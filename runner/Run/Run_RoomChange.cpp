@@ -4,6 +4,7 @@
 #include "graphics/d3d11/EffectsManager.h"
 #include "graphics/d3d11/RenderStateManager.h"
 #include "graphics/text/TextState.h"
+#include "net/Debug/DebugServer.h"
 #include "platform/extension/Extension_Lifecycle.h"
 #include "platform/input/Gamepad_Devices.h"
 #include "runner/Base/Console.h"
@@ -51,6 +52,8 @@ bool Run_ProcessRoomChange()
         StartGame();
         // The restarted game hears again of the pads already there.
         Gamepad_ReportAllConnected();
+        // A debugger's restart keeps its breakpoints in the new game.
+        Debug_ReapplyBreakpoints();
         return false;
     }
     SwitchRoom(code);

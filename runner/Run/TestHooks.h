@@ -67,6 +67,10 @@ struct TestSpriteDraw
 using TestSpriteDrawObserver = void (*)(const TestSpriteDraw& draw);
 void TestHooks_SetSpriteDrawObserver(TestSpriteDrawObserver observer);
 
+// The companion port of the live-wallpaper link (a free one in tests);
+// negative: the standard port 38183.
+void TestHooks_SetWallpaperPort(int32_t port);
+
 // A whole run of a game file for tests and tools, on a TestGame
 // (runner/Run/TestGame.h): the random generator fixed to a seed, a test
 // script (runner/Run/TestScript.h) run after the start-up, then unpaced

@@ -10,6 +10,7 @@
 #include "graphics/d3d11/SurfaceTable.h"
 #include "library/files/TempDirectory.h"
 #include "library/function/Date_Time.h"
+#include "net/Network/LiveWallpaperConfig.h"
 #include "net/Rollback/Rollback_Builtins.h"
 #include "platform/input/IO_Variables.h"
 #include "platform/system/Os_Builtins.h"
@@ -438,7 +439,7 @@ const BuiltinVariableRow kModuleRows[] = {
     {"rollback_event_param", Rollback_GetEventParam, nullptr},
     {"rollback_game_running", Rollback_GetGameRunning, nullptr},
     {"rollback_api_server", Rollback_GetApiServer, nullptr},
-    {"wallpaper_config", BuiltIn_GetUndefined, nullptr},
+    {"wallpaper_config", LiveWallpaper_GetConfig, nullptr},
 };
 
 } // namespace

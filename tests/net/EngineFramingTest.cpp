@@ -148,3 +148,26 @@ TEST_F(EngineFraming, ABackgroundConnectReportsItsOutcome)
     ASSERT_TRUE(PollUntil([&] { return !EventsOfType(4).empty(); }));
     EXPECT_EQ(EventsOfType(4)[0].Number("succeeded"), 1) << "a raw connect needs no handshake";
 }
+
+TEST(EngineFramingScan, DebuggerPacketsCountTheirSixteenByteHeader)
+{
+    // The word after the debugger magic is 44 whatever the packet's size.
+    const struct
+    {
+        uint32_t length;
+        PacketScan scan;
+    } cases[] = {{16, PacketScan::Packet},           {20, PacketScan::Packet},
+                 {15, PacketScan::Invalid},          {kMaxMessageBytes, PacketScan::Packet},
+                 {kMaxMessageBytes + 1, PacketScan::Invalid}};
+    for (const auto& c : cases)
+    {
+        uint8_t header[16] = {};
+        WriteU32LE(header, kDebuggerMagic);
+        WriteU32LE(header + 4, kDebuggerHeaderSize);
+        WriteU32LE(header + 8, c.length);
+        size_t length = 0;
+        EXPECT_EQ(Engine_ScanPacket(header, sizeof header, length), c.scan) << c.length;
+        if (c.scan == PacketScan::Packet)
+            EXPECT_EQ(length, c.length);
+    }
+}

@@ -276,8 +276,7 @@ bool IsStandIn(const BuiltinVariable& row)
 // Walks every registered row, instance, game-wide and module rows alike.
 // No instance or game-wide row, the physics rows included, stands in for a
 // subsystem that is not built; among the module rows the operating-system
-// constants are the values those rows are defined to read, and the
-// wallpaper row waits for its subsystem.
+// constants are the values those rows are defined to read.
 TEST_F(BuiltinVariables, NoInstanceOrGameRowIsBoundToAStandIn)
 {
     ASSERT_GT(FirstModuleRow(), 0);
@@ -296,7 +295,7 @@ TEST_F(BuiltinVariables, NoInstanceOrGameRowIsBoundToAStandIn)
     }
     EXPECT_EQ(standIns, "");
     EXPECT_EQ(physicsRows, 28);
-    EXPECT_EQ(moduleStandIns, "os_type os_device os_browser wallpaper_config ");
+    EXPECT_EQ(moduleStandIns, "os_type os_device os_browser ");
     EXPECT_EQ(Variable_BuiltIn_GetName(g_BuiltinVariableCount - 1), std::string("wallpaper_config"))
         << "the walk reached the last row";
 }

@@ -1,0 +1,445 @@
+#include "net/Debug/DebugQuery.h"
+
+#include "net/Debug/DebugInstanceRecord.h"
+#include "net/Debug/DebugPacket.h"
+#include "net/Debug/DebugServer.h"
+#include "net/Debug/DebugValue.h"
+#include "net/Sockets/EngineProtocol.h"
+#include "runner/Base/Console.h"
+#include "runner/Runner/GameData_Header.h"
+#include "runtime/Buffer/Buffer_Manager.h"
+#include "runtime/Buffer/IBuffer.h"
+#include "runtime/Code/CCode.h"
+#include "runtime/Code/CodeTable.h"
+#include "runtime/Object/CInstance.h"
+#include "runtime/Object/InstanceTable.h"
+#include "runtime/Platform/CHash.h"
+#include "runtime/Support/Support_DsList.h"
+#include "runtime/Support/Support_DsTables.h"
+
+#include <algorithm>
+
+namespace
+{
+constexpr uint32_t kBatch = 19;
+constexpr uint32_t kMissing = 0xFFFFFFFFu;
+constexpr int32_t kBufferBlock = 1024;
+constexpr int32_t kStructureEntries = 50;
+constexpr uint32_t kGameDataVersion = 17;
+
+enum DsKind : uint32_t
+{
+    kDsList = 0,
+    kDsMap = 1,
+    kDsStack = 2,
+    kDsQueue = 3,
+    kDsPriority = 4,
+    kDsGrid = 5,
+};
+
+void WriteHeader(DebugPacketWriter& out, uint32_t command)
+{
+    out.U32(kDebuggerMagic);
+    out.U32(0); // the length, patched once the payload is written
+    out.U32(command);
+}
+
+void SendReply(zqSocket* link, std::vector<uint8_t>& reply)
+{
+    DebugPacketWriter(reply).Patch(4, static_cast<uint32_t>(reply.size()));
+    Debug_Send(link, reply.data(), reply.size());
+}
+
+void WriteCapturedConsole(DebugPacketWriter& out)
+{
+    out.Text(g_DebugState.console.c_str());
+    g_DebugState.console.clear();
+}
+
+void WriteStatus(DebugPacketWriter& out, DebugPacketReader& request)
+{
+    uint32_t echo = 0;
+    int32_t flags = 0;
+    if (!request.U32(echo) || !request.S32(flags))
+        return;
+    out.U32(g_DebugState.paused);
+    out.U32(echo);
+    std::vector<float>& samples = g_DebugState.samples;
+    out.U32(static_cast<uint32_t>(samples.size()));
+    for (float sample : samples)
+        out.F32(sample);
+    out.S32(static_cast<int32_t>(samples.size()));
+    samples.clear();
+    out.U32(0); // memory in use: the heap is not measured here
+    out.U64(0);
+    std::vector<DebugMarker>& markers = g_DebugState.markers;
+    out.U16(static_cast<uint16_t>(markers.size()));
+    for (const DebugMarker& marker : markers)
+    {
+        out.U16(marker.category);
+        out.Text(marker.text.c_str());
+    }
+    markers.clear();
+    g_DebugState.markerOverflow = 0;
+    WriteCapturedConsole(out);
+    out.U32(0); // no profiler report
+}
+
+void WriteInstances(DebugPacketWriter& out, DebugPacketReader& request)
+{
+    uint32_t count = 0;
+    if (!request.Count(count, 4))
+        return;
+    out.U32(count);
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        int32_t id = 0;
+        request.S32(id);
+        out.S32(id);
+        CInstance* instance = Instance_FindById(id);
+        if (instance == nullptr)
+        {
+            out.U32(0);
+            continue;
+        }
+        out.U32(1);
+        VM_WriteInstanceRecord(out, instance, g_fFormat2);
+    }
+}
+
+// Script objects are not looked up by the addresses a peer sends.
+void WriteUnknownAddresses(DebugPacketWriter& out, DebugPacketReader& request, size_t entryBytes)
+{
+    uint32_t count = 0;
+    if (!request.Count(count, entryBytes))
+        return;
+    out.U32(count);
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        uint64_t address = 0;
+        request.U64(address);
+        request.Skip(entryBytes - 8);
+        out.U64(address);
+        out.U32(0);
+    }
+}
+
+uint32_t StructureSize(uint32_t kind, int32_t index)
+{
+    switch (kind)
+    {
+    case kDsList:
+        return g_DsLists.Get(index) != nullptr ? static_cast<uint32_t>(g_DsLists.Get(index)->Size()) : kMissing;
+    default:
+        return kMissing;
+    }
+}
+
+void WriteDataStructures(DebugPacketWriter& out, DebugPacketReader& request)
+{
+    uint32_t count = 0;
+    if (!request.Count(count, 12))
+        return;
+    out.U32(count);
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        uint32_t kind = 0;
+        int32_t index = 0;
+        int32_t start = 0;
+        request.U32(kind);
+        request.S32(index);
+        request.S32(start);
+        start = std::max(start, 0);
+        out.U32(kind);
+        out.S32(index);
+        out.S32(start);
+        const uint32_t size = StructureSize(kind, index);
+        if (size == kMissing)
+        {
+            out.U32(kMissing);
+            continue;
+        }
+        const int32_t n = std::clamp(static_cast<int32_t>(size) - start, 0, kStructureEntries);
+        out.U32(size);
+        out.U32(static_cast<uint32_t>(n));
+        CDS_List* list = g_DsLists.Get(index);
+        for (int32_t entry = 0; entry < n; ++entry)
+            VM_WriteDebugValue(out, list->GetItem(start + entry));
+    }
+}
+
+void WriteBufferContents(DebugPacketWriter& out, DebugPacketReader& request)
+{
+    uint32_t count = 0;
+    if (!request.Count(count, 8))
+        return;
+    out.U32(count);
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        int32_t index = 0;
+        uint32_t block = 0;
+        request.S32(index);
+        request.U32(block);
+        out.S32(index);
+        const IBuffer* buffer = BufferManager_Get(index);
+        if (buffer == nullptr)
+        {
+            out.U32(kMissing);
+            continue;
+        }
+        const int64_t size = buffer->m_size;
+        int64_t offset = static_cast<int64_t>(block) * kBufferBlock;
+        if (offset >= size)
+            offset = size > 0 ? (size - 1) / kBufferBlock * kBufferBlock : 0;
+        const auto n = static_cast<uint32_t>(std::clamp<int64_t>(size - offset, 0, kBufferBlock));
+        out.U32(static_cast<uint32_t>(size));
+        out.U32(static_cast<uint32_t>(buffer->m_type));
+        out.U32(static_cast<uint32_t>(buffer->m_alignment));
+        out.U32(static_cast<uint32_t>(buffer->m_position));
+        out.U32(static_cast<uint32_t>(offset));
+        out.U32(n);
+        out.Bytes(buffer->m_pData + offset, n);
+    }
+}
+
+void WriteDataStructureCounts(DebugPacketWriter& out)
+{
+    out.U32(static_cast<uint32_t>(g_DsLists.CountInfo(nullptr, nullptr)));
+    out.U32(static_cast<uint32_t>(g_DsStacks.CountInfo(nullptr, nullptr)));
+    out.U32(static_cast<uint32_t>(g_DsMaps.CountInfo(nullptr, nullptr)));
+    out.U32(static_cast<uint32_t>(g_DsQueues.CountInfo(nullptr, nullptr)));
+    out.U32(static_cast<uint32_t>(g_DsPriorities.CountInfo(nullptr, nullptr)));
+    out.U32(static_cast<uint32_t>(g_DsGrids.CountInfo(nullptr, nullptr)));
+}
+
+void WriteInstanceList(DebugPacketWriter& out)
+{
+    const size_t at = out.Reserve();
+    uint32_t count = 0;
+    Instance_IdTable().ForEach([&](CInstance* instance) {
+        out.U32(static_cast<uint32_t>(instance->m_id));
+        out.U32(static_cast<uint32_t>(instance->m_objectIndex));
+        ++count;
+    });
+    out.Patch(at, count);
+}
+
+// The running form of the state dump; a paused game has no current frame
+// to show here, so it adds the frame marker and the empty paused parts.
+void WriteState(DebugPacketWriter& out, DebugPacketReader& request)
+{
+    int32_t flags = 0;
+    if (!request.S32(flags))
+        return;
+    const bool paused = g_DebugState.paused != 0;
+    out.U32(paused ? 1 : 0);
+    if (paused)
+    {
+        out.U32(0);
+        out.U64(0);
+        out.U64(~0ull); // no current interpreter frame
+    }
+    if ((flags & 8) != 0)
+        out.U32(0); // global variables are not listed
+    if (paused)
+        WriteCapturedConsole(out);
+    WriteDataStructureCounts(out);
+    if ((flags & 1) != 0)
+        WriteInstanceList(out);
+    if (!paused)
+        return;
+    out.U32(0); // render states
+    out.U32(0); // textures
+    out.U32(0); // surfaces
+    out.Text("");
+}
+
+void WriteWatchFailures(DebugPacketWriter& out, DebugPacketReader& request)
+{
+    // Watches need the code patcher, which this runner does not offer: each
+    // watch answers that it could not be evaluated.
+    uint32_t count = 0;
+    if (!request.Count(count, 8))
+        return;
+    out.U32(count);
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        uint32_t id = 0;
+        uint32_t codeLength = 0;
+        if (!request.U32(id) || !request.Count(codeLength, 1) || !request.Skip(codeLength))
+            return;
+        out.U32(id);
+        RValue failed;
+        RValue_InitString(&failed, "Unable to evaluate");
+        VM_WriteDebugValue(out, &failed);
+        RValue_Destroy(&failed);
+    }
+}
+
+bool SetValue(DebugPacketReader& request)
+{
+    uint32_t kind = 0;
+    int32_t index = 0;
+    int32_t position = 0;
+    int32_t row = 0;
+    uint32_t valueType = 0;
+    if (!request.U32(kind) || !request.S32(index) || !request.S32(position) || !request.S32(row) ||
+        !request.U32(valueType))
+        return false;
+    RValue value;
+    if (valueType == 1)
+    {
+        std::string text;
+        if (!request.Text(text))
+            return false;
+        RValue_InitString(&value, text.c_str());
+    }
+    else
+    {
+        double number = 0;
+        if (!request.F64(number))
+            return false;
+        RValue_FromReal(&value, number);
+    }
+    CDS_List* list = kind == kDsList ? g_DsLists.Get(index) : nullptr;
+    const bool stored = list != nullptr && position >= 0 && position < list->Size();
+    if (stored)
+        list->Set(position, &value, nullptr);
+    RValue_Destroy(&value);
+    return stored;
+}
+
+void WriteTextureFailures(DebugPacketWriter& out, DebugPacketReader& request)
+{
+    // Images are not read back for the debugger: each answers -1.
+    uint32_t count = 0;
+    if (!request.Count(count, 8))
+        return;
+    out.U32(count);
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        request.Skip(8);
+        out.S32(-1);
+    }
+}
+} // namespace
+
+bool Debug_ReadCommand(uint32_t command, DebugPacketWriter& reply, DebugPacketReader& request)
+{
+    switch (command)
+    {
+    case 1:
+        WriteStatus(reply, request);
+        break;
+    case 7:
+        WriteInstances(reply, request);
+        break;
+    case 8:
+        WriteUnknownAddresses(reply, request, 8);
+        break;
+    case 10:
+        WriteWatchFailures(reply, request);
+        break;
+    case 11:
+        WriteState(reply, request);
+        break;
+    case 12:
+        WriteUnknownAddresses(reply, request, 12);
+        break;
+    case 13:
+        WriteDataStructures(reply, request);
+        break;
+    case 15:
+        reply.S32(g_DebugState.instanceUnderMouse);
+        break;
+    case 16:
+        WriteBufferContents(reply, request);
+        break;
+    case 17:
+        reply.U32(SetValue(request) ? 1 : 0);
+        break;
+    case 18:
+        WriteTextureFailures(reply, request);
+        break;
+    default:
+        g_pDebugConsole->Output("Debug_ReadCommand: unknown command %d\n", static_cast<int>(command));
+        break;
+    }
+    return !request.Failed();
+}
+
+void Debug_ProcessQuery(uint32_t command, zqSocket* link, std::vector<uint8_t>& reply, const uint8_t* packet,
+                        size_t length)
+{
+    reply.clear();
+    DebugPacketWriter out(reply);
+    WriteHeader(out, command);
+    DebugPacketReader request(packet + kDebugRequestHeader, length - kDebugRequestHeader);
+    if (command != kBatch)
+        Debug_ReadCommand(command, out, request);
+    else
+    {
+        uint32_t count = 0;
+        // Each entry takes at least its command word.
+        if (request.Count(count, 4))
+        {
+            out.U32(count);
+            for (uint32_t i = 0; i < count; ++i)
+            {
+                int32_t sub = 0;
+                if (!request.S32(sub))
+                    break;
+                out.U32(static_cast<uint32_t>(sub));
+                if (!Debug_ReadCommand(static_cast<uint32_t>(sub), out, request))
+                    break;
+            }
+        }
+    }
+    if (request.Failed())
+        g_pMainConsole->Output("Debugger: request %u ran past its packet\n", command);
+    SendReply(link, reply);
+}
+
+void Debug_SendGameData(zqSocket* link, std::vector<uint8_t>& reply)
+{
+    reply.clear();
+    DebugPacketWriter out(reply);
+    WriteHeader(out, 2);
+    out.U32(0x5645525F); // "VER_"
+    out.U32(kGameDataVersion);
+    out.U32(0);
+    out.U32(0x434F4445); // "CODE"
+    const size_t at = out.Reserve();
+    uint32_t written = 0;
+    for (int32_t i = 0; i < g_CodeObjects.count; ++i)
+    {
+        const CCode* code = Code_GetByIndex(i);
+        if (code == nullptr)
+            continue;
+        out.U32(static_cast<uint32_t>(i));
+        out.Text(code->m_pName);
+        ++written;
+    }
+    out.Patch(at, written);
+    g_pDebugConsole->Output("%d code buffers added (%d)\n", static_cast<int>(written), static_cast<int>(out.Size()));
+    SendReply(link, reply);
+}
+
+void Debug_SendZqDebug(zqSocket* link, std::vector<uint8_t>& reply)
+{
+    // No debug-symbol file is loaded beside the game data: the packet says so.
+    reply.clear();
+    DebugPacketWriter out(reply);
+    out.U32(kDebuggerMagic);
+    out.U32(12);
+    out.U32(0);
+    g_pDebugConsole->Output("Debug_SendZqDebug: packet size %d\n", static_cast<int>(reply.size()));
+    Debug_Send(link, reply.data(), reply.size());
+}
+
+void Debug_RecordFrameRate(float fps)
+{
+    std::vector<float>& samples = g_DebugState.samples;
+    if (samples.size() < kDebugMaxSamples)
+        samples.push_back(fps);
+}

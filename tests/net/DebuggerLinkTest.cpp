@@ -1,0 +1,413 @@
+// The remote-debugger link against a Python debugger client: the token
+// login on the loopback server, the top-level commands, the queries and
+// their bounds, the collected samples and markers, and the server's end
+// after a quit.
+#include "net/Debug/DebugPacket.h"
+#include "net/Debug/DebugServer.h"
+#include "net/Debug/Debug_Marker.h"
+#include "net/Debug/Debug_Poll.h"
+#include "net/Sockets/SocketSupport.h"
+#include "net/Sockets/zqServer.h"
+#include "net/Sockets/zqSocket.h"
+#include "runner/Base/Console.h"
+#include "runtime/Function/Function_DsList.h"
+#include "runtime/Support/Support_DsTables.h"
+#include "tests/net/NetTestSupport.h"
+#include "tests/support/CapturingConsole.h"
+#include "tests/support/DsTestSupport.h"
+
+#include <arpa/inet.h>
+#include <map>
+#include <set>
+
+namespace
+{
+std::string U32(uint32_t value)
+{
+    return std::string(reinterpret_cast<const char*>(&value), 4);
+}
+
+std::string U64(uint64_t value)
+{
+    return std::string(reinterpret_cast<const char*>(&value), 8);
+}
+
+uint32_t U32At(const std::string& bytes, size_t offset)
+{
+    uint32_t value = 0;
+    if (offset + 4 <= bytes.size())
+        std::memcpy(&value, bytes.data() + offset, 4);
+    return value;
+}
+
+// A debugger packet: magic, 44, total length, command, payload.
+std::string Request(uint32_t command, const std::string& payload = {}, uint32_t announced = 0)
+{
+    const auto length = static_cast<uint32_t>(16 + payload.size());
+    return U32(kDebuggerMagic) + U32(kDebuggerHeaderSize) + U32(announced != 0 ? announced : length) +
+           U32(command) + payload;
+}
+
+std::string LoginRecord(const std::string& token)
+{
+    std::string login(kLoginRecordSize, '\0');
+    Engine_WriteLogin(reinterpret_cast<uint8_t*>(login.data()));
+    return login + token;
+}
+
+class DebuggerLink : public NetworkFixture
+{
+protected:
+    void SetUp() override
+    {
+        NetworkFixture::SetUp();
+        ASSERT_EQ(Debug_StartServer(0), 0);
+        port = Debug_ServerPort();
+        ASSERT_GT(port, 0);
+        token = g_DebugState.token;
+        peer = std::make_unique<PythonPeer>("tcp_peer.py", std::vector<std::string>{"client", std::to_string(port)});
+    }
+    void TearDown() override
+    {
+        peer.reset();
+        Debug_StopServer();
+        NetworkFixture::TearDown();
+    }
+
+    void Pump()
+    {
+        for (std::string line = peer->ReadLine(2); !line.empty(); line = peer->ReadLine(2))
+        {
+            const int index = std::atoi(line.c_str() + line.find(' ') + 1);
+            if (line.rfind("GOT ", 0) == 0)
+                received[index] += Unhex(line.substr(line.find(' ', 4) + 1));
+            else if (line.rfind("EOF ", 0) == 0)
+                ended.insert(index);
+            else if (line.rfind("CONNECTED ", 0) == 0)
+                ++connections;
+            else if (line == "SENT")
+                ++sent;
+        }
+    }
+
+    // Serves the link (as the frame does) until the condition holds; false
+    // after 20 seconds.
+    bool ServeUntil(const std::function<bool()>& done)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (std::chrono::steady_clock::now() < end)
+        {
+            Debug_Poll();
+            Pump();
+            if (done())
+                return true;
+            poll(nullptr, 0, 2);
+        }
+        return false;
+    }
+
+    int Connect()
+    {
+        const int before = connections;
+        peer->WriteLine("connect");
+        EXPECT_TRUE(ServeUntil([&] { return connections > before; }));
+        return before;
+    }
+
+    void Send(int connection, const std::string& bytes)
+    {
+        const int before = sent;
+        peer->WriteLine("send " + std::to_string(connection) + " " + Hex(bytes));
+        ASSERT_TRUE(ServeUntil([&] { return sent > before; }));
+    }
+
+    // A connection that logged in with the run's token.
+    int Login()
+    {
+        const int connection = Connect();
+        Send(connection, LoginRecord(token));
+        const size_t handshake = kHandshakeGreetingSize + kReplyRecordSize;
+        EXPECT_TRUE(ServeUntil([&] { return received[connection].size() >= handshake; }));
+        std::string reply(kReplyRecordSize, '\0');
+        Engine_WriteReply(reinterpret_cast<uint8_t*>(reply.data()));
+        EXPECT_EQ(received[connection].substr(0, handshake),
+                  std::string(kHandshakeGreeting, kHandshakeGreetingSize) + reply);
+        received[connection].erase(0, handshake);
+        EXPECT_TRUE(g_DebugState.connected);
+        return connection;
+    }
+
+    // The next whole reply packet on the connection (its length word says
+    // how long), or empty.
+    std::string Reply(int connection)
+    {
+        std::string& bytes = received[connection];
+        ServeUntil([&] { return bytes.size() >= 8 && bytes.size() >= U32At(bytes, 4); });
+        if (bytes.size() < 8 || bytes.size() < U32At(bytes, 4))
+            return {};
+        const std::string reply = bytes.substr(0, U32At(bytes, 4));
+        bytes.erase(0, reply.size());
+        return reply;
+    }
+
+    std::string Ask(int connection, uint32_t command, const std::string& payload = {})
+    {
+        Send(connection, Request(command, payload));
+        return Reply(connection);
+    }
+
+    ConsoleCapture mainConsole{g_pMainConsole};
+    ConsoleCapture debugConsole{g_pDebugConsole};
+    std::unique_ptr<PythonPeer> peer;
+    int port = 0;
+    std::string token;
+    std::map<int, std::string> received;
+    std::set<int> ended;
+    int connections = 0;
+    int sent = 0;
+};
+
+TEST_F(DebuggerLink, ServerListensOnLoopbackAndPrintsItsToken)
+{
+    EXPECT_EQ(token.size(), kDebugTokenSize);
+    EXPECT_NE(mainConsole.Text().find("127.0.0.1:" + std::to_string(port) + " token " + token), std::string::npos);
+    sockaddr_in bound{};
+    socklen_t length = sizeof bound;
+    ASSERT_EQ(getsockname(g_DebugState.debugServer->listener->osSocket, reinterpret_cast<sockaddr*>(&bound), &length),
+              0);
+    EXPECT_EQ(ntohl(bound.sin_addr.s_addr), INADDR_LOOPBACK);
+}
+
+TEST(DebuggerPeers, OnlyLoopbackAddressesCount)
+{
+    const struct
+    {
+        const char* address;
+        bool loopback;
+    } cases[] = {{"127.0.0.1", true}, {"127.5.6.7", true}, {"10.0.0.1", false}, {"0.0.0.0", false},
+                 {"192.168.1.127", false}};
+    for (const auto& c : cases)
+    {
+        sockaddr_in address{};
+        inet_pton(AF_INET, c.address, &address.sin_addr);
+        EXPECT_EQ(Socket_IsLoopback(address), c.loopback) << c.address;
+    }
+}
+
+TEST_F(DebuggerLink, LoginWithoutTheTokenIsRefused)
+{
+    const std::string wrong(kDebugTokenSize, '0');
+    for (const std::string& login : {LoginRecord(""), LoginRecord(wrong), LoginRecord(token.substr(1) + "x")})
+    {
+        const int connection = Connect();
+        Send(connection, login.size() < Debug_LoginSize() ? login + std::string(Debug_LoginSize() - login.size(), 'z')
+                                                          : login);
+        EXPECT_TRUE(ServeUntil([&] { return ended.count(connection) != 0; }));
+        EXPECT_FALSE(g_DebugState.connected);
+        // Only the greeting went out, no reply record.
+        EXPECT_EQ(received[connection], std::string(kHandshakeGreeting, kHandshakeGreetingSize));
+    }
+    Login();
+}
+
+TEST_F(DebuggerLink, UnknownCommandIsLoggedAndChangesNothing)
+{
+    const int connection = Login();
+    for (uint32_t command : {5u, 0u, 22u})
+    {
+        Send(connection, Request(command, U32(7)));
+        const std::string line = "ProcessDebugPacket called with unknown command " + std::to_string(command) + "\n";
+        EXPECT_TRUE(ServeUntil([&] { return debugConsole.Text().find(line) != std::string::npos; }))
+            << command << mainConsole.Text() << debugConsole.Text();
+    }
+    EXPECT_EQ(g_DebugState.paused, 0);
+    EXPECT_EQ(g_DebugState.quitRequested, 0);
+    EXPECT_TRUE(received[connection].empty());
+    // The link still answers.
+    EXPECT_EQ(Ask(connection, 15).size(), 16u);
+}
+
+TEST_F(DebuggerLink, InstanceUnderMouseAnswersSixteenBytes)
+{
+    const int connection = Login();
+    for (int32_t id : {-1, 100042})
+    {
+        g_DebugState.instanceUnderMouse = id;
+        const std::string reply = Ask(connection, 15);
+        EXPECT_EQ(reply, U32(kDebuggerMagic) + U32(16) + U32(15) + U32(static_cast<uint32_t>(id)));
+    }
+}
+
+TEST_F(DebuggerLink, PauseAndRunCommandsSetThePause)
+{
+    const int connection = Login();
+    Send(connection, Request(3));
+    EXPECT_TRUE(ServeUntil([] { return g_DebugState.paused == 1 && g_DebuggerPaused == 1; }));
+    Send(connection, Request(4));
+    EXPECT_TRUE(ServeUntil([] { return g_DebugState.paused == 0 && g_DebuggerPaused == 0; }));
+}
+
+TEST_F(DebuggerLink, BatchAnswersEveryCommandInOnePacket)
+{
+    const int connection = Login();
+    g_DebugState.instanceUnderMouse = 100007;
+    const std::string reply = Ask(connection, 19, U32(2) + U32(15) + U32(1) + U32(0xABCD) + U32(0));
+    ASSERT_GE(reply.size(), 40u);
+    EXPECT_EQ(U32At(reply, 0), kDebuggerMagic);
+    EXPECT_EQ(U32At(reply, 4), reply.size());
+    EXPECT_EQ(U32At(reply, 8), 19u);
+    EXPECT_EQ(U32At(reply, 12), 2u);
+    EXPECT_EQ(U32At(reply, 16), 15u);
+    EXPECT_EQ(U32At(reply, 20), 100007u);
+    EXPECT_EQ(U32At(reply, 24), 1u);
+    EXPECT_EQ(U32At(reply, 28), 0u);      // not paused
+    EXPECT_EQ(U32At(reply, 32), 0xABCDu); // the echo
+    // Nothing followed the one packet.
+    EXPECT_TRUE(received[connection].empty());
+}
+
+TEST_F(DebuggerLink, BufferContentsComeInBlocksOfKilobytes)
+{
+    const int connection = Login();
+    std::string bytes(3000, '\0');
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>(i * 7);
+    const int32_t buffer = BufferOf(bytes);
+    const struct
+    {
+        uint32_t block;
+        uint32_t offset;
+        uint32_t n;
+    } cases[] = {{0, 0, 1024}, {1, 1024, 1024}, {2, 2048, 952}, {5, 2048, 952}, {0xFFFFFFFF, 2048, 952}};
+    for (const auto& c : cases)
+    {
+        const std::string reply = Ask(connection, 16, U32(1) + U32(static_cast<uint32_t>(buffer)) + U32(c.block));
+        ASSERT_EQ(reply.size(), 12 + 4 + 4 + 24 + c.n) << c.block;
+        EXPECT_EQ(U32At(reply, 12), 1u);
+        EXPECT_EQ(U32At(reply, 16), static_cast<uint32_t>(buffer));
+        EXPECT_EQ(U32At(reply, 20), 3000u);
+        EXPECT_EQ(U32At(reply, 36), c.offset) << c.block;
+        EXPECT_EQ(U32At(reply, 40), c.n) << c.block;
+        EXPECT_EQ(reply.substr(44), bytes.substr(c.offset, c.n)) << c.block;
+    }
+    // A missing buffer.
+    const std::string missing = Ask(connection, 16, U32(1) + U32(9999) + U32(0));
+    EXPECT_EQ(missing.substr(12), U32(1) + U32(9999) + U32(0xFFFFFFFF));
+}
+
+TEST_F(DebuggerLink, ListEntriesComeFiftyAtATimeFromTheStart)
+{
+    const int connection = Login();
+    const double list = CallDsReal(ds_list_create, {});
+    for (int i = 0; i < 120; ++i)
+        CallDs(ds_list_add, {Num(list), Num(i)});
+    const auto index = static_cast<uint32_t>(list);
+    const struct
+    {
+        uint32_t start;
+        uint32_t n;
+    } cases[] = {{100, 20}, {0, 50}, {119, 1}, {120, 0}, {0x80000000u, 50}};
+    for (const auto& c : cases)
+    {
+        const std::string reply = Ask(connection, 13, U32(1) + U32(0) + U32(index) + U32(c.start));
+        ASSERT_GE(reply.size(), 36u);
+        EXPECT_EQ(U32At(reply, 12), 1u);
+        EXPECT_EQ(U32At(reply, 28), 120u) << c.start;
+        EXPECT_EQ(U32At(reply, 32), c.n) << c.start;
+        // Each entry is a number: kind 0 and an f64.
+        EXPECT_EQ(reply.size(), 36u + c.n * 12) << c.start;
+        if (c.n > 0)
+        {
+            double first = 0;
+            std::memcpy(&first, reply.data() + 40, 8);
+            EXPECT_EQ(first, static_cast<int32_t>(c.start) < 0 ? 0 : c.start);
+        }
+    }
+    DS_FreeAll();
+}
+
+TEST_F(DebuggerLink, MissingInstancesAnswerTheIdAndZero)
+{
+    const int connection = Login();
+    const std::string reply = Ask(connection, 7, U32(2) + U32(static_cast<uint32_t>(-5)) + U32(123456));
+    EXPECT_EQ(reply.substr(12), U32(2) + U32(static_cast<uint32_t>(-5)) + U32(0) + U32(123456) + U32(0));
+}
+
+TEST_F(DebuggerLink, GameDataStartsWithTheVersionSection)
+{
+    const int connection = Login();
+    const std::string reply = Ask(connection, 2);
+    ASSERT_GE(reply.size(), 28u);
+    EXPECT_EQ(U32At(reply, 8), 2u);
+    EXPECT_EQ(reply.substr(12, 12), U32(0x5645525F) + U32(17) + U32(0));
+    EXPECT_EQ(U32At(reply, 24), 0x434F4445u);
+}
+
+TEST_F(DebuggerLink, OversizedCountsAreRefusedAndOversizedPacketsCloseTheLink)
+{
+    const int connection = Login();
+    // Counts larger than their packet: the reply stops after its header.
+    for (uint32_t command : {7u, 13u, 16u, 19u})
+    {
+        const std::string reply = Ask(connection, command, U32(0xFFFFFFFF) + U32(1));
+        EXPECT_EQ(reply.size(), 12u) << command;
+    }
+    // A breakpoint naming no code changes nothing.
+    Send(connection, Request(9, U32(1) + U64(0x7FFF000000000000ull) + U32(1) + U32(0)));
+    EXPECT_TRUE(ServeUntil([&] { return debugConsole.Text().size() + mainConsole.Text().size() > 0 &&
+                                        mainConsole.Text().find("no code word at breakpoint") != std::string::npos; }));
+    EXPECT_TRUE(g_DebugState.connected);
+    // A length word past 16 MB closes the link.
+    Send(connection, Request(1, {}, 16u * 1024 * 1024 + 1));
+    EXPECT_TRUE(ServeUntil([&] { return ended.count(connection) != 0 && !g_DebugState.connected; }));
+}
+
+TEST_F(DebuggerLink, ServerLivesAfterQuitUntilTheDebuggerLeaves)
+{
+    const int connection = Login();
+    Send(connection, Request(20));
+    EXPECT_TRUE(ServeUntil([&] { return g_DebugState.quitRequested == 1; }));
+    EXPECT_NE(debugConsole.Text().find("Got Debugger quit command\n"), std::string::npos);
+    for (int i = 0; i < 5; ++i)
+        Debug_Poll();
+    EXPECT_NE(g_DebugState.debugServer, nullptr);
+    EXPECT_EQ(debugConsole.Text().find("Killing debug server\n"), std::string::npos);
+    peer->WriteLine("close " + std::to_string(connection));
+    EXPECT_TRUE(ServeUntil([] { return g_DebugState.debugServer == nullptr; }));
+    EXPECT_NE(debugConsole.Text().find("Killing debug server\n"), std::string::npos);
+}
+
+// The status reply up to its markers: paused, echo, samples, frame count,
+// memory words; returns the offset of the marker count.
+size_t SamplesEnd(const std::string& reply, uint32_t& samples)
+{
+    samples = U32At(reply, 20);
+    return 24 + samples * 4 + 4 + 4 + 8;
+}
+
+TEST_F(DebuggerLink, StatusReportsAtMost128SamplesAnd4096Markers)
+{
+    const int connection = Login();
+    for (int i = 0; i < 200; ++i)
+        Debug_Poll();
+    for (int i = 0; i < 4097; ++i)
+        Debug_AddMarker(2, ("marker " + std::to_string(i)).c_str());
+    EXPECT_EQ(g_DebugState.markerOverflow, 1);
+    const std::string reply = Ask(connection, 1, U32(1) + U32(0));
+    uint32_t samples = 0;
+    const size_t markers = SamplesEnd(reply, samples);
+    EXPECT_EQ(samples, 128u);
+    ASSERT_GE(reply.size(), markers + 2);
+    uint16_t count = 0;
+    std::memcpy(&count, reply.data() + markers, 2);
+    EXPECT_EQ(count, 4096);
+    EXPECT_NE(reply.find("marker 4095"), std::string::npos);
+    EXPECT_EQ(reply.find("marker 4096"), std::string::npos);
+    EXPECT_EQ(g_DebugState.markerOverflow, 0);
+    // Handed over: the next status has no markers.
+    const std::string next = Ask(connection, 1, U32(2) + U32(0));
+    const size_t nextMarkers = SamplesEnd(next, samples);
+    std::memcpy(&count, next.data() + nextMarkers, 2);
+    EXPECT_EQ(count, 0);
+}
+} // namespace
