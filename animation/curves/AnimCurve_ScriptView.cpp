@@ -11,7 +11,7 @@ namespace
 {
 constexpr const char* kListRangeError = "Trying to access entry %d in an array with %d elements";
 
-#define PROPERTY(name) void name(RValue& result, ZqObjectBase* self, ZqObjectBase*, int argc, RValue* args)
+#define PROPERTY SEQ_PROPERTY
 
 CAnimCurve* Curve(ZqObjectBase* self)
 {

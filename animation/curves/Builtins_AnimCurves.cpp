@@ -2,6 +2,7 @@
 
 #include "animation/curves/AnimCurveManager.h"
 #include "animation/curves/CAnimCurve.h"
+#include "animation/sequences/SequenceProperty.h"
 #include "runtime/Code/ArgGetters.h"
 #include "runtime/Code/ReportError.h"
 
@@ -16,7 +17,7 @@ bool IsObject(const RValue& value)
 
 bool IsCurveObject(const RValue& value)
 {
-    return IsObject(value) && value.pObj != nullptr && value.pObj->m_objectKind == OBJECT_KIND_ANIMCURVE;
+    return SeqProp_IsObjectOfKind(&value, OBJECT_KIND_ANIMCURVE);
 }
 
 // A curve object, or the curve in the table slot that the value names; null
@@ -26,13 +27,6 @@ CAnimCurve* CurveArg(const RValue* args, int i)
     if (IsObject(args[i]))
         return IsCurveObject(args[i]) ? static_cast<CAnimCurve*>(args[i].pObj) : nullptr;
     return AnimCurveManager::GetCurve(Arg_GetInt32(args, i));
-}
-
-void OutObject(RValue& result, ZqObjectBase* object)
-{
-    result.pObj = object;
-    result.flags = 0;
-    result.kind = VALUE_OBJECT;
 }
 
 // The position of the first channel named exactly name; -1 when none.
@@ -57,7 +51,7 @@ ANIMCURVE_BUILTIN(F_AnimcurveCreate)
         ReportError("animcurve_create() - could not create new curve");
         return;
     }
-    OutObject(result, curve);
+    SeqProp_OutObject(result, curve);
 }
 
 ANIMCURVE_BUILTIN(F_AnimcurveDestroy)
@@ -112,7 +106,7 @@ ANIMCURVE_BUILTIN(F_AnimcurveGet)
         ReportError("animcurve_get() - specified curve not valid");
         return;
     }
-    OutObject(result, curve);
+    SeqProp_OutObject(result, curve);
 }
 
 // A string picks a channel by exact name (no match: -1); anything else is
@@ -137,7 +131,7 @@ ANIMCURVE_BUILTIN(F_AnimcurveGetChannel)
     {
         const int32_t found = ChannelIndexByName(curve, Arg_GetString(args, 1));
         if (found >= 0)
-            OutObject(result, curve->channels[found]);
+            SeqProp_OutObject(result, curve->channels[found]);
         return;
     }
     const int32_t index = Arg_GetInt32(args, 1);
@@ -151,7 +145,7 @@ ANIMCURVE_BUILTIN(F_AnimcurveGetChannel)
         ReportError("animcurve_get_channel() - specified channel is invalid");
         return;
     }
-    OutObject(result, curve->channels[index]);
+    SeqProp_OutObject(result, curve->channels[index]);
 }
 
 ANIMCURVE_BUILTIN(F_AnimcurveGetChannelIndex)
@@ -184,7 +178,7 @@ ANIMCURVE_BUILTIN(F_AnimcurveChannelEvaluate)
         ReportError("animcurvechannel_evaluate() - wrong number of arguments");
         return;
     }
-    if (!IsObject(args[0]) || args[0].pObj == nullptr || args[0].pObj->m_objectKind != OBJECT_KIND_ANIMCURVE_CHANNEL)
+    if (!SeqProp_IsObjectOfKind(&args[0], OBJECT_KIND_ANIMCURVE_CHANNEL))
     {
         ReportError("animcurvechannel_evaluate() - first parameter is not valid animation curve channel");
         return;
@@ -195,10 +189,10 @@ ANIMCURVE_BUILTIN(F_AnimcurveChannelEvaluate)
 
 ANIMCURVE_BUILTIN(F_AnimcurveChannelNew)
 {
-    OutObject(result, new CAnimCurveChannel());
+    SeqProp_OutObject(result, new CAnimCurveChannel());
 }
 
 ANIMCURVE_BUILTIN(F_AnimcurvePointNew)
 {
-    OutObject(result, new CCurvePoint());
+    SeqProp_OutObject(result, new CCurvePoint());
 }

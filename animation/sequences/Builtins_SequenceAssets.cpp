@@ -5,6 +5,7 @@
 #include "animation/sequences/CSequence.h"
 #include "animation/sequences/CSequenceInstance.h"
 #include "animation/sequences/SequenceManager.h"
+#include "animation/sequences/SequenceProperty.h"
 #include "animation/sequences/SequenceTracks.h"
 #include "animation/sequences/TrackPath.h"
 #include "library/function/Array_Build.h"
@@ -26,18 +27,6 @@ bool CheckCount(RValue& result, int argc, int expected, const char* error, doubl
         return true;
     ReportError("%s", error);
     return false;
-}
-
-void OutObject(RValue& result, ZqObjectBase* object)
-{
-    result.pObj = object;
-    result.flags = 0;
-    result.kind = VALUE_OBJECT;
-}
-
-bool IsObjectOfKind(const RValue& value, int32_t kind)
-{
-    return RValue_GetKind(&value) == VALUE_OBJECT && value.pObj != nullptr && value.pObj->m_objectKind == kind;
 }
 
 void OutReals(RValue& result, const std::vector<int32_t>& values)
@@ -141,7 +130,7 @@ CSequence* Resource_FindSequenceArg(const RValue* args, int i)
 {
     const uint32_t kind = RValue_GetKind(&args[i]);
     if (kind == VALUE_OBJECT)
-        return IsObjectOfKind(args[i], OBJECT_KIND_SEQUENCE) ? static_cast<CSequence*>(args[i].pObj) : nullptr;
+        return SeqProp_IsObjectOfKind(&args[i], OBJECT_KIND_SEQUENCE) ? static_cast<CSequence*>(args[i].pObj) : nullptr;
     if (kind == VALUE_STRING)
         return SequenceManager::FindSequenceByName(Arg_GetString(args, i));
     return SequenceManager::GetSequence(Arg_GetInt32(args, i));
@@ -150,7 +139,7 @@ CSequence* Resource_FindSequenceArg(const RValue* args, int i)
 CSequenceBaseTrack* Resource_FindTrackArg(const RValue* args, int i)
 {
     if (RValue_GetKind(&args[i]) == VALUE_OBJECT)
-        return IsObjectOfKind(args[i], OBJECT_KIND_SEQUENCE_TRACK) ? static_cast<CSequenceBaseTrack*>(args[i].pObj)
+        return SeqProp_IsObjectOfKind(&args[i], OBJECT_KIND_SEQUENCE_TRACK) ? static_cast<CSequenceBaseTrack*>(args[i].pObj)
                                                                     : nullptr;
     return SequenceTrack_FindById(Arg_GetInt32(args, i));
 }
@@ -164,7 +153,7 @@ SEQUENCE_BUILTIN(F_SequenceCreate)
         ReportError("sequence_create() - could not create new sequence");
         return;
     }
-    OutObject(result, sequence);
+    SeqProp_OutObject(result, sequence);
 }
 
 SEQUENCE_BUILTIN(F_SequenceDestroy)
@@ -192,7 +181,7 @@ SEQUENCE_BUILTIN(F_SequenceExists)
         return;
     bool exists;
     if (RValue_GetKind(&args[0]) == VALUE_OBJECT)
-        exists = IsObjectOfKind(args[0], OBJECT_KIND_SEQUENCE) &&
+        exists = SeqProp_IsObjectOfKind(&args[0], OBJECT_KIND_SEQUENCE) &&
                  SequenceManager::ContainsSequence(static_cast<CSequence*>(args[0].pObj));
     else
         exists = SequenceManager::GetSequence(Arg_GetInt32(args, 0)) != nullptr;
@@ -209,7 +198,7 @@ SEQUENCE_BUILTIN(F_SequenceGet)
         ReportError("sequence_get() - specified sequence not valid");
         return;
     }
-    OutObject(result, sequence);
+    SeqProp_OutObject(result, sequence);
 }
 
 // A getter of one sequence field: the result stays -1 when nothing resolves.
@@ -305,7 +294,7 @@ SEQUENCE_BUILTIN(F_SequenceInstanceOverrideObject)
 {
     if (!CheckCount(result, argc, 3, "sequence_instance_override_object() - wrong number of arguments"))
         return;
-    if (!IsObjectOfKind(args[0], OBJECT_KIND_SEQUENCE_INSTANCE))
+    if (!SeqProp_IsObjectOfKind(&args[0], OBJECT_KIND_SEQUENCE_INSTANCE))
     {
         ReportError("sequence_instance_override_object() - specified sequence instance is not valid");
         return;

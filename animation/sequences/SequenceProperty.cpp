@@ -88,3 +88,23 @@ void SeqProp_ReportRange(const char* format, int32_t index, int32_t count)
 #pragma GCC diagnostic pop
     ReportError("%s", message);
 }
+
+void SeqProp_OutFloats(RValue& result, int argc, const RValue* args, const float* values, int32_t count)
+{
+    int32_t index = 0;
+    if (SeqProp_GetterIndexed(argc, args, &index))
+    {
+        if (index < 0 || index >= count)
+            SeqProp_ReportRange("trying to access index %d from an array with %d elements", index, count);
+        else
+            RValue_FromReal(&result, values[index]);
+        return;
+    }
+    SeqProp_NewArrayResult(result);
+    for (int32_t i = 0; i < count; ++i)
+    {
+        RValue element;
+        RValue_FromReal(&element, values[i]);
+        result.pArray->Push(&element);
+    }
+}

@@ -38,6 +38,13 @@ void SeqProp_TakeText(char** field, const RValue* value);
 template <typename At>
 void SeqProp_OutList(RValue& result, int argc, const RValue* args, int32_t count, At at, const char* rangeError);
 
+// An array-like read of count numbers: a whole read makes a new array of
+// reals, an indexed read gives one (outside the list: the range error).
+void SeqProp_OutFloats(RValue& result, int argc, const RValue* args, const float* values, int32_t count);
+
+// The signature of every property accessor.
+#define SEQ_PROPERTY(name) void name(RValue& result, ZqObjectBase* self, ZqObjectBase*, int argc, RValue* args)
+
 // The array of an array value, or null (a list setter ignores such a value).
 RefDynamicArrayOfRValue* SeqProp_ArrayOf(const RValue* value);
 // Whether the element holds an object of the kind.

@@ -23,7 +23,7 @@ namespace
 {
 constexpr const char* kIndexRangeError = "trying to access index %d from an array with %d elements";
 
-#define PROPERTY(name) void name(RValue& result, ZqObjectBase* self, ZqObjectBase*, int argc, RValue* args)
+#define PROPERTY SEQ_PROPERTY
 
 CSequence* Seq(ZqObjectBase* self)
 {

@@ -12,7 +12,7 @@
 
 namespace
 {
-#define PROPERTY(name) void name(RValue& result, ZqObjectBase* self, ZqObjectBase*, int argc, RValue* args)
+#define PROPERTY SEQ_PROPERTY
 
 TrackEvalNode* Node(ZqObjectBase* self)
 {
@@ -72,23 +72,7 @@ constexpr uint32_t kMatrixSetMask = 0xC100;
 
 PROPERTY(GetMatrix)
 {
-    TrackEvalNode* node = Node(self);
-    int32_t index = 0;
-    if (SeqProp_GetterIndexed(argc, args, &index))
-    {
-        if (index < 0 || index >= 16)
-            SeqProp_ReportRange("trying to access index %d from an array with %d elements", index, 16);
-        else
-            RValue_FromReal(&result, node->matrix[index]);
-        return;
-    }
-    SeqProp_NewArrayResult(result);
-    for (float v : node->matrix)
-    {
-        RValue element;
-        RValue_FromReal(&element, v);
-        result.pArray->Push(&element);
-    }
+    SeqProp_OutFloats(result, argc, args, Node(self)->matrix, 16);
 }
 
 PROPERTY(SetMatrix)
@@ -118,28 +102,7 @@ PROPERTY(SetMatrix)
     node->setMask |= kMatrixSetMask;
 }
 
-// Colours are [alpha, red, green, blue] in 0..1.
-void GetColour(RValue& result, int argc, const RValue* args, const float (&colour)[4])
-{
-    int32_t index = 0;
-    if (SeqProp_GetterIndexed(argc, args, &index))
-    {
-        if (index < 0 || index >= 4)
-            SeqProp_ReportRange("trying to access index %d from an array with %d elements", index, 4);
-        else
-            RValue_FromReal(&result, colour[index]);
-        return;
-    }
-    SeqProp_NewArrayResult(result);
-    for (float v : colour)
-    {
-        RValue element;
-        RValue_FromReal(&element, v);
-        result.pArray->Push(&element);
-    }
-}
-
-// A whole write takes a 4-element array or an 0xAARRGGBB integer and marks
+// Colours are [alpha, red, green, blue] in 0..1. A whole write takes a 4-element array or an 0xAARRGGBB integer and marks
 // the parameter as set; an element write changes one component only.
 void SetColour(TrackEvalNode* node, int argc, const RValue* args, float (&colour)[4], uint32_t bit,
                const char* arrayError)
@@ -179,7 +142,7 @@ void SetColour(TrackEvalNode* node, int argc, const RValue* args, float (&colour
 
 PROPERTY(GetColorMultiply)
 {
-    GetColour(result, argc, args, Node(self)->colormultiply);
+    SeqProp_OutFloats(result, argc, args, Node(self)->colormultiply, 4);
 }
 
 PROPERTY(SetColorMultiply)
@@ -191,7 +154,7 @@ PROPERTY(SetColorMultiply)
 
 PROPERTY(GetColorAdd)
 {
-    GetColour(result, argc, args, Node(self)->coloradd);
+    SeqProp_OutFloats(result, argc, args, Node(self)->coloradd, 4);
 }
 
 PROPERTY(SetColorAdd)
