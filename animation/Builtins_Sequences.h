@@ -1,6 +1,6 @@
 // The timeline, sequence and animation curve builtins, in registration
-// order. The sequence and curve rows are bound to the do-nothing builtin
-// until their script views exist, so that the registration groups keep
+// order. The track, keyframe and keyframe-data constructors are bound to the
+// do-nothing builtin until they exist, so that the registration groups keep
 // each builtin at its index.
 #pragma once
 

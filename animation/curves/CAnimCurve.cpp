@@ -1,6 +1,7 @@
 #include "animation/curves/CAnimCurve.h"
 
 #include "animation/curves/AnimCurveManager.h"
+#include "animation/curves/AnimCurve_ScriptView.h"
 #include "animation/curves/SegmentSearch.h"
 #include "runner/Base/Console.h"
 #include "runtime/Code/GC_WriteBarrier.h"
@@ -60,12 +61,13 @@ float CubicBezier(float p0, float c1, float c2, float p1, float t)
 
 CCurvePoint::CCurvePoint() : CSequenceBaseClass(OBJECT_KIND_ANIMCURVE_POINT)
 {
-    InstallScriptView(&s_pointPrototype, "CurvePoint", "CurvePointPrototype");
+    InstallScriptView(&s_pointPrototype, "CurvePoint", "CurvePointPrototype", CurvePoint_Properties());
 }
 
 CAnimCurveChannel::CAnimCurveChannel() : CSequenceBaseClass(OBJECT_KIND_ANIMCURVE_CHANNEL)
 {
-    InstallScriptView(&s_channelPrototype, "AnimationCurveChannel", "AnimationCurveChannelPrototype");
+    InstallScriptView(&s_channelPrototype, "AnimationCurveChannel", "AnimationCurveChannelPrototype",
+                      AnimCurveChannel_Properties());
 }
 
 CAnimCurveChannel::~CAnimCurveChannel()
@@ -267,7 +269,7 @@ float CAnimCurveChannel::Evaluate(float x)
 
 CAnimCurve::CAnimCurve() : CSequenceBaseClass(OBJECT_KIND_ANIMCURVE)
 {
-    InstallScriptView(&s_curvePrototype, "AnimationCurve", "AnimationCurvePrototype");
+    InstallScriptView(&s_curvePrototype, "AnimationCurve", "AnimationCurvePrototype", AnimCurve_Properties());
 }
 
 CAnimCurve::~CAnimCurve()

@@ -1,6 +1,7 @@
 #include "animation/sequences/CSequence.h"
 
 #include "animation/sequences/SequenceTracks.h"
+#include "animation/sequences/Sequence_ScriptView.h"
 #include "runtime/Code/GC_WriteBarrier.h"
 #include "runtime/Platform/MemoryManager.h"
 
@@ -21,7 +22,7 @@ CSequence::CSequence()
       momentKeyframes(new CKeyFrameStore<CMomentEventKey>()),
       eventFunctions(kEventFunctionCapacity)
 {
-    InstallScriptView(&s_sequencePrototype, "Sequence", "SequencePrototype");
+    InstallScriptView(&s_sequencePrototype, "Sequence", "SequencePrototype", Sequence_Properties());
     GC_WriteBarrier(this, messageEventKeyframes);
     GC_WriteBarrier(this, momentKeyframes);
     for (const char* member : kSequenceEventMembers)

@@ -33,9 +33,10 @@ int32_t CSequenceBaseClass::MarkChanged()
     return SequenceChangeCounter;
 }
 
-void CSequenceBaseClass::InstallScriptView(ZqObjectBase** prototype, const char* className, const char* prototypeName)
+void CSequenceBaseClass::InstallScriptView(ZqObjectBase** prototype, const char* className, const char* prototypeName,
+                                           std::span<const BuiltinStructAccessor> properties)
 {
-    InitBuiltinStruct(prototype, className, prototypeName, nullptr, 0);
+    InitBuiltinStruct(prototype, className, prototypeName, properties.data(), static_cast<int32_t>(properties.size()));
 }
 
 void CSequenceBaseClass::InstallGenericView(const char* className)

@@ -5,8 +5,10 @@
 #pragma once
 
 #include "runtime/Code/ZqObjectBase.h"
+#include "runtime/Object/BuiltinStruct.h"
 
 #include <cstdint>
+#include <span>
 
 // Object kinds of the sequence classes.
 enum SequenceObjectKind : int32_t
@@ -48,8 +50,9 @@ public:
 
 protected:
     // Makes the object a script struct of its class, sharing the class's
-    // prototype (built on first use).
-    void InstallScriptView(ZqObjectBase** prototype, const char* className, const char* prototypeName);
+    // prototype (built on first use, with one accessor per property).
+    void InstallScriptView(ZqObjectBase** prototype, const char* className, const char* prototypeName,
+                           std::span<const BuiltinStructAccessor> properties = {});
     // Makes the object a generic struct ("[[Object]]" prototype) named className.
     void InstallGenericView(const char* className);
     // Raises changeIndex when the child changed after it.

@@ -2,6 +2,7 @@
 
 #include "animation/sequences/CSequence.h"
 #include "animation/sequences/SequenceManager.h"
+#include "animation/sequences/Sequence_ScriptView.h"
 #include "animation/sequences/TrackEvalNode.h"
 
 namespace
@@ -11,7 +12,8 @@ ZqObjectBase* s_instancePrototype = nullptr;
 
 CSequenceInstance::CSequenceInstance() : CSequenceBaseClass(OBJECT_KIND_SEQUENCE_INSTANCE)
 {
-    InstallScriptView(&s_instancePrototype, "SequenceInstance", "SequenceInstancePrototype");
+    InstallScriptView(&s_instancePrototype, "SequenceInstance", "SequenceInstancePrototype",
+                      SequenceInstance_Properties());
 }
 
 CSequenceInstance::~CSequenceInstance() = default;

@@ -2,7 +2,10 @@
 
 #include "animation/sequences/CSequence.h"
 #include "animation/sequences/CSequenceInstance.h"
+#include "animation/sequences/SequenceTracks.h"
 #include "animation/sequences/SlotTable.h"
+
+#include <algorithm>
 
 #include <cstring>
 
@@ -51,6 +54,53 @@ int32_t SequenceManager::SequenceCapacity()
 int32_t SequenceManager::SequenceCount()
 {
     return Sequences().Count();
+}
+
+void SequenceManager::DestroySequence(CSequence* sequence)
+{
+    Sequences().Remove(sequence);
+}
+
+namespace
+{
+// visiting holds the sequences being walked, so that a sequence nesting
+// itself is entered once.
+void CollectObjects(CSequenceBaseTrack* first, std::vector<int32_t>& objects, std::vector<const CSequence*>& visiting)
+{
+    for (CSequenceBaseTrack* track = first; track != nullptr; track = track->next)
+    {
+        IKeyframeStore* store = track->GetKeyframeStore();
+        for (int32_t k = 0; store != nullptr && k < store->GetKeyframeCount(); ++k)
+        {
+            const CTrackKeyBase* key = store->At(k)->FirstKey();
+            if (key == nullptr)
+                continue;
+            if (track->type == SEQUENCE_TRACK_INSTANCE)
+            {
+                const int32_t object = static_cast<const CInstanceTrackKey*>(key)->objectIndex;
+                if (std::find(objects.begin(), objects.end(), object) == objects.end())
+                    objects.push_back(object);
+            }
+            else if (track->type == SEQUENCE_TRACK_SEQUENCE)
+            {
+                const CSequence* nested =
+                    SequenceManager::GetSequence(static_cast<const CSequenceTrackKey*>(key)->sequence);
+                if (nested == nullptr || std::find(visiting.begin(), visiting.end(), nested) != visiting.end())
+                    continue;
+                visiting.push_back(nested);
+                CollectObjects(nested->tracks, objects, visiting);
+                visiting.pop_back();
+            }
+        }
+        CollectObjects(track->subTracks, objects, visiting);
+    }
+}
+} // namespace
+
+void SequenceManager::CollectInstanceObjects(CSequenceBaseTrack* first, std::vector<int32_t>& objects)
+{
+    std::vector<const CSequence*> visiting;
+    CollectObjects(first, objects, visiting);
 }
 
 CSequenceInstance* SequenceManager::CreateInstance(int32_t sequenceIndex)

@@ -6,9 +6,11 @@
 #include "animation/sequences/CSequenceBaseClass.h"
 
 #include <cstdint>
+#include <vector>
 
 class CRoom;
 class CSequence;
+class CSequenceBaseTrack;
 class CSequenceInstance;
 
 namespace SequenceManager
@@ -21,6 +23,13 @@ CSequence* GetSequence(int32_t index);
 // The first sequence (in slot order) whose name equals the text exactly.
 CSequence* FindSequenceByName(const char* name);
 bool ContainsSequence(const CSequence* sequence);
+// Empties the sequence's slot and hands it to the collector; nothing when
+// the table does not hold it.
+void DestroySequence(CSequence* sequence);
+// Appends each object index that the instance tracks of the list (and of
+// their sub-tracks and nested sequences) use and objects does not hold yet,
+// in the order found.
+void CollectInstanceObjects(CSequenceBaseTrack* first, std::vector<int32_t>& objects);
 // Slots below this may hold a sequence.
 int32_t SequenceCapacity();
 int32_t SequenceCount();

@@ -2,12 +2,18 @@
 
 #include "animation/sequences/CSequence.h"
 #include "animation/sequences/SequenceTracks.h"
+#include "animation/sequences/TrackEvalNode_ScriptView.h"
+
+namespace
+{
+ZqObjectBase* s_nodePrototype = nullptr;
+} // namespace
 
 TrackEvalNode::TrackEvalNode() : CSequenceBaseClass(OBJECT_KIND_EVAL_NODE)
 {
     for (int i = 0; i < 16; ++i)
         matrix[i] = i % 5 == 0 ? 1.0f : 0.0f;
-    InstallGenericView("SequenceEvalNode");
+    InstallScriptView(&s_nodePrototype, "SequenceEvalNode", "SequenceEvalNodePrototype", TrackEvalNode_Properties());
 }
 
 bool TrackEvalNode::MarkForGC(uint32_t* markBitmap, int32_t bitmapWords)

@@ -1,0 +1,374 @@
+#include "animation/sequences/Sequence_ScriptView.h"
+
+#include "animation/sequences/CSequence.h"
+#include "animation/sequences/CSequenceInstance.h"
+#include "animation/sequences/SequenceManager.h"
+#include "animation/sequences/SequenceProperty.h"
+#include "animation/sequences/SequenceTracks.h"
+#include "animation/sequences/TrackEvalNode.h"
+#include "runner/Base/Console.h"
+#include "runner/Run/Run_Dispatch.h"
+#include "runtime/Code/GC_WriteBarrier.h"
+#include "runtime/Code/ReportError.h"
+#include "runtime/Code/ValueConversion.h"
+#include "runtime/Platform/MemoryManager.h"
+#include "world/Room/CLayer.h"
+#include "world/Room/CRoom.h"
+#include "world/Room/Layer_Elements.h"
+#include "world/Room/Room_Table.h"
+
+#include <vector>
+
+namespace
+{
+constexpr const char* kIndexRangeError = "trying to access index %d from an array with %d elements";
+
+#define PROPERTY SEQ_PROPERTY
+
+CSequence* Seq(ZqObjectBase* self)
+{
+    return static_cast<CSequence*>(self);
+}
+CSequenceInstance* Inst(ZqObjectBase* self)
+{
+    return static_cast<CSequenceInstance*>(self);
+}
+
+// A plain number property: its getter reads and its setter stores through
+// the given expressions (value is the assigned RValue*).
+#define NUMBER_PROPERTY(getName, setName, Owner, readExpr, ...)                                                     \
+    PROPERTY(getName)                                                                                              \
+    {                                                                                                              \
+        if (!SeqProp_RefuseIndex(argc, args, 0))                                                                   \
+            RValue_FromReal(&result, static_cast<double>(Owner(self)->readExpr));                                  \
+    }                                                                                                              \
+    PROPERTY(setName)                                                                                              \
+    {                                                                                                              \
+        (void)result;                                                                                              \
+        if (SeqProp_RefuseIndex(argc, args, 1))                                                                    \
+            return;                                                                                                \
+        auto* owner = Owner(self);                                                                                 \
+        const RValue* value = &args[0];                                                                            \
+        __VA_ARGS__;                                                                                               \
+    }
+
+float ToFloat(const RValue* value)
+{
+    return static_cast<float>(RValue_ToReal(value));
+}
+
+// Fields with a fixed set of values keep their value when given one outside
+// it, with a console line.
+void SetBounded(int32_t* field, const RValue* value, int32_t high, const char* property)
+{
+    const int32_t v = RValue_ToInt32(value);
+    if (v < 0 || v > high)
+    {
+        g_pMainConsole->Output("Trying to set %s property of sequence to out-of-bounds value %f\n", property,
+                               RValue_ToReal(value));
+        return;
+    }
+    *field = v;
+}
+
+PROPERTY(GetName)
+{
+    if (!SeqProp_RefuseIndex(argc, args, 0))
+        SeqProp_OutText(result, Seq(self)->name);
+}
+
+PROPERTY(SetName)
+{
+    (void)result;
+    if (!SeqProp_RefuseIndex(argc, args, 1))
+        SeqProp_TakeText(&Seq(self)->name, &args[0]);
+}
+
+NUMBER_PROPERTY(GetLoopmode, SetLoopmode, Seq, loopmode, SetBounded(&owner->loopmode, value, 2, "loopmode"))
+NUMBER_PROPERTY(GetPlaybackSpeed, SetPlaybackSpeed, Seq, playbackSpeed, owner->playbackSpeed = ToFloat(value))
+NUMBER_PROPERTY(GetPlaybackSpeedType, SetPlaybackSpeedType, Seq, playbackSpeedType,
+                SetBounded(&owner->playbackSpeedType, value, 1, "playbackSpeedType"))
+NUMBER_PROPERTY(GetLength, SetLength, Seq, length, {
+    const float length = ToFloat(value);
+    owner->length = length < 0.0f ? 0.0f : length;
+})
+NUMBER_PROPERTY(GetXorigin, SetXorigin, Seq, xorigin, owner->xorigin = ToFloat(value))
+NUMBER_PROPERTY(GetYorigin, SetYorigin, Seq, yorigin, owner->yorigin = ToFloat(value))
+NUMBER_PROPERTY(GetVolume, SetVolume, Seq, volume, {
+    const float volume = ToFloat(value);
+    owner->volume = volume > 0.0f ? volume : 0.0f;
+})
+
+void OutKeyframes(RValue& result, int argc, const RValue* args, IKeyframeStore* store)
+{
+    if (store == nullptr)
+    {
+        if (!SeqProp_RefuseIndex(argc, args, 0))
+            RValue_FromReal(&result, -1.0);
+        return;
+    }
+    SeqProp_OutList(result, argc, args, store->count, [store](int32_t i) { return store->At(i); }, kIndexRangeError);
+}
+
+void SetKeyframes(int argc, const RValue* args, IKeyframeStore* store)
+{
+    int32_t index = 0;
+    if (SeqProp_SetterIndexed(argc, args, &index))
+    {
+        ReportError("Can't currently set an individual element of the keyframes property");
+        return;
+    }
+    if (store == nullptr)
+    {
+        ReportError("Sequence data is corrupted");
+        return;
+    }
+    KeyframeStore_AssignKeyframes(store, &args[0]);
+}
+
+PROPERTY(GetMessageKeyframes)
+{
+    OutKeyframes(result, argc, args, Seq(self)->messageEventKeyframes);
+}
+
+PROPERTY(SetMessageKeyframes)
+{
+    (void)result;
+    SetKeyframes(argc, args, Seq(self)->messageEventKeyframes);
+}
+
+PROPERTY(GetMomentKeyframes)
+{
+    OutKeyframes(result, argc, args, Seq(self)->momentKeyframes);
+}
+
+PROPERTY(SetMomentKeyframes)
+{
+    (void)result;
+    SetKeyframes(argc, args, Seq(self)->momentKeyframes);
+}
+
+std::vector<CSequenceBaseTrack*> TrackList(CSequenceBaseTrack* first)
+{
+    std::vector<CSequenceBaseTrack*> tracks;
+    for (CSequenceBaseTrack* t = first; t != nullptr; t = t->next)
+        tracks.push_back(t);
+    return tracks;
+}
+
+PROPERTY(GetTracks)
+{
+    const std::vector<CSequenceBaseTrack*> tracks = TrackList(Seq(self)->tracks);
+    SeqProp_OutList(result, argc, args, static_cast<int32_t>(tracks.size()), [&tracks](int32_t i) { return tracks[i]; },
+                    kIndexRangeError);
+}
+
+// Each track becomes the new first one, so the list ends in reverse order.
+PROPERTY(SetTracks)
+{
+    (void)result;
+    int32_t index = 0;
+    if (SeqProp_SetterIndexed(argc, args, &index))
+    {
+        ReportError("Can't currently set an individual element of the tracks property");
+        return;
+    }
+    RefDynamicArrayOfRValue* array = SeqProp_ArrayOf(&args[0]);
+    if (array == nullptr)
+        return;
+    for (int32_t i = 0; i < array->Length(); ++i)
+        if (!SeqProp_IsObjectOfKind(array->ElementAt(i), OBJECT_KIND_SEQUENCE_TRACK))
+        {
+            ReportError("Entry %d in array passed to tracks property is not a track", i);
+            return;
+        }
+    CSequence* sequence = Seq(self);
+    sequence->tracks = nullptr;
+    sequence->lastTrack = nullptr;
+    for (int32_t i = 0; i < array->Length(); ++i)
+        sequence->AddTrack(static_cast<CSequenceBaseTrack*>(array->ElementAt(i)->pObj));
+}
+
+PROPERTY(GetInstanceSequence)
+{
+    if (SeqProp_RefuseIndex(argc, args, 0))
+        return;
+    if (CSequence* sequence = Inst(self)->Sequence())
+        SeqProp_OutObject(result, sequence);
+    else
+        RValue_FromInt(&result, Inst(self)->sequence);
+}
+
+// Refusals are console lines, not script errors.
+PROPERTY(SetInstanceSequence)
+{
+    (void)result;
+    if (SeqProp_RefuseIndex(argc, args, 1))
+        return;
+    const RValue* value = &args[0];
+    int32_t slot;
+    if (RValue_GetKind(value) == VALUE_OBJECT)
+    {
+        if (value->pObj == nullptr)
+        {
+            g_pMainConsole->Output("sequence property - invalid sequence specified\n");
+            return;
+        }
+        if (value->pObj->m_objectKind != OBJECT_KIND_SEQUENCE)
+        {
+            g_pMainConsole->Output("sequence property - specified object is not a sequence\n");
+            return;
+        }
+        slot = static_cast<CSequence*>(value->pObj)->index;
+    }
+    else
+    {
+        slot = RValue_ToInt32(value);
+        if (SequenceManager::GetSequence(slot) == nullptr)
+        {
+            g_pMainConsole->Output("sequence property - specified sequence does not exist\n");
+            return;
+        }
+    }
+    CSequenceInstance* instance = Inst(self);
+    instance->sequence = slot;
+    GC_WriteBarrier(instance, instance->Sequence());
+    g_pMainConsole->Output("setting sequence ID %d!!!\n", RValue_ToInt32(value));
+}
+
+// Below 0 (and non-numbers) give 0; past the sequence's end its length.
+NUMBER_PROPERTY(GetHeadPosition, SetHeadPosition, Inst, headPosition, {
+    const double v = RValue_ToReal(value);
+    float head = v > 0.0 ? static_cast<float>(v) : 0.0f;
+    if (const CSequence* sequence = owner->Sequence(); sequence != nullptr && head > sequence->length)
+        head = sequence->length;
+    owner->headPosition = head;
+    owner->lastHeadPosition = head;
+})
+NUMBER_PROPERTY(GetHeadDirection, SetHeadDirection, Inst, headDirection, {
+    const double v = RValue_ToReal(value);
+    if (v > 0.0)
+        owner->headDirection = 1.0f;
+    else if (v < 0.0)
+        owner->headDirection = -1.0f;
+})
+NUMBER_PROPERTY(GetSpeedScale, SetSpeedScale, Inst, speedScale, owner->speedScale = ToFloat(value))
+NUMBER_PROPERTY(GetInstanceVolume, SetInstanceVolume, Inst, volume, {
+    const float volume = ToFloat(value);
+    owner->volume = volume > 0.0f ? volume : 0.0f;
+})
+
+// A read-only number property.
+#define READ_PROPERTY(getName, expr)                                                                               \
+    PROPERTY(getName)                                                                                              \
+    {                                                                                                              \
+        if (!SeqProp_RefuseIndex(argc, args, 0))                                                                   \
+            RValue_FromReal(&result, static_cast<double>(expr));                                                   \
+    }
+
+READ_PROPERTY(GetPaused, Inst(self)->paused ? 1 : 0)
+READ_PROPERTY(GetFinished, Inst(self)->finished ? 1 : 0)
+READ_PROPERTY(GetAsyncLoad, g_AsyncMapId)
+READ_PROPERTY(GetEventData, g_EventDataMapId)
+
+PROPERTY(GetActiveTracks)
+{
+    std::vector<TrackEvalNode*> nodes;
+    for (TrackEvalNode* node = Inst(self)->activeTracks; node != nullptr; node = node->next)
+        nodes.push_back(node);
+    SeqProp_OutList(result, argc, args, static_cast<int32_t>(nodes.size()), [&nodes](int32_t i) { return nodes[i]; },
+                    kIndexRangeError);
+}
+
+bool ShowsInstance(const CLayerElement* element, const CSequenceInstance* instance)
+{
+    return element != nullptr && element->type == LAYER_ELEMENT_SEQUENCE &&
+           static_cast<const CLayerSequenceElement*>(element)->instanceId == instance->id;
+}
+
+// The cached element id while it still names an element that shows the
+// instance; else the first such element of the room's layers, cached.
+int32_t ElementIdOf(CSequenceInstance* instance)
+{
+    CRoom* room = Run_CurrentRoom;
+    if (room == nullptr)
+        return instance->elementID = -1;
+    if (instance->elementID != -1 && ShowsInstance(Layer_FindElement(room, instance->elementID, nullptr), instance))
+        return instance->elementID;
+    for (const CLayer* layer = room->m_layers.head; layer != nullptr; layer = layer->next)
+        for (const CLayerElement* e = layer->elements.head; e != nullptr; e = e->next)
+            if (ShowsInstance(e, instance))
+                return instance->elementID = e->id;
+    return instance->elementID = -1;
+}
+
+READ_PROPERTY(GetElementId, ElementIdOf(Inst(self)))
+
+const BuiltinStructAccessor kSequenceProperties[] = {
+    {"name", GetName, SetName},
+    {"loopmode", GetLoopmode, SetLoopmode},
+    {"playbackSpeed", GetPlaybackSpeed, SetPlaybackSpeed},
+    {"playbackSpeedType", GetPlaybackSpeedType, SetPlaybackSpeedType},
+    {"length", GetLength, SetLength},
+    {"xorigin", GetXorigin, SetXorigin},
+    {"yorigin", GetYorigin, SetYorigin},
+    {"volume", GetVolume, SetVolume},
+    {"messageEventKeyframes", GetMessageKeyframes, SetMessageKeyframes},
+    {"momentKeyframes", GetMomentKeyframes, SetMomentKeyframes},
+    {"tracks", GetTracks, SetTracks},
+};
+
+const BuiltinStructAccessor kInstanceProperties[] = {
+    {"sequence", GetInstanceSequence, SetInstanceSequence},
+    {"headPosition", GetHeadPosition, SetHeadPosition},
+    {"headDirection", GetHeadDirection, SetHeadDirection},
+    {"speedScale", GetSpeedScale, SetSpeedScale},
+    {"volume", GetInstanceVolume, SetInstanceVolume},
+    {"paused", GetPaused, nullptr},
+    {"finished", GetFinished, nullptr},
+    {"activeTracks", GetActiveTracks, nullptr},
+    {"elementID", GetElementId, nullptr},
+    {"async_load", GetAsyncLoad, nullptr},
+    {"event_data", GetEventData, nullptr},
+};
+} // namespace
+
+std::span<const BuiltinStructAccessor> Sequence_Properties()
+{
+    return kSequenceProperties;
+}
+
+std::span<const BuiltinStructAccessor> SequenceInstance_Properties()
+{
+    return kInstanceProperties;
+}
+
+bool KeyframeStore_AssignKeyframes(IKeyframeStore* store, const RValue* value)
+{
+    RefDynamicArrayOfRValue* array = SeqProp_ArrayOf(value);
+    if (array == nullptr)
+        return false;
+    const int32_t count = array->Length();
+    for (int32_t i = 0; i < count; ++i)
+        if (!SeqProp_IsObjectOfKind(array->ElementAt(i), OBJECT_KIND_KEYFRAME))
+        {
+            ReportError("Invalid value found in keyframe array passed to keyframes property");
+            return false;
+        }
+    if (store->capacity < count)
+    {
+        int32_t capacity = 1;
+        while (capacity < count)
+            capacity *= 2;
+        MemoryManager::ReAllocInto(&store->keys, sizeof(KeyframeBase*) * static_cast<uint64_t>(capacity), __FILE__,
+                                   __LINE__);
+        store->capacity = capacity;
+    }
+    for (int32_t i = 0; i < count; ++i)
+    {
+        store->keys[i] = static_cast<KeyframeBase*>(array->ElementAt(i)->pObj);
+        GC_WriteBarrier(store, store->keys[i]);
+    }
+    store->count = count;
+    return true;
+}
