@@ -100,15 +100,19 @@ bool WaitAmbush(GameFunction& f)
     return true;
 }
 
-void Stand(GameFunction& f, const GameString& attack)
+void Stand(GameFunction& f, const GameString& attack, ReachAction prepare)
 {
     auto& me = f.me;
     f.Line(30); f.CallValue(me[g_var_player_dir]);
     f.Line(31); me[g_var_act_time] -= 1;
     f.Line(32); if (me[g_var_act_time] > 0) return;
     f.Line(33); if (me[g_var_tag]) {
-        f.Line(34); if (me[g_var_ax] <= me[g_var_atk_dis] && me[g_var_ay] <= me[g_var_aydis]) Switch(f, attack);
-        else f.CallValue(me[g_var_walk]);
+        f.Line(34); if (me[g_var_ax] <= me[g_var_atk_dis] && me[g_var_ay] <= me[g_var_aydis]) {
+            if (prepare != nullptr) prepare(f);
+            Switch(f, attack);
+        } else {
+            f.CallValue(me[g_var_walk]);
+        }
     } else {
         f.Line(37); f.CallValue(me[g_var_find_tag]);
         f.Line(38); me[g_var_act_time] = me[g_var_stand_tm];
@@ -183,12 +187,13 @@ bool Walk2(GameFunction& f, WalkHook hook)
     return false;
 }
 
-void Move(GameFunction& f, bool depthFromY)
+bool Move(GameFunction& f, bool depthFromY)
 {
     auto& me = f.me;
-    f.Line(92); f.Script(tsl_Script_move_x);
+    f.Line(92); const bool walled = static_cast<bool>(f.Script(tsl_Script_move_x));
     f.Line(93); f.Script(tsl_Script_move_y);
     f.Line(94); me[g_var_depth] = depthFromY ? -me[g_var_y] : -me[g_var_by];
+    return walled;
 }
 
 bool Land(GameFunction& f, const GameString& state, const GameString& next, bool dropHitbox)
@@ -203,14 +208,31 @@ bool Land(GameFunction& f, const GameString& state, const GameString& next, bool
     return true;
 }
 
-void Draw(GameFunction& f, double offset2, double offset3, double offset4)
+namespace {
+
+template <class OffsetOf>
+void DrawFrame(GameFunction& f, const OffsetOf& offsetOf)
 {
     auto& me = f.me;
     f.Line(1); if (me[g_var_anim] == kDie && f.Script(tsl_Script_less_time, 2, 1)) return;
     f.Line(2); f.Script(tsl_Script_draw_shadow);
     f.Line(3); const GameValue frame = f.Call(g_fn_round, me[g_var_image_index]);
-    f.Line(4); const double offset = frame == 2 ? offset2 : frame == 3 ? offset3 : frame == 4 ? offset4 : 0;
-    f.Line(5); f.Script(tsl_Script_draw_spr, me[g_var_sprite_index], frame, me[g_var_x] + me[g_var_image_xscale] * offset, me[g_var_y], me[g_var_image_xscale], me[g_var_image_yscale]);
+    f.Line(4); const FrameOffset offset = offsetOf(frame.Real());
+    f.Line(5); f.Script(tsl_Script_draw_spr, me[g_var_sprite_index], frame, me[g_var_x] + me[g_var_image_xscale] * offset.x, me[g_var_y] + offset.y, me[g_var_image_xscale], me[g_var_image_yscale]);
+}
+
+} // namespace
+
+void Draw(GameFunction& f, double offset2, double offset3, double offset4)
+{
+    DrawFrame(f, [&](double frame) {
+        return FrameOffset{frame == 2 ? offset2 : frame == 3 ? offset3 : frame == 4 ? offset4 : 0, 0};
+    });
+}
+
+void DrawOffset(GameFunction& f, FrameOffsets offsetOf)
+{
+    DrawFrame(f, offsetOf);
 }
 
 void WalkStart(GameFunction& f)

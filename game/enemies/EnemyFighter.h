@@ -39,15 +39,16 @@ void WaitRaised(GameFunction& f, const GameString& next);
 // the enemy fall on it from 100 pixels above; true when it dropped (the
 // step ends without moving).
 bool WaitAmbush(GameFunction& f);
-// "stand": face the target, and when the pause is over attack it in reach
-// or walk at it; without a target look for one and pause again.
-void Stand(GameFunction& f, const GameString& attack);
-
 // A test a family makes once the walker faces its target; true when it
 // switched state and the step ends there.
 using WalkHook = bool (*)(GameFunction& f);
 // What a walker in reach on both axes does.
 using ReachAction = void (*)(GameFunction& f);
+
+// "stand": face the target, and when the pause is over attack it in reach
+// (after the family's preparation, if any) or walk at it; without a target
+// look for one and pause again.
+void Stand(GameFunction& f, const GameString& attack, ReachAction prepare = nullptr);
 
 // "walk": the straight approach by distance bands. Returns true when a hook
 // ended the step.
@@ -57,8 +58,9 @@ bool Walk(GameFunction& f, WalkHook hook = nullptr, ReachAction inReach = nullpt
 bool Walk2(GameFunction& f, WalkHook hook = nullptr);
 
 // The closing movement of every ground step; depth follows the depth line
-// or, for the families drawn by their feet, y.
-void Move(GameFunction& f, bool depthFromY = false);
+// or, for the families drawn by their feet, y. True when a wall stopped the
+// move along x.
+bool Move(GameFunction& f, bool depthFromY = false);
 
 // The landing of a family's own falling state: true when anim is state (the
 // step is done); on landing the hitbox goes if asked and next follows.
@@ -67,6 +69,17 @@ bool Land(GameFunction& f, const GameString& state, const GameString& next, bool
 // A dying enemy blinks every other step; frames 2 to 4 (the knocked-down
 // and lying drawings) are shifted against the facing by their offsets.
 void Draw(GameFunction& f, double offset2, double offset3, double offset4 = 0);
+
+// Where a family draws a frame, against the facing on x and down on y.
+struct FrameOffset
+{
+    double x = 0;
+    double y = 0;
+};
+using FrameOffsets = FrameOffset (*)(double frame);
+// The blinking death and the shadow of Draw, with a family's own offsets
+// on both axes.
+void DrawOffset(GameFunction& f, FrameOffsets offsetOf);
 
 // The bodies of the walk timers and of a start that stops the enemy.
 void WalkStart(GameFunction& f);

@@ -17,6 +17,7 @@ const GameString kVeyl("Veyl");
 const GameString kVoskarJr("Voskar Jr.");
 const GameString kFVoskar("F.Voskar");
 const GameString kSVoskar("S.Voskar");
+const GameString kGorran("Gorran");
 
 struct StatVariant
 {
@@ -30,6 +31,7 @@ struct StatVariant
     double walkY;
     double guardRate;
     double mask;
+    double item = kKeep;
 };
 
 constexpr StatVariant kVariants[] = {
@@ -46,6 +48,9 @@ constexpr StatVariant kVariants[] = {
     {OBJ_o_enemy03b, &kVoskarJr, kKeep, 66, kKeep, kKeep, kKeep, kKeep, kKeep, kKeep},
     {OBJ_o_enemy03c, &kFVoskar, kKeep, 140, 14, 20, 1, 0.8, kKeep, kKeep},
     {OBJ_o_enemy03e, &kSVoskar, kKeep, 146, 14, 16, 1, 0.8, kKeep, kKeep},
+    // object          name       head   hp   ap     stand  walk x walk y guard  mask   item
+    {OBJ_o_enemy04b, &kGorran, kKeep, 140, kKeep, kKeep, kKeep, kKeep, kKeep, kKeep, OBJ_o_item05a},
+    {OBJ_o_enemy04c, &kGorran, kKeep, 130, kKeep, kKeep, kKeep, kKeep, kKeep, kKeep, OBJ_o_item06a},
 };
 
 const StatVariant* RowOf(int32_t object)
@@ -84,4 +89,5 @@ void EnemyStatVariant_Create(int32_t code, ZqObjectBase* self, ZqObjectBase* oth
     }
     f.Line(10); SetIfGiven(me[g_var_guard_rate], row.guardRate);
     f.Line(11); if (row.mask != kKeep) f.Script(tsl_Script_set_mask, row.mask);
+    f.Line(12); SetIfGiven(me[g_var_item], row.item);
 }

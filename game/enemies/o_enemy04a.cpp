@@ -1,88 +1,385 @@
-// Events of o_enemy04a and the methods they declare.
-#include "game/enemies/Enemies_Code.h"
+// Events of o_enemy04a and the methods they declare: "Scrag", the family
+// 04 fighter. It punches in combos that go on only while they land, backs
+// off to charge with a dash punch, loops round the hero, and dives on the
+// spot where the hero stood with a chance that grows as it is beaten down.
+#include "game/enemies/EnemyFighter.h"
 
-void tsl_Object_o_enemy04a_Create_0(ZqObjectBase*, ZqObjectBase*) {}
+using namespace EnemyFighter;
 
-RValue* tsl_Script_walk_tsl_Object_o_enemy04a_Create_0(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+namespace {
+
+const GameString kName("Scrag");
+const GameString kCome("come");
+const GameString kBack("back");
+const GameString kPunch2("punch2");
+const GameString kSquat2("squat2");
+const GameString kJump("jump");
+const GameString kAirkick("airkick");
+const GameString kDiaup("diaup");
+
+// Below this draw of random(100) a walker in reach stands, and a chosen
+// walk goes straight rather than round.
+constexpr double kStraightDraw = 70;
+// The jump readiness: its top, what a hit in the air and a knock-down add
+// and what a jump spends.
+constexpr double kJumpReadyTop = 40;
+constexpr double kJumpReadyHit = 2;
+constexpr double kJumpReadyLie = 5;
+constexpr double kJumpReadyJump = 25;
+// The dive starts and ends this far above the depth line.
+constexpr double kDiveHeight = 160;
+// The dash punch starts in this band beyond atk_dis2.
+constexpr double kDashBand = 8;
+// Hits stay ignored this long after getting up or walking in.
+constexpr double kGraceSteps = 30;
+constexpr int32_t kHitSound = 20;
+constexpr int32_t kJumpSound = 22;
+constexpr int32_t kHitboxSprite = 43;
+
+void ComboReset(GameFunction& f)
 {
-    return GameCall_Undefined(result);
+    f.me[g_var_cnum] = 0;
 }
 
-RValue* tsl_Script_defend_action_tsl_Object_o_enemy04a_Create_0(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+void StandOrBack(GameFunction& f)
 {
-    return GameCall_Undefined(result);
+    f.Line(40); f.Script(tsl_Script_anim_switch, Random(f, 100) < kStraightDraw ? kStand : kBack);
 }
 
-void tsl_Object_o_enemy04a_Step_0(ZqObjectBase*, ZqObjectBase*) {}
-
-void tsl_Object_o_enemy04a_Other_10(ZqObjectBase*, ZqObjectBase*) {}
-
-RValue* tsl_Script_punch_update_tsl_Object_o_enemy04a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+// A countdown of the state: true on the step it runs out.
+bool TimeUp(GameFunction& f)
 {
-    return GameCall_Undefined(result);
+    auto& me = f.me;
+    me[g_var_act_time] -= 1;
+    return me[g_var_act_time] <= 0;
 }
 
-RValue* tsl_Script_lie_update_tsl_Object_o_enemy04a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+void Come(GameFunction& f)
 {
-    return GameCall_Undefined(result);
+    auto& me = f.me;
+    f.Line(12); if (!TimeUp(f)) return;
+    f.Line(13); me[g_var_miss] = 0;
+    f.Line(14); me[g_var_miss_time] = global[g_var_time] + kGraceSteps;
+    f.Line(15); f.CallValue(me[g_var_find_tag]);
+    f.Line(16); if (me[g_var_tag]) f.CallValue(me[g_var_walk]);
 }
 
-RValue* tsl_Script_squat_update_tsl_Object_o_enemy04a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+// Keeps the dash distance: away inside atk_dis2, closer beyond the band,
+// in depth towards the hero's line, and on it inside the band the dash.
+void Back(GameFunction& f)
 {
-    return GameCall_Undefined(result);
+    auto& me = f.me;
+    f.Line(50); if (!me[g_var_tag]) {
+        f.Script(tsl_Script_anim_switch, kStand);
+        return;
+    }
+    f.Line(51); if (TimeUp(f)) {
+        f.Script(tsl_Script_anim_switch_keep, kWalk);
+        return;
+    }
+    f.Line(52); f.CallValue(me[g_var_player_dir]);
+    f.Line(53); const bool level = me[g_var_ay] <= me[g_var_aydis];
+    f.Line(54); if (me[g_var_ax] >= me[g_var_atk_dis2] && me[g_var_ax] <= me[g_var_atk_dis2] + kDashBand) {
+        f.Line(55); if (level) {
+            f.Script(tsl_Script_anim_switch, kPunch2);
+            return;
+        }
+        f.Line(56); me[g_var_xspd] = 0;
+        f.Line(57); me[g_var_yspd] = me[g_var_dy] * me[g_var_back_yspd];
+        return;
+    }
+    f.Line(58); const GameValue way = me[g_var_ax] < me[g_var_atk_dis2] ? -me[g_var_image_xscale] : me[g_var_image_xscale];
+    f.Line(59); if (level) {
+        f.Line(60); me[g_var_xspd] = me[g_var_back_xspd] * way;
+        f.Line(61); me[g_var_yspd] = 0;
+    } else {
+        f.Line(63); me[g_var_xspd] = me[g_var_back_xspd2] * way;
+        f.Line(64); me[g_var_yspd] = me[g_var_dy] * me[g_var_back_yspd2];
+    }
 }
 
-RValue* tsl_Script_come_start_tsl_Object_o_enemy04a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+void DashEnds(GameFunction& f)
 {
-    return GameCall_Undefined(result);
+    f.Line(70); if (!TimeUp(f)) return;
+    f.Line(71); f.Script(tsl_Script_deact_hitbox);
+    f.Line(72); f.Script(tsl_Script_anim_switch, kStand);
 }
 
-RValue* tsl_Script_walk_start_tsl_Object_o_enemy04a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+FrameOffset OffsetOf(double frame)
 {
-    return GameCall_Undefined(result);
+    if (frame == 2) return {-9, 3};
+    if (frame == 3) return {-9, 2};
+    if (frame == 4) return {-2, 0};
+    if (frame >= 10 && frame <= 12) return {3, 0};
+    return {};
 }
 
-RValue* tsl_Script_walk2_start_tsl_Object_o_enemy04a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+} // namespace
+
+void tsl_Object_o_enemy04a_Create_0(ZqObjectBase* self, ZqObjectBase* other)
 {
-    return GameCall_Undefined(result);
+    GameFunction f(CODE_Object_o_enemy04a_Create_0, self, other);
+    auto& me = f.me;
+    f.Line(1); f.Call(g_fn_event_inherited);
+    f.Line(2); f.Script(tsl_Script_set_mask, 87);
+    f.Line(3); me[g_var_head] = 18;
+    f.Line(4); me[g_var_name] = kName;
+    f.Line(5); f.CallValue(me[g_var_set_hp], 250);
+    f.Line(6); me[g_var_walk_xspd] = 1.2;
+    f.Line(7); me[g_var_walk_yspd] = 1;
+    f.Line(8); me[g_var_walk_xspd2] = me[g_var_walk_xspd] * 0.8;
+    f.Line(9); me[g_var_walk_yspd2] = me[g_var_walk_yspd] * 0.8;
+    f.Line(10); me[g_var_back_xspd] = 1.5;
+    f.Line(11); me[g_var_back_yspd] = 1.2;
+    f.Line(12); me[g_var_back_xspd2] = me[g_var_back_xspd] * 0.8;
+    f.Line(13); me[g_var_back_yspd2] = me[g_var_back_yspd] * 0.8;
+    f.Line(14); me[g_var_stand_tm] = 15;
+    f.Line(15); me[g_var_walk_tm] = 150;
+    f.Line(16); me[g_var_atk_dis] = 30;
+    f.Line(17); me[g_var_atk_dis2] = 64;
+    f.Line(18); me[g_var_ap] = 10;
+    f.Line(19); me[g_var_cnum] = 0;
+    f.Line(20); me[g_var_jumprd] = 0;
+    f.Line(21); f.Call(g_fn_event_user, 0);
+    f.Line(22); f.Call(g_fn_event_user, 1);
+    f.Line(23); me[g_var_walk] = f.Method(CODE_Script_walk_tsl_Object_o_enemy04a_Create_0);
+    f.Line(30); me[g_var_defend_action] = f.Method(CODE_Script_defend_action_tsl_Object_o_enemy04a_Create_0);
 }
 
-RValue* tsl_Script_back_start_tsl_Object_o_enemy04a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+// One draw decides: in view, below jumprd the dive; then below 70 the
+// straight walk, else the loop round the hero.
+RValue* tsl_Script_walk_tsl_Object_o_enemy04a_Create_0(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    GameFunction f(CODE_Script_walk_tsl_Object_o_enemy04a_Create_0, self, other, result, argc, argv);
+    auto& me = f.me;
+    f.Line(24); const GameValue draw = Random(f, 100);
+    f.Line(25); if (me[g_var_jumprd] > 0 && f.Script(tsl_Script_in_view, 4) && draw < me[g_var_jumprd]) {
+        f.Line(26); f.Script(tsl_Script_anim_switch, kSquat2);
+        f.Line(27); return f.Return();
+    }
+    f.Line(28); f.Script(tsl_Script_anim_switch, draw < kStraightDraw ? kWalk : kWalk2);
+    return f.Return();
 }
 
-RValue* tsl_Script_punch_start_tsl_Object_o_enemy04a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+// It never blocks; a hit while it flies knocked up makes the dive likelier.
+RValue* tsl_Script_defend_action_tsl_Object_o_enemy04a_Create_0(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    GameFunction f(CODE_Script_defend_action_tsl_Object_o_enemy04a_Create_0, self, other, result, argc, argv);
+    auto& me = f.me;
+    f.Line(31); if (me[g_var_anim] == kDiaup) me[g_var_jumprd] = Math_Min(me[g_var_jumprd] + kJumpReadyHit, kJumpReadyTop);
+    f.Line(32); return f.Return(0);
 }
 
-RValue* tsl_Script_squat2_start_tsl_Object_o_enemy04a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+void tsl_Object_o_enemy04a_Step_0(ZqObjectBase* self, ZqObjectBase* other)
 {
-    return GameCall_Undefined(result);
+    GameFunction f(CODE_Object_o_enemy04a_Step_0, self, other);
+    f.Line(1); f.Call(g_fn_event_inherited);
 }
 
-RValue* tsl_Script_squat2_update_tsl_Object_o_enemy04a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+void tsl_Object_o_enemy04a_Other_10(ZqObjectBase* self, ZqObjectBase* other)
 {
-    return GameCall_Undefined(result);
+    GameFunction f(CODE_Object_o_enemy04a_Other_10, self, other);
+    auto& me = f.me;
+    f.Line(1); f.Call(g_fn_event_inherited);
+    f.Line(2); me[g_var_lie_update] = f.Method(CODE_Script_lie_update_tsl_Object_o_enemy04a_Other_10);
+    f.Line(6); me[g_var_squat_update] = f.Method(CODE_Script_squat_update_tsl_Object_o_enemy04a_Other_10);
+    f.Line(22); me[g_var_come_start] = f.Method(CODE_Script_come_start_tsl_Object_o_enemy04a_Other_10);
+    f.Line(29); me[g_var_walk_start] = f.Method(CODE_Script_walk_start_tsl_Object_o_enemy04a_Other_10);
+    f.Line(32); me[g_var_walk2_start] = f.Method(CODE_Script_walk2_start_tsl_Object_o_enemy04a_Other_10);
+    f.Line(36); me[g_var_back_start] = f.Method(CODE_Script_back_start_tsl_Object_o_enemy04a_Other_10);
+    f.Line(39); me[g_var_punch_start] = f.Method(CODE_Script_punch_start_tsl_Object_o_enemy04a_Other_10);
+    f.Line(43); me[g_var_punch_update] = f.Method(CODE_Script_punch_update_tsl_Object_o_enemy04a_Other_10);
+    f.Line(63); me[g_var_squat2_start] = f.Method(CODE_Script_squat2_start_tsl_Object_o_enemy04a_Other_10);
+    f.Line(69); me[g_var_squat2_update] = f.Method(CODE_Script_squat2_update_tsl_Object_o_enemy04a_Other_10);
+    f.Line(79); me[g_var_airkick_start] = f.Method(CODE_Script_airkick_start_tsl_Object_o_enemy04a_Other_10);
+    f.Line(87); me[g_var_punch2_start] = f.Method(CODE_Script_punch2_start_tsl_Object_o_enemy04a_Other_10);
+    f.Line(93); me[g_var_down_start] = f.Method(CODE_Script_down_start_tsl_Object_o_enemy04a_Other_10);
 }
 
-RValue* tsl_Script_airkick_start_tsl_Object_o_enemy04a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+// Two punches more follow the first only while each lands; the fourth
+// knocks down. A miss with the hero still in reach starts a fresh combo.
+RValue* tsl_Script_punch_update_tsl_Object_o_enemy04a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    GameFunction f(CODE_Script_punch_update_tsl_Object_o_enemy04a_Other_10, self, other, result, argc, argv);
+    auto& me = f.me;
+    const GameArgument frame = f.Arg(0);
+    f.Line(44); if (frame == 2) {
+        f.Line(45); me[g_var_hit] = 0;
+        f.Line(46); if (me[g_var_cnum] < 3) f.Script(tsl_Script_act_hitbox, 11, -25, kHitboxSprite, me[g_var_ap], kHitSound, 0, me[g_var_aydis], 1);
+        else { f.Line(47); f.Script(tsl_Script_act_hitbox, 11, -25, kHitboxSprite, me[g_var_ap] + 4, kHitSound, 1, me[g_var_aydis], 1); }
+    } else if (frame == 3) {
+        f.Line(49); f.Script(tsl_Script_deact_hitbox);
+    } else if (frame == 0) {
+        f.Line(51); if (!me[g_var_tag] || me[g_var_cnum] >= 3) {
+            f.Script(tsl_Script_anim_switch, kStand);
+            return f.Return();
+        }
+        f.Line(53); f.CallValue(me[g_var_player_dir]);
+        f.Line(54); if (me[g_var_hit]) {
+            f.Line(55); me[g_var_cnum] += 1;
+            f.Line(56); f.Script(tsl_Script_anim_restart);
+        } else if (me[g_var_ax] <= me[g_var_atk_dis] && me[g_var_ay] <= me[g_var_aydis]) {
+            f.Line(58); me[g_var_cnum] = 0;
+            f.Line(59); f.Script(tsl_Script_anim_restart);
+        } else {
+            f.Line(61); f.CallValue(me[g_var_walk]);
+        }
+    }
+    return f.Return();
 }
 
-RValue* tsl_Script_punch2_start_tsl_Object_o_enemy04a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script_lie_update_tsl_Object_o_enemy04a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    GameFunction f(CODE_Script_lie_update_tsl_Object_o_enemy04a_Other_10, self, other, result, argc, argv);
+    auto& me = f.me;
+    f.Line(3); me[g_var_jumprd] = Math_Min(me[g_var_jumprd] + kJumpReadyLie, kJumpReadyTop);
+    f.Line(4); f.Script(tsl_Script_anim_switch, kSquat);
+    return f.Return();
 }
 
-RValue* tsl_Script_down_start_tsl_Object_o_enemy04a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+// Getting up: a grace of 30 steps, and a hero in reach is punched at once.
+RValue* tsl_Script_squat_update_tsl_Object_o_enemy04a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    GameFunction f(CODE_Script_squat_update_tsl_Object_o_enemy04a_Other_10, self, other, result, argc, argv);
+    auto& me = f.me;
+    f.Line(7); me[g_var_miss] = 0;
+    f.Line(8); me[g_var_miss_time] = global[g_var_time] + kGraceSteps;
+    f.Line(9); if (!me[g_var_tag]) f.CallValue(me[g_var_find_tag]);
+    f.Line(10); if (me[g_var_tag]) {
+        f.Line(11); if (me[g_var_ax] <= me[g_var_atk_dis] && me[g_var_ay] <= me[g_var_aydis]) {
+            f.Line(12); me[g_var_cnum] = 0;
+            f.Line(13); f.CallValue(me[g_var_player_dir]);
+            f.Line(14); f.Script(tsl_Script_anim_switch, kPunch);
+        } else {
+            f.Line(16); f.CallValue(me[g_var_walk]);
+        }
+    } else {
+        f.Line(19); f.Script(tsl_Script_anim_switch, kStand);
+    }
+    return f.Return();
 }
 
-void tsl_Object_o_enemy04a_Other_11(ZqObjectBase*, ZqObjectBase*) {}
+// The walk-in from the right edge, untouchable while it lasts.
+RValue* tsl_Script_come_start_tsl_Object_o_enemy04a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+{
+    GameFunction f(CODE_Script_come_start_tsl_Object_o_enemy04a_Other_10, self, other, result, argc, argv);
+    auto& me = f.me;
+    f.Line(23); me[g_var_visible] = true;
+    f.Line(24); me[g_var_miss] = 1;
+    f.Line(25); me[g_var_image_xscale] = -1;
+    f.Line(26); me[g_var_xspd] = -2;
+    f.Line(27); me[g_var_act_time] = 80;
+    return f.Return();
+}
+
+RValue* tsl_Script_walk_start_tsl_Object_o_enemy04a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+{
+    GameFunction f(CODE_Script_walk_start_tsl_Object_o_enemy04a_Other_10, self, other, result, argc, argv);
+    WalkStart(f);
+    return f.Return();
+}
+
+RValue* tsl_Script_walk2_start_tsl_Object_o_enemy04a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+{
+    GameFunction f(CODE_Script_walk2_start_tsl_Object_o_enemy04a_Other_10, self, other, result, argc, argv);
+    Walk2Start(f);
+    return f.Return();
+}
+
+RValue* tsl_Script_back_start_tsl_Object_o_enemy04a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+{
+    GameFunction f(CODE_Script_back_start_tsl_Object_o_enemy04a_Other_10, self, other, result, argc, argv);
+    auto& me = f.me;
+    f.Line(37); me[g_var_act_time] = 180;
+    return f.Return();
+}
+
+RValue* tsl_Script_punch_start_tsl_Object_o_enemy04a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+{
+    GameFunction f(CODE_Script_punch_start_tsl_Object_o_enemy04a_Other_10, self, other, result, argc, argv);
+    Halt(f);
+    return f.Return();
+}
+
+// The crouch before the dive: untouchable, and the jump spends readiness.
+RValue* tsl_Script_squat2_start_tsl_Object_o_enemy04a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+{
+    GameFunction f(CODE_Script_squat2_start_tsl_Object_o_enemy04a_Other_10, self, other, result, argc, argv);
+    auto& me = f.me;
+    f.Line(64); me[g_var_miss] = 1;
+    f.Line(65); Halt(f);
+    f.Line(67); me[g_var_jumprd] = Math_Max(me[g_var_jumprd] - kJumpReadyJump, 0);
+    return f.Return();
+}
+
+// The leap remembers where the hero stands; the dive comes down there.
+RValue* tsl_Script_squat2_update_tsl_Object_o_enemy04a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+{
+    GameFunction f(CODE_Script_squat2_update_tsl_Object_o_enemy04a_Other_10, self, other, result, argc, argv);
+    auto& me = f.me;
+    f.Line(70); if (!me[g_var_tag]) {
+        f.Line(77); f.Script(tsl_Script_anim_switch, kStand);
+        return f.Return();
+    }
+    f.Line(71); me[g_var_tx] = me[g_var_tag][g_var_x];
+    f.Line(72); me[g_var_ty] = me[g_var_tag][g_var_by];
+    f.Line(73); me[g_var_yspd] = -10;
+    f.Line(74); f.Script(tsl_Script_play_sound, kJumpSound, 2);
+    f.Line(75); f.Script(tsl_Script_anim_switch, kJump);
+    return f.Return();
+}
+
+RValue* tsl_Script_airkick_start_tsl_Object_o_enemy04a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+{
+    GameFunction f(CODE_Script_airkick_start_tsl_Object_o_enemy04a_Other_10, self, other, result, argc, argv);
+    auto& me = f.me;
+    f.Line(80); me[g_var_yspd] = 7;
+    f.Line(81); me[g_var_by] = me[g_var_ty];
+    f.Line(82); me[g_var_x] = me[g_var_tx];
+    f.Line(83); me[g_var_y] = me[g_var_by] - kDiveHeight;
+    f.Line(84); me[g_var_depth] = -me[g_var_by];
+    f.Line(85); f.Script(tsl_Script_act_hitbox, 4, -14, kHitboxSprite, me[g_var_ap] + 6, kHitSound, 1, me[g_var_aydis] + 2, 1);
+    return f.Return();
+}
+
+RValue* tsl_Script_punch2_start_tsl_Object_o_enemy04a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+{
+    GameFunction f(CODE_Script_punch2_start_tsl_Object_o_enemy04a_Other_10, self, other, result, argc, argv);
+    auto& me = f.me;
+    f.Line(88); me[g_var_xspd] = me[g_var_image_xscale] * 1.8;
+    f.Line(89); me[g_var_yspd] = 0;
+    f.Line(90); me[g_var_act_time] = 50;
+    f.Line(91); f.Script(tsl_Script_act_hitbox, 11, -25, kHitboxSprite, me[g_var_ap] + 4, kHitSound, 1, me[g_var_aydis] + 2, 1);
+    return f.Return();
+}
+
+RValue* tsl_Script_down_start_tsl_Object_o_enemy04a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+{
+    GameFunction f(CODE_Script_down_start_tsl_Object_o_enemy04a_Other_10, self, other, result, argc, argv);
+    auto& me = f.me;
+    f.Line(94); me[g_var_miss] = 0;
+    f.Line(95); me[g_var_visible] = true;
+    f.Line(96); f.CallValue(me[g_var_view_dir]);
+    f.Line(97); f.Script(tsl_Script_act_hitbox, 4, -14, kHitboxSprite, me[g_var_ap] + 4, kHitSound, 1, me[g_var_aydis] + 2, 1);
+    return f.Return();
+}
+
+void tsl_Object_o_enemy04a_Other_11(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_enemy04a_Other_11, self, other);
+    auto& me = f.me;
+    f.Line(1); f.Call(g_fn_event_inherited);
+    f.Line(2); f.Script(tsl_Script_anim_add, kCome, f.Struct(g_var____struct___270, CODE_Script____struct___270_tsl_Object_o_enemy04a_Other_11, {{g_var_event, 2}, {g_var_image, f.Array(6, 7, 8, 9)}, {g_var_time, f.Array(13, 26, 39, 52)}, {g_var_start, me[g_var_come_start]}}));
+    f.Line(3); f.Script(tsl_Script_anim_add, kWalk, f.Struct(g_var____struct___271, CODE_Script____struct___271_tsl_Object_o_enemy04a_Other_11, {{g_var_event, 2}, {g_var_image, f.Array(6, 7, 8, 9)}, {g_var_time, f.Array(13, 26, 39, 52)}, {g_var_start, me[g_var_walk_start]}}));
+    f.Line(4); f.Script(tsl_Script_anim_add, kWalk2, f.Struct(g_var____struct___272, CODE_Script____struct___272_tsl_Object_o_enemy04a_Other_11, {{g_var_event, 2}, {g_var_image, f.Array(6, 7, 8, 9)}, {g_var_time, f.Array(13, 26, 39, 52)}, {g_var_start, me[g_var_walk2_start]}}));
+    f.Line(5); f.Script(tsl_Script_anim_add, kBack, f.Struct(g_var____struct___273, CODE_Script____struct___273_tsl_Object_o_enemy04a_Other_11, {{g_var_event, 2}, {g_var_image, f.Array(6, 7, 8, 9)}, {g_var_time, f.Array(13, 26, 39, 52)}, {g_var_start, me[g_var_back_start]}}));
+    f.Line(6); f.Script(tsl_Script_anim_add, kPunch, f.Struct(g_var____struct___274, CODE_Script____struct___274_tsl_Object_o_enemy04a_Other_11, {{g_var_event, 2}, {g_var_image, f.Array(10, 11, 12, 11, 10)}, {g_var_time, f.Array(4, 8, 12, 16, 20)}, {g_var_start, me[g_var_punch_start]}, {g_var_update, me[g_var_punch_update]}}));
+    f.Line(7); f.Script(tsl_Script_anim_add, kSquat2, f.Struct(g_var____struct___275, CODE_Script____struct___275_tsl_Object_o_enemy04a_Other_11, {{g_var_event, 2}, {g_var_image, f.Array(5)}, {g_var_time, f.Array(20)}, {g_var_start, me[g_var_squat2_start]}, {g_var_update, me[g_var_squat2_update]}}));
+    f.Line(8); f.Script(tsl_Script_anim_add, kJump, f.Struct(g_var____struct___276, CODE_Script____struct___276_tsl_Object_o_enemy04a_Other_11, {{g_var_event, 3}, {g_var_image, f.Array(13)}}));
+    f.Line(9); f.Script(tsl_Script_anim_add, kAirkick, f.Struct(g_var____struct___277, CODE_Script____struct___277_tsl_Object_o_enemy04a_Other_11, {{g_var_event, 3}, {g_var_image, f.Array(14)}, {g_var_start, me[g_var_airkick_start]}}));
+    f.Line(10); f.Script(tsl_Script_anim_add, kPunch2, f.Struct(g_var____struct___278, CODE_Script____struct___278_tsl_Object_o_enemy04a_Other_11, {{g_var_event, 2}, {g_var_image, f.Array(10, 12)}, {g_var_time, f.Array(6, 12)}, {g_var_start, me[g_var_punch2_start]}}));
+    f.Line(11); f.Script(tsl_Script_anim_add, kDown, f.Struct(g_var____struct___279, CODE_Script____struct___279_tsl_Object_o_enemy04a_Other_11, {{g_var_event, 3}, {g_var_image, f.Array(14)}, {g_var_start, me[g_var_down_start]}}));
+}
 
 RValue* tsl_Script____struct___270_tsl_Object_o_enemy04a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
@@ -134,13 +431,60 @@ RValue* tsl_Script____struct___279_tsl_Object_o_enemy04a_Other_11(ZqObjectBase* 
     return GameLiteral_Construct(CODE_Script____struct___279_tsl_Object_o_enemy04a_Other_11, self, other, result, argc, argv);
 }
 
-void tsl_Object_o_enemy04a_Other_12(ZqObjectBase*, ZqObjectBase*) {}
+// A backer that meets a wall walks at the hero instead.
+void tsl_Object_o_enemy04a_Other_12(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_enemy04a_Other_12, self, other);
+    auto& me = f.me;
+    f.Line(1); const GameValue anim = me[g_var_anim];
+    if (anim == kWait) WaitInView(f);
+    else if (anim == kCome) Come(f);
+    else if (anim == kStand) Stand(f, kPunch, ComboReset);
+    else if (anim == kWalk) Walk(f, nullptr, StandOrBack);
+    else if (anim == kWalk2) Walk2(f);
+    else if (anim == kBack) Back(f);
+    else if (anim == kPunch2) DashEnds(f);
+    f.Line(100); if (Move(f, true) && me[g_var_anim] == kBack) f.Script(tsl_Script_anim_switch_keep, kWalk);
+}
 
-void tsl_Object_o_enemy04a_Other_13(ZqObjectBase*, ZqObjectBase*) {}
+// The leap rises to the dive height; the dive lands hittable again.
+void tsl_Object_o_enemy04a_Other_13(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_enemy04a_Other_13, self, other);
+    auto& me = f.me;
+    f.Line(1); if (me[g_var_anim] == kAirkick) {
+        f.Line(2); if (f.Script(tsl_Script_move_air_y, 1)) {
+            f.Line(3); me[g_var_miss] = 0;
+            f.Line(4); f.Script(tsl_Script_deact_hitbox);
+            f.Line(5); f.Script(tsl_Script_anim_switch, kStand);
+        }
+        f.Line(6); f.CallValue(me[g_var_enemy_move_x]);
+        return;
+    }
+    f.Line(7); if (Land(f, kDown, kStand, true)) return;
+    f.Line(8); if (me[g_var_anim] == kJump) {
+        f.Line(9); f.Script(tsl_Script_move_air_y, 1);
+        f.Line(10); if (me[g_var_by] - me[g_var_y] >= kDiveHeight) f.Script(tsl_Script_anim_switch, kAirkick);
+        f.Line(11); f.CallValue(me[g_var_enemy_move_x]);
+        return;
+    }
+    f.Line(12); f.Call(g_fn_event_inherited);
+}
 
-void tsl_Object_o_enemy04a_Other_14(ZqObjectBase*, ZqObjectBase*) {}
+void tsl_Object_o_enemy04a_Other_14(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_enemy04a_Other_14, self, other);
+    f.Line(1); f.Call(g_fn_event_inherited);
+}
 
-void tsl_Object_o_enemy04a_Draw_0(ZqObjectBase*, ZqObjectBase*) {}
+void tsl_Object_o_enemy04a_Draw_0(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_enemy04a_Draw_0, self, other);
+    DrawOffset(f, OffsetOf);
+}
 
-void tsl_Object_o_enemy04a_CleanUp_0(ZqObjectBase*, ZqObjectBase*) {}
-
+void tsl_Object_o_enemy04a_CleanUp_0(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_enemy04a_CleanUp_0, self, other);
+    f.Line(1); f.Call(g_fn_event_inherited);
+}
