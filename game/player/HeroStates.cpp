@@ -10,6 +10,7 @@ const GameString kStand("stand");
 const GameString kSquat("squat");
 const GameString kDie("die");
 const GameString kCatch("catch");
+const GameString kCmove("cmove");
 
 // Health and power points after rebirth, power points after getting up.
 constexpr double kFullHp = 125;
@@ -49,12 +50,20 @@ void CleanCombo(GameFunction& f)
     f.CallValue(f.me[g_var_clean_combo]);
 }
 
+// Whether the hero held an enemy in the state it just left (walking with
+// it, for a hero that can, holds too).
+bool WasHolding(GameFunction& f)
+{
+    auto& me = f.me;
+    return me[g_var_anim_prev] == kCatch || me[g_var_anim_prev] == kCmove;
+}
+
 // A hold interrupted by a hit lets the enemy go (which also ends the
 // combo); otherwise only the combo ends.
 void ReleaseOrEndCombo(GameFunction& f)
 {
     auto& me = f.me;
-    if (me[g_var_anim_prev] == kCatch)
+    if (WasHolding(f))
         f.CallValue(me[g_var_uncatch]);
     else
         CleanCombo(f);
@@ -216,5 +225,5 @@ void Hero_BekissStart(GameFunction& f)
     f.Line(89); f.Script(tsl_Script_deact_hitbox);
     f.Line(90); me[g_var_xspd] = 0;
     f.Line(91); me[g_var_yspd] = 0;
-    f.Line(92); if (me[g_var_anim_prev] == kCatch) f.CallValue(me[g_var_uncatch]);
+    f.Line(92); if (WasHolding(f)) f.CallValue(me[g_var_uncatch]);
 }
