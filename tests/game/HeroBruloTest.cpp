@@ -391,4 +391,46 @@ TEST_F(HeroBruloTest, AKnockDownWithAWeaponDropsItAboveHim)
     EXPECT_EQ(OBJ_o_item01a, kDroppedWeapon);
 }
 
+TEST_F(HeroBruloTest, TheAirControlSteersLandsAndCarries)
+{
+    CInstance* hero = Hero(100, 170);
+    const auto air = [&] { Event(tsl_Object_o_brulo_Other_13, hero, hero); };
+    // The first sideways input of the climb fixes the jump's speed.
+    Switch(hero, "jump");
+    Controls(hero, {{"xd", 1}});
+    air();
+    EXPECT_TRUE(GameEqual(Own(hero, g_var_xspd), 1.3));
+    EXPECT_TRUE(GameEqual(Builtin(hero, g_var_y), 170 - 4.8 + 0.25));
+    EXPECT_TRUE(GameEqual(Builtin(hero, g_var_x), 101.3));
+    Controls(hero, {{"xd", -1}});
+    air();
+    EXPECT_TRUE(GameEqual(Own(hero, g_var_xspd), 1.3));
+    // At the top it falls, and lands on "land".
+    TestGame::Set(hero->m_id, "yspd", 0);
+    air();
+    EXPECT_EQ(Text(hero, "anim"), "fall");
+    Controls(hero, {});
+    SetBuiltin(hero, g_var_y, 169.5);
+    TestGame::Set(hero->m_id, "yspd", 1);
+    air();
+    EXPECT_EQ(Text(hero, "anim"), "land");
+    EXPECT_EQ(Builtin(hero, g_var_y), 170);
+    // Thrown by an enemy: backwards and up by fixed amounts.
+    Switch(hero, "bethrow");
+    const double x = Builtin(hero, g_var_x);
+    air();
+    EXPECT_EQ(Builtin(hero, g_var_x), x - 2);
+    EXPECT_EQ(Builtin(hero, g_var_y), 169);
+    // The leaping grab's slam holds the enemy overhead.
+    SetBuiltin(hero, g_var_y, 160);
+    Switch(hero, "aircatch");
+    CInstance* enemy = Enemy(104, 170);
+    Event(tsl_Object_o_brulo_Collision_o_enemy, hero, enemy);
+    ASSERT_EQ(Text(hero, "anim"), "cpunch2");
+    TestGame::Set(hero->m_id, "yspd", -1);
+    air();
+    EXPECT_TRUE(GameEqual(Builtin(enemy, g_var_x), Builtin(hero, g_var_x) + 18));
+    EXPECT_TRUE(GameEqual(Builtin(enemy, g_var_y), Builtin(hero, g_var_y) - 24));
+}
+
 } // namespace
