@@ -12,6 +12,7 @@ const GameString kDie("die");
 const GameString kCatch("catch");
 const GameString kWalk("walk");
 const GameString kBecatch("becatch");
+const GameString kCmove("cmove");
 
 // Health and power points after rebirth, power points after getting up.
 constexpr double kFullHp = 125;
@@ -57,12 +58,20 @@ void CleanCombo(GameFunction& f)
     f.CallValue(f.me[g_var_clean_combo]);
 }
 
+// Whether the hero held an enemy in the state it just left (walking with
+// it, for a hero that can, holds too).
+bool WasHolding(GameFunction& f)
+{
+    auto& me = f.me;
+    return me[g_var_anim_prev] == kCatch || me[g_var_anim_prev] == kCmove;
+}
+
 // A hold interrupted by a hit lets the enemy go (which also ends the
 // combo); otherwise only the combo ends.
 void ReleaseOrEndCombo(GameFunction& f)
 {
     auto& me = f.me;
-    if (me[g_var_anim_prev] == kCatch)
+    if (WasHolding(f))
         f.CallValue(me[g_var_uncatch]);
     else
         CleanCombo(f);
@@ -230,7 +239,7 @@ void Hero_BekissStart(GameFunction& f)
     f.Line(89); f.Script(tsl_Script_deact_hitbox);
     f.Line(90); me[g_var_xspd] = 0;
     f.Line(91); me[g_var_yspd] = 0;
-    f.Line(92); if (me[g_var_anim_prev] == kCatch) f.CallValue(me[g_var_uncatch]);
+    f.Line(92); if (WasHolding(f)) f.CallValue(me[g_var_uncatch]);
 }
 
 // Only a walking hero grabs, and only an enemy on the ground in front of it
