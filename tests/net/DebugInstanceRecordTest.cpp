@@ -75,8 +75,9 @@ TEST(DebugInstanceRecord, FieldsSitAtTheirOffsets)
         EXPECT_EQ(fields["mask_index"], 3);
         // The sequence_instance value follows the fixed part: undefined here.
         EXPECT_EQ(fields["sequence_kind"], VALUE_UNDEFINED);
-        if (layer)
+        if (layer) {
             EXPECT_EQ(fields["layer"], 9);
+        }
     }
 }
 

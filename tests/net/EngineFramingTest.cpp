@@ -167,7 +167,8 @@ TEST(EngineFramingScan, DebuggerPacketsCountTheirSixteenByteHeader)
         WriteU32LE(header + 8, c.length);
         size_t length = 0;
         EXPECT_EQ(Engine_ScanPacket(header, sizeof header, length), c.scan) << c.length;
-        if (c.scan == PacketScan::Packet)
+        if (c.scan == PacketScan::Packet) {
             EXPECT_EQ(length, c.length);
+        }
     }
 }
