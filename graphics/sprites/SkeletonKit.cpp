@@ -9,13 +9,6 @@ namespace
 char s_lastError[1024] = "";
 }
 
-bool SkeletonKit_Read(const uint8_t* /*blob*/, uint32_t /*length*/)
-{
-    SkeletonKit_SetLastError("no skeleton");
-    ++g_SpineErrorCount;
-    return false;
-}
-
 const char* SkeletonKit_LastError()
 {
     return s_lastError;

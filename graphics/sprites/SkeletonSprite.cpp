@@ -1,15 +1,283 @@
 #include "graphics/sprites/SkeletonSprite.h"
 
+#include "graphics/sprites/SkeletonKit.h"
+#include "graphics/sprites/SkeletonScramble.h"
+#include "graphics/sprites/Sprite.h"
+#include "graphics/sprites/SpriteTable.h"
 #include "graphics/textures/TextureLoadManager.h"
+#include "graphics/textures/TexturePages.h"
+#include "library/files/LoadSave_ReadFile.h"
+#include "runner/Base/Console.h"
+#include "runtime/Platform/MemoryManager.h"
 
-bool SkeletonSprite_LoadFile(CSprite&, const char*)
+#include <cstdio>
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace
 {
-    return false;
+// Page sizes and entries handed from a blob to the page callback; count 0
+// means that page images are read from files.
+struct PageRow
+{
+    int32_t width, height;
+    TexturePageEntry* entry;
+};
+std::vector<PageRow> s_pageTable;
+int32_t s_pageCount = 0;
+uint32_t s_pageNext = 0;
+bool s_releasing = false;
+
+// The whole file from the save area when it is there, else from the
+// program folder; null when it is in neither (MemoryManager::Free it).
+uint8_t* ReadEitherArea(const char* name, int32_t* size)
+{
+    // Background loads hand over paths already resolved to an area.
+    if (name[0] == '/')
+        return LoadSave_ReadWholeFile(name, size);
+    if (LoadSave_SaveFileExists(name))
+        return LoadSave_ReadSaveFile(name, size);
+    if (LoadSave_FileExists(name))
+        return LoadSave_ReadBundleFile(name, size);
+    return nullptr;
 }
 
-// Without a kit that reads skeletons the job ends as one whose skeleton data
-// could not be read, instead of waiting for files that are never read.
-void SkeletonSprite_LoadFileAsync(const char*, int32_t jobId)
+void CreatePageTexture(SkelAtlasPage& page, const char* path, void* /*atlasRenderer*/)
 {
-    SpriteLoadJob_With(jobId, [](SpriteLoadJob& job) { job.state = SPRITEJOB_NO_DATA; });
+    if (s_pageCount > 0)
+    {
+        const PageRow& row = s_pageTable[s_pageNext];
+        page.rendererObject = new SkeletonPageTexture{row.entry, -1, 0};
+        page.width = row.width;
+        page.height = row.height;
+        if (s_pageNext + 1 < static_cast<uint32_t>(s_pageCount))
+            ++s_pageNext;
+        return;
+    }
+    int32_t size = 0;
+    uint8_t* file = ReadEitherArea(path, &size);
+    if (file == nullptr)
+        return;
+    // The page takes the file block over and decodes it when first drawn.
+    const int32_t texture = Texture_CreateFromImage(file, static_cast<uint32_t>(size));
+    const TexturePage* slot = texture >= 0 ? Texture_GetSlot(texture) : nullptr;
+    if (slot == nullptr)
+    {
+        MemoryManager::Free(file);
+        return;
+    }
+    page.rendererObject = new SkeletonPageTexture{nullptr, texture, 0};
+    page.width = slot->width;
+    page.height = slot->height;
+    // Pages decoded on first draw know their size only from a PNG header.
+    if (page.width <= 0 && size >= 24 && std::memcmp(file, "\x89PNG", 4) == 0)
+    {
+        page.width = static_cast<int32_t>(file[16] << 24 | file[17] << 16 | file[18] << 8 | file[19]);
+        page.height = static_cast<int32_t>(file[20] << 24 | file[21] << 16 | file[22] << 8 | file[23]);
+    }
+}
+
+void DisposePageTexture(SkelAtlasPage& page)
+{
+    if (!s_releasing || page.rendererObject == nullptr)
+        return;
+    auto* record = static_cast<SkeletonPageTexture*>(page.rendererObject);
+    if (record->texture != -1 && record->borrowed == 0)
+        Texture_Free(record->texture);
+    delete record;
+    page.rendererObject = nullptr;
+}
+
+uint32_t U32(const uint8_t* at)
+{
+    uint32_t v;
+    std::memcpy(&v, at, 4);
+    return v;
+}
+} // namespace
+
+CSkeletonSprite::CSkeletonSprite()
+{
+    SkelAtlas_SetPageCallbacks(CreatePageTexture, DisposePageTexture);
+}
+
+CSkeletonSprite::~CSkeletonSprite()
+{
+    data.reset();
+    s_releasing = true;
+    SkelAtlas_Release(atlas);
+    s_releasing = false;
+}
+
+bool CSkeletonSprite::Read(const char* json, size_t jsonLength, const char* atlasText, size_t atlasLength,
+                           const char* folder, void* renderer)
+{
+    atlas = SkelAtlas_Read(atlasText, atlasLength, folder, renderer, error);
+    if (!atlas)
+        return false;
+    data = SkelData_ReadJson(json, jsonLength, *atlas, error);
+    return data != nullptr;
+}
+
+bool CSkeletonSprite::CreateFromBlob(const uint8_t* blob, uint32_t length, const CSprite& sprite)
+{
+    error = "skeleton blob is damaged";
+    if (blob == nullptr || length < 20)
+        return false;
+    const uint32_t version = U32(blob);
+    const uint32_t jsonLength = U32(blob + 8), atlasLength = U32(blob + 12);
+    uint64_t header = 20;
+    uint32_t pages = 1;
+    if (version > 3)
+    {
+        error = "skeleton blob version is not supported";
+        return false;
+    }
+    if (version <= 1)
+    {
+        header = 28;
+        if (length < header)
+            return false;
+    }
+    else
+        pages = U32(blob + 16);
+    const uint64_t textsEnd = header + jsonLength + atlasLength;
+    const uint64_t recordsEnd = version <= 1 ? textsEnd : textsEnd + 12ull * pages;
+    if (recordsEnd > length || pages == 0 || pages > 4096)
+        return false;
+
+    // Without an entry of its own a page of an old blob uses the first frame.
+    s_pageTable.resize(std::max<size_t>(s_pageTable.size(), pages));
+    const auto entry = [&](uint32_t i) {
+        return sprite.pageEntries != nullptr && sprite.frameCount > 0 && i < static_cast<uint32_t>(sprite.frameCount)
+                   ? sprite.pageEntries[i]
+                   : nullptr;
+    };
+    for (uint32_t i = 0; i < pages; ++i)
+    {
+        const uint8_t* size = version <= 1 ? blob + 20 : blob + textsEnd + 12 * i;
+        s_pageTable[i] = {static_cast<int32_t>(U32(size)), static_cast<int32_t>(U32(size + 4)), entry(i)};
+    }
+    s_pageCount = static_cast<int32_t>(pages);
+    s_pageNext = 0;
+
+    std::vector<uint8_t> texts(blob + header, blob + textsEnd);
+    Skeleton_Descramble(texts.data(), jsonLength);
+    Skeleton_Descramble(texts.data() + jsonLength, atlasLength);
+    const char* text = reinterpret_cast<const char*>(texts.data());
+    const bool ok = Read(text, jsonLength, text + jsonLength, atlasLength, "", nullptr);
+    s_pageCount = 0;
+    return ok;
+}
+
+bool CSkeletonSprite::LoadFiles(const char* name, const char* folder)
+{
+    const std::string base = std::string(folder) + name;
+    int32_t atlasSize = 0, jsonSize = 0;
+    uint8_t* atlasText = ReadEitherArea((base + ".atlas").c_str(), &atlasSize);
+    uint8_t* json = ReadEitherArea((base + ".json").c_str(), &jsonSize);
+    bool ok = false;
+    if (atlasText != nullptr && json != nullptr)
+    {
+        atlas = SkelAtlas_Read(reinterpret_cast<const char*>(atlasText), static_cast<size_t>(atlasSize), folder,
+                               nullptr, error);
+        if (atlas)
+        {
+            if (!atlas->regions.empty())
+                g_pMainConsole->Output("First region name: %s, x: %d, y: %d\n", atlas->regions[0].name.c_str(),
+                                       atlas->regions[0].x, atlas->regions[0].y);
+            g_pMainConsole->Output("First page name: %s, size: %d, %d\n", atlas->pages[0].name.c_str(),
+                                   atlas->pages[0].width, atlas->pages[0].height);
+            data = SkelData_ReadJson(reinterpret_cast<const char*>(json), static_cast<size_t>(jsonSize), *atlas,
+                                     error);
+            if (data && data->defaultSkin != nullptr)
+                g_pMainConsole->Output("Default skin name: %s\n", data->defaultSkin->name.c_str());
+            else if (!data)
+                g_pMainConsole->Output("Error: %s\n", error.c_str());
+            ok = data != nullptr;
+        }
+    }
+    MemoryManager::Free(atlasText);
+    MemoryManager::Free(json);
+    return ok;
+}
+
+bool CSkeletonSprite::CreateFromFile(const char* path, int32_t jobId)
+{
+    std::string folder, name;
+    SkeletonSprite_SplitPath(path, folder, name);
+    s_pageCount = 0;
+    if (jobId < 0)
+        return LoadFiles(name.c_str(), folder.c_str());
+    // The texts and page images are read now, on the main thread; the job
+    // then only reports how that went.
+    bool ok = false;
+    SpriteLoadJob_With(jobId, [&](SpriteLoadJob& job) {
+        ok = LoadFiles(name.c_str(), folder.c_str());
+        job.state = ok ? SPRITEJOB_BUILT : SPRITEJOB_NO_DATA;
+    });
+    return ok;
+}
+
+int32_t CSkeletonSprite::GetPageCount() const
+{
+    return atlas ? static_cast<int32_t>(atlas->pages.size()) : 0;
+}
+
+int32_t CSkeletonSprite::GetPageTexture(int32_t page) const
+{
+    if (!atlas || atlas->pages.empty())
+        return -1;
+    const size_t i = page <= 0 || static_cast<size_t>(page) >= atlas->pages.size() ? 0 : static_cast<size_t>(page);
+    return SkeletonPage_Texture(atlas->pages[i].rendererObject);
+}
+
+int32_t SkeletonPage_Texture(const void* rendererObject)
+{
+    const auto* record = static_cast<const SkeletonPageTexture*>(rendererObject);
+    if (record == nullptr)
+        return -1;
+    return record->entry != nullptr ? static_cast<int32_t>(record->entry->tp) : record->texture;
+}
+
+void SkeletonSprite_SplitPath(const char* path, std::string& folder, std::string& name)
+{
+    const std::string p(path);
+    const size_t separator = p.find_last_of("\\/");
+    const size_t start = separator == std::string::npos ? 0 : separator + 1;
+    const size_t dot = p.rfind('.');
+    const size_t end = dot == std::string::npos || dot < start ? p.size() : dot;
+    folder = p.substr(0, start);
+    name = p.substr(start, end - start);
+}
+
+namespace
+{
+void Attach(CSprite& sprite, std::unique_ptr<CSkeletonSprite> skeleton)
+{
+    sprite.kind = SPRITE_KIND_SKELETON;
+    sprite.frameCount = SPRITE_SKELETON_FRAMES;
+    sprite.skeleton = std::move(skeleton);
+}
+} // namespace
+
+bool SkeletonSprite_LoadFile(CSprite& sprite, const char* path)
+{
+    auto skeleton = std::make_unique<CSkeletonSprite>();
+    if (!skeleton->CreateFromFile(path, -1))
+        return false;
+    Attach(sprite, std::move(skeleton));
+    return true;
+}
+
+void SkeletonSprite_LoadFileAsync(const char* path, int32_t jobId)
+{
+    auto skeleton = std::make_unique<CSkeletonSprite>();
+    if (!skeleton->CreateFromFile(path, jobId))
+        return;
+    int32_t spriteIndex = -1;
+    SpriteLoadJob_With(jobId, [&](SpriteLoadJob& job) { spriteIndex = job.sprite; });
+    if (CSprite* sprite = Sprite_Data(spriteIndex))
+        Attach(*sprite, std::move(skeleton));
 }

@@ -1,10 +1,66 @@
-// Skeleton sprites made from a ".json" skeleton file and the atlas beside
-// it. The skeleton kit builds no skeleton yet, so neither form makes one.
+// Skeleton sprites: the skeleton data, its reader's last error and the
+// atlas whose pages hold the attachment images, built from a game data blob
+// or from a ".json" file with the ".atlas" beside it.
 #pragma once
 
+#include "graphics/sprites/skelkit/SkelAtlas.h"
+#include "graphics/sprites/skelkit/SkelData.h"
+
 #include <cstdint>
+#include <memory>
+#include <string>
 
 class CSprite;
+struct TexturePageEntry;
+
+// What every atlas page carries as its renderer object.
+struct SkeletonPageTexture
+{
+    TexturePageEntry* entry = nullptr;
+    int32_t texture = -1;
+    uint8_t borrowed = 0; // the texture page belongs to someone else
+};
+
+class CSkeletonSprite
+{
+public:
+    CSkeletonSprite();
+    ~CSkeletonSprite();
+    CSkeletonSprite(const CSkeletonSprite&) = delete;
+    CSkeletonSprite& operator=(const CSkeletonSprite&) = delete;
+
+    // Reads a blob (header, scrambled texts, page records) of `length`
+    // bytes; the texts are copied before they are descrambled. Pages bind
+    // to the sprite's texture page entries in order. False when the blob is
+    // of an unknown version, runs past its length or does not read.
+    bool CreateFromBlob(const uint8_t* blob, uint32_t length, const CSprite& sprite);
+    // "<folder><name>.json" and "<folder><name>.atlas" from a path ending in
+    // ".json": at once for a negative job id, else through that sprite-load
+    // job.
+    bool CreateFromFile(const char* path, int32_t jobId);
+
+    bool IsValid() const { return data != nullptr && atlas != nullptr; }
+    int32_t GetPageCount() const;
+    int32_t GetPageTexture(int32_t page) const;
+    bool IsPremultiplied() const { return premultiplied != 0; }
+    const char* LastError() const { return error.c_str(); }
+
+    std::string error; // the reader's last error text
+    std::unique_ptr<SkelData> data;
+    std::unique_ptr<SkelAtlas> atlas;
+    uint8_t premultiplied = 0;
+
+private:
+    bool Read(const char* json, size_t jsonLength, const char* atlasText, size_t atlasLength, const char* folder,
+              void* renderer);
+    bool LoadFiles(const char* name, const char* folder);
+};
+
+// Splits a path at its last separator and drops the extension of the name.
+void SkeletonSprite_SplitPath(const char* path, std::string& folder, std::string& name);
+// The texture page of an atlas page record: the entry's page, else the
+// record's texture, else -1.
+int32_t SkeletonPage_Texture(const void* rendererObject);
 
 // Makes the sprite a skeleton sprite from the file at once; false, with the
 // sprite untouched, when no complete skeleton could be read.

@@ -8,6 +8,7 @@
 #include "graphics/sprites/VectorData.h"
 #include "graphics/textures/CBitmap32.h"
 #include "graphics/textures/TexturePages.h"
+#include "graphics/textures/Texture_Startup.h"
 #include "runner/Base/Console.h"
 #include "runner/Runner/GameData_Header.h"
 #include "runner/Runner/GameData_Reader.h"
@@ -68,6 +69,7 @@ void CSprite::Free()
     bitmaps.clear();
     textures.clear();
     vectorData.reset();
+    skeleton.reset();
     const uint8_t keepSeparate = separateMasks;
     const float keepSpeed = playbackSpeed;
     const int32_t keepSpeedType = playbackSpeedType;
@@ -213,8 +215,13 @@ bool CSprite::ReadSkeleton(const ChunkReader& chunk, uint32_t at)
         return false;
     frameCount = SPRITE_SKELETON_FRAMES;
     const uint32_t blob = at + 4 + 4 * count;
-    if (!SkeletonKit_Read(chunk.Image().base + blob, chunk.Image().size - blob))
+    skeleton = std::make_unique<CSkeletonSprite>();
+    if (!skeleton->CreateFromBlob(chunk.Image().base + blob, chunk.Image().size - blob, *this))
+    {
+        SkeletonKit_SetLastError(skeleton->LastError());
+        ++g_SpineErrorCount;
         PrintSkeletonError(name);
+    }
     return true;
 }
 

@@ -4,6 +4,7 @@
 // reads (box, origin, frame count, kind, precise) live in the MaskSprite base.
 #pragma once
 
+#include "graphics/sprites/SkeletonSprite.h"
 #include "world/Object/MaskSprite.h"
 
 #include <cstdint>
@@ -210,6 +211,7 @@ public:
     std::vector<std::vector<uint8_t>> generatedMasks;
     uint8_t ownsGeneratedMasks = 0;
     std::unique_ptr<VectorData> vectorData; // the shapes and timeline of a vector sprite
+    std::unique_ptr<CSkeletonSprite> skeleton; // the skeleton of a skeleton sprite
     CNineSliceData* nineSlice = nullptr; // collector-owned
     Sprite_GCProxy* proxy = nullptr;      // roots nineSlice while it is attached
 

@@ -1,5 +1,9 @@
 #include "tools/gamedata/GameDataSprites.h"
 
+#include "graphics/sprites/SkeletonScramble.h"
+
+#include <cstring>
+
 namespace gamedata {
 
 namespace {
@@ -101,6 +105,33 @@ std::vector<uint8_t> MaskFromAlpha(const std::vector<uint8_t>& rgba, int width, 
             if (rgba[(static_cast<size_t>(y) * width + x) * 4 + 3] != 0)
                 mask[static_cast<size_t>(y) * stride + x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
     return mask;
+}
+
+std::vector<uint8_t> SkeletonBlob(uint32_t version, const std::string& json, const std::string& atlas,
+                                  const std::vector<std::array<uint32_t, 2>>& pages)
+{
+    std::vector<uint8_t> blob;
+    const auto u32 = [&](uint32_t v) {
+        const size_t at = blob.size();
+        blob.resize(at + 4);
+        std::memcpy(blob.data() + at, &v, 4);
+    };
+    u32(version);
+    u32(0);
+    u32(static_cast<uint32_t>(json.size()));
+    u32(static_cast<uint32_t>(atlas.size()));
+    u32(static_cast<uint32_t>(pages.size()));
+    const size_t texts = blob.size();
+    blob.insert(blob.end(), json.begin(), json.end());
+    blob.insert(blob.end(), atlas.begin(), atlas.end());
+    Skeleton_Scramble(blob.data() + texts, json.size());
+    Skeleton_Scramble(blob.data() + texts + json.size(), atlas.size());
+    for (const auto& page : pages) {
+        u32(page[0]);
+        u32(page[1]);
+        u32(0);
+    }
+    return blob;
 }
 
 } // namespace gamedata

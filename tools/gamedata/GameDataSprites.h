@@ -48,6 +48,11 @@ struct SpriteDesc
 ChunkBuilder& WriteSprites(GameDataWriter& w, const TexturePageEntries& entries,
                            const std::vector<std::optional<SpriteDesc>>& sprites, bool format2 = true);
 
+// A skeleton blob of version 2 or 3 (or any version given, for damaged
+// blobs): header, the scrambled texts and one record per page size.
+std::vector<uint8_t> SkeletonBlob(uint32_t version, const std::string& json, const std::string& atlas,
+                                  const std::vector<std::array<uint32_t, 2>>& pages);
+
 // A mask of the pixels whose alpha is not 0 (RGBA, rows of width pixels).
 std::vector<uint8_t> MaskFromAlpha(const std::vector<uint8_t>& rgba, int width, int height);
 

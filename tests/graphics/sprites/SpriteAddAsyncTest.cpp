@@ -8,6 +8,7 @@
 #include "runner/Win32/ForgeloomM/SaveArea.h"
 #include "runtime/Code/ValueConversion.h"
 #include "runtime/Platform/JobManager_Startup.h"
+#include "tests/graphics/sprites/SkeletonFixture.h"
 #include "tests/graphics/sprites/SpriteDrawFixture.h"
 #include "tests/support/CapturingConsole.h"
 #include "tests/support/ImageTools.h"
@@ -308,8 +309,8 @@ TEST_F(SpriteAddAsync, FailuresPostTheirStatus)
 }
 
 // ".zqs" vector files load at once through both forms; ".json" skeleton
-// files go through a job in the background form. No skeleton is read yet, so
-// the add fails on the file's text and the job ends without data.
+// files go through a job in the background form. With no ".atlas" beside
+// the skeleton the add fails and the job ends without data.
 TEST_F(SpriteAddAsync, VectorFilesLoadAtOnceAndSkeletonFilesThroughAJob)
 {
     // The smallest vector file: version 4, no items, no frames, no masks.
@@ -329,6 +330,23 @@ TEST_F(SpriteAddAsync, VectorFilesLoadAtOnceAndSkeletonFilesThroughAJob)
     const int32_t skeleton = Sprite_AddExt("hero.json", 1, 0, 0, false);
     ASSERT_GE(skeleton, 0);
     EXPECT_EQ(JobEvent(skeleton).Number("status"), -4);
+}
+
+// A skeleton with its atlas and page image in the save area loads through
+// the job and reports success; its page is a texture page of its own.
+TEST_F(SpriteAddAsync, SkeletonFilesWithTheirAtlasLoadThroughAJob)
+{
+    Write(GetSavePrePend() + "hero.json", std::vector<uint8_t>(kSkeletonJson.begin(), kSkeletonJson.end()));
+    Write(GetSavePrePend() + "hero.atlas", std::vector<uint8_t>(kSkeletonAtlas.begin(), kSkeletonAtlas.end()));
+    Write(GetSavePrePend() + "hero.png", Png(32, 16, [](int, int) { return kRed; }));
+    const int32_t id = Sprite_AddExt("hero.json", 1, 0, 0, false);
+    ASSERT_GE(id, 0);
+    EXPECT_EQ(JobEvent(id).Number("status"), 0);
+    const CSprite* sprite = Sprite_Data(id);
+    EXPECT_EQ(sprite->kind, SPRITE_KIND_SKELETON);
+    ASSERT_NE(sprite->skeleton, nullptr);
+    EXPECT_TRUE(sprite->skeleton->IsValid());
+    EXPECT_GE(sprite->skeleton->GetPageTexture(0), 0);
 }
 
 // Downloads of sprite_add: the sprite exists (empty) from the call on, and

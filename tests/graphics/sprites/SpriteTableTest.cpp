@@ -197,7 +197,7 @@ TEST(SpriteTable, FindComparesNamesWhoseHashesCollide)
     EXPECT_EQ(Sprite_Data(4), nullptr);
 }
 
-TEST(SpriteTable, SkeletonSpriteReportsNoSkeletonInTheErrorBlock)
+TEST(SpriteTable, DamagedSkeletonBlobIsReportedInTheErrorBlock)
 {
     ConsoleCapture console(g_pMainConsole);
     SpriteFile file;
@@ -213,7 +213,7 @@ TEST(SpriteTable, SkeletonSpriteReportsNoSkeletonInTheErrorBlock)
     EXPECT_EQ(Sprite_Data(0)->frameCount, 0x7FFFFFFF);
     EXPECT_EQ(Sprite_Data(0)->kind, 2);
     const std::string bang(77, '!');
-    EXPECT_EQ(console.Text(), bang + "\n" + bang + "\nSpine Error Detected: sprSpine - no skeleton\n" + bang + "\n" +
+    EXPECT_EQ(console.Text(), bang + "\n" + bang + "\nSpine Error Detected: sprSpine - skeleton blob is damaged\n" + bang + "\n" +
                                   bang + "\n");
 }
 

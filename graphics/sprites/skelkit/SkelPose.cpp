@@ -1,0 +1,142 @@
+#include "graphics/sprites/skelkit/SkelPose.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+constexpr float kDegrees = 3.14159265358979f / 180.0f;
+
+// The value set at `time`: the key before it, moved linearly towards the
+// next unless that key is stepped.
+void Sample(const SkelTimeline& line, float time, int count, float out[4])
+{
+    const auto& keys = line.keys;
+    const auto next = std::upper_bound(keys.begin(), keys.end(), time,
+                                       [](float t, const SkelKey& k) { return t < k.time; });
+    if (next == keys.begin())
+    {
+        std::copy_n(keys.front().values, count, out);
+        return;
+    }
+    const SkelKey& before = *(next - 1);
+    if (next == keys.end() || before.stepped || next->time <= before.time)
+    {
+        std::copy_n(before.values, count, out);
+        return;
+    }
+    const float t = (time - before.time) / (next->time - before.time);
+    for (int i = 0; i < count; ++i)
+        out[i] = before.values[i] + (next->values[i] - before.values[i]) * t;
+}
+
+const SkelKey& KeyAt(const SkelTimeline& line, float time)
+{
+    const auto next = std::upper_bound(line.keys.begin(), line.keys.end(), time,
+                                       [](float t, const SkelKey& k) { return t < k.time; });
+    return next == line.keys.begin() ? *next : *(next - 1);
+}
+} // namespace
+
+SkelSkeleton::SkelSkeleton(const SkelData& d) : data(d), skin(d.defaultSkin), bones(d.bones.size()), slots(d.slots.size())
+{
+    SetToSetupPose();
+}
+
+void SkelSkeleton::SetToSetupPose()
+{
+    for (size_t i = 0; i < bones.size(); ++i)
+    {
+        const SkelBoneData& b = data.bones[i];
+        bones[i].x = b.x;
+        bones[i].y = b.y;
+        bones[i].rotation = b.rotation;
+        bones[i].scaleX = b.scaleX;
+        bones[i].scaleY = b.scaleY;
+    }
+    for (size_t i = 0; i < slots.size(); ++i)
+    {
+        const SkelSlotData& s = data.slots[i];
+        std::copy_n(s.color, 4, slots[i].color);
+        slots[i].attachment = s.attachment.empty() || skin == nullptr ? nullptr
+                                                                      : skin->Find(static_cast<int32_t>(i), s.attachment.c_str());
+    }
+}
+
+void SkelSkeleton::SetSkin(const SkelSkin* s)
+{
+    skin = s;
+    SetToSetupPose();
+}
+
+// Bones come parents first, so one pass fills every world transform. The
+// y axis points down: positive rotations turn clockwise on screen.
+void SkelSkeleton::UpdateWorldTransform()
+{
+    for (size_t i = 0; i < bones.size(); ++i)
+    {
+        SkelBone& bone = bones[i];
+        const float r = bone.rotation * kDegrees;
+        const float la = std::cos(r) * bone.scaleX, lb = -std::sin(r) * bone.scaleY;
+        const float lc = std::sin(r) * bone.scaleX, ld = std::cos(r) * bone.scaleY;
+        const int32_t parent = data.bones[i].parent;
+        if (parent < 0)
+        {
+            bone.a = la * scaleX;
+            bone.b = lb * scaleX;
+            bone.c = lc * scaleY;
+            bone.d = ld * scaleY;
+            bone.worldX = bone.x * scaleX + x;
+            bone.worldY = bone.y * scaleY + y;
+            continue;
+        }
+        const SkelBone& p = bones[parent];
+        bone.worldX = p.a * bone.x + p.b * bone.y + p.worldX;
+        bone.worldY = p.c * bone.x + p.d * bone.y + p.worldY;
+        bone.a = p.a * la + p.b * lc;
+        bone.b = p.a * lb + p.b * ld;
+        bone.c = p.c * la + p.d * lc;
+        bone.d = p.c * lb + p.d * ld;
+    }
+}
+
+void SkelSkeleton::Apply(const SkelAnimation& animation, float time, bool loop)
+{
+    if (loop && animation.duration > 0)
+        time = std::fmod(time, animation.duration);
+    else
+        time = std::min(time, animation.duration);
+    for (const SkelTimeline& line : animation.timelines)
+    {
+        if (line.keys.empty())
+            continue;
+        float v[4];
+        switch (line.kind)
+        {
+        case SKEL_TIMELINE_ROTATE:
+            Sample(line, time, 1, v);
+            bones[line.target].rotation = data.bones[line.target].rotation + v[0];
+            break;
+        case SKEL_TIMELINE_TRANSLATE:
+            Sample(line, time, 2, v);
+            bones[line.target].x = data.bones[line.target].x + v[0];
+            bones[line.target].y = data.bones[line.target].y + v[1];
+            break;
+        case SKEL_TIMELINE_SCALE:
+            Sample(line, time, 2, v);
+            bones[line.target].scaleX = data.bones[line.target].scaleX * v[0];
+            bones[line.target].scaleY = data.bones[line.target].scaleY * v[1];
+            break;
+        case SKEL_TIMELINE_COLOR:
+            Sample(line, time, 4, slots[line.target].color);
+            break;
+        case SKEL_TIMELINE_ATTACHMENT:
+        {
+            const SkelKey& key = KeyAt(line, time);
+            slots[line.target].attachment =
+                key.name.empty() || skin == nullptr ? nullptr : skin->Find(line.target, key.name.c_str());
+            break;
+        }
+        }
+    }
+}
