@@ -49,6 +49,33 @@ protected:
     }
 };
 
+// A hero in a stage room walks on player one's right key (D without a
+// configuration file) as the input object reads it: each held step moves it
+// by its walking speed.
+TEST_F(DemoScriptedInputTest, TheHeroWalksRightWhileDIsHeldInAStageRoom)
+{
+    ASSERT_TRUE(m_game.GotoRoom("r_stage0a"));
+    NewGame(false);
+    CInstance* hero = Spawn(OBJ_o_tarren, 120, 180);
+    ASSERT_NE(hero, nullptr);
+    ASSERT_TRUE(TestGame::Set(hero->m_id, "n", 0));
+    ASSERT_TRUE(m_game.Step());
+    EXPECT_EQ(TestGame::Text(hero->m_id, "anim"), "stand");
+    const double start = *TestGame::Real(hero->m_id, "x");
+
+    ASSERT_TRUE(m_game.PressKey(HostVk::A + ('D' - 'A')));
+    for (int frame = 1; frame <= 3; ++frame) {
+        SCOPED_TRACE(frame);
+        ASSERT_TRUE(m_game.Step());
+        EXPECT_EQ(TestGame::Text(hero->m_id, "anim"), "walk");
+        EXPECT_NEAR(*TestGame::Real(hero->m_id, "x"), start + 1.4 * frame, 1e-4);
+    }
+    ASSERT_TRUE(m_game.ReleaseKey(HostVk::A + ('D' - 'A')));
+    ASSERT_TRUE(m_game.Step());
+    EXPECT_EQ(TestGame::Text(hero->m_id, "anim"), "stand");
+    EXPECT_NEAR(*TestGame::Real(hero->m_id, "x"), start + 1.4 * 3, 1e-4);
+}
+
 // The stage's director stands still until given a speed; the keyboard's
 // state is read as game code reads it, through its builtins and variables.
 TEST_F(DemoScriptedInputTest, RightHeldForThreeFramesInAStageRoom)
