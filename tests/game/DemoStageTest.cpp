@@ -531,9 +531,10 @@ protected:
 
 // The check with the families' own tables runs once they are written; the
 // stand-in table shows the order at room start and each code's state.
-TEST_F(DemoPlacedEnemyTest, EachPlacedEnemyIsInItsTableStateAtTheRoomsFirstStep)
+// Each stage room's placed enemies, by their place along the floor, are in
+// the state their creation code switched to when the room's first step runs.
+void ExpectPlacedEnemiesInTheirTableStates(TestGame& game)
 {
-    NewGame(false);
     const struct
     {
         const char* room;
@@ -558,8 +559,8 @@ TEST_F(DemoPlacedEnemyTest, EachPlacedEnemyIsInItsTableStateAtTheRoomsFirstStep)
     };
     for (const auto& r : rooms) {
         SCOPED_TRACE(r.room);
-        ASSERT_TRUE(m_game.GotoRoom(r.room));
-        ASSERT_TRUE(m_game.Step());
+        ASSERT_TRUE(game.GotoRoom(r.room));
+        ASSERT_TRUE(game.Step());
         const std::vector<int32_t> placed = TestGame::Find(OBJ_o_enemy00a);
         ASSERT_EQ(placed.size(), r.states.size());
         for (int32_t id : placed) {
@@ -570,6 +571,19 @@ TEST_F(DemoPlacedEnemyTest, EachPlacedEnemyIsInItsTableStateAtTheRoomsFirstStep)
         }
         EXPECT_EQ(TestGame::Find(OBJ_o_block).size(), 2u);
     }
+}
+
+TEST_F(DemoPlacedEnemyTest, EachPlacedEnemyIsInItsTableStateAtTheRoomsFirstStep)
+{
+    NewGame(false);
+    ExpectPlacedEnemiesInTheirTableStates(m_game);
+}
+
+// The same with the enemy family's own Create and state table.
+TEST_F(DemoStageTest, EachPlacedFighterIsInItsTableStateAtTheRoomsFirstStep)
+{
+    NewGame(false);
+    ExpectPlacedEnemiesInTheirTableStates(m_game);
 }
 
 // The one placed enemy switched to "wait" keeps its running state when it
