@@ -1,9 +1,58 @@
-// Events of o_end and the methods they declare.
+// Events of o_end and the methods they declare: the ending. Two presses of
+// start within 30 steps start a new game at the title.
 #include "game/shell/Shell_Code.h"
 
-void tsl_Object_o_end_Create_0(ZqObjectBase*, ZqObjectBase*) {}
+#include "game/shell/ShellText.h"
 
-void tsl_Object_o_end_Step_0(ZqObjectBase*, ZqObjectBase*) {}
+namespace {
 
-void tsl_Object_o_end_Draw_0(ZqObjectBase*, ZqObjectBase*) {}
+const GameString kTheEnd("THE END");
+const GameString kThanks("感谢你的游玩！下个游戏再见！");
+const GameString kCredits("游戏制作：布劳马克 2026");
 
+constexpr int32_t kMusic = 7;
+constexpr int32_t kWindow = 30;
+constexpr int32_t kTitleRoom = 2;
+constexpr double kRed = 255;
+constexpr double kGreen = 65280;
+constexpr double kCyan = 16776960;
+constexpr double kYellow = 65535;
+
+} // namespace
+
+void tsl_Object_o_end_Create_0(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_end_Create_0, self, other);
+    auto& me = f.me;
+    f.Line(1); global[g_var_play] = 0;
+    f.Line(2); f.CallMember(GameValue(OBJ_o_audio), g_var_bgm_play, kMusic);
+    f.Line(3); me[g_var_over] = 0;
+    f.Line(4); me[g_var_w2] = 160;
+}
+
+void tsl_Object_o_end_Step_0(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_end_Step_0, self, other);
+    auto& me = f.me;
+    f.Line(1); if (!f.CallMember(GameValue(OBJ_o_input), g_var_start)) return;
+    f.Line(2); if (me[g_var_over] <= global[g_var_time]) {
+        f.Line(3); me[g_var_over] = global[g_var_time] + kWindow;
+        return;
+    }
+    f.Line(5); f.CallMember(GameValue(OBJ_o_audio), g_var_bgm_stop);
+    for (GameWith with(f, OBJ_o_game); with.Next();) {
+        f.Line(6); f.Call(g_fn_event_user, 0);
+    }
+    f.Line(7); f.Call(g_fn_room_goto, kTitleRoom);
+}
+
+void tsl_Object_o_end_Draw_0(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_end_Draw_0, self, other);
+    auto& me = f.me;
+    f.Line(1); f.Call(g_fn_draw_self);
+    f.Line(2); f.Script(tsl_Script_show_en_text, me[g_var_w2], 128, kTheEnd, 1, kRed, 3, 3);
+    f.Line(3); f.Script(tsl_Script_show_zh_text, me[g_var_w2], 184, kThanks, 1, kGreen);
+    f.Line(4); f.Script(tsl_Script_show_zh_text, me[g_var_w2], 200, kCredits, 1, kCyan);
+    f.Line(5); f.Script(tsl_Script_show_en_text, me[g_var_w2], 216, kShellAddressLine, 1, kYellow);
+}

@@ -1,9 +1,49 @@
-// Events of o_logo and the methods they declare.
+// Events of o_logo and the methods they declare: the boot logo, which makes
+// the three persistent controllers once and shows itself for 200 steps
+// before the title.
 #include "game/shell/Shell_Code.h"
 
-void tsl_Object_o_logo_Create_0(ZqObjectBase*, ZqObjectBase*) {}
+namespace {
 
-void tsl_Object_o_logo_Step_0(ZqObjectBase*, ZqObjectBase*) {}
+constexpr int32_t kTitleRoom = 2;
 
-void tsl_Object_o_logo_Draw_0(ZqObjectBase*, ZqObjectBase*) {}
+} // namespace
 
+void tsl_Object_o_logo_Create_0(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_logo_Create_0, self, other);
+    auto& me = f.me;
+    f.Line(1); f.Call(g_fn_randomize);
+    f.Line(2); me[g_var_y] = 48;
+    f.Line(3); me[g_var_image_xscale] = 0.3;
+    f.Line(4); me[g_var_image_yscale] = 0.3;
+    f.Line(5); f.Script(tsl_Script_create, 0, 0, OBJ_o_input);
+    f.Line(6); f.Script(tsl_Script_create, 0, 0, OBJ_o_game);
+    f.Line(7); f.Script(tsl_Script_create, 0, 0, OBJ_o_audio);
+    f.Line(8); me[g_var_alarm][0] = 60;
+}
+
+void tsl_Object_o_logo_Alarm_0(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_logo_Alarm_0, self, other);
+    f.Line(1); f.me[g_var_alarm][1] = 60;
+}
+
+void tsl_Object_o_logo_Alarm_1(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_logo_Alarm_1, self, other);
+    f.Line(1); f.me[g_var_alarm][2] = 80;
+}
+
+void tsl_Object_o_logo_Alarm_2(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_logo_Alarm_2, self, other);
+    f.Line(1); f.Call(g_fn_room_goto, kTitleRoom);
+}
+
+// The logo itself, as the default drawing would show it.
+void tsl_Object_o_logo_Draw_0(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_logo_Draw_0, self, other);
+    f.Line(1); f.Call(g_fn_draw_self);
+}

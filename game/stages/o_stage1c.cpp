@@ -8,16 +8,6 @@ void tsl_Object_o_stage1c_Create_0(ZqObjectBase* self, ZqObjectBase* other)
     f.Line(1); f.Call(g_fn_event_inherited);
 }
 
-RValue* tsl_Script_bgm_play_tsl_Object_o_stage1c_Create_0(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
-{
-    return GameCall_Undefined(result);
-}
-
-RValue* tsl_Script_bgm_stop_tsl_Object_o_stage1c_Create_0(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
-{
-    return GameCall_Undefined(result);
-}
-
 void tsl_Object_o_stage1c_Alarm_0(ZqObjectBase*, ZqObjectBase*) {}
 
 void tsl_Object_o_stage1c_Step_0(ZqObjectBase*, ZqObjectBase*) {}

@@ -71,7 +71,7 @@ void WithEvent(ZqObjectBase* self, ZqObjectBase* other)
 
 TEST_F(DemoCameraTest, WithBlocksRunAsEachInstanceAndRestoreSelf)
 {
-    CInstance* logo = Instance_FindById(100005); // after the four persistent objects
+    CInstance* logo = Instance_FindById(100002); // after the persistent view
     ASSERT_NE(logo, nullptr);
     ASSERT_EQ(logo->m_objectIndex, OBJ_o_logo);
     s_visit = WithVisit{};

@@ -183,7 +183,8 @@ TEST_F(DemoScriptedInputTest, SoundsStartedAndRoomsEnteredAreRecordedWithTheirFr
 
     ASSERT_TRUE(m_game.GotoRoom("r_title"));
     // room_goto from game code takes effect at the end of the next frame.
-    CallRegistered("room_goto", m_spawner, m_spawner, {GameCall_Real(ROOM_r_select)});
+    // (a room without music, so that only the sounds below are recorded)
+    CallRegistered("room_goto", m_spawner, m_spawner, {GameCall_Real(ROOM_r_between)});
     ASSERT_TRUE(m_game.Step());
     CallRegistered("audio_play_sound", m_spawner, m_spawner,
                    {GameCall_Real(4), GameCall_Real(1), GameCall_Bool(false)});
@@ -195,7 +196,7 @@ TEST_F(DemoScriptedInputTest, SoundsStartedAndRoomsEnteredAreRecordedWithTheirFr
     EXPECT_EQ(m_game.RoomsEntered()[1].frame, 1);
     EXPECT_EQ(m_game.RoomsEntered()[1].name, "r_title");
     EXPECT_EQ(m_game.RoomsEntered()[2].frame, 2);
-    EXPECT_EQ(m_game.RoomsEntered()[2].index, ROOM_r_select);
+    EXPECT_EQ(m_game.RoomsEntered()[2].index, ROOM_r_between);
     ASSERT_EQ(m_game.SoundPlays().size(), 2u);
     EXPECT_EQ(m_game.SoundPlays()[0].frame, 2);
     EXPECT_EQ(m_game.SoundPlays()[0].index, 4);

@@ -197,9 +197,10 @@ std::vector<RoomDesc> ComposeRooms()
             return;
         rooms[room].instances.push_back({x, y, object, nextId++, 0xFFFFFFFFu, creationCode, xscale});
     };
-    // The persistent objects start in the first room and stay.
+    // The persistent objects start in the first room and stay, but for the
+    // three controllers that the boot logo makes.
     for (int32_t o = 0; o < GAME_OBJECT_COUNT; ++o)
-        if (g_GameObjects[o].persistent)
+        if (g_GameObjects[o].persistent && o != OBJ_o_input && o != OBJ_o_game && o != OBJ_o_audio)
             place(0, o, 0, 0, -1);
     for (int32_t i = 0; i < GAME_ROOM_COUNT; ++i)
         place(i, RoomDirector(g_GameRooms[i]), 0, 0, -1);

@@ -265,6 +265,32 @@ void DemoArt_WriteSprites(GameDataWriter& w)
     WriteSprites(w, written, sprites);
 }
 
+namespace {
+
+// The music tracks, each a low tone a second longer than its loop end (or
+// ten seconds when it has no loop points), at a low rate so that the file
+// stays small.
+struct MusicTrack
+{
+    int32_t sound;
+    double seconds;
+};
+constexpr MusicTrack kMusicTracks[] = {
+    {2, 44.31}, {7, 10}, {8, 43.9}, {11, 13.76}, {12, 49.41}, {13, 15.39},
+    {19, 22.57}, {24, 10}, {27, 47.12}, {29, 49.26}, {38, 36.91},
+};
+constexpr uint32_t kMusicRate = 1000;
+
+const MusicTrack* FindMusic(int32_t sound)
+{
+    for (const MusicTrack& m : kMusicTracks)
+        if (m.sound == sound)
+            return &m;
+    return nullptr;
+}
+
+} // namespace
+
 void DemoArt_WriteSounds(GameDataWriter& w)
 {
     std::vector<std::optional<SoundDesc>> sounds;
@@ -276,7 +302,9 @@ void DemoArt_WriteSounds(GameDataWriter& w)
         sounds.push_back(d);
         // Even sounds are short tones rising with the index, odd ones bursts
         // of noise of their own seed.
-        if (i % 2 == 0)
+        if (const MusicTrack* music = FindMusic(i))
+            waves.push_back(WaveTone(110.0 + 5.0 * i, music->seconds, 0.2, kMusicRate));
+        else if (i % 2 == 0)
             waves.push_back(WaveTone(220.0 * std::pow(2.0, i / 24.0), 0.15, 0.3));
         else
             waves.push_back(WaveNoise(0.12, 0.25, static_cast<uint32_t>(i)));

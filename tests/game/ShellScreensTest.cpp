@@ -1,0 +1,246 @@
+// The screens around play in the demo game: the boot logo, the character
+// select, the between-stage map, the game-over and continue screen, the
+// ending and the training room. Frames run for real, with keys pressed as
+// players press them.
+#include "game/Module/GameAssets.h"
+#include "host/window/HostKeys.h"
+#include "runtime/Code/RValue.h"
+#include "tests/game/DemoRoom.h"
+#include "tests/support/ScopedTempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class ShellScreensTest : public DemoRoomTest
+{
+protected:
+    static double Global(const char* name, int index = -1)
+    {
+        return TestGame::Real(TestGame::kGlobal, name, index).value_or(-12345);
+    }
+    static void SetGlobal(const char* name, double v, int index = -1)
+    {
+        ASSERT_TRUE(TestGame::Set(TestGame::kGlobal, name, v, index)) << name;
+    }
+    static CInstance* Only(const char* object)
+    {
+        const std::vector<int32_t> ids = TestGame::Find(object);
+        EXPECT_EQ(ids.size(), 1u) << object;
+        return ids.empty() ? nullptr : Instance_FindById(ids.front());
+    }
+    // Keys go down for a frame and up again; then one frame more.
+    void Tap(std::vector<int32_t> keys)
+    {
+        for (int32_t key : keys)
+            ASSERT_TRUE(m_game.PressKey(key));
+        ASSERT_TRUE(m_game.Step());
+        for (int32_t key : keys)
+            ASSERT_TRUE(m_game.ReleaseKey(key));
+        ASSERT_TRUE(m_game.Step());
+    }
+    // Frames until the room changes (at most limit); the count run.
+    int32_t StepsUntilRoomChanges(int32_t limit)
+    {
+        const int32_t room = m_game.Room();
+        for (int32_t n = 1; n <= limit; ++n) {
+            if (!m_game.Step())
+                return -1;
+            if (m_game.Room() != room)
+                return n;
+        }
+        return -1;
+    }
+
+    // Saves land in a folder of this test's own.
+    ScopedTempDir m_data;
+    ScopedEnv m_xdg{"XDG_DATA_HOME", m_data.Path().c_str()};
+};
+
+TEST_F(ShellScreensTest, TheLogoMakesTheControllersOnceAndShowsTheTitleAfter200Steps)
+{
+    ASSERT_EQ(m_game.Room(), 0);
+    ASSERT_EQ(m_game.Frame(), 1);
+    // The first frame ran; the chain of three alarms (60, 60, 80 steps,
+    // each set from the one before) brings the title in frame 198.
+    EXPECT_EQ(StepsUntilRoomChanges(250), 197);
+    EXPECT_EQ(m_game.Room(), 2);
+    for (int32_t object : {OBJ_o_input, OBJ_o_game, OBJ_o_audio})
+        EXPECT_EQ(TestGame::Find(object).size(), 1u) << object;
+    EXPECT_EQ(Global("rest", 0), 5);
+    ASSERT_TRUE(m_game.GotoRoom("r_select"));
+    ASSERT_TRUE(m_game.GotoRoom("r_title"));
+    ASSERT_TRUE(m_game.Step());
+    for (int32_t object : {OBJ_o_input, OBJ_o_game, OBJ_o_audio})
+        EXPECT_EQ(TestGame::Find(object).size(), 1u) << object;
+}
+
+TEST_F(ShellScreensTest, OnePlayerMovesThroughTheHeroesWrappingAround)
+{
+    ASSERT_TRUE(m_game.GotoRoom("r_select"));
+    const struct
+    {
+        double from;
+        int32_t key;
+        double to;
+    } cases[] = {{0, 'W', 2}, {0, 'S', 1}, {2, 'S', 0}, {1, 'W', 0}, {1, 'S', 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.from * 10 + c.key);
+        SetGlobal("role", c.from, 0);
+        const size_t sounds = m_game.SoundPlays().size();
+        Tap({c.key});
+        EXPECT_EQ(Global("role", 0), c.to);
+        ASSERT_EQ(m_game.SoundPlays().size(), sounds + 1);
+        EXPECT_EQ(m_game.SoundPlays().back().index, 15);
+    }
+    // Up and down together: no move, no sound.
+    const size_t sounds = m_game.SoundPlays().size();
+    Tap({'W', 'S'});
+    EXPECT_EQ(Global("role", 0), 2);
+    EXPECT_EQ(m_game.SoundPlays().size(), sounds);
+}
+
+TEST_F(ShellScreensTest, TwoPlayersSkipTheHeroTheOtherHolds)
+{
+    SetGlobal("two", 1);
+    ASSERT_TRUE(m_game.GotoRoom("r_select"));
+    ASSERT_EQ(Global("role", 0), 0);
+    ASSERT_EQ(Global("role", 1), 1);
+    Tap({'S'});
+    EXPECT_EQ(Global("role", 0), 2) << "player 1 skips Kesh";
+    Tap({HostVk::Up});
+    EXPECT_EQ(Global("role", 1), 0) << "player 2 skips Brulo";
+    // Both in one step: player 1 moves first, player 2 skips the new hero.
+    SetGlobal("role", 0, 0);
+    SetGlobal("role", 2, 1);
+    Tap({'S', HostVk::Down});
+    EXPECT_EQ(Global("role", 0), 1);
+    EXPECT_EQ(Global("role", 1), 0);
+}
+
+// A move and start in one step confirm the moved-to hero; the mode's room
+// follows 40 steps of silence and a 34-step fade.
+TEST_F(ShellScreensTest, StartConfirmsAndTheModeChoosesTheRoom)
+{
+    const struct
+    {
+        double mode;
+        int32_t room;
+    } cases[] = {{0, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        SetGlobal("mode", c.mode);
+        SetGlobal("two", 0);
+        SetGlobal("role", 0, 0);
+        ASSERT_TRUE(m_game.GotoRoom("r_select"));
+        ASSERT_TRUE(m_game.PressKey('S'));
+        ASSERT_TRUE(m_game.PressKey(HostVk::Return));
+        ASSERT_TRUE(m_game.Step());
+        ASSERT_TRUE(m_game.ReleaseKey('S'));
+        ASSERT_TRUE(m_game.ReleaseKey(HostVk::Return));
+        EXPECT_EQ(m_game.SoundPlays().back().index, 5);
+        CInstance* select = Only("o_select");
+        ASSERT_NE(select, nullptr);
+        EXPECT_EQ(TestGame::Real(select->m_id, "step").value_or(-1), 1);
+        Tap({'S'});
+        EXPECT_EQ(Global("role", 0), 1) << "presses after the confirmation change nothing";
+        // From the confirming frame: the alarm of 40 steps, then the fade's
+        // 34 steps, the first of them in the alarm's own frame.
+        EXPECT_EQ(StepsUntilRoomChanges(100) + 2, 40 + 33);
+        EXPECT_EQ(m_game.Room(), c.room);
+    }
+}
+
+TEST_F(ShellScreensTest, TheBetweenStageScreenEntersTheRoomOfTheStage)
+{
+    const struct
+    {
+        double stage;
+        int32_t room;
+    } cases[] = {{0, 5}, {3, 8}, {5, 22}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stage);
+        SetGlobal("stage", c.stage);
+        SetGlobal("play", 1);
+        ASSERT_TRUE(m_game.GotoRoom("r_between"));
+        EXPECT_EQ(Global("play"), 0);
+        // 100 steps of the map, then the fade reaches 1 in its 34th step.
+        EXPECT_EQ(StepsUntilRoomChanges(200), 100 + 33);
+        EXPECT_EQ(m_game.Room(), c.room);
+    }
+}
+
+TEST_F(ShellScreensTest, ContinueGivesFreshLivesAndNoStartsANewGame)
+{
+    const struct
+    {
+        double two, cheat;
+        int32_t key; // 0: YES as it stands
+        double lives;
+        int32_t room;
+    } cases[] = {{0, 0, 0, 5, 3}, {0, 1, 0, 20, 3}, {1, 0, 0, 5, 3}, {0, 0, 'S', 5, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cheat * 10 + c.two + c.key);
+        NewGame(c.two != 0, 0);
+        SetGlobal("cheat", c.cheat);
+        SetGlobal("stage", 3);
+        SetGlobal("mode", 1);
+        SetGlobal("hp", 0, 0);
+        SetGlobal("sp", 40, 0);
+        SetGlobal("sp", 33, 1);
+        ASSERT_TRUE(m_game.GotoRoom("r_over"));
+        ASSERT_TRUE(m_game.Step());
+        if (c.key != 0)
+            Tap({c.key});
+        Tap({HostVk::Return});
+        EXPECT_EQ(StepsUntilRoomChanges(100) + 1, 50);
+        EXPECT_EQ(m_game.Room(), c.room);
+        if (c.room == 3) {
+            EXPECT_EQ(Global("rest", 0), c.lives);
+            EXPECT_EQ(Global("hp", 0), 125);
+            EXPECT_EQ(Global("mp", 0), 60);
+            EXPECT_EQ(Global("sp", 0), 0);
+            EXPECT_EQ(Global("rest", 1), c.two != 0 ? c.lives : 0);
+            EXPECT_EQ(Global("sp", 1), c.two != 0 ? 0 : 33);
+            EXPECT_EQ(Global("stage"), 3);
+            EXPECT_EQ(Global("mode"), 1);
+        } else {
+            EXPECT_EQ(Global("rest", 0), 5);
+            EXPECT_EQ(Global("rest", 1), 0);
+            EXPECT_EQ(Global("stage"), 0);
+            EXPECT_EQ(Global("mode"), 0);
+            EXPECT_EQ(Global("cheat"), 0);
+        }
+    }
+}
+
+// The second press leaves within 29 steps of the first; at 30 it only arms
+// the window again.
+TEST_F(ShellScreensTest, TheEndingLeavesOnASecondStartWithinTheWindow)
+{
+    for (int32_t gap : {30, 29}) {
+        SCOPED_TRACE(gap);
+        SetGlobal("stage", 4);
+        ASSERT_TRUE(m_game.GotoRoom("r_end"));
+        ASSERT_TRUE(m_game.Step());
+        ASSERT_TRUE(m_game.PressKey(HostVk::Return));
+        ASSERT_TRUE(m_game.Step());
+        ASSERT_TRUE(m_game.ReleaseKey(HostVk::Return));
+        ASSERT_TRUE(m_game.Step(gap - 1));
+        ASSERT_TRUE(m_game.PressKey(HostVk::Return));
+        ASSERT_TRUE(m_game.Step());
+        ASSERT_TRUE(m_game.ReleaseKey(HostVk::Return));
+        ASSERT_TRUE(m_game.Step());
+        if (gap == 30) {
+            EXPECT_EQ(m_game.Room(), ROOM_r_end);
+        } else {
+            EXPECT_EQ(m_game.Room(), 2);
+            EXPECT_EQ(Global("stage"), 0);
+        }
+    }
+}
+
+} // namespace
