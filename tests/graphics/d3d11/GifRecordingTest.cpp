@@ -15,6 +15,7 @@
 
 #include <gif_lib.h>
 
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -281,8 +282,10 @@ TEST_F(GifRecordingTest, SaveWritesTheFileIntoTheSaveArea)
     const int32_t buffers = BufferManager_Count(&highest, &capacity);
     EXPECT_EQ(CallReal("gif_save", {Num(id), Str("clip.gif")}), 0.0);
     EXPECT_EQ(BufferManager_Count(&highest, &capacity), buffers - 1) << "the output buffer is gone";
-    std::ifstream in(GetSavePrePend() + "clip.gif", std::ios::binary);
+    const std::string path = GetSavePrePend() + "clip.gif";
+    std::ifstream in(path, std::ios::binary);
     const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+    std::remove(path.c_str());
     const Decoded gif(bytes);
     ASSERT_NE(gif.file, nullptr);
     ASSERT_EQ(gif.file->ImageCount, 1);
