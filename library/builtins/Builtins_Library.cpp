@@ -9,6 +9,7 @@
 #include "library/function/External_Builtins.h"
 #include "library/function/GC_Builtins.h"
 #include "library/function/GameSpeed_Builtins.h"
+#include "library/function/Gif_Recording.h"
 #include "library/function/LibraryBuiltin.h"
 #include "library/function/Math_Registration.h"
 #include "library/function/Variable_Builtins.h"
@@ -34,6 +35,9 @@ void Builtins_RegisterMisc()
     if (g_fStorePlatform == 0)
         External_RegisterBuiltins();
     Debug_RegisterBuiltins();
+    // GIF recording exists for the second data format only.
+    if (g_fFormat2)
+        Gif_RegisterBuiltins();
     Alarm_RegisterBuiltins();
     Variable_RegisterBuiltins();
     // The collector's builtins exist for the second data format only.

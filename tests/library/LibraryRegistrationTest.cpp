@@ -53,7 +53,9 @@ const Entry kExpected[] = {
     {"event_inherited", 0}, {"event_perform", 2}, {"event_perform_async", 2}, {"event_user", 1},
     {"event_perform_object", 3}, {"external_define", -1}, {"external_call", -1}, {"external_free", 1},
     {"window_handle", 0}, {"window_device", 0}, {"show_debug_message", -1}, {"show_debug_message_ext", 2},
-    {"show_debug_overlay", 1}, {"debug_event", -1}, {"debug_get_callstack", 0}, {"alarm_set", 2},
+    {"show_debug_overlay", 1}, {"debug_event", -1}, {"debug_get_callstack", 0},
+    {"gif_add_surface", 3}, {"gif_save", 2}, {"gif_save_buffer", 1}, {"gif_open", -1},
+    {"alarm_set", 2},
     {"alarm_get", 1}, {"variable_global_exists", 1}, {"variable_global_get", 1}, {"variable_global_set", 2},
     {"variable_instance_exists", 2}, {"variable_instance_get", 2}, {"variable_instance_set", 3},
     {"variable_instance_get_names", 1}, {"variable_instance_names_count", 1}, {"variable_struct_exists", 2},
@@ -120,9 +122,10 @@ TEST(LibraryRegistration, CollectorAndExternalBuiltinsDependOnFormatAndStore)
     {
         const FormatAndStore settings(false, 1);
         LibraryTable table;
-        EXPECT_EQ(g_BuiltinFunctionCount, static_cast<int32_t>(all - 9));
+        EXPECT_EQ(g_BuiltinFunctionCount, static_cast<int32_t>(all - 13));
         EXPECT_FALSE(Registered("gc_collect"));
         EXPECT_FALSE(Registered("external_define"));
+        EXPECT_FALSE(Registered("gif_open"));
         EXPECT_TRUE(Registered("variable_clone"));
     }
     {
