@@ -118,6 +118,13 @@ void EnemyTest::SetUp()
     // The HUD's bars slide from frame to frame: pictures of the enemies
     // leave it out.
     SetBuiltin(m_director, g_var_visible, 0);
+    // Nor the logo of the first room, which fades.
+    for (int32_t logo : TestGame::Find(OBJ_o_logo))
+        SetBuiltin(Instance_FindById(logo), g_var_visible, 0);
+    // The tests set the step counter themselves: the game controller, which
+    // counts it every step, is left out.
+    for (int32_t controller : TestGame::Find(OBJ_o_game))
+        RunnerBuiltin("instance_destroy", {static_cast<double>(controller)});
 }
 
 void EnemyTest::TearDown()

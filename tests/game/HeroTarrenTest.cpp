@@ -227,6 +227,9 @@ TEST_F(HeroTarrenTest, RebirthSpendsALifeOrEndsPlay)
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(m_game.GotoRoom(c.room));
         Globals();
+        // The training and survival directors bring heroes of their own.
+        for (int32_t own : TestGame::Find(OBJ_o_player))
+            RunnerBuiltin("instance_destroy", {static_cast<double>(own)});
         CInstance* stage = Spawn(OBJ_o_stage, 0, 0);
         Stage(stage);
         CInstance* hero = Hero();
