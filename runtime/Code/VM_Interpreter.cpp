@@ -450,6 +450,29 @@ constexpr int32_t kKeptLocals = 64;
 thread_local ZqObjectBase* t_keptLocals[kKeptLocals] = {};
 thread_local int32_t t_keptLocalsCount = 0;
 
+// When the thread ends, what it kept goes back to the structs' pool.
+struct KeptLocalsReturn
+{
+    ~KeptLocalsReturn()
+    {
+        while (t_keptLocalsCount > 0)
+            ZqObjectBase_PushToPool(t_keptLocals[--t_keptLocalsCount]);
+    }
+};
+thread_local bool t_keptLocalsReturnArmed = false;
+
+void KeepLocals(ZqObjectBase* locals)
+{
+    if (!t_keptLocalsReturnArmed)
+    {
+        // Made (and its return at thread end registered) once per thread.
+        static thread_local KeptLocalsReturn returnAtExit;
+        (void)returnAtExit;
+        t_keptLocalsReturnArmed = true;
+    }
+    t_keptLocals[t_keptLocalsCount++] = locals;
+}
+
 } // namespace
 
 // Locals are no struct that scripts hold: no "dispose" member is looked
@@ -469,7 +492,7 @@ void VM_ReleaseLocals(ZqObjectBase* locals)
     locals->m_pPoolPrev = nullptr;
     locals->m_flags = OBJECT_FLAG_EXTENSIBLE;
     if (t_keptLocalsCount < kKeptLocals)
-        t_keptLocals[t_keptLocalsCount++] = locals;
+        KeepLocals(locals);
     else
         ZqObjectBase_PushToPool(locals);
 }
