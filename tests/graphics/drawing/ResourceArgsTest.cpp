@@ -80,10 +80,11 @@ TEST(ResourceArgs, SequencesAndTracksByStructKind)
     EXPECT_EQ(Resource_SequenceFromArg(Object(plain).get()), nullptr);
     EXPECT_EQ(Resource_TrackFromArg(Object(track).get()), track);
     EXPECT_EQ(Resource_TrackFromArg(Object(sequence).get()), nullptr);
-    // No sequence is loaded: names, indices and ids find nothing.
+    // Names, indices and ids that no sequence or track has find nothing
+    // (tracks that earlier tests let go of keep their ids until collected).
     EXPECT_EQ(Resource_SequenceFromArg(Str("seq_intro").get()), nullptr);
-    EXPECT_EQ(Resource_SequenceFromArg(Num(0).get()), nullptr);
-    EXPECT_EQ(Resource_TrackFromArg(Num(0).get()), nullptr);
+    EXPECT_EQ(Resource_SequenceFromArg(Num(1 << 30).get()), nullptr);
+    EXPECT_EQ(Resource_TrackFromArg(Num(1 << 30).get()), nullptr);
 }
 
 } // namespace
