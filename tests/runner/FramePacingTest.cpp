@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -161,10 +162,11 @@ TEST(FramePacingMath, VerticalBlankPacesOnlyNearWholeMultiplesBelowFive)
         EXPECT_EQ(FramePacing_VBlankInterval(c.refresh, c.target), c.interval) << c.refresh << "/" << c.target;
 }
 
-// The margin is waited out in short sleeps with a pump before each, never by
+// The margin is waited out in sleeps with a pump before each, never by
 // reading the clock in a loop: every clock read after the coarse sleep is
-// followed by a pump and a sleep, or ends the wait.
-TEST_F(FramePacing, PreciseSleepStopsOneMarginEarlyThenSleepsInShortStepsPumpingBetween)
+// followed by a pump and a sleep, or ends the wait. Each sleep halves what is
+// left, so a 10 ms margin wakes a handful of times, not forty.
+TEST_F(FramePacing, PreciseSleepStopsOneMarginEarlyThenHalvesTheRestPumpingBetween)
 {
     s_clock.pumpCostUs = 30;
     const int64_t start = Timing_GetTime();
@@ -172,17 +174,21 @@ TEST_F(FramePacing, PreciseSleepStopsOneMarginEarlyThenSleepsInShortStepsPumping
     const int64_t slept = Timing_GetTime() - start;
     ASSERT_GE(s_clock.sleeps.size(), 2u);
     EXPECT_EQ(s_clock.sleeps[0], 15000);
-    int64_t stepped = 0;
+    EXPECT_LE(s_clock.sleeps.size(), 10u);
+    int64_t left = 10000;
     for (size_t i = 1; i < s_clock.sleeps.size(); ++i) {
+        left -= s_clock.pumpCostUs;
         EXPECT_GT(s_clock.sleeps[i], 0);
-        EXPECT_LE(s_clock.sleeps[i], kTimingMarginStep);
-        stepped += s_clock.sleeps[i];
+        EXPECT_LE(s_clock.sleeps[i], std::max(left, kTimingMarginStep));
+        EXPECT_GE(s_clock.sleeps[i], std::min(left, kTimingMarginStep));
+        EXPECT_GE(s_clock.sleeps[i], left / 2);
+        left -= s_clock.sleeps[i];
     }
-    // One pump before each step, and one after the last step, which sleeps
-    // exactly to the end: the wait is over by then.
+    // One pump before each step, and one after the last step: the wait is
+    // over by then, late by no more than that pump.
     EXPECT_EQ(s_clock.pumps, static_cast<int32_t>(s_clock.sleeps.size()));
-    EXPECT_EQ(stepped + (s_clock.pumps - 1) * s_clock.pumpCostUs, 10000);
-    EXPECT_EQ(slept, 25000 + s_clock.pumpCostUs);
+    EXPECT_GE(slept, 25000);
+    EXPECT_LE(slept, 25000 + s_clock.pumpCostUs);
 }
 
 TEST_F(FramePacing, PreciseSleepIsCappedAtThreeSecondsAndSkipsNothingToWait)
@@ -196,12 +202,11 @@ TEST_F(FramePacing, PreciseSleepIsCappedAtThreeSecondsAndSkipsNothingToWait)
     const int64_t slept = Timing_GetTime() - start;
     EXPECT_GE(slept, kTimingMaxSleep);
     EXPECT_LE(slept, kTimingMaxSleep + s_clock.pumpCostUs);
-    // A wait shorter than the margin is all short steps.
+    // A wait shorter than the margin has no coarse sleep: it starts halving.
     s_clock.sleeps.clear();
     Timing_PreciseSleep(4000, true);
     ASSERT_FALSE(s_clock.sleeps.empty());
-    for (const int64_t step : s_clock.sleeps)
-        EXPECT_LE(step, kTimingMarginStep);
+    EXPECT_EQ(s_clock.sleeps[0], (4000 - s_clock.pumpCostUs) / 2);
 }
 
 TEST_F(FramePacing, FramesFollowTheRoomSpeedDespiteWork)
