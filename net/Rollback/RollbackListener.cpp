@@ -46,10 +46,14 @@ bool VrSessionListener::LoadGameState(const std::vector<uint8_t>& state, const s
     const auto frame = static_cast<int64_t>(reader.U64());
     reader.I32(); // the room: the state applies to the current room
     std::vector<uint8_t>& input = RollbackInput_AllPrevious();
-    if (!reader.Ok() || !Rollback_LoadInstances(reader, ids, input.size() + sizeof(RandomState)))
-        return false;
-    Rollback_Session().currentFrame = frame;
+    // The restore judges deferred destructions against the frame it restores.
+    const int64_t previousFrame = Run_GetRollbackFrame();
     Run_SetRollbackFrame(frame);
+    if (!reader.Ok() || !Rollback_LoadInstances(reader, ids, input.size() + sizeof(RandomState))) {
+        Run_SetRollbackFrame(previousFrame);
+        return false;
+    }
+    Rollback_Session().currentFrame = frame;
     reader.Block(input.data(), input.size());
     RandomState random{};
     if (reader.Block(&random, sizeof random))

@@ -1,7 +1,10 @@
 #include "net/Rollback/RollbackState.h"
 
+#include "animation/curves/AnimCurveManager.h"
+#include "animation/curves/CAnimCurve.h"
 #include "library/function/Method_Builtins.h"
 #include "runner/Base/Console.h"
+#include "runner/Run/Run_Rollback.h"
 #include "runner/Run/Run_Room.h"
 #include "runtime/Buffer/SaveReader.h"
 #include "runtime/Code/CScriptRef.h"
@@ -14,12 +17,15 @@
 #include "runtime/Code/ReportError.h"
 #include "runtime/Code/ValueConversion.h"
 #include "runtime/Object/InstanceTable.h"
+#include "runtime/Platform/CAllocation.h"
 #include "world/Function/Instance_DestroyById.h"
 #include "world/Instance/InstanceObject.h"
 #include "world/Object/BoundingBox.h"
 #include "world/Object/CObject.h"
 #include "world/Object/ObjectTable.h"
 #include "world/Room/CRoom.h"
+#include "world/Room/Layer_Instances.h"
+#include "world/Room/Layer_Manager.h"
 #include "world/Room/Room_Table.h"
 
 #include <algorithm>
@@ -56,6 +62,9 @@ enum ReferenceTag : uint8_t
 constexpr size_t kMinVariableBytes = 5;
 constexpr size_t kMinElementBytes = 4;
 constexpr int32_t kCountLimit = INT32_MAX / 8;
+// A curve channel: its name's NUL, type, iterations and point count.
+constexpr size_t kMinChannelBytes = 13;
+constexpr size_t kPointBytes = 24;
 constexpr size_t kInstanceRecordMinBytes = sizeof(InstanceHeader) + 4 + 2 + 4 + 4;
 
 void SetUndefined(RValue* v)
@@ -352,7 +361,50 @@ private:
             if (present)
                 Value(&bound, depth + 1);
         }
+        CurveBody(object);
         Members(object, depth + 1);
+    }
+
+    // Curves, channels and points carry their data ahead of their members;
+    // a curve's channels and a channel's points are written whole inside it.
+    void CurveBody(ZqObjectBase* object)
+    {
+        switch (object->m_objectKind) {
+        case OBJECT_KIND_ANIMCURVE: {
+            const auto* curve = static_cast<const CAnimCurve*>(object);
+            Text(curve->name != nullptr ? curve->name : "");
+            Put<int32_t>(curve->channelCount);
+            Put<int32_t>(curve->fromGameData ? 1 : 0);
+            for (int32_t c = 0; c < curve->channelCount; ++c)
+                Channel(curve->channels[c]);
+            break;
+        }
+        case OBJECT_KIND_ANIMCURVE_CHANNEL:
+            Channel(static_cast<const CAnimCurveChannel*>(object));
+            break;
+        case OBJECT_KIND_ANIMCURVE_POINT:
+            Point(static_cast<const CCurvePoint*>(object));
+            break;
+        default:
+            break;
+        }
+    }
+
+    void Channel(const CAnimCurveChannel* channel)
+    {
+        Text(channel->name != nullptr ? channel->name : "");
+        Put<int32_t>(channel->type);
+        Put<int32_t>(channel->iterations);
+        Put<int32_t>(channel->pointCount);
+        for (int32_t p = 0; p < channel->pointCount; ++p)
+            Point(channel->points[p]);
+    }
+
+    void Point(const CCurvePoint* point)
+    {
+        for (const float f : {point->posx, point->value, point->inHandleX, point->inHandleY, point->outHandleX,
+                              point->outHandleY})
+            Put<float>(f);
     }
 
     // The set members by variable id ascending, behind their count.
@@ -669,10 +721,112 @@ private:
             dst->kind = VALUE_OBJECT;
             return array;
         }
+        case OBJECT_KIND_ANIMCURVE:
+            // A curve read for a diff stays out of the game's curve table.
+            return Hold(dst, m_mode == ReadMode::Live ? AnimCurveManager::CreateCurve() : new CAnimCurve());
+        case OBJECT_KIND_ANIMCURVE_CHANNEL:
+            return Hold(dst, new CAnimCurveChannel());
+        case OBJECT_KIND_ANIMCURVE_POINT:
+            return Hold(dst, new CCurvePoint());
         default:
             Note("No idea how to create OBJECT_KIND=%d.", objectKind);
             return nullptr;
         }
+    }
+
+    static ZqObjectBase* Hold(RValue* dst, ZqObjectBase* object)
+    {
+        dst->pObj = object;
+        dst->kind = VALUE_OBJECT;
+        return object;
+    }
+
+    // The data of a curve, channel or point (null while checking: read and
+    // dropped), which comes before its members.
+    void CurveBody(int32_t objectKind, ZqObjectBase* object)
+    {
+        switch (objectKind) {
+        case OBJECT_KIND_ANIMCURVE:
+            Curve(static_cast<CAnimCurve*>(object));
+            break;
+        case OBJECT_KIND_ANIMCURVE_CHANNEL:
+            Channel(static_cast<CAnimCurveChannel*>(object));
+            break;
+        case OBJECT_KIND_ANIMCURVE_POINT:
+            Point(static_cast<CCurvePoint*>(object));
+            break;
+        default:
+            break;
+        }
+    }
+
+    void Curve(CAnimCurve* curve)
+    {
+        const std::string_view name = m_r.Text();
+        const int32_t count = m_r.Count(kMinChannelBytes, kCountLimit, "channel");
+        const bool fromGameData = m_r.Flag();
+        if (curve != nullptr) {
+            SetName(curve->name, name);
+            curve->fromGameData = fromGameData;
+            curve->AllocateChannels(m_r.Ok() ? count : 0);
+            curve->MarkChanged();
+        }
+        int32_t read = 0;
+        for (; read < count && m_r.Ok(); ++read) {
+            CAnimCurveChannel* channel = curve != nullptr ? new CAnimCurveChannel() : nullptr;
+            Channel(channel);
+            if (curve != nullptr)
+                curve->SetChannel(read, channel);
+        }
+        // A damaged state keeps only the slots that were filled.
+        if (curve != nullptr)
+            curve->channelCount = std::min(curve->channelCount, read);
+    }
+
+    void Channel(CAnimCurveChannel* channel)
+    {
+        const std::string_view name = m_r.Text();
+        const int32_t type = m_r.I32();
+        const int32_t iterations = m_r.I32();
+        const int32_t count = m_r.Count(kPointBytes, kCountLimit, "point");
+        if (channel != nullptr) {
+            SetName(channel->name, name);
+            channel->type = type;
+            channel->iterations = iterations;
+            channel->AllocatePoints(m_r.Ok() ? count : 0);
+            channel->MarkChanged();
+        }
+        int32_t read = 0;
+        for (; read < count && m_r.Ok(); ++read) {
+            CCurvePoint* point = channel != nullptr ? new CCurvePoint() : nullptr;
+            Point(point);
+            if (channel != nullptr)
+                channel->SetPoint(read, point);
+        }
+        if (channel != nullptr)
+            channel->pointCount = std::min(channel->pointCount, read);
+    }
+
+    void Point(CCurvePoint* point)
+    {
+        float f[6];
+        for (float& v : f)
+            v = m_r.F32();
+        if (point == nullptr)
+            return;
+        point->posx = f[0];
+        point->value = f[1];
+        point->inHandleX = f[2];
+        point->inHandleY = f[3];
+        point->outHandleX = f[4];
+        point->outHandleY = f[5];
+        point->MarkChanged();
+    }
+
+    static void SetName(char*& field, std::string_view name)
+    {
+        MemoryManager::Free(field);
+        field = name.empty() ? nullptr : MemoryManager_StrDup(std::string(name).c_str());
     }
 
     // A method: its function, unbound, with the bound self that was saved.
@@ -742,6 +896,7 @@ private:
         }
         if (object != nullptr && container != nullptr)
             GC_WriteBarrier(container, object);
+        CurveBody(objectKind, object);
         Members(object, depth);
     }
 
@@ -831,6 +986,22 @@ void ApplyFixed(const DecodedInstance& d, CInstance* instance)
     instance->m_lastFrameCount = d.lastImageNumber;
 }
 
+// A live instance keeps its layer id through a restore; when its element was
+// moved to another layer in the frames rolled back, it goes back.
+void ReturnToRecordedLayer(CInstance* instance)
+{
+    CRoom* room = Run_CurrentRoom;
+    if (room == nullptr || (instance->m_instanceFlags & INSTANCE_ON_LAYER) == 0 || instance->m_layerId == -1)
+        return;
+    CLayerInstanceElement** registered = room->m_instanceElementMap.FindValue(instance->m_id);
+    CLayer* recorded = Layer_FindById(room, instance->m_layerId);
+    if (registered == nullptr || recorded == nullptr || (*registered)->layer == nullptr ||
+        (*registered)->layer == recorded)
+        return;
+    Layer_RemoveInstanceElement(room, (*registered)->layer, instance);
+    Layer_AddInstanceToLayer(room, recorded, instance);
+}
+
 // The live instance of a saved id, or a new one of its object in the
 // current room.
 CInstance* InstanceFor(int32_t id, int32_t objectIndex)
@@ -869,21 +1040,31 @@ bool CheckRecords(SaveReader r, const std::vector<int32_t>& ids, size_t trailing
     return r.Ok();
 }
 
+// An instance whose destruction is deferred from a frame at or before the
+// one being restored was gone in that frame too: it stays as it is.
+bool DestroyedBeforeRestoredFrame(const CInstance* instance)
+{
+    return (instance->m_instanceFlags & INSTANCE_EXCLUDED) != 0 &&
+           instance->m_deferredDestroyFrame <= Run_GetRollbackFrame();
+}
+
 void DestroyUnsaved(const std::vector<int32_t>& ids)
 {
     // Kept between loads: a load every frame allocates nothing once warm.
     static std::vector<int32_t> s_saved;
     static std::vector<int32_t> s_doomed;
-    static std::vector<CInstance*> s_live;
     s_saved.assign(ids.begin(), ids.end());
     std::sort(s_saved.begin(), s_saved.end());
     s_doomed.clear();
-    Rollback_ManagedInstances(s_live);
-    for (CInstance* instance : s_live)
-        if (!std::binary_search(s_saved.begin(), s_saved.end(), instance->m_id))
-            s_doomed.push_back(instance->m_id);
+    const RunRoomAccess& room = Run_Room();
+    if (!room.hasRoom())
+        return;
+    for (CInstance* i = room.activeHead(); i != nullptr; i = room.activeNext(i))
+        if ((i->m_instanceFlags & INSTANCE_MANAGED) != 0 && (i->m_instanceFlags & INSTANCE_DELETED) == 0 &&
+            !DestroyedBeforeRestoredFrame(i) && !std::binary_search(s_saved.begin(), s_saved.end(), i->m_id))
+            s_doomed.push_back(i->m_id);
     for (int32_t id : s_doomed)
-        Instance_DestroyById(id, false);
+        Instance_DestroyById(nullptr, nullptr, id, false, true);
 }
 
 bool ValueRefersOutside(const RValue* v, const std::unordered_set<int32_t>& managed,
@@ -993,8 +1174,10 @@ bool Rollback_LoadInstances(SaveReader& reader, const std::vector<int32_t>& ids,
     for (int32_t i = 0; i < count; ++i) {
         ReadFixed(reader, record);
         CInstance* instance = InstanceFor(ids[static_cast<size_t>(i)], record.header.objectIndex);
-        if (instance != nullptr)
+        if (instance != nullptr) {
             ApplyFixed(record, instance);
+            ReturnToRecordedLayer(instance);
+        }
         live.SetSelf(instance);
         live.Variables(instance, nullptr);
     }

@@ -36,6 +36,7 @@ enum InstanceFlags : uint32_t
     INSTANCE_ACTIVATION_PENDING = 0x80000,
     INSTANCE_EXCLUDED = 0x100000,
     INSTANCE_MANAGED = 0x200000,
+    INSTANCE_DEFERRED_WITH_EVENTS = 0x400000,
     INSTANCE_SEQUENCE_CREATED = 0x800000,
     INSTANCE_CONSTRUCTED = 0x1000000,
 };
@@ -111,6 +112,8 @@ public:
     void* m_pSkeleton = nullptr;
     ZqObjectBase* m_pSequenceInstance = nullptr;
     uint32_t m_instanceFlags = INSTANCE_CONSTRUCTED;
+    // The rollback frame of a deferred destruction (INSTANCE_EXCLUDED).
+    int64_t m_deferredDestroyFrame = 0;
     int32_t m_id;
     int32_t m_objectIndex = 0;
     int32_t m_spriteIndex = -1;

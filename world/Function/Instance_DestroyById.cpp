@@ -4,6 +4,7 @@
 #include "runner/Run/Run_Command_Instance.h"
 #include "runtime/Code/ReportError.h"
 #include "runner/Run/Run_Event.h"
+#include "runner/Run/Run_Rollback.h"
 #include "runtime/Object/CInstance.h"
 #include "world/Function/InstanceSnapshots.h"
 #include "world/Object/CObject.h"
@@ -26,10 +27,33 @@ void CleanUpOnly(CInstance* instance)
     InstanceSnapshots_MarkStale();
 }
 
+void Defer(CInstance* instance, bool runDestroyEvent)
+{
+    if ((instance->m_instanceFlags & INSTANCE_EXCLUDED) != 0)
+        return;
+    instance->m_instanceFlags |= INSTANCE_EXCLUDED;
+    instance->m_deferredDestroyFrame = Run_GetRollbackFrame();
+    if (runDestroyEvent)
+        instance->m_instanceFlags |= INSTANCE_DEFERRED_WITH_EVENTS;
+    else
+        instance->m_instanceFlags &= ~INSTANCE_DEFERRED_WITH_EVENTS;
+}
+
+// The instance leaves the deferred state first: events skip excluded
+// instances.
+void DestroyNow(CInstance* instance, bool runDestroyEvent)
+{
+    instance->m_instanceFlags &= ~(INSTANCE_EXCLUDED | INSTANCE_DEFERRED_WITH_EVENTS);
+    if (runDestroyEvent)
+        Command_InstanceDestroy(instance);
+    else
+        CleanUpOnly(instance);
+}
+
 } // namespace
 
 void Instance_DestroyById(ZqObjectBase* self, ZqObjectBase* other, int32_t id, bool runDestroyEvent,
-                          bool /*forceNow*/)
+                          bool forceNow)
 {
     // The targets are gathered first: their events may create or destroy
     // instances of the same lists.
@@ -49,10 +73,21 @@ void Instance_DestroyById(ZqObjectBase* self, ZqObjectBase* other, int32_t id, b
     for (CInstance* instance : targets) {
         if ((instance->m_instanceFlags & kSkipped) != 0)
             continue;
-        if (runDestroyEvent)
-            Command_InstanceDestroy(instance);
+        if (!forceNow && Run_IsRollbackActive() != 0 &&
+            (instance->m_instanceFlags & INSTANCE_MANAGED) != 0)
+            Defer(instance, runDestroyEvent);
         else
-            CleanUpOnly(instance);
+            DestroyNow(instance, runDestroyEvent);
+    }
+}
+
+void Instance_FinishDeferredDestructions(const std::vector<CInstance*>& instances, int64_t frameLimit)
+{
+    for (CInstance* instance : instances) {
+        const uint32_t flags = instance->m_instanceFlags;
+        if ((flags & INSTANCE_EXCLUDED) != 0 && (flags & INSTANCE_DELETED) == 0 &&
+            instance->m_deferredDestroyFrame < frameLimit)
+            DestroyNow(instance, (flags & INSTANCE_DEFERRED_WITH_EVENTS) != 0);
     }
 }
 

@@ -1,7 +1,9 @@
+#include "runner/Run/Run_Rollback.h"
 #include "runtime/GC/GC_Collector.h"
 #include "runtime/Object/CInstance.h"
 #include "runtime/Object/GCObjectContainer.h"
 #include "runtime/Object/InstanceTable.h"
+#include "world/Function/Instance_DestroyById.h"
 #include "world/Instance/InstanceObject.h"
 #include "world/Object/CObject.h"
 #include "world/Object/CollisionTree.h"
@@ -45,6 +47,21 @@ constexpr size_t kTreeRebuildRemovals = 250;
 
 // Scratch list of the dead instances of one removal; kept between calls.
 std::vector<CInstance*> s_dead;
+
+// Destructions deferred under rollback are carried out once every peer has
+// confirmed their frame; a room that ends takes them all up to its frame.
+void FinishDeferredDestructions(const RoomInstanceList& active, bool atRoomEnd)
+{
+    static std::vector<CInstance*> s_deferred;
+    s_deferred.clear();
+    for (CInstance* i = active.Head(); i != nullptr; i = active.Next(i))
+        if ((i->m_instanceFlags & INSTANCE_EXCLUDED) != 0)
+            s_deferred.push_back(i);
+    if (s_deferred.empty())
+        return;
+    const int64_t limit = atRoomEnd ? Run_GetRollbackFrame() + 1 : Run_GetConfirmedFrame();
+    Instance_FinishDeferredDestructions(s_deferred, limit);
+}
 
 // An instance that has left the room's lists: off its layer, out of the id
 // map, the step's change lists, the collision tree and its object's lists.
@@ -121,8 +138,9 @@ CInstance* CRoom::CreateLayerInstance(float x, float y, CLayer* layer, int32_t o
 
 // Destruction deferred by rollback waits for rollback sessions; without
 // one nothing is ever deferred.
-void CRoom::RemoveDeadInstances(bool /*atRoomEnd*/)
+void CRoom::RemoveDeadInstances(bool atRoomEnd)
 {
+    FinishDeferredDestructions(m_active, atRoomEnd);
     s_dead.clear();
     CollectDead(m_active);
     CollectDead(m_inactive);

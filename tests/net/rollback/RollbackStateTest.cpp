@@ -1,11 +1,22 @@
 // The saved game state: shared objects, references to the instance being
 // written and to instances the state cannot hold, save and load of the same
 // bytes, values that cannot be saved, and damaged states refused whole.
+#include "animation/curves/AnimCurveManager.h"
+#include "animation/curves/CAnimCurve.h"
 #include "net/Rollback/RollbackListener.h"
 #include "net/Rollback/RollbackState.h"
 #include "runner/Base/Random.h"
+#include "runner/Run/Run_Rollback.h"
+#include "runner/Runner/GameData_Header.h"
 #include "runtime/Buffer/SaveReader.h"
+#include "runtime/Platform/CAllocation.h"
 #include "tests/net/rollback/RollbackWorld.h"
+#include "world/Function/Instance_DestroyById.h"
+#include "world/Object/Event.h"
+#include "world/Room/CRoom.h"
+#include "world/Room/Layer_Instances.h"
+#include "world/Room/Layer_Manager.h"
+#include "world/Room/Room_Table.h"
 
 #include <cstring>
 
@@ -35,6 +46,14 @@ protected:
     bool Load(const std::vector<uint8_t>& state, const std::vector<int32_t>& ids)
     {
         return Rollback_GetListener()->LoadGameState(state, ids);
+    }
+
+    void TearDown() override
+    {
+        Run_SetRollbackActive(0);
+        Run_SetRollbackFrame(0);
+        Run_SetConfirmedFrame(0);
+        RollbackWorld::TearDown();
     }
 
     int32_t m_managed = -1;
@@ -233,5 +252,166 @@ TEST_F(RollbackState, TruncatedAndCorruptedStatesAreRefusedWhole)
         damaged[at] ^= 0xA5;
         ErrorOf([&] { Load(damaged, ids); });
     }
+}
+
+// Events of the managed object of the deferred-destruction tests.
+int s_destroyEvents = 0;
+int s_cleanUpEvents = 0;
+void CountDestroy(ZqObjectBase*, ZqObjectBase*) { ++s_destroyEvents; }
+void CountCleanUp(ZqObjectBase*, ZqObjectBase*) { ++s_cleanUpEvents; }
+
+class RollbackDeferredDestruction : public RollbackState
+{
+protected:
+    void SetUp() override
+    {
+        RollbackState::SetUp();
+        AddEvent(m_managed, EVENT_DESTROY, 0, CountDestroy);
+        AddEvent(m_managed, EVENT_CLEANUP, 0, CountCleanUp);
+        PrepareEvents();
+        s_destroyEvents = 0;
+        s_cleanUpEvents = 0;
+        Run_SetRollbackActive(1);
+    }
+
+    static bool Deferred(const CInstance* i) { return (i->m_instanceFlags & INSTANCE_EXCLUDED) != 0; }
+    static bool Deleted(const CInstance* i) { return (i->m_instanceFlags & INSTANCE_DELETED) != 0; }
+};
+
+// Under rollback a managed instance is only marked, stamped with its frame,
+// and left out of the saved state; it is destroyed, with the events asked
+// for, once a later frame is confirmed. Unmanaged instances go at once.
+TEST_F(RollbackDeferredDestruction, ManagedInstancesWaitForTheirFrameToBeConfirmed)
+{
+    Run_SetRollbackFrame(7);
+    Instance_DestroyById(nullptr, nullptr, m_a->m_id, true, false);
+    Instance_DestroyById(nullptr, nullptr, m_b->m_id, false, false);
+    Instance_DestroyById(nullptr, nullptr, m_loose->m_id, false, false);
+    EXPECT_TRUE(Deferred(m_a));
+    EXPECT_TRUE(Deferred(m_b));
+    EXPECT_FALSE(Deleted(m_a));
+    EXPECT_EQ(m_a->m_deferredDestroyFrame, 7);
+    EXPECT_TRUE(Deleted(m_loose));
+    EXPECT_EQ(s_cleanUpEvents, 0);
+    std::vector<int32_t> ids;
+    Save(ids);
+    EXPECT_TRUE(ids.empty());
+
+    Instance_FinishDeferredDestructions(m_instances, 7);
+    EXPECT_FALSE(Deleted(m_a));
+    EXPECT_FALSE(Deleted(m_b));
+    Instance_FinishDeferredDestructions(m_instances, 8);
+    EXPECT_TRUE(Deleted(m_a));
+    EXPECT_TRUE(Deleted(m_b));
+    EXPECT_FALSE(Deferred(m_a));
+    EXPECT_EQ(s_destroyEvents, 1); // only m_a asked for its Destroy event
+    EXPECT_EQ(s_cleanUpEvents, 2);
+}
+
+// Rolling back to frame 5: an instance destroyed at frame 7 comes back with
+// its id; one made after frame 5 is destroyed now with its CleanUp event;
+// one whose destruction dates from frame 5 or before stays as it is.
+TEST_F(RollbackDeferredDestruction, ARestoreBringsBackWhatLaterFramesDestroyed)
+{
+    CInstance* old = Spawn(m_managed);
+    Run_SetRollbackFrame(4);
+    Instance_DestroyById(nullptr, nullptr, old->m_id, false, false);
+    Rollback_Session().currentFrame = 5;
+    Run_SetRollbackFrame(5);
+    std::vector<int32_t> ids;
+    const std::vector<uint8_t> state = Save(ids);
+    EXPECT_EQ(ids, (std::vector<int32_t>{m_a->m_id, m_b->m_id}));
+
+    Run_SetRollbackFrame(7);
+    Instance_DestroyById(nullptr, nullptr, m_a->m_id, true, false);
+    CInstance* late = Spawn(m_managed);
+    Instance_DestroyById(nullptr, nullptr, late->m_id, true, false);
+    ASSERT_TRUE(Load(state, ids));
+    EXPECT_EQ(Run_GetRollbackFrame(), 5);
+    EXPECT_FALSE(Deferred(m_a));
+    EXPECT_FALSE(Deleted(m_a));
+    EXPECT_TRUE(Deleted(late));
+    EXPECT_FALSE(Deferred(late));
+    EXPECT_TRUE(Deferred(old));
+    EXPECT_FALSE(Deleted(old));
+    EXPECT_EQ(s_destroyEvents, 0);
+    EXPECT_EQ(s_cleanUpEvents, 1);
+}
+
+// A layer change that had not been carried out when the frame is rolled
+// back: the instance's element joins the layer its id names.
+TEST_F(RollbackState, ARestoredInstanceGoesBackToTheLayerItsIdNames)
+{
+    const bool format2 = g_fFormat2;
+    g_fFormat2 = true;
+    CRoom* previous = Run_CurrentRoom;
+    auto room = std::make_unique<CRoom>();
+    Run_CurrentRoom = room.get();
+    CLayer* first = Layer_Create(room.get(), 0, "First");
+    CLayer* second = Layer_Create(room.get(), 10, "Second");
+    Layer_AddInstanceToLayer(room.get(), first, m_a);
+    std::vector<int32_t> ids;
+    const std::vector<uint8_t> state = Save(ids);
+    m_a->m_layerId = second->id;
+    EXPECT_TRUE(Load(state, ids));
+    EXPECT_EQ(first->elements.count, 0);
+    EXPECT_EQ(second->elements.count, 1);
+    EXPECT_EQ(m_a->m_layerId, second->id);
+    EXPECT_NE(m_a->m_instanceFlags & INSTANCE_ON_LAYER, 0u);
+    Layer_RemoveInstanceElement(room.get(), second, m_a);
+    Run_CurrentRoom = previous;
+    room.reset();
+    g_fFormat2 = format2;
+}
+
+// A curve held in a variable comes back with its channels and points, in a
+// new curve of the game's curve table; a channel held alone comes back too.
+TEST_F(RollbackState, AnAnimationCurveComesBackWhole)
+{
+    auto* curve = AnimCurveManager::CreateCurve();
+    curve->name = MemoryManager_StrDup("bounce");
+    curve->AllocateChannels(1);
+    auto* channel = new CAnimCurveChannel();
+    channel->name = MemoryManager_StrDup("y");
+    channel->type = ANIMCURVE_BEZIER;
+    channel->iterations = 4;
+    channel->AllocatePoints(2);
+    for (int32_t p = 0; p < 2; ++p) {
+        auto* point = new CCurvePoint();
+        point->posx = static_cast<float>(p);
+        point->value = 10.0f * static_cast<float>(p + 1);
+        point->outHandleY = 0.5f;
+        channel->SetPoint(p, point);
+    }
+    curve->SetChannel(0, channel);
+    SetObject(m_a, "curve", curve);
+    SetObject(m_b, "channel", channel);
+    std::vector<int32_t> ids;
+    const std::vector<uint8_t> state = Save(ids);
+    SetReal(m_a, "curve", 0);
+    SetReal(m_b, "channel", 0);
+    const int32_t curves = AnimCurveManager::Count();
+    ASSERT_TRUE(Load(state, ids));
+
+    const RValue* held = Member(m_a, "curve");
+    ASSERT_TRUE(held != nullptr && RValue_GetKind(held) == VALUE_OBJECT);
+    ASSERT_EQ(held->pObj->m_objectKind, OBJECT_KIND_ANIMCURVE);
+    auto* back = static_cast<CAnimCurve*>(held->pObj);
+    EXPECT_NE(back, curve);
+    EXPECT_STREQ(back->name, "bounce");
+    ASSERT_EQ(back->channelCount, 1);
+    const CAnimCurveChannel* c = back->channels[0];
+    EXPECT_STREQ(c->name, "y");
+    EXPECT_EQ(c->type, ANIMCURVE_BEZIER);
+    EXPECT_EQ(c->iterations, 4);
+    ASSERT_EQ(c->pointCount, 2);
+    EXPECT_FLOAT_EQ(c->points[1]->posx, 1.0f);
+    EXPECT_FLOAT_EQ(c->points[1]->value, 20.0f);
+    EXPECT_FLOAT_EQ(c->points[0]->outHandleY, 0.5f);
+    EXPECT_EQ(AnimCurveManager::Count(), curves + 1);
+    const RValue* heldChannel = Member(m_b, "channel");
+    ASSERT_TRUE(heldChannel != nullptr && RValue_GetKind(heldChannel) == VALUE_OBJECT);
+    EXPECT_EQ(heldChannel->pObj->m_objectKind, OBJECT_KIND_ANIMCURVE_CHANNEL);
+    AnimCurveManager::FreeAll();
 }
 } // namespace
