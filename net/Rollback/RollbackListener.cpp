@@ -4,11 +4,16 @@
 #include "net/Rollback/RollbackInput.h"
 #include "net/Rollback/RollbackSession.h"
 #include "net/Rollback/RollbackState.h"
+#include "graphics/sprites/Sprite.h"
+#include "graphics/sprites/SpriteTable.h"
 #include "runner/Base/Random.h"
 #include "runner/Run/Run_Rollback.h"
+#include "runtime/Buffer/Buffer_Standard.h"
 #include "runtime/Buffer/SaveReader.h"
+#include "runtime/Platform/MemoryManager.h"
 #include "world/Room/Room_Life.h"
 
+#include <climits>
 #include <cstring>
 
 namespace
@@ -19,6 +24,35 @@ void Put(std::vector<uint8_t>& out, const T& value)
     const size_t at = out.size();
     out.resize(at + sizeof value);
     std::memcpy(out.data() + at, &value, sizeof value);
+}
+
+// The bytes in a fixed buffer, through one of its whole-buffer transforms;
+// false when that yields nothing.
+template <typename Transform>
+bool ThroughBuffer(const std::vector<uint8_t>& bytes, std::vector<uint8_t>& out, Transform transform)
+{
+    out.clear();
+    if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX))
+        return false;
+    const auto size = static_cast<int32_t>(bytes.size());
+    Buffer_Standard buffer(size, BUFFER_FIXED, 1);
+    buffer.WriteBlock(bytes.data(), 1, size);
+    int32_t length = 0;
+    uint8_t* block = transform(buffer, length);
+    if (block == nullptr || length <= 0) {
+        MemoryManager::Free(block);
+        return false;
+    }
+    out.assign(block, block + length);
+    MemoryManager::Free(block);
+    return true;
+}
+
+// An avatar still being fetched is the 1 x 1 placeholder sprite.
+bool AvatarLoaded(int32_t sprite)
+{
+    const CSprite* data = Sprite_Exists(sprite) ? Sprite_Data(sprite) : nullptr;
+    return data != nullptr && !(data->width == 1 && data->height == 1);
 }
 } // namespace
 
@@ -59,6 +93,31 @@ bool VrSessionListener::LoadGameState(const std::vector<uint8_t>& state, const s
     if (reader.Block(&random, sizeof random))
         Random_SetState(&random);
     return reader.Ok();
+}
+
+bool VrSessionListener::CompressState(const std::vector<uint8_t>& state, std::vector<uint8_t>& out)
+{
+    return ThroughBuffer(state, out, [](IBuffer& b, int32_t& length) {
+        return b.Compress(0, b.m_usedSize, &length);
+    });
+}
+
+bool VrSessionListener::DecompressState(const std::vector<uint8_t>& packed, std::vector<uint8_t>& out)
+{
+    return ThroughBuffer(packed, out, [](IBuffer& b, int32_t& length) { return b.Decompress(&length); });
+}
+
+bool VrSessionListener::AllPlayersReady()
+{
+    const RollbackSession& session = Rollback_Session();
+    if (session.running)
+        return true;
+    for (const auto& [player, instance] : session.players) {
+        const auto info = session.info.find(player);
+        if (info == session.info.end() || !AvatarLoaded(info->second.avatarSprite))
+            return false;
+    }
+    return true;
 }
 
 bool VrSessionListener::LogGameState(const char* /*name*/, const uint8_t* bytes, int32_t size)

@@ -49,10 +49,16 @@ public:
     // The current game state into state (its bytes) and ids (the saved
     // instances' ids, kept beside the state and outside its checksum).
     virtual bool SaveGameState(std::vector<uint8_t>& state, std::vector<int32_t>& ids) = 0;
+    // A state squeezed for the wire, and back; false when it cannot be.
+    virtual bool CompressState(const std::vector<uint8_t>& state, std::vector<uint8_t>& out) = 0;
     virtual bool LoadGameState(const std::vector<uint8_t>& state, const std::vector<int32_t>& ids) = 0;
+    virtual bool DecompressState(const std::vector<uint8_t>& packed, std::vector<uint8_t>& out) = 0;
     virtual bool LogGameState(const char* name, const uint8_t* bytes, int32_t size) = 0;
     virtual bool DiffGameStates(const uint8_t* base, int32_t baseSize, const uint8_t* rollback,
                                 int32_t rollbackSize) = 0;
     virtual bool OnAdvanceFrame() = 0;
     virtual bool OnEvent(const SessionEvent& event) = 0;
+    // Whether every player can be shown (the game is running, or each has
+    // its information and a loaded avatar).
+    virtual bool AllPlayersReady() = 0;
 };

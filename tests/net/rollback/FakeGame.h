@@ -22,6 +22,9 @@ public:
         ids.assign(1, 100001);
         return true;
     }
+    bool CompressState(const std::vector<uint8_t>&, std::vector<uint8_t>&) override { return false; }
+    bool DecompressState(const std::vector<uint8_t>&, std::vector<uint8_t>&) override { return false; }
+    bool AllPlayersReady() override { return true; }
     bool LoadGameState(const std::vector<uint8_t>& state, const std::vector<int32_t>&) override
     {
         ++loads;

@@ -3,6 +3,8 @@
 // bytes, values that cannot be saved, and damaged states refused whole.
 #include "animation/curves/AnimCurveManager.h"
 #include "animation/curves/CAnimCurve.h"
+#include "graphics/sprites/Sprite.h"
+#include "graphics/sprites/SpriteTable.h"
 #include "net/Rollback/RollbackListener.h"
 #include "net/Rollback/RollbackState.h"
 #include "runner/Base/Random.h"
@@ -413,5 +415,45 @@ TEST_F(RollbackState, AnAnimationCurveComesBackWhole)
     ASSERT_TRUE(heldChannel != nullptr && RValue_GetKind(heldChannel) == VALUE_OBJECT);
     EXPECT_EQ(heldChannel->pObj->m_objectKind, OBJECT_KIND_ANIMCURVE_CHANNEL);
     AnimCurveManager::FreeAll();
+}
+
+TEST_F(RollbackState, AStateCompressedForTheWireComesBackTheSame)
+{
+    SetReal(m_a, "hp", 100);
+    std::vector<int32_t> ids;
+    const std::vector<uint8_t> state = Save(ids);
+    std::vector<uint8_t> packed;
+    ASSERT_TRUE(Rollback_GetListener()->CompressState(state, packed));
+    EXPECT_LT(packed.size(), state.size());
+    std::vector<uint8_t> back;
+    ASSERT_TRUE(Rollback_GetListener()->DecompressState(packed, back));
+    EXPECT_EQ(back, state);
+    // Nothing to pack, and bytes that are no zlib stream, give nothing.
+    EXPECT_FALSE(Rollback_GetListener()->CompressState({}, packed));
+    EXPECT_TRUE(packed.empty());
+    EXPECT_FALSE(Rollback_GetListener()->DecompressState(state, back));
+    EXPECT_TRUE(back.empty());
+}
+
+// Before the game runs, every player needs its information and an avatar
+// that has arrived (the 1 x 1 placeholder has not); once it runs, none do.
+TEST_F(RollbackState, PlayersAreReadyWithTheirInformationAndALoadedAvatar)
+{
+    RollbackSession& session = Rollback_Session();
+    SessionListener* listener = Rollback_GetListener();
+    EXPECT_TRUE(listener->AllPlayersReady());
+    session.players[0] = -1;
+    EXPECT_FALSE(listener->AllPlayersReady());
+    const int32_t sprite = Sprite_AddEmpty();
+    session.info[0].avatarSprite = sprite;
+    EXPECT_FALSE(listener->AllPlayersReady());
+    Sprite_Data(sprite)->width = 32;
+    Sprite_Data(sprite)->height = 32;
+    EXPECT_TRUE(listener->AllPlayersReady());
+    session.players[1] = -1;
+    EXPECT_FALSE(listener->AllPlayersReady());
+    session.running = true;
+    EXPECT_TRUE(listener->AllPlayersReady());
+    Sprite_Delete(sprite);
 }
 } // namespace
