@@ -1,6 +1,5 @@
 // The gesture settings builtins (drag, tap, pinch and rotate thresholds).
 #pragma once
 
-// Adds the setters, then the getters. Gesture recognition is not built yet,
-// so nothing is added for now.
+// Adds the eleven setters, then the eleven getters.
 void Gesture_RegisterBuiltins();

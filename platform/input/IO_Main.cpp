@@ -1,6 +1,7 @@
 #include "platform/input/IO_Main.h"
 
 #include "platform/input/Gamepad_Devices.h"
+#include "platform/input/Gesture_Process.h"
 #include "platform/input/IO_WindowState.h"
 #include "platform/input/InputRecording.h"
 #include "platform/input/InputReplay.h"
@@ -48,6 +49,7 @@ void IO_Init()
 
 void IO_Shutdown()
 {
+    Gesture_Clear();
     Gamepad_Shutdown();
     InputRecording_Close();
     InputReplay_Reset();
