@@ -3,9 +3,12 @@
 // of User Event 0, the table of User Event 1); touching an enemy while
 // walking, leaping for a grab or lunging with the power grab takes hold of
 // it; User Event 2 is the ground control, User Event 3 the air control.
-// Step, the alarms, the hits and CleanUp are the hero parent's.
+// Step, the alarms, the hits and CleanUp are the hero parent's. The moves'
+// handlers are in o_brulo_strikes.cpp, o_brulo_grab.cpp and
+// o_brulo_specials.cpp, his Draw in o_brulo_draw.cpp.
 #include "game/heroes/Heroes_Code.h"
 
+#include "game/player/HeroHitbox.h"
 #include "game/player/HeroStates.h"
 
 namespace {
@@ -89,6 +92,8 @@ constexpr double kCjumpSpeed = 1.8;
 constexpr double kSkill3aSpeed = 2.2;
 constexpr double kPunch4Drag = 0.08;
 constexpr double kSkillaGrace = 60;
+
+constexpr HeroHitbox kWeaponSwing{16, -14, 142, 28, 20, 3, 1, 0, 1, true};
 
 // The entry of each row is made by its own struct literal of User Event 1.
 #define BRULO_LITERAL(n) g_var____struct___##n, CODE_Script____struct___##n##_tsl_Object_o_brulo_Other_11
@@ -176,10 +181,9 @@ void PunchStart(GameFunction& f)
 // The swing of a carried weapon: one unblockable blow on its third frame.
 void WeaponUpdate(GameFunction& f, const GameValue& i)
 {
-    auto& me = f.me;
     f.Line(8); if (i == 2) {
         f.Line(9); f.Script(tsl_Script_play_sound, 36, 2);
-        f.Line(10); f.Script(tsl_Script_act_hitbox, 16, -14, 142, 28, 20, 3, me[g_var_aydis], 1, 1);
+        f.Line(10); Hero_Hitbox(f, kWeaponSwing);
     }
     f.Line(12); if (i == 3) f.Script(tsl_Script_deact_hitbox);
     f.Line(13); if (i == 0) f.Script(tsl_Script_anim_switch, kStand);
