@@ -12,8 +12,9 @@ namespace {
 
 enum Action
 {
-    kRight = 6,
+    kUp1 = 1,
     kLeft = 4,
+    kRight = 6,
     kPunchHeld = 8,
     kJumpPressed = 10,
     kSkillPressed = 11,
@@ -372,6 +373,46 @@ TEST_F(HeroBruloMovesTest, SlamsDealTheirDamageShakeTheScreenAndLetGo)
     }
 }
 
+// The air grab under input: up and punch from a crouch leaps for 20 magic,
+// an enemy touched on the way up is slammed on landing, and Brulo hops back
+// to his feet.
+TEST_F(HeroBruloMovesTest, TheAirGrabCatchesOnTheRiseAndSlamsOnLanding)
+{
+    CInstance* hero = Hero(100, 150);
+    Mp(20);
+    Switch(hero, "squat2");
+    Step(hero, {kPunchHeld, kUp1});
+    ASSERT_EQ(Text(hero, "anim"), "aircatch");
+    EXPECT_EQ(Global("mp", 0), 0);
+    EXPECT_EQ(Own(hero, g_var_skilling), 1);
+    Step(hero);
+    CInstance* enemy = Foe(Builtin(hero, g_var_x) + 6, 150);
+    Event(tsl_Object_o_brulo_Collision_o_enemy, hero, enemy);
+    ASSERT_EQ(Text(hero, "anim"), "cpunch2");
+    EXPECT_EQ(Own(hero, g_var_skilling), 1) << "kept through the slam";
+    EXPECT_EQ(Own(hero, g_var_miss), 1);
+    int steps = 0;
+    while (Text(hero, "anim") == "cpunch2" && steps < 100) {
+        Step(hero);
+        ++steps;
+        if (Text(hero, "anim") == "cpunch2") {
+            EXPECT_TRUE(GameEqual(Builtin(enemy, g_var_y), Builtin(hero, g_var_y) - 24));
+        }
+    }
+    ASSERT_EQ(Text(hero, "anim"), "cpunch2a");
+    EXPECT_EQ(Damages(), std::vector<double>{24});
+    EXPECT_EQ(QuakeSteps(), 10);
+    Steps(hero, 3);
+    EXPECT_EQ(Text(enemy, "anim"), "diaup4");
+    EXPECT_EQ(Own(hero, g_var_catch_tag), kNoOne);
+    EXPECT_EQ(Own(hero, g_var_skilling), 0);
+    EXPECT_EQ(Own(hero, g_var_miss), 0);
+    for (steps = 0; Text(hero, "anim") != "stand" && steps < 100; ++steps)
+        Step(hero);
+    EXPECT_EQ(Text(hero, "anim"), "stand");
+    EXPECT_EQ(Builtin(hero, g_var_y), 150);
+}
+
 // The whole chain of the air grab under input: rise, catch, land, slam.
 TEST_F(HeroBruloMovesTest, TheJumpWithTheEnemySlamsOnlyWhenPunchedInTheAir)
 {
@@ -447,6 +488,37 @@ TEST_F(HeroBruloMovesTest, TheSpinCostsMagicAndThePowerMovesTheFullGauge)
     Step(hero);
     EXPECT_EQ(Text(hero, "anim"), "stand") << "a dash that caught nothing";
     EXPECT_EQ(Own(hero, g_var_miss_time), 1060);
+}
+
+// One hitbox serves the whole spin; its whirl sounds again every 8 steps.
+TEST_F(HeroBruloMovesTest, TheSpinKeepsOneHitboxAndWhirlsEveryEightSteps)
+{
+    CInstance* hero = Hero(100, 150);
+    Mp(30);
+    const size_t before = m_game.SoundPlays().size();
+    Step(hero, {kSkillPressed});
+    ASSERT_EQ(Text(hero, "anim"), "cyclone");
+    const double hitbox = Own(hero, g_var_hitbox);
+    ASSERT_NE(hitbox, kNoOne);
+    std::vector<int> whirls{1};
+    int step = 1;
+    while (Text(hero, "anim") == "cyclone" && step < 200) {
+        const size_t sounds = m_game.SoundPlays().size();
+        Step(hero);
+        ++step;
+        for (size_t k = sounds; k < m_game.SoundPlays().size(); ++k)
+            if (m_game.SoundPlays()[k].index == 41)
+                whirls.push_back(step);
+        if (Text(hero, "anim") == "cyclone") {
+            EXPECT_EQ(Own(hero, g_var_hitbox), hitbox) << step;
+        }
+    }
+    EXPECT_EQ(step, 97) << "96 runs of the ground control after the press";
+    EXPECT_EQ(Own(hero, g_var_hitbox), kNoOne) << "standing removes it";
+    ASSERT_GT(m_game.SoundPlays().size(), before);
+    ASSERT_GE(whirls.size(), 3u);
+    for (size_t k = 2; k < whirls.size(); ++k)
+        EXPECT_EQ(whirls[k] - whirls[k - 1], 8) << k;
 }
 
 TEST_F(HeroBruloMovesTest, TheFlurryStrikesOnItsStepsThenLeaps)
