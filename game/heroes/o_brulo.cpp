@@ -3,9 +3,12 @@
 // of User Event 0, the table of User Event 1); touching an enemy while
 // walking, leaping for a grab or lunging with the power grab takes hold of
 // it; User Event 2 is the ground control, User Event 3 the air control.
-// Step, the alarms, the hits and CleanUp are the hero parent's.
+// Step, the alarms, the hits and CleanUp are the hero parent's. The moves'
+// handlers are in o_brulo_strikes.cpp, o_brulo_grab.cpp and
+// o_brulo_specials.cpp, his Draw in o_brulo_draw.cpp.
 #include "game/heroes/Heroes_Code.h"
 
+#include "game/player/HeroHitbox.h"
 #include "game/player/HeroStates.h"
 
 namespace {
@@ -89,6 +92,8 @@ constexpr double kCjumpSpeed = 1.8;
 constexpr double kSkill3aSpeed = 2.2;
 constexpr double kPunch4Drag = 0.08;
 constexpr double kSkillaGrace = 60;
+
+constexpr HeroHitbox kWeaponSwing{16, -14, 142, 28, 20, 3, 1, 0, 1, true};
 
 // The entry of each row is made by its own struct literal of User Event 1.
 #define BRULO_LITERAL(n) g_var____struct___##n, CODE_Script____struct___##n##_tsl_Object_o_brulo_Other_11
@@ -176,10 +181,9 @@ void PunchStart(GameFunction& f)
 // The swing of a carried weapon: one unblockable blow on its third frame.
 void WeaponUpdate(GameFunction& f, const GameValue& i)
 {
-    auto& me = f.me;
     f.Line(8); if (i == 2) {
         f.Line(9); f.Script(tsl_Script_play_sound, 36, 2);
-        f.Line(10); f.Script(tsl_Script_act_hitbox, 16, -14, 142, 28, 20, 3, me[g_var_aydis], 1, 1);
+        f.Line(10); Hero_Hitbox(f, kWeaponSwing);
     }
     f.Line(12); if (i == 3) f.Script(tsl_Script_deact_hitbox);
     f.Line(13); if (i == 0) f.Script(tsl_Script_anim_switch, kStand);
@@ -357,16 +361,6 @@ RValue* tsl_Script_punch_start_tsl_Object_o_brulo_Other_10(ZqObjectBase* self, Z
     return f.Return();
 }
 
-RValue* tsl_Script_skill_end_tsl_Object_o_brulo_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
-{
-    return GameCall_Undefined(result);
-}
-
-RValue* tsl_Script_punch_update_tsl_Object_o_brulo_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
-{
-    return GameCall_Undefined(result);
-}
-
 RValue* tsl_Script_stand_start_tsl_Object_o_brulo_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
     GameFunction f(CODE_Script_stand_start_tsl_Object_o_brulo_Other_10, self, other, result, argc, argv);
@@ -494,208 +488,6 @@ RValue* tsl_Script_diaup3_start_tsl_Object_o_brulo_Other_10(ZqObjectBase* self, 
     GameFunction f(CODE_Script_diaup3_start_tsl_Object_o_brulo_Other_10, self, other, result, argc, argv);
     Hero_Diaup3Start(f);
     return f.Return();
-}
-
-RValue* tsl_Script_punch2_update_tsl_Object_o_brulo_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
-{
-    return GameCall_Undefined(result);
-}
-
-RValue* tsl_Script_punch3_update_tsl_Object_o_brulo_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
-{
-    return GameCall_Undefined(result);
-}
-
-RValue* tsl_Script_punch4_start_tsl_Object_o_brulo_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
-{
-    return GameCall_Undefined(result);
-}
-
-RValue* tsl_Script_punch4_update_tsl_Object_o_brulo_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
-{
-    return GameCall_Undefined(result);
-}
-
-RValue* tsl_Script_airkick_start_tsl_Object_o_brulo_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
-{
-    return GameCall_Undefined(result);
-}
-
-RValue* tsl_Script_airkick2_start_tsl_Object_o_brulo_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
-{
-    return GameCall_Undefined(result);
-}
-
-RValue* tsl_Script_rush_start_tsl_Object_o_brulo_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
-{
-    return GameCall_Undefined(result);
-}
-
-RValue* tsl_Script_rush_update_tsl_Object_o_brulo_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
-{
-    return GameCall_Undefined(result);
-}
-
-RValue* tsl_Script_catch_start_tsl_Object_o_brulo_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    GameFunction f(CODE_Script_catch_start_tsl_Object_o_brulo_Other_10, self, other, result, argc, argv);
-    Hero_Squat2Start(f); // holding starts still
-    return f.Return();
-}
-
-RValue* tsl_Script_cpunch_start_tsl_Object_o_brulo_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
-{
-    return GameCall_Undefined(result);
-}
-
-RValue* tsl_Script_cpunch_update_tsl_Object_o_brulo_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
-{
-    return GameCall_Undefined(result);
-}
-
-RValue* tsl_Script_throw_start_tsl_Object_o_brulo_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
-{
-    return GameCall_Undefined(result);
-}
-
-RValue* tsl_Script_throw_update_tsl_Object_o_brulo_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
-{
-    return GameCall_Undefined(result);
-}
-
-RValue* tsl_Script_cyclone_start_tsl_Object_o_brulo_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
-{
-    return GameCall_Undefined(result);
-}
-
-RValue* tsl_Script_cyclone_update_tsl_Object_o_brulo_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
-{
-    return GameCall_Undefined(result);
-}
-
-RValue* tsl_Script_skill_start_tsl_Object_o_brulo_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
-{
-    return GameCall_Undefined(result);
-}
-
-RValue* tsl_Script_skill_update_tsl_Object_o_brulo_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
-{
-    return GameCall_Undefined(result);
-}
-
-RValue* tsl_Script_skilla_start_tsl_Object_o_brulo_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
-{
-    return GameCall_Undefined(result);
-}
-
-RValue* tsl_Script_skilla_update_tsl_Object_o_brulo_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
-{
-    return GameCall_Undefined(result);
-}
-
-RValue* tsl_Script_skill2_start_tsl_Object_o_brulo_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
-{
-    return GameCall_Undefined(result);
-}
-
-RValue* tsl_Script_skill2_update_tsl_Object_o_brulo_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
-{
-    return GameCall_Undefined(result);
-}
-
-RValue* tsl_Script_skill3c_end_tsl_Object_o_brulo_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
-{
-    return GameCall_Undefined(result);
-}
-
-RValue* tsl_Script_airkick2_update_tsl_Object_o_brulo_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
-{
-    return GameCall_Undefined(result);
-}
-
-RValue* tsl_Script_throw2_start_tsl_Object_o_brulo_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
-{
-    return GameCall_Undefined(result);
-}
-
-RValue* tsl_Script_throw2_update_tsl_Object_o_brulo_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
-{
-    return GameCall_Undefined(result);
-}
-
-RValue* tsl_Script_aircatch_start_tsl_Object_o_brulo_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
-{
-    return GameCall_Undefined(result);
-}
-
-RValue* tsl_Script_cjump_start_tsl_Object_o_brulo_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
-{
-    return GameCall_Undefined(result);
-}
-
-RValue* tsl_Script_cpunch2_start_tsl_Object_o_brulo_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
-{
-    return GameCall_Undefined(result);
-}
-
-RValue* tsl_Script_cpunch2a_start_tsl_Object_o_brulo_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
-{
-    return GameCall_Undefined(result);
-}
-
-RValue* tsl_Script_cpunch2a_update_tsl_Object_o_brulo_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
-{
-    return GameCall_Undefined(result);
-}
-
-RValue* tsl_Script_cpunch2b_start_tsl_Object_o_brulo_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
-{
-    return GameCall_Undefined(result);
-}
-
-RValue* tsl_Script_cpunch3a_start_tsl_Object_o_brulo_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
-{
-    return GameCall_Undefined(result);
-}
-
-RValue* tsl_Script_skill2a_start_tsl_Object_o_brulo_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
-{
-    return GameCall_Undefined(result);
-}
-
-RValue* tsl_Script_skill2a_update_tsl_Object_o_brulo_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
-{
-    return GameCall_Undefined(result);
-}
-
-RValue* tsl_Script_skill3_start_tsl_Object_o_brulo_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
-{
-    return GameCall_Undefined(result);
-}
-
-RValue* tsl_Script_skill3a_start_tsl_Object_o_brulo_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
-{
-    return GameCall_Undefined(result);
-}
-
-RValue* tsl_Script_skill3a_update_tsl_Object_o_brulo_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
-{
-    return GameCall_Undefined(result);
-}
-
-RValue* tsl_Script_skill3b_start_tsl_Object_o_brulo_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
-{
-    return GameCall_Undefined(result);
-}
-
-RValue* tsl_Script_skill3b_update_tsl_Object_o_brulo_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
-{
-    return GameCall_Undefined(result);
-}
-
-RValue* tsl_Script_skill3c_start_tsl_Object_o_brulo_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
-{
-    return GameCall_Undefined(result);
 }
 
 // The state table, then the hero stands.
@@ -1569,8 +1361,6 @@ void tsl_Object_o_brulo_Other_13(ZqObjectBase* self, ZqObjectBase* other)
         }
     }
 }
-
-void tsl_Object_o_brulo_Draw_0(ZqObjectBase*, ZqObjectBase*) {}
 
 void tsl_Object_o_brulo_CleanUp_0(ZqObjectBase* self, ZqObjectBase* other)
 {

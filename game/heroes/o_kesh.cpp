@@ -6,6 +6,7 @@
 #include "game/heroes/Heroes_Code.h"
 
 #include "game/heroes/KeshFrames.h"
+#include "game/player/HeroHitbox.h"
 #include "game/player/HeroStates.h"
 #include "graphics/drawing/Builtins_SpriteDraw.h"
 #include "runtime/Object/CInstance.h"
@@ -83,45 +84,31 @@ constexpr int32_t kWhirl = 41;
 constexpr int32_t kPowerSound = 23;
 constexpr int32_t kThrowSound = 18;
 
-// One hitbox: act_hitbox's arguments, the reach being aydis × disScale +
-// disAdd; power passes the ninth argument.
-struct KeshHitbox
-{
-    double dx, dy;
-    int32_t sprite;
-    double ap;
-    int32_t sfx;
-    double kind;
-    double disScale, disAdd;
-    double direction;
-    bool power;
-};
-
-constexpr KeshHitbox kJabs[] = {
+constexpr HeroHitbox kJabs[] = {
     {11, -20, 36, 2, kHitSound, 0, 1, 0, 1, false},
     {11, -15, 36, 2, kHitSound, 0, 1, 0, 1, false},
     {11, -10, 36, 2, kHitSound, 0, 1, 0, 1, false},
 };
-constexpr KeshHitbox kPunch2Hit{11, -15, 36, 4, kHitSound, 0, 1, 0, 1, false};
-constexpr KeshHitbox kPunch3Hit{12, -20, 92, 12, kHitSound, 1, 1, 0, 1, false};
-constexpr KeshHitbox kUppercut{10, -19, 43, 16, 44, 1, 1, 0, 1, false};
-constexpr KeshHitbox kAirkickHit{11, -9, 36, 4, kHitSound, 2, 1, 0, 1, false};
-constexpr KeshHitbox kAirkick2Hit{4, -6, 36, 3, kHitSound, 0, 1, 0, 0, false};
-constexpr KeshHitbox kAirkick3aHit{11, -10, 12, 16, kHitSound, 1, 1, 0, 1, false};
-constexpr KeshHitbox kAirpunchHit{11, -17, 92, 12, kHitSound, 1, 1, 0, 1, false};
-constexpr KeshHitbox kKickHits[] = {
+constexpr HeroHitbox kPunch2Hit{11, -15, 36, 4, kHitSound, 0, 1, 0, 1, false};
+constexpr HeroHitbox kPunch3Hit{12, -20, 92, 12, kHitSound, 1, 1, 0, 1, false};
+constexpr HeroHitbox kUppercut{10, -19, 43, 16, 44, 1, 1, 0, 1, false};
+constexpr HeroHitbox kAirkickHit{11, -9, 36, 4, kHitSound, 2, 1, 0, 1, false};
+constexpr HeroHitbox kAirkick2Hit{4, -6, 36, 3, kHitSound, 0, 1, 0, 0, false};
+constexpr HeroHitbox kAirkick3aHit{11, -10, 12, 16, kHitSound, 1, 1, 0, 1, false};
+constexpr HeroHitbox kAirpunchHit{11, -17, 92, 12, kHitSound, 1, 1, 0, 1, false};
+constexpr HeroHitbox kKickHits[] = {
     {14, -15, 92, 8, kHitSound, 0, 1, 0, 1, false},
     {12, -22, 142, 12, kHitSound, 1, 1, 0, 1, false},
 };
-constexpr KeshHitbox kKick2Hit{12, -22, 142, 10, kHitSound, 7, 1, 0, 1, false};
-constexpr KeshHitbox kSpin{0, -10, 49, 6, kHitSound, 3, 2, 0, 0, true};
-constexpr KeshHitbox kFlurryHigh{11, -20, 36, 2, kHitSound, 0, 1, 2, 1, true};
-constexpr KeshHitbox kFlurryMid{11, -15, 36, 2, kHitSound, 0, 1, 2, 1, true};
-constexpr KeshHitbox kFlurryLow{11, -10, 36, 2, kHitSound, 0, 1, 2, 1, true};
-constexpr KeshHitbox kFlurryKick{14, -15, 92, 6, kHitSound, 0, 1, 2, 1, true};
-constexpr KeshHitbox kFlurryKick2{12, -22, 142, 8, kHitSound, 0, 1, 2, 1, true};
-constexpr KeshHitbox kFlurryFinal{12, -22, 142, 16, kHitSound, 6, 1, 2, 1, true};
-constexpr KeshHitbox kDashKick{11, -10, 12, 22, kHitSound, 7, 1, 2, 1, true};
+constexpr HeroHitbox kKick2Hit{12, -22, 142, 10, kHitSound, 7, 1, 0, 1, false};
+constexpr HeroHitbox kSpin{0, -10, 49, 6, kHitSound, 3, 2, 0, 0, true};
+constexpr HeroHitbox kFlurryHigh{11, -20, 36, 2, kHitSound, 0, 1, 2, 1, true};
+constexpr HeroHitbox kFlurryMid{11, -15, 36, 2, kHitSound, 0, 1, 2, 1, true};
+constexpr HeroHitbox kFlurryLow{11, -10, 36, 2, kHitSound, 0, 1, 2, 1, true};
+constexpr HeroHitbox kFlurryKick{14, -15, 92, 6, kHitSound, 0, 1, 2, 1, true};
+constexpr HeroHitbox kFlurryKick2{12, -22, 142, 8, kHitSound, 0, 1, 2, 1, true};
+constexpr HeroHitbox kFlurryFinal{12, -22, 142, 16, kHitSound, 6, 1, 2, 1, true};
+constexpr HeroHitbox kDashKick{11, -10, 12, 22, kHitSound, 7, 1, 2, 1, true};
 
 // What "skill" does at each of its 39 positions: H, M, L the high, middle
 // and low jab, R the hitbox removed, K the kick, T the rising kick, F the
@@ -185,16 +172,6 @@ const HeroStateRow kStates[] = {
 void Switch(GameFunction& f, const GameString& state)
 {
     f.Script(tsl_Script_anim_switch, state);
-}
-
-void Hitbox(GameFunction& f, const KeshHitbox& h)
-{
-    auto& me = f.me;
-    const GameValue dis = me[g_var_aydis] * h.disScale + h.disAdd;
-    if (h.power)
-        f.Script(tsl_Script_act_hitbox, h.dx, h.dy, h.sprite, h.ap, h.sfx, h.kind, dis, h.direction, 1);
-    else
-        f.Script(tsl_Script_act_hitbox, h.dx, h.dy, h.sprite, h.ap, h.sfx, h.kind, dis, h.direction);
 }
 
 void Deact(GameFunction& f)
@@ -430,7 +407,7 @@ KESH_METHOD(punch_update)
     auto& me = f.me;
     f.Line(7); if (i == 1 || i == 3 || i == 5) {
         f.Line(8); Sound(f, kSwing, 2);
-        f.Line(9); Hitbox(f, kJabs[(i.Int() - 1) / 2]);
+        f.Line(9); Hero_Hitbox(f, kJabs[(i.Int() - 1) / 2]);
     } else if (i == 2 || i == 4 || i == 6) {
         f.Line(11); Deact(f);
     } else if (i == 7) {
@@ -446,7 +423,7 @@ KESH_METHOD(punch2_update)
     auto& me = f.me;
     f.Line(19); if (i == 1) {
         f.Line(20); Sound(f, kSwing, 2);
-        f.Line(21); Hitbox(f, kPunch2Hit);
+        f.Line(21); Hero_Hitbox(f, kPunch2Hit);
     } else if (i == 2) {
         f.Line(23); if (me[g_var_combo] == me[g_var_old_combo]) CleanCombo(f);
         f.Line(24); Deact(f);
@@ -462,7 +439,7 @@ KESH_METHOD(punch3_update)
     f.Line(29); if (i == 2) {
         f.Line(30); CleanCombo(f);
         f.Line(31); Sound(f, kSwing, 2);
-        f.Line(32); Hitbox(f, kPunch3Hit);
+        f.Line(32); Hero_Hitbox(f, kPunch3Hit);
         f.Line(33); me[g_var_xspd] = me[g_var_image_xscale] * 4;
     } else if (i == 3) {
         f.Line(35); Deact(f);
@@ -482,7 +459,7 @@ KESH_METHOD(punch4a_start)
     auto& me = f.me;
     f.Line(44); PayMagic(f, g_var_skill_mp);
     f.Line(45); Sound(f, kSwing, 2);
-    f.Line(46); Hitbox(f, kUppercut);
+    f.Line(46); Hero_Hitbox(f, kUppercut);
     f.Line(47); me[g_var_yspd] = -7;
 }
 
@@ -510,10 +487,10 @@ KESH_METHOD(kick_update)
         Switch(f, kStand);
     } else if (i == 1) {
         f.Line(62); Sound(f, kKickSound, 2);
-        f.Line(63); Hitbox(f, kKickHits[0]);
+        f.Line(63); Hero_Hitbox(f, kKickHits[0]);
     } else if (i == 5) {
         f.Line(65); Sound(f, kHeavySound, 2);
-        f.Line(66); Hitbox(f, kKickHits[1]);
+        f.Line(66); Hero_Hitbox(f, kKickHits[1]);
     } else if (i == 2 || i == 6) {
         f.Line(68); Deact(f);
     }
@@ -538,7 +515,7 @@ KESH_METHOD(kick2_update)
     } else if (i == 1) {
         f.Line(79); me[g_var_xspd] = me[g_var_image_xscale] * 6;
         f.Line(80); Sound(f, kHeavySound, 2);
-        f.Line(81); Hitbox(f, kKick2Hit);
+        f.Line(81); Hero_Hitbox(f, kKick2Hit);
     } else if (i == 2) {
         f.Line(83); me[g_var_xspd] = 0;
         f.Line(84); Deact(f);
@@ -548,12 +525,12 @@ KESH_METHOD(kick2_update)
 // The air kicks keep the speeds of the jump they start from.
 KESH_METHOD(airkick_start)
 {
-    f.Line(87); Hitbox(f, kAirkickHit);
+    f.Line(87); Hero_Hitbox(f, kAirkickHit);
 }
 
 KESH_METHOD(airkick2_start)
 {
-    f.Line(90); Hitbox(f, kAirkick2Hit);
+    f.Line(90); Hero_Hitbox(f, kAirkick2Hit);
 }
 
 // A short hop forwards, paid only when it turns into the kick.
@@ -576,7 +553,7 @@ KESH_METHOD(airkick3a_start)
     f.Line(101); PayMagic(f, g_var_skill_mp);
     f.Line(102); me[g_var_xspd] = me[g_var_image_xscale] * 5;
     f.Line(103); Sound(f, kHeavySound, 2);
-    f.Line(104); Hitbox(f, kAirkick3aHit);
+    f.Line(104); Hero_Hitbox(f, kAirkick3aHit);
 }
 
 KESH_METHOD(airpunch_start)
@@ -586,7 +563,7 @@ KESH_METHOD(airpunch_start)
     f.Line(108); me[g_var_xspd] = me[g_var_image_xscale] * 2.2;
     f.Line(109); me[g_var_yspd] = -4.2;
     f.Line(110); Sound(f, kSwing, 2);
-    f.Line(111); Hitbox(f, kAirpunchHit);
+    f.Line(111); Hero_Hitbox(f, kAirpunchHit);
 }
 
 // ---- specials and the weapon ----
@@ -601,7 +578,7 @@ KESH_METHOD(cyclone_start)
     f.Line(116); me[g_var_miss] = 1;
     f.Line(117); me[g_var_xspd] = 0;
     f.Line(118); me[g_var_yspd] = me[g_var_jump_spd];
-    f.Line(119); Hitbox(f, kSpin);
+    f.Line(119); Hero_Hitbox(f, kSpin);
 }
 
 KESH_METHOD(cyclone_update)
@@ -628,22 +605,22 @@ KESH_METHOD(skill_update)
     if (position < 0 || position >= static_cast<int32_t>(kFlurry.size()))
         return;
     switch (kFlurry[position]) {
-    case 'H': f.Line(133); Hitbox(f, kFlurryHigh); break;
-    case 'M': f.Line(134); Hitbox(f, kFlurryMid); break;
-    case 'L': f.Line(135); Hitbox(f, kFlurryLow); break;
+    case 'H': f.Line(133); Hero_Hitbox(f, kFlurryHigh); break;
+    case 'M': f.Line(134); Hero_Hitbox(f, kFlurryMid); break;
+    case 'L': f.Line(135); Hero_Hitbox(f, kFlurryLow); break;
     case 'R': f.Line(136); Deact(f); break;
     case 'K':
         f.Line(138); Sound(f, kKickSound, 2);
-        f.Line(139); Hitbox(f, kFlurryKick);
+        f.Line(139); Hero_Hitbox(f, kFlurryKick);
         break;
     case 'T':
         f.Line(141); Sound(f, kHeavySound, 2);
-        f.Line(142); Hitbox(f, kFlurryKick2);
+        f.Line(142); Hero_Hitbox(f, kFlurryKick2);
         break;
     case 'F':
         f.Line(144); me[g_var_xspd] = me[g_var_image_xscale] * 6;
         f.Line(145); Sound(f, kHeavySound, 2);
-        f.Line(146); Hitbox(f, kFlurryFinal);
+        f.Line(146); Hero_Hitbox(f, kFlurryFinal);
         break;
     case 'E':
         f.Line(148); EndPowerSpecial(f);
@@ -663,7 +640,7 @@ KESH_METHOD(skill2_update)
     } else if (i == 6) {
         f.Line(156); Sound(f, kHeavySound, 2);
         f.Line(157); me[g_var_xspd] = me[g_var_image_xscale] * 8;
-        f.Line(158); Hitbox(f, kDashKick);
+        f.Line(158); Hero_Hitbox(f, kDashKick);
     } else if (i == 0) {
         f.Line(160); EndPowerSpecial(f);
         f.Line(161); Deact(f);

@@ -4,6 +4,7 @@
 // the frame index just reached (0 when the frames wrap).
 #include "game/player/Player_Code.h"
 
+#include "game/player/HeroHitbox.h"
 #include "game/player/TarrenHandler.h"
 
 #include <cstdint>
@@ -30,57 +31,22 @@ constexpr int32_t kWeaponHit = 0;
 // Protection after the supers.
 constexpr double kSuperGrace = 60;
 
-// How far off the depth line a hitbox reaches: the hero's aydis, twice it,
-// or 2 more.
-enum class Reach : uint8_t
-{
-    Own,
-    Double,
-    Wide,
-};
-
-// One act_hitbox: offset, mask sprite, damage, hit sound, reaction kind,
-// reach, push (1: the facing) and whether guards cannot block it.
-struct HitboxRow
-{
-    double dx, dy;
-    int32_t sprite;
-    double ap;
-    int32_t sfx;
-    double kind;
-    Reach reach;
-    double xd;
-    bool pow;
-};
-
-constexpr HitboxRow kJab{11, -15, 36, 3, kLightHit, 0, Reach::Own, 1, false};
-constexpr HitboxRow kJab2{11, -15, 36, 5, kLightHit, 0, Reach::Own, 1, false};
-constexpr HitboxRow kUppercut{7, -25, 83, 14, kHeavyHit, 1, Reach::Own, 1, false};
-constexpr HitboxRow kRisingUppercut{7, -25, 83, 18, kHeavyHit, 1, Reach::Own, 1, false};
-constexpr HitboxRow kCharge{13, -14, 92, 12, kHeavyHit, 6, Reach::Own, 1, false};
-constexpr HitboxRow kRush{7, -10, 92, 8, kLightHit, 1, Reach::Own, 1, false};
-constexpr HitboxRow kClub{16, -15, 12, 8, kWeaponHit, 0, Reach::Own, 1, true};
-constexpr HitboxRow kClubSwing{16, -13, 12, 14, kWeaponHit, 3, Reach::Own, 1, true};
-constexpr HitboxRow kAirkick{12, -10, 36, 4, kLightHit, 2, Reach::Own, 1, false};
-constexpr HitboxRow kAirkick2{2, -7, 36, 3, kLightHit, 0, Reach::Own, 0, false};
-constexpr HitboxRow kDive{12, -10, 36, 8, kLightHit, 5, Reach::Own, 1, false};
-constexpr HitboxRow kRisingKick{12, -10, 36, 8, kLightHit, 4, Reach::Own, 1, false};
-constexpr HitboxRow kCyclone{0, -10, 49, 6, kLightHit, 3, Reach::Double, 0, true};
-constexpr HitboxRow kSkillFinisher{12, -10, 36, 20, kHeavyHit, 6, Reach::Wide, 1, true};
-constexpr HitboxRow kSkillJab{11, -15, 36, 3, kLightHit, 0, Reach::Wide, 1, true};
-constexpr HitboxRow kSkillUppercut{7, -25, 83, 14, kHeavyHit, 1, Reach::Wide, 1, true};
-
-void Strike(GameFunction& f, const HitboxRow& h)
-{
-    auto& me = f.me;
-    GameValue dis = me[g_var_aydis];
-    if (h.reach == Reach::Double) dis = dis * 2;
-    if (h.reach == Reach::Wide) dis = dis + 2;
-    if (h.pow)
-        f.Script(tsl_Script_act_hitbox, h.dx, h.dy, h.sprite, h.ap, h.sfx, h.kind, dis, h.xd, 1);
-    else
-        f.Script(tsl_Script_act_hitbox, h.dx, h.dy, h.sprite, h.ap, h.sfx, h.kind, dis, h.xd);
-}
+constexpr HeroHitbox kJab{11, -15, 36, 3, kLightHit, 0, 1, 0, 1, false};
+constexpr HeroHitbox kJab2{11, -15, 36, 5, kLightHit, 0, 1, 0, 1, false};
+constexpr HeroHitbox kUppercut{7, -25, 83, 14, kHeavyHit, 1, 1, 0, 1, false};
+constexpr HeroHitbox kRisingUppercut{7, -25, 83, 18, kHeavyHit, 1, 1, 0, 1, false};
+constexpr HeroHitbox kCharge{13, -14, 92, 12, kHeavyHit, 6, 1, 0, 1, false};
+constexpr HeroHitbox kRush{7, -10, 92, 8, kLightHit, 1, 1, 0, 1, false};
+constexpr HeroHitbox kClub{16, -15, 12, 8, kWeaponHit, 0, 1, 0, 1, true};
+constexpr HeroHitbox kClubSwing{16, -13, 12, 14, kWeaponHit, 3, 1, 0, 1, true};
+constexpr HeroHitbox kAirkick{12, -10, 36, 4, kLightHit, 2, 1, 0, 1, false};
+constexpr HeroHitbox kAirkick2{2, -7, 36, 3, kLightHit, 0, 1, 0, 0, false};
+constexpr HeroHitbox kDive{12, -10, 36, 8, kLightHit, 5, 1, 0, 1, false};
+constexpr HeroHitbox kRisingKick{12, -10, 36, 8, kLightHit, 4, 1, 0, 1, false};
+constexpr HeroHitbox kCyclone{0, -10, 49, 6, kLightHit, 3, 2, 0, 0, true};
+constexpr HeroHitbox kSkillFinisher{12, -10, 36, 20, kHeavyHit, 6, 1, 2, 1, true};
+constexpr HeroHitbox kSkillJab{11, -15, 36, 3, kLightHit, 0, 1, 2, 1, true};
+constexpr HeroHitbox kSkillUppercut{7, -25, 83, 14, kHeavyHit, 1, 1, 2, 1, true};
 
 GameValue Dir(GameFunction& f)
 {
@@ -116,12 +82,12 @@ void Fire(GameFunction& f, double ahead, double up, int32_t object, double ap, b
 
 // The first two punches: the jab at frame 1; at frame 2 a jab that counted
 // no hit ends the combo.
-void Jab(GameFunction& f, const GameValue& i, const HitboxRow& hitbox)
+void Jab(GameFunction& f, const GameValue& i, const HeroHitbox& hitbox)
 {
     auto& me = f.me;
     if (i == 1) {
         f.Line(2); f.Script(tsl_Script_play_sound, kSwing, 2);
-        f.Line(3); Strike(f, hitbox);
+        f.Line(3); Hero_Hitbox(f, hitbox);
     } else if (i == 2) {
         f.Line(5); if (me[g_var_old_combo] == me[g_var_combo]) f.CallValue(me[g_var_clean_combo]);
         f.Line(6); f.Script(tsl_Script_deact_hitbox);
@@ -156,7 +122,7 @@ void Punch3Update(GameFunction& f, const GameValue& i)
     if (i == 2) {
         f.Line(2); f.CallValue(me[g_var_clean_combo]);
         f.Line(3); f.Script(tsl_Script_play_sound, kSwing, 2);
-        f.Line(4); Strike(f, kUppercut);
+        f.Line(4); Hero_Hitbox(f, kUppercut);
         f.Line(5); me[g_var_xspd] = Dir(f) * 3;
     } else if (i == 3) {
         f.Line(7); f.Script(tsl_Script_deact_hitbox);
@@ -177,7 +143,7 @@ void Punch4aStart(GameFunction& f, const GameValue&)
     f.Line(1); Pay(f, g_var_skill_mp);
     f.Line(2); me[g_var_skilling] = 1;
     f.Line(3); f.Script(tsl_Script_play_sound, kSwing, 2);
-    f.Line(4); Strike(f, kRisingUppercut);
+    f.Line(4); Hero_Hitbox(f, kRisingUppercut);
     f.Line(5); me[g_var_xspd] = Dir(f) * 6;
     f.Line(6); me[g_var_yspd] = -5.6;
 }
@@ -202,7 +168,7 @@ void Punch5Update(GameFunction& f, const GameValue& i)
 {
     auto& me = f.me;
     if (i == 2) {
-        f.Line(2); Strike(f, kCharge);
+        f.Line(2); Hero_Hitbox(f, kCharge);
         f.Line(3); me[g_var_xspd] = Dir(f) * 6;
         f.Line(4); f.Script(tsl_Script_play_sound, kSwing, 2);
     } else if (i == 3) {
@@ -227,7 +193,7 @@ void RushUpdate(GameFunction& f, const GameValue& i)
 {
     auto& me = f.me;
     if (i == 1) {
-        f.Line(2); Strike(f, kRush);
+        f.Line(2); Hero_Hitbox(f, kRush);
         f.Line(3); me[g_var_xspd] = Dir(f) * 8;
         f.Line(4); f.Script(tsl_Script_play_sound, kSwing, 2);
     } else if (i == 0) {
@@ -256,11 +222,11 @@ void WeaponUpdate(GameFunction& f, const GameValue& i)
 {
     if (i == 1) {
         f.Line(2); f.Script(tsl_Script_play_sound, kWeaponSwing, 2);
-        f.Line(3); Strike(f, kClub);
+        f.Line(3); Hero_Hitbox(f, kClub);
     } else if (i == 2) {
         f.Line(5); f.Script(tsl_Script_deact_hitbox);
     } else if (i == 3) {
-        f.Line(7); Strike(f, kClubSwing);
+        f.Line(7); Hero_Hitbox(f, kClubSwing);
     } else if (i == 0) {
         f.Line(9); f.Script(tsl_Script_deact_hitbox);
         f.Line(10); Switch(f, kStand);
@@ -281,12 +247,12 @@ void Weapon2Update(GameFunction& f, const GameValue& i)
 
 void AirkickStart(GameFunction& f, const GameValue&)
 {
-    f.Line(1); Strike(f, kAirkick);
+    f.Line(1); Hero_Hitbox(f, kAirkick);
 }
 
 void Airkick2Start(GameFunction& f, const GameValue&)
 {
-    f.Line(1); Strike(f, kAirkick2);
+    f.Line(1); Hero_Hitbox(f, kAirkick2);
 }
 
 // Both air specials hang still for their first frame.
@@ -306,7 +272,7 @@ void Airkick3Update(GameFunction& f, const GameValue& i)
     auto& me = f.me;
     if (i == 1) {
         f.Line(2); f.Script(tsl_Script_play_sound, kSwing, 2);
-        f.Line(3); Strike(f, kDive);
+        f.Line(3); Hero_Hitbox(f, kDive);
         f.Line(4); me[g_var_xspd] = Dir(f) * 4;
         f.Line(5); me[g_var_yspd] = 4;
     }
@@ -323,7 +289,7 @@ void Airkick4Update(GameFunction& f, const GameValue& i)
         f.Line(6); me[g_var_xspd] = Dir(f) * 3;
         f.Line(7); me[g_var_yspd] = -0.5;
         f.Line(8); f.Script(tsl_Script_play_sound, kSwing, 2);
-        f.Line(9); Strike(f, kRisingKick);
+        f.Line(9); Hero_Hitbox(f, kRisingKick);
     }
 }
 
@@ -342,7 +308,7 @@ void CycloneStart(GameFunction& f, const GameValue&)
     f.Line(4); me[g_var_miss] = 1;
     f.Line(5); me[g_var_xspd] = 0;
     f.Line(6); me[g_var_yspd] = me[g_var_jump_spd];
-    f.Line(7); Strike(f, kCyclone);
+    f.Line(7); Hero_Hitbox(f, kCyclone);
 }
 
 void CycloneUpdate(GameFunction& f, const GameValue& i)
@@ -375,12 +341,12 @@ void SkillUpdate(GameFunction& f, const GameValue& i)
     auto& me = f.me;
     const bool jabs = i >= 1 && i <= 20;
     if (jabs && i % 2 == 1) {
-        f.Line(2); Strike(f, kSkillJab);
+        f.Line(2); Hero_Hitbox(f, kSkillJab);
     } else if (jabs) {
         f.Line(4); f.Script(tsl_Script_deact_hitbox);
     } else if (i == 22) {
         f.Line(6); me[g_var_xspd] = Dir(f) * 3;
-        f.Line(7); Strike(f, kSkillUppercut);
+        f.Line(7); Hero_Hitbox(f, kSkillUppercut);
     } else if (i == 23) {
         f.Line(9); me[g_var_xspd] = 0;
         f.Line(10); f.Script(tsl_Script_deact_hitbox);
@@ -393,7 +359,7 @@ void SkillUpdate(GameFunction& f, const GameValue& i)
 void SkillaStart(GameFunction& f, const GameValue&)
 {
     auto& me = f.me;
-    f.Line(1); Strike(f, kSkillFinisher);
+    f.Line(1); Hero_Hitbox(f, kSkillFinisher);
     f.Line(2); me[g_var_xspd] = Dir(f) * 7;
     f.Line(3); me[g_var_yspd] = -8;
 }

@@ -66,6 +66,10 @@ protected:
     {
         CInstance* hero = Spawn(OBJ_o_brulo, x, y);
         EXPECT_NE(hero, nullptr);
+        // The controls read as released, as his Step leaves them before his
+        // state machine runs.
+        if (hero != nullptr)
+            Controls(hero, {});
         return hero;
     }
 
@@ -171,7 +175,7 @@ TEST_F(HeroBruloTest, SkillCyclesEighteenPositionsInEightyNineSteps)
         EXPECT_EQ(Own(hero, g_var_anim_index), position % 18);
     }
     EXPECT_EQ(Own(hero, g_var_anim_time), 0);
-    EXPECT_EQ(Text(hero, "anim"), "skill");
+    EXPECT_EQ(Text(hero, "anim"), "skilla") << "the wrap leaps into the finisher";
 }
 
 TEST_F(HeroBruloTest, EachGrabHasItsReach)

@@ -28,17 +28,6 @@ enum Action
     kPowerPressed = 12,
 };
 
-// An enemy's get_hurt(damage): health down to 0 at least; true when empty.
-RValue* GetHurt(ZqObjectBase* self, ZqObjectBase*, RValue* result, int argc, RValue** argv)
-{
-    s_calls.push_back({"get_hurt", Numbers(argc, argv)});
-    const double hp = std::max(0.0, GameCall_Var(self, g_var_hp) != nullptr ? RValue_ToReal(GameCall_Var(self, g_var_hp)) - RValue_ToReal(argv[0]) : 0);
-    GameCall_SetVarReal(self, g_var_hp, hp);
-    RValue_Free(result);
-    RValue_FromBool(result, hp <= 0);
-    return result;
-}
-
 class HeroKeshTest : public HeroRoomTest
 {
 protected:

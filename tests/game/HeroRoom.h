@@ -15,6 +15,7 @@
 #include "world/Object/CObject.h"
 #include "world/Object/ObjectTable.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -74,6 +75,17 @@ RValue* PunchUpdate(ZqObjectBase* self, ZqObjectBase*, RValue* result, int argc,
     seen.push_back(Own(self, g_var_anim_time));
     s_calls.push_back({"punch_update", seen});
     return GameCall_Undefined(result);
+}
+
+// An enemy's get_hurt(damage): health down to 0 at least; true when empty.
+RValue* GetHurt(ZqObjectBase* self, ZqObjectBase*, RValue* result, int argc, RValue** argv)
+{
+    s_calls.push_back({"get_hurt", Numbers(argc, argv)});
+    const double hp = std::max(0.0, GameCall_Var(self, g_var_hp) != nullptr ? RValue_ToReal(GameCall_Var(self, g_var_hp)) - RValue_ToReal(argv[0]) : 0);
+    GameCall_SetVarReal(self, g_var_hp, hp);
+    RValue_Free(result);
+    RValue_FromBool(result, hp <= 0);
+    return result;
 }
 
 // The director's get_born_pos(n) with the camera at 0 and a depth band of

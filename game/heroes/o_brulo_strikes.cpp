@@ -1,0 +1,140 @@
+// Brulo's strikes, methods bound by his User Event 0: the punch chain, the
+// leaping blow and the flying kick paid with magic, the jump kick and the
+// dash. Each turns its hitbox on and off on fixed frames and ends itself;
+// an update method gets the frame position just reached (0 when the
+// frames wrap).
+#include "game/heroes/BruloMoves.h"
+
+using namespace brulo;
+
+namespace {
+
+const GameString kStand("stand");
+
+constexpr HeroHitbox kPunch{13, -13, 92, 5, 20, 0, 1, 0, 1, false};
+constexpr HeroHitbox kPunch2{13, -19, 92, 8, 20, 0, 1, 0, 1, false};
+constexpr HeroHitbox kPunch3{13, -19, 92, 14, 28, 1, 1, 0, 1, false};
+constexpr HeroHitbox kPunch4{14, -20, 92, 20, 32, 6, 1, 0, 1, false};
+constexpr HeroHitbox kAirkick{4, -11, 92, 6, 20, 2, 1, 0, 1, false};
+constexpr HeroHitbox kAirkick2{14, -12, 92, 12, 28, 1, 1, 0, 1, false};
+constexpr HeroHitbox kRush{5, -19, 23, 3, 20, 8, 1, 0, 1, false};
+
+constexpr double kPunch4Speed = 4;
+constexpr double kPunch4Rise = -4;
+constexpr double kAirkick2Rise = -3.2;
+constexpr double kAirkick2Speed = 3.5;
+constexpr double kRushSpeed = 10;
+
+// The first two punches: the blow on the hit frame; on the release frame a
+// punch that counted no hit ends the combo.
+void Punch(GameFunction& f, const GameValue& i, int hit, const HeroHitbox& hitbox)
+{
+    auto& me = f.me;
+    f.Line(1); if (i == hit) {
+        f.Line(2); Sound(f, kSwing, 2);
+        f.Line(3); Hero_Hitbox(f, hitbox);
+    } else if (i == hit + 1) {
+        f.Line(5); if (me[g_var_combo] == me[g_var_old_combo]) CleanCombo(f);
+        f.Line(6); Deact(f);
+    } else if (i == 0) {
+        f.Line(8); Switch(f, kStand);
+    }
+}
+
+} // namespace
+
+BRULO_METHOD(punch_update)
+{
+    Punch(f, i, 1, kPunch);
+}
+
+BRULO_METHOD(punch2_update)
+{
+    Punch(f, i, 2, kPunch2);
+}
+
+// The finisher starts a fresh count before its blow, which counts no hit.
+BRULO_METHOD(punch3_update)
+{
+    f.Line(1); if (i == 1) {
+        f.Line(2); CleanCombo(f);
+        f.Line(3); Sound(f, kSwing, 2);
+        f.Line(4); Hero_Hitbox(f, kPunch3);
+    } else if (i == 2) {
+        f.Line(6); Deact(f);
+    } else if (i == 0) {
+        f.Line(8); Switch(f, kStand);
+    }
+}
+
+BRULO_METHOD(punch4_start)
+{
+    auto& me = f.me;
+    f.Line(1); Deact(f);
+    f.Line(2); PayMagic(f, g_var_skill_mp);
+    f.Line(3); Sound(f, kSwing, 2);
+    f.Line(4); me[g_var_xspd] = me[g_var_image_xscale] * kPunch4Speed;
+    f.Line(5); me[g_var_yspd] = kPunch4Rise;
+}
+
+// The blow stays out until the landing.
+BRULO_METHOD(punch4_update)
+{
+    f.Line(1); if (i == 2) {
+        f.Line(2); Sound(f, kSwing, 2);
+        f.Line(3); Hero_Hitbox(f, kPunch4);
+    }
+}
+
+// Out until the landing's start removes it.
+BRULO_METHOD(airkick_start)
+{
+    f.Line(1); Hero_Hitbox(f, kAirkick);
+}
+
+BRULO_METHOD(airkick2_start)
+{
+    auto& me = f.me;
+    f.Line(1); Deact(f);
+    f.Line(2); PayMagic(f, g_var_skill_mp);
+    f.Line(3); Sound(f, kLeap, 2);
+    f.Line(4); me[g_var_yspd] = kAirkick2Rise;
+    f.Line(5); me[g_var_xspd] = me[g_var_image_xscale];
+}
+
+BRULO_METHOD(airkick2_update)
+{
+    auto& me = f.me;
+    f.Line(1); if (i == 1) {
+        f.Line(2); me[g_var_xspd] = me[g_var_image_xscale] * kAirkick2Speed;
+        f.Line(3); Sound(f, kSwing, 2);
+        f.Line(4); Hero_Hitbox(f, kAirkick2);
+    }
+}
+
+// Still until its first frame change, then a burst the ground control
+// slows down.
+BRULO_METHOD(rush_start)
+{
+    f.Line(1); StopMoving(f);
+    f.Line(2); Deact(f);
+}
+
+BRULO_METHOD(rush_update)
+{
+    auto& me = f.me;
+    f.Line(1); if (i == 0) {
+        f.Line(2); Deact(f);
+        f.Line(3); Switch(f, kStand);
+    } else {
+        f.Line(5); me[g_var_xspd] = me[g_var_image_xscale] * kRushSpeed;
+        f.Line(6); Sound(f, kDash, 2);
+        f.Line(7); Hero_Hitbox(f, kRush);
+    }
+}
+
+// Leaving a move paid with magic resumes the regeneration.
+BRULO_METHOD(skill_end)
+{
+    f.Line(1); f.me[g_var_skilling] = 0;
+}
