@@ -627,3 +627,31 @@ TEST_F(EnemyFamily0506Test, Family06LeapKickIsUntouchableFor24Steps)
     EXPECT_TRUE(GameEqual(Var(c, "hp"), 45));
     EXPECT_TRUE(GameEqual(Var(c, "ski"), 1));
 }
+
+// A walk that runs out of time or loses its target stands and allows the
+// special again; a loop that runs out forgets its target and leaves the
+// special as it was.
+TEST_F(EnemyFamily0506Test, Family05WalkGivingUpAllowsTheSpecial)
+{
+    const struct
+    {
+        const char* state;
+        bool target;
+        double ski;
+    } cases[] = {{"walk", true, 1}, {"walk", false, 1}, {"walk2", true, 0}, {"walk2", false, 0}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.state << (k.target ? " out of time" : " without a target"));
+        CInstance* hero = Hero(0, 250, 170);
+        CInstance* c = Fighter(OBJ_o_enemy05a, 100, 150, k.state);
+        if (k.target)
+            Target(c, hero);
+        Set(c, g_var_act_time, 1);
+        Set(c, g_var_ski, 0);
+        Step(c);
+        EXPECT_EQ(Anim(c), "stand");
+        EXPECT_TRUE(GameEqual(Own(c, g_var_tag), -4));
+        EXPECT_TRUE(GameEqual(Var(c, "ski"), k.ski));
+        Destroy(c);
+        Destroy(hero);
+    }
+}
