@@ -25,8 +25,12 @@ constexpr double kAmbushHeight = 100;
 constexpr double kPassClearance = 10;
 constexpr double kProbeUp = 10;
 constexpr double kProbeDown = 9;
-// The straight approach's middle band reaches this far beyond atk_dis.
-constexpr double kMiddleBand = 32;
+// A landed blow makes the next dodge this much likelier, up to the top.
+constexpr double kDodgeRateStep = 5;
+constexpr double kDodgeRateTop = 40;
+const GameString kDodge("dodge");
+// A combo's fists sound this on a hit.
+constexpr int32_t kComboSound = 20;
 
 void Switch(GameFunction& f, const GameString& state)
 {
@@ -43,13 +47,14 @@ void Reveal(GameFunction& f)
 }
 
 // The walking timer: false once it ran out, the target then given up.
-bool WalkGoesOn(GameFunction& f)
+bool WalkGoesOn(GameFunction& f, ReachAction giveUp = nullptr)
 {
     auto& me = f.me;
     me[g_var_act_time] -= 1;
     if (me[g_var_act_time] > 0)
         return true;
     me[g_var_tag] = kNoOne;
+    if (giveUp != nullptr) giveUp(f);
     Switch(f, kStand);
     return false;
 }
@@ -119,17 +124,18 @@ void Stand(GameFunction& f, const GameString& attack, ReachAction prepare)
     }
 }
 
-bool Walk(GameFunction& f, WalkHook hook, ReachAction inReach)
+bool Walk(GameFunction& f, WalkHook hook, ReachAction inReach, double middleBand, ReachAction giveUp)
 {
     auto& me = f.me;
     f.Line(42); if (!me[g_var_tag]) {
+        if (giveUp != nullptr) giveUp(f);
         Switch(f, kStand);
         return false;
     }
-    f.Line(43); if (!WalkGoesOn(f)) return false;
+    f.Line(43); if (!WalkGoesOn(f, giveUp)) return false;
     f.Line(44); f.CallValue(me[g_var_player_dir]);
     f.Line(45); if (hook != nullptr && hook(f)) return true;
-    f.Line(46); if (me[g_var_ax] > me[g_var_atk_dis] + kMiddleBand) {
+    f.Line(46); if (me[g_var_ax] > me[g_var_atk_dis] + middleBand) {
         f.Line(47); me[g_var_xspd] = me[g_var_walk_xspd] * me[g_var_image_xscale];
         f.Line(48); me[g_var_yspd] = 0;
     } else if (me[g_var_ax] <= me[g_var_atk_dis]) {
@@ -253,6 +259,52 @@ void Halt(GameFunction& f)
     auto& me = f.me;
     f.Line(1); me[g_var_xspd] = 0;
     f.Line(2); me[g_var_yspd] = 0;
+}
+
+GameValue Dodge(GameFunction& f, const VariableSlotRecord& ready, const GameArgument& attacker)
+{
+    auto& me = f.me;
+    f.Line(13); if (me[g_var_anim_event] != 2 || me[ready] == 0) return GameValue(0);
+    f.Line(14); if (Random(f, 100) < me[g_var_rate]) {
+        f.Line(15); me[g_var_tag] = attacker;
+        f.Line(16); f.CallValue(me[g_var_player_dir]);
+        f.Line(17); Switch(f, kDodge);
+        return GameValue(2);
+    }
+    f.Line(20); me[g_var_rate] = Math_Min(me[g_var_rate] + kDodgeRateStep, kDodgeRateTop);
+    return GameValue(0);
+}
+
+void ComboPunchUpdate(GameFunction& f, const GameValue& frame, const ComboFist& fist)
+{
+    auto& me = f.me;
+    f.Line(44); if (frame == fist.strikeFrame) {
+        f.Line(45); me[g_var_hit] = 0;
+        f.Line(46); if (me[g_var_cnum] < 3) f.Script(tsl_Script_act_hitbox, fist.dx, fist.dy, fist.sprite, me[g_var_ap], kComboSound, 0, me[g_var_aydis], 1);
+        else { f.Line(47); f.Script(tsl_Script_act_hitbox, fist.dx, fist.dy, fist.sprite, me[g_var_ap] + 4, kComboSound, 1, me[g_var_aydis], 1); }
+    } else if (frame == fist.endFrame) {
+        f.Line(49); f.Script(tsl_Script_deact_hitbox);
+    } else if (frame == 0) {
+        f.Line(51); if (!me[g_var_tag] || me[g_var_cnum] >= 3) {
+            Switch(f, kStand);
+            return;
+        }
+        f.Line(53); f.CallValue(me[g_var_player_dir]);
+        f.Line(54); if (me[g_var_hit]) {
+            f.Line(55); me[g_var_cnum] += 1;
+            f.Line(56); f.Script(tsl_Script_anim_restart);
+        } else if (me[g_var_ax] <= me[g_var_atk_dis] && me[g_var_ay] <= me[g_var_aydis]) {
+            f.Line(58); me[g_var_cnum] = 0;
+            f.Line(59); f.Script(tsl_Script_anim_restart);
+        } else {
+            f.Line(61); f.CallValue(me[g_var_walk]);
+        }
+    }
+}
+
+void ComboReset(GameFunction& f)
+{
+    f.me[g_var_cnum] = 0;
 }
 
 GameValue Random(GameFunction& f, double range)

@@ -50,9 +50,15 @@ using ReachAction = void (*)(GameFunction& f);
 // look for one and pause again.
 void Stand(GameFunction& f, const GameString& attack, ReachAction prepare = nullptr);
 
+// The straight approach's middle band reaches this far beyond atk_dis
+// unless a family gives its own.
+constexpr double kMiddleBand = 32;
+
 // "walk": the straight approach by distance bands. Returns true when a hook
-// ended the step.
-bool Walk(GameFunction& f, WalkHook hook = nullptr, ReachAction inReach = nullptr);
+// ended the step. giveUp runs as the walker goes back to "stand" without a
+// target or out of time.
+bool Walk(GameFunction& f, WalkHook hook = nullptr, ReachAction inReach = nullptr, double middleBand = kMiddleBand,
+          ReachAction giveUp = nullptr);
 // "walk2": past the hero to atk_dis beyond it, stepping off the hero's
 // depth line first unless a blocker is in the way.
 bool Walk2(GameFunction& f, WalkHook hook = nullptr);
@@ -85,6 +91,29 @@ void DrawOffset(GameFunction& f, FrameOffsets offsetOf);
 void WalkStart(GameFunction& f);
 void Walk2Start(GameFunction& f);
 void Halt(GameFunction& f);
+
+// The dodge of the fighters that evade blows: only on the ground and while
+// the ready flag is set, a draw below rate turns the enemy to the attacker
+// and into "dodge" (the blow is blocked: 2); a blow that lands raises rate
+// by 5 up to 40 (0).
+GameValue Dodge(GameFunction& f, const VariableSlotRecord& ready, const GameArgument& attacker);
+
+// The punch combo of the fighters whose punches go on while they land: at
+// the strike frame a fist of power ap (the fourth of a combo ap + 4 and a
+// knock-down), gone at the end frame; when the punch is over the next one
+// follows a landed blow, a fresh combo a miss with the hero still in reach,
+// and a walk a hero out of reach. After the fourth the enemy stands.
+struct ComboFist
+{
+    double strikeFrame;
+    double endFrame;
+    double dx;
+    double dy;
+    double sprite;
+};
+void ComboPunchUpdate(GameFunction& f, const GameValue& frame, const ComboFist& fist);
+// The combo's count starts over (the preparation of a punch from "stand").
+void ComboReset(GameFunction& f);
 
 // Draws random(range) through the runtime's generator.
 GameValue Random(GameFunction& f, double range);

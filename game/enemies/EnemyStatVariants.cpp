@@ -18,6 +18,13 @@ const GameString kVoskarJr("Voskar Jr.");
 const GameString kFVoskar("F.Voskar");
 const GameString kSVoskar("S.Voskar");
 const GameString kGorran("Gorran");
+const GameString kBramsey("Bramsey");
+const GameString kOrvin("Orvin");
+const GameString kCorvane("Corvane");
+const GameString kVixa("Vixa");
+const GameString kNerra("Nerra");
+const GameString kSaffi("Saffi");
+const GameString kVenna("Venna");
 
 struct StatVariant
 {
@@ -32,6 +39,7 @@ struct StatVariant
     double guardRate;
     double mask;
     double item = kKeep;
+    double dodgeRate = kKeep;
 };
 
 constexpr StatVariant kVariants[] = {
@@ -51,6 +59,14 @@ constexpr StatVariant kVariants[] = {
     // object          name       head   hp   ap     stand  walk x walk y guard  mask   item
     {OBJ_o_enemy04b, &kGorran, kKeep, 140, kKeep, kKeep, kKeep, kKeep, kKeep, kKeep, OBJ_o_item05a},
     {OBJ_o_enemy04c, &kGorran, kKeep, 130, kKeep, kKeep, kKeep, kKeep, kKeep, kKeep, OBJ_o_item06a},
+    // object          name       head   hp   ap     stand  walk x walk y guard  mask   item   dodge
+    {OBJ_o_enemy05b, &kBramsey, 13, 46, kKeep, kKeep, kKeep, kKeep, kKeep, kKeep},
+    {OBJ_o_enemy05c, &kOrvin, 14, 90, 12, 12, 1.35, 1.15, kKeep, kKeep},
+    {OBJ_o_enemy05e, &kCorvane, 16, 90, 12, 12, 1.45, 1.25, kKeep, kKeep, kKeep, 28},
+    {OBJ_o_enemy06b, &kVixa, 8, 36, kKeep, kKeep, kKeep, kKeep, kKeep, kKeep},
+    {OBJ_o_enemy06c, &kNerra, 9, 80, 9, 10, 1.1, 0.9, kKeep, kKeep},
+    {OBJ_o_enemy06d, &kSaffi, 10, 60, 9, 10, 1.15, 0.95, kKeep, kKeep},
+    {OBJ_o_enemy06e, &kVenna, 11, 86, 10, kKeep, 1.2, 1, kKeep, kKeep},
 };
 
 const StatVariant* RowOf(int32_t object)
@@ -90,4 +106,5 @@ void EnemyStatVariant_Create(int32_t code, ZqObjectBase* self, ZqObjectBase* oth
     f.Line(10); SetIfGiven(me[g_var_guard_rate], row.guardRate);
     f.Line(11); if (row.mask != kKeep) f.Script(tsl_Script_set_mask, row.mask);
     f.Line(12); SetIfGiven(me[g_var_item], row.item);
+    f.Line(13); SetIfGiven(me[g_var_rate], row.dodgeRate);
 }

@@ -8,11 +8,8 @@ using namespace EnemyFighter;
 
 namespace {
 
-// The chance of a dodge in percent: where it starts, how much each landed
-// blow adds and where it stops.
+// The chance of a dodge in percent where it starts.
 constexpr double kRateStart = 20;
-constexpr double kRateStep = 5;
-constexpr double kRateTop = 40;
 // The dash starts this fast and keeps this share of its speed each step.
 constexpr double kDashSpeed = 7;
 constexpr double kDashFade = 0.1;
@@ -44,17 +41,8 @@ void tsl_Object_o_enemy01d_Create_0(ZqObjectBase* self, ZqObjectBase* other)
 RValue* tsl_Script_defend_action_tsl_Object_o_enemy01d_Create_0(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
     GameFunction f(CODE_Script_defend_action_tsl_Object_o_enemy01d_Create_0, self, other, result, argc, argv);
-    auto& me = f.me;
     const GameArgument attacker = f.Arg(0);
-    f.Line(13); if (me[g_var_anim_event] != 2 || me[g_var_ski] == 0) return f.Return(0);
-    f.Line(14); if (Random(f, 100) < me[g_var_rate]) {
-        f.Line(15); me[g_var_tag] = attacker;
-        f.Line(16); f.CallValue(me[g_var_player_dir]);
-        f.Line(17); f.Script(tsl_Script_anim_switch, kDodge);
-        f.Line(18); return f.Return(2);
-    }
-    f.Line(20); me[g_var_rate] = Math_Min(me[g_var_rate] + kRateStep, kRateTop);
-    f.Line(21); return f.Return(0);
+    return f.Return(Dodge(f, g_var_ski, attacker));
 }
 
 void tsl_Object_o_enemy01d_Other_10(ZqObjectBase* self, ZqObjectBase* other)

@@ -35,11 +35,8 @@ constexpr double kGraceSteps = 30;
 constexpr int32_t kHitSound = 20;
 constexpr int32_t kJumpSound = 22;
 constexpr int32_t kHitboxSprite = 43;
-
-void ComboReset(GameFunction& f)
-{
-    f.me[g_var_cnum] = 0;
-}
+// The fist strikes from the punch's frame 2 to its frame 3.
+constexpr ComboFist kFist{2, 3, 11, -25, kHitboxSprite};
 
 void StandOrBack(GameFunction& f)
 {
@@ -201,30 +198,8 @@ void tsl_Object_o_enemy04a_Other_10(ZqObjectBase* self, ZqObjectBase* other)
 RValue* tsl_Script_punch_update_tsl_Object_o_enemy04a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
     GameFunction f(CODE_Script_punch_update_tsl_Object_o_enemy04a_Other_10, self, other, result, argc, argv);
-    auto& me = f.me;
     const GameArgument frame = f.Arg(0);
-    f.Line(44); if (frame == 2) {
-        f.Line(45); me[g_var_hit] = 0;
-        f.Line(46); if (me[g_var_cnum] < 3) f.Script(tsl_Script_act_hitbox, 11, -25, kHitboxSprite, me[g_var_ap], kHitSound, 0, me[g_var_aydis], 1);
-        else { f.Line(47); f.Script(tsl_Script_act_hitbox, 11, -25, kHitboxSprite, me[g_var_ap] + 4, kHitSound, 1, me[g_var_aydis], 1); }
-    } else if (frame == 3) {
-        f.Line(49); f.Script(tsl_Script_deact_hitbox);
-    } else if (frame == 0) {
-        f.Line(51); if (!me[g_var_tag] || me[g_var_cnum] >= 3) {
-            f.Script(tsl_Script_anim_switch, kStand);
-            return f.Return();
-        }
-        f.Line(53); f.CallValue(me[g_var_player_dir]);
-        f.Line(54); if (me[g_var_hit]) {
-            f.Line(55); me[g_var_cnum] += 1;
-            f.Line(56); f.Script(tsl_Script_anim_restart);
-        } else if (me[g_var_ax] <= me[g_var_atk_dis] && me[g_var_ay] <= me[g_var_aydis]) {
-            f.Line(58); me[g_var_cnum] = 0;
-            f.Line(59); f.Script(tsl_Script_anim_restart);
-        } else {
-            f.Line(61); f.CallValue(me[g_var_walk]);
-        }
-    }
+    ComboPunchUpdate(f, frame, kFist);
     return f.Return();
 }
 

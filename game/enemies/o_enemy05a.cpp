@@ -1,70 +1,235 @@
-// Events of o_enemy05a and the methods they declare.
-#include "game/enemies/Enemies_Code.h"
+// Events of o_enemy05a and the methods they declare: "Ruvo", the family 05
+// fighter. It punches at close range, throws the weapon it carries from
+// further off (and gets it back only by getting up from the floor), and from
+// the middle distance crouches and springs into a sliding kick or a leaping
+// punch. Placed in a room it may wait hidden and drop onto a hero.
+#include "game/enemies/EnemyFighter.h"
 
-void tsl_Object_o_enemy05a_Create_0(ZqObjectBase*, ZqObjectBase*) {}
+using namespace EnemyFighter;
 
-RValue* tsl_Script_walk_tsl_Object_o_enemy05a_Create_0(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+namespace {
+
+const GameString kName("Ruvo");
+const GameString kSquat2("squat2");
+const GameString kKick("kick");
+const GameString kAirpunch("airpunch");
+const GameString kThrow("throw");
+
+// Below this draw of random(100) a chosen walk goes straight at the hero.
+constexpr double kStraightDraw = 75;
+// Below this draw of random(10) the special is the kick.
+constexpr double kKickDraw = 6;
+// The walk's middle band reaches this far beyond atk_dis.
+constexpr double kMiddleBand05 = 40;
+// The weapon is thrown from this band on x, the special started from this.
+constexpr double kThrowNear = 88;
+constexpr double kThrowFar = 104;
+constexpr double kSpecialNear = 48;
+constexpr double kSpecialFar = 64;
+constexpr int32_t kHitSound = 20;
+constexpr int32_t kWeapon = 102;
+
+// On the hero's depth line: the throw with the weapon in hand and in view,
+// else the special when allowed; either ends the walk.
+bool ThrowOrSpecial(GameFunction& f)
 {
-    return GameCall_Undefined(result);
+    auto& me = f.me;
+    f.Line(60); if (me[g_var_ay] > me[g_var_aydis]) return false;
+    f.Line(61); if (me[g_var_wpn] && me[g_var_ax] >= kThrowNear && me[g_var_ax] <= kThrowFar && f.Script(tsl_Script_in_view, 4)) {
+        f.Line(62); f.Script(tsl_Script_anim_switch, kThrow);
+        return true;
+    }
+    f.Line(64); if (me[g_var_ski] && me[g_var_ax] >= kSpecialNear && me[g_var_ax] <= kSpecialFar) {
+        f.Line(65); f.Script(tsl_Script_anim_switch, kSquat2);
+        return true;
+    }
+    return false;
 }
 
-void tsl_Object_o_enemy05a_Step_0(ZqObjectBase*, ZqObjectBase*) {}
-
-void tsl_Object_o_enemy05a_Other_10(ZqObjectBase*, ZqObjectBase*) {}
-
-RValue* tsl_Script_lie_update_tsl_Object_o_enemy05a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+// A walk that ends without reaching the hero allows the special again.
+void AllowSpecial(GameFunction& f)
 {
-    return GameCall_Undefined(result);
+    f.me[g_var_ski] = 1;
 }
 
-RValue* tsl_Script_walk_start_tsl_Object_o_enemy05a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+FrameOffset OffsetOf(double frame)
 {
-    return GameCall_Undefined(result);
+    if (frame == 3) return {-3, 0};
+    if (frame == 11) return {5, 0};
+    if (frame == 15) return {-2, 0};
+    return {};
 }
 
-RValue* tsl_Script_walk2_start_tsl_Object_o_enemy05a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+} // namespace
+
+void tsl_Object_o_enemy05a_Create_0(ZqObjectBase* self, ZqObjectBase* other)
 {
-    return GameCall_Undefined(result);
+    GameFunction f(CODE_Object_o_enemy05a_Create_0, self, other);
+    auto& me = f.me;
+    f.Line(1); f.Call(g_fn_event_inherited);
+    f.Line(2); f.Script(tsl_Script_set_mask, 11);
+    f.Line(3); me[g_var_head] = 12;
+    f.Line(4); me[g_var_name] = kName;
+    f.Line(5); f.CallValue(me[g_var_set_hp], 66);
+    f.Line(6); me[g_var_atk_dis] = 28;
+    f.Line(7); me[g_var_walk_tm] = 120;
+    f.Line(8); me[g_var_stand_tm] = 15;
+    f.Line(9); me[g_var_walk_xspd] = 1.3;
+    f.Line(10); me[g_var_walk_yspd] = 1.15;
+    f.Line(11); me[g_var_walk_xspd2] = me[g_var_walk_xspd] * 0.8;
+    f.Line(12); me[g_var_walk_yspd2] = me[g_var_walk_yspd] * 0.8;
+    f.Line(13); me[g_var_ap] = 10;
+    f.Line(14); me[g_var_wpn] = 1;
+    f.Line(15); me[g_var_ski] = 1;
+    f.Line(16); f.Call(g_fn_event_user, 0);
+    f.Line(17); f.Call(g_fn_event_user, 1);
+    f.Line(18); me[g_var_walk] = f.Method(CODE_Script_walk_tsl_Object_o_enemy05a_Create_0);
 }
 
-RValue* tsl_Script_punch_start_tsl_Object_o_enemy05a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+// Three walks in four go straight at the hero, the rest round it.
+RValue* tsl_Script_walk_tsl_Object_o_enemy05a_Create_0(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    GameFunction f(CODE_Script_walk_tsl_Object_o_enemy05a_Create_0, self, other, result, argc, argv);
+    f.Line(19); f.Script(tsl_Script_anim_switch, Random(f, 100) < kStraightDraw ? kWalk : kWalk2);
+    return f.Return();
 }
 
-RValue* tsl_Script_punch_update_tsl_Object_o_enemy05a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+void tsl_Object_o_enemy05a_Step_0(ZqObjectBase* self, ZqObjectBase* other)
 {
-    return GameCall_Undefined(result);
+    GameFunction f(CODE_Object_o_enemy05a_Step_0, self, other);
+    f.Line(1); f.Call(g_fn_event_inherited);
 }
 
-RValue* tsl_Script_squat2_update_tsl_Object_o_enemy05a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+void tsl_Object_o_enemy05a_Other_10(ZqObjectBase* self, ZqObjectBase* other)
 {
-    return GameCall_Undefined(result);
+    GameFunction f(CODE_Object_o_enemy05a_Other_10, self, other);
+    auto& me = f.me;
+    f.Line(1); f.Call(g_fn_event_inherited);
+    f.Line(2); me[g_var_lie_update] = f.Method(CODE_Script_lie_update_tsl_Object_o_enemy05a_Other_10);
+    f.Line(6); me[g_var_walk_start] = f.Method(CODE_Script_walk_start_tsl_Object_o_enemy05a_Other_10);
+    f.Line(9); me[g_var_walk2_start] = f.Method(CODE_Script_walk2_start_tsl_Object_o_enemy05a_Other_10);
+    f.Line(13); me[g_var_punch_start] = f.Method(CODE_Script_punch_start_tsl_Object_o_enemy05a_Other_10);
+    f.Line(17); me[g_var_punch_update] = f.Method(CODE_Script_punch_update_tsl_Object_o_enemy05a_Other_10);
+    f.Line(29); me[g_var_squat2_update] = f.Method(CODE_Script_squat2_update_tsl_Object_o_enemy05a_Other_10);
+    f.Line(33); me[g_var_kick_start] = f.Method(CODE_Script_kick_start_tsl_Object_o_enemy05a_Other_10);
+    f.Line(37); me[g_var_kick_update] = f.Method(CODE_Script_kick_update_tsl_Object_o_enemy05a_Other_10);
+    f.Line(42); me[g_var_airpunch_start] = f.Method(CODE_Script_airpunch_start_tsl_Object_o_enemy05a_Other_10);
+    f.Line(47); me[g_var_throw_update] = f.Method(CODE_Script_throw_update_tsl_Object_o_enemy05a_Other_10);
+    f.Line(54); me[g_var_down_start] = f.Method(CODE_Script_down_start_tsl_Object_o_enemy05a_Other_10);
 }
 
-RValue* tsl_Script_kick_start_tsl_Object_o_enemy05a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+// Getting up from the floor gives the weapon back.
+RValue* tsl_Script_lie_update_tsl_Object_o_enemy05a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    GameFunction f(CODE_Script_lie_update_tsl_Object_o_enemy05a_Other_10, self, other, result, argc, argv);
+    auto& me = f.me;
+    f.Line(3); me[g_var_wpn] = 1;
+    f.Line(4); f.Script(tsl_Script_anim_switch, kSquat);
+    return f.Return();
 }
 
-RValue* tsl_Script_kick_update_tsl_Object_o_enemy05a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script_walk_start_tsl_Object_o_enemy05a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    GameFunction f(CODE_Script_walk_start_tsl_Object_o_enemy05a_Other_10, self, other, result, argc, argv);
+    WalkStart(f);
+    return f.Return();
 }
 
-RValue* tsl_Script_airpunch_start_tsl_Object_o_enemy05a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script_walk2_start_tsl_Object_o_enemy05a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    GameFunction f(CODE_Script_walk2_start_tsl_Object_o_enemy05a_Other_10, self, other, result, argc, argv);
+    Walk2Start(f);
+    return f.Return();
 }
 
-RValue* tsl_Script_throw_update_tsl_Object_o_enemy05a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script_punch_start_tsl_Object_o_enemy05a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    GameFunction f(CODE_Script_punch_start_tsl_Object_o_enemy05a_Other_10, self, other, result, argc, argv);
+    Halt(f);
+    return f.Return();
 }
 
-RValue* tsl_Script_down_start_tsl_Object_o_enemy05a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+// The fist hits while frame 11 shows; a finished punch allows the special.
+RValue* tsl_Script_punch_update_tsl_Object_o_enemy05a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    GameFunction f(CODE_Script_punch_update_tsl_Object_o_enemy05a_Other_10, self, other, result, argc, argv);
+    auto& me = f.me;
+    const GameArgument frame = f.Arg(0);
+    f.Line(18); if (frame == 1) {
+        f.Line(19); f.Script(tsl_Script_act_hitbox, 12, -14, 12, me[g_var_ap], 0, 0, me[g_var_aydis], 1);
+    } else if (frame == 2) {
+        f.Line(21); f.Script(tsl_Script_deact_hitbox);
+    } else if (frame == 0) {
+        f.Line(23); me[g_var_ski] = 1;
+        f.Line(24); f.Script(tsl_Script_anim_switch, kStand);
+    }
+    return f.Return();
+}
+
+// The crouch springs six times in ten into the kick, else the leap.
+RValue* tsl_Script_squat2_update_tsl_Object_o_enemy05a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+{
+    GameFunction f(CODE_Script_squat2_update_tsl_Object_o_enemy05a_Other_10, self, other, result, argc, argv);
+    auto& me = f.me;
+    f.Line(30); me[g_var_ski] = 0;
+    f.Line(31); f.Script(tsl_Script_anim_switch, Random(f, 10) < kKickDraw ? kKick : kAirpunch);
+    return f.Return();
+}
+
+RValue* tsl_Script_kick_start_tsl_Object_o_enemy05a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+{
+    GameFunction f(CODE_Script_kick_start_tsl_Object_o_enemy05a_Other_10, self, other, result, argc, argv);
+    auto& me = f.me;
+    f.Line(34); me[g_var_xspd] = me[g_var_image_xscale] * 3.5;
+    f.Line(35); f.Script(tsl_Script_act_hitbox, 5, -7, 103, me[g_var_ap] + 2, kHitSound, 1, me[g_var_aydis], 1);
+    return f.Return();
+}
+
+RValue* tsl_Script_kick_update_tsl_Object_o_enemy05a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+{
+    GameFunction f(CODE_Script_kick_update_tsl_Object_o_enemy05a_Other_10, self, other, result, argc, argv);
+    auto& me = f.me;
+    f.Line(38); f.Script(tsl_Script_deact_hitbox);
+    f.Line(39); me[g_var_xspd] = 0;
+    f.Line(40); f.Script(tsl_Script_anim_switch, kSquat);
+    return f.Return();
+}
+
+RValue* tsl_Script_airpunch_start_tsl_Object_o_enemy05a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+{
+    GameFunction f(CODE_Script_airpunch_start_tsl_Object_o_enemy05a_Other_10, self, other, result, argc, argv);
+    auto& me = f.me;
+    f.Line(43); me[g_var_xspd] = me[g_var_image_xscale] * 4;
+    f.Line(44); me[g_var_yspd] = -4;
+    f.Line(45); f.Script(tsl_Script_act_hitbox, 0, -15, 130, me[g_var_ap] + 6, kHitSound, 1, me[g_var_aydis], 0);
+    return f.Return();
+}
+
+// The weapon leaves the hand as frame 14 shows, at weapon height in front.
+RValue* tsl_Script_throw_update_tsl_Object_o_enemy05a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+{
+    GameFunction f(CODE_Script_throw_update_tsl_Object_o_enemy05a_Other_10, self, other, result, argc, argv);
+    auto& me = f.me;
+    const GameArgument frame = f.Arg(0);
+    f.Line(48); if (frame == 2) {
+        f.Line(49); me[g_var_wpn] = 0;
+        f.Line(50); f.Script(tsl_Script_create_bullet, me[g_var_x] + me[g_var_image_xscale] * 17, me[g_var_y] - 15, kWeapon, me[g_var_ap] + 8);
+    } else if (frame == 0) {
+        f.Line(52); f.Script(tsl_Script_anim_switch, kStand);
+    }
+    return f.Return();
+}
+
+// The drop starts from rest: yspd is still the waiting state's 0.
+RValue* tsl_Script_down_start_tsl_Object_o_enemy05a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+{
+    GameFunction f(CODE_Script_down_start_tsl_Object_o_enemy05a_Other_10, self, other, result, argc, argv);
+    auto& me = f.me;
+    f.Line(55); me[g_var_miss] = 0;
+    f.Line(56); me[g_var_visible] = true;
+    f.Line(57); f.CallValue(me[g_var_view_dir]);
+    f.Line(58); f.Script(tsl_Script_act_hitbox, 0, -13, 130, me[g_var_ap] + 8, kHitSound, 1, me[g_var_aydis] + 2, 0);
+    return f.Return();
 }
 
 RValue* tsl_Script_hurt_start_tsl_Object_o_enemy05a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
@@ -82,7 +247,22 @@ RValue* tsl_Script_becatch_start_tsl_Object_o_enemy05a_Other_10(ZqObjectBase*, Z
     return GameCall_Undefined(result);
 }
 
-void tsl_Object_o_enemy05a_Other_11(ZqObjectBase*, ZqObjectBase*) {}
+void tsl_Object_o_enemy05a_Other_11(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_enemy05a_Other_11, self, other);
+    auto& me = f.me;
+    f.Line(1); f.Call(g_fn_event_inherited);
+    f.Line(2); f.Script(tsl_Script_anim_add, kWait2, f.Struct(g_var____struct___127, CODE_Script____struct___127_tsl_Object_o_enemy05a_Other_11, {{g_var_event, 2}, {g_var_image, f.Array(0)}}));
+    f.Line(3); f.Script(tsl_Script_anim_add, kWait3, f.Struct(g_var____struct___128, CODE_Script____struct___128_tsl_Object_o_enemy05a_Other_11, {{g_var_event, 2}, {g_var_image, f.Array(0)}}));
+    f.Line(4); f.Script(tsl_Script_anim_add, kWalk, f.Struct(g_var____struct___129, CODE_Script____struct___129_tsl_Object_o_enemy05a_Other_11, {{g_var_event, 2}, {g_var_image, f.Array(6, 7, 8, 9)}, {g_var_time, f.Array(10, 20, 30, 40)}, {g_var_start, me[g_var_walk_start]}}));
+    f.Line(5); f.Script(tsl_Script_anim_add, kWalk2, f.Struct(g_var____struct___130, CODE_Script____struct___130_tsl_Object_o_enemy05a_Other_11, {{g_var_event, 2}, {g_var_image, f.Array(6, 7, 8, 9)}, {g_var_time, f.Array(10, 20, 30, 40)}, {g_var_start, me[g_var_walk2_start]}}));
+    f.Line(6); f.Script(tsl_Script_anim_add, kPunch, f.Struct(g_var____struct___131, CODE_Script____struct___131_tsl_Object_o_enemy05a_Other_11, {{g_var_event, 2}, {g_var_image, f.Array(10, 11, 10)}, {g_var_time, f.Array(6, 14, 20)}, {g_var_start, me[g_var_punch_start]}, {g_var_update, me[g_var_punch_update]}}));
+    f.Line(7); f.Script(tsl_Script_anim_add, kSquat2, f.Struct(g_var____struct___132, CODE_Script____struct___132_tsl_Object_o_enemy05a_Other_11, {{g_var_event, 2}, {g_var_image, f.Array(5)}, {g_var_time, f.Array(20)}, {g_var_start, me[g_var_punch_start]}, {g_var_update, me[g_var_squat2_update]}}));
+    f.Line(8); f.Script(tsl_Script_anim_add, kKick, f.Struct(g_var____struct___133, CODE_Script____struct___133_tsl_Object_o_enemy05a_Other_11, {{g_var_event, 2}, {g_var_image, f.Array(15)}, {g_var_time, f.Array(30)}, {g_var_start, me[g_var_kick_start]}, {g_var_update, me[g_var_kick_update]}}));
+    f.Line(9); f.Script(tsl_Script_anim_add, kAirpunch, f.Struct(g_var____struct___134, CODE_Script____struct___134_tsl_Object_o_enemy05a_Other_11, {{g_var_event, 3}, {g_var_image, f.Array(16, 17, 18, 19)}, {g_var_time, f.Array(4, 8, 12, 16)}, {g_var_start, me[g_var_airpunch_start]}}));
+    f.Line(10); f.Script(tsl_Script_anim_add, kThrow, f.Struct(g_var____struct___135, CODE_Script____struct___135_tsl_Object_o_enemy05a_Other_11, {{g_var_event, 2}, {g_var_image, f.Array(12, 13, 14)}, {g_var_time, f.Array(10, 18, 28)}, {g_var_start, me[g_var_punch_start]}, {g_var_update, me[g_var_throw_update]}}));
+    f.Line(11); f.Script(tsl_Script_anim_add, kDown, f.Struct(g_var____struct___136, CODE_Script____struct___136_tsl_Object_o_enemy05a_Other_11, {{g_var_event, 3}, {g_var_image, f.Array(16, 17, 18, 19)}, {g_var_time, f.Array(4, 8, 12, 16)}, {g_var_start, me[g_var_down_start]}}));
+}
 
 RValue* tsl_Script____struct___127_tsl_Object_o_enemy05a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
@@ -134,11 +314,39 @@ RValue* tsl_Script____struct___136_tsl_Object_o_enemy05a_Other_11(ZqObjectBase* 
     return GameLiteral_Construct(CODE_Script____struct___136_tsl_Object_o_enemy05a_Other_11, self, other, result, argc, argv);
 }
 
-void tsl_Object_o_enemy05a_Other_12(ZqObjectBase*, ZqObjectBase*) {}
+// The family's ground decisions; the drop from hiding ends its step
+// without moving.
+void tsl_Object_o_enemy05a_Other_12(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_enemy05a_Other_12, self, other);
+    f.Line(1); const GameValue anim = f.me[g_var_anim];
+    if (anim == kWait) WaitInView(f);
+    else if (anim == kWait2) WaitRevealed(f);
+    else if (anim == kWait3) { if (WaitAmbush(f)) return; }
+    else if (anim == kStand) Stand(f, kPunch);
+    else if (anim == kWalk) Walk(f, ThrowOrSpecial, nullptr, kMiddleBand05, AllowSpecial);
+    else if (anim == kWalk2) Walk2(f);
+    f.Line(70); Move(f, true);
+}
 
-void tsl_Object_o_enemy05a_Other_13(ZqObjectBase*, ZqObjectBase*) {}
+// The leap and the drop land into the crouch, their hitbox gone.
+void tsl_Object_o_enemy05a_Other_13(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_enemy05a_Other_13, self, other);
+    f.Line(1); if (Land(f, kAirpunch, kSquat, true)) return;
+    f.Line(2); if (Land(f, kDown, kSquat, true)) return;
+    f.Line(3); f.Call(g_fn_event_inherited);
+}
 
-void tsl_Object_o_enemy05a_Other_14(ZqObjectBase*, ZqObjectBase*) {}
+// Every hurt allows the special again.
+void tsl_Object_o_enemy05a_Other_14(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_enemy05a_Other_14, self, other);
+    f.Line(1); f.me[g_var_ski] = 1;
+}
 
-void tsl_Object_o_enemy05a_Draw_0(ZqObjectBase*, ZqObjectBase*) {}
-
+void tsl_Object_o_enemy05a_Draw_0(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_enemy05a_Draw_0, self, other);
+    DrawOffset(f, OffsetOf);
+}

@@ -1,58 +1,190 @@
-// Events of o_enemy06a and the methods they declare.
-#include "game/enemies/Enemies_Code.h"
+// Events of o_enemy06a and the methods they declare: "Zeffa", the family 06
+// fighter. It punches in combos that go on only while they land, loops round
+// the hero, leaps with a kick at a hero who jumps near it (once until it is
+// hurt again), and placed in a room may wait hidden and drop onto a hero.
+#include "game/enemies/EnemyFighter.h"
 
-void tsl_Object_o_enemy06a_Create_0(ZqObjectBase*, ZqObjectBase*) {}
+using namespace EnemyFighter;
 
-RValue* tsl_Script_walk_tsl_Object_o_enemy06a_Create_0(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+namespace {
+
+const GameString kName("Zeffa");
+const GameString kSquat2("squat2");
+const GameString kAirkick("airkick");
+
+// Below this draw of random(100) a chosen walk goes straight at the hero.
+constexpr double kStraightDraw = 65;
+// The leap kick answers a jumping hero this near on x.
+constexpr double kLeapReach = 32;
+constexpr int32_t kHitSound = 20;
+constexpr int32_t kPunchSprite = 129;
+constexpr int32_t kKickSprite = 92;
+// The fist strikes from the punch's frame 1 to its frame 2.
+constexpr ComboFist kFist{1, 2, 9, -17, kPunchSprite};
+
+// A hero in the air, hittable, near on x and on the depth line, with the
+// leap armed: the enemy crouches for it.
+bool LeapAtJumper(GameFunction& f)
 {
-    return GameCall_Undefined(result);
+    auto& me = f.me;
+    f.Line(60); if (!me[g_var_ski] || me[g_var_ax] > kLeapReach || me[g_var_ay] > me[g_var_aydis]) return false;
+    f.Line(61); if (me[g_var_tag][g_var_anim_event] != 3 || me[g_var_tag][g_var_miss]) return false;
+    f.Line(62); f.Script(tsl_Script_anim_switch, kSquat2);
+    return true;
 }
 
-void tsl_Object_o_enemy06a_Step_0(ZqObjectBase*, ZqObjectBase*) {}
-
-void tsl_Object_o_enemy06a_Other_10(ZqObjectBase*, ZqObjectBase*) {}
-
-RValue* tsl_Script_walk_start_tsl_Object_o_enemy06a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+FrameOffset OffsetOf(double frame)
 {
-    return GameCall_Undefined(result);
+    if (frame == 2) return {-3, 0};
+    if (frame == 3) return {-4, 0};
+    if (frame == 16) return {-2, 0};
+    return {};
 }
 
-RValue* tsl_Script_walk2_start_tsl_Object_o_enemy06a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+} // namespace
+
+void tsl_Object_o_enemy06a_Create_0(ZqObjectBase* self, ZqObjectBase* other)
 {
-    return GameCall_Undefined(result);
+    GameFunction f(CODE_Object_o_enemy06a_Create_0, self, other);
+    auto& me = f.me;
+    f.Line(1); f.Call(g_fn_event_inherited);
+    f.Line(2); f.Script(tsl_Script_set_mask, 122);
+    f.Line(3); me[g_var_head] = 7;
+    f.Line(4); me[g_var_name] = kName;
+    f.Line(5); f.CallValue(me[g_var_set_hp], 50);
+    f.Line(6); me[g_var_stand_tm] = 12;
+    f.Line(7); me[g_var_walk_xspd] = 1;
+    f.Line(8); me[g_var_walk_yspd] = 0.85;
+    f.Line(9); me[g_var_walk_xspd2] = me[g_var_walk_xspd] * 0.8;
+    f.Line(10); me[g_var_walk_yspd2] = me[g_var_walk_yspd] * 0.8;
+    f.Line(11); me[g_var_atk_dis] = 24;
+    f.Line(12); me[g_var_cnum] = 0;
+    f.Line(13); me[g_var_ski] = 1;
+    f.Line(14); me[g_var_ap] = 8;
+    f.Line(15); f.Call(g_fn_event_user, 0);
+    f.Line(16); f.Call(g_fn_event_user, 1);
+    f.Line(17); me[g_var_walk] = f.Method(CODE_Script_walk_tsl_Object_o_enemy06a_Create_0);
 }
 
-RValue* tsl_Script_punch_start_tsl_Object_o_enemy06a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script_walk_tsl_Object_o_enemy06a_Create_0(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    GameFunction f(CODE_Script_walk_tsl_Object_o_enemy06a_Create_0, self, other, result, argc, argv);
+    f.Line(18); f.Script(tsl_Script_anim_switch, Random(f, 100) < kStraightDraw ? kWalk : kWalk2);
+    return f.Return();
 }
 
-RValue* tsl_Script_punch_update_tsl_Object_o_enemy06a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+void tsl_Object_o_enemy06a_Step_0(ZqObjectBase* self, ZqObjectBase* other)
 {
-    return GameCall_Undefined(result);
+    GameFunction f(CODE_Object_o_enemy06a_Step_0, self, other);
+    f.Line(1); f.Call(g_fn_event_inherited);
 }
 
-RValue* tsl_Script_squat2_update_tsl_Object_o_enemy06a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+void tsl_Object_o_enemy06a_Other_10(ZqObjectBase* self, ZqObjectBase* other)
 {
-    return GameCall_Undefined(result);
+    GameFunction f(CODE_Object_o_enemy06a_Other_10, self, other);
+    auto& me = f.me;
+    f.Line(1); f.Call(g_fn_event_inherited);
+    f.Line(2); me[g_var_walk_start] = f.Method(CODE_Script_walk_start_tsl_Object_o_enemy06a_Other_10);
+    f.Line(5); me[g_var_walk2_start] = f.Method(CODE_Script_walk2_start_tsl_Object_o_enemy06a_Other_10);
+    f.Line(9); me[g_var_punch_start] = f.Method(CODE_Script_punch_start_tsl_Object_o_enemy06a_Other_10);
+    f.Line(13); me[g_var_punch_update] = f.Method(CODE_Script_punch_update_tsl_Object_o_enemy06a_Other_10);
+    f.Line(33); me[g_var_squat2_update] = f.Method(CODE_Script_squat2_update_tsl_Object_o_enemy06a_Other_10);
+    f.Line(36); me[g_var_airkick_start] = f.Method(CODE_Script_airkick_start_tsl_Object_o_enemy06a_Other_10);
+    f.Line(42); me[g_var_airkick_update] = f.Method(CODE_Script_airkick_update_tsl_Object_o_enemy06a_Other_10);
+    f.Line(49); me[g_var_down_start] = f.Method(CODE_Script_down_start_tsl_Object_o_enemy06a_Other_10);
 }
 
-RValue* tsl_Script_airkick_start_tsl_Object_o_enemy06a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script_walk_start_tsl_Object_o_enemy06a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    GameFunction f(CODE_Script_walk_start_tsl_Object_o_enemy06a_Other_10, self, other, result, argc, argv);
+    WalkStart(f);
+    return f.Return();
 }
 
-RValue* tsl_Script_airkick_update_tsl_Object_o_enemy06a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script_walk2_start_tsl_Object_o_enemy06a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    GameFunction f(CODE_Script_walk2_start_tsl_Object_o_enemy06a_Other_10, self, other, result, argc, argv);
+    Walk2Start(f);
+    return f.Return();
 }
 
-RValue* tsl_Script_down_start_tsl_Object_o_enemy06a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script_punch_start_tsl_Object_o_enemy06a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    GameFunction f(CODE_Script_punch_start_tsl_Object_o_enemy06a_Other_10, self, other, result, argc, argv);
+    Halt(f);
+    return f.Return();
 }
 
-void tsl_Object_o_enemy06a_Other_11(ZqObjectBase*, ZqObjectBase*) {}
+// Two punches more follow the first only while each lands; the fourth
+// knocks down. A miss with the hero still in reach starts a fresh combo.
+RValue* tsl_Script_punch_update_tsl_Object_o_enemy06a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+{
+    GameFunction f(CODE_Script_punch_update_tsl_Object_o_enemy06a_Other_10, self, other, result, argc, argv);
+    const GameArgument frame = f.Arg(0);
+    ComboPunchUpdate(f, frame, kFist);
+    return f.Return();
+}
+
+RValue* tsl_Script_squat2_update_tsl_Object_o_enemy06a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+{
+    GameFunction f(CODE_Script_squat2_update_tsl_Object_o_enemy06a_Other_10, self, other, result, argc, argv);
+    f.Line(34); f.Script(tsl_Script_anim_switch, kAirkick);
+    return f.Return();
+}
+
+// The leap drifts back from the side it faces, untouchable at first; the
+// kick is spent until the enemy is hurt again.
+RValue* tsl_Script_airkick_start_tsl_Object_o_enemy06a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+{
+    GameFunction f(CODE_Script_airkick_start_tsl_Object_o_enemy06a_Other_10, self, other, result, argc, argv);
+    auto& me = f.me;
+    f.Line(37); me[g_var_ski] = 0;
+    f.Line(38); me[g_var_yspd] = -5;
+    f.Line(39); me[g_var_xspd] = -me[g_var_image_xscale] * 0.5;
+    f.Line(40); me[g_var_miss] = 1;
+    return f.Return();
+}
+
+// The kick strikes from frame 1 and ends at frame 3, when hits count again.
+RValue* tsl_Script_airkick_update_tsl_Object_o_enemy06a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+{
+    GameFunction f(CODE_Script_airkick_update_tsl_Object_o_enemy06a_Other_10, self, other, result, argc, argv);
+    auto& me = f.me;
+    const GameArgument frame = f.Arg(0);
+    f.Line(43); if (frame == 1) {
+        f.Line(44); f.Script(tsl_Script_act_hitbox, 7, -23, kKickSprite, me[g_var_ap] + 8, kHitSound, 1, me[g_var_aydis], 1);
+    } else if (frame == 3) {
+        f.Line(46); me[g_var_miss] = 0;
+        f.Line(47); f.Script(tsl_Script_deact_hitbox);
+    }
+    return f.Return();
+}
+
+RValue* tsl_Script_down_start_tsl_Object_o_enemy06a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+{
+    GameFunction f(CODE_Script_down_start_tsl_Object_o_enemy06a_Other_10, self, other, result, argc, argv);
+    auto& me = f.me;
+    f.Line(50); me[g_var_miss] = 0;
+    f.Line(51); me[g_var_visible] = true;
+    f.Line(52); f.CallValue(me[g_var_view_dir]);
+    f.Line(53); f.Script(tsl_Script_act_hitbox, 1, -5, kPunchSprite, me[g_var_ap] + 6, kHitSound, 1, me[g_var_aydis] + 1, 1);
+    return f.Return();
+}
+
+void tsl_Object_o_enemy06a_Other_11(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_enemy06a_Other_11, self, other);
+    auto& me = f.me;
+    f.Line(1); f.Call(g_fn_event_inherited);
+    f.Line(2); f.Script(tsl_Script_anim_add, kWait2, f.Struct(g_var____struct___66, CODE_Script____struct___66_tsl_Object_o_enemy06a_Other_11, {{g_var_event, 2}, {g_var_image, f.Array(0)}}));
+    f.Line(3); f.Script(tsl_Script_anim_add, kWait3, f.Struct(g_var____struct___67, CODE_Script____struct___67_tsl_Object_o_enemy06a_Other_11, {{g_var_event, 2}, {g_var_image, f.Array(0)}}));
+    f.Line(4); f.Script(tsl_Script_anim_add, kWalk, f.Struct(g_var____struct___68, CODE_Script____struct___68_tsl_Object_o_enemy06a_Other_11, {{g_var_event, 2}, {g_var_image, f.Array(6, 7, 8, 9)}, {g_var_time, f.Array(12, 24, 36, 48)}, {g_var_start, me[g_var_walk_start]}}));
+    f.Line(5); f.Script(tsl_Script_anim_add, kWalk2, f.Struct(g_var____struct___69, CODE_Script____struct___69_tsl_Object_o_enemy06a_Other_11, {{g_var_event, 2}, {g_var_image, f.Array(6, 7, 8, 9)}, {g_var_time, f.Array(12, 24, 36, 48)}, {g_var_start, me[g_var_walk2_start]}}));
+    f.Line(6); f.Script(tsl_Script_anim_add, kPunch, f.Struct(g_var____struct___70, CODE_Script____struct___70_tsl_Object_o_enemy06a_Other_11, {{g_var_event, 2}, {g_var_image, f.Array(10, 11, 12)}, {g_var_time, f.Array(6, 18, 24)}, {g_var_start, me[g_var_punch_start]}, {g_var_update, me[g_var_punch_update]}}));
+    f.Line(7); f.Script(tsl_Script_anim_add, kSquat2, f.Struct(g_var____struct___71, CODE_Script____struct___71_tsl_Object_o_enemy06a_Other_11, {{g_var_event, 2}, {g_var_image, f.Array(5)}, {g_var_time, f.Array(4)}, {g_var_start, me[g_var_punch_start]}, {g_var_update, me[g_var_squat2_update]}}));
+    f.Line(8); f.Script(tsl_Script_anim_add, kAirkick, f.Struct(g_var____struct___72, CODE_Script____struct___72_tsl_Object_o_enemy06a_Other_11, {{g_var_event, 3}, {g_var_image, f.Array(13, 14, 15, 16, 17)}, {g_var_time, f.Array(4, 18, 24, 30, 200)}, {g_var_start, me[g_var_airkick_start]}, {g_var_update, me[g_var_airkick_update]}}));
+    f.Line(9); f.Script(tsl_Script_anim_add, kDown, f.Struct(g_var____struct___73, CODE_Script____struct___73_tsl_Object_o_enemy06a_Other_11, {{g_var_event, 3}, {g_var_image, f.Array(17)}, {g_var_start, me[g_var_down_start]}}));
+}
 
 RValue* tsl_Script____struct___66_tsl_Object_o_enemy06a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
@@ -94,13 +226,45 @@ RValue* tsl_Script____struct___73_tsl_Object_o_enemy06a_Other_11(ZqObjectBase* s
     return GameLiteral_Construct(CODE_Script____struct___73_tsl_Object_o_enemy06a_Other_11, self, other, result, argc, argv);
 }
 
-void tsl_Object_o_enemy06a_Other_12(ZqObjectBase*, ZqObjectBase*) {}
+// The family's ground decisions; the drop from hiding ends its step
+// without moving.
+void tsl_Object_o_enemy06a_Other_12(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_enemy06a_Other_12, self, other);
+    f.Line(1); const GameValue anim = f.me[g_var_anim];
+    if (anim == kWait) WaitInView(f);
+    else if (anim == kWait2) WaitRevealed(f);
+    else if (anim == kWait3) { if (WaitAmbush(f)) return; }
+    else if (anim == kStand) Stand(f, kPunch, ComboReset);
+    else if (anim == kWalk) Walk(f, LeapAtJumper);
+    else if (anim == kWalk2) Walk2(f, LeapAtJumper);
+    f.Line(70); Move(f, true);
+}
 
-void tsl_Object_o_enemy06a_Other_13(ZqObjectBase*, ZqObjectBase*) {}
+// The leap and the drop land into the crouch, their hitbox gone.
+void tsl_Object_o_enemy06a_Other_13(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_enemy06a_Other_13, self, other);
+    f.Line(1); if (Land(f, kAirkick, kSquat, true)) return;
+    f.Line(2); if (Land(f, kDown, kSquat, true)) return;
+    f.Line(3); f.Call(g_fn_event_inherited);
+}
 
-void tsl_Object_o_enemy06a_Other_14(ZqObjectBase*, ZqObjectBase*) {}
+// Being hurt arms the leap kick again.
+void tsl_Object_o_enemy06a_Other_14(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_enemy06a_Other_14, self, other);
+    f.Line(1); f.me[g_var_ski] = 1;
+}
 
-void tsl_Object_o_enemy06a_Draw_0(ZqObjectBase*, ZqObjectBase*) {}
+void tsl_Object_o_enemy06a_Draw_0(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_enemy06a_Draw_0, self, other);
+    DrawOffset(f, OffsetOf);
+}
 
-void tsl_Object_o_enemy06a_CleanUp_0(ZqObjectBase*, ZqObjectBase*) {}
-
+void tsl_Object_o_enemy06a_CleanUp_0(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_enemy06a_CleanUp_0, self, other);
+    f.Line(1); f.Call(g_fn_event_inherited);
+}

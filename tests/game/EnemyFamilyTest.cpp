@@ -444,7 +444,8 @@ TEST_F(EnemyFamilyTest, SandbagRefillsAfterAPauseAndOnGettingUp)
 TEST_F(EnemyFamilyTest, DyingFightersBlinkEveryOtherStep)
 {
     Call(g_var_cam_set_pos, {0, 0});
-    for (int32_t object : {OBJ_o_enemy00a, OBJ_o_enemy01a, OBJ_o_enemy02a, OBJ_o_enemy03a, OBJ_o_bagwork0}) {
+    for (int32_t object : {OBJ_o_enemy00a, OBJ_o_enemy01a, OBJ_o_enemy02a, OBJ_o_enemy03a, OBJ_o_bagwork0, OBJ_o_enemy04a,
+                           OBJ_o_enemy05a, OBJ_o_enemy05d, OBJ_o_enemy06a}) {
         SCOPED_TRACE(object);
         CInstance* c = Fighter(object, 160, 150);
         Set(c, g_var_hp, 0);
