@@ -69,7 +69,7 @@ RValue* SetEBar(ZqObjectBase*, ZqObjectBase*, RValue* result, int argc, RValue**
     return Recorder("set_e_bar", result, argc, argv);
 }
 
-RValue* PunchUpdate(ZqObjectBase* self, ZqObjectBase*, RValue* result, int argc, RValue** argv)
+[[maybe_unused]] RValue* PunchUpdate(ZqObjectBase* self, ZqObjectBase*, RValue* result, int argc, RValue** argv)
 {
     std::vector<double> seen = Numbers(argc, argv);
     seen.push_back(Own(self, g_var_anim_time));
@@ -78,7 +78,7 @@ RValue* PunchUpdate(ZqObjectBase* self, ZqObjectBase*, RValue* result, int argc,
 }
 
 // An enemy's get_hurt(damage): health down to 0 at least; true when empty.
-RValue* GetHurt(ZqObjectBase* self, ZqObjectBase*, RValue* result, int argc, RValue** argv)
+[[maybe_unused]] RValue* GetHurt(ZqObjectBase* self, ZqObjectBase*, RValue* result, int argc, RValue** argv)
 {
     s_calls.push_back({"get_hurt", Numbers(argc, argv)});
     const double hp = std::max(0.0, GameCall_Var(self, g_var_hp) != nullptr ? RValue_ToReal(GameCall_Var(self, g_var_hp)) - RValue_ToReal(argv[0]) : 0);
