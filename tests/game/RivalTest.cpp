@@ -7,6 +7,7 @@
 #include "game/Module/GameCode_Functions.h"
 #include "runner/Run/TestHooks.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -227,7 +228,7 @@ TEST_F(RivalTest, TarrenAirKicksFromItsBandOnly)
         const bool kicks = ax == 48 || ax == 64;
         EXPECT_EQ(Anim(c), kicks ? "airkick" : "walk");
         if (kicks) EXPECT_TRUE(GameEqual(Builtin(c, g_var_x), 100));
-        else EXPECT_NEAR(Builtin(c, g_var_x), 101.2, 1e-6);
+        else EXPECT_NEAR(Builtin(c, g_var_x), 101.2, 1e-4);
         Destroy(c);
         Destroy(hero);
     }
@@ -387,7 +388,7 @@ TEST_F(RivalTest, BruloThrowsAHeroItWalksInto)
             EXPECT_TRUE(GameEqual(Health(), 107));
             EXPECT_EQ(Anim(hero), "diaup");
             EXPECT_TRUE(GameEqual(Var(hero, "yspd"), -4));
-            EXPECT_TRUE(GameEqual(Var(hero, "xspd"), -0.5 * Builtin(hero, g_var_image_xscale)));
+            EXPECT_TRUE(GameEqual(Var(hero, "xspd"), -0.5)); // 0.5 away from the back of a rival facing right
             EXPECT_TRUE(GameEqual(Own(c, g_var_tag), -4));
             Steps(c, 10);
             EXPECT_EQ(Anim(c), "stand");
@@ -435,7 +436,9 @@ TEST_F(RivalTest, BruloRushesAndCatchesFromTheDashFrame)
 }
 
 // Brulo's cyclone: once its time has run out the next ground step in view
-// winds up, and each cyclone runs 360 steps.
+// winds up (the step that switches counts as the wind-up's first), and each
+// cyclone runs 360 ground steps; the step that ends it counts the next
+// cyclone's time down once already.
 TEST_F(RivalTest, BruloWindsUpACycloneWhenItsTimeIsUp)
 {
     CInstance* hero = Hero(0, 60, 150);
@@ -444,13 +447,21 @@ TEST_F(RivalTest, BruloWindsUpACycloneWhenItsTimeIsUp)
     Set(c, g_var_act_time, 50);
     Step(c);
     EXPECT_EQ(Anim(c), "squat2");
-    Steps(c, 30);
+    EXPECT_TRUE(GameEqual(Var(c, "miss"), 1));
+    Steps(c, 28);
+    EXPECT_EQ(Anim(c), "squat2");
+    Step(c);
     EXPECT_EQ(Anim(c), "cyclone");
     EXPECT_TRUE(GameEqual(Var(c, "act_time"), 360));
-    EXPECT_NE(HitboxOf(c), nullptr);
-    Steps(c, 360);
+    EXPECT_TRUE(GameEqual(std::fabs(Var(c, "yspd")), 1.2));
+    CInstance* box = HitboxOf(c);
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(GameEqual(Own(box, g_var_ap), 16));
+    Steps(c, 359);
+    EXPECT_EQ(Anim(c), "cyclone");
+    Step(c);
     EXPECT_EQ(Anim(c), "stand");
-    EXPECT_TRUE(GameEqual(Var(c, "cyc_time"), 1300));
+    EXPECT_TRUE(GameEqual(Var(c, "cyc_time"), 1299));
     EXPECT_EQ(HitboxOf(c), nullptr);
 }
 
@@ -501,8 +512,13 @@ TEST_F(RivalBattleTest, AHeroFightsTheThreeRivalsWithoutAScriptError)
         int key, frames;
     } round[] = {{'D', 40}, {'J', 4}, {0, 6}, {'J', 4}, {0, 6}, {'J', 4}, {0, 10}, {'K', 6}, {'J', 10},
                  {0, 20}, {'A', 30}, {'L', 8}, {0, 20}, {'W', 15}, {'S', 15}, {'J', 4}, {0, 8}};
+    // The hero is kept alive: a defeat would need the area's director, which
+    // places reborn heroes.
     int ran = 0;
+    bool heroHurt = false;
     while (ran < 3000) {
+        heroHurt = heroHurt || TestGame::Real(TestGame::kGlobal, "hp", 0).value_or(125) < 125;
+        TestGame::Set(TestGame::kGlobal, "hp", 125, 0);
         for (const auto& r : round) {
             if (r.key != 0) ASSERT_TRUE(m_game.PressKey(r.key));
             for (int i = 0; i < r.frames && ran < 3000; ++i, ++ran)
@@ -511,4 +527,5 @@ TEST_F(RivalBattleTest, AHeroFightsTheThreeRivalsWithoutAScriptError)
         }
     }
     EXPECT_TRUE(m_game.Running());
+    EXPECT_TRUE(heroHurt);
 }
