@@ -416,6 +416,10 @@ TEST_F(RivalTest, BruloRushesAndCatchesFromTheDashFrame)
     EXPECT_EQ(Anim(c), "rush"); // still winding up
     Step(c);
     EXPECT_TRUE(GameEqual(Var(c, "xspd"), 8));
+    CInstance* beyond = RealHero(130, 158);
+    Touch(c, beyond); // 8 depth units off: out of reach
+    EXPECT_EQ(Anim(c), "rush");
+    Destroy(beyond);
     Touch(c, hero);
     ASSERT_EQ(Anim(c), "catch");
     EXPECT_EQ(Anim(hero), "becatch");
