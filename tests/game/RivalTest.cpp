@@ -289,6 +289,55 @@ TEST_F(RivalTest, TarrenCountersWithAFireball)
     EXPECT_EQ(Anim(c), "stand");
 }
 
+// Backing off runs 36 steps at 2 a step, then the dash aims at the hero's
+// feet: 12 a step from its third frame on, 8 % slower each step, with a
+// knock-down of ap + 10, untouchable until the rival stands again.
+TEST_F(RivalTest, TarrenBacksOffThenDashes)
+{
+    CInstance* hero = Hero(0, 160, 150);
+    CInstance* c = Facing(OBJ_o_enemy10a, hero, 100, 150, "back");
+    SetBuiltin(c, g_var_image_xscale, 1);
+    Switch(c, "back");
+    EXPECT_TRUE(GameEqual(Var(c, "xspd"), -2));
+    Steps(c, 35);
+    EXPECT_EQ(Anim(c), "back");
+    Step(c);
+    ASSERT_EQ(Anim(c), "punch4");
+    EXPECT_TRUE(GameEqual(Var(c, "miss"), 1));
+    EXPECT_TRUE(GameEqual(Var(c, "dir"), 0)); // the hero straight ahead on its line
+    // The switching step counts as the dash's first.
+    Steps(c, 7);
+    EXPECT_TRUE(GameEqual(Var(c, "spd"), 12));
+    CInstance* box = HitboxOf(c);
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(GameEqual(Own(box, g_var_ap), 16));
+    EXPECT_TRUE(GameEqual(Own(box, g_var_kind), 1));
+    Step(c);
+    EXPECT_NEAR(Var(c, "xspd"), 12 * 0.92, 1e-4);
+    Steps(c, 29);
+    EXPECT_EQ(Anim(c), "stand");
+    EXPECT_EQ(HitboxOf(c), nullptr);
+    EXPECT_TRUE(GameEqual(Var(c, "miss"), 0));
+}
+
+// Kesh's entrance: a leap to the left, untouchable, that lands holding its
+// pose in "wait2".
+TEST_F(RivalTest, KeshLeapsInAndHoldsItsPose)
+{
+    CInstance* c = Fighter(OBJ_o_enemy11a, 300, 150, "come");
+    EXPECT_TRUE(GameEqual(Var(c, "miss"), 1));
+    EXPECT_EQ(Builtin(c, g_var_image_xscale), -1);
+    int steps = 0;
+    for (; steps < 100 && Anim(c) == "come"; ++steps)
+        Step(c);
+    EXPECT_EQ(Anim(c), "wait2");
+    EXPECT_NEAR(Builtin(c, g_var_x), 300 - 3.4 * (steps - 1), 1e-3); // stopped on the landing step
+    EXPECT_TRUE(GameEqual(Var(c, "xspd"), 0));
+    EXPECT_TRUE(GameEqual(Var(c, "miss"), 1));
+    Steps(c, 20);
+    EXPECT_EQ(Anim(c), "wait2");
+}
+
 // Kesh's jump kick fires only from 64 to 80 pixels; its uppercut meets a
 // hero in the air close by.
 TEST_F(RivalTest, KeshJumpKicksFromItsBandAndUppercutsAHeroInTheAir)
@@ -347,6 +396,43 @@ TEST_F(RivalTest, KeshBlocksAndCountersWithALunge)
     EXPECT_TRUE(GameEqual(Var(c, "xspd"), 8));
     Steps(c, 26);
     EXPECT_EQ(Anim(c), "stand");
+}
+
+// A finished punch leaves Brulo meaning to throw: its walk then presses on
+// to touching distance, keeping its speeds there; a walk that runs out of
+// time drops the target and flips the intent.
+TEST_F(RivalTest, BruloWalksInToThrowAfterAPunch)
+{
+    CInstance* hero = Hero(0, 120, 150);
+    CInstance* c = Facing(OBJ_o_enemy12a, hero, 100, 150, "punch");
+    Steps(c, 22);
+    EXPECT_EQ(Anim(c), "stand");
+    EXPECT_TRUE(GameEqual(Var(c, "cat"), 1));
+    const struct
+    {
+        double ax, ay, xspd, yspd;
+    } cases[] = {{10, 2, 0.3, 0.2}, {12, 2, 1.1, 0}, {12, 10, 1.1, 0}, {10, 10, 0, 0.9}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(::testing::Message() << k.ax << ", " << k.ay);
+        CInstance* target = Hero(0, 100 + k.ax, 150 + k.ay);
+        CInstance* b = Facing(OBJ_o_enemy12a, target, 100, 150, "walk");
+        Set(b, g_var_cat, 1);
+        Set(b, g_var_act_time, 100);
+        Set(b, g_var_xspd, 0.3);
+        Set(b, g_var_yspd, 0.2);
+        Step(b);
+        EXPECT_EQ(Anim(b), "walk");
+        EXPECT_TRUE(GameEqual(Var(b, "xspd"), k.xspd)) << Var(b, "xspd");
+        EXPECT_TRUE(GameEqual(Var(b, "yspd"), k.yspd)) << Var(b, "yspd");
+        Destroy(b);
+        Destroy(target);
+    }
+    Switch(c, "walk");
+    Set(c, g_var_act_time, 1);
+    Step(c);
+    EXPECT_EQ(Anim(c), "stand");
+    EXPECT_TRUE(GameEqual(Own(c, g_var_tag), -4));
+    EXPECT_TRUE(GameEqual(Var(c, "cat"), 0));
 }
 
 // Brulo's walking throw: a hero standing on the ground within 6 depth
