@@ -1,110 +1,430 @@
-// Events of o_enemy10a and the methods they declare.
-#include "game/rivals/Rivals_Code.h"
+// Events of o_enemy10a and the methods they declare: the rival who fights
+// with the first hero's moves. Jabs chain into an uppercut while they land,
+// a hop turns into an air kick, a back step into a dash punch, getting up
+// next to a hero into a rising spin, and blows taken build up the chance
+// of a fireball thrown back as a counter.
+#include "game/rivals/RivalShared.h"
 
-void tsl_Object_o_enemy10a_Create_0(ZqObjectBase*, ZqObjectBase*) {}
+using namespace EnemyFighter;
 
-void tsl_Object_o_enemy10a_Alarm_0(ZqObjectBase*, ZqObjectBase*) {}
+namespace {
 
-void tsl_Object_o_enemy10a_Step_0(ZqObjectBase*, ZqObjectBase*) {}
+const GameString kName("Tarren");
+const GameString kCome("come");
+const GameString kBack("back");
+const GameString kPunch2("punch2");
+const GameString kPunch3("punch3");
+const GameString kPunch3a("punch3a");
+const GameString kPunch4("punch4");
+const GameString kFall("fall");
+const GameString kAirkick("airkick");
+const GameString kFlarecast("flarecast");
+const GameString kCyclone("cyclone");
 
-void tsl_Object_o_enemy10a_Other_10(ZqObjectBase*, ZqObjectBase*) {}
+constexpr int32_t kMask = 122;
+constexpr double kStraightDraw = 70;
+// A walker in reach stands for a draw below this, else backs off.
+constexpr double kStandDraw = 65;
+constexpr double kRateCap = 25;
+// The air kick starts with the hero this far away on x.
+constexpr double kAirkickFrom = 48;
+constexpr double kAirkickTo = 64;
+// The counter's slide and the dash lose these parts of their speed a step.
+constexpr double kSlideBrake = 0.1;
+constexpr double kDashBrake = 0.08;
+constexpr double kDashSpeed = 12;
+// The fireball leaves the hand this far ahead and above the feet.
+constexpr double kFireballAhead = 12;
+constexpr double kFireballAbove = 14;
+constexpr double kFireballBonus = 10;
 
-RValue* tsl_Script_punch_start_tsl_Object_o_enemy10a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+constexpr Rival::HitboxRow kJab{11, -15, 36, 0, 20, 0, 0, 1, false};
+constexpr Rival::HitboxRow kJab2{11, -15, 36, 2, 20, 0, 1, 1, false};
+constexpr Rival::HitboxRow kUppercut{7, -25, 83, 14, 32, 2, 2, 1, false};
+constexpr Rival::HitboxRow kAirkickBox{12, -10, 36, 4, 20, 1, 0, 1, false};
+constexpr Rival::HitboxRow kSpin{0, -10, 49, 8, 20, 1, 2, 0, false};
+constexpr Rival::HitboxRow kDash{13, -14, 92, 10, 32, 1, 2, 1, false};
+
+void Switch(GameFunction& f, const GameString& state)
 {
-    return GameCall_Undefined(result);
+    f.Script(tsl_Script_anim_switch, state);
 }
 
-RValue* tsl_Script_squat_update_tsl_Object_o_enemy10a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+// A countdown of the state: true on the step it runs out.
+bool TimeUp(GameFunction& f)
 {
-    return GameCall_Undefined(result);
+    auto& me = f.me;
+    me[g_var_act_time] -= 1;
+    return me[g_var_act_time] <= 0;
 }
 
-RValue* tsl_Script_come_start_tsl_Object_o_enemy10a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+bool InReach(GameFunction& f)
 {
-    return GameCall_Undefined(result);
+    auto& me = f.me;
+    return me[g_var_ax] <= me[g_var_atk_dis] && me[g_var_ay] <= me[g_var_aydis];
 }
 
-RValue* tsl_Script_walk_start_tsl_Object_o_enemy10a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+// A walker on the hero's line at air-kick distance hops at it.
+bool AirkickReady(GameFunction& f)
 {
-    return GameCall_Undefined(result);
+    auto& me = f.me;
+    f.Line(20); if (!(me[g_var_ski] && me[g_var_ay] <= me[g_var_aydis] && me[g_var_ax] >= kAirkickFrom && me[g_var_ax] <= kAirkickTo)) return false;
+    f.Line(21); Switch(f, kAirkick);
+    return true;
 }
 
-RValue* tsl_Script_walk2_start_tsl_Object_o_enemy10a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+void StandOrBack(GameFunction& f)
 {
-    return GameCall_Undefined(result);
+    f.Line(30); Switch(f, Random(f, 100) < kStandDraw ? kStand : kBack);
 }
 
-RValue* tsl_Script_back_start_tsl_Object_o_enemy10a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+// The end of a jab: a jab that landed leads to the next blow (the second to
+// the untouchable uppercut); one that missed is thrown again while the hero
+// stays in reach (the second as a first), else the rival walks after it.
+void ChainJab(GameFunction& f, bool second)
 {
-    return GameCall_Undefined(result);
+    auto& me = f.me;
+    f.Line(40); if (!me[g_var_tag]) {
+        Switch(f, kStand);
+        return;
+    }
+    f.Line(41); f.CallValue(me[g_var_player_dir]);
+    f.Line(42); if (me[g_var_hit]) {
+        f.Line(43); if (second) me[g_var_miss] = 1;
+        f.Line(44); Switch(f, second ? kPunch3 : kPunch2);
+    } else if (InReach(f)) {
+        f.Line(46); if (second) Switch(f, kPunch);
+        else f.Script(tsl_Script_anim_restart);
+    } else {
+        f.Line(48); f.CallValue(me[g_var_walk]);
+    }
 }
 
-RValue* tsl_Script_punch_update_tsl_Object_o_enemy10a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+FrameOffset OffsetOf(double frame)
 {
-    return GameCall_Undefined(result);
+    if (frame == 2 || frame == 3) return {-9, 0};
+    if (frame == 20) return {-2, 0};
+    if (frame == 29) return {-5, 0};
+    if (frame == 31) return {2, 0};
+    return {};
 }
 
-RValue* tsl_Script_punch2_update_tsl_Object_o_enemy10a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+bool OwnAirborne(const GameValue& anim)
 {
-    return GameCall_Undefined(result);
+    return anim == kPunch3a || anim == kFall || anim == kAirkick || anim == kCyclone;
 }
 
-RValue* tsl_Script_punch3_update_tsl_Object_o_enemy10a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+} // namespace
+
+void tsl_Object_o_enemy10a_Create_0(ZqObjectBase* self, ZqObjectBase* other)
 {
-    return GameCall_Undefined(result);
+    GameFunction f(CODE_Object_o_enemy10a_Create_0, self, other);
+    auto& me = f.me;
+    f.Line(1); f.Call(g_fn_event_inherited);
+    f.Line(2); f.Script(tsl_Script_set_mask, kMask);
+    f.Line(3); me[g_var_head] = 24;
+    f.Line(4); f.CallValue(me[g_var_set_hp], 340);
+    f.Line(5); me[g_var_name] = kName;
+    f.Line(6); me[g_var_stand_tm] = 10;
+    f.Line(7); me[g_var_walk_xspd] = 1.2;
+    f.Line(8); me[g_var_walk_yspd] = 1;
+    f.Line(9); me[g_var_walk_xspd2] = me[g_var_walk_xspd] * 0.8;
+    f.Line(10); me[g_var_walk_yspd2] = me[g_var_walk_yspd] * 0.8;
+    f.Line(11); me[g_var_atk_dis] = 26;
+    f.Line(12); me[g_var_ski] = 1;
+    f.Line(13); me[g_var_ap] = 6;
+    f.Line(14); me[g_var_rate] = 0;
+    f.Line(15); me[g_var_alarm][0] = 1;
+    f.Line(16); me[g_var_ah] = f.Array(1, 3, 6);
+    f.Line(17); f.Call(g_fn_event_user, 0);
+    f.Line(18); f.Call(g_fn_event_user, 1);
+    f.Line(19); me[g_var_walk] = f.Method(CODE_Script_walk_tsl_Object_o_enemy10a_Create_0);
+    f.Line(22); me[g_var_defend_action] = f.Method(CODE_Script_defend_action_tsl_Object_o_enemy10a_Create_0);
 }
 
-RValue* tsl_Script_punch3a_start_tsl_Object_o_enemy10a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script_walk_tsl_Object_o_enemy10a_Create_0(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    GameFunction f(CODE_Script_walk_tsl_Object_o_enemy10a_Create_0, self, other, result, argc, argv);
+    Rival::ChooseWalk(f, kStraightDraw);
+    return f.Return();
 }
 
-RValue* tsl_Script_punch3a_update_tsl_Object_o_enemy10a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script_defend_action_tsl_Object_o_enemy10a_Create_0(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    GameFunction f(CODE_Script_defend_action_tsl_Object_o_enemy10a_Create_0, self, other, result, argc, argv);
+    const GameArgument attacker = f.Arg(0);
+    return f.Return(Rival::Counter(f, attacker, kRateCap, kFlarecast));
 }
 
-RValue* tsl_Script_fall_start_tsl_Object_o_enemy10a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+void tsl_Object_o_enemy10a_Alarm_0(ZqObjectBase* self, ZqObjectBase* other)
 {
-    return GameCall_Undefined(result);
+    GameFunction f(CODE_Object_o_enemy10a_Alarm_0, self, other);
+    Rival::Regenerate(f);
 }
 
-RValue* tsl_Script_airkick_start_tsl_Object_o_enemy10a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+void tsl_Object_o_enemy10a_Step_0(ZqObjectBase* self, ZqObjectBase* other)
 {
-    return GameCall_Undefined(result);
+    GameFunction f(CODE_Object_o_enemy10a_Step_0, self, other);
+    f.Line(1); f.Call(g_fn_event_inherited);
 }
 
-RValue* tsl_Script_airkick_update_tsl_Object_o_enemy10a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+void tsl_Object_o_enemy10a_Other_10(ZqObjectBase* self, ZqObjectBase* other)
 {
-    return GameCall_Undefined(result);
+    GameFunction f(CODE_Object_o_enemy10a_Other_10, self, other);
+    auto& me = f.me;
+    f.Line(1); f.Call(g_fn_event_inherited);
+    f.Line(2); me[g_var_squat_update] = f.Method(CODE_Script_squat_update_tsl_Object_o_enemy10a_Other_10);
+    f.Line(3); me[g_var_come_start] = f.Method(CODE_Script_come_start_tsl_Object_o_enemy10a_Other_10);
+    f.Line(4); me[g_var_walk_start] = f.Method(CODE_Script_walk_start_tsl_Object_o_enemy10a_Other_10);
+    f.Line(5); me[g_var_walk2_start] = f.Method(CODE_Script_walk2_start_tsl_Object_o_enemy10a_Other_10);
+    f.Line(6); me[g_var_back_start] = f.Method(CODE_Script_back_start_tsl_Object_o_enemy10a_Other_10);
+    f.Line(7); me[g_var_punch_start] = f.Method(CODE_Script_punch_start_tsl_Object_o_enemy10a_Other_10);
+    f.Line(8); me[g_var_punch_update] = f.Method(CODE_Script_punch_update_tsl_Object_o_enemy10a_Other_10);
+    f.Line(9); me[g_var_punch2_update] = f.Method(CODE_Script_punch2_update_tsl_Object_o_enemy10a_Other_10);
+    f.Line(10); me[g_var_punch3_update] = f.Method(CODE_Script_punch3_update_tsl_Object_o_enemy10a_Other_10);
+    f.Line(11); me[g_var_punch3a_start] = f.Method(CODE_Script_punch3a_start_tsl_Object_o_enemy10a_Other_10);
+    f.Line(12); me[g_var_punch3a_update] = f.Method(CODE_Script_punch3a_update_tsl_Object_o_enemy10a_Other_10);
+    f.Line(13); me[g_var_fall_start] = f.Method(CODE_Script_fall_start_tsl_Object_o_enemy10a_Other_10);
+    f.Line(14); me[g_var_airkick_start] = f.Method(CODE_Script_airkick_start_tsl_Object_o_enemy10a_Other_10);
+    f.Line(15); me[g_var_airkick_update] = f.Method(CODE_Script_airkick_update_tsl_Object_o_enemy10a_Other_10);
+    f.Line(16); me[g_var_flarecast_start] = f.Method(CODE_Script_flarecast_start_tsl_Object_o_enemy10a_Other_10);
+    f.Line(17); me[g_var_flarecast_update] = f.Method(CODE_Script_flarecast_update_tsl_Object_o_enemy10a_Other_10);
+    f.Line(18); me[g_var_cyclone_start] = f.Method(CODE_Script_cyclone_start_tsl_Object_o_enemy10a_Other_10);
+    f.Line(19); me[g_var_punch4_start] = f.Method(CODE_Script_punch4_start_tsl_Object_o_enemy10a_Other_10);
+    f.Line(20); me[g_var_punch4_update] = f.Method(CODE_Script_punch4_update_tsl_Object_o_enemy10a_Other_10);
 }
 
-RValue* tsl_Script_flarecast_start_tsl_Object_o_enemy10a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script_punch_start_tsl_Object_o_enemy10a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    GameFunction f(CODE_Script_punch_start_tsl_Object_o_enemy10a_Other_10, self, other, result, argc, argv);
+    Halt(f);
+    return f.Return();
 }
 
-RValue* tsl_Script_flarecast_update_tsl_Object_o_enemy10a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script_squat_update_tsl_Object_o_enemy10a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    GameFunction f(CODE_Script_squat_update_tsl_Object_o_enemy10a_Other_10, self, other, result, argc, argv);
+    Rival::GetUpSpinning(f);
+    return f.Return();
 }
 
-RValue* tsl_Script_cyclone_start_tsl_Object_o_enemy10a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+// The walk-in from the right, untouchable, for 75 steps.
+RValue* tsl_Script_come_start_tsl_Object_o_enemy10a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    GameFunction f(CODE_Script_come_start_tsl_Object_o_enemy10a_Other_10, self, other, result, argc, argv);
+    auto& me = f.me;
+    f.Line(1); me[g_var_visible] = true;
+    f.Line(2); me[g_var_miss] = 1;
+    f.Line(3); me[g_var_image_xscale] = -1;
+    f.Line(4); me[g_var_xspd] = -1.3;
+    f.Line(5); me[g_var_act_time] = 75;
+    return f.Return();
 }
 
-RValue* tsl_Script_punch4_start_tsl_Object_o_enemy10a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script_walk_start_tsl_Object_o_enemy10a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    GameFunction f(CODE_Script_walk_start_tsl_Object_o_enemy10a_Other_10, self, other, result, argc, argv);
+    WalkStart(f);
+    return f.Return();
 }
 
-RValue* tsl_Script_punch4_update_tsl_Object_o_enemy10a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script_walk2_start_tsl_Object_o_enemy10a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    GameFunction f(CODE_Script_walk2_start_tsl_Object_o_enemy10a_Other_10, self, other, result, argc, argv);
+    Walk2Start(f);
+    return f.Return();
 }
 
-void tsl_Object_o_enemy10a_Other_11(ZqObjectBase*, ZqObjectBase*) {}
+RValue* tsl_Script_back_start_tsl_Object_o_enemy10a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+{
+    GameFunction f(CODE_Script_back_start_tsl_Object_o_enemy10a_Other_10, self, other, result, argc, argv);
+    auto& me = f.me;
+    f.Line(1); me[g_var_act_time] = 36;
+    f.Line(2); me[g_var_xspd] = -GameValue(me[g_var_image_xscale]) * 2;
+    f.Line(3); me[g_var_yspd] = 0;
+    return f.Return();
+}
+
+RValue* tsl_Script_punch_update_tsl_Object_o_enemy10a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+{
+    GameFunction f(CODE_Script_punch_update_tsl_Object_o_enemy10a_Other_10, self, other, result, argc, argv);
+    auto& me = f.me;
+    const GameArgument frame = f.Arg(0);
+    f.Line(1); if (frame == 1) {
+        f.Line(2); me[g_var_hit] = 0;
+        f.Line(3); Rival::OpenHitbox(f, kJab);
+    } else if (frame == 2) {
+        f.Line(5); f.Script(tsl_Script_deact_hitbox);
+    } else if (frame == 0) {
+        ChainJab(f, false);
+    }
+    return f.Return();
+}
+
+RValue* tsl_Script_punch2_update_tsl_Object_o_enemy10a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+{
+    GameFunction f(CODE_Script_punch2_update_tsl_Object_o_enemy10a_Other_10, self, other, result, argc, argv);
+    auto& me = f.me;
+    const GameArgument frame = f.Arg(0);
+    f.Line(1); if (frame == 1) {
+        f.Line(2); me[g_var_hit] = 0;
+        f.Line(3); Rival::OpenHitbox(f, kJab2);
+    } else if (frame == 2) {
+        f.Line(5); f.Script(tsl_Script_deact_hitbox);
+    } else if (frame == 0) {
+        ChainJab(f, true);
+    }
+    return f.Return();
+}
+
+// The wind-up shows only its first frame.
+RValue* tsl_Script_punch3_update_tsl_Object_o_enemy10a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+{
+    GameFunction f(CODE_Script_punch3_update_tsl_Object_o_enemy10a_Other_10, self, other, result, argc, argv);
+    f.Line(1); Switch(f, kPunch3a);
+    return f.Return();
+}
+
+RValue* tsl_Script_punch3a_start_tsl_Object_o_enemy10a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+{
+    GameFunction f(CODE_Script_punch3a_start_tsl_Object_o_enemy10a_Other_10, self, other, result, argc, argv);
+    auto& me = f.me;
+    f.Line(1); Rival::OpenHitbox(f, kUppercut);
+    f.Line(2); me[g_var_xspd] = me[g_var_image_xscale] * 6;
+    f.Line(3); me[g_var_yspd] = -5.6;
+    return f.Return();
+}
+
+RValue* tsl_Script_punch3a_update_tsl_Object_o_enemy10a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+{
+    GameFunction f(CODE_Script_punch3a_update_tsl_Object_o_enemy10a_Other_10, self, other, result, argc, argv);
+    const GameArgument frame = f.Arg(0);
+    f.Line(1); if (frame == 1) f.me[g_var_xspd] = 0;
+    return f.Return();
+}
+
+RValue* tsl_Script_fall_start_tsl_Object_o_enemy10a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+{
+    GameFunction f(CODE_Script_fall_start_tsl_Object_o_enemy10a_Other_10, self, other, result, argc, argv);
+    f.Line(1); f.me[g_var_miss] = 0;
+    f.Line(2); f.Script(tsl_Script_deact_hitbox);
+    return f.Return();
+}
+
+RValue* tsl_Script_airkick_start_tsl_Object_o_enemy10a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+{
+    GameFunction f(CODE_Script_airkick_start_tsl_Object_o_enemy10a_Other_10, self, other, result, argc, argv);
+    auto& me = f.me;
+    f.Line(1); me[g_var_xspd] = me[g_var_image_xscale] * 0.8;
+    f.Line(2); me[g_var_yspd] = -4.5;
+    return f.Return();
+}
+
+// The kick opens at the top of the hop and stays open until the landing.
+RValue* tsl_Script_airkick_update_tsl_Object_o_enemy10a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+{
+    GameFunction f(CODE_Script_airkick_update_tsl_Object_o_enemy10a_Other_10, self, other, result, argc, argv);
+    auto& me = f.me;
+    const GameArgument frame = f.Arg(0);
+    f.Line(1); if (frame != 1) return f.Return();
+    f.Line(2); me[g_var_ski] = 0;
+    f.Line(3); me[g_var_xspd] = me[g_var_image_xscale] * 3;
+    f.Line(4); me[g_var_yspd] = 1;
+    f.Line(5); Rival::OpenHitbox(f, kAirkickBox);
+    return f.Return();
+}
+
+// The counter slides back untouchable; the build-up starts over.
+RValue* tsl_Script_flarecast_start_tsl_Object_o_enemy10a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+{
+    GameFunction f(CODE_Script_flarecast_start_tsl_Object_o_enemy10a_Other_10, self, other, result, argc, argv);
+    auto& me = f.me;
+    f.Line(1); me[g_var_xspd] = -GameValue(me[g_var_image_xscale]) * 6;
+    f.Line(2); me[g_var_yspd] = 0;
+    f.Line(3); me[g_var_miss] = 1;
+    f.Line(4); f.Script(tsl_Script_deact_hitbox);
+    f.Line(5); me[g_var_rate] = 0;
+    return f.Return();
+}
+
+RValue* tsl_Script_flarecast_update_tsl_Object_o_enemy10a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+{
+    GameFunction f(CODE_Script_flarecast_update_tsl_Object_o_enemy10a_Other_10, self, other, result, argc, argv);
+    auto& me = f.me;
+    const GameArgument frame = f.Arg(0);
+    f.Line(1); if (frame == 5) {
+        f.Line(2); me[g_var_miss] = 0;
+        f.Line(3); f.Script(tsl_Script_create_bullet, me[g_var_x] + me[g_var_image_xscale] * kFireballAhead, me[g_var_y] - kFireballAbove, OBJ_o_blt_e03, me[g_var_ap] + kFireballBonus);
+    } else if (frame == 0) {
+        f.Line(5); Switch(f, kStand);
+    }
+    return f.Return();
+}
+
+RValue* tsl_Script_cyclone_start_tsl_Object_o_enemy10a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+{
+    GameFunction f(CODE_Script_cyclone_start_tsl_Object_o_enemy10a_Other_10, self, other, result, argc, argv);
+    auto& me = f.me;
+    f.Line(1); me[g_var_yspd] = -5;
+    f.Line(2); me[g_var_miss] = 1;
+    f.Line(3); Rival::OpenHitbox(f, kSpin);
+    return f.Return();
+}
+
+// The dash aims at the hero's feet.
+RValue* tsl_Script_punch4_start_tsl_Object_o_enemy10a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+{
+    GameFunction f(CODE_Script_punch4_start_tsl_Object_o_enemy10a_Other_10, self, other, result, argc, argv);
+    auto& me = f.me;
+    f.Line(1); Halt(f);
+    f.Line(3); me[g_var_miss] = 1;
+    f.Line(4); if (me[g_var_tag]) {
+        f.Line(5); me[g_var_dir] = f.Call(g_fn_point_direction, me[g_var_x], me[g_var_y], me[g_var_tag][g_var_x], me[g_var_tag][g_var_by]);
+    } else {
+        f.Line(7); Switch(f, kStand);
+    }
+    return f.Return();
+}
+
+RValue* tsl_Script_punch4_update_tsl_Object_o_enemy10a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+{
+    GameFunction f(CODE_Script_punch4_update_tsl_Object_o_enemy10a_Other_10, self, other, result, argc, argv);
+    auto& me = f.me;
+    const GameArgument frame = f.Arg(0);
+    f.Line(1); if (frame == 2) {
+        f.Line(2); me[g_var_spd] = kDashSpeed;
+        f.Line(3); me[g_var_xspd] = f.Call(g_fn_lengthdir_x, me[g_var_spd], me[g_var_dir]);
+        f.Line(4); me[g_var_yspd] = f.Call(g_fn_lengthdir_y, me[g_var_spd], me[g_var_dir]);
+        f.Line(5); Rival::OpenHitbox(f, kDash);
+    } else if (frame == 3) {
+        f.Line(7); Halt(f);
+    } else if (frame == 0) {
+        f.Line(9); f.Script(tsl_Script_deact_hitbox);
+        f.Line(10); Switch(f, kStand);
+    }
+    return f.Return();
+}
+
+void tsl_Object_o_enemy10a_Other_11(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_enemy10a_Other_11, self, other);
+    auto& me = f.me;
+    f.Line(1); f.Call(g_fn_event_inherited);
+    f.Line(2); f.Script(tsl_Script_anim_add, kCome, f.Struct(g_var____struct___7, CODE_Script____struct___7_tsl_Object_o_enemy10a_Other_11, {{g_var_event, 2}, {g_var_image, f.Array(6, 7, 8, 7)}, {g_var_time, f.Array(12, 24, 36, 48)}, {g_var_start, me[g_var_come_start]}}));
+    f.Line(3); f.Script(tsl_Script_anim_add, kWait2, f.Struct(g_var____struct___8, CODE_Script____struct___8_tsl_Object_o_enemy10a_Other_11, {{g_var_event, 2}, {g_var_image, f.Array(0)}}));
+    f.Line(4); f.Script(tsl_Script_anim_add, kWalk, f.Struct(g_var____struct___9, CODE_Script____struct___9_tsl_Object_o_enemy10a_Other_11, {{g_var_event, 2}, {g_var_image, f.Array(6, 7, 8, 7)}, {g_var_time, f.Array(12, 24, 36, 48)}, {g_var_start, me[g_var_walk_start]}}));
+    f.Line(5); f.Script(tsl_Script_anim_add, kWalk2, f.Struct(g_var____struct___10, CODE_Script____struct___10_tsl_Object_o_enemy10a_Other_11, {{g_var_event, 2}, {g_var_image, f.Array(6, 7, 8, 7)}, {g_var_time, f.Array(12, 24, 36, 48)}, {g_var_start, me[g_var_walk2_start]}}));
+    f.Line(6); f.Script(tsl_Script_anim_add, kBack, f.Struct(g_var____struct___11, CODE_Script____struct___11_tsl_Object_o_enemy10a_Other_11, {{g_var_event, 2}, {g_var_image, f.Array(6, 7, 8, 7)}, {g_var_time, f.Array(12, 24, 36, 48)}, {g_var_start, me[g_var_back_start]}}));
+    f.Line(7); f.Script(tsl_Script_anim_add, kPunch, f.Struct(g_var____struct___12, CODE_Script____struct___12_tsl_Object_o_enemy10a_Other_11, {{g_var_event, 2}, {g_var_image, f.Array(9, 10, 9)}, {g_var_time, f.Array(3, 8, 11)}, {g_var_start, me[g_var_punch_start]}, {g_var_update, me[g_var_punch_update]}}));
+    f.Line(8); f.Script(tsl_Script_anim_add, kPunch2, f.Struct(g_var____struct___13, CODE_Script____struct___13_tsl_Object_o_enemy10a_Other_11, {{g_var_event, 2}, {g_var_image, f.Array(11, 12, 11)}, {g_var_time, f.Array(4, 10, 13)}, {g_var_start, me[g_var_punch_start]}, {g_var_update, me[g_var_punch2_update]}}));
+    f.Line(9); f.Script(tsl_Script_anim_add, kPunch3, f.Struct(g_var____struct___14, CODE_Script____struct___14_tsl_Object_o_enemy10a_Other_11, {{g_var_event, 2}, {g_var_image, f.Array(13, 14)}, {g_var_time, f.Array(3, 6)}, {g_var_start, me[g_var_punch_start]}, {g_var_update, me[g_var_punch3_update]}}));
+    f.Line(10); f.Script(tsl_Script_anim_add, kPunch3a, f.Struct(g_var____struct___15, CODE_Script____struct___15_tsl_Object_o_enemy10a_Other_11, {{g_var_event, 3}, {g_var_image, f.Array(15, 15, 15)}, {g_var_time, f.Array(4, 14, 100)}, {g_var_start, me[g_var_punch3a_start]}, {g_var_update, me[g_var_punch3a_update]}}));
+    f.Line(11); f.Script(tsl_Script_anim_add, kFall, f.Struct(g_var____struct___16, CODE_Script____struct___16_tsl_Object_o_enemy10a_Other_11, {{g_var_event, 3}, {g_var_image, f.Array(16)}, {g_var_start, me[g_var_fall_start]}}));
+    f.Line(12); f.Script(tsl_Script_anim_add, kAirkick, f.Struct(g_var____struct___17, CODE_Script____struct___17_tsl_Object_o_enemy10a_Other_11, {{g_var_event, 3}, {g_var_image, f.Array(17, 18)}, {g_var_time, f.Array(16, 100)}, {g_var_start, me[g_var_airkick_start]}, {g_var_update, me[g_var_airkick_update]}}));
+    f.Line(13); f.Script(tsl_Script_anim_add, kFlarecast, f.Struct(g_var____struct___18, CODE_Script____struct___18_tsl_Object_o_enemy10a_Other_11, {{g_var_event, 2}, {g_var_image, f.Array(23, 24, 25, 26, 27, 28)}, {g_var_time, f.Array(6, 12, 18, 22, 26, 36)}, {g_var_start, me[g_var_flarecast_start]}, {g_var_update, me[g_var_flarecast_update]}}));
+    f.Line(14); f.Script(tsl_Script_anim_add, kCyclone, f.Struct(g_var____struct___19, CODE_Script____struct___19_tsl_Object_o_enemy10a_Other_11, {{g_var_event, 3}, {g_var_image, f.Array(19, 20, 21, 22)}, {g_var_time, f.Array(4, 8, 12, 16)}, {g_var_start, me[g_var_cyclone_start]}}));
+    f.Line(15); f.Script(tsl_Script_anim_add, kPunch4, f.Struct(g_var____struct___20, CODE_Script____struct___20_tsl_Object_o_enemy10a_Other_11, {{g_var_event, 2}, {g_var_image, f.Array(29, 30, 31, 32)}, {g_var_time, f.Array(4, 8, 32, 38)}, {g_var_start, me[g_var_punch4_start]}, {g_var_update, me[g_var_punch4_update]}}));
+}
 
 RValue* tsl_Script____struct___7_tsl_Object_o_enemy10a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
@@ -176,9 +496,64 @@ RValue* tsl_Script____struct___20_tsl_Object_o_enemy10a_Other_11(ZqObjectBase* s
     return GameLiteral_Construct(CODE_Script____struct___20_tsl_Object_o_enemy10a_Other_11, self, other, result, argc, argv);
 }
 
-void tsl_Object_o_enemy10a_Other_12(ZqObjectBase*, ZqObjectBase*) {}
+// The behaviour step; an air kick ends it before the move.
+void tsl_Object_o_enemy10a_Other_12(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_enemy10a_Other_12, self, other);
+    auto& me = f.me;
+    f.Line(1); const GameValue anim = me[g_var_anim];
+    if (anim == kWait) {
+        WaitInView(f);
+    } else if (anim == kCome) {
+        f.Line(10); if (TimeUp(f)) {
+            f.Line(11); me[g_var_miss] = 0;
+            f.Line(12); Halt(f);
+            f.Line(13); Switch(f, kWait2);
+        }
+    } else if (anim == kStand) {
+        Stand(f, kPunch);
+    } else if (anim == kWalk) {
+        if (Walk(f, AirkickReady, StandOrBack)) return;
+    } else if (anim == kWalk2) {
+        Walk2(f);
+    } else if (anim == kBack) {
+        f.Line(50); if (TimeUp(f)) Switch(f, kPunch4);
+    } else if (anim == kFlarecast) {
+        f.Line(55); if (me[g_var_xspd] != 0) me[g_var_xspd] = f.Call(g_fn_lerp, me[g_var_xspd], 0, kSlideBrake);
+    } else if (anim == kPunch4) {
+        f.Line(60); if (me[g_var_anim_index] >= 2) {
+            f.Line(61); me[g_var_spd] = f.Call(g_fn_lerp, me[g_var_spd], 0, kDashBrake);
+            f.Line(62); me[g_var_xspd] = f.Call(g_fn_lengthdir_x, me[g_var_spd], me[g_var_dir]);
+            f.Line(63); me[g_var_yspd] = f.Call(g_fn_lengthdir_y, me[g_var_spd], me[g_var_dir]);
+        }
+    }
+    Move(f, true);
+}
 
-void tsl_Object_o_enemy10a_Other_13(ZqObjectBase*, ZqObjectBase*) {}
+// The rival's own leaps; every other airborne state is the parent's.
+void tsl_Object_o_enemy10a_Other_13(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_enemy10a_Other_13, self, other);
+    auto& me = f.me;
+    f.Line(1); const GameValue anim = me[g_var_anim];
+    if (!OwnAirborne(anim)) {
+        f.Line(2); f.Call(g_fn_event_inherited);
+        return;
+    }
+    f.Line(4); if (f.Script(tsl_Script_move_air_y, true)) {
+        f.Line(5); if (anim == kFall) {
+            Switch(f, kStand);
+        } else if (anim == kAirkick || anim == kCyclone) {
+            f.Line(7); f.Script(tsl_Script_deact_hitbox);
+            f.Line(8); Switch(f, kStand);
+        }
+    }
+    f.Line(10); if (me[g_var_anim] == kPunch3a && me[g_var_yspd] >= 0) Switch(f, kFall);
+    f.Line(11); f.CallValue(me[g_var_enemy_move_x]);
+}
 
-void tsl_Object_o_enemy10a_Draw_0(ZqObjectBase*, ZqObjectBase*) {}
-
+void tsl_Object_o_enemy10a_Draw_0(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_enemy10a_Draw_0, self, other);
+    DrawOffset(f, OffsetOf);
+}

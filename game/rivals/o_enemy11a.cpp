@@ -1,95 +1,345 @@
-// Events of o_enemy11a and the methods they declare.
-#include "game/rivals/Rivals_Code.h"
+// Events of o_enemy11a and the methods they declare: the rival who fights
+// with the second hero's moves. A two-hit punch string up close, an
+// uppercut for a hero in the air, a hop into a flying kick from mid range,
+// a blocked blow answered by a lunging punch, and a spin on getting up.
+#include "game/rivals/RivalShared.h"
 
-void tsl_Object_o_enemy11a_Create_0(ZqObjectBase*, ZqObjectBase*) {}
+using namespace EnemyFighter;
 
-void tsl_Object_o_enemy11a_Alarm_0(ZqObjectBase*, ZqObjectBase*) {}
+namespace {
 
-void tsl_Object_o_enemy11a_Step_0(ZqObjectBase*, ZqObjectBase*) {}
+const GameString kName("Kesh");
+const GameString kCome("come");
+const GameString kPunch2("punch2");
+const GameString kPunch2a("punch2a");
+const GameString kPunch3("punch3");
+const GameString kFall("fall");
+const GameString kAirkick("airkick");
+const GameString kAirkicka("airkicka");
+const GameString kCyclone("cyclone");
 
-void tsl_Object_o_enemy11a_Other_10(ZqObjectBase*, ZqObjectBase*) {}
+constexpr int32_t kMask = 122;
+constexpr int32_t kComeSound = 31;
+constexpr double kStraightDraw = 75;
+constexpr double kRateCap = 20;
+constexpr double kAirEvent = 3;
+constexpr double kSlideBrake = 0.1;
+// The uppercut meets a hero in the air this near on x; the jump kick
+// starts from this band.
+constexpr double kUppercutReach = 32;
+constexpr double kKickFrom = 64;
+constexpr double kKickTo = 80;
 
-RValue* tsl_Script_squat_update_tsl_Object_o_enemy11a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+constexpr Rival::HitboxRow kJab{14, -15, 92, 0, 20, 0, 0, 1, false};
+constexpr Rival::HitboxRow kStraight{12, -22, 142, 4, 20, 1, 1, 1, false};
+constexpr Rival::HitboxRow kUppercut{10, -19, 43, 8, 44, 1, 1, 1, false};
+constexpr Rival::HitboxRow kFlyingKick{11, -10, 12, 12, 20, 1, 2, 1, false};
+constexpr Rival::HitboxRow kSpin{0, -10, 49, 6, 20, 1, 2, 0, true};
+
+void Switch(GameFunction& f, const GameString& state)
 {
-    return GameCall_Undefined(result);
+    f.Script(tsl_Script_anim_switch, state);
 }
 
-RValue* tsl_Script_come_start_tsl_Object_o_enemy11a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+// The two moves that interrupt standing and walking: the uppercut for a
+// hero in the air above, the jump kick from mid range on its line. True
+// when one started; after the kick the step ends without moving.
+bool Interrupt(GameFunction& f)
 {
-    return GameCall_Undefined(result);
+    auto& me = f.me;
+    f.Line(20); if (me[g_var_ski] && me[g_var_ax] <= kUppercutReach && me[g_var_ay] <= me[g_var_aydis] &&
+                    me[g_var_tag][g_var_anim_event] == kAirEvent && !me[g_var_tag][g_var_miss]) {
+        f.Line(21); Switch(f, kPunch2);
+        return true;
+    }
+    f.Line(22); if (me[g_var_kic] && me[g_var_ay] <= me[g_var_aydis] && me[g_var_ax] >= kKickFrom && me[g_var_ax] <= kKickTo) {
+        f.Line(23); Switch(f, kAirkick);
+        return true;
+    }
+    return false;
 }
 
-RValue* tsl_Script_walk_start_tsl_Object_o_enemy11a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+bool Kicked(GameFunction& f)
 {
-    return GameCall_Undefined(result);
+    return f.me[g_var_anim] == kAirkick;
 }
 
-RValue* tsl_Script_walk2_start_tsl_Object_o_enemy11a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+FrameOffset OffsetOf(double frame)
 {
-    return GameCall_Undefined(result);
+    if (frame == 2) return {-6, 0};
+    if (frame == 3) return {-9, 5};
+    if (frame == 11) return {2, 0};
+    if (frame == 15 || frame == 24 || frame == 25) return {3, 0};
+    if (frame == 28) return {-5, 0};
+    return {};
 }
 
-RValue* tsl_Script_punch_start_tsl_Object_o_enemy11a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+bool OwnAirborne(const GameValue& anim)
 {
-    return GameCall_Undefined(result);
+    return anim == kCome || anim == kPunch2a || anim == kFall || anim == kAirkick || anim == kAirkicka || anim == kCyclone;
 }
 
-RValue* tsl_Script_punch_update_tsl_Object_o_enemy11a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+} // namespace
+
+void tsl_Object_o_enemy11a_Create_0(ZqObjectBase* self, ZqObjectBase* other)
 {
-    return GameCall_Undefined(result);
+    GameFunction f(CODE_Object_o_enemy11a_Create_0, self, other);
+    auto& me = f.me;
+    f.Line(1); f.Call(g_fn_event_inherited);
+    f.Line(2); f.Script(tsl_Script_set_mask, kMask);
+    f.Line(3); me[g_var_head] = 25;
+    f.Line(4); f.CallValue(me[g_var_set_hp], 310);
+    f.Line(5); me[g_var_name] = kName;
+    f.Line(6); me[g_var_stand_tm] = 10;
+    f.Line(7); me[g_var_walk_tm] = 150;
+    f.Line(8); me[g_var_walk_xspd] = 1.4;
+    f.Line(9); me[g_var_walk_yspd] = 1.1;
+    f.Line(10); me[g_var_walk_xspd2] = me[g_var_walk_xspd] * 0.8;
+    f.Line(11); me[g_var_walk_yspd2] = me[g_var_walk_yspd] * 0.8;
+    f.Line(12); me[g_var_alarm][0] = 1;
+    f.Line(13); me[g_var_ah] = f.Array(1, 3, 6);
+    f.Line(14); me[g_var_rate] = 0;
+    f.Line(15); me[g_var_ski] = 1;
+    f.Line(16); me[g_var_kic] = 1;
+    f.Line(17); me[g_var_atk_dis] = 30;
+    f.Line(18); me[g_var_ap] = 8;
+    f.Line(19); f.Call(g_fn_event_user, 0);
+    f.Line(20); f.Call(g_fn_event_user, 1);
+    f.Line(21); me[g_var_walk] = f.Method(CODE_Script_walk_tsl_Object_o_enemy11a_Create_0);
+    f.Line(24); me[g_var_defend_action] = f.Method(CODE_Script_defend_action_tsl_Object_o_enemy11a_Create_0);
 }
 
-RValue* tsl_Script_punch2_start_tsl_Object_o_enemy11a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script_walk_tsl_Object_o_enemy11a_Create_0(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    GameFunction f(CODE_Script_walk_tsl_Object_o_enemy11a_Create_0, self, other, result, argc, argv);
+    Rival::ChooseWalk(f, kStraightDraw);
+    return f.Return();
 }
 
-RValue* tsl_Script_punch2_update_tsl_Object_o_enemy11a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+// Every blow that reaches the rival re-arms the jump kick.
+RValue* tsl_Script_defend_action_tsl_Object_o_enemy11a_Create_0(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    GameFunction f(CODE_Script_defend_action_tsl_Object_o_enemy11a_Create_0, self, other, result, argc, argv);
+    const GameArgument attacker = f.Arg(0);
+    f.Line(1); f.me[g_var_kic] = 1;
+    return f.Return(Rival::Counter(f, attacker, kRateCap, kPunch3));
 }
 
-RValue* tsl_Script_punch2a_start_tsl_Object_o_enemy11a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+void tsl_Object_o_enemy11a_Alarm_0(ZqObjectBase* self, ZqObjectBase* other)
 {
-    return GameCall_Undefined(result);
+    GameFunction f(CODE_Object_o_enemy11a_Alarm_0, self, other);
+    Rival::Regenerate(f);
 }
 
-RValue* tsl_Script_punch2a_update_tsl_Object_o_enemy11a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+void tsl_Object_o_enemy11a_Step_0(ZqObjectBase* self, ZqObjectBase* other)
 {
-    return GameCall_Undefined(result);
+    GameFunction f(CODE_Object_o_enemy11a_Step_0, self, other);
+    f.Line(1); f.Call(g_fn_event_inherited);
 }
 
-RValue* tsl_Script_punch3_start_tsl_Object_o_enemy11a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+void tsl_Object_o_enemy11a_Other_10(ZqObjectBase* self, ZqObjectBase* other)
 {
-    return GameCall_Undefined(result);
+    GameFunction f(CODE_Object_o_enemy11a_Other_10, self, other);
+    auto& me = f.me;
+    f.Line(1); f.Call(g_fn_event_inherited);
+    f.Line(2); me[g_var_squat_update] = f.Method(CODE_Script_squat_update_tsl_Object_o_enemy11a_Other_10);
+    f.Line(3); me[g_var_come_start] = f.Method(CODE_Script_come_start_tsl_Object_o_enemy11a_Other_10);
+    f.Line(4); me[g_var_walk_start] = f.Method(CODE_Script_walk_start_tsl_Object_o_enemy11a_Other_10);
+    f.Line(5); me[g_var_walk2_start] = f.Method(CODE_Script_walk2_start_tsl_Object_o_enemy11a_Other_10);
+    f.Line(6); me[g_var_punch_start] = f.Method(CODE_Script_punch_start_tsl_Object_o_enemy11a_Other_10);
+    f.Line(7); me[g_var_punch_update] = f.Method(CODE_Script_punch_update_tsl_Object_o_enemy11a_Other_10);
+    f.Line(8); me[g_var_punch2_start] = f.Method(CODE_Script_punch2_start_tsl_Object_o_enemy11a_Other_10);
+    f.Line(9); me[g_var_punch2_update] = f.Method(CODE_Script_punch2_update_tsl_Object_o_enemy11a_Other_10);
+    f.Line(10); me[g_var_punch2a_start] = f.Method(CODE_Script_punch2a_start_tsl_Object_o_enemy11a_Other_10);
+    f.Line(11); me[g_var_punch2a_update] = f.Method(CODE_Script_punch2a_update_tsl_Object_o_enemy11a_Other_10);
+    f.Line(12); me[g_var_punch3_start] = f.Method(CODE_Script_punch3_start_tsl_Object_o_enemy11a_Other_10);
+    f.Line(13); me[g_var_punch3_update] = f.Method(CODE_Script_punch3_update_tsl_Object_o_enemy11a_Other_10);
+    f.Line(14); me[g_var_airkick_start] = f.Method(CODE_Script_airkick_start_tsl_Object_o_enemy11a_Other_10);
+    f.Line(15); me[g_var_airkick_update] = f.Method(CODE_Script_airkick_update_tsl_Object_o_enemy11a_Other_10);
+    f.Line(16); me[g_var_airkicka_start] = f.Method(CODE_Script_airkicka_start_tsl_Object_o_enemy11a_Other_10);
+    f.Line(17); me[g_var_cyclone_start] = f.Method(CODE_Script_cyclone_start_tsl_Object_o_enemy11a_Other_10);
 }
 
-RValue* tsl_Script_punch3_update_tsl_Object_o_enemy11a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script_squat_update_tsl_Object_o_enemy11a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    GameFunction f(CODE_Script_squat_update_tsl_Object_o_enemy11a_Other_10, self, other, result, argc, argv);
+    Rival::GetUpSpinning(f);
+    return f.Return();
 }
 
-RValue* tsl_Script_airkick_start_tsl_Object_o_enemy11a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+// The leaping entrance from the right, untouchable until moved on.
+RValue* tsl_Script_come_start_tsl_Object_o_enemy11a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    GameFunction f(CODE_Script_come_start_tsl_Object_o_enemy11a_Other_10, self, other, result, argc, argv);
+    auto& me = f.me;
+    f.Line(1); me[g_var_visible] = true;
+    f.Line(2); me[g_var_miss] = 1;
+    f.Line(3); me[g_var_image_xscale] = -1;
+    f.Line(4); me[g_var_xspd] = -3.4;
+    f.Line(5); me[g_var_yspd] = -3;
+    f.Line(6); f.Script(tsl_Script_play_sound, kComeSound, 2);
+    return f.Return();
 }
 
-RValue* tsl_Script_airkick_update_tsl_Object_o_enemy11a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script_walk_start_tsl_Object_o_enemy11a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    GameFunction f(CODE_Script_walk_start_tsl_Object_o_enemy11a_Other_10, self, other, result, argc, argv);
+    WalkStart(f);
+    return f.Return();
 }
 
-RValue* tsl_Script_airkicka_start_tsl_Object_o_enemy11a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script_walk2_start_tsl_Object_o_enemy11a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    GameFunction f(CODE_Script_walk2_start_tsl_Object_o_enemy11a_Other_10, self, other, result, argc, argv);
+    Walk2Start(f);
+    return f.Return();
 }
 
-RValue* tsl_Script_cyclone_start_tsl_Object_o_enemy11a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script_punch_start_tsl_Object_o_enemy11a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    GameFunction f(CODE_Script_punch_start_tsl_Object_o_enemy11a_Other_10, self, other, result, argc, argv);
+    Halt(f);
+    return f.Return();
 }
 
-void tsl_Object_o_enemy11a_Other_11(ZqObjectBase*, ZqObjectBase*) {}
+// The jab, then the straight.
+RValue* tsl_Script_punch_update_tsl_Object_o_enemy11a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+{
+    GameFunction f(CODE_Script_punch_update_tsl_Object_o_enemy11a_Other_10, self, other, result, argc, argv);
+    const GameArgument frame = f.Arg(0);
+    f.Line(1); if (frame == 1) Rival::OpenHitbox(f, kJab);
+    else if (frame == 2 || frame == 6) { f.Line(2); f.Script(tsl_Script_deact_hitbox); }
+    else if (frame == 5) { f.Line(3); Rival::OpenHitbox(f, kStraight); }
+    else if (frame == 0) { f.Line(4); Switch(f, kStand); }
+    return f.Return();
+}
+
+// The uppercut's crouch: untouchable, and spent until the rival gets up.
+RValue* tsl_Script_punch2_start_tsl_Object_o_enemy11a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+{
+    GameFunction f(CODE_Script_punch2_start_tsl_Object_o_enemy11a_Other_10, self, other, result, argc, argv);
+    auto& me = f.me;
+    f.Line(1); me[g_var_miss] = 1;
+    f.Line(2); me[g_var_ski] = 0;
+    f.Line(3); Halt(f);
+    f.Line(5); f.Script(tsl_Script_deact_hitbox);
+    return f.Return();
+}
+
+RValue* tsl_Script_punch2_update_tsl_Object_o_enemy11a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+{
+    GameFunction f(CODE_Script_punch2_update_tsl_Object_o_enemy11a_Other_10, self, other, result, argc, argv);
+    f.Line(1); Switch(f, kPunch2a);
+    return f.Return();
+}
+
+RValue* tsl_Script_punch2a_start_tsl_Object_o_enemy11a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+{
+    GameFunction f(CODE_Script_punch2a_start_tsl_Object_o_enemy11a_Other_10, self, other, result, argc, argv);
+    f.Line(1); Rival::OpenHitbox(f, kUppercut);
+    f.Line(2); f.me[g_var_yspd] = -7;
+    return f.Return();
+}
+
+RValue* tsl_Script_punch2a_update_tsl_Object_o_enemy11a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+{
+    GameFunction f(CODE_Script_punch2a_update_tsl_Object_o_enemy11a_Other_10, self, other, result, argc, argv);
+    auto& me = f.me;
+    const GameArgument frame = f.Arg(0);
+    f.Line(1); if (frame == 1) {
+        me[g_var_yspd] = -2;
+    } else if (frame == 0) {
+        f.Line(3); me[g_var_miss] = 0;
+        f.Line(4); f.Script(tsl_Script_deact_hitbox);
+        f.Line(5); Switch(f, kFall);
+    }
+    return f.Return();
+}
+
+// The counter's wind-up steps back slowly, untouchable; the chance of the
+// next one starts over.
+RValue* tsl_Script_punch3_start_tsl_Object_o_enemy11a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+{
+    GameFunction f(CODE_Script_punch3_start_tsl_Object_o_enemy11a_Other_10, self, other, result, argc, argv);
+    auto& me = f.me;
+    f.Line(1); me[g_var_miss] = 1;
+    f.Line(2); me[g_var_rate] = 0;
+    f.Line(3); me[g_var_xspd] = -GameValue(me[g_var_image_xscale]) * 0.6;
+    f.Line(4); me[g_var_yspd] = 0;
+    f.Line(5); f.Script(tsl_Script_deact_hitbox);
+    return f.Return();
+}
+
+RValue* tsl_Script_punch3_update_tsl_Object_o_enemy11a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+{
+    GameFunction f(CODE_Script_punch3_update_tsl_Object_o_enemy11a_Other_10, self, other, result, argc, argv);
+    auto& me = f.me;
+    const GameArgument frame = f.Arg(0);
+    f.Line(1); if (frame == 1) {
+        f.Line(2); me[g_var_xspd] = me[g_var_image_xscale] * 8;
+        f.Line(3); Rival::OpenHitbox(f, kStraight);
+    } else if (frame == 2) {
+        f.Line(5); f.Script(tsl_Script_deact_hitbox);
+    } else if (frame == 0) {
+        f.Line(7); Switch(f, kStand);
+    }
+    return f.Return();
+}
+
+RValue* tsl_Script_airkick_start_tsl_Object_o_enemy11a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+{
+    GameFunction f(CODE_Script_airkick_start_tsl_Object_o_enemy11a_Other_10, self, other, result, argc, argv);
+    auto& me = f.me;
+    f.Line(1); me[g_var_kic] = 0;
+    f.Line(2); me[g_var_xspd] = me[g_var_image_xscale] * 1.8;
+    f.Line(3); me[g_var_yspd] = -3.5;
+    return f.Return();
+}
+
+RValue* tsl_Script_airkick_update_tsl_Object_o_enemy11a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+{
+    GameFunction f(CODE_Script_airkick_update_tsl_Object_o_enemy11a_Other_10, self, other, result, argc, argv);
+    f.Line(1); Switch(f, kAirkicka);
+    return f.Return();
+}
+
+RValue* tsl_Script_airkicka_start_tsl_Object_o_enemy11a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+{
+    GameFunction f(CODE_Script_airkicka_start_tsl_Object_o_enemy11a_Other_10, self, other, result, argc, argv);
+    f.Line(1); f.me[g_var_xspd] = f.me[g_var_image_xscale] * 5;
+    f.Line(2); Rival::OpenHitbox(f, kFlyingKick);
+    return f.Return();
+}
+
+RValue* tsl_Script_cyclone_start_tsl_Object_o_enemy11a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+{
+    GameFunction f(CODE_Script_cyclone_start_tsl_Object_o_enemy11a_Other_10, self, other, result, argc, argv);
+    auto& me = f.me;
+    f.Line(1); f.CallValue(me[g_var_player_dir]);
+    f.Line(2); me[g_var_xspd] = me[g_var_image_xscale] * 1.5;
+    f.Line(3); me[g_var_yspd] = -5.2;
+    f.Line(4); Rival::OpenHitbox(f, kSpin);
+    return f.Return();
+}
+
+void tsl_Object_o_enemy11a_Other_11(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_enemy11a_Other_11, self, other);
+    auto& me = f.me;
+    f.Line(1); f.Call(g_fn_event_inherited);
+    f.Line(2); f.Script(tsl_Script_anim_add, kCome, f.Struct(g_var____struct___27, CODE_Script____struct___27_tsl_Object_o_enemy11a_Other_11, {{g_var_event, 3}, {g_var_image, f.Array(24, 25)}, {g_var_time, f.Array(4, 8)}, {g_var_start, me[g_var_come_start]}}));
+    f.Line(3); f.Script(tsl_Script_anim_add, kWait2, f.Struct(g_var____struct___28, CODE_Script____struct___28_tsl_Object_o_enemy11a_Other_11, {{g_var_event, 2}, {g_var_image, f.Array(0)}}));
+    f.Line(4); f.Script(tsl_Script_anim_add, kWalk, f.Struct(g_var____struct___29, CODE_Script____struct___29_tsl_Object_o_enemy11a_Other_11, {{g_var_event, 2}, {g_var_image, f.Array(6, 7, 8, 9)}, {g_var_time, f.Array(11, 22, 33, 44)}, {g_var_start, me[g_var_walk_start]}}));
+    f.Line(5); f.Script(tsl_Script_anim_add, kWalk2, f.Struct(g_var____struct___30, CODE_Script____struct___30_tsl_Object_o_enemy11a_Other_11, {{g_var_event, 2}, {g_var_image, f.Array(6, 7, 8, 9)}, {g_var_time, f.Array(11, 22, 33, 44)}, {g_var_start, me[g_var_walk2_start]}}));
+    f.Line(6); f.Script(tsl_Script_anim_add, kPunch, f.Struct(g_var____struct___31, CODE_Script____struct___31_tsl_Object_o_enemy11a_Other_11, {{g_var_event, 2}, {g_var_image, f.Array(10, 11, 12, 13, 14, 15, 16)}, {g_var_time, f.Array(5, 10, 15, 20, 25, 40, 46)}, {g_var_start, me[g_var_punch_start]}, {g_var_update, me[g_var_punch_update]}}));
+    f.Line(7); f.Script(tsl_Script_anim_add, kPunch2, f.Struct(g_var____struct___32, CODE_Script____struct___32_tsl_Object_o_enemy11a_Other_11, {{g_var_event, 2}, {g_var_image, f.Array(17)}, {g_var_time, f.Array(4)}, {g_var_start, me[g_var_punch2_start]}, {g_var_update, me[g_var_punch2_update]}}));
+    f.Line(8); f.Script(tsl_Script_anim_add, kPunch2a, f.Struct(g_var____struct___33, CODE_Script____struct___33_tsl_Object_o_enemy11a_Other_11, {{g_var_event, 3}, {g_var_image, f.Array(18, 19)}, {g_var_time, f.Array(6, 10)}, {g_var_start, me[g_var_punch2a_start]}, {g_var_update, me[g_var_punch2a_update]}}));
+    f.Line(9); f.Script(tsl_Script_anim_add, kPunch3, f.Struct(g_var____struct___34, CODE_Script____struct___34_tsl_Object_o_enemy11a_Other_11, {{g_var_event, 2}, {g_var_image, f.Array(14, 15, 16)}, {g_var_time, f.Array(30, 50, 56)}, {g_var_start, me[g_var_punch3_start]}, {g_var_update, me[g_var_punch3_update]}}));
+    f.Line(10); f.Script(tsl_Script_anim_add, kFall, f.Struct(g_var____struct___35, CODE_Script____struct___35_tsl_Object_o_enemy11a_Other_11, {{g_var_event, 3}, {g_var_image, f.Array(20, 21, 22)}, {g_var_time, f.Array(4, 8, 100)}}));
+    f.Line(11); f.Script(tsl_Script_anim_add, kAirkick, f.Struct(g_var____struct___36, CODE_Script____struct___36_tsl_Object_o_enemy11a_Other_11, {{g_var_event, 3}, {g_var_image, f.Array(23)}, {g_var_time, f.Array(6)}, {g_var_start, me[g_var_airkick_start]}, {g_var_update, me[g_var_airkick_update]}}));
+    f.Line(12); f.Script(tsl_Script_anim_add, kAirkicka, f.Struct(g_var____struct___37, CODE_Script____struct___37_tsl_Object_o_enemy11a_Other_11, {{g_var_event, 3}, {g_var_image, f.Array(24, 25)}, {g_var_time, f.Array(4, 8)}, {g_var_start, me[g_var_airkicka_start]}}));
+    f.Line(13); f.Script(tsl_Script_anim_add, kCyclone, f.Struct(g_var____struct___38, CODE_Script____struct___38_tsl_Object_o_enemy11a_Other_11, {{g_var_event, 3}, {g_var_image, f.Array(26, 27, 28, 29)}, {g_var_time, f.Array(4, 8, 12, 16)}, {g_var_start, me[g_var_cyclone_start]}}));
+}
 
 RValue* tsl_Script____struct___27_tsl_Object_o_enemy11a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
@@ -151,11 +401,62 @@ RValue* tsl_Script____struct___38_tsl_Object_o_enemy11a_Other_11(ZqObjectBase* s
     return GameLiteral_Construct(CODE_Script____struct___38_tsl_Object_o_enemy11a_Other_11, self, other, result, argc, argv);
 }
 
-void tsl_Object_o_enemy11a_Other_12(ZqObjectBase*, ZqObjectBase*) {}
+// The AI step; a jump kick ends it before the move.
+void tsl_Object_o_enemy11a_Other_12(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_enemy11a_Other_12, self, other);
+    auto& me = f.me;
+    f.Line(1); const GameValue anim = me[g_var_anim];
+    if (anim == kWait) {
+        WaitInView(f);
+    } else if (anim == kStand) {
+        f.Line(30); f.CallValue(me[g_var_player_dir]);
+        f.Line(31); if (me[g_var_tag] && Interrupt(f)) {
+            if (Kicked(f)) return;
+        } else {
+            Stand(f, kPunch);
+        }
+    } else if (anim == kWalk) {
+        if (Walk(f, Interrupt) && Kicked(f)) return;
+    } else if (anim == kWalk2) {
+        if (Walk2(f, Interrupt) && Kicked(f)) return;
+    } else if (anim == kPunch3) {
+        f.Line(60); if (me[g_var_xspd] != 0) me[g_var_xspd] = f.Call(g_fn_lerp, me[g_var_xspd], 0, kSlideBrake);
+    }
+    Move(f, true);
+}
 
-void tsl_Object_o_enemy11a_Other_13(ZqObjectBase*, ZqObjectBase*) {}
+// The rival's own leaps; every other airborne state is the parent's.
+void tsl_Object_o_enemy11a_Other_13(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_enemy11a_Other_13, self, other);
+    auto& me = f.me;
+    f.Line(1); const GameValue anim = me[g_var_anim];
+    if (!OwnAirborne(anim)) {
+        f.Line(2); f.Call(g_fn_event_inherited);
+        return;
+    }
+    f.Line(4); if (f.Script(tsl_Script_move_air_y, true)) {
+        f.Line(5); if (anim == kCome) {
+            f.Line(6); f.Script(tsl_Script_deact_hitbox);
+            f.Line(7); Halt(f);
+            f.Line(9); Switch(f, kWait2);
+        } else if (anim == kFall || anim == kCyclone || anim == kAirkicka) {
+            f.Line(11); f.Script(tsl_Script_deact_hitbox);
+            f.Line(12); Switch(f, kStand);
+        }
+    }
+    f.Line(14); f.CallValue(me[g_var_enemy_move_x]);
+}
 
-void tsl_Object_o_enemy11a_Other_15(ZqObjectBase*, ZqObjectBase*) {}
+void tsl_Object_o_enemy11a_Other_15(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_enemy11a_Other_15, self, other);
+    f.Line(1); f.Call(g_fn_event_inherited);
+}
 
-void tsl_Object_o_enemy11a_Draw_0(ZqObjectBase*, ZqObjectBase*) {}
-
+void tsl_Object_o_enemy11a_Draw_0(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_enemy11a_Draw_0, self, other);
+    DrawOffset(f, OffsetOf);
+}

@@ -1,124 +1,557 @@
-// Events of o_enemy12a and the methods they declare.
-#include "game/rivals/Rivals_Code.h"
+// Events of o_enemy12a and the methods they declare: the rival who fights
+// with the third hero's moves. A punch, then the intent to throw: the walk
+// presses on to touching distance and a hero touched on the ground is
+// thrown over the rival's back. Blows taken may be escaped into a rush
+// whose dash catches a hero into a jumping slam; every 1300 steps of ground
+// control it winds up a long cyclone that bounces round the view.
+#include "game/rivals/RivalShared.h"
 
-void tsl_Object_o_enemy12a_Create_0(ZqObjectBase*, ZqObjectBase*) {}
+using namespace EnemyFighter;
 
-void tsl_Object_o_enemy12a_Alarm_0(ZqObjectBase*, ZqObjectBase*) {}
+namespace {
 
-void tsl_Object_o_enemy12a_Step_0(ZqObjectBase*, ZqObjectBase*) {}
+const GameString kName("Brulo");
+const GameString kCome("come");
+const GameString kAirkick("airkick");
+const GameString kThrow("throw");
+const GameString kRush("rush");
+const GameString kCatch("catch");
+const GameString kCatch2("catch2");
+const GameString kCatch2a("catch2a");
+const GameString kSquat2("squat2");
+const GameString kCyclone("cyclone");
+// The held hero's states.
+const GameString kBethrow("bethrow");
+const GameString kBethrow2("bethrow2");
+const GameString kBecatch("becatch");
+const GameString kDiaup("diaup");
+const GameString kDiaup3("diaup3");
 
-void tsl_Object_o_enemy12a_Collision_o_hitbox_p(ZqObjectBase*, ZqObjectBase*) {}
+constexpr int32_t kMask = 122;
+constexpr int32_t kComeSound = 39;
+constexpr int32_t kThrowSound = 18;
+constexpr int32_t kSlamSound = 20;
+constexpr double kStraightDraw = 65;
+constexpr double kRateCap = 20;
+constexpr double kGroundEvent = 2;
+constexpr double kViewWidth = 320;
+constexpr double kGraceSteps = 30;
+// The jumping kick starts with the hero this far away on x; with the throw
+// in mind the walk closes in to this distance.
+constexpr double kAirkickFrom = 48;
+constexpr double kAirkickTo = 64;
+constexpr double kTouching = 11;
+constexpr double kRushBrake = 0.06;
+constexpr double kCycloneEvery = 1300;
+constexpr double kCycloneSteps = 360;
+// The cyclone turns 6 pixels off the view's sides (outside on the left,
+// inside on the right).
+constexpr double kCycloneTurn = 6;
+// A throw turns the rival within 48 pixels of a side, a catch within 32.
+constexpr double kThrowEdge = 48;
+constexpr double kCatchEdge = 32;
+constexpr double kThrowDamage = 18;
+constexpr double kSlamBonus = 18;
+constexpr double kQuakeSteps = 14;
 
-void tsl_Object_o_enemy12a_Collision_o_player(ZqObjectBase*, ZqObjectBase*) {}
+constexpr Rival::HitboxRow kPunchBox{13, -19, 92, 0, 28, 1, 0, 1, false};
+constexpr Rival::HitboxRow kKick{14, -12, 92, 2, 28, 1, 0, 1, false};
+constexpr Rival::HitboxRow kSlam{11, -5, 16, 18, 20, 1, 2, 0, false};
+constexpr Rival::HitboxRow kSpin{2, -19, 82, 4, 20, 1, 3, 0, false};
 
-void tsl_Object_o_enemy12a_Other_10(ZqObjectBase*, ZqObjectBase*) {}
-
-RValue* tsl_Script_squat_update_tsl_Object_o_enemy12a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+void Switch(GameFunction& f, const GameString& state)
 {
-    return GameCall_Undefined(result);
+    f.Script(tsl_Script_anim_switch, state);
 }
 
-RValue* tsl_Script_come_start_tsl_Object_o_enemy12a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+// A variable of the running code's other: the touching hero in the
+// collision, the rival while a with-block runs as the held hero.
+GameVariable Other(GameFunction& f, const VariableSlotRecord& slot)
 {
-    return GameCall_Undefined(result);
+    return GameVariable(f.other, slot, nullptr, true);
 }
 
-RValue* tsl_Script_come_update_tsl_Object_o_enemy12a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+bool AirkickReady(GameFunction& f)
 {
-    return GameCall_Undefined(result);
+    auto& me = f.me;
+    f.Line(20); if (!(me[g_var_ski] && me[g_var_ay] <= me[g_var_aydis] && me[g_var_ax] >= kAirkickFrom && me[g_var_ax] <= kAirkickTo)) return false;
+    f.Line(21); Switch(f, kAirkick);
+    return true;
 }
 
-RValue* tsl_Script_walk_start_tsl_Object_o_enemy12a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+// With the throw in mind the walk closes in on x first and keeps pressing
+// on at touching distance until the contact throws the hero.
+bool WalkToThrow(GameFunction& f)
 {
-    return GameCall_Undefined(result);
+    auto& me = f.me;
+    if (AirkickReady(f)) return true;
+    f.Line(25); if (me[g_var_cat] != 1) return false;
+    f.Line(26); if (me[g_var_ax] <= kTouching) {
+        f.Line(27); if (me[g_var_ay] > me[g_var_aydis]) {
+            f.Line(28); me[g_var_xspd] = 0;
+            f.Line(29); me[g_var_yspd] = me[g_var_dy] * me[g_var_walk_yspd];
+        }
+    } else {
+        f.Line(31); me[g_var_xspd] = me[g_var_image_xscale] * me[g_var_walk_xspd];
+        f.Line(32); me[g_var_yspd] = 0;
+    }
+    return true;
 }
 
-RValue* tsl_Script_walk2_start_tsl_Object_o_enemy12a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+bool Kicked(GameFunction& f)
 {
-    return GameCall_Undefined(result);
+    return f.me[g_var_anim] == kAirkick;
 }
 
-RValue* tsl_Script_punch_start_tsl_Object_o_enemy12a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+// A walk whose time ran out dropped its target: the throw intent flips.
+template <class WalkStep>
+bool WalkFlippingIntent(GameFunction& f, WalkStep step)
 {
-    return GameCall_Undefined(result);
+    auto& me = f.me;
+    const bool targeted = static_cast<bool>(me[g_var_tag]);
+    const bool ended = step();
+    f.Line(35); if (targeted && me[g_var_tag] == kNoOne) me[g_var_cat] = 1 - me[g_var_cat];
+    return ended;
 }
 
-RValue* tsl_Script_punch_update_tsl_Object_o_enemy12a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+void Cyclone(GameFunction& f)
 {
-    return GameCall_Undefined(result);
+    auto& me = f.me;
+    f.Line(40); me[g_var_act_time] -= 1;
+    f.Line(41); if (me[g_var_act_time] <= 0) {
+        f.Line(42); me[g_var_cyc_time] = kCycloneEvery;
+        f.Line(43); f.Script(tsl_Script_deact_hitbox);
+        f.Line(44); Halt(f);
+        f.Line(45); Switch(f, kStand);
+        return;
+    }
+    f.Line(47); const GameValue left = f.Script(tsl_Script_cam_x);
+    f.Line(48); if ((me[g_var_xspd] < 0 && me[g_var_x] < left - kCycloneTurn) || (me[g_var_xspd] > 0 && me[g_var_x] > left + kViewWidth - kCycloneTurn)) {
+        f.Line(49); me[g_var_image_xscale] = -GameValue(me[g_var_image_xscale]);
+        f.Line(50); me[g_var_xspd] = -GameValue(me[g_var_xspd]);
+    }
 }
 
-RValue* tsl_Script_airkick_start_tsl_Object_o_enemy12a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+// Near a side of the view the rival turns: away from it (toward) for a
+// throw (catch), so that the hero lands inside the view.
+void FaceIntoView(GameFunction& f, double edge, double nearLeft)
 {
-    return GameCall_Undefined(result);
+    auto& me = f.me;
+    const GameValue left = f.Script(tsl_Script_cam_x);
+    if (me[g_var_x] < left + edge) me[g_var_image_xscale] = nearLeft;
+    else if (me[g_var_x] > left + kViewWidth - edge) me[g_var_image_xscale] = -nearLeft;
 }
 
-RValue* tsl_Script_airkick_update_tsl_Object_o_enemy12a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+FrameOffset OffsetOf(double frame)
 {
-    return GameCall_Undefined(result);
+    if (frame == 2 || frame == 3) return {-7, 2};
+    if (frame == 15) return {-10, 0};
+    return {};
 }
 
-RValue* tsl_Script_throw_start_tsl_Object_o_enemy12a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+bool OwnAirborne(const GameValue& anim)
 {
-    return GameCall_Undefined(result);
+    return anim == kAirkick || anim == kCatch || anim == kCatch2 || anim == kCatch2a;
 }
 
-RValue* tsl_Script_throw_update_tsl_Object_o_enemy12a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+} // namespace
+
+void tsl_Object_o_enemy12a_Create_0(ZqObjectBase* self, ZqObjectBase* other)
 {
-    return GameCall_Undefined(result);
+    GameFunction f(CODE_Object_o_enemy12a_Create_0, self, other);
+    auto& me = f.me;
+    f.Line(1); f.Call(g_fn_event_inherited);
+    f.Line(2); f.Script(tsl_Script_set_mask, kMask);
+    f.Line(3); me[g_var_head] = 26;
+    f.Line(4); me[g_var_name] = kName;
+    f.Line(5); f.CallValue(me[g_var_set_hp], 370);
+    f.Line(6); me[g_var_walk_tm] = 150;
+    f.Line(7); me[g_var_walk_xspd] = 1.1;
+    f.Line(8); me[g_var_walk_yspd] = 0.9;
+    f.Line(9); me[g_var_walk_xspd2] = me[g_var_walk_xspd] * 0.8;
+    f.Line(10); me[g_var_walk_yspd2] = me[g_var_walk_yspd] * 0.8;
+    f.Line(11); me[g_var_stand_tm] = 10;
+    f.Line(12); me[g_var_ap] = 12;
+    f.Line(13); me[g_var_atk_dis] = 28;
+    f.Line(14); me[g_var_cat] = 0;
+    f.Line(15); me[g_var_ski] = 1;
+    f.Line(16); me[g_var_rate] = 0;
+    f.Line(17); me[g_var_alarm][0] = 1;
+    f.Line(18); me[g_var_ah] = f.Array(1, 3, 6);
+    f.Line(19); me[g_var_cyc_time] = kCycloneEvery;
+    f.Line(20); f.Call(g_fn_event_user, 0);
+    f.Line(21); f.Call(g_fn_event_user, 1);
+    f.Line(22); me[g_var_walk] = f.Method(CODE_Script_walk_tsl_Object_o_enemy12a_Create_0);
+    f.Line(25); me[g_var_defend_action] = f.Method(CODE_Script_defend_action_tsl_Object_o_enemy12a_Create_0);
 }
 
-RValue* tsl_Script_rush_start_tsl_Object_o_enemy12a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script_walk_tsl_Object_o_enemy12a_Create_0(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    GameFunction f(CODE_Script_walk_tsl_Object_o_enemy12a_Create_0, self, other, result, argc, argv);
+    Rival::ChooseWalk(f, kStraightDraw);
+    return f.Return();
 }
 
-RValue* tsl_Script_rush_update_tsl_Object_o_enemy12a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script_defend_action_tsl_Object_o_enemy12a_Create_0(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    GameFunction f(CODE_Script_defend_action_tsl_Object_o_enemy12a_Create_0, self, other, result, argc, argv);
+    const GameArgument attacker = f.Arg(0);
+    return f.Return(Rival::Counter(f, attacker, kRateCap, kRush));
 }
 
-RValue* tsl_Script_catch_start_tsl_Object_o_enemy12a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+void tsl_Object_o_enemy12a_Alarm_0(ZqObjectBase* self, ZqObjectBase* other)
 {
-    return GameCall_Undefined(result);
+    GameFunction f(CODE_Object_o_enemy12a_Alarm_0, self, other);
+    Rival::Regenerate(f);
 }
 
-RValue* tsl_Script_catch_update_tsl_Object_o_enemy12a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+void tsl_Object_o_enemy12a_Step_0(ZqObjectBase* self, ZqObjectBase* other)
 {
-    return GameCall_Undefined(result);
+    GameFunction f(CODE_Object_o_enemy12a_Step_0, self, other);
+    f.Line(1); f.Call(g_fn_event_inherited);
 }
 
-RValue* tsl_Script_catch2_start_tsl_Object_o_enemy12a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+void tsl_Object_o_enemy12a_Collision_o_hitbox_p(ZqObjectBase* self, ZqObjectBase* other)
 {
-    return GameCall_Undefined(result);
+    GameFunction f(CODE_Object_o_enemy12a_Collision_o_hitbox_p, self, other);
+    f.Line(1); f.Call(g_fn_event_inherited);
 }
 
-RValue* tsl_Script_catch2_update_tsl_Object_o_enemy12a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+// A touched hero that can be grabbed: thrown while the rival walks and the
+// hero stands on the ground, caught from the rush's dash frame on.
+void tsl_Object_o_enemy12a_Collision_o_player(ZqObjectBase* self, ZqObjectBase* other)
 {
-    return GameCall_Undefined(result);
+    GameFunction f(CODE_Object_o_enemy12a_Collision_o_player, self, other);
+    auto& me = f.me;
+    const auto hero = [&](const VariableSlotRecord& slot) { return Other(f, slot); };
+    f.Line(1); if (hero(g_var_miss) || hero(g_var_miss_time) > global[g_var_time] || hero(g_var_born_time) > global[g_var_time] || !(global[g_var_hp][hero(g_var_n)] > 0)) return;
+    f.Line(2); const GameValue depthGap = Math_Abs(hero(g_var_by) - me[g_var_by]);
+    f.Line(3); if (me[g_var_anim] == kWalk || me[g_var_anim] == kWalk2) {
+        f.Line(4); if (hero(g_var_anim_event) == kGroundEvent && depthGap <= me[g_var_aydis]) {
+            f.Line(5); me[g_var_tag] = hero(g_var_id);
+            f.Line(6); Switch(f, kThrow);
+        }
+    } else if (me[g_var_anim] == kRush && me[g_var_anim_index] == 1 && depthGap <= me[g_var_aydis] + 1) {
+        f.Line(9); me[g_var_tag] = hero(g_var_id);
+        f.Line(10); Switch(f, kCatch);
+    }
 }
 
-RValue* tsl_Script_catch2a_start_tsl_Object_o_enemy12a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+void tsl_Object_o_enemy12a_Other_10(ZqObjectBase* self, ZqObjectBase* other)
 {
-    return GameCall_Undefined(result);
+    GameFunction f(CODE_Object_o_enemy12a_Other_10, self, other);
+    auto& me = f.me;
+    f.Line(1); f.Call(g_fn_event_inherited);
+    f.Line(2); me[g_var_squat_update] = f.Method(CODE_Script_squat_update_tsl_Object_o_enemy12a_Other_10);
+    f.Line(3); me[g_var_come_start] = f.Method(CODE_Script_come_start_tsl_Object_o_enemy12a_Other_10);
+    f.Line(4); me[g_var_come_update] = f.Method(CODE_Script_come_update_tsl_Object_o_enemy12a_Other_10);
+    f.Line(5); me[g_var_walk_start] = f.Method(CODE_Script_walk_start_tsl_Object_o_enemy12a_Other_10);
+    f.Line(6); me[g_var_walk2_start] = f.Method(CODE_Script_walk2_start_tsl_Object_o_enemy12a_Other_10);
+    f.Line(7); me[g_var_punch_start] = f.Method(CODE_Script_punch_start_tsl_Object_o_enemy12a_Other_10);
+    f.Line(8); me[g_var_punch_update] = f.Method(CODE_Script_punch_update_tsl_Object_o_enemy12a_Other_10);
+    f.Line(9); me[g_var_airkick_start] = f.Method(CODE_Script_airkick_start_tsl_Object_o_enemy12a_Other_10);
+    f.Line(10); me[g_var_airkick_update] = f.Method(CODE_Script_airkick_update_tsl_Object_o_enemy12a_Other_10);
+    f.Line(11); me[g_var_throw_start] = f.Method(CODE_Script_throw_start_tsl_Object_o_enemy12a_Other_10);
+    f.Line(12); me[g_var_throw_update] = f.Method(CODE_Script_throw_update_tsl_Object_o_enemy12a_Other_10);
+    f.Line(13); me[g_var_rush_start] = f.Method(CODE_Script_rush_start_tsl_Object_o_enemy12a_Other_10);
+    f.Line(14); me[g_var_rush_update] = f.Method(CODE_Script_rush_update_tsl_Object_o_enemy12a_Other_10);
+    f.Line(15); me[g_var_catch_start] = f.Method(CODE_Script_catch_start_tsl_Object_o_enemy12a_Other_10);
+    f.Line(16); me[g_var_catch_update] = f.Method(CODE_Script_catch_update_tsl_Object_o_enemy12a_Other_10);
+    f.Line(17); me[g_var_catch2_start] = f.Method(CODE_Script_catch2_start_tsl_Object_o_enemy12a_Other_10);
+    f.Line(18); me[g_var_catch2_update] = f.Method(CODE_Script_catch2_update_tsl_Object_o_enemy12a_Other_10);
+    f.Line(19); me[g_var_catch2a_start] = f.Method(CODE_Script_catch2a_start_tsl_Object_o_enemy12a_Other_10);
+    f.Line(20); me[g_var_cyclone_start] = f.Method(CODE_Script_cyclone_start_tsl_Object_o_enemy12a_Other_10);
+    f.Line(21); me[g_var_squat2_start] = f.Method(CODE_Script_squat2_start_tsl_Object_o_enemy12a_Other_10);
+    f.Line(22); me[g_var_squat2_update] = f.Method(CODE_Script_squat2_update_tsl_Object_o_enemy12a_Other_10);
 }
 
-RValue* tsl_Script_cyclone_start_tsl_Object_o_enemy12a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+// Getting up: 30 steps untouchable, no throw in mind; a hero in reach is
+// punched at once.
+RValue* tsl_Script_squat_update_tsl_Object_o_enemy12a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    GameFunction f(CODE_Script_squat_update_tsl_Object_o_enemy12a_Other_10, self, other, result, argc, argv);
+    auto& me = f.me;
+    f.Line(1); me[g_var_ski] = 1;
+    f.Line(2); me[g_var_miss] = 0;
+    f.Line(3); me[g_var_cat] = 0;
+    f.Line(4); me[g_var_miss_time] = global[g_var_time] + kGraceSteps;
+    f.Line(5); if (!me[g_var_tag]) f.CallValue(me[g_var_find_tag]);
+    f.Line(6); if (me[g_var_tag]) {
+        f.Line(7); f.CallValue(me[g_var_player_dir]);
+        f.Line(8); if (me[g_var_ax] <= me[g_var_atk_dis] && me[g_var_ay] <= me[g_var_aydis]) Switch(f, kPunch);
+        else f.CallValue(me[g_var_walk]);
+    } else {
+        f.Line(11); Switch(f, kStand);
+    }
+    return f.Return();
 }
 
-RValue* tsl_Script_squat2_start_tsl_Object_o_enemy12a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script_come_start_tsl_Object_o_enemy12a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    GameFunction f(CODE_Script_come_start_tsl_Object_o_enemy12a_Other_10, self, other, result, argc, argv);
+    auto& me = f.me;
+    f.Line(1); me[g_var_visible] = true;
+    f.Line(2); me[g_var_miss] = 1;
+    f.Line(3); me[g_var_image_xscale] = -1;
+    f.Line(4); me[g_var_xspd] = -2.6;
+    f.Line(5); f.Script(tsl_Script_play_sound, kComeSound, 2);
+    return f.Return();
 }
 
-RValue* tsl_Script_squat2_update_tsl_Object_o_enemy12a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+RValue* tsl_Script_come_update_tsl_Object_o_enemy12a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
-    return GameCall_Undefined(result);
+    GameFunction f(CODE_Script_come_update_tsl_Object_o_enemy12a_Other_10, self, other, result, argc, argv);
+    f.Line(1); Halt(f);
+    f.Line(3); Switch(f, kWait2);
+    return f.Return();
 }
 
-void tsl_Object_o_enemy12a_Other_11(ZqObjectBase*, ZqObjectBase*) {}
+RValue* tsl_Script_walk_start_tsl_Object_o_enemy12a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+{
+    GameFunction f(CODE_Script_walk_start_tsl_Object_o_enemy12a_Other_10, self, other, result, argc, argv);
+    WalkStart(f);
+    return f.Return();
+}
+
+RValue* tsl_Script_walk2_start_tsl_Object_o_enemy12a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+{
+    GameFunction f(CODE_Script_walk2_start_tsl_Object_o_enemy12a_Other_10, self, other, result, argc, argv);
+    Walk2Start(f);
+    return f.Return();
+}
+
+RValue* tsl_Script_punch_start_tsl_Object_o_enemy12a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+{
+    GameFunction f(CODE_Script_punch_start_tsl_Object_o_enemy12a_Other_10, self, other, result, argc, argv);
+    Halt(f);
+    return f.Return();
+}
+
+// After a punch the rival means to throw.
+RValue* tsl_Script_punch_update_tsl_Object_o_enemy12a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+{
+    GameFunction f(CODE_Script_punch_update_tsl_Object_o_enemy12a_Other_10, self, other, result, argc, argv);
+    const GameArgument frame = f.Arg(0);
+    f.Line(1); if (frame == 1) {
+        Rival::OpenHitbox(f, kPunchBox);
+    } else if (frame == 2) {
+        f.Line(3); f.Script(tsl_Script_deact_hitbox);
+    } else if (frame == 0) {
+        f.Line(5); f.me[g_var_cat] = 1;
+        f.Line(6); Switch(f, kStand);
+    }
+    return f.Return();
+}
+
+RValue* tsl_Script_airkick_start_tsl_Object_o_enemy12a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+{
+    GameFunction f(CODE_Script_airkick_start_tsl_Object_o_enemy12a_Other_10, self, other, result, argc, argv);
+    auto& me = f.me;
+    f.Line(1); me[g_var_ski] = 0;
+    f.Line(2); me[g_var_yspd] = -3.2;
+    f.Line(3); me[g_var_xspd] = me[g_var_image_xscale] * 1;
+    return f.Return();
+}
+
+RValue* tsl_Script_airkick_update_tsl_Object_o_enemy12a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+{
+    GameFunction f(CODE_Script_airkick_update_tsl_Object_o_enemy12a_Other_10, self, other, result, argc, argv);
+    const GameArgument frame = f.Arg(0);
+    f.Line(1); if (frame != 1) return f.Return();
+    f.Line(2); f.me[g_var_xspd] = f.me[g_var_image_xscale] * 3.5;
+    f.Line(3); Rival::OpenHitbox(f, kKick);
+    return f.Return();
+}
+
+// The hero is lifted in front of the rival, both facing the same way.
+RValue* tsl_Script_throw_start_tsl_Object_o_enemy12a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+{
+    GameFunction f(CODE_Script_throw_start_tsl_Object_o_enemy12a_Other_10, self, other, result, argc, argv);
+    auto& me = f.me;
+    f.Line(1); Halt(f);
+    f.Line(3); me[g_var_miss] = 1;
+    f.Line(4); me[g_var_cat] = 0;
+    f.Line(5); f.Script(tsl_Script_play_sound, kThrowSound, 2);
+    f.Line(6); FaceIntoView(f, kThrowEdge, -1);
+    const GameValue held = me[g_var_tag];
+    f.Line(8); for (GameWith with(f, held); with.Next();) {
+        f.Line(9); me[g_var_image_xscale] = Other(f, g_var_image_xscale);
+        f.Line(10); me[g_var_x] = Other(f, g_var_x) + me[g_var_image_xscale] * 24;
+        f.Line(11); me[g_var_y] = Other(f, g_var_y) - 8;
+        f.Line(12); me[g_var_by] = Other(f, g_var_by);
+        f.Line(13); Switch(f, kBethrow);
+    }
+    return f.Return();
+}
+
+// Over the back at step 10, down with 18 damage at step 20.
+RValue* tsl_Script_throw_update_tsl_Object_o_enemy12a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+{
+    GameFunction f(CODE_Script_throw_update_tsl_Object_o_enemy12a_Other_10, self, other, result, argc, argv);
+    auto& me = f.me;
+    const GameArgument frame = f.Arg(0);
+    const GameValue held = me[g_var_tag];
+    f.Line(1); if (frame == 2) {
+        f.Line(2); f.Script(tsl_Script_play_sound, kSlamSound, 3);
+        f.Line(3); for (GameWith with(f, held); with.Next();) {
+            f.Line(4); me[g_var_y] = Other(f, g_var_y);
+            f.Line(5); me[g_var_x] = Other(f, g_var_x) - Other(f, g_var_image_xscale) * 34;
+            f.Line(6); Switch(f, kBethrow2);
+        }
+    } else if (frame == 3) {
+        f.Line(9); for (GameWith with(f, held); with.Next();) {
+            f.Line(10); f.CallValue(me[g_var_get_hurt], kThrowDamage);
+            f.Line(11); me[g_var_xspd] = -GameValue(me[g_var_image_xscale]) * 0.5;
+            f.Line(12); me[g_var_yspd] = -4;
+            f.Line(13); Switch(f, kDiaup);
+        }
+        f.Line(15); me[g_var_tag] = kNoOne;
+    } else if (frame == 0) {
+        f.Line(17); me[g_var_miss] = 0;
+        f.Line(18); Switch(f, kStand);
+    }
+    return f.Return();
+}
+
+// The escape: untouchable from here until the hop after a slam.
+RValue* tsl_Script_rush_start_tsl_Object_o_enemy12a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+{
+    GameFunction f(CODE_Script_rush_start_tsl_Object_o_enemy12a_Other_10, self, other, result, argc, argv);
+    auto& me = f.me;
+    f.Line(1); me[g_var_miss] = 1;
+    f.Line(2); me[g_var_rate] = 0;
+    f.Line(3); Halt(f);
+    f.Line(5); f.Script(tsl_Script_deact_hitbox);
+    return f.Return();
+}
+
+RValue* tsl_Script_rush_update_tsl_Object_o_enemy12a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+{
+    GameFunction f(CODE_Script_rush_update_tsl_Object_o_enemy12a_Other_10, self, other, result, argc, argv);
+    const GameArgument frame = f.Arg(0);
+    f.Line(1); if (frame == 1) f.me[g_var_xspd] = f.me[g_var_image_xscale] * 8;
+    else if (frame == 0) { f.Line(2); Switch(f, kStand); }
+    return f.Return();
+}
+
+// The jump with the hero held in front, facing the rival.
+RValue* tsl_Script_catch_start_tsl_Object_o_enemy12a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+{
+    GameFunction f(CODE_Script_catch_start_tsl_Object_o_enemy12a_Other_10, self, other, result, argc, argv);
+    auto& me = f.me;
+    f.Line(1); me[g_var_yspd] = -6;
+    f.Line(2); me[g_var_xspd] = 0;
+    f.Line(3); FaceIntoView(f, kCatchEdge, 1);
+    const GameValue held = me[g_var_tag];
+    f.Line(5); for (GameWith with(f, held); with.Next();) {
+        f.Line(6); me[g_var_image_xscale] = -GameValue(Other(f, g_var_image_xscale));
+        f.Line(7); me[g_var_x] = Other(f, g_var_x) + Other(f, g_var_image_xscale) * 18;
+        f.Line(8); me[g_var_y] = Other(f, g_var_y) - 8;
+        f.Line(9); me[g_var_depth] = 1 - GameValue(Other(f, g_var_by));
+        f.Line(10); me[g_var_by] = Other(f, g_var_by);
+        f.Line(11); Switch(f, kBecatch);
+    }
+    return f.Return();
+}
+
+// Upside down at the top of the jump.
+RValue* tsl_Script_catch_update_tsl_Object_o_enemy12a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+{
+    GameFunction f(CODE_Script_catch_update_tsl_Object_o_enemy12a_Other_10, self, other, result, argc, argv);
+    auto& me = f.me;
+    const GameArgument frame = f.Arg(0);
+    f.Line(1); if (frame != 1) return f.Return();
+    const GameValue held = me[g_var_tag];
+    f.Line(2); for (GameWith with(f, held); with.Next();) {
+        f.Line(3); me[g_var_image_yscale] = -1;
+        f.Line(4); me[g_var_y] = Other(f, g_var_y) - 24;
+    }
+    return f.Return();
+}
+
+RValue* tsl_Script_catch2_start_tsl_Object_o_enemy12a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+{
+    GameFunction f(CODE_Script_catch2_start_tsl_Object_o_enemy12a_Other_10, self, other, result, argc, argv);
+    f.Line(1); Halt(f);
+    f.Line(3); f.Script(tsl_Script_play_sound, kSlamSound, 3);
+    f.Line(4); Rival::OpenHitbox(f, kSlam);
+    f.Line(5); f.CallMember(OBJ_o_stage, g_var_set_quake, kQuakeSteps);
+    return f.Return();
+}
+
+// The slam ends: the hero lands hurt, and the rival hops back.
+RValue* tsl_Script_catch2_update_tsl_Object_o_enemy12a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+{
+    GameFunction f(CODE_Script_catch2_update_tsl_Object_o_enemy12a_Other_10, self, other, result, argc, argv);
+    auto& me = f.me;
+    f.Line(1); f.Script(tsl_Script_deact_hitbox);
+    f.Line(2); Switch(f, kCatch2a);
+    const GameValue held = me[g_var_tag];
+    f.Line(3); for (GameWith with(f, held); with.Next();) {
+        f.Line(4); me[g_var_image_yscale] = 1;
+        f.Line(5); f.CallValue(me[g_var_get_hurt], Other(f, g_var_ap) + kSlamBonus);
+        f.Line(6); me[g_var_y] = Other(f, g_var_y);
+        f.Line(7); Switch(f, kDiaup3);
+    }
+    f.Line(9); me[g_var_tag] = kNoOne;
+    return f.Return();
+}
+
+RValue* tsl_Script_catch2a_start_tsl_Object_o_enemy12a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+{
+    GameFunction f(CODE_Script_catch2a_start_tsl_Object_o_enemy12a_Other_10, self, other, result, argc, argv);
+    auto& me = f.me;
+    f.Line(1); me[g_var_miss] = 0;
+    f.Line(2); me[g_var_xspd] = -GameValue(me[g_var_image_xscale]) * 1;
+    f.Line(3); me[g_var_yspd] = -2.8;
+    return f.Return();
+}
+
+RValue* tsl_Script_cyclone_start_tsl_Object_o_enemy12a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+{
+    GameFunction f(CODE_Script_cyclone_start_tsl_Object_o_enemy12a_Other_10, self, other, result, argc, argv);
+    auto& me = f.me;
+    f.Line(1); me[g_var_xspd] = me[g_var_image_xscale] * 7;
+    f.Line(2); me[g_var_yspd] = f.Call(g_fn_choose, -1, 1) * 1.2;
+    f.Line(3); me[g_var_act_time] = kCycloneSteps;
+    f.Line(4); Rival::OpenHitbox(f, kSpin);
+    return f.Return();
+}
+
+RValue* tsl_Script_squat2_start_tsl_Object_o_enemy12a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+{
+    GameFunction f(CODE_Script_squat2_start_tsl_Object_o_enemy12a_Other_10, self, other, result, argc, argv);
+    f.Line(1); Halt(f);
+    f.Line(3); f.me[g_var_miss] = 1;
+    return f.Return();
+}
+
+RValue* tsl_Script_squat2_update_tsl_Object_o_enemy12a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+{
+    GameFunction f(CODE_Script_squat2_update_tsl_Object_o_enemy12a_Other_10, self, other, result, argc, argv);
+    f.Line(1); Switch(f, kCyclone);
+    return f.Return();
+}
+
+void tsl_Object_o_enemy12a_Other_11(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_enemy12a_Other_11, self, other);
+    auto& me = f.me;
+    f.Line(1); f.Call(g_fn_event_inherited);
+    f.Line(2); f.Script(tsl_Script_anim_add, kCome, f.Struct(g_var____struct___214, CODE_Script____struct___214_tsl_Object_o_enemy12a_Other_11, {{g_var_event, 2}, {g_var_image, f.Array(17)}, {g_var_time, f.Array(20)}, {g_var_start, me[g_var_come_start]}, {g_var_update, me[g_var_come_update]}}));
+    f.Line(3); f.Script(tsl_Script_anim_add, kWait2, f.Struct(g_var____struct___215, CODE_Script____struct___215_tsl_Object_o_enemy12a_Other_11, {{g_var_event, 2}, {g_var_image, f.Array(0)}}));
+    f.Line(4); f.Script(tsl_Script_anim_add, kWalk, f.Struct(g_var____struct___216, CODE_Script____struct___216_tsl_Object_o_enemy12a_Other_11, {{g_var_event, 2}, {g_var_image, f.Array(6, 7, 8, 7)}, {g_var_time, f.Array(14, 28, 42, 56)}, {g_var_start, me[g_var_walk_start]}}));
+    f.Line(5); f.Script(tsl_Script_anim_add, kWalk2, f.Struct(g_var____struct___217, CODE_Script____struct___217_tsl_Object_o_enemy12a_Other_11, {{g_var_event, 2}, {g_var_image, f.Array(6, 7, 8, 7)}, {g_var_time, f.Array(14, 28, 42, 56)}, {g_var_start, me[g_var_walk2_start]}}));
+    f.Line(6); f.Script(tsl_Script_anim_add, kPunch, f.Struct(g_var____struct___218, CODE_Script____struct___218_tsl_Object_o_enemy12a_Other_11, {{g_var_event, 2}, {g_var_image, f.Array(9, 10, 9)}, {g_var_time, f.Array(5, 18, 22)}, {g_var_start, me[g_var_punch_start]}, {g_var_update, me[g_var_punch_update]}}));
+    f.Line(7); f.Script(tsl_Script_anim_add, kAirkick, f.Struct(g_var____struct___219, CODE_Script____struct___219_tsl_Object_o_enemy12a_Other_11, {{g_var_event, 3}, {g_var_image, f.Array(11, 12)}, {g_var_time, f.Array(8, 100)}, {g_var_start, me[g_var_airkick_start]}, {g_var_update, me[g_var_airkick_update]}}));
+    f.Line(8); f.Script(tsl_Script_anim_add, kThrow, f.Struct(g_var____struct___220, CODE_Script____struct___220_tsl_Object_o_enemy12a_Other_11, {{g_var_event, 2}, {g_var_image, f.Array(13, 14, 15, 14, 13)}, {g_var_time, f.Array(4, 10, 20, 26, 30)}, {g_var_start, me[g_var_throw_start]}, {g_var_update, me[g_var_throw_update]}}));
+    f.Line(9); f.Script(tsl_Script_anim_add, kRush, f.Struct(g_var____struct___221, CODE_Script____struct___221_tsl_Object_o_enemy12a_Other_11, {{g_var_event, 2}, {g_var_image, f.Array(16, 17)}, {g_var_time, f.Array(24, 42)}, {g_var_start, me[g_var_rush_start]}, {g_var_update, me[g_var_rush_update]}}));
+    f.Line(10); f.Script(tsl_Script_anim_add, kCatch, f.Struct(g_var____struct___222, CODE_Script____struct___222_tsl_Object_o_enemy12a_Other_11, {{g_var_event, 3}, {g_var_image, f.Array(18, 19)}, {g_var_time, f.Array(20, 100)}, {g_var_start, me[g_var_catch_start]}, {g_var_update, me[g_var_catch_update]}}));
+    f.Line(11); f.Script(tsl_Script_anim_add, kCatch2, f.Struct(g_var____struct___223, CODE_Script____struct___223_tsl_Object_o_enemy12a_Other_11, {{g_var_event, 3}, {g_var_image, f.Array(20)}, {g_var_time, f.Array(2)}, {g_var_start, me[g_var_catch2_start]}, {g_var_update, me[g_var_catch2_update]}}));
+    f.Line(12); f.Script(tsl_Script_anim_add, kCatch2a, f.Struct(g_var____struct___224, CODE_Script____struct___224_tsl_Object_o_enemy12a_Other_11, {{g_var_event, 3}, {g_var_image, f.Array(20)}, {g_var_start, me[g_var_catch2a_start]}}));
+    f.Line(13); f.Script(tsl_Script_anim_add, kSquat2, f.Struct(g_var____struct___225, CODE_Script____struct___225_tsl_Object_o_enemy12a_Other_11, {{g_var_event, 2}, {g_var_image, f.Array(5)}, {g_var_time, f.Array(30)}, {g_var_start, me[g_var_squat2_start]}, {g_var_update, me[g_var_squat2_update]}}));
+    f.Line(14); f.Script(tsl_Script_anim_add, kCyclone, f.Struct(g_var____struct___226, CODE_Script____struct___226_tsl_Object_o_enemy12a_Other_11, {{g_var_event, 2}, {g_var_image, f.Array(21, 22, 23, 24)}, {g_var_time, f.Array(4, 8, 12, 16)}, {g_var_start, me[g_var_cyclone_start]}}));
+}
 
 RValue* tsl_Script____struct___214_tsl_Object_o_enemy12a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
@@ -185,11 +618,75 @@ RValue* tsl_Script____struct___226_tsl_Object_o_enemy12a_Other_11(ZqObjectBase* 
     return GameLiteral_Construct(CODE_Script____struct___226_tsl_Object_o_enemy12a_Other_11, self, other, result, argc, argv);
 }
 
-void tsl_Object_o_enemy12a_Other_12(ZqObjectBase*, ZqObjectBase*) {}
+// The ground control; a jumping kick ends it before the move. The wind-up
+// of the cyclone comes at the first chance once its time has run out.
+void tsl_Object_o_enemy12a_Other_12(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_enemy12a_Other_12, self, other);
+    auto& me = f.me;
+    f.Line(1); const GameValue anim = me[g_var_anim];
+    if (anim == kWait) {
+        WaitInView(f);
+    } else if (anim == kStand) {
+        Stand(f, kPunch);
+    } else if (anim == kWalk) {
+        if (WalkFlippingIntent(f, [&] { return Walk(f, WalkToThrow); }) && Kicked(f)) return;
+    } else if (anim == kWalk2) {
+        if (WalkFlippingIntent(f, [&] { return Walk2(f, AirkickReady); }) && Kicked(f)) return;
+    } else if (anim == kRush) {
+        f.Line(60); if (me[g_var_anim_index] == 0) f.CallValue(me[g_var_player_dir]);
+        f.Line(61); if (me[g_var_xspd] != 0) me[g_var_xspd] = f.Call(g_fn_lerp, me[g_var_xspd], 0, kRushBrake);
+    } else if (anim == kCyclone) {
+        Cyclone(f);
+    }
+    f.Line(90); f.Script(tsl_Script_move_x);
+    f.Line(91); if (f.Script(tsl_Script_move_y) && me[g_var_anim] == kCyclone) me[g_var_yspd] = -GameValue(me[g_var_yspd]);
+    f.Line(92); me[g_var_depth] = -GameValue(me[g_var_y]);
+    f.Line(93); me[g_var_cyc_time] -= 1;
+    f.Line(94); if (me[g_var_cyc_time] <= 0 && f.Script(tsl_Script_in_view) &&
+                    (me[g_var_anim] == kWalk || me[g_var_anim] == kStand || me[g_var_anim] == kWalk2))
+        Switch(f, kSquat2);
+}
 
-void tsl_Object_o_enemy12a_Other_13(ZqObjectBase*, ZqObjectBase*) {}
+// The rival's own leaps and the carried hero; every other airborne state
+// is the parent's.
+void tsl_Object_o_enemy12a_Other_13(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_enemy12a_Other_13, self, other);
+    auto& me = f.me;
+    f.Line(1); const GameValue anim = me[g_var_anim];
+    if (!OwnAirborne(anim)) {
+        f.Line(2); f.Call(g_fn_event_inherited);
+        return;
+    }
+    f.Line(4); if (f.Script(tsl_Script_move_air_y, true)) {
+        f.Line(5); if (anim == kCatch) {
+            Switch(f, kCatch2);
+        } else if (anim == kCatch2a) {
+            f.Line(7); Switch(f, kStand);
+        } else if (anim == kAirkick) {
+            f.Line(9); f.Script(tsl_Script_deact_hitbox);
+            f.Line(10); Switch(f, kStand);
+        }
+    }
+    f.Line(12); f.CallValue(me[g_var_enemy_move_x]);
+    f.Line(13); if (me[g_var_anim] != kCatch) return;
+    const GameValue held = me[g_var_tag];
+    const double lift = me[g_var_anim_index] != 0 ? 24 : 8;
+    f.Line(14); for (GameWith with(f, held); with.Next();) {
+        f.Line(15); me[g_var_y] = Other(f, g_var_y) - lift;
+        f.Line(16); me[g_var_x] = Other(f, g_var_x) + Other(f, g_var_image_xscale) * 18;
+    }
+}
 
-void tsl_Object_o_enemy12a_Other_15(ZqObjectBase*, ZqObjectBase*) {}
+void tsl_Object_o_enemy12a_Other_15(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_enemy12a_Other_15, self, other);
+    f.Line(1); f.Call(g_fn_event_inherited);
+}
 
-void tsl_Object_o_enemy12a_Draw_0(ZqObjectBase*, ZqObjectBase*) {}
-
+void tsl_Object_o_enemy12a_Draw_0(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_enemy12a_Draw_0, self, other);
+    DrawOffset(f, OffsetOf);
+}

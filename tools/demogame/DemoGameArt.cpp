@@ -146,6 +146,27 @@ Rgb EdgeColour(int32_t s, int k)
     return Colour(s == kHeroPortraits || s == kEnemyPortraits ? s + 2 * k : s, 0.45);
 }
 
+// The rivals' sprites and the heroes' whose figure and fill they copy; the
+// outline stays their own, bright, so a rival reads apart from its hero.
+struct RivalLook
+{
+    int32_t sprite, hero;
+};
+constexpr RivalLook kRivalLooks[] = {{5, 116}, {20, 63}, {115, 111}};
+
+int32_t FigureOf(int32_t s)
+{
+    for (const RivalLook& r : kRivalLooks)
+        if (r.sprite == s)
+            return r.hero;
+    return s;
+}
+
+Rgb OutlineColour(int32_t s, int k)
+{
+    return FigureOf(s) != s ? Colour(s, 1.0) : EdgeColour(s, k);
+}
+
 std::vector<uint8_t> DrawPage()
 {
     std::vector<uint8_t> rgba(static_cast<size_t>(kPageWidth) * kPageHeight * 4, 0);
@@ -153,13 +174,14 @@ std::vector<uint8_t> DrawPage()
         for (int k = 0; k < kImages; ++k) {
             const int cell = s * kImages + k;
             const int ox = (cell % kPerRow) * kWidth, oy = (cell / kPerRow) * kHeight;
-            const Rgb fill = FillColour(s, k), edge = EdgeColour(s, k);
+            const int32_t figure = FigureOf(s);
+            const Rgb fill = FillColour(figure, k), edge = OutlineColour(s, k);
             for (int y = 0; y < kHeight; ++y)
                 for (int x = 0; x < kWidth; ++x) {
-                    if (!Inside(s, k, x, y))
+                    if (!Inside(figure, k, x, y))
                         continue;
-                    const bool border = !Inside(s, k, x - 1, y) || !Inside(s, k, x + 1, y) ||
-                                        !Inside(s, k, x, y - 1) || !Inside(s, k, x, y + 1);
+                    const bool border = !Inside(figure, k, x - 1, y) || !Inside(figure, k, x + 1, y) ||
+                                        !Inside(figure, k, x, y - 1) || !Inside(figure, k, x, y + 1);
                     const Rgb c = border ? edge : fill;
                     uint8_t* p = &rgba[(static_cast<size_t>(oy + y) * kPageWidth + ox + x) * 4];
                     p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = 255;

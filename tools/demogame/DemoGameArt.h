@@ -7,7 +7,7 @@
 #include <cstdint>
 
 constexpr int32_t DEMO_SPRITE_COUNT = 147;
-constexpr int32_t DEMO_SOUND_COUNT = 44;
+constexpr int32_t DEMO_SOUND_COUNT = 45;
 
 // The texture page, its entries and the sprite table.
 void DemoArt_WriteSprites(gamedata::GameDataWriter& w);
