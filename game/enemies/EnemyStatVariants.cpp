@@ -18,11 +18,13 @@ const GameString kVoskarJr("Voskar Jr.");
 const GameString kFVoskar("F.Voskar");
 const GameString kSVoskar("S.Voskar");
 const GameString kGorran("Gorran");
+const GameString kKotsu("Kotsu");
+const GameString kKazuren("Kazuren");
 
 struct StatVariant
 {
     int32_t object;
-    const GameString* name;
+    const GameString* name; // null: the parent's
     double head;
     double hp;
     double ap;
@@ -51,6 +53,9 @@ constexpr StatVariant kVariants[] = {
     // object          name       head   hp   ap     stand  walk x walk y guard  mask   item
     {OBJ_o_enemy04b, &kGorran, kKeep, 140, kKeep, kKeep, kKeep, kKeep, kKeep, kKeep, OBJ_o_item05a},
     {OBJ_o_enemy04c, &kGorran, kKeep, 130, kKeep, kKeep, kKeep, kKeep, kKeep, kKeep, OBJ_o_item06a},
+    {OBJ_o_enemy07b, nullptr, 21, 160, kKeep, kKeep, kKeep, kKeep, kKeep, kKeep, OBJ_o_item05a},
+    {OBJ_o_enemy07d, &kKotsu, 21, 130, kKeep, kKeep, kKeep, kKeep, kKeep, kKeep, OBJ_o_item06a},
+    {OBJ_o_enemy07e, &kKazuren, 27, 130, kKeep, kKeep, kKeep, kKeep, kKeep, kKeep, OBJ_o_item06a},
 };
 
 const StatVariant* RowOf(int32_t object)
@@ -76,7 +81,7 @@ void EnemyStatVariant_Create(int32_t code, ZqObjectBase* self, ZqObjectBase* oth
     auto& me = f.me;
     const StatVariant& row = *RowOf(object);
     f.Line(1); f.Call(g_fn_event_inherited);
-    f.Line(2); me[g_var_name] = *row.name;
+    f.Line(2); if (row.name != nullptr) me[g_var_name] = *row.name;
     f.Line(3); SetIfGiven(me[g_var_head], row.head);
     f.Line(4); f.CallValue(me[g_var_set_hp], row.hp);
     f.Line(5); SetIfGiven(me[g_var_ap], row.ap);
