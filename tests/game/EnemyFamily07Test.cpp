@@ -3,7 +3,9 @@
 // stand-ins, random draws forced where a decision reads one.
 #include "tests/game/EnemyFamilyFixture.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace {
@@ -343,4 +345,103 @@ TEST_F(EnemyFamilyTest, Family07cDestroyedEnemyLeavesTheOthersAfterimages)
     EXPECT_NEAR(Builtin(AfterimagesOf(shogra)[1], g_var_x), Builtin(shogra, g_var_x) + 7 * 1.5, kPixel);
     Destroy(shogra);
     EXPECT_TRUE(TestGame::Find(OBJ_o_enemy07_shadow).empty());
+}
+
+// An afterimage draws nothing until its owner shows it, and sorts by its
+// own line.
+TEST_F(EnemyFamilyTest, Family07AfterimageDrawsOnlyOnceShown)
+{
+    CInstance* image = Spawn(OBJ_o_enemy07_shadow, 160, 170);
+    ASSERT_NE(image, nullptr);
+    EXPECT_TRUE(GameEqual(Builtin(image, g_var_visible), 0));
+    const std::vector<uint8_t> hidden = Picture();
+    EXPECT_TRUE(GameEqual(Builtin(image, g_var_depth), -170));
+    SetBuiltin(image, g_var_visible, 1);
+    const std::vector<uint8_t> shown = Picture();
+    Destroy(image);
+    const std::vector<uint8_t> absent = Picture();
+    EXPECT_TRUE(hidden == absent);
+    EXPECT_FALSE(shown == absent);
+}
+
+namespace {
+
+// The family in a stage room of the running game, against a hero that
+// stands still: every frame runs whole, collisions and drawing included.
+class Family07StageTest : public DemoRoomTest
+{
+protected:
+    void SetUp() override
+    {
+        DemoRoomTest::SetUp();
+        ASSERT_TRUE(m_game.GotoRoom("r_stage0a"));
+        NewGame(false);
+        m_hero = Spawn(OBJ_o_tarren, 120, 180);
+        ASSERT_NE(m_hero, nullptr);
+        ASSERT_TRUE(TestGame::Set(m_hero->m_id, "n", 0));
+    }
+
+    static double HeroHealth() { return TestGame::Real(TestGame::kGlobal, "hp", 0).value_or(-1); }
+
+    // Runs frames until done says so or the frames run out, recording the
+    // enemy's states; false when the game stopped.
+    template <class Done> bool Play(CInstance* enemy, int frames, std::vector<std::string>& states, const Done& done)
+    {
+        for (int frame = 0; frame < frames; ++frame) {
+            if (!m_game.Step())
+                return false;
+            const std::string anim = StateOf(enemy);
+            if (states.empty() || states.back() != anim)
+                states.push_back(anim);
+            if (done())
+                return true;
+        }
+        return true;
+    }
+
+    static std::string StateOf(CInstance* c) { return TestGame::Text(c->m_id, "anim").value_or("<none>"); }
+
+    static bool Went(const std::vector<std::string>& states, const char* state)
+    {
+        return std::find(states.begin(), states.end(), state) != states.end();
+    }
+
+    CInstance* m_hero = nullptr;
+};
+
+} // namespace
+
+// Thessa wakes in view, closes in on the hero and hurts it.
+TEST_F(Family07StageTest, ThessaWalksUpToTheHeroAndHurtsIt)
+{
+    CInstance* thessa = Spawn(OBJ_o_enemy07a, 260, 180);
+    ASSERT_NE(thessa, nullptr);
+    std::vector<std::string> states;
+    ASSERT_TRUE(Play(thessa, 900, states, [] { return HeroHealth() < 125; }));
+    EXPECT_LT(HeroHealth(), 125);
+    EXPECT_TRUE(Went(states, "walk") || Went(states, "walk2"));
+    EXPECT_TRUE(GameEqual(Builtin(thessa, g_var_visible), 1));
+}
+
+// Shogra's rush crosses the room with both afterimages shown and ends
+// crouched with them hidden again.
+TEST_F(Family07StageTest, ShograRushesWithHerAfterimagesShown)
+{
+    CInstance* shogra = Spawn(OBJ_o_enemy07c, 260, 160);
+    ASSERT_NE(shogra, nullptr);
+    ASSERT_TRUE(TestGame::Set(shogra->m_id, "run_time", 30));
+    std::vector<std::string> states;
+    bool shown = false;
+    ASSERT_TRUE(Play(shogra, 600, states, [&] {
+        if (StateOf(shogra) == "runa")
+            for (CInstance* image : AfterimagesOf(shogra))
+                shown = shown || GameEqual(Builtin(image, g_var_visible), 1);
+        return Went(states, "runa") && StateOf(shogra) != "runa";
+    }));
+    EXPECT_TRUE(Went(states, "run"));
+    EXPECT_TRUE(Went(states, "runa"));
+    EXPECT_TRUE(shown);
+    EXPECT_NE(StateOf(shogra), "runa");
+    for (CInstance* image : AfterimagesOf(shogra))
+        EXPECT_TRUE(GameEqual(Builtin(image, g_var_visible), 0));
 }
