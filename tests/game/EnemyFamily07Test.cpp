@@ -308,6 +308,49 @@ TEST_F(EnemyFamilyTest, Family07cRushesWhenItsTimerRunsOut)
         EXPECT_TRUE(GameEqual(Builtin(image, g_var_visible), 0));
 }
 
+// The rush turns 6 pixels outside the view's left edge but 6 inside its
+// right one, and only when moving towards that edge.
+TEST_F(EnemyFamilyTest, Family07cRushTurnsAtTheViewsSides)
+{
+    const struct
+    {
+        double offset, xspd, turned;
+    } cases[] = {{-6.5, -6, 1}, {-5.5, -6, 0}, {-6.5, 6, 0}, {314.5, 6, 1}, {313.5, 6, 0}, {314.5, -6, 0}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.offset << " " << k.xspd);
+        CInstance* c = Fighter(OBJ_o_enemy07c, 100, 150, "runa");
+        const double left = RunNumber(tsl_Script_cam_x, c, {});
+        SetBuiltin(c, g_var_x, left + k.offset);
+        SetBuiltin(c, g_var_image_xscale, k.xspd > 0 ? 1 : -1);
+        Set(c, g_var_xspd, k.xspd);
+        Set(c, g_var_yspd, 0);
+        Step(c);
+        const double way = k.turned ? -1 : 1;
+        EXPECT_TRUE(GameEqual(Var(c, "xspd"), k.xspd * way));
+        EXPECT_TRUE(GameEqual(Builtin(c, g_var_image_xscale), (k.xspd > 0 ? 1 : -1) * way));
+        Destroy(c);
+    }
+}
+
+// A step that jumps ends there: no move and no rush countdown.
+TEST_F(EnemyFamilyTest, Family07cJumpStepKeepsTheRushTimer)
+{
+    ForcedDraws draws{0};
+    CInstance* hero = Hero(0, 300, 150);
+    CInstance* c = Fighter(OBJ_o_enemy07c, 100, 150, "walk");
+    Target(c, hero);
+    Step(c);
+    EXPECT_EQ(Anim(c), "walk");
+    EXPECT_TRUE(GameEqual(Var(c, "run_time"), 1499));
+    const double x = Builtin(c, g_var_x);
+    EXPECT_NEAR(x, 101.35, kPixel);
+    SetBuiltin(hero, g_var_x, x + 56);
+    Step(c);
+    ASSERT_EQ(Anim(c), "jump");
+    EXPECT_TRUE(GameEqual(Var(c, "run_time"), 1499));
+    EXPECT_TRUE(GameEqual(Builtin(c, g_var_x), x));
+}
+
 // The afterimages start on the enemy and, once it moves, show where it was
 // 3 and 7 steps before.
 TEST_F(EnemyFamilyTest, Family07cAfterimagesTrailThreeAndSevenStepsBehind)
