@@ -15,6 +15,8 @@ const GameString kDie("die");
 
 namespace {
 
+const GameString kBack("back");
+
 // A sleeper wakes for a hero this near on x; an ambusher drops on one this
 // near, from this high.
 constexpr double kWakeRange = 60;
@@ -31,6 +33,12 @@ constexpr double kDodgeRateTop = 40;
 const GameString kDodge("dodge");
 // A combo's fists sound this on a hit.
 constexpr int32_t kComboSound = 20;
+// The straight approach's middle band reaches this far beyond atk_dis.
+constexpr double kMiddleBand = 32;
+// Below this draw of random(100) a walker in reach stands.
+constexpr double kStandDraw = 70;
+// Hits stay ignored this long after getting up or walking in.
+constexpr double kGraceSteps = 30;
 
 void Switch(GameFunction& f, const GameString& state)
 {
@@ -191,6 +199,53 @@ bool Walk2(GameFunction& f, WalkHook hook)
         f.Line(88); me[g_var_yspd] = -me[g_var_dy] * me[g_var_walk_yspd];
     }
     return false;
+}
+
+bool StateTimeUp(GameFunction& f)
+{
+    auto& me = f.me;
+    me[g_var_act_time] -= 1;
+    return me[g_var_act_time] <= 0;
+}
+
+void ComeIn(GameFunction& f)
+{
+    auto& me = f.me;
+    f.Line(12); if (!StateTimeUp(f)) return;
+    f.Line(13); me[g_var_miss] = 0;
+    f.Line(14); me[g_var_miss_time] = global[g_var_time] + kGraceSteps;
+    f.Line(15); f.CallValue(me[g_var_find_tag]);
+    f.Line(16); if (me[g_var_tag]) f.CallValue(me[g_var_walk]);
+}
+
+void StandOrBackOff(GameFunction& f)
+{
+    f.Line(40); Switch(f, Random(f, 100) < kStandDraw ? kStand : kBack);
+}
+
+void CounterOnFeet(GameFunction& f, ReachAction prepare)
+{
+    auto& me = f.me;
+    f.Line(9); if (!me[g_var_tag]) f.CallValue(me[g_var_find_tag]);
+    f.Line(10); if (!me[g_var_tag]) {
+        f.Line(19); Switch(f, kStand);
+        return;
+    }
+    f.Line(11); if (me[g_var_ax] <= me[g_var_atk_dis] && me[g_var_ay] <= me[g_var_aydis]) {
+        f.Line(12); if (prepare != nullptr) prepare(f);
+        f.Line(13); f.CallValue(me[g_var_player_dir]);
+        f.Line(14); Switch(f, kPunch);
+    } else {
+        f.Line(16); f.CallValue(me[g_var_walk]);
+    }
+}
+
+void GetUpAndCounter(GameFunction& f, ReachAction prepare)
+{
+    auto& me = f.me;
+    f.Line(7); me[g_var_miss] = 0;
+    f.Line(8); me[g_var_miss_time] = global[g_var_time] + kGraceSteps;
+    CounterOnFeet(f, prepare);
 }
 
 bool Move(GameFunction& f, bool depthFromY)

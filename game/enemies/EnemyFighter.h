@@ -63,6 +63,20 @@ bool Walk(GameFunction& f, WalkHook hook = nullptr, ReachAction inReach = nullpt
 // depth line first unless a blocker is in the way.
 bool Walk2(GameFunction& f, WalkHook hook = nullptr);
 
+// A countdown of the state: true on the step it runs out.
+bool StateTimeUp(GameFunction& f);
+// "come": the walk-in from the right edge; when its time is up the enemy
+// is hittable after a grace, picks a target and walks at it if it found one.
+void ComeIn(GameFunction& f);
+// A walker in reach stands to attack (70 %) or backs off for its dash.
+void StandOrBackOff(GameFunction& f);
+// Back on its feet: a target in reach is faced and punched at once (after
+// the family's preparation, if any), one out of reach walked at; without a
+// target the enemy stands.
+void CounterOnFeet(GameFunction& f, ReachAction prepare = nullptr);
+// The end of getting up: hittable again after a grace, then CounterOnFeet.
+void GetUpAndCounter(GameFunction& f, ReachAction prepare = nullptr);
+
 // The closing movement of every ground step; depth follows the depth line
 // or, for the families drawn by their feet, y. True when a wall stopped the
 // move along x.

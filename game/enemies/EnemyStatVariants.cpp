@@ -25,11 +25,13 @@ const GameString kVixa("Vixa");
 const GameString kNerra("Nerra");
 const GameString kSaffi("Saffi");
 const GameString kVenna("Venna");
+const GameString kKotsu("Kotsu");
+const GameString kKazuren("Kazuren");
 
 struct StatVariant
 {
     int32_t object;
-    const GameString* name;
+    const GameString* name; // null: the parent's
     double head;
     double hp;
     double ap;
@@ -67,6 +69,9 @@ constexpr StatVariant kVariants[] = {
     {OBJ_o_enemy06c, &kNerra, 9, 80, 9, 10, 1.1, 0.9, kKeep, kKeep},
     {OBJ_o_enemy06d, &kSaffi, 10, 60, 9, 10, 1.15, 0.95, kKeep, kKeep},
     {OBJ_o_enemy06e, &kVenna, 11, 86, 10, kKeep, 1.2, 1, kKeep, kKeep},
+    {OBJ_o_enemy07b, nullptr, 21, 160, kKeep, kKeep, kKeep, kKeep, kKeep, kKeep, OBJ_o_item05a},
+    {OBJ_o_enemy07d, &kKotsu, 21, 130, kKeep, kKeep, kKeep, kKeep, kKeep, kKeep, OBJ_o_item06a},
+    {OBJ_o_enemy07e, &kKazuren, 27, 130, kKeep, kKeep, kKeep, kKeep, kKeep, kKeep, OBJ_o_item06a},
 };
 
 const StatVariant* RowOf(int32_t object)
@@ -92,7 +97,7 @@ void EnemyStatVariant_Create(int32_t code, ZqObjectBase* self, ZqObjectBase* oth
     auto& me = f.me;
     const StatVariant& row = *RowOf(object);
     f.Line(1); f.Call(g_fn_event_inherited);
-    f.Line(2); me[g_var_name] = *row.name;
+    f.Line(2); if (row.name != nullptr) me[g_var_name] = *row.name;
     f.Line(3); SetIfGiven(me[g_var_head], row.head);
     f.Line(4); f.CallValue(me[g_var_set_hp], row.hp);
     f.Line(5); SetIfGiven(me[g_var_ap], row.ap);

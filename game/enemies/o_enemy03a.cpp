@@ -21,14 +21,6 @@ void BackOffOrStand(GameFunction& f)
     f.Line(60); f.Script(tsl_Script_anim_switch, Random(f, 100) >= kRushDraw ? kWalk3 : kStand);
 }
 
-// A state that lasts act_time steps; true on the step it runs out.
-bool TimeUp(GameFunction& f)
-{
-    auto& me = f.me;
-    f.Line(62); me[g_var_act_time] -= 1;
-    return me[g_var_act_time] <= 0;
-}
-
 } // namespace
 
 void tsl_Object_o_enemy03a_Create_0(ZqObjectBase* self, ZqObjectBase* other)
@@ -197,9 +189,9 @@ void tsl_Object_o_enemy03a_Other_12(ZqObjectBase* self, ZqObjectBase* other)
     else if (anim == kStand) Stand(f, kPunch);
     else if (anim == kWalk) Walk(f, nullptr, BackOffOrStand);
     else if (anim == kWalk2) Walk2(f);
-    else if (anim == kWalk3) { if (TimeUp(f)) f.Script(tsl_Script_anim_switch, kRush); }
+    else if (anim == kWalk3) { if (StateTimeUp(f)) f.Script(tsl_Script_anim_switch, kRush); }
     else if (anim == kRush) {
-        if (TimeUp(f)) {
+        if (StateTimeUp(f)) {
             f.Line(64); f.Script(tsl_Script_deact_hitbox);
             f.Line(65); f.Script(tsl_Script_anim_switch, kStand);
         }

@@ -17,8 +17,8 @@ const GameString kJump("jump");
 const GameString kAirkick("airkick");
 const GameString kDiaup("diaup");
 
-// Below this draw of random(100) a walker in reach stands, and a chosen
-// walk goes straight rather than round.
+// Below this draw of random(100) a chosen walk goes straight rather than
+// round.
 constexpr double kStraightDraw = 70;
 // The jump readiness: its top, what a hit in the air and a knock-down add
 // and what a jump spends.
@@ -30,36 +30,11 @@ constexpr double kJumpReadyJump = 25;
 constexpr double kDiveHeight = 160;
 // The dash punch starts in this band beyond atk_dis2.
 constexpr double kDashBand = 8;
-// Hits stay ignored this long after getting up or walking in.
-constexpr double kGraceSteps = 30;
 constexpr int32_t kHitSound = 20;
 constexpr int32_t kJumpSound = 22;
 constexpr int32_t kHitboxSprite = 43;
 // The fist strikes from the punch's frame 2 to its frame 3.
 constexpr ComboFist kFist{2, 3, 11, -25, kHitboxSprite};
-
-void StandOrBack(GameFunction& f)
-{
-    f.Line(40); f.Script(tsl_Script_anim_switch, Random(f, 100) < kStraightDraw ? kStand : kBack);
-}
-
-// A countdown of the state: true on the step it runs out.
-bool TimeUp(GameFunction& f)
-{
-    auto& me = f.me;
-    me[g_var_act_time] -= 1;
-    return me[g_var_act_time] <= 0;
-}
-
-void Come(GameFunction& f)
-{
-    auto& me = f.me;
-    f.Line(12); if (!TimeUp(f)) return;
-    f.Line(13); me[g_var_miss] = 0;
-    f.Line(14); me[g_var_miss_time] = global[g_var_time] + kGraceSteps;
-    f.Line(15); f.CallValue(me[g_var_find_tag]);
-    f.Line(16); if (me[g_var_tag]) f.CallValue(me[g_var_walk]);
-}
 
 // Keeps the dash distance: away inside atk_dis2, closer beyond the band,
 // in depth towards the hero's line, and on it inside the band the dash.
@@ -70,7 +45,7 @@ void Back(GameFunction& f)
         f.Script(tsl_Script_anim_switch, kStand);
         return;
     }
-    f.Line(51); if (TimeUp(f)) {
+    f.Line(51); if (StateTimeUp(f)) {
         f.Script(tsl_Script_anim_switch_keep, kWalk);
         return;
     }
@@ -97,7 +72,7 @@ void Back(GameFunction& f)
 
 void DashEnds(GameFunction& f)
 {
-    f.Line(70); if (!TimeUp(f)) return;
+    f.Line(70); if (!StateTimeUp(f)) return;
     f.Line(71); f.Script(tsl_Script_deact_hitbox);
     f.Line(72); f.Script(tsl_Script_anim_switch, kStand);
 }
@@ -216,21 +191,7 @@ RValue* tsl_Script_lie_update_tsl_Object_o_enemy04a_Other_10(ZqObjectBase* self,
 RValue* tsl_Script_squat_update_tsl_Object_o_enemy04a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
     GameFunction f(CODE_Script_squat_update_tsl_Object_o_enemy04a_Other_10, self, other, result, argc, argv);
-    auto& me = f.me;
-    f.Line(7); me[g_var_miss] = 0;
-    f.Line(8); me[g_var_miss_time] = global[g_var_time] + kGraceSteps;
-    f.Line(9); if (!me[g_var_tag]) f.CallValue(me[g_var_find_tag]);
-    f.Line(10); if (me[g_var_tag]) {
-        f.Line(11); if (me[g_var_ax] <= me[g_var_atk_dis] && me[g_var_ay] <= me[g_var_aydis]) {
-            f.Line(12); me[g_var_cnum] = 0;
-            f.Line(13); f.CallValue(me[g_var_player_dir]);
-            f.Line(14); f.Script(tsl_Script_anim_switch, kPunch);
-        } else {
-            f.Line(16); f.CallValue(me[g_var_walk]);
-        }
-    } else {
-        f.Line(19); f.Script(tsl_Script_anim_switch, kStand);
-    }
+    GetUpAndCounter(f, ComboReset);
     return f.Return();
 }
 
@@ -413,9 +374,9 @@ void tsl_Object_o_enemy04a_Other_12(ZqObjectBase* self, ZqObjectBase* other)
     auto& me = f.me;
     f.Line(1); const GameValue anim = me[g_var_anim];
     if (anim == kWait) WaitInView(f);
-    else if (anim == kCome) Come(f);
+    else if (anim == kCome) ComeIn(f);
     else if (anim == kStand) Stand(f, kPunch, ComboReset);
-    else if (anim == kWalk) Walk(f, nullptr, StandOrBack);
+    else if (anim == kWalk) Walk(f, nullptr, StandOrBackOff);
     else if (anim == kWalk2) Walk2(f);
     else if (anim == kBack) Back(f);
     else if (anim == kPunch2) DashEnds(f);

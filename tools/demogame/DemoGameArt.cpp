@@ -348,6 +348,9 @@ int32_t DemoArt_ObjectSprite(int32_t object)
     for (const char* none : {"o_view", "o_input", "o_audio", "o_game", "o_block", "o_spare"})
         if (name.rfind(none, 0) == 0)
             return -1;
+    // Shogra's afterimages show her own figure.
+    if (object == OBJ_o_enemy07_shadow)
+        return DemoArt_ObjectSprite(OBJ_o_enemy07c);
     // The HUD's sprites are no figures: those objects show the next one.
     const int32_t sprite = object % DEMO_SPRITE_COUNT;
     return IsHudSprite(sprite) ? sprite + 1 : sprite;

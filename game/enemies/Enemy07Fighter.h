@@ -1,0 +1,21 @@
+// What the family 07 fighters share: the ground decisions of Thessa, which
+// Shogra's own ground step runs before its rush and hide, and the frame
+// offsets both draw with.
+#pragma once
+
+#include "game/enemies/EnemyFighter.h"
+
+namespace Enemy07Fighter {
+
+extern const GameString kCome;
+extern const GameString kBack;
+extern const GameString kJump;
+extern const GameString kPunch2;
+
+// The decisions of the ground states; attack is what "stand" throws at a
+// target in reach. True when the walker jumped: the step ends there.
+bool Decide(GameFunction& f, const GameString& attack);
+
+EnemyFighter::FrameOffset OffsetOf(double frame);
+
+} // namespace Enemy07Fighter
