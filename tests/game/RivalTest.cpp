@@ -227,7 +227,9 @@ TEST_F(RivalTest, TarrenAirKicksFromItsBandOnly)
         Step(c);
         const bool kicks = ax == 48 || ax == 64;
         EXPECT_EQ(Anim(c), kicks ? "airkick" : "walk");
-        if (kicks) EXPECT_TRUE(GameEqual(Builtin(c, g_var_x), 100));
+        if (kicks) {
+            EXPECT_TRUE(GameEqual(Builtin(c, g_var_x), 100));
+        }
         else EXPECT_NEAR(Builtin(c, g_var_x), 101.2, 1e-4);
         Destroy(c);
         Destroy(hero);
@@ -265,7 +267,9 @@ TEST_F(RivalTest, TarrenCountersWithAFireball)
         for (int blow = 1; blow <= 18; ++blow) {
             draws.Queue(99);
             EXPECT_TRUE(GameEqual(CallMethod(tsl_Script_defend_action_tsl_Object_o_enemy10a_Create_0, c, {double(hero->m_id)}), 0));
-            if (blow == 16) EXPECT_TRUE(GameEqual(Var(c, "rate"), 24));
+            if (blow == 16) {
+                EXPECT_TRUE(GameEqual(Var(c, "rate"), 24));
+            }
         }
         EXPECT_TRUE(GameEqual(Var(c, "rate"), 25));
         draws.Queue(24.9);
@@ -350,7 +354,9 @@ TEST_F(RivalTest, KeshJumpKicksFromItsBandAndUppercutsAHeroInTheAir)
         Step(c);
         const bool kicks = ax == 64 || ax == 80;
         EXPECT_EQ(Anim(c), kicks ? "airkick" : "walk");
-        if (kicks) EXPECT_TRUE(GameEqual(Builtin(c, g_var_x), 100));
+        if (kicks) {
+            EXPECT_TRUE(GameEqual(Builtin(c, g_var_x), 100));
+        }
         Destroy(c);
         Destroy(hero);
     }
@@ -513,7 +519,9 @@ TEST_F(RivalTest, BruloRushesAndCatchesFromTheDashFrame)
     int steps = 0;
     for (; steps < 200 && Anim(c) == "catch"; ++steps) {
         Step(c);
-        if (steps == 19) EXPECT_TRUE(GameEqual(Builtin(hero, g_var_image_yscale), -1));
+        if (steps == 19) {
+            EXPECT_TRUE(GameEqual(Builtin(hero, g_var_image_yscale), -1));
+        }
     }
     EXPECT_EQ(Anim(c), "catch2");
     EXPECT_TRUE(GameEqual(Health(), start));
@@ -610,10 +618,14 @@ TEST_F(RivalBattleTest, AHeroFightsTheThreeRivalsWithoutAScriptError)
         heroHurt = heroHurt || TestGame::Real(TestGame::kGlobal, "hp", 0).value_or(125) < 125;
         TestGame::Set(TestGame::kGlobal, "hp", 125, 0);
         for (const auto& r : round) {
-            if (r.key != 0) ASSERT_TRUE(m_game.PressKey(r.key));
+            if (r.key != 0) {
+                ASSERT_TRUE(m_game.PressKey(r.key));
+            }
             for (int i = 0; i < r.frames && ran < 3000; ++i, ++ran)
                 ASSERT_TRUE(m_game.Step()) << "the game ended at step " << ran;
-            if (r.key != 0) ASSERT_TRUE(m_game.ReleaseKey(r.key));
+            if (r.key != 0) {
+                ASSERT_TRUE(m_game.ReleaseKey(r.key));
+            }
         }
     }
     EXPECT_TRUE(m_game.Running());
