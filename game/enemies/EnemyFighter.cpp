@@ -15,6 +15,8 @@ const GameString kDie("die");
 
 namespace {
 
+const GameString kBack("back");
+
 // A sleeper wakes for a hero this near on x; an ambusher drops on one this
 // near, from this high.
 constexpr double kWakeRange = 60;
@@ -27,6 +29,10 @@ constexpr double kProbeUp = 10;
 constexpr double kProbeDown = 9;
 // The straight approach's middle band reaches this far beyond atk_dis.
 constexpr double kMiddleBand = 32;
+// Below this draw of random(100) a walker in reach stands.
+constexpr double kStandDraw = 70;
+// Hits stay ignored this long after getting up or walking in.
+constexpr double kGraceSteps = 30;
 
 void Switch(GameFunction& f, const GameString& state)
 {
@@ -100,13 +106,14 @@ bool WaitAmbush(GameFunction& f)
     return true;
 }
 
-void Stand(GameFunction& f, const GameString& attack, ReachAction prepare)
+void Stand(GameFunction& f, const GameString& attack, ReachAction prepare, WalkHook first)
 {
     auto& me = f.me;
     f.Line(30); f.CallValue(me[g_var_player_dir]);
     f.Line(31); me[g_var_act_time] -= 1;
     f.Line(32); if (me[g_var_act_time] > 0) return;
     f.Line(33); if (me[g_var_tag]) {
+        if (first != nullptr && first(f)) return;
         f.Line(34); if (me[g_var_ax] <= me[g_var_atk_dis] && me[g_var_ay] <= me[g_var_aydis]) {
             if (prepare != nullptr) prepare(f);
             Switch(f, attack);
@@ -185,6 +192,28 @@ bool Walk2(GameFunction& f, WalkHook hook)
         f.Line(88); me[g_var_yspd] = -me[g_var_dy] * me[g_var_walk_yspd];
     }
     return false;
+}
+
+bool StateTimeUp(GameFunction& f)
+{
+    auto& me = f.me;
+    me[g_var_act_time] -= 1;
+    return me[g_var_act_time] <= 0;
+}
+
+void ComeIn(GameFunction& f)
+{
+    auto& me = f.me;
+    f.Line(12); if (!StateTimeUp(f)) return;
+    f.Line(13); me[g_var_miss] = 0;
+    f.Line(14); me[g_var_miss_time] = global[g_var_time] + kGraceSteps;
+    f.Line(15); f.CallValue(me[g_var_find_tag]);
+    f.Line(16); if (me[g_var_tag]) f.CallValue(me[g_var_walk]);
+}
+
+void StandOrBackOff(GameFunction& f)
+{
+    f.Line(40); Switch(f, Random(f, 100) < kStandDraw ? kStand : kBack);
 }
 
 bool Move(GameFunction& f, bool depthFromY)

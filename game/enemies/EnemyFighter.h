@@ -46,9 +46,10 @@ using WalkHook = bool (*)(GameFunction& f);
 using ReachAction = void (*)(GameFunction& f);
 
 // "stand": face the target, and when the pause is over attack it in reach
-// (after the family's preparation, if any) or walk at it; without a target
-// look for one and pause again.
-void Stand(GameFunction& f, const GameString& attack, ReachAction prepare = nullptr);
+// (after the family's preparation, if any) or walk at it, unless the
+// family's own first choice took the step; without a target look for one
+// and pause again.
+void Stand(GameFunction& f, const GameString& attack, ReachAction prepare = nullptr, WalkHook first = nullptr);
 
 // "walk": the straight approach by distance bands. Returns true when a hook
 // ended the step.
@@ -56,6 +57,14 @@ bool Walk(GameFunction& f, WalkHook hook = nullptr, ReachAction inReach = nullpt
 // "walk2": past the hero to atk_dis beyond it, stepping off the hero's
 // depth line first unless a blocker is in the way.
 bool Walk2(GameFunction& f, WalkHook hook = nullptr);
+
+// A countdown of the state: true on the step it runs out.
+bool StateTimeUp(GameFunction& f);
+// "come": the walk-in from the right edge; when its time is up the enemy
+// is hittable after a grace, picks a target and walks at it if it found one.
+void ComeIn(GameFunction& f);
+// A walker in reach stands to attack (70 %) or backs off for its dash.
+void StandOrBackOff(GameFunction& f);
 
 // The closing movement of every ground step; depth follows the depth line
 // or, for the families drawn by their feet, y. True when a wall stopped the

@@ -18,6 +18,8 @@ const GameString kVoskarJr("Voskar Jr.");
 const GameString kFVoskar("F.Voskar");
 const GameString kSVoskar("S.Voskar");
 const GameString kGorran("Gorran");
+const GameString kLumek("Lumek");
+const GameString kMorrok("Morrok");
 
 struct StatVariant
 {
@@ -32,6 +34,8 @@ struct StatVariant
     double guardRate;
     double mask;
     double item = kKeep;
+    // The guard's damage report starts again from the variant's health.
+    bool freshGuard = false;
 };
 
 constexpr StatVariant kVariants[] = {
@@ -51,6 +55,9 @@ constexpr StatVariant kVariants[] = {
     // object          name       head   hp   ap     stand  walk x walk y guard  mask   item
     {OBJ_o_enemy04b, &kGorran, kKeep, 140, kKeep, kKeep, kKeep, kKeep, kKeep, kKeep, OBJ_o_item05a},
     {OBJ_o_enemy04c, &kGorran, kKeep, 130, kKeep, kKeep, kKeep, kKeep, kKeep, kKeep, OBJ_o_item06a},
+    // object          name       head   hp   ap     stand  walk x walk y guard  mask   item           guard report
+    {OBJ_o_enemy08b, &kLumek, kKeep, 130, kKeep, kKeep, kKeep, kKeep, kKeep, kKeep, OBJ_o_item06a, true},
+    {OBJ_o_enemy09b, &kMorrok, 28, 130, kKeep, kKeep, kKeep, kKeep, kKeep, kKeep, OBJ_o_item06a},
 };
 
 const StatVariant* RowOf(int32_t object)
@@ -90,4 +97,5 @@ void EnemyStatVariant_Create(int32_t code, ZqObjectBase* self, ZqObjectBase* oth
     f.Line(10); SetIfGiven(me[g_var_guard_rate], row.guardRate);
     f.Line(11); if (row.mask != kKeep) f.Script(tsl_Script_set_mask, row.mask);
     f.Line(12); SetIfGiven(me[g_var_item], row.item);
+    f.Line(13); if (row.freshGuard) me[g_var_old_hp] = me[g_var_hp];
 }
