@@ -548,3 +548,43 @@ TEST_F(EnemyFamily08To09Test, TheCrouchSpecialSendsUpAFlare)
     EXPECT_TRUE(GameEqual(Var(c, "miss"), 0));
     EXPECT_TRUE(GameEqual(Var(c, "fire_time"), 1200));
 }
+
+namespace {
+
+class EnemyFamily08To09StageTest : public DemoRoomTest
+{
+};
+
+} // namespace
+
+// Frame by frame in a stage room: the gunner's last volley flies down the
+// floor, knocks down the hero on its line, and the gunner opens up.
+TEST_F(EnemyFamily08To09StageTest, TheLastVolleyFliesDownTheFloorAndKnocksTheHeroDown)
+{
+    ASSERT_TRUE(m_game.GotoRoom("r_stage3b"));
+    ASSERT_TRUE(m_game.Step());
+    NewGame(false);
+    const int32_t hero = TestGame::Create(OBJ_o_tarren, 100, 180);
+    const int32_t gunner = TestGame::Create(OBJ_o_enemy09a, 280, 180);
+    ASSERT_GT(hero, 0);
+    ASSERT_GT(gunner, 0);
+    CInstance* c = Instance_FindById(gunner);
+    ScopedValue ignored;
+    const GameString punch3("punch3");
+    const RValue volley = punch3.Value();
+    Run(tsl_Script_anim_switch, c, {&volley}, &ignored.value);
+    ASSERT_TRUE(TestGame::Set(gunner, "visible", 1));
+    ASSERT_TRUE(TestGame::Set(gunner, "miss", 1));
+    ASSERT_TRUE(TestGame::Set(gunner, "image_xscale", -1));
+    ASSERT_TRUE(TestGame::Set(gunner, "count", 7));
+    int frames = 0;
+    for (; frames < 120 && TestGame::Real(TestGame::kGlobal, "hp", 0) == 125; ++frames)
+        ASSERT_TRUE(m_game.Step());
+    EXPECT_EQ(TestGame::Real(TestGame::kGlobal, "hp", 0), 101);
+    EXPECT_EQ(TestGame::Text(hero, "anim"), "diaup");
+    // Fired on the volley's 8th step, the shot covers the 156 pixels to the
+    // hero at 7 pixels a step.
+    EXPECT_GT(frames, 8 + 20);
+    EXPECT_LT(frames, 8 + 25);
+    EXPECT_EQ(TestGame::Text(gunner, "anim"), "stand2");
+}
