@@ -20,6 +20,7 @@ const GameString kKiss("kiss");
 const GameString kBekiss("bekiss");
 const GameString kBekiss2("bekiss2");
 const GameString kDiaup("diaup");
+const GameString kAnim("anim");
 
 constexpr double kGroundEvent = 2;
 constexpr double kAirEvent = 3;
@@ -137,11 +138,12 @@ void Launch(GameFunction& f)
 
 // A hero still held when the grab is cut short (the wave ends, the enemy
 // goes) is thrown off as the grab's end would, so that it is not left
-// frozen and untouchable.
+// frozen and untouchable. A hero that a room's end took first is no longer
+// there with its states.
 void LetGo(GameFunction& f)
 {
     auto& me = f.me;
-    f.Line(95); if (!me[g_var_tag]) return;
+    f.Line(95); if (!me[g_var_tag] || !f.Call(g_fn_variable_instance_exists, me[g_var_tag], kAnim)) return;
     f.Line(96); if (me[g_var_tag][g_var_anim] != kBekiss && me[g_var_tag][g_var_anim] != kBekiss2) return;
     f.Line(97); for (GameWith with(f, me[g_var_tag]); with.Next();) Launch(f);
 }

@@ -588,3 +588,25 @@ TEST_F(EnemyFamily08To09StageTest, TheLastVolleyFliesDownTheFloorAndKnocksTheHer
     EXPECT_LT(frames, 8 + 25);
     EXPECT_EQ(TestGame::Text(gunner, "anim"), "stand2");
 }
+
+// Leaving the room during a grab takes the enemy and the held hero with it
+// without a fault, whichever goes first.
+TEST_F(EnemyFamily08To09StageTest, LeavingTheRoomDuringAGrabEndsQuietly)
+{
+    ASSERT_TRUE(m_game.GotoRoom("r_stage3b"));
+    ASSERT_TRUE(m_game.Step());
+    NewGame(false);
+    const int32_t hero = TestGame::Create(OBJ_o_tarren, 140, 180);
+    const int32_t enemy = TestGame::Create(OBJ_o_enemy08a, 150, 180);
+    CInstance* c = Instance_FindById(enemy);
+    ScopedValue ignored;
+    const GameString walk("walk");
+    const RValue state = walk.Value();
+    Run(tsl_Script_anim_switch, c, {&state}, &ignored.value);
+    tsl_Object_o_enemy08a_Collision_o_player(c, Instance_FindById(hero));
+    ASSERT_EQ(TestGame::Text(enemy, "anim"), "kiss");
+    ASSERT_TRUE(m_game.Step(3));
+    ASSERT_TRUE(m_game.GotoRoom("r_stage3a"));
+    EXPECT_TRUE(m_game.Step());
+    EXPECT_TRUE(TestGame::Find(OBJ_o_enemy08a).empty());
+}
