@@ -113,13 +113,14 @@ bool WaitAmbush(GameFunction& f)
     return true;
 }
 
-void Stand(GameFunction& f, const GameString& attack, ReachAction prepare)
+void Stand(GameFunction& f, const GameString& attack, ReachAction prepare, WalkHook first)
 {
     auto& me = f.me;
     f.Line(30); f.CallValue(me[g_var_player_dir]);
     f.Line(31); me[g_var_act_time] -= 1;
     f.Line(32); if (me[g_var_act_time] > 0) return;
     f.Line(33); if (me[g_var_tag]) {
+        if (first != nullptr && first(f)) return;
         f.Line(34); if (me[g_var_ax] <= me[g_var_atk_dis] && me[g_var_ay] <= me[g_var_aydis]) {
             if (prepare != nullptr) prepare(f);
             Switch(f, attack);

@@ -46,9 +46,10 @@ using WalkHook = bool (*)(GameFunction& f);
 using ReachAction = void (*)(GameFunction& f);
 
 // "stand": face the target, and when the pause is over attack it in reach
-// (after the family's preparation, if any) or walk at it; without a target
-// look for one and pause again.
-void Stand(GameFunction& f, const GameString& attack, ReachAction prepare = nullptr);
+// (after the family's preparation, if any) or walk at it, unless the
+// family's own first choice took the step; without a target look for one
+// and pause again.
+void Stand(GameFunction& f, const GameString& attack, ReachAction prepare = nullptr, WalkHook first = nullptr);
 
 // The straight approach's middle band reaches this far beyond atk_dis
 // unless a family gives its own.

@@ -27,6 +27,8 @@ const GameString kSaffi("Saffi");
 const GameString kVenna("Venna");
 const GameString kKotsu("Kotsu");
 const GameString kKazuren("Kazuren");
+const GameString kLumek("Lumek");
+const GameString kMorrok("Morrok");
 
 struct StatVariant
 {
@@ -42,6 +44,8 @@ struct StatVariant
     double mask;
     double item = kKeep;
     double dodgeRate = kKeep;
+    // The guard's damage report starts again from the variant's health.
+    bool freshGuard = false;
 };
 
 constexpr StatVariant kVariants[] = {
@@ -72,6 +76,9 @@ constexpr StatVariant kVariants[] = {
     {OBJ_o_enemy07b, nullptr, 21, 160, kKeep, kKeep, kKeep, kKeep, kKeep, kKeep, OBJ_o_item05a},
     {OBJ_o_enemy07d, &kKotsu, 21, 130, kKeep, kKeep, kKeep, kKeep, kKeep, kKeep, OBJ_o_item06a},
     {OBJ_o_enemy07e, &kKazuren, 27, 130, kKeep, kKeep, kKeep, kKeep, kKeep, kKeep, OBJ_o_item06a},
+    // object          name       head   hp   ap     stand  walk x walk y guard  mask   item   dodge  guard report
+    {OBJ_o_enemy08b, &kLumek, kKeep, 130, kKeep, kKeep, kKeep, kKeep, kKeep, kKeep, OBJ_o_item06a, kKeep, true},
+    {OBJ_o_enemy09b, &kMorrok, 28, 130, kKeep, kKeep, kKeep, kKeep, kKeep, kKeep, OBJ_o_item06a},
 };
 
 const StatVariant* RowOf(int32_t object)
@@ -112,4 +119,5 @@ void EnemyStatVariant_Create(int32_t code, ZqObjectBase* self, ZqObjectBase* oth
     f.Line(11); if (row.mask != kKeep) f.Script(tsl_Script_set_mask, row.mask);
     f.Line(12); SetIfGiven(me[g_var_item], row.item);
     f.Line(13); SetIfGiven(me[g_var_rate], row.dodgeRate);
+    f.Line(13); if (row.freshGuard) me[g_var_old_hp] = me[g_var_hp];
 }

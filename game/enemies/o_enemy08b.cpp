@@ -1,5 +1,7 @@
-// Events of o_enemy08b and the methods they declare.
-#include "game/enemies/Enemies_Code.h"
+// Events of o_enemy08b: a stat variant of its family's fighter.
+#include "game/enemies/EnemyStatVariants.h"
 
-void tsl_Object_o_enemy08b_Create_0(ZqObjectBase*, ZqObjectBase*) {}
-
+void tsl_Object_o_enemy08b_Create_0(ZqObjectBase* self, ZqObjectBase* other)
+{
+    EnemyStatVariant_Create(CODE_Object_o_enemy08b_Create_0, self, other, OBJ_o_enemy08b);
+}

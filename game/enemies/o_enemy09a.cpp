@@ -1,33 +1,363 @@
-// Events of o_enemy09a and the methods they declare.
-#include "game/enemies/Enemies_Code.h"
+// Events of o_enemy09a and the methods they declare: "Vorlan", the family
+// 09 gunner. Close in it punches in a four-hit combo, from a distance it
+// lunges through the air, now and then it crouches untouchable to send up
+// a flare, and after each knock-down it dashes to the view's edge and fires
+// eight volleys down the floor before it can be hit again.
+#include "game/enemies/EnemyFighter.h"
 
-void tsl_Object_o_enemy09a_Create_0(ZqObjectBase*, ZqObjectBase*) {}
+using namespace EnemyFighter;
 
-RValue* tsl_Script_walk_tsl_Object_o_enemy09a_Create_0(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+namespace {
+
+const GameString kName("Vorlan");
+const GameString kCome("come");
+const GameString kWalk3("walk3");
+const GameString kWalk4("walk4");
+const GameString kPunch2("punch2");
+const GameString kPunch2a("punch2a");
+const GameString kPunch3("punch3");
+const GameString kStand2("stand2");
+const GameString kSquat2("squat2");
+
+// Below this draw of random(100) a walk goes straight, else round.
+constexpr double kStraightDraw = 70;
+// The lunge starts this far from the hero on x, from the straight walk and
+// from the walk round.
+constexpr double kLungeNear = 100;
+constexpr double kLungeFar = 120;
+constexpr double kLungeFarRound = 116;
+// The dash turns this far inside the view's edge.
+constexpr double kViewWidth = 320;
+constexpr double kEdgeMargin = 6;
+// A retaliation fires this many volleys.
+constexpr double kVolleys = 8;
+// The crouch special waits this long between uses.
+constexpr double kFireWait = 1200;
+constexpr int32_t kHitSound = 20;
+constexpr int32_t kLungeSound = 42;
+constexpr int32_t kHitboxSprite = 142;
+constexpr int32_t kShot = OBJ_o_blt_e02;
+constexpr int32_t kFlare = OBJ_o_blt_e04;
+
+void Switch(GameFunction& f, const GameString& state)
 {
-    return GameCall_Undefined(result);
+    f.Script(tsl_Script_anim_switch, state);
 }
 
-void tsl_Object_o_enemy09a_Step_0(ZqObjectBase*, ZqObjectBase*) {}
-
-void tsl_Object_o_enemy09a_Other_10(ZqObjectBase*, ZqObjectBase*) {}
-
-RValue* tsl_Script_walk_start_tsl_Object_o_enemy09a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+bool Lunge(GameFunction& f, double farthest)
 {
-    return GameCall_Undefined(result);
+    auto& me = f.me;
+    f.Line(20); if (!(me[g_var_ski] && me[g_var_ay] <= me[g_var_aydis] && me[g_var_ax] >= kLungeNear && me[g_var_ax] <= farthest)) return false;
+    f.Line(21); Switch(f, kPunch2);
+    return true;
 }
 
-RValue* tsl_Script_punch_start_tsl_Object_o_enemy09a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+bool LungeStraight(GameFunction& f)
 {
-    return GameCall_Undefined(result);
+    return Lunge(f, kLungeFar);
 }
 
-RValue* tsl_Script_squat_update_tsl_Object_o_enemy09a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+bool LungeRound(GameFunction& f)
 {
-    return GameCall_Undefined(result);
+    return Lunge(f, kLungeFarRound);
 }
 
-void tsl_Object_o_enemy09a_Other_11(ZqObjectBase*, ZqObjectBase*) {}
+// At the end of the dash the enemy turns back into the view and starts
+// the volleys.
+void TurnToFire(GameFunction& f)
+{
+    auto& me = f.me;
+    f.Line(30); me[g_var_image_xscale] = -me[g_var_image_xscale];
+    f.Line(31); me[g_var_count] = 0;
+    f.Line(32); me[g_var_ydir] = f.Call(g_fn_choose, -1, 1);
+    f.Line(33); Switch(f, kPunch3);
+}
+
+void Dash(GameFunction& f)
+{
+    auto& me = f.me;
+    f.Line(35); const GameValue left = f.Script(tsl_Script_cam_x);
+    f.Line(36); if ((me[g_var_image_xscale] > 0 && me[g_var_x] >= left + kViewWidth - kEdgeMargin) ||
+                    (me[g_var_image_xscale] < 0 && me[g_var_x] <= left + kEdgeMargin))
+        TurnToFire(f);
+}
+
+void Shuffle(GameFunction& f)
+{
+    f.Line(40); if (StateTimeUp(f)) Switch(f, kPunch3);
+}
+
+void Opening(GameFunction& f)
+{
+    auto& me = f.me;
+    f.Line(46); if (!StateTimeUp(f)) return;
+    f.Line(47); f.CallValue(me[g_var_find_tag]);
+    f.Line(48); if (me[g_var_tag]) f.CallValue(me[g_var_walk]);
+    else Switch(f, kStand);
+}
+
+// The crouch special waits for the enemy to be in view and free.
+bool FireReady(GameFunction& f)
+{
+    auto& me = f.me;
+    f.Line(60); me[g_var_fire_time] -= 1;
+    f.Line(61); if (me[g_var_fire_time] > 0 || !f.Script(tsl_Script_in_view)) return false;
+    f.Line(62); return me[g_var_anim] == kWalk || me[g_var_anim] == kStand || me[g_var_anim] == kWalk2;
+}
+
+FrameOffset OffsetOf(double frame)
+{
+    if (frame == 2 || frame == 3) return {-10, 2};
+    if (frame == 4) return {-1, 0};
+    return {};
+}
+
+} // namespace
+
+void tsl_Object_o_enemy09a_Create_0(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_enemy09a_Create_0, self, other);
+    auto& me = f.me;
+    f.Line(1); f.Call(g_fn_event_inherited);
+    f.Line(2); f.Script(tsl_Script_set_mask, 59);
+    f.Line(3); me[g_var_head] = 23;
+    f.Line(4); me[g_var_name] = kName;
+    f.Line(5); f.CallValue(me[g_var_set_hp], 360);
+    f.Line(6); me[g_var_walk_xspd] = 2;
+    f.Line(7); me[g_var_walk_yspd] = 1.8;
+    f.Line(8); me[g_var_walk_xspd2] = me[g_var_walk_xspd] * 0.8;
+    f.Line(9); me[g_var_walk_yspd2] = me[g_var_walk_yspd] * 0.8;
+    f.Line(10); me[g_var_stand_tm] = 12;
+    f.Line(11); me[g_var_walk_tm] = 120;
+    f.Line(12); me[g_var_atk_dis] = 28;
+    f.Line(13); me[g_var_ap] = 10;
+    f.Line(14); me[g_var_ski] = 1;
+    f.Line(15); me[g_var_count] = 0;
+    f.Line(16); me[g_var_fire_time] = kFireWait;
+    f.Line(17); f.Call(g_fn_event_user, 0);
+    f.Line(18); f.Call(g_fn_event_user, 1);
+    f.Line(19); me[g_var_walk] = f.Method(CODE_Script_walk_tsl_Object_o_enemy09a_Create_0);
+}
+
+RValue* tsl_Script_walk_tsl_Object_o_enemy09a_Create_0(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+{
+    GameFunction f(CODE_Script_walk_tsl_Object_o_enemy09a_Create_0, self, other, result, argc, argv);
+    f.Line(20); Switch(f, Random(f, 100) < kStraightDraw ? kWalk : kWalk2);
+    return f.Return();
+}
+
+void tsl_Object_o_enemy09a_Step_0(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_enemy09a_Step_0, self, other);
+    f.Line(1); f.Call(g_fn_event_inherited);
+}
+
+void tsl_Object_o_enemy09a_Other_10(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_enemy09a_Other_10, self, other);
+    auto& me = f.me;
+    f.Line(1); f.Call(g_fn_event_inherited);
+    f.Line(2); me[g_var_squat_update] = f.Method(CODE_Script_squat_update_tsl_Object_o_enemy09a_Other_10);
+    f.Line(7); me[g_var_come_start] = f.Method(CODE_Script_come_start_tsl_Object_o_enemy09a_Other_10);
+    f.Line(14); me[g_var_walk_start] = f.Method(CODE_Script_walk_start_tsl_Object_o_enemy09a_Other_10);
+    f.Line(17); me[g_var_walk2_start] = f.Method(CODE_Script_walk2_start_tsl_Object_o_enemy09a_Other_10);
+    f.Line(21); me[g_var_walk3_start] = f.Method(CODE_Script_walk3_start_tsl_Object_o_enemy09a_Other_10);
+    f.Line(25); me[g_var_walk4_start] = f.Method(CODE_Script_walk4_start_tsl_Object_o_enemy09a_Other_10);
+    f.Line(29); me[g_var_punch_start] = f.Method(CODE_Script_punch_start_tsl_Object_o_enemy09a_Other_10);
+    f.Line(33); me[g_var_punch_update] = f.Method(CODE_Script_punch_update_tsl_Object_o_enemy09a_Other_10);
+    f.Line(45); me[g_var_punch2_start] = f.Method(CODE_Script_punch2_start_tsl_Object_o_enemy09a_Other_10);
+    f.Line(52); me[g_var_punch2_update] = f.Method(CODE_Script_punch2_update_tsl_Object_o_enemy09a_Other_10);
+    f.Line(55); me[g_var_punch2a_start] = f.Method(CODE_Script_punch2a_start_tsl_Object_o_enemy09a_Other_10);
+    f.Line(60); me[g_var_punch3_update] = f.Method(CODE_Script_punch3_update_tsl_Object_o_enemy09a_Other_10);
+    f.Line(68); me[g_var_stand2_start] = f.Method(CODE_Script_stand2_start_tsl_Object_o_enemy09a_Other_10);
+    f.Line(72); me[g_var_squat2_start] = f.Method(CODE_Script_squat2_start_tsl_Object_o_enemy09a_Other_10);
+    f.Line(78); me[g_var_squat2_update] = f.Method(CODE_Script_squat2_update_tsl_Object_o_enemy09a_Other_10);
+}
+
+// Getting up, the enemy faces the middle of the view and dashes the other
+// way, still untouchable.
+RValue* tsl_Script_squat_update_tsl_Object_o_enemy09a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+{
+    GameFunction f(CODE_Script_squat_update_tsl_Object_o_enemy09a_Other_10, self, other, result, argc, argv);
+    auto& me = f.me;
+    f.Line(3); me[g_var_ski] = 1;
+    f.Line(4); f.CallValue(me[g_var_view_dir]);
+    f.Line(5); Switch(f, kWalk3);
+    return f.Return();
+}
+
+// The walk-in from the right edge, untouchable while it lasts.
+RValue* tsl_Script_come_start_tsl_Object_o_enemy09a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+{
+    GameFunction f(CODE_Script_come_start_tsl_Object_o_enemy09a_Other_10, self, other, result, argc, argv);
+    auto& me = f.me;
+    f.Line(8); me[g_var_visible] = true;
+    f.Line(9); me[g_var_miss] = 1;
+    f.Line(10); me[g_var_image_xscale] = -1;
+    f.Line(11); me[g_var_xspd] = -3;
+    f.Line(12); me[g_var_act_time] = 60;
+    return f.Return();
+}
+
+RValue* tsl_Script_walk_start_tsl_Object_o_enemy09a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+{
+    GameFunction f(CODE_Script_walk_start_tsl_Object_o_enemy09a_Other_10, self, other, result, argc, argv);
+    WalkStart(f);
+    return f.Return();
+}
+
+RValue* tsl_Script_walk2_start_tsl_Object_o_enemy09a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+{
+    GameFunction f(CODE_Script_walk2_start_tsl_Object_o_enemy09a_Other_10, self, other, result, argc, argv);
+    Walk2Start(f);
+    return f.Return();
+}
+
+RValue* tsl_Script_walk3_start_tsl_Object_o_enemy09a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+{
+    GameFunction f(CODE_Script_walk3_start_tsl_Object_o_enemy09a_Other_10, self, other, result, argc, argv);
+    auto& me = f.me;
+    f.Line(22); me[g_var_xspd] = me[g_var_image_xscale] * 8;
+    f.Line(23); me[g_var_yspd] = 0;
+    return f.Return();
+}
+
+RValue* tsl_Script_walk4_start_tsl_Object_o_enemy09a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+{
+    GameFunction f(CODE_Script_walk4_start_tsl_Object_o_enemy09a_Other_10, self, other, result, argc, argv);
+    auto& me = f.me;
+    f.Line(26); me[g_var_act_time] = 8;
+    f.Line(27); me[g_var_yspd] = me[g_var_ydir] * 2;
+    return f.Return();
+}
+
+RValue* tsl_Script_punch_start_tsl_Object_o_enemy09a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+{
+    GameFunction f(CODE_Script_punch_start_tsl_Object_o_enemy09a_Other_10, self, other, result, argc, argv);
+    Halt(f);
+    return f.Return();
+}
+
+// Three jabs and a knock-down finisher, 3 steps apart.
+RValue* tsl_Script_punch_update_tsl_Object_o_enemy09a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+{
+    GameFunction f(CODE_Script_punch_update_tsl_Object_o_enemy09a_Other_10, self, other, result, argc, argv);
+    auto& me = f.me;
+    const GameArgument frame = f.Arg(0);
+    f.Line(34); if (frame == 1 || frame == 3 || frame == 5) {
+        f.Line(35); f.Script(tsl_Script_act_hitbox, 14, -20, kHitboxSprite, me[g_var_ap], kHitSound, 0, me[g_var_aydis], 1);
+    } else if (frame == 2 || frame == 4 || frame == 6 || frame == 8) {
+        f.Line(37); f.Script(tsl_Script_deact_hitbox);
+    } else if (frame == 7) {
+        f.Line(39); f.Script(tsl_Script_act_hitbox, 14, -20, kHitboxSprite, me[g_var_ap] + 4, kHitSound, 1, me[g_var_aydis], 1);
+    } else if (frame == 0) {
+        f.Line(41); me[g_var_miss] = 0;
+        f.Line(42); me[g_var_ski] = 1;
+        f.Line(43); Switch(f, kStand);
+    }
+    return f.Return();
+}
+
+// The lunge winds up untouchable; it is spent until a combo, a knock-down
+// or a crouch special.
+RValue* tsl_Script_punch2_start_tsl_Object_o_enemy09a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+{
+    GameFunction f(CODE_Script_punch2_start_tsl_Object_o_enemy09a_Other_10, self, other, result, argc, argv);
+    auto& me = f.me;
+    f.Line(46); me[g_var_miss] = 1;
+    f.Line(47); me[g_var_ski] = 0;
+    f.Line(48); Halt(f);
+    f.Line(50); f.Script(tsl_Script_play_sound, kLungeSound, 2);
+    return f.Return();
+}
+
+RValue* tsl_Script_punch2_update_tsl_Object_o_enemy09a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+{
+    GameFunction f(CODE_Script_punch2_update_tsl_Object_o_enemy09a_Other_10, self, other, result, argc, argv);
+    f.Line(53); Switch(f, kPunch2a);
+    return f.Return();
+}
+
+RValue* tsl_Script_punch2a_start_tsl_Object_o_enemy09a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+{
+    GameFunction f(CODE_Script_punch2a_start_tsl_Object_o_enemy09a_Other_10, self, other, result, argc, argv);
+    auto& me = f.me;
+    f.Line(56); f.Script(tsl_Script_act_hitbox, 14, -20, kHitboxSprite, me[g_var_ap] + 10, kHitSound, 1, me[g_var_aydis] + 2, 1);
+    f.Line(57); me[g_var_yspd] = -3;
+    f.Line(58); me[g_var_xspd] = me[g_var_image_xscale] * 7;
+    return f.Return();
+}
+
+// One volley: a shot at chest height; after the eighth the enemy opens up.
+RValue* tsl_Script_punch3_update_tsl_Object_o_enemy09a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+{
+    GameFunction f(CODE_Script_punch3_update_tsl_Object_o_enemy09a_Other_10, self, other, result, argc, argv);
+    auto& me = f.me;
+    const GameArgument frame = f.Arg(0);
+    f.Line(61); if (frame == 2) {
+        f.Line(62); f.Script(tsl_Script_create_bullet, me[g_var_x] + me[g_var_image_xscale] * 17, me[g_var_y] - 20, kShot, me[g_var_ap] + 14);
+    } else if (frame == 0) {
+        f.Line(64); me[g_var_count] += 1;
+        f.Line(65); Switch(f, me[g_var_count] > kVolleys - 1 ? kStand2 : kWalk4);
+    }
+    return f.Return();
+}
+
+RValue* tsl_Script_stand2_start_tsl_Object_o_enemy09a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+{
+    GameFunction f(CODE_Script_stand2_start_tsl_Object_o_enemy09a_Other_10, self, other, result, argc, argv);
+    auto& me = f.me;
+    f.Line(69); me[g_var_miss] = 0;
+    f.Line(70); me[g_var_act_time] = 70;
+    return f.Return();
+}
+
+RValue* tsl_Script_squat2_start_tsl_Object_o_enemy09a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+{
+    GameFunction f(CODE_Script_squat2_start_tsl_Object_o_enemy09a_Other_10, self, other, result, argc, argv);
+    auto& me = f.me;
+    f.Line(73); me[g_var_miss] = 1;
+    f.Line(74); me[g_var_ski] = 1;
+    f.Line(75); Halt(f);
+    return f.Return();
+}
+
+// The crouch sends its flare up halfway and ends hittable, re-armed.
+RValue* tsl_Script_squat2_update_tsl_Object_o_enemy09a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+{
+    GameFunction f(CODE_Script_squat2_update_tsl_Object_o_enemy09a_Other_10, self, other, result, argc, argv);
+    auto& me = f.me;
+    const GameArgument frame = f.Arg(0);
+    f.Line(79); if (frame == 1) {
+        f.Line(80); f.Script(tsl_Script_create_bullet, me[g_var_x], me[g_var_y] - 32, kFlare, 0);
+    } else if (frame == 0) {
+        f.Line(82); me[g_var_miss] = 0;
+        f.Line(83); me[g_var_ski] = 1;
+        f.Line(84); me[g_var_fire_time] = kFireWait;
+        f.Line(85); f.CallValue(me[g_var_find_tag]);
+        f.Line(86); if (me[g_var_tag]) f.CallValue(me[g_var_walk]);
+        else Switch(f, kStand);
+    }
+    return f.Return();
+}
+
+void tsl_Object_o_enemy09a_Other_11(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_enemy09a_Other_11, self, other);
+    auto& me = f.me;
+    f.Line(1); f.Call(g_fn_event_inherited);
+    f.Line(2); f.Script(tsl_Script_anim_add, kCome, f.Struct(g_var____struct___284, CODE_Script____struct___284_tsl_Object_o_enemy09a_Other_11, {{g_var_event, 2}, {g_var_image, f.Array(6, 7, 8, 9)}, {g_var_time, f.Array(8, 16, 24, 32)}, {g_var_start, me[g_var_come_start]}}));
+    f.Line(3); f.Script(tsl_Script_anim_add, kWalk, f.Struct(g_var____struct___285, CODE_Script____struct___285_tsl_Object_o_enemy09a_Other_11, {{g_var_event, 2}, {g_var_image, f.Array(6, 7, 8, 9)}, {g_var_time, f.Array(8, 16, 24, 32)}, {g_var_start, me[g_var_walk_start]}}));
+    f.Line(4); f.Script(tsl_Script_anim_add, kWalk2, f.Struct(g_var____struct___286, CODE_Script____struct___286_tsl_Object_o_enemy09a_Other_11, {{g_var_event, 2}, {g_var_image, f.Array(6, 7, 8, 9)}, {g_var_time, f.Array(8, 16, 24, 32)}, {g_var_start, me[g_var_walk2_start]}}));
+    f.Line(5); f.Script(tsl_Script_anim_add, kWalk3, f.Struct(g_var____struct___287, CODE_Script____struct___287_tsl_Object_o_enemy09a_Other_11, {{g_var_event, 2}, {g_var_image, f.Array(6, 7, 8, 9)}, {g_var_time, f.Array(8, 16, 24, 32)}, {g_var_start, me[g_var_walk3_start]}}));
+    f.Line(6); f.Script(tsl_Script_anim_add, kWalk4, f.Struct(g_var____struct___288, CODE_Script____struct___288_tsl_Object_o_enemy09a_Other_11, {{g_var_event, 2}, {g_var_image, f.Array(6, 7, 8, 9)}, {g_var_time, f.Array(8, 16, 24, 32)}, {g_var_start, me[g_var_walk4_start]}}));
+    f.Line(7); f.Script(tsl_Script_anim_add, kPunch, f.Struct(g_var____struct___289, CODE_Script____struct___289_tsl_Object_o_enemy09a_Other_11, {{g_var_event, 2}, {g_var_image, f.Array(10, 11, 10, 11, 10, 11, 10, 11, 10)}, {g_var_time, f.Array(3, 6, 9, 12, 15, 18, 21, 24, 27)}, {g_var_start, me[g_var_punch_start]}, {g_var_update, me[g_var_punch_update]}}));
+    f.Line(8); f.Script(tsl_Script_anim_add, kPunch2, f.Struct(g_var____struct___290, CODE_Script____struct___290_tsl_Object_o_enemy09a_Other_11, {{g_var_event, 2}, {g_var_image, f.Array(13)}, {g_var_time, f.Array(20)}, {g_var_start, me[g_var_punch2_start]}, {g_var_update, me[g_var_punch2_update]}}));
+    f.Line(9); f.Script(tsl_Script_anim_add, kPunch2a, f.Struct(g_var____struct___291, CODE_Script____struct___291_tsl_Object_o_enemy09a_Other_11, {{g_var_event, 3}, {g_var_image, f.Array(11)}, {g_var_start, me[g_var_punch2a_start]}}));
+    f.Line(10); f.Script(tsl_Script_anim_add, kPunch3, f.Struct(g_var____struct___292, CODE_Script____struct___292_tsl_Object_o_enemy09a_Other_11, {{g_var_event, 2}, {g_var_image, f.Array(12, 11, 13)}, {g_var_time, f.Array(4, 8, 12)}, {g_var_start, me[g_var_punch_start]}, {g_var_update, me[g_var_punch3_update]}}));
+    f.Line(11); f.Script(tsl_Script_anim_add, kStand2, f.Struct(g_var____struct___293, CODE_Script____struct___293_tsl_Object_o_enemy09a_Other_11, {{g_var_event, 2}, {g_var_image, f.Array(14, 15)}, {g_var_time, f.Array(6, 12)}, {g_var_start, me[g_var_stand2_start]}}));
+    f.Line(12); f.Script(tsl_Script_anim_add, kSquat2, f.Struct(g_var____struct___294, CODE_Script____struct___294_tsl_Object_o_enemy09a_Other_11, {{g_var_event, 2}, {g_var_image, f.Array(16, 16)}, {g_var_time, f.Array(20, 40)}, {g_var_start, me[g_var_squat2_start]}, {g_var_update, me[g_var_squat2_update]}}));
+}
 
 RValue* tsl_Script____struct___284_tsl_Object_o_enemy09a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
@@ -84,11 +414,47 @@ RValue* tsl_Script____struct___294_tsl_Object_o_enemy09a_Other_11(ZqObjectBase* 
     return GameLiteral_Construct(CODE_Script____struct___294_tsl_Object_o_enemy09a_Other_11, self, other, result, argc, argv);
 }
 
-void tsl_Object_o_enemy09a_Other_12(ZqObjectBase*, ZqObjectBase*) {}
+// The decisions of the ground states, then the move. A dash stopped by a
+// wall short of the view's edge turns there, so that it cannot stay
+// untouchable against the wall for good.
+void tsl_Object_o_enemy09a_Other_12(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_enemy09a_Other_12, self, other);
+    auto& me = f.me;
+    f.Line(1); const GameValue anim = me[g_var_anim];
+    if (anim == kWait) WaitInView(f);
+    else if (anim == kCome) ComeIn(f);
+    else if (anim == kStand) Stand(f, kPunch);
+    else if (anim == kWalk) Walk(f, LungeStraight);
+    else if (anim == kWalk2) Walk2(f, LungeRound);
+    else if (anim == kWalk3) Dash(f);
+    else if (anim == kWalk4) Shuffle(f);
+    else if (anim == kStand2) Opening(f);
+    f.Line(90); if (f.Script(tsl_Script_move_x) && me[g_var_anim] == kWalk3) TurnToFire(f);
+    f.Line(91); if (f.Script(tsl_Script_move_y) && me[g_var_anim] == kWalk4) {
+        me[g_var_ydir] = -me[g_var_ydir];
+        me[g_var_yspd] = -me[g_var_yspd];
+    }
+    f.Line(92); me[g_var_depth] = -me[g_var_y];
+    f.Line(93); if (FireReady(f)) Switch(f, kSquat2);
+}
 
-void tsl_Object_o_enemy09a_Other_13(ZqObjectBase*, ZqObjectBase*) {}
+// The lunge lands standing; the parent's air control does the rest.
+void tsl_Object_o_enemy09a_Other_13(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_enemy09a_Other_13, self, other);
+    f.Line(1); if (Land(f, kPunch2a, kStand, true)) return;
+    f.Line(2); f.Call(g_fn_event_inherited);
+}
 
-void tsl_Object_o_enemy09a_Other_14(ZqObjectBase*, ZqObjectBase*) {}
+void tsl_Object_o_enemy09a_Other_14(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_enemy09a_Other_14, self, other);
+    f.Line(1); f.Call(g_fn_event_inherited);
+}
 
-void tsl_Object_o_enemy09a_Draw_0(ZqObjectBase*, ZqObjectBase*) {}
-
+void tsl_Object_o_enemy09a_Draw_0(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_enemy09a_Draw_0, self, other);
+    DrawOffset(f, OffsetOf);
+}

@@ -7,6 +7,7 @@
 #include "runner/Forgeloom/RunnerSettings.h"
 #include "runner/Forgeloom/Startup.h"
 #include "runner/Run/BufferMutex.h"
+#include "runner/Run/Run_Command_Instance.h"
 #include "runner/Run/Run_Command_Room.h"
 #include "runner/Run/Run_NewRoom.h"
 #include "runner/Run/Run_RoomChange.h"
@@ -218,6 +219,15 @@ int32_t TestGame::ObjectOf(int32_t id)
         return -1;
     const auto* instance = static_cast<const CInstance*>(TargetObject(id));
     return instance != nullptr ? instance->m_objectIndex : -1;
+}
+
+int32_t TestGame::Create(int32_t object, double x, double y)
+{
+    if (Room_CurrentIndex() < 0 || object < 0 || object >= kFirstInstance)
+        return -1;
+    const CInstance* instance =
+        Command_InstanceCreateDepth(object, static_cast<float>(x), static_cast<float>(y), 0, nullptr, nullptr);
+    return instance != nullptr ? instance->m_id : -1;
 }
 
 bool TestGame::Get(int32_t target, const std::string& name, RValue* out, int32_t index)

@@ -75,6 +75,11 @@ public:
     static std::vector<int32_t> Find(int32_t object);
     // The object index of an instance that exists, or -1.
     static int32_t ObjectOf(int32_t id);
+    // A new instance of the object at (x, y) in the current room, made as
+    // instance_create_depth makes it (its Create event run): its id, or -1
+    // when there is no such object or no room. A script error of the Create
+    // event goes to the caller.
+    static int32_t Create(int32_t object, double x, double y);
 
     // Copies the variable (an element of it when index is 0 or more) of the
     // target into out; false when the name, the target or the element does

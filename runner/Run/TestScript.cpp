@@ -3,6 +3,7 @@
 #include "runner/Run/TestGame.h"
 #include "runner/Run/TestHooks.h"
 #include "runner/Run/TestInput.h"
+#include "runtime/Code/ZqTSLException.h"
 
 #include <charconv>
 #include <cstdlib>
@@ -102,6 +103,8 @@ public:
             return Room(args);
         if (name == "find")
             return Find(args);
+        if (name == "create")
+            return Create(args);
         if (name == "get")
             return Get(args);
         if (name == "set")
@@ -195,6 +198,26 @@ private:
         for (const int32_t id : TestGame::Find(args[0].text))
             m_output += " " + std::to_string(id);
         m_output += "\n";
+        return {};
+    }
+
+    std::string Create(const std::vector<Word>& args)
+    {
+        double x = 0, y = 0;
+        if (args.size() != 3 || !RealNumber(args[1].text, x) || !RealNumber(args[2].text, y))
+            return "create takes an object name and a position";
+        const int32_t object = TestGame::Object(args[0].text);
+        if (object < 0)
+            return "no object \"" + args[0].text + "\"";
+        int32_t id = -1;
+        try {
+            id = TestGame::Create(object, x, y);
+        } catch (const ZqTSLException& e) {
+            return "the Create event of " + args[0].text + " failed: " + e.Message();
+        }
+        if (id < 0)
+            return "no instance of \"" + args[0].text + "\" can be made here";
+        m_output += "create " + args[0].text + " " + std::to_string(id) + "\n";
         return {};
     }
 

@@ -10,6 +10,8 @@
 //                            axis, -1 to 1 (left and up negative)
 //   room ROOM                enters the room (its name or index) between frames
 //   find OBJECT              prints "find OBJECT ID ..." (descendants included)
+//   create OBJECT X Y        makes an instance as instance_create_depth does
+//                            and prints "create OBJECT ID"
 //   get TARGET VAR...        prints "FRAME ID OBJECT VAR=VALUE ..." for each
 //                            instance, or "FRAME global VAR=VALUE ..."
 //   set TARGET VAR VALUE     writes the variable; VALUE is a number or "text"

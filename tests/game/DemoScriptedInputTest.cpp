@@ -237,6 +237,18 @@ sounds
                       "room 1 " + std::to_string(ROOM_r_stage3b) + " r_stage3b\n");
 }
 
+// create makes an instance in the current room as game code would, its
+// Create event run, and names its id.
+TEST_F(DemoScriptedInputTest, AScriptCreatesAnInstanceWithItsCreateEvent)
+{
+    const std::string output = Script("room r_stage3b\nstep\ncreate o_enemy08a 150.5 170\n");
+    const int32_t made = Only("o_enemy08a");
+    EXPECT_EQ(output, "create o_enemy08a " + std::to_string(made) + "\n");
+    EXPECT_EQ(TestGame::Text(made, "name"), "Ombrel");
+    EXPECT_EQ(TestGame::Real(made, "x"), 150.5);
+    EXPECT_EQ(TestGame::Real(made, "by"), 170);
+}
+
 TEST_F(DemoScriptedInputTest, AFaultyLineStopsTheScriptAndIsNamed)
 {
     const struct
@@ -250,6 +262,8 @@ TEST_F(DemoScriptedInputTest, AFaultyLineStopsTheScriptAndIsNamed)
         {"release pad 0 z", "script line 1: unknown button \"z\""},
         {"room r_nowhere", "script line 1: no room \"r_nowhere\" was entered"},
         {"find o_nothing", "script line 1: no object \"o_nothing\""},
+        {"create o_nothing 1 2", "script line 1: no object \"o_nothing\""},
+        {"create o_view 1", "script line 1: create takes an object name and a position"},
         {"get o_title x", "script line 1: no instance of \"o_title\""},
         {"set o_view x fast", "script line 1: the value fast is no number; text goes in double quotes"},
         {"set o_view x \"open", "script line 1: a quote is not closed"},
