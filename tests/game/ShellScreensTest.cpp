@@ -65,8 +65,9 @@ TEST_F(ShellScreensTest, TheLogoMakesTheControllersOnceAndShowsTheTitleAfter200S
     ASSERT_EQ(m_game.Room(), 0);
     ASSERT_EQ(m_game.Frame(), 1);
     // The first frame ran; the chain of three alarms (60, 60, 80 steps,
-    // each set from the one before) brings the title in frame 198.
-    EXPECT_EQ(StepsUntilRoomChanges(250), 197);
+    // each set from the one before) ends in frame 200, and the title starts
+    // after it.
+    EXPECT_EQ(StepsUntilRoomChanges(250), 199);
     EXPECT_EQ(m_game.Room(), 2);
     for (int32_t object : {OBJ_o_input, OBJ_o_game, OBJ_o_audio})
         EXPECT_EQ(TestGame::Find(object).size(), 1u) << object;

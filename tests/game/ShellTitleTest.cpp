@@ -1,0 +1,262 @@
+// The title screen of the demo game: the rising logo, the prompt, the menus
+// to each mode and the keyboard binding page, walked with keys pressed as a
+// player presses them.
+#include "game/Module/GameAssets.h"
+#include "host/window/HostKeys.h"
+#include "runtime/Code/RValue.h"
+#include "runner/Win32/ForgeloomM/SaveArea.h"
+#include "tests/game/DemoRoom.h"
+#include "tests/support/ScopedTempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int32_t kSelectRoom = 3;
+
+class ShellTitleTest : public DemoRoomTest
+{
+protected:
+    void SetUp() override
+    {
+        DemoRoomTest::SetUp();
+        ASSERT_TRUE(m_game.GotoRoom("r_title"));
+        const std::vector<int32_t> ids = TestGame::Find("o_title");
+        ASSERT_EQ(ids.size(), 1u);
+        m_title = ids.front();
+    }
+    static double Global(const char* name, int index = -1)
+    {
+        return TestGame::Real(TestGame::kGlobal, name, index).value_or(-12345);
+    }
+    double Title(const char* name, int index = -1) const { return TestGame::Real(m_title, name, index).value_or(-12345); }
+    static double InputVar(const char* name, int index)
+    {
+        return TestGame::Real(TestGame::Find("o_input").front(), name, index).value_or(-12345);
+    }
+    void Tap(std::vector<int32_t> keys)
+    {
+        for (int32_t key : keys)
+            ASSERT_TRUE(m_game.PressKey(key));
+        ASSERT_TRUE(m_game.Step());
+        for (int32_t key : keys)
+            ASSERT_TRUE(m_game.ReleaseKey(key));
+        ASSERT_TRUE(m_game.Step());
+    }
+    void Taps(int32_t key, int times)
+    {
+        for (int i = 0; i < times; ++i)
+            Tap({key});
+    }
+    // Frames until the title reaches the state (at most limit); the count.
+    int32_t StepsUntilState(double state, int32_t limit)
+    {
+        for (int32_t n = 1; n <= limit; ++n) {
+            if (!m_game.Step())
+                return -1;
+            if (Title("step") == state)
+                return n;
+        }
+        return -1;
+    }
+    // From the room's start to the main menu: the logo rises, the prompt
+    // waits for start (with up held too when cheat), 40 steps pass.
+    void ToMainMenu(bool cheat = false)
+    {
+        ASSERT_GT(StepsUntilState(1, 100), 0);
+        if (cheat)
+            ASSERT_TRUE(m_game.PressKey('W'));
+        Tap({HostVk::Return});
+        if (cheat)
+            ASSERT_TRUE(m_game.ReleaseKey('W'));
+        ASSERT_GT(StepsUntilState(3, 60), 0);
+    }
+    std::string ConfigText()
+    {
+        std::ifstream file(GetSavePrePend() + "BrawlmarkPlus.cfg", std::ios::binary);
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+
+    int32_t m_title = -1;
+    ScopedTempDir m_data;
+    ScopedEnv m_xdg{"XDG_DATA_HOME", m_data.Path().c_str()};
+};
+
+// The logo rises 8 pixels a step from 240 to the room's y, sounds on
+// arrival and shows the prompt 10 steps later; start confirms with the
+// confirm sound and the menu follows 40 steps on.
+TEST_F(ShellTitleTest, TheLogoRisesAndThePromptWaitsForStart)
+{
+    const double ystart = TestGame::Real(m_title, "ystart").value_or(-1);
+    EXPECT_EQ(Title("step"), 0);
+    EXPECT_EQ(Global("play"), 0);
+    const int32_t rise = static_cast<int32_t>((240 - ystart + 7) / 8);
+    ASSERT_GE(rise, 2);
+    ASSERT_TRUE(m_game.Step(rise - 1));
+    EXPECT_EQ(Title("sel"), 0) << "still rising";
+    ASSERT_TRUE(m_game.Step());
+    EXPECT_EQ(Title("sel"), 1) << "arrived";
+    EXPECT_EQ(Title("image_index"), 1);
+    EXPECT_EQ(m_game.SoundPlays().back().index, 30);
+    EXPECT_EQ(StepsUntilState(1, 20), 10);
+    ASSERT_TRUE(m_game.Step(30));
+    EXPECT_EQ(Title("step"), 1) << "nothing but start leaves the prompt";
+    ASSERT_TRUE(m_game.PressKey(HostVk::Return));
+    ASSERT_TRUE(m_game.Step());
+    EXPECT_EQ(Title("step"), 2);
+    EXPECT_EQ(m_game.SoundPlays().back().index, 5);
+    EXPECT_EQ(Global("cheat"), 0);
+    EXPECT_EQ(StepsUntilState(3, 60), 40);
+}
+
+// Each mode is its row of the mode menu; choosing one writes the mode and
+// the lives of each player and goes to the character select 40 steps later.
+TEST_F(ShellTitleTest, TheMenusLeadToEachModeWithTheGlobalsOfTheGame)
+{
+    const struct
+    {
+        int mainRow, modeRow;
+        bool cheat;
+        double two, pk, lives;
+    } cases[] = {
+        {0, 0, false, 0, 0, 5}, {0, 1, false, 0, 0, 5}, {0, 2, false, 0, 0, 5},
+        {1, 0, true, 1, 0, 20}, {2, 2, false, 1, 1, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mainRow * 10 + c.modeRow);
+        for (const char* name : {"two", "pk", "cheat", "mode", "stage"})
+            ASSERT_TRUE(TestGame::Set(TestGame::kGlobal, name, 0.0));
+        ASSERT_TRUE(TestGame::Set(TestGame::kGlobal, "rest", 0.0, 0));
+        ASSERT_TRUE(TestGame::Set(TestGame::kGlobal, "rest", 0.0, 1));
+        ASSERT_TRUE(m_game.GotoRoom("r_title"));
+        m_title = TestGame::Find("o_title").front();
+        ToMainMenu(c.cheat);
+        EXPECT_EQ(Global("cheat"), c.cheat ? 1 : 0);
+        Taps('S', c.mainRow);
+        Tap({HostVk::Return});
+        ASSERT_EQ(Title("step"), 4);
+        EXPECT_EQ(Global("two"), c.two);
+        EXPECT_EQ(Global("pk"), c.pk);
+        Taps('S', c.modeRow);
+        ASSERT_TRUE(m_game.PressKey(HostVk::Return));
+        ASSERT_TRUE(m_game.Step());
+        ASSERT_TRUE(m_game.ReleaseKey(HostVk::Return));
+        EXPECT_EQ(Title("step"), 5);
+        EXPECT_EQ(Global("mode"), c.modeRow);
+        EXPECT_EQ(Global("rest", 0), c.lives);
+        EXPECT_EQ(Global("rest", 1), c.two != 0 ? c.lives : 0);
+        // The alarm of 40 steps changes the room at its step's end.
+        int32_t steps = 0;
+        while (m_game.Room() == ROOM_r_title && steps < 60) {
+            ASSERT_TRUE(m_game.Step());
+            ++steps;
+        }
+        EXPECT_EQ(steps, 40);
+        EXPECT_EQ(m_game.Room(), kSelectRoom);
+    }
+}
+
+// Left and right choose the starting stage on the story row only, wrapping;
+// any vertical move sets it back to 0; the back row returns to the main menu
+// on its first row.
+TEST_F(ShellTitleTest, TheStoryRowChoosesTheStageAndBackReturns)
+{
+    ToMainMenu();
+    Tap({HostVk::Return});
+    ASSERT_EQ(Title("step"), 4);
+    Tap({'A'});
+    EXPECT_EQ(Global("stage"), 5) << "0 wraps to 5";
+    Tap({'D'});
+    EXPECT_EQ(Global("stage"), 0) << "5 wraps to 0";
+    Taps('D', 2);
+    EXPECT_EQ(Global("stage"), 2);
+    Tap({'S'});
+    EXPECT_EQ(Global("stage"), 0);
+    Tap({'D'});
+    EXPECT_EQ(Global("stage"), 0) << "only on the story row";
+    Tap({'W'});
+    Tap({'W'});
+    EXPECT_EQ(Title("sel"), 3) << "up from row 0 wraps to the back row";
+    Tap({HostVk::Return});
+    EXPECT_EQ(Title("step"), 3);
+    EXPECT_EQ(Title("sel"), 0);
+}
+
+// On the keyboard page a key already bound to the other player swaps the
+// two cells; row 9 swaps the players' whole sets and writes them to the
+// configuration file; back returns to the controls menu.
+TEST_F(ShellTitleTest, TheKeyboardPageBindsSwapsAndWritesTheConfiguration)
+{
+    ToMainMenu();
+    Taps('S', 3);
+    Tap({HostVk::Return});
+    ASSERT_EQ(Title("step"), 6);
+    Tap({HostVk::Return});
+    ASSERT_EQ(Title("step"), 7);
+    EXPECT_EQ(Title("tempcode", 0), 87);
+    EXPECT_EQ(Title("tempcode", 8), 38);
+
+    // Player 1's up takes the up arrow, which player 2's up held.
+    Tap({HostVk::Return});
+    ASSERT_EQ(Title("input"), 1);
+    Tap({HostVk::F1});
+    EXPECT_EQ(Title("input"), 1) << "a key without a name is refused";
+    Tap({HostVk::Up});
+    EXPECT_EQ(Title("input"), 0);
+    EXPECT_EQ(InputVar("key", 0), 38);
+    EXPECT_EQ(InputVar("key", 8), 87);
+    EXPECT_NE(ConfigText().find("UP=\"38.000000\"\r\n"), std::string::npos) << ConfigText();
+
+    // Row 9 (up, now the up arrow, from row 0 wraps to row 10, one more
+    // up): every key of player 1 goes to player 2 and back, saved at once.
+    Taps(HostVk::Up, 2);
+    ASSERT_EQ(Title("sel"), 9);
+    Tap({HostVk::Return});
+    const double swapped[] = {87, 40, 37, 39, 97, 98, 99, 101, 38, 83, 65, 68, 74, 75, 76, 73};
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_EQ(InputVar("key", i), swapped[i]) << i;
+        EXPECT_EQ(Title("tempcode", i), swapped[i]) << i;
+    }
+    const std::string text = ConfigText();
+    for (const char* line : {"UP=\"87.000000\"", "DOWN=\"40.000000\"", "PUNCH=\"97.000000\"", "UP2=\"38.000000\"",
+                             "DOWN2=\"83.000000\"", "POWER2=\"73.000000\""})
+        EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+
+    // The new keys drive the menus at once: player 1's down is now the down
+    // arrow.
+    Tap({HostVk::Down});
+    ASSERT_EQ(Title("sel"), 10);
+    Tap({HostVk::Return});
+    EXPECT_EQ(Title("step"), 6);
+    EXPECT_EQ(Title("sel"), 0);
+}
+
+// Without a pad for player 1 the gamepad row shows the notice, which start
+// closes; the back row of the controls menu returns to its main menu row.
+TEST_F(ShellTitleTest, WithoutAGamepadTheNoticeShowsAndStartClosesIt)
+{
+    ToMainMenu();
+    Taps('S', 3);
+    Tap({HostVk::Return});
+    Tap({'S'});
+    Tap({HostVk::Return});
+    EXPECT_EQ(Title("step"), 9);
+    Tap({'S'});
+    EXPECT_EQ(Title("sel"), 1) << "the notice moves no cursor";
+    Tap({HostVk::Return});
+    EXPECT_EQ(Title("step"), 6);
+    Tap({'S'});
+    Tap({HostVk::Return});
+    EXPECT_EQ(Title("step"), 3);
+    EXPECT_EQ(Title("sel"), 3);
+}
+
+} // namespace
