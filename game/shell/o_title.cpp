@@ -5,6 +5,8 @@
 // and goes to the character select.
 #include "game/shell/Shell_Code.h"
 
+#include "game/shell/ShellControllers.h"
+
 #include "game/shell/ShellText.h"
 
 namespace {
@@ -61,11 +63,6 @@ constexpr int32_t kRowHeight = 12;
 constexpr int32_t kNameDx = 40;
 constexpr int32_t kNameDy = 3;
 
-GameValue Input()
-{
-    return GameValue(OBJ_o_input);
-}
-
 // The cursor moves by v over rows 0 to last, wrapping at both ends.
 void MoveCursor(GameFunction& f, const GameValue& v, const GameValue& last)
 {
@@ -81,7 +78,7 @@ void CopyBindings(GameFunction& f, const VariableSlotRecord& array, int32_t coun
 {
     auto& me = f.me;
     for (int32_t i = 0; i < count; ++i)
-        me[g_var_tempcode][i] = Input()[array][i];
+        me[g_var_tempcode][i] = ShellInput()[array][i];
 }
 
 void PressStart(GameFunction& f, bool start)
@@ -92,7 +89,7 @@ void PressStart(GameFunction& f, bool start)
     f.Line(22); f.Script(tsl_Script_play_sound, kConfirmSound, 5);
     f.Line(23); me[g_var_step] = 2;
     f.Line(24); me[g_var_alarm][0] = 40;
-    f.Line(25); if (f.CallMember(Input(), g_var_up, 0)) global[g_var_cheat] = 1;
+    f.Line(25); if (f.CallMember(ShellInput(), g_var_up, 0)) global[g_var_cheat] = 1;
 }
 
 void MainMenu(GameFunction& f, bool start, const GameValue& v)
@@ -138,7 +135,7 @@ void ModeMenu(GameFunction& f, bool start, const GameValue& v)
         MoveCursor(f, v, me[g_var_modeNum] - 1);
         f.Line(60); global[g_var_stage] = 0;
     }
-    f.Line(62); const GameValue h = f.CallMember(Input(), g_var_right1, 0) - f.CallMember(Input(), g_var_left1, 0);
+    f.Line(62); const GameValue h = f.CallMember(ShellInput(), g_var_right1, 0) - f.CallMember(ShellInput(), g_var_left1, 0);
     f.Line(63); if (h != 0 && me[g_var_sel] == 0) {
         f.Line(64); global[g_var_stage] += h;
         f.Line(65); if (global[g_var_stage] > 5) global[g_var_stage] = 0;
@@ -157,7 +154,7 @@ void ControlsMenu(GameFunction& f, bool start, const GameValue& v)
         f.Line(72); me[g_var_step] = 7;
         f.Line(73); CopyBindings(f, g_var_key, 16);
     } else if (me[g_var_sel] == 1) {
-        f.Line(75); if (Input()[g_var_cpad][0] < 0) {
+        f.Line(75); if (ShellInput()[g_var_cpad][0] < 0) {
             me[g_var_step] = 9;
         } else {
             f.Line(76); me[g_var_step] = 8;
@@ -178,7 +175,7 @@ void BindKey(GameFunction& f)
     auto& me = f.me;
     f.Line(90); const int32_t c = GameValue(me[g_var_sel2] * 8 + me[g_var_sel]).Int();
     f.Line(91); const GameValue k = me[g_var_keyboard_key];
-    f.Line(92); if (k == 0 || k == me[g_var_tempcode][c] || !f.CallMember(Input(), g_var_valid_key, k)) return;
+    f.Line(92); if (k == 0 || k == me[g_var_tempcode][c] || !f.CallMember(ShellInput(), g_var_valid_key, k)) return;
     for (int32_t i = 0; i < 16; ++i) {
         f.Line(94); if (i != c && me[g_var_tempcode][i] == k) {
             f.Line(95); me[g_var_tempcode][i] = me[g_var_tempcode][c];
@@ -187,9 +184,9 @@ void BindKey(GameFunction& f)
     }
     f.Line(98); me[g_var_tempcode][c] = k;
     for (int32_t i = 0; i < 16; ++i) {
-        f.Line(99); Input()[g_var_key][i] = me[g_var_tempcode][i];
+        f.Line(99); ShellInput()[g_var_key][i] = me[g_var_tempcode][i];
     }
-    f.Line(100); f.CallMember(Input(), g_var_save_key);
+    f.Line(100); f.CallMember(ShellInput(), g_var_save_key);
     f.Line(101); me[g_var_input] = false;
 }
 
@@ -200,14 +197,14 @@ void KeyboardPage(GameFunction& f, bool start, const GameValue& v)
         f.Line(106); if (me[g_var_sel] < 8) {
             me[g_var_input] = !me[g_var_input];
         } else if (me[g_var_sel] == 8) {
-            f.Line(108); f.CallMember(Input(), g_var_reset_key);
+            f.Line(108); f.CallMember(ShellInput(), g_var_reset_key);
             f.Line(109); CopyBindings(f, g_var_key, 16);
         } else if (me[g_var_sel] == 9) {
             for (int32_t i = 0; i < 8; ++i) {
-                f.Line(111); Input()[g_var_key][i] = me[g_var_tempcode][i + 8];
-                f.Line(112); Input()[g_var_key][i + 8] = me[g_var_tempcode][i];
+                f.Line(111); ShellInput()[g_var_key][i] = me[g_var_tempcode][i + 8];
+                f.Line(112); ShellInput()[g_var_key][i + 8] = me[g_var_tempcode][i];
             }
-            f.Line(114); f.CallMember(Input(), g_var_save_key);
+            f.Line(114); f.CallMember(ShellInput(), g_var_save_key);
             f.Line(115); CopyBindings(f, g_var_key, 16);
         } else {
             f.Line(117); me[g_var_step] = 6;
@@ -221,7 +218,7 @@ void KeyboardPage(GameFunction& f, bool start, const GameValue& v)
     }
     f.Line(124); if (v != 0) {
         MoveCursor(f, v, 10);
-    } else if ((f.CallMember(Input(), g_var_right1, 0) || f.CallMember(Input(), g_var_left1, 0)) && me[g_var_sel] < 8) {
+    } else if ((f.CallMember(ShellInput(), g_var_right1, 0) || f.CallMember(ShellInput(), g_var_left1, 0)) && me[g_var_sel] < 8) {
         f.Line(125); me[g_var_sel2] = 1 - me[g_var_sel2];
     }
 }
@@ -235,7 +232,7 @@ void BindButton(GameFunction& f, const GameValue& p)
     f.Line(130); const int32_t base = GameValue(me[g_var_sel2] * 4).Int();
     f.Line(131); const int32_t c = base + GameValue(me[g_var_sel]).Int();
     for (int32_t i = 0; i <= 10; ++i) {
-        f.Line(133); const GameValue b = Input()[g_var_pad_list][i];
+        f.Line(133); const GameValue b = ShellInput()[g_var_pad_list][i];
         f.Line(134); if (b == me[g_var_tempcode][c] || !f.Call(g_fn_gamepad_button_check_pressed, p, b)) continue;
         for (int32_t j = base; j <= base + 3; ++j) {
             f.Line(136); if (j != c && me[g_var_tempcode][j] == b) {
@@ -245,9 +242,9 @@ void BindButton(GameFunction& f, const GameValue& p)
         }
         f.Line(140); me[g_var_tempcode][c] = b;
         for (int32_t j = base; j <= base + 3; ++j) {
-            f.Line(141); Input()[g_var_pad][j] = me[g_var_tempcode][j];
+            f.Line(141); ShellInput()[g_var_pad][j] = me[g_var_tempcode][j];
         }
-        f.Line(142); f.CallMember(Input(), g_var_save_pad);
+        f.Line(142); f.CallMember(ShellInput(), g_var_save_pad);
         f.Line(143); me[g_var_input] = false;
         return;
     }
@@ -257,15 +254,15 @@ void BindButton(GameFunction& f, const GameValue& p)
 void GamepadPage(GameFunction& f)
 {
     auto& me = f.me;
-    f.Line(150); if (Input()[g_var_cpad][0] < 0) return;
-    f.Line(151); const GameValue p = Input()[g_var_cpad][0];
+    f.Line(150); if (ShellInput()[g_var_cpad][0] < 0) return;
+    f.Line(151); const GameValue p = ShellInput()[g_var_cpad][0];
     f.Line(152); const GameValue st = f.Call(g_fn_gamepad_button_check_pressed, p, kPadStart);
     f.Line(153); const GameValue v = f.Call(g_fn_gamepad_button_check_pressed, p, kPadDown) - f.Call(g_fn_gamepad_button_check_pressed, p, kPadUp);
     f.Line(154); if (st) {
         f.Line(155); if (me[g_var_sel] < 4) {
             me[g_var_input] = !me[g_var_input];
         } else if (me[g_var_sel] == 4) {
-            f.Line(157); f.CallMember(Input(), g_var_reset_pad);
+            f.Line(157); f.CallMember(ShellInput(), g_var_reset_pad);
             f.Line(158); CopyBindings(f, g_var_pad, 8);
         } else {
             f.Line(160); me[g_var_step] = 6;
@@ -336,8 +333,8 @@ void tsl_Object_o_title_Step_0(ZqObjectBase* self, ZqObjectBase* other)
         }
         return;
     }
-    f.Line(11); const bool start = static_cast<bool>(f.CallMember(Input(), g_var_start));
-    f.Line(12); const GameValue v = f.CallMember(Input(), g_var_down1, 0) - f.CallMember(Input(), g_var_up1, 0);
+    f.Line(11); const bool start = static_cast<bool>(f.CallMember(ShellInput(), g_var_start));
+    f.Line(12); const GameValue v = f.CallMember(ShellInput(), g_var_down1, 0) - f.CallMember(ShellInput(), g_var_up1, 0);
     f.Line(13); const GameValue step = me[g_var_step];
     if (step == 1) PressStart(f, start);
     else if (step == 3) MainMenu(f, start, v);
@@ -386,8 +383,8 @@ void DrawBindingTable(GameFunction& f, int32_t top, int32_t rows, int32_t first,
             f.Line(45); const bool chosen = me[g_var_sel] == i && me[g_var_sel2] == j;
             f.Line(46); const double caption = chosen ? kGreen : kWhite;
             f.Line(47); const double name = chosen ? (me[g_var_input] ? kYellow : kGreen) : kWhite;
-            f.Line(48); f.Script(tsl_Script_show_zh_text, kColumn + kColumnStep * j, y, Input()[g_var_sstr][i + first], 0, caption);
-            f.Line(49); f.Script(tsl_Script_show_en_text, kColumn + kNameDx + kColumnStep * j, y + kNameDy, f.CallMember(Input(), namer, me[g_var_tempcode][i + rows * j]), 0, name);
+            f.Line(48); f.Script(tsl_Script_show_zh_text, kColumn + kColumnStep * j, y, ShellInput()[g_var_sstr][i + first], 0, caption);
+            f.Line(49); f.Script(tsl_Script_show_en_text, kColumn + kNameDx + kColumnStep * j, y + kNameDy, f.CallMember(ShellInput(), namer, me[g_var_tempcode][i + rows * j]), 0, name);
         }
 }
 

@@ -4,8 +4,7 @@
 #include "host/window/HostKeys.h"
 #include "runner/Run/TestHooks.h"
 #include "runtime/Code/RValue.h"
-#include "tests/game/DemoRoom.h"
-#include "tests/support/ScopedTempDir.h"
+#include "tests/game/ShellRoom.h"
 
 #include <gtest/gtest.h>
 
@@ -16,34 +15,15 @@
 
 namespace {
 
-class ShellModesTest : public DemoRoomTest
+class ShellModesTest : public ShellRoomTest
 {
 protected:
-    static double Global(const char* name, int index = -1)
-    {
-        return TestGame::Real(TestGame::kGlobal, name, index).value_or(-12345);
-    }
-    static void SetGlobal(const char* name, double v, int index = -1)
-    {
-        ASSERT_TRUE(TestGame::Set(TestGame::kGlobal, name, v, index)) << name;
-    }
-    static CInstance* Only(const char* object)
-    {
-        const std::vector<int32_t> ids = TestGame::Find(object);
-        EXPECT_EQ(ids.size(), 1u) << object;
-        return ids.empty() ? nullptr : Instance_FindById(ids.front());
-    }
-    static double Var(int32_t id, const char* name, int index = -1)
-    {
-        return TestGame::Real(id, name, index).value_or(-12345);
-    }
     void Press(int32_t key)
     {
         ASSERT_TRUE(m_game.PressKey(key));
         ASSERT_TRUE(m_game.Step());
         ASSERT_TRUE(m_game.ReleaseKey(key));
     }
-
     // The spawner draws from the first three kinds of the pool only, all of
     // them fighters of the families whose moves are written.
     static void KeepToFightersOfFamiliesZeroToThree(int32_t director)
@@ -53,9 +33,6 @@ protected:
         for (int i = 0; i < 3; ++i)
             ASSERT_TRUE(TestGame::Set(director, "eobj", kinds[i], i));
     }
-
-    ScopedTempDir m_data;
-    ScopedEnv m_xdg{"XDG_DATA_HOME", m_data.Path().c_str()};
 };
 
 // The heroes chosen enter at their places; the gauge of each player in the

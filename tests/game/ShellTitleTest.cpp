@@ -5,8 +5,7 @@
 #include "host/window/HostKeys.h"
 #include "runtime/Code/RValue.h"
 #include "runner/Win32/ForgeloomM/SaveArea.h"
-#include "tests/game/DemoRoom.h"
-#include "tests/support/ScopedTempDir.h"
+#include "tests/game/ShellRoom.h"
 
 #include <gtest/gtest.h>
 
@@ -20,34 +19,21 @@ namespace {
 
 constexpr int32_t kSelectRoom = 3;
 
-class ShellTitleTest : public DemoRoomTest
+class ShellTitleTest : public ShellRoomTest
 {
 protected:
     void SetUp() override
     {
-        DemoRoomTest::SetUp();
+        ShellRoomTest::SetUp();
         ASSERT_TRUE(m_game.GotoRoom("r_title"));
         const std::vector<int32_t> ids = TestGame::Find("o_title");
         ASSERT_EQ(ids.size(), 1u);
         m_title = ids.front();
     }
-    static double Global(const char* name, int index = -1)
-    {
-        return TestGame::Real(TestGame::kGlobal, name, index).value_or(-12345);
-    }
     double Title(const char* name, int index = -1) const { return TestGame::Real(m_title, name, index).value_or(-12345); }
     static double InputVar(const char* name, int index)
     {
         return TestGame::Real(TestGame::Find("o_input").front(), name, index).value_or(-12345);
-    }
-    void Tap(std::vector<int32_t> keys)
-    {
-        for (int32_t key : keys)
-            ASSERT_TRUE(m_game.PressKey(key));
-        ASSERT_TRUE(m_game.Step());
-        for (int32_t key : keys)
-            ASSERT_TRUE(m_game.ReleaseKey(key));
-        ASSERT_TRUE(m_game.Step());
     }
     void Taps(int32_t key, int times)
     {
@@ -86,8 +72,6 @@ protected:
     }
 
     int32_t m_title = -1;
-    ScopedTempDir m_data;
-    ScopedEnv m_xdg{"XDG_DATA_HOME", m_data.Path().c_str()};
 };
 
 // The logo rises 8 pixels a step from 240 to the room's y, sounds on

@@ -197,26 +197,36 @@ DemoScreenSprite SelectionFrame(int32_t index, const char* label, Rgb lit)
     return s;
 }
 
+// The stages' places, where the between-stage screen puts its marker.
+constexpr int kStagePlaces[][2] = {{43, 44}, {67, 52}, {115, 20}, {139, 44}, {147, 76}};
+
+// The road from stage to stage, dotted, with a gold spot at each stage.
 DemoScreenSprite Between()
 {
     DemoScreenSprite s = Sprite(kBetween, 320, 240, 0, 0);
     Canvas c(s.width, s.height);
     c.Fill(0, 0, 320, 240, kNight);
-    c.Text("NEXT STAGE", 160, 16, 2, kGold);
+    c.Text("NEXT STAGE", 160, 4, 2, kGold);
+    for (int i = 0; i + 1 < 5; ++i)
+        for (int t = 0; t <= 8; ++t) {
+            const int x = kStagePlaces[i][0] + (kStagePlaces[i + 1][0] - kStagePlaces[i][0]) * t / 8;
+            const int y = kStagePlaces[i][1] + (kStagePlaces[i + 1][1] - kStagePlaces[i][1]) * t / 8;
+            c.Fill(x - 1, y - 1, 2, 2, kGrey);
+        }
+    for (const auto& p : kStagePlaces)
+        c.Fill(p[0] - 3, p[1] - 3, 6, 6, kGold);
     s.frames.push_back(c.Take());
     return s;
 }
 
-// The route the heroes travel, with a dot at every stage the marker shows.
+// A frame round the end of the road, open in the middle.
 DemoScreenSprite Route()
 {
     DemoScreenSprite s = Sprite(kRoutePicture, 104, 140, 0, 0);
     Canvas c(s.width, s.height);
-    c.Fill(0, 0, 104, 140, {40, 70, 40});
     c.Outline(0, 0, 104, 140, 2, kWhite);
-    c.Text("ROUTE", 52, 6, 2, kWhite);
-    for (int i = 0; i < 5; ++i)
-        c.Fill(14 + 18 * i, 40 + (i % 2) * 30 + 8 * i, 6, 6, kGold);
+    c.Fill(0, 118, 104, 22, {40, 70, 40});
+    c.Text("ROUTE", 52, 122, 2, kWhite);
     s.frames.push_back(c.Take());
     return s;
 }
