@@ -63,6 +63,15 @@ protected:
             ASSERT_TRUE(m_game.ReleaseKey('W'));
         ASSERT_GT(StepsUntilState(3, 60), 0);
     }
+    // A button of player 1's pad goes down for a frame and up again; the
+    // pad is plugged in at its first use.
+    void PadTap(int32_t button)
+    {
+        ASSERT_TRUE(m_game.PressButton(0, button));
+        ASSERT_TRUE(m_game.Step());
+        ASSERT_TRUE(m_game.ReleaseButton(0, button));
+        ASSERT_TRUE(m_game.Step());
+    }
     std::string ConfigText()
     {
         std::ifstream file(GetSavePrePend() + "BrawlmarkPlus.cfg", std::ios::binary);
@@ -241,6 +250,47 @@ TEST_F(ShellTitleTest, WithoutAGamepadTheNoticeShowsAndStartClosesIt)
     Tap({HostVk::Return});
     EXPECT_EQ(Title("step"), 3);
     EXPECT_EQ(Title("sel"), 3);
+}
+
+// Player 1's pad alone drives the gamepad page: start waits for a button,
+// a button held by another of his cells swaps with it, one the cell already
+// holds is no binding, and player 2's cells are reached with the d-pad.
+TEST_F(ShellTitleTest, TheGamepadPageBindsButtonsWithinEachPlayersOwnCells)
+{
+    constexpr int32_t kA = 32769, kX = 32771, kLB = 32773, kRB = 32774, kStart = 32778, kDown = 32782,
+                      kRight = 32784;
+    ToMainMenu();
+    PadTap(kRB);
+    ASSERT_EQ(InputVar("cpad", 0), 0);
+    Taps('S', 3);
+    Tap({HostVk::Return});
+    Tap({'S'});
+    Tap({HostVk::Return});
+    ASSERT_EQ(Title("step"), 8);
+    EXPECT_EQ(Title("tempcode", 0), kX);
+    Tap({'S'});
+    EXPECT_EQ(Title("sel"), 0) << "the keyboard does nothing here";
+
+    PadTap(kStart);
+    ASSERT_EQ(Title("input"), 1);
+    PadTap(kA); // player 1's jump button becomes his punch, X his jump
+    EXPECT_EQ(Title("input"), 0);
+    EXPECT_EQ(InputVar("pad", 0), kA);
+    EXPECT_EQ(InputVar("pad", 1), kX);
+    EXPECT_NE(ConfigText().find("PUNCH=\"32769.000000\"\r\n"), std::string::npos) << ConfigText();
+
+    PadTap(kDown);
+    PadTap(kRight);
+    ASSERT_EQ(Title("sel"), 1);
+    ASSERT_EQ(Title("sel2"), 1);
+    PadTap(kStart);
+    PadTap(kA);
+    EXPECT_EQ(Title("input"), 1) << "player 2's jump is A already";
+    PadTap(kLB);
+    EXPECT_EQ(Title("input"), 0);
+    EXPECT_EQ(InputVar("pad", 5), kLB);
+    EXPECT_EQ(InputVar("pad", 0), kA) << "player 1's cells are not touched";
+    EXPECT_EQ(InputVar("pad", 4), kX);
 }
 
 } // namespace
