@@ -3,6 +3,7 @@
 // player presses them.
 #include "game/Module/GameAssets.h"
 #include "host/window/HostKeys.h"
+#include "runner/Run/TestHooks.h"
 #include "runtime/Code/RValue.h"
 #include "runner/Win32/ForgeloomM/SaveArea.h"
 #include "tests/game/ShellRoom.h"
@@ -291,6 +292,104 @@ TEST_F(ShellTitleTest, TheGamepadPageBindsButtonsWithinEachPlayersOwnCells)
     EXPECT_EQ(InputVar("pad", 5), kLB);
     EXPECT_EQ(InputVar("pad", 0), kA) << "player 1's cells are not touched";
     EXPECT_EQ(InputVar("pad", 4), kX);
+}
+
+struct DrawnText
+{
+    float x, y;
+    std::string text;
+    uint32_t colour;
+};
+std::vector<DrawnText> s_drawn;
+void NoteText(const TestTextDraw& draw)
+{
+    s_drawn.push_back({draw.x, draw.y, draw.text, draw.colour});
+}
+
+// The texts of one frame, in the order drawn.
+class ShellTitleDrawTest : public ShellTitleTest
+{
+protected:
+    std::vector<DrawnText> Frame()
+    {
+        s_drawn.clear();
+        TestHooks_SetTextDrawObserver(NoteText);
+        const bool stepped = m_game.Step();
+        TestHooks_SetTextDrawObserver(nullptr);
+        EXPECT_TRUE(stepped);
+        return s_drawn;
+    }
+    static const DrawnText* At(const std::vector<DrawnText>& texts, float x, float y)
+    {
+        for (const DrawnText& t : texts)
+            if (t.x == x && t.y == y)
+                return &t;
+        return nullptr;
+    }
+};
+
+// While the logo rises nothing else is drawn; then the version and the
+// credits come, and in the mode menu the stage label beside the story row.
+TEST_F(ShellTitleDrawTest, TheStageLabelNamesTheChosenStageBesideTheStoryRow)
+{
+    EXPECT_TRUE(Frame().empty()) << "only the rising logo";
+    ToMainMenu();
+    std::vector<DrawnText> texts = Frame();
+    ASSERT_NE(At(texts, 248, 68), nullptr);
+    EXPECT_EQ(At(texts, 248, 68)->text, "v1.0.6");
+    EXPECT_EQ(At(texts, 248, 68)->colour, 255u);
+    ASSERT_NE(At(texts, 160, 126), nullptr);
+    EXPECT_EQ(At(texts, 160, 126)->colour, 65280u) << "the selected row is green";
+    EXPECT_EQ(At(texts, 160, 138)->colour, 16777215u);
+    EXPECT_NE(At(texts, 160, 204), nullptr) << "the credits line";
+    Tap({HostVk::Return});
+    const struct
+    {
+        double stage;
+        const char* label; // null: none
+    } cases[] = {{0, nullptr}, {1, "r2"}, {4, "r5"}, {5, "r5-2"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stage);
+        SetGlobal("stage", c.stage);
+        texts = Frame();
+        const DrawnText* label = At(texts, 224, 128);
+        if (c.label == nullptr) {
+            EXPECT_EQ(label, nullptr);
+        } else {
+            ASSERT_NE(label, nullptr);
+            EXPECT_EQ(label->text, c.label);
+        }
+    }
+}
+
+// The keyboard page shows the working copy: the names of the keys, the
+// selected cell's name yellow while it waits for a key.
+TEST_F(ShellTitleDrawTest, TheKeyboardPageShowsTheKeysOfBothPlayers)
+{
+    ToMainMenu();
+    Taps('S', 3);
+    Tap({HostVk::Return});
+    Tap({HostVk::Return});
+    ASSERT_EQ(Title("step"), 7);
+    Tap({HostVk::Return});
+    const std::vector<DrawnText> texts = Frame();
+    const struct
+    {
+        float x, y;
+        const char* text;
+        uint32_t colour;
+    } expected[] = {
+        {160, 16, "键盘设置", 4235519u}, {60, 32, "玩家1", 16777215u}, {188, 32, "玩家2", 16777215u},
+        {60, 48, "上", 65280u},          {100, 51, "W", 65535u},        {228, 51, "↑", 16777215u},
+        {228, 135, "NUMPAD 5", 16777215u}, {160, 164, "键位互换", 16777215u}, {160, 200, "按任意键确定键位", 255u},
+    };
+    for (const auto& e : expected) {
+        SCOPED_TRACE(e.text);
+        const DrawnText* t = At(texts, e.x, e.y);
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->text, e.text);
+        EXPECT_EQ(t->colour, e.colour);
+    }
 }
 
 } // namespace
