@@ -8,7 +8,6 @@ namespace {
 
 const GameString kTheEnd("THE END");
 const GameString kThanks("感谢你的游玩！下个游戏再见！");
-const GameString kCredits("游戏制作：布劳马克 2026");
 
 constexpr int32_t kMusic = 7;
 constexpr int32_t kWindow = 30;
@@ -53,6 +52,6 @@ void tsl_Object_o_end_Draw_0(ZqObjectBase* self, ZqObjectBase* other)
     f.Line(1); f.Call(g_fn_draw_self);
     f.Line(2); f.Script(tsl_Script_show_en_text, me[g_var_w2], 128, kTheEnd, 1, kRed, 3, 3);
     f.Line(3); f.Script(tsl_Script_show_zh_text, me[g_var_w2], 184, kThanks, 1, kGreen);
-    f.Line(4); f.Script(tsl_Script_show_zh_text, me[g_var_w2], 200, kCredits, 1, kCyan);
+    f.Line(4); f.Script(tsl_Script_show_zh_text, me[g_var_w2], 200, kShellCreditsLine, 1, kCyan);
     f.Line(5); f.Script(tsl_Script_show_en_text, me[g_var_w2], 216, kShellAddressLine, 1, kYellow);
 }

@@ -6,6 +6,11 @@
 namespace {
 
 constexpr int32_t kTitleRoom = 2;
+// The alarm stage counts the alarms down in index order, so an alarm that a
+// lower-numbered alarm sets is lowered once in the very step that sets it:
+// one step more on each link keeps the chain at 60, 60 and 80 steps, and the
+// title at 200 steps after the start.
+constexpr int32_t kSameStepCount = 1;
 
 } // namespace
 
@@ -26,13 +31,13 @@ void tsl_Object_o_logo_Create_0(ZqObjectBase* self, ZqObjectBase* other)
 void tsl_Object_o_logo_Alarm_0(ZqObjectBase* self, ZqObjectBase* other)
 {
     GameFunction f(CODE_Object_o_logo_Alarm_0, self, other);
-    f.Line(1); f.me[g_var_alarm][1] = 60;
+    f.Line(1); f.me[g_var_alarm][1] = 60 + kSameStepCount;
 }
 
 void tsl_Object_o_logo_Alarm_1(ZqObjectBase* self, ZqObjectBase* other)
 {
     GameFunction f(CODE_Object_o_logo_Alarm_1, self, other);
-    f.Line(1); f.me[g_var_alarm][2] = 80;
+    f.Line(1); f.me[g_var_alarm][2] = 80 + kSameStepCount;
 }
 
 void tsl_Object_o_logo_Alarm_2(ZqObjectBase* self, ZqObjectBase* other)

@@ -3,6 +3,8 @@
 // a wait and a fade the room of the chosen mode follows.
 #include "game/shell/Shell_Code.h"
 
+#include "game/shell/ShellControllers.h"
+
 namespace {
 
 const GameString kNames[] = {GameString("TARREN"), GameString("KESH"), GameString("BRULO")};
@@ -25,11 +27,6 @@ constexpr int32_t kRowHeight = 57;
 constexpr int32_t kBetweenRoom = 4;
 constexpr int32_t kTrainingRoom = 11;
 constexpr int32_t kSurvivalRoom = 24;
-
-GameValue Input()
-{
-    return GameValue(OBJ_o_input);
-}
 
 } // namespace
 
@@ -68,7 +65,7 @@ void tsl_Object_o_select_Step_0(ZqObjectBase* self, ZqObjectBase* other)
         // Either direction moves on to the next hero the other player does
         // not hold.
         for (int32_t i = 0; i < 2; ++i) {
-            f.Line(13); const GameValue t = f.CallMember(Input(), g_var_down1, i) - f.CallMember(Input(), g_var_up1, i);
+            f.Line(13); const GameValue t = f.CallMember(ShellInput(), g_var_down1, i) - f.CallMember(ShellInput(), g_var_up1, i);
             f.Line(14); if (t != 0) {
                 f.Line(15); f.Script(tsl_Script_play_sound, kCursorSound, 3);
                 f.Line(16); const GameValue k = (global[g_var_role][i] + 1) % kHeroes;
@@ -80,7 +77,7 @@ void tsl_Object_o_select_Step_0(ZqObjectBase* self, ZqObjectBase* other)
             }
         }
     } else {
-        f.Line(22); const GameValue t = f.CallMember(Input(), g_var_down1, 0) - f.CallMember(Input(), g_var_up1, 0);
+        f.Line(22); const GameValue t = f.CallMember(ShellInput(), g_var_down1, 0) - f.CallMember(ShellInput(), g_var_up1, 0);
         f.Line(23); if (t != 0) {
             f.Line(24); f.Script(tsl_Script_play_sound, kCursorSound, 3);
             f.Line(25); global[g_var_role][0] += t;
@@ -91,7 +88,7 @@ void tsl_Object_o_select_Step_0(ZqObjectBase* self, ZqObjectBase* other)
             }
         }
     }
-    f.Line(30); if (f.CallMember(Input(), g_var_start)) {
+    f.Line(30); if (f.CallMember(ShellInput(), g_var_start)) {
         f.Line(31); f.CallMember(GameValue(OBJ_o_audio), g_var_bgm_stop);
         f.Line(32); f.Script(tsl_Script_play_sound, kConfirmSound, 3);
         f.Line(33); me[g_var_step] = 1;

@@ -70,7 +70,9 @@ void tsl_Object_o_survival_Create_0(ZqObjectBase* self, ZqObjectBase* other)
         f.Line(14); global[g_var_sp][i] = 0;
         f.Line(15); global[g_var_wpn][i] = 0;
     }
-    f.Line(17); me[g_var_eobj] = f.Array(10, 109, 70, 42, 33, 89, 105, 8, 30, 1, 0, 81, 65, 114, 123, 56, 15, 21, 113, 80, 31, 35, 106, 11, 25, 50, 72, 53, 71, 16, 36, 75, 94, 19, 88);
+    // The last five kinds are named: their indices in the game's own table
+    // belong to other objects here.
+    f.Line(17); me[g_var_eobj] = f.Array(10, 109, 70, 42, 33, 89, 105, 8, 30, 1, 0, 81, 65, 114, 123, 56, 15, 21, 113, 80, 31, 35, 106, 11, 25, 50, 72, 53, 71, 16, OBJ_o_enemy04c, OBJ_o_enemy07d, OBJ_o_enemy07e, OBJ_o_enemy08b, OBJ_o_enemy09b);
     f.Line(18); me[g_var_len] = f.Call(g_fn_array_length, me[g_var_eobj]) - 1;
     f.Line(19); me[g_var_alarm][0] = 40;
     f.Line(20); me[g_var_step] = 1;

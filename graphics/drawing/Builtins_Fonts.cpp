@@ -13,6 +13,7 @@
 #include "runtime/Code/ArgGetters.h"
 #include "runtime/Code/ReportError.h"
 #include "runtime/Code/ZqObjectBase.h"
+#include "runner/Run/TestHooks.h"
 
 #include <string>
 #include <vector>
@@ -72,9 +73,13 @@ BUILTIN(F_DrawTextExtTransformed)
     (void)r;
     Text_DrawTransformed(F(a, 0), F(a, 1), S(a, 2), I(a, 3), I(a, 4), F(a, 5), F(a, 6), F(a, 7));
 }
+TestTextDrawObserver s_textDrawObserver = nullptr;
+
 BUILTIN(F_DrawTextTransformedColour)
 {
     (void)r;
+    if (s_textDrawObserver != nullptr)
+        s_textDrawObserver({F(a, 0), F(a, 1), S(a, 2), static_cast<uint32_t>(C(a, 6)), Text_GetFont(), Text_GetHAlign()});
     Text_DrawTransformedColour(F(a, 0), F(a, 1), S(a, 2), -1, -1, F(a, 3), F(a, 4), F(a, 5), C(a, 6), C(a, 7), C(a, 8),
                                C(a, 9), F(a, 10));
 }
@@ -410,4 +415,9 @@ constexpr DrawingBuiltin kTable[] = {
 std::span<const DrawingBuiltin> Builtins_FontTable()
 {
     return kTable;
+}
+
+void TestHooks_SetTextDrawObserver(TestTextDrawObserver observer)
+{
+    s_textDrawObserver = observer;
 }

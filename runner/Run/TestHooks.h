@@ -67,6 +67,18 @@ struct TestSpriteDraw
 using TestSpriteDrawObserver = void (*)(const TestSpriteDraw& draw);
 void TestHooks_SetSpriteDrawObserver(TestSpriteDrawObserver observer);
 
+// Told of every text drawn through draw_text_transformed_colour, with the
+// font and horizontal alignment current then; null: nobody.
+struct TestTextDraw
+{
+    float x, y;
+    const char* text;
+    uint32_t colour;
+    int32_t font, halign;
+};
+using TestTextDrawObserver = void (*)(const TestTextDraw& draw);
+void TestHooks_SetTextDrawObserver(TestTextDrawObserver observer);
+
 // The companion port of the live-wallpaper link (a free one in tests);
 // negative: the standard port 38183.
 void TestHooks_SetWallpaperPort(int32_t port);

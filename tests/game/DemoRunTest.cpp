@@ -35,9 +35,9 @@ TEST(DemoRunTest, TheFirstRoomOpensAndIsRecorded)
     ASSERT_TRUE(run.started);
     EXPECT_EQ(run.framesRun, 5);
     EXPECT_EQ(run.room, ROOM_r_logo);
-    // Both objects stand at the room's left edge, the logo lowered to its
-    // line; o_view is persistent.
-    const std::string logo = " " + std::to_string(OBJ_o_logo) + " x=0 y=48 persistent=0\n";
+    // o_view stands at the room's left edge, the logo in the middle lowered
+    // to its line; o_view is persistent.
+    const std::string logo = " " + std::to_string(OBJ_o_logo) + " x=160 y=48 persistent=0\n";
     const std::string view = " " + std::to_string(OBJ_o_view) + " x=0 y=0 persistent=1\n";
     EXPECT_NE(run.dump.find(logo), std::string::npos) << run.dump;
     EXPECT_NE(run.dump.find(view), std::string::npos) << run.dump;

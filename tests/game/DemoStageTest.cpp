@@ -655,6 +655,7 @@ void HudSetUp(ZqObjectBase* self, ZqObjectBase* other)
     f.Line(15); f.CallMember(stage, g_var_set_e_bar, 1, enemy, 1);
     f.Line(16); f.CallMember(stage, g_var_set_e_bar, 1, enemy, 1);
     f.Line(17); f.CallMember(stage, g_var_set_e_bar, 1, enemy, 1);
+    f.Line(18); f.me[g_var_visible] = false; // the boot logo's picture stays out of the HUD's
 }
 
 void DrawTwoPlayerHud()

@@ -5,8 +5,7 @@
 #include "game/Module/GameAssets.h"
 #include "host/window/HostKeys.h"
 #include "runtime/Code/RValue.h"
-#include "tests/game/DemoRoom.h"
-#include "tests/support/ScopedTempDir.h"
+#include "tests/game/ShellRoom.h"
 
 #include <gtest/gtest.h>
 
@@ -15,58 +14,16 @@
 
 namespace {
 
-class ShellScreensTest : public DemoRoomTest
-{
-protected:
-    static double Global(const char* name, int index = -1)
-    {
-        return TestGame::Real(TestGame::kGlobal, name, index).value_or(-12345);
-    }
-    static void SetGlobal(const char* name, double v, int index = -1)
-    {
-        ASSERT_TRUE(TestGame::Set(TestGame::kGlobal, name, v, index)) << name;
-    }
-    static CInstance* Only(const char* object)
-    {
-        const std::vector<int32_t> ids = TestGame::Find(object);
-        EXPECT_EQ(ids.size(), 1u) << object;
-        return ids.empty() ? nullptr : Instance_FindById(ids.front());
-    }
-    // Keys go down for a frame and up again; then one frame more.
-    void Tap(std::vector<int32_t> keys)
-    {
-        for (int32_t key : keys)
-            ASSERT_TRUE(m_game.PressKey(key));
-        ASSERT_TRUE(m_game.Step());
-        for (int32_t key : keys)
-            ASSERT_TRUE(m_game.ReleaseKey(key));
-        ASSERT_TRUE(m_game.Step());
-    }
-    // Frames until the room changes (at most limit); the count run.
-    int32_t StepsUntilRoomChanges(int32_t limit)
-    {
-        const int32_t room = m_game.Room();
-        for (int32_t n = 1; n <= limit; ++n) {
-            if (!m_game.Step())
-                return -1;
-            if (m_game.Room() != room)
-                return n;
-        }
-        return -1;
-    }
-
-    // Saves land in a folder of this test's own.
-    ScopedTempDir m_data;
-    ScopedEnv m_xdg{"XDG_DATA_HOME", m_data.Path().c_str()};
-};
+using ShellScreensTest = ShellRoomTest;
 
 TEST_F(ShellScreensTest, TheLogoMakesTheControllersOnceAndShowsTheTitleAfter200Steps)
 {
     ASSERT_EQ(m_game.Room(), 0);
     ASSERT_EQ(m_game.Frame(), 1);
     // The first frame ran; the chain of three alarms (60, 60, 80 steps,
-    // each set from the one before) brings the title in frame 198.
-    EXPECT_EQ(StepsUntilRoomChanges(250), 197);
+    // each set from the one before) ends in frame 200, and the title starts
+    // after it.
+    EXPECT_EQ(StepsUntilRoomChanges(250), 199);
     EXPECT_EQ(m_game.Room(), 2);
     for (int32_t object : {OBJ_o_input, OBJ_o_game, OBJ_o_audio})
         EXPECT_EQ(TestGame::Find(object).size(), 1u) << object;

@@ -202,8 +202,10 @@ std::vector<RoomDesc> ComposeRooms()
     for (int32_t o = 0; o < GAME_OBJECT_COUNT; ++o)
         if (g_GameObjects[o].persistent && o != OBJ_o_input && o != OBJ_o_game && o != OBJ_o_audio)
             place(0, o, 0, 0, -1);
+    // The boot logo hangs from the middle of the screen's top; every other
+    // screen and director stands at the top left.
     for (int32_t i = 0; i < GAME_ROOM_COUNT; ++i)
-        place(i, RoomDirector(g_GameRooms[i]), 0, 0, -1);
+        place(i, RoomDirector(g_GameRooms[i]), i == ROOM_r_logo ? kViewWidth / 2 : 0, 0, -1);
     // Each piece of placed-instance creation code belongs to an enemy
     // standing in its room, spread along the floor.
     for (const RoomCodeRow& c : kRoomCodeRows)

@@ -1,5 +1,7 @@
 #include "tools/demogame/DemoGameArt.h"
 
+#include "tools/demogame/DemoScreenArt.h"
+
 #include "game/Module/GameAssets.h"
 #include "tools/gamedata/GameDataAudio.h"
 #include "tools/gamedata/GameDataChunks.h"
@@ -231,10 +233,74 @@ std::vector<uint8_t> CellPixels(const std::vector<uint8_t>& page, int cell, cons
 
 } // namespace
 
+namespace {
+
+// The screens' pictures on a page of their own, in rows left to right; the
+// entry of each frame and the page's pixels.
+struct ScreenPage
+{
+    std::vector<uint8_t> rgba;
+    int height = 0;
+    std::vector<std::vector<TexturePageEntryDesc>> entries; // by screen sprite, per frame
+};
+
+ScreenPage PackScreens(const std::vector<DemoScreenSprite>& screens)
+{
+    ScreenPage page;
+    int x = 0, y = 0, rowHeight = 0;
+    for (const DemoScreenSprite& s : screens) {
+        page.entries.emplace_back();
+        for (size_t f = 0; f < s.frames.size(); ++f) {
+            if (x + s.width > kPageWidth)
+                x = 0, y += rowHeight, rowHeight = 0;
+            TexturePageEntryDesc e;
+            e.x = static_cast<int16_t>(x), e.y = static_cast<int16_t>(y);
+            e.w = e.cropWidth = e.ow = static_cast<int16_t>(s.width);
+            e.h = e.cropHeight = e.oh = static_cast<int16_t>(s.height);
+            e.page = 1;
+            page.entries.back().push_back(e);
+            x += s.width;
+            rowHeight = std::max(rowHeight, s.height);
+        }
+    }
+    page.height = y + rowHeight;
+    page.rgba.assign(static_cast<size_t>(kPageWidth) * page.height * 4, 0);
+    for (size_t i = 0; i < screens.size(); ++i)
+        for (size_t f = 0; f < screens[i].frames.size(); ++f) {
+            const TexturePageEntryDesc& e = page.entries[i][f];
+            for (int row = 0; row < screens[i].height; ++row)
+                std::copy_n(&screens[i].frames[f][static_cast<size_t>(row) * screens[i].width * 4], screens[i].width * 4,
+                            &page.rgba[(static_cast<size_t>(e.y + row) * kPageWidth + e.x) * 4]);
+        }
+    return page;
+}
+
+SpriteDesc ScreenSpriteDesc(const DemoScreenSprite& s, int32_t firstEntry)
+{
+    SpriteDesc d;
+    d.name = "spr_" + std::to_string(s.sprite);
+    d.width = s.width;
+    d.height = s.height;
+    d.bboxRight = s.width - 1;
+    d.bboxBottom = s.height - 1;
+    d.originX = s.originX;
+    d.originY = s.originY;
+    for (size_t f = 0; f < s.frames.size(); ++f) {
+        d.frames.push_back(firstEntry + static_cast<int32_t>(f));
+        d.masks.push_back(MaskFromAlpha(s.frames[f], s.width, s.height));
+    }
+    return d;
+}
+
+} // namespace
+
 void DemoArt_WriteSprites(GameDataWriter& w)
 {
     const std::vector<uint8_t> page = DrawPage();
-    WriteTexturePages(w, {TexturePageFromPixels(page, kPageWidth, kPageHeight)});
+    const std::vector<DemoScreenSprite> screens = DemoScreenArt_Draw();
+    const ScreenPage screenPage = PackScreens(screens);
+    WriteTexturePages(w, {TexturePageFromPixels(page, kPageWidth, kPageHeight),
+                          TexturePageFromPixels(screenPage.rgba, kPageWidth, screenPage.height)});
     std::vector<std::optional<TexturePageEntryDesc>> entries;
     for (int cell = 0; cell < DEMO_SPRITE_COUNT * kImages; ++cell) {
         const Look look = LookOf(cell / kImages);
@@ -245,9 +311,19 @@ void DemoArt_WriteSprites(GameDataWriter& w)
         e.h = e.cropHeight = e.oh = static_cast<int16_t>(look.height);
         entries.push_back(e);
     }
+    std::vector<int32_t> screenEntry(DEMO_SPRITE_COUNT, -1);
+    for (size_t i = 0; i < screens.size(); ++i) {
+        screenEntry[static_cast<size_t>(screens[i].sprite)] = static_cast<int32_t>(entries.size());
+        for (const TexturePageEntryDesc& e : screenPage.entries[i])
+            entries.push_back(e);
+    }
     const TexturePageEntries written = WriteTexturePageEntries(w, entries);
-    std::vector<std::optional<SpriteDesc>> sprites;
+    std::vector<std::optional<SpriteDesc>> sprites(DEMO_SPRITE_COUNT);
+    for (const DemoScreenSprite& s : screens)
+        sprites[static_cast<size_t>(s.sprite)] = ScreenSpriteDesc(s, screenEntry[static_cast<size_t>(s.sprite)]);
     for (int32_t s = 0; s < DEMO_SPRITE_COUNT; ++s) {
+        if (sprites[static_cast<size_t>(s)])
+            continue;
         const Look look = LookOf(s);
         const bool figure = !IsHudSprite(s);
         SpriteDesc d;
@@ -282,7 +358,7 @@ void DemoArt_WriteSprites(GameDataWriter& w)
             d.frames.push_back(s * kImages + f % kImages);
             d.masks.push_back(imageMasks[f % kImages]);
         }
-        sprites.push_back(d);
+        sprites[static_cast<size_t>(s)] = d;
     }
     WriteSprites(w, written, sprites);
 }
@@ -348,6 +424,8 @@ int32_t DemoArt_ObjectSprite(int32_t object)
     for (const char* none : {"o_view", "o_input", "o_audio", "o_game", "o_block", "o_spare"})
         if (name.rfind(none, 0) == 0)
             return -1;
+    if (const int32_t screen = DemoScreenArt_ObjectSprite(object); screen >= 0)
+        return screen;
     // Shogra's afterimages show her own figure.
     if (object == OBJ_o_enemy07_shadow)
         return DemoArt_ObjectSprite(OBJ_o_enemy07c);

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-constexpr int32_t DEMO_SPRITE_COUNT = 147;
+constexpr int32_t DEMO_SPRITE_COUNT = 157;
 constexpr int32_t DEMO_SOUND_COUNT = 45;
 
 // The texture page, its entries and the sprite table.
