@@ -45,9 +45,9 @@ constexpr DrawingBuiltin kTable[] = {
     {"animcurve_exists", F_AnimcurveExists, 1},
     {"animcurve_channel_new", F_AnimcurveChannelNew, 0},
     {"animcurve_point_new", F_AnimcurvePointNew, 0},
-    {"sequence_keyframe_new", Builtin_DoNothing, 1},
-    {"sequence_keyframedata_new", Builtin_DoNothing, 1},
-    {"sequence_track_new", Builtin_DoNothing, 1},
+    {"sequence_keyframe_new", F_SequenceKeyframeNew, 1},
+    {"sequence_keyframedata_new", F_SequenceKeyframedataNew, 1},
+    {"sequence_track_new", F_SequenceTrackNew, 1},
     {"sequence_get_objects", F_SequenceGetObjects, 1},
     {"sequence_instance_override_object", F_SequenceInstanceOverrideObject, 3},
 };

@@ -1,6 +1,7 @@
 // The sequence asset builtins: creating, finding, inspecting, renaming and
 // destroying sequences, reading tracks and keyframes as plain values, and
-// redirecting the instance tracks of a playing sequence.
+// redirecting the instance tracks of a playing sequence, and making new
+// tracks, keyframes and keyframe data.
 #pragma once
 
 #include "runner/Code/Code_Function.h"
@@ -37,3 +38,6 @@ SEQUENCE_BUILTIN(F_SequenceTrackGetNumkeyframes);
 SEQUENCE_BUILTIN(F_SequenceTrackGetKeyframe);
 SEQUENCE_BUILTIN(F_SequenceTrackGetTracks);
 SEQUENCE_BUILTIN(F_SequenceInstanceOverrideObject);
+SEQUENCE_BUILTIN(F_SequenceTrackNew);
+SEQUENCE_BUILTIN(F_SequenceKeyframeNew);
+SEQUENCE_BUILTIN(F_SequenceKeyframedataNew);

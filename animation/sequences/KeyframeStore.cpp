@@ -2,6 +2,8 @@
 
 #include "animation/curves/AnimCurveManager.h"
 #include "animation/curves/CAnimCurve.h"
+#include "animation/sequences/Keyframe_ScriptView.h"
+#include "animation/sequences/Track_ScriptView.h"
 #include "runtime/Code/GC_WriteBarrier.h"
 #include "runtime/Platform/MemoryManager.h"
 
@@ -22,7 +24,7 @@ CTrackKeyBase* ChannelMap_FirstKey(ChannelMap* channels)
 
 KeyframeBase::KeyframeBase() : CSequenceBaseClass(OBJECT_KIND_KEYFRAME), channels(new ChannelMap(1))
 {
-    InstallScriptView(&s_keyframePrototype, "SequenceKeyframe", "SequenceKeyframePrototype");
+    InstallScriptView(&s_keyframePrototype, "SequenceKeyframe", "SequenceKeyframePrototype", Keyframe_Properties());
 }
 
 KeyframeBase::~KeyframeBase()
@@ -68,6 +70,7 @@ void Keyframe<CRealTrackKey>::RefreshChangeIndex()
 IKeyframeStore::IKeyframeStore() : CSequenceBaseClass(OBJECT_KIND_KEYFRAME_STORE)
 {
     InstallGenericView("SequenceKeyframeStore");
+    KeyframeStore_InstallKeyframesMember(this);
 }
 
 IKeyframeStore::~IKeyframeStore()

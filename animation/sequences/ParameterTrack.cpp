@@ -3,10 +3,13 @@
 #include "animation/curves/AnimCurveManager.h"
 #include "animation/curves/CAnimCurve.h"
 #include "animation/curves/SegmentSearch.h"
+#include "animation/sequences/TrackEvalNode.h"
+#include "animation/sequences/Track_ScriptView.h"
 #include "runner/Base/Console.h"
 #include "runtime/Platform/MemoryManager.h"
 
 #include <algorithm>
+#include <strings.h>
 
 namespace
 {
@@ -271,6 +274,49 @@ bool CSequenceParameterTrack::IntegrateChannel(int32_t channel, float from, floa
     return true;
 }
 
+void CSequenceParameterTrack::SetBuiltinNameFromName(CSequenceBaseTrack* track)
+{
+    struct Name
+    {
+        const char* text;
+        int32_t id;
+    };
+    static constexpr Name kNames[] = {
+        {"gain", PARAM_GAIN},
+        {"pitch", PARAM_PITCH},
+        {"falloff", PARAM_FALLOFF},
+        {"rotation", PARAM_ROTATION},
+        {"image_angle", PARAM_ROTATION},
+        {"blend_add", PARAM_BLEND_ADD},
+        {"blend_multiply", PARAM_BLEND_MULTIPLY},
+        {"image_blend", PARAM_BLEND_MULTIPLY},
+        {"mask", PARAM_MASK},
+        {"subject", PARAM_SUBJECT},
+        {"position", PARAM_POSITION},
+        {"scale", PARAM_SCALE},
+        {"origin", PARAM_ORIGIN},
+        {"image_speed", PARAM_IMAGE_SPEED},
+        {"image_index", PARAM_IMAGE_INDEX},
+        {"frameSize", PARAM_FRAME_SIZE},
+        {"frame_size", PARAM_FRAME_SIZE},
+        {"characterSpacing", PARAM_CHARACTER_SPACING},
+        {"character_spacing", PARAM_CHARACTER_SPACING},
+        {"lineSpacing", PARAM_LINE_SPACING},
+        {"line_spacing", PARAM_LINE_SPACING},
+        {"paragraphSpacing", PARAM_PARAGRAPH_SPACING},
+        {"paragraph_spacing", PARAM_PARAGRAPH_SPACING},
+    };
+    track->builtinName = 0;
+    if (track->name == nullptr)
+        return;
+    for (const Name& entry : kNames)
+        if (strcasecmp(entry.text, track->name) == 0)
+        {
+            track->builtinName = entry.id;
+            return;
+        }
+}
+
 CSequenceRealTrack::CSequenceRealTrack()
     : CSequenceParameterTrack(SEQUENCE_TRACK_REAL, new CKeyFrameStore<CRealTrackKey>())
 {
@@ -278,7 +324,8 @@ CSequenceRealTrack::CSequenceRealTrack()
 
 void CSequenceRealTrack::CreateScriptView()
 {
-    InstallScriptView(&s_realPrototype, "SequenceRealTrack", "SequenceRealTrackPrototype");
+    InstallScriptView(&s_realPrototype, "SequenceRealTrack", "SequenceRealTrackPrototype",
+                      SequenceParameterTrack_Properties());
 }
 
 CCurveKey* CSequenceRealTrack::ChannelEntry(KeyframeBase* keyframe, int32_t channel) const
@@ -309,7 +356,8 @@ CSequenceColorTrack::CSequenceColorTrack()
 
 void CSequenceColorTrack::CreateScriptView()
 {
-    InstallScriptView(&s_colourPrototype, "SequenceColourTrack", "SequenceColourPrototype");
+    InstallScriptView(&s_colourPrototype, "SequenceColourTrack", "SequenceColourPrototype",
+                      SequenceParameterTrack_Properties());
 }
 
 CCurveKey* CSequenceColorTrack::ChannelEntry(KeyframeBase* keyframe, int32_t channel) const

@@ -56,6 +56,9 @@ public:
     bool IntegrateChannel(int32_t channel, float from, float to, float* out);
     // A zeroed point appended to the row (capacity doubles, 0 becoming 1).
     CachePoint* AddCachePoint(int32_t row);
+    // Derives any track's builtinName from its name (ignoring case): the
+    // parameter id the name selects, 0 for other names.
+    static void SetBuiltinNameFromName(CSequenceBaseTrack* track);
 
     int32_t interpolation = 0; // 0 step, otherwise linear
     int32_t cacheRowCount = 0;

@@ -3,6 +3,7 @@
 #include "animation/curves/AnimCurveManager.h"
 #include "animation/curves/CAnimCurve.h"
 #include "animation/sequences/CSequence.h"
+#include "animation/sequences/Keyframe_ScriptView.h"
 #include "animation/sequences/SequenceManager.h"
 #include "runtime/Code/GC_WriteBarrier.h"
 #include "runtime/Platform/MemoryManager.h"
@@ -30,27 +31,32 @@ ZqObjectBase* s_momentPrototype = nullptr;
 
 void CTrackKeyBase::CreateScriptView()
 {
-    InstallScriptView(&s_basePrototype, "SequenceKeyframeData", "SequenceKeyframeDataPrototype");
+    InstallScriptView(&s_basePrototype, "SequenceKeyframeData", "SequenceKeyframeDataPrototype",
+                      KeyData_Properties(KEY_VIEW_BASE));
 }
 
 void CGraphicTrackKey::CreateScriptView()
 {
-    InstallScriptView(&s_graphicPrototype, "SequenceGraphicKeyframeData", "SequenceGraphicKeyframeDataPrototype");
+    InstallScriptView(&s_graphicPrototype, "SequenceGraphicKeyframeData", "SequenceGraphicKeyframeDataPrototype",
+                      KeyData_Properties(KEY_VIEW_GRAPHIC));
 }
 
 void CInstanceTrackKey::CreateScriptView()
 {
-    InstallScriptView(&s_instancePrototype, "SequenceInstanceKeyframeData", "SequenceInstanceKeyframeDataPrototype");
+    InstallScriptView(&s_instancePrototype, "SequenceInstanceKeyframeData", "SequenceInstanceKeyframeDataPrototype",
+                      KeyData_Properties(KEY_VIEW_INSTANCE));
 }
 
 void CParticleTrackKey::CreateScriptView()
 {
-    InstallScriptView(&s_particlePrototype, "SequenceParticleKeyframeData", "SequenceParticleKeyframeDataPrototype");
+    InstallScriptView(&s_particlePrototype, "SequenceParticleKeyframeData", "SequenceParticleKeyframeDataPrototype",
+                      KeyData_Properties(KEY_VIEW_PARTICLE));
 }
 
 void CSequenceTrackKey::CreateScriptView()
 {
-    InstallScriptView(&s_sequencePrototype, "SequenceSequenceKeyframeData", "SequenceSequenceKeyframeDataPrototype");
+    InstallScriptView(&s_sequencePrototype, "SequenceSequenceKeyframeData", "SequenceSequenceKeyframeDataPrototype",
+                      KeyData_Properties(KEY_VIEW_SEQUENCE));
 }
 
 bool CSequenceTrackKey::MarkForGC(uint32_t* markBitmap, int32_t bitmapWords)
@@ -64,17 +70,20 @@ bool CSequenceTrackKey::MarkForGC(uint32_t* markBitmap, int32_t bitmapWords)
 void CSpriteFramesTrackKey::CreateScriptView()
 {
     InstallScriptView(&s_spriteFramesPrototype, "SequenceSpriteFramesKeyframeData",
-                      "SequenceSpriteFramesKeyframeDataPrototype");
+                      "SequenceSpriteFramesKeyframeDataPrototype",
+                      KeyData_Properties(KEY_VIEW_SPRITE_FRAMES));
 }
 
 void CAudioTrackKey::CreateScriptView()
 {
-    InstallScriptView(&s_audioPrototype, "SequenceAudioKeyframeData", "SequenceAudioKeyframeDataPrototype");
+    InstallScriptView(&s_audioPrototype, "SequenceAudioKeyframeData", "SequenceAudioKeyframeDataPrototype",
+                      KeyData_Properties(KEY_VIEW_AUDIO));
 }
 
 void CBoolTrackKey::CreateScriptView()
 {
-    InstallScriptView(&s_boolPrototype, "SequenceBoolKeyframeData", "SequenceBoolKeyframeDataPrototype");
+    InstallScriptView(&s_boolPrototype, "SequenceBoolKeyframeData", "SequenceBoolKeyframeDataPrototype",
+                      KeyData_Properties(KEY_VIEW_BOOL));
 }
 
 CStringTrackKey::~CStringTrackKey()
@@ -84,7 +93,8 @@ CStringTrackKey::~CStringTrackKey()
 
 void CStringTrackKey::CreateScriptView()
 {
-    InstallScriptView(&s_stringPrototype, "SequenceStringKeyframeData", "SequenceStringKeyframeDataPrototype");
+    InstallScriptView(&s_stringPrototype, "SequenceStringKeyframeData", "SequenceStringKeyframeDataPrototype",
+                      KeyData_Properties(KEY_VIEW_STRING));
 }
 
 CTextTrackKey::~CTextTrackKey()
@@ -94,7 +104,8 @@ CTextTrackKey::~CTextTrackKey()
 
 void CTextTrackKey::CreateScriptView()
 {
-    InstallScriptView(&s_textPrototype, "SequenceTextKeyframeData", "SequenceTextKeyframeDataPrototype");
+    InstallScriptView(&s_textPrototype, "SequenceTextKeyframeData", "SequenceTextKeyframeDataPrototype",
+                      KeyData_Properties(KEY_VIEW_TEXT));
 }
 
 bool CCurveKey::MarkForGC(uint32_t* markBitmap, int32_t bitmapWords)
@@ -114,12 +125,14 @@ void CCurveKey::SetEmbeddedCurve(CAnimCurve* embedded)
 
 void CRealTrackKey::CreateScriptView()
 {
-    InstallScriptView(&s_realPrototype, "SequenceRealKeyframeData", "SequenceRealKeyframeDataPrototype");
+    InstallScriptView(&s_realPrototype, "SequenceRealKeyframeData", "SequenceRealKeyframeDataPrototype",
+                      KeyData_Properties(KEY_VIEW_REAL));
 }
 
 void CColorTrackKey::CreateScriptView()
 {
-    InstallScriptView(&s_colourPrototype, "SequenceColourKeyframeData", "SequenceColourKeyframeDataPrototype");
+    InstallScriptView(&s_colourPrototype, "SequenceColourKeyframeData", "SequenceColourKeyframeDataPrototype",
+                      KeyData_Properties(KEY_VIEW_COLOUR));
 }
 
 CMessageEventKey::~CMessageEventKey()
@@ -130,7 +143,8 @@ CMessageEventKey::~CMessageEventKey()
 void CMessageEventKey::CreateScriptView()
 {
     InstallScriptView(&s_messagePrototype, "SequenceMessageEventKeyframeData",
-                      "SequenceMessageEventKeyframeDataPrototype");
+                      "SequenceMessageEventKeyframeDataPrototype",
+                      KeyData_Properties(KEY_VIEW_MESSAGE));
 }
 
 void CMessageEventKey::AllocateEvents(int32_t count)
@@ -157,5 +171,6 @@ CMomentEventKey::~CMomentEventKey()
 
 void CMomentEventKey::CreateScriptView()
 {
-    InstallScriptView(&s_momentPrototype, "SequenceKeyframeData", "SequenceKeyframeDataPrototype");
+    InstallScriptView(&s_momentPrototype, "SequenceKeyframeData", "SequenceKeyframeDataPrototype",
+                      KeyData_Properties(KEY_VIEW_BASE));
 }

@@ -48,6 +48,11 @@ void PerformEvent(CRoom* room, int32_t type, int32_t subtype);
 // step (3/0..2), also while it is paused or finished.
 void PerformInstanceEvent(CSequenceInstance* instance, int32_t type, int32_t subtype);
 
+// A layer named "Sequence" at depth 0 in the room holding, for each index
+// that names a sequence, an element at (0, 0) playing it; the elements get
+// their instances when the room's layers are prepared.
+void AddRoomSequences(CRoom* room, const std::vector<int32_t>& sequences);
+
 // Empties both tables (game end).
 void FreeAll();
 } // namespace SequenceManager

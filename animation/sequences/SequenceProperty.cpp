@@ -44,6 +44,15 @@ void SeqProp_OutObject(RValue& result, ZqObjectBase* object)
     result.kind = VALUE_OBJECT;
 }
 
+void SeqProp_OutInt32(RValue& result, int32_t value)
+{
+    RValue_Destroy(&result);
+    result.v64 = 0;
+    result.v32 = value;
+    result.flags = 0;
+    result.kind = VALUE_INT32;
+}
+
 void SeqProp_OutText(RValue& result, const char* text)
 {
     RValue_Destroy(&result);

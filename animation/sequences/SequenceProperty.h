@@ -27,6 +27,8 @@ bool SeqProp_RefuseIndex(int argc, const RValue* args, int slot);
 
 // The object, or the real -1 when there is none.
 void SeqProp_OutObject(RValue& result, ZqObjectBase* object);
+// An int32 value (kind 7), for the properties read as such.
+void SeqProp_OutInt32(RValue& result, int32_t value);
 // A new string of the text; the empty string for none.
 void SeqProp_OutText(RValue& result, const char* text);
 // Replaces *field by a copy of the value's text (other kinds converted).
@@ -44,6 +46,14 @@ void SeqProp_OutFloats(RValue& result, int argc, const RValue* args, const float
 
 // The signature of every property accessor.
 #define SEQ_PROPERTY(name) void name(RValue& result, ZqObjectBase* self, ZqObjectBase*, int argc, RValue* args)
+
+// A read-only number property: a real of the expression (self is the object).
+#define SEQ_READ_PROPERTY(getName, expr)                                                                           \
+    SEQ_PROPERTY(getName)                                                                                          \
+    {                                                                                                              \
+        if (!SeqProp_RefuseIndex(argc, args, 0))                                                                   \
+            RValue_FromReal(&result, static_cast<double>(expr));                                                   \
+    }
 
 // The array of an array value, or null (a list setter ignores such a value).
 RefDynamicArrayOfRValue* SeqProp_ArrayOf(const RValue* value);

@@ -3,6 +3,7 @@
 #include "animation/curves/AnimCurveManager.h"
 #include "animation/curves/CAnimCurve.h"
 #include "animation/sequences/ParameterTrack.h"
+#include "animation/sequences/Track_ScriptView.h"
 #include "runtime/Platform/MemoryManager.h"
 
 #include <cstring>
@@ -123,7 +124,7 @@ void CSequenceBaseTrack::DetachWeakRefs()
 
 void CSequenceBaseTrack::CreateScriptView()
 {
-    InstallScriptView(&s_trackPrototype, "SequenceTrack", "SequenceTrackPrototype");
+    InstallScriptView(&s_trackPrototype, "SequenceTrack", "SequenceTrackPrototype", SequenceTrack_Properties());
 }
 
 void CSequenceBaseTrack::AddSubTrack(CSequenceBaseTrack* track)
@@ -206,7 +207,8 @@ bool CSequenceClipMaskTrack::MarkForGC(uint32_t* markBitmap, int32_t bitmapWords
 
 void CSequenceClipMaskTrack::CreateScriptView()
 {
-    InstallScriptView(&s_clipMaskPrototype, "SequenceClipMaskTrack", "SequenceClipMaskTrackPrototype");
+    InstallScriptView(&s_clipMaskPrototype, "SequenceClipMaskTrack", "SequenceClipMaskTrackPrototype",
+                      SequenceClipMaskTrack_Properties());
 }
 
 CSequenceBaseTrack* SequenceTrack_Create(int32_t type)

@@ -99,89 +99,42 @@ NUMBER_PROPERTY(GetVolume, SetVolume, Seq, volume, {
     owner->volume = volume > 0.0f ? volume : 0.0f;
 })
 
-void OutKeyframes(RValue& result, int argc, const RValue* args, IKeyframeStore* store)
-{
-    if (store == nullptr)
-    {
-        if (!SeqProp_RefuseIndex(argc, args, 0))
-            RValue_FromReal(&result, -1.0);
-        return;
-    }
-    SeqProp_OutList(result, argc, args, store->count, [store](int32_t i) { return store->At(i); }, kIndexRangeError);
-}
-
-void SetKeyframes(int argc, const RValue* args, IKeyframeStore* store)
-{
-    int32_t index = 0;
-    if (SeqProp_SetterIndexed(argc, args, &index))
-    {
-        ReportError("Can't currently set an individual element of the keyframes property");
-        return;
-    }
-    if (store == nullptr)
-    {
-        ReportError("Sequence data is corrupted");
-        return;
-    }
-    KeyframeStore_AssignKeyframes(store, &args[0]);
-}
+constexpr const char* kSequenceCorrupted = "Sequence data is corrupted";
 
 PROPERTY(GetMessageKeyframes)
 {
-    OutKeyframes(result, argc, args, Seq(self)->messageEventKeyframes);
+    KeyframeStore_OutKeyframes(result, argc, args, Seq(self)->messageEventKeyframes);
 }
 
 PROPERTY(SetMessageKeyframes)
 {
     (void)result;
-    SetKeyframes(argc, args, Seq(self)->messageEventKeyframes);
+    KeyframeStore_SetKeyframes(argc, args, Seq(self)->messageEventKeyframes, kSequenceCorrupted);
 }
 
 PROPERTY(GetMomentKeyframes)
 {
-    OutKeyframes(result, argc, args, Seq(self)->momentKeyframes);
+    KeyframeStore_OutKeyframes(result, argc, args, Seq(self)->momentKeyframes);
 }
 
 PROPERTY(SetMomentKeyframes)
 {
     (void)result;
-    SetKeyframes(argc, args, Seq(self)->momentKeyframes);
-}
-
-std::vector<CSequenceBaseTrack*> TrackList(CSequenceBaseTrack* first)
-{
-    std::vector<CSequenceBaseTrack*> tracks;
-    for (CSequenceBaseTrack* t = first; t != nullptr; t = t->next)
-        tracks.push_back(t);
-    return tracks;
+    KeyframeStore_SetKeyframes(argc, args, Seq(self)->momentKeyframes, kSequenceCorrupted);
 }
 
 PROPERTY(GetTracks)
 {
-    const std::vector<CSequenceBaseTrack*> tracks = TrackList(Seq(self)->tracks);
-    SeqProp_OutList(result, argc, args, static_cast<int32_t>(tracks.size()), [&tracks](int32_t i) { return tracks[i]; },
-                    kIndexRangeError);
+    SequenceTrack_OutList(result, argc, args, Seq(self)->tracks);
 }
 
 // Each track becomes the new first one, so the list ends in reverse order.
 PROPERTY(SetTracks)
 {
     (void)result;
-    int32_t index = 0;
-    if (SeqProp_SetterIndexed(argc, args, &index))
-    {
-        ReportError("Can't currently set an individual element of the tracks property");
-        return;
-    }
-    RefDynamicArrayOfRValue* array = SeqProp_ArrayOf(&args[0]);
+    RefDynamicArrayOfRValue* array = SequenceTrack_CheckedList(argc, args);
     if (array == nullptr)
         return;
-    for (int32_t i = 0; i < array->Length(); ++i)
-        if (!SeqProp_IsObjectOfKind(array->ElementAt(i), OBJECT_KIND_SEQUENCE_TRACK))
-        {
-            ReportError("Entry %d in array passed to tracks property is not a track", i);
-            return;
-        }
     CSequence* sequence = Seq(self);
     sequence->tracks = nullptr;
     sequence->lastTrack = nullptr;
@@ -258,18 +211,10 @@ NUMBER_PROPERTY(GetInstanceVolume, SetInstanceVolume, Inst, volume, {
     owner->volume = volume > 0.0f ? volume : 0.0f;
 })
 
-// A read-only number property.
-#define READ_PROPERTY(getName, expr)                                                                               \
-    PROPERTY(getName)                                                                                              \
-    {                                                                                                              \
-        if (!SeqProp_RefuseIndex(argc, args, 0))                                                                   \
-            RValue_FromReal(&result, static_cast<double>(expr));                                                   \
-    }
-
-READ_PROPERTY(GetPaused, Inst(self)->paused ? 1 : 0)
-READ_PROPERTY(GetFinished, Inst(self)->finished ? 1 : 0)
-READ_PROPERTY(GetAsyncLoad, g_AsyncMapId)
-READ_PROPERTY(GetEventData, g_EventDataMapId)
+SEQ_READ_PROPERTY(GetPaused, Inst(self)->paused ? 1 : 0)
+SEQ_READ_PROPERTY(GetFinished, Inst(self)->finished ? 1 : 0)
+SEQ_READ_PROPERTY(GetAsyncLoad, g_AsyncMapId)
+SEQ_READ_PROPERTY(GetEventData, g_EventDataMapId)
 
 PROPERTY(GetActiveTracks)
 {
@@ -302,7 +247,7 @@ int32_t ElementIdOf(CSequenceInstance* instance)
     return instance->elementID = -1;
 }
 
-READ_PROPERTY(GetElementId, ElementIdOf(Inst(self)))
+SEQ_READ_PROPERTY(GetElementId, ElementIdOf(Inst(self)))
 
 const BuiltinStructAccessor kSequenceProperties[] = {
     {"name", GetName, SetName},
@@ -371,4 +316,60 @@ bool KeyframeStore_AssignKeyframes(IKeyframeStore* store, const RValue* value)
     }
     store->count = count;
     return true;
+}
+
+void KeyframeStore_OutKeyframes(RValue& result, int argc, const RValue* args, IKeyframeStore* store)
+{
+    if (store == nullptr)
+    {
+        if (!SeqProp_RefuseIndex(argc, args, 0))
+            RValue_FromReal(&result, -1.0);
+        return;
+    }
+    SeqProp_OutList(result, argc, args, store->count, [store](int32_t i) { return store->At(i); }, kIndexRangeError);
+}
+
+void KeyframeStore_SetKeyframes(int argc, const RValue* args, IKeyframeStore* store, const char* missingError)
+{
+    int32_t index = 0;
+    if (SeqProp_SetterIndexed(argc, args, &index))
+    {
+        ReportError("Can't currently set an individual element of the keyframes property");
+        return;
+    }
+    if (store == nullptr)
+    {
+        ReportError("%s", missingError);
+        return;
+    }
+    KeyframeStore_AssignKeyframes(store, &args[0]);
+}
+
+void SequenceTrack_OutList(RValue& result, int argc, const RValue* args, CSequenceBaseTrack* first)
+{
+    std::vector<CSequenceBaseTrack*> tracks;
+    for (CSequenceBaseTrack* t = first; t != nullptr; t = t->next)
+        tracks.push_back(t);
+    SeqProp_OutList(result, argc, args, static_cast<int32_t>(tracks.size()), [&tracks](int32_t i) { return tracks[i]; },
+                    kIndexRangeError);
+}
+
+RefDynamicArrayOfRValue* SequenceTrack_CheckedList(int argc, const RValue* args)
+{
+    int32_t index = 0;
+    if (SeqProp_SetterIndexed(argc, args, &index))
+    {
+        ReportError("Can't currently set an individual element of the tracks property");
+        return nullptr;
+    }
+    RefDynamicArrayOfRValue* array = SeqProp_ArrayOf(&args[0]);
+    if (array == nullptr)
+        return nullptr;
+    for (int32_t i = 0; i < array->Length(); ++i)
+        if (!SeqProp_IsObjectOfKind(array->ElementAt(i), OBJECT_KIND_SEQUENCE_TRACK))
+        {
+            ReportError("Entry %d in array passed to tracks property is not a track", i);
+            return nullptr;
+        }
+    return array;
 }

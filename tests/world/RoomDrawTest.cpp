@@ -12,9 +12,16 @@
 #include "runner/Runner/GameData_Header.h"
 #include "runner/Script/GameModule.h"
 #include "runtime/Code/CodeTable.h"
+#include "runtime/Code/VMString.h"
 #include "runtime/Code/ZqTSLException.h"
 #include "runtime/Object/CInstance.h"
 #include "runtime/Object/InstanceTable.h"
+#include "graphics/d3d11/DrawState.h"
+#include "graphics/d3d11/Primitives.h"
+#include "graphics/d3d11/RenderStateManager.h"
+#include "graphics/d3d11/Textures.h"
+#include "graphics/text/FontTable.h"
+#include "graphics/text/TextState.h"
 #include "tests/animation/SequenceBuild.h"
 #include "tests/graphics/sprites/SpriteDrawFixture.h"
 #include "tools/gamedata/GameDataObjects.h"
@@ -35,6 +42,7 @@
 #include "world/Room/Room_LoadChunks.h"
 #include "world/Room/Room_Table.h"
 #include "world/Room/Room_Views.h"
+#include "world/Room/Sequence_Draw.h"
 
 #include <memory>
 #include <string>
@@ -131,6 +139,18 @@ protected:
         m_room->CopyFrom(Room_Data(0), false, false);
         Run_CurrentRoom = m_room.get();
         m_room->PrepareLayers();
+    }
+
+    // A 64 x 64 room whose one layer "seq" is at depth 0.
+    void LoadSequenceRoom()
+    {
+        GameDataWriter w;
+        RoomDesc room;
+        room.name = "r";
+        room.width = room.height = 64;
+        room.layers = {Layer("seq", 1, 2, 0)};
+        WriteRooms(w, {room});
+        Load(w);
     }
 
     CInstance* Place(float x, float y, const char* layer, int32_t object)
@@ -298,19 +318,190 @@ TEST_F(RoomDrawTest, AnUnbalancedSurfaceStackEndsThePassBeforeTheGuiEvents)
     EXPECT_EQ(s_trace.size(), 1u);
     EXPECT_EQ(s_trace.front().substr(0, 4), "post");
 }
+// Sequence elements drawn into a target with a stencil buffer, as clip
+// masks and clipped texts need.
+class SequenceDrawTest : public RoomDrawTest
+{
+protected:
+    void SetUp() override
+    {
+        RoomDrawTest::SetUp();
+        Sequence_FreeAll();
+        Font_Init();
+        Text_ResetState();
+        m_plainTarget = target;
+        target = Graphics::CreateTexture(64, 64, 1, TEXCREATE_RENDER_TARGET | TEXCREATE_DEPTH_BUFFER,
+                                         kTextureFormatRGBA8);
+        Graphics_SetTarget(0, target);
+        LoadSequenceRoom();
+    }
+
+    void TearDown() override
+    {
+        Graphics::Flush();
+        Graphics_SetTarget(0, m_plainTarget);
+        Graphics::FreeTexture(target);
+        target = m_plainTarget;
+        Sequence_FreeAll();
+        Text_Shutdown();
+        Font_Shutdown();
+        RoomDrawTest::TearDown();
+    }
+
+    // The pixels of the sequence's element placed at (10, 10) and drawn
+    // alone on black with a cleared stencil; the stencil is left as the
+    // drawing left it.
+    std::vector<uint8_t> Drawn(CSequence* sequence)
+    {
+        CLayer* layer = Layer_FindByName(m_room.get(), "seq");
+        CLayerSequenceElement* element = Layer_NewSequenceElement();
+        element->sequenceIndex = sequence->index;
+        element->x = element->y = 10.0f;
+        Layer_AddElement(m_room.get(), layer, element, true);
+        SequenceManager::UpdateElement(element, false);
+        Graphics::Clear(kBlack, 1.0f, 0, CLEAR_COLOUR | CLEAR_DEPTH_STENCIL);
+        Layer_DrawSequenceElement(CullingRect{0.0f, 0.0f, 64.0f, 64.0f}, layer, element);
+        std::vector<uint8_t> pixels = ReadTarget();
+        Layer_DeleteElement(m_room.get(), element->id, false, false);
+        return pixels;
+    }
+
+    // A graphic track showing the sprite over the sequence's length.
+    static CSequenceBaseTrack* Graphic(const CSprite* sprite, float length)
+    {
+        CSequenceBaseTrack* track = SequenceTrack_Create(SEQUENCE_TRACK_GRAPHIC);
+        auto* key = new CGraphicTrackKey();
+        key->spriteIndex = sprite->index;
+        seqbuild::AddKey(track, 0.0f, length, key);
+        return track;
+    }
+
+    static int32_t Lit(const std::vector<uint8_t>& pixels, int x0, int y0, int x1, int y1)
+    {
+        int32_t lit = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                lit += (Pixel(pixels, x, y) & 0xFFFFFFu) != 0 ? 1 : 0;
+        return lit;
+    }
+
+    TextureRecord* m_plainTarget = nullptr;
+};
+
+TEST_F(SequenceDrawTest, AClipMaskShowsItsSubjectOnlyWhereItsMaskDraws)
+{
+    CSprite* mask = AddSprite(8, 8, 0, 0, {WholeEntry(SolidPage(8, 8, kWhite), 8, 8)});
+    CSprite* subject = AddSprite(16, 16, 0, 0, {WholeEntry(SolidPage(16, 16, kRed), 16, 16)});
+    CSequence* sequence = seqbuild::NewSequence(10.0f);
+    CSequenceBaseTrack* clip = SequenceTrack_Create(SEQUENCE_TRACK_CLIPMASK);
+    CSequenceBaseTrack* maskPart = SequenceTrack_Create(SEQUENCE_TRACK_CLIPMASK_MASK);
+    CSequenceBaseTrack* subjectPart = SequenceTrack_Create(SEQUENCE_TRACK_CLIPMASK_SUBJECT);
+    maskPart->AddSubTrack(Graphic(mask, 10.0f));
+    subjectPart->AddSubTrack(Graphic(subject, 10.0f));
+    clip->AddSubTrack(subjectPart);
+    clip->AddSubTrack(maskPart);
+    sequence->AddTrack(clip);
+
+    const std::vector<uint8_t> pixels = Drawn(sequence);
+    // The subject covers (10, 10) to (26, 26); the mask the first 8 x 8.
+    EXPECT_EQ(Pixel(pixels, 11, 11), kRed);
+    EXPECT_EQ(Pixel(pixels, 17, 17), kRed);
+    EXPECT_EQ(Lit(pixels, 19, 19, 20, 20), 0);
+    EXPECT_EQ(Lit(pixels, 24, 12, 25, 13), 0);
+    EXPECT_EQ(RenderStateManager::GetRenderState(RS_STENCILENABLE), 0u);
+    EXPECT_EQ(RenderStateManager::GetRenderState(RS_COLORWRITEENABLE), 0xFu);
+    EXPECT_EQ(RenderStateManager::StackDepth(), 0);
+
+    // The mask drawn a second time took its marks away again.
+    std::vector<uint8_t> after = GraphicsTest_DrawFresh(gpu, target, [] {
+        RenderStateManager::SetRenderState(RS_STENCILENABLE, 1);
+        RenderStateManager::SetRenderState(RS_STENCILFUNC, 3);
+        RenderStateManager::SetRenderState(RS_STENCILREF, 0);
+        GR_Draw_Set_Colour(0xFFFFFF);
+        GR_Draw_Rectangle(0, 0, 64, 64, false);
+        Graphics::Flush();
+        RenderStateManager::SetRenderState(RS_STENCILENABLE, 0);
+    });
+    EXPECT_EQ(Pixel(after, 12, 12), kWhite);
+
+    // Without its subject part a clip mask draws nothing.
+    clip->subTracks = maskPart;
+    maskPart->next = nullptr;
+    clip->lastSubTrack = maskPart;
+    EXPECT_EQ(Lit(Drawn(sequence), 0, 0, 64, 64), 0);
+}
+
+TEST_F(SequenceDrawTest, AWrappedTextIsClippedToItsFrameOnlyWhenItOverflows)
+{
+    CSequence* sequence = seqbuild::NewSequence(10.0f);
+    CSequenceBaseTrack* track = SequenceTrack_Create(SEQUENCE_TRACK_TEXT);
+    auto* key = new CTextTrackKey();
+    key->text = VM_StrDup("MMMMMMMMMM");
+    key->wrap = true;
+    seqbuild::AddKey(track, 0.0f, 10.0f, key);
+    CSequenceBaseTrack* frame = seqbuild::Parameter(PARAM_FRAME_SIZE, 12.0f, 10.0f);
+    // A frame 12 wide and 40 high: the built-in font's glyphs are 9 x 17,
+    // drawn a line's height below the line's top.
+    static_cast<CRealTrackKey*>(frame->GetKeyframeStore()->At(0)->Key(1))->value = 40.0f;
+    track->AddSubTrack(frame);
+    sequence->AddTrack(track);
+
+    // The frame spans (10, 10) to (23, 51) in the room.
+    std::vector<uint8_t> pixels = Drawn(sequence);
+    EXPECT_GT(Lit(pixels, 10, 10, 23, 51), 0);
+    EXPECT_EQ(Lit(pixels, 24, 0, 64, 64), 0);
+    EXPECT_EQ(RenderStateManager::GetRenderState(RS_STENCILENABLE), 0u);
+
+    key->wrap = false;
+    pixels = Drawn(sequence);
+    EXPECT_GT(Lit(pixels, 24, 0, 64, 64), 0);
+
+    // One glyph in a frame 8 x 16 fits within the two pixels' slack: it is
+    // not clipped, so it shows below the frame where it is drawn.
+    key->wrap = true;
+    MemoryManager::Free(key->text);
+    key->text = VM_StrDup("M");
+    auto* size = frame->GetKeyframeStore()->At(0);
+    static_cast<CRealTrackKey*>(size->Key(0))->value = 8.0f;
+    static_cast<CRealTrackKey*>(size->Key(1))->value = 16.0f;
+    frame->MarkChanged();
+    size->MarkChanged();
+    pixels = Drawn(sequence);
+    EXPECT_GT(Lit(pixels, 10, 28, 20, 45), 0);
+}
+
+TEST_F(SequenceDrawTest, ANineSliceSpriteKeepsItsBordersWhenTheTrackScalesIt)
+{
+    // Green borders two pixels wide round a red centre.
+    const int page = Page(8, 8, [](int x, int y) { return x < 2 || x >= 6 || y < 2 || y >= 6 ? kGreen : kRed; });
+    CSprite* sprite = AddSprite(8, 8, 0, 0, {WholeEntry(page, 8, 8)});
+    CSequence* sequence = seqbuild::NewSequence(10.0f);
+    CSequenceBaseTrack* track = Graphic(sprite, 10.0f);
+    track->AddSubTrack(seqbuild::Parameter(PARAM_SCALE, 2.0f, 10.0f));
+    sequence->AddTrack(track);
+
+    // Stretched, the border covers four pixels on each side.
+    std::vector<uint8_t> pixels = Drawn(sequence);
+    EXPECT_EQ(Pixel(pixels, 13, 13), kGreen);
+    EXPECT_EQ(Pixel(pixels, 25, 25), kGreen);
+
+    AttachNineSlice(sprite, {2, 2, 2, 2, 1, 0, 0, 0, 0, 0});
+    pixels = Drawn(sequence);
+    // 16 x 16 at (10, 10) with borders of two pixels.
+    EXPECT_EQ(Pixel(pixels, 11, 11), kGreen);
+    EXPECT_EQ(Pixel(pixels, 13, 13), kRed);
+    EXPECT_EQ(Pixel(pixels, 22, 22), kRed);
+    EXPECT_EQ(Pixel(pixels, 24, 24), kGreen);
+    EXPECT_EQ(Lit(pixels, 26, 26, 27, 27), 0);
+}
+
 } // namespace
 
 TEST_F(RoomDrawTest, SequenceElementsDrawTheirSpritesWhereTheirNodesAndTheElementPlaceThem)
 {
     Sequence_FreeAll();
     CSprite* red = AddSprite(8, 8, 0, 0, {WholeEntry(SolidPage(8, 8, kRed), 8, 8)});
-    GameDataWriter w;
-    RoomDesc room;
-    room.name = "r";
-    room.width = room.height = 64;
-    room.layers = {Layer("seq", 1, 2, 0)};
-    WriteRooms(w, {room});
-    Load(w);
+    LoadSequenceRoom();
     CSequence* sequence = seqbuild::NewSequence(10.0f);
     CSequenceBaseTrack* graphic = SequenceTrack_Create(SEQUENCE_TRACK_GRAPHIC);
     auto* key = new CGraphicTrackKey();

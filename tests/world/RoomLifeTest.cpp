@@ -1,5 +1,8 @@
 // Room changes: starting a room from its definition, ending it, carrying
 // persistent instances and keeping persistent rooms.
+#include "animation/sequences/CSequence.h"
+#include "animation/sequences/SequenceManager.h"
+#include "animation/sequences/Sequence_Load.h"
 #include "runtime/Object/CInstance.h"
 #include "runtime/Object/InstanceTable.h"
 #include "tests/runner/GameDataFixture.h"
@@ -10,6 +13,7 @@
 #include "world/Background/Background_Table.h"
 #include "world/Object/CollisionTree.h"
 #include "world/Object/ObjectTable.h"
+#include "world/Room/CLayer.h"
 #include "world/Room/CRoom.h"
 #include "world/Room/Layer_Manager.h"
 #include "world/Room/Room_Life.h"
@@ -186,6 +190,53 @@ TEST_F(RoomLifeTest, PersistentRoomInstancesLeaveTheCollisionTreeWithTheirRoom)
     Run_CurrentRoom->RemoveDeadInstances(false);
     EXPECT_EQ(EntriesAtTheWall(), 0);
     EXPECT_TRUE(Instance_PlaceFree(hero, 200, 200));
+}
+
+// The sequence list of a room record names sequences that may be read
+// after the room: the room places them as it starts.
+TEST_F(RoomLifeTest, ListedSequencesGetALayerAndPlayingElementsWhenTheRoomStarts)
+{
+    Sequence_FreeAll();
+    GameDataWriter w;
+    HeaderDesc h;
+    h.roomOrder = {0};
+    WriteHeader(w, h);
+    w.AddStringTable();
+    RoomLayerDesc actors;
+    actors.name = "Actors";
+    actors.id = 7;
+    actors.type = 2;
+    actors.depth = 100;
+    RoomDesc room;
+    room.name = "stage";
+    room.layers = {actors};
+    room.sequences = {0, 5};
+    WriteRooms(w, {room});
+    ASSERT_TRUE(Load(w.Build())) << m_output;
+    EXPECT_EQ((Room_Data(0)->m_sequenceIndices), (std::vector<int32_t>{0, 5}));
+    // Loaded after the room, as the data file orders its chunks.
+    CSequence* sequence = SequenceManager::CreateSequence();
+    sequence->length = 10.0f;
+
+    Room_StartRoom(0, true);
+    ASSERT_NE(Run_CurrentRoom, nullptr);
+    CLayer* layer = Layer_FindByName(Run_CurrentRoom, "Sequence");
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->depth, 0);
+    EXPECT_GT(layer->id, 7);
+    ASSERT_NE(layer->elements.head, nullptr);
+    EXPECT_EQ(layer->elements.head->next, nullptr) << "index 5 names no sequence";
+    auto* element = static_cast<CLayerSequenceElement*>(layer->elements.head);
+    EXPECT_EQ(element->type, LAYER_ELEMENT_SEQUENCE);
+    EXPECT_EQ(element->sequenceIndex, sequence->index);
+    EXPECT_EQ(element->x, 0.0f);
+    ASSERT_NE(SequenceManager::GetInstance(element->instanceId), nullptr);
+    EXPECT_EQ((Run_CurrentRoom->m_sequenceElements), (std::vector<int32_t>{element->id}));
+    // The template room is left as read.
+    EXPECT_EQ(Layer_FindByName(Room_Data(0), "Sequence"), nullptr);
+
+    Room_FreeRunning();
+    Sequence_FreeAll();
 }
 
 } // namespace

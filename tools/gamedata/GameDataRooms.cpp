@@ -108,7 +108,7 @@ void WriteRoom(ChunkBuilder& c, const RoomDesc& r)
     c.S32(r.physics ? 1 : 0).Zeros(16);
     c.F32(r.gravityX).F32(r.gravityY).F32(r.pixelsToMetres);
     const uint32_t layers = Slot(c);
-    Slot(c); // sequences
+    const uint32_t sequences = Slot(c);
 
     PointHere(c, backgrounds);
     WriteList(c, r.backgrounds, [&](const RoomBackgroundDesc& b) {
@@ -129,6 +129,10 @@ void WriteRoom(ChunkBuilder& c, const RoomDesc& r)
     c.U32(0);
     PointHere(c, layers);
     WriteList(c, r.layers, [&](const RoomLayerDesc& layer) { WriteLayer(c, layer); });
+    if (!r.sequences.empty()) {
+        PointHere(c, sequences);
+        WriteList(c, r.sequences, [&](int32_t index) { c.S32(index); });
+    }
 }
 
 } // namespace

@@ -159,6 +159,7 @@ struct RoomDesc
     bool physics = false;
     float gravityX = 0.0f, gravityY = 10.0f, pixelsToMetres = 0.1f;
     std::vector<RoomLayerDesc> layers;
+    std::vector<int32_t> sequences; // written as a list only when not empty
 };
 ChunkBuilder& WriteRooms(GameDataWriter& w, const std::vector<std::optional<RoomDesc>>& rooms);
 

@@ -73,6 +73,7 @@ void CRoom::Clear()
 {
     m_tileRecords.clear();
     m_instanceRecords.clear();
+    m_sequenceIndices.clear();
     m_hasInstanceRecordList = false;
     m_hasRoomRecord = false;
     MemoryManager::Free(m_pCaption);
@@ -206,6 +207,16 @@ bool CRoom::ReadTileRecords(const ChunkReader& chunk, uint32_t listOffset)
     });
 }
 
+bool CRoom::ReadSequenceList(const ChunkReader& chunk, uint32_t listOffset)
+{
+    m_sequenceIndices.clear();
+    if (listOffset == 0)
+        return true;
+    return ForEachRecord(chunk, listOffset, 4, "room sequence", INT32_MAX, [this](ImageCursor& c, uint32_t at, int32_t) {
+        m_sequenceIndices.push_back(c.S32(at, ""));
+    });
+}
+
 bool CRoom::LoadFromChunk(const ChunkReader& chunk, uint32_t recordOffset)
 {
     Clear();
@@ -250,6 +261,11 @@ bool CRoom::LoadFromChunk(const ChunkReader& chunk, uint32_t recordOffset)
     if (m_recordVersion >= 2) {
         const uint32_t layers = c.U32(r + 88, "room layer list");
         if (!c.Ok() || !Room_ReadLayers(this, c, layers))
+            return false;
+    }
+    if (m_recordVersion >= 3) {
+        const uint32_t sequences = c.U32(r + 92, "room sequence list");
+        if (!c.Ok() || !ReadSequenceList(chunk, sequences))
             return false;
     }
     return true;

@@ -230,6 +230,9 @@ public:
     CHashMap<int32_t, CLayerInstanceElement*, HashLayerKey> m_instanceElementMap{128};
     CLayerElement* m_pLastElementHit = nullptr;
     std::vector<int32_t> m_sequenceElements;
+    // The sequences the room record lists; each gets an element on a layer
+    // of their own when the room starts.
+    std::vector<int32_t> m_sequenceIndices;
     std::vector<int32_t> m_effectLayers;
 
 private:
@@ -237,6 +240,7 @@ private:
     bool ReadViews(const ChunkReader& chunk, uint32_t listOffset);
     bool ReadInstanceRecords(const ChunkReader& chunk, uint32_t listOffset);
     bool ReadTileRecords(const ChunkReader& chunk, uint32_t listOffset);
+    bool ReadSequenceList(const ChunkReader& chunk, uint32_t listOffset);
 
 public:
     std::vector<RoomInstanceRecord> m_instanceRecords;

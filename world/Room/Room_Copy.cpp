@@ -103,6 +103,7 @@ void CRoom::CopyFrom(const CRoom* source, bool clearFirst, bool createInstances)
     m_hasRoomRecord = source->m_hasRoomRecord || m_ownsRecords != 0;
     m_instanceRecords = source->m_instanceRecords;
     m_tileRecords = source->m_tileRecords;
+    m_sequenceIndices = source->m_sequenceIndices;
     m_hasInstanceRecordList = source->m_hasInstanceRecordList;
 
     if (createInstances && source->m_hasRoomRecord) {

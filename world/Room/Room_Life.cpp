@@ -3,6 +3,7 @@
 
 #include "animation/particles/ParticleEffects.h"
 #include "animation/particles/ParticleLayers.h"
+#include "animation/sequences/SequenceManager.h"
 #include "graphics/d3d11/EffectsManager.h"
 #include "platform/input/IO_Clear.h"
 #include "platform/input/VirtualKeys.h"
@@ -312,6 +313,7 @@ void Room_StartRoom(int32_t id, bool firstRoom)
         slot = std::make_unique<CRoom>();
         Run_CurrentRoom = slot.get();
         slot->CopyFrom(Room_Data(id), false, true);
+        SequenceManager::AddRoomSequences(slot.get(), slot->m_sequenceIndices);
     } else {
         Run_CurrentRoom = slot.get();
         Resume(slot.get());

@@ -11,12 +11,15 @@
 #include "animation/sequences/SpriteSequence.h"
 #include "animation/sequences/TrackDrivers.h"
 #include "animation/sequences/TrackEvalNode.h"
-#include "runtime/Object/CInstance.h"
+#include "graphics/d3d11/VertexBatch.h"
 #include "graphics/sprites/Sprite.h"
 #include "graphics/sprites/SpriteTable.h"
 #include "runner/Run/FrameClock.h"
+#include "runtime/Object/CInstance.h"
 #include "world/Room/CLayer.h"
 #include "world/Room/Room_Draw.h"
+#include "world/Room/Sequence_DrawText.h"
+#include "world/Room/Sequence_Stencil.h"
 
 #include <algorithm>
 #include <cmath>
@@ -48,6 +51,11 @@ void NodeColour(const TrackEvalNode* node, const CLayerSequenceElement* element,
     }
     *colour = out;
     *alpha = std::min(1.0f, (node->colormultiply[3] + node->coloradd[3]) * element->alpha);
+}
+
+bool NearOne(float length)
+{
+    return length >= 0.999f && length <= 1.001f;
 }
 
 // The key active at the head (the last key also at the very end), or -1.
@@ -123,9 +131,45 @@ void DrawGraphic(const DrawContext& context, const TrackEvalNode* node, CSequenc
     float alpha = 0.0f;
     NodeColour(node, context.element, &colour, &alpha);
     const float frame = GraphicFrame(context, node, sprite, store, index);
-    sprite->Draw(frame, static_cast<float>(sprite->originX) + context.layer->x,
-                 static_cast<float>(sprite->originY) + context.layer->y, 1.0f, 1.0f, 0.0f, colour,
+    // A nine-slice sprite is sized by the track's scale rather than
+    // stretched by it: the scale leaves the matrix and becomes the draw's.
+    float saved[16];
+    Graphics::GetMatrix(MATRIX_WORLD, saved);
+    const float sx = std::hypot(saved[0], saved[1]);
+    const float sy = std::hypot(saved[4], saved[5]);
+    const bool resized = sprite->EnabledNineSlice() != nullptr && !(NearOne(sx) && NearOne(sy));
+    if (resized)
+    {
+        float unscaled[16];
+        std::copy(saved, saved + 16, unscaled);
+        for (int i = 0; i < 2; ++i)
+        {
+            unscaled[i] /= sx;
+            unscaled[4 + i] /= sy;
+        }
+        Graphics::SetMatrix(MATRIX_WORLD, unscaled);
+    }
+    const float xscale = resized ? sx : 1.0f;
+    const float yscale = resized ? sy : 1.0f;
+    sprite->Draw(frame, static_cast<float>(sprite->originX) * xscale + context.layer->x,
+                 static_cast<float>(sprite->originY) * yscale + context.layer->y, xscale, yscale, 0.0f, colour,
                  std::max(alpha, 0.0f));
+    if (resized)
+        Graphics::SetMatrix(MATRIX_WORLD, saved);
+}
+
+void DrawText(const DrawContext& context, const TrackEvalNode* node, CSequenceBaseTrack* track)
+{
+    const int32_t index = ActiveKey(track, context);
+    if (index < 0)
+        return;
+    const auto* key = static_cast<const CTextTrackKey*>(track->GetLinkedKeyframeStore()->At(index)->FirstKey());
+    if (key == nullptr)
+        return;
+    uint32_t colour = 0;
+    float alpha = 0.0f;
+    NodeColour(node, context.element, &colour, &alpha);
+    Sequence_DrawTextKey(*key, *node, colour, alpha);
 }
 
 // The instances of the active key that the sequence draws itself, in room
@@ -248,6 +292,82 @@ void DrawNested(const DrawContext& context, TrackEvalNode* node, CSequenceBaseTr
     SequenceTrackPath_Pop();
 }
 
+bool HasNode(const CSequenceBaseTrack* track)
+{
+    return !(track->type >= SEQUENCE_TRACK_REAL && track->type <= SEQUENCE_TRACK_STRING) && track->IsEnabled();
+}
+
+// Clip masks nest: each level's mask marks the stencil one above the
+// level's own value.
+int32_t s_clipDepth = 0;
+
+void SetState(int state, uint32_t value)
+{
+    RenderStateManager::SetRenderState(state, value);
+}
+
+// Stencil only, for the pixels that are not fully transparent.
+void MaskWritesOnly()
+{
+    Sequence_AlphaTestOn();
+    SetState(RS_COLORWRITEENABLE, 0);
+    SetState(RS_ZWRITEENABLE, 0);
+}
+
+// The batch is drawn under the states of the part before they change.
+void DrawPart(const DrawContext& context, TrackEvalNode* node, CSequenceBaseTrack* part)
+{
+    SequenceTrackPath_Push(part);
+    DrawTracks(context, node->firstChild, part->subTracks);
+    SequenceTrackPath_Pop();
+    Graphics::Flush();
+}
+
+// The mask part's drawing marks the stencil, the subject part draws where
+// it is marked, and the mask drawn again takes the mark away.
+void DrawClipMask(const DrawContext& context, TrackEvalNode* node, CSequenceBaseTrack* track)
+{
+    CSequenceBaseTrack* mask = nullptr;
+    CSequenceBaseTrack* subject = nullptr;
+    TrackEvalNode* maskNode = nullptr;
+    TrackEvalNode* subjectNode = nullptr;
+    TrackEvalNode* child = node->firstChild;
+    for (CSequenceBaseTrack* part = track->subTracks; part != nullptr && child != nullptr; part = part->next)
+    {
+        if (!HasNode(part))
+            continue;
+        if (part->type == SEQUENCE_TRACK_CLIPMASK_MASK)
+            mask = part, maskNode = child;
+        else if (part->type == SEQUENCE_TRACK_CLIPMASK_SUBJECT)
+            subject = part, subjectNode = child;
+        child = child->next;
+    }
+    if (mask == nullptr || subject == nullptr)
+        return;
+    Graphics::Flush();
+    if (s_clipDepth == 0)
+        RenderStateManager::PushStates();
+    MaskWritesOnly();
+    SetState(RS_STENCILENABLE, 1);
+    SetState(RS_STENCILFUNC, SEQ_COMPARE_EQUAL);
+    SetState(RS_STENCILREF, static_cast<uint32_t>(s_clipDepth));
+    SetState(RS_STENCILPASS, SEQ_STENCIL_INCREMENT);
+    ++s_clipDepth;
+    DrawPart(context, maskNode, mask);
+    if (--s_clipDepth == 0)
+        for (int state : {RS_COLORWRITEENABLE, RS_ZWRITEENABLE, RS_ALPHATESTENABLE, RS_ALPHAREF, RS_ALPHAFUNC})
+            SetState(state, RenderStateManager::PeekPrevState(state));
+    SetState(RS_STENCILREF, static_cast<uint32_t>(s_clipDepth + 1));
+    SetState(RS_STENCILPASS, SEQ_STENCIL_KEEP);
+    DrawPart(context, subjectNode, subject);
+    SetState(RS_STENCILPASS, SEQ_STENCIL_DECREMENT);
+    MaskWritesOnly();
+    ++s_clipDepth;
+    DrawPart(context, maskNode, mask);
+    if (--s_clipDepth == 0)
+        RenderStateManager::PopStates(false);
+}
+
 void DrawTrack(const DrawContext& context, TrackEvalNode* node, CSequenceBaseTrack* track)
 {
     switch (track->type)
@@ -256,6 +376,8 @@ void DrawTrack(const DrawContext& context, TrackEvalNode* node, CSequenceBaseTra
     case SEQUENCE_TRACK_SEQUENCE: DrawNested(context, node, track); return; // its children are the nested tracks
     case SEQUENCE_TRACK_PARTICLE: DrawParticles(context, node, track); break;
     case SEQUENCE_TRACK_INSTANCE: DrawInstances(context, track); break;
+    case SEQUENCE_TRACK_TEXT: DrawText(context, node, track); break;
+    case SEQUENCE_TRACK_CLIPMASK: DrawClipMask(context, node, track); break;
     default: break;
     }
     if (track->subTracks != nullptr)
@@ -266,7 +388,7 @@ void DrawTracks(const DrawContext& context, TrackEvalNode* node, CSequenceBaseTr
 {
     for (CSequenceBaseTrack* track = first; track != nullptr && node != nullptr; track = track->next)
     {
-        if ((track->type >= SEQUENCE_TRACK_REAL && track->type <= SEQUENCE_TRACK_STRING) || !track->IsEnabled())
+        if (!HasNode(track))
             continue;
         if (track->IsVisible() && track->type != SEQUENCE_TRACK_CLIPMASK_MASK &&
             track->type != SEQUENCE_TRACK_CLIPMASK_SUBJECT)

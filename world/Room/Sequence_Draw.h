@@ -1,7 +1,8 @@
 // The drawing of sequence elements: the element's instance is brought up to
 // date when its placement changed, then its tracks draw from the evaluation
-// nodes of the last update (sprites of graphic tracks, nested sequences and
-// the particle systems of particle tracks) under the nodes' matrices.
+// nodes of the last update (sprites of graphic tracks, nested sequences,
+// texts, clip masks and the particle systems of particle tracks) under the
+// nodes' matrices.
 #pragma once
 
 #include "graphics/d3d11/Matrices.h"
