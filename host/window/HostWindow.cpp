@@ -2,11 +2,9 @@
 
 #include <SDL.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <thread>
 
 struct HostWindow
 {
@@ -60,17 +58,6 @@ SDL_SystemCursor ToSdlCursor(HostSystemCursor kind)
     return SDL_SYSTEM_CURSOR_ARROW;
 }
 
-// Mesa's software rasterizer starts a thread a core and wakes every one of
-// them at each flush; past a few threads a 2D game's frames draw no faster,
-// while the wake-ups cost the main thread more than the empty frame itself.
-// The variable is read when the driver loads; a value the user set stays.
-void LimitSoftwareRasterizerThreads()
-{
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const std::string threads = std::to_string(std::min(4u, cores));
-    setenv("LP_NUM_THREADS", threads.c_str(), 0);
-}
-
 } // namespace
 
 bool HostVideo_Init()
@@ -78,7 +65,6 @@ bool HostVideo_Init()
     constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
     if (SDL_WasInit(kSubsystems) == kSubsystems)
         return true;
-    LimitSoftwareRasterizerThreads();
     if (SDL_InitSubSystem(kSubsystems) != 0) {
         s_lastError = SDL_GetError();
         return false;
