@@ -222,9 +222,11 @@ PROPERTY(GetColour)
     SeqProp_OutFloats(result, argc, args, channels, 4);
 }
 
+// Any number, NaN or far out of range included, passes the int32
+// conversion before its low byte is taken.
 uint32_t ChannelByte(const RValue* element)
 {
-    return static_cast<uint32_t>(static_cast<int64_t>(RValue_ToReal(element) * 255.0)) & 0xFFu;
+    return static_cast<uint32_t>(Real_TruncToInt32(RValue_ToReal(element) * 255.0)) & 0xFFu;
 }
 
 PROPERTY(SetColour)

@@ -64,7 +64,8 @@ void SequenceManager::DestroySequence(CSequence* sequence)
 namespace
 {
 // visiting holds the sequences being walked, so that a sequence nesting
-// itself is entered once.
+// itself is entered once. Each track's keys come first, then its clip-mask
+// parts (mask, then subject), then its children.
 void CollectObjects(CSequenceBaseTrack* first, std::vector<int32_t>& objects, std::vector<const CSequence*>& visiting)
 {
     for (CSequenceBaseTrack* track = first; track != nullptr; track = track->next)
@@ -78,7 +79,7 @@ void CollectObjects(CSequenceBaseTrack* first, std::vector<int32_t>& objects, st
             if (track->type == SEQUENCE_TRACK_INSTANCE)
             {
                 const int32_t object = static_cast<const CInstanceTrackKey*>(key)->objectIndex;
-                if (std::find(objects.begin(), objects.end(), object) == objects.end())
+                if (object != -1 && std::find(objects.begin(), objects.end(), object) == objects.end())
                     objects.push_back(object);
             }
             else if (track->type == SEQUENCE_TRACK_SEQUENCE)
@@ -91,6 +92,12 @@ void CollectObjects(CSequenceBaseTrack* first, std::vector<int32_t>& objects, st
                 CollectObjects(nested->tracks, objects, visiting);
                 visiting.pop_back();
             }
+        }
+        if (track->type == SEQUENCE_TRACK_CLIPMASK)
+        {
+            const auto* clip = static_cast<const CSequenceClipMaskTrack*>(track);
+            CollectObjects(clip->mask, objects, visiting);
+            CollectObjects(clip->subject, objects, visiting);
         }
         CollectObjects(track->subTracks, objects, visiting);
     }

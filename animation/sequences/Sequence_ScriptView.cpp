@@ -88,9 +88,10 @@ NUMBER_PROPERTY(GetLoopmode, SetLoopmode, Seq, loopmode, SetBounded(&owner->loop
 NUMBER_PROPERTY(GetPlaybackSpeed, SetPlaybackSpeed, Seq, playbackSpeed, owner->playbackSpeed = ToFloat(value))
 NUMBER_PROPERTY(GetPlaybackSpeedType, SetPlaybackSpeedType, Seq, playbackSpeedType,
                 SetBounded(&owner->playbackSpeedType, value, 1, "playbackSpeedType"))
+// Negative lengths, and NaN, which no head could be wrapped by, store 0.
 NUMBER_PROPERTY(GetLength, SetLength, Seq, length, {
     const float length = ToFloat(value);
-    owner->length = length < 0.0f ? 0.0f : length;
+    owner->length = length > 0.0f ? length : 0.0f;
 })
 NUMBER_PROPERTY(GetXorigin, SetXorigin, Seq, xorigin, owner->xorigin = ToFloat(value))
 NUMBER_PROPERTY(GetYorigin, SetYorigin, Seq, yorigin, owner->yorigin = ToFloat(value))

@@ -389,8 +389,10 @@ void SequenceManager::EvaluateInstanceTrack(const SequenceEvalContext& context, 
         CInstance* instance = Sequence_DrivenInstance(entry->instanceId);
         if (instance == nullptr)
         {
-            // Destroyed by a script: the entry is dropped for good.
+            // Destroyed by a script: the entry stays as a mark that no
+            // later binding walk makes or drives an instance for this key.
             entry->instanceId = -1;
+            entry->objectIndex = -1;
             entry->createdBySequence = false;
             return;
         }

@@ -8,6 +8,7 @@
 #include "runtime/Code/ReportError.h"
 #include "runtime/Code/ValueConversion.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace
@@ -75,6 +76,14 @@ PROPERTY(GetMatrix)
     SeqProp_OutFloats(result, argc, args, Node(self)->matrix, 16);
 }
 
+// Every element is converted before any is stored, so that a value a
+// conversion refuses leaves the node as it was.
+void ConvertElements(RefDynamicArrayOfRValue* array, float* out, int32_t count)
+{
+    for (int32_t i = 0; i < count; ++i)
+        out[i] = ToFloat(array->ElementAt(i));
+}
+
 PROPERTY(SetMatrix)
 {
     (void)result;
@@ -97,12 +106,26 @@ PROPERTY(SetMatrix)
         ReportError("Invalid array passed to matrix property");
         return;
     }
-    for (int32_t i = 0; i < 16; ++i)
-        node->matrix[i] = ToFloat(array->ElementAt(i));
+    float matrix[16];
+    ConvertElements(array, matrix, 16);
+    std::copy(matrix, matrix + 16, node->matrix);
     node->setMask |= kMatrixSetMask;
 }
 
-// Colours are [alpha, red, green, blue] in 0..1. A whole write takes a 4-element array or an 0xAARRGGBB integer and marks
+// The node keeps its colours as red, green, blue, alpha; scripts see them
+// as [alpha, red, green, blue] in 0..1.
+constexpr int32_t FieldOfComponent(int32_t component)
+{
+    return (component + 3) % 4;
+}
+
+void OutColour(RValue& result, int argc, const RValue* args, const float (&colour)[4])
+{
+    const float components[4] = {colour[3], colour[0], colour[1], colour[2]};
+    SeqProp_OutFloats(result, argc, args, components, 4);
+}
+
+// A whole write takes a 4-element array or an 0xAARRGGBB integer and marks
 // the parameter as set; an element write changes one component only.
 void SetColour(TrackEvalNode* node, int argc, const RValue* args, float (&colour)[4], uint32_t bit,
                const char* arrayError)
@@ -115,9 +138,10 @@ void SetColour(TrackEvalNode* node, int argc, const RValue* args, float (&colour
             SeqProp_ReportRange("Trying to access index %d from an array with %d elements", index, 4);
             return;
         }
-        colour[index] = ToFloat(&args[0]);
+        colour[FieldOfComponent(index)] = ToFloat(&args[0]);
         return;
     }
+    float components[4];
     if (RValue_GetKind(&args[0]) == VALUE_ARRAY)
     {
         RefDynamicArrayOfRValue* array = args[0].pArray;
@@ -126,23 +150,22 @@ void SetColour(TrackEvalNode* node, int argc, const RValue* args, float (&colour
             ReportError("%s", arrayError);
             return;
         }
-        for (int32_t i = 0; i < 4; ++i)
-            colour[i] = ToFloat(array->ElementAt(i));
+        ConvertElements(array, components, 4);
     }
     else
     {
         const auto argb = static_cast<uint32_t>(RValue_ToInt32(&args[0]));
-        colour[0] = static_cast<float>((argb >> 24) & 0xFF) / 255.0f;
-        colour[1] = static_cast<float>((argb >> 16) & 0xFF) / 255.0f;
-        colour[2] = static_cast<float>((argb >> 8) & 0xFF) / 255.0f;
-        colour[3] = static_cast<float>(argb & 0xFF) / 255.0f;
+        for (int32_t c = 0; c < 4; ++c)
+            components[c] = static_cast<float>((argb >> (24 - 8 * c)) & 0xFF) / 255.0f;
     }
+    for (int32_t c = 0; c < 4; ++c)
+        colour[FieldOfComponent(c)] = components[c];
     node->setMask |= bit;
 }
 
 PROPERTY(GetColorMultiply)
 {
-    SeqProp_OutFloats(result, argc, args, Node(self)->colormultiply, 4);
+    OutColour(result, argc, args, Node(self)->colormultiply);
 }
 
 PROPERTY(SetColorMultiply)
@@ -154,7 +177,7 @@ PROPERTY(SetColorMultiply)
 
 PROPERTY(GetColorAdd)
 {
-    SeqProp_OutFloats(result, argc, args, Node(self)->coloradd, 4);
+    OutColour(result, argc, args, Node(self)->coloradd);
 }
 
 PROPERTY(SetColorAdd)

@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <string>
+#include <type_traits>
 
 namespace
 {
@@ -82,14 +83,12 @@ constexpr uint32_t kChannelRecordSize<CColorTrackKey> = 16;
 
 // Real keys that name curves of the curve table keep them reachable from
 // the store.
-void BarrierToTableCurves(IKeyframeStore* store, ChannelMap* map, CRealTrackKey*)
+void BarrierToTableCurves(IKeyframeStore* store, ChannelMap* map)
 {
     map->ForEach([store](ChannelMap::Element& e) {
         GC_WriteBarrier(store, AnimCurveManager::GetCurve(static_cast<CRealTrackKey*>(e.value)->curve));
     });
 }
-
-void BarrierToTableCurves(IKeyframeStore*, ChannelMap*, CTrackKeyBase*) {}
 
 template <typename Key>
 bool ReadKeyframes(AssetRecordCursor& c, IKeyframeStore* store)
@@ -117,7 +116,8 @@ bool ReadKeyframes(AssetRecordCursor& c, IKeyframeStore* store)
             delete map;
             continue;
         }
-        BarrierToTableCurves(store, map, static_cast<Key*>(nullptr));
+        if constexpr (std::is_same_v<Key, CRealTrackKey>)
+            BarrierToTableCurves(store, map);
     }
     return c.Ok();
 }

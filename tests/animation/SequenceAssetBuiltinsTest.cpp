@@ -217,6 +217,15 @@ TEST_F(SequenceAssetBuiltins, ObjectsAreCollectedOnceThroughNestedSequences)
     m_sequence->AddTrack(seqbuild::InstanceTrack(3, {0.0f, 4.0f}));
     m_sequence->AddTrack(seqbuild::InstanceTrack(7, {2.0f}));
     EXPECT_EQ(Reals(Call("sequence_get_objects", {Object(m_sequence)})), (std::vector<double>{7, 3, 9}));
+
+    // Clip-mask parts count, mask before subject; keys of no object do not.
+    auto* clip = static_cast<CSequenceClipMaskTrack*>(SequenceTrack_Create(SEQUENCE_TRACK_CLIPMASK));
+    clip->mask = seqbuild::InstanceTrack(4, {0.0f});
+    clip->subject = seqbuild::InstanceTrack(-1, {0.0f});
+    clip->subject->AddSubTrack(seqbuild::InstanceTrack(2, {0.0f}));
+    CSequence* masked = seqbuild::NewSequence(10.0f);
+    masked->AddTrack(clip);
+    EXPECT_EQ(Reals(Call("sequence_get_objects", {Object(masked)})), (std::vector<double>{4, 2}));
 }
 
 TEST_F(SequenceAssetBuiltins, OverrideNeedsASequenceInstance)

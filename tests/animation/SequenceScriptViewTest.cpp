@@ -12,6 +12,7 @@
 #include "tests/animation/SequenceBuiltinCall.h"
 #include "tests/support/CapturingConsole.h"
 
+#include <cmath>
 #include <string>
 
 namespace
@@ -47,7 +48,7 @@ TEST_F(SequenceScriptView, SequenceNumbersAreClampedOrRefusedWithALine)
         double value;
         double stored;
     };
-    for (const Case& c : {Case{"length", -5, 0}, Case{"length", 12.5, 12.5}, Case{"volume", -1, 0},
+    for (const Case& c : {Case{"length", -5, 0}, Case{"length", 12.5, 12.5}, Case{"length", std::nan(""), 0}, Case{"volume", -1, 0},
                           Case{"volume", 0.5, 0.5}, Case{"playbackSpeed", -2, -2}, Case{"xorigin", -7, -7}})
     {
         Set(m_sequence, c.property, Num(c.value));
@@ -185,11 +186,22 @@ TEST_F(SequenceScriptView, NodeColoursAndTrackTypedReads)
     for (int32_t i = 0; i < 4; ++i)
         EXPECT_NEAR(colour->pArray->ElementAt(i)->real, expected[static_cast<size_t>(i)], 1e-6) << i;
     EXPECT_EQ(node->setMask, ParameterBit(PARAM_BLEND_MULTIPLY));
+    // The node keeps red, green, blue, alpha, as evaluation and drawing read them.
+    EXPECT_FLOAT_EQ(node->colormultiply[3], 64.0f / 255.0f);
+    EXPECT_EQ(node->colormultiply[1], 1.0f);
+    EXPECT_EQ(node->colormultiply[0], 0.0f);
     node->setMask = 0;
     Set(node, "colormultiply", Num(0.5), 0);
-    EXPECT_EQ(node->colormultiply[0], 0.5f);
-    EXPECT_EQ(node->colormultiply[2], 1.0f);
+    EXPECT_EQ(node->colormultiply[3], 0.5f);
+    EXPECT_EQ(node->colormultiply[1], 1.0f);
+    EXPECT_EQ(GetAt(node, "colormultiply", 0)->real, 0.5);
+    EXPECT_EQ(GetAt(node, "colormultiply", 2)->real, 1.0);
     EXPECT_EQ(node->setMask, 0u);
+    // An array is [alpha, red, green, blue] as well.
+    Set(node, "coloradd", ArrayOf({Num(1), Num(0.25), Num(0), Num(0.5)}));
+    EXPECT_EQ(node->coloradd[3], 1.0f);
+    EXPECT_EQ(node->coloradd[0], 0.25f);
+    EXPECT_EQ(node->coloradd[2], 0.5f);
     EXPECT_EQ(ReportedError([&] { Set(node, "coloradd", ArrayOf({Num(1)})); }),
               "Invalid array passed to colorAdd property");
     EXPECT_EQ(ReportedError([&] { Set(node, "coloradd", Num(1), 4); }),

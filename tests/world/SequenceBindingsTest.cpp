@@ -250,6 +250,15 @@ TEST_F(SequenceBindingsTest, AnInstanceDestroyedByAScriptIsNeverTouchedOrMadeAga
     Step(element);
     EXPECT_TRUE(Of(5).empty());
     EXPECT_EQ(gone->m_instanceFlags, flags);
+
+    // Nor is an instance of an object given by override.
+    Override(Playing(element), 5, 9);
+    Override(Playing(element), 6, 7); // makes the instance of object 9
+    ASSERT_EQ(Of(9).size(), 1u);
+    Instance_DestroyById(Of(9)[0]->m_id, true);
+    Step(element);
+    Override(Playing(element), 6, 7);
+    EXPECT_TRUE(Of(9).empty());
 }
 
 TEST_F(SequenceBindingsTest, RemovingTheElementDestroysWhatItsSequenceMade)
