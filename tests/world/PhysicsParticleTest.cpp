@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -193,6 +194,50 @@ TEST_F(PhysicsParticleTest, GroupMotionComesFromTheBeginSettings)
     EXPECT_EQ(Particles().FlagsAt(Particles().Count() - 1), static_cast<uint32_t>(PARTICLE_WALL));
     PhysicsTest_Call(F_PhysicsParticleSetCategoryFlags, {0, 8});
     EXPECT_EQ(Particles().FlagsAt(0), 8u);
+}
+
+// A rigid group turns and travels as one body, and its transform follows;
+// a plain group's particles fly apart and its transform stays where it was
+// made.
+TEST_F(PhysicsParticleTest, RigidGroupsMoveAsOneBodyAndCarryTheirTransform)
+{
+    PhysicsTest_Call(F_PhysicsParticleSetRadius, {1});
+    const auto group = [](double flags, double x) {
+        // flags, group flags, x, y, angle, x speed, y speed, angular speed,
+        // colour, alpha, strength, category
+        PhysicsTest_Call(F_PhysicsParticleGroupBegin, {0, flags, x, 100, 0, 30, 0, 90, 0xFFFFFF, 1, 1, 0});
+        PhysicsTest_Call(F_PhysicsParticleGroupBox, {10, 5});
+        return PhysicsTest_Call(F_PhysicsParticleGroupEnd, {}).real;
+    };
+    const double rigid = group(PARTICLE_GROUP_RIGID, 100);
+    const double plain = group(0, 300);
+    const auto span = [this](double g) {
+        const ParticleGroup& range = Particles().Group(static_cast<int32_t>(g));
+        const float dx = Particles().X()[range.last - 1] - Particles().X()[range.first];
+        const float dy = Particles().Y()[range.last - 1] - Particles().Y()[range.first];
+        return std::sqrt(dx * dx + dy * dy);
+    };
+    const float rigidSpan = span(rigid);
+    const float plainSpan = span(plain);
+    const double fallen = PhysicsTest_Call(F_PhysicsParticleGroupGetCentreY, {rigid}).real;
+    for (int i = 0; i < 60; ++i)
+        Step();
+
+    // A quarter turn in one second at 90 degrees a second; the shape holds.
+    EXPECT_NEAR(PhysicsTest_Call(F_PhysicsParticleGroupGetAngle, {rigid}).real, 90.0, 0.1);
+    EXPECT_NEAR(span(rigid), rigidSpan, 1e-3f * rigidSpan);
+    EXPECT_NEAR(PhysicsTest_Call(F_PhysicsParticleGroupGetAngVel, {rigid}).real, 90.0, 0.05);
+    // The transform's place is the centre of the box it was made from.
+    const double centreX = PhysicsTest_Call(F_PhysicsParticleGroupGetCentreX, {rigid}).real;
+    EXPECT_NEAR(centreX, 130.0, 1.0);
+    EXPECT_NEAR(PhysicsTest_Call(F_PhysicsParticleGroupGetX, {rigid}).real, centreX, 0.5);
+    EXPECT_NEAR(PhysicsTest_Call(F_PhysicsParticleGroupGetY, {rigid}).real,
+                PhysicsTest_Call(F_PhysicsParticleGroupGetCentreY, {rigid}).real, 0.5);
+    EXPECT_GT(PhysicsTest_Call(F_PhysicsParticleGroupGetCentreY, {rigid}).real, fallen + 40.0) << "gravity pulls it";
+
+    EXPECT_GT(span(plain), plainSpan * 1.1f);
+    EXPECT_NEAR(PhysicsTest_Call(F_PhysicsParticleGroupGetX, {plain}).real, 300.0, 1e-3);
+    EXPECT_NEAR(PhysicsTest_Call(F_PhysicsParticleGroupGetAngle, {plain}).real, 0.0, 1e-3);
 }
 
 TEST_F(PhysicsParticleTest, DeletionTakesEffectAtTheNextStep)

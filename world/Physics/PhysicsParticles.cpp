@@ -303,7 +303,14 @@ void PhysicsParticles::Step(b2World& world, float dt)
         RemoveZombies();
     if (m_flags.empty() || dt <= 0.0f)
         return;
-    Integrate(m_gravityScale * world.GetGravity(), dt);
+    const b2Vec2 gravity = m_gravityScale * world.GetGravity();
+    if (HasRigidGroup()) {
+        AccelerateAll(dt * gravity);
+        SolveRigid(dt);
+        MoveLoose(dt);
+    } else {
+        Integrate(gravity, dt);
+    }
     if (world.GetBodyCount() > 0)
         Collide(world, dt);
 }
@@ -361,6 +368,71 @@ void PhysicsParticles::Integrate(b2Vec2 gravity, float dt)
         vy[i] += dvy * moves;
         x[i] += vx[i] * dt * moves;
         y[i] += vy[i] * dt * moves;
+    }
+}
+
+bool PhysicsParticles::IsRigid(const ParticleGroup& g)
+{
+    return g.live && (g.flags & PARTICLE_GROUP_RIGID) != 0 && g.last > g.first;
+}
+
+bool PhysicsParticles::HasRigidGroup() const
+{
+    return std::any_of(m_groups.begin(), m_groups.end(), IsRigid);
+}
+
+void PhysicsParticles::AccelerateAll(b2Vec2 dv)
+{
+    const int32_t count = Count();
+    for (int32_t i = 0; i < count; ++i) {
+        if ((m_flags[i] & PARTICLE_WALL) != 0)
+            continue;
+        m_vx[i] += dv.x;
+        m_vy[i] += dv.y;
+    }
+}
+
+// Each rigid group moves its particles as one body: by the rotation its
+// angular velocity about the centre of mass gives over the step and by its
+// mean velocity; they leave with the velocities of that body at their new
+// places, so that the group's motion carries over to the next step whole.
+// The group's transform takes the same move.
+void PhysicsParticles::SolveRigid(float dt)
+{
+    const int32_t groups = GroupTableSize();
+    for (int32_t slot = 0; slot < groups; ++slot) {
+        ParticleGroup& g = m_groups[slot];
+        if (!IsRigid(g))
+            continue;
+        const b2Vec2 centre = GroupCentre(slot);
+        const b2Vec2 velocity = GroupLinearVelocity(slot);
+        const float spin = GroupAngularVelocity(slot);
+        const b2Rot turn(dt * spin);
+        const b2Transform move(centre + dt * velocity - b2Mul(turn, centre), turn);
+        const b2Vec2 movedCentre = centre + dt * velocity;
+        g.transform = b2Mul(move, g.transform);
+        for (int32_t i = g.first; i < g.last; ++i) {
+            if ((m_flags[i] & PARTICLE_WALL) != 0)
+                continue;
+            const b2Vec2 p = b2Mul(move, b2Vec2(m_x[i], m_y[i]));
+            const b2Vec2 v = velocity + b2Cross(spin, p - movedCentre);
+            m_x[i] = p.x;
+            m_y[i] = p.y;
+            m_vx[i] = v.x;
+            m_vy[i] = v.y;
+        }
+    }
+}
+
+// Particles outside rigid groups, which those groups moved already.
+void PhysicsParticles::MoveLoose(float dt)
+{
+    const int32_t count = Count();
+    for (int32_t i = 0; i < count; ++i) {
+        if ((m_flags[i] & PARTICLE_WALL) != 0 || (m_group[i] >= 0 && IsRigid(m_groups[m_group[i]])))
+            continue;
+        m_x[i] += m_vx[i] * dt;
+        m_y[i] += m_vy[i] * dt;
     }
 }
 

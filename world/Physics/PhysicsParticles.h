@@ -3,7 +3,9 @@
 // the world step after each library step, and kept out of the bodies'
 // fixtures. Particles move ballistically under the world's gravity times
 // the gravity scale; there are no forces between particles. Metres,
-// seconds and radians throughout.
+// seconds and radians throughout. A rigid group moves as one body: each
+// step its particles share the group's linear and angular velocity, and
+// the group's transform follows them.
 //
 // A particle's index is its place in the arrays; removals take effect at
 // the next step, which closes the gaps in order, so indices change then.
@@ -31,6 +33,11 @@ enum ParticleFlag : uint32_t
 struct ParticleColour
 {
     uint8_t r = 0, g = 0, b = 0, a = 0;
+};
+
+enum ParticleGroupFlag : uint32_t
+{
+    PARTICLE_GROUP_RIGID = 0x2,
 };
 
 struct ParticleGroupDef
@@ -146,6 +153,11 @@ private:
     void RemoveZombies();
     void RecomputeGroupRanges();
     void Integrate(b2Vec2 gravity, float dt);
+    static bool IsRigid(const ParticleGroup& g);
+    bool HasRigidGroup() const;
+    void AccelerateAll(b2Vec2 dv);
+    void SolveRigid(float dt);
+    void MoveLoose(float dt);
     void ComputeBounds();
     void Collide(b2World& world, float dt);
     void CollideFixture(const b2Fixture* fixture, float dt);
