@@ -165,16 +165,21 @@ std::string ReportedError(F&& f)
     return {};
 }
 
-// Runs f with errors silenced; returns whether an error was raised.
+// Runs f with errors silenced; returns whether an error was raised. Both
+// flags are put back: a raised flag left behind would keep the CleanUp
+// events of later tests from running.
 template <typename F>
 bool RaisedWhileSilenced(F&& f)
 {
     const uint8_t silenced = g_ErrorsSilenced;
+    const uint8_t raised = g_ErrorRaised;
     g_ErrorsSilenced = 1;
     g_ErrorRaised = 0;
     f();
+    const bool raisedNow = g_ErrorRaised != 0;
     g_ErrorsSilenced = silenced;
-    return g_ErrorRaised != 0;
+    g_ErrorRaised = raised;
+    return raisedNow;
 }
 
 // Same kind, and the same payload as that kind reads it.
