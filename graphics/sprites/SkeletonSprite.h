@@ -4,13 +4,17 @@
 #pragma once
 
 #include "graphics/sprites/skelkit/SkelAtlas.h"
+#include "graphics/sprites/skelkit/SkelClipping.h"
 #include "graphics/sprites/skelkit/SkelData.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
 
+class CInstance;
+class CSkeletonInstance;
 class CSprite;
+class CDS_List;
 struct TexturePageEntry;
 
 // What every atlas page carries as its renderer object.
@@ -45,9 +49,29 @@ public:
     bool IsPremultiplied() const { return premultiplied != 0; }
     const char* LastError() const { return error.c_str(); }
 
+    // Drawing (SkeletonDraw.cpp): the core pass over a posed skeleton, and
+    // the entry points of the sprite draw and the draw builtins. Names may
+    // be null (the first animation, the default skin).
+    void DrawSkeleton(CSkeletonInstance& skeleton, uint32_t colour, float alpha, float angle, float cx, float cy);
+    void Draw(float frame, float x, float y, float xscale, float yscale, float angle, uint32_t colour, float alpha);
+    void DrawWithAnimation(const char* animation, const char* skin, float frame, float x, float y, float xscale,
+                           float yscale, float angle, uint32_t colour, float alpha, CInstance* instance);
+    void DrawAtTime(const char* animation, const char* skin, float time, float x, float y, float xscale,
+                    float yscale, float angle, uint32_t colour, float alpha);
+    void DrawInstanceCopy(const CSkeletonInstance& source, const char* animation, const char* skin, float frame,
+                          float x, float y, float xscale, float yscale, float angle, uint32_t colour, float alpha);
+    void DrawCollision(const char* animation, float frame, float x, float y, float xscale, float yscale, float angle,
+                       const CSprite* sprite);
+    // The names of the slots whose attachments hold the point, topmost
+    // first, into the list (cleared first).
+    void FindSlotsAt(CSkeletonInstance& skeleton, const char* animation, const char* skin, float frame, float x,
+                     float y, float xscale, float yscale, float angle, float px, float py, CDS_List& list,
+                     CInstance* instance);
+
     std::string error; // the reader's last error text
     std::unique_ptr<SkelData> data;
     std::unique_ptr<SkelAtlas> atlas;
+    std::unique_ptr<SkelClipper> clipper; // made when a clipping attachment is first drawn
     uint8_t premultiplied = 0;
 
 private:

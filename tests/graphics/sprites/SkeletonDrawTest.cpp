@@ -1,0 +1,122 @@
+#include "graphics/d3d11/DrawState.h"
+#include "graphics/d3d11/RenderStateManager.h"
+#include "graphics/sprites/SkeletonDraw.h"
+#include "tests/graphics/sprites/SkeletonStage.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+constexpr uint32_t kCyan = 0xFFFFFF00;
+
+class SkeletonDrawTest : public SkeletonStageFixture<64>
+{
+protected:
+    void SetUp() override
+    {
+        SkeletonStageFixture<64>::SetUp();
+        g_DrawSwitches.skeletonBlendModes = false;
+    }
+    void TearDown() override
+    {
+        g_DrawSwitches.skeletonBlendModes = false;
+        SkeletonStageFixture<64>::TearDown();
+    }
+
+    // The target after drawing the stage at (32, 32) with a fresh skeleton.
+    std::vector<uint8_t> DrawStage(float angle, uint32_t background = kBlack)
+    {
+        Graphics::Flush();
+        Graphics::Clear(background, 1.0f, 0, CLEAR_COLOUR);
+        stage->skeleton->DrawWithAnimation(nullptr, nullptr, 0, 32, 32, 1, 1, angle, 0xFFFFFF, 1, nullptr);
+        return ReadTarget();
+    }
+
+    CSprite* stage = nullptr;
+};
+
+TEST_F(SkeletonDrawTest, AngleNinetyTurnsTheSkeletonAQuarterTurnCounterClockwise)
+{
+    stage = AddStage();
+    const auto level = DrawStage(0);
+    EXPECT_EQ(Pixel(level, 44, 32), kGreen) << "12 right of the origin";
+    EXPECT_EQ(Pixel(level, 20, 32), 0xFFFFFFFFu) << "12 left";
+    EXPECT_EQ(Pixel(level, 32, 20), kBlack);
+    const auto turned = DrawStage(90);
+    EXPECT_EQ(Pixel(turned, 32, 20), kGreen) << "right turns to up";
+    EXPECT_EQ(Pixel(turned, 32, 44), 0xFFFFFFFFu) << "left turns to down";
+    EXPECT_EQ(Pixel(turned, 44, 32), kBlack);
+}
+
+TEST_F(SkeletonDrawTest, SlotColourPacksIntoTheVertexColour)
+{
+    stage = AddStage();
+    CSkeletonInstance skeleton(*stage->skeleton->data);
+    const float orange[4] = {1, 0.5f, 0, 1};
+    std::copy(orange, orange + 4, skeleton.skeleton.slots[1].color);
+    skeleton.Pose(0, 32, 32, 1, 1, 0, nullptr);
+    stage->skeleton->DrawSkeleton(skeleton, 0xFFFFFF, 1, 0, 32, 32); // the page's first use flushes
+    const auto vertices = Emitted([&] { stage->skeleton->DrawSkeleton(skeleton, 0xFFFFFF, 1, 0, 32, 32); });
+    ASSERT_EQ(vertices.size(), 12u) << "two textured quads; the hidden slot has no texture";
+    EXPECT_EQ(vertices[6].colour, 0xFF007FFFu) << "red 255, green 127, blue 0, alpha 255";
+    ClearTarget();
+    stage->skeleton->DrawSkeleton(skeleton, 0xFFFFFF, 1, 0, 32, 32);
+    EXPECT_EQ(Pixel(ReadTarget(), 20, 32), 0xFF007FFFu);
+    // The skeleton's colour and alpha multiply in.
+    const auto halved = Emitted([&] { stage->skeleton->DrawSkeleton(skeleton, 0x0000FF, 0.5f, 0, 32, 32); });
+    EXPECT_EQ(halved[6].colour, 0x7F0000FFu);
+}
+
+TEST_F(SkeletonDrawTest, SlotBlendModesApplyOnlyUnderTheSwitch)
+{
+    stage = AddStage();
+    const uint32_t destination = RenderStateManager::GetRenderState(RS_DESTBLEND);
+    EXPECT_EQ(Pixel(DrawStage(0, kBlue), 44, 32), kGreen) << "switch off: the current blend state";
+    g_DrawSwitches.skeletonBlendModes = true;
+    EXPECT_EQ(Pixel(DrawStage(0, kBlue), 44, 32), kCyan) << "switch on: the additive slot adds";
+    EXPECT_EQ(Pixel(DrawStage(0, kBlue), 20, 32), 0xFFFFFFFFu) << "the normal slot";
+    EXPECT_EQ(RenderStateManager::GetRenderState(RS_DESTBLEND), destination) << "states put back";
+}
+
+TEST_F(SkeletonDrawTest, ASlotWithoutTextureDrawsNothingWhileTheOthersDraw)
+{
+    stage = AddStage();
+    const auto target = DrawStage(0);
+    EXPECT_EQ(Pixel(target, 32, 44), kBlack) << "the hidden square";
+    EXPECT_EQ(Pixel(target, 44, 32), kGreen);
+    EXPECT_EQ(Pixel(target, 20, 32), 0xFFFFFFFFu);
+}
+
+// Drawing from a script without an instance uses a fresh skeleton at the
+// first animation each time; an instance's own skeleton keeps its state.
+TEST_F(SkeletonDrawTest, TheSpriteDrawPosesTheDrawingInstancesOwnSkeleton)
+{
+    stage = AddStage();
+    CInstance* instance = NewInstance(stage->index, 32, 32);
+    CSkeletonInstance* own = instance->GetSkeletonAnimation();
+    ASSERT_NE(own, nullptr);
+    own->SetSlotAlpha("right", 0);
+    g_pCurrentDrawingInstance = instance;
+    ClearTarget();
+    stage->Draw(0, 32, 32, 1, 1, 0, 0xFFFFFF, 1);
+    g_pCurrentDrawingInstance = nullptr;
+    const auto withInstance = ReadTarget();
+    EXPECT_EQ(Pixel(withInstance, 44, 32), kBlack) << "the instance's slot alpha 0";
+    EXPECT_EQ(own->skeleton.x, 32);
+    ClearTarget();
+    stage->Draw(0, 32, 32, 1, 1, 0, 0xFFFFFF, 1);
+    EXPECT_EQ(Pixel(ReadTarget(), 44, 32), kGreen) << "a fresh skeleton";
+}
+
+TEST_F(SkeletonDrawTest, CollisionOutlinesFollowTheBoundingPolygons)
+{
+    stage = AddStage();
+    GR_Draw_Set_Colour(0x00FF00);
+    ClearTarget();
+    stage->skeleton->DrawCollision(nullptr, 0, 32, 32, 1, 1, 0, stage);
+    const auto target = ReadTarget();
+    EXPECT_EQ(Pixel(target, 40, 31), kGreen) << "the left edge of the right polygon";
+    EXPECT_EQ(Pixel(target, 44, 32), kBlack) << "inside it";
+    GR_Draw_Set_Colour(0xFFFFFF);
+}
+} // namespace
