@@ -224,3 +224,21 @@ TEST_F(SkeletonBuiltinsTest, SkinsMadeByScriptCombineNamedSkins)
               "skeleton_skin_create argument 2 incorrect type (number) expecting an Array");
 }
 } // namespace
+
+namespace
+{
+TEST_F(SkeletonBuiltinsTest, CopiesPlayTheSameAnimationAndShowTheSameCustomAttachment)
+{
+    CSprite* frames = AddColourFrames();
+    Call("skeleton_animation_set", {Str("jump")});
+    Call("skeleton_attachment_set", {Str("arm"), Num(frames->index)});
+    Call("skeleton_animation_mix", {Str("jump"), Str("walk"), Num(0.5)});
+    const CSkeletonInstance& source = *self->GetSkeletonAnimation();
+    const std::unique_ptr<CSkeletonInstance> copy = CSkeletonInstance::CopyFrom(source);
+    EXPECT_STREQ(copy->GetAnimationName(0), "jump");
+    EXPECT_STREQ(copy->GetAttachmentName("arm"), frames->name);
+    ASSERT_EQ(copy->custom.size(), 1u);
+    EXPECT_EQ(copy->skeleton.slots[1].attachment, copy->custom[0]->attachment.get()) << "its own copy";
+    EXPECT_TRUE(copy->SetAnimation("walk", true)) << "the mixes come along";
+}
+} // namespace

@@ -120,3 +120,39 @@ TEST_F(SkeletonDrawTest, CollisionOutlinesFollowTheBoundingPolygons)
     GR_Draw_Set_Colour(0xFFFFFF);
 }
 } // namespace
+
+namespace
+{
+// A mesh square 32 pixels wide, clipped by a 16-pixel square from the slot
+// before it.
+const std::string kClippedMeshJson = R"({
+  "bones": [ {"name": "root"} ],
+  "slots": [ {"name": "clip", "bone": "root", "attachment": "clip"},
+             {"name": "quad", "bone": "root", "attachment": "quad"} ],
+  "skins": { "default": {
+      "clip": { "clip": {"type": "clipping", "end": "quad", "vertexCount": 4, "vertices": [-8, -8, 8, -8, 8, 8, -8, 8]} },
+      "quad": { "quad": {"type": "mesh", "path": "green", "vertices": [-16, -16, 16, -16, 16, 16, -16, 16],
+                         "uvs": [0, 0, 1, 0, 1, 1, 0, 1], "triangles": [0, 1, 2, 2, 3, 0]} } } },
+  "animations": { "idle": {} }
+})";
+
+TEST_F(SkeletonDrawTest, MeshesDrawTheirTrianglesAndClippingCutsThem)
+{
+    const int page = Page(16, 8, [](int x, int) { return x < 8 ? kGreen : kRed; });
+    CSprite* sprite = AddSkeleton(kClippedMeshJson, kStageAtlas, {page, -1});
+    CSkeletonInstance s(*sprite->skeleton->data);
+    s.Pose(0, 32, 32, 1, 1, 0, nullptr);
+    ClearTarget();
+    sprite->skeleton->DrawSkeleton(s, 0xFFFFFF, 1, 0, 32, 32);
+    const auto clipped = ReadTarget();
+    EXPECT_EQ(Pixel(clipped, 36, 36), kGreen) << "inside the clip";
+    EXPECT_EQ(Pixel(clipped, 44, 32), kBlack) << "outside the clip";
+    EXPECT_EQ(Pixel(clipped, 20, 20), kBlack);
+    s.SetAttachment("clip", nullptr, false);
+    ClearTarget();
+    sprite->skeleton->DrawSkeleton(s, 0xFFFFFF, 1, 0, 32, 32);
+    const auto whole = ReadTarget();
+    EXPECT_EQ(Pixel(whole, 44, 32), kGreen);
+    EXPECT_EQ(Pixel(whole, 20, 20), kGreen) << "the mesh's texture stays on the region";
+}
+} // namespace
