@@ -34,6 +34,7 @@ CSkeletonInstance::CSkeletonInstance(const SkelData& d) : data(d), skeleton(d)
         for (const SkelSkinEntry& e : skin.entries)
             boxes += e.attachment->kind == SKEL_ATTACHMENT_BOUNDINGBOX;
     bounds.polygons.reserve(std::min(boxes, data.slots.size()));
+    UpdateBounds();
 }
 
 CSkeletonInstance::~CSkeletonInstance()

@@ -3,6 +3,7 @@
 #include "runtime/Support/Support_DsList.h"
 #include "runtime/Support/Support_DsTables.h"
 #include "tests/graphics/sprites/SkeletonStage.h"
+#include "world/Object/InstanceCollision.h"
 
 #include <gtest/gtest.h>
 
@@ -122,5 +123,34 @@ TEST_F(SkeletonCollisionTest, BoundsBuiltinsShapeTheirArrays)
     ASSERT_EQ(ArrayOf(box)->Length(), 4);
     EXPECT_EQ(ArrayOf(box)->ElementAt(0)->real, 84);
     EXPECT_EQ(ArrayOf(box)->ElementAt(3)->real, 104);
+}
+} // namespace
+
+namespace
+{
+// The instance collision tests take a skeleton sprite's box and precise
+// shape from its bounding polygons as the instance is posed.
+TEST_F(SkeletonCollisionTest, InstanceCollisionsUseTheTurnedPolygons)
+{
+    CInstance* instance = NewInstance(AddStage()->index, 100, 100);
+    instance->m_imageAngle = 90;
+    instance->m_instanceFlags |= INSTANCE_BBOX_DIRTY;
+    EXPECT_TRUE(Instance_CollisionPoint(instance, 100, 88, true));
+    EXPECT_EQ(instance->m_bboxLeft, 96);
+    EXPECT_EQ(instance->m_bboxTop, 84);
+    EXPECT_EQ(instance->m_bboxBottom, 116);
+    EXPECT_FALSE(Instance_CollisionPoint(instance, 112, 100, true)) << "outside the box";
+    EXPECT_FALSE(Instance_CollisionPoint(instance, 100, 100, true)) << "in the box, between the polygons";
+    EXPECT_TRUE(Instance_CollisionPoint(instance, 100, 100, false)) << "the box alone";
+    EXPECT_FALSE(Instance_CollisionRectangle(instance, 80, 70, 120, 130, true)) << "encloses without crossing";
+    EXPECT_TRUE(Instance_CollisionRectangle(instance, 90, 80, 110, 86, true));
+
+    CInstance* other = NewInstance(instance->m_spriteIndex, 100, 104);
+    other->m_imageAngle = 90;
+    other->m_instanceFlags |= INSTANCE_BBOX_DIRTY;
+    EXPECT_TRUE(Collision_Instance(instance, other, true)) << "their polygons cross";
+    other->m_x = 140;
+    other->m_instanceFlags |= INSTANCE_BBOX_DIRTY;
+    EXPECT_FALSE(Collision_Instance(instance, other, true));
 }
 } // namespace
