@@ -242,3 +242,26 @@ TEST_F(SkeletonBuiltinsTest, CopiesPlayTheSameAnimationAndShowTheSameCustomAttac
     EXPECT_TRUE(copy->SetAnimation("walk", true)) << "the mixes come along";
 }
 } // namespace
+
+namespace
+{
+TEST_F(SkeletonBuiltinsTest, DrawingAnotherInstancesSkeletonNeedsOneToDraw)
+{
+    CInstance* plain = NewInstance(AddColourFrames()->index);
+    const auto draw = [&](double id) {
+        return Call("draw_skeleton_instance", {Num(id), Str(""), Str(""), Num(0), Num(0), Num(0), Num(1), Num(1),
+                                               Num(0), Num(0xFFFFFF), Num(1)});
+    };
+    ConsoleCapture console(g_pMainConsole);
+    EXPECT_EQ(draw(-1)->real, -1);
+    EXPECT_NE(console.Text().find("skeleton_draw_instance: could not find specified instance -1\n"), std::string::npos);
+    draw(plain->m_id);
+    EXPECT_NE(console.Text().find("specified instance " + std::to_string(plain->m_id) + " does not have skeleton data"),
+              std::string::npos);
+    Call("skeleton_animation_set", {Str("jump")});
+    const int before = Graphics_BatchCount();
+    draw(self->m_id);
+    EXPECT_GT(Graphics_BatchCount(), before) << "a copy of self's skeleton is drawn";
+    EXPECT_STREQ(self->GetSkeletonAnimation()->GetAnimationName(0), "jump") << "the source is left as it was";
+}
+} // namespace

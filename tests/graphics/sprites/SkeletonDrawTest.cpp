@@ -156,3 +156,25 @@ TEST_F(SkeletonDrawTest, MeshesDrawTheirTrianglesAndClippingCutsThem)
     EXPECT_EQ(Pixel(whole, 20, 20), kGreen) << "the mesh's texture stays on the region";
 }
 } // namespace
+
+namespace
+{
+// Half a second into the one-second walk is frame 15 of 30.
+TEST_F(SkeletonDrawTest, DrawingAtATimePosesTheFrameOfThatTime)
+{
+    CSprite* hero = AddSkeleton(kSkeletonJson, kSkeletonAtlas, {SolidPage(32, 16, kRed)});
+    CSkeletonSprite& s = *hero->skeleton;
+    s.DrawAtTime(nullptr, nullptr, 0, 0, 0, 1, 1, 0, 0xFFFFFF, 1); // the page's first use flushes
+    const auto atTime = Emitted([&] { s.DrawAtTime("walk", nullptr, 0.5f, 20, 20, 1, 1, 0, 0xFFFFFF, 1); });
+    const auto atFrame = Emitted([&] { s.DrawWithAnimation("walk", nullptr, 15, 20, 20, 1, 1, 0, 0xFFFFFF, 1, nullptr); });
+    ASSERT_EQ(atTime.size(), 12u);
+    ASSERT_EQ(atFrame.size(), atTime.size());
+    for (size_t i = 0; i < atTime.size(); ++i)
+    {
+        EXPECT_NEAR(atTime[i].x, atFrame[i].x, 1e-3) << i;
+        EXPECT_NEAR(atTime[i].y, atFrame[i].y, 1e-3) << i;
+    }
+    const auto start = Emitted([&] { s.DrawWithAnimation("walk", nullptr, 0, 20, 20, 1, 1, 0, 0xFFFFFF, 1, nullptr); });
+    EXPECT_NEAR(atTime[6].x - start[6].x, 15, 1e-3) << "the arm moved 15 pixels";
+}
+} // namespace
