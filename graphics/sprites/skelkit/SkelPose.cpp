@@ -171,6 +171,8 @@ void SkelSkeleton::Apply(const SkelAnimation& animation, float time, bool loop, 
     {
         if (line.keys.empty())
             continue;
+        // Before their first key, switches leave the pose as it is.
+        const bool switchesNow = switches && time >= line.keys.front().time;
         float v[4];
         switch (line.kind)
         {
@@ -196,14 +198,14 @@ void SkelSkeleton::Apply(const SkelAnimation& animation, float time, bool loop, 
         case SKEL_TIMELINE_DRAWORDER:
         {
             const SkelKey& key = KeyAt(line, time);
-            if (switches && key.order.size() == drawOrder.size())
+            if (switchesNow && key.order.size() == drawOrder.size())
                 std::copy(key.order.begin(), key.order.end(), drawOrder.begin());
             break;
         }
         case SKEL_TIMELINE_ATTACHMENT:
         {
             const SkelKey& key = KeyAt(line, time);
-            if (switches)
+            if (switchesNow)
                 slots[line.target].attachment =
                 key.name.empty() || skin == nullptr ? nullptr : skin->Find(line.target, key.name.c_str());
             break;
