@@ -171,7 +171,7 @@ void CSkeletonInstance::AddCustomAttachment(const char* name, const char* pageNa
     auto att = std::make_unique<SkelAttachment>();
     att->name = name;
     att->region = &made->atlas->regions[0];
-    att->rendererObject = &made->record;
+    att->page = &made->atlas->pages[0];
     att->width = width, att->height = height;
     att->x = x, att->y = y, att->scaleX = xscale, att->scaleY = yscale, att->rotation = rotation;
     std::copy_n(colour, 4, att->color);

@@ -68,7 +68,7 @@ uint32_t Channel(float product)
 // The texture of a region or mesh: its page record's entry page or texture.
 TexturePage* AttachmentTexture(const SkelAttachment& a)
 {
-    const int32_t page = SkeletonPage_Texture(a.rendererObject);
+    const int32_t page = a.page != nullptr ? SkeletonPage_Texture(a.page->rendererObject) : -1;
     return page >= 0 ? Texture_Get(page, false, false, false, true) : nullptr;
 }
 

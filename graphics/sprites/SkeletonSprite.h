@@ -15,6 +15,7 @@ class CInstance;
 class CSkeletonInstance;
 class CSprite;
 class CDS_List;
+struct SpriteLoadJob;
 struct TexturePageEntry;
 
 // What every atlas page carries as its renderer object.
@@ -74,10 +75,14 @@ public:
     std::unique_ptr<SkelClipper> clipper; // made when a clipping attachment is first drawn
     uint8_t premultiplied = 0;
 
-private:
+    // The atlas (its pages reported to the page callback with `renderer`)
+    // and then the skeleton data; false with the reason in `error`.
     bool Read(const char* json, size_t jsonLength, const char* atlasText, size_t atlasLength, const char* folder,
               void* renderer);
+
+private:
     bool LoadFiles(const char* name, const char* folder);
+    bool LoadFilesAsync(const char* name, const char* folder, int32_t jobId);
 };
 
 // Splits a path at its last separator and drops the extension of the name.
@@ -89,6 +94,15 @@ int32_t SkeletonPage_Texture(const void* rendererObject);
 // Makes the sprite a skeleton sprite from the file at once; false, with the
 // sprite untouched, when no complete skeleton could be read.
 bool SkeletonSprite_LoadFile(CSprite& sprite, const char* path);
-// Reads the skeleton's files for the sprite-load job in the background; the
-// job's state reports how that went.
+// Reads the skeleton's files for the sprite-load job: the texts at once,
+// the skeleton and its page files on a job worker; the job's state reports
+// how that went, and the sprite takes the skeleton when the job builds it.
 void SkeletonSprite_LoadFileAsync(const char* path, int32_t jobId);
+// The worker step of such a load (also run at once without workers).
+void SkeletonLoad_ParseJob(void* jobTag);
+// Main thread, when the job builds its sprite: texture pages from the page
+// files, bound to the atlas's pages; false when the job holds no skeleton
+// read for it.
+bool SkeletonLoad_CreatePageTextures(SpriteLoadJob& job);
+// Makes the sprite a skeleton sprite of the skeleton.
+void SkeletonSprite_Attach(CSprite& sprite, std::unique_ptr<CSkeletonSprite> skeleton);

@@ -156,7 +156,7 @@ struct Reader
         att.region = atlas.FindRegion(path ? path : name);
         if (att.region == nullptr)
             return Fail("region not found in atlas", path ? path : name);
-        att.rendererObject = atlas.pages[att.region->page].rendererObject;
+        att.page = &atlas.pages[static_cast<size_t>(att.region->page)];
         return true;
     }
 

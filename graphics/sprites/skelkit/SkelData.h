@@ -48,7 +48,7 @@ struct SkelAttachment
     int32_t kind = SKEL_ATTACHMENT_REGION;
     std::string name;
     const SkelAtlasRegion* region = nullptr;
-    void* rendererObject = nullptr; // the region's page record
+    const SkelAtlasPage* page = nullptr; // the region's page, whose record names its texture
     float x = 0, y = 0, rotation = 0, scaleX = 1, scaleY = 1, width = 0, height = 0;
     float color[4] = {1, 1, 1, 1};
     float offset[8] = {}; // corners in bone space: bottom-left, top-left, top-right, bottom-right

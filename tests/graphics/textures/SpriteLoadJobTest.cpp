@@ -225,6 +225,9 @@ TEST_F(SpriteLoadJobTest, ASkeletonWithoutItsAtlasEndsTheJobInStateThirteen)
     SpriteLoadJob* job = NewJob("hero.json", 0);
     manager->ProcessSpriteJob(job, true);
     SkeletonSprite_LoadFileAsync(json.c_str(), job->id);
+    // The worker that reads the skeleton moves the job on.
+    for (int i = 0; i < 10000 && job->state == kWaitImage; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_EQ(job->state, SPRITEJOB_NO_DATA);
     EXPECT_EQ(Sprite_Data(0)->kind, SPRITE_KIND_BITMAP) << "the sprite is left as it was";
 }
