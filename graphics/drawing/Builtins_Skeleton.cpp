@@ -82,7 +82,6 @@ CDS_List* ListArg(Args a, int i)
 }
 
 #define BUILTIN(name) void name(RValue& r, ZqObjectBase* self, ZqObjectBase*, int argc, RValue* a)
-#define UNUSED (void)argc
 
 // Animation and tracks.
 
@@ -123,7 +122,6 @@ BUILTIN(F_AnimationGet)
 
 BUILTIN(F_AnimationClear)
 {
-    UNUSED;
     if (CSkeletonInstance* s = SkeletonOf(self))
     {
         s->ClearTrack(Arg_GetInt32(a, 0));
@@ -134,7 +132,6 @@ BUILTIN(F_AnimationClear)
 
 BUILTIN(F_AnimationMix)
 {
-    UNUSED;
     CSkeletonInstance* s = SkeletonOf(self);
     if (s == nullptr)
         return Real(r, -1);
@@ -144,14 +141,12 @@ BUILTIN(F_AnimationMix)
 
 BUILTIN(F_AnimationGetFrame)
 {
-    UNUSED;
     CSkeletonInstance* s = SkeletonOf(self);
     Real(r, s != nullptr ? s->GetTrackFrame(Arg_GetInt32(a, 0)) : -1);
 }
 
 BUILTIN(F_AnimationSetFrame)
 {
-    UNUSED;
     CSkeletonInstance* s = SkeletonOf(self);
     if (s == nullptr)
         return Real(r, -1);
@@ -161,14 +156,12 @@ BUILTIN(F_AnimationSetFrame)
 
 BUILTIN(F_AnimationGetPosition)
 {
-    UNUSED;
     CSkeletonInstance* s = SkeletonOf(self);
     Real(r, s != nullptr ? s->GetTrackPosition(Arg_GetInt32(a, 0)) : -1);
 }
 
 BUILTIN(F_AnimationSetPosition)
 {
-    UNUSED;
     CSkeletonInstance* s = SkeletonOf(self);
     if (s == nullptr)
         return Real(r, -1);
@@ -178,35 +171,30 @@ BUILTIN(F_AnimationSetPosition)
 
 BUILTIN(F_AnimationIsFinished)
 {
-    UNUSED;
     CSkeletonInstance* s = SkeletonOf(self);
     Bool(r, s != nullptr && s->IsFinished(Arg_GetInt32(a, 0)));
 }
 
 BUILTIN(F_AnimationIsLooping)
 {
-    UNUSED;
     CSkeletonInstance* s = SkeletonOf(self);
     Bool(r, s != nullptr && s->IsLooping(Arg_GetInt32(a, 0)));
 }
 
 BUILTIN(F_AnimationGetDuration)
 {
-    UNUSED;
     CSkeletonInstance* s = SkeletonOf(self);
     Real(r, s != nullptr ? s->GetAnimationDuration(Arg_GetString(a, 0)) : 0);
 }
 
 BUILTIN(F_AnimationGetFrames)
 {
-    UNUSED;
     CSkeletonInstance* s = SkeletonOf(self);
     Real(r, s != nullptr ? s->GetAnimationFrameCount(Arg_GetString(a, 0)) : 0);
 }
 
 BUILTIN(F_AnimationGetEventFrames)
 {
-    UNUSED;
     CSkeletonInstance* s = SkeletonOf(self);
     std::vector<double> frames;
     const bool found = s != nullptr && s->GetEventFrames(Arg_GetString(a, 0), Arg_GetString(a, 1), frames);
@@ -221,7 +209,6 @@ BUILTIN(F_AnimationGetEventFrames)
 
 BUILTIN(F_SkinSet)
 {
-    UNUSED;
     CSkeletonInstance* s = SkeletonOf(self);
     if (s == nullptr)
         return Real(r, -1);
@@ -237,14 +224,12 @@ BUILTIN(F_SkinSet)
 
 BUILTIN(F_SkinGet)
 {
-    UNUSED, (void)a;
     CSkeletonInstance* s = SkeletonOf(self);
     Text(r, s != nullptr ? s->GetSkinName() : "");
 }
 
 BUILTIN(F_SkinCreate)
 {
-    UNUSED;
     CSkeletonInstance* s = SkeletonOf(self);
     if (s == nullptr)
     {
@@ -282,7 +267,6 @@ BUILTIN(F_SkinCreate)
 
 BUILTIN(F_AttachmentSet)
 {
-    UNUSED;
     CSkeletonInstance* s = SkeletonOf(self);
     if (s == nullptr)
         return Real(r, -1);
@@ -303,7 +287,6 @@ BUILTIN(F_AttachmentSet)
 
 BUILTIN(F_AttachmentGet)
 {
-    UNUSED;
     CSkeletonInstance* s = SkeletonOf(self);
     Text(r, s != nullptr ? s->GetAttachmentName(Arg_GetString(a, 0)) : "");
 }
@@ -332,31 +315,26 @@ void CreateAttachment(RValue& r, ZqObjectBase* self, Args a, bool coloured, bool
 
 BUILTIN(F_AttachmentCreate)
 {
-    UNUSED;
     CreateAttachment(r, self, a, false, false);
 }
 
 BUILTIN(F_AttachmentCreateColour)
 {
-    UNUSED;
     CreateAttachment(r, self, a, true, false);
 }
 
 BUILTIN(F_AttachmentReplace)
 {
-    UNUSED;
     CreateAttachment(r, self, a, false, true);
 }
 
 BUILTIN(F_AttachmentReplaceColour)
 {
-    UNUSED;
     CreateAttachment(r, self, a, true, true);
 }
 
 BUILTIN(F_AttachmentDestroy)
 {
-    UNUSED;
     RValue_Destroy(&r);
     r.kind = VALUE_UNDEFINED;
     CSkeletonInstance* s = SkeletonOf(self);
@@ -368,7 +346,6 @@ BUILTIN(F_AttachmentDestroy)
 
 BUILTIN(F_AttachmentExists)
 {
-    UNUSED;
     CSkeletonInstance* s = SkeletonOf(self);
     if (s == nullptr)
     {
@@ -383,7 +360,6 @@ BUILTIN(F_AttachmentExists)
 
 BUILTIN(F_SlotColourSet)
 {
-    UNUSED;
     CSkeletonInstance* s = SkeletonOf(self);
     if (s == nullptr)
         return Real(r, -1);
@@ -395,14 +371,12 @@ BUILTIN(F_SlotColourSet)
 
 BUILTIN(F_SlotColourGet)
 {
-    UNUSED;
     CSkeletonInstance* s = SkeletonOf(self);
     Real(r, s != nullptr ? s->GetSlotColour(Arg_GetString(a, 0)) : -1);
 }
 
 BUILTIN(F_SlotAlphaGet)
 {
-    UNUSED;
     CSkeletonInstance* s = SkeletonOf(self);
     Real(r, s != nullptr ? s->GetSlotAlpha(Arg_GetString(a, 0)) : -1);
 }
@@ -427,7 +401,6 @@ void AppendSlotMaps(CDS_List& list, const SkelData& data, const SkelSkeleton* po
 
 BUILTIN(F_SlotDataInstance)
 {
-    UNUSED;
     CSkeletonInstance* s = SkeletonOf(self);
     CDS_List* list = ListArg(a, 0);
     if (s == nullptr || list == nullptr)
@@ -438,7 +411,6 @@ BUILTIN(F_SlotDataInstance)
 
 BUILTIN(F_FindSlot)
 {
-    UNUSED;
     CInstance* instance = AsInstance(self);
     CSkeletonInstance* s = SkeletonOf(self);
     const float px = Arg_GetFloat(a, 0), py = Arg_GetFloat(a, 1);
@@ -464,25 +436,21 @@ void BoneMap(RValue& r, ZqObjectBase* self, Args a)
 
 BUILTIN(F_BoneDataGet)
 {
-    UNUSED;
     BoneMap<&CSkeletonInstance::GetBoneData>(r, self, a);
 }
 
 BUILTIN(F_BoneDataSet)
 {
-    UNUSED;
     BoneMap<&CSkeletonInstance::SetBoneData>(r, self, a);
 }
 
 BUILTIN(F_BoneStateGet)
 {
-    UNUSED;
     BoneMap<&CSkeletonInstance::GetBoneState>(r, self, a);
 }
 
 BUILTIN(F_BoneStateSet)
 {
-    UNUSED;
     BoneMap<&CSkeletonInstance::SetBoneState>(r, self, a);
 }
 
@@ -490,7 +458,6 @@ BUILTIN(F_BoneStateSet)
 
 BUILTIN(F_GetMinMax)
 {
-    UNUSED, (void)a;
     CSkeletonInstance* s = SkeletonOf(self);
     float box[4] = {0, 0, 0, 0};
     if (s == nullptr || !s->GetBoundsBox(box))
@@ -502,14 +469,12 @@ BUILTIN(F_GetMinMax)
 
 BUILTIN(F_GetNumBounds)
 {
-    UNUSED, (void)a;
     CSkeletonInstance* s = SkeletonOf(self);
     Real(r, s != nullptr ? s->GetBoundsCount() : 0);
 }
 
 BUILTIN(F_GetBounds)
 {
-    UNUSED;
     CSkeletonInstance* s = SkeletonOf(self);
     const char* name = nullptr;
     int32_t count = 0;
@@ -524,7 +489,6 @@ BUILTIN(F_GetBounds)
 
 BUILTIN(F_CollisionDrawSet)
 {
-    UNUSED;
     CSkeletonInstance* s = SkeletonOf(self);
     if (s == nullptr)
         return Real(r, -1);
@@ -572,32 +536,27 @@ std::vector<const std::string*> NamesOf(const std::vector<T>& items)
 
 BUILTIN(F_AnimationList)
 {
-    UNUSED, (void)self;
     NameList(r, a, "skeleton_animation_list: Sprite is not a Skeleton",
              [](const SkelData& d) { return NamesOf(d.animations); });
 }
 
 BUILTIN(F_SkinList)
 {
-    UNUSED, (void)self;
     NameList(r, a, "skeleton_skin_list: Sprite is not a Skeleton", [](const SkelData& d) { return NamesOf(d.skins); });
 }
 
 BUILTIN(F_BoneList)
 {
-    UNUSED, (void)self;
     NameList(r, a, "skeleton_skin_list: Sprite is not a Skeleton", [](const SkelData& d) { return NamesOf(d.bones); });
 }
 
 BUILTIN(F_SlotList)
 {
-    UNUSED, (void)self;
     NameList(r, a, "skeleton_skin_list: Sprite is not a Skeleton", [](const SkelData& d) { return NamesOf(d.slots); });
 }
 
 BUILTIN(F_SlotData)
 {
-    UNUSED, (void)self;
     const SkelData* data = SkeletonSpriteArg(a, "skeleton_slot_map: Sprite is not a Skeleton");
     CDS_List* list = data != nullptr ? ListArg(a, 1) : nullptr;
     if (list == nullptr)
@@ -626,7 +585,6 @@ const char* Name(Args a, int i)
 
 BUILTIN(F_DrawSkeleton)
 {
-    UNUSED;
     Real(r, -1);
     const int32_t index = Arg_GetInt32(a, 0);
     CSkeletonSprite* s = DrawableSkeleton(index);
@@ -643,7 +601,6 @@ BUILTIN(F_DrawSkeleton)
 
 BUILTIN(F_DrawSkeletonTime)
 {
-    UNUSED, (void)self;
     Real(r, -1);
     if (CSkeletonSprite* s = DrawableSkeleton(Arg_GetInt32(a, 0)))
         s->DrawAtTime(Name(a, 1), Name(a, 2), F(a, 3), F(a, 4), F(a, 5), F(a, 6), F(a, 7), F(a, 8), C(a, 9), F(a, 10));
@@ -651,7 +608,6 @@ BUILTIN(F_DrawSkeletonTime)
 
 BUILTIN(F_DrawSkeletonCollision)
 {
-    UNUSED, (void)self;
     Real(r, -1);
     const int32_t index = Arg_GetInt32(a, 0);
     (void)C(a, 8); // read, but outlines take the draw colour
@@ -661,7 +617,6 @@ BUILTIN(F_DrawSkeletonCollision)
 
 BUILTIN(F_DrawSkeletonInstance)
 {
-    UNUSED, (void)self;
     Real(r, -1);
     const int32_t id = Arg_GetInt32(a, 0);
     CInstance* instance = id >= 0 ? Instance_FindById(id) : nullptr;
