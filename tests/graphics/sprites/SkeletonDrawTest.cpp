@@ -178,3 +178,19 @@ TEST_F(SkeletonDrawTest, DrawingAtATimePosesTheFrameOfThatTime)
     EXPECT_NEAR(atTime[6].x - start[6].x, 15, 1e-3) << "the arm moved 15 pixels";
 }
 } // namespace
+
+namespace
+{
+// y points down in the kit: a region's top rows stay on top.
+TEST_F(SkeletonDrawTest, RegionsKeepTheirImageUpright)
+{
+    const int page = Page(16, 8, [](int x, int y) { return x >= 8 ? 0xFFFFFFFFu : y < 4 ? kGreen : kBlue; });
+    stage = AddSkeleton(kStageJson, kStageAtlas, {page, -1});
+    const auto target = DrawStage(0);
+    EXPECT_EQ(Pixel(target, 44, 29), kGreen);
+    EXPECT_EQ(Pixel(target, 44, 34), kBlue);
+    const auto turned = DrawStage(90);
+    EXPECT_EQ(Pixel(turned, 29, 20), kGreen) << "the top turns to the left";
+    EXPECT_EQ(Pixel(turned, 34, 20), kBlue);
+}
+} // namespace
