@@ -1,6 +1,5 @@
-// The skeleton animation, skin, attachment, bone, slot and skeleton drawing builtins.
-// Until that module is built every row is bound to the do-nothing builtin, so
-// that the registration groups keep each builtin at its index.
+// The skeleton animation, skin, attachment, bone, slot and skeleton drawing
+// builtins, in the order of their registration group.
 #pragma once
 
 #include "graphics/drawing/DrawingBuiltin.h"

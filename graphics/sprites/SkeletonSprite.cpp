@@ -6,6 +6,8 @@
 #include "graphics/sprites/SpriteTable.h"
 #include "graphics/textures/TextureLoadManager.h"
 #include "graphics/textures/TexturePages.h"
+#include "graphics/d3d11/Textures.h"
+#include "runtime/Platform/JobManager.h"
 #include "library/files/LoadSave_ReadFile.h"
 #include "runner/Base/Console.h"
 #include "runtime/Platform/MemoryManager.h"
@@ -43,8 +45,15 @@ uint8_t* ReadEitherArea(const char* name, int32_t* size)
     return nullptr;
 }
 
-void CreatePageTexture(SkelAtlasPage& page, const char* path, void* /*atlasRenderer*/)
+void CreatePageTexture(SkelAtlasPage& page, const char* path, void* atlasRenderer)
 {
+    // An atlas read for a sprite-load job: its pages are the job's files,
+    // read and made into textures later.
+    if (atlasRenderer != nullptr)
+    {
+        static_cast<SpriteLoadJob*>(atlasRenderer)->files.emplace_back(path);
+        return;
+    }
     if (s_pageCount > 0)
     {
         const PageRow& row = s_pageTable[s_pageNext];
@@ -208,16 +217,98 @@ bool CSkeletonSprite::CreateFromFile(const char* path, int32_t jobId)
     std::string folder, name;
     SkeletonSprite_SplitPath(path, folder, name);
     s_pageCount = 0;
-    if (jobId < 0)
-        return LoadFiles(name.c_str(), folder.c_str());
-    // The texts and page images are read now, on the main thread; the job
-    // then only reports how that went.
-    bool ok = false;
-    SpriteLoadJob_With(jobId, [&](SpriteLoadJob& job) {
-        ok = LoadFiles(name.c_str(), folder.c_str());
-        job.state = ok ? SPRITEJOB_BUILT : SPRITEJOB_NO_DATA;
+    return jobId < 0 ? LoadFiles(name.c_str(), folder.c_str()) : LoadFilesAsync(name.c_str(), folder.c_str(), jobId);
+}
+
+namespace
+{
+void* JobTag(int32_t id)
+{
+    return reinterpret_cast<void*>(static_cast<intptr_t>(id));
+}
+} // namespace
+
+// The texts are small and read at once; the skeleton is read on a worker.
+bool CSkeletonSprite::LoadFilesAsync(const char* name, const char* folder, int32_t jobId)
+{
+    const std::string base = std::string(folder) + name;
+    const bool found = SpriteLoadJob_With(jobId, [&](SpriteLoadJob& job) {
+        job.folder = folder;
+        job.atlasText = ReadEitherArea((base + ".atlas").c_str(), &job.atlasLength);
+        job.jsonText = ReadEitherArea((base + ".json").c_str(), &job.jsonLength);
     });
-    return ok;
+    if (!found)
+        return false;
+    if (g_pJobManager == nullptr || g_pJobManager->AddJob(SkeletonLoad_ParseJob, 0, JobTag(jobId), -1, nullptr, 0) == -1)
+        SkeletonLoad_ParseJob(JobTag(jobId));
+    return true;
+}
+
+// The job waits in state 1 until this step moves it on, so until then its
+// skeleton, texts and files are this worker's.
+void SkeletonLoad_ParseJob(void* jobTag)
+{
+    SpriteLoadJob* job = nullptr;
+    SpriteLoadJob_With(static_cast<int32_t>(reinterpret_cast<intptr_t>(jobTag)), [&](SpriteLoadJob& j) { job = &j; });
+    if (job == nullptr)
+        return;
+    if (job->skeleton == nullptr)
+    {
+        job->state = SPRITEJOB_NO_FILES;
+        return;
+    }
+    if (job->atlasText == nullptr || job->jsonText == nullptr || job->atlasLength <= 0 || job->jsonLength <= 0)
+    {
+        job->state = SPRITEJOB_NO_DATA;
+        return;
+    }
+    CSkeletonSprite& skeleton = *job->skeleton;
+    if (!skeleton.Read(reinterpret_cast<const char*>(job->jsonText), static_cast<size_t>(job->jsonLength),
+                       reinterpret_cast<const char*>(job->atlasText), static_cast<size_t>(job->atlasLength),
+                       job->folder.c_str(), job))
+    {
+        g_pMainConsole->Output("Error: %s\n", skeleton.LastError());
+        job->state = SPRITEJOB_NO_DATA;
+        return;
+    }
+    // The pages that the atlas named, read here too.
+    const size_t n = job->files.size();
+    job->fileData.assign(n, nullptr);
+    job->fileLengths.assign(n, 0);
+    job->filePixels.assign(n, nullptr);
+    job->fileWidths.assign(n, 0);
+    job->fileHeights.assign(n, 0);
+    for (size_t i = 0; i < n; ++i)
+    {
+        int32_t size = 0;
+        job->fileData[i] = ReadEitherArea(job->files[i].c_str(), &size);
+        job->fileLengths[i] = job->fileData[i] != nullptr ? static_cast<uint32_t>(size) : 0;
+    }
+    job->state = job->prefetch ? SPRITEJOB_DECODE_FILES : SPRITEJOB_BUILD;
+}
+
+bool SkeletonLoad_CreatePageTextures(SpriteLoadJob& job)
+{
+    CSkeletonSprite* skeleton = job.skeleton;
+    if (skeleton == nullptr || !skeleton->atlas || skeleton->atlas->rendererObject != &job)
+        return false;
+    std::vector<SkelAtlasPage>& pages = skeleton->atlas->pages;
+    for (size_t i = 0; i < pages.size() && i < job.fileData.size(); ++i)
+    {
+        if (job.fileData[i] == nullptr)
+            continue;
+        // The page takes the file block over.
+        const int32_t texture = Texture_CreateFromImage(job.fileData[i], job.fileLengths[i]);
+        if (texture < 0)
+            continue;
+        job.fileData[i] = nullptr;
+        pages[i].rendererObject = new SkeletonPageTexture{nullptr, texture, 0};
+        const TexturePage* slot = Texture_GetSlot(texture);
+        if (job.prefetch && job.filePixels[i] != nullptr && slot != nullptr && slot->texture != nullptr)
+            Graphics::PrepareTextureWithData(slot->texture, job.filePixels[i], job.fileWidths[i], job.fileHeights[i]);
+    }
+    skeleton->atlas->rendererObject = nullptr;
+    return true;
 }
 
 int32_t CSkeletonSprite::GetPageCount() const
@@ -252,32 +343,33 @@ void SkeletonSprite_SplitPath(const char* path, std::string& folder, std::string
     name = p.substr(start, end - start);
 }
 
-namespace
-{
-void Attach(CSprite& sprite, std::unique_ptr<CSkeletonSprite> skeleton)
+void SkeletonSprite_Attach(CSprite& sprite, std::unique_ptr<CSkeletonSprite> skeleton)
 {
     sprite.kind = SPRITE_KIND_SKELETON;
     sprite.frameCount = SPRITE_SKELETON_FRAMES;
     sprite.skeleton = std::move(skeleton);
 }
-} // namespace
 
 bool SkeletonSprite_LoadFile(CSprite& sprite, const char* path)
 {
     auto skeleton = std::make_unique<CSkeletonSprite>();
     if (!skeleton->CreateFromFile(path, -1))
         return false;
-    Attach(sprite, std::move(skeleton));
+    SkeletonSprite_Attach(sprite, std::move(skeleton));
     return true;
 }
 
 void SkeletonSprite_LoadFileAsync(const char* path, int32_t jobId)
 {
-    auto skeleton = std::make_unique<CSkeletonSprite>();
-    if (!skeleton->CreateFromFile(path, jobId))
+    CSkeletonSprite* skeleton = new CSkeletonSprite();
+    const bool held = SpriteLoadJob_With(jobId, [&](SpriteLoadJob& job) {
+        delete job.skeleton;
+        job.skeleton = skeleton;
+    });
+    if (!held)
+    {
+        delete skeleton;
         return;
-    int32_t spriteIndex = -1;
-    SpriteLoadJob_With(jobId, [&](SpriteLoadJob& job) { spriteIndex = job.sprite; });
-    if (CSprite* sprite = Sprite_Data(spriteIndex))
-        Attach(*sprite, std::move(skeleton));
+    }
+    skeleton->CreateFromFile(path, jobId);
 }

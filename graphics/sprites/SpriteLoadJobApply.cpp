@@ -1,7 +1,9 @@
 // A finished sprite-load job becomes the sprite's frames: one run-time page
-// made from the image bytes, with one trimmed page entry per frame.
+// made from the image bytes, with one trimmed page entry per frame; or, for
+// a skeleton's files, the skeleton with its page textures.
 #include "graphics/d3d11/Textures.h"
 #include "graphics/drawing/Builtins_SpriteResource.h"
+#include "graphics/sprites/SkeletonSprite.h"
 #include "graphics/sprites/Sprite.h"
 #include "graphics/textures/SpriteLoadJob.h"
 #include "graphics/textures/TexturePages.h"
@@ -11,6 +13,15 @@
 
 bool CSprite::ApplyLoadJob(SpriteLoadJob& job)
 {
+    if (job.skeleton != nullptr)
+    {
+        if (!SkeletonLoad_CreatePageTextures(job))
+            return false;
+        SkeletonSprite_Attach(*this, std::unique_ptr<CSkeletonSprite>(job.skeleton));
+        job.skeleton = nullptr;
+        Sprite_MarkInstancesDirty(job.sprite);
+        return true;
+    }
     // The page decodes the image bytes again on the device and owns them. A
     // job without an image leaves the sprite as it was.
     const int page = Texture_CreateFromImage(job.data, job.length);

@@ -1,11 +1,51 @@
 #include "graphics/sprites/SpriteMasks.h"
 
+#include "graphics/sprites/SkeletonInstance.h"
 #include "graphics/sprites/Sprite.h"
+#include "graphics/sprites/SpriteDraw.h"
 #include "graphics/sprites/SpriteTable.h"
+#include "runtime/Object/CInstance.h"
+#include "world/Instance/InstanceImage.h"
 #include "world/Object/BoundingBox.h"
 
 namespace
 {
+// The instance's skeleton when the placed sprite is a skeleton sprite.
+CSkeletonInstance* SkeletonOf(const CSprite* sprite, const MaskPlacement& p)
+{
+    return sprite != nullptr && sprite->kind == SPRITE_KIND_SKELETON && p.instance != nullptr
+               ? p.instance->GetSkeletonAnimation()
+               : nullptr;
+}
+
+// The tests pose skeletons with the instance as the current drawing
+// instance, whose sprite sets the frame rate.
+class DrawingAs
+{
+public:
+    explicit DrawingAs(CInstance* instance) : m_previous(g_pCurrentDrawingInstance)
+    {
+        g_pCurrentDrawingInstance = instance;
+    }
+    ~DrawingAs() { g_pCurrentDrawingInstance = m_previous; }
+    DrawingAs(const DrawingAs&) = delete;
+    DrawingAs& operator=(const DrawingAs&) = delete;
+
+private:
+    CInstance* m_previous;
+};
+
+// A skeleton against the other side: a skeleton or a sprite's mask.
+bool SkeletonAgainst(CSkeletonInstance& s, const MaskPlacement& a, const CSprite* other, const MaskPlacement& b)
+{
+    DrawingAs drawing(a.instance);
+    if (CSkeletonInstance* t = SkeletonOf(other, b))
+        return s.CollisionSkeleton(static_cast<float>(a.frame), a.x, a.y, a.xscale, a.yscale, a.angle, *t,
+                                   static_cast<float>(b.frame), b.x, b.y, b.xscale, b.yscale, b.angle);
+    return s.CollisionSprite(static_cast<float>(a.frame), a.x, a.y, a.xscale, a.yscale, a.angle, other, b.box, b.frame,
+                             b.x, b.y, b.xscale, b.yscale, b.angle);
+}
+
 class SpriteMasks final : public IMaskSpriteSource
 {
 public:
@@ -20,6 +60,11 @@ public:
     bool PreciseCollision(bool inclusive, const MaskPlacement& a, const MaskPlacement& b) override
     {
         const CSprite* sa = Sprite_Data(a.sprite);
+        const CSprite* sb = Sprite_Data(b.sprite);
+        if (CSkeletonInstance* s = SkeletonOf(sa, a))
+            return SkeletonAgainst(*s, a, sb, b);
+        if (CSkeletonInstance* s = SkeletonOf(sb, b))
+            return SkeletonAgainst(*s, b, sa, a);
         if (sa == nullptr)
             return false;
         return inclusive ? sa->PreciseCollisionInclusive(a, Sprite_Data(b.sprite), b)
@@ -29,18 +74,34 @@ public:
     bool PreciseCollisionPoint(const MaskPlacement& a, float px, float py) override
     {
         const CSprite* s = Sprite_Data(a.sprite);
+        if (CSkeletonInstance* k = SkeletonOf(s, a))
+        {
+            DrawingAs drawing(a.instance);
+            return k->CollisionPoint(static_cast<float>(a.frame), a.x, a.y, a.xscale, a.yscale, a.angle, px, py);
+        }
         return s != nullptr && s->CollisionPoint(a, static_cast<int32_t>(px), static_cast<int32_t>(py));
     }
 
     bool PreciseCollisionRectangle(const MaskPlacement& a, const float rect[4]) override
     {
         const CSprite* s = Sprite_Data(a.sprite);
+        if (CSkeletonInstance* k = SkeletonOf(s, a))
+        {
+            DrawingAs drawing(a.instance);
+            return k->CollisionRectangle(static_cast<float>(a.frame), a.x, a.y, a.xscale, a.yscale, a.angle, rect[0],
+                                         rect[1], rect[2], rect[3]);
+        }
         return s != nullptr && s->CollisionRectangle(a, rect);
     }
 
     bool PreciseCollisionLine(const MaskPlacement& a, float x1, float y1, float x2, float y2) override
     {
         const CSprite* s = Sprite_Data(a.sprite);
+        if (CSkeletonInstance* k = SkeletonOf(s, a))
+        {
+            DrawingAs drawing(a.instance);
+            return k->CollisionLine(static_cast<float>(a.frame), a.x, a.y, a.xscale, a.yscale, a.angle, x1, y1, x2, y2);
+        }
         return s != nullptr && s->CollisionLine(a, static_cast<int32_t>(x1), static_cast<int32_t>(y1),
                                                 static_cast<int32_t>(x2), static_cast<int32_t>(y2));
     }
@@ -48,7 +109,22 @@ public:
     bool PreciseCollisionEllipse(const MaskPlacement& a, const float rect[4]) override
     {
         const CSprite* s = Sprite_Data(a.sprite);
+        if (CSkeletonInstance* k = SkeletonOf(s, a))
+        {
+            DrawingAs drawing(a.instance);
+            return k->CollisionEllipse(static_cast<float>(a.frame), a.x, a.y, a.xscale, a.yscale, a.angle, rect);
+        }
         return s != nullptr && s->CollisionEllipse(a, rect);
+    }
+
+    bool SkeletonBox(CInstance* instance, float box[4]) override
+    {
+        CSkeletonInstance* s = instance->GetSkeletonAnimation();
+        if (s == nullptr)
+            return false;
+        DrawingAs drawing(instance);
+        return s->GetBoundingBox(box, Instance_GetImageIndex(instance), instance->m_x, instance->m_y,
+                                 instance->m_imageXScale, instance->m_imageYScale, instance->m_imageAngle);
     }
 };
 

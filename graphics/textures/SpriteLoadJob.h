@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+class CSkeletonSprite;
 struct TexturePageEntry;
 
 enum SpriteJobState : int32_t
@@ -79,6 +80,16 @@ struct SpriteLoadJob
     int32_t width = 0, height = 0;
     std::vector<TexturePageEntry*> frameEntries;
     float bbox[4] = {}; // left, right, top, bottom
+
+    // A skeleton sprite's load (a ".json" file with its ".atlas"): the
+    // skeleton being built, owned until the sprite takes it, the folder of
+    // its files and its texts. The atlas's pages become the files above.
+    CSkeletonSprite* skeleton = nullptr;
+    std::string folder;
+    uint8_t* atlasText = nullptr;
+    int32_t atlasLength = 0;
+    uint8_t* jsonText = nullptr;
+    int32_t jsonLength = 0;
 
     SpriteLoadJob* next = nullptr;
     SpriteLoadJob* prev = nullptr;

@@ -1,6 +1,7 @@
 // The sprite-load jobs of the texture load manager: reading and decoding the
 // files of a job on job workers, building the sprite's frames on the main
 // thread and reporting the outcome as the image-loaded event.
+#include "graphics/sprites/SkeletonSprite.h"
 #include "graphics/sprites/Sprite.h"
 #include "graphics/sprites/SpriteTable.h"
 #include "graphics/textures/ImageDecodeJobs.h"
@@ -127,6 +128,9 @@ void ImageLoaded_Post(const char* filename, int32_t sprite, int32_t httpStatus, 
 
 SpriteLoadJob::~SpriteLoadJob()
 {
+    delete skeleton;
+    MemoryManager::Free(atlasText);
+    MemoryManager::Free(jsonText);
     for (uint8_t* p : filePixels)
         MemoryManager::Free(p);
     MemoryManager::Free(pixels);

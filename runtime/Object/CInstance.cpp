@@ -62,6 +62,7 @@ CInstance::~CInstance()
         // covers instances freed any other way.
         Instance_DestroyPhysicsBody(this);
     }
+    ReleaseSkeletonAnimation();
     delete m_pPathAndTimeline;
     m_pPathAndTimeline = nullptr;
     for (InstanceLink& l : m_links)

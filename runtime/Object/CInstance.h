@@ -10,6 +10,7 @@
 
 class CObject;
 class CPhysicsObject;
+class CSkeletonInstance;
 class IBuffer;
 struct InstanceSaveRecord;
 
@@ -91,6 +92,11 @@ public:
     // Direction and speed from hspeed and vspeed, snapped to whole numbers
     // within 0.0001.
     void ComputeDirectionSpeed();
+    // The skeleton animation of a skeleton sprite, made from the sprite's
+    // skeleton data when first asked for (and again after a sprite
+    // change); null for other sprites.
+    CSkeletonInstance* GetSkeletonAnimation();
+    void ReleaseSkeletonAnimation();
 
     // The save record, and its counterpart: false (nothing changed) for a
     // damaged record.
@@ -109,7 +115,7 @@ public:
     uint64_t m_creationPass;
     CObject* m_pObject = nullptr;
     CPhysicsObject* m_pPhysicsObject = nullptr; // owned; null without a body
-    void* m_pSkeleton = nullptr;
+    CSkeletonInstance* m_pSkeleton = nullptr; // owned; made for skeleton sprites on demand
     ZqObjectBase* m_pSequenceInstance = nullptr;
     uint32_t m_instanceFlags = INSTANCE_CONSTRUCTED;
     // The rollback frame of a deferred destruction (INSTANCE_EXCLUDED).

@@ -1,5 +1,6 @@
 #include "world/Instance/InstanceObject.h"
 
+#include "graphics/sprites/SkeletonInstance.h"
 #include "runner/Runner/GameData_Header.h"
 #include "runtime/Object/CInstance.h"
 #include "runtime/Object/InstanceTable.h"
@@ -120,6 +121,7 @@ void Instance_CopyFrom(CInstance* instance, const CInstance* source, bool link)
     instance->m_lastFrameCount = -1.0f;
     instance->m_id = source->m_id;
     instance->m_spriteIndex = source->m_spriteIndex;
+    Instance_CopySkeleton(instance, source);
     instance->m_sequenceHeadPosition = source->m_sequenceHeadPosition;
     instance->m_sequenceSpeedScale = source->m_sequenceSpeedScale;
     instance->m_imageIndex = source->m_imageIndex;

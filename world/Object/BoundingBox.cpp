@@ -133,11 +133,19 @@ void Compute_BoundingBox(CInstance* instance, bool updateTree)
         return;
     }
     const bool inclusive = BoundingBox_InclusiveMode();
-    if (instance->m_imageAngle == 0.0f)
+    float skeleton[4];
+    if (sprite->kind == SPRITE_KIND_SKELETON && MaskSprite_Source()->SkeletonBox(instance, skeleton))
+    {
+        instance->m_bboxLeft = skeleton[0];
+        instance->m_bboxTop = skeleton[1];
+        instance->m_bboxRight = skeleton[2];
+        instance->m_bboxBottom = skeleton[3];
+    }
+    else if (instance->m_imageAngle == 0.0f)
         UnturnedBox(instance, spriteIndex, *sprite, inclusive);
     else
         TurnedBox(instance, spriteIndex, *sprite, inclusive);
-    if (sprite->precise != 0)
+    if (sprite->precise != 0 || sprite->kind == SPRITE_KIND_SKELETON)
         instance->m_instanceFlags |= INSTANCE_PRECISE;
     else
         instance->m_instanceFlags &= ~INSTANCE_PRECISE;

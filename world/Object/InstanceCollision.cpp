@@ -49,7 +49,7 @@ std::array<float, 4> BoxOf(const CInstance* i)
     return {i->m_bboxLeft, i->m_bboxTop, i->m_bboxRight, i->m_bboxBottom};
 }
 
-MaskPlacement Placement(const CInstance* i, const float* box, bool rounded)
+MaskPlacement Placement(CInstance* i, const float* box, bool rounded)
 {
     return MaskPlacement{Instance_MaskSpriteIndex(i),
                          static_cast<int32_t>(std::trunc(i->m_imageIndex)),
@@ -58,7 +58,14 @@ MaskPlacement Placement(const CInstance* i, const float* box, bool rounded)
                          rounded ? Nearest(i->m_y) : i->m_y,
                          i->m_imageXScale,
                          i->m_imageYScale,
-                         i->m_imageAngle};
+                         i->m_imageAngle,
+                         i};
+}
+
+// Skeleton sprites always test their bounding polygons.
+bool Precise(const MaskSprite* sprite)
+{
+    return sprite->precise == 1 || sprite->kind == SPRITE_KIND_SKELETON;
 }
 
 // In the default mode an overlap must hold a pixel centre in both
@@ -115,10 +122,12 @@ bool Collision_Instance(CInstance* a, CInstance* b, bool refresh)
         return false;
     const bool anyPrecise = sa->precise != 0 || sb->precise != 0;
     const bool turned = a->m_imageAngle != 0.0f || b->m_imageAngle != 0.0f;
-    if ((sa->rotatedRect != 0 || sb->rotatedRect != 0 || (anyPrecise && turned)) &&
+    // A skeleton's box already holds its turned polygons.
+    const bool skeleton = sa->kind == SPRITE_KIND_SKELETON || sb->kind == SPRITE_KIND_SKELETON;
+    if (!skeleton && (sa->rotatedRect != 0 || sb->rotatedRect != 0 || (anyPrecise && turned)) &&
         !Instance_GetOrientedBox(a).Overlaps(Instance_GetOrientedBox(b)))
         return false;
-    if (sa->precise == 1 || sb->precise == 1)
+    if (Precise(sa) || Precise(sb))
     {
         const std::array<float, 4> boxA = BoxOf(a);
         const std::array<float, 4> boxB = BoxOf(b);
@@ -143,7 +152,7 @@ bool Instance_CollisionPoint(CInstance* instance, float x, float y, bool precise
         return false;
     if (sprite->rotatedRect != 0 && !Instance_GetOrientedBox(instance).ContainsPoint(x, y))
         return false;
-    if (!precise || sprite->precise != 1)
+    if (!precise || !Precise(sprite))
         return true;
     const std::array<float, 4> box = BoxOf(instance);
     return MaskSprite_Source()->PreciseCollisionPoint(Placement(instance, box.data(), true), Nearest(x), Nearest(y));

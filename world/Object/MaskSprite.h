@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+class CInstance;
+
 constexpr int32_t SPRITE_KIND_SKELETON = 2;
 
 struct MaskSprite
@@ -39,6 +41,7 @@ struct MaskPlacement
     float xscale;
     float yscale;
     float angle;
+    CInstance* instance = nullptr; // a skeleton sprite tests this instance's skeleton
 };
 
 class IMaskSpriteSource
@@ -55,6 +58,9 @@ public:
     virtual bool PreciseCollisionRectangle(const MaskPlacement& a, const float rect[4]) = 0;
     virtual bool PreciseCollisionLine(const MaskPlacement& a, float x1, float y1, float x2, float y2) = 0;
     virtual bool PreciseCollisionEllipse(const MaskPlacement& a, const float rect[4]) = 0;
+    // The box around a skeleton sprite's bounding polygons as the instance
+    // is posed; false when there is none (the sprite's box stands).
+    virtual bool SkeletonBox(CInstance* instance, float box[4]) { return false; }
 };
 
 void MaskSprite_SetSource(IMaskSpriteSource* source);

@@ -1,4 +1,5 @@
 #include "graphics/sprites/SkeletonInstance.h"
+#include "graphics/sprites/skelkit/SkelPose.h"
 #include "graphics/sprites/SkeletonSprite.h"
 #include "graphics/sprites/Sprite.h"
 #include "graphics/sprites/SpriteTable.h"
@@ -109,6 +110,21 @@ TEST(SkeletonLoad, DamagedBlobsAndTextsAreReportedInvalid)
         {"constraints", blob(3, R"({"bones":[{"name":"a"}],"ik":[]})", kSkeletonAtlas), "constraints are not supported"},
         {"slot on missing bone", blob(3, R"({"bones":[{"name":"a"}],"slots":[{"name":"s","bone":"x"}]})", kSkeletonAtlas),
          "slot bone not found"},
+        {"mesh triangle out of range",
+         blob(3, R"({"bones":[{"name":"a"}],"slots":[{"name":"s","bone":"a"}],"skins":{"default":{"s":{"m":{"type":"mesh","path":"torso","vertices":[0,0,1,0,1,1],"uvs":[0,0,1,0,1,1],"triangles":[0,1,5]}}}}})",
+              kSkeletonAtlas),
+         "mesh triangle names a missing vertex: m"},
+        {"weighted vertices",
+         blob(3, R"({"bones":[{"name":"a"}],"slots":[{"name":"s","bone":"a"}],"skins":{"default":{"s":{"b":{"type":"boundingbox","vertexCount":2,"vertices":[1,0,0,1,2,3,4]}}}}})",
+              kSkeletonAtlas),
+         "attachment vertices malformed or weighted: b"},
+        {"undeclared event",
+         blob(3, R"({"bones":[{"name":"a"}],"animations":{"w":{"events":[{"time":0,"name":"boom"}]}}})", kSkeletonAtlas),
+         "event not declared: boom"},
+        {"curve control outside [0, 1]",
+         blob(3, R"({"bones":[{"name":"a"}],"animations":{"w":{"bones":{"a":{"rotate":[{"time":0,"curve":[2,0,0.5,1]},{"time":1}]}}}}})",
+              kSkeletonAtlas),
+         "curve is not four numbers"},
         {"key times go down",
          blob(3, R"({"bones":[{"name":"a"}],"animations":{"w":{"bones":{"a":{"rotate":[{"time":1},{"time":0}]}}}}})",
               kSkeletonAtlas),
@@ -309,6 +325,41 @@ TEST_F(SkeletonAnimation, SetPositionLandsOnTheFractionOfTheAnimation)
     instance->SetTrackPosition(0, -0.25);
     EXPECT_NEAR(instance->GetTrackFrame(0), 22, 1e-3) << "trunc(30 x 0.75)";
     EXPECT_EQ(instance->dirty, 1);
+}
+
+// Keys follow Bezier curves between them, and draw-order keys move slots.
+TEST(SkeletonKit, CurvesShapeKeysAndDrawOrderKeysMoveSlots)
+{
+    const std::string json = R"({
+      "bones": [ {"name": "root"} ],
+      "slots": [ {"name": "a", "bone": "root"}, {"name": "b", "bone": "root"}, {"name": "c", "bone": "root"} ],
+      "animations": { "w": {
+          "bones": { "root": { "rotate": [ {"time": 0, "angle": 0, "curve": [0.5, 0, 0.5, 1]}, {"time": 1, "angle": 100} ] } },
+          "drawOrder": [ {"time": 0.5, "offsets": [ {"slot": "a", "offset": 2} ]} ] } }
+    })";
+    std::string error;
+    const auto atlas = SkelAtlas_Read(kSkeletonAtlas.data(), kSkeletonAtlas.size(), "", nullptr, error);
+    ASSERT_NE(atlas, nullptr) << error;
+    const auto data = SkelData_ReadJson(json.data(), json.size(), *atlas, error);
+    ASSERT_NE(data, nullptr) << error;
+    SkelSkeleton skeleton(*data);
+    const SkelAnimation& w = data->animations[0];
+    const float at[] = {0.25f, 0.5f, 0.75f};
+    const float eased[] = {10.6f, 50, 89.4f}; // an ease in and out: slow at both ends
+    for (int i = 0; i < 3; ++i)
+    {
+        skeleton.SetBonesToSetupPose();
+        skeleton.Apply(w, at[i], false);
+        EXPECT_NEAR(skeleton.bones[0].rotation, eased[i], 0.5) << at[i];
+    }
+    EXPECT_EQ(skeleton.drawOrder, (std::vector<int32_t>{1, 2, 0})) << "a moved two places up at 0.5";
+    skeleton.SetBonesToSetupPose();
+    skeleton.Apply(w, 0.25f, false);
+    EXPECT_EQ(skeleton.drawOrder, (std::vector<int32_t>{0, 1, 2})) << "before the key: the setup order";
+    // Half way into a crossfade the keyed values lie half way.
+    skeleton.SetBonesToSetupPose();
+    skeleton.Apply(w, 0.5f, false, 0.5f);
+    EXPECT_NEAR(skeleton.bones[0].rotation, 25, 0.5);
 }
 
 TEST_F(SkeletonAnimation, SettingThePlayingAnimationWithoutAMixRestartsIt)

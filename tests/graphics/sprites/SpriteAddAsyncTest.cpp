@@ -339,14 +339,23 @@ TEST_F(SpriteAddAsync, SkeletonFilesWithTheirAtlasLoadThroughAJob)
     Write(GetSavePrePend() + "hero.json", std::vector<uint8_t>(kSkeletonJson.begin(), kSkeletonJson.end()));
     Write(GetSavePrePend() + "hero.atlas", std::vector<uint8_t>(kSkeletonAtlas.begin(), kSkeletonAtlas.end()));
     Write(GetSavePrePend() + "hero.png", Png(32, 16, [](int, int) { return kRed; }));
-    const int32_t id = Sprite_AddExt("hero.json", 1, 0, 0, false);
-    ASSERT_GE(id, 0);
-    EXPECT_EQ(JobEvent(id).Number("status"), 0);
-    const CSprite* sprite = Sprite_Data(id);
-    EXPECT_EQ(sprite->kind, SPRITE_KIND_SKELETON);
-    ASSERT_NE(sprite->skeleton, nullptr);
-    EXPECT_TRUE(sprite->skeleton->IsValid());
-    EXPECT_GE(sprite->skeleton->GetPageTexture(0), 0);
+    for (const bool prefetch : {false, true})
+    {
+        SCOPED_TRACE(prefetch ? "decoded on a worker" : "decoded when drawn");
+        const int32_t id = Sprite_AddExt("hero.json", 1, 0, 0, prefetch);
+        ASSERT_GE(id, 0);
+        EXPECT_EQ(JobEvent(id).Number("status"), 0);
+        const CSprite* sprite = Sprite_Data(id);
+        EXPECT_EQ(sprite->kind, SPRITE_KIND_SKELETON);
+        ASSERT_NE(sprite->skeleton, nullptr);
+        EXPECT_TRUE(sprite->skeleton->IsValid());
+        const int32_t page = sprite->skeleton->GetPageTexture(0);
+        ASSERT_GE(page, 0);
+        EXPECT_EQ(sprite->skeleton->atlas->rendererObject, nullptr) << "the job no longer owns the atlas";
+        const SkelAttachment* torso = sprite->skeleton->data->defaultSkin->Find(0, "torso");
+        ASSERT_NE(torso, nullptr);
+        EXPECT_EQ(SkeletonPage_Texture(torso->page->rendererObject), page) << "attachments find the page made later";
+    }
 }
 
 // Downloads of sprite_add: the sprite exists (empty) from the call on, and

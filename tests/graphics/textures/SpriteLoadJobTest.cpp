@@ -1,3 +1,5 @@
+#include "graphics/sprites/SkeletonSprite.h"
+#include "graphics/sprites/Sprite.h"
 #include "graphics/sprites/SpriteTable.h"
 #include "graphics/textures/SpriteLoadJob.h"
 #include "runner/Forgeloom/RunnerSettings.h"
@@ -212,3 +214,20 @@ TEST_F(SpriteLoadJobTest, AJobRunAtOnceEndsWithoutJoiningTheList)
     EXPECT_EQ(manager->FindSpriteJob(waiting->id), waiting) << "waiting, it joins the list";
 }
 } // namespace
+
+// A skeleton whose ".atlas" lies nowhere ends its job without data (13),
+// not with a job left waiting.
+TEST_F(SpriteLoadJobTest, ASkeletonWithoutItsAtlasEndsTheJobInStateThirteen)
+{
+    ScopedTempDir dir;
+    const std::string json = (dir.Path() / "hero.json").string();
+    ASSERT_TRUE(ImageTool_WriteFile(json, "{}", 2));
+    SpriteLoadJob* job = NewJob("hero.json", 0);
+    manager->ProcessSpriteJob(job, true);
+    SkeletonSprite_LoadFileAsync(json.c_str(), job->id);
+    // The worker that reads the skeleton moves the job on.
+    for (int i = 0; i < 10000 && job->state == kWaitImage; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(job->state, SPRITEJOB_NO_DATA);
+    EXPECT_EQ(Sprite_Data(0)->kind, SPRITE_KIND_BITMAP) << "the sprite is left as it was";
+}
