@@ -27,8 +27,8 @@ std::vector<CInstance*> AfterimagesOf(CInstance* owner)
 
 } // namespace
 
-// Every object of the family as its Create leaves it; 07b keeps its
-// parent's name.
+// Every object of the family as its Create leaves it, each below the
+// parent the object table gives it; 07b keeps its parent's name.
 TEST_F(EnemyFamilyTest, Family07TakesItsStatsAndDrops)
 {
     const struct
@@ -36,12 +36,13 @@ TEST_F(EnemyFamilyTest, Family07TakesItsStatsAndDrops)
         int32_t object;
         const char* name;
         double head, hp, item, walkX;
+        int32_t parent;
     } rows[] = {
-        {OBJ_o_enemy07a, "Thessa", 20, 260, -1, 1.3},
-        {OBJ_o_enemy07b, "Thessa", 21, 160, OBJ_o_item05a, 1.3},
-        {OBJ_o_enemy07c, "Shogra", 22, 300, -1, 1.35},
-        {OBJ_o_enemy07d, "Kotsu", 21, 130, OBJ_o_item06a, 1.3},
-        {OBJ_o_enemy07e, "Kazuren", 27, 130, OBJ_o_item06a, 1.3},
+        {OBJ_o_enemy07a, "Thessa", 20, 260, -1, 1.3, OBJ_o_enemy},
+        {OBJ_o_enemy07b, "Thessa", 21, 160, OBJ_o_item05a, 1.3, OBJ_o_enemy07a},
+        {OBJ_o_enemy07c, "Shogra", 22, 300, -1, 1.35, OBJ_o_enemy07a},
+        {OBJ_o_enemy07d, "Kotsu", 21, 130, OBJ_o_item06a, 1.3, OBJ_o_enemy07a},
+        {OBJ_o_enemy07e, "Kazuren", 27, 130, OBJ_o_item06a, 1.3, OBJ_o_enemy07a},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -58,6 +59,9 @@ TEST_F(EnemyFamilyTest, Family07TakesItsStatsAndDrops)
         EXPECT_TRUE(GameEqual(Var(c, "atk_dis"), 40));
         EXPECT_TRUE(GameEqual(Var(c, "ap"), 18));
         EXPECT_TRUE(GameEqual(Var(c, "stand_tm"), 12));
+        EXPECT_EQ(Object_Find(row.object)->m_parentIndex, row.parent);
+        EXPECT_TRUE(GameEqual(Builtin(c, g_var_mask_index), 87));
+        EXPECT_GT(Var(c, "hw"), 0);
         EXPECT_EQ(Anim(c), "wait");
     }
 }
@@ -213,11 +217,15 @@ TEST_F(EnemyFamilyTest, Family07cHideChanceGrowsWithBeatingsAndIsSpentByHides)
 {
     CInstance* hero = Hero(0, 60, 150);
     CInstance* c = Fighter(OBJ_o_enemy07c, 100, 150, "diaup");
-    for (int i = 0; i < 3; ++i)
-        EXPECT_TRUE(GameEqual(CallMethod(tsl_Script_defend_action_tsl_Object_o_enemy07c_Create_0, c, {double(hero->m_id)}), 0));
+    // Three blows that land while she is juggled.
+    for (int i = 0; i < 3; ++i) {
+        MeleeHit(c, Hitbox(hero, 95, 150, 0));
+        EXPECT_EQ(Anim(c), "diaup");
+    }
+    EXPECT_TRUE(GameEqual(Var(c, "hp"), 300 - 3 * 5));
     EXPECT_TRUE(GameEqual(Var(c, "hiderd"), 15));
     Switch(c, "stand");
-    CallMethod(tsl_Script_defend_action_tsl_Object_o_enemy07c_Create_0, c, {double(hero->m_id)});
+    EXPECT_TRUE(GameEqual(CallMethod(tsl_Script_defend_action_tsl_Object_o_enemy07c_Create_0, c, {double(hero->m_id)}), 0));
     EXPECT_TRUE(GameEqual(Var(c, "hiderd"), 15));
     Switch(c, "lie");
     Steps(c, 40);
@@ -388,6 +396,37 @@ TEST_F(EnemyFamilyTest, Family07cDestroyedEnemyLeavesTheOthersAfterimages)
     EXPECT_NEAR(Builtin(AfterimagesOf(shogra)[1], g_var_x), Builtin(shogra, g_var_x) + 7 * 1.5, kPixel);
     Destroy(shogra);
     EXPECT_TRUE(TestGame::Find(OBJ_o_enemy07_shadow).empty());
+}
+
+// Two of a kind rushing: each shows, moves and hides only its own
+// afterimages.
+TEST_F(EnemyFamilyTest, Family07cRushShowsOnlyItsOwnAfterimages)
+{
+    CInstance* rusher = Fighter(OBJ_o_enemy07c, 100, 150);
+    CInstance* other = Fighter(OBJ_o_enemy07c, 250, 160);
+    const std::vector<CInstance*> mine = AfterimagesOf(rusher), theirs = AfterimagesOf(other);
+    ASSERT_EQ(mine.size(), 2u);
+    ASSERT_EQ(theirs.size(), 2u);
+    Switch(rusher, "runa");
+    for (CInstance* image : mine)
+        EXPECT_TRUE(GameEqual(Builtin(image, g_var_visible), 1));
+    for (CInstance* image : theirs)
+        EXPECT_TRUE(GameEqual(Builtin(image, g_var_visible), 0));
+    Steps(rusher, 10);
+    for (CInstance* image : theirs) {
+        EXPECT_TRUE(GameEqual(Builtin(image, g_var_x), 250));
+        EXPECT_TRUE(GameEqual(Builtin(image, g_var_y), 160));
+    }
+    EXPECT_NE(Builtin(mine[0], g_var_x), 100);
+    // The other's rush goes on while this one's ends.
+    Switch(other, "runa");
+    Set(rusher, g_var_act_time, 1);
+    Step(rusher);
+    EXPECT_EQ(Anim(rusher), "squat");
+    for (CInstance* image : mine)
+        EXPECT_TRUE(GameEqual(Builtin(image, g_var_visible), 0));
+    for (CInstance* image : theirs)
+        EXPECT_TRUE(GameEqual(Builtin(image, g_var_visible), 1));
 }
 
 // An afterimage draws nothing until its owner shows it, and sorts by its
