@@ -119,8 +119,9 @@ TEST_F(EnemyFamilyTest, Family07aJumpAttackDivesAndLandsIntoAPunch)
     int dive = 0;
     for (; dive < 40 && Anim(c) == "airpunch"; ++dive) {
         Step(c);
-        if (Anim(c) == "airpunch")
+        if (Anim(c) == "airpunch") {
             EXPECT_TRUE(GameEqual(Var(c, "yspd"), 2.8));
+        }
     }
     EXPECT_EQ(dive, 15);
     EXPECT_EQ(Anim(c), "land");
@@ -338,6 +339,26 @@ TEST_F(EnemyFamilyTest, Family07cRushTurnsAtTheViewsSides)
         EXPECT_TRUE(GameEqual(Builtin(c, g_var_image_xscale), (k.xspd > 0 ? 1 : -1) * way));
         Destroy(c);
     }
+}
+
+// A turn of the rush keeps its hitbox in front of her, while the knock-back
+// keeps the way she faced when the rush began.
+TEST_F(EnemyFamilyTest, Family07cRushHitboxKeepsItsFirstDirection)
+{
+    CInstance* c = Fighter(OBJ_o_enemy07c, 100, 150);
+    SetBuiltin(c, g_var_image_xscale, 1);
+    Switch(c, "runa");
+    CInstance* box = HitboxOf(c);
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(GameEqual(Own(box, g_var_xd), 1));
+    const double left = RunNumber(tsl_Script_cam_x, c, {});
+    SetBuiltin(c, g_var_x, left + 314.5);
+    Set(c, g_var_yspd, 0);
+    Step(c);
+    ASSERT_TRUE(GameEqual(Builtin(c, g_var_image_xscale), -1));
+    EXPECT_EQ(HitboxOf(c), box);
+    EXPECT_TRUE(GameEqual(Own(box, g_var_xd), 1));
+    EXPECT_NEAR(Builtin(box, g_var_x), Builtin(c, g_var_x) - 5, kPixel);
 }
 
 // A step that jumps ends there: no move and no rush countdown.

@@ -364,8 +364,9 @@ TEST_F(EnemyFamily08To09Test, TheJabBacksOffOnlyAfterItLanded)
         EXPECT_EQ(HitboxOf(c), nullptr);
         Steps(c, 6);
         EXPECT_EQ(Anim(c), k.next);
-        if (!k.landed)
+        if (!k.landed) {
             EXPECT_EQ(ForcedDraws::Left(), 1u) << "a jab that missed draws nothing";
+        }
         Destroy(c);
         Destroy(hero);
     }

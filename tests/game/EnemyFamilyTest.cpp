@@ -491,6 +491,9 @@ TEST_F(EnemyFamilyTest, Families04To09FindTheirArtAndSoundsInTheDemoData)
         ASSERT_NE(sprite, nullptr);
         EXPECT_GT(sprite->frameCount, body.lastFrame);
     }
+    // The afterimage shows the figure of the fighter whose rush it trails.
+    EXPECT_TRUE(GameEqual(Builtin(Spawn(OBJ_o_enemy07_shadow, 120, 150), g_var_sprite_index),
+                          Builtin(Spawn(OBJ_o_enemy07c, 120, 150), g_var_sprite_index)));
     // The enemy bar's portraits, by head: 7 (Zeffa) to 28 (Morrok).
     constexpr int32_t kEnemyPortraits = 78;
     ASSERT_NE(MaskSprite_Find(kEnemyPortraits), nullptr);
