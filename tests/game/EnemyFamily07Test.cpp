@@ -13,15 +13,13 @@ namespace {
 // Positions are held in single precision.
 constexpr double kPixel = 1e-4;
 
-// The afterimages an enemy made, in the order they were made.
+// The afterimages an enemy keeps, in the order it made them.
 std::vector<CInstance*> AfterimagesOf(CInstance* owner)
 {
     std::vector<CInstance*> found;
-    for (int32_t id : TestGame::Find(OBJ_o_enemy07_shadow)) {
-        CInstance* image = Instance_FindById(id);
-        if (image != nullptr && GameEqual(Own(image, g_var_owner), owner->m_id))
+    for (const VariableSlotRecord* slot : {&g_var_shadow1, &g_var_shadow2})
+        if (CInstance* image = Instance_FindById(static_cast<int32_t>(Own(owner, *slot))))
             found.push_back(image);
-    }
     return found;
 }
 
