@@ -119,5 +119,5 @@ void EnemyStatVariant_Create(int32_t code, ZqObjectBase* self, ZqObjectBase* oth
     f.Line(11); if (row.mask != kKeep) f.Script(tsl_Script_set_mask, row.mask);
     f.Line(12); SetIfGiven(me[g_var_item], row.item);
     f.Line(13); SetIfGiven(me[g_var_rate], row.dodgeRate);
-    f.Line(13); if (row.freshGuard) me[g_var_old_hp] = me[g_var_hp];
+    f.Line(14); if (row.freshGuard) me[g_var_old_hp] = me[g_var_hp];
 }

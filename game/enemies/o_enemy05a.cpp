@@ -232,21 +232,6 @@ RValue* tsl_Script_down_start_tsl_Object_o_enemy05a_Other_10(ZqObjectBase* self,
     return f.Return();
 }
 
-RValue* tsl_Script_hurt_start_tsl_Object_o_enemy05a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
-{
-    return GameCall_Undefined(result);
-}
-
-RValue* tsl_Script_diaup_start_tsl_Object_o_enemy05a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
-{
-    return GameCall_Undefined(result);
-}
-
-RValue* tsl_Script_becatch_start_tsl_Object_o_enemy05a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
-{
-    return GameCall_Undefined(result);
-}
-
 void tsl_Object_o_enemy05a_Other_11(ZqObjectBase* self, ZqObjectBase* other)
 {
     GameFunction f(CODE_Object_o_enemy05a_Other_11, self, other);

@@ -31,6 +31,3 @@ void tsl_Object_o_enemy07_shadow_Draw_0(ZqObjectBase* self, ZqObjectBase* other)
     auto& me = f.me;
     f.Line(1); f.Call(g_fn_draw_sprite_ext, me[g_var_sprite_index], me[g_var_image_index], me[g_var_x], me[g_var_y], me[g_var_image_xscale], 1, 0, kWhite, kAlpha);
 }
-
-// Nothing of its own to free.
-void tsl_Object_o_enemy07_shadow_CleanUp_0(ZqObjectBase*, ZqObjectBase*) {}

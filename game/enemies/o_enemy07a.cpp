@@ -261,12 +261,6 @@ RValue* tsl_Script_land_update_tsl_Object_o_enemy07a_Other_10(ZqObjectBase* self
     return f.Return();
 }
 
-// Not bound: "land" starts with the parent's hurt_start.
-RValue* tsl_Script_hurt_start_tsl_Object_o_enemy07a_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
-{
-    return GameCall_Undefined(result);
-}
-
 void tsl_Object_o_enemy07a_Other_11(ZqObjectBase* self, ZqObjectBase* other)
 {
     GameFunction f(CODE_Object_o_enemy07a_Other_11, self, other);

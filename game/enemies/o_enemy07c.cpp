@@ -50,13 +50,15 @@ bool InReach(GameFunction& f)
     return me[g_var_ax] <= me[g_var_atk_dis] && me[g_var_ay] <= me[g_var_aydis];
 }
 
-// Each enemy drives only the afterimages it made, so that two of its kind
-// leave each other's trails alone.
+// Each enemy keeps the ids of the afterimages it made and drives only
+// those, so that two of its kind leave each other's trails alone.
 template <class Body> void EachAfterimage(GameFunction& f, const Body& body)
 {
-    const GameValue owner = f.me[g_var_id];
-    for (GameWith with(f, OBJ_o_enemy07_shadow); with.Next();)
-        if (f.me[g_var_owner] == owner) body();
+    const GameValue first = f.me[g_var_shadow1], second = f.me[g_var_shadow2];
+    for (GameWith with(f, first); with.Next();)
+        body();
+    for (GameWith with(f, second); with.Next();)
+        body();
 }
 
 void ShowAfterimages(GameFunction& f, bool shown)
@@ -64,12 +66,13 @@ void ShowAfterimages(GameFunction& f, bool shown)
     EachAfterimage(f, [&] { f.me[g_var_visible] = shown; });
 }
 
-void MakeAfterimage(GameFunction& f, double lag)
+// A new afterimage on the enemy, lagging this many history entries; its id.
+GameValue MakeAfterimage(GameFunction& f, double lag)
 {
     auto& me = f.me;
     const GameValue image = f.Script(tsl_Script_create, me[g_var_x], me[g_var_y], OBJ_o_enemy07_shadow);
     image[g_var_pos] = lag;
-    image[g_var_owner] = me[g_var_id];
+    return image;
 }
 
 // Where she was: one entry a step, the afterimages placed from the entries
@@ -157,8 +160,8 @@ void tsl_Object_o_enemy07c_Create_0(ZqObjectBase* self, ZqObjectBase* other)
         f.Line(18); f.Call(g_fn_ds_list_add, me[g_var_is], me[g_var_image_xscale]);
         f.Line(19); f.Call(g_fn_ds_list_add, me[g_var_ig], me[g_var_image_index]);
     }
-    f.Line(21); MakeAfterimage(f, kTrailFirst);
-    f.Line(22); MakeAfterimage(f, kTrailSecond);
+    f.Line(21); me[g_var_shadow1] = MakeAfterimage(f, kTrailFirst);
+    f.Line(22); me[g_var_shadow2] = MakeAfterimage(f, kTrailSecond);
     f.Line(23); me[g_var_walk] = f.Method(CODE_Script_walk_tsl_Object_o_enemy07c_Create_0);
     f.Line(24); me[g_var_defend_action] = f.Method(CODE_Script_defend_action_tsl_Object_o_enemy07c_Create_0);
 }

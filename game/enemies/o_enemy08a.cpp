@@ -138,14 +138,22 @@ void Launch(GameFunction& f)
 
 // A hero still held when the grab is cut short (the wave ends, the enemy
 // goes) is thrown off as the grab's end would, so that it is not left
-// frozen and untouchable. A hero that a room's end took first is no longer
-// there with its states.
+// frozen and untouchable. Only a grabbing enemy lets go: another one may
+// have the same hero as its target. A hero that a room's end took first is
+// no longer there with its states.
 void LetGo(GameFunction& f)
 {
     auto& me = f.me;
+    f.Line(94); if (me[g_var_anim] != kKiss) return;
     f.Line(95); if (!me[g_var_tag] || !f.Call(g_fn_variable_instance_exists, me[g_var_tag], kAnim)) return;
     f.Line(96); if (me[g_var_tag][g_var_anim] != kBekiss && me[g_var_tag][g_var_anim] != kBekiss2) return;
     f.Line(97); for (GameWith with(f, me[g_var_tag]); with.Next();) Launch(f);
+}
+
+// The held hero is still there: a position whose hero is gone does nothing.
+bool Holding(GameFunction& f)
+{
+    return static_cast<bool>(f.Call(g_fn_instance_exists, f.me[g_var_tag]));
 }
 
 } // namespace
@@ -424,10 +432,10 @@ RValue* tsl_Script_kiss_update_tsl_Object_o_enemy08a_Other_10(ZqObjectBase* self
     auto& me = f.me;
     const GameArgument frame = f.Arg(0);
     f.Line(97); if (frame == 1 || frame == 3 || frame == 5) {
-        f.Line(98); if (!me[g_var_tag]) Switch(f, kStand);
+        f.Line(98); if (!Holding(f)) Switch(f, kStand);
         else Hold(f, 16, 16);
     } else if (frame == 2 || frame == 4) {
-        f.Line(101); if (!me[g_var_tag]) return f.Return();
+        f.Line(101); if (!Holding(f)) return f.Return();
         f.Line(102); Hold(f, 20, 20);
         f.Line(103); for (GameWith with(f, me[g_var_tag]); with.Next();) {
             f.Line(104); if (f.CallValue(f.me[g_var_get_hurt], 10)) Launch(f);
@@ -438,7 +446,7 @@ RValue* tsl_Script_kiss_update_tsl_Object_o_enemy08a_Other_10(ZqObjectBase* self
         }
         f.Line(110); if (global[g_var_hp][me[g_var_tag][g_var_n]] == 0) me[g_var_tag] = kNoOne;
     } else if (frame == 6) {
-        f.Line(112); if (!me[g_var_tag]) return f.Return();
+        f.Line(112); if (!Holding(f)) return f.Return();
         f.Line(113); Hold(f, 20, 20);
         f.Line(114); for (GameWith with(f, me[g_var_tag]); with.Next();) {
             f.Line(115); f.CallValue(f.me[g_var_get_hurt], 12);

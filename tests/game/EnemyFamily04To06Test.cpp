@@ -54,7 +54,8 @@ protected:
 };
 
 // Every object of the families as its Create leaves it, variants after
-// their parent's whole Create, diagonals from their own speeds.
+// their parent's whole Create, diagonals from their own speeds, each below
+// the parent the object table gives it.
 TEST_F(EnemyFamilyTest, Families04To06TakeTheirStatsAndDrops)
 {
     const struct
@@ -62,20 +63,23 @@ TEST_F(EnemyFamilyTest, Families04To06TakeTheirStatsAndDrops)
         int32_t object;
         const char* name;
         double head, hp, ap, walkX, walkY, item, standTime, rate;
+        int32_t parent;
+        double mask;
     } rows[] = {
-        {OBJ_o_enemy04a, "Scrag", 18, 250, 10, 1.2, 1, -1, 15, kNone},
-        {OBJ_o_enemy04b, "Gorran", 18, 140, 10, 1.2, 1, OBJ_o_item05a, 15, kNone},
-        {OBJ_o_enemy04c, "Gorran", 18, 130, 10, 1.2, 1, OBJ_o_item06a, 15, kNone},
-        {OBJ_o_enemy05a, "Ruvo", 12, 66, 10, 1.3, 1.15, -1, 15, kNone},
-        {OBJ_o_enemy05b, "Bramsey", 13, 46, 10, 1.3, 1.15, -1, 15, kNone},
-        {OBJ_o_enemy05c, "Orvin", 14, 90, 12, 1.35, 1.15, -1, 12, kNone},
-        {OBJ_o_enemy05d, "Brannoc", 15, 90, 11, 1.4, 1.2, -1, 13, 25},
-        {OBJ_o_enemy05e, "Corvane", 16, 90, 12, 1.45, 1.25, -1, 12, 28},
-        {OBJ_o_enemy06a, "Zeffa", 7, 50, 8, 1, 0.85, -1, 12, kNone},
-        {OBJ_o_enemy06b, "Vixa", 8, 36, 8, 1, 0.85, -1, 12, kNone},
-        {OBJ_o_enemy06c, "Nerra", 9, 80, 9, 1.1, 0.9, -1, 10, kNone},
-        {OBJ_o_enemy06d, "Saffi", 10, 60, 9, 1.15, 0.95, -1, 10, kNone},
-        {OBJ_o_enemy06e, "Venna", 11, 86, 10, 1.2, 1, -1, 12, kNone},
+        {OBJ_o_enemy04a, "Scrag", 18, 250, 10, 1.2, 1, -1, 15, kNone, OBJ_o_enemy, 87},
+        {OBJ_o_enemy04b, "Gorran", 18, 140, 10, 1.2, 1, OBJ_o_item05a, 15, kNone, OBJ_o_enemy04a, 87},
+        {OBJ_o_enemy04c, "Gorran", 18, 130, 10, 1.2, 1, OBJ_o_item06a, 15, kNone, OBJ_o_enemy04a, 87},
+        {OBJ_o_enemy05a, "Ruvo", 12, 66, 10, 1.3, 1.15, -1, 15, kNone, OBJ_o_enemy, 11},
+        {OBJ_o_enemy05b, "Bramsey", 13, 46, 10, 1.3, 1.15, -1, 15, kNone, OBJ_o_enemy05a, 11},
+        {OBJ_o_enemy05c, "Orvin", 14, 90, 12, 1.35, 1.15, -1, 12, kNone, OBJ_o_enemy05a, 11},
+        {OBJ_o_enemy05d, "Brannoc", 15, 90, 11, 1.4, 1.2, -1, 13, 25, OBJ_o_enemy05a, 11},
+        // The dodging fighter's kin, not its family's plain one.
+        {OBJ_o_enemy05e, "Corvane", 16, 90, 12, 1.45, 1.25, -1, 12, 28, OBJ_o_enemy05d, 11},
+        {OBJ_o_enemy06a, "Zeffa", 7, 50, 8, 1, 0.85, -1, 12, kNone, OBJ_o_enemy, 122},
+        {OBJ_o_enemy06b, "Vixa", 8, 36, 8, 1, 0.85, -1, 12, kNone, OBJ_o_enemy06a, 122},
+        {OBJ_o_enemy06c, "Nerra", 9, 80, 9, 1.1, 0.9, -1, 10, kNone, OBJ_o_enemy06a, 122},
+        {OBJ_o_enemy06d, "Saffi", 10, 60, 9, 1.15, 0.95, -1, 10, kNone, OBJ_o_enemy06a, 122},
+        {OBJ_o_enemy06e, "Venna", 11, 86, 10, 1.2, 1, -1, 12, kNone, OBJ_o_enemy06a, 122},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -93,6 +97,9 @@ TEST_F(EnemyFamilyTest, Families04To06TakeTheirStatsAndDrops)
         EXPECT_TRUE(GameEqual(Var(c, "item"), row.item));
         EXPECT_TRUE(GameEqual(Var(c, "stand_tm"), row.standTime));
         EXPECT_TRUE(GameEqual(Var(c, "rate"), row.rate));
+        EXPECT_EQ(Object_Find(row.object)->m_parentIndex, row.parent);
+        EXPECT_TRUE(GameEqual(Builtin(c, g_var_mask_index), row.mask));
+        EXPECT_GT(Var(c, "hw"), 0);
         EXPECT_EQ(Anim(c), "wait");
     }
     CInstance* scrag = Spawn(OBJ_o_enemy04a, 120, 150);
@@ -224,11 +231,15 @@ TEST_F(EnemyFamilyTest, Family04JumpReadinessGrowsWithBeatingsAndIsSpentByJumps)
 {
     CInstance* hero = Hero(0, 60, 150);
     CInstance* c = Fighter(OBJ_o_enemy04a, 100, 150, "diaup");
-    for (int i = 0; i < 5; ++i)
-        EXPECT_TRUE(GameEqual(CallMethod(tsl_Script_defend_action_tsl_Object_o_enemy04a_Create_0, c, {double(hero->m_id)}), 0));
+    // Five blows that land while it flies: each keeps it in "diaup".
+    for (int i = 0; i < 5; ++i) {
+        MeleeHit(c, Hitbox(hero, 95, 150, 0));
+        EXPECT_EQ(Anim(c), "diaup");
+    }
+    EXPECT_TRUE(GameEqual(Var(c, "hp"), 250 - 5 * 5));
     EXPECT_TRUE(GameEqual(Var(c, "jumprd"), 10));
     Switch(c, "stand");
-    CallMethod(tsl_Script_defend_action_tsl_Object_o_enemy04a_Create_0, c, {double(hero->m_id)});
+    EXPECT_TRUE(GameEqual(CallMethod(tsl_Script_defend_action_tsl_Object_o_enemy04a_Create_0, c, {double(hero->m_id)}), 0));
     EXPECT_TRUE(GameEqual(Var(c, "jumprd"), 10));
     Switch(c, "lie");
     Steps(c, 40);

@@ -13,22 +13,20 @@ namespace {
 // Positions are held in single precision.
 constexpr double kPixel = 1e-4;
 
-// The afterimages an enemy made, in the order they were made.
+// The afterimages an enemy keeps, in the order it made them.
 std::vector<CInstance*> AfterimagesOf(CInstance* owner)
 {
     std::vector<CInstance*> found;
-    for (int32_t id : TestGame::Find(OBJ_o_enemy07_shadow)) {
-        CInstance* image = Instance_FindById(id);
-        if (image != nullptr && GameEqual(Own(image, g_var_owner), owner->m_id))
+    for (const VariableSlotRecord* slot : {&g_var_shadow1, &g_var_shadow2})
+        if (CInstance* image = Instance_FindById(static_cast<int32_t>(Own(owner, *slot))))
             found.push_back(image);
-    }
     return found;
 }
 
 } // namespace
 
-// Every object of the family as its Create leaves it; 07b keeps its
-// parent's name.
+// Every object of the family as its Create leaves it, each below the
+// parent the object table gives it; 07b keeps its parent's name.
 TEST_F(EnemyFamilyTest, Family07TakesItsStatsAndDrops)
 {
     const struct
@@ -36,12 +34,13 @@ TEST_F(EnemyFamilyTest, Family07TakesItsStatsAndDrops)
         int32_t object;
         const char* name;
         double head, hp, item, walkX;
+        int32_t parent;
     } rows[] = {
-        {OBJ_o_enemy07a, "Thessa", 20, 260, -1, 1.3},
-        {OBJ_o_enemy07b, "Thessa", 21, 160, OBJ_o_item05a, 1.3},
-        {OBJ_o_enemy07c, "Shogra", 22, 300, -1, 1.35},
-        {OBJ_o_enemy07d, "Kotsu", 21, 130, OBJ_o_item06a, 1.3},
-        {OBJ_o_enemy07e, "Kazuren", 27, 130, OBJ_o_item06a, 1.3},
+        {OBJ_o_enemy07a, "Thessa", 20, 260, -1, 1.3, OBJ_o_enemy},
+        {OBJ_o_enemy07b, "Thessa", 21, 160, OBJ_o_item05a, 1.3, OBJ_o_enemy07a},
+        {OBJ_o_enemy07c, "Shogra", 22, 300, -1, 1.35, OBJ_o_enemy07a},
+        {OBJ_o_enemy07d, "Kotsu", 21, 130, OBJ_o_item06a, 1.3, OBJ_o_enemy07a},
+        {OBJ_o_enemy07e, "Kazuren", 27, 130, OBJ_o_item06a, 1.3, OBJ_o_enemy07a},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -58,6 +57,9 @@ TEST_F(EnemyFamilyTest, Family07TakesItsStatsAndDrops)
         EXPECT_TRUE(GameEqual(Var(c, "atk_dis"), 40));
         EXPECT_TRUE(GameEqual(Var(c, "ap"), 18));
         EXPECT_TRUE(GameEqual(Var(c, "stand_tm"), 12));
+        EXPECT_EQ(Object_Find(row.object)->m_parentIndex, row.parent);
+        EXPECT_TRUE(GameEqual(Builtin(c, g_var_mask_index), 87));
+        EXPECT_GT(Var(c, "hw"), 0);
         EXPECT_EQ(Anim(c), "wait");
     }
 }
@@ -115,8 +117,9 @@ TEST_F(EnemyFamilyTest, Family07aJumpAttackDivesAndLandsIntoAPunch)
     int dive = 0;
     for (; dive < 40 && Anim(c) == "airpunch"; ++dive) {
         Step(c);
-        if (Anim(c) == "airpunch")
+        if (Anim(c) == "airpunch") {
             EXPECT_TRUE(GameEqual(Var(c, "yspd"), 2.8));
+        }
     }
     EXPECT_EQ(dive, 15);
     EXPECT_EQ(Anim(c), "land");
@@ -213,11 +216,15 @@ TEST_F(EnemyFamilyTest, Family07cHideChanceGrowsWithBeatingsAndIsSpentByHides)
 {
     CInstance* hero = Hero(0, 60, 150);
     CInstance* c = Fighter(OBJ_o_enemy07c, 100, 150, "diaup");
-    for (int i = 0; i < 3; ++i)
-        EXPECT_TRUE(GameEqual(CallMethod(tsl_Script_defend_action_tsl_Object_o_enemy07c_Create_0, c, {double(hero->m_id)}), 0));
+    // Three blows that land while she is juggled.
+    for (int i = 0; i < 3; ++i) {
+        MeleeHit(c, Hitbox(hero, 95, 150, 0));
+        EXPECT_EQ(Anim(c), "diaup");
+    }
+    EXPECT_TRUE(GameEqual(Var(c, "hp"), 300 - 3 * 5));
     EXPECT_TRUE(GameEqual(Var(c, "hiderd"), 15));
     Switch(c, "stand");
-    CallMethod(tsl_Script_defend_action_tsl_Object_o_enemy07c_Create_0, c, {double(hero->m_id)});
+    EXPECT_TRUE(GameEqual(CallMethod(tsl_Script_defend_action_tsl_Object_o_enemy07c_Create_0, c, {double(hero->m_id)}), 0));
     EXPECT_TRUE(GameEqual(Var(c, "hiderd"), 15));
     Switch(c, "lie");
     Steps(c, 40);
@@ -332,6 +339,26 @@ TEST_F(EnemyFamilyTest, Family07cRushTurnsAtTheViewsSides)
     }
 }
 
+// A turn of the rush keeps its hitbox in front of her, while the knock-back
+// keeps the way she faced when the rush began.
+TEST_F(EnemyFamilyTest, Family07cRushHitboxKeepsItsFirstDirection)
+{
+    CInstance* c = Fighter(OBJ_o_enemy07c, 100, 150);
+    SetBuiltin(c, g_var_image_xscale, 1);
+    Switch(c, "runa");
+    CInstance* box = HitboxOf(c);
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(GameEqual(Own(box, g_var_xd), 1));
+    const double left = RunNumber(tsl_Script_cam_x, c, {});
+    SetBuiltin(c, g_var_x, left + 314.5);
+    Set(c, g_var_yspd, 0);
+    Step(c);
+    ASSERT_TRUE(GameEqual(Builtin(c, g_var_image_xscale), -1));
+    EXPECT_EQ(HitboxOf(c), box);
+    EXPECT_TRUE(GameEqual(Own(box, g_var_xd), 1));
+    EXPECT_NEAR(Builtin(box, g_var_x), Builtin(c, g_var_x) - 5, kPixel);
+}
+
 // A step that jumps ends there: no move and no rush countdown.
 TEST_F(EnemyFamilyTest, Family07cJumpStepKeepsTheRushTimer)
 {
@@ -388,6 +415,37 @@ TEST_F(EnemyFamilyTest, Family07cDestroyedEnemyLeavesTheOthersAfterimages)
     EXPECT_NEAR(Builtin(AfterimagesOf(shogra)[1], g_var_x), Builtin(shogra, g_var_x) + 7 * 1.5, kPixel);
     Destroy(shogra);
     EXPECT_TRUE(TestGame::Find(OBJ_o_enemy07_shadow).empty());
+}
+
+// Two of a kind rushing: each shows, moves and hides only its own
+// afterimages.
+TEST_F(EnemyFamilyTest, Family07cRushShowsOnlyItsOwnAfterimages)
+{
+    CInstance* rusher = Fighter(OBJ_o_enemy07c, 100, 150);
+    CInstance* other = Fighter(OBJ_o_enemy07c, 250, 160);
+    const std::vector<CInstance*> mine = AfterimagesOf(rusher), theirs = AfterimagesOf(other);
+    ASSERT_EQ(mine.size(), 2u);
+    ASSERT_EQ(theirs.size(), 2u);
+    Switch(rusher, "runa");
+    for (CInstance* image : mine)
+        EXPECT_TRUE(GameEqual(Builtin(image, g_var_visible), 1));
+    for (CInstance* image : theirs)
+        EXPECT_TRUE(GameEqual(Builtin(image, g_var_visible), 0));
+    Steps(rusher, 10);
+    for (CInstance* image : theirs) {
+        EXPECT_TRUE(GameEqual(Builtin(image, g_var_x), 250));
+        EXPECT_TRUE(GameEqual(Builtin(image, g_var_y), 160));
+    }
+    EXPECT_NE(Builtin(mine[0], g_var_x), 100);
+    // The other's rush goes on while this one's ends.
+    Switch(other, "runa");
+    Set(rusher, g_var_act_time, 1);
+    Step(rusher);
+    EXPECT_EQ(Anim(rusher), "squat");
+    for (CInstance* image : mine)
+        EXPECT_TRUE(GameEqual(Builtin(image, g_var_visible), 0));
+    for (CInstance* image : theirs)
+        EXPECT_TRUE(GameEqual(Builtin(image, g_var_visible), 1));
 }
 
 // An afterimage draws nothing until its owner shows it, and sorts by its

@@ -54,7 +54,8 @@ protected:
 } // namespace
 
 // Every object of the two families as its Create leaves it, the variants
-// after their parent's whole Create.
+// after their parent's whole Create, each below the parent the object table
+// gives it.
 TEST_F(EnemyFamily08To09Test, Families08And09TakeTheirStatsAndDrops)
 {
     const struct
@@ -62,11 +63,13 @@ TEST_F(EnemyFamily08To09Test, Families08And09TakeTheirStatsAndDrops)
         int32_t object;
         const char* name;
         double head, hp, ap, walkX, walkY, standTime, item;
+        int32_t parent;
+        double mask;
     } rows[] = {
-        {OBJ_o_enemy08a, "Ombrel", 19, 280, 14, 1.2, 1, 10, -1},
-        {OBJ_o_enemy08b, "Lumek", 19, 130, 14, 1.2, 1, 10, OBJ_o_item06a},
-        {OBJ_o_enemy09a, "Vorlan", 23, 360, 10, 2, 1.8, 12, -1},
-        {OBJ_o_enemy09b, "Morrok", 28, 130, 10, 2, 1.8, 12, OBJ_o_item06a},
+        {OBJ_o_enemy08a, "Ombrel", 19, 280, 14, 1.2, 1, 10, -1, OBJ_o_enemy, 87},
+        {OBJ_o_enemy08b, "Lumek", 19, 130, 14, 1.2, 1, 10, OBJ_o_item06a, OBJ_o_enemy08a, 87},
+        {OBJ_o_enemy09a, "Vorlan", 23, 360, 10, 2, 1.8, 12, -1, OBJ_o_enemy, 59},
+        {OBJ_o_enemy09b, "Morrok", 28, 130, 10, 2, 1.8, 12, OBJ_o_item06a, OBJ_o_enemy09a, 59},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -82,6 +85,9 @@ TEST_F(EnemyFamily08To09Test, Families08And09TakeTheirStatsAndDrops)
         EXPECT_TRUE(GameEqual(Var(c, "stand_tm"), row.standTime));
         EXPECT_TRUE(GameEqual(Var(c, "item"), row.item));
         EXPECT_TRUE(GameEqual(Var(c, "ski"), 1));
+        EXPECT_EQ(Object_Find(row.object)->m_parentIndex, row.parent);
+        EXPECT_TRUE(GameEqual(Builtin(c, g_var_mask_index), row.mask));
+        EXPECT_GT(Var(c, "hw"), 0);
         EXPECT_EQ(Anim(c), "wait");
     }
     // The guard of the variant counts from its own health.
@@ -277,6 +283,60 @@ TEST_F(EnemyFamily08To09Test, AGrabCutShortLetsTheHeroGo)
     }
 }
 
+// A hold whose hero is gone does nothing: the squeezes and the throw of a
+// hero that vanished are skipped without a fault, and the next lift ends
+// the grab standing.
+TEST_F(EnemyFamily08To09Test, AGrabWhoseHeroIsGoneSkipsItsPositions)
+{
+    CInstance* hero = RealHero(140, 150);
+    CInstance* c = Grabbing(hero);
+    Steps(c, 8);
+    const double held = hero->m_id;
+    Destroy(hero);
+    // The hold of the very step the hero went, before the enemy's own step
+    // drops the target: nothing is held, nothing is hurt.
+    Set(c, g_var_tag, held);
+    for (double position : {2.0, 4.0, 6.0}) {
+        SCOPED_TRACE(position);
+        CallMethod(tsl_Script_kiss_update_tsl_Object_o_enemy08a_Other_10, c, {position});
+        EXPECT_EQ(Anim(c), "kiss");
+        EXPECT_TRUE(GameEqual(HeroHealth(), 125));
+    }
+    CallMethod(tsl_Script_kiss_update_tsl_Object_o_enemy08a_Other_10, c, {3});
+    EXPECT_EQ(Anim(c), "stand");
+
+    // Stepped: the squeeze at step 16 finds no target and passes, the lift
+    // at step 24 ends the grab.
+    CInstance* second = RealHero(140, 150);
+    CInstance* other = Grabbing(second);
+    Steps(other, 10);
+    Destroy(second);
+    Steps(other, 6);
+    EXPECT_EQ(Anim(other), "kiss");
+    EXPECT_TRUE(GameEqual(Own(other, g_var_tag), -4));
+    Steps(other, 8);
+    EXPECT_EQ(Anim(other), "stand");
+    EXPECT_TRUE(GameEqual(HeroHealth(), 125));
+}
+
+// Only the enemy that holds the hero lets it go: another that has the same
+// hero as its target leaves the hold alone when it goes.
+TEST_F(EnemyFamily08To09Test, AnEnemyThatDoesNotHoldTheHeroLeavesTheHoldAlone)
+{
+    CInstance* hero = RealHero(140, 150);
+    CInstance* holder = Grabbing(hero);
+    CInstance* onlooker = Fighter(OBJ_o_enemy08a, 200, 150, "walk");
+    Target(onlooker, hero);
+    Steps(holder, 20);
+    ASSERT_EQ(Anim(hero), "bekiss2");
+    Destroy(onlooker);
+    EXPECT_EQ(Anim(hero), "bekiss2");
+    EXPECT_EQ(Anim(holder), "kiss");
+    Steps(holder, 28);
+    EXPECT_EQ(Anim(hero), "diaup");
+    EXPECT_TRUE(GameEqual(HeroHealth(), 93));
+}
+
 // The jab lives from step 6 to 18; a landed one backs off on a draw below
 // 4 of 10, a missed one with the hero in reach jabs again.
 TEST_F(EnemyFamily08To09Test, TheJabBacksOffOnlyAfterItLanded)
@@ -304,8 +364,9 @@ TEST_F(EnemyFamily08To09Test, TheJabBacksOffOnlyAfterItLanded)
         EXPECT_EQ(HitboxOf(c), nullptr);
         Steps(c, 6);
         EXPECT_EQ(Anim(c), k.next);
-        if (!k.landed)
+        if (!k.landed) {
             EXPECT_EQ(ForcedDraws::Left(), 1u) << "a jab that missed draws nothing";
+        }
         Destroy(c);
         Destroy(hero);
     }

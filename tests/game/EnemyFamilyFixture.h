@@ -6,6 +6,8 @@
 
 #include "runner/Code/Code_Function.h"
 #include "runner/Run/TestGame.h"
+#include "world/Object/CObject.h"
+#include "world/Object/ObjectTable.h"
 
 #include <deque>
 

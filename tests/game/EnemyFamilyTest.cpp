@@ -1,7 +1,11 @@
 // The fighter families 00 to 03, their stat variants and the training
-// sandbag, on the enemy fixture's hero and director stand-ins. Random draws
-// are forced where a decision reads one.
+// sandbag, on the enemy fixture's hero and director stand-ins, and the art
+// and sounds of the later families in the demo data. Random draws are
+// forced where a decision reads one.
 #include "tests/game/EnemyFamilyFixture.h"
+
+#include "audio/Audio_VoiceControl.h"
+#include "world/Object/MaskSprite.h"
 
 #include <cmath>
 
@@ -461,4 +465,46 @@ TEST_F(EnemyFamilyTest, DyingFightersBlinkEveryOtherStep)
         EXPECT_FALSE(shown == absent);
         Destroy(c);
     }
+}
+
+// The families 04 to 09 find what they ask for by number in the demo data:
+// every frame their tables show, the portraits their heads name, boxes for
+// the hitboxes' sprites and the sounds they play.
+TEST_F(EnemyFamilyTest, Families04To09FindTheirArtAndSoundsInTheDemoData)
+{
+    const struct
+    {
+        int32_t object;
+        int32_t lastFrame;
+    } bodies[] = {
+        {OBJ_o_enemy04a, 14}, {OBJ_o_enemy04b, 14}, {OBJ_o_enemy04c, 14}, {OBJ_o_enemy05a, 19}, {OBJ_o_enemy05b, 19},
+        {OBJ_o_enemy05c, 19}, {OBJ_o_enemy05d, 19}, {OBJ_o_enemy05e, 19}, {OBJ_o_enemy06a, 17}, {OBJ_o_enemy06b, 17},
+        {OBJ_o_enemy06c, 17}, {OBJ_o_enemy06d, 17}, {OBJ_o_enemy06e, 17}, {OBJ_o_enemy07a, 14}, {OBJ_o_enemy07b, 14},
+        {OBJ_o_enemy07c, 19}, {OBJ_o_enemy07d, 14}, {OBJ_o_enemy07e, 14}, {OBJ_o_enemy08a, 26}, {OBJ_o_enemy08b, 26},
+        {OBJ_o_enemy09a, 16}, {OBJ_o_enemy09b, 16}, {OBJ_o_enemy07_shadow, 19},
+    };
+    for (const auto& body : bodies) {
+        SCOPED_TRACE(body.object);
+        CInstance* c = Spawn(body.object, 120, 150);
+        ASSERT_NE(c, nullptr);
+        const MaskSprite* sprite = MaskSprite_Find(static_cast<int32_t>(Builtin(c, g_var_sprite_index)));
+        ASSERT_NE(sprite, nullptr);
+        EXPECT_GT(sprite->frameCount, body.lastFrame);
+    }
+    // The afterimage shows the figure of the fighter whose rush it trails.
+    EXPECT_TRUE(GameEqual(Builtin(Spawn(OBJ_o_enemy07_shadow, 120, 150), g_var_sprite_index),
+                          Builtin(Spawn(OBJ_o_enemy07c, 120, 150), g_var_sprite_index)));
+    // The enemy bar's portraits, by head: 7 (Zeffa) to 28 (Morrok).
+    constexpr int32_t kEnemyPortraits = 78;
+    ASSERT_NE(MaskSprite_Find(kEnemyPortraits), nullptr);
+    EXPECT_GT(MaskSprite_Find(kEnemyPortraits)->frameCount, 28);
+    for (int32_t hitbox : {12, 23, 43, 92, 103, 129, 130, 142}) {
+        SCOPED_TRACE(hitbox);
+        const MaskSprite* sprite = MaskSprite_Find(hitbox);
+        ASSERT_NE(sprite, nullptr);
+        EXPECT_GT(sprite->bboxRight, sprite->bboxLeft);
+        EXPECT_GT(sprite->bboxBottom, sprite->bboxTop);
+    }
+    for (int32_t sound : {0, 20, 22, 25, 42})
+        EXPECT_TRUE(Audio_SoundExists(sound)) << sound;
 }
