@@ -330,4 +330,35 @@ TEST_F(ShellMusicTest, AnotherTrackCutsTheFadeAndAStopWithoutTimeEndsInTwoSteps)
     EXPECT_EQ(Var(audio, "PrimaryTrack", 1), -4);
 }
 
+// Each track of the loop table is longer than its loop end and wraps there
+// to its loop start; the tracks without loop points (the title's and the
+// ending's) play through once.
+TEST_F(ShellMusicTest, EveryLoopedTrackOutlastsItsLoopEndAndWrapsToItsStart)
+{
+    CInstance* audio = Audio();
+    ASSERT_NE(audio, nullptr);
+    const struct
+    {
+        double track, start, end;
+    } loops[] = {{13, 0.02, 14.39}, {11, 0.02, 12.76}, {38, 0.76, 35.91}, {27, 0.04, 46.12}, {12, 0.88, 48.41},
+                 {2, 3.35, 43.31},  {29, 12.82, 48.26}, {19, 7.2, 21.57},  {8, 1.38, 42.9}};
+    for (const auto& l : loops) {
+        SCOPED_TRACE(l.track);
+        EXPECT_GT(RunnerBuiltin("audio_sound_length", {l.track}), l.end + 0.1);
+        Method(audio, g_var_bgm_play, {GameCall_Real(l.track)});
+        const double voice = Var(audio, "PrimaryTrack", 1);
+        ASSERT_GT(voice, 0);
+        RunnerBuiltin("audio_pause_sound", {voice});
+        RunnerBuiltin("audio_sound_set_track_position", {voice, l.end + 0.05});
+        tsl_Object_o_audio_Step_2(audio, audio);
+        // Setting and reading each round down to a sample (1 ms here).
+        EXPECT_NEAR(RunnerBuiltin("audio_sound_get_track_position", {voice}), l.start + 0.05, 0.0025);
+    }
+    const double map = Var(audio, "TrackLoopData");
+    for (double track : {24.0, 7.0}) {
+        EXPECT_EQ(RunnerBuiltin("ds_map_exists", {map, track}), 0) << track;
+        EXPECT_GT(RunnerBuiltin("audio_sound_length", {track}), 0) << track;
+    }
+}
+
 } // namespace

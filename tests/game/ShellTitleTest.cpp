@@ -2,8 +2,11 @@
 // to each mode and the keyboard binding page, walked with keys pressed as a
 // player presses them.
 #include "game/Module/GameAssets.h"
+#include "graphics/text/Font.h"
+#include "graphics/text/FontTable.h"
 #include "host/window/HostKeys.h"
 #include "runner/Run/TestHooks.h"
+#include "runtime/Code/JS_Conversion.h"
 #include "runtime/Code/RValue.h"
 #include "runner/Win32/ForgeloomM/SaveArea.h"
 #include "tests/game/ShellRoom.h"
@@ -12,6 +15,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -57,11 +62,13 @@ protected:
     void ToMainMenu(bool cheat = false)
     {
         ASSERT_GT(StepsUntilState(1, 100), 0);
-        if (cheat)
+        if (cheat) {
             ASSERT_TRUE(m_game.PressKey('W'));
+        }
         Tap({HostVk::Return});
-        if (cheat)
+        if (cheat) {
             ASSERT_TRUE(m_game.ReleaseKey('W'));
+        }
         ASSERT_GT(StepsUntilState(3, 60), 0);
     }
     // A button of player 1's pad goes down for a frame and up again; the
@@ -390,6 +397,91 @@ TEST_F(ShellTitleDrawTest, TheKeyboardPageShowsTheKeysOfBothPlayers)
         EXPECT_EQ(t->text, e.text);
         EXPECT_EQ(t->colour, e.colour);
     }
+}
+
+// Every text drawn, with the font it was drawn in.
+std::map<int32_t, std::set<std::string>> s_byFont;
+void NoteFont(const TestTextDraw& draw)
+{
+    s_byFont[draw.font].insert(draw.text);
+}
+
+// The screens and menus walked through, every text each draws recorded:
+// each character of them has its own glyph in the font it is drawn in (none
+// falls back to the missing-glyph box).
+TEST_F(ShellTitleTest, EveryTextTheScreensDrawHasItsGlyphInItsFont)
+{
+    constexpr int32_t kRB = 32774, kStart = 32778;
+    s_byFont.clear();
+    TestHooks_SetTextDrawObserver(NoteFont);
+    // The prompt, the main, mode and controls menus, the keyboard page with
+    // each hint, the notice and the gamepad page waiting for a button.
+    ToMainMenu();
+    Tap({HostVk::Return});
+    Tap({'D'});
+    Tap({'W'});
+    Tap({HostVk::Return});
+    ASSERT_EQ(Title("step"), 3);
+    Taps('S', 3);
+    Tap({HostVk::Return});
+    Tap({HostVk::Return});
+    ASSERT_EQ(Title("step"), 7);
+    Tap({HostVk::Return});
+    Tap({HostVk::Return});
+    Taps('W', 2);
+    Tap({'W'});
+    ASSERT_EQ(Title("sel"), 8);
+    Taps('S', 2);
+    Tap({HostVk::Return});
+    ASSERT_EQ(Title("step"), 6);
+    Tap({'S'});
+    Tap({HostVk::Return});
+    ASSERT_EQ(Title("step"), 9);
+    Tap({HostVk::Return});
+    PadTap(kRB);
+    Tap({HostVk::Return});
+    ASSERT_EQ(Title("step"), 8);
+    PadTap(kStart);
+    PadTap(kStart);
+    // The pause menu of each mode, the other screens.
+    for (const char* room : {"r_stage0a", "r_training", "r_survival"}) {
+        NewGame(false, 5);
+        SetGlobal("mode", std::string(room) == "r_training" ? 1 : std::string(room) == "r_survival" ? 2 : 0);
+        ASSERT_TRUE(m_game.GotoRoom(room));
+        SetGlobal("play", 1);
+        ASSERT_TRUE(m_game.Step());
+        Tap({HostVk::Return});
+        Tap({HostVk::Return});
+    }
+    for (const char* room : {"r_select", "r_between", "r_over", "r_end"}) {
+        ASSERT_TRUE(m_game.GotoRoom(room));
+        ASSERT_TRUE(m_game.Step(2));
+    }
+    TestHooks_SetTextDrawObserver(nullptr);
+
+    std::set<uint32_t> chinese;
+    for (const auto& [font, texts] : s_byFont) {
+        CFontVr* data = Font_Data(font);
+        ASSERT_NE(data, nullptr) << font;
+        for (const std::string& text : texts) {
+            SCOPED_TRACE(text);
+            for (const char* at = text.c_str(); *at != '\0';) {
+                const uint32_t code = Utf8_DecodeNext(&at);
+                if (code >= 0x4E00 && code <= 0x9FFF)
+                    chinese.insert(code);
+                const FontGlyph* glyph = data->GetGlyph(code);
+                ASSERT_NE(glyph, nullptr) << std::hex << code;
+                EXPECT_EQ(glyph->character, code) << std::hex << code;
+            }
+        }
+    }
+    // The menus' Chinese characters (the credits line's own among them) and
+    // the arrows that name the second player's keys.
+    EXPECT_GE(chinese.size(), 77u);
+    const int32_t en = static_cast<int32_t>(TestGame::Real(TestGame::Find("o_view").front(), "en").value_or(-1));
+    const std::set<std::string> latin = s_byFont[en];
+    for (const char* arrow : {"←", "↑", "→", "↓"})
+        EXPECT_EQ(latin.count(arrow), 1u) << arrow;
 }
 
 } // namespace
