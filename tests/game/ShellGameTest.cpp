@@ -4,6 +4,7 @@
 // presses them.
 #include "game/Module/GameAssets.h"
 #include "host/window/HostKeys.h"
+#include "runner/Run/TestHooks.h"
 #include "runtime/Code/RValue.h"
 #include "tests/game/DemoRoom.h"
 #include "tests/support/ScopedTempDir.h"
@@ -230,6 +231,73 @@ TEST_F(ShellGameTest, TheMiddleItemOfTrainingAndSurvivalRestartsTheRoom)
     EXPECT_EQ(m_game.RoomsEntered().back().index, 11);
     EXPECT_EQ(Global("mode"), 1);
     EXPECT_EQ(Global("rest", 0), 2);
+}
+
+struct PauseText
+{
+    float x, y;
+    std::string text;
+    uint32_t colour;
+};
+std::vector<PauseText> s_texts;
+void NoteText(const TestTextDraw& draw)
+{
+    s_texts.push_back({draw.x, draw.y, draw.text, draw.colour});
+}
+
+// While paused the GUI shows the title, the menu of the mode with the chosen
+// item green, and the address line; running again, none of it.
+TEST_F(ShellGameTest, ThePausedScreenShowsTheMenuOfTheMode)
+{
+    const struct
+    {
+        int mode;
+        const char* room;
+        std::vector<std::string> items;
+    } cases[] = {
+        {0, "r_stage0a", {"继续游戏", "返回标题画面"}},
+        {1, "r_training", {"继续游戏", "重置训练", "返回标题画面"}},
+        {2, "r_survival", {"继续游戏", "重新开始", "返回标题画面"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        NewGame(false);
+        ASSERT_TRUE(TestGame::Set(TestGame::kGlobal, "mode", c.mode));
+        ASSERT_TRUE(m_game.GotoRoom(c.room));
+        ASSERT_TRUE(m_game.Step());
+        Tap(HostVk::Return);
+        Tap('S');
+        s_texts.clear();
+        TestHooks_SetTextDrawObserver(NoteText);
+        ASSERT_TRUE(m_game.Step());
+        TestHooks_SetTextDrawObserver(nullptr);
+        const auto at = [](float x, float y) -> const PauseText* {
+            for (const PauseText& t : s_texts)
+                if (t.x == x && t.y == y)
+                    return &t;
+            return nullptr;
+        };
+        ASSERT_NE(at(160, 64), nullptr);
+        EXPECT_EQ(at(160, 64)->text, "PAUSE");
+        EXPECT_EQ(at(160, 64)->colour, 4235519u);
+        for (size_t i = 0; i < c.items.size(); ++i) {
+            const PauseText* item = at(136, 102 + 12.0f * i);
+            ASSERT_NE(item, nullptr) << i;
+            EXPECT_EQ(item->text, c.items[i]);
+            EXPECT_EQ(item->colour, i == 1 ? 65280u : 16777215u) << i;
+        }
+        EXPECT_EQ(at(136, 102 + 12.0f * c.items.size()), nullptr);
+        ASSERT_NE(at(160, 176), nullptr);
+        EXPECT_EQ(at(160, 176)->colour, 65535u);
+
+        Tap('W');
+        Tap(HostVk::Return);
+        s_texts.clear();
+        TestHooks_SetTextDrawObserver(NoteText);
+        ASSERT_TRUE(m_game.Step());
+        TestHooks_SetTextDrawObserver(nullptr);
+        EXPECT_EQ(at(160, 64), nullptr) << "running again";
+    }
 }
 
 CInstance* Audio()

@@ -61,6 +61,8 @@ TEST_F(ShellModesTest, TrainingSpawnsTheChosenHeroesAndKeepsTheirGaugesFull)
             EXPECT_EQ(Var(id, "x"), 80 - 24 * n);
         }
         EXPECT_EQ(Var(Only("o_training")->m_id, "min_y"), 160);
+        EXPECT_EQ(TestGame::Find("o_bagwork0").size(), 1u) << "the room's one sandbag";
+        EXPECT_EQ(TestGame::Find("o_enemy").size(), 1u) << "and no other enemy";
         for (int step = 0; step < 3; ++step) {
             SetGlobal("sp", 12, 0);
             SetGlobal("sp", 20, 1);
