@@ -7,6 +7,7 @@
 #include "runner/Run/TestHooks.h"
 #include "runtime/Code/RValue.h"
 #include "tests/game/DemoRoom.h"
+#include "tests/game/ShellRoom.h"
 #include "tests/support/ScopedTempDir.h"
 
 #include <gtest/gtest.h>
@@ -233,18 +234,6 @@ TEST_F(ShellGameTest, TheMiddleItemOfTrainingAndSurvivalRestartsTheRoom)
     EXPECT_EQ(Global("rest", 0), 2);
 }
 
-struct PauseText
-{
-    float x, y;
-    std::string text;
-    uint32_t colour;
-};
-std::vector<PauseText> s_texts;
-void NoteText(const TestTextDraw& draw)
-{
-    s_texts.push_back({draw.x, draw.y, draw.text, draw.colour});
-}
-
 // While paused the GUI shows the title, the menu of the mode with the chosen
 // item green, and the address line; running again, none of it.
 TEST_F(ShellGameTest, ThePausedScreenShowsTheMenuOfTheMode)
@@ -267,21 +256,13 @@ TEST_F(ShellGameTest, ThePausedScreenShowsTheMenuOfTheMode)
         ASSERT_TRUE(m_game.Step());
         Tap(HostVk::Return);
         Tap('S');
-        s_texts.clear();
-        TestHooks_SetTextDrawObserver(NoteText);
-        ASSERT_TRUE(m_game.Step());
-        TestHooks_SetTextDrawObserver(nullptr);
-        const auto at = [](float x, float y) -> const PauseText* {
-            for (const PauseText& t : s_texts)
-                if (t.x == x && t.y == y)
-                    return &t;
-            return nullptr;
-        };
+        std::vector<DrawnText> texts = TextsOfFrames(m_game);
+        const auto at = [&texts](float x, float y) { return TextAt(texts, x, y); };
         ASSERT_NE(at(160, 64), nullptr);
         EXPECT_EQ(at(160, 64)->text, "PAUSE");
         EXPECT_EQ(at(160, 64)->colour, 4235519u);
         for (size_t i = 0; i < c.items.size(); ++i) {
-            const PauseText* item = at(136, 102 + 12.0f * i);
+            const DrawnText* item = at(136, 102 + 12.0f * i);
             ASSERT_NE(item, nullptr) << i;
             EXPECT_EQ(item->text, c.items[i]);
             EXPECT_EQ(item->colour, i == 1 ? 65280u : 16777215u) << i;
@@ -292,10 +273,7 @@ TEST_F(ShellGameTest, ThePausedScreenShowsTheMenuOfTheMode)
 
         Tap('W');
         Tap(HostVk::Return);
-        s_texts.clear();
-        TestHooks_SetTextDrawObserver(NoteText);
-        ASSERT_TRUE(m_game.Step());
-        TestHooks_SetTextDrawObserver(nullptr);
+        texts = TextsOfFrames(m_game);
         EXPECT_EQ(at(160, 64), nullptr) << "running again";
     }
 }

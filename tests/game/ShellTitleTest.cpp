@@ -301,38 +301,12 @@ TEST_F(ShellTitleTest, TheGamepadPageBindsButtonsWithinEachPlayersOwnCells)
     EXPECT_EQ(InputVar("pad", 4), kX);
 }
 
-struct DrawnText
-{
-    float x, y;
-    std::string text;
-    uint32_t colour;
-};
-std::vector<DrawnText> s_drawn;
-void NoteText(const TestTextDraw& draw)
-{
-    s_drawn.push_back({draw.x, draw.y, draw.text, draw.colour});
-}
-
 // The texts of one frame, in the order drawn.
 class ShellTitleDrawTest : public ShellTitleTest
 {
 protected:
-    std::vector<DrawnText> Frame()
-    {
-        s_drawn.clear();
-        TestHooks_SetTextDrawObserver(NoteText);
-        const bool stepped = m_game.Step();
-        TestHooks_SetTextDrawObserver(nullptr);
-        EXPECT_TRUE(stepped);
-        return s_drawn;
-    }
-    static const DrawnText* At(const std::vector<DrawnText>& texts, float x, float y)
-    {
-        for (const DrawnText& t : texts)
-            if (t.x == x && t.y == y)
-                return &t;
-        return nullptr;
-    }
+    std::vector<DrawnText> Frame() { return TextsOfFrames(m_game); }
+    static const DrawnText* At(const std::vector<DrawnText>& texts, float x, float y) { return TextAt(texts, x, y); }
 };
 
 // While the logo rises nothing else is drawn; then the version and the
@@ -399,21 +373,14 @@ TEST_F(ShellTitleDrawTest, TheKeyboardPageShowsTheKeysOfBothPlayers)
     }
 }
 
-// Every text drawn, with the font it was drawn in.
-std::map<int32_t, std::set<std::string>> s_byFont;
-void NoteFont(const TestTextDraw& draw)
-{
-    s_byFont[draw.font].insert(draw.text);
-}
-
 // The screens and menus walked through, every text each draws recorded:
 // each character of them has its own glyph in the font it is drawn in (none
 // falls back to the missing-glyph box).
 TEST_F(ShellTitleTest, EveryTextTheScreensDrawHasItsGlyphInItsFont)
 {
     constexpr int32_t kRB = 32774, kStart = 32778;
-    s_byFont.clear();
-    TestHooks_SetTextDrawObserver(NoteFont);
+    DrawnTexts().clear();
+    TestHooks_SetTextDrawObserver(NoteDrawnText);
     // The prompt, the main, mode and controls menus, the keyboard page with
     // each hint, the notice and the gamepad page waiting for a button.
     ToMainMenu();
@@ -459,8 +426,11 @@ TEST_F(ShellTitleTest, EveryTextTheScreensDrawHasItsGlyphInItsFont)
     }
     TestHooks_SetTextDrawObserver(nullptr);
 
+    std::map<int32_t, std::set<std::string>> byFont;
+    for (const DrawnText& t : DrawnTexts())
+        byFont[t.font].insert(t.text);
     std::set<uint32_t> chinese;
-    for (const auto& [font, texts] : s_byFont) {
+    for (const auto& [font, texts] : byFont) {
         CFontVr* data = Font_Data(font);
         ASSERT_NE(data, nullptr) << font;
         for (const std::string& text : texts) {
@@ -479,7 +449,7 @@ TEST_F(ShellTitleTest, EveryTextTheScreensDrawHasItsGlyphInItsFont)
     // the arrows that name the second player's keys.
     EXPECT_GE(chinese.size(), 77u);
     const int32_t en = static_cast<int32_t>(TestGame::Real(TestGame::Find("o_view").front(), "en").value_or(-1));
-    const std::set<std::string> latin = s_byFont[en];
+    const std::set<std::string> latin = byFont[en];
     for (const char* arrow : {"←", "↑", "→", "↓"})
         EXPECT_EQ(latin.count(arrow), 1u) << arrow;
 }
