@@ -13,12 +13,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -238,6 +241,43 @@ TEST_F(ShellTitleTest, TheKeyboardPageBindsSwapsAndWritesTheConfiguration)
     Tap({HostVk::Return});
     EXPECT_EQ(Title("step"), 6);
     EXPECT_EQ(Title("sel"), 0);
+}
+
+// The contact row opens the author's page in the browser, at most once in
+// 180 steps; the menu stays where it is.
+TEST_F(ShellTitleTest, TheContactRowOpensThePageAtMostOnceIn180Steps)
+{
+    ScopedTempDir bin;
+    const std::filesystem::path opened = bin.Path() / "opened";
+    {
+        std::ofstream opener(bin.Path() / "xdg-open");
+        opener << "#!/bin/sh\necho \"$1\" >> '" << opened.string() << "'\n";
+    }
+    std::filesystem::permissions(bin.Path() / "xdg-open", std::filesystem::perms::owner_all);
+    ScopedEnv path("PATH", (bin.Path().string() + ":" + std::getenv("PATH")).c_str());
+    ToMainMenu();
+    Tap({'W'});
+    ASSERT_EQ(Title("sel"), 4);
+    const double before = Global("time");
+    Tap({HostVk::Return});
+    EXPECT_EQ(Title("step"), 3);
+    EXPECT_EQ(Title("sel"), 4);
+    // 180 steps on from the press (the counter moves in the same frame).
+    const double until = Title("about_tm");
+    EXPECT_TRUE(until == before + 180 || until == before + 181) << until - before;
+    Tap({HostVk::Return});
+    EXPECT_EQ(Title("about_tm"), until) << "inside the window nothing opens";
+    ASSERT_TRUE(m_game.Step(static_cast<int32_t>(until - Global("time")) + 1));
+    Tap({HostVk::Return});
+    EXPECT_GT(Title("about_tm"), until);
+    // The opener runs on its own; wait for both of its lines.
+    std::string lines;
+    for (int i = 0; i < 1000 && std::count(lines.begin(), lines.end(), '\n') < 2; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::ifstream in(opened);
+        lines.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    EXPECT_EQ(lines, "https://brawlmark.example.org\nhttps://brawlmark.example.org\n");
 }
 
 // Without a pad for player 1 the gamepad row shows the notice, which start
