@@ -24,8 +24,10 @@ TEST_F(ShellScreensTest, TheLogoMakesTheControllersOnceAndShowsTheTitleAfter200S
     ASSERT_EQ(m_game.Frame(), 1);
     // The first frame ran; the chain of three alarms (60, 60, 80 steps,
     // each set from the one before) ends in frame 200, and the title starts
-    // after it.
-    EXPECT_EQ(StepsUntilRoomChanges(250), 199);
+    // after it. No press skips it.
+    Tap({HostVk::Return});
+    Tap({HostVk::Escape, 'J'});
+    EXPECT_EQ(StepsUntilRoomChanges(250), 199 - 4);
     EXPECT_EQ(m_game.Room(), 2);
     for (int32_t object : {OBJ_o_input, OBJ_o_game, OBJ_o_audio})
         EXPECT_EQ(TestGame::Find(object).size(), 1u) << object;
@@ -232,6 +234,14 @@ TEST_F(ShellScreensTest, ContinueGivesFreshLivesAndNoStartsANewGame)
             EXPECT_EQ(Global("cheat"), 0);
         }
     }
+    // Up and down in one step switch the choice once.
+    ASSERT_TRUE(m_game.GotoRoom("r_over"));
+    CInstance* over = Only("o_over");
+    ASSERT_NE(over, nullptr);
+    Tap({'W', 'S'});
+    EXPECT_EQ(Var(over->m_id, "sel"), 1);
+    Tap({'W'});
+    EXPECT_EQ(Var(over->m_id, "sel"), 0);
 }
 
 // The second press leaves within 29 steps of the first; at 30 it only arms
