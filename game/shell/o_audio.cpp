@@ -112,9 +112,6 @@ RValue* tsl_Script_bgm_unmute_tsl_Object_o_audio_Create_0(ZqObjectBase* self, Zq
     return f.Return();
 }
 
-// The music player has nothing to do before the screens have called it.
-void tsl_Object_o_audio_Step_0(ZqObjectBase*, ZqObjectBase*) {}
-
 // The upkeep: the loop points of the held track, then its fade.
 void tsl_Object_o_audio_Step_2(ZqObjectBase* self, ZqObjectBase* other)
 {

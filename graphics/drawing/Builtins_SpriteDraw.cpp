@@ -26,6 +26,8 @@ using Args = RValue*;
 constexpr auto F = DrawArg_Real;
 constexpr auto C = DrawArg_Colour;
 
+TestSpriteDrawObserver s_spriteDrawObserver = nullptr;
+
 CInstance* AsInstance(ZqObjectBase* self)
 {
     return self != nullptr && self->m_objectKind == OBJECT_KIND_INSTANCE ? static_cast<CInstance*>(self) : nullptr;
@@ -91,8 +93,13 @@ BUILTIN(F_DrawSelf)
 BUILTIN(F_DrawSprite)
 {
     (void)r;
-    if (const CSprite* sprite = FindSprite(Arg_GetInt32(a, 0)))
-        sprite->DrawSimple(static_cast<float>(RealSubimg(a, 1, self)), F(a, 2), F(a, 3));
+    const int32_t index = Arg_GetInt32(a, 0);
+    const float subimg = static_cast<float>(RealSubimg(a, 1, self));
+    if (s_spriteDrawObserver != nullptr)
+        s_spriteDrawObserver({index, subimg, F(a, 2), F(a, 3), 1.0f, 1.0f, 0.0f, 0xFFFFFF, GR_Draw_Get_Alpha(),
+                              Shader_GetPending() != nullptr});
+    if (const CSprite* sprite = FindSprite(index))
+        sprite->DrawSimple(subimg, F(a, 2), F(a, 3));
 }
 
 BUILTIN(F_DrawSpriteExt)
@@ -244,10 +251,6 @@ void DrawSprite_Direct(CInstance* self, int32_t index, float subimg, float x, fl
     if (const CSprite* sprite = RenderableSprite(index))
         sprite->DrawSimple(DirectSubimg(self, subimg), x, y);
 }
-
-namespace {
-TestSpriteDrawObserver s_spriteDrawObserver = nullptr;
-} // namespace
 
 void DrawSpriteExt_Direct(CInstance* self, int32_t index, float subimg, float x, float y, float xscale, float yscale,
                           float rot, uint32_t colour, float alpha)

@@ -53,9 +53,9 @@ void TestHooks_SetSoundPlayObserver(TestSoundPlayObserver observer);
 using TestRoomStartObserver = void (*)(int32_t room);
 void TestHooks_SetRoomStartObserver(TestRoomStartObserver observer);
 
-// Told of every sprite that game code draws directly (the direct form of
-// draw_sprite_ext), with whether a user shader is selected for it; null:
-// nobody.
+// Told of every sprite that game code draws through draw_sprite or the
+// direct form of draw_sprite_ext, with whether a user shader is selected
+// for it; null: nobody.
 struct TestSpriteDraw
 {
     int32_t sprite;

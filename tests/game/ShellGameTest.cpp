@@ -4,8 +4,10 @@
 // presses them.
 #include "game/Module/GameAssets.h"
 #include "host/window/HostKeys.h"
+#include "runner/Run/TestHooks.h"
 #include "runtime/Code/RValue.h"
 #include "tests/game/DemoRoom.h"
+#include "tests/game/ShellRoom.h"
 #include "tests/support/ScopedTempDir.h"
 
 #include <gtest/gtest.h>
@@ -232,6 +234,50 @@ TEST_F(ShellGameTest, TheMiddleItemOfTrainingAndSurvivalRestartsTheRoom)
     EXPECT_EQ(Global("rest", 0), 2);
 }
 
+// While paused the GUI shows the title, the menu of the mode with the chosen
+// item green, and the address line; running again, none of it.
+TEST_F(ShellGameTest, ThePausedScreenShowsTheMenuOfTheMode)
+{
+    const struct
+    {
+        int mode;
+        const char* room;
+        std::vector<std::string> items;
+    } cases[] = {
+        {0, "r_stage0a", {"继续游戏", "返回标题画面"}},
+        {1, "r_training", {"继续游戏", "重置训练", "返回标题画面"}},
+        {2, "r_survival", {"继续游戏", "重新开始", "返回标题画面"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        NewGame(false);
+        ASSERT_TRUE(TestGame::Set(TestGame::kGlobal, "mode", c.mode));
+        ASSERT_TRUE(m_game.GotoRoom(c.room));
+        ASSERT_TRUE(m_game.Step());
+        Tap(HostVk::Return);
+        Tap('S');
+        std::vector<DrawnText> texts = TextsOfFrames(m_game);
+        const auto at = [&texts](float x, float y) { return TextAt(texts, x, y); };
+        ASSERT_NE(at(160, 64), nullptr);
+        EXPECT_EQ(at(160, 64)->text, "PAUSE");
+        EXPECT_EQ(at(160, 64)->colour, 4235519u);
+        for (size_t i = 0; i < c.items.size(); ++i) {
+            const DrawnText* item = at(136, 102 + 12.0f * i);
+            ASSERT_NE(item, nullptr) << i;
+            EXPECT_EQ(item->text, c.items[i]);
+            EXPECT_EQ(item->colour, i == 1 ? 65280u : 16777215u) << i;
+        }
+        EXPECT_EQ(at(136, 102 + 12.0f * c.items.size()), nullptr);
+        ASSERT_NE(at(160, 176), nullptr);
+        EXPECT_EQ(at(160, 176)->colour, 65535u);
+
+        Tap('W');
+        Tap(HostVk::Return);
+        texts = TextsOfFrames(m_game);
+        EXPECT_EQ(at(160, 64), nullptr) << "running again";
+    }
+}
+
 CInstance* Audio()
 {
     const std::vector<int32_t> ids = TestGame::Find("o_audio");
@@ -328,6 +374,37 @@ TEST_F(ShellMusicTest, AnotherTrackCutsTheFadeAndAStopWithoutTimeEndsInTwoSteps)
     EXPECT_EQ(Var(audio, "PrimaryTrack", 1), second);
     tsl_Object_o_audio_Step_2(audio, audio);
     EXPECT_EQ(Var(audio, "PrimaryTrack", 1), -4);
+}
+
+// Each track of the loop table is longer than its loop end and wraps there
+// to its loop start; the tracks without loop points (the title's and the
+// ending's) play through once.
+TEST_F(ShellMusicTest, EveryLoopedTrackOutlastsItsLoopEndAndWrapsToItsStart)
+{
+    CInstance* audio = Audio();
+    ASSERT_NE(audio, nullptr);
+    const struct
+    {
+        double track, start, end;
+    } loops[] = {{13, 0.02, 14.39}, {11, 0.02, 12.76}, {38, 0.76, 35.91}, {27, 0.04, 46.12}, {12, 0.88, 48.41},
+                 {2, 3.35, 43.31},  {29, 12.82, 48.26}, {19, 7.2, 21.57},  {8, 1.38, 42.9}};
+    for (const auto& l : loops) {
+        SCOPED_TRACE(l.track);
+        EXPECT_GT(RunnerBuiltin("audio_sound_length", {l.track}), l.end + 0.1);
+        Method(audio, g_var_bgm_play, {GameCall_Real(l.track)});
+        const double voice = Var(audio, "PrimaryTrack", 1);
+        ASSERT_GT(voice, 0);
+        RunnerBuiltin("audio_pause_sound", {voice});
+        RunnerBuiltin("audio_sound_set_track_position", {voice, l.end + 0.05});
+        tsl_Object_o_audio_Step_2(audio, audio);
+        // Setting and reading each round down to a sample (1 ms here).
+        EXPECT_NEAR(RunnerBuiltin("audio_sound_get_track_position", {voice}), l.start + 0.05, 0.0025);
+    }
+    const double map = Var(audio, "TrackLoopData");
+    for (double track : {24.0, 7.0}) {
+        EXPECT_EQ(RunnerBuiltin("ds_map_exists", {map, track}), 0) << track;
+        EXPECT_GT(RunnerBuiltin("audio_sound_length", {track}), 0) << track;
+    }
 }
 
 } // namespace

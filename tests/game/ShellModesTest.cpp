@@ -61,6 +61,8 @@ TEST_F(ShellModesTest, TrainingSpawnsTheChosenHeroesAndKeepsTheirGaugesFull)
             EXPECT_EQ(Var(id, "x"), 80 - 24 * n);
         }
         EXPECT_EQ(Var(Only("o_training")->m_id, "min_y"), 160);
+        EXPECT_EQ(TestGame::Find("o_bagwork0").size(), 1u) << "the room's one sandbag";
+        EXPECT_EQ(TestGame::Find("o_enemy").size(), 1u) << "and no other enemy";
         for (int step = 0; step < 3; ++step) {
             SetGlobal("sp", 12, 0);
             SetGlobal("sp", 20, 1);
@@ -139,13 +141,6 @@ TEST_F(ShellModesTest, SurvivalDrawsEveryPoolEnemyOnceInEachPass)
     }
 }
 
-std::vector<std::string> s_texts;
-void NoteText(const TestTextDraw& draw)
-{
-    if (draw.y == 188)
-        s_texts.push_back(draw.text);
-}
-
 // 3725 steps read 1:02.05: minutes, seconds and the steps within the second.
 TEST_F(ShellModesTest, SurvivalDrawsItsTimeAsMinutesSecondsAndSteps)
 {
@@ -161,14 +156,14 @@ TEST_F(ShellModesTest, SurvivalDrawsItsTimeAsMinutesSecondsAndSteps)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.surtime);
         SetGlobal("surtime", c.surtime - 1); // the step counts one more
-        s_texts.clear();
-        TestHooks_SetTextDrawObserver(NoteText);
-        ASSERT_TRUE(m_game.Step());
-        TestHooks_SetTextDrawObserver(nullptr);
-        ASSERT_GE(s_texts.size(), 7u);
-        EXPECT_EQ(s_texts[0], "SURVIVAL");
-        EXPECT_EQ(s_texts[1], "1F");
-        EXPECT_EQ(std::vector<std::string>(s_texts.begin() + 2, s_texts.begin() + 7), c.pieces);
+        std::vector<std::string> texts;
+        for (const DrawnText& t : TextsOfFrames(m_game))
+            if (t.y == 188)
+                texts.push_back(t.text);
+        ASSERT_GE(texts.size(), 7u);
+        EXPECT_EQ(texts[0], "SURVIVAL");
+        EXPECT_EQ(texts[1], "1F");
+        EXPECT_EQ(std::vector<std::string>(texts.begin() + 2, texts.begin() + 7), c.pieces);
     }
 }
 

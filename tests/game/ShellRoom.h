@@ -1,6 +1,6 @@
 // The demo game for tests of the shell's screens: globals and variables by
 // name, the one instance of an object, key presses as a player makes them,
-// and saves in a folder of the test's own.
+// the texts a frame draws, and saves in a folder of the test's own.
 #pragma once
 
 #include "tests/game/DemoRoom.h"
@@ -8,7 +8,48 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
+
+// A text as the screens draw it: where, what, in which colour and font.
+struct DrawnText
+{
+    float x, y;
+    std::string text;
+    uint32_t colour;
+    int32_t font;
+};
+
+inline std::vector<DrawnText>& DrawnTexts()
+{
+    static std::vector<DrawnText> texts;
+    return texts;
+}
+
+inline void NoteDrawnText(const TestTextDraw& draw)
+{
+    DrawnTexts().push_back({draw.x, draw.y, draw.text, draw.colour, draw.font});
+}
+
+// The texts of the frames stepped, in the order drawn.
+inline std::vector<DrawnText> TextsOfFrames(TestGame& game, int32_t frames = 1)
+{
+    DrawnTexts().clear();
+    TestHooks_SetTextDrawObserver(NoteDrawnText);
+    const bool stepped = game.Step(frames);
+    TestHooks_SetTextDrawObserver(nullptr);
+    EXPECT_TRUE(stepped);
+    return DrawnTexts();
+}
+
+// The first text drawn at (x, y), or null.
+inline const DrawnText* TextAt(const std::vector<DrawnText>& texts, float x, float y)
+{
+    for (const DrawnText& t : texts)
+        if (t.x == x && t.y == y)
+            return &t;
+    return nullptr;
+}
 
 class ShellRoomTest : public DemoRoomTest
 {

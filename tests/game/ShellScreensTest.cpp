@@ -4,11 +4,13 @@
 // players press them.
 #include "game/Module/GameAssets.h"
 #include "host/window/HostKeys.h"
+#include "runner/Run/TestHooks.h"
 #include "runtime/Code/RValue.h"
 #include "tests/game/ShellRoom.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -22,8 +24,10 @@ TEST_F(ShellScreensTest, TheLogoMakesTheControllersOnceAndShowsTheTitleAfter200S
     ASSERT_EQ(m_game.Frame(), 1);
     // The first frame ran; the chain of three alarms (60, 60, 80 steps,
     // each set from the one before) ends in frame 200, and the title starts
-    // after it.
-    EXPECT_EQ(StepsUntilRoomChanges(250), 199);
+    // after it. No press skips it.
+    Tap({HostVk::Return});
+    Tap({HostVk::Escape, 'J'});
+    EXPECT_EQ(StepsUntilRoomChanges(250), 199 - 4);
     EXPECT_EQ(m_game.Room(), 2);
     for (int32_t object : {OBJ_o_input, OBJ_o_game, OBJ_o_audio})
         EXPECT_EQ(TestGame::Find(object).size(), 1u) << object;
@@ -79,19 +83,20 @@ TEST_F(ShellScreensTest, TwoPlayersSkipTheHeroTheOtherHolds)
 }
 
 // A move and start in one step confirm the moved-to hero; the mode's room
-// follows 40 steps of silence and a 34-step fade.
+// follows 40 steps of silence and a 34-step fade, the fade's first step
+// being the alarm's own: the room changes 73 steps after the confirming one.
+// A mode that names no room leaves the screen faded out.
 TEST_F(ShellScreensTest, StartConfirmsAndTheModeChoosesTheRoom)
 {
     const struct
     {
         double mode;
-        int32_t room;
-    } cases[] = {{0, 4}};
+        int32_t room; // -1: none
+    } cases[] = {{0, 4}, {1, 11}, {2, 24}, {3, -1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mode);
+        NewGame(false, 5);
         SetGlobal("mode", c.mode);
-        SetGlobal("two", 0);
-        SetGlobal("role", 0, 0);
         ASSERT_TRUE(m_game.GotoRoom("r_select"));
         ASSERT_TRUE(m_game.PressKey('S'));
         ASSERT_TRUE(m_game.PressKey(HostVk::Return));
@@ -101,13 +106,70 @@ TEST_F(ShellScreensTest, StartConfirmsAndTheModeChoosesTheRoom)
         EXPECT_EQ(m_game.SoundPlays().back().index, 5);
         CInstance* select = Only("o_select");
         ASSERT_NE(select, nullptr);
-        EXPECT_EQ(TestGame::Real(select->m_id, "step").value_or(-1), 1);
+        const int32_t id = select->m_id;
+        EXPECT_EQ(Var(id, "step"), 1);
+        EXPECT_EQ(Var(Only("o_audio")->m_id, "PrimaryTrack", 0), 3) << "the music stops";
         Tap({'S'});
         EXPECT_EQ(Global("role", 0), 1) << "presses after the confirmation change nothing";
-        // From the confirming frame: the alarm of 40 steps, then the fade's
-        // 34 steps, the first of them in the alarm's own frame.
-        EXPECT_EQ(StepsUntilRoomChanges(100) + 2, 40 + 33);
-        EXPECT_EQ(m_game.Room(), c.room);
+        ASSERT_TRUE(m_game.Step(37));
+        EXPECT_EQ(Var(id, "step"), 1) << "39 steps on, still waiting";
+        EXPECT_EQ(Var(id, "alpha"), 0);
+        ASSERT_TRUE(m_game.Step());
+        EXPECT_EQ(Var(id, "step"), 2) << "the alarm fires 40 steps on";
+        EXPECT_NEAR(Var(id, "alpha"), 0.03, 1e-9) << "and the fade begins in its step";
+        if (c.room >= 0) {
+            EXPECT_EQ(StepsUntilRoomChanges(100), 33);
+            EXPECT_EQ(m_game.Room(), c.room);
+        } else {
+            ASSERT_TRUE(m_game.Step(40));
+            EXPECT_EQ(m_game.Room(), ROOM_r_select);
+            EXPECT_GE(Var(id, "alpha"), 1);
+        }
+    }
+}
+
+std::vector<TestSpriteDraw> s_draws;
+void NoteDraw(const TestSpriteDraw& draw)
+{
+    s_draws.push_back(draw);
+}
+
+// The map shows the coming stage's picture (the last one from stage 4 on)
+// and its marker at the stage's place from the instance, blinking between
+// its two frames every 4 steps.
+TEST_F(ShellScreensTest, TheBetweenStageMapMarksTheComingStage)
+{
+    const struct
+    {
+        double stage, frame, dx, dy;
+    } cases[] = {{0, 0, 43, 44}, {3, 3, 139, 44}, {5, 4, 147, 76}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stage);
+        SetGlobal("stage", c.stage);
+        ASSERT_TRUE(m_game.GotoRoom("r_between"));
+        CInstance* map = Only("o_cutscene");
+        ASSERT_NE(map, nullptr);
+        for (int32_t step = 0; step < 8; ++step) {
+            s_draws.clear();
+            TestHooks_SetSpriteDrawObserver(NoteDraw);
+            ASSERT_TRUE(m_game.Step());
+            TestHooks_SetSpriteDrawObserver(nullptr);
+            const double blink = static_cast<int64_t>(Global("time")) % 8 < 4 ? 0 : 1;
+            std::map<int32_t, TestSpriteDraw> drawn;
+            for (const TestSpriteDraw& d : s_draws)
+                drawn[d.sprite] = d;
+            ASSERT_EQ(drawn.count(131), 1u);
+            EXPECT_EQ(drawn[131].x, 98);
+            EXPECT_EQ(drawn[131].y, 48);
+            ASSERT_EQ(drawn.count(28), 1u);
+            EXPECT_EQ(drawn[28].subimg, c.frame);
+            EXPECT_EQ(drawn[28].x, 216);
+            EXPECT_EQ(drawn[28].y, 48);
+            ASSERT_EQ(drawn.count(100), 1u);
+            EXPECT_EQ(drawn[100].subimg, blink);
+            EXPECT_EQ(drawn[100].x, Builtin(map, g_var_x) + c.dx);
+            EXPECT_EQ(drawn[100].y, Builtin(map, g_var_y) + c.dy);
+        }
     }
 }
 
@@ -172,6 +234,14 @@ TEST_F(ShellScreensTest, ContinueGivesFreshLivesAndNoStartsANewGame)
             EXPECT_EQ(Global("cheat"), 0);
         }
     }
+    // Up and down in one step switch the choice once.
+    ASSERT_TRUE(m_game.GotoRoom("r_over"));
+    CInstance* over = Only("o_over");
+    ASSERT_NE(over, nullptr);
+    Tap({'W', 'S'});
+    EXPECT_EQ(Var(over->m_id, "sel"), 1);
+    Tap({'W'});
+    EXPECT_EQ(Var(over->m_id, "sel"), 0);
 }
 
 // The second press leaves within 29 steps of the first; at 30 it only arms

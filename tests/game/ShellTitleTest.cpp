@@ -2,18 +2,26 @@
 // to each mode and the keyboard binding page, walked with keys pressed as a
 // player presses them.
 #include "game/Module/GameAssets.h"
+#include "graphics/text/Font.h"
+#include "graphics/text/FontTable.h"
 #include "host/window/HostKeys.h"
 #include "runner/Run/TestHooks.h"
+#include "runtime/Code/JS_Conversion.h"
 #include "runtime/Code/RValue.h"
 #include "runner/Win32/ForgeloomM/SaveArea.h"
 #include "tests/game/ShellRoom.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -57,11 +65,13 @@ protected:
     void ToMainMenu(bool cheat = false)
     {
         ASSERT_GT(StepsUntilState(1, 100), 0);
-        if (cheat)
+        if (cheat) {
             ASSERT_TRUE(m_game.PressKey('W'));
+        }
         Tap({HostVk::Return});
-        if (cheat)
+        if (cheat) {
             ASSERT_TRUE(m_game.ReleaseKey('W'));
+        }
         ASSERT_GT(StepsUntilState(3, 60), 0);
     }
     // A button of player 1's pad goes down for a frame and up again; the
@@ -233,6 +243,43 @@ TEST_F(ShellTitleTest, TheKeyboardPageBindsSwapsAndWritesTheConfiguration)
     EXPECT_EQ(Title("sel"), 0);
 }
 
+// The contact row opens the author's page in the browser, at most once in
+// 180 steps; the menu stays where it is.
+TEST_F(ShellTitleTest, TheContactRowOpensThePageAtMostOnceIn180Steps)
+{
+    ScopedTempDir bin;
+    const std::filesystem::path opened = bin.Path() / "opened";
+    {
+        std::ofstream opener(bin.Path() / "xdg-open");
+        opener << "#!/bin/sh\necho \"$1\" >> '" << opened.string() << "'\n";
+    }
+    std::filesystem::permissions(bin.Path() / "xdg-open", std::filesystem::perms::owner_all);
+    ScopedEnv path("PATH", (bin.Path().string() + ":" + std::getenv("PATH")).c_str());
+    ToMainMenu();
+    Tap({'W'});
+    ASSERT_EQ(Title("sel"), 4);
+    const double before = Global("time");
+    Tap({HostVk::Return});
+    EXPECT_EQ(Title("step"), 3);
+    EXPECT_EQ(Title("sel"), 4);
+    // 180 steps on from the press (the counter moves in the same frame).
+    const double until = Title("about_tm");
+    EXPECT_TRUE(until == before + 180 || until == before + 181) << until - before;
+    Tap({HostVk::Return});
+    EXPECT_EQ(Title("about_tm"), until) << "inside the window nothing opens";
+    ASSERT_TRUE(m_game.Step(static_cast<int32_t>(until - Global("time")) + 1));
+    Tap({HostVk::Return});
+    EXPECT_GT(Title("about_tm"), until);
+    // The opener runs on its own; wait for both of its lines.
+    std::string lines;
+    for (int i = 0; i < 1000 && std::count(lines.begin(), lines.end(), '\n') < 2; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::ifstream in(opened);
+        lines.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    EXPECT_EQ(lines, "https://brawlmark.example.org\nhttps://brawlmark.example.org\n");
+}
+
 // Without a pad for player 1 the gamepad row shows the notice, which start
 // closes; the back row of the controls menu returns to its main menu row.
 TEST_F(ShellTitleTest, WithoutAGamepadTheNoticeShowsAndStartClosesIt)
@@ -294,38 +341,12 @@ TEST_F(ShellTitleTest, TheGamepadPageBindsButtonsWithinEachPlayersOwnCells)
     EXPECT_EQ(InputVar("pad", 4), kX);
 }
 
-struct DrawnText
-{
-    float x, y;
-    std::string text;
-    uint32_t colour;
-};
-std::vector<DrawnText> s_drawn;
-void NoteText(const TestTextDraw& draw)
-{
-    s_drawn.push_back({draw.x, draw.y, draw.text, draw.colour});
-}
-
 // The texts of one frame, in the order drawn.
 class ShellTitleDrawTest : public ShellTitleTest
 {
 protected:
-    std::vector<DrawnText> Frame()
-    {
-        s_drawn.clear();
-        TestHooks_SetTextDrawObserver(NoteText);
-        const bool stepped = m_game.Step();
-        TestHooks_SetTextDrawObserver(nullptr);
-        EXPECT_TRUE(stepped);
-        return s_drawn;
-    }
-    static const DrawnText* At(const std::vector<DrawnText>& texts, float x, float y)
-    {
-        for (const DrawnText& t : texts)
-            if (t.x == x && t.y == y)
-                return &t;
-        return nullptr;
-    }
+    std::vector<DrawnText> Frame() { return TextsOfFrames(m_game); }
+    static const DrawnText* At(const std::vector<DrawnText>& texts, float x, float y) { return TextAt(texts, x, y); }
 };
 
 // While the logo rises nothing else is drawn; then the version and the
@@ -390,6 +411,87 @@ TEST_F(ShellTitleDrawTest, TheKeyboardPageShowsTheKeysOfBothPlayers)
         EXPECT_EQ(t->text, e.text);
         EXPECT_EQ(t->colour, e.colour);
     }
+}
+
+// The screens and menus walked through, every text each draws recorded:
+// each character of them has its own glyph in the font it is drawn in (none
+// falls back to the missing-glyph box).
+TEST_F(ShellTitleTest, EveryTextTheScreensDrawHasItsGlyphInItsFont)
+{
+    constexpr int32_t kRB = 32774, kStart = 32778;
+    DrawnTexts().clear();
+    TestHooks_SetTextDrawObserver(NoteDrawnText);
+    // The prompt, the main, mode and controls menus, the keyboard page with
+    // each hint, the notice and the gamepad page waiting for a button.
+    ToMainMenu();
+    Tap({HostVk::Return});
+    Tap({'D'});
+    Tap({'W'});
+    Tap({HostVk::Return});
+    ASSERT_EQ(Title("step"), 3);
+    Taps('S', 3);
+    Tap({HostVk::Return});
+    Tap({HostVk::Return});
+    ASSERT_EQ(Title("step"), 7);
+    Tap({HostVk::Return});
+    Tap({HostVk::Return});
+    Taps('W', 2);
+    Tap({'W'});
+    ASSERT_EQ(Title("sel"), 8);
+    Taps('S', 2);
+    Tap({HostVk::Return});
+    ASSERT_EQ(Title("step"), 6);
+    Tap({'S'});
+    Tap({HostVk::Return});
+    ASSERT_EQ(Title("step"), 9);
+    Tap({HostVk::Return});
+    PadTap(kRB);
+    Tap({HostVk::Return});
+    ASSERT_EQ(Title("step"), 8);
+    PadTap(kStart);
+    PadTap(kStart);
+    // The pause menu of each mode, the other screens.
+    for (const char* room : {"r_stage0a", "r_training", "r_survival"}) {
+        NewGame(false, 5);
+        SetGlobal("mode", std::string(room) == "r_training" ? 1 : std::string(room) == "r_survival" ? 2 : 0);
+        ASSERT_TRUE(m_game.GotoRoom(room));
+        SetGlobal("play", 1);
+        ASSERT_TRUE(m_game.Step());
+        Tap({HostVk::Return});
+        Tap({HostVk::Return});
+    }
+    for (const char* room : {"r_select", "r_between", "r_over", "r_end"}) {
+        ASSERT_TRUE(m_game.GotoRoom(room));
+        ASSERT_TRUE(m_game.Step(2));
+    }
+    TestHooks_SetTextDrawObserver(nullptr);
+
+    std::map<int32_t, std::set<std::string>> byFont;
+    for (const DrawnText& t : DrawnTexts())
+        byFont[t.font].insert(t.text);
+    std::set<uint32_t> chinese;
+    for (const auto& [font, texts] : byFont) {
+        CFontVr* data = Font_Data(font);
+        ASSERT_NE(data, nullptr) << font;
+        for (const std::string& text : texts) {
+            SCOPED_TRACE(text);
+            for (const char* at = text.c_str(); *at != '\0';) {
+                const uint32_t code = Utf8_DecodeNext(&at);
+                if (code >= 0x4E00 && code <= 0x9FFF)
+                    chinese.insert(code);
+                const FontGlyph* glyph = data->GetGlyph(code);
+                ASSERT_NE(glyph, nullptr) << std::hex << code;
+                EXPECT_EQ(glyph->character, code) << std::hex << code;
+            }
+        }
+    }
+    // The menus' Chinese characters (the credits line's own among them) and
+    // the arrows that name the second player's keys.
+    EXPECT_GE(chinese.size(), 77u);
+    const int32_t en = static_cast<int32_t>(TestGame::Real(TestGame::Find("o_view").front(), "en").value_or(-1));
+    const std::set<std::string> latin = byFont[en];
+    for (const char* arrow : {"←", "↑", "→", "↓"})
+        EXPECT_EQ(latin.count(arrow), 1u) << arrow;
 }
 
 } // namespace
