@@ -149,6 +149,8 @@ TEST_F(HeroBruloTest, CreateGivesTheStatsAndTheTableAndStands)
     EXPECT_EQ(RunnerBuiltin("ds_map_size", {Own(hero, g_var_anim_map)}), 48);
     EXPECT_EQ(RunnerBuiltin("ds_map_size", {Own(hero, g_var_anim_endmap)}), 5);
     EXPECT_EQ(Builtin(hero, g_var_mask_index), 122);
+    // The half width counts both edge columns of the mask's box.
+    EXPECT_TRUE(GameEqual(Own(hero, g_var_hw), (Builtin(hero, g_var_bbox_right) - Builtin(hero, g_var_bbox_left) + 1) / 2));
     EXPECT_TRUE(GameEqual(Own(hero, g_var_walk_xspd), 1.3));
     EXPECT_TRUE(GameEqual(Own(hero, g_var_walk_yspd), 0.9));
     EXPECT_TRUE(GameEqual(Own(hero, g_var_walk_xspd2), 1.04));
@@ -158,6 +160,19 @@ TEST_F(HeroBruloTest, CreateGivesTheStatsAndTheTableAndStands)
     EXPECT_EQ(Own(hero, g_var_skill_mp), 20);
     EXPECT_EQ(Own(hero, g_var_shadow), OBJ_o_brulo_shadow);
     EXPECT_EQ(Own(hero, g_var_cyclone_tm), 96);
+}
+
+// The demo data holds what he shows and plays: his 44 frames, the weapon in
+// his hand, the glow, the masks his hitboxes take, and his sounds.
+TEST_F(HeroBruloTest, TheDemoDataHoldsHisFramesSpritesAndSounds)
+{
+    CInstance* hero = Hero();
+    EXPECT_GE(RunnerBuiltin("sprite_get_number", {Builtin(hero, g_var_sprite_index)}), 44);
+    for (double sprite : {15, 16, 23, 35, 41, 49, 82, 92, 122, 142})
+        EXPECT_GT(RunnerBuiltin("sprite_exists", {sprite}), 0.5) << sprite;
+    EXPECT_GE(RunnerBuiltin("sprite_get_number", {35}), 2) << "the glow changes frame every 10 steps of 16";
+    for (double sound : {10, 17, 18, 20, 22, 23, 28, 32, 36, 39, 41, 43})
+        EXPECT_GT(RunnerBuiltin("audio_exists", {sound}), 0.5) << sound;
 }
 
 TEST_F(HeroBruloTest, SkillCyclesEighteenPositionsInEightyNineSteps)
@@ -199,6 +214,7 @@ TEST_F(HeroBruloTest, EachGrabHasItsReach)
         {"aircatch", 1, 0, 6.1, "aircatch", ""},
         {"skill2", 1, -14, 6, "skill2a", "becatch3"},
         {"skill2", 1, 14.1, 0, "skill2", ""},
+        {"skill2", -1, 0, 6.1, "skill2", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.state) + " dx " + std::to_string(c.dx) + " dby " + std::to_string(c.dby));
