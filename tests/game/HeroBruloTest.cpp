@@ -389,6 +389,64 @@ TEST_F(HeroBruloTest, StandPicksThePunchByTheComboAndWalksOtherwise)
     }
 }
 
+// The third press of a chain throws the enemy he hit last when a vertical
+// direction is held and it stands on the ground near his line, in reach
+// and in front of him; up turns him round first. Otherwise it is the
+// finisher, also when that enemy is gone.
+TEST_F(HeroBruloTest, TheComboThrowTakesTheEnemyHitLastOnlyInReachAndInFront)
+{
+    const struct
+    {
+        const char* name;
+        double facing, dx, dby, yd;
+        const char* enemyField;
+        double enemyValue;
+        bool gone;
+        const char* after;
+        double facingAfter;
+    } cases[] = {
+        {"30 ahead, down held", 1, 30, 0, 1, nullptr, 0, false, "throw", 1},
+        {"30.1 ahead", 1, 30.1, 0, 1, nullptr, 0, false, "punch3", 1},
+        {"no vertical direction", 1, 30, 0, 0, nullptr, 0, false, "punch3", 1},
+        {"up held turns him round", 1, 30, 0, -1, nullptr, 0, false, "throw", -1},
+        {"behind him", 1, -10, 0, 1, nullptr, 0, false, "punch3", 1},
+        {"same x facing right", 1, 0, 0, 1, nullptr, 0, false, "punch3", 1},
+        {"same x facing left", -1, 0, 0, 1, nullptr, 0, false, "throw", -1},
+        {"6 off his line", 1, 10, 6, 1, nullptr, 0, false, "throw", 1},
+        {"6.1 off his line", 1, 10, 6.1, 1, nullptr, 0, false, "punch3", 1},
+        {"untouchable", 1, 10, 0, 1, "miss", 1, false, "punch3", 1},
+        {"in the air", 1, 10, 0, 1, "anim_event", 3, false, "punch3", 1},
+        {"gone", 1, 10, 0, 1, nullptr, 0, true, "punch3", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CInstance* hero = Hero(100, 170);
+        TestGame::Set(hero->m_id, "image_xscale", c.facing);
+        TestGame::Set(hero->m_id, "combo", 3);
+        CInstance* enemy = Enemy(100 + c.dx, 170 + c.dby);
+        AddState(enemy, "bethrow2", 3, Nothing);
+        if (c.enemyField != nullptr)
+            TestGame::Set(enemy->m_id, c.enemyField, c.enemyValue);
+        TestGame::Set(hero->m_id, "hiter", enemy->m_id);
+        if (c.gone)
+            Destroy(enemy);
+        Controls(hero, {{"pu", 1}, {"yd", c.yd}});
+        Ground(hero);
+        EXPECT_EQ(Text(hero, "anim"), c.after);
+        EXPECT_EQ(Builtin(hero, g_var_image_xscale), c.facingAfter);
+        const bool thrown = std::string(c.after) == "throw";
+        EXPECT_EQ(Own(hero, g_var_catch_tag), thrown ? enemy->m_id : kNoOne);
+        if (thrown) {
+            EXPECT_EQ(Text(enemy, "anim"), "bethrow2");
+        }
+        Destroy(hero);
+        if (!c.gone)
+            Destroy(enemy);
+        for (int32_t body : TestGame::Find("o_blt_p01"))
+            RunnerBuiltin("instance_destroy", {static_cast<double>(body)});
+    }
+}
+
 TEST_F(HeroBruloTest, AKnockDownWithAWeaponDropsItAboveHim)
 {
     for (double wpn : {0.0, 3.0}) {
