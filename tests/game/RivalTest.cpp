@@ -26,9 +26,9 @@ class RivalTest : public EnemyFamilyTest
 {
 protected:
     // A hero with its own states (not the fixture's stand-in), player n.
-    CInstance* RealHero(double x, double by)
+    CInstance* RealHero(double x, double by, int32_t object = OBJ_o_tarren)
     {
-        CInstance* hero = Spawn(OBJ_o_tarren, x, by);
+        CInstance* hero = Spawn(object, x, by);
         if (hero == nullptr)
             return nullptr;
         Set(hero, g_var_n, 0);
@@ -526,18 +526,21 @@ TEST_F(RivalTest, BruloThrowsAHeroItWalksInto)
     const struct
     {
         const char* name;
+        int32_t heroObject;
         double depth, heroEvent, heroMiss;
         bool thrown;
     } cases[] = {
-        {"on its line", 6, 2, 0, true},
-        {"too far in depth", 7, 2, 0, false},
-        {"in the air", 0, 3, 0, false},
-        {"untouchable", 0, 2, 1, false},
+        {"on its line", OBJ_o_tarren, 6, 2, 0, true},
+        {"Kesh on its line", OBJ_o_kesh, 6, 2, 0, true},
+        {"Brulo on its line", OBJ_o_brulo, 6, 2, 0, true},
+        {"too far in depth", OBJ_o_tarren, 7, 2, 0, false},
+        {"in the air", OBJ_o_tarren, 0, 3, 0, false},
+        {"untouchable", OBJ_o_tarren, 0, 2, 1, false},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
         TestGame::Set(TestGame::kGlobal, "hp", 125, 0);
-        CInstance* hero = RealHero(110, 150 + k.depth);
+        CInstance* hero = RealHero(110, 150 + k.depth, k.heroObject);
         CInstance* c = Facing(OBJ_o_enemy12a, hero, 100, 150, "walk");
         SetBuiltin(c, g_var_image_xscale, 1);
         Set(hero, g_var_anim_event, k.heroEvent);
