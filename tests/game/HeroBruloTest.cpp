@@ -511,4 +511,90 @@ TEST_F(HeroBruloTest, TheAirControlSteersLandsAndCarries)
     EXPECT_TRUE(GameEqual(Builtin(enemy, g_var_y), Builtin(hero, g_var_y) - 24));
 }
 
+// Brulo on player one's keys in a stage room: he walks into the training
+// bag and holds it, pinned in front of him every frame while he stands or
+// walks with it; the bag gone, the next press with a direction leaves him
+// standing. His spin runs 96 frames after the press, or ends at the jump.
+class HeroBruloStageTest : public DemoRoomTest
+{
+protected:
+    static std::string Anim(CInstance* c) { return TestGame::Text(c->m_id, "anim").value_or("?"); }
+    // Frames with these keys held (pressed on the first), then released.
+    void Hold(std::initializer_list<int> keys, int frames)
+    {
+        for (int key : keys)
+            ASSERT_TRUE(m_game.PressKey(key));
+        ASSERT_TRUE(m_game.Step(frames));
+        for (int key : keys)
+            ASSERT_TRUE(m_game.ReleaseKey(key));
+    }
+};
+
+TEST_F(HeroBruloStageTest, UnderPlayerOnesKeysHeHoldsPinsLetsGoAndSpins)
+{
+    CInstance* director = BareStage("r_stage4d");
+    ASSERT_NE(director, nullptr);
+    CInstance* hero = Spawn(OBJ_o_brulo, 100, 170);
+    ASSERT_NE(hero, nullptr);
+    ASSERT_TRUE(TestGame::Set(hero->m_id, "n", 0));
+    CInstance* bag = Spawn(OBJ_o_bagwork0, 116, 170);
+    ASSERT_NE(bag, nullptr);
+    ASSERT_TRUE(m_game.Step());
+
+    ASSERT_TRUE(m_game.PressKey('D'));
+    for (int frame = 0; frame < 30 && Anim(hero) != "catch"; ++frame)
+        ASSERT_TRUE(m_game.Step());
+    ASSERT_TRUE(m_game.ReleaseKey('D'));
+    ASSERT_EQ(Anim(hero), "catch");
+    EXPECT_EQ(Own(hero, g_var_catch_tag), bag->m_id);
+    const auto pinned = [&] {
+        EXPECT_TRUE(GameEqual(Builtin(bag, g_var_x), Builtin(hero, g_var_x) + 18 * Builtin(hero, g_var_image_xscale)));
+        EXPECT_TRUE(GameEqual(Builtin(bag, g_var_y), Own(hero, g_var_by) - 8));
+        EXPECT_TRUE(GameEqual(Builtin(bag, g_var_depth), Builtin(hero, g_var_depth) + 1));
+    };
+    const double x = Builtin(hero, g_var_x);
+    const std::pair<int, int> walks[] = {{0, 5}, {'A', 6}, {'S', 4}, {0, 3}};
+    for (const auto& [key, frames] : walks) {
+        SCOPED_TRACE(key);
+        if (key != 0) {
+            ASSERT_TRUE(m_game.PressKey(key));
+        }
+        for (int frame = 0; frame < frames; ++frame) {
+            ASSERT_TRUE(m_game.Step());
+            EXPECT_EQ(Anim(hero), key == 0 ? "catch" : "cmove");
+            EXPECT_EQ(Builtin(hero, g_var_image_xscale), 1);
+            pinned();
+        }
+        if (key != 0) {
+            ASSERT_TRUE(m_game.ReleaseKey(key));
+        }
+    }
+    EXPECT_LT(Builtin(hero, g_var_x), x);
+
+    RunnerBuiltin("instance_destroy", {static_cast<double>(bag->m_id)});
+    Hold({'J', 'D'}, 1);
+    EXPECT_EQ(Anim(hero), "stand");
+    EXPECT_EQ(Own(hero, g_var_catch_tag), -4);
+    ASSERT_TRUE(m_game.Step(10));
+    EXPECT_EQ(Anim(hero), "stand");
+
+    TestGame::Set(TestGame::kGlobal, "mp", 60, 0);
+    Hold({'L'}, 1);
+    ASSERT_EQ(Anim(hero), "cyclone");
+    int frames = 0;
+    while (Anim(hero) == "cyclone" && frames < 200) {
+        ASSERT_TRUE(m_game.Step());
+        ++frames;
+    }
+    EXPECT_EQ(frames, 96);
+    EXPECT_EQ(Anim(hero), "stand");
+    ASSERT_TRUE(m_game.Step());
+    TestGame::Set(TestGame::kGlobal, "mp", 60, 0);
+    Hold({'L'}, 1);
+    ASSERT_EQ(Anim(hero), "cyclone");
+    Hold({'K'}, 1);
+    EXPECT_EQ(Anim(hero), "stand") << "the jump ends it at once";
+    EXPECT_TRUE(m_game.Running());
+}
+
 } // namespace

@@ -657,13 +657,7 @@ class RivalBattleTest : public DemoRoomTest
 
 TEST_F(RivalBattleTest, AHeroFightsTheThreeRivalsWithoutAScriptError)
 {
-    ASSERT_TRUE(m_game.GotoRoom("r_stage4d"));
-    for (int32_t object : {OBJ_o_stage, OBJ_o_player, OBJ_o_enemy})
-        for (int32_t id : TestGame::Find(object))
-            RunnerBuiltin("instance_destroy", {static_cast<double>(id)});
-    ASSERT_TRUE(TestGame::Find(OBJ_o_stage4d).empty());
-    NewGame(false);
-    CInstance* director = Spawn(OBJ_o_stage, 0, 0);
+    CInstance* director = BareStage("r_stage4d");
     ASSERT_NE(director, nullptr);
     ASSERT_TRUE(TestGame::Set(director->m_id, "lock", 1));
     CInstance* hero = Spawn(OBJ_o_tarren, 64, 152);
