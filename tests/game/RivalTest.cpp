@@ -284,6 +284,17 @@ TEST_F(RivalTest, RegenerationGainsMoreTheFewerEnemiesAreLeft)
             Destroy(o);
         Destroy(c);
     }
+
+    // In the running game: the first tick one step after Create, then one
+    // every 150 steps.
+    CInstance* c = Fighter(OBJ_o_enemy10a, 100, 150, "wait2");
+    Set(c, g_var_hp, 300);
+    ASSERT_TRUE(m_game.Step());
+    EXPECT_TRUE(GameEqual(Var(c, "hp"), 306));
+    ASSERT_TRUE(m_game.Step(149));
+    EXPECT_TRUE(GameEqual(Var(c, "hp"), 306));
+    ASSERT_TRUE(m_game.Step());
+    EXPECT_TRUE(GameEqual(Var(c, "hp"), 312));
 }
 
 // Tarren's walk hops into the air kick only from 48 to 64 pixels, and the
