@@ -961,10 +961,19 @@ bool StandRules(GameFunction& f)
         f.Line(4); JumpOrKick(f, false);
         return false;
     }
-    f.Line(6); if (SkillTest(f)) { Switch(f, kCyclone); return true; }
-    f.Line(7); if (PowerTest(f)) { PowerPick(f); return true; }
+    f.Line(6); if (SkillTest(f)) {
+        Switch(f, kCyclone);
+        return true;
+    }
+    f.Line(7); if (PowerTest(f)) {
+        PowerPick(f);
+        return true;
+    }
     f.Line(8); if (me[g_var_pu]) {
-        f.Line(9); if (global[g_var_wpn][me[g_var_n]]) { Switch(f, kWeapon); return true; }
+        f.Line(9); if (global[g_var_wpn][me[g_var_n]]) {
+            Switch(f, kWeapon);
+            return true;
+        }
         const GameValue combo = me[g_var_combo];
         f.Line(10); if (combo == 0 || combo == 1) Switch(f, kPunch);
         else if (combo == 2) Switch(f, kPunch2);
@@ -1005,11 +1014,21 @@ Opening PunchOpening(GameFunction& f, bool jumpMayRise)
         Switch(f, kCyclone);
         return Opening::Continues;
     }
-    f.Line(31); if (PowerTest(f)) { PowerPick(f); return Opening::Continues; }
+    f.Line(31); if (PowerTest(f)) {
+        PowerPick(f);
+        return Opening::Continues;
+    }
     if (jumpMayRise) {
-        f.Line(32); if (me[g_var_jp]) { JumpOrKick(f, true); return Opening::Ends; }
+        f.Line(32); if (me[g_var_jp]) {
+            JumpOrKick(f, true);
+            return Opening::Ends;
+        }
     } else {
-        f.Line(33); if (DownJumpTest(f)) { Afterimage(f); Switch(f, kAirkick2); return Opening::Ends; }
+        f.Line(33); if (DownJumpTest(f)) {
+            Afterimage(f);
+            Switch(f, kAirkick2);
+            return Opening::Ends;
+        }
     }
     return Opening::None;
 }
@@ -1068,7 +1087,10 @@ bool Punch3Rules(GameFunction& f)
 bool RushRules(GameFunction& f)
 {
     auto& me = f.me;
-    f.Line(57); if (PowerTest(f)) { PowerPick(f); return true; }
+    f.Line(57); if (PowerTest(f)) {
+        PowerPick(f);
+        return true;
+    }
     f.Line(58); if (me[g_var_anim_index] == 0) {
         if (me[g_var_yd1] == -1 && global[g_var_mp][me[g_var_n]] >= me[g_var_skill_mp]) {
             f.Line(59); Switch(f, kAircatch);
@@ -1083,10 +1105,22 @@ bool RushRules(GameFunction& f)
 bool Squat2Rules(GameFunction& f)
 {
     f.Line(64); FaceStick(f);
-    f.Line(65); if (PowerTest(f)) { PowerPick(f); return true; }
-    f.Line(66); if (SkillTest(f)) { Switch(f, kCyclone); return true; }
-    f.Line(67); if (UpPunchTest(f)) { Switch(f, kAircatch); return false; }
-    f.Line(68); if (ForwardPunchTest(f)) { Switch(f, kRush); return false; }
+    f.Line(65); if (PowerTest(f)) {
+        PowerPick(f);
+        return true;
+    }
+    f.Line(66); if (SkillTest(f)) {
+        Switch(f, kCyclone);
+        return true;
+    }
+    f.Line(67); if (UpPunchTest(f)) {
+        Switch(f, kAircatch);
+        return false;
+    }
+    f.Line(68); if (ForwardPunchTest(f)) {
+        Switch(f, kRush);
+        return false;
+    }
     f.Line(69); if (DownJumpTest(f)) Switch(f, kAirkick2);
     return true;
 }
@@ -1101,8 +1135,14 @@ bool CatchRules(GameFunction& f)
         f.Line(74); Switch(f, kStand);
         return true;
     }
-    f.Line(76); if (me[g_var_jp]) { Switch(f, kCjump); return false; }
-    f.Line(77); if (PowerTest(f)) { Switch(f, kSkill3); return true; }
+    f.Line(76); if (me[g_var_jp]) {
+        Switch(f, kCjump);
+        return false;
+    }
+    f.Line(77); if (PowerTest(f)) {
+        Switch(f, kSkill3);
+        return true;
+    }
     f.Line(78); if (SkillTest(f)) {
         f.Line(79); if (me[g_var_xd] == -GameValue(me[g_var_image_xscale])) Turn(f);
         f.Line(80); Switch(f, kThrow2);
@@ -1146,10 +1186,24 @@ bool CycloneRules(GameFunction& f)
 bool WeaponRules(GameFunction& f)
 {
     auto& me = f.me;
-    f.Line(108); if (me[g_var_jp]) { JumpOrKick(f, false); return false; }
-    f.Line(109); if (PowerTest(f)) { PowerPick(f); return true; }
-    f.Line(110); if (SkillTest(f)) { Afterimage(f); Switch(f, kCyclone); return true; }
-    f.Line(111); if (ForwardPunchTest(f)) { Afterimage(f); Switch(f, kRush); return true; }
+    f.Line(108); if (me[g_var_jp]) {
+        JumpOrKick(f, false);
+        return false;
+    }
+    f.Line(109); if (PowerTest(f)) {
+        PowerPick(f);
+        return true;
+    }
+    f.Line(110); if (SkillTest(f)) {
+        Afterimage(f);
+        Switch(f, kCyclone);
+        return true;
+    }
+    f.Line(111); if (ForwardPunchTest(f)) {
+        Afterimage(f);
+        Switch(f, kRush);
+        return true;
+    }
     f.Line(112); if (me[g_var_anim_index] == 4 && me[g_var_pu]) f.Script(tsl_Script_anim_restart);
     return true;
 }
@@ -1163,9 +1217,18 @@ bool HurtRules(GameFunction& f)
 
 bool LandRules(GameFunction& f)
 {
-    f.Line(118); if (SkillTest(f)) { Switch(f, kCyclone); return true; }
-    f.Line(119); if (PowerTest(f)) { PowerPick(f); return true; }
-    f.Line(120); if (DownJumpTest(f)) { Switch(f, kAirkick2); return false; }
+    f.Line(118); if (SkillTest(f)) {
+        Switch(f, kCyclone);
+        return true;
+    }
+    f.Line(119); if (PowerTest(f)) {
+        PowerPick(f);
+        return true;
+    }
+    f.Line(120); if (DownJumpTest(f)) {
+        Switch(f, kAirkick2);
+        return false;
+    }
     return true;
 }
 

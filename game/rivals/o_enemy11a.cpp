@@ -207,10 +207,15 @@ RValue* tsl_Script_punch_update_tsl_Object_o_enemy11a_Other_10(ZqObjectBase* sel
 {
     GameFunction f(CODE_Script_punch_update_tsl_Object_o_enemy11a_Other_10, self, other, result, argc, argv);
     const GameArgument frame = f.Arg(0);
-    f.Line(1); if (frame == 1) Rival::OpenHitbox(f, kJab);
-    else if (frame == 2 || frame == 6) { f.Line(2); f.Script(tsl_Script_deact_hitbox); }
-    else if (frame == 5) { f.Line(3); Rival::OpenHitbox(f, kStraight); }
-    else if (frame == 0) { f.Line(4); Switch(f, kStand); }
+    f.Line(1); if (frame == 1) {
+        Rival::OpenHitbox(f, kJab);
+    } else if (frame == 2 || frame == 6) {
+        f.Line(2); f.Script(tsl_Script_deact_hitbox);
+    } else if (frame == 5) {
+        f.Line(3); Rival::OpenHitbox(f, kStraight);
+    } else if (frame == 0) {
+        f.Line(4); Switch(f, kStand);
+    }
     return f.Return();
 }
 

@@ -429,8 +429,11 @@ RValue* tsl_Script_rush_update_tsl_Object_o_enemy12a_Other_10(ZqObjectBase* self
 {
     GameFunction f(CODE_Script_rush_update_tsl_Object_o_enemy12a_Other_10, self, other, result, argc, argv);
     const GameArgument frame = f.Arg(0);
-    f.Line(1); if (frame == 1) f.me[g_var_xspd] = f.me[g_var_image_xscale] * 8;
-    else if (frame == 0) { f.Line(2); Switch(f, kStand); }
+    f.Line(1); if (frame == 1) {
+        f.me[g_var_xspd] = f.me[g_var_image_xscale] * 8;
+    } else if (frame == 0) {
+        f.Line(2); Switch(f, kStand);
+    }
     return f.Return();
 }
 

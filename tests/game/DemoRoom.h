@@ -4,6 +4,7 @@
 // native functions on instances of the room.
 #pragma once
 
+#include "game/Module/GameAssets.h"
 #include "game/Module/GameCall.h"
 #include "game/Module/GameValue.h"
 #include "game/Module/GameScripts_Code.h"
@@ -182,6 +183,20 @@ protected:
         CInstance* instance = Instance_FindById(RValue_ToInt32(&made.value));
         EXPECT_TRUE(instance != nullptr && instance->m_objectIndex == object);
         return instance;
+    }
+
+    // A stage room emptied of its own director, heroes and enemies, and
+    // directed by the stage parent, so that a test places the fighters
+    // itself; a new game for one player.
+    CInstance* BareStage(const std::string& room)
+    {
+        EXPECT_TRUE(m_game.GotoRoom(room)) << room;
+        for (int32_t object : {OBJ_o_stage, OBJ_o_player, OBJ_o_enemy})
+            for (int32_t id : TestGame::Find(object))
+                RunnerBuiltin("instance_destroy", {static_cast<double>(id)});
+        EXPECT_TRUE(TestGame::Find(OBJ_o_stage).empty());
+        NewGame(false);
+        return Spawn(OBJ_o_stage, 0, 0);
     }
 
     ScopedTempDir m_dir;

@@ -13,6 +13,7 @@ namespace {
 enum Action
 {
     kUp1 = 1,
+    kDown = 2,
     kLeft = 4,
     kRight = 6,
     kPunchHeld = 8,
@@ -50,7 +51,7 @@ protected:
         ASSERT_EQ(Text(hero, "anim"), "catch");
     }
 
-    void Press(std::initializer_list<int> actions)
+    void Press(const std::vector<int>& actions)
     {
         for (int i = 0; i < 13; ++i)
             TestGame::Set(m_input, "action", 0, i);
@@ -58,7 +59,8 @@ protected:
             TestGame::Set(m_input, "action", 1, a);
     }
     // One step of the hero's own Step (controls, then the state machine).
-    void Step(CInstance* hero, std::initializer_list<int> actions = {})
+    void Step(CInstance* hero, std::initializer_list<int> actions = {}) { Step(hero, std::vector<int>(actions)); }
+    void Step(CInstance* hero, const std::vector<int>& actions)
     {
         Press(actions);
         Event(tsl_Object_o_player_Step_0, hero, hero);
@@ -577,6 +579,69 @@ TEST_F(HeroBruloMovesTest, TheSpinningJumpTurnsBothEverySixStepsFromStepThree)
     }
     EXPECT_EQ(turns, (std::vector<int>{3, 9, 15, 21, 27, 33}));
     EXPECT_EQ(Builtin(enemy, g_var_y), Builtin(hero, g_var_y) - 24);
+}
+
+// Under the input object's keys the held enemy stays 18 in front, 8 above
+// the depth line and one level behind, whether he stands or walks with it;
+// gone, it is let go at the next press, with no script error.
+TEST_F(HeroBruloMovesTest, UnderInputTheHeldEnemyIsPinnedUntilItIsGone)
+{
+    CInstance* hero = Hero(100, 150);
+    CInstance* enemy = Foe(105, 150);
+    Hold(hero, enemy);
+    const std::vector<std::vector<int>> keys = {{}, {kLeft}, {kLeft, kDown}, {kDown}, {}, {kRight}};
+    for (size_t step = 0; step < keys.size(); ++step) {
+        SCOPED_TRACE(step);
+        Step(hero, keys[step]);
+        EXPECT_EQ(Text(hero, "anim"), keys[step].empty() ? "catch" : "cmove");
+        EXPECT_EQ(Builtin(hero, g_var_image_xscale), 1) << "the facing never follows the stick";
+        EXPECT_TRUE(GameEqual(Builtin(enemy, g_var_x), Builtin(hero, g_var_x) + 18));
+        EXPECT_TRUE(GameEqual(Own(enemy, g_var_by), Own(hero, g_var_by)));
+        EXPECT_TRUE(GameEqual(Builtin(enemy, g_var_y), Own(hero, g_var_by) - 8));
+        EXPECT_TRUE(GameEqual(Builtin(enemy, g_var_depth), Builtin(hero, g_var_depth) + 1));
+    }
+    EXPECT_LT(Builtin(hero, g_var_x), 100);
+    EXPECT_GT(Own(hero, g_var_by), 150);
+
+    RunnerBuiltin("instance_destroy", {static_cast<double>(enemy->m_id)});
+    Step(hero, {kPunchHeld, kRight});
+    EXPECT_EQ(Text(hero, "anim"), "stand");
+    EXPECT_EQ(Own(hero, g_var_catch_tag), kNoOne);
+    Steps(hero, 40);
+    EXPECT_EQ(Text(hero, "anim"), "stand");
+}
+
+// A real enemy under the back throw: slammed at step 10 into its own
+// "bethrow3", whose start stops it and takes its hitbox away, and whose end
+// at the release takes the thrown body away.
+TEST_F(HeroBruloMovesTest, TheBackThrowRunsTheEnemysOwnSlammedState)
+{
+    CInstance* hero = Hero(100, 150);
+    CInstance* enemy = Spawn(OBJ_o_enemy00a, 105, 150);
+    ASSERT_NE(enemy, nullptr);
+    TestGame::Set(enemy->m_id, "miss", 0);
+    TestGame::Set(enemy->m_id, "by", 150);
+    ASSERT_EQ(Own(enemy, g_var_anim_event), 2);
+    Hold(hero, enemy);
+    ASSERT_EQ(Text(enemy, "anim"), "becatch2");
+    Step(hero, {kPunchHeld, kLeft});
+    ASSERT_EQ(Text(hero, "anim"), "throw");
+    const std::vector<int32_t> bodies = TestGame::Find("o_blt_p01");
+    ASSERT_EQ(bodies.size(), 1u);
+    Steps(hero, 8);
+    CInstance* swing = Spawn(OBJ_o_hitbox_e, 105, 150);
+    TestGame::Set(enemy->m_id, "hitbox", swing->m_id);
+    TestGame::Set(enemy->m_id, "xspd", 3);
+    TestGame::Set(enemy->m_id, "yspd", 1);
+    Step(hero);
+    ASSERT_EQ(Text(enemy, "anim"), "bethrow3") << "step 10";
+    EXPECT_EQ(Own(enemy, g_var_xspd), 0);
+    EXPECT_EQ(Own(enemy, g_var_yspd), 0);
+    EXPECT_FALSE(Exists(swing->m_id));
+    EXPECT_TRUE(Exists(bodies[0]));
+    Steps(hero, 18);
+    EXPECT_EQ(Text(enemy, "anim"), "diaup") << "step 28";
+    EXPECT_FALSE(Exists(bodies[0]));
 }
 
 // A held enemy that is gone when the blow ends leaves Brulo standing.

@@ -149,6 +149,8 @@ TEST_F(HeroBruloTest, CreateGivesTheStatsAndTheTableAndStands)
     EXPECT_EQ(RunnerBuiltin("ds_map_size", {Own(hero, g_var_anim_map)}), 48);
     EXPECT_EQ(RunnerBuiltin("ds_map_size", {Own(hero, g_var_anim_endmap)}), 5);
     EXPECT_EQ(Builtin(hero, g_var_mask_index), 122);
+    // The half width counts both edge columns of the mask's box.
+    EXPECT_TRUE(GameEqual(Own(hero, g_var_hw), (Builtin(hero, g_var_bbox_right) - Builtin(hero, g_var_bbox_left) + 1) / 2));
     EXPECT_TRUE(GameEqual(Own(hero, g_var_walk_xspd), 1.3));
     EXPECT_TRUE(GameEqual(Own(hero, g_var_walk_yspd), 0.9));
     EXPECT_TRUE(GameEqual(Own(hero, g_var_walk_xspd2), 1.04));
@@ -158,6 +160,19 @@ TEST_F(HeroBruloTest, CreateGivesTheStatsAndTheTableAndStands)
     EXPECT_EQ(Own(hero, g_var_skill_mp), 20);
     EXPECT_EQ(Own(hero, g_var_shadow), OBJ_o_brulo_shadow);
     EXPECT_EQ(Own(hero, g_var_cyclone_tm), 96);
+}
+
+// The demo data holds what he shows and plays: his 44 frames, the weapon in
+// his hand, the glow, the masks his hitboxes take, and his sounds.
+TEST_F(HeroBruloTest, TheDemoDataHoldsHisFramesSpritesAndSounds)
+{
+    CInstance* hero = Hero();
+    EXPECT_GE(RunnerBuiltin("sprite_get_number", {Builtin(hero, g_var_sprite_index)}), 44);
+    for (double sprite : {15, 16, 23, 35, 41, 49, 82, 92, 122, 142})
+        EXPECT_GT(RunnerBuiltin("sprite_exists", {sprite}), 0.5) << sprite;
+    EXPECT_GE(RunnerBuiltin("sprite_get_number", {35}), 2) << "the glow changes frame every 10 steps of 16";
+    for (double sound : {10, 17, 18, 20, 22, 23, 28, 32, 36, 39, 41, 43})
+        EXPECT_GT(RunnerBuiltin("audio_exists", {sound}), 0.5) << sound;
 }
 
 TEST_F(HeroBruloTest, SkillCyclesEighteenPositionsInEightyNineSteps)
@@ -199,6 +214,7 @@ TEST_F(HeroBruloTest, EachGrabHasItsReach)
         {"aircatch", 1, 0, 6.1, "aircatch", ""},
         {"skill2", 1, -14, 6, "skill2a", "becatch3"},
         {"skill2", 1, 14.1, 0, "skill2", ""},
+        {"skill2", -1, 0, 6.1, "skill2", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.state) + " dx " + std::to_string(c.dx) + " dby " + std::to_string(c.dby));
@@ -373,6 +389,64 @@ TEST_F(HeroBruloTest, StandPicksThePunchByTheComboAndWalksOtherwise)
     }
 }
 
+// The third press of a chain throws the enemy he hit last when a vertical
+// direction is held and it stands on the ground near his line, in reach
+// and in front of him; up turns him round first. Otherwise it is the
+// finisher, also when that enemy is gone.
+TEST_F(HeroBruloTest, TheComboThrowTakesTheEnemyHitLastOnlyInReachAndInFront)
+{
+    const struct
+    {
+        const char* name;
+        double facing, dx, dby, yd;
+        const char* enemyField;
+        double enemyValue;
+        bool gone;
+        const char* after;
+        double facingAfter;
+    } cases[] = {
+        {"30 ahead, down held", 1, 30, 0, 1, nullptr, 0, false, "throw", 1},
+        {"30.1 ahead", 1, 30.1, 0, 1, nullptr, 0, false, "punch3", 1},
+        {"no vertical direction", 1, 30, 0, 0, nullptr, 0, false, "punch3", 1},
+        {"up held turns him round", 1, 30, 0, -1, nullptr, 0, false, "throw", -1},
+        {"behind him", 1, -10, 0, 1, nullptr, 0, false, "punch3", 1},
+        {"same x facing right", 1, 0, 0, 1, nullptr, 0, false, "punch3", 1},
+        {"same x facing left", -1, 0, 0, 1, nullptr, 0, false, "throw", -1},
+        {"6 off his line", 1, 10, 6, 1, nullptr, 0, false, "throw", 1},
+        {"6.1 off his line", 1, 10, 6.1, 1, nullptr, 0, false, "punch3", 1},
+        {"untouchable", 1, 10, 0, 1, "miss", 1, false, "punch3", 1},
+        {"in the air", 1, 10, 0, 1, "anim_event", 3, false, "punch3", 1},
+        {"gone", 1, 10, 0, 1, nullptr, 0, true, "punch3", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CInstance* hero = Hero(100, 170);
+        TestGame::Set(hero->m_id, "image_xscale", c.facing);
+        TestGame::Set(hero->m_id, "combo", 3);
+        CInstance* enemy = Enemy(100 + c.dx, 170 + c.dby);
+        AddState(enemy, "bethrow2", 3, Nothing);
+        if (c.enemyField != nullptr)
+            TestGame::Set(enemy->m_id, c.enemyField, c.enemyValue);
+        TestGame::Set(hero->m_id, "hiter", enemy->m_id);
+        if (c.gone)
+            Destroy(enemy);
+        Controls(hero, {{"pu", 1}, {"yd", c.yd}});
+        Ground(hero);
+        EXPECT_EQ(Text(hero, "anim"), c.after);
+        EXPECT_EQ(Builtin(hero, g_var_image_xscale), c.facingAfter);
+        const bool thrown = std::string(c.after) == "throw";
+        EXPECT_EQ(Own(hero, g_var_catch_tag), thrown ? enemy->m_id : kNoOne);
+        if (thrown) {
+            EXPECT_EQ(Text(enemy, "anim"), "bethrow2");
+        }
+        Destroy(hero);
+        if (!c.gone)
+            Destroy(enemy);
+        for (int32_t body : TestGame::Find("o_blt_p01"))
+            RunnerBuiltin("instance_destroy", {static_cast<double>(body)});
+    }
+}
+
 TEST_F(HeroBruloTest, AKnockDownWithAWeaponDropsItAboveHim)
 {
     for (double wpn : {0.0, 3.0}) {
@@ -435,6 +509,92 @@ TEST_F(HeroBruloTest, TheAirControlSteersLandsAndCarries)
     air();
     EXPECT_TRUE(GameEqual(Builtin(enemy, g_var_x), Builtin(hero, g_var_x) + 18));
     EXPECT_TRUE(GameEqual(Builtin(enemy, g_var_y), Builtin(hero, g_var_y) - 24));
+}
+
+// Brulo on player one's keys in a stage room: he walks into the training
+// bag and holds it, pinned in front of him every frame while he stands or
+// walks with it; the bag gone, the next press with a direction leaves him
+// standing. His spin runs 96 frames after the press, or ends at the jump.
+class HeroBruloStageTest : public DemoRoomTest
+{
+protected:
+    static std::string Anim(CInstance* c) { return TestGame::Text(c->m_id, "anim").value_or("?"); }
+    // Frames with these keys held (pressed on the first), then released.
+    void Hold(std::initializer_list<int> keys, int frames)
+    {
+        for (int key : keys)
+            ASSERT_TRUE(m_game.PressKey(key));
+        ASSERT_TRUE(m_game.Step(frames));
+        for (int key : keys)
+            ASSERT_TRUE(m_game.ReleaseKey(key));
+    }
+};
+
+TEST_F(HeroBruloStageTest, UnderPlayerOnesKeysHeHoldsPinsLetsGoAndSpins)
+{
+    CInstance* director = BareStage("r_stage4d");
+    ASSERT_NE(director, nullptr);
+    CInstance* hero = Spawn(OBJ_o_brulo, 100, 170);
+    ASSERT_NE(hero, nullptr);
+    ASSERT_TRUE(TestGame::Set(hero->m_id, "n", 0));
+    CInstance* bag = Spawn(OBJ_o_bagwork0, 116, 170);
+    ASSERT_NE(bag, nullptr);
+    ASSERT_TRUE(m_game.Step());
+
+    ASSERT_TRUE(m_game.PressKey('D'));
+    for (int frame = 0; frame < 30 && Anim(hero) != "catch"; ++frame)
+        ASSERT_TRUE(m_game.Step());
+    ASSERT_TRUE(m_game.ReleaseKey('D'));
+    ASSERT_EQ(Anim(hero), "catch");
+    EXPECT_EQ(Own(hero, g_var_catch_tag), bag->m_id);
+    const auto pinned = [&] {
+        EXPECT_TRUE(GameEqual(Builtin(bag, g_var_x), Builtin(hero, g_var_x) + 18 * Builtin(hero, g_var_image_xscale)));
+        EXPECT_TRUE(GameEqual(Builtin(bag, g_var_y), Own(hero, g_var_by) - 8));
+        EXPECT_TRUE(GameEqual(Builtin(bag, g_var_depth), Builtin(hero, g_var_depth) + 1));
+    };
+    const double x = Builtin(hero, g_var_x);
+    const std::pair<int, int> walks[] = {{0, 5}, {'A', 6}, {'S', 4}, {0, 3}};
+    for (const auto& [key, frames] : walks) {
+        SCOPED_TRACE(key);
+        if (key != 0) {
+            ASSERT_TRUE(m_game.PressKey(key));
+        }
+        for (int frame = 0; frame < frames; ++frame) {
+            ASSERT_TRUE(m_game.Step());
+            EXPECT_EQ(Anim(hero), key == 0 ? "catch" : "cmove");
+            EXPECT_EQ(Builtin(hero, g_var_image_xscale), 1);
+            pinned();
+        }
+        if (key != 0) {
+            ASSERT_TRUE(m_game.ReleaseKey(key));
+        }
+    }
+    EXPECT_LT(Builtin(hero, g_var_x), x);
+
+    RunnerBuiltin("instance_destroy", {static_cast<double>(bag->m_id)});
+    Hold({'J', 'D'}, 1);
+    EXPECT_EQ(Anim(hero), "stand");
+    EXPECT_EQ(Own(hero, g_var_catch_tag), -4);
+    ASSERT_TRUE(m_game.Step(10));
+    EXPECT_EQ(Anim(hero), "stand");
+
+    TestGame::Set(TestGame::kGlobal, "mp", 60, 0);
+    Hold({'L'}, 1);
+    ASSERT_EQ(Anim(hero), "cyclone");
+    int frames = 0;
+    while (Anim(hero) == "cyclone" && frames < 200) {
+        ASSERT_TRUE(m_game.Step());
+        ++frames;
+    }
+    EXPECT_EQ(frames, 96);
+    EXPECT_EQ(Anim(hero), "stand");
+    ASSERT_TRUE(m_game.Step());
+    TestGame::Set(TestGame::kGlobal, "mp", 60, 0);
+    Hold({'L'}, 1);
+    ASSERT_EQ(Anim(hero), "cyclone");
+    Hold({'K'}, 1);
+    EXPECT_EQ(Anim(hero), "stand") << "the jump ends it at once";
+    EXPECT_TRUE(m_game.Running());
 }
 
 } // namespace

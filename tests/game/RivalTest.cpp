@@ -26,9 +26,9 @@ class RivalTest : public EnemyFamilyTest
 {
 protected:
     // A hero with its own states (not the fixture's stand-in), player n.
-    CInstance* RealHero(double x, double by)
+    CInstance* RealHero(double x, double by, int32_t object = OBJ_o_tarren)
     {
-        CInstance* hero = Spawn(OBJ_o_tarren, x, by);
+        CInstance* hero = Spawn(object, x, by);
         if (hero == nullptr)
             return nullptr;
         Set(hero, g_var_n, 0);
@@ -73,6 +73,22 @@ protected:
         }
     }
     static double Health(int n = 0) { return TestGame::Real(TestGame::kGlobal, "hp", n).value_or(-1); }
+    // A sprite's frame drawn at its origin on a cleared 32 x 48 surface, as
+    // 0xRRGGBB per pixel (0 where nothing is drawn).
+    std::vector<uint32_t> Pixels(double sprite, double frame)
+    {
+        const double surface = RunnerBuiltin("surface_create", {32, 48});
+        RunnerBuiltin("surface_set_target", {surface});
+        RunnerBuiltin("draw_clear_alpha", {0, 1});
+        RunnerBuiltin("draw_sprite", {sprite, frame, 16, 47});
+        RunnerBuiltin("surface_reset_target", {});
+        std::vector<uint32_t> pixels;
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 32; ++x)
+                pixels.push_back(static_cast<uint32_t>(RunnerBuiltin("surface_getpixel_ext", {surface, double(x), double(y)})) & 0xFFFFFF);
+        RunnerBuiltin("surface_free", {surface});
+        return pixels;
+    }
 };
 
 // Each Create leaves its rival unseen and untouchable in "wait" with its
@@ -110,20 +126,27 @@ TEST_F(RivalTest, EachRivalComesOutOfCreateWaitingWithItsNumbers)
     }
     CInstance* kesh = Spawn(OBJ_o_enemy11a, 150, 150);
     EXPECT_TRUE(GameEqual(Var(kesh, "kic"), 1));
+    Destroy(kesh);
     CInstance* brulo = Spawn(OBJ_o_enemy12a, 150, 150);
     EXPECT_TRUE(GameEqual(Var(brulo, "cat"), 0));
     EXPECT_TRUE(GameEqual(Var(brulo, "cyc_time"), 1300));
+    Destroy(brulo);
 
     // In view with a hero about: shown, hittable and walking (a draw of 0
     // picks the straight walk, the second one its length).
     CInstance* hero = Hero(0, 60, 150);
     ASSERT_NE(hero, nullptr);
-    ForcedDraws draws{0, 0};
-    Step(kesh);
-    EXPECT_EQ(Anim(kesh), "walk");
-    EXPECT_EQ(Builtin(kesh, g_var_visible), 1);
-    EXPECT_TRUE(GameEqual(Var(kesh, "miss"), 0));
-    EXPECT_TRUE(GameEqual(Own(kesh, g_var_tag), hero->m_id));
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        CInstance* c = Spawn(row.object, 150, 150);
+        ForcedDraws draws{0, 0};
+        Step(c);
+        EXPECT_EQ(Anim(c), "walk");
+        EXPECT_EQ(Builtin(c, g_var_visible), 1);
+        EXPECT_TRUE(GameEqual(Var(c, "miss"), 0));
+        EXPECT_TRUE(GameEqual(Own(c, g_var_tag), hero->m_id));
+        Destroy(c);
+    }
 }
 
 // The drawing: the rival's own sprite with the hero's figure, each frame
@@ -175,6 +198,54 @@ TEST_F(RivalTest, RivalsDrawTheirFramesWithTheirOffsets)
     RunnerBuiltin("surface_reset_target", {});
 }
 
+// The demo data holds what the rivals show and play: each rival's frames in
+// its hero's figure and fill with an outline of its own, the portraits,
+// the hitbox sprites and the sounds.
+TEST_F(RivalTest, TheDemoDataHoldsTheRivalsArtAndSounds)
+{
+    const struct
+    {
+        int32_t object, hero, frames;
+    } looks[] = {{OBJ_o_enemy10a, OBJ_o_tarren, 33}, {OBJ_o_enemy11a, OBJ_o_kesh, 30}, {OBJ_o_enemy12a, OBJ_o_brulo, 25}};
+    for (const auto& l : looks) {
+        SCOPED_TRACE(l.object);
+        CInstance* c = Spawn(l.object, 100, 150);
+        CInstance* h = Spawn(l.hero, 100, 150);
+        const double sprite = Builtin(c, g_var_sprite_index), heroSprite = Builtin(h, g_var_sprite_index);
+        EXPECT_NE(sprite, heroSprite);
+        EXPECT_GE(RunnerBuiltin("sprite_get_number", {sprite}), l.frames);
+        const std::vector<uint32_t> rival = Pixels(sprite, 0);
+        const std::vector<uint32_t> hero = Pixels(heroSprite, 0);
+        int fill = 0, outline = 0;
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 32; ++x) {
+                const size_t at = static_cast<size_t>(y) * 32 + x;
+                ASSERT_EQ(rival[at] != 0, hero[at] != 0) << x << ", " << y << ": the hero's figure";
+                if (hero[at] == 0)
+                    continue;
+                const auto drawn = [&](int nx, int ny) {
+                    return nx >= 0 && ny >= 0 && nx < 32 && ny < 48 && hero[static_cast<size_t>(ny) * 32 + nx] != 0;
+                };
+                const bool edge = !drawn(x - 1, y) || !drawn(x + 1, y) || !drawn(x, y - 1) || !drawn(x, y + 1);
+                if (edge) {
+                    outline += rival[at] != hero[at];
+                } else {
+                    EXPECT_EQ(rival[at], hero[at]) << x << ", " << y << ": the hero's fill";
+                    ++fill;
+                }
+            }
+        EXPECT_GT(fill, 0);
+        EXPECT_GT(outline, 0) << "an outline of its own";
+        Destroy(c);
+        Destroy(h);
+    }
+    EXPECT_GE(RunnerBuiltin("sprite_get_number", {78}), 27) << "portraits 24 to 26";
+    for (double hitbox : {12, 16, 36, 43, 49, 82, 83, 92, 142})
+        EXPECT_GT(RunnerBuiltin("sprite_exists", {hitbox}), 0.5) << hitbox;
+    for (double sound : {18, 20, 25, 28, 31, 32, 39, 44})
+        EXPECT_GT(RunnerBuiltin("audio_exists", {sound}), 0.5) << sound;
+}
+
 // Regeneration by the number of live enemies, capped at the maximum; more
 // than three enemies take the smallest gain without an error.
 TEST_F(RivalTest, RegenerationGainsMoreTheFewerEnemiesAreLeft)
@@ -213,6 +284,17 @@ TEST_F(RivalTest, RegenerationGainsMoreTheFewerEnemiesAreLeft)
             Destroy(o);
         Destroy(c);
     }
+
+    // In the running game: the first tick one step after Create, then one
+    // every 150 steps.
+    CInstance* c = Fighter(OBJ_o_enemy10a, 100, 150, "wait2");
+    Set(c, g_var_hp, 300);
+    ASSERT_TRUE(m_game.Step());
+    EXPECT_TRUE(GameEqual(Var(c, "hp"), 306));
+    ASSERT_TRUE(m_game.Step(149));
+    EXPECT_TRUE(GameEqual(Var(c, "hp"), 306));
+    ASSERT_TRUE(m_game.Step());
+    EXPECT_TRUE(GameEqual(Var(c, "hp"), 312));
 }
 
 // Tarren's walk hops into the air kick only from 48 to 64 pixels, and the
@@ -269,6 +351,9 @@ TEST_F(RivalTest, TarrenCountersWithAFireball)
             EXPECT_TRUE(GameEqual(CallMethod(tsl_Script_defend_action_tsl_Object_o_enemy10a_Create_0, c, {double(hero->m_id)}), 0));
             if (blow == 16) {
                 EXPECT_TRUE(GameEqual(Var(c, "rate"), 24));
+            }
+            if (blow >= 17) {
+                EXPECT_TRUE(GameEqual(Var(c, "rate"), 25)) << "capped from the 17th blow on";
             }
         }
         EXPECT_TRUE(GameEqual(Var(c, "rate"), 25));
@@ -385,6 +470,9 @@ TEST_F(RivalTest, KeshBlocksAndCountersWithALunge)
     for (int hit = 1; hit <= 14; ++hit) {
         draws.Queue(99);
         CallMethod(tsl_Script_defend_action_tsl_Object_o_enemy11a_Create_0, c, {double(hero->m_id)});
+        if (hit == 13) {
+            EXPECT_TRUE(GameEqual(Var(c, "rate"), 19.5));
+        }
     }
     EXPECT_TRUE(GameEqual(Var(c, "rate"), 20));
     EXPECT_TRUE(GameEqual(Var(c, "kic"), 1));
@@ -449,18 +537,21 @@ TEST_F(RivalTest, BruloThrowsAHeroItWalksInto)
     const struct
     {
         const char* name;
+        int32_t heroObject;
         double depth, heroEvent, heroMiss;
         bool thrown;
     } cases[] = {
-        {"on its line", 6, 2, 0, true},
-        {"too far in depth", 7, 2, 0, false},
-        {"in the air", 0, 3, 0, false},
-        {"untouchable", 0, 2, 1, false},
+        {"on its line", OBJ_o_tarren, 6, 2, 0, true},
+        {"Kesh on its line", OBJ_o_kesh, 6, 2, 0, true},
+        {"Brulo on its line", OBJ_o_brulo, 6, 2, 0, true},
+        {"too far in depth", OBJ_o_tarren, 7, 2, 0, false},
+        {"in the air", OBJ_o_tarren, 0, 3, 0, false},
+        {"untouchable", OBJ_o_tarren, 0, 2, 1, false},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
         TestGame::Set(TestGame::kGlobal, "hp", 125, 0);
-        CInstance* hero = RealHero(110, 150 + k.depth);
+        CInstance* hero = RealHero(110, 150 + k.depth, k.heroObject);
         CInstance* c = Facing(OBJ_o_enemy12a, hero, 100, 150, "walk");
         SetBuiltin(c, g_var_image_xscale, 1);
         Set(hero, g_var_anim_event, k.heroEvent);
@@ -563,9 +654,12 @@ TEST_F(RivalTest, BruloWindsUpACycloneWhenItsTimeIsUp)
     EXPECT_EQ(HitboxOf(c), nullptr);
 }
 
-// The final battle as its director stages it: the three rivals walk in from
-// beyond the right edge 25 steps apart on depths 144, 160 and 176, hold
-// their poses, and 80 steps after the last are told to fight. A hero on
+// The final battle staged as its director stages it, in the final area's
+// room with the stage parent as the director (the area's own director is
+// taken out, so the placement is the test's): 100 steps in, the three
+// rivals walk in from just beyond the right edge of the view 25 steps apart
+// on depths 144, 160 and 176, hold their poses, and 80 steps after the last
+// every enemy is told to fight and the hero gets his controls. A hero on
 // player one's keys walks, punches, jumps and uses his skill against them
 // for 3000 steps; no step ends the game with a script error.
 class RivalBattleTest : public DemoRoomTest
@@ -574,21 +668,21 @@ class RivalBattleTest : public DemoRoomTest
 
 TEST_F(RivalBattleTest, AHeroFightsTheThreeRivalsWithoutAScriptError)
 {
-    ASSERT_TRUE(m_game.GotoRoom("r_stage4d"));
-    NewGame(false);
-    const std::vector<int32_t> directors = TestGame::Find(OBJ_o_stage4d);
-    ASSERT_EQ(directors.size(), 1u);
-    CInstance* director = Instance_FindById(directors[0]);
-    CInstance* hero = Spawn(OBJ_o_tarren, 120, 176);
+    CInstance* director = BareStage("r_stage4d");
+    ASSERT_NE(director, nullptr);
+    ASSERT_TRUE(TestGame::Set(director->m_id, "lock", 1));
+    CInstance* hero = Spawn(OBJ_o_tarren, 64, 152);
     ASSERT_NE(hero, nullptr);
     ASSERT_TRUE(TestGame::Set(hero->m_id, "n", 0));
+    ASSERT_TRUE(TestGame::Set(TestGame::kGlobal, "hp", 125, 0));
     ASSERT_TRUE(m_game.Step(100));
 
     const GameString come("come");
     const int32_t rivals[] = {OBJ_o_enemy10a, OBJ_o_enemy11a, OBJ_o_enemy12a};
     for (int i = 0; i < 3; ++i) {
+        const double beyondView = RunNumber(tsl_Script_cam_x, director, {}) + 320 + 16;
         const double depth = 144 + 16 * i;
-        RValue args[] = {GameCall_Real(340), GameCall_Real(depth), GameCall_Real(depth), GameCall_Real(rivals[i]), come.Value()};
+        RValue args[] = {GameCall_Real(beyondView), GameCall_Real(depth), GameCall_Real(depth), GameCall_Real(rivals[i]), come.Value()};
         ScopedValue made;
         Run(tsl_Script_come_tsl_Object_o_stage_Create_0, director, {&args[0], &args[1], &args[2], &args[3], &args[4]}, &made.value);
         ASSERT_TRUE(m_game.Step(i < 2 ? 25 : 80));
@@ -597,10 +691,13 @@ TEST_F(RivalBattleTest, AHeroFightsTheThreeRivalsWithoutAScriptError)
         const std::vector<int32_t> ids = TestGame::Find(rival);
         ASSERT_EQ(ids.size(), 1u) << rival;
         EXPECT_EQ(TestGame::Text(ids[0], "anim").value_or(""), "wait2") << rival;
-        const GameString stand("stand");
+    }
+    ASSERT_TRUE(TestGame::Set(director->m_id, "lock", 0));
+    const GameString stand("stand");
+    for (int32_t id : TestGame::Find(OBJ_o_enemy)) {
         RValue state = stand.Value();
         ScopedValue ignored;
-        Run(tsl_Script_anim_switch, Instance_FindById(ids[0]), {&state}, &ignored.value);
+        Run(tsl_Script_anim_switch, Instance_FindById(id), {&state}, &ignored.value);
     }
 
     // A round of play: walk at them, a combo, a jump kick, back off, the
@@ -610,8 +707,7 @@ TEST_F(RivalBattleTest, AHeroFightsTheThreeRivalsWithoutAScriptError)
         int key, frames;
     } round[] = {{'D', 40}, {'J', 4}, {0, 6}, {'J', 4}, {0, 6}, {'J', 4}, {0, 10}, {'K', 6}, {'J', 10},
                  {0, 20}, {'A', 30}, {'L', 8}, {0, 20}, {'W', 15}, {'S', 15}, {'J', 4}, {0, 8}};
-    // The hero is kept alive: a defeat would need the area's director, which
-    // places reborn heroes.
+    // The hero is kept alive, so that the fight lasts all 3000 steps.
     int ran = 0;
     bool heroHurt = false;
     while (ran < 3000) {
