@@ -9,6 +9,7 @@
 #include "platform/input/IO_FrameState.h"
 #include "platform/input/TouchHistory.h"
 #include "platform/system/Os_Queries.h"
+#include "platform/system/Platform_Startup.h"
 #include "runner/Code/Code_Function.h"
 #include "runner/Run/Run_Dispatch.h"
 #include "runner/Run/TestHooks.h"
@@ -377,6 +378,19 @@ TEST_F(GestureTest, WithoutGestureEventsNoStateIsEverBuilt)
     EXPECT_TRUE(Gesture_Active().empty());
     EXPECT_TRUE(TouchHistories().empty());
     EXPECT_TRUE(s_heard.empty());
+}
+
+TEST_F(GestureTest, ShutdownFreesEveryGestureAndTouchHistory)
+{
+    Listener(true);
+    Press(0, 20, 30);
+    Press(1, 60, 30);
+    Step();
+    ASSERT_FALSE(Gesture_Active().empty());
+    Gestures_FreeAll();
+    EXPECT_TRUE(Gesture_Active().empty());
+    EXPECT_TRUE(TouchHistories().empty());
+    EXPECT_TRUE(Gesture_Queue().empty());
 }
 
 TEST_F(GestureTest, SettingsBuiltinsSetAndReadBackInTheirUnits)
