@@ -2,16 +2,18 @@
 #include "platform/extension/ZqRunnerInterface.h"
 #include "platform/extension/ZqRunnerInterface_Slots.h"
 
+#include "library/function/Array_Build.h"
 #include "runner/Base/Console.h"
 #include "runner/Base/MessageBox.h"
 #include "runtime/Code/ArgGetters.h"
 #include "runtime/Code/ArrayAccess.h"
+#include "runtime/Code/CallBuiltin.h"
 #include "runtime/Code/RValue.h"
 #include "runtime/Code/RefDynamicArrayOfRValue.h"
 #include "runtime/Code/ReportError.h"
 #include "runtime/Code/ValueConversion.h"
+#include "runtime/Code/ZqObjectBase.h"
 #include "runtime/Platform/MemoryManager.h"
-#include "library/function/Array_Build.h"
 
 #include <cmath>
 #include <cstdarg>
@@ -100,9 +102,12 @@ const char* ArgString(RValue* args, int i) { return Arg_GetString(args, i); }
 
 RValue* ArgStruct(RValue* args, int i)
 {
-    if (Arg_GetStruct(args, i) == nullptr)
-        return nullptr;
-    return &args[i];
+    RValue* v = &args[i];
+    if (RValue_GetKind(v) == VALUE_OBJECT && v->pObj != nullptr && v->pObj->m_objectKind != OBJECT_KIND_INSTANCE)
+        return v;
+    ReportError("%s argument %d incorrect type (%s) expecting a struct (object)",
+                g_pCurrentBuiltinName != nullptr ? g_pCurrentBuiltinName : "", i + 1, RValue_KindName(v));
+    return nullptr;
 }
 
 bool ValueToBool(RValue* v) { return RValue_ToBool(v); }

@@ -10,6 +10,7 @@
 #include "platform/extension/Extension_LoadChunks.h"
 #include "platform/extension/Extension_Packages.h"
 #include "runner/Base/Console.h"
+#include "runtime/Code/ZqObjectBase.h"
 #include "tests/library/GameFoldersTest.h"
 #include "tests/support/CapturingConsole.h"
 #include "tests/support/ValueTestSupport.h"
@@ -194,6 +195,15 @@ TEST_F(ExtensionPackages, OptionsDecodeByKindAndTheBuiltinsFindThePackage)
             EXPECT_EQ(v->real, c.real) << c.option;
         }
     }
+    TestValue options = CallBuiltin("extension_get_options", {Str("TestExt")});
+    ASSERT_EQ(RValue_GetKind(options.get()), VALUE_OBJECT);
+    const RValue* count = options->pObj->FindMemberByName("count");
+    ASSERT_NE(count, nullptr);
+    EXPECT_EQ(count->real, 42.5);
+    const RValue* title = options->pObj->FindMemberByName("title");
+    ASSERT_NE(title, nullptr);
+    EXPECT_STREQ(RValue_GetStringText(title), "Hello");
+
     TestValue names = CallBuiltin("extension_get_option_names", {Str("TestExt")});
     ASSERT_EQ(RValue_GetKind(names.get()), VALUE_ARRAY);
     EXPECT_EQ(names->pArray->Length(), 5);

@@ -8,6 +8,8 @@
 #include "runner/Forgeloom/RunnerSettings.h"
 #include "tests/library/GameFoldersTest.h"
 #include "tests/support/CapturingConsole.h"
+#include "tests/support/PostedEvents.h"
+#include "tests/support/ScopedFreeFileAccess.h"
 #include "tests/support/ValueTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -136,6 +138,19 @@ TEST_F(NativeLibrary, TheBuiltinFormGetsTheArgumentsAndRunsEvenUnderTheExtension
     EXPECT_EQ(Calls(), before + 1);
 }
 
+TEST_F(NativeLibrary, RegisterCallbacksGetsTheMapOperationsThatPostEvents)
+{
+    TakePostedEvents();
+    ASSERT_GE(Define("native_RegisterCallbacks", {false, false, false, false}), 0);
+    EXPECT_GE(CallReal(Define("native_post_event", {false}), {Num(75)}), 0.0);
+    const std::vector<PostedEvent> events = TakePostedEvents();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].subtype, 75);
+    EXPECT_EQ(events[0].Number("id"), 7.0);
+    EXPECT_EQ(events[0].Number("value"), 2.5);
+    EXPECT_EQ(events[0].Text("name"), "pad");
+}
+
 TEST_F(NativeLibrary, AFreedLibraryAnswersZeroUntilDefinedAgain)
 {
     const int32_t add = Define("native_add", {false, false});
@@ -157,9 +172,11 @@ TEST_F(NativeLibrary, AMissingEntryIsReportedWithTheArgumentKinds)
 TEST_F(NativeLibrary, TheProgramFolderLoadsAndItsOtherNamesAreTried)
 {
     std::filesystem::copy_file(kLibrary, Bundle() / "libnativecopy.so");
+    const std::filesystem::path folder = std::filesystem::current_path();
     EXPECT_GE(Define("native_add", {false, false}, false, "libnativecopy.so"), 0);
     // A Windows name finds the library by its stem.
     EXPECT_GE(Define("native_add", {false, false}, false, "nativecopy.dll"), 0);
+    EXPECT_EQ(std::filesystem::current_path(), folder);
 }
 
 TEST_F(NativeLibrary, ALibraryOnlyInTheSaveAreaIsNotLoaded)
@@ -175,6 +192,9 @@ TEST_F(NativeLibrary, ALibraryOnlyInTheSaveAreaIsNotLoaded)
                                  "\" for function \"native_add\" lies in the save area and is not loaded\n"),
               std::string::npos)
         << output.Text();
+    // Free file access lets the path through the file areas, not into a load.
+    ScopedFreeFileAccess free;
+    EXPECT_EQ(Define("native_add", {false, false}, false, saved.c_str()), -1);
 }
 
 std::string PeHeader(uint16_t machine)
