@@ -1,6 +1,13 @@
 // Video playback of a clip the test encodes: the states a video passes
 // through, its events, drawing before and after the first frame, looping,
 // refusal of a second video and the decoded colours.
+#include "audio/AudioBusManager.h"
+#include "audio/ZqOpenAL/ALCdevice.h"
+#include "audio/ZqOpenAL/ALCmixer_context.h"
+#include "audio/ZqOpenAL/ALEnums.h"
+#include "audio/ZqOpenAL/ALSource.h"
+#include "audio/ZqOpenAL/ALmixer_source.h"
+#include "audio/ZqOpenAL/Mixer_Panning.h"
 #include "platform/video/Video_Builtins.h"
 #include "platform/video/Video_Main.h"
 #include "runner/Base/Console.h"
@@ -19,6 +26,32 @@
 #include <vector>
 
 namespace {
+
+// A mixer context on a thread-less device, current while it lives.
+class TestMixer
+{
+public:
+    TestMixer()
+    {
+        Mixer_InitPanning(&m_device);
+        g_pAudioBusManager = new AudioBusManager;
+        m_context = alcCreateMixerContext(&m_device);
+        alcMakeContextCurrent(m_context);
+    }
+    ~TestMixer()
+    {
+        alcDestroyMixerContext(m_context);
+        delete g_pAudioBusManager;
+        g_pAudioBusManager = nullptr;
+        alGetError();
+    }
+    TestMixer(const TestMixer&) = delete;
+    TestMixer& operator=(const TestMixer&) = delete;
+
+private:
+    ALCdevice_struct m_device;
+    ALCmixer_context* m_context = nullptr;
+};
 
 constexpr auto kPatience = std::chrono::seconds(20);
 
@@ -183,6 +216,44 @@ TEST_F(VideoPlayback, PauseResumeAndSeekEachStartPlayingAgain)
     F_VideoGetDuration(duration.v, nullptr, nullptr, 0, nullptr);
     // The last frame starts a frame's time before the ten seconds are out.
     EXPECT_NEAR(duration->real, 10000.0 - 1000.0 / 30, 1.0);
+}
+
+TEST_F(VideoPlayback, TheSoundPlaysOnAMixerSourceAtTheRequestedVolume)
+{
+    TestMixer mixer;
+    TestVideoClip withSound = m_clip;
+    withSound.sound = true;
+    withSound.frames = 300;
+    std::string error;
+    ASSERT_TRUE(TestVideoClip_Write(withSound, (Bundle() / "sound.mkv").string(), error)) << error;
+    Open("sound.mkv");
+    TestValue half = Num(0.5);
+    F_VideoSetVolume(m_result.v, nullptr, nullptr, 1, &half.v);
+    // The video's source is the first of the fresh context.
+    constexpr uint32_t kSource = 1;
+    ASSERT_TRUE(RunUntil([] {
+        int32_t queued = 0;
+        int32_t state = 0;
+        alGetSourcei(kSource, AL_BUFFERS_QUEUED, &queued);
+        alGetSourcei(kSource, AL_SOURCE_STATE, &state);
+        return queued > 0 && state == AL_PLAYING;
+    }));
+    {
+        // The gain set on the source (its getter answers that of the last mix).
+        ContextLock lock;
+        const ALmixer_source* source = Mixer_FindSource(lock.context(), kSource);
+        ASSERT_NE(source, nullptr);
+        EXPECT_FLOAT_EQ(source->gain, 0.5f);
+    }
+    TestValue volume = Undefined();
+    F_VideoGetVolume(volume.v, nullptr, nullptr, 0, nullptr);
+    EXPECT_EQ(volume->real, 0.5);
+    F_VideoClose(m_result.v, nullptr, nullptr, 0, nullptr);
+    ASSERT_TRUE(RunUntil([] { return Video_GetState() == 9; }));
+    // The source goes with the video.
+    int32_t state = 0;
+    alGetSourcei(kSource, AL_SOURCE_STATE, &state);
+    EXPECT_EQ(alGetError(), AL_INVALID_NAME);
 }
 
 TEST_F(VideoPlayback, DecodedPixelsMatchTheEncodedColour)
