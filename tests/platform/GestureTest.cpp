@@ -244,9 +244,12 @@ TEST_F(GestureTest, TwoQuickTapsCountTwoAndMakeADoubleTapWithTapCountOn)
     Step();
     Release(0);
     Step();
+    ASSERT_EQ(Subtypes(), (std::vector<int32_t>{GESTURE_TAP}));
     Press(0, 41, 40);
     Step(30);
     Release(0);
+    EXPECT_EQ(s_heard.size(), 1u);
+    // The second tap and the double tap come in the step of the release.
     Step(30);
     ASSERT_EQ(Subtypes(), (std::vector<int32_t>{GESTURE_TAP, GESTURE_TAP, GESTURE_DOUBLE_TAP}));
     EXPECT_EQ(s_heard[0].values.at("tapcount"), 1);
