@@ -10,6 +10,7 @@
 #include "platform/extension/Extension_LoadChunks.h"
 #include "platform/extension/Extension_Packages.h"
 #include "runner/Base/Console.h"
+#include "runner/Runner/Runner_Form.h"
 #include "runtime/Code/ZqObjectBase.h"
 #include "tests/library/GameFoldersTest.h"
 #include "tests/support/CapturingConsole.h"
@@ -218,6 +219,24 @@ TEST_F(ExtensionPackages, WithoutTheChunkNoPackageExistsAndNoIdCalls)
     RValue result{};
     EXPECT_FALSE(Extension_Call(nullptr, nullptr, TABLE_SIZE, 0, nullptr, &result));
     EXPECT_EQ(Extension_FindFunctionId("ext_table_size"), -1);
+}
+
+TEST_F(ExtensionPackages, TheHeaderPassBindsThePackagesOfTheGameItReads)
+{
+    gamedata::GameDataWriter withPackages;
+    gamedata::WriteExtensions(withPackages, {TestPackage()});
+    m_image = withPackages.Build();
+    ASSERT_TRUE(GameData_ReadHeader(m_image.data(), static_cast<uint32_t>(m_image.size())));
+    EXPECT_EQ(CallReal("extension_exists", {Str("TestExt")}), 1.0);
+    EXPECT_EQ(Call(TABLE_SIZE), 792.0);
+
+    // The next game, after the runner's clean-up, has none of them.
+    Extension_Reset();
+    gamedata::GameDataWriter without;
+    without.AddChunk("FEAT").U32(0);
+    m_image = without.Build();
+    ASSERT_TRUE(GameData_ReadHeader(m_image.data(), static_cast<uint32_t>(m_image.size())));
+    EXPECT_EQ(CallReal("extension_exists", {Str("TestExt")}), 0.0);
 }
 
 TEST_F(ExtensionPackages, TheEnginesOwnPackageIsFoundByNameButBindsNothing)
