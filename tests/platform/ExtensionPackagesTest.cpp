@@ -9,19 +9,25 @@
 #include "platform/extension/Extension_Load.h"
 #include "platform/extension/Extension_LoadChunks.h"
 #include "platform/extension/Extension_Packages.h"
+#include "net/Http/HttpRequestList.h"
+#include "net/Http/HttpWorkers.h"
 #include "runner/Base/Console.h"
+#include "runner/Run/Run_DispatchHttp.h"
 #include "runner/Runner/Runner_Form.h"
 #include "runtime/Code/ZqObjectBase.h"
 #include "tests/library/GameFoldersTest.h"
 #include "tests/support/CapturingConsole.h"
+#include "tests/support/PythonPeer.h"
 #include "tests/support/ValueTestSupport.h"
 #include "tools/gamedata/GameDataExtensions.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -46,6 +52,8 @@ enum FunctionId : int32_t
     FINAL,
     INIT_COUNT,
     FINAL_COUNT,
+    HTTP_GET,
+    HTTP_DONE,
 };
 
 ExtensionFunctionDesc Function(const char* name, int32_t id, std::vector<int32_t> kinds = {})
@@ -69,7 +77,9 @@ ExtensionDesc TestPackage(std::optional<std::string> init = "ext_init")
                       Function("ext_init", INIT),
                       Function("ext_final", FINAL),
                       Function("ext_init_count", INIT_COUNT),
-                      Function("ext_final_count", FINAL_COUNT)};
+                      Function("ext_final_count", FINAL_COUNT),
+                      Function("ext_http_get", HTTP_GET, {kText}),
+                      Function("ext_http_done", HTTP_DONE)};
     ExtensionDesc package;
     package.folderName = "TestExt";
     package.name = "TestExt";
@@ -137,7 +147,7 @@ TEST_F(ExtensionPackages, TheLibraryGetsTheTableAndItsFunctionsAnswerById)
     EXPECT_TRUE(Function_Find("ext_struct_names", id));
     EXPECT_EQ(id, 500000 + STRUCT_NAMES);
     RValue result{};
-    EXPECT_FALSE(Extension_Call(nullptr, nullptr, FINAL_COUNT + 1, 0, nullptr, &result));
+    EXPECT_FALSE(Extension_Call(nullptr, nullptr, HTTP_DONE + 1, 0, nullptr, &result));
     EXPECT_FALSE(Extension_Call(nullptr, nullptr, -1, 0, nullptr, &result));
 }
 
@@ -163,6 +173,27 @@ TEST_F(ExtensionPackages, TheTableSlotsBehaveAsTheLibrarySeesThem)
     Call(OUTPUT_LONG, {Num(3000)});
     EXPECT_EQ(debug.Text(), std::string(1023, 'x'));
     EXPECT_EQ(output.Text().size(), 3000u);
+}
+
+TEST_F(ExtensionPackages, AnHttpRequestOfTheLibraryGoesThroughTheRunnersRequests)
+{
+    ASSERT_TRUE(Load({TestPackage()}));
+    PythonPeer peer{"http_peer.py"};
+    const double before = Call(HTTP_DONE);
+    const std::string url = "http://127.0.0.1:" + std::to_string(peer.Port()) + "/hold/extension";
+    Call(HTTP_GET, {Str(url.c_str())});
+    EXPECT_EQ(peer.ReadLine(), "HELD extension");
+    peer.WriteLine("release extension");
+    // The step's asynchronous stage completes it and runs the clean-up.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (Call(HTTP_DONE) == before && std::chrono::steady_clock::now() < end) {
+        Http_ReapThreads();
+        Event_DispatchHttp();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(Call(HTTP_DONE), before + 11);
+    while (Http_RunningWorkers() > 0)
+        Http_ReapThreads();
 }
 
 TEST_F(ExtensionPackages, OptionsDecodeByKindAndTheBuiltinsFindThePackage)
