@@ -135,7 +135,13 @@ bool TestVideoClip_Write(const TestVideoClip& clip, const std::string& path, std
         return Fail(error, "video encoder does not open");
     if (clip.sound && !AddSound(e, clip))
         return Fail(error, "sound encoder does not open");
-    if (avio_open(&e.format->pb, path.c_str(), AVIO_FLAG_WRITE) < 0 || avformat_write_header(e.format, nullptr) < 0)
+    AVDictionary* options = nullptr;
+    if (clip.live)
+        av_dict_set(&options, "live", "1", 0);
+    const bool opened =
+        avio_open(&e.format->pb, path.c_str(), AVIO_FLAG_WRITE) >= 0 && avformat_write_header(e.format, &options) >= 0;
+    av_dict_free(&options);
+    if (!opened)
         return Fail(error, "file does not open");
 
     e.packet = av_packet_alloc();

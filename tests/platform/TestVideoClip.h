@@ -14,6 +14,7 @@ struct TestVideoClip
     int32_t framesPerSecond = 30;
     uint8_t red = 200, green = 60, blue = 100;
     bool sound = false;
+    bool live = false; // written as a live stream: no duration, so no seeking
     int32_t sampleRate = 48000;
 };
 

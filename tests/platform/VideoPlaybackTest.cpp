@@ -65,8 +65,7 @@ protected:
         GetSavePrePend();
         m_target = GraphicsTest_Open(m_gpu, 8, 8);
         ASSERT_NE(m_target, nullptr);
-        std::string error;
-        ASSERT_TRUE(TestVideoClip_Write(m_clip, (Bundle() / "clip.mkv").string(), error)) << error;
+        ASSERT_NO_FATAL_FAILURE(WriteClip(m_clip, "clip.mkv"));
         TakePostedEvents();
     }
     void TearDown() override
@@ -82,6 +81,12 @@ protected:
         GameFoldersTest::TearDown();
     }
 
+    // Writes the clip into the program folder under the name.
+    void WriteClip(const TestVideoClip& clip, const char* name)
+    {
+        std::string error;
+        ASSERT_TRUE(TestVideoClip_Write(clip, (Bundle() / name).string(), error)) << error;
+    }
     static void Open(const char* name)
     {
         TestValue path = Str(name);
@@ -194,8 +199,7 @@ TEST_F(VideoPlayback, PauseResumeAndSeekEachStartPlayingAgain)
 {
     TestVideoClip longer = m_clip;
     longer.frames = 300; // ten seconds: still playing when the test is done
-    std::string error;
-    ASSERT_TRUE(TestVideoClip_Write(longer, (Bundle() / "long.mkv").string(), error)) << error;
+    ASSERT_NO_FATAL_FAILURE(WriteClip(longer, "long.mkv"));
     Open("long.mkv");
     ASSERT_TRUE(RunUntil([] { return Status() == 2.0; }));
     F_VideoPause(m_result.v, nullptr, nullptr, 0, nullptr);
@@ -224,8 +228,7 @@ TEST_F(VideoPlayback, TheSoundPlaysOnAMixerSourceAtTheRequestedVolume)
     TestVideoClip withSound = m_clip;
     withSound.sound = true;
     withSound.frames = 300;
-    std::string error;
-    ASSERT_TRUE(TestVideoClip_Write(withSound, (Bundle() / "sound.mkv").string(), error)) << error;
+    ASSERT_NO_FATAL_FAILURE(WriteClip(withSound, "sound.mkv"));
     Open("sound.mkv");
     TestValue half = Num(0.5);
     F_VideoSetVolume(m_result.v, nullptr, nullptr, 1, &half.v);
@@ -254,6 +257,22 @@ TEST_F(VideoPlayback, TheSoundPlaysOnAMixerSourceAtTheRequestedVolume)
     int32_t state = 0;
     alGetSourcei(kSource, AL_SOURCE_STATE, &state);
     EXPECT_EQ(alGetError(), AL_INVALID_NAME);
+}
+
+TEST_F(VideoPlayback, SeekingWithoutTheCapabilityIsReportedAndDoesNothing)
+{
+    TestVideoClip live = m_clip;
+    live.live = true;
+    live.frames = 300;
+    ASSERT_NO_FATAL_FAILURE(WriteClip(live, "live.mkv"));
+    Open("live.mkv");
+    ASSERT_TRUE(RunUntil([] { return Status() == 2.0; }));
+    ConsoleCapture debug(g_pDebugConsole);
+    TestValue at = Num(5000);
+    F_VideoSeekTo(m_result.v, nullptr, nullptr, 1, &at.v);
+    EXPECT_EQ(debug.Text(), "Error seeking video (No capability)\n");
+    RunUntil([n = 0]() mutable { return ++n > 20; });
+    EXPECT_EQ(Count("video_start"), 1);
 }
 
 TEST_F(VideoPlayback, DecodedPixelsMatchTheEncodedColour)
