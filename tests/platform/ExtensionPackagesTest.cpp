@@ -299,6 +299,18 @@ TEST_F(ExtensionPackages, InitializationAndFinalizationRunTheFilesFunctionsOnce)
     EXPECT_EQ(Call(FINAL_COUNT), finalised + 1);
 }
 
+TEST_F(ExtensionPackages, AnInitializationFunctionDeclaredWithAnArgumentIsFoundButNotCalled)
+{
+    ExtensionDesc package = TestPackage();
+    for (auto& function : package.files[0]->functions)
+        if (function->name == "ext_init")
+            function->argumentKinds = {kNumber};
+    ASSERT_TRUE(Load({package}));
+    const double initialised = Call(INIT_COUNT);
+    EXPECT_TRUE(Extension_Initialize());
+    EXPECT_EQ(Call(INIT_COUNT), initialised);
+}
+
 TEST_F(ExtensionPackages, AMissingInitializationFunctionStopsTheStart)
 {
     ASSERT_TRUE(Load({TestPackage("ext_nowhere")}));

@@ -153,7 +153,17 @@ TEST_F(VideoPlayback, PlayingToTheEndPassesTheClosingStatesAndPostsOneEnd)
 {
     Open("clip.mkv");
     EXPECT_EQ(Status(), 1.0);
-    ASSERT_TRUE(RunUntil([] { return Video_GetState() == 9; }));
+    // From state 6 on only this thread moves the state, so the status read
+    // next belongs to the same closing state.
+    std::vector<double> closing;
+    ASSERT_TRUE(RunUntil([&] {
+        const int32_t state = Video_GetState();
+        if (state >= 6 && state <= 8)
+            closing.push_back(Status());
+        return state == 9;
+    }));
+    EXPECT_FALSE(closing.empty());
+    EXPECT_EQ(closing, std::vector<double>(closing.size(), 0.0));
     // Playing, then to be closed, closing, closed and finished in turn.
     ASSERT_GE(m_states.size(), 5u);
     EXPECT_EQ(std::vector<int32_t>(m_states.end() - 5, m_states.end()), (std::vector<int32_t>{2, 6, 7, 8, 9}));
