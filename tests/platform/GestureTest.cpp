@@ -330,6 +330,33 @@ TEST_F(GestureTest, TwoFingersMovingApartPinchOut)
     EXPECT_NE(Find(GESTURE_PINCH_END), nullptr);
 }
 
+// Two fingers 120 pixels apart turning about their midpoint: 3 degrees is
+// not yet a rotation, 7 degrees within the rotate time is.
+TEST_F(GestureTest, TurningPastFiveDegreesStartsARotation)
+{
+    Listener(false);
+    auto place = [&](double degrees) {
+        const double r = degrees * 3.14159265358979 / 180.0;
+        const auto dx = static_cast<int32_t>(std::lround(60.0 * std::sin(r)));
+        const auto dy = static_cast<int32_t>(std::lround(60.0 * std::cos(r)));
+        Press(1, 100 - dx, 100 - dy);
+        Press(2, 100 + dx, 100 + dy);
+    };
+    // The turn counts over the rotate time (160 ms), so the fingers rest
+    // that long first; a rotation found in one step reports in the next.
+    place(90.0);
+    Step();
+    Step(200);
+    place(93.0);
+    Step();
+    Step();
+    EXPECT_EQ(Find(GESTURE_ROTATE_START), nullptr);
+    place(97.0);
+    Step();
+    Step();
+    EXPECT_NE(Find(GESTURE_ROTATE_START), nullptr);
+}
+
 // Two fingers turning about their midpoint, across the downward direction:
 // the angles add up smoothly instead of jumping by a whole turn.
 TEST_F(GestureTest, TwoFingersTurningRotateWithoutAJumpAcrossDownward)
