@@ -43,18 +43,13 @@ constexpr int32_t kDownloadNoData = -1;
 constexpr int32_t kDownloadUnusable = -4;
 constexpr int32_t kDownloadUndecodable = -5;
 
-void FreeDownload(HTTP_REQ_CONTEXT*, void* download)
-{
-    delete static_cast<SpriteDownload*>(download);
-}
-
 void StartDownload(const char* address, int32_t sprite, int32_t frames, bool precise, bool removeBackground,
                    bool smooth, int32_t xorigin, int32_t yorigin)
 {
     const int32_t flags = (precise ? DOWNLOAD_PRECISE : 0) | (removeBackground ? DOWNLOAD_REMOVE_BACKGROUND : 0) |
                           (smooth ? DOWNLOAD_SMOOTH : 0);
     Http_PendingFlag = true;
-    LoadSave_HttpGet(address, Sprite_OnHttpImage, FreeDownload,
+    LoadSave_HttpGet(address, Sprite_OnHttpImage, Sprite_FreeDownload,
                      new SpriteDownload{sprite, frames, xorigin, yorigin, flags});
 }
 
@@ -271,4 +266,15 @@ int32_t Sprite_OnHttpImage(HTTP_REQ_CONTEXT* request, void* user, int32_t* map)
     const int32_t status = DownloadIntoSprite(*request, download, length);
     *map = ImageLoaded_CreateMap(request->url, download.sprite, request->httpStatus, status);
     return kImageLoadedEvent;
+}
+
+void* Sprite_NewDownload(int32_t* sprite, int32_t xorigin, int32_t yorigin, int32_t frames, int32_t flags)
+{
+    *sprite = Sprite_AddEmpty();
+    return new SpriteDownload{*sprite, frames, xorigin, yorigin, flags};
+}
+
+void Sprite_FreeDownload(HTTP_REQ_CONTEXT*, void* download)
+{
+    delete static_cast<SpriteDownload*>(download);
 }

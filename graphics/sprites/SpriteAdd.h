@@ -24,6 +24,12 @@ bool Sprite_Replace(int32_t index, const char* name, int32_t frames, bool precis
 // there is one and it decodes, becomes the sprite's frames.
 int32_t Sprite_OnHttpImage(HTTP_REQ_CONTEXT* request, void* download, int32_t* map);
 
+// A new empty sprite (its index through sprite) and the download record that
+// Sprite_OnHttpImage fills it from: flags 1 precise, 2 remove background,
+// 4 smooth. Sprite_FreeDownload frees the record with its request.
+void* Sprite_NewDownload(int32_t* sprite, int32_t xorigin, int32_t yorigin, int32_t frames, int32_t flags);
+void Sprite_FreeDownload(HTTP_REQ_CONTEXT* request, void* download);
+
 // True for names that begin with "http://" or "https://".
 bool Sprite_IsWebAddress(const char* name);
 // True when the name's extension (from its last ".") is `extension`,

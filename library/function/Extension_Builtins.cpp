@@ -90,7 +90,9 @@ double ExtensionOption_GetReal(const char* extension, const char* option)
     RValue value{};
     value.kind = VALUE_UNDEFINED;
     ExtensionOption_GetValue(&value, extension, option);
-    const double real = value.real;
+    // Numbers and booleans carry their number; a text option has none.
+    const uint32_t kind = RValue_GetKind(&value);
+    const double real = kind == VALUE_REAL || kind == VALUE_BOOL ? value.real : 0.0;
     RValue_Destroy(&value);
     return real;
 }

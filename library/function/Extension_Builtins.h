@@ -11,7 +11,8 @@ void Extension_RegisterBuiltins();
 
 // The option's decoded value, as extension_get_option_value gives it.
 void ExtensionOption_GetValue(RValue* out, const char* extension, const char* option);
-// That value's real payload.
+// That value as a number: a number option its number, a boolean 1 or 0,
+// anything else 0.
 double ExtensionOption_GetReal(const char* extension, const char* option);
 // That value's text, converted as a text argument is; the text lives until
 // the next call.

@@ -1,16 +1,36 @@
-// Native library calls: functions of shared libraries defined by name and
-// called from scripts. No library is loaded yet, so no definition succeeds.
+// Native library calls: functions of shared libraries defined by file and
+// entry-point name and called from scripts with numbers and texts. Each
+// definition is a record whose position is its library-function index.
 #pragma once
 
 #include "runtime/Code/RValue.h"
 
 #include <cstdint>
+#include <string>
 
-// The library-function index of a new definition, or -1.
+constexpr int32_t kDllMaxArguments = 16;
+// Above this many arguments every argument must be a number.
+constexpr int32_t kDllMaxMixedArguments = 4;
+
+// How an entry point was found.
+enum DllBinding : int32_t
+{
+    DLL_BINDING_PLAIN = 0,
+    DLL_BINDING_BUILTIN = 2, // (result, self, other, argc, args)
+};
+
+// The library-function index of the definition, or -1 (with a console line
+// saying why). textArguments may be null: every argument a number.
 int32_t DLL_Define(const char* file, const char* name, int32_t convention, int32_t argc, const bool* textArguments,
                    bool textResult);
 // Calls a defined function; result is always written (the number 0 when
-// the index names no loaded function).
+// the index names no loaded function or argc differs from the definition).
 void DLL_Call(ZqObjectBase* self, ZqObjectBase* other, int32_t index, int32_t argc, RValue* args, RValue* result);
-// Frees the library loaded from file.
+// Frees the library loaded from the resolved path file; every definition in
+// it returns 0 from then on.
 void DLL_Free(const char* file);
+// The entry point of a defined function; null when none or freed.
+void* DLL_EntryPoint(int32_t index);
+// The library loaded for the last definition from path; null when none or
+// freed.
+void* DLL_LoadedModule(const std::string& path);

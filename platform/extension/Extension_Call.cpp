@@ -1,6 +1,12 @@
 #include "platform/extension/Extension_Call.h"
 
-bool Extension_Call(ZqObjectBase*, ZqObjectBase*, int32_t, int32_t, RValue*, RValue*)
+#include "platform/extension/DLL_Library.h"
+#include "platform/extension/Extension_Tables.h"
+
+bool Extension_Call(ZqObjectBase* self, ZqObjectBase* other, int32_t id, int32_t argc, RValue* args, RValue* result)
 {
-    return false;
+    if (!ExtensionTables_IsLibraryCall(id))
+        return false;
+    DLL_Call(self, other, Extension_Tables().libraryFunction[id], argc, args, result);
+    return true;
 }

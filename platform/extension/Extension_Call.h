@@ -6,6 +6,6 @@
 
 #include <cstdint>
 
-// Calls extension function id with the arguments; false when no function
-// has the id. No package functions are bound yet, so every id is refused.
+// Calls extension function id with the arguments through its library
+// function; false when the id names no bound library function.
 bool Extension_Call(ZqObjectBase* self, ZqObjectBase* other, int32_t id, int32_t argc, RValue* args, RValue* result);

@@ -4,5 +4,5 @@
 #include <cstdint>
 
 // The id of the first extension function with exactly this name, searching
-// the packages in order; -1 when none. No package functions are bound yet.
+// the packages in order (the engine's own package too); -1 when none.
 int32_t Extension_FindFunctionId(const char* name);

@@ -1,12 +1,8 @@
-// Reader of the extensions chunk ("EXTN") in the header pre-pass.
-// Chunk readers get the chunk inside the loaded image with checked reads;
-// records must stay in the image (pointers, not copies).
-// Not read yet: every reader accepts its chunk and keeps nothing.
+// Reader of the extensions chunk ("EXTN") in the header pre-pass. Every text of the chunk is copied,
+// so the packages outlive the loaded image.
 #pragma once
 
 #include "runner/Runner/GameData_Reader.h"
 
-#include <cstdint>
-
+// Builds the package array from the chunk; false when the chunk is damaged.
 bool Extension_LoadChunk(const ChunkReader& chunk);
-void Extension_SetupAll();

@@ -1,3 +1,8 @@
 #include "platform/system/Platform_Startup.h"
 
-void Gestures_FreeAll() {}
+#include "platform/input/Gesture_Process.h"
+
+void Gestures_FreeAll()
+{
+    Gesture_Clear();
+}

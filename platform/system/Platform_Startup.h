@@ -1,5 +1,5 @@
-// Entry points of the window layer and platform services that runner
-// initialisation and shutdown call. They do nothing yet.
+// Entry points of the platform services that runner shutdown calls.
 #pragma once
 
+// Drops every gesture, touch history and queued gesture event.
 void Gestures_FreeAll();

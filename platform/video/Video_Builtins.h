@@ -1,6 +1,4 @@
-// The video playback builtins of the platform table. Video playback is not
-// built yet: each entry does nothing and leaves its result undefined until
-// the player exists.
+// The video playback builtins of the platform table.
 #pragma once
 
 #include "library/function/LibraryBuiltin.h"

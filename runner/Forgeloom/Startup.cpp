@@ -28,6 +28,7 @@
 #include "platform/dialog/DialogQueue.h"
 #include "platform/system/BuiltinImages.h"
 #include "platform/system/BuiltinImages_Table.h"
+#include "platform/extension/Extension_Packages.h"
 #include "platform/system/Platform_Startup.h"
 #include "runner/Base/Common.h"
 #include "runner/Base/Console.h"
@@ -327,6 +328,8 @@ void FreeTables()
     Text_Shutdown();
     Texture_FreeAll();
     Script_Free();
+    // A restarted game without packages of its own must not see these.
+    Extension_Reset();
     Variable_BuiltIn_Free();
     WorkingDirectory_Free();
     Files_CloseAll();

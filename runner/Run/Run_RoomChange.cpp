@@ -111,7 +111,7 @@ void Run_EndGame()
     Room_EndRoom(true);
     Room_FreeRunning();
     InstanceSnapshots_MarkStale();
-    if (!Extension_FinishAll())
+    if (!Extension_Finalize())
         return;
     // The next game starts silent, from the default drawing state and an
     // empty collision tree.

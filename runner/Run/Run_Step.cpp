@@ -13,6 +13,7 @@
 #include "platform/input/IO_Update.h"
 #include "platform/input/Input_Dispatch.h"
 #include "platform/system/PauseEvent.h"
+#include "platform/video/Video_Main.h"
 #include "runner/Debug/Profiler.h"
 #include "runner/Option/Option_Main.h"
 #include "runner/Run/FrameClock.h"
@@ -273,6 +274,7 @@ void Run_StepDraw()
     {
         DebugTimingScope span(kSpanColourScroll, "Scroll");
         room.scrollBackgrounds();
+        Video_Update();
     }
     Run_ProcessPendingChanges();
     ++g_DrawFrameCount;

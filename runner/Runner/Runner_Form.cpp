@@ -16,6 +16,7 @@
 #include "graphics/textures/Texture_LoadChunks.h"
 #include "graphics/textures/TexturePages.h"
 #include "library/files/LoadSave_PickGameFile.h"
+#include "platform/extension/Extension_Load.h"
 #include "platform/extension/Extension_LoadChunks.h"
 #include "runner/Base/Common.h"
 #include "runner/Base/Console.h"
@@ -197,9 +198,10 @@ bool ReadHeaderChunk(const ChunkReader& chunk)
 
 bool ReadExtensions(const ChunkReader& chunk)
 {
-    bool ok = Extension_LoadChunk(chunk);
-    Extension_SetupAll();
-    return ok;
+    if (!Extension_LoadChunk(chunk))
+        return false;
+    Extension_Load();
+    return true;
 }
 
 bool ReadPrePassChunk(const ChunkReader& chunk)

@@ -9,6 +9,7 @@
 #include "platform/input/IO_FrameState.h"
 #include "platform/input/TouchHistory.h"
 #include "platform/system/Os_Queries.h"
+#include "platform/system/Platform_Startup.h"
 #include "runner/Code/Code_Function.h"
 #include "runner/Run/Run_Dispatch.h"
 #include "runner/Run/TestHooks.h"
@@ -243,9 +244,12 @@ TEST_F(GestureTest, TwoQuickTapsCountTwoAndMakeADoubleTapWithTapCountOn)
     Step();
     Release(0);
     Step();
+    ASSERT_EQ(Subtypes(), (std::vector<int32_t>{GESTURE_TAP}));
     Press(0, 41, 40);
     Step(30);
     Release(0);
+    EXPECT_EQ(s_heard.size(), 1u);
+    // The second tap and the double tap come in the step of the release.
     Step(30);
     ASSERT_EQ(Subtypes(), (std::vector<int32_t>{GESTURE_TAP, GESTURE_TAP, GESTURE_DOUBLE_TAP}));
     EXPECT_EQ(s_heard[0].values.at("tapcount"), 1);
@@ -326,6 +330,33 @@ TEST_F(GestureTest, TwoFingersMovingApartPinchOut)
     EXPECT_NE(Find(GESTURE_PINCH_END), nullptr);
 }
 
+// Two fingers 120 pixels apart turning about their midpoint: 3 degrees is
+// not yet a rotation, 7 degrees within the rotate time is.
+TEST_F(GestureTest, TurningPastFiveDegreesStartsARotation)
+{
+    Listener(false);
+    auto place = [&](double degrees) {
+        const double r = degrees * 3.14159265358979 / 180.0;
+        const auto dx = static_cast<int32_t>(std::lround(60.0 * std::sin(r)));
+        const auto dy = static_cast<int32_t>(std::lround(60.0 * std::cos(r)));
+        Press(1, 100 - dx, 100 - dy);
+        Press(2, 100 + dx, 100 + dy);
+    };
+    // The turn counts over the rotate time (160 ms), so the fingers rest
+    // that long first; a rotation found in one step reports in the next.
+    place(90.0);
+    Step();
+    Step(200);
+    place(93.0);
+    Step();
+    Step();
+    EXPECT_EQ(Find(GESTURE_ROTATE_START), nullptr);
+    place(97.0);
+    Step();
+    Step();
+    EXPECT_NE(Find(GESTURE_ROTATE_START), nullptr);
+}
+
 // Two fingers turning about their midpoint, across the downward direction:
 // the angles add up smoothly instead of jumping by a whole turn.
 TEST_F(GestureTest, TwoFingersTurningRotateWithoutAJumpAcrossDownward)
@@ -377,6 +408,19 @@ TEST_F(GestureTest, WithoutGestureEventsNoStateIsEverBuilt)
     EXPECT_TRUE(Gesture_Active().empty());
     EXPECT_TRUE(TouchHistories().empty());
     EXPECT_TRUE(s_heard.empty());
+}
+
+TEST_F(GestureTest, ShutdownFreesEveryGestureAndTouchHistory)
+{
+    Listener(true);
+    Press(0, 20, 30);
+    Press(1, 60, 30);
+    Step();
+    ASSERT_FALSE(Gesture_Active().empty());
+    Gestures_FreeAll();
+    EXPECT_TRUE(Gesture_Active().empty());
+    EXPECT_TRUE(TouchHistories().empty());
+    EXPECT_TRUE(Gesture_Queue().empty());
 }
 
 TEST_F(GestureTest, SettingsBuiltinsSetAndReadBackInTheirUnits)
