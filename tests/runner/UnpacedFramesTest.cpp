@@ -20,12 +20,13 @@ protected:
 
 // Each test lets the other thread reach its sleep before the run moves the
 // clock; a sleep that moves the clock itself shows in the run's time. The
-// sleeps are long and the run's steps few, so that the real-time limit of a
-// sleep on another thread is never what ends it, however loaded the machine.
+// run's steps are few and large, so that its clock passes a sleep's end long
+// before that sleep's real-time limit could end it, however loaded the
+// machine.
 TEST_F(UnpacedFramesTest, ASleepOnAnotherThreadEndsOnceTheRunMovedTheClockPastIt)
 {
-    constexpr int64_t kSleep = 60000000;
-    constexpr int64_t kStep = 500000;
+    constexpr int64_t kSleep = 2000000;
+    constexpr int64_t kStep = 100000;
     std::atomic<bool> started{false}, done{false};
     std::thread sleeper([&] {
         started = true;
@@ -49,9 +50,9 @@ TEST_F(UnpacedFramesTest, ASleepOnAnotherThreadEndsOnceTheRunMovedTheClockPastIt
 
 TEST_F(UnpacedFramesTest, AThreadSleepingInALoopWakesOncePerSleepOfTheRunsClock)
 {
-    constexpr int64_t kSleep = 60000000;
-    constexpr int64_t kRunTime = 600000000;
-    constexpr int64_t kStep = 500000;
+    constexpr int64_t kSleep = 2000000;
+    constexpr int64_t kRunTime = 20000000;
+    constexpr int64_t kStep = 100000;
     std::atomic<bool> started{false}, stop{false};
     std::atomic<int> wakes{0};
     std::thread collector([&] {
