@@ -7,6 +7,7 @@
 #include "game/Module/GameCall.h"
 #include "game/Module/GameValue.h"
 #include "game/Module/GameScripts_Code.h"
+#include "graphics/textures/ImagePNG.h"
 #include "runner/Code/Code_Function.h"
 #include "runner/Run/TestGame.h"
 #include "runner/Run/TestHooks.h"
@@ -25,7 +26,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <initializer_list>
+#include <iterator>
+#include <string>
 #include <vector>
 
 // The game's font files, which the build puts beside the runner, copied
@@ -182,6 +186,22 @@ protected:
         CInstance* instance = Instance_FindById(RValue_ToInt32(&made.value));
         EXPECT_TRUE(instance != nullptr && instance->m_objectIndex == object);
         return instance;
+    }
+
+    // The drawn frame (the application surface), 960 x 720 RGBA.
+    std::vector<uint8_t> Surface()
+    {
+        constexpr int kWidth = 960, kHeight = 720;
+        const std::string path = (m_dir.Path() / "frame.png").string();
+        EXPECT_TRUE(TestHooks_SaveApplicationSurface(path));
+        std::ifstream file(path, std::ios::binary);
+        const std::vector<uint8_t> png((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        std::vector<uint8_t> rgba(static_cast<size_t>(kWidth) * kHeight * 4);
+        int w = 0, h = 0;
+        EXPECT_TRUE(PNG_DecodeInto(png.data(), static_cast<uint32_t>(png.size()), rgba.data(), rgba.size(), &w, &h, false));
+        EXPECT_EQ(w, kWidth);
+        EXPECT_EQ(h, kHeight);
+        return rgba;
     }
 
     ScopedTempDir m_dir;
