@@ -8,6 +8,7 @@
 #include "game/Module/GameCall.h"
 #include "game/Module/GameValue.h"
 #include "game/Module/GameScripts_Code.h"
+#include "graphics/textures/ImagePNG.h"
 #include "runner/Code/Code_Function.h"
 #include "runner/Run/TestGame.h"
 #include "runner/Run/TestHooks.h"
@@ -26,7 +27,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <initializer_list>
+#include <iterator>
+#include <string>
 #include <vector>
 
 // The game's font files, which the build puts beside the runner, copied
@@ -197,6 +201,22 @@ protected:
         EXPECT_TRUE(TestGame::Find(OBJ_o_stage).empty());
         NewGame(false);
         return Spawn(OBJ_o_stage, 0, 0);
+    }
+
+    // The drawn frame (the application surface), 960 x 720 RGBA.
+    std::vector<uint8_t> Surface()
+    {
+        constexpr int kWidth = 960, kHeight = 720;
+        const std::string path = (m_dir.Path() / "frame.png").string();
+        EXPECT_TRUE(TestHooks_SaveApplicationSurface(path));
+        std::ifstream file(path, std::ios::binary);
+        const std::vector<uint8_t> png((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        std::vector<uint8_t> rgba(static_cast<size_t>(kWidth) * kHeight * 4);
+        int w = 0, h = 0;
+        EXPECT_TRUE(PNG_DecodeInto(png.data(), static_cast<uint32_t>(png.size()), rgba.data(), rgba.size(), &w, &h, false));
+        EXPECT_EQ(w, kWidth);
+        EXPECT_EQ(h, kHeight);
+        return rgba;
     }
 
     ScopedTempDir m_dir;

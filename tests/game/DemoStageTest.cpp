@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -89,18 +90,7 @@ protected:
     }
 
     // The drawn frame, 960 x 720 RGBA.
-    std::vector<uint8_t> Picture()
-    {
-        const std::string path = m_dir / "frame.png";
-        EXPECT_TRUE(TestHooks_SaveApplicationSurface(path));
-        std::ifstream file(path, std::ios::binary);
-        const std::vector<uint8_t> png((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        std::vector<uint8_t> rgba(static_cast<size_t>(kSurfaceWidth) * kSurfaceHeight * 4);
-        int w = 0, h = 0;
-        EXPECT_TRUE(PNG_DecodeInto(png.data(), static_cast<uint32_t>(png.size()), rgba.data(), rgba.size(), &w, &h, false));
-        EXPECT_EQ(w, kSurfaceWidth);
-        return rgba;
-    }
+    std::vector<uint8_t> Picture() { return Surface(); }
     // Pixels of one colour in a view rectangle of the picture.
     static int Count(const std::vector<uint8_t>& rgba, int x1, int y1, int x2, int y2, uint8_t r, uint8_t g, uint8_t b)
     {
@@ -561,14 +551,15 @@ void ExpectPlacedEnemiesInTheirTableStates(TestGame& game)
         SCOPED_TRACE(r.room);
         ASSERT_TRUE(game.GotoRoom(r.room));
         ASSERT_TRUE(game.Step());
-        const std::vector<int32_t> placed = TestGame::Find(OBJ_o_enemy00a);
+        std::vector<int32_t> placed = TestGame::Find(OBJ_o_enemy00a);
         ASSERT_EQ(placed.size(), r.states.size());
-        for (int32_t id : placed) {
-            // The placed enemies stand 90 pixels apart from x 200 on.
-            const size_t n = static_cast<size_t>((TestGame::Real(id, "x").value_or(0) - 200) / 90);
-            ASSERT_LT(n, r.states.size());
-            EXPECT_EQ(TestGame::Text(id, "anim"), r.states[n]) << n;
-        }
+        // The placed enemies stand along the floor in the order of their
+        // creation codes.
+        std::sort(placed.begin(), placed.end(), [](int32_t a, int32_t b) {
+            return TestGame::Real(a, "xstart").value_or(0) < TestGame::Real(b, "xstart").value_or(0);
+        });
+        for (size_t n = 0; n < placed.size(); ++n)
+            EXPECT_EQ(TestGame::Text(placed[n], "anim"), r.states[n]) << n;
         EXPECT_EQ(TestGame::Find(OBJ_o_block).size(), 2u);
     }
 }

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -28,12 +29,18 @@ constexpr int32_t kStageWidth = 1280;
 constexpr int32_t kGameSpeed = 60;
 // The walls along the floor band of the stage rooms: o_block boxes (the
 // demo sprites' 16 x 40 box, origin 8 right of its left edge and 39 below its
-// top) widened past the room's width, the top one ending above y 151 and the
-// bottom one starting below y 205.
+// top) widened past the room's width. A depth line by is free while its
+// test rectangle, by - 2 to by + 1, overlaps neither wall: the top wall
+// ends at first - 2 and the bottom one starts at last + 1, so the free band
+// is first to last.
 constexpr int32_t kWallMask = 0;
 constexpr float kWallScale = 100.0f;
-constexpr int32_t kTopWallY = 149;
-constexpr int32_t kBottomWallY = 245;
+constexpr int32_t kWallBoxHeight = 40;
+struct FloorBand
+{
+    int32_t first, last;
+};
+constexpr FloorBand kDefaultBand = {152, 205};
 // The options flag that turns the audio engine on (the game plays sounds).
 constexpr uint32_t kOptionAudio = 1u << 2;
 // The header's feature bit that lets standard controllers in: the game reads
@@ -107,6 +114,51 @@ const RoomCodeRow kRoomCodeRows[] = {
 #define ROOM_CODE(room, n) {ROOM_##room, n, CODE_RoomCC_##room##_##n##_Create},
 #include "game/Module/GameCode_Entries.def"
 };
+
+// The rooms whose directors count kills against their placed enemies: the
+// floor band of the director's depths, and every placed enemy by its place
+// (the creation-code enemies in the order of their codes; the others
+// wait unseen until the view reaches them).
+struct PlacedEnemy
+{
+    int32_t x;
+    int32_t object;
+    int32_t code; // the creation code's number in its room, or -1
+};
+struct StageLayout
+{
+    int32_t room;
+    FloorBand band;
+    std::vector<PlacedEnemy> enemies;
+};
+
+const std::vector<StageLayout>& StageLayouts()
+{
+    // Areas (the view at each lock): r_stage0a 192-512, 512-832, 960-1280
+    // with 2, 3 and 4 placed enemies; r_stage0b the same locks with 3, 0
+    // (its rolling objects) then 2 for the second area's wave and 4;
+    // r_stage0c 128-448 with 2, then the boss at the room's end.
+    static const std::vector<StageLayout> layouts = {
+        {ROOM_r_stage0a, {160, 196},
+         {{300, OBJ_o_enemy00a, 0}, {420, OBJ_o_enemy00a, 1},
+          {600, OBJ_o_enemy00a, 2}, {700, OBJ_o_enemy00a, 3}, {780, OBJ_o_enemy01a, -1},
+          {1020, OBJ_o_enemy00a, 4}, {1090, OBJ_o_enemy02a, -1}, {1160, OBJ_o_enemy01a, -1}, {1230, OBJ_o_enemy02a, -1}}},
+        {ROOM_r_stage0b, {144, 180},
+         {{260, OBJ_o_enemy00a, 0}, {360, OBJ_o_enemy00a, 1}, {460, OBJ_o_enemy00a, 2},
+          {640, OBJ_o_enemy01a, -1}, {760, OBJ_o_enemy02a, -1},
+          {1020, OBJ_o_enemy01a, -1}, {1090, OBJ_o_enemy02a, -1}, {1160, OBJ_o_enemy01a, -1}, {1230, OBJ_o_enemy02a, -1}}},
+        {ROOM_r_stage0c, {160, 196}, {{260, OBJ_o_enemy00a, 0}, {380, OBJ_o_enemy01a, -1}}},
+    };
+    return layouts;
+}
+
+const StageLayout* LayoutOf(int32_t room)
+{
+    for (const StageLayout& l : StageLayouts())
+        if (l.room == room)
+            return &l;
+    return nullptr;
+}
 
 void WriteCodeAndScripts(GameDataWriter& w)
 {
@@ -207,13 +259,27 @@ std::vector<RoomDesc> ComposeRooms()
     for (int32_t i = 0; i < GAME_ROOM_COUNT; ++i)
         place(i, RoomDirector(g_GameRooms[i]), i == ROOM_r_logo ? kViewWidth / 2 : 0, 0, -1);
     // Each piece of placed-instance creation code belongs to an enemy
-    // standing in its room, spread along the floor.
+    // standing in its room, spread along the floor, but where the room's
+    // layout places its enemies.
     for (const RoomCodeRow& c : kRoomCodeRows)
-        place(c.room, OBJ_o_enemy00a, 200 + 90 * c.n, 200 - 12 * (c.n % 4), c.code);
+        if (LayoutOf(c.room) == nullptr)
+            place(c.room, OBJ_o_enemy00a, 200 + 90 * c.n, 200 - 12 * (c.n % 4), c.code);
+    for (const StageLayout& l : StageLayouts())
+        for (size_t k = 0; k < l.enemies.size(); ++k) {
+            const PlacedEnemy& e = l.enemies[k];
+            const int32_t y = l.band.last - 6 - 10 * static_cast<int32_t>(k % 3);
+            int32_t code = -1;
+            for (const RoomCodeRow& c : kRoomCodeRows)
+                if (c.room == l.room && c.n == e.code)
+                    code = c.code;
+            place(l.room, e.object, e.x, y, code);
+        }
     for (int32_t i = 0; i < GAME_ROOM_COUNT; ++i)
         if (StartsWith(g_GameRooms[i], "r_stage")) {
-            place(i, OBJ_o_block, kStageWidth / 2, kTopWallY, -1, kWallScale);
-            place(i, OBJ_o_block, kStageWidth / 2, kBottomWallY, -1, kWallScale);
+            const StageLayout* layout = LayoutOf(i);
+            const FloorBand band = layout != nullptr ? layout->band : kDefaultBand;
+            place(i, OBJ_o_block, kStageWidth / 2, band.first - 3, -1, kWallScale);
+            place(i, OBJ_o_block, kStageWidth / 2, band.last + kWallBoxHeight, -1, kWallScale);
         }
     // The training room's sandbag stands on the floor right of the middle.
     place(ROOM_r_training, OBJ_o_bagwork0, 220, 200, -1);
