@@ -1,5 +1,6 @@
 #include "net/Debug/DebugQuery.h"
 
+#include "net/Debug/DebugDataStructures.h"
 #include "net/Debug/DebugInstanceRecord.h"
 #include "net/Debug/DebugPacket.h"
 #include "net/Debug/DebugServer.h"
@@ -9,13 +10,9 @@
 #include "runner/Runner/GameData_Header.h"
 #include "runtime/Buffer/Buffer_Manager.h"
 #include "runtime/Buffer/IBuffer.h"
-#include "runtime/Code/CCode.h"
-#include "runtime/Code/CodeTable.h"
 #include "runtime/Object/CInstance.h"
 #include "runtime/Object/InstanceTable.h"
 #include "runtime/Platform/CHash.h"
-#include "runtime/Support/Support_DsList.h"
-#include "runtime/Support/Support_DsTables.h"
 
 #include <algorithm>
 
@@ -24,31 +21,6 @@ namespace
 constexpr uint32_t kBatch = 19;
 constexpr uint32_t kMissing = 0xFFFFFFFFu;
 constexpr int32_t kBufferBlock = 1024;
-constexpr int32_t kStructureEntries = 50;
-constexpr uint32_t kGameDataVersion = 17;
-
-enum DsKind : uint32_t
-{
-    kDsList = 0,
-    kDsMap = 1,
-    kDsStack = 2,
-    kDsQueue = 3,
-    kDsPriority = 4,
-    kDsGrid = 5,
-};
-
-void WriteHeader(DebugPacketWriter& out, uint32_t command)
-{
-    out.U32(kDebuggerMagic);
-    out.U32(0); // the length, patched once the payload is written
-    out.U32(command);
-}
-
-void SendReply(zqSocket* link, std::vector<uint8_t>& reply)
-{
-    DebugPacketWriter(reply).Patch(4, static_cast<uint32_t>(reply.size()));
-    Debug_Send(link, reply.data(), reply.size());
-}
 
 void WriteCapturedConsole(DebugPacketWriter& out)
 {
@@ -124,17 +96,6 @@ void WriteUnknownAddresses(DebugPacketWriter& out, DebugPacketReader& request, s
     }
 }
 
-uint32_t StructureSize(uint32_t kind, int32_t index)
-{
-    switch (kind)
-    {
-    case kDsList:
-        return g_DsLists.Get(index) != nullptr ? static_cast<uint32_t>(g_DsLists.Get(index)->Size()) : kMissing;
-    default:
-        return kMissing;
-    }
-}
-
 void WriteDataStructures(DebugPacketWriter& out, DebugPacketReader& request)
 {
     uint32_t count = 0;
@@ -153,18 +114,7 @@ void WriteDataStructures(DebugPacketWriter& out, DebugPacketReader& request)
         out.U32(kind);
         out.S32(index);
         out.S32(start);
-        const uint32_t size = StructureSize(kind, index);
-        if (size == kMissing)
-        {
-            out.U32(kMissing);
-            continue;
-        }
-        const int32_t n = std::clamp(static_cast<int32_t>(size) - start, 0, kStructureEntries);
-        out.U32(size);
-        out.U32(static_cast<uint32_t>(n));
-        CDS_List* list = g_DsLists.Get(index);
-        for (int32_t entry = 0; entry < n; ++entry)
-            VM_WriteDebugValue(out, list->GetItem(start + entry));
+        Debug_WriteDataStructure(out, kind, index, start);
     }
 }
 
@@ -202,16 +152,6 @@ void WriteBufferContents(DebugPacketWriter& out, DebugPacketReader& request)
     }
 }
 
-void WriteDataStructureCounts(DebugPacketWriter& out)
-{
-    out.U32(static_cast<uint32_t>(g_DsLists.CountInfo(nullptr, nullptr)));
-    out.U32(static_cast<uint32_t>(g_DsStacks.CountInfo(nullptr, nullptr)));
-    out.U32(static_cast<uint32_t>(g_DsMaps.CountInfo(nullptr, nullptr)));
-    out.U32(static_cast<uint32_t>(g_DsQueues.CountInfo(nullptr, nullptr)));
-    out.U32(static_cast<uint32_t>(g_DsPriorities.CountInfo(nullptr, nullptr)));
-    out.U32(static_cast<uint32_t>(g_DsGrids.CountInfo(nullptr, nullptr)));
-}
-
 void WriteInstanceList(DebugPacketWriter& out)
 {
     const size_t at = out.Reserve();
@@ -243,7 +183,7 @@ void WriteState(DebugPacketWriter& out, DebugPacketReader& request)
         out.U32(0); // global variables are not listed
     if (paused)
         WriteCapturedConsole(out);
-    WriteDataStructureCounts(out);
+    VM_WriteDsCounts(out);
     if ((flags & 1) != 0)
         WriteInstanceList(out);
     if (!paused)
@@ -301,10 +241,7 @@ bool SetValue(DebugPacketReader& request)
             return false;
         RValue_FromReal(&value, number);
     }
-    CDS_List* list = kind == kDsList ? g_DsLists.Get(index) : nullptr;
-    const bool stored = list != nullptr && position >= 0 && position < list->Size();
-    if (stored)
-        list->Set(position, &value, nullptr);
+    const bool stored = Debug_SetDataStructureValue(kind, index, position, row, &value);
     RValue_Destroy(&value);
     return stored;
 }
@@ -373,7 +310,7 @@ void Debug_ProcessQuery(uint32_t command, zqSocket* link, std::vector<uint8_t>& 
 {
     reply.clear();
     DebugPacketWriter out(reply);
-    WriteHeader(out, command);
+    Debug_WriteReplyHeader(out, command);
     DebugPacketReader request(packet + kDebugRequestHeader, length - kDebugRequestHeader);
     if (command != kBatch)
         Debug_ReadCommand(command, out, request);
@@ -397,32 +334,20 @@ void Debug_ProcessQuery(uint32_t command, zqSocket* link, std::vector<uint8_t>& 
     }
     if (request.Failed())
         g_pMainConsole->Output("Debugger: request %u ran past its packet\n", command);
-    SendReply(link, reply);
+    Debug_SendReply(link, reply);
 }
 
-void Debug_SendGameData(zqSocket* link, std::vector<uint8_t>& reply)
+void Debug_WriteReplyHeader(DebugPacketWriter& out, uint32_t command)
 {
-    reply.clear();
-    DebugPacketWriter out(reply);
-    WriteHeader(out, 2);
-    out.U32(0x5645525F); // "VER_"
-    out.U32(kGameDataVersion);
-    out.U32(0);
-    out.U32(0x434F4445); // "CODE"
-    const size_t at = out.Reserve();
-    uint32_t written = 0;
-    for (int32_t i = 0; i < g_CodeObjects.count; ++i)
-    {
-        const CCode* code = Code_GetByIndex(i);
-        if (code == nullptr)
-            continue;
-        out.U32(static_cast<uint32_t>(i));
-        out.Text(code->m_pName);
-        ++written;
-    }
-    out.Patch(at, written);
-    g_pDebugConsole->Output("%d code buffers added (%d)\n", static_cast<int>(written), static_cast<int>(out.Size()));
-    SendReply(link, reply);
+    out.U32(kDebuggerMagic);
+    out.U32(0); // the length, patched once the payload is written
+    out.U32(command);
+}
+
+void Debug_SendReply(zqSocket* link, std::vector<uint8_t>& reply)
+{
+    DebugPacketWriter(reply).Patch(4, static_cast<uint32_t>(reply.size()));
+    Debug_Send(link, reply.data(), reply.size());
 }
 
 void Debug_SendZqDebug(zqSocket* link, std::vector<uint8_t>& reply)
