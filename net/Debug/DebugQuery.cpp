@@ -1,5 +1,6 @@
 #include "net/Debug/DebugQuery.h"
 
+#include "net/Debug/DebugCode.h"
 #include "net/Debug/DebugDataStructures.h"
 #include "net/Debug/DebugInstanceRecord.h"
 #include "net/Debug/DebugPacket.h"
@@ -194,28 +195,6 @@ void WriteState(DebugPacketWriter& out, DebugPacketReader& request)
     out.Text("");
 }
 
-void WriteWatchFailures(DebugPacketWriter& out, DebugPacketReader& request)
-{
-    // Watches need the code patcher, which this runner does not offer: each
-    // watch answers that it could not be evaluated.
-    uint32_t count = 0;
-    if (!request.Count(count, 8))
-        return;
-    out.U32(count);
-    for (uint32_t i = 0; i < count; ++i)
-    {
-        uint32_t id = 0;
-        uint32_t codeLength = 0;
-        if (!request.U32(id) || !request.Count(codeLength, 1) || !request.Skip(codeLength))
-            return;
-        out.U32(id);
-        RValue failed;
-        RValue_InitString(&failed, "Unable to evaluate");
-        VM_WriteDebugValue(out, &failed);
-        RValue_Destroy(&failed);
-    }
-}
-
 bool SetValue(DebugPacketReader& request)
 {
     uint32_t kind = 0;
@@ -275,7 +254,7 @@ bool Debug_ReadCommand(uint32_t command, DebugPacketWriter& reply, DebugPacketRe
         WriteUnknownAddresses(reply, request, 8);
         break;
     case 10:
-        WriteWatchFailures(reply, request);
+        Debug_EvaluateWatches(request, reply);
         break;
     case 11:
         WriteState(reply, request);
