@@ -5,9 +5,13 @@
 #include "net/Debug/DebugInstanceRecord.h"
 #include "net/Debug/DebugPacket.h"
 #include "net/Debug/DebugServer.h"
+#include "net/Debug/DebugState.h"
 #include "net/Debug/DebugValue.h"
 #include "net/Sockets/EngineProtocol.h"
+#include "net/Debug/Debug_Poll.h"
 #include "runner/Base/Console.h"
+#include "runner/Debug/Profiler.h"
+#include "runner/Run/Run_Frame.h"
 #include "runner/Runner/GameData_Header.h"
 #include "runtime/Buffer/Buffer_Manager.h"
 #include "runtime/Buffer/IBuffer.h"
@@ -23,11 +27,40 @@ constexpr uint32_t kBatch = 19;
 constexpr uint32_t kMissing = 0xFFFFFFFFu;
 constexpr int32_t kBufferBlock = 1024;
 
-void WriteCapturedConsole(DebugPacketWriter& out)
+constexpr int32_t kStatusProfiling = 1 << 0;
+constexpr int32_t kStatusUnpaced = 1 << 1;
+constexpr int32_t kProfilerReportStart = 1024;
+
+// The newer format's samples and the frames of the last second, or the
+// older format's average; the samples are handed over.
+void WriteFrameRate(DebugPacketWriter& out)
 {
-    out.Text(g_DebugState.console.c_str());
-    g_DebugState.console.clear();
+    std::vector<float>& samples = g_DebugState.samples;
+    if (g_fFormat2)
+    {
+        out.U32(static_cast<uint32_t>(samples.size()));
+        for (float sample : samples)
+            out.F32(sample);
+        out.S32(static_cast<int32_t>(g_FrameTiming.measuredRate));
+    }
+    else
+    {
+        const int64_t count = g_DebugState.sampleCount;
+        out.S32(count > 0 ? static_cast<int32_t>(g_DebugState.sampleTotal / static_cast<double>(count)) : 0);
+    }
+    samples.clear();
+    g_DebugState.sampleTotal = 0;
+    g_DebugState.sampleCount = 0;
 }
+
+void WriteProfilerReport(DebugPacketWriter& out)
+{
+    IBuffer report(kProfilerReportStart, BUFFER_GROW, 1);
+    Profiler::WritePacket(&report);
+    out.Bytes(report.m_pData, static_cast<size_t>(report.m_position));
+}
+
+void WriteMarkers(DebugPacketWriter& out);
 
 void WriteStatus(DebugPacketWriter& out, DebugPacketReader& request)
 {
@@ -37,14 +70,18 @@ void WriteStatus(DebugPacketWriter& out, DebugPacketReader& request)
         return;
     out.U32(g_DebugState.paused);
     out.U32(echo);
-    std::vector<float>& samples = g_DebugState.samples;
-    out.U32(static_cast<uint32_t>(samples.size()));
-    for (float sample : samples)
-        out.F32(sample);
-    out.S32(static_cast<int32_t>(samples.size()));
-    samples.clear();
-    out.U32(0); // memory in use: the heap is not measured here
-    out.U64(0);
+    WriteFrameRate(out);
+    Debug_WriteMemory(out);
+    if (g_fFormat2)
+        WriteMarkers(out);
+    Debug_WriteConsoleOutput(out);
+    Profiler::SetEnabled((flags & kStatusProfiling) != 0);
+    g_DebuggerUnpaced = (flags & kStatusUnpaced) != 0 ? 1 : 0;
+    WriteProfilerReport(out);
+}
+
+void WriteMarkers(DebugPacketWriter& out)
+{
     std::vector<DebugMarker>& markers = g_DebugState.markers;
     out.U16(static_cast<uint16_t>(markers.size()));
     for (const DebugMarker& marker : markers)
@@ -54,8 +91,6 @@ void WriteStatus(DebugPacketWriter& out, DebugPacketReader& request)
     }
     markers.clear();
     g_DebugState.markerOverflow = 0;
-    WriteCapturedConsole(out);
-    out.U32(0); // no profiler report
 }
 
 void WriteInstances(DebugPacketWriter& out, DebugPacketReader& request)
@@ -153,46 +188,16 @@ void WriteBufferContents(DebugPacketWriter& out, DebugPacketReader& request)
     }
 }
 
-void WriteInstanceList(DebugPacketWriter& out)
-{
-    const size_t at = out.Reserve();
-    uint32_t count = 0;
-    Instance_IdTable().ForEach([&](CInstance* instance) {
-        out.U32(static_cast<uint32_t>(instance->m_id));
-        out.U32(static_cast<uint32_t>(instance->m_objectIndex));
-        ++count;
-    });
-    out.Patch(at, count);
-}
-
-// The running form of the state dump; a paused game has no current frame
-// to show here, so it adds the frame marker and the empty paused parts.
 void WriteState(DebugPacketWriter& out, DebugPacketReader& request)
 {
     int32_t flags = 0;
     if (!request.S32(flags))
         return;
-    const bool paused = g_DebugState.paused != 0;
-    out.U32(paused ? 1 : 0);
-    if (paused)
-    {
-        out.U32(0);
-        out.U64(0);
-        out.U64(~0ull); // no current interpreter frame
-    }
-    if ((flags & 8) != 0)
-        out.U32(0); // global variables are not listed
-    if (paused)
-        WriteCapturedConsole(out);
-    VM_WriteDsCounts(out);
-    if ((flags & 1) != 0)
-        WriteInstanceList(out);
-    if (!paused)
-        return;
-    out.U32(0); // render states
-    out.U32(0); // textures
-    out.U32(0); // surfaces
-    out.Text("");
+    out.U32(g_DebugState.paused);
+    if (g_DebugState.paused == 0)
+        return VM_WriteQuickState(out, flags);
+    Debug_WriteMemory(out);
+    VM_WriteExecutionState(out, flags);
 }
 
 bool SetValue(DebugPacketReader& request)
@@ -343,6 +348,12 @@ void Debug_SendZqDebug(zqSocket* link, std::vector<uint8_t>& reply)
 
 void Debug_RecordFrameRate(float fps)
 {
+    if (!g_fFormat2)
+    {
+        g_DebugState.sampleTotal += fps;
+        ++g_DebugState.sampleCount;
+        return;
+    }
     std::vector<float>& samples = g_DebugState.samples;
     if (samples.size() < kDebugMaxSamples)
         samples.push_back(fps);

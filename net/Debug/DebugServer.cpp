@@ -305,6 +305,8 @@ void Debug_OnDisconnected(zqSocket* link)
     g_DebugState.connected = 0;
     Debug_Link = nullptr;
     g_pDebugConsole->Output("Debugger disconnected\n");
+    Profiler::SetEnabled(false);
+    g_DebuggerUnpaced = 0;
 }
 
 void Debug_ClearBreakpoints()

@@ -51,6 +51,9 @@ struct DebugState
     // The shown runtime error that the paused-state dump reports.
     std::string errorMessage;
     std::vector<float> samples;
+    // The older game-data format's samples: their total and count.
+    double sampleTotal = 0;
+    int64_t sampleCount = 0;
     std::vector<uint8_t> reply;
 };
 

@@ -10,6 +10,7 @@
 #include "world/Debug/DebugOverlay.h"
 
 uint8_t g_DebuggerPaused = 0;
+uint8_t g_DebuggerUnpaced = 0;
 
 void Debug_Poll()
 {

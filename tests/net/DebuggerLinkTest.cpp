@@ -10,6 +10,7 @@
 #include "net/Sockets/zqServer.h"
 #include "net/Sockets/zqSocket.h"
 #include "runner/Base/Console.h"
+#include "runner/Runner/GameData_Header.h"
 #include "runtime/Function/Function_DsList.h"
 #include "runtime/Support/Support_DsTables.h"
 #include "tests/net/NetTestSupport.h"
@@ -69,6 +70,7 @@ protected:
     }
     void TearDown() override
     {
+        g_fFormat2 = false;
         peer.reset();
         Debug_StopServer();
         NetworkFixture::TearDown();
@@ -387,6 +389,7 @@ size_t SamplesEnd(const std::string& reply, uint32_t& samples)
 
 TEST_F(DebuggerLink, StatusReportsAtMost128SamplesAnd4096Markers)
 {
+    g_fFormat2 = true;
     const int connection = Login();
     for (int i = 0; i < 200; ++i)
         Debug_Poll();
@@ -409,5 +412,80 @@ TEST_F(DebuggerLink, StatusReportsAtMost128SamplesAnd4096Markers)
     const size_t nextMarkers = SamplesEnd(next, samples);
     std::memcpy(&count, next.data() + nextMarkers, 2);
     EXPECT_EQ(count, 0);
+}
+TEST_F(DebuggerLink, OlderFormatStatusAveragesTheSamplesAndSendsNoMarkers)
+{
+    const int connection = Login();
+    for (int i = 0; i < 300; ++i)
+        Debug_Poll();
+    Debug_AddMarker(2, "not sent in the older format");
+    const std::string reply = Ask(connection, 1, U32(9) + U32(0));
+    ASSERT_GE(reply.size(), 41u);
+    EXPECT_EQ(U32At(reply, 16), 9u);
+    // The average (an s32), then the memory words, then the console text:
+    // the markers' count and texts have no place in between.
+    EXPECT_EQ(reply.substr(36, 5), U32(1) + std::string(1, '\0'));
+    EXPECT_EQ(reply.find("not sent"), std::string::npos);
+}
+
+TEST_F(DebuggerLink, RunningStateListsGlobalsDataStructuresAndInstances)
+{
+    const int connection = Login();
+    // Without the instance flag the list has its count only.
+    const std::string reply = Ask(connection, 11, U32(0));
+    // paused 0, globals count, six data-structure counts, instance count.
+    EXPECT_EQ(reply.size(), 12u + 4 + 4 + 24 + 4);
+    EXPECT_EQ(U32At(reply, 12), 0u);
+    EXPECT_EQ(U32At(reply, reply.size() - 4), 0u);
+}
+
+TEST_F(DebuggerLink, PausedStateWithoutAFrameSaysSoAndCarriesTheErrorText)
+{
+    const int connection = Login();
+    Send(connection, Request(3));
+    ASSERT_TRUE(ServeUntil([] { return g_DebugState.paused == 1; }));
+    g_DebugState.errorMessage = "ERROR in action number 1";
+    const std::string reply = Ask(connection, 11, U32(0));
+    ASSERT_GE(reply.size(), 40u);
+    EXPECT_EQ(U32At(reply, 12), 1u);
+    // Memory (u32, u64), then no current frame: u64 all ones.
+    EXPECT_EQ(U32At(reply, 28), 0xFFFFFFFFu);
+    EXPECT_EQ(U32At(reply, 32), 0xFFFFFFFFu);
+    const std::string error = "ERROR in action number 1";
+    EXPECT_EQ(reply.substr(reply.size() - error.size() - 1), error + std::string(1, '\0'));
+    // Render states, textures and surfaces before it: zero counts.
+    const size_t textAt = reply.size() - error.size() - 1 - 4;
+    EXPECT_EQ(U32At(reply, textAt), static_cast<uint32_t>(error.size() + 1));
+    EXPECT_EQ(reply.substr(textAt - 12, 12), U32(0) + U32(0) + U32(0));
+}
+
+TEST_F(DebuggerLink, SetValueStoresIntoTheAddressedEntry)
+{
+    const int connection = Login();
+    const double list = CallDsReal(ds_list_create, {});
+    for (int i = 0; i < 3; ++i)
+        CallDs(ds_list_add, {Num(list), Num(i)});
+    const auto index = static_cast<uint32_t>(list);
+    double number = 12.5;
+    std::string f64(reinterpret_cast<const char*>(&number), 8);
+    std::string text = U32(4) + std::string("abc", 4);
+    const struct
+    {
+        uint32_t kind;
+        uint32_t position;
+        uint32_t type;
+        std::string value;
+        uint32_t stored;
+    } cases[] = {{0, 1, 0, f64, 1}, {0, 2, 1, text, 1}, {0, 3, 0, f64, 0}, {5, 0, 0, f64, 0}, {9, 0, 0, f64, 0}};
+    for (const auto& c : cases)
+    {
+        const std::string reply =
+            Ask(connection, 17, U32(c.kind) + U32(index) + U32(c.position) + U32(0) + U32(c.type) + c.value);
+        EXPECT_EQ(reply.substr(12), U32(c.stored)) << c.kind << " " << c.position;
+    }
+    const std::string entries = Ask(connection, 13, U32(1) + U32(0) + U32(index) + U32(1));
+    // From entry 1: 12.5, then the text "abc".
+    EXPECT_EQ(entries.substr(36), U32(0) + f64 + U32(1) + text);
+    DS_FreeAll();
 }
 } // namespace
