@@ -5,6 +5,8 @@
 #include "net/Debug/DebugInstanceRecord.h"
 #include "net/Debug/DebugPacket.h"
 #include "net/Debug/DebugServer.h"
+#include "graphics/d3d11/DrawState.h"
+#include "graphics/d3d11/RenderStateManager.h"
 #include "net/Debug/DebugValue.h"
 #include "runner/Runner/GameData_Header.h"
 #include "runtime/Code/RValue.h"
@@ -16,11 +18,15 @@
 #include "runtime/Platform/CHash.h"
 #include "runtime/Platform/MemoryManager.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace
 {
 constexpr uint32_t kNotAnInstance = 0xFFFFFFFFu;
 constexpr int32_t kVariableIdBase = 100000;
 constexpr uint64_t kNoFrame = ~0ull;
+constexpr uint32_t kRenderStateWords = 38;
 
 bool IsSet(const RValue* value)
 {
@@ -63,10 +69,17 @@ void WriteFrameEntry(DebugPacketWriter& out, const VMFrame* frame)
     VM_WriteMemberListById(out, frame->pLocals, true);
 }
 
+// u32 38, the 35 pending render states, the drawing colour and alpha
+// (0-255), u32 0; without the flag u32 0.
 void WriteRenderStates(DebugPacketWriter& out, int32_t flags)
 {
-    // The graphics back end keeps no state table that the debugger reads.
-    static_cast<void>(flags);
+    if ((flags & kDebugStateRenderStates) == 0)
+        return out.U32(0);
+    out.U32(kRenderStateWords);
+    for (int i = 1; i < kRenderStateCount; ++i)
+        out.U32(RenderStateManager::GetRenderState(i));
+    out.U32(GR_Draw_Get_Colour());
+    out.U32(static_cast<uint32_t>(std::clamp(std::lround(GR_Draw_Get_Alpha() * 255.0f), 0L, 255L)));
     out.U32(0);
 }
 

@@ -16,8 +16,15 @@
 #include "tests/net/NetTestSupport.h"
 #include "tests/support/CapturingConsole.h"
 #include "tests/support/DsTestSupport.h"
+#include "tests/world/TestCollisionWorld.h"
+#include "platform/input/IO_WindowState.h"
+#include "platform/input/Window_ViewPorts.h"
+#include "world/Room/Room_Table.h"
+#include "net/Debug/DebugLink.h"
+#include "net/Debug/Debug_PauseState.h"
 
 #include <arpa/inet.h>
+#include <ifaddrs.h>
 #include <map>
 #include <set>
 
@@ -487,5 +494,140 @@ TEST_F(DebuggerLink, SetValueStoresIntoTheAddressedEntry)
     // From entry 1: 12.5, then the text "abc".
     EXPECT_EQ(entries.substr(36), U32(0) + f64 + U32(1) + text);
     DS_FreeAll();
+}
+// A local IPv4 address that is not a loopback one, or empty.
+std::string NonLoopbackAddress()
+{
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) != 0)
+        return {};
+    std::string found;
+    for (const ifaddrs* a = list; a != nullptr && found.empty(); a = a->ifa_next)
+    {
+        if (a->ifa_addr == nullptr || a->ifa_addr->sa_family != AF_INET)
+            continue;
+        const auto* address = reinterpret_cast<const sockaddr_in*>(a->ifa_addr);
+        if (Socket_IsLoopback(*address))
+            continue;
+        char text[INET_ADDRSTRLEN] = {};
+        inet_ntop(AF_INET, &address->sin_addr, text, sizeof text);
+        found = text;
+    }
+    freeifaddrs(list);
+    return found;
+}
+
+TEST_F(DebuggerLink, PeersFromOtherAddressesAreRefused)
+{
+    const std::string address = NonLoopbackAddress();
+    if (address.empty())
+        GTEST_SKIP() << "this machine has no non-loopback IPv4 address to connect from";
+    const int before = connections;
+    peer->WriteLine("connectfrom " + address);
+    ASSERT_TRUE(ServeUntil([&] { return connections > before; }));
+    const int connection = before;
+    EXPECT_TRUE(ServeUntil([&] { return ended.count(connection) != 0; }));
+    EXPECT_NE(mainConsole.Text().find("Client Refused: " + address), std::string::npos);
+    // No greeting went out: only the refusal.
+    EXPECT_EQ(received[connection].find(std::string(kHandshakeGreeting, kHandshakeGreetingSize)), std::string::npos);
+    EXPECT_FALSE(g_DebugState.connected);
+    // A loopback debugger still gets in.
+    Login();
+}
+
+TEST_F(DebuggerLink, InstanceUnderMouseIsTheClickedOneWhilePaused)
+{
+    CRoom room;
+    CRoom* previous = Run_CurrentRoom;
+    Run_CurrentRoom = &room;
+    {
+        TestCollisionWorld world(2);
+        world.room = &room;
+        const InputWindowState saved = g_InputWindow;
+        g_InputWindow.mouseX = 300;
+        g_InputWindow.mouseY = 200;
+        const WindowPoint point = Window_ScreenToRoom(300, 200);
+        const CInstance* target = world.Make(1, static_cast<float>(point.x - 5), static_cast<float>(point.y - 5));
+        world.Make(0, static_cast<float>(point.x + 500), static_cast<float>(point.y));
+        const int connection = Login();
+        Send(connection, Request(3));
+        ASSERT_TRUE(ServeUntil([] { return g_DebugState.paused == 1; }));
+        // Not clicked yet: nothing tracked.
+        EXPECT_EQ(Ask(connection, 15).substr(12), U32(0xFFFFFFFF));
+        g_InputWindow.buttonDown[0] = 1;
+        Debug_Poll();
+        EXPECT_EQ(Ask(connection, 15), U32(kDebuggerMagic) + U32(16) + U32(15) + U32(static_cast<uint32_t>(target->m_id)));
+        // Released, then a click on empty room answers -1.
+        g_InputWindow.buttonDown[0] = 0;
+        Debug_Poll();
+        g_InputWindow.mouseX = 0;
+        g_InputWindow.mouseY = 0;
+        const WindowPoint empty = Window_ScreenToRoom(0, 0);
+        ASSERT_GT(std::abs(empty.x - point.x) + std::abs(empty.y - point.y), 10);
+        g_InputWindow.buttonDown[0] = 1;
+        Debug_Poll();
+        EXPECT_EQ(Ask(connection, 15).substr(12), U32(0xFFFFFFFF));
+        g_InputWindow = saved;
+        peer->WriteLine("close " + std::to_string(connection));
+        ServeUntil([] { return !g_DebugState.connected; });
+    }
+    Run_CurrentRoom = previous;
+}
+
+TEST_F(DebuggerLink, AnnouncementsGoToLoopbackUntilADebuggerLogsIn)
+{
+    PythonPeer listener("udp_peer.py");
+    const int listenPort = listener.Port();
+    ASSERT_EQ(Debug_StartAnnouncing(listenPort), 0);
+    EXPECT_EQ(g_DebugState.pingAddress, "127.0.0.1");
+    Debug_Poll();
+    const std::string line = listener.ReadLine(5000);
+    ASSERT_EQ(line.rfind("GOT ", 0), 0u) << line;
+    const std::string datagram = Unhex(line.substr(line.find(' ', 4) + 1));
+    EXPECT_EQ(datagram.size(), 20u);
+    EXPECT_EQ(datagram.substr(12), "VrS:Ping");
+    EXPECT_NE(debugConsole.Text().find("PingIP 127.0.0.1 Port:" + std::to_string(listenPort) + "\n"),
+              std::string::npos);
+    EXPECT_NE(debugConsole.Text().find("---sent= "), std::string::npos);
+    // Not again within half a second.
+    const size_t pings = debugConsole.Text().size();
+    Debug_Poll();
+    EXPECT_EQ(debugConsole.Text().size(), pings);
+    Login();
+    EXPECT_EQ(g_DebugState.pingSocket, -1);
+    EXPECT_EQ(g_DebugState.pinging, 0);
+    EXPECT_NE(debugConsole.Text().find("DebuggerDestroyIPSocket"), std::string::npos);
+}
+
+TEST_F(DebuggerLink, TheDebuggerThreadServesTheLinkWhileTheMainThreadWaits)
+{
+    const int connection = Login();
+    {
+        const DebugThreadScope dialog;
+        peer->WriteLine("send " + std::to_string(connection) + " " + Hex(Request(15)));
+        // The main thread only reads the peer's lines here.
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (received[connection].size() < 16 && std::chrono::steady_clock::now() < end)
+        {
+            const std::string got = peer->ReadLine(100);
+            if (got.rfind("GOT ", 0) == 0)
+                received[connection] += Unhex(got.substr(got.find(' ', 4) + 1));
+        }
+    }
+    EXPECT_EQ(received[connection], U32(kDebuggerMagic) + U32(16) + U32(15) + U32(0xFFFFFFFF));
+}
+
+TEST_F(DebuggerLink, StepWithoutRunningCodeBreaksAtTheFirstLine)
+{
+    const int connection = Login();
+    Send(connection, Request(3));
+    ASSERT_TRUE(ServeUntil([] { return g_DebugState.paused == 1; }));
+    Send(connection, Request(6, U32(1)));
+    ASSERT_TRUE(ServeUntil([] { return Debug_PauseState.stepMode == 1; }));
+    EXPECT_EQ(g_DebugState.paused, 0);
+    EXPECT_EQ(Debug_PauseState.stepLine, -1);
+    EXPECT_EQ(Debug_PauseState.stepDepth, 0);
+    EXPECT_EQ(Debug_PauseState.stepSource, nullptr);
+    Debug_PauseState = DebugPauseState{};
 }
 } // namespace
