@@ -3,6 +3,7 @@
 #include "graphics/sprites/Sprite.h"
 #include "graphics/sprites/SpriteTable.h"
 #include "net/Debug/DebugPacket.h"
+#include "net/Debug/DebugState.h"
 #include "net/Debug/DebugValue.h"
 #include "runtime/Code/ValueConversion.h"
 #include "runner/Variable/Variable_BuiltIn.h"
@@ -150,5 +151,10 @@ void VM_WriteInstanceRecord(DebugPacketWriter& out, CInstance* instance, bool la
     WriteTimelineState(out, instance);
     if (layerField)
         out.F32(static_cast<float>(instance->m_layerId));
-    VM_WriteDebugValue(out, nullptr);
+    ScopedValue sequence;
+    const int32_t sequenceVariable = Variable_BuiltIn_Find("sequence_instance");
+    if (sequenceVariable < 0 || !Variable_BuiltIn_Get(instance, sequenceVariable, kNoArrayIndex, &sequence.value))
+        sequence.value.kind = VALUE_UNDEFINED;
+    VM_WriteDebugValue(out, &sequence.value);
+    VM_WriteInstanceVariables(out, instance);
 }

@@ -9,6 +9,7 @@
 #include "graphics/d3d11/RenderStateManager.h"
 #include "net/Debug/DebugValue.h"
 #include "runner/Runner/GameData_Header.h"
+#include "runtime/Code/Code_Variable.h"
 #include "runtime/Code/RValue.h"
 #include "runtime/Code/VM_Frame.h"
 #include "runtime/Code/Variable_Global.h"
@@ -101,6 +102,25 @@ void VM_WriteMemberListById(DebugPacketWriter& out, ZqObjectBase* object, bool l
             VM_WriteDebugValue(out, value);
             ++count;
         });
+    out.Patch(at, count);
+}
+
+void VM_WriteInstanceVariables(DebugPacketWriter& out, CInstance* instance)
+{
+    const int32_t nameLimit = kVariableIdBase + Code_Variable_NameCount();
+    const size_t at = out.Reserve();
+    uint32_t count = 0;
+    ForEachMember(instance, [&](int32_t id, const RValue* value) {
+        if (id < nameLimit)
+            out.S32(id);
+        else
+        {
+            out.S32(-1);
+            out.Text(Code_Variable_GetName(0, id));
+        }
+        VM_WriteDebugValue(out, value);
+        ++count;
+    });
     out.Patch(at, count);
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+class CInstance;
 class DebugPacketWriter;
 class ZqObjectBase;
 struct VMFrame;
@@ -24,6 +25,9 @@ enum DebugStateFlags : int32_t
 
 // u32 count, then per set member: s32 id and its value.
 void VM_WriteMemberListById(DebugPacketWriter& out, ZqObjectBase* object, bool listed);
+// u32 count, then per set member of the instance: s32 id when the id is
+// one the game-data packet named, else s32 -1 and the name; the value.
+void VM_WriteInstanceVariables(DebugPacketWriter& out, CInstance* instance);
 // The global variables (ids of 100000 and above that are set and hold no
 // method or container) as s32 id - 100000 and the value.
 void VM_WriteGlobals(DebugPacketWriter& out, bool listed);
