@@ -3,6 +3,7 @@
 #include "net/Debug/DebugCode.h"
 #include "net/Debug/DebugDataStructures.h"
 #include "net/Debug/DebugInstanceRecord.h"
+#include "net/Debug/DebugObjects.h"
 #include "net/Debug/DebugPacket.h"
 #include "net/Debug/DebugServer.h"
 #include "net/Debug/DebugState.h"
@@ -112,23 +113,6 @@ void WriteInstances(DebugPacketWriter& out, DebugPacketReader& request)
         }
         out.U32(1);
         VM_WriteInstanceRecord(out, instance, g_fFormat2);
-    }
-}
-
-// Script objects are not looked up by the addresses a peer sends.
-void WriteUnknownAddresses(DebugPacketWriter& out, DebugPacketReader& request, size_t entryBytes)
-{
-    uint32_t count = 0;
-    if (!request.Count(count, entryBytes))
-        return;
-    out.U32(count);
-    for (uint32_t i = 0; i < count; ++i)
-    {
-        uint64_t address = 0;
-        request.U64(address);
-        request.Skip(entryBytes - 8);
-        out.U64(address);
-        out.U32(0);
     }
 }
 
@@ -256,7 +240,7 @@ bool Debug_ReadCommand(uint32_t command, DebugPacketWriter& reply, DebugPacketRe
         WriteInstances(reply, request);
         break;
     case 8:
-        WriteUnknownAddresses(reply, request, 8);
+        Debug_WriteStructs(request, reply);
         break;
     case 10:
         Debug_EvaluateWatches(request, reply);
@@ -265,7 +249,7 @@ bool Debug_ReadCommand(uint32_t command, DebugPacketWriter& reply, DebugPacketRe
         WriteState(reply, request);
         break;
     case 12:
-        WriteUnknownAddresses(reply, request, 12);
+        Debug_WriteArrays(request, reply);
         break;
     case 13:
         WriteDataStructures(reply, request);

@@ -16,6 +16,9 @@
 #include "tests/net/NetTestSupport.h"
 #include "tests/support/CapturingConsole.h"
 #include "tests/support/DsTestSupport.h"
+#include "runtime/Code/Code_Variable.h"
+#include "runtime/Code/RefDynamicArrayOfRValue.h"
+#include "runtime/Code/ZqObjectBase.h"
 #include "tests/world/TestCollisionWorld.h"
 #include "platform/input/IO_WindowState.h"
 #include "platform/input/Window_ViewPorts.h"
@@ -629,5 +632,46 @@ TEST_F(DebuggerLink, StepWithoutRunningCodeBreaksAtTheFirstLine)
     EXPECT_EQ(Debug_PauseState.stepDepth, 0);
     EXPECT_EQ(Debug_PauseState.stepSource, nullptr);
     Debug_PauseState = DebugPauseState{};
+}
+TEST_F(DebuggerLink, StructsAndArraysAreFoundOnlyInTheObjectTable)
+{
+    if (!Code_Variable_MapExists())
+        Code_Variable_Init(0, 0, 0);
+    const int connection = Login();
+    RValue object;
+    RValue_InitUnset(&object);
+    ZqObjectBase* structure = RValue_NewStruct(&object);
+    const int32_t member = Code_Variable_FindAlloc_Slot_From_Name(nullptr, "debug_struct_member");
+    RValue_FromReal(structure->GetOwnVarSlot(member), 4.5);
+    RValue list;
+    list.flags = 0;
+    list.kind = VALUE_ARRAY;
+    list.pArray = Array_New();
+    for (double v : {1.0, 2.0})
+    {
+        const TestValue element = Num(v);
+        list.pArray->Push(element.get());
+    }
+    const auto structAddress = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(structure));
+    const auto arrayAddress = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(list.pArray));
+    const uint64_t bogus = structAddress + 8; // inside the struct, not an object
+
+    const std::string structs = Ask(connection, 8, U32(3) + U64(structAddress) + U64(0) + U64(bogus));
+    double number = 4.5;
+    const std::string name = "debug_struct_member";
+    EXPECT_EQ(structs.substr(12), U32(3) + U64(structAddress) + U32(1) + U32(1) + U32(name.size() + 1) + name +
+                                      std::string(1, '\0') + U32(0) + std::string(reinterpret_cast<char*>(&number), 8) +
+                                      U64(0) + U32(0) + U64(bogus) + U32(0));
+
+    const std::string arrays = Ask(connection, 12, U32(3) + U64(arrayAddress) + U32(0) + U64(structAddress) + U32(0) +
+                                                       U64(bogus) + U32(0));
+    double one = 1.0;
+    double two = 2.0;
+    EXPECT_EQ(arrays.substr(12), U32(3) + U64(arrayAddress) + U32(2) + U32(0) + U32(2) + U32(0) +
+                                     std::string(reinterpret_cast<char*>(&one), 8) + U32(0) +
+                                     std::string(reinterpret_cast<char*>(&two), 8) + U64(structAddress) + U32(0) +
+                                     U32(0) + U32(0) + U64(bogus) + U32(0) + U32(0) + U32(0));
+    RValue_Destroy(&list);
+    RValue_Destroy(&object);
 }
 } // namespace
