@@ -13,6 +13,7 @@
 #include "runner/Base/Console.h"
 #include "runner/Debug/Profiler.h"
 #include "runner/Run/Run_Frame.h"
+#include "runner/Runner/GameData_DebugFile.h"
 #include "runner/Runner/GameData_Header.h"
 #include "runtime/Buffer/Buffer_Manager.h"
 #include "runtime/Buffer/IBuffer.h"
@@ -320,12 +321,17 @@ void Debug_SendReply(zqSocket* link, std::vector<uint8_t>& reply)
 
 void Debug_SendZqDebug(zqSocket* link, std::vector<uint8_t>& reply)
 {
-    // No debug-symbol file is loaded beside the game data: the packet says so.
+    // No command word: the magic, the length and the side file's bytes, or
+    // a u32 0 without one.
     reply.clear();
     DebugPacketWriter out(reply);
     out.U32(kDebuggerMagic);
-    out.U32(12);
-    out.U32(0);
+    const size_t at = out.Reserve();
+    if (g_DebugSideFile.image != nullptr)
+        out.Bytes(g_DebugSideFile.image, g_DebugSideFile.size);
+    else
+        out.U32(0);
+    out.Patch(at, static_cast<uint32_t>(reply.size()));
     g_pDebugConsole->Output("Debug_SendZqDebug: packet size %d\n", static_cast<int>(reply.size()));
     Debug_Send(link, reply.data(), reply.size());
 }

@@ -10,6 +10,7 @@
 #include "net/Sockets/zqServer.h"
 #include "net/Sockets/zqSocket.h"
 #include "runner/Base/Console.h"
+#include "runner/Runner/GameData_DebugFile.h"
 #include "runner/Runner/GameData_Header.h"
 #include "runtime/Function/Function_DsList.h"
 #include "runtime/Support/Support_DsTables.h"
@@ -673,5 +674,20 @@ TEST_F(DebuggerLink, StructsAndArraysAreFoundOnlyInTheObjectTable)
                                      U32(0) + U32(0) + U64(bogus) + U32(0) + U32(0) + U32(0));
     RValue_Destroy(&list);
     RValue_Destroy(&object);
+}
+TEST_F(DebuggerLink, DebugSymbolsCarryTheSideFileWithoutACommandWord)
+{
+    const int connection = Login();
+    Send(connection, Request(21));
+    std::string reply = Reply(connection);
+    EXPECT_EQ(reply, U32(kDebuggerMagic) + U32(12) + U32(0));
+    std::string image = "FORM side file bytes";
+    g_DebugSideFile.image = reinterpret_cast<uint8_t*>(image.data());
+    g_DebugSideFile.size = static_cast<uint32_t>(image.size());
+    Send(connection, Request(21));
+    reply = Reply(connection);
+    g_DebugSideFile = DebugSideFile{};
+    EXPECT_EQ(reply, U32(kDebuggerMagic) + U32(static_cast<uint32_t>(8 + image.size())) + image);
+    EXPECT_NE(debugConsole.Text().find("Debug_SendZqDebug: packet size 28\n"), std::string::npos);
 }
 } // namespace
