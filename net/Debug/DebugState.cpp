@@ -7,6 +7,7 @@
 #include "net/Debug/DebugServer.h"
 #include "graphics/d3d11/DrawState.h"
 #include "graphics/d3d11/RenderStateManager.h"
+#include "graphics/d3d11/SurfaceTable.h"
 #include "net/Debug/DebugValue.h"
 #include "runner/Runner/GameData_Header.h"
 #include "runtime/Code/Code_Variable.h"
@@ -84,11 +85,22 @@ void WriteRenderStates(DebugPacketWriter& out, int32_t flags)
     out.U32(0);
 }
 
+// Texture pages are not listed (u32 0); with the flag the surfaces come as
+// pairs of surface id and texture id.
 void WriteTexturesAndSurfaces(DebugPacketWriter& out, int32_t flags)
 {
-    static_cast<void>(flags);
     out.U32(0);
-    out.U32(0);
+    const size_t at = out.Reserve();
+    uint32_t count = 0;
+    for (int32_t id = 0; (flags & kDebugStateTextures) != 0 && id < GR_Surface_Count(); ++id)
+    {
+        if (!GR_Surface_Exists(id))
+            continue;
+        out.U32(static_cast<uint32_t>(id));
+        out.U32(static_cast<uint32_t>(GR_Surface_GetTexture(id)));
+        ++count;
+    }
+    out.Patch(at, count);
 }
 } // namespace
 

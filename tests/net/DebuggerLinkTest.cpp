@@ -468,6 +468,14 @@ TEST_F(DebuggerLink, PausedStateWithoutAFrameSaysSoAndCarriesTheErrorText)
     const size_t textAt = reply.size() - error.size() - 1 - 4;
     EXPECT_EQ(U32At(reply, textAt), static_cast<uint32_t>(error.size() + 1));
     EXPECT_EQ(reply.substr(textAt - 12, 12), U32(0) + U32(0) + U32(0));
+
+    // With the render-state flag: u32 38, 35 states, colour, alpha (0-255), u32 0.
+    const std::string states = Ask(connection, 11, U32(2));
+    const size_t statesText = states.size() - error.size() - 1 - 4;
+    const size_t block = statesText - 8 - 39 * 4;
+    EXPECT_EQ(U32At(states, block), 38u);
+    EXPECT_LE(U32At(states, block + 37 * 4), 255u);
+    EXPECT_EQ(U32At(states, block + 38 * 4), 0u);
 }
 
 TEST_F(DebuggerLink, SetValueStoresIntoTheAddressedEntry)
