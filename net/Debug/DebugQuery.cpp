@@ -1,5 +1,11 @@
 #include "net/Debug/DebugQuery.h"
 
+#include "graphics/d3d11/GraphicsDisplay.h"
+#include "graphics/d3d11/SurfaceReadBack.h"
+#include "graphics/d3d11/SurfaceTable.h"
+#include "graphics/d3d11/Textures.h"
+#include "graphics/d3d11/VertexBatch.h"
+#include "graphics/textures/TexturePages.h"
 #include "net/Debug/DebugCode.h"
 #include "net/Debug/DebugDataStructures.h"
 #include "net/Debug/DebugInstanceRecord.h"
@@ -19,6 +25,7 @@
 #include "runtime/Buffer/IBuffer.h"
 #include "runtime/Object/CInstance.h"
 #include "runtime/Object/InstanceTable.h"
+#include "runtime/Platform/MemoryManager.h"
 #include "runtime/Platform/CHash.h"
 
 #include <algorithm>
@@ -215,17 +222,50 @@ bool SetValue(DebugPacketReader& request)
     return stored;
 }
 
-void WriteTextureFailures(DebugPacketWriter& out, DebugPacketReader& request)
+// The texture page or the surface's texture; null for an id that names
+// neither.
+TextureRecord* ImageTexture(int32_t id, bool texture)
 {
-    // Images are not read back for the debugger: each answers -1.
+    if (texture)
+        return Texture_GetGPUTexture(id);
+    return GR_Surface_Exists(id) ? GR_Surface_GetTextureRecord(id) : nullptr;
+}
+
+// Per entry s32 -1 when the image cannot be read (no device, a format
+// other than 8-bit RGBA, an unknown id), else the ids, the size and the
+// RGBA bytes read back after the pending batch is drawn.
+void Debug_WriteTextureImages(DebugPacketWriter& out, DebugPacketReader& request)
+{
     uint32_t count = 0;
     if (!request.Count(count, 8))
         return;
     out.U32(count);
+    if (g_GraphicsDisplay.device != nullptr)
+        Graphics::Flush();
     for (uint32_t i = 0; i < count; ++i)
     {
-        request.Skip(8);
-        out.S32(-1);
+        int32_t id = 0;
+        uint32_t textureFlag = 0;
+        request.S32(id);
+        request.U32(textureFlag);
+        TextureRecord* texture = ImageTexture(id, textureFlag != 0);
+        uint8_t* pixels = texture != nullptr && texture->format == kTextureFormatRGBA8 && texture->width > 0 &&
+                                  texture->height > 0
+                              ? GR_Surface_Read(texture, 0, 0, texture->width, texture->height)
+                              : nullptr;
+        if (pixels == nullptr)
+        {
+            out.S32(-1);
+            continue;
+        }
+        const auto bytes = static_cast<uint32_t>(texture->width) * static_cast<uint32_t>(texture->height) * 4;
+        out.S32(textureFlag != 0 ? id : GR_Surface_GetTexture(id));
+        out.S32(textureFlag != 0 ? -1 : id);
+        out.U32(static_cast<uint32_t>(texture->width));
+        out.U32(static_cast<uint32_t>(texture->height));
+        out.U32(bytes);
+        out.Bytes(pixels, bytes);
+        MemoryManager::Free(pixels);
     }
 }
 } // namespace
@@ -265,7 +305,7 @@ bool Debug_ReadCommand(uint32_t command, DebugPacketWriter& reply, DebugPacketRe
         reply.U32(SetValue(request) ? 1 : 0);
         break;
     case 18:
-        WriteTextureFailures(reply, request);
+        Debug_WriteTextureImages(reply, request);
         break;
     default:
         g_pDebugConsole->Output("Debug_ReadCommand: unknown command %d\n", static_cast<int>(command));

@@ -698,4 +698,13 @@ TEST_F(DebuggerLink, DebugSymbolsCarryTheSideFileWithoutACommandWord)
     EXPECT_EQ(reply, U32(kDebuggerMagic) + U32(static_cast<uint32_t>(8 + image.size())) + image);
     EXPECT_NE(debugConsole.Text().find("Debug_SendZqDebug: packet size 28\n"), std::string::npos);
 }
+TEST_F(DebuggerLink, ImagesThatCannotBeReadAnswerMinusOne)
+{
+    const int connection = Login();
+    // No graphics device here, and ids that name nothing.
+    const std::string reply = Ask(connection, 18, U32(3) + U32(0) + U32(1) + U32(5) + U32(0) + U32(0xFFFFFFFF) + U32(1));
+    EXPECT_EQ(reply.substr(12), U32(3) + U32(0xFFFFFFFF) + U32(0xFFFFFFFF) + U32(0xFFFFFFFF));
+    // A count past the packet: the reply stops after its header.
+    EXPECT_EQ(Ask(connection, 18, U32(1000) + U32(0)).size(), 12u);
+}
 } // namespace
