@@ -19,6 +19,7 @@
 #include "runner/Run/Run_CommandCollision.h"
 #include "runner/Run/Run_CommandQuery.h"
 #include "runner/Run/Run_Command_Room.h"
+#include "runner/Runner/GameData_Header.h"
 #include "runner/Win32/ForgeloomM/MainWindow.h"
 #include "runtime/Code/CCode.h"
 #include "runtime/Code/CodeTable.h"
@@ -44,8 +45,9 @@ namespace
 {
 constexpr int32_t kStreamServer = 0;
 constexpr int32_t kOneDebugger = 1;
-// A breakpoint entry's smallest form: address, set word, condition length.
-constexpr size_t kBreakpointBytes = 16;
+// A breakpoint entry's smallest form: address and set word, and in the
+// newer format the condition length.
+constexpr size_t kBreakpointBytes = 12;
 
 // Breakpoint conditions stay alive while their table entries point at them.
 std::vector<std::unique_ptr<std::vector<uint8_t>>> g_Conditions;
@@ -95,7 +97,8 @@ uint8_t* BreakpointWord(uint64_t address)
 void SetBreakpoints(DebugPacketReader& request)
 {
     uint32_t count = 0;
-    if (!request.Count(count, kBreakpointBytes))
+    const size_t entryBytes = kBreakpointBytes + (g_fFormat2 ? 4 : 0);
+    if (!request.Count(count, entryBytes))
     {
         g_pMainConsole->Output("Debugger: breakpoint count %u exceeds the packet\n", count);
         return;
@@ -105,7 +108,7 @@ void SetBreakpoints(DebugPacketReader& request)
         uint64_t address = 0;
         uint32_t set = 0;
         uint32_t conditionLength = 0;
-        if (!request.U64(address) || !request.U32(set) || !request.Count(conditionLength, 1))
+        if (!request.U64(address) || !request.U32(set) || (g_fFormat2 && !request.Count(conditionLength, 1)))
             return;
         auto condition = std::make_unique<std::vector<uint8_t>>(conditionLength);
         if (conditionLength > 0 && !request.Bytes(condition->data(), conditionLength))
@@ -196,6 +199,7 @@ void Debug_StopServer()
         delete g_DebugState.debugServer;
     }
     g_DebugState = DebugState{};
+    Debug_PauseState.quitting = false;
 }
 
 int32_t Debug_ServerPort()
@@ -264,6 +268,7 @@ void ProcessDebugPacket(zqSocket* link, std::vector<uint8_t>& reply, const uint8
         return;
     case 20:
         g_DebugState.quitRequested = 1;
+        Debug_PauseState.quitting = true;
         g_pDebugConsole->Output("Got Debugger quit command\n");
         return;
     case 21:

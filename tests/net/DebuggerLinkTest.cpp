@@ -381,6 +381,8 @@ TEST_F(DebuggerLink, ServerLivesAfterQuitUntilTheDebuggerLeaves)
     Send(connection, Request(20));
     EXPECT_TRUE(ServeUntil([&] { return g_DebugState.quitRequested == 1; }));
     EXPECT_NE(debugConsole.Text().find("Got Debugger quit command\n"), std::string::npos);
+    // Quitting: breakpoint words are no longer written.
+    EXPECT_TRUE(Debug_PauseState.quitting);
     for (int i = 0; i < 5; ++i)
         Debug_Poll();
     EXPECT_NE(g_DebugState.debugServer, nullptr);
@@ -388,6 +390,7 @@ TEST_F(DebuggerLink, ServerLivesAfterQuitUntilTheDebuggerLeaves)
     peer->WriteLine("close " + std::to_string(connection));
     EXPECT_TRUE(ServeUntil([] { return g_DebugState.debugServer == nullptr; }));
     EXPECT_NE(debugConsole.Text().find("Killing debug server\n"), std::string::npos);
+    EXPECT_FALSE(Debug_PauseState.quitting);
 }
 
 // The status reply up to its markers: paused, echo, samples, frame count,
