@@ -17,7 +17,13 @@
 #include "tests/net/NetTestSupport.h"
 #include "tests/support/CapturingConsole.h"
 #include "tests/support/DsTestSupport.h"
+#include "runtime/Code/CCode.h"
+#include "runtime/Code/CodeTable.h"
 #include "runtime/Code/Code_Variable.h"
+#include "runtime/Code/VMBuffer.h"
+#include "runtime/Code/VM_Breakpoints.h"
+#include "tools/bytecode/BytecodeAssembler.h"
+#include "tools/bytecode/BytecodeCode.h"
 #include "runtime/Code/RefDynamicArrayOfRValue.h"
 #include "runtime/Code/ZqObjectBase.h"
 #include "tests/world/TestCollisionWorld.h"
@@ -709,5 +715,48 @@ TEST_F(DebuggerLink, ImagesThatCannotBeReadAnswerMinusOne)
     EXPECT_EQ(reply.substr(12), U32(3) + U32(0xFFFFFFFF) + U32(0xFFFFFFFF) + U32(0xFFFFFFFF));
     // A count past the packet: the reply stops after its header.
     EXPECT_EQ(Ask(connection, 18, U32(1000) + U32(0)).size(), 12u);
+}
+TEST_F(DebuggerLink, BreakpointsNameCodeByIndexAndOffset)
+{
+    BytecodeNames names;
+    names.stringIndex = [](std::string_view) { return 0u; };
+    names.functionIndex = [](std::string_view) { return 0; };
+    names.variableId = [](std::string_view) { return 0; };
+    const AssembledCode assembled = Bytecode_Assemble("push.d 1.5\npush.d 2\nadd.d.d\nret.d", names);
+    ASSERT_EQ(assembled.error, "");
+    std::unique_ptr<CCode> code = Bytecode_NewCode(assembled.bytes, "bp_test", 0);
+    const int32_t index = Code_Add(-1, 0);
+    g_CodeObjects.items[index] = code.get();
+    uint8_t* bytes = code->m_pBytecode->m_pCode;
+    uint32_t original = 0;
+    std::memcpy(&original, bytes + 12, 4);
+    const uint64_t base = static_cast<uint64_t>(index) << 32;
+
+    const int connection = Login();
+    // The second instruction (offset 12); an unaligned offset, one past the
+    // code and an unknown code index are refused.
+    Send(connection, Request(9, U32(4) + U64(base + 12) + U32(1) + U64(base + 14) + U32(1) +
+                                    U64(base + assembled.bytes.size()) + U32(1) + U64((uint64_t{9999} << 32) + 12) +
+                                    U32(1)));
+    ASSERT_TRUE(ServeUntil([] { return g_DebugState.breakpointsReceived == 1; }));
+    Debug_Poll();
+    uint32_t word = 0;
+    std::memcpy(&word, bytes + 12, 4);
+    EXPECT_EQ(word, 0xFFFF0000u);
+    EXPECT_NE(VM_FindBreakpoint(bytes + 12), nullptr);
+    EXPECT_EQ(VM_FindBreakpoint(bytes + 14), nullptr);
+    size_t refused = 0;
+    for (size_t at = mainConsole.Text().find("no code word at breakpoint"); at != std::string::npos;
+         at = mainConsole.Text().find("no code word at breakpoint", at + 1))
+        ++refused;
+    EXPECT_EQ(refused, 3u);
+
+    // Cleared: the word is back.
+    Send(connection, Request(9, U32(1) + U64(base + 12) + U32(0)));
+    ASSERT_TRUE(ServeUntil([&] { return VM_FindBreakpoint(bytes + 12) == nullptr; }));
+    Debug_Poll();
+    std::memcpy(&word, bytes + 12, 4);
+    EXPECT_EQ(word, original);
+    g_CodeObjects.items[index] = nullptr;
 }
 } // namespace
