@@ -13,6 +13,7 @@
 #include "runtime/Code/Code_Variable.h"
 #include "runtime/Code/RValue.h"
 #include "runtime/Code/VM_Frame.h"
+#include "runtime/Code/VM_Stack.h"
 #include "runtime/Code/Variable_Global.h"
 #include "runtime/Code/ZqObjectBase.h"
 #include "runtime/Object/CInstance.h"
@@ -29,6 +30,7 @@ constexpr uint32_t kNotAnInstance = 0xFFFFFFFFu;
 constexpr int32_t kVariableIdBase = 100000;
 constexpr uint64_t kNoFrame = ~0ull;
 constexpr uint32_t kRenderStateWords = 38;
+constexpr uint32_t kCallRecordLimit = 100;
 
 bool IsSet(const RValue* value)
 {
@@ -57,6 +59,33 @@ template <typename Visit> void ForEachMember(ZqObjectBase* object, Visit visit)
             if (IsSet(e.value))
                 visit(e.key, e.value);
         });
+}
+
+// Up to 100 entries of the frame's call records, most recent first: each
+// holds the state of the code that made the call.
+uint32_t WriteCallRecords(DebugPacketWriter& out, const VMFrame* frame)
+{
+    uint8_t* top = frame->pStack + frame->stackSize;
+    const uint8_t* record = frame->pStackStart;
+    uint32_t written = 0;
+    while (record != nullptr && written < kCallRecordLimit &&
+           VM_RECORD_GET(record, marker) == VM_CALL_RECORD_MARKER && VM_RECORD_GET(record, pCode) != nullptr)
+    {
+        const auto* args = reinterpret_cast<const RValue*>(top - VM_RECORD_GET(record, argumentArea));
+        const int32_t argc = VM_RECORD_GET(record, argumentCount);
+        out.U64(Debug_CodeAddress(VM_RECORD_GET(record, pCode)));
+        out.U32(static_cast<uint32_t>(VM_RECORD_GET(record, returnOffset)));
+        Debug_WriteSelf(out, VM_RECORD_GET(record, pSelf));
+        Debug_WriteSelf(out, VM_RECORD_GET(record, pOther));
+        out.U32(static_cast<uint32_t>(argc));
+        for (int32_t i = 0; i < argc; ++i)
+            VM_WriteDebugValue(out, &args[i]);
+        VM_WriteMemberListById(out, VM_RECORD_GET(record, pLocals), true);
+        ++written;
+        const int32_t stackStart = VM_RECORD_GET(record, stackStart);
+        record = stackStart < 0 ? nullptr : top - stackStart;
+    }
+    return written;
 }
 
 void WriteFrameEntry(DebugPacketWriter& out, const VMFrame* frame)
@@ -183,11 +212,11 @@ void VM_WriteCallStack(DebugPacketWriter& out, const VMFrame* frame, bool listed
     for (int32_t i = 0; i < frame->argCount; ++i)
         VM_WriteDebugValue(out, &frame->pArgs[i]);
     const size_t at = out.Reserve();
-    uint32_t count = 0;
+    uint32_t count = WriteCallRecords(out, frame);
     for (const VMFrame* outer = frame->pParent; outer != nullptr; outer = outer->pParent)
     {
         WriteFrameEntry(out, outer);
-        ++count;
+        count += 1 + WriteCallRecords(out, outer);
     }
     out.Patch(at, count);
 }
