@@ -31,6 +31,7 @@
 #include "platform/input/Window_ViewPorts.h"
 #include "world/Room/Room_Table.h"
 #include "net/Debug/DebugLink.h"
+#include "net/Debug/Debug_ErrorPause.h"
 #include "net/Debug/Debug_PauseState.h"
 
 #include <arpa/inet.h>
@@ -758,5 +759,28 @@ TEST_F(DebuggerLink, BreakpointsNameCodeByIndexAndOffset)
     std::memcpy(&word, bytes + 12, 4);
     EXPECT_EQ(word, original);
     g_CodeObjects.items[index] = nullptr;
+}
+TEST_F(DebuggerLink, ThePauseLoopServesTheLinkUntilRunOrStep)
+{
+    const int connection = Login();
+    const struct
+    {
+        uint32_t command;
+        std::string payload;
+        int result;
+    } cases[] = {{4, {}, 0}, {6, U32(0), 1}};
+    for (const auto& c : cases)
+    {
+        // The command is on its way before the loop starts waiting.
+        peer->WriteLine("send " + std::to_string(connection) + " " + Hex(Request(c.command, c.payload)));
+        EXPECT_EQ(Debug_WaitWhilePaused(), c.result) << c.command;
+        EXPECT_EQ(g_DebugState.paused, 0) << c.command;
+        Debug_PauseState.stepMode = -1;
+    }
+    // A debugger that goes away ends the pause too.
+    peer->WriteLine("close " + std::to_string(connection));
+    EXPECT_EQ(Debug_WaitWhilePaused(), 0);
+    EXPECT_FALSE(g_DebugState.connected);
+    Debug_PauseState = DebugPauseState{};
 }
 } // namespace
