@@ -31,7 +31,6 @@
 #include "runtime/Object/CInstance.h"
 #include "runtime/Platform/Mutex.h"
 
-#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <memory>
