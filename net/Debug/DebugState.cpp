@@ -8,6 +8,7 @@
 #include "graphics/d3d11/DrawState.h"
 #include "graphics/d3d11/RenderStateManager.h"
 #include "graphics/d3d11/SurfaceTable.h"
+#include "graphics/textures/TexturePages.h"
 #include "net/Debug/DebugValue.h"
 #include "runner/Runner/GameData_Header.h"
 #include "runtime/Code/Code_Variable.h"
@@ -114,14 +115,25 @@ void WriteRenderStates(DebugPacketWriter& out, int32_t flags)
     out.U32(0);
 }
 
-// Texture pages are not listed (u32 0); with the flag the surfaces come as
-// pairs of surface id and texture id.
+// With the flag: the ids of the texture pages in use, then the surfaces
+// as pairs of surface id and texture id; otherwise two zero counts.
 void WriteTexturesAndSurfaces(DebugPacketWriter& out, int32_t flags)
 {
-    out.U32(0);
+    const bool listed = (flags & kDebugStateTextures) != 0;
+    const size_t pagesAt = out.Reserve();
+    uint32_t pages = 0;
+    for (int32_t id = 0; listed && g_TexturePages != nullptr && id < g_NumTexturePages; ++id)
+    {
+        const TexturePage* page = g_TexturePages[id];
+        if (page == nullptr || page->inUse == 0 || page->texture == nullptr)
+            continue;
+        out.U32(static_cast<uint32_t>(id));
+        ++pages;
+    }
+    out.Patch(pagesAt, pages);
     const size_t at = out.Reserve();
     uint32_t count = 0;
-    for (int32_t id = 0; (flags & kDebugStateTextures) != 0 && id < GR_Surface_Count(); ++id)
+    for (int32_t id = 0; listed && id < GR_Surface_Count(); ++id)
     {
         if (!GR_Surface_Exists(id))
             continue;

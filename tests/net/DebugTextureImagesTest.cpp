@@ -3,8 +3,10 @@
 #include "graphics/d3d11/SurfaceTable.h"
 #include "net/Debug/DebugPacket.h"
 #include "net/Debug/DebugQuery.h"
+#include "net/Debug/DebugState.h"
 #include "tests/graphics/d3d11/GraphicsFixture.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -48,6 +50,31 @@ TEST_F(DebugTextureImages, ASurfaceComesWithItsPixels)
     for (size_t pixel = 0; pixel < 8; ++pixel)
         EXPECT_EQ(U32At(reply, 24 + pixel * 4), 0xFF0000FFu) << pixel;
     EXPECT_EQ(U32At(reply, 56), 0xFFFFFFFFu); // the unknown surface
+    GR_Surface_Free(surface, true);
+}
+TEST_F(DebugTextureImages, ThePausedDumpListsSurfacesWithTheirTextures)
+{
+    const int32_t surface = GR_Surface_Create(4, 4, -1, kTextureFormatRGBA8);
+    ASSERT_GE(surface, 0);
+    const uint32_t pair[2] = {static_cast<uint32_t>(surface), static_cast<uint32_t>(GR_Surface_GetTexture(surface))};
+    const auto* first = reinterpret_cast<const uint8_t*>(pair);
+    for (int32_t flags : {0, static_cast<int32_t>(kDebugStateTextures)})
+    {
+        std::vector<uint8_t> dump;
+        DebugPacketWriter out(dump);
+        VM_WriteExecutionState(out, flags);
+        // The end: the texture pages, the surfaces, then the empty error text.
+        ASSERT_GE(dump.size(), 5u + 8);
+        const size_t end = dump.size() - 5;
+        if (flags == 0)
+        {
+            EXPECT_EQ(U32At(dump, end - 4), 0u);
+            EXPECT_EQ(U32At(dump, end - 8), 0u);
+            continue;
+        }
+        const auto found = std::search(dump.begin(), dump.end(), first, first + sizeof pair);
+        EXPECT_NE(found, dump.end()) << "the surface with its texture";
+    }
     GR_Surface_Free(surface, true);
 }
 } // namespace
