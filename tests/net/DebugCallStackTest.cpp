@@ -1,10 +1,14 @@
-// The debugger's call stack taken inside nested script calls: the current
-// arguments, then one entry per call record, most recent first, each with
-// the caller's code, return offset, arguments and locals; and the marker
-// alone without the request flag.
+// The debugger's view of running code: the call stack taken inside nested
+// script calls (the current arguments, then one entry per call record, most
+// recent first, each with the caller's code, return offset, arguments and
+// locals; the marker alone without the request flag), and a step command
+// that records where the step began.
 #include "net/Debug/DebugGameData.h"
 #include "net/Debug/DebugPacket.h"
+#include "net/Debug/DebugServer.h"
 #include "net/Debug/DebugState.h"
+#include "net/Debug/Debug_PauseState.h"
+#include "net/Sockets/EngineProtocol.h"
 #include "runtime/Code/VM_Frame.h"
 #include "tests/runtime/BytecodeBlock.h"
 
@@ -23,6 +27,36 @@ void CaptureStack(RValue& result, ZqObjectBase*, ZqObjectBase*, int, RValue*)
     s_marker.clear();
     DebugPacketWriter marker(s_marker);
     VM_WriteCallStack(marker, g_pCurrentVMFrame, false);
+    RValue_FromReal(&result, 1);
+}
+
+struct StepStart
+{
+    const char* source;
+    int32_t line;
+    int32_t depth;
+    int32_t callDepth;
+    int32_t mode;
+};
+StepStart s_step;
+
+// A step command arriving while this builtin runs inside script code.
+void StepHere(RValue& result, ZqObjectBase*, ZqObjectBase*, int, RValue*)
+{
+    uint8_t packet[20];
+    WriteU32LE(packet, kDebuggerMagic);
+    WriteU32LE(packet + 4, kDebuggerHeaderSize);
+    WriteU32LE(packet + 8, sizeof packet);
+    WriteU32LE(packet + 12, 6);
+    WriteU32LE(packet + 16, 2); // step out
+    std::vector<uint8_t> reply;
+    ProcessDebugPacket(nullptr, reply, packet, sizeof packet);
+    s_step = {Debug_PauseState.stepSource, Debug_PauseState.stepLine, Debug_PauseState.stepDepth, VM_CallDepth(),
+              Debug_PauseState.stepMode};
+    s_step.source = g_pCurrentVMFrame != nullptr && Debug_PauseState.stepSource == g_pCurrentVMFrame->pSource
+                        ? "the frame's source"
+                        : nullptr;
+    Debug_PauseState = DebugPauseState{};
     RValue_FromReal(&result, 1);
 }
 
@@ -53,6 +87,7 @@ protected:
     {
         BytecodeTest::SetUp();
         AddBuiltinOnce("debug_capture_stack", CaptureStack, 0);
+        AddBuiltinOnce("debug_step_here", StepHere, 0);
     }
     void TearDown() override
     {
@@ -102,5 +137,20 @@ TEST_F(DebugCallStack, CallRecordsComeMostRecentFirst)
     EXPECT_EQ(r.at, s_stack.size());
 
     EXPECT_EQ(s_marker, std::vector<uint8_t>({0xFF, 0xFF, 0xFF, 0xFF}));
+}
+TEST_F(DebugCallStack, AStepRecordsTheRunningFramesPlaceAndDepth)
+{
+    int32_t step = -1;
+    ASSERT_TRUE(Function_Find("debug_step_here", step));
+    BytecodeScripts scripts;
+    scripts.Add({{"call.i " + std::to_string(step) + " #0\nret.v", 0}});
+    BytecodeBlock outer("call.i 100000 #0\nret.v");
+    RValue result = outer.Run();
+    RValue_Destroy(&result);
+    EXPECT_STREQ(s_step.source, "the frame's source");
+    EXPECT_EQ(s_step.depth, s_step.callDepth);
+    EXPECT_EQ(s_step.depth, 2); // the block and its script call
+    EXPECT_EQ(s_step.line, -1); // code without a debug table
+    EXPECT_EQ(s_step.mode, 2);
 }
 } // namespace
