@@ -3,14 +3,23 @@
 #include "graphics/sprites/Sprite.h"
 #include "graphics/sprites/SpriteTable.h"
 #include "net/Debug/DebugPacket.h"
+#include "net/Debug/DebugState.h"
 #include "net/Debug/DebugValue.h"
+#include "runtime/Code/ValueConversion.h"
+#include "runner/Variable/Variable_BuiltIn.h"
+#include "runtime/Code/ScopedValue.h"
 #include "runtime/Object/CInstance.h"
+#include "world/Physics/CPhysicsObject.h"
 #include "world/Instance/InstanceImage.h"
 #include "world/Object/BoundingBox.h"
+
+#include <box2d/b2_body.h>
 
 namespace
 {
 constexpr int32_t kPhysicsFields = 18;
+constexpr float kToDegrees = 180.0f / 3.1415927f;
+constexpr int32_t kNoArrayIndex = static_cast<int32_t>(0x80000000u);
 
 uint32_t Flag(const CInstance* instance, uint32_t flag)
 {
@@ -48,6 +57,48 @@ void WriteSpriteFields(DebugPacketWriter& out, const CInstance* instance)
     out.F32(static_cast<float>(sprite->height) * instance->m_imageYScale);
     out.F32(static_cast<float>(sprite->originX) * instance->m_imageXScale);
     out.F32(static_cast<float>(sprite->originY) * instance->m_imageYScale);
+}
+
+// A physics variable through its builtin getter: 0 when it reports failure.
+float PhysicsVariable(CInstance* instance, const char* name)
+{
+    const int32_t index = Variable_BuiltIn_Find(name);
+    ScopedValue value;
+    if (index < 0 || !Variable_BuiltIn_Get(instance, index, kNoArrayIndex, &value.value))
+        return 0.0f;
+    const uint32_t kind = RValue_GetKind(&value.value);
+    if (kind != VALUE_REAL && kind != VALUE_INT32 && kind != VALUE_INT64 && kind != VALUE_BOOL)
+        return 0.0f;
+    return static_cast<float>(RValue_ToReal(&value.value));
+}
+
+void WritePhysicsState(DebugPacketWriter& out, CInstance* instance)
+{
+    const CPhysicsObject* physics = instance->m_pPhysicsObject;
+    const b2Body* body = physics != nullptr ? physics->Body() : nullptr;
+    if (body == nullptr)
+    {
+        for (int32_t i = 0; i < kPhysicsFields; ++i)
+            out.U32(0);
+        return;
+    }
+    out.U32(body->IsEnabled() ? 1 : 0);
+    out.U32(body->IsFixedRotation() ? 1 : 0);
+    out.F32(body->GetAngularVelocity() * kToDegrees);
+    for (const char* name : {"phy_linear_velocity_x", "phy_linear_velocity_y", "phy_speed_x", "phy_speed_y",
+                             "phy_position_x", "phy_position_y"})
+        out.F32(PhysicsVariable(instance, name));
+    out.F32(body->GetAngle() * kToDegrees);
+    out.U32(body->IsBullet() ? 1 : 0);
+    out.F32(PhysicsVariable(instance, "phy_com_x"));
+    out.F32(PhysicsVariable(instance, "phy_com_y"));
+    out.U32(body->GetType() == b2_dynamicBody ? 1 : 0);
+    out.U32(body->GetType() == b2_kinematicBody ? 1 : 0);
+    // About the body origin: the inertia about the centre plus the mass at
+    // the local centre's distance, as the library gives it.
+    out.F32(body->GetInertia());
+    out.F32(body->GetMass());
+    out.U32(body->IsAwake() ? 0 : 1);
 }
 
 void WriteTimelineState(DebugPacketWriter& out, const CInstance* instance)
@@ -96,11 +147,14 @@ void VM_WriteInstanceRecord(DebugPacketWriter& out, CInstance* instance, bool la
     out.F32(instance->m_bboxLeft);
     out.F32(instance->m_bboxRight);
     WriteSpriteFields(out, instance);
-    // Physics state is not reported to the debugger: its fields stay zero.
-    for (int32_t i = 0; i < kPhysicsFields; ++i)
-        out.U32(0);
+    WritePhysicsState(out, instance);
     WriteTimelineState(out, instance);
     if (layerField)
         out.F32(static_cast<float>(instance->m_layerId));
-    VM_WriteDebugValue(out, nullptr);
+    ScopedValue sequence;
+    const int32_t sequenceVariable = Variable_BuiltIn_Find("sequence_instance");
+    if (sequenceVariable < 0 || !Variable_BuiltIn_Get(instance, sequenceVariable, kNoArrayIndex, &sequence.value))
+        sequence.value.kind = VALUE_UNDEFINED;
+    VM_WriteDebugValue(out, &sequence.value);
+    VM_WriteInstanceVariables(out, instance);
 }

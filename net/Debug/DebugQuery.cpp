@@ -1,21 +1,32 @@
 #include "net/Debug/DebugQuery.h"
 
+#include "graphics/d3d11/GraphicsDisplay.h"
+#include "graphics/d3d11/SurfaceReadBack.h"
+#include "graphics/d3d11/SurfaceTable.h"
+#include "graphics/d3d11/Textures.h"
+#include "graphics/d3d11/VertexBatch.h"
+#include "graphics/textures/TexturePages.h"
+#include "net/Debug/DebugCode.h"
+#include "net/Debug/DebugDataStructures.h"
 #include "net/Debug/DebugInstanceRecord.h"
+#include "net/Debug/DebugObjects.h"
 #include "net/Debug/DebugPacket.h"
 #include "net/Debug/DebugServer.h"
+#include "net/Debug/DebugState.h"
 #include "net/Debug/DebugValue.h"
 #include "net/Sockets/EngineProtocol.h"
+#include "net/Debug/Debug_Poll.h"
 #include "runner/Base/Console.h"
+#include "runner/Debug/Profiler.h"
+#include "runner/Run/Run_Frame.h"
+#include "runner/Runner/GameData_DebugFile.h"
 #include "runner/Runner/GameData_Header.h"
 #include "runtime/Buffer/Buffer_Manager.h"
 #include "runtime/Buffer/IBuffer.h"
-#include "runtime/Code/CCode.h"
-#include "runtime/Code/CodeTable.h"
 #include "runtime/Object/CInstance.h"
 #include "runtime/Object/InstanceTable.h"
+#include "runtime/Platform/MemoryManager.h"
 #include "runtime/Platform/CHash.h"
-#include "runtime/Support/Support_DsList.h"
-#include "runtime/Support/Support_DsTables.h"
 
 #include <algorithm>
 
@@ -24,37 +35,41 @@ namespace
 constexpr uint32_t kBatch = 19;
 constexpr uint32_t kMissing = 0xFFFFFFFFu;
 constexpr int32_t kBufferBlock = 1024;
-constexpr int32_t kStructureEntries = 50;
-constexpr uint32_t kGameDataVersion = 17;
 
-enum DsKind : uint32_t
-{
-    kDsList = 0,
-    kDsMap = 1,
-    kDsStack = 2,
-    kDsQueue = 3,
-    kDsPriority = 4,
-    kDsGrid = 5,
-};
+constexpr int32_t kStatusProfiling = 1 << 0;
+constexpr int32_t kStatusUnpaced = 1 << 1;
+constexpr int32_t kProfilerReportStart = 1024;
 
-void WriteHeader(DebugPacketWriter& out, uint32_t command)
+// The newer format's samples and the frames of the last second, or the
+// older format's average; the samples are handed over.
+void WriteFrameRate(DebugPacketWriter& out)
 {
-    out.U32(kDebuggerMagic);
-    out.U32(0); // the length, patched once the payload is written
-    out.U32(command);
+    std::vector<float>& samples = g_DebugState.samples;
+    if (g_fFormat2)
+    {
+        out.U32(static_cast<uint32_t>(samples.size()));
+        for (float sample : samples)
+            out.F32(sample);
+        out.S32(static_cast<int32_t>(g_FrameTiming.measuredRate));
+    }
+    else
+    {
+        const int64_t count = g_DebugState.sampleCount;
+        out.S32(count > 0 ? static_cast<int32_t>(g_DebugState.sampleTotal / static_cast<double>(count)) : 0);
+    }
+    samples.clear();
+    g_DebugState.sampleTotal = 0;
+    g_DebugState.sampleCount = 0;
 }
 
-void SendReply(zqSocket* link, std::vector<uint8_t>& reply)
+void WriteProfilerReport(DebugPacketWriter& out)
 {
-    DebugPacketWriter(reply).Patch(4, static_cast<uint32_t>(reply.size()));
-    Debug_Send(link, reply.data(), reply.size());
+    IBuffer report(kProfilerReportStart, BUFFER_GROW, 1);
+    Profiler::WritePacket(&report);
+    out.Bytes(report.m_pData, static_cast<size_t>(report.m_position));
 }
 
-void WriteCapturedConsole(DebugPacketWriter& out)
-{
-    out.Text(g_DebugState.console.c_str());
-    g_DebugState.console.clear();
-}
+void WriteMarkers(DebugPacketWriter& out);
 
 void WriteStatus(DebugPacketWriter& out, DebugPacketReader& request)
 {
@@ -64,14 +79,18 @@ void WriteStatus(DebugPacketWriter& out, DebugPacketReader& request)
         return;
     out.U32(g_DebugState.paused);
     out.U32(echo);
-    std::vector<float>& samples = g_DebugState.samples;
-    out.U32(static_cast<uint32_t>(samples.size()));
-    for (float sample : samples)
-        out.F32(sample);
-    out.S32(static_cast<int32_t>(samples.size()));
-    samples.clear();
-    out.U32(0); // memory in use: the heap is not measured here
-    out.U64(0);
+    WriteFrameRate(out);
+    Debug_WriteMemory(out);
+    if (g_fFormat2)
+        WriteMarkers(out);
+    Debug_WriteConsoleOutput(out);
+    Profiler::SetEnabled((flags & kStatusProfiling) != 0);
+    g_DebuggerUnpaced = (flags & kStatusUnpaced) != 0 ? 1 : 0;
+    WriteProfilerReport(out);
+}
+
+void WriteMarkers(DebugPacketWriter& out)
+{
     std::vector<DebugMarker>& markers = g_DebugState.markers;
     out.U16(static_cast<uint16_t>(markers.size()));
     for (const DebugMarker& marker : markers)
@@ -81,8 +100,6 @@ void WriteStatus(DebugPacketWriter& out, DebugPacketReader& request)
     }
     markers.clear();
     g_DebugState.markerOverflow = 0;
-    WriteCapturedConsole(out);
-    out.U32(0); // no profiler report
 }
 
 void WriteInstances(DebugPacketWriter& out, DebugPacketReader& request)
@@ -107,34 +124,6 @@ void WriteInstances(DebugPacketWriter& out, DebugPacketReader& request)
     }
 }
 
-// Script objects are not looked up by the addresses a peer sends.
-void WriteUnknownAddresses(DebugPacketWriter& out, DebugPacketReader& request, size_t entryBytes)
-{
-    uint32_t count = 0;
-    if (!request.Count(count, entryBytes))
-        return;
-    out.U32(count);
-    for (uint32_t i = 0; i < count; ++i)
-    {
-        uint64_t address = 0;
-        request.U64(address);
-        request.Skip(entryBytes - 8);
-        out.U64(address);
-        out.U32(0);
-    }
-}
-
-uint32_t StructureSize(uint32_t kind, int32_t index)
-{
-    switch (kind)
-    {
-    case kDsList:
-        return g_DsLists.Get(index) != nullptr ? static_cast<uint32_t>(g_DsLists.Get(index)->Size()) : kMissing;
-    default:
-        return kMissing;
-    }
-}
-
 void WriteDataStructures(DebugPacketWriter& out, DebugPacketReader& request)
 {
     uint32_t count = 0;
@@ -153,18 +142,7 @@ void WriteDataStructures(DebugPacketWriter& out, DebugPacketReader& request)
         out.U32(kind);
         out.S32(index);
         out.S32(start);
-        const uint32_t size = StructureSize(kind, index);
-        if (size == kMissing)
-        {
-            out.U32(kMissing);
-            continue;
-        }
-        const int32_t n = std::clamp(static_cast<int32_t>(size) - start, 0, kStructureEntries);
-        out.U32(size);
-        out.U32(static_cast<uint32_t>(n));
-        CDS_List* list = g_DsLists.Get(index);
-        for (int32_t entry = 0; entry < n; ++entry)
-            VM_WriteDebugValue(out, list->GetItem(start + entry));
+        Debug_WriteDataStructure(out, kind, index, start);
     }
 }
 
@@ -202,78 +180,16 @@ void WriteBufferContents(DebugPacketWriter& out, DebugPacketReader& request)
     }
 }
 
-void WriteDataStructureCounts(DebugPacketWriter& out)
-{
-    out.U32(static_cast<uint32_t>(g_DsLists.CountInfo(nullptr, nullptr)));
-    out.U32(static_cast<uint32_t>(g_DsStacks.CountInfo(nullptr, nullptr)));
-    out.U32(static_cast<uint32_t>(g_DsMaps.CountInfo(nullptr, nullptr)));
-    out.U32(static_cast<uint32_t>(g_DsQueues.CountInfo(nullptr, nullptr)));
-    out.U32(static_cast<uint32_t>(g_DsPriorities.CountInfo(nullptr, nullptr)));
-    out.U32(static_cast<uint32_t>(g_DsGrids.CountInfo(nullptr, nullptr)));
-}
-
-void WriteInstanceList(DebugPacketWriter& out)
-{
-    const size_t at = out.Reserve();
-    uint32_t count = 0;
-    Instance_IdTable().ForEach([&](CInstance* instance) {
-        out.U32(static_cast<uint32_t>(instance->m_id));
-        out.U32(static_cast<uint32_t>(instance->m_objectIndex));
-        ++count;
-    });
-    out.Patch(at, count);
-}
-
-// The running form of the state dump; a paused game has no current frame
-// to show here, so it adds the frame marker and the empty paused parts.
 void WriteState(DebugPacketWriter& out, DebugPacketReader& request)
 {
     int32_t flags = 0;
     if (!request.S32(flags))
         return;
-    const bool paused = g_DebugState.paused != 0;
-    out.U32(paused ? 1 : 0);
-    if (paused)
-    {
-        out.U32(0);
-        out.U64(0);
-        out.U64(~0ull); // no current interpreter frame
-    }
-    if ((flags & 8) != 0)
-        out.U32(0); // global variables are not listed
-    if (paused)
-        WriteCapturedConsole(out);
-    WriteDataStructureCounts(out);
-    if ((flags & 1) != 0)
-        WriteInstanceList(out);
-    if (!paused)
-        return;
-    out.U32(0); // render states
-    out.U32(0); // textures
-    out.U32(0); // surfaces
-    out.Text("");
-}
-
-void WriteWatchFailures(DebugPacketWriter& out, DebugPacketReader& request)
-{
-    // Watches need the code patcher, which this runner does not offer: each
-    // watch answers that it could not be evaluated.
-    uint32_t count = 0;
-    if (!request.Count(count, 8))
-        return;
-    out.U32(count);
-    for (uint32_t i = 0; i < count; ++i)
-    {
-        uint32_t id = 0;
-        uint32_t codeLength = 0;
-        if (!request.U32(id) || !request.Count(codeLength, 1) || !request.Skip(codeLength))
-            return;
-        out.U32(id);
-        RValue failed;
-        RValue_InitString(&failed, "Unable to evaluate");
-        VM_WriteDebugValue(out, &failed);
-        RValue_Destroy(&failed);
-    }
+    out.U32(g_DebugState.paused);
+    if (g_DebugState.paused == 0)
+        return VM_WriteQuickState(out, flags);
+    Debug_WriteMemory(out);
+    VM_WriteExecutionState(out, flags);
 }
 
 bool SetValue(DebugPacketReader& request)
@@ -301,25 +217,55 @@ bool SetValue(DebugPacketReader& request)
             return false;
         RValue_FromReal(&value, number);
     }
-    CDS_List* list = kind == kDsList ? g_DsLists.Get(index) : nullptr;
-    const bool stored = list != nullptr && position >= 0 && position < list->Size();
-    if (stored)
-        list->Set(position, &value, nullptr);
+    const bool stored = Debug_SetDataStructureValue(kind, index, position, row, &value);
     RValue_Destroy(&value);
     return stored;
 }
 
-void WriteTextureFailures(DebugPacketWriter& out, DebugPacketReader& request)
+// The texture page or the surface's texture; null for an id that names
+// neither.
+TextureRecord* ImageTexture(int32_t id, bool texture)
 {
-    // Images are not read back for the debugger: each answers -1.
+    if (texture)
+        return Texture_GetGPUTexture(id);
+    return GR_Surface_Exists(id) ? GR_Surface_GetTextureRecord(id) : nullptr;
+}
+
+// Per entry s32 -1 when the image cannot be read (no device, a format
+// other than 8-bit RGBA, an unknown id), else the ids, the size and the
+// RGBA bytes read back after the pending batch is drawn.
+void Debug_WriteTextureImages(DebugPacketWriter& out, DebugPacketReader& request)
+{
     uint32_t count = 0;
     if (!request.Count(count, 8))
         return;
     out.U32(count);
+    if (g_GraphicsDisplay.device != nullptr)
+        Graphics::Flush();
     for (uint32_t i = 0; i < count; ++i)
     {
-        request.Skip(8);
-        out.S32(-1);
+        int32_t id = 0;
+        uint32_t textureFlag = 0;
+        request.S32(id);
+        request.U32(textureFlag);
+        TextureRecord* texture = ImageTexture(id, textureFlag != 0);
+        uint8_t* pixels = texture != nullptr && texture->format == kTextureFormatRGBA8 && texture->width > 0 &&
+                                  texture->height > 0
+                              ? GR_Surface_Read(texture, 0, 0, texture->width, texture->height)
+                              : nullptr;
+        if (pixels == nullptr)
+        {
+            out.S32(-1);
+            continue;
+        }
+        const auto bytes = static_cast<uint32_t>(texture->width) * static_cast<uint32_t>(texture->height) * 4;
+        out.S32(textureFlag != 0 ? id : GR_Surface_GetTexture(id));
+        out.S32(textureFlag != 0 ? -1 : id);
+        out.U32(static_cast<uint32_t>(texture->width));
+        out.U32(static_cast<uint32_t>(texture->height));
+        out.U32(bytes);
+        out.Bytes(pixels, bytes);
+        MemoryManager::Free(pixels);
     }
 }
 } // namespace
@@ -335,16 +281,16 @@ bool Debug_ReadCommand(uint32_t command, DebugPacketWriter& reply, DebugPacketRe
         WriteInstances(reply, request);
         break;
     case 8:
-        WriteUnknownAddresses(reply, request, 8);
+        Debug_WriteStructs(request, reply);
         break;
     case 10:
-        WriteWatchFailures(reply, request);
+        Debug_EvaluateWatches(request, reply);
         break;
     case 11:
         WriteState(reply, request);
         break;
     case 12:
-        WriteUnknownAddresses(reply, request, 12);
+        Debug_WriteArrays(request, reply);
         break;
     case 13:
         WriteDataStructures(reply, request);
@@ -359,7 +305,7 @@ bool Debug_ReadCommand(uint32_t command, DebugPacketWriter& reply, DebugPacketRe
         reply.U32(SetValue(request) ? 1 : 0);
         break;
     case 18:
-        WriteTextureFailures(reply, request);
+        Debug_WriteTextureImages(reply, request);
         break;
     default:
         g_pDebugConsole->Output("Debug_ReadCommand: unknown command %d\n", static_cast<int>(command));
@@ -373,7 +319,7 @@ void Debug_ProcessQuery(uint32_t command, zqSocket* link, std::vector<uint8_t>& 
 {
     reply.clear();
     DebugPacketWriter out(reply);
-    WriteHeader(out, command);
+    Debug_WriteReplyHeader(out, command);
     DebugPacketReader request(packet + kDebugRequestHeader, length - kDebugRequestHeader);
     if (command != kBatch)
         Debug_ReadCommand(command, out, request);
@@ -397,48 +343,47 @@ void Debug_ProcessQuery(uint32_t command, zqSocket* link, std::vector<uint8_t>& 
     }
     if (request.Failed())
         g_pMainConsole->Output("Debugger: request %u ran past its packet\n", command);
-    SendReply(link, reply);
+    Debug_SendReply(link, reply);
 }
 
-void Debug_SendGameData(zqSocket* link, std::vector<uint8_t>& reply)
+void Debug_WriteReplyHeader(DebugPacketWriter& out, uint32_t command)
 {
-    reply.clear();
-    DebugPacketWriter out(reply);
-    WriteHeader(out, 2);
-    out.U32(0x5645525F); // "VER_"
-    out.U32(kGameDataVersion);
-    out.U32(0);
-    out.U32(0x434F4445); // "CODE"
-    const size_t at = out.Reserve();
-    uint32_t written = 0;
-    for (int32_t i = 0; i < g_CodeObjects.count; ++i)
-    {
-        const CCode* code = Code_GetByIndex(i);
-        if (code == nullptr)
-            continue;
-        out.U32(static_cast<uint32_t>(i));
-        out.Text(code->m_pName);
-        ++written;
-    }
-    out.Patch(at, written);
-    g_pDebugConsole->Output("%d code buffers added (%d)\n", static_cast<int>(written), static_cast<int>(out.Size()));
-    SendReply(link, reply);
+    out.U32(kDebuggerMagic);
+    out.U32(0); // the length, patched once the payload is written
+    out.U32(command);
+}
+
+void Debug_SendReply(zqSocket* link, std::vector<uint8_t>& reply)
+{
+    DebugPacketWriter(reply).Patch(4, static_cast<uint32_t>(reply.size()));
+    Debug_Send(link, reply.data(), reply.size());
 }
 
 void Debug_SendZqDebug(zqSocket* link, std::vector<uint8_t>& reply)
 {
-    // No debug-symbol file is loaded beside the game data: the packet says so.
+    // No command word: the magic, the length and the side file's bytes, or
+    // a u32 0 without one.
     reply.clear();
     DebugPacketWriter out(reply);
     out.U32(kDebuggerMagic);
-    out.U32(12);
-    out.U32(0);
+    const size_t at = out.Reserve();
+    if (g_DebugSideFile.image != nullptr)
+        out.Bytes(g_DebugSideFile.image, g_DebugSideFile.size);
+    else
+        out.U32(0);
+    out.Patch(at, static_cast<uint32_t>(reply.size()));
     g_pDebugConsole->Output("Debug_SendZqDebug: packet size %d\n", static_cast<int>(reply.size()));
     Debug_Send(link, reply.data(), reply.size());
 }
 
 void Debug_RecordFrameRate(float fps)
 {
+    if (!g_fFormat2)
+    {
+        g_DebugState.sampleTotal += fps;
+        ++g_DebugState.sampleCount;
+        return;
+    }
     std::vector<float>& samples = g_DebugState.samples;
     if (samples.size() < kDebugMaxSamples)
         samples.push_back(fps);

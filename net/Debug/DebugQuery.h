@@ -17,7 +17,10 @@ void Debug_ProcessQuery(uint32_t command, zqSocket* link, std::vector<uint8_t>& 
                         size_t length);
 // Writes one query's reply payload; false when the request ran out of bytes.
 bool Debug_ReadCommand(uint32_t command, DebugPacketWriter& reply, DebugPacketReader& request);
-void Debug_SendGameData(zqSocket* link, std::vector<uint8_t>& reply);
+// A runner packet's header with its length word still 0, and the send of
+// the whole packet once that word is patched to its size.
+void Debug_WriteReplyHeader(DebugPacketWriter& out, uint32_t command);
+void Debug_SendReply(zqSocket* link, std::vector<uint8_t>& reply);
 void Debug_SendZqDebug(zqSocket* link, std::vector<uint8_t>& reply);
 // One frame-rate sample while the game runs (kept until a status request).
 void Debug_RecordFrameRate(float fps);

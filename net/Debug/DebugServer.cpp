@@ -1,22 +1,36 @@
 #include "net/Debug/DebugServer.h"
 
+#include "net/Debug/DebugGameData.h"
 #include "net/Debug/DebugPacket.h"
 #include "net/Debug/DebugQuery.h"
 #include "net/Debug/Debug_PauseState.h"
 #include "net/Debug/Debug_Poll.h"
+#include "host/window/HostWindow.h"
 #include "net/Sockets/EngineProtocol.h"
+#include "net/Sockets/Network_Sockets.h"
 #include "net/Sockets/SocketTable.h"
 #include "net/Sockets/zqServer.h"
 #include "net/Sockets/zqSocket.h"
+#include "platform/input/Graphics_Window.h"
+#include "platform/input/IO_WindowState.h"
+#include "platform/input/Window_ViewPorts.h"
 #include "runner/Base/Console.h"
+#include "runner/Debug/Profiler.h"
+#include "runner/Run/Run_CommandCollision.h"
+#include "runner/Run/Run_CommandQuery.h"
 #include "runner/Run/Run_Command_Room.h"
+#include "runner/Runner/GameData_Header.h"
+#include "runner/Win32/ForgeloomM/MainWindow.h"
 #include "runtime/Code/CCode.h"
 #include "runtime/Code/CodeTable.h"
 #include "runtime/Code/VMBuffer.h"
+#include "runtime/Code/VMDebugInfo.h"
 #include "runtime/Code/VM_Breakpoints.h"
+#include "runtime/Code/VM_Frame.h"
+#include "runtime/Code/VM_Interpreter.h"
+#include "runtime/Object/CInstance.h"
 #include "runtime/Platform/Mutex.h"
 
-#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <memory>
@@ -30,8 +44,9 @@ namespace
 {
 constexpr int32_t kStreamServer = 0;
 constexpr int32_t kOneDebugger = 1;
-// A breakpoint entry's smallest form: address, set word, condition length.
-constexpr size_t kBreakpointBytes = 16;
+// A breakpoint entry's smallest form: address and set word, and in the
+// newer format the condition length.
+constexpr size_t kBreakpointBytes = 12;
 
 // Breakpoint conditions stay alive while their table entries point at them.
 std::vector<std::unique_ptr<std::vector<uint8_t>>> g_Conditions;
@@ -81,7 +96,8 @@ uint8_t* BreakpointWord(uint64_t address)
 void SetBreakpoints(DebugPacketReader& request)
 {
     uint32_t count = 0;
-    if (!request.Count(count, kBreakpointBytes))
+    const size_t entryBytes = kBreakpointBytes + (g_fFormat2 ? 4 : 0);
+    if (!request.Count(count, entryBytes))
     {
         g_pMainConsole->Output("Debugger: breakpoint count %u exceeds the packet\n", count);
         return;
@@ -91,7 +107,7 @@ void SetBreakpoints(DebugPacketReader& request)
         uint64_t address = 0;
         uint32_t set = 0;
         uint32_t conditionLength = 0;
-        if (!request.U64(address) || !request.U32(set) || !request.Count(conditionLength, 1))
+        if (!request.U64(address) || !request.U32(set) || (g_fFormat2 && !request.Count(conditionLength, 1)))
             return;
         auto condition = std::make_unique<std::vector<uint8_t>>(conditionLength);
         if (conditionLength > 0 && !request.Bytes(condition->data(), conditionLength))
@@ -119,9 +135,14 @@ void SetBreakpoints(DebugPacketReader& request)
 void Step(uint32_t mode)
 {
     // Without a running frame the step starts from nowhere: any line breaks.
-    Debug_PauseState.stepSource = nullptr;
-    Debug_PauseState.stepLine = -1;
-    Debug_PauseState.stepDepth = 0;
+    const VMFrame* frame = g_pCurrentVMFrame;
+    DebugPauseState& state = Debug_PauseState;
+    state.stepSource = frame != nullptr ? frame->pSource : nullptr;
+    state.stepLine = frame != nullptr ? VMDebugInfo_GetSourceLine(
+                                            VMDebugInfo_FindEntry(frame->pDebugTable, frame->currentOffset),
+                                            frame->pSource, nullptr)
+                                      : -1;
+    state.stepDepth = frame != nullptr ? VM_CallDepth() : 0;
     g_DebugState.paused = 0;
     g_DebuggerPaused = 0;
     Debug_PauseState.stepMode = mode <= 2 ? static_cast<int32_t>(mode) : 0;
@@ -167,6 +188,7 @@ int Debug_StartServer(int32_t port)
 
 void Debug_StopServer()
 {
+    DebuggerDestroyIPSocket();
     if (g_DebugState.link != nullptr)
         Debug_OnDisconnected(g_DebugState.link);
     if (g_DebugState.debugServer != nullptr)
@@ -176,6 +198,7 @@ void Debug_StopServer()
         delete g_DebugState.debugServer;
     }
     g_DebugState = DebugState{};
+    Debug_PauseState.quitting = false;
 }
 
 int32_t Debug_ServerPort()
@@ -244,6 +267,7 @@ void ProcessDebugPacket(zqSocket* link, std::vector<uint8_t>& reply, const uint8
         return;
     case 20:
         g_DebugState.quitRequested = 1;
+        Debug_PauseState.quitting = true;
         g_pDebugConsole->Output("Got Debugger quit command\n");
         return;
     case 21:
@@ -257,6 +281,9 @@ void ProcessDebugPacket(zqSocket* link, std::vector<uint8_t>& reply, const uint8
 
 void Debug_SetPaused(bool paused)
 {
+    Profiler::SetPaused(paused);
+    if (!paused && g_MainWindow.handle != nullptr && !Window_GetFullscreen())
+        HostWindow_Show(g_MainWindow.handle, HostShow::BringToFront);
     g_DebugState.paused = paused ? 1 : 0;
     g_DebuggerPaused = g_DebugState.paused;
     Debug_PauseState.stepLine = -1;
@@ -282,6 +309,8 @@ void Debug_OnDisconnected(zqSocket* link)
     g_DebugState.connected = 0;
     Debug_Link = nullptr;
     g_pDebugConsole->Output("Debugger disconnected\n");
+    Profiler::SetEnabled(false);
+    g_DebuggerUnpaced = 0;
 }
 
 void Debug_ClearBreakpoints()
@@ -324,12 +353,62 @@ void Debug_AppendConsoleOutput(const char* text)
 
 void Debug_TrackInstanceUnderMouse()
 {
+    // The window-side record: the frame's copy is not updated while paused.
+    const uint8_t down = g_InputWindow.buttonDown[0];
+    if (down == g_DebugState.lastMouseButton)
+        return;
+    g_DebugState.lastMouseButton = down;
+    if (down == 0)
+        return;
+    const WindowPoint point = Window_ScreenToRoom(g_InputWindow.mouseX, g_InputWindow.mouseY);
+    const CInstance* hit = Command_InstancePosition(static_cast<float>(point.x), static_cast<float>(point.y),
+                                                    COLLISION_FILTER_ALL, nullptr);
+    g_DebugState.instanceUnderMouse = hit != nullptr ? hit->m_id : -1;
+}
+
+int Debug_StartAnnouncing(int32_t port)
+{
+    ScopedLock lock(SocketMutex());
+    DebuggerDestroyIPSocket();
+    const int32_t id = Socket_AllocSlot();
+    if (id < 0)
+        return -1;
+    auto* socket = new zqSocket(eSocketType_udp);
+    socket->id = id;
+    g_SocketSlots[id].socket = socket;
+    if (socket->CreateOSSocket() != 0 && socket->osSocket < 0)
+    {
+        Socket_Free(id);
+        return -1;
+    }
+    g_DebugState.pingSocket = id;
+    g_DebugState.pingAddress = kDebugAnnounceAddress;
+    g_DebugState.pingPort = port;
+    g_DebugState.pinging = 1;
+    return 0;
+}
+
+void Debug_Announce(int64_t now)
+{
+    if (!g_DebugState.pinging || now - g_DebugState.lastPing < kDebugAnnounceInterval)
+        return;
+    ScopedLock lock(SocketMutex());
+    g_DebugState.lastPing = now;
+    g_pDebugConsole->Output("PingIP %s Port:%d\n", g_DebugState.pingAddress.c_str(), g_DebugState.pingPort);
+    if (Socket_SlotSocket(g_DebugState.pingSocket) == nullptr)
+        return;
+    static const char kPing[] = "VrS:Ping";
+    const int32_t sent =
+        Network_SendDatagramBytes(g_DebugState.pingSocket, g_DebugState.pingAddress.c_str(), g_DebugState.pingPort,
+                                  reinterpret_cast<const uint8_t*>(kPing), sizeof kPing - 1, true);
+    g_pDebugConsole->Output("---sent= %d\n", sent);
 }
 
 void Debug_StartThread()
 {
     if (g_DebugState.debugServer == nullptr || g_Thread != nullptr)
         return;
+    Profiler::SetPaused(true);
     g_Thread = std::make_unique<DebuggerThread>();
     DebuggerThread* record = g_Thread.get();
     record->thread = std::thread([record] {
@@ -351,6 +430,7 @@ void Debug_StopThread()
 {
     if (g_Thread == nullptr)
         return;
+    Profiler::SetPaused(false);
     {
         std::lock_guard<std::mutex> lock(g_Thread->termMutex);
         g_Thread->stop = true;

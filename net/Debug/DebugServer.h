@@ -18,6 +18,9 @@ constexpr size_t kDebugTokenSize = 32; // hex digits
 constexpr uint32_t kDebugMaxMarkers = 4096;
 constexpr uint32_t kDebugMaxSamples = 128;
 constexpr size_t kDebugConsoleCapture = 32 * 1024;
+// Announcements stay on this machine.
+constexpr const char* kDebugAnnounceAddress = "127.0.0.1";
+constexpr int64_t kDebugAnnounceInterval = 500000; // microseconds
 
 struct DebugMarker
 {
@@ -31,6 +34,8 @@ struct DebugState
     zqSocket* link = nullptr; // the logged-in debugger
     std::string token;
     int32_t pingSocket = -1;
+    std::string pingAddress;
+    int32_t pingPort = 0;
     uint8_t pinging = 0;
     int64_t lastPing = 0;
     uint8_t connected = 0;
@@ -43,7 +48,12 @@ struct DebugState
     std::vector<DebugMarker> markers;
     uint8_t markerOverflow = 0;
     std::string console;
+    // The shown runtime error that the paused-state dump reports.
+    std::string errorMessage;
     std::vector<float> samples;
+    // The older game-data format's samples: their total and count.
+    double sampleTotal = 0;
+    int64_t sampleCount = 0;
     std::vector<uint8_t> reply;
 };
 
@@ -56,6 +66,11 @@ int Debug_StartServer(int32_t port);
 // Deletes the debug server and forgets the link and its collected data.
 void Debug_StopServer();
 int32_t Debug_ServerPort();
+// Announces the runner with a "VrS:Ping" datagram to 127.0.0.1 at the port
+// every half second until a debugger logs in. 0 or -1.
+int Debug_StartAnnouncing(int32_t port);
+// Sends the announcement when it is due (now in microseconds).
+void Debug_Announce(int64_t now);
 
 // The bytes a debugger sends to log in, and whether they are that.
 size_t Debug_LoginSize();

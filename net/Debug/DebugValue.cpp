@@ -2,26 +2,31 @@
 
 #include "net/Debug/DebugPacket.h"
 #include "runtime/Code/RValue.h"
+#include "runtime/Code/ZqObjectBase.h"
 
 void VM_WriteDebugValue(DebugPacketWriter& out, const RValue* value)
 {
-    const uint32_t kind = value != nullptr ? RValue_GetKind(value) : VALUE_UNDEFINED;
-    out.U32(kind);
-    switch (kind)
+    if (value == nullptr)
+        return out.U32(VALUE_UNDEFINED);
+    // The whole kind word, reserved bits included.
+    out.U32(value->kind);
+    switch (RValue_GetKind(value))
     {
     case VALUE_REAL:
     case VALUE_BOOL:
-        out.F64(value->real);
-        return;
+        return out.F64(value->real);
     case VALUE_STRING:
-        out.Text(RValue_GetStringText(value));
-        return;
+        return out.Text(RValue_GetStringText(value));
     case VALUE_INT32:
-        out.S32(value->v32);
-        return;
+        return out.S32(value->v32);
+    case VALUE_ARRAY:
+    case VALUE_PTR:
     case VALUE_INT64:
-        out.U64(static_cast<uint64_t>(value->v64));
-        return;
+    case VALUE_REF:
+        return out.U64(static_cast<uint64_t>(value->v64));
+    case VALUE_OBJECT:
+        out.U64(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(value->pObj)));
+        return out.S32(value->pObj != nullptr ? value->pObj->m_objectKind : 0);
     default:
         return;
     }

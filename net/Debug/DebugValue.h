@@ -1,6 +1,8 @@
-// One script value in a debugger packet: u32 kind, then a number as f64, a
-// text as a debugger text, an int32 as s32, an int64 as u64; other kinds
-// (and a missing value, written as undefined) carry nothing more.
+// One script value in a debugger packet: its kind word, then a number or
+// bool as f64, a text as a debugger text, an int32 as s32, an array,
+// pointer, int64 or reference as its u64 payload, a struct as its address
+// and s32 object kind (0 for none); other kinds (and a missing value,
+// written as undefined) carry nothing more.
 #pragma once
 
 struct RValue;

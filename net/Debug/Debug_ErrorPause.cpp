@@ -5,6 +5,7 @@
 #include "net/Debug/Debug_Poll.h"
 #include "net/Sockets/zqServer.h"
 #include "runner/Run/Timing.h"
+#include "runner/Win32/ForgeloomM/MessagePump.h"
 
 #include <poll.h>
 
@@ -13,7 +14,10 @@ namespace
 constexpr int kPauseWaitMs = 5;
 }
 
-void Debug_SetErrorMessage(const char*) {}
+void Debug_SetErrorMessage(const char* text)
+{
+    g_DebugState.errorMessage = text != nullptr ? text : "";
+}
 
 int Debug_WaitWhilePaused()
 {
@@ -24,6 +28,7 @@ int Debug_WaitWhilePaused()
     {
         Debug_TrackInstanceUnderMouse();
         Debug_PauseState.lastPollTime = Timing_GetTime();
+        ProcessMessages();
         g_DebugState.debugServer->Process();
         if (Debug_PauseState.stepMode >= 0)
             return 1;

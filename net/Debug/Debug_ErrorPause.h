@@ -4,6 +4,6 @@
 
 // Keeps the text as the pending error message that the debugger reads.
 void Debug_SetErrorMessage(const char* text);
-// Waits while the debugger keeps the game paused: 1 once a step mode is
-// armed, 0 when the pause ends. The link is not served yet: returns 0 at once.
+// Waits while the debugger keeps the game paused, serving the link: 1 once
+// a step mode is armed, 0 when the pause ends or the debugger quits.
 int Debug_WaitWhilePaused();

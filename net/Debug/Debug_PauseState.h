@@ -6,9 +6,6 @@
 
 #include <cstdint>
 
-class IBuffer;
-struct RValue;
-
 struct DebugPauseState
 {
     uint8_t pauseRequest = 0;
@@ -29,7 +26,3 @@ extern DebugPauseState Debug_PauseState;
 
 // Non-null (the debugger's connection) while a debugger is logged in.
 extern void* Debug_Link;
-
-// Runs a breakpoint condition (its bytecode in the buffer) and returns out.
-// The link is not served yet: out becomes undefined.
-RValue* Debug_EvaluateBreakpointCondition(RValue* out, IBuffer* condition);

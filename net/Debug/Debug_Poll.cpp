@@ -10,10 +10,12 @@
 #include "world/Debug/DebugOverlay.h"
 
 uint8_t g_DebuggerPaused = 0;
+uint8_t g_DebuggerUnpaced = 0;
 
 void Debug_Poll()
 {
-    Debug_PauseState.lastPollTime = Timing_GetTime();
+    const int64_t now = Timing_GetTime();
+    Debug_PauseState.lastPollTime = now;
     zqServer* server = g_DebugState.debugServer;
     if (server == nullptr)
         return;
@@ -21,6 +23,7 @@ void Debug_Poll()
     VM_RemoveAllBreakpoints();
     server->Process();
     VM_ApplyBreakpoints();
+    Debug_Announce(now);
     if (g_DebugState.paused)
         Debug_TrackInstanceUnderMouse();
     else

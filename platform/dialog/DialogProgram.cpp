@@ -1,6 +1,7 @@
 #include "platform/dialog/DialogProgram.h"
 
 #include "host/dialog/HostDialog.h"
+#include "net/Debug/DebugLink.h"
 #include "runner/Base/Console.h"
 #include "runner/Forgeloom/RunnerSettings.h"
 #include "runner/Run/TestHooks.h"
@@ -55,6 +56,7 @@ bool DialogProgram_Run(const std::vector<std::string>& arguments, int& exitCode,
     HostDialogProgram dialog;
     if (!HostDialogProgram_Start(dialog, arguments, kDialogTextLimit))
         return false;
+    const DebugThreadScope debugger;
     HostDialogProgram_Wait(dialog, ProcessMessages);
     exitCode = dialog.exitCode;
     output = dialog.text;

@@ -1,6 +1,7 @@
 #include "platform/dialog/InputQuery.h"
 
 #include "host/dialog/HostDialog.h"
+#include "net/Debug/DebugLink.h"
 #include "platform/dialog/DialogArguments.h"
 #include "platform/dialog/DialogProgram.h"
 #include "runner/Base/Console.h"
@@ -28,6 +29,7 @@ bool InputQuery_Show(const char* caption, const char* prompt, const char* defaul
 bool Question_Show(const char* caption, const char* prompt)
 {
     HostDialogResult answer = HostDialogResult::No;
+    const DebugThreadScope debugger;
     if (g_RunnerSettings.headless || !HostDialog_TryMessageBox(caption, prompt, HostDialogButtons::YesNo, answer)) {
         g_pDebugConsole->Output("Question_Show: the dialog cannot be shown (%s), answering No\n",
                                 g_RunnerSettings.headless ? "headless run" : "no display");

@@ -1,6 +1,7 @@
 #include "runner/Base/MessageBox.h"
 
 #include "host/dialog/HostDialog.h"
+#include "net/Debug/DebugLink.h"
 #include "host/window/HostWindow.h"
 #include "runner/Forgeloom/RunnerSettings.h"
 #include "runner/Win32/ForgeloomM/MainWindow.h"
@@ -10,6 +11,7 @@
 int ShowMessageBox(const char* text)
 {
     const char* title = HostWindow_GetTitle(g_MainWindow.handle);
+    const DebugThreadScope debugger;
     const HostDialogResult answer =
         HostDialog_MessageBox(title, text, HostDialogButtons::Ok, g_RunnerSettings.headless == 0);
     return static_cast<int>(answer);
@@ -22,5 +24,6 @@ void ShowFailure(const char* text)
     if (g_RunnerSettings.headless != 0)
         return;
     HostDialogResult answer;
+    const DebugThreadScope debugger;
     HostDialog_TryMessageBox(HostWindow_GetTitle(g_MainWindow.handle), text, HostDialogButtons::Ok, answer);
 }

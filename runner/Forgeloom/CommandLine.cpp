@@ -174,6 +174,7 @@ void OnNoDirectInput(TokenReader&) { g_RunnerSettings.noDirectInput = 1; }
 void OnRunTest(TokenReader&) { g_RunnerSettings.runTest = 1; }
 void OnWallpaper(TokenReader&) { g_RunnerSettings.wallpaper = 1; }
 void OnDebugger(TokenReader& r) { g_RunnerSettings.debuggerPort = ToInt(r.Value()); }
+void OnDebugAnnounce(TokenReader& r) { g_RunnerSettings.debuggerAnnounce = ToInt(r.Value()); }
 
 void OnMonitor(TokenReader& r)
 {
@@ -233,6 +234,7 @@ constexpr OptionEntry kOptions[] = {
     {"-runTest", OnRunTest},
     {"-wallpaper", OnWallpaper},
     {"-debugger", OnDebugger},
+    {"-debugannounce", OnDebugAnnounce},
     {"-monitor", OnMonitor},
 };
 

@@ -59,6 +59,7 @@ struct RunnerSettings
     uint8_t runTest = 0;            // stored only
     uint8_t wallpaper = 0;          // "-wallpaper"
     int32_t debuggerPort = -1;      // "-debugger PORT": serve the remote debugger (0: any free port)
+    int32_t debuggerAnnounce = -1;  // "-debugannounce PORT": announce the debug server to 127.0.0.1:PORT
     int32_t monitorMode = MONITOR_MAIN;
     int32_t monitorIndex = -1;
 };

@@ -282,6 +282,8 @@ void RunStartupSequence()
     g_pDebugConsole->Output("Debug Init Remote Interface\n");
     if (g_RunnerSettings.debuggerPort >= 0 && Debug_StartServer(g_RunnerSettings.debuggerPort) != 0)
         g_pMainConsole->Output("Debugger: cannot listen on port %d\n", g_RunnerSettings.debuggerPort);
+    else if (g_RunnerSettings.debuggerPort >= 0 && g_RunnerSettings.debuggerAnnounce > 0)
+        Debug_StartAnnouncing(g_RunnerSettings.debuggerAnnounce);
     g_pDebugConsole->Output("VM Init\n");
     VM_Init();
     if (g_RunnerSettings.wallpaper) {

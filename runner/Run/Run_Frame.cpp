@@ -70,10 +70,11 @@ FrameTarget TickTarget()
 {
     if (g_fFormat2)
         FrameClock_Tick(&g_GameClock);
+    const bool unpaced = g_DebuggerUnpaced != 0;
     if (RoomPaces())
-        return {RoomRate(), false};
+        return {RoomRate(), unpaced};
     if (g_GameClock.fixedRate > 0.0)
-        return {static_cast<int32_t>(FrameClock_GetFPS(&g_GameClock)), false};
+        return {static_cast<int32_t>(FrameClock_GetFPS(&g_GameClock)), unpaced};
     return {kDefaultRate, true};
 }
 

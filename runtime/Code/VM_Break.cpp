@@ -1,6 +1,7 @@
 // The break opcode: breakpoints and the special operations of multi-level
 // array access and of the statics-initialised marker.
 #include "net/Debug/Debug_ErrorPause.h"
+#include "net/Debug/DebugCode.h"
 #include "net/Debug/Debug_PauseState.h"
 #include "runner/Debug/Profiler.h"
 #include "runner/Runner/GameData_Header.h"

@@ -38,6 +38,14 @@
 #include <exception>
 
 VMFrame* g_pCurrentVMFrame = nullptr;
+
+int32_t VM_CallDepth()
+{
+    int32_t depth = 0;
+    for (const VMFrame* f = g_pCurrentVMFrame; f != nullptr; f = f->pParent)
+        depth += f->inlineDepth + 1;
+    return depth;
+}
 bool g_VMListingEnabled = false;
 bool g_VMBadRefsIgnore = false;
 
@@ -209,14 +217,6 @@ void ServiceDebugger()
         Debug_Poll();
 }
 
-int32_t CallDepth()
-{
-    int32_t depth = 0;
-    for (const VMFrame* f = g_pCurrentVMFrame; f != nullptr; f = f->pParent)
-        depth += f->inlineDepth + 1;
-    return depth;
-}
-
 // Whether an armed step or a pause request stops before the current
 // instruction; stopping disarms both.
 bool StepStops(const VMFrame* frame)
@@ -230,7 +230,7 @@ bool StepStops(const VMFrame* frame)
         const bool otherSource = frame->pSource != state.stepSource;
         if (line != state.stepLine || otherSource)
         {
-            const bool shallower = CallDepth() <= state.stepDepth;
+            const bool shallower = VM_CallDepth() <= state.stepDepth;
             stop = state.stepMode == 0 || (state.stepMode == 1 && shallower) ||
                    (state.stepMode == 2 && shallower && otherSource);
         }

@@ -19,6 +19,9 @@ void VMExec(CCode* code, ZqObjectBase* self, ZqObjectBase* other, RValue* result
 // every word, keeps the debugger link served and stops for steps and pauses.
 void VMLoopDebug(VMFrame* frame, RValue* result, int releaseLocals);
 void VMLoopFast(VMFrame* frame, RValue* result);
+// The depth of the running script calls: each frame of the chain with its
+// inline calls.
+int32_t VM_CallDepth();
 // Clears the debugger loop's instruction counter.
 void VM_InitDebugLoop();
 // Releases a locals object made for a run or a call.

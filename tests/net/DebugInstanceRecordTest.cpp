@@ -3,8 +3,11 @@
 // state, and the layer field of the newer format.
 #include "net/Debug/DebugInstanceRecord.h"
 #include "net/Debug/DebugPacket.h"
+#include "runner/Variable/Variable_BuiltIn.h"
+#include "runtime/Code/Code_Variable.h"
 #include "runtime/Object/CInstance.h"
 #include "tests/support/ScopedTempDir.h"
+#include "tests/world/PhysicsTestRoom.h"
 #include "tests/support/ValueTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -56,11 +59,16 @@ TEST(DebugInstanceRecord, FieldsSitAtTheirOffsets)
     instance.m_layerId = 9;
     instance.m_instanceFlags |= INSTANCE_VISIBLE | INSTANCE_PERSISTENT;
     instance.m_instanceFlags &= ~static_cast<uint32_t>(INSTANCE_SOLID | INSTANCE_BBOX_DIRTY);
+    if (!Code_Variable_MapExists())
+        Code_Variable_Init(0, 0, 0);
+    const int32_t hp = Code_Variable_FindAlloc_Slot_From_Name(nullptr, "debug_record_hp");
+    RValue_FromReal(instance.GetOwnVarSlot(hp), 75.0);
     for (bool layer : {false, true})
     {
         const std::vector<uint8_t> record = RecordOf(instance, layer);
         std::map<std::string, double> fields = ReadWithPython(record, layer);
-        ASSERT_EQ(fields["size"], kInstanceRecordBytes + (layer ? 4 : 0) + 4) << layer;
+        // The fixed part, the undefined sequence_instance and one variable.
+        ASSERT_EQ(fields["size"], kInstanceRecordBytes + (layer ? 4 : 0) + 4 + 4 + 16) << layer;
         EXPECT_EQ(fields["id"], 100004);
         EXPECT_EQ(fields["object_index"], 6);
         EXPECT_EQ(fields["x"], 12.5);
@@ -75,6 +83,8 @@ TEST(DebugInstanceRecord, FieldsSitAtTheirOffsets)
         EXPECT_EQ(fields["mask_index"], 3);
         // The sequence_instance value follows the fixed part: undefined here.
         EXPECT_EQ(fields["sequence_kind"], VALUE_UNDEFINED);
+        EXPECT_EQ(fields["variables"], 1);
+        EXPECT_EQ(fields["variable" + std::to_string(hp)], 75.0);
         if (layer) {
             EXPECT_EQ(fields["layer"], 9);
         }
@@ -97,4 +107,47 @@ TEST(DebugInstanceRecord, MissingPathTimelineAndSpriteHaveTheirOwnForms)
     EXPECT_EQ(fields["timeline_speed"], -1);
     EXPECT_EQ(fields["timeline_position"], -1);
     EXPECT_EQ(fields["sprite_index"], 987654);
+}
+
+TEST(DebugInstanceRecord, PhysicsFieldsComeFromTheBody)
+{
+    const char* const names[] = {"phy_active", "phy_fixed_rotation", "phy_angular_velocity",
+                                 "phy_linear_velocity_x", "phy_linear_velocity_y", "phy_speed_x", "phy_speed_y",
+                                 "phy_position_x", "phy_position_y", "phy_rotation", "phy_bullet", "phy_com_x",
+                                 "phy_com_y", "phy_dynamic", "phy_kinematic", "phy_inertia", "phy_mass",
+                                 "phy_sleeping"};
+    // The velocities, speeds, positions and centre come through the builtin
+    // variables' getters.
+    Variable_BuiltIn_Init();
+    PhysicsTestRoom room{0.1f, 60, 2};
+    CInstance* instance = room.Make(0, 100, 50);
+    // Without a body: eighteen zeros.
+    std::map<std::string, double> none = ReadWithPython(RecordOf(*instance, false), false);
+    for (const char* name : names)
+        EXPECT_EQ(none[name], 0) << name;
+
+    ASSERT_EQ(room.BindBox(instance, 8, 8, 1.0f), 0);
+    b2Body* body = instance->m_pPhysicsObject->Body();
+    body->SetLinearVelocity(b2Vec2(3.0f, -1.0f));
+    body->SetAngularVelocity(3.1415927f);
+    body->SetTransform(body->GetPosition(), 3.1415927f / 2);
+    body->SetBullet(true);
+    std::map<std::string, double> fields = ReadWithPython(RecordOf(*instance, false), false);
+    EXPECT_EQ(fields["phy_active"], 1);
+    EXPECT_EQ(fields["phy_fixed_rotation"], 0);
+    EXPECT_NEAR(fields["phy_angular_velocity"], 180.0, 1e-3);
+    EXPECT_NEAR(fields["phy_rotation"], 90.0, 1e-3);
+    EXPECT_NEAR(fields["phy_linear_velocity_x"], 30.0, 1e-3); // metres to pixels
+    EXPECT_NEAR(fields["phy_linear_velocity_y"], -10.0, 1e-3);
+    EXPECT_NEAR(fields["phy_speed_x"], 30.0 / Physics_StepRate(), 1e-4); // pixels per step
+    EXPECT_NEAR(fields["phy_position_x"], 100.0, 1e-3);
+    EXPECT_NEAR(fields["phy_position_y"], 50.0, 1e-3);
+    EXPECT_NEAR(fields["phy_com_x"], 100.0, 1e-3);
+    EXPECT_EQ(fields["phy_bullet"], 1);
+    EXPECT_EQ(fields["phy_dynamic"], 1);
+    EXPECT_EQ(fields["phy_kinematic"], 0);
+    EXPECT_NEAR(fields["phy_mass"], body->GetMass(), 1e-5);
+    EXPECT_NEAR(fields["phy_inertia"], body->GetInertia(), 1e-5);
+    EXPECT_EQ(fields["phy_sleeping"], body->IsAwake() ? 0 : 1);
+    Variable_BuiltIn_Free();
 }

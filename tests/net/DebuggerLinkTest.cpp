@@ -10,13 +10,32 @@
 #include "net/Sockets/zqServer.h"
 #include "net/Sockets/zqSocket.h"
 #include "runner/Base/Console.h"
+#include "runner/Runner/GameData_DebugFile.h"
+#include "runner/Runner/GameData_Header.h"
 #include "runtime/Function/Function_DsList.h"
 #include "runtime/Support/Support_DsTables.h"
 #include "tests/net/NetTestSupport.h"
 #include "tests/support/CapturingConsole.h"
 #include "tests/support/DsTestSupport.h"
+#include "runtime/Code/CCode.h"
+#include "runtime/Code/CodeTable.h"
+#include "runtime/Code/Code_Variable.h"
+#include "runtime/Code/VMBuffer.h"
+#include "runtime/Code/VM_Breakpoints.h"
+#include "tools/bytecode/BytecodeAssembler.h"
+#include "tools/bytecode/BytecodeCode.h"
+#include "runtime/Code/RefDynamicArrayOfRValue.h"
+#include "runtime/Code/ZqObjectBase.h"
+#include "tests/world/TestCollisionWorld.h"
+#include "platform/input/IO_WindowState.h"
+#include "platform/input/Window_ViewPorts.h"
+#include "world/Room/Room_Table.h"
+#include "net/Debug/DebugLink.h"
+#include "net/Debug/Debug_ErrorPause.h"
+#include "net/Debug/Debug_PauseState.h"
 
 #include <arpa/inet.h>
+#include <ifaddrs.h>
 #include <map>
 #include <set>
 
@@ -69,6 +88,7 @@ protected:
     }
     void TearDown() override
     {
+        g_fFormat2 = false;
         peer.reset();
         Debug_StopServer();
         NetworkFixture::TearDown();
@@ -368,6 +388,8 @@ TEST_F(DebuggerLink, ServerLivesAfterQuitUntilTheDebuggerLeaves)
     Send(connection, Request(20));
     EXPECT_TRUE(ServeUntil([&] { return g_DebugState.quitRequested == 1; }));
     EXPECT_NE(debugConsole.Text().find("Got Debugger quit command\n"), std::string::npos);
+    // Quitting: breakpoint words are no longer written.
+    EXPECT_TRUE(Debug_PauseState.quitting);
     for (int i = 0; i < 5; ++i)
         Debug_Poll();
     EXPECT_NE(g_DebugState.debugServer, nullptr);
@@ -375,6 +397,7 @@ TEST_F(DebuggerLink, ServerLivesAfterQuitUntilTheDebuggerLeaves)
     peer->WriteLine("close " + std::to_string(connection));
     EXPECT_TRUE(ServeUntil([] { return g_DebugState.debugServer == nullptr; }));
     EXPECT_NE(debugConsole.Text().find("Killing debug server\n"), std::string::npos);
+    EXPECT_FALSE(Debug_PauseState.quitting);
 }
 
 // The status reply up to its markers: paused, echo, samples, frame count,
@@ -387,6 +410,7 @@ size_t SamplesEnd(const std::string& reply, uint32_t& samples)
 
 TEST_F(DebuggerLink, StatusReportsAtMost128SamplesAnd4096Markers)
 {
+    g_fFormat2 = true;
     const int connection = Login();
     for (int i = 0; i < 200; ++i)
         Debug_Poll();
@@ -409,5 +433,354 @@ TEST_F(DebuggerLink, StatusReportsAtMost128SamplesAnd4096Markers)
     const size_t nextMarkers = SamplesEnd(next, samples);
     std::memcpy(&count, next.data() + nextMarkers, 2);
     EXPECT_EQ(count, 0);
+}
+TEST_F(DebuggerLink, OlderFormatStatusAveragesTheSamplesAndSendsNoMarkers)
+{
+    const int connection = Login();
+    for (int i = 0; i < 300; ++i)
+        Debug_Poll();
+    Debug_AddMarker(2, "not sent in the older format");
+    const std::string reply = Ask(connection, 1, U32(9) + U32(0));
+    ASSERT_GE(reply.size(), 41u);
+    EXPECT_EQ(U32At(reply, 16), 9u);
+    // The average (an s32), then the memory words, then the console text:
+    // the markers' count and texts have no place in between.
+    EXPECT_EQ(reply.substr(36, 5), U32(1) + std::string(1, '\0'));
+    EXPECT_EQ(reply.find("not sent"), std::string::npos);
+}
+
+TEST_F(DebuggerLink, RunningStateListsGlobalsDataStructuresAndInstances)
+{
+    const int connection = Login();
+    // Without the instance flag the list has its count only.
+    const std::string reply = Ask(connection, 11, U32(0));
+    // paused 0, globals count, six data-structure counts, instance count.
+    EXPECT_EQ(reply.size(), 12u + 4 + 4 + 24 + 4);
+    EXPECT_EQ(U32At(reply, 12), 0u);
+    EXPECT_EQ(U32At(reply, reply.size() - 4), 0u);
+}
+
+TEST_F(DebuggerLink, PausedStateWithoutAFrameSaysSoAndCarriesTheErrorText)
+{
+    const int connection = Login();
+    Send(connection, Request(3));
+    ASSERT_TRUE(ServeUntil([] { return g_DebugState.paused == 1; }));
+    g_DebugState.errorMessage = "ERROR in action number 1";
+    const std::string reply = Ask(connection, 11, U32(0));
+    ASSERT_GE(reply.size(), 40u);
+    EXPECT_EQ(U32At(reply, 12), 1u);
+    // Memory (u32, u64), then no current frame: u64 all ones.
+    EXPECT_EQ(U32At(reply, 28), 0xFFFFFFFFu);
+    EXPECT_EQ(U32At(reply, 32), 0xFFFFFFFFu);
+    const std::string error = "ERROR in action number 1";
+    EXPECT_EQ(reply.substr(reply.size() - error.size() - 1), error + std::string(1, '\0'));
+    // Render states, textures and surfaces before it: zero counts.
+    const size_t textAt = reply.size() - error.size() - 1 - 4;
+    EXPECT_EQ(U32At(reply, textAt), static_cast<uint32_t>(error.size() + 1));
+    EXPECT_EQ(reply.substr(textAt - 12, 12), U32(0) + U32(0) + U32(0));
+
+    // With the render-state flag: u32 38, 35 states, colour, alpha (0-255), u32 0.
+    const std::string states = Ask(connection, 11, U32(2));
+    const size_t statesText = states.size() - error.size() - 1 - 4;
+    const size_t block = statesText - 8 - 39 * 4;
+    EXPECT_EQ(U32At(states, block), 38u);
+    EXPECT_LE(U32At(states, block + 37 * 4), 255u);
+    EXPECT_EQ(U32At(states, block + 38 * 4), 0u);
+}
+
+TEST_F(DebuggerLink, SetValueStoresIntoTheAddressedEntry)
+{
+    const int connection = Login();
+    const double list = CallDsReal(ds_list_create, {});
+    for (int i = 0; i < 3; ++i)
+        CallDs(ds_list_add, {Num(list), Num(i)});
+    const auto index = static_cast<uint32_t>(list);
+    double number = 12.5;
+    std::string f64(reinterpret_cast<const char*>(&number), 8);
+    std::string text = U32(4) + std::string("abc", 4);
+    const struct
+    {
+        uint32_t kind;
+        uint32_t position;
+        uint32_t type;
+        std::string value;
+        uint32_t stored;
+    } cases[] = {{0, 1, 0, f64, 1}, {0, 2, 1, text, 1}, {0, 3, 0, f64, 0}, {5, 0, 0, f64, 0}, {9, 0, 0, f64, 0}};
+    for (const auto& c : cases)
+    {
+        const std::string reply =
+            Ask(connection, 17, U32(c.kind) + U32(index) + U32(c.position) + U32(0) + U32(c.type) + c.value);
+        EXPECT_EQ(reply.substr(12), U32(c.stored)) << c.kind << " " << c.position;
+    }
+    const std::string entries = Ask(connection, 13, U32(1) + U32(0) + U32(index) + U32(1));
+    // From entry 1: 12.5, then the text "abc".
+    EXPECT_EQ(entries.substr(36), U32(0) + f64 + U32(1) + text);
+    DS_FreeAll();
+}
+// A local IPv4 address that is not a loopback one, or empty.
+std::string NonLoopbackAddress()
+{
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) != 0)
+        return {};
+    std::string found;
+    for (const ifaddrs* a = list; a != nullptr && found.empty(); a = a->ifa_next)
+    {
+        if (a->ifa_addr == nullptr || a->ifa_addr->sa_family != AF_INET)
+            continue;
+        const auto* address = reinterpret_cast<const sockaddr_in*>(a->ifa_addr);
+        if (Socket_IsLoopback(*address))
+            continue;
+        char text[INET_ADDRSTRLEN] = {};
+        inet_ntop(AF_INET, &address->sin_addr, text, sizeof text);
+        found = text;
+    }
+    freeifaddrs(list);
+    return found;
+}
+
+TEST_F(DebuggerLink, PeersFromOtherAddressesAreRefused)
+{
+    const std::string address = NonLoopbackAddress();
+    if (address.empty())
+        GTEST_SKIP() << "this machine has no non-loopback IPv4 address to connect from";
+    const int before = connections;
+    peer->WriteLine("connectfrom " + address);
+    ASSERT_TRUE(ServeUntil([&] { return connections > before; }));
+    const int connection = before;
+    EXPECT_TRUE(ServeUntil([&] { return ended.count(connection) != 0; }));
+    EXPECT_NE(mainConsole.Text().find("Client Refused: " + address), std::string::npos);
+    // No greeting went out: only the refusal.
+    EXPECT_EQ(received[connection].find(std::string(kHandshakeGreeting, kHandshakeGreetingSize)), std::string::npos);
+    EXPECT_FALSE(g_DebugState.connected);
+    // A loopback debugger still gets in.
+    Login();
+}
+
+TEST_F(DebuggerLink, InstanceUnderMouseIsTheClickedOneWhilePaused)
+{
+    CRoom room;
+    CRoom* previous = Run_CurrentRoom;
+    Run_CurrentRoom = &room;
+    {
+        TestCollisionWorld world(2);
+        world.room = &room;
+        const InputWindowState saved = g_InputWindow;
+        g_InputWindow.mouseX = 300;
+        g_InputWindow.mouseY = 200;
+        const WindowPoint point = Window_ScreenToRoom(300, 200);
+        const CInstance* target = world.Make(1, static_cast<float>(point.x - 5), static_cast<float>(point.y - 5));
+        world.Make(0, static_cast<float>(point.x + 500), static_cast<float>(point.y));
+        const int connection = Login();
+        Send(connection, Request(3));
+        ASSERT_TRUE(ServeUntil([] { return g_DebugState.paused == 1; }));
+        // Not clicked yet: nothing tracked.
+        EXPECT_EQ(Ask(connection, 15).substr(12), U32(0xFFFFFFFF));
+        g_InputWindow.buttonDown[0] = 1;
+        Debug_Poll();
+        EXPECT_EQ(Ask(connection, 15), U32(kDebuggerMagic) + U32(16) + U32(15) + U32(static_cast<uint32_t>(target->m_id)));
+        // Released, then a click on empty room answers -1.
+        g_InputWindow.buttonDown[0] = 0;
+        Debug_Poll();
+        g_InputWindow.mouseX = 0;
+        g_InputWindow.mouseY = 0;
+        const WindowPoint empty = Window_ScreenToRoom(0, 0);
+        ASSERT_GT(std::abs(empty.x - point.x) + std::abs(empty.y - point.y), 10);
+        g_InputWindow.buttonDown[0] = 1;
+        Debug_Poll();
+        EXPECT_EQ(Ask(connection, 15).substr(12), U32(0xFFFFFFFF));
+        g_InputWindow = saved;
+        peer->WriteLine("close " + std::to_string(connection));
+        ServeUntil([] { return !g_DebugState.connected; });
+    }
+    Run_CurrentRoom = previous;
+}
+
+TEST_F(DebuggerLink, AnnouncementsGoToLoopbackUntilADebuggerLogsIn)
+{
+    PythonPeer listener("udp_peer.py");
+    const int listenPort = listener.Port();
+    ASSERT_EQ(Debug_StartAnnouncing(listenPort), 0);
+    EXPECT_EQ(g_DebugState.pingAddress, "127.0.0.1");
+    Debug_Poll();
+    const std::string line = listener.ReadLine(5000);
+    ASSERT_EQ(line.rfind("GOT ", 0), 0u) << line;
+    const std::string datagram = Unhex(line.substr(line.find(' ', 4) + 1));
+    EXPECT_EQ(datagram.size(), 20u);
+    EXPECT_EQ(datagram.substr(12), "VrS:Ping");
+    EXPECT_NE(debugConsole.Text().find("PingIP 127.0.0.1 Port:" + std::to_string(listenPort) + "\n"),
+              std::string::npos);
+    EXPECT_NE(debugConsole.Text().find("---sent= "), std::string::npos);
+    // Not again within half a second.
+    const size_t pings = debugConsole.Text().size();
+    Debug_Poll();
+    EXPECT_EQ(debugConsole.Text().size(), pings);
+    Login();
+    EXPECT_EQ(g_DebugState.pingSocket, -1);
+    EXPECT_EQ(g_DebugState.pinging, 0);
+    EXPECT_NE(debugConsole.Text().find("DebuggerDestroyIPSocket"), std::string::npos);
+}
+
+TEST_F(DebuggerLink, TheDebuggerThreadServesTheLinkWhileTheMainThreadWaits)
+{
+    const int connection = Login();
+    {
+        const DebugThreadScope dialog;
+        peer->WriteLine("send " + std::to_string(connection) + " " + Hex(Request(15)));
+        // The main thread only reads the peer's lines here.
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (received[connection].size() < 16 && std::chrono::steady_clock::now() < end)
+        {
+            const std::string got = peer->ReadLine(100);
+            if (got.rfind("GOT ", 0) == 0)
+                received[connection] += Unhex(got.substr(got.find(' ', 4) + 1));
+        }
+    }
+    EXPECT_EQ(received[connection], U32(kDebuggerMagic) + U32(16) + U32(15) + U32(0xFFFFFFFF));
+}
+
+TEST_F(DebuggerLink, StepWithoutRunningCodeBreaksAtTheFirstLine)
+{
+    const int connection = Login();
+    Send(connection, Request(3));
+    ASSERT_TRUE(ServeUntil([] { return g_DebugState.paused == 1; }));
+    Send(connection, Request(6, U32(1)));
+    ASSERT_TRUE(ServeUntil([] { return Debug_PauseState.stepMode == 1; }));
+    EXPECT_EQ(g_DebugState.paused, 0);
+    EXPECT_EQ(Debug_PauseState.stepLine, -1);
+    EXPECT_EQ(Debug_PauseState.stepDepth, 0);
+    EXPECT_EQ(Debug_PauseState.stepSource, nullptr);
+    Debug_PauseState = DebugPauseState{};
+}
+TEST_F(DebuggerLink, StructsAndArraysAreFoundOnlyInTheObjectTable)
+{
+    if (!Code_Variable_MapExists())
+        Code_Variable_Init(0, 0, 0);
+    const int connection = Login();
+    RValue object;
+    RValue_InitUnset(&object);
+    ZqObjectBase* structure = RValue_NewStruct(&object);
+    const int32_t member = Code_Variable_FindAlloc_Slot_From_Name(nullptr, "debug_struct_member");
+    RValue_FromReal(structure->GetOwnVarSlot(member), 4.5);
+    RValue list;
+    list.flags = 0;
+    list.kind = VALUE_ARRAY;
+    list.pArray = Array_New();
+    for (double v : {1.0, 2.0})
+    {
+        const TestValue element = Num(v);
+        list.pArray->Push(element.get());
+    }
+    const auto structAddress = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(structure));
+    const auto arrayAddress = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(list.pArray));
+    const uint64_t bogus = structAddress + 8; // inside the struct, not an object
+
+    const std::string structs = Ask(connection, 8, U32(3) + U64(structAddress) + U64(0) + U64(bogus));
+    double number = 4.5;
+    const std::string name = "debug_struct_member";
+    EXPECT_EQ(structs.substr(12), U32(3) + U64(structAddress) + U32(1) + U32(1) + U32(name.size() + 1) + name +
+                                      std::string(1, '\0') + U32(0) + std::string(reinterpret_cast<char*>(&number), 8) +
+                                      U64(0) + U32(0) + U64(bogus) + U32(0));
+
+    const std::string arrays = Ask(connection, 12, U32(3) + U64(arrayAddress) + U32(0) + U64(structAddress) + U32(0) +
+                                                       U64(bogus) + U32(0));
+    double one = 1.0;
+    double two = 2.0;
+    EXPECT_EQ(arrays.substr(12), U32(3) + U64(arrayAddress) + U32(2) + U32(0) + U32(2) + U32(0) +
+                                     std::string(reinterpret_cast<char*>(&one), 8) + U32(0) +
+                                     std::string(reinterpret_cast<char*>(&two), 8) + U64(structAddress) + U32(0) +
+                                     U32(0) + U32(0) + U64(bogus) + U32(0) + U32(0) + U32(0));
+    RValue_Destroy(&list);
+    RValue_Destroy(&object);
+}
+TEST_F(DebuggerLink, DebugSymbolsCarryTheSideFileWithoutACommandWord)
+{
+    const int connection = Login();
+    Send(connection, Request(21));
+    std::string reply = Reply(connection);
+    EXPECT_EQ(reply, U32(kDebuggerMagic) + U32(12) + U32(0));
+    std::string image = "FORM side file bytes";
+    g_DebugSideFile.image = reinterpret_cast<uint8_t*>(image.data());
+    g_DebugSideFile.size = static_cast<uint32_t>(image.size());
+    Send(connection, Request(21));
+    reply = Reply(connection);
+    g_DebugSideFile = DebugSideFile{};
+    EXPECT_EQ(reply, U32(kDebuggerMagic) + U32(static_cast<uint32_t>(8 + image.size())) + image);
+    EXPECT_NE(debugConsole.Text().find("Debug_SendZqDebug: packet size 28\n"), std::string::npos);
+}
+TEST_F(DebuggerLink, ImagesThatCannotBeReadAnswerMinusOne)
+{
+    const int connection = Login();
+    // No graphics device here, and ids that name nothing.
+    const std::string reply = Ask(connection, 18, U32(3) + U32(0) + U32(1) + U32(5) + U32(0) + U32(0xFFFFFFFF) + U32(1));
+    EXPECT_EQ(reply.substr(12), U32(3) + U32(0xFFFFFFFF) + U32(0xFFFFFFFF) + U32(0xFFFFFFFF));
+    // A count past the packet: the reply stops after its header.
+    EXPECT_EQ(Ask(connection, 18, U32(1000) + U32(0)).size(), 12u);
+}
+TEST_F(DebuggerLink, BreakpointsNameCodeByIndexAndOffset)
+{
+    BytecodeNames names;
+    names.stringIndex = [](std::string_view) { return 0u; };
+    names.functionIndex = [](std::string_view) { return 0; };
+    names.variableId = [](std::string_view) { return 0; };
+    const AssembledCode assembled = Bytecode_Assemble("push.d 1.5\npush.d 2\nadd.d.d\nret.d", names);
+    ASSERT_EQ(assembled.error, "");
+    std::unique_ptr<CCode> code = Bytecode_NewCode(assembled.bytes, "bp_test", 0);
+    const int32_t index = Code_Add(-1, 0);
+    g_CodeObjects.items[index] = code.get();
+    uint8_t* bytes = code->m_pBytecode->m_pCode;
+    uint32_t original = 0;
+    std::memcpy(&original, bytes + 12, 4);
+    const uint64_t base = static_cast<uint64_t>(index) << 32;
+
+    const int connection = Login();
+    // The second instruction (offset 12); an unaligned offset, one past the
+    // code and an unknown code index are refused.
+    Send(connection, Request(9, U32(4) + U64(base + 12) + U32(1) + U64(base + 14) + U32(1) +
+                                    U64(base + assembled.bytes.size()) + U32(1) + U64((uint64_t{9999} << 32) + 12) +
+                                    U32(1)));
+    ASSERT_TRUE(ServeUntil([] { return g_DebugState.breakpointsReceived == 1; }));
+    Debug_Poll();
+    uint32_t word = 0;
+    std::memcpy(&word, bytes + 12, 4);
+    EXPECT_EQ(word, 0xFFFF0000u);
+    EXPECT_NE(VM_FindBreakpoint(bytes + 12), nullptr);
+    EXPECT_EQ(VM_FindBreakpoint(bytes + 14), nullptr);
+    size_t refused = 0;
+    for (size_t at = mainConsole.Text().find("no code word at breakpoint"); at != std::string::npos;
+         at = mainConsole.Text().find("no code word at breakpoint", at + 1))
+        ++refused;
+    EXPECT_EQ(refused, 3u);
+
+    // Cleared: the word is back.
+    Send(connection, Request(9, U32(1) + U64(base + 12) + U32(0)));
+    ASSERT_TRUE(ServeUntil([&] { return VM_FindBreakpoint(bytes + 12) == nullptr; }));
+    Debug_Poll();
+    std::memcpy(&word, bytes + 12, 4);
+    EXPECT_EQ(word, original);
+    g_CodeObjects.items[index] = nullptr;
+}
+TEST_F(DebuggerLink, ThePauseLoopServesTheLinkUntilRunOrStep)
+{
+    const int connection = Login();
+    const struct
+    {
+        uint32_t command;
+        std::string payload;
+        int result;
+    } cases[] = {{4, {}, 0}, {6, U32(0), 1}};
+    for (const auto& c : cases)
+    {
+        // The command is on its way before the loop starts waiting.
+        peer->WriteLine("send " + std::to_string(connection) + " " + Hex(Request(c.command, c.payload)));
+        EXPECT_EQ(Debug_WaitWhilePaused(), c.result) << c.command;
+        EXPECT_EQ(g_DebugState.paused, 0) << c.command;
+        Debug_PauseState.stepMode = -1;
+    }
+    // A debugger that goes away ends the pause too.
+    peer->WriteLine("close " + std::to_string(connection));
+    EXPECT_EQ(Debug_WaitWhilePaused(), 0);
+    EXPECT_FALSE(g_DebugState.connected);
+    Debug_PauseState = DebugPauseState{};
 }
 } // namespace

@@ -10,7 +10,9 @@
 #include "runner/Run/Timing.h"
 #include "tests/net/NetTestSupport.h"
 #include "tests/support/CapturingConsole.h"
+#include "tests/runner/EventTestWorld.h"
 #include "tests/support/ValueTestSupport.h"
+#include "world/Object/Event.h"
 
 #include <deque>
 #include <json-c/json.h>
@@ -263,5 +265,56 @@ TEST_F(WallpaperLink, OverlongMessagesAreRefusedWithALogLine)
                                         static_cast<int32_t>(text.size())),
               -1);
     EXPECT_NE(console.Text().find("too long to send"), std::string::npos);
+}
+// Instances whose object has the wallpaper-configuration event, counting
+// its runs per instance.
+std::vector<ZqObjectBase*> s_configEvents;
+void ConfigEvent(ZqObjectBase* self, ZqObjectBase*)
+{
+    s_configEvents.push_back(self);
+}
+
+struct ConfigEventWorld : EventTestWorld
+{
+    void TestBody() override {}
+    using EventTestWorld::AddEvent;
+    using EventTestWorld::AddInstance;
+    using EventTestWorld::AddObject;
+    using EventTestWorld::PrepareEvents;
+    using EventTestWorld::SetUp;
+    using EventTestWorld::TearDown;
+};
+
+TEST_F(WallpaperLink, EveryChangeRunsTheConfigurationEventOnEveryInstance)
+{
+    ConfigEventWorld world;
+    world.SetUp();
+    const int32_t listening = world.AddObject();
+    const int32_t silent = world.AddObject();
+    world.AddEvent(listening, EVENT_OTHER, kWallpaperConfigEvent, ConfigEvent);
+    world.PrepareEvents();
+    CInstance* a = world.AddInstance(listening);
+    CInstance* b = world.AddInstance(listening);
+    world.AddInstance(silent);
+    s_configEvents.clear();
+    const std::vector<ZqObjectBase*> once = {a, b};
+
+    SetConfig(R"([{"name":"speed","value":1}])");
+    EXPECT_EQ(s_configEvents, once);
+    s_configEvents.clear();
+    CompanionSends(Framed(R"({"type":"config_update","value":{"speed":2}})"));
+    ASSERT_TRUE(StepUntilLogged("processing message", 1));
+    EXPECT_EQ(s_configEvents, once);
+    s_configEvents.clear();
+    CompanionSends(Framed(R"({"type":"config_reset"})"));
+    ASSERT_TRUE(StepUntilLogged("processing message", 2));
+    EXPECT_EQ(s_configEvents, once);
+    EXPECT_EQ(ConfigText(), R"({"speed":1.0})");
+    // A message that changes nothing runs nothing.
+    s_configEvents.clear();
+    CompanionSends(Framed(R"({"type":"something_else"})"));
+    ASSERT_TRUE(StepUntilLogged("processing message", 3));
+    EXPECT_TRUE(s_configEvents.empty());
+    world.TearDown();
 }
 } // namespace

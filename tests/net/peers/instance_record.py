@@ -14,6 +14,12 @@ FIELDS = [
     (208, "f", "sprite_width"), (212, "f", "sprite_height"), (216, "f", "sprite_xoffset"),
     (220, "f", "sprite_yoffset"), (296, "I", "timeline_index"), (300, "I", "timeline_running"),
     (304, "f", "timeline_speed"), (308, "f", "timeline_position"), (312, "I", "timeline_loop"),
+    (224, "I", "phy_active"), (228, "I", "phy_fixed_rotation"), (232, "f", "phy_angular_velocity"),
+    (236, "f", "phy_linear_velocity_x"), (240, "f", "phy_linear_velocity_y"), (244, "f", "phy_speed_x"),
+    (248, "f", "phy_speed_y"), (252, "f", "phy_position_x"), (256, "f", "phy_position_y"),
+    (260, "f", "phy_rotation"), (264, "I", "phy_bullet"), (268, "f", "phy_com_x"), (272, "f", "phy_com_y"),
+    (276, "I", "phy_dynamic"), (280, "I", "phy_kinematic"), (284, "f", "phy_inertia"), (288, "f", "phy_mass"),
+    (292, "I", "phy_sleeping"),
 ]
 
 data = open(sys.argv[1], "rb").read()
@@ -22,6 +28,17 @@ for offset, kind, name in FIELDS:
 layer = sys.argv[2] == "1"
 if layer:
     print("layer %r" % struct.unpack_from("<f", data, 316)[0])
-# The sequence_instance value follows: its kind word.
-print("sequence_kind %d" % struct.unpack_from("<I", data, 320 if layer else 316)[0])
+# The sequence_instance value follows (undefined: its kind word only), then
+# the instance variables: a count and per variable its id and value (a
+# number: kind word and f64).
+at = 320 if layer else 316
+print("sequence_kind %d" % struct.unpack_from("<I", data, at)[0])
+count = struct.unpack_from("<I", data, at + 4)[0]
+print("variables %d" % count)
+at += 8
+for _ in range(count):
+    ident, kind = struct.unpack_from("<iI", data, at)
+    value = struct.unpack_from("<d", data, at + 8)[0] if kind == 0 else 0
+    print("variable%d %r" % (ident, value))
+    at += 16 if kind == 0 else 8
 print("size %d" % len(data))

@@ -4,7 +4,8 @@
 #       silent); with a reply it reads the 16-byte login, prints "LOGIN HEX"
 #       and sends the reply; then serves it as connection 0.
 #   tcp_peer.py client PORT                  opens connections on "connect".
-# Commands: "connect" (prints "CONNECTED i"), "send i HEX", "close i".
+# Commands: "connect" (prints "CONNECTED i"), "connectfrom ADDRESS" (the same
+# from that local source address), "send i HEX", "close i".
 # Received bytes are printed as "GOT i HEX", the end of a connection as "EOF i".
 import socket
 import sys
@@ -66,6 +67,9 @@ def main():
             continue
         if words[0] == "connect":
             conn = socket.create_connection(("127.0.0.1", port))
+            say("CONNECTED %d" % adopt(conn))
+        elif words[0] == "connectfrom":
+            conn = socket.create_connection(("127.0.0.1", port), source_address=(words[1], 0))
             say("CONNECTED %d" % adopt(conn))
         elif words[0] == "send":
             connections[int(words[1])].sendall(bytes.fromhex(words[2]))
