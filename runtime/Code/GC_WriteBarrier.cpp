@@ -29,6 +29,17 @@ void GC_RecordReference(ZqObjectBase* container, ZqObjectBase* object)
         ZqObjectBase::AddToMarkStack(object, container, false);
         pushed = true;
     }
+    // An object made while a cycle runs may stay behind when the cycle
+    // promotes the survivors of its generation, the container among them:
+    // the reference would then run from an older generation to a younger
+    // one unseen. Remembering the object now keeps it a root of its
+    // generation's collections.
+    if (object->m_generation == container->m_generation && object->m_birthCycle == g_GC.cycle &&
+        g_GC.cycleInProgress != 0 && container->m_birthCycle != g_GC.cycle)
+    {
+        GC_Remember(object->m_generation, object);
+        return;
+    }
     if (object->m_generation >= container->m_generation)
         return;
     // An older object now references a younger one: the younger one becomes

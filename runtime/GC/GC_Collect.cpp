@@ -297,13 +297,23 @@ bool ContinueSweep(int32_t n, bool forced, int64_t deadline)
     return true;
 }
 
+// The entries of each promoted generation go up with it. An entry whose
+// object was not promoted (made while the cycle ran) stays where it is as
+// well: it is still a root of its own generation's collections.
 void MoveRememberedSetsUp(int32_t n)
 {
+    static std::vector<ZqObjectBase*> s_stayed;
     for (int32_t g = n - 2; g >= 0; --g)
     {
-        GC_GetGeneration(g).remembered->ForEach(
-            [g](RememberedSet::Element& e) { GC_Remember(g + 1, e.value); });
+        s_stayed.clear();
+        GC_GetGeneration(g).remembered->ForEach([g](RememberedSet::Element& e) {
+            GC_Remember(g + 1, e.value);
+            if (e.value->m_generation <= g)
+                s_stayed.push_back(e.value);
+        });
         GC_ClearRemembered(g);
+        for (ZqObjectBase* object : s_stayed)
+            GC_Remember(g, object);
     }
 }
 
