@@ -4,6 +4,7 @@
 // native functions on instances of the room.
 #pragma once
 
+#include "game/Module/GameAssets.h"
 #include "game/Module/GameCall.h"
 #include "game/Module/GameValue.h"
 #include "game/Module/GameScripts_Code.h"
@@ -19,6 +20,7 @@
 #include "runtime/Code/ZqTSLException.h"
 #include "runtime/Object/CInstance.h"
 #include "runtime/Object/InstanceTable.h"
+#include "tests/support/RegisteredBuiltin.h"
 #include "tests/support/ScopedTempDir.h"
 #include "tools/demogame/DemoGame.h"
 
@@ -74,6 +76,24 @@ protected:
             set("mp", 60, i);
             set("sp", 0, i);
             set("wpn", 0, i);
+        }
+    }
+
+    // The stage room's director, its Create done, left idle for a test that
+    // stages the room itself: the heroes it made are gone, its script sits
+    // at a step it has no part for with its alarm off, heroes take their
+    // controls and the camera may go over the whole room.
+    static void QuietStage()
+    {
+        for (int32_t hero : TestGame::Find(OBJ_o_player))
+            if (CInstance* h = Instance_FindById(hero))
+                CallRegistered("instance_destroy", h, h, {});
+        for (int32_t director : TestGame::Find(OBJ_o_stage)) {
+            EXPECT_TRUE(TestGame::Set(director, "step", -1));
+            EXPECT_TRUE(TestGame::Set(director, "alarm", -1, 0));
+            EXPECT_TRUE(TestGame::Set(director, "lock", 0));
+            EXPECT_TRUE(TestGame::Set(director, "min_x", 0));
+            EXPECT_TRUE(TestGame::Set(director, "max_x", TestGame::Real(director, "room_width").value_or(320) - 320));
         }
     }
 

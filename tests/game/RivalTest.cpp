@@ -575,6 +575,7 @@ class RivalBattleTest : public DemoRoomTest
 TEST_F(RivalBattleTest, AHeroFightsTheThreeRivalsWithoutAScriptError)
 {
     ASSERT_TRUE(m_game.GotoRoom("r_stage4d"));
+    QuietStage();
     NewGame(false);
     const std::vector<int32_t> directors = TestGame::Find(OBJ_o_stage4d);
     ASSERT_EQ(directors.size(), 1u);
