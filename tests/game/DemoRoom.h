@@ -20,6 +20,7 @@
 #include "runtime/Code/ZqTSLException.h"
 #include "runtime/Object/CInstance.h"
 #include "runtime/Object/InstanceTable.h"
+#include "tests/game/DemoPicture.h"
 #include "tests/support/RegisteredBuiltin.h"
 #include "tests/support/ScopedTempDir.h"
 #include "tools/demogame/DemoGame.h"
@@ -28,6 +29,7 @@
 
 #include <filesystem>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 // The game's font files, which the build puts beside the runner, copied
@@ -203,6 +205,9 @@ protected:
         EXPECT_TRUE(instance != nullptr && instance->m_objectIndex == object);
         return instance;
     }
+
+    // The drawn frame (the application surface), 960 x 720 RGBA.
+    std::vector<uint8_t> Surface() { return DemoPicture_Surface(m_dir.Path()); }
 
     ScopedTempDir m_dir;
     TestGame m_game;

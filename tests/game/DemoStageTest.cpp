@@ -89,7 +89,7 @@ protected:
     }
 
     // The drawn frame, 960 x 720 RGBA.
-    std::vector<uint8_t> Picture() { return DemoPicture_Surface(m_dir.Path()); }
+    std::vector<uint8_t> Picture() { return Surface(); }
     // Pixels of one colour in a view rectangle of the picture.
     static int Count(const std::vector<uint8_t>& rgba, int x1, int y1, int x2, int y2, uint8_t r, uint8_t g, uint8_t b)
     {
@@ -546,9 +546,10 @@ void ExpectPlacedEnemiesInTheirTableStates(TestGame& game)
         ASSERT_TRUE(game.Step());
         std::vector<int32_t> placed = TestGame::Find(OBJ_o_enemy00a);
         ASSERT_EQ(placed.size(), r.states.size());
-        // The placed enemies stand along the floor in the order of their codes.
+        // The placed enemies stand along the floor in the order of their
+        // creation codes.
         std::sort(placed.begin(), placed.end(), [](int32_t a, int32_t b) {
-            return TestGame::Real(a, "x").value_or(0) < TestGame::Real(b, "x").value_or(0);
+            return TestGame::Real(a, "xstart").value_or(0) < TestGame::Real(b, "xstart").value_or(0);
         });
         for (size_t n = 0; n < placed.size(); ++n)
             EXPECT_EQ(TestGame::Text(placed[n], "anim"), r.states[n]) << n;

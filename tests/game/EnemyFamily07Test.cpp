@@ -419,6 +419,9 @@ protected:
         DemoRoomTest::SetUp();
         ASSERT_TRUE(m_game.GotoRoom("r_stage0a"));
         NewGame(false);
+        // The hero the room's director made gives way to the test's.
+        for (int32_t id : TestGame::Find(OBJ_o_player))
+            RunnerBuiltin("instance_destroy", {static_cast<double>(id)});
         m_hero = Spawn(OBJ_o_tarren, 120, 180);
         ASSERT_NE(m_hero, nullptr);
         ASSERT_TRUE(TestGame::Set(m_hero->m_id, "n", 0));
