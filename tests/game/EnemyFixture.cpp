@@ -114,6 +114,8 @@ void EnemyTest::SetUp()
     NewGame(false);
     m_director = Spawn(OBJ_o_stage0a, 0, 0);
     ASSERT_NE(m_director, nullptr);
+    // The heroes are the tests' own.
+    QuietStage();
     DirectorStandIn(m_director, m_director);
     // The HUD's bars slide from frame to frame: pictures of the enemies
     // leave it out.
