@@ -466,7 +466,7 @@ TEST_F(DemoStageTest, NobodyWalksThroughTheWallsOfTheFloorBand)
     const struct
     {
         double x, by, yspd, lowest, highest;
-    } cases[] = {{640, 170, -3, 159, 161}, {40, 190, 3, 195, 197}, {1240, 165, -5, 159, 163}};
+    } cases[] = {{640, 170, -3, 159, 161}, {40, 190, 3, 194, 196}, {1240, 165, -5, 159, 163}};
     for (const auto& k : cases) {
         SCOPED_TRACE(k.x);
         SetBuiltin(c, g_var_x, k.x);

@@ -36,6 +36,16 @@ void CountDirectorEvent(ZqObjectBase*, ZqObjectBase*)
     ++s_directorEvents;
 }
 
+// The stand-in director is only the stage parent: no heroes, waves or
+// locks of the first room's own script.
+void DirectorParentCreate(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_stage0a_Create_0, self, other);
+    f.Call(g_fn_event_inherited);
+}
+
+void DirectorScriptLeftOut(ZqObjectBase*, ZqObjectBase*) {}
+
 void RecordImpact(ZqObjectBase* self, ZqObjectBase*)
 {
     s_impacts.push_back({static_cast<CInstance*>(self)->m_id, Own(self, g_var_ex), Own(self, g_var_ed)});
@@ -51,6 +61,9 @@ struct Replaced
 Replaced s_replaced[] = {
     {CODE_Script_set_e_bar_tsl_Object_o_stage_Create_0, reinterpret_cast<void*>(&RecordSetEBar), nullptr},
     {CODE_Script_update_bar_tsl_Object_o_stage_Create_0, reinterpret_cast<void*>(&RecordUpdateBar), nullptr},
+    {CODE_Object_o_stage0a_Create_0, reinterpret_cast<void*>(&DirectorParentCreate), nullptr},
+    {CODE_Object_o_stage0a_Alarm_0, reinterpret_cast<void*>(&DirectorScriptLeftOut), nullptr},
+    {CODE_Object_o_stage0a_Step_0, reinterpret_cast<void*>(&DirectorScriptLeftOut), nullptr},
     {CODE_Object_o_stage0a_Other_10, reinterpret_cast<void*>(&CountDirectorEvent), nullptr},
     {CODE_Object_o_blt_p00_Other_10, reinterpret_cast<void*>(&RecordImpact), nullptr},
 };
@@ -114,8 +127,6 @@ void EnemyTest::SetUp()
     NewGame(false);
     m_director = Spawn(OBJ_o_stage0a, 0, 0);
     ASSERT_NE(m_director, nullptr);
-    // The heroes are the tests' own.
-    QuietStage();
     DirectorStandIn(m_director, m_director);
     // The HUD's bars slide from frame to frame: pictures of the enemies
     // leave it out.

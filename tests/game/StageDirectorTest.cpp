@@ -309,6 +309,32 @@ TEST_F(StageDirectorTest, HeroesStandAtTheLeftEndAndLaterRoomsSkipPlayersWithout
     }
 }
 
+// The walls of each room leave its director's depth band free, and no
+// depth line beyond it.
+TEST_F(StageDirectorTest, TheWallsBoundEachRoomsDepthBand)
+{
+    const struct
+    {
+        const char* room;
+        double first, last;
+    } rooms[] = {{"r_stage0a", 160, 196}, {"r_stage0b", 144, 180}, {"r_stage0c", 160, 196}};
+    for (const auto& r : rooms) {
+        SCOPED_TRACE(r.room);
+        Enter(r.room);
+        EXPECT_TRUE(GameEqual(D("min_y"), r.first));
+        EXPECT_TRUE(GameEqual(D("max_y"), r.last));
+        for (double x : {100.0, 640.0, 1200.0}) {
+            const auto blocked = [&](double by) {
+                return RunNumber(tsl_Script_coll_rect, m_spawner, {x - 4, by - 2, x + 4, by + 1, OBJ_o_block, 1}) != -4;
+            };
+            EXPECT_TRUE(blocked(r.first - 1)) << x;
+            EXPECT_FALSE(blocked(r.first)) << x;
+            EXPECT_FALSE(blocked(r.last)) << x;
+            EXPECT_TRUE(blocked(r.last + 1)) << x;
+        }
+    }
+}
+
 // The whole first room: three locks, each wave one entry per 80 steps from
 // 10 steps after its lock, the GO prompt at each opening, and the leave
 // with its fade into room 12.
@@ -543,7 +569,10 @@ TEST_F(StageDirectorTest, TheBossFightEndsTheRoundWithTheBannerAndTheBetweenStag
     EXPECT_TRUE(GameEqual(V(boss, "by"), 160));
     EXPECT_TRUE(GameEqual(V(boss, "xstart"), 960 + 336));
     StepDrawn();
-    EXPECT_EQ(TextsLike(TestGame::Text(boss, "name").value_or("?")).size(), 1u);
+    const std::vector<DrawnText> name = TextsLike(TestGame::Text(boss, "name").value_or("?"));
+    ASSERT_EQ(name.size(), 1u);
+    EXPECT_TRUE(GameEqual(name[0].x, CamX() + 26));
+    EXPECT_TRUE(GameEqual(name[0].y, 205));
 
     const int32_t a = Fighter(OBJ_o_enemy00a, 1100, 180);
     const int32_t b = Fighter(OBJ_o_enemy00a, 1150, 170);

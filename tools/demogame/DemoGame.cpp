@@ -30,9 +30,9 @@ constexpr int32_t kGameSpeed = 60;
 // The walls along the floor band of the stage rooms: o_block boxes (the
 // demo sprites' 16 x 40 box, origin 8 right of its left edge and 39 below its
 // top) widened past the room's width. A depth line by is free while its
-// test rows by - 2 to by + 1 miss both walls: the top wall ends above
-// first - 2 and the bottom one starts below last + 2, so the free band is
-// first to last.
+// test rectangle, by - 2 to by + 1, overlaps neither wall: the top wall
+// ends at first - 2 and the bottom one starts at last + 1, so the free band
+// is first to last.
 constexpr int32_t kWallMask = 0;
 constexpr float kWallScale = 100.0f;
 constexpr int32_t kWallBoxHeight = 40;
@@ -40,7 +40,7 @@ struct FloorBand
 {
     int32_t first, last;
 };
-constexpr FloorBand kDefaultBand = {152, 204};
+constexpr FloorBand kDefaultBand = {152, 205};
 // The options flag that turns the audio engine on (the game plays sounds).
 constexpr uint32_t kOptionAudio = 1u << 2;
 // The header's feature bit that lets standard controllers in: the game reads
@@ -327,7 +327,7 @@ std::vector<RoomDesc> ComposeRooms()
             const FloorBand band = layout != nullptr ? layout->band : kDefaultBand;
             const int32_t middle = layout != nullptr ? layout->width / 2 : kStageWidth / 2;
             place(i, OBJ_o_block, middle, band.first - 3, -1, kWallScale);
-            place(i, OBJ_o_block, middle, band.last + 1 + kWallBoxHeight, -1, kWallScale);
+            place(i, OBJ_o_block, middle, band.last + kWallBoxHeight, -1, kWallScale);
         }
     // The training room's sandbag stands on the floor right of the middle.
     place(ROOM_r_training, OBJ_o_bagwork0, 220, 200, -1);
