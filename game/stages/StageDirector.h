@@ -31,7 +31,9 @@ struct StageSpawn
 };
 
 // One rolling object (o_blt_e00): released on tick ei = its place in the
-// list, at its column and fixed depth, dropping what `item` names.
+// list, at its column and fixed depth (or kStageRollAnyDepth: a depth from
+// 164 to max_y drawn for it), dropping what `item` names.
+constexpr double kStageRollAnyDepth = -1;
 struct StageRoll
 {
     StageSide side;
@@ -84,14 +86,28 @@ struct StageStep
     int32_t alarm = 10;
     bool reset_ei = true;
     // Wave and Burst: the spawns by tick; Wave: how many active enemies
-    // hold a tick back. A burst whose spawns are all of tick 0 ignores `ei`.
+    // hold a tick back (0: none does). A burst whose spawns are all of
+    // tick 0 ignores `ei`; with burst_enough it waits, trying again every
+    // atime, while that many enemies are active.
     std::span<const StageSpawn> spawns = {};
     int32_t enough = 4;
+    int32_t burst_enough = 0;
     // Rolling: the objects, then the advance on the tick after the last.
     std::span<const StageRoll> rolls = {};
     StageAdvance rolled = {};
-    // BossEntrance: the boss object.
+    // BossEntrance (or a Walk whose lock lets the boss in at once): the boss
+    // object, its depth and the steps to the first reinforcement.
     int32_t boss = -1;
+    double boss_y = 160;
+    int32_t boss_first = 200;
+    // Boss: steps between reinforcements, how far outside the view they
+    // enter, and the steps from the boss's defeat to the next step.
+    int32_t reinforcement_period = 180;
+    int32_t reinforcement_column = 16;
+    int32_t sweep = 120;
+    // Leave: whether the heroes stop (some rounds leave them their
+    // controls through the fade).
+    bool leave_locks = true;
     // The kill counter: the advance once `last` is at or below 0, and for a
     // split wave the count at which the next group of the burst is called
     // (once per group, after the previous group came).
@@ -100,6 +116,9 @@ struct StageStep
     // Fade: the room to go to.
     int32_t room = kStageNextStage;
 };
+
+// A hero that Create has just made, told to the director (its pickups).
+using StageHeroMade = void (*)(GameFunction& f, const GameValue& hero, int32_t player);
 
 // A director's room: its Create values and its script.
 struct StageDirector
@@ -113,20 +132,33 @@ struct StageDirector
     double max_y = kStageKeep;
     std::span<const double> enemy_list = {}; // boss reinforcements, in cycling order
     std::span<const StageStep> steps = {};
+    // What each hero finds 24 pixels right of where it starts (-1: nothing),
+    // and what else the director does for a hero it made.
+    int32_t pickup_beside = -1;
+    StageHeroMade on_hero = nullptr;
 };
 
-// The events. Create runs event_inherited first.
+// The events. Create runs event_inherited first, then Stage_CreateRoom.
 void Stage_Create(GameFunction& f, const StageDirector& d);
+// Create after the parent's: music, heroes and the room's values.
+void Stage_CreateRoom(GameFunction& f, const StageDirector& d);
 void Stage_Step(GameFunction& f, const StageDirector& d);
 void Stage_Alarm(GameFunction& f, const StageDirector& d);
 void Stage_Kill(GameFunction& f, const StageDirector& d);
 // The boss bar in boss step b and the round banner after step b + 1, over
 // the inherited HUD; barWidth 0 draws one pixel per hit point, another
 // width scales the bar to it.
-void Stage_DrawBoss(GameFunction& f, int32_t b, int32_t barWidth = 0);
+void Stage_DrawBoss(GameFunction& f, int32_t b, int32_t barWidth = 0, bool banner = true);
+// One boss's portrait, name and bar with its top left at (x, y).
+void Stage_DrawBossRow(GameFunction& f, const GameValue& boss, const GameValue& x, const GameValue& y, int32_t barWidth);
+// "ROUND n CLEAR" centred under the view.
+void Stage_DrawBanner(GameFunction& f, const GameValue& round);
+// End Step of a room with a far background: the parent's camera, then the
+// layer "Background" at 0.92 of the camera's x.
+void Stage_Parallax(GameFunction& f);
 
 // The idioms themselves, for directors with steps of their own.
-void Stage_CreateHeroes(GameFunction& f, bool everyPlayer, double y0);
+void Stage_CreateHeroes(GameFunction& f, bool everyPlayer, double y0, int32_t pickupBeside = -1, StageHeroMade made = nullptr);
 void Stage_Lock(GameFunction& f, const StageStep& s);
 void Stage_SpawnTick(GameFunction& f, std::span<const StageSpawn> spawns, const GameValue& tick);
 void Stage_Advance(GameFunction& f, const StageAdvance& a);

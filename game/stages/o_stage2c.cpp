@@ -1,16 +1,58 @@
-// Events of o_stage2c and the methods they declare.
-#include "game/stages/Stages_Code.h"
+// Events of o_stage2c: round 3's boss screen. o_enemy08a waits where it
+// stands while an endless cycle of enemies comes at the heroes; its defeat
+// ends the round.
+#include "game/stages/StageDirector.h"
 
-// The parent's state, methods, camera and HUD come first.
+namespace {
+
+using enum StagePhase;
+
+const GameString kWait2("wait2");
+
+constexpr double kCycle[] = {30, 42, 0, 31, 72, 31, 10};
+constexpr int32_t kBoss = 13; // o_enemy08a
+constexpr double kBossX = 272;
+constexpr double kBossY = 188;
+constexpr int32_t kFirstSpawn = 200;
+constexpr int32_t kBossStep = 0;
+
+constexpr StageStep kScript[] = {
+    {.step = kBossStep, .phase = Boss, .next = 1},
+    {.step = 1, .phase = Clear, .next = 2},
+    {.step = 2, .phase = Leave, .next = 3},
+    {.step = 3, .phase = Fade},
+};
+
+// The camera keeps the parent's bounds.
+constexpr StageDirector kRoom = {.music = 19, .max_x = kStageRoomEnd, .min_y = 156, .enemy_list = kCycle, .steps = kScript};
+
+} // namespace
+
+// The boss waits on the floor from the start; the cycle begins 200 steps in.
 void tsl_Object_o_stage2c_Create_0(ZqObjectBase* self, ZqObjectBase* other)
 {
     GameFunction f(CODE_Object_o_stage2c_Create_0, self, other);
-    f.Line(1); f.Call(g_fn_event_inherited);
+    auto& me = f.me;
+    Stage_Create(f, kRoom);
+    f.Line(13); me[g_var_ei] = 0;
+    f.Line(14); me[g_var_boss] = f.CallValue(me[g_var_come], kBossX, kBossY, kBossY, kBoss, kWait2);
+    f.Line(15); me[g_var_alarm][0] = kFirstSpawn;
 }
 
-void tsl_Object_o_stage2c_Alarm_0(ZqObjectBase*, ZqObjectBase*) {}
+void tsl_Object_o_stage2c_Alarm_0(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_stage2c_Alarm_0, self, other);
+    Stage_Alarm(f, kRoom);
+}
 
-void tsl_Object_o_stage2c_Step_0(ZqObjectBase*, ZqObjectBase*) {}
+void tsl_Object_o_stage2c_Step_0(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_stage2c_Step_0, self, other);
+    Stage_Step(f, kRoom);
+}
 
-void tsl_Object_o_stage2c_Draw_0(ZqObjectBase*, ZqObjectBase*) {}
-
+void tsl_Object_o_stage2c_Draw_0(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_stage2c_Draw_0, self, other);
+    Stage_DrawBoss(f, kBossStep);
+}

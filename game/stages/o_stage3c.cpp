@@ -1,18 +1,61 @@
-// Events of o_stage3c and the methods they declare.
-#include "game/stages/Stages_Code.h"
+// Events of o_stage3c: round 4's boss section, a health pickup beside each
+// hero, one fight, then o_enemy07c with its stream, the banner and
+// next_stage.
+#include "game/stages/StageDirector.h"
 
-// The parent's state, methods, camera and HUD come first.
+namespace {
+
+using enum StageSide;
+using enum StagePhase;
+
+constexpr int32_t kHealthPickup = 103; // o_item03
+constexpr StageSpawn kFight[] = {{0, Left, 114}, {1, Right, 30}, {2, Left, 113}, {3, Right, 10}, {3, Left, 106}, {4, Right, 53}};
+constexpr double kStream[] = {0, 70, 71, 30, 35, 10, 106, 15};
+constexpr int32_t kBossStep = 3;
+constexpr int32_t kBarWidth = 285;
+
+constexpr StageStep kScript[] = {
+    {.step = 0, .phase = Walk, .next = 1},
+    {.step = 1, .phase = Wave, .spawns = kFight, .enough = 5, .kills = {.step = 2, .max_x = kStageRoomEnd}},
+    // The boss walks in as the camera locks.
+    {.step = 2, .phase = Walk, .next = kBossStep, .alarm = 200, .boss = 126},
+    {.step = kBossStep, .phase = Boss, .next = 4},
+    {.step = 4, .phase = Clear, .next = 5},
+    {.step = 5, .phase = Leave, .next = 6},
+    {.step = 6, .phase = Fade},
+};
+
+constexpr StageDirector kRoom = {.music = 19, .max_x = 192, .last = 9, .min_y = 156, .enemy_list = kStream, .steps = kScript,
+                                 .pickup_beside = kHealthPickup};
+
+} // namespace
+
 void tsl_Object_o_stage3c_Create_0(ZqObjectBase* self, ZqObjectBase* other)
 {
     GameFunction f(CODE_Object_o_stage3c_Create_0, self, other);
-    f.Line(1); f.Call(g_fn_event_inherited);
+    Stage_Create(f, kRoom);
 }
 
-void tsl_Object_o_stage3c_Alarm_0(ZqObjectBase*, ZqObjectBase*) {}
+void tsl_Object_o_stage3c_Alarm_0(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_stage3c_Alarm_0, self, other);
+    Stage_Alarm(f, kRoom);
+}
 
-void tsl_Object_o_stage3c_Step_0(ZqObjectBase*, ZqObjectBase*) {}
+void tsl_Object_o_stage3c_Step_0(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_stage3c_Step_0, self, other);
+    Stage_Step(f, kRoom);
+}
 
-void tsl_Object_o_stage3c_Other_10(ZqObjectBase*, ZqObjectBase*) {}
+void tsl_Object_o_stage3c_Other_10(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_stage3c_Other_10, self, other);
+    Stage_Kill(f, kRoom);
+}
 
-void tsl_Object_o_stage3c_Draw_0(ZqObjectBase*, ZqObjectBase*) {}
-
+void tsl_Object_o_stage3c_Draw_0(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_stage3c_Draw_0, self, other);
+    Stage_DrawBoss(f, kBossStep, kBarWidth);
+}

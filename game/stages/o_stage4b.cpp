@@ -1,18 +1,81 @@
-// Events of o_stage4b and the methods they declare.
-#include "game/stages/Stages_Code.h"
+// Events of o_stage4b: round 5's second section, a health and a weapon
+// pickup for each hero, three fights, then o_enemy07c with its stream; the
+// fade leads to room 21.
+#include "game/stages/StageDirector.h"
 
-// The parent's state, methods, camera and HUD come first.
+namespace {
+
+using enum StageSide;
+using enum StagePhase;
+
+constexpr int32_t kHealthPickup = 127; // o_item04
+// o_item00, o_item01, o_item02: the weapon pickup of each hero role.
+constexpr int32_t kWeapons[] = {84, 12, 107};
+constexpr double kWeaponX = 128;
+constexpr double kWeaponY = 160;
+constexpr double kWeaponSpacing = 32;
+
+void WeaponFor(GameFunction& f, const GameValue&, int32_t player)
+{
+    auto& me = f.me;
+    f.Line(7); f.Script(tsl_Script_create, kWeaponX, kWeaponY + kWeaponSpacing * player, me[g_var_items][global[g_var_role][player]]);
+}
+
+constexpr StageSpawn kFight1[] = {{0, Left, 123}, {1, Right, 113}, {2, Left, 30}, {3, Right, 35}, {3, Left, 50}};
+constexpr StageSpawn kFight2[] = {{0, Right, 81}, {1, Left, 50}, {2, Right, 1}, {3, Left, 8}, {4, Right, 106}, {4, Left, 21}};
+constexpr StageSpawn kFight3[] = {{0, Right, 123}, {0, Left, 114}};
+constexpr double kStream[] = {123, 33, 21, 30, 53, 31};
+constexpr int32_t kBossStep = 7;
+constexpr int32_t kBarWidth = 285;
+
+constexpr StageStep kScript[] = {
+    {.step = 0, .phase = Walk, .next = 1},
+    {.step = 1, .phase = Wave, .spawns = kFight1, .enough = 5, .kills = {.step = 2, .last = 11, .max_x = 448}},
+    {.step = 2, .phase = Walk, .next = 3},
+    {.step = 3, .phase = Wave, .spawns = kFight2, .enough = 5, .kills = {.step = 4, .last = 7, .max_x = kStageRoomEnd}},
+    {.step = 4, .phase = Walk, .next = 5},
+    // The pair comes once, when fewer than 5 fight.
+    {.step = 5, .phase = Burst, .spawns = kFight3, .burst_enough = 5, .kills = {.step = 6, .alarm = 30}},
+    {.step = 6, .phase = BossEntrance, .next = kBossStep, .boss = 126, .boss_y = 164, .boss_first = 180},
+    {.step = kBossStep, .phase = Boss, .next = 8, .reinforcement_period = 160},
+    {.step = 8, .phase = Leave, .next = 9, .leave_locks = false},
+    {.step = 9, .phase = Fade, .room = 21},
+};
+
+constexpr StageDirector kRoom = {.max_x = 192, .last = 11, .min_y = 160, .enemy_list = kStream, .steps = kScript,
+                                 .pickup_beside = kHealthPickup, .on_hero = WeaponFor};
+
+} // namespace
+
 void tsl_Object_o_stage4b_Create_0(ZqObjectBase* self, ZqObjectBase* other)
 {
     GameFunction f(CODE_Object_o_stage4b_Create_0, self, other);
+    auto& me = f.me;
     f.Line(1); f.Call(g_fn_event_inherited);
+    f.Line(2); me[g_var_items] = f.Array(kWeapons[0], kWeapons[1], kWeapons[2]);
+    Stage_CreateRoom(f, kRoom);
 }
 
-void tsl_Object_o_stage4b_Alarm_0(ZqObjectBase*, ZqObjectBase*) {}
+void tsl_Object_o_stage4b_Alarm_0(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_stage4b_Alarm_0, self, other);
+    Stage_Alarm(f, kRoom);
+}
 
-void tsl_Object_o_stage4b_Step_0(ZqObjectBase*, ZqObjectBase*) {}
+void tsl_Object_o_stage4b_Step_0(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_stage4b_Step_0, self, other);
+    Stage_Step(f, kRoom);
+}
 
-void tsl_Object_o_stage4b_Other_10(ZqObjectBase*, ZqObjectBase*) {}
+void tsl_Object_o_stage4b_Other_10(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_stage4b_Other_10, self, other);
+    Stage_Kill(f, kRoom);
+}
 
-void tsl_Object_o_stage4b_Draw_0(ZqObjectBase*, ZqObjectBase*) {}
-
+void tsl_Object_o_stage4b_Draw_0(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_stage4b_Draw_0, self, other);
+    Stage_DrawBoss(f, kBossStep, kBarWidth, false);
+}

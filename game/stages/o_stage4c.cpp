@@ -1,18 +1,60 @@
-// Events of o_stage4c and the methods they declare.
-#include "game/stages/Stages_Code.h"
+// Events of o_stage4c: round 5's third section, a health pickup beside each
+// hero, one fight, then o_enemy09a with its stream; the fade leads to room
+// 22, the final battle.
+#include "game/stages/StageDirector.h"
 
-// The parent's state, methods, camera and HUD come first.
+namespace {
+
+using enum StageSide;
+using enum StagePhase;
+
+constexpr int32_t kHealthPickup = 103; // o_item03
+constexpr StageSpawn kFight[] = {{0, Left, 70}, {1, Right, 16}, {2, Left, 1}, {2, Left, 78}, {3, Right, 71}, {3, Left, 8}};
+constexpr double kStream[] = {33, 16, 123, 25, 1, 80};
+constexpr int32_t kBossStep = 4;
+constexpr int32_t kBarWidth = 285;
+
+constexpr StageStep kScript[] = {
+    {.step = 0, .phase = Walk, .next = 1},
+    {.step = 1, .phase = Wave, .spawns = kFight, .enough = 5, .kills = {.step = 2, .max_x = kStageRoomEnd}},
+    {.step = 2, .phase = Walk, .next = 3, .reset_ei = false},
+    {.step = 3, .phase = BossEntrance, .next = kBossStep, .boss = 128, .boss_y = 164, .boss_first = 180},
+    {.step = kBossStep, .phase = Boss, .next = 5, .reinforcement_period = 160, .sweep = 150},
+    {.step = 5, .phase = Leave, .next = 6, .leave_locks = false},
+    {.step = 6, .phase = Fade, .room = 22},
+};
+
+constexpr StageDirector kRoom = {.music = 19, .max_x = 192, .last = 11, .min_y = 160, .enemy_list = kStream, .steps = kScript,
+                                 .pickup_beside = kHealthPickup};
+
+} // namespace
+
 void tsl_Object_o_stage4c_Create_0(ZqObjectBase* self, ZqObjectBase* other)
 {
     GameFunction f(CODE_Object_o_stage4c_Create_0, self, other);
-    f.Line(1); f.Call(g_fn_event_inherited);
+    Stage_Create(f, kRoom);
 }
 
-void tsl_Object_o_stage4c_Alarm_0(ZqObjectBase*, ZqObjectBase*) {}
+void tsl_Object_o_stage4c_Alarm_0(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_stage4c_Alarm_0, self, other);
+    Stage_Alarm(f, kRoom);
+}
 
-void tsl_Object_o_stage4c_Step_0(ZqObjectBase*, ZqObjectBase*) {}
+void tsl_Object_o_stage4c_Step_0(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_stage4c_Step_0, self, other);
+    Stage_Step(f, kRoom);
+}
 
-void tsl_Object_o_stage4c_Other_10(ZqObjectBase*, ZqObjectBase*) {}
+void tsl_Object_o_stage4c_Other_10(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_stage4c_Other_10, self, other);
+    Stage_Kill(f, kRoom);
+}
 
-void tsl_Object_o_stage4c_Draw_0(ZqObjectBase*, ZqObjectBase*) {}
-
+void tsl_Object_o_stage4c_Draw_0(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_stage4c_Draw_0, self, other);
+    Stage_DrawBoss(f, kBossStep, kBarWidth, false);
+}

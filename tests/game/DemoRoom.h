@@ -8,7 +8,6 @@
 #include "game/Module/GameCall.h"
 #include "game/Module/GameValue.h"
 #include "game/Module/GameScripts_Code.h"
-#include "graphics/textures/ImagePNG.h"
 #include "runner/Code/Code_Function.h"
 #include "runner/Run/TestGame.h"
 #include "runner/Run/TestHooks.h"
@@ -21,15 +20,15 @@
 #include "runtime/Code/ZqTSLException.h"
 #include "runtime/Object/CInstance.h"
 #include "runtime/Object/InstanceTable.h"
+#include "tests/game/DemoPicture.h"
+#include "tests/support/RegisteredBuiltin.h"
 #include "tests/support/ScopedTempDir.h"
 #include "tools/demogame/DemoGame.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <initializer_list>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -79,6 +78,24 @@ protected:
             set("mp", 60, i);
             set("sp", 0, i);
             set("wpn", 0, i);
+        }
+    }
+
+    // The stage room's director, its Create done, left idle for a test that
+    // stages the room itself: the heroes it made are gone, its script sits
+    // at a step it has no part for with its alarm off, heroes take their
+    // controls and the camera may go over the whole room.
+    static void QuietStage()
+    {
+        for (int32_t hero : TestGame::Find(OBJ_o_player))
+            if (CInstance* h = Instance_FindById(hero))
+                CallRegistered("instance_destroy", h, h, {});
+        for (int32_t director : TestGame::Find(OBJ_o_stage)) {
+            EXPECT_TRUE(TestGame::Set(director, "step", -1));
+            EXPECT_TRUE(TestGame::Set(director, "alarm", -1, 0));
+            EXPECT_TRUE(TestGame::Set(director, "lock", 0));
+            EXPECT_TRUE(TestGame::Set(director, "min_x", 0));
+            EXPECT_TRUE(TestGame::Set(director, "max_x", TestGame::Real(director, "room_width").value_or(320) - 320));
         }
     }
 
@@ -204,20 +221,7 @@ protected:
     }
 
     // The drawn frame (the application surface), 960 x 720 RGBA.
-    std::vector<uint8_t> Surface()
-    {
-        constexpr int kWidth = 960, kHeight = 720;
-        const std::string path = (m_dir.Path() / "frame.png").string();
-        EXPECT_TRUE(TestHooks_SaveApplicationSurface(path));
-        std::ifstream file(path, std::ios::binary);
-        const std::vector<uint8_t> png((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        std::vector<uint8_t> rgba(static_cast<size_t>(kWidth) * kHeight * 4);
-        int w = 0, h = 0;
-        EXPECT_TRUE(PNG_DecodeInto(png.data(), static_cast<uint32_t>(png.size()), rgba.data(), rgba.size(), &w, &h, false));
-        EXPECT_EQ(w, kWidth);
-        EXPECT_EQ(h, kHeight);
-        return rgba;
-    }
+    std::vector<uint8_t> Surface() { return DemoPicture_Surface(m_dir.Path()); }
 
     ScopedTempDir m_dir;
     TestGame m_game;

@@ -4,9 +4,9 @@
 // enemies are stand-ins whose fields the tests set.
 #include "game/Module/GameAssets.h"
 #include "game/Module/GameLayer.h"
-#include "graphics/textures/ImagePNG.h"
 #include "runner/Code/Code_Function.h"
 #include "runtime/Code/RValue.h"
+#include "tests/game/DemoPicture.h"
 #include "tests/game/DemoRoom.h"
 #include "tests/graphics/d3d11/ReferenceImage.h"
 #include "tests/support/RegisteredBuiltin.h"
@@ -16,8 +16,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -50,10 +48,11 @@ protected:
 
 
     // The director of a stage room: a full stage, its Create having run
-    // the parent's.
+    // the parent's, left idle with no heroes of its own.
     CInstance* EnterStage(const char* room)
     {
         EXPECT_TRUE(m_game.GotoRoom(room));
+        QuietStage();
         const std::vector<int32_t> ids = TestGame::Find(OBJ_o_stage);
         EXPECT_EQ(ids.size(), 1u);
         return ids.empty() ? nullptr : Instance_FindById(ids.front());
@@ -94,13 +93,7 @@ protected:
     // Pixels of one colour in a view rectangle of the picture.
     static int Count(const std::vector<uint8_t>& rgba, int x1, int y1, int x2, int y2, uint8_t r, uint8_t g, uint8_t b)
     {
-        int n = 0;
-        for (int y = y1 * kSurfaceScale; y < y2 * kSurfaceScale; ++y)
-            for (int x = x1 * kSurfaceScale; x < x2 * kSurfaceScale; ++x) {
-                const uint8_t* p = &rgba[(static_cast<size_t>(y) * kSurfaceWidth + x) * 4];
-                n += p[0] == r && p[1] == g && p[2] == b;
-            }
-        return n;
+        return DemoPicture_Count(rgba, x1, y1, x2, y2, r, g, b);
     }
     // Grey pixels in a row of player 1's enemy bar: its fill's length.
     int EnemyFill(const std::vector<uint8_t>& rgba)
@@ -112,7 +105,7 @@ protected:
 // One player, the camera at 100 and the follow window 112..208 of it.
 TEST_F(DemoStageTest, TheCameraFollowsOnePlayerPastTheWindowAndCatchesUpAtThree)
 {
-    CInstance* stage = EnterStage("r_stage3b");
+    CInstance* stage = EnterStage("r_stage2a");
     ASSERT_NE(stage, nullptr);
     const struct
     {
@@ -144,7 +137,7 @@ TEST_F(DemoStageTest, TheCameraFollowsOnePlayerPastTheWindowAndCatchesUpAtThree)
 
 TEST_F(DemoStageTest, WithTwoPlayersTheOtherStaysSixPixelsInsideTheView)
 {
-    CInstance* stage = EnterStage("r_stage3b");
+    CInstance* stage = EnterStage("r_stage2a");
     ASSERT_NE(stage, nullptr);
     const struct
     {
@@ -185,7 +178,7 @@ TEST_F(DemoStageTest, WithTwoPlayersTheOtherStaysSixPixelsInsideTheView)
 
 TEST_F(DemoStageTest, ALockWindowOfOneXHoldsTheCameraWithinTheShake)
 {
-    CInstance* stage = EnterStage("r_stage3b");
+    CInstance* stage = EnterStage("r_stage2a");
     ASSERT_NE(stage, nullptr);
     SetVar(stage, "min_x", 192);
     SetVar(stage, "max_x", 192);
@@ -209,7 +202,7 @@ TEST_F(DemoStageTest, ALockWindowOfOneXHoldsTheCameraWithinTheShake)
 // shakes, and nine frames more; the tenth frame's alarm ends it.
 TEST_F(DemoStageTest, AQuakeOfTenShakesTenStepsAndLeavesTheCameraUnshaken)
 {
-    CInstance* stage = EnterStage("r_stage3b");
+    CInstance* stage = EnterStage("r_stage2a");
     ASSERT_NE(stage, nullptr);
     CamSet(300, 0);
     Method(stage, g_var_set_quake, {GameCall_Real(10)});
@@ -434,7 +427,7 @@ TEST_F(DemoStageTest, APlayerOutOfLivesShowsGameOverInPlaceOfBarsAndCombo)
 // leaves after the third (its demo sprite cycles in 67 steps).
 TEST_F(DemoStageTest, TheGoPromptFollowsTheScreenAndLeavesAfterThreeCycles)
 {
-    ASSERT_NE(EnterStage("r_stage3b"), nullptr);
+    ASSERT_NE(EnterStage("r_stage2a"), nullptr);
     CamSet(100, 0);
     CInstance* go = Spawn(OBJ_o_go, 0, 0);
     const int32_t id = go->m_id;
@@ -464,7 +457,7 @@ TEST_F(DemoStageTest, TheGoPromptFollowsTheScreenAndLeavesAfterThreeCycles)
 
 TEST_F(DemoStageTest, NobodyWalksThroughTheWallsOfTheFloorBand)
 {
-    ASSERT_NE(EnterStage("r_stage3b"), nullptr);
+    ASSERT_NE(EnterStage("r_stage2a"), nullptr);
     const std::vector<int32_t> walls = TestGame::Find(OBJ_o_block);
     ASSERT_EQ(walls.size(), 2u);
     for (int32_t w : walls)
@@ -473,7 +466,7 @@ TEST_F(DemoStageTest, NobodyWalksThroughTheWallsOfTheFloorBand)
     const struct
     {
         double x, by, yspd, lowest, highest;
-    } cases[] = {{640, 170, -3, 151, 153}, {40, 190, 3, 203, 205}, {1240, 160, -5, 151, 155}};
+    } cases[] = {{640, 170, -3, 159, 161}, {40, 190, 3, 194, 196}, {1240, 165, -5, 159, 163}};
     for (const auto& k : cases) {
         SCOPED_TRACE(k.x);
         SetBuiltin(c, g_var_x, k.x);
@@ -666,27 +659,14 @@ void DrawTwoPlayerHud()
     logoCreate.function = original;
     ASSERT_TRUE(run.started);
     ASSERT_EQ(run.pngFiles.size(), 1u);
-    std::ifstream file(run.pngFiles[0], std::ios::binary);
-    const std::vector<uint8_t> png((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    std::vector<uint8_t> rgba(static_cast<size_t>(kSurfaceWidth) * kSurfaceHeight * 4);
-    int width = 0, height = 0;
-    ASSERT_TRUE(PNG_DecodeInto(png.data(), static_cast<uint32_t>(png.size()), rgba.data(), rgba.size(), &width, &height, false));
-    for (size_t i = 3; i < rgba.size(); i += 4)
-        rgba[i] = 255;
-    ExpectMatchesReference(rgba, width, height, "game/demo_stage_hud_two_players.png", 8);
+    const std::vector<uint8_t> rgba = DemoPicture_Read(run.pngFiles[0]);
+    ASSERT_FALSE(rgba.empty());
+    ExpectMatchesReference(rgba, kSurfaceWidth, kSurfaceHeight, "game/demo_stage_hud_two_players.png", 8);
 }
 
-// In a process of its own: the glyphs' edges depend on what earlier runs
-// in the same process left in the font caches.
 TEST(DemoStageHudPictureDeathTest, TwoPlayerPanelsEnemyBarAndCombo)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            DrawTwoPlayerHud();
-            std::exit(::testing::Test::HasFailure() ? 1 : 0);
-        },
-        ::testing::ExitedWithCode(0), "");
+    DemoPicture_InOwnProcess(&DrawTwoPlayerHud);
 }
 
 } // namespace

@@ -622,7 +622,8 @@ class EnemyFamily08To09StageTest : public DemoRoomTest
 // floor, knocks down the hero on its line, and the gunner opens up.
 TEST_F(EnemyFamily08To09StageTest, TheLastVolleyFliesDownTheFloorAndKnocksTheHeroDown)
 {
-    ASSERT_TRUE(m_game.GotoRoom("r_stage3b"));
+    ASSERT_TRUE(m_game.GotoRoom("r_stage3a"));
+    QuietStage();
     ASSERT_TRUE(m_game.Step());
     NewGame(false);
     const int32_t hero = TestGame::Create(OBJ_o_tarren, 100, 180);
@@ -654,7 +655,8 @@ TEST_F(EnemyFamily08To09StageTest, TheLastVolleyFliesDownTheFloorAndKnocksTheHer
 // without a fault, whichever goes first.
 TEST_F(EnemyFamily08To09StageTest, LeavingTheRoomDuringAGrabEndsQuietly)
 {
-    ASSERT_TRUE(m_game.GotoRoom("r_stage3b"));
+    ASSERT_TRUE(m_game.GotoRoom("r_stage3a"));
+    QuietStage();
     ASSERT_TRUE(m_game.Step());
     NewGame(false);
     const int32_t hero = TestGame::Create(OBJ_o_tarren, 140, 180);
@@ -667,7 +669,7 @@ TEST_F(EnemyFamily08To09StageTest, LeavingTheRoomDuringAGrabEndsQuietly)
     tsl_Object_o_enemy08a_Collision_o_player(c, Instance_FindById(hero));
     ASSERT_EQ(TestGame::Text(enemy, "anim"), "kiss");
     ASSERT_TRUE(m_game.Step(3));
-    ASSERT_TRUE(m_game.GotoRoom("r_stage3a"));
+    ASSERT_TRUE(m_game.GotoRoom("r_stage3c"));
     EXPECT_TRUE(m_game.Step());
     EXPECT_TRUE(TestGame::Find(OBJ_o_enemy08a).empty());
 }

@@ -130,6 +130,12 @@ struct StageLayout
     int32_t room;
     FloorBand band;
     std::vector<PlacedEnemy> enemies;
+    // The room's width: the director's last fixed lock, a screen of walking
+    // to its end lock, and the view; one view for a one-screen room.
+    int32_t width = kStageWidth;
+    // The creation-code enemies stand along the floor as in rooms without a
+    // layout, and `enemies` lists the others.
+    bool codesAlongFloor = false;
 };
 
 const std::vector<StageLayout>& StageLayouts()
@@ -148,6 +154,46 @@ const std::vector<StageLayout>& StageLayouts()
           {640, OBJ_o_enemy01a, -1}, {760, OBJ_o_enemy02a, -1},
           {1020, OBJ_o_enemy01a, -1}, {1090, OBJ_o_enemy02a, -1}, {1160, OBJ_o_enemy01a, -1}, {1230, OBJ_o_enemy02a, -1}}},
         {ROOM_r_stage0c, {160, 196}, {{260, OBJ_o_enemy00a, 0}, {380, OBJ_o_enemy01a, -1}}},
+        // Rounds 2 to 5: kills beyond the spawns (r_stage1a 24 against 17,
+        // r_stage1b 28 against 18, r_stage1c 7 against 4, r_stage2a 32
+        // against 22, r_stage2b 32 against 18, r_stage3a 31 against 20,
+        // r_stage3c 9 against 6, r_stage4a 25 against 13, r_stage4b 29
+        // against 13, r_stage4c 11 against 6) come from the creation-code
+        // enemies and the waiting ones listed, which stand in the last areas.
+        {ROOM_r_stage1a, {156, 196}, {{900, OBJ_o_enemy02a, -1}, {980, OBJ_o_enemy01a, -1}}, 1024, true},
+        {ROOM_r_stage1b, {168, 196},
+         {{780, OBJ_o_enemy02a, -1}, {860, OBJ_o_enemy01a, -1}, {940, OBJ_o_enemy02a, -1},
+          {1060, OBJ_o_enemy01a, -1}, {1150, OBJ_o_enemy02a, -1}, {1230, OBJ_o_enemy01a, -1}},
+         1280, true},
+        {ROOM_r_stage1c, {156, 196}, {{340, OBJ_o_enemy02a, -1}, {420, OBJ_o_enemy01a, -1}}, 704, true},
+        {ROOM_r_stage2a, {160, 196},
+         {{860, OBJ_o_enemy02a, -1}, {940, OBJ_o_enemy01a, -1}, {1060, OBJ_o_enemy02a, -1},
+          {1150, OBJ_o_enemy01a, -1}, {1230, OBJ_o_enemy02a, -1}},
+         1280, true},
+        {ROOM_r_stage2b, {160, 196}, {{1150, OBJ_o_enemy02a, -1}, {1190, OBJ_o_enemy01a, -1}, {1230, OBJ_o_enemy02a, -1}}, 1280, true},
+        {ROOM_r_stage2c, {156, 196}, {}, kViewWidth, true},
+        // r_stage3a's first coded enemy waits in "wait", revealed once the
+        // view shows it: it stands beyond the first screen.
+        {ROOM_r_stage3a, {156, 196},
+         {{380, OBJ_o_enemy00a, 0}, {460, OBJ_o_enemy00a, 1}, {540, OBJ_o_enemy00a, 2}, {620, OBJ_o_enemy00a, 3},
+          {700, OBJ_o_enemy00a, 4}, {780, OBJ_o_enemy00a, 5}, {860, OBJ_o_enemy00a, 6}, {940, OBJ_o_enemy00a, 7},
+          {910, OBJ_o_enemy02a, -1}, {960, OBJ_o_enemy01a, -1}, {1000, OBJ_o_enemy02a, -1}},
+         1024},
+        {ROOM_r_stage3b, {140, 164}, {}, kViewWidth, true},
+        {ROOM_r_stage3c, {156, 196}, {}, 768, true},
+        {ROOM_r_stage4a, {160, 196},
+         {{800, OBJ_o_enemy02a, -1}, {860, OBJ_o_enemy01a, -1}, {920, OBJ_o_enemy02a, -1},
+          {970, OBJ_o_enemy01a, -1}, {1000, OBJ_o_enemy02a, -1}},
+         1024, true},
+        {ROOM_r_stage4b, {160, 196},
+         {{245, OBJ_o_enemy02a, -1}, {335, OBJ_o_enemy01a, -1}, {425, OBJ_o_enemy02a, -1},
+          {515, OBJ_o_enemy01a, -1}, {605, OBJ_o_enemy02a, -1}, {695, OBJ_o_enemy01a, -1}},
+         1024, true},
+        {ROOM_r_stage4c, {160, 196},
+         {{260, OBJ_o_enemy02a, -1}, {330, OBJ_o_enemy01a, -1}, {400, OBJ_o_enemy02a, -1}, {470, OBJ_o_enemy01a, -1}},
+         768, true},
+        // The three bosses enter on depths 144 to 176.
+        {ROOM_r_stage4d, {144, 196}, {}, kViewWidth, true},
     };
     return layouts;
 }
@@ -206,7 +252,8 @@ RoomDesc BaseRoom(int32_t index)
     RoomDesc r;
     r.name = g_GameRooms[index];
     const bool stage = std::strncmp(g_GameRooms[index], "r_stage", 7) == 0;
-    r.width = stage ? kStageWidth : kViewWidth;
+    const StageLayout* layout = LayoutOf(index);
+    r.width = !stage ? kViewWidth : layout != nullptr ? layout->width : kStageWidth;
     r.height = kViewHeight;
     r.speed = kGameSpeed;
     r.colour = DemoArt_RoomColour(index);
@@ -262,7 +309,7 @@ std::vector<RoomDesc> ComposeRooms()
     // standing in its room, spread along the floor, but where the room's
     // layout places its enemies.
     for (const RoomCodeRow& c : kRoomCodeRows)
-        if (LayoutOf(c.room) == nullptr)
+        if (LayoutOf(c.room) == nullptr || LayoutOf(c.room)->codesAlongFloor)
             place(c.room, OBJ_o_enemy00a, 200 + 90 * c.n, 200 - 12 * (c.n % 4), c.code);
     for (const StageLayout& l : StageLayouts())
         for (size_t k = 0; k < l.enemies.size(); ++k) {
@@ -278,8 +325,9 @@ std::vector<RoomDesc> ComposeRooms()
         if (StartsWith(g_GameRooms[i], "r_stage")) {
             const StageLayout* layout = LayoutOf(i);
             const FloorBand band = layout != nullptr ? layout->band : kDefaultBand;
-            place(i, OBJ_o_block, kStageWidth / 2, band.first - 3, -1, kWallScale);
-            place(i, OBJ_o_block, kStageWidth / 2, band.last + kWallBoxHeight, -1, kWallScale);
+            const int32_t middle = layout != nullptr ? layout->width / 2 : kStageWidth / 2;
+            place(i, OBJ_o_block, middle, band.first - 3, -1, kWallScale);
+            place(i, OBJ_o_block, middle, band.last + kWallBoxHeight, -1, kWallScale);
         }
     // The training room's sandbag stands on the floor right of the middle.
     place(ROOM_r_training, OBJ_o_bagwork0, 220, 200, -1);
