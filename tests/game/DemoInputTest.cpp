@@ -14,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -101,6 +103,117 @@ TEST_F(DemoInputTest, WithoutAConfigurationFileEachPlayerPlaysOnTheDefaultKeys)
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(Binding("pad", i), pads[i]) << i;
     EXPECT_FALSE(std::filesystem::exists(ConfigPath())) << "reading writes nothing";
+}
+
+// One row of the README's "How to play" table: an action with both
+// players' keys and the pad button (0 where the pad's stick and d-pad do
+// it and no binding exists).
+struct HowToPlayRow
+{
+    std::string action;
+    int32_t key1, key2, button;
+};
+
+int32_t KeyCode(const std::string& name)
+{
+    static const std::pair<const char*, int32_t> kNamed[] = {
+        {"Up arrow", 38}, {"Down arrow", 40}, {"Left arrow", 37}, {"Right arrow", 39}};
+    for (const auto& [text, code] : kNamed)
+        if (name == text)
+            return code;
+    if (name.rfind("Numpad ", 0) == 0 && name.size() == 8)
+        return 96 + (name[7] - '0');
+    return name.size() == 1 ? name[0] : -1;
+}
+
+int32_t ButtonCode(const std::string& name)
+{
+    static const std::pair<const char*, int32_t> kButtons[] = {{"A", 32769}, {"B", 32770}, {"X", 32771}, {"Y", 32772}};
+    for (const auto& [text, code] : kButtons)
+        if (name == text)
+            return code;
+    return name.find("stick") != std::string::npos ? 0 : -1;
+}
+
+// The table under "## How to play" in the README.
+std::vector<HowToPlayRow> ReadmeBindings()
+{
+    std::ifstream in(std::string(BM_SOURCE_DIR) + "/README.md");
+    std::string line;
+    while (std::getline(in, line) && line != "## How to play") {
+    }
+    std::vector<HowToPlayRow> rows;
+    while (std::getline(in, line) && line.rfind("## ", 0) != 0) {
+        if (line.rfind("| ", 0) != 0 || line.find("---") != std::string::npos || line.find("player 1") != std::string::npos)
+            continue;
+        std::vector<std::string> cells;
+        std::stringstream cellsIn(line.substr(1));
+        for (std::string cell; std::getline(cellsIn, cell, '|');)
+            cells.push_back(cell.substr(1, cell.size() - 2));
+        if (cells.size() == 4)
+            rows.push_back({cells[0], KeyCode(cells[1]), KeyCode(cells[2]), ButtonCode(cells[3])});
+    }
+    return rows;
+}
+
+// NAME="VALUE" entries of one section of an ini text.
+std::map<std::string, int32_t> IniSection(const std::string& text, const std::string& section)
+{
+    std::map<std::string, int32_t> entries;
+    std::stringstream in(text);
+    bool inside = false;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (!line.empty() && line.front() == '[') {
+            inside = line == "[" + section + "]";
+            continue;
+        }
+        const size_t eq = line.find("=\"");
+        if (inside && eq != std::string::npos)
+            entries[line.substr(0, eq)] = static_cast<int32_t>(std::stod(line.substr(eq + 2)));
+    }
+    return entries;
+}
+
+std::string Upper(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// The bindings a fresh run plays on, and those that resetting both pages of
+// the controls menu writes to the configuration file, are the README's.
+TEST_F(DemoInputTest, TheReadmesHowToPlayTableIsTheBindingsAFreshRunWrites)
+{
+    const std::vector<HowToPlayRow> rows = ReadmeBindings();
+    ASSERT_EQ(rows.size(), 8u) << "the README's table of bindings";
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(Binding("key", i), rows[i].key1) << rows[i].action;
+        EXPECT_EQ(Binding("key", 8 + i), rows[i].key2) << rows[i].action;
+    }
+    Method(g_var_reset_key);
+    Method(g_var_reset_pad);
+    const std::string text = ConfigText();
+    const std::map<std::string, int32_t> keys = IniSection(text, "KEYS"), pads = IniSection(text, "PADS");
+    EXPECT_EQ(keys.size(), 16u) << text;
+    EXPECT_EQ(pads.size(), 8u) << text;
+    for (const HowToPlayRow& row : rows) {
+        SCOPED_TRACE(row.action);
+        const std::string name = Upper(row.action);
+        ASSERT_GT(row.key1, 0);
+        ASSERT_GT(row.key2, 0);
+        EXPECT_EQ(keys.at(name), row.key1);
+        EXPECT_EQ(keys.at(name + "2"), row.key2);
+        ASSERT_GE(row.button, 0) << "a pad button the README names";
+        if (row.button == 0) {
+            EXPECT_EQ(pads.count(name), 0u) << "the stick and d-pad have no binding";
+        } else {
+            EXPECT_EQ(pads.at(name), row.button);
+            EXPECT_EQ(pads.at(name + "2"), row.button);
+        }
+    }
 }
 
 TEST_F(DemoInputTest, ResettingTheKeysWritesEverySixteenEntriesAndReadsBackAsDefaults)

@@ -392,16 +392,28 @@ void Compose(GameDataWriter& w)
 
 } // namespace
 
+namespace {
+
+// The file is the same for every call: composed once per process, since
+// drawing the art takes a while and tests write the file again and again.
+const std::vector<uint8_t>& Image()
+{
+    static const std::vector<uint8_t> image = [] {
+        GameDataWriter w;
+        Compose(w);
+        return w.Build();
+    }();
+    return image;
+}
+
+} // namespace
+
 std::vector<uint8_t> DemoGame_Build()
 {
-    GameDataWriter w;
-    Compose(w);
-    return w.Build();
+    return Image();
 }
 
 bool DemoGame_Write(const std::string& path)
 {
-    GameDataWriter w;
-    Compose(w);
-    return w.WriteFile(path);
+    return WriteImageFile(path, Image());
 }

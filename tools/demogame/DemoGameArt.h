@@ -5,8 +5,9 @@
 #include "tools/gamedata/GameDataWriter.h"
 
 #include <cstdint>
+#include <vector>
 
-constexpr int32_t DEMO_SPRITE_COUNT = 157;
+constexpr int32_t DEMO_SPRITE_COUNT = 161;
 constexpr int32_t DEMO_SOUND_COUNT = 45;
 
 // The texture page, its entries and the sprite table.
@@ -17,5 +18,9 @@ void DemoArt_WriteSounds(gamedata::GameDataWriter& w);
 int32_t DemoArt_ObjectSprite(int32_t object);
 // False for the objects that only hold a hit area.
 bool DemoArt_ObjectVisible(int32_t object);
+// The drawn images of a figure sprite (none for the screens' pictures), and
+// image k of it, RGBA at width x height.
+int DemoArt_ImageCount(int32_t sprite);
+std::vector<uint8_t> DemoArt_Image(int32_t sprite, int image, int& width, int& height);
 // A dark colour of its own for each room (0xBBGGRR).
 uint32_t DemoArt_RoomColour(int32_t room);

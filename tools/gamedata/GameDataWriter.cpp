@@ -192,7 +192,11 @@ std::vector<uint8_t> GameDataWriter::Build() const
 
 bool GameDataWriter::WriteFile(const std::string& path) const
 {
-    std::vector<uint8_t> image = Build();
+    return WriteImageFile(path, Build());
+}
+
+bool WriteImageFile(const std::string& path, const std::vector<uint8_t>& image)
+{
     FILE* f = std::fopen(path.c_str(), "wb");
     if (f == nullptr)
         return false;

@@ -110,4 +110,7 @@ private:
     size_t m_stringTable = SIZE_MAX;
 };
 
+// Writes a built image to a file; false when it cannot be written.
+bool WriteImageFile(const std::string& path, const std::vector<uint8_t>& image);
+
 } // namespace gamedata

@@ -1,0 +1,35 @@
+// Checks a game data file against the game code's literal asset indices:
+// check_demo_game DATA_FILE SOURCE_ROOT. Prints each index the file lacks
+// or holds as another asset and exits 1 when there is one.
+#include "tools/demogame/DemoDataCheck.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: check_demo_game DATA_FILE SOURCE_ROOT\n");
+        return 2;
+    }
+    std::ifstream in(argv[1], std::ios::binary);
+    const std::vector<uint8_t> image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    DemoAssetTables tables;
+    if (!DemoCheck_ReadTables(image, tables)) {
+        std::fprintf(stderr, "check_demo_game: %s is no game data file\n", argv[1]);
+        return 1;
+    }
+    const std::filesystem::path root = argv[2];
+    const std::vector<DemoAssetUse> uses = DemoCheck_ScanTree(root, root / "game");
+    const std::vector<std::string> faults = DemoCheck_Compare(uses, tables);
+    for (const std::string& fault : faults)
+        std::fprintf(stderr, "%s\n", fault.c_str());
+    if (!faults.empty()) {
+        std::fprintf(stderr, "check_demo_game: %zu asset indices of the game code do not match %s\n", faults.size(),
+                     argv[1]);
+        return 1;
+    }
+    std::printf("check_demo_game: %zu asset indices of the game code found in %s\n", uses.size(), argv[1]);
+    return 0;
+}
