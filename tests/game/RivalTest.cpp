@@ -199,7 +199,7 @@ TEST_F(RivalTest, RivalsDrawTheirFramesWithTheirOffsets)
 }
 
 // The demo data holds what the rivals show and play: each rival's frames in
-// its hero's figure and fill with an outline of its own, the portraits,
+// its hero's figure and fill with a two-pixel outline of its own, the portraits,
 // the hitbox sprites and the sounds.
 TEST_F(RivalTest, TheDemoDataHoldsTheRivalsArtAndSounds)
 {
@@ -226,7 +226,10 @@ TEST_F(RivalTest, TheDemoDataHoldsTheRivalsArtAndSounds)
                 const auto drawn = [&](int nx, int ny) {
                     return nx >= 0 && ny >= 0 && nx < 32 && ny < 48 && hero[static_cast<size_t>(ny) * 32 + nx] != 0;
                 };
-                const bool edge = !drawn(x - 1, y) || !drawn(x + 1, y) || !drawn(x, y - 1) || !drawn(x, y + 1);
+                // The rival's outline is two pixels thick.
+                bool edge = false;
+                for (int d = 1; d <= 2; ++d)
+                    edge = edge || !drawn(x - d, y) || !drawn(x + d, y) || !drawn(x, y - d) || !drawn(x, y + d);
                 if (edge) {
                     outline += rival[at] != hero[at];
                 } else {
