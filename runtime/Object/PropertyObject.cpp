@@ -73,13 +73,20 @@ void Property_Set(ZqObjectBase* accessor, ZqObjectBase* self, const RValue* sour
         ReportError("Unable to set property");
         return;
     }
-    RValue arguments[2] = {};
-    RValue_CopyConstruct(&arguments[0], source);
-    arguments[1].v64 = index;
-    arguments[1].kind = VALUE_INT64;
-    RValue result = {};
-    RValue_InitUnset(&result);
-    setter(result, bound, bound, index == ARRAY_INDEX_WHOLE_VALUE ? 1 : 2, arguments);
-    RValue_Destroy(&arguments[0]);
-    RValue_Destroy(&result);
+    // Released also when the setter raises an error, as refused values do.
+    struct Call
+    {
+        RValue arguments[2] = {};
+        RValue result = {};
+        ~Call()
+        {
+            RValue_Destroy(&arguments[0]);
+            RValue_Destroy(&result);
+        }
+    } call;
+    RValue_CopyConstruct(&call.arguments[0], source);
+    call.arguments[1].v64 = index;
+    call.arguments[1].kind = VALUE_INT64;
+    RValue_InitUnset(&call.result);
+    setter(call.result, bound, bound, index == ARRAY_INDEX_WHOLE_VALUE ? 1 : 2, call.arguments);
 }

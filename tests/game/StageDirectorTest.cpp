@@ -632,6 +632,7 @@ TEST_F(StageDirectorDeathTest, TheRoundClearBannerFrameMatchesItsPicture)
             const int32_t beaten = BeatBoss();
             Step(beaten + 120 - m_game.Frame());
             ExpectMatchesReference(Picture(), kSurfaceWidth, kSurfaceHeight, "game/stage_round_clear_banner.png", 8);
+            m_game.Stop();
             std::exit(::testing::Test::HasFailure() ? 1 : 0);
         },
         ::testing::ExitedWithCode(0), "");
