@@ -11,9 +11,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -204,7 +206,11 @@ TEST(DemoDataCheckTest, TheCheckProgramFailsNamingTheIndexAFileLacks)
         SpawnChild({std::string(BM_BINARY_DIR) + "/tools/check_demo_game", game, BM_SOURCE_DIR}, work.Path().string());
     ASSERT_GT(child.pid, 0);
     std::string output;
-    EXPECT_EQ(WaitForExit(child, output), 1) << output;
+    // The check reads every game source before it prints: under the
+    // sanitizers it stays silent longer than a plain wait allows.
+    const std::optional<int> code = WaitForExitWithin(child, std::chrono::minutes(10), output);
+    ASSERT_TRUE(code.has_value()) << output;
+    EXPECT_EQ(*code, 1) << output;
     const std::string missing = "sound " + std::to_string(full.sounds.size() - 1);
     EXPECT_NE(output.find(missing), std::string::npos) << output;
     EXPECT_NE(output.find("not in the data file"), std::string::npos) << output;

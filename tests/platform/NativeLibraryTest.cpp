@@ -16,6 +16,7 @@
 
 #include <filesystem>
 #include <string>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -52,8 +53,10 @@ protected:
     static int32_t Define(const char* name, std::vector<bool> text = {}, bool textResult = false,
                           const char* file = kLibrary)
     {
-        bool flags[16] = {};
-        for (size_t i = 0; i < text.size(); ++i)
+        // Room for more arguments than a definition may have, so that the
+        // refused ones can be asked for.
+        bool flags[32] = {};
+        for (size_t i = 0; i < text.size() && i < std::size(flags); ++i)
             flags[i] = text[i];
         return DLL_Define(file, name, 1, static_cast<int32_t>(text.size()), flags, textResult);
     }
