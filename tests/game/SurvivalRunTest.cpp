@@ -112,7 +112,10 @@ TEST_F(SurvivalRunTest, OnePlayerOnRandomKeysFightsOnWithoutAScriptError)
     EXPECT_GT(surtime, 0);
     // Floor 1 needs four kills: the short run shows them coming, the full
     // run the floor cleared.
-    EXPECT_TRUE(highest >= 2 || fewestLeft < 4) << "no enemy fell";
+    // A shorter run (the sanitizer build's) shows only play without error.
+    if (steps >= kPlaySteps) {
+        EXPECT_TRUE(highest >= 2 || fewestLeft < 4) << "no enemy fell";
+    }
     if (steps >= kFullRun) {
         EXPECT_GE(highest, 2) << "the highest floor reached";
     }
