@@ -10,6 +10,7 @@
 #include "graphics/d3d11/VBlankPacing.h"
 #include "graphics/d3d11/VertexBatch.h"
 #include "graphics/d3d11/Viewport.h"
+#include "host/gpu/GpuOutput.h"
 #include "host/gpu/GpuSwapChain.h"
 #include "host/time/HostTime.h"
 #include "host/window/HostWindow.h"
@@ -44,7 +45,17 @@ public:
         GpuSwapChain* chain = g_GraphicsDisplay.swapChain;
         return chain && !Gpu_Failed(chain->GetContainingOutput(&m_output));
     }
-    void Wait() override { m_output.WaitForVBlank(); }
+    void Wait() override
+    {
+        if (Timing_OnSystemClock())
+        {
+            m_output.WaitForVBlank();
+            return;
+        }
+        // A replaced clock (a test's unpaced frames) has its blanks on its own time.
+        const int64_t now = Timing_GetTime();
+        Timing_Sleep(static_cast<uint64_t>(GpuOutput_NextBoundary(now, m_output.RefreshPeriod()) - now), false);
+    }
 
 private:
     GpuOutput m_output;

@@ -29,6 +29,14 @@ GpuContext::GpuContext(GpuDevice* device) : m_device(device)
     ApplyRasterizer();
 }
 
+void GpuContext::SetDiscardPixels(bool on)
+{
+    if (on)
+        glEnable(GL_RASTERIZER_DISCARD);
+    else
+        glDisable(GL_RASTERIZER_DISCARD);
+}
+
 GpuContext::~GpuContext()
 {
     glDeleteFramebuffers(1, &m_readFramebuffer);

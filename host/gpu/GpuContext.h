@@ -60,6 +60,10 @@ public:
     void CopySubresourceRegion(GpuTexture2D* dest, uint32_t x, uint32_t y, GpuTexture2D* source, const GpuBox* box);
     void ResolveSubresource(GpuTexture2D* dest, GpuTexture2D* source);
     void Flush();
+    // On: draws and clears still run through the pipeline but change no
+    // pixel (the rasteriser drops them), which makes long drawn runs cheap
+    // where nobody looks at the pictures.
+    void SetDiscardPixels(bool on);
 
     // Statistics for tests and the overlay: draws issued since creation.
     uint64_t DrawCount() const { return m_drawCount; }

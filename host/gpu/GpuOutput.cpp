@@ -14,13 +14,17 @@ GpuResult GpuOutput::WaitForVBlank() const
 {
     if (m_swapWaits)
         return GPU_OK;
+    const int64_t now = HostTime_Counter() / kNanosecondsPerMicrosecond;
+    HostTime_SleepUntil(GpuOutput_NextBoundary(now, RefreshPeriod()) * kNanosecondsPerMicrosecond);
+    return GPU_OK;
+}
+
+int64_t GpuOutput::RefreshPeriod() const
+{
     float rate = HostDisplay_GetCurrentRefresh(m_display);
     if (rate <= 0.0f)
         rate = kGpuDefaultRefreshRate;
-    const auto period = static_cast<int64_t>(1000000.0f / rate);
-    const int64_t now = HostTime_Counter() / kNanosecondsPerMicrosecond;
-    HostTime_SleepUntil(GpuOutput_NextBoundary(now, period) * kNanosecondsPerMicrosecond);
-    return GPU_OK;
+    return static_cast<int64_t>(1000000.0f / rate);
 }
 
 GpuResult GpuOutput::GetDesc(GpuOutputDesc* out) const

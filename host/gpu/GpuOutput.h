@@ -29,6 +29,8 @@ public:
     // otherwise (offscreen, or no vsync) it sleeps to the next refresh
     // boundary of the display's rate.
     GpuResult WaitForVBlank() const;
+    // Microseconds between two blanks of the display.
+    int64_t RefreshPeriod() const;
     GpuResult GetDesc(GpuOutputDesc* out) const;
     int Display() const { return m_display; }
 

@@ -132,6 +132,7 @@ void TestGame::Stop()
         return;
     m_input.ReleaseAll();
     TestHooks_SetUnpacedFrames(false);
+    TestHooks_SetPixelsDiscarded(false);
     Runner_Shutdown();
     Runner_FreeAll();
     TestHooks_SetSoundPlayObserver(nullptr);
@@ -162,6 +163,11 @@ bool TestGame::Step(int32_t frames)
             m_onFrame(m_frame);
     }
     return Running();
+}
+
+void TestGame::DiscardPixels(bool on)
+{
+    TestHooks_SetPixelsDiscarded(on && m_started);
 }
 
 bool TestGame::GotoRoom(int32_t room)

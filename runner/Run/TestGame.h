@@ -51,6 +51,9 @@ public:
 
     // Runs frames; false when the game ended before all of them ran.
     bool Step(int32_t frames = 1);
+    // On: frames run and draw as ever but the GPU keeps no pixel, for long
+    // runs that look at no picture (TestHooks_SetPixelsDiscarded).
+    void DiscardPixels(bool on);
     // Called after each frame with its number.
     void OnFrame(std::function<void(int32_t frame)> callback) { m_onFrame = std::move(callback); }
     // Leaves the current room and enters the other between frames, as the

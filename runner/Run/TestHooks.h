@@ -127,5 +127,10 @@ TestRunResult TestHooks_RunGame(const TestRunPlan& plan);
 // The dump lines of one frame (see TestRunPlan).
 std::string TestHooks_DumpVariables(int32_t frame, const std::vector<int32_t>& objects,
                                     const std::vector<std::string>& variables);
-// Writes the drawn frame as a PNG file; false when there is none.
+// Writes the drawn frame as a PNG file; false when there is none, or while
+// pixels are discarded.
 bool TestHooks_SaveApplicationSurface(const std::string& path);
+// On: every frame still runs its draw events and sends every draw call to
+// the GPU, which keeps no pixel of them; for long runs that look at no
+// picture. Off again when the runner stops.
+void TestHooks_SetPixelsDiscarded(bool on);

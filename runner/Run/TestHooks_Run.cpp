@@ -1,9 +1,10 @@
 #include "graphics/d3d11/GraphicsDisplay.h"
-#include "host/gpu/GpuReadBack.h"
 #include "graphics/d3d11/SurfaceReadBack.h"
 #include "graphics/d3d11/SurfaceTable.h"
 #include "graphics/d3d11/Textures.h"
 #include "graphics/textures/ImagePNGWrite.h"
+#include "host/gpu/GpuContext.h"
+#include "host/gpu/GpuReadBack.h"
 #include "runner/Run/Run_Room.h"
 #include "runner/Run/TestGame.h"
 #include "runner/Run/TestHooks.h"
@@ -15,6 +16,8 @@
 #include <cstdio>
 
 namespace {
+
+bool s_pixelsDiscarded = false;
 
 bool Listed(const std::vector<int32_t>& list, int32_t value)
 {
@@ -86,8 +89,17 @@ std::string TestHooks_DumpVariables(int32_t frame, const std::vector<int32_t>& o
     return dump;
 }
 
+void TestHooks_SetPixelsDiscarded(bool on)
+{
+    s_pixelsDiscarded = on;
+    if (g_GraphicsDisplay.context != nullptr)
+        g_GraphicsDisplay.context->SetDiscardPixels(on);
+}
+
 bool TestHooks_SaveApplicationSurface(const std::string& path)
 {
+    if (s_pixelsDiscarded)
+        return false;
     int32_t width = 0, height = 0;
     uint8_t* pixels = ReadFramePixels(&width, &height);
     if (pixels == nullptr)

@@ -51,6 +51,11 @@ void Timing_Init()
         s_origin = s_pSource->tickMilliseconds() * 1000;
 }
 
+bool Timing_OnSystemClock()
+{
+    return s_pSource == &s_systemSource;
+}
+
 int64_t Timing_GetTime()
 {
     if (s_frequency > 0)

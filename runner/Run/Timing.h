@@ -20,6 +20,8 @@ const TimingSource& Timing_SystemSource();
 
 // Takes the counter's frequency and the origin of the clock.
 void Timing_Init();
+// False while a replaced source (a test's) gives the time.
+bool Timing_OnSystemClock();
 // Microseconds since Timing_Init.
 int64_t Timing_GetTime();
 // The raw reading (counter ticks, or microseconds of the tick clock) that

@@ -67,3 +67,11 @@ void VM_ReleaseAbandoned(VMFrame* frame)
         ReleaseLevel(frame, frame->currentOffset, cache);
     }
 }
+
+void VM_ReleaseLeftovers(VMFrame* frame, const uint8_t* sp, int32_t offset)
+{
+    if (sp >= frame->pStackStart)
+        return;
+    ShapeCache cache;
+    ReleaseLevel(frame, offset, cache);
+}

@@ -1,8 +1,10 @@
 // What an error leaves on the interpreter stack when it ends a block: the
 // inline calls still open and the cells on the operand stack of every
-// level. Cells are untyped bytes; their types come from the check of the
+// level; and what a level leaves under its result when it returns. Cells are untyped bytes; their types come from the check of the
 // code (the stack shape before each instruction).
 #pragma once
+
+#include <cstdint>
 
 struct VMFrame;
 
@@ -10,3 +12,8 @@ struct VMFrame;
 // and releases the string and value cells below the inputs of the
 // instruction each level was executing. Once per frame.
 void VM_ReleaseAbandoned(VMFrame* frame);
+
+// Releases the cells a level leaves on its operand stack when it returns or
+// runs off its end at offset (sp is the stack once the instruction's inputs
+// are taken). Costs a comparison when nothing is left.
+void VM_ReleaseLeftovers(VMFrame* frame, const uint8_t* sp, int32_t offset);

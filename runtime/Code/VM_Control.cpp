@@ -4,6 +4,7 @@
 #include "runner/Win32/ForgeloomM/ProcessState.h"
 #include "runtime/Code/RefString.h"
 #include "runtime/Code/TypedOperand.h"
+#include "runtime/Code/VM_Abandon.h"
 #include "runtime/Code/VM_Call.h"
 #include "runtime/Code/VM_Handlers.h"
 #include "runtime/Code/VM_Stack.h"
@@ -169,6 +170,7 @@ VM_HANDLER(DoRet)
     // Values and strings move into the result; nothing else owns anything.
     if (type == VM_DEBUG_STRING)
         VM_ReleaseCell(type, sp);
+    VM_ReleaseLeftovers(frame, sp + size, frame->currentOffset);
     if (frame->inlineDepth > 0)
     {
         uint8_t* end = VM_ReturnFromCall(sp + size, frame) - 16;
@@ -179,16 +181,17 @@ VM_HANDLER(DoRet)
     frame->result = value;
     frame->returned = true;
     EndBlock(frame);
-    return sp + size;
+    return frame->pStackStart;
 }
 
 VM_HANDLER(DoExit)
 {
     static_cast<void>(word);
     static_cast<void>(operand);
+    VM_ReleaseLeftovers(frame, sp, frame->currentOffset);
     if (frame->inlineDepth > 0)
         return VM_ReturnWith(sp, frame, VALUE_UNDEFINED, 0);
     EndBlock(frame);
-    return sp;
+    return frame->pStackStart;
 }
 

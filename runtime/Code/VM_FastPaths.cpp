@@ -14,6 +14,7 @@
 #include "runtime/Code/RefDynamicArrayOfRValue.h"
 #include "runtime/Code/ValueCompare.h"
 #include "runtime/Code/ValueConversion.h"
+#include "runtime/Code/VM_Abandon.h"
 #include "runtime/Code/VM_Call.h"
 #include "runtime/Code/VM_Interpreter.h"
 #include "runtime/Code/VM_Numbers.h"
@@ -146,6 +147,7 @@ VMStep ReturnValue(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
         return VM_RunHandler(op, sp, frame);
     frame->currentOffset = op->offset;
     const auto value = VM_Load<RValue>(sp);
+    VM_ReleaseLeftovers(frame, sp + 16, op->offset);
     uint8_t* end = VM_ReturnFromCall(sp + 16, frame) - 16;
     VM_Store(end, value);
     if (g_VMUnwind.active || frame->pc >= frame->length)

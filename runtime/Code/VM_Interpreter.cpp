@@ -201,7 +201,10 @@ bool BeginInstruction(VMFrame* frame, uint8_t*& sp, uint32_t& word, int32_t& off
 // ran off its end and returns the real 0.
 bool ContinueAtEnd(VMFrame* frame, uint8_t*& sp)
 {
-    if (frame->inlineDepth == 0 || frame->failed)
+    if (frame->failed)
+        return false;
+    VM_ReleaseLeftovers(frame, sp, frame->length & ~3);
+    if (frame->inlineDepth == 0)
         return false;
     sp = VM_ReturnWith(sp, frame, VALUE_REAL, 0);
     return true;

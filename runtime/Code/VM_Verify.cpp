@@ -110,6 +110,15 @@ public:
     // the instruction takes from it; false when no path reaches it.
     bool ShapeAt(int32_t offset, Stack* cells, int32_t* inputs)
     {
+        if (offset == m_length)
+        {
+            // Past the last instruction: what the paths that run off the end leave.
+            if (!m_end.reached || m_end.differs)
+                return false;
+            *cells = m_end.stack;
+            *inputs = 0;
+            return true;
+        }
         const auto found = m_states.find(offset);
         if (found == m_states.end())
             return false;
@@ -142,6 +151,11 @@ public:
 private:
     void Reach(int32_t offset, const Stack& stack)
     {
+        if (offset == m_length)
+        {
+            ReachEnd(stack);
+            return;
+        }
         if (offset < 0 || offset >= m_length || (offset & 3) != 0)
             return; // the interpreter refuses the branch itself
         const auto found = m_states.find(offset);
@@ -153,6 +167,17 @@ private:
         }
         if (found->second != stack)
             m_mismatch = "paths meet at 0x" + Hex(offset) + " with different stacks";
+    }
+
+    // Paths may run off the end with different stacks (the interpreter
+    // releases what is left); only one shape there can be told.
+    void ReachEnd(const Stack& stack)
+    {
+        if (!m_end.reached)
+            m_end.stack = stack;
+        else if (m_end.stack != stack)
+            m_end.differs = true;
+        m_end.reached = true;
     }
 
     static std::string Hex(int32_t value)
@@ -483,6 +508,13 @@ private:
         case 26: return PushEnv(stack, word, offset);
         case 27: return PopEnv(stack, word, offset);
         case 28:
+            // The returned cell is the instruction's input; what lies under it is left.
+            if (VM_CellSize(VM_FirstType(word)) > 0 && !stack.empty())
+            {
+                stack.pop_back();
+                ++m_pops;
+            }
+            return Outcome::Stop;
         case 29: return Outcome::Stop;
         default:
             if (word >= VM_BREAK_WORD_MIN)
@@ -511,6 +543,12 @@ private:
     const uint8_t* m_code;
     int32_t m_length;
     std::map<int32_t, Stack> m_states;
+    struct
+    {
+        Stack stack;
+        bool reached = false;
+        bool differs = false;
+    } m_end;
     std::vector<int32_t> m_pending;
     std::vector<int32_t> m_successors;
     std::string m_reason;

@@ -671,6 +671,7 @@ class RivalBattleTest : public DemoRoomTest
 
 TEST_F(RivalBattleTest, AHeroFightsTheThreeRivalsWithoutAScriptError)
 {
+    m_game.DiscardPixels(true); // thousands of steps that look at no picture
     CInstance* director = BareStage("r_stage4d");
     ASSERT_NE(director, nullptr);
     ASSERT_TRUE(TestGame::Set(director->m_id, "lock", 1));

@@ -183,6 +183,7 @@ protected:
     // Runs the room until it changes (or the frames run out).
     void Play(size_t reinforcements, int frames = 9000)
     {
+        m_game.DiscardPixels(true); // whole rooms played, no picture looked at
         m_bossAt = -1;
         m_step = -1;
         m_lastSpawn = m_game.Frame();
@@ -358,7 +359,7 @@ TEST_P(StageDirectorTableTest, SpawnsItsTablesAndEndsInItsRoom)
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryDirector, StageDirectorTableTest, ::testing::ValuesIn(kDirectors),
-                         [](const ::testing::TestParamInfo<DirectorCase>& info) { return std::string(info.param.room); });
+                         [](const ::testing::TestParamInfo<DirectorCase>& test) { return std::string(test.param.room); });
 
 // In the rooms of round 2's second and third sections the far background
 // lies at 0.92 of the camera's x after every step, also while it scrolls.
@@ -426,6 +427,7 @@ TEST_F(StageDirectorRoundsTest, TheDescentNamesEachFloorWithItsSound)
     TestHooks_SetTextDrawObserver(nullptr);
     EXPECT_NE(std::find(s_texts.begin(), s_texts.end(), DrawnText{152, 172, "B1"}), s_texts.end());
 
+    m_game.DiscardPixels(true); // five floors played, no picture looked at
     std::vector<std::string> floors = {"B1"};
     std::vector<int> changes, sounds;
     const size_t soundsBefore = m_game.SoundPlays().size();

@@ -68,6 +68,8 @@ protected:
     {
         DemoRoomTest::SetUp();
         TestHooks_SetTextDrawObserver(&NoteText);
+        // Whole rounds are played; only the banner's test looks at a picture.
+        m_game.DiscardPixels(true);
     }
     void TearDown() override
     {
@@ -627,6 +629,7 @@ TEST_F(StageDirectorDeathTest, TheRoundClearBannerFrameMatchesItsPicture)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
+            m_game.DiscardPixels(false);
             NewGame(false);
             BossEntrance();
             const int32_t beaten = BeatBoss();

@@ -79,6 +79,8 @@ TEST_F(SurvivalRunTest, OnePlayerOnRandomKeysFightsOnWithoutAScriptError)
     std::mt19937 random(1);
     std::uniform_real_distribution<double> chance(0, 1);
     std::uniform_int_distribution<int> way(-1, 1);
+    // Minutes of play that look at no picture.
+    m_game.DiscardPixels(true);
     double highest = 0, fewestLeft = 1e9, surtime = 0;
     const int32_t steps = PlaySteps();
     for (int32_t step = 0; step < steps; ++step) {

@@ -5,6 +5,7 @@
 #include "tests/support/ScopedTempDir.h"
 #include "tests/support/ValueTestSupport.h"
 
+#include "net/Debug/Debug_PauseState.h"
 #include "runner/Code/Code_Function.h"
 #include "runner/Debug/Profiler.h"
 #include "runner/Option/Option_Main.h"
@@ -199,6 +200,49 @@ TEST_F(VMCalls, EndlessRecursionEndsInStackOverflowNamingTheScript)
     EXPECT_EQ(text.pRefString->m_refCount, 1);
     RValue_Destroy(&text);
     ZqObjectBase_FreeAllPools();
+}
+
+// Code may leave cells on its operand stack when it returns or runs off its
+// end (bytecode from a file or a debugger); they are released then, in the
+// block itself and in the scripts it calls, through either loop.
+TEST_F(VMCalls, ValuesLeftUnderAReturnAreReleased)
+{
+    AddScripts({
+        // 100000: exits over its argument.
+        {"push.v $argument0$ #-15\nexit.i", 1},
+        // 100001: returns a number over its argument.
+        {"push.v $argument0$ #-15\npush.d 1\nret.d", 1},
+        // 100002: returns its argument over a copy of it.
+        {"push.v $argument0$ #-15\npush.v $argument0$ #-15\nret.v", 1},
+        // 100003: runs off its end over its argument.
+        {"push.v $argument0$ #-15\npush.i 0\npopz.i", 1},
+    });
+    RValue text;
+    RValue_InitString(&text, "held");
+    const char* const listings[] = {
+        "push.v $argument0$ #-15",
+        "push.v $argument0$ #-15\npush.s \"left\"\nexit.i",
+        "push.v $argument0$ #-15\npush.v $argument0$ #-15\nret.v",
+        "push.v $argument0$ #-15\npush.d 2\nret.d",
+        "push.v $argument0$ #-15\ncall.i 100000 #1\npopz.v\nexit.i",
+        "push.v $argument0$ #-15\ncall.i 100001 #1\npopz.v\nexit.i",
+        "push.v $argument0$ #-15\ncall.i 100002 #1\npopz.v\nexit.i",
+        "push.v $argument0$ #-15\ncall.i 100003 #1\npopz.v\nexit.i",
+    };
+    int link = 0;
+    for (const bool debugLoop : {false, true})
+    {
+        Debug_Link = debugLoop ? &link : nullptr;
+        for (const char* listing : listings)
+        {
+            BytecodeBlock block(listing, 1);
+            RValue result = block.Run({text});
+            RValue_Destroy(&result);
+            EXPECT_EQ(text.pRefString->m_refCount, 1) << listing << (debugLoop ? " (debug loop)" : "");
+        }
+    }
+    Debug_Link = nullptr;
+    RValue_Destroy(&text);
 }
 
 // Each nested run also takes the thread's own stack: a block that reenters
