@@ -42,69 +42,70 @@ uint8_t* Word(std::vector<uint8_t>& code, int64_t offset)
     return code.data() + offset;
 }
 
-bool PatchVariables(DebugPacketReader& request, std::vector<uint8_t>& code)
+// Walks the request's groups of patches: each a name and its entries of
+// entrySize bytes. patch reads one entry and says whether it applied;
+// false when the request runs out.
+template <typename Patch>
+bool ReadPatchGroups(DebugPacketReader& request, uint32_t entrySize, bool& ok, Patch patch)
 {
     uint32_t groups = 0;
     if (!request.Count(groups, 8))
         return false;
-    bool ok = true;
     for (uint32_t g = 0; g < groups; ++g)
     {
         std::string name;
         uint32_t entries = 0;
-        if (!request.Text(name) || !request.Count(entries, 8))
+        if (!request.Text(name) || !request.Count(entries, entrySize))
             return false;
         for (uint32_t e = 0; e < entries; ++e)
         {
-            uint32_t kind = 0;
-            uint32_t offset = 0;
-            if (!request.U32(kind) || !request.U32(offset))
+            bool applied = false;
+            if (!patch(name, applied))
                 return false;
-            const int32_t kindId = Code_Variable_Find(name.c_str(), static_cast<int32_t>(kind));
-            uint8_t* word = Word(code, int64_t{offset} + 4);
-            if (word == nullptr || kindId < 0)
-            {
-                ok = false;
-                continue;
-            }
+            ok = ok && applied;
+        }
+    }
+    return true;
+}
+
+bool PatchVariables(DebugPacketReader& request, std::vector<uint8_t>& code)
+{
+    bool ok = true;
+    const bool read = ReadPatchGroups(request, 8, ok, [&](const std::string& name, bool& applied) {
+        uint32_t kind = 0;
+        uint32_t offset = 0;
+        if (!request.U32(kind) || !request.U32(offset))
+            return false;
+        const int32_t kindId = Code_Variable_Find(name.c_str(), static_cast<int32_t>(kind));
+        uint8_t* word = Word(code, int64_t{offset} + 4);
+        applied = word != nullptr && kindId >= 0;
+        if (applied)
+        {
             uint32_t value = 0;
             std::memcpy(&value, word, 4);
             value = (value & ~kVariableIdBits) | (static_cast<uint32_t>(kindId) & kVariableIdBits);
             std::memcpy(word, &value, 4);
         }
-    }
-    return ok;
+        return true;
+    });
+    return read && ok;
 }
 
 bool PatchFunctions(DebugPacketReader& request, std::vector<uint8_t>& code, bool condition)
 {
-    uint32_t groups = 0;
-    if (!request.Count(groups, 8))
-        return false;
     bool ok = true;
-    for (uint32_t g = 0; g < groups; ++g)
-    {
-        std::string name;
-        uint32_t entries = 0;
-        if (!request.Text(name) || !request.Count(entries, 4))
+    const bool read = ReadPatchGroups(request, 4, ok, [&](const std::string& name, bool& applied) {
+        uint32_t offset = 0;
+        if (!request.U32(offset))
             return false;
         int32_t id = -1;
-        const bool found = Function_Find(name.c_str(), id);
-        for (uint32_t e = 0; e < entries; ++e)
-        {
-            uint32_t offset = 0;
-            if (!request.U32(offset))
-                return false;
-            uint8_t* word = Word(code, int64_t{offset} + (condition ? 4 : 0));
-            if (word == nullptr || !found)
-            {
-                ok = false;
-                continue;
-            }
+        uint8_t* word = Word(code, int64_t{offset} + (condition ? 4 : 0));
+        applied = word != nullptr && Function_Find(name.c_str(), id);
+        if (applied)
             std::memcpy(word, &id, 4);
-        }
-    }
-    return ok;
+        return true;
+    });
+    return read && ok;
 }
 
 bool ReadStrings(DebugPacketReader& request, DebugCodeBlock& block)
