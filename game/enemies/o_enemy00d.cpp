@@ -46,16 +46,6 @@ RValue* tsl_Script_punch2_update_tsl_Object_o_enemy00d_Other_10(ZqObjectBase* se
     return f.Return();
 }
 
-RValue* tsl_Script_walk_start_tsl_Object_o_enemy00d_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
-{
-    return GameCall_Undefined(result);
-}
-
-RValue* tsl_Script_walk2_start_tsl_Object_o_enemy00d_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
-{
-    return GameCall_Undefined(result);
-}
-
 void tsl_Object_o_enemy00d_Other_11(ZqObjectBase* self, ZqObjectBase* other)
 {
     GameFunction f(CODE_Object_o_enemy00d_Other_11, self, other);

@@ -64,36 +64,6 @@ RValue* tsl_Script_lie_update_tsl_Object_o_enemy02d_Other_10(ZqObjectBase* self,
     return f.Return();
 }
 
-RValue* tsl_Script_walk_start_tsl_Object_o_enemy02d_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
-{
-    return GameCall_Undefined(result);
-}
-
-RValue* tsl_Script_walk2_start_tsl_Object_o_enemy02d_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
-{
-    return GameCall_Undefined(result);
-}
-
-RValue* tsl_Script_punch_start_tsl_Object_o_enemy02d_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
-{
-    return GameCall_Undefined(result);
-}
-
-RValue* tsl_Script_punch_update_tsl_Object_o_enemy02d_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
-{
-    return GameCall_Undefined(result);
-}
-
-RValue* tsl_Script_guard_update_tsl_Object_o_enemy02d_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
-{
-    return GameCall_Undefined(result);
-}
-
-RValue* tsl_Script_down_start_tsl_Object_o_enemy02d_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
-{
-    return GameCall_Undefined(result);
-}
-
 RValue* tsl_Script_airkick_start_tsl_Object_o_enemy02d_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
 {
     GameFunction f(CODE_Script_airkick_start_tsl_Object_o_enemy02d_Other_10, self, other, result, argc, argv);

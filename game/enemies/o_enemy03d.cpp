@@ -55,11 +55,6 @@ RValue* tsl_Script_rush_start_tsl_Object_o_enemy03d_Other_10(ZqObjectBase* self,
     return f.Return();
 }
 
-RValue* tsl_Script_rush_update_tsl_Object_o_enemy03d_Other_10(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
-{
-    return GameCall_Undefined(result);
-}
-
 void tsl_Object_o_enemy03d_Other_11(ZqObjectBase* self, ZqObjectBase* other)
 {
     GameFunction f(CODE_Object_o_enemy03d_Other_11, self, other);

@@ -134,21 +134,6 @@ void tsl_Object_o_tarren_Create_0(ZqObjectBase* self, ZqObjectBase* other)
     f.Line(12); f.Call(g_fn_event_user, 1);
 }
 
-RValue* tsl_Script_get_born_pos_tsl_Object_o_tarren_Create_0(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
-{
-    return GameCall_Undefined(result);
-}
-
-RValue* tsl_Script_init_tsl_Object_o_tarren_Create_0(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
-{
-    return GameCall_Undefined(result);
-}
-
-RValue* tsl_Script_catch_tag_tsl_Object_o_tarren_Create_0(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
-{
-    return GameCall_Undefined(result);
-}
-
 void tsl_Object_o_tarren_Alarm_0(ZqObjectBase* self, ZqObjectBase* other)
 {
     GameFunction f(CODE_Object_o_tarren_Alarm_0, self, other);
