@@ -19,6 +19,7 @@
 #include "runner/Run/Run_CommandCollision.h"
 #include "runner/Run/Run_CommandQuery.h"
 #include "runner/Run/Run_Command_Room.h"
+#include "runner/Run/Timing.h"
 #include "runner/Runner/GameData_Header.h"
 #include "runner/Win32/ForgeloomM/MainWindow.h"
 #include "runtime/Code/CCode.h"
@@ -385,6 +386,8 @@ int Debug_StartAnnouncing(int32_t port)
     g_DebugState.pingAddress = kDebugAnnounceAddress;
     g_DebugState.pingPort = port;
     g_DebugState.pinging = 1;
+    // The first poll announces at once, whatever an earlier run left.
+    g_DebugState.lastPing = Timing_GetTime() - kDebugAnnounceInterval;
     return 0;
 }
 

@@ -222,7 +222,9 @@ TEST_F(HostMessages, PostedQuitComesAfterEverythingElse)
     EXPECT_EQ(messages[2].type, HostMsg::Quit);
 }
 
-// The runner's quit-signal handlers for one test; the process's own come back after it.
+// The runner's quit-signal handlers for one test, starting from the default
+// actions (a test run started in the background inherits SIGINT ignored);
+// the process's own come back after it.
 class QuitSignals : public HostMessages
 {
 protected:
@@ -231,6 +233,8 @@ protected:
         HostMessages::SetUp();
         sigaction(SIGINT, nullptr, &m_savedInt);
         sigaction(SIGTERM, nullptr, &m_savedTerm);
+        std::signal(SIGINT, SIG_DFL);
+        std::signal(SIGTERM, SIG_DFL);
     }
     void TearDown() override
     {
@@ -285,6 +289,7 @@ TEST(QuitSignalsDeathTest, ASecondCtrlCBeforeTheFirstWasTakenEndsTheProcess)
 {
     EXPECT_EXIT(
         {
+            std::signal(SIGINT, SIG_DFL);
             HostMessage_CatchQuitSignals();
             std::raise(SIGINT);
             std::raise(SIGINT);

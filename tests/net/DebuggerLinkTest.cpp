@@ -80,6 +80,8 @@ protected:
     void SetUp() override
     {
         NetworkFixture::SetUp();
+        // Earlier tests may have loaded a game of the newer format.
+        g_fFormat2 = false;
         ASSERT_EQ(Debug_StartServer(0), 0);
         port = Debug_ServerPort();
         ASSERT_GT(port, 0);
