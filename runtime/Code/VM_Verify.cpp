@@ -42,7 +42,8 @@ char TypeChar(int32_t type)
     case VM_LONG: return 'l';
     case VM_BOOL: return 'b';
     case VM_VAR: return 'v';
-    case VM_STRING: return 's';
+    case VM_STRING:
+    case VM_DEBUG_STRING: return 's'; // a debugger's string: the same cell
     default: return 0;
     }
 }
@@ -300,8 +301,8 @@ private:
             stack.push_back({'i', VM_Field(word)});
             return Outcome::Next;
         }
-        if (type >= VM_DEBUG_STRING)
-            return type == VM_DEBUG_STRING ? Outcome::Stop : Outcome::Next;
+        if (type > VM_DEBUG_STRING)
+            return Outcome::Next;
         std::optional<int32_t> constant;
         if (type == VM_INT && operand)
             constant = static_cast<int32_t>(Word(m_code, offset + 4));

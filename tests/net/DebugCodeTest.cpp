@@ -11,6 +11,7 @@
 #include "runtime/Code/Code_Variable.h"
 #include "runtime/Code/ReportError.h"
 #include "runtime/Code/ScopedValue.h"
+#include "runtime/Platform/MemoryManager.h"
 #include "tools/bytecode/BytecodeAssembler.h"
 
 #include <gtest/gtest.h>
@@ -162,6 +163,17 @@ TEST_F(DebugCode, WatchesRunWithTheirPatches)
     value = Watch(Block(text.bytes, {}, {}, {"watched"}, {4}));
     EXPECT_EQ(value.kind, 1u);
     EXPECT_EQ(value.text, "watched");
+}
+
+// A block that runs off its end over the debugger's string lets it go.
+TEST_F(DebugCode, AStringLeftOnTheStackIsReleased)
+{
+    const AssembledCode text = Assemble("push.s \"x\"");
+    const std::string block = Block(text.bytes, {}, {}, {"left behind"}, {4});
+    Watch(block);
+    const uint64_t before = MemoryManager::HeapBytesInUse();
+    Watch(block);
+    EXPECT_EQ(MemoryManager::HeapBytesInUse(), before);
 }
 
 TEST_F(DebugCode, VariablePatchesKeepTheWordsTopBits)
