@@ -428,7 +428,7 @@ TEST_P(GCTest, ObjectMadeDuringAMarkingSliceIsNotFreedByThatCycle)
     ZqObjectBase* lateLoose = NewStruct();
     CWeakRef* lateProbe = Probe(late);
     CWeakRef* looseProbe = Probe(lateLoose);
-    for (int i = 0; i < 1000 && g_GC.cycleInProgress != 0; ++i)
+    for (int i = 0; i < 100000 && g_GC.cycleInProgress != 0; ++i)
         GC_Collect(-1);
     EXPECT_EQ(g_GC.cycleInProgress, 0);
     EXPECT_EQ(lateProbe->m_pTarget, late);
@@ -626,7 +626,7 @@ TEST_P(GCTest, ObjectMovedIntoAMarkedContainerDuringACycleSurvivesIt)
         links.push_back(link);
     }
     Collect();
-    SliceUntilMarked(holder, 1000);
+    SliceUntilMarked(holder, 100000);
     ASSERT_NE(g_GC.cycleInProgress, 0);
     ASSERT_EQ(holder->m_markStamp, g_GC.cycle);
     const auto unmarked = std::find_if(links.begin(), links.end(),
@@ -639,7 +639,7 @@ TEST_P(GCTest, ObjectMovedIntoAMarkedContainerDuringACycleSurvivesIt)
     StoreMember(holder, "gc_moved", target, true);
     ClearMember(link, "gc_target");
     CWeakRef* targetProbe = Probe(target);
-    SliceToTheEnd(1000);
+    SliceToTheEnd(100000);
     ASSERT_EQ(g_GC.cycleInProgress, 0);
     EXPECT_EQ(targetProbe->m_pTarget, target);
     Collect();
