@@ -17,9 +17,20 @@ bool OutsideRange(const ZqObjectBase* object)
 {
     return object->m_slot < g_GC.rangeStart || object->m_slot >= g_GC.rangeEnd;
 }
-} // namespace
 
-void GC_RecordReference(ZqObjectBase* container, ZqObjectBase* object)
+// An object of generation v referenced by a container of the older
+// generation c becomes a root of v's collections, the container one of
+// the generations in between.
+void RememberOlderToYounger(ZqObjectBase* container, ZqObjectBase* object, int32_t v, int32_t c)
+{
+    if (v >= c)
+        return;
+    GC_Remember(v, object);
+    for (int32_t g = v + 1; g < c; ++g)
+        GC_Remember(g, container);
+}
+
+void RecordForCurrentGenerations(ZqObjectBase* container, ZqObjectBase* object)
 {
     bool pushed = false;
     // A container that marking has already passed (or never scans) will not
@@ -42,12 +53,18 @@ void GC_RecordReference(ZqObjectBase* container, ZqObjectBase* object)
     }
     if (object->m_generation >= container->m_generation)
         return;
-    // An older object now references a younger one: the younger one becomes
-    // a root of its generation's collections, the container one of the
-    // generations in between.
-    GC_Remember(object->m_generation, object);
     if (!pushed && AtRiskInCycle(object))
         ZqObjectBase::AddToMarkStack(object, container, false);
-    for (int32_t g = object->m_generation + 1; g < container->m_generation; ++g)
-        GC_Remember(g, container);
+    RememberOlderToYounger(container, object, object->m_generation, container->m_generation);
+}
+} // namespace
+
+void GC_RecordReference(ZqObjectBase* container, ZqObjectBase* object)
+{
+    RecordForCurrentGenerations(container, object);
+    // Once a cycle has begun to move its remembered sets up, a reference
+    // recorded now is not moved with them, and the cycle may still promote
+    // either end of it: it must hold for the generations they will have.
+    if (GC_PromotionUnderway())
+        RememberOlderToYounger(container, object, GC_GenerationAfterCycle(object), GC_GenerationAfterCycle(container));
 }

@@ -79,7 +79,7 @@ void StartCycle(int32_t n)
     g_GC.cycleInProgress = 1;
     g_GC.markedCount = 0;
     g_GC.highestMarked = n;
-    GC_GetGeneration(n).remembered->ForEach([](RememberedSet::Element& e) { PushRoot(e.value); });
+    GC_BeginRootWalk(n);
 }
 
 void PushGenerationRoots(int32_t n)
@@ -137,12 +137,25 @@ void MarkEntry(const GC_MarkEntry& entry, int32_t elements)
     }
 }
 
-// Marks until the stack is empty (true) or, unless forced, the deadline
-// has passed (false): the clock is read after every 8 objects marked, and
-// after every 64 references passed over (their objects were marked already
-// or are older than the generations being marked). A long array that would
-// end the slice past its deadline waits for the next slice, unless nothing
-// was marked yet.
+// The roots of the cycle's remembered set go onto the stack a few at a
+// time, whenever it runs empty; false once none is left.
+bool PushMoreRoots()
+{
+    constexpr int32_t kRootsPerRefill = 16;
+    ZqObjectBase* roots[kRootsPerRefill];
+    const int32_t count = GC_NextRoots(roots, kRootsPerRefill);
+    for (int32_t i = 0; i < count; ++i)
+        PushRoot(roots[i]);
+    return count > 0;
+}
+
+// Marks until the stack is empty and every root was pushed (true) or,
+// unless forced, the deadline has passed (false): the clock is read after
+// every 8 objects marked, after every 64 references passed over (their
+// objects were marked already or are older than the generations being
+// marked) and after every refill of roots. A long array that would end the
+// slice past its deadline waits for the next slice, unless nothing was
+// marked yet.
 bool DrainMarkStack(bool forced, int64_t deadline)
 {
     constexpr int32_t kMarkedPerClockRead = 8;
@@ -150,9 +163,17 @@ bool DrainMarkStack(bool forced, int64_t deadline)
     int32_t done = 0;
     int32_t passed = 0;
     GC_MarkEntry entry;
-    while (GC_MarkStack_Pop(&entry))
+    for (;;)
     {
         const bool mayStop = !forced && static_cast<float>(done) >= g_GC.minimumWork;
+        if (!GC_MarkStack_Pop(&entry))
+        {
+            if (!PushMoreRoots())
+                return true;
+            if (mayStop && GC_Now() > deadline)
+                return false;
+            continue;
+        }
         if (entry.object == nullptr || !(entry.checked || GC_MarkStack_Unmarked(entry.object)))
         {
             if (mayStop && ++passed % kPassedPerClockRead == 0 && GC_Now() > deadline)
@@ -173,43 +194,68 @@ bool DrainMarkStack(bool forced, int64_t deadline)
         if (mayStop && done % kMarkedPerClockRead == 0 && GC_Now() > deadline)
             return false;
     }
-    return true;
 }
 
 void EndCycle()
 {
+    GC_EndRootWalk();
     g_GC.cycleInProgress = 0;
     g_GC.phase = GC_PHASE_MARKING;
     g_GC.rangeStart = 0;
     g_GC.rangeEnd = 0;
 }
 
-// The slices of the sweep and of compaction read the clock every so many
-// slots: sweeping a slot may release an object, compacting one moves at most
-// a pointer. Before the clock may stop them, they do work in proportion to
-// the objects made since the previous slice (releasing twice as many, looking
-// at sixteen times as many slots), so that the collector keeps up with a
+// The slices of the dispose step, the sweep and compaction read the clock
+// every so many slots: sweeping a slot may release an object, compacting one
+// moves at most a pointer. Swept arrays are deleted, and remembered-set
+// entries moved up, so many between clock reads. Before the clock may stop
+// them, these parts do work in proportion to the objects made since the
+// previous slice (the sweep releasing twice as many, the move of the
+// remembered sets moving twice as many entries, the others looking at
+// sixteen times as many slots), so that the collector keeps up with a
 // program that makes garbage faster than one budget per frame could release.
 constexpr int32_t kSweepSlotsPerClockRead = 32;
+constexpr int32_t kArraysPerClockRead = 8;
+constexpr int32_t kRememberedPerClockRead = 16;
 constexpr int32_t kCompactSlotsPerClockRead = 64;
 constexpr int32_t kCompactPrefetchAhead = 8;
 constexpr int64_t kSweepReleasesPerNewObject = 2;
-constexpr int64_t kCompactSlotsPerNewObject = 16;
+constexpr int64_t kRememberedPerNewObject = 2;
+constexpr int64_t kSlotsPerNewObject = 16;
 
 bool PastDeadline(bool forced, int64_t done, int64_t minimum, int32_t looked, int32_t every, int64_t deadline)
 {
     return !forced && done >= minimum && looked % every == every - 1 && GC_Now() > deadline;
 }
 
-// Calls "@@Dispose@@" on the unreachable objects that have one and were
-// not disposed yet; true when any was called.
-bool RunDisposeMethods(int32_t n)
+// Whether the 32 slots from slot on are all marked (the walks over the
+// range pass over them as one).
+bool WordMarked(int32_t slot, int32_t end)
+{
+    return (slot & 31) == 0 && slot + 32 <= end && g_GC.bitmap[slot >> 5] == 0xFFFFFFFFu;
+}
+
+// Calls "@@Dispose@@" on the unreachable objects that have one and were not
+// disposed yet, on from the dispose slot; false when the deadline came
+// first (the next slice continues).
+bool ContinueDispose(int32_t n, bool forced, int64_t deadline)
 {
     if (Code_Variable_Find_Slot_From_Name("@@Dispose@@") < 0)
-        return false;
-    bool any = false;
-    for (int32_t slot = g_GC.rangeStart; slot < g_GC.rangeEnd; ++slot)
+        return true;
+    const int32_t end = std::min(g_GC.rangeEnd, g_GCObjectTable.capacity);
+    for (int32_t slot = g_GC.disposeSlot, looked = 0; slot < end; ++slot, ++looked)
     {
+        if (PastDeadline(forced, looked, kSlotsPerNewObject * g_GC.createdSinceSlice, looked, kSweepSlotsPerClockRead,
+                         deadline))
+        {
+            g_GC.disposeSlot = slot;
+            return false;
+        }
+        if (WordMarked(slot, end))
+        {
+            slot += 31;
+            continue;
+        }
         ZqObjectBase* object = g_GCObjectTable.entries[slot];
         if (object == nullptr || IsMarked(slot) || object->m_generation > n ||
             (object->m_flags & OBJECT_FLAG_DISPOSED) != 0)
@@ -222,9 +268,10 @@ bool RunDisposeMethods(int32_t n)
         Method_Call(object, &result, method, 0, nullptr);
         RValue_Destroy(&result);
         object->m_flags |= OBJECT_FLAG_DISPOSED;
-        any = true;
+        g_GC.disposedAny = true;
     }
-    return any;
+    g_GC.disposeSlot = end;
+    return true;
 }
 
 void SweepObject(ZqObjectBase* object, int32_t slot)
@@ -253,28 +300,35 @@ void SweepObject(ZqObjectBase* object, int32_t slot)
     }
 }
 
-void DeleteSweptArrays()
+// Deletes the arrays swept; false when the deadline came first.
+bool DeleteSweptArrays(bool forced, int64_t deadline, int64_t minimum, int64_t* released)
 {
-    for (RefDynamicArrayOfRValue* array : g_SweptArrays)
-        delete array;
-    g_SweptArrays.clear();
+    for (int32_t deleted = 0; !g_SweptArrays.empty(); ++deleted)
+    {
+        if (PastDeadline(forced, *released, minimum, deleted, kArraysPerClockRead, deadline))
+            return false;
+        delete g_SweptArrays.back();
+        g_SweptArrays.pop_back();
+        ++*released;
+    }
+    return true;
 }
 
 // Sweeps on from the sweep slot; false when the deadline came first (the
-// next slice continues). Arrays swept are deleted when the sweep ends.
+// next slice continues). Arrays swept are deleted once every slot is swept.
 bool ContinueSweep(int32_t n, bool forced, int64_t deadline)
 {
     const int32_t end = std::min(g_GC.rangeEnd, g_GCObjectTable.capacity);
-    int32_t released = 0;
+    const int64_t minimum = kSweepReleasesPerNewObject * g_GC.createdSinceSlice;
+    int64_t released = 0;
     for (int32_t slot = g_GC.sweepSlot, looked = 0; slot < end; ++slot, ++looked)
     {
-        if (PastDeadline(forced, released, kSweepReleasesPerNewObject * g_GC.createdSinceSlice, looked,
-                         kSweepSlotsPerClockRead, deadline))
+        if (PastDeadline(forced, released, minimum, looked, kSweepSlotsPerClockRead, deadline))
         {
             g_GC.sweepSlot = slot;
             return false;
         }
-        if ((slot & 31) == 0 && slot + 32 <= end && g_GC.bitmap[slot >> 5] == 0xFFFFFFFFu)
+        if (WordMarked(slot, end))
         {
             slot += 31;
             continue;
@@ -286,7 +340,9 @@ bool ContinueSweep(int32_t n, bool forced, int64_t deadline)
         ++g_GC.sweptCount;
         ++released;
     }
-    DeleteSweptArrays();
+    g_GC.sweepSlot = end;
+    if (!DeleteSweptArrays(forced, deadline, minimum, &released))
+        return false;
     if (g_GC.threadActive)
     {
         if (!GC_ThreadDeadList().empty())
@@ -297,24 +353,24 @@ bool ContinueSweep(int32_t n, bool forced, int64_t deadline)
     return true;
 }
 
-// The entries of each promoted generation go up with it. An entry whose
-// object was not promoted (made while the cycle ran) stays where it is as
-// well: it is still a root of its own generation's collections.
-void MoveRememberedSetsUp(int32_t n)
+// The entries of each promoted generation go up with it, from generation
+// n - 2 down to 0. An entry whose object was not promoted (made while the
+// cycle ran) stays where it is as well: it is still a root of its own
+// generation's collections. False when the deadline came first.
+bool ContinueMovingRemembered(bool forced, int64_t deadline)
 {
-    static std::vector<ZqObjectBase*> s_stayed;
-    for (int32_t g = n - 2; g >= 0; --g)
+    const int64_t minimum = kRememberedPerNewObject * g_GC.createdSinceSlice;
+    int64_t moved = 0;
+    for (; g_GC.movingGeneration >= 0; --g_GC.movingGeneration)
     {
-        s_stayed.clear();
-        GC_GetGeneration(g).remembered->ForEach([g](RememberedSet::Element& e) {
-            GC_Remember(g + 1, e.value);
-            if (e.value->m_generation <= g)
-                s_stayed.push_back(e.value);
-        });
-        GC_ClearRemembered(g);
-        for (ZqObjectBase* object : s_stayed)
-            GC_Remember(g, object);
+        while (!GC_MoveRememberedUp(g_GC.movingGeneration, kRememberedPerClockRead))
+        {
+            moved += kRememberedPerClockRead;
+            if (PastDeadline(forced, moved, minimum, 0, 1, deadline))
+                return false;
+        }
     }
+    return true;
 }
 
 // Survivors of generations below n - 1 move up one generation, and every
@@ -345,7 +401,7 @@ bool ContinueCompaction(int32_t n, bool forced, int64_t deadline)
     int32_t cursor = g_GC.compactCursor;
     for (int32_t m = g_GC.compactSlot, looked = 0; m <= g_GC.compactEnd; ++m, ++looked)
     {
-        if (PastDeadline(forced, looked, kCompactSlotsPerNewObject * g_GC.createdSinceSlice, looked,
+        if (PastDeadline(forced, looked, kSlotsPerNewObject * g_GC.createdSinceSlice, looked,
                          kCompactSlotsPerClockRead, deadline))
         {
             g_GC.compactSlot = m;
@@ -468,8 +524,27 @@ void PauseCycle(int32_t n)
     g_GC.cycleStart = GC_Now();
 }
 
-// Marks on; true when marking is complete and the sweep may begin. A cycle
-// whose dispose methods ran ends here.
+// What the collector thread handed back goes back, so many values or cells
+// between clock reads and, before the clock may stop it, twice as many as
+// objects were made since the previous slice; false when the deadline came
+// first.
+bool DrainDeferred(bool forced, int64_t deadline)
+{
+    constexpr int32_t kDeferredPerClockRead = 32;
+    if (forced)
+    {
+        DrainThreadAndLists();
+        return true;
+    }
+    const int64_t minimum = kSweepReleasesPerNewObject * g_GC.createdSinceSlice;
+    for (int64_t done = kDeferredPerClockRead; !GC_ProcessDeferredSome(kDeferredPerClockRead);
+         done += kDeferredPerClockRead)
+        if (PastDeadline(false, done, minimum, 0, 1, deadline))
+            return false;
+    return true;
+}
+
+// Marks on; true when marking is complete and the dispose step may begin.
 bool FinishMarking(int32_t n, bool forced, int64_t deadline)
 {
     PushGenerationRoots(n);
@@ -479,22 +554,22 @@ bool FinishMarking(int32_t n, bool forced, int64_t deadline)
         PauseCycle(n);
         return false;
     }
+    GC_EndRootWalk();
     if (g_GC.threadActive)
     {
         if (!forced && GC_ThreadBusy())
             return false;
-        DrainThreadAndLists();
+        if (!DrainDeferred(forced, deadline))
+        {
+            PauseCycle(n);
+            return false;
+        }
     }
     g_GC.threadActive = g_GC.threadSwitch && GC_ThreadRunning();
     g_GC.highestMarked = 5;
-    if (RunDisposeMethods(n))
-    {
-        EndCycle();
-        return false;
-    }
-    g_GC.phase = GC_PHASE_SWEEPING;
-    g_GC.sweepSlot = g_GC.rangeStart;
-    g_GC.sweptCount = 0;
+    g_GC.phase = GC_PHASE_DISPOSING;
+    g_GC.disposeSlot = g_GC.rangeStart;
+    g_GC.disposedAny = false;
     return true;
 }
 
@@ -512,6 +587,9 @@ void FinishOrCancelCycle()
 
 void GCCollect(int32_t n, int32_t frame, bool forced)
 {
+    // The budget counts from the start of the pass: clearing the bitmap for
+    // a new cycle is part of its first slice.
+    const int64_t deadline = GC_Now() + g_GC.targetTime;
     const bool newCycle = g_GC.cycleInProgress == 0;
     SizeBitmap(newCycle);
     if (newCycle)
@@ -521,11 +599,27 @@ void GCCollect(int32_t n, int32_t frame, bool forced)
         StartCycle(n);
     }
     n = g_GC.collecting;
-    const int64_t deadline = GC_Now() + g_GC.targetTime;
     g_GC.createdSinceSlice = static_cast<int64_t>(g_GCObjectTable.registered - g_GC.registeredBefore);
     g_GC.registeredBefore = g_GCObjectTable.registered;
     if (g_GC.phase == GC_PHASE_MARKING && !FinishMarking(n, forced, deadline))
         return;
+    if (g_GC.phase == GC_PHASE_DISPOSING)
+    {
+        if (!ContinueDispose(n, forced, deadline))
+        {
+            PauseCycle(n);
+            return;
+        }
+        // A cycle whose dispose methods ran ends here.
+        if (g_GC.disposedAny)
+        {
+            EndCycle();
+            return;
+        }
+        g_GC.phase = GC_PHASE_SWEEPING;
+        g_GC.sweepSlot = g_GC.rangeStart;
+        g_GC.sweptCount = 0;
+    }
     if (g_GC.phase == GC_PHASE_SWEEPING)
     {
         if (!ContinueSweep(n, forced, deadline))
@@ -533,10 +627,19 @@ void GCCollect(int32_t n, int32_t frame, bool forced)
             PauseCycle(n);
             return;
         }
-        MoveRememberedSetsUp(n);
         if (n <= 1)
         {
             RecordStatistics(n, frame, g_GC.sweptCount);
+            return;
+        }
+        g_GC.phase = GC_PHASE_MOVING_REMEMBERED;
+        g_GC.movingGeneration = n - 2;
+    }
+    if (g_GC.phase == GC_PHASE_MOVING_REMEMBERED)
+    {
+        if (!ContinueMovingRemembered(forced, deadline))
+        {
+            PauseCycle(n);
             return;
         }
         StartCompaction(n);
@@ -584,6 +687,24 @@ void GC_CollectAll()
     if (g_GC.threadActive)
         DrainThreadAndLists();
     g_RunnerSettings.gcEnabled = automatic;
+}
+
+bool GC_PromotionUnderway()
+{
+    return g_GC.cycleInProgress != 0 &&
+           (g_GC.phase == GC_PHASE_MOVING_REMEMBERED || g_GC.phase == GC_PHASE_COMPACTING);
+}
+
+// Compaction promotes the objects below generation n - 1 in the slots it has
+// still to look at; before it starts, every one of them.
+int32_t GC_GenerationAfterCycle(const ZqObjectBase* object)
+{
+    const int32_t generation = object->m_generation;
+    if (!GC_PromotionUnderway() || generation >= g_GC.collecting - 1)
+        return generation;
+    if (g_GC.phase == GC_PHASE_COMPACTING && (object->m_slot < g_GC.compactSlot || object->m_slot > g_GC.compactEnd))
+        return generation;
+    return generation + 1;
 }
 
 void GC_RequestCollection()

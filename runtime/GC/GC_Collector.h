@@ -36,8 +36,11 @@ struct GC_State
     bool threadActive = false;     // ... and in use for the current cycle
     bool statsValid = false;
     int64_t collectionTime = 0;    // microseconds the collector thread spent on its last batch
+    int32_t disposeSlot = 0;       // next slot the dispose step looks at
+    bool disposedAny = false;      // ... and whether it has called a dispose method
     int32_t sweepSlot = 0;         // next slot the sweep looks at
     int32_t sweptCount = 0;        // objects released by the sweep so far
+    int32_t movingGeneration = 0;  // next generation whose remembered set moves up
     int32_t compactSlot = 0;       // next slot compaction looks at
     int32_t compactEnd = 0;        // last slot compaction looks at
     int32_t compactCursor = 0;     // every slot below it up to compactSlot is taken
@@ -45,14 +48,17 @@ struct GC_State
     int64_t createdSinceSlice = 0; // objects registered since the previous slice
 };
 
-// A cycle marks, then sweeps, then (collections of more than two
-// generations) promotes and compacts; each part proceeds in slices that keep
-// the time budget, so the end of a cycle never stalls a frame.
+// A cycle marks, calls the dispose methods of unreachable objects, then
+// sweeps, then (collections of more than two generations) moves the
+// remembered sets up, promotes and compacts; each part proceeds in slices
+// that keep the time budget, so the end of a cycle never stalls a frame.
 enum GC_Phase : int32_t
 {
     GC_PHASE_MARKING = 0,
-    GC_PHASE_SWEEPING = 1,
-    GC_PHASE_COMPACTING = 2,
+    GC_PHASE_DISPOSING = 1,
+    GC_PHASE_SWEEPING = 2,
+    GC_PHASE_MOVING_REMEMBERED = 3,
+    GC_PHASE_COMPACTING = 4,
 };
 
 extern GC_State g_GC;
@@ -68,6 +74,12 @@ void GC_Collect(int32_t generations);
 void GC_CollectAll();
 // One collection pass of generations 0..n; forced passes ignore the budget.
 void GCCollect(int32_t n, int32_t frame, bool forced);
+
+// Whether the cycle in progress moves its remembered sets up or promotes.
+bool GC_PromotionUnderway();
+// The object's generation once the cycle in progress has promoted what it
+// still promotes (its generation when no promotion is underway).
+int32_t GC_GenerationAfterCycle(const ZqObjectBase* object);
 
 // gc_collect: collect generations 0..3 at the next driver call.
 void GC_RequestCollection();

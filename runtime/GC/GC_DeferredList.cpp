@@ -5,6 +5,8 @@
 #include "runtime/Object/MemberCellPool.h"
 #include "runtime/Object/ObjectPool.h"
 
+#include <cstdint>
+
 GC_DeferredList& g_GCDeferred = *new GC_DeferredList();
 
 namespace
@@ -20,13 +22,8 @@ void SplicePendingPools(GC_DeferredList* list)
 {
     for (int32_t kind = 0; kind < OBJECT_KIND_COUNT; ++kind)
     {
-        ZqObjectBase* object = list->pendingHead[kind];
-        while (object != nullptr)
-        {
-            ZqObjectBase* next = object->m_pPoolNext;
-            ZqObjectBase_PushToPool(object);
-            object = next;
-        }
+        if (list->pendingHead[kind] != nullptr)
+            ZqObjectBase_SpliceToPool(list->pendingHead[kind], list->pendingTail[kind]);
         list->pendingHead[kind] = nullptr;
         list->pendingTail[kind] = nullptr;
     }
@@ -73,17 +70,25 @@ void GC_DeferPooledObject(GC_DeferredList* list, ZqObjectBase* object)
     list->pendingTail[kind] = object;
 }
 
-void GC_ProcessDeferred()
+bool GC_ProcessDeferredSome(int32_t count)
 {
     GC_DeferredList* list = &g_GCDeferred;
     SplicePendingPools(list);
-    for (auto it = list->values.rbegin(); it != list->values.rend(); ++it)
-        ReleaseDeferredValue(&*it);
-    list->values.clear();
-    for (RValue* cell : list->cells)
-        MemberCell_Free(cell);
+    for (; count > 0 && !list->values.empty(); --count)
+    {
+        ReleaseDeferredValue(&list->values.back());
+        list->values.pop_back();
+    }
+    for (; count > 0 && list->cellsFreed < list->cells.size(); --count)
+        MemberCell_Free(list->cells[list->cellsFreed++]);
+    if (!list->values.empty() || list->cellsFreed < list->cells.size())
+        return false;
     list->cells.clear();
+    list->cellsFreed = 0;
+    return true;
 }
+
+void GC_ProcessDeferred() { GC_ProcessDeferredSome(INT32_MAX); }
 
 void GC_DeleteDeferredArrays(GC_DeferredList* list)
 {

@@ -15,6 +15,7 @@ struct GC_DeferredList
 {
     std::vector<RValue> values;                     // string and array values to release
     std::vector<RValue*> cells;                     // emptied member cells
+    size_t cellsFreed = 0;                          // ... of them back on the free list
     std::vector<RefDynamicArrayOfRValue*> arrays;   // arrays to delete at the next batch
     ZqObjectBase* pendingHead[OBJECT_KIND_COUNT] = {};
     ZqObjectBase* pendingTail[OBJECT_KIND_COUNT] = {};
@@ -29,8 +30,12 @@ extern GC_DeferredList& g_GCDeferred;
 void GC_DeferValue(GC_DeferredList* list, RValue* value);
 // Appends a released pooled object to its kind's pending list.
 void GC_DeferPooledObject(GC_DeferredList* list, ZqObjectBase* object);
-// Main thread, while the collector thread is idle: releases the values,
-// returns the cells to the free list and the pooled objects to their pools.
+// Main thread, while the collector thread is idle: returns the pooled
+// objects to their pools, then releases the values (the last first) and
+// returns the cells to the free list, at most count of those; true once
+// the list is empty.
+bool GC_ProcessDeferredSome(int32_t count);
+// The same for everything on the list.
 void GC_ProcessDeferred();
 // Collector thread, at the start of a batch: deletes the arrays that the
 // previous batch released.

@@ -41,8 +41,21 @@ void GC_GenerationAddSlot(int32_t generation, int32_t slot);
 void GC_Remember(int32_t generation, ZqObjectBase* object);
 // Removes the object from every remembered set.
 void GC_RemoveFromRememberedSets(ZqObjectBase* object);
-// Empties the generation's remembered set at its capacity.
-void GC_ClearRemembered(int32_t generation);
+// The roots of a cycle: the entries of its oldest generation's set when it
+// starts, handed out a few at a time as marking needs them. An object that
+// leaves the sets meanwhile is not handed out.
+void GC_BeginRootWalk(int32_t generation);
+// Up to max roots not handed out yet, their objects fetched ahead; 0 when
+// none is left.
+int32_t GC_NextRoots(ZqObjectBase** out, int32_t max);
+void GC_EndRootWalk();
+// Moves up to count entries of the generation's remembered set up: each goes
+// into the set of the generation above and back into its own while its
+// object is of that generation or younger. The first call takes the set out
+// and gives the generation an empty one of the same capacity; an object
+// that leaves the sets before its entry has moved is dropped. True once
+// every entry has moved.
+bool GC_MoveRememberedUp(int32_t generation, int32_t count);
 // Shrinks a sparse remembered set (count x 16 below its capacity).
 void GC_ShrinkRemembered(int32_t generation);
 // Back to the start state (final shutdown).

@@ -89,14 +89,16 @@ ZqObjectBase* ZqObjectBase_Allocate(uint32_t variableCount, uint32_t defaultSlot
     return object;
 }
 
-void ZqObjectBase_PushToPool(ZqObjectBase* object)
+void ZqObjectBase_PushToPool(ZqObjectBase* object) { ZqObjectBase_SpliceToPool(object, object); }
+
+void ZqObjectBase_SpliceToPool(ZqObjectBase* first, ZqObjectBase* last)
 {
-    ZqObjectBase*& head = g_pPoolHeads[object->m_objectKind];
-    object->m_pPoolPrev = nullptr;
-    object->m_pPoolNext = head;
+    ZqObjectBase*& head = g_pPoolHeads[first->m_objectKind];
+    first->m_pPoolPrev = nullptr;
+    last->m_pPoolNext = head;
     if (head != nullptr)
-        head->m_pPoolPrev = object;
-    head = object;
+        head->m_pPoolPrev = last;
+    head = first;
 }
 
 int32_t ZqObjectBase_PoolCount(int32_t objectKind)

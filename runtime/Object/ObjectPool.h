@@ -10,6 +10,9 @@ ZqObjectBase* ZqObjectBase_Allocate(uint32_t variableCount, uint32_t defaultSlot
                                     bool withVariables);
 // Puts a released object on the head of its kind's pool.
 void ZqObjectBase_PushToPool(ZqObjectBase* object);
+// Puts a chain of released objects of one kind, linked from first to last
+// through their pool links, in front of that kind's free pool.
+void ZqObjectBase_SpliceToPool(ZqObjectBase* first, ZqObjectBase* last);
 // Objects waiting in the pool of a kind.
 int32_t ZqObjectBase_PoolCount(int32_t objectKind);
 // The pool heads, one per object kind (OBJECT_KIND_COUNT), each a list

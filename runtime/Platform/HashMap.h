@@ -131,6 +131,29 @@ public:
         Allocate(m_curSize);
     }
 
+    // Empties the map in place at its capacity (no new block); live entries
+    // go through the delete callback.
+    void Clear()
+    {
+        if (m_deleteCallback != nullptr)
+            ForEach([this](Element& e) { m_deleteCallback(&e.key, &e.value); });
+        std::memset(static_cast<void*>(m_elements), 0, sizeof(Element) * static_cast<size_t>(m_curSize));
+        m_numUsed = 0;
+    }
+
+    // Makes the map a copy of other: its capacity and every entry where
+    // other has it. The entries replaced are not passed to the callback.
+    void CopyFrom(const CHashMap& other)
+    {
+        if (m_curSize != other.m_curSize)
+        {
+            MemoryManager::Free(m_elements);
+            Allocate(other.m_curSize);
+        }
+        std::memcpy(static_cast<void*>(m_elements), other.m_elements, sizeof(Element) * static_cast<size_t>(m_curSize));
+        m_numUsed = other.m_numUsed;
+    }
+
     // Inserts the pair, or replaces the value of an equal key.
     void Insert(K key, V value)
     {

@@ -7,6 +7,7 @@
 #include "runtime/Code/JS_Property.h"
 #include "runtime/Code/RefDynamicArrayOfRValue.h"
 #include "runtime/GC/GC_Collector.h"
+#include "runtime/GC/GC_DeferredList.h"
 #include "runtime/GC/GC_Generation.h"
 #include "runtime/GC/GC_ObjectTable.h"
 #include "runtime/GC/GC_Thread.h"
@@ -131,6 +132,20 @@ protected:
         g_GC.generationsToCollect = 3;
         GC_Collect(-1);
         for (int i = 0; i < limit && g_GC.cycleInProgress != 0 && object->m_markStamp != g_GC.cycle; ++i)
+            GC_Collect(-1);
+    }
+
+    // Begins a collection of generations 0 to n in slices that stop at
+    // their first clock check, with no object creation for them to keep up
+    // with, and runs slices until the cycle is in the phase (at most limit).
+    static void SliceUntilPhase(int32_t n, GC_Phase phase, int limit)
+    {
+        g_GC.registeredBefore = g_GCObjectTable.registered;
+        g_GC.targetTime = -1;
+        g_GC.minimumWork = 0.0f;
+        g_GC.generationsToCollect = n;
+        GC_Collect(-1);
+        for (int i = 0; i < limit && g_GC.cycleInProgress != 0 && g_GC.phase != phase; ++i)
             GC_Collect(-1);
     }
 
@@ -413,7 +428,7 @@ TEST_P(GCTest, ObjectMadeDuringAMarkingSliceIsNotFreedByThatCycle)
     ZqObjectBase* lateLoose = NewStruct();
     CWeakRef* lateProbe = Probe(late);
     CWeakRef* looseProbe = Probe(lateLoose);
-    for (int i = 0; i < 1000 && g_GC.cycleInProgress != 0; ++i)
+    for (int i = 0; i < 100000 && g_GC.cycleInProgress != 0; ++i)
         GC_Collect(-1);
     EXPECT_EQ(g_GC.cycleInProgress, 0);
     EXPECT_EQ(lateProbe->m_pTarget, late);
@@ -611,7 +626,7 @@ TEST_P(GCTest, ObjectMovedIntoAMarkedContainerDuringACycleSurvivesIt)
         links.push_back(link);
     }
     Collect();
-    SliceUntilMarked(holder, 1000);
+    SliceUntilMarked(holder, 100000);
     ASSERT_NE(g_GC.cycleInProgress, 0);
     ASSERT_EQ(holder->m_markStamp, g_GC.cycle);
     const auto unmarked = std::find_if(links.begin(), links.end(),
@@ -624,7 +639,7 @@ TEST_P(GCTest, ObjectMovedIntoAMarkedContainerDuringACycleSurvivesIt)
     StoreMember(holder, "gc_moved", target, true);
     ClearMember(link, "gc_target");
     CWeakRef* targetProbe = Probe(target);
-    SliceToTheEnd(1000);
+    SliceToTheEnd(100000);
     ASSERT_EQ(g_GC.cycleInProgress, 0);
     EXPECT_EQ(targetProbe->m_pTarget, target);
     Collect();
@@ -703,6 +718,232 @@ TEST_P(GCTest, CollectorThreadStartsOnceAndStopsCleanly)
     for (int32_t slot = 0; slot < g_GCObjectTable.capacity; ++slot)
         if (const ZqObjectBase* object = g_GCObjectTable.entries[slot])
             GC_GenerationAddSlot(object->m_generation, slot);
+}
+
+// A collection of more than two generations moves the remembered sets up in
+// slices. An object released before its entry has moved is left out, and
+// every other entry ends where a move at once puts it: in the set above and,
+// as its object is not older than the set, in its own.
+TEST_P(GCTest, RememberedSetsMoveUpInSlices)
+{
+    GC_SetCurrentGeneration(3);
+    ZqObjectBase* old = NewStruct();
+    GC_SetCurrentGeneration(0);
+    GC_AddToRootContainer(old);
+    std::vector<ZqObjectBase*> young;
+    for (int i = 0; i < 200; ++i)
+    {
+        young.push_back(NewStruct());
+        StoreMember(old, ("gc_y" + std::to_string(i)).c_str(), young.back(), true);
+    }
+    auto* released = new GCObjectContainer();
+    StoreMember(old, "gc_released", released, true);
+    ASSERT_NE(GC_GetGeneration(0).remembered->Find(released), nullptr);
+
+    SliceUntilPhase(2, GC_PHASE_MOVING_REMEMBERED, 100000);
+    ASSERT_EQ(g_GC.phase, GC_PHASE_MOVING_REMEMBERED);
+    ClearMember(old, "gc_released");
+    delete released;
+    int movingSlices = 1;
+    for (; g_GC.cycleInProgress != 0 && g_GC.phase == GC_PHASE_MOVING_REMEMBERED; ++movingSlices)
+        GC_Collect(-1);
+    SliceToTheEnd(100000);
+    ASSERT_EQ(g_GC.cycleInProgress, 0);
+
+    EXPECT_GT(movingSlices, 2);
+    for (ZqObjectBase* object : young)
+    {
+        EXPECT_EQ(object->m_generation, 1);
+        EXPECT_NE(GC_GetGeneration(0).remembered->Find(object), nullptr);
+        EXPECT_NE(GC_GetGeneration(1).remembered->Find(object), nullptr);
+    }
+    for (int32_t g = 0; g < GC_GENERATION_COUNT; ++g)
+        EXPECT_EQ(GC_GetGeneration(g).remembered->Find(released), nullptr) << g;
+}
+
+// While a cycle moves its remembered sets up or compacts, the program may
+// store a young object into a container that the cycle then promotes along
+// with it: the reference must still be seen by collections of the object's
+// new generation, or the object would be freed while the container holds it.
+TEST_P(GCTest, AReferenceStoredWhileACycleMovesItsSetsOrCompactsHoldsAfterPromotion)
+{
+    for (const GC_Phase phase : {GC_PHASE_MOVING_REMEMBERED, GC_PHASE_COMPACTING})
+    {
+        SCOPED_TRACE(phase == GC_PHASE_COMPACTING ? "compacting" : "moving the remembered sets");
+        ZqObjectBase* holder = NewStruct();
+        GC_AddToRootContainer(holder);
+        for (int i = 0; i < 500; ++i)
+            StoreMember(holder, ("gc_m" + std::to_string(i)).c_str(), NewStruct(), true);
+        // The parent is a root of generation 1's collections; the container
+        // is one generation 1 object it holds, not remembered.
+        GC_SetCurrentGeneration(1);
+        ZqObjectBase* parent = NewStruct();
+        ZqObjectBase* container = NewStruct();
+        GC_SetCurrentGeneration(0);
+        GC_AddToRootContainer(parent);
+        StoreMember(parent, "gc_container", container, true);
+        for (int i = 0; i < 40; ++i)
+            StoreMember(parent, ("gc_y" + std::to_string(i)).c_str(), NewStruct(), true);
+        ZqObjectBase* young = NewStruct();
+        StoreMember(holder, "gc_young", young, true);
+        CWeakRef* probe = Probe(young);
+
+        SliceUntilPhase(3, phase, 100000);
+        // The set of generation 0 is taken out last.
+        for (int i = 0; i < 100000 && g_GC.phase == GC_PHASE_MOVING_REMEMBERED && g_GC.movingGeneration > 0; ++i)
+            GC_Collect(-1);
+        ASSERT_EQ(g_GC.phase, phase);
+        if (phase == GC_PHASE_COMPACTING)
+        {
+            ASSERT_LT(g_GC.compactSlot, std::min(container->m_slot, young->m_slot));
+        }
+        StoreMember(container, "gc_young", young, true);
+        ClearMember(holder, "gc_young");
+        SliceToTheEnd(100000);
+        ASSERT_EQ(g_GC.cycleInProgress, 0);
+        ASSERT_EQ(container->m_generation, 2);
+        ASSERT_EQ(young->m_generation, 1);
+
+        GC_Collect(1);
+        EXPECT_EQ(probe->m_pTarget, young);
+        Collect();
+        EXPECT_EQ(probe->m_pTarget, young);
+        GC_RemoveFromRootContainer(holder);
+        GC_RemoveFromRootContainer(parent);
+        Collect();
+    }
+}
+
+// The roots that a cycle takes from its oldest generation's set go onto the
+// mark stack a few at a time: a slice that stops at once has taken few of
+// them, a root released meanwhile is passed over, and what every other root
+// holds survives the cycle.
+TEST_P(GCTest, ACycleTakesItsRememberedRootsAFewAtATime)
+{
+    GC_SetCurrentGeneration(3);
+    ZqObjectBase* old = NewStruct();
+    GC_SetCurrentGeneration(0);
+    GC_AddToRootContainer(old);
+    constexpr int kRoots = 200;
+    std::vector<ZqObjectBase*> roots;
+    std::vector<CWeakRef*> probes;
+    for (int i = 0; i < kRoots; ++i)
+    {
+        ZqObjectBase* root = NewStruct();
+        ZqObjectBase* child = NewStruct();
+        StoreMember(root, "gc_child", child, true);
+        StoreMember(old, ("gc_r" + std::to_string(i)).c_str(), root, true);
+        roots.push_back(root);
+        probes.push_back(Probe(child));
+    }
+    auto* released = new GCObjectContainer();
+    StoreMember(old, "gc_released", released, true);
+
+    SliceUntilPhase(0, GC_PHASE_MARKING, 0);
+    ASSERT_NE(g_GC.cycleInProgress, 0);
+    const auto taken = std::count_if(roots.begin(), roots.end(), [](const ZqObjectBase* root) {
+        return (root->m_flags & OBJECT_FLAG_ON_MARK_STACK) != 0 || root->m_markStamp == g_GC.cycle;
+    });
+    EXPECT_LT(taken, kRoots / 4);
+    ClearMember(old, "gc_released");
+    delete released;
+    SliceToTheEnd(100000);
+    ASSERT_EQ(g_GC.cycleInProgress, 0);
+    for (CWeakRef* probe : probes)
+        EXPECT_NE(probe->m_pTarget, nullptr);
+}
+
+// The dispose step walks the range in slices as well: each unreachable object
+// with a dispose method is disposed once by the one cycle, which then ends
+// without releasing anything; a later cycle frees them.
+TEST_P(GCTest, DisposeMethodsAreCalledInSlices)
+{
+    g_RunnerProcess.running = 1;
+    ASSERT_GE(Code_Variable_FindAlloc_Slot_From_Name(nullptr, "@@Dispose@@"), 0);
+    g_disposeCalls = 0;
+    std::vector<CWeakRef*> probes;
+    for (int i = 0; i < 2000; ++i)
+    {
+        ZqObjectBase* garbage = NewStruct();
+        if (i % 200 != 0)
+            continue;
+        StoreMember(garbage, "@@Dispose@@", NativeMethod(&CountDispose), true);
+        probes.push_back(Probe(garbage));
+    }
+    SliceUntilPhase(3, GC_PHASE_DISPOSING, 100000);
+    int disposingSlices = 0;
+    for (int i = 0; i < 100000 && g_GC.cycleInProgress != 0; ++i)
+    {
+        disposingSlices += g_GC.phase == GC_PHASE_DISPOSING ? 1 : 0;
+        GC_Collect(-1);
+    }
+    g_GC.targetTime = 100;
+    ASSERT_EQ(g_GC.cycleInProgress, 0);
+    EXPECT_GT(disposingSlices, 1);
+    EXPECT_EQ(g_disposeCalls, 10);
+    for (CWeakRef* probe : probes)
+        EXPECT_NE(probe->m_pTarget, nullptr);
+    Collect();
+    EXPECT_EQ(g_disposeCalls, 10);
+    for (CWeakRef* probe : probes)
+        EXPECT_EQ(probe->m_pTarget, nullptr);
+}
+
+// Arrays that the sweep releases on the main thread are deleted once every
+// slot is swept, so many a slice; with the collector thread they go to it.
+TEST_P(GCTest, SweptArraysAreDeletedInSlices)
+{
+    std::vector<CWeakRef*> probes;
+    for (int i = 0; i < 300; ++i)
+    {
+        RefDynamicArrayOfRValue* garbage = Array_New();
+        garbage->GrowTo(3);
+        probes.push_back(Probe(garbage));
+    }
+    SliceUntilPhase(3, GC_PHASE_SWEEPING, 100000);
+    int slicesAfterTheLastSlot = 0;
+    for (int i = 0; i < 100000 && g_GC.cycleInProgress != 0; ++i)
+    {
+        const bool sweptEverySlot = g_GC.sweepSlot >= std::min(g_GC.rangeEnd, g_GCObjectTable.capacity);
+        slicesAfterTheLastSlot += g_GC.phase == GC_PHASE_SWEEPING && sweptEverySlot ? 1 : 0;
+        GC_Collect(-1);
+    }
+    g_GC.targetTime = 100;
+    ASSERT_EQ(g_GC.cycleInProgress, 0);
+    EXPECT_EQ(slicesAfterTheLastSlot > 1, !GetParam());
+    for (CWeakRef* probe : probes)
+        EXPECT_EQ(probe->m_pTarget, nullptr);
+}
+
+// What the collector thread hands back (strings, member cells) returns on
+// the main thread so many a slice once marking is done, before the sweep.
+TEST_P(GCTest, WhatTheCollectorThreadHandsBackReturnsInSlices)
+{
+    for (int i = 0; i < 2000; ++i)
+        RValue_InitString(NewStruct()->GetMemberSlotByName("gc_text"), "garbage");
+    g_GC.generationsToCollect = 3;
+    GC_Collect(-1);
+    for (int i = 0; i < 100000 && g_GC.cycleInProgress != 0; ++i)
+        GC_Collect(-1);
+    GC_ThreadWait();
+    const size_t handedBack = g_GCDeferred.values.size();
+    EXPECT_EQ(handedBack >= 2000, GetParam());
+
+    SliceUntilPhase(3, GC_PHASE_MARKING, 0);
+    int partlyReturned = 0;
+    for (int i = 0; i < 100000 && g_GC.cycleInProgress != 0 && g_GC.phase == GC_PHASE_MARKING; ++i)
+    {
+        GC_Collect(-1);
+        const size_t left = g_GCDeferred.values.size();
+        partlyReturned += left > 0 && left < handedBack ? 1 : 0;
+    }
+    SliceToTheEnd(100000);
+    ASSERT_EQ(g_GC.cycleInProgress, 0);
+    EXPECT_EQ(partlyReturned > 1, GetParam());
+    EXPECT_TRUE(g_GCDeferred.values.empty());
+    EXPECT_TRUE(g_GCDeferred.cells.empty());
+    Collect();
+    EXPECT_EQ(g_GCObjectTable.count, m_baseline);
 }
 
 INSTANTIATE_TEST_SUITE_P(Release, GCTest, ::testing::Values(false, true),

@@ -246,6 +246,39 @@ TEST(HashMap, RebuildShrinksKeepingEntries)
     ExpectRobinHoodOrder(map);
 }
 
+// A copy takes the other map's capacity and entries and is independent of
+// it; clearing empties a map in place, through the callback, and it grows
+// again from there.
+TEST(HashMap, CopyFromTakesCapacityAndEntriesAndClearEmptiesInPlace)
+{
+    CHashMap<int, int> source(8);
+    for (int k = 0; k < 40; ++k)
+        source.Insert(k, k * 10);
+    CHashMap<int, int> copy(8, &CallbackLog::Record);
+    copy.Insert(1000, 1);
+    copy.CopyFrom(source);
+    EXPECT_EQ(copy.Capacity(), source.Capacity());
+    EXPECT_EQ(copy.Count(), 40);
+    for (int k = 0; k < 40; ++k)
+        EXPECT_EQ(copy.Find(k)->value, k * 10);
+    EXPECT_EQ(copy.Find(1000), nullptr);
+    source.Delete(5);
+    EXPECT_EQ(copy.Find(5)->value, 50);
+
+    CallbackLog::calls.clear();
+    const int capacity = copy.Capacity();
+    copy.Clear();
+    EXPECT_EQ(CallbackLog::calls.size(), 40u);
+    EXPECT_EQ(copy.Count(), 0);
+    EXPECT_EQ(copy.Capacity(), capacity);
+    for (int k = 0; k < 40; ++k)
+        EXPECT_EQ(copy.Find(k), nullptr);
+    for (int k = 0; k < 100; ++k)
+        copy.Insert(k, k);
+    EXPECT_EQ(copy.Count(), 100);
+    ExpectRobinHoodOrder(copy);
+}
+
 // Random inserts, replacements and deletions checked against the standard map;
 // every live key must stay findable across growth and backward shifts.
 template <typename Map, typename Key, typename LookupKey>
