@@ -4,6 +4,7 @@
 #include "host/window/HostWindow.h"
 #include "platform/input/IO_WindowState.h"
 #include "runner/Base/Random.h"
+#include "runner/Error/Error_Main.h"
 #include "runner/Forgeloom/RunnerSettings.h"
 #include "runner/Forgeloom/Startup.h"
 #include "runner/Run/BufferMutex.h"
@@ -19,6 +20,7 @@
 #include "runner/Win32/ForgeloomM/ProcessState.h"
 #include "runtime/Code/ArrayAccess.h"
 #include "runtime/Code/Code_Variable.h"
+#include "runtime/Code/RefString.h"
 #include "runtime/Code/ScopedValue.h"
 #include "runtime/Code/TextBuilder.h"
 #include "runtime/Code/UncaughtException.h"
@@ -145,6 +147,17 @@ void TestGame::Stop()
 bool TestGame::Running() const
 {
     return m_started && g_RunnerProcess.running == 1 && Room_CurrentIndex() >= 0;
+}
+
+std::string TestGame::StopReason() const
+{
+    if (!m_started || Running())
+        return "";
+    if (g_ErrorShown != 0) {
+        const RefString* text = Error_LastText();
+        return std::string("error: ") + (text != nullptr ? RefString_Text(text) : "");
+    }
+    return g_RunnerProcess.quitReceived != 0 ? "quit requested" : "game ended";
 }
 
 int32_t TestGame::Room() const

@@ -45,6 +45,11 @@ public:
     void Stop();
     // Started and not ended.
     bool Running() const;
+    // Why a started game no longer runs: empty while it runs; else "error: "
+    // and the text of the error shown, "quit requested" when a quit message
+    // ended it (the window closed, or a signal that the display layer turns
+    // into a quit), or "game ended" (the game's own end or abort).
+    std::string StopReason() const;
     // Frames run since the start.
     int32_t Frame() const { return m_frame; }
     int32_t Room() const;

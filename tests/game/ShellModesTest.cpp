@@ -61,7 +61,12 @@ TEST_F(ShellModesTest, TrainingSpawnsTheChosenHeroesAndKeepsTheirGaugesFull)
             EXPECT_EQ(Var(id, "x"), 80 - 24 * n);
         }
         EXPECT_EQ(Var(Only("o_training")->m_id, "min_y"), 160);
-        EXPECT_EQ(TestGame::Find("o_bagwork0").size(), 1u) << "the room's one sandbag";
+        const std::vector<int32_t> bags = TestGame::Find("o_bagwork0");
+        ASSERT_EQ(bags.size(), 1u) << "the room's one sandbag";
+        // On the floor band's last line, free to be knocked along it.
+        const double x = Var(bags[0], "x"), by = Var(bags[0], "by");
+        EXPECT_EQ(by, 200);
+        EXPECT_EQ(RunNumber(tsl_Script_coll_rect, m_spawner, {x - 8, by - 2, x + 8, by + 1, OBJ_o_block, 1}), -4);
         EXPECT_EQ(TestGame::Find("o_enemy").size(), 1u) << "and no other enemy";
         for (int step = 0; step < 3; ++step) {
             SetGlobal("sp", 12, 0);
@@ -73,6 +78,34 @@ TEST_F(ShellModesTest, TrainingSpawnsTheChosenHeroesAndKeepsTheirGaugesFull)
         SetGlobal("sp", 75, 0);
         ASSERT_TRUE(m_game.Step());
         EXPECT_EQ(Global("sp", 0), 75);
+    }
+}
+
+// The one-screen arenas have walls along the director's depths: a hero held
+// up or down stops at the band's edge instead of walking off the screen,
+// where the fight would follow him.
+TEST_F(ShellModesTest, TheArenasKeepTheHeroOnTheirFloorBand)
+{
+    const struct
+    {
+        const char* room;
+        double mode, first, last;
+    } cases[] = {{"r_training", 1, 160, 200}, {"r_survival", 2, 140, 180}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.room);
+        NewGame(false, 5);
+        SetGlobal("mode", c.mode);
+        SetGlobal("role", 0, 0);
+        ASSERT_TRUE(m_game.GotoRoom(c.room));
+        EXPECT_EQ(TestGame::Find(OBJ_o_block).size(), 2u);
+        const int32_t hero = Only("o_player")->m_id;
+        for (const int32_t key : {'W', 'S'}) {
+            ASSERT_TRUE(m_game.PressKey(key));
+            ASSERT_TRUE(m_game.Step(40));
+            ASSERT_TRUE(m_game.ReleaseKey(key));
+            ASSERT_TRUE(m_game.Step());
+            EXPECT_EQ(Var(hero, "by"), key == 'W' ? c.first : c.last) << static_cast<char>(key);
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 #include "graphics/d3d11/SurfaceReadBack.h"
 #include "graphics/d3d11/SurfaceTable.h"
 #include "host/window/HostKeys.h"
+#include "host/window/HostMessages.h"
 #include "runner/Forgeloom/RunnerSettings.h"
 #include "runner/Run/Run_Command_Room.h"
 #include "runner/Run/Run_NewRoom.h"
@@ -21,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -188,6 +190,42 @@ TEST(ListingGameRun, AScriptStopsWhenTheGameEndsAndTheNextRunStartsAfresh)
         EXPECT_EQ(output, "ended 3\n");
         EXPECT_EQ(game.Frame(), 3);
         EXPECT_FALSE(game.Running());
+        EXPECT_EQ(game.StopReason(), "game ended");
+    }
+}
+
+// A game that stops without an error says why: a quit message (the window
+// closed, or SIGTERM, which the display layer turns into one) is told apart
+// from the game's own end, so that a run stopped from outside is not taken
+// for a fault of the game.
+TEST(ListingGameRun, AGameStoppedByAQuitRequestSaysSo)
+{
+    ScopedTempDir work;
+    const std::string file = work / "listing.win";
+    ASSERT_EQ(Bytecode_WriteGame(Bytecode_SampleGame(), file), "");
+    const struct
+    {
+        const char* what;
+        void (*stop)();
+    } cases[] = {{"the window's quit", [] { HostMessage_PostQuit(); }},
+                 {"SIGTERM", [] {
+                      struct sigaction current{};
+                      ASSERT_EQ(sigaction(SIGTERM, nullptr, &current), 0);
+                      ASSERT_NE(current.sa_handler, SIG_DFL) << "the signal would end the test process";
+                      std::raise(SIGTERM);
+                  }}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestGame game;
+        ASSERT_TRUE(game.Start(file, 0));
+        ASSERT_TRUE(game.Step());
+        EXPECT_EQ(game.StopReason(), "");
+        c.stop();
+        if (::testing::Test::HasFatalFailure())
+            return;
+        EXPECT_FALSE(game.Step());
+        EXPECT_EQ(game.Frame(), 2);
+        EXPECT_EQ(game.StopReason(), "quit requested");
     }
 }
 

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -206,6 +207,27 @@ const StageLayout* LayoutOf(int32_t room)
     return nullptr;
 }
 
+// The training room's sandbag stands on the last line of its floor band.
+constexpr int32_t kSandbagX = 220;
+constexpr int32_t kSandbagBy = 200;
+
+// The floor band that the room's walls keep everyone on, if it has one: a
+// stage room's, or in the two one-screen arenas, whose fights would
+// otherwise drift off the screen's top and bottom, the director's depths
+// (training's reach down to its sandbag).
+std::optional<FloorBand> BandOf(int32_t room)
+{
+    if (const StageLayout* layout = LayoutOf(room))
+        return layout->band;
+    if (StartsWith(g_GameRooms[room], "r_stage"))
+        return kDefaultBand;
+    if (room == ROOM_r_training)
+        return FloorBand{160, kSandbagBy};
+    if (room == ROOM_r_survival)
+        return FloorBand{140, 180};
+    return std::nullopt;
+}
+
 void WriteCodeAndScripts(GameDataWriter& w)
 {
     // The runner runs the module's native functions; each entry carries two
@@ -322,15 +344,13 @@ std::vector<RoomDesc> ComposeRooms()
             place(l.room, e.object, e.x, y, code);
         }
     for (int32_t i = 0; i < GAME_ROOM_COUNT; ++i)
-        if (StartsWith(g_GameRooms[i], "r_stage")) {
-            const StageLayout* layout = LayoutOf(i);
-            const FloorBand band = layout != nullptr ? layout->band : kDefaultBand;
-            const int32_t middle = layout != nullptr ? layout->width / 2 : kStageWidth / 2;
-            place(i, OBJ_o_block, middle, band.first - 3, -1, kWallScale);
-            place(i, OBJ_o_block, middle, band.last + kWallBoxHeight, -1, kWallScale);
+        if (const std::optional<FloorBand> band = BandOf(i)) {
+            const int32_t middle = rooms[i].width / 2;
+            place(i, OBJ_o_block, middle, band->first - 3, -1, kWallScale);
+            place(i, OBJ_o_block, middle, band->last + kWallBoxHeight, -1, kWallScale);
         }
     // The training room's sandbag stands on the floor right of the middle.
-    place(ROOM_r_training, OBJ_o_bagwork0, 220, 200, -1);
+    place(ROOM_r_training, OBJ_o_bagwork0, kSandbagX, kSandbagBy, -1);
     for (RoomDesc& r : rooms) {
         RoomLayerDesc instances;
         instances.name = "Instances";
