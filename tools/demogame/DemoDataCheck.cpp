@@ -761,10 +761,13 @@ private:
     // constexpr function returns).
     void ScanTables()
     {
-        for (const auto& [name, fields] : m_declarations.structs)
+        for (const auto& entry : m_declarations.structs) {
+            const std::string& name = entry.first;
+            const std::vector<std::string>& fields = entry.second;
             EachMatch(
                 m_text, name, [&](Reader r) { return TableAt(r, name); },
                 [&](const TableForm& table) { AddTable(fields, table); });
+        }
     }
 
     void AddTable(const std::vector<std::string>& fields, const TableForm& table)
