@@ -5,7 +5,21 @@
 
 #include <cstdio>
 #include <fstream>
-#include <iterator>
+#include <sstream>
+
+namespace {
+
+// The bytes of a file, none if it cannot be read.
+std::vector<uint8_t> ReadFile(const char* path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    const std::string text = std::move(bytes).str();
+    return std::vector<uint8_t>(text.begin(), text.end());
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -13,8 +27,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: check_demo_game DATA_FILE SOURCE_ROOT\n");
         return 2;
     }
-    std::ifstream in(argv[1], std::ios::binary);
-    const std::vector<uint8_t> image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<uint8_t> image = ReadFile(argv[1]);
     DemoAssetTables tables;
     if (!DemoCheck_ReadTables(image, tables)) {
         std::fprintf(stderr, "check_demo_game: %s is no game data file\n", argv[1]);

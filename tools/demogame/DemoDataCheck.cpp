@@ -8,7 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <regex>
+#include <sstream>
 
 namespace {
 
@@ -101,10 +101,11 @@ std::string Clean(std::string_view text)
 {
     std::string out(text);
     for (size_t i = 0; i < out.size(); ++i) {
-        if (out.compare(i, 2, "//") == 0) {
+        const char next = i + 1 < out.size() ? out[i + 1] : '\0';
+        if (out[i] == '/' && next == '/') {
             while (i < out.size() && out[i] != '\n')
                 out[i++] = ' ';
-        } else if (out.compare(i, 2, "/*") == 0) {
+        } else if (out[i] == '/' && next == '*') {
             const size_t end = std::min(out.find("*/", i + 2), out.size() - 2) + 2;
             for (; i < end; ++i)
                 if (out[i] != '\n')
@@ -122,11 +123,22 @@ std::string Clean(std::string_view text)
     return out;
 }
 
+// Word and space characters, as the C locale has them.
+bool IsWordChar(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+bool IsSpaceChar(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
 std::string_view Trim(std::string_view s)
 {
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front())))
+    while (!s.empty() && IsSpaceChar(s.front()))
         s.remove_prefix(1);
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back())))
+    while (!s.empty() && IsSpaceChar(s.back()))
         s.remove_suffix(1);
     return s;
 }
@@ -189,15 +201,430 @@ const char* const* ObjectNames()
     return names.data();
 }
 
+// A position in a text that reads a form piece by piece: each read takes
+// what it names where it stands and says whether it was there. Runs of
+// spaces, word characters and digits are taken whole: no form matches with
+// a shorter one.
+struct Reader
+{
+    std::string_view text;
+    size_t at = 0;
+
+    bool AtEnd() const { return at == text.size(); }
+    bool Sees(char c) const { return at < text.size() && text[at] == c; }
+    // No word character just before: a word can start here.
+    bool AtWordStart() const { return at == 0 || !IsWordChar(text[at - 1]); }
+
+    bool Char(char c)
+    {
+        if (!Sees(c))
+            return false;
+        ++at;
+        return true;
+    }
+
+    bool Literal(std::string_view s)
+    {
+        if (text.substr(at, s.size()) != s)
+            return false;
+        at += s.size();
+        return true;
+    }
+
+    // All the spaces here; true if there was one.
+    bool Spaces() { return !Take(IsSpaceChar).empty(); }
+    // Any spaces, then c.
+    bool SpacesThen(char c)
+    {
+        Spaces();
+        return Char(c);
+    }
+    // The word here, empty if none.
+    std::string_view Word() { return Take(IsWordChar); }
+    // A name with its scopes (std::int32_t, Rival::HitboxRow).
+    std::string_view ScopedName()
+    {
+        return Take([](char c) { return IsWordChar(c) || c == ':'; });
+    }
+
+    // -12 or 3.5, empty where none stands (a point with no digits after it
+    // is no part of the number).
+    std::string_view Number()
+    {
+        const size_t from = at;
+        Char('-');
+        if (Take(IsDigit).empty()) {
+            at = from;
+            return {};
+        }
+        const size_t point = at;
+        if (Char('.') && Take(IsDigit).empty())
+            at = point;
+        return text.substr(from, at - from);
+    }
+
+    // Everything up to the next c, which stays; false (taking nothing) if
+    // no c follows.
+    bool SkipTo(char c)
+    {
+        const size_t next = text.find(c, at);
+        if (next == std::string_view::npos)
+            return false;
+        at = next;
+        return true;
+    }
+
+private:
+    static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+    template <class Is>
+    std::string_view Take(Is is)
+    {
+        const size_t from = at;
+        while (at < text.size() && is(text[at]))
+            ++at;
+        return text.substr(from, at - from);
+    }
+};
+
+// Each match of a form in a text, left to right and not overlapping:
+// read(at) gives the match that starts at at (with its end) or none.
+// Matches start only where lead stands (an empty lead stands everywhere).
+template <class Read, class Use>
+void EachMatch(std::string_view text, std::string_view lead, Read read, Use use)
+{
+    for (size_t at = text.find(lead); at != std::string_view::npos;) {
+        const auto match = read(Reader{text, at});
+        if (match)
+            use(*match);
+        at = text.find(lead, match ? match->end : at + 1);
+    }
+}
+
+// constexpr <type> <name> = <number>;
+struct ConstantForm
+{
+    std::string_view name, value;
+    size_t end;
+};
+std::optional<ConstantForm> ConstantAt(Reader r)
+{
+    if (!r.Literal("constexpr") || !r.Spaces() || r.ScopedName().empty() || !r.Spaces())
+        return std::nullopt;
+    const std::string_view name = r.Word();
+    if (name.empty() || !r.SpacesThen('='))
+        return std::nullopt;
+    r.Spaces();
+    const std::string_view value = r.Number();
+    if (value.empty() || !r.SpacesThen(';'))
+        return std::nullopt;
+    return ConstantForm{name, value, r.at};
+}
+
+// struct <name> { <members> }; with no braces among the members.
+struct StructForm
+{
+    std::string_view name, members;
+    size_t end;
+};
+std::optional<StructForm> StructAt(Reader r)
+{
+    if (!r.AtWordStart() || !r.Literal("struct") || !r.Spaces())
+        return std::nullopt;
+    const std::string_view name = r.Word();
+    if (name.empty() || !r.SpacesThen('{'))
+        return std::nullopt;
+    const size_t from = r.at;
+    r.at = std::min(r.text.find_first_of("{}", from), r.text.size());
+    const std::string_view members = r.text.substr(from, r.at - from);
+    if (!r.Char('}') || !r.SpacesThen(';'))
+        return std::nullopt;
+    return StructForm{name, members, r.at};
+}
+
+// <name> [= <value>] up to a comma or the end of a member declaration:
+// one declarator of a struct's members.
+struct DeclaratorForm
+{
+    std::string_view name;
+    size_t end;
+};
+std::optional<DeclaratorForm> DeclaratorAt(Reader r)
+{
+    const std::string_view name = r.Word();
+    if (name.empty())
+        return std::nullopt;
+    // An initialiser runs to the next comma or the declaration's end.
+    if (r.SpacesThen('=') && !r.SkipTo(','))
+        r.at = r.text.size();
+    r.Spaces();
+    if (!r.Char(',') && !r.AtEnd())
+        return std::nullopt;
+    return DeclaratorForm{name, r.at};
+}
+
+// OBJ_<name> or ROOM_<name>, a word of its own.
+struct AssetNameForm
+{
+    DemoAssetKind kind;
+    std::string_view name;
+    size_t start, end;
+};
+std::optional<AssetNameForm> AssetNameAt(Reader r)
+{
+    const size_t start = r.at;
+    if (!r.AtWordStart())
+        return std::nullopt;
+    DemoAssetKind kind;
+    if (r.Literal("OBJ_"))
+        kind = DemoAssetKind::Object;
+    else if (r.Literal("ROOM_"))
+        kind = DemoAssetKind::Room;
+    else
+        return std::nullopt;
+    const std::string_view name = r.Word();
+    if (name.empty())
+        return std::nullopt;
+    return AssetNameForm{kind, name, start, r.at};
+}
+
+// The asset name that a whole value is.
+std::optional<AssetNameForm> AssetNameIn(std::string_view value)
+{
+    const auto name = AssetNameAt(Reader{value});
+    return name && name->end == value.size() ? name : std::nullopt;
+}
+
+bool IsNumber(std::string_view value)
+{
+    Reader r{value};
+    return !r.Number().empty() && r.AtEnd();
+}
+
+bool IsIdentifier(std::string_view value)
+{
+    return !value.empty() && !(value.front() >= '0' && value.front() <= '9') &&
+           Reader{value}.Word().size() == value.size();
+}
+
+// <builder>.Array( at the start of a value: the position of its bracket.
+std::optional<size_t> ArrayOpenIn(std::string_view value)
+{
+    Reader r{value};
+    if (r.Word().empty() || !r.Literal(".Array") || !r.SpacesThen('('))
+        return std::nullopt;
+    return r.at - 1;
+}
+
+// A call by slot, script or method (.Call(, .Script(, .CallMember() or of
+// a direct entry (<name>_Direct().
+struct CallForm
+{
+    std::string_view via; // Call, Script or CallMember, or the direct entry
+    bool direct;
+    size_t open, end;
+};
+std::optional<CallForm> CallAt(Reader r)
+{
+    const bool direct = !r.Char('.');
+    if (direct && !r.AtWordStart())
+        return std::nullopt;
+    const std::string_view via = r.Word();
+    if (direct ? via.size() <= std::string_view("_Direct").size() || !via.ends_with("_Direct")
+               : via != "Call" && via != "Script" && via != "CallMember")
+        return std::nullopt;
+    if (!r.SpacesThen('('))
+        return std::nullopt;
+    return CallForm{via, direct, r.at - 1, r.at};
+}
+
+// [g_var_<name>] = (an assignment, not a comparison) or {g_var_<name>,
+// (a struct literal's field): the variable's name and where its value
+// starts.
+struct VariableForm
+{
+    std::string_view name;
+    size_t start, end;
+};
+std::optional<VariableForm> VariableAt(Reader& r, char open, char after)
+{
+    const size_t start = r.at;
+    if (!r.Char(open))
+        return std::nullopt;
+    r.Spaces();
+    if (!r.Literal("g_var_"))
+        return std::nullopt;
+    const std::string_view name = r.Word();
+    if (name.empty() || !r.SpacesThen(after))
+        return std::nullopt;
+    return VariableForm{name, start, r.at};
+}
+
+std::optional<VariableForm> VariableAssignmentAt(Reader r)
+{
+    auto variable = VariableAt(r, '[', ']');
+    if (!variable || !r.SpacesThen('=') || r.Sees('='))
+        return std::nullopt;
+    variable->end = r.at;
+    return variable;
+}
+
+std::optional<VariableForm> VariableFieldAt(Reader r)
+{
+    return VariableAt(r, '{', ',');
+}
+
+// An initialiser of a struct's rows, with the position of the brace that
+// opens them: <struct> <name>[...] = {rows}, <struct> <name> = {row} (or
+// <name>{row}), or a function returning one, <struct> <name>(...) {
+// return {row}. In the first two the struct's name may also end a longer
+// word (and so stand after its scope, Rival::HitboxRow); a function's
+// must stand alone.
+struct TableForm
+{
+    size_t open;
+    bool rows;
+    size_t end;
+};
+
+std::optional<TableForm> VariableTableAfterStructName(Reader r)
+{
+    if (!r.Spaces() || r.Word().empty())
+        return std::nullopt;
+    r.Spaces();
+    const bool rows = r.Sees('[');
+    if (rows && !(r.SkipTo(']') && r.Char(']')))
+        return std::nullopt;
+    r.SpacesThen('=');
+    if (!r.SpacesThen('{'))
+        return std::nullopt;
+    return TableForm{r.at - 1, rows, r.at};
+}
+
+std::optional<TableForm> ReturnedRowAfterStructName(Reader r)
+{
+    if (!r.Spaces() || r.Word().empty() || !r.SpacesThen('(') || !r.SkipTo(')'))
+        return std::nullopt;
+    r.Char(')');
+    if (!r.SpacesThen('{'))
+        return std::nullopt;
+    r.Spaces();
+    if (!r.Literal("return") || !r.SpacesThen('{'))
+        return std::nullopt;
+    return TableForm{r.at - 1, false, r.at};
+}
+
+std::optional<TableForm> TableAt(Reader r, std::string_view structName)
+{
+    const bool wordStart = r.AtWordStart();
+    if (!r.Literal(structName))
+        return std::nullopt;
+    if (const auto table = VariableTableAfterStructName(r))
+        return table;
+    return wordStart ? ReturnedRowAfterStructName(r) : std::nullopt;
+}
+
+// EVENT(, METHOD(, STRUCT( or ROOM_CODE(: a row of the code list.
+struct CodeRowForm
+{
+    std::string_view kind;
+    size_t start, open, end;
+};
+std::optional<CodeRowForm> CodeRowAt(Reader r)
+{
+    const size_t start = r.at;
+    if (!r.AtWordStart())
+        return std::nullopt;
+    const std::string_view kind = r.Word();
+    if ((kind != "EVENT" && kind != "METHOD" && kind != "STRUCT" && kind != "ROOM_CODE") || !r.SpacesThen('('))
+        return std::nullopt;
+    return CodeRowForm{kind, start, r.at - 1, r.at};
+}
+
+// #include "<path>.h"
+struct IncludeForm
+{
+    std::string_view path;
+    size_t end;
+};
+std::optional<IncludeForm> IncludeAt(Reader r)
+{
+    if (!r.Literal("#include") || !r.Spaces() || !r.Char('"'))
+        return std::nullopt;
+    const size_t from = r.at;
+    if (!r.SkipTo('"'))
+        return std::nullopt;
+    const std::string_view path = r.text.substr(from, r.at - from);
+    if (path.size() <= 2 || !path.ends_with(".h"))
+        return std::nullopt;
+    return IncludeForm{path, r.at + 1};
+}
+
+// The names a struct body declares: each declarator's last word before
+// any initialiser.
+std::vector<std::string> Fields(std::string_view body)
+{
+    std::vector<std::string> fields;
+    for (size_t from = 0; from < body.size();) {
+        const size_t to = std::min(body.find(';', from), body.size());
+        EachMatch(body.substr(from, to - from), "", DeclaratorAt,
+                  [&](const DeclaratorForm& d) { fields.emplace_back(d.name); });
+        from = to + 1;
+    }
+    return fields;
+}
+
+// What a text declares: its named number constants and its structs with
+// fields that hold indices, each the first of its name.
+struct Declarations
+{
+    std::map<std::string, double, std::less<>> constants;
+    std::map<std::string, std::vector<std::string>> structs;
+
+    // Those of a text read later: the names this one lacks.
+    void Add(const Declarations& more)
+    {
+        constants.insert(more.constants.begin(), more.constants.end());
+        structs.insert(more.structs.begin(), more.structs.end());
+    }
+};
+
+Declarations DeclarationsIn(std::string_view cleanText)
+{
+    Declarations d;
+    EachMatch(cleanText, "constexpr", ConstantAt, [&](const ConstantForm& c) {
+        d.constants.emplace(std::string(c.name), std::stod(std::string(c.value)));
+    });
+    EachMatch(cleanText, "struct", StructAt, [&](const StructForm& s) {
+        std::vector<std::string> fields = Fields(s.members);
+        if (std::any_of(fields.begin(), fields.end(), [](const std::string& f) {
+                return KindOf(std::begin(kFields), std::end(kFields), f).has_value();
+            }))
+            d.structs.emplace(std::string(s.name), std::move(fields));
+    });
+    return d;
+}
+
+// The offset of each line's first character.
+std::vector<size_t> LineStarts(std::string_view text)
+{
+    std::vector<size_t> starts = {0};
+    for (size_t i = 0; i < text.size(); ++i)
+        if (text[i] == '\n')
+            starts.push_back(i + 1);
+    return starts;
+}
+
 class SourceScan
 {
 public:
-    SourceScan(std::string_view text, std::string_view file, const std::vector<std::string>& headers)
-        : m_text(Clean(text)), m_file(file)
+    // Constants and structs are looked up in the text, then in each header
+    // in turn.
+    SourceScan(std::string_view text, std::string_view file, const std::vector<const Declarations*>& headers)
+        : m_text(Clean(text)), m_file(file), m_lineStarts(LineStarts(m_text)), m_declarations(DeclarationsIn(m_text))
     {
-        ReadDeclarations(m_text);
-        for (const std::string& h : headers)
-            ReadDeclarations(Clean(h));
+        for (const Declarations* h : headers)
+            m_declarations.Add(*h);
     }
 
     std::vector<DemoAssetUse> Run()
@@ -210,23 +637,6 @@ public:
     }
 
 private:
-    // Named number constants, and the structs with fields that hold
-    // indices.
-    void ReadDeclarations(const std::string& text)
-    {
-        static const std::regex constant(R"(constexpr\s+[\w:]+\s+(\w+)\s*=\s*(-?[0-9]+(?:\.[0-9]+)?)\s*;)");
-        static const std::regex structure(R"(\bstruct\s+(\w+)\s*\{([^{}]*)\}\s*;)");
-        for (std::sregex_iterator m(text.begin(), text.end(), constant), end; m != end; ++m)
-            m_constants.emplace((*m)[1].str(), std::stod((*m)[2].str()));
-        for (std::sregex_iterator m(text.begin(), text.end(), structure), end; m != end; ++m) {
-            std::vector<std::string> fields = Fields((*m)[2].str());
-            if (std::any_of(fields.begin(), fields.end(), [](const std::string& f) {
-                    return KindOf(std::begin(kFields), std::end(kFields), f).has_value();
-                }))
-                m_structs.emplace((*m)[1].str(), std::move(fields));
-        }
-    }
-
     void ScanCode()
     {
         ScanNames();
@@ -237,7 +647,8 @@ private:
 
     std::string Where(size_t at) const
     {
-        return std::string(m_file) + ":" + std::to_string(1 + std::count(m_text.begin(), m_text.begin() + at, '\n'));
+        const auto line = std::upper_bound(m_lineStarts.begin(), m_lineStarts.end(), at) - m_lineStarts.begin();
+        return std::string(m_file) + ":" + std::to_string(line);
     }
 
     void AddNamed(DemoAssetKind kind, std::string_view name, size_t at)
@@ -250,11 +661,10 @@ private:
     // Every OBJ_<name> and ROOM_<name> names its asset, wherever it stands.
     void ScanNames()
     {
-        static const std::regex named(R"(\b(OBJ|ROOM)_(\w+))");
-        for (std::sregex_iterator m(m_text.begin(), m_text.end(), named), end; m != end; ++m)
-            if ((*m)[2] != "none")
-                AddNamed((*m)[1] == "OBJ" ? DemoAssetKind::Object : DemoAssetKind::Room, (*m)[2].str(),
-                         static_cast<size_t>(m->position(0)));
+        EachMatch(m_text, "", AssetNameAt, [&](const AssetNameForm& n) {
+            if (n.name != "none")
+                AddNamed(n.kind, n.name, n.start);
+        });
     }
 
     // A value where the code expects an asset of kind: a number, a named
@@ -263,26 +673,19 @@ private:
     // time and left alone.
     void AddValue(DemoAssetKind kind, std::string_view value, size_t at)
     {
-        static const std::regex number(R"(-?[0-9]+(\.[0-9]+)?)");
-        static const std::regex identifier(R"([A-Za-z_]\w*)");
-        static const std::regex named(R"((OBJ|ROOM)_(\w+))");
-        static const std::regex array(R"(\w+\.Array\s*\()");
         const std::string v(value);
-        std::smatch m;
         std::optional<double> n;
-        if (std::regex_match(v, number))
+        if (IsNumber(v)) {
             n = std::stod(v);
-        else if (std::regex_match(v, m, named)) {
-            const DemoAssetKind written = m[1] == "OBJ" ? DemoAssetKind::Object : DemoAssetKind::Room;
-            if (written != kind)
-                m_uses.push_back({kind, -1, m[2].str(), v, Where(at)});
-        } else if (std::regex_match(v, identifier)) {
-            if (const auto c = m_constants.find(v); c != m_constants.end())
+        } else if (const auto named = AssetNameIn(v)) {
+            if (named->kind != kind)
+                m_uses.push_back({kind, -1, std::string(named->name), v, Where(at)});
+        } else if (IsIdentifier(v)) {
+            if (const auto c = m_declarations.constants.find(v); c != m_declarations.constants.end())
                 n = c->second;
-        } else if (std::regex_search(v, m, array, std::regex_constants::match_continuous)) {
-            const size_t open = static_cast<size_t>(m.length(0)) - 1;
-            if (MatchClose(value, open) == value.size() - 1)
-                for (const Part& p : SplitTopLevel(value, open, value.size() - 1))
+        } else if (const auto open = ArrayOpenIn(v)) {
+            if (MatchClose(value, *open) == value.size() - 1)
+                for (const Part& p : SplitTopLevel(value, *open, value.size() - 1))
                     AddValue(kind, p.text, at + p.at);
         }
         // Negative numbers are the code's "none" (no sound, no one).
@@ -292,50 +695,47 @@ private:
 
     void ScanCalls()
     {
-        static const std::regex call(R"((\.(Call|Script|CallMember)|\b(\w+_Direct))\s*\()");
-        for (std::sregex_iterator m(m_text.begin(), m_text.end(), call), end; m != end; ++m) {
-            const size_t open = static_cast<size_t>(m->position(0) + m->length(0) - 1);
-            const size_t close = MatchClose(m_text, open);
-            if (close == std::string::npos)
-                continue;
-            std::vector<Part> args = SplitTopLevel(m_text, open, close);
-            std::string_view callee;
-            if ((*m)[3].matched) {
-                callee = std::string_view(m_text).substr(static_cast<size_t>(m->position(3)), static_cast<size_t>(m->length(3)));
-            } else {
-                // A method call names its method second, after the instance.
-                const size_t skip = (*m)[2] == "CallMember" ? 1 : 0;
-                if (args.size() <= skip)
-                    continue;
-                callee = args[skip].text;
-                args.erase(args.begin(), args.begin() + static_cast<std::ptrdiff_t>(skip + 1));
-            }
-            for (const ArgumentKind& k : kArguments)
-                if (k.callee == callee && static_cast<size_t>(k.position) < args.size())
-                    AddValue(k.kind, args[static_cast<size_t>(k.position)].text, args[static_cast<size_t>(k.position)].at);
+        EachMatch(m_text, "", CallAt, [&](const CallForm& call) { AddCall(call); });
+    }
+
+    void AddCall(const CallForm& call)
+    {
+        const size_t close = MatchClose(m_text, call.open);
+        if (close == std::string::npos)
+            return;
+        std::vector<Part> args = SplitTopLevel(m_text, call.open, close);
+        std::string_view callee = call.via;
+        if (!call.direct) {
+            // A method call names its method second, after the instance.
+            const size_t skip = call.via == "CallMember" ? 1 : 0;
+            if (args.size() <= skip)
+                return;
+            callee = args[skip].text;
+            args.erase(args.begin(), args.begin() + static_cast<std::ptrdiff_t>(skip + 1));
         }
+        for (const ArgumentKind& k : kArguments)
+            if (k.callee == callee && static_cast<size_t>(k.position) < args.size())
+                AddValue(k.kind, args[static_cast<size_t>(k.position)].text, args[static_cast<size_t>(k.position)].at);
     }
 
     // [g_var_<name>] = value; and {g_var_<name>, value} in a struct literal.
     void ScanVariables()
     {
-        static const std::regex assign(R"(\[\s*g_var_(\w+)\s*\]\s*=(?!=))");
-        static const std::regex field(R"(\{\s*g_var_(\w+)\s*,)");
-        for (std::sregex_iterator m(m_text.begin(), m_text.end(), assign), end; m != end; ++m)
-            if (const auto kind = KindOf(std::begin(kVariables), std::end(kVariables), (*m)[1].str())) {
-                const size_t from = static_cast<size_t>(m->position(0) + m->length(0));
-                const size_t to = StatementEnd(from);
-                AddValue(*kind, Trim(std::string_view(m_text).substr(from, to - from)), from);
+        EachMatch(m_text, "[", VariableAssignmentAt, [&](const VariableForm& v) {
+            if (const auto kind = KindOf(std::begin(kVariables), std::end(kVariables), v.name)) {
+                const size_t to = StatementEnd(v.end);
+                AddValue(*kind, Trim(std::string_view(m_text).substr(v.end, to - v.end)), v.end);
             }
-        for (std::sregex_iterator m(m_text.begin(), m_text.end(), field), end; m != end; ++m)
-            if (const auto kind = KindOf(std::begin(kVariables), std::end(kVariables), (*m)[1].str())) {
-                const size_t open = static_cast<size_t>(m->position(0));
-                const size_t close = MatchClose(m_text, open);
+        });
+        EachMatch(m_text, "{", VariableFieldAt, [&](const VariableForm& v) {
+            if (const auto kind = KindOf(std::begin(kVariables), std::end(kVariables), v.name)) {
+                const size_t close = MatchClose(m_text, v.start);
                 const std::vector<Part> parts = close == std::string::npos ? std::vector<Part>{}
-                                                                            : SplitTopLevel(m_text, open, close);
+                                                                            : SplitTopLevel(m_text, v.start, close);
                 if (parts.size() == 2)
                     AddValue(*kind, parts[1].text, parts[1].at);
             }
+        });
     }
 
     // The end of the statement that goes on at from: the first ';' or ','
@@ -361,38 +761,27 @@ private:
     // constexpr function returns).
     void ScanTables()
     {
-        for (const auto& [name, fields] : m_structs) {
-            const std::regex init(R"((?:\w+::)*)" + name + R"(\s+\w+\s*(\[[^\]]*\])?\s*=?\s*\{|\b)" + name +
-                                  R"(\s+\w+\s*\([^)]*\)\s*\{\s*return\s*\{)");
-            for (std::sregex_iterator i(m_text.begin(), m_text.end(), init), iend; i != iend; ++i) {
-                const size_t open = static_cast<size_t>(i->position(0) + i->length(0) - 1);
-                const size_t close = MatchClose(m_text, open);
-                if (close == std::string::npos)
-                    continue;
-                if ((*i)[1].matched) {
-                    for (const Part& row : SplitTopLevel(m_text, open, close))
-                        if (!row.text.empty() && row.text.front() == '{')
-                            AddRow(fields, static_cast<size_t>(row.text.data() - m_text.data()));
-                } else {
-                    AddRow(fields, open);
-                }
-            }
+        for (const auto& entry : m_declarations.structs) {
+            const std::string& name = entry.first;
+            const std::vector<std::string>& fields = entry.second;
+            EachMatch(
+                m_text, name, [&](Reader r) { return TableAt(r, name); },
+                [&](const TableForm& table) { AddTable(fields, table); });
         }
     }
 
-    // The names a struct body declares: each declarator's last word before
-    // any initialiser.
-    static std::vector<std::string> Fields(const std::string& body)
+    void AddTable(const std::vector<std::string>& fields, const TableForm& table)
     {
-        static const std::regex declaration(R"([^;]+)");
-        static const std::regex declarator(R"((\w+)\s*(=[^,]*)?\s*(,|$))");
-        std::vector<std::string> fields;
-        for (std::sregex_iterator d(body.begin(), body.end(), declaration), end; d != end; ++d) {
-            const std::string text = d->str();
-            for (std::sregex_iterator n(text.begin(), text.end(), declarator), nend; n != nend; ++n)
-                fields.push_back((*n)[1].str());
+        const size_t close = MatchClose(m_text, table.open);
+        if (close == std::string::npos)
+            return;
+        if (!table.rows) {
+            AddRow(fields, table.open);
+            return;
         }
-        return fields;
+        for (const Part& row : SplitTopLevel(m_text, table.open, close))
+            if (!row.text.empty() && row.text.front() == '{')
+                AddRow(fields, static_cast<size_t>(row.text.data() - m_text.data()));
     }
 
     void AddRow(const std::vector<std::string>& fields, size_t open)
@@ -411,57 +800,95 @@ private:
     // the creation code.
     void ScanCodeRows()
     {
-        static const std::regex row(R"(\b(EVENT|METHOD|STRUCT|ROOM_CODE)\s*\()");
-        for (std::sregex_iterator m(m_text.begin(), m_text.end(), row), end; m != end; ++m) {
-            // The list's own macro definitions name no asset.
-            const size_t lineStart = m_text.rfind('\n', static_cast<size_t>(m->position(0))) + 1;
-            if (Trim(std::string_view(m_text).substr(lineStart)).starts_with("#"))
-                continue;
-            const size_t open = static_cast<size_t>(m->position(0) + m->length(0) - 1);
-            const size_t close = MatchClose(m_text, open);
-            if (close == std::string::npos)
-                continue;
-            const std::vector<Part> args = SplitTopLevel(m_text, open, close);
-            const std::string kind = (*m)[1].str();
-            if (kind == "ROOM_CODE" && !args.empty())
-                AddNamed(DemoAssetKind::Room, args[0].text, args[0].at);
-            if (kind == "EVENT" && args.size() == 3) {
-                AddNamed(DemoAssetKind::Object, args[0].text, args[0].at);
-                if (args[1].text == "Collision")
-                    AddNamed(DemoAssetKind::Object, args[2].text, args[2].at);
-            }
-            if ((kind == "METHOD" || kind == "STRUCT") && args.size() == 4)
-                AddNamed(DemoAssetKind::Object, args[1].text, args[1].at);
+        EachMatch(m_text, "", CodeRowAt, [&](const CodeRowForm& row) { AddCodeRow(row); });
+    }
+
+    void AddCodeRow(const CodeRowForm& row)
+    {
+        // The list's own macro definitions name no asset.
+        const size_t lineStart = m_text.rfind('\n', row.start) + 1;
+        if (Trim(std::string_view(m_text).substr(lineStart)).starts_with("#"))
+            return;
+        const size_t close = MatchClose(m_text, row.open);
+        if (close == std::string::npos)
+            return;
+        const std::vector<Part> args = SplitTopLevel(m_text, row.open, close);
+        if (row.kind == "ROOM_CODE" && !args.empty())
+            AddNamed(DemoAssetKind::Room, args[0].text, args[0].at);
+        if (row.kind == "EVENT" && args.size() == 3) {
+            AddNamed(DemoAssetKind::Object, args[0].text, args[0].at);
+            if (args[1].text == "Collision")
+                AddNamed(DemoAssetKind::Object, args[2].text, args[2].at);
         }
+        if ((row.kind == "METHOD" || row.kind == "STRUCT") && args.size() == 4)
+            AddNamed(DemoAssetKind::Object, args[1].text, args[1].at);
     }
 
     std::string m_text;
     std::string_view m_file;
-    std::map<std::string, double, std::less<>> m_constants;
-    std::map<std::string, std::vector<std::string>> m_structs;
+    std::vector<size_t> m_lineStarts;
+    Declarations m_declarations;
     std::vector<DemoAssetUse> m_uses;
 };
 
 std::string ReadText(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::ostringstream text;
+    text << in.rdbuf();
+    return std::move(text).str();
 }
 
-// The texts of the headers of the tree that a text includes, and of those
-// they include.
-void IncludedHeaders(const std::string& text, const std::filesystem::path& root, std::vector<std::string>& out,
-                     std::vector<std::string>& seen)
+// The headers a text includes (commented-out ones too), in order.
+std::vector<std::string> IncludesIn(std::string_view text)
 {
-    static const std::regex include(R"(#include\s+\"([^\"]+\.h)\")");
-    for (std::sregex_iterator m(text.begin(), text.end(), include), end; m != end; ++m) {
-        const std::string name = (*m)[1].str();
-        const std::filesystem::path path = root / name;
-        if (std::find(seen.begin(), seen.end(), name) != seen.end() || !std::filesystem::exists(path))
+    std::vector<std::string> names;
+    EachMatch(text, "#include", IncludeAt, [&](const IncludeForm& include) { names.emplace_back(include.path); });
+    return names;
+}
+
+// The headers of a tree, each read once however many files include it.
+class HeaderCache
+{
+public:
+    struct Header
+    {
+        Declarations declarations;
+        std::vector<std::string> includes;
+    };
+
+    explicit HeaderCache(const std::filesystem::path& root) : m_root(root) {}
+
+    // The header of that name from the root, none where the tree lacks it.
+    const Header* Find(const std::string& name)
+    {
+        auto [at, added] = m_headers.try_emplace(name);
+        if (added && std::filesystem::exists(m_root / name)) {
+            const std::string text = ReadText(m_root / name);
+            at->second = Header{DeclarationsIn(Clean(text)), IncludesIn(text)};
+        }
+        return at->second ? &*at->second : nullptr;
+    }
+
+private:
+    std::filesystem::path m_root;
+    std::map<std::string, std::optional<Header>> m_headers;
+};
+
+// The declarations of the headers of the tree that a file includes, and of
+// those they include, each once, in the order they are met.
+void AddIncluded(const std::vector<std::string>& includes, HeaderCache& headers,
+                 std::vector<const Declarations*>& out, std::vector<std::string>& seen)
+{
+    for (const std::string& name : includes) {
+        if (std::find(seen.begin(), seen.end(), name) != seen.end())
+            continue;
+        const HeaderCache::Header* header = headers.Find(name);
+        if (header == nullptr)
             continue;
         seen.push_back(name);
-        out.push_back(ReadText(path));
-        IncludedHeaders(out.back(), root, out, seen);
+        out.push_back(&header->declarations);
+        AddIncluded(header->includes, headers, out, seen);
     }
 }
 
@@ -499,7 +926,13 @@ std::vector<std::optional<std::string>> ReadNames(const std::vector<uint8_t>& im
 std::vector<DemoAssetUse> DemoCheck_ScanSource(std::string_view text, std::string_view file,
                                                const std::vector<std::string>& headerTexts)
 {
-    return SourceScan(text, file, headerTexts).Run();
+    std::vector<Declarations> headers;
+    for (const std::string& h : headerTexts)
+        headers.push_back(DeclarationsIn(Clean(h)));
+    std::vector<const Declarations*> lookup;
+    for (const Declarations& h : headers)
+        lookup.push_back(&h);
+    return SourceScan(text, file, lookup).Run();
 }
 
 std::vector<DemoAssetUse> DemoCheck_ScanTree(const std::filesystem::path& root, const std::filesystem::path& dir)
@@ -514,12 +947,14 @@ std::vector<DemoAssetUse> DemoCheck_ScanTree(const std::filesystem::path& root, 
     }
     std::sort(files.begin(), files.end());
     std::vector<DemoAssetUse> uses;
+    HeaderCache headers(root);
     for (const std::filesystem::path& p : files) {
         const std::string text = ReadText(p);
-        std::vector<std::string> headers, seen;
-        IncludedHeaders(text, root, headers, seen);
+        std::vector<const Declarations*> included;
+        std::vector<std::string> seen;
+        AddIncluded(IncludesIn(text), headers, included, seen);
         const std::string name = std::filesystem::relative(p, root).string();
-        for (DemoAssetUse& use : DemoCheck_ScanSource(text, name, headers))
+        for (DemoAssetUse& use : SourceScan(text, name, included).Run())
             uses.push_back(std::move(use));
     }
     return uses;
