@@ -98,6 +98,8 @@ GpuResult GpuContext::Map(GpuTexture2D* texture, GpuMap type, GpuMapped* out)
     return GPU_OK;
 }
 
+// A staging texture's pixels live in its CPU copy, which Map handed out:
+// there is nothing to hand back.
 void GpuContext::Unmap(GpuTexture2D*) {}
 
 void GpuContext::UpdateSubresource(GpuBuffer* buffer, const GpuBox* box, const void* data)
