@@ -146,9 +146,10 @@ class RunScope
 public:
     explicit RunScope(const std::vector<const char*>& strings)
         : m_strings(Debug_PauseState.strings), m_count(Debug_PauseState.stringCount), m_link(Debug_Link),
-          m_silenced(g_ErrorsSilenced)
+          m_silenced(g_ErrorsSilenced), m_pumps(g_VMPumpsLeft)
     {
         g_ErrorsSilenced = 1;
+        g_VMPumpsLeft = kPumps;
         Debug_PauseState.strings = strings.data();
         Debug_PauseState.stringCount = static_cast<int32_t>(strings.size());
         Debug_Link = nullptr;
@@ -159,6 +160,7 @@ public:
         Debug_PauseState.stringCount = m_count;
         Debug_Link = m_link;
         g_ErrorsSilenced = m_silenced;
+        g_VMPumpsLeft = m_pumps;
     }
     RunScope(const RunScope&) = delete;
     RunScope& operator=(const RunScope&) = delete;
@@ -168,6 +170,9 @@ private:
     int32_t m_count;
     void* m_link;
     uint8_t m_silenced;
+    uint32_t m_pumps;
+    // About a million backward branches: far more than an expression takes.
+    static constexpr uint32_t kPumps = 256;
 };
 
 std::unique_ptr<CCode> CodeOf(const char* name, const std::vector<uint8_t>& bytes)

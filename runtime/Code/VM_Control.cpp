@@ -3,6 +3,7 @@
 #include "runner/Win32/ForgeloomM/MessagePump.h"
 #include "runner/Win32/ForgeloomM/ProcessState.h"
 #include "runtime/Code/RefString.h"
+#include "runtime/Code/ReportError.h"
 #include "runtime/Code/TypedOperand.h"
 #include "runtime/Code/VM_Abandon.h"
 #include "runtime/Code/VM_Call.h"
@@ -61,12 +62,20 @@ void EndBlock(VMFrame* frame) { VM_JumpTo(frame, frame->length); }
 } // namespace
 
 uint32_t g_VMBranchCount = 0;
+uint32_t g_VMPumpsLeft = 0;
 
 // While the game runs any quit taken counts; the game's end events run to
 // their end (they may save what the player has done), so there only a
 // further quit, taken while they run, stops them.
 bool VM_PumpAtBranch(VMFrame* frame)
 {
+    if (g_VMPumpsLeft != 0 && --g_VMPumpsLeft == 0)
+    {
+        g_ErrorRaised = 1;
+        frame->pc = frame->length;
+        frame->failed = true;
+        return false;
+    }
     const uint32_t quitsBefore = g_RunnerProcess.quitMessages;
     ProcessMessages();
     const bool quitting = g_RunnerProcess.gameEnding == 0 ? g_RunnerProcess.quitReceived != 0

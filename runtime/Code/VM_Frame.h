@@ -124,6 +124,9 @@ void VM_JumpTo(VMFrame* frame, int32_t target);
 // long loop leaves the window responsive and a quit ends it. False when the
 // game is quitting: the block has ended (quietly, with its inline calls).
 extern uint32_t g_VMBranchCount;
+// Pumps a run may still take before it is ended as failed; 0: no limit
+// (the debugger's watches and conditions have one, so a loop cannot hang the game).
+extern uint32_t g_VMPumpsLeft;
 bool VM_PumpAtBranch(VMFrame* frame);
 inline bool VM_CountBranch(VMFrame* frame) { return (++g_VMBranchCount & 0xfffu) != 0 || VM_PumpAtBranch(frame); }
 

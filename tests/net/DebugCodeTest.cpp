@@ -11,6 +11,7 @@
 #include "runtime/Code/Code_Variable.h"
 #include "runtime/Code/ReportError.h"
 #include "runtime/Code/ScopedValue.h"
+#include "runtime/Code/VM_Frame.h"
 #include "runtime/Platform/MemoryManager.h"
 #include "tools/bytecode/BytecodeAssembler.h"
 
@@ -163,6 +164,15 @@ TEST_F(DebugCode, WatchesRunWithTheirPatches)
     value = Watch(Block(text.bytes, {}, {}, {"watched"}, {4}));
     EXPECT_EQ(value.kind, 1u);
     EXPECT_EQ(value.text, "watched");
+}
+
+// A watch that loops for ever is ended and answers that it failed.
+TEST_F(DebugCode, AnEndlessWatchIsEnded)
+{
+    const AssembledCode loop = Assemble("top:\nb top");
+    const WatchValue value = Watch(Block(loop.bytes, {}, {}, {}, {}));
+    EXPECT_EQ(value.text, "Unable to evaluate");
+    EXPECT_EQ(g_VMPumpsLeft, 0u);
 }
 
 // A block that runs off its end over the debugger's string lets it go.
