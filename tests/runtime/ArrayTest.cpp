@@ -145,9 +145,7 @@ TEST(Array, ErrorsCarryTheirExactTexts)
     EXPECT_EQ(ElementReal(frozen, 0), 1.0);
 
     // The game module's read of a number yields the number itself.
-    g_ErrorsSilenced = 1;
-    EXPECT_EQ(RValue_ArrayElementRead(number.get(), 0), number.get());
-    g_ErrorsSilenced = 0;
+    EXPECT_TRUE(RaisedWhileSilenced([&] { EXPECT_EQ(RValue_ArrayElementRead(number.get(), 0), number.get()); }));
     accessor.v.kind = VALUE_UNDEFINED;
     getterless->ReleaseToPool(false);
     ZqObjectBase_FreeAllPools();

@@ -6,6 +6,7 @@
 // script errors are thrown as script exceptions instead of ending the
 // process.
 #include "runtime/Code/Code_Variable.h"
+#include "runtime/Code/ReportError.h"
 
 #include <gtest/gtest.h>
 
@@ -72,8 +73,8 @@ struct TestEnvironment
 
 const TestEnvironment s_testEnvironment;
 
-// Before every test, so that a test which unloads a game leaves the next one
-// as it would find a fresh process.
+// Before every test, so that a test which unloads a game or leaves an error
+// raised leaves the next one as it would find a fresh process.
 class VariableTablesListener : public ::testing::EmptyTestEventListener
 {
 public:
@@ -81,6 +82,8 @@ public:
     {
         if (!Code_Variable_MapExists())
             Code_Variable_Init(0, 0, 0);
+        g_ErrorsSilenced = 0;
+        g_ErrorRaised = 0;
     }
 };
 
