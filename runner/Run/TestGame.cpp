@@ -4,6 +4,7 @@
 #include "host/window/HostWindow.h"
 #include "platform/input/IO_WindowState.h"
 #include "runner/Base/Random.h"
+#include "runner/Error/Error_Form.h"
 #include "runner/Error/Error_Main.h"
 #include "runner/Forgeloom/RunnerSettings.h"
 #include "runner/Forgeloom/Startup.h"
@@ -105,6 +106,9 @@ bool TestGame::Start(const std::string& gameFile, uint32_t seed)
     g_RunnerSettings.gameFile = gameFile;
     g_RunnerProcess.running = 0;
     ForgetGameEnd();
+    // No error shown yet, as in a new process (a test may have set
+    // error_occurred).
+    ErrorForm_Reset();
     RunnerProcess_SetMainThread();
     // Each run's input starts as a new process's does: its first input
     // update takes the keyboard from the frame record, so that input given
