@@ -3,7 +3,7 @@
 #include "audio/AudioBus.h"
 #include "audio/Audio_Emitter.h"
 #include "audio/Effects/AudioEffectStruct.h"
-#include "audio/ZqOpenAL/ALSource.h"
+#include "audio/mixer/ALSource.h"
 #include "runtime/Object/GCObjectContainer.h"
 #include "runtime/Platform/Mutex.h"
 

@@ -3,7 +3,7 @@
 // a background thread and unloaded once its voices are silent.
 #pragma once
 
-#include "audio/ZqOpenAL/AudioFadeValue.h"
+#include "audio/mixer/AudioFadeValue.h"
 #include "runtime/Platform/cArray.h"
 
 #include <cstdint>

@@ -5,7 +5,7 @@
 #include "audio/Audio_Sound.h"
 #include "audio/Audio_Voice.h"
 #include "audio/Audio_VoiceControl.h"
-#include "audio/ZqOpenAL/ZqOpenAL.h"
+#include "audio/mixer/ZqOpenAL.h"
 #include "runner/Base/Console.h"
 #include "runtime/Buffer/Buffer_Manager.h"
 #include "runtime/Buffer/IBuffer.h"

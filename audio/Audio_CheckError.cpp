@@ -1,6 +1,6 @@
 #include "audio/Audio_CheckError.h"
 
-#include "audio/ZqOpenAL/ZqOpenAL.h"
+#include "audio/mixer/ZqOpenAL.h"
 #include "runner/Base/Console.h"
 
 uint32_t Audio_CheckError(const char* label)

@@ -1,6 +1,6 @@
 #include "audio/Audio_Falloff.h"
 
-#include "audio/ZqOpenAL/ALEnums.h"
+#include "audio/mixer/ALEnums.h"
 #include "runner/Base/Console.h"
 
 uint32_t g_AudioFalloffModel = 0;

@@ -2,7 +2,7 @@
 
 #include "audio/Audio_Limits.h"
 #include "audio/Audio_Switches.h"
-#include "audio/ZqOpenAL/ZqOpenAL.h"
+#include "audio/mixer/ZqOpenAL.h"
 #include "runner/Base/Console.h"
 #include "runtime/Support/Support_DsEventMaps.h"
 

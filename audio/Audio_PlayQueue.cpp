@@ -8,7 +8,7 @@
 #include "audio/Audio_Switches.h"
 #include "audio/Audio_Voice.h"
 #include "audio/Audio_VoiceControl.h"
-#include "audio/ZqOpenAL/ZqOpenAL.h"
+#include "audio/mixer/ZqOpenAL.h"
 #include "library/files/Async_PostMapEvent.h"
 #include "runner/Base/Console.h"
 #include "runtime/Buffer/IBuffer.h"

@@ -1,7 +1,7 @@
 #include "audio/Audio_Recording.h"
 
 #include "audio/Audio_CheckError.h"
-#include "audio/ZqOpenAL/ZqOpenAL.h"
+#include "audio/mixer/ZqOpenAL.h"
 #include "library/files/Async_PostMapEvent.h"
 #include "runner/Base/Console.h"
 #include "runtime/Buffer/Buffer_Manager.h"

@@ -2,7 +2,7 @@
 // data file, looked up by audio id, with the parallel list of asset names.
 #pragma once
 
-#include "audio/ZqOpenAL/AudioFadeValue.h"
+#include "audio/mixer/AudioFadeValue.h"
 #include "runtime/Platform/cArray.h"
 
 #include <cstdint>

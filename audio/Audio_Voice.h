@@ -3,7 +3,7 @@
 // on source n of the source table.
 #pragma once
 
-#include "audio/ZqOpenAL/AudioFadeValue.h"
+#include "audio/mixer/AudioFadeValue.h"
 #include "runtime/Platform/cArray.h"
 
 #include <cstdint>

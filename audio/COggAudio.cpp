@@ -5,7 +5,7 @@
 #include "audio/Audio_Voice.h"
 #include "audio/OggSyncGroup.h"
 #include "audio/OggThreadSlot.h"
-#include "audio/ZqOpenAL/ZqOpenAL.h"
+#include "audio/mixer/ZqOpenAL.h"
 #include "runner/Base/Console.h"
 #include "runtime/Platform/Mutex.h"
 #include "runtime/Platform/Thread.h"

@@ -3,7 +3,7 @@
 #include "audio/Audio_CheckError.h"
 #include "audio/Audio_Sound.h"
 #include "audio/OggReader.h"
-#include "audio/ZqOpenAL/ZqOpenAL.h"
+#include "audio/mixer/ZqOpenAL.h"
 #include "runner/Base/Console.h"
 #include "runtime/Platform/MemoryManager.h"
 

@@ -1,7 +1,7 @@
 #include "audio/OggSyncGroup.h"
 
 #include "audio/Audio_Sound.h"
-#include "audio/ZqOpenAL/ZqOpenAL.h"
+#include "audio/mixer/ZqOpenAL.h"
 #include "runner/Base/Console.h"
 #include "runtime/Platform/MemoryManager.h"
 #include "runtime/Platform/Mutex.h"

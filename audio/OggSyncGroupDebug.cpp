@@ -4,7 +4,7 @@
 #include "audio/Audio_Sound.h"
 #include "audio/COggAudio.h"
 #include "audio/OggSyncGroup.h"
-#include "audio/ZqOpenAL/ZqOpenAL.h"
+#include "audio/mixer/ZqOpenAL.h"
 #include "runtime/Platform/Mutex.h"
 #include "world/Debug/DebugDraw.h"
 

@@ -1,7 +1,7 @@
 #include "audio/OggThreadSlot.h"
 
 #include "audio/Audio_Voice.h"
-#include "audio/ZqOpenAL/ZqOpenAL.h"
+#include "audio/mixer/ZqOpenAL.h"
 #include "runtime/Platform/Mutex.h"
 #include "runtime/Platform/Thread.h"
 

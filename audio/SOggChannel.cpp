@@ -4,7 +4,7 @@
 #include "audio/Audio_Sound.h"
 #include "audio/Audio_Voice.h"
 #include "audio/OggErrorText.h"
-#include "audio/ZqOpenAL/ZqOpenAL.h"
+#include "audio/mixer/ZqOpenAL.h"
 #include "runtime/Platform/MemoryManager.h"
 #include "runtime/Platform/Mutex.h"
 

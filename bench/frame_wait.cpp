@@ -9,10 +9,10 @@
 // 1/60 s deadline with std::this_thread::sleep_until; the ratios compare the
 // lateness.
 #include "runner/Forgeloom/RunnerSettings.h"
+#include "runner/Process/ProcessEntry.h"
+#include "runner/Process/ProcessState.h"
 #include "runner/Run/Run_Frame.h"
 #include "runner/Run/Run_NewRoom.h"
-#include "runner/Win32/ForgeloomM/ProcessEntry.h"
-#include "runner/Win32/ForgeloomM/ProcessState.h"
 #include "tools/bytecode/BytecodeGame.h"
 
 #include <benchmark/benchmark.h>

@@ -5,10 +5,10 @@
 // CPU time per frame, the present left out. The limit ("plain") is writing
 // the same 2,200 quads into an array with plain C++; "ratio" compares.
 #include "bench/PairedTiming.h"
-#include "graphics/d3d11/DisplaySettings.h"
-#include "graphics/d3d11/GraphicsDevice.h"
-#include "graphics/d3d11/GraphicsFrame.h"
-#include "graphics/d3d11/VertexBatch.h"
+#include "graphics/backend/DisplaySettings.h"
+#include "graphics/backend/GraphicsDevice.h"
+#include "graphics/backend/GraphicsFrame.h"
+#include "graphics/backend/VertexBatch.h"
 #include "graphics/sprites/Sprite.h"
 #include "graphics/sprites/SpriteTable.h"
 #include "graphics/textures/TexturePages.h"

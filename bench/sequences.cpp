@@ -15,7 +15,7 @@
 #include "animation/sequences/TrackEvalNode.h"
 #include "bench/AllocationCount.h"
 #include "bench/PairedTiming.h"
-#include "graphics/d3d11/Matrices.h"
+#include "graphics/backend/Matrices.h"
 #include "runner/Run/FrameClock.h"
 #include "world/Room/CLayer.h"
 

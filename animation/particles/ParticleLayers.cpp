@@ -3,7 +3,7 @@
 #include "animation/particles/ParticleAssets.h"
 #include "animation/particles/ParticleDraw.h"
 #include "animation/particles/ParticleSystems.h"
-#include "graphics/d3d11/Matrices.h"
+#include "graphics/backend/Matrices.h"
 #include "runner/Runner/GameData_Header.h"
 #include "world/Room/CLayer.h"
 #include "world/Room/Layer_Elements.h"

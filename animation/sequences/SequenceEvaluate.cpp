@@ -7,7 +7,7 @@
 #include "animation/sequences/SequenceTracks.h"
 #include "animation/sequences/TrackDrivers.h"
 #include "animation/sequences/TrackEvalNode.h"
-#include "graphics/d3d11/Matrices.h"
+#include "graphics/backend/Matrices.h"
 #include "runner/Run/FrameClock.h"
 #include "runtime/Code/GC_WriteBarrier.h"
 #include "runtime/Platform/MathUtil.h"

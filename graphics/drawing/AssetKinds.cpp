@@ -6,7 +6,7 @@
 #include "animation/timelines/TimeLine_Table.h"
 #include "audio/Audio_Sound.h"
 #include "audio/Audio_VoiceControl.h"
-#include "graphics/d3d11/Shaders.h"
+#include "graphics/backend/Shaders.h"
 #include "graphics/sprites/SpriteTable.h"
 #include "graphics/text/FontTable.h"
 #include "runner/Runner/GameData_Header.h"

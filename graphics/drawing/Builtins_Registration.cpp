@@ -1,8 +1,8 @@
 #include "graphics/drawing/Builtins_Drawing.h"
 
 #include "animation/Builtins_Sequences.h"
-#include "graphics/d3d11/Builtins_Display.h"
-#include "graphics/d3d11/Builtins_Effects.h"
+#include "graphics/backend/Builtins_Display.h"
+#include "graphics/backend/Builtins_Effects.h"
 #include "graphics/drawing/Builtins_AssetTags.h"
 #include "graphics/drawing/Builtins_Assets.h"
 #include "graphics/drawing/Builtins_Fonts.h"

@@ -1,7 +1,7 @@
 #include "graphics/drawing/Builtins_SpriteDraw.h"
 
-#include "graphics/d3d11/DrawState.h"
-#include "graphics/d3d11/ShaderCurrent.h"
+#include "graphics/backend/DrawState.h"
+#include "graphics/backend/ShaderCurrent.h"
 #include "graphics/sprites/Sprite.h"
 #include "graphics/sprites/SpriteDraw.h"
 #include "graphics/sprites/SpriteTable.h"

@@ -1,9 +1,9 @@
 #include "graphics/drawing/Builtins_SpriteResource.h"
 
-#include "graphics/d3d11/SurfaceReadBack.h"
-#include "graphics/d3d11/SurfaceTable.h"
-#include "graphics/d3d11/Textures.h"
-#include "graphics/d3d11/VertexBatch.h"
+#include "graphics/backend/SurfaceReadBack.h"
+#include "graphics/backend/SurfaceTable.h"
+#include "graphics/backend/Textures.h"
+#include "graphics/backend/VertexBatch.h"
 #include "graphics/sprites/NineSlice.h"
 #include "graphics/sprites/Sprite.h"
 #include "graphics/sprites/SpriteAdd.h"

@@ -6,7 +6,7 @@
 #include "graphics/sprites/SpriteTable.h"
 #include "graphics/textures/TextureLoadManager.h"
 #include "graphics/textures/TexturePages.h"
-#include "graphics/d3d11/Textures.h"
+#include "graphics/backend/Textures.h"
 #include "runtime/Platform/JobManager.h"
 #include "library/files/LoadSave_ReadFile.h"
 #include "runner/Base/Console.h"

@@ -3,9 +3,9 @@
 // skeleton drawers.
 #include "graphics/sprites/SpriteDraw.h"
 
-#include "graphics/d3d11/DrawState.h"
-#include "graphics/d3d11/Matrices.h"
-#include "graphics/d3d11/ViewCulling.h"
+#include "graphics/backend/DrawState.h"
+#include "graphics/backend/Matrices.h"
+#include "graphics/backend/ViewCulling.h"
 #include "graphics/sprites/NineSlice.h"
 #include "graphics/sprites/SkeletonDraw.h"
 #include "graphics/sprites/Sprite.h"

@@ -1,7 +1,7 @@
 // Fonts made from font files: the face is opened with FreeType and a glyph
 // record is built for every character of its Unicode map in the Basic
 // Multilingual Plane; images are rasterised into the glyph cache on demand.
-#include "graphics/d3d11/Textures.h"
+#include "graphics/backend/Textures.h"
 #include "graphics/text/Font.h"
 #include "graphics/text/FontModule.h"
 #include "graphics/text/SystemFonts.h"

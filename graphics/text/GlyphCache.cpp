@@ -1,7 +1,7 @@
 #include "graphics/text/GlyphCache.h"
 
-#include "graphics/d3d11/Textures.h"
-#include "graphics/d3d11/VertexBatch.h"
+#include "graphics/backend/Textures.h"
+#include "graphics/backend/VertexBatch.h"
 #include "graphics/text/FontGlyph.h"
 #include "graphics/text/FontModule.h"
 #include "runtime/Platform/MemoryManager.h"

@@ -1,6 +1,6 @@
 #include "graphics/textures/Builtins_Textures.h"
 
-#include "graphics/d3d11/Textures.h"
+#include "graphics/backend/Textures.h"
 #include "graphics/drawing/ValueBuilders.h"
 #include "graphics/sprites/SpriteTable.h"
 #include "graphics/textures/ImagePNG.h"

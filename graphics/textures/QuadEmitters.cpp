@@ -1,9 +1,9 @@
 #include "graphics/textures/QuadEmitters.h"
 
-#include "graphics/d3d11/DrawState.h"
-#include "graphics/d3d11/Matrices.h"
-#include "graphics/d3d11/QuadColours.h"
-#include "graphics/d3d11/VertexBatch.h"
+#include "graphics/backend/DrawState.h"
+#include "graphics/backend/Matrices.h"
+#include "graphics/backend/QuadColours.h"
+#include "graphics/backend/VertexBatch.h"
 #include "graphics/textures/TextureLoadManager.h"
 #include "graphics/textures/TexturePages.h"
 #include "runner/Runner/GameData_Header.h"

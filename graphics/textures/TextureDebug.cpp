@@ -1,6 +1,6 @@
 #include "graphics/textures/TextureDebug.h"
 
-#include "graphics/d3d11/Textures.h"
+#include "graphics/backend/Textures.h"
 #include "graphics/textures/TextureGroups.h"
 #include "runner/Base/Console.h"
 

@@ -1,7 +1,7 @@
 #include "graphics/textures/TextureLoadManager.h"
 
-#include "graphics/d3d11/Textures.h"
-#include "graphics/d3d11/VertexBatch.h"
+#include "graphics/backend/Textures.h"
+#include "graphics/backend/VertexBatch.h"
 #include "graphics/textures/ImageDecodeJobs.h"
 #include "graphics/textures/TextureGroups.h"
 #include "graphics/textures/TexturePages.h"

@@ -1,9 +1,9 @@
 #include "graphics/textures/TexturePages.h"
 
-#include "graphics/d3d11/SurfaceDepth.h"
-#include "graphics/d3d11/SurfaceFormats.h"
-#include "graphics/d3d11/SurfaceTable.h"
-#include "graphics/d3d11/Textures.h"
+#include "graphics/backend/SurfaceDepth.h"
+#include "graphics/backend/SurfaceFormats.h"
+#include "graphics/backend/SurfaceTable.h"
+#include "graphics/backend/Textures.h"
 #include "graphics/sprites/Sprite.h"
 #include "graphics/sprites/SpriteTable.h"
 #include "graphics/textures/CBitmap32.h"

@@ -1,6 +1,6 @@
 #include "graphics/textures/Texture_LoadChunks.h"
 
-#include "graphics/d3d11/Textures.h"
+#include "graphics/backend/Textures.h"
 #include "graphics/textures/EmbeddedImages.h"
 #include "graphics/textures/TextureGroups.h"
 #include "graphics/textures/TexturePages.h"

@@ -5,7 +5,7 @@
 #include "runner/Base/Console.h"
 #include "runner/Forgeloom/RunnerSettings.h"
 #include "runner/Option/Option_Main.h"
-#include "runner/Win32/ForgeloomM/SaveArea.h"
+#include "runner/Process/SaveArea.h"
 
 #include <cstring>
 #include <vector>

@@ -5,7 +5,7 @@
 #include "animation/particles/ParticleTypes.h"
 #include "animation/timelines/TimeLine_Table.h"
 #include "audio/Audio_ResourceCounts.h"
-#include "graphics/d3d11/Graphics_ResourceCounts.h"
+#include "graphics/backend/Graphics_ResourceCounts.h"
 #include "library/function/LibraryBuiltin.h"
 #include "library/function/String_Format.h"
 #include "net/Debug/Debug_Marker.h"

@@ -1,7 +1,7 @@
 #include "library/function/Gif_Recording.h"
 
-#include "graphics/d3d11/SurfaceReadBack.h"
-#include "graphics/d3d11/SurfaceTable.h"
+#include "graphics/backend/SurfaceReadBack.h"
+#include "graphics/backend/SurfaceTable.h"
 #include "library/function/Gif_ColourCube.h"
 #include "library/function/Gif_NeuQuant.h"
 #include "runner/Base/Console.h"

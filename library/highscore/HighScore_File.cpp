@@ -3,7 +3,7 @@
 #include "library/files/LoadSave_ReadFile.h"
 #include "library/files/LoadSave_WriteSaveFile.h"
 #include "library/highscore/HighScore_Table.h"
-#include "runner/Win32/ForgeloomM/SaveArea.h"
+#include "runner/Process/SaveArea.h"
 #include "runtime/Platform/MemoryManager.h"
 
 #include <cstring>

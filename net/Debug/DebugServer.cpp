@@ -21,7 +21,7 @@
 #include "runner/Run/Run_Command_Room.h"
 #include "runner/Run/Timing.h"
 #include "runner/Runner/GameData_Header.h"
-#include "runner/Win32/ForgeloomM/MainWindow.h"
+#include "runner/Process/MainWindow.h"
 #include "runtime/Code/CCode.h"
 #include "runtime/Code/CodeTable.h"
 #include "runtime/Code/VMBuffer.h"

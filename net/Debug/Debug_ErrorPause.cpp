@@ -4,8 +4,8 @@
 #include "net/Debug/Debug_PauseState.h"
 #include "net/Debug/Debug_Poll.h"
 #include "net/Sockets/zqServer.h"
+#include "runner/Process/MessagePump.h"
 #include "runner/Run/Timing.h"
-#include "runner/Win32/ForgeloomM/MessagePump.h"
 
 #include <poll.h>
 

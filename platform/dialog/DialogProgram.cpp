@@ -4,8 +4,8 @@
 #include "net/Debug/DebugLink.h"
 #include "runner/Base/Console.h"
 #include "runner/Forgeloom/RunnerSettings.h"
+#include "runner/Process/MessagePump.h"
 #include "runner/Run/TestHooks.h"
-#include "runner/Win32/ForgeloomM/MessagePump.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "platform/extension/DLL_Inspect.h"
 #include "platform/extension/DLL_Library.h"
 #include "runner/Base/Console.h"
-#include "runner/Win32/ForgeloomM/SaveArea.h"
+#include "runner/Process/SaveArea.h"
 
 #include <dlfcn.h>
 

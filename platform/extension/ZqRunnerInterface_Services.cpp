@@ -12,10 +12,10 @@
 #include "net/Http/HttpRequestList.h"
 #include "net/Http/LoadSave_HttpGet.h"
 #include "runner/Code/Code_Function.h"
+#include "runner/Process/SaveArea.h"
 #include "runner/Run/Timing.h"
 #include "runner/Runner/GameData_Header.h"
 #include "runner/Script/Script_Main.h"
-#include "runner/Win32/ForgeloomM/SaveArea.h"
 #include "runtime/Platform/Mutex.h"
 
 #include <new>

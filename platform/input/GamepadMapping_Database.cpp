@@ -7,7 +7,7 @@
 #include "platform/input/Gamepad_Slots.h"
 #include "runner/Base/Common.h"
 #include "runner/Base/Console.h"
-#include "runner/Win32/ForgeloomM/SaveArea.h"
+#include "runner/Process/SaveArea.h"
 #include "runtime/Platform/MemoryManager.h"
 
 #include <strings.h>

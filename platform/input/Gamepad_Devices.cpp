@@ -8,7 +8,7 @@
 #include "platform/input/Gamepad_Slots.h"
 #include "platform/input/Gamepad_XInput.h"
 #include "runner/Forgeloom/RunnerSettings.h"
-#include "runner/Win32/ForgeloomM/MainWindow.h"
+#include "runner/Process/MainWindow.h"
 #include "runtime/Support/Support_DsEventMaps.h"
 #include "world/Object/Event.h"
 

@@ -1,7 +1,7 @@
 #include "platform/input/VirtualKeys.h"
 
-#include "graphics/d3d11/Matrices.h"
-#include "graphics/d3d11/VertexBatch.h"
+#include "graphics/backend/Matrices.h"
+#include "graphics/backend/VertexBatch.h"
 #include "platform/input/Graphics_Window.h"
 #include "platform/input/IO_FrameState.h"
 #include "platform/input/IO_Main.h"

@@ -1,6 +1,6 @@
 #include "platform/input/Window_ViewPorts.h"
 
-#include "graphics/d3d11/AppSurface_State.h"
+#include "graphics/backend/AppSurface_State.h"
 #include "platform/input/Graphics_Window.h"
 #include "runner/Runner/GameData_Header.h"
 #include "runtime/Code/ValueConversion.h"

@@ -1,6 +1,6 @@
 #include "platform/system/BuiltinImages.h"
 
-#include "graphics/d3d11/Textures.h"
+#include "graphics/backend/Textures.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 #include "platform/system/Os_Builtins.h"
 
-#include "graphics/d3d11/GraphicsDisplay.h"
+#include "graphics/backend/GraphicsDisplay.h"
 #include "library/files/LoadSave_ReadFile.h"
 #include "library/files/LoadSave_Resolve.h"
 #include "net/Http/HttpRequestList.h"

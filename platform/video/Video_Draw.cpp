@@ -1,7 +1,7 @@
 #include "platform/video/Video_Draw.h"
 
-#include "graphics/d3d11/SurfaceDepth.h"
-#include "graphics/d3d11/SurfaceTable.h"
+#include "graphics/backend/SurfaceDepth.h"
+#include "graphics/backend/SurfaceTable.h"
 #include "library/function/Array_Build.h"
 #include "platform/video/VideoPlayer.h"
 #include "platform/video/Video_Main.h"

@@ -4,7 +4,7 @@
 #include "net/Debug/DebugLink.h"
 #include "host/window/HostWindow.h"
 #include "runner/Forgeloom/RunnerSettings.h"
-#include "runner/Win32/ForgeloomM/MainWindow.h"
+#include "runner/Process/MainWindow.h"
 
 #include <cstdio>
 

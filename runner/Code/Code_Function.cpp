@@ -1,6 +1,6 @@
 #include "runner/Code/Code_Function.h"
 
-#include "graphics/d3d11/VertexBuilders_Select.h"
+#include "graphics/backend/VertexBuilders_Select.h"
 #include "platform/extension/Extension_FindFunctionId.h"
 #include "runner/Base/Console.h"
 #include "runner/Script/Script_Main.h"

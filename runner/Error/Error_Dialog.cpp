@@ -7,7 +7,7 @@
 #include "net/Debug/Debug_ErrorPause.h"
 #include "runner/Error/Error_Form.h"
 #include "runner/Forgeloom/RunnerSettings.h"
-#include "runner/Win32/ForgeloomM/MessagePump.h"
+#include "runner/Process/MessagePump.h"
 
 
 namespace {

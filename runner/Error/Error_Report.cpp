@@ -1,7 +1,7 @@
 #include "runner/Error/Error_Report.h"
 
 #include "animation/timelines/TimeLine_Table.h"
-#include "graphics/d3d11/ShaderCompiler.h"
+#include "graphics/backend/ShaderCompiler.h"
 #include "runner/Base/Console.h"
 #include "runner/Error/Error_Names.h"
 #include "runner/Run/Run_Event.h"

@@ -2,8 +2,8 @@
 
 #include "host/time/HostTime.h"
 #include "runner/Option/Option_Main.h"
+#include "runner/Process/MessagePump.h"
 #include "runner/Run/TestHooks.h"
-#include "runner/Win32/ForgeloomM/MessagePump.h"
 
 #include <algorithm>
 

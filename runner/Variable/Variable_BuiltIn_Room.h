@@ -4,7 +4,7 @@
 // current room getters read -1 and setters change nothing.
 #pragma once
 
-#include "graphics/d3d11/Viewport.h"
+#include "graphics/backend/Viewport.h"
 #include "runner/Variable/Variable_BuiltIn_Rows.h"
 #include "runtime/Code/ValueConversion.h"
 #include "world/Room/CRoom.h"

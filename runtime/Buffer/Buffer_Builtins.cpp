@@ -1,6 +1,6 @@
 #include "runtime/Buffer/Buffer_Builtins.h"
 
-#include "graphics/d3d11/SurfaceTable.h"
+#include "graphics/backend/SurfaceTable.h"
 #include "runner/Base/Console.h"
 #include "runtime/Buffer/Buffer_Async.h"
 #include "runtime/Buffer/Buffer_Encoding.h"

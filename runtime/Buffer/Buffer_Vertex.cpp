@@ -1,7 +1,7 @@
 #include "runtime/Buffer/Buffer_Vertex.h"
 
-#include "graphics/d3d11/VertexBufferTable.h"
-#include "graphics/d3d11/VertexFormat.h"
+#include "graphics/backend/VertexBufferTable.h"
+#include "graphics/backend/VertexFormat.h"
 #include "runtime/Buffer/Buffer_Copy.h"
 #include "runtime/Buffer/Buffer_Manager.h"
 #include "runtime/Buffer/IBuffer.h"

@@ -1,6 +1,6 @@
 #include "runtime/Code/ZqObjectBase.h"
 
-#include "runner/Win32/ForgeloomM/ProcessState.h"
+#include "runner/Process/ProcessState.h"
 #include "runtime/Code/Code_Variable.h"
 #include "runtime/Code/FrameTemp.h"
 #include "runtime/Code/GC_RootStack.h"

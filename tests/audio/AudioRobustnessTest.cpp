@@ -3,7 +3,7 @@
 #include "tests/audio/AudioEngineSupport.h"
 
 #include "audio/Audio_Listener.h"
-#include "audio/ZqOpenAL/ALCdevice.h"
+#include "audio/mixer/ALCdevice.h"
 #include "tests/audio/DiskRecording.h"
 #include "tests/support/ScriptObjectTestSupport.h"
 

@@ -6,7 +6,7 @@
 #include "runtime/Platform/Mutex.h"
 #include "tests/audio/AudioEngineSupport.h"
 #include "tests/audio/OggSupport.h"
-#include "tests/graphics/d3d11/GraphicsFixture.h"
+#include "tests/graphics/backend/GraphicsFixture.h"
 #include "world/Debug/DebugDraw.h"
 
 #include <algorithm>

@@ -4,9 +4,9 @@
 // the tables they built are looked through and freed. Without a device no
 // shader program is made, so every shader's stage tables are read and kept
 // from the device.
-#include "graphics/d3d11/Graphics_LoadChunks.h"
-#include "graphics/d3d11/ShaderProgram.h"
-#include "graphics/d3d11/Shaders.h"
+#include "graphics/backend/Graphics_LoadChunks.h"
+#include "graphics/backend/ShaderProgram.h"
+#include "graphics/backend/Shaders.h"
 #include "graphics/textures/EmbeddedImages.h"
 #include "graphics/textures/TextureGroups.h"
 #include "graphics/textures/Texture_LoadChunks.h"

@@ -4,7 +4,7 @@
 // ends count.
 #include "game/Module/GameAssets.h"
 #include "game/Module/GameScripts_Code.h"
-#include "graphics/d3d11/DrawState.h"
+#include "graphics/backend/DrawState.h"
 #include "runner/Run/Run_Event.h"
 #include "runtime/Code/ReportError.h"
 #include "runtime/Support/Support_DsMap.h"

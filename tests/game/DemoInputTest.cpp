@@ -4,10 +4,10 @@
 // buttons and the stick give frame by frame.
 #include "game/Module/GameAssets.h"
 #include "host/window/HostKeys.h"
+#include "runner/Process/MessagePump.h"
+#include "runner/Process/SaveArea.h"
 #include "runner/Run/TestInput.h"
 #include "runner/Run/TestScript.h"
-#include "runner/Win32/ForgeloomM/MessagePump.h"
-#include "runner/Win32/ForgeloomM/SaveArea.h"
 #include "runtime/Code/RValue.h"
 #include "tests/game/DemoRoom.h"
 #include "tests/support/VirtualPad.h"

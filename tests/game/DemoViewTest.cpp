@@ -3,7 +3,7 @@
 // F1-F4 window sizes and the camera of view 0 in every room.
 #include "game/Module/GameAssets.h"
 #include "game/Module/GameCall.h"
-#include "graphics/d3d11/SurfaceTable.h"
+#include "graphics/backend/SurfaceTable.h"
 #include "host/window/HostWindow.h"
 #include "platform/input/Graphics_Window.h"
 #include "runtime/Code/ArrayAccess.h"

@@ -10,7 +10,7 @@
 #include "runner/Run/TestHooks.h"
 #include "tests/game/PlayBot.h"
 #include "tests/game/ShellRoom.h"
-#include "tests/graphics/d3d11/ReferenceImage.h"
+#include "tests/graphics/backend/ReferenceImage.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "graphics/textures/ImagePNG.h"
 #include "runner/Run/TestHooks.h"
 #include "tests/game/DemoRoom.h"
-#include "tests/graphics/d3d11/ReferenceImage.h"
+#include "tests/graphics/backend/ReferenceImage.h"
 #include "tests/support/ScopedTempDir.h"
 
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 #include "runner/Run/TestHooks.h"
 #include "runtime/Code/JS_Conversion.h"
 #include "runtime/Code/RValue.h"
-#include "runner/Win32/ForgeloomM/SaveArea.h"
+#include "runner/Process/SaveArea.h"
 #include "tests/game/ShellRoom.h"
 
 #include <gtest/gtest.h>

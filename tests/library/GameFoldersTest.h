@@ -5,8 +5,8 @@
 
 #include "runner/Code/Code_Function.h"
 #include "runner/Forgeloom/RunnerSettings.h"
+#include "runner/Process/SaveArea.h"
 #include "runner/Runner/GameData_Header.h"
-#include "runner/Win32/ForgeloomM/SaveArea.h"
 #include "tests/library/LibraryTestSupport.h"
 #include "tests/support/ScopedTempDir.h"
 

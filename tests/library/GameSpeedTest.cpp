@@ -1,10 +1,10 @@
-#include "graphics/d3d11/DisplaySettings.h"
+#include "graphics/backend/DisplaySettings.h"
+#include "runner/Process/ProcessState.h"
 #include "runner/Run/FrameClock.h"
 #include "runner/Run/Run_Frame.h"
 #include "runner/Run/TestHooks.h"
 #include "runner/Run/Timing.h"
 #include "runner/Runner/GameData_Header.h"
-#include "runner/Win32/ForgeloomM/ProcessState.h"
 #include "tests/library/LibraryTestSupport.h"
 #include "tests/runner/EventTestWorld.h"
 

@@ -1,6 +1,6 @@
 #include "library/files/LoadSave_WriteSaveFile.h"
+#include "runner/Process/SaveArea.h"
 #include "runner/Runner/GameData_Header.h"
-#include "runner/Win32/ForgeloomM/SaveArea.h"
 #include "runtime/Function/Function_DsMap.h"
 #include "runtime/Function/Function_DsMapSecure.h"
 #include "runtime/Platform/MemoryManager.h"

@@ -5,8 +5,8 @@
 #include "platform/input/GamepadMapping.h"
 #include "platform/input/GamepadMapping_Apply.h"
 #include "platform/input/GamepadMapping_Database.h"
+#include "runner/Process/SaveArea.h"
 #include "runner/Runner/GameData_Header.h"
-#include "runner/Win32/ForgeloomM/SaveArea.h"
 
 #include "tests/support/CapturingConsole.h"
 #include "tests/support/ScopedTempDir.h"

@@ -10,9 +10,9 @@
 #include "platform/input/IO_Main.h"
 #include "platform/input/IO_Update.h"
 #include "platform/input/IO_WindowState.h"
-#include "runner/Win32/ForgeloomM/MainWindow.h"
-#include "runner/Win32/ForgeloomM/MessagePump.h"
-#include "runner/Win32/ForgeloomM/ProcessState.h"
+#include "runner/Process/MainWindow.h"
+#include "runner/Process/MessagePump.h"
+#include "runner/Process/ProcessState.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

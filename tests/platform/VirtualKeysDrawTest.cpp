@@ -3,8 +3,8 @@
 #include "host/window/HostWindow.h"
 #include "platform/input/Graphics_Window.h"
 #include "platform/input/VirtualKeys.h"
-#include "runner/Win32/ForgeloomM/MainWindow.h"
-#include "tests/graphics/d3d11/GraphicsFixture.h"
+#include "runner/Process/MainWindow.h"
+#include "tests/graphics/backend/GraphicsFixture.h"
 
 class VirtualKeysDrawTest : public GraphicsFixture
 {

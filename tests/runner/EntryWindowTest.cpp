@@ -2,10 +2,10 @@
 #include "host/window/HostMessages.h"
 #include "platform/input/IO_Main.h"
 #include "runner/Option/Option_Main.h"
+#include "runner/Process/MainWindow.h"
+#include "runner/Process/SchedulerResolution.h"
+#include "runner/Process/Splash.h"
 #include "runner/Runner/GameData_Header.h"
-#include "runner/Win32/ForgeloomM/MainWindow.h"
-#include "runner/Win32/ForgeloomM/SchedulerResolution.h"
-#include "runner/Win32/ForgeloomM/Splash.h"
 
 #include <gtest/gtest.h>
 

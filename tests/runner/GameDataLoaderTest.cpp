@@ -9,7 +9,7 @@
 #include "runner/Runner/GameData_Header.h"
 #include "runner/Runner/GameData_Strings.h"
 #include "runner/Runner/GameData_Variables.h"
-#include "runner/Win32/ForgeloomM/SaveArea.h"
+#include "runner/Process/SaveArea.h"
 #include "runtime/Code/RValue.h"
 #include "runtime/Code/Code_Variable.h"
 #include "tests/runner/GameDataFixture.h"

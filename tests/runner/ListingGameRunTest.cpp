@@ -3,8 +3,8 @@
 // sprites at their positions, and the hero moves with arrow keys given
 // through the test interface's scripted input. Small listing games of its
 // own show how the game's display flags filter scaled sprites.
-#include "graphics/d3d11/SurfaceReadBack.h"
-#include "graphics/d3d11/SurfaceTable.h"
+#include "graphics/backend/SurfaceReadBack.h"
+#include "graphics/backend/SurfaceTable.h"
 #include "host/window/HostKeys.h"
 #include "host/window/HostMessages.h"
 #include "runner/Forgeloom/RunnerSettings.h"
@@ -14,8 +14,8 @@
 #include "runner/Run/TestGame.h"
 #include "runner/Run/TestInput.h"
 #include "runner/Run/TestScript.h"
-#include "runner/Win32/ForgeloomM/ProcessEntry.h"
-#include "runner/Win32/ForgeloomM/ProcessState.h"
+#include "runner/Process/ProcessEntry.h"
+#include "runner/Process/ProcessState.h"
 #include "runtime/Platform/MemoryManager.h"
 #include "tests/support/ScopedTempDir.h"
 #include "tools/bytecode/BytecodeSampleGame.h"

@@ -2,12 +2,12 @@
 // events, the persistent instance carried over, the room requests and the
 // end, restart and abort of the game.
 #include "runner/Code/Code_Function.h"
+#include "runner/Process/ProcessEntry.h"
+#include "runner/Process/ProcessState.h"
 #include "runner/Run/Run_Command_Room.h"
 #include "runner/Run/Run_NewRoom.h"
 #include "runner/Run/Run_RoomChange.h"
 #include "runner/Script/GameModule.h"
-#include "runner/Win32/ForgeloomM/ProcessEntry.h"
-#include "runner/Win32/ForgeloomM/ProcessState.h"
 #include "runtime/Code/CodeTable.h"
 #include "runtime/Code/ZqTSLException.h"
 #include "runtime/Object/CInstance.h"

@@ -1,7 +1,7 @@
 #include "net/Http/HttpRequestList.h"
+#include "runner/Process/SaveArea.h"
 #include "runner/Run/Run_DispatchHttp.h"
 #include "runner/Runner/GameData_Header.h"
-#include "runner/Win32/ForgeloomM/SaveArea.h"
 #include "runtime/Buffer/BufferManager_FreeAll.h"
 #include "runtime/Buffer/Buffer_Async.h"
 #include "runtime/Buffer/Buffer_Builtins.h"

@@ -1,5 +1,5 @@
+#include "runner/Process/ProcessState.h"
 #include "runner/Variable/Variable_BuiltIn.h"
-#include "runner/Win32/ForgeloomM/ProcessState.h"
 #include "runtime/Code/Code_Variable.h"
 #include "runtime/Code/ZqObjectBase.h"
 #include "runtime/Object/BuiltinStruct.h"

@@ -1,7 +1,7 @@
 // Cameras: the camera table's placement and growth, the matrices and view
 // region of a camera, following a target, the camera and view builtins,
 // and the cameras that rooms load, clone and drop.
-#include "graphics/d3d11/Matrices.h"
+#include "graphics/backend/Matrices.h"
 #include "runner/Code/Code_Function.h"
 #include "runner/Runner/GameData_Header.h"
 #include "runner/Run/Run_Event.h"

@@ -2,7 +2,7 @@
 // independent writer, loading without room-change events, the load queue,
 // what a save keeps and drops, and damaged saves refused with the game left
 // as it was.
-#include "graphics/d3d11/DrawState.h"
+#include "graphics/backend/DrawState.h"
 #include "platform/input/VirtualKeys.h"
 #include "runner/Run/Run_NewRoom.h"
 #include "runner/Run/Run_Step.h"

@@ -1,6 +1,6 @@
 #include "world/Camera/CCamera.h"
 
-#include "graphics/d3d11/Matrices.h"
+#include "graphics/backend/Matrices.h"
 #include "runtime/Buffer/IBuffer.h"
 #include "runtime/Buffer/SaveReader.h"
 #include "runner/Run/Run_Event.h"

@@ -1,6 +1,6 @@
 #include "world/Camera/CCameraManager.h"
 
-#include "graphics/d3d11/SurfaceTargets.h"
+#include "graphics/backend/SurfaceTargets.h"
 #include "runtime/Buffer/IBuffer.h"
 #include "runtime/Buffer/SaveReader.h"
 #include "runtime/GC/GC_Collector.h"

@@ -1,6 +1,6 @@
 #include "world/Camera/Camera_View2D.h"
 
-#include "graphics/d3d11/Matrices.h"
+#include "graphics/backend/Matrices.h"
 #include "runner/Run/Run_Step.h"
 #include "world/Camera/CCamera.h"
 #include "world/Camera/CCameraManager.h"

@@ -1,10 +1,10 @@
 #include "world/Debug/DebugDraw.h"
 
-#include "graphics/d3d11/GraphicsDisplay.h"
-#include "graphics/d3d11/Matrices.h"
-#include "graphics/d3d11/RenderStateManager.h"
-#include "graphics/d3d11/Textures.h"
-#include "graphics/d3d11/VertexBatch.h"
+#include "graphics/backend/GraphicsDisplay.h"
+#include "graphics/backend/Matrices.h"
+#include "graphics/backend/RenderStateManager.h"
+#include "graphics/backend/Textures.h"
+#include "graphics/backend/VertexBatch.h"
 #include "platform/system/BuiltinImages.h"
 #include "platform/system/BuiltinImages_Table.h"
 

@@ -1,6 +1,6 @@
 #include "world/Debug/DebugTiming.h"
 
-#include "graphics/d3d11/GraphicsFrame.h"
+#include "graphics/backend/GraphicsFrame.h"
 #include "runner/Option/Option_Main.h"
 #include "runner/Run/Timing.h"
 #include "world/Debug/DebugOverlay.h"

@@ -1,11 +1,11 @@
 #include "world/Function/Builtins_Room.h"
 
 #include "runner/Base/Console.h"
+#include "runner/Process/ProcessState.h"
+#include "runner/Process/SchedulerResolution.h"
 #include "runner/Run/Run_Command_Room.h"
 #include "runner/Run/Timing.h"
 #include "runner/Runner/GameData_Header.h"
-#include "runner/Win32/ForgeloomM/ProcessState.h"
-#include "runner/Win32/ForgeloomM/SchedulerResolution.h"
 #include "runtime/Code/ArgGetters.h"
 #include "runtime/Code/ValueConversion.h"
 #include "world/Room/GameSave.h"

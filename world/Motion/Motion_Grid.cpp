@@ -1,6 +1,6 @@
 #include "world/Motion/Motion_Grid.h"
 
-#include "graphics/d3d11/Primitives.h"
+#include "graphics/backend/Primitives.h"
 #include "runtime/Object/CInstance.h"
 #include "world/Object/BoundingBox.h"
 #include "world/Object/InstanceCollision.h"

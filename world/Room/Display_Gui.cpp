@@ -1,8 +1,8 @@
 #include "world/Room/Display_Gui.h"
 
-#include "graphics/d3d11/AppSurface_State.h"
-#include "graphics/d3d11/GraphicsDisplay.h"
-#include "graphics/d3d11/Matrices.h"
+#include "graphics/backend/AppSurface_State.h"
+#include "graphics/backend/GraphicsDisplay.h"
+#include "graphics/backend/Matrices.h"
 #include "platform/input/Window_ViewPorts.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "world/Room/GameSave.h"
 
-#include "graphics/d3d11/DrawState.h"
+#include "graphics/backend/DrawState.h"
 #include "library/files/LoadSave_ReadFile.h"
 #include "library/files/LoadSave_WriteSaveFile.h"
 #include "net/Debug/Debug_Marker.h"

@@ -4,7 +4,7 @@
 #include "animation/particles/ParticleEffects.h"
 #include "animation/particles/ParticleLayers.h"
 #include "animation/sequences/SequenceManager.h"
-#include "graphics/d3d11/EffectsManager.h"
+#include "graphics/backend/EffectsManager.h"
 #include "platform/input/IO_Clear.h"
 #include "platform/input/VirtualKeys.h"
 #include "runner/Run/Run_Event.h"

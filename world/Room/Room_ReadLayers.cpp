@@ -1,6 +1,6 @@
 #include "world/Room/Room_ReadLayers.h"
 
-#include "graphics/d3d11/EffectsManager.h"
+#include "graphics/backend/EffectsManager.h"
 #include "runtime/Platform/MemoryManager.h"
 #include "world/Room/CRoom.h"
 #include "world/Room/ImageCursor.h"

@@ -1,6 +1,6 @@
 #include "world/Room/Room_Table.h"
 
-#include "graphics/d3d11/AppSurface_State.h"
+#include "graphics/backend/AppSurface_State.h"
 #include "runner/Runner/GameData_Header.h"
 #include "world/Camera/CCamera.h"
 #include "world/Camera/CCameraManager.h"

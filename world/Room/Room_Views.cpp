@@ -1,6 +1,6 @@
 #include "world/Room/Room_Views.h"
 
-#include "graphics/d3d11/AppSurface_State.h"
+#include "graphics/backend/AppSurface_State.h"
 #include "host/window/HostWindow.h"
 #include "platform/input/Graphics_Window.h"
 #include "platform/input/Window_ViewPorts.h"

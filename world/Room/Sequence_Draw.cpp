@@ -11,7 +11,7 @@
 #include "animation/sequences/SpriteSequence.h"
 #include "animation/sequences/TrackDrivers.h"
 #include "animation/sequences/TrackEvalNode.h"
-#include "graphics/d3d11/VertexBatch.h"
+#include "graphics/backend/VertexBatch.h"
 #include "graphics/sprites/Sprite.h"
 #include "graphics/sprites/SpriteTable.h"
 #include "runner/Run/FrameClock.h"

@@ -5,7 +5,7 @@
 // nodes' matrices.
 #pragma once
 
-#include "graphics/d3d11/Matrices.h"
+#include "graphics/backend/Matrices.h"
 
 struct CLayer;
 struct CLayerSequenceElement;

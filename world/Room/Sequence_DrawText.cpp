@@ -2,9 +2,9 @@
 
 #include "animation/sequences/SequenceKeys.h"
 #include "animation/sequences/TrackEvalNode.h"
-#include "graphics/d3d11/BatchVertices.h"
-#include "graphics/d3d11/DrawState.h"
-#include "graphics/d3d11/VertexBatch.h"
+#include "graphics/backend/BatchVertices.h"
+#include "graphics/backend/DrawState.h"
+#include "graphics/backend/VertexBatch.h"
 #include "graphics/text/TextLayout.h"
 #include "graphics/text/TextLines.h"
 #include "graphics/text/TextState.h"

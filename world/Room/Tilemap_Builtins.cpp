@@ -1,7 +1,7 @@
 #include "world/Room/Layer_Builtins.h"
 
-#include "graphics/d3d11/DrawState.h"
-#include "graphics/d3d11/Matrices.h"
+#include "graphics/backend/DrawState.h"
+#include "graphics/backend/Matrices.h"
 #include "runtime/Code/ArgGetters.h"
 #include "runtime/Code/ReportError.h"
 #include "runtime/Object/CInstance.h"

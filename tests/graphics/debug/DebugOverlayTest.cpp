@@ -6,7 +6,7 @@
 #include "platform/input/Graphics_Window.h"
 #include "platform/input/IO_FrameState.h"
 #include "runner/Option/Option_Main.h"
-#include "tests/graphics/d3d11/GraphicsFixture.h"
+#include "tests/graphics/backend/GraphicsFixture.h"
 #include "world/Debug/DebugDraw.h"
 #include "world/Debug/DebugTiming.h"
 #include "world/Room/Room_Table.h"

@@ -6,7 +6,7 @@
 #include "graphics/textures/ImagePNGWrite.h"
 #include "graphics/textures/TexturePages.h"
 #include "runner/Runner/GameData_Header.h"
-#include "runner/Win32/ForgeloomM/SaveArea.h"
+#include "runner/Process/SaveArea.h"
 #include "runtime/Platform/MemoryManager.h"
 #include "tests/graphics/sprites/SkeletonFixture.h"
 #include "tests/graphics/sprites/SpriteFile.h"

@@ -3,9 +3,9 @@
 // target and read back: clip layers in the stencil, mirroring, frame
 // wrapping, the anti-aliasing fringe and gradients; and damaged files
 // refused whole.
-#include "graphics/d3d11/DrawState.h"
-#include "graphics/d3d11/Primitives.h"
-#include "graphics/d3d11/RenderStateManager.h"
+#include "graphics/backend/DrawState.h"
+#include "graphics/backend/Primitives.h"
+#include "graphics/backend/RenderStateManager.h"
 #include "graphics/sprites/VectorData.h"
 #include "runner/Runner/GameData_Reader.h"
 #include "tests/graphics/sprites/SpriteDrawFixture.h"

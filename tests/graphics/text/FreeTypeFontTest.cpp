@@ -6,7 +6,7 @@
 #include "host/paths/HostPaths.h"
 #include "runner/Variable/Variable_GameState.h"
 #include "runtime/Code/ValueConversion.h"
-#include "tests/graphics/d3d11/ReferenceImage.h"
+#include "tests/graphics/backend/ReferenceImage.h"
 #include "tests/graphics/text/FontFile.h"
 #include "tests/graphics/text/TextFixture.h"
 #include "tests/support/ScopedFreeFileAccess.h"

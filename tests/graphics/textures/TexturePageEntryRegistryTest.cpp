@@ -1,5 +1,5 @@
-#include "graphics/d3d11/Builtins_D3D.h"
-#include "graphics/d3d11/Textures.h"
+#include "graphics/backend/Builtins_D3D.h"
+#include "graphics/backend/Textures.h"
 #include "graphics/drawing/Builtins_SpriteQuery.h"
 #include "graphics/sprites/Sprite.h"
 #include "graphics/sprites/SpriteTable.h"

@@ -1,6 +1,6 @@
 #include "graphics/textures/TexturePages.h"
 
-#include "graphics/d3d11/SurfaceDepth.h"
+#include "graphics/backend/SurfaceDepth.h"
 #include "graphics/textures/CBitmap32.h"
 #include "runtime/Platform/MemoryManager.h"
 #include "tests/graphics/textures/GameDataGraphicsFixture.h"

@@ -1,0 +1,3 @@
+#include "graphics/backend/GraphicsDisplay.h"
+
+GraphicsDisplay g_GraphicsDisplay;
