@@ -4,8 +4,8 @@
 #include "audio/Audio_Emitter.h"
 #include "audio/Effects/AudioEffectStruct.h"
 #include "audio/mixer/ALSource.h"
+#include "base/threads/Mutex.h"
 #include "runtime/Object/GCObjectContainer.h"
-#include "runtime/Platform/Mutex.h"
 
 #include <algorithm>
 

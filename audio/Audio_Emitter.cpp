@@ -8,8 +8,8 @@
 #include "audio/Audio_Voice.h"
 #include "audio/Audio_VoiceControl.h"
 #include "audio/mixer/ZqOpenAL.h"
-#include "runner/Base/Console.h"
-#include "runtime/Code/ReportError.h"
+#include "base/console/Console.h"
+#include "base/console/ReportError.h"
 
 #include <algorithm>
 #include <cfloat>

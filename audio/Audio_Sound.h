@@ -3,7 +3,7 @@
 #pragma once
 
 #include "audio/mixer/AudioFadeValue.h"
-#include "runtime/Platform/cArray.h"
+#include "base/containers/cArray.h"
 
 #include <cstdint>
 

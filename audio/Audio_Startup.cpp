@@ -19,7 +19,7 @@
 #include "audio/mixer/ALCmixer_context.h"
 #include "audio/mixer/Mixer_Format.h"
 #include "audio/mixer/ZqOpenAL.h"
-#include "library/files/Async_PostMapEvent.h"
+#include "runtime/Async/Async_PostMapEvent.h"
 #include "runtime/Support/Support_DsEventMaps.h"
 
 #include <cstring>

@@ -3,7 +3,7 @@
 // "-noaudio" is given).
 #pragma once
 
-#include "runner/Forgeloom/RunnerSettings.h"
+#include "base/options/RunnerSettings.h"
 #include "runner/Option/Option_Main.h"
 
 inline bool Audio_NoAudioSwitch() { return g_RunnerSettings.noAudio != 0; }

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "audio/mixer/AudioFadeValue.h"
-#include "runtime/Platform/cArray.h"
+#include "base/containers/cArray.h"
 
 #include <cstdint>
 

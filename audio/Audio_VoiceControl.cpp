@@ -10,8 +10,8 @@
 #include "audio/Audio_Voice.h"
 #include "audio/mixer/EndOfPlaybackManager.h"
 #include "audio/mixer/ZqOpenAL.h"
-#include "runner/Base/Console.h"
-#include "runner/Run/TestHooks.h"
+#include "base/console/Console.h"
+#include "base/test/TestHooks.h"
 
 namespace
 {

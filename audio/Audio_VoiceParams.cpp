@@ -10,7 +10,7 @@
 #include "audio/Audio_VoiceControl.h"
 #include "audio/mixer/EndOfPlaybackManager.h"
 #include "audio/mixer/ZqOpenAL.h"
-#include "runner/Base/Console.h"
+#include "base/console/Console.h"
 
 #include <algorithm>
 #include <cmath>

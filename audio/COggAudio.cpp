@@ -6,9 +6,9 @@
 #include "audio/OggSyncGroup.h"
 #include "audio/OggThreadSlot.h"
 #include "audio/mixer/ZqOpenAL.h"
-#include "runner/Base/Console.h"
-#include "runtime/Platform/Mutex.h"
-#include "runtime/Platform/Thread.h"
+#include "base/console/Console.h"
+#include "base/threads/Mutex.h"
+#include "base/threads/Thread.h"
 
 #include <algorithm>
 

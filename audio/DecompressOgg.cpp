@@ -4,8 +4,8 @@
 #include "audio/Audio_Sound.h"
 #include "audio/OggReader.h"
 #include "audio/mixer/ZqOpenAL.h"
-#include "runner/Base/Console.h"
-#include "runtime/Platform/MemoryManager.h"
+#include "base/console/Console.h"
+#include "base/memory/MemoryManager.h"
 
 #include <algorithm>
 #include <cstring>

@@ -5,8 +5,8 @@
 #include "audio/COggAudio.h"
 #include "audio/OggSyncGroup.h"
 #include "audio/mixer/ZqOpenAL.h"
-#include "runtime/Platform/Mutex.h"
-#include "world/Debug/DebugDraw.h"
+#include "base/threads/Mutex.h"
+#include "graphics/debug/DebugDraw.h"
 
 #include <vector>
 

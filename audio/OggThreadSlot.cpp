@@ -2,8 +2,8 @@
 
 #include "audio/Audio_Voice.h"
 #include "audio/mixer/ZqOpenAL.h"
-#include "runtime/Platform/Mutex.h"
-#include "runtime/Platform/Thread.h"
+#include "base/threads/Mutex.h"
+#include "base/threads/Thread.h"
 
 #include <chrono>
 

@@ -5,8 +5,8 @@
 #include "audio/Audio_Voice.h"
 #include "audio/OggErrorText.h"
 #include "audio/mixer/ZqOpenAL.h"
-#include "runtime/Platform/MemoryManager.h"
-#include "runtime/Platform/Mutex.h"
+#include "base/memory/MemoryManager.h"
+#include "base/threads/Mutex.h"
 
 #include <algorithm>
 #include <cmath>

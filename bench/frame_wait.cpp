@@ -8,11 +8,11 @@
 // worst. The limit ("plain") is a plain C++ loop that sleeps until each
 // 1/60 s deadline with std::this_thread::sleep_until; the ratios compare the
 // lateness.
-#include "runner/Forgeloom/RunnerSettings.h"
+#include "base/options/RunnerSettings.h"
+#include "base/support/ProcessState.h"
 #include "runner/Process/ProcessEntry.h"
-#include "runner/Process/ProcessState.h"
 #include "runner/Run/Run_Frame.h"
-#include "runner/Run/Run_NewRoom.h"
+#include "runtime/Registry/Run_NewRoom.h"
 #include "tools/bytecode/BytecodeGame.h"
 
 #include <benchmark/benchmark.h>

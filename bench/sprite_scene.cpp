@@ -15,6 +15,7 @@
 // drawn ("draw_allocs_per_frame") and in the whole frame
 // ("allocs_per_frame"), both none in steady frames, and by the graphics
 // driver ("driver_allocs_per_frame", out of our hands).
+#include "base/memory/MemoryManager.h"
 #include "bench/PairedTiming.h"
 #include "graphics/backend/DisplaySettings.h"
 #include "graphics/backend/GraphicsDevice.h"
@@ -27,7 +28,6 @@
 #include "graphics/textures/TexturePages.h"
 #include "host/window/HostWindow.h"
 #include "runtime/Object/CInstance.h"
-#include "runtime/Platform/MemoryManager.h"
 
 #include <benchmark/benchmark.h>
 

@@ -9,9 +9,9 @@
 #include "graphics/sprites/Sprite.h"
 #include "graphics/sprites/SpriteTable.h"
 #include "graphics/text/ColourConversions.h"
+#include "graphics/textures/BuiltinImages.h"
 #include "graphics/textures/EmbeddedImages.h"
 #include "graphics/textures/QuadEmitters.h"
-#include "platform/system/BuiltinImages.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,7 +5,7 @@
 #include "audio/mixer/ALmixer_buffer.h"
 #include "audio/mixer/ALmixer_source.h"
 #include "audio/mixer/Mixer_Format.h"
-#include "runtime/Platform/MemoryManager.h"
+#include "base/memory/MemoryManager.h"
 
 #include <algorithm>
 #include <cmath>

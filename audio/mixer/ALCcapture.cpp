@@ -1,7 +1,7 @@
 #include "audio/mixer/ALCcapture.h"
 
-#include "audio/mixer/ALCdevice_capture_wasapi.h"
-#include "runner/Base/Console.h"
+#include "audio/mixer/ALCdevice_capture_sdl.h"
+#include "base/console/Console.h"
 
 #include <cstring>
 

@@ -2,7 +2,7 @@
 
 #include "audio/mixer/Mixer_Format.h"
 #include "audio/mixer/Mixer_MixBlock.h"
-#include "runtime/Platform/MemoryManager.h"
+#include "base/memory/MemoryManager.h"
 
 namespace
 {

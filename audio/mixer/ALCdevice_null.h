@@ -3,7 +3,7 @@
 #pragma once
 
 #include "audio/mixer/ALCdevice.h"
-#include "runtime/Platform/Thread.h"
+#include "base/threads/Thread.h"
 
 class ALCdevice_null : public ALCdevice_struct
 {

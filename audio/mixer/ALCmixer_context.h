@@ -3,7 +3,7 @@
 // process-wide, not per context or thread.
 #pragma once
 
-#include "runtime/Platform/Mutex.h"
+#include "base/threads/Mutex.h"
 
 #include <cstdint>
 

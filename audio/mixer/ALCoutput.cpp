@@ -1,10 +1,10 @@
 #include "audio/mixer/ALCoutput.h"
 
 #include "audio/mixer/ALCdevice_null.h"
-#include "audio/mixer/ALCdevice_wasapi.h"
+#include "audio/mixer/ALCdevice_sdl.h"
 #include "audio/mixer/ALCmixer_context.h"
 #include "audio/mixer/Mixer_Panning.h"
-#include "runner/Base/Console.h"
+#include "base/console/Console.h"
 
 #include <atomic>
 

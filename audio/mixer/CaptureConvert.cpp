@@ -1,6 +1,6 @@
 #include "audio/mixer/CaptureConvert.h"
 
-#include "runner/Base/Console.h"
+#include "base/console/Console.h"
 
 #include <algorithm>
 #include <cmath>

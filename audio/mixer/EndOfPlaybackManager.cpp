@@ -1,6 +1,6 @@
 #include "audio/mixer/EndOfPlaybackManager.h"
 
-#include "library/files/Async_PostMapEvent.h"
+#include "runtime/Async/Async_PostMapEvent.h"
 #include "runtime/Support/Support_DsEventMaps.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 // finished voice during the runner's tick.
 #pragma once
 
-#include "runtime/Platform/Mutex.h"
+#include "base/threads/Mutex.h"
 
 #include <cstddef>
 #include <cstdint>

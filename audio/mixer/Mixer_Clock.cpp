@@ -1,6 +1,6 @@
 #include "audio/mixer/Mixer_Clock.h"
 
-#include "runner/Run/Timing.h"
+#include "base/time/Timing.h"
 
 #include <atomic>
 

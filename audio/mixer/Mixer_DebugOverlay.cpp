@@ -4,7 +4,7 @@
 #include "audio/mixer/ALCmixer_context.h"
 #include "audio/mixer/ALmixer_buffer.h"
 #include "audio/mixer/ALmixer_source.h"
-#include "world/Debug/DebugDraw.h"
+#include "graphics/debug/DebugDraw.h"
 
 #include <cmath>
 

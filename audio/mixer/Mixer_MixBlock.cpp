@@ -10,7 +10,7 @@
 #include "audio/mixer/Mixer_Format.h"
 #include "audio/mixer/Mixer_Kernels.h"
 #include "audio/mixer/Mixer_SourceParams.h"
-#include "runner/Base/Console.h"
+#include "base/console/Console.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "audio/mixer/Mixer_Panning.h"
 
 #include "audio/mixer/ALCdevice.h"
-#include "runner/Base/Console.h"
+#include "base/console/Console.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,6 +1,6 @@
 #include "audio/mixer/RingBuffer.h"
 
-#include "runtime/Platform/MemoryManager.h"
+#include "base/memory/MemoryManager.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,7 +2,7 @@
 // most size - 1 bytes, and what does not fit is not written.
 #pragma once
 
-#include "runtime/Platform/Mutex.h"
+#include "base/threads/Mutex.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -14,12 +14,12 @@
 #pragma once
 
 #include "game/Module/GameValue.h"
-#include "runner/Script/GameModule.h"
-#include "runner/Variable/Variable_BuiltIn.h"
 #include "runtime/Code/ArrayAccess.h"
 #include "runtime/Code/ZqObjectBase.h"
 #include "runtime/Object/CInstance.h"
 #include "runtime/Object/PropertyObject.h"
+#include "runtime/Registry/GameModule.h"
+#include "runtime/Registry/Variable_BuiltIn.h"
 
 #include <cstdint>
 

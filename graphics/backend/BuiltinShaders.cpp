@@ -1,9 +1,9 @@
 #include "graphics/backend/BuiltinShaders.h"
 
+#include "base/console/Console.h"
 #include "graphics/backend/GraphicsCheck.h"
 #include "graphics/backend/GraphicsDisplay.h"
 #include "graphics/backend/VertexFormat.h"
-#include "runner/Base/Console.h"
 
 #include <string>
 #include <utility>

@@ -4,8 +4,8 @@
 #include "graphics/backend/Builtins_3D.h"
 #include "graphics/backend/Builtins_D3D.h"
 
+#include "base/gamedata/GameData_Header.h"
 #include "graphics/backend/DrawState.h"
-#include "runner/Runner/GameData_Header.h"
 
 namespace
 {

@@ -3,8 +3,8 @@
 // the group's fixed order.
 #pragma once
 
-#include "runner/Code/Code_Function.h"
 #include "runtime/Code/RValue.h"
+#include "runtime/Registry/Code_Function.h"
 
 #include <cstdint>
 #include <span>

@@ -2,10 +2,10 @@
 // switch, kept in the script-side light table.
 #include "graphics/backend/Builtins_3D.h"
 
+#include "base/console/ReportError.h"
 #include "graphics/backend/Lights.h"
 #include "graphics/drawing/ValueBuilders.h"
 #include "runtime/Code/ArgGetters.h"
-#include "runtime/Code/ReportError.h"
 
 namespace
 {

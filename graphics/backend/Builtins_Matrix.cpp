@@ -2,11 +2,11 @@
 // 16 numbers, row-major for row vectors like the drawing matrices.
 #include "graphics/backend/Builtins_3D.h"
 
+#include "base/console/ReportError.h"
 #include "graphics/backend/Matrices.h"
 #include "graphics/drawing/ValueBuilders.h"
 #include "runtime/Code/ArgGetters.h"
 #include "runtime/Code/RefDynamicArrayOfRValue.h"
-#include "runtime/Code/ReportError.h"
 #include "runtime/Code/ValueConversion.h"
 
 #include <cmath>

@@ -2,6 +2,7 @@
 // their uniforms, and binding textures to sampler stages.
 #include "graphics/backend/Builtins_D3D.h"
 
+#include "base/console/ReportError.h"
 #include "graphics/backend/Matrices.h"
 #include "graphics/backend/ShaderCurrent.h"
 #include "graphics/backend/Shaders.h"
@@ -10,13 +11,12 @@
 #include "graphics/backend/VertexBatch.h"
 #include "graphics/textures/TextureLoadManager.h"
 #include "graphics/textures/TexturePages.h"
-#include "runner/Code/Code_Function.h"
 #include "runtime/Buffer/Buffer_Manager.h"
 #include "runtime/Buffer/IBuffer.h"
 #include "runtime/Code/ArgGetters.h"
 #include "runtime/Code/RefDynamicArrayOfRValue.h"
-#include "runtime/Code/ReportError.h"
 #include "runtime/Code/ValueConversion.h"
+#include "runtime/Registry/Code_Function.h"
 
 #include <algorithm>
 #include <iterator>

@@ -5,17 +5,17 @@
 // the few checks that keep writes inside the buffer.
 #include "graphics/backend/Builtins_D3D.h"
 
+#include "base/console/Console.h"
+#include "base/console/ReportError.h"
 #include "graphics/backend/TextureArg.h"
 #include "graphics/backend/VertexBatch.h"
 #include "graphics/backend/VertexBufferTable.h"
 #include "graphics/backend/VertexBuilders_Select.h"
 #include "graphics/backend/VertexFormat.h"
-#include "runner/Base/Console.h"
-#include "runner/Code/Code_Function.h"
 #include "runtime/Buffer/Buffer_Manager.h"
 #include "runtime/Buffer/IBuffer.h"
 #include "runtime/Code/ArgGetters.h"
-#include "runtime/Code/ReportError.h"
+#include "runtime/Registry/Code_Function.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,10 +1,10 @@
 #include "graphics/backend/FilterHost.h"
 
+#include "base/time/Timing.h"
 #include "graphics/backend/EffectDescription.h"
 #include "graphics/backend/EffectInstance.h"
 #include "graphics/backend/Shaders.h"
 #include "graphics/backend/SurfaceTable.h"
-#include "runner/Run/Timing.h"
 #include "runtime/Code/ArgGetters.h"
 #include "runtime/Code/CScriptRef.h"
 #include "runtime/Code/JS_Object.h"

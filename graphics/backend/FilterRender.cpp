@@ -20,16 +20,16 @@
 #include "graphics/backend/SurfaceTargets.h"
 #include "graphics/backend/Textures.h"
 #include "graphics/backend/VertexBatch.h"
+#include "graphics/camera/CCamera.h"
+#include "graphics/camera/CCameraManager.h"
+#include "graphics/camera/Camera_View2D.h"
 #include "graphics/sprites/Sprite.h"
 #include "graphics/sprites/SpriteTable.h"
 #include "graphics/textures/TextureLoadManager.h"
 #include "graphics/textures/TexturePages.h"
-#include "runner/Run/Run_Event.h"
 #include "runtime/Code/RefDynamicArrayOfRValue.h"
 #include "runtime/Code/ValueConversion.h"
-#include "world/Camera/CCamera.h"
-#include "world/Camera/CCameraManager.h"
-#include "world/Camera/Camera_View2D.h"
+#include "world/Object/Run_Event.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,8 +1,8 @@
 #include "graphics/backend/GraphicsCheck.h"
 
+#include "base/console/Console.h"
+#include "base/console/MessageBox.h"
 #include "graphics/backend/GraphicsDisplay.h"
-#include "runner/Base/Console.h"
-#include "runner/Base/MessageBox.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,5 +1,6 @@
 #include "graphics/backend/GraphicsDevice.h"
 
+#include "base/console/Console.h"
 #include "graphics/backend/AppSurface_State.h"
 #include "graphics/backend/BuiltinShaders.h"
 #include "graphics/backend/DisplaySettings.h"
@@ -14,13 +15,12 @@
 #include "graphics/backend/VertexBatch.h"
 #include "graphics/backend/VertexBufferDevice.h"
 #include "graphics/backend/Viewport.h"
-#include "graphics/backend/WindowResize.h"
+#include "graphics/debug/DebugDraw.h"
 #include "graphics/textures/TexturePages.h"
 #include "host/gpu/GpuSwapChain.h"
 #include "host/window/HostWindow.h"
-#include "runner/Base/Console.h"
-#include "world/Debug/DebugDraw.h"
-#include "world/Debug/DebugOverlay.h"
+#include "platform/window/WindowResize.h"
+#include "runner/Debug/DebugOverlay.h"
 
 #include <algorithm>
 #include <bit>

@@ -14,12 +14,12 @@
 #include "host/gpu/GpuSwapChain.h"
 #include "host/time/HostTime.h"
 #include "host/window/HostWindow.h"
-#include "runner/Run/Timing.h"
-#include "runner/Process/MainWindow.h"
-#include "runner/Debug/Profiler.h"
-#include "runner/Process/MessagePump.h"
-#include "world/Debug/DebugOverlay.h"
-#include "world/Debug/DebugTiming.h"
+#include "base/time/Timing.h"
+#include "platform/window/MainWindow.h"
+#include "runtime/Debug/Profiler.h"
+#include "platform/window/MessagePump.h"
+#include "runner/Debug/DebugOverlay.h"
+#include "graphics/debug/DebugTiming.h"
 
 GraphicsFrameCounters g_GraphicsFrameCounters;
 

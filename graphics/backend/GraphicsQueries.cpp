@@ -1,5 +1,6 @@
 #include "graphics/backend/GraphicsQueries.h"
 
+#include "base/memory/MemoryManager.h"
 #include "graphics/backend/DisplaySettings.h"
 #include "graphics/backend/GraphicsDisplay.h"
 #include "graphics/backend/RenderStateManager.h"
@@ -7,9 +8,8 @@
 #include "graphics/backend/Textures.h"
 #include "graphics/drawing/ValueBuilders.h"
 #include "host/window/HostWindowShape.h"
-#include "runner/Process/MainWindow.h"
+#include "platform/window/MainWindow.h"
 #include "runtime/Code/RValue.h"
-#include "runtime/Platform/MemoryManager.h"
 
 #include <cmath>
 

@@ -4,7 +4,7 @@
 // descriptions are parsed into records of their own.
 #pragma once
 
-#include "runner/Runner/GameData_Reader.h"
+#include "base/gamedata/GameData_Reader.h"
 
 #include <cstdint>
 

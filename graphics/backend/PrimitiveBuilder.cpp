@@ -1,11 +1,11 @@
 #include "graphics/backend/PrimitiveBuilder.h"
 
+#include "base/console/ReportError.h"
 #include "graphics/backend/DrawState.h"
 #include "graphics/backend/VertexBatch.h"
 #include "graphics/textures/TextureLoadManager.h"
 #include "graphics/textures/TexturePageEntryRegistry.h"
 #include "graphics/textures/TexturePages.h"
-#include "runtime/Code/ReportError.h"
 
 #include <cstring>
 

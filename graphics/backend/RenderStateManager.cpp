@@ -1,10 +1,10 @@
 #include "graphics/backend/RenderStateManager.h"
 
+#include "base/console/Console.h"
 #include "graphics/backend/GraphicsDisplay.h"
 #include "graphics/backend/StateManager.h"
 #include "graphics/backend/Textures.h"
 #include "graphics/backend/VertexBatch.h"
-#include "runner/Base/Console.h"
 #include "runtime/Buffer/IBuffer.h"
 
 #include <cstring>

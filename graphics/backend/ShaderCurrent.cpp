@@ -9,8 +9,8 @@
 #include "graphics/backend/VertexBatch.h"
 #include "host/gpu/GpuContext.h"
 #include "runner/Error/Error_Report.h"
-#include "runner/Run/Run_Event.h"
-#include "runtime/Code/ReportError.h"
+#include "world/Object/Run_Event.h"
+#include "base/console/ReportError.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,11 +1,11 @@
 #include "graphics/backend/ShaderProgram.h"
 
+#include "base/console/Console.h"
 #include "graphics/backend/GraphicsCheck.h"
 #include "graphics/backend/GraphicsDisplay.h"
 #include "graphics/backend/VertexFormat.h"
 #include "host/gpu/GpuContext.h"
 #include "host/gpu/GpuDevice.h"
-#include "runner/Base/Console.h"
 
 #include <algorithm>
 #include <cstring>

@@ -4,8 +4,8 @@
 // format. The stage code is GLSL text in the place of compiled bytecode.
 #pragma once
 
+#include "base/gamedata/GameData_Reader.h"
 #include "host/gpu/GpuObjects.h"
-#include "runner/Runner/GameData_Reader.h"
 
 #include <cstdint>
 #include <string>

@@ -1,8 +1,8 @@
 #include "graphics/backend/Shaders.h"
 
+#include "base/console/Console.h"
+#include "base/memory/MemoryManager.h"
 #include "graphics/backend/ShaderProgram.h"
-#include "runner/Base/Console.h"
-#include "runtime/Platform/MemoryManager.h"
 
 #include <cstring>
 #include <string>

@@ -4,7 +4,7 @@
 // stays in the table with its error message.
 #pragma once
 
-#include "runner/Runner/GameData_Reader.h"
+#include "base/gamedata/GameData_Reader.h"
 
 #include <cstdint>
 

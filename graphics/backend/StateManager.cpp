@@ -1,11 +1,11 @@
 #include "graphics/backend/StateManager.h"
 
+#include "base/gamedata/GameData_Header.h"
 #include "graphics/backend/GraphicsCheck.h"
 #include "graphics/backend/GraphicsDisplay.h"
 #include "graphics/backend/Matrices.h"
 #include "graphics/backend/RenderStateManager.h"
 #include "graphics/backend/Textures.h"
-#include "runner/Runner/GameData_Header.h"
 
 #include <cfloat>
 #include <cstring>

@@ -1,5 +1,6 @@
 #include "graphics/backend/SurfaceDrawing.h"
 
+#include "base/console/ReportError.h"
 #include "graphics/backend/Matrices.h"
 #include "graphics/backend/RenderStateManager.h"
 #include "graphics/backend/SurfaceTable.h"
@@ -9,7 +10,6 @@
 #include "graphics/backend/ViewCulling.h"
 #include "graphics/backend/Viewport.h"
 #include "graphics/textures/QuadEmitters.h"
-#include "runtime/Code/ReportError.h"
 
 #include <numbers>
 

@@ -1,13 +1,13 @@
 #include "graphics/backend/SurfaceReadBack.h"
 
+#include "base/console/Console.h"
+#include "base/memory/MemoryManager.h"
 #include "graphics/backend/GraphicsCheck.h"
 #include "graphics/backend/GraphicsDisplay.h"
 #include "graphics/backend/SurfaceTable.h"
 #include "graphics/backend/Textures.h"
 #include "graphics/backend/VertexBatch.h"
 #include "graphics/textures/TBitmap.h"
-#include "runner/Base/Console.h"
-#include "runtime/Platform/MemoryManager.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,11 +1,11 @@
 #include "graphics/backend/SurfaceTable.h"
 
+#include "base/console/ReportError.h"
 #include "graphics/backend/GraphicsDisplay.h"
 #include "graphics/backend/SurfaceTargets.h"
 #include "graphics/backend/Textures.h"
 #include "graphics/backend/VertexBatch.h"
 #include "graphics/textures/TexturePages.h"
-#include "runtime/Code/ReportError.h"
 
 #include <unordered_map>
 

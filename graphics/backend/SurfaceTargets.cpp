@@ -1,5 +1,7 @@
 #include "graphics/backend/SurfaceTargets.h"
 
+#include "base/console/ReportError.h"
+#include "base/gamedata/GameData_Header.h"
 #include "graphics/backend/GraphicsDisplay.h"
 #include "graphics/backend/Matrices.h"
 #include "graphics/backend/SurfaceTable.h"
@@ -7,13 +9,11 @@
 #include "graphics/backend/VertexBatch.h"
 #include "graphics/backend/ViewCulling.h"
 #include "graphics/backend/Viewport.h"
+#include "graphics/camera/CCamera.h"
+#include "graphics/camera/CCameraManager.h"
+#include "graphics/camera/Camera_View2D.h"
+#include "graphics/drawing/Display_Gui.h"
 #include "graphics/textures/TexturePages.h"
-#include "runner/Runner/GameData_Header.h"
-#include "runtime/Code/ReportError.h"
-#include "world/Camera/CCamera.h"
-#include "world/Camera/CCameraManager.h"
-#include "world/Camera/Camera_View2D.h"
-#include "world/Room/Display_Gui.h"
 
 #include <algorithm>
 #include <cstring>

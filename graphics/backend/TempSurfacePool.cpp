@@ -1,7 +1,7 @@
 #include "graphics/backend/TempSurfacePool.h"
 
+#include "base/console/Console.h"
 #include "graphics/backend/SurfaceTable.h"
-#include "runner/Base/Console.h"
 
 int32_t TempSurfacePool::Acquire(int32_t width, int32_t height)
 {

@@ -2,22 +2,22 @@
 
 #include "graphics/backend/GraphicsFrame.h"
 
+#include "base/console/Console.h"
+#include "base/console/MessageBox.h"
+#include "base/console/ReportError.h"
+#include "base/memory/MemoryManager.h"
+#include "base/support/Common.h"
 #include "graphics/backend/GraphicsCheck.h"
 #include "graphics/backend/GraphicsDisplay.h"
 #include "graphics/backend/RenderStateManager.h"
 #include "graphics/backend/StateManager.h"
 #include "graphics/backend/VertexBatch.h"
+#include "graphics/textures/BuiltinImages.h"
 #include "graphics/textures/ImageGIF.h"
 #include "graphics/textures/ImageJPEG.h"
 #include "graphics/textures/ImagePNG.h"
 #include "graphics/textures/ImagePacked.h"
 #include "graphics/textures/TextureDebug.h"
-#include "platform/system/BuiltinImages.h"
-#include "runner/Base/Common.h"
-#include "runner/Base/Console.h"
-#include "runner/Base/MessageBox.h"
-#include "runtime/Code/ReportError.h"
-#include "runtime/Platform/MemoryManager.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,8 +1,8 @@
 #include "graphics/backend/VBlankPacing.h"
 
-#include "runner/Base/Console.h"
-#include "runner/Run/ObjectPoolDrain.h"
-#include "runner/Run/Timing.h"
+#include "base/console/Console.h"
+#include "base/time/Timing.h"
+#include "runtime/Object/ObjectPoolDrain.h"
 
 #include <algorithm>
 

@@ -2,6 +2,8 @@
 
 #include "graphics/backend/GraphicsFrame.h"
 
+#include "base/console/Console.h"
+#include "base/memory/MemoryManager.h"
 #include "graphics/backend/BuiltinShaders.h"
 #include "graphics/backend/GraphicsCheck.h"
 #include "graphics/backend/GraphicsDisplay.h"
@@ -10,8 +12,6 @@
 #include "graphics/backend/StateManager.h"
 #include "graphics/backend/Textures.h"
 #include "graphics/backend/VertexFormat.h"
-#include "runner/Base/Console.h"
-#include "runtime/Platform/MemoryManager.h"
 
 #include <cstring>
 

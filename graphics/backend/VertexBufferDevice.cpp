@@ -1,12 +1,12 @@
 #include "graphics/backend/VertexBufferDevice.h"
 
+#include "base/memory/MemoryManager.h"
 #include "graphics/backend/GraphicsCheck.h"
 #include "graphics/backend/GraphicsDisplay.h"
 #include "graphics/backend/ShaderCurrent.h"
 #include "graphics/backend/Textures.h"
 #include "graphics/backend/VertexBatch.h"
 #include "graphics/backend/VertexFormat.h"
-#include "runtime/Platform/MemoryManager.h"
 
 namespace
 {

@@ -1,10 +1,10 @@
 #include "graphics/backend/VertexBufferTable.h"
 
+#include "base/console/Console.h"
+#include "base/console/ReportError.h"
 #include "graphics/backend/ShaderCurrent.h"
 #include "graphics/backend/VertexBatch.h"
 #include "graphics/backend/VertexFormat.h"
-#include "runner/Base/Console.h"
-#include "runtime/Code/ReportError.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -8,7 +8,7 @@
 #include "graphics/text/ColourConversions.h"
 #include "graphics/drawing/DrawingArgs.h"
 #include "runtime/Code/ArgGetters.h"
-#include "runtime/Code/ReportError.h"
+#include "base/console/ReportError.h"
 #include "runtime/Code/ValueConversion.h"
 #include "world/Path/Path_Class.h"
 #include "world/Path/Path_Main.h"

@@ -1,5 +1,7 @@
 #include "graphics/drawing/Builtins_SpriteResource.h"
 
+#include "base/console/Console.h"
+#include "base/console/ReportError.h"
 #include "graphics/backend/SurfaceReadBack.h"
 #include "graphics/backend/SurfaceTable.h"
 #include "graphics/backend/Textures.h"
@@ -14,10 +16,8 @@
 #include "graphics/textures/TBitmap.h"
 #include "graphics/textures/TextureGroups.h"
 #include "graphics/textures/TexturePages.h"
-#include "runner/Base/Console.h"
 #include "runtime/Code/ArgGetters.h"
 #include "runtime/Code/RefDynamicArrayOfRValue.h"
-#include "runtime/Code/ReportError.h"
 #include "runtime/Code/ValueConversion.h"
 #include "runtime/Object/CInstance.h"
 #include "world/Object/CollisionTree.h"

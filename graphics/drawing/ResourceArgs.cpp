@@ -3,11 +3,11 @@
 #include "animation/sequences/CSequence.h"
 #include "animation/sequences/SequenceManager.h"
 #include "animation/sequences/SequenceTracks.h"
-#include "runner/Base/Console.h"
+#include "base/console/Console.h"
+#include "base/memory/MemoryManager.h"
 #include "runtime/Code/ArgGetters.h"
 #include "runtime/Code/RefDynamicArrayOfRValue.h"
 #include "runtime/Code/ZqObjectBase.h"
-#include "runtime/Platform/MemoryManager.h"
 
 namespace
 {

@@ -1,5 +1,9 @@
 #include "graphics/sprites/SkeletonDraw.h"
 
+#include "base/gamedata/GameData_Header.h"
+#include "base/memory/MemoryManager.h"
+#include "base/support/Common.h"
+#include "base/time/FrameClock.h"
 #include "graphics/backend/BatchVertices.h"
 #include "graphics/backend/DrawState.h"
 #include "graphics/backend/GraphicsDisplay.h"
@@ -12,11 +16,7 @@
 #include "graphics/sprites/Sprite.h"
 #include "graphics/sprites/SpriteDraw.h"
 #include "graphics/textures/TexturePages.h"
-#include "runner/Base/Common.h"
-#include "runner/Run/FrameClock.h"
-#include "runner/Runner/GameData_Header.h"
 #include "runtime/Object/CInstance.h"
-#include "runtime/Platform/MemoryManager.h"
 #include "world/Room/CRoom.h"
 #include "world/Room/Room_Table.h"
 

@@ -7,10 +7,10 @@
 #include "graphics/textures/TextureLoadManager.h"
 #include "graphics/textures/TexturePages.h"
 #include "graphics/backend/Textures.h"
-#include "runtime/Platform/JobManager.h"
-#include "library/files/LoadSave_ReadFile.h"
-#include "runner/Base/Console.h"
-#include "runtime/Platform/MemoryManager.h"
+#include "base/threads/JobManager.h"
+#include "base/files/LoadSave_ReadFile.h"
+#include "base/console/Console.h"
+#include "base/memory/MemoryManager.h"
 
 #include <cstdio>
 #include <algorithm>

@@ -3,6 +3,8 @@
 // skeleton drawers.
 #include "graphics/sprites/SpriteDraw.h"
 
+#include "base/console/Console.h"
+#include "base/console/ReportError.h"
 #include "graphics/backend/DrawState.h"
 #include "graphics/backend/Matrices.h"
 #include "graphics/backend/ViewCulling.h"
@@ -10,9 +12,7 @@
 #include "graphics/sprites/SkeletonDraw.h"
 #include "graphics/sprites/Sprite.h"
 #include "graphics/textures/QuadEmitters.h"
-#include "runner/Base/Console.h"
-#include "runner/Debug/Profiler.h"
-#include "runtime/Code/ReportError.h"
+#include "runtime/Debug/Profiler.h"
 #include "runtime/Object/CInstance.h"
 #include "world/Instance/InstanceImage.h"
 

@@ -11,9 +11,9 @@
 #include "graphics/textures/TextureLoadManager.h"
 #include "graphics/textures/Texture_LoadChunks.h"
 #include "graphics/textures/Texture_Startup.h"
-#include "runner/Runner/GameData_Reader.h"
-#include "runtime/Platform/HashMap.h"
-#include "runtime/Platform/MemoryManager.h"
+#include "base/gamedata/GameData_Reader.h"
+#include "base/containers/HashMap.h"
+#include "base/memory/MemoryManager.h"
 
 #include <cstdio>
 #include <cstring>

@@ -3,11 +3,11 @@
 // sets on the sprite.
 #include "graphics/sprites/Sprite.h"
 
+#include "base/console/Console.h"
+#include "base/gamedata/GameData_Reader.h"
+#include "base/memory/MemoryManager.h"
 #include "graphics/sprites/VectorData.h"
 #include "graphics/textures/TexturePages.h"
-#include "runner/Base/Console.h"
-#include "runner/Runner/GameData_Reader.h"
-#include "runtime/Platform/MemoryManager.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,6 +5,7 @@
 // and, when switched on, the anti-aliasing fringe.
 #include "graphics/sprites/Sprite.h"
 
+#include "base/console/Console.h"
 #include "graphics/backend/BatchVertices.h"
 #include "graphics/backend/DrawState.h"
 #include "graphics/backend/GraphicsDisplay.h"
@@ -15,7 +16,6 @@
 #include "graphics/backend/Viewport.h"
 #include "graphics/sprites/VectorData.h"
 #include "graphics/textures/TexturePages.h"
-#include "runner/Base/Console.h"
 
 #include <algorithm>
 #include <cmath>

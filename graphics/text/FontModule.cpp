@@ -1,6 +1,6 @@
 #include "graphics/text/FontModule.h"
 
-#include "runner/Base/Console.h"
+#include "base/console/Console.h"
 #include "runner/Run/Run_Step.h"
 
 #include <ft2build.h>

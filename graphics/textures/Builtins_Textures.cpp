@@ -1,5 +1,7 @@
 #include "graphics/textures/Builtins_Textures.h"
 
+#include "base/console/Console.h"
+#include "base/console/ReportError.h"
 #include "graphics/backend/Textures.h"
 #include "graphics/drawing/ValueBuilders.h"
 #include "graphics/sprites/SpriteTable.h"
@@ -9,10 +11,8 @@
 #include "graphics/textures/TextureLoadManager.h"
 #include "graphics/textures/TexturePageEntryRegistry.h"
 #include "graphics/textures/TexturePages.h"
-#include "runner/Base/Console.h"
 #include "runner/Option/Option_Main.h"
 #include "runtime/Code/ArgGetters.h"
-#include "runtime/Code/ReportError.h"
 
 #include <bit>
 #include <cstring>

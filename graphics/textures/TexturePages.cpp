@@ -1,5 +1,7 @@
 #include "graphics/textures/TexturePages.h"
 
+#include "base/console/Console.h"
+#include "base/memory/MemoryManager.h"
 #include "graphics/backend/SurfaceDepth.h"
 #include "graphics/backend/SurfaceFormats.h"
 #include "graphics/backend/SurfaceTable.h"
@@ -11,8 +13,6 @@
 #include "graphics/textures/TextureGroups.h"
 #include "graphics/textures/TextureLoadManager.h"
 #include "graphics/textures/Texture_LoadChunks.h"
-#include "runner/Base/Console.h"
-#include "runtime/Platform/MemoryManager.h"
 
 #include <cstring>
 #include <vector>

@@ -1,21 +1,21 @@
 #include "library/builtins/Builtins_Library.h"
 
+#include "base/gamedata/GameData_Header.h"
+#include "graphics/textures/Gif_Recording.h"
 #include "library/files/Function_File.h"
-#include "library/function/Alarm_Builtins.h"
 #include "library/function/Date_Builtins.h"
-#include "library/function/Debug_Builtins.h"
-#include "library/function/Event_Builtins.h"
-#include "library/function/Extension_Builtins.h"
-#include "library/function/External_Builtins.h"
 #include "library/function/GC_Builtins.h"
 #include "library/function/GameSpeed_Builtins.h"
-#include "library/function/Gif_Recording.h"
 #include "library/function/LibraryBuiltin.h"
 #include "library/function/Math_Registration.h"
 #include "library/function/Variable_Builtins.h"
+#include "platform/extension/Extension_Builtins.h"
+#include "platform/extension/External_Builtins.h"
 #include "platform/input/Window_Builtins.h"
+#include "runner/Debug/Debug_Builtins.h"
 #include "runner/Option/Option_Main.h"
-#include "runner/Runner/GameData_Header.h"
+#include "world/Function/Alarm_Builtins.h"
+#include "world/Function/Event_Builtins.h"
 
 void Builtins_RegisterMath()
 {

@@ -6,7 +6,7 @@
 #include "net/Debug/DebugState.h"
 #include "net/Debug/DebugValue.h"
 #include "runtime/Code/ValueConversion.h"
-#include "runner/Variable/Variable_BuiltIn.h"
+#include "runtime/Registry/Variable_BuiltIn.h"
 #include "runtime/Code/ScopedValue.h"
 #include "runtime/Object/CInstance.h"
 #include "world/Physics/CPhysicsObject.h"

@@ -16,17 +16,17 @@
 #include "net/Debug/DebugValue.h"
 #include "net/Sockets/EngineProtocol.h"
 #include "net/Debug/Debug_Poll.h"
-#include "runner/Base/Console.h"
-#include "runner/Debug/Profiler.h"
+#include "base/console/Console.h"
+#include "runtime/Debug/Profiler.h"
 #include "runner/Run/Run_Frame.h"
-#include "runner/Runner/GameData_DebugFile.h"
-#include "runner/Runner/GameData_Header.h"
+#include "runtime/Registry/GameData_DebugFile.h"
+#include "base/gamedata/GameData_Header.h"
 #include "runtime/Buffer/Buffer_Manager.h"
 #include "runtime/Buffer/IBuffer.h"
 #include "runtime/Object/CInstance.h"
 #include "runtime/Object/InstanceTable.h"
-#include "runtime/Platform/MemoryManager.h"
-#include "runtime/Platform/CHash.h"
+#include "base/memory/MemoryManager.h"
+#include "base/containers/CHash.h"
 
 #include <algorithm>
 

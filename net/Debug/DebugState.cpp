@@ -10,7 +10,7 @@
 #include "graphics/backend/SurfaceTable.h"
 #include "graphics/textures/TexturePages.h"
 #include "net/Debug/DebugValue.h"
-#include "runner/Runner/GameData_Header.h"
+#include "base/gamedata/GameData_Header.h"
 #include "runtime/Code/Code_Variable.h"
 #include "runtime/Code/RValue.h"
 #include "runtime/Code/VM_Frame.h"
@@ -19,8 +19,8 @@
 #include "runtime/Code/ZqObjectBase.h"
 #include "runtime/Object/CInstance.h"
 #include "runtime/Object/InstanceTable.h"
-#include "runtime/Platform/CHash.h"
-#include "runtime/Platform/MemoryManager.h"
+#include "base/containers/CHash.h"
+#include "base/memory/MemoryManager.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,14 +1,14 @@
 #include "platform/input/Graphics_Window.h"
 
+#include "base/gamedata/GameData_Header.h"
+#include "base/options/RunnerSettings.h"
 #include "graphics/backend/GraphicsDisplay.h"
-#include "graphics/backend/WindowResize.h"
 #include "host/window/HostWindow.h"
 #include "host/window/HostWindowShape.h"
 #include "platform/input/IO_FrameState.h"
 #include "platform/input/Window_ViewPorts.h"
-#include "runner/Forgeloom/RunnerSettings.h"
-#include "runner/Process/MainWindow.h"
-#include "runner/Runner/GameData_Header.h"
+#include "platform/window/MainWindow.h"
+#include "platform/window/WindowResize.h"
 
 WindowState g_WindowState;
 

@@ -2,7 +2,7 @@
 
 #include "graphics/backend/GraphicsDisplay.h"
 #include "host/clipboard/HostClipboard.h"
-#include "runner/Process/MainWindow.h"
+#include "platform/window/MainWindow.h"
 #include "runtime/Code/ArgGetters.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include "graphics/backend/AppSurface_State.h"
 #include "graphics/backend/GraphicsDisplay.h"
+#include "graphics/drawing/Display_Gui.h"
 #include "runtime/Code/ArgGetters.h"
-#include "world/Room/Display_Gui.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "audio/mixer/ALBuffer.h"
 #include "audio/mixer/ALEnums.h"
 #include "audio/mixer/ALSource.h"
-#include "runtime/Platform/MemoryManager.h"
+#include "base/memory/MemoryManager.h"
 
 #include <cstring>
 

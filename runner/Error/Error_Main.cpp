@@ -1,20 +1,20 @@
 #include "runner/Error/Error_Main.h"
 
+#include "base/console/Console.h"
+#include "base/console/ReportError.h"
+#include "base/options/RunnerSettings.h"
+#include "base/support/ProcessState.h"
+#include "base/threads/MainThread.h"
 #include "platform/input/IO_Clear.h"
-#include "runner/Base/Console.h"
+#include "platform/window/MainWindow.h"
 #include "runner/Error/Error_Dialog.h"
 #include "runner/Error/Error_Report.h"
-#include "runner/Forgeloom/RunnerSettings.h"
 #include "runner/Option/Option_Main.h"
-#include "runner/Process/MainWindow.h"
-#include "runner/Process/ProcessState.h"
-#include "runner/Run/Run_NewRoom.h"
 #include "runtime/Code/Code_Variable.h"
 #include "runtime/Code/RefString.h"
-#include "runtime/Code/ReportError.h"
 #include "runtime/Code/StackTrace.h"
 #include "runtime/Code/ZqTSLException.h"
-#include "runtime/Platform/MainThread.h"
+#include "runtime/Registry/Run_NewRoom.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,13 +1,13 @@
 #include "runner/Error/Error_Report.h"
 
 #include "animation/timelines/TimeLine_Table.h"
+#include "base/console/Console.h"
 #include "graphics/backend/ShaderCompiler.h"
-#include "runner/Base/Console.h"
 #include "runner/Error/Error_Names.h"
-#include "runner/Run/Run_Event.h"
 #include "runtime/Code/StackTrace.h"
 #include "runtime/Code/VM_ErrorPosition.h"
 #include "world/Object/ObjectTable.h"
+#include "world/Object/Run_Event.h"
 #include "world/Room/Room_Life.h"
 #include "world/Room/Room_Table.h"
 

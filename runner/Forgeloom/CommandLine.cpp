@@ -1,7 +1,7 @@
 #include "runner/Forgeloom/CommandLine.h"
 
-#include "runner/Base/Console.h"
-#include "runner/Forgeloom/RunnerSettings.h"
+#include "base/console/Console.h"
+#include "base/options/RunnerSettings.h"
 #include "world/Physics/PhysicsAssert.h"
 
 #include <cstdio>

@@ -1,10 +1,10 @@
 #include "runner/Option/Option_Main.h"
 
+#include "base/gamedata/GameData_Header.h"
+#include "base/memory/MemoryManager.h"
+#include "base/memory/VMString.h"
+#include "base/options/RunnerSettings.h"
 #include "platform/input/Graphics_Window.h"
-#include "runner/Forgeloom/RunnerSettings.h"
-#include "runner/Runner/GameData_Header.h"
-#include "runtime/Code/VMString.h"
-#include "runtime/Platform/MemoryManager.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -3,7 +3,7 @@
 // and the options file all touch.
 #pragma once
 
-#include "runner/Runner/GameData_Reader.h"
+#include "base/gamedata/GameData_Reader.h"
 
 #include <cstdint>
 

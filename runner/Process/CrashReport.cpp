@@ -1,10 +1,10 @@
 #include "runner/Process/CrashReport.h"
 
+#include "base/console/Console.h"
+#include "base/files/SaveArea.h"
+#include "base/options/RunnerSettings.h"
 #include "host/crash/HostCrash.h"
 #include "host/uuid/HostUuid.h"
-#include "runner/Base/Console.h"
-#include "runner/Forgeloom/RunnerSettings.h"
-#include "runner/Process/SaveArea.h"
 
 #include <cerrno>
 #include <climits>

@@ -1,9 +1,9 @@
 #include "runner/Process/PlatformServices.h"
 
+#include "base/memory/MemoryManager.h"
 #include "host/paths/HostPaths.h"
 #include "host/window/HostWindow.h"
 #include "platform/input/IO_Main.h"
-#include "runtime/Platform/MemoryManager.h"
 
 #include <cstring>
 

@@ -1,5 +1,6 @@
 #include "runner/Process/Splash.h"
 
+#include "base/gamedata/GameData_Header.h"
 #include "graphics/backend/GraphicsDisplay.h"
 #include "graphics/backend/Matrices.h"
 #include "graphics/backend/Textures.h"
@@ -7,7 +8,6 @@
 #include "graphics/textures/ImagePNG.h"
 #include "host/time/HostTime.h"
 #include "runner/Process/PlatformServices.h"
-#include "runner/Runner/GameData_Header.h"
 
 #include <cstdint>
 #include <fstream>

@@ -5,11 +5,11 @@
 #include "graphics/textures/ImagePNGWrite.h"
 #include "host/gpu/GpuContext.h"
 #include "host/gpu/GpuReadBack.h"
-#include "runner/Run/Run_Room.h"
+#include "world/Room/Run_Room.h"
 #include "runner/Run/TestGame.h"
-#include "runner/Run/TestHooks.h"
+#include "base/test/TestHooks.h"
 #include "runner/Run/TestScript.h"
-#include "runtime/Platform/MemoryManager.h"
+#include "base/memory/MemoryManager.h"
 #include "runtime/Object/CInstance.h"
 
 #include <algorithm>

@@ -3,9 +3,14 @@
 // to the input, display, sequence and audio modules. The room rows are in
 // Variable_BuiltIn_Room, the score, lives and caption rows in
 // Variable_GameState.
-#include "runner/Variable/Variable_BuiltIn_Rows.h"
+#include "runtime/Registry/Variable_BuiltIn_Rows.h"
 
 #include "audio/Builtins_AudioBus.h"
+#include "base/console/Console.h"
+#include "base/console/ReportError.h"
+#include "base/files/SaveArea.h"
+#include "base/gamedata/GameData_Header.h"
+#include "base/time/Timing.h"
 #include "graphics/backend/GraphicsDisplay.h"
 #include "graphics/backend/SurfaceTable.h"
 #include "library/files/TempDirectory.h"
@@ -14,24 +19,19 @@
 #include "net/Rollback/Rollback_Builtins.h"
 #include "platform/input/IO_Variables.h"
 #include "platform/system/Os_Builtins.h"
-#include "runner/Base/Console.h"
+#include "runner/Debug/DebugOverlay.h"
 #include "runner/Process/PlatformServices.h"
-#include "runner/Process/SaveArea.h"
-#include "runner/Run/Run_Command_Room.h"
 #include "runner/Run/Run_Dispatch.h"
-#include "runner/Run/Run_Event.h"
 #include "runner/Run/Run_Frame.h"
 #include "runner/Run/Run_Step.h"
-#include "runner/Run/Timing.h"
-#include "runner/Runner/GameData_Header.h"
-#include "runner/Variable/Variable_ArgumentRelative.h"
 #include "runner/Variable/Variable_BuiltIn_Room.h"
 #include "runner/Variable/Variable_GameState.h"
 #include "runtime/Code/ArrayAccess.h"
 #include "runtime/Code/CurrentArguments.h"
-#include "runtime/Code/ReportError.h"
-#include "world/Debug/DebugOverlay.h"
+#include "runtime/Registry/Variable_ArgumentRelative.h"
+#include "world/Object/Run_Event.h"
 #include "world/Room/Room_Life.h"
+#include "world/Room/Run_Command_Room.h"
 
 #include <ctime>
 #include <limits>

@@ -5,8 +5,8 @@
 #pragma once
 
 #include "graphics/backend/Viewport.h"
-#include "runner/Variable/Variable_BuiltIn_Rows.h"
 #include "runtime/Code/ValueConversion.h"
+#include "runtime/Registry/Variable_BuiltIn_Rows.h"
 #include "world/Room/CRoom.h"
 #include "world/Room/Room_Table.h"
 

@@ -1,11 +1,11 @@
 #include "runner/Variable/Variable_GameState.h"
 
 #include "runner/Error/Error_Main.h"
-#include "runner/Run/Run_Event.h"
-#include "runner/Variable/Variable_BuiltIn_Rows.h"
 #include "runtime/Code/ArgGetters.h"
 #include "runtime/Code/RefString.h"
 #include "runtime/Code/ValueConversion.h"
+#include "runtime/Registry/Variable_BuiltIn_Rows.h"
+#include "world/Object/Run_Event.h"
 
 GameState g_GameState;
 

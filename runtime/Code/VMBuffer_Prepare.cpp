@@ -1,9 +1,9 @@
 #include "runtime/Code/VMBuffer.h"
 
+#include "base/memory/MemoryManager.h"
 #include "runtime/Code/VM_FastPaths.h"
 #include "runtime/Code/VM_Fused.h"
 #include "runtime/Code/VM_Handlers.h"
-#include "runtime/Platform/MemoryManager.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,7 +2,7 @@
 // what each kind makes.
 #include "animation/particles/Builtins_Particles.h"
 #include "animation/particles/ParticleEffects.h"
-#include "runner/Run/FrameClock.h"
+#include "base/time/FrameClock.h"
 #include "runner/Run/Run_Frame.h"
 #include "tests/animation/ParticleFixture.h"
 #include "world/Room/CRoom.h"

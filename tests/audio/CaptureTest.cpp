@@ -1,6 +1,6 @@
 #include "tests/audio/MixerTestSupport.h"
 
-#include "audio/mixer/ALCdevice_capture_wasapi.h"
+#include "audio/mixer/ALCdevice_capture_sdl.h"
 #include "audio/mixer/CaptureConvert.h"
 #include "audio/mixer/RingBuffer.h"
 #include "tests/support/ScopedTempDir.h"

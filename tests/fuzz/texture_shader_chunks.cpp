@@ -11,8 +11,8 @@
 #include "graphics/textures/TextureGroups.h"
 #include "graphics/textures/Texture_LoadChunks.h"
 #include "graphics/textures/TexturePages.h"
-#include "runner/Base/Console.h"
-#include "runner/Runner/GameData_Container.h"
+#include "base/console/Console.h"
+#include "base/gamedata/GameData_Container.h"
 #include "runner/Runner/GameData_Textures.h"
 
 #include <cstddef>

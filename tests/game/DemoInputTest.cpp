@@ -2,10 +2,10 @@
 // and their configuration file in a save area of the test's own, the names
 // of keys and buttons, and the per-player action flags that keys, pad
 // buttons and the stick give frame by frame.
+#include "base/files/SaveArea.h"
 #include "game/Module/GameAssets.h"
 #include "host/window/HostKeys.h"
-#include "runner/Process/MessagePump.h"
-#include "runner/Process/SaveArea.h"
+#include "platform/window/MessagePump.h"
 #include "runner/Run/TestInput.h"
 #include "runner/Run/TestScript.h"
 #include "runtime/Code/RValue.h"

@@ -4,6 +4,7 @@
 #include "game/Module/GameAssets.h"
 #include "game/Module/GameCall.h"
 #include "graphics/backend/SurfaceTable.h"
+#include "graphics/drawing/Display_Gui.h"
 #include "host/window/HostWindow.h"
 #include "platform/input/Graphics_Window.h"
 #include "runtime/Code/ArrayAccess.h"
@@ -12,7 +13,6 @@
 #include "runtime/Object/InstanceTable.h"
 #include "tests/game/DemoRoom.h"
 #include "tests/support/RegisteredBuiltin.h"
-#include "world/Room/Display_Gui.h"
 
 #include <gtest/gtest.h>
 

@@ -4,15 +4,15 @@
 // the messages, then the step's input update.
 #pragma once
 
+#include "base/support/ProcessState.h"
 #include "host/window/HostWindow.h"
 #include "platform/input/Graphics_Window.h"
 #include "platform/input/IO_FrameState.h"
 #include "platform/input/IO_Main.h"
 #include "platform/input/IO_Update.h"
 #include "platform/input/IO_WindowState.h"
-#include "runner/Process/MainWindow.h"
-#include "runner/Process/MessagePump.h"
-#include "runner/Process/ProcessState.h"
+#include "platform/window/MainWindow.h"
+#include "platform/window/MessagePump.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "host/window/HostWindow.h"
 #include "platform/input/Graphics_Window.h"
 #include "platform/input/VirtualKeys.h"
-#include "runner/Process/MainWindow.h"
+#include "platform/window/MainWindow.h"
 #include "tests/graphics/backend/GraphicsFixture.h"
 
 class VirtualKeysDrawTest : public GraphicsFixture

@@ -1,8 +1,8 @@
-#include "runner/Base/MessageBox.h"
-#include "runner/Forgeloom/RunnerSettings.h"
+#include "base/console/MessageBox.h"
+#include "base/files/SaveArea.h"
+#include "base/gamedata/GameData_Header.h"
+#include "base/options/RunnerSettings.h"
 #include "runner/Process/CrashReport.h"
-#include "runner/Process/SaveArea.h"
-#include "runner/Runner/GameData_Header.h"
 #include "tests/support/ScopedTempDir.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "runner/Run/Run_Event.h"
+#include "world/Object/Run_Event.h"
 #include "runner/Option/Option_Main.h"
 #include "runner/Run/Run_Step.h"
-#include "runner/Process/MainWindow.h"
+#include "platform/window/MainWindow.h"
 
 #include "tests/runner/EventTestWorld.h"
 #include "tests/world/TestMaskSprites.h"

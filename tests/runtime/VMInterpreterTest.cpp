@@ -3,7 +3,7 @@
 #include "tests/runtime/BytecodeBlock.h"
 #include "tests/support/CapturingConsole.h"
 
-#include "runtime/Code/ReportError.h"
+#include "base/console/ReportError.h"
 #include "runtime/Code/VMBuffer.h"
 #include "runtime/Code/VM_Listing.h"
 #include "runtime/Code/VM_Verify.h"

@@ -4,8 +4,8 @@
 // cache is forgotten on entry and again on exit.
 #pragma once
 
-#include "runner/Process/SaveArea.h"
-#include "runner/Runner/GameData_Header.h"
+#include "base/files/SaveArea.h"
+#include "base/gamedata/GameData_Header.h"
 
 class ScopedSaveArea
 {

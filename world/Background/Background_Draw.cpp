@@ -1,5 +1,7 @@
 #include "world/Background/Background_Draw.h"
 
+#include "base/console/ReportError.h"
+#include "base/gamedata/GameData_Reader.h"
 #include "graphics/backend/BatchVertices.h"
 #include "graphics/backend/DrawState.h"
 #include "graphics/backend/Matrices.h"
@@ -10,8 +12,6 @@
 #include "graphics/textures/QuadEmitters.h"
 #include "graphics/textures/TextureLoadManager.h"
 #include "graphics/textures/TexturePages.h"
-#include "runner/Runner/GameData_Reader.h"
-#include "runtime/Code/ReportError.h"
 #include "world/Background/Background_Table.h"
 #include "world/Background/CBackground.h"
 #include "world/Room/CLayer.h"

@@ -1,12 +1,12 @@
 #include "world/Camera/Camera_Builtins.h"
 
+#include "base/console/ReportError.h"
+#include "graphics/camera/CCamera.h"
+#include "graphics/camera/CCameraManager.h"
 #include "library/function/Array_Build.h"
-#include "runner/Code/Code_Function.h"
 #include "runner/Variable/Variable_BuiltIn_Room.h"
 #include "runtime/Code/ArgGetters.h"
-#include "runtime/Code/ReportError.h"
-#include "world/Camera/CCamera.h"
-#include "world/Camera/CCameraManager.h"
+#include "runtime/Registry/Code_Function.h"
 #include "world/Function/Builtins_Instance.h"
 
 #include <cstring>

@@ -1,8 +1,8 @@
 #include "world/Instance/InstanceImage.h"
 
+#include "graphics/sprites/MaskSprite.h"
 #include "runtime/Object/CInstance.h"
 #include "world/Object/CollisionTree.h"
-#include "world/Object/MaskSprite.h"
 
 #include <cmath>
 

@@ -1,10 +1,10 @@
 #include "world/Motion/Motion_Grid.h"
 
 #include "graphics/backend/Primitives.h"
+#include "graphics/sprites/MaskSprite.h"
 #include "runtime/Object/CInstance.h"
 #include "world/Object/BoundingBox.h"
 #include "world/Object/InstanceCollision.h"
-#include "world/Object/MaskSprite.h"
 #include "world/Path/Path_Class.h"
 
 #include <algorithm>

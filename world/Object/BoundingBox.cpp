@@ -1,10 +1,10 @@
 #include "world/Object/BoundingBox.h"
 
+#include "graphics/sprites/MaskSprite.h"
 #include "runner/Option/Option_Main.h"
 #include "runtime/Object/CInstance.h"
 #include "world/Instance/InstanceImage.h"
 #include "world/Object/CollisionTree.h"
-#include "world/Object/MaskSprite.h"
 
 #include <algorithm>
 #include <cmath>

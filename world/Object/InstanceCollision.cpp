@@ -1,9 +1,9 @@
 #include "world/Object/InstanceCollision.h"
 
+#include "graphics/sprites/MaskSprite.h"
 #include "runtime/Object/CInstance.h"
 #include "world/Instance/InstanceImage.h"
 #include "world/Object/BoundingBox.h"
-#include "world/Object/MaskSprite.h"
 
 #include <algorithm>
 #include <array>

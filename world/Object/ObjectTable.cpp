@@ -1,9 +1,9 @@
 #include "world/Object/ObjectTable.h"
 
-#include "runner/Base/Console.h"
+#include "base/console/Console.h"
+#include "base/memory/MemoryManager.h"
 #include "runtime/Object/CInstance.h"
 #include "runtime/Object/InstanceTable.h"
-#include "runtime/Platform/MemoryManager.h"
 #include "world/Object/CObject.h"
 
 #include <chrono>

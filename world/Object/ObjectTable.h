@@ -3,7 +3,7 @@
 // and name. Object_Find lives with the runtime's id tables.
 #pragma once
 
-#include "runner/Runner/GameData_Reader.h"
+#include "base/gamedata/GameData_Reader.h"
 #include "runtime/Object/InstanceTable.h"
 
 #include <cstdint>

@@ -1,11 +1,11 @@
 #include "world/Room/Layer_Builtins.h"
 
+#include "base/console/ReportError.h"
+#include "base/memory/MemoryManager.h"
 #include "graphics/backend/DrawState.h"
 #include "graphics/backend/Matrices.h"
 #include "runtime/Code/ArgGetters.h"
-#include "runtime/Code/ReportError.h"
 #include "runtime/Object/CInstance.h"
-#include "runtime/Platform/MemoryManager.h"
 #include "world/Background/Background_Draw.h"
 #include "world/Background/Background_Table.h"
 #include "world/Background/CBackground.h"

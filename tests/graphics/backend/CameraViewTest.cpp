@@ -1,8 +1,8 @@
 // A room region seen through a camera: a 320 x 240 camera view drawn into a
 // 960 x 720 target shows exactly that region, scaled three times, the
 // right way up.
+#include "graphics/camera/CCamera.h"
 #include "tests/graphics/backend/GraphicsFixture.h"
-#include "world/Camera/CCamera.h"
 
 namespace
 {

@@ -4,8 +4,9 @@
 // current room, drawn into a 64 x 64 window through the application surface.
 #pragma once
 
+#include "base/gamedata/GameData_Container.h"
+#include "base/gamedata/GameData_Header.h"
 #include "graphics/backend/AppSurface_State.h"
-#include "graphics/backend/Builtins_Effects.h"
 #include "graphics/backend/EffectDescription.h"
 #include "graphics/backend/EffectInstance.h"
 #include "graphics/backend/EffectsManager.h"
@@ -18,8 +19,8 @@
 #include "graphics/backend/SurfaceTable.h"
 #include "graphics/backend/SurfaceTargets.h"
 #include "graphics/backend/TempSurfacePool.h"
-#include "runner/Runner/GameData_Container.h"
-#include "runner/Runner/GameData_Header.h"
+#include "graphics/camera/CCameraManager.h"
+#include "graphics/camera/Camera_View2D.h"
 #include "runtime/Code/ArrayAccess.h"
 #include "runtime/Code/Code_Variable.h"
 #include "runtime/Code/Variable_Global.h"
@@ -27,10 +28,9 @@
 #include "tests/support/CapturingConsole.h"
 #include "tools/gamedata/GameDataRooms.h"
 #include "tools/gamedata/GameDataShaders.h"
-#include "world/Camera/CCameraManager.h"
-#include "world/Camera/Camera_View2D.h"
 #include "world/Object/ObjectLists.h"
 #include "world/Object/ObjectTable.h"
+#include "world/Room/Builtins_Effects.h"
 #include "world/Room/CRoom.h"
 #include "world/Room/Layer_Manager.h"
 #include "world/Room/Room_Draw.h"

@@ -1,21 +1,21 @@
 // Effect descriptions by name, effect objects and their parameters, the fx
 // and layer effect builtins, the effects of room layers set up at game
 // start, their step and their room events.
+#include "base/memory/VMString.h"
 #include "graphics/drawing/Builtins_Drawing.h"
 #include "library/function/Method_Builtins.h"
-#include "runner/Code/Code_Function.h"
-#include "runner/Run/Run_Event.h"
-#include "runner/Script/GameModule.h"
-#include "runner/Script/Script_Class.h"
-#include "runner/Script/Script_Main.h"
 #include "runtime/Code/CScriptRef.h"
 #include "runtime/Code/JS_Object.h"
-#include "runtime/Code/VMString.h"
 #include "runtime/Code/ValueConversion.h"
 #include "runtime/Object/CInstance.h"
 #include "runtime/Object/CWeakRef.h"
+#include "runtime/Registry/Code_Function.h"
+#include "runtime/Registry/GameModule.h"
+#include "runtime/Registry/Script_Class.h"
+#include "runtime/Registry/Script_Main.h"
 #include "tests/graphics/backend/EffectsFixture.h"
 #include "tests/support/CollectorKeeper.h"
+#include "world/Object/Run_Event.h"
 #include "world/Room/Layer_GCProxy.h"
 #include "world/Room/Layer_Pools.h"
 

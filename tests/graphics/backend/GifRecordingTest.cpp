@@ -1,12 +1,12 @@
 // GIF recordings of surfaces drawn on the offscreen device, encoded into
 // buffers and files and decoded back by giflib's own reader.
+#include "base/console/Console.h"
+#include "base/files/SaveArea.h"
+#include "base/gamedata/GameData_Header.h"
 #include "graphics/backend/SurfaceReadBack.h"
 #include "graphics/backend/SurfaceTable.h"
 #include "graphics/backend/Textures.h"
 #include "library/function/Gif_ColourCube.h"
-#include "runner/Base/Console.h"
-#include "runner/Process/SaveArea.h"
-#include "runner/Runner/GameData_Header.h"
 #include "runtime/Buffer/Buffer_Manager.h"
 #include "runtime/Buffer/IBuffer.h"
 #include "tests/graphics/backend/DrawingFixture.h"

@@ -1,6 +1,7 @@
 // The device on a real (offscreen) window: start-up, frames drawn into the
 // screen texture and presented to the back buffer, device recovery, and
 // display resets between windowed and fullscreen. Pixels are read back.
+#include "base/console/Console.h"
 #include "graphics/backend/DisplaySettings.h"
 #include "graphics/backend/GraphicsDevice.h"
 #include "graphics/backend/GraphicsDisplay.h"
@@ -10,11 +11,10 @@
 #include "graphics/backend/RenderStateManager.h"
 #include "graphics/backend/Textures.h"
 #include "graphics/backend/VertexBatch.h"
-#include "graphics/backend/WindowResize.h"
 #include "graphics/textures/TexturePages.h"
 #include "host/window/HostWindow.h"
-#include "runner/Base/Console.h"
-#include "runner/Process/MainWindow.h"
+#include "platform/window/MainWindow.h"
+#include "platform/window/WindowResize.h"
 #include "runtime/Code/RValue.h"
 #include "tests/support/CapturingConsole.h"
 #include "tests/support/ChildProcess.h"

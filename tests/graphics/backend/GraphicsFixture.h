@@ -3,6 +3,7 @@
 // target.
 #pragma once
 
+#include "base/console/Console.h"
 #include "graphics/backend/BuiltinShaders.h"
 #include "graphics/backend/GraphicsDisplay.h"
 #include "graphics/backend/Matrices.h"
@@ -10,12 +11,11 @@
 #include "graphics/backend/StateManager.h"
 #include "graphics/backend/Textures.h"
 #include "graphics/backend/VertexBatch.h"
-#include "platform/system/BuiltinImages.h"
-#include "platform/system/BuiltinImages_Table.h"
-#include "runner/Base/Console.h"
+#include "graphics/debug/DebugDraw.h"
+#include "graphics/textures/BuiltinImages.h"
+#include "graphics/textures/BuiltinImages_Table.h"
 #include "tests/support/CapturingConsole.h"
 #include "tests/support/GpuTestDevice.h"
-#include "world/Debug/DebugDraw.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "graphics/textures/TexturePages.h"
 #include "runtime/Code/ValueConversion.h"
 #include "tests/graphics/backend/DrawingFixture.h"
-#include "runtime/Code/ReportError.h"
+#include "base/console/ReportError.h"
 #include "tests/graphics/backend/ReferenceImage.h"
 
 namespace

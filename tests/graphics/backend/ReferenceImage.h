@@ -3,9 +3,9 @@
 // as the new reference instead (made once, looked at, then checked in).
 #pragma once
 
+#include "base/memory/MemoryManager.h"
 #include "graphics/textures/ImagePNG.h"
 #include "graphics/textures/ImagePNGWrite.h"
-#include "runtime/Platform/MemoryManager.h"
 
 #include <gtest/gtest.h>
 

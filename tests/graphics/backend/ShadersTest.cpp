@@ -6,12 +6,12 @@
 #include "graphics/backend/Shaders.h"
 #include "graphics/backend/StateManager.h"
 
-#include "runner/Code/Code_Function.h"
+#include "base/options/RunnerSettings.h"
+#include "base/support/ProcessState.h"
 #include "runner/Error/Error_Main.h"
-#include "runner/Forgeloom/RunnerSettings.h"
-#include "runner/Process/ProcessState.h"
-#include "runner/Run/Run_NewRoom.h"
 #include "runtime/Code/ZqTSLException.h"
+#include "runtime/Registry/Code_Function.h"
+#include "runtime/Registry/Run_NewRoom.h"
 #include "tests/graphics/textures/GameDataGraphicsFixture.h"
 #include "tools/gamedata/GameDataShaders.h"
 

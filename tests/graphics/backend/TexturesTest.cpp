@@ -1,5 +1,5 @@
-#include "runtime/Code/ReportError.h"
-#include "runtime/Platform/MemoryManager.h"
+#include "base/console/ReportError.h"
+#include "base/memory/MemoryManager.h"
 #include "tests/support/ImageTools.h"
 #include "tests/graphics/backend/GraphicsFixture.h"
 

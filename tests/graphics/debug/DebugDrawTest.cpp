@@ -1,6 +1,6 @@
-#include "world/Debug/DebugDraw.h"
+#include "graphics/debug/DebugDraw.h"
 
-#include "platform/system/BuiltinImages_Table.h"
+#include "graphics/textures/BuiltinImages_Table.h"
 #include "tests/graphics/backend/GraphicsFixture.h"
 
 #include <algorithm>

@@ -4,6 +4,7 @@
 // variable table is loaded so that script errors are thrown.
 #pragma once
 
+#include "base/memory/MemoryManager.h"
 #include "graphics/backend/VertexBatch.h"
 #include "graphics/backend/ViewCulling.h"
 #include "graphics/drawing/Builtins_Primitives.h"
@@ -13,7 +14,6 @@
 #include "graphics/sprites/SpriteTable.h"
 #include "graphics/textures/TexturePages.h"
 #include "runtime/Code/Code_Variable.h"
-#include "runtime/Platform/MemoryManager.h"
 #include "tests/graphics/backend/DrawingFixture.h"
 #include "tests/support/ValueTestSupport.h"
 

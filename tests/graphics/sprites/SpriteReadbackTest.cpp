@@ -1,10 +1,10 @@
+#include "base/gamedata/GameData_Header.h"
 #include "graphics/backend/CircleTable.h"
 #include "graphics/backend/DrawState.h"
 #include "graphics/backend/SurfaceTargets.h"
 #include "graphics/sprites/Sprite.h"
 #include "graphics/sprites/SpriteTable.h"
 #include "graphics/textures/CBitmap32.h"
-#include "runner/Runner/GameData_Header.h"
 #include "tests/graphics/textures/GameDataGraphicsFixture.h"
 #include "tools/gamedata/GameDataSprites.h"
 

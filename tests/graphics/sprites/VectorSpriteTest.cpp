@@ -3,11 +3,11 @@
 // target and read back: clip layers in the stencil, mirroring, frame
 // wrapping, the anti-aliasing fringe and gradients; and damaged files
 // refused whole.
+#include "base/gamedata/GameData_Reader.h"
 #include "graphics/backend/DrawState.h"
 #include "graphics/backend/Primitives.h"
 #include "graphics/backend/RenderStateManager.h"
 #include "graphics/sprites/VectorData.h"
-#include "runner/Runner/GameData_Reader.h"
 #include "tests/graphics/sprites/SpriteDrawFixture.h"
 #include "tests/graphics/sprites/SpriteFile.h"
 #include "tests/support/ImageTools.h"

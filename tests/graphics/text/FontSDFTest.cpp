@@ -1,3 +1,4 @@
+#include "base/gamedata/GameData_Container.h"
 #include "graphics/backend/Graphics_LoadChunks.h"
 #include "graphics/backend/RenderStateManager.h"
 #include "graphics/backend/ShaderCurrent.h"
@@ -6,7 +7,6 @@
 #include "graphics/text/Font.h"
 #include "graphics/text/FontSDF.h"
 #include "graphics/text/TextDraw.h"
-#include "runner/Runner/GameData_Container.h"
 #include "tests/graphics/text/TextFixture.h"
 #include "tools/gamedata/GameDataShaders.h"
 

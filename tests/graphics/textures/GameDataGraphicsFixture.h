@@ -12,9 +12,9 @@
 #include "graphics/textures/TextureLoadManager.h"
 #include "graphics/textures/Texture_LoadChunks.h"
 #include "graphics/textures/TexturePages.h"
-#include "runner/Runner/GameData_Container.h"
+#include "base/gamedata/GameData_Container.h"
 #include "runner/Runner/GameData_Textures.h"
-#include "runtime/Platform/JobManager_Startup.h"
+#include "base/threads/JobManager_Startup.h"
 #include "tests/graphics/backend/GraphicsFixture.h"
 #include "tools/gamedata/GameDataChunks.h"
 
