@@ -11,9 +11,8 @@
 // lateness.
 #include "base/options/RunnerSettings.h"
 #include "base/support/ProcessState.h"
-#include "runner/Option/Option_Main.h"
+#include "base/time/FrameTiming.h"
 #include "runner/Process/ProcessEntry.h"
-#include "runner/Run/Run_Frame.h"
 #include "runtime/Registry/Run_NewRoom.h"
 #include "tools/bytecode/BytecodeGame.h"
 

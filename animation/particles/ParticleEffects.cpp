@@ -7,7 +7,7 @@
 #include "base/gamedata/GameData_Header.h"
 #include "base/support/Random.h"
 #include "base/time/FrameClock.h"
-#include "runner/Run/Run_Frame.h"
+#include "base/time/FrameTiming.h"
 #include "world/Room/CRoom.h"
 #include "world/Room/Room_Current.h"
 #include "world/Room/Room_Table.h"

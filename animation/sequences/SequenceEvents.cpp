@@ -4,7 +4,7 @@
 #include "animation/sequences/CSequenceInstance.h"
 #include "animation/sequences/SequenceManager.h"
 #include "base/memory/MemoryManager.h"
-#include "runner/Run/Run_Dispatch.h"
+#include "runtime/Async/AsyncEventMaps.h"
 #include "runtime/Code/CScriptRef.h"
 #include "runtime/Code/MethodCall.h"
 #include "runtime/Code/UncaughtException.h"

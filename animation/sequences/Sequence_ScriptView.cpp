@@ -9,7 +9,7 @@
 #include "base/console/Console.h"
 #include "base/console/ReportError.h"
 #include "base/memory/MemoryManager.h"
-#include "runner/Run/Run_Dispatch.h"
+#include "runtime/Async/AsyncEventMaps.h"
 #include "runtime/Code/GC_WriteBarrier.h"
 #include "runtime/Code/ValueConversion.h"
 #include "world/Room/CLayer.h"

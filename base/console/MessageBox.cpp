@@ -4,7 +4,7 @@
 #include "net/Debug/DebugLink.h"
 #include "host/window/HostWindow.h"
 #include "base/options/RunnerSettings.h"
-#include "platform/window/MainWindow.h"
+#include "base/window/MainWindowState.h"
 
 #include <cstdio>
 

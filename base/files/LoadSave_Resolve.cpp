@@ -4,8 +4,8 @@
 #include "base/files/PathWhitelist.h"
 #include "base/files/SaveArea.h"
 #include "base/files/Support_FileM.h"
+#include "base/options/Options.h"
 #include "base/options/RunnerSettings.h"
-#include "runner/Option/Option_Main.h"
 
 #include <cstring>
 #include <vector>

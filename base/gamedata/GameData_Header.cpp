@@ -1,8 +1,7 @@
 #include "base/gamedata/GameData_Header.h"
 
 #include "base/console/Console.h"
-#include "runner/Option/Option_Main.h"
-#include "world/Room/Room_LoadChunks.h"
+#include "base/options/Options.h"
 
 #include <cstring>
 
@@ -193,10 +192,5 @@ bool GEN8_Load(const ChunkReader& chunk)
     if (h.version >= 8 && (!ReadFloat(chunk, kGameSpeed, h.gameSpeed, "game speed") ||
                            !ReadBytes(chunk, kStored4C, h.stored4C, sizeof h.stored4C, "stored words")))
         return false;
-    if (!ReadRoomOrder(chunk, h))
-        return false;
-    Room_SetLastInstanceId(h.lastInstanceId);
-    Room_SetLastTileId(h.lastTileId);
-    Room_SetOrder(h.roomOrder, h.roomOrderCount);
-    return true;
+    return ReadRoomOrder(chunk, h);
 }

@@ -53,5 +53,6 @@ uint32_t Header_RoomOrderOffset(uint8_t version);
 
 // Pre-pass reading; false when the chunk is damaged.
 bool Header_ReadPrePass(const ChunkReader& chunk);
-// Main-walk reading (version, ids, window settings, room order).
+// Main-walk reading (version, ids, window settings, room order) into
+// g_GameHeader; the loader hands the ids and the order on to the rooms.
 bool GEN8_Load(const ChunkReader& chunk);

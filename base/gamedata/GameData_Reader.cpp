@@ -1,7 +1,7 @@
 #include "base/gamedata/GameData_Reader.h"
 
 #include "base/console/Console.h"
-#include "runner/Runner/Runner_Form.h"
+#include "base/gamedata/GameData_File.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -2,11 +2,11 @@
 // loader, the consoles and later subsystems. Settings that the options chunk
 // and the options file also touch (show errors, in a window, sleep margin,
 // debug mode and flags, tracing, store platform) live with the options in
-// runner/Option/Option_Main.h; the console files in g_ConsoleSettings
+// base/options/Options.h; the console files in g_ConsoleSettings
 // (base/console/Console.h).
 #pragma once
 
-#include "runner/Option/Option_Main.h"
+#include "base/options/Options.h"
 
 #include <cstdint>
 #include <string>

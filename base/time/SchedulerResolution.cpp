@@ -1,8 +1,8 @@
 #include "base/time/SchedulerResolution.h"
 
 #include "base/console/Console.h"
+#include "base/options/Options.h"
 #include "host/time/HostTime.h"
-#include "runner/Option/Option_Main.h"
 
 namespace {
 

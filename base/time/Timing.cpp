@@ -1,9 +1,9 @@
 #include "base/time/Timing.h"
 
+#include "base/options/Options.h"
 #include "base/test/TestHooks.h"
 #include "host/time/HostTime.h"
 #include "platform/window/MessagePump.h"
-#include "runner/Option/Option_Main.h"
 
 #include <algorithm>
 

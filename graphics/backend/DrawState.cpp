@@ -1,7 +1,7 @@
 #include "graphics/backend/DrawState.h"
 
+#include "base/options/Options.h"
 #include "graphics/backend/VertexBatch.h"
-#include "runner/Option/Option_Main.h"
 
 DrawSwitches g_DrawSwitches;
 

@@ -27,9 +27,9 @@
 #include "graphics/sprites/SpriteTable.h"
 #include "graphics/textures/TextureLoadManager.h"
 #include "graphics/textures/TexturePages.h"
+#include "runtime/Code/CurrentEvent.h"
 #include "runtime/Code/RefDynamicArrayOfRValue.h"
 #include "runtime/Code/ValueConversion.h"
-#include "world/Object/Run_Event.h"
 
 #include <algorithm>
 #include <cstring>

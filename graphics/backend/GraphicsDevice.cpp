@@ -19,7 +19,6 @@
 #include "graphics/textures/TexturePages.h"
 #include "host/gpu/GpuSwapChain.h"
 #include "host/window/HostWindow.h"
-#include "platform/window/WindowResize.h"
 #include "runner/Debug/DebugOverlay.h"
 
 #include <algorithm>

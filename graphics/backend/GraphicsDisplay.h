@@ -1,6 +1,7 @@
 // The process's display state: the device, its immediate context, the swap
 // chain and back buffer, and the sizes and modes the back end reads. Device
-// and swap-chain creation fill it in; display resets change it.
+// and swap-chain creation fill it in; display resets change it. Also the
+// monitor's size, and dropping the pending window size the swap chain took.
 #pragma once
 
 #include "host/gpu/GpuContext.h"
@@ -66,3 +67,8 @@ struct GraphicsDisplay
 };
 
 extern GraphicsDisplay g_GraphicsDisplay;
+
+// Size of the monitor the window is on.
+void Graphics_GetMonitorSize(int32_t* width, int32_t* height);
+// Drops the pending window size once the swap chain has it.
+void Graphics_ForgetPendingSize();

@@ -15,7 +15,7 @@
 #include "host/time/HostTime.h"
 #include "host/window/HostWindow.h"
 #include "base/time/Timing.h"
-#include "platform/window/MainWindow.h"
+#include "base/window/MainWindowState.h"
 #include "runtime/Debug/Profiler.h"
 #include "platform/window/MessagePump.h"
 #include "runner/Debug/DebugOverlay.h"

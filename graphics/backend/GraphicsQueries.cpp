@@ -1,6 +1,7 @@
 #include "graphics/backend/GraphicsQueries.h"
 
 #include "base/memory/MemoryManager.h"
+#include "base/window/MainWindowState.h"
 #include "graphics/backend/DisplaySettings.h"
 #include "graphics/backend/GraphicsDisplay.h"
 #include "graphics/backend/RenderStateManager.h"
@@ -8,7 +9,6 @@
 #include "graphics/backend/Textures.h"
 #include "graphics/drawing/ValueBuilders.h"
 #include "host/window/HostWindowShape.h"
-#include "platform/window/MainWindow.h"
 #include "runtime/Code/RValue.h"
 
 #include <cmath>

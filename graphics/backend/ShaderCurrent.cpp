@@ -8,8 +8,7 @@
 #include "graphics/backend/Lights.h"
 #include "graphics/backend/VertexBatch.h"
 #include "host/gpu/GpuContext.h"
-#include "runner/Error/Error_Report.h"
-#include "world/Object/Run_Event.h"
+#include "runtime/Code/CurrentEvent.h"
 #include "base/console/ReportError.h"
 
 #include <cmath>

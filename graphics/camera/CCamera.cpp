@@ -3,7 +3,7 @@
 #include "graphics/backend/Matrices.h"
 #include "runtime/Buffer/IBuffer.h"
 #include "runtime/Buffer/SaveReader.h"
-#include "world/Object/Run_Event.h"
+#include "runtime/Code/CurrentEvent.h"
 #include "runtime/Code/Script_Perform.h"
 #include "runtime/Code/MethodCall.h"
 #include "base/console/ReportError.h"

@@ -6,7 +6,7 @@
 #include "runtime/Buffer/SaveReader.h"
 #include "runtime/GC/GC_Collector.h"
 #include "runtime/Object/CInstance.h"
-#include "world/Object/ObjectTable.h"
+#include "runtime/Object/InternalObject.h"
 #include "world/Room/CRoom.h"
 #include "world/Room/Room_Table.h"
 

@@ -1,9 +1,9 @@
 #include "graphics/camera/Camera_View2D.h"
 
+#include "base/time/FrameTiming.h"
 #include "graphics/backend/Matrices.h"
 #include "graphics/camera/CCamera.h"
 #include "graphics/camera/CCameraManager.h"
-#include "runner/Run/Run_Step.h"
 
 #include <cmath>
 #include <memory>

@@ -1,9 +1,9 @@
 #include "graphics/debug/DebugTiming.h"
 
+#include "base/options/Options.h"
 #include "base/time/Timing.h"
 #include "graphics/backend/GraphicsFrame.h"
 #include "runner/Debug/DebugOverlay.h"
-#include "runner/Option/Option_Main.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "runtime/Code/ValueCompare.h"
 #include "runtime/Object/CInstance.h"
 #include "base/test/TestHooks.h"
-#include "world/Instance/InstanceImage.h"
+#include "runtime/Object/InstanceImageIndex.h"
 #include "world/Room/CRoom.h"
 #include "world/Room/Room_Table.h"
 

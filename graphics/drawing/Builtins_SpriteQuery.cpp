@@ -9,7 +9,7 @@
 #include "library/function/Array_Build.h"
 #include "runtime/Code/ArgGetters.h"
 #include "runtime/Code/ZqObjectBase.h"
-#include "world/Instance/InstanceImage.h"
+#include "runtime/Object/InstanceImageIndex.h"
 
 #include <cmath>
 #include <cstdint>

@@ -14,7 +14,7 @@
 #include "graphics/textures/QuadEmitters.h"
 #include "runtime/Debug/Profiler.h"
 #include "runtime/Object/CInstance.h"
-#include "world/Instance/InstanceImage.h"
+#include "runtime/Object/InstanceImageIndex.h"
 
 #include <algorithm>
 #include <cmath>

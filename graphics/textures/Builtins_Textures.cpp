@@ -2,6 +2,7 @@
 
 #include "base/console/Console.h"
 #include "base/console/ReportError.h"
+#include "base/options/Options.h"
 #include "graphics/backend/Textures.h"
 #include "graphics/drawing/ValueBuilders.h"
 #include "graphics/sprites/SpriteTable.h"
@@ -11,7 +12,6 @@
 #include "graphics/textures/TextureLoadManager.h"
 #include "graphics/textures/TexturePageEntryRegistry.h"
 #include "graphics/textures/TexturePages.h"
-#include "runner/Option/Option_Main.h"
 #include "runtime/Code/ArgGetters.h"
 
 #include <bit>

@@ -1,6 +1,7 @@
 #include "library/builtins/Builtins_Library.h"
 
 #include "base/gamedata/GameData_Header.h"
+#include "base/options/Options.h"
 #include "graphics/textures/Gif_Recording.h"
 #include "library/files/Function_File.h"
 #include "library/function/Date_Builtins.h"
@@ -13,7 +14,6 @@
 #include "platform/extension/External_Builtins.h"
 #include "platform/input/Window_Builtins.h"
 #include "runner/Debug/Debug_Builtins.h"
-#include "runner/Option/Option_Main.h"
 #include "world/Function/Alarm_Builtins.h"
 #include "world/Function/Event_Builtins.h"
 

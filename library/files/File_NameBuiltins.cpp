@@ -4,7 +4,7 @@
 #include "base/files/LoadSave_ReadFile.h"
 #include "base/memory/CAllocation.h"
 #include "base/memory/MemoryManager.h"
-#include "runner/Forgeloom/CommandLine.h"
+#include "base/options/CommandLine_Words.h"
 #include "runtime/Code/RefString.h"
 
 #include <cctype>

@@ -18,8 +18,8 @@
 #include "runtime/Code/ZqTSLException.h"
 #include "runtime/Debug/Debug_PauseState.h"
 #include "runtime/Object/CInstance.h"
+#include "runtime/Object/InternalObject.h"
 #include "runtime/Registry/Code_Function.h"
-#include "world/Object/ObjectTable.h"
 
 #include <cstring>
 #include <memory>

@@ -10,7 +10,7 @@
 #include "runtime/Code/ScopedValue.h"
 #include "runtime/Object/CInstance.h"
 #include "world/Physics/CPhysicsObject.h"
-#include "world/Instance/InstanceImage.h"
+#include "runtime/Object/InstanceImageIndex.h"
 #include "world/Object/BoundingBox.h"
 
 #include <box2d/b2_body.h>

@@ -18,7 +18,7 @@
 #include "net/Debug/Debug_Poll.h"
 #include "base/console/Console.h"
 #include "runtime/Debug/Profiler.h"
-#include "runner/Run/Run_Frame.h"
+#include "base/time/FrameTiming.h"
 #include "runtime/Registry/GameData_DebugFile.h"
 #include "base/gamedata/GameData_Header.h"
 #include "runtime/Buffer/Buffer_Manager.h"

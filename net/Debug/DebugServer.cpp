@@ -21,7 +21,7 @@
 #include "world/Room/Run_Command_Room.h"
 #include "base/time/Timing.h"
 #include "base/gamedata/GameData_Header.h"
-#include "platform/window/MainWindow.h"
+#include "base/window/MainWindowState.h"
 #include "runtime/Code/CCode.h"
 #include "runtime/Code/CodeTable.h"
 #include "runtime/Code/VMBuffer.h"

@@ -16,6 +16,7 @@
 #include "runtime/Code/RefDynamicArrayOfRValue.h"
 #include "runtime/Code/ValueConversion.h"
 #include "runtime/Object/InstanceTable.h"
+#include "runtime/Object/InternalObject.h"
 #include "runtime/Rollback/Run_Rollback.h"
 #include "world/Function/Instance_DestroyById.h"
 #include "world/Instance/InstanceObject.h"

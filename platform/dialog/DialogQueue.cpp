@@ -7,8 +7,8 @@
 #include "host/dialog/HostDialog.h"
 #include "platform/dialog/DialogArguments.h"
 #include "platform/dialog/DialogProgram.h"
+#include "runtime/Code/EventIds.h"
 #include "runtime/Support/Support_DsEventMaps.h"
-#include "world/Object/Event.h"
 
 #include <cstdlib>
 

@@ -4,12 +4,12 @@
 #include "platform/extension/DLL_Library.h"
 #include "platform/extension/Extension_Packages.h"
 #include "platform/extension/Extension_Tables.h"
-#include "runner/Error/Error_Main.h"
+#include "runtime/Code/ErrorState.h"
 #include "runtime/Code/Script_Perform.h"
 #include "runtime/GC/GC_Collector.h"
 #include "runtime/Object/CInstance.h"
+#include "runtime/Object/InternalObject.h"
 #include "runtime/Registry/Script_Main.h"
-#include "world/Object/ObjectTable.h"
 
 #include <string>
 

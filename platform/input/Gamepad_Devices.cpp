@@ -1,16 +1,16 @@
 #include "platform/input/Gamepad_Devices.h"
 
 #include "base/options/RunnerSettings.h"
+#include "base/window/MainWindowState.h"
 #include "host/gamepad/HostControllers.h"
 #include "host/gamepad/HostGamepads.h"
 #include "platform/input/CGamepad.h"
 #include "platform/input/Gamepad_Joysticks.h"
 #include "platform/input/Gamepad_Slots.h"
 #include "platform/input/Gamepad_StandardPads.h"
-#include "platform/window/MainWindow.h"
 #include "runtime/Async/Async_PostMapEvent.h"
+#include "runtime/Code/EventIds.h"
 #include "runtime/Support/Support_DsEventMaps.h"
-#include "world/Object/Event.h"
 
 #include <memory>
 

@@ -2,6 +2,7 @@
 
 #include "base/gamedata/GameData_Header.h"
 #include "base/options/RunnerSettings.h"
+#include "base/window/MainWindowState.h"
 #include "graphics/backend/GraphicsDisplay.h"
 #include "host/window/HostWindow.h"
 #include "host/window/HostWindowShape.h"

@@ -11,7 +11,7 @@
 #include "base/memory/MemoryManager.h"
 #include "runtime/Support/Support_DsEventMaps.h"
 #include "base/memory/VMString.h"
-#include "world/Object/Event.h"
+#include "runtime/Code/EventIds.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
 #include "platform/input/Window_Builtins.h"
 
+#include "base/window/MainWindowState.h"
 #include "graphics/backend/GraphicsDisplay.h"
 #include "host/clipboard/HostClipboard.h"
-#include "platform/window/MainWindow.h"
 #include "runtime/Code/ArgGetters.h"
 
 namespace {

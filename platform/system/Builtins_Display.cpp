@@ -1,5 +1,7 @@
 #include "platform/system/Builtins_Display.h"
 
+#include "base/options/Options.h"
+#include "base/window/MainWindowState.h"
 #include "graphics/backend/DisplaySettings.h"
 #include "graphics/backend/GraphicsDevice.h"
 #include "graphics/backend/GraphicsQueries.h"
@@ -10,8 +12,6 @@
 #include "platform/input/IO_FrameState.h"
 #include "platform/input/Window_ViewPorts.h"
 #include "platform/input/Window_Visible.h"
-#include "platform/window/MainWindow.h"
-#include "runner/Option/Option_Main.h"
 #include "runtime/Code/ArgGetters.h"
 
 #include <algorithm>

@@ -3,6 +3,7 @@
 #include "base/console/Console.h"
 #include "base/gamedata/GameData_Header.h"
 #include "base/options/RunnerSettings.h"
+#include "base/window/MainWindowState.h"
 #include "host/window/HostKeyboard.h"
 #include "host/window/HostKeys.h"
 #include "platform/input/Gamepad_Joysticks.h"
@@ -11,8 +12,6 @@
 #include "platform/input/IO_Clear.h"
 #include "platform/input/IO_Main.h"
 #include "platform/system/PauseEvent.h"
-
-MainWindowState g_MainWindow;
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include "base/console/Console.h"
 #include "base/gamedata/GameData_Header.h"
+#include "base/window/MainWindowState.h"
 #include "graphics/backend/DisplaySettings.h"
 #include "graphics/backend/GraphicsDevice.h"
 #include "graphics/backend/GraphicsDisplay.h"
@@ -18,9 +19,6 @@
 
 namespace
 {
-constexpr int32_t kFallbackMonitorWidth = 1024;
-constexpr int32_t kFallbackMonitorHeight = 768;
-
 struct Size
 {
     int32_t width;
@@ -202,21 +200,4 @@ void Graphics_GetDisplaySize(int32_t* width, int32_t* height)
 {
     *width = D().displayWidth;
     *height = D().displayHeight;
-}
-
-void Graphics_GetMonitorSize(int32_t* width, int32_t* height)
-{
-    int x = 0, y = 0;
-    if (HostDisplay_GetBounds(HostWindow_GetDisplay(D().window), &x, &y, width, height))
-        return;
-    if (HostDisplay_GetSize(width, height))
-        return;
-    *width = kFallbackMonitorWidth;
-    *height = kFallbackMonitorHeight;
-}
-
-void Graphics_ForgetPendingSize()
-{
-    Pending().width = -1;
-    Pending().height = -1;
 }

@@ -15,7 +15,3 @@ void Graphics_ApplyDisplayReset();
 // Clamps to the window client size; a change resets viewport and 2D view.
 void Graphics_SetDisplaySize(int32_t width, int32_t height);
 void Graphics_GetDisplaySize(int32_t* width, int32_t* height);
-// Size of the monitor the window is on.
-void Graphics_GetMonitorSize(int32_t* width, int32_t* height);
-// Drops the pending window size once the swap chain has it.
-void Graphics_ForgetPendingSize();

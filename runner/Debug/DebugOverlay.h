@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-// The overlay flags word is g_DebugFlags (runner/Option/Option_Main.h).
+// The overlay flags word is g_DebugFlags (base/options/Options.h).
 constexpr int32_t kDebugOverlayPanel = 0x1;
 constexpr int32_t kDebugOverlayFps = 0x2;
 constexpr int32_t kDebugOverlayButtons = 0x8;

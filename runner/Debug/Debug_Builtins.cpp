@@ -12,7 +12,7 @@
 #include "platform/input/Window_Builtins.h"
 #include "base/console/Console.h"
 #include "base/options/RunnerSettings.h"
-#include "runner/Option/Option_Main.h"
+#include "base/options/Options.h"
 #include "world/Room/Run_Room.h"
 #include "runner/Run/Run_TimeSources.h"
 #include "base/gamedata/GameData_Header.h"

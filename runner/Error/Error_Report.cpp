@@ -4,10 +4,10 @@
 #include "base/console/Console.h"
 #include "graphics/backend/ShaderCompiler.h"
 #include "runner/Error/Error_Names.h"
+#include "runtime/Code/CurrentEvent.h"
 #include "runtime/Code/StackTrace.h"
 #include "runtime/Code/VM_ErrorPosition.h"
 #include "world/Object/ObjectTable.h"
-#include "world/Object/Run_Event.h"
 #include "world/Room/Room_Life.h"
 #include "world/Room/Room_Table.h"
 

@@ -1,9 +1,9 @@
 #include "runner/Option/IniFile_RunnerOptions.h"
 
 #include "base/files/IniFile.h"
+#include "base/options/Options.h"
 #include "base/options/RunnerSettings.h"
 #include "platform/extension/Extension_PreGraphicsInit.h"
-#include "runner/Option/Option_Main.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -3,8 +3,8 @@
 #include "base/console/Console.h"
 #include "base/files/IniFile.h"
 #include "base/files/Support_FileM.h"
+#include "base/options/Options.h"
 #include "runner/Option/IniFile_RunnerOptions.h"
-#include "runner/Option/Option_Main.h"
 #include "world/Physics/PhysicsAssert.h"
 
 #include <cstdlib>

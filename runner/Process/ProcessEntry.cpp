@@ -4,6 +4,7 @@
 #include "base/options/RunnerSettings.h"
 #include "base/support/ProcessState.h"
 #include "base/time/SchedulerResolution.h"
+#include "base/window/MainWindowState.h"
 #include "host/time/HostTime.h"
 #include "host/window/HostMessages.h"
 #include "host/window/HostWindow.h"

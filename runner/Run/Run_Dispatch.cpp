@@ -9,9 +9,6 @@
 #include "world/Object/Run_EventWalk.h"
 #include "world/Room/Run_Room.h"
 
-int32_t g_AsyncMapId = -1;
-int32_t g_EventDataMapId = -1;
-
 namespace
 {
 bool IsDispatchedAsyncSubtype(int32_t subtype)

@@ -2,6 +2,7 @@
 
 #include "base/threads/Mutex.h"
 #include "runner/Run/Run_Dispatch.h"
+#include "runtime/Async/AsyncEventMaps.h"
 #include "runtime/Async/HttpRequestList.h"
 #include "runtime/Support/Support_DsEventMaps.h"
 #include "runtime/Support/Support_DsMap.h"

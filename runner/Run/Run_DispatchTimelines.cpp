@@ -1,6 +1,6 @@
 #include "animation/timelines/CTimeLine.h"
+#include "animation/timelines/TimeLine_Perform.h"
 #include "runner/Run/Run_Dispatch.h"
-#include "world/Object/Run_Event.h"
 #include "world/Object/Run_EventWalk.h"
 #include "world/Room/Run_Room.h"
 

@@ -15,9 +15,9 @@
 #include "platform/system/PauseEvent.h"
 #include "platform/video/Video_Main.h"
 #include "runtime/Debug/Profiler.h"
-#include "runner/Option/Option_Main.h"
+#include "base/options/Options.h"
 #include "base/time/FrameClock.h"
-#include "runner/Run/Run_Frame.h"
+#include "base/time/FrameTiming.h"
 #include "runner/Run/Run_Animation.h"
 #include "runner/Run/Run_Dispatch.h"
 #include "world/Object/Run_Event.h"
@@ -27,7 +27,7 @@
 #include "runner/Run/Run_RoomChange.h"
 #include "runner/Run/Run_TimeSources.h"
 #include "base/time/Timing.h"
-#include "platform/window/MainWindow.h"
+#include "base/window/MainWindowState.h"
 #include "runtime/GC/GC_Collector.h"
 #include "runtime/Object/CInstance.h"
 #include "runtime/Object/PendingActivation.h"
@@ -46,7 +46,6 @@
 
 int64_t g_StepDelta = 0;
 int64_t g_LastStepTime = 0;
-int32_t g_DrawFrameCount = 0;
 
 namespace
 {

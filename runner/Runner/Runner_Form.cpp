@@ -28,8 +28,10 @@
 #include "runner/Code/Code_Registration.h"
 #include "runner/Option/Option_File.h"
 #include "runner/Option/Option_Main.h"
+#include "base/options/Options.h"
 #include "runtime/Registry/GameData_Code.h"
 #include "base/gamedata/GameData_Container.h"
+#include "base/gamedata/GameData_File.h"
 #include "runtime/Registry/GameData_DebugFile.h"
 #include "base/gamedata/GameData_Header.h"
 #include "base/gamedata/GameData_Reader.h"
@@ -58,8 +60,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-
-GameDataFile g_GameData;
 
 namespace {
 
@@ -129,6 +129,18 @@ bool ReadNineSlice(const ChunkReader&)
     return true;
 }
 
+// The header, then the room table's ids and order that it gives.
+bool ReadGameHeader(const ChunkReader& chunk)
+{
+    if (!GEN8_Load(chunk))
+        return false;
+    const GameHeader& h = g_GameHeader;
+    Room_SetLastInstanceId(h.lastInstanceId);
+    Room_SetLastTileId(h.lastTileId);
+    Room_SetOrder(h.roomOrder, h.roomOrderCount);
+    return true;
+}
+
 struct ChunkHandler
 {
     uint32_t tag;
@@ -137,7 +149,7 @@ struct ChunkHandler
 
 // Every tag the runner knows, with its reader in the main walk.
 constexpr ChunkHandler kChunkHandlers[] = {
-    {GameData_Tag("GEN8"), GEN8_Load},
+    {GameData_Tag("GEN8"), ReadGameHeader},
     {GameData_Tag("OPTN"), OPTN_Load},
     {GameData_Tag("LANG"), Language_LoadChunk},
     {GameData_Tag("EXTN"), Skip}, // read by the pre-pass

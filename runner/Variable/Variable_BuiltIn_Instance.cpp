@@ -8,6 +8,7 @@
 #include "runtime/Code/ArgGetters.h"
 #include "runtime/Code/ValueConversion.h"
 #include "runtime/Object/CInstance.h"
+#include "runtime/Object/InstanceImageIndex.h"
 #include "world/Instance/InstanceImage.h"
 #include "world/Instance/InstanceMotion.h"
 #include "world/Instance/InstanceState.h"

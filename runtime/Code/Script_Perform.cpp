@@ -1,9 +1,9 @@
 #include "runtime/Code/Script_Perform.h"
 
-#include "runner/Error/Error_Main.h"
 #include "runtime/Code/CCode.h"
 #include "runtime/Code/CodeTable.h"
 #include "runtime/Code/CurrentArguments.h"
+#include "runtime/Code/ErrorState.h"
 #include "runtime/Code/RValue.h"
 #include "runtime/Code/RefString.h"
 #include "runtime/Code/VMBuffer.h"

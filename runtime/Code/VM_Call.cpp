@@ -2,7 +2,7 @@
 #include "base/console/Console.h"
 #include "runtime/Debug/Profiler.h"
 #include "runtime/Registry/Code_Function.h"
-#include "runner/Option/Option_Main.h"
+#include "base/options/Options.h"
 #include "runtime/Registry/Script_Class.h"
 #include "runtime/Registry/Script_Main.h"
 #include "runtime/Code/ArgGetters.h"

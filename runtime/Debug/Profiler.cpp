@@ -2,10 +2,10 @@
 
 #include "base/console/Console.h"
 #include "base/files/LoadSave_Resolve.h"
+#include "base/gamedata/GameData_File.h"
 #include "base/gamedata/GameData_Header.h"
+#include "base/time/FrameTiming.h"
 #include "base/time/Timing.h"
-#include "runner/Run/Run_Frame.h"
-#include "runner/Runner/Runner_Form.h"
 #include "runtime/Buffer/IBuffer.h"
 #include "runtime/Code/CCode.h"
 #include "runtime/Code/CodeTable.h"

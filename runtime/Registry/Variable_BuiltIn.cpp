@@ -3,10 +3,10 @@
 #include "base/console/MessageBox.h"
 #include "base/containers/HashMap.h"
 #include "base/memory/VMString.h"
-#include "runner/Variable/Variable_GameState.h"
 #include "runtime/Code/ValueConversion.h"
 #include "runtime/Code/Variable_Global.h"
 #include "runtime/Object/CInstance.h"
+#include "runtime/Registry/GameState.h"
 #include "runtime/Registry/Variable_BuiltIn_Rows.h"
 
 #include <cmath>

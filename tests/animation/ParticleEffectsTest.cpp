@@ -3,7 +3,7 @@
 #include "animation/particles/Builtins_Particles.h"
 #include "animation/particles/ParticleEffects.h"
 #include "base/time/FrameClock.h"
-#include "runner/Run/Run_Frame.h"
+#include "base/time/FrameTiming.h"
 #include "tests/animation/ParticleFixture.h"
 #include "world/Room/CRoom.h"
 #include "world/Room/Room_Table.h"

@@ -4,7 +4,7 @@
 #include "animation/sequences/SequenceManager.h"
 #include "animation/sequences/Sequence_Load.h"
 #include "base/memory/CAllocation.h"
-#include "runner/Run/Run_Dispatch.h"
+#include "runtime/Async/AsyncEventMaps.h"
 #include "runtime/Code/CScriptRef.h"
 #include "runtime/Code/JS_Object.h"
 #include "runtime/Support/Support_DsMap.h"

@@ -3,9 +3,9 @@
 // glyphs are rasterised into the glyph cache, plain and as distance fields.
 #include "base/console/Console.h"
 #include "base/console/ReportError.h"
+#include "base/options/Options.h"
 #include "graphics/text/Font.h"
 #include "graphics/text/FontTable.h"
-#include "runner/Option/Option_Main.h"
 
 #include <cstddef>
 #include <cstdint>

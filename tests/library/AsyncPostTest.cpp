@@ -4,7 +4,7 @@
 #include "runner/Run/Run_Frame.h"
 #include "base/test/TestHooks.h"
 #include "base/support/ProcessState.h"
-#include "runner/Run/Run_Dispatch.h"
+#include "runtime/Async/AsyncEventMaps.h"
 #include "runner/Run/Run_DispatchHttp.h"
 #include "runtime/Support/Support_DsEventMaps.h"
 #include "runtime/Support/Support_DsMap.h"

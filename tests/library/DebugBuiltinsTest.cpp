@@ -1,4 +1,4 @@
-#include "runner/Option/Option_Main.h"
+#include "base/options/Options.h"
 #include "base/options/RunnerSettings.h"
 #include "runtime/Code/Code_Variable.h"
 #include "runtime/GC/GC_Collector.h"

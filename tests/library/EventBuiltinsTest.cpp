@@ -1,5 +1,6 @@
 #include "base/console/ReportError.h"
 #include "runner/Run/Run_Dispatch.h"
+#include "runtime/Code/CurrentEvent.h"
 #include "tests/library/LibraryTestSupport.h"
 #include "tests/runner/EventTestWorld.h"
 #include "world/Function/Event_Builtins.h"

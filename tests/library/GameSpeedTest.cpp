@@ -2,6 +2,7 @@
 #include "base/support/ProcessState.h"
 #include "base/test/TestHooks.h"
 #include "base/time/FrameClock.h"
+#include "base/time/FrameTiming.h"
 #include "base/time/Timing.h"
 #include "graphics/backend/DisplaySettings.h"
 #include "runner/Run/Run_Frame.h"

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "base/gamedata/GameData_Header.h"
+#include "base/options/Options.h"
 #include "library/builtins/Builtins_Library.h"
-#include "runner/Option/Option_Main.h"
 #include "runtime/Code/CallBuiltin.h"
 #include "runtime/Code/Code_Variable.h"
 #include "runtime/Registry/Code_Function.h"

@@ -11,7 +11,7 @@
 #include "platform/system/Os_Queries.h"
 #include "platform/system/Platform_Startup.h"
 #include "runtime/Registry/Code_Function.h"
-#include "runner/Run/Run_Dispatch.h"
+#include "runtime/Async/AsyncEventMaps.h"
 #include "base/test/TestHooks.h"
 #include "base/time/Timing.h"
 #include "base/gamedata/GameData_Header.h"

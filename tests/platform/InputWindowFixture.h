@@ -5,6 +5,7 @@
 #pragma once
 
 #include "base/support/ProcessState.h"
+#include "base/window/MainWindowState.h"
 #include "host/window/HostWindow.h"
 #include "platform/input/Graphics_Window.h"
 #include "platform/input/IO_FrameState.h"

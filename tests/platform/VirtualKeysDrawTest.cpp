@@ -1,5 +1,6 @@
 // Visible virtual keys are drawn over the frame as opaque white rectangles;
 // hidden ones are not drawn.
+#include "base/window/MainWindowState.h"
 #include "host/window/HostWindow.h"
 #include "platform/input/Graphics_Window.h"
 #include "platform/input/VirtualKeys.h"

@@ -7,8 +7,8 @@
 
 #include "base/gamedata/GameData_Header.h"
 #include "base/time/FrameClock.h"
+#include "base/time/FrameTiming.h"
 #include "runner/Code/Code_Registration.h"
-#include "runner/Run/Run_Frame.h"
 #include "runtime/Code/ArrayAccess.h"
 #include "runtime/Code/JS_Object.h"
 #include "runtime/Code/Variable_Global.h"

@@ -1,4 +1,5 @@
 #include "base/console/Console.h"
+#include "base/options/CommandLine_Words.h"
 #include "base/options/RunnerSettings.h"
 #include "runner/Forgeloom/CommandLine.h"
 #include "tests/support/ScopedTempDir.h"

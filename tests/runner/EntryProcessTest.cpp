@@ -1,7 +1,7 @@
 #include "base/options/RunnerSettings.h"
 #include "base/support/ProcessState.h"
+#include "base/window/MainWindowState.h"
 #include "host/window/HostMessages.h"
-#include "platform/window/MainWindow.h"
 #include "platform/window/MessagePump.h"
 #include "runner/Forgeloom/CommandLine.h"
 #include "runner/Forgeloom/Startup.h"

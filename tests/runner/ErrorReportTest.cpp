@@ -1,8 +1,8 @@
 #include "runner/Error/Error_Report.h"
+#include "runtime/Code/CurrentEvent.h"
 #include "runtime/Code/TranslatedFrame.h"
 #include "world/Object/CObject.h"
 #include "world/Object/ObjectTable.h"
-#include "world/Object/Run_Event.h"
 
 #include <gtest/gtest.h>
 

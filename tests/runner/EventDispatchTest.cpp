@@ -1,6 +1,7 @@
 #include "base/console/ReportError.h"
 #include "runner/Run/Run_Dispatch.h"
 #include "runtime/Code/Code_Variable.h"
+#include "runtime/Code/CurrentEvent.h"
 #include "runtime/Code/ZqTSLException.h"
 #include "world/Object/Run_Event.h"
 

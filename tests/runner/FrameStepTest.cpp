@@ -1,7 +1,8 @@
 #include "world/Object/Run_Event.h"
-#include "runner/Option/Option_Main.h"
+#include "base/options/Options.h"
 #include "runner/Run/Run_Step.h"
-#include "platform/window/MainWindow.h"
+#include "base/time/FrameTiming.h"
+#include "base/window/MainWindowState.h"
 
 #include "tests/runner/EventTestWorld.h"
 #include "tests/world/TestMaskSprites.h"

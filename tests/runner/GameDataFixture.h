@@ -5,6 +5,7 @@
 #include "base/console/Console.h"
 #include "base/gamedata/GameData_Header.h"
 #include "base/gamedata/GameData_Reader.h"
+#include "base/options/Options.h"
 #include "base/options/RunnerSettings.h"
 #include "runner/Option/Option_Main.h"
 #include "runner/Runner/Runner_Form.h"

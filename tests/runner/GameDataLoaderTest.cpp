@@ -6,6 +6,7 @@
 #include "runtime/Registry/GameData_Chains.h"
 #include "runtime/Registry/GameData_Code.h"
 #include "runtime/Registry/GameData_DebugFile.h"
+#include "base/gamedata/GameData_File.h"
 #include "base/gamedata/GameData_Header.h"
 #include "runtime/Registry/GameData_Strings.h"
 #include "runtime/Registry/GameData_Variables.h"

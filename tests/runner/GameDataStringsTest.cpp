@@ -2,8 +2,8 @@
 // when its zero byte lies inside the image, so nothing that reads it up to
 // the terminator can run past the file.
 #include "base/console/Console.h"
+#include "base/gamedata/GameData_File.h"
 #include "base/gamedata/GameData_Reader.h"
-#include "runner/Runner/Runner_Form.h"
 #include "runtime/Registry/GameData_Strings.h"
 #include "tests/support/CapturingConsole.h"
 

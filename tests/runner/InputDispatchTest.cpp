@@ -1,5 +1,6 @@
 #include "base/gamedata/GameData_Header.h"
 #include "base/support/ProcessState.h"
+#include "base/window/MainWindowState.h"
 #include "host/gamepad/HostGamepads.h"
 #include "host/window/HostWindow.h"
 #include "platform/input/IO_FrameState.h"
@@ -9,9 +10,9 @@
 #include "platform/window/MainWindow.h"
 #include "platform/window/MessagePump.h"
 #include "runner/Run/Run_Dispatch.h"
+#include "runtime/Code/CurrentEvent.h"
 #include "world/Input/Input_Dispatch.h"
 #include "world/Object/BoundingBox.h"
-#include "world/Object/Run_Event.h"
 
 #include "tests/runner/EventTestWorld.h"
 #include "tests/support/VirtualPad.h"

@@ -8,7 +8,7 @@
 #include "runtime/Debug/Debug_PauseState.h"
 #include "runtime/Registry/Code_Function.h"
 #include "runtime/Debug/Profiler.h"
-#include "runner/Option/Option_Main.h"
+#include "base/options/Options.h"
 #include "runtime/Registry/Script_Main.h"
 #include "runtime/Registry/Variable_BuiltIn.h"
 #include "runtime/Code/CScriptRef.h"

@@ -4,7 +4,7 @@
 #include "graphics/backend/Matrices.h"
 #include "runtime/Registry/Code_Function.h"
 #include "base/gamedata/GameData_Header.h"
-#include "world/Object/Run_Event.h"
+#include "runtime/Code/CurrentEvent.h"
 #include "runtime/Buffer/IBuffer.h"
 #include "runtime/Code/CScriptRef.h"
 #include "runtime/Object/CInstance.h"

@@ -2,8 +2,8 @@
 // installed as the mask sprite source for the test's lifetime.
 #pragma once
 
+#include "base/options/Options.h"
 #include "graphics/sprites/MaskSprite.h"
-#include "runner/Option/Option_Main.h"
 #include "runtime/Object/CInstance.h"
 
 #include <map>

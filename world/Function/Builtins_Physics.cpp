@@ -2,7 +2,7 @@
 
 #include "base/console/ReportError.h"
 #include "base/time/FrameClock.h"
-#include "runner/Run/Run_Frame.h"
+#include "base/time/FrameTiming.h"
 #include "runtime/Code/ArgGetters.h"
 #include "runtime/Object/CInstance.h"
 #include "runtime/Registry/Code_Function.h"

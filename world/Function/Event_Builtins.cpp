@@ -2,6 +2,7 @@
 
 #include "base/console/ReportError.h"
 #include "runtime/Async/Async_PostMapEvent.h"
+#include "runtime/Code/CurrentEvent.h"
 #include "runtime/Code/UncaughtException.h"
 #include "runtime/Code/ZqTSLException.h"
 #include "runtime/Object/CInstance.h"

@@ -5,7 +5,7 @@
 #include "platform/input/GestureSettings.h"
 #include "platform/input/IO_FrameState.h"
 #include "platform/input/TouchHistory.h"
-#include "runner/Run/Run_Dispatch.h"
+#include "runtime/Async/AsyncEventMaps.h"
 #include "runtime/Support/Support_DsEventMaps.h"
 #include "world/Input/Gesture.h"
 #include "world/Object/Event.h"

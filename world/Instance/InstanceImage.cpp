@@ -70,13 +70,6 @@ void Instance_SetMaskIndex(CInstance* instance, int32_t mask)
     Instance_MarkCollisionDirty(instance);
 }
 
-float Instance_GetImageIndex(ZqObjectBase* object)
-{
-    if (object == nullptr || object->m_objectKind != OBJECT_KIND_INSTANCE)
-        return 0.0f;
-    return static_cast<CInstance*>(object)->m_imageIndex;
-}
-
 float Instance_GetImageNumber(const CInstance* instance)
 {
     const MaskSprite* data = MaskSprite_Find(instance->m_spriteIndex);

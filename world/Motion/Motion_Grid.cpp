@@ -2,6 +2,7 @@
 
 #include "graphics/backend/Primitives.h"
 #include "graphics/sprites/MaskSprite.h"
+#include "graphics/sprites/SpriteMasks.h"
 #include "runtime/Object/CInstance.h"
 #include "world/Object/BoundingBox.h"
 #include "world/Object/InstanceCollision.h"

@@ -1,6 +1,7 @@
 #include "world/Object/InstanceCollision.h"
 
 #include "graphics/sprites/MaskSprite.h"
+#include "graphics/sprites/SpriteMasks.h"
 #include "runtime/Object/CInstance.h"
 #include "world/Instance/InstanceImage.h"
 #include "world/Object/BoundingBox.h"

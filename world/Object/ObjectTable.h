@@ -33,7 +33,6 @@ void Object_FreeAll();
 void Object_ClearAllInstanceLists();
 void Object_PrintCount();
 int32_t Object_Count();
-int32_t Object_InternalIndex();
 
 // The count of object indices (one more than the highest handed out).
 void Object_SetCount(int32_t count);

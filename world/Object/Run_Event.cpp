@@ -1,27 +1,19 @@
 #include "world/Object/Run_Event.h"
 
-#include "animation/timelines/CTimeLine.h"
-#include "animation/timelines/TimeLine_Table.h"
-#include "base/test/TestHooks.h"
-#include "runtime/Code/Script_Perform.h"
 #include "runtime/Registry/Run_NewRoom.h"
 #include "world/Room/Run_Room.h"
 #include "base/console/ReportError.h"
+#include "runtime/Code/CurrentEvent.h"
 #include "runtime/Code/UncaughtException.h"
 #include "runtime/Code/ZqTSLException.h"
 #include "runtime/Object/CInstance.h"
 #include "runtime/Object/InstanceTable.h"
 #include "world/Object/CObject.h"
 
-int32_t g_EventObjectIndex = -1;
-int32_t g_EventType = -1;
-int32_t g_EventSubtype = -1;
 int32_t g_EventDepth = 0;
 
 namespace
 {
-TimelineLookup s_timelineLookup = nullptr;
-
 constexpr uint32_t kInstanceOutOfPlay = INSTANCE_DELETED | INSTANCE_DEACTIVATED | INSTANCE_EXCLUDED;
 
 // Counts one nesting level for the life of its scope.
@@ -55,23 +47,6 @@ bool EventAllowed(ZqObjectBase* self, int32_t type)
            type == EVENT_PRE_CREATE;
 }
 } // namespace
-
-CurrentEventScope::CurrentEventScope(int32_t objectIndex, int32_t type, int32_t subtype)
-    : m_objectIndex(g_EventObjectIndex)
-    , m_type(g_EventType)
-    , m_subtype(g_EventSubtype)
-{
-    g_EventObjectIndex = objectIndex;
-    g_EventType = type;
-    g_EventSubtype = subtype;
-}
-
-CurrentEventScope::~CurrentEventScope()
-{
-    g_EventObjectIndex = m_objectIndex;
-    g_EventType = m_type;
-    g_EventSubtype = m_subtype;
-}
 
 void PerformEventRaw(ZqObjectBase* self, ZqObjectBase* other, int32_t objectIndex, int32_t type, int32_t subtype)
 {
@@ -129,32 +104,4 @@ void PerformEventAll(int32_t type, int32_t subtype)
             PerformEvent(instance, instance, instance->m_objectIndex, type, subtype);
         instance = next;
     }
-}
-
-CTimeLine* Run_FindTimeline(int32_t index)
-{
-    return s_timelineLookup != nullptr ? s_timelineLookup(index) : TimeLine_Data(index);
-}
-
-void TestHooks_SetTimelineLookup(TimelineLookup lookup)
-{
-    s_timelineLookup = lookup;
-}
-
-void PerformTimelineMoment(ZqObjectBase* self, ZqObjectBase* other, int32_t timelineIndex, int32_t moment)
-{
-    if (g_NewRoom != ROOM_CHANGE_NONE)
-        return;
-    const CTimeLine* timeline = Run_FindTimeline(timelineIndex);
-    if (timeline == nullptr || moment < 0 || moment >= timeline->GetMomentCount())
-        return;
-    const uintptr_t code = timeline->GetMomentEvent(moment);
-    if (code == 0)
-        return;
-    CurrentEventScope state(timelineIndex, EVENT_TYPE_TIMELINE_MOMENT,
-                            static_cast<int32_t>(timeline->GetMomentTime(moment)));
-    if (TimeLineCode_IsScript(code))
-        Script_Perform(TimeLineCode_ScriptIndex(code), self, other, 0, nullptr, nullptr);
-    else
-        TimeLineCode_Event(code)->Execute(self, other);
 }

@@ -1,7 +1,7 @@
 #include "world/Physics/CPhysicsWorld.h"
 
 #include "base/time/FrameClock.h"
-#include "runner/Run/Run_Frame.h"
+#include "base/time/FrameTiming.h"
 #include "runtime/Debug/Profiler.h"
 #include "runtime/Object/CInstance.h"
 #include "world/Instance/InstanceImage.h"

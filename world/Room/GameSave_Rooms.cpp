@@ -20,6 +20,7 @@
 #include "world/Object/CObject.h"
 #include "world/Object/CollisionTree.h"
 #include "world/Object/ObjectTable.h"
+#include "runtime/Object/InternalObject.h"
 #include "world/Room/Layer_Elements.h"
 #include "world/Room/Layer_Instances.h"
 #include "world/Room/Layer_Manager.h"

@@ -14,6 +14,7 @@
 #include "runner/Run/Run_Step.h"
 #include "runtime/Code/CodeTable.h"
 #include "runtime/Code/Code_Variable.h"
+#include "runtime/Code/CurrentEvent.h"
 #include "runtime/Code/Variable_Global.h"
 #include "runtime/Object/CInstance.h"
 #include "runtime/Object/InstanceTable.h"

@@ -2,6 +2,7 @@
 // screen texture and presented to the back buffer, device recovery, and
 // display resets between windowed and fullscreen. Pixels are read back.
 #include "base/console/Console.h"
+#include "base/window/MainWindowState.h"
 #include "graphics/backend/DisplaySettings.h"
 #include "graphics/backend/GraphicsDevice.h"
 #include "graphics/backend/GraphicsDisplay.h"
@@ -13,7 +14,6 @@
 #include "graphics/backend/VertexBatch.h"
 #include "graphics/textures/TexturePages.h"
 #include "host/window/HostWindow.h"
-#include "platform/window/MainWindow.h"
 #include "platform/window/WindowResize.h"
 #include "runtime/Code/RValue.h"
 #include "tests/support/CapturingConsole.h"

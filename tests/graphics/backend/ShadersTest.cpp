@@ -9,6 +9,7 @@
 #include "base/options/RunnerSettings.h"
 #include "base/support/ProcessState.h"
 #include "runner/Error/Error_Main.h"
+#include "runtime/Code/ErrorState.h"
 #include "runtime/Code/ZqTSLException.h"
 #include "runtime/Registry/Code_Function.h"
 #include "runtime/Registry/Run_NewRoom.h"

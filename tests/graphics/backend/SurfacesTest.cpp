@@ -15,6 +15,7 @@
 #include "platform/input/Graphics_Window.h"
 #include "base/gamedata/GameData_Header.h"
 #include "platform/window/MainWindow.h"
+#include "base/window/MainWindowState.h"
 #include "base/files/SaveArea.h"
 #include "runtime/Buffer/IBuffer.h"
 #include "runtime/Code/CallBuiltin.h"

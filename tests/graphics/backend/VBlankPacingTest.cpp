@@ -1,10 +1,10 @@
 // Vertical-blank pacing with a fake clock and a fake source of blanks: the
 // sleep before the deadline, the wait, the sync interval of the present,
 // the fall-back to sleep timing and the refresh rate in use.
+#include "base/options/Options.h"
 #include "base/test/TestHooks.h"
 #include "base/time/Timing.h"
 #include "graphics/backend/VBlankPacing.h"
-#include "runner/Option/Option_Main.h"
 #include "tests/support/CapturingConsole.h"
 
 #include <gtest/gtest.h>

@@ -3,11 +3,11 @@
 // and show its buttons, and the timing spans' limits.
 #include "runner/Debug/DebugOverlay.h"
 
+#include "base/options/Options.h"
 #include "graphics/debug/DebugDraw.h"
 #include "graphics/debug/DebugTiming.h"
 #include "platform/input/Graphics_Window.h"
 #include "platform/input/IO_FrameState.h"
-#include "runner/Option/Option_Main.h"
 #include "tests/graphics/backend/GraphicsFixture.h"
 #include "world/Room/Room_Table.h"
 

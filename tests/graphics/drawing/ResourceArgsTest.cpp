@@ -1,5 +1,6 @@
 #include "graphics/drawing/ResourceArgs.h"
 
+#include "animation/sequences/SequenceArgs.h"
 #include "animation/sequences/SequenceManager.h"
 #include "base/memory/MemoryManager.h"
 #include "runtime/Code/ZqObjectBase.h"
