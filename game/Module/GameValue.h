@@ -3,6 +3,13 @@
 // the runtime's own value operators, so game code gets the script's kind
 // rules, the comparison epsilon and the runtime's error texts (reported on
 // the running statement's line). Numbers take the operators' inline paths.
+//
+// The runtime's general forms take addresses: they get copies of the value,
+// so that the value itself never has its address taken and a statement's
+// temporaries live in registers. Values cross out-of-line calls through
+// memory, written and read field by field (a value passed in registers is
+// put together in memory from pieces narrower than its loads, which the
+// processor cannot forward).
 #pragma once
 
 #include "game/Module/GameString.h"
@@ -22,15 +29,33 @@ class GameTargetVariable;
 // of them: they are always inlined.
 #define GAME_INLINE [[gnu::always_inline]] inline
 
+// The runtime's general form on copies of its operands.
+template <typename R> GAME_INLINE R GameValue_OnCopy(R (*general)(const RValue*), RValue v)
+{
+    return general(&v);
+}
+template <typename R> GAME_INLINE R GameValue_OnCopy(R (*general)(const RValue*, const RValue*), RValue a, RValue b)
+{
+    return general(&a, &b);
+}
+// Undefined, as result storage of the runtime's calls.
+GAME_INLINE RValue GameValue_Undefined()
+{
+    RValue v;
+    v.v64 = 0;
+    v.flags = 0;
+    v.kind = VALUE_UNDEFINED;
+    return v;
+}
+// Out of line, for values that own a reference (a string, an array or an
+// object): the reference a copy of *v holds is taken or given up.
+void GameValue_TakeReference(const RValue* v);
+void GameValue_Drop(const RValue* v);
+
 class GameValue
 {
 public:
-    GAME_INLINE GameValue()
-    {
-        m_value.v64 = 0;
-        m_value.flags = 0;
-        m_value.kind = VALUE_UNDEFINED;
-    }
+    GAME_INLINE GameValue() : m_value(GameValue_Undefined()) {}
     GAME_INLINE GameValue(double d)
     {
         m_value.flags = 0;
@@ -51,24 +76,53 @@ public:
 
     GAME_INLINE GameValue(const GameValue& v) { Copy(&v.m_value); }
     GAME_INLINE GameValue(GameValue&& v) noexcept : m_value(v.m_value) { RValue_InitUnset(&v.m_value); }
+    // Takes over what v holds (the result of a runtime call).
+    GAME_INLINE static GameValue Adopt(const RValue& v)
+    {
+        GameValue r;
+        r.m_value.v64 = v.v64;
+        r.m_value.flags = v.flags;
+        r.m_value.kind = v.kind;
+        return r;
+    }
+
     GAME_INLINE GameValue& operator=(const GameValue& v)
     {
-        RValue_Assign(&m_value, &v.m_value);
+        if (this != &v)
+            Assign(&m_value, v.m_value);
         return *this;
     }
     GAME_INLINE GameValue& operator=(GameValue&& v) noexcept
     {
         if (this != &v) {
-            RValue_Destroy(&m_value);
+            Drop();
             m_value = v.m_value;
             RValue_InitUnset(&v.m_value);
         }
         return *this;
     }
-    GAME_INLINE ~GameValue()
+    GAME_INLINE ~GameValue() { Drop(); }
+
+    // target := source, with the runtime's assignment (target is a live
+    // value, not this one's).
+    GAME_INLINE static void Assign(RValue* target, const RValue& source)
     {
-        if (RValue_KindOwnsReference(m_value.kind))
-            RValue_Destroy(&m_value);
+        if (RValue_BothNumbers(target, &source)) {
+            target->real = source.real;
+            target->flags = source.flags;
+        } else if (RValue_KindOwnsReference(target->kind) || RValue_KindOwnsReference(source.kind)) {
+            RValue work = *target;
+            const RValue from = source;
+            RValue_AssignGeneral(&work, &from);
+            *target = work;
+        } else {
+            // Field by field, as the runtime's assignment: a value just
+            // written field by field is read back without waiting for the
+            // stores to merge.
+            target->v64 = source.v64;
+            target->flags = source.flags;
+            target->kind = source.kind;
+        }
     }
 
     // The runtime value, for the runtime's calls.
@@ -80,13 +134,17 @@ public:
     GAME_INLINE uint32_t Kind() const { return RValue_GetKind(&m_value); }
 
     // Conversions with the runtime's rules and errors.
-    GAME_INLINE double Real() const { return RValue_Real(&m_value); }
-    GAME_INLINE int32_t Int() const { return RValue_ToInt32(&m_value); }
+    GAME_INLINE double Real() const
+    {
+        return m_value.kind == VALUE_REAL ? m_value.real : GameValue_OnCopy(RValue_ToReal, m_value);
+    }
+    GAME_INLINE int32_t Int() const { return GameValue_OnCopy(RValue_ToInt32, m_value); }
     // Truth: numbers and booleans above 0.5, else the runtime's conversion
     // with its errors.
     GAME_INLINE explicit operator bool() const
     {
-        return m_value.kind == VALUE_REAL || m_value.kind == VALUE_BOOL ? m_value.real > 0.5 : RValue_ToBool(&m_value);
+        return m_value.kind == VALUE_REAL || m_value.kind == VALUE_BOOL ? m_value.real > 0.5
+                                                                         : GameValue_OnCopy(RValue_ToBool, m_value);
     }
 
     // Element i of an array value; a value that is no array, or an index out
@@ -98,27 +156,39 @@ public:
 
     GAME_INLINE GameValue& operator+=(const GameValue& v)
     {
-        RValue_AddAssign(&m_value, &v.m_value);
+        if (RValue_BothNumbers(&m_value, &v.m_value))
+            m_value.real += v.m_value.real;
+        else
+            InPlace(RValue_AddAssignGeneral, v);
         return *this;
     }
     GAME_INLINE GameValue& operator-=(const GameValue& v)
     {
-        RValue_SubAssign(&m_value, &v.m_value);
+        if (RValue_BothNumbers(&m_value, &v.m_value))
+            m_value.real -= v.m_value.real;
+        else
+            InPlace(RValue_SubAssignGeneral, v);
         return *this;
     }
     GAME_INLINE GameValue& operator*=(const GameValue& v)
     {
-        RValue_MulAssign(&m_value, &v.m_value);
+        if (RValue_BothNumbers(&m_value, &v.m_value))
+            m_value.real *= v.m_value.real;
+        else
+            InPlace(RValue_MulAssignGeneral, v);
         return *this;
     }
     GAME_INLINE GameValue& operator/=(const GameValue& v)
     {
-        RValue_DivAssign(&m_value, &v.m_value);
+        if (RValue_BothNumbers(&m_value, &v.m_value))
+            m_value.real /= v.m_value.real;
+        else
+            InPlace(RValue_DivAssignGeneral, v);
         return *this;
     }
     GAME_INLINE GameValue& operator%=(const GameValue& v)
     {
-        RValue_ModAssign(&m_value, &v.m_value);
+        InPlace(RValue_ModAssign, v);
         return *this;
     }
 
@@ -131,13 +201,35 @@ public:
     }
 
 private:
-    // Values without a reference are plain copies.
+    GAME_INLINE void Drop()
+    {
+        if (RValue_KindOwnsReference(m_value.kind)) {
+            const RValue held = m_value;
+            GameValue_Drop(&held);
+        }
+    }
+    // Values without a reference are plain copies; a string's count is
+    // raised inline.
     GAME_INLINE void Copy(const RValue* v)
     {
-        if (RValue_KindOwnsReference(v->kind))
-            RValue_CopyConstruct(&m_value, v);
-        else
-            m_value = *v;
+        m_value = *v;
+        if (!RValue_KindOwnsReference(m_value.kind))
+            return;
+        if (RValue_GetKind(&m_value) == VALUE_STRING) {
+            if (m_value.pRefString != nullptr)
+                RefString_AddRef(m_value.pRefString);
+        } else {
+            const RValue held = m_value;
+            GameValue_TakeReference(&held);
+        }
+    }
+    // The runtime's in-place general form on copies, stored back.
+    GAME_INLINE void InPlace(RValue* (*general)(RValue*, const RValue*), const GameValue& v)
+    {
+        RValue work = m_value;
+        const RValue right = v.m_value;
+        general(&work, &right);
+        m_value = work;
     }
 
     RValue m_value;
@@ -149,32 +241,26 @@ GAME_INLINE GameValue operator+(const GameValue& a, const GameValue& b)
 {
     if (RValue_BothNumbers(a.Raw(), b.Raw()))
         return GameValue::Number(a.Raw()->flags, a.Raw()->real + b.Raw()->real);
-    GameValue r;
-    RValue_Add(r.Raw(), a.Raw(), b.Raw());
-    return r;
+    return GameValue::Adopt(GameValue_OnCopy(RValue_AddGeneral, *a.Raw(), *b.Raw()));
 }
 GAME_INLINE GameValue operator-(const GameValue& a, const GameValue& b)
 {
     if (RValue_BothNumbers(a.Raw(), b.Raw()))
         return GameValue::Number(a.Raw()->flags, a.Raw()->real - b.Raw()->real);
-    GameValue r;
-    RValue_Sub(r.Raw(), a.Raw(), b.Raw());
-    return r;
+    return GameValue::Adopt(GameValue_OnCopy(RValue_SubGeneral, *a.Raw(), *b.Raw()));
 }
 GAME_INLINE GameValue operator*(const GameValue& a, const GameValue& b)
 {
     if (RValue_BothNumbers(a.Raw(), b.Raw()))
         return GameValue::Number(a.Raw()->flags, a.Raw()->real * b.Raw()->real);
-    GameValue r;
-    RValue_Mul(r.Raw(), a.Raw(), b.Raw());
-    return r;
+    return GameValue::Adopt(GameValue_OnCopy(RValue_MulGeneral, *a.Raw(), *b.Raw()));
 }
 GAME_INLINE GameValue operator/(const GameValue& a, const GameValue& b)
 {
     if (RValue_BothNumbers(a.Raw(), b.Raw()))
         return GameValue::Number(a.Raw()->flags, a.Raw()->real / b.Raw()->real);
     GameValue r(a);
-    RValue_DivAssign(r.Raw(), b.Raw());
+    r /= b;
     return r;
 }
 // The value remainder: for numbers the floating-point remainder, whose sign
@@ -182,7 +268,7 @@ GAME_INLINE GameValue operator/(const GameValue& a, const GameValue& b)
 GAME_INLINE GameValue operator%(const GameValue& a, const GameValue& b)
 {
     GameValue r(a);
-    RValue_ModAssign(r.Raw(), b.Raw());
+    r %= b;
     return r;
 }
 // A number constant on either side is no value of its own: a number on the
@@ -234,9 +320,10 @@ template <GameNumber N> GAME_INLINE GameValue operator/(N a, const GameValue& b)
 
 GAME_INLINE GameValue operator-(const GameValue& a)
 {
-    GameValue r;
-    RValue_RealSub(r.Raw(), 0.0, a.Raw());
-    return r;
+    if (a.Raw()->kind == VALUE_REAL)
+        return GameValue::Number(0, 0.0 - a.Raw()->real);
+    const RValue operand = *a.Raw();
+    return GameValue::Adopt(RValue_RealSubGeneral(0.0, &operand));
 }
 
 // Comparisons with the runtime's epsilon: equality mode for == and !=,
@@ -249,7 +336,7 @@ GAME_INLINE bool GameValue_Compare(const GameValue& a, const GameValue& b, bool 
     double d;
     if (NumberCompare::Difference(a.Raw(), b.Raw(), &d))
         return Relation(d, Math_Epsilon);
-    return general(a.Raw(), b.Raw());
+    return GameValue_OnCopy(general, *a.Raw(), *b.Raw());
 }
 GAME_INLINE bool operator==(const GameValue& a, const GameValue& b)
 {
@@ -293,8 +380,7 @@ GAME_INLINE bool GameValue_CompareNumber(const GameValue& a, double b, bool (*ge
     double d;
     if (NumberCompare::Difference(a.Raw(), b, &d))
         return Relation(d, Math_Epsilon);
-    const GameValue right(b);
-    return general(a.Raw(), right.Raw());
+    return GameValue_OnCopy(general, *a.Raw(), *GameValue(b).Raw());
 }
 template <GameNumber N> GAME_INLINE bool operator==(const GameValue& a, N b)
 {
