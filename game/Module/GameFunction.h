@@ -43,6 +43,13 @@ public:
     GAME_INLINE const RValue* Raw() const { return m_value; }
     GAME_INLINE RValue* Argument() const { return const_cast<RValue*>(m_value); }
     GAME_INLINE uint32_t Kind() const { return RValue_GetKind(m_value); }
+    GAME_INLINE bool ReadNumber(GameNumberRead& n) const
+    {
+        if (m_value->kind != VALUE_REAL)
+            return false;
+        n = GameNumberRead{m_value->real, m_value->flags};
+        return true;
+    }
     GAME_INLINE double Real() const { return RValue_Real(m_value); }
     GAME_INLINE int32_t Int() const { return RValue_ToInt32(m_value); }
     GAME_INLINE explicit operator bool() const { return static_cast<bool>(GameValue(m_value)); }

@@ -9,14 +9,14 @@
 
 #include <type_traits>
 
-GAME_INLINE GameValue Math_Abs(const GameValue& v)
+template <GameOperand A> GAME_INLINE GameValue Math_Abs(const A& v)
 {
-    return Math_Abs(v.Real());
+    return Math_Abs(GameValue_Real(v));
 }
 
-GAME_INLINE GameValue Math_Sign(const GameValue& v)
+template <GameOperand A> GAME_INLINE GameValue Math_Sign(const A& v)
 {
-    return Math_Sign(v.Real());
+    return Math_Sign(GameValue_Real(v));
 }
 
 // The largest or smallest argument itself (a numeric string stays a string).

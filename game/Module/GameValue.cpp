@@ -11,3 +11,9 @@ void GameValue_Drop(const RValue* v)
     RValue copy = *v;
     RValue_Destroy(&copy);
 }
+
+GameValue GameValue_Negate(const GameValue& a)
+{
+    const RValue operand = *a.Raw();
+    return GameValue::Adopt(RValue_RealSubGeneral(0.0, &operand));
+}

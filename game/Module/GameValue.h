@@ -18,8 +18,11 @@
 #include "runtime/Code/ValueConversion.h"
 #include "runtime/Code/ValueOperators.h"
 
+#include <cmath>
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <type_traits>
 
 struct VariableSlotRecord;
@@ -51,6 +54,13 @@ GAME_INLINE RValue GameValue_Undefined()
 // object): the reference a copy of *v holds is taken or given up.
 void GameValue_TakeReference(const RValue* v);
 void GameValue_Drop(const RValue* v);
+
+// A number read from an operand without a call: its value and its flags.
+struct GameNumberRead
+{
+    double value;
+    uint32_t flags;
+};
 
 class GameValue
 {
@@ -132,6 +142,14 @@ public:
     // the calls do not change their arguments.
     GAME_INLINE RValue* Argument() const { return const_cast<RValue*>(&m_value); }
     GAME_INLINE uint32_t Kind() const { return RValue_GetKind(&m_value); }
+    // True, with the number, for a number.
+    GAME_INLINE bool ReadNumber(GameNumberRead& n) const
+    {
+        if (m_value.kind != VALUE_REAL)
+            return false;
+        n = GameNumberRead{m_value.real, m_value.flags};
+        return true;
+    }
 
     // Conversions with the runtime's rules and errors.
     GAME_INLINE double Real() const
@@ -235,8 +253,46 @@ private:
     RValue m_value;
 };
 
-// The operators are free functions, so that variables read on either side
-// (GameVariable and the like) convert to values.
+// What takes part in the layer's expressions: values, string constants, and
+// the arguments and variables of game code, each of which says whether it
+// holds a number it can give inline (ReadNumber). Number constants join
+// them on either side.
+template <typename N>
+concept GameNumber = (std::is_arithmetic_v<N> && !std::is_same_v<N, bool>) ||
+                     (std::is_enum_v<N> && std::is_convertible_v<N, int32_t>);
+template <typename T>
+concept GameOperand = std::is_same_v<T, GameString> || requires(const T& v, GameNumberRead& n) {
+    { v.ReadNumber(n) } -> std::same_as<bool>;
+};
+template <typename A, typename B>
+concept GameOperands = (GameOperand<A> && (GameOperand<B> || GameNumber<B>)) || (GameNumber<A> && GameOperand<B>);
+
+template <GameOperand T> GAME_INLINE bool GameValue_ReadNumber(const T& v, GameNumberRead& n)
+{
+    if constexpr (std::is_same_v<T, GameString>)
+        return false;
+    else
+        return v.ReadNumber(n);
+}
+// A constant is a fresh number without flags.
+template <GameNumber N> GAME_INLINE bool GameValue_ReadNumber(N v, GameNumberRead& n)
+{
+    n = GameNumberRead{static_cast<double>(v), 0};
+    return true;
+}
+
+// An operand as a value: a value itself, else its read or conversion.
+GAME_INLINE const GameValue& GameValue_Of(const GameValue& v) { return v; }
+template <GameOperand T>
+    requires(!std::is_same_v<T, GameValue>)
+GAME_INLINE GameValue GameValue_Of(const T& v)
+{
+    return GameValue(v);
+}
+template <GameNumber N> GAME_INLINE GameValue GameValue_Of(N v) { return GameValue(static_cast<double>(v)); }
+
+// The operators on two values; an operand that is no number takes the
+// runtime's general form.
 GAME_INLINE GameValue operator+(const GameValue& a, const GameValue& b)
 {
     if (RValue_BothNumbers(a.Raw(), b.Raw()))
@@ -271,96 +327,145 @@ GAME_INLINE GameValue operator%(const GameValue& a, const GameValue& b)
     r %= b;
     return r;
 }
-// A number constant on either side is no value of its own: a number on the
-// other side takes the inline path straight away.
-template <typename N>
-concept GameNumber = std::is_arithmetic_v<N> && !std::is_same_v<N, bool>;
 
-template <GameNumber N> GAME_INLINE GameValue operator+(const GameValue& a, N b)
+// The same on any operands: numbers read inline on both sides make a number
+// inline, without a value of their own; else both operands become values,
+// the left first, and the operator on values runs out of line.
+template <typename Operation, typename A, typename B>
+[[gnu::noinline]] GameValue GameValue_Operate(const A& a, const B& b)
 {
-    if (a.Raw()->kind == VALUE_REAL)
-        return GameValue::Number(a.Raw()->flags, a.Raw()->real + static_cast<double>(b));
-    return a + GameValue(static_cast<double>(b));
+    const GameValue& left = GameValue_Of(a);
+    const GameValue& right = GameValue_Of(b);
+    return Operation{}(left, right);
 }
-template <GameNumber N> GAME_INLINE GameValue operator-(const GameValue& a, N b)
+template <typename A, typename B>
+    requires GameOperands<A, B>
+GAME_INLINE GameValue operator+(const A& a, const B& b)
 {
-    if (a.Raw()->kind == VALUE_REAL)
-        return GameValue::Number(a.Raw()->flags, a.Raw()->real - static_cast<double>(b));
-    return a - GameValue(static_cast<double>(b));
+    GameNumberRead x, y;
+    if (GameValue_ReadNumber(a, x) && GameValue_ReadNumber(b, y))
+        return GameValue::Number(x.flags, x.value + y.value);
+    return GameValue_Operate<std::plus<>>(a, b);
 }
-template <GameNumber N> GAME_INLINE GameValue operator*(const GameValue& a, N b)
+template <typename A, typename B>
+    requires GameOperands<A, B>
+GAME_INLINE GameValue operator-(const A& a, const B& b)
 {
-    if (a.Raw()->kind == VALUE_REAL)
-        return GameValue::Number(a.Raw()->flags, a.Raw()->real * static_cast<double>(b));
-    return a * GameValue(static_cast<double>(b));
+    GameNumberRead x, y;
+    if (GameValue_ReadNumber(a, x) && GameValue_ReadNumber(b, y))
+        return GameValue::Number(x.flags, x.value - y.value);
+    return GameValue_Operate<std::minus<>>(a, b);
 }
-template <GameNumber N> GAME_INLINE GameValue operator/(const GameValue& a, N b)
+template <typename A, typename B>
+    requires GameOperands<A, B>
+GAME_INLINE GameValue operator*(const A& a, const B& b)
 {
-    if (a.Raw()->kind == VALUE_REAL)
-        return GameValue::Number(a.Raw()->flags, a.Raw()->real / static_cast<double>(b));
-    return a / GameValue(static_cast<double>(b));
+    GameNumberRead x, y;
+    if (GameValue_ReadNumber(a, x) && GameValue_ReadNumber(b, y))
+        return GameValue::Number(x.flags, x.value * y.value);
+    return GameValue_Operate<std::multiplies<>>(a, b);
 }
-// A constant on the left is a fresh number without flags.
-template <GameNumber N> GAME_INLINE GameValue operator+(N a, const GameValue& b)
+template <typename A, typename B>
+    requires GameOperands<A, B>
+GAME_INLINE GameValue operator/(const A& a, const B& b)
 {
-    return GameValue(static_cast<double>(a)) + b;
+    GameNumberRead x, y;
+    if (GameValue_ReadNumber(a, x) && GameValue_ReadNumber(b, y))
+        return GameValue::Number(x.flags, x.value / y.value);
+    return GameValue_Operate<std::divides<>>(a, b);
 }
-template <GameNumber N> GAME_INLINE GameValue operator-(N a, const GameValue& b)
+template <typename A, typename B>
+    requires GameOperands<A, B>
+GAME_INLINE GameValue operator%(const A& a, const B& b)
 {
-    return GameValue(static_cast<double>(a)) - b;
-}
-template <GameNumber N> GAME_INLINE GameValue operator*(N a, const GameValue& b)
-{
-    return GameValue(static_cast<double>(a)) * b;
-}
-template <GameNumber N> GAME_INLINE GameValue operator/(N a, const GameValue& b)
-{
-    return GameValue(static_cast<double>(a)) / b;
+    return GameValue_Operate<std::modulus<>>(a, b);
 }
 
-GAME_INLINE GameValue operator-(const GameValue& a)
+// Negation is 0 minus the operand, a fresh number without flags.
+[[gnu::noinline]] GameValue GameValue_Negate(const GameValue& a);
+template <GameOperand A> GAME_INLINE GameValue operator-(const A& a)
 {
-    if (a.Raw()->kind == VALUE_REAL)
-        return GameValue::Number(0, 0.0 - a.Raw()->real);
-    const RValue operand = *a.Raw();
-    return GameValue::Adopt(RValue_RealSubGeneral(0.0, &operand));
+    GameNumberRead x;
+    if (GameValue_ReadNumber(a, x))
+        return GameValue::Number(0, 0.0 - x.value);
+    return GameValue_Negate(GameValue_Of(a));
 }
 
 // Comparisons with the runtime's epsilon: equality mode for == and !=,
 // ordering mode for the others, where values that cannot be ordered make
 // every relation false. Numbers are decided inline by the runtime's rule on
-// their difference, the rest by the runtime's comparison.
-template <bool (*Relation)(double, double)>
-GAME_INLINE bool GameValue_Compare(const GameValue& a, const GameValue& b, bool (*general)(const RValue*, const RValue*))
+// their difference, the rest by the runtime's comparison, out of line, on
+// both operands as values (a constant as a number).
+template <bool (*General)(const RValue*, const RValue*), typename A, typename B>
+[[gnu::noinline]] bool GameValue_CompareGeneral(const A& a, const B& b)
 {
-    double d;
-    if (NumberCompare::Difference(a.Raw(), b.Raw(), &d))
-        return Relation(d, Math_Epsilon);
-    return GameValue_OnCopy(general, *a.Raw(), *b.Raw());
+    const GameValue& left = GameValue_Of(a);
+    const GameValue& right = GameValue_Of(b);
+    return GameValue_OnCopy(General, *left.Raw(), *right.Raw());
 }
-GAME_INLINE bool operator==(const GameValue& a, const GameValue& b)
+template <bool (*Relation)(double, double), bool (*General)(const RValue*, const RValue*), typename A, typename B>
+GAME_INLINE bool GameValue_Compare(const A& a, const B& b)
 {
-    return GameValue_Compare<NumberCompare::Equal>(a, b, RValue_EqualGeneral);
+    GameNumberRead x, y;
+    if (GameValue_ReadNumber(a, x) && GameValue_ReadNumber(b, y)) {
+        const double d = x.value - y.value;
+        if (!std::isnan(d))
+            return Relation(d, Math_Epsilon);
+    }
+    return GameValue_CompareGeneral<General>(a, b);
 }
-GAME_INLINE bool operator!=(const GameValue& a, const GameValue& b)
+// An operand on the left, a value or a constant on the right.
+template <typename A, typename B>
+concept GameCompared = GameOperand<A> && (GameOperand<B> || GameNumber<B>);
+template <typename A, typename B>
+    requires GameCompared<A, B>
+GAME_INLINE bool operator==(const A& a, const B& b)
 {
-    return !GameValue_Compare<NumberCompare::Equal>(a, b, RValue_EqualGeneral);
+    return GameValue_Compare<NumberCompare::Equal, RValue_EqualGeneral>(a, b);
 }
-GAME_INLINE bool operator<(const GameValue& a, const GameValue& b)
+template <typename A, typename B>
+    requires GameCompared<A, B>
+GAME_INLINE bool operator!=(const A& a, const B& b)
 {
-    return GameValue_Compare<NumberCompare::Less>(a, b, RValue_LessGeneral);
+    return !GameValue_Compare<NumberCompare::Equal, RValue_EqualGeneral>(a, b);
 }
-GAME_INLINE bool operator<=(const GameValue& a, const GameValue& b)
+template <typename A, typename B>
+    requires GameCompared<A, B>
+GAME_INLINE bool operator<(const A& a, const B& b)
 {
-    return GameValue_Compare<NumberCompare::NotGreater>(a, b, RValue_LessEqualGeneral);
+    return GameValue_Compare<NumberCompare::Less, RValue_LessGeneral>(a, b);
 }
-GAME_INLINE bool operator>(const GameValue& a, const GameValue& b)
+template <typename A, typename B>
+    requires GameCompared<A, B>
+GAME_INLINE bool operator<=(const A& a, const B& b)
 {
-    return GameValue_Compare<NumberCompare::Greater>(a, b, RValue_GreaterGeneral);
+    return GameValue_Compare<NumberCompare::NotGreater, RValue_LessEqualGeneral>(a, b);
 }
-GAME_INLINE bool operator>=(const GameValue& a, const GameValue& b)
+template <typename A, typename B>
+    requires GameCompared<A, B>
+GAME_INLINE bool operator>(const A& a, const B& b)
 {
-    return GameValue_Compare<NumberCompare::NotLess>(a, b, RValue_GreaterEqualGeneral);
+    return GameValue_Compare<NumberCompare::Greater, RValue_GreaterGeneral>(a, b);
+}
+template <typename A, typename B>
+    requires GameCompared<A, B>
+GAME_INLINE bool operator>=(const A& a, const B& b)
+{
+    return GameValue_Compare<NumberCompare::NotLess, RValue_GreaterEqualGeneral>(a, b);
+}
+// A constant on the left compares as the mirrored relation.
+template <GameNumber N, GameOperand B> GAME_INLINE bool operator==(N a, const B& b) { return b == a; }
+template <GameNumber N, GameOperand B> GAME_INLINE bool operator!=(N a, const B& b) { return b != a; }
+template <GameNumber N, GameOperand B> GAME_INLINE bool operator<(N a, const B& b) { return b > a; }
+template <GameNumber N, GameOperand B> GAME_INLINE bool operator<=(N a, const B& b) { return b >= a; }
+template <GameNumber N, GameOperand B> GAME_INLINE bool operator>(N a, const B& b) { return b < a; }
+template <GameNumber N, GameOperand B> GAME_INLINE bool operator>=(N a, const B& b) { return b <= a; }
+
+// An operand's number with the runtime's conversion, inline for a number.
+template <typename A> GAME_INLINE double GameValue_Real(const A& a)
+{
+    GameNumberRead x;
+    return GameValue_ReadNumber(a, x) ? x.value : GameValue_Of(a).Real();
 }
 
 // The argument pointers that the runtime's calls take, made within the
@@ -373,42 +478,3 @@ template <size_t Count> struct GameArguments
     RValue* pointers[Count + 1];
 };
 
-// Comparisons with a number constant: decided inline for a number value.
-template <bool (*Relation)(double, double)>
-GAME_INLINE bool GameValue_CompareNumber(const GameValue& a, double b, bool (*general)(const RValue*, const RValue*))
-{
-    double d;
-    if (NumberCompare::Difference(a.Raw(), b, &d))
-        return Relation(d, Math_Epsilon);
-    return GameValue_OnCopy(general, *a.Raw(), *GameValue(b).Raw());
-}
-template <GameNumber N> GAME_INLINE bool operator==(const GameValue& a, N b)
-{
-    return GameValue_CompareNumber<NumberCompare::Equal>(a, static_cast<double>(b), RValue_EqualGeneral);
-}
-template <GameNumber N> GAME_INLINE bool operator!=(const GameValue& a, N b)
-{
-    return !GameValue_CompareNumber<NumberCompare::Equal>(a, static_cast<double>(b), RValue_EqualGeneral);
-}
-template <GameNumber N> GAME_INLINE bool operator<(const GameValue& a, N b)
-{
-    return GameValue_CompareNumber<NumberCompare::Less>(a, static_cast<double>(b), RValue_LessGeneral);
-}
-template <GameNumber N> GAME_INLINE bool operator<=(const GameValue& a, N b)
-{
-    return GameValue_CompareNumber<NumberCompare::NotGreater>(a, static_cast<double>(b), RValue_LessEqualGeneral);
-}
-template <GameNumber N> GAME_INLINE bool operator>(const GameValue& a, N b)
-{
-    return GameValue_CompareNumber<NumberCompare::Greater>(a, static_cast<double>(b), RValue_GreaterGeneral);
-}
-template <GameNumber N> GAME_INLINE bool operator>=(const GameValue& a, N b)
-{
-    return GameValue_CompareNumber<NumberCompare::NotLess>(a, static_cast<double>(b), RValue_GreaterEqualGeneral);
-}
-template <GameNumber N> GAME_INLINE bool operator==(N a, const GameValue& b) { return b == a; }
-template <GameNumber N> GAME_INLINE bool operator!=(N a, const GameValue& b) { return b != a; }
-template <GameNumber N> GAME_INLINE bool operator<(N a, const GameValue& b) { return b > a; }
-template <GameNumber N> GAME_INLINE bool operator<=(N a, const GameValue& b) { return b >= a; }
-template <GameNumber N> GAME_INLINE bool operator>(N a, const GameValue& b) { return b < a; }
-template <GameNumber N> GAME_INLINE bool operator>=(N a, const GameValue& b) { return b <= a; }

@@ -111,19 +111,6 @@ void WriteTarget(const RValue* target, const VariableSlotRecord& slot, int32_t i
         Variable_SetValue_Direct(target, slot.id, index, v.Raw());
 }
 
-// The object's own cell under slot holding no accessor, or null; a cell
-// found is remembered in cells (may be null).
-GAME_INLINE RValue* OwnCell(ZqObjectBase* object, const VariableSlotRecord& slot, GameCells* cells)
-{
-    RValue* cell = cells != nullptr ? cells->Find(object, slot) : nullptr;
-    if (cell == nullptr) {
-        cell = object->FindMemberById(slot.id);
-        if (cell != nullptr && cells != nullptr)
-            cells->Keep(object, slot, cell);
-    }
-    return cell != nullptr && !Property_IsAccessor(cell) ? cell : nullptr;
-}
-
 GameValue ReadElement(RValue* array, int32_t index)
 {
     const RValue* element = RValue_ArrayElementRead(array, index);
@@ -175,9 +162,20 @@ GameOwnVariable GameGlobal::operator[](const VariableSlotRecord& slot) const
     return GameOwnVariable(Variable_GlobalObject(), slot, nullptr);
 }
 
+RValue* GameOwnVariable::Cell(ZqObjectBase* object, const VariableSlotRecord& slot, GameCells* cells)
+{
+    RValue* cell = cells != nullptr ? cells->Find(object, slot) : nullptr;
+    if (cell == nullptr) {
+        cell = object->FindMemberById(slot.id);
+        if (cell != nullptr && cells != nullptr)
+            cells->Keep(object, slot, cell);
+    }
+    return cell != nullptr && !Property_IsAccessor(cell) ? cell : nullptr;
+}
+
 void GameOwnVariable::Read(ZqObjectBase* object, const VariableSlotRecord& slot, GameCells* cells, RValue* out)
 {
-    const RValue* cell = OwnCell(object, slot, cells);
+    const RValue* cell = Cell(object, slot, cells);
     if (cell == nullptr)
         cell = object->GetVarSlot(slot.id);
     // One copy of the whole value, which the caller's reads of its fields
@@ -190,7 +188,7 @@ void GameOwnVariable::Read(ZqObjectBase* object, const VariableSlotRecord& slot,
 void GameOwnVariable::Assign(ZqObjectBase* object, const VariableSlotRecord& slot, GameCells* cells,
                              const GameValue& v)
 {
-    RValue* cell = OwnCell(object, slot, cells);
+    RValue* cell = Cell(object, slot, cells);
     if (cell == nullptr) {
         cell = object->GetOwnVarSlot(slot.id);
         if (cells != nullptr)

@@ -30,23 +30,49 @@ template <typename Variable> class GameElement;
 class GameHeldVariable;
 
 // What every variable view offers on top of its read (Value) and its write
-// (operator=): conversions and the compound assignments.
+// (operator=): conversions and the compound assignments. A view whose
+// number can be read without a call says so in its own ReadNumber.
 template <typename View> class GameLvalue
 {
 public:
-    GAME_INLINE operator GameValue() const { return Read(); }
-    GAME_INLINE double Real() const { return Read().Real(); }
-    GAME_INLINE int32_t Int() const { return Read().Int(); }
-    GAME_INLINE explicit operator bool() const { return static_cast<bool>(Read()); }
+    GAME_INLINE operator GameValue() const { return Me().Value(); }
+    GAME_INLINE double Real() const { return GameValue_Real(Me()); }
+    GAME_INLINE int32_t Int() const { return Me().Value().Int(); }
+    GAME_INLINE explicit operator bool() const
+    {
+        GameNumberRead n;
+        return Me().ReadNumber(n) ? n.value > 0.5 : static_cast<bool>(Me().Value());
+    }
+    GAME_INLINE bool ReadNumber(GameNumberRead&) const { return false; }
 
-    GAME_INLINE View& operator+=(const GameValue& v) { return Write(Read() + v); }
-    GAME_INLINE View& operator-=(const GameValue& v) { return Write(Read() - v); }
-    GAME_INLINE View& operator*=(const GameValue& v) { return Write(Read() * v); }
-    GAME_INLINE View& operator/=(const GameValue& v) { return Write(Read() / v); }
+    template <typename T>
+        requires GameOperands<View, T>
+    GAME_INLINE View& operator+=(const T& v)
+    {
+        return Write(Me() + v);
+    }
+    template <typename T>
+        requires GameOperands<View, T>
+    GAME_INLINE View& operator-=(const T& v)
+    {
+        return Write(Me() - v);
+    }
+    template <typename T>
+        requires GameOperands<View, T>
+    GAME_INLINE View& operator*=(const T& v)
+    {
+        return Write(Me() * v);
+    }
+    template <typename T>
+        requires GameOperands<View, T>
+    GAME_INLINE View& operator/=(const T& v)
+    {
+        return Write(Me() / v);
+    }
 
 private:
-    GAME_INLINE GameValue Read() const { return static_cast<const View*>(this)->Value(); }
-    GAME_INLINE View& Write(const GameValue& v) { return *static_cast<View*>(this) = v; }
+    GAME_INLINE const View& Me() const { return static_cast<const View&>(*this); }
+    GAME_INLINE View& Write(const GameValue& v) { return static_cast<View&>(*this) = v; }
 };
 
 // The own cells of the running function's self found so far, one per slot
@@ -100,18 +126,28 @@ public:
     }
     GameOwnVariable(const GameOwnVariable&) = default;
 
+    GAME_INLINE bool ReadNumber(GameNumberRead& n) const
+    {
+        const RValue* cell = m_cells != nullptr ? m_cells->Find(m_object, m_slot) : nullptr;
+        if (cell == nullptr)
+            cell = Cell(m_object, m_slot, m_cells);
+        if (cell == nullptr || cell->kind != VALUE_REAL)
+            return false;
+        n = GameNumberRead{cell->real, cell->flags};
+        return true;
+    }
     GAME_INLINE GameValue Value() const
     {
-        const RValue* cell = Found();
-        if (cell != nullptr && cell->kind == VALUE_REAL)
-            return GameValue::Number(cell->flags, cell->real);
+        GameNumberRead n;
+        if (ReadNumber(n))
+            return GameValue::Number(n.flags, n.value);
         RValue v;
         Read(m_object, m_slot, m_cells, &v);
         return GameValue::Adopt(v);
     }
     GAME_INLINE GameOwnVariable& operator=(const GameValue& v)
     {
-        RValue* cell = Found();
+        RValue* cell = m_cells != nullptr ? m_cells->Find(m_object, m_slot) : nullptr;
         if (cell != nullptr && RValue_BothNumbers(cell, v.Raw())) {
             cell->real = v.Raw()->real;
             cell->flags = v.Raw()->flags;
@@ -129,7 +165,9 @@ public:
     void AssignElement(int32_t index, const GameValue& v) const;
 
 private:
-    GAME_INLINE RValue* Found() const { return m_cells != nullptr ? m_cells->Find(m_object, m_slot) : nullptr; }
+    // The object's own cell under slot holding no accessor, or null; a cell
+    // found is remembered in cells (may be null).
+    static RValue* Cell(ZqObjectBase* object, const VariableSlotRecord& slot, GameCells* cells);
     // out := the variable (a copy with its reference).
     static void Read(ZqObjectBase* object, const VariableSlotRecord& slot, GameCells* cells, RValue* out);
     static void Assign(ZqObjectBase* object, const VariableSlotRecord& slot, GameCells* cells, const GameValue& v);
@@ -152,16 +190,28 @@ public:
     }
     GameVariable(const GameVariable&) = default;
 
+    // An instance's builtins and the game's go to their getters; the getters
+    // that return a float field of the instance (x, y, image_xscale ...) are
+    // read straight from it.
+    GAME_INLINE bool ReadNumber(GameNumberRead& n) const
+    {
+        if (!IsBuiltin())
+            return Own().ReadNumber(n);
+        if (m_object == nullptr || m_object->m_objectKind != OBJECT_KIND_INSTANCE)
+            return false;
+        const BuiltinFloatField field = Variable_BuiltIn_FloatField(m_slot.id);
+        if (field == nullptr)
+            return false;
+        n = GameNumberRead{static_cast<double>(static_cast<const CInstance*>(m_object)->*field), 0};
+        return true;
+    }
     GAME_INLINE GameValue Value() const
     {
         if (!IsBuiltin())
             return Own().Value();
-        // An instance's builtins and the game's go to their getters; the
-        // getters that return a float field of the instance (x, y,
-        // image_xscale ...) are read straight from it.
-        if (m_object != nullptr && m_object->m_objectKind == OBJECT_KIND_INSTANCE)
-            if (const BuiltinFloatField field = Variable_BuiltIn_FloatField(m_slot.id))
-                return GameValue(static_cast<double>(static_cast<const CInstance*>(m_object)->*field));
+        GameNumberRead n;
+        if (ReadNumber(n))
+            return GameValue::Number(n.flags, n.value);
         RValue v;
         BuiltinValue(m_object, m_slot, ARRAY_INDEX_WHOLE_VALUE, &v);
         return GameValue::Adopt(v);
