@@ -1,9 +1,9 @@
 #include "game/Module/GameCode_Slots.h"
 
 #define SCRIPT(file, function, line) VariableSlotRecord g_var_##function{#function, -1};
-#define STRUCT(n, object, kind, e) VariableSlotRecord g_var____struct___##n{"___struct___" #n, -1};
+#define STRUCT(n, object, kind, e) GameOwnSlot g_var____struct___##n{{"___struct___" #n, -1}};
 #include "game/Module/GameCode_Entries.def"
-#define VARIABLE(name) VariableSlotRecord g_var_##name{#name, -1};
+#define VARIABLE(name) GameOwnSlot g_var_##name{{#name, -1}};
 #define BUILTIN_VARIABLE(name) VariableSlotRecord g_var_##name{#name, -1};
 #include "game/Module/GameCode_Variables.def"
 

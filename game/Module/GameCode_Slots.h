@@ -37,10 +37,18 @@ constexpr int32_t GAME_FUNCTION_COUNT = 0
 #include "game/Module/GameCode_Builtins.def"
     ;
 
+// The slot of a variable name of the game's own or of a literal's
+// constructor: none is a builtin's name (a test checks it), so code takes
+// these for own variables without testing the id. A global function's name
+// may be a builtin's (background_x): its slot is a plain one.
+struct GameOwnSlot : VariableSlotRecord
+{
+};
+
 #define SCRIPT(file, function, line) extern VariableSlotRecord g_var_##function;
-#define STRUCT(n, object, kind, e) extern VariableSlotRecord g_var____struct___##n;
+#define STRUCT(n, object, kind, e) extern GameOwnSlot g_var____struct___##n;
 #include "game/Module/GameCode_Entries.def"
-#define VARIABLE(name) extern VariableSlotRecord g_var_##name;
+#define VARIABLE(name) extern GameOwnSlot g_var_##name;
 #define BUILTIN_VARIABLE(name) extern VariableSlotRecord g_var_##name;
 #include "game/Module/GameCode_Variables.def"
 

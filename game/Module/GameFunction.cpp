@@ -26,13 +26,6 @@ GameValue GameFunction::CallBuiltin(const FunctionSlotRecord& builtin, int argc,
     return result;
 }
 
-GameValue GameFunction::CallScript(TSLScriptFunction script, int argc, RValue** argv)
-{
-    GameValue result;
-    script(self, other, result.Raw(), argc, argv);
-    return result;
-}
-
 GameValue GameFunction::CallMethod(ZqObjectBase* methodSelf, const GameValue& callee, int argc, RValue** argv)
 {
     GameValue result;

@@ -43,6 +43,13 @@ public:
     GAME_INLINE const RValue* Raw() const { return m_value; }
     GAME_INLINE RValue* Argument() const { return const_cast<RValue*>(m_value); }
     GAME_INLINE uint32_t Kind() const { return RValue_GetKind(m_value); }
+    GAME_INLINE bool ReadNumber(GameNumberRead& n) const
+    {
+        if (m_value->kind != VALUE_REAL)
+            return false;
+        n = GameNumberRead{m_value->real, m_value->flags};
+        return true;
+    }
     GAME_INLINE double Real() const { return RValue_Real(m_value); }
     GAME_INLINE int32_t Int() const { return RValue_ToInt32(m_value); }
     GAME_INLINE explicit operator bool() const { return static_cast<bool>(GameValue(m_value)); }
@@ -67,10 +74,9 @@ public:
         : self(self), other(other), m_frame(g_CodeSlots[code].name, self), m_code(code), m_result(result),
           m_argc(argv != nullptr ? argc : 0), m_argv(argv)
     {
-        RValue_Destroy(result);
-        result->v64 = 0;
-        result->flags = 0;
-        result->kind = VALUE_UNDEFINED;
+        if (RValue_KindOwnsReference(result->kind))
+            GameValue_Drop(result);
+        *result = GameValue_Undefined();
         m_statics = GameCall_Statics(code);
     }
     // Event form.
@@ -97,7 +103,7 @@ public:
     // return v; falling off the end returns undefined.
     GAME_INLINE RValue* Return(const GameValue& v)
     {
-        RValue_Assign(m_result, v.Raw());
+        GameValue::Assign(m_result, *v.Raw());
         return m_result;
     }
     GAME_INLINE RValue* Return() { return m_result; }
@@ -110,7 +116,9 @@ public:
     // A native script function, as the game's functions call each other.
     template <typename... A> GAME_INLINE GameValue Script(TSLScriptFunction script, const A&... args)
     {
-        return CallScript(script, Count<A...>, Arguments<A...>(AsValue(args)...).pointers);
+        GameValue result;
+        script(self, other, result.Raw(), Count<A...>, Arguments<A...>(AsValue(args)...).pointers);
+        return result;
     }
     // A method (or a number naming a builtin or script) held in a variable
     // or a map: self is the function's self, unless the method is bound.
@@ -172,7 +180,7 @@ public:
     ZqObjectBase* self;
     ZqObjectBase* other;
     // me[slot]: the variables of self.
-    const GameSelf me{self, m_cells};
+    const GameSelf me{self};
 
 private:
     // A call's arguments: each converted to a value where it is not one (the
@@ -184,14 +192,12 @@ private:
     template <typename... A> using Arguments = GameArguments<sizeof...(A)>;
 
     GameValue CallBuiltin(const FunctionSlotRecord& builtin, int argc, RValue** argv);
-    GameValue CallScript(TSLScriptFunction script, int argc, RValue** argv);
     GameValue CallMethod(ZqObjectBase* methodSelf, const GameValue& callee, int argc, RValue** argv);
     GameValue NewArray(int argc, RValue** argv);
     // argv[0] is left for the constructor.
     GameValue NewStruct(const VariableSlotRecord& constructorName, int32_t constructorCode, int argc, RValue** argv);
     static ZqObjectBase* MemberSelf(const GameValue& target);
 
-    GameCells m_cells;
     TranslatedFrame m_frame;
     int32_t m_code;
     RValue* m_result;

@@ -9,20 +9,20 @@
 
 #include <type_traits>
 
-inline GameValue Math_Abs(const GameValue& v)
+template <GameOperand A> GAME_INLINE GameValue Math_Abs(const A& v)
 {
-    return Math_Abs(v.Real());
+    return Math_Abs(GameValue_Real(v));
 }
 
-inline GameValue Math_Sign(const GameValue& v)
+template <GameOperand A> GAME_INLINE GameValue Math_Sign(const A& v)
 {
-    return Math_Sign(v.Real());
+    return Math_Sign(GameValue_Real(v));
 }
 
 // The largest or smallest argument itself (a numeric string stays a string).
 template <typename... A>
     requires(std::is_convertible_v<const A&, GameValue> && ...)
-GameValue Math_Max(const A&... values)
+GAME_INLINE GameValue Math_Max(const A&... values)
 {
     GameValue result;
     Math_Max(*result.Raw(), static_cast<int>(sizeof...(A)),
@@ -32,7 +32,7 @@ GameValue Math_Max(const A&... values)
 
 template <typename... A>
     requires(std::is_convertible_v<const A&, GameValue> && ...)
-GameValue Math_Min(const A&... values)
+GAME_INLINE GameValue Math_Min(const A&... values)
 {
     GameValue result;
     Math_Min(*result.Raw(), static_cast<int>(sizeof...(A)),

@@ -11,6 +11,7 @@
 #include "runtime/Code/Variable_Global.h"
 #include "runtime/Code/ZqObjectBase.h"
 #include "runtime/Object/CInstance.h"
+#include "runtime/Object/PropertyObject.h"
 #include "runtime/Registry/Variable_BuiltIn.h"
 #include "world/Object/CObject.h"
 
@@ -156,32 +157,72 @@ GameStatementSelf::~GameStatementSelf()
     SelfScope_Restore(m_saved);
 }
 
-GameVariable GameGlobal::operator[](const VariableSlotRecord& slot) const
+GameOwnVariable GameGlobal::operator[](const VariableSlotRecord& slot) const
 {
-    return GameVariable(Variable_GlobalObject(), slot, nullptr, false);
+    return GameOwnVariable(Variable_GlobalObject(), slot, nullptr);
 }
 
-GameValue GameVariable::BuiltinValue(int32_t index) const
+RValue* GameOwnVariable::Cell(ZqObjectBase* object, const VariableSlotRecord& slot, GameCells* cells)
+{
+    RValue* cell = cells != nullptr ? cells->Find(object, slot) : nullptr;
+    if (cell == nullptr) {
+        cell = object->FindMemberById(slot.id);
+        if (cell != nullptr && cells != nullptr)
+            cells->Keep(object, slot, cell);
+    }
+    return cell != nullptr && !Property_IsAccessor(cell) ? cell : nullptr;
+}
+
+void GameOwnVariable::Read(ZqObjectBase* object, const VariableSlotRecord& slot, GameCells* cells, RValue* out)
+{
+    const RValue* cell = Cell(object, slot, cells);
+    if (cell == nullptr)
+        cell = object->GetVarSlot(slot.id);
+    // One copy of the whole value, which the caller's reads of its fields
+    // are forwarded from.
+    std::memcpy(out, cell, sizeof(RValue));
+    if (RValue_KindOwnsReference(out->kind))
+        GameValue_TakeReference(out);
+}
+
+void GameOwnVariable::Assign(ZqObjectBase* object, const VariableSlotRecord& slot, GameCells* cells,
+                             const GameValue& v)
+{
+    RValue* cell = Cell(object, slot, cells);
+    if (cell == nullptr) {
+        cell = object->GetOwnVarSlot(slot.id);
+        if (cells != nullptr)
+            cells->Keep(object, slot, cell);
+    }
+    GameCall_Store(object, cell, v.Raw());
+}
+
+GameElement<GameOwnVariable> GameOwnVariable::operator[](const GameValue& index) const
+{
+    return GameElement<GameOwnVariable>(*this, index.Int());
+}
+
+GameHeldVariable GameOwnVariable::operator[](const VariableSlotRecord& member) const
+{
+    return GameHeldVariable(Value(), member);
+}
+
+GameValue GameOwnVariable::ElementValue(int32_t index) const
+{
+    return ReadElement(m_object->GetVarSlot(m_slot.id), index);
+}
+
+void GameOwnVariable::AssignElement(int32_t index, const GameValue& v) const
+{
+    WriteElement(m_object, m_slot, index, v);
+}
+
+void GameVariable::BuiltinValue(ZqObjectBase* object, const VariableSlotRecord& slot, int32_t index, RValue* out)
 {
     GameValue v;
-    GameCall_GetBuiltinAt(m_object, m_slot, index, v.Raw());
-    return v;
-}
-
-GameVariable& GameVariable::operator=(const GameValue& v)
-{
-    if (IsBuiltin()) {
-        GameCall_SetBuiltin(m_object, m_slot, v.Raw());
-        return *this;
-    }
-    RValue* cell = OwnCell();
-    if (cell == nullptr) {
-        cell = m_object->GetOwnVarSlot(m_slot.id);
-        if (m_cells != nullptr)
-            m_cells->Keep(m_object, m_slot, cell);
-    }
-    GameCall_Store(m_object, cell, v.Raw());
-    return *this;
+    GameCall_GetBuiltinAt(object, slot, index, v.Raw());
+    std::memcpy(out, v.Raw(), sizeof(RValue));
+    RValue_InitUnset(v.Raw());
 }
 
 GameElement<GameVariable> GameVariable::operator[](const GameValue& index) const
@@ -196,9 +237,11 @@ GameHeldVariable GameVariable::operator[](const VariableSlotRecord& member) cons
 
 GameValue GameVariable::ElementValue(int32_t index) const
 {
-    if (IsBuiltin())
-        return BuiltinValue(index);
-    return ReadElement(m_object->GetVarSlot(m_slot.id), index);
+    if (!IsBuiltin())
+        return Own().ElementValue(index);
+    RValue v;
+    BuiltinValue(m_object, m_slot, index, &v);
+    return GameValue::Adopt(v);
 }
 
 void GameVariable::AssignElement(int32_t index, const GameValue& v) const
@@ -206,7 +249,7 @@ void GameVariable::AssignElement(int32_t index, const GameValue& v) const
     if (IsBuiltin())
         GameCall_SetBuiltinAt(m_object, m_slot, index, v.Raw());
     else
-        WriteElement(m_object, m_slot, index, v);
+        Own().AssignElement(index, v);
 }
 
 GameValue GameTargetVariable::Value() const

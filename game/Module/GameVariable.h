@@ -9,10 +9,13 @@
 //   ...[i]                       element i of any of them
 // Reading one converts it to a GameValue; assigning writes it. Ids below
 // 10000 are builtin variables (x, image_index, view_camera ...), the others
-// the game's own names. These are views for one statement: keep values, not
-// variables.
+// the game's own names; the slots of the game's own names (GameOwnSlot) are
+// known to be own variables where the code is compiled. These are views for
+// one statement: keep values, not variables.
 #pragma once
 
+#include "game/Module/GameCall.h"
+#include "game/Module/GameCode_Slots.h"
 #include "game/Module/GameValue.h"
 #include "runtime/Code/ArrayAccess.h"
 #include "runtime/Code/ZqObjectBase.h"
@@ -27,23 +30,49 @@ template <typename Variable> class GameElement;
 class GameHeldVariable;
 
 // What every variable view offers on top of its read (Value) and its write
-// (operator=): conversions and the compound assignments.
+// (operator=): conversions and the compound assignments. A view whose
+// number can be read without a call says so in its own ReadNumber.
 template <typename View> class GameLvalue
 {
 public:
-    GAME_INLINE operator GameValue() const { return Read(); }
-    GAME_INLINE double Real() const { return Read().Real(); }
-    GAME_INLINE int32_t Int() const { return Read().Int(); }
-    GAME_INLINE explicit operator bool() const { return static_cast<bool>(Read()); }
+    GAME_INLINE operator GameValue() const { return Me().Value(); }
+    GAME_INLINE double Real() const { return GameValue_Real(Me()); }
+    GAME_INLINE int32_t Int() const { return Me().Value().Int(); }
+    GAME_INLINE explicit operator bool() const
+    {
+        GameNumberRead n;
+        return Me().ReadNumber(n) ? n.value > 0.5 : static_cast<bool>(Me().Value());
+    }
+    GAME_INLINE bool ReadNumber(GameNumberRead&) const { return false; }
 
-    GAME_INLINE View& operator+=(const GameValue& v) { return Write(Read() + v); }
-    GAME_INLINE View& operator-=(const GameValue& v) { return Write(Read() - v); }
-    GAME_INLINE View& operator*=(const GameValue& v) { return Write(Read() * v); }
-    GAME_INLINE View& operator/=(const GameValue& v) { return Write(Read() / v); }
+    template <typename T>
+        requires GameOperands<View, T>
+    GAME_INLINE View& operator+=(const T& v)
+    {
+        return Write(Me() + v);
+    }
+    template <typename T>
+        requires GameOperands<View, T>
+    GAME_INLINE View& operator-=(const T& v)
+    {
+        return Write(Me() - v);
+    }
+    template <typename T>
+        requires GameOperands<View, T>
+    GAME_INLINE View& operator*=(const T& v)
+    {
+        return Write(Me() * v);
+    }
+    template <typename T>
+        requires GameOperands<View, T>
+    GAME_INLINE View& operator/=(const T& v)
+    {
+        return Write(Me() / v);
+    }
 
 private:
-    GAME_INLINE GameValue Read() const { return static_cast<const View*>(this)->Value(); }
-    GAME_INLINE View& Write(const GameValue& v) { return *static_cast<View*>(this) = v; }
+    GAME_INLINE const View& Me() const { return static_cast<const View&>(*this); }
+    GAME_INLINE View& Write(const GameValue& v) { return static_cast<View&>(*this) = v; }
 };
 
 // The own cells of the running function's self found so far, one per slot
@@ -83,8 +112,74 @@ private:
     uint32_t m_used = 0; // a bit per entry in use
 };
 
-// A variable of an object the function holds: self (own or builtin) or the
-// global struct (own only: the global struct has no builtins).
+// An own variable of an object the function holds: self's under one of the
+// game's own names, or any of the global struct's. A number in a cell found
+// before is read and written inline; the rest (a first use, another kind, an
+// accessor, a member that is absent) goes out of line.
+class GameOwnVariable : public GameLvalue<GameOwnVariable>
+{
+public:
+    // cells (may be null) remembers the object's own cells.
+    GAME_INLINE GameOwnVariable(ZqObjectBase* object, const VariableSlotRecord& slot, GameCells* cells)
+        : m_object(object), m_slot(slot), m_cells(cells)
+    {
+    }
+    GameOwnVariable(const GameOwnVariable&) = default;
+
+    GAME_INLINE bool ReadNumber(GameNumberRead& n) const
+    {
+        const RValue* cell = m_cells != nullptr ? m_cells->Find(m_object, m_slot) : nullptr;
+        if (cell == nullptr)
+            cell = Cell(m_object, m_slot, m_cells);
+        if (cell == nullptr || cell->kind != VALUE_REAL)
+            return false;
+        n = GameNumberRead{cell->real, cell->flags};
+        return true;
+    }
+    GAME_INLINE GameValue Value() const
+    {
+        GameNumberRead n;
+        if (ReadNumber(n))
+            return GameValue::Number(n.flags, n.value);
+        RValue v;
+        Read(m_object, m_slot, m_cells, &v);
+        return GameValue::Adopt(v);
+    }
+    GAME_INLINE GameOwnVariable& operator=(const GameValue& v)
+    {
+        RValue* cell = m_cells != nullptr ? m_cells->Find(m_object, m_slot) : nullptr;
+        if (cell != nullptr && RValue_BothNumbers(cell, v.Raw())) {
+            cell->real = v.Raw()->real;
+            cell->flags = v.Raw()->flags;
+        } else
+            Assign(m_object, m_slot, m_cells, v);
+        return *this;
+    }
+    GAME_INLINE GameOwnVariable& operator=(const GameOwnVariable& v) { return *this = v.Value(); }
+
+    // Element i of the array the variable holds.
+    GameElement<GameOwnVariable> operator[](const GameValue& index) const;
+    GameHeldVariable operator[](const VariableSlotRecord& member) const;
+
+    GameValue ElementValue(int32_t index) const;
+    void AssignElement(int32_t index, const GameValue& v) const;
+
+private:
+    // The object's own cell under slot holding no accessor, or null; a cell
+    // found is remembered in cells (may be null).
+    static RValue* Cell(ZqObjectBase* object, const VariableSlotRecord& slot, GameCells* cells);
+    // out := the variable (a copy with its reference).
+    static void Read(ZqObjectBase* object, const VariableSlotRecord& slot, GameCells* cells, RValue* out);
+    static void Assign(ZqObjectBase* object, const VariableSlotRecord& slot, GameCells* cells, const GameValue& v);
+
+    ZqObjectBase* m_object;
+    const VariableSlotRecord& m_slot;
+    GameCells* m_cells;
+};
+
+// A variable of an object the function holds under a slot that may be a
+// builtin's: a builtin (an instance's float field read inline) when its id
+// says so and builtins count, else an own variable.
 class GameVariable : public GameLvalue<GameVariable>
 {
 public:
@@ -95,26 +190,40 @@ public:
     }
     GameVariable(const GameVariable&) = default;
 
-    // Own variables are read inline: the own member when it holds no
-    // accessor, else GetVarSlot.
+    // An instance's builtins and the game's go to their getters; the getters
+    // that return a float field of the instance (x, y, image_xscale ...) are
+    // read straight from it.
+    GAME_INLINE bool ReadNumber(GameNumberRead& n) const
+    {
+        if (!IsBuiltin())
+            return Own().ReadNumber(n);
+        if (m_object == nullptr || m_object->m_objectKind != OBJECT_KIND_INSTANCE)
+            return false;
+        const BuiltinFloatField field = Variable_BuiltIn_FloatField(m_slot.id);
+        if (field == nullptr)
+            return false;
+        n = GameNumberRead{static_cast<double>(static_cast<const CInstance*>(m_object)->*field), 0};
+        return true;
+    }
     GAME_INLINE GameValue Value() const
     {
-        if (IsBuiltin()) {
-            // An instance's builtins and the game's go to their getters; the
-            // getters that return a float field of the instance (x, y,
-            // image_xscale ...) are read straight from it.
-            if (m_object == nullptr || m_object->m_objectKind != OBJECT_KIND_INSTANCE)
-                return BuiltinValue(ARRAY_INDEX_WHOLE_VALUE);
-            if (const BuiltinFloatField field = Variable_BuiltIn_FloatField(m_slot.id))
-                return GameValue(static_cast<double>(static_cast<const CInstance*>(m_object)->*field));
-            GameValue v;
-            Variable_BuiltIn_Get(m_object, m_slot.id, ARRAY_INDEX_WHOLE_VALUE, v.Raw());
-            return v;
-        }
-        RValue* cell = OwnCell();
-        return GameValue(cell != nullptr ? cell : m_object->GetVarSlot(m_slot.id));
+        if (!IsBuiltin())
+            return Own().Value();
+        GameNumberRead n;
+        if (ReadNumber(n))
+            return GameValue::Number(n.flags, n.value);
+        RValue v;
+        BuiltinValue(m_object, m_slot, ARRAY_INDEX_WHOLE_VALUE, &v);
+        return GameValue::Adopt(v);
     }
-    GameVariable& operator=(const GameValue& v);
+    GAME_INLINE GameVariable& operator=(const GameValue& v)
+    {
+        if (IsBuiltin())
+            GameCall_SetBuiltin(m_object, m_slot, v.Raw());
+        else
+            Own() = v;
+        return *this;
+    }
     GAME_INLINE GameVariable& operator=(const GameVariable& v) { return *this = v.Value(); }
 
     // Element i: a builtin's indexed form (view_camera[0], alarm[1]), else
@@ -130,18 +239,9 @@ private:
     {
         return m_builtins && static_cast<uint32_t>(m_slot.id) <= BUILTIN_VARIABLE_ID_LIMIT;
     }
-    // The object's own cell holding no accessor, or null.
-    GAME_INLINE RValue* OwnCell() const
-    {
-        RValue* cell = m_cells != nullptr ? m_cells->Find(m_object, m_slot) : nullptr;
-        if (cell == nullptr) {
-            cell = m_object->FindMemberById(m_slot.id);
-            if (cell != nullptr && m_cells != nullptr)
-                m_cells->Keep(m_object, m_slot, cell);
-        }
-        return cell != nullptr && !Property_IsAccessor(cell) ? cell : nullptr;
-    }
-    GameValue BuiltinValue(int32_t index) const;
+    GAME_INLINE GameOwnVariable Own() const { return GameOwnVariable(m_object, m_slot, m_cells); }
+    // out := the builtin's value (a new one).
+    static void BuiltinValue(ZqObjectBase* object, const VariableSlotRecord& slot, int32_t index, RValue* out);
 
     ZqObjectBase* m_object;
     const VariableSlotRecord& m_slot;
@@ -221,15 +321,23 @@ private:
 // global[slot].
 struct GameGlobal
 {
-    GameVariable operator[](const VariableSlotRecord& slot) const;
+    GameOwnVariable operator[](const VariableSlotRecord& slot) const;
 };
 inline constexpr GameGlobal global{};
 
-// me[slot]: follows the function's self, which a with-loop changes.
+// me[slot]: follows the function's self, which a with-loop changes, and
+// keeps the own cells found in the function.
 class GameSelf
 {
 public:
-    GAME_INLINE GameSelf(ZqObjectBase* const& self, GameCells& cells) : m_self(self), m_cells(cells) {}
+    GAME_INLINE explicit GameSelf(ZqObjectBase* const& self) : m_self(self) {}
+    GameSelf(const GameSelf&) = delete;
+    GameSelf& operator=(const GameSelf&) = delete;
+
+    GAME_INLINE GameOwnVariable operator[](const GameOwnSlot& slot) const
+    {
+        return GameOwnVariable(m_self, slot, &m_cells);
+    }
     GAME_INLINE GameVariable operator[](const VariableSlotRecord& slot) const
     {
         return GameVariable(m_self, slot, &m_cells, true);
@@ -237,7 +345,7 @@ public:
 
 private:
     ZqObjectBase* const& m_self;
-    GameCells& m_cells;
+    mutable GameCells m_cells;
 };
 
 // The owner token of the running statement: its function's name and line,

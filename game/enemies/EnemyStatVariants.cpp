@@ -89,7 +89,7 @@ const StatVariant* RowOf(int32_t object)
     return nullptr;
 }
 
-void SetIfGiven(GameVariable&& field, double value)
+template <typename Variable> void SetIfGiven(Variable&& field, double value)
 {
     if (value != kKeep)
         field = value;

@@ -206,6 +206,32 @@ TEST_F(GameLayerTest, ValuesFollowTheRuntimesRules)
         {"remainder keeps the left sign", [](GameFunction&) { return GameValue(-7) % 3; }, "-1"},
         {"truth above a half", [](GameFunction&) { return GameValue(static_cast<bool>(GameValue(0.6))); }, "1"},
         {"a comparison is a boolean", [](GameFunction&) { return GameValue(GameValue(2) > 1); }, "1"},
+        // Variables take part as they are, numbers inline, the rest as values.
+        {"text variables", [&](GameFunction& f) { f.me[g_var_name] = text; return f.me[g_var_name] + f.me[g_var_name]; },
+         "hp hp "},
+        {"a constant left of a variable", [](GameFunction& f) { f.me[g_var_hp] = 1; return 3 - f.me[g_var_hp]; }, "2"},
+        {"variables within the epsilon",
+         [](GameFunction& f) {
+             f.me[g_var_hp] = 1;
+             f.me[g_var_ap] = 1 + 1e-7;
+             return GameValue(f.me[g_var_hp] == f.me[g_var_ap] && !(f.me[g_var_hp] < f.me[g_var_ap]) && 2 > f.me[g_var_ap]);
+         },
+         "1"},
+        {"an undefined variable is unordered",
+         [](GameFunction& f) {
+             f.me[g_var_hp] = GameValue();
+             return GameValue(!(f.me[g_var_hp] < 1) && !(1 <= f.me[g_var_hp]) && f.me[g_var_hp] != 1);
+         },
+         "1"},
+        {"builtin and own variables",
+         [](GameFunction& f) {
+             f.me[g_var_x] = 10;
+             f.me[g_var_hp] = 4;
+             return (f.me[g_var_x] - f.me[g_var_hp]) / f.me[g_var_hp] + -f.me[g_var_hp];
+         },
+         "-2.50"},
+        {"truth of a variable", [](GameFunction& f) { f.me[g_var_hp] = 0.4; return GameValue(static_cast<bool>(f.me[g_var_hp])); },
+         "0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -231,6 +257,13 @@ TEST_F(GameLayerTest, ErrorsCarryTheRuntimesTextTheVariableAndTheLine)
         {"a text that is no number", [&](GameFunction& f) { f.Line(4); return GameValue(text) - 1; },
          "unable to convert string \"x\" to number"},
         {"kind error of an operator", [](GameFunction& f) { f.Line(4); return f.Array(1) - 1; }, "invalid type"},
+        {"a text variable that is no number",
+         [&](GameFunction& f) {
+             f.me[g_var_name] = text;
+             f.Line(4);
+             return f.me[g_var_name] - 1;
+         },
+         "unable to convert string \"x\" to number"},
         {"a variable of undefined", [](GameFunction& f) { f.Line(4); return GameValue(GameValue()[g_var_event]); },
          "I32 argument is undefined"},
         {"a member the struct lacks",

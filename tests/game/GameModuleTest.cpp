@@ -130,6 +130,23 @@ TEST_F(GameCodeBindingTest, SlotsTakeTheirIds)
     EXPECT_EQ(g_CodeSlots[GAME_CODE_COUNT - 1].id, 100000 + GAME_CODE_COUNT - 1);
 }
 
+// Game code reads the slots of the own variable names and the literals'
+// constructors as own variables without testing the id: none of them may
+// take a builtin's.
+TEST_F(GameCodeBindingTest, OwnNamesNeverTakeABuiltinsId)
+{
+    const GameOwnSlot* own[] = {
+#define STRUCT(n, object, kind, e) &g_var____struct___##n,
+#include "game/Module/GameCode_Entries.def"
+#define VARIABLE(name) &g_var_##name,
+#include "game/Module/GameCode_Variables.def"
+    };
+    for (const GameOwnSlot* slot : own) {
+        EXPECT_EQ(Variable_BuiltIn_Find(slot->name), -1) << slot->name;
+        EXPECT_GT(static_cast<uint32_t>(slot->id), BUILTIN_VARIABLE_ID_LIMIT) << slot->name;
+    }
+}
+
 TEST_F(GameCodeBindingTest, BindersLeaveACallableMethodPerFunction)
 {
     ZqObjectBase* global = Variable_Global_CreateObject(GAME_OWN_VARIABLE_COUNT, GAME_OWN_VARIABLE_COUNT);
