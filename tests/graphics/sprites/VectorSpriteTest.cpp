@@ -299,6 +299,9 @@ TEST_F(VectorSpriteTest, SpriteRecordsCarryVectorData)
         EXPECT_EQ(sprite->kind, SPRITE_KIND_VECTOR);
         EXPECT_EQ(sprite->vectorFlag, 1);
         EXPECT_EQ(sprite->frameCount, 3);
+        // The record lists no page entries: every frame looks up none.
+        for (int32_t frame = 0; frame < 3; ++frame)
+            EXPECT_EQ(sprite->GetFrameEntry(frame), nullptr) << frame;
         EXPECT_TRUE(Shows(Pixel(Drawn(sprite, 2, 0, 1), 24, 4), kBlue));
     }
     vector.vectorBlob = Scene("bad_triangle");
