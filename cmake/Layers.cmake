@@ -1,6 +1,9 @@
 # One static library per layer of cmake/Layers.txt (host/, base/, runtime/...),
 # built from every .cpp file below the layer's folder. The entry point
-# runner/main.cpp belongs to the executable, not to the library.
+# runner/main.cpp belongs to the executable, not to the library. The layer
+# hooks (runner/LayerHooks) install themselves from a static initialiser, so
+# their objects are linked into every executable that links the layers
+# rather than archived.
 #
 # With BRAWLMARK_SHARED_CORE every layer goes into one shared library instead:
 # the instrumented builds (sanitizers, fuzzing) would otherwise copy the whole
@@ -30,6 +33,10 @@ function(brawlmark_add_layers)
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS
       ${PROJECT_SOURCE_DIR}/${layer}/*.cpp ${PROJECT_SOURCE_DIR}/${layer}/*.c)
     list(REMOVE_ITEM sources ${PROJECT_SOURCE_DIR}/runner/main.cpp)
+    if(layer STREQUAL "runner" AND NOT BRAWLMARK_SHARED_CORE)
+      file(GLOB hook_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/runner/LayerHooks/*.cpp)
+      list(REMOVE_ITEM sources ${hook_sources})
+    endif()
     if(NOT sources)
       continue()
     endif()
@@ -51,6 +58,9 @@ function(brawlmark_add_layers)
   elseif(libs)
     list(JOIN libs "," joined)
     target_link_libraries(brawlmark_all INTERFACE "$<LINK_GROUP:RESCAN,${joined}>")
+    add_library(bm_layerhooks OBJECT ${hook_sources})
+    target_link_libraries(bm_layerhooks PUBLIC brawlmark_options brawlmark_deps)
+    target_sources(brawlmark_all INTERFACE $<TARGET_OBJECTS:bm_layerhooks>)
   endif()
   target_link_libraries(brawlmark_all INTERFACE brawlmark_options brawlmark_deps)
 endfunction()
