@@ -1,7 +1,7 @@
 #include "base/console/Console.h"
 
-#include "base/memory/MemoryManager.h"
 #include "base/console/RemoteDebugger.h"
+#include "base/memory/MemoryManager.h"
 
 #include <cstdio>
 #include <cstring>
