@@ -1,5 +1,6 @@
 #include "graphics/drawing/Builtins_Surfaces.h"
 
+#include "base/console/RemoteDebugger.h"
 #include "base/console/ReportError.h"
 #include "base/gamedata/GameData_Header.h"
 #include "base/memory/MemoryManager.h"
@@ -15,7 +16,6 @@
 #include "graphics/textures/ImagePNGWrite.h"
 #include "graphics/textures/TexturePages.h"
 #include "library/function/Array_Build.h"
-#include "net/Debug/Debug_Marker.h"
 #include "platform/input/Graphics_Window.h"
 #include "platform/input/Window_ViewPorts.h"
 #include "runtime/Code/ArgGetters.h"
