@@ -28,7 +28,6 @@
 #include "graphics/sprites/SpriteDraw.h"
 #include "graphics/sprites/SpriteTable.h"
 #include "platform/input/Graphics_Window.h"
-#include "runner/Run/Run_Step.h"
 #include "runtime/Code/CurrentEvent.h"
 #include "runtime/Code/MethodCall.h"
 #include "runtime/Code/Script_Perform.h"
@@ -45,6 +44,7 @@
 #include "world/Object/Run_Event.h"
 #include "world/Room/CRoom.h"
 #include "world/Room/Layer_Manager.h"
+#include "world/Room/Room_PendingChanges.h"
 #include "world/Room/Room_Table.h"
 #include "world/Room/Room_Views.h"
 

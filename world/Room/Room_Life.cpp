@@ -11,7 +11,6 @@
 #include "graphics/camera/CCameraManager.h"
 #include "platform/input/IO_Clear.h"
 #include "platform/input/VirtualKeys.h"
-#include "runner/Run/Run_Step.h"
 #include "runtime/Code/CodeTable.h"
 #include "runtime/Code/Code_Variable.h"
 #include "runtime/Code/CurrentEvent.h"
@@ -31,6 +30,7 @@
 #include "world/Room/Layer_Elements.h"
 #include "world/Room/Layer_Instances.h"
 #include "world/Room/Layer_Manager.h"
+#include "world/Room/Room_PendingChanges.h"
 #include "world/Room/Room_Table.h"
 #include "world/Room/Room_Views.h"
 
