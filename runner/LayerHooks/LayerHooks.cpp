@@ -1,10 +1,12 @@
 #include "runner/LayerHooks/LayerHooks.h"
 
 #include "runner/LayerHooks/LayerHooks_FrameLoop.h"
+#include "runner/LayerHooks/LayerHooks_Layers.h"
 
 void Runner_InstallLayerHooks()
 {
     LayerHooks_FrameLoop();
+    LayerHooks_Layers();
 }
 
 namespace {

@@ -11,39 +11,30 @@
 #include "runner/Run/Run_RoomChange.h"
 #include "runner/Run/Run_Step.h"
 #include "runtime/Registry/Code_Function.h"
+#include "tests/runner/RecordedCalls.h"
 #include "tests/support/RegisteredBuiltin.h"
 #include "world/Input/Gesture_Process.h"
 #include "world/Room/Room_PendingChanges.h"
 
 #include <gtest/gtest.h>
 
-#include <string>
-
 namespace {
-
-std::string s_calls;
-
-void Record(const char* what)
-{
-    s_calls += s_calls.empty() ? "" : " ";
-    s_calls += what;
-}
 
 // A frame loop that only records which pieces ran, in order.
 RollbackFrame RecordingFrame()
 {
-    return {[] { Record("begin"); },
-            [] { Record("io"); },
-            [](RunStepContext*) { Record("update"); },
-            [] { Record("draw"); },
-            [] { Record("collect"); },
+    return {[] { RecordCall("begin"); },
+            [] { RecordCall("io"); },
+            [](RunStepContext*) { RecordCall("update"); },
+            [] { RecordCall("draw"); },
+            [] { RecordCall("collect"); },
             []() -> RunStepContext* {
-                Record("context");
+                RecordCall("context");
                 return nullptr;
             },
-            [](void (*override)(RunStepContext*)) { Record(override != nullptr ? "override" : "no override"); },
+            [](void (*override)(RunStepContext*)) { RecordCall(override != nullptr ? "override" : "no override"); },
             [] {
-                Record("room change");
+                RecordCall("room change");
                 return false;
             }};
 }
@@ -51,7 +42,7 @@ RollbackFrame RecordingFrame()
 class LayerHooksFrameLoopTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { s_calls.clear(); }
+    void SetUp() override { g_RecordedCalls.clear(); }
     // The real tables back for the other tests.
     void TearDown() override { LayerHooks_FrameLoop(); }
 };
@@ -117,17 +108,17 @@ TEST_F(LayerHooksFrameLoopSessionTest, ASessionRunsTheStepPiecesThroughTheTable)
 {
     RollbackFrame_Install(RecordingFrame());
     CreateOnePlayerSession();
-    EXPECT_EQ(s_calls, "override");
+    EXPECT_EQ(g_RecordedCalls, "override");
     ASSERT_NE(Rollback_Session().backend, nullptr);
     ASSERT_FALSE(Rollback_Session().running);
 
-    s_calls.clear();
+    g_RecordedCalls.clear();
     Rollback_StepOverride(nullptr);
-    EXPECT_EQ(s_calls, "begin io update draw collect");
+    EXPECT_EQ(g_RecordedCalls, "begin io update draw collect");
 
-    s_calls.clear();
+    g_RecordedCalls.clear();
     Rollback_Reset();
-    EXPECT_EQ(s_calls, "no override");
+    EXPECT_EQ(g_RecordedCalls, "no override");
 }
 
 // Without the frame loop a session leaves the runner's step alone: there is
@@ -138,26 +129,26 @@ TEST_F(LayerHooksFrameLoopSessionTest, WithTheFallbackFrameASessionLeavesTheRunn
     RollbackFrame_Install(kNoRollbackFrame);
     EXPECT_EQ(RollbackFrame_Get().stepContext(), nullptr);
     EXPECT_FALSE(RollbackFrame_Get().processRoomChange());
-    Run_SetStepOverride([](RunStepContext*) { Record("runner's step"); });
+    Run_SetStepOverride([](RunStepContext*) { RecordCall("runner's step"); });
     CreateOnePlayerSession();
     ASSERT_NE(Rollback_Session().backend, nullptr);
     Rollback_StepOverride(nullptr);
-    EXPECT_EQ(s_calls, "");
+    EXPECT_EQ(g_RecordedCalls, "");
     Run_Step();
-    EXPECT_EQ(s_calls, "runner's step");
+    EXPECT_EQ(g_RecordedCalls, "runner's step");
 }
 
 // The world's changes are applied first, then what the layers above keep.
 TEST_F(LayerHooksFrameLoopTest, PendingChangesEndWithTheInstalledCall)
 {
-    PendingChanges_Install({[] { Record("after"); }});
+    PendingChanges_Install({[] { RecordCall("after"); }});
     Run_ProcessPendingChanges();
     Run_ProcessPendingChanges();
-    EXPECT_EQ(s_calls, "after after");
-    s_calls.clear();
+    EXPECT_EQ(g_RecordedCalls, "after after");
+    g_RecordedCalls.clear();
     PendingChanges_Install(kNoPendingChangesHooks);
     Run_ProcessPendingChanges();
-    EXPECT_EQ(s_calls, "");
+    EXPECT_EQ(g_RecordedCalls, "");
 }
 
 // Shutting the input down and freeing the gestures call every listener in
@@ -171,16 +162,16 @@ TEST_F(LayerHooksFrameLoopTest, DroppingTheInputCallsTheListenersInOrder)
         const char* calls;
     } cases[] = {
         {"none", {}, ""},
-        {"two", {{[] { Record("a"); }, [] { Record("b"); }}}, "a b"},
-        {"a gap ends the list", {{[] { Record("a"); }, nullptr, [] { Record("b"); }}}, "a"},
+        {"two", {{[] { RecordCall("a"); }, [] { RecordCall("b"); }}}, "a b"},
+        {"a gap ends the list", {{[] { RecordCall("a"); }, nullptr, [] { RecordCall("b"); }}}, "a"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         InputClear_Install(c.listeners);
         for (void (*drop)() : {IO_Shutdown, Gestures_FreeAll}) {
-            s_calls.clear();
+            g_RecordedCalls.clear();
             drop();
-            EXPECT_EQ(s_calls, c.calls);
+            EXPECT_EQ(g_RecordedCalls, c.calls);
         }
     }
 }
