@@ -1,10 +1,14 @@
 #include "runner/LayerHooks/LayerHooks.h"
 
+#include "runner/LayerHooks/LayerHooks_FrameLoop.h"
+#include "runner/LayerHooks/LayerHooks_Layers.h"
 #include "runner/LayerHooks/LayerHooks_Process.h"
 
 void Runner_InstallLayerHooks()
 {
     LayerHooks_Process();
+    LayerHooks_FrameLoop();
+    LayerHooks_Layers();
 }
 
 namespace {
