@@ -1,7 +1,10 @@
 #include "runner/LayerHooks/LayerHooks.h"
 
+#include "runner/LayerHooks/LayerHooks_Assets.h"
+
 void Runner_InstallLayerHooks()
 {
+    LayerHooks_Assets();
 }
 
 namespace {
