@@ -1,5 +1,6 @@
 #include "runner/LayerHooks/LayerHooks.h"
 
+#include "runner/LayerHooks/LayerHooks_Assets.h"
 #include "runner/LayerHooks/LayerHooks_FrameLoop.h"
 #include "runner/LayerHooks/LayerHooks_Layers.h"
 #include "runner/LayerHooks/LayerHooks_Process.h"
@@ -7,6 +8,7 @@
 void Runner_InstallLayerHooks()
 {
     LayerHooks_Process();
+    LayerHooks_Assets();
     LayerHooks_FrameLoop();
     LayerHooks_Layers();
 }
