@@ -1,7 +1,10 @@
 #include "runner/LayerHooks/LayerHooks.h"
 
+#include "runner/LayerHooks/LayerHooks_Views.h"
+
 void Runner_InstallLayerHooks()
 {
+    LayerHooks_Views();
 }
 
 namespace {
