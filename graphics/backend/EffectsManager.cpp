@@ -24,7 +24,6 @@
 #include "runtime/Object/InternalObject.h"
 #include "runtime/Registry/Script_Main.h"
 
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
