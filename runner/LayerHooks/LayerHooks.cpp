@@ -1,7 +1,9 @@
 #include "runner/LayerHooks/LayerHooks.h"
+#include "runner/LayerHooks/LayerHooks_Registries.h"
 
 void Runner_InstallLayerHooks()
 {
+    LayerHooks_Registries();
 }
 
 namespace {

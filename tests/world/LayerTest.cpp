@@ -6,6 +6,7 @@
 #include "tests/runner/GameDataFixture.h"
 #include "tools/gamedata/GameDataRooms.h"
 #include "runner/Run/Run_Step.h"
+#include "runner/Variable/Variable_BuiltIn_Init.h"
 #include "runtime/Registry/Variable_BuiltIn.h"
 #include "world/Background/Background_Table.h"
 #include "world/Instance/InstanceObject.h"
