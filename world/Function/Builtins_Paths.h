@@ -1,7 +1,7 @@
 // The path builtins of the resource group: path table changes and queries
 // through the path table and CPath. A missing path makes each of them do
-// nothing and give its missing value. draw_path, of the graphic group, is
-// their drawing.
+// nothing and give its missing value. draw_path, which the graphic group
+// registers, draws one.
 #pragma once
 
 #include "graphics/drawing/DrawingBuiltin.h"
