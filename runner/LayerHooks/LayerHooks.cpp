@@ -4,12 +4,14 @@
 #include "runner/LayerHooks/LayerHooks_FrameLoop.h"
 #include "runner/LayerHooks/LayerHooks_Layers.h"
 #include "runner/LayerHooks/LayerHooks_Process.h"
+#include "runner/LayerHooks/LayerHooks_Registries.h"
 #include "runner/LayerHooks/LayerHooks_Views.h"
 
 void Runner_InstallLayerHooks()
 {
     LayerHooks_Process();
     LayerHooks_Views();
+    LayerHooks_Registries();
     LayerHooks_Assets();
     LayerHooks_FrameLoop();
     LayerHooks_Layers();
