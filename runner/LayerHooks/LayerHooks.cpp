@@ -1,7 +1,10 @@
 #include "runner/LayerHooks/LayerHooks.h"
 
+#include "runner/LayerHooks/LayerHooks_Instances.h"
+
 void Runner_InstallLayerHooks()
 {
+    LayerHooks_Instances();
 }
 
 namespace {
