@@ -102,6 +102,17 @@ public:
             Assign(&m_value, v.m_value);
         return *this;
     }
+    // *target (a live value, not this one) := what this value holds, field
+    // by field; this value is left unset.
+    GAME_INLINE void MoveTo(RValue* target)
+    {
+        if (RValue_KindOwnsReference(target->kind))
+            GameValue_Drop(target);
+        target->v64 = m_value.v64;
+        target->flags = m_value.flags;
+        target->kind = m_value.kind;
+        RValue_InitUnset(&m_value);
+    }
     GAME_INLINE GameValue& operator=(GameValue&& v) noexcept
     {
         if (this != &v) {

@@ -359,6 +359,27 @@ TEST_F(GameLayerTest, BuiltinsOfSelfFollowTheInstance)
     EXPECT_EQ(character->m_imageXScale, 2.5f);
 }
 
+// A struct keeps members under builtin names as its own.
+TEST_F(GameLayerTest, BuiltinNamesOfAStructSelfAreItsMembers)
+{
+    Outcome made;
+    RunLayer(made, m_character, [](GameFunction& f) {
+        return f.Struct(g_var____struct___23, CODE_Script____struct___23_tsl_Object_o_enemy00a_Other_11, {{g_var_event, 2}});
+    });
+    ASSERT_EQ(RValue_GetKind(&made.result.value), VALUE_OBJECT);
+    const float x = m_character->m_x;
+    Outcome out;
+    RunLayer(out, made.result.value.pObj, [](GameFunction& f) {
+        f.me[g_var_x] = 5;
+        f.me[g_var_x] += 1;
+        return f.me[g_var_x] * 10 + f.me[g_var_event];
+    });
+    ASSERT_EQ(out.error, "");
+    EXPECT_EQ(Answer(&out.result.value), 62);
+    EXPECT_NE(made.result.value.pObj->FindMemberByName("x"), nullptr);
+    EXPECT_EQ(m_character->m_x, x);
+}
+
 TEST_F(GameLayerTest, ElementWritesCopyAnArraySharedWithAnotherHolder)
 {
     Outcome out;
