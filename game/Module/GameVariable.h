@@ -112,8 +112,9 @@ private:
 
 // An own variable of an object the function holds: self's under one of the
 // game's own names, or any of the global struct's. A number in a cell found
-// before is read and written inline; the rest (a first use, another kind, an
-// accessor, a member that is absent) goes out of line.
+// before is read and written inline, and a first read finds the cell by a
+// call that answers it; the rest (another kind, an accessor, a member that
+// is absent, a first write) goes out of line.
 class GameOwnVariable : public GameLvalue<GameOwnVariable>
 {
 public:
@@ -126,7 +127,7 @@ public:
 
     GAME_INLINE bool ReadNumber(GameNumberRead& n) const
     {
-        const RValue* cell = m_cells != nullptr ? m_cells->Find(m_object, m_slot) : nullptr;
+        const RValue* cell = Kept();
         if (cell == nullptr)
             cell = Cell(m_object, m_slot, m_cells);
         if (cell == nullptr || cell->kind != VALUE_REAL)
@@ -145,7 +146,7 @@ public:
     }
     GAME_INLINE GameOwnVariable& operator=(const GameValue& v)
     {
-        RValue* cell = m_cells != nullptr ? m_cells->Find(m_object, m_slot) : nullptr;
+        RValue* cell = Kept();
         if (cell != nullptr && RValue_BothNumbers(cell, v.Raw())) {
             cell->real = v.Raw()->real;
             cell->flags = v.Raw()->flags;
@@ -163,6 +164,8 @@ public:
     void AssignElement(int32_t index, const GameValue& v) const;
 
 private:
+    // The cell kept from an earlier use, or null.
+    GAME_INLINE RValue* Kept() const { return m_cells != nullptr ? m_cells->Find(m_object, m_slot) : nullptr; }
     // The object's own cell under slot holding no accessor, or null: looked
     // up in the object, a cell found is remembered in cells (may be null);
     // KeptCell first asks cells.
