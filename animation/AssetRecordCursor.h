@@ -5,7 +5,7 @@
 // 0, so a reader checks Ok() where it would otherwise loop or recurse.
 #pragma once
 
-#include "runner/Runner/GameData_Reader.h"
+#include "base/gamedata/GameData_Reader.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
 #include "audio/AudioBuffer.h"
 
-#include "runtime/Platform/MemoryManager.h"
+#include "base/memory/MemoryManager.h"
 
 #include <algorithm>
 

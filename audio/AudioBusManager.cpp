@@ -3,9 +3,9 @@
 #include "audio/AudioBus.h"
 #include "audio/Audio_Emitter.h"
 #include "audio/Effects/AudioEffectStruct.h"
-#include "audio/ZqOpenAL/ALSource.h"
+#include "audio/mixer/ALSource.h"
+#include "base/threads/Mutex.h"
 #include "runtime/Object/GCObjectContainer.h"
-#include "runtime/Platform/Mutex.h"
 
 #include <algorithm>
 

@@ -2,8 +2,8 @@
 
 #include "audio/AudioBus.h"
 #include "audio/Effects/AudioEffectStruct.h"
+#include "base/console/ReportError.h"
 #include "library/function/Array_Build.h"
-#include "runtime/Code/ReportError.h"
 #include "runtime/Code/ValueConversion.h"
 #include "runtime/Object/BuiltinStruct.h"
 

@@ -3,8 +3,8 @@
 // a background thread and unloaded once its voices are silent.
 #pragma once
 
-#include "audio/ZqOpenAL/AudioFadeValue.h"
-#include "runtime/Platform/cArray.h"
+#include "audio/mixer/AudioFadeValue.h"
+#include "base/containers/cArray.h"
 
 #include <cstdint>
 

@@ -6,7 +6,7 @@
 #include "audio/Audio_Limits.h"
 #include "audio/Audio_Sound.h"
 #include "audio/Audio_Switches.h"
-#include "runner/Base/Console.h"
+#include "base/console/Console.h"
 #include "runtime/Code/ZqObjectBase.h"
 
 #include <algorithm>

@@ -5,12 +5,12 @@
 #include "audio/Audio_Sound.h"
 #include "audio/Audio_Voice.h"
 #include "audio/Audio_VoiceControl.h"
-#include "audio/ZqOpenAL/ZqOpenAL.h"
-#include "runner/Base/Console.h"
+#include "audio/mixer/ZqOpenAL.h"
+#include "base/console/Console.h"
+#include "base/console/ReportError.h"
+#include "base/memory/MemoryManager.h"
 #include "runtime/Buffer/Buffer_Manager.h"
 #include "runtime/Buffer/IBuffer.h"
-#include "runtime/Code/ReportError.h"
-#include "runtime/Platform/MemoryManager.h"
 
 #include <algorithm>
 #include <cstring>

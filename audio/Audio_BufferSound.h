@@ -2,7 +2,7 @@
 // ids are 100000 + slot; each holds a reference on its byte buffer.
 #pragma once
 
-#include "runtime/Platform/cArray.h"
+#include "base/containers/cArray.h"
 
 #include <cstdint>
 

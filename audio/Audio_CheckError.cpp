@@ -1,7 +1,7 @@
 #include "audio/Audio_CheckError.h"
 
-#include "audio/ZqOpenAL/ZqOpenAL.h"
-#include "runner/Base/Console.h"
+#include "audio/mixer/ZqOpenAL.h"
+#include "base/console/Console.h"
 
 uint32_t Audio_CheckError(const char* label)
 {

@@ -7,9 +7,9 @@
 #include "audio/Audio_Switches.h"
 #include "audio/Audio_Voice.h"
 #include "audio/Audio_VoiceControl.h"
-#include "audio/ZqOpenAL/ZqOpenAL.h"
-#include "runner/Base/Console.h"
-#include "runtime/Code/ReportError.h"
+#include "audio/mixer/ZqOpenAL.h"
+#include "base/console/Console.h"
+#include "base/console/ReportError.h"
 
 #include <algorithm>
 #include <cfloat>

@@ -3,7 +3,7 @@
 // handed out again.
 #pragma once
 
-#include "runtime/Platform/cArray.h"
+#include "base/containers/cArray.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "audio/Audio_Falloff.h"
 
-#include "audio/ZqOpenAL/ALEnums.h"
-#include "runner/Base/Console.h"
+#include "audio/mixer/ALEnums.h"
+#include "base/console/Console.h"
 
 uint32_t g_AudioFalloffModel = 0;
 

@@ -2,8 +2,8 @@
 
 #include "audio/Audio_Limits.h"
 #include "audio/Audio_Switches.h"
-#include "audio/ZqOpenAL/ZqOpenAL.h"
-#include "runner/Base/Console.h"
+#include "audio/mixer/ZqOpenAL.h"
+#include "base/console/Console.h"
 #include "runtime/Support/Support_DsEventMaps.h"
 
 #include <algorithm>

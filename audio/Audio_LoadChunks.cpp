@@ -2,7 +2,7 @@
 
 #include "audio/AudioGroupTable.h"
 #include "audio/Audio_Sound.h"
-#include "runtime/Code/VMString.h"
+#include "base/memory/VMString.h"
 
 #include <cstring>
 

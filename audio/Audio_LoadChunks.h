@@ -3,7 +3,7 @@
 // audio data there.
 #pragma once
 
-#include "runner/Runner/GameData_Reader.h"
+#include "base/gamedata/GameData_Reader.h"
 
 #include <cstdint>
 

@@ -8,11 +8,11 @@
 #include "audio/Audio_Switches.h"
 #include "audio/Audio_Voice.h"
 #include "audio/Audio_VoiceControl.h"
-#include "audio/ZqOpenAL/ZqOpenAL.h"
-#include "library/files/Async_PostMapEvent.h"
-#include "runner/Base/Console.h"
+#include "audio/mixer/ZqOpenAL.h"
+#include "base/console/Console.h"
+#include "base/console/ReportError.h"
+#include "runtime/Async/Async_PostMapEvent.h"
 #include "runtime/Buffer/IBuffer.h"
-#include "runtime/Code/ReportError.h"
 #include "runtime/Support/Support_DsEventMaps.h"
 
 #include <algorithm>

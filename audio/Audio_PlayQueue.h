@@ -4,7 +4,7 @@
 // ids are 200000 + slot.
 #pragma once
 
-#include "runtime/Platform/cArray.h"
+#include "base/containers/cArray.h"
 
 #include <cstdint>
 

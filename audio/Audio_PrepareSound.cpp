@@ -3,7 +3,7 @@
 #include "audio/Audio_CheckError.h"
 #include "audio/Audio_Sound.h"
 #include "audio/DecompressOgg.h"
-#include "audio/ZqOpenAL/ZqOpenAL.h"
+#include "audio/mixer/ZqOpenAL.h"
 
 #include <cstring>
 

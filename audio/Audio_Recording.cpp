@@ -1,12 +1,12 @@
 #include "audio/Audio_Recording.h"
 
 #include "audio/Audio_CheckError.h"
-#include "audio/ZqOpenAL/ZqOpenAL.h"
-#include "library/files/Async_PostMapEvent.h"
-#include "runner/Base/Console.h"
+#include "audio/mixer/ZqOpenAL.h"
+#include "base/console/Console.h"
+#include "base/containers/cArray.h"
+#include "runtime/Async/Async_PostMapEvent.h"
 #include "runtime/Buffer/Buffer_Manager.h"
 #include "runtime/Buffer/IBuffer.h"
-#include "runtime/Platform/cArray.h"
 #include "runtime/Support/Support_DsEventMaps.h"
 
 #include <algorithm>

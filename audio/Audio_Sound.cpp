@@ -7,7 +7,7 @@
 #include "audio/Audio_Stream.h"
 #include "audio/Audio_Switches.h"
 #include "audio/Audio_Voice.h"
-#include "audio/ZqOpenAL/ZqOpenAL.h"
+#include "audio/mixer/ZqOpenAL.h"
 
 #include <cstring>
 

@@ -2,8 +2,8 @@
 // data file, looked up by audio id, with the parallel list of asset names.
 #pragma once
 
-#include "audio/ZqOpenAL/AudioFadeValue.h"
-#include "runtime/Platform/cArray.h"
+#include "audio/mixer/AudioFadeValue.h"
+#include "base/containers/cArray.h"
 
 #include <cstdint>
 

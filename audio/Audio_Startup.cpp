@@ -14,12 +14,12 @@
 #include "audio/Audio_Switches.h"
 #include "audio/Audio_Voice.h"
 #include "audio/Audio_VoiceControl.h"
-#include "audio/ZqOpenAL/EndOfPlaybackManager.h"
-#include "audio/ZqOpenAL/ALCdevice.h"
-#include "audio/ZqOpenAL/ALCmixer_context.h"
-#include "audio/ZqOpenAL/Mixer_Format.h"
-#include "audio/ZqOpenAL/ZqOpenAL.h"
-#include "library/files/Async_PostMapEvent.h"
+#include "audio/mixer/EndOfPlaybackManager.h"
+#include "audio/mixer/ALCdevice.h"
+#include "audio/mixer/ALCmixer_context.h"
+#include "audio/mixer/Mixer_Format.h"
+#include "audio/mixer/ZqOpenAL.h"
+#include "runtime/Async/Async_PostMapEvent.h"
 #include "runtime/Support/Support_DsEventMaps.h"
 
 #include <cstring>

@@ -4,11 +4,11 @@
 #include "audio/Audio_Sound.h"
 #include "audio/Audio_Voice.h"
 #include "audio/Audio_VoiceControl.h"
-#include "library/files/LoadSave_ReadFile.h"
-#include "library/files/LoadSave_Resolve.h"
-#include "runner/Base/Console.h"
-#include "runtime/Code/VMString.h"
-#include "runtime/Platform/MemoryManager.h"
+#include "base/console/Console.h"
+#include "base/files/LoadSave_ReadFile.h"
+#include "base/files/LoadSave_Resolve.h"
+#include "base/memory/MemoryManager.h"
+#include "base/memory/VMString.h"
 
 #include <cstdio>
 

@@ -2,7 +2,7 @@
 // 300000 + slot, played through the Ogg layer like any streamed sound.
 #pragma once
 
-#include "runtime/Platform/cArray.h"
+#include "base/containers/cArray.h"
 
 #include <cstdint>
 

@@ -3,8 +3,8 @@
 // "-noaudio" is given).
 #pragma once
 
-#include "runner/Forgeloom/RunnerSettings.h"
-#include "runner/Option/Option_Main.h"
+#include "base/options/Options.h"
+#include "base/options/RunnerSettings.h"
 
 inline bool Audio_NoAudioSwitch() { return g_RunnerSettings.noAudio != 0; }
 inline bool Audio_IsEnabled() { return g_Options.audioOption != 0; }

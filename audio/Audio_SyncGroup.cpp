@@ -6,7 +6,7 @@
 #include "audio/Audio_Stream.h"
 #include "audio/Audio_Switches.h"
 #include "audio/COggAudio.h"
-#include "runner/Base/Console.h"
+#include "base/console/Console.h"
 
 namespace
 {

@@ -12,8 +12,8 @@
 #include "audio/Audio_Switches.h"
 #include "audio/Audio_Voice.h"
 #include "audio/Audio_VoiceControl.h"
-#include "audio/ZqOpenAL/EndOfPlaybackManager.h"
-#include "audio/ZqOpenAL/ZqOpenAL.h"
+#include "audio/mixer/EndOfPlaybackManager.h"
+#include "audio/mixer/ZqOpenAL.h"
 
 namespace
 {

@@ -12,7 +12,7 @@
 #include "audio/Audio_Emitter.h"
 #include "audio/Audio_Limits.h"
 #include "audio/Audio_VoiceControl.h"
-#include "audio/ZqOpenAL/ZqOpenAL.h"
+#include "audio/mixer/ZqOpenAL.h"
 
 cOwningArrayDelete<CNoise*> g_AudioVoices;
 uint32_t* g_pAudioSources = nullptr;

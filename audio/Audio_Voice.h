@@ -3,8 +3,8 @@
 // on source n of the source table.
 #pragma once
 
-#include "audio/ZqOpenAL/AudioFadeValue.h"
-#include "runtime/Platform/cArray.h"
+#include "audio/mixer/AudioFadeValue.h"
+#include "base/containers/cArray.h"
 
 #include <cstdint>
 

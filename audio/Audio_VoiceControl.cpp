@@ -8,10 +8,10 @@
 #include "audio/Audio_Sound.h"
 #include "audio/Audio_Switches.h"
 #include "audio/Audio_Voice.h"
-#include "audio/ZqOpenAL/EndOfPlaybackManager.h"
-#include "audio/ZqOpenAL/ZqOpenAL.h"
-#include "runner/Base/Console.h"
-#include "runner/Run/TestHooks.h"
+#include "audio/mixer/EndOfPlaybackManager.h"
+#include "audio/mixer/ZqOpenAL.h"
+#include "base/console/Console.h"
+#include "base/test/TestHooks.h"
 
 namespace
 {

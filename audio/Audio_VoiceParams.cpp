@@ -8,9 +8,9 @@
 #include "audio/Audio_Switches.h"
 #include "audio/Audio_Voice.h"
 #include "audio/Audio_VoiceControl.h"
-#include "audio/ZqOpenAL/EndOfPlaybackManager.h"
-#include "audio/ZqOpenAL/ZqOpenAL.h"
-#include "runner/Base/Console.h"
+#include "audio/mixer/EndOfPlaybackManager.h"
+#include "audio/mixer/ZqOpenAL.h"
+#include "base/console/Console.h"
 
 #include <algorithm>
 #include <cmath>

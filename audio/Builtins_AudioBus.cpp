@@ -6,10 +6,10 @@
 #include "audio/AudioIds.h"
 #include "audio/Audio_Emitter.h"
 #include "audio/Effects/AudioEffectStruct.h"
+#include "base/console/ReportError.h"
 #include "library/function/Array_Build.h"
 #include "runtime/Code/ArgGetters.h"
 #include "runtime/Code/CallBuiltin.h"
-#include "runtime/Code/ReportError.h"
 #include "runtime/Code/ValueConversion.h"
 
 namespace

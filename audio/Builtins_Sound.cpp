@@ -10,9 +10,9 @@
 #include "audio/Builtins_SoundBuffer.h"
 #include "audio/Builtins_SoundPlay.h"
 #include "audio/Builtins_SyncGroup.h"
-#include "runner/Base/Console.h"
-#include "runner/Code/Code_Function.h"
+#include "base/console/Console.h"
 #include "runtime/Code/ArgGetters.h"
+#include "runtime/Registry/Code_Function.h"
 
 #include <cmath>
 

@@ -4,8 +4,8 @@
 #include "audio/AudioPlayRequest.h"
 #include "audio/Audio_Limits.h"
 #include "audio/Audio_VoiceControl.h"
+#include "base/console/ReportError.h"
 #include "runtime/Code/ArgGetters.h"
-#include "runtime/Code/ReportError.h"
 
 namespace
 {

@@ -5,10 +5,10 @@
 #include "audio/Audio_Voice.h"
 #include "audio/OggSyncGroup.h"
 #include "audio/OggThreadSlot.h"
-#include "audio/ZqOpenAL/ZqOpenAL.h"
-#include "runner/Base/Console.h"
-#include "runtime/Platform/Mutex.h"
-#include "runtime/Platform/Thread.h"
+#include "audio/mixer/ZqOpenAL.h"
+#include "base/console/Console.h"
+#include "base/threads/Mutex.h"
+#include "base/threads/Thread.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 // its update once per frame; the workers do the decoding.
 #pragma once
 
-#include "runtime/Platform/cArray.h"
+#include "base/containers/cArray.h"
 
 #include <cstdint>
 #include <memory>

@@ -3,9 +3,9 @@
 #include "audio/Audio_CheckError.h"
 #include "audio/Audio_Sound.h"
 #include "audio/OggReader.h"
-#include "audio/ZqOpenAL/ZqOpenAL.h"
-#include "runner/Base/Console.h"
-#include "runtime/Platform/MemoryManager.h"
+#include "audio/mixer/ZqOpenAL.h"
+#include "base/console/Console.h"
+#include "base/memory/MemoryManager.h"
 
 #include <algorithm>
 #include <cstring>

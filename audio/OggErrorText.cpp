@@ -1,7 +1,7 @@
 #include "audio/OggErrorText.h"
 
-#include "runner/Base/Console.h"
-#include "runtime/Platform/Mutex.h"
+#include "base/console/Console.h"
+#include "base/threads/Mutex.h"
 
 #include <cstdarg>
 #include <cstdio>

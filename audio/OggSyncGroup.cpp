@@ -1,11 +1,11 @@
 #include "audio/OggSyncGroup.h"
 
 #include "audio/Audio_Sound.h"
-#include "audio/ZqOpenAL/ZqOpenAL.h"
-#include "runner/Base/Console.h"
-#include "runtime/Platform/MemoryManager.h"
-#include "runtime/Platform/Mutex.h"
-#include "runtime/Platform/Thread.h"
+#include "audio/mixer/ZqOpenAL.h"
+#include "base/console/Console.h"
+#include "base/memory/MemoryManager.h"
+#include "base/threads/Mutex.h"
+#include "base/threads/Thread.h"
 
 #include <algorithm>
 #include <chrono>

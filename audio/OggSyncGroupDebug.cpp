@@ -4,9 +4,9 @@
 #include "audio/Audio_Sound.h"
 #include "audio/COggAudio.h"
 #include "audio/OggSyncGroup.h"
-#include "audio/ZqOpenAL/ZqOpenAL.h"
-#include "runtime/Platform/Mutex.h"
-#include "world/Debug/DebugDraw.h"
+#include "audio/mixer/ZqOpenAL.h"
+#include "base/threads/Mutex.h"
+#include "graphics/debug/DebugDraw.h"
 
 #include <vector>
 

@@ -1,9 +1,9 @@
 #include "audio/OggThreadSlot.h"
 
 #include "audio/Audio_Voice.h"
-#include "audio/ZqOpenAL/ZqOpenAL.h"
-#include "runtime/Platform/Mutex.h"
-#include "runtime/Platform/Thread.h"
+#include "audio/mixer/ZqOpenAL.h"
+#include "base/threads/Mutex.h"
+#include "base/threads/Thread.h"
 
 #include <chrono>
 

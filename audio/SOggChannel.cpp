@@ -4,9 +4,9 @@
 #include "audio/Audio_Sound.h"
 #include "audio/Audio_Voice.h"
 #include "audio/OggErrorText.h"
-#include "audio/ZqOpenAL/ZqOpenAL.h"
-#include "runtime/Platform/MemoryManager.h"
-#include "runtime/Platform/Mutex.h"
+#include "audio/mixer/ZqOpenAL.h"
+#include "base/memory/MemoryManager.h"
+#include "base/threads/Mutex.h"
 
 #include <algorithm>
 #include <cmath>

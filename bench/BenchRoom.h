@@ -2,11 +2,11 @@
 // from 100000 on in list order, that the benchmark fills and empties.
 #pragma once
 
-#include "runner/Run/Run_Room.h"
-#include "runner/Run/TestHooks.h"
+#include "base/test/TestHooks.h"
 #include "runtime/GC/GC_Collector.h"
 #include "runtime/Object/CInstance.h"
 #include "world/Instance/InstanceObject.h"
+#include "world/Room/Run_Room.h"
 
 #include <vector>
 

@@ -4,10 +4,10 @@
 #pragma once
 
 #include "audio/AudioBusManager.h"
-#include "audio/ZqOpenAL/ALCdevice.h"
-#include "audio/ZqOpenAL/Mixer_MixBlock.h"
-#include "audio/ZqOpenAL/Mixer_Panning.h"
-#include "audio/ZqOpenAL/ZqOpenAL.h"
+#include "audio/mixer/ALCdevice.h"
+#include "audio/mixer/Mixer_MixBlock.h"
+#include "audio/mixer/Mixer_Panning.h"
+#include "audio/mixer/ZqOpenAL.h"
 
 #include <benchmark/benchmark.h>
 

@@ -8,7 +8,7 @@
 #include "audio/Audio_Tick.h"
 #include "audio/Audio_VoiceControl.h"
 #include "audio/Audio_VoiceParams.h"
-#include "runner/Forgeloom/RunnerSettings.h"
+#include "base/options/RunnerSettings.h"
 #include "runner/Option/Option_Main.h"
 #include "runner/Runner/Runner_Form.h"
 #include "tools/gamedata/GameDataAudio.h"

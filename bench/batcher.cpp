@@ -1,9 +1,9 @@
 // Sprites per second through the vertex batcher: 10,000 textured quads from
 // one texture page per frame, CPU side only (no device: the flush drops the
 // batch instead of uploading it).
-#include "graphics/d3d11/RenderStateManager.h"
-#include "graphics/d3d11/Textures.h"
-#include "graphics/d3d11/VertexBatch.h"
+#include "graphics/backend/RenderStateManager.h"
+#include "graphics/backend/Textures.h"
+#include "graphics/backend/VertexBatch.h"
 
 #include <benchmark/benchmark.h>
 

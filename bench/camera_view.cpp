@@ -2,8 +2,8 @@
 // full-window and whole-room drawing take every frame) against rebuilding
 // its matrices each time, and against the plain limit: copying the six
 // matrices and five numbers that a hit copies.
-#include "world/Camera/CCamera.h"
-#include "world/Camera/Camera_View2D.h"
+#include "graphics/camera/CCamera.h"
+#include "graphics/camera/Camera_View2D.h"
 
 #include <benchmark/benchmark.h>
 

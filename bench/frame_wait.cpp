@@ -2,17 +2,18 @@
 // steps a second on the offscreen driver for 4 s, through the runner's own
 // start-up and main loop in this process, with the sleep margin its options
 // file gives (the argument, in milliseconds: 1 is what the runner's timer
-// resolution leaves of the default, 10 the default itself). Reported: the
+// resolution leaves of the default, 10 the default itself; the margin in
+// force while the frames ran is reported and must be the one written). Reported: the
 // main thread's CPU use (the budget is 5% of a core: cpu_of_budget below 1
 // keeps it) and how late frames start against the 1/60 s interval, mean and
 // worst. The limit ("plain") is a plain C++ loop that sleeps until each
 // 1/60 s deadline with std::this_thread::sleep_until; the ratios compare the
 // lateness.
-#include "runner/Forgeloom/RunnerSettings.h"
-#include "runner/Run/Run_Frame.h"
-#include "runner/Run/Run_NewRoom.h"
-#include "runner/Win32/ForgeloomM/ProcessEntry.h"
-#include "runner/Win32/ForgeloomM/ProcessState.h"
+#include "base/options/RunnerSettings.h"
+#include "base/support/ProcessState.h"
+#include "base/time/FrameTiming.h"
+#include "runner/Process/ProcessEntry.h"
+#include "runtime/Registry/Run_NewRoom.h"
 #include "tools/bytecode/BytecodeGame.h"
 
 #include <benchmark/benchmark.h>
@@ -54,6 +55,7 @@ struct Pacing
     double meanLateUs = 0.0;
     double worstLateUs = 0.0;
     int frames = 0;
+    int32_t sleepMarginMs = -1;
 };
 
 // Lateness of each interval between successive frame starts.
@@ -82,6 +84,7 @@ struct RunnerRun
     int frames = 0;
     int64_t cpuStart = 0;
     int64_t cpuEnd = 0;
+    int32_t sleepMarginMs = -1;
 };
 RunnerRun* s_run = nullptr;
 
@@ -90,7 +93,10 @@ int MeasuredFrame()
     RunnerRun& run = *s_run;
     const int rate = run.real.frame();
     if (++run.frames == kWarmUpFrames)
+    {
         run.cpuStart = ThreadCpuUs();
+        run.sleepMarginMs = g_SleepMargin;
+    }
     if (run.frames < kWarmUpFrames)
         return rate;
     run.starts.push_back(g_FrameTiming.frameStart);
@@ -118,7 +124,9 @@ Pacing RunEmptyRoom(const std::string& game)
     s_run = nullptr;
     if (run.starts.size() < 2)
         return {};
-    return Summarise(run.starts, run.cpuEnd - run.cpuStart, run.starts.back() - run.starts.front());
+    Pacing p = Summarise(run.starts, run.cpuEnd - run.cpuStart, run.starts.back() - run.starts.front());
+    p.sleepMarginMs = run.sleepMarginMs;
+    return p;
 }
 
 Pacing RunPlainLoop()
@@ -158,6 +166,9 @@ void BM_EmptyRoomFrameWait(benchmark::State& state)
         plain = RunPlainLoop();
     }
     std::filesystem::remove_all(folder);
+    if (runner.sleepMarginMs != state.range(0))
+        state.SkipWithError("the options file's sleep margin was not in force");
+    state.counters["sleep_margin_ms"] = runner.sleepMarginMs;
     state.counters["frames"] = runner.frames;
     state.counters["cpu_percent"] = runner.cpuPercent;
     state.counters["cpu_of_budget"] = runner.cpuPercent / kCpuBudgetPercent;

@@ -8,17 +8,17 @@
 // Two cases: a free move (one wall test) and a move stopped by a wall it
 // already touches (two wall tests and the floor builtin). "ratio" is the
 // layer's time over the peer's.
+#include "base/options/RunnerSettings.h"
+#include "base/support/ProcessState.h"
+#include "base/test/TestHooks.h"
 #include "bench/PairedTiming.h"
 #include "game/Module/GameAssets.h"
 #include "game/Module/GameCall.h"
 #include "game/Module/GameScripts_Code.h"
 #include "library/function/Math_Aggregate.h"
 #include "library/function/Math_Elementary.h"
-#include "runner/Forgeloom/RunnerSettings.h"
 #include "runner/Forgeloom/Startup.h"
 #include "runner/Run/Run_Frame.h"
-#include "runner/Run/TestHooks.h"
-#include "runner/Win32/ForgeloomM/ProcessState.h"
 #include "runtime/Code/ScopedValue.h"
 #include "runtime/Code/ValueConversion.h"
 #include "runtime/Code/ZqObjectBase.h"

@@ -2,8 +2,8 @@
 // keys; times are per operation. Pointer keys are spaced like heap objects of
 // the given size (second argument). RegularKeys finds integer keys that are
 // multiples of 4096 against random keys in maps of the same size (ratio).
+#include "base/containers/HashMap.h"
 #include "bench/PairedTiming.h"
-#include "runtime/Platform/HashMap.h"
 
 #include <benchmark/benchmark.h>
 

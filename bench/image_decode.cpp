@@ -1,10 +1,10 @@
 // Decoding a 512 x 512 texture page: the packed "fioq" stream against PNG
 // through libpng. A synthetic page with runs, small colour steps and literals
 // stands in for a real atlas. Bytes processed are the output pixels.
+#include "base/memory/MemoryManager.h"
 #include "graphics/textures/ImagePNG.h"
 #include "graphics/textures/ImagePNGWrite.h"
 #include "graphics/textures/ImagePacked.h"
-#include "runtime/Platform/MemoryManager.h"
 
 #include <benchmark/benchmark.h>
 

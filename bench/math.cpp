@@ -4,7 +4,7 @@
 #include "library/builtins/Builtins_Library.h"
 #include "library/function/Math_Geometry.h"
 #include "library/function/Math_Random.h"
-#include "runner/Code/Code_Function.h"
+#include "runtime/Registry/Code_Function.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,8 +2,8 @@
 // pool-sized and heap-sized requests, on one thread and on four. Each run
 // allocates a batch and frees it again, so that the free lists see more than
 // one element; the two are timed in turn and printed with their ratio.
+#include "base/memory/MemoryManager.h"
 #include "bench/PairedTiming.h"
-#include "runtime/Platform/MemoryManager.h"
 
 #include <benchmark/benchmark.h>
 

@@ -12,14 +12,14 @@
 #include "animation/particles/ParticleTypes.h"
 #include "animation/particles/ParticleUpdate.h"
 #include "animation/particles/Particles.h"
+#include "base/gamedata/GameData_Header.h"
+#include "base/support/Random.h"
 #include "bench/AllocationCount.h"
 #include "bench/PairedTiming.h"
-#include "graphics/d3d11/RenderStateManager.h"
-#include "graphics/d3d11/VertexBatch.h"
-#include "platform/system/BuiltinImages.h"
-#include "platform/system/BuiltinImages_Table.h"
-#include "runner/Base/Random.h"
-#include "runner/Runner/GameData_Header.h"
+#include "graphics/backend/RenderStateManager.h"
+#include "graphics/backend/VertexBatch.h"
+#include "graphics/textures/BuiltinImages.h"
+#include "graphics/textures/BuiltinImages_Table.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,16 +4,16 @@
 // 1/60 s frame that it takes.
 #include "PairedTiming.h"
 
+#include "base/test/TestHooks.h"
 #include "net/Rollback/RollbackInput.h"
 #include "net/Rollback/RollbackListener.h"
-#include "runner/Run/Run_Room.h"
-#include "runner/Run/TestHooks.h"
 #include "runtime/Code/Code_Variable.h"
 #include "runtime/Object/CInstance.h"
 #include "runtime/Object/InstanceTable.h"
 #include "world/Instance/InstanceObject.h"
 #include "world/Object/CObject.h"
 #include "world/Object/ObjectTable.h"
+#include "world/Room/Run_Room.h"
 
 #include <cstring>
 #include <string>

@@ -6,9 +6,6 @@
 // Both sides time the loop alone in CPU time (Lua with os.clock, the
 // interpreter with the thread's CPU clock); the ratio is the median time
 // per iteration of the interpreter over Lua's.
-#include "runner/Code/Code_Function.h"
-#include "runner/Script/Script_Main.h"
-#include "runner/Variable/Variable_BuiltIn.h"
 #include "runtime/Code/CCode.h"
 #include "runtime/Code/Code_Variable.h"
 #include "runtime/Code/JS_RegisterBuiltins.h"
@@ -16,6 +13,9 @@
 #include "runtime/Code/VM_Interpreter.h"
 #include "runtime/Code/ZqObjectBase.h"
 #include "runtime/GC/GC_Collector.h"
+#include "runtime/Registry/Code_Function.h"
+#include "runtime/Registry/Script_Main.h"
+#include "runtime/Registry/Variable_BuiltIn.h"
 #include "tools/bytecode/BytecodeAssembler.h"
 #include "tools/bytecode/BytecodeCode.h"
 #include "tools/bytecode/BytecodeStrings.h"

@@ -13,10 +13,10 @@
 #include "animation/sequences/SequenceTracks.h"
 #include "animation/sequences/Sequence_Load.h"
 #include "animation/sequences/TrackEvalNode.h"
+#include "base/time/FrameClock.h"
 #include "bench/AllocationCount.h"
 #include "bench/PairedTiming.h"
-#include "graphics/d3d11/Matrices.h"
-#include "runner/Run/FrameClock.h"
+#include "graphics/backend/Matrices.h"
 #include "world/Room/CLayer.h"
 
 #include <benchmark/benchmark.h>

@@ -4,11 +4,11 @@
 // frame's posing and drawing ("frame_ms") against the frame budget of a
 // 60 frames per second game ("budget_ms", 16.67) as "ratio" (below 1: the
 // work fits in a frame).
-#include "graphics/d3d11/DisplaySettings.h"
-#include "graphics/d3d11/GraphicsDevice.h"
-#include "graphics/d3d11/GraphicsFrame.h"
-#include "graphics/d3d11/Matrices.h"
-#include "graphics/d3d11/VertexBatch.h"
+#include "graphics/backend/DisplaySettings.h"
+#include "graphics/backend/GraphicsDevice.h"
+#include "graphics/backend/GraphicsFrame.h"
+#include "graphics/backend/Matrices.h"
+#include "graphics/backend/VertexBatch.h"
 #include "graphics/sprites/SkeletonInstance.h"
 #include "graphics/sprites/SkeletonSprite.h"
 #include "graphics/textures/TexturePages.h"

@@ -15,19 +15,19 @@
 // drawn ("draw_allocs_per_frame") and in the whole frame
 // ("allocs_per_frame"), both none in steady frames, and by the graphics
 // driver ("driver_allocs_per_frame", out of our hands).
+#include "base/memory/MemoryManager.h"
 #include "bench/PairedTiming.h"
-#include "graphics/d3d11/DisplaySettings.h"
-#include "graphics/d3d11/GraphicsDevice.h"
-#include "graphics/d3d11/GraphicsDisplay.h"
-#include "graphics/d3d11/GraphicsFrame.h"
-#include "graphics/d3d11/Matrices.h"
-#include "graphics/d3d11/VertexBatch.h"
+#include "graphics/backend/DisplaySettings.h"
+#include "graphics/backend/GraphicsDevice.h"
+#include "graphics/backend/GraphicsDisplay.h"
+#include "graphics/backend/GraphicsFrame.h"
+#include "graphics/backend/Matrices.h"
+#include "graphics/backend/VertexBatch.h"
 #include "graphics/sprites/Sprite.h"
 #include "graphics/sprites/SpriteTable.h"
 #include "graphics/textures/TexturePages.h"
 #include "host/window/HostWindow.h"
 #include "runtime/Object/CInstance.h"
-#include "runtime/Platform/MemoryManager.h"
 
 #include <benchmark/benchmark.h>
 

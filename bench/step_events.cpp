@@ -7,10 +7,10 @@
 #include "BenchRoom.h"
 
 #include "runner/Run/Run_Dispatch.h"
-#include "runner/Script/GameModule.h"
 #include "runtime/Code/CCode.h"
 #include "runtime/Code/CodeTable.h"
 #include "runtime/Code/Code_Variable.h"
+#include "runtime/Registry/GameModule.h"
 #include "tools/bytecode/BytecodeAssembler.h"
 #include "tools/bytecode/BytecodeCode.h"
 #include "world/Object/CObject.h"

@@ -1,11 +1,11 @@
 // Cost of variable access by id as translated code and the interpreter make
 // it: a per-instance builtin routed to its getter, a game variable read from
 // an instance's member cells, a write of each, and a name resolution.
-#include "runner/Variable/Variable_BuiltIn.h"
 #include "runtime/Code/ArrayAccess.h"
 #include "runtime/Code/Code_Variable.h"
 #include "runtime/Code/Variable_Access.h"
 #include "runtime/Object/CInstance.h"
+#include "runtime/Registry/Variable_BuiltIn.h"
 
 #include <string>
 #include <vector>

@@ -7,13 +7,13 @@
 // none.
 #include "bench/AllocationCount.h"
 #include "bench/PairedTiming.h"
-#include "graphics/d3d11/Builtins_D3D.h"
-#include "graphics/d3d11/RenderStateManager.h"
-#include "graphics/d3d11/VertexBatch.h"
-#include "graphics/d3d11/VertexBufferTable.h"
-#include "graphics/d3d11/VertexBuilders_Select.h"
-#include "graphics/d3d11/VertexFormat.h"
-#include "runner/Code/Code_Function.h"
+#include "graphics/backend/Builtins_D3D.h"
+#include "graphics/backend/RenderStateManager.h"
+#include "graphics/backend/VertexBatch.h"
+#include "graphics/backend/VertexBufferTable.h"
+#include "graphics/backend/VertexBuilders_Select.h"
+#include "graphics/backend/VertexFormat.h"
+#include "runtime/Registry/Code_Function.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,11 +1,11 @@
 // Cost of what the step does per instance and per event: the event lookup of
 // an object with inherited and spread entries, and the instance-against-
 // instance test with its box rejection, for boxes that miss and that overlap.
+#include "graphics/sprites/MaskSprite.h"
 #include "runtime/Object/CInstance.h"
 #include "world/Object/BoundingBox.h"
 #include "world/Object/CObject.h"
 #include "world/Object/InstanceCollision.h"
-#include "world/Object/MaskSprite.h"
 #include "world/Object/ObjectTable.h"
 
 #include <benchmark/benchmark.h>

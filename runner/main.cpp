@@ -1,5 +1,5 @@
 // Process entry of the runner.
-#include "runner/Win32/ForgeloomM/ProcessEntry.h"
+#include "runner/Process/ProcessEntry.h"
 
 int main(int argc, char** argv)
 {

@@ -3,7 +3,7 @@
 #include "animation/AssetRecordCursor.h"
 #include "animation/curves/AnimCurveManager.h"
 #include "animation/curves/CAnimCurve.h"
-#include "runtime/Platform/CAllocation.h"
+#include "base/memory/CAllocation.h"
 
 #include <cstring>
 #include <string>

@@ -2,7 +2,7 @@
 // tracks embed.
 #pragma once
 
-#include "runner/Runner/GameData_Reader.h"
+#include "base/gamedata/GameData_Reader.h"
 
 class AssetRecordCursor;
 class CAnimCurve;

@@ -2,7 +2,7 @@
 
 #include "animation/curves/CAnimCurve.h"
 #include "animation/sequences/SequenceProperty.h"
-#include "runtime/Code/ReportError.h"
+#include "base/console/ReportError.h"
 #include "runtime/Code/ValueConversion.h"
 
 #include <vector>

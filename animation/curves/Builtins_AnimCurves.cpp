@@ -3,8 +3,8 @@
 #include "animation/curves/AnimCurveManager.h"
 #include "animation/curves/CAnimCurve.h"
 #include "animation/sequences/SequenceProperty.h"
+#include "base/console/ReportError.h"
 #include "runtime/Code/ArgGetters.h"
-#include "runtime/Code/ReportError.h"
 
 #include <cstring>
 

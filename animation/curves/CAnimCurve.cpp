@@ -3,9 +3,9 @@
 #include "animation/curves/AnimCurveManager.h"
 #include "animation/curves/AnimCurve_ScriptView.h"
 #include "animation/curves/SegmentSearch.h"
-#include "runner/Base/Console.h"
+#include "base/console/Console.h"
+#include "base/memory/MemoryManager.h"
 #include "runtime/Code/GC_WriteBarrier.h"
-#include "runtime/Platform/MemoryManager.h"
 
 #include <algorithm>
 #include <cfloat>

@@ -5,7 +5,7 @@
 // builder, the system builtins and sequences.
 #pragma once
 
-#include "runner/Runner/GameData_Reader.h"
+#include "base/gamedata/GameData_Reader.h"
 
 #include <cstdint>
 #include <string>

@@ -2,16 +2,16 @@
 
 #include "animation/particles/ParticleSystems.h"
 #include "animation/particles/ParticleTypes.h"
-#include "graphics/d3d11/DrawState.h"
-#include "graphics/d3d11/RenderStateManager.h"
-#include "graphics/d3d11/Textures.h"
-#include "graphics/d3d11/VertexBatch.h"
+#include "graphics/backend/DrawState.h"
+#include "graphics/backend/RenderStateManager.h"
+#include "graphics/backend/Textures.h"
+#include "graphics/backend/VertexBatch.h"
 #include "graphics/sprites/Sprite.h"
 #include "graphics/sprites/SpriteTable.h"
 #include "graphics/text/ColourConversions.h"
+#include "graphics/textures/BuiltinImages.h"
 #include "graphics/textures/EmbeddedImages.h"
 #include "graphics/textures/QuadEmitters.h"
-#include "platform/system/BuiltinImages.h"
 
 #include <algorithm>
 #include <cmath>

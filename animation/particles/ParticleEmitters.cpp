@@ -1,7 +1,7 @@
 #include "animation/particles/ParticleEmitters.h"
 
 #include "animation/particles/ParticleSystems.h"
-#include "runner/Base/Console.h"
+#include "base/console/Console.h"
 
 namespace
 {

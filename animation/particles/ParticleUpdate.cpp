@@ -3,11 +3,11 @@
 #include "animation/particles/ParticleEmitters.h"
 #include "animation/particles/ParticleSystems.h"
 #include "animation/particles/ParticleTypes.h"
+#include "base/console/Console.h"
+#include "base/console/ReportError.h"
+#include "base/support/Random.h"
 #include "graphics/text/ColourConversions.h"
-#include "runner/Base/Console.h"
-#include "runner/Base/Random.h"
-#include "runner/Debug/Profiler.h"
-#include "runtime/Code/ReportError.h"
+#include "runtime/Debug/Profiler.h"
 
 #include <algorithm>
 #include <cmath>

@@ -8,11 +8,11 @@
 #include "animation/sequences/SequenceProperty.h"
 #include "animation/sequences/SequenceTracks.h"
 #include "animation/sequences/TrackPath.h"
+#include "base/console/ReportError.h"
+#include "base/memory/MemoryManager.h"
+#include "base/memory/VMString.h"
 #include "library/function/Array_Build.h"
 #include "runtime/Code/ArgGetters.h"
-#include "runtime/Code/ReportError.h"
-#include "runtime/Code/VMString.h"
-#include "runtime/Platform/MemoryManager.h"
 #include "runtime/Support/Support_DsEventMaps.h"
 
 #include <vector>

@@ -6,7 +6,7 @@
 #include "animation/sequences/KeyframeStore.h"
 #include "animation/sequences/SequenceProperty.h"
 #include "animation/sequences/SequenceTracks.h"
-#include "runtime/Code/ReportError.h"
+#include "base/console/ReportError.h"
 #include "runtime/Code/ValueConversion.h"
 
 namespace

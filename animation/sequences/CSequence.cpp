@@ -2,8 +2,8 @@
 
 #include "animation/sequences/SequenceTracks.h"
 #include "animation/sequences/Sequence_ScriptView.h"
+#include "base/memory/MemoryManager.h"
 #include "runtime/Code/GC_WriteBarrier.h"
-#include "runtime/Platform/MemoryManager.h"
 
 namespace
 {

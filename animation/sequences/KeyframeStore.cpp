@@ -4,8 +4,8 @@
 #include "animation/curves/CAnimCurve.h"
 #include "animation/sequences/Keyframe_ScriptView.h"
 #include "animation/sequences/Track_ScriptView.h"
+#include "base/memory/MemoryManager.h"
 #include "runtime/Code/GC_WriteBarrier.h"
-#include "runtime/Platform/MemoryManager.h"
 
 namespace
 {

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "animation/sequences/SequenceKeys.h"
-#include "runtime/Platform/HashMap.h"
+#include "base/containers/HashMap.h"
 
 using ChannelMap = CHashMap<int32_t, CTrackKeyBase*>;
 

@@ -6,9 +6,9 @@
 #include "animation/sequences/KeyframeStore.h"
 #include "animation/sequences/SequenceManager.h"
 #include "animation/sequences/SequenceProperty.h"
+#include "base/console/ReportError.h"
+#include "base/memory/VMString.h"
 #include "runtime/Code/GC_WriteBarrier.h"
-#include "runtime/Code/ReportError.h"
-#include "runtime/Code/VMString.h"
 #include "runtime/Code/ValueConversion.h"
 
 #include <vector>

@@ -5,8 +5,8 @@
 #include "animation/curves/SegmentSearch.h"
 #include "animation/sequences/TrackEvalNode.h"
 #include "animation/sequences/Track_ScriptView.h"
-#include "runner/Base/Console.h"
-#include "runtime/Platform/MemoryManager.h"
+#include "base/console/Console.h"
+#include "base/memory/MemoryManager.h"
 
 #include <algorithm>
 #include <strings.h>

@@ -5,8 +5,8 @@
 #include "animation/sequences/CSequence.h"
 #include "animation/sequences/Keyframe_ScriptView.h"
 #include "animation/sequences/SequenceManager.h"
+#include "base/memory/MemoryManager.h"
 #include "runtime/Code/GC_WriteBarrier.h"
-#include "runtime/Platform/MemoryManager.h"
 
 #include <algorithm>
 

@@ -1,12 +1,12 @@
 #include "animation/sequences/SequenceProperty.h"
 
+#include "base/console/ReportError.h"
+#include "base/memory/MemoryManager.h"
+#include "base/memory/VMString.h"
 #include "library/function/Array_Build.h"
 #include "runtime/Code/ArgGetters.h"
 #include "runtime/Code/ArrayAccess.h"
-#include "runtime/Code/ReportError.h"
-#include "runtime/Code/VMString.h"
 #include "runtime/Code/ValueConversion.h"
-#include "runtime/Platform/MemoryManager.h"
 
 #include <cstdio>
 

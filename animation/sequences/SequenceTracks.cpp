@@ -4,7 +4,7 @@
 #include "animation/curves/CAnimCurve.h"
 #include "animation/sequences/ParameterTrack.h"
 #include "animation/sequences/Track_ScriptView.h"
-#include "runtime/Platform/MemoryManager.h"
+#include "base/memory/MemoryManager.h"
 
 #include <cstring>
 

@@ -9,10 +9,10 @@
 #include "animation/sequences/SequenceManager.h"
 #include "animation/sequences/SequenceTracks.h"
 #include "animation/sequences/TrackRecords.h"
+#include "base/memory/CAllocation.h"
 #include "library/function/Method_Builtins.h"
-#include "runner/Code/Code_Function.h"
 #include "runtime/Code/MethodCall.h"
-#include "runtime/Platform/CAllocation.h"
+#include "runtime/Registry/Code_Function.h"
 
 #include <string>
 

@@ -4,7 +4,7 @@
 // functions are known.
 #pragma once
 
-#include "runner/Runner/GameData_Reader.h"
+#include "base/gamedata/GameData_Reader.h"
 
 class AssetRecordCursor;
 class CSequence;

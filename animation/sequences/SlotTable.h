@@ -6,8 +6,8 @@
 // The tables live for the process: game end empties them with Clear.
 #pragma once
 
+#include "base/memory/MemoryManager.h"
 #include "runtime/Object/GCObjectContainer.h"
-#include "runtime/Platform/MemoryManager.h"
 
 #include <cstdint>
 

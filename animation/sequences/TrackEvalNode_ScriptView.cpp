@@ -5,7 +5,7 @@
 #include "animation/sequences/SequenceProperty.h"
 #include "animation/sequences/SequenceTracks.h"
 #include "animation/sequences/TrackEvalNode.h"
-#include "runtime/Code/ReportError.h"
+#include "base/console/ReportError.h"
 #include "runtime/Code/ValueConversion.h"
 
 #include <algorithm>

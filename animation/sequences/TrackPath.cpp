@@ -1,6 +1,6 @@
 #include "animation/sequences/TrackPath.h"
 
-#include "runtime/Platform/MemoryManager.h"
+#include "base/memory/MemoryManager.h"
 
 #include <cstring>
 #include <vector>

@@ -4,7 +4,7 @@
 // sequences, and keys the per-instance maps of driven instances and voices.
 #pragma once
 
-#include "runtime/Platform/HashMap.h"
+#include "base/containers/HashMap.h"
 
 #include <cstdint>
 

@@ -5,8 +5,8 @@
 #include "animation/curves/AnimCurve_Load.h"
 #include "animation/curves/CAnimCurve.h"
 #include "animation/sequences/ParameterTrack.h"
+#include "base/memory/CAllocation.h"
 #include "runtime/Code/GC_WriteBarrier.h"
-#include "runtime/Platform/CAllocation.h"
 
 #include <cstring>
 #include <string>

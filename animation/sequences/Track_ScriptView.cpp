@@ -4,8 +4,8 @@
 #include "animation/sequences/SequenceProperty.h"
 #include "animation/sequences/SequenceTracks.h"
 #include "animation/sequences/Sequence_ScriptView.h"
-#include "runner/Base/Console.h"
-#include "runtime/Code/ReportError.h"
+#include "base/console/Console.h"
+#include "base/console/ReportError.h"
 #include "runtime/Code/ValueConversion.h"
 #include "runtime/Object/PropertyObject.h"
 

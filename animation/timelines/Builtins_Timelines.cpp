@@ -2,12 +2,12 @@
 
 #include "animation/timelines/CTimeLine.h"
 #include "animation/timelines/TimeLine_Table.h"
+#include "base/console/Console.h"
+#include "base/console/ReportError.h"
 #include "library/function/Method_Builtins.h"
-#include "runner/Base/Console.h"
 #include "runtime/Code/ArgGetters.h"
 #include "runtime/Code/CScriptRef.h"
 #include "runtime/Code/MethodCall.h"
-#include "runtime/Code/ReportError.h"
 
 namespace
 {

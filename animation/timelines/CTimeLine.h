@@ -4,7 +4,7 @@
 // without code.
 #pragma once
 
-#include "runtime/Platform/cArray.h"
+#include "base/containers/cArray.h"
 #include "world/Object/Event.h"
 
 #include <cstdint>

@@ -3,7 +3,7 @@
 // each a step and the offset of its event record.
 #pragma once
 
-#include "runner/Runner/GameData_Reader.h"
+#include "base/gamedata/GameData_Reader.h"
 
 // Fills the timeline table; false with a damage report for a malformed chunk.
 bool TimeLine_LoadChunk(const ChunkReader& chunk);

@@ -1,10 +1,10 @@
 #include "animation/timelines/TimeLine_Table.h"
 
 #include "animation/timelines/CTimeLine.h"
+#include "base/memory/CAllocation.h"
+#include "base/memory/MemoryManager.h"
 #include "runtime/Object/CInstance.h"
 #include "runtime/Object/InstanceTable.h"
-#include "runtime/Platform/CAllocation.h"
-#include "runtime/Platform/MemoryManager.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "audio/Effects/DelayLine.h"
 
-#include "runtime/Platform/MemoryManager.h"
+#include "base/memory/MemoryManager.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "audio/Effects/Reverb1Effect.h"
 
-#include "runtime/Platform/MemoryManager.h"
+#include "base/memory/MemoryManager.h"
 
 #include <algorithm>
 

@@ -1,11 +1,11 @@
 #include "game/Module/GameCall.h"
 
-#include "runner/Variable/Variable_BuiltIn.h"
+#include "runtime/Registry/Variable_BuiltIn.h"
 #include "runtime/Code/ArrayAccess.h"
 #include "runtime/Code/CScriptRef.h"
 #include "runtime/Code/CallBuiltin.h"
 #include "runtime/Code/GC_RootStack.h"
-#include "runtime/Code/ReportError.h"
+#include "base/console/ReportError.h"
 #include "runtime/Code/MethodCall.h"
 #include "runtime/Code/StaticStruct.h"
 #include "runtime/Code/ValueCompare.h"

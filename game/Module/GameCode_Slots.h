@@ -5,7 +5,7 @@
 // and GameCode_Builtins.def.
 #pragma once
 
-#include "runner/Script/GameModule.h"
+#include "runtime/Registry/GameModule.h"
 #include "runtime/Object/CInstance.h"
 
 // Positions in the code table.

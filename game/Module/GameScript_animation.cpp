@@ -5,8 +5,8 @@
 // methods run when a state is left.
 #include "game/Module/GameScripts_Code.h"
 
-#include "library/function/Event_Builtins.h"
 #include "runtime/Support/Support_DsEventMaps.h"
+#include "world/Function/Event_Builtins.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 // rows by - 2 to by + 1, against instances of the blocker object o_block.
 #include "game/Module/GameScripts_Code.h"
 
-#include "graphics/d3d11/DrawState.h"
+#include "graphics/backend/DrawState.h"
 #include "world/Function/Builtins_Instance.h"
 
 namespace {

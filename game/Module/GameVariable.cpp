@@ -1,18 +1,18 @@
 #include "game/Module/GameVariable.h"
 
+#include "base/console/ReportError.h"
 #include "game/Module/GameCall.h"
-#include "runner/Variable/Variable_BuiltIn.h"
 #include "runtime/Code/ArrayAccess.h"
 #include "runtime/Code/CurrentSelf.h"
 #include "runtime/Code/GC_RootStack.h"
 #include "runtime/Code/RefDynamicArrayOfRValue.h"
-#include "runtime/Code/ReportError.h"
 #include "runtime/Code/StackTrace.h"
 #include "runtime/Code/Variable_Access.h"
 #include "runtime/Code/Variable_Global.h"
 #include "runtime/Code/ZqObjectBase.h"
 #include "runtime/Object/CInstance.h"
 #include "runtime/Object/PropertyObject.h"
+#include "runtime/Registry/Variable_BuiltIn.h"
 #include "world/Object/CObject.h"
 
 #include <cstdio>

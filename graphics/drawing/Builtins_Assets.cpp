@@ -1,7 +1,7 @@
 #include "graphics/drawing/Builtins_Assets.h"
 
-#include "graphics/drawing/AssetKinds.h"
 #include "runtime/Code/ArgGetters.h"
+#include "runtime/Registry/AssetKinds.h"
 
 namespace
 {

@@ -8,12 +8,12 @@
 #include "graphics/text/TextDraw.h"
 #include "graphics/text/TextState.h"
 #include "graphics/textures/TexturePages.h"
-#include "library/function/Utf8.h"
-#include "runner/Base/Console.h"
+#include "base/encoding/Utf8.h"
+#include "base/console/Console.h"
 #include "runtime/Code/ArgGetters.h"
-#include "runtime/Code/ReportError.h"
+#include "base/console/ReportError.h"
 #include "runtime/Code/ZqObjectBase.h"
-#include "runner/Run/TestHooks.h"
+#include "base/test/TestHooks.h"
 
 #include <string>
 #include <vector>

@@ -1,15 +1,10 @@
 #include "graphics/drawing/Builtins_Drawing.h"
 
 #include "animation/Builtins_Sequences.h"
-#include "graphics/d3d11/Builtins_Display.h"
-#include "graphics/d3d11/Builtins_Effects.h"
-#include "graphics/drawing/Builtins_AssetTags.h"
+#include "base/console/Console.h"
 #include "graphics/drawing/Builtins_Assets.h"
 #include "graphics/drawing/Builtins_Fonts.h"
-#include "graphics/drawing/Builtins_Objects.h"
-#include "graphics/drawing/Builtins_Paths.h"
 #include "graphics/drawing/Builtins_Primitives.h"
-#include "graphics/drawing/Builtins_Rooms.h"
 #include "graphics/drawing/Builtins_Scripts.h"
 #include "graphics/drawing/Builtins_Skeleton.h"
 #include "graphics/drawing/Builtins_SpriteDraw.h"
@@ -17,7 +12,12 @@
 #include "graphics/drawing/Builtins_SpriteResource.h"
 #include "graphics/drawing/Builtins_Surfaces.h"
 #include "graphics/textures/Builtins_Textures.h"
-#include "runner/Base/Console.h"
+#include "platform/system/Builtins_Display.h"
+#include "world/Function/Builtins_AssetTags.h"
+#include "world/Function/Builtins_Objects.h"
+#include "world/Function/Builtins_Paths.h"
+#include "world/Function/Builtins_Rooms.h"
+#include "world/Room/Builtins_Effects.h"
 
 #include <initializer_list>
 #include <span>

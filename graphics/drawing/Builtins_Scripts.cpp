@@ -1,14 +1,14 @@
 #include "graphics/drawing/Builtins_Scripts.h"
 
+#include "base/console/ReportError.h"
 #include "graphics/drawing/ResourceResults.h"
 #include "library/function/Array_Build.h"
-#include "runner/Code/Code_Function.h"
-#include "runner/Script/Script_Main.h"
-#include "runner/Script/Script_Perform.h"
 #include "runtime/Code/ArgGetters.h"
 #include "runtime/Code/CScriptRef.h"
 #include "runtime/Code/MethodCall.h"
-#include "runtime/Code/ReportError.h"
+#include "runtime/Code/Script_Perform.h"
+#include "runtime/Registry/Code_Function.h"
+#include "runtime/Registry/Script_Main.h"
 
 #include <algorithm>
 

@@ -7,9 +7,9 @@
 #include "graphics/sprites/SpriteDraw.h"
 #include "graphics/sprites/SpriteTable.h"
 #include "library/function/Array_Build.h"
-#include "runner/Base/Console.h"
+#include "base/console/Console.h"
 #include "runtime/Code/ArgGetters.h"
-#include "runtime/Code/ReportError.h"
+#include "base/console/ReportError.h"
 #include "runtime/Code/ValueConversion.h"
 #include "runtime/Object/CInstance.h"
 #include "runtime/Object/InstanceTable.h"
@@ -17,7 +17,7 @@
 #include "runtime/Support/Support_DsEventMaps.h"
 #include "runtime/Support/Support_DsMap.h"
 #include "runtime/Support/Support_DsTables.h"
-#include "runtime/Platform/MathUtil.h"
+#include "base/support/MathUtil.h"
 
 #include <cmath>
 #include <string>

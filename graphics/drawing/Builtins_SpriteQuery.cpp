@@ -1,5 +1,6 @@
 #include "graphics/drawing/Builtins_SpriteQuery.h"
 
+#include "base/console/ReportError.h"
 #include "graphics/drawing/ValueBuilders.h"
 #include "graphics/sprites/NineSlice.h"
 #include "graphics/sprites/Sprite.h"
@@ -7,9 +8,8 @@
 #include "graphics/textures/TexturePages.h"
 #include "library/function/Array_Build.h"
 #include "runtime/Code/ArgGetters.h"
-#include "runtime/Code/ReportError.h"
 #include "runtime/Code/ZqObjectBase.h"
-#include "world/Instance/InstanceImage.h"
+#include "runtime/Object/InstanceImageIndex.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,23 +1,11 @@
 #include "graphics/drawing/ResourceArgs.h"
 
-#include "animation/sequences/CSequence.h"
-#include "animation/sequences/SequenceManager.h"
-#include "animation/sequences/SequenceTracks.h"
-#include "runner/Base/Console.h"
-#include "runtime/Code/ArgGetters.h"
+#include "base/console/Console.h"
+#include "base/memory/MemoryManager.h"
 #include "runtime/Code/RefDynamicArrayOfRValue.h"
-#include "runtime/Code/ZqObjectBase.h"
-#include "runtime/Platform/MemoryManager.h"
 
 namespace
 {
-
-// The struct when it is of the wanted object kind; null for other structs.
-ZqObjectBase* StructOfKind(const RValue* argument, int32_t kind)
-{
-    ZqObjectBase* object = argument->pObj;
-    return object != nullptr && object->m_objectKind == kind ? object : nullptr;
-}
 
 const char** NewTextList(int32_t capacity)
 {
@@ -26,23 +14,6 @@ const char** NewTextList(int32_t capacity)
 }
 
 } // namespace
-
-ZqObjectBase* Resource_SequenceFromArg(const RValue* argument)
-{
-    switch (RValue_GetKind(argument))
-    {
-    case VALUE_OBJECT: return StructOfKind(argument, OBJECT_KIND_SEQUENCE);
-    case VALUE_STRING: return SequenceManager::FindSequenceByName(RValue_GetStringText(argument));
-    default: return SequenceManager::GetSequence(Arg_GetInt32(argument, 0));
-    }
-}
-
-ZqObjectBase* Resource_TrackFromArg(const RValue* argument)
-{
-    if (RValue_GetKind(argument) == VALUE_OBJECT)
-        return StructOfKind(argument, OBJECT_KIND_SEQUENCE_TRACK);
-    return SequenceTrack_FindById(Arg_GetInt32(argument, 0));
-}
 
 const char** Resource_StringListFromArg(const RValue* args, int32_t index, const char* builtinName, int32_t* count)
 {

@@ -1,19 +1,10 @@
-// Argument decoders shared by the resource builtins: a sequence or a track
-// given as a struct, name, index or id, and a list of texts given as one
-// string or an array of strings.
+// Argument decoders shared by the resource builtins: a list of texts given as
+// one string or an array of strings.
 #pragma once
 
 #include "runtime/Code/RValue.h"
 
 #include <cstdint>
-
-class ZqObjectBase;
-
-// A sequence struct is itself (other structs null); a string is a sequence
-// name; anything else a sequence index. Null when nothing matches.
-ZqObjectBase* Resource_SequenceFromArg(const RValue* argument);
-// A track struct is itself (other structs null); anything else a track id.
-ZqObjectBase* Resource_TrackFromArg(const RValue* argument);
 
 // args[index] as texts: a string gives one, an array the texts of its string
 // elements. A new block the caller frees with MemoryManager::Free; its texts

@@ -1,9 +1,9 @@
 #include "graphics/sprites/NineSlice.h"
 
+#include "base/console/Console.h"
+#include "base/console/ReportError.h"
 #include "graphics/drawing/ValueBuilders.h"
-#include "runner/Base/Console.h"
 #include "runtime/Code/RefDynamicArrayOfRValue.h"
-#include "runtime/Code/ReportError.h"
 #include "runtime/Code/ValueConversion.h"
 #include "runtime/Object/BuiltinStruct.h"
 

@@ -3,8 +3,8 @@
 // replayed.
 #include "graphics/sprites/NineSlice.h"
 
-#include "graphics/d3d11/DrawState.h"
-#include "graphics/d3d11/VertexBatch.h"
+#include "graphics/backend/DrawState.h"
+#include "graphics/backend/VertexBatch.h"
 #include "graphics/sprites/Sprite.h"
 #include "graphics/textures/TexturePages.h"
 

@@ -1,11 +1,11 @@
 // Skins, attachments (with custom ones cut from sprite frames) and slot
 // colours of a skeleton instance.
+#include "base/console/Console.h"
+#include "base/console/ReportError.h"
 #include "graphics/sprites/SkeletonInstance.h"
 #include "graphics/sprites/SkeletonSkin.h"
 #include "graphics/sprites/Sprite.h"
 #include "graphics/textures/TexturePages.h"
-#include "runner/Base/Console.h"
-#include "runtime/Code/ReportError.h"
 
 #include <algorithm>
 #include <cmath>

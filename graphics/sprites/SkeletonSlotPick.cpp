@@ -1,8 +1,8 @@
 // Slot picking: the slots whose attachments lie under a point, in the
 // kit's world space (the instance's angle is not applied).
+#include "base/memory/MemoryManager.h"
 #include "graphics/sprites/SkeletonInstance.h"
 #include "graphics/sprites/SkeletonSprite.h"
-#include "runtime/Platform/MemoryManager.h"
 #include "runtime/Support/Support_DsList.h"
 
 #include <iterator>

@@ -6,11 +6,11 @@
 #include "graphics/sprites/SpriteTable.h"
 #include "graphics/textures/TextureLoadManager.h"
 #include "graphics/textures/TexturePages.h"
-#include "graphics/d3d11/Textures.h"
-#include "runtime/Platform/JobManager.h"
-#include "library/files/LoadSave_ReadFile.h"
-#include "runner/Base/Console.h"
-#include "runtime/Platform/MemoryManager.h"
+#include "graphics/backend/Textures.h"
+#include "base/threads/JobManager.h"
+#include "base/files/LoadSave_ReadFile.h"
+#include "base/console/Console.h"
+#include "base/memory/MemoryManager.h"
 
 #include <cstdio>
 #include <algorithm>

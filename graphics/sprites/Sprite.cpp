@@ -2,6 +2,10 @@
 
 #include "animation/sequences/CSequence.h"
 #include "animation/sequences/Sequence_Load.h"
+#include "base/console/Console.h"
+#include "base/gamedata/GameData_Header.h"
+#include "base/gamedata/GameData_Reader.h"
+#include "base/memory/MemoryManager.h"
 #include "graphics/sprites/NineSlice.h"
 #include "graphics/sprites/SkeletonKit.h"
 #include "graphics/sprites/SpriteGCProxy.h"
@@ -9,12 +13,8 @@
 #include "graphics/textures/CBitmap32.h"
 #include "graphics/textures/TexturePages.h"
 #include "graphics/textures/Texture_Startup.h"
-#include "runner/Base/Console.h"
-#include "runner/Runner/GameData_Header.h"
-#include "runner/Runner/GameData_Reader.h"
 #include "runtime/Code/GC_WriteBarrier.h"
 #include "runtime/Object/GCObjectContainer.h"
-#include "runtime/Platform/MemoryManager.h"
 
 #include <algorithm>
 #include <cmath>

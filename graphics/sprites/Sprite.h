@@ -4,8 +4,8 @@
 // reads (box, origin, frame count, kind, precise) live in the MaskSprite base.
 #pragma once
 
+#include "graphics/sprites/MaskSprite.h"
 #include "graphics/sprites/SkeletonSprite.h"
-#include "world/Object/MaskSprite.h"
 
 #include <cstdint>
 #include <memory>

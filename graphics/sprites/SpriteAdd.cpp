@@ -1,5 +1,8 @@
 #include "graphics/sprites/SpriteAdd.h"
 
+#include "base/console/Console.h"
+#include "base/files/LoadSave_ReadFile.h"
+#include "base/memory/MemoryManager.h"
 #include "graphics/drawing/Builtins_SpriteResource.h"
 #include "graphics/sprites/SkeletonSprite.h"
 #include "graphics/sprites/Sprite.h"
@@ -9,10 +12,7 @@
 #include "graphics/textures/ImagePNG.h"
 #include "graphics/textures/SpriteLoadJob.h"
 #include "library/files/File_NameBuiltins.h"
-#include "library/files/LoadSave_ReadFile.h"
 #include "net/Http/LoadSave_HttpGet.h"
-#include "runner/Base/Console.h"
-#include "runtime/Platform/MemoryManager.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,5 +1,9 @@
 #include "graphics/sprites/SpriteAddExt.h"
 
+#include "base/console/Console.h"
+#include "base/files/LoadSave_ReadFile.h"
+#include "base/files/LoadSave_Resolve.h"
+#include "base/memory/MemoryManager.h"
 #include "graphics/sprites/SkeletonSprite.h"
 #include "graphics/sprites/Sprite.h"
 #include "graphics/sprites/SpriteAdd.h"
@@ -7,11 +11,7 @@
 #include "graphics/textures/ImageDecodeJobs.h"
 #include "graphics/textures/TextureLoadManager.h"
 #include "graphics/textures/TexturePages.h"
-#include "library/files/LoadSave_ReadFile.h"
-#include "library/files/LoadSave_Resolve.h"
 #include "net/Http/LoadSave_HttpGet.h"
-#include "runner/Base/Console.h"
-#include "runtime/Platform/MemoryManager.h"
 
 #include <algorithm>
 #include <climits>

@@ -3,18 +3,18 @@
 // skeleton drawers.
 #include "graphics/sprites/SpriteDraw.h"
 
-#include "graphics/d3d11/DrawState.h"
-#include "graphics/d3d11/Matrices.h"
-#include "graphics/d3d11/ViewCulling.h"
+#include "base/console/Console.h"
+#include "base/console/ReportError.h"
+#include "graphics/backend/DrawState.h"
+#include "graphics/backend/Matrices.h"
+#include "graphics/backend/ViewCulling.h"
 #include "graphics/sprites/NineSlice.h"
 #include "graphics/sprites/SkeletonDraw.h"
 #include "graphics/sprites/Sprite.h"
 #include "graphics/textures/QuadEmitters.h"
-#include "runner/Base/Console.h"
-#include "runner/Debug/Profiler.h"
-#include "runtime/Code/ReportError.h"
+#include "runtime/Debug/Profiler.h"
 #include "runtime/Object/CInstance.h"
-#include "world/Instance/InstanceImage.h"
+#include "runtime/Object/InstanceImageIndex.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,12 @@
 // Frames made at run time: cut from image strips, made from bitmaps, copied
 // or merged from other sprites. Such a sprite owns CPU copies of its frames,
 // a run-time texture page per frame, whole-page entries and its masks.
-#include "graphics/d3d11/SurfaceReadBack.h"
-#include "graphics/d3d11/SurfaceTable.h"
-#include "graphics/d3d11/Textures.h"
+#include "base/console/Console.h"
+#include "base/console/ReportError.h"
+#include "base/memory/MemoryManager.h"
+#include "graphics/backend/SurfaceReadBack.h"
+#include "graphics/backend/SurfaceTable.h"
+#include "graphics/backend/Textures.h"
 #include "graphics/sprites/NineSlice.h"
 #include "graphics/sprites/Sprite.h"
 #include "graphics/sprites/VectorData.h"
@@ -11,9 +14,6 @@
 #include "graphics/textures/CBitmap32.h"
 #include "graphics/textures/TexturePageEntryRegistry.h"
 #include "graphics/textures/TexturePages.h"
-#include "runner/Base/Console.h"
-#include "runtime/Code/ReportError.h"
-#include "runtime/Platform/MemoryManager.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,13 +1,13 @@
 // A finished sprite-load job becomes the sprite's frames: one run-time page
 // made from the image bytes, with one trimmed page entry per frame; or, for
 // a skeleton's files, the skeleton with its page textures.
-#include "graphics/d3d11/Textures.h"
+#include "base/memory/MemoryManager.h"
+#include "graphics/backend/Textures.h"
 #include "graphics/drawing/Builtins_SpriteResource.h"
 #include "graphics/sprites/SkeletonSprite.h"
 #include "graphics/sprites/Sprite.h"
 #include "graphics/textures/SpriteLoadJob.h"
 #include "graphics/textures/TexturePages.h"
-#include "runtime/Platform/MemoryManager.h"
 
 #include <algorithm>
 

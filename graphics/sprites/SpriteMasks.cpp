@@ -1,12 +1,12 @@
 #include "graphics/sprites/SpriteMasks.h"
 
+#include "base/options/Options.h"
 #include "graphics/sprites/SkeletonInstance.h"
 #include "graphics/sprites/Sprite.h"
 #include "graphics/sprites/SpriteDraw.h"
 #include "graphics/sprites/SpriteTable.h"
 #include "runtime/Object/CInstance.h"
-#include "world/Instance/InstanceImage.h"
-#include "world/Object/BoundingBox.h"
+#include "runtime/Object/InstanceImageIndex.h"
 
 namespace
 {
@@ -134,4 +134,9 @@ SpriteMasks s_source;
 IMaskSpriteSource* SpriteMasks_Source()
 {
     return &s_source;
+}
+
+bool BoundingBox_InclusiveMode()
+{
+    return g_Options.wholePixelBoundingBoxes != 0;
 }

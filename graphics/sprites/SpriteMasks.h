@@ -5,3 +5,5 @@
 class IMaskSpriteSource;
 
 IMaskSpriteSource* SpriteMasks_Source();
+// True when the game's options ask for whole-pixel bounding boxes.
+bool BoundingBox_InclusiveMode();

@@ -1,19 +1,19 @@
 #include "graphics/sprites/SpriteTable.h"
 
-#include "graphics/d3d11/Primitives.h"
-#include "graphics/d3d11/SurfaceReadBack.h"
-#include "graphics/d3d11/SurfaceTable.h"
-#include "graphics/d3d11/SurfaceTargets.h"
-#include "graphics/d3d11/Textures.h"
+#include "graphics/backend/Primitives.h"
+#include "graphics/backend/SurfaceReadBack.h"
+#include "graphics/backend/SurfaceTable.h"
+#include "graphics/backend/SurfaceTargets.h"
+#include "graphics/backend/Textures.h"
 #include "graphics/sprites/Sprite.h"
 #include "graphics/textures/TBitmap.h"
 #include "graphics/sprites/SpriteMasks.h"
 #include "graphics/textures/TextureLoadManager.h"
 #include "graphics/textures/Texture_LoadChunks.h"
 #include "graphics/textures/Texture_Startup.h"
-#include "runner/Runner/GameData_Reader.h"
-#include "runtime/Platform/HashMap.h"
-#include "runtime/Platform/MemoryManager.h"
+#include "base/gamedata/GameData_Reader.h"
+#include "base/containers/HashMap.h"
+#include "base/memory/MemoryManager.h"
 
 #include <cstdio>
 #include <cstring>

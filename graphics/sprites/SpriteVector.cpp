@@ -3,14 +3,15 @@
 // sets on the sprite.
 #include "graphics/sprites/Sprite.h"
 
+#include "base/console/Console.h"
+#include "base/gamedata/GameData_Reader.h"
+#include "base/memory/MemoryManager.h"
 #include "graphics/sprites/VectorData.h"
 #include "graphics/textures/TexturePages.h"
-#include "runner/Base/Console.h"
-#include "runner/Runner/GameData_Reader.h"
-#include "runtime/Platform/MemoryManager.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -142,14 +143,15 @@ bool CSprite::ReadVectorPayload(const ChunkReader& chunk, uint32_t at)
         return false;
     const uint32_t version = image.ReadU32(at);
     at += 4;
+    uint32_t entries = 0;
     if (version >= kPayloadEntriesVersion)
     {
         if (!chunk.ImageRecord(at, 4, "vector payload entries"))
             return false;
-        const uint32_t count = image.ReadU32(at);
-        if (count > INT32_MAX / 4 || !ReadEntries(chunk, at + 4, count))
+        entries = image.ReadU32(at);
+        if (entries > INT32_MAX / 4 || !ReadEntries(chunk, at + 4, entries))
             return false;
-        at += 4 + 4 * count;
+        at += 4 + 4 * entries;
     }
     if (at >= end)
     {
@@ -160,6 +162,16 @@ bool CSprite::ReadVectorPayload(const ChunkReader& chunk, uint32_t at)
     {
         GameData_ReportDamage(chunk.Tag(), "sprite vector data at offset %u is damaged", at);
         return false;
+    }
+    // Frames are looked up in the entries: frames past the file's entries
+    // have none.
+    if (version >= kPayloadEntriesVersion && static_cast<uint32_t>(frameCount) > entries)
+    {
+        auto** grown = static_cast<TexturePageEntry**>(MemoryManager::Alloc(
+            sizeof(TexturePageEntry*) * (uint64_t(frameCount) + 1), kSourcePath, __LINE__, true));
+        std::memcpy(grown, pageEntries, sizeof(TexturePageEntry*) * entries);
+        MemoryManager::Free(pageEntries);
+        pageEntries = grown;
     }
     return true;
 }

@@ -5,17 +5,17 @@
 // and, when switched on, the anti-aliasing fringe.
 #include "graphics/sprites/Sprite.h"
 
-#include "graphics/d3d11/BatchVertices.h"
-#include "graphics/d3d11/DrawState.h"
-#include "graphics/d3d11/GraphicsDisplay.h"
-#include "graphics/d3d11/Matrices.h"
-#include "graphics/d3d11/RenderStateManager.h"
-#include "graphics/d3d11/ShaderCurrent.h"
-#include "graphics/d3d11/VertexBatch.h"
-#include "graphics/d3d11/Viewport.h"
+#include "base/console/Console.h"
+#include "graphics/backend/BatchVertices.h"
+#include "graphics/backend/DrawState.h"
+#include "graphics/backend/GraphicsDisplay.h"
+#include "graphics/backend/Matrices.h"
+#include "graphics/backend/RenderStateManager.h"
+#include "graphics/backend/ShaderCurrent.h"
+#include "graphics/backend/VertexBatch.h"
+#include "graphics/backend/Viewport.h"
 #include "graphics/sprites/VectorData.h"
 #include "graphics/textures/TexturePages.h"
-#include "runner/Base/Console.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,10 +4,10 @@
 // a blob that points past itself is refused whole.
 #include "graphics/sprites/VectorData.h"
 
+#include "base/memory/MemoryManager.h"
 #include "graphics/textures/ImageGIF.h"
 #include "graphics/textures/ImageJPEG.h"
 #include "graphics/textures/ImagePNG.h"
-#include "runtime/Platform/MemoryManager.h"
 
 #include <zlib.h>
 

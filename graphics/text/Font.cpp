@@ -3,10 +3,10 @@
 #include "graphics/textures/TexturePageEntryRegistry.h"
 #include "graphics/textures/TexturePages.h"
 #include "graphics/text/FontModule.h"
-#include "runner/Runner/GameData_Header.h"
-#include "runner/Runner/GameData_Reader.h"
-#include "runtime/Platform/CAllocation.h"
-#include "runtime/Platform/MemoryManager.h"
+#include "base/gamedata/GameData_Header.h"
+#include "base/gamedata/GameData_Reader.h"
+#include "base/memory/CAllocation.h"
+#include "base/memory/MemoryManager.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H

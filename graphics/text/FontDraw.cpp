@@ -1,8 +1,8 @@
 // The glyph runs of a font: one line of code points turned into batched
 // textured quads (two triangles per glyph, each covering the glyph image plus
 // a pixel on every side) or, for sprite fonts, into sprite frames.
-#include "graphics/d3d11/DrawState.h"
-#include "graphics/d3d11/VertexBatch.h"
+#include "graphics/backend/DrawState.h"
+#include "graphics/backend/VertexBatch.h"
 #include "graphics/sprites/Sprite.h"
 #include "graphics/sprites/SpriteTable.h"
 #include "graphics/text/ColourConversions.h"

@@ -1,17 +1,17 @@
 // Fonts made from font files: the face is opened with FreeType and a glyph
 // record is built for every character of its Unicode map in the Basic
 // Multilingual Plane; images are rasterised into the glyph cache on demand.
-#include "graphics/d3d11/Textures.h"
+#include "base/console/Console.h"
+#include "base/console/ReportError.h"
+#include "base/files/LoadSave_ReadFile.h"
+#include "base/memory/CAllocation.h"
+#include "base/memory/MemoryManager.h"
+#include "graphics/backend/Textures.h"
 #include "graphics/text/Font.h"
 #include "graphics/text/FontModule.h"
 #include "graphics/text/SystemFonts.h"
 #include "graphics/textures/TexturePages.h"
-#include "library/files/LoadSave_ReadFile.h"
-#include "runner/Base/Console.h"
-#include "runner/Variable/Variable_GameState.h"
-#include "runtime/Code/ReportError.h"
-#include "runtime/Platform/CAllocation.h"
-#include "runtime/Platform/MemoryManager.h"
+#include "runtime/Registry/GameState.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H

@@ -1,7 +1,7 @@
 #include "graphics/text/FontModule.h"
 
-#include "runner/Base/Console.h"
-#include "runner/Run/Run_Step.h"
+#include "base/console/Console.h"
+#include "base/time/FrameTiming.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H

@@ -1,12 +1,12 @@
 #include "graphics/text/FontSDF.h"
 
-#include "graphics/d3d11/RenderStateManager.h"
-#include "graphics/d3d11/ShaderCurrent.h"
-#include "graphics/d3d11/Shaders.h"
+#include "base/console/Console.h"
+#include "graphics/backend/RenderStateManager.h"
+#include "graphics/backend/ShaderCurrent.h"
+#include "graphics/backend/Shaders.h"
 #include "graphics/text/Font.h"
 #include "graphics/text/FontModule.h"
 #include "graphics/text/FontTable.h"
-#include "runner/Base/Console.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H

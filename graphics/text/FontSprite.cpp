@@ -1,14 +1,14 @@
 // Fonts whose glyphs are the frames of a sprite, and the built-in default
 // font made from the description the runner carries.
+#include "base/encoding/Utf8.h"
+#include "base/memory/CAllocation.h"
+#include "base/memory/MemoryManager.h"
 #include "graphics/sprites/Sprite.h"
 #include "graphics/sprites/SpriteTable.h"
 #include "graphics/text/Font.h"
 #include "graphics/text/FontModule.h"
 #include "graphics/textures/TexturePageEntryRegistry.h"
 #include "graphics/textures/TexturePages.h"
-#include "library/function/Utf8.h"
-#include "runtime/Platform/CAllocation.h"
-#include "runtime/Platform/MemoryManager.h"
 
 #include <algorithm>
 #include <cstring>

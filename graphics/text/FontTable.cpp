@@ -5,10 +5,10 @@
 #include "graphics/text/Font.h"
 #include "graphics/text/FontModule.h"
 #include "graphics/text/FontSDF.h"
-#include "runner/Runner/GameData_Reader.h"
-#include "library/function/Utf8.h"
-#include "runtime/Platform/CAllocation.h"
-#include "runtime/Platform/MemoryManager.h"
+#include "base/gamedata/GameData_Reader.h"
+#include "base/encoding/Utf8.h"
+#include "base/memory/CAllocation.h"
+#include "base/memory/MemoryManager.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,10 +1,10 @@
 #include "graphics/text/GlyphCache.h"
 
-#include "graphics/d3d11/Textures.h"
-#include "graphics/d3d11/VertexBatch.h"
+#include "base/memory/MemoryManager.h"
+#include "graphics/backend/Textures.h"
+#include "graphics/backend/VertexBatch.h"
 #include "graphics/text/FontGlyph.h"
 #include "graphics/text/FontModule.h"
-#include "runtime/Platform/MemoryManager.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H

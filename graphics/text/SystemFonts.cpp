@@ -1,7 +1,7 @@
 #include "graphics/text/SystemFonts.h"
 
+#include "base/files/LoadSave_ReadFile.h"
 #include "host/paths/HostPaths.h"
-#include "library/files/LoadSave_ReadFile.h"
 
 #include <cstdlib>
 #include <filesystem>

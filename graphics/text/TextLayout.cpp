@@ -1,6 +1,6 @@
 #include "graphics/text/TextLayout.h"
 
-#include "graphics/d3d11/DrawState.h"
+#include "graphics/backend/DrawState.h"
 #include "graphics/text/Font.h"
 #include "graphics/text/TextLines.h"
 #include "graphics/text/TextState.h"

@@ -1,10 +1,10 @@
 #include "graphics/text/TextLines.h"
 
+#include "base/console/Console.h"
+#include "base/encoding/Utf8.h"
+#include "base/memory/MemoryManager.h"
 #include "graphics/text/Font.h"
-#include "library/function/Utf8.h"
-#include "runner/Base/Console.h"
 #include "runtime/Code/StackTrace.h"
-#include "runtime/Platform/MemoryManager.h"
 
 #include <string>
 

@@ -1,10 +1,10 @@
 #include "graphics/text/TextState.h"
 
-#include "graphics/d3d11/DrawState.h"
+#include "base/options/Options.h"
+#include "graphics/backend/DrawState.h"
 #include "graphics/text/DefaultFontData.h"
 #include "graphics/text/Font.h"
 #include "graphics/text/FontTable.h"
-#include "runner/Option/Option_Main.h"
 
 namespace
 {

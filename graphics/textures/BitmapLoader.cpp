@@ -1,9 +1,9 @@
 #include "graphics/textures/BitmapLoader.h"
 
+#include "base/memory/MemoryManager.h"
 #include "graphics/textures/BitmapBlock.h"
 #include "graphics/textures/ImageLimits.h"
 #include "graphics/textures/TBitmap.h"
-#include "runtime/Platform/MemoryManager.h"
 
 #include <cstring>
 

@@ -1,6 +1,9 @@
 #include "graphics/textures/Builtins_Textures.h"
 
-#include "graphics/d3d11/Textures.h"
+#include "base/console/Console.h"
+#include "base/console/ReportError.h"
+#include "base/options/Options.h"
+#include "graphics/backend/Textures.h"
 #include "graphics/drawing/ValueBuilders.h"
 #include "graphics/sprites/SpriteTable.h"
 #include "graphics/textures/ImagePNG.h"
@@ -9,10 +12,7 @@
 #include "graphics/textures/TextureLoadManager.h"
 #include "graphics/textures/TexturePageEntryRegistry.h"
 #include "graphics/textures/TexturePages.h"
-#include "runner/Base/Console.h"
-#include "runner/Option/Option_Main.h"
 #include "runtime/Code/ArgGetters.h"
-#include "runtime/Code/ReportError.h"
 
 #include <bit>
 #include <cstring>

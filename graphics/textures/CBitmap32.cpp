@@ -1,9 +1,9 @@
 #include "graphics/textures/CBitmap32.h"
 
+#include "base/memory/MemoryManager.h"
 #include "graphics/textures/IBitmap.h"
 #include "graphics/textures/ImageLimits.h"
 #include "graphics/textures/TBitmap.h"
-#include "runtime/Platform/MemoryManager.h"
 
 #include <algorithm>
 #include <cstring>

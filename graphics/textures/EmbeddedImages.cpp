@@ -1,6 +1,6 @@
 #include "graphics/textures/EmbeddedImages.h"
 
-#include "runtime/Platform/MemoryManager.h"
+#include "base/memory/MemoryManager.h"
 
 #include <cstring>
 

@@ -1,11 +1,11 @@
 #include "graphics/textures/ImageDecodeJobs.h"
 
+#include "base/memory/MemoryManager.h"
+#include "base/threads/JobManager.h"
 #include "graphics/textures/ImageGIF.h"
 #include "graphics/textures/ImageJPEG.h"
 #include "graphics/textures/ImagePNG.h"
 #include "graphics/textures/ImagePacked.h"
-#include "runtime/Platform/JobManager.h"
-#include "runtime/Platform/MemoryManager.h"
 
 #include <cstring>
 

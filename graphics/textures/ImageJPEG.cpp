@@ -1,8 +1,8 @@
 #include "graphics/textures/ImageJPEG.h"
 
+#include "base/console/Console.h"
+#include "base/memory/MemoryManager.h"
 #include "graphics/textures/ImageLimits.h"
-#include "runner/Base/Console.h"
-#include "runtime/Platform/MemoryManager.h"
 
 #include <csetjmp>
 #include <cstdio>

@@ -1,9 +1,9 @@
 #include "graphics/textures/ImagePNG.h"
 
+#include "base/console/Console.h"
+#include "base/memory/MemoryManager.h"
 #include "graphics/textures/ImageLimits.h"
 #include "graphics/textures/ImagePNGErrors.h"
-#include "runner/Base/Console.h"
-#include "runtime/Platform/MemoryManager.h"
 
 #include <csetjmp>
 #include <cstring>

@@ -3,7 +3,7 @@
 // warnings are dropped.
 #pragma once
 
-#include "runner/Base/Console.h"
+#include "base/console/Console.h"
 
 #include <png.h>
 

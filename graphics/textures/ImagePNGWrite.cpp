@@ -1,10 +1,10 @@
 #include "graphics/textures/ImagePNGWrite.h"
 
+#include "base/console/Console.h"
+#include "base/files/LoadSave_WriteSaveFile.h"
+#include "base/memory/MemoryManager.h"
 #include "graphics/textures/ImageLimits.h"
 #include "graphics/textures/ImagePNGErrors.h"
-#include "library/files/LoadSave_WriteSaveFile.h"
-#include "runner/Base/Console.h"
-#include "runtime/Platform/MemoryManager.h"
 
 #include <csetjmp>
 #include <cstring>

@@ -1,7 +1,7 @@
 #include "graphics/textures/ImagePacked.h"
 
+#include "base/memory/MemoryManager.h"
 #include "graphics/textures/ImageLimits.h"
-#include "runtime/Platform/MemoryManager.h"
 
 #include <bzlib.h>
 #include <cstring>

@@ -1,14 +1,14 @@
 #include "graphics/textures/QuadEmitters.h"
 
-#include "graphics/d3d11/DrawState.h"
-#include "graphics/d3d11/Matrices.h"
-#include "graphics/d3d11/QuadColours.h"
-#include "graphics/d3d11/VertexBatch.h"
+#include "base/gamedata/GameData_Header.h"
+#include "graphics/backend/DrawState.h"
+#include "graphics/backend/Matrices.h"
+#include "graphics/backend/QuadColours.h"
+#include "graphics/backend/VertexBatch.h"
+#include "graphics/camera/CCamera.h"
+#include "graphics/camera/CCameraManager.h"
 #include "graphics/textures/TextureLoadManager.h"
 #include "graphics/textures/TexturePages.h"
-#include "runner/Runner/GameData_Header.h"
-#include "world/Camera/CCamera.h"
-#include "world/Camera/CCameraManager.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,17 +1,17 @@
 // The sprite-load jobs of the texture load manager: reading and decoding the
 // files of a job on job workers, building the sprite's frames on the main
 // thread and reporting the outcome as the image-loaded event.
+#include "base/files/LoadSave_ReadFile.h"
+#include "base/memory/MemoryManager.h"
+#include "base/threads/JobManager.h"
+#include "base/threads/Mutex.h"
 #include "graphics/sprites/SkeletonSprite.h"
 #include "graphics/sprites/Sprite.h"
 #include "graphics/sprites/SpriteTable.h"
 #include "graphics/textures/ImageDecodeJobs.h"
 #include "graphics/textures/SpriteLoadJob.h"
 #include "graphics/textures/TextureLoadManager.h"
-#include "library/files/Async_PostMapEvent.h"
-#include "library/files/LoadSave_ReadFile.h"
-#include "runtime/Platform/JobManager.h"
-#include "runtime/Platform/MemoryManager.h"
-#include "runtime/Platform/Mutex.h"
+#include "runtime/Async/Async_PostMapEvent.h"
 #include "runtime/Support/Support_DsEventMaps.h"
 
 #include <climits>

@@ -1,8 +1,8 @@
 #include "graphics/textures/TBitmap.h"
 
+#include "base/memory/MemoryManager.h"
 #include "graphics/textures/BitmapBlock.h"
 #include "graphics/textures/ImageLimits.h"
-#include "runtime/Platform/MemoryManager.h"
 
 #include <cstring>
 

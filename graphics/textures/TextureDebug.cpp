@@ -1,8 +1,8 @@
 #include "graphics/textures/TextureDebug.h"
 
-#include "graphics/d3d11/Textures.h"
+#include "base/console/Console.h"
+#include "graphics/backend/Textures.h"
 #include "graphics/textures/TextureGroups.h"
-#include "runner/Base/Console.h"
 
 int32_t g_TextureDebugLevel = 0;
 

@@ -1,8 +1,8 @@
 #include "graphics/textures/TextureGroupDebug.h"
 
+#include "graphics/debug/DebugDraw.h"
 #include "graphics/textures/TextureGroups.h"
 #include "graphics/textures/TextureLoadManager.h"
-#include "world/Debug/DebugDraw.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 #include "graphics/textures/TextureGroups.h"
 
-#include "graphics/d3d11/Textures.h"
+#include "base/memory/MemoryManager.h"
+#include "graphics/backend/Textures.h"
 #include "graphics/textures/TextureLoadManager.h"
 #include "graphics/textures/TexturePages.h"
-#include "runtime/Platform/MemoryManager.h"
 
 #include <cstring>
 

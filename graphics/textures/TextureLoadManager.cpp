@@ -1,15 +1,15 @@
 #include "graphics/textures/TextureLoadManager.h"
 
-#include "graphics/d3d11/Textures.h"
-#include "graphics/d3d11/VertexBatch.h"
+#include "base/console/Console.h"
+#include "base/files/LoadSave_ReadFile.h"
+#include "base/memory/MemoryManager.h"
+#include "base/threads/JobManager.h"
+#include "base/threads/Mutex.h"
+#include "graphics/backend/Textures.h"
+#include "graphics/backend/VertexBatch.h"
 #include "graphics/textures/ImageDecodeJobs.h"
 #include "graphics/textures/TextureGroups.h"
 #include "graphics/textures/TexturePages.h"
-#include "library/files/LoadSave_ReadFile.h"
-#include "runner/Base/Console.h"
-#include "runtime/Platform/JobManager.h"
-#include "runtime/Platform/MemoryManager.h"
-#include "runtime/Platform/Mutex.h"
 
 #include <climits>
 #include <cstdio>

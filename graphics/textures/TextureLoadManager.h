@@ -6,8 +6,8 @@
 // store their results and the next state.
 #pragma once
 
+#include "base/threads/Mutex.h"
 #include "graphics/textures/SpriteLoadJob.h"
-#include "runtime/Platform/Mutex.h"
 
 #include <atomic>
 #include <cstdint>

@@ -1,9 +1,11 @@
 #include "graphics/textures/TexturePages.h"
 
-#include "graphics/d3d11/SurfaceDepth.h"
-#include "graphics/d3d11/SurfaceFormats.h"
-#include "graphics/d3d11/SurfaceTable.h"
-#include "graphics/d3d11/Textures.h"
+#include "base/console/Console.h"
+#include "base/memory/MemoryManager.h"
+#include "graphics/backend/SurfaceDepth.h"
+#include "graphics/backend/SurfaceFormats.h"
+#include "graphics/backend/SurfaceTable.h"
+#include "graphics/backend/Textures.h"
 #include "graphics/sprites/Sprite.h"
 #include "graphics/sprites/SpriteTable.h"
 #include "graphics/textures/CBitmap32.h"
@@ -11,8 +13,6 @@
 #include "graphics/textures/TextureGroups.h"
 #include "graphics/textures/TextureLoadManager.h"
 #include "graphics/textures/Texture_LoadChunks.h"
-#include "runner/Base/Console.h"
-#include "runtime/Platform/MemoryManager.h"
 
 #include <cstring>
 #include <vector>

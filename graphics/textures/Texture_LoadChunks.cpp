@@ -1,11 +1,11 @@
 #include "graphics/textures/Texture_LoadChunks.h"
 
-#include "graphics/d3d11/Textures.h"
+#include "base/console/Console.h"
+#include "base/memory/MemoryManager.h"
+#include "graphics/backend/Textures.h"
 #include "graphics/textures/EmbeddedImages.h"
 #include "graphics/textures/TextureGroups.h"
 #include "graphics/textures/TexturePages.h"
-#include "runner/Base/Console.h"
-#include "runtime/Platform/MemoryManager.h"
 
 #include <cstring>
 #include <vector>

@@ -7,7 +7,7 @@
 // graphics/sprites, the font reader in graphics/text (FontTable.h).
 #pragma once
 
-#include "runner/Runner/GameData_Reader.h"
+#include "base/gamedata/GameData_Reader.h"
 
 #include <cstdint>
 

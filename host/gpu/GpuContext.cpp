@@ -273,10 +273,8 @@ void GpuContext::RSSetScissorRect(const GpuRect& rect)
 void GpuContext::BindFramebuffer()
 {
     m_framebufferDirty = false;
-    const GpuRenderTargetView* first = nullptr;
-    for (const auto& target : m_targets)
-        first = first ? first : target.Get();
-    if (first && first->texture->backBuffer)
+    const GpuRenderTargetView* first = FirstTarget();
+    if (WindowBound())
     {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         m_flipped = false;
@@ -458,6 +456,65 @@ void GpuContext::RestoreMasks()
     ApplyBlend();
     ApplyDepthStencil();
     ApplyRasterizer();
+}
+
+const GpuRenderTargetView* GpuContext::FirstTarget() const
+{
+    for (const auto& target : m_targets)
+        if (target)
+            return target.Get();
+    return nullptr;
+}
+
+bool GpuContext::WindowBound() const
+{
+    const GpuRenderTargetView* first = FirstTarget();
+    return first && first->texture->backBuffer;
+}
+
+// A framebuffer draws and clears only where all its attachments reach.
+bool GpuContext::BoundSizesAre(const GpuTexture2D& texture) const
+{
+    const auto same = [&texture](const GpuTexture2D& t) {
+        return t.desc.width == texture.desc.width && t.desc.height == texture.desc.height;
+    };
+    for (const auto& target : m_targets)
+        if (target && !same(*target->texture))
+            return false;
+    return !m_depth || same(*m_depth->texture);
+}
+
+int GpuContext::BoundDrawBuffer(const GpuRenderTargetView* view) const
+{
+    if (!BoundSizesAre(*view->texture))
+        return -1;
+    if (WindowBound())
+        return view == FirstTarget() ? 0 : -1;
+    for (uint32_t i = 0; i < GPU_MAX_RENDER_TARGETS; ++i)
+        if (m_targets[i].Get() == view)
+            return static_cast<int>(i);
+    return -1;
+}
+
+// A clear of a bound target goes through the bound framebuffer. A tiling
+// rasteriser ends its scene at every change of framebuffer, so clearing the
+// colour and the depth of a target through framebuffers of their own before
+// drawing through a third cost two scenes.
+void GpuContext::BindForClear(bool bound, const GpuRenderTargetView* colour, const GpuDepthStencilView* depth)
+{
+    if (bound)
+    {
+        if (m_framebufferDirty)
+            BindFramebuffer();
+        return;
+    }
+    if (colour && colour->texture->backBuffer)
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    else
+    {
+        const GpuRenderTargetView* colours[GPU_MAX_RENDER_TARGETS] = {colour, nullptr, nullptr, nullptr};
+        glBindFramebuffer(GL_FRAMEBUFFER, m_device->Framebuffer(colours, depth));
+    }
     m_framebufferDirty = true;
 }
 
@@ -465,17 +522,19 @@ void GpuContext::ClearRenderTargetView(GpuRenderTargetView* view, const float co
 {
     if (!view)
         return;
-    if (view->texture->backBuffer)
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    else
-    {
-        const GpuRenderTargetView* colours[GPU_MAX_RENDER_TARGETS] = {view, nullptr, nullptr, nullptr};
-        glBindFramebuffer(GL_FRAMEBUFFER, m_device->Framebuffer(colours, nullptr));
-    }
+    const int drawBuffer = BoundDrawBuffer(view);
+    BindForClear(drawBuffer >= 0, view, nullptr);
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glClearColor(colour[0], colour[1], colour[2], colour[3]);
-    glClear(GL_COLOR_BUFFER_BIT);
+    // The window takes only the plain clear (a draw buffer clear of it may
+    // come before its buffers exist and be lost); it has one draw buffer.
+    if (view->texture->backBuffer)
+    {
+        glClearColor(colour[0], colour[1], colour[2], colour[3]);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    else
+        glClearBufferfv(GL_COLOR, std::max(drawBuffer, 0), colour);
     RestoreMasks();
 }
 
@@ -483,19 +542,17 @@ void GpuContext::ClearDepthStencilView(GpuDepthStencilView* view, uint32_t flags
 {
     if (!view || !(flags & (GPU_CLEAR_DEPTH | GPU_CLEAR_STENCIL)))
         return;
-    const GpuRenderTargetView* none[GPU_MAX_RENDER_TARGETS] = {};
-    glBindFramebuffer(GL_FRAMEBUFFER, m_device->Framebuffer(none, view));
+    BindForClear(view == m_depth.Get() && !WindowBound() && BoundSizesAre(*view->texture), nullptr, view);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glStencilMask(0xFF);
-    glClearDepth(depth);
-    glClearStencil(stencil);
-    GLbitfield bits = 0;
-    if (flags & GPU_CLEAR_DEPTH)
-        bits |= GL_DEPTH_BUFFER_BIT;
-    if (flags & GPU_CLEAR_STENCIL)
-        bits |= GL_STENCIL_BUFFER_BIT;
-    glClear(bits);
+    const GLint stencilValue = stencil;
+    if ((flags & GPU_CLEAR_DEPTH) && (flags & GPU_CLEAR_STENCIL))
+        glClearBufferfi(GL_DEPTH_STENCIL, 0, depth, stencilValue);
+    else if (flags & GPU_CLEAR_DEPTH)
+        glClearBufferfv(GL_DEPTH, 0, &depth);
+    else
+        glClearBufferiv(GL_STENCIL, 0, &stencilValue);
     RestoreMasks();
 }
 
@@ -581,6 +638,7 @@ void GpuContext::CopySubresourceRegion(GpuTexture2D* dest, uint32_t x, uint32_t 
     glBlitFramebuffer(static_cast<GLint>(b.left), sy0, static_cast<GLint>(b.left + w), sy1, static_cast<GLint>(x), dy0,
                       static_cast<GLint>(x + w), dy1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     RestoreMasks();
+    m_framebufferDirty = true;
 }
 
 void GpuContext::ResolveSubresource(GpuTexture2D* dest, GpuTexture2D* source)

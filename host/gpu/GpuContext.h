@@ -79,6 +79,12 @@ private:
     bool PrepareProgram();
     void BindAttributes(GpuProgram* program);
     void RestoreMasks();
+    const GpuRenderTargetView* FirstTarget() const;
+    bool WindowBound() const;
+    bool BoundSizesAre(const GpuTexture2D& texture) const;
+    // The draw buffer that shows all of `view` in the bound framebuffer, else -1.
+    int BoundDrawBuffer(const GpuRenderTargetView* view) const;
+    void BindForClear(bool bound, const GpuRenderTargetView* colour, const GpuDepthStencilView* depth);
     GLuint ReadFramebuffer(GpuTexture2D* texture);
     void ReadPixels(GpuTexture2D* source, const GpuBox& box, GpuTexture2D* dest, uint32_t x, uint32_t y);
 

@@ -1,9 +1,9 @@
 #include "library/csv/Csv_Load.h"
 
-#include "library/files/LoadSave_ReadFile.h"
-#include "runtime/Code/ReportError.h"
+#include "base/console/ReportError.h"
+#include "base/files/LoadSave_ReadFile.h"
+#include "base/memory/MemoryManager.h"
 #include "runtime/Code/ScopedValue.h"
-#include "runtime/Platform/MemoryManager.h"
 #include "runtime/Support/Support_DsGrid.h"
 #include "runtime/Support/Support_DsTables.h"
 

@@ -1,13 +1,13 @@
 #include "library/encoding/Hash_Builtins.h"
 
-#include "library/encoding/Base64.h"
-#include "library/encoding/Md5.h"
-#include "library/encoding/Sha1.h"
-#include "library/files/LoadSave_ReadFile.h"
-#include "library/files/LoadSave_Resolve.h"
-#include "library/files/Support_FileM.h"
-#include "library/function/Utf8.h"
-#include "runtime/Platform/MemoryManager.h"
+#include "base/encoding/Base64.h"
+#include "base/encoding/Md5.h"
+#include "base/encoding/Sha1.h"
+#include "base/encoding/Utf8.h"
+#include "base/files/LoadSave_ReadFile.h"
+#include "base/files/LoadSave_Resolve.h"
+#include "base/files/Support_FileM.h"
+#include "base/memory/MemoryManager.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,11 +1,11 @@
 #include "library/files/File_BinBuiltins.h"
 
-#include "library/files/FileHandle.h"
-#include "library/files/LoadSave_ReadFile.h"
-#include "library/files/LoadSave_Resolve.h"
-#include "library/files/Support_FileM.h"
-#include "runner/Base/Console.h"
-#include "runtime/Code/ReportError.h"
+#include "base/console/Console.h"
+#include "base/console/ReportError.h"
+#include "base/files/FileHandle.h"
+#include "base/files/LoadSave_ReadFile.h"
+#include "base/files/LoadSave_Resolve.h"
+#include "base/files/Support_FileM.h"
 
 #include <array>
 #include <string>

@@ -1,7 +1,7 @@
 #include "library/files/File_FindBuiltins.h"
 
+#include "base/files/LoadSave_Resolve.h"
 #include "library/files/File_Attributes.h"
-#include "library/files/LoadSave_Resolve.h"
 
 #include <algorithm>
 #include <dirent.h>

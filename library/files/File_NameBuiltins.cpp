@@ -1,11 +1,11 @@
 #include "library/files/File_NameBuiltins.h"
 
-#include "library/files/LoadSave_ReadFile.h"
-#include "runner/Forgeloom/CommandLine.h"
+#include "base/console/ReportError.h"
+#include "base/files/LoadSave_ReadFile.h"
+#include "base/memory/CAllocation.h"
+#include "base/memory/MemoryManager.h"
+#include "base/options/CommandLine_Words.h"
 #include "runtime/Code/RefString.h"
-#include "runtime/Code/ReportError.h"
-#include "runtime/Platform/CAllocation.h"
-#include "runtime/Platform/MemoryManager.h"
 
 #include <cctype>
 #include <cstdlib>

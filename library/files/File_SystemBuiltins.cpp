@@ -1,12 +1,12 @@
 #include "library/files/File_SystemBuiltins.h"
 
+#include "base/console/Console.h"
+#include "base/files/LoadSave_ReadFile.h"
+#include "base/files/LoadSave_Resolve.h"
+#include "base/files/Support_FileM.h"
+#include "base/memory/MemoryManager.h"
 #include "library/files/File_Attributes.h"
-#include "library/files/LoadSave_ReadFile.h"
-#include "library/files/LoadSave_Resolve.h"
-#include "library/files/Support_FileM.h"
-#include "runner/Base/Console.h"
-#include "runner/Run/Run_CommandZip.h"
-#include "runtime/Platform/MemoryManager.h"
+#include "library/files/Run_CommandZip.h"
 
 #include <cstdio>
 #include <string>

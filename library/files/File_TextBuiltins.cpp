@@ -1,13 +1,13 @@
 #include "library/files/File_TextBuiltins.h"
 
-#include "library/files/FileHandle.h"
-#include "library/files/LoadSave_ReadFile.h"
-#include "library/files/LoadSave_Resolve.h"
-#include "library/files/LoadSave_WriteSaveFile.h"
-#include "library/files/Support_FileM.h"
-#include "runner/Base/Console.h"
-#include "runtime/Code/ReportError.h"
-#include "runtime/Platform/MemoryManager.h"
+#include "base/console/Console.h"
+#include "base/console/ReportError.h"
+#include "base/files/FileHandle.h"
+#include "base/files/LoadSave_ReadFile.h"
+#include "base/files/LoadSave_Resolve.h"
+#include "base/files/LoadSave_WriteSaveFile.h"
+#include "base/files/Support_FileM.h"
+#include "base/memory/MemoryManager.h"
 
 #include <array>
 #include <cstdio>

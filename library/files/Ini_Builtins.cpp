@@ -1,7 +1,7 @@
 #include "library/files/Ini_Builtins.h"
 
-#include "library/files/IniFile.h"
-#include "runtime/Code/ReportError.h"
+#include "base/console/ReportError.h"
+#include "base/files/IniFile.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,9 +1,9 @@
 #include "library/function/Array_Access.h"
 
+#include "base/console/ReportError.h"
 #include "runtime/Code/ArrayAccess.h"
 #include "runtime/Code/CurrentSelf.h"
 #include "runtime/Code/RefDynamicArrayOfRValue.h"
-#include "runtime/Code/ReportError.h"
 
 namespace
 {

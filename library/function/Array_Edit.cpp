@@ -1,12 +1,12 @@
 #include "library/function/Array_Edit.h"
 
+#include "base/console/ReportError.h"
+#include "base/memory/SizeLimit.h"
 #include "library/function/Array_Build.h"
 #include "library/function/Array_Callback.h"
 #include "library/function/Walk_Range.h"
-#include "runtime/Code/ReportError.h"
 #include "runtime/Code/ScopedValue.h"
 #include "runtime/Code/ValueCompare.h"
-#include "runtime/Platform/SizeLimit.h"
 
 #include <algorithm>
 #include <cstring>

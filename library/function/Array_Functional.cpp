@@ -1,9 +1,9 @@
 #include "library/function/Array_Functional.h"
 
+#include "base/console/ReportError.h"
 #include "library/function/Array_Build.h"
 #include "library/function/Array_Callback.h"
 #include "library/function/Walk_Range.h"
-#include "runtime/Code/ReportError.h"
 #include "runtime/Code/ScopedValue.h"
 #include "runtime/Code/ValueConversion.h"
 

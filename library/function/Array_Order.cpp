@@ -1,9 +1,9 @@
 #include "library/function/Array_Order.h"
 
+#include "base/support/Random.h"
 #include "library/function/Array_Build.h"
 #include "library/function/Array_Callback.h"
 #include "library/function/Walk_Range.h"
-#include "runner/Base/Random.h"
 #include "runtime/Code/ScopedValue.h"
 #include "runtime/Code/ValueCompare.h"
 #include "runtime/Code/ValueConversion.h"

@@ -1,9 +1,9 @@
 #include "library/function/Array_Sets.h"
 
+#include "base/console/ReportError.h"
 #include "library/function/Array_Build.h"
 #include "library/function/Array_ValueSet.h"
 #include "library/function/Walk_Range.h"
-#include "runtime/Code/ReportError.h"
 
 #include <vector>
 

@@ -1,8 +1,8 @@
 #include "library/function/Date_Builtins.h"
 
+#include "base/console/ReportError.h"
 #include "library/function/Date_Time.h"
 #include "library/function/LibraryBuiltin.h"
-#include "runtime/Code/ReportError.h"
 
 #include <clocale>
 #include <cmath>

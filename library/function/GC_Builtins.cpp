@@ -1,8 +1,8 @@
 #include "library/function/GC_Builtins.h"
 
+#include "base/options/RunnerSettings.h"
 #include "library/function/Array_Build.h"
 #include "library/function/LibraryBuiltin.h"
-#include "runner/Forgeloom/RunnerSettings.h"
 #include "runtime/Code/RefDynamicArrayOfRValue.h"
 #include "runtime/Code/ZqObjectBase.h"
 #include "runtime/GC/GC_Collector.h"

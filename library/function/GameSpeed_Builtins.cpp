@@ -1,7 +1,7 @@
 #include "library/function/GameSpeed_Builtins.h"
 
-#include "runner/Run/FrameClock.h"
-#include "runtime/Code/ReportError.h"
+#include "base/console/ReportError.h"
+#include "base/time/FrameClock.h"
 
 namespace
 {

@@ -3,9 +3,9 @@
 // real argument with a real result.
 #pragma once
 
-#include "runner/Code/Code_Function.h"
 #include "runtime/Code/ArgGetters.h"
 #include "runtime/Object/ScriptFunction.h"
+#include "runtime/Registry/Code_Function.h"
 
 #include <cstddef>
 

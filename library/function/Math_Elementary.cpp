@@ -1,6 +1,6 @@
 #include "library/function/Math_Elementary.h"
 
-#include "runtime/Code/ReportError.h"
+#include "base/console/ReportError.h"
 
 #include <algorithm>
 #include <cmath>

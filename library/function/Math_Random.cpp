@@ -1,10 +1,10 @@
 #include "library/function/Math_Random.h"
 
-#include "net/Rollback/Rollback_SessionState.h"
-#include "runner/Base/Random.h"
-#include "runner/Run/Timing.h"
+#include "base/console/ReportError.h"
+#include "base/support/Random.h"
+#include "base/time/Timing.h"
 #include "runtime/Code/ArgGetters.h"
-#include "runtime/Code/ReportError.h"
+#include "runtime/Rollback/Rollback_SessionState.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #include "library/function/Math_Trig.h"
 
-#include "runtime/Code/ReportError.h"
+#include "base/console/ReportError.h"
 #include "runtime/Code/ValueCompare.h"
 
 #include <cmath>

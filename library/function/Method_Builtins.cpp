@@ -1,19 +1,19 @@
 #include "library/function/Method_Builtins.h"
 
+#include "base/console/ReportError.h"
 #include "library/function/Array_Build.h"
-#include "runner/Script/GameModule.h"
-#include "runner/Script/Script_Main.h"
 #include "runtime/Code/CScriptRef.h"
 #include "runtime/Code/GC_WriteBarrier.h"
 #include "runtime/Code/InstanceResolve.h"
 #include "runtime/Code/JS_Object.h"
 #include "runtime/Code/MethodCall.h"
 #include "runtime/Code/RefDynamicArrayOfRValue.h"
-#include "runtime/Code/ReportError.h"
 #include "runtime/Code/StaticStruct.h"
 #include "runtime/Code/ValueConversion.h"
 #include "runtime/Object/CInstance.h"
 #include "runtime/Object/GCObjectContainer.h"
+#include "runtime/Registry/GameModule.h"
+#include "runtime/Registry/Script_Main.h"
 
 #include <algorithm>
 #include <unordered_map>

@@ -1,8 +1,8 @@
 #include "library/function/String_Access.h"
 
+#include "base/console/ReportError.h"
+#include "base/encoding/Utf8.h"
 #include "library/function/String_Result.h"
-#include "library/function/Utf8.h"
-#include "runtime/Code/ReportError.h"
 
 #include <cstring>
 

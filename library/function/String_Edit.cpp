@@ -1,10 +1,10 @@
 #include "library/function/String_Edit.h"
 
+#include "base/console/ReportError.h"
+#include "base/encoding/Utf8.h"
+#include "base/memory/SizeLimit.h"
 #include "library/function/String_Access.h"
 #include "library/function/String_Result.h"
-#include "library/function/Utf8.h"
-#include "runtime/Code/ReportError.h"
-#include "runtime/Platform/SizeLimit.h"
 
 #include <algorithm>
 #include <clocale>

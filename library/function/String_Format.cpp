@@ -1,10 +1,10 @@
 #include "library/function/String_Format.h"
 
+#include "base/console/ReportError.h"
+#include "base/encoding/Utf8.h"
 #include "library/function/Array_Build.h"
 #include "library/function/String_Result.h"
-#include "library/function/Utf8.h"
 #include "runtime/Code/RefDynamicArrayOfRValue.h"
-#include "runtime/Code/ReportError.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,11 +1,11 @@
 #include "library/function/String_Join.h"
 
+#include "base/console/ReportError.h"
+#include "base/encoding/Utf8.h"
 #include "library/function/Array_Build.h"
 #include "library/function/Array_Callback.h"
 #include "library/function/String_Result.h"
-#include "library/function/Utf8.h"
 #include "library/function/Walk_Range.h"
-#include "runtime/Code/ReportError.h"
 
 #include "runtime/Code/ScopedValue.h"
 

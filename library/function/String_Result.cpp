@@ -1,7 +1,7 @@
 #include "library/function/String_Result.h"
 
+#include "base/memory/MemoryManager.h"
 #include "runtime/Code/RefString.h"
-#include "runtime/Platform/MemoryManager.h"
 
 #include <cstring>
 

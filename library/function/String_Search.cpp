@@ -1,7 +1,7 @@
 #include "library/function/String_Search.h"
 
+#include "base/encoding/Utf8.h"
 #include "library/function/String_Access.h"
-#include "library/function/Utf8.h"
 
 #include <cstring>
 

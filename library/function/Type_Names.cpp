@@ -1,12 +1,12 @@
 #include "library/function/Type_Names.h"
 
 #include "library/function/Method_Builtins.h"
-#include "runner/Code/Code_Function.h"
-#include "runner/Script/Script_Main.h"
 #include "runtime/Code/CScriptRef.h"
 #include "runtime/Code/FunctionNumber.h"
 #include "runtime/Code/JS_Object.h"
 #include "runtime/Code/ValueConversion.h"
+#include "runtime/Registry/Code_Function.h"
+#include "runtime/Registry/Script_Main.h"
 
 #include <cstring>
 

@@ -2,7 +2,7 @@
 
 #include "library/function/Type_Names.h"
 #include "runtime/Code/MethodCall.h"
-#include "runtime/Code/ReportError.h"
+#include "base/console/ReportError.h"
 #include "runtime/Code/ValueConversion.h"
 #include "world/Object/ObjectTable.h"
 #include "runtime/Object/CInstance.h"

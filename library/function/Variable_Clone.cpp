@@ -1,11 +1,11 @@
 #include "library/function/Variable_Clone.h"
 
+#include "base/console/ReportError.h"
 #include "library/function/Array_Build.h"
 #include "runtime/Code/CScriptRef.h"
 #include "runtime/Code/GC_WriteBarrier.h"
 #include "runtime/Code/NestingLimit.h"
 #include "runtime/Code/RefDynamicArrayOfRValue.h"
-#include "runtime/Code/ReportError.h"
 #include "runtime/Code/ZqObjectBase.h"
 
 #include <algorithm>

@@ -1,11 +1,11 @@
 #include "library/function/Variable_Target.h"
 
-#include "runner/Variable/Variable_BuiltIn.h"
+#include "base/console/ReportError.h"
 #include "runtime/Code/ArgGetters.h"
 #include "runtime/Code/Code_Variable.h"
 #include "runtime/Code/InstanceResolve.h"
-#include "runtime/Code/ReportError.h"
 #include "runtime/Code/ZqObjectBase.h"
+#include "runtime/Registry/Variable_BuiltIn.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
 #include "library/function/WeakRef_Builtins.h"
 
+#include "base/console/ReportError.h"
 #include "runtime/Code/RefDynamicArrayOfRValue.h"
-#include "runtime/Code/ReportError.h"
 #include "runtime/Object/CWeakRef.h"
 
 #include <algorithm>

@@ -1,10 +1,10 @@
 #include "library/highscore/HighScore_File.h"
 
-#include "library/files/LoadSave_ReadFile.h"
-#include "library/files/LoadSave_WriteSaveFile.h"
+#include "base/files/LoadSave_ReadFile.h"
+#include "base/files/LoadSave_WriteSaveFile.h"
+#include "base/files/SaveArea.h"
+#include "base/memory/MemoryManager.h"
 #include "library/highscore/HighScore_Table.h"
-#include "runner/Win32/ForgeloomM/SaveArea.h"
-#include "runtime/Platform/MemoryManager.h"
 
 #include <cstring>
 #include <string>

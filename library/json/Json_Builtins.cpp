@@ -1,9 +1,9 @@
 #include "library/json/Json_Builtins.h"
 
-#include "library/json/Json_Map.h"
-#include "library/json/Json_Text.h"
-#include "library/json/Json_Value.h"
-#include "runtime/Code/ReportError.h"
+#include "base/console/ReportError.h"
+#include "runtime/Json/Json_Map.h"
+#include "runtime/Json/Json_Text.h"
+#include "runtime/Json/Json_Value.h"
 #include "runtime/Support/Support_DsTables.h"
 #include "runtime/Support/Support_DsValue.h"
 

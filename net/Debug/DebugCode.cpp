@@ -1,15 +1,14 @@
 #include "net/Debug/DebugCode.h"
 
+#include "base/console/Console.h"
+#include "base/console/ReportError.h"
+#include "base/memory/MemoryManager.h"
 #include "net/Debug/DebugPacket.h"
 #include "net/Debug/DebugValue.h"
 #include "net/Debug/Debug_InternalInstance.h"
-#include "net/Debug/Debug_PauseState.h"
-#include "runner/Base/Console.h"
-#include "runner/Code/Code_Function.h"
 #include "runtime/Buffer/IBuffer.h"
 #include "runtime/Code/CCode.h"
 #include "runtime/Code/Code_Variable.h"
-#include "runtime/Code/ReportError.h"
 #include "runtime/Code/ScopedValue.h"
 #include "runtime/Code/VMBuffer.h"
 #include "runtime/Code/VM_Frame.h"
@@ -17,9 +16,10 @@
 #include "runtime/Code/VM_Verify.h"
 #include "runtime/Code/Variable_Global.h"
 #include "runtime/Code/ZqTSLException.h"
+#include "runtime/Debug/Debug_PauseState.h"
 #include "runtime/Object/CInstance.h"
-#include "runtime/Platform/MemoryManager.h"
-#include "world/Object/ObjectTable.h"
+#include "runtime/Object/InternalObject.h"
+#include "runtime/Registry/Code_Function.h"
 
 #include <cstring>
 #include <memory>

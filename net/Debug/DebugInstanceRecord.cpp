@@ -6,11 +6,11 @@
 #include "net/Debug/DebugState.h"
 #include "net/Debug/DebugValue.h"
 #include "runtime/Code/ValueConversion.h"
-#include "runner/Variable/Variable_BuiltIn.h"
+#include "runtime/Registry/Variable_BuiltIn.h"
 #include "runtime/Code/ScopedValue.h"
 #include "runtime/Object/CInstance.h"
 #include "world/Physics/CPhysicsObject.h"
-#include "world/Instance/InstanceImage.h"
+#include "runtime/Object/InstanceImageIndex.h"
 #include "world/Object/BoundingBox.h"
 
 #include <box2d/b2_body.h>

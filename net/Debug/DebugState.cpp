@@ -5,12 +5,12 @@
 #include "net/Debug/DebugInstanceRecord.h"
 #include "net/Debug/DebugPacket.h"
 #include "net/Debug/DebugServer.h"
-#include "graphics/d3d11/DrawState.h"
-#include "graphics/d3d11/RenderStateManager.h"
-#include "graphics/d3d11/SurfaceTable.h"
+#include "graphics/backend/DrawState.h"
+#include "graphics/backend/RenderStateManager.h"
+#include "graphics/backend/SurfaceTable.h"
 #include "graphics/textures/TexturePages.h"
 #include "net/Debug/DebugValue.h"
-#include "runner/Runner/GameData_Header.h"
+#include "base/gamedata/GameData_Header.h"
 #include "runtime/Code/Code_Variable.h"
 #include "runtime/Code/RValue.h"
 #include "runtime/Code/VM_Frame.h"
@@ -19,8 +19,8 @@
 #include "runtime/Code/ZqObjectBase.h"
 #include "runtime/Object/CInstance.h"
 #include "runtime/Object/InstanceTable.h"
-#include "runtime/Platform/CHash.h"
-#include "runtime/Platform/MemoryManager.h"
+#include "base/containers/CHash.h"
+#include "base/memory/MemoryManager.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,11 +1,11 @@
 #include "net/Debug/Debug_ErrorPause.h"
 
+#include "base/time/Timing.h"
 #include "net/Debug/DebugServer.h"
-#include "net/Debug/Debug_PauseState.h"
 #include "net/Debug/Debug_Poll.h"
 #include "net/Sockets/zqServer.h"
-#include "runner/Run/Timing.h"
-#include "runner/Win32/ForgeloomM/MessagePump.h"
+#include "platform/window/MessagePump.h"
+#include "runtime/Debug/Debug_PauseState.h"
 
 #include <poll.h>
 

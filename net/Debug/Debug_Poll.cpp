@@ -1,13 +1,13 @@
 #include "net/Debug/Debug_Poll.h"
 
+#include "base/console/Console.h"
+#include "base/time/Timing.h"
 #include "net/Debug/DebugQuery.h"
 #include "net/Debug/DebugServer.h"
-#include "net/Debug/Debug_PauseState.h"
 #include "net/Sockets/zqServer.h"
-#include "runner/Base/Console.h"
-#include "runner/Run/Timing.h"
+#include "runner/Debug/DebugOverlay.h"
 #include "runtime/Code/VM_Breakpoints.h"
-#include "world/Debug/DebugOverlay.h"
+#include "runtime/Debug/Debug_PauseState.h"
 
 uint8_t g_DebuggerPaused = 0;
 uint8_t g_DebuggerUnpaced = 0;

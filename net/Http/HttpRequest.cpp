@@ -1,7 +1,7 @@
 #include "net/Http/HttpRequest.h"
 
-#include "runtime/Platform/CAllocation.h"
-#include "runtime/Platform/MemoryManager.h"
+#include "base/memory/CAllocation.h"
+#include "base/memory/MemoryManager.h"
 
 #include <curl/curl.h>
 

@@ -4,7 +4,7 @@
 // request, and the error text the worker leaves when the transfer fails.
 #pragma once
 
-#include "net/Http/HttpRequestList.h"
+#include "runtime/Async/HttpRequestList.h"
 
 #include <cstdint>
 

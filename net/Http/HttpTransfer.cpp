@@ -1,6 +1,6 @@
 #include "net/Http/HttpTransfer.h"
 
-#include "runtime/Platform/MemoryManager.h"
+#include "base/memory/MemoryManager.h"
 
 #include <curl/curl.h>
 

@@ -1,8 +1,8 @@
 #include "net/Http/HttpWorkers.h"
 
+#include "base/console/Console.h"
+#include "base/threads/Mutex.h"
 #include "net/Http/HttpTransfer.h"
-#include "runner/Base/Console.h"
-#include "runtime/Platform/Mutex.h"
 
 #include <system_error>
 #include <thread>

@@ -5,7 +5,7 @@
 // bytes, address, header map) and `cleanup` frees the user data.
 #pragma once
 
-#include "net/Http/HttpRequestList.h"
+#include "runtime/Async/HttpRequestList.h"
 
 #include <atomic>
 #include <cstdint>

@@ -3,7 +3,7 @@
 #include "net/Network/LiveWallpaperConfig.h"
 #include "net/Rollback/Rollback_Builtins.h"
 #include "net/Sockets/Network_Builtins.h"
-#include "runner/Code/Code_Function.h"
+#include "runtime/Registry/Code_Function.h"
 
 void Builtins_RegisterNetworking()
 {

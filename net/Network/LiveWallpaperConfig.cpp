@@ -1,13 +1,13 @@
 #include "net/Network/LiveWallpaperConfig.h"
 
-#include "library/json/Json_Text.h"
-#include "library/json/Json_Value.h"
+#include "base/console/Console.h"
+#include "base/console/ReportError.h"
 #include "net/Network/WallpaperLink.h"
-#include "runner/Base/Console.h"
-#include "runner/Run/Run_Event.h"
 #include "runtime/Code/RValue.h"
-#include "runtime/Code/ReportError.h"
+#include "runtime/Json/Json_Text.h"
+#include "runtime/Json/Json_Value.h"
 #include "world/Object/Event.h"
+#include "world/Object/Run_Event.h"
 
 #include <cstring>
 #include <json-c/json.h>

@@ -1,9 +1,9 @@
 #include "net/Network/Net_Startup.h"
 
+#include "base/threads/Mutex.h"
 #include "net/Network/WallpaperLink.h"
 #include "net/Sockets/ReliableUdp.h"
 #include "net/Sockets/SocketTable.h"
-#include "runtime/Platform/Mutex.h"
 
 void WallpaperNetwork_Start()
 {

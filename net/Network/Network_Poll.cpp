@@ -1,10 +1,10 @@
 #include "net/Network/Network_Poll.h"
 
+#include "base/threads/Mutex.h"
 #include "net/Sockets/ReliableUdp.h"
 #include "net/Sockets/SocketTable.h"
 #include "net/Sockets/zqServer.h"
 #include "net/Sockets/zqSocket.h"
-#include "runtime/Platform/Mutex.h"
 
 namespace
 {

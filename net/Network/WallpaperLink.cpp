@@ -1,13 +1,13 @@
 #include "net/Network/WallpaperLink.h"
 
-#include "library/json/Json_Text.h"
+#include "base/console/Console.h"
+#include "base/test/TestHooks.h"
+#include "base/time/Timing.h"
 #include "net/Network/LiveWallpaperConfig.h"
 #include "net/Sockets/EngineProtocol.h"
 #include "net/Sockets/SocketTable.h"
 #include "net/Sockets/zqSocket.h"
-#include "runner/Base/Console.h"
-#include "runner/Run/TestHooks.h"
-#include "runner/Run/Timing.h"
+#include "runtime/Json/Json_Text.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,13 +1,13 @@
 #include "net/Rollback/RollbackDiff.h"
 
+#include "base/console/Console.h"
+#include "base/console/ReportError.h"
+#include "base/support/Random.h"
 #include "net/Rollback/RollbackInput.h"
 #include "net/Rollback/RollbackState.h"
-#include "runner/Base/Console.h"
-#include "runner/Base/Random.h"
 #include "runtime/Buffer/SaveReader.h"
 #include "runtime/Code/Code_Variable.h"
 #include "runtime/Code/RefDynamicArrayOfRValue.h"
-#include "runtime/Code/ReportError.h"
 #include "world/Object/ObjectTable.h"
 
 #include <algorithm>

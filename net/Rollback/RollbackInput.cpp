@@ -1,15 +1,15 @@
 #include "net/Rollback/RollbackInput.h"
 
+#include "base/console/Console.h"
+#include "base/console/ReportError.h"
 #include "net/Rollback/Lib/GameInput.h"
 #include "platform/input/CGamepad.h"
 #include "platform/input/Gamepad_Codes.h"
 #include "platform/input/Gamepad_Slots.h"
 #include "platform/input/IO_FrameState.h"
-#include "runner/Base/Console.h"
 #include "runtime/Code/Code_Variable.h"
 #include "runtime/Code/JS_Object.h"
 #include "runtime/Code/RefDynamicArrayOfRValue.h"
-#include "runtime/Code/ReportError.h"
 #include "runtime/Code/ZqObjectBase.h"
 
 #include <algorithm>

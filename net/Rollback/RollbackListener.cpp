@@ -6,11 +6,11 @@
 #include "net/Rollback/RollbackState.h"
 #include "graphics/sprites/Sprite.h"
 #include "graphics/sprites/SpriteTable.h"
-#include "runner/Base/Random.h"
-#include "runner/Run/Run_Rollback.h"
+#include "base/support/Random.h"
+#include "runtime/Rollback/Run_Rollback.h"
 #include "runtime/Buffer/Buffer_Standard.h"
 #include "runtime/Buffer/SaveReader.h"
-#include "runtime/Platform/MemoryManager.h"
+#include "base/memory/MemoryManager.h"
 #include "world/Room/Room_Life.h"
 
 #include <climits>

@@ -4,8 +4,8 @@
 // simulated frame, player objects, and the effects of session events.
 #pragma once
 
+#include "base/support/Random.h"
 #include "net/Rollback/Lib/Backend.h"
-#include "runner/Base/Random.h"
 #include "runtime/Code/RValue.h"
 
 #include <cstdint>

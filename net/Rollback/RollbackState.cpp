@@ -2,10 +2,10 @@
 
 #include "animation/curves/AnimCurveManager.h"
 #include "animation/curves/CAnimCurve.h"
+#include "base/console/Console.h"
+#include "base/console/ReportError.h"
+#include "base/memory/CAllocation.h"
 #include "library/function/Method_Builtins.h"
-#include "runner/Base/Console.h"
-#include "runner/Run/Run_Rollback.h"
-#include "runner/Run/Run_Room.h"
 #include "runtime/Buffer/SaveReader.h"
 #include "runtime/Code/CScriptRef.h"
 #include "runtime/Code/Code_Variable.h"
@@ -14,10 +14,10 @@
 #include "runtime/Code/JS_Object.h"
 #include "runtime/Code/NestingLimit.h"
 #include "runtime/Code/RefDynamicArrayOfRValue.h"
-#include "runtime/Code/ReportError.h"
 #include "runtime/Code/ValueConversion.h"
 #include "runtime/Object/InstanceTable.h"
-#include "runtime/Platform/CAllocation.h"
+#include "runtime/Object/InternalObject.h"
+#include "runtime/Rollback/Run_Rollback.h"
 #include "world/Function/Instance_DestroyById.h"
 #include "world/Instance/InstanceObject.h"
 #include "world/Object/BoundingBox.h"
@@ -27,6 +27,7 @@
 #include "world/Room/Layer_Instances.h"
 #include "world/Room/Layer_Manager.h"
 #include "world/Room/Room_Table.h"
+#include "world/Room/Run_Room.h"
 
 #include <algorithm>
 #include <cstdarg>

@@ -1,16 +1,16 @@
 #include "net/Rollback/Rollback_Builtins.h"
 
+#include "base/console/Console.h"
+#include "base/console/ReportError.h"
+#include "base/memory/MemoryManager.h"
 #include "library/files/File_NameBuiltins.h"
 #include "library/function/LibraryBuiltin.h"
 #include "net/Rollback/RollbackInput.h"
 #include "net/Rollback/RollbackSession.h"
-#include "net/Rollback/Rollback_SessionState.h"
-#include "runner/Base/Console.h"
-#include "runner/Code/Code_Function.h"
 #include "runtime/Code/ArgGetters.h"
-#include "runtime/Code/ReportError.h"
 #include "runtime/Object/CInstance.h"
-#include "runtime/Platform/MemoryManager.h"
+#include "runtime/Registry/Code_Function.h"
+#include "runtime/Rollback/Rollback_SessionState.h"
 #include "world/Object/CollisionTree.h"
 
 #include <string>

@@ -1,16 +1,16 @@
 #include "net/Sockets/Network_Builtins.h"
 
+#include "base/console/ReportError.h"
+#include "base/threads/Mutex.h"
 #include "net/Sockets/Network_Sockets.h"
 #include "net/Sockets/SocketSupport.h"
 #include "net/Sockets/SocketTable.h"
 #include "net/Sockets/zqServer.h"
 #include "net/Sockets/zqSocket.h"
-#include "runner/Code/Code_Function.h"
 #include "runtime/Buffer/Buffer_Manager.h"
 #include "runtime/Buffer/IBuffer.h"
 #include "runtime/Code/ArgGetters.h"
-#include "runtime/Code/ReportError.h"
-#include "runtime/Platform/Mutex.h"
+#include "runtime/Registry/Code_Function.h"
 
 #include <algorithm>
 

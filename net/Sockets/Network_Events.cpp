@@ -1,9 +1,9 @@
 #include "net/Sockets/Network_Events.h"
 
-#include "library/files/Async_PostMapEvent.h"
+#include "base/threads/Mutex.h"
 #include "net/Sockets/SocketTable.h"
 #include "net/Sockets/zqSocket.h"
-#include "runtime/Platform/Mutex.h"
+#include "runtime/Async/Async_PostMapEvent.h"
 #include "runtime/Support/Support_DsEventMaps.h"
 #include "world/Object/Event.h"
 

@@ -1,13 +1,13 @@
 #include "net/Sockets/Network_Sockets.h"
 
+#include "base/console/ReportError.h"
+#include "base/threads/Mutex.h"
 #include "net/Sockets/ReliableUdp.h"
 #include "net/Sockets/SocketTable.h"
 #include "net/Sockets/zqServer.h"
 #include "net/Sockets/zqSocket.h"
 #include "runtime/Buffer/Buffer_Manager.h"
 #include "runtime/Buffer/IBuffer.h"
-#include "runtime/Code/ReportError.h"
-#include "runtime/Platform/Mutex.h"
 
 #include <algorithm>
 

@@ -1,11 +1,11 @@
 #include "net/Sockets/ReliableUdp.h"
 
+#include "base/console/Console.h"
+#include "base/support/Common.h"
+#include "base/time/Timing.h"
 #include "net/Sockets/EngineProtocol.h"
 #include "net/Sockets/Network_Sockets.h"
 #include "net/Sockets/SocketSupport.h"
-#include "runner/Base/Common.h"
-#include "runner/Base/Console.h"
-#include "runner/Run/Timing.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,7 @@
 #include "net/Sockets/SocketSupport.h"
 
-#include "runner/Base/Console.h"
-#include "runner/Forgeloom/RunnerSettings.h"
+#include "base/console/Console.h"
+#include "base/options/RunnerSettings.h"
 
 #include <arpa/inet.h>
 #include <cctype>

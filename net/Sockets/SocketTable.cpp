@@ -1,9 +1,9 @@
 #include "net/Sockets/SocketTable.h"
 
+#include "base/console/Console.h"
+#include "base/threads/Mutex.h"
 #include "net/Sockets/zqServer.h"
 #include "net/Sockets/zqSocket.h"
-#include "runner/Base/Console.h"
-#include "runtime/Platform/Mutex.h"
 
 SocketSlot g_SocketSlots[kMaxSockets];
 int32_t g_network_connect_timeout_ms = 50000;

@@ -1,12 +1,12 @@
 #include "net/Sockets/WebSocketClient.h"
 
-#include "library/encoding/Base64.h"
+#include "base/console/Console.h"
+#include "base/encoding/Base64.h"
+#include "base/time/Timing.h"
 #include "net/Sockets/EngineProtocol.h"
 #include "net/Sockets/SocketSupport.h"
 #include "net/Sockets/TlsSession.h"
 #include "net/Sockets/WebSocketHandshake.h"
-#include "runner/Base/Console.h"
-#include "runner/Run/Timing.h"
 
 #include <algorithm>
 #include <cerrno>

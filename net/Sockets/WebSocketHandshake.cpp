@@ -1,7 +1,7 @@
 #include "net/Sockets/WebSocketHandshake.h"
 
-#include "library/encoding/Base64.h"
-#include "library/encoding/Sha1.h"
+#include "base/encoding/Base64.h"
+#include "base/encoding/Sha1.h"
 
 #include <cstring>
 #include <strings.h>

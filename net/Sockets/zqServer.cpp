@@ -1,5 +1,7 @@
 #include "net/Sockets/zqServer.h"
 
+#include "base/console/Console.h"
+#include "base/threads/Mutex.h"
 #include "net/Debug/DebugServer.h"
 #include "net/Sockets/EngineProtocol.h"
 #include "net/Sockets/Network_Events.h"
@@ -7,8 +9,6 @@
 #include "net/Sockets/SocketTable.h"
 #include "net/Sockets/WebSocketHandshake.h"
 #include "net/Sockets/zqSocket.h"
-#include "runner/Base/Console.h"
-#include "runtime/Platform/Mutex.h"
 
 #include <algorithm>
 #include <arpa/inet.h>

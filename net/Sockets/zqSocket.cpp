@@ -1,5 +1,7 @@
 #include "net/Sockets/zqSocket.h"
 
+#include "base/console/Console.h"
+#include "base/time/Timing.h"
 #include "net/Debug/DebugServer.h"
 #include "net/Sockets/EngineProtocol.h"
 #include "net/Sockets/Network_Events.h"
@@ -9,8 +11,6 @@
 #include "net/Sockets/WebSocketClient.h"
 #include "net/Sockets/WebSocketUrl.h"
 #include "net/Sockets/zqServer.h"
-#include "runner/Base/Console.h"
-#include "runner/Run/Timing.h"
 #include "runtime/Buffer/Buffer_Manager.h"
 #include "runtime/Buffer/IBuffer.h"
 

@@ -1,11 +1,11 @@
 #include "platform/dialog/DialogProgram.h"
 
+#include "base/console/Console.h"
+#include "base/options/RunnerSettings.h"
+#include "base/test/TestHooks.h"
 #include "host/dialog/HostDialog.h"
 #include "net/Debug/DebugLink.h"
-#include "runner/Base/Console.h"
-#include "runner/Forgeloom/RunnerSettings.h"
-#include "runner/Run/TestHooks.h"
-#include "runner/Win32/ForgeloomM/MessagePump.h"
+#include "platform/window/MessagePump.h"
 
 namespace {
 

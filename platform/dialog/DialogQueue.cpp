@@ -1,14 +1,14 @@
 #include "platform/dialog/DialogQueue.h"
 
+#include "base/memory/CAllocation.h"
+#include "base/memory/MemoryManager.h"
+#include "base/options/RunnerSettings.h"
+#include "base/threads/Mutex.h"
 #include "host/dialog/HostDialog.h"
 #include "platform/dialog/DialogArguments.h"
 #include "platform/dialog/DialogProgram.h"
-#include "runner/Forgeloom/RunnerSettings.h"
-#include "runtime/Platform/CAllocation.h"
-#include "runtime/Platform/MemoryManager.h"
-#include "runtime/Platform/Mutex.h"
+#include "runtime/Code/EventIds.h"
 #include "runtime/Support/Support_DsEventMaps.h"
-#include "world/Object/Event.h"
 
 #include <cstdlib>
 

@@ -6,7 +6,7 @@
 // Main thread only.
 #pragma once
 
-#include "net/Http/HttpRequestList.h"
+#include "runtime/Async/HttpRequestList.h"
 
 #include <cstdint>
 #include <string>

@@ -1,13 +1,13 @@
 #include "platform/dialog/InputQuery.h"
 
+#include "base/console/Console.h"
+#include "base/memory/CAllocation.h"
+#include "base/memory/MemoryManager.h"
+#include "base/options/RunnerSettings.h"
 #include "host/dialog/HostDialog.h"
 #include "net/Debug/DebugLink.h"
 #include "platform/dialog/DialogArguments.h"
 #include "platform/dialog/DialogProgram.h"
-#include "runner/Base/Console.h"
-#include "runner/Forgeloom/RunnerSettings.h"
-#include "runtime/Platform/CAllocation.h"
-#include "runtime/Platform/MemoryManager.h"
 
 bool InputQuery_Show(const char* caption, const char* prompt, const char* defaultText, char** answer)
 {

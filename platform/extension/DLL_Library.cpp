@@ -1,10 +1,10 @@
 #include "platform/extension/DLL_Library.h"
 
+#include "base/console/Console.h"
+#include "base/options/RunnerSettings.h"
 #include "platform/extension/DLL_Load.h"
 #include "platform/extension/DLL_NativeCall.h"
 #include "platform/extension/ZqRunnerInterface.h"
-#include "runner/Base/Console.h"
-#include "runner/Forgeloom/RunnerSettings.h"
 #include "runtime/Code/ValueConversion.h"
 #include "runtime/Object/ScriptFunction.h"
 

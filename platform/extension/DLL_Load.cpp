@@ -1,11 +1,11 @@
 #include "platform/extension/DLL_Load.h"
 
-#include "library/files/LoadSave_ReadFile.h"
-#include "library/files/LoadSave_Resolve.h"
+#include "base/console/Console.h"
+#include "base/files/LoadSave_ReadFile.h"
+#include "base/files/LoadSave_Resolve.h"
+#include "base/files/SaveArea.h"
 #include "platform/extension/DLL_Inspect.h"
 #include "platform/extension/DLL_Library.h"
-#include "runner/Base/Console.h"
-#include "runner/Win32/ForgeloomM/SaveArea.h"
 
 #include <dlfcn.h>
 

@@ -1,15 +1,15 @@
 #include "platform/extension/Extension_Lifecycle.h"
 
+#include "base/console/ReportError.h"
 #include "platform/extension/DLL_Library.h"
 #include "platform/extension/Extension_Packages.h"
 #include "platform/extension/Extension_Tables.h"
-#include "runner/Error/Error_Main.h"
-#include "runner/Script/Script_Main.h"
-#include "runner/Script/Script_Perform.h"
-#include "runtime/Code/ReportError.h"
+#include "runtime/Code/ErrorState.h"
+#include "runtime/Code/Script_Perform.h"
 #include "runtime/GC/GC_Collector.h"
 #include "runtime/Object/CInstance.h"
-#include "world/Object/ObjectTable.h"
+#include "runtime/Object/InternalObject.h"
+#include "runtime/Registry/Script_Main.h"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 // so the packages outlive the loaded image.
 #pragma once
 
-#include "runner/Runner/GameData_Reader.h"
+#include "base/gamedata/GameData_Reader.h"
 
 // Builds the package array from the chunk; false when the chunk is damaged.
 bool Extension_LoadChunk(const ChunkReader& chunk);

@@ -1,6 +1,6 @@
 #include "platform/extension/Extension_Packages.h"
 
-#include "library/encoding/Base64.h"
+#include "base/encoding/Base64.h"
 #include "library/function/Array_Build.h"
 #include "library/function/Math_Random.h"
 #include "platform/extension/Extension_Tables.h"

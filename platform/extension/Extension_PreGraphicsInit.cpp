@@ -1,9 +1,9 @@
 #include "platform/extension/Extension_PreGraphicsInit.h"
 
-#include "library/files/LoadSave_ReadFile.h"
+#include "base/console/Console.h"
+#include "base/files/LoadSave_ReadFile.h"
 #include "platform/extension/DLL_Library.h"
 #include "platform/extension/DLL_Load.h"
-#include "runner/Base/Console.h"
 
 #include <sstream>
 #include <string>

@@ -2,18 +2,18 @@
 #include "platform/extension/ZqRunnerInterface.h"
 #include "platform/extension/ZqRunnerInterface_Slots.h"
 
+#include "base/console/Console.h"
+#include "base/console/MessageBox.h"
+#include "base/console/ReportError.h"
+#include "base/memory/MemoryManager.h"
 #include "library/function/Array_Build.h"
-#include "runner/Base/Console.h"
-#include "runner/Base/MessageBox.h"
 #include "runtime/Code/ArgGetters.h"
 #include "runtime/Code/ArrayAccess.h"
 #include "runtime/Code/CallBuiltin.h"
 #include "runtime/Code/RValue.h"
 #include "runtime/Code/RefDynamicArrayOfRValue.h"
-#include "runtime/Code/ReportError.h"
 #include "runtime/Code/ValueConversion.h"
 #include "runtime/Code/ZqObjectBase.h"
-#include "runtime/Platform/MemoryManager.h"
 
 #include <cmath>
 #include <cstdarg>

@@ -1,10 +1,10 @@
 #include "platform/input/CGamepad.h"
 
+#include "base/console/Console.h"
 #include "platform/input/GamepadMapping.h"
 #include "platform/input/GamepadMapping_Database.h"
 #include "platform/input/Gamepad_Devices.h"
 #include "platform/input/Gamepad_Slots.h"
-#include "runner/Base/Console.h"
 
 #include <algorithm>
 #include <cmath>

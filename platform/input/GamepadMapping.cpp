@@ -1,6 +1,6 @@
 #include "platform/input/GamepadMapping.h"
 
-#include "runner/Base/Console.h"
+#include "base/console/Console.h"
 
 #include <algorithm>
 #include <climits>

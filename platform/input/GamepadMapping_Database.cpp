@@ -1,14 +1,14 @@
 #include "platform/input/GamepadMapping_Database.h"
 
+#include "base/console/Console.h"
+#include "base/files/LoadSave_ReadFile.h"
+#include "base/files/SaveArea.h"
+#include "base/memory/MemoryManager.h"
+#include "base/support/Common.h"
 #include "host/gamepad/HostGamepads.h"
-#include "library/files/LoadSave_ReadFile.h"
 #include "platform/input/CGamepad.h"
 #include "platform/input/GamepadMapping.h"
 #include "platform/input/Gamepad_Slots.h"
-#include "runner/Base/Common.h"
-#include "runner/Base/Console.h"
-#include "runner/Win32/ForgeloomM/SaveArea.h"
-#include "runtime/Platform/MemoryManager.h"
 
 #include <strings.h>
 

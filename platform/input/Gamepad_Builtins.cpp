@@ -1,5 +1,7 @@
 #include "platform/input/Gamepad_Builtins.h"
 
+#include "base/console/Console.h"
+#include "base/console/ReportError.h"
 #include "library/function/LibraryBuiltin.h"
 #include "platform/input/CGamepad.h"
 #include "platform/input/GamepadMapping.h"
@@ -7,9 +9,7 @@
 #include "platform/input/Gamepad_Codes.h"
 #include "platform/input/Gamepad_Devices.h"
 #include "platform/input/Gamepad_Slots.h"
-#include "platform/input/Gamepad_XInput.h"
-#include "runner/Base/Console.h"
-#include "runtime/Code/ReportError.h"
+#include "platform/input/Gamepad_StandardPads.h"
 
 namespace {
 

@@ -1,16 +1,16 @@
 #include "platform/input/Gamepad_Devices.h"
 
+#include "base/options/RunnerSettings.h"
+#include "base/window/MainWindowState.h"
 #include "host/gamepad/HostControllers.h"
 #include "host/gamepad/HostGamepads.h"
-#include "library/files/Async_PostMapEvent.h"
 #include "platform/input/CGamepad.h"
-#include "platform/input/Gamepad_DInput.h"
+#include "platform/input/Gamepad_Joysticks.h"
 #include "platform/input/Gamepad_Slots.h"
-#include "platform/input/Gamepad_XInput.h"
-#include "runner/Forgeloom/RunnerSettings.h"
-#include "runner/Win32/ForgeloomM/MainWindow.h"
+#include "platform/input/Gamepad_StandardPads.h"
+#include "runtime/Async/Async_PostMapEvent.h"
+#include "runtime/Code/EventIds.h"
 #include "runtime/Support/Support_DsEventMaps.h"
-#include "world/Object/Event.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #include "platform/input/Gamepad_Slots.h"
 
-#include "runner/Base/Console.h"
+#include "base/console/Console.h"
 
 #include <vector>
 

@@ -1,14 +1,15 @@
 #include "platform/input/Graphics_Window.h"
 
-#include "graphics/d3d11/GraphicsDisplay.h"
-#include "graphics/d3d11/WindowResize.h"
+#include "base/gamedata/GameData_Header.h"
+#include "base/options/RunnerSettings.h"
+#include "base/window/MainWindowState.h"
+#include "graphics/backend/GraphicsDisplay.h"
 #include "host/window/HostWindow.h"
 #include "host/window/HostWindowShape.h"
 #include "platform/input/IO_FrameState.h"
 #include "platform/input/Window_ViewPorts.h"
-#include "runner/Forgeloom/RunnerSettings.h"
-#include "runner/Runner/GameData_Header.h"
-#include "runner/Win32/ForgeloomM/MainWindow.h"
+#include "platform/window/MainWindow.h"
+#include "platform/window/WindowResize.h"
 
 WindowState g_WindowState;
 

@@ -1,9 +1,9 @@
 #include "platform/input/IO_Builtins.h"
 
+#include "graphics/drawing/Display_Gui.h"
 #include "host/window/HostKeyboard.h"
 #include "platform/input/IO_FrameState.h"
 #include "runtime/Code/ArgGetters.h"
-#include "world/Room/Display_Gui.h"
 
 #include <cmath>
 

@@ -1,11 +1,11 @@
 #include "platform/input/IO_Main.h"
 
 #include "platform/input/Gamepad_Devices.h"
-#include "platform/input/Gesture_Process.h"
 #include "platform/input/IO_WindowState.h"
 #include "platform/input/InputRecording.h"
 #include "platform/input/InputReplay.h"
 #include "platform/input/VirtualKeys.h"
+#include "world/Input/Gesture_Process.h"
 
 #include <cstring>
 

@@ -1,9 +1,9 @@
 #include "platform/input/InputRecording.h"
 
-#include "library/files/Support_FileM.h"
+#include "base/console/Console.h"
+#include "base/files/Support_FileM.h"
+#include "base/options/RunnerSettings.h"
 #include "platform/input/IO_FrameState.h"
-#include "runner/Base/Console.h"
-#include "runner/Forgeloom/RunnerSettings.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,17 +1,17 @@
 #include "platform/input/InputReplay.h"
 
-#include "library/files/Async_PostMapEvent.h"
-#include "library/files/LoadSave_ReadFile.h"
-#include "library/files/LoadSave_WriteSaveFile.h"
+#include "runtime/Async/Async_PostMapEvent.h"
+#include "base/files/LoadSave_ReadFile.h"
+#include "base/files/LoadSave_WriteSaveFile.h"
 #include "platform/input/IO_FrameState.h"
-#include "runner/Base/Console.h"
-#include "runner/Base/Random.h"
+#include "base/console/Console.h"
+#include "base/support/Random.h"
 #include "runtime/Buffer/Buffer_Manager.h"
 #include "runtime/Buffer/IBuffer.h"
-#include "runtime/Platform/MemoryManager.h"
+#include "base/memory/MemoryManager.h"
 #include "runtime/Support/Support_DsEventMaps.h"
-#include "runtime/Code/VMString.h"
-#include "world/Object/Event.h"
+#include "base/memory/VMString.h"
+#include "runtime/Code/EventIds.h"
 
 #include <string>
 

@@ -1,14 +1,14 @@
 #include "platform/input/VirtualKeys.h"
 
-#include "graphics/d3d11/Matrices.h"
-#include "graphics/d3d11/VertexBatch.h"
+#include "graphics/backend/Matrices.h"
+#include "graphics/backend/VertexBatch.h"
+#include "graphics/drawing/Display_Gui.h"
 #include "platform/input/Graphics_Window.h"
 #include "platform/input/IO_FrameState.h"
 #include "platform/input/IO_Main.h"
 #include "platform/input/Window_ViewPorts.h"
 #include "runtime/Buffer/IBuffer.h"
 #include "runtime/Buffer/SaveReader.h"
-#include "world/Room/Display_Gui.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,7 @@
 #include "platform/input/VirtualKeys_Builtins.h"
 
+#include "base/console/ReportError.h"
 #include "platform/input/VirtualKeys.h"
-#include "runtime/Code/ReportError.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "platform/input/Window_Builtins.h"
 
-#include "graphics/d3d11/GraphicsDisplay.h"
+#include "base/window/MainWindowState.h"
+#include "graphics/backend/GraphicsDisplay.h"
 #include "host/clipboard/HostClipboard.h"
-#include "runner/Win32/ForgeloomM/MainWindow.h"
 #include "runtime/Code/ArgGetters.h"
 
 namespace {

@@ -1,10 +1,10 @@
 #include "platform/input/Window_ViewPorts.h"
 
-#include "graphics/d3d11/AppSurface_State.h"
+#include "base/gamedata/GameData_Header.h"
+#include "graphics/backend/AppSurface_State.h"
+#include "graphics/camera/Camera_Matrices.h"
 #include "platform/input/Graphics_Window.h"
-#include "runner/Runner/GameData_Header.h"
 #include "runtime/Code/ValueConversion.h"
-#include "world/Camera/Camera_Matrices.h"
 #include "world/Room/CRoom.h"
 #include "world/Room/Room_Table.h"
 

@@ -1,6 +1,6 @@
 #include "platform/system/AppSurface_Builtins.h"
 
-#include "graphics/d3d11/AppSurface_State.h"
+#include "graphics/backend/AppSurface_State.h"
 #include "graphics/drawing/ValueBuilders.h"
 #include "platform/input/Window_ViewPorts.h"
 #include "runtime/Code/ArgGetters.h"

@@ -1,9 +1,9 @@
 #include "platform/system/Gui_Builtins.h"
 
-#include "graphics/d3d11/AppSurface_State.h"
-#include "graphics/d3d11/GraphicsDisplay.h"
+#include "graphics/backend/AppSurface_State.h"
+#include "graphics/backend/GraphicsDisplay.h"
+#include "graphics/drawing/Display_Gui.h"
 #include "runtime/Code/ArgGetters.h"
-#include "world/Room/Display_Gui.h"
 
 namespace {
 

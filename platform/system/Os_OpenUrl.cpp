@@ -1,6 +1,6 @@
 #include "platform/system/Os_OpenUrl.h"
 
-#include "runner/Base/Console.h"
+#include "base/console/Console.h"
 
 #include <spawn.h>
 #include <sys/wait.h>

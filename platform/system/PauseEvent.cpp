@@ -1,6 +1,6 @@
 #include "platform/system/PauseEvent.h"
 
-#include "runner/Base/Console.h"
+#include "base/console/Console.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "platform/system/Platform_Startup.h"
 
-#include "platform/input/Gesture_Process.h"
+#include "world/Input/Gesture_Process.h"
 
 void Gestures_FreeAll()
 {

@@ -1,7 +1,7 @@
 #include "platform/system/Unsupported_Builtins.h"
 
+#include "base/console/Console.h"
 #include "library/function/LibraryBuiltin.h"
-#include "runner/Base/Console.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "platform/video/VideoPlayer.h"
 
-#include "library/files/Async_PostMapEvent.h"
-#include "runner/Base/Console.h"
+#include "base/console/Console.h"
+#include "runtime/Async/Async_PostMapEvent.h"
 #include "runtime/Support/Support_DsEventMaps.h"
 
 #include <algorithm>

@@ -5,8 +5,8 @@
 // 9 finished (a new video may open).
 #pragma once
 
+#include "base/threads/Mutex.h"
 #include "platform/video/VideoDecoder.h"
-#include "runtime/Platform/Mutex.h"
 
 #include <atomic>
 #include <condition_variable>

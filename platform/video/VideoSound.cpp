@@ -1,9 +1,9 @@
 #include "platform/video/VideoSound.h"
 
-#include "audio/ZqOpenAL/ALBuffer.h"
-#include "audio/ZqOpenAL/ALEnums.h"
-#include "audio/ZqOpenAL/ALSource.h"
-#include "runtime/Platform/MemoryManager.h"
+#include "audio/mixer/ALBuffer.h"
+#include "audio/mixer/ALEnums.h"
+#include "audio/mixer/ALSource.h"
+#include "base/memory/MemoryManager.h"
 
 #include <cstring>
 

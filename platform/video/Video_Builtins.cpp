@@ -1,9 +1,9 @@
 #include "platform/video/Video_Builtins.h"
 
+#include "base/console/Console.h"
 #include "platform/video/VideoPlayer.h"
 #include "platform/video/Video_Draw.h"
 #include "platform/video/Video_Main.h"
-#include "runner/Base/Console.h"
 
 namespace {
 

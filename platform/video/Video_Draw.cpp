@@ -1,11 +1,11 @@
 #include "platform/video/Video_Draw.h"
 
-#include "graphics/d3d11/SurfaceDepth.h"
-#include "graphics/d3d11/SurfaceTable.h"
+#include "base/console/Console.h"
+#include "graphics/backend/SurfaceDepth.h"
+#include "graphics/backend/SurfaceTable.h"
 #include "library/function/Array_Build.h"
 #include "platform/video/VideoPlayer.h"
 #include "platform/video/Video_Main.h"
-#include "runner/Base/Console.h"
 #include "runtime/Buffer/Buffer_Manager.h"
 #include "runtime/Buffer/IBuffer.h"
 

@@ -1,9 +1,9 @@
 #include "platform/video/Video_Main.h"
 
-#include "library/files/LoadSave_ReadFile.h"
+#include "base/console/Console.h"
+#include "base/files/LoadSave_ReadFile.h"
 #include "platform/video/VideoPlayer.h"
 #include "platform/video/VideoSound.h"
-#include "runner/Base/Console.h"
 
 #include <string>
 #include <vector>

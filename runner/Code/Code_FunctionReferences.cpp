@@ -1,10 +1,10 @@
 #include "runner/Code/Code_FunctionReferences.h"
 
-#include "runner/Code/Code_Function.h"
-#include "runner/Runner/GameData_Chains.h"
-#include "runner/Runner/GameData_Reader.h"
-#include "runner/Runner/GameData_Variables.h"
-#include "runtime/Code/ReportError.h"
+#include "base/console/ReportError.h"
+#include "base/gamedata/GameData_Reader.h"
+#include "runtime/Registry/Code_Function.h"
+#include "runtime/Registry/GameData_Chains.h"
+#include "runtime/Registry/GameData_Variables.h"
 
 #include <string>
 

@@ -1,6 +1,7 @@
 #include "runner/Error/Error_Form.h"
 
 #include "runner/Error/Error_Main.h"
+#include "runtime/Code/ErrorState.h"
 
 ErrorForm* g_pErrorForm = nullptr;
 

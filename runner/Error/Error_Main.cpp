@@ -1,56 +1,39 @@
 #include "runner/Error/Error_Main.h"
 
+#include "base/console/Console.h"
+#include "base/console/ReportError.h"
+#include "base/options/Options.h"
+#include "base/options/RunnerSettings.h"
+#include "base/support/ProcessState.h"
+#include "base/threads/MainThread.h"
 #include "platform/input/IO_Clear.h"
-#include "runner/Base/Console.h"
+#include "platform/window/MainWindow.h"
 #include "runner/Error/Error_Dialog.h"
 #include "runner/Error/Error_Report.h"
-#include "runner/Forgeloom/RunnerSettings.h"
-#include "runner/Option/Option_Main.h"
-#include "runner/Run/Run_NewRoom.h"
-#include "runner/Win32/ForgeloomM/MainWindow.h"
-#include "runner/Win32/ForgeloomM/ProcessState.h"
 #include "runtime/Code/Code_Variable.h"
+#include "runtime/Code/ErrorState.h"
 #include "runtime/Code/RefString.h"
-#include "runtime/Code/ReportError.h"
 #include "runtime/Code/StackTrace.h"
 #include "runtime/Code/ZqTSLException.h"
-#include "runtime/Platform/MainThread.h"
+#include "runtime/Registry/Run_NewRoom.h"
 
 #include <cstdio>
 #include <cstdlib>
 
-uint8_t g_ErrorShown = 0;
 uint8_t g_ErrorQuitting = 0;
 
 namespace {
 
-RefString* s_pLastErrorText = nullptr;
-
 void ReplaceLastText(const char* text)
 {
-    RefString* previous = s_pLastErrorText;
-    s_pLastErrorText = RefString_Create(text);
+    RefString*& slot = Error_LastTextSlot();
+    RefString* previous = slot;
+    slot = RefString_Create(text);
     if (previous != nullptr)
         RefString_Release(previous);
 }
 
 } // namespace
-
-std::vector<std::string> Error_StackTraceLines()
-{
-    std::vector<std::string> lines;
-    for (const StackTraceFrame* frame = g_pStackTraceHead; frame != nullptr; frame = frame->next) {
-        const char* name = frame->name != nullptr ? frame->name : "";
-        if (frame->line < 0) {
-            lines.emplace_back(name);
-            continue;
-        }
-        char line[1024];
-        std::snprintf(line, sizeof line, "%s (line %d)", name, frame->line);
-        lines.emplace_back(line);
-    }
-    return lines;
-}
 
 void Error_Handle(const char* text, bool /*fatal*/, bool noThrow)
 {
@@ -89,23 +72,6 @@ void Error_Show(const char* text, bool /*abort*/)
     // A game ended by an error must not look like a clean exit.
     if (g_RunnerProcess.exitCode == 0)
         g_RunnerProcess.exitCode = 1;
-}
-
-RefString* Error_LastText()
-{
-    return s_pLastErrorText;
-}
-
-RefString*& Error_LastTextSlot()
-{
-    return s_pLastErrorText;
-}
-
-void Error_FreeLastText()
-{
-    if (s_pLastErrorText != nullptr)
-        RefString_Release(s_pLastErrorText);
-    s_pLastErrorText = nullptr;
 }
 
 void Error_EndProcess(int32_t exitCode)

@@ -1,16 +1,11 @@
 // The central error handler: every script error raised by the runtime ends
 // here. While a game is loaded an error is thrown as a script exception that
-// a script try block can catch; otherwise it is shown and ends the game.
+// a script try block can catch; otherwise it is shown and ends the game. What
+// a shown error leaves behind is runtime/Code/ErrorState.h.
 #pragma once
 
 #include <cstdint>
-#include <string>
-#include <vector>
 
-struct RefString;
-
-// Set after each shown error (read by error_occurred).
-extern uint8_t g_ErrorShown;
 // Set once a shown error ends the game: later errors are not shown.
 extern uint8_t g_ErrorQuitting;
 
@@ -25,17 +20,6 @@ void Error_Handle(const char* text, bool fatal, bool noThrow);
 // code becomes the abort code, a quit message is posted and the process
 // will exit with a non-zero code. Does nothing once the game is quitting.
 void Error_Show(const char* text, bool abort);
-
-// The text of the last shown error (read by error_last); null before any.
-RefString* Error_LastText();
-// The slot holding that text, for error_last's setter.
-RefString*& Error_LastTextSlot();
-// Forgets the last shown error's text.
-void Error_FreeLastText();
-
-// One text per stack-trace frame, innermost first: the name, or
-// "name (line n)" when the line is known.
-std::vector<std::string> Error_StackTraceLines();
 
 // Stores the exit code as the process's and ends the process with it.
 [[noreturn]] void Error_EndProcess(int32_t exitCode);

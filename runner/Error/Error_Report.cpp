@@ -1,10 +1,10 @@
 #include "runner/Error/Error_Report.h"
 
 #include "animation/timelines/TimeLine_Table.h"
-#include "graphics/d3d11/ShaderCompiler.h"
-#include "runner/Base/Console.h"
+#include "base/console/Console.h"
+#include "graphics/backend/ShaderCompiler.h"
 #include "runner/Error/Error_Names.h"
-#include "runner/Run/Run_Event.h"
+#include "runtime/Code/CurrentEvent.h"
 #include "runtime/Code/StackTrace.h"
 #include "runtime/Code/VM_ErrorPosition.h"
 #include "world/Object/ObjectTable.h"

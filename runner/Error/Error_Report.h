@@ -3,6 +3,8 @@
 // position in interpreted code when there is one.
 #pragma once
 
+#include "runtime/Code/CurrentEvent.h"
+
 #include <cstdint>
 #include <string>
 
@@ -22,11 +24,6 @@ struct ErrorContext
     int32_t codeLine = 0;
     const char* sourceLine = "";
 };
-
-// Event types with headings of their own.
-constexpr int32_t ERROR_EVENT_ROOM_CREATION = -2;
-constexpr int32_t ERROR_EVENT_SHADER = -1;
-constexpr int32_t ERROR_EVENT_TIMELINE_MOMENT = 100000;
 
 // Longest report text; longer ones are cut.
 constexpr uint32_t kErrorReportMax = 32767;

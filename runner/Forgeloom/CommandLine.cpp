@@ -1,14 +1,13 @@
 #include "runner/Forgeloom/CommandLine.h"
 
-#include "runner/Base/Console.h"
-#include "runner/Forgeloom/RunnerSettings.h"
+#include "base/console/Console.h"
+#include "base/options/CommandLine_Words.h"
+#include "base/options/RunnerSettings.h"
 #include "world/Physics/PhysicsAssert.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-
-CommandLineWords g_CommandLineWords;
 
 namespace {
 
@@ -276,18 +275,6 @@ bool NeedsQuotes(const char* argument)
 }
 
 } // namespace
-
-int CommandLine_WordCount()
-{
-    return static_cast<int>(g_CommandLineWords.words.size());
-}
-
-const char* CommandLine_Word(int index)
-{
-    if (index < 0 || index >= CommandLine_WordCount())
-        return nullptr;
-    return g_CommandLineWords.words[static_cast<size_t>(index)].c_str();
-}
 
 size_t CommandLine_NextToken(const char* text, size_t pos, std::string& token)
 {

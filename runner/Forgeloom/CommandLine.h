@@ -1,21 +1,10 @@
 // The runner's command line: split into words (kept for the parameter
-// builtins) and read for the runner's options.
+// builtins in base/options/CommandLine_Words.h) and read for the runner's
+// options.
 #pragma once
 
 #include <cstddef>
 #include <string>
-#include <vector>
-
-// Every word of the command line in order, the program path first.
-struct CommandLineWords
-{
-    std::vector<std::string> words;
-};
-extern CommandLineWords g_CommandLineWords;
-
-int CommandLine_WordCount();
-// The word at index, or null outside the list.
-const char* CommandLine_Word(int index);
 
 // Reads the word that starts at or after pos into token and appends it to
 // g_CommandLineWords; returns the position after the last byte read. Bytes

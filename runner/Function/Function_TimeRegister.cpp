@@ -1,13 +1,13 @@
 #include "runner/Function/Function_TimeRegister.h"
 
-#include "runner/Base/Console.h"
-#include "runner/Code/Code_Function.h"
+#include "base/console/Console.h"
+#include "base/console/ReportError.h"
+#include "base/memory/MemoryManager.h"
 #include "runner/Run/Run_TimeSources.h"
 #include "runner/Run/TimeSource.h"
 #include "runtime/Code/ArgGetters.h"
 #include "runtime/Code/RefDynamicArrayOfRValue.h"
-#include "runtime/Code/ReportError.h"
-#include "runtime/Platform/MemoryManager.h"
+#include "runtime/Registry/Code_Function.h"
 
 #include <limits>
 

@@ -1,10 +1,10 @@
 #include "runner/Option/Option_File.h"
 
-#include "library/files/IniFile.h"
-#include "library/files/IniFile_RunnerOptions.h"
-#include "library/files/Support_FileM.h"
-#include "runner/Base/Console.h"
-#include "runner/Option/Option_Main.h"
+#include "base/console/Console.h"
+#include "base/files/IniFile.h"
+#include "base/files/Support_FileM.h"
+#include "base/options/Options.h"
+#include "runner/Option/IniFile_RunnerOptions.h"
 #include "world/Physics/PhysicsAssert.h"
 
 #include <cstdlib>

@@ -1,26 +1,14 @@
 #include "runner/Option/Option_Main.h"
 
+#include "base/gamedata/GameData_Header.h"
+#include "base/memory/MemoryManager.h"
+#include "base/memory/VMString.h"
+#include "base/options/Options.h"
+#include "base/options/RunnerSettings.h"
 #include "platform/input/Graphics_Window.h"
-#include "runner/Forgeloom/RunnerSettings.h"
-#include "runner/Runner/GameData_Header.h"
-#include "runtime/Code/VMString.h"
-#include "runtime/Platform/MemoryManager.h"
 
 #include <cstdlib>
 #include <cstring>
-
-GameOptions g_Options;
-
-uint8_t g_fShowErrors = 1;
-uint8_t g_fInAWindow = 0;
-int32_t g_SleepMargin = 10;
-uint8_t g_fSleepMarginFromCommandLine = 0;
-uint8_t g_fDebugMode = 0;
-int32_t g_DebugFlags = 0;
-uint8_t g_fTrace = 0;
-uint8_t g_fStorePlatform = 0;
-uint32_t g_DrawColour = 0xFF000000u;
-uint32_t g_DefaultDrawColour = 0xFF000000u;
 
 namespace {
 

@@ -1,13 +1,13 @@
 #include "runner/Run/Run_Animation.h"
 
 #include "animation/sequences/SpriteSequence.h"
+#include "base/time/FrameClock.h"
 #include "graphics/sprites/Sprite.h"
 #include "graphics/sprites/SpriteTable.h"
-#include "runner/Run/FrameClock.h"
-#include "runner/Run/Run_Event.h"
 #include "runtime/Object/CInstance.h"
 #include "world/Instance/InstanceImage.h"
 #include "world/Object/Event.h"
+#include "world/Object/Run_Event.h"
 
 void Instance_AdvanceAnimation(CInstance* instance)
 {

@@ -1,16 +1,13 @@
 #include "runner/Run/Run_Dispatch.h"
 
+#include "graphics/sprites/MaskSprite.h"
 #include "runner/Run/Run_DispatchViews.h"
-#include "runner/Run/Run_Event.h"
-#include "runner/Run/Run_EventWalk.h"
-#include "runner/Run/Run_Room.h"
 #include "world/Instance/InstanceImage.h"
 #include "world/Object/BoundingBox.h"
 #include "world/Object/CObject.h"
-#include "world/Object/MaskSprite.h"
-
-int32_t g_AsyncMapId = -1;
-int32_t g_EventDataMapId = -1;
+#include "world/Object/Run_Event.h"
+#include "world/Object/Run_EventWalk.h"
+#include "world/Room/Run_Room.h"
 
 namespace
 {

@@ -27,13 +27,6 @@ void Event_DispatchJoystick();
 // Re-reads which joysticks are present (device changes).
 void Joystick_DetectPresence();
 
-// The map the running asynchronous event reads as async_load; -1 when none.
-extern int32_t g_AsyncMapId;
-// The map of the sequence, animation or gesture event being dispatched, read
-// as event_data; -1 when none. The dispatcher of those events sets it around
-// each delivery.
-extern int32_t g_EventDataMapId;
-
 // Whether the instance has a sprite or mask; its box is brought up to date
 // when it has.
 bool Event_InstanceHasShape(CInstance* instance);

@@ -1,8 +1,9 @@
 #include "runner/Run/Run_DispatchHttp.h"
 
-#include "net/Http/HttpRequestList.h"
+#include "base/threads/Mutex.h"
 #include "runner/Run/Run_Dispatch.h"
-#include "runtime/Platform/Mutex.h"
+#include "runtime/Async/AsyncEventMaps.h"
+#include "runtime/Async/HttpRequestList.h"
 #include "runtime/Support/Support_DsEventMaps.h"
 #include "runtime/Support/Support_DsMap.h"
 #include "runtime/Support/Support_DsTables.h"

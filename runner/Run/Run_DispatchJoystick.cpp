@@ -1,8 +1,8 @@
+#include "base/options/RunnerSettings.h"
+#include "base/test/TestHooks.h"
 #include "host/joystick/HostJoystick.h"
-#include "platform/input/Input_Dispatch.h"
-#include "runner/Forgeloom/RunnerSettings.h"
 #include "runner/Run/Run_Dispatch.h"
-#include "runner/Run/TestHooks.h"
+#include "world/Input/Input_Dispatch.h"
 #include "world/Object/Event.h"
 #include "world/Object/ObjectLists.h"
 

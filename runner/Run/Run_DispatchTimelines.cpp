@@ -1,8 +1,8 @@
 #include "animation/timelines/CTimeLine.h"
+#include "animation/timelines/TimeLine_Perform.h"
 #include "runner/Run/Run_Dispatch.h"
-#include "runner/Run/Run_Event.h"
-#include "runner/Run/Run_EventWalk.h"
-#include "runner/Run/Run_Room.h"
+#include "world/Object/Run_EventWalk.h"
+#include "world/Room/Run_Room.h"
 
 namespace
 {

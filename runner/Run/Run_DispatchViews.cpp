@@ -1,10 +1,10 @@
 #include "runner/Run/Run_DispatchViews.h"
 
+#include "base/gamedata/GameData_Header.h"
+#include "graphics/camera/Camera_Corners.h"
 #include "runner/Run/Run_Dispatch.h"
-#include "runner/Run/Run_Event.h"
-#include "runner/Run/Run_EventWalk.h"
-#include "runner/Runner/GameData_Header.h"
-#include "world/Camera/Camera_Corners.h"
+#include "world/Object/Run_Event.h"
+#include "world/Object/Run_EventWalk.h"
 #include "world/Room/CRoom.h"
 #include "world/Room/Room_Table.h"
 

@@ -1,37 +1,36 @@
 #include "runner/Run/Run_Frame.h"
 
 #include "audio/Audio_Tick.h"
-#include "graphics/d3d11/DisplaySettings.h"
-#include "graphics/d3d11/GraphicsFrame.h"
-#include "graphics/d3d11/WindowResize.h"
+#include "base/gamedata/GameData_Header.h"
+#include "base/options/RunnerSettings.h"
+#include "base/support/ProcessState.h"
+#include "base/threads/JobManager.h"
+#include "base/time/FrameClock.h"
+#include "base/time/FrameTiming.h"
+#include "base/time/Timing.h"
+#include "base/window/MainWindowState.h"
+#include "graphics/backend/DisplaySettings.h"
+#include "graphics/backend/GraphicsFrame.h"
+#include "graphics/debug/DebugTiming.h"
 #include "net/Debug/Debug_Poll.h"
 #include "net/Network/WallpaperLink.h"
 #include "platform/input/VirtualKeys.h"
-#include "runner/Debug/Profiler.h"
-#include "runner/Forgeloom/RunnerSettings.h"
-#include "runner/Run/BufferMutex.h"
-#include "runner/Run/FrameClock.h"
+#include "platform/window/WindowResize.h"
 #include "runner/Run/FramePacing.h"
-#include "runner/Run/ObjectPoolDrain.h"
-#include "runner/Run/Run_NewRoom.h"
-#include "runner/Run/Run_Room.h"
 #include "runner/Run/Run_RoomChange.h"
 #include "runner/Run/Run_Step.h"
 #include "runner/Run/Run_TimeSources.h"
-#include "runner/Run/Timing.h"
-#include "runner/Runner/GameData_Header.h"
-#include "runner/Win32/ForgeloomM/MainWindow.h"
-#include "runner/Win32/ForgeloomM/ProcessState.h"
+#include "runtime/Buffer/BufferMutex.h"
 #include "runtime/Code/FrameTemp.h"
 #include "runtime/Code/UncaughtException.h"
 #include "runtime/Code/ZqTSLException.h"
-#include "runtime/Platform/JobManager.h"
-#include "world/Debug/DebugTiming.h"
+#include "runtime/Debug/Profiler.h"
+#include "runtime/Object/ObjectPoolDrain.h"
+#include "runtime/Registry/Run_NewRoom.h"
+#include "world/Room/Run_Room.h"
 
 #include <algorithm>
-#include <cmath>
 
-FrameTiming g_FrameTiming;
 uint8_t g_FrameLimiting = 1;
 
 namespace
@@ -39,10 +38,6 @@ namespace
 constexpr int32_t kDefaultRate = 60;
 constexpr uint64_t kWallpaperTestUncovered = 60;
 constexpr uint64_t kWallpaperTestCovered = 10;
-
-// Set when the game data gave no usable game speed: the room speed then
-// paces a game-clock game whose clock has no fixed rate.
-bool s_roomPacesGameClock = false;
 
 struct FrameTarget
 {
@@ -61,17 +56,12 @@ int32_t RoomRate()
     return room.speed();
 }
 
-bool RoomPaces()
-{
-    return !g_fFormat2 || (s_roomPacesGameClock && g_GameClock.fixedRate <= 0.0);
-}
-
 FrameTarget TickTarget()
 {
     if (g_fFormat2)
         FrameClock_Tick(&g_GameClock);
     const bool unpaced = g_DebuggerUnpaced != 0;
-    if (RoomPaces())
+    if (!Run_GameClockPaces())
         return {RoomRate(), unpaced};
     if (g_GameClock.fixedRate > 0.0)
         return {static_cast<int32_t>(FrameClock_GetFPS(&g_GameClock)), unpaced};
@@ -222,22 +212,11 @@ int32_t FrameBody()
 }
 } // namespace
 
-bool Run_GameClockPaces()
-{
-    return !RoomPaces();
-}
-
 int32_t Run_FrameRate()
 {
-    if (RoomPaces())
+    if (!Run_GameClockPaces())
         return RoomRate();
     return static_cast<int32_t>(FrameClock_GetFPS(&g_GameClock));
-}
-
-void Run_SetGameSpeed(float framesPerSecond)
-{
-    s_roomPacesGameClock = !(std::isfinite(framesPerSecond) && framesPerSecond > 0.0f);
-    FrameClock_SetRate(&g_GameClock, s_roomPacesGameClock ? 0.0 : static_cast<double>(framesPerSecond));
 }
 
 void Run_ResetFrameTiming(int64_t now)

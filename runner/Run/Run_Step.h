@@ -16,8 +16,6 @@ using RunStepOverride = void (*)(RunStepContext* context);
 // began.
 extern int64_t g_StepDelta;
 extern int64_t g_LastStepTime;
-// Steps that reached the scroll stage; game preparation resets it.
-extern int32_t g_DrawFrameCount;
 
 void Run_Step();
 void Run_Update();

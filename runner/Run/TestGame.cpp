@@ -1,25 +1,22 @@
 #include "runner/Run/TestGame.h"
 
 #include "audio/Audio_Sound.h"
+#include "base/options/RunnerSettings.h"
+#include "base/support/ProcessState.h"
+#include "base/support/Random.h"
+#include "base/test/TestHooks.h"
+#include "base/window/MainWindowState.h"
 #include "host/window/HostWindow.h"
 #include "platform/input/IO_WindowState.h"
-#include "runner/Base/Random.h"
-#include "runner/Error/Error_Main.h"
-#include "runner/Forgeloom/RunnerSettings.h"
+#include "platform/window/MessagePump.h"
+#include "runner/Error/Error_Form.h"
 #include "runner/Forgeloom/Startup.h"
-#include "runner/Run/BufferMutex.h"
-#include "runner/Run/Run_Command_Instance.h"
-#include "runner/Run/Run_Command_Room.h"
-#include "runner/Run/Run_NewRoom.h"
+#include "runner/Process/ProcessEntry.h"
 #include "runner/Run/Run_RoomChange.h"
-#include "runner/Run/TestHooks.h"
-#include "runner/Variable/Variable_BuiltIn.h"
-#include "runner/Win32/ForgeloomM/MainWindow.h"
-#include "runner/Win32/ForgeloomM/MessagePump.h"
-#include "runner/Win32/ForgeloomM/ProcessEntry.h"
-#include "runner/Win32/ForgeloomM/ProcessState.h"
+#include "runtime/Buffer/BufferMutex.h"
 #include "runtime/Code/ArrayAccess.h"
 #include "runtime/Code/Code_Variable.h"
+#include "runtime/Code/ErrorState.h"
 #include "runtime/Code/RefString.h"
 #include "runtime/Code/ScopedValue.h"
 #include "runtime/Code/TextBuilder.h"
@@ -30,10 +27,14 @@
 #include "runtime/Code/ZqTSLException.h"
 #include "runtime/Object/CInstance.h"
 #include "runtime/Object/InstanceTable.h"
+#include "runtime/Registry/Run_NewRoom.h"
+#include "runtime/Registry/Variable_BuiltIn.h"
+#include "world/Instance/Run_Command_Instance.h"
 #include "world/Object/InstanceIterator.h"
 #include "world/Object/ObjectTable.h"
 #include "world/Room/Room_Life.h"
 #include "world/Room/Room_Table.h"
+#include "world/Room/Run_Command_Room.h"
 
 namespace {
 
@@ -105,6 +106,9 @@ bool TestGame::Start(const std::string& gameFile, uint32_t seed)
     g_RunnerSettings.gameFile = gameFile;
     g_RunnerProcess.running = 0;
     ForgetGameEnd();
+    // No error shown yet, as in a new process (a test may have set
+    // error_occurred).
+    ErrorForm_Reset();
     RunnerProcess_SetMainThread();
     // Each run's input starts as a new process's does: its first input
     // update takes the keyboard from the frame record, so that input given

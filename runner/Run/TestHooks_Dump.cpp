@@ -1,6 +1,6 @@
-#include "runner/Run/Run_Room.h"
-#include "runner/Run/TestHooks.h"
+#include "base/test/TestHooks.h"
 #include "runtime/Object/CInstance.h"
+#include "world/Room/Run_Room.h"
 
 #include <cstdio>
 

@@ -1,5 +1,5 @@
-#include "runner/Run/TestHooks.h"
-#include "runner/Run/Timing.h"
+#include "base/test/TestHooks.h"
+#include "base/time/Timing.h"
 
 #include <atomic>
 #include <chrono>

@@ -4,7 +4,7 @@
 #include "host/gamepad/HostVirtualJoysticks.h"
 #include "host/window/HostKeyboard.h"
 #include "host/window/HostKeys.h"
-#include "runner/Win32/ForgeloomM/MessagePump.h"
+#include "platform/window/MessagePump.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,7 +1,7 @@
 #include "runner/Run/TestScript.h"
 
+#include "base/test/TestHooks.h"
 #include "runner/Run/TestGame.h"
-#include "runner/Run/TestHooks.h"
 #include "runner/Run/TestInput.h"
 #include "runtime/Code/ZqTSLException.h"
 

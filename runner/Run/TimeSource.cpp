@@ -1,13 +1,13 @@
 #include "runner/Run/TimeSource.h"
 
-#include "runner/Base/Console.h"
+#include "base/console/Console.h"
+#include "base/console/ReportError.h"
+#include "base/memory/MemoryManager.h"
 #include "runner/Run/TimeSource_GCProxy.h"
 #include "runtime/Code/MethodCall.h"
 #include "runtime/Code/RefDynamicArrayOfRValue.h"
-#include "runtime/Code/ReportError.h"
 #include "runtime/Code/Variable_Global.h"
 #include "runtime/Object/GCObjectContainer.h"
-#include "runtime/Platform/MemoryManager.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,8 +5,8 @@
 // advanced by their parent and fired by the tree walk of the step.
 #pragma once
 
+#include "base/containers/cArray.h"
 #include "runtime/Code/RValue.h"
-#include "runtime/Platform/cArray.h"
 
 #include <cstdint>
 

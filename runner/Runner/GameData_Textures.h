@@ -3,7 +3,7 @@
 // (count u32 offsets of 22-byte page entries, 0 for none).
 #pragma once
 
-#include "runner/Runner/GameData_Reader.h"
+#include "base/gamedata/GameData_Reader.h"
 
 #include <cstdint>
 

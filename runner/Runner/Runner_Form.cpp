@@ -8,45 +8,47 @@
 #include "animation/timelines/TimeLine_Load.h"
 #include "animation/timelines/TimeLine_Table.h"
 #include "audio/Audio_LoadChunks.h"
-#include "graphics/d3d11/EffectsManager.h"
-#include "graphics/d3d11/Graphics_LoadChunks.h"
+#include "graphics/backend/EffectsManager.h"
+#include "graphics/backend/Graphics_LoadChunks.h"
 #include "graphics/sprites/SpriteTable.h"
-#include "graphics/d3d11/Shaders.h"
+#include "graphics/backend/Shaders.h"
 #include "graphics/text/FontTable.h"
 #include "graphics/textures/Texture_LoadChunks.h"
 #include "graphics/textures/TexturePages.h"
-#include "library/files/LoadSave_PickGameFile.h"
+#include "runner/Forgeloom/LoadSave_PickGameFile.h"
 #include "platform/extension/Extension_Load.h"
 #include "platform/extension/Extension_LoadChunks.h"
-#include "runner/Base/Common.h"
-#include "runner/Base/Console.h"
-#include "runner/Base/MessageBox.h"
+#include "base/support/Common.h"
+#include "base/console/Console.h"
+#include "base/console/MessageBox.h"
 #include "host/paths/HostPaths.h"
 #include "runner/Forgeloom/CommandLineUsage.h"
-#include "runner/Forgeloom/RunnerSettings.h"
+#include "base/options/RunnerSettings.h"
 #include "runner/Code/Code_FunctionReferences.h"
 #include "runner/Code/Code_Registration.h"
 #include "runner/Option/Option_File.h"
 #include "runner/Option/Option_Main.h"
-#include "runner/Runner/GameData_Code.h"
-#include "runner/Runner/GameData_Container.h"
-#include "runner/Runner/GameData_DebugFile.h"
-#include "runner/Runner/GameData_Header.h"
-#include "runner/Runner/GameData_Reader.h"
-#include "runner/Runner/GameData_Strings.h"
+#include "base/options/Options.h"
+#include "runtime/Registry/GameData_Code.h"
+#include "base/gamedata/GameData_Container.h"
+#include "base/gamedata/GameData_File.h"
+#include "runtime/Registry/GameData_DebugFile.h"
+#include "base/gamedata/GameData_Header.h"
+#include "base/gamedata/GameData_Reader.h"
+#include "runtime/Registry/GameData_Strings.h"
 #include "runner/Runner/GameData_Textures.h"
-#include "runner/Runner/GameData_Variables.h"
-#include "runner/Script/GameModule.h"
+#include "runtime/Registry/GameData_Variables.h"
+#include "runtime/Registry/GameModule.h"
 #include "runner/Script/Script_Binding.h"
-#include "runner/Script/Script_Main.h"
-#include "runner/Win32/ForgeloomM/SaveArea.h"
+#include "runtime/Registry/Script_Main.h"
+#include "base/files/SaveArea.h"
 #include "runtime/Code/CodeTable.h"
 #include "runtime/Code/Code_Variable_Load.h"
 #include "runtime/Code/Variable_Global.h"
 #include "runtime/GC/GC_Collector.h"
 #include "runtime/GC/GC_Thread.h"
 #include "runtime/Object/GCObjectContainer.h"
-#include "runtime/Platform/MemoryManager.h"
+#include "base/memory/MemoryManager.h"
 #include "world/Object/Object_LoadChunks.h"
 #include "world/Tags/Language.h"
 #include "world/Tags/TagManager.h"
@@ -58,8 +60,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-
-GameDataFile g_GameData;
 
 namespace {
 
@@ -129,6 +129,18 @@ bool ReadNineSlice(const ChunkReader&)
     return true;
 }
 
+// The header, then the room table's ids and order that it gives.
+bool ReadGameHeader(const ChunkReader& chunk)
+{
+    if (!GEN8_Load(chunk))
+        return false;
+    const GameHeader& h = g_GameHeader;
+    Room_SetLastInstanceId(h.lastInstanceId);
+    Room_SetLastTileId(h.lastTileId);
+    Room_SetOrder(h.roomOrder, h.roomOrderCount);
+    return true;
+}
+
 struct ChunkHandler
 {
     uint32_t tag;
@@ -137,7 +149,7 @@ struct ChunkHandler
 
 // Every tag the runner knows, with its reader in the main walk.
 constexpr ChunkHandler kChunkHandlers[] = {
-    {GameData_Tag("GEN8"), GEN8_Load},
+    {GameData_Tag("GEN8"), ReadGameHeader},
     {GameData_Tag("OPTN"), OPTN_Load},
     {GameData_Tag("LANG"), Language_LoadChunk},
     {GameData_Tag("EXTN"), Skip}, // read by the pre-pass

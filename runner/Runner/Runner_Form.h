@@ -1,19 +1,9 @@
-// The game data file: finding and reading it with its options file and
-// debug side file, the header pre-pass, and the chunk walk that hands every
+// The game data file: finding and reading it (into g_GameData,
+// base/gamedata/GameData_File.h) with its options file and debug side file, the header pre-pass, and the chunk walk that hands every
 // chunk to the reader of the subsystem that owns its records.
 #pragma once
 
 #include <cstdint>
-#include <string>
-
-struct GameDataFile
-{
-    uint8_t* image = nullptr; // the whole file, alive until GameData_Unload
-    uint32_t size = 0;
-    const uint8_t* end = nullptr;
-    std::string path;         // the game file path
-};
-extern GameDataFile g_GameData;
 
 // Finds and reads the game file (the "-game" path or "data.win" beside the
 // program, as the command line chose). Ends the process with code 1 when no

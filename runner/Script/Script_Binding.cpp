@@ -1,13 +1,13 @@
 #include "runner/Script/Script_Binding.h"
 
+#include "base/console/Console.h"
+#include "base/console/ReportError.h"
 #include "game/Module/GameCode_FillDescriptor.h"
-#include "runner/Base/Console.h"
-#include "runner/Code/Code_Function.h"
-#include "runner/Runner/GameData_Code.h"
-#include "runner/Runner/GameData_Variables.h"
 #include "runtime/Code/Code_Variable_Load.h"
-#include "runtime/Code/ReportError.h"
 #include "runtime/Code/Variable_Global.h"
+#include "runtime/Registry/Code_Function.h"
+#include "runtime/Registry/GameData_Code.h"
+#include "runtime/Registry/GameData_Variables.h"
 
 #include <cstdio>
 #include <cstring>

@@ -3,7 +3,7 @@
 // ids, function slots and code-table slots get function ids.
 #pragma once
 
-#include "runner/Script/GameModule.h"
+#include "runtime/Registry/GameModule.h"
 
 struct CodeTable;
 

@@ -1,10 +1,10 @@
 #include "runner/Script/Script_Prepare.h"
 
-#include "runner/Script/GameModule.h"
-#include "runner/Script/Script_CodeList.h"
-#include "runner/Script/Script_Main.h"
+#include "base/console/ReportError.h"
 #include "runtime/Code/CodeTable.h"
-#include "runtime/Code/ReportError.h"
+#include "runtime/Registry/GameModule.h"
+#include "runtime/Registry/Script_CodeList.h"
+#include "runtime/Registry/Script_Main.h"
 
 namespace {
 

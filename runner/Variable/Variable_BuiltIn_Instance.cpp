@@ -1,13 +1,14 @@
 // The per-instance builtin variables: the fields of the instance record as
 // scripts see them. Getters and setters reached with anything but an
 // instance read the neutral value and write nothing.
-#include "runner/Variable/Variable_BuiltIn_Rows.h"
+#include "runtime/Registry/Variable_BuiltIn_Rows.h"
 
 #include "graphics/sprites/Sprite.h"
 #include "graphics/sprites/SpriteTable.h"
 #include "runtime/Code/ArgGetters.h"
 #include "runtime/Code/ValueConversion.h"
 #include "runtime/Object/CInstance.h"
+#include "runtime/Object/InstanceImageIndex.h"
 #include "world/Instance/InstanceImage.h"
 #include "world/Instance/InstanceMotion.h"
 #include "world/Instance/InstanceState.h"

@@ -3,9 +3,9 @@
 // metres, radians and seconds to pixels, degrees and steps. Reads give
 // undefined without the body (or the world, for the rows that scale);
 // writes report why they cannot be made.
-#include "runner/Variable/Variable_BuiltIn_Rows.h"
+#include "runtime/Registry/Variable_BuiltIn_Rows.h"
 
-#include "runtime/Code/ReportError.h"
+#include "base/console/ReportError.h"
 #include "runtime/Code/ValueConversion.h"
 #include "runtime/Object/CInstance.h"
 #include "world/Physics/CPhysicsObject.h"

@@ -1,13 +1,14 @@
 #include "runner/Variable/Variable_BuiltIn_Room.h"
 
-#include "runner/Run/FrameClock.h"
-#include "runner/Run/Run_Frame.h"
-#include "runner/Runner/GameData_Header.h"
-#include "runtime/Code/ReportError.h"
+#include "base/console/ReportError.h"
+#include "base/gamedata/GameData_Header.h"
+#include "base/memory/MemoryManager.h"
+#include "base/time/FrameClock.h"
+#include "base/time/FrameTiming.h"
 #include "runtime/Object/CInstance.h"
-#include "runtime/Platform/MemoryManager.h"
 #include "world/Background/Background_Table.h"
 #include "world/Background/CBackground.h"
+#include "world/Room/Room_BuiltinFields.h"
 #include "world/Room/Room_Views.h"
 
 #include <cstring>
@@ -120,11 +121,4 @@ bool BuiltIn_GetBackgroundHeight(ZqObjectBase*, int32_t arrayIndex, RValue* out)
 bool BuiltIn_GetViewCurrent(ZqObjectBase*, int32_t, RValue* out)
 {
     return BuiltIn_OutReal(out, Run_CurrentRoom != nullptr ? static_cast<double>(g_ViewCurrent) : -1.0);
-}
-
-bool BuiltIn_GetViewCamera(ZqObjectBase* self, int32_t arrayIndex, RValue* out)
-{
-    if (Run_CurrentRoom == nullptr)
-        return BuiltIn_OutReal(out, 0.0);
-    return BuiltIn_GetViewField<int32_t, &RoomView::cameraId>(self, arrayIndex, out);
 }

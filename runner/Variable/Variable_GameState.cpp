@@ -1,13 +1,12 @@
 #include "runner/Variable/Variable_GameState.h"
 
-#include "runner/Error/Error_Main.h"
-#include "runner/Run/Run_Event.h"
-#include "runner/Variable/Variable_BuiltIn_Rows.h"
 #include "runtime/Code/ArgGetters.h"
+#include "runtime/Code/ErrorState.h"
 #include "runtime/Code/RefString.h"
 #include "runtime/Code/ValueConversion.h"
-
-GameState g_GameState;
+#include "runtime/Registry/GameState.h"
+#include "runtime/Registry/Variable_BuiltIn_Rows.h"
+#include "world/Object/Run_Event.h"
 
 namespace {
 
@@ -50,22 +49,6 @@ bool OutFlag(RValue* out, uint8_t flag)
 }
 
 } // namespace
-
-void Variable_GameState_Reset()
-{
-    Variable_GameState_Free();
-    g_GameState = GameState{};
-    g_GameState.captionScore = RefString_Create("Score: '");
-    g_GameState.captionLives = RefString_Create("Lives: ");
-    g_GameState.captionHealth = RefString_Create("Health: ");
-}
-
-void Variable_GameState_Free()
-{
-    Release(g_GameState.captionScore);
-    Release(g_GameState.captionLives);
-    Release(g_GameState.captionHealth);
-}
 
 bool BuiltIn_GetScore(ZqObjectBase*, int32_t, RValue* out)
 {

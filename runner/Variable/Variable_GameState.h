@@ -1,38 +1,12 @@
-// The game-wide state that the score, lives, health, caption, error and
-// cursor builtin variables read and write. Game saves store most of it.
+// The builtin variables score, lives, health, the captions, error and cursor
+// over the game-wide state (runtime/Registry/GameState.h).
 #pragma once
 
 #include "runtime/Code/RValue.h"
 
 #include <cstdint>
 
-struct RefString;
-
-struct GameState
-{
-    int32_t score = 0;
-    int32_t lives = -1;
-    double health = 100.0;
-    uint8_t showScore = 1;
-    uint8_t showLives = 0;
-    uint8_t showHealth = 0;
-    uint8_t showScoreSet = 0; // set by every write of show_score
-    RefString* captionScore = nullptr;
-    RefString* captionLives = nullptr;
-    RefString* captionHealth = nullptr;
-    int32_t cursorSprite = -1;
-    int32_t transitionKind = 0; // room transitions are not drawn: stays 0
-    int64_t fontTexturePageSize = 1024;
-};
-
-extern GameState g_GameState;
-
-// Start values, with new caption texts; the old captions are released.
-void Variable_GameState_Reset();
-// Releases the captions and the last error text.
-void Variable_GameState_Free();
-
-// The rows over this state.
+// The rows over the state.
 bool BuiltIn_GetScore(ZqObjectBase* self, int32_t arrayIndex, RValue* out);
 bool BuiltIn_SetScore(ZqObjectBase* self, int32_t arrayIndex, const RValue* value);
 bool BuiltIn_GetLives(ZqObjectBase* self, int32_t arrayIndex, RValue* out);

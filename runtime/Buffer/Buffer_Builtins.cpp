@@ -1,17 +1,17 @@
 #include "runtime/Buffer/Buffer_Builtins.h"
 
-#include "graphics/d3d11/SurfaceTable.h"
-#include "runner/Base/Console.h"
+#include "base/console/Console.h"
+#include "base/console/ReportError.h"
+#include "base/memory/MemoryManager.h"
+#include "base/memory/SizeLimit.h"
+#include "graphics/backend/Buffer_Vertex.h"
+#include "graphics/backend/SurfaceTable.h"
 #include "runtime/Buffer/Buffer_Async.h"
 #include "runtime/Buffer/Buffer_Encoding.h"
 #include "runtime/Buffer/Buffer_Manager.h"
 #include "runtime/Buffer/Buffer_Standard.h"
-#include "runtime/Buffer/Buffer_Vertex.h"
 #include "runtime/Code/ArgGetters.h"
-#include "runtime/Code/ReportError.h"
 #include "runtime/Code/ValueConversion.h"
-#include "runtime/Platform/MemoryManager.h"
-#include "runtime/Platform/SizeLimit.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
 #include "runtime/Buffer/Buffer_Encoding.h"
 
+#include "base/memory/MemoryManager.h"
 #include "runtime/Buffer/IBuffer.h"
 #include "runtime/Code/ArgGetters.h"
 #include "runtime/Code/RefString.h"
 #include "runtime/Code/ValueConversion.h"
-#include "runtime/Platform/MemoryManager.h"
 
 #include <cstring>
 

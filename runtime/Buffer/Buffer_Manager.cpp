@@ -1,11 +1,11 @@
 #include "runtime/Buffer/Buffer_Manager.h"
 
+#include "base/console/ReportError.h"
+#include "base/memory/MemoryManager.h"
+#include "base/threads/Mutex.h"
 #include "runtime/Buffer/BufferManager_FreeAll.h"
 #include "runtime/Buffer/Buffer_Fast.h"
 #include "runtime/Buffer/Buffer_Standard.h"
-#include "runtime/Code/ReportError.h"
-#include "runtime/Platform/MemoryManager.h"
-#include "runtime/Platform/Mutex.h"
 
 namespace
 {

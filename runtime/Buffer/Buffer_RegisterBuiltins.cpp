@@ -1,6 +1,6 @@
 #include "runtime/Buffer/Buffer_RegisterBuiltins.h"
 
-#include "runner/Run/BufferMutex.h"
+#include "runtime/Buffer/BufferMutex.h"
 #include "runtime/Buffer/Buffer_Builtins.h"
 
 void Buffer_RegisterBuiltins()

@@ -1,10 +1,10 @@
 #include "runtime/Buffer/IBuffer.h"
 
+#include "base/memory/MemoryManager.h"
+#include "base/memory/VMString.h"
 #include "runtime/Buffer/Buffer_Encoding.h"
 #include "runtime/Code/RefString.h"
-#include "runtime/Code/VMString.h"
 #include "runtime/Code/ValueConversion.h"
-#include "runtime/Platform/MemoryManager.h"
 
 #include <algorithm>
 #include <climits>

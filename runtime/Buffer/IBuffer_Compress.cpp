@@ -1,8 +1,8 @@
 // zlib compression of a buffer's used range, and inflation of its used bytes.
-#include "runner/Base/Console.h"
+#include "base/console/Console.h"
+#include "base/memory/MemoryManager.h"
 #include "runtime/Buffer/Buffer_Range.h"
 #include "runtime/Buffer/IBuffer.h"
-#include "runtime/Platform/MemoryManager.h"
 
 #include <algorithm>
 #include <climits>

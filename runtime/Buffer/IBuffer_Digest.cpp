@@ -1,14 +1,14 @@
 // Text forms of buffer ranges: base64 in and out, and the MD5, SHA-1 and
 // CRC-32 digests.
-#include "library/encoding/Base64.h"
-#include "library/encoding/Md5.h"
-#include "library/encoding/Sha1.h"
-#include "runner/Base/Common.h"
+#include "base/encoding/Base64.h"
+#include "base/encoding/Md5.h"
+#include "base/encoding/Sha1.h"
+#include "base/memory/MemoryManager.h"
+#include "base/support/Common.h"
 #include "runtime/Buffer/Buffer_Copy.h"
 #include "runtime/Buffer/Buffer_Encoding.h"
 #include "runtime/Buffer/Buffer_Range.h"
 #include "runtime/Buffer/IBuffer.h"
-#include "runtime/Platform/MemoryManager.h"
 
 #include <cstdio>
 #include <vector>

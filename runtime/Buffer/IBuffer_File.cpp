@@ -1,11 +1,11 @@
 // Saving a buffer's used range as a file in the save area, and loading a
 // file's bytes into a buffer.
-#include "library/files/LoadSave_ReadFile.h"
-#include "library/files/LoadSave_WriteSaveFile.h"
+#include "base/files/LoadSave_ReadFile.h"
+#include "base/files/LoadSave_WriteSaveFile.h"
+#include "base/memory/MemoryManager.h"
 #include "runtime/Buffer/Buffer_Copy.h"
 #include "runtime/Buffer/Buffer_Range.h"
 #include "runtime/Buffer/IBuffer.h"
-#include "runtime/Platform/MemoryManager.h"
 
 #include <algorithm>
 #include <cstring>

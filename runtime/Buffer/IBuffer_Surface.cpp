@@ -1,9 +1,9 @@
 // Pixels between a buffer and a render surface, as tightly packed rows.
-#include "graphics/d3d11/SurfaceReadBack.h"
-#include "graphics/d3d11/SurfaceTable.h"
+#include "base/memory/MemoryManager.h"
+#include "graphics/backend/SurfaceReadBack.h"
+#include "graphics/backend/SurfaceTable.h"
 #include "runtime/Buffer/Buffer_Surface.h"
 #include "runtime/Buffer/IBuffer.h"
-#include "runtime/Platform/MemoryManager.h"
 
 #include <climits>
 

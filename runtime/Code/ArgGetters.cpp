@@ -1,17 +1,17 @@
 #include "runtime/Code/ArgGetters.h"
 
+#include "base/console/ReportError.h"
+#include "base/memory/MemoryManager.h"
 #include "runtime/Code/CallBuiltin.h"
 #include "runtime/Code/FrameTemp.h"
 #include "runtime/Code/FunctionNumber.h"
 #include "runtime/Code/JS_Conversion.h"
 #include "runtime/Code/RefDynamicArrayOfRValue.h"
-#include "runtime/Code/ReportError.h"
 #include "runtime/Code/ScopedValue.h"
 #include "runtime/Code/StringParse.h"
 #include "runtime/Code/ValueConversion.h"
 #include "runtime/Code/ValueText.h"
 #include "runtime/Code/ZqObjectBase.h"
-#include "runtime/Platform/MemoryManager.h"
 
 #include <cctype>
 #include <cmath>

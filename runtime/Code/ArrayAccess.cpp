@@ -1,10 +1,10 @@
 #include "runtime/Code/ArrayAccess.h"
 
+#include "base/console/ReportError.h"
 #include "runtime/Code/CurrentSelf.h"
 #include "runtime/Code/GC_RootStack.h"
 #include "runtime/Code/GC_WriteBarrier.h"
 #include "runtime/Code/RefDynamicArrayOfRValue.h"
-#include "runtime/Code/ReportError.h"
 #include "runtime/Object/PropertyObject.h"
 
 ArrayIndexError g_ArrayIndexError = {};

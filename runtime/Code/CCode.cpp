@@ -1,14 +1,14 @@
 #include "runtime/Code/CCode.h"
 
-#include "runner/Runner/GameData_Code.h"
-#include "runner/Script/GameModule.h"
+#include "base/memory/MemoryManager.h"
 #include "runtime/Code/GC_WriteBarrier.h"
 #include "runtime/Code/JS_Object.h"
 #include "runtime/Code/JS_Property.h"
 #include "runtime/Code/VMBuffer.h"
 #include "runtime/Code/ZqObjectBase.h"
 #include "runtime/Object/GCObjectContainer.h"
-#include "runtime/Platform/MemoryManager.h"
+#include "runtime/Registry/GameData_Code.h"
+#include "runtime/Registry/GameModule.h"
 
 #include <cstring>
 

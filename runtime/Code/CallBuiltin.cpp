@@ -1,6 +1,6 @@
 #include "runtime/Code/CallBuiltin.h"
 
-#include "runner/Code/Code_Function.h"
+#include "runtime/Registry/Code_Function.h"
 
 #include <alloca.h>
 

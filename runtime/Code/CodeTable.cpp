@@ -1,16 +1,16 @@
 #include "runtime/Code/CodeTable.h"
 
-#include "runner/Debug/Profiler.h"
-#include "runner/Forgeloom/RunnerSettings.h"
-#include "runner/Runner/GameData_Code.h"
-#include "runner/Script/GameModule.h"
+#include "base/console/ReportError.h"
+#include "base/memory/MemoryManager.h"
+#include "base/options/RunnerSettings.h"
 #include "runtime/Code/CCode.h"
-#include "runtime/Code/ReportError.h"
 #include "runtime/Code/TranslatedFunction.h"
 #include "runtime/Code/VMBuffer.h"
 #include "runtime/Code/VM_Frame.h"
 #include "runtime/Code/VM_Interpreter.h"
-#include "runtime/Platform/MemoryManager.h"
+#include "runtime/Debug/Profiler.h"
+#include "runtime/Registry/GameData_Code.h"
+#include "runtime/Registry/GameModule.h"
 
 CodeObjectTable g_CodeObjects;
 

@@ -1,11 +1,11 @@
 #include "runtime/Code/Code_Variable.h"
 
-#include "runner/Runner/GameData_Header.h"
-#include "runner/Variable/Variable_BuiltIn.h"
+#include "base/containers/HashMap.h"
+#include "base/gamedata/GameData_Header.h"
+#include "base/memory/MemoryManager.h"
+#include "base/memory/VMString.h"
 #include "runtime/Code/JS_Object.h"
-#include "runtime/Code/VMString.h"
-#include "runtime/Platform/HashMap.h"
-#include "runtime/Platform/MemoryManager.h"
+#include "runtime/Registry/Variable_BuiltIn.h"
 
 #include <algorithm>
 #include <cstring>

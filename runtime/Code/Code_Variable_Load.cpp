@@ -1,11 +1,11 @@
 #include "runtime/Code/Code_Variable_Load.h"
 
-#include "runner/Runner/GameData_Chains.h"
-#include "runner/Runner/GameData_Variables.h"
-#include "runner/Script/GameModule.h"
+#include "base/memory/MemoryManager.h"
+#include "base/memory/VMString.h"
 #include "runtime/Code/Code_Variable.h"
-#include "runtime/Code/VMString.h"
-#include "runtime/Platform/MemoryManager.h"
+#include "runtime/Registry/GameData_Chains.h"
+#include "runtime/Registry/GameData_Variables.h"
+#include "runtime/Registry/GameModule.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "runtime/Code/DebugCallstack.h"
 
+#include "base/memory/MemoryManager.h"
 #include "runtime/Code/ArgGetters.h"
 #include "runtime/Code/RefDynamicArrayOfRValue.h"
 #include "runtime/Code/StackTrace.h"
-#include "runtime/Platform/MemoryManager.h"
 
 #include <cstdio>
 

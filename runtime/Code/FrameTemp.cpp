@@ -1,6 +1,6 @@
 #include "runtime/Code/FrameTemp.h"
 
-#include "runtime/Platform/MemoryManager.h"
+#include "base/memory/MemoryManager.h"
 
 namespace {
 

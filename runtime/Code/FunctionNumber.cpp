@@ -1,8 +1,8 @@
 #include "runtime/Code/FunctionNumber.h"
 
-#include "runner/Code/Code_Function.h"
-#include "runner/Script/Script_Main.h"
 #include "runtime/Code/CurrentSelf.h"
+#include "runtime/Registry/Code_Function.h"
+#include "runtime/Registry/Script_Main.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 #include "runtime/Code/GC_RootStack.h"
 
-#include "runtime/Platform/MemoryManager.h"
+#include "base/memory/MemoryManager.h"
 
 GC_RootStackEntries g_GCRootStack;
 

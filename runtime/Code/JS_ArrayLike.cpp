@@ -1,5 +1,6 @@
 #include "runtime/Code/JS_ArrayLike.h"
 
+#include "base/memory/MemoryManager.h"
 #include "runtime/Code/Code_Variable.h"
 #include "runtime/Code/GC_RootStack.h"
 #include "runtime/Code/GC_WriteBarrier.h"
@@ -8,7 +9,6 @@
 #include "runtime/Code/ScopedValue.h"
 #include "runtime/Code/ZqObjectBase.h"
 #include "runtime/Object/ObjectPool.h"
-#include "runtime/Platform/MemoryManager.h"
 
 #include <algorithm>
 

@@ -1,6 +1,7 @@
 #include "runtime/Code/JS_Builtins.h"
 
-#include "runner/Base/Console.h"
+#include "base/console/Console.h"
+#include "base/console/ReportError.h"
 #include "runtime/Code/ArrayAccess.h"
 #include "runtime/Code/CurrentSelf.h"
 #include "runtime/Code/FunctionNumber.h"
@@ -14,7 +15,6 @@
 #include "runtime/Code/JS_Operators.h"
 #include "runtime/Code/MethodCall.h"
 #include "runtime/Code/RefDynamicArrayOfRValue.h"
-#include "runtime/Code/ReportError.h"
 #include "runtime/Code/ScopedValue.h"
 #include "runtime/Code/StaticStruct.h"
 #include "runtime/Code/UncaughtException.h"

@@ -1,11 +1,11 @@
 #include "runtime/Code/JS_Conversion.h"
 
+#include "base/console/ReportError.h"
 #include "runtime/Code/CScriptRef.h"
 #include "runtime/Code/JS_Object.h"
 #include "runtime/Code/JS_Property.h"
 #include "runtime/Code/MethodCall.h"
 #include "runtime/Code/NumberFormat.h"
-#include "runtime/Code/ReportError.h"
 #include "runtime/Code/ScopedValue.h"
 #include "runtime/Object/CInstance.h"
 

@@ -1,7 +1,7 @@
 #include "runtime/Code/JS_Equality.h"
 
+#include "base/console/ReportError.h"
 #include "runtime/Code/JS_Conversion.h"
-#include "runtime/Code/ReportError.h"
 #include "runtime/Code/ScopedValue.h"
 
 #include <cmath>

@@ -1,8 +1,8 @@
 #include "runtime/Code/JS_Exception.h"
 
+#include "base/console/ReportError.h"
 #include "runtime/Code/JS_Conversion.h"
 #include "runtime/Code/JS_Object.h"
-#include "runtime/Code/ReportError.h"
 #include "runtime/Code/ScopedValue.h"
 #include "runtime/Code/VM_Interpreter.h"
 #include "runtime/Code/ZqObjectBase.h"

@@ -1,6 +1,6 @@
 #include "runtime/Code/JS_Object.h"
 
-#include "runner/Error/Error_Main.h"
+#include "runtime/Code/StackTrace.h"
 #include "runtime/Code/CScriptRef.h"
 #include "runtime/Code/GC_RootStack.h"
 #include "runtime/Code/JS_Exception.h"

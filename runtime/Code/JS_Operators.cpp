@@ -1,6 +1,6 @@
 #include "runtime/Code/JS_Operators.h"
 
-#include "runner/Script/Script_Main.h"
+#include "base/console/ReportError.h"
 #include "runtime/Code/CScriptRef.h"
 #include "runtime/Code/FunctionNumber.h"
 #include "runtime/Code/GC_RootStack.h"
@@ -8,11 +8,11 @@
 #include "runtime/Code/JS_Exception.h"
 #include "runtime/Code/JS_Object.h"
 #include "runtime/Code/MethodCall.h"
-#include "runtime/Code/ReportError.h"
 #include "runtime/Code/ScopedValue.h"
 #include "runtime/Code/ValueConversion.h"
 #include "runtime/Code/Variable_Global.h"
 #include "runtime/Code/ZqObjectBase.h"
+#include "runtime/Registry/Script_Main.h"
 
 #include <alloca.h>
 

@@ -1,5 +1,6 @@
 #include "runtime/Code/JS_Property.h"
 
+#include "base/console/ReportError.h"
 #include "runtime/Code/Code_Variable.h"
 #include "runtime/Code/GC_RootStack.h"
 #include "runtime/Code/JS_Accessor.h"
@@ -7,7 +8,6 @@
 #include "runtime/Code/JS_Conversion.h"
 #include "runtime/Code/JS_Equality.h"
 #include "runtime/Code/JS_Object.h"
-#include "runtime/Code/ReportError.h"
 #include "runtime/Code/ScopedValue.h"
 #include "runtime/Code/ZqObjectBase.h"
 

@@ -1,7 +1,7 @@
 #include "runtime/Code/JS_RegisterBuiltins.h"
 
-#include "runner/Code/Code_Function.h"
 #include "runtime/Code/JS_Builtins.h"
+#include "runtime/Registry/Code_Function.h"
 
 void JS_RegisterBuiltins()
 {

@@ -1,8 +1,8 @@
 #include "runtime/Code/MethodCall.h"
 
-#include "runner/Debug/Profiler.h"
+#include "runtime/Debug/Profiler.h"
 
-#include "runner/Script/Script_Class.h"
+#include "runtime/Registry/Script_Class.h"
 #include "runtime/Code/CCode.h"
 #include "runtime/Code/CallBuiltin.h"
 #include "runtime/Code/CScriptRef.h"
@@ -11,9 +11,9 @@
 #include "runtime/Code/JS_Conversion.h"
 #include "runtime/Code/JS_Exception.h"
 #include "runtime/Code/VM_Interpreter.h"
-#include "runtime/Platform/MemoryManager.h"
+#include "base/memory/MemoryManager.h"
 #include "runtime/Code/FunctionNumber.h"
-#include "runtime/Code/ReportError.h"
+#include "base/console/ReportError.h"
 #include "runtime/Code/ScopedValue.h"
 #include "runtime/Code/TranslatedFunction.h"
 #include "runtime/Code/ValueConversion.h"

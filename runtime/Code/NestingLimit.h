@@ -3,7 +3,7 @@
 // and stopped sooner should the thread's own stack run low first.
 #pragma once
 
-#include "runtime/Platform/NativeStack.h"
+#include "base/memory/NativeStack.h"
 
 #include <cstdint>
 

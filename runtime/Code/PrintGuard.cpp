@@ -1,8 +1,8 @@
 #include "runtime/Code/PrintGuard.h"
 
-#include "runner/Base/Console.h"
+#include "base/console/Console.h"
+#include "base/memory/MemoryManager.h"
 #include "runtime/Code/NestingLimit.h"
-#include "runtime/Platform/MemoryManager.h"
 
 #include <algorithm>
 

@@ -1,11 +1,11 @@
 #include "runtime/Code/RefDynamicArrayOfRValue.h"
 
+#include "base/memory/MemoryManager.h"
 #include "runtime/Code/CurrentSelf.h"
 #include "runtime/Code/GC_RootStack.h"
 #include "runtime/Code/GC_WriteBarrier.h"
 #include "runtime/GC/GC_DeferredList.h"
 #include "runtime/GC/GC_MarkStack.h"
-#include "runtime/Platform/MemoryManager.h"
 
 #include <algorithm>
 #include <climits>

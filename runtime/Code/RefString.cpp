@@ -1,7 +1,7 @@
 #include "runtime/Code/RefString.h"
 
-#include "runtime/Code/VMString.h"
-#include "runtime/Platform/MemoryManager.h"
+#include "base/memory/MemoryManager.h"
+#include "base/memory/VMString.h"
 
 #include <cstring>
 

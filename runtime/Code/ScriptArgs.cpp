@@ -1,7 +1,7 @@
 #include "runtime/Code/ScriptArgs.h"
 
+#include "base/memory/MemoryManager.h"
 #include "runtime/Code/CCode.h"
-#include "runtime/Platform/MemoryManager.h"
 
 void ScriptArgs_Init(ScriptArgs* pack, int argc, int declared, RValue** values)
 {

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 struct StackTraceFrame
 {
@@ -48,3 +50,7 @@ private:
 
 // Number of frames in the chain.
 int32_t StackTrace_Depth();
+
+// One text per stack-trace frame, innermost first: the name, or
+// "name (line n)" when the line is known.
+std::vector<std::string> Error_StackTraceLines();

@@ -1,9 +1,9 @@
 #include "runtime/Code/StaticStruct.h"
 
-#include "runner/Script/GameModule.h"
-#include "runner/Script/Script_Main.h"
+#include "base/containers/HashMap.h"
 #include "runtime/Code/CCode.h"
-#include "runtime/Platform/HashMap.h"
+#include "runtime/Registry/GameModule.h"
+#include "runtime/Registry/Script_Main.h"
 
 namespace {
 

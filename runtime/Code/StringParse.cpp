@@ -1,6 +1,6 @@
 #include "runtime/Code/StringParse.h"
 
-#include "runtime/Code/ReportError.h"
+#include "base/console/ReportError.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -1,12 +1,12 @@
 #include "runtime/Code/StructJson.h"
 
-#include "library/json/Json_Value.h"
 #include "runtime/Code/ArrayAccess.h"
 #include "runtime/Code/Code_Variable.h"
 #include "runtime/Code/MethodCall.h"
 #include "runtime/Code/PrintGuard.h"
 #include "runtime/Code/ScopedValue.h"
 #include "runtime/Code/ZqObjectBase.h"
+#include "runtime/Json/Json_Value.h"
 
 #include <json-c/json.h>
 

@@ -1,7 +1,7 @@
 #include "runtime/Code/TextBuilder.h"
 
+#include "base/memory/MemoryManager.h"
 #include "runtime/Code/ValueText.h"
-#include "runtime/Platform/MemoryManager.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,8 +1,8 @@
 #include "runtime/Code/UncaughtException.h"
 
+#include "base/console/ReportError.h"
 #include "runner/Error/Error_Main.h"
 #include "runtime/Code/MethodCall.h"
-#include "runtime/Code/ReportError.h"
 #include "runtime/Code/ScopedValue.h"
 #include "runtime/Code/TextBuilder.h"
 #include "runtime/Code/ValueConversion.h"

@@ -1,7 +1,7 @@
 #include "runtime/Code/VMBuffer.h"
 
-#include "runner/Base/Common.h"
-#include "runtime/Platform/MemoryManager.h"
+#include "base/memory/MemoryManager.h"
+#include "base/support/Common.h"
 
 VMBuffer::~VMBuffer()
 {

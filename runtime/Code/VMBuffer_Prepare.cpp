@@ -1,9 +1,9 @@
 #include "runtime/Code/VMBuffer.h"
 
+#include "base/memory/MemoryManager.h"
 #include "runtime/Code/VM_FastPaths.h"
 #include "runtime/Code/VM_Fused.h"
 #include "runtime/Code/VM_Handlers.h"
-#include "runtime/Platform/MemoryManager.h"
 
 #include <algorithm>
 #include <cstring>
@@ -31,11 +31,23 @@ constexpr int32_t kSlotConv = 7;
 constexpr int32_t kSlotCall = 25;
 constexpr int32_t kLocal = -7;
 
+// An instruction whose operand would run past the end of the code is
+// reported, never run: its handler would read past the code.
+VM_HANDLER(RunsPastTheEnd)
+{
+    static_cast<void>(operand);
+    VM_FatalError(frame, "Instruction %08x at 0x%08x runs past the end of the code", word,
+                  static_cast<uint32_t>(frame->currentOffset));
+    return sp;
+}
+
 // The handler of the instruction at offset: a fast path for four shapes,
 // else the opcode table's handler.
 VMHandler ChooseHandler(const uint8_t* code, int32_t offset, int32_t length)
 {
     const uint32_t word = ReadWord(code, offset);
+    if (offset + VM_InstructionSize(word) > length)
+        return RunsPastTheEnd;
     const bool operand = (word & VM_OPERAND_BIT) != 0 && offset + VM_InstructionSize(word) <= length;
     const int32_t slot = VM_Slot(word);
     if ((word & (VM_ONE_TYPE_BIT | VM_BRANCH_BIT)) == 0 && slot == kSlotPop && operand &&

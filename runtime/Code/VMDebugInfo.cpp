@@ -1,8 +1,8 @@
 #include "runtime/Code/VMDebugInfo.h"
 
+#include "base/containers/HashMap.h"
+#include "base/memory/VMString.h"
 #include "runtime/Code/VMBuffer.h"
-#include "runtime/Code/VMString.h"
-#include "runtime/Platform/HashMap.h"
 
 #include <cstdlib>
 #include <cstring>

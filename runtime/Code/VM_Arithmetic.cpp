@@ -1,12 +1,12 @@
-#include "runtime/Code/ReportError.h"
+#include "base/console/ReportError.h"
+#include "base/memory/MemoryManager.h"
+#include "base/memory/SizeLimit.h"
 #include "runtime/Code/StringParse.h"
 #include "runtime/Code/ValueConversion.h"
 #include "runtime/Code/VM_Handlers.h"
 #include "runtime/Code/VM_Operand.h"
 #include "runtime/Code/VM_ScriptSemantics.h"
 #include "runtime/Code/VM_Stack.h"
-#include "runtime/Platform/MemoryManager.h"
-#include "runtime/Platform/SizeLimit.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "runtime/Code/VM_Breakpoints.h"
 
-#include "net/Debug/Debug_PauseState.h"
+#include "runtime/Debug/Debug_PauseState.h"
 
 #include <array>
 #include <cstring>

@@ -1,14 +1,14 @@
-#include "net/Debug/Debug_PauseState.h"
-#include "runner/Runner/GameData_Strings.h"
-#include "runner/Win32/ForgeloomM/MessagePump.h"
-#include "runner/Win32/ForgeloomM/ProcessState.h"
+#include "base/console/ReportError.h"
+#include "base/support/ProcessState.h"
+#include "platform/window/MessagePump.h"
 #include "runtime/Code/RefString.h"
-#include "runtime/Code/ReportError.h"
 #include "runtime/Code/TypedOperand.h"
 #include "runtime/Code/VM_Abandon.h"
 #include "runtime/Code/VM_Call.h"
 #include "runtime/Code/VM_Handlers.h"
 #include "runtime/Code/VM_Stack.h"
+#include "runtime/Debug/Debug_PauseState.h"
+#include "runtime/Registry/GameData_Strings.h"
 
 #include <cstring>
 

@@ -1,5 +1,5 @@
 #include "runtime/Code/ArgGetters.h"
-#include "runtime/Code/ReportError.h"
+#include "base/console/ReportError.h"
 #include "runtime/Code/StringParse.h"
 #include "runtime/Code/TextBuilder.h"
 #include "runtime/Code/VM_Handlers.h"

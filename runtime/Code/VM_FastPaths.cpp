@@ -6,9 +6,9 @@
 // and side effect stays the handler's.
 #include "runtime/Code/VM_FastPaths.h"
 
-#include "net/Rollback/Rollback_SessionState.h"
-#include "runner/Script/Script_Main.h"
-#include "runner/Variable/Variable_BuiltIn.h"
+#include "runtime/Rollback/Rollback_SessionState.h"
+#include "runtime/Registry/Script_Main.h"
+#include "runtime/Registry/Variable_BuiltIn.h"
 #include "runtime/Code/CCode.h"
 #include "runtime/Code/CurrentSelf.h"
 #include "runtime/Code/RefDynamicArrayOfRValue.h"

@@ -4,9 +4,9 @@
 // what they share.
 #pragma once
 
-#include "runner/Variable/Variable_BuiltIn.h"
 #include "runtime/Code/VM_Frame.h"
 #include "runtime/Code/VM_Stack.h"
+#include "runtime/Registry/Variable_BuiltIn.h"
 
 #include <vector>
 

@@ -1,12 +1,12 @@
 #include "runtime/Code/VM_Listing.h"
 
-#include "runner/Base/Console.h"
-#include "runner/Code/Code_Function.h"
-#include "runner/Runner/GameData_Strings.h"
+#include "base/console/Console.h"
 #include "runtime/Code/Code_Variable.h"
 #include "runtime/Code/VMBuffer.h"
 #include "runtime/Code/VM_Bytecode.h"
 #include "runtime/Code/VM_Stack.h"
+#include "runtime/Registry/Code_Function.h"
+#include "runtime/Registry/GameData_Strings.h"
 
 #include <cinttypes>
 #include <cstdio>

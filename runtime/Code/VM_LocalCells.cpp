@@ -1,6 +1,6 @@
 #include "runtime/Code/VM_LocalCells.h"
 
-#include "runtime/Platform/MemoryManager.h"
+#include "base/memory/MemoryManager.h"
 
 VMLocalCellStack g_VMLocalCells;
 

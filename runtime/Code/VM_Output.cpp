@@ -1,6 +1,6 @@
 #include "runtime/Code/VM_Output.h"
 
-#include "runner/Base/Console.h"
+#include "base/console/Console.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -1,14 +1,14 @@
 #include "runtime/Code/VM_ScriptSemantics.h"
 
+#include "base/console/ReportError.h"
+#include "base/memory/SizeLimit.h"
 #include "runtime/Code/JS_Conversion.h"
 #include "runtime/Code/JS_Equality.h"
 #include "runtime/Code/JS_Exception.h"
 #include "runtime/Code/JS_Property.h"
-#include "runtime/Code/ReportError.h"
 #include "runtime/Code/ScopedValue.h"
 #include "runtime/Code/TypedOperand.h"
 #include "runtime/Code/VM_Stack.h"
-#include "runtime/Platform/SizeLimit.h"
 
 #include <cmath>
 #include <cstring>

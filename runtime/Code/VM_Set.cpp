@@ -1,4 +1,4 @@
-#include "runtime/Code/ReportError.h"
+#include "base/console/ReportError.h"
 #include "runtime/Code/StringParse.h"
 #include "runtime/Code/ValueCompare.h"
 #include "runtime/Code/VM_Handlers.h"

@@ -1,11 +1,11 @@
 #include "runtime/Code/VM_Try.h"
 
+#include "base/memory/MemoryManager.h"
 #include "runtime/Code/JS_Exception.h"
 #include "runtime/Code/VM_Abandon.h"
 #include "runtime/Code/VM_Call.h"
 #include "runtime/Code/VM_Interpreter.h"
 #include "runtime/Code/VM_Stack.h"
-#include "runtime/Platform/MemoryManager.h"
 
 #include <cstdint>
 #include <cstring>

@@ -13,11 +13,11 @@
 #include "runtime/Code/JS_Conversion.h"
 #include "runtime/Code/JS_Exception.h"
 #include "runtime/Code/JS_Property.h"
-#include "runtime/Code/ReportError.h"
+#include "base/console/ReportError.h"
 #include "runtime/Code/ScopedValue.h"
 #include "runtime/Code/ValueConversion.h"
 #include "runtime/Code/VM_Interpreter.h"
-#include "runner/Variable/Variable_BuiltIn.h"
+#include "runtime/Registry/Variable_BuiltIn.h"
 #include "runtime/Object/PropertyObject.h"
 #include "runtime/Code/ZqObjectBase.h"
 

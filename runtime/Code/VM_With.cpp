@@ -6,13 +6,13 @@
 //   three or more:       -1, cursor into the array, the array (targets in
 //                        reverse order of their visit, element 0 null),
 //                        saved other, saved self
+#include "base/console/ReportError.h"
+#include "base/memory/MemoryManager.h"
 #include "runtime/Code/CurrentSelf.h"
-#include "runtime/Code/ReportError.h"
 #include "runtime/Code/ValueConversion.h"
 #include "runtime/Code/VM_Handlers.h"
 #include "runtime/Code/VM_Stack.h"
 #include "runtime/Object/CInstance.h"
-#include "runtime/Platform/MemoryManager.h"
 #include "world/Object/InstanceIterator.h"
 #include "world/Room/Room_InstanceWalk.h"
 

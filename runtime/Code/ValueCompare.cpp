@@ -1,7 +1,7 @@
 #include "runtime/Code/ValueCompare.h"
 
+#include "base/console/ReportError.h"
 #include "runtime/Code/RefString.h"
-#include "runtime/Code/ReportError.h"
 #include "runtime/Code/StringParse.h"
 #include "runtime/Code/ValueConversion.h"
 

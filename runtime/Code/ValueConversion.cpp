@@ -3,10 +3,10 @@
 #include "runtime/Code/JS_Conversion.h"
 #include "runtime/Code/RefDynamicArrayOfRValue.h"
 #include "runtime/Code/RefString.h"
-#include "runtime/Code/ReportError.h"
+#include "base/console/ReportError.h"
 #include "runtime/Code/StringParse.h"
 #include "runtime/Code/ZqObjectBase.h"
-#include "runner/Base/Common.h"
+#include "base/support/Common.h"
 
 #include <cstdlib>
 

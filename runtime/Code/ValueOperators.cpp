@@ -1,12 +1,12 @@
 #include "runtime/Code/ValueOperators.h"
 
+#include "base/console/ReportError.h"
+#include "base/memory/MemoryManager.h"
+#include "base/memory/SizeLimit.h"
 #include "runtime/Code/RefString.h"
-#include "runtime/Code/ReportError.h"
 #include "runtime/Code/ScopedValue.h"
 #include "runtime/Code/TextBuilder.h"
 #include "runtime/Code/ValueConversion.h"
-#include "runtime/Platform/MemoryManager.h"
-#include "runtime/Platform/SizeLimit.h"
 
 #include <cmath>
 #include <cstring>

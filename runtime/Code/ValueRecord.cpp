@@ -1,12 +1,12 @@
 #include "runtime/Code/ValueRecord.h"
 
+#include "base/console/ReportError.h"
+#include "base/memory/VMString.h"
 #include "runtime/Buffer/IBuffer.h"
 #include "runtime/Buffer/SaveReader.h"
 #include "runtime/Code/NestingLimit.h"
 #include "runtime/Code/RefDynamicArrayOfRValue.h"
-#include "runtime/Code/ReportError.h"
 #include "runtime/Code/ScopedValue.h"
-#include "runtime/Code/VMString.h"
 #include "runtime/GC/GC_Collector.h"
 
 #include <cstdio>

@@ -1,14 +1,14 @@
 #include "runtime/Code/ValueText.h"
 
+#include "base/console/ReportError.h"
+#include "base/memory/MemoryManager.h"
 #include "runtime/Code/JS_Property.h"
 #include "runtime/Code/MethodCall.h"
 #include "runtime/Code/NestingLimit.h"
 #include "runtime/Code/PrintGuard.h"
 #include "runtime/Code/RefDynamicArrayOfRValue.h"
 #include "runtime/Code/RefString.h"
-#include "runtime/Code/ReportError.h"
 #include "runtime/Code/ScopedValue.h"
-#include "runtime/Platform/MemoryManager.h"
 
 #include <algorithm>
 #include <cinttypes>

@@ -1,6 +1,7 @@
 #include "runtime/Code/Variable_Global.h"
 
-#include "runner/Code/Code_Function.h"
+#include "base/console/ReportError.h"
+#include "base/memory/MemoryManager.h"
 #include "runtime/Buffer/IBuffer.h"
 #include "runtime/Buffer/SaveReader.h"
 #include "runtime/Code/ArgGetters.h"
@@ -10,11 +11,10 @@
 #include "runtime/Code/GC_RootStack.h"
 #include "runtime/Code/GC_WriteBarrier.h"
 #include "runtime/Code/RefDynamicArrayOfRValue.h"
-#include "runtime/Code/ReportError.h"
 #include "runtime/Code/ValueRecord.h"
 #include "runtime/Code/ZqObjectBase.h"
 #include "runtime/Object/ObjectPool.h"
-#include "runtime/Platform/MemoryManager.h"
+#include "runtime/Registry/Code_Function.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,12 +1,12 @@
 #include "runtime/Code/WithIterator.h"
 
-#include "runtime/Code/ReportError.h"
+#include "base/console/ReportError.h"
+#include "base/memory/MemoryManager.h"
 #include "runtime/Code/ValueConversion.h"
 #include "runtime/Code/WithObjectList.h"
 #include "runtime/Object/CInstance.h"
 #include "runtime/Object/InstanceTable.h"
 #include "runtime/Object/PendingActivation.h"
-#include "runtime/Platform/MemoryManager.h"
 #include "world/Instance/ObjectChangeList.h"
 #include "world/Room/Room_InstanceList.h"
 

@@ -1,6 +1,7 @@
 #include "runtime/Code/ZqObjectBase.h"
 
-#include "runner/Win32/ForgeloomM/ProcessState.h"
+#include "base/memory/MemoryManager.h"
+#include "base/support/ProcessState.h"
 #include "runtime/Code/Code_Variable.h"
 #include "runtime/Code/FrameTemp.h"
 #include "runtime/Code/GC_RootStack.h"
@@ -9,7 +10,6 @@
 #include "runtime/Object/CWeakRef.h"
 #include "runtime/Object/MemberCellPool.h"
 #include "runtime/Object/PropertyObject.h"
-#include "runtime/Platform/MemoryManager.h"
 
 namespace
 {

@@ -3,8 +3,8 @@
 // cells keyed by variable id; objects belong to the garbage collector.
 #pragma once
 
+#include "base/containers/HashMap.h"
 #include "runtime/Code/RValue.h"
-#include "runtime/Platform/HashMap.h"
 
 #include <cstdint>
 

@@ -8,7 +8,7 @@
 #include "runtime/Code/StructText.h"
 #include "runtime/Code/RefDynamicArrayOfRValue.h"
 #include "runtime/Code/ScopedValue.h"
-#include "runtime/Code/VMString.h"
+#include "base/memory/VMString.h"
 #include "runtime/Code/ZqObjectBase.h"
 
 #include <utility>

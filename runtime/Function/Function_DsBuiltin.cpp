@@ -1,7 +1,7 @@
 #include "runtime/Function/Function_DsBuiltin.h"
 
+#include "base/memory/MemoryManager.h"
 #include "runtime/Code/ArgGetters.h"
-#include "runtime/Platform/MemoryManager.h"
 #include "runtime/Support/Support_DsTables.h"
 #include "runtime/Support/Support_DsValue.h"
 

@@ -2,9 +2,9 @@
 // result setters and the index lookups that report a missing structure.
 #pragma once
 
-#include "runner/Code/Code_Function.h"
 #include "runtime/Code/ArgGetters.h"
 #include "runtime/Code/RValue.h"
+#include "runtime/Registry/Code_Function.h"
 #include "runtime/Support/Support_DsTables.h"
 
 #include <cstdint>

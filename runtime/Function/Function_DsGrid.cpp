@@ -1,6 +1,6 @@
 #include "runtime/Function/Function_DsGrid.h"
 
-#include "runner/Base/Console.h"
+#include "base/console/Console.h"
 #include "runtime/Function/Function_DsGridAccessors.h"
 #include "runtime/Support/Support_DsGrid.h"
 #include "runtime/Support/Support_DsTextGrid.h"

@@ -1,6 +1,6 @@
 #include "runtime/Function/Function_DsList.h"
 
-#include "runner/Base/Console.h"
+#include "base/console/Console.h"
 #include "runtime/Code/ArgGetters.h"
 #include "runtime/Function/Function_DsText.h"
 #include "runtime/Support/Support_DsList.h"

@@ -1,9 +1,9 @@
 #include "runtime/Function/Function_DsMap.h"
 
+#include "base/console/ReportError.h"
 #include "runtime/Code/ArgGetters.h"
 #include "runtime/Code/ArrayAccess.h"
 #include "runtime/Code/RefDynamicArrayOfRValue.h"
-#include "runtime/Code/ReportError.h"
 #include "runtime/Code/ScopedValue.h"
 #include "runtime/Code/ValueConversion.h"
 #include "runtime/Function/Function_DsMapSecure.h"

@@ -1,17 +1,17 @@
 #include "runtime/Function/Function_DsMapSecure.h"
 
-#include "library/encoding/Base64.h"
-#include "library/encoding/Sha1.h"
-#include "library/files/FileHandle.h"
-#include "library/files/LoadSave_Resolve.h"
-#include "library/files/LoadSave_WriteSaveFile.h"
-#include "library/json/Json_Map.h"
-#include "platform/system/Os_MachineId.h"
+#include "base/encoding/Base64.h"
+#include "base/encoding/Sha1.h"
+#include "base/files/FileHandle.h"
+#include "base/files/LoadSave_Resolve.h"
+#include "base/files/LoadSave_WriteSaveFile.h"
+#include "base/memory/MemoryManager.h"
+#include "base/support/Os_MachineId.h"
 #include "runtime/Buffer/Buffer_Manager.h"
 #include "runtime/Buffer/IBuffer.h"
 #include "runtime/Code/ArgGetters.h"
 #include "runtime/Code/ScopedValue.h"
-#include "runtime/Platform/MemoryManager.h"
+#include "runtime/Json/Json_Map.h"
 
 #include <cstdio>
 #include <cstring>

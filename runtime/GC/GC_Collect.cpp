@@ -1,7 +1,8 @@
+#include "base/console/Console.h"
+#include "base/options/RunnerSettings.h"
+#include "graphics/camera/CCameraManager.h"
 #include "host/time/HostTime.h"
 #include "net/Debug/Debug_InternalInstance.h"
-#include "runner/Base/Console.h"
-#include "runner/Forgeloom/RunnerSettings.h"
 #include "runtime/Code/Code_Variable.h"
 #include "runtime/Code/JS_Object.h"
 #include "runtime/Code/MethodCall.h"
@@ -14,7 +15,6 @@
 #include "runtime/GC/GC_ObjectTable.h"
 #include "runtime/GC/GC_Thread.h"
 #include "runtime/Object/GCObjectContainer.h"
-#include "world/Camera/CCameraManager.h"
 #include "world/Room/Runner_InternalInstances.h"
 
 #include <algorithm>

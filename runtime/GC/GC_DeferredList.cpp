@@ -1,6 +1,6 @@
 #include "runtime/GC/GC_DeferredList.h"
 
-#include "runner/Base/Console.h"
+#include "base/console/Console.h"
 #include "runtime/Code/RefDynamicArrayOfRValue.h"
 #include "runtime/Object/MemberCellPool.h"
 #include "runtime/Object/ObjectPool.h"

@@ -1,10 +1,10 @@
 // Release of unreachable objects on the collector thread. Nothing here
 // releases a string or an array reference or touches the member-cell free
 // list: those go to the deferred list for the main thread.
+#include "base/memory/MemoryManager.h"
 #include "runtime/Code/RefDynamicArrayOfRValue.h"
 #include "runtime/Code/ZqObjectBase.h"
 #include "runtime/GC/GC_DeferredList.h"
-#include "runtime/Platform/MemoryManager.h"
 
 void ZqObjectBase::FreeContents(bool keepMap, GC_DeferredList* deferred)
 {

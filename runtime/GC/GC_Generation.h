@@ -3,7 +3,7 @@
 // roots, the slot range of the generation's objects and its statistics.
 #pragma once
 
-#include "runtime/Platform/HashMap.h"
+#include "base/containers/HashMap.h"
 
 #include <cstdint>
 #include <vector>

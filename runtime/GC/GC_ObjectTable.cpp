@@ -1,10 +1,10 @@
 #include "runtime/GC/GC_ObjectTable.h"
 
+#include "base/memory/MemoryManager.h"
 #include "runtime/Code/ZqObjectBase.h"
 #include "runtime/GC/GC_Collector.h"
 #include "runtime/GC/GC_Generation.h"
 #include "runtime/GC/GC_MarkStack.h"
-#include "runtime/Platform/MemoryManager.h"
 
 #include <algorithm>
 #include <cstring>

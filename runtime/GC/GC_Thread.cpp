@@ -1,11 +1,11 @@
 #include "runtime/GC/GC_Thread.h"
 
-#include "runner/Run/FrameClock.h"
-#include "runner/Run/Timing.h"
+#include "base/threads/Thread.h"
+#include "base/time/FrameClock.h"
+#include "base/time/Timing.h"
 #include "runtime/Code/ZqObjectBase.h"
 #include "runtime/GC/GC_Collector.h"
 #include "runtime/GC/GC_DeferredList.h"
-#include "runtime/Platform/Thread.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,6 +1,5 @@
 #include "runtime/Object/BuiltinStruct.h"
 
-#include "runner/Variable/Variable_BuiltIn.h"
 #include "runtime/Code/Code_Variable.h"
 #include "runtime/Code/GC_WriteBarrier.h"
 #include "runtime/Code/JS_Object.h"
@@ -8,6 +7,7 @@
 #include "runtime/Code/ZqObjectBase.h"
 #include "runtime/Object/GCObjectContainer.h"
 #include "runtime/Object/PropertyObject.h"
+#include "runtime/Registry/Variable_BuiltIn.h"
 
 #include <vector>
 

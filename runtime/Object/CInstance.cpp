@@ -4,13 +4,13 @@
 #include "world/Object/CollisionTree.h"
 #include "world/Physics/Instance_PhysicsBody.h"
 
+#include "base/threads/MainThread.h"
 #include "runtime/Code/CCode.h"
 #include "runtime/Code/JS_Object.h"
 #include "runtime/GC/GC_ObjectTable.h"
 #include "runtime/Object/GCObjectContainer.h"
 #include "runtime/Object/InstanceTable.h"
 #include "runtime/Object/PendingActivation.h"
-#include "runtime/Platform/MainThread.h"
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
 #include "runtime/Object/CWeakRef.h"
 
+#include "base/console/ReportError.h"
 #include "runtime/Code/GC_WriteBarrier.h"
 #include "runtime/Code/JS_Object.h"
-#include "runtime/Code/ReportError.h"
 #include "runtime/Object/PropertyObject.h"
 
 CWeakRef::CWeakRef() : ZqObjectBase(0, VALUE_UNSET)

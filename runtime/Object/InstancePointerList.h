@@ -3,7 +3,7 @@
 // memory manager and is kept for reuse when the list is emptied.
 #pragma once
 
-#include "runtime/Platform/MemoryManager.h"
+#include "base/memory/MemoryManager.h"
 
 #include <cstdint>
 

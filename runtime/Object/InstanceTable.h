@@ -2,7 +2,7 @@
 // chained hash tables keyed by the id itself.
 #pragma once
 
-#include "runtime/Platform/CHash.h"
+#include "base/containers/CHash.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
 #include "runtime/Object/MemberCellPool.h"
 
-#include "runtime/Platform/Bucket.h"
-#include "runtime/Platform/MemoryManager.h"
-#include "runtime/Platform/Mutex.h"
+#include "base/memory/Bucket.h"
+#include "base/memory/MemoryManager.h"
+#include "base/threads/Mutex.h"
 
 #include <cstring>
 

@@ -1,9 +1,9 @@
 #include "runtime/Object/ObjectPool.h"
 
+#include "base/memory/MemoryManager.h"
 #include "runtime/Code/JS_Property.h"
 #include "runtime/Code/MethodCall.h"
 #include "runtime/GC/GC_ObjectTable.h"
-#include "runtime/Platform/MemoryManager.h"
 
 namespace
 {

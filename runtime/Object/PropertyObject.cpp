@@ -1,7 +1,7 @@
 #include "runtime/Object/PropertyObject.h"
 
+#include "base/console/ReportError.h"
 #include "runtime/Code/ArrayAccess.h"
-#include "runtime/Code/ReportError.h"
 #include "runtime/Code/ZqObjectBase.h"
 #include "runtime/Object/ObjectPool.h"
 

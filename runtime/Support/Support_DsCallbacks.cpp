@@ -1,6 +1,6 @@
 #include "runtime/Support/Support_DsCallbacks.h"
 
-#include "runtime/Code/ReportError.h"
+#include "base/console/ReportError.h"
 #include "runtime/Function/Function_DsList.h"
 #include "runtime/Support/Support_DsList.h"
 #include "runtime/Support/Support_DsMap.h"

@@ -1,6 +1,6 @@
 #include "runtime/Support/Support_DsEventMaps.h"
 
-#include "runtime/Code/ReportError.h"
+#include "base/console/ReportError.h"
 #include "runtime/Function/Function_DsMap.h"
 #include "runtime/Support/Support_DsMap.h"
 #include "runtime/Support/Support_DsTables.h"

@@ -1,10 +1,10 @@
 #include "runtime/Support/Support_DsGrid.h"
 
-#include "runner/Base/Console.h"
-#include "runner/Base/Random.h"
+#include "base/console/Console.h"
+#include "base/memory/MemoryManager.h"
+#include "base/support/Random.h"
 #include "runtime/Code/ScopedValue.h"
 #include "runtime/Code/ValueConversion.h"
-#include "runtime/Platform/MemoryManager.h"
 #include "runtime/Support/Support_DsGCProxy.h"
 #include "runtime/Support/Support_DsGridWalk.h"
 #include "runtime/Support/Support_DsSlots.h"

@@ -1,7 +1,7 @@
 // Statistics and value searches over the cells of a grid region or disk.
-#include "runner/Base/Console.h"
-#include "runner/Code/Code_Function.h"
+#include "base/console/Console.h"
 #include "runtime/Code/ArgGetters.h"
+#include "runtime/Registry/Code_Function.h"
 #include "runtime/Support/Support_DsGrid.h"
 #include "runtime/Support/Support_DsGridWalk.h"
 #include "runtime/Support/Support_DsValue.h"

@@ -1,8 +1,8 @@
 #include "runtime/Support/Support_DsMap.h"
 
-#include "runner/Base/Common.h"
-#include "runtime/Code/ReportError.h"
-#include "runtime/Platform/MemoryManager.h"
+#include "base/console/ReportError.h"
+#include "base/memory/MemoryManager.h"
+#include "base/support/Common.h"
 #include "runtime/Support/Support_DsGCProxy.h"
 #include "runtime/Support/Support_DsNested.h"
 #include "runtime/Support/Support_DsSlots.h"

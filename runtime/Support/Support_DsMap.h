@@ -2,8 +2,8 @@
 // Iteration order is bucket order, then insertion order within a bucket.
 #pragma once
 
+#include "base/containers/CHash.h"
 #include "runtime/Code/RValue.h"
-#include "runtime/Platform/CHash.h"
 
 #include <cstdint>
 

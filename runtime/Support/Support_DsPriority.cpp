@@ -1,6 +1,6 @@
 #include "runtime/Support/Support_DsPriority.h"
 
-#include "runtime/Platform/MemoryManager.h"
+#include "base/memory/MemoryManager.h"
 #include "runtime/Support/Support_DsGCProxy.h"
 #include "runtime/Support/Support_DsSlots.h"
 #include "runtime/Support/Support_DsValue.h"

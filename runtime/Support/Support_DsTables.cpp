@@ -1,7 +1,7 @@
 #include "runtime/Support/Support_DsTables.h"
 
-#include "runtime/Code/ReportError.h"
-#include "runtime/Platform/Mutex.h"
+#include "base/console/ReportError.h"
+#include "base/threads/Mutex.h"
 #include "runtime/Support/Support_DsGrid.h"
 #include "runtime/Support/Support_DsList.h"
 #include "runtime/Support/Support_DsMap.h"

@@ -5,7 +5,7 @@
 // build event maps.
 #pragma once
 
-#include "runtime/Platform/MemoryManager.h"
+#include "base/memory/MemoryManager.h"
 
 #include <cstdint>
 

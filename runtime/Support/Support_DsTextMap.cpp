@@ -1,7 +1,7 @@
 #include "runtime/Support/Support_DsTextMap.h"
 
+#include "base/memory/MemoryManager.h"
 #include "runtime/Code/ScopedValue.h"
-#include "runtime/Platform/MemoryManager.h"
 #include "runtime/Support/Support_DsMap.h"
 #include "runtime/Support/Support_DsTextValue.h"
 #include "runtime/Support/Support_DsValue.h"

@@ -1,9 +1,9 @@
 #include "runtime/Support/Support_DsTextValue.h"
 
-#include "runner/Base/Console.h"
+#include "base/console/Console.h"
+#include "base/memory/MemoryManager.h"
 #include "runtime/Code/GC_RootStack.h"
 #include "runtime/Code/RefDynamicArrayOfRValue.h"
-#include "runtime/Platform/MemoryManager.h"
 #include "runtime/Support/Support_DsValue.h"
 
 #include <algorithm>

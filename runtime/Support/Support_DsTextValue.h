@@ -6,7 +6,7 @@
 #pragma once
 
 #include "runtime/Code/RValue.h"
-#include "library/files/Support_Stream.h"
+#include "base/files/Support_Stream.h"
 
 #include <cstdint>
 

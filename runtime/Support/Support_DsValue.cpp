@@ -1,6 +1,6 @@
 #include "runtime/Support/Support_DsValue.h"
 
-#include "runner/Base/Common.h"
+#include "base/support/Common.h"
 #include "runtime/Code/RefString.h"
 #include "runtime/Code/ValueCompare.h"
 

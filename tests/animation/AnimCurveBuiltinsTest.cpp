@@ -3,7 +3,7 @@
 // and evaluation of a channel.
 #include "animation/curves/AnimCurveManager.h"
 #include "animation/curves/CAnimCurve.h"
-#include "runtime/Code/VMString.h"
+#include "base/memory/VMString.h"
 #include "tests/animation/SequenceBuiltinCall.h"
 
 namespace

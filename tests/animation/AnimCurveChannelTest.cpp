@@ -1,6 +1,6 @@
 #include "animation/curves/CAnimCurve.h"
 #include "animation/sequences/ParameterTrack.h"
-#include "runner/Base/Console.h"
+#include "base/console/Console.h"
 #include "tests/support/CapturingConsole.h"
 
 #include <gtest/gtest.h>

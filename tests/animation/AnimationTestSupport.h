@@ -7,8 +7,8 @@
 #include "animation/sequences/Sequence_Load.h"
 #include "animation/timelines/TimeLine_Load.h"
 #include "animation/timelines/TimeLine_Table.h"
-#include "runner/Runner/GameData_Container.h"
-#include "runner/Runner/GameData_Reader.h"
+#include "base/gamedata/GameData_Container.h"
+#include "base/gamedata/GameData_Reader.h"
 #include "tests/support/CapturingConsole.h"
 #include "tools/gamedata/GameDataSequences.h"
 

@@ -1,6 +1,6 @@
 #include "animation/sequences/CSequence.h"
 #include "animation/sequences/SequenceManager.h"
-#include "runner/Runner/GameData_Container.h"
+#include "base/gamedata/GameData_Container.h"
 #include "tests/animation/AnimationTestSupport.h"
 
 #include <cstring>

@@ -4,9 +4,9 @@
 #pragma once
 
 #include "animation/particles/ParticleAssets.h"
-#include "runner/Base/Console.h"
-#include "runner/Runner/GameData_Container.h"
-#include "runner/Runner/GameData_Reader.h"
+#include "base/console/Console.h"
+#include "base/gamedata/GameData_Container.h"
+#include "base/gamedata/GameData_Reader.h"
 #include "tests/support/CapturingConsole.h"
 #include "tools/gamedata/GameDataParticles.h"
 

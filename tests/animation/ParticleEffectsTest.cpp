@@ -2,8 +2,8 @@
 // what each kind makes.
 #include "animation/particles/Builtins_Particles.h"
 #include "animation/particles/ParticleEffects.h"
-#include "runner/Run/FrameClock.h"
-#include "runner/Run/Run_Frame.h"
+#include "base/time/FrameClock.h"
+#include "base/time/FrameTiming.h"
 #include "tests/animation/ParticleFixture.h"
 #include "world/Room/CRoom.h"
 #include "world/Room/Room_Table.h"

@@ -1,6 +1,6 @@
 // The particle model and its update: type defaults and setters, creation,
 // bursts, streams, motion, spawning and the emitter and system tables.
-#include "runtime/Code/ReportError.h"
+#include "base/console/ReportError.h"
 #include "runtime/Code/ZqTSLException.h"
 #include "tests/animation/ParticleFixture.h"
 

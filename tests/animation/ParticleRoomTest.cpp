@@ -4,11 +4,10 @@
 #include "animation/particles/Builtins_Particles.h"
 #include "animation/particles/ParticleEffects.h"
 #include "animation/particles/ParticleLayers.h"
-#include "runner/Run/Run_Command_Room.h"
-#include "runner/Run/Run_NewRoom.h"
+#include "base/support/ProcessState.h"
 #include "runner/Run/Run_RoomChange.h"
 #include "runner/Run/Run_Step.h"
-#include "runner/Win32/ForgeloomM/ProcessState.h"
+#include "runtime/Registry/Run_NewRoom.h"
 #include "tests/animation/ParticleFixture.h"
 #include "tests/runner/GameDataFixture.h"
 #include "tools/gamedata/GameDataParticles.h"
@@ -21,6 +20,7 @@
 #include "world/Room/Room_Life.h"
 #include "world/Room/Room_LoadChunks.h"
 #include "world/Room/Room_Table.h"
+#include "world/Room/Run_Command_Room.h"
 
 using namespace gamedata;
 

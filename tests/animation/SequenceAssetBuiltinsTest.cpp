@@ -3,7 +3,7 @@
 // protection of sequences that came with the game.
 #include "animation/curves/AnimCurveManager.h"
 #include "animation/curves/CAnimCurve.h"
-#include "runtime/Code/VMString.h"
+#include "base/memory/VMString.h"
 #include "runtime/Support/Support_DsEventMaps.h"
 #include "runtime/Support/Support_DsMap.h"
 #include "runtime/Support/Support_DsTables.h"

@@ -7,7 +7,7 @@
 #include "animation/sequences/SpriteSequence.h"
 #include "animation/sequences/TrackDrivers.h"
 #include "animation/sequences/TrackEvalNode.h"
-#include "runner/Run/FrameClock.h"
+#include "base/time/FrameClock.h"
 #include "tests/animation/SequenceBuild.h"
 #include "world/Room/CLayer.h"
 

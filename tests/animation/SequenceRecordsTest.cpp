@@ -5,10 +5,10 @@
 #include "animation/sequences/SequenceManager.h"
 #include "animation/timelines/CTimeLine.h"
 #include "runner/Code/Code_Registration.h"
-#include "runner/Script/GameModule.h"
 #include "runtime/Code/CCode.h"
 #include "runtime/Code/CodeTable.h"
 #include "runtime/Code/MethodCall.h"
+#include "runtime/Registry/GameModule.h"
 #include "tests/animation/AnimationTestSupport.h"
 
 #include <string>

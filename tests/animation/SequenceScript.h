@@ -4,11 +4,11 @@
 #pragma once
 
 #include "animation/Builtins_Sequences.h"
-#include "runner/Code/Code_Function.h"
-#include "runner/Variable/Variable_BuiltIn.h"
 #include "runtime/Code/CCode.h"
 #include "runtime/Code/Code_Variable.h"
 #include "runtime/Code/VM_Interpreter.h"
+#include "runtime/Registry/Code_Function.h"
+#include "runtime/Registry/Variable_BuiltIn.h"
 #include "tests/support/ValueTestSupport.h"
 #include "tools/bytecode/BytecodeAssembler.h"
 #include "tools/bytecode/BytecodeCode.h"

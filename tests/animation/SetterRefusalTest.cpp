@@ -7,7 +7,7 @@
 #include "animation/curves/CAnimCurve.h"
 #include "animation/sequences/CSequenceInstance.h"
 #include "animation/sequences/TrackEvalNode.h"
-#include "runner/Base/Console.h"
+#include "base/console/Console.h"
 #include "tests/animation/SequenceBuild.h"
 #include "tests/animation/SequenceBuiltinCall.h"
 #include "tests/support/CapturingConsole.h"

@@ -1,6 +1,6 @@
 #include "animation/timelines/CTimeLine.h"
 #include "animation/timelines/TimeLine_Table.h"
-#include "runner/Base/Console.h"
+#include "base/console/Console.h"
 #include "runner/Code/Code_Registration.h"
 #include "runtime/Code/ZqTSLException.h"
 #include "runtime/Object/CInstance.h"

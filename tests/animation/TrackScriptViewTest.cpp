@@ -4,7 +4,7 @@
 #include "animation/curves/AnimCurveManager.h"
 #include "animation/curves/CAnimCurve.h"
 #include "animation/sequences/ParameterTrack.h"
-#include "runner/Base/Console.h"
+#include "base/console/Console.h"
 #include "runtime/Object/BuiltinStruct.h"
 #include "tests/animation/SequenceBuild.h"
 #include "tests/animation/SequenceBuiltinCall.h"

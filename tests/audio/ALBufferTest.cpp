@@ -1,6 +1,6 @@
 #include "tests/audio/MixerTestSupport.h"
 
-#include "runtime/Platform/MemoryManager.h"
+#include "base/memory/MemoryManager.h"
 
 #include <cstring>
 

@@ -8,7 +8,6 @@
 #include "audio/Audio_Emitter.h"
 #include "audio/Effects/AudioEffect.h"
 #include "audio/Effects/AudioEffectStruct.h"
-#include "runner/Variable/Variable_BuiltIn.h"
 #include "runtime/Code/ArrayAccess.h"
 #include "runtime/Code/JS_Object.h"
 #include "runtime/Code/RefDynamicArrayOfRValue.h"
@@ -17,6 +16,7 @@
 #include "runtime/GC/GC_Thread.h"
 #include "runtime/Object/CWeakRef.h"
 #include "runtime/Object/GCObjectContainer.h"
+#include "runtime/Registry/Variable_BuiltIn.h"
 #include "tests/support/CollectorKeeper.h"
 
 #include <functional>

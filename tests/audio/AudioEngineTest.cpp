@@ -3,7 +3,7 @@
 
 #include "audio/AudioIds.h"
 #include "audio/Audio_VoiceParams.h"
-#include "audio/ZqOpenAL/ALCdevice.h"
+#include "audio/mixer/ALCdevice.h"
 #include "tests/audio/DiskRecording.h"
 
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "audio/ZqOpenAL/AudioFadeValue.h"
+#include "audio/mixer/AudioFadeValue.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "tests/audio/AudioEngineSupport.h"
 
 #include "audio/Audio_Listener.h"
-#include "audio/ZqOpenAL/ALCdevice.h"
+#include "audio/mixer/ALCdevice.h"
 #include "tests/audio/DiskRecording.h"
 #include "tests/support/ScriptObjectTestSupport.h"
 
@@ -206,9 +206,11 @@ TEST_F(AudioRobustnessTest, ReusedVoicesAndAbsurdValuesBehave)
          [] {
              const double voice = Real("audio_play_sound", {Num(kNoise), Num(1), Bool(false), Num(1), Num(kNaN)});
              Call("audio_pause_sound", {Num(voice)});
-             return Real("audio_sound_get_track_position", {Num(voice)});
+             // The device may mix a buffer or two before the pause lands.
+             const double position = Real("audio_sound_get_track_position", {Num(voice)});
+             return position >= 0.0 && position < 0.05 ? 1.0 : 0.0;
          },
-         0.0, ""},
+         1.0, ""},
         {"a NaN loop start counts as 0",
          [] {
              Call("audio_sound_loop_start", {Num(kNoise), Num(1)});

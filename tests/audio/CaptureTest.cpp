@@ -1,8 +1,8 @@
 #include "tests/audio/MixerTestSupport.h"
 
-#include "audio/ZqOpenAL/ALCdevice_capture_wasapi.h"
-#include "audio/ZqOpenAL/CaptureConvert.h"
-#include "audio/ZqOpenAL/RingBuffer.h"
+#include "audio/mixer/ALCdevice_capture_sdl.h"
+#include "audio/mixer/CaptureConvert.h"
+#include "audio/mixer/RingBuffer.h"
 #include "tests/support/ScopedTempDir.h"
 
 #include <chrono>

@@ -4,8 +4,8 @@
 #include "audio/AudioBusManager.h"
 #include "audio/Audio_Emitter.h"
 #include "audio/Audio_ResourceCounts.h"
-#include "audio/ZqOpenAL/ALCdevice.h"
-#include "audio/ZqOpenAL/Mixer_Format.h"
+#include "audio/mixer/ALCdevice.h"
+#include "audio/mixer/Mixer_Format.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #include "tests/audio/MixerTestSupport.h"
 
 #include "audio/Audio_Emitter.h"
-#include "audio/ZqOpenAL/Mixer_Kernels.h"
+#include "audio/mixer/Mixer_Kernels.h"
 
 #include <cmath>
 

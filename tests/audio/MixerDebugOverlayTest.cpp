@@ -1,6 +1,6 @@
 #include "tests/audio/AudioEngineSupport.h"
 
-#include "audio/ZqOpenAL/Mixer_DebugOverlay.h"
+#include "audio/mixer/Mixer_DebugOverlay.h"
 #include "runtime/Buffer/Buffer_Manager.h"
 
 namespace

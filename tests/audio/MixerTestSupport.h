@@ -4,13 +4,13 @@
 
 #include "audio/AudioBus.h"
 #include "audio/AudioBusManager.h"
-#include "audio/ZqOpenAL/ALCdevice.h"
-#include "audio/ZqOpenAL/ALmixer_buffer.h"
-#include "audio/ZqOpenAL/ALmixer_source.h"
-#include "audio/ZqOpenAL/Mixer_Format.h"
-#include "audio/ZqOpenAL/Mixer_MixBlock.h"
-#include "audio/ZqOpenAL/Mixer_Panning.h"
-#include "audio/ZqOpenAL/ZqOpenAL.h"
+#include "audio/mixer/ALCdevice.h"
+#include "audio/mixer/ALmixer_buffer.h"
+#include "audio/mixer/ALmixer_source.h"
+#include "audio/mixer/Mixer_Format.h"
+#include "audio/mixer/Mixer_MixBlock.h"
+#include "audio/mixer/Mixer_Panning.h"
+#include "audio/mixer/ZqOpenAL.h"
 #include "tests/support/CapturingConsole.h"
 
 #include <vector>

@@ -1,6 +1,6 @@
 #include "audio/DecompressOgg.h"
 #include "audio/OggReader.h"
-#include "runtime/Platform/MemoryManager.h"
+#include "base/memory/MemoryManager.h"
 #include "tests/audio/OggSupport.h"
 #include "tests/support/CapturingConsole.h"
 

@@ -3,11 +3,11 @@
 #include "audio/Audio_Tick.h"
 #include "audio/COggAudio.h"
 #include "audio/OggSyncGroup.h"
-#include "runtime/Platform/Mutex.h"
+#include "base/threads/Mutex.h"
+#include "graphics/debug/DebugDraw.h"
 #include "tests/audio/AudioEngineSupport.h"
 #include "tests/audio/OggSupport.h"
-#include "tests/graphics/d3d11/GraphicsFixture.h"
-#include "world/Debug/DebugDraw.h"
+#include "tests/graphics/backend/GraphicsFixture.h"
 
 #include <algorithm>
 #include <pthread.h>

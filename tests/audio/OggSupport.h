@@ -2,8 +2,8 @@
 // reference decoder (oggdec), and the game folder the tests put files in.
 #pragma once
 
-#include "runner/Forgeloom/RunnerSettings.h"
-#include "library/files/LoadSave_Resolve.h"
+#include "base/options/RunnerSettings.h"
+#include "base/files/LoadSave_Resolve.h"
 #include "tools/gamedata/GameDataAudio.h"
 
 #include <cmath>

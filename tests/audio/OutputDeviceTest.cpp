@@ -1,7 +1,7 @@
 #include "tests/audio/MixerTestSupport.h"
 
-#include "audio/ZqOpenAL/ALCdevice_null.h"
-#include "audio/ZqOpenAL/ALCdevice_wasapi.h"
+#include "audio/mixer/ALCdevice_null.h"
+#include "audio/mixer/ALCdevice_sdl.h"
 #include "tests/audio/DiskRecording.h"
 #include "tests/support/ScopedTempDir.h"
 

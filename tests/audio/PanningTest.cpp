@@ -1,6 +1,6 @@
 #include "tests/audio/MixerTestSupport.h"
 
-#include "audio/ZqOpenAL/Mixer_SourceParams.h"
+#include "audio/mixer/Mixer_SourceParams.h"
 
 #include <cmath>
 

@@ -7,7 +7,7 @@
 #include "animation/sequences/Sequence_Load.h"
 #include "audio/Audio_VoiceControl.h"
 #include "audio/Audio_VoiceParams.h"
-#include "runner/Run/FrameClock.h"
+#include "base/time/FrameClock.h"
 #include "tests/animation/SequenceBuild.h"
 #include "world/Room/CLayer.h"
 

@@ -2,7 +2,7 @@
 // rejected input prints a line) and frees decoder output.
 #pragma once
 
-#include "runner/Base/Console.h"
+#include "base/console/Console.h"
 
 inline void ImageFuzz_Quiet()
 {

@@ -15,8 +15,8 @@
 #include "animation/timelines/CTimeLine.h"
 #include "animation/timelines/TimeLine_Load.h"
 #include "animation/timelines/TimeLine_Table.h"
-#include "runner/Base/Console.h"
-#include "runner/Runner/GameData_Container.h"
+#include "base/console/Console.h"
+#include "base/gamedata/GameData_Container.h"
 #include "runtime/Code/Code_Variable.h"
 #include "runtime/GC/GC_Collector.h"
 

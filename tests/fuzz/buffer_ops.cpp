@@ -2,13 +2,13 @@
 // alignment, size and offsets; the rest is loaded into the buffer as a file's
 // bytes would be, then read back by every typed read, peek, string, block,
 // digest, base64, fill and inflate path.
-#include "runner/Base/Console.h"
+#include "base/console/Console.h"
+#include "base/memory/MemoryManager.h"
+#include "base/memory/VMString.h"
 #include "runtime/Buffer/Buffer_Copy.h"
 #include "runtime/Buffer/Buffer_Fast.h"
 #include "runtime/Buffer/Buffer_Standard.h"
-#include "runtime/Code/VMString.h"
 #include "runtime/Code/ZqTSLException.h"
-#include "runtime/Platform/MemoryManager.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -5,12 +5,12 @@
 // stray branches, underflows, failing operations and rare misread cells
 // mixed in. The listing is assembled and run with errors silenced, so an
 // error ends the block.
-#include "runner/Code/Code_Function.h"
+#include "base/console/ReportError.h"
 #include "runtime/Code/CCode.h"
 #include "runtime/Code/Code_Variable.h"
 #include "runtime/Code/JS_RegisterBuiltins.h"
-#include "runtime/Code/ReportError.h"
 #include "runtime/Code/VM_Interpreter.h"
+#include "runtime/Registry/Code_Function.h"
 #include "tools/bytecode/BytecodeAssembler.h"
 #include "tools/bytecode/BytecodeCode.h"
 #include "tools/bytecode/BytecodeStrings.h"

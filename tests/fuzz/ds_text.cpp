@@ -1,10 +1,10 @@
 // Fuzzes the data-structure text readers: the input is read as the text of
 // every kind (with and without the legacy flag), and what was read is written
 // back. The collector frees the arrays the texts made.
-#include "runner/Base/Console.h"
+#include "base/console/Console.h"
+#include "base/memory/MemoryManager.h"
 #include "runtime/GC/GC_Collector.h"
 #include "runtime/Object/GCObjectContainer.h"
-#include "runtime/Platform/MemoryManager.h"
 #include "runtime/Support/Support_DsGrid.h"
 #include "runtime/Support/Support_DsList.h"
 #include "runtime/Support/Support_DsMap.h"

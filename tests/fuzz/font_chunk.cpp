@@ -2,11 +2,11 @@
 // font chunks are read in file order, in the record layout that bit 0 of the
 // last byte picks (the current one when it is clear); then the first fonts' glyphs, kerning and run widths are
 // looked through.
+#include "base/console/Console.h"
+#include "base/gamedata/GameData_Container.h"
+#include "base/gamedata/GameData_Header.h"
 #include "graphics/text/Font.h"
 #include "graphics/text/FontTable.h"
-#include "runner/Base/Console.h"
-#include "runner/Runner/GameData_Container.h"
-#include "runner/Runner/GameData_Header.h"
 
 #include <cstddef>
 #include <cstdint>

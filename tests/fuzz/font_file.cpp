@@ -1,11 +1,11 @@
 // Fuzzes fonts added from font files: the input is written as a font file
 // and added as a font; when FreeType accepts it, text is measured and its
 // glyphs are rasterised into the glyph cache, plain and as distance fields.
+#include "base/console/Console.h"
+#include "base/console/ReportError.h"
+#include "base/options/Options.h"
 #include "graphics/text/Font.h"
 #include "graphics/text/FontTable.h"
-#include "runner/Base/Console.h"
-#include "runner/Option/Option_Main.h"
-#include "runtime/Code/ReportError.h"
 
 #include <cstddef>
 #include <cstdint>

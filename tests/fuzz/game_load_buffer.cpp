@@ -3,17 +3,17 @@
 // small writer-made game (two objects, a room with two instances on a
 // layer). A refused save must leave the game as it was; an accepted one
 // replaces it, and the next input loads over that.
+#include "base/console/Console.h"
+#include "base/memory/MemoryManager.h"
+#include "base/options/RunnerSettings.h"
 #include "platform/input/VirtualKeys.h"
-#include "runner/Base/Console.h"
-#include "runner/Forgeloom/RunnerSettings.h"
 #include "runner/Runner/Runner_Form.h"
-#include "runner/Variable/Variable_GameState.h"
 #include "runtime/Buffer/BufferManager_FreeAll.h"
 #include "runtime/Buffer/Buffer_Manager.h"
 #include "runtime/Code/Code_Variable.h"
 #include "runtime/Code/Variable_Global.h"
 #include "runtime/Code/ZqTSLException.h"
-#include "runtime/Platform/MemoryManager.h"
+#include "runtime/Registry/GameState.h"
 #include "tools/gamedata/GameDataChunks.h"
 #include "tools/gamedata/GameDataObjects.h"
 #include "tools/gamedata/GameDataRooms.h"

@@ -2,17 +2,17 @@
 // the input as a game data image, then the consumers of the parsed tables
 // (strings, occurrence-chain patching, script look-ups); the same bytes as a
 // debug side file and as options-file text.
-#include "runner/Base/Console.h"
-#include "library/files/IniFile.h"
+#include "base/console/Console.h"
+#include "base/files/IniFile.h"
 #include "runner/Option/Option_Main.h"
-#include "runner/Runner/GameData_DebugFile.h"
-#include "runner/Runner/GameData_Strings.h"
-#include "runner/Runner/GameData_Variables.h"
+#include "runtime/Registry/GameData_DebugFile.h"
+#include "runtime/Registry/GameData_Strings.h"
+#include "runtime/Registry/GameData_Variables.h"
 #include "runner/Runner/Runner_Form.h"
-#include "runner/Script/Script_Main.h"
+#include "runtime/Registry/Script_Main.h"
 #include "runtime/Code/Code_Variable.h"
 #include "runtime/Code/ZqTSLException.h"
-#include "runtime/Platform/MemoryManager.h"
+#include "base/memory/MemoryManager.h"
 
 #include <cstddef>
 #include <cstdint>

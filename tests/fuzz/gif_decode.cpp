@@ -1,7 +1,7 @@
 // Fuzzes the GIF entry points: screen size and first-frame decode with and
 // without bleeding.
+#include "base/memory/MemoryManager.h"
 #include "graphics/textures/ImageGIF.h"
-#include "runtime/Platform/MemoryManager.h"
 #include "tests/fuzz/ImageFuzzSupport.h"
 
 #include <cstddef>

@@ -1,7 +1,7 @@
 // Fuzzes the ini reader: the input is parsed as ini text, its sections and
 // keys are looked up, changed and deleted, and the rebuilt text is parsed
 // again, which must give back every section.
-#include "library/files/IniFile.h"
+#include "base/files/IniFile.h"
 
 #include <cstddef>
 #include <cstdint>

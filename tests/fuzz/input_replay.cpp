@@ -2,9 +2,9 @@
 // 0) or the uncompressed replay stream, compressed here so that the parser
 // behind the decompression is reached. A replay that loads is played to its
 // end; every played flag must read 0 or 1 and playback must stop.
-#include "net/Http/HttpRequestList.h"
 #include "platform/input/IO_FrameState.h"
 #include "platform/input/InputReplay.h"
+#include "runtime/Async/HttpRequestList.h"
 #include "tests/fuzz/ImageFuzzSupport.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 // Fuzzes the JPEG entry points: header read and full decode.
+#include "base/memory/MemoryManager.h"
 #include "graphics/textures/ImageJPEG.h"
-#include "runtime/Platform/MemoryManager.h"
 #include "tests/fuzz/ImageFuzzSupport.h"
 
 #include <cstddef>

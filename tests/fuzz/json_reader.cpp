@@ -2,14 +2,14 @@
 // what parses is turned into script values and into maps and lists, and
 // both are written back as JSON, which must parse again. The collector and
 // the data-structure tables are emptied after each input.
-#include "library/json/Json_Map.h"
-#include "library/json/Json_Text.h"
-#include "library/json/Json_Value.h"
-#include "runner/Base/Console.h"
+#include "base/console/Console.h"
+#include "base/memory/MemoryManager.h"
 #include "runtime/Code/Code_Variable.h"
 #include "runtime/Code/ScopedValue.h"
 #include "runtime/GC/GC_Collector.h"
-#include "runtime/Platform/MemoryManager.h"
+#include "runtime/Json/Json_Map.h"
+#include "runtime/Json/Json_Text.h"
+#include "runtime/Json/Json_Value.h"
 #include "runtime/Support/Support_DsTables.h"
 
 #include <json-c/json.h>

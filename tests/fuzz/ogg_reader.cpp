@@ -3,8 +3,8 @@
 // streamed channels do when they loop.
 #include "audio/DecompressOgg.h"
 #include "audio/OggReader.h"
-#include "runner/Base/Console.h"
-#include "runtime/Platform/MemoryManager.h"
+#include "base/console/Console.h"
+#include "base/memory/MemoryManager.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // Fuzzes the packed page decoder ("fioq" and bzip2-packed "2zoq").
+#include "base/memory/MemoryManager.h"
 #include "graphics/textures/ImagePacked.h"
-#include "runtime/Platform/MemoryManager.h"
 #include "tests/fuzz/ImageFuzzSupport.h"
 
 #include <cstddef>

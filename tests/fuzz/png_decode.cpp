@@ -1,7 +1,7 @@
 // Fuzzes the PNG entry points: header read, shared decode with the global
 // scale, and decode into a block sized from the header.
+#include "base/memory/MemoryManager.h"
 #include "graphics/textures/ImagePNG.h"
-#include "runtime/Platform/MemoryManager.h"
 #include "tests/fuzz/ImageFuzzSupport.h"
 
 #include <cstddef>

@@ -3,12 +3,12 @@
 // plain one), then read as a single encoded value and diffed against
 // itself. A damaged state must be refused whole; an accepted one replaces
 // the managed instances' state, and the next input loads over that.
+#include "base/console/Console.h"
+#include "base/options/RunnerSettings.h"
 #include "net/Rollback/RollbackDiff.h"
 #include "net/Rollback/RollbackInput.h"
 #include "net/Rollback/RollbackListener.h"
 #include "net/Rollback/RollbackState.h"
-#include "runner/Base/Console.h"
-#include "runner/Forgeloom/RunnerSettings.h"
 #include "runner/Runner/Runner_Form.h"
 #include "runtime/Code/Code_Variable.h"
 #include "runtime/Code/ZqTSLException.h"

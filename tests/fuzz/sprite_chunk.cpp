@@ -3,12 +3,12 @@
 // sprites' frames and masks are looked through, their names looked up, and
 // each goes through the point, shape and line mask tests and the two
 // mask-against-mask tests with itself and with the sprite before it.
+#include "base/console/Console.h"
+#include "base/gamedata/GameData_Container.h"
+#include "base/gamedata/GameData_Header.h"
 #include "graphics/sprites/Sprite.h"
 #include "graphics/sprites/SpriteTable.h"
 #include "graphics/textures/Texture_LoadChunks.h"
-#include "runner/Base/Console.h"
-#include "runner/Runner/GameData_Container.h"
-#include "runner/Runner/GameData_Header.h"
 #include "runner/Runner/GameData_Textures.h"
 
 #include <cstddef>

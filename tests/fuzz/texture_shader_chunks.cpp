@@ -4,15 +4,15 @@
 // the tables they built are looked through and freed. Without a device no
 // shader program is made, so every shader's stage tables are read and kept
 // from the device.
-#include "graphics/d3d11/Graphics_LoadChunks.h"
-#include "graphics/d3d11/ShaderProgram.h"
-#include "graphics/d3d11/Shaders.h"
+#include "graphics/backend/Graphics_LoadChunks.h"
+#include "graphics/backend/ShaderProgram.h"
+#include "graphics/backend/Shaders.h"
 #include "graphics/textures/EmbeddedImages.h"
 #include "graphics/textures/TextureGroups.h"
 #include "graphics/textures/Texture_LoadChunks.h"
 #include "graphics/textures/TexturePages.h"
-#include "runner/Base/Console.h"
-#include "runner/Runner/GameData_Container.h"
+#include "base/console/Console.h"
+#include "base/gamedata/GameData_Container.h"
 #include "runner/Runner/GameData_Textures.h"
 
 #include <cstddef>

@@ -2,13 +2,13 @@
 // the input is a text, a 0 byte, a second text (the substring, delimiter or
 // format value) and a last byte choosing positions. Texts live in blocks of
 // their exact size, so any read past a terminator is caught.
+#include "base/console/ReportError.h"
+#include "base/encoding/Utf8.h"
 #include "library/builtins/Builtins_Library.h"
-#include "library/function/Utf8.h"
-#include "runner/Code/Code_Function.h"
 #include "runtime/Code/Code_Variable.h"
 #include "runtime/Code/RValue.h"
 #include "runtime/Code/RefDynamicArrayOfRValue.h"
-#include "runtime/Code/ReportError.h"
+#include "runtime/Registry/Code_Function.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Fuzzes the zip entry reader: every entry of an archive read from memory
 // goes through the name, link and size checks and is read in full, with
 // small limits so that declared sizes cannot ask for much memory.
-#include "runner/Run/ZipEntryReader.h"
+#include "library/files/ZipEntryReader.h"
 #include "tests/fuzz/ImageFuzzSupport.h"
 
 #include <zip.h>

@@ -3,7 +3,7 @@
 // their numbers, portraits differ per head; the line-up is kept as a
 // reference picture.
 #include "game/Module/GameAssets.h"
-#include "tests/graphics/d3d11/ReferenceImage.h"
+#include "tests/graphics/backend/ReferenceImage.h"
 #include "tools/demogame/DemoGameArt.h"
 
 #include <gtest/gtest.h>

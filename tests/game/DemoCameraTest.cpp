@@ -1,9 +1,9 @@
 // The camera functions of the demo game in its running first room, called
 // through the methods that global initialisation left in the global struct.
+#include "base/console/ReportError.h"
 #include "game/Module/GameAssets.h"
 #include "game/Module/GameScripts_Code.h"
 #include "runtime/Code/CurrentSelf.h"
-#include "runtime/Code/ReportError.h"
 #include "runtime/Code/StackTrace.h"
 #include "tests/game/DemoRoom.h"
 

@@ -2,15 +2,15 @@
 // run in its first room: events dispatched as the runner dispatches them
 // (with their parents' events), and real frames where alarms and animation
 // ends count.
+#include "base/console/ReportError.h"
 #include "game/Module/GameAssets.h"
 #include "game/Module/GameScripts_Code.h"
-#include "graphics/d3d11/DrawState.h"
-#include "runner/Run/Run_Event.h"
-#include "runtime/Code/ReportError.h"
+#include "graphics/backend/DrawState.h"
 #include "runtime/Support/Support_DsMap.h"
 #include "runtime/Support/Support_DsTables.h"
 #include "tests/game/DemoRoom.h"
 #include "world/Object/Event.h"
+#include "world/Object/Run_Event.h"
 
 #include <algorithm>
 #include <cmath>

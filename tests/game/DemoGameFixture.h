@@ -2,9 +2,9 @@
 // module, as the runner loads it at start-up.
 #pragma once
 
-#include "runner/Code/Code_Function.h"
 #include "runner/Script/Script_Binding.h"
-#include "runner/Variable/Variable_BuiltIn.h"
+#include "runtime/Registry/Code_Function.h"
+#include "runtime/Registry/Variable_BuiltIn.h"
 #include "tests/runner/GameDataFixture.h"
 #include "tools/demogame/DemoGame.h"
 

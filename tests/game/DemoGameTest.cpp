@@ -4,13 +4,13 @@
 #include "game/Module/GameAssets.h"
 #include "game/Module/GameCode_Slots.h"
 #include "game/Module/GameScripts_Code.h"
-#include "runner/Runner/GameData_Code.h"
 #include "runner/Script/Script_Prepare.h"
 #include "runtime/Code/CCode.h"
 #include "runtime/Code/CScriptRef.h"
 #include "runtime/Code/CodeTable.h"
 #include "runtime/Code/MethodCall.h"
 #include "runtime/Code/ZqObjectBase.h"
+#include "runtime/Registry/GameData_Code.h"
 #include "tests/game/DemoGameFixture.h"
 
 #include <cstring>

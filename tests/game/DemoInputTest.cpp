@@ -2,12 +2,12 @@
 // and their configuration file in a save area of the test's own, the names
 // of keys and buttons, and the per-player action flags that keys, pad
 // buttons and the stick give frame by frame.
+#include "base/files/SaveArea.h"
 #include "game/Module/GameAssets.h"
 #include "host/window/HostKeys.h"
+#include "platform/window/MessagePump.h"
 #include "runner/Run/TestInput.h"
 #include "runner/Run/TestScript.h"
-#include "runner/Win32/ForgeloomM/MessagePump.h"
-#include "runner/Win32/ForgeloomM/SaveArea.h"
 #include "runtime/Code/RValue.h"
 #include "tests/game/DemoRoom.h"
 #include "tests/support/VirtualPad.h"

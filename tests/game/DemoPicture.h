@@ -3,8 +3,8 @@
 // the 320 x 240 view, and picture checks run in a process of their own.
 #pragma once
 
+#include "base/test/TestHooks.h"
 #include "graphics/textures/ImagePNG.h"
-#include "runner/Run/TestHooks.h"
 
 #include <gtest/gtest.h>
 

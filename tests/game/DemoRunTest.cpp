@@ -1,9 +1,9 @@
 // Whole runs of the demo game through the test interface: the first room
 // opens and draws, chosen instances are dumped, the application surface is
 // written at chosen frames, and a run with the same seed repeats itself.
+#include "base/test/TestHooks.h"
 #include "game/Module/GameAssets.h"
 #include "graphics/textures/ImagePNG.h"
-#include "runner/Run/TestHooks.h"
 #include "tests/support/ScopedTempDir.h"
 #include "tools/demogame/DemoGame.h"
 

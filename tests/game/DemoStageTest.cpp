@@ -4,11 +4,11 @@
 // enemies are stand-ins whose fields the tests set.
 #include "game/Module/GameAssets.h"
 #include "game/Module/GameLayer.h"
-#include "runner/Code/Code_Function.h"
 #include "runtime/Code/RValue.h"
+#include "runtime/Registry/Code_Function.h"
 #include "tests/game/DemoPicture.h"
 #include "tests/game/DemoRoom.h"
-#include "tests/graphics/d3d11/ReferenceImage.h"
+#include "tests/graphics/backend/ReferenceImage.h"
 #include "tests/support/RegisteredBuiltin.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "game/Module/GameCall.h"
 #include "game/Module/GameScripts_Code.h"
 #include "game/Module/GameString.h"
-#include "graphics/d3d11/DrawState.h"
+#include "graphics/backend/DrawState.h"
 #include "graphics/text/TextState.h"
 #include "graphics/textures/ImagePNG.h"
 #include "runtime/Code/ScopedValue.h"
@@ -13,7 +13,7 @@
 #include "runtime/Object/CInstance.h"
 #include "runtime/Object/InstanceTable.h"
 #include "tests/game/DemoRoom.h"
-#include "tests/graphics/d3d11/ReferenceImage.h"
+#include "tests/graphics/backend/ReferenceImage.h"
 
 #include <gtest/gtest.h>
 

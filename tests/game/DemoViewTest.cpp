@@ -3,7 +3,8 @@
 // F1-F4 window sizes and the camera of view 0 in every room.
 #include "game/Module/GameAssets.h"
 #include "game/Module/GameCall.h"
-#include "graphics/d3d11/SurfaceTable.h"
+#include "graphics/backend/SurfaceTable.h"
+#include "graphics/drawing/Display_Gui.h"
 #include "host/window/HostWindow.h"
 #include "platform/input/Graphics_Window.h"
 #include "runtime/Code/ArrayAccess.h"
@@ -12,7 +13,6 @@
 #include "runtime/Object/InstanceTable.h"
 #include "tests/game/DemoRoom.h"
 #include "tests/support/RegisteredBuiltin.h"
-#include "world/Room/Display_Gui.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 
 #include "tests/game/EnemyFixture.h"
 
-#include "runner/Code/Code_Function.h"
 #include "runner/Run/TestGame.h"
+#include "runtime/Registry/Code_Function.h"
 #include "world/Object/CObject.h"
 #include "world/Object/ObjectTable.h"
 

@@ -5,7 +5,7 @@
 #include "tests/game/EnemyFamilyFixture.h"
 
 #include "audio/Audio_VoiceControl.h"
-#include "world/Object/MaskSprite.h"
+#include "graphics/sprites/MaskSprite.h"
 
 #include <cmath>
 

@@ -8,8 +8,8 @@
 #include "game/Module/GameAssets.h"
 #include "game/Module/GameLayer.h"
 #include "game/enemies/Enemies_Code.h"
-#include "library/function/Event_Builtins.h"
 #include "tests/game/DemoRoom.h"
+#include "world/Function/Event_Builtins.h"
 
 #include <string>
 #include <vector>

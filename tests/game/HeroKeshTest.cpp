@@ -5,7 +5,7 @@
 #include "game/heroes/Heroes_Code.h"
 #include "graphics/textures/ImagePNG.h"
 #include "tests/game/HeroRoom.h"
-#include "tests/graphics/d3d11/ReferenceImage.h"
+#include "tests/graphics/backend/ReferenceImage.h"
 #include "tests/support/ScopedFreeFileAccess.h"
 #include "tests/support/ScopedTempDir.h"
 

@@ -5,12 +5,12 @@
 // pairs of players (PlayBot.h plays the heroes). Each run keeps pictures
 // of its screens as references and runs in a process of its own, as
 // picture checks do. A last run loses every life and takes the continue.
+#include "base/test/TestHooks.h"
 #include "game/Module/GameAssets.h"
 #include "host/window/HostKeys.h"
-#include "runner/Run/TestHooks.h"
 #include "tests/game/PlayBot.h"
 #include "tests/game/ShellRoom.h"
-#include "tests/graphics/d3d11/ReferenceImage.h"
+#include "tests/graphics/backend/ReferenceImage.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 // three in the final battle's room.
 #include "tests/game/EnemyFamilyFixture.h"
 
+#include "base/test/TestHooks.h"
 #include "game/Module/GameCode_Functions.h"
-#include "runner/Run/TestHooks.h"
 
 #include <cmath>
 #include <string>

@@ -2,9 +2,9 @@
 // new-game reset, step counter and pause menu, and the music player with its
 // loop points and fades. Frames run for real, with keys pressed as a player
 // presses them.
+#include "base/test/TestHooks.h"
 #include "game/Module/GameAssets.h"
 #include "host/window/HostKeys.h"
-#include "runner/Run/TestHooks.h"
 #include "runtime/Code/RValue.h"
 #include "tests/game/DemoRoom.h"
 #include "tests/game/ShellRoom.h"

@@ -1,8 +1,8 @@
 // The training room, the survival challenge and the ending of the demo game,
 // run for real frames with keys pressed as players press them.
+#include "base/test/TestHooks.h"
 #include "game/Module/GameAssets.h"
 #include "host/window/HostKeys.h"
-#include "runner/Run/TestHooks.h"
 #include "runtime/Code/RValue.h"
 #include "tests/game/ShellRoom.h"
 

@@ -1,9 +1,9 @@
 // The title, character select and between-stage screens of the demo game,
 // drawn for real and kept as reference pictures.
+#include "base/test/TestHooks.h"
 #include "graphics/textures/ImagePNG.h"
-#include "runner/Run/TestHooks.h"
 #include "tests/game/DemoRoom.h"
-#include "tests/graphics/d3d11/ReferenceImage.h"
+#include "tests/graphics/backend/ReferenceImage.h"
 #include "tests/support/ScopedTempDir.h"
 
 #include <gtest/gtest.h>

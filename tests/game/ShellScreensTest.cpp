@@ -2,9 +2,9 @@
 // select, the between-stage map, the game-over and continue screen, the
 // ending and the training room. Frames run for real, with keys pressed as
 // players press them.
+#include "base/test/TestHooks.h"
 #include "game/Module/GameAssets.h"
 #include "host/window/HostKeys.h"
-#include "runner/Run/TestHooks.h"
 #include "runtime/Code/RValue.h"
 #include "tests/game/ShellRoom.h"
 

@@ -5,10 +5,10 @@
 #include "graphics/text/Font.h"
 #include "graphics/text/FontTable.h"
 #include "host/window/HostKeys.h"
-#include "runner/Run/TestHooks.h"
+#include "base/test/TestHooks.h"
 #include "runtime/Code/JS_Conversion.h"
 #include "runtime/Code/RValue.h"
-#include "runner/Win32/ForgeloomM/SaveArea.h"
+#include "base/files/SaveArea.h"
 #include "tests/game/ShellRoom.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include "game/Module/GameAssets.h"
 #include "game/Module/GameLayer.h"
 #include "tests/game/DemoRoom.h"
-#include "tests/graphics/d3d11/ReferenceImage.h"
+#include "tests/graphics/backend/ReferenceImage.h"
 
 #include <gtest/gtest.h>
 

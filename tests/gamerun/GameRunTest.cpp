@@ -1,16 +1,16 @@
 // The runner started on the probe game through its real start-up, then run
 // frame by frame; the probe's events log what ran and when.
+#include "base/options/RunnerSettings.h"
+#include "base/support/ProcessState.h"
+#include "base/test/TestHooks.h"
 #include "host/window/HostKeys.h"
-#include "runner/Debug/Profiler.h"
-#include "runner/Forgeloom/RunnerSettings.h"
+#include "platform/window/MessagePump.h"
 #include "runner/Forgeloom/Startup.h"
-#include "runner/Run/Run_Event.h"
 #include "runner/Run/Run_Frame.h"
 #include "runner/Run/Run_RoomChange.h"
-#include "runner/Run/TestHooks.h"
 #include "runner/Run/TestInput.h"
-#include "runner/Win32/ForgeloomM/MessagePump.h"
-#include "runner/Win32/ForgeloomM/ProcessState.h"
+#include "runtime/Debug/Profiler.h"
+#include "world/Object/Run_Event.h"
 #include "world/Room/Room_Life.h"
 
 #include "tests/gamerun/ProbeGame.h"

@@ -2,8 +2,8 @@
 
 #include "game/Module/GameCode_FillDescriptor.h"
 #include "platform/input/IO_Builtins.h"
-#include "runner/Script/GameModule.h"
-#include "runner/Run/Run_Event.h"
+#include "runtime/Registry/GameModule.h"
+#include "world/Object/Run_Event.h"
 #include "runtime/Code/ZqTSLException.h"
 #include "runtime/Object/CInstance.h"
 #include "tools/gamedata/GameDataChunks.h"

@@ -1,8 +1,8 @@
+#include "base/memory/MemoryManager.h"
 #include "graphics/textures/BitmapBlock.h"
 #include "graphics/textures/BitmapLoader.h"
 #include "graphics/textures/CBitmap32.h"
 #include "graphics/textures/TBitmap.h"
-#include "runtime/Platform/MemoryManager.h"
 
 #include <gtest/gtest.h>
 

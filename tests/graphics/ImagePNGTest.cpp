@@ -1,6 +1,6 @@
+#include "base/memory/MemoryManager.h"
 #include "graphics/textures/ImagePNG.h"
 #include "graphics/textures/ImagePNGWrite.h"
-#include "runtime/Platform/MemoryManager.h"
 #include "tests/support/ImageTools.h"
 
 #include <gtest/gtest.h>

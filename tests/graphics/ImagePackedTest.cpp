@@ -1,5 +1,5 @@
+#include "base/memory/MemoryManager.h"
 #include "graphics/textures/ImagePacked.h"
-#include "runtime/Platform/MemoryManager.h"
 #include "tests/support/ImageTools.h"
 
 #include <gtest/gtest.h>

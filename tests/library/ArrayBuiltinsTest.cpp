@@ -1,4 +1,4 @@
-#include "runner/Base/Random.h"
+#include "base/support/Random.h"
 #include "runtime/Code/CurrentSelf.h"
 #include "runtime/Code/ValueConversion.h"
 #include "tests/library/ScriptCallback.h"

@@ -1,5 +1,5 @@
-#include "runner/Option/Option_Main.h"
-#include "runner/Forgeloom/RunnerSettings.h"
+#include "base/options/Options.h"
+#include "base/options/RunnerSettings.h"
 #include "runtime/Code/Code_Variable.h"
 #include "runtime/GC/GC_Collector.h"
 #include "runtime/Support/Support_DsTables.h"

@@ -1,7 +1,7 @@
-#include "library/encoding/Base64.h"
+#include "base/encoding/Base64.h"
+#include "base/encoding/Md5.h"
+#include "base/encoding/Sha1.h"
 #include "library/encoding/Hash_Builtins.h"
-#include "library/encoding/Md5.h"
-#include "library/encoding/Sha1.h"
 #include "tests/library/GameFoldersTest.h"
 #include "tests/library/LibraryTestSupport.h"
 

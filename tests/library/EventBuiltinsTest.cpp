@@ -1,9 +1,10 @@
-#include "library/function/Event_Builtins.h"
+#include "base/console/ReportError.h"
 #include "runner/Run/Run_Dispatch.h"
-#include "runner/Run/Run_Event.h"
-#include "runtime/Code/ReportError.h"
+#include "runtime/Code/CurrentEvent.h"
 #include "tests/library/LibraryTestSupport.h"
 #include "tests/runner/EventTestWorld.h"
+#include "world/Function/Event_Builtins.h"
+#include "world/Object/Run_Event.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
+#include "base/memory/MemoryManager.h"
+#include "base/options/CommandLine_Words.h"
 #include "library/files/File_NameBuiltins.h"
-#include "runner/Forgeloom/CommandLine.h"
-#include "runtime/Platform/MemoryManager.h"
 #include "tests/library/GameFoldersTest.h"
 
 #include <cstdint>

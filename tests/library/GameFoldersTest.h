@@ -3,10 +3,10 @@
 // emptied for the group under test (registered by the test's SetUp).
 #pragma once
 
-#include "runner/Code/Code_Function.h"
-#include "runner/Forgeloom/RunnerSettings.h"
-#include "runner/Runner/GameData_Header.h"
-#include "runner/Win32/ForgeloomM/SaveArea.h"
+#include "base/files/SaveArea.h"
+#include "base/gamedata/GameData_Header.h"
+#include "base/options/RunnerSettings.h"
+#include "runtime/Registry/Code_Function.h"
 #include "tests/library/LibraryTestSupport.h"
 #include "tests/support/ScopedTempDir.h"
 

@@ -1,6 +1,6 @@
-#include "library/json/Json_Text.h"
-#include "library/json/Json_Value.h"
 #include "runtime/Function/Function_DsMap.h"
+#include "runtime/Json/Json_Text.h"
+#include "runtime/Json/Json_Value.h"
 #include "runtime/Support/Support_DsMap.h"
 #include "runtime/Support/Support_DsTables.h"
 #include "runtime/Support/Support_DsValue.h"

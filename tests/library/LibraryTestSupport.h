@@ -3,12 +3,12 @@
 // emptied table for the life of a test.
 #pragma once
 
+#include "base/gamedata/GameData_Header.h"
+#include "base/options/Options.h"
 #include "library/builtins/Builtins_Library.h"
-#include "runner/Code/Code_Function.h"
-#include "runner/Option/Option_Main.h"
-#include "runner/Runner/GameData_Header.h"
 #include "runtime/Code/CallBuiltin.h"
 #include "runtime/Code/Code_Variable.h"
+#include "runtime/Registry/Code_Function.h"
 #include "tests/support/ValueTestSupport.h"
 
 #include <initializer_list>

@@ -1,6 +1,6 @@
+#include "base/support/Random.h"
 #include "library/function/Math_Random.h"
-#include "net/Rollback/Rollback_SessionState.h"
-#include "runner/Base/Random.h"
+#include "runtime/Rollback/Rollback_SessionState.h"
 #include "tests/library/LibraryTestSupport.h"
 
 #include <cstdlib>

@@ -1,9 +1,9 @@
-#include "library/files/LoadSave_WriteSaveFile.h"
-#include "runner/Runner/GameData_Header.h"
-#include "runner/Win32/ForgeloomM/SaveArea.h"
+#include "base/files/LoadSave_WriteSaveFile.h"
+#include "base/files/SaveArea.h"
+#include "base/gamedata/GameData_Header.h"
+#include "base/memory/MemoryManager.h"
 #include "runtime/Function/Function_DsMap.h"
 #include "runtime/Function/Function_DsMapSecure.h"
-#include "runtime/Platform/MemoryManager.h"
 #include "tests/support/DsTestSupport.h"
 #include "tests/support/ScopedTempDir.h"
 

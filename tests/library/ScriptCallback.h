@@ -2,10 +2,10 @@
 // body is a test lambda, and the text form of values for comparing results.
 #pragma once
 
+#include "base/memory/MemoryManager.h"
 #include "runtime/Code/CScriptRef.h"
 #include "runtime/Code/JS_Object.h"
 #include "runtime/Code/ValueText.h"
-#include "runtime/Platform/MemoryManager.h"
 #include "tests/library/LibraryTestSupport.h"
 
 #include <functional>

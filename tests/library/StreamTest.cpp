@@ -1,7 +1,7 @@
-#include "library/files/Support_Stream.h"
-#include "library/files/ZDecompressStream.h"
-#include "runner/Base/Console.h"
-#include "runtime/Platform/MemoryManager.h"
+#include "base/console/Console.h"
+#include "base/files/Support_Stream.h"
+#include "base/files/ZDecompressStream.h"
+#include "base/memory/MemoryManager.h"
 #include "tests/support/CapturingConsole.h"
 
 #include <cstring>

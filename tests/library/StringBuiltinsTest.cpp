@@ -1,4 +1,4 @@
-#include "library/function/Utf8.h"
+#include "base/encoding/Utf8.h"
 #include "tests/library/ScriptCallback.h"
 
 #include <cstdlib>

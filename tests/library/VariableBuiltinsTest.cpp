@@ -1,8 +1,8 @@
-#include "runner/Variable/Variable_BuiltIn.h"
 #include "runtime/Code/CScriptRef.h"
 #include "runtime/Code/Code_Variable.h"
 #include "runtime/Code/JS_Object.h"
 #include "runtime/Code/Variable_Global.h"
+#include "runtime/Registry/Variable_BuiltIn.h"
 #include "tests/library/ScriptCallback.h"
 #include "tests/runner/EventTestWorld.h"
 

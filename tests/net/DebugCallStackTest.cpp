@@ -7,9 +7,9 @@
 #include "net/Debug/DebugPacket.h"
 #include "net/Debug/DebugServer.h"
 #include "net/Debug/DebugState.h"
-#include "net/Debug/Debug_PauseState.h"
 #include "net/Sockets/EngineProtocol.h"
 #include "runtime/Code/VM_Frame.h"
+#include "runtime/Debug/Debug_PauseState.h"
 #include "tests/runtime/BytecodeBlock.h"
 
 #include <cstring>

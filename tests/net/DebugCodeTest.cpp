@@ -3,16 +3,16 @@
 // run for its value; a block whose patches fall outside its code, that
 // names an unknown function, or whose bytecode fails the check answers
 // "Unable to evaluate", and counts past the packet end the reply.
+#include "base/console/ReportError.h"
+#include "base/memory/MemoryManager.h"
 #include "net/Debug/DebugCode.h"
 #include "net/Debug/DebugPacket.h"
-#include "runner/Code/Code_Function.h"
-#include "runner/Variable/Variable_BuiltIn.h"
 #include "runtime/Buffer/IBuffer.h"
 #include "runtime/Code/Code_Variable.h"
-#include "runtime/Code/ReportError.h"
 #include "runtime/Code/ScopedValue.h"
 #include "runtime/Code/VM_Frame.h"
-#include "runtime/Platform/MemoryManager.h"
+#include "runtime/Registry/Code_Function.h"
+#include "runtime/Registry/Variable_BuiltIn.h"
 #include "tools/bytecode/BytecodeAssembler.h"
 
 #include <gtest/gtest.h>

@@ -5,8 +5,8 @@
 #include "animation/timelines/TimeLine_Table.h"
 #include "net/Debug/DebugGameData.h"
 #include "net/Debug/DebugPacket.h"
-#include "runner/Code/Code_Function.h"
 #include "runtime/Code/Code_Variable.h"
+#include "runtime/Registry/Code_Function.h"
 #include "world/Object/ObjectTable.h"
 #include "world/Room/Room_Table.h"
 

@@ -1,10 +1,10 @@
 // The debugger's texture images read back from the offscreen device: a
 // surface cleared to one colour comes with its ids, size and RGBA bytes.
-#include "graphics/d3d11/SurfaceTable.h"
+#include "graphics/backend/SurfaceTable.h"
 #include "net/Debug/DebugPacket.h"
 #include "net/Debug/DebugQuery.h"
 #include "net/Debug/DebugState.h"
-#include "tests/graphics/d3d11/GraphicsFixture.h"
+#include "tests/graphics/backend/GraphicsFixture.h"
 
 #include <algorithm>
 #include <cstring>

@@ -9,9 +9,9 @@
 #include "net/Sockets/SocketSupport.h"
 #include "net/Sockets/zqServer.h"
 #include "net/Sockets/zqSocket.h"
-#include "runner/Base/Console.h"
-#include "runner/Runner/GameData_DebugFile.h"
-#include "runner/Runner/GameData_Header.h"
+#include "base/console/Console.h"
+#include "runtime/Registry/GameData_DebugFile.h"
+#include "base/gamedata/GameData_Header.h"
 #include "runtime/Function/Function_DsList.h"
 #include "runtime/Support/Support_DsTables.h"
 #include "tests/net/NetTestSupport.h"
@@ -32,7 +32,7 @@
 #include "world/Room/Room_Table.h"
 #include "net/Debug/DebugLink.h"
 #include "net/Debug/Debug_ErrorPause.h"
-#include "net/Debug/Debug_PauseState.h"
+#include "runtime/Debug/Debug_PauseState.h"
 
 #include <arpa/inet.h>
 #include <ifaddrs.h>

@@ -1,8 +1,8 @@
 // Script sockets against a Python TCP peer: the engine handshake, packets
 // split over reads and joined in one, and headers whose lengths are out of
 // range.
+#include "base/console/Console.h"
 #include "net/Sockets/zqSocket.h"
-#include "runner/Base/Console.h"
 #include "tests/net/NetTestSupport.h"
 #include "tests/support/CapturingConsole.h"
 

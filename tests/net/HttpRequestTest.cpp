@@ -2,7 +2,7 @@
 // test starts on 127.0.0.1.
 #include "net/Http/HttpRequest.h"
 #include "net/Http/HttpWorkers.h"
-#include "runner/Base/Console.h"
+#include "base/console/Console.h"
 #include "runtime/Function/Function_DsMap.h"
 #include "tests/net/NetTestSupport.h"
 #include "tests/support/PythonPeer.h"

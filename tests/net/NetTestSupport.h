@@ -4,9 +4,9 @@
 // polled.
 #pragma once
 
-#include "library/files/Async_PostMapEvent.h"
+#include "runtime/Async/Async_PostMapEvent.h"
 #include "library/files/Function_File.h"
-#include "net/Http/HttpRequestList.h"
+#include "runtime/Async/HttpRequestList.h"
 #include "net/Network/Net_Startup.h"
 #include "net/Network/Network_Poll.h"
 #include "net/Sockets/EngineProtocol.h"

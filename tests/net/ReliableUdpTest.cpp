@@ -1,11 +1,11 @@
 // Reliable UDP and plain datagrams against a Python UDP peer. The runner's
 // clock is a test clock here, so that "a second later" needs no waiting.
+#include "base/console/Console.h"
+#include "base/support/Common.h"
+#include "base/test/TestHooks.h"
+#include "base/time/Timing.h"
 #include "net/Sockets/ReliableUdp.h"
 #include "net/Sockets/zqSocket.h"
-#include "runner/Base/Common.h"
-#include "runner/Base/Console.h"
-#include "runner/Run/TestHooks.h"
-#include "runner/Run/Timing.h"
 #include "tests/net/NetTestSupport.h"
 #include "tests/support/CapturingConsole.h"
 

@@ -1,10 +1,10 @@
 // Servers against Python TCP clients: the engine greeting and login, the
 // refusal of clients past the maximum, raw servers, and WebSocket servers
 // with the RFC 6455 upgrade and frames.
+#include "base/console/Console.h"
 #include "net/Sockets/WebSocketFrame.h"
 #include "net/Sockets/zqServer.h"
 #include "net/Sockets/zqSocket.h"
-#include "runner/Base/Console.h"
 #include "tests/net/NetTestSupport.h"
 #include "tests/support/CapturingConsole.h"
 

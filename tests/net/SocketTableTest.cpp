@@ -1,13 +1,13 @@
 // The socket table and the network builtins' checks, and the pieces of the
 // wire formats that need no peer: packet scanning, WebSocket URLs, frames
 // and the accept value.
+#include "base/console/Console.h"
 #include "net/Sockets/SocketSupport.h"
 #include "net/Sockets/WebSocketFrame.h"
 #include "net/Sockets/WebSocketHandshake.h"
 #include "net/Sockets/WebSocketUrl.h"
 #include "net/Sockets/zqServer.h"
 #include "net/Sockets/zqSocket.h"
-#include "runner/Base/Console.h"
 #include "tests/net/NetTestSupport.h"
 #include "tests/support/CapturingConsole.h"
 

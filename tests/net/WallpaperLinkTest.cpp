@@ -1,13 +1,13 @@
 // The live-wallpaper link against a Python companion: pings on the injected
 // clock, the configuration sent, updated and reset, messages joined and
 // split across reads, and malformed messages that only get logged.
-#include "library/json/Json_Text.h"
-#include "library/json/Json_Value.h"
+#include "runtime/Json/Json_Text.h"
+#include "runtime/Json/Json_Value.h"
 #include "net/Network/LiveWallpaperConfig.h"
 #include "net/Network/WallpaperLink.h"
-#include "runner/Base/Console.h"
-#include "runner/Run/TestHooks.h"
-#include "runner/Run/Timing.h"
+#include "base/console/Console.h"
+#include "base/test/TestHooks.h"
+#include "base/time/Timing.h"
 #include "tests/net/NetTestSupport.h"
 #include "tests/support/CapturingConsole.h"
 #include "tests/runner/EventTestWorld.h"

@@ -1,9 +1,9 @@
 // The runner's own image table: its layout, what the images hold, and
 // textures made from its entries.
-#include "graphics/d3d11/Textures.h"
+#include "graphics/backend/Textures.h"
+#include "graphics/textures/BuiltinImages.h"
+#include "graphics/textures/BuiltinImages_Table.h"
 #include "graphics/textures/ImagePNG.h"
-#include "platform/system/BuiltinImages.h"
-#include "platform/system/BuiltinImages_Table.h"
 
 #include <gtest/gtest.h>
 

@@ -2,16 +2,16 @@
 // extension library: the chunk's records, option values, calls by id, the
 // runner interface table as the library sees it, and the initialization
 // and finalization functions.
-#include "library/function/Extension_Builtins.h"
+#include "platform/extension/Extension_Builtins.h"
 #include "platform/extension/Extension_Call.h"
 #include "platform/extension/Extension_FindFunctionId.h"
 #include "platform/extension/Extension_Lifecycle.h"
 #include "platform/extension/Extension_Load.h"
 #include "platform/extension/Extension_LoadChunks.h"
 #include "platform/extension/Extension_Packages.h"
-#include "net/Http/HttpRequestList.h"
+#include "runtime/Async/HttpRequestList.h"
 #include "net/Http/HttpWorkers.h"
-#include "runner/Base/Console.h"
+#include "base/console/Console.h"
 #include "runner/Run/Run_DispatchHttp.h"
 #include "runner/Runner/Runner_Form.h"
 #include "runtime/Code/ZqObjectBase.h"

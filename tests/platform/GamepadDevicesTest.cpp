@@ -2,16 +2,16 @@
 // window's device-change messages and the step's input update: connection
 // events, the per-step button edges, dead zones, vibration, raw joysticks in
 // the further slots and their mappings.
+#include "base/options/RunnerSettings.h"
 #include "host/gamepad/HostGamepads.h"
-#include "library/files/Async_PostMapEvent.h"
-#include "net/Http/HttpRequestList.h"
 #include "platform/input/CGamepad.h"
 #include "platform/input/Gamepad_Builtins.h"
-#include "platform/input/Gamepad_DInput.h"
 #include "platform/input/Gamepad_Devices.h"
+#include "platform/input/Gamepad_Joysticks.h"
 #include "platform/input/Gamepad_Slots.h"
-#include "runner/Code/Code_Function.h"
-#include "runner/Forgeloom/RunnerSettings.h"
+#include "runtime/Async/Async_PostMapEvent.h"
+#include "runtime/Async/HttpRequestList.h"
+#include "runtime/Registry/Code_Function.h"
 #include "runtime/Support/Support_DsMap.h"
 #include "runtime/Support/Support_DsTables.h"
 #include "world/Object/Event.h"

@@ -1,12 +1,12 @@
 // Mapping texts: the grammar, the database with its shadowing and lookup, the
 // start-up sources, and evaluating a mapping against a raw device's values.
+#include "base/files/SaveArea.h"
+#include "base/gamedata/GameData_Header.h"
 #include "host/gamepad/HostGamepads.h"
 #include "platform/input/CGamepad.h"
 #include "platform/input/GamepadMapping.h"
 #include "platform/input/GamepadMapping_Apply.h"
 #include "platform/input/GamepadMapping_Database.h"
-#include "runner/Runner/GameData_Header.h"
-#include "runner/Win32/ForgeloomM/SaveArea.h"
 
 #include "tests/support/CapturingConsole.h"
 #include "tests/support/ScopedTempDir.h"

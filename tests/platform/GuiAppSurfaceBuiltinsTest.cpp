@@ -1,11 +1,11 @@
 // The GUI-layer and application-surface
 // builtins, called by name as game code calls them.
-#include "graphics/d3d11/AppSurface_State.h"
-#include "graphics/d3d11/GraphicsDisplay.h"
+#include "graphics/backend/AppSurface_State.h"
+#include "graphics/backend/GraphicsDisplay.h"
+#include "graphics/drawing/Display_Gui.h"
 #include "platform/input/Window_ViewPorts.h"
 #include "platform/system/Builtins_Platform.h"
 #include "tests/library/LibraryTestSupport.h"
-#include "world/Room/Display_Gui.h"
 
 #include <string>
 #include <vector>

@@ -1,13 +1,13 @@
 // The input file of "-record" and "-playback" and the script-driven replay
 // buffer, fed through the runner's window procedure on the offscreen driver.
+#include "base/console/Console.h"
+#include "base/files/SaveArea.h"
+#include "base/gamedata/GameData_Header.h"
+#include "base/options/RunnerSettings.h"
+#include "base/support/Random.h"
 #include "platform/input/IO_FrameState.h"
 #include "platform/input/InputRecording.h"
 #include "platform/input/InputReplay.h"
-#include "runner/Base/Console.h"
-#include "runner/Base/Random.h"
-#include "runner/Forgeloom/RunnerSettings.h"
-#include "runner/Runner/GameData_Header.h"
-#include "runner/Win32/ForgeloomM/SaveArea.h"
 #include "tests/platform/InputWindowFixture.h"
 #include "tests/support/CapturingConsole.h"
 #include "tests/support/ScopedFreeFileAccess.h"

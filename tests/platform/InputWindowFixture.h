@@ -4,15 +4,16 @@
 // the messages, then the step's input update.
 #pragma once
 
+#include "base/support/ProcessState.h"
+#include "base/window/MainWindowState.h"
 #include "host/window/HostWindow.h"
 #include "platform/input/Graphics_Window.h"
 #include "platform/input/IO_FrameState.h"
 #include "platform/input/IO_Main.h"
 #include "platform/input/IO_Update.h"
 #include "platform/input/IO_WindowState.h"
-#include "runner/Win32/ForgeloomM/MainWindow.h"
-#include "runner/Win32/ForgeloomM/MessagePump.h"
-#include "runner/Win32/ForgeloomM/ProcessState.h"
+#include "platform/window/MainWindow.h"
+#include "platform/window/MessagePump.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 // Native library calls against the project's small test library: the
 // definition limits, calls of each argument form, freeing, where libraries
 // may come from, and the diagnosis of files that do not load.
+#include "base/console/Console.h"
+#include "base/options/RunnerSettings.h"
 #include "platform/extension/DLL_Inspect.h"
 #include "platform/extension/DLL_Library.h"
 #include "platform/extension/Extension_PreGraphicsInit.h"
-#include "runner/Base/Console.h"
-#include "runner/Forgeloom/RunnerSettings.h"
 #include "tests/library/GameFoldersTest.h"
 #include "tests/support/CapturingConsole.h"
 #include "tests/support/PostedEvents.h"

@@ -1,8 +1,8 @@
 // The platform groups' registration: every name in its place with its
 // declared argument count, the shared functions behind aliases, and what the
 // names of services this platform lacks answer.
+#include "base/console/Console.h"
 #include "platform/system/Builtins_Platform.h"
-#include "runner/Base/Console.h"
 #include "tests/library/LibraryTestSupport.h"
 #include "tests/support/CapturingConsole.h"
 

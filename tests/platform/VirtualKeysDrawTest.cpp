@@ -1,10 +1,11 @@
 // Visible virtual keys are drawn over the frame as opaque white rectangles;
 // hidden ones are not drawn.
+#include "base/window/MainWindowState.h"
 #include "host/window/HostWindow.h"
 #include "platform/input/Graphics_Window.h"
 #include "platform/input/VirtualKeys.h"
-#include "runner/Win32/ForgeloomM/MainWindow.h"
-#include "tests/graphics/d3d11/GraphicsFixture.h"
+#include "platform/window/MainWindow.h"
+#include "tests/graphics/backend/GraphicsFixture.h"
 
 class VirtualKeysDrawTest : public GraphicsFixture
 {

@@ -1,10 +1,10 @@
 // The window operations on the offscreen driver, the clipboard, and the
 // mapping between window and room coordinates.
-#include "graphics/d3d11/AppSurface_State.h"
+#include "base/gamedata/GameData_Header.h"
+#include "graphics/backend/AppSurface_State.h"
 #include "platform/input/Window_Builtins.h"
 #include "platform/input/Window_Monitors.h"
 #include "platform/input/Window_ViewPorts.h"
-#include "runner/Runner/GameData_Header.h"
 #include "world/Room/CRoom.h"
 #include "world/Room/Room_Table.h"
 

@@ -1,6 +1,6 @@
-#include "runner/Base/Common.h"
+#include "base/support/Common.h"
 
-#include "runtime/Platform/MemoryManager.h"
+#include "base/memory/MemoryManager.h"
 
 #include <gtest/gtest.h>
 #include <murmurhash.h>

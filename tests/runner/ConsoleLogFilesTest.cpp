@@ -1,6 +1,6 @@
-#include "runner/Base/Console.h"
+#include "base/console/Console.h"
+#include "base/options/RunnerSettings.h"
 #include "runner/Forgeloom/CommandLine.h"
-#include "runner/Forgeloom/RunnerSettings.h"
 
 #include "tests/support/ScopedTempDir.h"
 

@@ -1,4 +1,4 @@
-#include "runner/Base/Console.h"
+#include "base/console/Console.h"
 #include "tests/support/ScopedTempDir.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,7 @@
-#include "runner/Base/Console.h"
+#include "base/console/Console.h"
+#include "base/options/CommandLine_Words.h"
+#include "base/options/RunnerSettings.h"
 #include "runner/Forgeloom/CommandLine.h"
-#include "runner/Forgeloom/RunnerSettings.h"
 #include "tests/support/ScopedTempDir.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "runner/Base/MessageBox.h"
-#include "runner/Forgeloom/RunnerSettings.h"
-#include "runner/Runner/GameData_Header.h"
-#include "runner/Win32/ForgeloomM/CrashReport.h"
-#include "runner/Win32/ForgeloomM/SaveArea.h"
+#include "base/console/MessageBox.h"
+#include "base/files/SaveArea.h"
+#include "base/gamedata/GameData_Header.h"
+#include "base/options/RunnerSettings.h"
+#include "runner/Process/CrashReport.h"
 #include "tests/support/ScopedTempDir.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,12 @@
+#include "base/gamedata/GameData_Header.h"
+#include "base/options/Options.h"
+#include "base/time/SchedulerResolution.h"
+#include "base/window/MainWindowState.h"
 #include "host/window/HostKeys.h"
 #include "host/window/HostMessages.h"
 #include "platform/input/IO_Main.h"
-#include "runner/Option/Option_Main.h"
-#include "runner/Runner/GameData_Header.h"
-#include "runner/Win32/ForgeloomM/MainWindow.h"
-#include "runner/Win32/ForgeloomM/SchedulerResolution.h"
-#include "runner/Win32/ForgeloomM/Splash.h"
+#include "platform/window/MainWindow.h"
+#include "runner/Process/Splash.h"
 
 #include <gtest/gtest.h>
 

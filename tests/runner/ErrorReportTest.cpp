@@ -1,5 +1,5 @@
 #include "runner/Error/Error_Report.h"
-#include "runner/Run/Run_Event.h"
+#include "runtime/Code/CurrentEvent.h"
 #include "runtime/Code/TranslatedFrame.h"
 #include "world/Object/CObject.h"
 #include "world/Object/ObjectTable.h"

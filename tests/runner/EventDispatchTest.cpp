@@ -1,8 +1,9 @@
+#include "base/console/ReportError.h"
 #include "runner/Run/Run_Dispatch.h"
-#include "runner/Run/Run_Event.h"
 #include "runtime/Code/Code_Variable.h"
-#include "runtime/Code/ReportError.h"
+#include "runtime/Code/CurrentEvent.h"
 #include "runtime/Code/ZqTSLException.h"
+#include "world/Object/Run_Event.h"
 
 #include "tests/runner/EventTestWorld.h"
 

@@ -2,19 +2,19 @@
 // fake current room holding instances, and teardown of all of it.
 #pragma once
 
-#include "runner/Run/Run_NewRoom.h"
-#include "runner/Run/Run_Room.h"
-#include "runner/Run/TestHooks.h"
-#include "runner/Script/GameModule.h"
+#include "base/test/TestHooks.h"
 #include "runtime/Code/CCode.h"
 #include "runtime/Code/CodeTable.h"
 #include "runtime/GC/GC_Collector.h"
 #include "runtime/Object/CInstance.h"
 #include "runtime/Object/InstanceTable.h"
+#include "runtime/Registry/GameModule.h"
+#include "runtime/Registry/Run_NewRoom.h"
 #include "world/Instance/InstanceObject.h"
 #include "world/Object/CObject.h"
 #include "world/Object/ObjectLists.h"
 #include "world/Object/ObjectTable.h"
+#include "world/Room/Run_Room.h"
 
 #include <gtest/gtest.h>
 

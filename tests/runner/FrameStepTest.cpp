@@ -1,7 +1,8 @@
-#include "runner/Run/Run_Event.h"
-#include "runner/Option/Option_Main.h"
+#include "world/Object/Run_Event.h"
+#include "base/options/Options.h"
 #include "runner/Run/Run_Step.h"
-#include "runner/Win32/ForgeloomM/MainWindow.h"
+#include "base/time/FrameTiming.h"
+#include "base/window/MainWindowState.h"
 
 #include "tests/runner/EventTestWorld.h"
 #include "tests/world/TestMaskSprites.h"

@@ -2,16 +2,17 @@
 // through the pre-pass and the chunk walk with the debug console captured.
 #pragma once
 
-#include "runner/Base/Console.h"
-#include "runner/Forgeloom/RunnerSettings.h"
+#include "base/console/Console.h"
+#include "base/gamedata/GameData_Header.h"
+#include "base/gamedata/GameData_Reader.h"
+#include "base/options/Options.h"
+#include "base/options/RunnerSettings.h"
 #include "runner/Option/Option_Main.h"
-#include "runner/Runner/GameData_Header.h"
-#include "runner/Runner/GameData_Reader.h"
 #include "runner/Runner/Runner_Form.h"
-#include "runner/Script/Script_Main.h"
 #include "runtime/Code/Variable_Global.h"
 #include "runtime/Code/ZqTSLException.h"
 #include "runtime/GC/GC_Collector.h"
+#include "runtime/Registry/Script_Main.h"
 #include "tools/gamedata/GameDataSamples.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 // The loader's string reading on hand-made images: a text is only handed out
 // when its zero byte lies inside the image, so nothing that reads it up to
 // the terminator can run past the file.
-#include "runner/Base/Console.h"
-#include "runner/Runner/GameData_Reader.h"
-#include "runner/Runner/GameData_Strings.h"
-#include "runner/Runner/Runner_Form.h"
+#include "base/console/Console.h"
+#include "base/gamedata/GameData_File.h"
+#include "base/gamedata/GameData_Reader.h"
+#include "runtime/Registry/GameData_Strings.h"
 #include "tests/support/CapturingConsole.h"
 
 #include <gtest/gtest.h>

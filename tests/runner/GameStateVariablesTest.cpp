@@ -1,6 +1,6 @@
-#include "runner/Variable/Variable_BuiltIn.h"
-#include "runner/Variable/Variable_GameState.h"
 #include "runtime/Code/ArrayAccess.h"
+#include "runtime/Registry/GameState.h"
+#include "runtime/Registry/Variable_BuiltIn.h"
 
 #include "tests/runner/EventTestWorld.h"
 #include "tests/support/ValueTestSupport.h"

@@ -1,10 +1,10 @@
-#include "runner/Code/Code_Function.h"
 #include "runtime/Buffer/IBuffer.h"
 #include "runtime/Code/ArrayAccess.h"
 #include "runtime/Code/CScriptRef.h"
 #include "runtime/Code/Code_Variable.h"
 #include "runtime/Code/ValueRecord.h"
 #include "runtime/Code/Variable_Global.h"
+#include "runtime/Registry/Code_Function.h"
 
 #include "tests/support/ValueTestSupport.h"
 

@@ -1,7 +1,7 @@
 #include "platform/input/Graphics_Window.h"
-#include "runner/Forgeloom/RunnerSettings.h"
+#include "base/options/RunnerSettings.h"
 #include "runner/Option/Option_File.h"
-#include "library/files/IniFile.h"
+#include "base/files/IniFile.h"
 #include "tests/runner/GameDataFixture.h"
 #include "tests/support/ScopedTempDir.h"
 

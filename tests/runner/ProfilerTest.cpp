@@ -1,9 +1,9 @@
 // The frame profiler over a fake clock: scopes, the summary file and its
 // numbers, pausing inside a scope, and the interval dumps.
-#include "runner/Base/Console.h"
-#include "runner/Debug/Profiler.h"
-#include "runner/Run/TestHooks.h"
-#include "runner/Run/Timing.h"
+#include "base/console/Console.h"
+#include "base/test/TestHooks.h"
+#include "base/time/Timing.h"
+#include "runtime/Debug/Profiler.h"
 #include "tests/support/CapturingConsole.h"
 #include "tests/support/ScopedTempDir.h"
 

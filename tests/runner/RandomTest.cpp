@@ -1,4 +1,4 @@
-#include "runner/Base/Random.h"
+#include "base/support/Random.h"
 
 #include <gtest/gtest.h>
 

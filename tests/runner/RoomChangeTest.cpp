@@ -1,17 +1,16 @@
 // Room changes over a writer-made game of two rooms: the order of the entry
 // events, the persistent instance carried over, the room requests and the
 // end, restart and abort of the game.
-#include "runner/Code/Code_Function.h"
-#include "runner/Run/Run_Command_Room.h"
-#include "runner/Run/Run_NewRoom.h"
+#include "base/support/ProcessState.h"
+#include "runner/Process/ProcessEntry.h"
 #include "runner/Run/Run_RoomChange.h"
-#include "runner/Script/GameModule.h"
-#include "runner/Win32/ForgeloomM/ProcessEntry.h"
-#include "runner/Win32/ForgeloomM/ProcessState.h"
 #include "runtime/Code/CodeTable.h"
 #include "runtime/Code/ZqTSLException.h"
 #include "runtime/Object/CInstance.h"
 #include "runtime/Object/InstanceTable.h"
+#include "runtime/Registry/Code_Function.h"
+#include "runtime/Registry/GameModule.h"
+#include "runtime/Registry/Run_NewRoom.h"
 #include "tests/world/WriterRoomTest.h"
 #include "tools/gamedata/GameDataObjects.h"
 #include "tools/gamedata/GameDataRooms.h"
@@ -24,6 +23,7 @@
 #include "world/Room/Room_Life.h"
 #include "world/Room/Room_LoadChunks.h"
 #include "world/Room/Room_Table.h"
+#include "world/Room/Run_Command_Room.h"
 
 #include <unistd.h>
 

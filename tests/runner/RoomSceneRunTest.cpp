@@ -1,15 +1,15 @@
 // The runner started on the writer's room scene, frames run by the real
 // frame loop in an offscreen window: the application surface, read back
 // and saved as a PNG, holds the room as drawn.
-#include "graphics/d3d11/SurfaceReadBack.h"
-#include "graphics/d3d11/SurfaceTable.h"
+#include "base/memory/MemoryManager.h"
+#include "base/options/RunnerSettings.h"
+#include "base/support/ProcessState.h"
+#include "graphics/backend/SurfaceReadBack.h"
+#include "graphics/backend/SurfaceTable.h"
 #include "graphics/textures/ImagePNGWrite.h"
 #include "host/window/HostWindow.h"
-#include "runner/Forgeloom/RunnerSettings.h"
-#include "runner/Win32/ForgeloomM/MainWindow.h"
-#include "runner/Win32/ForgeloomM/ProcessEntry.h"
-#include "runner/Win32/ForgeloomM/ProcessState.h"
-#include "runtime/Platform/MemoryManager.h"
+#include "platform/window/MainWindow.h"
+#include "runner/Process/ProcessEntry.h"
 #include "tests/support/ImageTools.h"
 #include "tests/support/ScopedTempDir.h"
 #include "tools/gamedata/GameDataSamples.h"

@@ -3,7 +3,7 @@
 // owned by the object and starting at id -1.
 #pragma once
 
-#include "runner/Script/GameModule.h"
+#include "runtime/Registry/GameModule.h"
 
 #include <string>
 #include <utility>

@@ -1,11 +1,11 @@
 // Time sources driven by an injected clock: the test hands the frame's real
 // time and the step's delta to the tree itself, and calls the builtins by
 // name through the builtin table.
-#include "runner/Base/Console.h"
-#include "runner/Code/Code_Function.h"
+#include "base/console/Console.h"
 #include "runner/Function/Function_TimeRegister.h"
 #include "runner/Run/Run_TimeSources.h"
 #include "runner/Run/TimeSource.h"
+#include "runtime/Registry/Code_Function.h"
 #include "tests/support/CapturingConsole.h"
 #include "tests/support/ScriptObjectTestSupport.h"
 

@@ -1,7 +1,7 @@
 #include "animation/timelines/CTimeLine.h"
 #include "runner/Run/Run_Dispatch.h"
-#include "runner/Run/Run_Event.h"
 #include "runner/Run/Run_Step.h"
+#include "runtime/Code/CurrentEvent.h"
 
 #include "tests/runner/EventTestWorld.h"
 

@@ -1,8 +1,8 @@
 // The clock of unpaced frames: the thread that switched them on moves it;
 // a sleep on another thread (the collector's) waits for that thread to move
 // the clock past its end, without spinning and without moving it itself.
-#include "runner/Run/TestHooks.h"
-#include "runner/Run/Timing.h"
+#include "base/test/TestHooks.h"
+#include "base/time/Timing.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "runner/Base/Common.h"
-#include "runner/Runner/GameData_Chains.h"
-#include "runner/Runner/GameData_Variables.h"
-#include "runner/Script/GameModule.h"
-#include "runner/Variable/Variable_BuiltIn.h"
+#include "base/support/Common.h"
 #include "runtime/Code/Code_Variable.h"
 #include "runtime/Code/Code_Variable_Load.h"
+#include "runtime/Registry/GameData_Chains.h"
+#include "runtime/Registry/GameData_Variables.h"
+#include "runtime/Registry/GameModule.h"
+#include "runtime/Registry/Variable_BuiltIn.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
+#include "base/gamedata/GameData_Header.h"
 #include "runner/Run/Run_Dispatch.h"
 #include "runner/Run/Run_DispatchViews.h"
-#include "runner/Run/Run_Event.h"
-#include "runner/Runner/GameData_Header.h"
+#include "runtime/Code/CurrentEvent.h"
 #include "world/Room/CRoom.h"
 #include "world/Room/Room_Table.h"
 

@@ -1,8 +1,8 @@
 // Zip extraction over archives that Python's zipfile writes in the test:
 // plain ones, hostile names and links, and sizes past the limits.
-#include "runner/Base/Console.h"
-#include "runner/Run/Run_CommandZip.h"
-#include "runner/Run/ZipEntryReader.h"
+#include "base/console/Console.h"
+#include "library/files/Run_CommandZip.h"
+#include "library/files/ZipEntryReader.h"
 #include "tests/support/CapturingConsole.h"
 #include "tests/support/ScopedFreeFileAccess.h"
 #include "tests/support/ScopedSaveArea.h"

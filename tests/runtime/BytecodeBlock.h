@@ -2,14 +2,14 @@
 // bytecode, with string operands interned in a string table of the test's own.
 #pragma once
 
-#include "runner/Code/Code_Function.h"
-#include "runner/Script/Script_Main.h"
-#include "runner/Variable/Variable_BuiltIn.h"
+#include "base/console/ReportError.h"
 #include "runtime/Code/CCode.h"
 #include "runtime/Code/Code_Variable.h"
 #include "runtime/Code/JS_RegisterBuiltins.h"
-#include "runtime/Code/ReportError.h"
 #include "runtime/Code/VM_Interpreter.h"
+#include "runtime/Registry/Code_Function.h"
+#include "runtime/Registry/Script_Main.h"
+#include "runtime/Registry/Variable_BuiltIn.h"
 #include "tools/bytecode/BytecodeAssembler.h"
 #include "tools/bytecode/BytecodeCode.h"
 #include "tools/bytecode/BytecodeStrings.h"

@@ -1,4 +1,4 @@
-#include "runtime/Platform/CHash.h"
+#include "base/containers/CHash.h"
 
 #include <vector>
 

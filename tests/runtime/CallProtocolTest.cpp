@@ -1,14 +1,14 @@
-#include "runner/Code/Code_Function.h"
+#include "base/console/ReportError.h"
 #include "runtime/Code/CScriptRef.h"
 #include "runtime/Code/CallBuiltin.h"
 #include "runtime/Code/CurrentSelf.h"
 #include "runtime/Code/FrameTemp.h"
 #include "runtime/Code/GC_RootStack.h"
 #include "runtime/Code/MethodCall.h"
-#include "runtime/Code/ReportError.h"
 #include "runtime/Code/StackTrace.h"
 #include "runtime/Code/TranslatedFrame.h"
 #include "runtime/Code/ZqTSLException.h"
+#include "runtime/Registry/Code_Function.h"
 
 #include "tests/support/ValueTestSupport.h"
 

@@ -1,11 +1,11 @@
-#include "runner/Forgeloom/RunnerSettings.h"
-#include "runner/Script/GameModule.h"
+#include "base/console/ReportError.h"
+#include "base/options/RunnerSettings.h"
 #include "runtime/Code/CCode.h"
 #include "runtime/Code/CodeTable.h"
 #include "runtime/Code/DebugCallstack.h"
-#include "runtime/Code/ReportError.h"
 #include "runtime/Code/ScriptArgs.h"
 #include "runtime/Code/TranslatedFrame.h"
+#include "runtime/Registry/GameModule.h"
 
 #include "tests/support/ValueTestSupport.h"
 

@@ -1,5 +1,5 @@
-#include "runner/Forgeloom/RunnerSettings.h"
-#include "runner/Win32/ForgeloomM/ProcessState.h"
+#include "base/options/RunnerSettings.h"
+#include "base/support/ProcessState.h"
 #include "runtime/Code/CScriptRef.h"
 #include "runtime/Code/Code_Variable.h"
 #include "runtime/Code/GC_RootStack.h"

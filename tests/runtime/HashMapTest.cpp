@@ -1,4 +1,4 @@
-#include "runtime/Platform/HashMap.h"
+#include "base/containers/HashMap.h"
 
 #include <gtest/gtest.h>
 

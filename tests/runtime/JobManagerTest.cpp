@@ -1,10 +1,10 @@
 // The job manager: worker queues driven by hand (a manager whose threads are
 // not started) for order, growth and tokens, and the process's manager with
 // its running workers for volume and cross-thread dependencies.
-#include "runtime/Platform/JobManager.h"
-#include "runtime/Platform/JobManager_Startup.h"
-#include "runtime/Platform/JobWorker.h"
-#include "runtime/Platform/Thread.h"
+#include "base/threads/JobManager.h"
+#include "base/threads/JobManager_Startup.h"
+#include "base/threads/JobWorker.h"
+#include "base/threads/Thread.h"
 #include "tests/support/ScriptObjectTestSupport.h"
 
 #include <atomic>

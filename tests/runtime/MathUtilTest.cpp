@@ -1,4 +1,4 @@
-#include "runtime/Platform/MathUtil.h"
+#include "base/support/MathUtil.h"
 
 #include <gtest/gtest.h>
 

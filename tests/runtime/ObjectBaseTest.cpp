@@ -1,11 +1,11 @@
-#include "runner/Variable/Variable_BuiltIn.h"
-#include "runner/Win32/ForgeloomM/ProcessState.h"
+#include "base/support/ProcessState.h"
 #include "runtime/Code/Code_Variable.h"
 #include "runtime/Code/ZqObjectBase.h"
 #include "runtime/Object/BuiltinStruct.h"
 #include "runtime/Object/MemberCellPool.h"
 #include "runtime/Object/ObjectPool.h"
 #include "runtime/Object/PropertyObject.h"
+#include "runtime/Registry/Variable_BuiltIn.h"
 #include "tests/support/ValueTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+#include "base/memory/MemoryManager.h"
 #include "runtime/Code/CCode.h"
 #include "runtime/Code/JS_Accessor.h"
 #include "runtime/Code/JS_ArrayLike.h"
@@ -12,7 +13,6 @@
 #include "runtime/Code/ValueText.h"
 #include "runtime/Object/CInstance.h"
 #include "runtime/Object/CWeakRef.h"
-#include "runtime/Platform/MemoryManager.h"
 #include "tests/support/ScriptObjectTestSupport.h"
 
 #include <algorithm>

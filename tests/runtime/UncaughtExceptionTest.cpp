@@ -1,5 +1,5 @@
+#include "base/console/ReportError.h"
 #include "runtime/Code/CScriptRef.h"
-#include "runtime/Code/ReportError.h"
 #include "runtime/Code/TranslatedFrame.h"
 #include "runtime/Code/UncaughtException.h"
 #include "runtime/Code/ZqTSLException.h"

@@ -2,8 +2,8 @@
 // listings and run through the interpreter.
 #include "tests/runtime/BytecodeBlock.h"
 
+#include "base/console/ReportError.h"
 #include "runtime/Code/RefString.h"
-#include "runtime/Code/ReportError.h"
 
 #include <cinttypes>
 #include <cstdio>

@@ -5,20 +5,20 @@
 // taken from and given back to their pool.
 #include "tests/runtime/BytecodeBlock.h"
 
+#include "base/gamedata/GameData_Header.h"
+#include "base/memory/Bucket.h"
+#include "base/memory/MemoryManager.h"
+#include "base/memory/VMString.h"
+#include "base/support/ProcessState.h"
+#include "base/time/Timing.h"
 #include "host/window/HostMessages.h"
-#include "net/Debug/Debug_PauseState.h"
-#include "runner/Code/Code_Function.h"
-#include "runner/Debug/Profiler.h"
-#include "runner/Run/Timing.h"
-#include "runner/Runner/GameData_Header.h"
-#include "runner/Win32/ForgeloomM/ProcessState.h"
 #include "runtime/Code/VMBuffer.h"
 #include "runtime/Code/VMDebugInfo.h"
-#include "runtime/Code/VMString.h"
 #include "runtime/Code/VM_Breakpoints.h"
 #include "runtime/Code/VM_Init.h"
-#include "runtime/Platform/Bucket.h"
-#include "runtime/Platform/MemoryManager.h"
+#include "runtime/Debug/Debug_PauseState.h"
+#include "runtime/Debug/Profiler.h"
+#include "runtime/Registry/Code_Function.h"
 
 #include <cstring>
 #include <unistd.h>

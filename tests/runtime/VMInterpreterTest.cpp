@@ -3,7 +3,7 @@
 #include "tests/runtime/BytecodeBlock.h"
 #include "tests/support/CapturingConsole.h"
 
-#include "runtime/Code/ReportError.h"
+#include "base/console/ReportError.h"
 #include "runtime/Code/VMBuffer.h"
 #include "runtime/Code/VM_Listing.h"
 #include "runtime/Code/VM_Verify.h"
@@ -137,3 +137,18 @@ TEST(VMCheck, ReasonNamesTheInstruction)
 }
 
 } // namespace
+
+// The last instruction's operand cut off by the code's end: the prepared
+// loop reports it instead of reading past the code.
+TEST(VMCheck, AnOperandCutOffByTheEndIsReported)
+{
+    g_ErrorsSilenced = 1;
+    g_ErrorRaised = 0;
+    BytecodeBlock block("push.d 1");
+    block.Code().m_pBytecode->m_length = 4;
+    RValue result = block.Run();
+    EXPECT_EQ(g_ErrorRaised, 1);
+    RValue_Destroy(&result);
+    g_ErrorsSilenced = 0;
+    g_ErrorRaised = 0;
+}

@@ -3,8 +3,8 @@
 // that no try block takes leaving the interpreter natively.
 #include "tests/runtime/BytecodeBlock.h"
 
-#include "runner/Code/Code_Function.h"
-#include "runner/Script/Script_Main.h"
+#include "runtime/Registry/Code_Function.h"
+#include "runtime/Registry/Script_Main.h"
 #include "runtime/Code/JS_Exception.h"
 #include "runtime/Code/ZqObjectBase.h"
 #include "runtime/Code/VMBuffer.h"

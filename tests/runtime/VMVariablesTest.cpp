@@ -2,9 +2,9 @@
 // elements, duplication and reordering of cells.
 #include "tests/runtime/BytecodeBlock.h"
 
-#include "runner/Variable/Variable_BuiltIn.h"
+#include "runtime/Registry/Variable_BuiltIn.h"
 #include "runtime/Code/RefString.h"
-#include "runtime/Code/ReportError.h"
+#include "base/console/ReportError.h"
 #include "runtime/Code/VM_Interpreter.h"
 #include "runtime/Code/VMBuffer.h"
 #include "runtime/Code/ZqObjectBase.h"

@@ -1,4 +1,4 @@
-#include "runtime/Platform/Bucket.h"
+#include "base/memory/Bucket.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "runtime/Platform/MemoryManager.h"
+#include "base/memory/MemoryManager.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "runtime/Platform/cArray.h"
+#include "base/containers/cArray.h"
 
 #include <gtest/gtest.h>
 

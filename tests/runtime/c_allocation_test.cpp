@@ -1,10 +1,10 @@
-#include "runtime/Platform/CAllocation.h"
+#include "base/memory/CAllocation.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 
-#include "runtime/Platform/MemoryManager.h"
+#include "base/memory/MemoryManager.h"
 
 TEST(MemoryManagerCFunctions, FollowTheCContracts)
 {

@@ -1,4 +1,4 @@
-#include "runtime/Platform/GrowableText.h"
+#include "base/containers/GrowableText.h"
 
 #include <gtest/gtest.h>
 

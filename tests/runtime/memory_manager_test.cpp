@@ -1,4 +1,4 @@
-#include "runtime/Platform/MemoryManager.h"
+#include "base/memory/MemoryManager.h"
 
 #include <gtest/gtest.h>
 
@@ -13,11 +13,11 @@
 #include <thread>
 #include <vector>
 
-#include "runner/Base/Console.h"
+#include "base/console/Console.h"
+#include "base/memory/Bucket.h"
+#include "base/memory/MemoryUsage.h"
+#include "base/memory/SizeLimit.h"
 #include "runtime/Object/MemberCellPool.h"
-#include "runtime/Platform/Bucket.h"
-#include "runtime/Platform/MemoryUsage.h"
-#include "runtime/Platform/SizeLimit.h"
 
 namespace
 {

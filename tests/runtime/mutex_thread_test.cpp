@@ -7,8 +7,8 @@
 #include <ostream>
 #include <string>
 
-#include "runtime/Platform/Mutex.h"
-#include "runtime/Platform/Thread.h"
+#include "base/threads/Mutex.h"
+#include "base/threads/Thread.h"
 
 namespace
 {

@@ -2,7 +2,7 @@
 // place of a runner console (g_pMainConsole, g_pDebugConsole ...).
 #pragma once
 
-#include "runner/Base/Console.h"
+#include "base/console/Console.h"
 
 #include <cstdarg>
 #include <cstdio>

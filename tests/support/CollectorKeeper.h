@@ -4,7 +4,7 @@
 // only what the test made after it.
 #pragma once
 
-#include "runner/Forgeloom/RunnerSettings.h"
+#include "base/options/RunnerSettings.h"
 #include "runtime/Code/GC_WriteBarrier.h"
 #include "runtime/GC/GC_Collector.h"
 #include "runtime/GC/GC_ObjectTable.h"

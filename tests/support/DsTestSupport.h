@@ -2,8 +2,8 @@
 // around each test.
 #pragma once
 
-#include "runner/Code/Code_Function.h"
 #include "runtime/Function/Function_DsBuiltin.h"
+#include "runtime/Registry/Code_Function.h"
 #include "runtime/Support/Support_DsTables.h"
 #include "runtime/Support/Support_DsValue.h"
 #include "tests/support/ValueTestSupport.h"

@@ -2,9 +2,9 @@
 // list with their maps' keys and values (the maps are destroyed).
 #pragma once
 
-#include "library/files/Async_PostMapEvent.h"
-#include "net/Http/HttpRequestList.h"
-#include "runtime/Platform/Mutex.h"
+#include "base/threads/Mutex.h"
+#include "runtime/Async/Async_PostMapEvent.h"
+#include "runtime/Async/HttpRequestList.h"
 #include "runtime/Support/Support_DsEventMaps.h"
 #include "runtime/Support/Support_DsMap.h"
 #include "runtime/Support/Support_DsTables.h"

@@ -3,7 +3,7 @@
 // through unchanged.
 #pragma once
 
-#include "runner/Option/Option_Main.h"
+#include "base/options/Options.h"
 
 class ScopedFreeFileAccess
 {

@@ -4,8 +4,8 @@
 // cache is forgotten on entry and again on exit.
 #pragma once
 
-#include "runner/Runner/GameData_Header.h"
-#include "runner/Win32/ForgeloomM/SaveArea.h"
+#include "base/files/SaveArea.h"
+#include "base/gamedata/GameData_Header.h"
 
 class ScopedSaveArea
 {

@@ -2,10 +2,10 @@
 // names[i] and runs functions[i] through its own code-table entry.
 #pragma once
 
-#include "runner/Script/Script_Main.h"
-#include "runner/Script/GameModule.h"
-#include "runtime/Code/VMString.h"
-#include "runtime/Platform/MemoryManager.h"
+#include "runtime/Registry/Script_Main.h"
+#include "runtime/Registry/GameModule.h"
+#include "base/memory/VMString.h"
+#include "base/memory/MemoryManager.h"
 
 #include <gtest/gtest.h>
 

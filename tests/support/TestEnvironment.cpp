@@ -5,8 +5,8 @@
 // Every test runs as with a loaded game: the variable tables exist, so
 // script errors are thrown as script exceptions instead of ending the
 // process.
+#include "base/console/ReportError.h"
 #include "runtime/Code/Code_Variable.h"
-#include "runtime/Code/ReportError.h"
 
 #include <gtest/gtest.h>
 

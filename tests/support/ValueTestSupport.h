@@ -3,12 +3,12 @@
 // of reported script errors.
 #pragma once
 
+#include "base/console/ReportError.h"
+#include "base/memory/MemoryManager.h"
 #include "runtime/Code/RValue.h"
 #include "runtime/Code/RefDynamicArrayOfRValue.h"
 #include "runtime/Code/RefString.h"
-#include "runtime/Code/ReportError.h"
 #include "runtime/Code/ZqTSLException.h"
-#include "runtime/Platform/MemoryManager.h"
 
 #include <cmath>
 #include <cstring>

@@ -4,8 +4,8 @@
 // (o_base with a Create event of its own), path pth_line, room r0 and the
 // tag "enemy" on o_base.
 #include "graphics/drawing/Builtins_Drawing.h"
-#include "runner/Code/Code_Function.h"
-#include "runner/Base/Console.h"
+#include "runtime/Registry/Code_Function.h"
+#include "base/console/Console.h"
 #include "runtime/Code/CScriptRef.h"
 #include "runtime/Code/Code_Variable.h"
 #include "runtime/Code/ValueConversion.h"

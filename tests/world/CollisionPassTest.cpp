@@ -1,6 +1,6 @@
-#include "net/Rollback/Rollback_SessionState.h"
-#include "runner/Runner/GameData_Header.h"
+#include "base/gamedata/GameData_Header.h"
 #include "runtime/Object/CInstance.h"
+#include "runtime/Rollback/Rollback_SessionState.h"
 #include "tests/world/TestCollisionWorld.h"
 #include "world/Instance/InstanceActivation.h"
 #include "world/Instance/InstanceMotion.h"

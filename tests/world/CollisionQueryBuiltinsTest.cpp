@@ -1,8 +1,8 @@
 // The collision and geometry query builtins: searches against a brute-force
 // geometric oracle on random scenes of plain boxes, turned boxes and
 // precise masks, the list variants, and the geometry and distance rules.
-#include "runner/Run/Run_CommandQuery.h"
-#include "runtime/Code/ReportError.h"
+#include "world/Object/Run_CommandQuery.h"
+#include "base/console/ReportError.h"
 #include "runtime/Object/CInstance.h"
 #include "runtime/Support/Support_DsList.h"
 #include "runtime/Support/Support_DsTables.h"

@@ -2,8 +2,8 @@
 // them through the builtin table.
 #pragma once
 
-#include "runner/Code/Code_Function.h"
 #include "runtime/Code/RValue.h"
+#include "runtime/Registry/Code_Function.h"
 #include "tests/support/RegisteredBuiltin.h"
 #include "world/Function/Builtins_World.h"
 

@@ -1,13 +1,13 @@
 // The interaction group: its registration order, the key and mouse tests
 // and their clearing, the key map, the high-score table and the builtins
 // this platform answers with a console line.
+#include "base/console/Console.h"
+#include "base/gamedata/GameData_Header.h"
 #include "library/highscore/HighScore_Table.h"
 #include "platform/input/IO_Builtins.h"
 #include "platform/input/IO_FrameState.h"
 #include "platform/input/IO_WindowState.h"
-#include "runner/Base/Console.h"
-#include "runner/Code/Code_Function.h"
-#include "runner/Runner/GameData_Header.h"
+#include "runtime/Registry/Code_Function.h"
 #include "tests/support/CapturingConsole.h"
 #include "tests/support/RegisteredBuiltin.h"
 #include "tests/support/ValueTestSupport.h"

@@ -1,10 +1,10 @@
 // The layer, tilemap, tile data and element builtins called by name on a
 // room built from writer-made chunks, and their registration order.
-#include "runner/Code/Code_Function.h"
-#include "runner/Runner/GameData_Container.h"
-#include "runner/Runner/GameData_Header.h"
+#include "base/gamedata/GameData_Container.h"
+#include "base/gamedata/GameData_Header.h"
 #include "runtime/Code/Code_Variable.h"
 #include "runtime/Code/ZqTSLException.h"
+#include "runtime/Registry/Code_Function.h"
 #include "tests/support/CapturingConsole.h"
 #include "tests/support/ValueTestSupport.h"
 #include "tools/gamedata/GameDataRooms.h"

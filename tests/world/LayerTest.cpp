@@ -2,11 +2,11 @@
 // in rooms read from writer-made game data files.
 #include "runtime/Object/CInstance.h"
 #include "runtime/Object/InstanceTable.h"
-#include "runtime/Platform/MemoryManager.h"
+#include "base/memory/MemoryManager.h"
 #include "tests/runner/GameDataFixture.h"
 #include "tools/gamedata/GameDataRooms.h"
 #include "runner/Run/Run_Step.h"
-#include "runner/Variable/Variable_BuiltIn.h"
+#include "runtime/Registry/Variable_BuiltIn.h"
 #include "world/Background/Background_Table.h"
 #include "world/Instance/InstanceObject.h"
 #include "world/Room/LayerMoveList.h"

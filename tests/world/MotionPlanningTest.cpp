@@ -1,9 +1,9 @@
 // Motion planning: the linear and potential planners against solid and
 // other instances, the grids with their cell search, rectangles, instances
 // and copies, and the registered places of the motion builtins.
-#include "runner/Code/Code_Function.h"
 #include "runtime/Code/ScopedValue.h"
 #include "runtime/Object/CInstance.h"
+#include "runtime/Registry/Code_Function.h"
 #include "runtime/Support/Support_DsGrid.h"
 #include "runtime/Support/Support_DsTables.h"
 #include "tests/support/ValueTestSupport.h"

@@ -3,7 +3,7 @@
 #include "runtime/Code/RefDynamicArrayOfRValue.h"
 #include "runtime/Code/ScopedValue.h"
 #include "runtime/Object/CInstance.h"
-#include "runner/Base/Random.h"
+#include "base/support/Random.h"
 #include "tests/support/ValueTestSupport.h"
 #include "tests/world/CollisionRoomTest.h"
 #include "world/Instance/InstanceMotion.h"

@@ -1,5 +1,6 @@
 #include "runtime/Object/CInstance.h"
 #include "runtime/Object/InstanceTable.h"
+#include "runtime/Object/InternalObject.h"
 #include "tests/runner/GameDataFixture.h"
 #include "tools/gamedata/GameDataObjects.h"
 #include "world/Object/CObject.h"

@@ -1,7 +1,7 @@
 // Drawing paths and motion-planning grids on the offscreen device.
-#include "graphics/d3d11/DrawState.h"
-#include "graphics/d3d11/VertexBatch.h"
-#include "tests/graphics/d3d11/DrawingFixture.h"
+#include "graphics/backend/DrawState.h"
+#include "graphics/backend/VertexBatch.h"
+#include "tests/graphics/backend/DrawingFixture.h"
 #include "tests/world/GameBuiltinCalls.h"
 #include "world/Motion/Motion_Grid.h"
 #include "world/Path/Path_Class.h"

@@ -2,8 +2,8 @@
 // instance's body, and the registration of all physics builtins.
 #include "tests/world/PhysicsTestRoom.h"
 
-#include "runner/Code/Code_Function.h"
 #include "runtime/Object/CInstance.h"
+#include "runtime/Registry/Code_Function.h"
 #include "tests/support/ValueTestSupport.h"
 #include "world/Function/Builtins_Physics.h"
 #include "world/Function/Builtins_World.h"

@@ -1,10 +1,10 @@
 // Debug views of a physics world and of one body, drawn for real on the
 // offscreen device: metres come out as pixels, library colours as draw
 // colours, and only the views the flags ask for are drawn.
-#include "tests/graphics/d3d11/DrawingFixture.h"
+#include "tests/graphics/backend/DrawingFixture.h"
 #include "tests/world/PhysicsTestRoom.h"
 
-#include "graphics/d3d11/DrawState.h"
+#include "graphics/backend/DrawState.h"
 #include "world/Physics/CPhysicsObject.h"
 #include "world/Physics/PhysicsDebugRender.h"
 

@@ -3,7 +3,7 @@
 // the checks that keep bad shapes and numbers away from the library.
 #include "tests/world/PhysicsTestRoom.h"
 
-#include "runtime/Code/ReportError.h"
+#include "base/console/ReportError.h"
 #include "runtime/Object/CInstance.h"
 #include "tests/support/ValueTestSupport.h"
 #include "world/Function/Builtins_Physics.h"

@@ -4,12 +4,12 @@
 // events they receive. Everything is undone on destruction.
 #pragma once
 
-#include "runner/Runner/GameData_Header.h"
-#include "runner/Script/GameModule.h"
+#include "base/gamedata/GameData_Header.h"
 #include "runtime/Code/CodeTable.h"
 #include "runtime/GC/GC_Collector.h"
 #include "runtime/Object/CInstance.h"
 #include "runtime/Object/ScriptFunction.h"
+#include "runtime/Registry/GameModule.h"
 #include "tests/support/ValueTestSupport.h"
 #include "tests/world/TestMaskSprites.h"
 #include "world/Object/CObject.h"

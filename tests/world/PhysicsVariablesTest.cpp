@@ -3,9 +3,9 @@
 // writes without a body or world.
 #include "tests/world/PhysicsTestRoom.h"
 
-#include "runner/Variable/Variable_BuiltIn.h"
 #include "runtime/Code/ArrayAccess.h"
 #include "runtime/Object/CInstance.h"
+#include "runtime/Registry/Variable_BuiltIn.h"
 #include "tests/support/ValueTestSupport.h"
 #include "world/Physics/CPhysicsFixture.h"
 #include "world/Physics/CPhysicsObject.h"

@@ -8,7 +8,7 @@
 #include "tests/runner/GameDataFixture.h"
 #include "tools/gamedata/GameDataObjects.h"
 #include "tools/gamedata/GameDataRooms.h"
-#include "runner/Run/Run_CommandPlace.h"
+#include "world/Object/Run_CommandPlace.h"
 #include "tests/world/TestMaskSprites.h"
 #include "world/Background/Background_Table.h"
 #include "world/Object/CollisionTree.h"

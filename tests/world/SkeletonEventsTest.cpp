@@ -1,13 +1,12 @@
 // Animation events of a skeleton reach the instance being drawn as its
 // animation event, with event_data describing the event; posing with an
 // instance runs its animation-update event.
+#include "base/gamedata/GameData_Header.h"
 #include "graphics/sprites/SkeletonInstance.h"
 #include "graphics/sprites/Sprite.h"
 #include "graphics/sprites/SpriteDraw.h"
 #include "graphics/sprites/SpriteTable.h"
-#include "runner/Run/Run_Command_Instance.h"
-#include "runner/Run/Run_Dispatch.h"
-#include "runner/Runner/GameData_Header.h"
+#include "runtime/Async/AsyncEventMaps.h"
 #include "runtime/Code/ValueConversion.h"
 #include "runtime/Object/CInstance.h"
 #include "runtime/Support/Support_DsMap.h"
@@ -16,6 +15,7 @@
 #include "tools/gamedata/GameDataObjects.h"
 #include "tools/gamedata/GameDataRooms.h"
 #include "tools/gamedata/GameDataSprites.h"
+#include "world/Instance/Run_Command_Instance.h"
 #include "world/Object/Event.h"
 
 #include <gtest/gtest.h>

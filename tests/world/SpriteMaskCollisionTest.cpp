@@ -1,6 +1,6 @@
+#include "base/options/Options.h"
 #include "graphics/sprites/Sprite.h"
 #include "graphics/sprites/SpriteTable.h"
-#include "runner/Option/Option_Main.h"
 #include "runtime/Object/CInstance.h"
 #include "tests/graphics/sprites/SpriteFile.h"
 #include "world/Object/BoundingBox.h"

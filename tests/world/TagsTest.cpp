@@ -1,7 +1,7 @@
 // Asset tags and language tables read from writer-made game data: the tag
 // store's operations, the TAGS version check, the LANG tables and the hash
 // that the tag-name set is built on.
-#include "runner/Base/Common.h"
+#include "base/support/Common.h"
 #include "tests/runner/GameDataFixture.h"
 #include "tools/gamedata/GameDataObjects.h"
 #include "tools/gamedata/GameDataRooms.h"

@@ -2,9 +2,9 @@
 // installed as the mask sprite source for the test's lifetime.
 #pragma once
 
-#include "runner/Option/Option_Main.h"
+#include "base/options/Options.h"
+#include "graphics/sprites/MaskSprite.h"
 #include "runtime/Object/CInstance.h"
-#include "world/Object/MaskSprite.h"
 
 #include <map>
 

@@ -1,8 +1,8 @@
 // The tileset queries over writer-made tilesets whose images lie on a real
 // page: texture values, coordinates, names and the info struct with the
 // frames of animated tiles.
+#include "base/gamedata/GameData_Header.h"
 #include "graphics/textures/Builtins_Textures.h"
-#include "runner/Runner/GameData_Header.h"
 #include "runtime/Code/Code_Variable.h"
 #include "runtime/Code/ZqObjectBase.h"
 #include "tests/graphics/textures/GameDataGraphicsFixture.h"

@@ -1,13 +1,13 @@
 // The window and GUI side of views: room window sizing, the port scale
 // factors, and the GUI transform with its window-to-GUI mapping, on the
 // offscreen video driver.
-#include "graphics/d3d11/AppSurface_State.h"
-#include "graphics/d3d11/GraphicsDisplay.h"
-#include "graphics/d3d11/Matrices.h"
-#include "runner/Runner/GameData_Header.h"
+#include "base/gamedata/GameData_Header.h"
+#include "graphics/backend/AppSurface_State.h"
+#include "graphics/backend/GraphicsDisplay.h"
+#include "graphics/backend/Matrices.h"
+#include "graphics/drawing/Display_Gui.h"
 #include "tests/platform/InputWindowFixture.h"
 #include "world/Room/CRoom.h"
-#include "world/Room/Display_Gui.h"
 #include "world/Room/Room_Table.h"
 #include "world/Room/Room_Views.h"
 

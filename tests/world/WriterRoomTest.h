@@ -3,10 +3,10 @@
 // code and builtins that it made.
 #pragma once
 
-#include "runner/Code/Code_Function.h"
-#include "runner/Run/Run_NewRoom.h"
-#include "runner/Script/GameModule.h"
 #include "runtime/Code/CodeTable.h"
+#include "runtime/Registry/Code_Function.h"
+#include "runtime/Registry/GameModule.h"
+#include "runtime/Registry/Run_NewRoom.h"
 #include "tests/runner/GameDataFixture.h"
 #include "world/Object/ObjectLists.h"
 #include "world/Object/ObjectTable.h"

@@ -3,8 +3,8 @@
 // with its glyph records, into the C++ source given as the argument
 // (graphics/text/DefaultFontData.cpp). Run by hand when the font changes; the
 // output is checked in.
+#include "base/memory/MemoryManager.h"
 #include "graphics/textures/ImagePNGWrite.h"
-#include "runtime/Platform/MemoryManager.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H

@@ -6,7 +6,7 @@
 // The script (commands in runner/Run/TestScript.h, described in
 // tools/demogame/README.md) runs after the start-up; its steps count toward
 // FRAMES, and the run goes on after it until FRAMES frames ran.
-#include "runner/Run/TestHooks.h"
+#include "base/test/TestHooks.h"
 
 #include <cstdio>
 #include <cstdlib>

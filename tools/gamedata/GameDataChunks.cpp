@@ -1,7 +1,7 @@
 #include "tools/gamedata/GameDataChunks.h"
 
+#include "base/memory/MemoryManager.h"
 #include "graphics/textures/ImagePNGWrite.h"
-#include "runtime/Platform/MemoryManager.h"
 
 namespace gamedata {
 

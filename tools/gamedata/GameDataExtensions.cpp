@@ -1,6 +1,6 @@
 #include "tools/gamedata/GameDataExtensions.h"
 
-#include "library/encoding/Base64.h"
+#include "base/encoding/Base64.h"
 #include "tools/gamedata/GameDataChunks.h"
 
 namespace gamedata {

@@ -1,8 +1,8 @@
 #include "world/Background/CBackground.h"
 
+#include "base/gamedata/GameData_Header.h"
+#include "base/memory/MemoryManager.h"
 #include "graphics/textures/TexturePageEntryRegistry.h"
-#include "runner/Runner/GameData_Header.h"
-#include "runtime/Platform/MemoryManager.h"
 
 #include <cstring>
 

@@ -1,13 +1,13 @@
 #include "world/Camera/Camera_Builtins.h"
 
+#include "base/console/ReportError.h"
+#include "graphics/camera/CCamera.h"
+#include "graphics/camera/CCameraManager.h"
 #include "library/function/Array_Build.h"
-#include "runner/Code/Code_Function.h"
-#include "runner/Variable/Variable_BuiltIn_Room.h"
 #include "runtime/Code/ArgGetters.h"
-#include "runtime/Code/ReportError.h"
-#include "world/Camera/CCamera.h"
-#include "world/Camera/CCameraManager.h"
+#include "runtime/Registry/Code_Function.h"
 #include "world/Function/Builtins_Instance.h"
+#include "world/Room/Room_BuiltinFields.h"
 
 #include <cstring>
 
@@ -385,6 +385,13 @@ constexpr Row kCameraBuiltins[] = {
     {"view_set_surface_id", F_ViewSet<BuiltIn_SetViewField<int32_t, &RoomView::surfaceId, RoomStore::Rounded>>, 2},
 };
 } // namespace
+
+bool BuiltIn_GetViewCamera(ZqObjectBase* self, int32_t arrayIndex, RValue* out)
+{
+    if (Run_CurrentRoom == nullptr)
+        return BuiltIn_OutReal(out, 0.0);
+    return BuiltIn_GetViewField<int32_t, &RoomView::cameraId>(self, arrayIndex, out);
+}
 
 void Camera_RegisterBuiltins()
 {

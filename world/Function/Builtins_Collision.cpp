@@ -1,17 +1,17 @@
 #include "world/Function/Builtins_Collision.h"
 
-#include "runner/Run/Run_CommandCollision.h"
-#include "runner/Run/Run_CommandPlace.h"
-#include "runner/Run/Run_CommandQuery.h"
+#include "base/console/ReportError.h"
+#include "base/memory/MemoryManager.h"
 #include "runtime/Code/ArgGetters.h"
-#include "runtime/Code/ReportError.h"
 #include "runtime/Object/CInstance.h"
-#include "runtime/Platform/MemoryManager.h"
 #include "runtime/Support/Support_DsList.h"
 #include "runtime/Support/Support_DsTables.h"
 #include "world/Geometry/Geometry.h"
 #include "world/Object/BoundingBox.h"
 #include "world/Object/InstanceIterator.h"
+#include "world/Object/Run_CommandCollision.h"
+#include "world/Object/Run_CommandPlace.h"
+#include "world/Object/Run_CommandQuery.h"
 
 #include <algorithm>
 #include <cmath>

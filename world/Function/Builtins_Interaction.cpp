@@ -1,21 +1,21 @@
 #include "world/Function/Builtins_Interaction.h"
 
+#include "base/console/Console.h"
+#include "base/console/ReportError.h"
+#include "base/gamedata/GameData_Header.h"
 #include "graphics/text/TextDraw.h"
 #include "library/function/LibraryBuiltin.h"
 #include "library/highscore/HighScore_Table.h"
 #include "net/Debug/Debug_Marker.h"
-#include "platform/input/Gesture_Builtins.h"
 #include "platform/input/IO_Builtins.h"
 #include "platform/input/IO_Clear.h"
 #include "platform/input/IO_FrameState.h"
 #include "platform/input/IO_WindowState.h"
-#include "runner/Base/Console.h"
-#include "runner/Code/Code_Function.h"
-#include "runner/Runner/GameData_Header.h"
-#include "runner/Win32/ForgeloomM/MessagePump.h"
+#include "platform/window/MessagePump.h"
 #include "runtime/Code/ArgGetters.h"
-#include "runtime/Code/ReportError.h"
+#include "runtime/Registry/Code_Function.h"
 #include "world/Function/Interaction_Dialogs.h"
+#include "world/Input/Gesture_Builtins.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,17 +1,17 @@
 #include "world/Function/Builtins_Motion.h"
 
+#include "base/console/ReportError.h"
+#include "base/support/Random.h"
 #include "graphics/sprites/SpriteTable.h"
-#include "runner/Base/Random.h"
-#include "runner/Run/Run_CommandPlace.h"
-#include "runner/Run/Run_CommandQuery.h"
 #include "runtime/Code/ArgGetters.h"
 #include "runtime/Code/RefDynamicArrayOfRValue.h"
-#include "runtime/Code/ReportError.h"
 #include "runtime/Code/ValueCompare.h"
 #include "runtime/Object/CInstance.h"
 #include "world/Instance/InstanceMotion.h"
 #include "world/Object/BoundingBox.h"
 #include "world/Object/InstanceIterator.h"
+#include "world/Object/Run_CommandPlace.h"
+#include "world/Object/Run_CommandQuery.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,16 +1,16 @@
 #include "world/Function/Builtins_Room.h"
 
-#include "runner/Base/Console.h"
-#include "runner/Run/Run_Command_Room.h"
-#include "runner/Run/Timing.h"
-#include "runner/Runner/GameData_Header.h"
-#include "runner/Win32/ForgeloomM/ProcessState.h"
-#include "runner/Win32/ForgeloomM/SchedulerResolution.h"
+#include "base/console/Console.h"
+#include "base/gamedata/GameData_Header.h"
+#include "base/support/ProcessState.h"
+#include "base/time/SchedulerResolution.h"
+#include "base/time/Timing.h"
 #include "runtime/Code/ArgGetters.h"
 #include "runtime/Code/ValueConversion.h"
 #include "world/Room/GameSave.h"
 #include "world/Room/Room_Life.h"
 #include "world/Room/Room_Table.h"
+#include "world/Room/Run_Command_Room.h"
 
 namespace {
 

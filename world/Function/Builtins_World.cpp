@@ -1,7 +1,7 @@
 #include "world/Function/Builtins_World.h"
 
-#include "runner/Code/Code_Function.h"
-#include "runner/Run/Run_CommandBuiltins.h"
+#include "runtime/Registry/Code_Function.h"
+#include "world/Function/Run_CommandBuiltins.h"
 #include "world/Function/Builtins_Collision.h"
 #include "world/Function/Builtins_Instance.h"
 #include "world/Function/Builtins_Motion.h"

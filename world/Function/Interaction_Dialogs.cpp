@@ -1,15 +1,15 @@
 #include "world/Function/Interaction_Dialogs.h"
 
-#include "library/files/PathWhitelist.h"
+#include "base/console/MessageBox.h"
+#include "base/files/PathWhitelist.h"
+#include "base/memory/MemoryManager.h"
 #include "library/function/LibraryBuiltin.h"
 #include "platform/dialog/DialogQueue.h"
 #include "platform/dialog/FileDialog.h"
 #include "platform/dialog/InputQuery.h"
 #include "platform/input/Graphics_Window.h"
 #include "platform/input/IO_Clear.h"
-#include "runner/Base/MessageBox.h"
 #include "runtime/Code/ArgGetters.h"
-#include "runtime/Platform/MemoryManager.h"
 
 #include <cctype>
 #include <cstdlib>

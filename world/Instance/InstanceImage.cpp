@@ -1,8 +1,8 @@
 #include "world/Instance/InstanceImage.h"
 
+#include "graphics/sprites/MaskSprite.h"
 #include "runtime/Object/CInstance.h"
 #include "world/Object/CollisionTree.h"
-#include "world/Object/MaskSprite.h"
 
 #include <cmath>
 
@@ -68,13 +68,6 @@ void Instance_SetMaskIndex(CInstance* instance, int32_t mask)
     instance->m_instanceFlags |= INSTANCE_BBOX_DIRTY;
     instance->m_maskIndex = mask;
     Instance_MarkCollisionDirty(instance);
-}
-
-float Instance_GetImageIndex(ZqObjectBase* object)
-{
-    if (object == nullptr || object->m_objectKind != OBJECT_KIND_INSTANCE)
-        return 0.0f;
-    return static_cast<CInstance*>(object)->m_imageIndex;
 }
 
 float Instance_GetImageNumber(const CInstance* instance)

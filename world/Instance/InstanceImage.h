@@ -6,7 +6,6 @@
 #include <cstdint>
 
 class CInstance;
-class ZqObjectBase;
 
 void Instance_SetImageAngle(CInstance* instance, float angle);
 void Instance_SetImageXScale(CInstance* instance, float xscale);
@@ -15,8 +14,6 @@ void Instance_SetImageYScale(CInstance* instance, float yscale);
 void Instance_UpdateIdentityTransformFlag(CInstance* instance);
 void Instance_SetSpriteIndex(CInstance* instance, int32_t sprite);
 void Instance_SetMaskIndex(CInstance* instance, int32_t mask);
-// image_index of an instance; 0 for other script objects.
-float Instance_GetImageIndex(ZqObjectBase* object);
 // Frame count of the instance's sprite, 0 without one.
 float Instance_GetImageNumber(const CInstance* instance);
 // The sprite the collision tests use: mask_index, else sprite_index.

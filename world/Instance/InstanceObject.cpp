@@ -1,7 +1,7 @@
 #include "world/Instance/InstanceObject.h"
 
+#include "base/gamedata/GameData_Header.h"
 #include "graphics/sprites/SkeletonInstance.h"
-#include "runner/Runner/GameData_Header.h"
 #include "runtime/Object/CInstance.h"
 #include "runtime/Object/InstanceTable.h"
 #include "runtime/Object/PendingActivation.h"

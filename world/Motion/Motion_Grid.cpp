@@ -1,10 +1,11 @@
 #include "world/Motion/Motion_Grid.h"
 
-#include "graphics/d3d11/Primitives.h"
+#include "graphics/backend/Primitives.h"
+#include "graphics/sprites/MaskSprite.h"
+#include "graphics/sprites/SpriteMasks.h"
 #include "runtime/Object/CInstance.h"
 #include "world/Object/BoundingBox.h"
 #include "world/Object/InstanceCollision.h"
-#include "world/Object/MaskSprite.h"
 #include "world/Path/Path_Class.h"
 
 #include <algorithm>

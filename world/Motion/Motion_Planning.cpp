@@ -1,9 +1,9 @@
 #include "world/Motion/Motion_Planning.h"
 
-#include "runner/Run/Run_CommandPlace.h"
 #include "runtime/Object/CInstance.h"
 #include "world/Instance/InstanceMotion.h"
 #include "world/Object/InstanceIterator.h"
+#include "world/Object/Run_CommandPlace.h"
 #include "world/Path/Path_Class.h"
 
 #include <algorithm>

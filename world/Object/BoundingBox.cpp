@@ -1,10 +1,10 @@
 #include "world/Object/BoundingBox.h"
 
-#include "runner/Option/Option_Main.h"
+#include "graphics/sprites/MaskSprite.h"
+#include "graphics/sprites/SpriteMasks.h"
 #include "runtime/Object/CInstance.h"
 #include "world/Instance/InstanceImage.h"
 #include "world/Object/CollisionTree.h"
-#include "world/Object/MaskSprite.h"
 
 #include <algorithm>
 #include <cmath>
@@ -114,11 +114,6 @@ void TurnedBox(CInstance* i, int32_t spriteIndex, const MaskSprite& sprite, bool
     i->m_bboxBottom = bottom;
 }
 } // namespace
-
-bool BoundingBox_InclusiveMode()
-{
-    return g_Options.wholePixelBoundingBoxes != 0;
-}
 
 void Compute_BoundingBox(CInstance* instance, bool updateTree)
 {

@@ -19,6 +19,5 @@ constexpr uint32_t INSTANCE_PRECISE = 0x200;
 void Compute_BoundingBox(CInstance* instance, bool updateTree);
 // Recomputes the box only when it is out of date.
 void BoundingBox_Refresh(CInstance* instance);
-bool BoundingBox_InclusiveMode();
 // The mask rectangle turned with the instance, corners at (x - 0.5, y - 0.5).
 OrientedBox Instance_GetOrientedBox(const CInstance* instance);

@@ -1,7 +1,7 @@
 #include "world/Object/CObject.h"
 
+#include "base/memory/MemoryManager.h"
 #include "runtime/Object/InstanceTable.h"
-#include "runtime/Platform/MemoryManager.h"
 #include "world/Object/ObjectTable.h"
 
 #include <cstring>

@@ -3,7 +3,7 @@
 // events), physics settings and its two instance lists.
 #pragma once
 
-#include "runtime/Platform/HashMap.h"
+#include "base/containers/HashMap.h"
 #include "world/Object/Event.h"
 #include "world/Object/InstanceList.h"
 

@@ -1,8 +1,8 @@
 #include "world/Object/CollisionDispatch.h"
 
-#include "runner/Run/Run_Event.h"
 #include "world/Object/CollisionPass.h"
 #include "world/Object/Event.h"
+#include "world/Object/Run_Event.h"
 
 namespace
 {

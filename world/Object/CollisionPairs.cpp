@@ -1,8 +1,8 @@
 #include "world/Object/CollisionPairs.h"
 
-#include "runner/Base/Console.h"
-#include "runner/Run/Timing.h"
-#include "runner/Runner/GameData_Header.h"
+#include "base/console/Console.h"
+#include "base/gamedata/GameData_Header.h"
+#include "base/time/Timing.h"
 #include "runtime/Object/InstanceTable.h"
 #include "world/Object/CObject.h"
 #include "world/Object/Event.h"

@@ -1,8 +1,9 @@
 #include "world/Object/CollisionPass.h"
 
-#include "net/Rollback/Rollback_SessionState.h"
+#include "graphics/sprites/MaskSprite.h"
 #include "runtime/Object/CInstance.h"
 #include "runtime/Object/InstanceTable.h"
+#include "runtime/Rollback/Rollback_SessionState.h"
 #include "world/Instance/InstanceImage.h"
 #include "world/Instance/InstanceMotion.h"
 #include "world/Object/BoundingBox.h"
@@ -10,7 +11,6 @@
 #include "world/Object/CollisionPairs.h"
 #include "world/Object/CollisionTree.h"
 #include "world/Object/InstanceCollision.h"
-#include "world/Object/MaskSprite.h"
 #include "world/Path/Path_Follow.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "world/Object/CollisionTree.h"
 
-#include "net/Rollback/Rollback_SessionState.h"
 #include "runtime/Object/CInstance.h"
 #include "runtime/Object/InstanceTable.h"
+#include "runtime/Rollback/Rollback_SessionState.h"
 #include "world/Object/BoundingBox.h"
 #include "world/Object/CObject.h"
 #include "world/Object/ObjectTable.h"

@@ -1,8 +1,8 @@
 #include "world/Object/Event.h"
 
-#include "runner/Variable/Variable_ArgumentRelative.h"
 #include "runtime/Code/CodeTable.h"
 #include "runtime/Code/ScopedValue.h"
+#include "runtime/Registry/Variable_ArgumentRelative.h"
 
 namespace
 {

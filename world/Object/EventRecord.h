@@ -3,7 +3,7 @@
 // the code index at +32. Object events and timeline moments name them.
 #pragma once
 
-#include "runner/Runner/GameData_Reader.h"
+#include "base/gamedata/GameData_Reader.h"
 
 class CCode;
 

@@ -1,9 +1,10 @@
 #include "world/Object/InstanceCollision.h"
 
+#include "graphics/sprites/MaskSprite.h"
+#include "graphics/sprites/SpriteMasks.h"
 #include "runtime/Object/CInstance.h"
 #include "world/Instance/InstanceImage.h"
 #include "world/Object/BoundingBox.h"
-#include "world/Object/MaskSprite.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 #include "world/Object/InstanceList.h"
 
-#include "runtime/Platform/MemoryManager.h"
+#include "base/memory/MemoryManager.h"
 
 void InstanceList::Append(CInstance* instance)
 {

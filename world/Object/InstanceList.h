@@ -5,7 +5,7 @@
 // walk the list once per instance.
 #pragma once
 
-#include "runtime/Platform/HashMap.h"
+#include "base/containers/HashMap.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
 // Completing the event maps: inheritance of parent events and the spreading
 // of collision events over the descendants of the object they name, so that
 // a dispatch is one lookup with no walk of the parent chain.
+#include "base/memory/MemoryManager.h"
 #include "runtime/Object/InstanceTable.h"
-#include "runtime/Platform/MemoryManager.h"
 #include "world/Object/CObject.h"
 #include "world/Object/ObjectTable.h"
 

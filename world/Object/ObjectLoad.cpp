@@ -1,9 +1,9 @@
 // The "OBJT" chunk: a table of record offsets by object index (0 for an
 // empty slot); each record holds the object's settings, an optional physics
 // block and its event table.
-#include "runner/Runner/GameData_Header.h"
+#include "base/gamedata/GameData_Header.h"
+#include "base/memory/MemoryManager.h"
 #include "runtime/Object/InstanceTable.h"
-#include "runtime/Platform/MemoryManager.h"
 #include "world/Object/CObject.h"
 #include "world/Object/EventRecord.h"
 #include "world/Object/ObjectTable.h"

@@ -1,9 +1,10 @@
 #include "world/Object/ObjectTable.h"
 
-#include "runner/Base/Console.h"
+#include "base/console/Console.h"
+#include "base/memory/MemoryManager.h"
 #include "runtime/Object/CInstance.h"
 #include "runtime/Object/InstanceTable.h"
-#include "runtime/Platform/MemoryManager.h"
+#include "runtime/Object/InternalObject.h"
 #include "world/Object/CObject.h"
 
 #include <chrono>
@@ -18,7 +19,6 @@ namespace
 constexpr int32_t kMaxObjectIndex = 99999;
 
 int32_t g_objectCount = 0;
-int32_t g_internalObjectIndex = 0;
 
 // Every event record of the run: inherited entries share them, so no single
 // object map owns one.
@@ -117,12 +117,12 @@ bool Object_Delete(int32_t index)
 void Object_FreeAll()
 {
     CHash<CObject>& table = Object_Table();
-    if (CObject* internal = Object_Find(g_internalObjectIndex); internal != nullptr && g_objectCount > 0)
+    if (CObject* internal = Object_Find(Object_InternalIndex()); internal != nullptr && g_objectCount > 0)
     {
-        table.Delete(g_internalObjectIndex, internal);
+        table.Delete(Object_InternalIndex(), internal);
         delete internal;
     }
-    g_internalObjectIndex = 0;
+    Object_SetInternalIndex(0);
     g_objectCount = 0;
     table.ForEach([](CObject* object) { delete object; });
     table.DeleteAll(0);
@@ -148,11 +148,6 @@ int32_t Object_Count()
     return g_objectCount;
 }
 
-int32_t Object_InternalIndex()
-{
-    return g_internalObjectIndex;
-}
-
 void Object_SetCount(int32_t count)
 {
     g_objectCount = count;
@@ -160,7 +155,7 @@ void Object_SetCount(int32_t count)
 
 void Object_AddInternal()
 {
-    g_internalObjectIndex = Object_Add();
+    Object_SetInternalIndex(Object_Add());
 }
 
 void Object_Insert(CObject* object)

@@ -3,7 +3,7 @@
 // and name. Object_Find lives with the runtime's id tables.
 #pragma once
 
-#include "runner/Runner/GameData_Reader.h"
+#include "base/gamedata/GameData_Reader.h"
 #include "runtime/Object/InstanceTable.h"
 
 #include <cstdint>
@@ -33,7 +33,6 @@ void Object_FreeAll();
 void Object_ClearAllInstanceLists();
 void Object_PrintCount();
 int32_t Object_Count();
-int32_t Object_InternalIndex();
 
 // The count of object indices (one more than the highest handed out).
 void Object_SetCount(int32_t count);

@@ -3,7 +3,7 @@
 // records must stay in the image (pointers, not copies).
 #pragma once
 
-#include "runner/Runner/GameData_Reader.h"
+#include "base/gamedata/GameData_Reader.h"
 
 #include <cstdint>
 

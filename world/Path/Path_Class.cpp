@@ -1,9 +1,9 @@
 #include "world/Path/Path_Class.h"
 
-#include "graphics/d3d11/DrawState.h"
-#include "graphics/d3d11/GraphicsDisplay.h"
-#include "graphics/d3d11/VertexBatch.h"
-#include "runner/Runner/GameData_Reader.h"
+#include "base/gamedata/GameData_Reader.h"
+#include "graphics/backend/DrawState.h"
+#include "graphics/backend/GraphicsDisplay.h"
+#include "graphics/backend/VertexBatch.h"
 
 #include <algorithm>
 #include <cmath>

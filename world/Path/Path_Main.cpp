@@ -1,6 +1,6 @@
 #include "world/Path/Path_Main.h"
 
-#include "runtime/Code/ReportError.h"
+#include "base/console/ReportError.h"
 #include "world/Path/Path_Class.h"
 
 #include <cstdio>

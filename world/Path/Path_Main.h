@@ -4,7 +4,7 @@
 // after their index.
 #pragma once
 
-#include "runner/Runner/GameData_Reader.h"
+#include "base/gamedata/GameData_Reader.h"
 
 #include <cstdint>
 

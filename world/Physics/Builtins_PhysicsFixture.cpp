@@ -1,7 +1,7 @@
 #include "world/Physics/Builtins_PhysicsFixture.h"
 
+#include "base/console/ReportError.h"
 #include "runtime/Code/ArgGetters.h"
-#include "runtime/Code/ReportError.h"
 #include "world/Physics/CPhysicsFixture.h"
 #include "world/Physics/CPhysicsWorld.h"
 #include "world/Physics/PhysicsBinding.h"

@@ -1,7 +1,7 @@
 #include "world/Physics/Builtins_PhysicsJoint.h"
 
+#include "base/console/ReportError.h"
 #include "runtime/Code/ArgGetters.h"
-#include "runtime/Code/ReportError.h"
 #include "runtime/Object/CInstance.h"
 #include "runtime/Object/InstanceTable.h"
 #include "world/Object/CObject.h"

@@ -1,8 +1,8 @@
 #include "world/Physics/Builtins_PhysicsParticle.h"
 
+#include "base/console/ReportError.h"
 #include "runtime/Buffer/Buffer_Manager.h"
 #include "runtime/Code/ArgGetters.h"
-#include "runtime/Code/ReportError.h"
 #include "runtime/Code/ValueConversion.h"
 #include "runtime/Support/Support_DsList.h"
 #include "runtime/Support/Support_DsTables.h"

@@ -1,6 +1,6 @@
 #include "world/Physics/CPhysicsFixture.h"
 
-#include "runtime/Code/ReportError.h"
+#include "base/console/ReportError.h"
 #include "runtime/Object/CInstance.h"
 #include "world/Physics/PhysicsAssert.h"
 #include "world/Physics/PhysicsShapes.h"

@@ -1,6 +1,6 @@
 #include "world/Physics/CPhysicsObject.h"
 
-#include "graphics/d3d11/Primitives.h"
+#include "graphics/backend/Primitives.h"
 #include "world/Physics/CPhysicsWorld.h"
 #include "world/Physics/PhysicsAssert.h"
 #include "world/Physics/PhysicsShapes.h"

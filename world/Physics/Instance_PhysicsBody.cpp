@@ -1,10 +1,10 @@
 #include "world/Physics/Instance_PhysicsBody.h"
 
-#include "runner/Base/Console.h"
-#include "runtime/Code/ReportError.h"
+#include "base/console/Console.h"
+#include "base/console/ReportError.h"
+#include "graphics/sprites/MaskSprite.h"
 #include "runtime/Object/CInstance.h"
 #include "world/Object/CObject.h"
-#include "world/Object/MaskSprite.h"
 #include "world/Physics/CPhysicsFixture.h"
 #include "world/Physics/CPhysicsObject.h"
 #include "world/Physics/CPhysicsWorld.h"

@@ -1,6 +1,6 @@
 #include "world/Physics/PhysicsAssert.h"
 
-#include "runtime/Code/ReportError.h"
+#include "base/console/ReportError.h"
 #include "world/Object/ObjectTable.h"
 
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "world/Physics/PhysicsBinding.h"
 
-#include "runtime/Code/ReportError.h"
+#include "base/console/ReportError.h"
 #include "runtime/Object/CInstance.h"
 #include "world/Object/InstanceIterator.h"
 #include "world/Physics/CPhysicsFixture.h"

@@ -1,6 +1,6 @@
 #include "world/Physics/PhysicsCategories.h"
 
-#include "runtime/Code/ReportError.h"
+#include "base/console/ReportError.h"
 #include "runtime/Object/CInstance.h"
 #include "world/Object/CObject.h"
 #include "world/Object/CollisionPairs.h"

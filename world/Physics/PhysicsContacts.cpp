@@ -1,6 +1,6 @@
 #include "world/Physics/PhysicsContacts.h"
 
-#include "runner/Base/Console.h"
+#include "base/console/Console.h"
 #include "world/Physics/CPhysicsWorld.h"
 
 #include <box2d/b2_contact.h>

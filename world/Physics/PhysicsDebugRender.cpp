@@ -1,7 +1,7 @@
 #include "world/Physics/PhysicsDebugRender.h"
 
-#include "graphics/d3d11/DrawState.h"
-#include "graphics/d3d11/Primitives.h"
+#include "graphics/backend/DrawState.h"
+#include "graphics/backend/Primitives.h"
 #include "world/Physics/CPhysicsWorld.h"
 
 namespace {

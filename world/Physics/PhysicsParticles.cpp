@@ -1,6 +1,6 @@
 #include "world/Physics/PhysicsParticles.h"
 
-#include "runtime/Code/ReportError.h"
+#include "base/console/ReportError.h"
 
 #include <box2d/b2_body.h>
 #include <box2d/b2_circle_shape.h>

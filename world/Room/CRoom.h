@@ -4,8 +4,8 @@
 // are read from the "ROOM" chunk; running rooms are copies of them.
 #pragma once
 
-#include "runner/Runner/GameData_Reader.h"
-#include "runtime/Platform/HashMap.h"
+#include "base/containers/HashMap.h"
+#include "base/gamedata/GameData_Reader.h"
 #include "world/Room/CLayer.h"
 #include "world/Room/RoomInstanceList.h"
 

@@ -3,11 +3,11 @@
 // part was read: a damaged or hostile save leaves the game as it was.
 #pragma once
 
+#include "graphics/camera/CCamera.h"
+#include "graphics/camera/CCameraManager.h"
 #include "platform/input/VirtualKeys.h"
 #include "runtime/Code/Variable_Global.h"
 #include "runtime/Object/InstanceRecord.h"
-#include "world/Camera/CCamera.h"
-#include "world/Camera/CCameraManager.h"
 #include "world/Room/CLayer.h"
 #include "world/Room/CRoom.h"
 

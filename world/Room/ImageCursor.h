@@ -3,7 +3,7 @@
 // and sticks, so a reader can read a record whole and test once.
 #pragma once
 
-#include "runner/Runner/GameData_Reader.h"
+#include "base/gamedata/GameData_Reader.h"
 
 #include <cstdint>
 #include <cstring>

@@ -1,8 +1,8 @@
 #include "world/Room/Layer_BuiltinArgs.h"
 
-#include "runner/Base/Console.h"
+#include "base/console/Console.h"
+#include "base/console/ReportError.h"
 #include "runtime/Code/ArgGetters.h"
-#include "runtime/Code/ReportError.h"
 #include "world/Room/Layer_Elements.h"
 #include "world/Room/Layer_Manager.h"
 

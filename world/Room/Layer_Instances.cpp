@@ -1,7 +1,7 @@
 #include "world/Room/Layer_Instances.h"
 
-#include "runner/Base/Console.h"
-#include "runner/Runner/GameData_Header.h"
+#include "base/console/Console.h"
+#include "base/gamedata/GameData_Header.h"
 #include "runtime/Object/CInstance.h"
 #include "world/Room/CRoom.h"
 #include "world/Room/Layer_Elements.h"

@@ -1,7 +1,7 @@
 #include "world/Room/Layer_Manager.h"
 
+#include "base/memory/MemoryManager.h"
 #include "runtime/Object/CInstance.h"
-#include "runtime/Platform/MemoryManager.h"
 #include "world/Room/CRoom.h"
 #include "world/Room/Layer_Elements.h"
 #include "world/Room/Layer_Pools.h"

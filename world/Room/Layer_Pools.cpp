@@ -1,6 +1,6 @@
 #include "world/Room/Layer_Pools.h"
 
-#include "runtime/Platform/MemoryManager.h"
+#include "base/memory/MemoryManager.h"
 #include "world/Room/Layer_GCProxy.h"
 
 namespace {

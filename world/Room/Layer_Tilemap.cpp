@@ -1,4 +1,4 @@
-#include "runtime/Platform/MemoryManager.h"
+#include "base/memory/MemoryManager.h"
 #include "world/Room/CLayer.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "world/Room/Layers_RegisterBuiltins.h"
 
-#include "runner/Code/Code_Function.h"
+#include "runtime/Registry/Code_Function.h"
 #include "world/Room/Layer_Builtins.h"
 
 #include <cstring>

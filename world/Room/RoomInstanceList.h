@@ -3,7 +3,7 @@
 // stepping from an instance cost one lookup. Nodes are recycled.
 #pragma once
 
-#include "runtime/Platform/HashMap.h"
+#include "base/containers/HashMap.h"
 #include "world/Room/CLayer.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "world/Room/Room_LoadChunks.h"
 
-#include "world/Camera/CCameraManager.h"
-#include "world/Camera/Camera_View2D.h"
+#include "graphics/camera/CCameraManager.h"
+#include "graphics/camera/Camera_View2D.h"
 
 // The rooms, room order and counters live in Room_Table.cpp, the backgrounds
 // in world/Background/Background_Table.cpp, languages and tags in

@@ -6,7 +6,7 @@
 // the image; rooms keep their small instance and tile records by value.
 #pragma once
 
-#include "runner/Runner/GameData_Reader.h"
+#include "base/gamedata/GameData_Reader.h"
 
 #include <cstdint>
 

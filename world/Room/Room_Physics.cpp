@@ -1,7 +1,7 @@
 // A room's physics world: made from the room record's settings, copied
 // into running rooms, deleted with the room.
-#include "runner/Base/Console.h"
-#include "runner/Runner/GameData_Header.h"
+#include "base/console/Console.h"
+#include "base/gamedata/GameData_Header.h"
 #include "world/Physics/CPhysicsWorld.h"
 #include "world/Room/CRoom.h"
 

@@ -1,7 +1,7 @@
 #include "world/Room/Room_ReadLayers.h"
 
-#include "graphics/d3d11/EffectsManager.h"
-#include "runtime/Platform/MemoryManager.h"
+#include "base/memory/MemoryManager.h"
+#include "graphics/backend/EffectsManager.h"
 #include "world/Room/CRoom.h"
 #include "world/Room/ImageCursor.h"
 #include "world/Room/Layer_Elements.h"

@@ -1,9 +1,9 @@
-#include "runner/Run/FrameClock.h"
-#include "runner/Runner/GameData_Header.h"
+#include "base/gamedata/GameData_Header.h"
+#include "base/time/FrameClock.h"
+#include "graphics/sprites/MaskSprite.h"
 #include "runtime/Object/CInstance.h"
 #include "world/Background/Background_Table.h"
 #include "world/Background/CBackground.h"
-#include "world/Object/MaskSprite.h"
 #include "world/Room/CRoom.h"
 #include "world/Room/Layer_Elements.h"
 

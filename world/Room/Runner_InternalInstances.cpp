@@ -1,7 +1,7 @@
 #include "world/Room/Runner_InternalInstances.h"
 
+#include "graphics/camera/CCameraManager.h"
 #include "runtime/Object/CInstance.h"
-#include "world/Camera/CCameraManager.h"
 #include "world/Room/Room_Draw.h"
 
 // The layer scripts' instance exists once a layer script has run in this

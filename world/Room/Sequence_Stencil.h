@@ -3,7 +3,7 @@
 // alpha test that keeps fully transparent pixels out of the stencil.
 #pragma once
 
-#include "graphics/d3d11/RenderStateManager.h"
+#include "graphics/backend/RenderStateManager.h"
 
 #include <cstdint>
 

@@ -3,7 +3,7 @@
 // looks texts up in them yet.
 #pragma once
 
-#include "runner/Runner/GameData_Reader.h"
+#include "base/gamedata/GameData_Reader.h"
 
 #include <cstdint>
 #include <vector>

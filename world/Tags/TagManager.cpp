@@ -1,9 +1,9 @@
 #include "world/Tags/TagManager.h"
 
-#include "graphics/drawing/AssetKinds.h"
-#include "runner/Base/Console.h"
-#include "runtime/Platform/HashMap.h"
-#include "runtime/Platform/MemoryManager.h"
+#include "base/console/Console.h"
+#include "base/containers/HashMap.h"
+#include "base/memory/MemoryManager.h"
+#include "runtime/Registry/AssetKinds.h"
 
 #include <cstring>
 #include <deque>

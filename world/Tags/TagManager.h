@@ -7,7 +7,7 @@
 // place with the canonical pointers.
 #pragma once
 
-#include "runner/Runner/GameData_Reader.h"
+#include "base/gamedata/GameData_Reader.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "net/Rollback/Lib/RollbackLog.h"
 
-#include "runner/Run/Timing.h"
+#include "base/time/Timing.h"
 
 #include <cstdarg>
 #include <cstdio>

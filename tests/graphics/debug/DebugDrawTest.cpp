@@ -1,7 +1,7 @@
-#include "world/Debug/DebugDraw.h"
+#include "graphics/debug/DebugDraw.h"
 
-#include "platform/system/BuiltinImages_Table.h"
-#include "tests/graphics/d3d11/GraphicsFixture.h"
+#include "graphics/textures/BuiltinImages_Table.h"
+#include "tests/graphics/backend/GraphicsFixture.h"
 
 #include <algorithm>
 #include <climits>

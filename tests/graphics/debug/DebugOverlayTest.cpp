@@ -1,14 +1,14 @@
 // The debug overlay drawn for real on the offscreen device: the fps line
 // with "-debug", nothing without it, the tap sequences that open the panel
 // and show its buttons, and the timing spans' limits.
-#include "world/Debug/DebugOverlay.h"
+#include "runner/Debug/DebugOverlay.h"
 
+#include "base/options/Options.h"
+#include "graphics/debug/DebugDraw.h"
+#include "graphics/debug/DebugTiming.h"
 #include "platform/input/Graphics_Window.h"
 #include "platform/input/IO_FrameState.h"
-#include "runner/Option/Option_Main.h"
-#include "tests/graphics/d3d11/GraphicsFixture.h"
-#include "world/Debug/DebugDraw.h"
-#include "world/Debug/DebugTiming.h"
+#include "tests/graphics/backend/GraphicsFixture.h"
 #include "world/Room/Room_Table.h"
 
 #include <functional>

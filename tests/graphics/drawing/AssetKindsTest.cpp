@@ -1,4 +1,4 @@
-#include "graphics/drawing/AssetKinds.h"
+#include "runtime/Registry/AssetKinds.h"
 #include "graphics/drawing/Builtins_Assets.h"
 #include "runtime/Code/ValueConversion.h"
 #include "world/Object/CObject.h"

@@ -1,8 +1,9 @@
 #include "graphics/drawing/ResourceArgs.h"
 
+#include "animation/sequences/SequenceArgs.h"
 #include "animation/sequences/SequenceManager.h"
+#include "base/memory/MemoryManager.h"
 #include "runtime/Code/ZqObjectBase.h"
-#include "runtime/Platform/MemoryManager.h"
 #include "tests/support/CapturingConsole.h"
 #include "tests/support/ValueTestSupport.h"
 

@@ -1,5 +1,5 @@
 #include "graphics/sprites/NineSlice.h"
-#include "tests/graphics/d3d11/ReferenceImage.h"
+#include "tests/graphics/backend/ReferenceImage.h"
 #include "tests/graphics/sprites/SpriteDrawFixture.h"
 
 #include <algorithm>

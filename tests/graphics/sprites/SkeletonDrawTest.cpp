@@ -1,5 +1,5 @@
-#include "graphics/d3d11/DrawState.h"
-#include "graphics/d3d11/RenderStateManager.h"
+#include "graphics/backend/DrawState.h"
+#include "graphics/backend/RenderStateManager.h"
 #include "graphics/sprites/SkeletonDraw.h"
 #include "tests/graphics/sprites/SkeletonStage.h"
 

@@ -4,8 +4,9 @@
 // variable table is loaded so that script errors are thrown.
 #pragma once
 
-#include "graphics/d3d11/VertexBatch.h"
-#include "graphics/d3d11/ViewCulling.h"
+#include "base/memory/MemoryManager.h"
+#include "graphics/backend/VertexBatch.h"
+#include "graphics/backend/ViewCulling.h"
 #include "graphics/drawing/Builtins_Primitives.h"
 #include "graphics/sprites/NineSlice.h"
 #include "graphics/sprites/Sprite.h"
@@ -13,8 +14,7 @@
 #include "graphics/sprites/SpriteTable.h"
 #include "graphics/textures/TexturePages.h"
 #include "runtime/Code/Code_Variable.h"
-#include "runtime/Platform/MemoryManager.h"
-#include "tests/graphics/d3d11/DrawingFixture.h"
+#include "tests/graphics/backend/DrawingFixture.h"
 #include "tests/support/ValueTestSupport.h"
 
 #include <deque>

@@ -3,7 +3,7 @@
 #include "runtime/Code/ValueCompare.h"
 #include "runtime/Object/CInstance.h"
 #include "runtime/Object/InstanceTable.h"
-#include "tests/graphics/d3d11/ReferenceImage.h"
+#include "tests/graphics/backend/ReferenceImage.h"
 #include "tests/graphics/sprites/SpriteDrawFixture.h"
 #include "world/Room/CRoom.h"
 #include "world/Room/Room_Table.h"

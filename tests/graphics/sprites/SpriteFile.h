@@ -4,9 +4,9 @@
 #pragma once
 
 #include "graphics/sprites/SpriteTable.h"
-#include "runner/Runner/GameData_Container.h"
-#include "runner/Runner/GameData_Header.h"
-#include "runner/Runner/GameData_Reader.h"
+#include "base/gamedata/GameData_Container.h"
+#include "base/gamedata/GameData_Header.h"
+#include "base/gamedata/GameData_Reader.h"
 #include "graphics/textures/Texture_LoadChunks.h"
 #include "tools/gamedata/GameDataSprites.h"
 

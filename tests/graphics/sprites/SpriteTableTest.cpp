@@ -1,10 +1,10 @@
 #include "animation/sequences/CSequence.h"
 #include "animation/sequences/SequenceTracks.h"
+#include "base/containers/HashMap.h"
 #include "graphics/sprites/NineSlice.h"
 #include "graphics/sprites/Sprite.h"
 #include "graphics/sprites/SpriteTable.h"
 #include "graphics/textures/TexturePages.h"
-#include "runtime/Platform/HashMap.h"
 #include "tests/graphics/sprites/SpriteFile.h"
 #include "tests/support/CapturingConsole.h"
 

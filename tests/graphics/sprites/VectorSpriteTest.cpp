@@ -3,11 +3,11 @@
 // target and read back: clip layers in the stencil, mirroring, frame
 // wrapping, the anti-aliasing fringe and gradients; and damaged files
 // refused whole.
-#include "graphics/d3d11/DrawState.h"
-#include "graphics/d3d11/Primitives.h"
-#include "graphics/d3d11/RenderStateManager.h"
+#include "base/gamedata/GameData_Reader.h"
+#include "graphics/backend/DrawState.h"
+#include "graphics/backend/Primitives.h"
+#include "graphics/backend/RenderStateManager.h"
 #include "graphics/sprites/VectorData.h"
-#include "runner/Runner/GameData_Reader.h"
 #include "tests/graphics/sprites/SpriteDrawFixture.h"
 #include "tests/graphics/sprites/SpriteFile.h"
 #include "tests/support/ImageTools.h"
@@ -299,6 +299,9 @@ TEST_F(VectorSpriteTest, SpriteRecordsCarryVectorData)
         EXPECT_EQ(sprite->kind, SPRITE_KIND_VECTOR);
         EXPECT_EQ(sprite->vectorFlag, 1);
         EXPECT_EQ(sprite->frameCount, 3);
+        // The record lists no page entries: every frame looks up none.
+        for (int32_t frame = 0; frame < 3; ++frame)
+            EXPECT_EQ(sprite->GetFrameEntry(frame), nullptr) << frame;
         EXPECT_TRUE(Shows(Pixel(Drawn(sprite, 2, 0, 1), 24, 4), kBlue));
     }
     vector.vectorBlob = Scene("bad_triangle");

@@ -3,12 +3,12 @@
 // text state are put back when the scope ends.
 #pragma once
 
+#include "base/gamedata/GameData_Container.h"
+#include "base/gamedata/GameData_Header.h"
+#include "base/gamedata/GameData_Reader.h"
 #include "graphics/text/Font.h"
 #include "graphics/text/FontTable.h"
 #include "graphics/text/TextState.h"
-#include "runner/Runner/GameData_Container.h"
-#include "runner/Runner/GameData_Header.h"
-#include "runner/Runner/GameData_Reader.h"
 #include "tools/gamedata/GameDataFonts.h"
 
 #include <string>

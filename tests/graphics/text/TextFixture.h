@@ -3,12 +3,12 @@
 // back from the batch.
 #pragma once
 
-#include "graphics/d3d11/DrawState.h"
-#include "graphics/d3d11/VertexBatch.h"
+#include "graphics/backend/DrawState.h"
+#include "graphics/backend/VertexBatch.h"
 #include "graphics/text/FontTable.h"
 #include "graphics/text/TextState.h"
 #include "graphics/textures/TexturePages.h"
-#include "tests/graphics/d3d11/GraphicsFixture.h"
+#include "tests/graphics/backend/GraphicsFixture.h"
 
 #include <functional>
 

@@ -3,19 +3,19 @@
 // the loader's chunk walk does, and a texture load manager serves the pages.
 #pragma once
 
-#include "graphics/d3d11/Graphics_LoadChunks.h"
-#include "graphics/d3d11/ShaderDevice.h"
-#include "graphics/d3d11/Shaders.h"
+#include "graphics/backend/Graphics_LoadChunks.h"
+#include "graphics/backend/ShaderDevice.h"
+#include "graphics/backend/Shaders.h"
 #include "graphics/sprites/SpriteTable.h"
 #include "graphics/textures/EmbeddedImages.h"
 #include "graphics/textures/TextureGroups.h"
 #include "graphics/textures/TextureLoadManager.h"
 #include "graphics/textures/Texture_LoadChunks.h"
 #include "graphics/textures/TexturePages.h"
-#include "runner/Runner/GameData_Container.h"
+#include "base/gamedata/GameData_Container.h"
 #include "runner/Runner/GameData_Textures.h"
-#include "runtime/Platform/JobManager_Startup.h"
-#include "tests/graphics/d3d11/GraphicsFixture.h"
+#include "base/threads/JobManager_Startup.h"
+#include "tests/graphics/backend/GraphicsFixture.h"
 #include "tools/gamedata/GameDataChunks.h"
 
 #include <chrono>

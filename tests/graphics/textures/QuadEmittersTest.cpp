@@ -1,9 +1,9 @@
-#include "graphics/d3d11/DrawState.h"
-#include "graphics/d3d11/QuadColours.h"
+#include "graphics/backend/DrawState.h"
+#include "graphics/backend/QuadColours.h"
 #include "graphics/textures/QuadEmitters.h"
 #include "graphics/textures/TexturePages.h"
-#include "tests/graphics/d3d11/DrawingFixture.h"
-#include "tests/graphics/d3d11/ReferenceImage.h"
+#include "tests/graphics/backend/DrawingFixture.h"
+#include "tests/graphics/backend/ReferenceImage.h"
 
 #include <vector>
 

@@ -1,8 +1,8 @@
 #include "graphics/textures/TextureGroupDebug.h"
 
+#include "graphics/debug/DebugDraw.h"
 #include "tests/graphics/textures/GameDataGraphicsFixture.h"
 #include "tests/support/ScopedTempDir.h"
-#include "world/Debug/DebugDraw.h"
 
 #include <functional>
 

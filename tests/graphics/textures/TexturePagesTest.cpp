@@ -1,8 +1,8 @@
 #include "graphics/textures/TexturePages.h"
 
-#include "graphics/d3d11/SurfaceDepth.h"
+#include "base/memory/MemoryManager.h"
+#include "graphics/backend/SurfaceDepth.h"
 #include "graphics/textures/CBitmap32.h"
-#include "runtime/Platform/MemoryManager.h"
 #include "tests/graphics/textures/GameDataGraphicsFixture.h"
 #include "tests/support/ImageTools.h"
 #include "tests/support/ScopedFreeFileAccess.h"

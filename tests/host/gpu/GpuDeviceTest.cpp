@@ -240,6 +240,132 @@ TEST_F(GpuDeviceTest, ClearIgnoresScissorAndWriteMask)
     rs->Release();
 }
 
+// Clears of bound targets go through the bound framebuffer: each clear lands
+// on its own target whatever its slot, and a clear of a view that is not
+// bound leaves the bound targets drawn into.
+TEST_F(GpuDeviceTest, ClearsLandOnTheirOwnTargetsAndDrawingGoesOnIntoTheBoundOnes)
+{
+    MakeTarget(2, 2);
+    GpuTexture2D* textures[2] = {};
+    GpuRenderTargetView* views[2] = {};
+    for (int i = 0; i < 2; ++i)
+    {
+        GpuTexture2DDesc desc = target->desc;
+        ASSERT_EQ(gpu.device->CreateTexture2D(desc, nullptr, &textures[i]), GPU_OK);
+        ASSERT_EQ(gpu.device->CreateRenderTargetView(textures[i], &views[i]), GPU_OK);
+    }
+    GpuRenderTargetView* bound[2] = {targetView, views[0]};
+    gpu.context->OMSetRenderTargets(2, bound, nullptr);
+    const float red[4] = {1, 0, 0, 1}, green[4] = {0, 1, 0, 1}, blue[4] = {0, 0, 1, 1};
+    gpu.context->ClearRenderTargetView(views[0], green);
+    gpu.context->ClearRenderTargetView(targetView, red);
+    gpu.context->ClearRenderTargetView(views[1], blue); // not bound
+    const uint32_t white = 0xFFFFFFFF;
+    MakeImage(1, 1, &white);
+    SetTint(1, 1, 1, 1);
+    const Vertex point{-0.5f, 0.5f, 0, 0};
+    Draw(GpuTopology::PointList, &point, 1);
+    const std::vector<uint8_t> first = gpu.ReadBack(target);
+    EXPECT_EQ(Pixel(first, 2, 0, 0), 0xFFFFFFFFu);
+    EXPECT_EQ(Pixel(first, 2, 1, 1), 0xFF0000FFu);
+    EXPECT_EQ(Pixel(gpu.ReadBack(textures[0]), 2, 1, 1), 0xFF00FF00u);
+    const std::vector<uint8_t> unbound = gpu.ReadBack(textures[1]);
+    EXPECT_EQ(Pixel(unbound, 2, 0, 0), 0xFFFF0000u);
+    EXPECT_EQ(Pixel(unbound, 2, 1, 1), 0xFFFF0000u);
+    gpu.context->OMSetRenderTargets(0, nullptr, nullptr);
+    for (int i = 0; i < 2; ++i)
+    {
+        views[i]->Release();
+        textures[i]->Release();
+    }
+}
+
+// A framebuffer clears only where all its attachments reach: a target bound
+// with a smaller depth view is still cleared whole.
+TEST_F(GpuDeviceTest, AClearReachesAllOfATargetBoundWithASmallerDepthView)
+{
+    MakeTarget(4, 4);
+    GpuTexture2DDesc depthDesc;
+    depthDesc.width = 2;
+    depthDesc.height = 2;
+    depthDesc.format = GpuFormat::D24_UNorm_S8_UInt;
+    depthDesc.bindFlags = GPU_BIND_DEPTH_STENCIL;
+    GpuTexture2D* depth = nullptr;
+    GpuDepthStencilView* depthView = nullptr;
+    ASSERT_EQ(gpu.device->CreateTexture2D(depthDesc, nullptr, &depth), GPU_OK);
+    ASSERT_EQ(gpu.device->CreateDepthStencilView(depth, &depthView), GPU_OK);
+    gpu.context->OMSetRenderTargets(1, &targetView, depthView);
+    const float green[4] = {0, 1, 0, 1};
+    gpu.context->ClearRenderTargetView(targetView, green);
+    EXPECT_EQ(Pixel(gpu.ReadBack(target), 4, 3, 3), 0xFF00FF00u);
+    gpu.context->OMSetRenderTargets(0, nullptr, nullptr);
+    depthView->Release();
+    depth->Release();
+}
+
+// Depth and stencil clears of the bound depth view, each part alone and both,
+// seen through the tests of a later draw; a clear of one part keeps the other.
+TEST_F(GpuDeviceTest, DepthAndStencilClearsOfTheBoundDepthViewTakeEffect)
+{
+    MakeTarget(2, 2);
+    GpuTexture2DDesc depthDesc;
+    depthDesc.width = 2;
+    depthDesc.height = 2;
+    depthDesc.format = GpuFormat::D24_UNorm_S8_UInt;
+    depthDesc.bindFlags = GPU_BIND_DEPTH_STENCIL;
+    GpuTexture2D* depth = nullptr;
+    GpuDepthStencilView* depthView = nullptr;
+    ASSERT_EQ(gpu.device->CreateTexture2D(depthDesc, nullptr, &depth), GPU_OK);
+    ASSERT_EQ(gpu.device->CreateDepthStencilView(depth, &depthView), GPU_OK);
+    const uint32_t white = 0xFFFFFFFF;
+    MakeImage(1, 1, &white);
+    SetTint(1, 1, 1, 1);
+    // Each case starts from depth 1 and stencil 1.
+    struct Case
+    {
+        uint32_t flags;
+        float depth;
+        uint8_t stencil;
+        bool depthTest;   // passes where the depth is above the point's
+        bool stencilTest; // passes where the stencil is 1
+        bool drawn;
+    };
+    const Case cases[] = {
+        {GPU_CLEAR_DEPTH, 0.0f, 0, true, false, false},
+        {GPU_CLEAR_DEPTH, 1.0f, 0, true, true, true},
+        {GPU_CLEAR_STENCIL, 0.0f, 0, false, true, false},
+        {GPU_CLEAR_STENCIL, 0.0f, 1, true, true, true},
+        {GPU_CLEAR_DEPTH | GPU_CLEAR_STENCIL, 1.0f, 0, false, true, false},
+        {GPU_CLEAR_DEPTH | GPU_CLEAR_STENCIL, 0.0f, 1, true, false, false},
+        {GPU_CLEAR_DEPTH | GPU_CLEAR_STENCIL, 1.0f, 1, true, true, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "flags " << c.flags << " depth " << c.depth << " stencil " << int(c.stencil));
+        gpu.context->OMSetRenderTargets(1, &targetView, depthView);
+        const float black[4] = {0, 0, 0, 1};
+        gpu.context->ClearRenderTargetView(targetView, black);
+        gpu.context->ClearDepthStencilView(depthView, GPU_CLEAR_DEPTH | GPU_CLEAR_STENCIL, 1.0f, 1);
+        gpu.context->ClearDepthStencilView(depthView, c.flags, c.depth, c.stencil);
+        GpuDepthStencilDesc desc;
+        desc.depthEnable = c.depthTest;
+        desc.stencilEnable = c.stencilTest;
+        desc.frontFace.stencilFunc = GpuComparison::Equal;
+        desc.backFace.stencilFunc = GpuComparison::Equal;
+        GpuDepthStencilState* state = nullptr;
+        ASSERT_EQ(gpu.device->CreateDepthStencilState(desc, &state), GPU_OK);
+        gpu.context->OMSetDepthStencilState(state, 1);
+        const Vertex point{-0.5f, 0.5f, 0, 0};
+        Draw(GpuTopology::PointList, &point, 1);
+        EXPECT_EQ(Pixel(gpu.ReadBack(target), 2, 0, 0), c.drawn ? 0xFFFFFFFFu : 0xFF000000u);
+        gpu.context->OMSetDepthStencilState(nullptr, 0);
+        state->Release();
+    }
+    gpu.context->OMSetRenderTargets(0, nullptr, nullptr);
+    depthView->Release();
+    depth->Release();
+}
+
 TEST_F(GpuDeviceTest, StateObjectsOfOneDescriptionAreSharedAndKept)
 {
     GpuBlendDesc blend;

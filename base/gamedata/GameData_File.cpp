@@ -1,0 +1,3 @@
+#include "base/gamedata/GameData_File.h"
+
+GameDataFile g_GameData;

@@ -1,0 +1,3 @@
+#include "base/options/RunnerSettings.h"
+
+RunnerSettings g_RunnerSettings;

@@ -1,0 +1,3 @@
+#include "base/window/MainWindowState.h"
+
+MainWindowState g_MainWindow;

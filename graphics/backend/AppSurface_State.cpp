@@ -1,0 +1,3 @@
+#include "graphics/backend/AppSurface_State.h"
+
+AppSurfaceState g_AppSurface;

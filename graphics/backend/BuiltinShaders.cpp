@@ -1,0 +1,304 @@
+#include "graphics/backend/BuiltinShaders.h"
+
+#include "base/console/Console.h"
+#include "graphics/backend/GraphicsCheck.h"
+#include "graphics/backend/GraphicsDisplay.h"
+#include "graphics/backend/VertexFormat.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace
+{
+constexpr const char* kSourcePath = "Files/Graphics_API/WinMetro/VertexBatchM";
+
+// Constant buffers of the built-in shaders. The vertex and pixel material
+// blocks differ, so their GLSL names carry the stage.
+const char* const kVertexBlocks = R"(
+layout(std140, row_major) uniform ModelViewProjectionConstantBuffer
+{
+    mat4 worldmat;
+    mat4 worldviewmat;
+    mat4 worldviewprojmat;
+};
+layout(std140) uniform VertexMaterialConstantBuffer
+{
+    bool lightingenable;
+    bool fogenable;
+    float fogstart;
+    float rcpfogrange;
+} vmat;
+)";
+
+const char* const kLightingBlock = R"(
+struct Light
+{
+    vec3 posdir;
+    float range;
+    vec4 diffusecol;
+};
+layout(std140) uniform LightingConstantBuffer
+{
+    vec4 ambientcol;
+    Light m_dirlights[8];
+    Light m_pointlights[8];
+};
+)";
+
+const char* const kVertexFog = R"(
+float FogFactor(vec4 p)
+{
+    return vmat.fogenable ? ((p * worldviewmat).z - vmat.fogstart) * vmat.rcpfogrange : 0.0;
+}
+)";
+
+const char* const kVertexInputs16 = R"(
+in vec3 POSITION0;
+in vec4 COLOR0;
+#define TEXCOORD_OUT vec3(FogFactor(p), 0.0, 0.0)
+)";
+
+const char* const kVertexInputsTextured = R"(
+in vec3 POSITION0;
+in vec4 COLOR0;
+in vec2 TEXCOORD0;
+#define TEXCOORD_OUT vec3(TEXCOORD0, FogFactor(p))
+)";
+
+const char* const kVertexInputNormal = R"(
+in vec3 NORMAL0;
+)";
+
+const char* const kVertexUnlit = R"(
+vec4 Shade(vec4 p, vec4 colour) { return colour; }
+)";
+
+const char* const kVertexLit = R"(
+vec4 Shade(vec4 p, vec4 colour)
+{
+    if (!vmat.lightingenable)
+        return colour;
+    vec3 n = normalize(NORMAL0 * mat3(worldmat));
+    vec3 wp = (p * worldmat).xyz;
+    vec3 sum = vec3(0.0);
+    for (int i = 0; i < 8; ++i)
+        sum += max(0.0, -dot(n, m_dirlights[i].posdir)) * m_dirlights[i].diffusecol.rgb;
+    for (int i = 0; i < 8; ++i)
+    {
+        vec3 d = wp - m_pointlights[i].posdir;
+        float distance = length(d);
+        float inRange = distance < m_pointlights[i].range ? 1.0 : 0.0;
+        sum += inRange * max(0.0, -dot(n, d) / distance) * m_pointlights[i].diffusecol.rgb;
+    }
+    return vec4(min(sum * colour.rgb + ambientcol.rgb, vec3(1.0)), colour.a);
+}
+)";
+
+// Format 16 carries the fog factor in the first texture-coordinate
+// component, the textured formats in the third.
+const char* const kVertexMain = R"(
+out vec4 v_colour;
+out vec3 v_tex;
+void main()
+{
+    vec4 p = vec4(POSITION0, 1.0);
+    gl_Position = p * worldviewprojmat;
+    gl_PointSize = 1.0;
+    v_colour = Shade(p, COLOR0);
+    v_tex = TEXCOORD_OUT;
+}
+)";
+
+const char* const kPixelCommon = R"(#version 330 core
+layout(std140) uniform PixelMaterialConstantBuffer
+{
+    bool fogenable;
+    float fogcolr;
+    float fogcolg;
+    float fogcolb;
+    bool alphatestenable;
+    float alpharef;
+} pmat;
+in vec4 v_colour;
+in vec3 v_tex;
+out vec4 o_colour;
+vec4 Finish(vec4 c, float fog)
+{
+    if (pmat.alphatestenable && c.a <= pmat.alpharef)
+        discard;
+    float f = clamp(fog, 0.0, 1.0);
+    vec3 fogcol = vec3(pmat.fogcolr, pmat.fogcolg, pmat.fogcolb);
+    return vec4(pmat.fogenable ? c.rgb + f * (fogcol - c.rgb) : c.rgb, c.a);
+}
+)";
+
+const char* const kPixelMain16 = R"(
+void main() { o_colour = Finish(v_colour, v_tex.x); }
+)";
+
+const char* const kPixelMainTextured = R"(
+uniform sampler2D simpleTexture;
+void main() { o_colour = Finish(v_colour * texture(simpleTexture, v_tex.xy), v_tex.z); }
+)";
+
+const GpuShaderVariable kMatrixVars[] = {{"worldmat", 0}, {"worldviewmat", 64}, {"worldviewprojmat", 128}};
+const GpuShaderVariable kVertexMaterialVars[] = {{"lightingenable", 0}, {"fogenable", 4}, {"fogstart", 8}, {"rcpfogrange", 12}};
+const GpuShaderVariable kLightingVars[] = {{"ambientcol", 0},
+                                           {"m_dirlights[0].posdir", 16},
+                                           {"m_dirlights[0].range", 28},
+                                           {"m_dirlights[0].diffusecol", 32},
+                                           {"m_pointlights[0].posdir", 272}};
+const GpuShaderVariable kPixelMaterialVars[] = {{"fogenable", 0}, {"fogcolr", 4}, {"alphatestenable", 16}, {"alpharef", 20}};
+
+const GpuConstantBufferInfo kVertexBuffers[] = {
+    {"ModelViewProjectionConstantBuffer", 0, 192, kMatrixVars, 3},
+    {"VertexMaterialConstantBuffer", 1, 16, kVertexMaterialVars, 4},
+    {"LightingConstantBuffer", 2, 528, kLightingVars, 5},
+};
+const GpuConstantBufferInfo kPixelBuffers[] = {{"PixelMaterialConstantBuffer", 0, 32, kPixelMaterialVars, 4}};
+const GpuTextureSlotInfo kPixelTextures[] = {{"simpleTexture", 0}};
+
+const GpuInputElementDesc kLayout16[] = {{"POSITION", 0, GpuFormat::R32G32B32_Float, 0, 0},
+                                         {"COLOR", 0, GpuFormat::R8G8B8A8_UNorm, 0, 12}};
+const GpuInputElementDesc kLayout24[] = {{"TEXCOORD", 0, GpuFormat::R32G32_Float, 0, 0},
+                                         {"COLOR", 0, GpuFormat::R8G8B8A8_UNorm, 0, 8},
+                                         {"POSITION", 0, GpuFormat::R32G32B32_Float, 0, 12}};
+const GpuInputElementDesc kLayout36[] = {{"POSITION", 0, GpuFormat::R32G32B32_Float, 0, 0},
+                                         {"NORMAL", 0, GpuFormat::R32G32B32_Float, 0, 12},
+                                         {"COLOR", 0, GpuFormat::R8G8B8A8_UNorm, 0, 24},
+                                         {"TEXCOORD", 0, GpuFormat::R32G32_Float, 0, 28}};
+
+struct BuiltinSet
+{
+    GpuVertexShader* vs[BUILTIN_SHADER_COUNT] = {};
+    GpuPixelShader* ps[BUILTIN_SHADER_COUNT] = {};
+    GpuInputLayout* layout16 = nullptr;
+    GpuInputLayout* layout24 = nullptr;
+    GpuInputLayout* layout36 = nullptr;
+    std::vector<std::pair<uint32_t, GpuInputLayout*>> customLayouts[BUILTIN_SHADER_COUNT];
+};
+
+BuiltinSet g_Builtin;
+
+std::string VertexText(int shader)
+{
+    std::string text = "#version 330 core\n";
+    text += kVertexBlocks;
+    if (shader == BUILTIN_SHADER_36_LIT)
+        text += kLightingBlock;
+    text += kVertexFog;
+    text += shader == BUILTIN_SHADER_16 ? kVertexInputs16 : kVertexInputsTextured;
+    if (shader == BUILTIN_SHADER_36_UNLIT || shader == BUILTIN_SHADER_36_LIT)
+        text += kVertexInputNormal;
+    text += shader == BUILTIN_SHADER_36_LIT ? kVertexLit : kVertexUnlit;
+    return text + kVertexMain;
+}
+
+std::string PixelText(int shader)
+{
+    return std::string(kPixelCommon) + (shader == BUILTIN_SHADER_16 ? kPixelMain16 : kPixelMainTextured);
+}
+
+template <typename T>
+void ReleaseObject(T*& object)
+{
+    if (object)
+        object->Release();
+    object = nullptr;
+}
+
+// A built-in shader that does not build is a fault of this file: show why.
+void CheckShader(GpuResult hr, int line)
+{
+    if (Gpu_Failed(hr))
+        g_pDebugConsole->Output("%s\n", g_GraphicsDisplay.device->LastError().c_str());
+    Graphics_CheckHResult(hr, "", kSourcePath, line);
+}
+
+void CreateLayout(const GpuInputElementDesc* elements, uint32_t count, int shader, GpuInputLayout** out)
+{
+    if (!g_Builtin.vs[shader])
+        return;
+    Graphics_CheckHResult(g_GraphicsDisplay.device->CreateInputLayout(elements, count, g_Builtin.vs[shader], out),
+                          "GR_D3D_Device->CreateInputLayout", kSourcePath, __LINE__);
+}
+} // namespace
+
+void Builtin_ReleaseShaders()
+{
+    for (int i = 0; i < BUILTIN_SHADER_COUNT; ++i)
+    {
+        ReleaseObject(g_Builtin.vs[i]);
+        ReleaseObject(g_Builtin.ps[i]);
+        for (auto& entry : g_Builtin.customLayouts[i])
+            ReleaseObject(entry.second);
+        g_Builtin.customLayouts[i].clear();
+    }
+    ReleaseObject(g_Builtin.layout16);
+    ReleaseObject(g_Builtin.layout24);
+    ReleaseObject(g_Builtin.layout36);
+}
+
+void Graphics_CreateBuiltinShaders()
+{
+    Builtin_ReleaseShaders();
+    GpuDevice* device = g_GraphicsDisplay.device;
+    if (!device)
+        return;
+    for (int i = 0; i < BUILTIN_SHADER_COUNT; ++i)
+    {
+        const std::string vsText = VertexText(i);
+        GpuShaderCode vs;
+        vs.glsl = vsText.c_str();
+        vs.constantBuffers = kVertexBuffers;
+        vs.constantBufferCount = i == BUILTIN_SHADER_36_LIT ? 3 : 2;
+        CheckShader(device->CreateVertexShader(vs, &g_Builtin.vs[i]), __LINE__);
+
+        const std::string psText = PixelText(i);
+        GpuShaderCode ps;
+        ps.glsl = psText.c_str();
+        ps.constantBuffers = kPixelBuffers;
+        ps.constantBufferCount = 1;
+        ps.textures = kPixelTextures;
+        ps.textureCount = i == BUILTIN_SHADER_16 ? 0 : 1;
+        CheckShader(device->CreatePixelShader(ps, &g_Builtin.ps[i]), __LINE__);
+    }
+    CreateLayout(kLayout36, 4, BUILTIN_SHADER_36_UNLIT, &g_Builtin.layout36);
+    CreateLayout(kLayout16, 2, BUILTIN_SHADER_16, &g_Builtin.layout16);
+    CreateLayout(kLayout24, 3, BUILTIN_SHADER_24, &g_Builtin.layout24);
+}
+
+GpuVertexShader* Builtin_VertexShader(int shader)
+{
+    return shader >= 0 && shader < BUILTIN_SHADER_COUNT ? g_Builtin.vs[shader] : nullptr;
+}
+
+GpuPixelShader* Builtin_PixelShader(int shader)
+{
+    return shader >= 0 && shader < BUILTIN_SHADER_COUNT ? g_Builtin.ps[shader] : nullptr;
+}
+
+GpuInputLayout* Builtin_InputLayout(uint32_t formatId)
+{
+    switch (formatId)
+    {
+    case 16: return g_Builtin.layout16;
+    case 24: return g_Builtin.layout24;
+    case 36: return g_Builtin.layout36;
+    default: return nullptr;
+    }
+}
+
+GpuInputLayout* InputLayout_GetOrCreate(int shader, const VertexFormat& format)
+{
+    if (shader < 0 || shader >= BUILTIN_SHADER_COUNT || !g_Builtin.vs[shader])
+        return nullptr;
+    for (const auto& [id, layout] : g_Builtin.customLayouts[shader])
+        if (id == static_cast<uint32_t>(format.id))
+            return layout;
+    GpuInputLayout* layout = nullptr;
+    CreateLayout(format.inputElements, static_cast<uint32_t>(format.elementCount), shader, &layout);
+    g_Builtin.customLayouts[shader].emplace_back(static_cast<uint32_t>(format.id), layout);
+    return layout;
+}

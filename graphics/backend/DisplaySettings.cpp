@@ -1,0 +1,3 @@
+#include "graphics/backend/DisplaySettings.h"
+
+DisplaySettings g_DisplaySettings;

@@ -1,0 +1,377 @@
+#include "graphics/backend/EffectsManager.h"
+
+#include "base/console/Console.h"
+#include "base/containers/HashMap.h"
+#include "base/gamedata/GameData_Reader.h"
+#include "graphics/backend/EffectDescription.h"
+#include "graphics/backend/EffectInstance.h"
+#include "graphics/backend/FilterHost.h"
+#include "graphics/backend/Shaders.h"
+#include "graphics/backend/TempSurfacePool.h"
+#include "runtime/Code/ArgGetters.h"
+#include "runtime/Code/ArrayAccess.h"
+#include "runtime/Code/CScriptRef.h"
+#include "runtime/Code/Code_Variable.h"
+#include "runtime/Code/GC_RootStack.h"
+#include "runtime/Code/JS_Object.h"
+#include "runtime/Code/JS_Operators.h"
+#include "runtime/Code/ScopedValue.h"
+#include "runtime/Code/Variable_Global.h"
+#include "runtime/GC/GC_Collector.h"
+#include "runtime/Object/CInstance.h"
+#include "runtime/Object/GCObjectContainer.h"
+#include "runtime/Object/InternalObject.h"
+#include "runtime/Registry/Script_Main.h"
+#include "world/Room/CRoom.h"
+#include "world/Room/Layer_GCProxy.h"
+#include "world/Room/Layer_Manager.h"
+#include "world/Room/Room_Table.h"
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+// A description with the name it is stored under (its own name may differ).
+struct StoredDescription
+{
+    std::string key;
+    EffectDescription description;
+};
+
+struct ManagerState
+{
+    CHashMap<const char*, EffectDescription*> byName{16};
+    // Every description ever made: effects keep pointing at theirs.
+    std::vector<std::unique_ptr<StoredDescription>> all;
+    CInstance* host = nullptr;
+    int32_t frame = 0;
+    TempSurfacePool pool;
+};
+
+ManagerState& State()
+{
+    static ManagerState state;
+    return state;
+}
+
+EffectDescription* Store(const char* name)
+{
+    ManagerState& s = State();
+    s.all.push_back(std::make_unique<StoredDescription>());
+    StoredDescription* stored = s.all.back().get();
+    stored->key = name;
+    s.byName.Delete(stored->key.c_str());
+    s.byName.Insert(stored->key.c_str(), &stored->description);
+    return &stored->description;
+}
+
+// The global variable of that name as text; false when it is not set.
+bool ReadGlobalText(const std::string& name, std::string* text)
+{
+    const int32_t id = Code_Variable_Find_Slot_From_Name(name.c_str());
+    if (id < 0 || Variable_GlobalObject() == nullptr)
+        return false;
+    ScopedValue value;
+    Variable_Global_GetValue(id, ARRAY_INDEX_WHOLE_VALUE, &value.value, false, false);
+    const uint32_t kind = RValue_GetKind(&value.value);
+    if (kind == VALUE_UNSET || kind == VALUE_UNDEFINED)
+        return false;
+    *text = Arg_GetString(&value.value, 0);
+    return true;
+}
+
+bool NamesAnEffect(const char* layerName)
+{
+    return layerName != nullptr &&
+           (std::strncmp(layerName, "effect_", 7) == 0 || std::strncmp(layerName, "filter_", 7) == 0);
+}
+
+void Fail(const char* name, const std::string& reason)
+{
+    g_pMainConsole->Output("Effect \"%s\" cannot be created: %s\n", name, reason.c_str());
+}
+
+void DisposeCallsCleanup(RValue&, ZqObjectBase* self, ZqObjectBase*, int, RValue*)
+{
+    FilterHost::CallEvent(self, "cleanup", 0, nullptr);
+}
+
+// A new struct made by the script as "new" makes it, with the host
+// instance as self; null when the constructor made no struct.
+ZqObjectBase* ConstructScriptEffect(int32_t scriptId)
+{
+    ScopedValue id;
+    RValue_FromReal(&id.value, scriptId);
+    ScopedValue made;
+    JS_NewTSLObject(&made.value, State().host, 1, &id.value);
+    if (RValue_GetKind(&made.value) != VALUE_OBJECT || made.value.pObj == nullptr)
+        return nullptr;
+    ZqObjectBase* effect = made.value.pObj;
+    effect->SetMemberObject("@@Dispose@@", JS_NewBuiltinFunction(&DisposeCallsCleanup, 0, false),
+                            MEMBER_CONFIGURABLE | MEMBER_WRITABLE);
+    return effect;
+}
+
+ZqObjectBase* MakeHost(const char* name, const EffectDescription* d)
+{
+    if (d->kind == EFFECT_KIND_SCRIPT)
+    {
+        const int32_t script = Script_FindByName(d->target.c_str()); // a script id
+        if (script < 0)
+        {
+            Fail(name, "there is no script \"" + d->target + "\"");
+            return nullptr;
+        }
+        ZqObjectBase* effect = ConstructScriptEffect(script);
+        if (effect == nullptr)
+            Fail(name, "its script \"" + d->target + "\" made no struct");
+        return effect;
+    }
+    if (d->kind == EFFECT_KIND_FILTER)
+    {
+        const int32_t shader = Shader_FindByName(d->target.c_str());
+        if (shader < 0)
+        {
+            Fail(name, "there is no shader \"" + d->target + "\"");
+            return nullptr;
+        }
+        return new FilterHost(Shader_Get(shader), d);
+    }
+    Fail(name, "it has no usable description");
+    return nullptr;
+}
+
+void Attach(CRoom* room, CLayer* layer, EffectInstance* effect)
+{
+    RValue value;
+    value.pObj = effect;
+    value.flags = 0;
+    value.kind = VALUE_OBJECT;
+    Layer_SetEffect(layer, &value);
+    room->AddEffectLayer(layer->id);
+}
+
+void ApplyRecordParameters(EffectInstance* effect, const LayerEffectInfo& info)
+{
+    for (const LayerEffectParam& p : info.params)
+    {
+        const std::vector<double> numbers(p.reals.begin(), p.reals.end());
+        const auto count = static_cast<int32_t>(p.type == EFFECT_PARAM_SAMPLER ? p.texts.size() : numbers.size());
+        effect->SetParameter(p.name.c_str(), p.type, count, numbers.data(), p.texts.data());
+    }
+}
+
+void SetUpLayer(CRoom* room, CLayer* layer)
+{
+    if (const LayerEffectInfo* info = layer->effectInfo)
+    {
+        EffectInstance* effect = EffectsManager::CreateEffect(info->type.c_str());
+        if (effect == nullptr)
+            return;
+        Attach(room, layer, effect);
+        ApplyRecordParameters(effect, *info);
+        effect->SetSingleLayer(info->affectsSingleLayer != 0);
+        return;
+    }
+    if (!NamesAnEffect(layer->name) || RValue_GetKind(&layer->effect) != VALUE_UNDEFINED)
+        return;
+    const std::string name = std::string("_") + layer->name;
+    if (EffectInstance* effect = EffectsManager::CreateEffect(name.c_str()))
+    {
+        Attach(room, layer, effect);
+        effect->SetSingleLayer(false);
+    }
+}
+
+void DropHostInstance()
+{
+    ManagerState& s = State();
+    if (s.host == nullptr)
+        return;
+    GC_RemoveFromRootContainer(s.host);
+    // Without the collector nothing would reclaim it.
+    if (!g_GC.enabled)
+        delete s.host;
+    s.host = nullptr;
+}
+
+// The rooms of the game data and those added since.
+template <typename Visit>
+void ForEachRoom(Visit visit)
+{
+    for (int32_t i = 0; i < Room_Count(); ++i)
+        if (CRoom* room = Room_Data(i))
+            visit(room);
+}
+
+EffectInstance* EffectOf(const CLayer* layer)
+{
+    return EffectsManager::IsEffectInstance(&layer->effect) ? static_cast<EffectInstance*>(layer->effect.pObj)
+                                                           : nullptr;
+}
+} // namespace
+
+bool EffectsManager::LoadChunk(const ChunkReader& chunk)
+{
+    // A chunk too short for the count holds no records.
+    uint32_t count = 0;
+    if (!chunk.Has(4, 4) || !chunk.U32(4, count, "effect count") || !chunk.Table(8, count, 4, "effect record"))
+        return !GameData_IsDamaged();
+    const GameDataImage& image = chunk.Image();
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        const uint32_t at = image.ReadU32(chunk.Start() + 8 + 4 * i);
+        if (at == 0)
+            continue;
+        const char* name = nullptr;
+        const char* info = nullptr;
+        if (!chunk.ImageRecord(at, 8, "effect record") ||
+            !chunk.StringAtImageOffset(image.ReadU32(at), name, "effect name") ||
+            !chunk.StringAtImageOffset(image.ReadU32(at + 4), info, "effect info text", true))
+            return false;
+        EffectDescription_Parse(Store(name), info, name);
+    }
+    return true;
+}
+
+const EffectDescription* EffectsManager::GetDescription(const char* name)
+{
+    if (EffectDescription** found = State().byName.FindValue(name))
+        return *found;
+    std::string info;
+    const bool described = ReadGlobalText(std::string(name) + "_info", &info);
+    EffectDescription* d = Store(name);
+    if (described)
+    {
+        g_pDebugConsole->Output("Info string found for filter/effect \"%s\":\n%s\n", name, info.c_str());
+        EffectDescription_Parse(d, info.c_str(), name);
+    }
+    else
+    {
+        EffectDescription_FromName(d, name);
+    }
+    return d;
+}
+
+void EffectsManager::ForgetDescriptions()
+{
+    State().byName.Init();
+}
+
+EffectInstance* EffectsManager::CreateEffect(const char* name)
+{
+    const EffectDescription* d = GetDescription(name);
+    ZqObjectBase* host = MakeHost(name, d);
+    if (host == nullptr)
+        return nullptr;
+    auto* effect = new EffectInstance(host, d);
+    GC_RootScope keep(effect);
+    effect->ApplyDefaults();
+    effect->SetSingleLayer(false);
+    return effect;
+}
+
+void EffectsManager::Init()
+{
+    ManagerState& s = State();
+    DropHostInstance();
+    s.host = new CInstance(0.0f, 0.0f, 0, Object_InternalIndex(), false);
+    GC_AddToRootContainer(s.host);
+    ForEachRoom([](CRoom* room) {
+        // Every "_info" variable is read before any effect is made.
+        for (const CLayer* layer = room->m_layers.head; layer != nullptr; layer = layer->next)
+            if (layer->effectInfo == nullptr && NamesAnEffect(layer->name))
+                GetDescription((std::string("_") + layer->name).c_str());
+        for (CLayer* layer = room->m_layers.head; layer != nullptr; layer = layer->next)
+            SetUpLayer(room, layer);
+    });
+}
+
+void EffectsManager::Clear()
+{
+    ManagerState& s = State();
+    ForEachRoom([](CRoom* room) {
+        const RValue undefined = {{0.0}, 0, VALUE_UNDEFINED};
+        for (CLayer* layer = room->m_layers.head; layer != nullptr; layer = layer->next)
+            Layer_SetEffect(layer, &undefined);
+        room->ClearEffectLayers();
+    });
+    DropHostInstance();
+    s.pool.FreeAll();
+}
+
+void EffectsManager::Step(CRoom* room)
+{
+    ManagerState& s = State();
+    if (room == nullptr)
+        room = Run_CurrentRoom;
+    // By index: a step method may add or remove effect layers.
+    for (size_t i = 0; room != nullptr && i < room->m_effectLayers.size(); ++i)
+    {
+        CLayer* layer = Layer_FindById(room, room->m_effectLayers[i]);
+        if (layer == nullptr)
+            continue;
+        layer->effectApplied = layer->effectEnabled;
+        EffectInstance* effect = EffectOf(layer);
+        if (!layer->visible || !layer->effectApplied || effect == nullptr || effect->lastStepFrame == s.frame)
+            continue;
+        effect->lastStepFrame = s.frame;
+        FilterHost::CallEvent(effect->host, "step", 0, nullptr);
+    }
+    s.pool.Trim(s.frame);
+    ++s.frame;
+}
+
+void EffectsManager::CallRoomEvent(CRoom* room, const char* method, bool visibleOnly)
+{
+    if (room == nullptr)
+        room = Run_CurrentRoom;
+    if (room == nullptr)
+        return;
+    for (CLayer* layer = room->m_layers.head; layer != nullptr; layer = layer->next)
+    {
+        if (visibleOnly && !layer->visible)
+            continue;
+        if (EffectInstance* effect = EffectOf(layer))
+            FilterHost::CallEvent(effect->host, method, 0, nullptr);
+    }
+}
+
+bool EffectsManager::IsEffectInstance(const RValue* value)
+{
+    return RValue_GetKind(value) == VALUE_OBJECT && value->pObj != nullptr &&
+           value->pObj->m_objectKind == OBJECT_KIND_EFFECT_INSTANCE;
+}
+
+ZqObjectBase* EffectsManager::GetFilterHost(const RValue* value)
+{
+    return IsEffectInstance(value) ? static_cast<EffectInstance*>(value->pObj)->host : nullptr;
+}
+
+int32_t EffectsManager::AcquireTempSurface(int32_t width, int32_t height)
+{
+    return State().pool.Acquire(width, height);
+}
+
+void EffectsManager::ReleaseTempSurface(int32_t surface)
+{
+    State().pool.Release(surface, State().frame);
+}
+
+const TempSurfacePool& EffectsManager::TempSurfaces()
+{
+    return State().pool;
+}
+
+int32_t EffectsManager::Frame()
+{
+    return State().frame;
+}
+
+CInstance* EffectsManager::HostInstance()
+{
+    return State().host;
+}

@@ -1,4 +1,0 @@
-#include "net/Debug/Debug_PauseState.h"
-
-DebugPauseState Debug_PauseState;
-void* Debug_Link = nullptr;

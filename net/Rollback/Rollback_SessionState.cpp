@@ -1,3 +1,0 @@
-#include "net/Rollback/Rollback_SessionState.h"
-
-RollbackSessionState g_RollbackSessionState;

@@ -1,0 +1,313 @@
+#include "platform/window/MainWindow.h"
+
+#include "base/console/Console.h"
+#include "base/gamedata/GameData_Header.h"
+#include "base/options/RunnerSettings.h"
+#include "base/window/MainWindowState.h"
+#include "host/window/HostKeyboard.h"
+#include "host/window/HostKeys.h"
+#include "platform/input/Gamepad_Joysticks.h"
+#include "platform/input/Gamepad_StandardPads.h"
+#include "platform/input/Graphics_Window.h"
+#include "platform/input/IO_Clear.h"
+#include "platform/input/IO_Main.h"
+#include "platform/system/PauseEvent.h"
+
+namespace {
+
+constexpr int32_t kResizeCountdown = 10;
+
+void LoadSystemCursors()
+{
+    for (int i = 0; i < kSystemCursorCount; ++i) {
+        if (g_MainWindow.cursors[i] == nullptr)
+            g_MainWindow.cursors[i] = HostCursor_CreateSystem(static_cast<HostSystemCursor>(i));
+    }
+}
+
+void FreeSystemCursors()
+{
+    for (HostCursor*& cursor : g_MainWindow.cursors) {
+        HostCursor_Destroy(cursor);
+        cursor = nullptr;
+    }
+    g_MainWindow.currentCursor = nullptr;
+}
+
+void OnSize(const HostMessage& message)
+{
+    if (Window_GetFullscreen() || message.sizeKind == HostSizeKind::Minimised)
+        return;
+    PendingResize& pending = g_MainWindow.pendingResize;
+    const bool empty = message.x == 0 || message.y == 0;
+    // The desktop reports every step of a drag as its own size change, so a
+    // size that arrives while one is pending replaces its target.
+    pending.width = empty ? -1 : message.x;
+    pending.height = empty ? -1 : message.y;
+    if (pending.countdown == 0)
+        pending.countdown = kResizeCountdown;
+}
+
+void OnActivate(const HostMessage& message)
+{
+    if (!message.active)
+        PauseEvent_SetPending();
+    if (Window_GetFullscreen())
+        HostWindow_Show(g_MainWindow.handle, message.active ? HostShow::Restore : HostShow::Minimise);
+}
+
+// Ctrl and Alt are reported as the generic key and as their side's key.
+int SideKeyOf(const HostMessage& message)
+{
+    if (message.key == HostVk::Control)
+        return message.extended ? HostVk::RightControl : HostVk::LeftControl;
+    if (message.key == HostVk::Alt)
+        return message.extended ? HostVk::RightAlt : HostVk::LeftAlt;
+    return 0;
+}
+
+int64_t OnKeyDown(const HostMessage& message)
+{
+    // Alt+F4 is left to the desktop, which closes the window.
+    if (message.type == HostMsg::SysKeyDown && message.key == HostVk::F4)
+        return 0;
+    IO_OnKeyDown(message.key, message.repeat);
+    if (const int side = SideKeyOf(message); side != 0)
+        IO_OnKeyDown(side, message.repeat);
+    return 0;
+}
+
+void OnKeyUp(const HostMessage& message)
+{
+    // The generic Shift, Ctrl or Alt stays down while the other side's key
+    // is still held.
+    if (!HostKeyboard_IsDown(message.key))
+        IO_OnKeyUp(message.key);
+    if (const int side = SideKeyOf(message); side != 0)
+        IO_OnKeyUp(side);
+}
+
+void OnButtonDown(const HostMessage& message)
+{
+    if (!g_RunnerSettings.wallpaper && g_MainWindow.captureCount++ == 0)
+        HostWindow_CaptureMouse(true);
+    IO_OnMouseDown(message.button, message.x, message.y);
+}
+
+void OnButtonUp(const HostMessage& message)
+{
+    if (!g_RunnerSettings.wallpaper && --g_MainWindow.captureCount <= 0) {
+        HostWindow_CaptureMouse(false);
+        g_MainWindow.captureCount = 0;
+    }
+    IO_OnMouseUp(message.button, message.x, message.y);
+}
+
+int FindPointerSlot(int32_t pointerId)
+{
+    for (int i = 0; i < kPointerSlotCount; ++i) {
+        const PointerSlot& slot = g_LivePointerSlots[i];
+        if (slot.flags < 0 && slot.pointerId == pointerId)
+            return i;
+    }
+    return -1;
+}
+
+int FindFreePointerSlot()
+{
+    for (int i = 0; i < kPointerSlotCount; ++i) {
+        if (g_LivePointerSlots[i].flags >= 0)
+            return i;
+    }
+    return -1;
+}
+
+int64_t OnPointer(const HostMessage& message)
+{
+    const bool down = message.type == HostMsg::PointerDown;
+    const int index = down ? FindFreePointerSlot() : FindPointerSlot(message.pointerId);
+    if (index < 0)
+        return 0;
+    PointerSlot& slot = g_LivePointerSlots[index];
+    slot.x = message.x;
+    slot.y = message.y;
+    slot.reserved = 0;
+    const bool up = message.type == HostMsg::PointerUp;
+    if (up) {
+        slot.flags = 0;
+        slot.pointerId = 0;
+    } else {
+        slot.flags = down ? kPointerWentDown : kPointerMoved;
+        slot.pointerId = message.pointerId;
+    }
+    if (index < kTouchDeviceCount)
+        IO_OnTouchDevice(index, message.x, message.y, !up);
+    return 1;
+}
+
+} // namespace
+
+void Window_ApplyCursor()
+{
+    HostCursor_Apply(g_Options.showCursor == 1 ? g_MainWindow.currentCursor : nullptr);
+}
+
+WindowSize Window_FitToScreen(int32_t width, int32_t height, int32_t screenWidth, int32_t screenHeight,
+                              uint32_t displayFlags, int32_t frameHeight)
+{
+    const bool keepAspect = (displayFlags & WINDOW_FLAG_KEEP_ASPECT) != 0;
+    if (screenWidth < width) {
+        if (keepAspect)
+            height = static_cast<int32_t>(static_cast<double>(height) * screenWidth / width);
+        width = screenWidth;
+    }
+    if ((displayFlags & WINDOW_FLAG_BORDERLESS) == 0) {
+        const int32_t remainder = screenHeight - frameHeight;
+        if (remainder < height) {
+            if (keepAspect)
+                width = static_cast<int32_t>(static_cast<double>(width) * remainder / height);
+            height = remainder;
+        }
+    }
+    return WindowSize{width, height};
+}
+
+void Window_Create(int32_t width, int32_t height)
+{
+    DInput_CreatePadPool();
+    const uint32_t flags = g_GameHeader.displayFlags;
+
+    // Without a readable display the window keeps the size asked for.
+    int32_t screenWidth = width;
+    int32_t screenHeight = height + kWindowFrameHeight;
+    int displayWidth = 0;
+    int displayHeight = 0;
+    if (HostDisplay_GetSize(&displayWidth, &displayHeight)) {
+        screenWidth = displayWidth;
+        screenHeight = displayHeight;
+    }
+    const WindowSize size = Window_FitToScreen(width, height, screenWidth, screenHeight, flags, kWindowFrameHeight);
+
+    const bool resizable = (flags & WINDOW_FLAG_RESIZABLE) != 0;
+    g_MainWindow.windowedStyle = HostWindowStyle{resizable, false};
+    g_MainWindow.borderlessStyle = HostWindowStyle{resizable, true};
+    g_MainWindow.fullscreenStyle = HostWindowStyle{false, true};
+    HostWindowStyle style = g_MainWindow.windowedStyle;
+    if ((flags & WINDOW_FLAG_BORDERLESS) != 0)
+        style = g_MainWindow.borderlessStyle;
+    if ((flags & WINDOW_FLAG_FULLSCREEN) != 0)
+        style = g_MainWindow.fullscreenStyle;
+
+    g_MainWindow.width = size.width;
+    g_MainWindow.height = size.height;
+    g_MainWindow.x = (screenWidth - size.width) / 2;
+    g_MainWindow.y = (screenHeight - size.height) / 2;
+
+    // The runner carries no icon image.
+    g_pSecondMainConsole->Output("Unable to load icon\n");
+    g_pSecondMainConsole->Output("Unable to load small icon\n");
+
+    g_pDebugConsole->Output("CreateWindowEx\n");
+    g_MainWindow.handle = HostWindow_Create("", g_MainWindow.x, g_MainWindow.y, size.width, size.height, style,
+                                            WindowProc);
+    if (g_MainWindow.handle == nullptr) {
+        g_pSecondMainConsole->Output("Failed to create mainwindow\n");
+        return;
+    }
+    g_MainWindow.windowDestroyed = 0;
+    Window_SetCaption(g_GameHeader.displayName != nullptr ? g_GameHeader.displayName : "", true);
+
+    LoadSystemCursors();
+    const bool showCursor = (flags & WINDOW_FLAG_SHOW_CURSOR) != 0 && g_Options.showCursor == 1;
+    g_MainWindow.currentCursor = showCursor ? g_MainWindow.cursors[0] : nullptr;
+    Window_ApplyCursor();
+    DInput_Init();
+}
+
+int64_t WindowProc(HostWindow*, const HostMessage& message)
+{
+    switch (message.type) {
+    case HostMsg::Close:
+        g_pSecondMainConsole->Output("###game_end###254\n");
+        HostMessage_PostQuit();
+        return 0;
+    case HostMsg::Size:
+        OnSize(message);
+        return 0;
+    case HostMsg::Activate:
+        OnActivate(message);
+        return 0;
+    case HostMsg::ActivateApp:
+        IO_ClearKeyboard();
+        IO_ClearMouseDevice(0);
+        g_MainWindow.focus = message.active ? 1 : 0;
+        return 0;
+    case HostMsg::SetFocus:
+    case HostMsg::KillFocus:
+        g_MainWindow.focus = message.type == HostMsg::SetFocus ? 1 : 0;
+        return 0;
+    case HostMsg::SetCursor:
+        Window_ApplyCursor();
+        return 1;
+    case HostMsg::KeyDown:
+    case HostMsg::SysKeyDown:
+        return OnKeyDown(message);
+    case HostMsg::KeyUp:
+    case HostMsg::SysKeyUp:
+        OnKeyUp(message);
+        return 0;
+    case HostMsg::Char:
+        IO_OnChar(message.codeUnit);
+        return 0;
+    case HostMsg::SysCommand:
+        if (message.key == HostVk::Return && g_Options.switchFullScreenAltEnter != 0)
+            Window_SetFullscreen(!Window_GetFullscreen());
+        return 0;
+    case HostMsg::MouseMove:
+        g_MainWindow.lastMouseX = message.x;
+        g_MainWindow.lastMouseY = message.y;
+        IO_OnMouseMove(message.x, message.y);
+        return 0;
+    case HostMsg::ButtonDown:
+        OnButtonDown(message);
+        return 0;
+    case HostMsg::ButtonUp:
+        OnButtonUp(message);
+        return 0;
+    case HostMsg::MouseWheel:
+        if (message.wheelDelta > 0)
+            IO_OnWheelUp();
+        else if (message.wheelDelta < 0)
+            IO_OnWheelDown();
+        return 0;
+    case HostMsg::DeviceChange:
+        XInput_Rescan();
+        if (!g_RunnerSettings.noDirectInput)
+            DInput_Rescan();
+        return 0;
+    case HostMsg::PointerDown:
+    case HostMsg::PointerUpdate:
+    case HostMsg::PointerUp:
+        return OnPointer(message);
+    case HostMsg::Quit:
+        break;
+    }
+    return 0;
+}
+
+void Window_Destroy(HostWindow* window)
+{
+    HostWindow_Destroy(window);
+    FreeSystemCursors();
+    g_MainWindow.captureCount = 0;
+}
+
+void Window_BringToFront()
+{
+    HostWindow_Show(g_MainWindow.handle, HostShow::BringToFront);
+}
+
+void Window_PostQuit()
+{
+    HostMessage_PostQuit();
+}

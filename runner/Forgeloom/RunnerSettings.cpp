@@ -1,3 +1,0 @@
-#include "runner/Forgeloom/RunnerSettings.h"
-
-RunnerSettings g_RunnerSettings;

@@ -1,3 +1,0 @@
-#include "runner/Run/Run_NewRoom.h"
-
-int32_t g_NewRoom = ROOM_CHANGE_NONE;

@@ -1,3 +1,0 @@
-#include "runner/Script/GameModule.h"
-
-GameModuleDescriptor* g_pGameModule = nullptr;

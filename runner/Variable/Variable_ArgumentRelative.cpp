@@ -1,3 +1,0 @@
-#include "runner/Variable/Variable_ArgumentRelative.h"
-
-bool g_ArgumentRelative = false;

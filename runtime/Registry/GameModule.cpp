@@ -1,0 +1,3 @@
+#include "runtime/Registry/GameModule.h"
+
+GameModuleDescriptor* g_pGameModule = nullptr;

@@ -1,0 +1,3 @@
+#include "runtime/Registry/Variable_ArgumentRelative.h"
+
+bool g_ArgumentRelative = false;

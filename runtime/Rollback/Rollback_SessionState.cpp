@@ -1,0 +1,3 @@
+#include "runtime/Rollback/Rollback_SessionState.h"
+
+RollbackSessionState g_RollbackSessionState;

@@ -1,0 +1,81 @@
+#!/usr/bin/env python3
+"""scripts/check-layers on a tiny tree of its own: an upward include fails
+with its file, line and reason, and the allow list only ever shrinks."""
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+CHECK = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'scripts', 'check-layers')
+
+
+class CheckLayersTest(unittest.TestCase):
+    def setUp(self):
+        self.tree = tempfile.TemporaryDirectory()
+        self.root = self.tree.name
+        self.write('cmake/Layers.txt', '# lowest first\nbase\nruntime\nrunner\n')
+        self.write('runner/b.h', '#pragma once\n')
+        self.write('runtime/c.h', '#pragma once\n#include "base/a.h"\n')
+
+    def tearDown(self):
+        self.tree.cleanup()
+
+    def write(self, path, text):
+        os.makedirs(os.path.dirname(os.path.join(self.root, path)), exist_ok=True)
+        with open(os.path.join(self.root, path), 'w') as f:
+            f.write(text)
+
+    def check(self, *args):
+        run = subprocess.run([sys.executable, CHECK, '--root', self.root, *args], capture_output=True, text=True)
+        return run.returncode, run.stdout
+
+    def test_an_upward_include_fails_and_passes_once_removed(self):
+        self.write('base/a.h', '#pragma once\n#include "runner/b.h"\n')
+        code, out = self.check()
+        self.assertEqual(code, 1)
+        self.assertIn('base/a.h:2: includes "runner/b.h": runner/ is above base/ in cmake/Layers.txt', out)
+        self.write('base/a.h', '#pragma once\n')
+        code, out = self.check()
+        self.assertEqual(code, 0, out)
+
+    def test_includes_that_fail(self):
+        cases = [
+            ('#include "tests/support/x.h"', 'tests/ is above every layer'),
+            ('#include "b.h"', "include it by its path from the tree's root"),
+            ('#include "../runner/b.h"', "include it by its path from the tree's root"),
+        ]
+        for include, why in cases:
+            with self.subTest(include=include):
+                self.write('base/a.h', include + '\n')
+                code, out = self.check()
+                self.assertEqual(code, 1)
+                self.assertIn(why, out)
+
+    def test_system_headers_and_lower_layers_pass(self):
+        self.write('base/a.h', '#include <net/if.h>\n#include "base/d.h"\n')
+        self.write('runner/e.cpp', '#include "runtime/c.h"\n#include "runner/b.h"\n')
+        code, out = self.check()
+        self.assertEqual(code, 0, out)
+
+    def test_the_allow_list_passes_what_it_lists_and_only_shrinks(self):
+        self.write('base/a.h', '#include "runner/b.h"\n')
+        self.write('allowed', '# why\nbase/a.h -> runner/b.h\nruntime/c.h -> runner/b.h\n')
+        allow = os.path.join(self.root, 'allowed')
+        code, out = self.check('--allow', allow)
+        self.assertEqual(code, 1)
+        self.assertIn('runtime/c.h -> runner/b.h: no longer included', out)
+        code, out = self.check('--allow', allow, '--update')
+        with open(allow) as f:
+            self.assertEqual(f.read(), '# why\nbase/a.h -> runner/b.h\n')
+        code, out = self.check('--allow', allow)
+        self.assertEqual(code, 0, out)
+        self.write('runtime/c.h', '#include "runner/b.h"\n')
+        code, out = self.check('--allow', allow, '--update')
+        self.assertEqual(code, 1)
+        with open(allow) as f:
+            self.assertEqual(f.read(), '# why\nbase/a.h -> runner/b.h\n')
+
+
+if __name__ == '__main__':
+    unittest.main()
