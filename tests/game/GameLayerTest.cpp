@@ -279,6 +279,14 @@ TEST_F(GameLayerTest, ErrorsCarryTheRuntimesTextTheVariableAndTheLine)
              return GameValue(GameValue(f.me[g_var_id])[g_var_guard_rate]);
          },
          ").guard_rate not set before reading it."},
+        {"the left operand is read first",
+         [](GameFunction& f) {
+             const GameValue s =
+                 f.Struct(g_var____struct___23, CODE_Script____struct___23_tsl_Object_o_enemy00a_Other_11, {{g_var_event, 2}});
+             f.Line(4);
+             return s[g_var_image] - s[g_var_time];
+         },
+         "Variable struct.image not set before reading it."},
         {"an element beyond the array", [](GameFunction& f) { f.Line(4); return f.Array(1, 2)[5]; }, "index out of bounds"},
         {"a mod by zero", [](GameFunction& f) { f.Line(4); return GameValue(5) % 0; }, "unable to mod by 0"},
     };
