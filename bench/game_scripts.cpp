@@ -13,12 +13,14 @@
 #include "base/test/TestHooks.h"
 #include "bench/PairedTiming.h"
 #include "game/Module/GameAssets.h"
+#include "game/Module/GameCode_FillDescriptor.h"
 #include "game/Module/GameCall.h"
 #include "game/Module/GameScripts_Code.h"
 #include "library/function/Math_Aggregate.h"
 #include "library/function/Math_Elementary.h"
 #include "runner/Forgeloom/Startup.h"
 #include "runner/Run/Run_Frame.h"
+#include "runner/Script/Script_Binding.h"
 #include "runtime/Code/ScopedValue.h"
 #include "runtime/Code/ValueConversion.h"
 #include "runtime/Code/ZqObjectBase.h"
@@ -217,6 +219,7 @@ public:
             return;
         m_folder = pattern;
         g_RunnerSettings.gameFile = (m_folder / "data.win").string();
+        Script_SetGameDescriptor(GameCode_FillDescriptor);
         if (!DemoGame_Write(g_RunnerSettings.gameFile) || !InitRunner())
             return;
         Runner_Startup();

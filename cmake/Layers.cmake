@@ -1,6 +1,6 @@
 # One static library per layer of cmake/Layers.txt (host/, base/, runtime/...),
 # built from every .cpp file below the layer's folder. The entry point
-# runner/main.cpp belongs to the executable, not to the library. The layer
+# game/main.cpp belongs to the executable, not to the library. The layer
 # hooks (runner/LayerHooks) install themselves from a static initialiser, so
 # their objects are linked into every executable that links the layers
 # rather than archived.
@@ -32,7 +32,7 @@ function(brawlmark_add_layers)
     endif()
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS
       ${PROJECT_SOURCE_DIR}/${layer}/*.cpp ${PROJECT_SOURCE_DIR}/${layer}/*.c)
-    list(REMOVE_ITEM sources ${PROJECT_SOURCE_DIR}/runner/main.cpp)
+    list(REMOVE_ITEM sources ${PROJECT_SOURCE_DIR}/game/main.cpp)
     if(layer STREQUAL "runner" AND NOT BRAWLMARK_SHARED_CORE)
       file(GLOB hook_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/runner/LayerHooks/*.cpp)
       list(REMOVE_ITEM sources ${hook_sources})

@@ -1,7 +1,11 @@
-// The sequences a room record lists, placed in the room as it starts.
-#include "animation/sequences/SequenceManager.h"
+#include "animation/sequences/SequenceRooms.h"
 
+#include "animation/sequences/CSequenceInstance.h"
+#include "animation/sequences/SequenceEvaluate.h"
+#include "animation/sequences/SequenceManager.h"
+#include "base/console/Console.h"
 #include "world/Room/CLayer.h"
+#include "world/Room/CRoom.h"
 #include "world/Room/Layer_Elements.h"
 #include "world/Room/Layer_Manager.h"
 #include "world/Room/Layer_Pools.h"
@@ -23,4 +27,34 @@ void SequenceManager::AddRoomSequences(CRoom* room, const std::vector<int32_t>& 
         element->y = 0.0f;
         Layer_AddElement(room, layer, element, false);
     }
+}
+
+bool Sequence_BindRoomElement(CRoom* room, CLayerSequenceElement* element)
+{
+    CSequenceInstance* instance = SequenceManager::CreateInstance(element->sequenceIndex);
+    if (instance == nullptr) {
+        g_pDebugConsole->Output("Couldn't create new sequence instance for layer element\n");
+        return false;
+    }
+    instance->headPosition = element->headPosition;
+    instance->lastHeadPosition = element->headPosition;
+    if (instance->Sequence() != nullptr)
+        instance->speedScale = element->speedScale;
+    instance->elementID = element->id;
+    room->AddSequenceElement(element->id);
+    element->instanceId = instance->id;
+    SequenceManager::PerformInstanceEvent(instance, 0, 0);
+    return true;
+}
+
+void Sequence_ReleaseRoomElement(CRoom* room, CLayerSequenceElement* element)
+{
+    if (room != nullptr)
+        room->RemoveSequenceElement(element->id);
+    CSequenceInstance* instance = SequenceManager::GetInstance(element->instanceId);
+    element->instanceId = -1;
+    if (instance == nullptr)
+        return;
+    SequenceManager::PerformInstanceEvent(instance, 12, 0);
+    SequenceManager::DestroyInstance(instance);
 }

@@ -1,7 +1,7 @@
 #include "base/console/Console.h"
 
+#include "base/console/RemoteDebugger.h"
 #include "base/memory/MemoryManager.h"
-#include "net/Debug/DebugLink.h"
 
 #include <cstdio>
 #include <cstring>
@@ -79,8 +79,9 @@ void TConsole::OutputV(const char* format, va_list args)
     std::vsnprintf(text, sizeof text, format, forBuffer);
     va_end(forBuffer);
 
-    if (Debug_IsConnected())
-        Debug_SendOutput(text);
+    const RemoteDebugger& debugger = RemoteDebugger_Installed();
+    if (debugger.connected())
+        debugger.sendOutput(text);
     if (settings.outputDebugString)
         std::fputs(text, stderr);
     AppendToFile(m_fileChoice == 1 ? settings.debugOutputFile : settings.outputFile, text);

@@ -1,7 +1,7 @@
 #include "base/console/MessageBox.h"
 
+#include "base/console/RemoteDebugger.h"
 #include "host/dialog/HostDialog.h"
-#include "net/Debug/DebugLink.h"
 #include "host/window/HostWindow.h"
 #include "base/options/RunnerSettings.h"
 #include "base/window/MainWindowState.h"

@@ -1,6 +1,6 @@
 #include "base/console/ReportError.h"
 
-#include "runner/Error/Error_Main.h"
+#include "base/console/ErrorHooks.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -24,7 +24,7 @@ void ReportError(const char* format, ...)
     std::vsnprintf(message, sizeof message, format, args);
     va_end(args);
     if (!g_ErrorsSilenced)
-        Error_Handle(message, true, false);
+        ErrorHooks_Installed().handle(message, true, false);
 }
 
 void ReportError_Plain(const char* text)
@@ -35,5 +35,5 @@ void ReportError_Plain(const char* text)
     }
     char message[kMaxErrorMessage];
     std::snprintf(message, sizeof message, "%s", text != nullptr ? text : "");
-    Error_Handle(message, true, false);
+    ErrorHooks_Installed().handle(message, true, false);
 }

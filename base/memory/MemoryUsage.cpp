@@ -4,7 +4,6 @@
 
 #include "base/console/Console.h"
 #include "base/memory/MemoryManager.h"
-#include "runtime/Object/MemberCellPool.h"
 
 namespace
 {
@@ -23,7 +22,30 @@ void CountAsFree(uint64_t bytes, uint64_t& total, uint64_t& freeBytes)
     total -= bytes < total ? bytes : total;
     freeBytes += bytes;
 }
+
+int64_t NoExtraFreeBytes()
+{
+    return 0;
+}
+
+constexpr MemoryUsageSource kFallback = {NoExtraFreeBytes};
+constinit MemoryUsageSource s_source = kFallback;
 } // namespace
+
+void MemoryUsage_Install(const MemoryUsageSource& source)
+{
+    s_source = source;
+}
+
+const MemoryUsageSource& MemoryUsage_Installed()
+{
+    return s_source;
+}
+
+const MemoryUsageSource& MemoryUsage_Fallback()
+{
+    return kFallback;
+}
 
 // The pool counts are read under the pools' own locks, never while holding
 // "MemoryManagerMutex" (pools take that lock when they grow).
@@ -34,7 +56,7 @@ void Debug_GetMemoryUsage(uint64_t& total, uint64_t& freeBytes, uint64_t& peak)
     total = heap.uordblks + heap.hblkhd;
     freeBytes = 0;
     CountAsFree(static_cast<uint64_t>(MemoryManager::BucketFreeBytes()), total, freeBytes);
-    CountAsFree(static_cast<uint64_t>(MemberCellPool_FreeBytes()), total, freeBytes);
+    CountAsFree(static_cast<uint64_t>(s_source.extraFreeBytes()), total, freeBytes);
 }
 
 void MemoryUsage_Print(uint64_t total, uint64_t freeBytes, uint64_t peak)

@@ -4,6 +4,18 @@
 
 #include <cstdint>
 
+// Bytes held free inside busy heap memory besides the memory manager's
+// pools: the script objects' member cells, installed at start-up. The
+// fallback counts none.
+struct MemoryUsageSource
+{
+    int64_t (*extraFreeBytes)();
+};
+
+void MemoryUsage_Install(const MemoryUsageSource& source);
+const MemoryUsageSource& MemoryUsage_Installed();
+const MemoryUsageSource& MemoryUsage_Fallback();
+
 // Total bytes busy in the C heap less what the pools and the member cells
 // hold free, those free bytes, and the peak of heap bytes in use.
 void Debug_GetMemoryUsage(uint64_t& total, uint64_t& freeBytes, uint64_t& peak);

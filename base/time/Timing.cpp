@@ -2,8 +2,8 @@
 
 #include "base/options/Options.h"
 #include "base/test/TestHooks.h"
+#include "base/window/ProcessMessages.h"
 #include "host/time/HostTime.h"
-#include "platform/window/MessagePump.h"
 
 #include <algorithm>
 

@@ -22,3 +22,15 @@ struct AppSurfaceState
 };
 
 extern AppSurfaceState g_AppSurface;
+
+struct AppSurfaceRect
+{
+    int32_t x1;
+    int32_t y1;
+    int32_t x2;
+    int32_t y2;
+};
+
+// The application surface's rectangle in the client area: the whole area,
+// or letterboxed when it keeps its aspect ratio.
+AppSurfaceRect AppSurface_GetPosition();

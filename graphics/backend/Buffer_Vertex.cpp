@@ -146,3 +146,11 @@ void buffer_copy_from_vertex_buffer(RValue&, ZqObjectBase*, ZqObjectBase*, int, 
                               destination->m_type == BUFFER_GROW || destination->m_size == 0, destination->Wraps(),
                               false);
 }
+
+const DsBuiltinRow g_BufferVertexBuiltins[] = {
+    {"buffer_create_from_vertex_buffer", buffer_create_from_vertex_buffer, 3},
+    {"buffer_create_from_vertex_buffer_ext", buffer_create_from_vertex_buffer_ext, 5},
+    {"buffer_copy_from_vertex_buffer", buffer_copy_from_vertex_buffer, 5},
+};
+const int32_t g_BufferVertexBuiltinCount =
+    static_cast<int32_t>(sizeof(g_BufferVertexBuiltins) / sizeof(g_BufferVertexBuiltins[0]));

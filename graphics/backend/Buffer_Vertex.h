@@ -2,6 +2,7 @@
 #pragma once
 
 #include "runtime/Code/RValue.h"
+#include "runtime/Function/Function_DsBuiltin.h"
 
 class ZqObjectBase;
 
@@ -9,3 +10,7 @@ void buffer_create_from_vertex_buffer(RValue& result, ZqObjectBase* self, ZqObje
 void buffer_create_from_vertex_buffer_ext(RValue& result, ZqObjectBase* self, ZqObjectBase* other, int argc,
                                           RValue* args);
 void buffer_copy_from_vertex_buffer(RValue& result, ZqObjectBase* self, ZqObjectBase* other, int argc, RValue* args);
+
+// Their rows, in registration order, for the buffer builtins' list.
+extern const DsBuiltinRow g_BufferVertexBuiltins[];
+extern const int32_t g_BufferVertexBuiltinCount;

@@ -5,6 +5,7 @@
 #include "base/gamedata/GameData_Reader.h"
 #include "graphics/backend/EffectDescription.h"
 #include "graphics/backend/EffectInstance.h"
+#include "graphics/backend/EffectLayers.h"
 #include "graphics/backend/FilterHost.h"
 #include "graphics/backend/Shaders.h"
 #include "graphics/backend/TempSurfacePool.h"
@@ -22,12 +23,7 @@
 #include "runtime/Object/GCObjectContainer.h"
 #include "runtime/Object/InternalObject.h"
 #include "runtime/Registry/Script_Main.h"
-#include "world/Room/CRoom.h"
-#include "world/Room/Layer_GCProxy.h"
-#include "world/Room/Layer_Manager.h"
-#include "world/Room/Room_Table.h"
 
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -81,12 +77,6 @@ bool ReadGlobalText(const std::string& name, std::string* text)
         return false;
     *text = Arg_GetString(&value.value, 0);
     return true;
-}
-
-bool NamesAnEffect(const char* layerName)
-{
-    return layerName != nullptr &&
-           (std::strncmp(layerName, "effect_", 7) == 0 || std::strncmp(layerName, "filter_", 7) == 0);
 }
 
 void Fail(const char* name, const std::string& reason)
@@ -144,48 +134,6 @@ ZqObjectBase* MakeHost(const char* name, const EffectDescription* d)
     return nullptr;
 }
 
-void Attach(CRoom* room, CLayer* layer, EffectInstance* effect)
-{
-    RValue value;
-    value.pObj = effect;
-    value.flags = 0;
-    value.kind = VALUE_OBJECT;
-    Layer_SetEffect(layer, &value);
-    room->AddEffectLayer(layer->id);
-}
-
-void ApplyRecordParameters(EffectInstance* effect, const LayerEffectInfo& info)
-{
-    for (const LayerEffectParam& p : info.params)
-    {
-        const std::vector<double> numbers(p.reals.begin(), p.reals.end());
-        const auto count = static_cast<int32_t>(p.type == EFFECT_PARAM_SAMPLER ? p.texts.size() : numbers.size());
-        effect->SetParameter(p.name.c_str(), p.type, count, numbers.data(), p.texts.data());
-    }
-}
-
-void SetUpLayer(CRoom* room, CLayer* layer)
-{
-    if (const LayerEffectInfo* info = layer->effectInfo)
-    {
-        EffectInstance* effect = EffectsManager::CreateEffect(info->type.c_str());
-        if (effect == nullptr)
-            return;
-        Attach(room, layer, effect);
-        ApplyRecordParameters(effect, *info);
-        effect->SetSingleLayer(info->affectsSingleLayer != 0);
-        return;
-    }
-    if (!NamesAnEffect(layer->name) || RValue_GetKind(&layer->effect) != VALUE_UNDEFINED)
-        return;
-    const std::string name = std::string("_") + layer->name;
-    if (EffectInstance* effect = EffectsManager::CreateEffect(name.c_str()))
-    {
-        Attach(room, layer, effect);
-        effect->SetSingleLayer(false);
-    }
-}
-
 void DropHostInstance()
 {
     ManagerState& s = State();
@@ -196,21 +144,6 @@ void DropHostInstance()
     if (!g_GC.enabled)
         delete s.host;
     s.host = nullptr;
-}
-
-// The rooms of the game data and those added since.
-template <typename Visit>
-void ForEachRoom(Visit visit)
-{
-    for (int32_t i = 0; i < Room_Count(); ++i)
-        if (CRoom* room = Room_Data(i))
-            visit(room);
-}
-
-EffectInstance* EffectOf(const CLayer* layer)
-{
-    return EffectsManager::IsEffectInstance(&layer->effect) ? static_cast<EffectInstance*>(layer->effect.pObj)
-                                                           : nullptr;
 }
 } // namespace
 
@@ -280,25 +213,13 @@ void EffectsManager::Init()
     DropHostInstance();
     s.host = new CInstance(0.0f, 0.0f, 0, Object_InternalIndex(), false);
     GC_AddToRootContainer(s.host);
-    ForEachRoom([](CRoom* room) {
-        // Every "_info" variable is read before any effect is made.
-        for (const CLayer* layer = room->m_layers.head; layer != nullptr; layer = layer->next)
-            if (layer->effectInfo == nullptr && NamesAnEffect(layer->name))
-                GetDescription((std::string("_") + layer->name).c_str());
-        for (CLayer* layer = room->m_layers.head; layer != nullptr; layer = layer->next)
-            SetUpLayer(room, layer);
-    });
+    EffectLayers_Current().setUp();
 }
 
 void EffectsManager::Clear()
 {
     ManagerState& s = State();
-    ForEachRoom([](CRoom* room) {
-        const RValue undefined = {{0.0}, 0, VALUE_UNDEFINED};
-        for (CLayer* layer = room->m_layers.head; layer != nullptr; layer = layer->next)
-            Layer_SetEffect(layer, &undefined);
-        room->ClearEffectLayers();
-    });
+    EffectLayers_Current().clear();
     DropHostInstance();
     s.pool.FreeAll();
 }
@@ -306,38 +227,14 @@ void EffectsManager::Clear()
 void EffectsManager::Step(CRoom* room)
 {
     ManagerState& s = State();
-    if (room == nullptr)
-        room = Run_CurrentRoom;
-    // By index: a step method may add or remove effect layers.
-    for (size_t i = 0; room != nullptr && i < room->m_effectLayers.size(); ++i)
-    {
-        CLayer* layer = Layer_FindById(room, room->m_effectLayers[i]);
-        if (layer == nullptr)
-            continue;
-        layer->effectApplied = layer->effectEnabled;
-        EffectInstance* effect = EffectOf(layer);
-        if (!layer->visible || !layer->effectApplied || effect == nullptr || effect->lastStepFrame == s.frame)
-            continue;
-        effect->lastStepFrame = s.frame;
-        FilterHost::CallEvent(effect->host, "step", 0, nullptr);
-    }
+    EffectLayers_Current().step(room);
     s.pool.Trim(s.frame);
     ++s.frame;
 }
 
 void EffectsManager::CallRoomEvent(CRoom* room, const char* method, bool visibleOnly)
 {
-    if (room == nullptr)
-        room = Run_CurrentRoom;
-    if (room == nullptr)
-        return;
-    for (CLayer* layer = room->m_layers.head; layer != nullptr; layer = layer->next)
-    {
-        if (visibleOnly && !layer->visible)
-            continue;
-        if (EffectInstance* effect = EffectOf(layer))
-            FilterHost::CallEvent(effect->host, method, 0, nullptr);
-    }
+    EffectLayers_Current().callEvent(room, method, visibleOnly);
 }
 
 bool EffectsManager::IsEffectInstance(const RValue* value)

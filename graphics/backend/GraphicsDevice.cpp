@@ -6,6 +6,7 @@
 #include "graphics/backend/DisplaySettings.h"
 #include "graphics/backend/GraphicsCheck.h"
 #include "graphics/backend/GraphicsDisplay.h"
+#include "graphics/backend/GraphicsOverlay.h"
 #include "graphics/backend/Matrices.h"
 #include "graphics/backend/RenderStateManager.h"
 #include "graphics/backend/ShaderDevice.h"
@@ -19,7 +20,6 @@
 #include "graphics/textures/TexturePages.h"
 #include "host/gpu/GpuSwapChain.h"
 #include "host/window/HostWindow.h"
-#include "runner/Debug/DebugOverlay.h"
 
 #include <algorithm>
 #include <bit>
@@ -237,7 +237,7 @@ bool Graphics_Init(HostWindow* window, int32_t width, int32_t height, uint32_t f
     Graphics::Flush();
     Graphics::SetViewport(0, 0, d.backBufferWidth, d.backBufferHeight);
     Graphics_SetView2D(0.0f, 0.0f, static_cast<float>(d.backBufferWidth), static_cast<float>(d.backBufferHeight), 0.0f);
-    DebugOverlay_Init();
+    GraphicsOverlay_Installed().init();
     if (!WhitePageExists())
     {
         constexpr uint32_t kWhite = 0xFFFFFFFFu;

@@ -17,8 +17,8 @@
 #include "base/time/Timing.h"
 #include "base/window/MainWindowState.h"
 #include "runtime/Debug/Profiler.h"
-#include "platform/window/MessagePump.h"
-#include "runner/Debug/DebugOverlay.h"
+#include "base/window/ProcessMessages.h"
+#include "graphics/backend/GraphicsOverlay.h"
 #include "graphics/debug/DebugTiming.h"
 
 GraphicsFrameCounters g_GraphicsFrameCounters;
@@ -133,7 +133,7 @@ void Graphics_EndFrameDevice()
     GraphicsDisplay& d = g_GraphicsDisplay;
     if (!d.frameStarted)
         return;
-    DebugOverlay_Frame();
+    GraphicsOverlay_Installed().frame();
     if (d.device)
     {
         Graphics::Flush();

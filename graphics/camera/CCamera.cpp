@@ -10,10 +10,10 @@
 #include "runtime/Code/ValueConversion.h"
 #include "runtime/Object/CInstance.h"
 #include "graphics/camera/CCameraManager.h"
-#include "world/Camera/Camera_Follow.h"
-#include "world/Object/BoundingBox.h"
-#include "world/Room/CRoom.h"
-#include "world/Room/Room_Table.h"
+#include "graphics/camera/CameraTarget.h"
+#include "graphics/camera/Camera_FollowAxis.h"
+#include "runtime/Object/InstanceBounds.h"
+#include "runtime/Object/RoomQueries.h"
 
 #include <algorithm>
 #include <cmath>
@@ -164,9 +164,9 @@ void CCamera::Apply()
         angle *= 360.0f / kTwoPi;
         x = m_invView[12] - width / 2.0f;
         y = m_invView[13] - height / 2.0f;
-    } else if (Run_CurrentRoom != nullptr) {
-        width = static_cast<float>(Run_CurrentRoom->m_width);
-        height = static_cast<float>(Run_CurrentRoom->m_height);
+    } else if (RoomQueries_Current().hasRoom()) {
+        width = static_cast<float>(RoomQueries_Current().width());
+        height = static_cast<float>(RoomQueries_Current().height());
     }
     Graphics_SetViewRegion(x, y, width, height, angle);
     float flipped[16];
@@ -180,18 +180,19 @@ void CCamera::FollowTarget()
 {
     if (m_target < 0)
         return;
-    CInstance* instance = Camera_FollowedInstance(m_target);
+    CInstance* instance = CameraTarget_Current().followedInstance(m_target);
     if (instance == nullptr)
         return;
     if (instance->m_instanceFlags & INSTANCE_BBOX_DIRTY)
-        Compute_BoundingBox(instance, true);
+        InstanceBounds_Current().computeBoundingBox(instance, true);
     const float ix = std::floor(instance->m_x);
     const float iy = std::floor(instance->m_y);
-    const CRoom* room = Run_CurrentRoom;
+    const RoomQueries& room = RoomQueries_Current();
+    const bool haveRoom = room.hasRoom();
     float nx = Camera_FollowAxis(ix, m_viewX, m_viewWidth, m_borderX);
     float ny = Camera_FollowAxis(iy, m_viewY, m_viewHeight, m_borderY);
-    nx = Camera_ClampToRoom(nx, m_viewWidth, room ? static_cast<float>(room->m_width) : 0.0f, room != nullptr);
-    ny = Camera_ClampToRoom(ny, m_viewHeight, room ? static_cast<float>(room->m_height) : 0.0f, room != nullptr);
+    nx = Camera_ClampToRoom(nx, m_viewWidth, haveRoom ? static_cast<float>(room.width()) : 0.0f, haveRoom);
+    ny = Camera_ClampToRoom(ny, m_viewHeight, haveRoom ? static_cast<float>(room.height()) : 0.0f, haveRoom);
     m_viewX = Camera_LimitSpeed(m_viewX, nx, m_speedX);
     m_viewY = Camera_LimitSpeed(m_viewY, ny, m_speedY);
     Rebuild();

@@ -2,13 +2,13 @@
 
 #include "graphics/backend/SurfaceTargets.h"
 #include "graphics/camera/CCamera.h"
+#include "graphics/camera/RoomView.h"
 #include "runtime/Buffer/IBuffer.h"
 #include "runtime/Buffer/SaveReader.h"
 #include "runtime/GC/GC_Collector.h"
 #include "runtime/Object/CInstance.h"
 #include "runtime/Object/InternalObject.h"
-#include "world/Room/CRoom.h"
-#include "world/Room/Room_Table.h"
+#include "runtime/Object/RoomQueries.h"
 
 #include <cstdio>
 
@@ -204,12 +204,13 @@ void CCameraManager::SetActive(int32_t id)
 
 void CCameraManager::BindRoomCameras()
 {
-    const CRoom* room = Run_CurrentRoom;
-    if (room == nullptr)
+    const RoomQueries& room = RoomQueries_Current();
+    if (!room.hasRoom())
         return;
     m_roomSlots[0] = g_DefaultCameraId == -1 ? nullptr : ScanTable(g_DefaultCameraId);
-    for (int32_t k = 0; k < ROOM_VIEW_SLOTS; ++k) {
-        const int32_t id = room->m_pViews[k]->cameraId;
+    // Slot 0 is the default camera, then one per view.
+    for (int32_t k = 0; k + 1 < CAMERA_ROOM_SLOTS; ++k) {
+        const int32_t id = room.viewCamera(k);
         m_roomSlots[k + 1] = id == -1 ? nullptr : ScanTable(id);
     }
 }

@@ -3,7 +3,7 @@
 #include "base/options/Options.h"
 #include "base/time/Timing.h"
 #include "graphics/backend/GraphicsFrame.h"
-#include "runner/Debug/DebugOverlay.h"
+#include "graphics/backend/GraphicsOverlay.h"
 
 namespace {
 

@@ -14,8 +14,7 @@
 #include "runtime/Object/CInstance.h"
 #include "base/test/TestHooks.h"
 #include "runtime/Object/InstanceImageIndex.h"
-#include "world/Room/CRoom.h"
-#include "world/Room/Room_Table.h"
+#include "runtime/Object/RoomQueries.h"
 
 #include <cmath>
 
@@ -172,13 +171,14 @@ BUILTIN(F_DrawSpritePos)
 
 void Tiled(Args a, ZqObjectBase* self, const char* builtin, float xscale, float yscale, uint32_t colour, float alpha)
 {
-    if (Run_CurrentRoom == nullptr)
+    const RoomQueries& room = RoomQueries_Current();
+    if (!room.hasRoom())
         return;
     const CSprite* sprite = FindSprite(Arg_GetInt32(a, 0));
     if (sprite == nullptr || Refused(*sprite, builtin, false))
         return;
     sprite->DrawTiled(IntSubimg(a, 1, self), F(a, 2), F(a, 3), xscale, yscale, true, true, 0.0f, 0.0f,
-                      static_cast<float>(Run_CurrentRoom->m_width), static_cast<float>(Run_CurrentRoom->m_height),
+                      static_cast<float>(room.width()), static_cast<float>(room.height()),
                       colour, alpha);
 }
 

@@ -1,8 +1,10 @@
 #include "graphics/drawing/Builtins_Surfaces.h"
 
+#include "base/console/RemoteDebugger.h"
 #include "base/console/ReportError.h"
 #include "base/gamedata/GameData_Header.h"
 #include "base/memory/MemoryManager.h"
+#include "graphics/backend/AppSurface_State.h"
 #include "graphics/backend/DrawState.h"
 #include "graphics/backend/GraphicsDisplay.h"
 #include "graphics/backend/SurfaceDepth.h"
@@ -11,17 +13,13 @@
 #include "graphics/backend/SurfaceTable.h"
 #include "graphics/backend/SurfaceTargets.h"
 #include "graphics/backend/Textures.h"
+#include "graphics/backend/WindowQueries.h"
 #include "graphics/drawing/ValueBuilders.h"
 #include "graphics/textures/ImagePNGWrite.h"
 #include "graphics/textures/TexturePages.h"
 #include "library/function/Array_Build.h"
-#include "net/Debug/Debug_Marker.h"
-#include "platform/input/Graphics_Window.h"
-#include "platform/input/Window_ViewPorts.h"
 #include "runtime/Code/ArgGetters.h"
-#include "world/Room/CRoom.h"
-#include "world/Room/Room_Table.h"
-#include "world/Room/Room_Views.h"
+#include "runtime/Object/RoomQueries.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -295,10 +293,10 @@ BUILTIN(F_DrawSurfaceGeneral)
 // Tiles over the current room, in both directions.
 void DrawTiled(int32_t id, float x, float y, float xScale, float yScale, uint32_t colour, float alpha)
 {
-    const CRoom* room = Run_CurrentRoom;
-    if (!room)
+    const RoomQueries& room = RoomQueries_Current();
+    if (!room.hasRoom())
         return;
-    const float area[4] = {0.0f, 0.0f, static_cast<float>(room->m_width), static_cast<float>(room->m_height)};
+    const float area[4] = {0.0f, 0.0f, static_cast<float>(room.width()), static_cast<float>(room.height())};
     GR_Surface_DrawTiled(id, x, y, xScale, yScale, true, true, area, colour, alpha);
 }
 
@@ -366,7 +364,7 @@ bool DrawGetPixel(Args a, RValue& r)
     TextureRecord* screen = g_GraphicsDisplay.screenTexture;
     if (!screen)
         return false;
-    const WindowPoint p = Window_RoomToScreenInView(g_ViewCurrent, F(a, 0), F(a, 1));
+    const WindowPoint p = WindowQueries_Current().roomToScreenInView(RoomQueries_Current().currentView(), F(a, 0), F(a, 1));
     return ReadPixelValue(screen, p.x, p.y, r);
 }
 
@@ -476,8 +474,8 @@ BUILTIN(F_ScreenSavePart)
         h += y;
         y = 0;
     }
-    w = std::min(w, Window_GetWidth() - x);
-    h = std::min(h, Window_GetHeight() - y);
+    w = std::min(w, WindowQueries_Current().width() - x);
+    h = std::min(h, WindowQueries_Current().height() - y);
     if (w <= 0 || h <= 0)
         return;
     SaveScreen(Arg_GetString(a, 0), x, y, w, h, "screen_save_part()");

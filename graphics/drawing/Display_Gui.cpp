@@ -3,7 +3,6 @@
 #include "graphics/backend/AppSurface_State.h"
 #include "graphics/backend/GraphicsDisplay.h"
 #include "graphics/backend/Matrices.h"
-#include "platform/input/Window_ViewPorts.h"
 
 #include <cmath>
 #include <cstring>

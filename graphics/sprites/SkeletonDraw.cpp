@@ -1,9 +1,7 @@
 #include "graphics/sprites/SkeletonDraw.h"
 
-#include "base/gamedata/GameData_Header.h"
 #include "base/memory/MemoryManager.h"
 #include "base/support/Common.h"
-#include "base/time/FrameClock.h"
 #include "graphics/backend/BatchVertices.h"
 #include "graphics/backend/DrawState.h"
 #include "graphics/backend/GraphicsDisplay.h"
@@ -17,8 +15,6 @@
 #include "graphics/sprites/SpriteDraw.h"
 #include "graphics/textures/TexturePages.h"
 #include "runtime/Object/CInstance.h"
-#include "world/Room/CRoom.h"
-#include "world/Room/Room_Table.h"
 
 #include <algorithm>
 #include <cmath>
@@ -283,8 +279,7 @@ void CSkeletonSprite::DrawAtTime(const char* animation, const char* skin, float 
     CSkeletonInstance s(*data);
     s.SetAnimation(animation, true);
     SetSkinUnlessCurrent(s, skin);
-    const float fps = g_fFormat2 ? static_cast<float>(FrameClock_GetFPS(&g_GameClock))
-                                 : Run_CurrentRoom != nullptr ? static_cast<float>(Run_CurrentRoom->m_speed) : 30.0f;
+    const float fps = CSkeletonInstance::FramesPerSecond(nullptr);
     const float duration = s.current != nullptr ? s.current->duration : 0.0f;
     const float frames = fps * (s.tracks[0].animation != nullptr ? s.tracks[0].animation->duration : 0.0f);
     const float f = duration > 0 ? std::floor(time / duration * frames + 0.5f) : 0.0f;

@@ -6,18 +6,17 @@
 #include "graphics/sprites/SpriteTable.h"
 #include "base/console/Console.h"
 #include "runtime/Async/AsyncEventMaps.h"
-#include "world/Object/Run_Event.h"
 #include "runtime/Object/CInstance.h"
+#include "runtime/Object/RoomQueries.h"
 #include "runtime/Support/Support_DsEventMaps.h"
 #include "runtime/Support/Support_DsMap.h"
 #include "runtime/Support/Support_DsTables.h"
+#include "runtime/Code/CurrentEvent.h"
 #include "runtime/Code/EventIds.h"
 #include "base/time/FrameClock.h"
 #include "base/gamedata/GameData_Header.h"
 #include "runtime/Code/ValueCompare.h"
 #include "base/support/MathUtil.h"
-#include "world/Room/CRoom.h"
-#include "world/Room/Room_Table.h"
 
 #include <algorithm>
 #include <cmath>
@@ -50,7 +49,7 @@ float CSkeletonInstance::WholeFramesPerSecond()
 float CSkeletonInstance::FramesPerSecond(const CSprite* sprite)
 {
     if (!g_fFormat2)
-        return Run_CurrentRoom != nullptr ? static_cast<float>(Run_CurrentRoom->m_speed) : 30.0f;
+        return RoomQueries_Current().hasRoom() ? static_cast<float>(RoomQueries_Current().speed()) : 30.0f;
     if (sprite != nullptr && sprite->playbackSpeedType != 1)
         return sprite->playbackSpeed;
     return static_cast<float>(FrameClock_GetFPS(&g_GameClock));
@@ -323,7 +322,7 @@ void SkeletonInstance_OnAnimationEvent(const CSkeletonInstance& skeleton, int32_
                                               "float", static_cast<double>(event.floatValue), nullptr, "string", 0.0,
                                               text);
     g_EventDataMapId = map;
-    PerformInstanceEvent(instance, instance, EVENT_OTHER, EVENT_OTHER_ANIMATION_EVENT);
+    EventPerformer_Current().performInstanceEvent(instance, instance, EVENT_OTHER, EVENT_OTHER_ANIMATION_EVENT);
     if (g_EventDataMapId >= 0)
     {
         DsLock lock;
@@ -346,7 +345,7 @@ void CSkeletonInstance::Pose(float f, float x, float y, float xscale, float ysca
     {
         if (instance != nullptr)
         {
-            PerformInstanceEvent(instance, instance, EVENT_OTHER, EVENT_OTHER_ANIMATION_UPDATE);
+            EventPerformer_Current().performInstanceEvent(instance, instance, EVENT_OTHER, EVENT_OTHER_ANIMATION_UPDATE);
             UpdateBounds();
         }
         return;
@@ -385,7 +384,7 @@ void CSkeletonInstance::Pose(float f, float x, float y, float xscale, float ysca
     angle = a;
     dirty = 0;
     if (instance != nullptr)
-        PerformInstanceEvent(instance, instance, EVENT_OTHER, EVENT_OTHER_ANIMATION_UPDATE);
+        EventPerformer_Current().performInstanceEvent(instance, instance, EVENT_OTHER, EVENT_OTHER_ANIMATION_UPDATE);
     UpdateBounds();
 }
 

@@ -1,7 +1,5 @@
 #include "graphics/sprites/Sprite.h"
 
-#include "animation/sequences/CSequence.h"
-#include "animation/sequences/Sequence_Load.h"
 #include "base/console/Console.h"
 #include "base/gamedata/GameData_Header.h"
 #include "base/gamedata/GameData_Reader.h"
@@ -9,12 +7,12 @@
 #include "graphics/sprites/NineSlice.h"
 #include "graphics/sprites/SkeletonKit.h"
 #include "graphics/sprites/SpriteGCProxy.h"
+#include "graphics/sprites/SpriteSequenceReader.h"
 #include "graphics/sprites/VectorData.h"
 #include "graphics/textures/CBitmap32.h"
 #include "graphics/textures/TexturePages.h"
 #include "graphics/textures/Texture_Startup.h"
 #include "runtime/Code/GC_WriteBarrier.h"
-#include "runtime/Object/GCObjectContainer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -61,7 +59,7 @@ void CSprite::Free()
 {
     SetNineSlice(nullptr);
     if (sequence != nullptr)
-        GC_RemoveFromRootContainer(sequence);
+        SpriteSequenceReader_Installed().releaseSpriteSequence(sequence);
     sequence = nullptr;
     FreeTextures();
     FreeMasks();
@@ -300,7 +298,10 @@ bool CSprite::LoadFromChunk(const ChunkReader& chunk, uint32_t r)
 void CSprite::ReadSequence(const ChunkReader& chunk, uint32_t at)
 {
     // The frames are played by the sequence, whose origin is the sprite's.
-    sequence = Sequence_ReadSpriteSequence(chunk, at + 4);
-    originX = static_cast<int32_t>(sequence->xorigin);
-    originY = static_cast<int32_t>(sequence->yorigin);
+    const SpriteSequence read = SpriteSequenceReader_Installed().readSpriteSequence(chunk, at + 4);
+    sequence = read.sequence;
+    if (sequence == nullptr)
+        return;
+    originX = static_cast<int32_t>(read.xorigin);
+    originY = static_cast<int32_t>(read.yorigin);
 }

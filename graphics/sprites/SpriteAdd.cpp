@@ -12,7 +12,7 @@
 #include "graphics/textures/ImagePNG.h"
 #include "graphics/textures/SpriteLoadJob.h"
 #include "library/files/File_NameBuiltins.h"
-#include "net/Http/LoadSave_HttpGet.h"
+#include "runtime/Async/HttpFetch.h"
 
 #include <algorithm>
 #include <cstring>

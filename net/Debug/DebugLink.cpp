@@ -11,13 +11,3 @@ void Debug_SendOutput(const char* text)
 {
     Debug_AppendConsoleOutput(text);
 }
-
-DebugThreadScope::DebugThreadScope()
-{
-    Debug_StartThread();
-}
-
-DebugThreadScope::~DebugThreadScope()
-{
-    Debug_StopThread();
-}

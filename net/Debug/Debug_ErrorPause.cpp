@@ -1,10 +1,10 @@
 #include "net/Debug/Debug_ErrorPause.h"
 
 #include "base/time/Timing.h"
+#include "base/window/ProcessMessages.h"
 #include "net/Debug/DebugServer.h"
 #include "net/Debug/Debug_Poll.h"
 #include "net/Sockets/zqServer.h"
-#include "platform/window/MessagePump.h"
 #include "runtime/Debug/Debug_PauseState.h"
 
 #include <poll.h>

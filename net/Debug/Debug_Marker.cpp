@@ -7,7 +7,7 @@ namespace
 constexpr size_t kMarkerTextLimit = 511;
 }
 
-void Debug_AddMarker(int32_t category, const char* text)
+void Debug_QueueMarker(int32_t category, const char* text)
 {
     if (g_DebugState.debugServer == nullptr || text == nullptr)
         return;

@@ -2,10 +2,10 @@
 
 #include "base/console/Console.h"
 #include "base/time/Timing.h"
+#include "graphics/backend/GraphicsOverlay.h"
 #include "net/Debug/DebugQuery.h"
 #include "net/Debug/DebugServer.h"
 #include "net/Sockets/zqServer.h"
-#include "runner/Debug/DebugOverlay.h"
 #include "runtime/Code/VM_Breakpoints.h"
 #include "runtime/Debug/Debug_PauseState.h"
 
@@ -27,7 +27,7 @@ void Debug_Poll()
     if (g_DebugState.paused)
         Debug_TrackInstanceUnderMouse();
     else
-        Debug_RecordFrameRate(DebugOverlay_RealFrameRate());
+        Debug_RecordFrameRate(GraphicsOverlay_Installed().realFrameRate());
     if (!g_DebugState.connected && g_DebugState.quitRequested)
     {
         g_pDebugConsole->Output("Killing debug server\n");

@@ -5,7 +5,7 @@
 #include "base/files/LoadSave_WriteSaveFile.h"
 #include "net/Http/HttpRequest.h"
 #include "net/Http/HttpWorkers.h"
-#include "net/Http/LoadSave_HttpGet.h"
+#include "runtime/Async/HttpFetch.h"
 #include "runtime/Buffer/Buffer_Copy.h"
 #include "runtime/Buffer/Buffer_Manager.h"
 #include "runtime/Buffer/IBuffer.h"

@@ -9,11 +9,10 @@
 #include "library/files/File_NameBuiltins.h"
 #include "net/Rollback/Lib/SinglePlayerBackend.h"
 #include "net/Rollback/Lib/SyncTestBackend.h"
+#include "net/Rollback/RollbackFrame.h"
 #include "net/Rollback/RollbackInput.h"
 #include "net/Rollback/RollbackListener.h"
 #include "net/Rollback/RollbackState.h"
-#include "runner/Run/Run_RoomChange.h"
-#include "runner/Run/Run_Step.h"
 #include "runtime/Code/JS_Object.h"
 #include "runtime/Object/GCObjectContainer.h"
 #include "runtime/Object/InstanceTable.h"
@@ -259,7 +258,7 @@ void StartSyncTest()
     s.backend = std::make_unique<SyncTestBackend>(Rollback_GetListener(), "forgeloom", s.playerCount,
                                                   RollbackInput_Size(), settings.manualStart, settings.usePlayerPrefs);
     s.backend->SetRandomInput(settings.useRandomInput);
-    Run_SetStepOverride(Rollback_StepOverride);
+    RollbackFrame_Get().setStepOverride(Rollback_StepOverride);
     Run_SetRollbackActive(1);
     s.localPlayer = 0;
     AddPlayers(true);
@@ -272,7 +271,7 @@ void StartOnePlayer()
     Say("Starting in single player mode.\n");
     s.backend = std::make_unique<SinglePlayerBackend>(Rollback_GetListener(), settings.manualStart,
                                                       settings.usePlayerPrefs);
-    Run_SetStepOverride(Rollback_StepOverride);
+    RollbackFrame_Get().setStepOverride(Rollback_StepOverride);
     s.localPlayer = 0;
     Rollback_EnsurePlayerInfo(0, false);
     int32_t handle = 0;
@@ -501,7 +500,7 @@ void Rollback_Reset()
     Rollback_Settings().usePlayerPrefs = false;
     Rollback_Settings().defaultPrefs = PlayerPrefs{};
     s.prefs.clear();
-    Run_SetStepOverride(nullptr);
+    RollbackFrame_Get().setStepOverride(nullptr);
     Run_SetRollbackActive(0);
     g_RollbackSessionState.seedLocked = 0;
     RollbackInput_Reset();
@@ -518,20 +517,20 @@ void Rollback_StepOverride(RunStepContext* context)
     if (s.backend == nullptr)
         return;
     EnterSimulationRandom();
-    Run_StepBegin();
+    RollbackFrame_Get().stepBegin();
     s.backend->Poll();
     if (s.wakeUpTime != 0) {
         if (s.wakeUpTime > Timing_GetTime()) {
-            Run_StepCollect();
+            RollbackFrame_Get().stepCollect();
             LeaveSimulationRandom();
             return;
         }
         s.wakeUpTime = 0;
     }
-    Run_StepIO();
+    RollbackFrame_Get().stepIO();
     if (!s.running) {
         ManagedProtection guard("Managed object can't be changed before the game has started");
-        Run_UpdateCallback(context);
+        RollbackFrame_Get().update(context);
     } else {
         bool advance = true;
         if (!s.startEventFired) {
@@ -558,10 +557,10 @@ void Rollback_StepOverride(RunStepContext* context)
     LeaveSimulationRandom();
     {
         ManagedProtection guard("Managed object can't be changed during the draw event");
-        Run_StepDraw();
+        RollbackFrame_Get().stepDraw();
     }
     EnterSimulationRandom();
-    Run_StepCollect();
+    RollbackFrame_Get().stepCollect();
     LeaveSimulationRandom();
 }
 
@@ -570,13 +569,13 @@ bool Rollback_AdvanceFrame()
     RollbackSession& s = Rollback_Session();
     if (s.backend == nullptr)
         return false;
-    RunStepContext* context = Run_GetStepContext();
+    RunStepContext* context = RollbackFrame_Get().stepContext();
     std::vector<uint8_t>& all = RollbackInput_AllCurrent();
     int32_t disconnected = 0;
     if (s.backend->SyncInput(all.data(), static_cast<int32_t>(all.size()), &disconnected) != ROLLBACK_OK)
         return false;
     RollbackInput_ShiftFrames();
-    Run_UpdateCallback(context);
+    RollbackFrame_Get().update(context);
     if (s.ended || s.backend == nullptr)
         return false;
     if (RoomChangePending()) {
@@ -592,7 +591,7 @@ bool Rollback_AdvanceFrame()
     Run_SetRollbackFrame(s.currentFrame);
     Run_SetConfirmedFrame(s.backend->GetConfirmedFrame());
     if (RoomChangePending()) {
-        if (Run_ProcessRoomChange())
+        if (RollbackFrame_Get().processRoomChange())
             return false;
         Rollback_CheckManagedReferences();
         CreatePlayerObjects();

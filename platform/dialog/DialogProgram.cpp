@@ -1,11 +1,11 @@
 #include "platform/dialog/DialogProgram.h"
 
 #include "base/console/Console.h"
+#include "base/console/RemoteDebugger.h"
 #include "base/options/RunnerSettings.h"
 #include "base/test/TestHooks.h"
+#include "base/window/ProcessMessages.h"
 #include "host/dialog/HostDialog.h"
-#include "net/Debug/DebugLink.h"
-#include "platform/window/MessagePump.h"
 
 namespace {
 

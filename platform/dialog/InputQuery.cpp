@@ -1,11 +1,11 @@
 #include "platform/dialog/InputQuery.h"
 
 #include "base/console/Console.h"
+#include "base/console/RemoteDebugger.h"
 #include "base/memory/CAllocation.h"
 #include "base/memory/MemoryManager.h"
 #include "base/options/RunnerSettings.h"
 #include "host/dialog/HostDialog.h"
-#include "net/Debug/DebugLink.h"
 #include "platform/dialog/DialogArguments.h"
 #include "platform/dialog/DialogProgram.h"
 

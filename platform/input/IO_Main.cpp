@@ -2,10 +2,10 @@
 
 #include "platform/input/Gamepad_Devices.h"
 #include "platform/input/IO_WindowState.h"
+#include "platform/input/InputClearListeners.h"
 #include "platform/input/InputRecording.h"
 #include "platform/input/InputReplay.h"
 #include "platform/input/VirtualKeys.h"
-#include "world/Input/Gesture_Process.h"
 
 #include <cstring>
 
@@ -49,7 +49,7 @@ void IO_Init()
 
 void IO_Shutdown()
 {
-    Gesture_Clear();
+    InputClear_Notify();
     Gamepad_Shutdown();
     InputRecording_Close();
     InputReplay_Reset();

@@ -5,8 +5,7 @@
 #include "graphics/camera/Camera_Matrices.h"
 #include "platform/input/Graphics_Window.h"
 #include "runtime/Code/ValueConversion.h"
-#include "world/Room/CRoom.h"
-#include "world/Room/Room_Table.h"
+#include "runtime/Object/RoomQueries.h"
 
 #include <cmath>
 
@@ -30,19 +29,11 @@ bool RecordUsable(int32_t n)
     return n >= 0 && n < kViewPortCount && g_ViewPorts[n].active;
 }
 
-// A view of the current room that is shown and draws to the application
-// surface.
-bool ViewOnSurface(const CRoom* room, int32_t n)
-{
-    const RoomView* view = room->m_pViews[n];
-    return view != nullptr && view->visible != 0 && view->surfaceId == -1;
-}
-
-int32_t CountSurfaceViews(const CRoom* room)
+int32_t CountSurfaceViews(const RoomQueries& room)
 {
     int32_t count = 0;
     for (int32_t n = 0; n < kRoomViewRecords; ++n)
-        if (g_ViewPorts[n].active && ViewOnSurface(room, n))
+        if (g_ViewPorts[n].active && room.viewOnSurface(n))
             ++count;
     return count;
 }
@@ -143,22 +134,6 @@ void ViewPort_Unregister(int32_t n)
     --g_ViewPortActiveCount;
 }
 
-AppSurfaceRect AppSurface_GetPosition()
-{
-    const int32_t width = Window_GetWidth();
-    const int32_t height = Window_GetHeight();
-    if (g_AppSurface.keepAspect == 0 || g_AppSurface.enabled == 0 || g_AppSurface.height <= 0)
-        return AppSurfaceRect{0, 0, width, height};
-    const double aspect = static_cast<double>(g_AppSurface.width) / g_AppSurface.height;
-    if (height > width / aspect) {
-        // Taller than the surface: bars above and below.
-        const double y1 = (height - width / aspect) / 2.0;
-        return AppSurfaceRect{0, Real_TruncToInt32(y1), width, Real_TruncToInt32(y1 + width / aspect)};
-    }
-    const double x1 = (width - aspect * height) / 2.0;
-    return AppSurfaceRect{Real_TruncToInt32(x1), 0, Real_TruncToInt32(x1 + aspect * height), height};
-}
-
 bool Window_ScreenToRoomInView(int32_t n, int32_t x, int32_t y, WindowPoint* out)
 {
     if (!RecordUsable(n) || g_ViewPorts[n].portW == 0.0f || g_ViewPorts[n].portH == 0.0f)
@@ -190,8 +165,9 @@ bool Window_ScreenToRoomInView(int32_t n, int32_t x, int32_t y, WindowPoint* out
 
 WindowPoint Window_ScreenToRoom(int32_t x, int32_t y)
 {
-    const CRoom* room = Run_CurrentRoom;
-    if (room != nullptr && CountSurfaceViews(room) > 0) {
+    const RoomQueries& room = RoomQueries_Current();
+    const bool haveRoom = room.hasRoom();
+    if (haveRoom && CountSurfaceViews(room) > 0) {
         WindowPoint result{x, y};
         for (int32_t n = kRoomViewRecords - 1; n >= 0; --n) {
             if (!g_ViewPorts[n].active)
@@ -207,10 +183,10 @@ WindowPoint Window_ScreenToRoom(int32_t x, int32_t y)
     const AppSurfaceRect rect = AppSurface_GetPosition();
     const double spanX = Window_GetWindowedWidth() - 2.0 * rect.x1;
     const double spanY = Window_GetWindowedHeight() - 2.0 * rect.y1;
-    if (room == nullptr || spanX <= 0.0 || spanY <= 0.0)
+    if (!haveRoom || spanX <= 0.0 || spanY <= 0.0)
         return WindowPoint{x - rect.x1, y - rect.y1};
-    return WindowPoint{Real_TruncToInt32((x - rect.x1) * room->m_width / spanX),
-                       Real_TruncToInt32((y - rect.y1) * room->m_height / spanY)};
+    return WindowPoint{Real_TruncToInt32((x - rect.x1) * room.width() / spanX),
+                       Real_TruncToInt32((y - rect.y1) * room.height() / spanY)};
 }
 
 WindowPoint Window_RoomToScreenInView(int32_t n, float x, float y)
@@ -234,11 +210,11 @@ WindowPoint Window_RoomToScreenInView(int32_t n, float x, float y)
 
 int32_t Window_ViewAtPoint(int32_t x, int32_t y)
 {
-    const CRoom* room = Run_CurrentRoom;
-    if (room == nullptr || CountSurfaceViews(room) == 0)
+    const RoomQueries& room = RoomQueries_Current();
+    if (!room.hasRoom() || CountSurfaceViews(room) == 0)
         return -1;
     for (int32_t n = kRoomViewRecords - 1; n >= 0; --n) {
-        if (!g_ViewPorts[n].active || !ViewOnSurface(room, n))
+        if (!g_ViewPorts[n].active || !room.viewOnSurface(n))
             continue;
         WindowPoint mapped{};
         if (Accepts(n, x, y, &mapped))

@@ -4,6 +4,9 @@
 // that the mouse position, gestures and pixel reads use.
 #pragma once
 
+#include "graphics/backend/AppSurface_State.h"
+#include "graphics/backend/WindowQueries.h"
+
 #include <cstdint>
 
 constexpr int kViewPortCount = 32;
@@ -27,20 +30,6 @@ struct ViewPortRecord
 extern ViewPortRecord g_ViewPorts[kViewPortCount];
 extern int32_t g_ViewPortActiveCount;
 
-struct WindowPoint
-{
-    int32_t x;
-    int32_t y;
-};
-
-struct AppSurfaceRect
-{
-    int32_t x1;
-    int32_t y1;
-    int32_t x2;
-    int32_t y2;
-};
-
 // Clears every record and marks the application surface in use.
 void Window_InitViewPorts();
 // Fills record n (0 .. 31) and marks it active; other n are ignored.
@@ -48,9 +37,6 @@ void ViewPort_Register(int32_t n, float portX, float portY, float portW, float p
                        float viewW, float viewH, float angle, int32_t extra, int32_t camera);
 void ViewPort_Unregister(int32_t n);
 
-// The application surface's rectangle in the client area: the whole area,
-// or letterboxed when it keeps its aspect ratio.
-AppSurfaceRect AppSurface_GetPosition();
 // A client point through view record n; false (and no result) when n is
 // outside 0 .. 31, the record is not active or its port has no size.
 bool Window_ScreenToRoomInView(int32_t n, int32_t x, int32_t y, WindowPoint* out);

@@ -1,8 +1,8 @@
 #include "platform/system/Platform_Startup.h"
 
-#include "world/Input/Gesture_Process.h"
+#include "platform/input/InputClearListeners.h"
 
 void Gestures_FreeAll()
 {
-    Gesture_Clear();
+    InputClear_Notify();
 }

@@ -4,7 +4,7 @@
 #include "host/window/HostMessages.h"
 #include "platform/dialog/DialogQueue.h"
 
-void ProcessMessages()
+void MessagePump_Drain()
 {
     if (!RunnerProcess_IsMainThread())
         return;

@@ -6,15 +6,11 @@
 // buttons.
 #pragma once
 
-#include <cstdint>
+// What the overlay shows (kDebugOverlay*) is declared with the back end's
+// view of the overlay.
+#include "graphics/backend/GraphicsOverlay.h"
 
-// The overlay flags word is g_DebugFlags (base/options/Options.h).
-constexpr int32_t kDebugOverlayPanel = 0x1;
-constexpr int32_t kDebugOverlayFps = 0x2;
-constexpr int32_t kDebugOverlayButtons = 0x8;
-constexpr int32_t kDebugOverlayAudio = 0x10;
-constexpr int32_t kDebugOverlaySyncGroups = 0x20;
-constexpr int32_t kDebugOverlayTextureGroups = 0x80;
+#include <cstdint>
 
 // At graphics start-up: the timing state, the font's texture and line height.
 void DebugOverlay_Init();

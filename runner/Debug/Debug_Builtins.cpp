@@ -8,7 +8,7 @@
 #include "graphics/backend/Graphics_ResourceCounts.h"
 #include "library/function/LibraryBuiltin.h"
 #include "library/function/String_Format.h"
-#include "net/Debug/Debug_Marker.h"
+#include "base/console/RemoteDebugger.h"
 #include "platform/input/Window_Builtins.h"
 #include "base/console/Console.h"
 #include "base/options/RunnerSettings.h"

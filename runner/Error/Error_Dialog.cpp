@@ -1,12 +1,12 @@
 #include "runner/Error/Error_Dialog.h"
 
 #include "base/options/RunnerSettings.h"
+#include "base/window/ProcessMessages.h"
 #include "host/clipboard/HostClipboard.h"
 #include "host/dialog/HostChoiceDialog.h"
 #include "host/time/HostTime.h"
 #include "net/Debug/DebugLink.h"
 #include "net/Debug/Debug_ErrorPause.h"
-#include "platform/window/MessagePump.h"
 #include "runner/Error/Error_Form.h"
 
 

@@ -49,7 +49,7 @@
 #include "runtime/Registry/Variable_BuiltIn.h"
 #include "platform/window/MainWindow.h"
 #include "base/window/MainWindowState.h"
-#include "platform/window/MessagePump.h"
+#include "base/window/ProcessMessages.h"
 #include "runner/Process/PlatformServices.h"
 #include "base/support/ProcessState.h"
 #include "base/files/SaveArea.h"

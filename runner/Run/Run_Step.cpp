@@ -1,6 +1,5 @@
 #include "runner/Run/Run_Step.h"
 
-#include "animation/particles/ParticleLayers.h"
 #include "animation/particles/ParticleUpdate.h"
 #include "animation/sequences/SequenceEvaluate.h"
 #include "animation/sequences/SequenceEvents.h"
@@ -30,18 +29,14 @@
 #include "base/window/MainWindowState.h"
 #include "runtime/GC/GC_Collector.h"
 #include "runtime/Object/CInstance.h"
-#include "runtime/Object/PendingActivation.h"
 #include "graphics/debug/DebugTiming.h"
 #include "world/Instance/InstanceMotion.h"
-#include "world/Instance/ObjectChangeList.h"
-#include "world/Object/CObject.h"
 #include "world/Object/CollisionDispatch.h"
 #include "world/Object/Event.h"
 #include "world/Physics/CPhysicsWorld.h"
 #include "world/Room/GameSave.h"
-#include "world/Room/LayerMoveList.h"
-#include "world/Room/Layer_Instances.h"
 #include "world/Path/Path_Follow.h"
+#include "world/Room/Room_PendingChanges.h"
 #include "world/Room/Room_Table.h"
 
 int64_t g_StepDelta = 0;
@@ -183,39 +178,11 @@ constexpr void (*kUpdateStages[])() = {
     ParticleSystem_UpdateAll,
 };
 
-void ApplyObjectChange(CInstance* instance)
-{
-    if (instance->m_pPreviousObject != nullptr)
-        instance->m_pPreviousObject->RemoveInstance(instance);
-    instance->m_pPreviousObject = nullptr;
-    if (instance->m_pObject != nullptr)
-        instance->m_pObject->AddInstance(instance);
-    instance->m_instanceFlags &= ~INSTANCE_OBJECT_CHANGE_PENDING;
-}
-
 bool PausedWhileInactive()
 {
     return g_Options.pauseWhenInactive && !g_MainWindow.focus;
 }
 } // namespace
-
-void Run_ProcessPendingChanges()
-{
-    ProfilerScope scope(PROFILER_GROUP_RUNNER, PROFILER_MARKER_UPDATE_ACTIVE_LISTS);
-    if (PendingActivation_Count() > 0)
-    {
-        Run_Room().updateActiveLists();
-        PendingActivation_Clear();
-    }
-    // The counts are read afresh: changes queued meanwhile are applied too.
-    for (int32_t i = 0; i < ObjectChange_Count(); ++i)
-        ApplyObjectChange(ObjectChange_At(i));
-    ObjectChange_Clear();
-    for (int32_t i = 0; i < g_LayerMoves.Count(); ++i)
-        Layer_ProcessInstanceMove(Run_CurrentRoom, g_LayerMoves.At(i));
-    g_LayerMoves.Clear();
-    ParticleSystem_ApplyPendingDepths();
-}
 
 void Run_StepBegin()
 {

@@ -19,7 +19,6 @@ extern int64_t g_LastStepTime;
 
 void Run_Step();
 void Run_Update();
-void Run_ProcessPendingChanges();
 
 // Pieces of the step for a step override.
 void Run_StepBegin();

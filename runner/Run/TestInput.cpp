@@ -1,10 +1,10 @@
 #include "runner/Run/TestInput.h"
 
+#include "base/window/ProcessMessages.h"
 #include "host/gamepad/HostControllers.h"
 #include "host/gamepad/HostVirtualJoysticks.h"
 #include "host/window/HostKeyboard.h"
 #include "host/window/HostKeys.h"
-#include "platform/window/MessagePump.h"
 
 #include <algorithm>
 #include <cctype>

@@ -2,7 +2,6 @@
 
 #include "base/console/Console.h"
 #include "base/console/ReportError.h"
-#include "game/Module/GameCode_FillDescriptor.h"
 #include "runtime/Code/Code_Variable_Load.h"
 #include "runtime/Code/Variable_Global.h"
 #include "runtime/Registry/Code_Function.h"
@@ -17,6 +16,10 @@ namespace {
 
 // The descriptor that GameModule_Load made (others are set by their owners).
 GameModuleDescriptor* s_pLoaded = nullptr;
+
+// The game's own entry installs its module; the runner alone has none.
+using FillDescriptor = void (*)(GameModuleDescriptor&);
+constinit FillDescriptor s_fillDescriptor = nullptr;
 
 bool ModuleProvidesCode(const GameModuleDescriptor& d)
 {
@@ -81,13 +84,20 @@ constexpr size_t kNameLineSize = 512;
 
 } // namespace
 
+void Script_SetGameDescriptor(void (*fill)(GameModuleDescriptor& descriptor))
+{
+    s_fillDescriptor = fill;
+}
+
 void GameModule_Load()
 {
     GameModule_Free();
+    if (s_fillDescriptor == nullptr)
+        return;
     auto* d = new (std::nothrow) GameModuleDescriptor{};
     if (d == nullptr)
         return;
-    GameCode_FillDescriptor(*d);
+    s_fillDescriptor(*d);
     if (ModuleProvidesCode(*d))
         g_pGameModule = s_pLoaded = d;
     else

@@ -7,6 +7,10 @@
 
 struct CodeTable;
 
+// The game's module, filled into a fresh descriptor by GameModule_Load: the
+// game's own entry installs it before the runner starts (null, the default:
+// no module).
+void Script_SetGameDescriptor(void (*fill)(GameModuleDescriptor& descriptor));
 // Allocates the descriptor and lets the game module fill it. g_pGameModule is
 // set only when the module supplies variable slots or a code table; a game
 // without one runs from the data file's bytecode and binds nothing.

@@ -4,12 +4,11 @@
 #include "base/console/ReportError.h"
 #include "base/memory/MemoryManager.h"
 #include "base/memory/SizeLimit.h"
-#include "graphics/backend/Buffer_Vertex.h"
-#include "graphics/backend/SurfaceTable.h"
 #include "runtime/Buffer/Buffer_Async.h"
 #include "runtime/Buffer/Buffer_Encoding.h"
 #include "runtime/Buffer/Buffer_Manager.h"
 #include "runtime/Buffer/Buffer_Standard.h"
+#include "runtime/Buffer/SurfaceAccess.h"
 #include "runtime/Code/ArgGetters.h"
 #include "runtime/Code/ValueConversion.h"
 
@@ -79,7 +78,7 @@ void RangeAnswer(RValue& result, const RValue* args, void (IBuffer::*answer)(RVa
 
 bool SurfaceExists(int32_t surface)
 {
-    if (GR_Surface_Exists(surface))
+    if (SurfaceAccess_Installed().exists(surface))
         return true;
     ReportError("surface does not exist %d", surface);
     return false;
@@ -376,10 +375,10 @@ const DsBuiltinRow g_BufferBuiltins[] = {
     {"buffer_get_surface", buffer_get_surface, 3},
     {"buffer_set_surface", buffer_set_surface, 3},
     {"buffer_set_used_size", buffer_set_used_size, 2},
-    {"buffer_create_from_vertex_buffer", buffer_create_from_vertex_buffer, 3},
-    {"buffer_create_from_vertex_buffer_ext", buffer_create_from_vertex_buffer_ext, 5},
-    {"buffer_copy_from_vertex_buffer", buffer_copy_from_vertex_buffer, 5},
+    // The vertex-buffer rows are registered here.
     {"buffer_compress", buffer_compress, 3},
     {"buffer_decompress", buffer_decompress, 1},
 };
 const int32_t g_BufferBuiltinCount = static_cast<int32_t>(sizeof(g_BufferBuiltins) / sizeof(g_BufferBuiltins[0]));
+// Before the two compress rows.
+const int32_t g_BufferVertexRowsAt = g_BufferBuiltinCount - 2;

@@ -5,3 +5,5 @@
 
 extern const DsBuiltinRow g_BufferBuiltins[];
 extern const int32_t g_BufferBuiltinCount;
+// The installed vertex-buffer rows are registered before this row.
+extern const int32_t g_BufferVertexRowsAt;

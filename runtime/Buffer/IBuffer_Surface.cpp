@@ -1,9 +1,8 @@
 // Pixels between a buffer and a render surface, as tightly packed rows.
 #include "base/memory/MemoryManager.h"
-#include "graphics/backend/SurfaceReadBack.h"
-#include "graphics/backend/SurfaceTable.h"
 #include "runtime/Buffer/Buffer_Surface.h"
 #include "runtime/Buffer/IBuffer.h"
+#include "runtime/Buffer/SurfaceAccess.h"
 
 #include <climits>
 
@@ -29,14 +28,15 @@ int32_t Surface_BytesPerPixel(int32_t format)
 
 void IBuffer::GetSurface(int32_t surface)
 {
-    if (!GR_Surface_Exists(surface))
+    const SurfaceAccess& surfaces = SurfaceAccess_Installed();
+    if (!surfaces.exists(surface))
         return;
-    const int32_t width = GR_Surface_GetWidth(surface);
-    const int32_t height = GR_Surface_GetHeight(surface);
-    const int64_t row = int64_t{width} * Surface_BytesPerPixel(GR_Surface_GetFormat(surface));
+    const int32_t width = surfaces.width(surface);
+    const int32_t height = surfaces.height(surface);
+    const int64_t row = int64_t{width} * Surface_BytesPerPixel(surfaces.format(surface));
     if (width <= 0 || height <= 0 || row > INT32_MAX)
         return;
-    uint8_t* pixels = GR_Surface_Read(GR_Surface_GetTextureRecord(surface), 0, 0, width, height);
+    uint8_t* pixels = surfaces.read(surfaces.textureRecord(surface), 0, 0, width, height);
     if (pixels == nullptr)
         return;
     for (int32_t y = 0; y < height; ++y)
@@ -46,12 +46,13 @@ void IBuffer::GetSurface(int32_t surface)
 
 void IBuffer::SetSurface(int32_t surface, int32_t offset)
 {
-    if (!GR_Surface_Exists(surface) || offset < 0)
+    const SurfaceAccess& surfaces = SurfaceAccess_Installed();
+    if (!surfaces.exists(surface) || offset < 0)
         return;
-    const int32_t width = GR_Surface_GetWidth(surface);
-    const int32_t height = GR_Surface_GetHeight(surface);
-    const int64_t bytes = int64_t{width} * height * Surface_BytesPerPixel(GR_Surface_GetFormat(surface));
+    const int32_t width = surfaces.width(surface);
+    const int32_t height = surfaces.height(surface);
+    const int64_t bytes = int64_t{width} * height * Surface_BytesPerPixel(surfaces.format(surface));
     if (width <= 0 || height <= 0 || int64_t{m_size} < offset + bytes)
         return;
-    GR_Surface_WriteRect(m_pData + offset, GR_Surface_GetTextureRecord(surface), 0, 0, width, height);
+    surfaces.writeRect(m_pData + offset, surfaces.textureRecord(surface), 0, 0, width, height);
 }

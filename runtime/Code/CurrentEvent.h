@@ -2,7 +2,11 @@
 // owning its code, its type and subtype.
 #pragma once
 
+#include "base/support/HookTable.h"
+
 #include <cstdint>
+
+class CInstance;
 
 // The running event: the object owning its code (a timeline index for a
 // timeline moment), its type and subtype. Outside events they hold the
@@ -34,3 +38,22 @@ private:
     int32_t m_type;
     int32_t m_subtype;
 };
+
+// How code below the objects raises an event on an instance (an animation
+// event of a skeleton). The objects install theirs at start-up; by default
+// no event runs.
+struct EventPerformer
+{
+    void (*performInstanceEvent)(CInstance* self, CInstance* other, int32_t type, int32_t subtype) =
+        [](CInstance*, CInstance*, int32_t, int32_t) {};
+};
+
+inline void EventPerformer_Install(const EventPerformer& performer)
+{
+    HookTable<EventPerformer>::Install(performer);
+}
+
+inline const EventPerformer& EventPerformer_Current()
+{
+    return HookTable<EventPerformer>::Current();
+}

@@ -1,7 +1,7 @@
 #include "runtime/Code/UncaughtException.h"
 
+#include "base/console/ErrorHooks.h"
 #include "base/console/ReportError.h"
-#include "runner/Error/Error_Main.h"
 #include "runtime/Code/MethodCall.h"
 #include "runtime/Code/ScopedValue.h"
 #include "runtime/Code/TextBuilder.h"
@@ -47,16 +47,17 @@ std::string UncaughtException_Text(const ZqTSLException& thrown)
 
 void HandleUncaughtException(const ZqTSLException& thrown)
 {
+    const ErrorHooks& errors = ErrorHooks_Installed();
     if (JS_IsCallable(&g_UnhandledExceptionHandler)) {
         int32_t exitCode = 1;
         try {
             exitCode = RunHandler(thrown);
         } catch (const ZqTSLException& inner) {
             // An error inside the handler itself ends the game as uncaught.
-            Error_Show(UncaughtException_Text(inner).c_str(), true);
+            errors.show(UncaughtException_Text(inner).c_str(), true);
         }
-        Error_EndProcess(exitCode);
+        errors.endProcess(exitCode);
     }
-    Error_Show(UncaughtException_Text(thrown).c_str(), true);
-    Error_EndProcess(1);
+    errors.show(UncaughtException_Text(thrown).c_str(), true);
+    errors.endProcess(1);
 }

@@ -1,7 +1,6 @@
 // The break opcode: breakpoints and the special operations of multi-level
 // array access and of the statics-initialised marker.
-#include "net/Debug/Debug_ErrorPause.h"
-#include "net/Debug/DebugCode.h"
+#include "runtime/Debug/DebuggerHooks.h"
 #include "runtime/Debug/Debug_PauseState.h"
 #include "runtime/Debug/Profiler.h"
 #include "base/gamedata/GameData_Header.h"
@@ -173,7 +172,7 @@ bool BreakpointStops(const uint8_t* address)
                       false);
     ScopedValue value;
     value.value.kind = VALUE_UNDEFINED;
-    Debug_EvaluateBreakpointCondition(&value.value, &condition);
+    DebuggerHooks_Installed().evaluateCondition(&value.value, &condition);
     const uint32_t kind = RValue_GetKind(&value.value);
     const bool number = kind == VALUE_REAL || kind == VALUE_BOOL || kind == VALUE_INT32 || kind == VALUE_INT64;
     const bool stop = g_ErrorRaised != 0 || (number && RValue_ToReal(&value.value) > 0.5);
@@ -193,7 +192,7 @@ uint8_t* Breakpoint(uint8_t* sp, VMFrame* frame)
         Profiler::SetPaused(true);
     VM_RemoveAllBreakpoints();
     if (stop && Debug_Link != nullptr)
-        Debug_WaitWhilePaused();
+        DebuggerHooks_Installed().waitWhilePaused();
     uint32_t original;
     std::memcpy(&original, address, 4);
     const int32_t size = VM_InstructionSize(original);

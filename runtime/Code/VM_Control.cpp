@@ -1,6 +1,6 @@
 #include "base/console/ReportError.h"
 #include "base/support/ProcessState.h"
-#include "platform/window/MessagePump.h"
+#include "base/window/ProcessMessages.h"
 #include "runtime/Code/RefString.h"
 #include "runtime/Code/TypedOperand.h"
 #include "runtime/Code/VM_Abandon.h"

@@ -1,14 +1,13 @@
 #include "runtime/Code/VM_Interpreter.h"
 
 #include "base/console/Console.h"
+#include "base/console/ErrorHooks.h"
 #include "base/console/ReportError.h"
 #include "base/memory/Bucket.h"
 #include "base/memory/MemoryManager.h"
 #include "base/memory/NativeStack.h"
 #include "base/options/Options.h"
 #include "base/time/Timing.h"
-#include "net/Debug/Debug_Poll.h"
-#include "runner/Error/Error_Main.h"
 #include "runtime/Code/CCode.h"
 #include "runtime/Code/CurrentSelf.h"
 #include "runtime/Code/JS_Exception.h"
@@ -25,6 +24,7 @@
 #include "runtime/Code/VM_Verify.h"
 #include "runtime/Code/ZqObjectBase.h"
 #include "runtime/Code/ZqTSLException.h"
+#include "runtime/Debug/DebuggerHooks.h"
 #include "runtime/Debug/Debug_PauseState.h"
 #include "runtime/GC/GC_Collector.h"
 #include "runtime/GC/GC_Generation.h"
@@ -73,8 +73,9 @@ void VM_FatalError(VMFrame* frame, const char* format, ...)
         frame->failed = true;
         return;
     }
-    Error_Show(text, true);
-    Error_EndProcess(-1);
+    const ErrorHooks& errors = ErrorHooks_Installed();
+    errors.show(text, true);
+    errors.endProcess(-1);
 }
 
 void VM_JumpTo(VMFrame* frame, int32_t target)
@@ -217,7 +218,7 @@ void ServiceDebugger()
         return;
     s_debugInstructionCount = 0;
     if (Timing_GetTime() - Debug_PauseState.lastPollTime > kPollInterval)
-        Debug_Poll();
+        DebuggerHooks_Installed().poll();
 }
 
 // Whether an armed step or a pause request stops before the current

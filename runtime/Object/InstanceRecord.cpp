@@ -5,7 +5,7 @@
 #include "runtime/Buffer/IBuffer.h"
 #include "runtime/Buffer/SaveReader.h"
 #include "runtime/Code/ValueRecord.h"
-#include "world/Object/BoundingBox.h"
+#include "runtime/Object/InstanceBounds.h"
 
 #include <array>
 
@@ -149,7 +149,7 @@ bool InstanceSaveRecord::Read(SaveReader& reader)
 void CInstance::Serialise(IBuffer* buffer)
 {
     if ((m_instanceFlags & INSTANCE_BBOX_DIRTY) != 0)
-        Compute_BoundingBox(this, true);
+        InstanceBounds_Current().computeBoundingBox(this, true);
     WriteS32(buffer, m_id);
     WriteU32(buffer, m_instanceFlags);
     WriteS32(buffer, m_objectIndex);

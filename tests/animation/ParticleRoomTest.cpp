@@ -6,7 +6,6 @@
 #include "animation/particles/ParticleLayers.h"
 #include "base/support/ProcessState.h"
 #include "runner/Run/Run_RoomChange.h"
-#include "runner/Run/Run_Step.h"
 #include "runtime/Registry/Run_NewRoom.h"
 #include "tests/animation/ParticleFixture.h"
 #include "tests/runner/GameDataFixture.h"
@@ -19,6 +18,7 @@
 #include "world/Room/Layer_Manager.h"
 #include "world/Room/Room_Life.h"
 #include "world/Room/Room_LoadChunks.h"
+#include "world/Room/Room_PendingChanges.h"
 #include "world/Room/Room_Table.h"
 #include "world/Room/Run_Command_Room.h"
 

@@ -3,9 +3,9 @@
 // of keys and buttons, and the per-player action flags that keys, pad
 // buttons and the stick give frame by frame.
 #include "base/files/SaveArea.h"
+#include "base/window/ProcessMessages.h"
 #include "game/Module/GameAssets.h"
 #include "host/window/HostKeys.h"
-#include "platform/window/MessagePump.h"
 #include "runner/Run/TestInput.h"
 #include "runner/Run/TestScript.h"
 #include "runtime/Code/RValue.h"

@@ -4,7 +4,6 @@
 // after a quit.
 #include "net/Debug/DebugPacket.h"
 #include "net/Debug/DebugServer.h"
-#include "net/Debug/Debug_Marker.h"
 #include "net/Debug/Debug_Poll.h"
 #include "net/Sockets/SocketSupport.h"
 #include "net/Sockets/zqServer.h"
@@ -30,7 +29,7 @@
 #include "platform/input/IO_WindowState.h"
 #include "platform/input/Window_ViewPorts.h"
 #include "world/Room/Room_Table.h"
-#include "net/Debug/DebugLink.h"
+#include "base/console/RemoteDebugger.h"
 #include "net/Debug/Debug_ErrorPause.h"
 #include "runtime/Debug/Debug_PauseState.h"
 

@@ -6,6 +6,7 @@
 
 #include "base/support/ProcessState.h"
 #include "base/window/MainWindowState.h"
+#include "base/window/ProcessMessages.h"
 #include "host/window/HostWindow.h"
 #include "platform/input/Graphics_Window.h"
 #include "platform/input/IO_FrameState.h"
@@ -13,7 +14,6 @@
 #include "platform/input/IO_Update.h"
 #include "platform/input/IO_WindowState.h"
 #include "platform/window/MainWindow.h"
-#include "platform/window/MessagePump.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

@@ -23,6 +23,20 @@ namespace {
 
 void Builtin(RValue&, ZqObjectBase*, ZqObjectBase*, int, RValue*) {}
 
+// A game's module as its own entry installs it: a code table of its entries.
+void FillGameModule(GameModuleDescriptor& descriptor)
+{
+    static CodeTableEntry table[] = {
+        {"tsl_Object_o_game_Create_0", nullptr, nullptr}, {"tsl_Object_o_game_Step_0", nullptr, nullptr},
+        {"tsl_Object_o_game_Draw_0", nullptr, nullptr},   {"tsl_Object_o_hud_Create_0", nullptr, nullptr},
+        {"tsl_Object_o_hud_Draw_64", nullptr, nullptr},   {"tsl_Script_start", nullptr, nullptr},
+        {"tsl_Script_move", nullptr, nullptr},            {"tsl_Script_hit", nullptr, nullptr},
+        {"tsl_Script_end", nullptr, nullptr},
+    };
+    descriptor.codeTable = table;
+    descriptor.codeCount = static_cast<int32_t>(sizeof table / sizeof table[0]);
+}
+
 // The sample file has the scripts "tsl_Script_walk" (index 0), an empty slot
 // and "jump" (index 2), and the code entries "tsl_Script_walk" and
 // "tsl_Object_o_go_Create_0"; its variable chunk gives 3 globals and 5
@@ -39,6 +53,7 @@ protected:
 
     void TearDown() override
     {
+        Script_SetGameDescriptor(nullptr);
         g_pGameModule = nullptr;
         Function_Clear();
         Code_Variable_Free();
@@ -289,6 +304,23 @@ TEST_F(GameModuleBindingTest, WithoutADescriptorNothingIsBound)
     EXPECT_TRUE(GameModule_BindIds(nullptr));
 }
 
+// The runner alone has no game module; a game's module that brings no code
+// is not kept either.
+TEST_F(GameModuleBindingTest, WithoutAnInstalledModuleOrItsCodeNoneIsLoaded)
+{
+    const struct
+    {
+        const char* name;
+        void (*fill)(GameModuleDescriptor&);
+    } cases[] = {{"none installed", nullptr}, {"no code", [](GameModuleDescriptor&) {}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Script_SetGameDescriptor(c.fill);
+        GameModule_Load();
+        EXPECT_EQ(g_pGameModule, nullptr);
+    }
+}
+
 // The game's own module binds only to a data file made for it, with its
 // code entries in order; another game's file runs from its bytecode, and a
 // file made for the module that lists other entries stops the load.
@@ -314,6 +346,7 @@ TEST_F(GameModuleBindingTest, TheLoadedModuleMatchesItsDataOrLeavesAnotherGamesD
         {"one entry more", true, 1, nullptr, -1, false, true, "code entries and the game's code "},
         {"an entry renamed", true, 0, nullptr, 7, false, true, ", and entry 7 is tsl_renamed in the file but "},
     };
+    Script_SetGameDescriptor(FillGameModule);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GameModule_Load();

@@ -43,12 +43,16 @@ protected:
 
 TEST_F(BufferBuiltins, RowsFollowTheRegistrationOrder)
 {
-    ASSERT_EQ(g_BufferBuiltinCount, 41);
+    // The three vertex-buffer rows are registered before the compress rows.
+    ASSERT_EQ(g_BufferBuiltinCount, 38);
     EXPECT_STREQ(g_BufferBuiltins[0].name, "buffer_create");
     EXPECT_STREQ(g_BufferBuiltins[12].name, "buffer_save_async");
     EXPECT_STREQ(g_BufferBuiltins[17].name, "buffer_copy");
     EXPECT_STREQ(g_BufferBuiltins[31].name, "buffer_sizeof");
-    EXPECT_STREQ(g_BufferBuiltins[40].name, "buffer_decompress");
+    ASSERT_EQ(g_BufferVertexRowsAt, 36);
+    EXPECT_STREQ(g_BufferBuiltins[35].name, "buffer_set_used_size");
+    EXPECT_STREQ(g_BufferBuiltins[36].name, "buffer_compress");
+    EXPECT_STREQ(g_BufferBuiltins[37].name, "buffer_decompress");
     EXPECT_EQ(g_BufferBuiltins[15].argumentCount, 0);
 }
 

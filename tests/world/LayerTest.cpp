@@ -5,7 +5,6 @@
 #include "base/memory/MemoryManager.h"
 #include "tests/runner/GameDataFixture.h"
 #include "tools/gamedata/GameDataRooms.h"
-#include "runner/Run/Run_Step.h"
 #include "runtime/Registry/Variable_BuiltIn.h"
 #include "world/Background/Background_Table.h"
 #include "world/Instance/InstanceObject.h"
@@ -16,6 +15,7 @@
 #include "world/Room/Layer_Manager.h"
 #include "world/Room/Layer_Pools.h"
 #include "world/Room/Room_LoadChunks.h"
+#include "world/Room/Room_PendingChanges.h"
 #include "world/Room/Room_ReadLayers.h"
 #include "world/Room/Room_Table.h"
 

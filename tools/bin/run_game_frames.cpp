@@ -5,8 +5,11 @@
 //                   [-dump FRAME]... [-object INDEX]... [-var NAME]...
 // The script (commands in runner/Run/TestScript.h, described in
 // tools/demogame/README.md) runs after the start-up; its steps count toward
-// FRAMES, and the run goes on after it until FRAMES frames ran.
+// FRAMES, and the run goes on after it until FRAMES frames ran. The game's
+// own code is bound to the file as the game's entry binds it.
 #include "base/test/TestHooks.h"
+#include "game/Module/GameCode_FillDescriptor.h"
+#include "runner/Script/Script_Binding.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -36,6 +39,7 @@ int main(int argc, char** argv)
         std::fputs(kUsage, stderr);
         return 2;
     }
+    Script_SetGameDescriptor(GameCode_FillDescriptor);
     TestRunPlan plan;
     plan.gameFile = argv[1];
     plan.frames = std::atoi(argv[2]);

@@ -6,6 +6,7 @@
 
 #include "base/containers/HashMap.h"
 #include "base/gamedata/GameData_Reader.h"
+#include "graphics/camera/RoomView.h"
 #include "world/Room/CLayer.h"
 #include "world/Room/RoomInstanceList.h"
 
@@ -36,27 +37,6 @@ struct RoomBackground
     float yscale = 1.0f;
     int32_t blend = 0xFFFFFF;
     float alpha = 1.0f;
-};
-
-struct RoomView
-{
-    uint8_t visible = 0;
-    float xview = 0.0f;
-    float yview = 0.0f;
-    float wview = 640.0f;
-    float hview = 480.0f;
-    int32_t xport = 0;
-    int32_t yport = 0;
-    int32_t wport = 640;
-    int32_t hport = 480;
-    float angle = 0.0f;
-    int32_t hborder = 32;
-    int32_t vborder = 32;
-    int32_t hspeed = -1;
-    int32_t vspeed = -1;
-    int32_t object = -1;
-    int32_t surfaceId = -1;
-    int32_t cameraId = -1;
 };
 
 struct RoomTile

@@ -1,6 +1,7 @@
 #include "world/Room/GameSave.h"
 
 #include "base/console/Console.h"
+#include "base/console/RemoteDebugger.h"
 #include "base/console/ReportError.h"
 #include "base/files/LoadSave_ReadFile.h"
 #include "base/files/LoadSave_WriteSaveFile.h"
@@ -9,7 +10,6 @@
 #include "base/time/FrameTiming.h"
 #include "graphics/backend/DrawState.h"
 #include "graphics/camera/CCameraManager.h"
-#include "net/Debug/Debug_Marker.h"
 #include "platform/input/VirtualKeys.h"
 #include "runtime/Buffer/Buffer_Manager.h"
 #include "runtime/Buffer/IBuffer.h"

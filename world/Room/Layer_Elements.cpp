@@ -1,9 +1,5 @@
 #include "world/Room/Layer_Elements.h"
 
-#include "animation/particles/ParticleLayers.h"
-#include "animation/sequences/CSequenceInstance.h"
-#include "animation/sequences/SequenceEvaluate.h"
-#include "animation/sequences/SequenceManager.h"
 #include "base/console/Console.h"
 #include "base/gamedata/GameData_Header.h"
 #include "base/memory/MemoryManager.h"
@@ -11,6 +7,7 @@
 #include "runtime/Object/InstanceTable.h"
 #include "world/Function/Instance_DestroyById.h"
 #include "world/Room/CRoom.h"
+#include "world/Room/Layer_ElementKinds.h"
 #include "world/Room/Layer_Instances.h"
 #include "world/Room/Layer_Manager.h"
 #include "world/Room/Layer_Pools.h"
@@ -20,40 +17,6 @@
 namespace {
 
 int32_t s_nextElementId = 0;
-
-// A sequence element gets the instance that plays it, which runs its
-// create event; false when none could be made.
-bool PrepareSequence(CRoom* room, CLayerSequenceElement* element)
-{
-    CSequenceInstance* instance = SequenceManager::CreateInstance(element->sequenceIndex);
-    if (instance == nullptr) {
-        g_pDebugConsole->Output("Couldn't create new sequence instance for layer element\n");
-        return false;
-    }
-    instance->headPosition = element->headPosition;
-    instance->lastHeadPosition = element->headPosition;
-    if (instance->Sequence() != nullptr)
-        instance->speedScale = element->speedScale;
-    instance->elementID = element->id;
-    room->AddSequenceElement(element->id);
-    element->instanceId = instance->id;
-    SequenceManager::PerformInstanceEvent(instance, 0, 0);
-    return true;
-}
-
-// The instance of a sequence element runs its clean-up event and goes, with
-// what it made.
-void ReleaseSequence(CRoom* room, CLayerSequenceElement* element)
-{
-    if (room != nullptr)
-        room->RemoveSequenceElement(element->id);
-    CSequenceInstance* instance = SequenceManager::GetInstance(element->instanceId);
-    element->instanceId = -1;
-    if (instance == nullptr)
-        return;
-    SequenceManager::PerformInstanceEvent(instance, 12, 0);
-    SequenceManager::DestroyInstance(instance);
-}
 
 void ReleaseKindData(CRoom* room, CLayerElement* element, CInstance* bound, bool destroyInstance)
 {
@@ -226,12 +189,13 @@ void Layer_PrepareElement(CRoom* room, CLayer* layer, CLayerElement* element)
         instance->m_instanceFlags |= INSTANCE_ON_LAYER;
         instance->m_layerId = layer->id;
     }
-    if (element->type == LAYER_ELEMENT_SEQUENCE && !PrepareSequence(room, static_cast<CLayerSequenceElement*>(element)))
+    const LayerElementKinds& kinds = LayerElementKinds_Get();
+    if (element->type == LAYER_ELEMENT_SEQUENCE &&
+        !kinds.sequence.bind(room, static_cast<CLayerSequenceElement*>(element)))
         return;
     element->prepared = true;
-    // A room's own particle-system element shows a system made from its asset.
     if (element->type == LAYER_ELEMENT_PARTICLE_SYSTEM)
-        ParticleSystem_BindRoomElement(static_cast<CLayerParticleSystemElement*>(element));
+        kinds.particleSystem.bind(static_cast<CLayerParticleSystemElement*>(element));
 }
 
 void Layer_ReleaseElement(CRoom* room, CLayerElement* element)
@@ -248,7 +212,7 @@ void Layer_ReleaseElement(CRoom* room, CLayerElement* element)
         ie->instance = nullptr;
     }
     if (element->type == LAYER_ELEMENT_SEQUENCE)
-        ReleaseSequence(room, static_cast<CLayerSequenceElement*>(element));
+        LayerElementKinds_Get().sequence.destroy(room, static_cast<CLayerSequenceElement*>(element));
     element->prepared = false;
 }
 

@@ -2,6 +2,27 @@
 
 #include "world/Room/CRoom.h"
 #include "world/Room/Room_Table.h"
+#include "world/Room/Room_Views.h"
+
+namespace
+{
+const RoomView* CurrentView(int32_t n)
+{
+    if (Run_CurrentRoom == nullptr || n < 0 || n >= ROOM_VIEW_SLOTS)
+        return nullptr;
+    return Run_CurrentRoom->m_pViews[n];
+}
+} // namespace
+
+int32_t Room_GetWidth()
+{
+    return Run_CurrentRoom != nullptr ? Run_CurrentRoom->m_width : 0;
+}
+
+int32_t Room_GetHeight()
+{
+    return Run_CurrentRoom != nullptr ? Run_CurrentRoom->m_height : 0;
+}
 
 int32_t Room_GetSpeed()
 {
@@ -17,6 +38,23 @@ void Room_SetSpeed(int32_t speed)
 bool Room_IsPersistent()
 {
     return Run_CurrentRoom != nullptr && Run_CurrentRoom->m_persistent != 0;
+}
+
+int32_t Room_GetCurrentView()
+{
+    return g_ViewCurrent;
+}
+
+bool Room_ViewOnSurface(int32_t n)
+{
+    const RoomView* view = CurrentView(n);
+    return view != nullptr && view->visible != 0 && view->surfaceId == -1;
+}
+
+int32_t Room_ViewCamera(int32_t n)
+{
+    const RoomView* view = CurrentView(n);
+    return view != nullptr ? view->cameraId : -1;
 }
 
 void Room_StepLayers()

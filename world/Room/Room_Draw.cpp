@@ -1,7 +1,5 @@
 #include "world/Room/Room_Draw.h"
 
-#include "animation/particles/ParticleLayers.h"
-#include "animation/sequences/Sequence_Draw.h"
 #include "base/console/ReportError.h"
 #include "base/gamedata/GameData_Header.h"
 #include "base/time/FrameTiming.h"
@@ -28,7 +26,6 @@
 #include "graphics/sprites/SpriteDraw.h"
 #include "graphics/sprites/SpriteTable.h"
 #include "platform/input/Graphics_Window.h"
-#include "runner/Run/Run_Step.h"
 #include "runtime/Code/CurrentEvent.h"
 #include "runtime/Code/MethodCall.h"
 #include "runtime/Code/Script_Perform.h"
@@ -44,7 +41,9 @@
 #include "world/Object/ObjectTable.h"
 #include "world/Object/Run_Event.h"
 #include "world/Room/CRoom.h"
+#include "world/Room/Layer_ElementKinds.h"
 #include "world/Room/Layer_Manager.h"
+#include "world/Room/Room_PendingChanges.h"
 #include "world/Room/Room_Table.h"
 #include "world/Room/Room_Views.h"
 
@@ -167,10 +166,10 @@ bool DrawElement(const CullingRect& rect, CLayer* layer, CLayerElement* element)
         DrawTileElement(rect, layer, static_cast<CLayerTileElement*>(element));
         break;
     case LAYER_ELEMENT_PARTICLE_SYSTEM:
-        ParticleSystem_DrawElement(layer, static_cast<CLayerParticleSystemElement*>(element));
+        LayerElementKinds_Get().particleSystem.draw(layer, static_cast<CLayerParticleSystemElement*>(element));
         break;
     case LAYER_ELEMENT_SEQUENCE:
-        Layer_DrawSequenceElement(rect, layer, static_cast<CLayerSequenceElement*>(element));
+        LayerElementKinds_Get().sequence.draw(rect, layer, static_cast<CLayerSequenceElement*>(element));
         break;
     default:
         break;

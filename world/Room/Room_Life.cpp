@@ -1,9 +1,6 @@
 #include "world/Room/Room_Life.h"
 #include "world/Room/Room_Draw.h"
 
-#include "animation/particles/ParticleEffects.h"
-#include "animation/particles/ParticleLayers.h"
-#include "animation/sequences/SequenceManager.h"
 #include "base/gamedata/GameData_Header.h"
 #include "base/test/TestHooks.h"
 #include "graphics/backend/EffectsManager.h"
@@ -11,7 +8,6 @@
 #include "graphics/camera/CCameraManager.h"
 #include "platform/input/IO_Clear.h"
 #include "platform/input/VirtualKeys.h"
-#include "runner/Run/Run_Step.h"
 #include "runtime/Code/CodeTable.h"
 #include "runtime/Code/Code_Variable.h"
 #include "runtime/Code/CurrentEvent.h"
@@ -28,9 +24,11 @@
 #include "world/Object/Run_Event.h"
 #include "world/Physics/Instance_PhysicsBody.h"
 #include "world/Room/CRoom.h"
+#include "world/Room/Layer_ElementKinds.h"
 #include "world/Room/Layer_Elements.h"
 #include "world/Room/Layer_Instances.h"
 #include "world/Room/Layer_Manager.h"
+#include "world/Room/Room_PendingChanges.h"
 #include "world/Room/Room_Table.h"
 #include "world/Room/Room_Views.h"
 
@@ -282,7 +280,7 @@ void Room_EndRoom(bool gameEnding)
     CarryPersistentInstances(room);
     Settle(room, true);
     EndRoomCameras(room);
-    ParticleSystem_RoomEnd();
+    LayerElementKinds_Get().particleSystem.roomEnd();
 
     if (room->m_persistent != 0) {
         Suspend(room);
@@ -314,7 +312,7 @@ void Room_StartRoom(int32_t id, bool firstRoom)
         slot = std::make_unique<CRoom>();
         Run_CurrentRoom = slot.get();
         slot->CopyFrom(Room_Data(id), false, true);
-        SequenceManager::AddRoomSequences(slot.get(), slot->m_sequenceIndices);
+        LayerElementKinds_Get().sequence.roomStart(slot.get(), slot->m_sequenceIndices);
     } else {
         Run_CurrentRoom = slot.get();
         Resume(slot.get());
@@ -327,8 +325,8 @@ void Room_StartRoom(int32_t id, bool firstRoom)
         CollisionTree_Rebuild(false);
     room->PrepareLayers();
     PlaceCarriedInstances(room);
-    ParticleSystem_RoomStart();
-    Effect_Clear();
+    LayerElementKinds_Get().particleSystem.roomStart();
+    LayerElementKinds_Get().particleSystem.clearEffects();
     if (newlyMade)
         RunCreationEvents(room);
     Settle(room, false);

@@ -1,9 +1,7 @@
-#include "net/Http/LoadSave_HttpGet.h"
+#include "net/Http/Http_Starters.h"
 
 #include "net/Http/HttpRequest.h"
 #include "net/Http/HttpWorkers.h"
-
-std::atomic<bool> Http_PendingFlag{false};
 
 namespace
 {
@@ -17,22 +15,22 @@ int32_t Start(HTTP_REQ_CONTEXT_CURL* record)
 }
 } // namespace
 
-int32_t LoadSave_HttpGet(const char* url, HttpProcessCallback process, HttpCleanupCallback cleanup, void* userData)
+int32_t Http_StartGet(const char* url, HttpProcessCallback process, HttpCleanupCallback cleanup, void* userData)
 {
     return Start(new HTTP_REQ_CONTEXT_CURL(HttpMethodKind::Get, url, kReceiveBufferSize, process, cleanup, userData,
                                            nullptr, 0));
 }
 
-int32_t LoadSave_HttpPost(const char* url, const char* body, HttpProcessCallback process, HttpCleanupCallback cleanup,
-                          void* userData)
+int32_t Http_StartPost(const char* url, const char* body, HttpProcessCallback process, HttpCleanupCallback cleanup,
+                       void* userData)
 {
     return Start(new HTTP_REQ_CONTEXT_CURL(HttpMethodKind::Post, url, kReceiveBufferSize, process, cleanup, userData,
                                            body, -1));
 }
 
-int32_t LoadSave_HttpRequest(const char* url, const char* method, const char* headers, const void* body,
-                             int32_t bodyLength, bool noCookies, HttpProcessCallback process,
-                             HttpCleanupCallback cleanup, void* userData)
+int32_t Http_StartRequest(const char* url, const char* method, const char* headers, const void* body,
+                          int32_t bodyLength, bool noCookies, HttpProcessCallback process,
+                          HttpCleanupCallback cleanup, void* userData)
 {
     return Start(new HTTP_REQ_CONTEXT_FULL(url, kReceiveBufferSize, process, cleanup, userData, body, bodyLength,
                                            method, headers, noCookies));

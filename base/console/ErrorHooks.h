@@ -1,0 +1,21 @@
+// Where a raised or shown error goes. The runner's error handler is
+// installed here at start-up; until then (and in a program without it) an
+// error is only printed as "ERROR!!! :: text" on the second main console.
+#pragma once
+
+#include <cstdint>
+
+struct ErrorHooks
+{
+    // Raises a script error (throws while a game is loaded, else shows it).
+    void (*handle)(const char* text, bool fatal, bool noThrow);
+    // Shows a composed error text and ends the game.
+    void (*show)(const char* text, bool abort);
+    // Ends the process with the exit code.
+    void (*endProcess)(int32_t exitCode) __attribute__((noreturn));
+};
+
+void ErrorHooks_Install(const ErrorHooks& hooks);
+const ErrorHooks& ErrorHooks_Installed();
+// Print only; the end of the process flushes the standard streams and exits.
+const ErrorHooks& ErrorHooks_Fallback();

@@ -1,0 +1,16 @@
+// The one installed copy of a table of function pointers through which a
+// lower layer reaches a service above it. It starts as the table's own
+// defaults, constant-initialised, so it can be read and installed from any
+// static initialiser.
+#pragma once
+
+template <typename Table>
+class HookTable
+{
+public:
+    static const Table& Current() { return s_table; }
+    static void Install(const Table& table) { s_table = table; }
+
+private:
+    static constinit inline Table s_table{};
+};

@@ -1,0 +1,18 @@
+// Draining the window messages on the main thread. The window's pump is
+// installed at start-up; the fallback is no window, nothing to drain.
+#pragma once
+
+// Lets the open asynchronous dialog deliver its answer, then hands every
+// waiting message to its window procedure; a quit message clears the
+// running flag, sets the quit-received flag and ends the pumping. Does
+// nothing on other threads.
+void ProcessMessages();
+
+struct MessagePumpHook
+{
+    void (*pump)();
+};
+
+void ProcessMessages_Install(const MessagePumpHook& hook);
+const MessagePumpHook& ProcessMessages_Installed();
+const MessagePumpHook& ProcessMessages_Fallback();

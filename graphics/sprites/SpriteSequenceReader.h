@@ -1,0 +1,28 @@
+// A sprite record may carry the sequence that plays its frames; the
+// animation layer reads it and installs its reader here. Until then sprites
+// load without one.
+#pragma once
+
+#include <cstdint>
+
+class ChunkReader;
+class CSequence;
+
+struct SpriteSequence
+{
+    // Owned by the collector; null when none was read.
+    CSequence* sequence = nullptr;
+    float xorigin = 0.0f;
+    float yorigin = 0.0f;
+};
+
+struct SpriteSequenceReader
+{
+    // The sequence is held by the collector's root container until released.
+    SpriteSequence (*readSpriteSequence)(const ChunkReader& chunk, uint32_t imageOffset) =
+        [](const ChunkReader&, uint32_t) { return SpriteSequence{}; };
+    void (*releaseSpriteSequence)(CSequence* sequence) = [](CSequence*) {};
+};
+
+void SpriteSequenceReader_Install(const SpriteSequenceReader& reader);
+const SpriteSequenceReader& SpriteSequenceReader_Installed();

@@ -1,0 +1,18 @@
+// Input state that the layers above keep of their own (the gestures of the
+// world's touch handling), dropped whenever the input is shut down or its
+// tables freed. The listeners are installed from above; with none, dropping
+// the input touches nothing else.
+#pragma once
+
+constexpr int kInputClearListenerCount = 4;
+
+struct InputClearListeners
+{
+    // Called in order; the first null ends the list.
+    void (*listeners[kInputClearListenerCount])();
+};
+
+void InputClear_Install(const InputClearListeners& listeners);
+const InputClearListeners& InputClear_Listeners();
+// Calls every installed listener.
+void InputClear_Notify();

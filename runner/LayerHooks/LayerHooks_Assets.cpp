@@ -1,0 +1,33 @@
+#include "runner/LayerHooks/LayerHooks_Assets.h"
+
+#include "animation/sequences/CSequence.h"
+#include "animation/sequences/Sequence_Load.h"
+#include "graphics/backend/Buffer_Vertex.h"
+#include "graphics/backend/SurfaceReadBack.h"
+#include "graphics/backend/SurfaceTable.h"
+#include "graphics/sprites/SpriteSequenceReader.h"
+#include "net/Http/Http_Starters.h"
+#include "runtime/Async/HttpFetch.h"
+#include "runtime/Buffer/BufferVertexRows.h"
+#include "runtime/Buffer/SurfaceAccess.h"
+#include "runtime/Object/GCObjectContainer.h"
+
+namespace
+{
+SpriteSequence ReadSpriteSequence(const ChunkReader& chunk, uint32_t imageOffset)
+{
+    CSequence* sequence = Sequence_ReadSpriteSequence(chunk, imageOffset);
+    return {sequence, sequence->xorigin, sequence->yorigin};
+}
+
+void ReleaseSpriteSequence(CSequence* sequence) { GC_RemoveFromRootContainer(sequence); }
+} // namespace
+
+void LayerHooks_Assets()
+{
+    SurfaceAccess_Install({GR_Surface_Exists, GR_Surface_GetWidth, GR_Surface_GetHeight, GR_Surface_GetFormat,
+                           GR_Surface_GetTextureRecord, GR_Surface_Read, GR_Surface_WriteRect});
+    BufferVertexRows_Install({g_BufferVertexBuiltins, g_BufferVertexBuiltinCount});
+    HttpFetch_Install({Http_StartGet, Http_StartPost, Http_StartRequest});
+    SpriteSequenceReader_Install({ReadSpriteSequence, ReleaseSpriteSequence});
+}

@@ -1,0 +1,17 @@
+#include "runner/LayerHooks/LayerHooks_FrameLoop.h"
+
+#include "animation/particles/ParticleLayers.h"
+#include "net/Rollback/RollbackFrame.h"
+#include "platform/input/InputClearListeners.h"
+#include "runner/Run/Run_RoomChange.h"
+#include "runner/Run/Run_Step.h"
+#include "world/Input/Gesture_Process.h"
+#include "world/Room/Room_PendingChanges.h"
+
+void LayerHooks_FrameLoop()
+{
+    RollbackFrame_Install({Run_StepBegin, Run_StepIO, Run_UpdateCallback, Run_StepDraw, Run_StepCollect,
+                           Run_GetStepContext, Run_SetStepOverride, Run_ProcessRoomChange});
+    PendingChanges_Install({ParticleSystem_ApplyPendingDepths});
+    InputClear_Install({{Gesture_Clear}});
+}

@@ -1,0 +1,18 @@
+#include "runner/LayerHooks/LayerHooks_Layers.h"
+
+#include "animation/particles/ParticleEffects.h"
+#include "animation/particles/ParticleLayers.h"
+#include "animation/sequences/SequenceManager.h"
+#include "animation/sequences/SequenceRooms.h"
+#include "animation/sequences/Sequence_Draw.h"
+#include "world/Room/Layer_ElementKinds.h"
+
+void LayerHooks_Layers()
+{
+    LayerElementKinds_Install({
+        {Sequence_BindRoomElement, Sequence_ReleaseRoomElement, Layer_DrawSequenceElement,
+         SequenceManager::AddRoomSequences},
+        {ParticleSystem_BindRoomElement, ParticleSystem_DrawElement, ParticleSystem_RoomStart, ParticleSystem_RoomEnd,
+         Effect_Clear},
+    });
+}

@@ -1,0 +1,63 @@
+#include "world/Room/Room_PendingChanges.h"
+
+#include "runtime/Debug/Profiler.h"
+#include "runtime/Object/CInstance.h"
+#include "runtime/Object/PendingActivation.h"
+#include "world/Instance/ObjectChangeList.h"
+#include "world/Object/CObject.h"
+#include "world/Room/LayerMoveList.h"
+#include "world/Room/Layer_Instances.h"
+#include "world/Room/Room_Table.h"
+#include "world/Room/Run_Room.h"
+
+namespace {
+
+void NoChanges() {}
+
+} // namespace
+
+constexpr PendingChangesHooks kNoPendingChangesHooks{NoChanges};
+
+namespace {
+
+// Constant-initialised, so an install from a static initialiser is safe.
+constinit PendingChangesHooks s_hooks = kNoPendingChangesHooks;
+
+void ApplyObjectChange(CInstance* instance)
+{
+    if (instance->m_pPreviousObject != nullptr)
+        instance->m_pPreviousObject->RemoveInstance(instance);
+    instance->m_pPreviousObject = nullptr;
+    if (instance->m_pObject != nullptr)
+        instance->m_pObject->AddInstance(instance);
+    instance->m_instanceFlags &= ~INSTANCE_OBJECT_CHANGE_PENDING;
+}
+
+} // namespace
+
+void PendingChanges_Install(const PendingChangesHooks& hooks)
+{
+    s_hooks = hooks;
+}
+
+const PendingChangesHooks& PendingChanges_Hooks()
+{
+    return s_hooks;
+}
+
+void Run_ProcessPendingChanges()
+{
+    ProfilerScope scope(PROFILER_GROUP_RUNNER, PROFILER_MARKER_UPDATE_ACTIVE_LISTS);
+    if (PendingActivation_Count() > 0) {
+        Run_Room().updateActiveLists();
+        PendingActivation_Clear();
+    }
+    // The counts are read afresh: changes queued meanwhile are applied too.
+    for (int32_t i = 0; i < ObjectChange_Count(); ++i)
+        ApplyObjectChange(ObjectChange_At(i));
+    ObjectChange_Clear();
+    for (int32_t i = 0; i < g_LayerMoves.Count(); ++i)
+        Layer_ProcessInstanceMove(Run_CurrentRoom, g_LayerMoves.At(i));
+    g_LayerMoves.Clear();
+    s_hooks.afterChanges();
+}
