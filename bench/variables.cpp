@@ -5,6 +5,7 @@
 #include "runtime/Code/Code_Variable.h"
 #include "runtime/Code/Variable_Access.h"
 #include "runtime/Object/CInstance.h"
+#include "runner/Variable/Variable_BuiltIn_Init.h"
 #include "runtime/Registry/Variable_BuiltIn.h"
 
 #include <string>

@@ -1,9 +1,12 @@
 # One static library per layer of cmake/Layers.txt (host/, base/, runtime/...),
-# built from every .cpp file below the layer's folder. The entry point
-# game/main.cpp belongs to the executable, not to the library. The layer
-# hooks (runner/LayerHooks) install themselves from a static initialiser, so
-# their objects are linked into every executable that links the layers
-# rather than archived.
+# built from every .cpp file below the layer's folder. Each library links the
+# one directly below it, and through it every lower one; a layer_check_<layer>
+# program links the whole of one layer's library with only the layers below,
+# so an object that still needs a symbol from above fails the build, naming
+# it. The entry point game/main.cpp belongs to the executable. The layer hooks
+# (runner/LayerHooks) install themselves from a static initialiser, so their
+# objects are linked into every executable that links the layers rather than
+# archived.
 #
 # With BRAWLMARK_SHARED_CORE every layer goes into one shared library instead:
 # the instrumented builds (sanitizers, fuzzing) would otherwise copy the whole
@@ -24,7 +27,8 @@ endfunction()
 function(brawlmark_add_layers)
   brawlmark_read_layers(layers)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/Layers.txt)
-  set(libs)
+  file(GLOB hook_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/runner/LayerHooks/*.cpp)
+  set(below)
   set(all_sources)
   foreach(layer IN LISTS layers)
     if(NOT IS_DIRECTORY ${PROJECT_SOURCE_DIR}/${layer})
@@ -33,10 +37,6 @@ function(brawlmark_add_layers)
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS
       ${PROJECT_SOURCE_DIR}/${layer}/*.cpp ${PROJECT_SOURCE_DIR}/${layer}/*.c)
     list(REMOVE_ITEM sources ${PROJECT_SOURCE_DIR}/game/main.cpp)
-    if(layer STREQUAL "runner" AND NOT BRAWLMARK_SHARED_CORE)
-      file(GLOB hook_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/runner/LayerHooks/*.cpp)
-      list(REMOVE_ITEM sources ${hook_sources})
-    endif()
     if(NOT sources)
       continue()
     endif()
@@ -44,23 +44,31 @@ function(brawlmark_add_layers)
       list(APPEND all_sources ${sources})
       continue()
     endif()
+    list(REMOVE_ITEM sources ${hook_sources})
     add_library(bm_${layer} STATIC ${sources})
-    target_link_libraries(bm_${layer} PUBLIC brawlmark_options brawlmark_deps)
-    list(APPEND libs bm_${layer})
+    target_link_libraries(bm_${layer} PUBLIC ${below} brawlmark_options brawlmark_deps)
+    brawlmark_add_layer_check(${layer} "${below}")
+    set(below bm_${layer})
   endforeach()
-  # The layers still call upward in places, so executables link them as one
-  # group until every upward call is turned into a registration.
   add_library(brawlmark_all INTERFACE)
-  if(BRAWLMARK_SHARED_CORE AND all_sources)
+  if(BRAWLMARK_SHARED_CORE)
     add_library(bm_core SHARED ${all_sources})
     target_link_libraries(bm_core PUBLIC brawlmark_options brawlmark_deps)
     target_link_libraries(brawlmark_all INTERFACE bm_core)
-  elseif(libs)
-    list(JOIN libs "," joined)
-    target_link_libraries(brawlmark_all INTERFACE "$<LINK_GROUP:RESCAN,${joined}>")
+  else()
     add_library(bm_layerhooks OBJECT ${hook_sources})
     target_link_libraries(bm_layerhooks PUBLIC brawlmark_options brawlmark_deps)
+    target_link_libraries(brawlmark_all INTERFACE ${below})
     target_sources(brawlmark_all INTERFACE $<TARGET_OBJECTS:bm_layerhooks>)
   endif()
   target_link_libraries(brawlmark_all INTERFACE brawlmark_options brawlmark_deps)
+endfunction()
+
+# Links every object of one layer with the layers below and nothing else.
+function(brawlmark_add_layer_check layer below)
+  add_executable(layer_check_${layer} ${PROJECT_SOURCE_DIR}/cmake/LayerCheck.cpp)
+  target_link_libraries(layer_check_${layer} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,bm_${layer}>" ${below})
+  if(layer STREQUAL "runner")
+    target_sources(layer_check_${layer} PRIVATE $<TARGET_OBJECTS:bm_layerhooks>)
+  endif()
 endfunction()

@@ -1,6 +1,6 @@
 // The sequence-element builtins: creating, finding and destroying sequence
 // elements, their placement, and control of the instance that plays them.
-#include "world/Room/Layer_Builtins.h"
+#include "animation/sequences/Layer_SequenceBuiltins.h"
 
 #include "animation/sequences/CSequence.h"
 #include "animation/sequences/CSequenceInstance.h"

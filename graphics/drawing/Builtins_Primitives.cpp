@@ -8,10 +8,7 @@
 #include "graphics/text/ColourConversions.h"
 #include "graphics/drawing/DrawingArgs.h"
 #include "runtime/Code/ArgGetters.h"
-#include "base/console/ReportError.h"
 #include "runtime/Code/ValueConversion.h"
-#include "world/Path/Path_Class.h"
-#include "world/Path/Path_Main.h"
 
 #include <algorithm>
 
@@ -95,20 +92,6 @@ BUILTIN(F_DrawHealthbar)
                       Colour_Merge(minColour, maxColour, 0.5f), maxColour, Arg_GetInt32(a, 8), Arg_GetBool(a, 9),
                       Arg_GetBool(a, 10));
 }
-BUILTIN(F_DrawPath)
-{
-    (void)r;
-    CPath* path = Path_Data(Arg_GetInt32(a, 0));
-    if (path == nullptr)
-    {
-        ReportError("Trying to drawn non-existing path.");
-        return;
-    }
-    if (Arg_GetBool(a, 3))
-        path->Draw(0, 0, true);
-    else
-        path->Draw(F(a, 1), F(a, 2), false);
-}
 BUILTIN(F_DrawClear) { (void)r; GR_Draw_Clear(C(a, 0) | 0xFF000000u); }
 BUILTIN(F_DrawClearAlpha) { (void)r; GR_Draw_Clear_Alpha(Arg_GetInt32(a, 0), F(a, 1)); }
 
@@ -190,7 +173,6 @@ constexpr DrawingBuiltin kTable[] = {
     {"draw_triangle_color", F_DrawTriangleColour, 10},
     {"draw_button", F_DrawButton, 5},
     {"draw_healthbar", F_DrawHealthbar, 11},
-    {"draw_path", F_DrawPath, 4},
     {"draw_clear", F_DrawClear, 1},
     {"draw_clear_alpha", F_DrawClearAlpha, 2},
     {"draw_primitive_begin", F_PrimitiveBegin, 1},

@@ -6,6 +6,7 @@
 #include "graphics/backend/SurfaceTable.h"
 #include "graphics/backend/Textures.h"
 #include "graphics/backend/VertexBatch.h"
+#include "graphics/drawing/SpriteReplaced.h"
 #include "graphics/sprites/NineSlice.h"
 #include "graphics/sprites/Sprite.h"
 #include "graphics/sprites/SpriteAdd.h"
@@ -20,8 +21,7 @@
 #include "runtime/Code/RefDynamicArrayOfRValue.h"
 #include "runtime/Code/ValueConversion.h"
 #include "runtime/Object/CInstance.h"
-#include "world/Object/CollisionTree.h"
-#include "world/Room/Room_InstanceWalk.h"
+#include "runtime/Object/InstanceWalk.h"
 
 #include <algorithm>
 #include <cstring>
@@ -633,7 +633,7 @@ void MarkDirty(CInstance* (*head)(), CInstance* (*next)(CInstance*), int32_t spr
         if (i->m_spriteIndex != sprite)
             continue;
         i->m_instanceFlags |= INSTANCE_BBOX_DIRTY;
-        Instance_MarkCollisionDirty(i);
+        g_SpriteReplaced.instanceChanged(i);
     }
 }
 
@@ -641,10 +641,10 @@ void MarkDirty(CInstance* (*head)(), CInstance* (*next)(CInstance*), int32_t spr
 
 void Sprite_MarkInstancesDirty(int32_t sprite)
 {
-    if (!Room_HasCurrent())
+    if (!g_InstanceWalk.hasCurrentRoom())
         return;
-    MarkDirty(Room_ActiveHead, Room_ActiveNext, sprite);
-    MarkDirty(Room_InactiveHead, Room_InactiveNext, sprite);
+    MarkDirty(g_InstanceWalk.activeHead, g_InstanceWalk.activeNext, sprite);
+    MarkDirty(g_InstanceWalk.inactiveHead, g_InstanceWalk.inactiveNext, sprite);
 }
 
 std::span<const DrawingBuiltin> Builtins_SpriteResourceTable()

@@ -1,6 +1,4 @@
-// The maths, file and miscellaneous builtin groups.
+// The maths builtin group.
 #pragma once
 
 void Builtins_RegisterMath();
-void Builtins_RegisterFile();
-void Builtins_RegisterMisc();

@@ -9,7 +9,8 @@
 #include "library/files/Files_Startup.h"
 #include "library/files/Ini_Builtins.h"
 #include "library/json/Json_Builtins.h"
-#include "net/Http/Http_Builtins.h"
+
+#include <iterator>
 
 namespace
 {
@@ -21,11 +22,11 @@ LIBRARY_BUILTIN(F_HttpGetRequestCrossOrigin)
 LIBRARY_BUILTIN(F_HttpSetRequestCrossOrigin) {}
 } // namespace
 
-void Function_File_Init()
+void Function_File_Init(std::span<const LibraryBuiltinRow> httpRequests)
 {
     Files_CloseAll();
     constexpr int32_t kAny = kLibraryAnyArgumentCount;
-    const LibraryBuiltinRow rows[] = {
+    const LibraryBuiltinRow files[] = {
         {"file_bin_open", F_FileBinOpen, 2},
         {"file_bin_rewrite", F_FileBinRewrite, 1},
         {"file_bin_close", F_FileBinClose, 1},
@@ -78,10 +79,8 @@ void Function_File_Init()
         {"ini_section_exists", F_IniSectionExists, 1},
         {"ini_key_delete", F_IniKeyDelete, 2},
         {"ini_section_delete", F_IniSectionDelete, 1},
-        {"http_post_string", F_HttpPostString, 2},
-        {"http_get", F_HttpGet, 1},
-        {"http_get_file", F_HttpGetFile, 2},
-        {"http_request", F_HttpRequest, 4},
+    };
+    const LibraryBuiltinRow afterRequests[] = {
         {"http_get_request_crossorigin", F_HttpGetRequestCrossOrigin, 0},
         {"http_set_request_crossorigin", F_HttpSetRequestCrossOrigin, 1},
         {"json_encode", F_JsonEncode, kAny},
@@ -91,6 +90,8 @@ void Function_File_Init()
         {"zip_unzip", F_ZipUnzip, 2},
         {"load_csv", F_LoadCsv, 1},
     };
-    static_assert(sizeof(rows) / sizeof(rows[0]) == 64);
-    Library_AddRows(rows);
+    static_assert(std::size(files) + std::size(afterRequests) == 60);
+    Library_AddRows(files);
+    Function_AddRows(httpRequests.data(), static_cast<int32_t>(httpRequests.size()), 1);
+    Library_AddRows(afterRequests);
 }

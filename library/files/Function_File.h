@@ -2,4 +2,10 @@
 // ini files, HTTP, JSON, archives and CSV, in the module's fixed order.
 #pragma once
 
-void Function_File_Init();
+#include "library/function/LibraryBuiltin.h"
+
+#include <span>
+
+// httpRequests: the request builtins of the network layer, registered at
+// their place between the ini files and the cross-origin pair.
+void Function_File_Init(std::span<const LibraryBuiltinRow> httpRequests);

@@ -4,8 +4,8 @@
 #include "runtime/Code/MethodCall.h"
 #include "base/console/ReportError.h"
 #include "runtime/Code/ValueConversion.h"
-#include "world/Object/ObjectTable.h"
 #include "runtime/Object/CInstance.h"
+#include "runtime/Object/InstanceWalk.h"
 
 #include <cmath>
 #include <cstring>
@@ -126,7 +126,7 @@ LIBRARY_BUILTIN(F_IsInstanceof)
     }
     else if (object->m_objectKind == OBJECT_KIND_INSTANCE)
     {
-        const char* objectName = Object_Name(static_cast<CInstance*>(object)->m_objectIndex);
+        const char* objectName = g_InstanceWalk.objectName(static_cast<CInstance*>(object)->m_objectIndex);
         matches = objectName != nullptr && std::strcmp(objectName, name) == 0;
     }
     else if (const char* special = SpecialObjectName(object))

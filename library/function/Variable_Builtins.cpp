@@ -15,9 +15,9 @@
 #include "runtime/Code/Variable_Global.h"
 #include "runtime/Code/ZqObjectBase.h"
 #include "runtime/Object/CInstance.h"
+#include "runtime/Object/InstanceIterator.h"
 #include "runtime/Object/MemberCellPool.h"
 #include "runtime/Registry/Variable_BuiltIn.h"
-#include "world/Object/InstanceIterator.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 // The HTTP request builtins: http_get, http_get_file, http_post_string and
 // http_request start requests and return their ids; the outcome reaches the
 // game as an asynchronous HTTP event whose map their completions build.
-// Registered with the file module's group (library/files/Function_File.cpp).
+// Registered at their place in the file module's group.
 #pragma once
 
 #include "runtime/Code/RValue.h"

@@ -3,7 +3,6 @@
 #include "animation/particles/Builtins_Particles.h"
 #include "audio/Builtins_Sound.h"
 #include "graphics/backend/Builtins_D3D.h"
-#include "graphics/drawing/Builtins_Drawing.h"
 #include "library/builtins/Builtins_Library.h"
 #include "library/highscore/HighScore_File.h"
 #include "net/Network/Builtins_Network.h"
@@ -11,12 +10,12 @@
 #include "platform/system/Builtins_Platform.h"
 #include "base/console/Console.h"
 #include "runtime/Registry/Code_Function.h"
+#include "runner/Code/Code_RegistrationGroups.h"
 #include "runner/Function/Function_TimeRegister.h"
 #include "runtime/Buffer/Buffer_RegisterBuiltins.h"
 #include "runtime/Function/Function_DsRegister.h"
 #include "world/Function/Builtins_World.h"
 #include "world/Camera/Camera_Builtins.h"
-#include "world/Room/Layers_RegisterBuiltins.h"
 
 namespace {
 
@@ -38,7 +37,7 @@ void RegisterTallow()
 {
     Tallow_RegisterBuiltins();
     Builtins_RegisterPlatformShell();
-    Layers_RegisterBuiltins();
+    Builtins_RegisterLayers();
 }
 
 void RegisterMultiplayer()

@@ -46,6 +46,7 @@
 #include "runner/Runner/Runner_Form.h"
 #include "base/gamedata/GameData_File.h"
 #include "runtime/Registry/Script_Main.h"
+#include "runner/Variable/Variable_BuiltIn_Init.h"
 #include "runtime/Registry/Variable_BuiltIn.h"
 #include "platform/window/MainWindow.h"
 #include "base/window/MainWindowState.h"

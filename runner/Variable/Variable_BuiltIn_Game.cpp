@@ -3,6 +3,7 @@
 // to the input, display, sequence and audio modules. The room rows are in
 // Variable_BuiltIn_Room, the score, lives and caption rows in
 // Variable_GameState.
+#include "runner/Variable/Variable_BuiltIn_Init.h"
 #include "runtime/Registry/Variable_BuiltIn_Rows.h"
 
 #include "audio/Builtins_AudioBus.h"

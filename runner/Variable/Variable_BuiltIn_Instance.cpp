@@ -1,6 +1,7 @@
 // The per-instance builtin variables: the fields of the instance record as
 // scripts see them. Getters and setters reached with anything but an
 // instance read the neutral value and write nothing.
+#include "runner/Variable/Variable_BuiltIn_Init.h"
 #include "runtime/Registry/Variable_BuiltIn_Rows.h"
 
 #include "graphics/sprites/Sprite.h"

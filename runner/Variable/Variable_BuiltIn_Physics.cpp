@@ -3,6 +3,7 @@
 // metres, radians and seconds to pixels, degrees and steps. Reads give
 // undefined without the body (or the world, for the rows that scale);
 // writes report why they cannot be made.
+#include "runner/Variable/Variable_BuiltIn_Init.h"
 #include "runtime/Registry/Variable_BuiltIn_Rows.h"
 
 #include "base/console/ReportError.h"

@@ -1,6 +1,6 @@
 #include "runtime/Code/InstanceResolve.h"
 
-#include "world/Object/InstanceIterator.h"
+#include "runtime/Object/InstanceIterator.h"
 
 ZqObjectBase* Instance_ResolveId(ZqObjectBase* self, ZqObjectBase* other, int32_t id)
 {

@@ -1,7 +1,7 @@
-#include "platform/extension/Extension_Call.h"
 #include "base/console/Console.h"
 #include "runtime/Debug/Profiler.h"
 #include "runtime/Registry/Code_Function.h"
+#include "runtime/Registry/Code_FunctionHooks.h"
 #include "base/options/Options.h"
 #include "runtime/Registry/Script_Class.h"
 #include "runtime/Registry/Script_Main.h"
@@ -217,7 +217,7 @@ uint8_t* CallScript(int32_t index, int32_t n, uint8_t* sp, VMFrame* frame)
 uint8_t* CallExtension(int32_t id, int32_t n, uint8_t* sp, VMFrame* frame)
 {
     return CallNative(sp, n, frame, [&](RValue* result, RValue* args) {
-        Extension_Call(frame->pSelf, frame->pOther, id, n, args, result);
+        Function_Extensions().call(frame->pSelf, frame->pOther, id, n, args, result);
     });
 }
 

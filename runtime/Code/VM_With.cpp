@@ -13,8 +13,8 @@
 #include "runtime/Code/VM_Handlers.h"
 #include "runtime/Code/VM_Stack.h"
 #include "runtime/Object/CInstance.h"
-#include "world/Object/InstanceIterator.h"
-#include "world/Room/Room_InstanceWalk.h"
+#include "runtime/Object/InstanceIterator.h"
+#include "runtime/Object/InstanceWalk.h"
 
 #include <algorithm>
 #include <vector>
@@ -47,8 +47,9 @@ void Collect(int32_t target, VMFrame* frame, std::vector<ZqObjectBase*>& out)
 {
     if (target == INSTANCE_ID_ALL)
     {
-        if (Room_HasCurrent())
-            for (CInstance* instance = Room_ActiveHead(); instance != nullptr; instance = Room_ActiveNext(instance))
+        if (g_InstanceWalk.hasCurrentRoom())
+            for (CInstance* instance = g_InstanceWalk.activeHead(); instance != nullptr;
+                 instance = g_InstanceWalk.activeNext(instance))
                 if (Visitable(instance))
                     out.push_back(instance);
         return;

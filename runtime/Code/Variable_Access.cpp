@@ -10,13 +10,11 @@
 #include "runtime/Code/ValueConversion.h"
 #include "runtime/Code/Variable_Global.h"
 #include "runtime/Object/CInstance.h"
+#include "runtime/Object/InstanceIterator.h"
 #include "runtime/Object/InstanceTable.h"
+#include "runtime/Object/InstanceWalk.h"
 #include "runtime/Registry/Variable_BuiltIn.h"
 #include "runtime/Rollback/Rollback_SessionState.h"
-#include "world/Object/CObject.h"
-#include "world/Object/InstanceIterator.h"
-#include "world/Object/ObjectTable.h"
-#include "world/Room/Room_InstanceWalk.h"
 
 #include <cstring>
 
@@ -74,14 +72,14 @@ bool IsValueTarget(uint32_t kind)
 
 const char* ObjectNameOrNull(int32_t index)
 {
-    const CObject* object = Object_Find(index);
-    return object != nullptr && object->m_pName != nullptr ? object->m_pName : "(null)";
+    const char* name = g_InstanceWalk.objectRecordName(Object_Find(index));
+    return name != nullptr ? name : "(null)";
 }
 
 const char* ObjectNameOf(const CInstance* instance)
 {
-    return instance->m_pObject != nullptr && instance->m_pObject->m_pName != nullptr ? instance->m_pObject->m_pName
-                                                                                     : "<undefined>";
+    const char* name = g_InstanceWalk.objectRecordName(instance->m_pObject);
+    return name != nullptr ? name : "<undefined>";
 }
 
 // The failure report shared by the reads: a bad array index, a missing
@@ -92,7 +90,8 @@ void ReportReadFailure(int32_t target, int32_t id, int32_t arrayIndex, const cha
         ReportError("Variable Index [%d] out of range [%d] - %d.%d(%d,%d)", g_ArrayIndexError.index,
                     g_ArrayIndexError.length, target, id, id, arrayIndex);
     else if (g_VariableInstanceNotFound)
-        ReportError("Unable to find any instance for object index '%d' name '%s'", target, Object_Name(target));
+        ReportError("Unable to find any instance for object index '%d' name '%s'", target,
+                    g_InstanceWalk.objectName(target));
     else if (genericName != nullptr)
         ReportError("Unable to get variable %s from object %p\n", genericName, static_cast<void*>(g_pCurrentSelf));
     else
@@ -106,7 +105,7 @@ bool RefusedByManagedGuard(ZqObjectBase* object, int32_t id, const RValue* value
     if (!g_RollbackSessionState.running || !IsInstance(object))
         return false;
     const CInstance* instance = static_cast<const CInstance*>(object);
-    if (instance->m_pObject == nullptr || (instance->m_pObject->m_flags & OBJECT_MANAGED) == 0)
+    if (!g_InstanceWalk.objectManaged(instance->m_pObject))
         return false;
     if (g_RollbackSessionState.readOnlyDepth > 0) {
         ReportError("Writing to variable '%s' in managed object '%s' which is read-only. %s",
@@ -170,10 +169,8 @@ bool SetObjectIndex(int32_t target, int32_t id, int32_t arrayIndex, const RValue
 const char* DescribeObject(ZqObjectBase* object)
 {
     switch (object->m_objectKind) {
-    case OBJECT_KIND_INSTANCE: {
-        const CObject* record = static_cast<CInstance*>(object)->m_pObject;
-        return record != nullptr && record->m_pName != nullptr ? record->m_pName : nullptr;
-    }
+    case OBJECT_KIND_INSTANCE:
+        return g_InstanceWalk.objectRecordName(static_cast<CInstance*>(object)->m_pObject);
     case OBJECT_KIND_ACCESSOR_PAIR:
         return "accessor";
     case OBJECT_KIND_SCRIPTREF:
@@ -265,7 +262,7 @@ bool Variable_GetValue_Id(int32_t target, int32_t id, int32_t arrayIndex, RValue
 {
     bool ok = false;
     if (target == INSTANCE_ID_ALL) {
-        if (!Room_HasCurrent())
+        if (!g_InstanceWalk.hasCurrentRoom())
             return false;
         if (CInstance* instance = FirstEligible(target))
             ok = Variable_GetValue_Object(instance, id, arrayIndex, out, forWrite, grow);
@@ -351,11 +348,12 @@ bool Variable_SetValue(const RValue* target, int32_t id, int32_t arrayIndex, con
 bool Variable_SetValue_Id(int32_t target, int32_t id, int32_t arrayIndex, const RValue* value)
 {
     if (target == INSTANCE_ID_ALL) {
-        if (!Room_HasCurrent())
+        if (!g_InstanceWalk.hasCurrentRoom())
             return false;
         bool result = false;
         bool any = false;
-        for (CInstance* instance = Room_ActiveHead(); instance != nullptr; instance = Room_ActiveNext(instance)) {
+        for (CInstance* instance = g_InstanceWalk.activeHead(); instance != nullptr;
+             instance = g_InstanceWalk.activeNext(instance)) {
             if (!Eligible(instance, kSkippedByIndex))
                 continue;
             any = true;
@@ -392,7 +390,8 @@ void Variable_SetValue_Direct(const RValue* target, int32_t id, int32_t arrayInd
 bool Variable_SetValue_IdDirect(int32_t target, int32_t id, int32_t arrayIndex, const RValue* value)
 {
     if (target == INSTANCE_ID_ALL) {
-        for (CInstance* instance = Room_ActiveHead(); instance != nullptr; instance = Room_ActiveNext(instance))
+        for (CInstance* instance = g_InstanceWalk.activeHead(); instance != nullptr;
+             instance = g_InstanceWalk.activeNext(instance))
             if (Eligible(instance, kSkippedByIndex))
                 WriteOwnCell(instance, id, arrayIndex, value);
         return true;

@@ -6,9 +6,8 @@
 #include "runtime/Code/WithObjectList.h"
 #include "runtime/Object/CInstance.h"
 #include "runtime/Object/InstanceTable.h"
+#include "runtime/Object/InstanceWalk.h"
 #include "runtime/Object/PendingActivation.h"
-#include "world/Instance/ObjectChangeList.h"
-#include "world/Room/Room_InstanceList.h"
 
 namespace {
 
@@ -126,7 +125,7 @@ int32_t BeginNumber(WithIterator* it, ZqObjectBase** self, ZqObjectBase** other,
         return Single(it, self, other, it->savedOther);
     case kTargetAll: {
         Collected list;
-        Room_ForEachInstance(CollectEligible, &list);
+        g_InstanceWalk.forEachInstance(CollectEligible, &list);
         return FromList(it, self, other, list);
     }
     case kTargetNoone:
@@ -200,8 +199,8 @@ int32_t With_CollectObject(WithIterator* it, ZqObjectBase** self, ZqObjectBase**
     if (!WithObject_ForEachInstance(objectIndex, CollectEligible, &list))
         return 0;
     ObjectFilter filter{&list, objectIndex};
-    for (int32_t i = 0; i < ObjectChange_Count(); ++i)
-        CollectPendingOfObject(ObjectChange_At(i), &filter);
+    for (int32_t i = 0; i < g_InstanceWalk.objectChangeCount(); ++i)
+        CollectPendingOfObject(g_InstanceWalk.objectChangeAt(i), &filter);
     for (int32_t i = 0; i < PendingActivation_Count(); ++i)
         CollectPendingOfObject(PendingActivation_At(i), &filter);
     return FromList(it, self, other, list);

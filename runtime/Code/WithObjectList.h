@@ -2,7 +2,7 @@
 // instance list and its ancestry.
 #pragma once
 
-#include "world/Room/Room_InstanceList.h"
+#include "runtime/Object/InstanceWalk.h"
 
 #include <cstdint>
 

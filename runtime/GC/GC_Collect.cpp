@@ -1,8 +1,6 @@
 #include "base/console/Console.h"
 #include "base/options/RunnerSettings.h"
-#include "graphics/camera/CCameraManager.h"
 #include "host/time/HostTime.h"
-#include "net/Debug/Debug_InternalInstance.h"
 #include "runtime/Code/Code_Variable.h"
 #include "runtime/Code/JS_Object.h"
 #include "runtime/Code/MethodCall.h"
@@ -13,9 +11,9 @@
 #include "runtime/GC/GC_Generation.h"
 #include "runtime/GC/GC_MarkStack.h"
 #include "runtime/GC/GC_ObjectTable.h"
+#include "runtime/GC/GC_RootVisitors.h"
 #include "runtime/GC/GC_Thread.h"
 #include "runtime/Object/GCObjectContainer.h"
-#include "world/Room/Runner_InternalInstances.h"
 
 #include <algorithm>
 #include <cstring>
@@ -82,18 +80,25 @@ void StartCycle(int32_t n)
     GC_BeginRootWalk(n);
 }
 
+std::vector<ZqObjectBase*>* s_rootList = nullptr;
+
+void AddToRootList(ZqObjectBase* object)
+{
+    s_rootList->push_back(object);
+}
+
+// The visitors' objects join the generation's root list, in their order,
+// and are pushed from it.
 void PushGenerationRoots(int32_t n)
 {
     std::vector<ZqObjectBase*>& roots = GC_GetGeneration(n).roots;
     roots.clear();
-    ZqObjectBase* internal[RUNNER_INTERNAL_INSTANCE_MAX] = {};
-    const int32_t count = Runner_InternalInstances(internal);
-    roots.insert(roots.end(), internal, internal + count);
-    if (ZqObjectBase* debug = Debug_InternalInstance())
-        roots.push_back(debug);
+    s_rootList = &roots;
+    for (int32_t i = 0; i < GC_RootVisitorCount(); ++i)
+        GC_RootVisitorAt(i)(AddToRootList);
+    s_rootList = nullptr;
     for (ZqObjectBase* object : roots)
         PushRoot(object);
-    Camera_ForEachScriptObject(PushRoot);
 }
 
 void UpdateMinimumWork()

@@ -1,15 +1,12 @@
 #include "runtime/Object/CInstance.h"
 
-#include "world/Instance/InstanceObject.h"
-#include "world/Object/CollisionTree.h"
-#include "world/Physics/Instance_PhysicsBody.h"
-
 #include "base/threads/MainThread.h"
 #include "runtime/Code/CCode.h"
 #include "runtime/Code/JS_Object.h"
 #include "runtime/GC/GC_ObjectTable.h"
 #include "runtime/Object/GCObjectContainer.h"
 #include "runtime/Object/InstanceTable.h"
+#include "runtime/Object/InstanceTeardown.h"
 #include "runtime/Object/PendingActivation.h"
 
 #include <cmath>
@@ -56,13 +53,13 @@ CInstance::~CInstance()
     // the collector thread already left it when it was swept.
     if (IsMainThread()) {
         PendingActivation_Remove(this);
-        CollisionTree_RemoveInstance(this);
+        g_InstanceTeardown.collisionTreeRemove(this);
         GC_RemoveFromRootContainer(this);
         // Rooms take bodies away when they release their instances; this
         // covers instances freed any other way.
-        Instance_DestroyPhysicsBody(this);
+        g_InstanceTeardown.destroyPhysicsBody(this);
     }
-    ReleaseSkeletonAnimation();
+    g_InstanceTeardown.releaseSkeleton(this);
     delete m_pPathAndTimeline;
     m_pPathAndTimeline = nullptr;
     for (InstanceLink& l : m_links)
@@ -81,7 +78,7 @@ void CInstance::Free(bool flag)
 void CInstance::DetachWeakRefs()
 {
     PendingActivation_Remove(this);
-    CollisionTree_RemoveInstance(this);
+    g_InstanceTeardown.collisionTreeRemove(this);
     for (InstanceLink& l : m_links)
         InstanceLink_Unlink(&l);
     m_pObject = nullptr;
@@ -101,7 +98,7 @@ void CInstance::SetObject(int32_t objectIndex, bool link)
 {
     // Joining the object's lists and taking over its settings is instance
     // behaviour, kept with the rest of it in the world code.
-    Instance_SetObjectIndex(this, objectIndex, link);
+    g_InstanceTeardown.setObjectIndex(this, objectIndex, link);
 }
 
 void CInstance::AddMotion(float direction, float amount)

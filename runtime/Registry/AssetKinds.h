@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 enum AssetKind : int32_t
 {
@@ -30,3 +31,17 @@ const char* Asset_GetName(int32_t index, int32_t kind);
 // order (objects first); its kind goes to *kind. -1, with *kind untouched,
 // when nothing has the name.
 int32_t Asset_FindByName(const char* name, int32_t* kind);
+
+// What the lookups ask of one kind's table.
+struct AssetKindTable
+{
+    AssetKind kind; // backgrounds are found as tilesets in newer data files
+    int32_t (*find)(const char* name);
+    bool (*exists)(int32_t index);       // null: name answers null for a missing asset
+    const char* (*name)(int32_t index); // null: the kind gives no names
+};
+
+// The kinds, in the order a find by name tries them. The tables live in the
+// layers above; until they are installed only scripts are known.
+void AssetKinds_Install(std::span<const AssetKindTable> kinds);
+std::span<const AssetKindTable> AssetKinds_Installed();

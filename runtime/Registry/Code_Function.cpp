@@ -2,9 +2,8 @@
 
 #include "base/console/Console.h"
 #include "base/memory/MemoryManager.h"
-#include "graphics/backend/VertexBuilders_Select.h"
-#include "platform/extension/Extension_FindFunctionId.h"
 #include "runtime/Function/Function_DsGridAccessors.h"
+#include "runtime/Registry/Code_FunctionHooks.h"
 #include "runtime/Registry/Script_Main.h"
 
 #include <cstring>
@@ -69,7 +68,7 @@ bool Function_Find(const char* name, int32_t& id)
         id = found + FUNCTION_ID_SCRIPT_BASE;
         return true;
     }
-    found = Extension_FindFunctionId(name);
+    found = Function_Extensions().findFunctionId(name);
     if (found >= 0) {
         id = found + FUNCTION_ID_EXTENSION_BASE;
         return true;
@@ -111,5 +110,6 @@ void Function_SetReleaseMode(bool debugChecks)
 {
     g_fFunctionDebugChecks = debugChecks;
     DsGrid_SelectAccessors(debugChecks);
-    VertexBuilders_Select(debugChecks);
+    for (ReleaseModeListener listener : Function_ReleaseModeListeners())
+        listener(debugChecks);
 }

@@ -35,26 +35,24 @@ void ClearRows()
     ++g_BuiltinVariablesVersion;
 }
 
-void AddRows(BuiltinVariableRows rows)
+} // namespace
+
+void Variable_BuiltIn_Begin()
+{
+    delete s_nameMap;
+    s_nameMap = new BuiltinNameMap(128);
+    ClearRows();
+}
+
+void Variable_BuiltIn_AddRows(BuiltinVariableRows rows)
 {
     for (int32_t i = 0; i < rows.count; ++i)
         Variable_BuiltIn_Add(rows.rows[i].name, rows.rows[i].getter, rows.rows[i].setter, false, rows.rows[i].field);
 }
 
-} // namespace
-
-void Variable_BuiltIn_Init()
+void Variable_BuiltIn_EndInstanceRows()
 {
-    delete s_nameMap;
-    s_nameMap = new BuiltinNameMap(128);
-    ClearRows();
-    AddRows(Variable_InstanceRowsHead());
-    AddRows(Variable_PhysicsRows());
-    AddRows(Variable_InstanceRowsTail());
     g_InstanceBuiltinBoundary = g_BuiltinVariableCount;
-    AddRows(Variable_GameRows());
-    AddRows(Variable_ModuleRows());
-    Variable_GameState_Reset();
 }
 
 void Variable_BuiltIn_Free()

@@ -37,8 +37,11 @@ extern int32_t g_InstanceBuiltinBoundary;
 // may have moved.
 extern uint32_t g_BuiltinVariablesVersion;
 
-// Registers every row in its fixed order; run once per start-up turn.
-void Variable_BuiltIn_Init();
+// Empties the table for a registration from the start; the rows are
+// registered by Variable_BuiltIn_Init in the runner, in their fixed order.
+void Variable_BuiltIn_Begin();
+// Rows registered so far are the per-instance builtins.
+void Variable_BuiltIn_EndInstanceRows();
 // Frees the row names and empties the table (and the global-declaration
 // table); the next Init starts afresh.
 void Variable_BuiltIn_Free();

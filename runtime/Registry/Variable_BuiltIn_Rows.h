@@ -28,13 +28,8 @@ constexpr BuiltinVariableRows BuiltinRows(const BuiltinVariableRow (&rows)[N])
     return BuiltinVariableRows{rows, N};
 }
 
-// The per-instance batch comes in two runs around the physics rows.
-BuiltinVariableRows Variable_InstanceRowsHead();
-BuiltinVariableRows Variable_InstanceRowsTail();
-BuiltinVariableRows Variable_PhysicsRows();
-BuiltinVariableRows Variable_GameRows();
-// The read-only rows of the operating-system, rollback and wallpaper modules.
-BuiltinVariableRows Variable_ModuleRows();
+// Registers the rows in their order.
+void Variable_BuiltIn_AddRows(BuiltinVariableRows rows);
 
 // Game-wide values registered inside the per-instance batch.
 bool BuiltIn_GetAsyncLoad(ZqObjectBase* self, int32_t arrayIndex, RValue* out);

@@ -16,6 +16,7 @@
 #include "runtime/GC/GC_Thread.h"
 #include "runtime/Object/CWeakRef.h"
 #include "runtime/Object/GCObjectContainer.h"
+#include "runner/Variable/Variable_BuiltIn_Init.h"
 #include "runtime/Registry/Variable_BuiltIn.h"
 #include "tests/support/CollectorKeeper.h"
 

@@ -1,3 +1,4 @@
+#include "runner/Variable/Variable_BuiltIn_Init.h"
 #include "runtime/Registry/Variable_BuiltIn.h"
 #include "tests/audio/AudioEngineSupport.h"
 #include "tests/support/ScriptObjectTestSupport.h"

@@ -4,6 +4,7 @@
 
 #include "runner/Script/Script_Binding.h"
 #include "runtime/Registry/Code_Function.h"
+#include "runner/Variable/Variable_BuiltIn_Init.h"
 #include "runtime/Registry/Variable_BuiltIn.h"
 #include "tests/runner/GameDataFixture.h"
 #include "tools/demogame/DemoGame.h"

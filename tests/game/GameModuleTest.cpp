@@ -8,6 +8,7 @@
 #include "runtime/Registry/Code_Function.h"
 #include "runner/Code/Code_Registration.h"
 #include "runner/Script/Script_Binding.h"
+#include "runner/Variable/Variable_BuiltIn_Init.h"
 #include "runtime/Registry/Variable_BuiltIn.h"
 #include "runtime/Code/CScriptRef.h"
 #include "runtime/Code/CurrentSelf.h"

@@ -1,4 +1,5 @@
 #include "library/function/Date_Time.h"
+#include "runner/Variable/Variable_BuiltIn_Init.h"
 #include "runtime/Registry/Variable_BuiltIn.h"
 #include "tests/library/ScriptCallback.h"
 

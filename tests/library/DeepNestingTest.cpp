@@ -3,6 +3,7 @@
 // nesting limit with an error that says so, array_equals compares any
 // depth, and nothing runs the thread's own stack out.
 #include "library/builtins/Builtins_Library.h"
+#include "runner/Code/Code_RegistrationGroups.h"
 #include "runtime/Code/JS_Object.h"
 #include "runtime/Code/NestingLimit.h"
 #include "tests/library/LibraryTestSupport.h"

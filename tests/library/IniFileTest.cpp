@@ -1,6 +1,7 @@
 #include "base/files/IniFile.h"
 #include "base/files/LoadSave_WriteSaveFile.h"
 #include "library/builtins/Builtins_Library.h"
+#include "runner/Code/Code_RegistrationGroups.h"
 #include "library/files/Ini_Builtins.h"
 #include "runtime/Code/CallBuiltin.h"
 #include "tests/library/GameFoldersTest.h"

@@ -6,6 +6,7 @@
 #include "base/gamedata/GameData_Header.h"
 #include "base/options/Options.h"
 #include "library/builtins/Builtins_Library.h"
+#include "runner/Code/Code_RegistrationGroups.h"
 #include "runtime/Code/CallBuiltin.h"
 #include "runtime/Code/Code_Variable.h"
 #include "runtime/Registry/Code_Function.h"

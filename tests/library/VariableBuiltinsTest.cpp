@@ -2,6 +2,7 @@
 #include "runtime/Code/Code_Variable.h"
 #include "runtime/Code/JS_Object.h"
 #include "runtime/Code/Variable_Global.h"
+#include "runner/Variable/Variable_BuiltIn_Init.h"
 #include "runtime/Registry/Variable_BuiltIn.h"
 #include "tests/library/ScriptCallback.h"
 #include "tests/runner/EventTestWorld.h"

@@ -12,6 +12,7 @@
 #include "runtime/Code/ScopedValue.h"
 #include "runtime/Code/VM_Frame.h"
 #include "runtime/Registry/Code_Function.h"
+#include "runner/Variable/Variable_BuiltIn_Init.h"
 #include "runtime/Registry/Variable_BuiltIn.h"
 #include "tools/bytecode/BytecodeAssembler.h"
 

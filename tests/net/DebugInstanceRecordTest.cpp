@@ -3,6 +3,7 @@
 // state, and the layer field of the newer format.
 #include "net/Debug/DebugInstanceRecord.h"
 #include "net/Debug/DebugPacket.h"
+#include "runner/Variable/Variable_BuiltIn_Init.h"
 #include "runtime/Registry/Variable_BuiltIn.h"
 #include "runtime/Code/Code_Variable.h"
 #include "runtime/Object/CInstance.h"

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "runtime/Async/Async_PostMapEvent.h"
-#include "library/files/Function_File.h"
+#include "runner/Code/Code_RegistrationGroups.h"
 #include "runtime/Async/HttpRequestList.h"
 #include "net/Network/Net_Startup.h"
 #include "net/Network/Network_Poll.h"
@@ -71,7 +71,7 @@ protected:
         if (!Code_Variable_MapExists())
             Code_Variable_Init(0, 0, 0);
         Function_Clear();
-        Function_File_Init();
+        Builtins_RegisterFile();
         Network_InitFunctions();
         g_network_connect_timeout_ms = 50000;
         g_network_async_connect = false;

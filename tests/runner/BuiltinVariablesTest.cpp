@@ -10,6 +10,7 @@
 #include "base/time/FrameTiming.h"
 #include "runtime/Registry/Run_NewRoom.h"
 #include "base/gamedata/GameData_Header.h"
+#include "runner/Variable/Variable_BuiltIn_Init.h"
 #include "runtime/Registry/Variable_BuiltIn.h"
 #include "runtime/Registry/Variable_BuiltIn_Rows.h"
 #include "runtime/Code/ArrayAccess.h"

@@ -1,5 +1,6 @@
 #include "runtime/Code/ArrayAccess.h"
 #include "runtime/Registry/GameState.h"
+#include "runner/Variable/Variable_BuiltIn_Init.h"
 #include "runtime/Registry/Variable_BuiltIn.h"
 
 #include "tests/runner/EventTestWorld.h"

@@ -5,6 +5,7 @@
 #include "runtime/Code/Variable_Global.h"
 #include "runtime/Object/CInstance.h"
 #include "runtime/Object/InstanceTable.h"
+#include "runner/Variable/Variable_BuiltIn_Init.h"
 #include "runtime/Registry/Variable_BuiltIn.h"
 #include "runtime/Rollback/Rollback_SessionState.h"
 #include "world/Object/CObject.h"

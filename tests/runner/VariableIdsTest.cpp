@@ -4,6 +4,7 @@
 #include "runtime/Registry/GameData_Chains.h"
 #include "runtime/Registry/GameData_Variables.h"
 #include "runtime/Registry/GameModule.h"
+#include "runner/Variable/Variable_BuiltIn_Init.h"
 #include "runtime/Registry/Variable_BuiltIn.h"
 
 #include <gtest/gtest.h>

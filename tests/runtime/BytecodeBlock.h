@@ -9,6 +9,7 @@
 #include "runtime/Code/VM_Interpreter.h"
 #include "runtime/Registry/Code_Function.h"
 #include "runtime/Registry/Script_Main.h"
+#include "runner/Variable/Variable_BuiltIn_Init.h"
 #include "runtime/Registry/Variable_BuiltIn.h"
 #include "tools/bytecode/BytecodeAssembler.h"
 #include "tools/bytecode/BytecodeCode.h"

@@ -5,6 +5,7 @@
 #include "runtime/Object/MemberCellPool.h"
 #include "runtime/Object/ObjectPool.h"
 #include "runtime/Object/PropertyObject.h"
+#include "runner/Variable/Variable_BuiltIn_Init.h"
 #include "runtime/Registry/Variable_BuiltIn.h"
 #include "tests/support/ValueTestSupport.h"
 

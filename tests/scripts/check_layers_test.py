@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """scripts/check-layers on a tiny tree of its own: an upward include fails
-with its file, line and reason, and the allow list only ever shrinks."""
+with its file, line and reason."""
 import os
 import subprocess
 import sys
@@ -57,25 +57,6 @@ class CheckLayersTest(unittest.TestCase):
         self.write('runner/e.cpp', '#include "runtime/c.h"\n#include "runner/b.h"\n')
         code, out = self.check()
         self.assertEqual(code, 0, out)
-
-    def test_the_allow_list_passes_what_it_lists_and_only_shrinks(self):
-        self.write('base/a.h', '#include "runner/b.h"\n')
-        self.write('allowed', '# why\nbase/a.h -> runner/b.h\nruntime/c.h -> runner/b.h\n')
-        allow = os.path.join(self.root, 'allowed')
-        code, out = self.check('--allow', allow)
-        self.assertEqual(code, 1)
-        self.assertIn('runtime/c.h -> runner/b.h: no longer included', out)
-        code, out = self.check('--allow', allow, '--update')
-        with open(allow) as f:
-            self.assertEqual(f.read(), '# why\nbase/a.h -> runner/b.h\n')
-        code, out = self.check('--allow', allow)
-        self.assertEqual(code, 0, out)
-        self.write('runtime/c.h', '#include "runner/b.h"\n')
-        code, out = self.check('--allow', allow, '--update')
-        self.assertEqual(code, 1)
-        with open(allow) as f:
-            self.assertEqual(f.read(), '# why\nbase/a.h -> runner/b.h\n')
-
 
 if __name__ == '__main__':
     unittest.main()

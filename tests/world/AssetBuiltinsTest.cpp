@@ -3,7 +3,7 @@
 // writer-made game: objects o_base, o_child (child of o_base) and o_other
 // (o_base with a Create event of its own), path pth_line, room r0 and the
 // tag "enemy" on o_base.
-#include "graphics/drawing/Builtins_Drawing.h"
+#include "runner/Code/Code_RegistrationGroups.h"
 #include "runtime/Registry/Code_Function.h"
 #include "base/console/Console.h"
 #include "runtime/Code/CScriptRef.h"

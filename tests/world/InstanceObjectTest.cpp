@@ -1,4 +1,5 @@
 #include "runtime/Object/CInstance.h"
+#include "runtime/Object/InstanceIterator.h"
 #include "runtime/Object/PendingActivation.h"
 #include "tests/world/TestMaskSprites.h"
 #include "world/Instance/InstanceActivation.h"
@@ -6,7 +7,6 @@
 #include "world/Instance/InstanceState.h"
 #include "world/Instance/ObjectChangeList.h"
 #include "world/Object/CObject.h"
-#include "world/Object/InstanceIterator.h"
 #include "world/Object/ObjectTable.h"
 
 #include <gtest/gtest.h>

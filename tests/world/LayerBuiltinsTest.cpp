@@ -12,7 +12,7 @@
 #include "world/Room/Layer_Elements.h"
 #include "world/Room/Layer_Manager.h"
 #include "world/Room/Layer_Pools.h"
-#include "world/Room/Layers_RegisterBuiltins.h"
+#include "runner/Code/Code_RegistrationGroups.h"
 #include "world/Room/Room_Draw.h"
 #include "world/Room/Room_LoadChunks.h"
 #include "world/Room/Room_Table.h"
@@ -39,7 +39,7 @@ protected:
         if (m_ownsVariables)
             Code_Variable_Init(0, 0, 0);
         Function_Clear();
-        Layers_RegisterBuiltins();
+        Builtins_RegisterLayers();
         // A tileset of 10 tiles of 16 x 16.
         GameDataWriter w;
         BackgroundDesc tiles;

@@ -16,7 +16,7 @@
 #include "world/Room/Layer_Elements.h"
 #include "world/Room/Layer_Manager.h"
 #include "world/Room/Layer_Pools.h"
-#include "world/Room/Layers_RegisterBuiltins.h"
+#include "runner/Code/Code_RegistrationGroups.h"
 #include "world/Room/Room_Table.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +37,7 @@ protected:
         if (m_ownsVariables)
             Code_Variable_Init(0, 0, 0);
         Function_Clear();
-        Layers_RegisterBuiltins();
+        Builtins_RegisterLayers();
         Sequence_FreeAll();
         m_sequence = seqbuild::NewSequence(12.0f);
         m_sequence->name = VM_StrDup("seq_intro");

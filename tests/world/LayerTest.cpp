@@ -5,6 +5,7 @@
 #include "base/memory/MemoryManager.h"
 #include "tests/runner/GameDataFixture.h"
 #include "tools/gamedata/GameDataRooms.h"
+#include "runner/Variable/Variable_BuiltIn_Init.h"
 #include "runtime/Registry/Variable_BuiltIn.h"
 #include "world/Background/Background_Table.h"
 #include "world/Instance/InstanceObject.h"

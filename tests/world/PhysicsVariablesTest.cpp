@@ -5,6 +5,7 @@
 
 #include "runtime/Code/ArrayAccess.h"
 #include "runtime/Object/CInstance.h"
+#include "runner/Variable/Variable_BuiltIn_Init.h"
 #include "runtime/Registry/Variable_BuiltIn.h"
 #include "tests/support/ValueTestSupport.h"
 #include "world/Physics/CPhysicsFixture.h"

@@ -10,6 +10,7 @@
 #include "tools/gamedata/GameDataRooms.h"
 #include "world/Background/Background_Table.h"
 #include "world/Background/CBackground.h"
+#include "animation/sequences/Layer_SequenceBuiltins.h"
 #include "world/Room/Layer_Builtins.h"
 #include "world/Room/Room_LoadChunks.h"
 

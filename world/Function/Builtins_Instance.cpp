@@ -17,7 +17,7 @@
 #include "world/Object/BoundingBox.h"
 #include "world/Object/CObject.h"
 #include "world/Object/Event.h"
-#include "world/Object/InstanceIterator.h"
+#include "runtime/Object/InstanceIterator.h"
 #include "world/Object/ObjectTable.h"
 #include "world/Room/CRoom.h"
 #include "world/Room/Room_Table.h"

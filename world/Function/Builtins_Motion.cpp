@@ -7,9 +7,9 @@
 #include "runtime/Code/RefDynamicArrayOfRValue.h"
 #include "runtime/Code/ValueCompare.h"
 #include "runtime/Object/CInstance.h"
+#include "runtime/Object/InstanceIterator.h"
 #include "world/Instance/InstanceMotion.h"
 #include "world/Object/BoundingBox.h"
-#include "world/Object/InstanceIterator.h"
 #include "world/Object/Run_CommandPlace.h"
 #include "world/Object/Run_CommandQuery.h"
 

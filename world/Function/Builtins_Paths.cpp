@@ -214,6 +214,21 @@ void F_PathShift(RValue&, ZqObjectBase*, ZqObjectBase*, int, RValue* a)
     PathChange(a, [=](CPath& p) { p.Shift(dx, dy); });
 }
 
+// Argument 3 true: the path where it was defined, else moved to (x, y).
+void F_DrawPath(RValue&, ZqObjectBase*, ZqObjectBase*, int, RValue* a)
+{
+    CPath* path = PathArg(a);
+    if (path == nullptr)
+    {
+        ReportError("Trying to drawn non-existing path.");
+        return;
+    }
+    if (Arg_GetBool(a, 3))
+        path->Draw(0, 0, true);
+    else
+        path->Draw(Arg_GetFloat(a, 1), Arg_GetFloat(a, 2), false);
+}
+
 constexpr DrawingBuiltin kTable[] = {
     {"path_exists", F_PathExists, 1},
     {"path_get_name", F_PathGetName, 1},
@@ -249,9 +264,18 @@ constexpr DrawingBuiltin kTable[] = {
     {"path_shift", F_PathShift, 3},
 };
 
+constexpr DrawingBuiltin kDrawTable[] = {
+    {"draw_path", F_DrawPath, 4},
+};
+
 } // namespace
 
 std::span<const DrawingBuiltin> Builtins_PathTable()
 {
     return kTable;
+}
+
+std::span<const DrawingBuiltin> Builtins_PathDrawTable()
+{
+    return kDrawTable;
 }

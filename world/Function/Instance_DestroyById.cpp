@@ -9,7 +9,7 @@
 #include "world/Function/InstanceSnapshots.h"
 #include "world/Object/CObject.h"
 #include "world/Object/Event.h"
-#include "world/Object/InstanceIterator.h"
+#include "runtime/Object/InstanceIterator.h"
 
 #include <vector>
 

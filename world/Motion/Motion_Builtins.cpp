@@ -3,11 +3,11 @@
 #include "base/console/ReportError.h"
 #include "runtime/Code/ArgGetters.h"
 #include "runtime/Object/CInstance.h"
+#include "runtime/Object/InstanceIterator.h"
 #include "runtime/Support/Support_DsGrid.h"
 #include "runtime/Support/Support_DsTables.h"
 #include "world/Motion/Motion_Grid.h"
 #include "world/Motion/Motion_Planning.h"
-#include "world/Object/InstanceIterator.h"
 #include "world/Object/Run_CommandQuery.h"
 #include "world/Path/Path_Main.h"
 

@@ -1,8 +1,8 @@
 #include "world/Motion/Motion_Planning.h"
 
 #include "runtime/Object/CInstance.h"
+#include "runtime/Object/InstanceIterator.h"
 #include "world/Instance/InstanceMotion.h"
-#include "world/Object/InstanceIterator.h"
 #include "world/Object/Run_CommandPlace.h"
 #include "world/Path/Path_Class.h"
 

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "base/containers/HashMap.h"
+#include "runtime/Object/InstanceList.h"
 #include "world/Object/Event.h"
-#include "world/Object/InstanceList.h"
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 
 #include "base/console/ReportError.h"
 #include "runtime/Object/CInstance.h"
-#include "world/Object/InstanceIterator.h"
+#include "runtime/Object/InstanceIterator.h"
 #include "world/Physics/CPhysicsFixture.h"
 #include "world/Physics/CPhysicsObject.h"
 #include "world/Physics/CPhysicsWorld.h"

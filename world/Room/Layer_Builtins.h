@@ -1,5 +1,6 @@
-// The layer, tile, tilemap and layer-sequence builtins, in groups by what
-// they work on; Layers_RegisterBuiltins adds them in their fixed order.
+// The layer, tile and tilemap builtins, in groups by what they work on;
+// Layers_RegisterBuiltins adds them, and the layer-sequence group, in their
+// fixed order.
 #pragma once
 
 #include "world/Room/Layer_BuiltinArgs.h"
@@ -12,5 +13,3 @@ const LayerBuiltinRow* Layer_GeneralBuiltins(int32_t* count);
 const LayerBuiltinRow* Layer_TilemapBuiltins(int32_t* count);
 // Background, sprite and tile elements and the instances of a layer.
 const LayerBuiltinRow* Layer_ElementBuiltins(int32_t* count);
-// Sequence elements on layers and tileset queries.
-const LayerBuiltinRow* Layer_SequenceBuiltins(int32_t* count);

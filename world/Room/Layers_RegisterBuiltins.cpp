@@ -195,9 +195,9 @@ constexpr const char* kOrder[] = {
     "sequence_instance_exists",
 };
 
-const LayerBuiltinRow* FindRow(const char* name)
+const LayerBuiltinRow* FindRow(const char* name, LayerBuiltinGroup sequenceRows)
 {
-    for (auto group : {Layer_GeneralBuiltins, Layer_ElementBuiltins, Layer_TilemapBuiltins, Layer_SequenceBuiltins}) {
+    for (LayerBuiltinGroup group : {Layer_GeneralBuiltins, Layer_ElementBuiltins, Layer_TilemapBuiltins, sequenceRows}) {
         int32_t count = 0;
         const LayerBuiltinRow* rows = group(&count);
         for (int32_t i = 0; i < count; ++i)
@@ -208,10 +208,10 @@ const LayerBuiltinRow* FindRow(const char* name)
 }
 } // namespace
 
-void Layers_RegisterBuiltins()
+void Layers_RegisterBuiltins(LayerBuiltinGroup sequenceRows)
 {
     for (const char* name : kOrder)
-        if (const LayerBuiltinRow* row = FindRow(name))
+        if (const LayerBuiltinRow* row = FindRow(name, sequenceRows))
             Function_Add(row->name, row->function, row->argumentCount, 1);
 }
 

@@ -1,9 +1,7 @@
 // The current room's instance list, for code that walks every instance.
 #pragma once
 
-class CInstance;
-
-using InstanceVisitor = void (*)(CInstance* instance, void* data);
+#include "runtime/Object/InstanceWalk.h"
 
 // Visits the current room's instances in list order; nothing when no room
 // is running.

@@ -2,7 +2,7 @@
 // and layer effect builtins, the effects of room layers set up at game
 // start, their step and their room events.
 #include "base/memory/VMString.h"
-#include "graphics/drawing/Builtins_Drawing.h"
+#include "runner/Code/Code_RegistrationGroups.h"
 #include "library/function/Method_Builtins.h"
 #include "runtime/Code/CScriptRef.h"
 #include "runtime/Code/JS_Object.h"

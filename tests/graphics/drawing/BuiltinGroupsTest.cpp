@@ -1,6 +1,6 @@
 #include "platform/system/Builtins_Display.h"
 #include "graphics/backend/DisplaySettings.h"
-#include "graphics/drawing/Builtins_Drawing.h"
+#include "runner/Code/Code_RegistrationGroups.h"
 #include "graphics/drawing/Builtins_SpriteResource.h"
 #include "graphics/sprites/Sprite.h"
 #include "graphics/textures/Builtins_Textures.h"

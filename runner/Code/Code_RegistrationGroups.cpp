@@ -1,7 +1,10 @@
-#include "graphics/drawing/Builtins_Drawing.h"
+#include "runner/Code/Code_RegistrationGroups.h"
 
 #include "animation/Builtins_Sequences.h"
+#include "animation/sequences/Layer_SequenceBuiltins.h"
 #include "base/console/Console.h"
+#include "base/gamedata/GameData_Header.h"
+#include "base/options/Options.h"
 #include "graphics/drawing/Builtins_Assets.h"
 #include "graphics/drawing/Builtins_Fonts.h"
 #include "graphics/drawing/Builtins_Primitives.h"
@@ -11,13 +14,30 @@
 #include "graphics/drawing/Builtins_SpriteQuery.h"
 #include "graphics/drawing/Builtins_SpriteResource.h"
 #include "graphics/drawing/Builtins_Surfaces.h"
+#include "graphics/drawing/DrawingBuiltin.h"
 #include "graphics/textures/Builtins_Textures.h"
+#include "graphics/textures/Gif_Recording.h"
+#include "library/files/Function_File.h"
+#include "library/function/Date_Builtins.h"
+#include "library/function/GC_Builtins.h"
+#include "library/function/GameSpeed_Builtins.h"
+#include "library/function/LibraryBuiltin.h"
+#include "library/function/Variable_Builtins.h"
+#include "net/Http/Http_Builtins.h"
+#include "platform/extension/Extension_Builtins.h"
+#include "platform/extension/External_Builtins.h"
+#include "platform/input/Window_Builtins.h"
 #include "platform/system/Builtins_Display.h"
+#include "runner/Debug/Debug_Builtins.h"
+#include "runtime/Registry/Code_Function.h"
+#include "world/Function/Alarm_Builtins.h"
 #include "world/Function/Builtins_AssetTags.h"
 #include "world/Function/Builtins_Objects.h"
 #include "world/Function/Builtins_Paths.h"
 #include "world/Function/Builtins_Rooms.h"
+#include "world/Function/Event_Builtins.h"
 #include "world/Room/Builtins_Effects.h"
+#include "world/Room/Layers_RegisterBuiltins.h"
 
 #include <initializer_list>
 #include <span>
@@ -542,13 +562,11 @@ void RegisterInOrder(std::span<const char* const> order, TableList tables)
 
 } // namespace
 
-void Builtin_DoNothing(RValue&, ZqObjectBase*, ZqObjectBase*, int, RValue*) {}
-
 void Builtins_RegisterGraphics()
 {
-    RegisterInOrder(kGraphicOrder, {Builtins_DisplayTable(), Builtins_PrimitiveTable(), Builtins_SurfaceTable(),
-                                    Builtins_SpriteQueryTable(), Builtins_FontTable(), Builtins_TextureTable(),
-                                    Builtins_SpriteDrawTable(), Builtins_SkeletonTable()});
+    RegisterInOrder(kGraphicOrder, {Builtins_DisplayTable(), Builtins_PrimitiveTable(), Builtins_PathDrawTable(),
+                                    Builtins_SurfaceTable(), Builtins_SpriteQueryTable(), Builtins_FontTable(),
+                                    Builtins_TextureTable(), Builtins_SpriteDrawTable(), Builtins_SkeletonTable()});
 }
 
 void Builtins_RegisterResource()
@@ -557,4 +575,46 @@ void Builtins_RegisterResource()
                                      Builtins_AssetTable(), Builtins_SequenceTable(), Builtins_EffectTable(),
                                      Builtins_ScriptTable(), Builtins_PathTable(), Builtins_ObjectTable(),
                                      Builtins_RoomTable(), Builtins_AssetTagTable()});
+}
+
+void Builtins_RegisterFile()
+{
+    const LibraryBuiltinRow httpRequests[] = {
+        {"http_post_string", F_HttpPostString, 2},
+        {"http_get", F_HttpGet, 1},
+        {"http_get_file", F_HttpGetFile, 2},
+        {"http_request", F_HttpRequest, 4},
+    };
+    Function_File_Init(httpRequests);
+}
+
+void Builtins_RegisterMisc()
+{
+    Event_RegisterBuiltins();
+    // No native libraries in store builds.
+    if (g_fStorePlatform == 0)
+        External_RegisterBuiltins();
+    Debug_RegisterBuiltins();
+    // GIF recording exists for the second data format only.
+    if (g_fFormat2)
+        Gif_RegisterBuiltins();
+    Alarm_RegisterBuiltins();
+    Variable_RegisterBuiltins();
+    // The collector's builtins exist for the second data format only.
+    if (g_fFormat2)
+        GC_RegisterBuiltins();
+    const LibraryBuiltinRow clipboard[] = {
+        {"clipboard_has_text", F_ClipboardHasText, 0},
+        {"clipboard_set_text", F_ClipboardSetText, 1},
+        {"clipboard_get_text", F_ClipboardGetText, 0},
+    };
+    Library_AddRows(clipboard);
+    Date_RegisterBuiltins();
+    GameSpeed_RegisterBuiltins();
+    Extension_RegisterBuiltins();
+}
+
+void Builtins_RegisterLayers()
+{
+    Layers_RegisterBuiltins(Layer_SequenceBuiltins);
 }

@@ -1,4 +1,4 @@
-#include "world/Object/InstanceList.h"
+#include "runtime/Object/InstanceList.h"
 
 #include "base/memory/MemoryManager.h"
 

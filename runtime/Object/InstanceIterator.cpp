@@ -1,12 +1,11 @@
-#include "world/Object/InstanceIterator.h"
+#include "runtime/Object/InstanceIterator.h"
 
 #include "runtime/Code/Variable_Global.h"
 #include "runtime/Object/CInstance.h"
+#include "runtime/Object/InstanceList.h"
 #include "runtime/Object/InstanceTable.h"
+#include "runtime/Object/InstanceWalk.h"
 #include "runtime/Object/PendingActivation.h"
-#include "world/Instance/ObjectChangeList.h"
-#include "world/Object/CObject.h"
-#include "world/Room/Room_InstanceWalk.h"
 
 void InstanceIterator::Begin(int32_t anId, ZqObjectBase* self, ZqObjectBase* other, bool inactive)
 {
@@ -23,9 +22,9 @@ void InstanceIterator::Begin(int32_t anId, ZqObjectBase* self, ZqObjectBase* oth
         single = other;
         return;
     case INSTANCE_ID_ALL:
-        if (Room_HasCurrent())
+        if (g_InstanceWalk.hasCurrentRoom())
         {
-            allWalk = Room_ActiveHead();
+            allWalk = g_InstanceWalk.activeHead();
             state = STATE_ALL;
         }
         return;
@@ -45,27 +44,23 @@ void InstanceIterator::Begin(int32_t anId, ZqObjectBase* self, ZqObjectBase* oth
     if (object == nullptr)
         return;
     state = STATE_DESCENDANTS;
-    node = object->m_instancesRecursive.oldest;
+    const InstanceList* list = g_InstanceWalk.objectInstances(object);
+    node = list != nullptr ? list->oldest : nullptr;
     if (node == nullptr || node->instance == nullptr)
         state = STATE_OBJECT_CHANGES;
 }
 
 bool InstanceIterator::Matches(const CInstance* instance) const
 {
-    for (const CObject* o = instance->m_pObject; o != nullptr; o = o->m_pParent)
-    {
-        if (o->m_index == id)
-            return true;
-    }
-    return false;
+    return g_InstanceWalk.objectLineageHas(instance->m_pObject, id);
 }
 
 ZqObjectBase* InstanceIterator::ScanObjectChanges()
 {
-    for (; position < ObjectChange_Count(); ++position)
+    for (; position < g_InstanceWalk.objectChangeCount(); ++position)
     {
-        if (Matches(ObjectChange_At(position)))
-            return ObjectChange_At(position);
+        if (Matches(g_InstanceWalk.objectChangeAt(position)))
+            return g_InstanceWalk.objectChangeAt(position);
     }
     position = 0;
     state = STATE_ACTIVATION_CHANGES;
@@ -87,11 +82,11 @@ ZqObjectBase* InstanceIterator::ScanActivationChanges()
 
 ZqObjectBase* InstanceIterator::ScanInactive(bool fromHead)
 {
-    if (!includeInactive || !Room_HasCurrent())
+    if (!includeInactive || !g_InstanceWalk.hasCurrentRoom())
         return nullptr;
     if (fromHead)
-        inactiveWalk = Room_InactiveHead();
-    for (; inactiveWalk != nullptr; inactiveWalk = Room_InactiveNext(inactiveWalk))
+        inactiveWalk = g_InstanceWalk.inactiveHead();
+    for (; inactiveWalk != nullptr; inactiveWalk = g_InstanceWalk.inactiveNext(inactiveWalk))
     {
         if (Matches(inactiveWalk))
             return inactiveWalk;
@@ -129,7 +124,7 @@ void InstanceIterator::Next()
     switch (state)
     {
     case STATE_ALL:
-        allWalk = allWalk != nullptr ? Room_ActiveNext(allWalk) : nullptr;
+        allWalk = allWalk != nullptr ? g_InstanceWalk.activeNext(allWalk) : nullptr;
         break;
     case STATE_SINGLE:
         single = nullptr;
@@ -143,7 +138,7 @@ void InstanceIterator::Next()
         }
         break;
     case STATE_OBJECT_CHANGES:
-        if (position < ObjectChange_Count())
+        if (position < g_InstanceWalk.objectChangeCount())
             ++position;
         else
         {
@@ -161,7 +156,7 @@ void InstanceIterator::Next()
         }
         break;
     case STATE_INACTIVE:
-        inactiveWalk = inactiveWalk != nullptr ? Room_InactiveNext(inactiveWalk) : nullptr;
+        inactiveWalk = inactiveWalk != nullptr ? g_InstanceWalk.inactiveNext(inactiveWalk) : nullptr;
         break;
     default:
         break;

@@ -1,0 +1,3 @@
+#include "graphics/drawing/DrawingBuiltin.h"
+
+void Builtin_DoNothing(RValue&, ZqObjectBase*, ZqObjectBase*, int, RValue*) {}

@@ -1,0 +1,15 @@
+#include "runner/LayerHooks/LayerHooks_Registries.h"
+
+#include "graphics/backend/VertexBuilders_Select.h"
+#include "platform/extension/Extension_Call.h"
+#include "platform/extension/Extension_FindFunctionId.h"
+#include "runner/Code/AssetKinds_Table.h"
+#include "runtime/Registry/AssetKinds.h"
+#include "runtime/Registry/Code_FunctionHooks.h"
+
+void LayerHooks_Registries()
+{
+    AssetKinds_Install(AssetKinds_Table());
+    Function_SetExtensionResolver({Extension_FindFunctionId, Extension_Call});
+    Function_AddReleaseModeListener(VertexBuilders_Select);
+}

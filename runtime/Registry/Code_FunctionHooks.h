@@ -1,0 +1,30 @@
+// What the function registry reaches in the layers above it: the extension
+// functions that names resolve to and calls go to, and the writers that
+// switch between their checked and fast forms with the release mode.
+#pragma once
+
+#include "runtime/Code/RValue.h"
+
+#include <cstdint>
+#include <span>
+
+class ZqObjectBase;
+
+struct ExtensionResolver
+{
+    // The id of the first extension function with exactly this name; -1 when none.
+    int32_t (*findFunctionId)(const char* name);
+    // Calls extension function id; false when the id names no bound function.
+    bool (*call)(ZqObjectBase* self, ZqObjectBase* other, int32_t id, int32_t argc, RValue* args, RValue* result);
+};
+
+// Until one is set, no name is an extension function and no call is bound.
+void Function_SetExtensionResolver(const ExtensionResolver& resolver);
+const ExtensionResolver& Function_Extensions();
+
+using ReleaseModeListener = void (*)(bool debugChecks);
+
+// Function_SetReleaseMode tells each listener, in the order added; a
+// listener added twice is told once.
+void Function_AddReleaseModeListener(ReleaseModeListener listener);
+std::span<const ReleaseModeListener> Function_ReleaseModeListeners();
