@@ -1,19 +1,29 @@
 // Two workloads timed in turn inside one benchmark, so that the ratio a
 // benchmark is judged by compares them under the same machine load. Medians
 // of the per-iteration times keep stray slow iterations (a preempted thread,
-// a page fault) out of the ratio.
+// a page fault) out of the ratio. On a shared machine the thread's CPU time
+// keeps the time other processes take out as well.
 #pragma once
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <string>
 #include <vector>
+
+enum class PairedClock
+{
+    Wall,
+    ThreadCpu,
+};
 
 class PairedTiming
 {
 public:
+    explicit PairedTiming(PairedClock clock = PairedClock::Wall) : m_clock(clock) {}
+
     template <typename Work> void Baseline(Work&& work) { m_baseline.push_back(Time(work)); }
     template <typename Work> void Subject(Work&& work) { m_subject.push_back(Time(work)); }
 
@@ -30,11 +40,22 @@ public:
     }
 
 private:
-    template <typename Work> static double Time(Work& work)
+    template <typename Work> double Time(Work& work) const
     {
-        const auto start = std::chrono::steady_clock::now();
+        const double start = Now();
         work();
-        return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+        return Now() - start;
+    }
+
+    // Nanoseconds on the chosen clock.
+    double Now() const
+    {
+        if (m_clock == PairedClock::ThreadCpu) {
+            timespec t;
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+            return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
+        }
+        return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now().time_since_epoch()).count();
     }
 
     static double Median(std::vector<double>& times)
@@ -46,6 +67,7 @@ private:
         return *middle;
     }
 
+    PairedClock m_clock;
     std::vector<double> m_baseline;
     std::vector<double> m_subject;
 };

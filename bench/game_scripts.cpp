@@ -7,7 +7,7 @@
 //   the layer reads (x three times, xspd four times on a free move).
 // Two cases: a free move (one wall test) and a move stopped by a wall it
 // already touches (two wall tests and the floor builtin). "ratio" is the
-// layer's time over the peer's.
+// layer's time over the peer's, in the thread's CPU time.
 #include "base/options/RunnerSettings.h"
 #include "base/support/ProcessState.h"
 #include "base/test/TestHooks.h"
@@ -284,10 +284,17 @@ void Compare(benchmark::State& state, TSLScriptFunction peer, const char* peerNa
         for (int i = 0; i < kCallsPerRun; ++i)
             benchmark::DoNotOptimize(moveX(c, c, &result.value, 0, nullptr));
     };
-    PairedTiming timing;
+    // The order alternates, so that neither form always runs on what the
+    // other left in the caches and predictors.
+    PairedTiming timing(PairedClock::ThreadCpu);
+    bool peerFirst = true;
     for (auto _ : state) {
-        timing.Baseline([&] { run(peer); });
+        if (peerFirst)
+            timing.Baseline([&] { run(peer); });
         timing.Subject([&] { run(tsl_Script_move_x); });
+        if (!peerFirst)
+            timing.Baseline([&] { run(peer); });
+        peerFirst = !peerFirst;
     }
     timing.Report(state, peerName, "layer", kCallsPerRun);
 }

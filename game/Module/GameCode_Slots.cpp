@@ -5,6 +5,7 @@
 #include "game/Module/GameCode_Entries.def"
 #define VARIABLE(name) GameOwnSlot g_var_##name{{#name, -1}};
 #define BUILTIN_VARIABLE(name) VariableSlotRecord g_var_##name{#name, -1};
+#define BUILTIN_FIELD(name, member) GameFieldSlot<&CInstance::member> g_var_##name{{#name, -1}};
 #include "game/Module/GameCode_Variables.def"
 
 // Builtin slots start at 0 until bound.

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "runtime/Registry/GameModule.h"
+#include "runtime/Object/CInstance.h"
 
 // Positions in the code table.
 enum GameCodeIndex : int32_t
@@ -48,8 +49,16 @@ struct GameOwnSlot : VariableSlotRecord
 #define SCRIPT(file, function, line) extern VariableSlotRecord g_var_##function;
 #define STRUCT(n, object, kind, e) extern GameOwnSlot g_var____struct___##n;
 #include "game/Module/GameCode_Entries.def"
+// The slot of a builtin variable whose getter gives the instance's float
+// member Field (a test checks it), so that code reads it from an instance
+// straight from the member.
+template <float CInstance::*Field> struct GameFieldSlot : VariableSlotRecord
+{
+};
+
 #define VARIABLE(name) extern GameOwnSlot g_var_##name;
 #define BUILTIN_VARIABLE(name) extern VariableSlotRecord g_var_##name;
+#define BUILTIN_FIELD(name, member) extern GameFieldSlot<&CInstance::member> g_var_##name;
 #include "game/Module/GameCode_Variables.def"
 
 #define BUILTIN_SLOT_AS(name, text) extern FunctionSlotRecord g_fn_##name;

@@ -1,6 +1,5 @@
 #include "game/Module/GameFunction.h"
 
-#include "runtime/Code/CallBuiltin.h"
 #include "runtime/Code/MethodCall.h"
 #include "runtime/Code/Variable_Access.h"
 #include "runtime/Object/CInstance.h"
@@ -17,13 +16,6 @@ ZqObjectBase* GameFunction::Statics()
     if (m_statics == nullptr)
         m_statics = GameCall_Statics(m_code);
     return m_statics;
-}
-
-GameValue GameFunction::CallBuiltin(const FunctionSlotRecord& builtin, int argc, RValue** argv)
-{
-    GameValue result;
-    CallBuiltinByIndex(self, other, result.Raw(), argc, builtin.id, argv);
-    return result;
 }
 
 GameValue GameFunction::CallMethod(ZqObjectBase* methodSelf, const GameValue& callee, int argc, RValue** argv)

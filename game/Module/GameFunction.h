@@ -19,6 +19,7 @@
 #include "game/Module/GameCall.h"
 #include "game/Module/GameValue.h"
 #include "game/Module/GameVariable.h"
+#include "runtime/Code/CallBuiltin.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -101,6 +102,12 @@ public:
     }
     GAME_INLINE int ArgCount() const { return m_argc; }
     // return v; falling off the end returns undefined.
+    // A value made for the return (a call's result) moves into the result.
+    GAME_INLINE RValue* Return(GameValue&& v)
+    {
+        v.MoveTo(m_result);
+        return m_result;
+    }
     GAME_INLINE RValue* Return(const GameValue& v)
     {
         GameValue::Assign(m_result, *v.Raw());
@@ -111,7 +118,10 @@ public:
     // A builtin through its slot.
     template <typename... A> GAME_INLINE GameValue Call(const FunctionSlotRecord& builtin, const A&... args)
     {
-        return CallBuiltin(builtin, Count<A...>, Arguments<A...>(AsValue(args)...).pointers);
+        GameValue result;
+        CallBuiltinByIndex(self, other, result.Raw(), Count<A...>, builtin.id,
+                           Arguments<A...>(AsValue(args)...).pointers);
+        return result;
     }
     // A native script function, as the game's functions call each other.
     template <typename... A> GAME_INLINE GameValue Script(TSLScriptFunction script, const A&... args)
@@ -191,7 +201,6 @@ private:
     template <typename... A> static constexpr int Count = static_cast<int>(sizeof...(A));
     template <typename... A> using Arguments = GameArguments<sizeof...(A)>;
 
-    GameValue CallBuiltin(const FunctionSlotRecord& builtin, int argc, RValue** argv);
     GameValue CallMethod(ZqObjectBase* methodSelf, const GameValue& callee, int argc, RValue** argv);
     GameValue NewArray(int argc, RValue** argv);
     // argv[0] is left for the constructor.

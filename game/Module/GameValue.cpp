@@ -12,8 +12,7 @@ void GameValue_Drop(const RValue* v)
     RValue_Destroy(&copy);
 }
 
-GameValue GameValue_Negate(const GameValue& a)
+GameValue GameValue_Negate(RValue operand)
 {
-    const RValue operand = *a.Raw();
     return GameValue::Adopt(RValue_RealSubGeneral(0.0, &operand));
 }

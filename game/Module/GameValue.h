@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <functional>
 #include <type_traits>
+#include <utility>
 
 struct VariableSlotRecord;
 class GameTargetVariable;
@@ -102,6 +103,19 @@ public:
             Assign(&m_value, v.m_value);
         return *this;
     }
+    // *target (a live value, not this one) := what this value holds; this
+    // value is left unset. The caller reads the fields soon, each from the
+    // store of the same place: the kind is stored on its own (volatile, so
+    // that the compiler does not merge it with the flags).
+    GAME_INLINE void MoveTo(RValue* target)
+    {
+        if (RValue_KindOwnsReference(target->kind))
+            GameValue_Drop(target);
+        target->v64 = m_value.v64;
+        target->flags = m_value.flags;
+        *static_cast<volatile uint32_t*>(&target->kind) = m_value.kind;
+        RValue_InitUnset(&m_value);
+    }
     GAME_INLINE GameValue& operator=(GameValue&& v) noexcept
     {
         if (this != &v) {
@@ -158,11 +172,11 @@ public:
     }
     GAME_INLINE int32_t Int() const { return GameValue_OnCopy(RValue_ToInt32, m_value); }
     // Truth: numbers and booleans above 0.5, else the runtime's conversion
-    // with its errors.
+    // with its errors. The values tested are mostly calls' results, which
+    // live in memory: the conversion reads this one where it is.
     GAME_INLINE explicit operator bool() const
     {
-        return m_value.kind == VALUE_REAL || m_value.kind == VALUE_BOOL ? m_value.real > 0.5
-                                                                         : GameValue_OnCopy(RValue_ToBool, m_value);
+        return m_value.kind == VALUE_REAL || m_value.kind == VALUE_BOOL ? m_value.real > 0.5 : RValue_ToBool(&m_value);
     }
 
     // Element i of an array value; a value that is no array, or an index out
@@ -290,6 +304,23 @@ GAME_INLINE GameValue GameValue_Of(const T& v)
     return GameValue(v);
 }
 template <GameNumber N> GAME_INLINE GameValue GameValue_Of(N v) { return GameValue(static_cast<double>(v)); }
+GAME_INLINE GameValue GameValue_Of(const RValue& v) { return GameValue(&v); }
+
+// How an operand reaches an operator's general path out of line. A value
+// passes as its runtime value, borrowed (it lives until its statement ends),
+// and a constant or an argument by value, so that the inline path keeps them
+// where they are (registers, mostly) and makes no copy in memory. A variable
+// passes by reference: the general path reads it, the left operand first.
+template <typename T>
+using GameValue_Passed = std::conditional_t<std::is_same_v<T, GameValue>, RValue,
+                                            std::conditional_t<std::is_trivially_copyable_v<T>, T, const T&>>;
+template <typename T> GAME_INLINE GameValue_Passed<T> GameValue_Pass(const T& v)
+{
+    if constexpr (std::is_same_v<T, GameValue>)
+        return *v.Raw();
+    else
+        return v;
+}
 
 // The operators on two values; an operand that is no number takes the
 // runtime's general form.
@@ -332,7 +363,7 @@ GAME_INLINE GameValue operator%(const GameValue& a, const GameValue& b)
 // inline, without a value of their own; else both operands become values,
 // the left first, and the operator on values runs out of line.
 template <typename Operation, typename A, typename B>
-[[gnu::noinline]] GameValue GameValue_Operate(const A& a, const B& b)
+[[gnu::noinline]] GameValue GameValue_Operate(GameValue_Passed<A> a, GameValue_Passed<B> b)
 {
     const GameValue& left = GameValue_Of(a);
     const GameValue& right = GameValue_Of(b);
@@ -345,7 +376,7 @@ GAME_INLINE GameValue operator+(const A& a, const B& b)
     GameNumberRead x, y;
     if (GameValue_ReadNumber(a, x) && GameValue_ReadNumber(b, y))
         return GameValue::Number(x.flags, x.value + y.value);
-    return GameValue_Operate<std::plus<>>(a, b);
+    return GameValue_Operate<std::plus<>, A, B>(GameValue_Pass(a), GameValue_Pass(b));
 }
 template <typename A, typename B>
     requires GameOperands<A, B>
@@ -354,7 +385,7 @@ GAME_INLINE GameValue operator-(const A& a, const B& b)
     GameNumberRead x, y;
     if (GameValue_ReadNumber(a, x) && GameValue_ReadNumber(b, y))
         return GameValue::Number(x.flags, x.value - y.value);
-    return GameValue_Operate<std::minus<>>(a, b);
+    return GameValue_Operate<std::minus<>, A, B>(GameValue_Pass(a), GameValue_Pass(b));
 }
 template <typename A, typename B>
     requires GameOperands<A, B>
@@ -363,7 +394,7 @@ GAME_INLINE GameValue operator*(const A& a, const B& b)
     GameNumberRead x, y;
     if (GameValue_ReadNumber(a, x) && GameValue_ReadNumber(b, y))
         return GameValue::Number(x.flags, x.value * y.value);
-    return GameValue_Operate<std::multiplies<>>(a, b);
+    return GameValue_Operate<std::multiplies<>, A, B>(GameValue_Pass(a), GameValue_Pass(b));
 }
 template <typename A, typename B>
     requires GameOperands<A, B>
@@ -372,23 +403,23 @@ GAME_INLINE GameValue operator/(const A& a, const B& b)
     GameNumberRead x, y;
     if (GameValue_ReadNumber(a, x) && GameValue_ReadNumber(b, y))
         return GameValue::Number(x.flags, x.value / y.value);
-    return GameValue_Operate<std::divides<>>(a, b);
+    return GameValue_Operate<std::divides<>, A, B>(GameValue_Pass(a), GameValue_Pass(b));
 }
 template <typename A, typename B>
     requires GameOperands<A, B>
 GAME_INLINE GameValue operator%(const A& a, const B& b)
 {
-    return GameValue_Operate<std::modulus<>>(a, b);
+    return GameValue_Operate<std::modulus<>, A, B>(GameValue_Pass(a), GameValue_Pass(b));
 }
 
 // Negation is 0 minus the operand, a fresh number without flags.
-[[gnu::noinline]] GameValue GameValue_Negate(const GameValue& a);
+[[gnu::noinline]] GameValue GameValue_Negate(RValue operand);
 template <GameOperand A> GAME_INLINE GameValue operator-(const A& a)
 {
     GameNumberRead x;
     if (GameValue_ReadNumber(a, x))
         return GameValue::Number(0, 0.0 - x.value);
-    return GameValue_Negate(GameValue_Of(a));
+    return GameValue_Negate(*GameValue_Of(a).Raw());
 }
 
 // Comparisons with the runtime's epsilon: equality mode for == and !=,
@@ -397,7 +428,7 @@ template <GameOperand A> GAME_INLINE GameValue operator-(const A& a)
 // their difference, the rest by the runtime's comparison, out of line, on
 // both operands as values (a constant as a number).
 template <bool (*General)(const RValue*, const RValue*), typename A, typename B>
-[[gnu::noinline]] bool GameValue_CompareGeneral(const A& a, const B& b)
+[[gnu::noinline]] bool GameValue_CompareGeneral(GameValue_Passed<A> a, GameValue_Passed<B> b)
 {
     const GameValue& left = GameValue_Of(a);
     const GameValue& right = GameValue_Of(b);
@@ -412,7 +443,7 @@ GAME_INLINE bool GameValue_Compare(const A& a, const B& b)
         if (!std::isnan(d))
             return Relation(d, Math_Epsilon);
     }
-    return GameValue_CompareGeneral<General>(a, b);
+    return GameValue_CompareGeneral<General, A, B>(GameValue_Pass(a), GameValue_Pass(b));
 }
 // An operand on the left, a value or a constant on the right.
 template <typename A, typename B>

@@ -164,18 +164,23 @@ GameOwnVariable GameGlobal::operator[](const VariableSlotRecord& slot) const
 
 RValue* GameOwnVariable::Cell(ZqObjectBase* object, const VariableSlotRecord& slot, GameCells* cells)
 {
-    RValue* cell = cells != nullptr ? cells->Find(object, slot) : nullptr;
-    if (cell == nullptr) {
-        cell = object->FindMemberById(slot.id);
-        if (cell != nullptr && cells != nullptr)
-            cells->Keep(object, slot, cell);
-    }
+    RValue* cell = object->FindMemberById(slot.id);
+    if (cell != nullptr && cells != nullptr)
+        cells->Keep(object, slot, cell);
     return cell != nullptr && !Property_IsAccessor(cell) ? cell : nullptr;
+}
+
+RValue* GameOwnVariable::KeptCell(ZqObjectBase* object, const VariableSlotRecord& slot, GameCells* cells)
+{
+    RValue* cell = cells != nullptr ? cells->Find(object, slot) : nullptr;
+    if (cell == nullptr)
+        return Cell(object, slot, cells);
+    return !Property_IsAccessor(cell) ? cell : nullptr;
 }
 
 void GameOwnVariable::Read(ZqObjectBase* object, const VariableSlotRecord& slot, GameCells* cells, RValue* out)
 {
-    const RValue* cell = Cell(object, slot, cells);
+    const RValue* cell = KeptCell(object, slot, cells);
     if (cell == nullptr)
         cell = object->GetVarSlot(slot.id);
     // One copy of the whole value, which the caller's reads of its fields
@@ -188,7 +193,7 @@ void GameOwnVariable::Read(ZqObjectBase* object, const VariableSlotRecord& slot,
 void GameOwnVariable::Assign(ZqObjectBase* object, const VariableSlotRecord& slot, GameCells* cells,
                              const GameValue& v)
 {
-    RValue* cell = Cell(object, slot, cells);
+    RValue* cell = KeptCell(object, slot, cells);
     if (cell == nullptr) {
         cell = object->GetOwnVarSlot(slot.id);
         if (cells != nullptr)

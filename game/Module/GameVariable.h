@@ -7,11 +7,12 @@
 //                                index, an instance or a struct)
 //   me[g_var_hitbox][g_var_dx]   the same for the value a variable holds
 //   ...[i]                       element i of any of them
-// Reading one converts it to a GameValue; assigning writes it. Ids below
-// 10000 are builtin variables (x, image_index, view_camera ...), the others
-// the game's own names; the slots of the game's own names (GameOwnSlot) are
-// known to be own variables where the code is compiled. These are views for
-// one statement: keep values, not variables.
+// Reading one converts it to a GameValue (an operator reads a number inline
+// without one); assigning writes it. Ids below 10000 are builtin variables
+// (x, image_index, view_camera ...), the others the game's own names. The
+// slots of the game's own names (GameOwnSlot) and of the float builtins
+// (GameFieldSlot) are known as such where the code compiles. These are views
+// for one statement: keep values, not variables.
 #pragma once
 
 #include "game/Module/GameCall.h"
@@ -85,37 +86,35 @@ public:
     GAME_INLINE RValue* Find(const ZqObjectBase* object, const VariableSlotRecord& slot) const
     {
         const uintptr_t i = Index(slot);
-        const Entry& e = m_entries[i];
-        return (m_used & (1u << i)) != 0 && e.slot == &slot && e.object == object ? e.cell : nullptr;
+        return m_slots[i] == &slot && m_objects[i] == object ? m_cells[i] : nullptr;
     }
     GAME_INLINE void Keep(const ZqObjectBase* object, const VariableSlotRecord& slot, RValue* cell)
     {
         const uintptr_t i = Index(slot);
-        m_entries[i] = Entry{&slot, object, cell};
-        m_used |= 1u << i;
+        m_slots[i] = &slot;
+        m_objects[i] = object;
+        m_cells[i] = cell;
     }
 
 private:
-    struct Entry
-    {
-        const VariableSlotRecord* slot;
-        const ZqObjectBase* object;
-        RValue* cell;
-    };
     static constexpr uintptr_t kEntries = 8;
     // Slot records are 16 bytes apart.
     GAME_INLINE static uintptr_t Index(const VariableSlotRecord& slot)
     {
         return (reinterpret_cast<uintptr_t>(&slot) / sizeof(VariableSlotRecord)) % kEntries;
     }
-    Entry m_entries[kEntries];
-    uint32_t m_used = 0; // a bit per entry in use
+    // Per entry: the slot (null while the entry is free), the object and
+    // its cell.
+    const VariableSlotRecord* m_slots[kEntries] = {};
+    const ZqObjectBase* m_objects[kEntries];
+    RValue* m_cells[kEntries];
 };
 
 // An own variable of an object the function holds: self's under one of the
 // game's own names, or any of the global struct's. A number in a cell found
-// before is read and written inline; the rest (a first use, another kind, an
-// accessor, a member that is absent) goes out of line.
+// before is read and written inline, and a first read finds the cell by a
+// call that answers it; the rest (another kind, an accessor, a member that
+// is absent, a first write) goes out of line.
 class GameOwnVariable : public GameLvalue<GameOwnVariable>
 {
 public:
@@ -128,7 +127,7 @@ public:
 
     GAME_INLINE bool ReadNumber(GameNumberRead& n) const
     {
-        const RValue* cell = m_cells != nullptr ? m_cells->Find(m_object, m_slot) : nullptr;
+        const RValue* cell = Kept();
         if (cell == nullptr)
             cell = Cell(m_object, m_slot, m_cells);
         if (cell == nullptr || cell->kind != VALUE_REAL)
@@ -147,7 +146,7 @@ public:
     }
     GAME_INLINE GameOwnVariable& operator=(const GameValue& v)
     {
-        RValue* cell = m_cells != nullptr ? m_cells->Find(m_object, m_slot) : nullptr;
+        RValue* cell = Kept();
         if (cell != nullptr && RValue_BothNumbers(cell, v.Raw())) {
             cell->real = v.Raw()->real;
             cell->flags = v.Raw()->flags;
@@ -165,9 +164,13 @@ public:
     void AssignElement(int32_t index, const GameValue& v) const;
 
 private:
-    // The object's own cell under slot holding no accessor, or null; a cell
-    // found is remembered in cells (may be null).
+    // The cell kept from an earlier use, or null.
+    GAME_INLINE RValue* Kept() const { return m_cells != nullptr ? m_cells->Find(m_object, m_slot) : nullptr; }
+    // The object's own cell under slot holding no accessor, or null: looked
+    // up in the object, a cell found is remembered in cells (may be null);
+    // KeptCell first asks cells.
     static RValue* Cell(ZqObjectBase* object, const VariableSlotRecord& slot, GameCells* cells);
+    static RValue* KeptCell(ZqObjectBase* object, const VariableSlotRecord& slot, GameCells* cells);
     // out := the variable (a copy with its reference).
     static void Read(ZqObjectBase* object, const VariableSlotRecord& slot, GameCells* cells, RValue* out);
     static void Assign(ZqObjectBase* object, const VariableSlotRecord& slot, GameCells* cells, const GameValue& v);
@@ -318,6 +321,43 @@ private:
     int32_t m_index;
 };
 
+// A builtin variable whose getter gives the instance's float member Field:
+// an instance's is read straight from the member; the rest goes the way of
+// any builtin.
+template <float CInstance::*Field> class GameFieldVariable : public GameLvalue<GameFieldVariable<Field>>
+{
+public:
+    GAME_INLINE GameFieldVariable(ZqObjectBase* object, const VariableSlotRecord& slot) : m_object(object), m_slot(slot)
+    {
+    }
+    GameFieldVariable(const GameFieldVariable&) = default;
+
+    GAME_INLINE bool ReadNumber(GameNumberRead& n) const
+    {
+        if (m_object == nullptr || m_object->m_objectKind != OBJECT_KIND_INSTANCE)
+            return false;
+        n = GameNumberRead{static_cast<double>(static_cast<const CInstance*>(m_object)->*Field), 0};
+        return true;
+    }
+    GAME_INLINE GameValue Value() const
+    {
+        GameNumberRead n;
+        return ReadNumber(n) ? GameValue::Number(n.flags, n.value) : Any().Value();
+    }
+    GAME_INLINE GameFieldVariable& operator=(const GameValue& v)
+    {
+        Any() = v;
+        return *this;
+    }
+    GAME_INLINE GameFieldVariable& operator=(const GameFieldVariable& v) { return *this = v.Value(); }
+
+private:
+    GAME_INLINE GameVariable Any() const { return GameVariable(m_object, m_slot, nullptr, true); }
+
+    ZqObjectBase* m_object;
+    const VariableSlotRecord& m_slot;
+};
+
 // global[slot].
 struct GameGlobal
 {
@@ -337,6 +377,11 @@ public:
     GAME_INLINE GameOwnVariable operator[](const GameOwnSlot& slot) const
     {
         return GameOwnVariable(m_self, slot, &m_cells);
+    }
+    template <float CInstance::*Field>
+    GAME_INLINE GameFieldVariable<Field> operator[](const GameFieldSlot<Field>& slot) const
+    {
+        return GameFieldVariable<Field>(m_self, slot);
     }
     GAME_INLINE GameVariable operator[](const VariableSlotRecord& slot) const
     {

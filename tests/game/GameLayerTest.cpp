@@ -279,6 +279,14 @@ TEST_F(GameLayerTest, ErrorsCarryTheRuntimesTextTheVariableAndTheLine)
              return GameValue(GameValue(f.me[g_var_id])[g_var_guard_rate]);
          },
          ").guard_rate not set before reading it."},
+        {"the left operand is read first",
+         [](GameFunction& f) {
+             const GameValue s =
+                 f.Struct(g_var____struct___23, CODE_Script____struct___23_tsl_Object_o_enemy00a_Other_11, {{g_var_event, 2}});
+             f.Line(4);
+             return s[g_var_image] - s[g_var_time];
+         },
+         "Variable struct.image not set before reading it."},
         {"an element beyond the array", [](GameFunction& f) { f.Line(4); return f.Array(1, 2)[5]; }, "index out of bounds"},
         {"a mod by zero", [](GameFunction& f) { f.Line(4); return GameValue(5) % 0; }, "unable to mod by 0"},
     };
@@ -357,6 +365,27 @@ TEST_F(GameLayerTest, BuiltinsOfSelfFollowTheInstance)
     ASSERT_EQ(out.error, "");
     EXPECT_EQ(Answer(&out.result.value), 1227.5);
     EXPECT_EQ(character->m_imageXScale, 2.5f);
+}
+
+// A struct keeps members under builtin names as its own.
+TEST_F(GameLayerTest, BuiltinNamesOfAStructSelfAreItsMembers)
+{
+    Outcome made;
+    RunLayer(made, m_character, [](GameFunction& f) {
+        return f.Struct(g_var____struct___23, CODE_Script____struct___23_tsl_Object_o_enemy00a_Other_11, {{g_var_event, 2}});
+    });
+    ASSERT_EQ(RValue_GetKind(&made.result.value), VALUE_OBJECT);
+    const float x = m_character->m_x;
+    Outcome out;
+    RunLayer(out, made.result.value.pObj, [](GameFunction& f) {
+        f.me[g_var_x] = 5;
+        f.me[g_var_x] += 1;
+        return f.me[g_var_x] * 10 + f.me[g_var_event];
+    });
+    ASSERT_EQ(out.error, "");
+    EXPECT_EQ(Answer(&out.result.value), 62);
+    EXPECT_NE(made.result.value.pObj->FindMemberByName("x"), nullptr);
+    EXPECT_EQ(m_character->m_x, x);
 }
 
 TEST_F(GameLayerTest, ElementWritesCopyAnArraySharedWithAnotherHolder)

@@ -21,6 +21,7 @@
 #include "runtime/Code/Variable_Global.h"
 #include "runtime/Code/ZqObjectBase.h"
 #include "runtime/Code/ZqTSLException.h"
+#include "runtime/Object/CInstance.h"
 
 #include <gtest/gtest.h>
 
@@ -145,6 +146,24 @@ TEST_F(GameCodeBindingTest, OwnNamesNeverTakeABuiltinsId)
     for (const GameOwnSlot* slot : own) {
         EXPECT_EQ(Variable_BuiltIn_Find(slot->name), -1) << slot->name;
         EXPECT_GT(static_cast<uint32_t>(slot->id), BUILTIN_VARIABLE_ID_LIMIT) << slot->name;
+    }
+}
+
+// Game code reads these builtins of an instance straight from the members:
+// each row's getter must give just its member.
+TEST_F(GameCodeBindingTest, FieldRowsNameTheMembersTheirGettersGive)
+{
+    const struct
+    {
+        const VariableSlotRecord& slot;
+        BuiltinFloatField field;
+    } rows[] = {
+#define BUILTIN_FIELD(name, member) {g_var_##name, &CInstance::member},
+#include "game/Module/GameCode_Variables.def"
+    };
+    for (const auto& row : rows) {
+        EXPECT_LT(row.slot.id, g_InstanceBuiltinBoundary) << row.slot.name;
+        EXPECT_TRUE(Variable_BuiltIn_FloatField(row.slot.id) == row.field) << row.slot.name;
     }
 }
 
