@@ -1,6 +1,7 @@
 #include "runner/LayerHooks/LayerHooks_FrameLoop.h"
 
 #include "animation/particles/ParticleLayers.h"
+#include "graphics/sprites/SpriteTable.h"
 #include "net/Rollback/RollbackFrame.h"
 #include "net/Rollback/RollbackInput.h"
 #include "net/Rollback/RollbackSession.h"
@@ -97,6 +98,9 @@ protected:
         Rollback_Settings() = RollbackSettings{};
         Run_SetStepOverride(nullptr);
         Function_Clear();
+        // The session gave each player an avatar sprite, which the game's end
+        // frees with every other sprite.
+        Sprite_FreeAll();
         LayerHooksFrameLoopTest::TearDown();
     }
 };
