@@ -161,18 +161,16 @@ TEST_F(AssetKindLookupTest, WithNoKindsInstalledNothingIsFound)
 }
 
 int32_t FindOnlyExtFn(const char* name) { return std::strcmp(name, "ext_fn") == 0 ? 7 : -1; }
-int32_t NoExtensionFunction(const char*) { return -1; }
-bool NoExtensionCall(ZqObjectBase*, ZqObjectBase*, int32_t, int32_t, RValue*, RValue*) { return false; }
 
 TEST(ExtensionResolverTest, NamesResolveToExtensionIdsOnlyThroughTheResolver)
 {
     int32_t id = 0;
-    HookTable<ExtensionResolver>::Install({FindOnlyExtFn, NoExtensionCall});
+    HookTable<ExtensionResolver>::Install({FindOnlyExtFn, Function_NoExtensionCall});
     EXPECT_TRUE(Function_Find("ext_fn", id));
     EXPECT_EQ(id, FUNCTION_ID_EXTENSION_BASE + 7);
 
-    // As if no extension layer stood above: the name names nothing.
-    HookTable<ExtensionResolver>::Install({NoExtensionFunction, NoExtensionCall});
+    // No extension layer above: the name names nothing.
+    HookTable<ExtensionResolver>::Install(ExtensionResolver{});
     EXPECT_FALSE(Function_Find("ext_fn", id));
     EXPECT_EQ(id, -1);
 
