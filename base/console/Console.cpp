@@ -79,7 +79,7 @@ void TConsole::OutputV(const char* format, va_list args)
     std::vsnprintf(text, sizeof text, format, forBuffer);
     va_end(forBuffer);
 
-    const RemoteDebugger& debugger = RemoteDebugger_Installed();
+    const RemoteDebugger& debugger = HookTable<RemoteDebugger>::Current();
     if (debugger.connected())
         debugger.sendOutput(text);
     if (settings.outputDebugString)

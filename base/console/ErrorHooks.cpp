@@ -12,39 +12,21 @@ void PrintError(const char* text)
     g_pSecondMainConsole->Output("ERROR!!! :: %s\n", text != nullptr ? text : "");
 }
 
-void PrintRaisedError(const char* text, bool /*fatal*/, bool /*noThrow*/)
+} // namespace
+
+void ErrorHooks_PrintRaisedError(const char* text, bool /*fatal*/, bool /*noThrow*/)
 {
     PrintError(text);
 }
 
-void PrintShownError(const char* text, bool /*abort*/)
+void ErrorHooks_PrintShownError(const char* text, bool /*abort*/)
 {
     PrintError(text);
 }
 
-[[noreturn]] void ExitProcess(int32_t exitCode)
+void ErrorHooks_ExitProcess(int32_t exitCode)
 {
     std::fflush(stdout);
     std::fflush(stderr);
     std::_Exit(exitCode);
-}
-
-constexpr ErrorHooks kFallback = {PrintRaisedError, PrintShownError, ExitProcess};
-constinit ErrorHooks s_hooks = kFallback;
-
-} // namespace
-
-void ErrorHooks_Install(const ErrorHooks& hooks)
-{
-    s_hooks = hooks;
-}
-
-const ErrorHooks& ErrorHooks_Installed()
-{
-    return s_hooks;
-}
-
-const ErrorHooks& ErrorHooks_Fallback()
-{
-    return kFallback;
 }

@@ -3,19 +3,21 @@
 // error is only printed as "ERROR!!! :: text" on the second main console.
 #pragma once
 
+#include "base/support/HookTable.h"
+
 #include <cstdint>
+
+// Print only; the end of the process flushes the standard streams and exits.
+void ErrorHooks_PrintRaisedError(const char* text, bool fatal, bool noThrow);
+void ErrorHooks_PrintShownError(const char* text, bool abort);
+[[noreturn]] void ErrorHooks_ExitProcess(int32_t exitCode);
 
 struct ErrorHooks
 {
     // Raises a script error (throws while a game is loaded, else shows it).
-    void (*handle)(const char* text, bool fatal, bool noThrow);
+    void (*handle)(const char* text, bool fatal, bool noThrow) = ErrorHooks_PrintRaisedError;
     // Shows a composed error text and ends the game.
-    void (*show)(const char* text, bool abort);
+    void (*show)(const char* text, bool abort) = ErrorHooks_PrintShownError;
     // Ends the process with the exit code.
-    void (*endProcess)(int32_t exitCode) __attribute__((noreturn));
+    void (*endProcess)(int32_t exitCode) __attribute__((noreturn)) = ErrorHooks_ExitProcess;
 };
-
-void ErrorHooks_Install(const ErrorHooks& hooks);
-const ErrorHooks& ErrorHooks_Installed();
-// Print only; the end of the process flushes the standard streams and exits.
-const ErrorHooks& ErrorHooks_Fallback();

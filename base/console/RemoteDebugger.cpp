@@ -1,39 +1,17 @@
 #include "base/console/RemoteDebugger.h"
 
-namespace {
-
-bool NotConnected()
+bool RemoteDebugger_NotConnected()
 {
     return false;
 }
 
-void SendNothing(const char* /*text*/) {}
+void RemoteDebugger_SendNothing(const char* /*text*/) {}
 
-void NoThread() {}
+void RemoteDebugger_NoThread() {}
 
-void QueueNothing(int32_t /*category*/, const char* /*text*/) {}
-
-constexpr RemoteDebugger kFallback = {NotConnected, SendNothing, NoThread, NoThread, QueueNothing};
-constinit RemoteDebugger s_debugger = kFallback;
-
-} // namespace
-
-void RemoteDebugger_Install(const RemoteDebugger& debugger)
-{
-    s_debugger = debugger;
-}
-
-const RemoteDebugger& RemoteDebugger_Installed()
-{
-    return s_debugger;
-}
-
-const RemoteDebugger& RemoteDebugger_Fallback()
-{
-    return kFallback;
-}
+void RemoteDebugger_QueueNothing(int32_t /*category*/, const char* /*text*/) {}
 
 void Debug_AddMarker(int32_t category, const char* text)
 {
-    s_debugger.addMarker(category, text);
+    HookTable<RemoteDebugger>::Current().addMarker(category, text);
 }

@@ -4,20 +4,24 @@
 // fallback is no debugger: nothing is sent, queued or served.
 #pragma once
 
+#include "base/support/HookTable.h"
+
 #include <cstdint>
+
+// No debugger: nothing is sent, queued or served.
+bool RemoteDebugger_NotConnected();
+void RemoteDebugger_SendNothing(const char* text);
+void RemoteDebugger_NoThread();
+void RemoteDebugger_QueueNothing(int32_t category, const char* text);
 
 struct RemoteDebugger
 {
-    bool (*connected)();                // a debugger has logged in
-    void (*sendOutput)(const char* text); // a console line for the debugger
-    void (*startThread)();              // serve the link on a thread of its own
-    void (*stopThread)();
-    void (*addMarker)(int32_t category, const char* text);
+    bool (*connected)() = RemoteDebugger_NotConnected;                // a debugger has logged in
+    void (*sendOutput)(const char* text) = RemoteDebugger_SendNothing; // a console line for the debugger
+    void (*startThread)() = RemoteDebugger_NoThread;                 // serve the link on a thread of its own
+    void (*stopThread)() = RemoteDebugger_NoThread;
+    void (*addMarker)(int32_t category, const char* text) = RemoteDebugger_QueueNothing;
 };
-
-void RemoteDebugger_Install(const RemoteDebugger& debugger);
-const RemoteDebugger& RemoteDebugger_Installed();
-const RemoteDebugger& RemoteDebugger_Fallback();
 
 // Queues a marker on the debugger's timeline by category (1 dialogs and
 // errors, 2 game flow, 4 graphics resources). The text is data, never a
@@ -29,8 +33,8 @@ void Debug_AddMarker(int32_t category, const char* text);
 class DebugThreadScope
 {
 public:
-    DebugThreadScope() { RemoteDebugger_Installed().startThread(); }
-    ~DebugThreadScope() { RemoteDebugger_Installed().stopThread(); }
+    DebugThreadScope() { HookTable<RemoteDebugger>::Current().startThread(); }
+    ~DebugThreadScope() { HookTable<RemoteDebugger>::Current().stopThread(); }
     DebugThreadScope(const DebugThreadScope&) = delete;
     DebugThreadScope& operator=(const DebugThreadScope&) = delete;
 };

@@ -24,7 +24,7 @@ void ReportError(const char* format, ...)
     std::vsnprintf(message, sizeof message, format, args);
     va_end(args);
     if (!g_ErrorsSilenced)
-        ErrorHooks_Installed().handle(message, true, false);
+        HookTable<ErrorHooks>::Current().handle(message, true, false);
 }
 
 void ReportError_Plain(const char* text)
@@ -35,5 +35,5 @@ void ReportError_Plain(const char* text)
     }
     char message[kMaxErrorMessage];
     std::snprintf(message, sizeof message, "%s", text != nullptr ? text : "");
-    ErrorHooks_Installed().handle(message, true, false);
+    HookTable<ErrorHooks>::Current().handle(message, true, false);
 }

@@ -22,29 +22,11 @@ void CountAsFree(uint64_t bytes, uint64_t& total, uint64_t& freeBytes)
     total -= bytes < total ? bytes : total;
     freeBytes += bytes;
 }
-
-int64_t NoExtraFreeBytes()
-{
-    return 0;
-}
-
-constexpr MemoryUsageSource kFallback = {NoExtraFreeBytes};
-constinit MemoryUsageSource s_source = kFallback;
 } // namespace
 
-void MemoryUsage_Install(const MemoryUsageSource& source)
+int64_t MemoryUsage_NoExtraFreeBytes()
 {
-    s_source = source;
-}
-
-const MemoryUsageSource& MemoryUsage_Installed()
-{
-    return s_source;
-}
-
-const MemoryUsageSource& MemoryUsage_Fallback()
-{
-    return kFallback;
+    return 0;
 }
 
 // The pool counts are read under the pools' own locks, never while holding
@@ -56,7 +38,7 @@ void Debug_GetMemoryUsage(uint64_t& total, uint64_t& freeBytes, uint64_t& peak)
     total = heap.uordblks + heap.hblkhd;
     freeBytes = 0;
     CountAsFree(static_cast<uint64_t>(MemoryManager::BucketFreeBytes()), total, freeBytes);
-    CountAsFree(static_cast<uint64_t>(s_source.extraFreeBytes()), total, freeBytes);
+    CountAsFree(static_cast<uint64_t>(HookTable<MemoryUsageSource>::Current().extraFreeBytes()), total, freeBytes);
 }
 
 void MemoryUsage_Print(uint64_t total, uint64_t freeBytes, uint64_t peak)

@@ -2,19 +2,19 @@
 // "DumpMemory" report and the out-of-memory report.
 #pragma once
 
+#include "base/support/HookTable.h"
+
 #include <cstdint>
 
 // Bytes held free inside busy heap memory besides the memory manager's
 // pools: the script objects' member cells, installed at start-up. The
 // fallback counts none.
+int64_t MemoryUsage_NoExtraFreeBytes();
+
 struct MemoryUsageSource
 {
-    int64_t (*extraFreeBytes)();
+    int64_t (*extraFreeBytes)() = MemoryUsage_NoExtraFreeBytes;
 };
-
-void MemoryUsage_Install(const MemoryUsageSource& source);
-const MemoryUsageSource& MemoryUsage_Installed();
-const MemoryUsageSource& MemoryUsage_Fallback();
 
 // Total bytes busy in the C heap less what the pools and the member cells
 // hold free, those free bytes, and the peak of heap bytes in use.

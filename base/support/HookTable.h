@@ -1,6 +1,7 @@
 // The one installed copy of a table of function pointers through which a
-// lower layer reaches a service above it. It starts as the table's own
-// defaults, constant-initialised, so it can be read and installed from any
+// lower layer reaches a service above it. The table's member defaults are its
+// "nothing above" behaviour: `Table{}` is the fallback, and the installed copy
+// starts as it, constant-initialised, so it can be read and installed from any
 // static initialiser.
 #pragma once
 

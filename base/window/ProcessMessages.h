@@ -2,17 +2,17 @@
 // installed at start-up; the fallback is no window, nothing to drain.
 #pragma once
 
+#include "base/support/HookTable.h"
+
 // Lets the open asynchronous dialog deliver its answer, then hands every
 // waiting message to its window procedure; a quit message clears the
 // running flag, sets the quit-received flag and ends the pumping. Does
 // nothing on other threads.
 void ProcessMessages();
 
+void ProcessMessages_NoWindow();
+
 struct MessagePumpHook
 {
-    void (*pump)();
+    void (*pump)() = ProcessMessages_NoWindow;
 };
-
-void ProcessMessages_Install(const MessagePumpHook& hook);
-const MessagePumpHook& ProcessMessages_Installed();
-const MessagePumpHook& ProcessMessages_Fallback();

@@ -7,8 +7,8 @@ AppSurfaceState g_AppSurface;
 
 AppSurfaceRect AppSurface_GetPosition()
 {
-    const int32_t width = WindowQueries_Current().width();
-    const int32_t height = WindowQueries_Current().height();
+    const int32_t width = HookTable<WindowQueries>::Current().width();
+    const int32_t height = HookTable<WindowQueries>::Current().height();
     if (g_AppSurface.keepAspect == 0 || g_AppSurface.enabled == 0 || g_AppSurface.height <= 0)
         return AppSurfaceRect{0, 0, width, height};
     const double aspect = static_cast<double>(g_AppSurface.width) / g_AppSurface.height;

@@ -21,13 +21,3 @@ struct EffectLayers
     // current room), skipping invisible layers when visibleOnly is set.
     void (*callEvent)(CRoom* room, const char* method, bool visibleOnly) = [](CRoom*, const char*, bool) {};
 };
-
-inline void EffectLayers_Install(const EffectLayers& layers)
-{
-    HookTable<EffectLayers>::Install(layers);
-}
-
-inline const EffectLayers& EffectLayers_Current()
-{
-    return HookTable<EffectLayers>::Current();
-}

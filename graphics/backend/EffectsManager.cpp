@@ -213,13 +213,13 @@ void EffectsManager::Init()
     DropHostInstance();
     s.host = new CInstance(0.0f, 0.0f, 0, Object_InternalIndex(), false);
     GC_AddToRootContainer(s.host);
-    EffectLayers_Current().setUp();
+    HookTable<EffectLayers>::Current().setUp();
 }
 
 void EffectsManager::Clear()
 {
     ManagerState& s = State();
-    EffectLayers_Current().clear();
+    HookTable<EffectLayers>::Current().clear();
     DropHostInstance();
     s.pool.FreeAll();
 }
@@ -227,14 +227,14 @@ void EffectsManager::Clear()
 void EffectsManager::Step(CRoom* room)
 {
     ManagerState& s = State();
-    EffectLayers_Current().step(room);
+    HookTable<EffectLayers>::Current().step(room);
     s.pool.Trim(s.frame);
     ++s.frame;
 }
 
 void EffectsManager::CallRoomEvent(CRoom* room, const char* method, bool visibleOnly)
 {
-    EffectLayers_Current().callEvent(room, method, visibleOnly);
+    HookTable<EffectLayers>::Current().callEvent(room, method, visibleOnly);
 }
 
 bool EffectsManager::IsEffectInstance(const RValue* value)

@@ -237,7 +237,7 @@ bool Graphics_Init(HostWindow* window, int32_t width, int32_t height, uint32_t f
     Graphics::Flush();
     Graphics::SetViewport(0, 0, d.backBufferWidth, d.backBufferHeight);
     Graphics_SetView2D(0.0f, 0.0f, static_cast<float>(d.backBufferWidth), static_cast<float>(d.backBufferHeight), 0.0f);
-    GraphicsOverlay_Installed().init();
+    HookTable<GraphicsOverlay>::Current().init();
     if (!WhitePageExists())
     {
         constexpr uint32_t kWhite = 0xFFFFFFFFu;

@@ -133,7 +133,7 @@ void Graphics_EndFrameDevice()
     GraphicsDisplay& d = g_GraphicsDisplay;
     if (!d.frameStarted)
         return;
-    GraphicsOverlay_Installed().frame();
+    HookTable<GraphicsOverlay>::Current().frame();
     if (d.device)
     {
         Graphics::Flush();

@@ -1,30 +1,8 @@
 #include "graphics/backend/GraphicsOverlay.h"
 
-namespace {
+void GraphicsOverlay_NoOverlay() {}
 
-void NoOverlay() {}
-
-float NoFrameRate()
+float GraphicsOverlay_NoFrameRate()
 {
     return 0.0f;
-}
-
-constexpr GraphicsOverlay kFallback = {NoOverlay, NoOverlay, NoFrameRate};
-constinit GraphicsOverlay s_overlay = kFallback;
-
-} // namespace
-
-void GraphicsOverlay_Install(const GraphicsOverlay& overlay)
-{
-    s_overlay = overlay;
-}
-
-const GraphicsOverlay& GraphicsOverlay_Installed()
-{
-    return s_overlay;
-}
-
-const GraphicsOverlay& GraphicsOverlay_Fallback()
-{
-    return kFallback;
 }

@@ -4,6 +4,8 @@
 // overlay: nothing drawn, a frame rate of 0.
 #pragma once
 
+#include "base/support/HookTable.h"
+
 #include <cstdint>
 
 // What the overlay shows: bits of g_DebugFlags (base/options/Options.h).
@@ -14,13 +16,12 @@ constexpr int32_t kDebugOverlayAudio = 0x10;
 constexpr int32_t kDebugOverlaySyncGroups = 0x20;
 constexpr int32_t kDebugOverlayTextureGroups = 0x80;
 
+void GraphicsOverlay_NoOverlay();
+float GraphicsOverlay_NoFrameRate();
+
 struct GraphicsOverlay
 {
-    void (*init)();
-    void (*frame)();
-    float (*realFrameRate)();
+    void (*init)() = GraphicsOverlay_NoOverlay;
+    void (*frame)() = GraphicsOverlay_NoOverlay;
+    float (*realFrameRate)() = GraphicsOverlay_NoFrameRate;
 };
-
-void GraphicsOverlay_Install(const GraphicsOverlay& overlay);
-const GraphicsOverlay& GraphicsOverlay_Installed();
-const GraphicsOverlay& GraphicsOverlay_Fallback();

@@ -27,13 +27,3 @@ struct WindowQueries
         return WindowPoint{Real_TruncToInt32(std::floor(x + 0.5)), Real_TruncToInt32(std::floor(y + 0.5))};
     };
 };
-
-inline void WindowQueries_Install(const WindowQueries& queries)
-{
-    HookTable<WindowQueries>::Install(queries);
-}
-
-inline const WindowQueries& WindowQueries_Current()
-{
-    return HookTable<WindowQueries>::Current();
-}

@@ -164,9 +164,9 @@ void CCamera::Apply()
         angle *= 360.0f / kTwoPi;
         x = m_invView[12] - width / 2.0f;
         y = m_invView[13] - height / 2.0f;
-    } else if (RoomQueries_Current().hasRoom()) {
-        width = static_cast<float>(RoomQueries_Current().width());
-        height = static_cast<float>(RoomQueries_Current().height());
+    } else if (HookTable<RoomQueries>::Current().hasRoom()) {
+        width = static_cast<float>(HookTable<RoomQueries>::Current().width());
+        height = static_cast<float>(HookTable<RoomQueries>::Current().height());
     }
     Graphics_SetViewRegion(x, y, width, height, angle);
     float flipped[16];
@@ -180,14 +180,14 @@ void CCamera::FollowTarget()
 {
     if (m_target < 0)
         return;
-    CInstance* instance = CameraTarget_Current().followedInstance(m_target);
+    CInstance* instance = HookTable<CameraTarget>::Current().followedInstance(m_target);
     if (instance == nullptr)
         return;
     if (instance->m_instanceFlags & INSTANCE_BBOX_DIRTY)
-        InstanceBounds_Current().computeBoundingBox(instance, true);
+        HookTable<InstanceBounds>::Current().computeBoundingBox(instance, true);
     const float ix = std::floor(instance->m_x);
     const float iy = std::floor(instance->m_y);
-    const RoomQueries& room = RoomQueries_Current();
+    const RoomQueries& room = HookTable<RoomQueries>::Current();
     const bool haveRoom = room.hasRoom();
     float nx = Camera_FollowAxis(ix, m_viewX, m_viewWidth, m_borderX);
     float ny = Camera_FollowAxis(iy, m_viewY, m_viewHeight, m_borderY);

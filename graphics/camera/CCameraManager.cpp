@@ -204,7 +204,7 @@ void CCameraManager::SetActive(int32_t id)
 
 void CCameraManager::BindRoomCameras()
 {
-    const RoomQueries& room = RoomQueries_Current();
+    const RoomQueries& room = HookTable<RoomQueries>::Current();
     if (!room.hasRoom())
         return;
     m_roomSlots[0] = g_DefaultCameraId == -1 ? nullptr : ScanTable(g_DefaultCameraId);

@@ -14,13 +14,3 @@ struct CameraTarget
     // else null.
     CInstance* (*followedInstance)(int32_t target) = [](int32_t) -> CInstance* { return nullptr; };
 };
-
-inline void CameraTarget_Install(const CameraTarget& target)
-{
-    HookTable<CameraTarget>::Install(target);
-}
-
-inline const CameraTarget& CameraTarget_Current()
-{
-    return HookTable<CameraTarget>::Current();
-}

@@ -171,7 +171,7 @@ BUILTIN(F_DrawSpritePos)
 
 void Tiled(Args a, ZqObjectBase* self, const char* builtin, float xscale, float yscale, uint32_t colour, float alpha)
 {
-    const RoomQueries& room = RoomQueries_Current();
+    const RoomQueries& room = HookTable<RoomQueries>::Current();
     if (!room.hasRoom())
         return;
     const CSprite* sprite = FindSprite(Arg_GetInt32(a, 0));

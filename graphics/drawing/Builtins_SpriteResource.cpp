@@ -633,7 +633,7 @@ void MarkDirty(CInstance* (*head)(), CInstance* (*next)(CInstance*), int32_t spr
         if (i->m_spriteIndex != sprite)
             continue;
         i->m_instanceFlags |= INSTANCE_BBOX_DIRTY;
-        g_SpriteReplaced.instanceChanged(i);
+        HookTable<SpriteReplaced>::Current().instanceChanged(i);
     }
 }
 
@@ -641,10 +641,10 @@ void MarkDirty(CInstance* (*head)(), CInstance* (*next)(CInstance*), int32_t spr
 
 void Sprite_MarkInstancesDirty(int32_t sprite)
 {
-    if (!g_InstanceWalk.hasCurrentRoom())
+    if (!HookTable<InstanceWalk>::Current().hasCurrentRoom())
         return;
-    MarkDirty(g_InstanceWalk.activeHead, g_InstanceWalk.activeNext, sprite);
-    MarkDirty(g_InstanceWalk.inactiveHead, g_InstanceWalk.inactiveNext, sprite);
+    MarkDirty(HookTable<InstanceWalk>::Current().activeHead, HookTable<InstanceWalk>::Current().activeNext, sprite);
+    MarkDirty(HookTable<InstanceWalk>::Current().inactiveHead, HookTable<InstanceWalk>::Current().inactiveNext, sprite);
 }
 
 std::span<const DrawingBuiltin> Builtins_SpriteResourceTable()

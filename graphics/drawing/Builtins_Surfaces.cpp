@@ -293,7 +293,7 @@ BUILTIN(F_DrawSurfaceGeneral)
 // Tiles over the current room, in both directions.
 void DrawTiled(int32_t id, float x, float y, float xScale, float yScale, uint32_t colour, float alpha)
 {
-    const RoomQueries& room = RoomQueries_Current();
+    const RoomQueries& room = HookTable<RoomQueries>::Current();
     if (!room.hasRoom())
         return;
     const float area[4] = {0.0f, 0.0f, static_cast<float>(room.width()), static_cast<float>(room.height())};
@@ -364,7 +364,8 @@ bool DrawGetPixel(Args a, RValue& r)
     TextureRecord* screen = g_GraphicsDisplay.screenTexture;
     if (!screen)
         return false;
-    const WindowPoint p = WindowQueries_Current().roomToScreenInView(RoomQueries_Current().currentView(), F(a, 0), F(a, 1));
+    const int32_t view = HookTable<RoomQueries>::Current().currentView();
+    const WindowPoint p = HookTable<WindowQueries>::Current().roomToScreenInView(view, F(a, 0), F(a, 1));
     return ReadPixelValue(screen, p.x, p.y, r);
 }
 
@@ -474,8 +475,8 @@ BUILTIN(F_ScreenSavePart)
         h += y;
         y = 0;
     }
-    w = std::min(w, WindowQueries_Current().width() - x);
-    h = std::min(h, WindowQueries_Current().height() - y);
+    w = std::min(w, HookTable<WindowQueries>::Current().width() - x);
+    h = std::min(h, HookTable<WindowQueries>::Current().height() - y);
     if (w <= 0 || h <= 0)
         return;
     SaveScreen(Arg_GetString(a, 0), x, y, w, h, "screen_save_part()");

@@ -3,16 +3,12 @@
 // list. Nothing is done until the runner installs the notifier.
 #pragma once
 
+#include "base/support/HookTable.h"
+
 class CInstance;
 
 struct SpriteReplaced
 {
-    void (*instanceChanged)(CInstance* instance);
+    // No world: nothing to tell.
+    void (*instanceChanged)(CInstance* instance) = [](CInstance*) {};
 };
-
-// The installed notifier; read it, fill it only through SpriteReplaced_Install.
-extern SpriteReplaced g_SpriteReplaced;
-
-void SpriteReplaced_Install(const SpriteReplaced& notifier);
-// The notifier of no world: nothing to tell.
-const SpriteReplaced& SpriteReplaced_Fallback();

@@ -49,7 +49,10 @@ float CSkeletonInstance::WholeFramesPerSecond()
 float CSkeletonInstance::FramesPerSecond(const CSprite* sprite)
 {
     if (!g_fFormat2)
-        return RoomQueries_Current().hasRoom() ? static_cast<float>(RoomQueries_Current().speed()) : 30.0f;
+    {
+        const RoomQueries& room = HookTable<RoomQueries>::Current();
+        return room.hasRoom() ? static_cast<float>(room.speed()) : 30.0f;
+    }
     if (sprite != nullptr && sprite->playbackSpeedType != 1)
         return sprite->playbackSpeed;
     return static_cast<float>(FrameClock_GetFPS(&g_GameClock));
@@ -322,7 +325,8 @@ void SkeletonInstance_OnAnimationEvent(const CSkeletonInstance& skeleton, int32_
                                               "float", static_cast<double>(event.floatValue), nullptr, "string", 0.0,
                                               text);
     g_EventDataMapId = map;
-    EventPerformer_Current().performInstanceEvent(instance, instance, EVENT_OTHER, EVENT_OTHER_ANIMATION_EVENT);
+    HookTable<EventPerformer>::Current().performInstanceEvent(instance, instance, EVENT_OTHER,
+                                                              EVENT_OTHER_ANIMATION_EVENT);
     if (g_EventDataMapId >= 0)
     {
         DsLock lock;
@@ -345,7 +349,8 @@ void CSkeletonInstance::Pose(float f, float x, float y, float xscale, float ysca
     {
         if (instance != nullptr)
         {
-            EventPerformer_Current().performInstanceEvent(instance, instance, EVENT_OTHER, EVENT_OTHER_ANIMATION_UPDATE);
+            HookTable<EventPerformer>::Current().performInstanceEvent(instance, instance, EVENT_OTHER,
+                                                                      EVENT_OTHER_ANIMATION_UPDATE);
             UpdateBounds();
         }
         return;
@@ -384,7 +389,8 @@ void CSkeletonInstance::Pose(float f, float x, float y, float xscale, float ysca
     angle = a;
     dirty = 0;
     if (instance != nullptr)
-        EventPerformer_Current().performInstanceEvent(instance, instance, EVENT_OTHER, EVENT_OTHER_ANIMATION_UPDATE);
+        HookTable<EventPerformer>::Current().performInstanceEvent(instance, instance, EVENT_OTHER,
+                                                                  EVENT_OTHER_ANIMATION_UPDATE);
     UpdateBounds();
 }
 

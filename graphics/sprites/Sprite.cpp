@@ -59,7 +59,7 @@ void CSprite::Free()
 {
     SetNineSlice(nullptr);
     if (sequence != nullptr)
-        SpriteSequenceReader_Installed().releaseSpriteSequence(sequence);
+        HookTable<SpriteSequenceReader>::Current().releaseSpriteSequence(sequence);
     sequence = nullptr;
     FreeTextures();
     FreeMasks();
@@ -298,7 +298,7 @@ bool CSprite::LoadFromChunk(const ChunkReader& chunk, uint32_t r)
 void CSprite::ReadSequence(const ChunkReader& chunk, uint32_t at)
 {
     // The frames are played by the sequence, whose origin is the sprite's.
-    const SpriteSequence read = SpriteSequenceReader_Installed().readSpriteSequence(chunk, at + 4);
+    const SpriteSequence read = HookTable<SpriteSequenceReader>::Current().readSpriteSequence(chunk, at + 4);
     sequence = read.sequence;
     if (sequence == nullptr)
         return;

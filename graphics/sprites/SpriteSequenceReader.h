@@ -3,6 +3,8 @@
 // load without one.
 #pragma once
 
+#include "base/support/HookTable.h"
+
 #include <cstdint>
 
 class ChunkReader;
@@ -23,6 +25,3 @@ struct SpriteSequenceReader
         [](const ChunkReader&, uint32_t) { return SpriteSequence{}; };
     void (*releaseSpriteSequence)(CSequence* sequence) = [](CSequence*) {};
 };
-
-void SpriteSequenceReader_Install(const SpriteSequenceReader& reader);
-const SpriteSequenceReader& SpriteSequenceReader_Installed();

@@ -126,7 +126,8 @@ LIBRARY_BUILTIN(F_IsInstanceof)
     }
     else if (object->m_objectKind == OBJECT_KIND_INSTANCE)
     {
-        const char* objectName = g_InstanceWalk.objectName(static_cast<CInstance*>(object)->m_objectIndex);
+        const int32_t objectIndex = static_cast<CInstance*>(object)->m_objectIndex;
+        const char* objectName = HookTable<InstanceWalk>::Current().objectName(objectIndex);
         matches = objectName != nullptr && std::strcmp(objectName, name) == 0;
     }
     else if (const char* special = SpecialObjectName(object))

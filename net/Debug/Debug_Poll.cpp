@@ -27,7 +27,7 @@ void Debug_Poll()
     if (g_DebugState.paused)
         Debug_TrackInstanceUnderMouse();
     else
-        Debug_RecordFrameRate(GraphicsOverlay_Installed().realFrameRate());
+        Debug_RecordFrameRate(HookTable<GraphicsOverlay>::Current().realFrameRate());
     if (!g_DebugState.connected && g_DebugState.quitRequested)
     {
         g_pDebugConsole->Output("Killing debug server\n");

@@ -1,37 +1,17 @@
 #include "net/Rollback/RollbackFrame.h"
 
-namespace {
+void RollbackFrame_NoStage() {}
 
-void NoStage() {}
-void NoUpdate(RunStepContext*) {}
-RunStepContext* NoContext()
+void RollbackFrame_NoUpdate(RunStepContext*) {}
+
+RunStepContext* RollbackFrame_NoContext()
 {
     return nullptr;
 }
-void NoOverride(void (*)(RunStepContext*)) {}
-bool NoRoomChange()
+
+void RollbackFrame_NoOverride(void (*)(RunStepContext*)) {}
+
+bool RollbackFrame_NoRoomChange()
 {
     return false;
-}
-
-} // namespace
-
-constexpr RollbackFrame kNoRollbackFrame{NoStage, NoStage,   NoUpdate,   NoStage,
-                                         NoStage, NoContext, NoOverride, NoRoomChange};
-
-namespace {
-
-// Constant-initialised, so an install from a static initialiser is safe.
-constinit RollbackFrame s_frame = kNoRollbackFrame;
-
-} // namespace
-
-void RollbackFrame_Install(const RollbackFrame& frame)
-{
-    s_frame = frame;
-}
-
-const RollbackFrame& RollbackFrame_Get()
-{
-    return s_frame;
 }

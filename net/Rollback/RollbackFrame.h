@@ -4,25 +4,28 @@
 // each does nothing, as with no game loaded.
 #pragma once
 
-struct RunStepContext;
+#include "base/support/HookTable.h"
 
-struct RollbackFrame
-{
-    void (*stepBegin)();
-    void (*stepIO)();
-    void (*update)(RunStepContext* context);
-    void (*stepDraw)();
-    void (*stepCollect)();
-    RunStepContext* (*stepContext)();
-    // Replaces the whole step (null: none).
-    void (*setStepOverride)(void (*override)(RunStepContext* context));
-    // Acts on the new-room code; true when the game ended.
-    bool (*processRoomChange)();
-};
+struct RunStepContext;
 
 // Every piece doing nothing, no step context and no room change: the table
 // before the install.
-extern const RollbackFrame kNoRollbackFrame;
+void RollbackFrame_NoStage();
+void RollbackFrame_NoUpdate(RunStepContext* context);
+RunStepContext* RollbackFrame_NoContext();
+void RollbackFrame_NoOverride(void (*override)(RunStepContext* context));
+bool RollbackFrame_NoRoomChange();
 
-void RollbackFrame_Install(const RollbackFrame& frame);
-const RollbackFrame& RollbackFrame_Get();
+struct RollbackFrame
+{
+    void (*stepBegin)() = RollbackFrame_NoStage;
+    void (*stepIO)() = RollbackFrame_NoStage;
+    void (*update)(RunStepContext* context) = RollbackFrame_NoUpdate;
+    void (*stepDraw)() = RollbackFrame_NoStage;
+    void (*stepCollect)() = RollbackFrame_NoStage;
+    RunStepContext* (*stepContext)() = RollbackFrame_NoContext;
+    // Replaces the whole step (null: none).
+    void (*setStepOverride)(void (*override)(RunStepContext* context)) = RollbackFrame_NoOverride;
+    // Acts on the new-room code; true when the game ended.
+    bool (*processRoomChange)() = RollbackFrame_NoRoomChange;
+};

@@ -258,7 +258,7 @@ void StartSyncTest()
     s.backend = std::make_unique<SyncTestBackend>(Rollback_GetListener(), "forgeloom", s.playerCount,
                                                   RollbackInput_Size(), settings.manualStart, settings.usePlayerPrefs);
     s.backend->SetRandomInput(settings.useRandomInput);
-    RollbackFrame_Get().setStepOverride(Rollback_StepOverride);
+    HookTable<RollbackFrame>::Current().setStepOverride(Rollback_StepOverride);
     Run_SetRollbackActive(1);
     s.localPlayer = 0;
     AddPlayers(true);
@@ -271,7 +271,7 @@ void StartOnePlayer()
     Say("Starting in single player mode.\n");
     s.backend = std::make_unique<SinglePlayerBackend>(Rollback_GetListener(), settings.manualStart,
                                                       settings.usePlayerPrefs);
-    RollbackFrame_Get().setStepOverride(Rollback_StepOverride);
+    HookTable<RollbackFrame>::Current().setStepOverride(Rollback_StepOverride);
     s.localPlayer = 0;
     Rollback_EnsurePlayerInfo(0, false);
     int32_t handle = 0;
@@ -500,7 +500,7 @@ void Rollback_Reset()
     Rollback_Settings().usePlayerPrefs = false;
     Rollback_Settings().defaultPrefs = PlayerPrefs{};
     s.prefs.clear();
-    RollbackFrame_Get().setStepOverride(nullptr);
+    HookTable<RollbackFrame>::Current().setStepOverride(nullptr);
     Run_SetRollbackActive(0);
     g_RollbackSessionState.seedLocked = 0;
     RollbackInput_Reset();
@@ -517,20 +517,20 @@ void Rollback_StepOverride(RunStepContext* context)
     if (s.backend == nullptr)
         return;
     EnterSimulationRandom();
-    RollbackFrame_Get().stepBegin();
+    HookTable<RollbackFrame>::Current().stepBegin();
     s.backend->Poll();
     if (s.wakeUpTime != 0) {
         if (s.wakeUpTime > Timing_GetTime()) {
-            RollbackFrame_Get().stepCollect();
+            HookTable<RollbackFrame>::Current().stepCollect();
             LeaveSimulationRandom();
             return;
         }
         s.wakeUpTime = 0;
     }
-    RollbackFrame_Get().stepIO();
+    HookTable<RollbackFrame>::Current().stepIO();
     if (!s.running) {
         ManagedProtection guard("Managed object can't be changed before the game has started");
-        RollbackFrame_Get().update(context);
+        HookTable<RollbackFrame>::Current().update(context);
     } else {
         bool advance = true;
         if (!s.startEventFired) {
@@ -557,10 +557,10 @@ void Rollback_StepOverride(RunStepContext* context)
     LeaveSimulationRandom();
     {
         ManagedProtection guard("Managed object can't be changed during the draw event");
-        RollbackFrame_Get().stepDraw();
+        HookTable<RollbackFrame>::Current().stepDraw();
     }
     EnterSimulationRandom();
-    RollbackFrame_Get().stepCollect();
+    HookTable<RollbackFrame>::Current().stepCollect();
     LeaveSimulationRandom();
 }
 
@@ -569,13 +569,13 @@ bool Rollback_AdvanceFrame()
     RollbackSession& s = Rollback_Session();
     if (s.backend == nullptr)
         return false;
-    RunStepContext* context = RollbackFrame_Get().stepContext();
+    RunStepContext* context = HookTable<RollbackFrame>::Current().stepContext();
     std::vector<uint8_t>& all = RollbackInput_AllCurrent();
     int32_t disconnected = 0;
     if (s.backend->SyncInput(all.data(), static_cast<int32_t>(all.size()), &disconnected) != ROLLBACK_OK)
         return false;
     RollbackInput_ShiftFrames();
-    RollbackFrame_Get().update(context);
+    HookTable<RollbackFrame>::Current().update(context);
     if (s.ended || s.backend == nullptr)
         return false;
     if (RoomChangePending()) {
@@ -591,7 +591,7 @@ bool Rollback_AdvanceFrame()
     Run_SetRollbackFrame(s.currentFrame);
     Run_SetConfirmedFrame(s.backend->GetConfirmedFrame());
     if (RoomChangePending()) {
-        if (RollbackFrame_Get().processRoomChange())
+        if (HookTable<RollbackFrame>::Current().processRoomChange())
             return false;
         Rollback_CheckManagedReferences();
         CreatePlayerObjects();

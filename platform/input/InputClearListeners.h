@@ -4,6 +4,8 @@
 // the input touches nothing else.
 #pragma once
 
+#include "base/support/HookTable.h"
+
 constexpr int kInputClearListenerCount = 4;
 
 struct InputClearListeners
@@ -12,7 +14,5 @@ struct InputClearListeners
     void (*listeners[kInputClearListenerCount])();
 };
 
-void InputClear_Install(const InputClearListeners& listeners);
-const InputClearListeners& InputClear_Listeners();
 // Calls every installed listener.
 void InputClear_Notify();

@@ -165,7 +165,7 @@ bool Window_ScreenToRoomInView(int32_t n, int32_t x, int32_t y, WindowPoint* out
 
 WindowPoint Window_ScreenToRoom(int32_t x, int32_t y)
 {
-    const RoomQueries& room = RoomQueries_Current();
+    const RoomQueries& room = HookTable<RoomQueries>::Current();
     const bool haveRoom = room.hasRoom();
     if (haveRoom && CountSurfaceViews(room) > 0) {
         WindowPoint result{x, y};
@@ -210,7 +210,7 @@ WindowPoint Window_RoomToScreenInView(int32_t n, float x, float y)
 
 int32_t Window_ViewAtPoint(int32_t x, int32_t y)
 {
-    const RoomQueries& room = RoomQueries_Current();
+    const RoomQueries& room = HookTable<RoomQueries>::Current();
     if (!room.hasRoom() || CountSurfaceViews(room) == 0)
         return -1;
     for (int32_t n = kRoomViewRecords - 1; n >= 0; --n) {

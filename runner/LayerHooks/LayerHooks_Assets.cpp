@@ -25,9 +25,10 @@ void ReleaseSpriteSequence(CSequence* sequence) { GC_RemoveFromRootContainer(seq
 
 void LayerHooks_Assets()
 {
-    SurfaceAccess_Install({GR_Surface_Exists, GR_Surface_GetWidth, GR_Surface_GetHeight, GR_Surface_GetFormat,
-                           GR_Surface_GetTextureRecord, GR_Surface_Read, GR_Surface_WriteRect});
-    BufferVertexRows_Install({g_BufferVertexBuiltins, g_BufferVertexBuiltinCount});
-    HttpFetch_Install({Http_StartGet, Http_StartPost, Http_StartRequest});
-    SpriteSequenceReader_Install({ReadSpriteSequence, ReleaseSpriteSequence});
+    HookTable<SurfaceAccess>::Install({GR_Surface_Exists, GR_Surface_GetWidth, GR_Surface_GetHeight,
+                                       GR_Surface_GetFormat, GR_Surface_GetTextureRecord, GR_Surface_Read,
+                                       GR_Surface_WriteRect});
+    HookTable<BufferVertexRows>::Install({g_BufferVertexBuiltins, g_BufferVertexBuiltinCount});
+    HookTable<HttpFetch>::Install({Http_StartGet, Http_StartPost, Http_StartRequest});
+    HookTable<SpriteSequenceReader>::Install({ReadSpriteSequence, ReleaseSpriteSequence});
 }

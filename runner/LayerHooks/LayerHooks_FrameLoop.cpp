@@ -10,8 +10,8 @@
 
 void LayerHooks_FrameLoop()
 {
-    RollbackFrame_Install({Run_StepBegin, Run_StepIO, Run_UpdateCallback, Run_StepDraw, Run_StepCollect,
-                           Run_GetStepContext, Run_SetStepOverride, Run_ProcessRoomChange});
-    PendingChanges_Install({ParticleSystem_ApplyPendingDepths});
-    InputClear_Install({{Gesture_Clear}});
+    HookTable<RollbackFrame>::Install({Run_StepBegin, Run_StepIO, Run_UpdateCallback, Run_StepDraw, Run_StepCollect,
+                                       Run_GetStepContext, Run_SetStepOverride, Run_ProcessRoomChange});
+    HookTable<PendingChangesHooks>::Install({ParticleSystem_ApplyPendingDepths});
+    HookTable<InputClearListeners>::Install({{Gesture_Clear}});
 }

@@ -70,7 +70,7 @@ void MarkDebugInstance(GC_RootMark mark)
 
 void LayerHooks_Instances()
 {
-    InstanceWalk_Install({
+    HookTable<InstanceWalk>::Install({
         .hasCurrentRoom = Room_HasCurrent,
         .activeHead = Room_ActiveHead,
         .activeNext = Room_ActiveNext,
@@ -86,7 +86,7 @@ void LayerHooks_Instances()
         .objectRecordName = ObjectRecordName,
         .objectManaged = ObjectManaged,
     });
-    InstanceTeardown_Install({
+    HookTable<InstanceTeardown>::Install({
         .releaseSkeleton = ReleaseSkeleton,
         .setObjectIndex = Instance_SetObjectIndex,
         .collisionTreeRemove = CollisionTree_RemoveInstance,
@@ -96,5 +96,5 @@ void LayerHooks_Instances()
     GC_AddRootVisitor(MarkInternalInstances);
     GC_AddRootVisitor(MarkDebugInstance);
     GC_AddRootVisitor(Camera_ForEachScriptObject);
-    SpriteReplaced_Install({.instanceChanged = Instance_MarkCollisionDirty});
+    HookTable<SpriteReplaced>::Install({.instanceChanged = Instance_MarkCollisionDirty});
 }

@@ -9,7 +9,7 @@
 
 void LayerHooks_Layers()
 {
-    LayerElementKinds_Install({
+    HookTable<LayerElementKinds>::Install({
         {Sequence_BindRoomElement, Sequence_ReleaseRoomElement, Layer_DrawSequenceElement,
          SequenceManager::AddRoomSequences},
         {ParticleSystem_BindRoomElement, ParticleSystem_DrawElement, ParticleSystem_RoomStart, ParticleSystem_RoomEnd,

@@ -19,10 +19,11 @@
 
 void LayerHooks_Process()
 {
-    ErrorHooks_Install({Error_Handle, Error_Show, Error_EndProcess});
-    RemoteDebugger_Install({Debug_IsConnected, Debug_SendOutput, Debug_StartThread, Debug_StopThread, Debug_QueueMarker});
-    DebuggerHooks_Install({Debug_Poll, Debug_WaitWhilePaused, Debug_EvaluateBreakpointCondition});
-    ProcessMessages_Install({MessagePump_Drain});
-    MemoryUsage_Install({MemberCellPool_FreeBytes});
-    GraphicsOverlay_Install({DebugOverlay_Init, DebugOverlay_Frame, DebugOverlay_RealFrameRate});
+    HookTable<ErrorHooks>::Install({Error_Handle, Error_Show, Error_EndProcess});
+    HookTable<RemoteDebugger>::Install(
+        {Debug_IsConnected, Debug_SendOutput, Debug_StartThread, Debug_StopThread, Debug_QueueMarker});
+    HookTable<DebuggerHooks>::Install({Debug_Poll, Debug_WaitWhilePaused, Debug_EvaluateBreakpointCondition});
+    HookTable<MessagePumpHook>::Install({MessagePump_Drain});
+    HookTable<MemoryUsageSource>::Install({MemberCellPool_FreeBytes});
+    HookTable<GraphicsOverlay>::Install({DebugOverlay_Init, DebugOverlay_Frame, DebugOverlay_RealFrameRate});
 }

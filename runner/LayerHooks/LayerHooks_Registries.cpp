@@ -9,7 +9,7 @@
 
 void LayerHooks_Registries()
 {
-    AssetKinds_Install(AssetKinds_Table());
-    Function_SetExtensionResolver({Extension_FindFunctionId, Extension_Call});
+    HookTable<AssetKindList>::Install({AssetKinds_Table()});
+    HookTable<ExtensionResolver>::Install({Extension_FindFunctionId, Extension_Call});
     Function_AddReleaseModeListener(VertexBuilders_Select);
 }

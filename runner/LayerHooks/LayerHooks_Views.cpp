@@ -17,11 +17,12 @@
 
 void LayerHooks_Views()
 {
-    RoomQueries_Install({Room_HasCurrent, Room_GetWidth, Room_GetHeight, Room_GetSpeed, Room_GetCurrentView,
-                         Room_ViewOnSurface, Room_ViewCamera});
-    WindowQueries_Install({Window_GetWidth, Window_GetHeight, Window_RoomToScreenInView});
-    CameraTarget_Install({Camera_FollowedInstance});
-    InstanceBounds_Install({Compute_BoundingBox});
-    EffectLayers_Install({Layer_SetUpRoomEffects, Layer_ClearRoomEffects, Layer_StepRoomEffects, Layer_CallRoomEffects});
-    EventPerformer_Install({PerformInstanceEvent});
+    HookTable<RoomQueries>::Install({Room_HasCurrent, Room_GetWidth, Room_GetHeight, Room_GetSpeed,
+                                     Room_GetCurrentView, Room_ViewOnSurface, Room_ViewCamera});
+    HookTable<WindowQueries>::Install({Window_GetWidth, Window_GetHeight, Window_RoomToScreenInView});
+    HookTable<CameraTarget>::Install({Camera_FollowedInstance});
+    HookTable<InstanceBounds>::Install({Compute_BoundingBox});
+    HookTable<EffectLayers>::Install(
+        {Layer_SetUpRoomEffects, Layer_ClearRoomEffects, Layer_StepRoomEffects, Layer_CallRoomEffects});
+    HookTable<EventPerformer>::Install({PerformInstanceEvent});
 }

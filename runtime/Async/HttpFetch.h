@@ -4,6 +4,7 @@
 // dispatcher still hands it to `process` and `cleanup`.
 #pragma once
 
+#include "base/support/HookTable.h"
 #include "runtime/Async/HttpRequestList.h"
 
 #include <atomic>
@@ -34,9 +35,6 @@ struct HttpFetch
         return HttpFetch_FailAtOnce(url, process, cleanup, userData);
     };
 };
-
-void HttpFetch_Install(const HttpFetch& fetch);
-const HttpFetch& HttpFetch_Installed();
 
 // Each starter returns the new request's id. The receive buffer holds 128 KB
 // (the network layer's records).

@@ -3,6 +3,8 @@
 // builtins, whose indices follow that order; until then there are none.
 #pragma once
 
+#include "base/support/HookTable.h"
+
 #include "runtime/Function/Function_DsBuiltin.h"
 
 #include <cstdint>
@@ -12,6 +14,3 @@ struct BufferVertexRows
     const DsBuiltinRow* rows = nullptr;
     int32_t count = 0;
 };
-
-void BufferVertexRows_Install(const BufferVertexRows& rows);
-const BufferVertexRows& BufferVertexRows_Installed();

@@ -78,7 +78,7 @@ void RangeAnswer(RValue& result, const RValue* args, void (IBuffer::*answer)(RVa
 
 bool SurfaceExists(int32_t surface)
 {
-    if (SurfaceAccess_Installed().exists(surface))
+    if (HookTable<SurfaceAccess>::Current().exists(surface))
         return true;
     ReportError("surface does not exist %d", surface);
     return false;

@@ -28,7 +28,7 @@ int32_t Surface_BytesPerPixel(int32_t format)
 
 void IBuffer::GetSurface(int32_t surface)
 {
-    const SurfaceAccess& surfaces = SurfaceAccess_Installed();
+    const SurfaceAccess& surfaces = HookTable<SurfaceAccess>::Current();
     if (!surfaces.exists(surface))
         return;
     const int32_t width = surfaces.width(surface);
@@ -46,7 +46,7 @@ void IBuffer::GetSurface(int32_t surface)
 
 void IBuffer::SetSurface(int32_t surface, int32_t offset)
 {
-    const SurfaceAccess& surfaces = SurfaceAccess_Installed();
+    const SurfaceAccess& surfaces = HookTable<SurfaceAccess>::Current();
     if (!surfaces.exists(surface) || offset < 0)
         return;
     const int32_t width = surfaces.width(surface);

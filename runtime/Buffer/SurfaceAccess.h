@@ -3,6 +3,8 @@
 // surfaces.
 #pragma once
 
+#include "base/support/HookTable.h"
+
 #include <cstdint>
 
 struct TextureRecord;
@@ -21,6 +23,3 @@ struct SurfaceAccess
     void (*writeRect)(const uint8_t* pixels, TextureRecord* texture, int32_t x, int32_t y, int32_t width,
                       int32_t height) = [](const uint8_t*, TextureRecord*, int32_t, int32_t, int32_t, int32_t) {};
 };
-
-void SurfaceAccess_Install(const SurfaceAccess& access);
-const SurfaceAccess& SurfaceAccess_Installed();

@@ -47,13 +47,3 @@ struct EventPerformer
     void (*performInstanceEvent)(CInstance* self, CInstance* other, int32_t type, int32_t subtype) =
         [](CInstance*, CInstance*, int32_t, int32_t) {};
 };
-
-inline void EventPerformer_Install(const EventPerformer& performer)
-{
-    HookTable<EventPerformer>::Install(performer);
-}
-
-inline const EventPerformer& EventPerformer_Current()
-{
-    return HookTable<EventPerformer>::Current();
-}

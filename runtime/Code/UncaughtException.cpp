@@ -47,7 +47,7 @@ std::string UncaughtException_Text(const ZqTSLException& thrown)
 
 void HandleUncaughtException(const ZqTSLException& thrown)
 {
-    const ErrorHooks& errors = ErrorHooks_Installed();
+    const ErrorHooks& errors = HookTable<ErrorHooks>::Current();
     if (JS_IsCallable(&g_UnhandledExceptionHandler)) {
         int32_t exitCode = 1;
         try {

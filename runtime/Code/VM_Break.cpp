@@ -172,7 +172,7 @@ bool BreakpointStops(const uint8_t* address)
                       false);
     ScopedValue value;
     value.value.kind = VALUE_UNDEFINED;
-    DebuggerHooks_Installed().evaluateCondition(&value.value, &condition);
+    HookTable<DebuggerHooks>::Current().evaluateCondition(&value.value, &condition);
     const uint32_t kind = RValue_GetKind(&value.value);
     const bool number = kind == VALUE_REAL || kind == VALUE_BOOL || kind == VALUE_INT32 || kind == VALUE_INT64;
     const bool stop = g_ErrorRaised != 0 || (number && RValue_ToReal(&value.value) > 0.5);
@@ -192,7 +192,7 @@ uint8_t* Breakpoint(uint8_t* sp, VMFrame* frame)
         Profiler::SetPaused(true);
     VM_RemoveAllBreakpoints();
     if (stop && Debug_Link != nullptr)
-        DebuggerHooks_Installed().waitWhilePaused();
+        HookTable<DebuggerHooks>::Current().waitWhilePaused();
     uint32_t original;
     std::memcpy(&original, address, 4);
     const int32_t size = VM_InstructionSize(original);

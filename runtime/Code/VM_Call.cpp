@@ -217,7 +217,7 @@ uint8_t* CallScript(int32_t index, int32_t n, uint8_t* sp, VMFrame* frame)
 uint8_t* CallExtension(int32_t id, int32_t n, uint8_t* sp, VMFrame* frame)
 {
     return CallNative(sp, n, frame, [&](RValue* result, RValue* args) {
-        Function_Extensions().call(frame->pSelf, frame->pOther, id, n, args, result);
+        HookTable<ExtensionResolver>::Current().call(frame->pSelf, frame->pOther, id, n, args, result);
     });
 }
 

@@ -73,7 +73,7 @@ void VM_FatalError(VMFrame* frame, const char* format, ...)
         frame->failed = true;
         return;
     }
-    const ErrorHooks& errors = ErrorHooks_Installed();
+    const ErrorHooks& errors = HookTable<ErrorHooks>::Current();
     errors.show(text, true);
     errors.endProcess(-1);
 }
@@ -218,7 +218,7 @@ void ServiceDebugger()
         return;
     s_debugInstructionCount = 0;
     if (Timing_GetTime() - Debug_PauseState.lastPollTime > kPollInterval)
-        DebuggerHooks_Installed().poll();
+        HookTable<DebuggerHooks>::Current().poll();
 }
 
 // Whether an armed step or a pause request stops before the current

@@ -47,9 +47,9 @@ void Collect(int32_t target, VMFrame* frame, std::vector<ZqObjectBase*>& out)
 {
     if (target == INSTANCE_ID_ALL)
     {
-        if (g_InstanceWalk.hasCurrentRoom())
-            for (CInstance* instance = g_InstanceWalk.activeHead(); instance != nullptr;
-                 instance = g_InstanceWalk.activeNext(instance))
+        if (HookTable<InstanceWalk>::Current().hasCurrentRoom())
+            for (CInstance* instance = HookTable<InstanceWalk>::Current().activeHead(); instance != nullptr;
+                 instance = HookTable<InstanceWalk>::Current().activeNext(instance))
                 if (Visitable(instance))
                     out.push_back(instance);
         return;

@@ -72,13 +72,13 @@ bool IsValueTarget(uint32_t kind)
 
 const char* ObjectNameOrNull(int32_t index)
 {
-    const char* name = g_InstanceWalk.objectRecordName(Object_Find(index));
+    const char* name = HookTable<InstanceWalk>::Current().objectRecordName(Object_Find(index));
     return name != nullptr ? name : "(null)";
 }
 
 const char* ObjectNameOf(const CInstance* instance)
 {
-    const char* name = g_InstanceWalk.objectRecordName(instance->m_pObject);
+    const char* name = HookTable<InstanceWalk>::Current().objectRecordName(instance->m_pObject);
     return name != nullptr ? name : "<undefined>";
 }
 
@@ -91,7 +91,7 @@ void ReportReadFailure(int32_t target, int32_t id, int32_t arrayIndex, const cha
                     g_ArrayIndexError.length, target, id, id, arrayIndex);
     else if (g_VariableInstanceNotFound)
         ReportError("Unable to find any instance for object index '%d' name '%s'", target,
-                    g_InstanceWalk.objectName(target));
+                    HookTable<InstanceWalk>::Current().objectName(target));
     else if (genericName != nullptr)
         ReportError("Unable to get variable %s from object %p\n", genericName, static_cast<void*>(g_pCurrentSelf));
     else
@@ -105,7 +105,7 @@ bool RefusedByManagedGuard(ZqObjectBase* object, int32_t id, const RValue* value
     if (!g_RollbackSessionState.running || !IsInstance(object))
         return false;
     const CInstance* instance = static_cast<const CInstance*>(object);
-    if (!g_InstanceWalk.objectManaged(instance->m_pObject))
+    if (!HookTable<InstanceWalk>::Current().objectManaged(instance->m_pObject))
         return false;
     if (g_RollbackSessionState.readOnlyDepth > 0) {
         ReportError("Writing to variable '%s' in managed object '%s' which is read-only. %s",
@@ -170,7 +170,7 @@ const char* DescribeObject(ZqObjectBase* object)
 {
     switch (object->m_objectKind) {
     case OBJECT_KIND_INSTANCE:
-        return g_InstanceWalk.objectRecordName(static_cast<CInstance*>(object)->m_pObject);
+        return HookTable<InstanceWalk>::Current().objectRecordName(static_cast<CInstance*>(object)->m_pObject);
     case OBJECT_KIND_ACCESSOR_PAIR:
         return "accessor";
     case OBJECT_KIND_SCRIPTREF:
@@ -262,7 +262,7 @@ bool Variable_GetValue_Id(int32_t target, int32_t id, int32_t arrayIndex, RValue
 {
     bool ok = false;
     if (target == INSTANCE_ID_ALL) {
-        if (!g_InstanceWalk.hasCurrentRoom())
+        if (!HookTable<InstanceWalk>::Current().hasCurrentRoom())
             return false;
         if (CInstance* instance = FirstEligible(target))
             ok = Variable_GetValue_Object(instance, id, arrayIndex, out, forWrite, grow);
@@ -348,12 +348,12 @@ bool Variable_SetValue(const RValue* target, int32_t id, int32_t arrayIndex, con
 bool Variable_SetValue_Id(int32_t target, int32_t id, int32_t arrayIndex, const RValue* value)
 {
     if (target == INSTANCE_ID_ALL) {
-        if (!g_InstanceWalk.hasCurrentRoom())
+        if (!HookTable<InstanceWalk>::Current().hasCurrentRoom())
             return false;
         bool result = false;
         bool any = false;
-        for (CInstance* instance = g_InstanceWalk.activeHead(); instance != nullptr;
-             instance = g_InstanceWalk.activeNext(instance)) {
+        for (CInstance* instance = HookTable<InstanceWalk>::Current().activeHead(); instance != nullptr;
+             instance = HookTable<InstanceWalk>::Current().activeNext(instance)) {
             if (!Eligible(instance, kSkippedByIndex))
                 continue;
             any = true;
@@ -390,8 +390,8 @@ void Variable_SetValue_Direct(const RValue* target, int32_t id, int32_t arrayInd
 bool Variable_SetValue_IdDirect(int32_t target, int32_t id, int32_t arrayIndex, const RValue* value)
 {
     if (target == INSTANCE_ID_ALL) {
-        for (CInstance* instance = g_InstanceWalk.activeHead(); instance != nullptr;
-             instance = g_InstanceWalk.activeNext(instance))
+        for (CInstance* instance = HookTable<InstanceWalk>::Current().activeHead(); instance != nullptr;
+             instance = HookTable<InstanceWalk>::Current().activeNext(instance))
             if (Eligible(instance, kSkippedByIndex))
                 WriteOwnCell(instance, id, arrayIndex, value);
         return true;

@@ -125,7 +125,7 @@ int32_t BeginNumber(WithIterator* it, ZqObjectBase** self, ZqObjectBase** other,
         return Single(it, self, other, it->savedOther);
     case kTargetAll: {
         Collected list;
-        g_InstanceWalk.forEachInstance(CollectEligible, &list);
+        HookTable<InstanceWalk>::Current().forEachInstance(CollectEligible, &list);
         return FromList(it, self, other, list);
     }
     case kTargetNoone:
@@ -199,8 +199,8 @@ int32_t With_CollectObject(WithIterator* it, ZqObjectBase** self, ZqObjectBase**
     if (!WithObject_ForEachInstance(objectIndex, CollectEligible, &list))
         return 0;
     ObjectFilter filter{&list, objectIndex};
-    for (int32_t i = 0; i < g_InstanceWalk.objectChangeCount(); ++i)
-        CollectPendingOfObject(g_InstanceWalk.objectChangeAt(i), &filter);
+    for (int32_t i = 0; i < HookTable<InstanceWalk>::Current().objectChangeCount(); ++i)
+        CollectPendingOfObject(HookTable<InstanceWalk>::Current().objectChangeAt(i), &filter);
     for (int32_t i = 0; i < PendingActivation_Count(); ++i)
         CollectPendingOfObject(PendingActivation_At(i), &filter);
     return FromList(it, self, other, list);

@@ -8,7 +8,7 @@ bool WithObject_ForEachInstance(int32_t objectIndex, InstanceVisitor visit, void
     CObject* object = Object_Find(objectIndex);
     if (object == nullptr)
         return false;
-    const InstanceList* list = g_InstanceWalk.objectInstances(object);
+    const InstanceList* list = HookTable<InstanceWalk>::Current().objectInstances(object);
     for (const InstanceListNode* node = list != nullptr ? list->oldest : nullptr;
          node != nullptr && node->instance != nullptr; node = node->newer)
         visit(node->instance, data);
@@ -17,5 +17,5 @@ bool WithObject_ForEachInstance(int32_t objectIndex, InstanceVisitor visit, void
 
 bool WithObject_IsA(const CObject* object, int32_t objectIndex)
 {
-    return g_InstanceWalk.objectIsA(object, objectIndex);
+    return HookTable<InstanceWalk>::Current().objectIsA(object, objectIndex);
 }

@@ -1,36 +1,13 @@
 #include "runtime/Debug/DebuggerHooks.h"
 
-namespace {
+void DebuggerHooks_NoPoll() {}
 
-void NoPoll() {}
-
-int NoPause()
+int DebuggerHooks_NoPause()
 {
     return 0;
 }
 
-// Leaves the value as it was.
-RValue* NoCondition(RValue* out, IBuffer* /*condition*/)
+RValue* DebuggerHooks_NoCondition(RValue* out, IBuffer* /*condition*/)
 {
     return out;
-}
-
-constexpr DebuggerHooks kFallback = {NoPoll, NoPause, NoCondition};
-constinit DebuggerHooks s_hooks = kFallback;
-
-} // namespace
-
-void DebuggerHooks_Install(const DebuggerHooks& hooks)
-{
-    s_hooks = hooks;
-}
-
-const DebuggerHooks& DebuggerHooks_Installed()
-{
-    return s_hooks;
-}
-
-const DebuggerHooks& DebuggerHooks_Fallback()
-{
-    return kFallback;
 }

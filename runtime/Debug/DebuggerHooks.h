@@ -4,18 +4,21 @@
 // debugger: nothing is served, nothing waits and no condition is run.
 #pragma once
 
+#include "base/support/HookTable.h"
+
 class IBuffer;
 struct RValue;
 
+void DebuggerHooks_NoPoll();
+int DebuggerHooks_NoPause();
+// Leaves the value as it was.
+RValue* DebuggerHooks_NoCondition(RValue* out, IBuffer* condition);
+
 struct DebuggerHooks
 {
-    void (*poll)();
+    void (*poll)() = DebuggerHooks_NoPoll;
     // 1 once a step mode is armed, 0 when the pause ends.
-    int (*waitWhilePaused)();
+    int (*waitWhilePaused)() = DebuggerHooks_NoPause;
     // Runs the condition's code block for its value into out.
-    RValue* (*evaluateCondition)(RValue* out, IBuffer* condition);
+    RValue* (*evaluateCondition)(RValue* out, IBuffer* condition) = DebuggerHooks_NoCondition;
 };
-
-void DebuggerHooks_Install(const DebuggerHooks& hooks);
-const DebuggerHooks& DebuggerHooks_Installed();
-const DebuggerHooks& DebuggerHooks_Fallback();

@@ -1,29 +1,25 @@
 #include "runtime/GC/GC_RootVisitors.h"
 
+#include "base/support/HookList.h"
+
 namespace {
 
-constinit GC_RootVisitor s_visitors[GC_ROOT_VISITOR_MAX] = {};
-constinit int32_t s_count = 0;
+constinit HookList<GC_RootVisitor, GC_ROOT_VISITOR_MAX> s_visitors;
 
 } // namespace
 
 bool GC_AddRootVisitor(GC_RootVisitor visitor)
 {
-    for (int32_t i = 0; i < s_count; ++i)
-        if (s_visitors[i] == visitor)
-            return true;
-    if (s_count == GC_ROOT_VISITOR_MAX)
-        return false;
-    s_visitors[s_count++] = visitor;
-    return true;
+    return s_visitors.Add(visitor);
 }
 
 int32_t GC_RootVisitorCount()
 {
-    return s_count;
+    return static_cast<int32_t>(s_visitors.Items().size());
 }
 
 GC_RootVisitor GC_RootVisitorAt(int32_t index)
 {
-    return index >= 0 && index < s_count ? s_visitors[index] : nullptr;
+    const std::span<const GC_RootVisitor> visitors = s_visitors.Items();
+    return index >= 0 && static_cast<size_t>(index) < visitors.size() ? visitors[static_cast<size_t>(index)] : nullptr;
 }

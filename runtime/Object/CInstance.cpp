@@ -53,13 +53,13 @@ CInstance::~CInstance()
     // the collector thread already left it when it was swept.
     if (IsMainThread()) {
         PendingActivation_Remove(this);
-        g_InstanceTeardown.collisionTreeRemove(this);
+        HookTable<InstanceTeardown>::Current().collisionTreeRemove(this);
         GC_RemoveFromRootContainer(this);
         // Rooms take bodies away when they release their instances; this
         // covers instances freed any other way.
-        g_InstanceTeardown.destroyPhysicsBody(this);
+        HookTable<InstanceTeardown>::Current().destroyPhysicsBody(this);
     }
-    g_InstanceTeardown.releaseSkeleton(this);
+    HookTable<InstanceTeardown>::Current().releaseSkeleton(this);
     delete m_pPathAndTimeline;
     m_pPathAndTimeline = nullptr;
     for (InstanceLink& l : m_links)
@@ -78,7 +78,7 @@ void CInstance::Free(bool flag)
 void CInstance::DetachWeakRefs()
 {
     PendingActivation_Remove(this);
-    g_InstanceTeardown.collisionTreeRemove(this);
+    HookTable<InstanceTeardown>::Current().collisionTreeRemove(this);
     for (InstanceLink& l : m_links)
         InstanceLink_Unlink(&l);
     m_pObject = nullptr;
@@ -98,7 +98,7 @@ void CInstance::SetObject(int32_t objectIndex, bool link)
 {
     // Joining the object's lists and taking over its settings is instance
     // behaviour, kept with the rest of it in the world code.
-    g_InstanceTeardown.setObjectIndex(this, objectIndex, link);
+    HookTable<InstanceTeardown>::Current().setObjectIndex(this, objectIndex, link);
 }
 
 void CInstance::AddMotion(float direction, float amount)

@@ -12,13 +12,3 @@ struct InstanceBounds
     // the collision tree entry follows.
     void (*computeBoundingBox)(CInstance* instance, bool updateTree) = [](CInstance*, bool) {};
 };
-
-inline void InstanceBounds_Install(const InstanceBounds& bounds)
-{
-    HookTable<InstanceBounds>::Install(bounds);
-}
-
-inline const InstanceBounds& InstanceBounds_Current()
-{
-    return HookTable<InstanceBounds>::Current();
-}

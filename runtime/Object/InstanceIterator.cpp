@@ -22,9 +22,9 @@ void InstanceIterator::Begin(int32_t anId, ZqObjectBase* self, ZqObjectBase* oth
         single = other;
         return;
     case INSTANCE_ID_ALL:
-        if (g_InstanceWalk.hasCurrentRoom())
+        if (HookTable<InstanceWalk>::Current().hasCurrentRoom())
         {
-            allWalk = g_InstanceWalk.activeHead();
+            allWalk = HookTable<InstanceWalk>::Current().activeHead();
             state = STATE_ALL;
         }
         return;
@@ -44,7 +44,7 @@ void InstanceIterator::Begin(int32_t anId, ZqObjectBase* self, ZqObjectBase* oth
     if (object == nullptr)
         return;
     state = STATE_DESCENDANTS;
-    const InstanceList* list = g_InstanceWalk.objectInstances(object);
+    const InstanceList* list = HookTable<InstanceWalk>::Current().objectInstances(object);
     node = list != nullptr ? list->oldest : nullptr;
     if (node == nullptr || node->instance == nullptr)
         state = STATE_OBJECT_CHANGES;
@@ -52,15 +52,15 @@ void InstanceIterator::Begin(int32_t anId, ZqObjectBase* self, ZqObjectBase* oth
 
 bool InstanceIterator::Matches(const CInstance* instance) const
 {
-    return g_InstanceWalk.objectLineageHas(instance->m_pObject, id);
+    return HookTable<InstanceWalk>::Current().objectLineageHas(instance->m_pObject, id);
 }
 
 ZqObjectBase* InstanceIterator::ScanObjectChanges()
 {
-    for (; position < g_InstanceWalk.objectChangeCount(); ++position)
+    for (; position < HookTable<InstanceWalk>::Current().objectChangeCount(); ++position)
     {
-        if (Matches(g_InstanceWalk.objectChangeAt(position)))
-            return g_InstanceWalk.objectChangeAt(position);
+        if (Matches(HookTable<InstanceWalk>::Current().objectChangeAt(position)))
+            return HookTable<InstanceWalk>::Current().objectChangeAt(position);
     }
     position = 0;
     state = STATE_ACTIVATION_CHANGES;
@@ -82,11 +82,11 @@ ZqObjectBase* InstanceIterator::ScanActivationChanges()
 
 ZqObjectBase* InstanceIterator::ScanInactive(bool fromHead)
 {
-    if (!includeInactive || !g_InstanceWalk.hasCurrentRoom())
+    if (!includeInactive || !HookTable<InstanceWalk>::Current().hasCurrentRoom())
         return nullptr;
     if (fromHead)
-        inactiveWalk = g_InstanceWalk.inactiveHead();
-    for (; inactiveWalk != nullptr; inactiveWalk = g_InstanceWalk.inactiveNext(inactiveWalk))
+        inactiveWalk = HookTable<InstanceWalk>::Current().inactiveHead();
+    for (; inactiveWalk != nullptr; inactiveWalk = HookTable<InstanceWalk>::Current().inactiveNext(inactiveWalk))
     {
         if (Matches(inactiveWalk))
             return inactiveWalk;
@@ -124,7 +124,7 @@ void InstanceIterator::Next()
     switch (state)
     {
     case STATE_ALL:
-        allWalk = allWalk != nullptr ? g_InstanceWalk.activeNext(allWalk) : nullptr;
+        allWalk = allWalk != nullptr ? HookTable<InstanceWalk>::Current().activeNext(allWalk) : nullptr;
         break;
     case STATE_SINGLE:
         single = nullptr;
@@ -138,7 +138,7 @@ void InstanceIterator::Next()
         }
         break;
     case STATE_OBJECT_CHANGES:
-        if (position < g_InstanceWalk.objectChangeCount())
+        if (position < HookTable<InstanceWalk>::Current().objectChangeCount())
             ++position;
         else
         {
@@ -156,7 +156,8 @@ void InstanceIterator::Next()
         }
         break;
     case STATE_INACTIVE:
-        inactiveWalk = inactiveWalk != nullptr ? g_InstanceWalk.inactiveNext(inactiveWalk) : nullptr;
+        if (inactiveWalk != nullptr)
+            inactiveWalk = HookTable<InstanceWalk>::Current().inactiveNext(inactiveWalk);
         break;
     default:
         break;

@@ -149,7 +149,7 @@ bool InstanceSaveRecord::Read(SaveReader& reader)
 void CInstance::Serialise(IBuffer* buffer)
 {
     if ((m_instanceFlags & INSTANCE_BBOX_DIRTY) != 0)
-        InstanceBounds_Current().computeBoundingBox(this, true);
+        HookTable<InstanceBounds>::Current().computeBoundingBox(this, true);
     WriteS32(buffer, m_id);
     WriteU32(buffer, m_instanceFlags);
     WriteS32(buffer, m_objectIndex);

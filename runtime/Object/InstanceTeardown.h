@@ -4,22 +4,22 @@
 // keeps its object index and owns nothing of the layers above.
 #pragma once
 
+#include "base/support/HookTable.h"
+
 #include <cstdint>
 
 class CInstance;
 
+// Nothing above the runtime: no object records exist without the world, so
+// the index is all there is, and the instance owns nothing.
+void InstanceTeardown_KeepObjectIndex(CInstance* instance, int32_t objectIndex, bool link);
+void InstanceTeardown_OwnsNothing(CInstance* instance);
+
 struct InstanceTeardown
 {
-    void (*releaseSkeleton)(CInstance* instance);
+    void (*releaseSkeleton)(CInstance* instance) = InstanceTeardown_OwnsNothing;
     // Joins the object's lists (when link) and takes over its settings.
-    void (*setObjectIndex)(CInstance* instance, int32_t objectIndex, bool link);
-    void (*collisionTreeRemove)(CInstance* instance);
-    void (*destroyPhysicsBody)(CInstance* instance);
+    void (*setObjectIndex)(CInstance* instance, int32_t objectIndex, bool link) = InstanceTeardown_KeepObjectIndex;
+    void (*collisionTreeRemove)(CInstance* instance) = InstanceTeardown_OwnsNothing;
+    void (*destroyPhysicsBody)(CInstance* instance) = InstanceTeardown_OwnsNothing;
 };
-
-// The installed table; read it, fill it only through InstanceTeardown_Install.
-extern InstanceTeardown g_InstanceTeardown;
-
-void InstanceTeardown_Install(const InstanceTeardown& teardown);
-// The table of an instance with nothing above the runtime.
-const InstanceTeardown& InstanceTeardown_Fallback();

@@ -23,13 +23,3 @@ struct RoomQueries
     // The camera id of view n (0 .. 7) of the current room; -1 for none.
     int32_t (*viewCamera)(int32_t n) = [](int32_t) { return -1; };
 };
-
-inline void RoomQueries_Install(const RoomQueries& queries)
-{
-    HookTable<RoomQueries>::Install(queries);
-}
-
-inline const RoomQueries& RoomQueries_Current()
-{
-    return HookTable<RoomQueries>::Current();
-}

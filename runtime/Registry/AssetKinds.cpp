@@ -3,14 +3,12 @@
 #include "base/gamedata/GameData_Header.h"
 #include "runtime/Registry/Script_Main.h"
 
-namespace
-{
-
-constexpr AssetKindTable kScriptsOnly[] = {
+constexpr AssetKindTable kAssetKindsScriptsOnly[1] = {
     {ASSET_SCRIPT, Script_FindByName, Script_Exists, Script_Name},
 };
 
-constinit std::span<const AssetKindTable> s_kinds = kScriptsOnly;
+namespace
+{
 
 // Backgrounds of newer data files are tilesets.
 int32_t BackgroundKind()
@@ -20,22 +18,12 @@ int32_t BackgroundKind()
 
 } // namespace
 
-void AssetKinds_Install(std::span<const AssetKindTable> kinds)
-{
-    s_kinds = kinds;
-}
-
-std::span<const AssetKindTable> AssetKinds_Installed()
-{
-    return s_kinds;
-}
-
 const char* Asset_GetName(int32_t index, int32_t kind)
 {
     // Tilesets are the background table.
     if (kind == ASSET_TILESET)
         kind = ASSET_BACKGROUND;
-    for (const AssetKindTable& table : s_kinds)
+    for (const AssetKindTable& table : HookTable<AssetKindList>::Current().kinds)
     {
         if (table.kind != kind)
             continue;
@@ -52,7 +40,7 @@ int32_t Asset_FindByName(const char* name, int32_t* kind)
 {
     if (name == nullptr)
         return -1;
-    for (const AssetKindTable& table : s_kinds)
+    for (const AssetKindTable& table : HookTable<AssetKindList>::Current().kinds)
     {
         const int32_t index = table.find(name);
         if (index < 0)

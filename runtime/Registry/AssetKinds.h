@@ -2,6 +2,8 @@
 // by kind and index, and an asset's kind and index by name.
 #pragma once
 
+#include "base/support/HookTable.h"
+
 #include <cstdint>
 #include <span>
 
@@ -41,7 +43,12 @@ struct AssetKindTable
     const char* (*name)(int32_t index); // null: the kind gives no names
 };
 
+// Until the kinds are installed only scripts are known.
+extern const AssetKindTable kAssetKindsScriptsOnly[1];
+
 // The kinds, in the order a find by name tries them. The tables live in the
-// layers above; until they are installed only scripts are known.
-void AssetKinds_Install(std::span<const AssetKindTable> kinds);
-std::span<const AssetKindTable> AssetKinds_Installed();
+// layers above.
+struct AssetKindList
+{
+    std::span<const AssetKindTable> kinds = kAssetKindsScriptsOnly;
+};

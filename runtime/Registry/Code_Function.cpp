@@ -68,7 +68,7 @@ bool Function_Find(const char* name, int32_t& id)
         id = found + FUNCTION_ID_SCRIPT_BASE;
         return true;
     }
-    found = Function_Extensions().findFunctionId(name);
+    found = HookTable<ExtensionResolver>::Current().findFunctionId(name);
     if (found >= 0) {
         id = found + FUNCTION_ID_EXTENSION_BASE;
         return true;

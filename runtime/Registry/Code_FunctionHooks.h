@@ -3,6 +3,7 @@
 // switch between their checked and fast forms with the release mode.
 #pragma once
 
+#include "base/support/HookTable.h"
 #include "runtime/Code/RValue.h"
 
 #include <cstdint>
@@ -10,17 +11,20 @@
 
 class ZqObjectBase;
 
+// Until one is installed, no name is an extension function and no call is
+// bound.
+int32_t Function_NoExtensionFunction(const char* name);
+bool Function_NoExtensionCall(ZqObjectBase* self, ZqObjectBase* other, int32_t id, int32_t argc, RValue* args,
+                              RValue* result);
+
 struct ExtensionResolver
 {
     // The id of the first extension function with exactly this name; -1 when none.
-    int32_t (*findFunctionId)(const char* name);
+    int32_t (*findFunctionId)(const char* name) = Function_NoExtensionFunction;
     // Calls extension function id; false when the id names no bound function.
-    bool (*call)(ZqObjectBase* self, ZqObjectBase* other, int32_t id, int32_t argc, RValue* args, RValue* result);
+    bool (*call)(ZqObjectBase* self, ZqObjectBase* other, int32_t id, int32_t argc, RValue* args,
+                 RValue* result) = Function_NoExtensionCall;
 };
-
-// Until one is set, no name is an extension function and no call is bound.
-void Function_SetExtensionResolver(const ExtensionResolver& resolver);
-const ExtensionResolver& Function_Extensions();
 
 using ReleaseModeListener = void (*)(bool debugChecks);
 

@@ -74,7 +74,7 @@ SurfaceAccess OneSurface()
 
 TEST_F(LayerHooksAssets, TheTablesHoldTheUpperLayersServices)
 {
-    const SurfaceAccess& surfaces = SurfaceAccess_Installed();
+    const SurfaceAccess& surfaces = HookTable<SurfaceAccess>::Current();
     EXPECT_EQ(surfaces.exists, &GR_Surface_Exists);
     EXPECT_EQ(surfaces.width, &GR_Surface_GetWidth);
     EXPECT_EQ(surfaces.height, &GR_Surface_GetHeight);
@@ -83,18 +83,18 @@ TEST_F(LayerHooksAssets, TheTablesHoldTheUpperLayersServices)
     EXPECT_EQ(surfaces.read, &GR_Surface_Read);
     EXPECT_EQ(surfaces.writeRect, &GR_Surface_WriteRect);
 
-    const BufferVertexRows& vertexRows = BufferVertexRows_Installed();
+    const BufferVertexRows& vertexRows = HookTable<BufferVertexRows>::Current();
     EXPECT_EQ(vertexRows.rows, g_BufferVertexBuiltins);
     EXPECT_EQ(vertexRows.count, 3);
 
-    const HttpFetch& fetch = HttpFetch_Installed();
+    const HttpFetch& fetch = HookTable<HttpFetch>::Current();
     EXPECT_EQ(fetch.get, &Http_StartGet);
     EXPECT_EQ(fetch.post, &Http_StartPost);
     EXPECT_EQ(fetch.request, &Http_StartRequest);
 
     // The animation layer's reader is shown reading a sequence by the sprite
     // table's tests.
-    EXPECT_NE(SpriteSequenceReader_Installed().readSpriteSequence, SpriteSequenceReader{}.readSpriteSequence);
+    EXPECT_NE(HookTable<SpriteSequenceReader>::Current().readSpriteSequence, SpriteSequenceReader{}.readSpriteSequence);
 }
 
 TEST_F(LayerHooksAssets, BuffersReachSurfacesOnlyThroughTheInstalledTable)
@@ -103,7 +103,7 @@ TEST_F(LayerHooksAssets, BuffersReachSurfacesOnlyThroughTheInstalledTable)
     for (const bool withSurface : {true, false})
     {
         SCOPED_TRACE(withSurface ? "one surface" : "the fallback");
-        SurfaceAccess_Install(withSurface ? OneSurface() : SurfaceAccess{});
+        HookTable<SurfaceAccess>::Install(withSurface ? OneSurface() : SurfaceAccess{});
         const uint8_t pixels[8] = {1, 2, 3, 4, 5, 6, 7, 8};
         std::memcpy(s_surfacePixels, pixels, sizeof pixels);
 
@@ -139,7 +139,7 @@ TEST_F(LayerHooksAssets, TheVertexBufferRowsAreRegisteredInTheirPlace)
     EXPECT_EQ(g_pBuiltinFunctions[first + 38].function, &buffer_copy_from_vertex_buffer);
     EXPECT_EQ(g_pBuiltinFunctions[first + 38].argumentCount, 5);
 
-    BufferVertexRows_Install(BufferVertexRows{});
+    HookTable<BufferVertexRows>::Install(BufferVertexRows{});
     Function_Clear();
     Buffer_RegisterBuiltins();
     EXPECT_EQ(g_BuiltinFunctionCount, 38);
@@ -158,7 +158,7 @@ struct Completion
 
 TEST_F(LayerHooksAssets, WithoutTheNetworkEveryRequestFailsAtOnce)
 {
-    HttpFetch_Install(HttpFetch{});
+    HookTable<HttpFetch>::Install(HttpFetch{});
     Completion completion;
     const auto process = [](HTTP_REQ_CONTEXT* record, void* user, int32_t*) {
         auto* c = static_cast<Completion*>(user);
@@ -188,7 +188,7 @@ TEST_F(LayerHooksAssets, WithoutTheNetworkEveryRequestFailsAtOnce)
 
 TEST_F(LayerHooksAssets, WithoutTheAnimationLayerASpriteLoadsWithoutItsSequence)
 {
-    SpriteSequenceReader_Install(SpriteSequenceReader{});
+    HookTable<SpriteSequenceReader>::Install(SpriteSequenceReader{});
     SpriteFile file(true);
     gamedata::GameDataWriter w;
     gamedata::TexturePageEntryDesc entry;

@@ -50,12 +50,12 @@ protected:
 
 TEST_F(LayerHooksFrameLoopTest, TheInstallFillsEveryEntryWithTheFrameLoop)
 {
-    InputClear_Install({});
-    PendingChanges_Install(kNoPendingChangesHooks);
-    RollbackFrame_Install(kNoRollbackFrame);
+    HookTable<InputClearListeners>::Install({});
+    HookTable<PendingChangesHooks>::Install(PendingChangesHooks{});
+    HookTable<RollbackFrame>::Install(RollbackFrame{});
     LayerHooks_FrameLoop();
 
-    const RollbackFrame& frame = RollbackFrame_Get();
+    const RollbackFrame& frame = HookTable<RollbackFrame>::Current();
     EXPECT_EQ(frame.stepBegin, &Run_StepBegin);
     EXPECT_EQ(frame.stepIO, &Run_StepIO);
     EXPECT_EQ(frame.update, &Run_UpdateCallback);
@@ -64,8 +64,8 @@ TEST_F(LayerHooksFrameLoopTest, TheInstallFillsEveryEntryWithTheFrameLoop)
     EXPECT_EQ(frame.stepContext, &Run_GetStepContext);
     EXPECT_EQ(frame.setStepOverride, &Run_SetStepOverride);
     EXPECT_EQ(frame.processRoomChange, &Run_ProcessRoomChange);
-    EXPECT_EQ(PendingChanges_Hooks().afterChanges, &ParticleSystem_ApplyPendingDepths);
-    const InputClearListeners& clear = InputClear_Listeners();
+    EXPECT_EQ(HookTable<PendingChangesHooks>::Current().afterChanges, &ParticleSystem_ApplyPendingDepths);
+    const InputClearListeners& clear = HookTable<InputClearListeners>::Current();
     EXPECT_EQ(clear.listeners[0], &Gesture_Clear);
     for (int i = 1; i < kInputClearListenerCount; ++i)
         EXPECT_EQ(clear.listeners[i], nullptr) << i;
@@ -110,7 +110,7 @@ protected:
 // the step back.
 TEST_F(LayerHooksFrameLoopSessionTest, ASessionRunsTheStepPiecesThroughTheTable)
 {
-    RollbackFrame_Install(RecordingFrame());
+    HookTable<RollbackFrame>::Install(RecordingFrame());
     CreateOnePlayerSession();
     EXPECT_EQ(g_RecordedCalls, "override");
     ASSERT_NE(Rollback_Session().backend, nullptr);
@@ -130,9 +130,9 @@ TEST_F(LayerHooksFrameLoopSessionTest, ASessionRunsTheStepPiecesThroughTheTable)
 // runs through pieces that change nothing.
 TEST_F(LayerHooksFrameLoopSessionTest, WithTheFallbackFrameASessionLeavesTheRunnersStepAlone)
 {
-    RollbackFrame_Install(kNoRollbackFrame);
-    EXPECT_EQ(RollbackFrame_Get().stepContext(), nullptr);
-    EXPECT_FALSE(RollbackFrame_Get().processRoomChange());
+    HookTable<RollbackFrame>::Install(RollbackFrame{});
+    EXPECT_EQ(HookTable<RollbackFrame>::Current().stepContext(), nullptr);
+    EXPECT_FALSE(HookTable<RollbackFrame>::Current().processRoomChange());
     Run_SetStepOverride([](RunStepContext*) { RecordCall("runner's step"); });
     CreateOnePlayerSession();
     ASSERT_NE(Rollback_Session().backend, nullptr);
@@ -145,12 +145,12 @@ TEST_F(LayerHooksFrameLoopSessionTest, WithTheFallbackFrameASessionLeavesTheRunn
 // The world's changes are applied first, then what the layers above keep.
 TEST_F(LayerHooksFrameLoopTest, PendingChangesEndWithTheInstalledCall)
 {
-    PendingChanges_Install({[] { RecordCall("after"); }});
+    HookTable<PendingChangesHooks>::Install({[] { RecordCall("after"); }});
     Run_ProcessPendingChanges();
     Run_ProcessPendingChanges();
     EXPECT_EQ(g_RecordedCalls, "after after");
     g_RecordedCalls.clear();
-    PendingChanges_Install(kNoPendingChangesHooks);
+    HookTable<PendingChangesHooks>::Install(PendingChangesHooks{});
     Run_ProcessPendingChanges();
     EXPECT_EQ(g_RecordedCalls, "");
 }
@@ -171,7 +171,7 @@ TEST_F(LayerHooksFrameLoopTest, DroppingTheInputCallsTheListenersInOrder)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        InputClear_Install(c.listeners);
+        HookTable<InputClearListeners>::Install(c.listeners);
         for (void (*drop)() : {IO_Shutdown, Gestures_FreeAll}) {
             g_RecordedCalls.clear();
             drop();

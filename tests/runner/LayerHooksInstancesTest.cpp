@@ -52,9 +52,9 @@ protected:
 
     void TearDown() override
     {
-        InstanceWalk_Install(m_walk);
-        InstanceTeardown_Install(m_teardown);
-        SpriteReplaced_Install(m_sprite);
+        HookTable<InstanceWalk>::Install(m_walk);
+        HookTable<InstanceTeardown>::Install(m_teardown);
+        HookTable<SpriteReplaced>::Install(m_sprite);
         EventTestWorld::TearDown();
     }
 
@@ -76,9 +76,9 @@ protected:
         return passes;
     }
 
-    const InstanceWalk m_walk = g_InstanceWalk;
-    const InstanceTeardown m_teardown = g_InstanceTeardown;
-    const SpriteReplaced m_sprite = g_SpriteReplaced;
+    const InstanceWalk m_walk = HookTable<InstanceWalk>::Current();
+    const InstanceTeardown m_teardown = HookTable<InstanceTeardown>::Current();
+    const SpriteReplaced m_sprite = HookTable<SpriteReplaced>::Current();
     int32_t m_parent = -1;
     int32_t m_child = -1;
     CInstance* m_instance = nullptr;
@@ -92,21 +92,23 @@ TEST_F(LayerHooksInstancesTest, InstalledEntriesAreTheWorldsFunctions)
         const void* installed;
         const void* expected;
     };
+    const InstanceWalk& walk = HookTable<InstanceWalk>::Current();
+    const InstanceTeardown& teardown = HookTable<InstanceTeardown>::Current();
+    const SpriteReplaced& sprite = HookTable<SpriteReplaced>::Current();
     const Case cases[] = {
-        {"hasCurrentRoom", Address(g_InstanceWalk.hasCurrentRoom), Address(Room_HasCurrent)},
-        {"activeHead", Address(g_InstanceWalk.activeHead), Address(Room_ActiveHead)},
-        {"activeNext", Address(g_InstanceWalk.activeNext), Address(Room_ActiveNext)},
-        {"inactiveHead", Address(g_InstanceWalk.inactiveHead), Address(Room_InactiveHead)},
-        {"inactiveNext", Address(g_InstanceWalk.inactiveNext), Address(Room_InactiveNext)},
-        {"forEachInstance", Address(g_InstanceWalk.forEachInstance), Address(Room_ForEachInstance)},
-        {"objectChangeCount", Address(g_InstanceWalk.objectChangeCount), Address(ObjectChange_Count)},
-        {"objectChangeAt", Address(g_InstanceWalk.objectChangeAt), Address(ObjectChange_At)},
-        {"objectName", Address(g_InstanceWalk.objectName), Address(Object_Name)},
-        {"setObjectIndex", Address(g_InstanceTeardown.setObjectIndex), Address(Instance_SetObjectIndex)},
-        {"collisionTreeRemove", Address(g_InstanceTeardown.collisionTreeRemove),
-         Address(CollisionTree_RemoveInstance)},
-        {"destroyPhysicsBody", Address(g_InstanceTeardown.destroyPhysicsBody), Address(Instance_DestroyPhysicsBody)},
-        {"instanceChanged", Address(g_SpriteReplaced.instanceChanged), Address(Instance_MarkCollisionDirty)},
+        {"hasCurrentRoom", Address(walk.hasCurrentRoom), Address(Room_HasCurrent)},
+        {"activeHead", Address(walk.activeHead), Address(Room_ActiveHead)},
+        {"activeNext", Address(walk.activeNext), Address(Room_ActiveNext)},
+        {"inactiveHead", Address(walk.inactiveHead), Address(Room_InactiveHead)},
+        {"inactiveNext", Address(walk.inactiveNext), Address(Room_InactiveNext)},
+        {"forEachInstance", Address(walk.forEachInstance), Address(Room_ForEachInstance)},
+        {"objectChangeCount", Address(walk.objectChangeCount), Address(ObjectChange_Count)},
+        {"objectChangeAt", Address(walk.objectChangeAt), Address(ObjectChange_At)},
+        {"objectName", Address(walk.objectName), Address(Object_Name)},
+        {"setObjectIndex", Address(teardown.setObjectIndex), Address(Instance_SetObjectIndex)},
+        {"collisionTreeRemove", Address(teardown.collisionTreeRemove), Address(CollisionTree_RemoveInstance)},
+        {"destroyPhysicsBody", Address(teardown.destroyPhysicsBody), Address(Instance_DestroyPhysicsBody)},
+        {"instanceChanged", Address(sprite.instanceChanged), Address(Instance_MarkCollisionDirty)},
         {"camera roots", Address(GC_RootVisitorAt(2)), Address(Camera_ForEachScriptObject)},
     };
     for (const Case& c : cases)
@@ -119,28 +121,28 @@ TEST_F(LayerHooksInstancesTest, ObjectRecordsAreReadThroughTheWorld)
     EXPECT_EQ(FirstOf(m_parent), m_instance);
     EXPECT_EQ(Instance_ResolveId(nullptr, nullptr, m_child), m_instance);
     EXPECT_EQ(WithPasses(m_parent), 1);
-    EXPECT_TRUE(g_InstanceWalk.objectIsA(child, m_parent));
-    EXPECT_TRUE(g_InstanceWalk.objectIsA(child, m_child));
-    EXPECT_FALSE(g_InstanceWalk.objectIsA(Object_Find(m_parent), m_child));
-    EXPECT_TRUE(g_InstanceWalk.objectLineageHas(child, m_parent));
-    EXPECT_FALSE(g_InstanceWalk.objectLineageHas(nullptr, m_parent));
-    EXPECT_STREQ(g_InstanceWalk.objectRecordName(child), "o_child");
-    EXPECT_EQ(g_InstanceWalk.objectRecordName(nullptr), nullptr);
-    EXPECT_FALSE(g_InstanceWalk.objectManaged(child));
+    EXPECT_TRUE(HookTable<InstanceWalk>::Current().objectIsA(child, m_parent));
+    EXPECT_TRUE(HookTable<InstanceWalk>::Current().objectIsA(child, m_child));
+    EXPECT_FALSE(HookTable<InstanceWalk>::Current().objectIsA(Object_Find(m_parent), m_child));
+    EXPECT_TRUE(HookTable<InstanceWalk>::Current().objectLineageHas(child, m_parent));
+    EXPECT_FALSE(HookTable<InstanceWalk>::Current().objectLineageHas(nullptr, m_parent));
+    EXPECT_STREQ(HookTable<InstanceWalk>::Current().objectRecordName(child), "o_child");
+    EXPECT_EQ(HookTable<InstanceWalk>::Current().objectRecordName(nullptr), nullptr);
+    EXPECT_FALSE(HookTable<InstanceWalk>::Current().objectManaged(child));
     Object_Find(m_child)->m_flags |= OBJECT_MANAGED;
-    EXPECT_TRUE(g_InstanceWalk.objectManaged(child));
+    EXPECT_TRUE(HookTable<InstanceWalk>::Current().objectManaged(child));
 }
 
 TEST_F(LayerHooksInstancesTest, FallbackWalkSeesNoRoomAndNoObjects)
 {
-    InstanceWalk_Install(InstanceWalk_Fallback());
+    HookTable<InstanceWalk>::Install(InstanceWalk{});
     EXPECT_EQ(FirstOf(m_parent), nullptr);
     EXPECT_EQ(FirstOf(m_child), nullptr);
     EXPECT_EQ(FirstOf(INSTANCE_ID_ALL), nullptr);
     EXPECT_EQ(WithPasses(m_child), 0);
-    EXPECT_STREQ(g_InstanceWalk.objectName(m_child), "<undefined>");
-    EXPECT_EQ(g_InstanceWalk.objectRecordName(Object_Find(m_child)), nullptr);
-    EXPECT_FALSE(g_InstanceWalk.objectIsA(Object_Find(m_child), m_child));
+    EXPECT_STREQ(HookTable<InstanceWalk>::Current().objectName(m_child), "<undefined>");
+    EXPECT_EQ(HookTable<InstanceWalk>::Current().objectRecordName(Object_Find(m_child)), nullptr);
+    EXPECT_FALSE(HookTable<InstanceWalk>::Current().objectIsA(Object_Find(m_child), m_child));
     // Self is the runtime's own: it still resolves.
     EXPECT_EQ(Instance_ResolveId(m_instance, nullptr, INSTANCE_ID_SELF), m_instance);
 }
@@ -154,7 +156,7 @@ TEST_F(LayerHooksInstancesTest, InstanceJoinsItsObjectOnlyThroughTheWorld)
     Instance_Unlink(joined);
     delete joined;
 
-    InstanceTeardown_Install(InstanceTeardown_Fallback());
+    HookTable<InstanceTeardown>::Install(InstanceTeardown{});
     auto* alone = new CInstance(0, 0, 100101, m_child, true);
     EXPECT_EQ(alone->m_objectIndex, m_child);
     EXPECT_EQ(alone->m_pObject, nullptr);

@@ -70,14 +70,14 @@ protected:
 
 TEST_F(LayerHooksLayersTest, TheInstallFillsBothKindsWithAnimations)
 {
-    LayerElementKinds_Install(kNoLayerElementKinds);
+    HookTable<LayerElementKinds>::Install(LayerElementKinds{});
     LayerHooks_Layers();
-    const SequenceElementKind& sequence = LayerElementKinds_Get().sequence;
+    const SequenceElementKind& sequence = HookTable<LayerElementKinds>::Current().sequence;
     EXPECT_EQ(sequence.bind, &Sequence_BindRoomElement);
     EXPECT_EQ(sequence.destroy, &Sequence_ReleaseRoomElement);
     EXPECT_EQ(sequence.draw, &Layer_DrawSequenceElement);
     EXPECT_EQ(sequence.roomStart, &SequenceManager::AddRoomSequences);
-    const ParticleSystemElementKind& particles = LayerElementKinds_Get().particleSystem;
+    const ParticleSystemElementKind& particles = HookTable<LayerElementKinds>::Current().particleSystem;
     EXPECT_EQ(particles.bind, &ParticleSystem_BindRoomElement);
     EXPECT_EQ(particles.draw, &ParticleSystem_DrawElement);
     EXPECT_EQ(particles.roomStart, &ParticleSystem_RoomStart);
@@ -100,7 +100,7 @@ TEST_F(LayerHooksLayersTest, ASequenceElementIsPlayedOnlyThroughAnimationsKind)
         if (c.installed)
             LayerHooks_Layers();
         else
-            LayerElementKinds_Install(kNoLayerElementKinds);
+            HookTable<LayerElementKinds>::Install(LayerElementKinds{});
         CLayerSequenceElement* element = AddSequenceElement();
         EXPECT_EQ(element->prepared, c.installed);
         const int32_t instanceId = element->instanceId;
@@ -122,7 +122,7 @@ TEST_F(LayerHooksLayersTest, ASequenceElementIsPlayedOnlyThroughAnimationsKind)
 // the kinds' calls come only for their own element type.
 TEST_F(LayerHooksLayersTest, EachElementTypeReachesOnlyItsOwnKind)
 {
-    LayerElementKinds_Install(RecordingKinds());
+    HookTable<LayerElementKinds>::Install(RecordingKinds());
     CLayerSequenceElement* sequence = AddSequenceElement();
     CLayerParticleSystemElement* particles = Layer_NewParticleSystemElement();
     Layer_AddElement(&m_room, m_layer, particles, true);
@@ -138,7 +138,7 @@ TEST_F(LayerHooksLayersTest, EachElementTypeReachesOnlyItsOwnKind)
         Layer_ReleaseElement(&m_room, element);
     EXPECT_EQ(g_RecordedCalls, "sequence destroy");
 
-    LayerElementKinds_Install(kNoLayerElementKinds);
+    HookTable<LayerElementKinds>::Install(LayerElementKinds{});
     Layer_PrepareElement(&m_room, m_layer, particles);
     EXPECT_TRUE(particles->prepared);
     EXPECT_EQ(particles->systemId, -1);

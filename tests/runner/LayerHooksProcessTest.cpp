@@ -24,6 +24,7 @@
 #include "runtime/Object/MemberCellPool.h"
 
 #include "tests/support/CapturingConsole.h"
+#include "tests/support/ScopedHookTable.h"
 
 #include <gtest/gtest.h>
 
@@ -35,31 +36,17 @@
 
 namespace {
 
-// Installs a table for the scope and puts the one before it back.
-template <class Table, void (*Install)(const Table&), const Table& (*Installed)()>
-class ScopedTable
-{
-public:
-    explicit ScopedTable(const Table& table) : m_previous(Installed()) { Install(table); }
-    ~ScopedTable() { Install(m_previous); }
-    ScopedTable(const ScopedTable&) = delete;
-    ScopedTable& operator=(const ScopedTable&) = delete;
-
-private:
-    Table m_previous;
-};
-
-using ScopedErrorHooks = ScopedTable<ErrorHooks, ErrorHooks_Install, ErrorHooks_Installed>;
-using ScopedRemoteDebugger = ScopedTable<RemoteDebugger, RemoteDebugger_Install, RemoteDebugger_Installed>;
-using ScopedMessagePump = ScopedTable<MessagePumpHook, ProcessMessages_Install, ProcessMessages_Installed>;
-using ScopedMemoryUsage = ScopedTable<MemoryUsageSource, MemoryUsage_Install, MemoryUsage_Installed>;
+using ScopedErrorHooks = ScopedHookTable<ErrorHooks>;
+using ScopedRemoteDebugger = ScopedHookTable<RemoteDebugger>;
+using ScopedMessagePump = ScopedHookTable<MessagePumpHook>;
+using ScopedMemoryUsage = ScopedHookTable<MemoryUsageSource>;
 
 TEST(LayerHooksProcess, EveryEntryIsTheUpperService)
 {
-    const ErrorHooks& errors = ErrorHooks_Installed();
-    const RemoteDebugger& debugger = RemoteDebugger_Installed();
-    const DebuggerHooks& interpreter = DebuggerHooks_Installed();
-    const GraphicsOverlay& overlay = GraphicsOverlay_Installed();
+    const ErrorHooks& errors = HookTable<ErrorHooks>::Current();
+    const RemoteDebugger& debugger = HookTable<RemoteDebugger>::Current();
+    const DebuggerHooks& interpreter = HookTable<DebuggerHooks>::Current();
+    const GraphicsOverlay& overlay = HookTable<GraphicsOverlay>::Current();
     // The table's pointer type carries the noreturn.
     const decltype(ErrorHooks::endProcess) endProcess = Error_EndProcess;
     const struct
@@ -78,8 +65,8 @@ TEST(LayerHooksProcess, EveryEntryIsTheUpperService)
         {"interpreter poll", interpreter.poll == &Debug_Poll},
         {"interpreter pause", interpreter.waitWhilePaused == &Debug_WaitWhilePaused},
         {"interpreter condition", interpreter.evaluateCondition == &Debug_EvaluateBreakpointCondition},
-        {"message pump", ProcessMessages_Installed().pump == &MessagePump_Drain},
-        {"member cell free bytes", MemoryUsage_Installed().extraFreeBytes == &MemberCellPool_FreeBytes},
+        {"message pump", HookTable<MessagePumpHook>::Current().pump == &MessagePump_Drain},
+        {"member cell free bytes", HookTable<MemoryUsageSource>::Current().extraFreeBytes == &MemberCellPool_FreeBytes},
         {"overlay init", overlay.init == &DebugOverlay_Init},
         {"overlay frame", overlay.frame == &DebugOverlay_Frame},
         {"overlay frame rate", overlay.realFrameRate == &DebugOverlay_RealFrameRate},
@@ -173,7 +160,7 @@ TEST(LayerHooksProcess, LowerLayersCallThroughTheTables)
 
 TEST(LayerHooksProcess, RaisedErrorWithoutTheHandlerIsOnlyPrinted)
 {
-    const ScopedErrorHooks errors(ErrorHooks_Fallback());
+    const ScopedErrorHooks errors(ErrorHooks{});
     const ConsoleCapture console(g_pSecondMainConsole);
     const uint8_t quitting = g_ErrorQuitting;
     g_ErrorQuitting = 0;
@@ -198,7 +185,7 @@ TEST(LayerHooksProcess, MemberCellsCountAsFreeOnlyWhenInstalled)
     Debug_GetMemoryUsage(total, freeBytes, peak);
     EXPECT_EQ(freeBytes, static_cast<uint64_t>(MemoryManager::BucketFreeBytes() + cells));
 
-    const ScopedMemoryUsage fallback(MemoryUsage_Fallback());
+    const ScopedMemoryUsage fallback(MemoryUsageSource{});
     Debug_GetMemoryUsage(total, freeBytes, peak);
     EXPECT_EQ(freeBytes, static_cast<uint64_t>(MemoryManager::BucketFreeBytes()));
 }
@@ -213,7 +200,7 @@ TEST(LayerHooksProcess, WithoutAWindowPumpMessagesWait)
     g_RunnerProcess.quitReceived = 0;
     HostMessage_PostQuit();
     {
-        const ScopedMessagePump fallback(ProcessMessages_Fallback());
+        const ScopedMessagePump fallback(MessagePumpHook{});
         ProcessMessages();
         EXPECT_EQ(g_RunnerProcess.quitReceived, 0);
     }
@@ -225,7 +212,7 @@ TEST(LayerHooksProcess, WithoutAWindowPumpMessagesWait)
 
 TEST(LayerHooksProcess, WithoutDebuggerOrOverlayNothingWaitsOrDraws)
 {
-    const DebuggerHooks& debugger = DebuggerHooks_Fallback();
+    const DebuggerHooks debugger{};
     EXPECT_EQ(debugger.waitWhilePaused(), 0);
     RValue value{};
     value.kind = VALUE_REAL;
@@ -233,8 +220,8 @@ TEST(LayerHooksProcess, WithoutDebuggerOrOverlayNothingWaitsOrDraws)
     EXPECT_EQ(debugger.evaluateCondition(&value, nullptr), &value);
     EXPECT_EQ(value.kind, VALUE_REAL);
     EXPECT_EQ(value.real, 0.25);
-    EXPECT_EQ(GraphicsOverlay_Fallback().realFrameRate(), 0.0f);
-    EXPECT_FALSE(RemoteDebugger_Fallback().connected());
+    EXPECT_EQ(GraphicsOverlay{}.realFrameRate(), 0.0f);
+    EXPECT_FALSE(RemoteDebugger{}.connected());
 }
 
 TEST(LayerHooksProcessDeathTest, UncaughtErrorWithoutTheHandlerPrintsAndExits)
@@ -242,7 +229,7 @@ TEST(LayerHooksProcessDeathTest, UncaughtErrorWithoutTheHandlerPrintsAndExits)
     const std::string row(92, '#');
     EXPECT_EXIT(
         {
-            ErrorHooks_Install(ErrorHooks_Fallback());
+            HookTable<ErrorHooks>::Install(ErrorHooks{});
             std::fflush(stdout);
             dup2(STDERR_FILENO, STDOUT_FILENO);
             HandleUncaughtException(ZqTSLException("boom", "long boom\n", "tsl_Script_s", 3, {"tsl_Script_s (line 3)"}));

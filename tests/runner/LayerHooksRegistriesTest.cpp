@@ -59,7 +59,7 @@ TEST(LayerHooksRegistriesTest, TheInstalledTablesAreTheUpperLayersOwn)
     // A second install, as a restarted runner does, changes nothing.
     Runner_InstallLayerHooks();
 
-    const std::span<const AssetKindTable> kinds = AssetKinds_Installed();
+    const std::span<const AssetKindTable> kinds = HookTable<AssetKindList>::Current().kinds;
     EXPECT_EQ(kinds.data(), AssetKinds_Table().data());
     ASSERT_EQ(kinds.size(), std::size(kExpectedKinds));
     for (size_t i = 0; i < kinds.size(); ++i) {
@@ -69,8 +69,8 @@ TEST(LayerHooksRegistriesTest, TheInstalledTablesAreTheUpperLayersOwn)
         EXPECT_EQ(kinds[i].name, kExpectedKinds[i].name) << "kind " << kExpectedKinds[i].kind;
     }
 
-    EXPECT_EQ(Function_Extensions().findFunctionId, &Extension_FindFunctionId);
-    EXPECT_EQ(Function_Extensions().call, &Extension_Call);
+    EXPECT_EQ(HookTable<ExtensionResolver>::Current().findFunctionId, &Extension_FindFunctionId);
+    EXPECT_EQ(HookTable<ExtensionResolver>::Current().call, &Extension_Call);
 
     const std::span<const ReleaseModeListener> listeners = Function_ReleaseModeListeners();
     ASSERT_EQ(listeners.size(), 1u);
@@ -114,7 +114,7 @@ protected:
 
 TEST_F(AssetKindLookupTest, FindsTryTheInstalledKindsInOrder)
 {
-    AssetKinds_Install(kStandIns);
+    HookTable<AssetKindList>::Install({kStandIns});
     struct Case
     {
         const char* name;
@@ -140,7 +140,7 @@ TEST_F(AssetKindLookupTest, FindsTryTheInstalledKindsInOrder)
 
 TEST_F(AssetKindLookupTest, NamesComeOnlyFromExistingAssetsOfKindsThatHaveNames)
 {
-    AssetKinds_Install(kStandIns);
+    HookTable<AssetKindList>::Install({kStandIns});
     EXPECT_STREQ(Asset_GetName(4, ASSET_OBJECT), "an object");
     EXPECT_EQ(Asset_GetName(5, ASSET_OBJECT), nullptr);
     EXPECT_STREQ(Asset_GetName(0, ASSET_TILESET), "a background");
@@ -153,7 +153,7 @@ TEST_F(AssetKindLookupTest, NamesComeOnlyFromExistingAssetsOfKindsThatHaveNames)
 
 TEST_F(AssetKindLookupTest, WithNoKindsInstalledNothingIsFound)
 {
-    AssetKinds_Install({});
+    HookTable<AssetKindList>::Install({std::span<const AssetKindTable>{}});
     int32_t kind = 77;
     EXPECT_EQ(Asset_FindByName("shared", &kind), -1);
     EXPECT_EQ(kind, 77);
@@ -161,23 +161,21 @@ TEST_F(AssetKindLookupTest, WithNoKindsInstalledNothingIsFound)
 }
 
 int32_t FindOnlyExtFn(const char* name) { return std::strcmp(name, "ext_fn") == 0 ? 7 : -1; }
-int32_t NoExtensionFunction(const char*) { return -1; }
-bool NoExtensionCall(ZqObjectBase*, ZqObjectBase*, int32_t, int32_t, RValue*, RValue*) { return false; }
 
 TEST(ExtensionResolverTest, NamesResolveToExtensionIdsOnlyThroughTheResolver)
 {
     int32_t id = 0;
-    Function_SetExtensionResolver({FindOnlyExtFn, NoExtensionCall});
+    HookTable<ExtensionResolver>::Install({FindOnlyExtFn, Function_NoExtensionCall});
     EXPECT_TRUE(Function_Find("ext_fn", id));
     EXPECT_EQ(id, FUNCTION_ID_EXTENSION_BASE + 7);
 
-    // As if no extension layer stood above: the name names nothing.
-    Function_SetExtensionResolver({NoExtensionFunction, NoExtensionCall});
+    // No extension layer above: the name names nothing.
+    HookTable<ExtensionResolver>::Install(ExtensionResolver{});
     EXPECT_FALSE(Function_Find("ext_fn", id));
     EXPECT_EQ(id, -1);
 
     LayerHooks_Registries();
-    EXPECT_EQ(Function_Extensions().findFunctionId, &Extension_FindFunctionId);
+    EXPECT_EQ(HookTable<ExtensionResolver>::Current().findFunctionId, &Extension_FindFunctionId);
 }
 
 } // namespace

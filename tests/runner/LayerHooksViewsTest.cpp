@@ -27,6 +27,8 @@
 #include "world/Room/Room_Table.h"
 #include "world/Room/Room_Views.h"
 
+#include "tests/support/ScopedHookTable.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -36,29 +38,11 @@
 
 namespace {
 
-// Puts the default table in for the scope and the installed one back after.
-template <typename Table, const Table& (*Current)(), void (*Install)(const Table&)>
-class DefaultTable
-{
-public:
-    DefaultTable()
-        : m_saved(Current())
-    {
-        Install(Table{});
-    }
-    ~DefaultTable() { Install(m_saved); }
-    DefaultTable(const DefaultTable&) = delete;
-    DefaultTable& operator=(const DefaultTable&) = delete;
-
-private:
-    Table m_saved;
-};
-
-using NoRooms = DefaultTable<RoomQueries, RoomQueries_Current, RoomQueries_Install>;
-using NoWindow = DefaultTable<WindowQueries, WindowQueries_Current, WindowQueries_Install>;
-using NoCameraTargets = DefaultTable<CameraTarget, CameraTarget_Current, CameraTarget_Install>;
-using NoBounds = DefaultTable<InstanceBounds, InstanceBounds_Current, InstanceBounds_Install>;
-using NoEffectLayers = DefaultTable<EffectLayers, EffectLayers_Current, EffectLayers_Install>;
+using NoRooms = ScopedHookTable<RoomQueries>;
+using NoWindow = ScopedHookTable<WindowQueries>;
+using NoCameraTargets = ScopedHookTable<CameraTarget>;
+using NoBounds = ScopedHookTable<InstanceBounds>;
+using NoEffectLayers = ScopedHookTable<EffectLayers>;
 
 // A running room of 1280 x 960 at 45 steps a second whose view 2 is shown
 // on the application surface through camera 7, view 3 shown on a surface of
@@ -111,7 +95,7 @@ protected:
 
 TEST_F(LayerHooksViews, StartUpFillsEveryTableWithTheServicesAbove)
 {
-    const RoomQueries& room = RoomQueries_Current();
+    const RoomQueries& room = HookTable<RoomQueries>::Current();
     EXPECT_EQ(room.hasRoom, &Room_HasCurrent);
     EXPECT_EQ(room.width, &Room_GetWidth);
     EXPECT_EQ(room.height, &Room_GetHeight);
@@ -119,18 +103,18 @@ TEST_F(LayerHooksViews, StartUpFillsEveryTableWithTheServicesAbove)
     EXPECT_EQ(room.currentView, &Room_GetCurrentView);
     EXPECT_EQ(room.viewOnSurface, &Room_ViewOnSurface);
     EXPECT_EQ(room.viewCamera, &Room_ViewCamera);
-    const WindowQueries& window = WindowQueries_Current();
+    const WindowQueries& window = HookTable<WindowQueries>::Current();
     EXPECT_EQ(window.width, &Window_GetWidth);
     EXPECT_EQ(window.height, &Window_GetHeight);
     EXPECT_EQ(window.roomToScreenInView, &Window_RoomToScreenInView);
-    EXPECT_EQ(CameraTarget_Current().followedInstance, &Camera_FollowedInstance);
-    EXPECT_EQ(InstanceBounds_Current().computeBoundingBox, &Compute_BoundingBox);
-    const EffectLayers& layers = EffectLayers_Current();
+    EXPECT_EQ(HookTable<CameraTarget>::Current().followedInstance, &Camera_FollowedInstance);
+    EXPECT_EQ(HookTable<InstanceBounds>::Current().computeBoundingBox, &Compute_BoundingBox);
+    const EffectLayers& layers = HookTable<EffectLayers>::Current();
     EXPECT_EQ(layers.setUp, &Layer_SetUpRoomEffects);
     EXPECT_EQ(layers.clear, &Layer_ClearRoomEffects);
     EXPECT_EQ(layers.step, &Layer_StepRoomEffects);
     EXPECT_EQ(layers.callEvent, &Layer_CallRoomEffects);
-    EXPECT_EQ(EventPerformer_Current().performInstanceEvent, &PerformInstanceEvent);
+    EXPECT_EQ(HookTable<EventPerformer>::Current().performInstanceEvent, &PerformInstanceEvent);
 }
 
 TEST_F(LayerHooksViews, RoomQueriesReadTheCurrentRoomOrNoRoomByDefault)
@@ -151,7 +135,7 @@ TEST_F(LayerHooksViews, RoomQueriesReadTheCurrentRoomOrNoRoomByDefault)
         std::optional<NoRooms> none;
         if (!c.installed)
             none.emplace();
-        const RoomQueries& q = RoomQueries_Current();
+        const RoomQueries& q = HookTable<RoomQueries>::Current();
         EXPECT_EQ(q.hasRoom(), c.hasRoom);
         EXPECT_EQ(q.width(), c.width);
         EXPECT_EQ(q.height(), c.height);
@@ -204,7 +188,7 @@ TEST_F(LayerHooksViews, TheApplicationSurfaceReadsTheWindowSizeThroughItsTable)
         WindowQueries wide;
         wide.width = WideWidth;
         wide.height = WideHeight;
-        WindowQueries_Install(wide);
+        HookTable<WindowQueries>::Install(wide);
         // Bars left and right of the 4:3 surface in the 1000 x 600 window.
         const AppSurfaceRect rect = AppSurface_GetPosition();
         EXPECT_EQ(rect.x1, 100);
@@ -225,12 +209,12 @@ TEST_F(LayerHooksViews, RoomPointsMapThroughViewRecordsOrStayRounded)
 {
     // View record 0 shows (100, 50)-(420, 290) on the 640 x 480 port.
     ViewPort_Register(0, 0, 0, 640, 480, 100, 50, 320, 240, 0, 0, -1);
-    const WindowPoint mapped = WindowQueries_Current().roomToScreenInView(0, 260.0f, 170.0f);
+    const WindowPoint mapped = HookTable<WindowQueries>::Current().roomToScreenInView(0, 260.0f, 170.0f);
     EXPECT_EQ(mapped.x, 320);
     EXPECT_EQ(mapped.y, 240);
     {
         const NoWindow none;
-        const WindowPoint rounded = WindowQueries_Current().roomToScreenInView(0, 259.6f, 170.4f);
+        const WindowPoint rounded = HookTable<WindowQueries>::Current().roomToScreenInView(0, 259.6f, 170.4f);
         EXPECT_EQ(rounded.x, 260);
         EXPECT_EQ(rounded.y, 170);
     }

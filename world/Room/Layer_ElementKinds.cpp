@@ -1,38 +1,18 @@
 #include "world/Room/Layer_ElementKinds.h"
 
-namespace {
-
-bool NoSequenceBind(CRoom*, CLayerSequenceElement*)
+bool LayerElementKinds_NoSequenceBind(CRoom*, CLayerSequenceElement*)
 {
     return false;
 }
-void NoSequenceDestroy(CRoom*, CLayerSequenceElement*) {}
-void NoSequenceDraw(const CullingRect&, const CLayer*, CLayerSequenceElement*) {}
-void NoRoomSequences(CRoom*, const std::vector<int32_t>&) {}
-void NoParticleBind(CLayerParticleSystemElement*) {}
-void NoParticleDraw(const CLayer*, const CLayerParticleSystemElement*) {}
-void NoCall() {}
 
-} // namespace
+void LayerElementKinds_NoSequenceDestroy(CRoom*, CLayerSequenceElement*) {}
 
-constexpr LayerElementKinds kNoLayerElementKinds{
-    {NoSequenceBind, NoSequenceDestroy, NoSequenceDraw, NoRoomSequences},
-    {NoParticleBind, NoParticleDraw, NoCall, NoCall, NoCall},
-};
+void LayerElementKinds_NoSequenceDraw(const CullingRect&, const CLayer*, CLayerSequenceElement*) {}
 
-namespace {
+void LayerElementKinds_NoRoomSequences(CRoom*, const std::vector<int32_t>&) {}
 
-// Constant-initialised, so an install from a static initialiser is safe.
-constinit LayerElementKinds s_kinds = kNoLayerElementKinds;
+void LayerElementKinds_NoParticleBind(CLayerParticleSystemElement*) {}
 
-} // namespace
+void LayerElementKinds_NoParticleDraw(const CLayer*, const CLayerParticleSystemElement*) {}
 
-void LayerElementKinds_Install(const LayerElementKinds& kinds)
-{
-    s_kinds = kinds;
-}
-
-const LayerElementKinds& LayerElementKinds_Get()
-{
-    return s_kinds;
-}
+void LayerElementKinds_NoCall() {}

@@ -7,6 +7,7 @@
 // and nothing is drawn.
 #pragma once
 
+#include "base/support/HookTable.h"
 #include "graphics/backend/Matrices.h"
 
 #include <cstdint>
@@ -17,27 +18,37 @@ struct CLayer;
 struct CLayerParticleSystemElement;
 struct CLayerSequenceElement;
 
+// The kinds before the install.
+bool LayerElementKinds_NoSequenceBind(CRoom* room, CLayerSequenceElement* element);
+void LayerElementKinds_NoSequenceDestroy(CRoom* room, CLayerSequenceElement* element);
+void LayerElementKinds_NoSequenceDraw(const CullingRect& rect, const CLayer* layer, CLayerSequenceElement* element);
+void LayerElementKinds_NoRoomSequences(CRoom* room, const std::vector<int32_t>& sequences);
+void LayerElementKinds_NoParticleBind(CLayerParticleSystemElement* element);
+void LayerElementKinds_NoParticleDraw(const CLayer* layer, const CLayerParticleSystemElement* element);
+void LayerElementKinds_NoCall();
+
 struct SequenceElementKind
 {
     // The instance that plays the element, its create event run; false when
     // none could be made.
-    bool (*bind)(CRoom* room, CLayerSequenceElement* element);
+    bool (*bind)(CRoom* room, CLayerSequenceElement* element) = LayerElementKinds_NoSequenceBind;
     // The instance runs its clean-up event and goes.
-    void (*destroy)(CRoom* room, CLayerSequenceElement* element);
-    void (*draw)(const CullingRect& rect, const CLayer* layer, CLayerSequenceElement* element);
+    void (*destroy)(CRoom* room, CLayerSequenceElement* element) = LayerElementKinds_NoSequenceDestroy;
+    void (*draw)(const CullingRect& rect, const CLayer* layer,
+                 CLayerSequenceElement* element) = LayerElementKinds_NoSequenceDraw;
     // A room's first start: each sequence its record lists gets an element.
-    void (*roomStart)(CRoom* room, const std::vector<int32_t>& sequences);
+    void (*roomStart)(CRoom* room, const std::vector<int32_t>& sequences) = LayerElementKinds_NoRoomSequences;
 };
 
 struct ParticleSystemElementKind
 {
     // A room's own element shows a system made from its asset.
-    void (*bind)(CLayerParticleSystemElement* element);
-    void (*draw)(const CLayer* layer, const CLayerParticleSystemElement* element);
-    void (*roomStart)();
-    void (*roomEnd)();
+    void (*bind)(CLayerParticleSystemElement* element) = LayerElementKinds_NoParticleBind;
+    void (*draw)(const CLayer* layer, const CLayerParticleSystemElement* element) = LayerElementKinds_NoParticleDraw;
+    void (*roomStart)() = LayerElementKinds_NoCall;
+    void (*roomEnd)() = LayerElementKinds_NoCall;
     // The effect particles go at every room start.
-    void (*clearEffects)();
+    void (*clearEffects)() = LayerElementKinds_NoCall;
 };
 
 struct LayerElementKinds
@@ -45,9 +56,3 @@ struct LayerElementKinds
     SequenceElementKind sequence;
     ParticleSystemElementKind particleSystem;
 };
-
-// The kinds before the install.
-extern const LayerElementKinds kNoLayerElementKinds;
-
-void LayerElementKinds_Install(const LayerElementKinds& kinds);
-const LayerElementKinds& LayerElementKinds_Get();

@@ -189,7 +189,7 @@ void Layer_PrepareElement(CRoom* room, CLayer* layer, CLayerElement* element)
         instance->m_instanceFlags |= INSTANCE_ON_LAYER;
         instance->m_layerId = layer->id;
     }
-    const LayerElementKinds& kinds = LayerElementKinds_Get();
+    const LayerElementKinds& kinds = HookTable<LayerElementKinds>::Current();
     if (element->type == LAYER_ELEMENT_SEQUENCE &&
         !kinds.sequence.bind(room, static_cast<CLayerSequenceElement*>(element)))
         return;
@@ -212,7 +212,7 @@ void Layer_ReleaseElement(CRoom* room, CLayerElement* element)
         ie->instance = nullptr;
     }
     if (element->type == LAYER_ELEMENT_SEQUENCE)
-        LayerElementKinds_Get().sequence.destroy(room, static_cast<CLayerSequenceElement*>(element));
+        HookTable<LayerElementKinds>::Current().sequence.destroy(room, static_cast<CLayerSequenceElement*>(element));
     element->prepared = false;
 }
 

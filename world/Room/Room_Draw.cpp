@@ -166,10 +166,12 @@ bool DrawElement(const CullingRect& rect, CLayer* layer, CLayerElement* element)
         DrawTileElement(rect, layer, static_cast<CLayerTileElement*>(element));
         break;
     case LAYER_ELEMENT_PARTICLE_SYSTEM:
-        LayerElementKinds_Get().particleSystem.draw(layer, static_cast<CLayerParticleSystemElement*>(element));
+        HookTable<LayerElementKinds>::Current().particleSystem.draw(
+            layer, static_cast<CLayerParticleSystemElement*>(element));
         break;
     case LAYER_ELEMENT_SEQUENCE:
-        LayerElementKinds_Get().sequence.draw(rect, layer, static_cast<CLayerSequenceElement*>(element));
+        HookTable<LayerElementKinds>::Current().sequence.draw(rect, layer,
+                                                              static_cast<CLayerSequenceElement*>(element));
         break;
     default:
         break;

@@ -280,7 +280,7 @@ void Room_EndRoom(bool gameEnding)
     CarryPersistentInstances(room);
     Settle(room, true);
     EndRoomCameras(room);
-    LayerElementKinds_Get().particleSystem.roomEnd();
+    HookTable<LayerElementKinds>::Current().particleSystem.roomEnd();
 
     if (room->m_persistent != 0) {
         Suspend(room);
@@ -312,7 +312,7 @@ void Room_StartRoom(int32_t id, bool firstRoom)
         slot = std::make_unique<CRoom>();
         Run_CurrentRoom = slot.get();
         slot->CopyFrom(Room_Data(id), false, true);
-        LayerElementKinds_Get().sequence.roomStart(slot.get(), slot->m_sequenceIndices);
+        HookTable<LayerElementKinds>::Current().sequence.roomStart(slot.get(), slot->m_sequenceIndices);
     } else {
         Run_CurrentRoom = slot.get();
         Resume(slot.get());
@@ -325,8 +325,8 @@ void Room_StartRoom(int32_t id, bool firstRoom)
         CollisionTree_Rebuild(false);
     room->PrepareLayers();
     PlaceCarriedInstances(room);
-    LayerElementKinds_Get().particleSystem.roomStart();
-    LayerElementKinds_Get().particleSystem.clearEffects();
+    HookTable<LayerElementKinds>::Current().particleSystem.roomStart();
+    HookTable<LayerElementKinds>::Current().particleSystem.clearEffects();
     if (newlyMade)
         RunCreationEvents(room);
     Settle(room, false);

@@ -12,17 +12,6 @@
 
 namespace {
 
-void NoChanges() {}
-
-} // namespace
-
-constexpr PendingChangesHooks kNoPendingChangesHooks{NoChanges};
-
-namespace {
-
-// Constant-initialised, so an install from a static initialiser is safe.
-constinit PendingChangesHooks s_hooks = kNoPendingChangesHooks;
-
 void ApplyObjectChange(CInstance* instance)
 {
     if (instance->m_pPreviousObject != nullptr)
@@ -35,15 +24,7 @@ void ApplyObjectChange(CInstance* instance)
 
 } // namespace
 
-void PendingChanges_Install(const PendingChangesHooks& hooks)
-{
-    s_hooks = hooks;
-}
-
-const PendingChangesHooks& PendingChanges_Hooks()
-{
-    return s_hooks;
-}
+void PendingChanges_NoChanges() {}
 
 void Run_ProcessPendingChanges()
 {
@@ -59,5 +40,5 @@ void Run_ProcessPendingChanges()
     for (int32_t i = 0; i < g_LayerMoves.Count(); ++i)
         Layer_ProcessInstanceMove(Run_CurrentRoom, g_LayerMoves.At(i));
     g_LayerMoves.Clear();
-    s_hooks.afterChanges();
+    HookTable<PendingChangesHooks>::Current().afterChanges();
 }

@@ -5,15 +5,14 @@
 // which does nothing until then.
 #pragma once
 
-struct PendingChangesHooks
-{
-    void (*afterChanges)();
-};
+#include "base/support/HookTable.h"
 
 // Nothing after the changes: the hooks before the install.
-extern const PendingChangesHooks kNoPendingChangesHooks;
+void PendingChanges_NoChanges();
 
-void PendingChanges_Install(const PendingChangesHooks& hooks);
-const PendingChangesHooks& PendingChanges_Hooks();
+struct PendingChangesHooks
+{
+    void (*afterChanges)() = PendingChanges_NoChanges;
+};
 
 void Run_ProcessPendingChanges();
