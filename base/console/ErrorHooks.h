@@ -10,7 +10,9 @@
 // Print only; the end of the process flushes the standard streams and exits.
 void ErrorHooks_PrintRaisedError(const char* text, bool fatal, bool noThrow);
 void ErrorHooks_PrintShownError(const char* text, bool abort);
-[[noreturn]] void ErrorHooks_ExitProcess(int32_t exitCode);
+// The GNU form of noreturn, which every compiler makes part of the type, as
+// the end-process pointer below is.
+__attribute__((noreturn)) void ErrorHooks_ExitProcess(int32_t exitCode);
 
 struct ErrorHooks
 {

@@ -22,4 +22,6 @@ void Error_Handle(const char* text, bool fatal, bool noThrow);
 void Error_Show(const char* text, bool abort);
 
 // Stores the exit code as the process's and ends the process with it.
-[[noreturn]] void Error_EndProcess(int32_t exitCode);
+// (The GNU form of noreturn is part of the function's type for every
+// compiler, so it fits the error hooks' end-process pointer.)
+__attribute__((noreturn)) void Error_EndProcess(int32_t exitCode);
