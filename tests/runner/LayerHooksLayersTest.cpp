@@ -8,6 +8,8 @@
 #include "animation/sequences/SequenceRooms.h"
 #include "animation/sequences/Sequence_Draw.h"
 #include "animation/sequences/Sequence_Load.h"
+#include "runner/Variable/Variable_BuiltIn_Init.h"
+#include "runtime/Registry/Variable_BuiltIn.h"
 #include "tests/runner/RecordedCalls.h"
 #include "world/Room/CLayer.h"
 #include "world/Room/CRoom.h"
@@ -41,6 +43,11 @@ class LayerHooksLayersTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // As at start-up, the builtin variables are registered before any
+        // sequence instance builds its shared prototype: its accessors named
+        // like builtins ("async_load") must take the builtin ids, or later
+        // tests would find those names under run-time ids.
+        Variable_BuiltIn_Init();
         g_RecordedCalls.clear();
         m_layer = Layer_Create(&m_room, 0, "L");
         m_sequence = SequenceManager::CreateSequence();
@@ -51,6 +58,7 @@ protected:
         Sequence_FreeAll();
         // The real kinds back for the other tests.
         LayerHooks_Layers();
+        Variable_BuiltIn_Free();
     }
 
     // A sequence element of the room playing the test's sequence, prepared
