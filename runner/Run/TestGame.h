@@ -8,6 +8,7 @@
 #pragma once
 
 #include "runner/Run/TestInput.h"
+#include "runtime/Object/InstanceIds.h"
 
 #include <cstdint>
 #include <functional>
@@ -30,8 +31,8 @@ class TestGame
 public:
     // A variable target: an instance id (100000 and up), an object index
     // (its first instance, descendants included) or the globals.
-    static constexpr int32_t kGlobal = -5;
-    static constexpr int32_t kFirstInstance = 100000;
+    static constexpr int32_t kGlobal = INSTANCE_ID_GLOBAL;
+    static constexpr int32_t kFirstInstance = INSTANCE_ID_FIRST;
 
     TestGame() = default;
     ~TestGame() { Stop(); }

@@ -4,6 +4,7 @@
 #include "runtime/Code/VM_FastPaths.h"
 #include "runtime/Code/VM_Fused.h"
 #include "runtime/Code/VM_Handlers.h"
+#include "runtime/Object/InstanceIds.h"
 
 #include <algorithm>
 #include <cstring>
@@ -29,7 +30,6 @@ uint32_t ReadWord(const uint8_t* code, int32_t offset)
 constexpr int32_t kSlotPop = 5;
 constexpr int32_t kSlotConv = 7;
 constexpr int32_t kSlotCall = 25;
-constexpr int32_t kLocal = -7;
 
 // An instruction whose operand would run past the end of the code is
 // reported, never run: its handler would read past the code.
@@ -51,7 +51,7 @@ VMHandler ChooseHandler(const uint8_t* code, int32_t offset, int32_t length)
     const bool operand = (word & VM_OPERAND_BIT) != 0 && offset + VM_InstructionSize(word) <= length;
     const int32_t slot = VM_Slot(word);
     if ((word & (VM_ONE_TYPE_BIT | VM_BRANCH_BIT)) == 0 && slot == kSlotPop && operand &&
-        VM_FirstType(word) == VM_VAR && VM_SecondType(word) == VM_VAR && VM_Field(word) == kLocal)
+        VM_FirstType(word) == VM_VAR && VM_SecondType(word) == VM_VAR && VM_Field(word) == INSTANCE_ID_LOCAL)
         return PopLocalFast;
     if (slot == kSlotConv && (word & 0xf00) == 0 && VM_FirstType(word) == VM_INT && VM_SecondType(word) == VM_VAR)
         return ConvIntToVar;

@@ -6,6 +6,7 @@
 // and side effect stays the handler's.
 #include "runtime/Code/VM_FastPaths.h"
 
+#include "runtime/Object/InstanceIds.h"
 #include "runtime/Rollback/Rollback_SessionState.h"
 #include "runtime/Registry/Script_Main.h"
 #include "runtime/Registry/Variable_BuiltIn.h"
@@ -41,9 +42,6 @@ constexpr int32_t kSlotBranchTrue = 23;
 constexpr int32_t kSlotBranchFalse = 24;
 constexpr int32_t kSlotCall = 25;
 constexpr int32_t kSlotReturn = 28;
-constexpr int32_t kLocal = -7;
-constexpr int32_t kStackTop = -9;
-constexpr int32_t kArgument = -15;
 
 // The top four bits of a variable reference: a whole variable of the
 // instance in the word, or an element (index popped) of it, not for write.
@@ -314,14 +312,14 @@ VMOperation PushOperation(uint32_t word, uint32_t reference, VMLocalSlots& local
     default: return VM_RunHandler;
     }
     const uint32_t form = reference >> 28;
-    if (VM_Field(word) == kLocal && (form == kWholeOfWordInstance || form == kElementOfWordInstance))
+    if (VM_Field(word) == INSTANCE_ID_LOCAL && (form == kWholeOfWordInstance || form == kElementOfWordInstance))
     {
         decoded.local = locals.SlotOf(reference);
         return form == kWholeOfWordInstance ? PushLocal : PushLocalElement;
     }
-    if (VM_Field(word) == kStackTop && form == kWholeOfWordInstance)
+    if (VM_Field(word) == INSTANCE_ID_STACK_TOP && form == kWholeOfWordInstance)
         return PushMemberOfTop;
-    if (VM_Field(word) == kArgument && form == kWholeOfWordInstance)
+    if (VM_Field(word) == INSTANCE_ID_ARGUMENT && form == kWholeOfWordInstance)
     {
         decoded.local2 = static_cast<int32_t>(reference & 0x7ffffff);
         return PushArgument;
@@ -332,12 +330,12 @@ VMOperation PushOperation(uint32_t word, uint32_t reference, VMLocalSlots& local
 VMOperation PopOperation(uint32_t word, uint32_t reference, VMLocalSlots& locals, VMDecoded& decoded)
 {
     const uint32_t form = reference >> 28;
-    if (VM_Field(word) == kLocal && (form == kWholeOfWordInstance || form == kElementOfWordInstance))
+    if (VM_Field(word) == INSTANCE_ID_LOCAL && (form == kWholeOfWordInstance || form == kElementOfWordInstance))
     {
         decoded.local = locals.SlotOf(reference);
         return form == kWholeOfWordInstance ? PopLocal : PopLocalElement;
     }
-    if (VM_Field(word) == kStackTop && form == kWholeOfWordInstance)
+    if (VM_Field(word) == INSTANCE_ID_STACK_TOP && form == kWholeOfWordInstance)
         return PopMemberOfTop;
     return VM_RunHandler;
 }

@@ -17,6 +17,7 @@
 #include "runtime/Code/ScopedValue.h"
 #include "runtime/Code/ValueConversion.h"
 #include "runtime/Code/VM_Interpreter.h"
+#include "runtime/Object/InstanceIds.h"
 #include "runtime/Registry/Variable_BuiltIn.h"
 #include "runtime/Object/PropertyObject.h"
 #include "runtime/Code/ZqObjectBase.h"
@@ -26,20 +27,6 @@
 
 namespace {
 
-constexpr int32_t kSelf = -1;
-constexpr int32_t kOther = -2;
-constexpr int32_t kAll = -3;
-constexpr int32_t kNoone = -4;
-constexpr int32_t kGlobal = -5;
-constexpr int32_t kBuiltin = -6;
-constexpr int32_t kLocal = -7;
-constexpr int32_t kLocalThenSelf = -8;
-constexpr int32_t kStackTop = -9;
-constexpr int32_t kKeyedStackTop = -10;
-constexpr int32_t kArgumentSlot = -13;
-constexpr int32_t kUnsetTarget = -14;
-constexpr int32_t kArgument = -15;
-constexpr int32_t kStatic = -16;
 constexpr uint32_t kNoOperandReference = 0xA0000000u; // no index, instance in the word
 
 // A decoded variable reference: the id, the array index and the instance.
@@ -94,10 +81,10 @@ bool DecodeTarget(uint32_t word, uint32_t reference, uint8_t*& sp, VMFrame* fram
         sp += 4;
     }
     if ((reference & 0x40000000u) != 0)
-        target.instance += 100000;
-    if (target.instance == kStackTop || target.instance == kKeyedStackTop)
+        target.instance += INSTANCE_ID_FIRST;
+    if (target.instance == INSTANCE_ID_STACK_TOP || target.instance == INSTANCE_ID_KEYED_STACK_TOP)
     {
-        const int32_t cells = target.instance == kStackTop ? 1 : 2;
+        const int32_t cells = target.instance == INSTANCE_ID_STACK_TOP ? 1 : 2;
         if (!VM_CanPop(frame, sp, cells * 16))
             return false;
         target.top = PopValueCell(sp);
@@ -291,15 +278,15 @@ ZqObjectBase* ObjectOf(VMFrame* frame, const Target& target, bool forWrite)
 {
     switch (target.instance)
     {
-    case kSelf: return frame->pSelf;
-    case kOther: return frame->pOther;
-    case kLocal: return forWrite || target.forWrite ? VM_LocalsForWrite(frame) : frame->pLocals;
-    case kStatic: return frame->pCode != nullptr ? CCode::GetStaticStruct(frame->pCode) : nullptr;
-    case kLocalThenSelf:
+    case INSTANCE_ID_SELF: return frame->pSelf;
+    case INSTANCE_ID_OTHER: return frame->pOther;
+    case INSTANCE_ID_LOCAL: return forWrite || target.forWrite ? VM_LocalsForWrite(frame) : frame->pLocals;
+    case INSTANCE_ID_STATIC: return frame->pCode != nullptr ? CCode::GetStaticStruct(frame->pCode) : nullptr;
+    case INSTANCE_ID_LOCAL_THEN_SELF:
         return frame->pLocals != nullptr && target.id >= VARIABLE_ID_BASE && frame->pLocals->FindMemberById(target.id)
                    ? frame->pLocals
                    : frame->pSelf;
-    case kBuiltin: return frame->pSelf;
+    case INSTANCE_ID_BUILTIN: return frame->pSelf;
     default: return nullptr;
     }
 }
@@ -308,9 +295,9 @@ ZqObjectBase* ObjectOf(VMFrame* frame, const Target& target, bool forWrite)
 // (-8) writes do; -8 reads never do.
 bool IsGlobal(const Target& target, bool forWrite)
 {
-    if (target.instance == kGlobal)
+    if (target.instance == INSTANCE_ID_GLOBAL)
         return true;
-    const bool declarable = target.instance == kBuiltin || (forWrite && target.instance == kLocalThenSelf);
+    const bool declarable = target.instance == INSTANCE_ID_BUILTIN || (forWrite && target.instance == INSTANCE_ID_LOCAL_THEN_SELF);
     return declarable && Variable_IsGlobalDeclared(target.id) != 0;
 }
 
@@ -318,7 +305,7 @@ bool IsGlobal(const Target& target, bool forWrite)
 // game-wide row up to 9999. Per-instance ids and named variables are self's.
 const BuiltinVariable* GameWideRow(const Target& target)
 {
-    if (target.instance != kBuiltin || target.id < g_InstanceBuiltinBoundary ||
+    if (target.instance != INSTANCE_ID_BUILTIN || target.id < g_InstanceBuiltinBoundary ||
         static_cast<uint32_t>(target.id) > BUILTIN_VARIABLE_ID_LIMIT)
         return nullptr;
     static const BuiltinVariable kNoRow{};
@@ -343,10 +330,10 @@ bool Read(VMFrame* frame, Target& target, RValue* out)
     g_VariableInstanceNotFound = 0;
     switch (target.instance)
     {
-    case kStackTop: return ReadStackTop(frame, target, out);
-    case kKeyedStackTop: return ReadKeyed(frame, target, out);
-    case kUnsetTarget: return true;
-    case kArgumentSlot:
+    case INSTANCE_ID_STACK_TOP: return ReadStackTop(frame, target, out);
+    case INSTANCE_ID_KEYED_STACK_TOP: return ReadKeyed(frame, target, out);
+    case INSTANCE_ID_UNSET: return true;
+    case INSTANCE_ID_ARGUMENT_SLOT:
         if (RValue* slot = ScopedArgument(frame, target, false))
             RValue_CopyConstruct(out, slot);
         else
@@ -354,9 +341,9 @@ bool Read(VMFrame* frame, Target& target, RValue* out)
         return true;
     default: break;
     }
-    if (target.instance >= 0 || target.instance == kAll)
+    if (target.instance >= 0 || target.instance == INSTANCE_ID_ALL)
         return Variable_GetValue_Target(target.instance, target.id, target.index, out, target.forWrite, target.create);
-    if (target.instance == kNoone)
+    if (target.instance == INSTANCE_ID_NOONE)
     {
         g_VariableInstanceNotFound = 1;
         return false;
@@ -365,7 +352,7 @@ bool Read(VMFrame* frame, Target& target, RValue* out)
         return Variable_Global_GetValue(target.id, target.index, out, target.forWrite, target.create);
     if (const BuiltinVariable* row = GameWideRow(target))
         return ReadGameWide(frame, *row, target, out);
-    if (target.instance == kArgument)
+    if (target.instance == INSTANCE_ID_ARGUMENT)
     {
         RValue* slot = ArgumentSlot(frame, target);
         if (slot == nullptr)
@@ -385,7 +372,7 @@ bool Write(VMFrame* frame, Target& target, const RValue* value)
 {
     switch (target.instance)
     {
-    case kStackTop:
+    case INSTANCE_ID_STACK_TOP:
         if (IsNumberLike(RValue_GetKind(&target.top)))
             return Variable_SetValue_Id(RValue_ToInt32(&target.top), target.id, target.index, value);
         if (IsObjectValue(target.top))
@@ -394,8 +381,8 @@ bool Write(VMFrame* frame, Target& target, const RValue* value)
             ReportError("Variable %s.%s(%d, %d) cannot be resolved.", "<undefined>",
                         Code_Variable_GetName(0, target.id), target.id, target.index);
         return true;
-    case kKeyedStackTop: return WriteKeyed(frame, target, value);
-    case kArgumentSlot:
+    case INSTANCE_ID_KEYED_STACK_TOP: return WriteKeyed(frame, target, value);
+    case INSTANCE_ID_ARGUMENT_SLOT:
         if (RValue* slot = ScopedArgument(frame, target, true))
         {
             RValue_Assign(slot, value);
@@ -415,7 +402,7 @@ bool Write(VMFrame* frame, Target& target, const RValue* value)
     }
     if (const BuiltinVariable* row = GameWideRow(target))
         return WriteGameWide(frame, *row, target, value);
-    if (target.instance == kArgument)
+    if (target.instance == INSTANCE_ID_ARGUMENT)
     {
         RValue* slot = ArgumentSlot(frame, target);
         if (slot != nullptr)
@@ -423,7 +410,7 @@ bool Write(VMFrame* frame, Target& target, const RValue* value)
         return slot != nullptr;
     }
     ZqObjectBase* object =
-        target.instance == kAll || target.instance == kNoone || target.instance == kUnsetTarget ? nullptr : ObjectOf(frame, target, true);
+        target.instance == INSTANCE_ID_ALL || target.instance == INSTANCE_ID_NOONE || target.instance == INSTANCE_ID_UNSET ? nullptr : ObjectOf(frame, target, true);
     if (object == nullptr)
     {
         VM_FatalError(frame, "Pop :: Execution Error - Variable references invalid object (%d).%s", target.instance,
@@ -446,7 +433,7 @@ uint8_t* PushCopy(uint8_t* sp, const RValue* value)
 // A whole local that holds a plain value is copied straight from its member.
 bool PushLocalDirect(uint32_t word, uint32_t reference, uint8_t*& sp, const VMFrame* frame)
 {
-    if (VM_Field(word) != kLocal || (reference & 0xF0000000u) != 0xA0000000u || frame->pLocals == nullptr)
+    if (VM_Field(word) != INSTANCE_ID_LOCAL || (reference & 0xF0000000u) != 0xA0000000u || frame->pLocals == nullptr)
         return false;
     const RValue* member = frame->pLocals->FindMemberById(static_cast<int32_t>(reference & 0x7ffffff));
     if (member == nullptr || RValue_GetKind(member) == VALUE_UNSET || Property_IsAccessor(member))
@@ -557,24 +544,24 @@ uint8_t* Delete(VMFrame* frame, Target& target, uint8_t* sp)
 {
     switch (target.instance)
     {
-    case kLocal:
+    case INSTANCE_ID_LOCAL:
     {
         const RValue* member =
             frame->pLocals != nullptr ? frame->pLocals->FindMemberById(target.id) : nullptr;
         return PushBoolCell(sp, member != nullptr && RValue_GetKind(member) == VALUE_UNDEFINED);
     }
-    case kArgumentSlot: return PushBoolCell(sp, false);
-    case kStackTop:
-    case kKeyedStackTop:
+    case INSTANCE_ID_ARGUMENT_SLOT: return PushBoolCell(sp, false);
+    case INSTANCE_ID_STACK_TOP:
+    case INSTANCE_ID_KEYED_STACK_TOP:
     {
-        const RValue& key = target.instance == kStackTop ? target.top : target.key;
+        const RValue& key = target.instance == INSTANCE_ID_STACK_TOP ? target.top : target.key;
         if (RValue_GetKind(&key) == VALUE_UNSET)
         {
             JS_ThrowReferenceError("Cannot find variable to delete");
             return sp;
         }
         RValue name;
-        if (target.instance == kKeyedStackTop && IsObjectValue(target.top) && KeyName(target.key, &name))
+        if (target.instance == INSTANCE_ID_KEYED_STACK_TOP && IsObjectValue(target.top) && KeyName(target.key, &name))
         {
             ScopedValue deleted;
             JS_DeleteProperty(target.top.pObj, &deleted.value, RValue_GetStringText(&name), false);

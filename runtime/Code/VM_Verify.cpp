@@ -5,6 +5,7 @@
 #include "runtime/Code/VM_Breakpoints.h"
 #include "runtime/Code/VM_Bytecode.h"
 #include "runtime/Code/VM_Frame.h"
+#include "runtime/Object/InstanceIds.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -16,10 +17,6 @@
 namespace {
 
 constexpr char kWith = 'E'; // the saved scope of a with block
-constexpr int32_t kStackTop = -9;
-constexpr int32_t kKeyedStackTop = -10;
-constexpr int32_t kLocal = -7;
-constexpr int32_t kArgumentSlot = -13;
 constexpr uint32_t kNoOperandReference = 0xA0000000u;
 
 struct Cell
@@ -234,7 +231,7 @@ private:
         }
         if ((reference & 0x40000000u) != 0)
             instance += 100000;
-        const int32_t values = instance == kStackTop ? 1 : instance == kKeyedStackTop ? 2 : 0;
+        const int32_t values = instance == INSTANCE_ID_STACK_TOP ? 1 : instance == INSTANCE_ID_KEYED_STACK_TOP ? 2 : 0;
         for (int32_t i = 0; i < values; ++i)
             if (!Pop(stack, 'v'))
                 return Outcome::Failure;
@@ -330,7 +327,7 @@ private:
         if (second == VM_NONE)
         {
             const int32_t instance = VM_Field(word);
-            if ((reference & 0x20000000u) != 0 && (instance == kLocal || instance == kArgumentSlot))
+            if ((reference & 0x20000000u) != 0 && (instance == INSTANCE_ID_LOCAL || instance == INSTANCE_ID_ARGUMENT_SLOT))
                 stack.push_back({'b', std::nullopt});
             return Outcome::Next;
         }
@@ -419,7 +416,7 @@ private:
                 return Outcome::Failure;
             if (!target)
                 return Outcome::Stop;
-            if (*target == kStackTop && !Pop(stack, 'v'))
+            if (*target == INSTANCE_ID_STACK_TOP && !Pop(stack, 'v'))
                 return Outcome::Failure;
         }
         stack.push_back({kWith, std::nullopt});

@@ -13,6 +13,7 @@
 #include "runtime/Code/VM_Handlers.h"
 #include "runtime/Code/VM_Stack.h"
 #include "runtime/Object/CInstance.h"
+#include "runtime/Object/InstanceIds.h"
 #include "runtime/Object/InstanceIterator.h"
 #include "runtime/Object/InstanceWalk.h"
 
@@ -22,9 +23,6 @@
 namespace {
 
 constexpr uint32_t kSkipped = INSTANCE_DELETED | INSTANCE_DEACTIVATED | INSTANCE_EXCLUDED;
-constexpr int32_t kLocal = -7;
-constexpr int32_t kBuiltin = -6;
-constexpr int32_t kStackTop = -9;
 constexpr int64_t kArrayMarker = -1;
 constexpr uint32_t kStructForm = 0x00800000u;
 constexpr uint32_t kLeaveEarly = 0xF0;
@@ -163,7 +161,7 @@ VM_HANDLER(DoPushEnv)
         return sp;
     int32_t target = VM_Load<int32_t>(sp);
     sp += 4;
-    if (target == kStackTop)
+    if (target == INSTANCE_ID_STACK_TOP)
     {
         if (!VM_CanPop(frame, sp, 16))
             return sp;
@@ -190,10 +188,10 @@ VM_HANDLER(DoPushEnv)
     }
     switch (target)
     {
-    case kLocal: VM_FatalError(frame, "Cannot use local in with statement"); return sp;
+    case INSTANCE_ID_LOCAL: VM_FatalError(frame, "Cannot use local in with statement"); return sp;
     case INSTANCE_ID_GLOBAL: VM_FatalError(frame, "Cannot use global in with statement"); return sp;
     case INSTANCE_ID_SELF:
-    case kBuiltin: targets.push_back(frame->pSelf); break;
+    case INSTANCE_ID_BUILTIN: targets.push_back(frame->pSelf); break;
     case INSTANCE_ID_OTHER: targets.push_back(frame->pOther); break;
     case INSTANCE_ID_NOONE: break;
     default:

@@ -5,20 +5,13 @@
 #include "runtime/Code/ValueConversion.h"
 #include "runtime/Code/WithObjectList.h"
 #include "runtime/Object/CInstance.h"
+#include "runtime/Object/InstanceIds.h"
 #include "runtime/Object/InstanceTable.h"
 #include "runtime/Object/InstanceWalk.h"
 #include "runtime/Object/PendingActivation.h"
 
 namespace {
 
-constexpr int32_t kTargetSelf = -1;
-constexpr int32_t kTargetOther = -2;
-constexpr int32_t kTargetAll = -3;
-constexpr int32_t kTargetNoone = -4;
-constexpr int32_t kTargetGlobal = -5;
-constexpr int32_t kTargetSelfAlias = -6;
-constexpr int32_t kTargetNothing = -7;
-constexpr int32_t kFirstInstanceId = 100000;
 constexpr uint32_t kIneligibleFlags = INSTANCE_DELETED | INSTANCE_DEACTIVATED | INSTANCE_EXCLUDED;
 
 bool IsEligible(const CInstance* instance)
@@ -118,26 +111,26 @@ int32_t FromList(WithIterator* it, ZqObjectBase** self, ZqObjectBase** other, co
 int32_t BeginNumber(WithIterator* it, ZqObjectBase** self, ZqObjectBase** other, int32_t target)
 {
     switch (target) {
-    case kTargetSelf:
-    case kTargetSelfAlias:
+    case INSTANCE_ID_SELF:
+    case INSTANCE_ID_BUILTIN:
         return Single(it, self, other, *self);
-    case kTargetOther:
+    case INSTANCE_ID_OTHER:
         return Single(it, self, other, it->savedOther);
-    case kTargetAll: {
+    case INSTANCE_ID_ALL: {
         Collected list;
         HookTable<InstanceWalk>::Current().forEachInstance(CollectEligible, &list);
         return FromList(it, self, other, list);
     }
-    case kTargetNoone:
-    case kTargetGlobal:
-    case kTargetNothing:
+    case INSTANCE_ID_NOONE:
+    case INSTANCE_ID_GLOBAL:
+    case INSTANCE_ID_LOCAL:
         return -1;
     default:
         break;
     }
     if (target < 0)
         return 0;
-    if (target < kFirstInstanceId)
+    if (target < INSTANCE_ID_FIRST)
         return With_CollectObject(it, self, other, target);
     CInstance* instance = Instance_FindById(target);
     return IsEligible(instance) ? Single(it, self, other, instance) : 0;

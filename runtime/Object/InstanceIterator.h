@@ -9,6 +9,8 @@
 // instances themselves.
 #pragma once
 
+#include "runtime/Object/InstanceIds.h"
+
 #include <cstdint>
 
 class CInstance;
@@ -51,9 +53,3 @@ private:
     ZqObjectBase* ScanInactive(bool fromHead);
 };
 
-constexpr int32_t INSTANCE_ID_SELF = -1;
-constexpr int32_t INSTANCE_ID_OTHER = -2;
-constexpr int32_t INSTANCE_ID_ALL = -3;
-constexpr int32_t INSTANCE_ID_NOONE = -4;
-constexpr int32_t INSTANCE_ID_GLOBAL = -5;
-constexpr int32_t INSTANCE_ID_FIRST = 100000;

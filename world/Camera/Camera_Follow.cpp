@@ -1,12 +1,12 @@
 #include "world/Camera/Camera_Follow.h"
 
 #include "runtime/Object/CInstance.h"
+#include "runtime/Object/InstanceIds.h"
 #include "runtime/Object/InstanceTable.h"
 #include "world/Object/CObject.h"
 
 namespace
 {
-constexpr int32_t kFirstInstanceId = 100000;
 constexpr uint32_t kNotFollowed = INSTANCE_DELETED | INSTANCE_DEACTIVATED | INSTANCE_EXCLUDED;
 
 bool Followable(const CInstance* instance)
@@ -17,7 +17,7 @@ bool Followable(const CInstance* instance)
 
 CInstance* Camera_FollowedInstance(int32_t target)
 {
-    if (target >= kFirstInstanceId) {
+    if (target >= INSTANCE_ID_FIRST) {
         CInstance* instance = Instance_FindById(target);
         return Followable(instance) ? instance : nullptr;
     }

@@ -2,6 +2,7 @@
 
 #include "base/console/ReportError.h"
 #include "runtime/Code/ArgGetters.h"
+#include "runtime/Object/InstanceIds.h"
 #include "runtime/Registry/Code_Function.h"
 #include "world/Object/Run_CommandMove.h"
 #include "world/Object/Run_CommandPlace.h"
@@ -9,9 +10,6 @@
 
 namespace
 {
-constexpr int32_t kIdSelf = -1;
-constexpr int32_t kIdOther = -2;
-constexpr int32_t kIdNoone = -4;
 
 void SetBool(RValue& result, bool value)
 {
@@ -42,11 +40,11 @@ void F_PlaceMeeting(RValue& result, ZqObjectBase* self, ZqObjectBase* other, int
 {
     RValue_FromReal(&result, 0.0);
     int32_t filter = Arg_GetInt32(args, 2);
-    if (filter == kIdNoone)
+    if (filter == INSTANCE_ID_NOONE)
         return;
-    if (filter == kIdSelf && Collision_IsInstance(self))
+    if (filter == INSTANCE_ID_SELF && Collision_IsInstance(self))
         filter = static_cast<CInstance*>(self)->m_id;
-    else if (filter == kIdOther && Collision_IsInstance(other))
+    else if (filter == INSTANCE_ID_OTHER && Collision_IsInstance(other))
         filter = static_cast<CInstance*>(other)->m_id;
     SetBool(result, Instance_PlaceMeeting(self, filter, Arg_GetFloat(args, 0), Arg_GetFloat(args, 1)));
 }

@@ -7,6 +7,7 @@
 #include "runtime/Code/GC_WriteBarrier.h"
 #include "runtime/Code/Variable_Access.h"
 #include "runtime/Object/CInstance.h"
+#include "runtime/Object/InstanceIds.h"
 #include "runtime/Object/InstanceTable.h"
 #include "runtime/Object/PendingActivation.h"
 #include "world/Function/InstanceSnapshots.h"
@@ -26,8 +27,6 @@ namespace {
 
 constexpr uint32_t kNotLive = INSTANCE_DELETED | INSTANCE_DEACTIVATED | INSTANCE_EXCLUDED;
 constexpr uint32_t kSequenceFlags = INSTANCE_SEQUENCE_STRUCT | INSTANCE_SEQUENCE_DRIVEN | INSTANCE_SEQUENCE_CREATED;
-constexpr int32_t kAll = -3;
-constexpr int32_t kFirstInstanceId = 100000;
 
 bool IsLive(const CInstance* instance)
 {
@@ -80,14 +79,14 @@ CInstance* CreateOnLayer(int32_t object, float x, float y, CLayer* layer, ZqObje
 template <typename Visit>
 void ForEachSearchCandidate(int32_t object, Visit&& visit)
 {
-    if (object == kAll) {
+    if (object == INSTANCE_ID_ALL) {
         if (Run_CurrentRoom == nullptr)
             return;
         for (CInstance* i = Run_CurrentRoom->m_active.Head(); i != nullptr; i = Run_CurrentRoom->m_active.Next(i))
             visit(i);
         return;
     }
-    if (object >= kFirstInstanceId)
+    if (object >= INSTANCE_ID_FIRST)
         return;
     CObject* o = Object_Find(object);
     if (o == nullptr)
@@ -288,13 +287,13 @@ int32_t Command_InstanceNumber(int32_t value)
 {
     if (Run_CurrentRoom == nullptr)
         return 0;
-    if (value == kAll) {
+    if (value == INSTANCE_ID_ALL) {
         int32_t count = 0;
         for (CInstance* i = Run_CurrentRoom->m_active.Head(); i != nullptr; i = Run_CurrentRoom->m_active.Next(i))
             count += IsLive(i) ? 1 : 0;
         return count;
     }
-    if (value >= kFirstInstanceId) {
+    if (value >= INSTANCE_ID_FIRST) {
         const CInstance* i = Instance_FindById(value);
         return i != nullptr && IsLive(i) ? 1 : 0;
     }
