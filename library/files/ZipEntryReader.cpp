@@ -32,9 +32,11 @@ bool IsLink(zip_t* archive, zip_uint64_t index)
     return system == ZIP_OPSYS_UNIX && ((attributes >> 16) & S_IFMT) == S_IFLNK;
 }
 
-void Refuse(const char* name, const char* why)
+// Always false: the refused entry is not taken.
+bool Refuse(const char* name, const char* why)
 {
     g_pMainConsole->Output("UNZIP: Refused entry %s: %s\n", name, why);
+    return false;
 }
 
 // Reads the whole entry into a new block; null when it could not be read in
@@ -69,18 +71,19 @@ uint8_t* ReadEntry(zip_t* archive, const char* name, zip_uint64_t size)
     return data;
 }
 
-void ExtractEntry(zip_t* archive, zip_uint64_t index, const char* destination, const ZipLimits& limits,
+// True when the entry was taken: written, or empty (nothing to write).
+bool ExtractEntry(zip_t* archive, zip_uint64_t index, const char* destination, const ZipLimits& limits,
     ZipEntryWriter write, uint64_t& written)
 {
     const char* name = zip_get_name(archive, index, ZIP_FL_ENC_RAW);
     if (name == nullptr)
-        return;
+        return false;
     zip_stat_t stat;
     zip_stat_init(&stat);
     if (zip_stat(archive, name, ZIP_FL_NOCASE, &stat) != 0 || (stat.valid & ZIP_STAT_SIZE) == 0)
         return Refuse(name, "its size cannot be read");
     if (stat.size == 0)
-        return;
+        return true;
     if (!Zip_EntryNameIsSafe(name))
         return Refuse(name, "its name leaves the destination folder");
     if (IsLink(archive, index))
@@ -94,11 +97,13 @@ void ExtractEntry(zip_t* archive, zip_uint64_t index, const char* destination, c
         return Refuse(name, "its path is too long");
     uint8_t* data = ReadEntry(archive, name, stat.size);
     if (data == nullptr)
-        return;
+        return false;
     written += stat.size;
-    if (!write(path, data, static_cast<int32_t>(stat.size)))
+    const bool stored = write(path, data, static_cast<int32_t>(stat.size));
+    if (!stored)
         g_pMainConsole->Output("UNZIP: Failed to write compressed file entry :o\n");
     MemoryManager::Free(data);
+    return stored;
 }
 } // namespace
 
@@ -127,7 +132,8 @@ int32_t Zip_ExtractEntries(zip_t* archive, const char* destination, const ZipLim
 {
     const zip_int64_t count = zip_get_num_entries(archive, 0);
     uint64_t written = 0;
+    int32_t taken = 0;
     for (zip_int64_t i = 0; i < count; ++i)
-        ExtractEntry(archive, static_cast<zip_uint64_t>(i), destination, limits, write, written);
-    return static_cast<int32_t>(count);
+        taken += ExtractEntry(archive, static_cast<zip_uint64_t>(i), destination, limits, write, written) ? 1 : 0;
+    return taken;
 }

@@ -23,7 +23,8 @@ using ZipEntryWriter = bool (*)(const char* path, const uint8_t* data, int32_t s
 // Extracts every entry of the archive through the writer, in archive order.
 // Entries of size 0 (folders, empty files) are skipped; refused and failed
 // entries are reported on the main console and the others go on. Returns the
-// number of entries in the archive.
+// number of entries taken: the written and the skipped ones, so that a
+// caller comparing it with the archive's entry count sees any refusal.
 int32_t Zip_ExtractEntries(zip_t* archive, const char* destination, const ZipLimits& limits, ZipEntryWriter write);
 
 // Whether an entry name stays inside the folder it is extracted to: not

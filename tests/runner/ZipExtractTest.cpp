@@ -101,7 +101,8 @@ with zipfile.ZipFile(ARCHIVE, "w") as z:
     z.writestr("ok.txt", "fine")
 )");
     ConsoleCapture console(g_pMainConsole);
-    EXPECT_EQ(Extract(), 6);
+    // Only ok.txt counts: a refused entry is not extracted.
+    EXPECT_EQ(Extract(), 1);
     EXPECT_EQ(ReadFile(Destination() / "ok.txt"), "fine");
     EXPECT_FALSE(fs::exists(m_dir.Path() / "x.txt"));
     EXPECT_FALSE(fs::exists(m_dir.Path() / "y.txt"));
@@ -129,7 +130,7 @@ struct.pack_into("<I", data, central + 24, 0xFFFFFFF0)
 open(ARCHIVE, "wb").write(data)
 )");
     ConsoleCapture console(g_pMainConsole);
-    EXPECT_EQ(Extract(), 2);
+    EXPECT_EQ(Extract(), 1);
     EXPECT_FALSE(fs::exists(Destination() / "bomb.bin"));
     EXPECT_EQ(ReadFile(Destination() / "ok.txt"), "fine");
     EXPECT_NE(console.Text().find("UNZIP: Refused entry bomb.bin: its size is over the limit\n"), std::string::npos)
@@ -157,10 +158,34 @@ with zipfile.ZipFile(ARCHIVE, "w", zipfile.ZIP_DEFLATED) as z:
     ASSERT_NE(archive, nullptr);
     s_written.clear();
     ConsoleCapture console(g_pMainConsole);
-    EXPECT_EQ(Zip_ExtractEntries(archive, "dest", ZipLimits{8, 20}, Collect), 4);
+    EXPECT_EQ(Zip_ExtractEntries(archive, "dest", ZipLimits{8, 20}, Collect), 3);
     zip_close(archive);
     EXPECT_EQ(s_written, "a:8 b:8 d:4 ");
     EXPECT_EQ(Count(console.Text(), "over the limit"), 1u);
+}
+
+// A writer whose disk refuses the file named b.
+bool FailOnB(const char* path, const uint8_t*, int32_t)
+{
+    return fs::path(path).filename() != "b";
+}
+
+TEST_F(ZipExtract, AnEntryThatCannotBeWrittenIsNotCounted)
+{
+    MakeZip(Archive(), R"(
+with zipfile.ZipFile(ARCHIVE, "w") as z:
+    z.writestr("dir/", "")
+    for name in ("a", "b", "c"):
+        z.writestr(name, "1234")
+)");
+    int error = 0;
+    zip_t* archive = zip_open(Archive().c_str(), ZIP_RDONLY, &error);
+    ASSERT_NE(archive, nullptr);
+    ConsoleCapture console(g_pMainConsole);
+    // The folder, a and c.
+    EXPECT_EQ(Zip_ExtractEntries(archive, "dest", kZipExtractLimits, FailOnB), 3);
+    zip_close(archive);
+    EXPECT_EQ(console.Text(), "UNZIP: Failed to write compressed file entry :o\n");
 }
 
 TEST(ZipEntryNames, OnlyNamesInsideTheFolderAreSafe)
