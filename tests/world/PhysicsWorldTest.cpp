@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -161,6 +162,27 @@ TEST(PhysicsWorldStep, WriteBackAddsTheOffsetTurnedWithTheBody)
     EXPECT_NEAR(crate->m_x, 100.0f, 1e-4f);
     EXPECT_NEAR(crate->m_y, 110.0f, 1e-4f) << "(10, 0) turned by 90 degrees";
     EXPECT_NEAR(crate->m_imageAngle, -90.0f, 1e-4f);
+}
+
+// An offset with both parts, at turns where the sine and the cosine differ
+// in size and sign: each part of the write-back shows.
+TEST(PhysicsWorldStep, WriteBackTurnsBothPartsOfTheOffset)
+{
+    constexpr float kOffsetX = 10.0f, kOffsetY = 4.0f;
+    for (const float degrees : {30.0f, 90.0f, 200.0f, -70.0f}) {
+        PhysicsTestRoom room(kScale, 60);
+        room.World()->SetGravity(0.0f, 0.0f);
+        CInstance* crate = room.Make(0, 100, 100);
+        room.BindBox(crate, 8, 8, 1.0f);
+        CPhysicsObject* physics = crate->m_pPhysicsObject;
+        physics->m_offsetX = kOffsetX;
+        physics->m_offsetY = kOffsetY;
+        physics->SetRotation(degrees);
+        room.World()->Update(60, false);
+        const double a = degrees * 3.14159265358979 / 180.0;
+        EXPECT_NEAR(crate->m_x, 100.0 + kOffsetX * std::cos(a) - kOffsetY * std::sin(a), 1e-3) << degrees;
+        EXPECT_NEAR(crate->m_y, 100.0 + kOffsetX * std::sin(a) + kOffsetY * std::cos(a), 1e-3) << degrees;
+    }
 }
 
 // In a room with a world the update pass steps it in place of the motion
