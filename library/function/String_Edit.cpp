@@ -5,6 +5,7 @@
 #include "base/memory/SizeLimit.h"
 #include "library/function/String_Access.h"
 #include "library/function/String_Result.h"
+#include "runtime/Code/TextFill.h"
 
 #include <algorithm>
 #include <clocale>
@@ -175,9 +176,12 @@ LIBRARY_BUILTIN(F_StringRepeat)
     }
     if (total > 0)
     {
-        TextBuilder_Reserve(&out.builder, static_cast<int32_t>(total));
-        for (int64_t k = 0; k < count; ++k)
-            TextBuilder_Append(&out.builder, str, static_cast<int32_t>(bytes));
+        char* text = TextBuilder_Reserve(&out.builder, static_cast<int32_t>(total));
+        // A quit that stops the work leaves the result "" (the block has ended).
+        if (Text_FillRepeated(text, total, str, bytes))
+            out.builder.m_length = static_cast<int32_t>(total);
+        else
+            TextBuilder_Free(&out.builder);
     }
     String_SetResultFromBuilder(result, &out.builder);
 }

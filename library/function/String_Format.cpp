@@ -2,17 +2,25 @@
 
 #include "base/console/ReportError.h"
 #include "base/encoding/Utf8.h"
+#include "base/memory/SizeLimit.h"
 #include "library/function/Array_Build.h"
 #include "library/function/String_Result.h"
+#include "runtime/Code/TextFill.h"
 #include "runtime/Code/RefDynamicArrayOfRValue.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <vector>
 
 namespace
 {
+// A double's exact decimal form has at most this many digits after the
+// point (the smallest one is 2^-1074); more decimals only add zeros.
+constexpr int32_t kExactDecimals = 1074;
+// A sign, the 309 digits of the largest double, the point and those decimals.
+constexpr int32_t kLongestExactNumber = 1 + 309 + 1 + kExactDecimals;
+
 // The index of the placeholder {i} at p when i < count (its decimal form
 // without leading zeros), else -1; length receives its bytes.
 int32_t PlaceholderAt(const char* p, int32_t count, int32_t* length)
@@ -97,19 +105,38 @@ LIBRARY_BUILTIN(F_StringFormat)
         return;
     }
     const double value = Arg_GetReal(args, 0);
-    const int32_t total = std::max(Arg_GetInt32(args, 1), 0);
-    const int32_t decimals = std::max(Arg_GetInt32(args, 2), 0);
-    const int32_t width = decimals > 0 ? total + decimals + 1 : total;
-    // A result that does not fit the usual buffer is formatted again at its
-    // own size, so a wide field or a long number is never cut.
-    char text[256];
-    const int needed = std::snprintf(text, sizeof(text), "%*.*f", width, decimals, value);
-    if (needed < static_cast<int>(sizeof(text)))
+    const int64_t total = std::max(Arg_GetInt32(args, 1), 0);
+    const int64_t decimals = std::max(Arg_GetInt32(args, 2), 0);
+    const int64_t width = decimals > 0 ? total + decimals + 1 : total;
+    // printf gives the digits up to the exact form; the decimals past it are
+    // zeros, written here, so that a billion decimals cost only their bytes.
+    const auto printed = static_cast<int32_t>(std::min<int64_t>(decimals, kExactDecimals));
+    char digits[kLongestExactNumber + 1];
+    const int64_t digitBytes = std::max(std::snprintf(digits, sizeof digits, "%.*f", printed, value), 0);
+    const int64_t zeros = std::isfinite(value) ? decimals - printed : 0;
+    const int64_t length = std::max(width, digitBytes + zeros);
+    if (!Size_Fits(length, kLongestString, 1))
     {
-        String_SetResult(result, text, std::max(needed, 0));
+        // The error returns only while errors are silenced: the result is then "".
+        ReportError("string_format :: a number %lld wide with %lld decimals is too long",
+                    static_cast<long long>(width), static_cast<long long>(decimals));
+        String_SetResult(result, "", 0);
         return;
     }
-    std::vector<char> wide(static_cast<size_t>(needed) + 1);
-    std::snprintf(wide.data(), wide.size(), "%*.*f", width, decimals, value);
-    String_SetResult(result, wide.data(), needed);
+    ScopedTextBuilder out;
+    char* text = TextBuilder_Reserve(&out.builder, static_cast<int32_t>(length));
+    const int64_t blanks = length - digitBytes - zeros;
+    // Right-aligned in the field. A quit that stops the work leaves the
+    // result "" (the block has ended).
+    bool whole = Text_FillRepeated(text, blanks, " ", 1);
+    if (whole)
+    {
+        std::memcpy(text + blanks, digits, static_cast<size_t>(digitBytes));
+        whole = Text_FillRepeated(text + blanks + digitBytes, zeros, "0", 1);
+    }
+    if (whole)
+        out.builder.m_length = static_cast<int32_t>(length);
+    else
+        TextBuilder_Free(&out.builder);
+    String_SetResultFromBuilder(result, &out.builder);
 }

@@ -2,6 +2,7 @@
 #include "base/memory/MemoryManager.h"
 #include "base/memory/SizeLimit.h"
 #include "runtime/Code/StringParse.h"
+#include "runtime/Code/TextFill.h"
 #include "runtime/Code/ValueConversion.h"
 #include "runtime/Code/VM_Handlers.h"
 #include "runtime/Code/VM_Operand.h"
@@ -150,8 +151,12 @@ RefString* Repeat(VMFrame* frame, const RefString* s, int64_t n)
         return nullptr;
     }
     auto* text = static_cast<char*>(MemoryManager::Alloc(static_cast<uint64_t>(total) + 1, __FILE__, __LINE__, false));
-    for (int64_t i = 0; i < total; i += length)
-        std::memcpy(text + i, RefString_Text(s), static_cast<size_t>(length));
+    if (!Text_FillRepeated(text, total, RefString_Text(s), length))
+    {
+        // A quit ended the block.
+        MemoryManager::Free(text);
+        return nullptr;
+    }
     text[total] = '\0';
     return RefString_Adopt(text, static_cast<int32_t>(total));
 }

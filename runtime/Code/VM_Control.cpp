@@ -64,9 +64,29 @@ void EndBlock(VMFrame* frame) { VM_JumpTo(frame, frame->length); }
 uint32_t g_VMBranchCount = 0;
 uint32_t g_VMPumpsLeft = 0;
 
+namespace {
+
 // While the game runs any quit taken counts; the game's end events run to
 // their end (they may save what the player has done), so there only a
-// further quit, taken while they run, stops them.
+// further quit, taken by this pump, stops them.
+bool PumpForQuit()
+{
+    const uint32_t quitsBefore = g_RunnerProcess.quitMessages;
+    ProcessMessages();
+    return g_RunnerProcess.gameEnding == 0 ? g_RunnerProcess.quitReceived != 0
+                                           : g_RunnerProcess.quitMessages != quitsBefore;
+}
+
+void EndForQuit(VMFrame* frame)
+{
+    // The next branch of an enclosing run pumps and ends too.
+    g_VMBranchCount = 0xfff;
+    frame->pc = frame->length;
+    frame->failed = true;
+}
+
+} // namespace
+
 bool VM_PumpAtBranch(VMFrame* frame)
 {
     if (g_VMPumpsLeft != 0 && --g_VMPumpsLeft == 0)
@@ -76,17 +96,19 @@ bool VM_PumpAtBranch(VMFrame* frame)
         frame->failed = true;
         return false;
     }
-    const uint32_t quitsBefore = g_RunnerProcess.quitMessages;
-    ProcessMessages();
-    const bool quitting = g_RunnerProcess.gameEnding == 0 ? g_RunnerProcess.quitReceived != 0
-                                                         : g_RunnerProcess.quitMessages != quitsBefore;
-    if (!quitting)
+    if (!PumpForQuit())
         return true;
-    // The next branch of an enclosing run pumps and ends too.
-    g_VMBranchCount = 0xfff;
-    frame->pc = frame->length;
-    frame->failed = true;
+    EndForQuit(frame);
     return false;
+}
+
+bool VM_QuitDuringWork()
+{
+    if (!PumpForQuit())
+        return false;
+    if (g_pCurrentVMFrame != nullptr)
+        EndForQuit(g_pCurrentVMFrame);
+    return true;
 }
 
 VM_HANDLER(DoPush)

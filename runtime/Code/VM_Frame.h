@@ -128,6 +128,11 @@ extern uint32_t g_VMBranchCount;
 // (the debugger's watches and conditions have one, so a loop cannot hang the game).
 extern uint32_t g_VMPumpsLeft;
 bool VM_PumpAtBranch(VMFrame* frame);
+// For work inside one instruction whose length a script chooses (a string of
+// a billion characters), between its pieces: pumps the window messages; true
+// when the game is quitting, and then the running block has ended as at a
+// branch, so that the work stops quietly.
+bool VM_QuitDuringWork();
 inline bool VM_CountBranch(VMFrame* frame) { return (++g_VMBranchCount & 0xfffu) != 0 || VM_PumpAtBranch(frame); }
 
 // Makes the frame's current call's arguments the running script's (what

@@ -6,6 +6,7 @@
 #include "runtime/Code/RefString.h"
 #include "runtime/Code/ScopedValue.h"
 #include "runtime/Code/TextBuilder.h"
+#include "runtime/Code/TextFill.h"
 #include "runtime/Code/ValueConversion.h"
 
 #include <cmath>
@@ -91,8 +92,13 @@ void RepeatString(RValue* left, const RValue* right)
         return;
     }
     char* text = AllocText(length);
-    for (int64_t at = 0; at < length; at += pieceLength)
-        memcpy(text + at, piece, static_cast<size_t>(pieceLength));
+    if (!Text_FillRepeated(text, length, piece, pieceLength))
+    {
+        // A quit ended the block.
+        MemoryManager::Free(text);
+        SetBuiltText(left, nullptr, 0);
+        return;
+    }
     text[length] = '\0';
     SetBuiltText(left, text, length);
 }

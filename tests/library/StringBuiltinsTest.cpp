@@ -1,6 +1,8 @@
 #include "base/encoding/Utf8.h"
 #include "tests/library/ScriptCallback.h"
+#include "tests/support/CountingMessagePump.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -274,6 +276,59 @@ TEST_F(StringBuiltins, FormattingTable)
               "string_ext :: argument 0 is not a string");
     EXPECT_EQ(ReportedError([] { CallBuiltin("string_ext", {Str("x"), Num(1)}); }),
               "string_ext :: argument 1 is not an array");
+}
+
+// Past the decimals of a double's exact form only zeros follow: the text
+// is the one printf makes, for any width and count of decimals.
+TEST_F(StringBuiltins, FormatWithManyDecimalsMatchesPrintf)
+{
+    const double values[] = {1.5, -0.25, 5e-324, -1.7976931348623157e308, 2.0 / 3.0, 0.0, 1.0 / 0.0, -(0.0 / 0.0)};
+    const int32_t decimals[] = {0, 1073, 1074, 1075, 2000};
+    for (const double value : values)
+        for (const int32_t dec : decimals)
+            for (const int32_t tot : {0, 3000})
+            {
+                const int32_t width = dec > 0 ? tot + dec + 1 : tot;
+                std::vector<char> expected(8000);
+                std::snprintf(expected.data(), expected.size(), "%*.*f", width, dec, value);
+                EXPECT_EQ(TextResult("string_format", {Num(value), Num(tot), Num(dec)}), expected.data())
+                    << value << " with " << tot << " and " << dec;
+            }
+    EXPECT_EQ(ReportedError([] { CallBuiltin("string_format", {Num(1.5), Num(1.5e9), Num(1e9)}); }),
+              "string_format :: a number 2500000001 wide with 1000000000 decimals is too long");
+}
+
+// A quit taken while a builtin writes a text of hundreds of megabytes stops
+// it: the result is the empty text and the messages were pumped.
+TEST_F(StringBuiltins, AQuitStopsTheWritingOfAVeryLongText)
+{
+    const struct
+    {
+        const char* name;
+        TestValue (*call)();
+    } cases[] = {
+        {"repeat", [] { return CallBuiltin("string_repeat", {Str("ab"), Num(2e8)}); }},
+        {"decimals", [] { return CallBuiltin("string_format", {Num(1.5), Num(0), Num(4e8)}); }},
+        {"width", [] { return CallBuiltin("string_format", {Num(1.5), Num(4e8), Num(0)}); }},
+    };
+    {
+        CountingMessagePump pump(true);
+        for (const auto& c : cases)
+        {
+            pump.Restart();
+            TestValue result = c.call();
+            EXPECT_EQ(pump.Pumps(), 1) << c.name;
+            EXPECT_EQ(RValue_GetStringText(result.get()), std::string()) << c.name;
+        }
+    }
+    // Without a quit the same kind of work is whole.
+    CountingMessagePump pump(false);
+    const std::string repeated = TextResult("string_repeat", {Str("abc"), Num(2e7)});
+    EXPECT_GT(pump.Pumps(), 0);
+    EXPECT_EQ(repeated.size(), 6e7);
+    EXPECT_EQ(repeated.find_first_not_of("abc"), std::string::npos);
+    EXPECT_EQ(repeated.find("aa"), std::string::npos);
+    EXPECT_EQ(repeated.substr(repeated.size() - 3), "abc");
 }
 
 TEST_F(StringBuiltins, ForeachWalksCodePointsBothWays)

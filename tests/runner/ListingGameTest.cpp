@@ -1,7 +1,8 @@
 // Games whose code is bytecode listings run on the brawlmark executable
 // without a game module: the sample game's objects compute, print and end
 // the game with its exit code; a call to a name nothing registers fails the
-// load; Ctrl+C and SIGTERM end a game stuck in a script loop.
+// load; Ctrl+C and SIGTERM end a game stuck in a script loop or in a very
+// long builtin.
 #include "tests/support/ChildProcess.h"
 #include "tests/support/ScopedTempDir.h"
 #include "tools/bytecode/BytecodeSampleGame.h"
@@ -11,6 +12,7 @@
 #include <csignal>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 
 namespace {
@@ -104,6 +106,36 @@ TEST(ListingGame, ErrorsEndTheGameWithTheirExitCodes)
     }
 }
 
+// Starts the runner on a game of one instance whose event of the type runs
+// the code, sends the signal once the output holds the line, and gives the
+// exit code when the runner ends within the limit (nothing otherwise).
+std::optional<int> SignalledRun(int32_t eventType, const std::string& code, const std::string& line, int signal,
+                                std::chrono::milliseconds limit, std::string& output)
+{
+    ListingGame game;
+    game.name = "Signalled";
+    game.objects = {{"o_signalled", {{eventType, 0, code}}}};
+    game.instances = {{0, 0, 0}};
+    ScopedTempDir work;
+    const std::string path = work / "signalled.win";
+    EXPECT_EQ(Bytecode_WriteGame(game, path), "");
+    const ChildProcess child = SpawnChild({RunnerExecutablePath(), "-game", path}, work.Path().string(),
+                                          {{"SDL_VIDEODRIVER", "offscreen"}, {"SDL_AUDIODRIVER", "dummy"}});
+    EXPECT_GT(child.pid, 0);
+    if (child.pid <= 0 || !WaitForOutput(child.output, line, output)) {
+        ADD_FAILURE() << line << " never came in\n" << output;
+        return WaitForExitWithin(child, std::chrono::seconds(1), output);
+    }
+    kill(child.pid, signal);
+    return WaitForExitWithin(child, limit, output);
+}
+
+// Code that prints the text as a line.
+std::string Say(const std::string& text)
+{
+    return "push.s \"" + text + "\"\nconv.s.v\ncall.i show_debug_message #1\npopz.v\n";
+}
+
 // An event that prints "looping" and then branches to itself for ever ends
 // at the signal with the exit code of a quit, 0, in the frame loop (a step
 // event) and during start-up (the first room's create event).
@@ -117,22 +149,35 @@ TEST(ListingGame, CtrlCOrSigtermEndsAGameStuckInAScriptLoop)
     const SignalCase cases[] = {{3, SIGINT}, {0, SIGINT}, {3, SIGTERM}};
     for (const SignalCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "event type " << c.eventType << ", signal " << c.signal);
-        ListingGame game;
-        game.name = "Stuck";
-        game.objects = {{"o_stuck",
-                         {{c.eventType, 0,
-                           "push.s \"looping\"\nconv.s.v\ncall.i show_debug_message #1\npopz.v\nloop:\nb loop"}}}};
-        game.instances = {{0, 0, 0}};
-        ScopedTempDir work;
-        const std::string path = work / "stuck.win";
-        ASSERT_EQ(Bytecode_WriteGame(game, path), "");
-        const ChildProcess child = SpawnChild({RunnerExecutablePath(), "-game", path}, work.Path().string(),
-                                              {{"SDL_VIDEODRIVER", "offscreen"}, {"SDL_AUDIODRIVER", "dummy"}});
-        ASSERT_GT(child.pid, 0);
         std::string output;
-        ASSERT_TRUE(WaitForOutput(child.output, "looping\n", output)) << output;
-        kill(child.pid, c.signal);
-        EXPECT_EQ(WaitForExitWithin(child, std::chrono::seconds(2), output), 0) << output;
+        EXPECT_EQ(SignalledRun(c.eventType, Say("looping") + "loop:\nb loop", "looping\n", c.signal,
+                               std::chrono::seconds(2), output),
+                  0)
+            << output;
+    }
+}
+
+// A builtin asked for a text of about 2 GB (a number with a billion
+// decimals in a field twice as wide, or a repetition) looks for a quit while
+// it writes: the signal ends the runner within a second, with the exit code
+// of a quit, and the rest of the event does not run.
+TEST(ListingGame, CtrlCOrSigtermEndsAVeryLongBuiltinWithinASecond)
+{
+    struct Case
+    {
+        const char* call;
+        int signal;
+    };
+    const Case cases[] = {
+        {"push.d 1e9\nconv.d.v\npush.d 1e9\nconv.d.v\npush.d 1.5\nconv.d.v\ncall.i string_format #3", SIGINT},
+        {"push.d 1e9\nconv.d.v\npush.s \"ab\"\nconv.s.v\ncall.i string_repeat #2", SIGTERM},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.call);
+        std::string output;
+        const std::string code = Say("working") + c.call + "\npopz.v\n" + Say("done");
+        EXPECT_EQ(SignalledRun(0, code, "working\n", c.signal, std::chrono::seconds(1), output), 0) << output;
+        EXPECT_EQ(output.find("done\n"), std::string::npos) << output;
     }
 }
 

@@ -4,6 +4,9 @@
 
 #include "base/console/ReportError.h"
 #include "runtime/Code/RefString.h"
+#include "runtime/Code/ValueOperators.h"
+#include "tests/support/CountingMessagePump.h"
+#include "tests/support/ValueTestSupport.h"
 
 #include <cinttypes>
 #include <cstdio>
@@ -168,6 +171,21 @@ TEST(VMArithmeticLimitsDeathTest, TooLongStringsNameTheOperationAndTheSizes)
     // Nothing is refused where the text is empty or the count is not positive.
     EXPECT_EQ(RunListing("push.d 1e10\npush.s \"\"\nmul.s.d\nret.s"), "string:");
     EXPECT_EQ(RunListing("push.d -1e10\npush.s \"ab\"\nmul.s.d\nret.s"), "string:");
+}
+
+// A quit taken while a repetition writes hundreds of megabytes stops the
+// writing and ends the block, as a quit at a loop's branch does.
+TEST(VMArithmeticLimits, AQuitDuringAVeryLongRepetitionEndsTheBlock)
+{
+    CountingMessagePump pump(true);
+    EXPECT_EQ(RunListing("push.d 2e8\npush.s \"ab\"\nmul.s.d\nret.s"), "undefined");
+    EXPECT_EQ(pump.Pumps(), 1);
+    // In-place repetition (*=) leaves the empty text.
+    pump.Restart();
+    TestValue left = Num(2e8);
+    RValue_MulAssign(left.get(), Str("ab").get());
+    EXPECT_EQ(pump.Pumps(), 1);
+    EXPECT_STREQ(RValue_GetStringText(left.get()), "");
 }
 
 class VMArithmeticError : public ::testing::TestWithParam<const char*>
