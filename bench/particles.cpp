@@ -4,7 +4,8 @@
 // the batch). The limit is a plain C++ loop applying the same motion
 // (speed and direction increments, gravity, the step) to float arrays.
 // Reports the ratio, particles per millisecond and the allocations of the
-// timed frames, none in the steady frame.
+// timed frames, none in the steady frame. A second benchmark checks that
+// creating particles takes time linear in their number.
 #include "animation/particles/ParticleDraw.h"
 #include "animation/particles/ParticleEmitters.h"
 #include "animation/particles/ParticleLayers.h"
@@ -121,4 +122,45 @@ void BM_ParticleFrame(benchmark::State& state)
     Particle_FreeAll();
 }
 BENCHMARK(BM_ParticleFrame)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// part_particles_create of 1,000,000 particles into an empty system beside
+// ten creations of 100,000, each into its own empty system: the same
+// particles in all, so a ratio near 1 shows creation linear in the count
+// (under 2 is the bar; growth by a fixed step made it about 10 and more).
+constexpr int32_t kSmallBatch = 100000, kSmallBatches = 10, kLargeBatch = kSmallBatch * kSmallBatches;
+
+std::vector<int32_t> FreshSystems(int32_t count, int32_t& type)
+{
+    Particle_Reset();
+    type = ParticleType_Create();
+    std::vector<int32_t> systems;
+    for (int32_t i = 0; i < count; ++i)
+        systems.push_back(ParticleSystem_Create(-1, true));
+    return systems;
+}
+
+void BM_ParticleCreation(benchmark::State& state)
+{
+    g_fFormat2 = true;
+    Random_SetSeed(1);
+    PairedTiming timing;
+    for (auto _ : state) {
+        int32_t type = 0;
+        std::vector<int32_t> systems = FreshSystems(kSmallBatches, type);
+        timing.Baseline([&] {
+            for (const int32_t system : systems)
+                Particle_Create(system, 320.0f, 240.0f, type, kSmallBatch);
+        });
+        systems = FreshSystems(1, type);
+        timing.Subject([&] { Particle_Create(systems.front(), 320.0f, 240.0f, type, kLargeBatch); });
+        state.counters["live"] = ParticleSystem_ParticleCount(systems.front());
+    }
+    timing.Report(state, "tenfold_100k", "one_1m", kLargeBatch);
+    // Per-particle nanoseconds over a million particles read as the
+    // milliseconds of the whole creation.
+    state.counters["tenfold_100k_ms"] = state.counters["tenfold_100k_ns"].value;
+    state.counters["one_1m_ms"] = state.counters["one_1m_ns"].value;
+    Particle_Reset();
+}
+BENCHMARK(BM_ParticleCreation)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 } // namespace

@@ -5,8 +5,10 @@
 #include "animation/particles/ParticleTypes.h"
 #include "base/console/Console.h"
 #include "base/console/ReportError.h"
+#include "base/memory/SizeLimit.h"
 #include "base/support/Random.h"
 #include "graphics/text/ColourConversions.h"
+#include "runtime/Code/VM_Frame.h"
 #include "runtime/Debug/Profiler.h"
 
 #include <algorithm>
@@ -18,8 +20,9 @@ namespace
 {
 constexpr float kPi = 3.1415927f;
 constexpr float kRadians = kPi / 180.0f;
-// Particle lists grow by this many records when full.
-constexpr size_t kListGrowth = 100;
+// Particle lists grow to at least twice their capacity, so that creating n
+// particles, at once or a few each step, copies O(n) records in all.
+constexpr size_t kListGrowthFactor = 2;
 
 // A step type that spawns its own type was met during an update. The error
 // is raised once the update is over, so that a script that catches it finds
@@ -127,12 +130,45 @@ void Particle_Init(CParticle& p, float x, float y, int32_t typeId, const CPartic
     p.seed = Random_Int(100000);
 }
 
+// Particles made between two looks for a quit: a few tens of milliseconds.
+constexpr int32_t kParticlesPerLook = 1 << 20;
+
+// A list holds at most as many particles as a count reports, and no more
+// than memory holds.
+bool Fits(size_t particles)
+{
+    return Size_Fits(static_cast<int64_t>(particles), INT32_MAX, sizeof(CParticle));
+}
+
+// Room for `more` particles after the list's last one; false, reported on
+// the console under the builtin's name, when they would not fit.
+bool ReserveParticles(std::vector<CParticle>& list, int32_t more, const char* builtin)
+{
+    const size_t needed = list.size() + static_cast<size_t>(std::max(more, 0));
+    if (!Fits(needed)) {
+        g_pDebugConsole->Output("%s :: %d more particles do not fit in memory\n", builtin, more);
+        return false;
+    }
+    if (needed > list.capacity()) {
+        const size_t grown = list.capacity() * kListGrowthFactor;
+        list.reserve(grown > needed && Fits(grown) ? grown : needed);
+    }
+    return true;
+}
+
+// Between batches of a very large count: true when the game is quitting
+// (the running script has ended), so that no more are made.
+bool QuitBefore(int32_t next)
+{
+    return next > 0 && next % kParticlesPerLook == 0 && VM_QuitDuringWork();
+}
+
 void Particle_AddToEmitter(std::vector<CParticle>& list, float x, float y, int32_t typeId, const CParticleType& t,
                            int32_t count, const uint32_t* colour)
 {
-    for (int32_t i = 0; i < count; ++i) {
-        if (list.size() == list.capacity())
-            list.reserve(list.capacity() + kListGrowth);
+    if (!ReserveParticles(list, count, "part_particles_create"))
+        return;
+    for (int32_t i = 0; i < count && !QuitBefore(i); ++i) {
         CParticle& p = list.emplace_back();
         Particle_Init(p, x, y, typeId, t);
         if (colour != nullptr)
@@ -185,10 +221,9 @@ void RegionPoint(const CParticleEmitter& e, float& u, float& v)
 
 void BurstInto(CParticleEmitter& e, int32_t typeId, const CParticleType& t, int32_t number)
 {
-    const size_t needed = e.particles.size() + static_cast<size_t>(number);
-    if (e.particles.capacity() < needed)
-        e.particles.reserve(needed);
-    for (int32_t i = 0; i < number; ++i) {
+    if (!ReserveParticles(e.particles, number, "part_emitter_burst"))
+        return;
+    for (int32_t i = 0; i < number && !QuitBefore(i); ++i) {
         float u = 0.0f, v = 0.0f;
         RegionPoint(e, u, v);
         const float x = e.xmin + (e.xmax - e.xmin) * u;

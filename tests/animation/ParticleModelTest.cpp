@@ -3,10 +3,12 @@
 #include "base/console/ReportError.h"
 #include "runtime/Code/ZqTSLException.h"
 #include "tests/animation/ParticleFixture.h"
+#include "tests/support/CountingMessagePump.h"
 
 #include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -200,6 +202,62 @@ TEST_F(ParticleModel, NegativeBurstMakesExactlyOneOrNoneAndZeroMakesNone)
     const int32_t made = ParticleSystem_ParticleCount(system) - 50;
     EXPECT_GT(made, 850);
     EXPECT_LT(made, 1150);
+}
+
+// Created a few at a time, the list grows by a factor, not by a step: its
+// copies stay few, so creating n particles costs O(n).
+TEST_F(ParticleModel, ParticleListsGrowByAFactorWhenCreatedAFewAtATime)
+{
+    constexpr int32_t kParticles = 20000;
+    const struct
+    {
+        const char* name;
+        std::function<void(int32_t system, int32_t emitter, int32_t type)> add;
+    } cases[] = {
+        {"created one at a time", [](int32_t system, int32_t, int32_t type) { Particle_Create(system, 0, 0, type, 1); }},
+        {"burst ten at a time",
+         [](int32_t system, int32_t emitter, int32_t type) { ParticleEmitter_Burst(system, emitter, type, 10); }},
+    };
+    for (const auto& c : cases) {
+        const int32_t system = NewSystem();
+        const int32_t type = ParticleType_Create();
+        const int32_t emitter = ParticleEmitter_Create(system);
+        const std::vector<CParticle>& list = ParticleSystem_Get(system)->emitters.front().particles;
+        int32_t growths = 0;
+        size_t capacity = list.capacity();
+        while (ParticleSystem_ParticleCount(system) < kParticles) {
+            c.add(system, emitter, type);
+            growths += list.capacity() != capacity ? 1 : 0;
+            capacity = list.capacity();
+        }
+        EXPECT_LE(growths, 20) << c.name << ": the list was copied " << growths << " times for " << kParticles
+                               << " particles";
+        ParticleSystem_Destroy(system);
+    }
+}
+
+// More particles than a count reports are refused on the console; a quit
+// taken while a million are made stops the making.
+TEST_F(ParticleModel, AbsurdCountsAreRefusedAndAQuitStopsALongCreation)
+{
+    const int32_t system = NewSystem();
+    const int32_t type = ParticleType_Create();
+    const int32_t emitter = ParticleEmitter_Create(system);
+    Particle_Create(system, 0, 0, type, 10);
+    Particle_Create(system, 0, 0, type, INT32_MAX);
+    ParticleEmitter_Burst(system, emitter, type, INT32_MAX);
+    EXPECT_EQ(m_console.Text(), "part_particles_create :: 2147483647 more particles do not fit in memory\n"
+                                "part_emitter_burst :: 2147483647 more particles do not fit in memory\n");
+    EXPECT_EQ(ParticleSystem_ParticleCount(system), 10);
+
+    CountingMessagePump pump(true);
+    Particle_Create(system, 0, 0, type, 3000000);
+    EXPECT_EQ(pump.Pumps(), 1);
+    EXPECT_EQ(ParticleSystem_ParticleCount(system), 10 + (1 << 20));
+    pump.Restart();
+    ParticleEmitter_Burst(system, emitter, type, 3000000);
+    EXPECT_EQ(pump.Pumps(), 1);
+    EXPECT_EQ(ParticleSystem_ParticleCount(system), 10 + (2 << 20));
 }
 
 TEST_F(ParticleModel, BurstOfAMissingTypeMakesNothing)
