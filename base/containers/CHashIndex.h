@@ -1,7 +1,7 @@
-// CHashIndex: an open-addressed index from full hashes to the nodes of a
-// chained table. The chains keep their fixed bucket count (and the order
+// CHashIndex: an open-addressed index from full hashes to the payloads of
+// a chained table. The chains keep their fixed bucket count (and the order
 // they give walks and saved texts); the index grows, so a lookup costs the
-// same at any size. Linear probing: nodes under one hash sit along the
+// same at any size. Linear probing: payloads under one hash sit along the
 // probe run in the order they were added, and removal shifts the run back
 // so no tombstones build up.
 #pragma once
@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-template <typename Node>
+template <typename Payload>
 class CHashIndex
 {
 public:
@@ -19,45 +19,45 @@ public:
     CHashIndex(const CHashIndex&) = delete;
     CHashIndex& operator=(const CHashIndex&) = delete;
 
-    // The first node added under the hash that matches.
+    // The first payload added under the hash that matches.
     template <typename Match>
-    Node* Find(uint32_t hash, Match&& match) const
+    Payload* Find(uint32_t hash, Match&& match) const
     {
         if (m_pSlots == nullptr)
             return nullptr;
         for (uint32_t i = Home(hash);; i = (i + 1) & m_mask)
         {
             const Slot& slot = m_pSlots[i];
-            if (slot.node == nullptr)
+            if (slot.payload == nullptr)
                 return nullptr;
-            if (slot.hash == hash && match(slot.node))
-                return slot.node;
+            if (slot.hash == hash && match(slot.payload))
+                return slot.payload;
         }
     }
 
-    void Add(uint32_t hash, Node* node)
+    void Add(uint32_t hash, Payload* payload)
     {
         // At most half full, so probe runs stay short.
         if (m_pSlots == nullptr || (m_count + 1) * 2 > m_mask + 1)
             Grow();
-        Place(hash, node);
+        Place(hash, payload);
         ++m_count;
     }
 
-    void Remove(uint32_t hash, const Node* node)
+    void Remove(uint32_t hash, const Payload* payload)
     {
         if (m_pSlots == nullptr)
             return;
         uint32_t hole = Home(hash);
-        while (m_pSlots[hole].node != node)
+        while (m_pSlots[hole].payload != payload)
         {
-            if (m_pSlots[hole].node == nullptr)
+            if (m_pSlots[hole].payload == nullptr)
                 return;
             hole = (hole + 1) & m_mask;
         }
         // Each later slot of the run moves into the hole unless its home
         // lies cyclically after the hole.
-        for (uint32_t next = (hole + 1) & m_mask; m_pSlots[next].node != nullptr; next = (next + 1) & m_mask)
+        for (uint32_t next = (hole + 1) & m_mask; m_pSlots[next].payload != nullptr; next = (next + 1) & m_mask)
         {
             const uint32_t home = Home(m_pSlots[next].hash);
             if (((next - home) & m_mask) >= ((next - hole) & m_mask))
@@ -83,18 +83,18 @@ private:
     struct Slot
     {
         uint32_t hash;
-        Node* node;
+        Payload* payload;
     };
 
     // Fibonacci hashing spreads hashes whose low bits repeat.
     uint32_t Home(uint32_t hash) const { return m_shift >= 32 ? 0 : (hash * 2654435769u) >> m_shift; }
 
-    void Place(uint32_t hash, Node* node)
+    void Place(uint32_t hash, Payload* payload)
     {
         uint32_t i = Home(hash);
-        while (m_pSlots[i].node != nullptr)
+        while (m_pSlots[i].payload != nullptr)
             i = (i + 1) & m_mask;
-        m_pSlots[i] = Slot{hash, node};
+        m_pSlots[i] = Slot{hash, payload};
     }
 
     void Grow()
@@ -108,13 +108,13 @@ private:
         // Starting after an empty slot moves each probe run whole, so nodes
         // under one hash keep their order.
         uint32_t start = 0;
-        while (start < oldSize && old[start].node != nullptr)
+        while (start < oldSize && old[start].payload != nullptr)
             ++start;
         for (uint32_t k = 0; k < oldSize; ++k)
         {
             const Slot& slot = old[(start + k) & (oldSize - 1)];
-            if (slot.node != nullptr)
-                Place(slot.hash, slot.node);
+            if (slot.payload != nullptr)
+                Place(slot.hash, slot.payload);
         }
         MemoryManager::Free(old);
     }

@@ -32,6 +32,10 @@ namespace
 // A map key compares with the stored key's marks cut off.
 bool KeyEquals(const RValue* stored, const RValue* key)
 {
+    // A key copied from the stored one shares its text: equal unread.
+    if (RValue_GetKind(key) == VALUE_STRING && RValue_GetKind(stored) == VALUE_STRING &&
+        stored->pRefString == key->pRefString && key->pRefString != nullptr)
+        return true;
     RValue plain = *stored;
     plain.kind &= RVALUE_KIND_MASK;
     return DS_Equal(&plain, key);
@@ -74,16 +78,18 @@ CDS_Map::~CDS_Map()
     DS_GCProxy_Release(&m_pProxy);
 }
 
-CDS_Map::Node* CDS_Map::FindNode(const RValue* key) const
+DsMapEntry* CDS_Map::FindEntry(const RValue* key) const
 {
-    return m_index.Find(DS_HashValue(key), [key](const Node* node) { return KeyEquals(&node->payload->key, key); });
+    return m_index.Find(DS_HashValue(key), [key](const DsMapEntry* entry) { return KeyEquals(&entry->key, key); });
 }
 
-DsMapEntry* CDS_Map::Find(const RValue* key) const
+CDS_Map::Node* CDS_Map::FindNode(const RValue* key) const
 {
-    const Node* node = FindNode(key);
-    return node != nullptr ? node->payload : nullptr;
+    DsMapEntry* entry = FindEntry(key);
+    return entry != nullptr ? static_cast<Node*>(entry->node) : nullptr;
 }
+
+DsMapEntry* CDS_Map::Find(const RValue* key) const { return FindEntry(key); }
 
 void CDS_Map::EnsureProxyFor(const RValue* a, const RValue* b)
 {
@@ -103,7 +109,8 @@ void CDS_Map::Append(DsMapEntry* entry)
 {
     const uint32_t hash = DS_HashValue(&entry->key);
     m_looseKeys += IsLooseKey(&entry->key) ? 1 : 0;
-    m_index.Add(hash, m_table.Insert(static_cast<int32_t>(hash), entry));
+    entry->node = m_table.Insert(static_cast<int32_t>(hash), entry);
+    m_index.Add(hash, entry);
 }
 
 void CDS_Map::DropAll(int mode)
@@ -185,7 +192,7 @@ void CDS_Map::Delete(const RValue* key)
         return;
     DsMapEntry* entry = node->payload;
     m_looseKeys -= IsLooseKey(&entry->key) ? 1 : 0;
-    m_index.Remove(node->hash, node);
+    m_index.Remove(node->hash, entry);
     m_table.Remove(node);
     CHashEntryRelease<DsMapEntry>::Release(entry);
     CHashEntryRelease<DsMapEntry>::Delete(entry);

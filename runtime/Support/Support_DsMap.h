@@ -16,6 +16,8 @@ struct DsMapEntry
 {
     RValue key;
     RValue value;
+    // The entry's node in the chains, for walks and removal.
+    void* node;
 };
 
 template <>
@@ -79,6 +81,7 @@ public:
 private:
     using Node = CHash<DsMapEntry>::Node;
 
+    DsMapEntry* FindEntry(const RValue* key) const;
     Node* FindNode(const RValue* key) const;
     Node* FirstEqualNode(const RValue* key) const;
     void Insert(const RValue* key, const RValue* value);
@@ -86,6 +89,6 @@ private:
     void DropAll(int mode);
 
     CHash<DsMapEntry> m_table;
-    CHashIndex<Node> m_index;
+    CHashIndex<DsMapEntry> m_index;
     int32_t m_looseKeys = 0;
 };
