@@ -339,6 +339,8 @@ TEST_F(VMCalls, TraceNamesEachBlockAndScriptCall)
 TEST_F(VMCalls, MethodCallsEachWriteTheirOwnLocals)
 {
     AddScripts({{"push.v $argument0$ #-15\npop.v.v $t$ #-7\npush.l.v $t$\npush.l.v $t$\nadd.v.v\nret.v", 1}});
+    // The name is known, as it is once any method has bound arguments.
+    Code_Variable_FindAlloc_Slot_From_Name(nullptr, "[[BoundArgs]]");
     ZqObjectBase* self = VM_NewLocals();
     auto* method = new CScriptRef();
     method->m_pScriptRecord = m_scripts.Script(0);
