@@ -1,11 +1,14 @@
 // A current room for the step benchmarks: instances of one object, ids
-// from 100000 on in list order, that the benchmark fills and empties.
+// from 100000 on in list order, that the benchmark fills and empties. The
+// step walks them through a room's instance list, as in a running game.
 #pragma once
 
 #include "base/test/TestHooks.h"
 #include "runtime/GC/GC_Collector.h"
 #include "runtime/Object/CInstance.h"
+#include "runtime/Object/GCObjectContainer.h"
 #include "world/Instance/InstanceObject.h"
+#include "world/Room/RoomInstanceList.h"
 #include "world/Room/Run_Room.h"
 
 #include <vector>
@@ -38,6 +41,7 @@ public:
             auto* instance = new CInstance(static_cast<float>(i), 0.0f, kFirstId + i, object, false);
             Instance_SetObjectIndex(instance, object, true);
             Instances().push_back(instance);
+            List().Append(instance);
         }
         return Instances();
     }
@@ -46,6 +50,8 @@ public:
     {
         for (CInstance* instance : Instances())
         {
+            List().Remove(instance);
+            GC_RemoveFromRootContainer(instance);
             Instance_Unlink(instance);
             delete instance;
         }
@@ -64,12 +70,13 @@ private:
     static bool NotPersistent() { return false; }
     static int32_t Speed() { return 60; }
     static void SetSpeed(int32_t) {}
-    static CInstance* Head() { return Instances().empty() ? nullptr : Instances().front(); }
-    static CInstance* Next(CInstance* instance)
+    static RoomInstanceList& List()
     {
-        const auto next = static_cast<size_t>(instance->m_id - kFirstId + 1);
-        return next < Instances().size() ? Instances()[next] : nullptr;
+        static RoomInstanceList list;
+        return list;
     }
+    static CInstance* Head() { return List().Head(); }
+    static CInstance* Next(CInstance* instance) { return List().Next(instance); }
     static void Nothing() {}
     static int32_t Size() { return 1000; }
     static constexpr RunRoomAccess kAccess = {HasRoom, NotPersistent, Speed,   SetSpeed, Size,    Size,   Head,

@@ -1,8 +1,10 @@
-// Five script loops written the same way as bytecode run by the interpreter
+// Eight script loops written the same way as bytecode run by the interpreter
 // and as Lua run by the lua5.4 program (Debian package lua5.4, installed by
 // scripts/setup), in alternating rounds of one run: a numeric loop over
 // locals, filling and summing a pre-sized array, a script call with two
-// arguments, a struct field read and written, and string concatenation.
+// arguments, a struct field read and written, string concatenation, a
+// method call on a struct, a walk over an array of arrays and ds_map
+// lookups among 200,000 string keys.
 // Both sides time the loop alone in CPU time (Lua with os.clock, the
 // interpreter with the thread's CPU clock); the ratio is the median time
 // per iteration of the interpreter over Lua's.
@@ -11,7 +13,11 @@
 #include "runtime/Code/JS_RegisterBuiltins.h"
 #include "runtime/Code/RefDynamicArrayOfRValue.h"
 #include "runtime/Code/VM_Interpreter.h"
+#include "runtime/Code/CScriptRef.h"
+#include "runtime/Code/GC_WriteBarrier.h"
 #include "runtime/Code/ZqObjectBase.h"
+#include "runtime/Function/Function_DsMap.h"
+#include "runtime/Support/Support_DsTables.h"
 #include "runtime/GC/GC_Collector.h"
 #include "runtime/Registry/Code_Function.h"
 #include "runtime/Registry/Script_Main.h"
@@ -51,10 +57,12 @@ struct Loop
 };
 
 // The loop condition and increment of i, shared by the bytecode loops.
-#define LOOP_HEAD(label, exit, n)                                                                                      \
-    label ":\n    push.l.v $i$\n    push.d " n "\n    set.d.v lt\n    bf " exit "\n"
-#define LOOP_TAIL(label)                                                                                               \
-    "    push.l.v $i$\n    push.i.i 1\n    add.i.v\n    pop.v.v $i$ #-7\n    b " label "\n"
+#define LOOP_HEAD_OF(var, label, exit, n)                                                                              \
+    label ":\n    push.l.v $" var "$\n    push.d " n "\n    set.d.v lt\n    bf " exit "\n"
+#define LOOP_TAIL_OF(var, label)                                                                                       \
+    "    push.l.v $" var "$\n    push.i.i 1\n    add.i.v\n    pop.v.v $" var "$ #-7\n    b " label "\n"
+#define LOOP_HEAD(label, exit, n) LOOP_HEAD_OF("i", label, exit, n)
+#define LOOP_TAIL(label) LOOP_TAIL_OF("i", label)
 #define ZERO(var) "    push.d 0\n    pop.v.d $" var "$ #-7\n"
 
 const Loop kLoops[] = {
@@ -132,10 +140,76 @@ result = #s)",
      "    push.s \"\"\n    pop.v.s $s$ #-7\n" ZERO("i") LOOP_HEAD("loop", "done", "100000")
      "    push.l.v $s$\n    push.s \"ab\"\n    add.s.v\n    pop.v.v $s$ #-7\n" LOOP_TAIL("loop")
      "done:\n    push.l.v $s$\n    ret.v\n"},
+
+    // The struct's method adds its argument to the struct's x.
+    {"method", 1000000,
+     R"(local o = {x = 0}
+function o:add(v) self.x = self.x + v end
+local i = 0
+-- loop
+while i < n do
+  o:add(i)
+  i = i + 1
+end
+result = o.x)",
+     "    push.v $argument0$ #-15\n    pop.v.v $o$ #-7\n" ZERO("i") LOOP_HEAD("loop", "done", "1000000")
+     "    push.l.v $i$\n    push.l.v $o$\n    push.l.v $o$\n    push.v $add$ #-9\n    call.v #1\n    popz.v\n"
+     LOOP_TAIL("loop") "done:\n    push.l.v $o$\n    push.v $x$ #-9\n    ret.v\n"},
+
+    // A 1000 by 1000 grid of ones, summed row by row.
+    {"grid", 1000000,
+     R"(local g = {}
+for r = 1, 1000 do
+  local row = {}
+  for c = 1, 1000 do row[c] = 1 end
+  g[r] = row
+end
+local s, i = 0, 1
+-- loop
+while i <= 1000 do
+  local j = 1
+  while j <= 1000 do
+    s = s + g[i][j]
+    j = j + 1
+  end
+  i = i + 1
+end
+result = s)",
+     "    push.v $argument0$ #-15\n    pop.v.v $g$ #-7\n" ZERO("s") ZERO("i") LOOP_HEAD("rows", "done", "1000")
+     ZERO("j") LOOP_HEAD_OF("j", "cols", "row_done", "1000")
+     "    push.l.v $s$\n    push.l.v $i$\n    conv.v.i\n    push.v $g$[] #-7\n    push.l.v $j$\n    conv.v.i\n"
+     "    pushaf\n    add.v.v\n    pop.v.v $s$ #-7\n" LOOP_TAIL_OF("j", "cols")
+     "row_done:\n" LOOP_TAIL("rows") "done:\n    push.l.v $s$\n    ret.v\n"},
+
+    // Each of 200,000 keys looked up once, from an array of the key texts.
+    {"ds_map", 200000,
+     R"(local m, keys = {}, {}
+for k = 0, n - 1 do
+  keys[k + 1] = "key" .. k
+  m[keys[k + 1]] = k
+end
+local s, i = 0, 0
+-- loop
+while i < n do
+  s = s + m[keys[i + 1]]
+  i = i + 1
+end
+result = s)",
+     "    push.v $argument0$ #-15\n    pop.v.v $keys$ #-7\n    push.v $argument1$ #-15\n    pop.v.v $m$ #-7\n"
+     ZERO("s") ZERO("i") LOOP_HEAD("loop", "done", "200000")
+     "    push.l.v $s$\n    push.l.v $i$\n    conv.v.i\n    push.v $keys$[] #-7\n    push.l.v $m$\n"
+     "    call.i ds_map_find_value #2\n    add.v.v\n    pop.v.v $s$ #-7\n" LOOP_TAIL("loop")
+     "done:\n    push.l.v $s$\n    ret.v\n"},
 };
+
+constexpr int kGridSide = 1000;
+constexpr int kMapKeys = 200000;
 
 // The script the "call" loop calls: f(a, b) = a + b.
 const char* const kAdd = "push.v $argument0$ #-15\npush.v $argument1$ #-15\nadd.v.v\nret.v\n";
+// The method of the "method" loop: self.x += argument0.
+const char* const kAddToSelf =
+    "push.v $x$ #-1\npush.v $argument0$ #-15\nadd.v.v\npop.v.v $x$ #-1\npush.d 0\nconv.d.v\nret.v\n";
 
 double ThreadCpuNanos()
 {
@@ -203,11 +277,11 @@ public:
         int32_t id = 0;
         if (!Function_Find("@@NewObject@@", id))
             JS_RegisterBuiltins();
-        m_add = Assemble(kAdd, 2);
-        m_script = std::make_unique<CScript>("f", 0);
-        m_script->m_pCode = m_add.get();
-        m_table.push_back(m_script.get());
-        g_Scripts.count = 1;
+        if (!Function_Find("ds_map_find_value", id))
+            Function_Add("ds_map_find_value", ds_map_find_value, 2, 0);
+        AddScript("f", kAdd, 2);
+        AddScript("add", kAddToSelf, 1);
+        g_Scripts.count = static_cast<int32_t>(m_table.size());
         g_Scripts.scripts = m_table.data();
     }
     ~Interpreter()
@@ -225,6 +299,10 @@ public:
         names.variableId = [](std::string_view name) {
             return Code_Variable_FindAlloc_Slot_From_Name(nullptr, std::string(name).c_str());
         };
+        names.functionIndex = [](std::string_view name) {
+            int32_t id = -1;
+            return Function_Find(std::string(name).c_str(), id) ? id : -1;
+        };
         const AssembledCode assembled = Bytecode_Assemble(listing, names);
         if (!assembled.error.empty())
         {
@@ -236,39 +314,109 @@ public:
 
     // CPU nanoseconds of one run of the code; the result as a number (a
     // string's length).
-    static double Run(CCode* code, const char* loop, double* result)
+    double Run(CCode* code, const std::string& loop, double* result)
     {
-        RValue argument{};
-        argument.kind = VALUE_UNDEFINED;
-        if (std::string(loop) == "array")
-        {
-            // The array the loop fills, pre-sized outside the timed run.
-            RefDynamicArrayOfRValue* array = Array_New();
-            array->GrowTo(kLoops[1].iterations - 1);
-            argument.pArray = array;
-            argument.kind = VALUE_ARRAY;
-        }
-        else if (std::string(loop) == "struct")
-        {
-            RValue_NewStruct(&argument)->SetMemberReal("x", 0, 7);
-        }
+        RValue arguments[2]{};
+        arguments[0].kind = VALUE_UNDEFINED;
+        arguments[1].kind = VALUE_UNDEFINED;
+        int32_t map = -1;
+        // Every loop's input is made outside the timed run.
+        if (loop == "array")
+            NewArray(&arguments[0], kLoops[1].iterations);
+        else if (loop == "struct")
+            RValue_NewStruct(&arguments[0])->SetMemberReal("x", 0, 7);
+        else if (loop == "method")
+            NewObjectWithMethod(&arguments[0]);
+        else if (loop == "grid")
+            NewGrid(&arguments[0]);
+        else if (loop == "ds_map")
+            map = NewKeysAndMap(&arguments[0], &arguments[1]);
         RValue out{};
         out.kind = VALUE_UNDEFINED;
         const double start = ThreadCpuNanos();
-        VMExec(code, nullptr, nullptr, &out, nullptr, 1, &argument);
+        VMExec(code, nullptr, nullptr, &out, nullptr, 2, arguments);
         const double nanos = ThreadCpuNanos() - start;
         *result = RValue_GetKind(&out) == VALUE_STRING ? static_cast<double>(std::string(RValue_GetStringText(&out)).size())
                                                        : out.real;
         RValue_Destroy(&out);
-        RValue_Destroy(&argument);
+        RValue_Destroy(&arguments[0]);
+        RValue_Destroy(&arguments[1]);
+        if (map >= 0)
+            g_DsMaps.Destroy(map);
         GC_CollectAll();
         return nanos;
     }
 
 private:
+    void AddScript(const char* name, const char* listing, int32_t arguments)
+    {
+        m_codes.push_back(Assemble(listing, arguments));
+        m_scripts.push_back(std::make_unique<CScript>(name, 0));
+        m_scripts.back()->m_pCode = m_codes.back().get();
+        m_table.push_back(m_scripts.back().get());
+    }
+
+    static RefDynamicArrayOfRValue* NewArray(RValue* v, int32_t length)
+    {
+        RefDynamicArrayOfRValue* array = Array_New();
+        array->GrowTo(length - 1);
+        v->pArray = array;
+        v->kind = VALUE_ARRAY;
+        return array;
+    }
+
+    // A struct with x = 0 and add, a method bound to it.
+    void NewObjectWithMethod(RValue* v) const
+    {
+        ZqObjectBase* object = RValue_NewStruct(v);
+        object->SetMemberReal("x", 0, 7);
+        auto* method = new CScriptRef();
+        method->m_pScriptRecord = m_table[1];
+        method->BindSelf(object);
+        RValue function{};
+        function.kind = VALUE_OBJECT;
+        function.pObj = method;
+        object->SetMemberValue("add", &function, 7);
+    }
+
+    static void NewGrid(RValue* v)
+    {
+        RefDynamicArrayOfRValue* grid = NewArray(v, kGridSide);
+        for (int32_t r = 0; r < kGridSide; ++r)
+        {
+            RValue* row = grid->ElementAt(r);
+            RefDynamicArrayOfRValue* cells = NewArray(row, kGridSide);
+            GC_WriteBarrier(grid, cells);
+            for (int32_t c = 0; c < kGridSide; ++c)
+                RValue_FromReal(cells->ElementAt(c), 1);
+        }
+    }
+
+    // The array of key texts "key0" ... and a map from each to its number;
+    // returns the map's index.
+    static int32_t NewKeysAndMap(RValue* keys, RValue* mapIndex)
+    {
+        RValue created{};
+        created.kind = VALUE_UNDEFINED;
+        ds_map_create(created, nullptr, nullptr, 0, nullptr);
+        RefDynamicArrayOfRValue* texts = NewArray(keys, kMapKeys);
+        for (int32_t k = 0; k < kMapKeys; ++k)
+        {
+            RValue* key = texts->ElementAt(k);
+            RValue_InitString(key, ("key" + std::to_string(k)).c_str());
+            RValue args[3] = {created, *key, {}};
+            RValue_FromReal(&args[2], k);
+            RValue ignored{};
+            ignored.kind = VALUE_UNDEFINED;
+            ds_map_add(ignored, nullptr, nullptr, 3, args);
+        }
+        *mapIndex = created;
+        return static_cast<int32_t>(created.real);
+    }
+
     BytecodeStrings m_strings;
-    std::unique_ptr<CCode> m_add;
-    std::unique_ptr<CScript> m_script;
+    std::vector<std::unique_ptr<CCode>> m_codes;
+    std::vector<std::unique_ptr<CScript>> m_scripts;
     std::vector<CScript*> m_table;
 };
 
@@ -277,7 +425,7 @@ void BM_ScriptLoop(benchmark::State& state)
     const Loop& loop = kLoops[state.range(0)];
     state.SetLabel(loop.name);
     Interpreter interpreter;
-    const std::unique_ptr<CCode> code = interpreter.Assemble(loop.bytecode, 1);
+    const std::unique_ptr<CCode> code = interpreter.Assemble(loop.bytecode, 2);
     const LuaProgram lua(loop);
     if (code == nullptr)
     {
@@ -292,7 +440,7 @@ void BM_ScriptLoop(benchmark::State& state)
     {
         for (int round = 0; round < kRounds; ++round)
         {
-            project.push_back(Interpreter::Run(code.get(), loop.name, &ours));
+            project.push_back(interpreter.Run(code.get(), loop.name, &ours));
             const double nanos = lua.Run(&theirs);
             if (nanos < 0)
             {
@@ -313,4 +461,4 @@ void BM_ScriptLoop(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_ScriptLoop)->DenseRange(0, 4)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScriptLoop)->DenseRange(0, 7)->Iterations(1)->Unit(benchmark::kMillisecond);

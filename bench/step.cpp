@@ -24,9 +24,12 @@ void BM_EmptyStep(benchmark::State& state)
         for (auto _ : state)
             Run_Step();
         state.SetItemsProcessed(state.iterations() * count);
+        state.counters["ns_per_instance"] = benchmark::Counter(static_cast<double>(state.iterations()) * count,
+                                                               benchmark::Counter::kIsRate |
+                                                                   benchmark::Counter::kInvert);
     }
     ObjectLists_Free();
     Object_FreeAll();
 }
-BENCHMARK(BM_EmptyStep)->Arg(1000)->Arg(10000);
+BENCHMARK(BM_EmptyStep)->Arg(1000)->Arg(10000)->Arg(100000);
 } // namespace

@@ -94,6 +94,9 @@ public:
         return false;
     }
 
+    // Unlinks and frees a node of this table; the payload is left alone.
+    void Remove(Node* node) { Unlink(BucketOf(node->hash), node); }
+
     // Empties every bucket, last to first. Mode 1 releases a map entry and
     // deletes it, 2 frees the payload block, 3 releases and frees it, any
     // other mode leaves the payload.

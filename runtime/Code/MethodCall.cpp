@@ -214,6 +214,8 @@ RValue* CallMethodValue(ZqObjectBase* self, ZqObjectBase* other, RValue* result,
 
 int32_t Method_DeclaredLength(CScriptRef* method)
 {
+    if (method->m_pMembers == nullptr)
+        return 0;
     const int32_t lengthId = Code_Variable_Find_Slot_From_Name("length");
     const RValue* length = lengthId < 0 ? nullptr : method->FindMemberById(lengthId);
     if (length == nullptr || RValue_GetKind(length) != VALUE_REAL)

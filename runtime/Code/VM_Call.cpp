@@ -9,6 +9,7 @@
 #include "runtime/Code/CCode.h"
 #include "runtime/Code/CallBuiltin.h"
 #include "runtime/Code/CScriptRef.h"
+#include "runtime/Code/Code_Variable.h"
 #include "runtime/Code/CurrentSelf.h"
 #include "runtime/Code/GC_RootStack.h"
 #include "runtime/Code/InstanceResolve.h"
@@ -292,9 +293,11 @@ uint8_t* CallFunctionNumber(int32_t index, const RValue& selfValue, int32_t n, u
 // when the stack cannot take them.
 uint8_t* InsertBoundArguments(CScriptRef* method, uint8_t* args, int32_t& n, VMFrame* frame)
 {
-    if (method->BoundSelf() == nullptr)
+    // Most methods hold no members at all: no name lookup for them.
+    if (method->BoundSelf() == nullptr || method->m_pMembers == nullptr)
         return args;
-    const RValue* bound = method->FindMemberByName("[[BoundArgs]]");
+    const int32_t boundId = Code_Variable_Find_Slot_From_Name("[[BoundArgs]]");
+    const RValue* bound = boundId < 0 ? nullptr : method->FindMemberById(boundId);
     ZqObjectBase* elements = bound != nullptr && RValue_GetKind(bound) == VALUE_OBJECT && bound->pObj != nullptr
                                  ? JS_ElementsObject(bound->pObj)
                                  : nullptr;
@@ -322,11 +325,14 @@ uint8_t* CallMethodInline(CScriptRef* method, ZqObjectBase* self, int32_t n, uin
     CCode* code = static_cast<CScript*>(method->m_pScriptRecord)->GetCode();
     if (code == nullptr || code->m_pBytecode == nullptr)
         return ResultUndefined(args, n);
+    // Locals that see a bound scope, or that the code keeps, are made now;
+    // any others on the first write to one, as a script's are.
     ZqObjectBase* locals = nullptr;
-    if ((code->m_flags & kCodeWithoutLocals) == 0)
+    const bool scoped = RValue_GetKind(&method->m_boundValue) == VALUE_OBJECT;
+    if ((code->m_flags & kCodeWithoutLocals) == 0 && (scoped || (code->m_flags & kCodeKeepsLocals) != 0))
     {
         locals = VM_NewLocals();
-        if (RValue_GetKind(&method->m_boundValue) == VALUE_OBJECT)
+        if (scoped)
             locals->m_pPoolPrev = method->m_boundValue.pObj;
     }
     uint8_t* sp = CallInlineAs(code, self, locals, Method_DeclaredLength(method), n, args, frame);

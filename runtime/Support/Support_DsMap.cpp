@@ -3,6 +3,7 @@
 #include "base/console/ReportError.h"
 #include "base/memory/MemoryManager.h"
 #include "base/support/Common.h"
+#include "runtime/Code/RefString.h"
 #include "runtime/Support/Support_DsGCProxy.h"
 #include "runtime/Support/Support_DsNested.h"
 #include "runtime/Support/Support_DsSlots.h"
@@ -31,6 +32,10 @@ namespace
 // A map key compares with the stored key's marks cut off.
 bool KeyEquals(const RValue* stored, const RValue* key)
 {
+    // A key copied from the stored one shares its text: equal unread.
+    if (RValue_GetKind(key) == VALUE_STRING && RValue_GetKind(stored) == VALUE_STRING &&
+        stored->pRefString == key->pRefString && key->pRefString != nullptr)
+        return true;
     RValue plain = *stored;
     plain.kind &= RVALUE_KIND_MASK;
     return DS_Equal(&plain, key);
@@ -44,6 +49,24 @@ bool IllegalKeyKind(const RValue* key)
     return kind > 15 || kind == VALUE_VEC3 || kind == VALUE_VEC4 || kind == VALUE_VEC44 || kind == VALUE_ACCESSOR ||
            kind == VALUE_NULL || kind == VALUE_ITERATOR;
 }
+// Keys that may compare equal to a text of another hash: numbers of every
+// kind, and strings without text (they read as empty).
+bool IsLooseKey(const RValue* key)
+{
+    switch (RValue_GetKind(key))
+    {
+    case VALUE_REAL:
+    case VALUE_BOOL:
+    case VALUE_INT32:
+    case VALUE_REF:
+    case VALUE_INT64:
+        return true;
+    case VALUE_STRING:
+        return key->pRefString == nullptr || key->pRefString->m_pText == nullptr;
+    default:
+        return false;
+    }
+}
 } // namespace
 
 CDS_Map::CDS_Map(int32_t bucketCount) : m_table(DsMap_BucketCount(bucketCount)) { Crc32_InitTable(); }
@@ -51,19 +74,22 @@ CDS_Map::CDS_Map(int32_t bucketCount) : m_table(DsMap_BucketCount(bucketCount)) 
 CDS_Map::~CDS_Map()
 {
     Clear();
-    m_table.DeleteAll(1);
+    DropAll(1);
     DS_GCProxy_Release(&m_pProxy);
 }
 
-DsMapEntry* CDS_Map::Find(const RValue* key) const
+DsMapEntry* CDS_Map::FindEntry(const RValue* key) const
 {
-    const uint32_t hash = DS_HashValue(key);
-    const auto& bucket = m_table.BucketAt(static_cast<int32_t>(hash & static_cast<uint32_t>(m_table.Mask())));
-    for (auto* node = bucket.head; node != nullptr; node = node->next)
-        if (node->hash == hash && KeyEquals(&node->payload->key, key))
-            return node->payload;
-    return nullptr;
+    return m_index.Find(DS_HashValue(key), [key](const DsMapEntry* entry) { return KeyEquals(&entry->key, key); });
 }
+
+CDS_Map::Node* CDS_Map::FindNode(const RValue* key) const
+{
+    DsMapEntry* entry = FindEntry(key);
+    return entry != nullptr ? static_cast<Node*>(entry->node) : nullptr;
+}
+
+DsMapEntry* CDS_Map::Find(const RValue* key) const { return FindEntry(key); }
 
 void CDS_Map::EnsureProxyFor(const RValue* a, const RValue* b)
 {
@@ -76,7 +102,22 @@ void CDS_Map::Insert(const RValue* key, const RValue* value)
     auto* entry = static_cast<DsMapEntry*>(MemoryManager::Alloc(sizeof(DsMapEntry), __FILE__, __LINE__, true));
     RValue_CopyConstruct(&entry->key, key);
     RValue_CopyConstruct(&entry->value, value);
-    m_table.Insert(static_cast<int32_t>(DS_HashValue(&entry->key)), entry);
+    Append(entry);
+}
+
+void CDS_Map::Append(DsMapEntry* entry)
+{
+    const uint32_t hash = DS_HashValue(&entry->key);
+    m_looseKeys += IsLooseKey(&entry->key) ? 1 : 0;
+    entry->node = m_table.Insert(static_cast<int32_t>(hash), entry);
+    m_index.Add(hash, entry);
+}
+
+void CDS_Map::DropAll(int mode)
+{
+    m_index.Clear();
+    m_looseKeys = 0;
+    m_table.DeleteAll(mode);
 }
 
 bool CDS_Map::Add(const RValue* key, const RValue* value)
@@ -120,6 +161,7 @@ void CDS_Map::Set(const RValue* key, const RValue* value, RValue* previous)
     {
         if (previous != nullptr)
             RValue_CopyConstruct(previous, &entry->value);
+        m_looseKeys += (IsLooseKey(key) ? 1 : 0) - (IsLooseKey(&entry->key) ? 1 : 0);
         DS_CopySlots(&entry->key, key, 1);
         DS_CopySlots(&entry->value, value, 1);
         return;
@@ -145,10 +187,13 @@ bool CDS_Map::Replace(const RValue* key, const RValue* value)
 
 void CDS_Map::Delete(const RValue* key)
 {
-    DsMapEntry* entry = Find(key);
-    if (entry == nullptr)
+    Node* node = FindNode(key);
+    if (node == nullptr)
         return;
-    m_table.Delete(static_cast<int32_t>(DS_HashValue(key)), entry);
+    DsMapEntry* entry = node->payload;
+    m_looseKeys -= IsLooseKey(&entry->key) ? 1 : 0;
+    m_index.Remove(node->hash, entry);
+    m_table.Remove(node);
     CHashEntryRelease<DsMapEntry>::Release(entry);
     CHashEntryRelease<DsMapEntry>::Delete(entry);
 }
@@ -169,33 +214,46 @@ DsMapEntry* CDS_Map::FindLast() const
     return nullptr;
 }
 
+// Walks ask for the first entry in iteration order whose key compares
+// equal. A text key compares equal to texts of the same hash alone unless
+// the map holds number keys (a text may read as one) or keys without text,
+// so the index answers then; any other key is looked for along the walk.
+CDS_Map::Node* CDS_Map::FirstEqualNode(const RValue* key) const
+{
+    if (RValue_GetKind(key) == VALUE_STRING && key->pRefString != nullptr && key->pRefString->m_pText != nullptr &&
+        m_looseKeys == 0)
+        return FindNode(key);
+    for (int32_t b = 0; b <= m_table.Mask(); ++b)
+        for (Node* node = m_table.BucketAt(b).head; node != nullptr; node = node->next)
+            if (KeyEquals(&node->payload->key, key))
+                return node;
+    return nullptr;
+}
+
 DsMapEntry* CDS_Map::FindNext(const RValue* key) const
 {
-    bool found = false;
-    DsMapEntry* next = nullptr;
-    for (int32_t b = 0; b <= m_table.Mask() && next == nullptr; ++b)
-        for (auto* node = m_table.BucketAt(b).head; node != nullptr; node = node->next)
-        {
-            if (found)
-            {
-                next = node->payload;
-                break;
-            }
-            found = KeyEquals(&node->payload->key, key);
-        }
-    return next;
+    const Node* node = FirstEqualNode(key);
+    if (node == nullptr)
+        return nullptr;
+    if (node->next != nullptr)
+        return node->next->payload;
+    for (int32_t b = static_cast<int32_t>(node->hash & static_cast<uint32_t>(m_table.Mask())) + 1; b <= m_table.Mask();
+         ++b)
+        if (m_table.BucketAt(b).head != nullptr)
+            return m_table.BucketAt(b).head->payload;
+    return nullptr;
 }
 
 DsMapEntry* CDS_Map::FindPrevious(const RValue* key) const
 {
-    DsMapEntry* previous = nullptr;
-    for (int32_t b = 0; b <= m_table.Mask(); ++b)
-        for (auto* node = m_table.BucketAt(b).head; node != nullptr; node = node->next)
-        {
-            if (KeyEquals(&node->payload->key, key))
-                return previous;
-            previous = node->payload;
-        }
+    const Node* node = FirstEqualNode(key);
+    if (node == nullptr)
+        return nullptr;
+    if (node->prev != nullptr)
+        return node->prev->payload;
+    for (int32_t b = static_cast<int32_t>(node->hash & static_cast<uint32_t>(m_table.Mask())) - 1; b >= 0; --b)
+        if (m_table.BucketAt(b).tail != nullptr)
+            return m_table.BucketAt(b).tail->payload;
     return nullptr;
 }
 
@@ -208,7 +266,7 @@ void CDS_Map::Clear()
         CHashEntryRelease<DsMapEntry>::Release(entry);
     });
     // Keys and values are released already: only the blocks go.
-    m_table.DeleteAll(2);
+    DropAll(2);
     m_clearing = false;
     DS_GCProxy_Release(&m_pProxy);
 }
@@ -217,7 +275,7 @@ void CDS_Map::Assign(const CDS_Map* source)
 {
     if (source == this)
         return;
-    m_table.DeleteAll(1);
+    DropAll(1);
     if (m_pProxy == nullptr && source->m_pProxy != nullptr)
         DS_GCProxy_Ensure(&m_pProxy, DS_KIND_MAP, this);
     DS_StoreGuard guard(m_pProxy);

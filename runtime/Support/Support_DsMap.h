@@ -1,8 +1,11 @@
 // CDS_Map: the script map, key-value entries in a chained hash table.
 // Iteration order is bucket order, then insertion order within a bucket.
+// The bucket count never changes (saved texts follow the order it gives);
+// an index beside the chains, which grows, finds a key's node.
 #pragma once
 
 #include "base/containers/CHash.h"
+#include "base/containers/CHashIndex.h"
 #include "runtime/Code/RValue.h"
 
 #include <cstdint>
@@ -13,6 +16,8 @@ struct DsMapEntry
 {
     RValue key;
     RValue value;
+    // The entry's node in the chains, for walks and removal.
+    void* node;
 };
 
 template <>
@@ -37,6 +42,7 @@ public:
     CDS_Map& operator=(const CDS_Map&) = delete;
 
     DsMapEntry* Find(const RValue* key) const;
+    int32_t BucketMask() const { return m_table.Mask(); }
     bool Exists(const RValue* key) const { return Find(key) != nullptr; }
     int32_t Size() const { return m_table.Count(); }
     bool Empty() const { return m_table.Count() == 0; }
@@ -63,13 +69,26 @@ public:
         m_table.ForEach(visit);
     }
 
-    CHash<DsMapEntry> m_table;
+    // Adds an entry already built, without looking for its key: a text read
+    // back from a map holds each key once.
+    void Append(DsMapEntry* entry);
+
     uint32_t m_visitStamp = 0;
     DS_GCProxy* m_pProxy = nullptr;
     // Set while Clear runs, so a mark that leads back here is skipped.
     bool m_clearing = false;
 
 private:
+    using Node = CHash<DsMapEntry>::Node;
+
+    DsMapEntry* FindEntry(const RValue* key) const;
+    Node* FindNode(const RValue* key) const;
+    Node* FirstEqualNode(const RValue* key) const;
     void Insert(const RValue* key, const RValue* value);
     void EnsureProxyFor(const RValue* a, const RValue* b);
+    void DropAll(int mode);
+
+    CHash<DsMapEntry> m_table;
+    CHashIndex<DsMapEntry> m_index;
+    int32_t m_looseKeys = 0;
 };

@@ -67,7 +67,7 @@ void InsertEntry(CDS_Map* map, const char** cursor, char type)
     }
     ++*cursor;
     ReadField(cursor, (type & 2) != 0, &entry->value);
-    map->m_table.Insert(static_cast<int32_t>(DS_HashValue(&entry->key)), entry);
+    map->Append(entry);
 }
 
 void ReadOlderText(CDS_Map* map, const char* text)

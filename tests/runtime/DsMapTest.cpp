@@ -2,10 +2,12 @@
 #include "runtime/Function/Function_DsGeneral.h"
 #include "runtime/Function/Function_DsList.h"
 #include "runtime/Function/Function_DsMap.h"
+#include "runtime/Function/Function_DsText.h"
 #include "runtime/Support/Support_DsGCProxy.h"
 #include "runtime/Support/Support_DsMap.h"
 #include "tests/support/DsTestSupport.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -155,7 +157,7 @@ TEST_F(DsMap, BucketCountsAreRoundedUpToAPowerOfTwo)
     for (const Case& c : cases)
     {
         const double m = CallDsReal(ds_map_create, {Num(c.requested)});
-        EXPECT_EQ(g_DsMaps.Get(static_cast<int32_t>(m))->m_table.Mask(), c.buckets - 1) << c.requested;
+        EXPECT_EQ(g_DsMaps.Get(static_cast<int32_t>(m))->BucketMask(), c.buckets - 1) << c.requested;
         // Every hash lands inside the table.
         for (int i = 0; i < 50; ++i)
             CallDs(ds_map_add, {Num(m), Num(i * 7919.5), Num(i)});
@@ -164,7 +166,7 @@ TEST_F(DsMap, BucketCountsAreRoundedUpToAPowerOfTwo)
         CallDs(ds_map_destroy, {Num(m)});
     }
     EXPECT_EQ(CallDsReal(ds_map_create, {}), 0);
-    EXPECT_EQ(g_DsMaps.Get(0)->m_table.Mask(), 255);
+    EXPECT_EQ(g_DsMaps.Get(0)->BucketMask(), 255);
 }
 
 TEST_F(DsMap, NestingArgumentsAreChecked)
@@ -291,3 +293,151 @@ TEST_F(DsMap, StructValuesGetAProxy)
     EXPECT_EQ(map->m_pProxy, nullptr);
 }
 } // namespace
+
+namespace
+{
+// FNV-1a over a text, to hold a long walk or written text in a table.
+uint64_t Fingerprint(const std::string& text)
+{
+    uint64_t h = 14695981039346656037ull;
+    for (const char c : text)
+        h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    return h;
+}
+
+std::string KeyText(const TestValue& key)
+{
+    return RValue_GetKind(key.get()) == VALUE_STRING ? std::string("s") + RValue_GetStringText(key.get())
+                                                     : "n" + std::to_string(key->real);
+}
+
+struct OrderCase
+{
+    const char* name;
+    int32_t buckets;
+    int keys;
+    // Every deleteEvery-th key is deleted again after all are added.
+    int deleteEvery;
+    uint64_t forward;
+    uint64_t backward;
+    uint64_t written;
+};
+} // namespace
+
+// The orders below were taken from the chained table alone; any index kept
+// beside the chains must leave every walk, and the written text, as they were.
+TEST_F(DsMap, WalksAndWrittenTextKeepTheirOrderAtAnySize)
+{
+    const OrderCase cases[] = {
+        {"small", 256, 40, 0, 17047944571061983370ull, 12595476541576395144ull, 7206948927121187621ull},
+        {"small with deletes", 256, 40, 3, 8319894455031074137ull, 17568747880858005559ull, 17545521877679332665ull},
+        {"one bucket", 1, 300, 7, 413163515737714372ull, 8299640473169075518ull, 12677295773151131492ull},
+        {"large", 256, 3000, 0, 13777756595394234572ull, 3178660858214129070ull, 3188560239313967454ull},
+        {"large with deletes", 256, 3000, 5, 11446300479310918771ull, 16163865607153437921ull, 2729617702765802961ull},
+        {"long chains", 4, 2000, 2, 9874740320642519966ull, 8733847631252777852ull, 15472605815864183504ull},
+        {"wide", 1 << 14, 2500, 4, 9399944048052799698ull, 5339321268607744452ull, 16149893898305831939ull},
+    };
+    for (const OrderCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const double m = CallDsReal(ds_map_create, {Num(c.buckets)});
+        for (int i = 0; i < c.keys; ++i)
+        {
+            // String and number keys mixed, numbers with fractions.
+            const std::string k = "key" + std::to_string(i);
+            if (i % 3 == 0)
+                CallDs(ds_map_add, {Num(m), Num(i * 1.5), Num(i)});
+            else
+                CallDs(ds_map_add, {Num(m), Str(k.c_str()), Num(i)});
+        }
+        for (int i = 0; c.deleteEvery > 0 && i < c.keys; i += c.deleteEvery)
+        {
+            const std::string k = "key" + std::to_string(i);
+            if (i % 3 == 0)
+                CallDs(ds_map_delete, {Num(m), Num(i * 1.5)});
+            else
+                CallDs(ds_map_delete, {Num(m), Str(k.c_str())});
+        }
+        std::string forward;
+        int walked = 0;
+        for (TestValue k = CallDs(ds_map_find_first, {Num(m)}); RValue_GetKind(k.get()) != VALUE_UNDEFINED;
+             k = CallDs(ds_map_find_next, {Num(m), k}), ++walked)
+            forward += KeyText(k) + ",";
+        EXPECT_EQ(walked, Size(m));
+        std::string backward;
+        for (TestValue k = CallDs(ds_map_find_last, {Num(m)}); RValue_GetKind(k.get()) != VALUE_UNDEFINED;
+             k = CallDs(ds_map_find_previous, {Num(m), k}))
+            backward += KeyText(k) + ",";
+        const TestValue text = CallDs(ds_map_write, {Num(m)});
+        ASSERT_EQ(RValue_GetKind(text.get()), VALUE_STRING);
+        EXPECT_EQ(Fingerprint(forward), c.forward);
+        EXPECT_EQ(Fingerprint(backward), c.backward);
+        EXPECT_EQ(Fingerprint(RValue_GetStringText(text.get())), c.written);
+        CallDs(ds_map_destroy, {Num(m)});
+    }
+}
+
+// A walk goes on from the first key that compares equal, even one of
+// another kind or hash: a text that reads as a number key, a number within
+// the precision.
+TEST_F(DsMap, WalksGoOnFromTheFirstKeyThatComparesEqual)
+{
+    const double m = CallDsReal(ds_map_create, {Num(1)});
+    CallDs(ds_map_add, {Num(m), Str("a"), Num(0)});
+    CallDs(ds_map_add, {Num(m), Num(3), Num(1)});
+    CallDs(ds_map_add, {Num(m), Str("b"), Num(2)});
+    CallDs(ds_map_add, {Num(m), Str("c"), Num(3)});
+    EXPECT_EQ(RValue_GetStringText(CallDs(ds_map_find_next, {Num(m), Str("3")}).get()), std::string("b"));
+    EXPECT_EQ(RValue_GetStringText(CallDs(ds_map_find_previous, {Num(m), Str("3")}).get()), std::string("a"));
+    EXPECT_EQ(RValue_GetStringText(CallDs(ds_map_find_next, {Num(m), Num(3.000000001)}).get()), std::string("b"));
+    EXPECT_EQ(RValue_GetStringText(CallDs(ds_map_find_next, {Num(m), Str("b")}).get()), std::string("c"));
+    // Without number keys texts are found by the index alone.
+    CallDs(ds_map_delete, {Num(m), Num(3)});
+    EXPECT_EQ(RValue_GetStringText(CallDs(ds_map_find_next, {Num(m), Str("a")}).get()), std::string("b"));
+    EXPECT_EQ(RValue_GetKind(CallDs(ds_map_find_next, {Num(m), Str("3")}).get()), VALUE_UNDEFINED);
+    EXPECT_EQ(RValue_GetKind(CallDs(ds_map_find_next, {Num(m), Str("c")}).get()), VALUE_UNDEFINED);
+    EXPECT_EQ(RValue_GetKind(CallDs(ds_map_find_previous, {Num(m), Str("a")}).get()), VALUE_UNDEFINED);
+}
+
+// Maps of text keys alone are walked through the index: a walk either way
+// meets the keys in the order the chains hold them, which the array
+// conversion reads directly.
+TEST_F(DsMap, TextKeyWalksMeetTheKeysInChainOrder)
+{
+    struct Case
+    {
+        int32_t buckets;
+        int keys;
+        int deleteEvery;
+    };
+    const Case cases[] = {{256, 40, 0}, {256, 20000, 3}, {4, 5000, 2}, {1 << 14, 3000, 0}, {1, 500, 5}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.buckets) + " buckets, " + std::to_string(c.keys) + " keys");
+        TestObjects objects;
+        const double m = CallDsReal(ds_map_create, {Num(c.buckets)});
+        for (int i = 0; i < c.keys; ++i)
+            CallDs(ds_map_add, {Num(m), Str(("key" + std::to_string(i)).c_str()), Num(i)});
+        for (int i = 0; c.deleteEvery > 0 && i < c.keys; i += c.deleteEvery)
+            CallDs(ds_map_delete, {Num(m), Str(("key" + std::to_string(i)).c_str())});
+        const TestValue array = CallDs(ds_map_keys_to_array, {Num(m)});
+        ASSERT_EQ(RValue_GetKind(array.get()), VALUE_ARRAY);
+        objects.Track(array->pArray);
+        std::vector<std::string> chains;
+        for (int32_t i = 0; i < array->pArray->Length(); ++i)
+            chains.push_back(RValue_GetStringText(array->pArray->ElementAt(i)));
+        std::vector<std::string> forward;
+        for (TestValue k = CallDs(ds_map_find_first, {Num(m)}); RValue_GetKind(k.get()) == VALUE_STRING;
+             k = CallDs(ds_map_find_next, {Num(m), k}))
+            forward.push_back(RValue_GetStringText(k.get()));
+        std::vector<std::string> backward;
+        for (TestValue k = CallDs(ds_map_find_last, {Num(m)}); RValue_GetKind(k.get()) == VALUE_STRING;
+             k = CallDs(ds_map_find_previous, {Num(m), k}))
+            backward.push_back(RValue_GetStringText(k.get()));
+        std::reverse(backward.begin(), backward.end());
+        EXPECT_EQ(static_cast<double>(chains.size()), Size(m));
+        EXPECT_EQ(forward, chains);
+        EXPECT_EQ(backward, chains);
+        CallDs(ds_map_destroy, {Num(m)});
+    }
+}

@@ -334,6 +334,29 @@ TEST_F(VMCalls, TraceNamesEachBlockAndScriptCall)
 }
 
 
+// A bound script method without a scope gets locals of its own at its first
+// write to one, fresh for every call.
+TEST_F(VMCalls, MethodCallsEachWriteTheirOwnLocals)
+{
+    AddScripts({{"push.v $argument0$ #-15\npop.v.v $t$ #-7\npush.l.v $t$\npush.l.v $t$\nadd.v.v\nret.v", 1}});
+    // The name is known, as it is once any method has bound arguments.
+    Code_Variable_FindAlloc_Slot_From_Name(nullptr, "[[BoundArgs]]");
+    ZqObjectBase* self = VM_NewLocals();
+    auto* method = new CScriptRef();
+    method->m_pScriptRecord = m_scripts.Script(0);
+    method->BindSelf(self);
+    const std::string call = "push.i -1\nconv.i.v\npush.v $argument0$ #-15\ncall.v #1\n";
+    BytecodeBlock block("push.d 3\nconv.d.v\n" + call + "push.d 4\nconv.d.v\n" + call + "add.v.v\nret.v", 1);
+    RValue value{};
+    value.kind = VALUE_OBJECT;
+    value.pObj = method;
+    RValue result = block.Run({value});
+    EXPECT_EQ(result.real, 14.0);
+    EXPECT_EQ(method->m_pMembers, nullptr) << "a call leaves the method's members alone";
+    delete method;
+    self->ReleaseToPool(false);
+}
+
 TEST_F(VMCalls, BoundArgumentsComeBeforeTheCallsOwn)
 {
     // A builtin method bound to a struct, with "[[BoundArgs]]" holding (1):

@@ -42,6 +42,8 @@ bool RoomInstanceList::Remove(CInstance* instance)
     if (found == nullptr)
         return false;
     RoomInstanceNode* node = *found;
+    if (m_cursor == node)
+        m_cursor = nullptr;
     m_index.Delete(instance);
     m_list.Unlink(node);
     *node = RoomInstanceNode{};
@@ -54,10 +56,20 @@ bool RoomInstanceList::Contains(const CInstance* instance) const
     return m_index.Find(const_cast<CInstance*>(instance)) != nullptr;
 }
 
+CInstance* RoomInstanceList::Hand(const RoomInstanceNode* node) const
+{
+    m_cursor = node;
+    return node != nullptr ? node->instance : nullptr;
+}
+
+CInstance* RoomInstanceList::Head() const { return Hand(m_list.head); }
+
 CInstance* RoomInstanceList::Next(const CInstance* instance) const
 {
+    if (m_cursor != nullptr && m_cursor->instance == instance && instance != nullptr)
+        return Hand(m_cursor->next);
     const auto* found = m_index.Find(const_cast<CInstance*>(instance));
-    if (found == nullptr || found->value->next == nullptr)
+    if (found == nullptr)
         return nullptr;
-    return found->value->next->instance;
+    return Hand(found->value->next);
 }
