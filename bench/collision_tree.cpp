@@ -3,6 +3,11 @@
 // between queries as in a running room (each move puts the instance on the
 // dirty list; the tree query flushes it first). Arguments: instances,
 // moves per query.
+//
+// BM_PlaceMeetingGrowth: the step of a room where every instance moves and
+// then asks place_meeting, at 1,000 to 10,000 instances; it prints the hits
+// and the step time at each size and how the step grows from 1,000 to
+// 10,000 against n log n.
 #include "runtime/Object/CInstance.h"
 #include "tests/world/TestMaskSprites.h"
 #include "world/Instance/InstanceMotion.h"
@@ -11,11 +16,18 @@
 #include "world/Object/CObject.h"
 #include "world/Object/CollisionTree.h"
 #include "world/Object/ObjectTable.h"
+#include "world/Object/Run_CommandPlace.h"
+#include "world/Room/CRoom.h"
+#include "world/Room/Room_Table.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
+#include <ctime>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace
@@ -126,4 +138,147 @@ void BM_BruteForceQuery(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_BruteForceQuery)->Apply(Sizes);
+
+// Every instance of one plain object, with a 2 x 2 sprite, moves 1 to 3 px
+// on each axis (turning back at the room's edges) and then asks
+// place_meeting(x, y, its object), in list order as a step runs them. The
+// room's area grows with the count (20 px^2 an instance), so the share of
+// instances that touch another stays the same and the work per instance
+// should grow only with the tree's depth.
+class PlaceMeetingRoom
+{
+public:
+    explicit PlaceMeetingRoom(int32_t count)
+        : m_side(static_cast<int32_t>(std::sqrt(20.0 * count))), m_previousRoom(Run_CurrentRoom)
+    {
+        m_masks.Add(0, 0, 0, 1, 1);
+        Object_Insert(new CObject(0));
+        Object_SetCount(1);
+        CollisionTree_Reset();
+        Run_CurrentRoom = &m_room;
+        std::mt19937 rng(7);
+        std::uniform_int_distribution<int32_t> pos(0, m_side);
+        std::uniform_int_distribution<int32_t> speed(1, 3);
+        for (int32_t i = 0; i < count; ++i)
+        {
+            Walker w{nullptr, pos(rng), pos(rng), speed(rng), speed(rng)};
+            w.vx *= rng() % 2 == 0 ? 1 : -1;
+            w.vy *= rng() % 2 == 0 ? 1 : -1;
+            m_instances.push_back(std::make_unique<CInstance>(static_cast<float>(w.x), static_cast<float>(w.y),
+                                                              100001 + i, -1, false));
+            w.instance = m_instances.back().get();
+            Instance_SetObjectIndex(w.instance, 0, true);
+            w.instance->m_spriteIndex = 0;
+            w.instance->m_instanceFlags |= INSTANCE_BBOX_DIRTY;
+            CollisionTree_AddInstance(w.instance);
+            m_walkers.push_back(w);
+        }
+    }
+    ~PlaceMeetingRoom()
+    {
+        for (auto& i : m_instances)
+            Instance_Unlink(i.get());
+        m_instances.clear();
+        Object_FreeAll();
+        CollisionTree_Reset();
+        Run_CurrentRoom = m_previousRoom;
+    }
+    PlaceMeetingRoom(const PlaceMeetingRoom&) = delete;
+    PlaceMeetingRoom& operator=(const PlaceMeetingRoom&) = delete;
+
+    // One step; the number of place_meeting calls that met an instance.
+    int32_t Step()
+    {
+        int32_t hits = 0;
+        for (Walker& w : m_walkers)
+        {
+            Bounce(w.x, w.vx);
+            Bounce(w.y, w.vy);
+            const auto x = static_cast<float>(w.x);
+            const auto y = static_cast<float>(w.y);
+            Instance_SetPosition(w.instance, x, y);
+            hits += Instance_PlaceMeeting(w.instance, 0, x, y) ? 1 : 0;
+        }
+        return hits;
+    }
+
+private:
+    struct Walker
+    {
+        CInstance* instance;
+        int32_t x;
+        int32_t y;
+        int32_t vx;
+        int32_t vy;
+    };
+
+    void Bounce(int32_t& p, int32_t& v) const
+    {
+        p += v;
+        if (p < 0 || p > m_side)
+        {
+            v = -v;
+            p += 2 * v;
+        }
+    }
+
+    TestMaskSprites m_masks;
+    int32_t m_side;
+    CRoom m_room;
+    CRoom* m_previousRoom;
+    std::vector<std::unique_ptr<CInstance>> m_instances;
+    std::vector<Walker> m_walkers;
+};
+
+double ThreadCpuMicros()
+{
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+}
+
+double NLogN(double n)
+{
+    return n * std::log2(n);
+}
+
+// Per size: hits_<n> over 35 steps and step_us_<n>, the median thread CPU
+// time of one step; growth is step_us at 10,000 over step_us at 1,000,
+// nlogn_growth the same for n log n (13.3), ratio growth over
+// nlogn_growth (at most 1.5 for a step that grows like n log n).
+void BM_PlaceMeetingGrowth(benchmark::State& state)
+{
+    constexpr int32_t kSizes[] = {1000, 2000, 5000, 10000};
+    constexpr int32_t kWarmUp = 5;
+    constexpr int32_t kSteps = 35;
+    double stepMicros[std::size(kSizes)] = {};
+    for (auto _ : state)
+    {
+        for (size_t s = 0; s < std::size(kSizes); ++s)
+        {
+            PlaceMeetingRoom room(kSizes[s]);
+            for (int32_t k = 0; k < kWarmUp; ++k)
+                room.Step();
+            std::vector<double> times;
+            int64_t hits = 0;
+            for (int32_t k = 0; k < kSteps; ++k)
+            {
+                const double start = ThreadCpuMicros();
+                hits += room.Step();
+                times.push_back(ThreadCpuMicros() - start);
+            }
+            std::nth_element(times.begin(), times.begin() + kSteps / 2, times.end());
+            stepMicros[s] = times[kSteps / 2];
+            const std::string n = std::to_string(kSizes[s]);
+            state.counters["hits_" + n] = static_cast<double>(hits);
+            state.counters["step_us_" + n] = stepMicros[s];
+        }
+    }
+    const double growth = stepMicros[std::size(kSizes) - 1] / stepMicros[0];
+    const double expected = NLogN(kSizes[std::size(kSizes) - 1]) / NLogN(kSizes[0]);
+    state.counters["growth"] = growth;
+    state.counters["nlogn_growth"] = expected;
+    state.counters["ratio"] = growth / expected;
+}
+BENCHMARK(BM_PlaceMeetingGrowth)->Iterations(1)->Unit(benchmark::kMillisecond);
 } // namespace

@@ -55,7 +55,9 @@ public:
         InsertRect(branch, 0);
     }
 
-    // True when the entry was not found under the rectangle.
+    // Removes the entry inserted under rect (the same rectangle); true when
+    // it was not found there. Every branch above an entry covers its
+    // rectangle, so only branches that contain rect are searched.
     bool Remove(const Rect& rect, T data)
     {
         m_reinsert.clear();
@@ -114,6 +116,12 @@ public:
 
 private:
     static constexpr int32_t kSplitTotal = MaxBranches + 1;
+
+    static bool Contains(const Rect& outer, const Rect& inner)
+    {
+        return outer.min[0] <= inner.min[0] && outer.min[1] <= inner.min[1] && inner.max[0] <= outer.max[0] &&
+               inner.max[1] <= outer.max[1];
+    }
 
     static Real Area(const Rect& r)
     {
@@ -355,7 +363,7 @@ private:
         for (int32_t i = 0; i < node->count; ++i)
         {
             Branch& b = node->branches[i];
-            if (!Overlap(rect, b.rect) || RemoveRec(rect, data, b.child))
+            if (!Contains(b.rect, rect) || RemoveRec(rect, data, b.child))
                 continue;
             if (b.child->count >= MinBranches)
                 b.rect = NodeCover(b.child);
