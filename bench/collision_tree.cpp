@@ -242,40 +242,58 @@ double NLogN(double n)
     return n * std::log2(n);
 }
 
-// Per size: hits_<n> over 35 steps and step_us_<n>, the median thread CPU
-// time of one step; growth is step_us at 10,000 over step_us at 1,000,
-// nlogn_growth the same for n log n (13.3), ratio growth over
-// nlogn_growth (at most 1.5 for a step that grows like n log n).
+double Median(std::vector<double> times)
+{
+    std::nth_element(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2), times.end());
+    return times[times.size() / 2];
+}
+
+// Per size: hits_<n> over 35 steps and step_us_<n>, the thread CPU time of
+// one step (the median of a round's steps, in the round least disturbed by
+// other processes); growth is step_us at 10,000 over step_us at 1,000,
+// nlogn_growth the same for n log n (13.3), ratio growth over nlogn_growth
+// (at most 1.5 for a step that grows like n log n). The sizes take turns,
+// round after round, so that a change in the machine's load reaches them
+// all alike.
 void BM_PlaceMeetingGrowth(benchmark::State& state)
 {
     constexpr int32_t kSizes[] = {1000, 2000, 5000, 10000};
+    constexpr size_t kLast = std::size(kSizes) - 1;
+    constexpr int32_t kRounds = 5;
     constexpr int32_t kWarmUp = 5;
     constexpr int32_t kSteps = 35;
     double stepMicros[std::size(kSizes)] = {};
+    int64_t hits[std::size(kSizes)] = {};
     for (auto _ : state)
     {
-        for (size_t s = 0; s < std::size(kSizes); ++s)
+        for (int32_t round = 0; round < kRounds; ++round)
         {
-            PlaceMeetingRoom room(kSizes[s]);
-            for (int32_t k = 0; k < kWarmUp; ++k)
-                room.Step();
-            std::vector<double> times;
-            int64_t hits = 0;
-            for (int32_t k = 0; k < kSteps; ++k)
+            for (size_t s = 0; s < std::size(kSizes); ++s)
             {
-                const double start = ThreadCpuMicros();
-                hits += room.Step();
-                times.push_back(ThreadCpuMicros() - start);
+                PlaceMeetingRoom room(kSizes[s]);
+                for (int32_t k = 0; k < kWarmUp; ++k)
+                    room.Step();
+                std::vector<double> times;
+                hits[s] = 0;
+                for (int32_t k = 0; k < kSteps; ++k)
+                {
+                    const double start = ThreadCpuMicros();
+                    hits[s] += room.Step();
+                    times.push_back(ThreadCpuMicros() - start);
+                }
+                const double median = Median(times);
+                stepMicros[s] = round == 0 ? median : std::min(stepMicros[s], median);
             }
-            std::nth_element(times.begin(), times.begin() + kSteps / 2, times.end());
-            stepMicros[s] = times[kSteps / 2];
-            const std::string n = std::to_string(kSizes[s]);
-            state.counters["hits_" + n] = static_cast<double>(hits);
-            state.counters["step_us_" + n] = stepMicros[s];
         }
     }
-    const double growth = stepMicros[std::size(kSizes) - 1] / stepMicros[0];
-    const double expected = NLogN(kSizes[std::size(kSizes) - 1]) / NLogN(kSizes[0]);
+    for (size_t s = 0; s < std::size(kSizes); ++s)
+    {
+        const std::string n = std::to_string(kSizes[s]);
+        state.counters["hits_" + n] = static_cast<double>(hits[s]);
+        state.counters["step_us_" + n] = stepMicros[s];
+    }
+    const double growth = stepMicros[kLast] / stepMicros[0];
+    const double expected = NLogN(kSizes[kLast]) / NLogN(kSizes[0]);
     state.counters["growth"] = growth;
     state.counters["nlogn_growth"] = expected;
     state.counters["ratio"] = growth / expected;

@@ -21,11 +21,29 @@ public:
 
     struct Node;
 
+    // A leaf branch holds an entry, an inner one a child: one field serves
+    // both, which keeps nodes small for the searches.
     struct Branch
     {
         Rect rect;
-        Node* child;
-        T data;
+        union
+        {
+            Node* child;
+            T data;
+        };
+
+        static Branch Entry(const Rect& rect, T data)
+        {
+            Branch b{rect, {}};
+            b.data = data;
+            return b;
+        }
+        static Branch Inner(const Rect& rect, Node* child)
+        {
+            Branch b{rect, {}};
+            b.child = child;
+            return b;
+        }
     };
 
     struct Node
@@ -51,8 +69,7 @@ public:
 
     void Insert(const Coord min[2], const Coord max[2], T data)
     {
-        Branch branch{{{min[0], min[1]}, {max[0], max[1]}}, nullptr, data};
-        InsertRect(branch, 0);
+        InsertRect(Branch::Entry(Rect{{min[0], min[1]}, {max[0], max[1]}}, data), 0);
     }
 
     // Removes the entry inserted under rect (the same rectangle); true when
@@ -175,8 +192,8 @@ private:
             return;
         Node* root = TakeNode();
         root->level = m_root->level + 1;
-        root->branches[0] = Branch{NodeCover(m_root), m_root, T{}};
-        root->branches[1] = Branch{NodeCover(split), split, T{}};
+        root->branches[0] = Branch::Inner(NodeCover(m_root), m_root);
+        root->branches[1] = Branch::Inner(NodeCover(split), split);
         root->count = 2;
         m_root = root;
     }
@@ -195,7 +212,7 @@ private:
                 return false;
             }
             chosen.rect = NodeCover(chosen.child);
-            return AddBranch(Branch{NodeCover(other), other, T{}}, node, split);
+            return AddBranch(Branch::Inner(NodeCover(other), other), node, split);
         }
         return AddBranch(branch, node, split);
     }
