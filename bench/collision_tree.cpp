@@ -10,6 +10,7 @@
 // 10,000 against n log n.
 #include "runtime/Object/CInstance.h"
 #include "tests/world/TestMaskSprites.h"
+#include "tests/world/TestWalkers.h"
 #include "world/Instance/InstanceMotion.h"
 #include "world/Instance/InstanceObject.h"
 #include "world/Object/BoundingBox.h"
@@ -34,6 +35,18 @@ namespace
 {
 constexpr float kWorld = 4000.0f;
 
+// An instance of object 0 with sprite 0, entered as a room enters it.
+CInstance* AddInstance(std::vector<std::unique_ptr<CInstance>>& instances, float x, float y)
+{
+    instances.push_back(std::make_unique<CInstance>(x, y, 100001 + static_cast<int32_t>(instances.size()), -1, false));
+    CInstance* instance = instances.back().get();
+    Instance_SetObjectIndex(instance, 0, true);
+    instance->m_spriteIndex = 0;
+    instance->m_instanceFlags |= INSTANCE_BBOX_DIRTY;
+    CollisionTree_AddInstance(instance);
+    return instance;
+}
+
 // Instances of an object with collision events spread over the world.
 class MovingWorld
 {
@@ -48,12 +61,8 @@ public:
         CollisionTree_Reset();
         for (int32_t i = 0; i < count; ++i)
         {
-            m_instances.push_back(std::make_unique<CInstance>(m_pos(m_rng), m_pos(m_rng), 100001 + i, -1, false));
-            CInstance* instance = m_instances.back().get();
-            Instance_SetObjectIndex(instance, 0, true);
-            instance->m_spriteIndex = 0;
-            instance->m_instanceFlags |= INSTANCE_BBOX_DIRTY;
-            CollisionTree_AddInstance(instance);
+            const float x = m_pos(m_rng);
+            AddInstance(m_instances, x, m_pos(m_rng));
         }
     }
     ~MovingWorld()
@@ -149,30 +158,11 @@ class PlaceMeetingRoom
 {
 public:
     explicit PlaceMeetingRoom(int32_t count)
-        : m_side(static_cast<int32_t>(std::sqrt(20.0 * count))), m_previousRoom(Run_CurrentRoom)
+        : m_previousRoom(Run_CurrentRoom)
+        , m_walkers(count, static_cast<int32_t>(std::sqrt(20.0 * count)), 7,
+                    [this](float x, float y) { return AddInstance(m_instances, x, y); })
     {
-        m_masks.Add(0, 0, 0, 1, 1);
-        Object_Insert(new CObject(0));
-        Object_SetCount(1);
-        CollisionTree_Reset();
         Run_CurrentRoom = &m_room;
-        std::mt19937 rng(7);
-        std::uniform_int_distribution<int32_t> pos(0, m_side);
-        std::uniform_int_distribution<int32_t> speed(1, 3);
-        for (int32_t i = 0; i < count; ++i)
-        {
-            Walker w{nullptr, pos(rng), pos(rng), speed(rng), speed(rng)};
-            w.vx *= rng() % 2 == 0 ? 1 : -1;
-            w.vy *= rng() % 2 == 0 ? 1 : -1;
-            m_instances.push_back(std::make_unique<CInstance>(static_cast<float>(w.x), static_cast<float>(w.y),
-                                                              100001 + i, -1, false));
-            w.instance = m_instances.back().get();
-            Instance_SetObjectIndex(w.instance, 0, true);
-            w.instance->m_spriteIndex = 0;
-            w.instance->m_instanceFlags |= INSTANCE_BBOX_DIRTY;
-            CollisionTree_AddInstance(w.instance);
-            m_walkers.push_back(w);
-        }
     }
     ~PlaceMeetingRoom()
     {
@@ -190,44 +180,34 @@ public:
     int32_t Step()
     {
         int32_t hits = 0;
-        for (Walker& w : m_walkers)
+        for (TestWalker& w : m_walkers.All())
         {
-            Bounce(w.x, w.vx);
-            Bounce(w.y, w.vy);
-            const auto x = static_cast<float>(w.x);
-            const auto y = static_cast<float>(w.y);
-            Instance_SetPosition(w.instance, x, y);
-            hits += Instance_PlaceMeeting(w.instance, 0, x, y) ? 1 : 0;
+            m_walkers.Step(w);
+            hits += Instance_PlaceMeeting(w.instance, 0, w.instance->m_x, w.instance->m_y) ? 1 : 0;
         }
         return hits;
     }
 
 private:
-    struct Walker
+    // The 2 x 2 sprite, one plain object and an empty tree, made before the
+    // instances.
+    struct Setting
     {
-        CInstance* instance;
-        int32_t x;
-        int32_t y;
-        int32_t vx;
-        int32_t vy;
+        Setting()
+        {
+            masks.Add(0, 0, 0, 1, 1);
+            Object_Insert(new CObject(0));
+            Object_SetCount(1);
+            CollisionTree_Reset();
+        }
+        TestMaskSprites masks;
     };
 
-    void Bounce(int32_t& p, int32_t& v) const
-    {
-        p += v;
-        if (p < 0 || p > m_side)
-        {
-            v = -v;
-            p += 2 * v;
-        }
-    }
-
-    TestMaskSprites m_masks;
-    int32_t m_side;
+    Setting m_setting;
     CRoom m_room;
     CRoom* m_previousRoom;
     std::vector<std::unique_ptr<CInstance>> m_instances;
-    std::vector<Walker> m_walkers;
+    TestWalkers m_walkers;
 };
 
 double ThreadCpuMicros()

@@ -5,6 +5,7 @@
 #include "runtime/Object/InstanceTable.h"
 #include "runtime/Support/Support_DsList.h"
 #include "tests/world/TestCollisionWorld.h"
+#include "tests/world/TestWalkers.h"
 #include "world/Function/Run_CommandBuiltins.h"
 #include "world/Instance/InstanceMotion.h"
 #include "world/Instance/InstanceObject.h"
@@ -435,22 +436,12 @@ public:
     static constexpr int32_t kSide = 400;
     static constexpr int32_t kCount = 300;
 
-    explicit MovingRoom(const MovingCase& c) : m_case(c), m_previousRoom(Run_CurrentRoom)
+    explicit MovingRoom(const MovingCase& c)
+        : m_case(c)
+        , m_previousRoom(Run_CurrentRoom)
+        , m_walkers(kCount, kSide, 2024, [this](float x, float y) { return Make(x, y); })
     {
-        Object_Find(kWall)->m_flags |= OBJECT_SOLID;
-        m_world.room = &m_room;
         Run_CurrentRoom = &m_room;
-        std::mt19937 rng(2024);
-        std::uniform_int_distribution<int32_t> pos(0, kSide);
-        std::uniform_int_distribution<int32_t> speed(1, 3);
-        for (int32_t i = 0; i < kCount; ++i)
-        {
-            Walker w{nullptr, pos(rng), pos(rng), speed(rng), speed(rng)};
-            w.vx *= rng() % 2 == 0 ? 1 : -1;
-            w.vy *= rng() % 2 == 0 ? 1 : -1;
-            w.instance = m_world.Make(c.object, static_cast<float>(w.x), static_cast<float>(w.y));
-            m_walkers.push_back(w);
-        }
     }
     ~MovingRoom() { Run_CurrentRoom = m_previousRoom; }
     MovingRoom(const MovingRoom&) = delete;
@@ -467,11 +458,11 @@ public:
         const bool ahead = m_case.probe == Probe::MeetingAhead;
         for (int32_t frame = 0; frame < frames; ++frame)
         {
-            for (size_t i = 0; i < m_walkers.size(); ++i)
+            for (size_t i = 0; i < m_walkers.All().size(); ++i)
             {
-                Walker& w = m_walkers[i];
+                TestWalker& w = m_walkers.All()[i];
                 if (!ahead)
-                    Step(w);
+                    m_walkers.Step(w);
                 const int32_t qx = ahead ? w.x + w.vx : w.x;
                 const int32_t qy = ahead ? w.y + w.vy : w.y;
                 const int32_t got = Ask(w.instance, static_cast<float>(qx), static_cast<float>(qy));
@@ -485,38 +476,25 @@ public:
                 answers.push_back(got);
                 after(w.instance);
                 if (ahead)
-                    Step(w);
+                    m_walkers.Step(w);
             }
         }
         return answers;
     }
 
 private:
-    struct Walker
+    // The objects and the room, set before the walkers are made in them.
+    struct Setting
     {
-        CInstance* instance;
-        int32_t x;
-        int32_t y;
-        int32_t vx;
-        int32_t vy;
+        explicit Setting(CRoom* room)
+        {
+            Object_Find(kWall)->m_flags |= OBJECT_SOLID;
+            world.room = room;
+        }
+        TestCollisionWorld world{4};
     };
 
-    static void Bounce(int32_t& p, int32_t& v)
-    {
-        p += v;
-        if (p < 0 || p > kSide)
-        {
-            v = -v;
-            p += 2 * v;
-        }
-    }
-
-    static void Step(Walker& w)
-    {
-        Bounce(w.x, w.vx);
-        Bounce(w.y, w.vy);
-        Instance_SetPosition(w.instance, static_cast<float>(w.x), static_cast<float>(w.y));
-    }
+    CInstance* Make(float x, float y) { return m_setting.world.Make(m_case.object, x, y); }
 
     int32_t Ask(CInstance* self, float x, float y) const
     {
@@ -542,9 +520,10 @@ private:
     int32_t Expected(size_t self, int32_t x, int32_t y) const
     {
         int32_t touching = 0;
-        for (size_t j = 0; j < m_walkers.size(); ++j)
+        const std::vector<TestWalker>& all = m_walkers.All();
+        for (size_t j = 0; j < all.size(); ++j)
         {
-            if (j != self && std::abs(m_walkers[j].x - x) < 10 && std::abs(m_walkers[j].y - y) < 10)
+            if (j != self && std::abs(all[j].x - x) < 10 && std::abs(all[j].y - y) < 10)
                 ++touching;
         }
         return m_case.probe == Probe::ListWhereItStands ? touching : std::min(touching, 1);
@@ -553,8 +532,8 @@ private:
     const MovingCase& m_case;
     CRoom m_room;
     CRoom* m_previousRoom;
-    TestCollisionWorld m_world{4};
-    std::vector<Walker> m_walkers;
+    Setting m_setting{&m_room};
+    TestWalkers m_walkers;
 };
 } // namespace
 
