@@ -47,6 +47,16 @@ CInstance* AddInstance(std::vector<std::unique_ptr<CInstance>>& instances, float
     return instance;
 }
 
+// Unlinks and frees the instances, the objects and the tree.
+void RemoveAll(std::vector<std::unique_ptr<CInstance>>& instances)
+{
+    for (auto& i : instances)
+        Instance_Unlink(i.get());
+    instances.clear();
+    Object_FreeAll();
+    CollisionTree_Reset();
+}
+
 // Instances of an object with collision events spread over the world.
 class MovingWorld
 {
@@ -67,11 +77,7 @@ public:
     }
     ~MovingWorld()
     {
-        for (auto& i : m_instances)
-            Instance_Unlink(i.get());
-        m_instances.clear();
-        Object_FreeAll();
-        CollisionTree_Reset();
+        RemoveAll(m_instances);
     }
     MovingWorld(const MovingWorld&) = delete;
     MovingWorld& operator=(const MovingWorld&) = delete;
@@ -166,11 +172,7 @@ public:
     }
     ~PlaceMeetingRoom()
     {
-        for (auto& i : m_instances)
-            Instance_Unlink(i.get());
-        m_instances.clear();
-        Object_FreeAll();
-        CollisionTree_Reset();
+        RemoveAll(m_instances);
         Run_CurrentRoom = m_previousRoom;
     }
     PlaceMeetingRoom(const PlaceMeetingRoom&) = delete;
