@@ -241,7 +241,7 @@ void BM_PlaceMeetingGrowth(benchmark::State& state)
 {
     constexpr int32_t kSizes[] = {1000, 2000, 5000, 10000};
     constexpr size_t kLast = std::size(kSizes) - 1;
-    constexpr int32_t kRounds = 5;
+    constexpr int32_t kRounds = 10;
     constexpr int32_t kWarmUp = 5;
     constexpr int32_t kSteps = 35;
     double stepMicros[std::size(kSizes)] = {};
