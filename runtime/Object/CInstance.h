@@ -149,6 +149,10 @@ public:
     float m_bboxTop = 0.0f;
     float m_bboxRight = 0.0f;
     float m_bboxBottom = 0.0f;
+    // The rectangle (min x, min y, max x, max y) the collision tree entry
+    // was inserted under: the entry is removed by it, whatever the box has
+    // become since. Kept beside the box, which the same updates read.
+    float m_collisionTreeRect[4] = {};
     int32_t m_alarms[INSTANCE_ALARM_COUNT];
     CPathAndTimeline* m_pPathAndTimeline = nullptr;
     void* m_pCreationCode = nullptr;

@@ -1,7 +1,11 @@
+#include "runner/Variable/Variable_BuiltIn_Init.h"
+#include "runtime/Code/ArrayAccess.h"
 #include "runtime/Object/CInstance.h"
+#include "runtime/Registry/Variable_BuiltIn.h"
 #include "runtime/Object/InstanceTable.h"
 #include "runtime/Support/Support_DsList.h"
 #include "tests/world/TestCollisionWorld.h"
+#include "tests/world/TestWalkers.h"
 #include "world/Function/Run_CommandBuiltins.h"
 #include "world/Instance/InstanceMotion.h"
 #include "world/Instance/InstanceObject.h"
@@ -18,7 +22,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <random>
@@ -390,4 +396,186 @@ TEST_F(CollisionPlaceTest, ShapeQueriesHonourFilterNotmeAndLists)
     EXPECT_EQ(Command_InstancePosition(25, 5, kBall, nullptr), ball);
     EXPECT_TRUE(Command_PositionMeeting(25, 5, ball->m_id));
     EXPECT_FALSE(Command_PositionMeeting(35, 5, COLLISION_FILTER_ALL));
+}
+
+namespace
+{
+enum class Probe
+{
+    MeetingWhereItStands, // move, then place_meeting(x, y, object)
+    MeetingAhead,         // place_meeting(x + vx, y + vy, object), then move
+    EmptyWhereItStands,   // move, then place_empty(x, y, all)
+    FreeWhereItStands,    // move, then place_free(x, y) among solids
+    ListWhereItStands,    // move, then instance_place_list(x, y, object)
+};
+
+struct MovingCase
+{
+    const char* what;
+    Probe probe;
+    int32_t object;
+};
+
+const MovingCase kMovingCases[] = {
+    {"place_meeting where it stands", Probe::MeetingWhereItStands, kBall},
+    {"place_meeting one step ahead", Probe::MeetingAhead, kBall},
+    {"place_empty against all", Probe::EmptyWhereItStands, kBall},
+    {"place_free among moving solids", Probe::FreeWhereItStands, kWall},
+    {"instance_place_list", Probe::ListWhereItStands, kBall},
+};
+
+// A running room of its own: 300 instances of one object that move 1 to 3
+// px a frame on each axis and turn back at the edges of a square, each
+// asking a place question as it goes, in list order as a step runs them.
+// Positions stay whole, so with 10 x 10 boxes two instances touch exactly
+// when both distances are below 10: a plain model of the same room gives
+// every answer.
+class MovingRoom
+{
+public:
+    static constexpr int32_t kSide = 400;
+    static constexpr int32_t kCount = 300;
+
+    explicit MovingRoom(const MovingCase& c)
+        : m_case(c)
+        , m_previousRoom(Run_CurrentRoom)
+        , m_walkers(kCount, kSide, 2024, [this](float x, float y) { return Make(x, y); })
+    {
+        Run_CurrentRoom = &m_room;
+    }
+    ~MovingRoom() { Run_CurrentRoom = m_previousRoom; }
+    MovingRoom(const MovingRoom&) = delete;
+    MovingRoom& operator=(const MovingRoom&) = delete;
+
+    // Runs the frames and returns every answer in order: the number of
+    // instances found (0 or 1 for the yes-no questions). `after` runs after
+    // each question. With checkModel, stops at the first answer the plain
+    // model disagrees with.
+    template <typename After>
+    std::vector<int32_t> Run(int32_t frames, bool checkModel, After&& after)
+    {
+        std::vector<int32_t> answers;
+        const bool ahead = m_case.probe == Probe::MeetingAhead;
+        for (int32_t frame = 0; frame < frames; ++frame)
+        {
+            for (size_t i = 0; i < m_walkers.All().size(); ++i)
+            {
+                TestWalker& w = m_walkers.All()[i];
+                if (!ahead)
+                    m_walkers.Step(w);
+                const int32_t qx = ahead ? w.x + w.vx : w.x;
+                const int32_t qy = ahead ? w.y + w.vy : w.y;
+                const int32_t got = Ask(w.instance, static_cast<float>(qx), static_cast<float>(qy));
+                const int32_t expected = Expected(i, qx, qy);
+                if (checkModel && got != expected)
+                {
+                    ADD_FAILURE() << m_case.what << ", frame " << frame << ", instance " << i << " at (" << qx
+                                  << ", " << qy << "): the runner found " << got << ", the plain model " << expected;
+                    return answers;
+                }
+                answers.push_back(got);
+                after(w.instance);
+                if (ahead)
+                    m_walkers.Step(w);
+            }
+        }
+        return answers;
+    }
+
+private:
+    // The objects and the room, set before the walkers are made in them.
+    struct Setting
+    {
+        explicit Setting(CRoom* room)
+        {
+            Object_Find(kWall)->m_flags |= OBJECT_SOLID;
+            world.room = room;
+        }
+        TestCollisionWorld world{4};
+    };
+
+    CInstance* Make(float x, float y) { return m_setting.world.Make(m_case.object, x, y); }
+
+    int32_t Ask(CInstance* self, float x, float y) const
+    {
+        switch (m_case.probe)
+        {
+        case Probe::MeetingWhereItStands:
+        case Probe::MeetingAhead:
+            return Instance_PlaceMeeting(self, m_case.object, x, y) ? 1 : 0;
+        case Probe::EmptyWhereItStands:
+            return Instance_PlaceEmpty(self, x, y, COLLISION_FILTER_ALL) ? 0 : 1;
+        case Probe::FreeWhereItStands:
+            return Instance_PlaceFree(self, x, y) ? 0 : 1;
+        case Probe::ListWhereItStands:
+        {
+            CDS_List list;
+            Command_InstancePlace(self, x, y, m_case.object, &list);
+            return list.Size();
+        }
+        }
+        return -1;
+    }
+
+    int32_t Expected(size_t self, int32_t x, int32_t y) const
+    {
+        int32_t touching = 0;
+        const std::vector<TestWalker>& all = m_walkers.All();
+        for (size_t j = 0; j < all.size(); ++j)
+        {
+            if (j != self && std::abs(all[j].x - x) < 10 && std::abs(all[j].y - y) < 10)
+                ++touching;
+        }
+        return m_case.probe == Probe::ListWhereItStands ? touching : std::min(touching, 1);
+    }
+
+    const MovingCase& m_case;
+    CRoom m_room;
+    CRoom* m_previousRoom;
+    Setting m_setting{&m_room};
+    TestWalkers m_walkers;
+};
+} // namespace
+
+TEST(CollisionMovingTest, PlaceQueriesAmongManyMovingInstancesAgreeWithAPlainModel)
+{
+    constexpr int32_t kFrames = 6;
+    for (const MovingCase& c : kMovingCases)
+    {
+        MovingRoom room(c);
+        const std::vector<int32_t> answers = room.Run(kFrames, true, [](CInstance*) {});
+        if (answers.size() != static_cast<size_t>(kFrames * MovingRoom::kCount))
+            continue; // the model's failure says where
+        // Crowded enough for both answers to be common.
+        const auto hits = std::count_if(answers.begin(), answers.end(), [](int32_t a) { return a > 0; });
+        EXPECT_GT(hits, answers.size() / 10) << c.what;
+        EXPECT_LT(hits, answers.size() - answers.size() / 10) << c.what;
+    }
+}
+
+TEST(CollisionMovingTest, ReadingABuiltinVariableNeverChangesACollisionResult)
+{
+    Variable_BuiltIn_Init();
+    const int32_t variables[] = {Variable_BuiltIn_Find("bbox_left"), Variable_BuiltIn_Find("bbox_bottom")};
+    for (const MovingCase& c : kMovingCases)
+    {
+        std::vector<int32_t> runs[2];
+        for (int read = 0; read < 2; ++read)
+        {
+            MovingRoom room(c);
+            runs[read] = room.Run(4, false,
+                                  [&](CInstance* i)
+                                  {
+                                      if (read == 0)
+                                          return;
+                                      for (const int32_t v : variables)
+                                      {
+                                          RValue out{};
+                                          Variable_BuiltIn_Get(i, v, ARRAY_INDEX_WHOLE_VALUE, &out);
+                                      }
+                                  });
+        }
+        EXPECT_EQ(runs[0], runs[1]) << c.what << ": the answers changed when bbox_left and bbox_bottom were read";
+    }
+    Variable_BuiltIn_Free();
 }

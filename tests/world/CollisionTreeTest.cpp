@@ -250,7 +250,7 @@ TEST_F(CollisionTreeUpkeepTest, OnlyRelevantInstancesEnterAndMovesWaitForTheFlus
     EXPECT_EQ(Find(0, 0, 5, 5), std::vector<CInstance*>{plain});
 }
 
-TEST_F(CollisionTreeUpkeepTest, RemovalAfterAnUnflushedBoxChangeUsesTheRootCover)
+TEST_F(CollisionTreeUpkeepTest, RemovalAfterAnUnflushedBoxChangeFindsTheEntryWhereItWasInserted)
 {
     CInstance* a = Make(0, 0, 0);
     Make(0, 50, 50);

@@ -3,6 +3,7 @@
 #include "runtime/Code/RefDynamicArrayOfRValue.h"
 #include "runtime/Code/ScopedValue.h"
 #include "runtime/Object/CInstance.h"
+#include "runtime/Support/Support_DsList.h"
 #include "base/support/Random.h"
 #include "tests/support/ValueTestSupport.h"
 #include "tests/world/CollisionRoomTest.h"
@@ -10,11 +11,13 @@
 #include "world/Object/CObject.h"
 #include "world/Object/CollisionTree.h"
 #include "world/Object/ObjectTable.h"
+#include "world/Object/Run_CommandCollision.h"
 #include "world/Room/CRoom.h"
 #include "world/Room/Room_Table.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -192,4 +195,24 @@ TEST_F(MovementBuiltinsTest, MoveAndCollideReportsASelfThatIsNoInstance)
     const std::string error = ReportedError(
         [&] { builtins.Call("move_and_collide", &notAnInstance, nullptr, GameBuiltinCalls::Numbers({1, 0, 0})); });
     EXPECT_EQ(error, "Error:: move_and_collide::current self is not an instance");
+}
+
+TEST_F(MovementBuiltinsTest, MotionAddLeavesNoOutOfDateBoxForATreeSearchToMeet)
+{
+    // Solid walls in a grid, all in the tree with current boxes.
+    std::vector<CInstance*> walls;
+    for (int32_t i = 0; i < 200; ++i)
+        walls.push_back(Wall(20.0f * static_cast<float>(i % 20), 100.0f + 20.0f * static_cast<float>(i / 20)));
+    CollisionTree_FlushDirty();
+    for (CInstance* wall : walls)
+        builtins.Number("motion_add", wall, {0, 1});
+    // A search that covers every wall meets each one once.
+    CDS_List hits;
+    Command_CollisionRectangle(self, -5, 95, 500, 400, kWall, false, true, &hits);
+    std::vector<CInstance*> met;
+    for (int32_t i = 0; i < hits.Size(); ++i)
+        met.push_back(static_cast<CInstance*>(hits.GetItem(i)->ptr));
+    std::sort(met.begin(), met.end());
+    std::sort(walls.begin(), walls.end());
+    EXPECT_EQ(met, walls);
 }

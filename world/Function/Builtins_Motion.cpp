@@ -10,6 +10,7 @@
 #include "runtime/Object/InstanceIterator.h"
 #include "world/Instance/InstanceMotion.h"
 #include "world/Object/BoundingBox.h"
+#include "world/Object/CollisionTree.h"
 #include "world/Object/Run_CommandPlace.h"
 #include "world/Object/Run_CommandQuery.h"
 
@@ -142,7 +143,13 @@ void F_MotionSet(RValue&, ZqObjectBase* self, ZqObjectBase*, int, RValue* args)
 void F_MotionAdd(RValue&, ZqObjectBase* self, ZqObjectBase*, int, RValue* args)
 {
     if (CInstance* instance = Builtin_SelfInstance(self))
+    {
         instance->AddMotion(Arg_GetFloat(args, 0), Arg_GetFloat(args, 1));
+        // As the other motion setters do: a box marked out of date goes on
+        // the dirty list, so the next flush brings it up to date and no tree
+        // search refreshes it (moving its entry) in the middle of a walk.
+        Instance_MarkCollisionDirty(instance);
+    }
 }
 
 void F_MoveRandom(RValue&, ZqObjectBase* self, ZqObjectBase*, int, RValue* args)

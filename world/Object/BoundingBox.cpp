@@ -117,7 +117,6 @@ void TurnedBox(CInstance* i, int32_t spriteIndex, const MaskSprite& sprite, bool
 
 void Compute_BoundingBox(CInstance* instance, bool updateTree)
 {
-    const float oldBox[4] = {instance->m_bboxLeft, instance->m_bboxTop, instance->m_bboxRight, instance->m_bboxBottom};
     const int32_t spriteIndex = Instance_MaskSpriteIndex(instance);
     const MaskSprite* sprite = MaskSprite_Find(spriteIndex);
     if (sprite == nullptr)
@@ -146,7 +145,7 @@ void Compute_BoundingBox(CInstance* instance, bool updateTree)
         instance->m_instanceFlags &= ~INSTANCE_PRECISE;
     instance->m_instanceFlags &= ~INSTANCE_BBOX_DIRTY;
     if (updateTree)
-        Instance_UpdateCollisionTreeEntry(instance, oldBox);
+        Instance_UpdateCollisionTreeEntry(instance);
 }
 
 void BoundingBox_Refresh(CInstance* instance)

@@ -63,10 +63,13 @@ CollisionRTree::Rect SortedRect(float left, float top, float right, float bottom
     return CollisionRTree::Rect{{left, top}, {right, bottom}};
 }
 
-void RemoveEntry(CInstance* instance, const CollisionRTree::Rect& under)
+// The entry is looked up under the rectangle it was inserted with, so the
+// search follows one path down; an entry that is not there (the tree was
+// replaced since) changes nothing.
+void RemoveEntry(CInstance* instance)
 {
-    if (g_pCollisionTree->Remove(under, instance) && g_pCollisionTree->Root()->count > 0)
-        g_pCollisionTree->Remove(g_pCollisionTree->NodeCover(g_pCollisionTree->Root()), instance);
+    const float* r = instance->m_collisionTreeRect;
+    g_pCollisionTree->Remove(CollisionRTree::Rect{{r[0], r[1]}, {r[2], r[3]}}, instance);
 }
 } // namespace
 
@@ -108,7 +111,7 @@ void Instance_AddToCandidates(CInstance* instance)
         PushFront(&g_CollisionCandidateList, &instance->m_links[INSTANCE_LINK_COLLISION_EVENTS]);
 }
 
-void Instance_UpdateCollisionTreeEntry(CInstance* instance, const float oldBox[4])
+void Instance_UpdateCollisionTreeEntry(CInstance* instance)
 {
     const bool inTree = (instance->m_instanceFlags & INSTANCE_IN_COLLISION_TREE) != 0;
     if (!inTree && (instance->m_instanceFlags & INSTANCE_GONE_FOR_TREE) != 0)
@@ -117,7 +120,7 @@ void Instance_UpdateCollisionTreeEntry(CInstance* instance, const float oldBox[4
         return;
     CollisionTree_Get();
     if (inTree)
-        RemoveEntry(instance, SortedRect(oldBox[0], oldBox[1], oldBox[2], oldBox[3]));
+        RemoveEntry(instance);
     CollisionTree_InsertInstance(instance);
 }
 
@@ -125,6 +128,11 @@ void CollisionTree_InsertInstance(CInstance* instance)
 {
     const CollisionRTree::Rect r = CollisionTree_InstanceRect(instance);
     CollisionTree_Get()->Insert(r.min, r.max, instance);
+    float* kept = instance->m_collisionTreeRect;
+    kept[0] = r.min[0];
+    kept[1] = r.min[1];
+    kept[2] = r.max[0];
+    kept[3] = r.max[1];
     instance->m_instanceFlags |= INSTANCE_IN_COLLISION_TREE;
 }
 
@@ -139,7 +147,7 @@ void CollisionTree_RemoveInstance(CInstance* instance)
 {
     if (g_pCollisionTree != nullptr && (instance->m_instanceFlags & INSTANCE_IN_COLLISION_TREE) != 0)
     {
-        RemoveEntry(instance, CollisionTree_InstanceRect(instance));
+        RemoveEntry(instance);
         instance->m_instanceFlags &= ~INSTANCE_IN_COLLISION_TREE;
     }
     InstanceLink_Unlink(&instance->m_links[INSTANCE_LINK_DIRTY_BOX]);

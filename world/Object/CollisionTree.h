@@ -41,12 +41,13 @@ bool Instance_IsCollisionRelevant(const CInstance* instance);
 void Instance_MarkCollisionDirty(CInstance* instance);
 // Puts an instance whose object has collision events on the candidate list.
 void Instance_AddToCandidates(CInstance* instance);
-// Moves the instance's tree entry from the old box (left, top, right,
-// bottom) to its current one.
-void Instance_UpdateCollisionTreeEntry(CInstance* instance, const float oldBox[4]);
+// Moves the instance's tree entry from where it was inserted to its current
+// box.
+void Instance_UpdateCollisionTreeEntry(CInstance* instance);
 // Enters an instance that joined a room.
 void CollisionTree_AddInstance(CInstance* instance);
-// Inserts the instance under its current box and flags it as in the tree.
+// Inserts the instance under its current box, keeps that rectangle for the
+// removal and flags it as in the tree.
 void CollisionTree_InsertInstance(CInstance* instance);
 // Takes the instance out of the tree and off the dirty and candidate lists.
 void CollisionTree_RemoveInstance(CInstance* instance);

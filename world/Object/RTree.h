@@ -21,11 +21,29 @@ public:
 
     struct Node;
 
+    // A leaf branch holds an entry, an inner one a child: one field serves
+    // both, which keeps nodes small for the searches.
     struct Branch
     {
         Rect rect;
-        Node* child;
-        T data;
+        union
+        {
+            Node* child;
+            T data;
+        };
+
+        static Branch Entry(const Rect& rect, T data)
+        {
+            Branch b{rect, {}};
+            b.data = data;
+            return b;
+        }
+        static Branch Inner(const Rect& rect, Node* child)
+        {
+            Branch b{rect, {}};
+            b.child = child;
+            return b;
+        }
     };
 
     struct Node
@@ -51,11 +69,12 @@ public:
 
     void Insert(const Coord min[2], const Coord max[2], T data)
     {
-        Branch branch{{{min[0], min[1]}, {max[0], max[1]}}, nullptr, data};
-        InsertRect(branch, 0);
+        InsertRect(Branch::Entry(Rect{{min[0], min[1]}, {max[0], max[1]}}, data), 0);
     }
 
-    // True when the entry was not found under the rectangle.
+    // Removes the entry inserted under rect (the same rectangle); true when
+    // it was not found there. Every branch above an entry covers its
+    // rectangle, so only branches that contain rect are searched.
     bool Remove(const Rect& rect, T data)
     {
         m_reinsert.clear();
@@ -115,6 +134,12 @@ public:
 private:
     static constexpr int32_t kSplitTotal = MaxBranches + 1;
 
+    static bool Contains(const Rect& outer, const Rect& inner)
+    {
+        return outer.min[0] <= inner.min[0] && outer.min[1] <= inner.min[1] && inner.max[0] <= outer.max[0] &&
+               inner.max[1] <= outer.max[1];
+    }
+
     static Real Area(const Rect& r)
     {
         return static_cast<Real>(r.max[0] - r.min[0]) * static_cast<Real>(r.max[1] - r.min[1]);
@@ -167,8 +192,8 @@ private:
             return;
         Node* root = TakeNode();
         root->level = m_root->level + 1;
-        root->branches[0] = Branch{NodeCover(m_root), m_root, T{}};
-        root->branches[1] = Branch{NodeCover(split), split, T{}};
+        root->branches[0] = Branch::Inner(NodeCover(m_root), m_root);
+        root->branches[1] = Branch::Inner(NodeCover(split), split);
         root->count = 2;
         m_root = root;
     }
@@ -187,7 +212,7 @@ private:
                 return false;
             }
             chosen.rect = NodeCover(chosen.child);
-            return AddBranch(Branch{NodeCover(other), other, T{}}, node, split);
+            return AddBranch(Branch::Inner(NodeCover(other), other), node, split);
         }
         return AddBranch(branch, node, split);
     }
@@ -355,7 +380,7 @@ private:
         for (int32_t i = 0; i < node->count; ++i)
         {
             Branch& b = node->branches[i];
-            if (!Overlap(rect, b.rect) || RemoveRec(rect, data, b.child))
+            if (!Contains(b.rect, rect) || RemoveRec(rect, data, b.child))
                 continue;
             if (b.child->count >= MinBranches)
                 b.rect = NodeCover(b.child);

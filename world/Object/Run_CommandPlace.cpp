@@ -2,7 +2,6 @@
 
 #include "base/console/ReportError.h"
 #include "runtime/Rollback/Rollback_SessionState.h"
-#include "world/Instance/InstanceMotion.h"
 #include "world/Object/BoundingBox.h"
 #include "world/Object/CollisionTree.h"
 #include "world/Object/InstanceCollision.h"
@@ -41,9 +40,9 @@ bool TreeCandidate(CInstance* candidate, void* context)
     return TryCandidate(*static_cast<PlaceQuery*>(context), candidate);
 }
 
+// Searches with self's box at the trial position; the caller flushed first.
 void SearchTree(PlaceQuery& q)
 {
-    CollisionTree_FlushDirty();
     q.refresh = false;
     if (g_pCollisionTree == nullptr)
         return;
@@ -56,7 +55,11 @@ void Scan(PlaceQuery& q, int32_t filter)
     Collision_ScanFilter(filter, [&q](CInstance* candidate) { return TryCandidate(q, candidate); });
 }
 
-// Moves self to (x, y) for the query and back afterwards, box included.
+// Puts self at (x, y) for one query: the box there is computed without
+// touching self's tree entry or the dirty list, and position, box and
+// out-of-date flag are put back as they were, so the entry and the box
+// still agree afterwards. A trial placement is no move: self does not
+// become a collision candidate.
 class TrialPosition
 {
 public:
@@ -67,12 +70,16 @@ public:
         , m_box{instance->m_bboxLeft, instance->m_bboxTop, instance->m_bboxRight, instance->m_bboxBottom}
         , m_boxDirty(instance->m_instanceFlags & INSTANCE_BBOX_DIRTY)
     {
-        Instance_SetPosition(instance, x, y);
-        BoundingBox_Refresh(instance);
+        if (x == m_x && y == m_y && m_boxDirty == 0)
+            return;
+        instance->m_x = x;
+        instance->m_y = y;
+        Compute_BoundingBox(instance, false);
     }
     ~TrialPosition()
     {
-        Instance_SetPosition(m_instance, m_x, m_y);
+        m_instance->m_x = m_x;
+        m_instance->m_y = m_y;
         m_instance->m_bboxLeft = m_box[0];
         m_instance->m_bboxTop = m_box[1];
         m_instance->m_bboxRight = m_box[2];
@@ -89,6 +96,20 @@ private:
     float m_box[4];
     uint32_t m_boxDirty;
 };
+
+// Self at (x, y) against the tree or a scan of the filter. The flush comes
+// before the trial placement, so it computes self's box where self really
+// stands.
+void QueryAt(PlaceQuery& q, float x, float y, bool useTree, int32_t filter)
+{
+    if (useTree)
+        CollisionTree_FlushDirty();
+    TrialPosition trial(q.self, x, y);
+    if (useTree)
+        SearchTree(q);
+    else
+        Scan(q, filter);
+}
 
 CInstance* SelfInstance(ZqObjectBase* self)
 {
@@ -108,11 +129,7 @@ CInstance* PlaceQueryAt(CInstance* self, float x, float y, int32_t filter, CDS_L
     if (mode == COLLISION_QUERY_NONE)
         return nullptr;
     PlaceQuery q{self, filter, false, list, nullptr, true};
-    TrialPosition trial(self, x, y);
-    if (mode == COLLISION_QUERY_TREE)
-        SearchTree(q);
-    else
-        Scan(q, filter);
+    QueryAt(q, x, y, mode == COLLISION_QUERY_TREE, filter);
     return q.hit;
 }
 } // namespace
@@ -141,10 +158,6 @@ bool Instance_PlaceFree(ZqObjectBase* self, float x, float y)
     if (instance == nullptr || Run_CurrentRoom == nullptr)
         return true;
     PlaceQuery q{instance, COLLISION_FILTER_ALL, true, nullptr, nullptr, true};
-    TrialPosition trial(instance, x, y);
-    if (g_RollbackSessionState.running != 0)
-        Scan(q, COLLISION_FILTER_ALL);
-    else
-        SearchTree(q);
+    QueryAt(q, x, y, g_RollbackSessionState.running == 0, COLLISION_FILTER_ALL);
     return q.hit == nullptr;
 }
