@@ -77,16 +77,38 @@ class ErrorBoxTest(unittest.TestCase):
         env = dict(os.environ, DISPLAY=self.display, SDL_AUDIODRIVER='dummy')
         env.pop('SDL_VIDEODRIVER', None)
         env.pop('WAYLAND_DISPLAY', None)
-        runner = subprocess.Popen([RUNNER, '-game', game], cwd=work, env=env, stdout=subprocess.PIPE,
-                                  stderr=subprocess.STDOUT, text=True)
+        # A file, not a pipe: a box left behind would hold a pipe open.
+        log = tempfile.TemporaryFile(mode='w+')
+        self.addCleanup(log.close)
+        runner = subprocess.Popen([RUNNER, '-game', game], cwd=work, env=env, stdout=log, stderr=subprocess.STDOUT)
+        runner.log = log
         deadline = time.monotonic() + 30
         while not self.box():
             if runner.poll() is not None or time.monotonic() > deadline:
                 runner.kill()
-                out = runner.communicate()[0]
-                self.fail(f'the error box did not show (exit {runner.returncode}):\n{out}')
+                self.fail(f'the error box did not show (exit {runner.wait()}):\n{self.output(runner)}')
             time.sleep(0.1)
         return runner
+
+    @staticmethod
+    def output(runner):
+        runner.log.seek(0)
+        return runner.log.read()
+
+    def end(self, runner, helpers):
+        """Waits for the runner; False when it is still running after 10 s
+        (it is then killed, with what it left behind)."""
+        try:
+            runner.wait(timeout=10)
+            return True
+        except subprocess.TimeoutExpired:
+            for pid in [runner.pid] + helpers:
+                try:
+                    os.kill(pid, signal.SIGKILL)
+                except OSError:
+                    pass
+            runner.wait()
+            return False
 
     def test_a_quit_signal_closes_the_box_and_ends_the_runner(self):
         with tempfile.TemporaryDirectory() as work:
@@ -101,19 +123,34 @@ class ErrorBoxTest(unittest.TestCase):
                     helpers = descendants(runner.pid)
                     self.assertTrue(helpers, 'the box runs in a process of its own')
                     runner.send_signal(sig)
-                    try:
-                        out = runner.communicate(timeout=10)[0]
-                    except subprocess.TimeoutExpired:
-                        runner.kill()
-                        out = runner.communicate()[0]
-                        self.fail(f'{sig.name} left the runner waiting under the box:\n{out}')
+                    ended = self.end(runner, helpers)
+                    self.assertTrue(ended, f'{sig.name} left the runner waiting under the box:\n{self.output(runner)}')
                     # The game could not start: README's code for that.
-                    self.assertEqual(runner.returncode, 1, out)
+                    self.assertEqual(runner.returncode, 1, self.output(runner))
                     deadline = time.monotonic() + 5
                     while any(alive(p) for p in helpers) and time.monotonic() < deadline:
                         time.sleep(0.05)
-                    self.assertEqual([p for p in helpers if alive(p)], [], 'the box outlived its runner')
+                    left = [p for p in helpers if alive(p)]
+                    for pid in left:
+                        os.kill(pid, signal.SIGKILL)
+                    self.assertEqual(left, [], 'the box outlived its runner')
                     self.assertEqual(self.box(), [])
+
+    def test_a_second_signal_takes_the_box_down_with_the_runner(self):
+        with tempfile.TemporaryDirectory() as work:
+            runner = self.start(work, 'missing.win')
+            helpers = descendants(runner.pid)
+            # Both before the runner can take the first.
+            runner.send_signal(signal.SIGTERM)
+            runner.send_signal(signal.SIGTERM)
+            self.assertTrue(self.end(runner, helpers), self.output(runner))
+            deadline = time.monotonic() + 5
+            while any(alive(p) for p in helpers) and time.monotonic() < deadline:
+                time.sleep(0.05)
+            left = [p for p in helpers if alive(p)]
+            for pid in left:
+                os.kill(pid, signal.SIGKILL)
+            self.assertEqual(left, [], 'the box outlived its runner')
 
     def test_the_box_has_a_title_and_fits_the_screen(self):
         with tempfile.TemporaryDirectory() as work:
@@ -121,14 +158,15 @@ class ErrorBoxTest(unittest.TestCase):
             game = os.path.join(work, 'a-rather-long-folder-name-for-games', 'another-level-of-folders',
                                 'missing-game-with-a-long-name.win')
             runner = self.start(work, game)
+            helpers = descendants(runner.pid)
             try:
                 boxes = self.box()
                 self.assertEqual(len(boxes), 1, self.windows())
                 self.assertLessEqual(int(boxes[0][1]), SCREEN_WIDTH, boxes)
             finally:
                 runner.terminate()
-                out = runner.communicate(timeout=10)[0]
-            self.assertIn('Unable to find game!!', out)
+                self.end(runner, helpers)
+            self.assertIn('Unable to find game!!', self.output(runner))
 
 
 if __name__ == '__main__':
