@@ -110,6 +110,16 @@ class ErrorBoxTest(unittest.TestCase):
             runner.wait()
             return False
 
+    def assert_gone(self, helpers):
+        """The box's processes end with their runner (any left are killed)."""
+        deadline = time.monotonic() + 5
+        while any(alive(p) for p in helpers) and time.monotonic() < deadline:
+            time.sleep(0.05)
+        left = [p for p in helpers if alive(p)]
+        for pid in left:
+            os.kill(pid, signal.SIGKILL)
+        self.assertEqual(left, [], 'the box outlived its runner')
+
     def test_a_quit_signal_closes_the_box_and_ends_the_runner(self):
         with tempfile.TemporaryDirectory() as work:
             os.mkdir(os.path.join(work, 'folder.win'))
@@ -127,13 +137,7 @@ class ErrorBoxTest(unittest.TestCase):
                     self.assertTrue(ended, f'{sig.name} left the runner waiting under the box:\n{self.output(runner)}')
                     # The game could not start: README's code for that.
                     self.assertEqual(runner.returncode, 1, self.output(runner))
-                    deadline = time.monotonic() + 5
-                    while any(alive(p) for p in helpers) and time.monotonic() < deadline:
-                        time.sleep(0.05)
-                    left = [p for p in helpers if alive(p)]
-                    for pid in left:
-                        os.kill(pid, signal.SIGKILL)
-                    self.assertEqual(left, [], 'the box outlived its runner')
+                    self.assert_gone(helpers)
                     self.assertEqual(self.box(), [])
 
     def test_a_second_signal_takes_the_box_down_with_the_runner(self):
@@ -144,13 +148,7 @@ class ErrorBoxTest(unittest.TestCase):
             runner.send_signal(signal.SIGTERM)
             runner.send_signal(signal.SIGTERM)
             self.assertTrue(self.end(runner, helpers), self.output(runner))
-            deadline = time.monotonic() + 5
-            while any(alive(p) for p in helpers) and time.monotonic() < deadline:
-                time.sleep(0.05)
-            left = [p for p in helpers if alive(p)]
-            for pid in left:
-                os.kill(pid, signal.SIGKILL)
-            self.assertEqual(left, [], 'the box outlived its runner')
+            self.assert_gone(helpers)
 
     def test_the_box_has_a_title_and_fits_the_screen(self):
         with tempfile.TemporaryDirectory() as work:
