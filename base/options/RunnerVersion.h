@@ -2,6 +2,9 @@
 // panel.
 #pragma once
 
+// The runner's name, where no game names a window or a box yet.
+constexpr const char* kRunnerName = "Tallow Games Runner";
+
 constexpr int kRunnerVersionYear = 2023;
 constexpr int kRunnerVersionMonth = 4;
 constexpr int kRunnerVersionPatch = 0;

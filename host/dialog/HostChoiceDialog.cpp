@@ -1,8 +1,11 @@
 #include "host/dialog/HostChoiceDialog.h"
 
+#include "host/dialog/HostBoxProcess.h"
 #include "host/dialog/HostDialog.h"
 
 #include <SDL.h>
+
+#include <string>
 
 namespace {
 
@@ -41,14 +44,18 @@ int HostDialog_Choose(const char* title, const char* text, const char* const* la
     }
     buttons[defaultIndex].flags = SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
 
+    const std::string wrapped = HostBox_Wrap(text, HostBox_Columns());
     SDL_MessageBoxData box{};
     box.flags = SDL_MESSAGEBOX_ERROR;
     box.title = title;
-    box.message = text;
+    box.message = wrapped.c_str();
     box.numbuttons = count;
     box.buttons = buttons;
     int chosen = -1;
-    if (SDL_ShowMessageBox(&box, &chosen) != 0 || chosen < 0 || chosen >= count) {
+    const HostBoxOutcome outcome = HostBox_Show(box, chosen);
+    if (outcome == HostBoxOutcome::Quit)
+        return defaultIndex;
+    if (outcome == HostBoxOutcome::Failed || chosen < 0 || chosen >= count) {
         PrintToStandardError(title, text);
         return defaultIndex;
     }

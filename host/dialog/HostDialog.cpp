@@ -1,5 +1,6 @@
 #include "host/dialog/HostDialog.h"
 
+#include "host/dialog/HostBoxProcess.h"
 #include "host/window/HostWindow.h"
 
 #include <SDL.h>
@@ -65,17 +66,20 @@ bool HostDialog_TryMessageBox(const char* title, const char* text, HostDialogBut
     data[0].flags = SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
     data[row.count - 1].flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
 
+    const std::string wrapped = HostBox_Wrap(text, HostBox_Columns());
     SDL_MessageBoxData box{};
     box.flags = SDL_MESSAGEBOX_INFORMATION;
     box.title = title != nullptr ? title : "";
-    box.message = text != nullptr ? text : "";
+    box.message = wrapped.c_str();
     box.numbuttons = row.count;
     box.buttons = data;
     int chosen = 0;
-    if (SDL_ShowMessageBox(&box, &chosen) != 0)
+    const HostBoxOutcome outcome = HostBox_Show(box, chosen);
+    if (outcome == HostBoxOutcome::Failed)
         return false;
-    // Closing the box is the Escape answer.
-    answer = chosen < 0 ? row.results[row.count - 1] : static_cast<HostDialogResult>(chosen);
+    // Closing the box, or a quit that closed it, is the Escape answer.
+    const bool closed = outcome == HostBoxOutcome::Quit || chosen < 0;
+    answer = closed ? row.results[row.count - 1] : static_cast<HostDialogResult>(chosen);
     return true;
 }
 

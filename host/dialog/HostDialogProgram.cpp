@@ -130,13 +130,15 @@ bool HostDialogProgram_Poll(HostDialogProgram& dialog)
     return true;
 }
 
-void HostDialogProgram_Wait(HostDialogProgram& dialog, void (*idle)())
+void HostDialogProgram_Wait(HostDialogProgram& dialog, bool (*idle)())
 {
     while (!HostDialogProgram_Poll(dialog)) {
         pollfd watch{dialog.output, POLLIN, 0};
         poll(&watch, 1, kIdleMilliseconds);
-        if (idle != nullptr)
-            idle();
+        if (idle != nullptr && !idle()) {
+            HostDialogProgram_Stop(dialog);
+            return;
+        }
     }
 }
 

@@ -26,7 +26,8 @@ bool HostDialogProgram_Start(HostDialogProgram& dialog, const std::vector<std::s
 // (and been reaped).
 bool HostDialogProgram_Poll(HostDialogProgram& dialog);
 // Waits for the end, calling idle (when given) about fifty times a second
-// meanwhile.
-void HostDialogProgram_Wait(HostDialogProgram& dialog, void (*idle)());
+// meanwhile; when idle answers false the program is ended (and reaped) and
+// the wait returns at once.
+void HostDialogProgram_Wait(HostDialogProgram& dialog, bool (*idle)());
 // Ends a program still running and reaps it.
 void HostDialogProgram_Stop(HostDialogProgram& dialog);

@@ -9,6 +9,7 @@
 #include <csignal>
 #include <initializer_list>
 #include <pthread.h>
+#include <sys/types.h>
 
 namespace {
 
@@ -20,6 +21,7 @@ uint32_t s_head = 0;
 uint32_t s_count = 0;
 bool s_quitPosted = false;
 volatile sig_atomic_t s_quitSignalled = 0;
+volatile sig_atomic_t s_helperGroup = 0;
 
 constexpr int32_t kWheelNotch = 120;
 
@@ -311,6 +313,8 @@ void OnQuitSignal(int signal)
     if (s_quitSignalled != 0) {
         // Nobody took the first request (a long load, a script that does not
         // return): the second one ends the process.
+        if (s_helperGroup > 0)
+            kill(-s_helperGroup, SIGTERM);
         std::signal(signal, SIG_DFL);
         std::raise(signal);
         return;
@@ -374,6 +378,16 @@ void HostMessage_CatchQuitSignals()
     // Handed over blocked by the launching program, they would wait forever;
     // one sent while the program was still being loaded arrives now.
     pthread_sigmask(SIG_UNBLOCK, &caught, nullptr);
+}
+
+bool HostMessage_QuitSignalPending()
+{
+    return s_quitSignalled != 0;
+}
+
+void HostMessage_SetHelperGroup(int group)
+{
+    s_helperGroup = group;
 }
 
 void HostMessage_ForgetWindow(HostWindow* window)

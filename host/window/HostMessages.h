@@ -71,6 +71,12 @@ void HostMessage_ForgetPostedQuit();
 // process set to be ignored stays ignored; a second one that arrives before
 // the first was taken ends the process as the signal does by default.
 void HostMessage_CatchQuitSignals();
+// True while a caught quit signal waits to be taken as a quit message.
+bool HostMessage_QuitSignalPending();
+// The process group of a helper showing a box for the runner (0: none); a
+// signal that ends the process at once ends that group first, so no box
+// stays on screen without its runner.
+void HostMessage_SetHelperGroup(int group);
 // Calls the procedure of the message's window; 0 when it has none.
 int64_t HostMessage_Dispatch(const HostMessage& message);
 // Forgets every queued message that targets the window (it is being destroyed).

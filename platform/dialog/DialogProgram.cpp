@@ -3,9 +3,11 @@
 #include "base/console/Console.h"
 #include "base/console/RemoteDebugger.h"
 #include "base/options/RunnerSettings.h"
+#include "base/support/ProcessState.h"
 #include "base/test/TestHooks.h"
 #include "base/window/ProcessMessages.h"
 #include "host/dialog/HostDialog.h"
+#include "host/window/HostMessages.h"
 
 namespace {
 
@@ -13,6 +15,16 @@ constexpr const char* kTool = "zenity";
 
 // A test's stand-in for the tool, shown as if a display existed.
 std::string s_standIn;
+
+uint32_t s_quitsBefore = 0;
+
+// Keeps the window's messages flowing; a quit taken meanwhile closes the
+// dialog (answered as cancelled) so that the runner can end.
+bool PumpUntilQuit()
+{
+    ProcessMessages();
+    return g_RunnerProcess.quitMessages == s_quitsBefore && !HostMessage_QuitSignalPending();
+}
 
 const char* Obstacle()
 {
@@ -57,7 +69,8 @@ bool DialogProgram_Run(const std::vector<std::string>& arguments, int& exitCode,
     if (!HostDialogProgram_Start(dialog, arguments, kDialogTextLimit))
         return false;
     const DebugThreadScope debugger;
-    HostDialogProgram_Wait(dialog, ProcessMessages);
+    s_quitsBefore = g_RunnerProcess.quitMessages;
+    HostDialogProgram_Wait(dialog, PumpUntilQuit);
     exitCode = dialog.exitCode;
     output = dialog.text;
     return true;

@@ -166,7 +166,7 @@ void DrawPanel()
 {
     const auto ww = static_cast<float>(Window_GetWindowedWidth());
     DebugDraw_FillRect(0.0f, 0.0f, ww, kPanelHeight, kBackdrop);
-    DebugDraw_TextCentred(40.0f, ww, kWhite, "Tallow Games Runner v%d.%d(%d)[%s]%c", kRunnerVersionYear,
+    DebugDraw_TextCentred(40.0f, ww, kWhite, "%s v%d.%d(%d)[%s]%c", kRunnerName, kRunnerVersionYear,
                           kRunnerVersionMonth, kRunnerVersionPatch, kRunnerBuildText,
                           g_SpriteIndexMarker != 0 ? '*' : ' ');
     if (g_GameHeader.projectName != nullptr)

@@ -161,9 +161,9 @@ void StartBackgroundServices()
 
 void PrintBanner()
 {
-    g_pDebugConsole->Output("\n***************************************\n*     Tallow Games Runner v%d.%d(%d)[r%d]    *\n"
+    g_pDebugConsole->Output("\n***************************************\n*     %s v%d.%d(%d)[r%d]    *\n"
                             "***************************************\t \n",
-                            kRunnerVersionYear, kRunnerVersionMonth, kRunnerVersionPatch, kRunnerVersionRevision);
+                            kRunnerName, kRunnerVersionYear, kRunnerVersionMonth, kRunnerVersionPatch, kRunnerVersionRevision);
 }
 
 // Without a display SDL falls back to a driver that shows nothing; a game run

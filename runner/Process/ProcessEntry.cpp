@@ -12,6 +12,7 @@
 #include "platform/input/IO_Main.h"
 #include "platform/window/MainWindow.h"
 #include "runner/Forgeloom/CommandLine.h"
+#include "runner/Forgeloom/CommandLineUsage.h"
 #include "runner/Forgeloom/Startup.h"
 #include "runner/Process/AtRenames.h"
 #include "runner/Process/CrashReport.h"
@@ -130,6 +131,8 @@ int Runner_RunTurns(const RunnerTurnSteps& steps)
 
 int Runner_Main(int argc, const char* const* argv)
 {
+    if (CommandLine_AnswerTextRequest(argc, argv))
+        return 0;
     // Ctrl+C at any moment, start-up included, ends the run in order.
     HostMessage_CatchQuitSignals();
     g_RunnerProcess.exitCode = 0;

@@ -59,6 +59,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -380,8 +381,18 @@ void RunnerLoadGame(const char* gameFile)
         if (reason.empty())
             reason = "the file could not be read whole";
         char message[kMessageSize];
-        std::snprintf(message, sizeof message, "Unable to find game!!: %s (%s). Check the file name given with -game.",
-                      name, reason.c_str());
+        std::error_code error;
+        const bool missing = std::filesystem::status(name, error).type() == std::filesystem::file_type::not_found ||
+                             error == std::errc::not_a_directory;
+        if (missing)
+            std::snprintf(message, sizeof message,
+                          "Unable to find game!!: %s (%s). Check the file name given with -game.", name,
+                          reason.c_str());
+        else
+            std::snprintf(message, sizeof message,
+                          "The game data file cannot be read: %s (%s). Give -game a game data file that you may "
+                          "read.",
+                          name, reason.c_str());
         EndProcess(message);
     }
     if (Container_HasFormTag(g_GameData.image, g_GameData.size))

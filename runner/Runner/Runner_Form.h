@@ -7,7 +7,8 @@
 
 // Finds and reads the game file (the "-game" path or "data.win" beside the
 // program, as the command line chose). Ends the process with code 1 when no
-// file can be read: "Unable to find game!!: <path>".
+// file can be read: "Unable to find game!!: <path>" when there is none, "The
+// game data file cannot be read: <path>" when it is there.
 void RunnerLoadGame(const char* gameFile);
 // Pre-pass over the image: header, strings, code, variables, extensions.
 // False when the size differs from the form length plus 8 (reported through

@@ -135,15 +135,15 @@ int32_t ButtonCode(const std::string& name)
     return name.find("stick") != std::string::npos ? 0 : -1;
 }
 
-// The table under "## How to play" in the README.
+// The table under "### Keys" (in "## Play") in the README.
 std::vector<HowToPlayRow> ReadmeBindings()
 {
     std::ifstream in(std::string(BM_SOURCE_DIR) + "/README.md");
     std::string line;
-    while (std::getline(in, line) && line != "## How to play") {
+    while (std::getline(in, line) && line != "### Keys") {
     }
     std::vector<HowToPlayRow> rows;
-    while (std::getline(in, line) && line.rfind("## ", 0) != 0) {
+    while (std::getline(in, line) && line.rfind("#", 0) != 0) {
         if (line.rfind("| ", 0) != 0 || line.find("---") != std::string::npos || line.find("player 1") != std::string::npos)
             continue;
         std::vector<std::string> cells;

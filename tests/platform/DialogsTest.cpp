@@ -6,7 +6,9 @@
 #include "base/memory/CAllocation.h"
 #include "base/memory/MemoryManager.h"
 #include "base/options/RunnerSettings.h"
+#include "base/support/ProcessState.h"
 #include "base/test/TestHooks.h"
+#include "host/window/HostMessages.h"
 #include "platform/dialog/DialogQueue.h"
 #include "platform/dialog/FileDialog.h"
 #include "platform/dialog/InputQuery.h"
@@ -24,11 +26,13 @@
 #include "world/Function/Builtins_Interaction.h"
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -252,6 +256,46 @@ TEST_F(DialogsTest, TheInputDialogPassesItsTextsAsSingleArgumentsAndReturnsTheEn
                                 "--text=Your__name? $(touch " + shownMarker + ") ; --help", "--entry-text=2.50"};
     EXPECT_EQ(tool.ArgumentsOf(1), expected);
     EXPECT_FALSE(std::filesystem::exists(marker));
+}
+
+// Ctrl+C or SIGTERM while a dialog waits for the player closes it, as
+// cancelled, and leaves the quit to end the run.
+TEST_F(DialogsTest, AQuitSignalClosesAnOpenDialogAndItsTool)
+{
+    ScopedTempDir dir;
+    const std::string tool = dir / "zenity";
+    const std::string pidFile = dir / "pid";
+    std::ofstream(tool) << "#!/bin/sh\necho $$ > \"" << pidFile << "\"\nexec sleep 60\n";
+    std::filesystem::permissions(tool, std::filesystem::perms::owner_all);
+    TestHooks_SetDialogProgram(tool.c_str());
+    HostMessage_CatchQuitSignals();
+    std::thread signaller([&pidFile] {
+        for (int i = 0; i < 500 && !std::filesystem::exists(pidFile); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        kill(getpid(), SIGTERM);
+    });
+    char* answer = MemoryManager_StrDup("old");
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(InputQuery_Show("My Game", "Name?", "", &answer));
+    const auto waited = std::chrono::steady_clock::now() - start;
+    signaller.join();
+    TestHooks_SetDialogProgram(nullptr);
+    EXPECT_STREQ(answer, "old");
+    MemoryManager::Free(answer);
+    EXPECT_LT(waited, std::chrono::seconds(30)) << "the dialog stayed open after the quit";
+    pid_t toolPid = 0;
+    std::ifstream(pidFile) >> toolPid;
+    ASSERT_GT(toolPid, 0);
+    EXPECT_NE(kill(toolPid, 0), 0) << "the dialog tool outlived the quit";
+    // The quit is still there for the runner to take.
+    EXPECT_TRUE(g_RunnerProcess.quitReceived != 0 || HostMessage_QuitSignalPending());
+    std::signal(SIGTERM, SIG_DFL);
+    HostMessage taken;
+    while (HostMessage_Peek(taken)) {
+    }
+    g_RunnerProcess.quitReceived = 0;
+    g_RunnerProcess.running = 1;
 }
 
 TEST_F(DialogsTest, ACancelledInputDialogLeavesTheAnswerAlone)

@@ -303,12 +303,11 @@ TEST(EntryExecutable, BadCommandLinesSayWhatWentWrongAndExitWithOne)
     const std::string noGame = "No game data file: none was given with -game";
     std::vector<BadCase> cases = {
         {"no argument", {}, {noGame, usage}},
-        {"help", {"--help"}, {"Unknown option --help (ignored)", noGame, usage}},
         {"game without a value", {"-game"}, {"Option -game needs a value", noGame, usage}},
         {"typo and no game", {"-headles"}, {"Unknown option -headles (ignored)", noGame, usage}},
         {"missing file", {"-game", "missing.win"}, {"Unable to find game!!: ", "missing.win (No such file or directory)"}},
-        {"folder", {"-game", "."}, {"(Is a directory)"}},
-        {"path through a file", {"-game", "plain/x.win"}, {"(Not a directory)"}},
+        {"folder", {"-game", "."}, {"The game data file cannot be read: ", "(Is a directory)"}},
+        {"path through a file", {"-game", "plain/x.win"}, {"Unable to find game!!: ", "(Not a directory)"}},
     };
     ScopedTempDir work;
     const std::string runner = LoneRunnerCopy(work);
@@ -332,6 +331,36 @@ TEST(EntryExecutable, BadCommandLinesSayWhatWentWrongAndExitWithOne)
         EXPECT_EQ(output.find("Create Window"), std::string::npos) << output;
     }
     EXPECT_TRUE(fs::is_regular_file(work.Path() / "keep@me"));
+}
+
+TEST(EntryExecutable, HelpAndVersionPrintTheirTextsAndExitWithZero)
+{
+    struct TextCase
+    {
+        std::vector<std::string> arguments;
+        std::string expected;
+    };
+    const std::vector<TextCase> cases = {
+        {{"--help"}, "Usage: brawlmark -game FILE"},
+        {{"-h"}, "Usage: brawlmark -game FILE"},
+        {{"-game", "missing.win", "--help"}, "Usage: brawlmark -game FILE"},
+        {{"--version"}, "Tallow Games Runner v2023.4(0)[r113]"},
+    };
+    ScopedTempDir work;
+    for (const TextCase& c : cases) {
+        SCOPED_TRACE(c.arguments.back());
+        std::vector<std::string> args = {RunnerExecutablePath()};
+        args.insert(args.end(), c.arguments.begin(), c.arguments.end());
+        const ChildProcess child = SpawnChild(args, work.Path().string());
+        ASSERT_GT(child.pid, 0);
+        std::string output;
+        EXPECT_EQ(WaitForExit(child, output), 0) << output;
+        EXPECT_NE(output.find(c.expected), std::string::npos) << output;
+        // Nothing of a start: no game looked for, no window.
+        EXPECT_EQ(output.find("Unable to find game"), std::string::npos) << output;
+        EXPECT_EQ(output.find("Create Window"), std::string::npos) << output;
+    }
+    EXPECT_TRUE(fs::is_empty(work.Path()));
 }
 
 TEST(EntryExecutable, DamagedGameFileIsReportedOnceWithItsName)

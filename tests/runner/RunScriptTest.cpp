@@ -44,7 +44,11 @@ TEST(RunScript, TheRunnerStartsInTheCallersFolderSoRelativeNamesAreTakenFromTher
     const std::string demo = (project / "build/demo/data.win").string();
     const Case cases[] = {
         {{"-game", "games/mine.win", "-record", "take.rec"}, "arguments -game games/mine.win -record take.rec"},
-        {{"-headless"}, "arguments -game " + demo + " -headless"},
+        // The runner takes -debug only before a game is named.
+        {{"-headless"}, "arguments -headless -game " + demo},
+        {{"-debug", "-noaudio"}, "arguments -debug -noaudio -game " + demo},
+        {{"--help"}, "arguments --help -game " + demo},
+        {{}, "arguments -game " + demo},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected);

@@ -5,6 +5,7 @@
 // output is checked in.
 #include "base/memory/MemoryManager.h"
 #include "graphics/textures/ImagePNGWrite.h"
+#include "tools/cli/ToolUsage.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -23,11 +24,12 @@ constexpr int kFirst = 32, kLast = 127, kGap = 2;
 
 int main(int argc, char** argv)
 {
-    if (argc != 2)
-    {
-        std::fprintf(stderr, "usage: bake_default_font OUTPUT.cpp\n");
-        return 2;
-    }
+    int exitCode = 0;
+    if (Tool_EndsAtUsage(argc, argv, argc == 2,
+                         "usage: bake_default_font OUTPUT.cpp\n"
+                         "Renders the built-in default font and writes it, with its glyph records, as C++ source.\n",
+                         exitCode))
+        return exitCode;
     FT_Library library;
     FT_Face face;
     if (FT_Init_FreeType(&library) != 0 || FT_New_Face(library, kFontFile, 0, &face) != 0 ||

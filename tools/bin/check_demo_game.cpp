@@ -1,6 +1,7 @@
 // Checks a game data file against the game code's literal asset indices:
 // check_demo_game DATA_FILE SOURCE_ROOT. Prints each index the file lacks
 // or holds as another asset and exits 1 when there is one.
+#include "tools/cli/ToolUsage.h"
 #include "tools/demogame/DemoDataCheck.h"
 
 #include <cstdio>
@@ -23,10 +24,12 @@ std::vector<uint8_t> ReadFile(const char* path)
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: check_demo_game DATA_FILE SOURCE_ROOT\n");
-        return 2;
-    }
+    int exitCode = 0;
+    if (Tool_EndsAtUsage(argc, argv, argc == 3,
+                         "usage: check_demo_game DATA_FILE SOURCE_ROOT\n"
+                         "Checks the game code's literal asset indices against the game data file.\n",
+                         exitCode))
+        return exitCode;
     const std::vector<uint8_t> image = ReadFile(argv[1]);
     DemoAssetTables tables;
     if (!DemoCheck_ReadTables(image, tables)) {

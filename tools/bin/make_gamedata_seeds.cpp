@@ -1,6 +1,7 @@
 // Writes sample game data files into a folder: seeds for the game data
 // loader fuzz target.
 //   make_gamedata_seeds DIR
+#include "tools/cli/ToolUsage.h"
 #include "tools/gamedata/GameDataAudio.h"
 #include "tools/gamedata/GameDataFonts.h"
 #include "tools/gamedata/GameDataPaths.h"
@@ -16,10 +17,12 @@
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s DIR\n", argv[0]);
-        return 2;
-    }
+    int exitCode = 0;
+    if (Tool_EndsAtUsage(argc, argv, argc == 2,
+                         "usage: make_gamedata_seeds DIR\n"
+                         "Writes sample game data files into DIR, seeds for the game data loader fuzz target.\n",
+                         exitCode))
+        return exitCode;
     const std::string dir = argv[1];
     using namespace gamedata;
 

@@ -10,6 +10,7 @@
 #include "base/test/TestHooks.h"
 #include "game/Module/GameCode_FillDescriptor.h"
 #include "runner/Script/Script_Binding.h"
+#include "tools/cli/ToolUsage.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -35,10 +36,9 @@ bool ReadFile(const char* path, std::string& text)
 
 int main(int argc, char** argv)
 {
-    if (argc < 3) {
-        std::fputs(kUsage, stderr);
-        return 2;
-    }
+    int exitCode = 0;
+    if (Tool_EndsAtUsage(argc, argv, argc >= 3, kUsage, exitCode))
+        return exitCode;
     Script_SetGameDescriptor(GameCode_FillDescriptor);
     TestRunPlan plan;
     plan.gameFile = argv[1];
