@@ -162,7 +162,7 @@ void CAnimCurveChannel::BuildBezier()
 {
     if (pointCount < 2)
     {
-        g_pDebugConsole->Output("Cannot evaluate bezier animation curve, a minimum of 2 points is required");
+        g_pDebugConsole->Output("Cannot evaluate bezier animation curve, a minimum of 2 points is required\n");
         return;
     }
     const int32_t steps = 2 * iterations;
@@ -189,7 +189,7 @@ void CAnimCurveChannel::BuildCatmullRom()
 {
     if (pointCount < 2)
     {
-        g_pDebugConsole->Output("Cannot evaluate catmull-rom animation curve, a minimum of 2 points is required");
+        g_pDebugConsole->Output("Cannot evaluate catmull-rom animation curve, a minimum of 2 points is required\n");
         return;
     }
     // Values are normalised so that the knot spacing does not depend on

@@ -169,7 +169,7 @@ const EffectParameterInfo* EffectDescription::FindParameter(const char* paramete
     return nullptr;
 }
 
-void EffectDescription_Parse(EffectDescription* d, const char* text, const char* fallbackName)
+bool EffectDescription_Parse(EffectDescription* d, const char* text, const char* fallbackName)
 {
     d->name = fallbackName;
     d->displayName = fallbackName;
@@ -178,12 +178,12 @@ void EffectDescription_Parse(EffectDescription* d, const char* text, const char*
     if (text == nullptr || !Json_TryParseText(text, &json.object))
     {
         Refuse(d, "its info text is not valid JSON");
-        return;
+        return false;
     }
     if (json.object == nullptr || !json_object_is_type(json.object, json_type_object))
     {
         Refuse(d, "its info text is not a JSON object");
-        return;
+        return true;
     }
     if (std::string name = Text(json.object, "name"); !name.empty())
         d->name = d->displayName = name;
@@ -209,7 +209,7 @@ void EffectDescription_Parse(EffectDescription* d, const char* text, const char*
     if (d->kind == EFFECT_KIND_NONE)
     {
         Refuse(d, "its info text gives no type \"filter\" or \"effect\"");
-        return;
+        return true;
     }
     for (const EffectParameterInfo& p : d->parameters)
         if (p.type == EFFECT_PARAM_UNKNOWN)
@@ -218,8 +218,9 @@ void EffectDescription_Parse(EffectDescription* d, const char* text, const char*
             // stored nor uploaded.
             const std::string reason = "parameter \"" + p.name + "\" has an unknown type";
             Refuse(d, reason.c_str());
-            return;
+            return true;
         }
+    return true;
 }
 
 void EffectDescription_FromName(EffectDescription* d, const char* name)

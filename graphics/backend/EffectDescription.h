@@ -66,7 +66,8 @@ struct EffectDescription
 // kind 0 (a line on the output console names the effect); a parameter that
 // is not an object, or whose counts are negative or too large, is skipped.
 // fallbackName names the effect in those lines while the text gives none.
-void EffectDescription_Parse(EffectDescription* description, const char* text, const char* fallbackName);
+// False when the text is not JSON.
+bool EffectDescription_Parse(EffectDescription* description, const char* text, const char* fallbackName);
 
 // A description made from an effect's name: names starting with "effect_"
 // or "_effect_" are scripts of that name, others filters drawn by the

@@ -1,6 +1,7 @@
 #include "graphics/backend/EffectsManager.h"
 
 #include "base/console/Console.h"
+#include "base/console/ReportError.h"
 #include "base/containers/HashMap.h"
 #include "base/gamedata/GameData_Reader.h"
 #include "graphics/backend/EffectDescription.h"
@@ -180,7 +181,9 @@ const EffectDescription* EffectsManager::GetDescription(const char* name)
     if (described)
     {
         g_pDebugConsole->Output("Info string found for filter/effect \"%s\":\n%s\n", name, info.c_str());
-        EffectDescription_Parse(d, info.c_str(), name);
+        // The game's own text: a fault in it is the script's error.
+        if (!EffectDescription_Parse(d, info.c_str(), name))
+            ReportError_Plain("JSON parse error");
     }
     else
     {

@@ -246,12 +246,15 @@ void CSprite::DrawSimple(float frame, float x, float y) const
 
 void CSprite::DrawInstanceSimple(CInstance* instance) const
 {
+    // A skeleton is posed on the instance's own skeleton, at the sprite's
+    // speed, as draw_self poses it; only the full draw passes the instance.
+    if (kind == SPRITE_KIND_SKELETON)
+        return DrawInstance(instance);
     ProfilerScope scope(PROFILER_GROUP_RUNNER, PROFILER_MARKER_SPRITE_DRAW_SIMPLE);
     if (frameCount <= 0 || Culled(*this, instance->m_x, instance->m_y, float(cullingRadius)))
         return;
     const float imageIndex = Instance_GetImageIndex(instance);
-    const int32_t index = kind == SPRITE_KIND_SKELETON ? -1 : WrapTruncated(imageIndex, frameCount);
-    DrawSimpleFrame(*this, imageIndex, index, instance->m_x, instance->m_y, 9, 8);
+    DrawSimpleFrame(*this, imageIndex, WrapTruncated(imageIndex, frameCount), instance->m_x, instance->m_y, 9, 8);
 }
 
 void CSprite::DrawStretched(int32_t frame, float x, float y, float w, float h, uint32_t colour, float alpha) const

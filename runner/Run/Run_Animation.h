@@ -3,6 +3,7 @@
 
 class CInstance;
 
-// Adds image_speed to image_index and wraps it into the sprite's frames,
+// Moves image_index by image_speed in the sprite's own playback speed (or
+// the head of the sprite's sequence) and wraps it into the sprite's frames,
 // raising Animation End on a wrap.
 void Instance_AdvanceAnimation(CInstance* instance);

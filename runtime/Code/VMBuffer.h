@@ -6,6 +6,7 @@
 #include "runtime/Code/VM_Bytecode.h"
 
 #include <cstdint>
+#include <vector>
 
 class VMBuffer
 {
@@ -31,6 +32,9 @@ public:
     // (a call's row of cells).
     VMDecoded* m_pDecoded = nullptr;
     int32_t m_localSlotCount = 0;
+    // The pushenv offsets whose target the check found computed at run
+    // time (sorted): there a stack-top target is refused.
+    std::vector<int32_t> m_computedWithTargets;
 
     static void Prepare(VMBuffer* buffer);
     static void ReleasePrepared(VMBuffer* buffer);

@@ -50,8 +50,11 @@ VMHandler ChooseHandler(const uint8_t* code, int32_t offset, int32_t length)
         return RunsPastTheEnd;
     const bool operand = (word & VM_OPERAND_BIT) != 0 && offset + VM_InstructionSize(word) <= length;
     const int32_t slot = VM_Slot(word);
+    // Only a reference whose instance is the word's own names the locals:
+    // one taken from the stack names whatever the stack holds.
     if ((word & (VM_ONE_TYPE_BIT | VM_BRANCH_BIT)) == 0 && slot == kSlotPop && operand &&
-        VM_FirstType(word) == VM_VAR && VM_SecondType(word) == VM_VAR && VM_Field(word) == INSTANCE_ID_LOCAL)
+        VM_FirstType(word) == VM_VAR && VM_SecondType(word) == VM_VAR && VM_Field(word) == INSTANCE_ID_LOCAL &&
+        (ReadWord(code, offset + 4) & 0x20000000u) != 0)
         return PopLocalFast;
     if (slot == kSlotConv && (word & 0xf00) == 0 && VM_FirstType(word) == VM_INT && VM_SecondType(word) == VM_VAR)
         return ConvIntToVar;

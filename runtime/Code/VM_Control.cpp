@@ -158,8 +158,11 @@ VM_HANDLER(DoPopNull)
 {
     if (word >= VM_BREAK_WORD_MIN)
         return DoBreak(word, sp, operand, frame);
+    // Types 7 and above discard nothing: the top cell, whatever it is, stays.
     const int32_t type = VM_FirstType(word);
-    const int32_t size = VM_CellSize(type == VM_DEBUG_STRING ? VM_NONE : type);
+    if (type >= VM_DEBUG_STRING)
+        return sp;
+    const int32_t size = VM_CellSize(type);
     if (!VM_CanPop(frame, sp, size))
         return sp;
     VM_ReleaseCell(type, sp);

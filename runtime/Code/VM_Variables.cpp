@@ -71,7 +71,8 @@ bool DecodeTarget(uint32_t word, uint32_t reference, uint8_t*& sp, VMFrame* fram
         sp += 4;
         target.create = noIndex;
     }
-    if ((reference & 0x20000000u) != 0)
+    const bool instanceInWord = (reference & 0x20000000u) != 0;
+    if (instanceInWord)
         target.instance = VM_Field(word);
     else
     {
@@ -84,6 +85,15 @@ bool DecodeTarget(uint32_t word, uint32_t reference, uint8_t*& sp, VMFrame* fram
         target.instance += INSTANCE_ID_FIRST;
     if (target.instance == INSTANCE_ID_STACK_TOP || target.instance == INSTANCE_ID_KEYED_STACK_TOP)
     {
+        // The check before the run counts the value cells of a stack-top
+        // target only when the word names it: a number computed at run time
+        // naming one would take cells that hold something else.
+        if (!instanceInWord)
+        {
+            VM_FatalError(frame, "Variable reference at 0x%08x takes its stack-top target from a computed instance %d",
+                          static_cast<uint32_t>(frame->currentOffset), target.instance);
+            return false;
+        }
         const int32_t cells = target.instance == INSTANCE_ID_STACK_TOP ? 1 : 2;
         if (!VM_CanPop(frame, sp, cells * 16))
             return false;

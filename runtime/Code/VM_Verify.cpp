@@ -139,11 +139,14 @@ public:
             Stack stack = m_states[offset];
             m_successors.clear();
             if (Step(offset, stack) == Outcome::Failure)
-                return {offset, m_reason};
+                return {offset, m_reason, {}};
             if (!m_mismatch.empty())
-                return {offset, m_mismatch};
+                return {offset, m_mismatch, {}};
         }
-        return {};
+        VMVerifyResult passed;
+        passed.computedWithTargets = m_computedWithTargets;
+        std::sort(passed.computedWithTargets.begin(), passed.computedWithTargets.end());
+        return passed;
     }
 
 private:
@@ -164,7 +167,21 @@ private:
             return;
         }
         if (found->second != stack)
+        {
             m_mismatch = "paths meet at 0x" + Hex(offset) + " with different stacks";
+            return;
+        }
+        // A constant that differs between the paths is known on neither:
+        // the instruction is checked again without it.
+        bool forgot = false;
+        for (size_t i = 0; i < stack.size(); ++i)
+            if (found->second[i].constant && found->second[i].constant != stack[i].constant)
+            {
+                found->second[i].constant.reset();
+                forgot = true;
+            }
+        if (forgot)
+            m_pending.push_back(offset);
     }
 
     // Paths may run off the end with different stacks (the interpreter
@@ -240,11 +257,23 @@ private:
 
     static char ArithmeticResult(int32_t slot, char l, char r)
     {
+        constexpr int32_t kMul = 8;
+        constexpr int32_t kAdd = 12;
         auto numeric = [](char c) { return c == 'd' || c == 'i' || c == 'l' || c == 'b' || c == 'f'; };
         if (l == 'v' || r == 'v')
             return 'v';
         if (l == 's' || r == 's')
-            return slot == 12 && l == 's' && r == 's' ? 's' : 0; // other string pairs: not modelled
+        {
+            // Add and multiply keep their strings: joined, a string added to
+            // a number, a string repeated; other pairs fail at run time.
+            if (slot == kAdd)
+                return l == 's' && r == 's' ? 's' : r == 's' && (l == 'd' || l == 'i' || l == 'l') ? l : 0;
+            if (slot == kMul)
+                return r == 's' && (l == 'd' || l == 'i') ? 's' : 0;
+            // Every other operation reads a string as the real number it holds.
+            l = l == 's' ? 'd' : l;
+            r = r == 's' ? 'd' : r;
+        }
         if (!numeric(l) || !numeric(r) || l == 'f' || r == 'f')
             return 0;
         const bool anyDouble = l == 'd' || r == 'd';
@@ -260,19 +289,37 @@ private:
         return anyDouble ? 'd' : anyLong ? 'l' : 'i';
     }
 
+    // Pops an operand of the type. Script-semantics forms read type u as
+    // undefined without a cell; other types without a cell fail at run time
+    // (the classic forms, or an unset operand that throws).
+    Outcome PopOperand(Stack& stack, int32_t type, bool script)
+    {
+        if (script && type == VM_UNDEFINED)
+            return Outcome::Next;
+        const char cell = TypeChar(type);
+        if (cell == 0)
+            return Outcome::Stop;
+        return Pop(stack, cell) ? Outcome::Next : Outcome::Failure;
+    }
+
+    // Both operands of a two-operand form, the right one on top.
+    Outcome PopOperands(Stack& stack, uint32_t word, bool script)
+    {
+        const Outcome right = PopOperand(stack, VM_FirstType(word), script);
+        return right != Outcome::Next ? right : PopOperand(stack, VM_SecondType(word), script);
+    }
+
     Outcome Binary(Stack& stack, uint32_t word, int32_t slot)
     {
-        const char right = TypeChar(VM_FirstType(word));
-        const char left = TypeChar(VM_SecondType(word));
-        if (right == 0 || left == 0)
-            return Outcome::Stop; // types without cells: an error at run time
-        if (!Pop(stack, right) || !Pop(stack, left))
-            return Outcome::Failure;
         const uint32_t mode = (word >> 8) & 15;
         const bool script = slot == 12 ? mode == 1 || mode == 2
                             : slot == 10 ? false
                             : slot <= 13 ? mode == 1
                                          : mode != 0;
+        if (const Outcome popped = PopOperands(stack, word, script); popped != Outcome::Next)
+            return popped;
+        const char right = TypeChar(VM_FirstType(word));
+        const char left = TypeChar(VM_SecondType(word));
         const char result = script ? 'v' : ArithmeticResult(slot, left, right);
         if (result == 0)
             return Outcome::Stop;
@@ -307,12 +354,36 @@ private:
         return Outcome::Next;
     }
 
+    // "pop.e" moves the top bytes below the bytes under them. Only whole
+    // cells moved in place can be followed: any other move would leave
+    // cells that are parts of others.
+    Outcome Reorder(Stack& stack, uint32_t word)
+    {
+        const int32_t second = VM_SecondType(word);
+        const int32_t size = second == VM_VAR ? 16 : VM_CellSize(second) == 8 ? 8 : second >= VM_DEBUG_STRING ? 0 : 4;
+        const int32_t below = static_cast<int32_t>(word & 0xff) * 4;
+        if (static_cast<int8_t>((word >> 8) & 0xff) != 0)
+            return Fail("a reorder that moves the stack pointer");
+        if (size == 0)
+            return Outcome::Next;
+        if (stack.empty() || stack.back().type == kWith || SizeOf(stack.back().type) != size)
+            return Fail("a reorder of part of a cell");
+        int32_t bytes = 0;
+        size_t first = stack.size() - 1;
+        while (bytes < below && first > 0 && stack[first - 1].type != kWith)
+            bytes += SizeOf(stack[--first].type);
+        if (bytes != below)
+            return Fail("a reorder of part of a cell");
+        std::rotate(stack.begin() + static_cast<std::ptrdiff_t>(first), stack.end() - 1, stack.end());
+        return Outcome::Next;
+    }
+
     Outcome PopInstruction(Stack& stack, uint32_t word, int32_t offset)
     {
         const int32_t first = VM_FirstType(word);
         const int32_t second = VM_SecondType(word);
         if (first == VM_IMMEDIATE)
-            return Outcome::Stop; // byte-level reordering is not modelled
+            return Reorder(stack, word);
         const uint32_t reference = (word & VM_OPERAND_BIT) != 0 ? Word(m_code, offset + 4) : kNoOperandReference;
         const char value = TypeChar(second);
         if (first == VM_INT)
@@ -414,9 +485,12 @@ private:
             std::optional<int32_t> target;
             if (!Pop(stack, 'i', &target))
                 return Outcome::Failure;
-            if (!target)
-                return Outcome::Stop;
-            if (*target == INSTANCE_ID_STACK_TOP && !Pop(stack, 'v'))
+            // A target computed at run time names instances: the run
+            // refuses one that turns out to be the stack-top form.
+            if (!target && std::find(m_computedWithTargets.begin(), m_computedWithTargets.end(), offset) ==
+                               m_computedWithTargets.end())
+                m_computedWithTargets.push_back(offset);
+            if (target == INSTANCE_ID_STACK_TOP && !Pop(stack, 'v'))
                 return Outcome::Failure;
         }
         stack.push_back({kWith, std::nullopt});
@@ -448,11 +522,9 @@ private:
         case 6: return Dup(stack, word);
         case 7:
         {
-            const char from = TypeChar(VM_FirstType(word));
-            if (from == 0)
-                return Outcome::Stop;
-            if (!Pop(stack, from))
-                return Outcome::Failure;
+            if (const Outcome popped = PopOperand(stack, VM_FirstType(word), (word & 0x300) != 0);
+                popped != Outcome::Next)
+                return popped;
             const char to = (word & 0x100) != 0 ? 'b' : (word & 0x200) != 0 ? 'v' : TypeChar(VM_SecondType(word));
             if (to == 0)
                 return Outcome::Stop;
@@ -464,23 +536,19 @@ private:
         {
             const char type = TypeChar(VM_FirstType(word));
             const uint32_t mode = (word >> 8) & 15;
-            if (type == 0)
-                return Outcome::Stop;
-            if (!Pop(stack, type))
-                return Outcome::Failure;
             const bool script = mode == 1 || mode == 2;
+            if (const Outcome popped = PopOperand(stack, VM_FirstType(word), script); popped != Outcome::Next)
+                return popped;
             const char result = script ? (slot == 18 && mode == 1 ? 'b' : 'v') : type == 's' ? 'v' : type;
             stack.push_back({result, std::nullopt});
             return Outcome::Next;
         }
         case 21:
         {
-            const char right = TypeChar(VM_FirstType(word));
-            const char left = TypeChar(VM_SecondType(word));
-            if (right == 0 || left == 0)
-                return Outcome::Stop;
-            if (!Pop(stack, right) || !Pop(stack, left))
-                return Outcome::Failure;
+            // Comparison kinds above 6 (greater) have script semantics.
+            const bool script = ((word >> 8) & 15) > 6;
+            if (const Outcome popped = PopOperands(stack, word, script); popped != Outcome::Next)
+                return popped;
             stack.push_back({'b', std::nullopt});
             return Outcome::Next;
         }
@@ -506,20 +574,23 @@ private:
         case 26: return PushEnv(stack, word, offset);
         case 27: return PopEnv(stack, word, offset);
         case 28:
-            // The returned cell is the instruction's input; what lies under it is left.
-            if (VM_CellSize(VM_FirstType(word)) > 0 && !stack.empty())
-            {
-                stack.pop_back();
-                ++m_pops;
-            }
+            // The returned cell is the instruction's input, read as its type;
+            // what lies under it is left.
+            if (VM_CellSize(VM_FirstType(word)) > 0 && !stack.empty() &&
+                !Pop(stack, TypeChar(VM_FirstType(word))))
+                return Outcome::Failure;
             return Outcome::Stop;
         case 29: return Outcome::Stop;
         default:
+        {
             if (word >= VM_BREAK_WORD_MIN)
                 return Break(stack, word);
-            if (const char type = TypeChar(VM_FirstType(word)))
-                return Pop(stack, type) ? Outcome::Next : Outcome::Failure;
+            // "popz" discards a cell of types 0 to 6; from 7 on it leaves the stack.
+            const int32_t type = VM_FirstType(word);
+            if (type < VM_DEBUG_STRING)
+                return Pop(stack, TypeChar(type)) ? Outcome::Next : Outcome::Failure;
             return Outcome::Next;
+        }
         }
     }
 
@@ -552,6 +623,7 @@ private:
     std::string m_reason;
     std::string m_mismatch;
     int32_t m_pops = 0;
+    std::vector<int32_t> m_computedWithTargets;
 };
 
 } // namespace
@@ -586,7 +658,14 @@ bool VM_CheckCode(CCode* code, VMFrame* frame)
         VM_VerifyCode(buffer->m_pCode, buffer->m_length, static_cast<int32_t>(code->m_scriptOrOwnerOffset));
     code->m_bytecodeChecked = result.offset < 0 ? kPassed : kFailed;
     if (result.offset < 0)
+    {
+        // Codes sharing the buffer from other entries add their own.
+        std::vector<int32_t>& computed = code->m_pBytecode->m_computedWithTargets;
+        computed.insert(computed.end(), result.computedWithTargets.begin(), result.computedWithTargets.end());
+        std::sort(computed.begin(), computed.end());
+        computed.erase(std::unique(computed.begin(), computed.end()), computed.end());
         return true;
+    }
     VM_FatalError(frame, "Bytecode of %s fails its check at 0x%08x: %s", code->m_pName != nullptr ? code->m_pName : "<unknown>",
                   static_cast<uint32_t>(result.offset), result.reason.c_str());
     return false;

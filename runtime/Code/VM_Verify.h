@@ -2,9 +2,11 @@
 // entry, the cells each instruction takes must be on the operand stack with
 // types that the instruction can read (a value or string cell read as
 // anything else, or anything else read as one, would misuse its bytes), and
-// paths that meet must agree on the stack. Constructs whose stack effect
-// depends on values at run time stop the check of their path; code reached
-// only through a thrown exception is not checked.
+// paths that meet must agree on the stack. A path stops at an instruction
+// that fails at run time whatever the values (its effect is not followed);
+// a target computed at run time is followed as an instance, and the run
+// refuses one that names the stack-top form. Code reached only through a
+// thrown exception is not checked.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +17,10 @@ struct VMVerifyResult
 {
     int32_t offset = -1; // the first instruction that fails, -1 when none
     std::string reason;
+    // Code that passes: the with blocks (their pushenv offsets, in order)
+    // whose target is computed at run time, which the check follows as
+    // instances; the run refuses the stack-top form there.
+    std::vector<int32_t> computedWithTargets;
 };
 
 VMVerifyResult VM_VerifyCode(const uint8_t* code, int32_t length, int32_t start);

@@ -8,7 +8,10 @@
 //                        saved other, saved self
 #include "base/console/ReportError.h"
 #include "base/memory/MemoryManager.h"
+#include "runtime/Code/CCode.h"
 #include "runtime/Code/CurrentSelf.h"
+#include "runtime/Code/VMBuffer.h"
+#include "runtime/Code/VM_Frame.h"
 #include "runtime/Code/ValueConversion.h"
 #include "runtime/Code/VM_Handlers.h"
 #include "runtime/Code/VM_Stack.h"
@@ -136,6 +139,14 @@ uint8_t* Leave(uint8_t* sp, VMFrame* frame)
     return Restore(sp + 8, frame);
 }
 
+// The check followed this with block's target as an instance computed at
+// run time: the value cell a stack-top target takes is not there.
+bool ComputedTarget(const VMFrame* frame)
+{
+    const std::vector<int32_t>& computed = frame->pCode->m_pBytecode->m_computedWithTargets;
+    return std::binary_search(computed.begin(), computed.end(), frame->currentOffset);
+}
+
 } // namespace
 
 VM_HANDLER(DoPushEnv)
@@ -161,6 +172,12 @@ VM_HANDLER(DoPushEnv)
         return sp;
     int32_t target = VM_Load<int32_t>(sp);
     sp += 4;
+    if (target == INSTANCE_ID_STACK_TOP && ComputedTarget(frame))
+    {
+        VM_FatalError(frame, "With block at 0x%08x takes its stack-top target from a computed instance",
+                      static_cast<uint32_t>(frame->currentOffset));
+        return sp;
+    }
     if (target == INSTANCE_ID_STACK_TOP)
     {
         if (!VM_CanPop(frame, sp, 16))

@@ -2,18 +2,23 @@
 
 #include "base/threads/Thread.h"
 #include "base/time/FrameClock.h"
-#include "base/time/Timing.h"
 #include "runtime/Code/ZqObjectBase.h"
 #include "runtime/GC/GC_Collector.h"
 #include "runtime/GC/GC_DeferredList.h"
 
 #include <algorithm>
 #include <atomic>
-#include <thread>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 namespace
 {
 constexpr int64_t kMaxTurn = 40000; // microseconds
+// The shortest wait between turns. A hand-over wakes the thread at once, so
+// the floor costs no latency; it keeps a game speed of a million frames a
+// second (a 1 microsecond period) from turning the wait into a spin.
+constexpr double kShortestWait = 1000.0; // microseconds
 
 Thread* g_pGCThread = nullptr;
 // Never destroyed: the thread may outlive static destruction at process end.
@@ -21,6 +26,12 @@ std::vector<ZqObjectBase*>& g_DeadList = *new std::vector<ZqObjectBase*>(); // f
 std::vector<ZqObjectBase*>& g_Batch = *new std::vector<ZqObjectBase*>();    // the thread's while a batch is pending
 std::atomic<uint32_t> g_BatchesRequested{0};
 std::atomic<uint32_t> g_BatchesProcessed{0};
+// The counters change under this lock, so that a waiter cannot miss the
+// change between its test and its wait.
+std::mutex& g_WakeLock = *new std::mutex();
+std::condition_variable& g_HandedOver = *new std::condition_variable(); // a batch, or the stop
+std::condition_variable& g_Processed = *new std::condition_variable();
+bool g_StopWanted = false; // under g_WakeLock
 
 bool BatchPending() { return g_BatchesProcessed.load(std::memory_order_acquire) != g_BatchesRequested.load(std::memory_order_acquire); }
 
@@ -30,7 +41,19 @@ void ProcessBatch()
     for (ZqObjectBase* object : g_Batch)
         object->ReleaseDeferred(&g_GCDeferred);
     g_Batch.clear();
-    g_BatchesProcessed.fetch_add(1, std::memory_order_acq_rel);
+    {
+        std::lock_guard<std::mutex> lock(g_WakeLock);
+        g_BatchesProcessed.fetch_add(1, std::memory_order_acq_rel);
+    }
+    g_Processed.notify_all();
+}
+
+// Sleeps for the turn's wait, or until a batch is handed over or the stop is asked.
+void WaitForTurn(double microseconds)
+{
+    std::unique_lock<std::mutex> lock(g_WakeLock);
+    g_HandedOver.wait_for(lock, std::chrono::microseconds(static_cast<int64_t>(microseconds)),
+                          [] { return g_StopWanted || BatchPending(); });
 }
 
 int64_t ThreadMain(Thread* thread)
@@ -68,11 +91,7 @@ int64_t ThreadMain(Thread* thread)
             sleep = x < sleep ? x : sleep + (left - sleep) * 0.02;
         }
         sleep = std::max(sleep, 0.0);
-        // A zero sleep still yields, so an idle thread does not spin hot.
-        if (sleep < 1.0)
-            std::this_thread::yield();
-        else
-            Timing_Sleep(static_cast<uint64_t>(sleep), false);
+        WaitForTurn(std::max(sleep, kShortestWait));
     }
     return 0;
 }
@@ -96,7 +115,13 @@ void GC_StopThread()
         return;
     GC_ThreadWait();
     g_pGCThread->RequestStop();
+    {
+        std::lock_guard<std::mutex> lock(g_WakeLock);
+        g_StopWanted = true;
+    }
+    g_HandedOver.notify_all();
     Thread_Join(g_pGCThread);
+    g_StopWanted = false; // the thread has ended: no one else reads it
     delete g_pGCThread;
     g_pGCThread = nullptr;
     g_GC.threadActive = false;
@@ -111,13 +136,19 @@ std::vector<ZqObjectBase*>& GC_ThreadDeadList() { return g_DeadList; }
 void GC_ThreadHandOver()
 {
     g_Batch.swap(g_DeadList);
-    g_BatchesRequested.fetch_add(1, std::memory_order_acq_rel);
+    {
+        std::lock_guard<std::mutex> lock(g_WakeLock);
+        g_BatchesRequested.fetch_add(1, std::memory_order_acq_rel);
+    }
+    g_HandedOver.notify_one();
 }
 
 bool GC_ThreadBusy() { return BatchPending(); }
 
 void GC_ThreadWait()
 {
-    while (g_pGCThread != nullptr && BatchPending())
-        std::this_thread::yield();
+    if (g_pGCThread == nullptr)
+        return;
+    std::unique_lock<std::mutex> lock(g_WakeLock);
+    g_Processed.wait(lock, [] { return !BatchPending(); });
 }

@@ -111,9 +111,10 @@ TEST(AnimCurveChannel, ChannelsWithoutAPairOfSamples)
     EXPECT_EQ(Channel(ANIMCURVE_LINEAR, 16, {})->Evaluate(0.5f), 0.0f);
     EXPECT_EQ(Channel(ANIMCURVE_BEZIER, 16, {{0, 3}})->Evaluate(0.5f), 0.0f);
     EXPECT_EQ(Channel(ANIMCURVE_CATMULL_ROM, 16, {{0, 3}})->Evaluate(0.5f), 0.0f);
-    EXPECT_NE(capture.Text().find("Cannot evaluate bezier animation curve, a minimum of 2 points is required"),
+    // Each message is a line of its own, so the next console line is not glued to it.
+    EXPECT_NE(capture.Text().find("Cannot evaluate bezier animation curve, a minimum of 2 points is required\n"),
               std::string::npos);
-    EXPECT_NE(capture.Text().find("Cannot evaluate catmull-rom animation curve, a minimum of 2 points is required"),
+    EXPECT_NE(capture.Text().find("Cannot evaluate catmull-rom animation curve, a minimum of 2 points is required\n"),
               std::string::npos);
 }
 

@@ -3,6 +3,7 @@
 // (numbers, strings, values, arrays, locals, scripts and builtins; script
 // modes, with blocks, try blocks, index checks and keyed reads), with
 // stray branches, underflows, failing operations and rare misread cells
+// (damaged type words of operations, conversions, discards and reorders)
 // mixed in. The listing is assembled and run with errors silenced, so an
 // error ends the block.
 #include "base/console/ReportError.h"
@@ -226,12 +227,7 @@ private:
             return;
         case 19:
             if (Next() == 0xff)
-            {
-                // Rarely, an operation that misreads the stack's cells: the
-                // check before the run must refuse the block.
-                const char types[] = {'d', 'f', 'i', 'l', 'b', 'v', 's'};
-                Emit(std::string(kOps[Next() % 11]) + "." + types[Next() % 7] + "." + types[Next() % 7]);
-            }
+                Misread();
             return;
         default:
             // Too few cells: the instruction must stop at the stack's start.
@@ -239,6 +235,33 @@ private:
             if (m_depth > 0)
                 --m_depth;
             return;
+        }
+    }
+
+    // Rarely, an instruction whose type word claims cells the stack does not
+    // hold, as damaged game data has it: the check before the run must
+    // refuse the block, or the instruction stop it with the fatal error.
+    void Misread()
+    {
+        const char* const types[] = {"d", "f", "i", "l", "b", "v", "s", "ds", "~", "u", "e"};
+        const char* first = types[Next() % 11];
+        const char* second = types[Next() % 11];
+        const uint8_t kind = Next() % 4;
+        const uint8_t pick = Next();
+        switch (kind)
+        {
+        case 0: Emit(std::string(kOps[pick % 11]) + "." + first + "." + second); return;
+        case 1:
+        {
+            // A string pushed and converted as another kind, in the classic
+            // or a script mode.
+            const char* const modes[] = {"", " #0x100", " #0x200", " #0x300"};
+            const char* mode = modes[Next() % 4];
+            Emit(std::string("push.s ") + kStrings[pick % 6] + "\nconv." + first + "." + second + mode);
+            return;
+        }
+        case 2: Emit(std::string("popz.") + first); return;
+        default: Emit(std::string("pop.e.") + first + " #" + std::to_string(pick)); return;
         }
     }
 

@@ -1,4 +1,5 @@
 #include "base/options/RunnerSettings.h"
+#include "base/time/FrameClock.h"
 #include "base/support/ProcessState.h"
 #include "runtime/Code/CScriptRef.h"
 #include "runtime/Code/Code_Variable.h"
@@ -22,7 +23,15 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -718,6 +727,55 @@ TEST_P(GCTest, CollectorThreadStartsOnceAndStopsCleanly)
     for (int32_t slot = 0; slot < g_GCObjectTable.capacity; ++slot)
         if (const ZqObjectBase* object = g_GCObjectTable.entries[slot])
             GC_GenerationAddSlot(object->m_generation, slot);
+}
+
+// The CPU time of the process's "GC Thread" so far, from its task's stat
+// (user and system ticks); -1 when no such thread runs.
+double CollectorThreadCpuSeconds()
+{
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
+    {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        if (name != "GC Thread")
+            continue;
+        std::ifstream statFile(task.path() / "stat");
+        std::string stat((std::istreambuf_iterator<char>(statFile)), std::istreambuf_iterator<char>());
+        // The fields after the name: state is the 3rd field, utime the 14th and stime the 15th.
+        std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+        std::vector<std::string> values{std::istream_iterator<std::string>(fields), {}};
+        if (values.size() < 13)
+            return -1;
+        return static_cast<double>(std::stoll(values[11]) + std::stoll(values[12])) /
+               static_cast<double>(sysconf(_SC_CLK_TCK));
+    }
+    return -1;
+}
+
+// Unpaced games set a game speed of a million frames a second, a 1
+// microsecond turn for the collector thread: between hand-overs it must
+// still sleep rather than spin a core.
+TEST_P(GCTest, TheCollectorThreadSleepsBetweenHandOversAtAnyGameSpeed)
+{
+    const double rate = g_GameClock.fixedRate;
+    FrameClock_SetRate(&g_GameClock, 1000000.0);
+    GC_StartThread();
+    const double before = CollectorThreadCpuSeconds();
+    ASSERT_GE(before, 0) << "no \"GC Thread\" among the process's threads";
+    const auto start = std::chrono::steady_clock::now();
+    const auto end = start + std::chrono::milliseconds(400);
+    while (std::chrono::steady_clock::now() < end)
+    {
+        NewStruct();
+        Collect(); // a hand-over to the thread, waited for
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double used = CollectorThreadCpuSeconds() - before;
+    FrameClock_SetRate(&g_GameClock, rate);
+    EXPECT_LT(used, wall * 0.2) << "the collector thread used " << used << " s of CPU in " << wall
+                                << " s: it spins instead of waiting for its next turn or hand-over";
 }
 
 // A collection of more than two generations moves the remembered sets up in

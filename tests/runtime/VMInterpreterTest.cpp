@@ -152,3 +152,125 @@ TEST(VMCheck, AnOperandCutOffByTheEndIsReported)
     g_ErrorsSilenced = 0;
     g_ErrorRaised = 0;
 }
+
+namespace {
+
+// A listing run with errors silenced, with the reference word of the
+// variable instruction at refAt (a byte offset) taking its instance from
+// the stack when refAt >= 0.
+struct CheckRun
+{
+    bool failed = false;
+    RValue result{};
+};
+
+CheckRun RunChecked(const std::string& listing, int32_t refAt = -1)
+{
+    BytecodeBlock block(listing);
+    if (refAt >= 0)
+    {
+        uint8_t* reference = block.Code().m_pBytecode->m_pCode + refAt;
+        uint32_t value;
+        std::memcpy(&value, reference, 4);
+        value &= ~0x20000000u;
+        std::memcpy(reference, &value, 4);
+    }
+    g_ErrorsSilenced = 1;
+    g_ErrorRaised = 0;
+    CheckRun run;
+    run.result = block.Run();
+    run.failed = g_ErrorRaised != 0;
+    g_ErrorsSilenced = 0;
+    g_ErrorRaised = 0;
+    return run;
+}
+
+struct MisreadCase
+{
+    const char* what;
+    const char* listing;
+    int32_t refAt; // the reference word whose instance moves to the stack, -1 for none
+};
+
+// Damaged code whose cells the run would read as something they are not:
+// the check refuses it, or the instruction stops with the fatal error. The
+// check once stopped following a path at these instructions and let what
+// came after run unchecked, or followed them with a stack the run does not have.
+TEST(VMCheck, CellsTheRunWouldMisreadAreRefusedOrStopTheBlock)
+{
+    const MisreadCase cases[] = {
+        {"a string read as a number, then a number read as a value", "push.d 2\npush.s \"3\"\nsub.s.d\nret.v", -1},
+        {"a string repeated, then read as a number", "push.i.i 2\npush.s \"ab\"\nmul.s.i\nret.d", -1},
+        {"popz of type 7 leaves the string it names", "push.s \"a\"\nconv.s.v\npush.s \"b\"\npopz.ds\nret.v", -1},
+        {"popz of type e leaves the int", "push.d 1\nconv.d.v\npush.i.i 3\npopz.e\nret.v", -1},
+        {"a reorder, then the moved cells misread", "push.d 1\npush.i.i 2\npop.e.i #2\nret.v", -1},
+        {"a reorder that moves the stack pointer", "push.d 1\npush.i.i 2\npop.e.i #0x802\nret.d", -1},
+        {"a reorder through part of a cell", "push.d 1\npush.i.i 2\npop.e.i #1\nret.d", -1},
+        {"a with block over a computed stack-top target",
+         "push.d 7\nconv.d.v\npush.d 5\nconv.d.v\npush.d -9\nconv.d.i\npushenv end\nstart:\nend:\npopenv start\nret.v",
+         -1},
+        {"a variable of a computed stack-top target",
+         "push.d 7\nconv.d.v\npush.d 5\nconv.d.v\npush.d -9\nconv.d.i\npush.v $a$ #-1\nret.v", 52},
+        {"a local written through a stack-top target taken from the stack",
+         "push.d 5\nconv.d.v\npush.s \"t\"\nconv.s.v\npush.i.i -9\npop.v.v $x$ #-7\npush.v $x$ #-7\nret.v", 40},
+        {"a script conversion of an operand type without a cell", "push.d 1\nconv.d.v\nconv.u.b #0x100\nret.v", -1},
+        {"a script subtraction of an operand type without a cell", "push.d 1\nconv.d.v\nsub.u.v #0x100\nret.b", -1},
+    };
+    for (const MisreadCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        CheckRun run = RunChecked(c.listing, c.refAt);
+        EXPECT_TRUE(run.failed) << c.listing;
+        RValue_Destroy(&run.result);
+    }
+}
+
+struct FollowedCase
+{
+    const char* what;
+    const char* listing;
+    double result;
+};
+
+// What the check follows now runs as before.
+TEST(VMCheck, StringArithmeticReordersAndEmptyPopsRunWithTheirResults)
+{
+    const FollowedCase cases[] = {
+        {"a numeric string subtracted", "push.d 2\npush.s \"3\"\nsub.s.d\nconv.d.v\nret.v", -1},
+        {"a string added to an int", "push.i.i 2\npush.s \"3\"\nadd.s.i\nconv.i.v\nret.v", 5},
+        {"popz of type 7 leaves the value", "push.d 4\nconv.d.v\npopz.ds\nret.v", 4},
+        {"the top int moved below the one under it",
+         "push.i.i 3\npush.i.i 1\npush.i.i 2\npop.e.i #1\nsub.i.i\nsub.i.i\nconv.i.v\nret.v", 2},
+    };
+    for (const FollowedCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        CheckRun run = RunChecked(c.listing);
+        EXPECT_FALSE(run.failed) << c.listing;
+        EXPECT_EQ(RValue_GetKind(&run.result), VALUE_REAL) << c.listing;
+        EXPECT_EQ(run.result.real, c.result) << c.listing;
+        RValue_Destroy(&run.result);
+    }
+}
+
+// Paths that bring different constants to a with block leave its target
+// unknown: the run refuses the stack-top form there, whichever path the
+// check follows first.
+TEST(VMCheck, ConstantsThatDifferWherePathsMeetAreKnownOnNeither)
+{
+    // The run takes the branch to the stack-top form, or falls through to it.
+    for (const bool branchToStackTop : {true, false})
+    {
+        SCOPED_TRACE(branchToStackTop ? "branch" : "fall through");
+        // The value the stack-top form takes names no instance; the one under it is returned.
+        const std::string listing = std::string("push.d 7\nconv.d.v\npush.d -4\nconv.d.v\npush.b ") + (branchToStackTop ? "true" : "false") +
+                                    "\nbt other\npush.i " + (branchToStackTop ? "-3" : "-9") +
+                                    "\nb join\nother:\npush.i " + (branchToStackTop ? "-9" : "-3") +
+                                    "\njoin:\npushenv end\nstart:\nend:\npopenv start\nret.v";
+        CheckRun run = RunChecked(listing);
+        EXPECT_TRUE(run.failed) << listing;
+        RValue_Destroy(&run.result);
+    }
+}
+
+} // namespace

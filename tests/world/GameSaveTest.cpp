@@ -32,6 +32,7 @@
 #include "graphics/camera/CCameraManager.h"
 #include "world/Object/CObject.h"
 #include "world/Object/Event.h"
+#include "world/Function/Builtins_Physics.h"
 #include "world/Room/CRoom.h"
 #include "world/Room/GameSave.h"
 #include "world/Room/GameSave_Record.h"
@@ -519,6 +520,19 @@ TEST_F(GameSaveTest, APhysicsRoomIsRefusedAndComesBackWithoutItsWorld)
     EXPECT_TRUE(RaisedWhileSilenced([&] { bytes = Save(); }));
     ASSERT_TRUE(Load(bytes));
     EXPECT_EQ(Run_CurrentRoom->m_physicsWorld, 0);
+}
+
+// A world made by script in a room whose data asks for none is refused alike.
+TEST_F(GameSaveTest, ARoomWithAWorldMadeByScriptIsRefused)
+{
+    LoadRooms(1);
+    ASSERT_EQ(Run_CurrentRoom->m_physicsWorld, 0);
+    RValue result{};
+    RValue scale{};
+    RValue_FromReal(&scale, 0.1);
+    F_PhysicsWorldCreate(result, nullptr, nullptr, 1, &scale);
+    ASSERT_NE(Run_CurrentRoom->m_pPhysicsWorld, nullptr);
+    EXPECT_EQ(ReportedError([] { Save(); }), "ERROR: game_save unavailable for rooms using physics");
 }
 
 // A save whose arrays nest deeper than any real data: refused with its

@@ -488,9 +488,21 @@ ScreenPage PackScreens(const std::vector<DemoScreenSprite>& screens, int16_t pag
     return page;
 }
 
-SpriteDesc ScreenSpriteDesc(const DemoScreenSprite& s, int32_t firstEntry)
+// The game's objects count image_speed in images a step: its sprites play
+// one image per game frame at image_speed 1.
+SpriteDesc StepPacedSprite()
 {
     SpriteDesc d;
+    d.extended = true;
+    d.version = 1;
+    d.playbackSpeed = 1.0f;
+    d.playbackSpeedType = 1;
+    return d;
+}
+
+SpriteDesc ScreenSpriteDesc(const DemoScreenSprite& s, int32_t firstEntry)
+{
+    SpriteDesc d = StepPacedSprite();
     d.name = "spr_" + std::to_string(s.sprite);
     d.width = s.width;
     d.height = s.height;
@@ -565,7 +577,7 @@ SpriteDesc FigureSpriteDesc(int32_t s, const FigurePages& pages)
 {
     const Look look = LookOf(s);
     const bool figure = !IsHudSprite(s);
-    SpriteDesc d;
+    SpriteDesc d = StepPacedSprite();
     d.name = "spr_" + std::to_string(s);
     d.width = look.width;
     d.height = look.height;

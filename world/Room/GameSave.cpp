@@ -82,12 +82,13 @@ void ReplaceCaption(RefString*& caption, const std::optional<std::string>& text)
     caption = NewCaption(text);
 }
 
-// A saved game cannot hold a room's physics world: saving one is refused.
+// A saved game cannot hold a room's physics world, whether the room's data
+// asks for one or physics_world_create made it: saving one is refused.
 void RefusePhysicsRooms()
 {
     for (int32_t i = 0; i < Room_RunningCount(); ++i) {
         const CRoom* room = Room_RunningData(i);
-        if (room != nullptr && room->m_physicsWorld != 0) {
+        if (room != nullptr && (room->m_physicsWorld != 0 || room->m_pPhysicsWorld != nullptr)) {
             ReportError("ERROR: game_save unavailable for rooms using physics");
             return;
         }

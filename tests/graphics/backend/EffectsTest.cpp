@@ -15,6 +15,7 @@
 #include "runtime/Registry/Script_Main.h"
 #include "tests/graphics/backend/EffectsFixture.h"
 #include "tests/support/CollectorKeeper.h"
+#include "tests/support/ValueTestSupport.h"
 #include "world/Object/Run_Event.h"
 #include "world/Room/Layer_GCProxy.h"
 #include "world/Room/Layer_Pools.h"
@@ -246,6 +247,16 @@ TEST_F(EffectsTest, AnInfoVariableDescribesTheEffectOfAFilterLayer)
     EXPECT_EQ(wash->description->name, "tint");
     EXPECT_STREQ(static_cast<FilterHost*>(wash->host)->shader->name, "tint_shader");
     EXPECT_EQ(Numbers(Effect_FindMember(wash->host, "g_Tint")), (std::vector<double>{0, 1, 0, 0}));
+}
+
+// The game's own info variable is script text: one that is not JSON is the
+// script's error, not a quiet refusal.
+TEST_F(EffectsTest, AnInfoVariableThatIsNotJsonRaisesTheParseError)
+{
+    SetGlobal("_filter_bad_info", Str("{\"type\": \"filter\","));
+    GameDataWriter w = Game();
+    Load(w);
+    EXPECT_EQ(ReportedError([] { Fx("fx_create", {Str("_filter_bad")}); }), "JSON parse error");
 }
 
 TEST_F(EffectsTest, LayersGetTheirEffectsAtGameStart)

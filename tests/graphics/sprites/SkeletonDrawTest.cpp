@@ -88,7 +88,8 @@ TEST_F(SkeletonDrawTest, ASlotWithoutTextureDrawsNothingWhileTheOthersDraw)
 }
 
 // Drawing from a script without an instance uses a fresh skeleton at the
-// first animation each time; an instance's own skeleton keeps its state.
+// first animation each time; an instance's own skeleton keeps its state,
+// drawn by script or by default.
 TEST_F(SkeletonDrawTest, TheSpriteDrawPosesTheDrawingInstancesOwnSkeleton)
 {
     stage = AddStage();
@@ -106,6 +107,16 @@ TEST_F(SkeletonDrawTest, TheSpriteDrawPosesTheDrawingInstancesOwnSkeleton)
     ClearTarget();
     stage->Draw(0, 32, 32, 1, 1, 0, 0xFFFFFF, 1);
     EXPECT_EQ(Pixel(ReadTarget(), 44, 32), kGreen) << "a fresh skeleton";
+    // An instance without a Draw event, unscaled and unturned, takes the
+    // simple default draw: its skeleton is still its own, so that it keeps
+    // its animation state and runs at the sprite's speed as with draw_self.
+    own->skeleton.x = 0;
+    ClearTarget();
+    stage->DrawInstanceSimple(instance);
+    EXPECT_EQ(Pixel(ReadTarget(), 44, 32), kBlack) << "the default draw: the instance's slot alpha 0";
+    EXPECT_EQ(Pixel(ReadTarget(), 20, 32), 0xFFFFFFFFu);
+    EXPECT_EQ(own->skeleton.x, 32);
+    EXPECT_EQ(g_pCurrentDrawingInstance, nullptr) << "put back after the draw";
 }
 
 TEST_F(SkeletonDrawTest, CollisionOutlinesFollowTheBoundingPolygons)
