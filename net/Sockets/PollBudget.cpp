@@ -1,5 +1,7 @@
 #include "net/Sockets/PollBudget.h"
 
+#include "base/time/Timing.h"
+
 #include <algorithm>
 
 namespace
@@ -7,6 +9,7 @@ namespace
 int32_t s_depth = 0;
 int32_t s_events = 0;
 size_t s_bytes = 0;
+int64_t s_deadline = 0;
 } // namespace
 
 PollBudgetScope::PollBudgetScope()
@@ -15,6 +18,7 @@ PollBudgetScope::PollBudgetScope()
     {
         s_events = kPollEventBudget;
         s_bytes = kPollByteBudget;
+        s_deadline = Timing_GetTime() + kPollTimeBudgetUs;
     }
 }
 
@@ -25,7 +29,7 @@ PollBudgetScope::~PollBudgetScope()
 
 bool PollBudget_HasRoom()
 {
-    return s_depth == 0 || (s_events > 0 && s_bytes > 0);
+    return s_depth == 0 || (s_events > 0 && s_bytes > 0 && Timing_GetTime() < s_deadline);
 }
 
 void PollBudget_TakeEvent()

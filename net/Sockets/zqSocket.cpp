@@ -757,17 +757,24 @@ void zqSocket::Park(const uint8_t* data, size_t length, const zqServer* server)
         pendingPacket.erase(pendingPacket.begin(), pendingPacket.begin() + static_cast<std::ptrdiff_t>(pendingRead));
         pendingRead = 0;
     }
-    // A packet whose length is announced gets its room at once, so that the
-    // bytes held are the bytes it needs (no doubling past it), as far as
-    // the limits allow it at all.
-    const bool joining = !pendingPacket.empty();
-    const uint8_t* head = joining ? pendingPacket.data() : data;
-    const size_t held = joining ? pendingPacket.size() : length;
-    size_t packet = 0;
-    if (state != SOCKET_STATE_LOGIN && state != SOCKET_STATE_UPGRADE &&
-        Engine_ScanPacket(head, held, packet) == PacketScan::Packet && packet > pendingPacket.size() + length &&
-        packet <= HeldLimit() && (server == nullptr || server->heldBytes + packet <= kServerHeldLimit))
-        pendingPacket.reserve(packet);
+    // The room is chosen here, never by the vector's doubling: a packet whose
+    // length is announced gets exactly its room at once while the server
+    // has it, anything else grows by half at most up to the limit. What is
+    // held is the room taken, so the limits bound the memory.
+    const size_t needed = pendingPacket.size() + length;
+    if (needed > pendingPacket.capacity())
+    {
+        const bool joining = !pendingPacket.empty();
+        size_t room = std::max(needed, std::min(pendingPacket.capacity() * 3 / 2, HeldLimit()));
+        size_t packet = 0;
+        if (state != SOCKET_STATE_LOGIN && state != SOCKET_STATE_UPGRADE &&
+            Engine_ScanPacket(joining ? pendingPacket.data() : data, joining ? pendingPacket.size() : length,
+                              packet) == PacketScan::Packet &&
+            packet > needed && packet <= HeldLimit() &&
+            (server == nullptr || server->heldBytes + packet <= kServerHeldLimit))
+            room = packet;
+        pendingPacket.reserve(room);
+    }
     pendingPacket.insert(pendingPacket.end(), data, data + length);
 }
 
@@ -811,8 +818,7 @@ bool zqSocket::ResumeParked(zqServer* server)
 
 size_t zqSocket::HeldBytes() const
 {
-    return pendingPacket.size() - pendingRead + pendingHead.size() +
-           (frameReader != nullptr ? frameReader->Held() : 0);
+    return pendingPacket.capacity() + pendingHead.size() + (frameReader != nullptr ? frameReader->Held() : 0);
 }
 
 size_t zqSocket::HeldLimit() const

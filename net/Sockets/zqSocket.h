@@ -114,7 +114,8 @@ public:
     bool DecodeWebSocketFrames(const uint8_t* bytes, size_t length, zqServer* server);
     // Drops what is held for packets not yet handed on.
     void ClearParked();
-    // Bytes held for packets and messages not yet handed on.
+    // Bytes held for packets and messages not yet handed on (the room taken
+    // for an unfinished packet counts whole).
     size_t HeldBytes() const;
     // The most it may hold: a maximal packet once connected, a read's worth
     // before the login.
