@@ -138,3 +138,45 @@ bool Utf8_IsWhitespaceChar(uint32_t c)
 }
 
 bool Utf8_IsWhitespace(const char* p) { return Utf8_IsWhitespaceChar(Utf8_DecodeAt(p)); }
+
+bool Utf8_IsValid(const uint8_t* bytes, size_t length)
+{
+    size_t i = 0;
+    while (i < length)
+    {
+        const uint8_t lead = bytes[i];
+        if (lead < 0x80)
+        {
+            ++i;
+            continue;
+        }
+        // The sequence's length and the range its second byte must be in
+        // (which rules out overlong forms, surrogates and past U+10FFFF).
+        size_t count = 0;
+        uint8_t low = 0x80;
+        uint8_t high = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF)
+            count = 2;
+        else if (lead >= 0xE0 && lead <= 0xEF)
+        {
+            count = 3;
+            low = lead == 0xE0 ? 0xA0 : 0x80;
+            high = lead == 0xED ? 0x9F : 0xBF;
+        }
+        else if (lead >= 0xF0 && lead <= 0xF4)
+        {
+            count = 4;
+            low = lead == 0xF0 ? 0x90 : 0x80;
+            high = lead == 0xF4 ? 0x8F : 0xBF;
+        }
+        else
+            return false;
+        if (length - i < count || bytes[i + 1] < low || bytes[i + 1] > high)
+            return false;
+        for (size_t k = 2; k < count; ++k)
+            if ((bytes[i + k] & 0xC0) != 0x80)
+                return false;
+        i += count;
+    }
+    return true;
+}

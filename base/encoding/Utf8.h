@@ -4,6 +4,7 @@
 // cut short by the end of the text decodes from the bytes that are there.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // 1 below 0x80, 4 for 11110xxx, 3 when bit 5 is set, else 2.
@@ -50,4 +51,7 @@ int32_t Utf8_CompareNoCase(const char* a, const char* b);
 // The last code point equal to c1 or c2, or null.
 const char* Utf8_FindLastOf(const char* text, uint32_t c1, uint32_t c2);
 bool Utf8_IsWhitespaceChar(uint32_t c);
+// Strict UTF-8 (RFC 3629): no overlong forms, surrogates or code points past
+// U+10FFFF, no sequence cut short; for text from peers.
+bool Utf8_IsValid(const uint8_t* bytes, size_t length);
 bool Utf8_IsWhitespace(const char* p);

@@ -15,6 +15,13 @@ constexpr const char* kUserAgent = "Forgeloom HTTP";
 constexpr long kMaxRedirects = 20;
 // Header blocks past this are no answer a game waits for.
 constexpr size_t kMaxHeaderBytes = 256 * 1024;
+// No worker waits for ever: a server must take the connection within the
+// connect limit, may go no longer than the stall limit without sending a
+// byte, and the whole transfer ends at the total limit. At most eight
+// workers run, so a few silent servers must not hold them long.
+constexpr long kConnectTimeoutMs = 5000;
+constexpr long kStallSeconds = 7;
+constexpr long kTotalTimeoutMs = 300000;
 
 // Cookies live for the whole process, shared by every request that keeps
 // them, as a browser session keeps them.
@@ -125,7 +132,7 @@ int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
     return static_cast<Transfer*>(user)->stop->load() ? 1 : 0;
 }
 
-const char* OperationOf(CURLcode code)
+const char* OperationOf(CURLcode code, bool connected)
 {
     switch (code)
     {
@@ -139,6 +146,8 @@ const char* OperationOf(CURLcode code)
         return "Connect";
     case CURLE_SEND_ERROR:
         return "Send";
+    case CURLE_OPERATION_TIMEDOUT:
+        return connected ? "Receive" : "Connect";
     default:
         return "Receive";
     }
@@ -245,6 +254,10 @@ int32_t Http_RunTransfer(HTTP_REQ_CONTEXT_CURL* record, const std::atomic<bool>&
     curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, kConnectTimeoutMs);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, kStallSeconds);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, kTotalTimeoutMs);
     curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kHttpMaxResponseBytes));
     curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnHeader);
@@ -281,7 +294,11 @@ int32_t Http_RunTransfer(HTTP_REQ_CONTEXT_CURL* record, const std::atomic<bool>&
             record->SetError("Receive", "response larger than 64 MB");
         }
         else
-            record->SetError(OperationOf(result), errorBuffer[0] != '\0' ? errorBuffer : curl_easy_strerror(result));
+        {
+            curl_off_t connectTime = 0;
+            curl_easy_getinfo(curl, CURLINFO_CONNECT_TIME_T, &connectTime);
+            record->SetError(OperationOf(result, connectTime > 0), errorBuffer[0] != '\0' ? errorBuffer : curl_easy_strerror(result));
+        }
     }
     curl_slist_free_all(headers);
     curl_easy_cleanup(curl);

@@ -1,6 +1,7 @@
 #include "net/Network/Network_Poll.h"
 
 #include "base/threads/Mutex.h"
+#include "net/Sockets/PollBudget.h"
 #include "net/Sockets/ReliableUdp.h"
 #include "net/Sockets/SocketTable.h"
 #include "net/Sockets/zqServer.h"
@@ -25,18 +26,33 @@ void ReadSocket(zqSocket* socket)
         return;
     default:
         socket->ProcessIncoming(nullptr);
+        if (socket->HeldBytes() > socket->HeldLimit())
+            socket->CloseForError("unfinished packets past the connection's limit");
         return;
     }
 }
+
+// The slot the next poll starts at: where the last one ran out of budget.
+int32_t s_nextSlot = 0;
 } // namespace
 
 void Network_Poll()
 {
     ScopedLock lock(SocketMutex());
-    for (SocketSlot& slot : g_SocketSlots)
+    PollBudgetScope budget;
+    const int32_t first = s_nextSlot;
+    bool spent = false;
+    for (int32_t k = 0; k < kMaxSockets; ++k)
     {
+        const int32_t index = (first + k) % kMaxSockets;
+        SocketSlot& slot = g_SocketSlots[index];
         if (!slot.inUse)
             continue;
+        if (!spent && !PollBudget_HasRoom())
+        {
+            spent = true;
+            s_nextSlot = index;
+        }
         if (slot.server != nullptr)
         {
             slot.server->Process();
@@ -47,7 +63,7 @@ void Network_Poll()
             continue;
         socket->UpdateConnection();
         // A connection finished just now is read in the same poll.
-        if (!slot.acceptedByServer && !socket->receiveBuffer.empty() && !IsBusyConnecting(socket))
+        if (!spent && !slot.acceptedByServer && !socket->receiveBuffer.empty() && !IsBusyConnecting(socket))
             ReadSocket(socket);
     }
     Rely_Update();

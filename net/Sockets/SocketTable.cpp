@@ -2,6 +2,7 @@
 
 #include "base/console/Console.h"
 #include "base/threads/Mutex.h"
+#include "net/Sockets/PollBudget.h"
 #include "net/Sockets/zqServer.h"
 #include "net/Sockets/zqSocket.h"
 
@@ -122,6 +123,7 @@ void Network_FreeAllSockets()
 void Network_ProcessServers()
 {
     ScopedLock lock(SocketMutex());
+    PollBudgetScope budget;
     for (SocketSlot& slot : g_SocketSlots)
         if (slot.inUse && slot.server != nullptr)
             slot.server->Process();

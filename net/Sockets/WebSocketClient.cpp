@@ -4,6 +4,7 @@
 #include "base/encoding/Base64.h"
 #include "base/time/Timing.h"
 #include "net/Sockets/EngineProtocol.h"
+#include "net/Sockets/PollBudget.h"
 #include "net/Sockets/SocketSupport.h"
 #include "net/Sockets/TlsSession.h"
 #include "net/Sockets/WebSocketHandshake.h"
@@ -122,7 +123,9 @@ bool SocketWebSocketClient::ReadSocket()
 {
     uint8_t chunk[16 * 1024];
     bool peerGone = false;
-    for (;;)
+    // A read's worth per call: a peer that streams cannot keep the frame
+    // here; the rest waits in the kernel.
+    for (size_t taken = 0; taken < kPollReadChunk; taken += sizeof chunk)
     {
         const ssize_t n = recv(m_fd, chunk, sizeof chunk, 0);
         if (n > 0)
@@ -196,6 +199,13 @@ void SocketWebSocketClient::TakeFrames()
             break;
         case WebSocketEvent::Error:
             g_pMainConsole->Output("Socket(%d): WebSocket error (%s)\n", m_socketId, event.error);
+            if (!m_closed)
+            {
+                const uint8_t code[2] = {static_cast<uint8_t>(event.closeCode >> 8),
+                                         static_cast<uint8_t>(event.closeCode)};
+                SendFrame(WS_OP_CLOSE, code, sizeof code);
+                Flush();
+            }
             PeerClosed();
             return;
         default:

@@ -1,5 +1,6 @@
 #include "net/Sockets/WebSocketFrame.h"
 
+#include "base/encoding/Utf8.h"
 #include "net/Sockets/EngineProtocol.h"
 
 namespace
@@ -55,13 +56,27 @@ void WebSocketReader::Feed(const uint8_t* bytes, size_t length)
     m_pending.insert(m_pending.end(), bytes, bytes + length);
 }
 
-WebSocketEvent WebSocketReader::Fail(const char* reason, uint8_t header)
+WebSocketEvent WebSocketReader::Fail(const char* reason, uint8_t header, int32_t code)
 {
     m_failed = true;
     WebSocketEvent event;
     event.kind = WebSocketEvent::Error;
     event.error = reason;
     event.header = header;
+    event.closeCode = code;
+    return event;
+}
+
+WebSocketEvent WebSocketReader::Whole(const uint8_t* data, size_t length, bool text, uint8_t header)
+{
+    if (text && !Utf8_IsValid(data, length))
+        return Fail("text message that is not UTF-8", header, kWebSocketInvalidData);
+    WebSocketEvent event;
+    event.kind = WebSocketEvent::Message;
+    event.header = header;
+    event.data = data;
+    event.length = length;
+    event.text = text;
     return event;
 }
 
@@ -104,11 +119,15 @@ WebSocketEvent WebSocketReader::Next()
             return Fail("malformed control frame", header);
         const uint64_t assembled = m_assembling && opcode == WS_OP_CONTINUATION ? m_assembly.size() : 0;
         if (length > kMaxMessageBytes || assembled + length > kMaxMessageBytes)
-            return Fail("message larger than 16 MB", header);
+            return Fail("message larger than 16 MB", header, kWebSocketTooBig);
         const uint8_t* key = masked ? frame + used : nullptr;
         used += masked ? 4 : 0;
         if (available < used + length)
+        {
+            // The frame's room at once: what it holds stays what it needs.
+            m_pending.reserve(m_offset + used + static_cast<size_t>(length));
             return {};
+        }
 
         uint8_t* payload = m_pending.data() + m_offset + used;
         if (key != nullptr)
@@ -140,11 +159,7 @@ WebSocketEvent WebSocketReader::Next()
             if (!fin)
                 continue;
             m_assembling = false;
-            event.kind = WebSocketEvent::Message;
-            event.text = m_assemblyText;
-            event.data = m_assembly.data();
-            event.length = m_assembly.size();
-            return event;
+            return Whole(m_assembly.data(), m_assembly.size(), m_assemblyText, header);
         default:
             if (m_assembling)
                 return Fail("new message inside a fragmented one", header);
@@ -155,9 +170,7 @@ WebSocketEvent WebSocketReader::Next()
                 m_assembly.assign(payload, payload + length);
                 continue;
             }
-            event.kind = WebSocketEvent::Message;
-            event.text = opcode == WS_OP_TEXT;
-            return event;
+            return Whole(payload, event.length, opcode == WS_OP_TEXT, header);
         }
     }
     return {};

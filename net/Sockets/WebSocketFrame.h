@@ -22,6 +22,11 @@ enum WebSocketOpcode : uint8_t
 void WebSocket_EncodeFrame(std::vector<uint8_t>& out, uint8_t opcode, const uint8_t* payload, size_t length,
                            const uint8_t* maskKey);
 
+// Close codes of RFC 6455 that the reader fails a connection with.
+constexpr int32_t kWebSocketProtocolError = 1002;
+constexpr int32_t kWebSocketInvalidData = 1007;
+constexpr int32_t kWebSocketTooBig = 1009;
+
 struct WebSocketEvent
 {
     enum Kind
@@ -37,7 +42,9 @@ struct WebSocketEvent
     const uint8_t* data = nullptr; // valid until the next Feed or Next
     size_t length = 0;
     bool text = false;
-    int32_t closeCode = -1; // -1: the close frame carried none
+    // A close frame's code (-1: it carried none); for an error, the code the
+    // connection is closed with (1002, 1007 or 1009).
+    int32_t closeCode = -1;
     const char* error = nullptr;
     uint8_t header = 0; // the first byte of the frame, for error lines
 };
@@ -52,9 +59,13 @@ public:
     WebSocketEvent Next();
     // The bytes received but not yet read into events.
     size_t Buffered() const { return m_pending.size() - m_offset; }
+    // All it holds: unread bytes and the fragments of an unfinished message.
+    size_t Held() const { return Buffered() + m_assembly.size(); }
 
 private:
-    WebSocketEvent Fail(const char* reason, uint8_t header);
+    WebSocketEvent Fail(const char* reason, uint8_t header, int32_t code = kWebSocketProtocolError);
+    // A whole message; text that is not UTF-8 fails the connection.
+    WebSocketEvent Whole(const uint8_t* data, size_t length, bool text, uint8_t header);
 
     bool m_expectMasked;
     bool m_failed = false;

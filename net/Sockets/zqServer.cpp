@@ -2,9 +2,11 @@
 
 #include "base/console/Console.h"
 #include "base/threads/Mutex.h"
+#include "base/time/Timing.h"
 #include "net/Debug/DebugServer.h"
 #include "net/Sockets/EngineProtocol.h"
 #include "net/Sockets/Network_Events.h"
+#include "net/Sockets/PollBudget.h"
 #include "net/Sockets/SocketSupport.h"
 #include "net/Sockets/SocketTable.h"
 #include "net/Sockets/WebSocketHandshake.h"
@@ -107,6 +109,8 @@ bool zqServer::RemoveClient(zqSocket* client)
         return false;
     clients.erase(found);
     --clientCount;
+    heldBytes -= std::min(heldBytes, client->accountedBytes);
+    client->accountedBytes = 0;
     return true;
 }
 
@@ -120,6 +124,7 @@ void zqServer::Process()
     if (listener == nullptr)
         return;
     ScopedLock lock(SocketMutex());
+    PollBudgetScope budget;
     if (IsStreamType(type))
         ProcessStream();
     else
@@ -137,23 +142,72 @@ void zqServer::ProcessStream()
         Socket_LogLastError();
         return;
     }
-    for (size_t i = 0; i < selectCopy.size(); ++i)
+    bool acceptWaiting = false;
+    // The pass starts where the last one ran out of budget, so that no
+    // client is always served last.
+    const size_t count = selectCopy.size();
+    const size_t first = nextClient < count ? nextClient : 0;
+    for (size_t k = 0; k < count; ++k)
     {
-        if ((readiness[i].revents & (POLLIN | POLLHUP | POLLERR)) == 0)
-            continue;
+        const size_t i = (first + k) % count;
         zqSocket* client = selectCopy[i];
+        if ((readiness[i].revents & (POLLIN | POLLHUP | POLLERR)) == 0 && !client->budgetPaused)
+            continue;
         if (client == listener)
         {
-            AcceptClient();
+            acceptWaiting = true;
             continue;
+        }
+        if (!PollBudget_HasRoom())
+        {
+            nextClient = i;
+            break;
         }
         if (!IsClient(client))
             continue;
         const bool read = client->ProcessIncoming(this);
         if (client->dropRequested)
             Drop(client);
-        else if (!read)
+        else if (!read || !KeepWithinLimits(client))
             Disconnect(client);
+    }
+    DropLateLogins();
+    // Last: a new client may take the place of one dropped above.
+    if (acceptWaiting)
+        AcceptClient();
+}
+
+bool zqServer::KeepWithinLimits(zqSocket* client)
+{
+    const size_t held = client->HeldBytes();
+    heldBytes = heldBytes - std::min(heldBytes, client->accountedBytes) + held;
+    client->accountedBytes = held;
+    if (held <= client->HeldLimit() && heldBytes <= kServerHeldLimit)
+        return true;
+    client->CloseForError(held > client->HeldLimit() ? "unfinished packets past the connection's limit"
+                                                     : "unfinished packets past the server's limit");
+    return false;
+}
+
+zqSocket* zqServer::OldestPendingClient() const
+{
+    zqSocket* oldest = nullptr;
+    for (zqSocket* client : clients)
+        if (client != listener && (client->state == SOCKET_STATE_LOGIN || client->state == SOCKET_STATE_UPGRADE) &&
+            (oldest == nullptr || client->acceptedAt < oldest->acceptedAt))
+            oldest = client;
+    return oldest;
+}
+
+void zqServer::DropLateLogins()
+{
+    const int64_t now = Timing_GetTime();
+    for (zqSocket* client = OldestPendingClient();
+         client != nullptr && now - client->acceptedAt > kLoginTimeoutMs * 1000; client = OldestPendingClient())
+    {
+        g_pMainConsole->Output("Client(%d) did not log in within %d ms: closing it\n", client->id,
+                               static_cast<int>(kLoginTimeoutMs));
+        Drop(client);
     }
 }
 
@@ -161,7 +215,7 @@ void zqServer::ProcessDatagrams()
 {
     if (Socket_Wait(listener->osSocket, POLLIN, 0) == 0)
         return;
-    for (;;)
+    while (PollBudget_HasRoom())
     {
         const int waiting = listener->BytesAvailable();
         if (static_cast<size_t>(waiting) > receiveBuffer.size())
@@ -172,6 +226,8 @@ void zqServer::ProcessDatagrams()
                                      reinterpret_cast<sockaddr*>(&sender), &senderLength);
         if (got <= 0)
             return;
+        PollBudget_TakeEvent();
+        PollBudget_TakeBytes(static_cast<size_t>(got));
         Socket_AddressText(sender.sin_addr, listener->ipText);
         listener->port = listener->otherPort = ntohs(sender.sin_port);
         HandleClientData(listener, receiveBuffer.data(), static_cast<size_t>(got), kMessageNone);
@@ -196,7 +252,19 @@ void zqServer::AcceptClient()
     client->peerAddress = listener->peerAddress;
     client->ownerServer = this;
     client->debuggerLink = listener->debuggerLink;
-    if (clientCount >= maxClients || (client->debuggerLink && !Socket_IsLoopback(client->peerAddress)))
+    client->acceptedAt = Timing_GetTime();
+    const bool stranger = client->debuggerLink && !Socket_IsLoopback(client->peerAddress);
+    // When the server is full, a client that has waited a while without
+    // logging in makes room for the new connection (the debugger's one
+    // place at once): a login never waits behind an idle connection.
+    zqSocket* idle = stranger || clientCount < maxClients ? nullptr : OldestPendingClient();
+    const int64_t patience = client->debuggerLink ? 0 : kIdleMakesRoomMs * 1000;
+    if (idle != nullptr && client->acceptedAt - idle->acceptedAt >= patience)
+    {
+        g_pMainConsole->Output("Client(%d) has not logged in: closing it for a new connection\n", idle->id);
+        Drop(idle);
+    }
+    if (clientCount >= maxClients || stranger)
     {
         Refuse(client);
         return;

@@ -6,6 +6,9 @@
 // Readiness is tested with poll(2), so any number of clients fits.
 #pragma once
 
+#include "net/Sockets/EngineProtocol.h"
+#include "net/Sockets/PollBudget.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <poll.h>
@@ -15,6 +18,16 @@ class zqSocket;
 
 // Sent to a client that the server cannot take, without a terminating zero.
 constexpr char kRefusalNotice[] = "Vr:BYE";
+
+// A client that has not logged in (or upgraded) by then is dropped, so that
+// idle connections cannot hold a server's places.
+constexpr int64_t kLoginTimeoutMs = 3000;
+// When the server is full, a client that has waited this long without
+// logging in makes room for a new connection.
+constexpr int64_t kIdleMakesRoomMs = 1000;
+// All that a server's clients may hold of unfinished packets together: two
+// maximal packets at once.
+constexpr size_t kServerHeldLimit = 2 * (kMaxMessageBytes + kEngineHeaderSize + kPollReadChunk);
 
 class zqServer
 {
@@ -47,6 +60,8 @@ public:
     int32_t type = 0;
     int32_t maxClients;
     int32_t clientCount = 0;
+    size_t heldBytes = 0; // the clients' unfinished packets, as last counted
+    size_t nextClient = 0; // where the next pass starts
 
 private:
     void ProcessStream();
@@ -55,6 +70,13 @@ private:
     void Refuse(zqSocket* client);
     void Disconnect(zqSocket* client);
     void Drop(zqSocket* client);
+    // Drops the clients whose login is overdue.
+    void DropLateLogins();
+    // The client that has waited longest without logging in, or null.
+    zqSocket* OldestPendingClient() const;
+    // Counts what the client holds; false, with the connection closed, when
+    // it or the server is over its limit.
+    bool KeepWithinLimits(zqSocket* client);
     // Engine handshake records go as WebSocket messages on type-6 servers.
     bool SendRecord(zqSocket* client, const uint8_t* bytes, size_t length);
     bool IsClient(const zqSocket* client) const;

@@ -5,10 +5,12 @@
 #include "net/Debug/DebugServer.h"
 #include "net/Sockets/EngineProtocol.h"
 #include "net/Sockets/Network_Events.h"
+#include "net/Sockets/PollBudget.h"
 #include "net/Sockets/ReliableUdp.h"
 #include "net/Sockets/SocketSupport.h"
 #include "net/Sockets/SocketTable.h"
 #include "net/Sockets/WebSocketClient.h"
+#include "net/Sockets/WebSocketHandshake.h"
 #include "net/Sockets/WebSocketUrl.h"
 #include "net/Sockets/zqServer.h"
 #include "runtime/Buffer/Buffer_Manager.h"
@@ -27,7 +29,6 @@
 
 namespace
 {
-constexpr int32_t kStreamGrowth = 16 * 1024;
 constexpr int32_t kDatagramGrowth = 32 * 1024;
 // A waiting synchronous connect looks after in-process servers this often.
 constexpr int32_t kConnectServiceMs = 10;
@@ -112,17 +113,17 @@ int zqSocket::Bind(int32_t bindPort)
     // The debugger link takes local peers only.
     address.sin_addr.s_addr = htonl(debuggerLink ? INADDR_LOOPBACK : INADDR_ANY);
     address.sin_port = htons(static_cast<uint16_t>(bindPort));
-    int result = bind(osSocket, reinterpret_cast<const sockaddr*>(&address), sizeof address);
-    if (result != 0)
+    // A restarted game must get its port back at once, even while the
+    // connections its last run closed linger in TIME_WAIT. Only streams:
+    // on UDP the option would let two servers share one port.
+    if (type != eSocketType_udp)
     {
-        g_pMainConsole->Output("Error (0x%8x): Can't bind port\n", errno);
-        g_pMainConsole->Output("Setting SO_REUSEADDR and retrying...");
         const int on = 1;
-        setsockopt(osSocket, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-        result = bind(osSocket, reinterpret_cast<const sockaddr*>(&address), sizeof address);
-        if (result != 0)
-            g_pMainConsole->Output("Error (0x%8x): Can't bind port even with SO_REUSEADDR\n", errno);
+        SetOption(osSocket, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
     }
+    const int result = bind(osSocket, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    if (result != 0)
+        g_pMainConsole->Output("Error (0x%8x): Can't bind port\n", errno);
     if (result == 0)
     {
         // Port 0 asks for any free port: the one taken is the socket's.
@@ -227,7 +228,7 @@ void zqSocket::CloseForError(const char* reason)
     g_pMainConsole->Output("Socket(%d): closing the connection (%s)\n", id, reason);
     Close();
     DeleteWebSocketClient();
-    pendingPacket.clear();
+    ClearParked();
     broken = true;
 }
 
@@ -269,7 +270,7 @@ int ConnectWrap(zqSocket* socket, const char* host, int32_t port, bool framed)
     socket->framed = framed ? 1 : 0;
     socket->handshakeWanted = socket->framed;
     socket->connectStart = Timing_GetTime();
-    socket->pendingPacket.clear();
+    socket->ClearParked();
 
     if (socket->IsTypeWebSocket())
         socket->StartWebSocketClient();
@@ -703,56 +704,129 @@ void zqSocket::DeliverData(int32_t size, const uint8_t* bytes, int32_t messageTy
     Network_PostDataEvent(id, buffer, length, messageType);
 }
 
-void zqSocket::Unpack(const uint8_t* data, size_t length, zqServer* server, int32_t messageType)
+size_t zqSocket::UnpackFrom(const uint8_t* data, size_t length, zqServer* server, int32_t messageType)
 {
-    std::vector<uint8_t> joined;
-    if (!pendingPacket.empty())
+    size_t used = 0;
+    while (used < length && !broken && !dropRequested)
     {
-        joined.swap(pendingPacket);
-        joined.insert(joined.end(), data, data + length);
-        data = joined.data();
-        length = joined.size();
-    }
-    while (length > 0 && !broken && !dropRequested)
-    {
+        if (!PollBudget_HasRoom())
+        {
+            budgetPaused = true;
+            pausedMessageType = messageType;
+            return used;
+        }
+        const uint8_t* at = data + used;
+        const size_t left = length - used;
         size_t packet = 0;
-        switch (Engine_ScanPacket(data, length, packet))
+        switch (Engine_ScanPacket(at, left, packet))
         {
         case PacketScan::Raw:
-            packet = length;
+            packet = left;
             // A login record is read whole and alone, whatever follows it.
             if (server != nullptr && state == SOCKET_STATE_LOGIN)
             {
-                const size_t loginSize = debuggerLink ? Debug_LoginSize() : kLoginRecordSize;
-                if (length < loginSize)
-                {
-                    pendingPacket.assign(data, data + length);
-                    return;
-                }
-                packet = loginSize;
+                packet = debuggerLink ? Debug_LoginSize() : kLoginRecordSize;
+                if (left < packet)
+                    return used;
             }
             break;
         case PacketScan::NeedMore:
-            pendingPacket.assign(data, data + length);
-            return;
+            return used;
         case PacketScan::Invalid:
             CloseForError("packet length out of range");
-            return;
+            return used;
         case PacketScan::Packet:
-            if (packet > length)
-            {
-                pendingPacket.assign(data, data + length);
-                return;
-            }
+            if (packet > left)
+                return used;
             break;
         }
+        PollBudget_TakeEvent();
         if (server != nullptr)
-            server->HandleClientData(this, data, packet, messageType);
+            server->HandleClientData(this, at, packet, messageType);
         else
-            DeliverData(static_cast<int32_t>(packet), data, messageType);
-        data += packet;
-        length -= packet;
+            DeliverData(static_cast<int32_t>(packet), at, messageType);
+        used += packet;
     }
+    return used;
+}
+
+void zqSocket::Park(const uint8_t* data, size_t length, const zqServer* server)
+{
+    if (pendingRead > 0)
+    {
+        pendingPacket.erase(pendingPacket.begin(), pendingPacket.begin() + static_cast<std::ptrdiff_t>(pendingRead));
+        pendingRead = 0;
+    }
+    // The room is chosen here, never by the vector's doubling: a packet whose
+    // length is announced gets exactly its room at once while the server
+    // has it, anything else grows by half at most up to the limit. What is
+    // held is the room taken, so the limits bound the memory.
+    const size_t needed = pendingPacket.size() + length;
+    if (needed > pendingPacket.capacity())
+    {
+        const bool joining = !pendingPacket.empty();
+        size_t room = std::max(needed, std::min(pendingPacket.capacity() * 3 / 2, HeldLimit()));
+        size_t packet = 0;
+        if (state != SOCKET_STATE_LOGIN && state != SOCKET_STATE_UPGRADE &&
+            Engine_ScanPacket(joining ? pendingPacket.data() : data, joining ? pendingPacket.size() : length,
+                              packet) == PacketScan::Packet &&
+            packet > needed && packet <= HeldLimit() &&
+            (server == nullptr || server->heldBytes + packet <= kServerHeldLimit))
+            room = packet;
+        pendingPacket.reserve(room);
+    }
+    pendingPacket.insert(pendingPacket.end(), data, data + length);
+}
+
+void zqSocket::ClearParked()
+{
+    pendingPacket.clear();
+    pendingPacket.shrink_to_fit();
+    pendingRead = 0;
+    budgetPaused = false;
+}
+
+void zqSocket::Unpack(const uint8_t* data, size_t length, zqServer* server, int32_t messageType)
+{
+    if (pendingPacket.empty())
+    {
+        const size_t used = UnpackFrom(data, length, server, messageType);
+        if (!broken && used < length)
+            Park(data + used, length - used, server);
+        return;
+    }
+    if (length > 0)
+        Park(data, length, server);
+    const size_t used =
+        UnpackFrom(pendingPacket.data() + pendingRead, pendingPacket.size() - pendingRead, server, messageType);
+    if (broken)
+        return;
+    pendingRead += used;
+    if (pendingRead == pendingPacket.size())
+        ClearParked();
+}
+
+bool zqSocket::ResumeParked(zqServer* server)
+{
+    budgetPaused = false;
+    if (!pendingPacket.empty())
+        Unpack(nullptr, 0, server, pausedMessageType);
+    if (!broken && !budgetPaused && ownerServer != nullptr && type == eSocketType_ws && frameReader != nullptr)
+        return DecodeWebSocketFrames(nullptr, 0, server) && !broken;
+    return !broken;
+}
+
+size_t zqSocket::HeldBytes() const
+{
+    return pendingPacket.capacity() + pendingHead.size() + (frameReader != nullptr ? frameReader->Held() : 0);
+}
+
+size_t zqSocket::HeldLimit() const
+{
+    if (state == SOCKET_STATE_LOGIN || state == SOCKET_STATE_UPGRADE)
+        return kPollReadChunk + kMaxHandshakeHead;
+    // A maximal packet or message, and the read that brought its end.
+    return kMaxMessageBytes + kEngineHeaderSize + kPollReadChunk;
 }
 
 void zqSocket::TakeWebSocketMessages()
@@ -760,8 +834,9 @@ void zqSocket::TakeWebSocketMessages()
     const uint8_t* bytes = nullptr;
     size_t length = 0;
     bool text = false;
-    while (webSocketClient != nullptr && webSocketClient->Receive(bytes, length, text))
+    while (PollBudget_HasRoom() && webSocketClient != nullptr && webSocketClient->Receive(bytes, length, text))
     {
+        PollBudget_TakeEvent();
         std::vector<uint8_t> joined;
         if (!pendingPacket.empty())
         {
@@ -790,25 +865,21 @@ void zqSocket::TakeWebSocketMessages()
     }
 }
 
-bool zqSocket::ReadStream(size_t& length)
+bool zqSocket::ReadStream(std::vector<uint8_t>& into, size_t& length)
 {
     length = 0;
-    int available = BytesAvailable();
+    const int available = BytesAvailable();
     if (available <= 0)
         return false;
-    while (available > 0)
-    {
-        if (receiveBuffer.size() < length + static_cast<size_t>(available))
-            receiveBuffer.resize(length + static_cast<size_t>(available) + kStreamGrowth);
-        const int got = Read(receiveBuffer.data() + length, available);
-        if (got <= 0)
-            break;
-        length += static_cast<size_t>(got);
-        if (got == available)
-            break;
-        available -= got;
-    }
-    return length > 0;
+    const size_t wanted = std::min(static_cast<size_t>(available), PollBudget_ReadSize());
+    if (into.size() < wanted)
+        into.resize(wanted);
+    const int got = Read(into.data(), static_cast<int32_t>(wanted));
+    if (got <= 0)
+        return false;
+    length = static_cast<size_t>(got);
+    PollBudget_TakeBytes(length);
+    return true;
 }
 
 bool zqSocket::ProcessIncoming(zqServer* server)
@@ -820,18 +891,33 @@ bool zqSocket::ProcessIncoming(zqServer* server)
         TakeWebSocketMessages();
         return true;
     }
+    if (budgetPaused)
+        return ResumeParked(server);
+    // A server's clients read into the server's buffer: what stays is parked.
+    std::vector<uint8_t>& into = server != nullptr ? server->receiveBuffer : receiveBuffer;
     size_t length = 0;
-    if (!ReadStream(length))
+    if (!ReadStream(into, length))
         return false;
-    if (ownerServer != nullptr && type == eSocketType_ws)
-        return DecodeWebSocketFrames(receiveBuffer.data(), length, server) && !broken;
-    Unpack(receiveBuffer.data(), length, server, kMessageNone);
-    return !broken;
+    // Read after read while the pass has budget and the kernel has bytes.
+    for (;;)
+    {
+        if (ownerServer != nullptr && type == eSocketType_ws)
+        {
+            if (!DecodeWebSocketFrames(into.data(), length, server))
+                return false;
+        }
+        else
+            Unpack(into.data(), length, server, kMessageNone);
+        if (broken)
+            return false;
+        if (budgetPaused || dropRequested || !PollBudget_HasRoom() || !ReadStream(into, length))
+            return true;
+    }
 }
 
 void zqSocket::ReceiveDatagrams()
 {
-    for (;;)
+    while (PollBudget_HasRoom())
     {
         const int waiting = BytesAvailable();
         if (static_cast<size_t>(waiting) > receiveBuffer.size())
@@ -842,6 +928,8 @@ void zqSocket::ReceiveDatagrams()
                                      reinterpret_cast<sockaddr*>(&sender), &senderLength);
         if (got <= 0)
             return;
+        PollBudget_TakeEvent();
+        PollBudget_TakeBytes(static_cast<size_t>(got));
         if (senderLength >= sizeof sender && sender.sin_family == AF_INET)
         {
             Socket_AddressText(sender.sin_addr, ipText);
@@ -858,6 +946,14 @@ void zqSocket::ReceiveDatagrams()
     }
 }
 
+void zqSocket::SendCloseFrame(int32_t code)
+{
+    const uint8_t payload[2] = {static_cast<uint8_t>(code >> 8), static_cast<uint8_t>(code)};
+    sendBuffer.clear();
+    WebSocket_EncodeFrame(sendBuffer, WS_OP_CLOSE, payload, sizeof payload, nullptr);
+    SendAll(sendBuffer.data(), sendBuffer.size());
+}
+
 bool zqSocket::DecodeWebSocketFrames(const uint8_t* bytes, size_t length, zqServer* server)
 {
     if (state == SOCKET_STATE_UPGRADE)
@@ -868,8 +964,16 @@ bool zqSocket::DecodeWebSocketFrames(const uint8_t* bytes, size_t length, zqServ
     if (frameReader == nullptr)
         frameReader = std::make_unique<WebSocketReader>(true);
     frameReader->Feed(bytes, length);
-    for (WebSocketEvent event = frameReader->Next(); event.kind != WebSocketEvent::None; event = frameReader->Next())
+    for (;;)
     {
+        if (!PollBudget_HasRoom())
+        {
+            budgetPaused = true;
+            return true;
+        }
+        const WebSocketEvent event = frameReader->Next();
+        if (event.kind == WebSocketEvent::None)
+            return true;
         switch (event.kind)
         {
         case WebSocketEvent::Message:
@@ -899,6 +1003,7 @@ bool zqSocket::DecodeWebSocketFrames(const uint8_t* bytes, size_t length, zqServ
                 g_pMainConsole->Output("Socket(%d): Unknown WebSocket opcode %d (header is 0x%x, length is %d)\n",
                                        id, event.header & 0x0F, event.header,
                                        static_cast<int>(frameReader->Buffered()));
+            SendCloseFrame(event.closeCode);
             CloseForError(event.error);
             return false;
         default:

@@ -112,6 +112,14 @@ public:
     // Server side of a WebSocket connection: the messages in new bytes;
     // false when the connection broke the protocol and was closed.
     bool DecodeWebSocketFrames(const uint8_t* bytes, size_t length, zqServer* server);
+    // Drops what is held for packets not yet handed on.
+    void ClearParked();
+    // Bytes held for packets and messages not yet handed on (the room taken
+    // for an unfinished packet counts whole).
+    size_t HeldBytes() const;
+    // The most it may hold: a maximal packet once connected, a read's worth
+    // before the login.
+    size_t HeldLimit() const;
 
     int osSocket = -1;
     int broadcastSocket = -1;
@@ -134,10 +142,17 @@ public:
     int32_t handshakeStep = 0;
     int64_t handshakeStepStart = 0;
     int64_t connectStart = 0;
+    int64_t acceptedAt = 0; // when a server took the connection
+    // The pass's budget ran out with packets of this connection read but
+    // not yet handed on; the next pass hands them on before reading more.
+    bool budgetPaused = false;
+    int32_t pausedMessageType = kMessageNone;
+    size_t accountedBytes = 0; // HeldBytes() as the server last counted it
     std::vector<uint8_t> receiveBuffer;
     std::vector<uint8_t> sendBuffer;
     std::vector<uint8_t> deliveryBuffer;
-    std::vector<uint8_t> pendingPacket;
+    std::vector<uint8_t> pendingPacket; // its first pendingRead bytes are handed on
+    size_t pendingRead = 0;
     std::vector<uint8_t> pendingHead; // an upgrade request's head so far (server side)
     std::unique_ptr<WebSocketReader> frameReader; // server side
     int32_t id = -1;
@@ -153,12 +168,21 @@ public:
 
 private:
     void Unpack(const uint8_t* data, size_t length, zqServer* server, int32_t messageType);
-    bool ReadStream(size_t& length);
+    // Hands on the whole packets at the start of the bytes, as far as the
+    // pass's budget goes; the bytes used.
+    size_t UnpackFrom(const uint8_t* data, size_t length, zqServer* server, int32_t messageType);
+    // Keeps bytes that are not yet a whole packet (or wait for the budget).
+    void Park(const uint8_t* data, size_t length, const zqServer* server);
+    // Hands on what the budget held back; false when the connection is gone.
+    bool ResumeParked(zqServer* server);
+    bool ReadStream(std::vector<uint8_t>& into, size_t& length);
     void TakeWebSocketMessages();
     void FailConnect();
     // 1 while the handshake step may still wait, else 0 after its time-out line.
     int WaitForStep(int step) const;
     void DeleteWebSocketClient();
+    // The server's close frame with the code, before it drops the connection.
+    void SendCloseFrame(int32_t code);
 };
 
 // The connect of the connect builtins: WebSocket URLs for types 6 and 7,

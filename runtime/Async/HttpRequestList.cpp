@@ -15,6 +15,8 @@ std::atomic<int32_t> g_RequestCounter{0};
 namespace
 {
 HTTP_REQ_CONTEXT* s_pHead = nullptr;
+// The last record: a flood of posted events appends in constant time.
+HTTP_REQ_CONTEXT* s_pTail = nullptr;
 
 void Link(HTTP_REQ_CONTEXT* record, bool append)
 {
@@ -22,12 +24,13 @@ void Link(HTTP_REQ_CONTEXT* record, bool append)
     {
         record->next = s_pHead;
         s_pHead = record;
+        if (s_pTail == nullptr)
+            s_pTail = record;
         return;
     }
-    HTTP_REQ_CONTEXT* tail = s_pHead;
-    while (tail->next != nullptr)
-        tail = tail->next;
-    tail->next = record;
+    s_pTail->next = record;
+    record->next = nullptr;
+    s_pTail = record;
 }
 } // namespace
 
@@ -75,10 +78,13 @@ HTTP_REQ_CONTEXT* HttpRequestList_Head()
 bool HttpRequestList_Unlink(HTTP_REQ_CONTEXT* record)
 {
     ScopedLock lock(HttpMutex());
-    for (HTTP_REQ_CONTEXT** link = &s_pHead; *link != nullptr; link = &(*link)->next)
+    HTTP_REQ_CONTEXT* previous = nullptr;
+    for (HTTP_REQ_CONTEXT** link = &s_pHead; *link != nullptr; previous = *link, link = &(*link)->next)
     {
         if (*link == record)
         {
+            if (s_pTail == record)
+                s_pTail = previous;
             *link = record->next;
             record->next = nullptr;
             return true;

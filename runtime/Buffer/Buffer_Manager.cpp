@@ -7,10 +7,15 @@
 #include "runtime/Buffer/Buffer_Fast.h"
 #include "runtime/Buffer/Buffer_Standard.h"
 
+#include <algorithm>
+
 namespace
 {
 IBuffer** s_slots = nullptr;
 int32_t s_capacity = 0;
+// Every slot below it is taken: the lowest free slot is found without a
+// walk over a burst of buffers made just before (one per network packet).
+int32_t s_firstFree = 0;
 
 // Marks a reserved slot whose buffer is still being made.
 IBuffer* const kReserved = reinterpret_cast<IBuffer*>(uintptr_t{1});
@@ -40,16 +45,18 @@ void Release(int32_t index)
 {
     AllocLock lock;
     s_slots[index] = nullptr;
+    s_firstFree = std::min(s_firstFree, index);
 }
 } // namespace
 
 int32_t BufferManager_AllocIndex()
 {
     AllocLock lock;
-    for (int32_t i = 0; i < s_capacity; ++i)
+    for (int32_t i = s_firstFree; i < s_capacity; ++i)
         if (s_slots[i] == nullptr)
         {
             s_slots[i] = kReserved;
+            s_firstFree = i + 1;
             return i;
         }
     const int32_t first = s_capacity;
@@ -59,6 +66,7 @@ int32_t BufferManager_AllocIndex()
         s_slots[i] = nullptr;
     s_capacity = capacity;
     s_slots[first] = kReserved;
+    s_firstFree = first + 1;
     return first;
 }
 

@@ -7,6 +7,7 @@
 
 #include "base/memory/MemoryManager.h"
 
+#include <algorithm>
 #include <cstdint>
 
 class CDS_List;
@@ -22,6 +23,10 @@ struct DsTable
     T** slots = nullptr;
     int32_t length = 0;   // slots handed out so far
     int32_t capacity = 0; // slots allocated
+    // Every slot below it is taken: the search for the lowest free slot
+    // starts here, so a burst of creates (one map per network event) costs
+    // no walk over the slots it filled.
+    int32_t firstFree = 0;
 
     // The container at index, or null for an invalid index.
     T* Get(int32_t index) const { return (index >= 0 && index < length) ? slots[index] : nullptr; }
@@ -29,14 +34,18 @@ struct DsTable
     // The first free slot below the high-water mark, else a new one.
     int32_t AllocIndex()
     {
-        for (int32_t i = 0; i < length; ++i)
+        for (int32_t i = firstFree; i < length; ++i)
             if (slots[i] == nullptr)
+            {
+                firstFree = i + 1;
                 return i;
+            }
         if (length >= capacity)
         {
             MemoryManager::ReAllocInto(&slots, static_cast<uint64_t>(length + 16) * sizeof(T*), __FILE__, __LINE__);
             capacity = length + 16;
         }
+        firstFree = length + 1;
         return length++;
     }
 
@@ -67,6 +76,7 @@ struct DsTable
         if (container == nullptr)
             return false;
         slots[index] = nullptr;
+        firstFree = std::min(firstFree, index);
         delete container;
         return true;
     }

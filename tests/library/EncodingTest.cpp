@@ -1,6 +1,7 @@
 #include "base/encoding/Base64.h"
 #include "base/encoding/Md5.h"
 #include "base/encoding/Sha1.h"
+#include "base/encoding/Utf8.h"
 #include "library/encoding/Hash_Builtins.h"
 #include "tests/library/GameFoldersTest.h"
 #include "tests/library/LibraryTestSupport.h"
@@ -127,6 +128,32 @@ protected:
     }
     static std::string Text(const char* name, const char* argument) { return GameFoldersTest::Text(name, {Str(argument)}); }
 };
+
+TEST(Utf8Validation, Rfc3629FormsPassAndEveryOtherSequenceFails)
+{
+    const struct
+    {
+        const char* bytes;
+        bool valid;
+    } cases[] = {
+        {"", true},
+        {"plain ascii", true},
+        {"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80", true},
+        {"\xed\x9f\xbf\xee\x80\x80\xf4\x8f\xbf\xbf", true}, // U+D7FF, U+E000, U+10FFFF
+        {"\xc3\x28", false},                                   // a lead without its continuation
+        {"\x80", false},                                        // a lone continuation
+        {"\xc0\x80", false},                                   // overlong NUL
+        {"\xe0\x80\xaf", false},                               // overlong slash
+        {"\xed\xa0\x80", false},                               // a surrogate
+        {"\xf4\x90\x80\x80", false},                           // past U+10FFFF
+        {"\xf5\x80\x80\x80", false},
+        {"\xe2\x82", false},                                   // cut short by the end
+        {"\xff", false},
+    };
+    for (const auto& entry : cases)
+        EXPECT_EQ(Utf8_IsValid(reinterpret_cast<const uint8_t*>(entry.bytes), std::strlen(entry.bytes)), entry.valid)
+            << entry.bytes;
+}
 
 TEST_F(HashBuiltins, StringsAsBytesAndAsUnits)
 {

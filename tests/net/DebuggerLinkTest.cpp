@@ -231,6 +231,24 @@ TEST_F(DebuggerLink, LoginWithoutTheTokenIsRefused)
     Login();
 }
 
+TEST_F(DebuggerLink, AConnectionThatDoesNotLogInIsClosedAtTheTimeLimit)
+{
+    const auto start = std::chrono::steady_clock::now();
+    const int idle = Connect();
+    ASSERT_TRUE(ServeUntil([&] { return ended.count(idle) != 0; })) << "the idle connection stayed";
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(kLoginTimeoutMs + 2000));
+    EXPECT_NE(mainConsole.Text().find("did not log in"), std::string::npos) << mainConsole.Text();
+    Login();
+}
+
+TEST_F(DebuggerLink, ALoginNeverWaitsBehindAnIdleConnection)
+{
+    const int idle = Connect();
+    ASSERT_TRUE(ServeUntil([&] { return received[idle].size() >= kHandshakeGreetingSize; }));
+    Login();
+    EXPECT_TRUE(ServeUntil([&] { return ended.count(idle) != 0; }));
+}
+
 TEST_F(DebuggerLink, UnknownCommandIsLoggedAndChangesNothing)
 {
     const int connection = Login();

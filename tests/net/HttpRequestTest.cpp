@@ -91,20 +91,6 @@ std::string EchoField(const std::string& json, const char* field)
     return text;
 }
 
-// A port on 127.0.0.1 where nothing listens.
-int ClosedPort()
-{
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    close(fd);
-    return ntohs(address.sin_port);
-}
-
 int32_t HeaderMap(std::initializer_list<std::pair<const char*, TestValue>> entries)
 {
     const int32_t map = DsMap_CreateWithPairs(0);
@@ -229,11 +215,43 @@ TEST_F(HttpRequests, AContentLengthEntryCutsABufferBodyInAnyLetterCase)
 TEST_F(HttpRequests, AnUnreachablePortEndsWithHttpStatusZeroAndItsError)
 {
     ConsoleCapture console(g_pMainConsole);
-    const std::string closed = "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/";
+    const std::string closed = "http://127.0.0.1:" + std::to_string(LoopbackFreePort()) + "/";
     const Finished failed = FinishRequest(static_cast<int32_t>(Call("http_get", {Str(closed.c_str())})));
     EXPECT_EQ(failed.event.Number("http_status"), 0) << "not 200: no answer came";
     EXPECT_EQ(failed.event.Number("status"), -1);
     EXPECT_NE(console.Text().find("HttpError:Connect: "), std::string::npos) << console.Text();
+}
+
+// Eight servers that take the connection and never answer hold all eight
+// workers; each request ends on the stall limit with the failure event, and
+// the request waiting behind them is answered well within ten seconds.
+TEST_F(HttpRequests, SilentServersTimeOutAndFreeTheirWorkers)
+{
+    ConsoleCapture console(g_pMainConsole);
+    PythonPeer silent("silent_peer.py", {"8"});
+    std::vector<int32_t> held{static_cast<int32_t>(
+        Call("http_get", {Str(("http://127.0.0.1:" + std::to_string(silent.Port()) + "/").c_str())}))};
+    for (int i = 1; i < 8; ++i)
+    {
+        const std::string line = silent.ReadLine();
+        ASSERT_EQ(line.rfind("PORT ", 0), 0u) << line;
+        held.push_back(static_cast<int32_t>(
+            Call("http_get", {Str(("http://127.0.0.1:" + line.substr(5) + "/").c_str())})));
+    }
+    for (int i = 0; i < 8; ++i)
+        ASSERT_EQ(silent.ReadLine().rfind("REQUEST ", 0), 0u) << "request " << i << " did not reach its server";
+    const auto start = std::chrono::steady_clock::now();
+    const int32_t healthy = Get("/echo");
+    EXPECT_EQ(StatusOf(healthy), HTTP_STATE_WAIT_GET) << "all eight workers are held";
+    EXPECT_EQ(FinishRequest(healthy).event.Number("http_status"), 200);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    for (int32_t id : held)
+    {
+        const Finished failed = FinishRequest(id);
+        EXPECT_EQ(failed.event.Number("status"), -1);
+        EXPECT_EQ(failed.event.Number("http_status"), 0);
+    }
+    EXPECT_NE(console.Text().find("HttpError:Receive: "), std::string::npos) << console.Text();
 }
 
 TEST_F(HttpRequests, HeaderLinesWithLineBreaksAreRefused)

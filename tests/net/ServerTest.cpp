@@ -1,6 +1,7 @@
 // Servers against Python TCP clients: the engine greeting and login, the
-// refusal of clients past the maximum, raw servers, and WebSocket servers
-// with the RFC 6455 upgrade and frames.
+// refusal of clients past the maximum, raw servers, WebSocket servers with
+// the RFC 6455 upgrade and frames, and the limits that keep floods, idle
+// connections and unfinished packets from holding a server.
 #include "base/console/Console.h"
 #include "net/Sockets/WebSocketFrame.h"
 #include "net/Sockets/zqServer.h"
@@ -8,8 +9,10 @@
 #include "tests/net/NetTestSupport.h"
 #include "tests/support/CapturingConsole.h"
 
+#include <chrono>
 #include <map>
 #include <set>
+#include <sys/socket.h>
 
 namespace
 {
@@ -53,7 +56,43 @@ protected:
                 ++connected;
             else if (line == "SENT")
                 ++sent;
+            else if (line.rfind("DONE ", 0) == 0)
+                done.insert(index);
+            else if (line.rfind("BROKEN ", 0) == 0)
+                brokenOff.insert(index);
         }
+    }
+
+    // The flood that a peer has sent arrives: the first pass hands on at
+    // most its budget of events, the next ones the rest, none lost.
+    void ExpectHandedOnInPasses(size_t expected)
+    {
+        // Let the bytes reach this end before the first pass.
+        poll(nullptr, 0, 100);
+        Network_Poll();
+        size_t first = 0;
+        for (const NetEvent& event : TakeNetEvents())
+            first += event.Number("type") == 3 ? 1 : 0;
+        EXPECT_GT(first, 0u);
+        EXPECT_LE(first, static_cast<size_t>(kPollEventBudget));
+        size_t total = first;
+        PollUntil([&] {
+            total = first + EventsOfType(3).size();
+            return total >= expected;
+        });
+        EXPECT_EQ(total, expected);
+    }
+
+    // A client of an engine server that has logged in; its connection.
+    int LoggedIn(PythonPeer& peer)
+    {
+        const int connection = Connect(peer);
+        const size_t before = EventsOfType(1).size();
+        std::string login(kLoginRecordSize, '\0');
+        Engine_WriteLogin(reinterpret_cast<uint8_t*>(login.data()));
+        Send(peer, connection, login);
+        EXPECT_TRUE(PollUntil([&] { return EventsOfType(1).size() > before; }));
+        return connection;
     }
 
     // Opens a connection of the peer (the server accepts it in a poll).
@@ -114,7 +153,10 @@ protected:
     int sent = 0;
     std::map<int, std::string> received;
     std::set<int> ended;
+    std::set<int> done;      // bulk sends that went whole
+    std::set<int> brokenOff; // bulk sends the server cut short
 };
+
 } // namespace
 
 TEST_F(Servers, AnEngineServerGreetsTwoClientsAndRefusesTheThird)
@@ -251,4 +293,159 @@ TEST_F(Servers, AnUpgradeRequestWithoutAKeyIsRefused)
     EXPECT_TRUE(Ended(peer, 1));
     EXPECT_TRUE(EventsOfType(1).empty());
     EXPECT_TRUE(EventsOfType(2).empty()) << "a client that never upgraded leaves no event";
+}
+
+TEST_F(Servers, AServerThatClosedItsConnectionsGetsItsPortBackAtOnce)
+{
+    const double server = Serve("network_create_server_raw", 0, 4);
+    PythonPeer peer("tcp_peer.py", {"client", std::to_string(serverPort)});
+    ASSERT_EQ(Connect(peer), 0);
+    ASSERT_TRUE(PollUntil([&] { return !EventsOfType(1).empty(); }));
+    // The server closes first: its side of the connection lingers in TIME_WAIT.
+    Call("network_destroy", {Num(server)});
+    EXPECT_TRUE(Ended(peer, 0));
+    peer.WriteLine("close 0");
+    poll(nullptr, 0, 50);
+    EXPECT_GE(Call("network_create_server_raw", {Num(0), Num(serverPort), Num(4)}), 0)
+        << "a restarted game must reopen port " << serverPort << " at once";
+}
+
+// A client streaming tiny packets: one pass hands on at most the pass's
+// budget, the rest follows in the next passes, none lost.
+TEST_F(Servers, AFloodOfTinyPacketsIsHandedOnAFewThousandAPass)
+{
+    Serve("network_create_server", 0, 4);
+    PythonPeer peer("tcp_peer.py", {"client", std::to_string(serverPort)});
+    const int connection = LoggedIn(peer);
+    constexpr int kPackets = 6000; // 78 KB: all of it fits in the kernel's buffers
+    peer.WriteLine("repeat " + std::to_string(connection) + " " + Hex(EnginePacket("z", 1)) + " " +
+                   std::to_string(kPackets));
+    std::string line;
+    do
+        line = peer.ReadLine();
+    while (!line.empty() && line != "DONE " + std::to_string(connection));
+    ASSERT_FALSE(line.empty()) << "the peer did not send its packets";
+    ExpectHandedOnInPasses(kPackets);
+}
+
+TEST_F(Servers, AFloodOfDatagramsIsHandedOnAFewThousandAPass)
+{
+    const double server = Call("network_create_server", {Num(1), Num(0), Num(4)});
+    ASSERT_GE(server, 0);
+    zqSocket* listener = Socket_GetSlot(static_cast<int32_t>(server))->server->listener;
+    // Room in the kernel for the whole flood.
+    const int room = 4 * 1024 * 1024;
+    setsockopt(listener->osSocket, SOL_SOCKET, SO_RCVBUF, &room, sizeof room);
+    PythonPeer peer("udp_peer.py");
+    peer.Port();
+    constexpr int kDatagrams = 4000;
+    peer.WriteLine("repeat " + std::to_string(listener->port) + " 7a " + std::to_string(kDatagrams));
+    ASSERT_EQ(peer.ReadLine(), "SENT");
+    ExpectHandedOnInPasses(kDatagrams);
+}
+
+// Two clients may each hold a maximal unfinished packet; a third that would
+// pass the server's limit is closed with the lost-connection event, and a
+// client that has not logged in may hold no more than a read's worth.
+TEST_F(Servers, UnfinishedPacketsPastTheLimitsCloseTheirConnection)
+{
+    ConsoleCapture console(g_pMainConsole);
+    const double server = Serve("network_create_server", 0, 4);
+    PythonPeer peer("tcp_peer.py", {"client", std::to_string(serverPort)});
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(LoggedIn(peer), i);
+    const int stranger = Connect(peer);
+    const std::string header = EnginePacket("", kMaxMessageBytes);
+    for (int i = 0; i <= stranger; ++i)
+    {
+        peer.WriteLine("quiet " + std::to_string(i));
+        peer.WriteLine("pad " + std::to_string(i) + " " + Hex(header) + " " +
+                       std::to_string(i == stranger ? 1024 * 1024 : kMaxMessageBytes - 1));
+    }
+    ASSERT_TRUE(PollUntil([&] {
+        Pump(peer);
+        return done.size() + brokenOff.size() == 4 && !EventsOfType(2).empty() && ended.count(stranger) != 0;
+    })) << done.size() << " sends went whole, " << brokenOff.size() << " were cut short";
+    Settle(peer);
+    EXPECT_EQ(done.size() + brokenOff.size(), 4u);
+    ASSERT_EQ(EventsOfType(2).size(), 1u) << "exactly one logged-in client was over the server's limit";
+    EXPECT_TRUE(EventsOfType(3).empty()) << "no packet was finished";
+    const zqServer* held = Socket_GetSlot(static_cast<int32_t>(server))->server;
+    EXPECT_EQ(held->clientCount, 2);
+    EXPECT_LE(held->heldBytes, kServerHeldLimit);
+    EXPECT_GE(held->heldBytes, 2u * kMaxMessageBytes);
+    EXPECT_NE(console.Text().find("past the server's limit"), std::string::npos);
+    EXPECT_NE(console.Text().find("past the connection's limit"), std::string::npos) << "the client that never logged in";
+}
+
+// Four connections that never log in hold a 4-player server only for a
+// while: a newcomer takes the place of one that has waited a second, and
+// the others are closed at the login time limit, without events.
+TEST_F(Servers, IdleConnectionsNeitherKeepAPlayerOutNorStay)
+{
+    Serve("network_create_server", 0, 4);
+    PythonPeer peer("tcp_peer.py", {"client", std::to_string(serverPort)});
+    const std::string greeting(kHandshakeGreeting, kHandshakeGreetingSize);
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 4; ++i)
+    {
+        ASSERT_EQ(Connect(peer), i);
+        EXPECT_EQ(Received(peer, i, greeting), greeting);
+    }
+    PollUntil([&] {
+        return std::chrono::steady_clock::now() - start > std::chrono::milliseconds(kIdleMakesRoomMs + 300);
+    });
+    const auto arrival = std::chrono::steady_clock::now();
+    const int player = LoggedIn(peer);
+    EXPECT_EQ(received[player].substr(0, greeting.size()), greeting) << "the player was not refused";
+    EXPECT_LT(std::chrono::steady_clock::now() - arrival, std::chrono::seconds(5));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(Ended(peer, i)) << "idle connection " << i << " is still open";
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(kLoginTimeoutMs + 3000));
+    EXPECT_TRUE(EventsOfType(2).empty()) << "connections that never logged in are dropped silently";
+    EXPECT_EQ(ended.count(player), 0u);
+}
+
+TEST_F(Servers, TextThatIsNotUtf8ClosesAWebSocketWith1007)
+{
+    Serve("network_create_server_raw", 6, 4);
+    PythonPeer peer("tcp_peer.py", {"client", std::to_string(serverPort)});
+    ASSERT_EQ(Connect(peer), 0);
+    Send(peer, 0, std::string(kRfcRequest) + ClientFrame(WS_OP_TEXT, "caf\xc3\xa9") +
+                      ClientFrame(WS_OP_TEXT, "bad \xc3\x28 byte"));
+    ASSERT_TRUE(PollUntil([&] { return !EventsOfType(2).empty(); }));
+    ASSERT_EQ(EventsOfType(3).size(), 1u);
+    EXPECT_EQ(EventsOfType(3)[0].data, "caf\xc3\xa9");
+    const std::string close = "\x88\x02\x03\xef";
+    EXPECT_NE(Received(peer, 0, close).find(close), std::string::npos) << "a close frame with 1007";
+    EXPECT_TRUE(Ended(peer, 0));
+}
+
+TEST_F(Servers, AFragmentedWebSocketMessagePastSixteenMegabytesClosesTheConnection)
+{
+    Serve("network_create_server_raw", 6, 4);
+    PythonPeer peer("tcp_peer.py", {"client", std::to_string(serverPort)});
+    ASSERT_EQ(Connect(peer), 0);
+    Send(peer, 0, kRfcRequest);
+    ASSERT_TRUE(PollUntil([&] { return !EventsOfType(1).empty(); }));
+    // Two fragments of 9 MB and 8 MB, each within the limit on its own.
+    const auto header = [](uint8_t first, uint64_t length) {
+        std::string bytes{static_cast<char>(first), static_cast<char>(0x80 | 127)};
+        for (int shift = 56; shift >= 0; shift -= 8)
+            bytes += static_cast<char>(length >> shift);
+        return bytes + std::string(4, '\0'); // a zero mask key
+    };
+    peer.WriteLine("pad 0 " + Hex(header(WS_OP_BINARY, 9000000)) + " 9000000");
+    ASSERT_TRUE(PollUntil([&] {
+        Pump(peer);
+        return done.count(0) != 0;
+    }));
+    peer.WriteLine("pad 0 " + Hex(header(0x80 | WS_OP_CONTINUATION, 8000000)) + " 8000000");
+    ASSERT_TRUE(PollUntil([&] {
+        Pump(peer);
+        return !EventsOfType(2).empty();
+    })) << "the message grew past 16 MB and the connection stayed";
+    EXPECT_TRUE(EventsOfType(3).empty());
+    const std::string close = "\x88\x02\x03\xf1";
+    EXPECT_NE(Received(peer, 0, close).find(close), std::string::npos) << "a close frame with 1009";
 }

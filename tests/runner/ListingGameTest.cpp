@@ -1,9 +1,11 @@
 // Games whose code is bytecode listings run on the brawlmark executable
 // without a game module: the sample game's objects compute, print and end
 // the game with its exit code; a call to a name nothing registers fails the
-// load; Ctrl+C and SIGTERM end a game stuck in a script loop or in a very
-// long builtin.
+// load; Ctrl+C and SIGTERM end a game stuck in a script loop, in a very
+// long builtin or flooded by a network client.
+#include "tests/net/NetTestSupport.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/PythonPeer.h"
 #include "tests/support/ScopedTempDir.h"
 #include "tools/bytecode/BytecodeSampleGame.h"
 
@@ -14,6 +16,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -179,6 +182,37 @@ TEST(ListingGame, CtrlCOrSigtermEndsAVeryLongBuiltinWithinASecond)
         EXPECT_EQ(SignalledRun(0, code, "working\n", c.signal, std::chrono::seconds(1), output), 0) << output;
         EXPECT_EQ(output.find("done\n"), std::string::npos) << output;
     }
+}
+
+// A game with a server whose client streams tiny engine packets without a
+// pause: every frame still ends, so one Ctrl+C ends the runner.
+TEST(ListingGame, CtrlCEndsAGameWhoseServerAClientFloods)
+{
+    const int port = LoopbackFreePort();
+    ListingGame game;
+    game.name = "Flooded";
+    game.objects = {{"o_server",
+                     {{0, 0,
+                       "push.i 4\nconv.i.v\npush.i " + std::to_string(port) +
+                           "\nconv.i.v\npush.i 0\nconv.i.v\ncall.i network_create_server_raw #3\npopz.v\n"
+                           "push.s \"listening\"\nconv.s.v\ncall.i show_debug_message #1\npopz.v"}}}};
+    game.instances = {{0, 0, 0}};
+    ScopedTempDir work;
+    const std::string path = work / "flooded.win";
+    ASSERT_EQ(Bytecode_WriteGame(game, path), "");
+    const ChildProcess child = SpawnChild({RunnerExecutablePath(), "-game", path}, work.Path().string(),
+                                          {{"SDL_VIDEODRIVER", "offscreen"}, {"SDL_AUDIODRIVER", "dummy"}});
+    ASSERT_GT(child.pid, 0);
+    std::string output;
+    ASSERT_TRUE(WaitForOutput(child.output, "listening\n", output)) << output;
+    PythonPeer peer("tcp_peer.py", {"client", std::to_string(port)});
+    peer.WriteLine("connect");
+    ASSERT_EQ(peer.ReadLine(), "CONNECTED 0");
+    peer.WriteLine("quiet 0");
+    peer.WriteLine("stream 0 " + Hex(EnginePacket("z", 1)));
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    kill(child.pid, SIGINT);
+    EXPECT_EQ(WaitForExitWithin(child, std::chrono::seconds(3), output), 0) << output;
 }
 
 } // namespace

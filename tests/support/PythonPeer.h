@@ -30,3 +30,6 @@ private:
     std::string m_pending;
     int m_port = 0;
 };
+
+// A port of 127.0.0.1 where nothing listens (it was free a moment ago).
+int LoopbackFreePort();

@@ -6,6 +6,11 @@
 #   tcp_peer.py client PORT                  opens connections on "connect".
 # Commands: "connect" (prints "CONNECTED i"), "connectfrom ADDRESS" (the same
 # from that local source address), "send i HEX", "close i".
+# Bulk sends run on a thread of their own and print "DONE i" when all went,
+# "BROKEN i" when the other end closed first: "repeat i HEX COUNT" sends the
+# bytes COUNT times over, "pad i HEX N" the bytes followed by N bytes "x".
+# "stream i HEX" sends the bytes over and over until the other end closes.
+# "quiet i" stops printing what connection i receives.
 # Received bytes are printed as "GOT i HEX", the end of a connection as "EOF i".
 import socket
 import sys
@@ -13,6 +18,7 @@ import threading
 
 out_lock = threading.Lock()
 connections = []
+quiet = set()
 
 
 def say(line):
@@ -29,7 +35,8 @@ def reader(index, conn):
         if not data:
             say("EOF %d" % index)
             return
-        say("GOT %d %s" % (index, data.hex()))
+        if index not in quiet:
+            say("GOT %d %s" % (index, data.hex()))
 
 
 def adopt(conn):
@@ -37,6 +44,24 @@ def adopt(conn):
     index = len(connections) - 1
     threading.Thread(target=reader, args=(index, conn), daemon=True).start()
     return index
+
+
+def bulk(index, data):
+    def run():
+        try:
+            connections[index].sendall(data)
+            say("DONE %d" % index)
+        except OSError:
+            say("BROKEN %d" % index)
+    threading.Thread(target=run, daemon=True).start()
+
+
+def stream(index, data):
+    try:
+        while True:
+            connections[index].sendall(data)
+    except OSError:
+        say("BROKEN %d" % index)
 
 
 def main():
@@ -74,6 +99,15 @@ def main():
         elif words[0] == "send":
             connections[int(words[1])].sendall(bytes.fromhex(words[2]))
             say("SENT")
+        elif words[0] == "repeat":
+            bulk(int(words[1]), bytes.fromhex(words[2]) * int(words[3]))
+        elif words[0] == "pad":
+            bulk(int(words[1]), bytes.fromhex(words[2]) + b"x" * int(words[3]))
+        elif words[0] == "stream":
+            threading.Thread(target=stream, args=(int(words[1]), bytes.fromhex(words[2]) * 4096),
+                             daemon=True).start()
+        elif words[0] == "quiet":
+            quiet.add(int(words[1]))
         elif words[0] == "close":
             # shutdown first: a plain close would wait for the reader's recv.
             connections[int(words[1])].shutdown(socket.SHUT_RDWR)

@@ -1,7 +1,8 @@
 # A UDP peer on 127.0.0.1 driven by lines on standard input. It prints
 # "PORT n" for its main socket and "GOT LENGTH HEX" for every datagram that
 # socket receives. "send PORT HEX" sends from the main socket, "spoof PORT
-# HEX" from a second socket (another source port).
+# HEX" from a second socket (another source port); "repeat PORT HEX COUNT"
+# sends the datagram COUNT times from the main socket.
 import socket
 import sys
 import threading
@@ -33,4 +34,9 @@ for line in sys.stdin:
     if len(words) == 3 and words[0] in ("send", "spoof"):
         sender = main_socket if words[0] == "send" else other_socket
         sender.sendto(bytes.fromhex(words[2]), ("127.0.0.1", int(words[1])))
+        say("SENT")
+    elif len(words) == 4 and words[0] == "repeat":
+        data = bytes.fromhex(words[2])
+        for _ in range(int(words[3])):
+            main_socket.sendto(data, ("127.0.0.1", int(words[1])))
         say("SENT")
