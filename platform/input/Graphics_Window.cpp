@@ -148,18 +148,24 @@ void Window_SetPosition(int32_t x, int32_t y)
 }
 
 // The window takes the new client size at once; the graphics back end
-// follows with the back buffer over the next frames of the countdown. A
-// size larger than the display's usable area shrinks to fit it.
+// follows with the back buffer over the next frames of the countdown.
 void Window_SetSize(int32_t width, int32_t height)
 {
     if (width <= 0 || height <= 0)
         return;
     g_WindowState.requestedWidth = width;
     g_WindowState.requestedHeight = height;
-    if (WindowArea area{}; Window_GetUsableArea(&area)) {
-        const WindowSize fitted = Window_FitToArea(width, height, area, Window_GetFrame());
+    // On a real display the window fits the usable area and stays inside it.
+    if (WindowArea area{}; !g_WindowState.fullscreen && Window_GetUsableArea(&area)) {
+        const WindowFrame frame = Window_GetFrame();
+        const WindowSize fitted = Window_FitToArea(width, height, area, frame);
         width = fitted.width;
         height = fitted.height;
+        WindowOrigin at{};
+        HostWindow_GetPosition(g_MainWindow.handle, &at.x, &at.y);
+        const WindowOrigin kept = Window_KeepInArea(at, fitted, area, frame);
+        if (kept.x != at.x || kept.y != at.y)
+            HostWindow_SetPosition(g_MainWindow.handle, kept.x, kept.y);
     }
     if (Window_GetWidth() == width && Window_GetHeight() == height)
         return;

@@ -23,6 +23,14 @@ WindowOrigin Window_CentreInArea(WindowSize client, const WindowArea& area, cons
                         area.y + std::max(0, (area.height - outerHeight) / 2) + frame.top};
 }
 
+WindowOrigin Window_KeepInArea(WindowOrigin client, WindowSize size, const WindowArea& area, const WindowFrame& frame)
+{
+    const auto keep = [](int32_t at, int32_t lowest, int32_t highest) { return std::max(lowest, std::min(at, highest)); };
+    return WindowOrigin{
+        keep(client.x, area.x + frame.left, area.x + area.width - frame.right - size.width),
+        keep(client.y, area.y + frame.top, area.y + area.height - frame.bottom - size.height)};
+}
+
 bool Window_GetUsableArea(WindowArea* area)
 {
     if (!HostVideo_HasDisplay())

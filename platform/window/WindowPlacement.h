@@ -30,6 +30,10 @@ WindowSize Window_FitToArea(int32_t width, int32_t height, const WindowArea& are
 // a window larger than the area keeps its title bar at the area's top left.
 WindowOrigin Window_CentreInArea(WindowSize client, const WindowArea& area, const WindowFrame& frame);
 
+// The client's top-left moved as little as it takes for the window with its
+// frame to lie inside the area (its title bar first, where it is larger).
+WindowOrigin Window_KeepInArea(WindowOrigin client, WindowSize size, const WindowArea& area, const WindowFrame& frame);
+
 // The usable area of the display the main window is on (the first display
 // before there is a window); false when no real display answers, as under
 // the offscreen driver, where window sizes stay as asked.

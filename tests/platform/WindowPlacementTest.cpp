@@ -53,6 +53,28 @@ TEST(WindowPlacement, TheWindowIsCentredWithItsTitleBarOnTheScreen)
     }
 }
 
+TEST(WindowPlacement, AWindowThatGrowsMovesBackInsideTheArea)
+{
+    const WindowArea area{0, 0, 800, 600};
+    const WindowFrame frame{30, 0, 0, 0};
+    const struct
+    {
+        WindowOrigin at;
+        WindowSize size;
+        WindowOrigin kept;
+    } cases[] = {
+        {{240, 210}, {320, 240}, {240, 210}}, // inside: stays
+        {{240, 210}, {760, 570}, {40, 30}},   // grown by F4: back inside
+        {{-50, 5}, {320, 240}, {0, 30}},      // title bar above the screen
+        {{700, 500}, {960, 720}, {0, 30}},    // larger than the area: its top left
+    };
+    for (const auto& c : cases) {
+        const WindowOrigin kept = Window_KeepInArea(c.at, c.size, area, frame);
+        EXPECT_EQ(kept.x, c.kept.x) << c.at.x << "," << c.at.y << " " << c.size.width;
+        EXPECT_EQ(kept.y, c.kept.y) << c.at.x << "," << c.at.y << " " << c.size.width;
+    }
+}
+
 TEST(AppSurfaceFullscreen, ThePictureTakesTheLargestWholeScaleThatFitsInTheMiddle)
 {
     const struct
