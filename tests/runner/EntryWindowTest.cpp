@@ -59,6 +59,7 @@ TEST(EntryWindow, FitsTheWindowOnTheScreen)
 TEST(EntryWindow, AltEnterIsNoEnterForTheGameWhileItSwitchesFullScreen)
 {
     const uint8_t saved = g_Options.switchFullScreenAltEnter;
+    IO_ResetKeyMap();
     for (const uint8_t altEnter : {1, 0}) {
         IO_ClearKeyboard();
         g_InputWindow.keyDown[HostVk::Return] = 0;
