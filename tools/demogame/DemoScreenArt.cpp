@@ -56,7 +56,7 @@ public:
         const int width = static_cast<int>(text.size()) * 6 * scale - scale;
         int left = centred ? x - width / 2 : x;
         for (char ch : text) {
-            if (const PixelGlyph* g = PixelGlyph_Find(ch))
+            if (const PixelGlyph* g = PixelGlyph_Find(static_cast<unsigned char>(ch)))
                 for (int row = 0; row < PIXEL_GLYPH_ROWS; ++row)
                     for (int col = 0; col < PIXEL_GLYPH_COLUMNS; ++col)
                         if (g->rows[static_cast<size_t>(row)] & (16 >> col))

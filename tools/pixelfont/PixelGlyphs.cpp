@@ -105,6 +105,10 @@ constexpr PixelGlyph kGlyphs[] = {
     {'|', {16, 16, 16, 16, 16, 16, 16, 16, 16}, 0},
     {'}', {16, 8, 8, 4, 8, 8, 16, 0, 0}, 0},
     {'~', {0, 0, 8, 21, 2, 0, 0, 0, 0}, 0},
+    {U'\u2190', {0, 4, 8, 31, 8, 4, 0, 0, 0}, 0},   // left arrow
+    {U'\u2191', {4, 14, 21, 4, 4, 4, 4, 0, 0}, 0},  // up arrow
+    {U'\u2192', {0, 4, 2, 31, 2, 4, 0, 0, 0}, 0},   // right arrow
+    {U'\u2193', {4, 4, 4, 4, 21, 14, 4, 0, 0}, 0},  // down arrow
 };
 
 } // namespace
@@ -114,7 +118,7 @@ std::span<const PixelGlyph> PixelGlyph_All()
     return kGlyphs;
 }
 
-const PixelGlyph* PixelGlyph_Find(char c)
+const PixelGlyph* PixelGlyph_Find(char32_t c)
 {
     for (const PixelGlyph& g : kGlyphs)
         if (g.c == c)
@@ -153,7 +157,7 @@ std::string BdfGlyph(const PixelGlyph& glyph, int pixelSize)
     const PixelGlyphSpan span = PixelGlyph_Span(glyph);
     const int advance = span.width + 1;
     std::string out = Line("STARTCHAR U+%04X", static_cast<unsigned>(glyph.c));
-    out += Line("ENCODING %d", glyph.c);
+    out += Line("ENCODING %u", static_cast<unsigned>(glyph.c));
     out += Line("SWIDTH %d 0", advance * 1000 / pixelSize);
     out += Line("DWIDTH %d 0", advance);
     out += Line("BBX %d %d 0 %d", span.width, PIXEL_GLYPH_ROWS, -PIXEL_GLYPH_DESCENT);

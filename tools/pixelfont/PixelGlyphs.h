@@ -16,7 +16,7 @@ constexpr int PIXEL_GLYPH_ROWS = PIXEL_GLYPH_ASCENT + PIXEL_GLYPH_DESCENT;
 
 struct PixelGlyph
 {
-    char c;
+    char32_t c;
     std::array<uint8_t, PIXEL_GLYPH_ROWS> rows; // top first; bit 4 is the leftmost column
     uint8_t width;                              // 0: the inked columns, trimmed on both sides
 };
@@ -27,10 +27,11 @@ struct PixelGlyphSpan
     int first, width;
 };
 
-// Every glyph, printable ASCII from the space to '~'.
+// Every glyph: printable ASCII from the space to '~', and the four arrows
+// that name the arrow keys.
 std::span<const PixelGlyph> PixelGlyph_All();
 // The glyph of c, or null.
-const PixelGlyph* PixelGlyph_Find(char c);
+const PixelGlyph* PixelGlyph_Find(char32_t c);
 PixelGlyphSpan PixelGlyph_Span(const PixelGlyph& glyph);
 // The font as a BDF file whose single strike is pixelSize pixels per em
 // (the size FreeType is asked for), a pixel between glyphs.
