@@ -31,6 +31,13 @@ struct AppSurfaceRect
     int32_t y2;
 };
 
+// Full screen shows the surface at the largest whole multiple of its size
+// that fits the screen (width x height), centred, so that its pixels stay
+// square and sharp; one larger than the screen is scaled down to fit,
+// keeping its shape.
+AppSurfaceRect AppSurface_FullscreenRect(int32_t width, int32_t height, int32_t surfaceWidth, int32_t surfaceHeight);
+
 // The application surface's rectangle in the client area: the whole area,
-// or letterboxed when it keeps its aspect ratio.
+// or letterboxed when it keeps its aspect ratio; in full screen the
+// rectangle above.
 AppSurfaceRect AppSurface_GetPosition();

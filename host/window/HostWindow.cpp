@@ -361,6 +361,26 @@ bool HostDisplay_GetBounds(int display, int* x, int* y, int* width, int* height)
     return true;
 }
 
+bool HostDisplay_GetUsableBounds(int display, int* x, int* y, int* width, int* height)
+{
+    SDL_Rect rect{};
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 || display < 0 || SDL_GetDisplayUsableBounds(display, &rect) != 0 ||
+        rect.w <= 0 || rect.h <= 0)
+        return false;
+    *x = rect.x;
+    *y = rect.y;
+    *width = rect.w;
+    *height = rect.h;
+    return true;
+}
+
+bool HostWindow_GetFrame(HostWindow* window, int* top, int* left, int* bottom, int* right)
+{
+    *top = *left = *bottom = *right = 0;
+    return window != nullptr && SDL_GetWindowBordersSize(window->sdl, top, left, bottom, right) == 0 &&
+           *top + *left + *bottom + *right > 0;
+}
+
 float HostDisplay_GetCurrentRefresh(int display)
 {
     SDL_DisplayMode mode{};

@@ -111,6 +111,12 @@ float HostDisplay_GetRefreshRate();
 int HostWindow_GetDisplay(HostWindow* window);
 // The desktop rectangle of a display; false when it cannot be read.
 bool HostDisplay_GetBounds(int display, int* x, int* y, int* width, int* height);
+// The part of a display's desktop that windows may take (without the
+// desktop's panels and docks); false when it cannot be read.
+bool HostDisplay_GetUsableBounds(int display, int* x, int* y, int* width, int* height);
+// The frame the desktop draws round the window's client area (its title bar
+// on top); false with zeros while the desktop has not told it.
+bool HostWindow_GetFrame(HostWindow* window, int* top, int* left, int* bottom, int* right);
 // Refresh rates of a display, 0 when unknown: the mode it runs now, and the
 // mode its desktop is set to.
 float HostDisplay_GetCurrentRefresh(int display);

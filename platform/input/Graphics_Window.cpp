@@ -9,6 +9,7 @@
 #include "platform/input/IO_FrameState.h"
 #include "platform/input/Window_ViewPorts.h"
 #include "platform/window/MainWindow.h"
+#include "platform/window/WindowPlacement.h"
 #include "platform/window/WindowResize.h"
 
 WindowState g_WindowState;
@@ -154,6 +155,18 @@ void Window_SetSize(int32_t width, int32_t height)
         return;
     g_WindowState.requestedWidth = width;
     g_WindowState.requestedHeight = height;
+    // On a real display the window fits the usable area and stays inside it.
+    if (WindowArea area{}; !g_WindowState.fullscreen && Window_GetUsableArea(&area)) {
+        const WindowFrame frame = Window_GetFrame();
+        const WindowSize fitted = Window_FitToArea(width, height, area, frame);
+        width = fitted.width;
+        height = fitted.height;
+        WindowOrigin at{};
+        HostWindow_GetPosition(g_MainWindow.handle, &at.x, &at.y);
+        const WindowOrigin kept = Window_KeepInArea(at, fitted, area, frame);
+        if (kept.x != at.x || kept.y != at.y)
+            HostWindow_SetPosition(g_MainWindow.handle, kept.x, kept.y);
+    }
     if (Window_GetWidth() == width && Window_GetHeight() == height)
         return;
     if (g_WindowState.fullscreen)
@@ -177,14 +190,22 @@ void Window_SetRectangle(int32_t x, int32_t y, int32_t width, int32_t height)
     Window_SetSize(width, height);
 }
 
+// In the middle of the usable area, the title bar on the screen.
 void Window_Center()
 {
+    if (!CanMove())
+        return;
+    const WindowSize client{Window_GetWidth(), Window_GetHeight()};
+    WindowArea area{};
+    if (Window_GetUsableArea(&area)) {
+        const WindowOrigin at = Window_CentreInArea(client, area, Window_GetFrame());
+        HostWindow_SetPosition(g_MainWindow.handle, at.x, at.y);
+        return;
+    }
     int displayWidth = 0;
     int displayHeight = 0;
-    if (!CanMove() || !HostDisplay_GetSize(&displayWidth, &displayHeight))
-        return;
-    HostWindow_SetPosition(g_MainWindow.handle, (displayWidth - Window_GetWidth()) / 2,
-                           (displayHeight - Window_GetHeight()) / 2);
+    if (HostDisplay_GetSize(&displayWidth, &displayHeight))
+        HostWindow_SetPosition(g_MainWindow.handle, (displayWidth - client.width) / 2, (displayHeight - client.height) / 2);
 }
 
 bool Window_GetFullscreen()

@@ -12,6 +12,8 @@
 #include "platform/input/IO_Clear.h"
 #include "platform/input/IO_Main.h"
 #include "platform/system/PauseEvent.h"
+#include "platform/window/WindowIcon.h"
+#include "platform/window/WindowPlacement.h"
 
 namespace {
 
@@ -70,6 +72,11 @@ int64_t OnKeyDown(const HostMessage& message)
 {
     // Alt+F4 is left to the desktop, which closes the window.
     if (message.type == HostMsg::SysKeyDown && message.key == HostVk::F4)
+        return 0;
+    // Enter with Alt switches full screen when the game lets it (the menu
+    // command that follows), and is then no Enter for the game: a menu
+    // would take it as a confirmation.
+    if (message.type == HostMsg::SysKeyDown && message.key == HostVk::Return && g_Options.switchFullScreenAltEnter != 0)
         return 0;
     IO_OnKeyDown(message.key, message.repeat);
     if (const int side = SideKeyOf(message); side != 0)
@@ -177,12 +184,18 @@ void Window_Create(int32_t width, int32_t height)
     DInput_CreatePadPool();
     const uint32_t flags = g_GameHeader.displayFlags;
 
-    // Without a readable display the window keeps the size asked for.
+    // Without a readable display the window keeps the size asked for; on a
+    // real display it fits the usable area, clear of the desktop's panels.
     int32_t screenWidth = width;
     int32_t screenHeight = height + kWindowFrameHeight;
     int displayWidth = 0;
     int displayHeight = 0;
-    if (HostDisplay_GetSize(&displayWidth, &displayHeight)) {
+    WindowArea usable{};
+    const bool hasUsable = Window_GetUsableArea(&usable);
+    if (hasUsable) {
+        screenWidth = usable.width;
+        screenHeight = usable.height;
+    } else if (HostDisplay_GetSize(&displayWidth, &displayHeight)) {
         screenWidth = displayWidth;
         screenHeight = displayHeight;
     }
@@ -202,10 +215,11 @@ void Window_Create(int32_t width, int32_t height)
     g_MainWindow.height = size.height;
     g_MainWindow.x = (screenWidth - size.width) / 2;
     g_MainWindow.y = (screenHeight - size.height) / 2;
-
-    // The runner carries no icon image.
-    g_pSecondMainConsole->Output("Unable to load icon\n");
-    g_pSecondMainConsole->Output("Unable to load small icon\n");
+    if (hasUsable) {
+        const WindowOrigin at = Window_CentreInArea(size, usable, WindowFrame{kWindowFrameHeight, 0, 0, 0});
+        g_MainWindow.x = at.x;
+        g_MainWindow.y = at.y;
+    }
 
     g_pDebugConsole->Output("CreateWindowEx\n");
     g_MainWindow.handle = HostWindow_Create("", g_MainWindow.x, g_MainWindow.y, size.width, size.height, style,
@@ -215,6 +229,10 @@ void Window_Create(int32_t width, int32_t height)
         return;
     }
     g_MainWindow.windowDestroyed = 0;
+    if (!Window_LoadIcon(g_MainWindow.handle)) {
+        g_pSecondMainConsole->Output("Unable to load icon\n");
+        g_pSecondMainConsole->Output("Unable to load small icon\n");
+    }
     Window_SetCaption(g_GameHeader.displayName != nullptr ? g_GameHeader.displayName : "", true);
 
     LoadSystemCursors();

@@ -14,6 +14,7 @@
 #include "host/window/HostWindow.h"
 #include "platform/input/Window_Monitors.h"
 #include "platform/window/MainWindow.h"
+#include "platform/window/WindowPlacement.h"
 
 #include <algorithm>
 
@@ -45,9 +46,15 @@ void ClearAll()
     Graphics::Clear(0, 1.0f, 0, CLEAR_COLOUR | CLEAR_DEPTH_STENCIL);
 }
 
-// Places a client area of the size in the middle of the window's monitor.
+// Places a client area of the size in the middle of the window's monitor
+// (of its usable area, title bar on the screen, when a real display has one).
 void CentreOnMonitor(Size size)
 {
+    if (WindowArea area{}; !D().fullscreenRequested && Window_GetUsableArea(&area)) {
+        const WindowOrigin at = Window_CentreInArea({size.width, size.height}, area, Window_GetFrame());
+        HostWindow_SetPosition(D().window, at.x, at.y);
+        return;
+    }
     int x = 0, y = 0, w = 0, h = 0;
     const int display = std::max(HostWindow_GetDisplay(D().window), 0);
     if (!HostDisplay_GetBounds(display, &x, &y, &w, &h))

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <initializer_list>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -44,6 +46,13 @@ inline std::vector<uint8_t> DemoPicture_Surface(const std::filesystem::path& fol
     return DemoPicture_Read(path);
 }
 
+// The colour (0xRRGGBB) of the surface pixel at (x, y).
+inline uint32_t DemoPicture_Colour(const std::vector<uint8_t>& rgba, int x, int y)
+{
+    const uint8_t* p = &rgba[(static_cast<size_t>(y) * kDemoSurfaceWidth + x) * 4];
+    return static_cast<uint32_t>(p[0]) << 16 | static_cast<uint32_t>(p[1]) << 8 | p[2];
+}
+
 // Surface pixels of one colour in the view rectangle x1..x2, y1..y2.
 inline int DemoPicture_Count(const std::vector<uint8_t>& rgba, int x1, int y1, int x2, int y2, uint8_t r, uint8_t g,
                              uint8_t b)
@@ -57,6 +66,40 @@ inline int DemoPicture_Count(const std::vector<uint8_t>& rgba, int x1, int y1, i
             n += p[0] == r && p[1] == g && p[2] == b;
         }
     return n;
+}
+
+// Surface pixels in the view rectangle whose colour (0xRRGGBB) is none of
+// those allowed: where letters are drawn in the allowed colours over an
+// allowed background, the grey edge pixels of smoothed glyphs.
+inline int DemoPicture_CountOthers(const std::vector<uint8_t>& rgba, int x1, int y1, int x2, int y2,
+                                   std::initializer_list<uint32_t> allowed)
+{
+    int n = 0;
+    if (rgba.empty())
+        return n;
+    for (int y = y1 * kDemoSurfaceScale; y < y2 * kDemoSurfaceScale; ++y)
+        for (int x = x1 * kDemoSurfaceScale; x < x2 * kDemoSurfaceScale; ++x)
+            n += std::find(allowed.begin(), allowed.end(), DemoPicture_Colour(rgba, x, y)) == allowed.end();
+    return n;
+}
+
+// The runs of surface columns in the view rectangle that hold a pixel of
+// the ink colour (0xRRGGBB), between columns that hold none: one per
+// letter where no two letters touch.
+inline int DemoPicture_InkRuns(const std::vector<uint8_t>& rgba, int x1, int y1, int x2, int y2, uint32_t ink)
+{
+    int runs = 0;
+    bool inRun = false;
+    if (rgba.empty())
+        return runs;
+    for (int x = x1 * kDemoSurfaceScale; x < x2 * kDemoSurfaceScale; ++x) {
+        bool inked = false;
+        for (int y = y1 * kDemoSurfaceScale; y < y2 * kDemoSurfaceScale && !inked; ++y)
+            inked = DemoPicture_Colour(rgba, x, y) == ink;
+        runs += inked && !inRun;
+        inRun = inked;
+    }
+    return runs;
 }
 
 // Runs a picture check in a process of its own: the glyphs' edges depend on

@@ -41,6 +41,32 @@ inline void DemoRoom_CopyFonts(const std::filesystem::path& folder)
                                    std::filesystem::copy_options::overwrite_existing);
 }
 
+// The demo game run from its start for frames frames in this process, one
+// code entry of its own replaced by code (a test's staging of the room),
+// and the picture of the last frame; empty when the run fails.
+inline std::vector<uint8_t> DemoRoom_RunAndPicture(int32_t codeEntry, void* code, int32_t frames)
+{
+    ScopedTempDir dir;
+    TestRunPlan plan;
+    plan.gameFile = (dir.Path() / "data.win").string();
+    EXPECT_TRUE(DemoGame_Write(plan.gameFile));
+    DemoRoom_CopyFonts(dir.Path());
+    plan.seed = 1;
+    plan.frames = frames;
+    plan.pictures = {{frames, (dir.Path() / "frame").string()}};
+    CodeTableEntry& entry = g_GameCodeTable[codeEntry];
+    void* const original = entry.function;
+    entry.function = code;
+    const TestRunResult run = TestHooks_RunGame(plan);
+    entry.function = original;
+    EXPECT_TRUE(run.started);
+    if (run.pngFiles.size() != 1) {
+        ADD_FAILURE() << "the run wrote " << run.pngFiles.size() << " pictures, not 1";
+        return {};
+    }
+    return DemoPicture_Read(run.pngFiles[0]);
+}
+
 class DemoRoomTest : public ::testing::Test
 {
 protected:

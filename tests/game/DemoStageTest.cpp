@@ -10,6 +10,7 @@
 #include "tests/game/DemoRoom.h"
 #include "tests/graphics/backend/ReferenceImage.h"
 #include "tests/support/RegisteredBuiltin.h"
+#include "tools/demogame/DemoScreenArt.h"
 
 #include <gtest/gtest.h>
 
@@ -644,29 +645,81 @@ void HudSetUp(ZqObjectBase* self, ZqObjectBase* other)
 
 void DrawTwoPlayerHud()
 {
-    ScopedTempDir dir;
-    TestRunPlan plan;
-    plan.gameFile = (dir.Path() / "data.win").string();
-    ASSERT_TRUE(DemoGame_Write(plan.gameFile));
-    DemoRoom_CopyFonts(dir.Path());
-    plan.seed = 1;
-    plan.frames = 40;
-    plan.pictures = {{40, (dir.Path() / "frame").string()}};
-    CodeTableEntry& logoCreate = g_GameCodeTable[CODE_Object_o_logo_Create_0];
-    void* const original = logoCreate.function;
-    logoCreate.function = reinterpret_cast<void*>(&HudSetUp);
-    const TestRunResult run = TestHooks_RunGame(plan);
-    logoCreate.function = original;
-    ASSERT_TRUE(run.started);
-    ASSERT_EQ(run.pngFiles.size(), 1u);
-    const std::vector<uint8_t> rgba = DemoPicture_Read(run.pngFiles[0]);
+    const std::vector<uint8_t> rgba =
+        DemoRoom_RunAndPicture(CODE_Object_o_logo_Create_0, reinterpret_cast<void*>(&HudSetUp), 40);
     ASSERT_FALSE(rgba.empty());
     ExpectMatchesReference(rgba, kSurfaceWidth, kSurfaceHeight, "game/demo_stage_hud_two_players.png", 8);
+    // The names in white on the black band, the combo in yellow and white
+    // with its black shadow on the floor: every pixel of them one of those
+    // colours, each letter apart from the next ("Tarren", not "Tamen").
+    constexpr uint32_t kWhite = 0xFFFFFF, kBlack = 0x000000, kYellow = 0xFFFF00;
+    EXPECT_EQ(DemoPicture_CountOthers(rgba, 26, 4, 80, 13, {kWhite, kBlack}), 0) << "player 1's name";
+    EXPECT_EQ(DemoPicture_CountOthers(rgba, 184, 4, 238, 13, {kWhite, kBlack}), 0) << "player 2's name";
+    EXPECT_EQ(DemoPicture_InkRuns(rgba, 26, 4, 80, 13, kWhite), 6) << "the letters of Tarren";
+    EXPECT_EQ(DemoPicture_InkRuns(rgba, 184, 4, 238, 13, kWhite), 4) << "the letters of Kesh";
+    const uint32_t floorColour = DemoPicture_Colour(rgba, 310 * kSurfaceScale, 60 * kSurfaceScale);
+    EXPECT_EQ(DemoPicture_CountOthers(rgba, 240, 55, 320, 76, {kWhite, kBlack, kYellow, floorColour}), 0)
+        << "the combo";
+    EXPECT_EQ(DemoPicture_InkRuns(rgba, 280, 55, 320, 76, kWhite), 4) << "the letters of HITS";
 }
 
 TEST(DemoStageHudPictureDeathTest, TwoPlayerPanelsEnemyBarAndCombo)
 {
     DemoPicture_InOwnProcess(&DrawTwoPlayerHud);
+}
+
+} // namespace
+
+namespace {
+
+// One player's HUD over a room, the GO prompt just come (its first image).
+void GoPromptSetUp(ZqObjectBase* self, ZqObjectBase* other)
+{
+    GameFunction f(CODE_Object_o_logo_Create_0, self, other);
+    f.Line(1); global[g_var_time] = 1000;
+    f.Line(2); global[g_var_two] = 0;
+    f.Line(3); global[g_var_role] = f.Array(0, 1);
+    f.Line(4); global[g_var_rest] = f.Array(3, 3);
+    f.Line(5); global[g_var_hp] = f.Array(125, 125);
+    f.Line(6); global[g_var_mp] = f.Array(60, 60);
+    f.Line(7); global[g_var_sp] = f.Array(0, 0);
+    f.Line(8); global[g_var_wpn] = f.Array(0, 0);
+    f.Line(9); f.Script(tsl_Script_create, 0, 0, OBJ_o_stage);
+    f.Line(10); f.Script(tsl_Script_create, 0, 0, OBJ_o_go);
+    f.Line(11); f.me[g_var_visible] = false;
+}
+
+// The gold pixels of the prompt's first image in the demo art.
+int GoPromptGold()
+{
+    for (const DemoScreenSprite& s : DemoScreenArt_Draw())
+        if (s.sprite == OBJ_o_go) {
+            int n = 0;
+            for (size_t i = 0; i < s.frames[0].size(); i += 4)
+                n += s.frames[0][i] == 250 && s.frames[0][i + 1] == 200 && s.frames[0][i + 2] == 40;
+            return n;
+        }
+    return 0;
+}
+
+void DrawGoPrompt()
+{
+    const std::vector<uint8_t> rgba =
+        DemoRoom_RunAndPicture(CODE_Object_o_logo_Create_0, reinterpret_cast<void*>(&GoPromptSetUp), 3);
+    ASSERT_FALSE(rgba.empty());
+    ExpectMatchesReference(rgba, kSurfaceWidth, kSurfaceHeight, "game/stage_go_prompt.png", 8);
+    // Every gold pixel of "GO" and its arrow shows, all of them below the
+    // HUD's band (48 lines) under the prompt's place at x 256, y 64.
+    const int gold = GoPromptGold();
+    ASSERT_GT(gold, 300);
+    EXPECT_EQ(DemoPicture_Count(rgba, 0, 0, 320, 240, 250, 200, 40), gold * kSurfaceScale * kSurfaceScale);
+    EXPECT_EQ(DemoPicture_Count(rgba, 232, 64, 280, 100, 250, 200, 40), gold * kSurfaceScale * kSurfaceScale);
+    EXPECT_EQ(DemoPicture_Count(rgba, 0, 0, 320, 48, 250, 200, 40), 0);
+}
+
+TEST(DemoStageGoPromptPictureDeathTest, GoAndItsArrowShowBelowTheHud)
+{
+    DemoPicture_InOwnProcess(&DrawGoPrompt);
 }
 
 } // namespace

@@ -7,19 +7,17 @@
 #include "game/Module/GameString.h"
 #include "graphics/backend/DrawState.h"
 #include "graphics/text/TextState.h"
-#include "graphics/textures/ImagePNG.h"
 #include "runtime/Code/ScopedValue.h"
 #include "runtime/Code/ZqTSLException.h"
 #include "runtime/Object/CInstance.h"
 #include "runtime/Object/InstanceTable.h"
+#include "tests/game/DemoPicture.h"
 #include "tests/game/DemoRoom.h"
 #include "tests/graphics/backend/ReferenceImage.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -125,9 +123,26 @@ TEST_F(DemoTextTest, MissingArgumentsAndAMissingViewAreRuntimeErrors)
 }
 
 // The logo screen's Draw event replaced by a HUD of captions and a number,
-// drawn the way the game's screens draw theirs.
+// drawn the way the game's screens draw theirs, and the survival clock's
+// minutes, colon and seconds where the survival screen puts them.
 const GameString kScore("SCORE");
 const GameString kStage("STAGE 1");
+const GameString kMinutes("1");
+const GameString kColon(":");
+const GameString kSeconds("05");
+constexpr int kClockY = 188;
+
+void ClockDraw(ZqObjectBase* self, ZqObjectBase* other)
+{
+    ScopedValue ignored;
+    RValue y = GameCall_Real(kClockY), right = GameCall_Real(2);
+    RValue minutesX = GameCall_Real(248), colonX = GameCall_Real(246.5), secondsX = GameCall_Real(252);
+    RValue minutes = kMinutes.Value(), colon = kColon.Value(), seconds = kSeconds.Value();
+    RValue* parts[][4] = {{&minutesX, &y, &minutes, &right}, {&colonX, &y, &colon}, {&secondsX, &y, &seconds}};
+    tsl_Script_show_en_text(self, other, &ignored.value, 4, parts[0]);
+    tsl_Script_show_en_text(self, other, &ignored.value, 3, parts[1]);
+    tsl_Script_show_en_text(self, other, &ignored.value, 3, parts[2]);
+}
 
 void HudDraw(ZqObjectBase* self, ZqObjectBase* other)
 {
@@ -148,39 +163,23 @@ void HudDraw(ZqObjectBase* self, ZqObjectBase* other)
     tsl_Script_show_en_shadow_text(self, other, &ignored.value, 5, value);
     RValue* banner[] = {&middle, &low, &stage_text, &centre, &none, &none, &scale, &scale};
     tsl_Script_show_en_shadow_text(self, other, &ignored.value, 8, banner);
+    ClockDraw(self, other);
 }
 
 // The whole run of the picture below.
 void DrawHudPicture()
 {
-    ScopedTempDir dir;
-    TestRunPlan plan;
-    plan.gameFile = (dir.Path() / "data.win").string();
-    ASSERT_TRUE(DemoGame_Write(plan.gameFile));
-    DemoRoom_CopyFonts(dir.Path());
-    plan.seed = 1;
-    plan.frames = 10;
-    plan.pictures = {{10, (dir.Path() / "frame").string()}};
-    CodeTableEntry& logoDraw = g_GameCodeTable[CODE_Object_o_logo_Draw_0];
-    void* const original = logoDraw.function;
-    logoDraw.function = reinterpret_cast<void*>(&HudDraw);
-    const TestRunResult run = TestHooks_RunGame(plan);
-    logoDraw.function = original;
-    ASSERT_TRUE(run.started);
-    ASSERT_EQ(run.pngFiles.size(), 1u);
-
-    std::ifstream file(run.pngFiles[0], std::ios::binary);
-    const std::vector<uint8_t> png((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    std::vector<uint8_t> rgba(960 * 720 * 4);
-    int width = 0, height = 0;
-    ASSERT_TRUE(PNG_DecodeInto(png.data(), static_cast<uint32_t>(png.size()), rgba.data(), rgba.size(), &width, &height, false));
-    ASSERT_EQ(width, 960);
-    ASSERT_EQ(height, 720);
-    // The window shows the surface without blending, so its alpha (lowered
-    // where text was blended in) does not show.
-    for (size_t i = 3; i < rgba.size(); i += 4)
-        rgba[i] = 255;
+    const std::vector<uint8_t> rgba = DemoRoom_RunAndPicture(CODE_Object_o_logo_Draw_0, reinterpret_cast<void*>(&HudDraw), 10);
+    ASSERT_FALSE(rgba.empty());
+    const int width = kDemoSurfaceWidth, height = kDemoSurfaceHeight;
     ExpectMatchesReference(rgba, width, height, "game/demo_hud_frame10.png", 8);
+    // Three times the font's pixels, each white or the room's colour; the
+    // clock's four characters stand apart, the colon touching no digit.
+    const uint32_t roomColour = DemoPicture_Colour(rgba, 200 * kDemoSurfaceScale, kClockY * kDemoSurfaceScale);
+    EXPECT_EQ(DemoPicture_CountOthers(rgba, 8, 8, 40, 17, {0xFFFFFF, roomColour}), 0) << "SCORE";
+    EXPECT_EQ(DemoPicture_InkRuns(rgba, 8, 8, 40, 17, 0xFFFFFF), 5) << "the letters of SCORE";
+    EXPECT_EQ(DemoPicture_CountOthers(rgba, 230, kClockY, 270, kClockY + 9, {0xFFFFFF, roomColour}), 0) << "the clock";
+    EXPECT_EQ(DemoPicture_InkRuns(rgba, 230, kClockY, 270, kClockY + 9, 0xFFFFFF), 4) << "1:05, each apart";
 }
 
 // In a process of its own: the glyphs' edges depend on what earlier runs

@@ -2,9 +2,11 @@
 // drawn for real and kept as reference pictures.
 #include "base/test/TestHooks.h"
 #include "graphics/textures/ImagePNG.h"
+#include "tests/game/DemoPicture.h"
 #include "tests/game/DemoRoom.h"
 #include "tests/graphics/backend/ReferenceImage.h"
 #include "tests/support/ScopedTempDir.h"
+#include "tools/demogame/DemoScreenArt.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +21,25 @@ namespace {
 
 constexpr int kSurfaceWidth = 960;
 constexpr int kSurfaceHeight = 720;
+
+// Each hero's portrait box on the select (Tarren's, Kesh's and Brulo's
+// rows) is filled with the colour the hero has in play, and holds neither
+// of the others'.
+void ExpectPortraitsInTheHeroesColours(const std::vector<uint8_t>& rgba)
+{
+    const char* heroes[] = {"Tarren", "Kesh", "Brulo"};
+    for (int row = 0; row < 3; ++row) {
+        const int top = 52 + 57 * row + 4;
+        for (int hero = 0; hero < 3; ++hero) {
+            const DemoRgb c = DEMO_HERO_COLOURS[hero];
+            const int view = DemoPicture_Count(rgba, 58, top, 98, top + 40, c.r, c.g, c.b) / 9;
+            if (hero == row)
+                EXPECT_GT(view, 1200) << heroes[row] << "'s portrait in " << heroes[hero] << "'s colour";
+            else
+                EXPECT_EQ(view, 0) << heroes[row] << "'s portrait in " << heroes[hero] << "'s colour";
+        }
+    }
+}
 
 // The main menu after the prompt, the select with player 1's frame lit, and
 // the map before stage 4.
@@ -58,6 +79,8 @@ void DrawScreens()
         for (size_t a = 3; a < rgba.size(); a += 4)
             rgba[a] = 255;
         ExpectMatchesReference(rgba, width, height, names[i], 8);
+        if (i == 1)
+            ExpectPortraitsInTheHeroesColours(rgba);
     }
 }
 

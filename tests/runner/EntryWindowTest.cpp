@@ -4,6 +4,8 @@
 #include "base/window/MainWindowState.h"
 #include "host/window/HostKeys.h"
 #include "host/window/HostMessages.h"
+#include "platform/input/IO_Clear.h"
+#include "platform/input/IO_WindowState.h"
 #include "platform/input/IO_Main.h"
 #include "platform/window/MainWindow.h"
 #include "runner/Process/Splash.h"
@@ -52,6 +54,29 @@ TEST(EntryWindow, FitsTheWindowOnTheScreen)
         EXPECT_EQ(size.width, c.expected.width);
         EXPECT_EQ(size.height, c.expected.height);
     }
+}
+
+TEST(EntryWindow, AltEnterIsNoEnterForTheGameWhileItSwitchesFullScreen)
+{
+    const uint8_t saved = g_Options.switchFullScreenAltEnter;
+    IO_ResetKeyMap();
+    for (const uint8_t altEnter : {1, 0}) {
+        IO_ClearKeyboard();
+        g_InputWindow.keyDown[HostVk::Return] = 0;
+        g_Options.switchFullScreenAltEnter = altEnter;
+        HostMessage down = Message(HostMsg::SysKeyDown);
+        down.key = HostVk::Return;
+        WindowProc(nullptr, down);
+        EXPECT_EQ(g_InputWindow.keyDown[HostVk::Return], altEnter ? 0 : 1) << "Alt+Enter switch " << int(altEnter);
+        // Enter alone is always the game's.
+        HostMessage plain = Message(HostMsg::KeyDown);
+        plain.key = HostVk::Return;
+        g_InputWindow.keyDown[HostVk::Return] = 0;
+        WindowProc(nullptr, plain);
+        EXPECT_EQ(g_InputWindow.keyDown[HostVk::Return], 1);
+    }
+    IO_ClearKeyboard();
+    g_Options.switchFullScreenAltEnter = saved;
 }
 
 TEST(EntryWindow, MouseStaysCapturedWhileAnyButtonIsHeld)

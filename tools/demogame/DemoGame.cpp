@@ -42,8 +42,11 @@ struct FloorBand
     int32_t first, last;
 };
 constexpr FloorBand kDefaultBand = {152, 205};
-// The options flag that turns the audio engine on (the game plays sounds).
+// The options flags that turn the audio engine on (the game plays sounds)
+// and let Alt+Enter switch between the window and full screen, where the
+// picture stands on the window colour, black.
 constexpr uint32_t kOptionAudio = 1u << 2;
+constexpr uint32_t kOptionAltEnterFullscreen = 1u << 9;
 // The header's feature bit that lets standard controllers in: the game reads
 // its pads by the standard button codes.
 constexpr uint64_t kFeatureStandardControllers = 1u << 2;
@@ -399,7 +402,8 @@ void Compose(GameDataWriter& w)
         h.roomOrder.push_back(static_cast<uint32_t>(i));
     WriteHeader(w, h);
     OptionsDesc options;
-    options.flags = kOptionAudio;
+    options.flags = kOptionAudio | kOptionAltEnterFullscreen;
+    options.windowColour = 0;
     WriteOptions(w, options);
     w.AddStringTable();
     WriteCodeAndScripts(w);

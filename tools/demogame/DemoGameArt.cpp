@@ -92,10 +92,7 @@ constexpr HitMaskBox kHitMaskBoxes[] = {
     {92, 0, kWidth - 1, 16, kHeight - 1},
 };
 
-struct Rgb
-{
-    uint8_t r, g, b;
-};
+using Rgb = DemoRgb;
 
 // Well-spread hues by the golden ratio.
 Rgb Colour(int32_t i, double lightness)
@@ -191,9 +188,6 @@ bool IsBody(Role r)
 // Marks and the bright edges of projectiles and effects: near white, so
 // that only a flash draws pure white.
 constexpr Rgb kMarkColour = {246, 246, 246};
-
-// The three heroes' colours, far apart from each other.
-constexpr Rgb kHeroColours[] = {{235, 90, 40}, {50, 120, 245}, {70, 200, 80}};
 
 // 3 x 5 digits, a row per 3 bits from the top.
 constexpr uint8_t kDigits[10][5] = {
@@ -315,12 +309,12 @@ Rgb FillColour(int32_t s, const RoleOf& role, int k)
     if (s == kDefeatMark)
         return {230, 30, 30};
     if (s == kHeroPortraits)
-        return k < 3 ? kHeroColours[k] : Colour(s + k, 1.0);
+        return k < 3 ? DEMO_HERO_COLOURS[k] : Colour(s + k, 1.0);
     if (s == kEnemyPortraits)
         return Colour(3 + k, 0.9);
     switch (role.role) {
     case Role::Hero:
-    case Role::Rival: return kHeroColours[role.kind];
+    case Role::Rival: return DEMO_HERO_COLOURS[role.kind];
     case Role::Enemy: return Scaled(Colour(role.kind * 2 + 5, 0.85), 1.0 - 0.13 * role.variant);
     case Role::Projectile: return Colour(s, 1.0);
     case Role::Pickup:
@@ -601,9 +595,8 @@ SpriteDesc FigureSpriteDesc(int32_t s, const FigurePages& pages)
         }
     const std::vector<std::vector<uint8_t>>& images = pages.images[static_cast<size_t>(s)];
     const int count = static_cast<int>(images.size());
-    // The GO prompt runs through its four images once a cycle, so that its
-    // cycles end at a pace a run can see; portraits have a frame per head.
-    const int frames = s == DemoArt_ObjectSprite(OBJ_o_go) || IsPortrait(s) ? count : FrameCount(s);
+    // Portraits have a frame per head.
+    const int frames = IsPortrait(s) ? count : FrameCount(s);
     for (int f = 0; f < frames; ++f) {
         d.frames.push_back(pages.firstEntry[static_cast<size_t>(s)] + f % count);
         d.masks.push_back(MaskFromAlpha(images[static_cast<size_t>(f % count)], look.width, look.height));

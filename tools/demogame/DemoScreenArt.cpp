@@ -1,17 +1,13 @@
 #include "tools/demogame/DemoScreenArt.h"
 
 #include "game/Module/GameAssets.h"
+#include "tools/pixelfont/PixelGlyphs.h"
 
-#include <array>
-#include <cstring>
 #include <string_view>
 
 namespace {
 
-struct Rgb
-{
-    uint8_t r, g, b;
-};
+using Rgb = DemoRgb;
 
 // The screens' sprites: the object pictures, then the ones the screens draw
 // by index.
@@ -29,39 +25,10 @@ constexpr int32_t kFrameP1 = 99;
 constexpr int32_t kMarker = 100;
 constexpr int32_t kFrameP2 = 102;
 constexpr int32_t kRoutePicture = 131;
+// The GO prompt shows its object's own sprite.
+constexpr int32_t kGoPrompt = OBJ_o_go;
 constexpr int32_t kByIndex[] = {kStagePictures, kPlusBadge, kMarker, kFrameP2};
 static_assert(kFirstStandIn + std::size(kByIndex) == DEMO_SCREEN_SPRITE_FIRST + DEMO_SCREEN_SPRITE_COUNT);
-
-// Block letters, 5 x 7, one row a byte (bit 4 the leftmost column).
-struct Glyph
-{
-    char c;
-    std::array<uint8_t, 7> rows;
-};
-constexpr Glyph kGlyphs[] = {
-    {'A', {14, 17, 17, 31, 17, 17, 17}}, {'B', {30, 17, 17, 30, 17, 17, 30}}, {'C', {14, 17, 16, 16, 16, 17, 14}},
-    {'D', {30, 17, 17, 17, 17, 17, 30}}, {'E', {31, 16, 16, 30, 16, 16, 31}}, {'F', {31, 16, 16, 30, 16, 16, 16}},
-    {'G', {14, 17, 16, 23, 17, 17, 15}}, {'H', {17, 17, 17, 31, 17, 17, 17}}, {'I', {14, 4, 4, 4, 4, 4, 14}},
-    {'J', {7, 2, 2, 2, 2, 18, 12}},      {'K', {17, 18, 20, 24, 20, 18, 17}}, {'L', {16, 16, 16, 16, 16, 16, 31}},
-    {'M', {17, 27, 21, 21, 17, 17, 17}}, {'N', {17, 25, 21, 19, 17, 17, 17}}, {'O', {14, 17, 17, 17, 17, 17, 14}},
-    {'P', {30, 17, 17, 30, 16, 16, 16}}, {'Q', {14, 17, 17, 17, 21, 18, 13}}, {'R', {30, 17, 17, 30, 20, 18, 17}},
-    {'S', {15, 16, 16, 14, 1, 1, 30}},   {'T', {31, 4, 4, 4, 4, 4, 4}},       {'U', {17, 17, 17, 17, 17, 17, 14}},
-    {'V', {17, 17, 17, 17, 17, 10, 4}},  {'W', {17, 17, 17, 21, 21, 21, 10}}, {'X', {17, 17, 10, 4, 10, 17, 17}},
-    {'Y', {17, 17, 10, 4, 4, 4, 4}},     {'Z', {31, 1, 2, 4, 8, 16, 31}},     {'0', {14, 17, 19, 21, 25, 17, 14}},
-    {'1', {4, 12, 4, 4, 4, 4, 14}},      {'2', {14, 17, 1, 2, 4, 8, 31}},     {'3', {31, 2, 4, 2, 1, 17, 14}},
-    {'4', {2, 6, 10, 18, 31, 2, 2}},     {'5', {31, 16, 30, 1, 1, 17, 14}},   {'6', {6, 8, 16, 30, 17, 17, 14}},
-    {'7', {31, 1, 2, 4, 8, 8, 8}},       {'8', {14, 17, 17, 14, 17, 17, 14}}, {'9', {14, 17, 17, 15, 1, 2, 12}},
-    {'!', {4, 4, 4, 4, 4, 0, 4}},        {'?', {14, 17, 1, 2, 4, 0, 4}},      {'-', {0, 0, 0, 31, 0, 0, 0}},
-    {'.', {0, 0, 0, 0, 0, 12, 12}},      {' ', {0, 0, 0, 0, 0, 0, 0}},
-};
-
-const Glyph* FindGlyph(char c)
-{
-    for (const Glyph& g : kGlyphs)
-        if (g.c == c)
-            return &g;
-    return nullptr;
-}
 
 // One frame being drawn.
 class Canvas
@@ -82,16 +49,17 @@ public:
         Fill(x0, y0, thick, h, c);
         Fill(x0 + w - thick, y0, thick, h, c);
     }
-    // Block letters of scale pixels each, centred on cx when centred.
+    // The pixel font's letters in cells of six columns, scale pixels each,
+    // centred on cx when centred.
     void Text(std::string_view text, int x, int y, int scale, Rgb c, bool centred = true)
     {
         const int width = static_cast<int>(text.size()) * 6 * scale - scale;
         int left = centred ? x - width / 2 : x;
         for (char ch : text) {
-            if (const Glyph* g = FindGlyph(ch))
-                for (int row = 0; row < 7; ++row)
-                    for (int col = 0; col < 5; ++col)
-                        if (g->rows[row] & (16 >> col))
+            if (const PixelGlyph* g = PixelGlyph_Find(static_cast<unsigned char>(ch)))
+                for (int row = 0; row < PIXEL_GLYPH_ROWS; ++row)
+                    for (int col = 0; col < PIXEL_GLYPH_COLUMNS; ++col)
+                        if (g->rows[static_cast<size_t>(row)] & (16 >> col))
                             Fill(left + col * scale, y + row * scale, scale, scale, c);
             left += 6 * scale;
         }
@@ -118,7 +86,7 @@ constexpr Rgb kWhite{240, 240, 240};
 constexpr Rgb kGrey{90, 90, 110};
 constexpr Rgb kRed{220, 40, 40};
 constexpr Rgb kBlue{60, 140, 250};
-constexpr Rgb kGreen{60, 200, 90};
+constexpr Rgb kBlack{0, 0, 0};
 
 DemoScreenSprite Sprite(int32_t index, int w, int h, int ox, int oy)
 {
@@ -171,11 +139,10 @@ DemoScreenSprite Select()
     c.Fill(0, 0, 320, 240, kNight);
     c.Text("SELECT YOUR FIGHTER", 160, 16, 2, kGold);
     const char* initials[] = {"T", "K", "B"};
-    const Rgb colours[] = {kBlue, kGreen, kRed};
     for (int r = 0; r < 3; ++r) {
         const int y = 52 + 57 * r;
         c.Fill(8, y - 4, 304, 52, kGrey);
-        c.Fill(58, y + 4, 40, 40, colours[r]);
+        c.Fill(58, y + 4, 40, 40, DEMO_HERO_COLOURS[r]);
         c.Text(initials[r], 78, y + 10, 4, kWhite);
     }
     s.frames.push_back(c.Take());
@@ -262,6 +229,31 @@ DemoScreenSprite Marker()
     return s;
 }
 
+// "GO" over an arrow pointing on, hanging from its top middle, so that the
+// prompt stands clear below the HUD's band; the arrow moves on two pixels
+// image by image. Letters and arrow have a black edge over any floor.
+DemoScreenSprite GoPrompt()
+{
+    constexpr int kW = 48, kH = 36, kArrowTop = 25;
+    DemoScreenSprite s = Sprite(kGoPrompt, kW, kH, kW / 2, 0);
+    const auto arrow = [](Canvas& c, int left, int grow, Rgb ink) {
+        c.Fill(left - grow, kArrowTop + 4 - grow, 18 + 2 * grow, 3 + 2 * grow, ink);
+        for (int d = 0; d <= 5; ++d)
+            c.Fill(left + 18 + d - grow, kArrowTop + d - grow, 1 + 2 * grow, 11 - 2 * d + 2 * grow, ink);
+    };
+    for (int k = 0; k < 4; ++k) {
+        Canvas c(kW, kH);
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                c.Text("GO", kW / 2 + dx, 1 + dy, 3, kBlack);
+        c.Text("GO", kW / 2, 1, 3, kGold);
+        arrow(c, 8 + 2 * k, 1, kBlack);
+        arrow(c, 8 + 2 * k, 0, kGold);
+        s.frames.push_back(c.Take());
+    }
+    return s;
+}
+
 DemoScreenSprite Over()
 {
     DemoScreenSprite s = Sprite(kOver, 320, 240, 0, 0);
@@ -292,12 +284,27 @@ DemoScreenSprite End()
 std::vector<DemoScreenSprite> DemoScreenArt_Draw()
 {
     return {Logo(),  Title(),  Select(), Between(), Over(), End(), PlusBadge(), SelectionFrame(kFrameP1, "1P", kGold),
-            SelectionFrame(kFrameP2, "2P", kBlue), Marker(), Route(), StagePictures()};
+            SelectionFrame(kFrameP2, "2P", kBlue), Marker(), Route(), StagePictures(), GoPrompt()};
+}
+
+DemoScreenSprite DemoScreenArt_Icon()
+{
+    // The boot logo's gold on night, its initials over a bar in Tarren's
+    // colour.
+    constexpr int kSide = 32;
+    DemoScreenSprite s = Sprite(-1, kSide, kSide, 0, 0);
+    Canvas c(kSide, kSide);
+    c.Fill(0, 0, kSide, kSide, kNight);
+    c.Outline(0, 0, kSide, kSide, 2, kGold);
+    c.Text("BM", kSide / 2, 6, 2, kGold);
+    c.Fill(5, 23, kSide - 10, 4, DEMO_HERO_COLOURS[0]);
+    s.frames.push_back(c.Take());
+    return s;
 }
 
 bool DemoScreenArt_IsScreenSprite(int32_t sprite)
 {
-    for (int32_t s : {kStagePictures, kPlusBadge, kFrameP1, kMarker, kFrameP2, kRoutePicture})
+    for (int32_t s : {kStagePictures, kPlusBadge, kFrameP1, kMarker, kFrameP2, kRoutePicture, kGoPrompt})
         if (s == sprite)
             return true;
     return sprite >= kLogo && sprite <= kEnd;

@@ -603,8 +603,14 @@ void DrawRoom()
     g_AppSurface.portScaleY = sy;
     if (g_fFormat2)
         GR_SetDepth(0.0f);
-    if (g_AppSurface.drawn != 0 && inUse)
+    if (g_AppSurface.drawn != 0 && inUse && g_GraphicsDisplay.fullscreenRequested != 0) {
+        const AppSurfaceRect r = AppSurface_FullscreenRect(BackBufferWidth(), BackBufferHeight(),
+                                                           GR_Surface_GetWidth(appId), GR_Surface_GetHeight(appId));
+        AppSurface_DrawToScreen(appId, static_cast<float>(r.x1), static_cast<float>(r.y1),
+                                static_cast<float>(r.x2 - r.x1), static_cast<float>(r.y2 - r.y1), false, true);
+    } else if (g_AppSurface.drawn != 0 && inUse) {
         AppSurface_DrawToScreen(appId, 0.0f, 0.0f, bw, bh, g_AppSurface.keepAspect != 0, true);
+    }
 
     g_Gui.drawing = true;
     GUI_RestoreTransform();
