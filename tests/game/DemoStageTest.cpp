@@ -481,6 +481,27 @@ TEST_F(DemoStageTest, NobodyWalksThroughTheWallsOfTheFloorBand)
     }
 }
 
+// Every enemy a stage room holds when it starts stands on a free depth
+// line: one inside a wall could never walk out of it (the movement scripts
+// stop at once), and the area that counts its defeat would never open.
+TEST_F(DemoStageTest, EveryEnemyOfAStageRoomStartsOnTheFloorBetweenTheWalls)
+{
+    NewGame(false);
+    for (int32_t room = 0; room < GAME_ROOM_COUNT; ++room) {
+        const std::string name = g_GameRooms[room];
+        if (name.rfind("r_stage", 0) != 0)
+            continue;
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(m_game.GotoRoom(name));
+        for (int32_t id : TestGame::Find(OBJ_o_enemy)) {
+            const double x = TestGame::Real(id, "x").value_or(0), by = TestGame::Real(id, "by").value_or(0);
+            EXPECT_EQ(RunNumber(tsl_Script_coll_rect, m_spawner, {x - 4, by - 2, x + 4, by + 1, OBJ_o_block, 1}), -4)
+                << g_GameObjects[TestGame::ObjectOf(id)].name << " at (" << x << ", " << by
+                << ") stands in a wall: place it inside the room's floor band";
+        }
+    }
+}
+
 // A stand-in for the enemy families' Create: a table with the three
 // waiting states, left in "stand" so that every creation code has to switch.
 const GameString kWait("wait"), kWait2("wait2"), kWait3("wait3"), kStand("stand");

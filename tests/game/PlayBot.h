@@ -1,10 +1,14 @@
 // A player of the demo game on the keyboard, for scripted play-throughs:
-// each frame it reads where its hero, the enemies and the camera are and
-// holds the keys for the next frame as a player would: it walks to the
-// nearest enemy (the boss first), lines up on its depth line and punches,
-// uses its skill when enemies crowd it and its power when the gauge is
-// full, and walks on to the right when nobody is left to fight. It only
-// reads the game's state; everything it does goes through the keys.
+// each frame it reads where its hero, the enemies, the pickups, the
+// projectiles and the camera are and holds the keys for the next frame as a
+// player would: it walks to the nearest enemy (the boss first), lines up on
+// its depth line and punches; now and then it walks into the enemy to grab
+// and throw it, or jumps at one a little too far away and kicks in the air;
+// it uses its skill when enemies crowd it and its power when the gauge is
+// full; it steps off the depth line of a projectile coming at it, picks up
+// its own weapon and, when low, goes for food or keeps away from the
+// enemies; and it walks on to the right when nobody is left to fight. It
+// only reads the game's state; everything it does goes through the keys.
 #pragma once
 
 #include "game/Module/GameAssets.h"
@@ -37,6 +41,7 @@ struct BotBody
 {
     double x = 0, by = 0, facing = 1, hp = 0;
     std::string anim;
+    bool boss = false;
 };
 
 class PlayBot
@@ -68,47 +73,23 @@ public:
             Release();
             return m_ok;
         }
+        Keys keys;
         const double camera = m_camera();
-        const std::optional<BotBody> target = NearestEnemy(*hero, camera);
-        int32_t xd = 0, yd = 0;
-        bool punch = false, skill = false, power = false;
-        if (!target) {
-            // On to the right while the camera may follow; on a held screen,
-            // to the middle to wait for the next enemies.
-            if (m_scrollEnd() > camera)
-                xd = 1;
-            else if (std::fabs(hero->x - (camera + kWaitX)) > kSlack * 4)
-                xd = hero->x < camera + kWaitX ? 1 : -1;
+        if (hero->anim == "catch") {
+            Throw(*hero, keys);
         } else {
-            const double ex = target->x - hero->x, ey = target->by - hero->by;
-            const bool lined = std::fabs(ey) <= kDepthReach;
-            const bool close = std::fabs(ex) <= kPunchReach && std::fabs(ex) >= kTooClose;
-            const int32_t toward = ex >= 0 ? 1 : -1;
-            if (lined && close) {
-                if (hero->facing * toward < 0)
-                    xd = toward; // turn first
-                else
-                    punch = m_ticks % kPunchRelease != 0;
-            } else {
-                // A place on the hero's side of the enemy, at punching range.
-                const double side = ex >= 0 ? -1 : 1;
-                const double dx = target->x + side * kStandOff - hero->x;
-                if (std::fabs(dx) > kSlack)
-                    xd = dx > 0 ? 1 : -1;
-                if (!lined || std::fabs(ey) > 1)
-                    yd = ey > 0 ? 1 : (ey < 0 ? -1 : 0);
-            }
-            const double mp = Global("mp"), sp = Global("sp");
-            skill = Crowd(*hero) >= 2 && mp >= kSkillCost && m_ticks % kPressEvery == 0;
-            power = sp >= kFullGauge && std::fabs(ex) < kPowerReach && m_ticks % kPressEvery == kPressEvery / 2;
+            m_holdSince = -1;
+            if (!Dodge(*hero, keys) && !Collect(*hero, camera, keys))
+                Fight(*hero, camera, keys);
         }
-        Hold(m_keys.left, xd < 0);
-        Hold(m_keys.right, xd > 0);
-        Hold(m_keys.up, yd < 0);
-        Hold(m_keys.down, yd > 0);
-        Hold(m_keys.punch, punch);
-        Hold(m_keys.skill, skill);
-        Hold(m_keys.power, power);
+        Press(m_keys.left, keys.xd < 0);
+        Press(m_keys.right, keys.xd > 0);
+        Press(m_keys.up, keys.yd < 0);
+        Press(m_keys.down, keys.yd > 0);
+        Press(m_keys.punch, keys.punch);
+        Press(m_keys.jump, keys.jump);
+        Press(m_keys.skill, keys.skill);
+        Press(m_keys.power, keys.power);
         return m_ok;
     }
 
@@ -117,7 +98,7 @@ public:
     {
         for (int32_t key : {m_keys.up, m_keys.down, m_keys.left, m_keys.right, m_keys.punch, m_keys.jump, m_keys.skill,
                             m_keys.power})
-            Hold(key, false);
+            Press(key, false);
     }
 
 private:
@@ -133,15 +114,206 @@ private:
     static constexpr double kCrowdX = 50, kCrowdDepth = 12; // a skill's reach
     static constexpr int32_t kPressEvery = 30; // frames between skill or power presses
     static constexpr double kUnhittable = 200; // added to the distance of one that cannot be hit
-    static constexpr double kBossHp = 125; // more hit points than any other enemy of the round
+    static constexpr double kBossHp = 125; // more hit points than any other enemy
     static constexpr double kBossFirst = 150;
     static constexpr int32_t kPunchRelease = 12; // the punch key goes up once in so many frames
+    // A grab: every so many frames of a fight the bot walks into its enemy
+    // for a while instead of punching; held, it knees it and then throws.
+    static constexpr int32_t kGrabEvery = 600, kGrabFor = 90;
+    static constexpr double kGrabReach = 6;
+    static constexpr int32_t kKneesBeforeThrow = 40;
+    // A jump kick at an enemy lined up a little beyond a jab.
+    static constexpr double kJumpFrom = 45, kJumpTo = 70;
+    static constexpr int32_t kJumpEvery = 240;
+    // A projectile on the hero's depth line, coming at it within this.
+    static constexpr double kDodgeX = 90, kDodgeDepth = 10, kDodgeStep = 18;
+    // Low health, in the hit points of a full bar (125).
+    static constexpr double kLowHp = 40;
+    static constexpr double kKeepAway = 90; // how far a low hero keeps from enemies
+    static constexpr int32_t kRetreatEvery = 400, kRetreatFor = 200; // frames it may keep away in so many
+    static constexpr double kPickupDepth = 2; // the hero's foot inside a pickup's mask
 
-    std::optional<BotBody> Hero() const
+    // The keys wanted for the next frame.
+    struct Keys
+    {
+        int32_t xd = 0, yd = 0;
+        bool punch = false, jump = false, skill = false, power = false;
+    };
+
+    // The hero holds an enemy: knees first, then the throw, away from the
+    // enemy held.
+    void Throw(const BotBody& hero, Keys& keys)
+    {
+        if (m_holdSince < 0)
+            m_holdSince = m_ticks;
+        const int64_t held = m_ticks - m_holdSince;
+        keys.punch = held % 8 < 4;
+        if (held >= kKneesBeforeThrow)
+            keys.xd = hero.facing > 0 ? -1 : 1;
+    }
+
+    // Off the depth line of a projectile coming at the hero.
+    bool Dodge(const BotBody& hero, Keys& keys)
+    {
+        const double top = Floor("min_y", kFloorTop), bottom = Floor("max_y", kFloorBottom);
+        for (int32_t id : TestGame::Find(OBJ_o_bullet_e)) {
+            const BotBody b = Body(id);
+            const double dx = hero.x - b.x;
+            const bool coming = (dx >= 0) == (b.facing >= 0);
+            if (!coming || std::fabs(dx) > kDodgeX || std::fabs(b.by - hero.by) > kDodgeDepth)
+                continue;
+            // Towards the middle of the floor, away from the projectile's line.
+            const double away = hero.by > b.by ? 1 : (hero.by < b.by ? -1 : (hero.by < (top + bottom) / 2 ? 1 : -1));
+            const double goal = b.by + away * kDodgeStep;
+            keys.yd = goal > hero.by ? 1 : -1;
+            if (goal < top || goal > bottom)
+                keys.yd = -keys.yd;
+            return true;
+        }
+        return false;
+    }
+
+    // The hero's own weapon lying in view, or food when low; a low hero
+    // with no food in sight keeps away from the enemies.
+    bool Collect(const BotBody& hero, double camera, Keys& keys)
+    {
+        const bool low = Global("hp") < kLowHp;
+        std::optional<BotBody> best;
+        double bestDistance = std::numeric_limits<double>::max();
+        for (int32_t id : TestGame::Find(OBJ_o_item)) {
+            const int32_t object = TestGame::ObjectOf(id);
+            const bool food = object == OBJ_o_item03 || object == OBJ_o_item04 || object == OBJ_o_item05 ||
+                              object == OBJ_o_item06;
+            const bool life = object == OBJ_o_item07 || object == OBJ_o_item08;
+            const bool weapon = object == WeaponOf(m_heroObject) && Global("wpn") == 0;
+            if (!(life || weapon || (food && low)))
+                continue;
+            BotBody item = Body(id);
+            item.by = TestGame::Real(id, "y").value_or(0); // a pickup lies on its y
+            if (item.x < camera || item.x > camera + kViewWidth)
+                continue;
+            const double d = std::fabs(item.x - hero.x) + std::fabs(item.by - hero.by);
+            if (d < bestDistance) {
+                bestDistance = d;
+                best = item;
+            }
+        }
+        if (best) {
+            const double dx = best->x - hero.x, dy = best->by - kPickupDepth - hero.by;
+            if (std::fabs(dx) > 1)
+                keys.xd = dx > 0 ? 1 : -1;
+            if (std::fabs(dy) > 1)
+                keys.yd = dy > 0 ? 1 : -1;
+            keys.punch = keys.xd == 0 && keys.yd == 0 && m_ticks % 2 == 0;
+            return true;
+        }
+        // Low, with no food in sight: away from the nearest enemy that
+        // fights, for a while, as the magic for a special comes back.
+        if (!low || Global("mp") >= kSkillCost || m_ticks % kRetreatEvery >= kRetreatFor)
+            return false;
+        const std::optional<BotBody> enemy = NearestFighter(hero);
+        if (!enemy || std::fabs(enemy->x - hero.x) > kKeepAway)
+            return false;
+        const int32_t away = enemy->x > hero.x ? -1 : 1;
+        if (hero.x + away * kKeepAway < camera || hero.x + away * kKeepAway > camera + kViewWidth)
+            return false; // cornered: fight on
+        keys.xd = away;
+        keys.yd = enemy->by > hero.by ? -1 : 1;
+        if (hero.by + keys.yd < Floor("min_y", kFloorTop) || hero.by + keys.yd > Floor("max_y", kFloorBottom))
+            keys.yd = 0;
+        return true;
+    }
+
+    // The nearest enemy that fights: not waiting, down or out of reach.
+    static std::optional<BotBody> NearestFighter(const BotBody& hero)
+    {
+        std::optional<BotBody> best;
+        for (int32_t id : TestGame::Find(OBJ_o_enemy)) {
+            const BotBody e = Body(id);
+            if (e.hp <= 0 || e.anim.rfind("wait", 0) == 0 || TestGame::Real(id, "miss").value_or(0))
+                continue;
+            if (!best || std::fabs(e.x - hero.x) < std::fabs(best->x - hero.x))
+                best = e;
+        }
+        return best;
+    }
+
+    void Fight(const BotBody& hero, double camera, Keys& keys)
+    {
+        const std::optional<BotBody> target = NearestEnemy(hero, camera);
+        if (!target) {
+            // On to the right while the camera may follow; on a held screen,
+            // to the middle to wait for the next enemies.
+            if (m_scrollEnd() > camera)
+                keys.xd = 1;
+            else if (std::fabs(hero.x - (camera + kWaitX)) > kSlack * 4)
+                keys.xd = hero.x < camera + kWaitX ? 1 : -1;
+            return;
+        }
+        const double ex = target->x - hero.x, ey = target->by - hero.by;
+        const bool lined = std::fabs(ey) <= kDepthReach;
+        const int32_t toward = ex >= 0 ? 1 : -1;
+        const bool grabbing = m_ticks % kGrabEvery < kGrabFor && !target->boss;
+        const bool close = std::fabs(ex) <= kPunchReach && std::fabs(ex) >= kTooClose;
+        if (grabbing && lined && std::fabs(ex) <= kPunchReach) {
+            // Walk into it, facing it: the grab takes it.
+            keys.xd = toward;
+            if (std::fabs(ey) > 1)
+                keys.yd = ey > 0 ? 1 : -1;
+        } else if (lined && close) {
+            if (hero.facing * toward < 0)
+                keys.xd = toward; // turn first
+            else
+                keys.punch = m_ticks % kPunchRelease != 0;
+        } else if (lined && std::fabs(ex) >= kJumpFrom && std::fabs(ex) <= kJumpTo && hero.facing * toward > 0 &&
+                   m_ticks % kJumpEvery < 2 && (hero.anim == "stand" || hero.anim == "walk")) {
+            keys.jump = true;
+            keys.xd = toward;
+            m_kickAt = m_ticks + kKickAfter;
+        } else {
+            // A place on the hero's side of the enemy, at punching range.
+            const double side = ex >= 0 ? -1 : 1;
+            const double dx = target->x + side * (grabbing ? kGrabReach : kStandOff) - hero.x;
+            if (std::fabs(dx) > kSlack)
+                keys.xd = dx > 0 ? 1 : -1;
+            if (!lined || std::fabs(ey) > 1)
+                keys.yd = ey > 0 ? 1 : (ey < 0 ? -1 : 0);
+        }
+        // The kick of a jump, near its top.
+        if (m_kickAt >= 0 && m_ticks >= m_kickAt) {
+            keys.punch = true;
+            keys.xd = toward;
+            if (m_ticks > m_kickAt + 2)
+                m_kickAt = -1;
+        }
+        const double mp = Global("mp"), sp = Global("sp");
+        keys.skill = Crowd(hero) >= 2 && mp >= kSkillCost && m_ticks % kPressEvery == 0;
+        keys.power = sp >= kFullGauge && std::fabs(ex) < kPowerReach && m_ticks % kPressEvery == kPressEvery / 2;
+    }
+
+    static constexpr int32_t kKickAfter = 14; // frames from the take-off to the kick
+    static constexpr double kViewWidth = 320;
+    static constexpr double kFloorTop = 150, kFloorBottom = 196; // the depth band where no director gives one
+
+    // A bound of the room's depth band, as its director holds it.
+    static double Floor(const char* bound, double otherwise)
+    {
+        return TestGame::Real(OBJ_o_stage, bound).value_or(otherwise);
+    }
+
+    // The weapon pickup only this hero can take.
+    static int32_t WeaponOf(int32_t heroObject)
+    {
+        return heroObject == OBJ_o_tarren ? OBJ_o_item00 : heroObject == OBJ_o_kesh ? OBJ_o_item01 : OBJ_o_item02;
+    }
+
+    std::optional<BotBody> Hero()
     {
         for (int32_t id : TestGame::Find(OBJ_o_player))
-            if (TestGame::Real(id, "n").value_or(-1) == m_n)
+            if (TestGame::Real(id, "n").value_or(-1) == m_n) {
+                m_heroObject = TestGame::ObjectOf(id);
                 return Body(id);
+            }
         return std::nullopt;
     }
 
@@ -153,6 +325,7 @@ private:
         b.facing = TestGame::Real(id, "image_xscale").value_or(1);
         b.hp = TestGame::Real(id, "hp").value_or(0);
         b.anim = TestGame::Text(id, "anim").value_or("");
+        b.boss = TestGame::Real(id, "maxhp").value_or(0) > kBossHp;
         return b;
     }
 
@@ -200,7 +373,7 @@ private:
         return n;
     }
 
-    void Hold(int32_t key, bool down)
+    void Press(int32_t key, bool down)
     {
         bool& held = m_held[key];
         if (held == down)
@@ -216,6 +389,9 @@ private:
     std::function<double()> m_scrollEnd;
     std::map<int32_t, bool> m_held;
     int64_t m_ticks = 0;
+    int64_t m_holdSince = -1; // the tick the hold began, while the hero holds an enemy
+    int64_t m_kickAt = -1;    // the tick of the coming jump kick
+    int32_t m_heroObject = -1;
     int32_t m_room = -1;
     bool m_ok = true;
 };

@@ -1,9 +1,11 @@
-// Scripted play-throughs of the demo game's first round, on the keyboard
-// alone with a fixed seed: from the boot logo through the title and the
-// character select into the round's three rooms, the boss, the round
-// banner and the between-stage screen, for each hero alone and for two
-// pairs of players (PlayBot.h plays the heroes). Each run keeps pictures
-// of its screens as references and runs in a process of its own, as
+// Scripted play-throughs of the demo game on the keyboard alone with a
+// fixed seed, from the boot logo through the title and the character
+// select (PlayBot.h plays the heroes): the first round's three rooms, the
+// boss, the round banner and the between-stage screen, for each hero alone
+// and for two pairs of players in mode "A" and one in mode "B"; Tarren
+// alone through the story's first three rounds, taking the continue when
+// every life is lost; and a training session with each hero. The runs with
+// pictures keep them as references and run in a process of their own, as
 // picture checks do. A last run loses every life and takes the continue.
 #include "base/test/TestHooks.h"
 #include "game/Module/GameAssets.h"
@@ -19,13 +21,19 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
+#include <ostream>
+#include <utility>
 #include <string>
 #include <vector>
 
 namespace {
 
 constexpr int32_t kLogoSteps = 200;
+// The rows of the title's mode menu, as the global `mode` numbers them.
+constexpr int32_t kStory = 0, kTraining = 1, kSurvival = 2;
 // Frames a round may take before the run counts as stuck; the runs take
 // 13000 to 21000.
 constexpr int32_t kRoundLimit = 40000;
@@ -36,6 +44,17 @@ constexpr int32_t kPixelsBefore = 5;
 constexpr int kPictureTolerance = 8;
 constexpr int32_t kBossStep = 4; // r_stage0c's director during the boss fight
 constexpr int32_t kBannerStep = 6;
+// Frames the whole story may take, and frames without a step of the
+// director, a kill, a move of the camera or a blow to a boss before the
+// run counts as stuck.
+constexpr int32_t kStoryLimit = 300000;
+constexpr int32_t kStuckLimit = 6000;
+// More hit points than any enemy but a boss.
+constexpr double kBossHp = 125;
+// Frames from the banner's first showing to its picture.
+constexpr int32_t kBannerShotAfter = 60;
+// A training session's length.
+constexpr int32_t kTrainingFrames = 3000;
 
 // One play-through: the heroes of the players and the character select's
 // keys that pick them from the new game's [0, 1].
@@ -44,6 +63,7 @@ struct PlayCase
     const char* name; // of its reference pictures
     std::vector<int32_t> heroes;
     std::vector<int32_t> selectKeys;
+    bool pk = false; // the main menu's "B" row: the heroes' attacks hit each other
 };
 
 const PlayCase kTarren = {"tarren", {0}, {}};
@@ -53,6 +73,13 @@ const PlayCase kBrulo = {"brulo", {2}, {'S', 'S'}};
 // lands on Kesh.
 const PlayCase kTarrenKesh = {"tarren_kesh", {0, 1}, {}};
 const PlayCase kKeshBrulo = {"kesh_brulo", {1, 2}, {HostVk::Down, 'S'}};
+// A case shows its name in the test's name and messages.
+void PrintTo(const PlayCase& play, std::ostream* out)
+{
+    *out << play.name;
+}
+
+const PlayCase kTarrenKeshB = {"tarren_kesh_b", {0, 1}, {}, true};
 
 // A picture of the run, taken so many frames after the moment it names.
 struct Shot
@@ -73,6 +100,29 @@ void WatchBanner(const TestTextDraw& draw)
 {
     if (std::string(draw.text) == "ROUND 1 CLEAR" && draw.y == 216)
         BannerSeen() = true;
+}
+
+// The round of the last clear banner drawn, from 1, or 0.
+int32_t& BannerRound()
+{
+    static int32_t round = 0;
+    return round;
+}
+
+void WatchAnyBanner(const TestTextDraw& draw)
+{
+    const std::string text = draw.text;
+    if (draw.y == 216 && text.size() == 13 && text.rfind("ROUND ", 0) == 0 && text.substr(7) == " CLEAR")
+        BannerRound() = text[6] - '0';
+}
+
+// How many rounds a story run plays: all five, or fewer where
+// BRAWLMARK_STORY_ROUNDS says so (the sanitizer build plays one, several
+// times slower).
+int32_t StoryRounds()
+{
+    const char* rounds = std::getenv("BRAWLMARK_STORY_ROUNDS");
+    return rounds != nullptr ? std::clamp(std::atoi(rounds), 1, 5) : 5;
 }
 
 class PlayThroughTest : public ShellRoomTest
@@ -132,28 +182,34 @@ protected:
         ASSERT_EQ(m_game.Room(), ROOM_r_title);
     }
 
-    // The prompt, the main menu's row of one or two players and the story.
-    void Title(bool two)
+    // The prompt, the main menu's row of one or two players and the mode's
+    // row of the next menu: the story, training or survival.
+    void Title(const PlayCase& play, int32_t mode = kStory)
     {
+        const bool two = play.heroes.size() > 1;
         ASSERT_TRUE(m_game.Step(45)); // the logo rises
         Tap({HostVk::Return});
         ASSERT_TRUE(m_game.Step(45)); // the main menu
         if (two)
             Tap({'S'});
-        StepToPicture(10, two ? "title_two" : "title");
+        if (play.pk)
+            Tap({'S'});
+        StepToPicture(10, play.pk ? "title_two_b" : two ? "title_two" : "title");
         Tap({HostVk::Return});
-        Tap({HostVk::Return}); // story
+        for (int32_t row = 0; row < mode; ++row)
+            Tap({'S'});
+        Tap({HostVk::Return});
         ASSERT_GT(StepsUntilRoomChanges(60), 0);
         ASSERT_EQ(m_game.Room(), ROOM_r_select);
         EXPECT_EQ(Global("two"), two ? 1 : 0);
-        EXPECT_EQ(Global("pk"), 0);
-        EXPECT_EQ(Global("mode"), 0);
+        EXPECT_EQ(Global("pk"), play.pk ? 1 : 0);
+        EXPECT_EQ(Global("mode"), mode);
         EXPECT_EQ(Global("stage"), 0);
     }
 
-    // The heroes of the case, confirmed; the between-stage screen before
-    // stage 1 and into its first room.
-    void Select(const PlayCase& play)
+    // The heroes of the case, confirmed; in the story the between-stage
+    // screen before stage 1 and into its first room, else the mode's room.
+    void Select(const PlayCase& play, int32_t mode = kStory)
     {
         ASSERT_TRUE(m_game.Step(5));
         for (int32_t key : play.selectKeys)
@@ -163,9 +219,26 @@ protected:
             EXPECT_EQ(Global("role", static_cast<int>(i)), play.heroes[i]) << "player " << i + 1;
         Tap({HostVk::Return});
         ASSERT_GT(StepsUntilRoomChanges(120), 0);
+        if (mode != kStory) {
+            ASSERT_EQ(m_game.Room(), mode == kTraining ? ROOM_r_training : ROOM_r_survival);
+            return;
+        }
         ASSERT_EQ(m_game.Room(), ROOM_r_between);
         ASSERT_GT(StepsUntilRoomChanges(200), 0);
         ASSERT_EQ(m_game.Room(), ROOM_r_stage0a);
+    }
+
+    // From the boot logo through the title's menus and the character
+    // select into the mode's first room.
+    void StartGame(const PlayCase& play, int32_t mode = kStory)
+    {
+        Boot();
+        if (HasFatalFailure())
+            return;
+        Title(play, mode);
+        if (HasFatalFailure())
+            return;
+        Select(play, mode);
     }
 
     // Bots for the players of the case.
@@ -250,13 +323,7 @@ protected:
     void PlayThrough(const PlayCase& play)
     {
         const auto start = std::chrono::steady_clock::now();
-        Boot();
-        if (HasFatalFailure())
-            return;
-        Title(play.heroes.size() > 1);
-        if (HasFatalFailure())
-            return;
-        Select(play);
+        StartGame(play);
         if (HasFatalFailure())
             return;
         const RoundSeen seen = PlayRound(play);
@@ -278,6 +345,257 @@ protected:
         for (size_t i = 0; i < play.heroes.size(); ++i)
             std::printf(" %g", Global("rest", static_cast<int>(i)));
         std::printf(", %.1f s\n", std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+
+    // The rooms of the story in order, from the first stage room to the
+    // ending, with the between-stage screen after each round but the last.
+    static std::vector<int32_t> StoryRooms()
+    {
+        return {ROOM_r_stage0a, ROOM_r_stage0b, ROOM_r_stage0c, ROOM_r_between, ROOM_r_stage1a, ROOM_r_stage1b,
+                ROOM_r_stage1c, ROOM_r_between, ROOM_r_stage2a, ROOM_r_stage2b, ROOM_r_stage2c, ROOM_r_between,
+                ROOM_r_stage3a, ROOM_r_stage3b, ROOM_r_stage3c, ROOM_r_between, ROOM_r_stage4a, ROOM_r_stage4b,
+                ROOM_r_stage4c, ROOM_r_stage4d, ROOM_r_end};
+    }
+
+    // What the story showed on its way.
+    struct StorySeen
+    {
+        std::vector<int32_t> rooms;            // from the first stage room on, a round played again once
+        std::vector<int32_t> bosses;           // objects of the bosses met, in order
+        std::vector<int32_t> roundClears;      // the frame each round's last room ended
+        int32_t livesLost = 0, continues = 0;
+        std::vector<std::string> pictures;     // taken on the way
+        std::string stuck;                     // what held the run, when it did
+    };
+
+    // Everything the bot sees when the run stops moving on.
+    std::string Situation()
+    {
+        std::string s = "room " + std::to_string(m_game.Room()) + " frame " + std::to_string(m_game.Frame()) +
+                        " step " + std::to_string(DirectorVar("step")) + " last " + std::to_string(DirectorVar("last")) +
+                        " camera " + std::to_string(CameraX()) + " max_x " + std::to_string(DirectorVar("max_x")) +
+                        " min_x " + std::to_string(DirectorVar("min_x")) + " lock " + std::to_string(DirectorVar("lock")) +
+                 " boss " + TestGame::Text(Director(), "boss").value_or("?") + " pause " +
+                 TestGame::Text(OBJ_o_game, "pause").value_or("?") + " play " + std::to_string(Global("play")) +
+                 " time " + std::to_string(Global("time"));
+        for (int32_t id : TestGame::Find(OBJ_o_player))
+            s += "\n  hero " + std::to_string(Var(id, "n")) + " " + g_GameObjects[TestGame::ObjectOf(id)].name +
+                 std::string(" x ") + std::to_string(Var(id, "x")) + " by " + std::to_string(Var(id, "by")) + " anim " +
+                 TestGame::Text(id, "anim").value_or("?") + " y " + std::to_string(Var(id, "y")) + " yspd " +
+                 std::to_string(Var(id, "yspd")) + " xspd " + std::to_string(Var(id, "xspd")) + " anim_time " +
+                 std::to_string(Var(id, "anim_time")) + " miss " + std::to_string(Var(id, "miss")) + " event " +
+                 std::to_string(Var(id, "anim_event")) + " grav " + std::to_string(Var(id, "grav")) + " tag " +
+                 TestGame::Text(id, "tag").value_or("?") + " xd " + std::to_string(Var(id, "xd")) + " health " +
+                 std::to_string(Global("hp", static_cast<int>(Var(id, "n"))));
+        for (int32_t id : TestGame::Find(OBJ_o_enemy))
+            s += std::string("\n  enemy ") + g_GameObjects[TestGame::ObjectOf(id)].name + " x " + std::to_string(Var(id, "x")) + " by " +
+                 std::to_string(Var(id, "by")) + " anim " + TestGame::Text(id, "anim").value_or("?") + " hp " +
+                 std::to_string(Var(id, "hp")) + " visible " + std::to_string(Var(id, "visible")) + " miss " +
+                 std::to_string(Var(id, "miss"));
+        for (const int32_t object : {static_cast<int32_t>(OBJ_o_item), static_cast<int32_t>(OBJ_o_bullet_e)})
+            for (int32_t id : TestGame::Find(object))
+                s += std::string("\n  ") + g_GameObjects[TestGame::ObjectOf(id)].name + " x " +
+                     std::to_string(Var(id, "x")) + " y " + std::to_string(Var(id, "y")) + " by " +
+                     std::to_string(Var(id, "by"));
+        return s;
+    }
+
+    // The bots play from the first stage room to the end of the rounds
+    // asked for; a lost game takes the continue and the same heroes again,
+    // and the round is played once more. A picture is taken of each round's
+    // banner.
+    StorySeen PlayStory(const PlayCase& play, int32_t rounds)
+    {
+        StorySeen seen;
+        seen.rooms.push_back(m_game.Room());
+        std::vector<std::unique_ptr<PlayBot>> bots = Bots(play.heroes.size());
+        m_game.DiscardPixels(true);
+        int32_t lastRoom = -1, lastStep = -1, movedAt = m_game.Frame(), shotAt = -1, banners = 0;
+        std::string shot;
+        std::vector<int32_t> bossesHere; // the room's boss instances, in the order they came
+        size_t roundBosses = 0;          // the bosses met before this round
+        double lastLast = 0, lastCamera = 0, lastBossHp = 0;
+        std::vector<double> rest(play.heroes.size(), 0);
+        for (size_t i = 0; i < rest.size(); ++i)
+            rest[i] = Global("rest", static_cast<int>(i));
+        BannerRound() = 0;
+        TestHooks_SetTextDrawObserver(WatchAnyBanner);
+        const auto done = [&] { return static_cast<int32_t>(seen.roundClears.size()) >= rounds; };
+        while (m_game.Frame() < kStoryLimit && !done()) {
+            const int32_t room = m_game.Room();
+            if (room == ROOM_r_over) {
+                ++seen.continues;
+                for (auto& bot : bots)
+                    bot->Release();
+                // The round starts again: its rooms count from its start.
+                const auto roundStart = std::find(seen.rooms.rbegin(), seen.rooms.rend(), ROOM_r_between);
+                seen.rooms.erase(roundStart.base(), seen.rooms.end());
+                seen.bosses.resize(roundBosses);
+                if (!ContinueWith(play)) {
+                    seen.stuck = "the continue led nowhere: " + Situation();
+                    break;
+                }
+                continue;
+            }
+            for (auto& bot : bots)
+                EXPECT_TRUE(bot->Act());
+            if (!m_game.Step()) {
+                seen.stuck = "the game ended: " + m_game.StopReason() + " in " + Situation();
+                break;
+            }
+            const int32_t now = m_game.Room();
+            if (now != room && now != ROOM_r_over && now != ROOM_r_select) {
+                seen.rooms.push_back(now);
+                if (now == ROOM_r_between || now == ROOM_r_end) {
+                    seen.roundClears.push_back(m_game.Frame());
+                    roundBosses = seen.bosses.size();
+                }
+            }
+            for (size_t i = 0; i < rest.size(); ++i) {
+                const double r = Global("rest", static_cast<int>(i));
+                if (r < rest[i])
+                    seen.livesLost += static_cast<int32_t>(rest[i] - r);
+                rest[i] = r;
+            }
+            if (now != room)
+                bossesHere.clear();
+            for (int32_t boss : Bosses())
+                if (std::find(bossesHere.begin(), bossesHere.end(), boss) == bossesHere.end()) {
+                    bossesHere.push_back(boss);
+                    seen.bosses.push_back(TestGame::ObjectOf(boss));
+                }
+            // The pictures: each banner once, the battle once all three
+            // rivals stand in it.
+            if (BannerRound() > banners && shot.empty()) {
+                banners = BannerRound();
+                shot = "round" + std::to_string(banners) + "_banner";
+                shotAt = m_game.Frame() + kBannerShotAfter;
+            }
+            if (!shot.empty() && m_game.Frame() == shotAt - kPixelsBefore)
+                m_game.DiscardPixels(!m_pictures);
+            if (!shot.empty() && m_game.Frame() == shotAt) {
+                Picture(std::string(play.name) + "_" + shot);
+                seen.pictures.push_back(shot);
+                m_game.DiscardPixels(true);
+                shot.clear();
+            }
+            const int32_t step = static_cast<int32_t>(DirectorVar("step"));
+            const double last = DirectorVar("last"), camera = Director() >= 0 ? CameraX() : 0;
+            const double bossHp = BossHitPoints();
+            if (now != lastRoom || step != lastStep || last != lastLast || camera != lastCamera || bossHp != lastBossHp) {
+                lastRoom = now;
+                lastStep = step;
+                lastLast = last;
+                lastCamera = camera;
+                lastBossHp = bossHp;
+                movedAt = m_game.Frame();
+            } else if (m_game.Frame() - movedAt > kStuckLimit) {
+                seen.stuck = "no progress for " + std::to_string(kStuckLimit) + " frames: " + Situation();
+                break;
+            }
+        }
+        TestHooks_SetTextDrawObserver(nullptr);
+        for (auto& bot : bots)
+            bot->Release();
+        if (seen.stuck.empty() && !done())
+            seen.stuck = "out of frames: " + Situation();
+        return seen;
+    }
+
+    // The continue prompt's first choice, and the same heroes again at the
+    // select, into the stage reached; false when the screens did not come.
+    bool ContinueWith(const PlayCase& play)
+    {
+        if (!m_game.Step(30))
+            return false;
+        Tap({HostVk::Return});
+        if (StepsUntilRoomChanges(60) < 0 || m_game.Room() != ROOM_r_select || !m_game.Step(5))
+            return false;
+        for (size_t i = 0; i < play.heroes.size(); ++i)
+            if (Global("role", static_cast<int>(i)) != play.heroes[i])
+                return false;
+        Tap({HostVk::Return});
+        return StepsUntilRoomChanges(120) > 0 && m_game.Room() == ROOM_r_between;
+    }
+
+    // The instance a variable (or an element of it) of the target names,
+    // or -1.
+    static int32_t InstanceIn(int32_t target, const char* name, int index)
+    {
+        ScopedValue v;
+        if (!TestGame::Get(target, name, &v.value, index) || RValue_GetKind(&v.value) == VALUE_ARRAY ||
+            RValue_GetKind(&v.value) == VALUE_UNDEFINED)
+            return -1;
+        const int32_t id = RValue_ToInt32(&v.value);
+        return id >= TestGame::kFirstInstance && TestGame::ObjectOf(id) >= 0 ? id : -1;
+    }
+
+    // The bosses the director holds now: one in a boss room, the rivals in
+    // the last.
+    static std::vector<int32_t> Bosses()
+    {
+        std::vector<int32_t> bosses;
+        const int32_t d = Director();
+        for (int i = -1; d >= 0 && i < 3; ++i) {
+            const int32_t id = InstanceIn(d, "boss", i);
+            if (id >= 0)
+                bosses.push_back(id);
+        }
+        return bosses;
+    }
+
+    // The hit points of the bosses the director holds, all together.
+    static double BossHitPoints()
+    {
+        double hp = 0;
+        for (int32_t id : Bosses())
+            hp += Var(id, "hp");
+        return hp;
+    }
+
+    // The bosses of the story in the order they come: each round's boss
+    // (the last round's in each of its first three rooms), then the three
+    // rivals.
+    static std::vector<int32_t> StoryBosses()
+    {
+        return {OBJ_o_enemy04a, OBJ_o_enemy07a, OBJ_o_enemy08a, OBJ_o_enemy07c, OBJ_o_enemy08a,
+                OBJ_o_enemy07c, OBJ_o_enemy09a, OBJ_o_enemy10a, OBJ_o_enemy11a, OBJ_o_enemy12a};
+    }
+
+    // The story's first rounds for the case from the boot logo, every room
+    // entered in order, each round's boss met and its banner pictured; the
+    // sanitizer build plays fewer rounds (StoryRounds).
+    void PlayRounds(const PlayCase& play, int32_t asked)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        m_game.DiscardPixels(true);
+        StartGame(play);
+        if (HasFatalFailure())
+            return;
+        const int32_t rounds = std::min(asked, StoryRounds());
+        const StorySeen seen = PlayStory(play, rounds);
+        std::printf("%s: rooms", play.name);
+        for (int32_t r : seen.rooms)
+            std::printf(" %s", g_GameRooms[r]);
+        std::printf("; bosses");
+        for (int32_t b : seen.bosses)
+            std::printf(" %s", g_GameObjects[b].name);
+        std::printf("\n%s: rounds cleared at frame", play.name);
+        for (int32_t f : seen.roundClears)
+            std::printf(" %d", f);
+        std::printf("; lives lost %d, continues used %d; %.1f s\n", seen.livesLost, seen.continues,
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        ASSERT_EQ(seen.stuck, "");
+        std::vector<int32_t> rooms = StoryRooms();
+        rooms.resize(static_cast<size_t>(rounds) * 4);
+        EXPECT_EQ(seen.rooms, rooms);
+        std::vector<int32_t> bosses = StoryBosses();
+        bosses.resize(static_cast<size_t>(rounds));
+        EXPECT_EQ(seen.bosses, bosses);
+        std::vector<std::string> pictures;
+        for (int32_t round = 1; round <= rounds; ++round)
+            pictures.push_back("round" + std::to_string(round) + "_banner");
+        EXPECT_EQ(seen.pictures, pictures);
     }
 
     // The failures of this process on its error output, which the death
@@ -321,13 +639,18 @@ protected:
             PlayThroughTest::SetUp();
     }
 
-    void InOwnProcess(const PlayCase& play)
+    // The first round (to the between-stage screen), or the story's first
+    // rounds.
+    void InOwnProcess(const PlayCase& play, int32_t rounds = 0)
     {
         GTEST_FLAG_SET(death_test_style, "threadsafe");
         EXPECT_EXIT(
             {
                 m_pictures = true;
-                PlayThrough(play);
+                if (rounds > 0)
+                    PlayRounds(play, rounds);
+                else
+                    PlayThrough(play);
                 m_game.Stop();
                 ReportFailures();
                 std::exit(::testing::Test::HasFailure() ? 1 : 0);
@@ -361,19 +684,27 @@ TEST_F(PlayThroughDeathTest, KeshAndBruloClearTheFirstRound)
     InOwnProcess(kKeshBrulo);
 }
 
+// The story's first three rounds, Tarren alone, with a picture of each
+// round's clear banner.
+TEST_F(PlayThroughDeathTest, TarrenAlonePlaysTheFirstThreeRounds)
+{
+    InOwnProcess(kTarren, 3);
+}
+
+// Mode "B": the heroes' blows hit each other too; the first round.
+TEST_F(PlayThroughTest, TarrenAndKeshInModeBClearTheFirstRound)
+{
+    m_game.DiscardPixels(true);
+    PlayThrough(kTarrenKeshB);
+}
+
 // One player walks into the first area and stops there: the enemies take
 // every life, the continue prompt comes, and its first choice gives a new
 // set of lives at the character select, at the stage reached.
 TEST_F(PlayThroughTest, APlayerWhoStopsLosesEveryLifeAndTheContinueGivesFiveAtTheSelect)
 {
     m_game.DiscardPixels(true);
-    Boot();
-    if (HasFatalFailure())
-        return;
-    Title(false);
-    if (HasFatalFailure())
-        return;
-    Select(kTarren);
+    StartGame(kTarren);
     if (HasFatalFailure())
         return;
     const std::vector<std::unique_ptr<PlayBot>> bots = Bots(1);
@@ -419,5 +750,64 @@ TEST_F(PlayThroughTest, APlayerWhoStopsLosesEveryLifeAndTheContinueGivesFiveAtTh
                                         ROOM_r_stage0a, ROOM_r_over,  ROOM_r_select};
     EXPECT_EQ(RoomsEntered(), rooms);
 }
+
+// A training session with each hero, from the boot logo: the bot beats the
+// sandbag, the power gauge is kept full and taken, and the pause menu's
+// last row leads back to the title.
+class PlayThroughTrainingTest : public PlayThroughTest, public ::testing::WithParamInterface<PlayCase>
+{
+};
+
+TEST_P(PlayThroughTrainingTest, TheBotBeatsTheSandbagAndThePauseMenuLeadsToTheTitle)
+{
+    const PlayCase& play = GetParam();
+    m_game.DiscardPixels(true);
+    StartGame(play, kTraining);
+    if (HasFatalFailure())
+        return;
+    const std::vector<int32_t> bags = TestGame::Find(OBJ_o_bagwork0);
+    ASSERT_EQ(bags.size(), 1u);
+    const int32_t bag = bags.front();
+    const std::vector<std::unique_ptr<PlayBot>> bots = Bots(1);
+    double lowest = Var(bag, "maxhp");
+    int32_t knockedDown = 0, supers = 0;
+    std::string lastAnim, lastMove;
+    bool wasLow = false;
+    for (int32_t i = 0; i < kTrainingFrames; ++i) {
+        ASSERT_TRUE(bots.front()->Act());
+        ASSERT_TRUE(m_game.Step()) << m_game.StopReason();
+        lowest = std::min(lowest, Var(bag, "hp"));
+        const std::string anim = TestGame::Text(bag, "anim").value_or("");
+        if (anim == "lie" && lastAnim != "lie")
+            ++knockedDown;
+        lastAnim = anim;
+        // The gauge is full at every frame's end: a super empties it and
+        // the director fills it again in the same frame or the next.
+        const bool low = Global("sp", 0) < 60;
+        EXPECT_FALSE(low && wasLow) << "the gauge stayed low at frame " << m_game.Frame();
+        wasLow = low;
+        // Each hero's moves of the full gauge are its "skill" states.
+        const std::vector<int32_t> heroes = TestGame::Find(OBJ_o_player);
+        ASSERT_EQ(heroes.size(), 1u);
+        const std::string move = TestGame::Text(heroes.front(), "anim").value_or("");
+        supers += move.rfind("skill", 0) == 0 && lastMove.rfind("skill", 0) != 0;
+        lastMove = move;
+    }
+    bots.front()->Release();
+    std::printf("%s training: sandbag down to %g, knocked down %d times, %d supers\n", play.name, lowest, knockedDown,
+                supers);
+    EXPECT_LT(lowest, Var(bag, "maxhp"));
+    EXPECT_GT(knockedDown, 0);
+    EXPECT_GT(supers, 0);
+    ASSERT_TRUE(m_game.Step(30));
+    Tap({HostVk::Return}); // the pause menu
+    Tap({'S'});
+    Tap({'S'});
+    Tap({HostVk::Return}); // back to the title
+    EXPECT_EQ(m_game.Room(), ROOM_r_title);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachHero, PlayThroughTrainingTest, ::testing::Values(kTarren, kKesh, kBrulo),
+                         [](const ::testing::TestParamInfo<PlayCase>& param) { return std::string(param.param.name); });
 
 } // namespace

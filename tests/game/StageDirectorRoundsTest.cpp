@@ -149,7 +149,9 @@ protected:
     // `reinforcements` have come, then the boss; elsewhere fighters fall
     // while the locked area's count asks, and once its spawns are over,
     // the enemies still waiting where the room placed them.
-    void KillAsNeeded(size_t reinforcements)
+    // placedFirst: placed enemies the view shows are beaten before the
+    // spawns, as a player who meets them first does.
+    void KillAsNeeded(size_t reinforcements, bool placedFirst = false)
     {
         const int32_t boss = Boss();
         if (boss != 0) {
@@ -166,6 +168,12 @@ protected:
         }
         if (!Locked() || Num(m_director, "last") <= 0)
             return;
+        const double cam = Call(g_var_cam_x, {});
+        for (int32_t id : TestGame::Find(OBJ_o_enemy))
+            if (placedFirst && Waiting(Anim(id)) && Num(id, "x") >= cam && Num(id, "x") <= cam + 320) {
+                Kill(id);
+                return;
+            }
         for (int32_t id : TestGame::Find(OBJ_o_enemy))
             if (Active(id)) {
                 Kill(id);
@@ -181,7 +189,7 @@ protected:
     }
 
     // Runs the room until it changes (or the frames run out).
-    void Play(size_t reinforcements, int frames = 9000)
+    void Play(size_t reinforcements, int frames = 9000, bool placedFirst = false)
     {
         m_game.DiscardPixels(true); // whole rooms played, no picture looked at
         m_bossAt = -1;
@@ -200,7 +208,7 @@ protected:
                 m_step = step;
                 m_lastSpawn = m_game.Frame();
             }
-            KillAsNeeded(reinforcements);
+            KillAsNeeded(reinforcements, placedFirst);
         }
     }
 
@@ -357,6 +365,35 @@ TEST_P(StageDirectorTableTest, SpawnsItsTablesAndEndsInItsRoom)
     EXPECT_EQ(m_log, c.log);
     EXPECT_EQ(m_game.Room(), c.endRoom) << "step " << Num(Director(), "step") << ", last " << Num(Director(), "last");
 }
+
+// A player who beats the placed enemies first, as soon as the view shows
+// them, still sees every spawn come and the room end: no area's count is
+// met by enemies that another area's count needs. (The rooms that place
+// enemies: in the others everyone waiting is a boss or a rival walking in.)
+class StageDirectorPlacedTest : public StageDirectorTableTest
+{
+};
+
+std::vector<DirectorCase> RoomsThatPlaceEnemies()
+{
+    std::vector<DirectorCase> rooms;
+    for (const DirectorCase& c : kDirectors)
+        if (std::string(c.room) != "r_stage2c" && std::string(c.room) != "r_stage3b" && std::string(c.room) != "r_stage4d")
+            rooms.push_back(c);
+    return rooms;
+}
+
+TEST_P(StageDirectorPlacedTest, EndsInItsRoomWhenThePlacedEnemiesInViewAreBeatenFirst)
+{
+    const DirectorCase& c = GetParam();
+    Enter(c.room, c.stage);
+    Play(c.reinforcements, 9000, true);
+    EXPECT_EQ(m_log, c.log);
+    EXPECT_EQ(m_game.Room(), c.endRoom) << "step " << Num(Director(), "step") << ", last " << Num(Director(), "last");
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRoomThatPlacesEnemies, StageDirectorPlacedTest, ::testing::ValuesIn(RoomsThatPlaceEnemies()),
+                         [](const ::testing::TestParamInfo<DirectorCase>& test) { return std::string(test.param.room); });
 
 INSTANTIATE_TEST_SUITE_P(EveryDirector, StageDirectorTableTest, ::testing::ValuesIn(kDirectors),
                          [](const ::testing::TestParamInfo<DirectorCase>& test) { return std::string(test.param.room); });

@@ -11,7 +11,6 @@
 #include "tools/gamedata/GameDataSprites.h"
 #include "world/Object/Event.h"
 
-#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <string_view>
@@ -137,10 +136,41 @@ struct StageLayout
     // The room's width: the director's last fixed lock, a screen of walking
     // to its end lock, and the view; one view for a one-screen room.
     int32_t width = kStageWidth;
-    // The creation-code enemies stand along the floor as in rooms without a
-    // layout, and `enemies` lists the others.
-    bool codesAlongFloor = false;
 };
+
+// An area of a director that counts kills: the camera's lock and how many
+// of its kills the area's waves do not bring.
+struct CountedArea
+{
+    int32_t lock;
+    int32_t placed;
+};
+
+// The placed enemies of a room whose areas each count their own: each
+// area's stand where only that area reaches them, spread along it (the
+// first area's beyond the first screen, the others beyond the wake-up reach
+// of a hero at the right edge of the area before), so that no kill an area
+// counts can be made before the area's last spawn has come, and no spawn is
+// left unreleased when its area opens early. The creation-code enemies come
+// first, in the order of their codes, then fighters of the other two
+// families, in turn.
+StageLayout ByArea(int32_t room, FloorBand band, int32_t width, int32_t codes, std::initializer_list<CountedArea> areas)
+{
+    constexpr int32_t kFirstScreenEnd = 330, kWakeReach = 380, kViewEnd = 300;
+    StageLayout layout{room, band, {}, width};
+    int32_t previous = -1, n = 0;
+    for (const CountedArea& area : areas) {
+        const int32_t from = previous < 0 ? kFirstScreenEnd : previous + kWakeReach, to = area.lock + kViewEnd;
+        for (int32_t i = 0; i < area.placed; ++i, ++n) {
+            const int32_t x = from + (to - from) * (2 * i + 1) / (2 * area.placed);
+            const int32_t plain = n - codes;
+            layout.enemies.push_back({x, n < codes ? OBJ_o_enemy00a : plain % 2 == 0 ? OBJ_o_enemy02a : OBJ_o_enemy01a,
+                                      n < codes ? n : -1});
+        }
+        previous = area.lock;
+    }
+    return layout;
+}
 
 const std::vector<StageLayout>& StageLayouts()
 {
@@ -158,46 +188,22 @@ const std::vector<StageLayout>& StageLayouts()
           {640, OBJ_o_enemy01a, -1}, {760, OBJ_o_enemy02a, -1},
           {1020, OBJ_o_enemy01a, -1}, {1090, OBJ_o_enemy02a, -1}, {1160, OBJ_o_enemy01a, -1}, {1230, OBJ_o_enemy02a, -1}}},
         {ROOM_r_stage0c, {160, 196}, {{260, OBJ_o_enemy00a, 0}, {380, OBJ_o_enemy01a, -1}}},
-        // Rounds 2 to 5: kills beyond the spawns (r_stage1a 24 against 17,
-        // r_stage1b 28 against 18, r_stage1c 7 against 4, r_stage2a 32
-        // against 22, r_stage2b 32 against 18, r_stage3a 31 against 20,
-        // r_stage3c 9 against 6, r_stage4a 25 against 13, r_stage4b 29
-        // against 13, r_stage4c 11 against 6) come from the creation-code
-        // enemies and the waiting ones listed, which stand in the last areas.
-        {ROOM_r_stage1a, {156, 196}, {{900, OBJ_o_enemy02a, -1}, {980, OBJ_o_enemy01a, -1}}, 1024, true},
-        {ROOM_r_stage1b, {168, 196},
-         {{780, OBJ_o_enemy02a, -1}, {860, OBJ_o_enemy01a, -1}, {940, OBJ_o_enemy02a, -1},
-          {1060, OBJ_o_enemy01a, -1}, {1150, OBJ_o_enemy02a, -1}, {1230, OBJ_o_enemy01a, -1}},
-         1280, true},
-        {ROOM_r_stage1c, {156, 196}, {{340, OBJ_o_enemy02a, -1}, {420, OBJ_o_enemy01a, -1}}, 704, true},
-        {ROOM_r_stage2a, {160, 196},
-         {{860, OBJ_o_enemy02a, -1}, {940, OBJ_o_enemy01a, -1}, {1060, OBJ_o_enemy02a, -1},
-          {1150, OBJ_o_enemy01a, -1}, {1230, OBJ_o_enemy02a, -1}},
-         1280, true},
-        {ROOM_r_stage2b, {160, 196}, {{1150, OBJ_o_enemy02a, -1}, {1190, OBJ_o_enemy01a, -1}, {1230, OBJ_o_enemy02a, -1}}, 1280, true},
-        {ROOM_r_stage2c, {156, 196}, {}, kViewWidth, true},
-        // r_stage3a's first coded enemy waits in "wait", revealed once the
-        // view shows it: it stands beyond the first screen.
-        {ROOM_r_stage3a, {156, 196},
-         {{380, OBJ_o_enemy00a, 0}, {460, OBJ_o_enemy00a, 1}, {540, OBJ_o_enemy00a, 2}, {620, OBJ_o_enemy00a, 3},
-          {700, OBJ_o_enemy00a, 4}, {780, OBJ_o_enemy00a, 5}, {860, OBJ_o_enemy00a, 6}, {940, OBJ_o_enemy00a, 7},
-          {910, OBJ_o_enemy02a, -1}, {960, OBJ_o_enemy01a, -1}, {1000, OBJ_o_enemy02a, -1}},
-         1024},
-        {ROOM_r_stage3b, {140, 164}, {}, kViewWidth, true},
-        {ROOM_r_stage3c, {156, 196}, {}, 768, true},
-        {ROOM_r_stage4a, {160, 196},
-         {{800, OBJ_o_enemy02a, -1}, {860, OBJ_o_enemy01a, -1}, {920, OBJ_o_enemy02a, -1},
-          {970, OBJ_o_enemy01a, -1}, {1000, OBJ_o_enemy02a, -1}},
-         1024, true},
-        {ROOM_r_stage4b, {160, 196},
-         {{245, OBJ_o_enemy02a, -1}, {335, OBJ_o_enemy01a, -1}, {425, OBJ_o_enemy02a, -1},
-          {515, OBJ_o_enemy01a, -1}, {605, OBJ_o_enemy02a, -1}, {695, OBJ_o_enemy01a, -1}},
-         1024, true},
-        {ROOM_r_stage4c, {160, 196},
-         {{260, OBJ_o_enemy02a, -1}, {330, OBJ_o_enemy01a, -1}, {400, OBJ_o_enemy02a, -1}, {470, OBJ_o_enemy01a, -1}},
-         768, true},
+        // Rounds 2 to 5: the kills each area counts beyond its spawns stand
+        // in that area (ByArea).
+        ByArea(ROOM_r_stage1a, {156, 196}, 1024, 5, {{192, 2}, {448, 2}, {704, 3}}),
+        ByArea(ROOM_r_stage1b, {168, 196}, 1280, 4, {{192, 2}, {448, 2}, {704, 3}, {960, 3}}),
+        ByArea(ROOM_r_stage1c, {156, 196}, 704, 1, {{128, 3}}),
+        ByArea(ROOM_r_stage2a, {160, 196}, 1280, 5, {{192, 2}, {448, 2}, {704, 3}, {960, 3}}),
+        ByArea(ROOM_r_stage2b, {160, 196}, 1280, 11, {{192, 3}, {448, 5}, {704, 2}, {960, 4}}),
+        {ROOM_r_stage2c, {156, 196}, {}, kViewWidth},
+        ByArea(ROOM_r_stage3a, {156, 196}, 1024, 8, {{192, 3}, {448, 3}, {704, 5}}),
+        {ROOM_r_stage3b, {140, 164}, {}, kViewWidth},
+        ByArea(ROOM_r_stage3c, {156, 196}, 768, 3, {{192, 3}}),
+        ByArea(ROOM_r_stage4a, {160, 196}, 1024, 7, {{192, 4}, {448, 4}, {704, 4}}),
+        ByArea(ROOM_r_stage4b, {160, 196}, 1024, 10, {{192, 6}, {448, 5}, {704, 5}}),
+        ByArea(ROOM_r_stage4c, {160, 196}, 768, 1, {{192, 5}}),
         // The three bosses enter on depths 144 to 176.
-        {ROOM_r_stage4d, {144, 196}, {}, kViewWidth, true},
+        {ROOM_r_stage4d, {144, 196}, {}, kViewWidth},
     };
     return layouts;
 }
@@ -333,9 +339,6 @@ std::vector<RoomDesc> ComposeRooms()
     // Each piece of placed-instance creation code belongs to an enemy
     // standing in its room, spread along the floor, but where the room's
     // layout places its enemies.
-    for (const RoomCodeRow& c : kRoomCodeRows)
-        if (LayoutOf(c.room) == nullptr || LayoutOf(c.room)->codesAlongFloor)
-            place(c.room, OBJ_o_enemy00a, 200 + 90 * c.n, 200 - 12 * (c.n % 4), c.code);
     for (const StageLayout& l : StageLayouts())
         for (size_t k = 0; k < l.enemies.size(); ++k) {
             const PlacedEnemy& e = l.enemies[k];
