@@ -397,7 +397,7 @@ TEST_F(Servers, IdleConnectionsNeitherKeepAPlayerOutNorStay)
     });
     const auto arrival = std::chrono::steady_clock::now();
     const int player = LoggedIn(peer);
-    EXPECT_EQ(received[player].substr(0, greeting.size()), greeting) << "the player was not refused";
+    EXPECT_EQ(Received(peer, player, greeting).substr(0, greeting.size()), greeting) << "the player was not refused";
     EXPECT_LT(std::chrono::steady_clock::now() - arrival, std::chrono::seconds(5));
     for (int i = 0; i < 4; ++i)
         EXPECT_TRUE(Ended(peer, i)) << "idle connection " << i << " is still open";
