@@ -17,6 +17,7 @@
 #include "runtime/Code/GC_WriteBarrier.h"
 #include "runtime/Code/ZqObjectBase.h"
 #include "runtime/Function/Function_DsMap.h"
+#include "runtime/Support/Support_DsMap.h"
 #include "runtime/Support/Support_DsTables.h"
 #include "runtime/GC/GC_Collector.h"
 #include "runtime/Registry/Code_Function.h"
