@@ -110,9 +110,7 @@ void main()
 }
 )";
 
-// The fog and alpha-test terms are built in only where those states are on:
-// a software rasteriser pays for every term on every pixel.
-const char* const kPixelCommon = R"(
+const char* const kPixelCommon = R"(#version 330 core
 layout(std140) uniform PixelMaterialConstantBuffer
 {
     bool fogenable;
@@ -127,16 +125,11 @@ in vec3 v_tex;
 out vec4 o_colour;
 vec4 Finish(vec4 c, float fog)
 {
-#ifdef ALPHA_TEST
-    if (c.a <= pmat.alpharef)
+    if (pmat.alphatestenable && c.a <= pmat.alpharef)
         discard;
-#endif
-#ifdef FOG
     float f = clamp(fog, 0.0, 1.0);
     vec3 fogcol = vec3(pmat.fogcolr, pmat.fogcolg, pmat.fogcolb);
-    c = vec4(c.rgb + f * (fogcol - c.rgb), c.a);
-#endif
-    return c;
+    return vec4(pmat.fogenable ? c.rgb + f * (fogcol - c.rgb) : c.rgb, c.a);
 }
 )";
 
@@ -179,7 +172,7 @@ const GpuInputElementDesc kLayout36[] = {{"POSITION", 0, GpuFormat::R32G32B32_Fl
 struct BuiltinSet
 {
     GpuVertexShader* vs[BUILTIN_SHADER_COUNT] = {};
-    GpuPixelShader* ps[BUILTIN_SHADER_COUNT][PIXEL_TERMS_COUNT] = {};
+    GpuPixelShader* ps[BUILTIN_SHADER_COUNT] = {};
     GpuInputLayout* layout16 = nullptr;
     GpuInputLayout* layout24 = nullptr;
     GpuInputLayout* layout36 = nullptr;
@@ -202,15 +195,9 @@ std::string VertexText(int shader)
     return text + kVertexMain;
 }
 
-std::string PixelText(int shader, int terms)
+std::string PixelText(int shader)
 {
-    std::string text = "#version 330 core\n";
-    if (terms & PIXEL_TERM_FOG)
-        text += "#define FOG\n";
-    if (terms & PIXEL_TERM_ALPHA_TEST)
-        text += "#define ALPHA_TEST\n";
-    text += kPixelCommon;
-    return text + (shader == BUILTIN_SHADER_16 ? kPixelMain16 : kPixelMainTextured);
+    return std::string(kPixelCommon) + (shader == BUILTIN_SHADER_16 ? kPixelMain16 : kPixelMainTextured);
 }
 
 template <typename T>
@@ -243,8 +230,7 @@ void Builtin_ReleaseShaders()
     for (int i = 0; i < BUILTIN_SHADER_COUNT; ++i)
     {
         ReleaseObject(g_Builtin.vs[i]);
-        for (GpuPixelShader*& ps : g_Builtin.ps[i])
-            ReleaseObject(ps);
+        ReleaseObject(g_Builtin.ps[i]);
         for (auto& entry : g_Builtin.customLayouts[i])
             ReleaseObject(entry.second);
         g_Builtin.customLayouts[i].clear();
@@ -269,17 +255,14 @@ void Graphics_CreateBuiltinShaders()
         vs.constantBufferCount = i == BUILTIN_SHADER_36_LIT ? 3 : 2;
         CheckShader(device->CreateVertexShader(vs, &g_Builtin.vs[i]), __LINE__);
 
-        for (int terms = 0; terms < PIXEL_TERMS_COUNT; ++terms)
-        {
-            const std::string psText = PixelText(i, terms);
-            GpuShaderCode ps;
-            ps.glsl = psText.c_str();
-            ps.constantBuffers = kPixelBuffers;
-            ps.constantBufferCount = 1;
-            ps.textures = kPixelTextures;
-            ps.textureCount = i == BUILTIN_SHADER_16 ? 0 : 1;
-            CheckShader(device->CreatePixelShader(ps, &g_Builtin.ps[i][terms]), __LINE__);
-        }
+        const std::string psText = PixelText(i);
+        GpuShaderCode ps;
+        ps.glsl = psText.c_str();
+        ps.constantBuffers = kPixelBuffers;
+        ps.constantBufferCount = 1;
+        ps.textures = kPixelTextures;
+        ps.textureCount = i == BUILTIN_SHADER_16 ? 0 : 1;
+        CheckShader(device->CreatePixelShader(ps, &g_Builtin.ps[i]), __LINE__);
     }
     CreateLayout(kLayout36, 4, BUILTIN_SHADER_36_UNLIT, &g_Builtin.layout36);
     CreateLayout(kLayout16, 2, BUILTIN_SHADER_16, &g_Builtin.layout16);
@@ -291,11 +274,9 @@ GpuVertexShader* Builtin_VertexShader(int shader)
     return shader >= 0 && shader < BUILTIN_SHADER_COUNT ? g_Builtin.vs[shader] : nullptr;
 }
 
-GpuPixelShader* Builtin_PixelShader(int shader, int terms)
+GpuPixelShader* Builtin_PixelShader(int shader)
 {
-    return shader >= 0 && shader < BUILTIN_SHADER_COUNT && terms >= 0 && terms < PIXEL_TERMS_COUNT
-               ? g_Builtin.ps[shader][terms]
-               : nullptr;
+    return shader >= 0 && shader < BUILTIN_SHADER_COUNT ? g_Builtin.ps[shader] : nullptr;
 }
 
 GpuInputLayout* Builtin_InputLayout(uint32_t formatId)
