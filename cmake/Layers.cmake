@@ -3,10 +3,7 @@
 # one directly below it, and through it every lower one; a layer_check_<layer>
 # program links the whole of one layer's library with only the layers below,
 # so an object that still needs a symbol from above fails the build, naming
-# it. The entry point game/main.cpp belongs to the executable. The layer hooks
-# (runner/LayerHooks) install themselves from a static initialiser, so their
-# objects are linked into every executable that links the layers rather than
-# archived.
+# it. The entry point game/main.cpp belongs to the executable.
 #
 # With BRAWLMARK_SHARED_CORE every layer goes into one shared library instead:
 # the instrumented builds (sanitizers, fuzzing) would otherwise copy the whole
@@ -27,7 +24,6 @@ endfunction()
 function(brawlmark_add_layers)
   brawlmark_read_layers(layers)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/Layers.txt)
-  file(GLOB hook_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/runner/LayerHooks/*.cpp)
   set(below)
   set(all_sources)
   foreach(layer IN LISTS layers)
@@ -44,7 +40,6 @@ function(brawlmark_add_layers)
       list(APPEND all_sources ${sources})
       continue()
     endif()
-    list(REMOVE_ITEM sources ${hook_sources})
     add_library(bm_${layer} STATIC ${sources})
     target_link_libraries(bm_${layer} PUBLIC ${below} brawlmark_options brawlmark_deps)
     brawlmark_add_layer_check(${layer} "${below}")
@@ -56,10 +51,7 @@ function(brawlmark_add_layers)
     target_link_libraries(bm_core PUBLIC brawlmark_options brawlmark_deps)
     target_link_libraries(brawlmark_all INTERFACE bm_core)
   else()
-    add_library(bm_layerhooks OBJECT ${hook_sources})
-    target_link_libraries(bm_layerhooks PUBLIC brawlmark_options brawlmark_deps)
     target_link_libraries(brawlmark_all INTERFACE ${below})
-    target_sources(brawlmark_all INTERFACE $<TARGET_OBJECTS:bm_layerhooks>)
   endif()
   target_link_libraries(brawlmark_all INTERFACE brawlmark_options brawlmark_deps)
 endfunction()
@@ -68,7 +60,4 @@ endfunction()
 function(brawlmark_add_layer_check layer below)
   add_executable(layer_check_${layer} ${PROJECT_SOURCE_DIR}/cmake/LayerCheck.cpp)
   target_link_libraries(layer_check_${layer} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,bm_${layer}>" ${below})
-  if(layer STREQUAL "runner")
-    target_sources(layer_check_${layer} PRIVATE $<TARGET_OBJECTS:bm_layerhooks>)
-  endif()
 endfunction()

@@ -1,6 +1,6 @@
 // A short list of listeners that the layers above add at start-up: each is
 // listed once, in the order added. Fixed capacity and constant-initialised,
-// so it can be filled from any static initialiser.
+// so it is empty, never unset, before the program's entry fills it.
 #pragma once
 
 #include <cstddef>

@@ -12,6 +12,7 @@ void ProcessMessages();
 
 void ProcessMessages_NoWindow();
 
+// Installed by LayerHooks_Process() (runner/LayerHooks/LayerHooks_Process.cpp).
 struct MessagePumpHook
 {
     void (*pump)() = ProcessMessages_NoWindow;

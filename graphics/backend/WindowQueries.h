@@ -16,6 +16,7 @@ struct WindowPoint
     int32_t y;
 };
 
+// Installed by LayerHooks_Views() (runner/LayerHooks/LayerHooks_Views.cpp).
 struct WindowQueries
 {
     // Client size; 0 without a window.

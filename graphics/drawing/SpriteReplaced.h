@@ -7,6 +7,7 @@
 
 class CInstance;
 
+// Installed by LayerHooks_Instances() (runner/LayerHooks/LayerHooks_Instances.cpp).
 struct SpriteReplaced
 {
     // No world: nothing to tell.

@@ -16,6 +16,7 @@ RunStepContext* RollbackFrame_NoContext();
 void RollbackFrame_NoOverride(void (*override)(RunStepContext* context));
 bool RollbackFrame_NoRoomChange();
 
+// Installed by LayerHooks_FrameLoop() (runner/LayerHooks/LayerHooks_FrameLoop.cpp).
 struct RollbackFrame
 {
     void (*stepBegin)() = RollbackFrame_NoStage;

@@ -18,9 +18,3 @@ void Runner_InstallLayerHooks()
     LayerHooks_FrameLoop();
     LayerHooks_Layers();
 }
-
-namespace {
-
-const bool s_layerHooksInstalled = (Runner_InstallLayerHooks(), true);
-
-} // namespace

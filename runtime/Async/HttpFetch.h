@@ -18,6 +18,7 @@ extern std::atomic<bool> Http_PendingFlag;
 int32_t HttpFetch_FailAtOnce(const char* url, HttpProcessCallback process, HttpCleanupCallback cleanup,
                              void* userData);
 
+// Installed by LayerHooks_Assets() (runner/LayerHooks/LayerHooks_Assets.cpp).
 struct HttpFetch
 {
     int32_t (*get)(const char* url, HttpProcessCallback process, HttpCleanupCallback cleanup,

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+// Installed by LayerHooks_Assets() (runner/LayerHooks/LayerHooks_Assets.cpp).
 struct BufferVertexRows
 {
     const DsBuiltinRow* rows = nullptr;

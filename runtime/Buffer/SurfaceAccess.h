@@ -9,6 +9,7 @@
 
 struct TextureRecord;
 
+// Installed by LayerHooks_Assets() (runner/LayerHooks/LayerHooks_Assets.cpp).
 struct SurfaceAccess
 {
     bool (*exists)(int32_t surface) = [](int32_t) { return false; };

@@ -42,6 +42,7 @@ private:
 // How code below the objects raises an event on an instance (an animation
 // event of a skeleton). The objects install theirs at start-up; by default
 // no event runs.
+// Installed by LayerHooks_Views() (runner/LayerHooks/LayerHooks_Views.cpp).
 struct EventPerformer
 {
     void (*performInstanceEvent)(CInstance* self, CInstance* other, int32_t type, int32_t subtype) =

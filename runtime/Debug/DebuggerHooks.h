@@ -14,6 +14,7 @@ int DebuggerHooks_NoPause();
 // Leaves the value as it was.
 RValue* DebuggerHooks_NoCondition(RValue* out, IBuffer* condition);
 
+// Installed by LayerHooks_Process() (runner/LayerHooks/LayerHooks_Process.cpp).
 struct DebuggerHooks
 {
     void (*poll)() = DebuggerHooks_NoPoll;

@@ -15,6 +15,7 @@ constexpr int32_t GC_ROOT_VISITOR_MAX = 8;
 
 // Visitors run in the order they were added; one added again is not
 // listed twice. Returns false when the list is full.
+// Added by LayerHooks_Instances() (runner/LayerHooks/LayerHooks_Instances.cpp).
 bool GC_AddRootVisitor(GC_RootVisitor visitor);
 int32_t GC_RootVisitorCount();
 GC_RootVisitor GC_RootVisitorAt(int32_t index);

@@ -6,6 +6,7 @@
 
 class CInstance;
 
+// Installed by LayerHooks_Views() (runner/LayerHooks/LayerHooks_Views.cpp).
 struct InstanceBounds
 {
     // Recomputes the box and clears its out-of-date flag; with updateTree

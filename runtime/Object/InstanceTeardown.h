@@ -15,6 +15,7 @@ class CInstance;
 void InstanceTeardown_KeepObjectIndex(CInstance* instance, int32_t objectIndex, bool link);
 void InstanceTeardown_OwnsNothing(CInstance* instance);
 
+// Installed by LayerHooks_Instances() (runner/LayerHooks/LayerHooks_Instances.cpp).
 struct InstanceTeardown
 {
     void (*releaseSkeleton)(CInstance* instance) = InstanceTeardown_OwnsNothing;

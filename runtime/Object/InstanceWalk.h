@@ -1,7 +1,7 @@
 // How the runtime reads the room's instance lists and the object records,
 // which the layers above own. The table starts as if no room and no object
-// existed (the member defaults); the runner installs the real readers before
-// main().
+// existed (the member defaults) until the program's entry installs the real
+// readers.
 #pragma once
 
 #include "base/support/HookTable.h"
@@ -14,6 +14,7 @@ struct InstanceList;
 
 using InstanceVisitor = void (*)(CInstance* instance, void* data);
 
+// Installed by LayerHooks_Instances() (runner/LayerHooks/LayerHooks_Instances.cpp).
 struct InstanceWalk
 {
     bool (*hasCurrentRoom)() = [] { return false; };

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+// Installed by LayerHooks_Views() (runner/LayerHooks/LayerHooks_Views.cpp).
 struct RoomQueries
 {
     bool (*hasRoom)() = [] { return false; };

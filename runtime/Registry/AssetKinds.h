@@ -48,6 +48,7 @@ extern const AssetKindTable kAssetKindsScriptsOnly[1];
 
 // The kinds, in the order a find by name tries them. The tables live in the
 // layers above.
+// Installed by LayerHooks_Registries() (runner/LayerHooks/LayerHooks_Registries.cpp).
 struct AssetKindList
 {
     std::span<const AssetKindTable> kinds = kAssetKindsScriptsOnly;

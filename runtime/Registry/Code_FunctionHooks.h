@@ -17,6 +17,7 @@ int32_t Function_NoExtensionFunction(const char* name);
 bool Function_NoExtensionCall(ZqObjectBase* self, ZqObjectBase* other, int32_t id, int32_t argc, RValue* args,
                               RValue* result);
 
+// Installed by LayerHooks_Registries() (runner/LayerHooks/LayerHooks_Registries.cpp).
 struct ExtensionResolver
 {
     // The id of the first extension function with exactly this name; -1 when none.
@@ -30,5 +31,6 @@ using ReleaseModeListener = void (*)(bool debugChecks);
 
 // Function_SetReleaseMode tells each listener, in the order added; a
 // listener added twice is told once.
+// Added by LayerHooks_Registries() (runner/LayerHooks/LayerHooks_Registries.cpp).
 void Function_AddReleaseModeListener(ReleaseModeListener listener);
 std::span<const ReleaseModeListener> Function_ReleaseModeListeners();

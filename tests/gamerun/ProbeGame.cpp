@@ -1,7 +1,6 @@
 #include "tests/gamerun/ProbeGame.h"
 
 #include "platform/input/IO_Builtins.h"
-#include "runner/Script/Script_Binding.h"
 #include "runtime/Registry/GameModule.h"
 #include "world/Object/Run_Event.h"
 #include "runtime/Code/ZqTSLException.h"
@@ -140,6 +139,8 @@ constexpr int32_t kCodeCount = static_cast<int32_t>(sizeof kCode / sizeof kCode[
 
 CodeTableEntry s_codeTable[kCodeCount];
 
+} // namespace
+
 void ProbeGame_FillDescriptor(GameModuleDescriptor& descriptor)
 {
     for (int32_t i = 0; i < kCodeCount; ++i)
@@ -147,12 +148,6 @@ void ProbeGame_FillDescriptor(GameModuleDescriptor& descriptor)
     descriptor.codeTable = s_codeTable;
     descriptor.codeCount = kCodeCount;
 }
-
-// The probe game's module is this program's game, installed as a game's own
-// entry installs its module.
-const bool s_probeModuleInstalled = (Script_SetGameDescriptor(ProbeGame_FillDescriptor), true);
-
-} // namespace
 
 std::string ProbeGame_Write(const std::string& dir)
 {

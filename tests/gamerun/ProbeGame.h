@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+struct GameModuleDescriptor;
+
 // "frame event id", one line per event run.
 extern std::vector<std::string> g_ProbeLog;
 // The frame the test is running (0 while the game starts).
@@ -24,6 +26,10 @@ extern int32_t g_ProbeDeepest;
 extern void (*g_ProbeDraw)();
 // The probe room's background colour (0xBBGGRR).
 constexpr uint32_t kProbeRoomColour = 0x3366CC;
+
+// The probe game's module: its code table, for Script_SetGameDescriptor
+// (tests/gamerun/TestMain.cpp installs it).
+void ProbeGame_FillDescriptor(GameModuleDescriptor& descriptor);
 
 // Writes the probe game as "probe.win" into dir; returns its path.
 std::string ProbeGame_Write(const std::string& dir);

@@ -1,34 +1,20 @@
 #!/usr/bin/env python3
 """scripts/check-layers on a tiny tree of its own: an upward include fails
 with its file, line and reason."""
-import os
-import subprocess
-import sys
-import tempfile
 import unittest
 
-CHECK = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'scripts', 'check-layers')
+from scratch_tree import ScratchTreeTest
 
 
-class CheckLayersTest(unittest.TestCase):
+class CheckLayersTest(ScratchTreeTest):
     def setUp(self):
-        self.tree = tempfile.TemporaryDirectory()
-        self.root = self.tree.name
+        super().setUp()
         self.write('cmake/Layers.txt', '# lowest first\nbase\nruntime\nrunner\n')
         self.write('runner/b.h', '#pragma once\n')
         self.write('runtime/c.h', '#pragma once\n#include "base/a.h"\n')
 
-    def tearDown(self):
-        self.tree.cleanup()
-
-    def write(self, path, text):
-        os.makedirs(os.path.dirname(os.path.join(self.root, path)), exist_ok=True)
-        with open(os.path.join(self.root, path), 'w') as f:
-            f.write(text)
-
     def check(self, *args):
-        run = subprocess.run([sys.executable, CHECK, '--root', self.root, *args], capture_output=True, text=True)
-        return run.returncode, run.stdout
+        return self.run_check('check-layers', *args)
 
     def test_an_upward_include_fails_and_passes_once_removed(self):
         self.write('base/a.h', '#pragma once\n#include "runner/b.h"\n')

@@ -2,6 +2,7 @@
 // tools/bytecode/BytecodeGameText.h and README's "Make a game") into a game
 // data file for the runner:
 //   assemble_game SOURCE OUTPUT.win
+#include "runner/LayerHooks/LayerHooks.h"
 #include "tools/bytecode/BytecodeGameText.h"
 #include "tools/cli/ToolUsage.h"
 
@@ -21,6 +22,7 @@ constexpr const char* kUsage =
 
 int main(int argc, char** argv)
 {
+    Runner_InstallLayerHooks();
     int exitCode = 0;
     if (Tool_EndsAtUsage(argc, argv, argc == 3, kUsage, exitCode))
         return exitCode;

@@ -5,6 +5,7 @@
 // output is checked in.
 #include "base/memory/MemoryManager.h"
 #include "graphics/textures/ImagePNGWrite.h"
+#include "runner/LayerHooks/LayerHooks.h"
 #include "tools/cli/ToolUsage.h"
 
 #include <ft2build.h>
@@ -24,6 +25,7 @@ constexpr int kFirst = 32, kLast = 127, kGap = 2;
 
 int main(int argc, char** argv)
 {
+    Runner_InstallLayerHooks();
     int exitCode = 0;
     if (Tool_EndsAtUsage(argc, argv, argc == 2,
                          "usage: bake_default_font OUTPUT.cpp\n"

@@ -1,6 +1,7 @@
 // Checks a game data file against the game code's literal asset indices:
 // check_demo_game DATA_FILE SOURCE_ROOT. Prints each index the file lacks
 // or holds as another asset and exits 1 when there is one.
+#include "runner/LayerHooks/LayerHooks.h"
 #include "tools/cli/ToolUsage.h"
 #include "tools/demogame/DemoDataCheck.h"
 
@@ -24,6 +25,7 @@ std::vector<uint8_t> ReadFile(const char* path)
 
 int main(int argc, char** argv)
 {
+    Runner_InstallLayerHooks();
     int exitCode = 0;
     if (Tool_EndsAtUsage(argc, argv, argc == 3,
                          "usage: check_demo_game DATA_FILE SOURCE_ROOT\n"

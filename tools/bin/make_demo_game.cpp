@@ -1,4 +1,5 @@
 // Writes the demo game's data file: make_demo_game OUTPUT.
+#include "runner/LayerHooks/LayerHooks.h"
 #include "tools/cli/ToolUsage.h"
 #include "tools/demogame/DemoGame.h"
 
@@ -6,6 +7,7 @@
 
 int main(int argc, char** argv)
 {
+    Runner_InstallLayerHooks();
     int exitCode = 0;
     if (Tool_EndsAtUsage(argc, argv, argc == 2,
                          "usage: make_demo_game OUTPUT\nWrites the demo game's data file to OUTPUT.\n", exitCode))

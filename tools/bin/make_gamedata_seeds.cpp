@@ -1,6 +1,7 @@
 // Writes sample game data files into a folder: seeds for the game data
 // loader fuzz target.
 //   make_gamedata_seeds DIR
+#include "runner/LayerHooks/LayerHooks.h"
 #include "tools/cli/ToolUsage.h"
 #include "tools/gamedata/GameDataAudio.h"
 #include "tools/gamedata/GameDataFonts.h"
@@ -17,6 +18,7 @@
 
 int main(int argc, char** argv)
 {
+    Runner_InstallLayerHooks();
     int exitCode = 0;
     if (Tool_EndsAtUsage(argc, argv, argc == 2,
                          "usage: make_gamedata_seeds DIR\n"

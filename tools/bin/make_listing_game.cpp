@@ -1,5 +1,6 @@
 // Writes the sample game made of bytecode listings to the given path; run it
 // with "brawlmark -game PATH".
+#include "runner/LayerHooks/LayerHooks.h"
 #include "tools/bytecode/BytecodeSampleGame.h"
 #include "tools/cli/ToolUsage.h"
 
@@ -7,6 +8,7 @@
 
 int main(int argc, char** argv)
 {
+    Runner_InstallLayerHooks();
     int exitCode = 0;
     if (Tool_EndsAtUsage(argc, argv, argc == 2,
                          "usage: make_listing_game OUTPUT.win\n"

@@ -1,6 +1,7 @@
 // Writes the sample room scene (a tiled background, a tilemap with turned
 // tiles and instances with sprites on layers) as a game data file.
 //   make_room_scene FILE
+#include "runner/LayerHooks/LayerHooks.h"
 #include "tools/cli/ToolUsage.h"
 #include "tools/gamedata/GameDataSamples.h"
 
@@ -8,6 +9,7 @@
 
 int main(int argc, char** argv)
 {
+    Runner_InstallLayerHooks();
     int exitCode = 0;
     if (Tool_EndsAtUsage(argc, argv, argc == 2,
                          "usage: make_room_scene FILE\nWrites the sample room scene as a game data file.\n",

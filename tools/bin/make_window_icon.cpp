@@ -2,6 +2,7 @@
 // OUTPUT (a PNG file; the build puts it beside the runner as icon.png).
 #include "base/memory/MemoryManager.h"
 #include "graphics/textures/ImagePNGWrite.h"
+#include "runner/LayerHooks/LayerHooks.h"
 #include "tools/common/ToolMain.h"
 #include "tools/demogame/DemoScreenArt.h"
 
@@ -26,6 +27,7 @@ bool Write(const char* path)
 
 int main(int argc, char** argv)
 {
+    Runner_InstallLayerHooks();
     return ToolMain_WriteOne(argc, argv, "make_window_icon",
                              "usage: make_window_icon OUTPUT\n"
                              "Writes the runner's window icon (a PNG drawn from the demo game's art).\n",

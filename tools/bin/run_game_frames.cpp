@@ -9,6 +9,7 @@
 // own code is bound to the file as the game's entry binds it.
 #include "base/test/TestHooks.h"
 #include "game/Module/GameCode_FillDescriptor.h"
+#include "runner/LayerHooks/LayerHooks.h"
 #include "runner/Script/Script_Binding.h"
 #include "tools/cli/ToolUsage.h"
 
@@ -36,6 +37,7 @@ bool ReadFile(const char* path, std::string& text)
 
 int main(int argc, char** argv)
 {
+    Runner_InstallLayerHooks();
     int exitCode = 0;
     if (Tool_EndsAtUsage(argc, argv, argc >= 3, kUsage, exitCode))
         return exitCode;

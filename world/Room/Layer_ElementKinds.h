@@ -51,6 +51,7 @@ struct ParticleSystemElementKind
     void (*clearEffects)() = LayerElementKinds_NoCall;
 };
 
+// Installed by LayerHooks_Layers() (runner/LayerHooks/LayerHooks_Layers.cpp).
 struct LayerElementKinds
 {
     SequenceElementKind sequence;

@@ -10,6 +10,7 @@
 // Nothing after the changes: the hooks before the install.
 void PendingChanges_NoChanges();
 
+// Installed by LayerHooks_FrameLoop() (runner/LayerHooks/LayerHooks_FrameLoop.cpp).
 struct PendingChangesHooks
 {
     void (*afterChanges)() = PendingChanges_NoChanges;
