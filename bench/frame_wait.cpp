@@ -5,7 +5,8 @@
 // resolution leaves of the default, 10 the default itself; the margin in
 // force while the frames ran is reported and must be the one written). Reported: the
 // main thread's CPU use (the budget is 5% of a core: cpu_of_budget below 1
-// keeps it) and how late frames start against the 1/60 s interval, mean and
+// keeps it), the whole process's, the rasteriser's threads included (its
+// budget is 15% of a core: process_of_budget) and how late frames start against the 1/60 s interval, mean and
 // worst. The limit ("plain") is a plain C++ loop that sleeps until each
 // 1/60 s deadline with std::this_thread::sleep_until; the ratios compare the
 // lateness.
@@ -45,11 +46,19 @@ constexpr double kIntervalUs = 1000000.0 / 60.0;
 constexpr int64_t kMeasuredUs = 4000000;
 constexpr int kWarmUpFrames = 30; // the first presents show the window and pump
 constexpr double kCpuBudgetPercent = 5.0;
+constexpr double kProcessBudgetPercent = 15.0;
 
 int64_t ThreadCpuUs()
 {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<int64_t>(t.tv_sec) * 1000000 + t.tv_nsec / 1000;
+}
+
+int64_t ProcessCpuUs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return static_cast<int64_t>(t.tv_sec) * 1000000 + t.tv_nsec / 1000;
 }
 
@@ -70,6 +79,7 @@ struct FrameSizes
 struct Pacing
 {
     double cpuPercent = 0.0;
+    double processCpuPercent = 0.0;
     double meanLateUs = 0.0;
     double worstLateUs = 0.0;
     int frames = 0;
@@ -103,6 +113,8 @@ struct RunnerRun
     int frames = 0;
     int64_t cpuStart = 0;
     int64_t cpuEnd = 0;
+    int64_t processCpuStart = 0;
+    int64_t processCpuEnd = 0;
     int32_t sleepMarginMs = -1;
     FrameSizes sizes;
 };
@@ -115,6 +127,7 @@ int MeasuredFrame()
     if (++run.frames == kWarmUpFrames)
     {
         run.cpuStart = ThreadCpuUs();
+        run.processCpuStart = ProcessCpuUs();
         run.sleepMarginMs = g_SleepMargin;
         run.sizes = {g_AppSurface.width, g_AppSurface.height, g_GraphicsDisplay.backBufferWidth,
                      g_GraphicsDisplay.backBufferHeight};
@@ -125,6 +138,7 @@ int MeasuredFrame()
     if (run.starts.back() - run.starts.front() >= kMeasuredUs)
     {
         run.cpuEnd = ThreadCpuUs();
+        run.processCpuEnd = ProcessCpuUs();
         g_RunnerProcess.running = 0;
     }
     return rate;
@@ -147,6 +161,9 @@ Pacing RunEmptyRoom(const std::string& game)
     if (run.starts.size() < 2)
         return {};
     Pacing p = Summarise(run.starts, run.cpuEnd - run.cpuStart, run.starts.back() - run.starts.front());
+    p.processCpuPercent = Summarise(run.starts, run.processCpuEnd - run.processCpuStart,
+                                    run.starts.back() - run.starts.front())
+                              .cpuPercent;
     p.sleepMarginMs = run.sleepMarginMs;
     p.sizes = run.sizes;
     return p;
@@ -319,6 +336,8 @@ void BM_EmptyRoomFrameWait(benchmark::State& state)
     state.counters["frames"] = runner.frames;
     state.counters["cpu_percent"] = runner.cpuPercent;
     state.counters["cpu_of_budget"] = runner.cpuPercent / kCpuBudgetPercent;
+    state.counters["process_cpu_percent"] = runner.processCpuPercent;
+    state.counters["process_of_budget"] = runner.processCpuPercent / kProcessBudgetPercent;
     state.counters["mean_late_us"] = runner.meanLateUs;
     state.counters["worst_late_us"] = runner.worstLateUs;
     state.counters["plain_cpu_percent"] = plain.cpuPercent;

@@ -9,6 +9,11 @@
 // - BM_SpriteSceneBatching: the runner's own share of that frame, with the
 //   device detached so that each full batch is dropped instead of handed to
 //   the driver, against the same plain-C++ limit.
+// - BM_SpriteSceneAgainstLove: the same scene drawn by the peer engine
+//   (bench/LovePeer.h) in rounds that alternate with rounds of the
+//   runner's whole frames: "ratio" is the runner's frames per second over
+//   the peer's (medians of the rounds, both on the wall clock, the same
+//   rasteriser threads).
 // BM_SpriteSceneCpu also reports the draw calls of a frame (one per full
 // batch: the sprites share one page). All count the heap allocations made
 // on this thread in the timed frames: by the runner while the instances are
@@ -16,6 +21,7 @@
 // ("allocs_per_frame"), both none in steady frames, and by the graphics
 // driver ("driver_allocs_per_frame", out of our hands).
 #include "base/memory/MemoryManager.h"
+#include "bench/LovePeer.h"
 #include "bench/PairedTiming.h"
 #include "graphics/backend/DisplaySettings.h"
 #include "graphics/backend/GraphicsDevice.h"
@@ -31,9 +37,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <random>
+#include <string>
 #include <vector>
 
 extern "C" void* __libc_malloc(size_t size);
@@ -200,6 +209,87 @@ void BM_SpriteSceneFrames(benchmark::State& state)
     scene.Close();
 }
 BENCHMARK(BM_SpriteSceneFrames)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+constexpr int kWarmFrames = 10;
+constexpr int kRoundFrames = 120;
+
+// The peer's side of the scene: the same sprite, count, spread and turns,
+// drawn one call a sprite (the peer batches them itself); it prints its
+// frames per second over kRoundFrames frames after kWarmFrames.
+std::string LoveScene()
+{
+    return "local n, w, h, size = " + std::to_string(kInstances) + ", " + std::to_string(kWidth) + ", " +
+           std::to_string(kHeight) + ", " + std::to_string(kSpriteSize) + "\n" +
+           "local warm, frames = " + std::to_string(kWarmFrames) + ", " + std::to_string(kRoundFrames) + "\n" + R"(
+local image, xs, ys, turns, drawn, start
+function love.load()
+  local data = love.image.newImageData(size, size)
+  data:mapPixel(function() return 0xF0 / 255, 0x80 / 255, 0x30 / 255, 1 end)
+  image = love.graphics.newImage(data)
+  xs, ys, turns, drawn = {}, {}, {}, 0
+  for i = 1, n do
+    xs[i], ys[i] = love.math.random() * w, love.math.random() * h
+    turns[i] = (i - 1) % 4 == 0 and love.math.random() * 2 * math.pi or 0
+  end
+end
+function love.draw()
+  for i = 1, n do love.graphics.draw(image, xs[i], ys[i], turns[i], 1, 1, size / 2, size / 2) end
+  drawn = drawn + 1
+  if drawn == warm then start = love.timer.getTime() end
+  if drawn == warm + frames then
+    io.write(string.format("%.3f\n", frames / (love.timer.getTime() - start)))
+    io.flush()
+    love.event.quit()
+  end
+end
+)";
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+void BM_SpriteSceneAgainstLove(benchmark::State& state)
+{
+    Scene scene;
+    if (!scene.Open())
+    {
+        state.SkipWithError("no offscreen device");
+        return;
+    }
+    const LovePeer peer(LoveScene(), kWidth, kHeight);
+    scene.Warm();
+    std::vector<double> ours, theirs;
+    for (auto _ : state)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        for (int frame = 0; frame < kRoundFrames; ++frame)
+        {
+            Graphics::StartFrame();
+            scene.Draw();
+            Graphics::EndFrame(true);
+        }
+        ours.push_back(kRoundFrames / std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        const double fps = peer.Run();
+        if (fps <= 0.0)
+        {
+            state.SkipWithError(LovePeer::kMissing);
+            break;
+        }
+        theirs.push_back(fps);
+    }
+    scene.Close();
+    if (theirs.empty())
+        return;
+    state.counters["fps"] = Median(ours);
+    state.counters["love_fps"] = Median(theirs);
+    state.counters["ratio"] = Median(ours) / Median(theirs);
+    const char* threads = std::getenv("LP_NUM_THREADS");
+    state.SetLabel(std::string("LP_NUM_THREADS=") + (threads ? threads : "(default)"));
+}
+BENCHMARK(BM_SpriteSceneAgainstLove)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 struct PlainVertex
 {

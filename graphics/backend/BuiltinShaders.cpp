@@ -110,7 +110,9 @@ void main()
 }
 )";
 
-const char* const kPixelCommon = R"(#version 330 core
+// The fog and alpha-test terms are built in only where those states are on:
+// a software rasteriser pays for every term on every pixel.
+const char* const kPixelCommon = R"(
 layout(std140) uniform PixelMaterialConstantBuffer
 {
     bool fogenable;
@@ -125,11 +127,16 @@ in vec3 v_tex;
 out vec4 o_colour;
 vec4 Finish(vec4 c, float fog)
 {
-    if (pmat.alphatestenable && c.a <= pmat.alpharef)
+#ifdef ALPHA_TEST
+    if (c.a <= pmat.alpharef)
         discard;
+#endif
+#ifdef FOG
     float f = clamp(fog, 0.0, 1.0);
     vec3 fogcol = vec3(pmat.fogcolr, pmat.fogcolg, pmat.fogcolb);
-    return vec4(pmat.fogenable ? c.rgb + f * (fogcol - c.rgb) : c.rgb, c.a);
+    c = vec4(c.rgb + f * (fogcol - c.rgb), c.a);
+#endif
+    return c;
 }
 )";
 
@@ -172,7 +179,7 @@ const GpuInputElementDesc kLayout36[] = {{"POSITION", 0, GpuFormat::R32G32B32_Fl
 struct BuiltinSet
 {
     GpuVertexShader* vs[BUILTIN_SHADER_COUNT] = {};
-    GpuPixelShader* ps[BUILTIN_SHADER_COUNT] = {};
+    GpuPixelShader* ps[BUILTIN_SHADER_COUNT][PIXEL_TERMS_COUNT] = {};
     GpuInputLayout* layout16 = nullptr;
     GpuInputLayout* layout24 = nullptr;
     GpuInputLayout* layout36 = nullptr;
@@ -195,9 +202,15 @@ std::string VertexText(int shader)
     return text + kVertexMain;
 }
 
-std::string PixelText(int shader)
+std::string PixelText(int shader, int terms)
 {
-    return std::string(kPixelCommon) + (shader == BUILTIN_SHADER_16 ? kPixelMain16 : kPixelMainTextured);
+    std::string text = "#version 330 core\n";
+    if (terms & PIXEL_TERM_FOG)
+        text += "#define FOG\n";
+    if (terms & PIXEL_TERM_ALPHA_TEST)
+        text += "#define ALPHA_TEST\n";
+    text += kPixelCommon;
+    return text + (shader == BUILTIN_SHADER_16 ? kPixelMain16 : kPixelMainTextured);
 }
 
 template <typename T>
@@ -230,7 +243,8 @@ void Builtin_ReleaseShaders()
     for (int i = 0; i < BUILTIN_SHADER_COUNT; ++i)
     {
         ReleaseObject(g_Builtin.vs[i]);
-        ReleaseObject(g_Builtin.ps[i]);
+        for (GpuPixelShader*& ps : g_Builtin.ps[i])
+            ReleaseObject(ps);
         for (auto& entry : g_Builtin.customLayouts[i])
             ReleaseObject(entry.second);
         g_Builtin.customLayouts[i].clear();
@@ -255,14 +269,17 @@ void Graphics_CreateBuiltinShaders()
         vs.constantBufferCount = i == BUILTIN_SHADER_36_LIT ? 3 : 2;
         CheckShader(device->CreateVertexShader(vs, &g_Builtin.vs[i]), __LINE__);
 
-        const std::string psText = PixelText(i);
-        GpuShaderCode ps;
-        ps.glsl = psText.c_str();
-        ps.constantBuffers = kPixelBuffers;
-        ps.constantBufferCount = 1;
-        ps.textures = kPixelTextures;
-        ps.textureCount = i == BUILTIN_SHADER_16 ? 0 : 1;
-        CheckShader(device->CreatePixelShader(ps, &g_Builtin.ps[i]), __LINE__);
+        for (int terms = 0; terms < PIXEL_TERMS_COUNT; ++terms)
+        {
+            const std::string psText = PixelText(i, terms);
+            GpuShaderCode ps;
+            ps.glsl = psText.c_str();
+            ps.constantBuffers = kPixelBuffers;
+            ps.constantBufferCount = 1;
+            ps.textures = kPixelTextures;
+            ps.textureCount = i == BUILTIN_SHADER_16 ? 0 : 1;
+            CheckShader(device->CreatePixelShader(ps, &g_Builtin.ps[i][terms]), __LINE__);
+        }
     }
     CreateLayout(kLayout36, 4, BUILTIN_SHADER_36_UNLIT, &g_Builtin.layout36);
     CreateLayout(kLayout16, 2, BUILTIN_SHADER_16, &g_Builtin.layout16);
@@ -274,9 +291,11 @@ GpuVertexShader* Builtin_VertexShader(int shader)
     return shader >= 0 && shader < BUILTIN_SHADER_COUNT ? g_Builtin.vs[shader] : nullptr;
 }
 
-GpuPixelShader* Builtin_PixelShader(int shader)
+GpuPixelShader* Builtin_PixelShader(int shader, int terms)
 {
-    return shader >= 0 && shader < BUILTIN_SHADER_COUNT ? g_Builtin.ps[shader] : nullptr;
+    return shader >= 0 && shader < BUILTIN_SHADER_COUNT && terms >= 0 && terms < PIXEL_TERMS_COUNT
+               ? g_Builtin.ps[shader][terms]
+               : nullptr;
 }
 
 GpuInputLayout* Builtin_InputLayout(uint32_t formatId)

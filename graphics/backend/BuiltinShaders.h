@@ -18,10 +18,19 @@ enum BuiltinShader : int
     BUILTIN_SHADER_COUNT = 4,
 };
 
+// The optional terms of a built-in pixel shader, as bits of its variant.
+enum PixelTerms : int
+{
+    PIXEL_TERM_FOG = 1,
+    PIXEL_TERM_ALPHA_TEST = 2,
+    PIXEL_TERMS_COUNT = 4,
+};
+
 void Graphics_CreateBuiltinShaders();
 void Builtin_ReleaseShaders();
 GpuVertexShader* Builtin_VertexShader(int shader);
-GpuPixelShader* Builtin_PixelShader(int shader);
+// The variant with the terms (PixelTerms bits) the states in force need.
+GpuPixelShader* Builtin_PixelShader(int shader, int terms);
 // The layout of a built-in format (16, 24 or 36), or null.
 GpuInputLayout* Builtin_InputLayout(uint32_t formatId);
 // A custom format's layout for one of the built-in vertex shaders, made on

@@ -10,6 +10,7 @@
 #include "graphics/backend/VBlankPacing.h"
 #include "graphics/backend/VertexBatch.h"
 #include "graphics/backend/Viewport.h"
+#include "host/gpu/GpuContext.h"
 #include "host/gpu/GpuOutput.h"
 #include "host/gpu/GpuSwapChain.h"
 #include "host/time/HostTime.h"
@@ -165,9 +166,34 @@ bool Graphics::EndFrame(bool present)
     return true;
 }
 
+namespace
+{
+// A screen texture of the back buffer's size goes across as a straight copy:
+// the same pixels as the full-window quad, without a shaded pass on a
+// software rasteriser.
+bool BlitScreenTexture()
+{
+    GraphicsDisplay& d = g_GraphicsDisplay;
+    const TextureRecord* t = d.screenTexture;
+    if (!t || !t->part || !t->part->texture || t->part->multisampled || !d.backBuffer || !d.context)
+        return false;
+    if (t->part->texture->desc.width != d.backBuffer->desc.width ||
+        t->part->texture->desc.height != d.backBuffer->desc.height)
+        return false;
+    Graphics::Flush();
+    d.context->CopyResource(d.backBuffer, t->part->texture);
+    // The device's blending and viewport are left as the quad's pass leaves them.
+    StateManager::SetBlendEnable(true);
+    Graphics_SetViewport(0, 0, d.backBufferWidth, d.backBufferHeight);
+    return true;
+}
+} // namespace
+
 void Graphics_DrawScreenTexture()
 {
     GraphicsDisplay& d = g_GraphicsDisplay;
+    if (BlitScreenTexture())
+        return;
     Graphics_PushTargets();
     for (int slot = 0; slot < kColourTargets; ++slot)
         Graphics_SetTarget(slot, nullptr);

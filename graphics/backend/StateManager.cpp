@@ -1,6 +1,7 @@
 #include "graphics/backend/StateManager.h"
 
 #include "base/gamedata/GameData_Header.h"
+#include "graphics/backend/BuiltinShaders.h"
 #include "graphics/backend/GraphicsCheck.h"
 #include "graphics/backend/GraphicsDisplay.h"
 #include "graphics/backend/Matrices.h"
@@ -443,6 +444,11 @@ uint32_t StateManager::Dirty()
 bool StateManager::LightingEnabled()
 {
     return g_Fields.lightingEnable != 0;
+}
+
+int StateManager::PixelTerms()
+{
+    return (g_Fields.fogEnable != 0 ? PIXEL_TERM_FOG : 0) | (g_Fields.alphaTestEnable != 0 ? PIXEL_TERM_ALPHA_TEST : 0);
 }
 
 void StateManager::SetAmbient(const float colour[4])

@@ -44,6 +44,8 @@ public:
     static uint32_t Dirty();
     static void MarkSamplerDirtyIfBound(int stage);
     static bool LightingEnabled();
+    // The PixelTerms bits of the fog and alpha test about to be applied.
+    static int PixelTerms();
     // The light block kept by the light builtins.
     static void SetAmbient(const float colour[4]);
     static void SetLight(int index, const StateLight& light);

@@ -282,7 +282,7 @@ void Graphics_DrawBuffer(int primitive, int count, uint32_t offset, uint32_t for
     if (builtin)
     {
         context->VSSetShader(Builtin_VertexShader(shader));
-        context->PSSetShader(Builtin_PixelShader(shader));
+        context->PSSetShader(Builtin_PixelShader(shader, StateManager::PixelTerms()));
     }
     StateManager::Apply(builtin);
     context->Draw(static_cast<uint32_t>(count), 0);

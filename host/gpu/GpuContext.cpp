@@ -31,6 +31,7 @@ GpuContext::GpuContext(GpuDevice* device) : m_device(device)
 
 void GpuContext::SetDiscardPixels(bool on)
 {
+    m_discardPixels = on;
     if (on)
         glEnable(GL_RASTERIZER_DISCARD);
     else
@@ -621,7 +622,12 @@ void GpuContext::CopySubresourceRegion(GpuTexture2D* dest, uint32_t x, uint32_t 
         UpdateSubresource(dest, 0, &target, source->cpuData.data() + b.top * pitch + b.left * bpp, pitch);
         return;
     }
-    // Texture to texture: a blit, turning rows around where the window is involved.
+    // Texture to texture: a blit, turning rows around where the window is
+    // involved. The rasteriser's discard does not stop blits, and a
+    // full-window one costs a software rasteriser a shaded pass: copies
+    // change no pixel while draws change none either.
+    if (m_discardPixels)
+        return;
     const uint32_t w = std::min(b.right - b.left, dest->desc.width - x);
     const uint32_t h = std::min(b.bottom - b.top, dest->desc.height - y);
     GLint sy0 = static_cast<GLint>(b.top), sy1 = static_cast<GLint>(b.top + h);

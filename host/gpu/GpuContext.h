@@ -61,8 +61,9 @@ public:
     void ResolveSubresource(GpuTexture2D* dest, GpuTexture2D* source);
     void Flush();
     // On: draws and clears still run through the pipeline but change no
-    // pixel (the rasteriser drops them), which makes long drawn runs cheap
-    // where nobody looks at the pictures.
+    // pixel (the rasteriser drops them), and texture-to-texture copies are
+    // skipped, which makes long drawn runs cheap where nobody looks at the
+    // pictures.
     void SetDiscardPixels(bool on);
 
     // Statistics for tests and the overlay: draws issued since creation.
@@ -121,4 +122,5 @@ private:
     GLuint m_readFramebuffer = 0;
     GLuint m_drawFramebuffer = 0;
     uint64_t m_drawCount = 0;
+    bool m_discardPixels = false;
 };

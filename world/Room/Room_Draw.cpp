@@ -1,5 +1,4 @@
 #include "world/Room/Room_Draw.h"
-
 #include "base/console/ReportError.h"
 #include "base/gamedata/GameData_Header.h"
 #include "base/time/FrameTiming.h"
@@ -18,6 +17,9 @@
 #include "graphics/backend/Textures.h"
 #include "graphics/backend/VertexBatch.h"
 #include "graphics/backend/ViewCulling.h"
+#include "host/gpu/GpuObjects.h"
+#include "host/gpu/GpuContext.h"
+#include "graphics/backend/Viewport.h"
 #include "graphics/camera/CCamera.h"
 #include "graphics/camera/CCameraManager.h"
 #include "graphics/camera/Camera_View2D.h"
@@ -48,7 +50,9 @@
 #include "world/Room/Room_Views.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
+#include <utility>
 
 LayerForcedDepth g_LayerForcedDepth;
 int32_t g_LayerCurrentId = -1;
@@ -502,6 +506,58 @@ void DrawRoom_View(const CullingRect& rect)
     Run_ProcessPendingChanges();
 }
 
+namespace
+{
+// Whether the point (x, y) lands exactly on the clip corner (cx, cy).
+bool MapsTo(const float m[16], float x, float y, float cx, float cy)
+{
+    constexpr float kExact = 1e-5f;
+    const float w = x * m[3] + y * m[7] + m[15];
+    return w > 0.0f && std::fabs((x * m[0] + y * m[4] + m[12]) / w - cx) < kExact &&
+           std::fabs((x * m[1] + y * m[5] + m[13]) / w - cy) < kExact;
+}
+
+// The one colour target bound, or null when there are more.
+TextureRecord* SoleTarget()
+{
+    const int level = Graphics_GetTargetLevel();
+    for (int slot = 1; slot < kColourTargets; ++slot)
+        if (Graphics_GetTarget(level, slot) != nullptr)
+            return nullptr;
+    return Graphics_GetTarget(level, 0);
+}
+
+// Where drawing the surface at (x, y, width, height) with the copy's reset
+// states puts each of its texels on one pixel of the sole target and
+// covers it all, a straight copy shows the same pixels without a shaded
+// full-window pass: the source and the target textures, else nulls.
+std::pair<GpuTexture2D*, GpuTexture2D*> StraightCopy(int32_t id, float x, float y, float width, float height)
+{
+    const TextureRecord* source = GR_Surface_GetTextureRecord(id);
+    const TextureRecord* target = SoleTarget();
+    if (source == nullptr || target == nullptr || source == target || source->part == nullptr ||
+        target->part == nullptr || source->part->texture == nullptr || target->part->texture == nullptr ||
+        source->part->multisampled != nullptr || target->part->multisampled != nullptr)
+        return {};
+    const int32_t sw = GR_Surface_GetWidth(id), sh = GR_Surface_GetHeight(id);
+    if (x != 0.0f || y != 0.0f || width != static_cast<float>(sw) || height != static_cast<float>(sh) ||
+        target->part->texture->desc.width != static_cast<uint32_t>(sw) ||
+        target->part->texture->desc.height != static_cast<uint32_t>(sh))
+        return {};
+    int port[4];
+    Graphics_GetViewport(port);
+    if (port[0] != 0 || port[1] != 0 || port[2] != sw || port[3] != sh ||
+        (RenderStateManager::GetRenderState(RS_COLORWRITEENABLE) & 15u) != 15u)
+        return {};
+    float m[16];
+    Graphics::GetMatrix(MATRIX_WORLD_VIEW_PROJECTION, m);
+    if (!MapsTo(m, 0.0f, 0.0f, -1.0f, 1.0f) || !MapsTo(m, width, height, 1.0f, -1.0f) ||
+        !MapsTo(m, width, 0.0f, 1.0f, 1.0f))
+        return {};
+    return {source->part->texture, target->part->texture};
+}
+} // namespace
+
 void AppSurface_DrawToScreen(int32_t id, float x, float y, float width, float height, bool keepAspect,
                              bool resetStates)
 {
@@ -510,6 +566,13 @@ void AppSurface_DrawToScreen(int32_t id, float x, float y, float width, float he
         return;
     const float sw = static_cast<float>(GR_Surface_GetWidth(id));
     const float sh = static_cast<float>(GR_Surface_GetHeight(id));
+    if (resetStates) {
+        const auto [source, target] = StraightCopy(id, x, y, width, height);
+        if (source != nullptr) {
+            g_GraphicsDisplay.context->CopyResource(target, source);
+            return;
+        }
+    }
     Shader* shader = Shader_GetPending();
     // The game's own values of the states switched off for the copy come
     // back afterwards: blending stays on for the next frame's drawing.

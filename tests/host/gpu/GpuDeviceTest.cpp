@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 namespace
 {
@@ -278,6 +279,32 @@ TEST_F(GpuDeviceTest, ClearsLandOnTheirOwnTargetsAndDrawingGoesOnIntoTheBoundOne
         views[i]->Release();
         textures[i]->Release();
     }
+}
+
+// While pixels are discarded no pixel changes, whatever changes it: a draw,
+// a clear, a copy between textures. The read-back still reads.
+TEST_F(GpuDeviceTest, DiscardedPixelsStayAsTheyWereThroughDrawsClearsAndCopies)
+{
+    MakeTarget(2, 2);
+    const uint32_t white = 0xFFFFFFFF;
+    MakeImage(2, 2, std::vector<uint32_t>(4, white).data());
+    SetTint(1, 1, 1, 1);
+    gpu.context->SetDiscardPixels(true);
+    const Vertex point{-0.5f, 0.5f, 0, 0};
+    Draw(GpuTopology::PointList, &point, 1);
+    const float green[4] = {0, 1, 0, 1};
+    gpu.context->ClearRenderTargetView(targetView, green);
+    gpu.context->CopyResource(target, image);
+    const GpuBox corner{1, 1, 0, 2, 2, 1};
+    gpu.context->CopySubresourceRegion(target, 0, 0, image, &corner);
+    const std::vector<uint8_t> kept = gpu.ReadBack(target);
+    gpu.context->SetDiscardPixels(false);
+    ASSERT_EQ(kept.size(), 2u * 2u * 4u);
+    for (uint32_t y = 0; y < 2; ++y)
+        for (uint32_t x = 0; x < 2; ++x)
+            EXPECT_EQ(Pixel(kept, 2, x, y), 0xFF000000u) << "pixel " << x << "," << y;
+    gpu.context->CopyResource(target, image);
+    EXPECT_EQ(Pixel(gpu.ReadBack(target), 2, 1, 1), white) << "copies go on once pixels are kept again";
 }
 
 // A framebuffer clears only where all its attachments reach: a target bound
