@@ -22,12 +22,12 @@ public:
         if (mkdtemp(pattern.data()) == nullptr)
             return;
         m_folder = pattern;
-        std::ofstream(m_folder / "conf.lua") << "function love.conf(t)\n"
-                                             << "  t.window.width = " << width << "; t.window.height = " << height
-                                             << "; t.window.vsync = 0\n"
-                                             << "  t.modules.audio = false; t.modules.sound = false\n"
-                                             << "  t.modules.joystick = false\n"
-                                             << "end\n";
+        std::ofstream(m_folder / "conf.lua")
+            << "function love.conf(t)\n"
+            << "  t.window.width = " << width << "; t.window.height = " << height << "; t.window.vsync = 0\n"
+            << "  t.modules.audio = false; t.modules.sound = false\n"
+            << "  t.modules.joystick = false\n"
+            << "end\n";
         std::ofstream(m_folder / "main.lua") << main;
     }
     ~LovePeer()

@@ -23,7 +23,8 @@
 #include <filesystem>
 #include <string>
 
-namespace {
+namespace
+{
 
 constexpr int kEnemies = 20;
 constexpr double kFullHp = 125;
@@ -77,8 +78,7 @@ public:
         const double x = TestGame::Real(heroes.front(), "x").value_or(480);
         const double y = TestGame::Real(heroes.front(), "y").value_or(500);
         TestGame::Set(TestGame::kGlobal, "hp", kFullHp, 0);
-        for (size_t n = TestGame::Find(OBJ_o_enemy).size(); n < kEnemies; ++n)
-        {
+        for (size_t n = TestGame::Find(OBJ_o_enemy).size(); n < kEnemies; ++n) {
             const double dx = static_cast<double>(n % 5) * 60.0 - 120.0, dy = static_cast<double>(n / 5) * 12.0 - 24.0;
             TestGame::Create(kCrowd[n % std::size(kCrowd)], x + dx + (dx >= 0 ? 80.0 : -80.0), y + dy);
         }
@@ -102,10 +102,7 @@ private:
         why = what;
         return false;
     }
-    bool Tap(int32_t key)
-    {
-        return m_game.PressKey(key) && m_game.Step() && m_game.ReleaseKey(key) && m_game.Step();
-    }
+    bool Tap(int32_t key) { return m_game.PressKey(key) && m_game.Step() && m_game.ReleaseKey(key) && m_game.Step(); }
     bool UntilRoom(int32_t room, int32_t limit)
     {
         for (int32_t n = 0; n < limit && m_game.Room() != room; ++n)
@@ -122,18 +119,15 @@ void BM_BusyFight(benchmark::State& state)
 {
     BusyFight fight;
     std::string why;
-    if (!fight.Open(why))
-    {
+    if (!fight.Open(why)) {
         state.SkipWithError(why.c_str());
         return;
     }
     double cpuMs = 0, enemies = 0;
     int64_t frames = 0;
-    for (auto _ : state)
-    {
+    for (auto _ : state) {
         const double start = ProcessCpuMs();
-        if (!fight.Step())
-        {
+        if (!fight.Step()) {
             state.SkipWithError("the game ended during the fight");
             return;
         }

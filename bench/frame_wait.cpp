@@ -161,9 +161,9 @@ Pacing RunEmptyRoom(const std::string& game)
     if (run.starts.size() < 2)
         return {};
     Pacing p = Summarise(run.starts, run.cpuEnd - run.cpuStart, run.starts.back() - run.starts.front());
-    p.processCpuPercent = Summarise(run.starts, run.processCpuEnd - run.processCpuStart,
-                                    run.starts.back() - run.starts.front())
-                              .cpuPercent;
+    p.processCpuPercent =
+        Summarise(run.starts, run.processCpuEnd - run.processCpuStart, run.starts.back() - run.starts.front())
+            .cpuPercent;
     p.sleepMarginMs = run.sleepMarginMs;
     p.sizes = run.sizes;
     return p;

@@ -254,27 +254,23 @@ double Median(std::vector<double> values)
 void BM_SpriteSceneAgainstLove(benchmark::State& state)
 {
     Scene scene;
-    if (!scene.Open())
-    {
+    if (!scene.Open()) {
         state.SkipWithError("no offscreen device");
         return;
     }
     const LovePeer peer(LoveScene(), kWidth, kHeight);
     scene.Warm();
     std::vector<double> ours, theirs;
-    for (auto _ : state)
-    {
+    for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        for (int frame = 0; frame < kRoundFrames; ++frame)
-        {
+        for (int frame = 0; frame < kRoundFrames; ++frame) {
             Graphics::StartFrame();
             scene.Draw();
             Graphics::EndFrame(true);
         }
         ours.push_back(kRoundFrames / std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         const double fps = peer.Run();
-        if (fps <= 0.0)
-        {
+        if (fps <= 0.0) {
             state.SkipWithError(LovePeer::kMissing);
             break;
         }

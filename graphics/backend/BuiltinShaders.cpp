@@ -269,8 +269,7 @@ void Graphics_CreateBuiltinShaders()
         vs.constantBufferCount = i == BUILTIN_SHADER_36_LIT ? 3 : 2;
         CheckShader(device->CreateVertexShader(vs, &g_Builtin.vs[i]), __LINE__);
 
-        for (int terms = 0; terms < PIXEL_TERMS_COUNT; ++terms)
-        {
+        for (int terms = 0; terms < PIXEL_TERMS_COUNT; ++terms) {
             const std::string psText = PixelText(i, terms);
             GpuShaderCode ps;
             ps.glsl = psText.c_str();
