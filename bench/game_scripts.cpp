@@ -18,7 +18,7 @@
 #include "game/Module/GameScripts_Code.h"
 #include "library/function/Math_Aggregate.h"
 #include "library/function/Math_Elementary.h"
-#include "runner/Forgeloom/Startup.h"
+#include "runner/startup/Startup.h"
 #include "runner/Run/Run_Frame.h"
 #include "runner/Script/Script_Binding.h"
 #include "runtime/Code/ScopedValue.h"

@@ -7,7 +7,7 @@
 // none.
 #include "bench/AllocationCount.h"
 #include "bench/PairedTiming.h"
-#include "graphics/backend/Builtins_D3D.h"
+#include "graphics/backend/Builtins_GpuGroups.h"
 #include "graphics/backend/RenderStateManager.h"
 #include "graphics/backend/VertexBatch.h"
 #include "graphics/backend/VertexBufferTable.h"

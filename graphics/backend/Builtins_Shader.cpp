@@ -1,6 +1,6 @@
 // The "Shaders.." builtin group: selecting shaders, looking up and writing
 // their uniforms, and binding textures to sampler stages.
-#include "graphics/backend/Builtins_D3D.h"
+#include "graphics/backend/Builtins_GpuGroups.h"
 
 #include "base/console/ReportError.h"
 #include "graphics/backend/Matrices.h"

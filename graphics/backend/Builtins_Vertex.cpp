@@ -3,7 +3,7 @@
 // element's slot in the format and refuse bad writes with "VERTEX BUILDER"
 // texts, and the fast ones of release mode that append in call order after
 // the few checks that keep writes inside the buffer.
-#include "graphics/backend/Builtins_D3D.h"
+#include "graphics/backend/Builtins_GpuGroups.h"
 
 #include "base/console/Console.h"
 #include "base/console/ReportError.h"

@@ -1,7 +1,7 @@
 #include "platform/extension/Extension_Lifecycle.h"
 
 #include "base/console/ReportError.h"
-#include "platform/extension/DLL_Library.h"
+#include "platform/extension/NativeLibrary_Functions.h"
 #include "platform/extension/Extension_Packages.h"
 #include "platform/extension/Extension_Tables.h"
 #include "runtime/Code/ErrorState.h"

@@ -2,7 +2,7 @@
 
 #include "base/console/ReportError.h"
 #include "library/function/LibraryBuiltin.h"
-#include "platform/extension/DLL_Library.h"
+#include "platform/extension/NativeLibrary_Functions.h"
 
 namespace
 {

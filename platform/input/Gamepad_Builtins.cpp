@@ -26,7 +26,7 @@ CGamepad* PadArg(const RValue* args)
 void CheckSupport()
 {
     static bool s_warned = false;
-    if (XInput_IsLoaded() || s_warned)
+    if (StandardPads_IsLoaded() || s_warned)
         return;
     s_warned = true;
     g_pDebugConsole->Output("!!!!! %s not found. Gamepad support disabled", kControllerServiceName);

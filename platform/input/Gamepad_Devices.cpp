@@ -47,7 +47,7 @@ void Gamepad_Update()
     HostGamepads_Update();
     if (g_RunnerSettings.noDirectInput == 0)
         DInput_Poll();
-    XInput_Poll();
+    StandardPads_Poll();
 }
 
 void Gamepad_Shutdown()
@@ -77,5 +77,5 @@ void Gamepad_ReportAllConnected()
 
 bool Gamepad_IsSupported()
 {
-    return XInput_IsLoaded();
+    return StandardPads_IsLoaded();
 }

@@ -2,7 +2,7 @@
 
 #include "animation/particles/Builtins_Particles.h"
 #include "audio/Builtins_Sound.h"
-#include "graphics/backend/Builtins_D3D.h"
+#include "graphics/backend/Builtins_GpuGroups.h"
 #include "library/builtins/Builtins_Library.h"
 #include "library/highscore/HighScore_File.h"
 #include "net/Network/Builtins_Network.h"

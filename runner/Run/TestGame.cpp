@@ -10,7 +10,7 @@
 #include "host/window/HostWindow.h"
 #include "platform/input/IO_WindowState.h"
 #include "runner/Error/Error_Form.h"
-#include "runner/Forgeloom/Startup.h"
+#include "runner/startup/Startup.h"
 #include "runner/Process/ProcessEntry.h"
 #include "runner/Run/Run_RoomChange.h"
 #include "runtime/Buffer/BufferMutex.h"

@@ -5,7 +5,7 @@
 #include "base/test/TestHooks.h"
 #include "base/window/ProcessMessages.h"
 #include "host/window/HostKeys.h"
-#include "runner/Forgeloom/Startup.h"
+#include "runner/startup/Startup.h"
 #include "runner/Run/Run_Frame.h"
 #include "runner/Run/Run_RoomChange.h"
 #include "runner/Run/TestInput.h"

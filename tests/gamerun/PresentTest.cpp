@@ -11,7 +11,7 @@
 #include "graphics/backend/Textures.h"
 #include "graphics/textures/ImagePNGWrite.h"
 #include "host/window/HostWindow.h"
-#include "runner/Forgeloom/Startup.h"
+#include "runner/startup/Startup.h"
 #include "runner/Process/Splash.h"
 #include "runner/Run/Run_Frame.h"
 #include "world/Room/CRoom.h"

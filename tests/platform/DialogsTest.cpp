@@ -13,7 +13,7 @@
 #include "platform/dialog/FileDialog.h"
 #include "platform/dialog/InputQuery.h"
 #include "platform/input/IO_FrameState.h"
-#include "runner/Forgeloom/LoadSave_PickGameFile.h"
+#include "runner/startup/LoadSave_PickGameFile.h"
 #include "runner/Run/Run_DispatchHttp.h"
 #include "runtime/Async/AsyncEventMaps.h"
 #include "runtime/Async/HttpRequestList.h"

@@ -6,7 +6,7 @@
 #include "host/window/HostMessages.h"
 #include "runner/Error/Error_Dialog.h"
 #include "runner/Error/Error_Main.h"
-#include "runner/Forgeloom/CommandLine.h"
+#include "runner/startup/CommandLine.h"
 #include "runner/Option/Option_Main.h"
 #include "runtime/Code/Code_Variable.h"
 #include "runtime/Code/CurrentEvent.h"

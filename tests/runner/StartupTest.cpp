@@ -4,7 +4,7 @@
 #include "base/support/ProcessState.h"
 #include "base/threads/Thread.h"
 #include "base/window/MainWindowState.h"
-#include "runner/Forgeloom/Startup.h"
+#include "runner/startup/Startup.h"
 #include "runner/Runner/Runner_Form.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/SampleGameFile.h"

@@ -1,5 +1,5 @@
 #include "graphics/backend/Builtins_3D.h"
-#include "graphics/backend/Builtins_D3D.h"
+#include "graphics/backend/Builtins_GpuGroups.h"
 #include "graphics/backend/Graphics_Startup.h"
 #include "graphics/backend/Lights.h"
 #include "graphics/backend/Primitives.h"

@@ -1,4 +1,4 @@
-#include "graphics/backend/Builtins_D3D.h"
+#include "graphics/backend/Builtins_GpuGroups.h"
 #include "graphics/backend/Lights.h"
 #include "graphics/backend/ShaderCurrent.h"
 #include "graphics/backend/ShaderDevice.h"

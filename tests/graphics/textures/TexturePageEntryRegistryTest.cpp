@@ -1,4 +1,4 @@
-#include "graphics/backend/Builtins_D3D.h"
+#include "graphics/backend/Builtins_GpuGroups.h"
 #include "graphics/backend/Textures.h"
 #include "graphics/drawing/Builtins_SpriteQuery.h"
 #include "graphics/sprites/Sprite.h"

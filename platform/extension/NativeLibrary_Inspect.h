@@ -11,4 +11,4 @@ std::string DLL_Inspect(const char* path);
 // Name of a Windows (PE) machine type; "Unknown" for others.
 const char* DLL_MachineName(uint32_t machine);
 // Name of an ELF machine type; "Unknown" for others.
-const char* DLL_ElfMachineName(uint32_t machine);
+const char* NativeLibrary_ElfMachineName(uint32_t machine);

@@ -8,15 +8,15 @@
 #include <cstdint>
 #include <string>
 
-constexpr int32_t kDllMaxArguments = 16;
+constexpr int32_t kNativeMaxArguments = 16;
 // Above this many arguments every argument must be a number.
-constexpr int32_t kDllMaxMixedArguments = 4;
+constexpr int32_t kNativeMaxMixedArguments = 4;
 
 // How an entry point was found.
-enum DllBinding : int32_t
+enum NativeBinding : int32_t
 {
-    DLL_BINDING_PLAIN = 0,
-    DLL_BINDING_BUILTIN = 2, // (result, self, other, argc, args)
+    NATIVE_BINDING_PLAIN = 0,
+    NATIVE_BINDING_BUILTIN = 2, // (result, self, other, argc, args)
 };
 
 // The library-function index of the definition, or -1 (with a console line
@@ -30,7 +30,7 @@ void DLL_Call(ZqObjectBase* self, ZqObjectBase* other, int32_t index, int32_t ar
 // it returns 0 from then on.
 void DLL_Free(const char* file);
 // The entry point of a defined function; null when none or freed.
-void* DLL_EntryPoint(int32_t index);
+void* NativeLibrary_EntryPoint(int32_t index);
 // The library loaded for the last definition from path; null when none or
 // freed.
-void* DLL_LoadedModule(const std::string& path);
+void* NativeLibrary_LoadedModule(const std::string& path);

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-struct DllArguments
+struct NativeArguments
 {
     double reals[16];
     const char* texts[16];
@@ -14,6 +14,6 @@ struct DllArguments
 };
 
 // A number result.
-double DLL_CallReal(void* entry, const DllArguments& args);
+double NativeCall_Real(void* entry, const NativeArguments& args);
 // A text result (null when the function gives none).
-const char* DLL_CallText(void* entry, const DllArguments& args);
+const char* NativeCall_Text(void* entry, const NativeArguments& args);

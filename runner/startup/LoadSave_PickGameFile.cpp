@@ -1,4 +1,4 @@
-#include "runner/Forgeloom/LoadSave_PickGameFile.h"
+#include "runner/startup/LoadSave_PickGameFile.h"
 
 #include "base/memory/CAllocation.h"
 #include "platform/dialog/FileDialog.h"

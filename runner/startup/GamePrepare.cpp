@@ -1,4 +1,4 @@
-#include "runner/Forgeloom/GamePrepare.h"
+#include "runner/startup/GamePrepare.h"
 
 #include "animation/sequences/Sequence_Load.h"
 #include "animation/timelines/TimeLine_Table.h"

@@ -1,11 +1,11 @@
-#include "platform/extension/DLL_Load.h"
+#include "platform/extension/NativeLibrary_Load.h"
 
 #include "base/console/Console.h"
 #include "base/files/LoadSave_ReadFile.h"
 #include "base/files/LoadSave_Resolve.h"
 #include "base/files/SaveArea.h"
-#include "platform/extension/DLL_Inspect.h"
-#include "platform/extension/DLL_Library.h"
+#include "platform/extension/NativeLibrary_Inspect.h"
+#include "platform/extension/NativeLibrary_Functions.h"
 
 #include <dlfcn.h>
 
@@ -99,7 +99,7 @@ void* DLL_Load(const char* file, const char* name, bool reuse, std::string& path
         return nullptr;
     }
     if (reuse)
-        if (void* module = DLL_LoadedModule(path))
+        if (void* module = NativeLibrary_LoadedModule(path))
             return module;
     void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (module != nullptr)
@@ -116,14 +116,14 @@ void* DLL_FindProc(void* module, const std::string& path, const char* name, int3
                    const bool* textArguments)
 {
     if (void* entry = dlsym(module, name)) {
-        binding = DLL_BINDING_PLAIN;
+        binding = NATIVE_BINDING_PLAIN;
         return entry;
     }
     // The compiler's name of void name(RValue&, CInstance*, CInstance*, int, RValue*).
     const std::string builtin =
         "_Z" + std::to_string(std::string_view(name).size()) + name + "R6RValueP9CInstanceS2_iPS_";
     if (void* entry = dlsym(module, builtin.c_str())) {
-        binding = DLL_BINDING_BUILTIN;
+        binding = NATIVE_BINDING_BUILTIN;
         return entry;
     }
     if (textArguments != nullptr) {

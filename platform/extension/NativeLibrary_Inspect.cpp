@@ -1,4 +1,4 @@
-#include "platform/extension/DLL_Inspect.h"
+#include "platform/extension/NativeLibrary_Inspect.h"
 
 #include <sys/stat.h>
 
@@ -108,7 +108,7 @@ std::string InspectElf(std::FILE* f)
     char text[160];
     if (machine != kOwnElfMachine) {
         std::snprintf(text, sizeof text, "Machine type mismatch - library is type %u (%s), game is type %u (%s).",
-                      machine, DLL_ElfMachineName(machine), kOwnElfMachine, DLL_ElfMachineName(kOwnElfMachine));
+                      machine, NativeLibrary_ElfMachineName(machine), kOwnElfMachine, NativeLibrary_ElfMachineName(kOwnElfMachine));
         return text;
     }
     if (type == kElfTypeExecutable || HasProgramInterpreter(f))
@@ -161,7 +161,7 @@ const char* DLL_MachineName(uint32_t machine)
     return NameIn(kPeMachines, machine);
 }
 
-const char* DLL_ElfMachineName(uint32_t machine)
+const char* NativeLibrary_ElfMachineName(uint32_t machine)
 {
     return NameIn(kElfMachines, machine);
 }

@@ -1,4 +1,4 @@
-#include "platform/extension/DLL_NativeCall.h"
+#include "platform/extension/NativeLibrary_Call.h"
 
 #include <array>
 #include <cstddef>
@@ -7,7 +7,7 @@
 namespace {
 
 template <typename R, typename... Done>
-R CallMixed(void* entry, const DllArguments& in, int32_t i, Done... done)
+R CallMixed(void* entry, const NativeArguments& in, int32_t i, Done... done)
 {
     if (i >= in.count)
         return reinterpret_cast<R (*)(Done...)>(entry)(done...);
@@ -37,7 +37,7 @@ constexpr auto RealsTable(std::index_sequence<N...>)
 }
 
 template <typename R>
-R Call(void* entry, const DllArguments& args)
+R Call(void* entry, const NativeArguments& args)
 {
     static constexpr auto kReals = RealsTable<R>(std::make_index_sequence<17>{});
     if (args.count <= 4)
@@ -47,12 +47,12 @@ R Call(void* entry, const DllArguments& args)
 
 } // namespace
 
-double DLL_CallReal(void* entry, const DllArguments& args)
+double NativeCall_Real(void* entry, const NativeArguments& args)
 {
     return Call<double>(entry, args);
 }
 
-const char* DLL_CallText(void* entry, const DllArguments& args)
+const char* NativeCall_Text(void* entry, const NativeArguments& args)
 {
     return Call<const char*>(entry, args);
 }

@@ -1,9 +1,9 @@
-#include "platform/extension/DLL_Library.h"
+#include "platform/extension/NativeLibrary_Functions.h"
 
 #include "base/console/Console.h"
 #include "base/options/RunnerSettings.h"
-#include "platform/extension/DLL_Load.h"
-#include "platform/extension/DLL_NativeCall.h"
+#include "platform/extension/NativeLibrary_Load.h"
+#include "platform/extension/NativeLibrary_Call.h"
 #include "platform/extension/ZqRunnerInterface.h"
 #include "runtime/Code/ValueConversion.h"
 #include "runtime/Object/ScriptFunction.h"
@@ -22,9 +22,9 @@ struct DLL_RFunction
     void* module = nullptr; // null once freed
     std::string name;
     void* entry = nullptr;
-    int32_t binding = DLL_BINDING_PLAIN;
+    int32_t binding = NATIVE_BINDING_PLAIN;
     int32_t argc = 0;
-    bool textArguments[kDllMaxArguments] = {};
+    bool textArguments[kNativeMaxArguments] = {};
     bool textResult = false;
 };
 
@@ -57,9 +57,9 @@ bool IsNumberKind(uint32_t kind)
     return kind == VALUE_REAL || kind == VALUE_INT32 || kind == VALUE_INT64 || kind == VALUE_BOOL || kind == VALUE_REF;
 }
 
-DllArguments ConvertArguments(int32_t argc, const RValue* args, const DLL_RFunction& f)
+NativeArguments ConvertArguments(int32_t argc, const RValue* args, const DLL_RFunction& f)
 {
-    DllArguments out{};
+    NativeArguments out{};
     out.count = argc;
     for (int32_t i = 0; i < argc; ++i) {
         const uint32_t kind = RValue_GetKind(&args[i]);
@@ -78,7 +78,7 @@ DllArguments ConvertArguments(int32_t argc, const RValue* args, const DLL_RFunct
 int32_t DLL_Define(const char* file, const char* name, int32_t, int32_t argc, const bool* textArguments,
                    bool textResult)
 {
-    if (argc > kDllMaxArguments) {
+    if (argc > kNativeMaxArguments) {
         g_pDebugConsole->Output("ERROR :: DLL_Define :: function %s has too many parameters (limit 16) - has %d\n", name,
                                 argc);
         return -1;
@@ -86,7 +86,7 @@ int32_t DLL_Define(const char* file, const char* name, int32_t, int32_t argc, co
     bool anyText = false;
     for (int32_t i = 0; textArguments != nullptr && i < argc; ++i)
         anyText = anyText || textArguments[i];
-    if (argc > kDllMaxMixedArguments && anyText) {
+    if (argc > kNativeMaxMixedArguments && anyText) {
         g_pDebugConsole->Output(
             "ERROR :: DLL_Define :: function %s has more than 4 parameters and they are not all numbers\n", name);
         return -1;
@@ -114,7 +114,7 @@ int32_t DLL_Define(const char* file, const char* name, int32_t, int32_t argc, co
         f.entry = DLL_FindProc(module, path, name, f.binding, argc, textArguments);
     }
     f.argc = argc;
-    for (int32_t i = 0; i < kDllMaxArguments; ++i)
+    for (int32_t i = 0; i < kNativeMaxArguments; ++i)
         f.textArguments[i] = textArguments != nullptr && i < argc && textArguments[i];
     f.textResult = textResult;
     if (f.entry != nullptr && std::strstr(name, "RegisterCallbacks") != nullptr)
@@ -131,20 +131,20 @@ void DLL_Call(ZqObjectBase* self, ZqObjectBase* other, int32_t index, int32_t ar
     const DLL_RFunction& f = *s_functions[index];
     if (f.module == nullptr || f.entry == nullptr)
         return;
-    if (f.binding == DLL_BINDING_BUILTIN) {
+    if (f.binding == NATIVE_BINDING_BUILTIN) {
         reinterpret_cast<TSLBuiltinFunction>(f.entry)(*result, self, other, argc, args);
         return;
     }
     if (argc != f.argc)
         return;
-    const DllArguments converted = ConvertArguments(argc, args, f);
+    const NativeArguments converted = ConvertArguments(argc, args, f);
     if (g_RunnerSettings.extensionTrace != 0)
         return;
     if (!f.textResult) {
-        RValue_FromReal(result, DLL_CallReal(f.entry, converted));
+        RValue_FromReal(result, NativeCall_Real(f.entry, converted));
         return;
     }
-    const char* text = DLL_CallText(f.entry, converted);
+    const char* text = NativeCall_Text(f.entry, converted);
     if (text != nullptr) {
         RValue_InitString(result, text);
         return;
@@ -168,14 +168,14 @@ void DLL_Free(const char* file)
     }
 }
 
-void* DLL_EntryPoint(int32_t index)
+void* NativeLibrary_EntryPoint(int32_t index)
 {
     if (index < 0 || index >= static_cast<int32_t>(s_functions.size()) || s_functions[index]->module == nullptr)
         return nullptr;
     return s_functions[index]->entry;
 }
 
-void* DLL_LoadedModule(const std::string& path)
+void* NativeLibrary_LoadedModule(const std::string& path)
 {
     for (size_t i = s_functions.size(); i-- > 0;)
         if (s_functions[i]->path == path)

@@ -1,4 +1,4 @@
-#include "runner/Forgeloom/CommandLine.h"
+#include "runner/startup/CommandLine.h"
 
 #include "base/console/Console.h"
 #include "base/options/CommandLine_Words.h"

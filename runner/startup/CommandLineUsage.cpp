@@ -1,4 +1,4 @@
-#include "runner/Forgeloom/CommandLineUsage.h"
+#include "runner/startup/CommandLineUsage.h"
 
 #include "base/options/RunnerVersion.h"
 

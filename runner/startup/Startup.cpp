@@ -1,4 +1,4 @@
-#include "runner/Forgeloom/Startup.h"
+#include "runner/startup/Startup.h"
 
 #include "animation/particles/ParticleDraw.h"
 #include "animation/particles/Particles.h"
@@ -36,7 +36,7 @@
 #include "runtime/Registry/Code_Function.h"
 #include "runtime/Debug/Profiler.h"
 #include "runner/Error/Error_Form.h"
-#include "runner/Forgeloom/GamePrepare.h"
+#include "runner/startup/GamePrepare.h"
 #include "base/options/RunnerSettings.h"
 #include "base/options/RunnerVersion.h"
 #include "runner/Run/Run_Lifecycle.h"
