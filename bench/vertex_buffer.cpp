@@ -13,7 +13,7 @@
 #include "graphics/backend/VertexBufferTable.h"
 #include "graphics/backend/VertexBuilders_Select.h"
 #include "graphics/backend/VertexFormat.h"
-#include "runtime/Registry/Code_Function.h"
+#include "runtime/registry/Code_Function.h"
 
 #include <benchmark/benchmark.h>
 

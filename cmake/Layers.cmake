@@ -4,7 +4,7 @@
 # program links the whole of one layer's library with only the layers below,
 # so an object that still needs a symbol from above fails the build, naming
 # it. The entry point game/main.cpp belongs to the executable. The layer hooks
-# (runner/LayerHooks) install themselves from a static initialiser, so their
+# (runner/layerhooks) install themselves from a static initialiser, so their
 # objects are linked into every executable that links the layers rather than
 # archived.
 #
@@ -27,7 +27,7 @@ endfunction()
 function(brawlmark_add_layers)
   brawlmark_read_layers(layers)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/Layers.txt)
-  file(GLOB hook_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/runner/LayerHooks/*.cpp)
+  file(GLOB hook_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/runner/layerhooks/*.cpp)
   set(below)
   set(all_sources)
   foreach(layer IN LISTS layers)

@@ -3,8 +3,8 @@
 // the group's fixed order.
 #pragma once
 
-#include "runtime/Code/RValue.h"
-#include "runtime/Registry/Code_Function.h"
+#include "runtime/code/RValue.h"
+#include "runtime/registry/Code_Function.h"
 
 #include <cstdint>
 #include <span>

@@ -11,12 +11,12 @@
 #include "graphics/backend/VertexBatch.h"
 #include "graphics/drawing/ValueBuilders.h"
 #include "graphics/textures/TexturePages.h"
-#include "runtime/Code/ArgGetters.h"
-#include "runtime/Code/RefDynamicArrayOfRValue.h"
-#include "runtime/Code/ValueConversion.h"
-#include "runtime/Support/Support_DsEventMaps.h"
-#include "runtime/Support/Support_DsMap.h"
-#include "runtime/Support/Support_DsTables.h"
+#include "runtime/code/ArgGetters.h"
+#include "runtime/code/RefDynamicArrayOfRValue.h"
+#include "runtime/code/ValueConversion.h"
+#include "runtime/datastructures/Support_DsEventMaps.h"
+#include "runtime/datastructures/Support_DsMap.h"
+#include "runtime/datastructures/Support_DsTables.h"
 
 #include <cstdio>
 #include <cstdlib>

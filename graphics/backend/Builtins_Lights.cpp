@@ -5,7 +5,7 @@
 #include "base/console/ReportError.h"
 #include "graphics/backend/Lights.h"
 #include "graphics/drawing/ValueBuilders.h"
-#include "runtime/Code/ArgGetters.h"
+#include "runtime/code/ArgGetters.h"
 
 namespace
 {

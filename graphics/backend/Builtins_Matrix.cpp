@@ -5,9 +5,9 @@
 #include "base/console/ReportError.h"
 #include "graphics/backend/Matrices.h"
 #include "graphics/drawing/ValueBuilders.h"
-#include "runtime/Code/ArgGetters.h"
-#include "runtime/Code/RefDynamicArrayOfRValue.h"
-#include "runtime/Code/ValueConversion.h"
+#include "runtime/code/ArgGetters.h"
+#include "runtime/code/RefDynamicArrayOfRValue.h"
+#include "runtime/code/ValueConversion.h"
 
 #include <cmath>
 #include <iterator>

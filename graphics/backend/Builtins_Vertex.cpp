@@ -12,10 +12,10 @@
 #include "graphics/backend/VertexBufferTable.h"
 #include "graphics/backend/VertexBuilders_Select.h"
 #include "graphics/backend/VertexFormat.h"
-#include "runtime/Buffer/Buffer_Manager.h"
-#include "runtime/Buffer/IBuffer.h"
-#include "runtime/Code/ArgGetters.h"
-#include "runtime/Registry/Code_Function.h"
+#include "runtime/buffers/Buffer_Manager.h"
+#include "runtime/buffers/IBuffer.h"
+#include "runtime/code/ArgGetters.h"
+#include "runtime/registry/Code_Function.h"
 
 #include <algorithm>
 #include <cstring>

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "base/support/HookTable.h"
-#include "runtime/Code/ValueConversion.h"
+#include "runtime/code/ValueConversion.h"
 
 #include <cmath>
 #include <cstdint>

@@ -5,8 +5,8 @@
 #include "platform/extension/NativeLibrary_Load.h"
 #include "platform/extension/NativeLibrary_Call.h"
 #include "platform/extension/ZqRunnerInterface.h"
-#include "runtime/Code/ValueConversion.h"
-#include "runtime/Object/ScriptFunction.h"
+#include "runtime/code/ValueConversion.h"
+#include "runtime/objects/ScriptFunction.h"
 
 #include <dlfcn.h>
 

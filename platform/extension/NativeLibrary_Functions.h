@@ -3,7 +3,7 @@
 // definition is a record whose position is its library-function index.
 #pragma once
 
-#include "runtime/Code/RValue.h"
+#include "runtime/code/RValue.h"
 
 #include <cstdint>
 #include <string>

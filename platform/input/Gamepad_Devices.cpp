@@ -8,9 +8,9 @@
 #include "platform/input/Gamepad_Joysticks.h"
 #include "platform/input/Gamepad_Slots.h"
 #include "platform/input/Gamepad_StandardPads.h"
-#include "runtime/Async/Async_PostMapEvent.h"
-#include "runtime/Code/EventIds.h"
-#include "runtime/Support/Support_DsEventMaps.h"
+#include "runtime/async/Async_PostMapEvent.h"
+#include "runtime/code/EventIds.h"
+#include "runtime/datastructures/Support_DsEventMaps.h"
 
 #include <memory>
 

@@ -3,7 +3,7 @@
 #include "base/console/Console.h"
 #include "base/options/CommandLine_Words.h"
 #include "base/options/RunnerSettings.h"
-#include "world/Physics/PhysicsAssert.h"
+#include "world/physics/PhysicsAssert.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -11,10 +11,10 @@
 #include "graphics/backend/GraphicsDevice.h"
 #include "graphics/backend/RenderStateManager.h"
 #include "graphics/textures/Texture_Startup.h"
-#include "runner/Run/Run_Lifecycle.h"
-#include "runner/Script/Script_Prepare.h"
-#include "world/Object/Object_Startup.h"
-#include "world/Room/Room_Startup.h"
+#include "runner/run/Run_Lifecycle.h"
+#include "runner/scripts/Script_Prepare.h"
+#include "world/objects/Object_Startup.h"
+#include "world/rooms/Room_Startup.h"
 
 #include <string>
 

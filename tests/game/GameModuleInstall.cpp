@@ -2,7 +2,7 @@
 // does: with the game's module installed, for every fixture, death test and
 // whole run of the program alike.
 #include "game/Module/GameCode_FillDescriptor.h"
-#include "runner/Script/Script_Binding.h"
+#include "runner/scripts/Script_Binding.h"
 
 namespace {
 

@@ -6,15 +6,15 @@
 #include "base/window/ProcessMessages.h"
 #include "host/window/HostKeys.h"
 #include "runner/startup/Startup.h"
-#include "runner/Run/Run_Frame.h"
-#include "runner/Run/Run_RoomChange.h"
-#include "runner/Run/TestInput.h"
-#include "runtime/Debug/Profiler.h"
-#include "world/Object/Run_Event.h"
-#include "world/Room/Room_Life.h"
+#include "runner/run/Run_Frame.h"
+#include "runner/run/Run_RoomChange.h"
+#include "runner/run/TestInput.h"
+#include "runtime/debug/Profiler.h"
+#include "world/objects/Run_Event.h"
+#include "world/rooms/Room_Life.h"
 
 #include "tests/gamerun/ProbeGame.h"
-#include "runtime/Buffer/Buffer_Standard.h"
+#include "runtime/buffers/Buffer_Standard.h"
 #include "tests/support/ScopedTempDir.h"
 
 #include <cstdio>

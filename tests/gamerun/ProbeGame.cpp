@@ -1,15 +1,15 @@
 #include "tests/gamerun/ProbeGame.h"
 
-#include "platform/input/IO_Builtins.h"
-#include "runner/Script/Script_Binding.h"
-#include "runtime/Registry/GameModule.h"
-#include "world/Object/Run_Event.h"
-#include "runtime/Code/ZqTSLException.h"
-#include "runtime/Object/CInstance.h"
+#include "platform/input/Builtins_IO.h"
+#include "runner/scripts/Script_Binding.h"
+#include "runtime/registry/GameModule.h"
+#include "world/objects/Run_Event.h"
+#include "runtime/code/ZqTSLException.h"
+#include "runtime/objects/CInstance.h"
 #include "tools/gamedata/GameDataChunks.h"
 #include "tools/gamedata/GameDataObjects.h"
 #include "tools/gamedata/GameDataRooms.h"
-#include "world/Instance/InstanceMotion.h"
+#include "world/instances/InstanceMotion.h"
 
 #include <algorithm>
 

@@ -14,16 +14,16 @@
 #include "platform/dialog/InputQuery.h"
 #include "platform/input/IO_FrameState.h"
 #include "runner/startup/LoadSave_PickGameFile.h"
-#include "runner/Run/Run_DispatchHttp.h"
-#include "runtime/Async/AsyncEventMaps.h"
-#include "runtime/Async/HttpRequestList.h"
-#include "runtime/Support/Support_DsMap.h"
-#include "runtime/Support/Support_DsTables.h"
+#include "runner/run/Run_DispatchHttp.h"
+#include "runtime/async/AsyncEventMaps.h"
+#include "runtime/async/HttpRequestList.h"
+#include "runtime/datastructures/Support_DsMap.h"
+#include "runtime/datastructures/Support_DsTables.h"
 #include "tests/library/LibraryTestSupport.h"
 #include "tests/runner/EventTestWorld.h"
 #include "tests/support/CapturingConsole.h"
 #include "tests/support/ScopedTempDir.h"
-#include "world/Function/Builtins_Interaction.h"
+#include "world/builtins/Builtins_Interaction.h"
 
 #include <chrono>
 #include <csignal>

@@ -5,7 +5,7 @@
 #include "base/threads/Thread.h"
 #include "base/window/MainWindowState.h"
 #include "runner/startup/Startup.h"
-#include "runner/Runner/Runner_Form.h"
+#include "runner/gamedata/Runner_Form.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/SampleGameFile.h"
 #include "tests/support/ScopedTempDir.h"

@@ -4,9 +4,9 @@
 #include "graphics/backend/Lights.h"
 #include "graphics/backend/Primitives.h"
 #include "graphics/backend/StateManager.h"
-#include "runtime/Support/Support_DsEventMaps.h"
-#include "runtime/Support/Support_DsMap.h"
-#include "runtime/Support/Support_DsTables.h"
+#include "runtime/datastructures/Support_DsEventMaps.h"
+#include "runtime/datastructures/Support_DsMap.h"
+#include "runtime/datastructures/Support_DsTables.h"
 #include "tests/graphics/backend/BuiltinGroupFixture.h"
 #include "tests/library/LibraryTestSupport.h"
 

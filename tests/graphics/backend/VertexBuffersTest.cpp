@@ -5,8 +5,8 @@
 #include "graphics/backend/VertexFormat.h"
 #include "graphics/textures/TexturePageEntryRegistry.h"
 #include "graphics/textures/TexturePages.h"
-#include "runtime/Buffer/BufferManager_FreeAll.h"
-#include "runtime/Buffer/Buffer_Manager.h"
+#include "runtime/buffers/BufferManager_FreeAll.h"
+#include "runtime/buffers/Buffer_Manager.h"
 #include "tests/graphics/backend/BuiltinGroupFixture.h"
 #include "tests/library/LibraryTestSupport.h"
 

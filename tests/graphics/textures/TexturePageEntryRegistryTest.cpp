@@ -5,7 +5,7 @@
 #include "graphics/sprites/SpriteTable.h"
 #include "graphics/textures/Builtins_Textures.h"
 #include "graphics/textures/TexturePageEntryRegistry.h"
-#include "runtime/Registry/Code_Function.h"
+#include "runtime/registry/Code_Function.h"
 #include "tests/graphics/textures/GameDataGraphicsFixture.h"
 #include "tests/support/RegisteredBuiltin.h"
 #include "tests/support/ValueTestSupport.h"
