@@ -2,10 +2,10 @@
 
 #include "audio/AudioBusManager.h"
 #include "audio/AudioBus_Script.h"
-#include "audio/Effects/AudioEffect.h"
-#include "audio/Effects/AudioEffectStruct.h"
-#include "runtime/Code/GC_WriteBarrier.h"
-#include "runtime/GC/GC_MarkStack.h"
+#include "audio/effects/AudioEffect.h"
+#include "audio/effects/AudioEffectStruct.h"
+#include "runtime/gc/GC_WriteBarrier.h"
+#include "runtime/gc/GC_MarkStack.h"
 
 #include <algorithm>
 

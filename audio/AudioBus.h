@@ -4,8 +4,8 @@
 #pragma once
 
 #include "audio/AudioBuffer.h"
-#include "audio/Effects/GainEffect.h"
-#include "runtime/Code/ZqObjectBase.h"
+#include "audio/effects/GainEffect.h"
+#include "runtime/code/ZqObjectBase.h"
 
 #include <atomic>
 #include <vector>

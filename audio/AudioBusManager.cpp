@@ -2,10 +2,10 @@
 
 #include "audio/AudioBus.h"
 #include "audio/Audio_Emitter.h"
-#include "audio/Effects/AudioEffectStruct.h"
+#include "audio/effects/AudioEffectStruct.h"
 #include "audio/mixer/ALSource.h"
 #include "base/threads/Mutex.h"
-#include "runtime/Object/GCObjectContainer.h"
+#include "runtime/objects/GCObjectContainer.h"
 
 #include <algorithm>
 

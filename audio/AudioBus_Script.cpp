@@ -1,11 +1,11 @@
 #include "audio/AudioBus_Script.h"
 
 #include "audio/AudioBus.h"
-#include "audio/Effects/AudioEffectStruct.h"
+#include "audio/effects/AudioEffectStruct.h"
 #include "base/console/ReportError.h"
-#include "library/function/Array_Build.h"
-#include "runtime/Code/ValueConversion.h"
-#include "runtime/Object/BuiltinStruct.h"
+#include "library/builtins/Array_Build.h"
+#include "runtime/code/ValueConversion.h"
+#include "runtime/objects/BuiltinStruct.h"
 
 #include <cfloat>
 #include <iterator>

@@ -2,7 +2,7 @@
 // properties bypass, gain and effects.
 #pragma once
 
-#include "runtime/Code/RValue.h"
+#include "runtime/code/RValue.h"
 
 class AudioBus;
 

@@ -12,8 +12,8 @@
 #include "base/memory/VMString.h"
 #include "base/threads/Mutex.h"
 #include "base/threads/Thread.h"
-#include "runtime/Async/Async_PostMapEvent.h"
-#include "runtime/Support/Support_DsEventMaps.h"
+#include "runtime/async/Async_PostMapEvent.h"
+#include "runtime/datastructures/Support_DsEventMaps.h"
 
 #include <algorithm>
 #include <cstdio>

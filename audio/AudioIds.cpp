@@ -1,7 +1,7 @@
 #include "audio/AudioIds.h"
 
-#include "runtime/Code/ArgGetters.h"
-#include "runtime/Code/RValue.h"
+#include "runtime/code/ArgGetters.h"
+#include "runtime/code/RValue.h"
 
 namespace
 {

@@ -7,7 +7,7 @@
 #include "audio/Audio_Sound.h"
 #include "audio/Audio_Switches.h"
 #include "base/console/Console.h"
-#include "runtime/Code/ZqObjectBase.h"
+#include "runtime/code/ZqObjectBase.h"
 
 #include <algorithm>
 #include <cmath>

@@ -9,8 +9,8 @@
 #include "base/console/Console.h"
 #include "base/console/ReportError.h"
 #include "base/memory/MemoryManager.h"
-#include "runtime/Buffer/Buffer_Manager.h"
-#include "runtime/Buffer/IBuffer.h"
+#include "runtime/buffers/Buffer_Manager.h"
+#include "runtime/buffers/IBuffer.h"
 
 #include <algorithm>
 #include <cstring>

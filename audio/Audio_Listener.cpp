@@ -4,7 +4,7 @@
 #include "audio/Audio_Switches.h"
 #include "audio/mixer/ZqOpenAL.h"
 #include "base/console/Console.h"
-#include "runtime/Support/Support_DsEventMaps.h"
+#include "runtime/datastructures/Support_DsEventMaps.h"
 
 #include <algorithm>
 

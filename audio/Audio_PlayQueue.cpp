@@ -11,9 +11,9 @@
 #include "audio/mixer/ZqOpenAL.h"
 #include "base/console/Console.h"
 #include "base/console/ReportError.h"
-#include "runtime/Async/Async_PostMapEvent.h"
-#include "runtime/Buffer/IBuffer.h"
-#include "runtime/Support/Support_DsEventMaps.h"
+#include "runtime/async/Async_PostMapEvent.h"
+#include "runtime/buffers/IBuffer.h"
+#include "runtime/datastructures/Support_DsEventMaps.h"
 
 #include <algorithm>
 

@@ -4,10 +4,10 @@
 #include "audio/mixer/ZqOpenAL.h"
 #include "base/console/Console.h"
 #include "base/containers/cArray.h"
-#include "runtime/Async/Async_PostMapEvent.h"
-#include "runtime/Buffer/Buffer_Manager.h"
-#include "runtime/Buffer/IBuffer.h"
-#include "runtime/Support/Support_DsEventMaps.h"
+#include "runtime/async/Async_PostMapEvent.h"
+#include "runtime/buffers/Buffer_Manager.h"
+#include "runtime/buffers/IBuffer.h"
+#include "runtime/datastructures/Support_DsEventMaps.h"
 
 #include <algorithm>
 #include <cstring>

@@ -19,8 +19,8 @@
 #include "audio/mixer/ALCmixer_context.h"
 #include "audio/mixer/Mixer_Format.h"
 #include "audio/mixer/ZqOpenAL.h"
-#include "runtime/Async/Async_PostMapEvent.h"
-#include "runtime/Support/Support_DsEventMaps.h"
+#include "runtime/async/Async_PostMapEvent.h"
+#include "runtime/datastructures/Support_DsEventMaps.h"
 
 #include <cstring>
 

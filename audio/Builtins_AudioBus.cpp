@@ -5,12 +5,12 @@
 #include "audio/AudioBus_Script.h"
 #include "audio/AudioIds.h"
 #include "audio/Audio_Emitter.h"
-#include "audio/Effects/AudioEffectStruct.h"
+#include "audio/effects/AudioEffectStruct.h"
 #include "base/console/ReportError.h"
-#include "library/function/Array_Build.h"
-#include "runtime/Code/ArgGetters.h"
-#include "runtime/Code/CallBuiltin.h"
-#include "runtime/Code/ValueConversion.h"
+#include "library/builtins/Array_Build.h"
+#include "runtime/code/ArgGetters.h"
+#include "runtime/code/CallBuiltin.h"
+#include "runtime/code/ValueConversion.h"
 
 namespace
 {

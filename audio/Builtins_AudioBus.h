@@ -1,7 +1,7 @@
 // Builtins of buses and effects, and the builtin variable audio_bus_main.
 #pragma once
 
-#include "runtime/Object/ScriptFunction.h"
+#include "runtime/objects/ScriptFunction.h"
 
 #include <cstdint>
 

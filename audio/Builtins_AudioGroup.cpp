@@ -2,8 +2,8 @@
 
 #include "audio/AudioGroupTable.h"
 #include "audio/Audio_Sound.h"
-#include "library/function/Array_Build.h"
-#include "runtime/Code/ArgGetters.h"
+#include "library/builtins/Array_Build.h"
+#include "runtime/code/ArgGetters.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 // The audio group builtins over the group table.
 #pragma once
 
-#include "runtime/Object/ScriptFunction.h"
+#include "runtime/objects/ScriptFunction.h"
 
 void F_AudioGroupLoad(RValue& result, ZqObjectBase* self, ZqObjectBase* other, int argc, RValue* args);
 void F_AudioGroupUnload(RValue& result, ZqObjectBase* self, ZqObjectBase* other, int argc, RValue* args);

@@ -11,8 +11,8 @@
 #include "audio/Builtins_SoundPlay.h"
 #include "audio/Builtins_SyncGroup.h"
 #include "base/console/Console.h"
-#include "runtime/Code/ArgGetters.h"
-#include "runtime/Registry/Code_Function.h"
+#include "runtime/code/ArgGetters.h"
+#include "runtime/registry/Code_Function.h"
 
 #include <cmath>
 

@@ -3,7 +3,7 @@
 #include "audio/Audio_BufferSound.h"
 #include "audio/Audio_PlayQueue.h"
 #include "audio/Audio_Recording.h"
-#include "runtime/Code/ArgGetters.h"
+#include "runtime/code/ArgGetters.h"
 
 void F_CreateBufferSound(RValue& r, ZqObjectBase*, ZqObjectBase*, int, RValue* a)
 {

@@ -4,7 +4,7 @@
 #include "audio/Audio_Emitter.h"
 #include "audio/Audio_Falloff.h"
 #include "audio/Audio_Listener.h"
-#include "runtime/Code/ArgGetters.h"
+#include "runtime/code/ArgGetters.h"
 
 namespace
 {

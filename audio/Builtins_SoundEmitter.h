@@ -1,7 +1,7 @@
 // Builtins of emitters, the listener, listener masks and the falloff model.
 #pragma once
 
-#include "runtime/Object/ScriptFunction.h"
+#include "runtime/objects/ScriptFunction.h"
 
 using SoundBuiltinBody = void(RValue& result, ZqObjectBase* self, ZqObjectBase* other, int argc, RValue* args);
 

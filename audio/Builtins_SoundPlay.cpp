@@ -5,7 +5,7 @@
 #include "audio/Audio_Limits.h"
 #include "audio/Audio_VoiceControl.h"
 #include "base/console/ReportError.h"
-#include "runtime/Code/ArgGetters.h"
+#include "runtime/code/ArgGetters.h"
 
 namespace
 {

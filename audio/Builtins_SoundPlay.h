@@ -2,7 +2,7 @@
 // returns the new voice id (or -1) as a real.
 #pragma once
 
-#include "runtime/Object/ScriptFunction.h"
+#include "runtime/objects/ScriptFunction.h"
 
 void F_AudioPlaySound(RValue& result, ZqObjectBase* self, ZqObjectBase* other, int argc, RValue* args);
 void F_AudioPlaySoundOn(RValue& result, ZqObjectBase* self, ZqObjectBase* other, int argc, RValue* args);

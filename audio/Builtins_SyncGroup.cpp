@@ -3,7 +3,7 @@
 #include "audio/AudioIds.h"
 #include "audio/Audio_Stream.h"
 #include "audio/Audio_SyncGroup.h"
-#include "runtime/Code/ArgGetters.h"
+#include "runtime/code/ArgGetters.h"
 
 namespace
 {

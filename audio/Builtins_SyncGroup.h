@@ -1,7 +1,7 @@
 // The sync group and stream builtins.
 #pragma once
 
-#include "runtime/Object/ScriptFunction.h"
+#include "runtime/objects/ScriptFunction.h"
 
 void F_CreateSyncGroup(RValue& result, ZqObjectBase* self, ZqObjectBase* other, int argc, RValue* args);
 void F_DestroySyncGroup(RValue& result, ZqObjectBase* self, ZqObjectBase* other, int argc, RValue* args);

@@ -4,12 +4,12 @@
 #pragma once
 
 #include "base/test/TestHooks.h"
-#include "runtime/GC/GC_Collector.h"
-#include "runtime/Object/CInstance.h"
-#include "runtime/Object/GCObjectContainer.h"
-#include "world/Instance/InstanceObject.h"
-#include "world/Room/RoomInstanceList.h"
-#include "world/Room/Run_Room.h"
+#include "runtime/gc/GC_Collector.h"
+#include "runtime/objects/CInstance.h"
+#include "runtime/objects/GCObjectContainer.h"
+#include "world/instances/InstanceObject.h"
+#include "world/rooms/RoomInstanceList.h"
+#include "world/rooms/Run_Room.h"
 
 #include <vector>
 

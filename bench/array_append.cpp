@@ -3,10 +3,10 @@
 // in alternating rounds. Appends take linear time when the CPU time per
 // append stays the same at every n: the ratio is the largest time per
 // append over the smallest.
-#include "runtime/Code/CCode.h"
-#include "runtime/Code/Code_Variable.h"
-#include "runtime/Code/VM_Interpreter.h"
-#include "runtime/GC/GC_Collector.h"
+#include "runtime/code/CCode.h"
+#include "runtime/code/Code_Variable.h"
+#include "runtime/code/VM_Interpreter.h"
+#include "runtime/gc/GC_Collector.h"
 #include "tools/bytecode/BytecodeAssembler.h"
 #include "tools/bytecode/BytecodeCode.h"
 

@@ -10,8 +10,8 @@
 // time by that factor.
 #include "audio/AudioBus.h"
 #include "audio/Audio_Emitter.h"
-#include "audio/Effects/AudioEffectStruct.h"
-#include "audio/Effects/SecondOrderFilter.h"
+#include "audio/effects/AudioEffectStruct.h"
+#include "audio/effects/SecondOrderFilter.h"
 #include "bench/MixerBench.h"
 #include "bench/PairedTiming.h"
 

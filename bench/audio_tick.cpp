@@ -9,8 +9,8 @@
 #include "audio/Audio_VoiceControl.h"
 #include "audio/Audio_VoiceParams.h"
 #include "base/options/RunnerSettings.h"
-#include "runner/Option/Option_Main.h"
-#include "runner/Runner/Runner_Form.h"
+#include "runner/options/Option_Main.h"
+#include "runner/gamedata/Runner_Form.h"
 #include "tools/gamedata/GameDataAudio.h"
 #include "tools/gamedata/GameDataChunks.h"
 

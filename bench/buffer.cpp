@@ -1,7 +1,7 @@
 // Typed buffer writes and reads against the plain-C++ limit: the same values
 // stored with memcpy into a byte vector. Bytes per second for each; the
 // Plain runs are the yardstick the IBuffer runs are read against.
-#include "runtime/Buffer/Buffer_Standard.h"
+#include "runtime/buffers/Buffer_Standard.h"
 
 #include <benchmark/benchmark.h>
 

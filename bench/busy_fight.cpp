@@ -12,8 +12,8 @@
 #include "game/Module/GameAssets.h"
 #include "game/Module/GameCode_FillDescriptor.h"
 #include "host/window/HostKeys.h"
-#include "runner/Run/TestGame.h"
-#include "runner/Script/Script_Binding.h"
+#include "runner/run/TestGame.h"
+#include "runner/scripts/Script_Binding.h"
 #include "tools/demogame/DemoGame.h"
 
 #include <benchmark/benchmark.h>

@@ -1,9 +1,9 @@
 // The calling protocol of translated code: entry and exit of an empty
 // script, and a builtin call by index with two arguments.
-#include "runtime/Code/CallBuiltin.h"
-#include "runtime/Code/TranslatedFrame.h"
-#include "runtime/Code/TranslatedFunction.h"
-#include "runtime/Registry/Code_Function.h"
+#include "runtime/code/CallBuiltin.h"
+#include "runtime/code/TranslatedFrame.h"
+#include "runtime/code/TranslatedFunction.h"
+#include "runtime/registry/Code_Function.h"
 
 #include <benchmark/benchmark.h>
 

@@ -8,18 +8,18 @@
 // then asks place_meeting, at 1,000 to 10,000 instances; it prints the hits
 // and the step time at each size and how the step grows from 1,000 to
 // 10,000 against n log n.
-#include "runtime/Object/CInstance.h"
+#include "runtime/objects/CInstance.h"
 #include "tests/world/TestMaskSprites.h"
 #include "tests/world/TestWalkers.h"
-#include "world/Instance/InstanceMotion.h"
-#include "world/Instance/InstanceObject.h"
-#include "world/Object/BoundingBox.h"
-#include "world/Object/CObject.h"
-#include "world/Object/CollisionTree.h"
-#include "world/Object/ObjectTable.h"
-#include "world/Object/Run_CommandPlace.h"
-#include "world/Room/CRoom.h"
-#include "world/Room/Room_Table.h"
+#include "world/instances/InstanceMotion.h"
+#include "world/instances/InstanceObject.h"
+#include "world/objects/BoundingBox.h"
+#include "world/objects/CObject.h"
+#include "world/objects/CollisionTree.h"
+#include "world/objects/ObjectTable.h"
+#include "world/objects/Run_CommandPlace.h"
+#include "world/rooms/CRoom.h"
+#include "world/rooms/Room_Table.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 // ds_grid region operations against the plain-C++ limit: the same add,
 // sum and search over a rectangle of a row-major std::vector<double>.
 // Cells per second for each.
-#include "runtime/Support/Support_DsGrid.h"
+#include "runtime/datastructures/Support_DsGrid.h"
 
 #include <benchmark/benchmark.h>
 

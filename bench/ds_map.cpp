@@ -3,8 +3,8 @@
 // order, which saved texts follow), so the default 256 buckets give long
 // chains at 100,000 keys; the Sized runs pass a bucket count of one per key,
 // as ds_map_create (n) allows.
-#include "runtime/Code/RValue.h"
-#include "runtime/Support/Support_DsMap.h"
+#include "runtime/code/RValue.h"
+#include "runtime/datastructures/Support_DsMap.h"
 
 #include <benchmark/benchmark.h>
 

@@ -22,8 +22,8 @@
 #include "base/time/FrameTiming.h"
 #include "graphics/backend/AppSurface_State.h"
 #include "graphics/backend/GraphicsDisplay.h"
-#include "runner/Process/ProcessEntry.h"
-#include "runtime/Registry/Run_NewRoom.h"
+#include "runner/process/ProcessEntry.h"
+#include "runtime/registry/Run_NewRoom.h"
 #include "tools/bytecode/BytecodeGame.h"
 
 #include <SDL2/SDL.h>

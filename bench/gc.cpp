@@ -2,12 +2,12 @@
 // incremental collection of generations 0..3 (budgeted, 100 microseconds by
 // default), through marking, sweeping, promotion and compaction, and a
 // forced full collection.
-#include "runtime/Code/GC_WriteBarrier.h"
-#include "runtime/Code/RefDynamicArrayOfRValue.h"
-#include "runtime/Code/ZqObjectBase.h"
-#include "runtime/GC/GC_Collector.h"
-#include "runtime/GC/GC_ObjectTable.h"
-#include "runtime/Object/GCObjectContainer.h"
+#include "runtime/gc/GC_WriteBarrier.h"
+#include "runtime/code/RefDynamicArrayOfRValue.h"
+#include "runtime/code/ZqObjectBase.h"
+#include "runtime/gc/GC_Collector.h"
+#include "runtime/gc/GC_ObjectTable.h"
+#include "runtime/objects/GCObjectContainer.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,6 +1,6 @@
 // Unlinking instances from an object's instance list in random order, as a
 // room does when many instances are destroyed at once; time per removal.
-#include "runtime/Object/InstanceList.h"
+#include "runtime/objects/InstanceList.h"
 
 #include <benchmark/benchmark.h>
 

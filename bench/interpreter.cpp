@@ -3,9 +3,9 @@
 // the same loop as plain C++.
 #include "PairedTiming.h"
 
-#include "runtime/Code/CCode.h"
-#include "runtime/Code/Code_Variable.h"
-#include "runtime/Code/VM_Interpreter.h"
+#include "runtime/code/CCode.h"
+#include "runtime/code/Code_Variable.h"
+#include "runtime/code/VM_Interpreter.h"
 #include "tools/bytecode/BytecodeAssembler.h"
 #include "tools/bytecode/BytecodeCode.h"
 

@@ -22,14 +22,14 @@
 #include "graphics/sprites/SpriteTable.h"
 #include "graphics/textures/TexturePages.h"
 #include "host/window/HostWindow.h"
-#include "runtime/Code/Code_Variable.h"
+#include "runtime/code/Code_Variable.h"
 #include "tools/gamedata/GameDataRooms.h"
 #include "tools/gamedata/GameDataShaders.h"
-#include "world/Room/CRoom.h"
-#include "world/Room/Room_Current.h"
-#include "world/Room/Room_Draw.h"
-#include "world/Room/Room_LoadChunks.h"
-#include "world/Room/Room_Table.h"
+#include "world/rooms/CRoom.h"
+#include "world/rooms/Room_Current.h"
+#include "world/rooms/Room_Draw.h"
+#include "world/rooms/Room_LoadChunks.h"
+#include "world/rooms/Room_Table.h"
 
 #include <benchmark/benchmark.h>
 

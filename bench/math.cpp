@@ -2,9 +2,9 @@
 // plain float expression they compute, and a builtin call through the table.
 // Each benchmark reports "ratio": its time per call over the plain form's.
 #include "library/builtins/Builtins_Library.h"
-#include "library/function/Math_Geometry.h"
-#include "library/function/Math_Random.h"
-#include "runtime/Registry/Code_Function.h"
+#include "library/builtins/Math_Geometry.h"
+#include "library/builtins/Math_Random.h"
+#include "runtime/registry/Code_Function.h"
 
 #include <benchmark/benchmark.h>
 

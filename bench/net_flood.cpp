@@ -17,15 +17,15 @@
 // the process's resident memory, at its peak and at the end (the target is
 // 64 MB at most), and that growth over the bytes the server holds.
 #include "base/threads/Mutex.h"
-#include "net/Network/Net_Startup.h"
-#include "net/Network/Network_Poll.h"
-#include "net/Sockets/EngineProtocol.h"
-#include "net/Sockets/Network_Sockets.h"
-#include "net/Sockets/SocketTable.h"
-#include "net/Sockets/zqServer.h"
-#include "net/Sockets/zqSocket.h"
-#include "runtime/Async/Async_PostMapEvent.h"
-#include "runtime/Async/HttpRequestList.h"
+#include "net/network/Net_Startup.h"
+#include "net/network/Network_Poll.h"
+#include "net/sockets/EngineProtocol.h"
+#include "net/sockets/Network_Sockets.h"
+#include "net/sockets/SocketTable.h"
+#include "net/sockets/zqServer.h"
+#include "net/sockets/zqSocket.h"
+#include "runtime/async/Async_PostMapEvent.h"
+#include "runtime/async/HttpRequestList.h"
 
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>

@@ -1,10 +1,10 @@
 // Cost of the object and array paths that game code runs most: member
 // lookup by id on objects of growing size, and array element reads and
 // writes through the checked accessors.
-#include "runtime/Code/ArrayAccess.h"
-#include "runtime/Code/Code_Variable.h"
-#include "runtime/Code/RefDynamicArrayOfRValue.h"
-#include "runtime/Code/ZqObjectBase.h"
+#include "runtime/code/ArrayAccess.h"
+#include "runtime/code/Code_Variable.h"
+#include "runtime/code/RefDynamicArrayOfRValue.h"
+#include "runtime/code/ZqObjectBase.h"
 
 #include <string>
 #include <vector>

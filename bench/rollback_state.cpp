@@ -5,15 +5,15 @@
 #include "PairedTiming.h"
 
 #include "base/test/TestHooks.h"
-#include "net/Rollback/RollbackInput.h"
-#include "net/Rollback/RollbackListener.h"
-#include "runtime/Code/Code_Variable.h"
-#include "runtime/Object/CInstance.h"
-#include "runtime/Object/InstanceTable.h"
-#include "world/Instance/InstanceObject.h"
-#include "world/Object/CObject.h"
-#include "world/Object/ObjectTable.h"
-#include "world/Room/Run_Room.h"
+#include "net/rollback/RollbackInput.h"
+#include "net/rollback/RollbackListener.h"
+#include "runtime/code/Code_Variable.h"
+#include "runtime/objects/CInstance.h"
+#include "runtime/objects/InstanceTable.h"
+#include "world/instances/InstanceObject.h"
+#include "world/objects/CObject.h"
+#include "world/objects/ObjectTable.h"
+#include "world/rooms/Run_Room.h"
 
 #include <cstring>
 #include <string>

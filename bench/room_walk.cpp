@@ -3,9 +3,9 @@
 // read from a vector. Time per instance.
 #include "PairedTiming.h"
 
-#include "runtime/Object/CInstance.h"
-#include "runtime/Object/GCObjectContainer.h"
-#include "world/Room/RoomInstanceList.h"
+#include "runtime/objects/CInstance.h"
+#include "runtime/objects/GCObjectContainer.h"
+#include "world/rooms/RoomInstanceList.h"
 
 #include <benchmark/benchmark.h>
 

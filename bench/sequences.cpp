@@ -17,7 +17,7 @@
 #include "bench/AllocationCount.h"
 #include "bench/PairedTiming.h"
 #include "graphics/backend/Matrices.h"
-#include "world/Room/CLayer.h"
+#include "world/rooms/CLayer.h"
 
 #include <benchmark/benchmark.h>
 

@@ -33,7 +33,7 @@
 #include "graphics/sprites/SpriteTable.h"
 #include "graphics/textures/TexturePages.h"
 #include "host/window/HostWindow.h"
-#include "runtime/Object/CInstance.h"
+#include "runtime/objects/CInstance.h"
 
 #include <benchmark/benchmark.h>
 

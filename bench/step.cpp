@@ -3,9 +3,9 @@
 // stages walking their empty object lists.
 #include "BenchRoom.h"
 
-#include "runner/Run/Run_Step.h"
-#include "world/Object/ObjectLists.h"
-#include "world/Object/ObjectTable.h"
+#include "runner/run/Run_Step.h"
+#include "world/objects/ObjectLists.h"
+#include "world/objects/ObjectTable.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,17 +6,17 @@
 // bytecode event over the 100 ns that this overhead may take.
 #include "BenchRoom.h"
 
-#include "runner/Run/Run_Dispatch.h"
-#include "runtime/Code/CCode.h"
-#include "runtime/Code/CodeTable.h"
-#include "runtime/Code/Code_Variable.h"
-#include "runtime/Registry/GameModule.h"
+#include "runner/run/Run_Dispatch.h"
+#include "runtime/code/CCode.h"
+#include "runtime/code/CodeTable.h"
+#include "runtime/code/Code_Variable.h"
+#include "runtime/registry/GameModule.h"
 #include "tools/bytecode/BytecodeAssembler.h"
 #include "tools/bytecode/BytecodeCode.h"
-#include "world/Object/CObject.h"
-#include "world/Object/Event.h"
-#include "world/Object/ObjectLists.h"
-#include "world/Object/ObjectTable.h"
+#include "world/objects/CObject.h"
+#include "world/objects/Event.h"
+#include "world/objects/ObjectLists.h"
+#include "world/objects/ObjectTable.h"
 
 #include <algorithm>
 #include <ctime>

@@ -2,9 +2,9 @@
 // the builtin table as game code calls them. Each reports "ratio": its time
 // per call over the standard library doing the same work on std::string.
 #include "library/builtins/Builtins_Library.h"
-#include "runtime/Code/Code_Variable.h"
-#include "runtime/Code/RValue.h"
-#include "runtime/Registry/Code_Function.h"
+#include "runtime/code/Code_Variable.h"
+#include "runtime/code/RValue.h"
+#include "runtime/registry/Code_Function.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,11 +2,11 @@
 // fire this tick (the steady case), beside the plain-C++ limit: advancing
 // the same number of counters in an array. Both report items per second,
 // one item being one source or counter.
-#include "runner/Run/Run_TimeSources.h"
-#include "runner/Run/TimeSource.h"
-#include "runtime/Code/CScriptRef.h"
-#include "runtime/Code/Code_Variable.h"
-#include "runtime/Code/JS_Object.h"
+#include "runner/run/Run_TimeSources.h"
+#include "runner/run/TimeSource.h"
+#include "runtime/code/CScriptRef.h"
+#include "runtime/code/Code_Variable.h"
+#include "runtime/code/JS_Object.h"
 
 #include <benchmark/benchmark.h>
 

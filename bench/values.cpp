@@ -2,9 +2,9 @@
 // copy, assign, add and compare, for numbers and for strings; and a small
 // number loop through the value functions against the same loop in doubles.
 #include "bench/PairedTiming.h"
-#include "runtime/Code/RValue.h"
-#include "runtime/Code/ValueCompare.h"
-#include "runtime/Code/ValueOperators.h"
+#include "runtime/code/RValue.h"
+#include "runtime/code/ValueCompare.h"
+#include "runtime/code/ValueOperators.h"
 
 #include <benchmark/benchmark.h>
 

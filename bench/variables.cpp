@@ -1,12 +1,12 @@
 // Cost of variable access by id as translated code and the interpreter make
 // it: a per-instance builtin routed to its getter, a game variable read from
 // an instance's member cells, a write of each, and a name resolution.
-#include "runtime/Code/ArrayAccess.h"
-#include "runtime/Code/Code_Variable.h"
-#include "runtime/Code/Variable_Access.h"
-#include "runtime/Object/CInstance.h"
-#include "runner/Variable/Variable_BuiltIn_Init.h"
-#include "runtime/Registry/Variable_BuiltIn.h"
+#include "runtime/code/ArrayAccess.h"
+#include "runtime/code/Code_Variable.h"
+#include "runtime/code/Variable_Access.h"
+#include "runtime/objects/CInstance.h"
+#include "runner/variables/Variable_BuiltIn_Init.h"
+#include "runtime/registry/Variable_BuiltIn.h"
 
 #include <string>
 #include <vector>

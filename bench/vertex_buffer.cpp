@@ -7,13 +7,13 @@
 // none.
 #include "bench/AllocationCount.h"
 #include "bench/PairedTiming.h"
-#include "graphics/backend/Builtins_D3D.h"
+#include "graphics/backend/Builtins_GpuGroups.h"
 #include "graphics/backend/RenderStateManager.h"
 #include "graphics/backend/VertexBatch.h"
 #include "graphics/backend/VertexBufferTable.h"
 #include "graphics/backend/VertexBuilders_Select.h"
 #include "graphics/backend/VertexFormat.h"
-#include "runtime/Registry/Code_Function.h"
+#include "runtime/registry/Code_Function.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,11 +2,11 @@
 // an object with inherited and spread entries, and the instance-against-
 // instance test with its box rejection, for boxes that miss and that overlap.
 #include "graphics/sprites/MaskSprite.h"
-#include "runtime/Object/CInstance.h"
-#include "world/Object/BoundingBox.h"
-#include "world/Object/CObject.h"
-#include "world/Object/InstanceCollision.h"
-#include "world/Object/ObjectTable.h"
+#include "runtime/objects/CInstance.h"
+#include "world/objects/BoundingBox.h"
+#include "world/objects/CObject.h"
+#include "world/objects/InstanceCollision.h"
+#include "world/objects/ObjectTable.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,9 +1,9 @@
 // Process entry of the game: the runner, with the game's own code bound to
 // its data file.
 #include "game/Module/GameCode_FillDescriptor.h"
-#include "runner/LayerHooks/LayerHooks.h"
-#include "runner/Process/ProcessEntry.h"
-#include "runner/Script/Script_Binding.h"
+#include "runner/layerhooks/LayerHooks.h"
+#include "runner/process/ProcessEntry.h"
+#include "runner/scripts/Script_Binding.h"
 
 int main(int argc, char** argv)
 {

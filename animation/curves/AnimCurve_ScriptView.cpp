@@ -3,7 +3,7 @@
 #include "animation/curves/CAnimCurve.h"
 #include "animation/sequences/SequenceProperty.h"
 #include "base/console/ReportError.h"
-#include "runtime/Code/ValueConversion.h"
+#include "runtime/code/ValueConversion.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 // The script-visible properties of curves, channels and points.
 #pragma once
 
-#include "runtime/Object/BuiltinStruct.h"
+#include "runtime/objects/BuiltinStruct.h"
 
 #include <span>
 

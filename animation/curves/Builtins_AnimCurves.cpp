@@ -4,7 +4,7 @@
 #include "animation/curves/CAnimCurve.h"
 #include "animation/sequences/SequenceProperty.h"
 #include "base/console/ReportError.h"
-#include "runtime/Code/ArgGetters.h"
+#include "runtime/code/ArgGetters.h"
 
 #include <cstring>
 

@@ -2,7 +2,7 @@
 // reaching their channels, evaluating a channel, and new channels and points.
 #pragma once
 
-#include "runtime/Registry/Code_Function.h"
+#include "runtime/registry/Code_Function.h"
 
 #define ANIMCURVE_BUILTIN(name) void name(RValue& result, ZqObjectBase* self, ZqObjectBase* other, int argc, RValue* args)
 

@@ -5,7 +5,7 @@
 #include "animation/curves/SegmentSearch.h"
 #include "base/console/Console.h"
 #include "base/memory/MemoryManager.h"
-#include "runtime/Code/GC_WriteBarrier.h"
+#include "runtime/gc/GC_WriteBarrier.h"
 
 #include <algorithm>
 #include <cfloat>

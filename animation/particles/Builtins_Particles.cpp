@@ -10,11 +10,11 @@
 #include "animation/particles/ParticleUpdate.h"
 #include "base/gamedata/GameData_Header.h"
 #include "graphics/drawing/DrawingBuiltin.h"
-#include "library/function/Array_Build.h"
-#include "runtime/Code/ArgGetters.h"
-#include "runtime/Code/ZqObjectBase.h"
-#include "world/Room/Layer_BuiltinArgs.h"
-#include "world/Room/Layer_Manager.h"
+#include "library/builtins/Array_Build.h"
+#include "runtime/code/ArgGetters.h"
+#include "runtime/code/ZqObjectBase.h"
+#include "world/rooms/Layer_BuiltinArgs.h"
+#include "world/rooms/Layer_Manager.h"
 
 #include <iterator>
 

@@ -8,9 +8,9 @@
 #include "base/support/Random.h"
 #include "base/time/FrameClock.h"
 #include "base/time/FrameTiming.h"
-#include "world/Room/CRoom.h"
-#include "world/Room/Room_Current.h"
-#include "world/Room/Room_Table.h"
+#include "world/rooms/CRoom.h"
+#include "world/rooms/Room_Current.h"
+#include "world/rooms/Room_Table.h"
 
 #include <algorithm>
 #include <cmath>

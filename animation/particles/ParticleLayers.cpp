@@ -5,11 +5,11 @@
 #include "animation/particles/ParticleSystems.h"
 #include "base/gamedata/GameData_Header.h"
 #include "graphics/backend/Matrices.h"
-#include "world/Room/CLayer.h"
-#include "world/Room/Layer_Elements.h"
-#include "world/Room/Layer_Manager.h"
-#include "world/Room/Layer_Pools.h"
-#include "world/Room/Room_Table.h"
+#include "world/rooms/CLayer.h"
+#include "world/rooms/Layer_Elements.h"
+#include "world/rooms/Layer_Manager.h"
+#include "world/rooms/Layer_Pools.h"
+#include "world/rooms/Room_Table.h"
 
 #include <algorithm>
 #include <cmath>

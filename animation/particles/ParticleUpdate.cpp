@@ -8,8 +8,8 @@
 #include "base/memory/SizeLimit.h"
 #include "base/support/Random.h"
 #include "graphics/text/ColourConversions.h"
-#include "runtime/Code/VM_Frame.h"
-#include "runtime/Debug/Profiler.h"
+#include "runtime/code/VM_Frame.h"
+#include "runtime/debug/Profiler.h"
 
 #include <algorithm>
 #include <cmath>

@@ -11,9 +11,9 @@
 #include "base/console/ReportError.h"
 #include "base/memory/MemoryManager.h"
 #include "base/memory/VMString.h"
-#include "library/function/Array_Build.h"
-#include "runtime/Code/ArgGetters.h"
-#include "runtime/Support/Support_DsEventMaps.h"
+#include "library/builtins/Array_Build.h"
+#include "runtime/code/ArgGetters.h"
+#include "runtime/datastructures/Support_DsEventMaps.h"
 
 #include <vector>
 

@@ -4,7 +4,7 @@
 // tracks, keyframes and keyframe data.
 #pragma once
 
-#include "runtime/Registry/Code_Function.h"
+#include "runtime/registry/Code_Function.h"
 
 #define SEQUENCE_BUILTIN(name) void name(RValue& result, ZqObjectBase* self, ZqObjectBase* other, int argc, RValue* args)
 

@@ -7,7 +7,7 @@
 #include "animation/sequences/SequenceProperty.h"
 #include "animation/sequences/SequenceTracks.h"
 #include "base/console/ReportError.h"
-#include "runtime/Code/ValueConversion.h"
+#include "runtime/code/ValueConversion.h"
 
 namespace
 {

@@ -3,7 +3,7 @@
 #include "animation/sequences/SequenceTracks.h"
 #include "animation/sequences/Sequence_ScriptView.h"
 #include "base/memory/MemoryManager.h"
-#include "runtime/Code/GC_WriteBarrier.h"
+#include "runtime/gc/GC_WriteBarrier.h"
 
 namespace
 {

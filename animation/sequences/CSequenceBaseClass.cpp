@@ -1,6 +1,6 @@
 #include "animation/sequences/CSequenceBaseClass.h"
 
-#include "runtime/Code/JS_Object.h"
+#include "runtime/code/JS_Object.h"
 
 int32_t SequenceChangeCounter = 0;
 

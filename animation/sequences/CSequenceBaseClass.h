@@ -4,8 +4,8 @@
 // this changed since I last looked?" without walking unchanged data.
 #pragma once
 
-#include "runtime/Code/ZqObjectBase.h"
-#include "runtime/Object/BuiltinStruct.h"
+#include "runtime/code/ZqObjectBase.h"
+#include "runtime/objects/BuiltinStruct.h"
 
 #include <cstdint>
 #include <span>

@@ -5,7 +5,7 @@
 #include "animation/sequences/Keyframe_ScriptView.h"
 #include "animation/sequences/Track_ScriptView.h"
 #include "base/memory/MemoryManager.h"
-#include "runtime/Code/GC_WriteBarrier.h"
+#include "runtime/gc/GC_WriteBarrier.h"
 
 namespace
 {

@@ -8,8 +8,8 @@
 #include "animation/sequences/SequenceProperty.h"
 #include "base/console/ReportError.h"
 #include "base/memory/VMString.h"
-#include "runtime/Code/GC_WriteBarrier.h"
-#include "runtime/Code/ValueConversion.h"
+#include "runtime/gc/GC_WriteBarrier.h"
+#include "runtime/code/ValueConversion.h"
 
 #include <vector>
 

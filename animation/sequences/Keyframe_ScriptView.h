@@ -2,7 +2,7 @@
 // every key class ("channel" first, then the class's own fields).
 #pragma once
 
-#include "runtime/Object/BuiltinStruct.h"
+#include "runtime/objects/BuiltinStruct.h"
 
 #include <cstdint>
 #include <span>

@@ -3,8 +3,8 @@
 #include "animation/sequences/CSequence.h"
 #include "animation/sequences/SequenceManager.h"
 #include "animation/sequences/SequenceTracks.h"
-#include "runtime/Code/ArgGetters.h"
-#include "runtime/Code/ZqObjectBase.h"
+#include "runtime/code/ArgGetters.h"
+#include "runtime/code/ZqObjectBase.h"
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 // a struct, name, index or id.
 #pragma once
 
-#include "runtime/Code/RValue.h"
+#include "runtime/code/RValue.h"
 
 class ZqObjectBase;
 

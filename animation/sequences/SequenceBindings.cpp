@@ -9,9 +9,9 @@
 #include "animation/sequences/TrackDrivers.h"
 #include "audio/Audio_Emitter.h"
 #include "audio/Audio_VoiceControl.h"
-#include "runtime/Object/CInstance.h"
-#include "world/Function/Instance_DestroyById.h"
-#include "world/Instance/Run_Command_Instance.h"
+#include "runtime/objects/CInstance.h"
+#include "world/builtins/Instance_DestroyById.h"
+#include "world/instances/Run_Command_Instance.h"
 
 #include <vector>
 

@@ -10,10 +10,10 @@
 #include "base/support/MathUtil.h"
 #include "base/time/FrameClock.h"
 #include "graphics/backend/Matrices.h"
-#include "runtime/Code/GC_WriteBarrier.h"
-#include "world/Room/CLayer.h"
-#include "world/Room/CRoom.h"
-#include "world/Room/Layer_Elements.h"
+#include "runtime/gc/GC_WriteBarrier.h"
+#include "world/rooms/CLayer.h"
+#include "world/rooms/CRoom.h"
+#include "world/rooms/Layer_Elements.h"
 
 #include <cmath>
 

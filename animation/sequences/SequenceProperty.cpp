@@ -3,10 +3,10 @@
 #include "base/console/ReportError.h"
 #include "base/memory/MemoryManager.h"
 #include "base/memory/VMString.h"
-#include "library/function/Array_Build.h"
-#include "runtime/Code/ArgGetters.h"
-#include "runtime/Code/ArrayAccess.h"
-#include "runtime/Code/ValueConversion.h"
+#include "library/builtins/Array_Build.h"
+#include "runtime/code/ArgGetters.h"
+#include "runtime/code/ArrayAccess.h"
+#include "runtime/code/ValueConversion.h"
 
 #include <cstdio>
 

@@ -3,8 +3,8 @@
 // object results, and the array-like lists of child objects.
 #pragma once
 
-#include "runtime/Code/RValue.h"
-#include "runtime/Code/RefDynamicArrayOfRValue.h"
+#include "runtime/code/RValue.h"
+#include "runtime/code/RefDynamicArrayOfRValue.h"
 
 #include <cstdint>
 

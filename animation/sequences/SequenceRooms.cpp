@@ -4,11 +4,11 @@
 #include "animation/sequences/SequenceEvaluate.h"
 #include "animation/sequences/SequenceManager.h"
 #include "base/console/Console.h"
-#include "world/Room/CLayer.h"
-#include "world/Room/CRoom.h"
-#include "world/Room/Layer_Elements.h"
-#include "world/Room/Layer_Manager.h"
-#include "world/Room/Layer_Pools.h"
+#include "world/rooms/CLayer.h"
+#include "world/rooms/CRoom.h"
+#include "world/rooms/Layer_Elements.h"
+#include "world/rooms/Layer_Manager.h"
+#include "world/rooms/Layer_Pools.h"
 
 void SequenceManager::AddRoomSequences(CRoom* room, const std::vector<int32_t>& sequences)
 {

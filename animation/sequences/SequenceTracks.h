@@ -5,7 +5,7 @@
 #pragma once
 
 #include "animation/sequences/KeyframeStore.h"
-#include "runtime/Code/GC_WriteBarrier.h"
+#include "runtime/gc/GC_WriteBarrier.h"
 
 class CAnimCurve;
 

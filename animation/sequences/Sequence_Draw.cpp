@@ -16,10 +16,10 @@
 #include "graphics/backend/VertexBatch.h"
 #include "graphics/sprites/Sprite.h"
 #include "graphics/sprites/SpriteTable.h"
-#include "runtime/Object/CInstance.h"
-#include "world/Room/CLayer.h"
-#include "world/Room/Room_Draw.h"
-#include "world/Room/Sequence_Stencil.h"
+#include "runtime/objects/CInstance.h"
+#include "world/rooms/CLayer.h"
+#include "world/rooms/Room_Draw.h"
+#include "world/rooms/Sequence_Stencil.h"
 
 #include <algorithm>
 #include <cmath>

@@ -9,7 +9,7 @@
 #include "graphics/text/TextLayout.h"
 #include "graphics/text/TextLines.h"
 #include "graphics/text/TextState.h"
-#include "world/Room/Sequence_Stencil.h"
+#include "world/rooms/Sequence_Stencil.h"
 
 namespace
 {

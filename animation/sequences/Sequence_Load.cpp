@@ -1,6 +1,6 @@
 #include "animation/sequences/Sequence_Load.h"
 
-#include "runtime/Object/GCObjectContainer.h"
+#include "runtime/objects/GCObjectContainer.h"
 
 #include "animation/AssetRecordCursor.h"
 #include "animation/curves/AnimCurveManager.h"
@@ -10,9 +10,9 @@
 #include "animation/sequences/SequenceTracks.h"
 #include "animation/sequences/TrackRecords.h"
 #include "base/memory/CAllocation.h"
-#include "library/function/Method_Builtins.h"
-#include "runtime/Code/MethodCall.h"
-#include "runtime/Registry/Code_Function.h"
+#include "library/builtins/Builtins_Method.h"
+#include "runtime/code/MethodCall.h"
+#include "runtime/registry/Code_Function.h"
 
 #include <string>
 

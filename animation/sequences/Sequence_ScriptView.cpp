@@ -9,13 +9,13 @@
 #include "base/console/Console.h"
 #include "base/console/ReportError.h"
 #include "base/memory/MemoryManager.h"
-#include "runtime/Async/AsyncEventMaps.h"
-#include "runtime/Code/GC_WriteBarrier.h"
-#include "runtime/Code/ValueConversion.h"
-#include "world/Room/CLayer.h"
-#include "world/Room/CRoom.h"
-#include "world/Room/Layer_Elements.h"
-#include "world/Room/Room_Table.h"
+#include "runtime/async/AsyncEventMaps.h"
+#include "runtime/gc/GC_WriteBarrier.h"
+#include "runtime/code/ValueConversion.h"
+#include "world/rooms/CLayer.h"
+#include "world/rooms/CRoom.h"
+#include "world/rooms/Layer_Elements.h"
+#include "world/rooms/Room_Table.h"
 
 #include <vector>
 

@@ -2,7 +2,7 @@
 // the keyframe-list assignment that keyframe stores share.
 #pragma once
 
-#include "runtime/Object/BuiltinStruct.h"
+#include "runtime/objects/BuiltinStruct.h"
 
 #include <span>
 

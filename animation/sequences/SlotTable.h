@@ -7,7 +7,7 @@
 #pragma once
 
 #include "base/memory/MemoryManager.h"
-#include "runtime/Object/GCObjectContainer.h"
+#include "runtime/objects/GCObjectContainer.h"
 
 #include <cstdint>
 

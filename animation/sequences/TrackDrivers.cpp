@@ -17,12 +17,12 @@
 #include "base/time/FrameTiming.h"
 #include "graphics/sprites/Sprite.h"
 #include "graphics/sprites/SpriteTable.h"
-#include "runtime/Code/GC_WriteBarrier.h"
-#include "runtime/Object/CInstance.h"
-#include "runtime/Object/InstanceTable.h"
-#include "world/Instance/InstanceImage.h"
-#include "world/Instance/InstanceMotion.h"
-#include "world/Room/CLayer.h"
+#include "runtime/gc/GC_WriteBarrier.h"
+#include "runtime/objects/CInstance.h"
+#include "runtime/objects/InstanceTable.h"
+#include "world/instances/InstanceImage.h"
+#include "world/instances/InstanceMotion.h"
+#include "world/rooms/CLayer.h"
 
 #include <algorithm>
 #include <cmath>

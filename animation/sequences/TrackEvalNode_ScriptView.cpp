@@ -6,7 +6,7 @@
 #include "animation/sequences/SequenceTracks.h"
 #include "animation/sequences/TrackEvalNode.h"
 #include "base/console/ReportError.h"
-#include "runtime/Code/ValueConversion.h"
+#include "runtime/code/ValueConversion.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,7 +1,7 @@
 // The script-visible properties of evaluation nodes.
 #pragma once
 
-#include "runtime/Object/BuiltinStruct.h"
+#include "runtime/objects/BuiltinStruct.h"
 
 #include <span>
 

@@ -6,7 +6,7 @@
 #include "animation/curves/CAnimCurve.h"
 #include "animation/sequences/ParameterTrack.h"
 #include "base/memory/CAllocation.h"
-#include "runtime/Code/GC_WriteBarrier.h"
+#include "runtime/gc/GC_WriteBarrier.h"
 
 #include <cstring>
 #include <string>

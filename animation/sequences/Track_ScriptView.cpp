@@ -6,8 +6,8 @@
 #include "animation/sequences/Sequence_ScriptView.h"
 #include "base/console/Console.h"
 #include "base/console/ReportError.h"
-#include "runtime/Code/ValueConversion.h"
-#include "runtime/Object/PropertyObject.h"
+#include "runtime/code/ValueConversion.h"
+#include "runtime/objects/PropertyObject.h"
 
 
 namespace

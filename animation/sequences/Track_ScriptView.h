@@ -3,7 +3,7 @@
 // keyframe stores.
 #pragma once
 
-#include "runtime/Object/BuiltinStruct.h"
+#include "runtime/objects/BuiltinStruct.h"
 
 #include <span>
 

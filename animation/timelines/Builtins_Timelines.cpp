@@ -4,10 +4,10 @@
 #include "animation/timelines/TimeLine_Table.h"
 #include "base/console/Console.h"
 #include "base/console/ReportError.h"
-#include "library/function/Method_Builtins.h"
-#include "runtime/Code/ArgGetters.h"
-#include "runtime/Code/CScriptRef.h"
-#include "runtime/Code/MethodCall.h"
+#include "library/builtins/Builtins_Method.h"
+#include "runtime/code/ArgGetters.h"
+#include "runtime/code/CScriptRef.h"
+#include "runtime/code/MethodCall.h"
 
 namespace
 {

@@ -2,7 +2,7 @@
 // and adding and clearing their script moments.
 #pragma once
 
-#include "runtime/Registry/Code_Function.h"
+#include "runtime/registry/Code_Function.h"
 
 #define TIMELINE_BUILTIN(name) void name(RValue& result, ZqObjectBase* self, ZqObjectBase* other, int argc, RValue* args)
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "base/containers/cArray.h"
-#include "world/Object/Event.h"
+#include "world/objects/Event.h"
 
 #include <cstdint>
 #include <vector>

@@ -3,8 +3,8 @@
 #include "animation/AssetRecordCursor.h"
 #include "animation/timelines/CTimeLine.h"
 #include "animation/timelines/TimeLine_Table.h"
-#include "world/Object/Event.h"
-#include "world/Object/EventRecord.h"
+#include "world/objects/Event.h"
+#include "world/objects/EventRecord.h"
 
 #include <string>
 

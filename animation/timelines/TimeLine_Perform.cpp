@@ -3,10 +3,10 @@
 #include "animation/timelines/CTimeLine.h"
 #include "animation/timelines/TimeLine_Table.h"
 #include "base/test/TestHooks.h"
-#include "runtime/Code/CurrentEvent.h"
-#include "runtime/Code/Script_Perform.h"
-#include "runtime/Registry/Run_NewRoom.h"
-#include "world/Object/Event.h"
+#include "runtime/code/CurrentEvent.h"
+#include "runtime/code/Script_Perform.h"
+#include "runtime/registry/Run_NewRoom.h"
+#include "world/objects/Event.h"
 
 namespace
 {

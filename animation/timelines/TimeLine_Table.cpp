@@ -3,8 +3,8 @@
 #include "animation/timelines/CTimeLine.h"
 #include "base/memory/CAllocation.h"
 #include "base/memory/MemoryManager.h"
-#include "runtime/Object/CInstance.h"
-#include "runtime/Object/InstanceTable.h"
+#include "runtime/objects/CInstance.h"
+#include "runtime/objects/InstanceTable.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,7 +1,7 @@
 #include "audio/mixer/EndOfPlaybackManager.h"
 
-#include "runtime/Async/Async_PostMapEvent.h"
-#include "runtime/Support/Support_DsEventMaps.h"
+#include "runtime/async/Async_PostMapEvent.h"
+#include "runtime/datastructures/Support_DsEventMaps.h"
 
 #include <algorithm>
 

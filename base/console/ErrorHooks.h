@@ -14,7 +14,7 @@ void ErrorHooks_PrintShownError(const char* text, bool abort);
 // the end-process pointer below is.
 __attribute__((noreturn)) void ErrorHooks_ExitProcess(int32_t exitCode);
 
-// Installed by LayerHooks_Process() (runner/LayerHooks/LayerHooks_Process.cpp).
+// Installed by LayerHooks_Process() (runner/layerhooks/LayerHooks_Process.cpp).
 struct ErrorHooks
 {
     // Raises a script error (throws while a game is loaded, else shows it).

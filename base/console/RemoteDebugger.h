@@ -14,7 +14,7 @@ void RemoteDebugger_SendNothing(const char* text);
 void RemoteDebugger_NoThread();
 void RemoteDebugger_QueueNothing(int32_t category, const char* text);
 
-// Installed by LayerHooks_Process() (runner/LayerHooks/LayerHooks_Process.cpp).
+// Installed by LayerHooks_Process() (runner/layerhooks/LayerHooks_Process.cpp).
 struct RemoteDebugger
 {
     bool (*connected)() = RemoteDebugger_NotConnected;                // a debugger has logged in

@@ -11,7 +11,7 @@
 // fallback counts none.
 int64_t MemoryUsage_NoExtraFreeBytes();
 
-// Installed by LayerHooks_Process() (runner/LayerHooks/LayerHooks_Process.cpp).
+// Installed by LayerHooks_Process() (runner/layerhooks/LayerHooks_Process.cpp).
 struct MemoryUsageSource
 {
     int64_t (*extraFreeBytes)() = MemoryUsage_NoExtraFreeBytes;

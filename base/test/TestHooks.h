@@ -2,8 +2,8 @@
 // a fake current room and timeline table, a dump of the room's state, a
 // stand-in for the dialog tool, a restart of the joystick events, observers
 // of sounds and rooms, and whole runs of a game file. A game under test with
-// scripted input is a TestGame (runner/Run/TestGame.h), which a test script
-// (runner/Run/TestScript.h) drives from text.
+// scripted input is a TestGame (runner/run/TestGame.h), which a test script
+// (runner/run/TestScript.h) drives from text.
 // Production code never calls these; each resets to the real system with
 // null (or false).
 #pragma once
@@ -84,8 +84,8 @@ void TestHooks_SetTextDrawObserver(TestTextDrawObserver observer);
 void TestHooks_SetWallpaperPort(int32_t port);
 
 // A whole run of a game file for tests and tools, on a TestGame
-// (runner/Run/TestGame.h): the random generator fixed to a seed, a test
-// script (runner/Run/TestScript.h) run after the start-up, then unpaced
+// (runner/run/TestGame.h): the random generator fixed to a seed, a test
+// script (runner/run/TestScript.h) run after the start-up, then unpaced
 // frames up to a limit (or until the game ends), dumps of chosen instances'
 // variables and PNG files of the drawn frame at chosen frames.
 struct TestRunPicture

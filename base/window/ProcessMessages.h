@@ -12,7 +12,7 @@ void ProcessMessages();
 
 void ProcessMessages_NoWindow();
 
-// Installed by LayerHooks_Process() (runner/LayerHooks/LayerHooks_Process.cpp).
+// Installed by LayerHooks_Process() (runner/layerhooks/LayerHooks_Process.cpp).
 struct MessagePumpHook
 {
     void (*pump)() = ProcessMessages_NoWindow;

@@ -1,6 +1,6 @@
 // The entry of every benchmark program: the layer hooks first, as the
 // runner's entry installs them, then Google Benchmark's own main.
-#include "runner/LayerHooks/LayerHooks.h"
+#include "runner/layerhooks/LayerHooks.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,17 +1,17 @@
 #include "game/Module/GameCall.h"
 
-#include "runtime/Registry/Variable_BuiltIn.h"
-#include "runtime/Code/ArrayAccess.h"
-#include "runtime/Code/CScriptRef.h"
-#include "runtime/Code/CallBuiltin.h"
-#include "runtime/Code/GC_RootStack.h"
+#include "runtime/registry/Variable_BuiltIn.h"
+#include "runtime/code/ArrayAccess.h"
+#include "runtime/code/CScriptRef.h"
+#include "runtime/code/CallBuiltin.h"
+#include "runtime/gc/GC_RootStack.h"
 #include "base/console/ReportError.h"
-#include "runtime/Code/MethodCall.h"
-#include "runtime/Code/StaticStruct.h"
-#include "runtime/Code/ValueCompare.h"
-#include "runtime/Code/ValueConversion.h"
-#include "runtime/Code/Variable_Access.h"
-#include "runtime/Code/ZqObjectBase.h"
+#include "runtime/code/MethodCall.h"
+#include "runtime/code/StaticStruct.h"
+#include "runtime/code/ValueCompare.h"
+#include "runtime/code/ValueConversion.h"
+#include "runtime/code/Variable_Access.h"
+#include "runtime/code/ZqObjectBase.h"
 
 #include <exception>
 

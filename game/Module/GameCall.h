@@ -6,11 +6,11 @@
 #pragma once
 
 #include "game/Module/GameCode_Slots.h"
-#include "runtime/Code/RValue.h"
-#include "runtime/Code/StaticStruct.h"
-#include "runtime/Code/TranslatedFrame.h"
-#include "runtime/Code/WithIterator.h"
-#include "runtime/Object/ScriptFunction.h"
+#include "runtime/code/RValue.h"
+#include "runtime/code/StaticStruct.h"
+#include "runtime/code/TranslatedFrame.h"
+#include "runtime/code/WithIterator.h"
+#include "runtime/objects/ScriptFunction.h"
 
 #include <cstdint>
 #include <initializer_list>

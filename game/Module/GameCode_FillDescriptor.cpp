@@ -1,7 +1,7 @@
 #include "game/Module/GameCode_FillDescriptor.h"
 
 #include "game/Module/GameCode_Slots.h"
-#include "runtime/Code/StackTrace.h"
+#include "runtime/code/StackTrace.h"
 
 void GameCode_FillDescriptor(GameModuleDescriptor& descriptor)
 {

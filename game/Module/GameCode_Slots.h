@@ -5,8 +5,8 @@
 // and GameCode_Builtins.def.
 #pragma once
 
-#include "runtime/Registry/GameModule.h"
-#include "runtime/Object/CInstance.h"
+#include "runtime/registry/GameModule.h"
+#include "runtime/objects/CInstance.h"
 
 // Positions in the code table.
 enum GameCodeIndex : int32_t

@@ -1,9 +1,9 @@
 #include "game/Module/GameFunction.h"
 
-#include "runtime/Code/MethodCall.h"
-#include "runtime/Code/Variable_Access.h"
-#include "runtime/Object/CInstance.h"
-#include "runtime/Code/ZqObjectBase.h"
+#include "runtime/code/MethodCall.h"
+#include "runtime/code/Variable_Access.h"
+#include "runtime/objects/CInstance.h"
+#include "runtime/code/ZqObjectBase.h"
 
 GameFunction::GameFunction(int32_t code, ZqObjectBase* self, ZqObjectBase* other)
     : self(self), other(other), m_frame(g_CodeSlots[code].name, self), m_code(code), m_result(nullptr), m_argc(0),

@@ -19,7 +19,7 @@
 #include "game/Module/GameCall.h"
 #include "game/Module/GameValue.h"
 #include "game/Module/GameVariable.h"
-#include "runtime/Code/CallBuiltin.h"
+#include "runtime/code/CallBuiltin.h"
 
 #include <cstddef>
 #include <cstdint>

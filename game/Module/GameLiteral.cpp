@@ -1,11 +1,11 @@
 #include "game/Module/GameLiteral.h"
 
 #include "game/Module/GameFunction.h"
-#include "runtime/Code/CScriptRef.h"
-#include "runtime/Code/CallBuiltin.h"
-#include "runtime/Code/GC_RootStack.h"
-#include "runtime/Code/MethodCall.h"
-#include "runtime/Code/ZqObjectBase.h"
+#include "runtime/code/CScriptRef.h"
+#include "runtime/code/CallBuiltin.h"
+#include "runtime/gc/GC_RootStack.h"
+#include "runtime/code/MethodCall.h"
+#include "runtime/code/ZqObjectBase.h"
 
 #include <vector>
 

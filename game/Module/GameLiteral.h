@@ -6,7 +6,7 @@
 // (member id, value) pairs in the order the literal writes them.
 #pragma once
 
-#include "runtime/Code/RValue.h"
+#include "runtime/code/RValue.h"
 
 #include <cstdint>
 

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "game/Module/GameValue.h"
-#include "library/function/Math_Aggregate.h"
-#include "library/function/Math_Elementary.h"
+#include "library/builtins/Math_Aggregate.h"
+#include "library/builtins/Math_Elementary.h"
 
 #include <type_traits>
 

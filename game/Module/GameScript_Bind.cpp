@@ -1,7 +1,7 @@
 #include "game/Module/GameScript_Bind.h"
 
-#include "runtime/Code/GC_RootStack.h"
-#include "runtime/Code/Variable_Global.h"
+#include "runtime/gc/GC_RootStack.h"
+#include "runtime/code/Variable_Global.h"
 
 RValue* GameScript_BindFile(int32_t binderCode, ZqObjectBase* self, RValue* result,
                             std::span<const GameScriptRow> rows)

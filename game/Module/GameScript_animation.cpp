@@ -5,8 +5,8 @@
 // methods run when a state is left.
 #include "game/Module/GameScripts_Code.h"
 
-#include "runtime/Support/Support_DsEventMaps.h"
-#include "world/Function/Event_Builtins.h"
+#include "runtime/datastructures/Support_DsEventMaps.h"
+#include "world/builtins/Builtins_Event.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "game/Module/GameScripts_Code.h"
 
 #include "graphics/backend/DrawState.h"
-#include "world/Function/Builtins_Instance.h"
+#include "world/builtins/Builtins_Instance.h"
 
 namespace {
 

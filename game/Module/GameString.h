@@ -5,7 +5,7 @@
 // variables, arguments and results; a copy adds a reference to the record.
 #pragma once
 
-#include "runtime/Code/RValue.h"
+#include "runtime/code/RValue.h"
 
 class GameString
 {

@@ -13,10 +13,10 @@
 #pragma once
 
 #include "game/Module/GameString.h"
-#include "runtime/Code/RValue.h"
-#include "runtime/Code/ValueCompare.h"
-#include "runtime/Code/ValueConversion.h"
-#include "runtime/Code/ValueOperators.h"
+#include "runtime/code/RValue.h"
+#include "runtime/code/ValueCompare.h"
+#include "runtime/code/ValueConversion.h"
+#include "runtime/code/ValueOperators.h"
 
 #include <cmath>
 #include <concepts>

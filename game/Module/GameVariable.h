@@ -18,12 +18,12 @@
 #include "game/Module/GameCall.h"
 #include "game/Module/GameCode_Slots.h"
 #include "game/Module/GameValue.h"
-#include "runtime/Code/ArrayAccess.h"
-#include "runtime/Code/ZqObjectBase.h"
-#include "runtime/Object/CInstance.h"
-#include "runtime/Object/PropertyObject.h"
-#include "runtime/Registry/GameModule.h"
-#include "runtime/Registry/Variable_BuiltIn.h"
+#include "runtime/code/ArrayAccess.h"
+#include "runtime/code/ZqObjectBase.h"
+#include "runtime/objects/CInstance.h"
+#include "runtime/objects/PropertyObject.h"
+#include "runtime/registry/GameModule.h"
+#include "runtime/registry/Variable_BuiltIn.h"
 
 #include <cstdint>
 

@@ -8,7 +8,7 @@
 #include "game/enemies/Enemies_Code.h"
 
 #include "graphics/drawing/Builtins_SpriteDraw.h"
-#include "world/Function/Builtins_Instance.h"
+#include "world/builtins/Builtins_Instance.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "game/player/HeroHitbox.h"
 #include "game/player/HeroStates.h"
 #include "graphics/drawing/Builtins_SpriteDraw.h"
-#include "runtime/Object/CInstance.h"
+#include "runtime/objects/CInstance.h"
 
 #include <cmath>
 #include <string_view>

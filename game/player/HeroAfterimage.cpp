@@ -2,7 +2,7 @@
 
 #include "game/Module/GameScripts_Code.h"
 #include "graphics/drawing/Builtins_SpriteDraw.h"
-#include "runtime/Object/CInstance.h"
+#include "runtime/objects/CInstance.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "graphics/backend/GraphicsDisplay.h"
 #include "graphics/backend/WindowQueries.h"
-#include "runtime/Code/ValueConversion.h"
+#include "runtime/code/ValueConversion.h"
 
 #include <algorithm>
 

@@ -3,11 +3,11 @@
 #include "base/console/ReportError.h"
 #include "graphics/backend/VertexBufferTable.h"
 #include "graphics/backend/VertexFormat.h"
-#include "runtime/Buffer/Buffer_Copy.h"
-#include "runtime/Buffer/Buffer_Manager.h"
-#include "runtime/Buffer/IBuffer.h"
-#include "runtime/Code/ArgGetters.h"
-#include "runtime/Function/Function_DsBuiltin.h"
+#include "runtime/buffers/Buffer_Copy.h"
+#include "runtime/buffers/Buffer_Manager.h"
+#include "runtime/buffers/IBuffer.h"
+#include "runtime/code/ArgGetters.h"
+#include "runtime/datastructures/DsBuiltin.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,8 +1,8 @@
 // The buffer builtins that copy vertex buffers' bytes into byte buffers.
 #pragma once
 
-#include "runtime/Code/RValue.h"
-#include "runtime/Function/Function_DsBuiltin.h"
+#include "runtime/code/RValue.h"
+#include "runtime/datastructures/DsBuiltin.h"
 
 class ZqObjectBase;
 

@@ -11,7 +11,7 @@
 
 namespace
 {
-constexpr const char* kSourcePath = "Files/Graphics_API/WinMetro/VertexBatchM";
+constexpr const char* kSourcePath = "graphics/backend/BuiltinShaders.cpp";
 
 // Constant buffers of the built-in shaders. The vertex and pixel material
 // blocks differ, so their GLSL names carry the stage.

@@ -2,14 +2,14 @@
 // flushes always; the matrix stack, GPU state and lights only for games of
 // the second format.
 #include "graphics/backend/Builtins_3D.h"
-#include "graphics/backend/Builtins_D3D.h"
+#include "graphics/backend/Builtins_GpuGroups.h"
 
 #include "base/gamedata/GameData_Header.h"
 #include "graphics/backend/DrawState.h"
 
 namespace
 {
-void AddTable(std::span<const D3DBuiltin> rows)
+void AddTable(std::span<const Builtin3DRow> rows)
 {
     Function_AddRows(rows.data(), static_cast<int32_t>(rows.size()), 1);
 }

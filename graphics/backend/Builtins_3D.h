@@ -3,24 +3,24 @@
 // the group's fixed order.
 #pragma once
 
-#include "runtime/Code/RValue.h"
-#include "runtime/Registry/Code_Function.h"
+#include "runtime/code/RValue.h"
+#include "runtime/registry/Code_Function.h"
 
 #include <cstdint>
 #include <span>
 
-struct D3DBuiltin
+struct Builtin3DRow
 {
     const char* name;
     TSLBuiltinFunction function;
     int32_t argumentCount; // -1: any number
 };
 
-std::span<const D3DBuiltin> Builtins_MatrixTable();
-std::span<const D3DBuiltin> Builtins_MatrixStackTable();
-std::span<const D3DBuiltin> Builtins_GpuStateTable();
-std::span<const D3DBuiltin> Builtins_LightTable();
-std::span<const D3DBuiltin> Builtins_FlushTable();
+std::span<const Builtin3DRow> Builtins_MatrixTable();
+std::span<const Builtin3DRow> Builtins_MatrixStackTable();
+std::span<const Builtin3DRow> Builtins_GpuStateTable();
+std::span<const Builtin3DRow> Builtins_LightTable();
+std::span<const Builtin3DRow> Builtins_FlushTable();
 
 // Top index 0 and slot 0 the identity.
 void MatrixStack_Clear();

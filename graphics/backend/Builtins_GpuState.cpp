@@ -11,12 +11,12 @@
 #include "graphics/backend/VertexBatch.h"
 #include "graphics/drawing/ValueBuilders.h"
 #include "graphics/textures/TexturePages.h"
-#include "runtime/Code/ArgGetters.h"
-#include "runtime/Code/RefDynamicArrayOfRValue.h"
-#include "runtime/Code/ValueConversion.h"
-#include "runtime/Support/Support_DsEventMaps.h"
-#include "runtime/Support/Support_DsMap.h"
-#include "runtime/Support/Support_DsTables.h"
+#include "runtime/code/ArgGetters.h"
+#include "runtime/code/RefDynamicArrayOfRValue.h"
+#include "runtime/code/ValueConversion.h"
+#include "runtime/datastructures/Support_DsEventMaps.h"
+#include "runtime/datastructures/Support_DsMap.h"
+#include "runtime/datastructures/Support_DsTables.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -576,7 +576,7 @@ BUILTIN(F_DrawTextureFlush)
     Result(r, 0);
 }
 
-const D3DBuiltin kGpuRows[] = {
+const Builtin3DRow kGpuRows[] = {
     {"gpu_set_blendenable", F_SetRender<0>, 1},
     {"gpu_set_ztestenable", F_SetRender<1>, 1},
     {"gpu_set_zfunc", F_SetRender<5>, 1},
@@ -653,18 +653,18 @@ const D3DBuiltin kGpuRows[] = {
     {"gpu_set_state", F_SetState, 1},
 };
 
-const D3DBuiltin kFlushRows[] = {
+const Builtin3DRow kFlushRows[] = {
     {"draw_texture_flush", F_DrawTextureFlush, 0},
     {"draw_flush", F_DrawFlush, 0},
 };
 } // namespace
 
-std::span<const D3DBuiltin> Builtins_GpuStateTable()
+std::span<const Builtin3DRow> Builtins_GpuStateTable()
 {
     return kGpuRows;
 }
 
-std::span<const D3DBuiltin> Builtins_FlushTable()
+std::span<const Builtin3DRow> Builtins_FlushTable()
 {
     return kFlushRows;
 }

@@ -5,7 +5,7 @@
 #include "base/console/ReportError.h"
 #include "graphics/backend/Lights.h"
 #include "graphics/drawing/ValueBuilders.h"
-#include "runtime/Code/ArgGetters.h"
+#include "runtime/code/ArgGetters.h"
 
 namespace
 {
@@ -93,7 +93,7 @@ BUILTIN(F_GetLighting)
     RValue_FromReal(&r, Lights_Get().lighting ? 1.0 : 0.0);
 }
 
-const D3DBuiltin kLightRows[] = {
+const Builtin3DRow kLightRows[] = {
     {"draw_light_define_ambient", F_LightDefineAmbient, 1},
     {"draw_light_define_direction", F_LightDefineDirection, 5},
     {"draw_light_define_point", F_LightDefinePoint, 6},
@@ -105,7 +105,7 @@ const D3DBuiltin kLightRows[] = {
 };
 } // namespace
 
-std::span<const D3DBuiltin> Builtins_LightTable()
+std::span<const Builtin3DRow> Builtins_LightTable()
 {
     return kLightRows;
 }

@@ -5,9 +5,9 @@
 #include "base/console/ReportError.h"
 #include "graphics/backend/Matrices.h"
 #include "graphics/drawing/ValueBuilders.h"
-#include "runtime/Code/ArgGetters.h"
-#include "runtime/Code/RefDynamicArrayOfRValue.h"
-#include "runtime/Code/ValueConversion.h"
+#include "runtime/code/ArgGetters.h"
+#include "runtime/code/RefDynamicArrayOfRValue.h"
+#include "runtime/code/ValueConversion.h"
 
 #include <cmath>
 #include <iterator>
@@ -255,7 +255,7 @@ BUILTIN(F_MatrixStackIsEmpty)
     RValue_FromReal(&r, g_MatrixStack.top == 0 ? 1.0 : 0.0);
 }
 
-const D3DBuiltin kMatrixRows[] = {
+const Builtin3DRow kMatrixRows[] = {
     {"matrix_get", F_MatrixGet, 1},
     {"matrix_set", F_MatrixSet, 2},
     {"matrix_build_identity", F_MatrixBuildIdentity, 0},
@@ -268,7 +268,7 @@ const D3DBuiltin kMatrixRows[] = {
     {"matrix_transform_vertex", F_MatrixTransformVertex, 4},
 };
 
-const D3DBuiltin kMatrixStackRows[] = {
+const Builtin3DRow kMatrixStackRows[] = {
     {"matrix_stack_push", F_MatrixStackPush, 0},
     {"matrix_stack_pop", F_MatrixStackPop, 0},
     {"matrix_stack_set", F_MatrixStackSet, 1},
@@ -278,12 +278,12 @@ const D3DBuiltin kMatrixStackRows[] = {
 };
 } // namespace
 
-std::span<const D3DBuiltin> Builtins_MatrixTable()
+std::span<const Builtin3DRow> Builtins_MatrixTable()
 {
     return kMatrixRows;
 }
 
-std::span<const D3DBuiltin> Builtins_MatrixStackTable()
+std::span<const Builtin3DRow> Builtins_MatrixStackTable()
 {
     return kMatrixStackRows;
 }

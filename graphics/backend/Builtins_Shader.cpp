@@ -1,6 +1,6 @@
 // The "Shaders.." builtin group: selecting shaders, looking up and writing
 // their uniforms, and binding textures to sampler stages.
-#include "graphics/backend/Builtins_D3D.h"
+#include "graphics/backend/Builtins_GpuGroups.h"
 
 #include "base/console/ReportError.h"
 #include "graphics/backend/Matrices.h"
@@ -11,12 +11,12 @@
 #include "graphics/backend/VertexBatch.h"
 #include "graphics/textures/TextureLoadManager.h"
 #include "graphics/textures/TexturePages.h"
-#include "runtime/Buffer/Buffer_Manager.h"
-#include "runtime/Buffer/IBuffer.h"
-#include "runtime/Code/ArgGetters.h"
-#include "runtime/Code/RefDynamicArrayOfRValue.h"
-#include "runtime/Code/ValueConversion.h"
-#include "runtime/Registry/Code_Function.h"
+#include "runtime/buffers/Buffer_Manager.h"
+#include "runtime/buffers/IBuffer.h"
+#include "runtime/code/ArgGetters.h"
+#include "runtime/code/RefDynamicArrayOfRValue.h"
+#include "runtime/code/ValueConversion.h"
+#include "runtime/registry/Code_Function.h"
 
 #include <algorithm>
 #include <iterator>

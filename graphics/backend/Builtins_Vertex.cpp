@@ -3,7 +3,7 @@
 // element's slot in the format and refuse bad writes with "VERTEX BUILDER"
 // texts, and the fast ones of release mode that append in call order after
 // the few checks that keep writes inside the buffer.
-#include "graphics/backend/Builtins_D3D.h"
+#include "graphics/backend/Builtins_GpuGroups.h"
 
 #include "base/console/Console.h"
 #include "base/console/ReportError.h"
@@ -12,10 +12,10 @@
 #include "graphics/backend/VertexBufferTable.h"
 #include "graphics/backend/VertexBuilders_Select.h"
 #include "graphics/backend/VertexFormat.h"
-#include "runtime/Buffer/Buffer_Manager.h"
-#include "runtime/Buffer/IBuffer.h"
-#include "runtime/Code/ArgGetters.h"
-#include "runtime/Registry/Code_Function.h"
+#include "runtime/buffers/Buffer_Manager.h"
+#include "runtime/buffers/IBuffer.h"
+#include "runtime/code/ArgGetters.h"
+#include "runtime/registry/Code_Function.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,7 @@
 #include "graphics/backend/EffectDescription.h"
 
 #include "base/console/Console.h"
-#include "runtime/Json/Json_Text.h"
+#include "runtime/json/Json_Text.h"
 
 #include <json-c/json.h>
 

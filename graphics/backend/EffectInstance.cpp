@@ -2,11 +2,11 @@
 
 #include "graphics/backend/EffectDescription.h"
 #include "graphics/sprites/SpriteTable.h"
-#include "runtime/Code/Code_Variable.h"
-#include "runtime/Code/GC_RootStack.h"
-#include "runtime/Code/GC_WriteBarrier.h"
-#include "runtime/Code/RefDynamicArrayOfRValue.h"
-#include "runtime/Code/ScopedValue.h"
+#include "runtime/code/Code_Variable.h"
+#include "runtime/gc/GC_RootStack.h"
+#include "runtime/gc/GC_WriteBarrier.h"
+#include "runtime/code/RefDynamicArrayOfRValue.h"
+#include "runtime/code/ScopedValue.h"
 
 #include <climits>
 

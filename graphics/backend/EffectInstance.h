@@ -4,7 +4,7 @@
 // script effects). The collector owns both.
 #pragma once
 
-#include "runtime/Code/ZqObjectBase.h"
+#include "runtime/code/ZqObjectBase.h"
 
 #include <cstdint>
 #include <string>

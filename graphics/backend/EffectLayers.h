@@ -8,7 +8,7 @@
 
 class CRoom;
 
-// Installed by LayerHooks_Views() (runner/LayerHooks/LayerHooks_Views.cpp).
+// Installed by LayerHooks_Views() (runner/layerhooks/LayerHooks_Views.cpp).
 struct EffectLayers
 {
     // Every layer of every room gets the effect its record or name asks for.

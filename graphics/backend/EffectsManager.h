@@ -4,7 +4,7 @@
 // surfaces the filters draw through, and the game-end clear.
 #pragma once
 
-#include "runtime/Code/RValue.h"
+#include "runtime/code/RValue.h"
 
 #include <cstdint>
 

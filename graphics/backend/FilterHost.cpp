@@ -5,12 +5,12 @@
 #include "graphics/backend/EffectInstance.h"
 #include "graphics/backend/Shaders.h"
 #include "graphics/backend/SurfaceTable.h"
-#include "runtime/Code/ArgGetters.h"
-#include "runtime/Code/CScriptRef.h"
-#include "runtime/Code/JS_Object.h"
-#include "runtime/Code/MethodCall.h"
-#include "runtime/Code/ScopedValue.h"
-#include "runtime/Object/BuiltinStruct.h"
+#include "runtime/code/ArgGetters.h"
+#include "runtime/code/CScriptRef.h"
+#include "runtime/code/JS_Object.h"
+#include "runtime/code/MethodCall.h"
+#include "runtime/code/ScopedValue.h"
+#include "runtime/objects/BuiltinStruct.h"
 
 #include <string>
 

@@ -6,7 +6,7 @@
 // into when it filters that layer alone.
 #pragma once
 
-#include "runtime/Code/ZqObjectBase.h"
+#include "runtime/code/ZqObjectBase.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -27,9 +27,9 @@
 #include "graphics/sprites/SpriteTable.h"
 #include "graphics/textures/TextureLoadManager.h"
 #include "graphics/textures/TexturePages.h"
-#include "runtime/Code/CurrentEvent.h"
-#include "runtime/Code/RefDynamicArrayOfRValue.h"
-#include "runtime/Code/ValueConversion.h"
+#include "runtime/code/CurrentEvent.h"
+#include "runtime/code/RefDynamicArrayOfRValue.h"
+#include "runtime/code/ValueConversion.h"
 
 #include <algorithm>
 #include <cstring>

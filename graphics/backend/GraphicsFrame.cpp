@@ -17,7 +17,7 @@
 #include "host/window/HostWindow.h"
 #include "base/time/Timing.h"
 #include "base/window/MainWindowState.h"
-#include "runtime/Debug/Profiler.h"
+#include "runtime/debug/Profiler.h"
 #include "base/window/ProcessMessages.h"
 #include "graphics/backend/GraphicsOverlay.h"
 #include "graphics/debug/DebugTiming.h"

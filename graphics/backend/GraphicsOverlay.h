@@ -19,7 +19,7 @@ constexpr int32_t kDebugOverlayTextureGroups = 0x80;
 void GraphicsOverlay_NoOverlay();
 float GraphicsOverlay_NoFrameRate();
 
-// Installed by LayerHooks_Process() (runner/LayerHooks/LayerHooks_Process.cpp).
+// Installed by LayerHooks_Process() (runner/layerhooks/LayerHooks_Process.cpp).
 struct GraphicsOverlay
 {
     void (*init)() = GraphicsOverlay_NoOverlay;

@@ -9,7 +9,7 @@
 #include "graphics/backend/Textures.h"
 #include "graphics/drawing/ValueBuilders.h"
 #include "host/window/HostWindowShape.h"
-#include "runtime/Code/RValue.h"
+#include "runtime/code/RValue.h"
 
 #include <cmath>
 

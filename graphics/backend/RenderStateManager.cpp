@@ -5,7 +5,7 @@
 #include "graphics/backend/StateManager.h"
 #include "graphics/backend/Textures.h"
 #include "graphics/backend/VertexBatch.h"
-#include "runtime/Buffer/IBuffer.h"
+#include "runtime/buffers/IBuffer.h"
 
 #include <cstring>
 

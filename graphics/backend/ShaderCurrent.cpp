@@ -8,7 +8,7 @@
 #include "graphics/backend/Lights.h"
 #include "graphics/backend/VertexBatch.h"
 #include "host/gpu/GpuContext.h"
-#include "runtime/Code/CurrentEvent.h"
+#include "runtime/code/CurrentEvent.h"
 #include "base/console/ReportError.h"
 
 #include <cmath>

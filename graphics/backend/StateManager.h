@@ -1,4 +1,4 @@
-// The device layer of render state: the Direct3D form of the blend,
+// The device layer of render state: the GPU form of the blend,
 // depth-stencil, rasterizer and sampler state and the built-in shaders'
 // constant buffers, turned into device objects and uploads for dirty groups
 // right before each draw.

@@ -3,7 +3,7 @@
 #include "graphics/textures/TextureLoadManager.h"
 #include "graphics/textures/TexturePageEntryRegistry.h"
 #include "graphics/textures/TexturePages.h"
-#include "runtime/Code/ArgGetters.h"
+#include "runtime/code/ArgGetters.h"
 
 int TextureArg_Page(const RValue* args, int i)
 {

@@ -3,7 +3,7 @@
 // font_get_texture give), which stands for its page.
 #pragma once
 
-#include "runtime/Code/RValue.h"
+#include "runtime/code/RValue.h"
 
 struct TextureRecord;
 

@@ -2,7 +2,7 @@
 
 #include "base/console/Console.h"
 #include "base/time/Timing.h"
-#include "runtime/Object/ObjectPoolDrain.h"
+#include "runtime/objects/ObjectPoolDrain.h"
 
 #include <algorithm>
 

@@ -17,7 +17,7 @@
 
 namespace
 {
-constexpr const char* kSourcePath = "Files/Graphics_API/WinMetro/VertexBatchM";
+constexpr const char* kSourcePath = "graphics/backend/VertexBatch.cpp";
 constexpr int kCarryLimit = 0x4000;
 
 struct RingBuffer

@@ -10,7 +10,7 @@
 
 namespace
 {
-constexpr const char* kSourcePath = "Files/Graphics_API/WinMetro/VertexBatchM";
+constexpr const char* kSourcePath = "graphics/backend/VertexBufferDevice.cpp";
 
 GpuFormat ElementFormat(int32_t type)
 {

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "base/support/HookTable.h"
-#include "runtime/Code/ValueConversion.h"
+#include "runtime/code/ValueConversion.h"
 
 #include <cmath>
 #include <cstdint>
@@ -16,7 +16,7 @@ struct WindowPoint
     int32_t y;
 };
 
-// Installed by LayerHooks_Views() (runner/LayerHooks/LayerHooks_Views.cpp).
+// Installed by LayerHooks_Views() (runner/layerhooks/LayerHooks_Views.cpp).
 struct WindowQueries
 {
     // Client size; 0 without a window.

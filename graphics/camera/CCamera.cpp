@@ -1,19 +1,19 @@
 #include "graphics/camera/CCamera.h"
 
 #include "graphics/backend/Matrices.h"
-#include "runtime/Buffer/IBuffer.h"
-#include "runtime/Buffer/SaveReader.h"
-#include "runtime/Code/CurrentEvent.h"
-#include "runtime/Code/Script_Perform.h"
-#include "runtime/Code/MethodCall.h"
+#include "runtime/buffers/IBuffer.h"
+#include "runtime/buffers/SaveReader.h"
+#include "runtime/code/CurrentEvent.h"
+#include "runtime/code/Script_Perform.h"
+#include "runtime/code/MethodCall.h"
 #include "base/console/ReportError.h"
-#include "runtime/Code/ValueConversion.h"
-#include "runtime/Object/CInstance.h"
+#include "runtime/code/ValueConversion.h"
+#include "runtime/objects/CInstance.h"
 #include "graphics/camera/CCameraManager.h"
 #include "graphics/camera/CameraTarget.h"
 #include "graphics/camera/Camera_FollowAxis.h"
-#include "runtime/Object/InstanceBounds.h"
-#include "runtime/Object/RoomQueries.h"
+#include "runtime/objects/InstanceBounds.h"
+#include "runtime/objects/RoomQueries.h"
 
 #include <algorithm>
 #include <cmath>

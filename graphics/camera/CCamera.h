@@ -4,7 +4,7 @@
 // (begin, end, update) run around the views it draws.
 #pragma once
 
-#include "runtime/Code/RValue.h"
+#include "runtime/code/RValue.h"
 
 #include <cstdint>
 

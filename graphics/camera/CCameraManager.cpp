@@ -3,12 +3,12 @@
 #include "graphics/backend/SurfaceTargets.h"
 #include "graphics/camera/CCamera.h"
 #include "graphics/camera/RoomView.h"
-#include "runtime/Buffer/IBuffer.h"
-#include "runtime/Buffer/SaveReader.h"
-#include "runtime/GC/GC_Collector.h"
-#include "runtime/Object/CInstance.h"
-#include "runtime/Object/InternalObject.h"
-#include "runtime/Object/RoomQueries.h"
+#include "runtime/buffers/IBuffer.h"
+#include "runtime/buffers/SaveReader.h"
+#include "runtime/gc/GC_Collector.h"
+#include "runtime/objects/CInstance.h"
+#include "runtime/objects/InternalObject.h"
+#include "runtime/objects/RoomQueries.h"
 
 #include <cstdio>
 

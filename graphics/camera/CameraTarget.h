@@ -8,7 +8,7 @@
 
 class CInstance;
 
-// Installed by LayerHooks_Views() (runner/LayerHooks/LayerHooks_Views.cpp).
+// Installed by LayerHooks_Views() (runner/layerhooks/LayerHooks_Views.cpp).
 struct CameraTarget
 {
     // The live instance a target names (an object index or an instance id),

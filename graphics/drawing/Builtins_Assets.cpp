@@ -1,7 +1,7 @@
 #include "graphics/drawing/Builtins_Assets.h"
 
-#include "runtime/Code/ArgGetters.h"
-#include "runtime/Registry/AssetKinds.h"
+#include "runtime/code/ArgGetters.h"
+#include "runtime/registry/AssetKinds.h"
 
 namespace
 {

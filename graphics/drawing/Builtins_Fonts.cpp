@@ -10,9 +10,9 @@
 #include "graphics/textures/TexturePages.h"
 #include "base/encoding/Utf8.h"
 #include "base/console/Console.h"
-#include "runtime/Code/ArgGetters.h"
+#include "runtime/code/ArgGetters.h"
 #include "base/console/ReportError.h"
-#include "runtime/Code/ZqObjectBase.h"
+#include "runtime/code/ZqObjectBase.h"
 #include "base/test/TestHooks.h"
 
 #include <string>

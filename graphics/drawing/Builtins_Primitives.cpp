@@ -7,8 +7,8 @@
 #include "graphics/backend/Primitives.h"
 #include "graphics/text/ColourConversions.h"
 #include "graphics/drawing/DrawingArgs.h"
-#include "runtime/Code/ArgGetters.h"
-#include "runtime/Code/ValueConversion.h"
+#include "runtime/code/ArgGetters.h"
+#include "runtime/code/ValueConversion.h"
 
 #include <algorithm>
 

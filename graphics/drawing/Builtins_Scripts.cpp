@@ -2,13 +2,13 @@
 
 #include "base/console/ReportError.h"
 #include "graphics/drawing/ResourceResults.h"
-#include "library/function/Array_Build.h"
-#include "runtime/Code/ArgGetters.h"
-#include "runtime/Code/CScriptRef.h"
-#include "runtime/Code/MethodCall.h"
-#include "runtime/Code/Script_Perform.h"
-#include "runtime/Registry/Code_Function.h"
-#include "runtime/Registry/Script_Main.h"
+#include "library/builtins/Array_Build.h"
+#include "runtime/code/ArgGetters.h"
+#include "runtime/code/CScriptRef.h"
+#include "runtime/code/MethodCall.h"
+#include "runtime/code/Script_Perform.h"
+#include "runtime/registry/Code_Function.h"
+#include "runtime/registry/Script_Main.h"
 
 #include <algorithm>
 

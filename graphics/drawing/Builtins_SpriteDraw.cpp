@@ -8,13 +8,13 @@
 #include "graphics/text/TextState.h"
 #include "graphics/textures/QuadEmitters.h"
 #include "graphics/drawing/DrawingArgs.h"
-#include "runtime/Code/ArgGetters.h"
+#include "runtime/code/ArgGetters.h"
 #include "base/console/ReportError.h"
-#include "runtime/Code/ValueCompare.h"
-#include "runtime/Object/CInstance.h"
+#include "runtime/code/ValueCompare.h"
+#include "runtime/objects/CInstance.h"
 #include "base/test/TestHooks.h"
-#include "runtime/Object/InstanceImageIndex.h"
-#include "runtime/Object/RoomQueries.h"
+#include "runtime/objects/InstanceImageIndex.h"
+#include "runtime/objects/RoomQueries.h"
 
 #include <cmath>
 

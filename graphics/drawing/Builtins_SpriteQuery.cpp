@@ -6,10 +6,10 @@
 #include "graphics/sprites/Sprite.h"
 #include "graphics/sprites/SpriteTable.h"
 #include "graphics/textures/TexturePages.h"
-#include "library/function/Array_Build.h"
-#include "runtime/Code/ArgGetters.h"
-#include "runtime/Code/ZqObjectBase.h"
-#include "runtime/Object/InstanceImageIndex.h"
+#include "library/builtins/Array_Build.h"
+#include "runtime/code/ArgGetters.h"
+#include "runtime/code/ZqObjectBase.h"
+#include "runtime/objects/InstanceImageIndex.h"
 
 #include <cmath>
 #include <cstdint>

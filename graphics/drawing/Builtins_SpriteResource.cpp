@@ -17,11 +17,11 @@
 #include "graphics/textures/TBitmap.h"
 #include "graphics/textures/TextureGroups.h"
 #include "graphics/textures/TexturePages.h"
-#include "runtime/Code/ArgGetters.h"
-#include "runtime/Code/RefDynamicArrayOfRValue.h"
-#include "runtime/Code/ValueConversion.h"
-#include "runtime/Object/CInstance.h"
-#include "runtime/Object/InstanceWalk.h"
+#include "runtime/code/ArgGetters.h"
+#include "runtime/code/RefDynamicArrayOfRValue.h"
+#include "runtime/code/ValueConversion.h"
+#include "runtime/objects/CInstance.h"
+#include "runtime/objects/InstanceWalk.h"
 
 #include <algorithm>
 #include <cstring>

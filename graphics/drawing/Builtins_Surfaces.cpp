@@ -17,9 +17,9 @@
 #include "graphics/drawing/ValueBuilders.h"
 #include "graphics/textures/ImagePNGWrite.h"
 #include "graphics/textures/TexturePages.h"
-#include "library/function/Array_Build.h"
-#include "runtime/Code/ArgGetters.h"
-#include "runtime/Object/RoomQueries.h"
+#include "library/builtins/Array_Build.h"
+#include "runtime/code/ArgGetters.h"
+#include "runtime/objects/RoomQueries.h"
 
 #include <algorithm>
 #include <cstdio>

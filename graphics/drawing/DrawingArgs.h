@@ -2,7 +2,7 @@
 // reals, colours as the bits of an int32.
 #pragma once
 
-#include "runtime/Code/ArgGetters.h"
+#include "runtime/code/ArgGetters.h"
 
 #include <cstdint>
 

@@ -3,7 +3,7 @@
 // counts from such tables, in their own fixed order.
 #pragma once
 
-#include "runtime/Registry/Code_Function.h"
+#include "runtime/registry/Code_Function.h"
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 
 #include "base/console/Console.h"
 #include "base/memory/MemoryManager.h"
-#include "runtime/Code/RefDynamicArrayOfRValue.h"
+#include "runtime/code/RefDynamicArrayOfRValue.h"
 
 namespace
 {

@@ -2,7 +2,7 @@
 // one string or an array of strings.
 #pragma once
 
-#include "runtime/Code/RValue.h"
+#include "runtime/code/RValue.h"
 
 #include <cstdint>
 

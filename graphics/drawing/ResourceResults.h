@@ -3,7 +3,7 @@
 // missing.
 #pragma once
 
-#include "runtime/Code/RValue.h"
+#include "runtime/code/RValue.h"
 
 inline void Result_SetReal(RValue& result, double value)
 {

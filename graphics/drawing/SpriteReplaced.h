@@ -7,7 +7,7 @@
 
 class CInstance;
 
-// Installed by LayerHooks_Instances() (runner/LayerHooks/LayerHooks_Instances.cpp).
+// Installed by LayerHooks_Instances() (runner/layerhooks/LayerHooks_Instances.cpp).
 struct SpriteReplaced
 {
     // No world: nothing to tell.

@@ -1,7 +1,7 @@
 #include "graphics/drawing/ValueBuilders.h"
 
-#include "library/function/Array_Build.h"
-#include "runtime/Buffer/Buffer_Encoding.h"
+#include "library/builtins/Array_Build.h"
+#include "runtime/buffers/Buffer_Encoding.h"
 
 #include <algorithm>
 #include <cstring>

@@ -3,7 +3,7 @@
 // script value.
 #pragma once
 
-#include "runtime/Code/RValue.h"
+#include "runtime/code/RValue.h"
 
 #include <cstdint>
 #include <initializer_list>

@@ -3,9 +3,9 @@
 #include "base/console/Console.h"
 #include "base/console/ReportError.h"
 #include "graphics/drawing/ValueBuilders.h"
-#include "runtime/Code/RefDynamicArrayOfRValue.h"
-#include "runtime/Code/ValueConversion.h"
-#include "runtime/Object/BuiltinStruct.h"
+#include "runtime/code/RefDynamicArrayOfRValue.h"
+#include "runtime/code/ValueConversion.h"
+#include "runtime/objects/BuiltinStruct.h"
 
 #include <algorithm>
 

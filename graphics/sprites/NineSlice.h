@@ -4,7 +4,7 @@
 // "right", "bottom", "enabled" and "tilemode"; the collector owns it.
 #pragma once
 
-#include "runtime/Code/ZqObjectBase.h"
+#include "runtime/code/ZqObjectBase.h"
 
 #include <cstdint>
 #include <vector>

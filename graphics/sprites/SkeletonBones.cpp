@@ -1,9 +1,9 @@
 // Bone setup values and poses of a skeleton instance, read into and written
 // from script maps under the data-structure lock.
 #include "graphics/sprites/SkeletonInstance.h"
-#include "runtime/Code/ValueConversion.h"
-#include "runtime/Support/Support_DsMap.h"
-#include "runtime/Support/Support_DsTables.h"
+#include "runtime/code/ValueConversion.h"
+#include "runtime/datastructures/Support_DsMap.h"
+#include "runtime/datastructures/Support_DsTables.h"
 
 #include <cmath>
 

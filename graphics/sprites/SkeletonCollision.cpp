@@ -5,7 +5,7 @@
 #include "graphics/sprites/Sprite.h"
 #include "graphics/sprites/SpriteDraw.h"
 #include "graphics/sprites/SpriteTable.h"
-#include "runtime/Object/CInstance.h"
+#include "runtime/objects/CInstance.h"
 
 #include <algorithm>
 #include <cmath>

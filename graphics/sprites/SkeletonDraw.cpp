@@ -14,7 +14,7 @@
 #include "graphics/sprites/Sprite.h"
 #include "graphics/sprites/SpriteDraw.h"
 #include "graphics/textures/TexturePages.h"
-#include "runtime/Object/CInstance.h"
+#include "runtime/objects/CInstance.h"
 
 #include <algorithm>
 #include <cmath>

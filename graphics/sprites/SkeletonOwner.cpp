@@ -2,7 +2,7 @@
 #include "graphics/sprites/SkeletonInstance.h"
 #include "graphics/sprites/Sprite.h"
 #include "graphics/sprites/SpriteTable.h"
-#include "runtime/Object/CInstance.h"
+#include "runtime/objects/CInstance.h"
 
 CSkeletonInstance* CInstance::GetSkeletonAnimation()
 {

@@ -1,6 +1,6 @@
 #include "graphics/sprites/SkeletonSkin.h"
 
-#include "runtime/Object/GCObjectContainer.h"
+#include "runtime/objects/GCObjectContainer.h"
 
 CSkeletonSkin::CSkeletonSkin(std::unique_ptr<SkelSkin> s) : ZqObjectBase(0, VALUE_UNSET), skin(std::move(s))
 {

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "graphics/sprites/skelkit/SkelData.h"
-#include "runtime/Code/ZqObjectBase.h"
+#include "runtime/code/ZqObjectBase.h"
 
 #include <cstdint>
 #include <memory>

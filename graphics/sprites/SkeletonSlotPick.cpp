@@ -3,7 +3,7 @@
 #include "base/memory/MemoryManager.h"
 #include "graphics/sprites/SkeletonInstance.h"
 #include "graphics/sprites/SkeletonSprite.h"
-#include "runtime/Support/Support_DsList.h"
+#include "runtime/datastructures/Support_DsList.h"
 
 #include <iterator>
 

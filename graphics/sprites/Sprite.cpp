@@ -12,7 +12,7 @@
 #include "graphics/textures/CBitmap32.h"
 #include "graphics/textures/TexturePages.h"
 #include "graphics/textures/Texture_Startup.h"
-#include "runtime/Code/GC_WriteBarrier.h"
+#include "runtime/gc/GC_WriteBarrier.h"
 
 #include <algorithm>
 #include <cmath>

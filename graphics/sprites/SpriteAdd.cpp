@@ -11,8 +11,8 @@
 #include "graphics/textures/ImageJPEG.h"
 #include "graphics/textures/ImagePNG.h"
 #include "graphics/textures/SpriteLoadJob.h"
-#include "library/files/File_NameBuiltins.h"
-#include "runtime/Async/HttpFetch.h"
+#include "library/files/Builtins_FileName.h"
+#include "runtime/async/HttpFetch.h"
 
 #include <algorithm>
 #include <cstring>

@@ -11,7 +11,7 @@
 #include "graphics/textures/ImageDecodeJobs.h"
 #include "graphics/textures/TextureLoadManager.h"
 #include "graphics/textures/TexturePages.h"
-#include "runtime/Async/HttpFetch.h"
+#include "runtime/async/HttpFetch.h"
 
 #include <algorithm>
 #include <climits>

@@ -3,7 +3,7 @@
 // pair ends a scan.
 #include "graphics/sprites/NineSlice.h"
 #include "graphics/sprites/Sprite.h"
-#include "runtime/Code/ValueCompare.h"
+#include "runtime/code/ValueCompare.h"
 
 #include <algorithm>
 #include <cmath>

@@ -12,9 +12,9 @@
 #include "graphics/sprites/SkeletonDraw.h"
 #include "graphics/sprites/Sprite.h"
 #include "graphics/textures/QuadEmitters.h"
-#include "runtime/Debug/Profiler.h"
-#include "runtime/Object/CInstance.h"
-#include "runtime/Object/InstanceImageIndex.h"
+#include "runtime/debug/Profiler.h"
+#include "runtime/objects/CInstance.h"
+#include "runtime/objects/InstanceImageIndex.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 // the object the sprite currently holds.
 #pragma once
 
-#include "runtime/Object/GCRootProxy.h"
+#include "runtime/objects/GCRootProxy.h"
 
 class CSprite;
 

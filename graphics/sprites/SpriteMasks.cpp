@@ -5,8 +5,8 @@
 #include "graphics/sprites/Sprite.h"
 #include "graphics/sprites/SpriteDraw.h"
 #include "graphics/sprites/SpriteTable.h"
-#include "runtime/Object/CInstance.h"
-#include "runtime/Object/InstanceImageIndex.h"
+#include "runtime/objects/CInstance.h"
+#include "runtime/objects/InstanceImageIndex.h"
 
 namespace
 {

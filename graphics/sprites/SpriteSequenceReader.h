@@ -18,7 +18,7 @@ struct SpriteSequence
     float yorigin = 0.0f;
 };
 
-// Installed by LayerHooks_Assets() (runner/LayerHooks/LayerHooks_Assets.cpp).
+// Installed by LayerHooks_Assets() (runner/layerhooks/LayerHooks_Assets.cpp).
 struct SpriteSequenceReader
 {
     // The sequence is held by the collector's root container until released.

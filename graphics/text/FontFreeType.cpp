@@ -11,7 +11,7 @@
 #include "graphics/text/FontModule.h"
 #include "graphics/text/SystemFonts.h"
 #include "graphics/textures/TexturePages.h"
-#include "runtime/Registry/GameState.h"
+#include "runtime/registry/GameState.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H

@@ -4,7 +4,7 @@
 #include "base/encoding/Utf8.h"
 #include "base/memory/MemoryManager.h"
 #include "graphics/text/Font.h"
-#include "runtime/Code/StackTrace.h"
+#include "runtime/code/StackTrace.h"
 
 #include <string>
 

@@ -12,7 +12,7 @@
 #include "graphics/textures/TextureLoadManager.h"
 #include "graphics/textures/TexturePageEntryRegistry.h"
 #include "graphics/textures/TexturePages.h"
-#include "runtime/Code/ArgGetters.h"
+#include "runtime/code/ArgGetters.h"
 
 #include <bit>
 #include <cstring>

@@ -5,10 +5,10 @@
 #include "base/memory/MemoryManager.h"
 #include "graphics/backend/SurfaceReadBack.h"
 #include "graphics/backend/SurfaceTable.h"
-#include "library/function/Gif_ColourCube.h"
-#include "library/function/Gif_NeuQuant.h"
-#include "runtime/Buffer/Buffer_Manager.h"
-#include "runtime/Buffer/IBuffer.h"
+#include "library/builtins/Gif_ColourCube.h"
+#include "library/builtins/Gif_NeuQuant.h"
+#include "runtime/buffers/Buffer_Manager.h"
+#include "runtime/buffers/IBuffer.h"
 
 #include <gif_lib.h>
 

@@ -4,7 +4,7 @@
 // encode the whole file into a byte buffer through giflib.
 #pragma once
 
-#include "library/function/LibraryBuiltin.h"
+#include "library/builtins/LibraryBuiltin.h"
 
 LIBRARY_BUILTIN(F_GifOpen);
 LIBRARY_BUILTIN(F_GifAddSurface);

@@ -11,8 +11,8 @@
 #include "graphics/textures/ImageDecodeJobs.h"
 #include "graphics/textures/SpriteLoadJob.h"
 #include "graphics/textures/TextureLoadManager.h"
-#include "runtime/Async/Async_PostMapEvent.h"
-#include "runtime/Support/Support_DsEventMaps.h"
+#include "runtime/async/Async_PostMapEvent.h"
+#include "runtime/datastructures/Support_DsEventMaps.h"
 
 #include <climits>
 #include <thread>

@@ -1,6 +1,6 @@
 #include "library/builtins/Builtins_Library.h"
 
-#include "library/function/Math_Registration.h"
+#include "library/builtins/Math_Registration.h"
 
 void Builtins_RegisterMath()
 {

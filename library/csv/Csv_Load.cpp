@@ -3,9 +3,9 @@
 #include "base/console/ReportError.h"
 #include "base/files/LoadSave_ReadFile.h"
 #include "base/memory/MemoryManager.h"
-#include "runtime/Code/ScopedValue.h"
-#include "runtime/Support/Support_DsGrid.h"
-#include "runtime/Support/Support_DsTables.h"
+#include "runtime/code/ScopedValue.h"
+#include "runtime/datastructures/Support_DsGrid.h"
+#include "runtime/datastructures/Support_DsTables.h"
 
 #include <string>
 #include <string_view>

@@ -2,7 +2,7 @@
 // per field of the first line, every field stored as a string.
 #pragma once
 
-#include "library/function/LibraryBuiltin.h"
+#include "library/builtins/LibraryBuiltin.h"
 
 #include <cstddef>
 #include <cstdint>

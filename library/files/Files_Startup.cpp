@@ -1,7 +1,7 @@
 #include "library/files/Files_Startup.h"
 
-#include "library/files/File_BinBuiltins.h"
-#include "library/files/File_TextBuiltins.h"
+#include "library/files/Builtins_FileBinary.h"
+#include "library/files/Builtins_FileText.h"
 
 void Files_CloseAll()
 {

@@ -7,8 +7,8 @@
 #include "host/dialog/HostDialog.h"
 #include "platform/dialog/DialogArguments.h"
 #include "platform/dialog/DialogProgram.h"
-#include "runtime/Code/EventIds.h"
-#include "runtime/Support/Support_DsEventMaps.h"
+#include "runtime/code/EventIds.h"
+#include "runtime/datastructures/Support_DsEventMaps.h"
 
 #include <cstdlib>
 

@@ -6,7 +6,7 @@
 // Main thread only.
 #pragma once
 
-#include "runtime/Async/HttpRequestList.h"
+#include "runtime/async/HttpRequestList.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
 #include "platform/extension/Extension_Call.h"
 
-#include "platform/extension/DLL_Library.h"
+#include "platform/extension/NativeLibrary_Functions.h"
 #include "platform/extension/Extension_Tables.h"
 
 bool Extension_Call(ZqObjectBase* self, ZqObjectBase* other, int32_t id, int32_t argc, RValue* args, RValue* result)

@@ -2,7 +2,7 @@
 // above 500000, less 500000).
 #pragma once
 
-#include "runtime/Code/RValue.h"
+#include "runtime/code/RValue.h"
 
 #include <cstdint>
 

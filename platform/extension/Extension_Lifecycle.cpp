@@ -1,15 +1,15 @@
 #include "platform/extension/Extension_Lifecycle.h"
 
 #include "base/console/ReportError.h"
-#include "platform/extension/DLL_Library.h"
+#include "platform/extension/NativeLibrary_Functions.h"
 #include "platform/extension/Extension_Packages.h"
 #include "platform/extension/Extension_Tables.h"
-#include "runtime/Code/ErrorState.h"
-#include "runtime/Code/Script_Perform.h"
-#include "runtime/GC/GC_Collector.h"
-#include "runtime/Object/CInstance.h"
-#include "runtime/Object/InternalObject.h"
-#include "runtime/Registry/Script_Main.h"
+#include "runtime/code/ErrorState.h"
+#include "runtime/code/Script_Perform.h"
+#include "runtime/gc/GC_Collector.h"
+#include "runtime/objects/CInstance.h"
+#include "runtime/objects/InternalObject.h"
+#include "runtime/registry/Script_Main.h"
 
 #include <string>
 

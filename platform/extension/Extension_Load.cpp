@@ -1,6 +1,6 @@
 #include "platform/extension/Extension_Load.h"
 
-#include "platform/extension/DLL_Library.h"
+#include "platform/extension/NativeLibrary_Functions.h"
 #include "platform/extension/Extension_Packages.h"
 #include "platform/extension/Extension_Tables.h"
 #include "platform/extension/ZqRunnerInterface.h"
@@ -65,7 +65,7 @@ void InitialiseLibrary(const CExtensionFile& file)
             continue;
         ZqRunnerInterface table;
         ZqRunnerInterface_Fill(table);
-        if (void* initialise = DLL_EntryPoint(index))
+        if (void* initialise = NativeLibrary_EntryPoint(index))
             reinterpret_cast<InitialiseEntry>(initialise)(&table, sizeof table);
         return;
     }

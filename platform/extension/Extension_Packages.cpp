@@ -1,10 +1,10 @@
 #include "platform/extension/Extension_Packages.h"
 
 #include "base/encoding/Base64.h"
-#include "library/function/Array_Build.h"
-#include "library/function/Math_Random.h"
+#include "library/builtins/Array_Build.h"
+#include "library/builtins/Math_Random.h"
 #include "platform/extension/Extension_Tables.h"
-#include "runtime/Code/ZqObjectBase.h"
+#include "runtime/code/ZqObjectBase.h"
 
 #include <cstdlib>
 #include <cstring>

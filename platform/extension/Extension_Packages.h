@@ -3,7 +3,7 @@
 // named options set when the game was built.
 #pragma once
 
-#include "runtime/Code/RValue.h"
+#include "runtime/code/RValue.h"
 
 #include <cstdint>
 #include <memory>

@@ -2,8 +2,8 @@
 
 #include "base/console/Console.h"
 #include "base/files/LoadSave_ReadFile.h"
-#include "platform/extension/DLL_Library.h"
-#include "platform/extension/DLL_Load.h"
+#include "platform/extension/NativeLibrary_Functions.h"
+#include "platform/extension/NativeLibrary_Load.h"
 
 #include <sstream>
 #include <string>
@@ -18,10 +18,10 @@ bool CallEntry(const std::string& file, const char* argument, const char* entryN
     void* module = DLL_Load(file.c_str(), entryName, false, path);
     if (module == nullptr)
         return false;
-    int32_t binding = DLL_BINDING_PLAIN;
+    int32_t binding = NATIVE_BINDING_PLAIN;
     const bool textArgument[] = {true};
     void* entry = DLL_FindProc(module, path, entryName, binding, 1, textArgument);
-    if (entry == nullptr || binding != DLL_BINDING_PLAIN)
+    if (entry == nullptr || binding != NATIVE_BINDING_PLAIN)
         return false;
     reinterpret_cast<PreGraphicsEntry>(entry)(argument);
     return true;

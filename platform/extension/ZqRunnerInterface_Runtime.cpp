@@ -6,14 +6,14 @@
 #include "base/console/MessageBox.h"
 #include "base/console/ReportError.h"
 #include "base/memory/MemoryManager.h"
-#include "library/function/Array_Build.h"
-#include "runtime/Code/ArgGetters.h"
-#include "runtime/Code/ArrayAccess.h"
-#include "runtime/Code/CallBuiltin.h"
-#include "runtime/Code/RValue.h"
-#include "runtime/Code/RefDynamicArrayOfRValue.h"
-#include "runtime/Code/ValueConversion.h"
-#include "runtime/Code/ZqObjectBase.h"
+#include "library/builtins/Array_Build.h"
+#include "runtime/code/ArgGetters.h"
+#include "runtime/code/ArrayAccess.h"
+#include "runtime/code/CallBuiltin.h"
+#include "runtime/code/RValue.h"
+#include "runtime/code/RefDynamicArrayOfRValue.h"
+#include "runtime/code/ValueConversion.h"
+#include "runtime/code/ZqObjectBase.h"
 
 #include <cmath>
 #include <cstdarg>

@@ -12,11 +12,11 @@
 #include "base/threads/Mutex.h"
 #include "base/time/Timing.h"
 #include "graphics/sprites/SpriteAdd.h"
-#include "platform/extension/Extension_Builtins.h"
-#include "runtime/Async/HttpFetch.h"
-#include "runtime/Async/HttpRequestList.h"
-#include "runtime/Registry/Code_Function.h"
-#include "runtime/Registry/Script_Main.h"
+#include "platform/extension/Builtins_Extension.h"
+#include "runtime/async/HttpFetch.h"
+#include "runtime/async/HttpRequestList.h"
+#include "runtime/registry/Code_Function.h"
+#include "runtime/registry/Script_Main.h"
 
 #include <new>
 #include <string>

@@ -8,9 +8,9 @@
 #include "platform/input/Gamepad_Joysticks.h"
 #include "platform/input/Gamepad_Slots.h"
 #include "platform/input/Gamepad_StandardPads.h"
-#include "runtime/Async/Async_PostMapEvent.h"
-#include "runtime/Code/EventIds.h"
-#include "runtime/Support/Support_DsEventMaps.h"
+#include "runtime/async/Async_PostMapEvent.h"
+#include "runtime/code/EventIds.h"
+#include "runtime/datastructures/Support_DsEventMaps.h"
 
 #include <memory>
 
@@ -47,7 +47,7 @@ void Gamepad_Update()
     HostGamepads_Update();
     if (g_RunnerSettings.noDirectInput == 0)
         DInput_Poll();
-    XInput_Poll();
+    StandardPads_Poll();
 }
 
 void Gamepad_Shutdown()
@@ -77,5 +77,5 @@ void Gamepad_ReportAllConnected()
 
 bool Gamepad_IsSupported()
 {
-    return XInput_IsLoaded();
+    return StandardPads_IsLoaded();
 }

@@ -73,19 +73,19 @@ void XInput_Load()
     s_loaded = HostGamepads_Load();
 }
 
-bool XInput_IsLoaded()
+bool StandardPads_IsLoaded()
 {
     return s_loaded;
 }
 
-bool XInput_IsUsable()
+bool StandardPads_IsUsable()
 {
     return s_loaded && (g_GameHeader.optionFlags & kFeatureStandardControllers) != 0;
 }
 
 void XInput_Rescan()
 {
-    if (!XInput_IsUsable())
+    if (!StandardPads_IsUsable())
         return;
     HostControllers_Refresh();
     for (int32_t slot = 0; slot < kGamepadControllerSlots; ++slot) {
@@ -107,9 +107,9 @@ void XInput_Rescan()
     }
 }
 
-void XInput_Poll()
+void StandardPads_Poll()
 {
-    if (!XInput_IsUsable())
+    if (!StandardPads_IsUsable())
         return;
     for (int32_t slot = 0; slot < kGamepadControllerSlots; ++slot) {
         CGamepad* pad = Gamepad_Get(slot);

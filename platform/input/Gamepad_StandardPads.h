@@ -7,12 +7,12 @@
 // Starts the controller service at builtin registration; without it the
 // slots exist and never connect.
 void XInput_Load();
-bool XInput_IsLoaded();
+bool StandardPads_IsLoaded();
 // Loaded, and the game allows standard controllers (game header feature
 // bit 2).
-bool XInput_IsUsable();
+bool StandardPads_IsUsable();
 // Connects slots whose controller answers and disconnects the others (at
 // start-up and when a device arrives or leaves).
 void XInput_Rescan();
 // Reads each connected slot and sends its vibration levels.
-void XInput_Poll();
+void StandardPads_Poll();

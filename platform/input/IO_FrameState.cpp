@@ -1,6 +1,6 @@
 #include "platform/input/IO_FrameState.h"
 
-#include "platform/input/Window_ViewPorts.h"
+#include "platform/window/Window_ViewPorts.h"
 
 InputFrameState g_InputFrame;
 

@@ -1,8 +1,8 @@
 #include "platform/input/IO_Variables.h"
 
 #include "platform/input/IO_WindowState.h"
-#include "runtime/Code/JS_Conversion.h"
-#include "runtime/Registry/Variable_BuiltIn_Rows.h"
+#include "runtime/code/JS_Conversion.h"
+#include "runtime/registry/Variable_BuiltIn_Rows.h"
 
 #include <string>
 

@@ -8,7 +8,7 @@
 
 constexpr int kInputClearListenerCount = 4;
 
-// Installed by LayerHooks_FrameLoop() (runner/LayerHooks/LayerHooks_FrameLoop.cpp).
+// Installed by LayerHooks_FrameLoop() (runner/layerhooks/LayerHooks_FrameLoop.cpp).
 struct InputClearListeners
 {
     // Called in order; the first null ends the list.

@@ -1,17 +1,17 @@
 #include "platform/input/InputReplay.h"
 
-#include "runtime/Async/Async_PostMapEvent.h"
+#include "runtime/async/Async_PostMapEvent.h"
 #include "base/files/LoadSave_ReadFile.h"
 #include "base/files/LoadSave_WriteSaveFile.h"
 #include "platform/input/IO_FrameState.h"
 #include "base/console/Console.h"
 #include "base/support/Random.h"
-#include "runtime/Buffer/Buffer_Manager.h"
-#include "runtime/Buffer/IBuffer.h"
+#include "runtime/buffers/Buffer_Manager.h"
+#include "runtime/buffers/IBuffer.h"
 #include "base/memory/MemoryManager.h"
-#include "runtime/Support/Support_DsEventMaps.h"
+#include "runtime/datastructures/Support_DsEventMaps.h"
 #include "base/memory/VMString.h"
-#include "runtime/Code/EventIds.h"
+#include "runtime/code/EventIds.h"
 
 #include <string>
 

@@ -3,12 +3,12 @@
 #include "graphics/backend/Matrices.h"
 #include "graphics/backend/VertexBatch.h"
 #include "graphics/drawing/Display_Gui.h"
-#include "platform/input/Graphics_Window.h"
+#include "platform/window/GameWindow.h"
 #include "platform/input/IO_FrameState.h"
 #include "platform/input/IO_Main.h"
-#include "platform/input/Window_ViewPorts.h"
-#include "runtime/Buffer/IBuffer.h"
-#include "runtime/Buffer/SaveReader.h"
+#include "platform/window/Window_ViewPorts.h"
+#include "runtime/buffers/IBuffer.h"
+#include "runtime/buffers/SaveReader.h"
 
 #include <algorithm>
 #include <cstring>

@@ -8,11 +8,11 @@
 #include "graphics/drawing/ValueBuilders.h"
 #include "host/window/HostDisplays.h"
 #include "host/window/HostWindow.h"
-#include "platform/input/Graphics_Window.h"
+#include "platform/window/GameWindow.h"
 #include "platform/input/IO_FrameState.h"
-#include "platform/input/Window_ViewPorts.h"
-#include "platform/input/Window_Visible.h"
-#include "runtime/Code/ArgGetters.h"
+#include "platform/window/Window_ViewPorts.h"
+#include "platform/window/Window_Visible.h"
+#include "runtime/code/ArgGetters.h"
 
 #include <algorithm>
 #include <vector>

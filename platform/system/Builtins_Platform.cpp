@@ -1,15 +1,15 @@
 #include "platform/system/Builtins_Platform.h"
 
-#include "library/encoding/Hash_Builtins.h"
-#include "platform/input/IO_Builtins.h"
-#include "platform/input/VirtualKeys_Builtins.h"
-#include "platform/system/AppSurface_Builtins.h"
-#include "platform/system/Gui_Builtins.h"
-#include "platform/system/Os_Builtins.h"
-#include "platform/system/Stub_Builtins.h"
-#include "platform/system/Unsupported_Builtins.h"
-#include "platform/video/Video_Builtins.h"
-#include "runtime/Code/JS_RegisterBuiltins.h"
+#include "library/encoding/Builtins_Hash.h"
+#include "platform/input/Builtins_IO.h"
+#include "platform/input/Builtins_VirtualKeys.h"
+#include "platform/system/Builtins_AppSurface.h"
+#include "platform/system/Builtins_Gui.h"
+#include "platform/system/Builtins_Os.h"
+#include "platform/system/Builtins_Stub.h"
+#include "platform/system/Builtins_Unsupported.h"
+#include "platform/video/Builtins_Video.h"
+#include "runtime/code/JS_RegisterBuiltins.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "platform/video/VideoPlayer.h"
 
 #include "base/console/Console.h"
-#include "runtime/Async/Async_PostMapEvent.h"
-#include "runtime/Support/Support_DsEventMaps.h"
+#include "runtime/async/Async_PostMapEvent.h"
+#include "runtime/datastructures/Support_DsEventMaps.h"
 
 #include <algorithm>
 #include <cstring>

@@ -3,11 +3,11 @@
 #include "base/console/Console.h"
 #include "graphics/backend/SurfaceDepth.h"
 #include "graphics/backend/SurfaceTable.h"
-#include "library/function/Array_Build.h"
+#include "library/builtins/Array_Build.h"
 #include "platform/video/VideoPlayer.h"
 #include "platform/video/Video_Main.h"
-#include "runtime/Buffer/Buffer_Manager.h"
-#include "runtime/Buffer/IBuffer.h"
+#include "runtime/buffers/Buffer_Manager.h"
+#include "runtime/buffers/IBuffer.h"
 
 namespace {
 

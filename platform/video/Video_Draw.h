@@ -2,7 +2,7 @@
 // size, and the byte buffer the frame passes through on its way there.
 #pragma once
 
-#include "runtime/Code/RValue.h"
+#include "runtime/code/RValue.h"
 
 // result := [status, surface, -1]: [0, surface, -1] with the frame drawn,
 // else [-1, -1, -1].

@@ -8,7 +8,7 @@
 #include "host/window/HostKeys.h"
 #include "platform/input/Gamepad_Joysticks.h"
 #include "platform/input/Gamepad_StandardPads.h"
-#include "platform/input/Graphics_Window.h"
+#include "platform/window/GameWindow.h"
 #include "platform/input/IO_Clear.h"
 #include "platform/input/IO_Main.h"
 #include "platform/system/PauseEvent.h"

@@ -12,7 +12,7 @@
 #include "graphics/backend/Textures.h"
 #include "graphics/backend/VertexBatch.h"
 #include "host/window/HostWindow.h"
-#include "platform/input/Window_Monitors.h"
+#include "platform/window/Window_Monitors.h"
 #include "platform/window/MainWindow.h"
 #include "platform/window/WindowPlacement.h"
 

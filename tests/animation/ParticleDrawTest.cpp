@@ -1,7 +1,7 @@
 // Particle systems drawn for real on the offscreen device and read back.
 #include "animation/particles/ParticleDraw.h"
 #include "animation/particles/ParticleLayers.h"
-#include "world/Room/CLayer.h"
+#include "world/rooms/CLayer.h"
 #include "graphics/textures/EmbeddedImages.h"
 #include "tests/animation/ParticleFixture.h"
 #include "tests/graphics/sprites/SpriteDrawFixture.h"

@@ -5,8 +5,8 @@
 #include "base/time/FrameClock.h"
 #include "base/time/FrameTiming.h"
 #include "tests/animation/ParticleFixture.h"
-#include "world/Room/CRoom.h"
-#include "world/Room/Room_Table.h"
+#include "world/rooms/CRoom.h"
+#include "world/rooms/Room_Table.h"
 
 namespace
 {

@@ -12,7 +12,7 @@
 #include "base/console/Console.h"
 #include "base/support/Random.h"
 #include "base/gamedata/GameData_Header.h"
-#include "runtime/Registry/Code_Function.h"
+#include "runtime/registry/Code_Function.h"
 #include "tests/support/CapturingConsole.h"
 #include "tests/support/ScopedVariableTable.h"
 #include "tests/support/ValueTestSupport.h"

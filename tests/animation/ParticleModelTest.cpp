@@ -1,7 +1,7 @@
 // The particle model and its update: type defaults and setters, creation,
 // bursts, streams, motion, spawning and the emitter and system tables.
 #include "base/console/ReportError.h"
-#include "runtime/Code/ZqTSLException.h"
+#include "runtime/code/ZqTSLException.h"
 #include "tests/animation/ParticleFixture.h"
 #include "tests/support/CountingMessagePump.h"
 

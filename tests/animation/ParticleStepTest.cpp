@@ -2,10 +2,10 @@
 // what a Step event makes has had one update before the draw, and depth
 // changes are applied when the event stage that asked for them ends.
 #include "animation/particles/ParticleLayers.h"
-#include "runner/Run/Run_Step.h"
+#include "runner/run/Run_Step.h"
 #include "tests/animation/ParticleFixture.h"
 #include "tests/runner/EventTestWorld.h"
-#include "world/Object/Event.h"
+#include "world/objects/Event.h"
 
 namespace
 {

@@ -4,9 +4,9 @@
 #include "animation/curves/AnimCurveManager.h"
 #include "animation/curves/CAnimCurve.h"
 #include "base/memory/VMString.h"
-#include "runtime/Support/Support_DsEventMaps.h"
-#include "runtime/Support/Support_DsMap.h"
-#include "runtime/Support/Support_DsTables.h"
+#include "runtime/datastructures/Support_DsEventMaps.h"
+#include "runtime/datastructures/Support_DsMap.h"
+#include "runtime/datastructures/Support_DsTables.h"
 #include "tests/animation/SequenceBuild.h"
 #include "tests/animation/SequenceBuiltinCall.h"
 

@@ -4,12 +4,12 @@
 
 #include "animation/Builtins_Sequences.h"
 #include "animation/sequences/Sequence_Load.h"
-#include "runtime/Code/ArrayAccess.h"
-#include "runtime/Code/Code_Variable.h"
-#include "runtime/Code/RefDynamicArrayOfRValue.h"
-#include "runtime/Code/ZqTSLException.h"
-#include "runtime/Object/PropertyObject.h"
-#include "runtime/Registry/Variable_BuiltIn.h"
+#include "runtime/code/ArrayAccess.h"
+#include "runtime/code/Code_Variable.h"
+#include "runtime/code/RefDynamicArrayOfRValue.h"
+#include "runtime/code/ZqTSLException.h"
+#include "runtime/objects/PropertyObject.h"
+#include "runtime/registry/Variable_BuiltIn.h"
 #include "tests/support/ValueTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -9,7 +9,7 @@
 #include "animation/sequences/TrackEvalNode.h"
 #include "base/time/FrameClock.h"
 #include "tests/animation/SequenceBuild.h"
-#include "world/Room/CLayer.h"
+#include "world/rooms/CLayer.h"
 
 #include <gtest/gtest.h>
 

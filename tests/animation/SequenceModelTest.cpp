@@ -5,8 +5,8 @@
 #include "animation/sequences/SequenceManager.h"
 #include "animation/sequences/SequenceTracks.h"
 #include "animation/sequences/Sequence_Load.h"
-#include "runtime/GC/GC_Collector.h"
-#include "runtime/Object/CWeakRef.h"
+#include "runtime/gc/GC_Collector.h"
+#include "runtime/objects/CWeakRef.h"
 #include "tests/support/CollectorKeeper.h"
 
 #include <gtest/gtest.h>

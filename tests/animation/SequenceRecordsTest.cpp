@@ -4,11 +4,11 @@
 #include "animation/sequences/ParameterTrack.h"
 #include "animation/sequences/SequenceManager.h"
 #include "animation/timelines/CTimeLine.h"
-#include "runner/Code/Code_Registration.h"
-#include "runtime/Code/CCode.h"
-#include "runtime/Code/CodeTable.h"
-#include "runtime/Code/MethodCall.h"
-#include "runtime/Registry/GameModule.h"
+#include "runner/registration/Code_Registration.h"
+#include "runtime/code/CCode.h"
+#include "runtime/code/CodeTable.h"
+#include "runtime/code/MethodCall.h"
+#include "runtime/registry/GameModule.h"
 #include "tests/animation/AnimationTestSupport.h"
 
 #include <string>

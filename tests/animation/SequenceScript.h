@@ -4,11 +4,11 @@
 #pragma once
 
 #include "animation/Builtins_Sequences.h"
-#include "runtime/Code/CCode.h"
-#include "runtime/Code/Code_Variable.h"
-#include "runtime/Code/VM_Interpreter.h"
-#include "runtime/Registry/Code_Function.h"
-#include "runtime/Registry/Variable_BuiltIn.h"
+#include "runtime/code/CCode.h"
+#include "runtime/code/Code_Variable.h"
+#include "runtime/code/VM_Interpreter.h"
+#include "runtime/registry/Code_Function.h"
+#include "runtime/registry/Variable_BuiltIn.h"
 #include "tests/support/ValueTestSupport.h"
 #include "tools/bytecode/BytecodeAssembler.h"
 #include "tools/bytecode/BytecodeCode.h"

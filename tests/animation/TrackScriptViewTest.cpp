@@ -5,7 +5,7 @@
 #include "animation/curves/CAnimCurve.h"
 #include "animation/sequences/ParameterTrack.h"
 #include "base/console/Console.h"
-#include "runtime/Object/BuiltinStruct.h"
+#include "runtime/objects/BuiltinStruct.h"
 #include "tests/animation/SequenceBuild.h"
 #include "tests/animation/SequenceBuiltinCall.h"
 #include "tests/animation/SequenceScript.h"

@@ -1,5 +1,5 @@
 #include "tests/audio/AudioEngineSupport.h"
-#include "runner/Run/Run_RoomChange.h"
+#include "runner/run/Run_RoomChange.h"
 
 #include "audio/AudioIds.h"
 #include "audio/Audio_VoiceParams.h"

@@ -1,8 +1,8 @@
 #include "tests/audio/AudioEngineSupport.h"
 
 #include "audio/Audio_PlayQueue.h"
-#include "runtime/Buffer/Buffer_Manager.h"
-#include "runtime/Buffer/IBuffer.h"
+#include "runtime/buffers/Buffer_Manager.h"
+#include "runtime/buffers/IBuffer.h"
 #include "tests/audio/DiskRecording.h"
 
 namespace

@@ -4,8 +4,8 @@
 #include "tests/audio/MixerTestSupport.h"
 
 #include "audio/Audio_Emitter.h"
-#include "audio/Effects/AudioEffectStruct.h"
-#include "runtime/Code/Code_Variable.h"
+#include "audio/effects/AudioEffectStruct.h"
+#include "runtime/code/Code_Variable.h"
 
 #include <memory>
 

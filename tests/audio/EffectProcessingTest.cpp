@@ -1,12 +1,12 @@
 // The effects' processing on small exact signals: impulses, steps, constant
 // blocks and sine waves whose level is measured after the effect.
-#include "audio/Effects/BitcrusherEffect.h"
-#include "audio/Effects/DelayEffect.h"
-#include "audio/Effects/GainEffect.h"
-#include "audio/Effects/Reverb1Effect.h"
-#include "audio/Effects/SecondOrderFilter.h"
-#include "audio/Effects/TremoloEffect.h"
-#include "audio/Effects/WavetableLFO.h"
+#include "audio/effects/BitcrusherEffect.h"
+#include "audio/effects/DelayEffect.h"
+#include "audio/effects/GainEffect.h"
+#include "audio/effects/Reverb1Effect.h"
+#include "audio/effects/SecondOrderFilter.h"
+#include "audio/effects/TremoloEffect.h"
+#include "audio/effects/WavetableLFO.h"
 
 #include <cmath>
 #include <functional>

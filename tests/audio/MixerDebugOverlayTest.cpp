@@ -1,7 +1,7 @@
 #include "tests/audio/AudioEngineSupport.h"
 
 #include "audio/mixer/Mixer_DebugOverlay.h"
-#include "runtime/Buffer/Buffer_Manager.h"
+#include "runtime/buffers/Buffer_Manager.h"
 
 namespace
 {

@@ -9,7 +9,7 @@
 #include "audio/Audio_VoiceParams.h"
 #include "base/time/FrameClock.h"
 #include "tests/animation/SequenceBuild.h"
-#include "world/Room/CLayer.h"
+#include "world/rooms/CLayer.h"
 
 namespace
 {

@@ -1,5 +1,5 @@
-#include "runner/Variable/Variable_BuiltIn_Init.h"
-#include "runtime/Registry/Variable_BuiltIn.h"
+#include "runner/variables/Variable_BuiltIn_Init.h"
+#include "runtime/registry/Variable_BuiltIn.h"
 #include "tests/audio/AudioEngineSupport.h"
 #include "tests/support/ScriptObjectTestSupport.h"
 

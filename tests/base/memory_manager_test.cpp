@@ -17,7 +17,7 @@
 #include "base/memory/Bucket.h"
 #include "base/memory/MemoryUsage.h"
 #include "base/memory/SizeLimit.h"
-#include "runtime/Object/MemberCellPool.h"
+#include "runtime/objects/MemberCellPool.h"
 
 namespace
 {

@@ -17,8 +17,8 @@
 #include "animation/timelines/TimeLine_Table.h"
 #include "base/console/Console.h"
 #include "base/gamedata/GameData_Container.h"
-#include "runtime/Code/Code_Variable.h"
-#include "runtime/GC/GC_Collector.h"
+#include "runtime/code/Code_Variable.h"
+#include "runtime/gc/GC_Collector.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -5,10 +5,10 @@
 #include "base/console/Console.h"
 #include "base/memory/MemoryManager.h"
 #include "base/memory/VMString.h"
-#include "runtime/Buffer/Buffer_Copy.h"
-#include "runtime/Buffer/Buffer_Fast.h"
-#include "runtime/Buffer/Buffer_Standard.h"
-#include "runtime/Code/ZqTSLException.h"
+#include "runtime/buffers/Buffer_Copy.h"
+#include "runtime/buffers/Buffer_Fast.h"
+#include "runtime/buffers/Buffer_Standard.h"
+#include "runtime/code/ZqTSLException.h"
 
 #include <cstddef>
 #include <cstdint>

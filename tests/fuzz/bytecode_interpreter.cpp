@@ -7,11 +7,11 @@
 // mixed in. The listing is assembled and run with errors silenced, so an
 // error ends the block.
 #include "base/console/ReportError.h"
-#include "runtime/Code/CCode.h"
-#include "runtime/Code/Code_Variable.h"
-#include "runtime/Code/JS_RegisterBuiltins.h"
-#include "runtime/Code/VM_Interpreter.h"
-#include "runtime/Registry/Code_Function.h"
+#include "runtime/code/CCode.h"
+#include "runtime/code/Code_Variable.h"
+#include "runtime/code/JS_RegisterBuiltins.h"
+#include "runtime/code/VM_Interpreter.h"
+#include "runtime/registry/Code_Function.h"
 #include "tools/bytecode/BytecodeAssembler.h"
 #include "tools/bytecode/BytecodeCode.h"
 #include "tools/bytecode/BytecodeStrings.h"

@@ -2,8 +2,8 @@
 // size must match its lines and the first line's fields; the tables are
 // emptied after each input.
 #include "library/csv/Csv_Load.h"
-#include "runtime/Support/Support_DsGrid.h"
-#include "runtime/Support/Support_DsTables.h"
+#include "runtime/datastructures/Support_DsGrid.h"
+#include "runtime/datastructures/Support_DsTables.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,8 +1,8 @@
 // Fuzzes the debugger's request reader: the first byte picks a query
 // command, the rest is its payload behind a debugger header. Every reply
 // must carry its header and stay within what the payload can ask for.
-#include "net/Debug/DebugQuery.h"
-#include "net/Sockets/EngineProtocol.h"
+#include "net/debugger/DebugQuery.h"
+#include "net/sockets/EngineProtocol.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -4,14 +4,14 @@
 // debug side file and as options-file text.
 #include "base/console/Console.h"
 #include "base/files/IniFile.h"
-#include "runner/Option/Option_Main.h"
-#include "runtime/Registry/GameData_DebugFile.h"
-#include "runtime/Registry/GameData_Strings.h"
-#include "runtime/Registry/GameData_Variables.h"
-#include "runner/Runner/Runner_Form.h"
-#include "runtime/Registry/Script_Main.h"
-#include "runtime/Code/Code_Variable.h"
-#include "runtime/Code/ZqTSLException.h"
+#include "runner/options/Option_Main.h"
+#include "runtime/registry/GameData_DebugFile.h"
+#include "runtime/registry/GameData_Strings.h"
+#include "runtime/registry/GameData_Variables.h"
+#include "runner/gamedata/Runner_Form.h"
+#include "runtime/registry/Script_Main.h"
+#include "runtime/code/Code_Variable.h"
+#include "runtime/code/ZqTSLException.h"
 #include "base/memory/MemoryManager.h"
 
 #include <cstddef>

@@ -4,7 +4,7 @@
 // end; every played flag must read 0 or 1 and playback must stop.
 #include "platform/input/IO_FrameState.h"
 #include "platform/input/InputReplay.h"
-#include "runtime/Async/HttpRequestList.h"
+#include "runtime/async/HttpRequestList.h"
 #include "tests/fuzz/ImageFuzzSupport.h"
 
 #include <cstdint>

@@ -4,13 +4,13 @@
 // the data-structure tables are emptied after each input.
 #include "base/console/Console.h"
 #include "base/memory/MemoryManager.h"
-#include "runtime/Code/Code_Variable.h"
-#include "runtime/Code/ScopedValue.h"
-#include "runtime/GC/GC_Collector.h"
-#include "runtime/Json/Json_Map.h"
-#include "runtime/Json/Json_Text.h"
-#include "runtime/Json/Json_Value.h"
-#include "runtime/Support/Support_DsTables.h"
+#include "runtime/code/Code_Variable.h"
+#include "runtime/code/ScopedValue.h"
+#include "runtime/gc/GC_Collector.h"
+#include "runtime/json/Json_Map.h"
+#include "runtime/json/Json_Text.h"
+#include "runtime/json/Json_Value.h"
+#include "runtime/datastructures/Support_DsTables.h"
 
 #include <json-c/json.h>
 

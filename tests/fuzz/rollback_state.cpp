@@ -5,17 +5,17 @@
 // the managed instances' state, and the next input loads over that.
 #include "base/console/Console.h"
 #include "base/options/RunnerSettings.h"
-#include "net/Rollback/RollbackDiff.h"
-#include "net/Rollback/RollbackInput.h"
-#include "net/Rollback/RollbackListener.h"
-#include "net/Rollback/RollbackState.h"
-#include "runner/Runner/Runner_Form.h"
-#include "runtime/Code/Code_Variable.h"
-#include "runtime/Code/ZqTSLException.h"
+#include "net/rollback/RollbackDiff.h"
+#include "net/rollback/RollbackInput.h"
+#include "net/rollback/RollbackListener.h"
+#include "net/rollback/RollbackState.h"
+#include "runner/gamedata/Runner_Form.h"
+#include "runtime/code/Code_Variable.h"
+#include "runtime/code/ZqTSLException.h"
 #include "tools/gamedata/GameDataChunks.h"
 #include "tools/gamedata/GameDataObjects.h"
 #include "tools/gamedata/GameDataRooms.h"
-#include "world/Room/Room_Life.h"
+#include "world/rooms/Room_Life.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -9,7 +9,7 @@
 #include "graphics/sprites/Sprite.h"
 #include "graphics/sprites/SpriteTable.h"
 #include "graphics/textures/Texture_LoadChunks.h"
-#include "runner/Runner/GameData_Textures.h"
+#include "runner/gamedata/GameData_Textures.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -13,7 +13,7 @@
 #include "graphics/textures/TexturePages.h"
 #include "base/console/Console.h"
 #include "base/gamedata/GameData_Container.h"
-#include "runner/Runner/GameData_Textures.h"
+#include "runner/gamedata/GameData_Textures.h"
 
 #include <cstddef>
 #include <cstdint>

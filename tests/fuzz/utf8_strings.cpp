@@ -5,10 +5,10 @@
 #include "base/console/ReportError.h"
 #include "base/encoding/Utf8.h"
 #include "library/builtins/Builtins_Library.h"
-#include "runtime/Code/Code_Variable.h"
-#include "runtime/Code/RValue.h"
-#include "runtime/Code/RefDynamicArrayOfRValue.h"
-#include "runtime/Registry/Code_Function.h"
+#include "runtime/code/Code_Variable.h"
+#include "runtime/code/RValue.h"
+#include "runtime/code/RefDynamicArrayOfRValue.h"
+#include "runtime/registry/Code_Function.h"
 
 #include <cstddef>
 #include <cstdint>

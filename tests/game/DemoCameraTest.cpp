@@ -3,8 +3,8 @@
 #include "base/console/ReportError.h"
 #include "game/Module/GameAssets.h"
 #include "game/Module/GameScripts_Code.h"
-#include "runtime/Code/CurrentSelf.h"
-#include "runtime/Code/StackTrace.h"
+#include "runtime/code/CurrentSelf.h"
+#include "runtime/code/StackTrace.h"
 #include "tests/game/DemoRoom.h"
 
 namespace {

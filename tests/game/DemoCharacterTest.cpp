@@ -3,7 +3,7 @@
 // stage, called on instances of the demo file's objects.
 #include "game/Module/GameAssets.h"
 #include "game/Module/GameScripts_Code.h"
-#include "runtime/Code/ArrayAccess.h"
+#include "runtime/code/ArrayAccess.h"
 #include "tests/game/DemoRoom.h"
 
 #include <string>

@@ -6,11 +6,11 @@
 #include "game/Module/GameAssets.h"
 #include "game/Module/GameScripts_Code.h"
 #include "graphics/backend/DrawState.h"
-#include "runtime/Support/Support_DsMap.h"
-#include "runtime/Support/Support_DsTables.h"
+#include "runtime/datastructures/Support_DsMap.h"
+#include "runtime/datastructures/Support_DsTables.h"
 #include "tests/game/DemoRoom.h"
-#include "world/Object/Event.h"
-#include "world/Object/Run_Event.h"
+#include "world/objects/Event.h"
+#include "world/objects/Run_Event.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,8 +3,8 @@
 // results come from floor_cases.py beside this file, which works them out
 // apart from the runner (walls as the demo sprite's pixels).
 #include "game/Module/GameAssets.h"
-#include "runtime/Code/CallBuiltin.h"
-#include "runtime/Registry/Code_Function.h"
+#include "runtime/code/CallBuiltin.h"
+#include "runtime/registry/Code_Function.h"
 #include "tests/game/DemoRoom.h"
 
 #include <cmath>

@@ -2,10 +2,10 @@
 // module, as the runner loads it at start-up.
 #pragma once
 
-#include "runner/Script/Script_Binding.h"
-#include "runtime/Registry/Code_Function.h"
-#include "runner/Variable/Variable_BuiltIn_Init.h"
-#include "runtime/Registry/Variable_BuiltIn.h"
+#include "runner/scripts/Script_Binding.h"
+#include "runtime/registry/Code_Function.h"
+#include "runner/variables/Variable_BuiltIn_Init.h"
+#include "runtime/registry/Variable_BuiltIn.h"
 #include "tests/runner/GameDataFixture.h"
 #include "tools/demogame/DemoGame.h"
 

@@ -6,9 +6,9 @@
 #include "base/window/ProcessMessages.h"
 #include "game/Module/GameAssets.h"
 #include "host/window/HostKeys.h"
-#include "runner/Run/TestInput.h"
-#include "runner/Run/TestScript.h"
-#include "runtime/Code/RValue.h"
+#include "runner/run/TestInput.h"
+#include "runner/run/TestScript.h"
+#include "runtime/code/RValue.h"
 #include "tests/game/DemoRoom.h"
 #include "tests/support/VirtualPad.h"
 

@@ -1,5 +1,5 @@
 // A test that runs the demo game file for real through the test interface's
-// game under test (runner/Run/TestGame.h): start-up, one unpaced frame into
+// game under test (runner/run/TestGame.h): start-up, one unpaced frame into
 // its first room, then scripted input, rooms, steps and calls of the game's
 // native functions on instances of the room.
 #pragma once
@@ -8,18 +8,18 @@
 #include "game/Module/GameCall.h"
 #include "game/Module/GameValue.h"
 #include "game/Module/GameScripts_Code.h"
-#include "runtime/Registry/Code_Function.h"
-#include "runner/Run/TestGame.h"
+#include "runtime/registry/Code_Function.h"
+#include "runner/run/TestGame.h"
 #include "base/test/TestHooks.h"
-#include "runtime/Code/CallBuiltin.h"
-#include "runtime/Code/MethodCall.h"
-#include "runtime/Code/ScopedValue.h"
-#include "runtime/Code/ValueConversion.h"
-#include "runtime/Code/Variable_Global.h"
-#include "runtime/Code/ZqObjectBase.h"
-#include "runtime/Code/ZqTSLException.h"
-#include "runtime/Object/CInstance.h"
-#include "runtime/Object/InstanceTable.h"
+#include "runtime/code/CallBuiltin.h"
+#include "runtime/code/MethodCall.h"
+#include "runtime/code/ScopedValue.h"
+#include "runtime/code/ValueConversion.h"
+#include "runtime/code/Variable_Global.h"
+#include "runtime/code/ZqObjectBase.h"
+#include "runtime/code/ZqTSLException.h"
+#include "runtime/objects/CInstance.h"
+#include "runtime/objects/InstanceTable.h"
 #include "tests/game/DemoPicture.h"
 #include "tests/support/RegisteredBuiltin.h"
 #include "tests/support/ScopedTempDir.h"

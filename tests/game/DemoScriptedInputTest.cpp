@@ -5,7 +5,7 @@
 // text.
 #include "game/Module/GameAssets.h"
 #include "host/window/HostKeys.h"
-#include "runner/Run/TestScript.h"
+#include "runner/run/TestScript.h"
 #include "tests/game/DemoRoom.h"
 #include "tests/support/RegisteredBuiltin.h"
 

@@ -4,8 +4,8 @@
 // enemies are stand-ins whose fields the tests set.
 #include "game/Module/GameAssets.h"
 #include "game/Module/GameLayer.h"
-#include "runtime/Code/RValue.h"
-#include "runtime/Registry/Code_Function.h"
+#include "runtime/code/RValue.h"
+#include "runtime/registry/Code_Function.h"
 #include "tests/game/DemoPicture.h"
 #include "tests/game/DemoRoom.h"
 #include "tests/graphics/backend/ReferenceImage.h"

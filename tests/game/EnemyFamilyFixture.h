@@ -4,10 +4,10 @@
 
 #include "tests/game/EnemyFixture.h"
 
-#include "runner/Run/TestGame.h"
-#include "runtime/Registry/Code_Function.h"
-#include "world/Object/CObject.h"
-#include "world/Object/ObjectTable.h"
+#include "runner/run/TestGame.h"
+#include "runtime/registry/Code_Function.h"
+#include "world/objects/CObject.h"
+#include "world/objects/ObjectTable.h"
 
 #include <deque>
 

@@ -9,7 +9,7 @@
 #include "game/Module/GameLayer.h"
 #include "game/enemies/Enemies_Code.h"
 #include "tests/game/DemoRoom.h"
-#include "world/Function/Event_Builtins.h"
+#include "world/builtins/Builtins_Event.h"
 
 #include <string>
 #include <vector>

@@ -3,7 +3,7 @@
 // reaction of each attack kind.
 #include "tests/game/EnemyFixture.h"
 
-#include "runner/Run/TestGame.h"
+#include "runner/run/TestGame.h"
 
 #include <optional>
 

@@ -2,7 +2,7 @@
 // the flight of knocked-away and thrown bodies, and its Step.
 #include "tests/game/EnemyFixture.h"
 
-#include "runner/Run/TestGame.h"
+#include "runner/run/TestGame.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // throws' carried projectile, and the wave end.
 #include "tests/game/EnemyFixture.h"
 
-#include "runner/Run/TestGame.h"
+#include "runner/run/TestGame.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include "game/Module/GameAssets.h"
 #include "game/Module/GameScripts_Code.h"
 #include "game/heroes/Heroes_Code.h"
-#include "runtime/Code/CCode.h"
+#include "runtime/code/CCode.h"
 #include "tests/game/DemoRoom.h"
-#include "world/Object/CObject.h"
-#include "world/Object/ObjectTable.h"
+#include "world/objects/CObject.h"
+#include "world/objects/ObjectTable.h"
 
 #include <string>
 #include <vector>

@@ -7,13 +7,13 @@
 #include "game/Module/GameAssets.h"
 #include "game/Module/GameScripts_Code.h"
 #include "game/player/Player_Code.h"
-#include "runtime/Code/ArrayAccess.h"
-#include "runtime/Code/CCode.h"
-#include "runtime/Registry/GameModule.h"
+#include "runtime/code/ArrayAccess.h"
+#include "runtime/code/CCode.h"
+#include "runtime/registry/GameModule.h"
 #include "tests/game/DemoRoom.h"
 #include "tests/support/RegisteredBuiltin.h"
-#include "world/Object/CObject.h"
-#include "world/Object/ObjectTable.h"
+#include "world/objects/CObject.h"
+#include "world/objects/ObjectTable.h"
 
 #include <algorithm>
 #include <cmath>

@@ -13,7 +13,7 @@
 
 #include "game/Module/GameAssets.h"
 #include "host/window/HostKeys.h"
-#include "runner/Run/TestGame.h"
+#include "runner/run/TestGame.h"
 
 #include <cmath>
 #include <cstdint>

@@ -5,7 +5,7 @@
 #include "base/test/TestHooks.h"
 #include "game/Module/GameAssets.h"
 #include "host/window/HostKeys.h"
-#include "runtime/Code/RValue.h"
+#include "runtime/code/RValue.h"
 #include "tests/game/DemoRoom.h"
 #include "tests/game/ShellRoom.h"
 #include "tests/support/ScopedTempDir.h"

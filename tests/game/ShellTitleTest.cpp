@@ -6,8 +6,8 @@
 #include "graphics/text/FontTable.h"
 #include "host/window/HostKeys.h"
 #include "base/test/TestHooks.h"
-#include "runtime/Code/JS_Conversion.h"
-#include "runtime/Code/RValue.h"
+#include "runtime/code/JS_Conversion.h"
+#include "runtime/code/RValue.h"
 #include "base/files/SaveArea.h"
 #include "tests/game/ShellRoom.h"
 

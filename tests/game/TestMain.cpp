@@ -2,8 +2,8 @@
 // does: the layer hooks, then the game's module, installed before any
 // fixture, death test or whole run of the program.
 #include "game/Module/GameCode_FillDescriptor.h"
-#include "runner/LayerHooks/LayerHooks.h"
-#include "runner/Script/Script_Binding.h"
+#include "runner/layerhooks/LayerHooks.h"
+#include "runner/scripts/Script_Binding.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 #include "tests/gamerun/ProbeGame.h"
 
 #include "platform/input/IO_Builtins.h"
-#include "runtime/Registry/GameModule.h"
-#include "world/Object/Run_Event.h"
-#include "runtime/Code/ZqTSLException.h"
-#include "runtime/Object/CInstance.h"
+#include "runtime/registry/GameModule.h"
+#include "world/objects/Run_Event.h"
+#include "runtime/code/ZqTSLException.h"
+#include "runtime/objects/CInstance.h"
 #include "tools/gamedata/GameDataChunks.h"
 #include "tools/gamedata/GameDataObjects.h"
 #include "tools/gamedata/GameDataRooms.h"
-#include "world/Instance/InstanceMotion.h"
+#include "world/instances/InstanceMotion.h"
 
 #include <algorithm>
 

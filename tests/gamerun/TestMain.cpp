@@ -1,7 +1,7 @@
 // The probe game's module is this program's game: it is installed after the
 // layer hooks, as a game's own entry (game/main.cpp) installs its module.
-#include "runner/LayerHooks/LayerHooks.h"
-#include "runner/Script/Script_Binding.h"
+#include "runner/layerhooks/LayerHooks.h"
+#include "runner/scripts/Script_Binding.h"
 #include "tests/gamerun/ProbeGame.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "base/support/Random.h"
-#include "runtime/Code/CurrentSelf.h"
-#include "runtime/Code/ValueConversion.h"
+#include "runtime/code/CurrentSelf.h"
+#include "runtime/code/ValueConversion.h"
 #include "tests/library/ScriptCallback.h"
 
 #include <functional>

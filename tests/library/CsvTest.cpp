@@ -1,6 +1,6 @@
 #include "library/csv/Csv_Load.h"
-#include "runtime/Support/Support_DsGrid.h"
-#include "runtime/Support/Support_DsTables.h"
+#include "runtime/datastructures/Support_DsGrid.h"
+#include "runtime/datastructures/Support_DsTables.h"
 #include "tests/library/GameFoldersTest.h"
 
 #include <filesystem>

@@ -1,6 +1,6 @@
-#include "library/function/Date_Time.h"
-#include "runner/Variable/Variable_BuiltIn_Init.h"
-#include "runtime/Registry/Variable_BuiltIn.h"
+#include "library/builtins/Date_Time.h"
+#include "runner/variables/Variable_BuiltIn_Init.h"
+#include "runtime/registry/Variable_BuiltIn.h"
 #include "tests/library/ScriptCallback.h"
 
 #include <cmath>

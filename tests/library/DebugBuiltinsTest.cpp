@@ -1,8 +1,8 @@
 #include "base/options/Options.h"
 #include "base/options/RunnerSettings.h"
-#include "runtime/Code/Code_Variable.h"
-#include "runtime/GC/GC_Collector.h"
-#include "runtime/Support/Support_DsTables.h"
+#include "runtime/code/Code_Variable.h"
+#include "runtime/gc/GC_Collector.h"
+#include "runtime/datastructures/Support_DsTables.h"
 #include "tests/library/ScriptCallback.h"
 #include "tests/support/CollectorKeeper.h"
 

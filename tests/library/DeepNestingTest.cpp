@@ -3,9 +3,9 @@
 // nesting limit with an error that says so, array_equals compares any
 // depth, and nothing runs the thread's own stack out.
 #include "library/builtins/Builtins_Library.h"
-#include "runner/Code/Code_RegistrationGroups.h"
-#include "runtime/Code/JS_Object.h"
-#include "runtime/Code/NestingLimit.h"
+#include "runner/registration/Code_RegistrationGroups.h"
+#include "runtime/code/JS_Object.h"
+#include "runtime/code/NestingLimit.h"
 #include "tests/library/LibraryTestSupport.h"
 
 #include <functional>

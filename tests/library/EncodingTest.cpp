@@ -2,7 +2,7 @@
 #include "base/encoding/Md5.h"
 #include "base/encoding/Sha1.h"
 #include "base/encoding/Utf8.h"
-#include "library/encoding/Hash_Builtins.h"
+#include "library/encoding/Builtins_Hash.h"
 #include "tests/library/GameFoldersTest.h"
 #include "tests/library/LibraryTestSupport.h"
 

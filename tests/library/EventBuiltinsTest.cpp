@@ -1,10 +1,10 @@
 #include "base/console/ReportError.h"
-#include "runner/Run/Run_Dispatch.h"
-#include "runtime/Code/CurrentEvent.h"
+#include "runner/run/Run_Dispatch.h"
+#include "runtime/code/CurrentEvent.h"
 #include "tests/library/LibraryTestSupport.h"
 #include "tests/runner/EventTestWorld.h"
-#include "world/Function/Event_Builtins.h"
-#include "world/Object/Run_Event.h"
+#include "world/builtins/Builtins_Event.h"
+#include "world/objects/Run_Event.h"
 
 #include <string>
 #include <vector>

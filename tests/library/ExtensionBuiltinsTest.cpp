@@ -1,5 +1,5 @@
 // The extension queries of a game without extension packages.
-#include "platform/extension/Extension_Builtins.h"
+#include "platform/extension/Builtins_Extension.h"
 #include "tests/library/LibraryTestSupport.h"
 #include "tests/support/ValueTestSupport.h"
 

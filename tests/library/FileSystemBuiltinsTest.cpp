@@ -1,6 +1,6 @@
 #include "base/memory/MemoryManager.h"
 #include "base/options/CommandLine_Words.h"
-#include "library/files/File_NameBuiltins.h"
+#include "library/files/Builtins_FileName.h"
 #include "tests/library/GameFoldersTest.h"
 
 #include <cstdint>

@@ -6,7 +6,7 @@
 #include "base/files/SaveArea.h"
 #include "base/gamedata/GameData_Header.h"
 #include "base/options/RunnerSettings.h"
-#include "runtime/Registry/Code_Function.h"
+#include "runtime/registry/Code_Function.h"
 #include "tests/library/LibraryTestSupport.h"
 #include "tests/support/ScopedTempDir.h"
 

@@ -5,7 +5,7 @@
 #include "base/time/FrameTiming.h"
 #include "base/time/Timing.h"
 #include "graphics/backend/DisplaySettings.h"
-#include "runner/Run/Run_Frame.h"
+#include "runner/run/Run_Frame.h"
 #include "tests/library/LibraryTestSupport.h"
 #include "tests/runner/EventTestWorld.h"
 

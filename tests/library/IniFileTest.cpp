@@ -1,9 +1,9 @@
 #include "base/files/IniFile.h"
 #include "base/files/LoadSave_WriteSaveFile.h"
 #include "library/builtins/Builtins_Library.h"
-#include "runner/Code/Code_RegistrationGroups.h"
-#include "library/files/Ini_Builtins.h"
-#include "runtime/Code/CallBuiltin.h"
+#include "runner/registration/Code_RegistrationGroups.h"
+#include "library/files/Builtins_Ini.h"
+#include "runtime/code/CallBuiltin.h"
 #include "tests/library/GameFoldersTest.h"
 #include "tests/library/LibraryTestSupport.h"
 

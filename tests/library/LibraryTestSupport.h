@@ -6,10 +6,10 @@
 #include "base/gamedata/GameData_Header.h"
 #include "base/options/Options.h"
 #include "library/builtins/Builtins_Library.h"
-#include "runner/Code/Code_RegistrationGroups.h"
-#include "runtime/Code/CallBuiltin.h"
-#include "runtime/Code/Code_Variable.h"
-#include "runtime/Registry/Code_Function.h"
+#include "runner/registration/Code_RegistrationGroups.h"
+#include "runtime/code/CallBuiltin.h"
+#include "runtime/code/Code_Variable.h"
+#include "runtime/registry/Code_Function.h"
 #include "tests/support/ValueTestSupport.h"
 
 #include <initializer_list>

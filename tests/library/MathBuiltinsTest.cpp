@@ -1,8 +1,8 @@
-#include "library/function/Math_Aggregate.h"
-#include "library/function/Math_Elementary.h"
-#include "library/function/Math_Geometry.h"
-#include "library/function/Math_Trig.h"
-#include "runtime/Code/ValueCompare.h"
+#include "library/builtins/Math_Aggregate.h"
+#include "library/builtins/Math_Elementary.h"
+#include "library/builtins/Math_Geometry.h"
+#include "library/builtins/Math_Trig.h"
+#include "runtime/code/ValueCompare.h"
 #include "tests/library/LibraryTestSupport.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "base/support/Random.h"
-#include "library/function/Math_Random.h"
-#include "runtime/Rollback/Rollback_SessionState.h"
+#include "library/builtins/Math_Random.h"
+#include "runtime/rollback/Rollback_SessionState.h"
 #include "tests/library/LibraryTestSupport.h"
 
 #include <cstdlib>

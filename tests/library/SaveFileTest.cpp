@@ -2,8 +2,8 @@
 #include "base/files/SaveArea.h"
 #include "base/gamedata/GameData_Header.h"
 #include "base/memory/MemoryManager.h"
-#include "runtime/Function/Function_DsMap.h"
-#include "runtime/Function/Function_DsMapSecure.h"
+#include "runtime/datastructures/Builtins_DsMap.h"
+#include "runtime/datastructures/Builtins_DsMapSecure.h"
 #include "tests/support/DsTestSupport.h"
 #include "tests/support/ScopedTempDir.h"
 

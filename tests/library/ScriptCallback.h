@@ -3,9 +3,9 @@
 #pragma once
 
 #include "base/memory/MemoryManager.h"
-#include "runtime/Code/CScriptRef.h"
-#include "runtime/Code/JS_Object.h"
-#include "runtime/Code/ValueText.h"
+#include "runtime/code/CScriptRef.h"
+#include "runtime/code/JS_Object.h"
+#include "runtime/code/ValueText.h"
 #include "tests/library/LibraryTestSupport.h"
 
 #include <functional>

@@ -3,13 +3,13 @@
 // recent first, each with the caller's code, return offset, arguments and
 // locals; the marker alone without the request flag), and a step command
 // that records where the step began.
-#include "net/Debug/DebugGameData.h"
-#include "net/Debug/DebugPacket.h"
-#include "net/Debug/DebugServer.h"
-#include "net/Debug/DebugState.h"
-#include "net/Sockets/EngineProtocol.h"
-#include "runtime/Code/VM_Frame.h"
-#include "runtime/Debug/Debug_PauseState.h"
+#include "net/debugger/DebugGameData.h"
+#include "net/debugger/DebugPacket.h"
+#include "net/debugger/DebugServer.h"
+#include "net/debugger/DebugState.h"
+#include "net/sockets/EngineProtocol.h"
+#include "runtime/code/VM_Frame.h"
+#include "runtime/debug/Debug_PauseState.h"
 #include "tests/runtime/BytecodeBlock.h"
 
 #include <cstring>

@@ -3,14 +3,14 @@
 // the head, priority values with their priorities, map keys with values),
 // the grid's column rules, and the refusals for missing structures and
 // elements out of range.
-#include "net/Debug/DebugDataStructures.h"
-#include "net/Debug/DebugPacket.h"
-#include "runtime/Function/Function_DsGrid.h"
-#include "runtime/Function/Function_DsList.h"
-#include "runtime/Function/Function_DsMap.h"
-#include "runtime/Function/Function_DsPriority.h"
-#include "runtime/Function/Function_DsQueue.h"
-#include "runtime/Function/Function_DsStack.h"
+#include "net/debugger/DebugDataStructures.h"
+#include "net/debugger/DebugPacket.h"
+#include "runtime/datastructures/Builtins_DsGrid.h"
+#include "runtime/datastructures/Builtins_DsList.h"
+#include "runtime/datastructures/Builtins_DsMap.h"
+#include "runtime/datastructures/Builtins_DsPriority.h"
+#include "runtime/datastructures/Builtins_DsQueue.h"
+#include "runtime/datastructures/Builtins_DsStack.h"
 #include "tests/support/DsTestSupport.h"
 
 #include <cstring>

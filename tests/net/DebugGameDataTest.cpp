@@ -3,12 +3,12 @@
 // names, and an added timeline; code is named by code-table index and
 // offset, never by a memory address.
 #include "animation/timelines/TimeLine_Table.h"
-#include "net/Debug/DebugGameData.h"
-#include "net/Debug/DebugPacket.h"
-#include "runtime/Code/Code_Variable.h"
-#include "runtime/Registry/Code_Function.h"
-#include "world/Object/ObjectTable.h"
-#include "world/Room/Room_Table.h"
+#include "net/debugger/DebugGameData.h"
+#include "net/debugger/DebugPacket.h"
+#include "runtime/code/Code_Variable.h"
+#include "runtime/registry/Code_Function.h"
+#include "world/objects/ObjectTable.h"
+#include "world/rooms/Room_Table.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // The debugger's instance record read back by a Python struct reader: the
 // fields at their offsets, the forms for missing path, timeline and sprite
 // state, and the layer field of the newer format.
-#include "net/Debug/DebugInstanceRecord.h"
-#include "net/Debug/DebugPacket.h"
-#include "runner/Variable/Variable_BuiltIn_Init.h"
-#include "runtime/Registry/Variable_BuiltIn.h"
-#include "runtime/Code/Code_Variable.h"
-#include "runtime/Object/CInstance.h"
+#include "net/debugger/DebugInstanceRecord.h"
+#include "net/debugger/DebugPacket.h"
+#include "runner/variables/Variable_BuiltIn_Init.h"
+#include "runtime/registry/Variable_BuiltIn.h"
+#include "runtime/code/Code_Variable.h"
+#include "runtime/objects/CInstance.h"
 #include "tests/support/ScopedTempDir.h"
 #include "tests/world/PhysicsTestRoom.h"
 #include "tests/support/ValueTestSupport.h"

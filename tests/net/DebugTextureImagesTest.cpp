@@ -1,9 +1,9 @@
 // The debugger's texture images read back from the offscreen device: a
 // surface cleared to one colour comes with its ids, size and RGBA bytes.
 #include "graphics/backend/SurfaceTable.h"
-#include "net/Debug/DebugPacket.h"
-#include "net/Debug/DebugQuery.h"
-#include "net/Debug/DebugState.h"
+#include "net/debugger/DebugPacket.h"
+#include "net/debugger/DebugQuery.h"
+#include "net/debugger/DebugState.h"
 #include "tests/graphics/backend/GraphicsFixture.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 // split over reads and joined in one, and headers whose lengths are out of
 // range.
 #include "base/console/Console.h"
-#include "net/Sockets/zqSocket.h"
+#include "net/sockets/zqSocket.h"
 #include "tests/net/NetTestSupport.h"
 #include "tests/support/CapturingConsole.h"
 

@@ -1,9 +1,9 @@
 // HTTP requests and the HTTP builtins against a Python http.server that the
 // test starts on 127.0.0.1.
-#include "net/Http/HttpRequest.h"
-#include "net/Http/HttpWorkers.h"
+#include "net/http/HttpRequest.h"
+#include "net/http/HttpWorkers.h"
 #include "base/console/Console.h"
-#include "runtime/Function/Function_DsMap.h"
+#include "runtime/datastructures/Builtins_DsMap.h"
 #include "tests/net/NetTestSupport.h"
 #include "tests/support/PythonPeer.h"
 #include "tests/support/CapturingConsole.h"

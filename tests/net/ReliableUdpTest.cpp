@@ -4,8 +4,8 @@
 #include "base/support/Common.h"
 #include "base/test/TestHooks.h"
 #include "base/time/Timing.h"
-#include "net/Sockets/ReliableUdp.h"
-#include "net/Sockets/zqSocket.h"
+#include "net/sockets/ReliableUdp.h"
+#include "net/sockets/zqSocket.h"
 #include "tests/net/NetTestSupport.h"
 #include "tests/support/CapturingConsole.h"
 

@@ -3,9 +3,9 @@
 // the RFC 6455 upgrade and frames, and the limits that keep floods, idle
 // connections and unfinished packets from holding a server.
 #include "base/console/Console.h"
-#include "net/Sockets/WebSocketFrame.h"
-#include "net/Sockets/zqServer.h"
-#include "net/Sockets/zqSocket.h"
+#include "net/sockets/WebSocketFrame.h"
+#include "net/sockets/zqServer.h"
+#include "net/sockets/zqSocket.h"
 #include "tests/net/NetTestSupport.h"
 #include "tests/support/CapturingConsole.h"
 

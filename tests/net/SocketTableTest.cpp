@@ -2,12 +2,12 @@
 // wire formats that need no peer: packet scanning, WebSocket URLs, frames
 // and the accept value.
 #include "base/console/Console.h"
-#include "net/Sockets/SocketSupport.h"
-#include "net/Sockets/WebSocketFrame.h"
-#include "net/Sockets/WebSocketHandshake.h"
-#include "net/Sockets/WebSocketUrl.h"
-#include "net/Sockets/zqServer.h"
-#include "net/Sockets/zqSocket.h"
+#include "net/sockets/SocketSupport.h"
+#include "net/sockets/WebSocketFrame.h"
+#include "net/sockets/WebSocketHandshake.h"
+#include "net/sockets/WebSocketUrl.h"
+#include "net/sockets/zqServer.h"
+#include "net/sockets/zqSocket.h"
 #include "tests/net/NetTestSupport.h"
 #include "tests/support/CapturingConsole.h"
 

@@ -1,10 +1,10 @@
 // The live-wallpaper link against a Python companion: pings on the injected
 // clock, the configuration sent, updated and reset, messages joined and
 // split across reads, and malformed messages that only get logged.
-#include "runtime/Json/Json_Text.h"
-#include "runtime/Json/Json_Value.h"
-#include "net/Network/LiveWallpaperConfig.h"
-#include "net/Network/WallpaperLink.h"
+#include "runtime/json/Json_Text.h"
+#include "runtime/json/Json_Value.h"
+#include "net/network/LiveWallpaperConfig.h"
+#include "net/network/WallpaperLink.h"
 #include "base/console/Console.h"
 #include "base/test/TestHooks.h"
 #include "base/time/Timing.h"
@@ -12,7 +12,7 @@
 #include "tests/support/CapturingConsole.h"
 #include "tests/runner/EventTestWorld.h"
 #include "tests/support/ValueTestSupport.h"
-#include "world/Object/Event.h"
+#include "world/objects/Event.h"
 
 #include <deque>
 #include <json-c/json.h>

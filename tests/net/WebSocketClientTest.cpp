@@ -1,8 +1,8 @@
 // The WebSocket client of socket types 6 and 7 against a Python websockets
 // server on 127.0.0.1, with TLS from a certificate the test makes.
 #include "base/console/Console.h"
-#include "net/Sockets/zqServer.h"
-#include "net/Sockets/zqSocket.h"
+#include "net/sockets/zqServer.h"
+#include "net/sockets/zqSocket.h"
 #include "tests/net/NetTestSupport.h"
 #include "tests/support/CapturingConsole.h"
 

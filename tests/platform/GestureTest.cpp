@@ -2,26 +2,26 @@
 // double taps, drags and flicks, pinches and rotations, delivered to the
 // instance under the gesture and to global listeners, with their data maps;
 // and the settings builtins.
-#include "world/Input/Gesture.h"
+#include "world/input/Gesture.h"
 #include "platform/input/GestureSettings.h"
-#include "world/Input/Gesture_Builtins.h"
-#include "world/Input/Gesture_Process.h"
+#include "world/input/Builtins_Gesture.h"
+#include "world/input/Gesture_Process.h"
 #include "platform/input/IO_FrameState.h"
 #include "platform/input/TouchHistory.h"
 #include "platform/system/Os_Queries.h"
 #include "platform/system/Platform_Startup.h"
-#include "runtime/Registry/Code_Function.h"
-#include "runtime/Async/AsyncEventMaps.h"
+#include "runtime/registry/Code_Function.h"
+#include "runtime/async/AsyncEventMaps.h"
 #include "base/test/TestHooks.h"
 #include "base/time/Timing.h"
 #include "base/gamedata/GameData_Header.h"
-#include "runtime/Function/Function_DsMap.h"
-#include "runtime/Support/Support_DsMap.h"
-#include "runtime/Support/Support_DsTables.h"
-#include "runtime/Object/InstanceTable.h"
+#include "runtime/datastructures/Builtins_DsMap.h"
+#include "runtime/datastructures/Support_DsMap.h"
+#include "runtime/datastructures/Support_DsTables.h"
+#include "runtime/objects/InstanceTable.h"
 #include "tests/runner/EventTestWorld.h"
 #include "tests/world/TestMaskSprites.h"
-#include "world/Object/Event.h"
+#include "world/objects/Event.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "graphics/backend/AppSurface_State.h"
 #include "graphics/backend/GraphicsDisplay.h"
 #include "graphics/drawing/Display_Gui.h"
-#include "platform/input/Window_ViewPorts.h"
+#include "platform/window/Window_ViewPorts.h"
 #include "platform/system/Builtins_Platform.h"
 #include "tests/library/LibraryTestSupport.h"
 

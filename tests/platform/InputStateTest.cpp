@@ -2,7 +2,7 @@
 // through the window procedure and the input update, with the per-step
 // pressed and released rules.
 #include "host/window/HostKeys.h"
-#include "platform/input/IO_Builtins.h"
+#include "platform/input/Builtins_IO.h"
 #include "platform/input/IO_Clear.h"
 #include "platform/input/IO_Variables.h"
 

@@ -8,7 +8,7 @@
 #include "base/window/MainWindowState.h"
 #include "base/window/ProcessMessages.h"
 #include "host/window/HostWindow.h"
-#include "platform/input/Graphics_Window.h"
+#include "platform/window/GameWindow.h"
 #include "platform/input/IO_FrameState.h"
 #include "platform/input/IO_Main.h"
 #include "platform/input/IO_Update.h"

@@ -3,8 +3,8 @@
 // may come from, and the diagnosis of files that do not load.
 #include "base/console/Console.h"
 #include "base/options/RunnerSettings.h"
-#include "platform/extension/DLL_Inspect.h"
-#include "platform/extension/DLL_Library.h"
+#include "platform/extension/NativeLibrary_Inspect.h"
+#include "platform/extension/NativeLibrary_Functions.h"
 #include "platform/extension/Extension_PreGraphicsInit.h"
 #include "tests/library/GameFoldersTest.h"
 #include "tests/support/CapturingConsole.h"
@@ -159,7 +159,7 @@ TEST_F(NativeLibrary, AFreedLibraryAnswersZeroUntilDefinedAgain)
     const int32_t add = Define("native_add", {false, false});
     DLL_Free(kLibrary);
     EXPECT_EQ(CallReal(add, {Num(1), Num(2)}), 0.0);
-    EXPECT_EQ(DLL_EntryPoint(add), nullptr);
+    EXPECT_EQ(NativeLibrary_EntryPoint(add), nullptr);
     EXPECT_EQ(Define("native_add", {false, false}), add);
     EXPECT_EQ(CallReal(add, {Num(1), Num(2)}), 3.0);
 }

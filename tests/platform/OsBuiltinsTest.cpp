@@ -3,7 +3,7 @@
 #include "platform/system/Builtins_Platform.h"
 #include "platform/system/Os_OpenUrl.h"
 #include "platform/system/Os_Queries.h"
-#include "runner/Run/Run_Step.h"
+#include "runner/run/Run_Step.h"
 #include "tests/library/LibraryTestSupport.h"
 #include "tests/platform/InputWindowFixture.h"
 #include "tests/support/ScopedFreeFileAccess.h"

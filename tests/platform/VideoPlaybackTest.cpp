@@ -9,7 +9,7 @@
 #include "audio/mixer/ALmixer_source.h"
 #include "audio/mixer/Mixer_Panning.h"
 #include "base/console/Console.h"
-#include "platform/video/Video_Builtins.h"
+#include "platform/video/Builtins_Video.h"
 #include "platform/video/Video_Main.h"
 #include "tests/graphics/backend/GraphicsFixture.h"
 #include "tests/library/GameFoldersTest.h"

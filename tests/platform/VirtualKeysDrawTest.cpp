@@ -2,7 +2,7 @@
 // hidden ones are not drawn.
 #include "base/window/MainWindowState.h"
 #include "host/window/HostWindow.h"
-#include "platform/input/Graphics_Window.h"
+#include "platform/window/GameWindow.h"
 #include "platform/input/VirtualKeys.h"
 #include "platform/window/MainWindow.h"
 #include "tests/graphics/backend/GraphicsFixture.h"

@@ -2,7 +2,7 @@
 // key states, fed through the window procedure on the offscreen driver.
 #include "platform/input/VirtualKeys.h"
 #include "platform/system/Builtins_Platform.h"
-#include "runtime/Buffer/IBuffer.h"
+#include "runtime/buffers/IBuffer.h"
 #include "tests/library/LibraryTestSupport.h"
 #include "tests/platform/InputWindowFixture.h"
 

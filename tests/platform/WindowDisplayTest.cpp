@@ -2,11 +2,11 @@
 // mapping between window and room coordinates.
 #include "base/gamedata/GameData_Header.h"
 #include "graphics/backend/AppSurface_State.h"
-#include "platform/input/Window_Builtins.h"
-#include "platform/input/Window_Monitors.h"
-#include "platform/input/Window_ViewPorts.h"
-#include "world/Room/CRoom.h"
-#include "world/Room/Room_Table.h"
+#include "platform/window/Builtins_Window.h"
+#include "platform/window/Window_Monitors.h"
+#include "platform/window/Window_ViewPorts.h"
+#include "world/rooms/CRoom.h"
+#include "world/rooms/Room_Table.h"
 
 #include "tests/platform/InputWindowFixture.h"
 

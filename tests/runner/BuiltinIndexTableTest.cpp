@@ -4,8 +4,8 @@
 #include "base/console/Console.h"
 #include "base/gamedata/GameData_Header.h"
 #include "base/options/Options.h"
-#include "runner/Code/Code_Registration.h"
-#include "runtime/Registry/Code_Function.h"
+#include "runner/registration/Code_Registration.h"
+#include "runtime/registry/Code_Function.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "base/console/Console.h"
 #include "base/options/RunnerSettings.h"
-#include "runner/Forgeloom/CommandLine.h"
+#include "runner/startup/CommandLine.h"
 
 #include "tests/support/ScopedTempDir.h"
 

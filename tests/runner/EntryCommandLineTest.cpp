@@ -1,7 +1,7 @@
 #include "base/console/Console.h"
 #include "base/options/CommandLine_Words.h"
 #include "base/options/RunnerSettings.h"
-#include "runner/Forgeloom/CommandLine.h"
+#include "runner/startup/CommandLine.h"
 #include "tests/support/ScopedTempDir.h"
 
 #include <gtest/gtest.h>

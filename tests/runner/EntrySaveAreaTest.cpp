@@ -2,7 +2,7 @@
 #include "base/files/SaveArea.h"
 #include "base/gamedata/GameData_Header.h"
 #include "base/options/RunnerSettings.h"
-#include "runner/Process/CrashReport.h"
+#include "runner/process/CrashReport.h"
 #include "tests/support/ScopedTempDir.h"
 
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 #include "platform/input/IO_WindowState.h"
 #include "platform/input/IO_Main.h"
 #include "platform/window/MainWindow.h"
-#include "runner/Process/Splash.h"
+#include "runner/process/Splash.h"
 
 #include <gtest/gtest.h>
 

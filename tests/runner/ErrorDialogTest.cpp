@@ -1,5 +1,5 @@
-#include "runner/Error/Error_Dialog.h"
-#include "runner/Error/Error_Form.h"
+#include "runner/errors/Error_Dialog.h"
+#include "runner/errors/Error_Form.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "runner/Error/Error_Names.h"
-#include "world/Object/CObject.h"
-#include "world/Object/ObjectTable.h"
+#include "runner/errors/Error_Names.h"
+#include "world/objects/CObject.h"
+#include "world/objects/ObjectTable.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "runner/Error/Error_Report.h"
-#include "runtime/Code/CurrentEvent.h"
-#include "runtime/Code/TranslatedFrame.h"
-#include "world/Object/CObject.h"
-#include "world/Object/ObjectTable.h"
+#include "runner/errors/Error_Report.h"
+#include "runtime/code/CurrentEvent.h"
+#include "runtime/code/TranslatedFrame.h"
+#include "world/objects/CObject.h"
+#include "world/objects/ObjectTable.h"
 
 #include <gtest/gtest.h>
 

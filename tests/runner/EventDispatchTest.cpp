@@ -1,9 +1,9 @@
 #include "base/console/ReportError.h"
-#include "runner/Run/Run_Dispatch.h"
-#include "runtime/Code/Code_Variable.h"
-#include "runtime/Code/CurrentEvent.h"
-#include "runtime/Code/ZqTSLException.h"
-#include "world/Object/Run_Event.h"
+#include "runner/run/Run_Dispatch.h"
+#include "runtime/code/Code_Variable.h"
+#include "runtime/code/CurrentEvent.h"
+#include "runtime/code/ZqTSLException.h"
+#include "world/objects/Run_Event.h"
 
 #include "tests/runner/EventTestWorld.h"
 

@@ -3,18 +3,18 @@
 #pragma once
 
 #include "base/test/TestHooks.h"
-#include "runtime/Code/CCode.h"
-#include "runtime/Code/CodeTable.h"
-#include "runtime/GC/GC_Collector.h"
-#include "runtime/Object/CInstance.h"
-#include "runtime/Object/InstanceTable.h"
-#include "runtime/Registry/GameModule.h"
-#include "runtime/Registry/Run_NewRoom.h"
-#include "world/Instance/InstanceObject.h"
-#include "world/Object/CObject.h"
-#include "world/Object/ObjectLists.h"
-#include "world/Object/ObjectTable.h"
-#include "world/Room/Run_Room.h"
+#include "runtime/code/CCode.h"
+#include "runtime/code/CodeTable.h"
+#include "runtime/gc/GC_Collector.h"
+#include "runtime/objects/CInstance.h"
+#include "runtime/objects/InstanceTable.h"
+#include "runtime/registry/GameModule.h"
+#include "runtime/registry/Run_NewRoom.h"
+#include "world/instances/InstanceObject.h"
+#include "world/objects/CObject.h"
+#include "world/objects/ObjectLists.h"
+#include "world/objects/ObjectTable.h"
+#include "world/rooms/Run_Room.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
-#include "world/Object/Run_Event.h"
+#include "world/objects/Run_Event.h"
 #include "base/options/Options.h"
-#include "runner/Run/Run_Step.h"
+#include "runner/run/Run_Step.h"
 #include "base/time/FrameTiming.h"
 #include "base/window/MainWindowState.h"
 
 #include "tests/runner/EventTestWorld.h"
 #include "tests/world/TestMaskSprites.h"
-#include "world/Object/CollisionPairs.h"
-#include "world/Object/CollisionTree.h"
+#include "world/objects/CollisionPairs.h"
+#include "world/objects/CollisionTree.h"
 
 #include <string>
 

@@ -1,5 +1,5 @@
-#include "runner/Code/Code_Registration.h"
-#include "runtime/Registry/Code_Function.h"
+#include "runner/registration/Code_Registration.h"
+#include "runtime/registry/Code_Function.h"
 #include "tests/runner/GameDataFixture.h"
 
 #include <string>

@@ -7,12 +7,12 @@
 #include "base/gamedata/GameData_Reader.h"
 #include "base/options/Options.h"
 #include "base/options/RunnerSettings.h"
-#include "runner/Option/Option_Main.h"
-#include "runner/Runner/Runner_Form.h"
-#include "runtime/Code/Variable_Global.h"
-#include "runtime/Code/ZqTSLException.h"
-#include "runtime/GC/GC_Collector.h"
-#include "runtime/Registry/Script_Main.h"
+#include "runner/options/Option_Main.h"
+#include "runner/gamedata/Runner_Form.h"
+#include "runtime/code/Variable_Global.h"
+#include "runtime/code/ZqTSLException.h"
+#include "runtime/gc/GC_Collector.h"
+#include "runtime/registry/Script_Main.h"
 #include "tools/gamedata/GameDataSamples.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "base/console/Console.h"
 #include "base/gamedata/GameData_File.h"
 #include "base/gamedata/GameData_Reader.h"
-#include "runtime/Registry/GameData_Strings.h"
+#include "runtime/registry/GameData_Strings.h"
 #include "tests/support/CapturingConsole.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "runtime/Code/ArrayAccess.h"
-#include "runtime/Registry/GameState.h"
-#include "runner/Variable/Variable_BuiltIn_Init.h"
-#include "runtime/Registry/Variable_BuiltIn.h"
+#include "runtime/code/ArrayAccess.h"
+#include "runtime/registry/GameState.h"
+#include "runner/variables/Variable_BuiltIn_Init.h"
+#include "runtime/registry/Variable_BuiltIn.h"
 
 #include "tests/runner/EventTestWorld.h"
 #include "tests/support/ValueTestSupport.h"

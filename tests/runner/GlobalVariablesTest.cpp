@@ -1,10 +1,10 @@
-#include "runtime/Buffer/IBuffer.h"
-#include "runtime/Code/ArrayAccess.h"
-#include "runtime/Code/CScriptRef.h"
-#include "runtime/Code/Code_Variable.h"
-#include "runtime/Code/ValueRecord.h"
-#include "runtime/Code/Variable_Global.h"
-#include "runtime/Registry/Code_Function.h"
+#include "runtime/buffers/IBuffer.h"
+#include "runtime/code/ArrayAccess.h"
+#include "runtime/code/CScriptRef.h"
+#include "runtime/code/Code_Variable.h"
+#include "runtime/code/ValueRecord.h"
+#include "runtime/code/Variable_Global.h"
+#include "runtime/registry/Code_Function.h"
 
 #include "tests/support/ValueTestSupport.h"
 

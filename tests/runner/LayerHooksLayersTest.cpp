@@ -1,4 +1,4 @@
-#include "runner/LayerHooks/LayerHooks_Layers.h"
+#include "runner/layerhooks/LayerHooks_Layers.h"
 
 #include "animation/particles/ParticleEffects.h"
 #include "animation/particles/ParticleLayers.h"
@@ -8,15 +8,15 @@
 #include "animation/sequences/SequenceRooms.h"
 #include "animation/sequences/Sequence_Draw.h"
 #include "animation/sequences/Sequence_Load.h"
-#include "runner/Variable/Variable_BuiltIn_Init.h"
-#include "runtime/Registry/Variable_BuiltIn.h"
+#include "runner/variables/Variable_BuiltIn_Init.h"
+#include "runtime/registry/Variable_BuiltIn.h"
 #include "tests/runner/RecordedCalls.h"
-#include "world/Room/CLayer.h"
-#include "world/Room/CRoom.h"
-#include "world/Room/Layer_ElementKinds.h"
-#include "world/Room/Layer_Elements.h"
-#include "world/Room/Layer_Manager.h"
-#include "world/Room/Layer_Pools.h"
+#include "world/rooms/CLayer.h"
+#include "world/rooms/CRoom.h"
+#include "world/rooms/Layer_ElementKinds.h"
+#include "world/rooms/Layer_Elements.h"
+#include "world/rooms/Layer_Manager.h"
+#include "world/rooms/Layer_Pools.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "platform/input/Graphics_Window.h"
+#include "platform/window/GameWindow.h"
 #include "base/options/RunnerSettings.h"
-#include "runner/Option/Option_File.h"
+#include "runner/options/Option_File.h"
 #include "base/files/IniFile.h"
 #include "tests/runner/GameDataFixture.h"
 #include "tests/support/ScopedTempDir.h"

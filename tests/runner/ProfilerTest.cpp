@@ -3,7 +3,7 @@
 #include "base/console/Console.h"
 #include "base/test/TestHooks.h"
 #include "base/time/Timing.h"
-#include "runtime/Debug/Profiler.h"
+#include "runtime/debug/Profiler.h"
 #include "tests/support/CapturingConsole.h"
 #include "tests/support/ScopedTempDir.h"
 

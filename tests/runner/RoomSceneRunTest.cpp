@@ -9,7 +9,7 @@
 #include "graphics/textures/ImagePNGWrite.h"
 #include "host/window/HostWindow.h"
 #include "platform/window/MainWindow.h"
-#include "runner/Process/ProcessEntry.h"
+#include "runner/process/ProcessEntry.h"
 #include "tests/support/ImageTools.h"
 #include "tests/support/ScopedTempDir.h"
 #include "tools/gamedata/GameDataSamples.h"

@@ -6,9 +6,9 @@
 #include "graphics/drawing/Builtins_SpriteResource.h"
 #include "graphics/sprites/Sprite.h"
 #include "graphics/sprites/SpriteTable.h"
-#include "runner/Run/Run_Animation.h"
+#include "runner/run/Run_Animation.h"
 #include "tests/runner/EventTestWorld.h"
-#include "world/Object/Event.h"
+#include "world/objects/Event.h"
 
 #include <string>
 #include <vector>

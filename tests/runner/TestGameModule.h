@@ -3,7 +3,7 @@
 // owned by the object and starting at id -1.
 #pragma once
 
-#include "runtime/Registry/GameModule.h"
+#include "runtime/registry/GameModule.h"
 
 #include <string>
 #include <utility>

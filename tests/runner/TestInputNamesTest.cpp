@@ -1,6 +1,6 @@
 // The names that tests and test scripts give keys and pad buttons.
 #include "host/window/HostKeys.h"
-#include "runner/Run/TestInput.h"
+#include "runner/run/TestInput.h"
 
 #include <gtest/gtest.h>
 

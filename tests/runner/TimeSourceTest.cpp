@@ -2,10 +2,10 @@
 // time and the step's delta to the tree itself, and calls the builtins by
 // name through the builtin table.
 #include "base/console/Console.h"
-#include "runner/Function/Function_TimeRegister.h"
-#include "runner/Run/Run_TimeSources.h"
-#include "runner/Run/TimeSource.h"
-#include "runtime/Registry/Code_Function.h"
+#include "runner/run/Builtins_TimeSources.h"
+#include "runner/run/Run_TimeSources.h"
+#include "runner/run/TimeSource.h"
+#include "runtime/registry/Code_Function.h"
 #include "tests/support/CapturingConsole.h"
 #include "tests/support/ScriptObjectTestSupport.h"
 

@@ -1,7 +1,7 @@
 #include "animation/timelines/CTimeLine.h"
-#include "runner/Run/Run_Dispatch.h"
-#include "runner/Run/Run_Step.h"
-#include "runtime/Code/CurrentEvent.h"
+#include "runner/run/Run_Dispatch.h"
+#include "runner/run/Run_Step.h"
+#include "runtime/code/CurrentEvent.h"
 
 #include "tests/runner/EventTestWorld.h"
 

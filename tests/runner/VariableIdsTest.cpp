@@ -1,11 +1,11 @@
 #include "base/support/Common.h"
-#include "runtime/Code/Code_Variable.h"
-#include "runtime/Code/Code_Variable_Load.h"
-#include "runtime/Registry/GameData_Chains.h"
-#include "runtime/Registry/GameData_Variables.h"
-#include "runtime/Registry/GameModule.h"
-#include "runner/Variable/Variable_BuiltIn_Init.h"
-#include "runtime/Registry/Variable_BuiltIn.h"
+#include "runtime/code/Code_Variable.h"
+#include "runtime/code/Code_Variable_Load.h"
+#include "runtime/registry/GameData_Chains.h"
+#include "runtime/registry/GameData_Variables.h"
+#include "runtime/registry/GameModule.h"
+#include "runner/variables/Variable_BuiltIn_Init.h"
+#include "runtime/registry/Variable_BuiltIn.h"
 
 #include <gtest/gtest.h>
 

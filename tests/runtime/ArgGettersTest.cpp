@@ -1,7 +1,7 @@
-#include "runtime/Code/ArgGetters.h"
-#include "runtime/Code/CScriptRef.h"
-#include "runtime/Code/CallBuiltin.h"
-#include "runtime/Code/FrameTemp.h"
+#include "runtime/code/ArgGetters.h"
+#include "runtime/code/CScriptRef.h"
+#include "runtime/code/CallBuiltin.h"
+#include "runtime/code/FrameTemp.h"
 
 #include "tests/support/ValueTestSupport.h"
 

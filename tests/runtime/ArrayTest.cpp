@@ -1,8 +1,8 @@
-#include "runtime/Code/ArrayAccess.h"
-#include "runtime/Code/CurrentSelf.h"
-#include "runtime/Code/RefDynamicArrayOfRValue.h"
-#include "runtime/Object/ObjectPool.h"
-#include "runtime/Object/PropertyObject.h"
+#include "runtime/code/ArrayAccess.h"
+#include "runtime/code/CurrentSelf.h"
+#include "runtime/code/RefDynamicArrayOfRValue.h"
+#include "runtime/objects/ObjectPool.h"
+#include "runtime/objects/PropertyObject.h"
 #include "tests/support/ValueTestSupport.h"
 
 #include <functional>

@@ -1,5 +1,5 @@
 #include "base/memory/MemoryManager.h"
-#include "runtime/Buffer/Buffer_Standard.h"
+#include "runtime/buffers/Buffer_Standard.h"
 #include "tests/support/CapturingConsole.h"
 #include "tests/support/ScopedFreeFileAccess.h"
 #include "tests/support/ScopedTempDir.h"

@@ -1,8 +1,8 @@
 #include "base/memory/VMString.h"
-#include "runtime/Buffer/Buffer_Copy.h"
-#include "runtime/Buffer/Buffer_Encoding.h"
-#include "runtime/Buffer/Buffer_Fast.h"
-#include "runtime/Buffer/Buffer_Standard.h"
+#include "runtime/buffers/Buffer_Copy.h"
+#include "runtime/buffers/Buffer_Encoding.h"
+#include "runtime/buffers/Buffer_Fast.h"
+#include "runtime/buffers/Buffer_Standard.h"
 #include "tests/support/ValueTestSupport.h"
 
 #include <cstring>

@@ -1,11 +1,11 @@
 #include "base/console/ReportError.h"
 #include "base/options/RunnerSettings.h"
-#include "runtime/Code/CCode.h"
-#include "runtime/Code/CodeTable.h"
-#include "runtime/Code/DebugCallstack.h"
-#include "runtime/Code/ScriptArgs.h"
-#include "runtime/Code/TranslatedFrame.h"
-#include "runtime/Registry/GameModule.h"
+#include "runtime/code/CCode.h"
+#include "runtime/code/CodeTable.h"
+#include "runtime/code/DebugCallstack.h"
+#include "runtime/code/ScriptArgs.h"
+#include "runtime/code/TranslatedFrame.h"
+#include "runtime/registry/GameModule.h"
 
 #include "tests/support/ValueTestSupport.h"
 

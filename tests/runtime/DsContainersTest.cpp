@@ -1,7 +1,7 @@
-#include "runtime/Support/Support_DsGCProxy.h"
-#include "runtime/Support/Support_DsPriority.h"
-#include "runtime/Support/Support_DsQueue.h"
-#include "runtime/Support/Support_DsStack.h"
+#include "runtime/datastructures/Support_DsGCProxy.h"
+#include "runtime/datastructures/Support_DsPriority.h"
+#include "runtime/datastructures/Support_DsQueue.h"
+#include "runtime/datastructures/Support_DsStack.h"
 #include "tests/support/DsTestSupport.h"
 
 namespace

@@ -1,8 +1,8 @@
-#include "runtime/Function/Function_DsGeneral.h"
-#include "runtime/Function/Function_DsList.h"
-#include "runtime/Function/Function_DsMap.h"
-#include "runtime/Support/Support_DsCallbacks.h"
-#include "runtime/Support/Support_DsEventMaps.h"
+#include "runtime/datastructures/Builtins_DsGeneral.h"
+#include "runtime/datastructures/Builtins_DsList.h"
+#include "runtime/datastructures/Builtins_DsMap.h"
+#include "runtime/datastructures/Support_DsCallbacks.h"
+#include "runtime/datastructures/Support_DsEventMaps.h"
 #include "tests/support/DsTestSupport.h"
 
 #include <thread>

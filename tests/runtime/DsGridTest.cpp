@@ -1,8 +1,8 @@
-#include "runtime/Function/Function_DsGeneral.h"
-#include "runtime/Function/Function_DsGrid.h"
-#include "runtime/Function/Function_DsGridAccessors.h"
-#include "runtime/Object/GCObjectContainer.h"
-#include "runtime/Support/Support_DsGrid.h"
+#include "runtime/datastructures/Builtins_DsGeneral.h"
+#include "runtime/datastructures/Builtins_DsGrid.h"
+#include "runtime/datastructures/Builtins_DsGridAccessors.h"
+#include "runtime/objects/GCObjectContainer.h"
+#include "runtime/datastructures/Support_DsGrid.h"
 #include "tests/support/CapturingConsole.h"
 #include "tests/support/DsTestSupport.h"
 

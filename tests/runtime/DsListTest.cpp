@@ -1,8 +1,8 @@
-#include "runtime/Function/Function_DsGeneral.h"
-#include "runtime/Function/Function_DsList.h"
-#include "runtime/Function/Function_DsMap.h"
-#include "runtime/Object/GCObjectContainer.h"
-#include "runtime/Support/Support_DsList.h"
+#include "runtime/datastructures/Builtins_DsGeneral.h"
+#include "runtime/datastructures/Builtins_DsList.h"
+#include "runtime/datastructures/Builtins_DsMap.h"
+#include "runtime/objects/GCObjectContainer.h"
+#include "runtime/datastructures/Support_DsList.h"
 #include "tests/support/CapturingConsole.h"
 #include "tests/support/DsTestSupport.h"
 

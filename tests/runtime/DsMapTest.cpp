@@ -1,10 +1,10 @@
-#include "runtime/Code/RefDynamicArrayOfRValue.h"
-#include "runtime/Function/Function_DsGeneral.h"
-#include "runtime/Function/Function_DsList.h"
-#include "runtime/Function/Function_DsMap.h"
-#include "runtime/Function/Function_DsText.h"
-#include "runtime/Support/Support_DsGCProxy.h"
-#include "runtime/Support/Support_DsMap.h"
+#include "runtime/code/RefDynamicArrayOfRValue.h"
+#include "runtime/datastructures/Builtins_DsGeneral.h"
+#include "runtime/datastructures/Builtins_DsList.h"
+#include "runtime/datastructures/Builtins_DsMap.h"
+#include "runtime/datastructures/Builtins_DsText.h"
+#include "runtime/datastructures/Support_DsGCProxy.h"
+#include "runtime/datastructures/Support_DsMap.h"
 #include "tests/support/DsTestSupport.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
-#include "runtime/Function/Function_DsGeneral.h"
-#include "runtime/Function/Function_DsList.h"
-#include "runtime/Function/Function_DsMap.h"
+#include "runtime/datastructures/Builtins_DsGeneral.h"
+#include "runtime/datastructures/Builtins_DsList.h"
+#include "runtime/datastructures/Builtins_DsMap.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "runtime/Function/Function_DsPriority.h"
-#include "runtime/Function/Function_DsQueue.h"
-#include "runtime/Function/Function_DsStack.h"
-#include "runtime/Support/Support_DsQueue.h"
+#include "runtime/datastructures/Builtins_DsPriority.h"
+#include "runtime/datastructures/Builtins_DsQueue.h"
+#include "runtime/datastructures/Builtins_DsStack.h"
+#include "runtime/datastructures/Support_DsQueue.h"
 #include "tests/support/DsTestSupport.h"
 
 #include <cstring>

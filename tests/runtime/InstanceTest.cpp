@@ -1,7 +1,7 @@
-#include "runtime/Buffer/IBuffer.h"
-#include "runtime/Object/CInstance.h"
-#include "runtime/Object/InstanceTable.h"
-#include "runtime/Object/PendingActivation.h"
+#include "runtime/buffers/IBuffer.h"
+#include "runtime/objects/CInstance.h"
+#include "runtime/objects/InstanceTable.h"
+#include "runtime/objects/PendingActivation.h"
 #include "tests/support/ValueTestSupport.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
-#include "runtime/Code/JS_Conversion.h"
-#include "runtime/Code/JS_Equality.h"
-#include "runtime/Code/JS_Operators.h"
+#include "runtime/code/JS_Conversion.h"
+#include "runtime/code/JS_Equality.h"
+#include "runtime/code/JS_Operators.h"
 #include "tests/support/ScriptObjectTestSupport.h"
 
 #include <cmath>

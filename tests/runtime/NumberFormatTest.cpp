@@ -1,4 +1,4 @@
-#include "runtime/Code/NumberFormat.h"
+#include "runtime/code/NumberFormat.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "runtime/Code/RefString.h"
-#include "runtime/Code/TypedOperand.h"
+#include "runtime/code/RefString.h"
+#include "runtime/code/TypedOperand.h"
 #include "tests/support/ValueTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "base/console/ReportError.h"
-#include "runtime/Code/CScriptRef.h"
-#include "runtime/Code/TranslatedFrame.h"
-#include "runtime/Code/UncaughtException.h"
-#include "runtime/Code/ZqTSLException.h"
+#include "runtime/code/CScriptRef.h"
+#include "runtime/code/TranslatedFrame.h"
+#include "runtime/code/UncaughtException.h"
+#include "runtime/code/ZqTSLException.h"
 
 #include "tests/support/ValueTestSupport.h"
 

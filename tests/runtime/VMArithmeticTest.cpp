@@ -3,8 +3,8 @@
 #include "tests/runtime/BytecodeBlock.h"
 
 #include "base/console/ReportError.h"
-#include "runtime/Code/RefString.h"
-#include "runtime/Code/ValueOperators.h"
+#include "runtime/code/RefString.h"
+#include "runtime/code/ValueOperators.h"
 #include "tests/support/CountingMessagePump.h"
 #include "tests/support/ValueTestSupport.h"
 

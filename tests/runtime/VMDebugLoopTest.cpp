@@ -12,13 +12,13 @@
 #include "base/support/ProcessState.h"
 #include "base/time/Timing.h"
 #include "host/window/HostMessages.h"
-#include "runtime/Code/VMBuffer.h"
-#include "runtime/Code/VMDebugInfo.h"
-#include "runtime/Code/VM_Breakpoints.h"
-#include "runtime/Code/VM_Init.h"
-#include "runtime/Debug/Debug_PauseState.h"
-#include "runtime/Debug/Profiler.h"
-#include "runtime/Registry/Code_Function.h"
+#include "runtime/code/VMBuffer.h"
+#include "runtime/code/VMDebugInfo.h"
+#include "runtime/code/VM_Breakpoints.h"
+#include "runtime/code/VM_Init.h"
+#include "runtime/debug/Debug_PauseState.h"
+#include "runtime/debug/Profiler.h"
+#include "runtime/registry/Code_Function.h"
 
 #include <cstring>
 #include <unistd.h>

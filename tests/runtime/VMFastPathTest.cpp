@@ -4,10 +4,10 @@
 // locals are found once per call level and made on the first write.
 #include "tests/runtime/BytecodeBlock.h"
 
-#include "runtime/Code/CScriptRef.h"
-#include "runtime/Code/JS_Object.h"
-#include "runtime/Code/VM_Frame.h"
-#include "runtime/Debug/Debug_PauseState.h"
+#include "runtime/code/CScriptRef.h"
+#include "runtime/code/JS_Object.h"
+#include "runtime/code/VM_Frame.h"
+#include "runtime/debug/Debug_PauseState.h"
 
 #include <cmath>
 #include <memory>

@@ -4,9 +4,9 @@
 #include "tests/support/CapturingConsole.h"
 
 #include "base/console/ReportError.h"
-#include "runtime/Code/VMBuffer.h"
-#include "runtime/Code/VM_Listing.h"
-#include "runtime/Code/VM_Verify.h"
+#include "runtime/code/VMBuffer.h"
+#include "runtime/code/VM_Listing.h"
+#include "runtime/code/VM_Verify.h"
 
 namespace {
 

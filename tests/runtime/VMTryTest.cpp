@@ -3,15 +3,15 @@
 // that no try block takes leaving the interpreter natively.
 #include "tests/runtime/BytecodeBlock.h"
 
-#include "runtime/Registry/Code_Function.h"
-#include "runtime/Registry/Script_Main.h"
-#include "runtime/Code/JS_Exception.h"
-#include "runtime/Code/ZqObjectBase.h"
-#include "runtime/Code/VMBuffer.h"
-#include "runtime/Code/VMDebugInfo.h"
-#include "runtime/Code/VM_ErrorPosition.h"
-#include "runtime/Code/ZqTSLException.h"
-#include "runtime/Object/ObjectPool.h"
+#include "runtime/registry/Code_Function.h"
+#include "runtime/registry/Script_Main.h"
+#include "runtime/code/JS_Exception.h"
+#include "runtime/code/ZqObjectBase.h"
+#include "runtime/code/VMBuffer.h"
+#include "runtime/code/VMDebugInfo.h"
+#include "runtime/code/VM_ErrorPosition.h"
+#include "runtime/code/ZqTSLException.h"
+#include "runtime/objects/ObjectPool.h"
 
 #include <memory>
 

@@ -2,13 +2,13 @@
 // elements, duplication and reordering of cells.
 #include "tests/runtime/BytecodeBlock.h"
 
-#include "runtime/Registry/Variable_BuiltIn.h"
-#include "runtime/Code/RefString.h"
+#include "runtime/registry/Variable_BuiltIn.h"
+#include "runtime/code/RefString.h"
 #include "base/console/ReportError.h"
-#include "runtime/Code/VM_Interpreter.h"
-#include "runtime/Code/VMBuffer.h"
-#include "runtime/Code/ZqObjectBase.h"
-#include "runtime/Code/Variable_Global.h"
+#include "runtime/code/VM_Interpreter.h"
+#include "runtime/code/VMBuffer.h"
+#include "runtime/code/ZqObjectBase.h"
+#include "runtime/code/Variable_Global.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 // Blocks over all instances of a room run in the listing sample game.
 #include "tests/runtime/BytecodeBlock.h"
 
-#include "runtime/Code/CurrentSelf.h"
-#include "runtime/Code/VMBuffer.h"
-#include "runtime/Code/VM_Bytecode.h"
-#include "runtime/Object/CInstance.h"
-#include "runtime/Object/InstanceTable.h"
-#include "world/Object/CObject.h"
-#include "world/Object/ObjectTable.h"
+#include "runtime/code/CurrentSelf.h"
+#include "runtime/code/VMBuffer.h"
+#include "runtime/code/VM_Bytecode.h"
+#include "runtime/objects/CInstance.h"
+#include "runtime/objects/InstanceTable.h"
+#include "world/objects/CObject.h"
+#include "world/objects/ObjectTable.h"
 
 #include <gmock/gmock.h>
 

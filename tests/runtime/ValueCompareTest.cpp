@@ -1,5 +1,5 @@
-#include "runtime/Code/ValueCompare.h"
-#include "runtime/Code/ZqObjectBase.h"
+#include "runtime/code/ValueCompare.h"
+#include "runtime/code/ZqObjectBase.h"
 #include "tests/support/ValueTestSupport.h"
 
 #include <gtest/gtest.h>

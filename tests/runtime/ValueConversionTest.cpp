@@ -1,6 +1,6 @@
-#include "runtime/Code/StringParse.h"
-#include "runtime/Code/ValueConversion.h"
-#include "runtime/Code/ZqObjectBase.h"
+#include "runtime/code/StringParse.h"
+#include "runtime/code/ValueConversion.h"
+#include "runtime/code/ZqObjectBase.h"
 #include "tests/support/ValueTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "runtime/Code/ValueOperators.h"
+#include "runtime/code/ValueOperators.h"
 #include "tests/support/ValueTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "runtime/Buffer/IBuffer.h"
-#include "runtime/Code/ValueRecord.h"
-#include "runtime/Code/ZqObjectBase.h"
-#include "runtime/GC/GC_Collector.h"
+#include "runtime/buffers/IBuffer.h"
+#include "runtime/code/ValueRecord.h"
+#include "runtime/code/ZqObjectBase.h"
+#include "runtime/gc/GC_Collector.h"
 #include "tests/support/ValueTestSupport.h"
 
 #include <gtest/gtest.h>

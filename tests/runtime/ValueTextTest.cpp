@@ -1,7 +1,7 @@
-#include "runtime/Code/PrintGuard.h"
-#include "runtime/Code/TextBuilder.h"
-#include "runtime/Code/ValueText.h"
-#include "runtime/Code/ZqObjectBase.h"
+#include "runtime/code/PrintGuard.h"
+#include "runtime/code/TextBuilder.h"
+#include "runtime/code/ValueText.h"
+#include "runtime/code/ZqObjectBase.h"
 #include "tests/support/ValueTestSupport.h"
 
 #include <gtest/gtest.h>

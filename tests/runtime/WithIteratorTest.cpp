@@ -1,10 +1,10 @@
-#include "runtime/Code/WithIterator.h"
-#include "runtime/Object/CInstance.h"
-#include "runtime/Object/InstanceTable.h"
-#include "world/Instance/InstanceObject.h"
-#include "world/Instance/ObjectChangeList.h"
-#include "world/Object/CObject.h"
-#include "world/Object/ObjectTable.h"
+#include "runtime/code/WithIterator.h"
+#include "runtime/objects/CInstance.h"
+#include "runtime/objects/InstanceTable.h"
+#include "world/instances/InstanceObject.h"
+#include "world/instances/ObjectChangeList.h"
+#include "world/objects/CObject.h"
+#include "world/objects/ObjectTable.h"
 
 #include "tests/support/ValueTestSupport.h"
 

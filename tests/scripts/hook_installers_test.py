@@ -8,7 +8,7 @@ import re
 import unittest
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..'))
-HOOKS = 'runner/LayerHooks'
+HOOKS = 'runner/layerhooks'
 LAYERS = [l.split('#')[0].strip() for l in open(os.path.join(ROOT, 'cmake', 'Layers.txt'))]
 LAYERS = [l for l in LAYERS if l]
 INSTALLER = re.compile(r'^void (LayerHooks_\w+)\(\)\n\{\n(.*?)^\}', re.M | re.S)

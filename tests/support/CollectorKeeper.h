@@ -5,10 +5,10 @@
 #pragma once
 
 #include "base/options/RunnerSettings.h"
-#include "runtime/Code/GC_WriteBarrier.h"
-#include "runtime/GC/GC_Collector.h"
-#include "runtime/GC/GC_ObjectTable.h"
-#include "runtime/Object/GCObjectContainer.h"
+#include "runtime/gc/GC_WriteBarrier.h"
+#include "runtime/gc/GC_Collector.h"
+#include "runtime/gc/GC_ObjectTable.h"
+#include "runtime/objects/GCObjectContainer.h"
 
 // Call with the current generation set to the oldest one, so that the
 // keeper is a root of every collection.

@@ -2,10 +2,10 @@
 // around each test.
 #pragma once
 
-#include "runtime/Function/Function_DsBuiltin.h"
-#include "runtime/Registry/Code_Function.h"
-#include "runtime/Support/Support_DsTables.h"
-#include "runtime/Support/Support_DsValue.h"
+#include "runtime/datastructures/DsBuiltin.h"
+#include "runtime/registry/Code_Function.h"
+#include "runtime/datastructures/Support_DsTables.h"
+#include "runtime/datastructures/Support_DsValue.h"
 #include "tests/support/ValueTestSupport.h"
 
 #include <initializer_list>

@@ -3,11 +3,11 @@
 #pragma once
 
 #include "base/threads/Mutex.h"
-#include "runtime/Async/Async_PostMapEvent.h"
-#include "runtime/Async/HttpRequestList.h"
-#include "runtime/Support/Support_DsEventMaps.h"
-#include "runtime/Support/Support_DsMap.h"
-#include "runtime/Support/Support_DsTables.h"
+#include "runtime/async/Async_PostMapEvent.h"
+#include "runtime/async/HttpRequestList.h"
+#include "runtime/datastructures/Support_DsEventMaps.h"
+#include "runtime/datastructures/Support_DsMap.h"
+#include "runtime/datastructures/Support_DsTables.h"
 #include "tests/support/ValueTestSupport.h"
 
 #include <map>

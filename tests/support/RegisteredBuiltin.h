@@ -1,8 +1,8 @@
 // Calls a builtin from the builtin table by name, as game code reaches it.
 #pragma once
 
-#include "runtime/Code/RValue.h"
-#include "runtime/Registry/Code_Function.h"
+#include "runtime/code/RValue.h"
+#include "runtime/registry/Code_Function.h"
 
 #include <gtest/gtest.h>
 

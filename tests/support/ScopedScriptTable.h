@@ -2,8 +2,8 @@
 // names[i] and runs functions[i] through its own code-table entry.
 #pragma once
 
-#include "runtime/Registry/Script_Main.h"
-#include "runtime/Registry/GameModule.h"
+#include "runtime/registry/Script_Main.h"
+#include "runtime/registry/GameModule.h"
 #include "base/memory/VMString.h"
 #include "base/memory/MemoryManager.h"
 

@@ -3,7 +3,7 @@
 // this scope made it.
 #pragma once
 
-#include "runtime/Code/Code_Variable.h"
+#include "runtime/code/Code_Variable.h"
 
 class ScopedVariableTable
 {

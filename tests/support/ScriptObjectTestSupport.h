@@ -2,9 +2,9 @@
 // (so that script errors are thrown), plain structs and builtin functions.
 #pragma once
 
-#include "runtime/Code/CScriptRef.h"
-#include "runtime/Code/Code_Variable.h"
-#include "runtime/Code/JS_Object.h"
+#include "runtime/code/CScriptRef.h"
+#include "runtime/code/Code_Variable.h"
+#include "runtime/code/JS_Object.h"
 #include "tests/support/ValueTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 // script errors are thrown as script exceptions instead of ending the
 // process.
 #include "base/console/ReportError.h"
-#include "runtime/Code/Code_Variable.h"
+#include "runtime/code/Code_Variable.h"
 
 #include <gtest/gtest.h>
 

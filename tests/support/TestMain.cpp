@@ -1,7 +1,7 @@
 // The entry of every test program whose area has none of its own
 // (tests/<area>/TestMain.cpp): it installs the layer hooks first, as the
 // runner's entry does, then runs the tests.
-#include "runner/LayerHooks/LayerHooks.h"
+#include "runner/layerhooks/LayerHooks.h"
 
 #include <gtest/gtest.h>
 

@@ -5,10 +5,10 @@
 
 #include "base/console/ReportError.h"
 #include "base/memory/MemoryManager.h"
-#include "runtime/Code/RValue.h"
-#include "runtime/Code/RefDynamicArrayOfRValue.h"
-#include "runtime/Code/RefString.h"
-#include "runtime/Code/ZqTSLException.h"
+#include "runtime/code/RValue.h"
+#include "runtime/code/RefDynamicArrayOfRValue.h"
+#include "runtime/code/RefString.h"
+#include "runtime/code/ZqTSLException.h"
 
 #include <cmath>
 #include <cstring>

@@ -3,12 +3,12 @@
 // writer-made game: objects o_base, o_child (child of o_base) and o_other
 // (o_base with a Create event of its own), path pth_line, room r0 and the
 // tag "enemy" on o_base.
-#include "runner/Code/Code_RegistrationGroups.h"
-#include "runtime/Registry/Code_Function.h"
+#include "runner/registration/Code_RegistrationGroups.h"
+#include "runtime/registry/Code_Function.h"
 #include "base/console/Console.h"
-#include "runtime/Code/CScriptRef.h"
-#include "runtime/Code/Code_Variable.h"
-#include "runtime/Code/ValueConversion.h"
+#include "runtime/code/CScriptRef.h"
+#include "runtime/code/Code_Variable.h"
+#include "runtime/code/ValueConversion.h"
 #include "tests/runner/GameDataFixture.h"
 #include "tests/support/CapturingConsole.h"
 #include "tests/support/RegisteredBuiltin.h"
@@ -18,12 +18,12 @@
 #include "tools/gamedata/GameDataPaths.h"
 #include "tools/gamedata/GameDataRooms.h"
 #include "tools/gamedata/GameDataTags.h"
-#include "world/Object/CObject.h"
-#include "world/Object/EventNames.h"
-#include "world/Object/ObjectTable.h"
-#include "world/Path/Path_Main.h"
-#include "world/Room/Room_LoadChunks.h"
-#include "world/Tags/TagManager.h"
+#include "world/objects/CObject.h"
+#include "world/objects/EventNames.h"
+#include "world/objects/ObjectTable.h"
+#include "world/paths/Path_Main.h"
+#include "world/rooms/Room_LoadChunks.h"
+#include "world/tags/TagManager.h"
 
 #include <string>
 #include <vector>

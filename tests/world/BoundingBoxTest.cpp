@@ -1,8 +1,8 @@
-#include "runtime/Object/CInstance.h"
+#include "runtime/objects/CInstance.h"
 #include "tests/world/TestMaskSprites.h"
-#include "world/Geometry/Geometry.h"
-#include "world/Object/BoundingBox.h"
-#include "world/Object/InstanceCollision.h"
+#include "world/geometry/Geometry.h"
+#include "world/objects/BoundingBox.h"
+#include "world/objects/InstanceCollision.h"
 
 #include <gtest/gtest.h>
 

@@ -1,23 +1,23 @@
 // The collision and geometry query builtins: searches against a brute-force
 // geometric oracle on random scenes of plain boxes, turned boxes and
 // precise masks, the list variants, and the geometry and distance rules.
-#include "world/Object/Run_CommandQuery.h"
+#include "world/objects/Run_CommandQuery.h"
 #include "base/console/ReportError.h"
-#include "runtime/Object/CInstance.h"
-#include "runtime/Support/Support_DsList.h"
-#include "runtime/Support/Support_DsTables.h"
-#include "runtime/Function/Function_DsList.h"
-#include "runtime/Object/InstanceTable.h"
+#include "runtime/objects/CInstance.h"
+#include "runtime/datastructures/Support_DsList.h"
+#include "runtime/datastructures/Support_DsTables.h"
+#include "runtime/datastructures/Builtins_DsList.h"
+#include "runtime/objects/InstanceTable.h"
 #include "tests/graphics/sprites/SpriteFile.h"
 #include "tests/support/ValueTestSupport.h"
 #include "tests/world/CollisionQueryOracle.h"
 #include "tests/world/GameBuiltinCalls.h"
 #include "tests/world/TestCollisionWorld.h"
-#include "world/Geometry/Geometry.h"
-#include "world/Instance/InstanceMotion.h"
-#include "world/Object/BoundingBox.h"
-#include "world/Room/CRoom.h"
-#include "world/Room/Room_Table.h"
+#include "world/geometry/Geometry.h"
+#include "world/instances/InstanceMotion.h"
+#include "world/objects/BoundingBox.h"
+#include "world/rooms/CRoom.h"
+#include "world/rooms/Room_Table.h"
 
 #include <gtest/gtest.h>
 

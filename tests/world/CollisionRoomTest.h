@@ -4,14 +4,14 @@
 // calls them.
 #pragma once
 
-#include "runtime/Object/CInstance.h"
+#include "runtime/objects/CInstance.h"
 #include "tests/world/GameBuiltinCalls.h"
 #include "tests/world/TestCollisionWorld.h"
-#include "world/Object/CObject.h"
-#include "world/Object/CollisionTree.h"
-#include "world/Object/ObjectTable.h"
-#include "world/Room/CRoom.h"
-#include "world/Room/Room_Table.h"
+#include "world/objects/CObject.h"
+#include "world/objects/CollisionTree.h"
+#include "world/objects/ObjectTable.h"
+#include "world/rooms/CRoom.h"
+#include "world/rooms/Room_Table.h"
 
 #include <gtest/gtest.h>
 

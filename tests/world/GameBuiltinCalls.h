@@ -2,10 +2,10 @@
 // them through the builtin table.
 #pragma once
 
-#include "runtime/Code/RValue.h"
-#include "runtime/Registry/Code_Function.h"
+#include "runtime/code/RValue.h"
+#include "runtime/registry/Code_Function.h"
 #include "tests/support/RegisteredBuiltin.h"
-#include "world/Function/Builtins_World.h"
+#include "world/builtins/Builtins_World.h"
 
 #include <utility>
 #include <vector>

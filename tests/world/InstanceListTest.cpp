@@ -1,4 +1,4 @@
-#include "runtime/Object/InstanceList.h"
+#include "runtime/objects/InstanceList.h"
 
 #include <gtest/gtest.h>
 

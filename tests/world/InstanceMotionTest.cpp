@@ -1,7 +1,7 @@
-#include "runtime/Object/CInstance.h"
+#include "runtime/objects/CInstance.h"
 #include "tests/world/TestMaskSprites.h"
-#include "world/Instance/InstanceImage.h"
-#include "world/Instance/InstanceMotion.h"
+#include "world/instances/InstanceImage.h"
+#include "world/instances/InstanceMotion.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
-#include "runtime/Object/CInstance.h"
-#include "runtime/Object/InstanceIterator.h"
-#include "runtime/Object/PendingActivation.h"
+#include "runtime/objects/CInstance.h"
+#include "runtime/objects/InstanceIterator.h"
+#include "runtime/objects/PendingActivation.h"
 #include "tests/world/TestMaskSprites.h"
-#include "world/Instance/InstanceActivation.h"
-#include "world/Instance/InstanceObject.h"
-#include "world/Instance/InstanceState.h"
-#include "world/Instance/ObjectChangeList.h"
-#include "world/Object/CObject.h"
-#include "world/Object/ObjectTable.h"
+#include "world/instances/InstanceActivation.h"
+#include "world/instances/InstanceObject.h"
+#include "world/instances/InstanceState.h"
+#include "world/instances/ObjectChangeList.h"
+#include "world/objects/CObject.h"
+#include "world/objects/ObjectTable.h"
 
 #include <gtest/gtest.h>
 

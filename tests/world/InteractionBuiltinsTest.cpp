@@ -4,14 +4,14 @@
 #include "base/console/Console.h"
 #include "base/gamedata/GameData_Header.h"
 #include "library/highscore/HighScore_Table.h"
-#include "platform/input/IO_Builtins.h"
+#include "platform/input/Builtins_IO.h"
 #include "platform/input/IO_FrameState.h"
 #include "platform/input/IO_WindowState.h"
-#include "runtime/Registry/Code_Function.h"
+#include "runtime/registry/Code_Function.h"
 #include "tests/support/CapturingConsole.h"
 #include "tests/support/RegisteredBuiltin.h"
 #include "tests/support/ValueTestSupport.h"
-#include "world/Function/Builtins_Interaction.h"
+#include "world/builtins/Builtins_Interaction.h"
 
 #include <gtest/gtest.h>
 

@@ -1,20 +1,20 @@
 // Motion planning: the linear and potential planners against solid and
 // other instances, the grids with their cell search, rectangles, instances
 // and copies, and the registered places of the motion builtins.
-#include "runtime/Code/ScopedValue.h"
-#include "runtime/Object/CInstance.h"
-#include "runtime/Registry/Code_Function.h"
-#include "runtime/Support/Support_DsGrid.h"
-#include "runtime/Support/Support_DsTables.h"
+#include "runtime/code/ScopedValue.h"
+#include "runtime/objects/CInstance.h"
+#include "runtime/registry/Code_Function.h"
+#include "runtime/datastructures/Support_DsGrid.h"
+#include "runtime/datastructures/Support_DsTables.h"
 #include "tests/support/ValueTestSupport.h"
 #include "tests/world/CollisionRoomTest.h"
-#include "world/Instance/InstanceMotion.h"
-#include "world/Motion/Motion_Builtins.h"
-#include "world/Motion/Motion_Grid.h"
-#include "world/Motion/Motion_Planning.h"
-#include "world/Path/Path_Builtins.h"
-#include "world/Path/Path_Class.h"
-#include "world/Path/Path_Main.h"
+#include "world/instances/InstanceMotion.h"
+#include "world/motion/Builtins_MotionPlanning.h"
+#include "world/motion/Motion_Grid.h"
+#include "world/motion/Motion_Planning.h"
+#include "world/paths/Builtins_PathFollow.h"
+#include "world/paths/Path_Class.h"
+#include "world/paths/Path_Main.h"
 
 #include <gtest/gtest.h>
 

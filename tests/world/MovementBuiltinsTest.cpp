@@ -1,19 +1,19 @@
 // The movement builtins: motion vectors, wrapping, random placement and
 // move_and_collide's sub-steps, slides, limits and blockers.
-#include "runtime/Code/RefDynamicArrayOfRValue.h"
-#include "runtime/Code/ScopedValue.h"
-#include "runtime/Object/CInstance.h"
-#include "runtime/Support/Support_DsList.h"
+#include "runtime/code/RefDynamicArrayOfRValue.h"
+#include "runtime/code/ScopedValue.h"
+#include "runtime/objects/CInstance.h"
+#include "runtime/datastructures/Support_DsList.h"
 #include "base/support/Random.h"
 #include "tests/support/ValueTestSupport.h"
 #include "tests/world/CollisionRoomTest.h"
-#include "world/Instance/InstanceMotion.h"
-#include "world/Object/CObject.h"
-#include "world/Object/CollisionTree.h"
-#include "world/Object/ObjectTable.h"
-#include "world/Object/Run_CommandCollision.h"
-#include "world/Room/CRoom.h"
-#include "world/Room/Room_Table.h"
+#include "world/instances/InstanceMotion.h"
+#include "world/objects/CObject.h"
+#include "world/objects/CollisionTree.h"
+#include "world/objects/ObjectTable.h"
+#include "world/objects/Run_CommandCollision.h"
+#include "world/rooms/CRoom.h"
+#include "world/rooms/Room_Table.h"
 
 #include <gtest/gtest.h>
 

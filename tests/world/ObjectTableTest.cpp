@@ -1,11 +1,11 @@
-#include "runtime/Object/CInstance.h"
-#include "runtime/Object/InstanceTable.h"
-#include "runtime/Object/InternalObject.h"
+#include "runtime/objects/CInstance.h"
+#include "runtime/objects/InstanceTable.h"
+#include "runtime/objects/InternalObject.h"
 #include "tests/runner/GameDataFixture.h"
 #include "tools/gamedata/GameDataObjects.h"
-#include "world/Object/CObject.h"
-#include "world/Object/EventNames.h"
-#include "world/Object/ObjectTable.h"
+#include "world/objects/CObject.h"
+#include "world/objects/EventNames.h"
+#include "world/objects/ObjectTable.h"
 
 #include <algorithm>
 #include <optional>

@@ -2,8 +2,8 @@
 // records that run past the chunk end the load naming it.
 #include "tests/runner/GameDataFixture.h"
 #include "tools/gamedata/GameDataPaths.h"
-#include "world/Path/Path_Class.h"
-#include "world/Path/Path_Main.h"
+#include "world/paths/Path_Class.h"
+#include "world/paths/Path_Main.h"
 
 #include <string>
 

@@ -3,8 +3,8 @@
 #include "graphics/backend/VertexBatch.h"
 #include "tests/graphics/backend/DrawingFixture.h"
 #include "tests/world/GameBuiltinCalls.h"
-#include "world/Motion/Motion_Grid.h"
-#include "world/Path/Path_Class.h"
+#include "world/motion/Motion_Grid.h"
+#include "world/paths/Path_Class.h"
 
 namespace {
 

@@ -1,18 +1,18 @@
 // Instances following paths through the step in a writer-made room: start
 // at either end, the four end actions with the End Of Path event, path_end,
 // scaled and turned paths, and paths that cannot be started.
-#include "runner/Run/Run_Step.h"
-#include "runtime/Object/CInstance.h"
-#include "runtime/Object/InstanceTable.h"
+#include "runner/run/Run_Step.h"
+#include "runtime/objects/CInstance.h"
+#include "runtime/objects/InstanceTable.h"
 #include "tests/world/WriterRoomTest.h"
 #include "tests/world/GameBuiltinCalls.h"
 #include "tools/gamedata/GameDataObjects.h"
 #include "tools/gamedata/GameDataPaths.h"
 #include "tools/gamedata/GameDataRooms.h"
-#include "world/Object/Event.h"
-#include "world/Path/Path_Class.h"
-#include "world/Path/Path_Follow.h"
-#include "world/Path/Path_Main.h"
+#include "world/objects/Event.h"
+#include "world/paths/Path_Class.h"
+#include "world/paths/Path_Follow.h"
+#include "world/paths/Path_Main.h"
 
 using namespace gamedata;
 

@@ -3,8 +3,8 @@
 // table.
 #include "tests/support/ScopedTempDir.h"
 #include "tests/support/ValueTestSupport.h"
-#include "world/Path/Path_Class.h"
-#include "world/Path/Path_Main.h"
+#include "world/paths/Path_Class.h"
+#include "world/paths/Path_Main.h"
 
 #include <gtest/gtest.h>
 

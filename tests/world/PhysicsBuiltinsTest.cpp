@@ -2,13 +2,13 @@
 // instance's body, and the registration of all physics builtins.
 #include "tests/world/PhysicsTestRoom.h"
 
-#include "runtime/Object/CInstance.h"
-#include "runtime/Registry/Code_Function.h"
+#include "runtime/objects/CInstance.h"
+#include "runtime/registry/Code_Function.h"
 #include "tests/support/ValueTestSupport.h"
-#include "world/Function/Builtins_Physics.h"
-#include "world/Function/Builtins_World.h"
-#include "world/Physics/CPhysicsObject.h"
-#include "world/Physics/CPhysicsWorld.h"
+#include "world/builtins/Builtins_Physics.h"
+#include "world/builtins/Builtins_World.h"
+#include "world/physics/CPhysicsObject.h"
+#include "world/physics/CPhysicsWorld.h"
 
 #include <box2d/b2_circle_shape.h>
 #include <box2d/b2_world.h>

@@ -5,8 +5,8 @@
 #include "tests/world/PhysicsTestRoom.h"
 
 #include "graphics/backend/DrawState.h"
-#include "world/Physics/CPhysicsObject.h"
-#include "world/Physics/PhysicsDebugRender.h"
+#include "world/physics/CPhysicsObject.h"
+#include "world/physics/PhysicsDebugRender.h"
 
 #include <box2d/b2_draw.h>
 

@@ -4,16 +4,16 @@
 #include "tests/world/PhysicsTestRoom.h"
 
 #include "base/console/ReportError.h"
-#include "runtime/Object/CInstance.h"
+#include "runtime/objects/CInstance.h"
 #include "tests/support/ValueTestSupport.h"
-#include "world/Function/Builtins_Physics.h"
-#include "world/Instance/InstanceImage.h"
-#include "world/Physics/Builtins_PhysicsFixture.h"
-#include "world/Physics/CPhysicsFixture.h"
-#include "world/Physics/CPhysicsObject.h"
-#include "world/Physics/CPhysicsWorld.h"
-#include "world/Physics/Instance_PhysicsBody.h"
-#include "world/Physics/PhysicsCategories.h"
+#include "world/builtins/Builtins_Physics.h"
+#include "world/instances/InstanceImage.h"
+#include "world/physics/Builtins_PhysicsFixture.h"
+#include "world/physics/CPhysicsFixture.h"
+#include "world/physics/CPhysicsObject.h"
+#include "world/physics/CPhysicsWorld.h"
+#include "world/physics/Instance_PhysicsBody.h"
+#include "world/physics/PhysicsCategories.h"
 
 #include <box2d/b2_circle_shape.h>
 #include <box2d/b2_polygon_shape.h>

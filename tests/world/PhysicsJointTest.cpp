@@ -3,13 +3,13 @@
 // with a body or a joint the joint depends on.
 #include "tests/world/PhysicsTestRoom.h"
 
-#include "runtime/Object/CInstance.h"
+#include "runtime/objects/CInstance.h"
 #include "tests/support/ValueTestSupport.h"
-#include "world/Physics/Builtins_PhysicsJoint.h"
-#include "world/Physics/CPhysicsJoint.h"
-#include "world/Physics/CPhysicsObject.h"
-#include "world/Physics/CPhysicsWorld.h"
-#include "world/Physics/Instance_PhysicsBody.h"
+#include "world/physics/Builtins_PhysicsJoint.h"
+#include "world/physics/CPhysicsJoint.h"
+#include "world/physics/CPhysicsObject.h"
+#include "world/physics/CPhysicsWorld.h"
+#include "world/physics/Instance_PhysicsBody.h"
 
 #include <box2d/b2_distance_joint.h>
 #include <box2d/b2_revolute_joint.h>

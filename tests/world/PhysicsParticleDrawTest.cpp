@@ -3,8 +3,8 @@
 #include "tests/graphics/sprites/SpriteDrawFixture.h"
 #include "tests/world/PhysicsTestRoom.h"
 
-#include "world/Physics/Builtins_PhysicsParticle.h"
-#include "world/Physics/PhysicsParticleDraw.h"
+#include "world/physics/Builtins_PhysicsParticle.h"
+#include "world/physics/PhysicsParticleDraw.h"
 
 #include <algorithm>
 

@@ -3,16 +3,16 @@
 // group, ballistic motion under the world step and contact with fixtures.
 #include "tests/world/PhysicsTestRoom.h"
 
-#include "runtime/Buffer/BufferManager_FreeAll.h"
-#include "runtime/Buffer/Buffer_Manager.h"
-#include "runtime/Buffer/IBuffer.h"
-#include "runtime/Function/Function_DsList.h"
-#include "runtime/Support/Support_DsList.h"
-#include "runtime/Support/Support_DsTables.h"
+#include "runtime/buffers/BufferManager_FreeAll.h"
+#include "runtime/buffers/Buffer_Manager.h"
+#include "runtime/buffers/IBuffer.h"
+#include "runtime/datastructures/Builtins_DsList.h"
+#include "runtime/datastructures/Support_DsList.h"
+#include "runtime/datastructures/Support_DsTables.h"
 #include "tests/support/ValueTestSupport.h"
-#include "world/Physics/Builtins_PhysicsParticle.h"
-#include "world/Physics/CPhysicsWorld.h"
-#include "world/Physics/PhysicsParticles.h"
+#include "world/physics/Builtins_PhysicsParticle.h"
+#include "world/physics/CPhysicsWorld.h"
+#include "world/physics/PhysicsParticles.h"
 
 #include <gtest/gtest.h>
 

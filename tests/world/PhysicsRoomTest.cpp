@@ -1,24 +1,24 @@
 // Physics worlds from the game data: the room record's world settings and
 // the objects' physics settings as the writer puts them and the loader
 // reads them, bodies made when rooms start and taken away when they end.
-#include "runtime/Object/CInstance.h"
-#include "runtime/Object/InstanceTable.h"
+#include "runtime/objects/CInstance.h"
+#include "runtime/objects/InstanceTable.h"
 #include "tests/runner/GameDataFixture.h"
 #include "tests/world/TestMaskSprites.h"
 #include "tools/gamedata/GameDataObjects.h"
 #include "tools/gamedata/GameDataRooms.h"
-#include "world/Background/Background_Table.h"
-#include "world/Instance/InstanceObject.h"
-#include "world/Object/CObject.h"
-#include "world/Object/CollisionTree.h"
-#include "world/Object/ObjectTable.h"
-#include "world/Physics/CPhysicsFixture.h"
-#include "world/Physics/CPhysicsObject.h"
-#include "world/Physics/CPhysicsWorld.h"
-#include "world/Room/CRoom.h"
-#include "world/Room/Room_LoadChunks.h"
-#include "world/Room/Room_Life.h"
-#include "world/Room/Room_Table.h"
+#include "world/backgrounds/Background_Table.h"
+#include "world/instances/InstanceObject.h"
+#include "world/objects/CObject.h"
+#include "world/objects/CollisionTree.h"
+#include "world/objects/ObjectTable.h"
+#include "world/physics/CPhysicsFixture.h"
+#include "world/physics/CPhysicsObject.h"
+#include "world/physics/CPhysicsWorld.h"
+#include "world/rooms/CRoom.h"
+#include "world/rooms/Room_LoadChunks.h"
+#include "world/rooms/Room_Life.h"
+#include "world/rooms/Room_Table.h"
 
 #include <box2d/b2_body.h>
 #include <box2d/b2_circle_shape.h>

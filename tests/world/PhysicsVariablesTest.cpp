@@ -3,13 +3,13 @@
 // writes without a body or world.
 #include "tests/world/PhysicsTestRoom.h"
 
-#include "runtime/Code/ArrayAccess.h"
-#include "runtime/Object/CInstance.h"
-#include "runner/Variable/Variable_BuiltIn_Init.h"
-#include "runtime/Registry/Variable_BuiltIn.h"
+#include "runtime/code/ArrayAccess.h"
+#include "runtime/objects/CInstance.h"
+#include "runner/variables/Variable_BuiltIn_Init.h"
+#include "runtime/registry/Variable_BuiltIn.h"
 #include "tests/support/ValueTestSupport.h"
-#include "world/Physics/CPhysicsFixture.h"
-#include "world/Physics/CPhysicsObject.h"
+#include "world/physics/CPhysicsFixture.h"
+#include "world/physics/CPhysicsObject.h"
 
 #include <gtest/gtest.h>
 

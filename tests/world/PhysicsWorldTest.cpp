@@ -3,10 +3,10 @@
 // into one Collision event per instance per touching fixture pair.
 #include "tests/world/PhysicsTestRoom.h"
 
-#include "runner/Run/Run_Step.h"
-#include "runtime/Object/CInstance.h"
-#include "world/Physics/CPhysicsObject.h"
-#include "world/Physics/CPhysicsWorld.h"
+#include "runner/run/Run_Step.h"
+#include "runtime/objects/CInstance.h"
+#include "world/physics/CPhysicsObject.h"
+#include "world/physics/CPhysicsWorld.h"
 
 #include <box2d/b2_circle_shape.h>
 #include <box2d/b2_world.h>

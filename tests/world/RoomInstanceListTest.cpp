@@ -1,8 +1,8 @@
 // A room's instance list: walks from any instance, walks that interleave,
 // and walks across removals and re-appends.
-#include "runtime/Object/CInstance.h"
-#include "runtime/Object/GCObjectContainer.h"
-#include "world/Room/RoomInstanceList.h"
+#include "runtime/objects/CInstance.h"
+#include "runtime/objects/GCObjectContainer.h"
+#include "world/rooms/RoomInstanceList.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // Rooms and backgrounds loaded from writer-made game data files.
 #include "tests/runner/GameDataFixture.h"
 #include "tools/gamedata/GameDataRooms.h"
-#include "world/Background/Background_Table.h"
-#include "world/Background/CBackground.h"
-#include "world/Room/CRoom.h"
-#include "world/Room/Room_LoadChunks.h"
-#include "world/Room/Room_Table.h"
+#include "world/backgrounds/Background_Table.h"
+#include "world/backgrounds/CBackground.h"
+#include "world/rooms/CRoom.h"
+#include "world/rooms/Room_LoadChunks.h"
+#include "world/rooms/Room_Table.h"
 
 #include <cstring>
 

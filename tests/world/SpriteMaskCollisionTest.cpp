@@ -1,10 +1,10 @@
 #include "base/options/Options.h"
 #include "graphics/sprites/Sprite.h"
 #include "graphics/sprites/SpriteTable.h"
-#include "runtime/Object/CInstance.h"
+#include "runtime/objects/CInstance.h"
 #include "tests/graphics/sprites/SpriteFile.h"
-#include "world/Object/BoundingBox.h"
-#include "world/Object/InstanceCollision.h"
+#include "world/objects/BoundingBox.h"
+#include "world/objects/InstanceCollision.h"
 
 #include <gtest/gtest.h>
 

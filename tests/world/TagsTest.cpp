@@ -6,10 +6,10 @@
 #include "tools/gamedata/GameDataObjects.h"
 #include "tools/gamedata/GameDataRooms.h"
 #include "tools/gamedata/GameDataTags.h"
-#include "world/Object/ObjectTable.h"
-#include "world/Room/Room_LoadChunks.h"
-#include "world/Tags/Language.h"
-#include "world/Tags/TagManager.h"
+#include "world/objects/ObjectTable.h"
+#include "world/rooms/Room_LoadChunks.h"
+#include "world/tags/Language.h"
+#include "world/tags/TagManager.h"
 
 #include <algorithm>
 #include <string>

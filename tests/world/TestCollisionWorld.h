@@ -4,14 +4,14 @@
 // the instance-id table. Everything is undone on destruction.
 #pragma once
 
-#include "runtime/Object/CInstance.h"
-#include "runtime/Object/InstanceTable.h"
+#include "runtime/objects/CInstance.h"
+#include "runtime/objects/InstanceTable.h"
 #include "tests/world/TestMaskSprites.h"
-#include "world/Instance/InstanceObject.h"
-#include "world/Object/CObject.h"
-#include "world/Object/CollisionTree.h"
-#include "world/Object/ObjectTable.h"
-#include "world/Room/CRoom.h"
+#include "world/instances/InstanceObject.h"
+#include "world/objects/CObject.h"
+#include "world/objects/CollisionTree.h"
+#include "world/objects/ObjectTable.h"
+#include "world/rooms/CRoom.h"
 
 #include <memory>
 #include <vector>

@@ -4,7 +4,7 @@
 
 #include "base/options/Options.h"
 #include "graphics/sprites/MaskSprite.h"
-#include "runtime/Object/CInstance.h"
+#include "runtime/objects/CInstance.h"
 
 #include <map>
 

@@ -3,8 +3,8 @@
 // benchmarks of collisions among moving instances.
 #pragma once
 
-#include "runtime/Object/CInstance.h"
-#include "world/Instance/InstanceMotion.h"
+#include "runtime/objects/CInstance.h"
+#include "world/instances/InstanceMotion.h"
 
 #include <cstdint>
 #include <random>

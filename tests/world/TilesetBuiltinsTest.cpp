@@ -3,16 +3,16 @@
 // frames of animated tiles.
 #include "base/gamedata/GameData_Header.h"
 #include "graphics/textures/Builtins_Textures.h"
-#include "runtime/Code/Code_Variable.h"
-#include "runtime/Code/ZqObjectBase.h"
+#include "runtime/code/Code_Variable.h"
+#include "runtime/code/ZqObjectBase.h"
 #include "tests/graphics/textures/GameDataGraphicsFixture.h"
 #include "tests/support/ValueTestSupport.h"
 #include "tools/gamedata/GameDataRooms.h"
-#include "world/Background/Background_Table.h"
-#include "world/Background/CBackground.h"
-#include "animation/sequences/Layer_SequenceBuiltins.h"
-#include "world/Room/Layer_Builtins.h"
-#include "world/Room/Room_LoadChunks.h"
+#include "world/backgrounds/Background_Table.h"
+#include "world/backgrounds/CBackground.h"
+#include "animation/sequences/Builtins_LayerSequence.h"
+#include "world/rooms/Builtins_Layer.h"
+#include "world/rooms/Room_LoadChunks.h"
 
 #include <string>
 #include <vector>

@@ -7,9 +7,9 @@
 #include "graphics/backend/Matrices.h"
 #include "graphics/drawing/Display_Gui.h"
 #include "tests/platform/InputWindowFixture.h"
-#include "world/Room/CRoom.h"
-#include "world/Room/Room_Table.h"
-#include "world/Room/Room_Views.h"
+#include "world/rooms/CRoom.h"
+#include "world/rooms/Room_Table.h"
+#include "world/rooms/Room_Views.h"
 
 namespace {
 

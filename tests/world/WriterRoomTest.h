@@ -3,15 +3,15 @@
 // code and builtins that it made.
 #pragma once
 
-#include "runtime/Code/CodeTable.h"
-#include "runtime/Registry/Code_Function.h"
-#include "runtime/Registry/GameModule.h"
-#include "runtime/Registry/Run_NewRoom.h"
+#include "runtime/code/CodeTable.h"
+#include "runtime/registry/Code_Function.h"
+#include "runtime/registry/GameModule.h"
+#include "runtime/registry/Run_NewRoom.h"
 #include "tests/runner/GameDataFixture.h"
-#include "world/Object/ObjectLists.h"
-#include "world/Object/ObjectTable.h"
-#include "world/Room/Room_Life.h"
-#include "world/Room/Room_LoadChunks.h"
+#include "world/objects/ObjectLists.h"
+#include "world/objects/ObjectTable.h"
+#include "world/rooms/Room_Life.h"
+#include "world/rooms/Room_LoadChunks.h"
 
 class WriterRoomTest : public GameDataTest
 {

@@ -2,7 +2,7 @@
 // tools/bytecode/BytecodeGameText.h and README's "Make a game") into a game
 // data file for the runner:
 //   assemble_game SOURCE OUTPUT.win
-#include "runner/LayerHooks/LayerHooks.h"
+#include "runner/layerhooks/LayerHooks.h"
 #include "tools/bytecode/BytecodeGameText.h"
 #include "tools/cli/ToolUsage.h"
 

@@ -5,7 +5,7 @@
 // output is checked in.
 #include "base/memory/MemoryManager.h"
 #include "graphics/textures/ImagePNGWrite.h"
-#include "runner/LayerHooks/LayerHooks.h"
+#include "runner/layerhooks/LayerHooks.h"
 #include "tools/cli/ToolUsage.h"
 
 #include <ft2build.h>

@@ -1,7 +1,7 @@
 // Checks a game data file against the game code's literal asset indices:
 // check_demo_game DATA_FILE SOURCE_ROOT. Prints each index the file lacks
 // or holds as another asset and exits 1 when there is one.
-#include "runner/LayerHooks/LayerHooks.h"
+#include "runner/layerhooks/LayerHooks.h"
 #include "tools/cli/ToolUsage.h"
 #include "tools/demogame/DemoDataCheck.h"
 

@@ -1,5 +1,5 @@
 // Writes the demo game's data file: make_demo_game OUTPUT.
-#include "runner/LayerHooks/LayerHooks.h"
+#include "runner/layerhooks/LayerHooks.h"
 #include "tools/cli/ToolUsage.h"
 #include "tools/demogame/DemoGame.h"
 

@@ -1,7 +1,7 @@
 // Writes sample game data files into a folder: seeds for the game data
 // loader fuzz target.
 //   make_gamedata_seeds DIR
-#include "runner/LayerHooks/LayerHooks.h"
+#include "runner/layerhooks/LayerHooks.h"
 #include "tools/cli/ToolUsage.h"
 #include "tools/gamedata/GameDataAudio.h"
 #include "tools/gamedata/GameDataFonts.h"

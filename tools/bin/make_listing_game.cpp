@@ -1,6 +1,6 @@
 // Writes the sample game made of bytecode listings to the given path; run it
 // with "brawlmark -game PATH".
-#include "runner/LayerHooks/LayerHooks.h"
+#include "runner/layerhooks/LayerHooks.h"
 #include "tools/bytecode/BytecodeSampleGame.h"
 #include "tools/cli/ToolUsage.h"
 

@@ -1,6 +1,6 @@
 // Writes the game's Latin font file: make_pixel_font OUTPUT. The pixel font
 // at 8 pixels per em, the size the game asks for (6 points at 96 dpi).
-#include "runner/LayerHooks/LayerHooks.h"
+#include "runner/layerhooks/LayerHooks.h"
 #include "tools/common/ToolMain.h"
 #include "tools/pixelfont/PixelGlyphs.h"
 

@@ -1,7 +1,7 @@
 // Writes the sample room scene (a tiled background, a tilemap with turned
 // tiles and instances with sprites on layers) as a game data file.
 //   make_room_scene FILE
-#include "runner/LayerHooks/LayerHooks.h"
+#include "runner/layerhooks/LayerHooks.h"
 #include "tools/cli/ToolUsage.h"
 #include "tools/gamedata/GameDataSamples.h"
 

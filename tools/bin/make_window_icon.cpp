@@ -2,7 +2,7 @@
 // OUTPUT (a PNG file; the build puts it beside the runner as icon.png).
 #include "base/memory/MemoryManager.h"
 #include "graphics/textures/ImagePNGWrite.h"
-#include "runner/LayerHooks/LayerHooks.h"
+#include "runner/layerhooks/LayerHooks.h"
 #include "tools/common/ToolMain.h"
 #include "tools/demogame/DemoScreenArt.h"
 

@@ -3,14 +3,14 @@
 // the drawn frame as PNG files and printing chosen instances' variables:
 //   run_game_frames GAME FRAMES [-seed N] [-script FILE] [-png FRAME PREFIX]...
 //                   [-dump FRAME]... [-object INDEX]... [-var NAME]...
-// The script (commands in runner/Run/TestScript.h, described in
+// The script (commands in runner/run/TestScript.h, described in
 // tools/demogame/README.md) runs after the start-up; its steps count toward
 // FRAMES, and the run goes on after it until FRAMES frames ran. The game's
 // own code is bound to the file as the game's entry binds it.
 #include "base/test/TestHooks.h"
 #include "game/Module/GameCode_FillDescriptor.h"
-#include "runner/LayerHooks/LayerHooks.h"
-#include "runner/Script/Script_Binding.h"
+#include "runner/layerhooks/LayerHooks.h"
+#include "runner/scripts/Script_Binding.h"
 #include "tools/cli/ToolUsage.h"
 
 #include <cstdio>

@@ -1,7 +1,7 @@
 #include "tools/bytecode/BytecodeAssembler.h"
 
-#include "runtime/Code/VM_Bytecode.h"
-#include "runtime/Code/VM_Listing.h"
+#include "runtime/code/VM_Bytecode.h"
+#include "runtime/code/VM_Listing.h"
 
 #include <cctype>
 #include <charconv>

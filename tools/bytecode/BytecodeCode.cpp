@@ -1,8 +1,8 @@
 #include "tools/bytecode/BytecodeCode.h"
 
 #include "base/memory/MemoryManager.h"
-#include "runtime/Code/CCode.h"
-#include "runtime/Code/VMBuffer.h"
+#include "runtime/code/CCode.h"
+#include "runtime/code/VMBuffer.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 #include "tools/bytecode/BytecodeGameText.h"
 
-#include "runtime/Code/EventIds.h"
+#include "runtime/code/EventIds.h"
 
 #include <charconv>
 #include <sstream>

@@ -1,6 +1,6 @@
 #include "tools/bytecode/BytecodeStrings.h"
 
-#include "runtime/Registry/GameData_Strings.h"
+#include "runtime/registry/GameData_Strings.h"
 
 #include <cstring>
 

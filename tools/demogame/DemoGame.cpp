@@ -9,7 +9,7 @@
 #include "tools/gamedata/GameDataRooms.h"
 #include "tools/gamedata/GameDataShaders.h"
 #include "tools/gamedata/GameDataSprites.h"
-#include "world/Object/Event.h"
+#include "world/objects/Event.h"
 
 #include <cstring>
 #include <optional>

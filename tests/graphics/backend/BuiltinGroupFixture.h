@@ -2,8 +2,8 @@
 // in a loaded game, where reported errors become script exceptions.
 #pragma once
 
-#include "runtime/Code/Code_Variable.h"
-#include "runtime/Registry/Code_Function.h"
+#include "runtime/code/Code_Variable.h"
+#include "runtime/registry/Code_Function.h"
 #include "tests/graphics/backend/DrawingFixture.h"
 
 template <void (*... Register)()>

@@ -15,7 +15,7 @@
 #include "graphics/textures/TexturePages.h"
 #include "host/window/HostWindow.h"
 #include "platform/window/WindowResize.h"
-#include "runtime/Code/RValue.h"
+#include "runtime/code/RValue.h"
 #include "tests/support/CapturingConsole.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/GpuTestDevice.h"

@@ -7,7 +7,7 @@
 #include "graphics/drawing/Builtins_Primitives.h"
 #include "graphics/textures/TexturePageEntryRegistry.h"
 #include "graphics/textures/TexturePages.h"
-#include "runtime/Code/ValueConversion.h"
+#include "runtime/code/ValueConversion.h"
 #include "tests/graphics/backend/DrawingFixture.h"
 #include "base/console/ReportError.h"
 #include "tests/graphics/backend/ReferenceImage.h"

@@ -1,4 +1,4 @@
-#include "graphics/backend/Builtins_D3D.h"
+#include "graphics/backend/Builtins_GpuGroups.h"
 #include "graphics/backend/Lights.h"
 #include "graphics/backend/ShaderCurrent.h"
 #include "graphics/backend/ShaderDevice.h"
@@ -8,11 +8,11 @@
 
 #include "base/options/RunnerSettings.h"
 #include "base/support/ProcessState.h"
-#include "runner/Error/Error_Main.h"
-#include "runtime/Code/ErrorState.h"
-#include "runtime/Code/ZqTSLException.h"
-#include "runtime/Registry/Code_Function.h"
-#include "runtime/Registry/Run_NewRoom.h"
+#include "runner/errors/Error_Main.h"
+#include "runtime/code/ErrorState.h"
+#include "runtime/code/ZqTSLException.h"
+#include "runtime/registry/Code_Function.h"
+#include "runtime/registry/Run_NewRoom.h"
 #include "tests/graphics/textures/GameDataGraphicsFixture.h"
 #include "tools/gamedata/GameDataShaders.h"
 

@@ -12,13 +12,13 @@
 #include "graphics/textures/TBitmap.h"
 #include "graphics/textures/TexturePages.h"
 #include "host/window/HostWindow.h"
-#include "platform/input/Graphics_Window.h"
+#include "platform/window/GameWindow.h"
 #include "base/gamedata/GameData_Header.h"
 #include "platform/window/MainWindow.h"
 #include "base/window/MainWindowState.h"
 #include "base/files/SaveArea.h"
-#include "runtime/Buffer/IBuffer.h"
-#include "runtime/Code/CallBuiltin.h"
+#include "runtime/buffers/IBuffer.h"
+#include "runtime/code/CallBuiltin.h"
 #include "tests/graphics/backend/DrawingFixture.h"
 #include "tests/graphics/backend/ReferenceImage.h"
 #include "tests/support/ImageTools.h"
@@ -26,8 +26,8 @@
 #include "graphics/camera/CCamera.h"
 #include "graphics/camera/CCameraManager.h"
 #include "graphics/camera/Camera_View2D.h"
-#include "world/Room/CRoom.h"
-#include "world/Room/Room_Table.h"
+#include "world/rooms/CRoom.h"
+#include "world/rooms/Room_Table.h"
 
 #include <cstring>
 #include <string>

@@ -1,15 +1,15 @@
 // The debug overlay drawn for real on the offscreen device: the fps line
 // with "-debug", nothing without it, the tap sequences that open the panel
 // and show its buttons, and the timing spans' limits.
-#include "runner/Debug/DebugOverlay.h"
+#include "runner/debug/DebugOverlay.h"
 
 #include "base/options/Options.h"
 #include "graphics/debug/DebugDraw.h"
 #include "graphics/debug/DebugTiming.h"
-#include "platform/input/Graphics_Window.h"
+#include "platform/window/GameWindow.h"
 #include "platform/input/IO_FrameState.h"
 #include "tests/graphics/backend/GraphicsFixture.h"
-#include "world/Room/Room_Table.h"
+#include "world/rooms/Room_Table.h"
 
 #include <functional>
 

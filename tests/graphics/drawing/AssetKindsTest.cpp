@@ -1,10 +1,10 @@
-#include "runtime/Registry/AssetKinds.h"
+#include "runtime/registry/AssetKinds.h"
 #include "graphics/drawing/Builtins_Assets.h"
-#include "runtime/Code/ValueConversion.h"
-#include "world/Object/CObject.h"
+#include "runtime/code/ValueConversion.h"
+#include "world/objects/CObject.h"
 #include "tests/graphics/sprites/SpriteFile.h"
 #include "tests/support/ValueTestSupport.h"
-#include "world/Object/ObjectTable.h"
+#include "world/objects/ObjectTable.h"
 
 #include <gtest/gtest.h>
 

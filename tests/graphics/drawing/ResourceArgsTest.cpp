@@ -3,7 +3,7 @@
 #include "animation/sequences/SequenceArgs.h"
 #include "animation/sequences/SequenceManager.h"
 #include "base/memory/MemoryManager.h"
-#include "runtime/Code/ZqObjectBase.h"
+#include "runtime/code/ZqObjectBase.h"
 #include "tests/support/CapturingConsole.h"
 #include "tests/support/ValueTestSupport.h"
 

@@ -1,8 +1,8 @@
 #include "graphics/drawing/ValueBuilders.h"
 
-#include "runtime/Code/GC_RootStack.h"
-#include "runtime/Code/ValueConversion.h"
-#include "runtime/Code/ZqObjectBase.h"
+#include "runtime/gc/GC_RootStack.h"
+#include "runtime/code/ValueConversion.h"
+#include "runtime/code/ZqObjectBase.h"
 #include "tests/support/ValueTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #include "graphics/drawing/Builtins_Skeleton.h"
 #include "graphics/sprites/SkeletonSkin.h"
-#include "runtime/Support/Support_DsList.h"
-#include "runtime/Support/Support_DsTables.h"
+#include "runtime/datastructures/Support_DsList.h"
+#include "runtime/datastructures/Support_DsTables.h"
 #include "tests/graphics/sprites/SkeletonStage.h"
-#include "world/Object/InstanceCollision.h"
+#include "world/objects/InstanceCollision.h"
 
 #include <gtest/gtest.h>
 

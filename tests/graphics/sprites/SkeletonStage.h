@@ -8,10 +8,10 @@
 
 #include "graphics/sprites/SkeletonInstance.h"
 #include "graphics/sprites/SkeletonSprite.h"
-#include "runtime/Object/CInstance.h"
-#include "runtime/Object/InstanceTable.h"
-#include "runtime/Support/Support_DsList.h"
-#include "runtime/Support/Support_DsTables.h"
+#include "runtime/objects/CInstance.h"
+#include "runtime/objects/InstanceTable.h"
+#include "runtime/datastructures/Support_DsList.h"
+#include "runtime/datastructures/Support_DsTables.h"
 #include "tests/graphics/sprites/SkeletonFixture.h"
 #include "tests/graphics/sprites/SpriteDrawFixture.h"
 

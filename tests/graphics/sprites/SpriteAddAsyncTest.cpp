@@ -7,7 +7,7 @@
 #include "graphics/sprites/SpriteAddExt.h"
 #include "graphics/textures/SpriteLoadJob.h"
 #include "graphics/textures/TextureLoadManager.h"
-#include "runtime/Code/ValueConversion.h"
+#include "runtime/code/ValueConversion.h"
 #include "tests/graphics/sprites/SkeletonFixture.h"
 #include "tests/graphics/sprites/SpriteDrawFixture.h"
 #include "tests/support/CapturingConsole.h"

@@ -13,7 +13,7 @@
 #include "graphics/sprites/SpriteDraw.h"
 #include "graphics/sprites/SpriteTable.h"
 #include "graphics/textures/TexturePages.h"
-#include "runtime/Code/Code_Variable.h"
+#include "runtime/code/Code_Variable.h"
 #include "tests/graphics/backend/DrawingFixture.h"
 #include "tests/support/ValueTestSupport.h"
 

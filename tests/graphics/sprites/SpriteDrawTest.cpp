@@ -1,12 +1,12 @@
 #include "graphics/drawing/Builtins_SpriteDraw.h"
 #include "graphics/textures/QuadEmitters.h"
-#include "runtime/Code/ValueCompare.h"
-#include "runtime/Object/CInstance.h"
-#include "runtime/Object/InstanceTable.h"
+#include "runtime/code/ValueCompare.h"
+#include "runtime/objects/CInstance.h"
+#include "runtime/objects/InstanceTable.h"
 #include "tests/graphics/backend/ReferenceImage.h"
 #include "tests/graphics/sprites/SpriteDrawFixture.h"
-#include "world/Room/CRoom.h"
-#include "world/Room/Room_Table.h"
+#include "world/rooms/CRoom.h"
+#include "world/rooms/Room_Table.h"
 
 #include <cmath>
 #include <string>

@@ -4,7 +4,7 @@
 #include "graphics/textures/BitmapLoader.h"
 #include "graphics/textures/CBitmap32.h"
 #include "graphics/textures/TexturePages.h"
-#include "runtime/Code/Code_Variable.h"
+#include "runtime/code/Code_Variable.h"
 #include "tests/graphics/sprites/SpriteFile.h"
 #include "tests/support/CapturingConsole.h"
 #include "tests/support/ValueTestSupport.h"

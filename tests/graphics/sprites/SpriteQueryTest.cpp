@@ -1,6 +1,6 @@
 #include "graphics/drawing/Builtins_SpriteQuery.h"
-#include "runtime/Code/RefDynamicArrayOfRValue.h"
-#include "runtime/Code/ZqObjectBase.h"
+#include "runtime/code/RefDynamicArrayOfRValue.h"
+#include "runtime/code/ZqObjectBase.h"
 #include "tests/graphics/sprites/SpriteDrawFixture.h"
 
 #include <string>

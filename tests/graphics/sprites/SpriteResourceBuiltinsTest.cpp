@@ -5,7 +5,7 @@
 #include "base/gamedata/GameData_Header.h"
 #include "base/files/SaveArea.h"
 #include "tests/graphics/sprites/SpriteDrawFixture.h"
-#include "runtime/Code/ValueConversion.h"
+#include "runtime/code/ValueConversion.h"
 #include "tests/support/CapturingConsole.h"
 #include "tests/support/ImageTools.h"
 

@@ -1,10 +1,10 @@
 // draw_highscore lays the table out in the current font: names from the
 // left edge, values ending at the right edge, ten rows a tenth apart.
 #include "library/highscore/HighScore_Table.h"
-#include "runtime/Code/RValue.h"
+#include "runtime/code/RValue.h"
 #include "tests/graphics/text/TextFixture.h"
 #include "tests/support/RegisteredBuiltin.h"
-#include "world/Function/Builtins_Interaction.h"
+#include "world/builtins/Builtins_Interaction.h"
 
 #include <algorithm>
 #include <set>

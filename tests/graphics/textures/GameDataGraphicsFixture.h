@@ -13,7 +13,7 @@
 #include "graphics/textures/Texture_LoadChunks.h"
 #include "graphics/textures/TexturePages.h"
 #include "base/gamedata/GameData_Container.h"
-#include "runner/Runner/GameData_Textures.h"
+#include "runner/gamedata/GameData_Textures.h"
 #include "base/threads/JobManager_Startup.h"
 #include "tests/graphics/backend/GraphicsFixture.h"
 #include "tools/gamedata/GameDataChunks.h"

@@ -4,8 +4,8 @@
 // run, as simulation that reads the wall clock would.
 #pragma once
 
-#include "net/Rollback/Lib/Backend.h"
-#include "net/Rollback/Lib/SessionListener.h"
+#include "net/rollback/core/Backend.h"
+#include "net/rollback/core/SessionListener.h"
 
 #include <cstring>
 #include <vector>

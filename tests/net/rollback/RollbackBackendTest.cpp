@@ -2,8 +2,8 @@
 // alone: result codes, the start gate, preferences, inputs, confirmed
 // frames, and the sync test's rollback that catches a frame which does not
 // simulate the same twice.
-#include "net/Rollback/Lib/SinglePlayerBackend.h"
-#include "net/Rollback/Lib/SyncTestBackend.h"
+#include "net/rollback/core/SinglePlayerBackend.h"
+#include "net/rollback/core/SyncTestBackend.h"
 #include "tests/net/rollback/FakeGame.h"
 
 #include <gtest/gtest.h>

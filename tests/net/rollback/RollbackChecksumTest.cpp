@@ -1,9 +1,9 @@
 // The saved-state checksum against known values and an independent Python
 // model, the saved-frame ring and its assertions, and the session log.
-#include "net/Rollback/Lib/Checksum.h"
-#include "net/Rollback/Lib/GameInput.h"
-#include "net/Rollback/Lib/RollbackLog.h"
-#include "net/Rollback/Lib/Sync.h"
+#include "net/rollback/core/Checksum.h"
+#include "net/rollback/core/GameInput.h"
+#include "net/rollback/core/RollbackLog.h"
+#include "net/rollback/core/Sync.h"
 #include "tests/net/rollback/FakeGame.h"
 #include "tests/support/ScopedTempDir.h"
 

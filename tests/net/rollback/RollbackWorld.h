@@ -4,12 +4,12 @@
 // the errors the runner reports.
 #pragma once
 
-#include "net/Rollback/RollbackInput.h"
-#include "net/Rollback/RollbackSession.h"
-#include "runtime/Code/JS_Object.h"
-#include "runtime/Code/RefDynamicArrayOfRValue.h"
-#include "runtime/Code/ZqTSLException.h"
-#include "runtime/Object/InstanceTable.h"
+#include "net/rollback/RollbackInput.h"
+#include "net/rollback/RollbackSession.h"
+#include "runtime/code/JS_Object.h"
+#include "runtime/code/RefDynamicArrayOfRValue.h"
+#include "runtime/code/ZqTSLException.h"
+#include "runtime/objects/InstanceTable.h"
 #include "tests/runner/EventTestWorld.h"
 #include "tests/support/ScopedVariableTable.h"
 

@@ -1,8 +1,0 @@
-// Weak references to structs: making one, and whether targets still live.
-#pragma once
-
-#include "library/function/LibraryBuiltin.h"
-
-LIBRARY_BUILTIN(F_WeakRefCreate);
-LIBRARY_BUILTIN(F_WeakRefAlive);
-LIBRARY_BUILTIN(F_WeakRefAnyAlive);

@@ -1,9 +1,0 @@
-// The builtins that add, delete, show and hide virtual keys.
-#pragma once
-
-#include "library/function/LibraryBuiltin.h"
-
-LIBRARY_BUILTIN(F_VirtualKeyAdd);
-LIBRARY_BUILTIN(F_VirtualKeyDelete);
-LIBRARY_BUILTIN(F_VirtualKeyShow);
-LIBRARY_BUILTIN(F_VirtualKeyHide);

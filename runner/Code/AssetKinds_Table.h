@@ -1,8 +1,0 @@
-// Every asset kind's table, in the order a find by name tries them.
-#pragma once
-
-#include "runtime/Registry/AssetKinds.h"
-
-#include <span>
-
-std::span<const AssetKindTable> AssetKinds_Table();

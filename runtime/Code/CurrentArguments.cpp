@@ -1,3 +1,0 @@
-#include "runtime/Code/CurrentArguments.h"
-
-CurrentArguments g_CurrentArguments;

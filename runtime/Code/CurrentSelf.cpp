@@ -1,3 +1,0 @@
-#include "runtime/Code/CurrentSelf.h"
-
-ZqObjectBase* g_pCurrentSelf = nullptr;

@@ -1,4 +1,0 @@
-#include "runtime/Debug/Debug_PauseState.h"
-
-DebugPauseState Debug_PauseState;
-void* Debug_Link = nullptr;

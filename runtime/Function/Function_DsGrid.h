@@ -1,7 +1,0 @@
-// The ds_grid builtins, in registration order.
-#pragma once
-
-#include "runtime/Function/Function_DsBuiltin.h"
-
-extern const DsBuiltinRow g_DsGridBuiltins[];
-extern const int32_t g_DsGridBuiltinCount;

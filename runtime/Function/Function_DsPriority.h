@@ -1,7 +1,0 @@
-// The ds_priority builtins, in registration order.
-#pragma once
-
-#include "runtime/Function/Function_DsBuiltin.h"
-
-extern const DsBuiltinRow g_DsPriorityBuiltins[];
-extern const int32_t g_DsPriorityBuiltinCount;

@@ -1,7 +1,0 @@
-// The ds_queue builtins, in registration order.
-#pragma once
-
-#include "runtime/Function/Function_DsBuiltin.h"
-
-extern const DsBuiltinRow g_DsQueueBuiltins[];
-extern const int32_t g_DsQueueBuiltinCount;

@@ -1,3 +1,0 @@
-#include "runtime/Registry/GameModule.h"
-
-GameModuleDescriptor* g_pGameModule = nullptr;

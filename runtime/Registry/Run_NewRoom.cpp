@@ -1,3 +1,0 @@
-#include "runtime/Registry/Run_NewRoom.h"
-
-int32_t g_NewRoom = ROOM_CHANGE_NONE;

@@ -1,3 +1,0 @@
-#include "runtime/Registry/Variable_ArgumentRelative.h"
-
-bool g_ArgumentRelative = false;

@@ -1,3 +1,0 @@
-#include "runtime/Rollback/Rollback_SessionState.h"
-
-RollbackSessionState g_RollbackSessionState;

@@ -1,0 +1,33 @@
+// The code table: every code object of the game by its table index, and
+// running a code object.
+#pragma once
+
+#include "runtime/code/RValue.h"
+
+#include <cstdint>
+
+class CCode;
+
+struct CodeObjectTable
+{
+    CCode** items = nullptr; // entries may be null
+    int32_t count = 0;
+    int32_t capacity = 0;
+};
+extern CodeObjectTable g_CodeObjects;
+
+// Appends a code object for the code entry (a null slot when there is no
+// code to bind or index is -1); returns its table index, or 0 when the table
+// cannot grow.
+int32_t Code_Add(int32_t index, int32_t kind);
+// Null for a negative index or one not below the count.
+CCode* Code_GetByIndex(int32_t i);
+// Deletes every code object and the table.
+void Code_FreeAll();
+
+// Runs the code object: a native function (scripts with no arguments), or
+// for a constant a copy of it into result. Always true; errors inside the
+// code unwind through it.
+bool CodeExecute(ZqObjectBase* self, ZqObjectBase* other, CCode* code, RValue* result, RValue* argument);
+// The form used by room creation code, game-end and global code and events.
+bool Code_ExecuteChecked(ZqObjectBase* self, ZqObjectBase* other, CCode* code, RValue* result, RValue* argument);

@@ -1,0 +1,3 @@
+#include "runtime/code/CurrentArguments.h"
+
+CurrentArguments g_CurrentArguments;

@@ -1,0 +1,3 @@
+#include "runtime/code/CurrentSelf.h"
+
+ZqObjectBase* g_pCurrentSelf = nullptr;

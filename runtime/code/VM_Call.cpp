@@ -1,0 +1,587 @@
+#include "base/console/Console.h"
+#include "runtime/debug/Profiler.h"
+#include "runtime/registry/Code_Function.h"
+#include "runtime/registry/Code_FunctionHooks.h"
+#include "base/options/Options.h"
+#include "runtime/registry/Script_Class.h"
+#include "runtime/registry/Script_Main.h"
+#include "runtime/code/ArgGetters.h"
+#include "runtime/code/CCode.h"
+#include "runtime/code/CallBuiltin.h"
+#include "runtime/code/CScriptRef.h"
+#include "runtime/code/Code_Variable.h"
+#include "runtime/code/CurrentSelf.h"
+#include "runtime/gc/GC_RootStack.h"
+#include "runtime/code/InstanceResolve.h"
+#include "runtime/code/JS_ArrayLike.h"
+#include "runtime/code/JS_Exception.h"
+#include "runtime/code/MethodCall.h"
+#include "base/console/ReportError.h"
+#include "runtime/code/ScopedValue.h"
+#include "runtime/code/StackTrace.h"
+#include "runtime/code/ValueConversion.h"
+#include "runtime/code/TypedOperand.h"
+#include "runtime/code/VMBuffer.h"
+#include "runtime/code/VM_Call.h"
+#include "runtime/code/VM_Handlers.h"
+#include "runtime/code/VM_Interpreter.h"
+#include "runtime/code/VM_LocalCells.h"
+#include "runtime/code/VM_Stack.h"
+#include "runtime/code/VM_Try.h"
+#include "runtime/code/VM_Verify.h"
+#include "runtime/code/ZqObjectBase.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+
+namespace {
+
+constexpr int32_t kScriptBase = 100000;
+constexpr int32_t kScriptLimit = 500000;
+constexpr int32_t kScriptByArgument = 499999;
+constexpr int32_t kExtensionBase = 500000;
+constexpr int32_t kCodeWithoutLocals = 4;
+constexpr int32_t kCodeKeepsLocals = 2;
+
+uint8_t* StackTop(const VMFrame* frame) { return frame->pStack + frame->stackSize; }
+
+int32_t FromTop(const VMFrame* frame, const void* p)
+{
+    return static_cast<int32_t>(StackTop(frame) - static_cast<const uint8_t*>(p));
+}
+
+void ReleaseLocals(VMFrame* frame)
+{
+    if (frame->localsGiven == VM_LOCALS_OWNED && frame->pLocals != nullptr)
+        VM_ReleaseLocals(frame->pLocals);
+}
+
+// The profiler's node of a code block: its index without the flag bit.
+uint32_t ProfilerCodeId(const CCode* code) { return static_cast<uint32_t>(code->m_index) & 0x7fffffffu; }
+
+// The call instruction that ends at the program counter (with or without
+// its function operand).
+int32_t CallOffset(const VMFrame* frame)
+{
+    const int32_t pc = frame->pc;
+    return pc >= 4 && frame->pIndex[(pc - 4) / 4] >= 0 ? pc - 4 : pc - 8;
+}
+
+inline void LoadCode(VMFrame* frame, CCode* code)
+{
+    frame->pCode = code;
+    frame->pBuffer = code->m_pBytecode;
+    frame->pCodeBytes = code->m_pBytecode->m_pCode;
+    frame->length = code->m_pBytecode->m_length & ~3;
+    frame->pName = code->m_pName != nullptr ? code->m_pName : "<unknown>";
+    frame->pDebugTable = code->m_pDebugInfo;
+    frame->pSource = code->m_pSource;
+    if (frame->pBuffer->m_pHandlers == nullptr)
+        VMBuffer::Prepare(frame->pBuffer);
+    frame->pHandlers = frame->pBuffer->m_pHandlers;
+    frame->pIndex = frame->pBuffer->m_pInstructionIndex;
+    frame->pDecoded = frame->pBuffer->m_pDecoded;
+}
+
+// Writes the result over the deepest of the n argument cells at sp (pushes
+// it when there are none); returns the new stack pointer.
+uint8_t* PlaceResult(uint8_t* sp, int32_t n, const RValue& result)
+{
+    uint8_t* at = n > 0 ? sp + (n - 1) * 16 : sp - 16;
+    VM_Store(at, result);
+    return at;
+}
+
+// Releases the n argument cells and gives undefined as the call's result.
+uint8_t* ResultUndefined(uint8_t* sp, int32_t n)
+{
+    for (int32_t i = 0; i < n; ++i)
+        VM_ReleaseCell(VM_VAR, sp + i * 16);
+    RValue undefined{};
+    undefined.kind = VALUE_UNDEFINED;
+    return PlaceResult(sp, n, undefined);
+}
+
+// Widens the n argument cells at sp to cells, the added ones undefined
+// (argument 0 stays on top), with extra bytes reserved below them; returns
+// the new first cell, null when the stack cannot take them.
+uint8_t* PadArguments(uint8_t* sp, VMFrame* frame, int32_t n, int32_t cells, int64_t extra)
+{
+    const int64_t added = cells > n ? (int64_t{cells} - n) * 16 : 0;
+    if (added == 0 && extra == 0)
+        return sp;
+    sp = VM_StackReserve(sp, frame, added + extra);
+    if (sp == nullptr || added == 0)
+        return sp;
+    std::memmove(sp - added, sp, static_cast<size_t>(n) * 16);
+    sp -= added;
+    RValue undefined{};
+    undefined.kind = VALUE_UNDEFINED;
+    for (int32_t i = n; i < cells; ++i)
+        VM_Store(sp + i * 16, undefined);
+    return sp;
+}
+
+// Runs a native call on the n argument cells at sp; the cells are released
+// however the call ends, and the result goes over the deepest of them
+// unless an unwind resumes elsewhere.
+template <typename Call> uint8_t* CallNative(uint8_t* sp, int32_t n, VMFrame* frame, Call call)
+{
+    struct Arguments
+    {
+        uint8_t* cells;
+        int32_t n;
+        VMFrame* frame;
+        ~Arguments()
+        {
+            g_pCurrentVMFrame = frame;
+            g_pCurrentSelf = frame->pSelf;
+            for (int32_t i = 0; i < n; ++i)
+                VM_ReleaseCell(VM_VAR, cells + i * 16);
+        }
+    };
+    ScopedValue result;
+    result.value.kind = VALUE_UNDEFINED;
+    {
+        Arguments arguments{sp, n, frame};
+        frame->builtinArgsEnd = FromTop(frame, sp + n * 16);
+        call(&result.value, reinterpret_cast<RValue*>(sp));
+    }
+    if (g_VMUnwind.active)
+        return sp;
+    RValue placed;
+    result.MoveTo(&placed);
+    return PlaceResult(sp, n, placed);
+}
+
+// Calls builtin index with self. A builtin called with fewer arguments than
+// it declares reads undefined for the missing ones (its argument count
+// stays the one passed).
+uint8_t* CallBuiltin(int32_t index, int32_t n, uint8_t* sp, VMFrame* frame, ZqObjectBase* self)
+{
+    if (index >= g_BuiltinFunctionCount || g_pBuiltinFunctions[index].function == nullptr)
+    {
+        VM_FatalError(frame, "DoCall :: builtin function %d does not exist", index);
+        return sp;
+    }
+    const BuiltinFunctionEntry& entry = g_pBuiltinFunctions[index];
+    const char* savedName = g_pCurrentBuiltinName;
+    g_pCurrentBuiltinName = entry.name;
+    struct RestoreName
+    {
+        const char* name;
+        ~RestoreName() { g_pCurrentBuiltinName = name; }
+    } restore{savedName};
+    StackTraceScope trace(entry.name, -1);
+    ProfilerScope profile(PROFILER_GROUP_BUILTIN, static_cast<uint32_t>(index));
+    const int32_t cells = std::max(n, entry.argumentCount);
+    uint8_t* padded = PadArguments(sp, frame, n, cells, 0);
+    if (padded == nullptr)
+        return ResultUndefined(sp, n);
+    sp = padded;
+    return CallNative(sp, cells, frame, [&](RValue* result, RValue* args) {
+        entry.function(*result, self, frame->pOther, n, args);
+    });
+}
+
+uint8_t* CallScriptIndex(int32_t index, int32_t n, uint8_t* sp, VMFrame* frame)
+{
+    CScript* script = Script_Data(index);
+    if (script == nullptr)
+    {
+        VM_FatalError(frame, "call to non-existent script\n");
+        return sp;
+    }
+    CCode* code = script->GetCode();
+    if (code == nullptr || code->m_pBytecode == nullptr)
+        return ResultUndefined(sp, n);
+    uint8_t* callee = VM_CallScriptInline(code, n, sp, frame, nullptr);
+    return callee != nullptr ? callee : sp;
+}
+
+// A script call; 499999 takes the script index from argument 0.
+uint8_t* CallScript(int32_t index, int32_t n, uint8_t* sp, VMFrame* frame)
+{
+    if (index == kScriptByArgument - kScriptBase && n > 0)
+    {
+        index = Arg_GetInt32(reinterpret_cast<RValue*>(sp), 0);
+        VM_ReleaseCell(VM_VAR, sp);
+        sp += 16;
+        --n;
+        if (index >= kScriptBase)
+            index -= kScriptBase;
+    }
+    return CallScriptIndex(index, n, sp, frame);
+}
+
+uint8_t* CallExtension(int32_t id, int32_t n, uint8_t* sp, VMFrame* frame)
+{
+    return CallNative(sp, n, frame, [&](RValue* result, RValue* args) {
+        HookTable<ExtensionResolver>::Current().call(frame->pSelf, frame->pOther, id, n, args, result);
+    });
+}
+
+// The self a function value without a bound self runs with: the call's self
+// value when it is an object, else the instance a number names. A number
+// naming none leaves a script the current self; a native call reports it
+// and gets null.
+ZqObjectBase* ValueSelf(const RValue& selfValue, VMFrame* frame, bool native)
+{
+    const uint32_t kind = RValue_GetKind(&selfValue);
+    if ((kind == VALUE_OBJECT || kind == VALUE_PTR) && selfValue.pObj != nullptr)
+        return selfValue.pObj;
+    if (kind != VALUE_REAL && kind != VALUE_INT32 && kind != VALUE_INT64 && kind != VALUE_BOOL && kind != VALUE_REF)
+        return frame->pSelf;
+    const int32_t id = RValue_ToInt32(&selfValue);
+    if (ZqObjectBase* object = Instance_ResolveId(frame->pSelf, frame->pOther, id))
+        return object;
+    if (!native)
+        return frame->pSelf;
+    ReportError("Unable to get object for index %d\n", id);
+    return nullptr;
+}
+
+ZqObjectBase* MethodSelf(CScriptRef* method, const RValue& selfValue, VMFrame* frame, bool native)
+{
+    if (ZqObjectBase* bound = method->BoundSelf())
+        return bound;
+    return ValueSelf(selfValue, frame, native);
+}
+
+// Runs bytecode inline with self as its self; the caller's self comes back
+// with the return.
+uint8_t* CallInlineAs(CCode* code, ZqObjectBase* self, ZqObjectBase* locals, int32_t minimum, int32_t n, uint8_t* args,
+                      VMFrame* frame)
+{
+    uint8_t* sp = VM_CallScriptInline(code, n, args, frame, locals, minimum);
+    if (sp == nullptr)
+        return nullptr;
+    frame->pSelf = self;
+    g_pCurrentSelf = self;
+    return sp;
+}
+
+// A number as a function value stands for the method that names it, bound
+// to nothing: a builtin, or a script run inline.
+uint8_t* CallFunctionNumber(int32_t index, const RValue& selfValue, int32_t n, uint8_t* args, VMFrame* frame)
+{
+    const bool builtin = index >= 0 && index < g_BuiltinFunctionCount;
+    CScript* script = index >= kScriptBase ? Script_Data(index - kScriptBase) : nullptr;
+    if (!builtin && script == nullptr)
+    {
+        ReportError("attempting to call invalid function with script index %d", index);
+        return ResultUndefined(args, n);
+    }
+    ZqObjectBase* self = ValueSelf(selfValue, frame, builtin);
+    if (self == nullptr)
+        return ResultUndefined(args, n);
+    if (builtin)
+    {
+        GC_RootScope root(self);
+        return CallBuiltin(index, n, args, frame, self);
+    }
+    CCode* code = script->GetCode();
+    if (code == nullptr || code->m_pBytecode == nullptr)
+        return ResultUndefined(args, n);
+    uint8_t* callee = CallInlineAs(code, self, nullptr, 0, n, args, frame);
+    return callee != nullptr ? callee : args;
+}
+
+// A bound method's "[[BoundArgs]]" go in front of the call's own arguments
+// (bound argument 0 becomes argument 0); returns the new first cell, null
+// when the stack cannot take them.
+uint8_t* InsertBoundArguments(CScriptRef* method, uint8_t* args, int32_t& n, VMFrame* frame)
+{
+    // Most methods hold no members at all: no name lookup for them.
+    if (method->BoundSelf() == nullptr || method->m_pMembers == nullptr)
+        return args;
+    const int32_t boundId = Code_Variable_Find_Slot_From_Name("[[BoundArgs]]");
+    const RValue* bound = boundId < 0 ? nullptr : method->FindMemberById(boundId);
+    ZqObjectBase* elements = bound != nullptr && RValue_GetKind(bound) == VALUE_OBJECT && bound->pObj != nullptr
+                                 ? JS_ElementsObject(bound->pObj)
+                                 : nullptr;
+    if (elements == nullptr)
+        return args;
+    const auto count = static_cast<int32_t>(elements->m_variableCount);
+    args = VM_StackReserve(args, frame, int64_t{count} * 16);
+    if (args == nullptr)
+        return nullptr;
+    for (int32_t i = count - 1; i >= 0; --i)
+    {
+        RValue copy;
+        RValue_CopyConstruct(&copy, elements->GetMemberSlot(i));
+        args -= 16;
+        VM_Store(args, copy);
+    }
+    n += count;
+    return args;
+}
+
+// A method whose function is bytecode runs inline, in locals of its own
+// that see the method's bound scope.
+uint8_t* CallMethodInline(CScriptRef* method, ZqObjectBase* self, int32_t n, uint8_t* args, VMFrame* frame)
+{
+    CCode* code = static_cast<CScript*>(method->m_pScriptRecord)->GetCode();
+    if (code == nullptr || code->m_pBytecode == nullptr)
+        return ResultUndefined(args, n);
+    // Locals that see a bound scope, or that the code keeps, are made now;
+    // any others on the first write to one, as a script's are.
+    ZqObjectBase* locals = nullptr;
+    const bool scoped = RValue_GetKind(&method->m_boundValue) == VALUE_OBJECT;
+    if ((code->m_flags & kCodeWithoutLocals) == 0 && (scoped || (code->m_flags & kCodeKeepsLocals) != 0))
+    {
+        locals = VM_NewLocals();
+        if (scoped)
+            locals->m_pPoolPrev = method->m_boundValue.pObj;
+    }
+    uint8_t* sp = CallInlineAs(code, self, locals, Method_DeclaredLength(method), n, args, frame);
+    if (sp == nullptr)
+        return args;
+    // Locals made for the call go with it unless the code keeps them.
+    if (locals != nullptr && (code->m_flags & kCodeKeepsLocals) == 0)
+        frame->localsGiven = VM_LOCALS_OWNED;
+    return sp;
+}
+
+// "call" with a function value on the stack: the value, then the self
+// value, then the n arguments.
+uint8_t* CallValue(int32_t n, uint8_t* sp, VMFrame* frame)
+{
+    if (!VM_CanPop(frame, sp, 32 + n * 16))
+        return sp;
+    RValue function = VM_Load<RValue>(sp);
+    RValue selfValue = VM_Load<RValue>(sp + 16);
+    uint8_t* args = sp + 32;
+    struct Release
+    {
+        RValue& function;
+        RValue& selfValue;
+        ~Release()
+        {
+            RValue_Destroy(&function);
+            RValue_Destroy(&selfValue);
+        }
+    } release{function, selfValue};
+    const uint32_t kind = RValue_GetKind(&function);
+    if (kind == VALUE_REAL || kind == VALUE_INT32 || kind == VALUE_INT64 || kind == VALUE_BOOL)
+        return CallFunctionNumber(RValue_ToInt32(&function), selfValue, n, args, frame);
+    if (!JS_IsMethodValue(&function))
+    {
+        if (kind == VALUE_UNSET)
+            JS_ThrowReferenceError("Invalid callv target");
+        else if (!g_VMBadRefsIgnore)
+            ReportError("Invalid callv target #2");
+        return ResultUndefined(args, n);
+    }
+    auto* method = static_cast<CScriptRef*>(function.pObj);
+    const bool native = method->m_pScriptRecord == nullptr;
+    if (native && method->m_pBuiltin == nullptr && method->m_pNativeEntry == nullptr)
+    {
+        ReportError("Invalid callv target #1");
+        return ResultUndefined(args, n);
+    }
+    ZqObjectBase* self = MethodSelf(method, selfValue, frame, native);
+    if (self == nullptr)
+        return ResultUndefined(args, n);
+    uint8_t* withBound = InsertBoundArguments(method, args, n, frame);
+    if (withBound == nullptr)
+        return ResultUndefined(args, n);
+    args = withBound;
+    if (!native)
+        return CallMethodInline(method, self, n, args, frame);
+    GC_RootScope root(self);
+    return CallNative(args, n, frame, [&](RValue* result, RValue* cells) {
+        Method_Invoke(self, frame->pOther, result, method, n, cells);
+    });
+}
+
+// The call's arguments and the locals made for it, released should the call
+// not take place.
+class CallInputs
+{
+public:
+    CallInputs(int32_t n, uint8_t* cells, ZqObjectBase* locals) : m_n(n), m_cells(cells), m_locals(locals) {}
+    CallInputs(const CallInputs&) = delete;
+    CallInputs& operator=(const CallInputs&) = delete;
+    ~CallInputs()
+    {
+        if (m_cells == nullptr)
+            return;
+        for (int32_t i = 0; i < m_n; ++i)
+            VM_ReleaseCell(VM_VAR, m_cells + i * 16);
+        if (m_locals != nullptr)
+            VM_ReleaseLocals(m_locals);
+    }
+    void Keep() { m_cells = nullptr; }
+
+private:
+    int32_t m_n;
+    uint8_t* m_cells;
+    ZqObjectBase* m_locals;
+};
+
+// Makes room for one more call level: the arguments widened to declared
+// cells and the call record below them; returns the first argument cell,
+// null after the overflow error (its inputs released) past the call depth
+// limit or the largest stack.
+uint8_t* EnterCall(CCode* code, int32_t n, uint8_t* sp, VMFrame* frame, ZqObjectBase* locals, int32_t declared)
+{
+    // The common call: the arguments as they are, room for the record.
+    if (declared <= n && int64_t{frame->outerDepth} + frame->inlineDepth + 1 < VM_CALL_DEPTH_LIMIT &&
+        sp - frame->pStack - static_cast<int64_t>(sizeof(VMCallRecord)) >= VM_STACK_MARGIN)
+        return sp;
+    CallInputs inputs(n, sp, locals);
+    uint8_t* args = nullptr;
+    if (int64_t{frame->outerDepth} + frame->inlineDepth + 1 >= VM_CALL_DEPTH_LIMIT)
+        VM_StackOverflow(frame, code->m_pName);
+    else
+        args = PadArguments(sp, frame, n, declared, static_cast<int64_t>(sizeof(VMCallRecord)));
+    if (args != nullptr)
+        inputs.Keep();
+    return args;
+}
+
+} // namespace
+
+uint8_t* VM_CallScriptInline(CCode* code, int32_t n, uint8_t* sp, VMFrame* frame, ZqObjectBase* locals,
+                             int32_t minimum)
+{
+    if (g_fTrace != 0)
+        g_pDebugConsole->Output("script call = %s\n", code->m_pName != nullptr ? code->m_pName : "<unknown>");
+    const int32_t declared = std::max({n, static_cast<int32_t>(code->m_argumentCount), minimum});
+    auto* args = reinterpret_cast<RValue*>(EnterCall(code, n, sp, frame, locals, declared));
+    if (args == nullptr)
+        return nullptr;
+    uint8_t* record = reinterpret_cast<uint8_t*>(args) - sizeof(VMCallRecord);
+    VM_RECORD_SET(record, marker, VM_CALL_RECORD_MARKER);
+    VM_RECORD_SET(record, returnOffset, frame->pc);
+    VM_RECORD_SET(record, argumentCount, frame->argCount);
+    VM_RECORD_SET(record, stackStart, FromTop(frame, frame->pStackStart));
+    VM_RECORD_SET(record, localsGiven, frame->localsGiven);
+    VM_RECORD_SET(record, argumentArea, FromTop(frame, frame->pArgs));
+    VM_RECORD_SET(record, pSelf, frame->pSelf);
+    VM_RECORD_SET(record, pOther, frame->pOther);
+    VM_RECORD_SET(record, pCode, frame->pCode);
+    VM_RECORD_SET(record, pBuffer, frame->pBuffer);
+    VM_RECORD_SET(record, pDebugTable, frame->pDebugTable);
+    VM_RECORD_SET(record, pSource, frame->pSource);
+    VM_RECORD_SET(record, pName, frame->pName);
+    VM_RECORD_SET(record, pTry, nullptr);
+    VM_RECORD_SET(record, pLocals, frame->pLocals);
+    VM_RECORD_SET(record, pSavedPrototype, nullptr);
+
+    LoadCode(frame, code);
+    VM_LocalCells_Open(frame, frame->pBuffer->m_localSlotCount);
+    frame->pc = static_cast<int32_t>(code->m_scriptOrOwnerOffset);
+    frame->instruction = frame->pc < frame->length ? frame->pIndex[frame->pc / 4] : 0;
+    frame->pStackStart = record;
+    frame->pArgs = args;
+    frame->argCount = declared;
+    VM_PublishArguments(frame);
+    // Locals of its own are made on the first write to one.
+    frame->pLocals = locals;
+    frame->localsGiven = (code->m_flags & kCodeWithoutLocals) != 0 || locals != nullptr ? VM_LOCALS_GIVEN
+                                                                                        : VM_LOCALS_ON_FIRST_WRITE;
+    g_pCurrentSelf = frame->pSelf;
+    // No instruction of the callee has run yet.
+    frame->currentOffset = -1;
+    ++frame->inlineDepth;
+    if (g_ProfileFrame)
+        Profiler::Begin(PROFILER_GROUP_CODE, ProfilerCodeId(code));
+    if (frame->instruction < 0)
+        VM_FatalError(frame, "Code of %s starts between instructions", frame->pName);
+    else if (code->m_bytecodeChecked != VM_CODE_CHECK_PASSED)
+        VM_CheckCode(code, frame);
+    return record;
+}
+
+uint8_t* VM_ReturnFromCall(uint8_t* sp, VMFrame* frame)
+{
+    static_cast<void>(sp);
+    const uint8_t* record = frame->pStackStart;
+    if (VM_RECORD_GET(record, marker) != VM_CALL_RECORD_MARKER)
+    {
+        VM_FatalError(frame, "Interpreter stack corrupted in %s", frame->pName);
+        return sp;
+    }
+    --frame->inlineDepth;
+    if (g_ProfileFrame)
+        Profiler::EndIfEnabled();
+    if (VM_RECORD_GET(record, pTry) != nullptr)
+        VM_FreeTryRecords(reinterpret_cast<VMCallRecord*>(frame->pStackStart));
+    ReleaseLocals(frame);
+    VM_LocalCells_Close(frame);
+    uint8_t* end = reinterpret_cast<uint8_t*>(frame->pArgs + frame->argCount);
+    for (int32_t i = 0; i < frame->argCount; ++i)
+        RValue_Destroy(&frame->pArgs[i]);
+    LoadCode(frame, VM_RECORD_GET(record, pCode));
+    frame->pSelf = VM_RECORD_GET(record, pSelf);
+    frame->pOther = VM_RECORD_GET(record, pOther);
+    frame->pc = VM_RECORD_GET(record, returnOffset);
+    frame->instruction = frame->pc < frame->length ? frame->pIndex[frame->pc / 4] : 0;
+    // The caller stands at its call until the result is placed.
+    frame->currentOffset = CallOffset(frame);
+    frame->pName = VM_RECORD_GET(record, pName);
+    frame->pDebugTable = static_cast<const VMBuffer*>(VM_RECORD_GET(record, pDebugTable));
+    frame->pSource = VM_RECORD_GET(record, pSource);
+    const int32_t stackStart = VM_RECORD_GET(record, stackStart);
+    frame->pLocals = VM_RECORD_GET(record, pLocals);
+    frame->localsGiven = VM_RECORD_GET(record, localsGiven);
+    frame->pArgs = reinterpret_cast<RValue*>(StackTop(frame) - VM_RECORD_GET(record, argumentArea));
+    frame->argCount = VM_RECORD_GET(record, argumentCount);
+    frame->pStackStart = stackStart < 0 ? StackTop(frame) : StackTop(frame) - stackStart;
+    VM_PublishArguments(frame);
+    g_pCurrentSelf = frame->pSelf;
+    return end;
+}
+
+uint8_t* VM_ReturnWith(uint8_t* sp, VMFrame* frame, uint32_t kind, double number)
+{
+    uint8_t* end = VM_ReturnFromCall(sp, frame) - 16;
+    RValue result{};
+    result.real = number;
+    result.kind = kind;
+    VM_Store(end, result);
+    return end;
+}
+
+VM_HANDLER(CallScriptFast)
+{
+    const int32_t n = static_cast<uint16_t>(word & 0xffff);
+    if (!VM_CanPop(frame, sp, n * 16))
+        return sp;
+    return CallScriptIndex(VM_Load<int32_t>(operand) - kScriptBase, n, sp, frame);
+}
+
+VM_HANDLER(CallBuiltinFast)
+{
+    const int32_t n = static_cast<uint16_t>(word & 0xffff);
+    if (!VM_CanPop(frame, sp, n * 16))
+        return sp;
+    GC_RootScope root(frame->pSelf);
+    return CallBuiltin(VM_Load<int32_t>(operand), n, sp, frame, frame->pSelf);
+}
+
+VM_HANDLER(DoCall)
+{
+    const int32_t n = static_cast<uint16_t>(word & 0xffff);
+    if (VM_FirstType(word) == VM_VAR && (word & VM_OPERAND_BIT) == 0)
+        return CallValue(n, sp, frame);
+    if (VM_FirstType(word) != VM_INT || (word & VM_OPERAND_BIT) == 0)
+    {
+        VM_FatalError(frame, "DoCall :: Execution Engine type error");
+        return sp;
+    }
+    if (!VM_CanPop(frame, sp, n * 16))
+        return sp;
+    const auto m = VM_Load<int32_t>(operand);
+    if (m >= 0 && m < kScriptBase)
+        return CallBuiltin(m, n, sp, frame, frame->pSelf);
+    if (m >= kScriptBase && m <= kScriptLimit)
+        return CallScript(m - kScriptBase, n, sp, frame);
+    if (m > kScriptLimit)
+        return CallExtension(m - kExtensionBase, n, sp, frame);
+    VM_FatalError(frame, "DoCall :: function %d does not exist", m);
+    return sp;
+}

@@ -1,0 +1,19 @@
+// Script calls inside the interpreter loop: a call record on the operand
+// stack instead of a nested run.
+#pragma once
+
+#include "runtime/code/VM_Frame.h"
+
+// Calls code with the n argument cells at sp (argument 0 on top), padding
+// to the code's declared count (or to declared when larger); returns the
+// stack pointer of the callee, or null after "stack overflow in <script>"
+// (the arguments and locals released) when the call would pass the call
+// depth limit or the largest stack.
+uint8_t* VM_CallScriptInline(CCode* code, int32_t n, uint8_t* sp, VMFrame* frame, ZqObjectBase* locals,
+                             int32_t declared = 0);
+// Pops the current call record; returns the address just above the callee's
+// argument area, where its result goes.
+uint8_t* VM_ReturnFromCall(uint8_t* sp, VMFrame* frame);
+// Returns from the current call with a value of the kind (undefined, or the
+// real number) as its result; returns the stack pointer.
+uint8_t* VM_ReturnWith(uint8_t* sp, VMFrame* frame, uint32_t kind, double number);

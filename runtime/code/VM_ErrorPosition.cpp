@@ -1,0 +1,21 @@
+#include "runtime/code/VM_ErrorPosition.h"
+
+#include "runtime/code/CCode.h"
+#include "runtime/code/VMDebugInfo.h"
+#include "runtime/code/VM_Frame.h"
+
+bool VM_GetErrorPosition(VMErrorPosition* out)
+{
+    const VMFrame* frame = g_pCurrentVMFrame;
+    if (frame == nullptr)
+        return false;
+    out->codeName = frame->pName != nullptr ? frame->pName : frame->pCode != nullptr ? frame->pCode->m_pName : nullptr;
+    // A block with a debug table and its source gives the line it stands on.
+    const VMDebugInfoEntry* entry =
+        frame->pSource != nullptr ? VMDebugInfo_FindEntry(frame->pDebugTable, frame->currentOffset) : nullptr;
+    const int32_t line = entry != nullptr ? VMDebugInfo_GetSourceLine(entry, frame->pSource, nullptr) : -1;
+    out->hasLines = line >= 0;
+    out->line = out->hasLines ? line : 0;
+    out->sourceLine = out->hasLines ? VMDebugInfo_GetSourceLineText(entry, frame->pSource) : "";
+    return true;
+}

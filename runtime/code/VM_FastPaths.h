@@ -1,0 +1,169 @@
+// The operations of the prepared loop (VM_Bytecode.h: VMDecoded): the one
+// that runs an instruction's prepared handler, the fast paths of single
+// instructions (VM_FastPaths.cpp) and of runs of them (VM_Fused.cpp), and
+// what they share.
+#pragma once
+
+#include "runtime/code/VM_Frame.h"
+#include "runtime/code/VM_Stack.h"
+#include "runtime/registry/Variable_BuiltIn.h"
+
+#include <vector>
+
+// Runs the record's instruction through its prepared handler as the loop
+// would: the frame's position set first, a stack near its end grown, and
+// after it the record to go on with (null when the loop must look at the
+// frame). Every fast path hands what it does not do itself to it.
+VMStep VM_RunHandler(const VMDecoded* op, uint8_t* sp, VMFrame* frame);
+// The record past the last instruction: ends the code.
+VMStep VM_EndOfCode(const VMDecoded* op, uint8_t* sp, VMFrame* frame);
+
+// The single-instruction operation for the instruction at offset (the
+// record's local slot taken from locals when it names one), or
+// VM_RunHandler. The target of a branch is decoded separately.
+class VMLocalSlots;
+VMOperation VM_ChooseOperation(const uint8_t* code, int32_t offset, VMLocalSlots& locals, VMDecoded& decoded);
+// Branches to a decoded target jump there directly.
+VMOperation VM_BranchOperation(int32_t slot);
+
+// What the fused operations look for in the records of single instructions:
+// a push of a whole local, a store into one, a push of a number constant
+// (the cell type it pushes, VM_DOUBLE or VM_INT, and its value; -1 for
+// none), a branch (0 none, 1 always, 2 when true, 3 when false).
+bool VM_PushesLocal(const VMDecoded& decoded);
+bool VM_StoresLocal(const VMDecoded& decoded);
+// A push of a member of the struct on the stack, a store into one; a push
+// of "argumentN"; "conv.v.i"; a push of an element of a local array, a store
+// into one.
+bool VM_ReadsMemberOfTop(const VMDecoded& decoded);
+bool VM_WritesMemberOfTop(const VMDecoded& decoded);
+bool VM_PushesArgument(const VMDecoded& decoded);
+bool VM_ConvertsToIndex(const VMDecoded& decoded);
+bool VM_ReadsLocalElement(const VMDecoded& decoded);
+bool VM_WritesLocalElement(const VMDecoded& decoded);
+int32_t VM_PushesConstant(const uint8_t* code, const VMDecoded& decoded, double* value);
+int32_t VM_BranchKind(const VMDecoded& decoded);
+
+// Numbers the distinct local variables that the operations of a code name.
+class VMLocalSlots
+{
+public:
+    int32_t SlotOf(uint32_t reference);
+    int32_t Count() const { return static_cast<int32_t>(m_ids.size()); }
+
+private:
+    std::vector<int32_t> m_ids;
+};
+
+// The member cell of the local that the record names, from the current
+// call's row, looked up on the first access: for reading (null while the
+// local does not exist), or for writing (made, with the locals object,
+// when absent).
+RValue* VM_FindLocal(VMFrame* frame, const VMDecoded* op);
+RValue* VM_MakeLocal(VMFrame* frame, const VMDecoded* op);
+inline RValue* VM_LocalForRead(VMFrame* frame, const VMDecoded* op)
+{
+    RValue* cell = frame->pCells[op->local];
+    return cell != nullptr ? cell : VM_FindLocal(frame, op);
+}
+inline RValue* VM_LocalForWrite(VMFrame* frame, const VMDecoded* op)
+{
+    RValue* cell = frame->pCells[op->local];
+    return cell != nullptr ? cell : VM_MakeLocal(frame, op);
+}
+
+inline VMStep VM_Advance(const VMDecoded* op, uint8_t* sp, int32_t instructions = 1)
+{
+    return {sp, op + instructions};
+}
+
+inline VMStep VM_JumpToTarget(const VMDecoded* op, uint8_t* sp, const VMFrame* frame)
+{
+    return {sp, frame->pDecoded + op->target};
+}
+
+// The game quit at the record's branch: the block has ended there.
+inline VMStep VM_QuitAt(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
+{
+    frame->currentOffset = op->offset;
+    return {sp, nullptr};
+}
+
+// Room for a push without growing the stack.
+inline bool VM_HasRoom(const uint8_t* sp, const VMFrame* frame) { return sp - frame->pStack >= VM_STACK_MARGIN; }
+
+inline int32_t VM_OperandVariable(const VMFrame* frame, const VMDecoded* op)
+{
+    return static_cast<int32_t>(VM_Load<uint32_t>(frame->pCodeBytes + op->offset + 4) & 0x7ffffff);
+}
+
+// A value whose copy takes no reference other than a string's: no unset,
+// array, struct or accessor.
+inline bool VM_Holdable(const RValue* value)
+{
+    return RValue_GetKind(value) == VALUE_STRING ||
+           (!RValue_KindOwnsReference(value->kind) && RValue_GetKind(value) != VALUE_UNSET);
+}
+
+// A cell that takes a value by plain assignment: no array, struct or accessor.
+inline bool VM_Replaceable(const RValue* cell)
+{
+    return RValue_GetKind(cell) == VALUE_STRING || !RValue_KindOwnsReference(cell->kind);
+}
+
+// Pushes a copy of a holdable value.
+inline uint8_t* VM_PushCopy(uint8_t* sp, const RValue* cell)
+{
+    RValue copy = *cell;
+    if (RValue_GetKind(cell) == VALUE_STRING && copy.pRefString != nullptr)
+        RefString_AddRef(copy.pRefString);
+    sp -= 16;
+    VM_StoreWhole(sp, copy);
+    return sp;
+}
+
+// Stores a holdable value that leaves the stack into a replaceable cell:
+// the value's own reference moves with it. False (nothing done) otherwise.
+inline bool VM_MoveInto(RValue* cell, const RValue& value)
+{
+    if (!VM_Holdable(&value) || !VM_Replaceable(cell))
+        return false;
+    RValue old = *cell;
+    *cell = value;
+    if (RValue_GetKind(&old) == VALUE_STRING)
+        RValue_ReleaseString(&old);
+    return true;
+}
+
+// The cell of a member of a struct or instance for a plain read (prototype
+// chain included; a holdable value) or write (own cell only); null when
+// the handler must do it (an instance's builtin variables, a rollback
+// session's checks, anything else).
+RValue* VM_MemberForRead(ZqObjectBase* object, int32_t id);
+RValue* VM_MemberForWrite(ZqObjectBase* object, int32_t id);
+
+// The argument number (0 to 15) that an "argumentN" variable id names; -1
+// for any other id.
+struct VMArgumentIds
+{
+    uint32_t version; // of the builtin variables they were found in
+    int32_t argument;
+    int32_t argument0; // "argument1" to "argument15" follow it
+};
+extern VMArgumentIds g_VMArgumentIds;
+int32_t VM_FindArgumentNumber(int32_t id);
+inline int32_t VM_ArgumentNumberOf(int32_t id)
+{
+    if (g_VMArgumentIds.version != g_BuiltinVariablesVersion)
+        return VM_FindArgumentNumber(id);
+    const int32_t n = id - g_VMArgumentIds.argument0;
+    return n >= 0 && n < 16 ? n : -1;
+}
+
+// Element index of the array that the local of the record holds: for a
+// plain read (a holdable value, the array's owner set when it has none),
+// or a plain store of a holdable value (the array grows to take it); null
+// or false when the handler must do it (no array, out of range, shared,
+// immutable, anything else).
+const RValue* VM_LocalElementForRead(VMFrame* frame, const VMDecoded* op, int32_t index);
+bool VM_StoreLocalElement(VMFrame* frame, const VMDecoded* op, int32_t index, const RValue& value);

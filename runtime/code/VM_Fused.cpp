@@ -1,0 +1,465 @@
+#include "runtime/code/VM_Fused.h"
+
+#include "runtime/gc/GC_RootStack.h"
+#include "runtime/gc/GC_WriteBarrier.h"
+#include "runtime/code/ValueCompare.h"
+#include "runtime/code/ValueConversion.h"
+#include "runtime/code/VM_FastPaths.h"
+#include "runtime/code/VM_Numbers.h"
+#include "runtime/code/VM_Operand.h"
+#include "runtime/objects/PropertyObject.h"
+
+#include <cmath>
+#include <optional>
+
+namespace {
+
+// Where an operand of a fused run comes from: a push of a local or of an
+// "argumentN" (its own record), or a push of a constant (decoded into the
+// record of the run's first instruction).
+enum class Source
+{
+    Local,
+    Argument,
+    Constant,
+};
+
+// The operand, when it is a real number.
+template <Source S> [[gnu::always_inline]] inline bool Number(VMFrame* frame, const VMDecoded* first, const VMDecoded* op, double& out)
+{
+    if constexpr (S == Source::Local)
+    {
+        const RValue* cell = VM_LocalForRead(frame, op);
+        return cell != nullptr && VM_RealOf(cell, out);
+    }
+    else if constexpr (S == Source::Argument)
+    {
+        const int32_t n = VM_ArgumentNumberOf(op->local2);
+        return n >= 0 && n < frame->argCount && VM_RealOf(&frame->pArgs[n], out);
+    }
+    else
+    {
+        out = first->number;
+        return true;
+    }
+}
+
+// The cell of the local that the record's "pop.v.v" stores into, when it
+// takes a number by plain assignment.
+[[gnu::always_inline]] inline RValue* StoreCell(VMFrame* frame, const VMDecoded* op)
+{
+    RValue* cell = VM_LocalForWrite(frame, op);
+    return cell != nullptr && VM_Replaceable(cell) ? cell : nullptr;
+}
+
+void StoreReal(RValue* cell, double number)
+{
+    RValue old = *cell;
+    *cell = RValue{{number}, 0, VALUE_REAL};
+    if (RValue_GetKind(&old) == VALUE_STRING)
+        RValue_ReleaseString(&old);
+}
+
+// Two pushes, an arithmetic instruction: the result on the stack; with
+// Store, then "pop.v.v" of it into a local.
+template <VMArith O, bool Store> struct ArithmeticOf
+{
+    template <Source A, Source B> static VMStep Run(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
+    {
+        double a;
+        double b;
+        if (!Number<A>(frame, op, op, a) || !Number<B>(frame, op, op + 1, b))
+            return op->alone(op, sp, frame);
+        if constexpr (Store)
+        {
+            RValue* cell = StoreCell(frame, op + 3);
+            if (cell == nullptr)
+                return op->alone(op, sp, frame);
+            StoreReal(cell, VM_Apply<O>(a, b));
+            return VM_Advance(op, sp, 4);
+        }
+        if (!VM_HasRoom(sp, frame))
+            return op->alone(op, sp, frame);
+        return VM_Advance(op, VM_PushResult<VM_VAR, VM_VAR>(sp, VM_Apply<O>(a, b)), 3);
+    }
+};
+
+// Two pushes, a comparison, "bt" (Want true) or "bf".
+template <int32_t Compare, bool Want> struct BranchOf
+{
+    template <Source A, Source B> static VMStep Run(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
+    {
+        double a;
+        double b;
+        if (!Number<A>(frame, op, op, a) || !Number<B>(frame, op, op + 1, b) || std::isnan(a - b))
+            return op->alone(op, sp, frame);
+        if (!VM_CountBranch(frame))
+            return VM_QuitAt(op + 3, sp, frame);
+        if (VM_DecideComparison(Compare, a - b, Math_Epsilon) == Want)
+            return VM_JumpToTarget(op + 3, sp, frame);
+        return VM_Advance(op, sp, 4);
+    }
+};
+
+template <typename Of> VMOperation ForSources(Source a, Source b)
+{
+    constexpr Source l = Source::Local;
+    constexpr Source g = Source::Argument;
+    switch (b)
+    {
+    case Source::Local: return a == l ? Of::template Run<l, l> : Of::template Run<g, l>;
+    case Source::Argument: return a == l ? Of::template Run<l, g> : Of::template Run<g, g>;
+    case Source::Constant: return a == l ? Of::template Run<l, Source::Constant> : Of::template Run<g, Source::Constant>;
+    }
+    return nullptr;
+}
+
+template <bool Store> VMOperation ArithmeticFor(VMArith o, Source a, Source b)
+{
+    switch (o)
+    {
+    case VMArith::Add: return ForSources<ArithmeticOf<VMArith::Add, Store>>(a, b);
+    case VMArith::Sub: return ForSources<ArithmeticOf<VMArith::Sub, Store>>(a, b);
+    case VMArith::Mul: return ForSources<ArithmeticOf<VMArith::Mul, Store>>(a, b);
+    case VMArith::Div: return ForSources<ArithmeticOf<VMArith::Div, Store>>(a, b);
+    }
+    return nullptr;
+}
+
+template <bool Want> VMOperation BranchFor(int32_t compare, Source a, Source b)
+{
+    switch (compare)
+    {
+    case 1: return ForSources<BranchOf<1, Want>>(a, b);
+    case 2: return ForSources<BranchOf<2, Want>>(a, b);
+    case 3: return ForSources<BranchOf<3, Want>>(a, b);
+    case 4: return ForSources<BranchOf<4, Want>>(a, b);
+    case 5: return ForSources<BranchOf<5, Want>>(a, b);
+    case 6: return ForSources<BranchOf<6, Want>>(a, b);
+    default: return nullptr;
+    }
+}
+
+// The struct that a local holds; its copy pushed on the stack would be
+// reported to the collector as a value copy is.
+ZqObjectBase* LocalStruct(VMFrame* frame, const VMDecoded* op)
+{
+    const RValue* cell = VM_LocalForRead(frame, op);
+    if (cell == nullptr || RValue_GetKind(cell) != VALUE_OBJECT || Property_IsAccessor(cell))
+        return nullptr;
+    return cell->pObj;
+}
+
+// push.l o; push.v x #-9: o.x on the stack.
+VMStep LocalMemberRead(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
+{
+    ZqObjectBase* object = VM_HasRoom(sp, frame) ? LocalStruct(frame, op) : nullptr;
+    const RValue* member = object != nullptr ? VM_MemberForRead(object, VM_OperandVariable(frame, op + 1)) : nullptr;
+    if (member == nullptr)
+        return op->alone(op, sp, frame);
+    GC_WriteBarrier(GC_RootTop(), object);
+    return VM_Advance(op, VM_PushCopy(sp, member), 2);
+}
+
+// push.l o; pop.v.v x #-9: the value on the stack into o.x.
+VMStep LocalMemberWrite(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
+{
+    ZqObjectBase* object = sp + 16 <= frame->pStackStart ? LocalStruct(frame, op) : nullptr;
+    RValue* member = object != nullptr ? VM_MemberForWrite(object, VM_OperandVariable(frame, op + 1)) : nullptr;
+    if (member == nullptr)
+        return op->alone(op, sp, frame);
+    const auto value = VM_Load<RValue>(sp);
+    if (!VM_Holdable(&value) || !VM_Replaceable(member))
+        return op->alone(op, sp, frame);
+    GC_WriteBarrier(GC_RootTop(), object);
+    VM_MoveInto(member, value);
+    return VM_Advance(op, sp + 16, 2);
+}
+
+// push.l a; push.l b: both on the stack, as for a call's arguments.
+VMStep LocalPair(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
+{
+    const RValue* a = VM_LocalForRead(frame, op);
+    const RValue* b = VM_LocalForRead(frame, op + 1);
+    if (a == nullptr || b == nullptr || !VM_Holdable(a) || !VM_Holdable(b) || sp - frame->pStack < VM_STACK_MARGIN + 16)
+        return op->alone(op, sp, frame);
+    return VM_Advance(op, VM_PushCopy(VM_PushCopy(sp, a), b), 2);
+}
+
+// The index that "push.l i; conv.v.i" leaves on the stack.
+bool LocalIndex(VMFrame* frame, const VMDecoded* op, int32_t& index)
+{
+    const RValue* cell = VM_LocalForRead(frame, op);
+    double number;
+    if (cell == nullptr || !VM_RealOf(cell, number))
+        return false;
+    index = static_cast<int32_t>(Real_TruncToInt64(number));
+    return true;
+}
+
+// push.l i; conv.v.i; push.v a[] #-7: a[i] on the stack.
+VMStep LocalIndexedRead(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
+{
+    int32_t index;
+    const RValue* element = VM_HasRoom(sp, frame) && LocalIndex(frame, op, index)
+                                ? VM_LocalElementForRead(frame, op + 2, index)
+                                : nullptr;
+    if (element == nullptr)
+        return op->alone(op, sp, frame);
+    return VM_Advance(op, VM_PushCopy(sp, element), 3);
+}
+
+// push.l i; conv.v.i; pop.v.v a[] #-7: the value on the stack into a[i].
+VMStep LocalIndexedWrite(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
+{
+    int32_t index;
+    if (sp + 16 > frame->pStackStart || !LocalIndex(frame, op, index) ||
+        !VM_StoreLocalElement(frame, op + 2, index, VM_Load<RValue>(sp)))
+        return op->alone(op, sp, frame);
+    return VM_Advance(op, sp + 16, 3);
+}
+
+// push c; op on the value on the stack and c.
+template <VMArith O> VMStep TopArithmetic(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
+{
+    double a;
+    if (sp + 16 > frame->pStackStart || !VM_ReadNumber<VM_VAR>(sp, a))
+        return op->alone(op, sp, frame);
+    return VM_Advance(op, VM_PushResult<VM_VAR, VM_VAR>(sp + 16, VM_Apply<O>(a, op->number)), 2);
+}
+
+VMOperation TopArithmeticFor(VMArith o)
+{
+    switch (o)
+    {
+    case VMArith::Add: return TopArithmetic<VMArith::Add>;
+    case VMArith::Sub: return TopArithmetic<VMArith::Sub>;
+    case VMArith::Mul: return TopArithmetic<VMArith::Mul>;
+    case VMArith::Div: return TopArithmetic<VMArith::Div>;
+    }
+    return nullptr;
+}
+
+// An arithmetic instruction on the two cells on the stack, then pop.v.v of
+// its value result into a local.
+template <VMArith O, int32_t Left, int32_t Right> VMStep StackArithmeticStore(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
+{
+    constexpr int32_t rightSize = VM_NumberCellSize(Right);
+    constexpr int32_t inputs = rightSize + VM_NumberCellSize(Left);
+    double a;
+    double b;
+    RValue* cell = nullptr;
+    if (sp + inputs > frame->pStackStart || !VM_ReadNumber<Right>(sp, b) || !VM_ReadNumber<Left>(sp + rightSize, a) ||
+        (cell = StoreCell(frame, op + 1)) == nullptr)
+        return op->alone(op, sp, frame);
+    StoreReal(cell, VM_Apply<O>(a, b));
+    return VM_Advance(op, sp + inputs, 2);
+}
+
+// A comparison of the two cells on the stack, then bt or bf.
+template <int32_t Left, int32_t Right, bool Want> VMStep StackBranch(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
+{
+    constexpr int32_t rightSize = VM_NumberCellSize(Right);
+    constexpr int32_t inputs = rightSize + VM_NumberCellSize(Left);
+    double a;
+    double b;
+    if (sp + inputs > frame->pStackStart || !VM_ReadNumber<Right>(sp, b) || !VM_ReadNumber<Left>(sp + rightSize, a) ||
+        std::isnan(a - b))
+        return op->alone(op, sp, frame);
+    if (!VM_CountBranch(frame))
+        return VM_QuitAt(op + 1, sp, frame);
+    if (VM_DecideComparison(op->compare, a - b, Math_Epsilon) == Want)
+        return VM_JumpToTarget(op + 1, sp + inputs, frame);
+    return VM_Advance(op, sp + inputs, 2);
+}
+
+// The type pairs (left, right) of stack operands that the fused operations
+// take: a value with a value, a double or an int32.
+template <template <int32_t, int32_t> class Make> VMOperation ForPair(int32_t left, int32_t right)
+{
+    constexpr int32_t d = VM_DOUBLE;
+    constexpr int32_t i = VM_INT;
+    constexpr int32_t v = VM_VAR;
+    switch (left * 16 + right)
+    {
+    case v * 16 + v: return Make<v, v>::kOperation;
+    case v * 16 + d: return Make<v, d>::kOperation;
+    case v * 16 + i: return Make<v, i>::kOperation;
+    case d * 16 + v: return Make<d, v>::kOperation;
+    case i * 16 + v: return Make<i, v>::kOperation;
+    default: return nullptr;
+    }
+}
+
+template <VMArith O> struct StackStoreOf
+{
+    template <int32_t Left, int32_t Right> struct Make
+    {
+        static constexpr VMOperation kOperation = StackArithmeticStore<O, Left, Right>;
+    };
+};
+
+template <bool Want> struct StackBranchOf
+{
+    template <int32_t Left, int32_t Right> struct Make
+    {
+        static constexpr VMOperation kOperation = StackBranch<Left, Right, Want>;
+    };
+};
+
+VMOperation StackArithmeticStoreFor(VMArith o, int32_t left, int32_t right)
+{
+    switch (o)
+    {
+    case VMArith::Add: return ForPair<StackStoreOf<VMArith::Add>::Make>(left, right);
+    case VMArith::Sub: return ForPair<StackStoreOf<VMArith::Sub>::Make>(left, right);
+    case VMArith::Mul: return ForPair<StackStoreOf<VMArith::Mul>::Make>(left, right);
+    case VMArith::Div: return ForPair<StackStoreOf<VMArith::Div>::Make>(left, right);
+    }
+    return nullptr;
+}
+
+// Reads the instructions of a code through their records.
+class Instructions
+{
+public:
+    Instructions(const uint8_t* code, int32_t count, VMDecoded* decoded) : m_code(code), m_count(count), m_decoded(decoded) {}
+
+    bool Has(int32_t n) const { return n < m_count; }
+    uint32_t Word(int32_t n) const { return VM_Load<uint32_t>(m_code + m_decoded[n].offset); }
+
+    // The arithmetic of instruction n when it has the operand types
+    // (classic mode, two-type form).
+    std::optional<VMArith> Arithmetic(int32_t n, int32_t left, int32_t right) const
+    {
+        if (!Has(n) || !Classic(Word(n), left, right))
+            return std::nullopt;
+        return VM_ArithOf(VM_Slot(Word(n)));
+    }
+
+    // Instruction n is a comparison 1 to 6 of the operand types.
+    bool Comparison(int32_t n, int32_t left, int32_t right) const
+    {
+        return Has(n) && VM_Slot(Word(n)) == kSlotSet && Classic(Word(n) & ~0xf00u, left, right) &&
+               m_decoded[n].compare >= 1 && m_decoded[n].compare <= 6;
+    }
+
+    // The kind of conditional branch at n (2 when true, 3 when false), else 0.
+    int32_t Conditional(int32_t n) const
+    {
+        const int32_t kind = Has(n) ? VM_BranchKind(m_decoded[n]) : 0;
+        return kind == 2 || kind == 3 ? kind : 0;
+    }
+
+    // The source of the operand that instruction n pushes, if a fused run
+    // takes it; a constant's value goes into value.
+    std::optional<Source> Pushes(int32_t n, int32_t* cellType, double* value) const
+    {
+        if (!Has(n))
+            return std::nullopt;
+        *cellType = VM_VAR;
+        if (VM_PushesLocal(m_decoded[n]))
+            return Source::Local;
+        if (VM_PushesArgument(m_decoded[n]))
+            return Source::Argument;
+        *cellType = VM_PushesConstant(m_code, m_decoded[n], value);
+        return *cellType >= 0 ? std::optional(Source::Constant) : std::nullopt;
+    }
+
+    int32_t CompareKind(int32_t n) const { return m_decoded[n].compare; }
+    bool Is(int32_t n, bool (*test)(const VMDecoded&)) const { return Has(n) && test(m_decoded[n]); }
+
+private:
+    static constexpr int32_t kSlotSet = 21;
+
+    static bool Classic(uint32_t word, int32_t left, int32_t right)
+    {
+        return (word & (VM_ONE_TYPE_BIT | VM_BRANCH_BIT)) == 0 && (word & 0xf00) == 0 && VM_SecondType(word) == left &&
+               VM_FirstType(word) == right;
+    }
+
+    const uint8_t* m_code;
+    int32_t m_count;
+    VMDecoded* m_decoded;
+};
+
+// Runs starting with a push of a local: a member of it, an element of a
+// local array at its index.
+VMOperation FuseLocal(const Instructions& run, int32_t n)
+{
+    if (run.Is(n + 1, VM_ReadsMemberOfTop))
+        return LocalMemberRead;
+    if (run.Is(n + 1, VM_WritesMemberOfTop))
+        return LocalMemberWrite;
+    if (!run.Is(n + 1, VM_ConvertsToIndex))
+        return nullptr;
+    if (run.Is(n + 2, VM_ReadsLocalElement))
+        return LocalIndexedRead;
+    return run.Is(n + 2, VM_WritesLocalElement) ? LocalIndexedWrite : nullptr;
+}
+
+// Runs starting with a push of a local or an argument: an arithmetic or a
+// comparison with a second one or a constant.
+VMOperation FuseOperands(const Instructions& run, int32_t n, Source first, VMDecoded& decoded)
+{
+    int32_t right = 0;
+    const std::optional<Source> second = run.Pushes(n + 1, &right, &decoded.number);
+    if (!second)
+        return nullptr;
+    if (const std::optional<VMArith> o = run.Arithmetic(n + 2, VM_VAR, right))
+        return run.Is(n + 3, VM_StoresLocal) ? ArithmeticFor<true>(*o, first, *second)
+                                             : ArithmeticFor<false>(*o, first, *second);
+    const int32_t branch = run.Conditional(n + 3);
+    if (!run.Comparison(n + 2, VM_VAR, right) || branch == 0)
+        return nullptr;
+    return branch == 2 ? BranchFor<true>(run.CompareKind(n + 2), first, *second)
+                       : BranchFor<false>(run.CompareKind(n + 2), first, *second);
+}
+
+// Runs on the two cells on the stack: an arithmetic stored into a local, a
+// comparison and a conditional branch; a constant against the top one.
+VMOperation FuseStack(const Instructions& run, int32_t n, VMDecoded& decoded)
+{
+    int32_t constantType = 0;
+    const std::optional<Source> pushed = run.Pushes(n, &constantType, &decoded.number);
+    if (pushed)
+    {
+        const std::optional<VMArith> o =
+            pushed == Source::Constant ? run.Arithmetic(n + 1, VM_VAR, constantType) : std::nullopt;
+        return o ? TopArithmeticFor(*o) : nullptr;
+    }
+    const uint32_t word = run.Word(n);
+    const int32_t left = VM_SecondType(word);
+    const int32_t right = VM_FirstType(word);
+    if (const std::optional<VMArith> o = run.Arithmetic(n, left, right); o && run.Is(n + 1, VM_StoresLocal))
+        return StackArithmeticStoreFor(*o, left, right);
+    const int32_t branch = run.Conditional(n + 1);
+    if (!run.Comparison(n, left, right) || branch == 0)
+        return nullptr;
+    return branch == 2 ? ForPair<StackBranchOf<true>::Make>(left, right)
+                       : ForPair<StackBranchOf<false>::Make>(left, right);
+}
+
+} // namespace
+
+void VM_FuseInstructions(const uint8_t* code, int32_t count, VMDecoded* decoded)
+{
+    const Instructions run(code, count, decoded);
+    for (int32_t n = 0; n < count; ++n)
+    {
+        int32_t type = 0;
+        double constant = 0;
+        const std::optional<Source> first = run.Pushes(n, &type, &constant);
+        VMOperation fused = nullptr;
+        if (first == Source::Local)
+            fused = FuseLocal(run, n);
+        if (fused == nullptr && (first == Source::Local || first == Source::Argument))
+            fused = FuseOperands(run, n, *first, decoded[n]);
+        if (fused == nullptr && first == Source::Local && run.Is(n + 1, VM_PushesLocal))
+            fused = LocalPair;
+        if (fused == nullptr)
+            fused = FuseStack(run, n, decoded[n]);
+        if (fused != nullptr)
+            decoded[n].run = fused;
+    }
+}

@@ -1,0 +1,640 @@
+#include "runtime/code/VM_Interpreter.h"
+
+#include "base/console/Console.h"
+#include "base/console/ErrorHooks.h"
+#include "base/console/ReportError.h"
+#include "base/memory/Bucket.h"
+#include "base/memory/MemoryManager.h"
+#include "base/memory/NativeStack.h"
+#include "base/options/Options.h"
+#include "base/time/Timing.h"
+#include "runtime/code/CCode.h"
+#include "runtime/code/CurrentSelf.h"
+#include "runtime/code/JS_Exception.h"
+#include "runtime/code/VMBuffer.h"
+#include "runtime/code/VMDebugInfo.h"
+#include "runtime/code/VM_Abandon.h"
+#include "runtime/code/VM_Call.h"
+#include "runtime/code/VM_Frame.h"
+#include "runtime/code/VM_Handlers.h"
+#include "runtime/code/VM_Listing.h"
+#include "runtime/code/VM_LocalCells.h"
+#include "runtime/code/VM_Stack.h"
+#include "runtime/code/VM_Try.h"
+#include "runtime/code/VM_Verify.h"
+#include "runtime/code/ZqObjectBase.h"
+#include "runtime/code/ZqTSLException.h"
+#include "runtime/debug/DebuggerHooks.h"
+#include "runtime/debug/Debug_PauseState.h"
+#include "runtime/gc/GC_Collector.h"
+#include "runtime/gc/GC_Generation.h"
+#include "runtime/gc/GC_ObjectTable.h"
+#include "runtime/objects/ObjectPool.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+
+VMFrame* g_pCurrentVMFrame = nullptr;
+
+int32_t VM_CallDepth()
+{
+    int32_t depth = 0;
+    for (const VMFrame* f = g_pCurrentVMFrame; f != nullptr; f = f->pParent)
+        depth += f->inlineDepth + 1;
+    return depth;
+}
+bool g_VMListingEnabled = false;
+bool g_VMBadRefsIgnore = false;
+
+const int32_t VMOperandSizeTable[16] = {8, 4, 4, 8, 4, 4, 4, 4, 0, 0, 0, 0, 0, 0, 0, 0};
+
+const VMHandler VMOpcodeTable[32] = {
+    DoPush,    DoPushLocal, DoPushGlobal, DoPushBuiltin, DoPushImmediate, DoPop,         DoDup,   DoConv,
+    DoMul,     DoDiv,       DoRem,        DoMod,         DoAdd,           DoSub,         DoAnd,   DoOr,
+    DoXor,     DoNeg,       DoNot,        DoShl,         DoShr,           DoSet,         DoBranch, DoBranchTrue,
+    DoBranchFalse, DoCall,  DoPushEnv,    DoPopEnv,      DoRet,           DoExit,        DoPopNull, DoPopNull,
+};
+
+void VM_FatalError(VMFrame* frame, const char* format, ...)
+{
+    char text[1024];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    g_ErrorRaised = 1;
+    if (g_ErrorsSilenced != 0)
+    {
+        // The loop's end pops the inline calls, releasing what they hold.
+        frame->pc = frame->length;
+        frame->failed = true;
+        return;
+    }
+    const ErrorHooks& errors = HookTable<ErrorHooks>::Current();
+    errors.show(text, true);
+    errors.endProcess(-1);
+}
+
+void VM_JumpTo(VMFrame* frame, int32_t target)
+{
+    // A block ended by a fatal error stays ended.
+    if (frame->failed)
+        return;
+    // A target between instructions or outside the block would run operand
+    // words as code.
+    if (target < 0 || target > frame->length || (target & 3) != 0 ||
+        (target < frame->length && frame->pIndex[target / 4] < 0))
+    {
+        VM_FatalError(frame, "Branch target 0x%08x outside the code of %s", static_cast<uint32_t>(target),
+                      frame->pName != nullptr ? frame->pName : "<unknown>");
+        return;
+    }
+    frame->pc = target;
+    frame->instruction = target < frame->length ? frame->pIndex[target / 4] : 0;
+}
+
+namespace {
+
+constexpr int32_t kPollInstructions = 20000;
+constexpr int64_t kPollInterval = 500000; // microseconds
+constexpr uint32_t kStepBreakWord = 0xff0f0000u;
+
+// Instructions run under the debugger since its last service.
+int32_t s_debugInstructionCount = 0;
+
+uint8_t* StackTop(const VMFrame* frame) { return frame->pStack + frame->stackSize; }
+
+// Blocks of the first size come from the interpreter's pool; larger ones
+// (and every block where the pools are off, so that the sanitizers see
+// each one) from the memory manager.
+uint8_t* TakeStackBlock(int64_t size)
+{
+    static bool poolReady = false;
+    if (!poolReady)
+    {
+        g_InterpreterStackPool.Init();
+        poolReady = true;
+    }
+    if (MemoryManager::kUsesPools && size == VM_STACK_BLOCK_SIZE)
+        if (void* block = g_InterpreterStackPool.Allocate(false))
+            return static_cast<uint8_t*>(block);
+    return static_cast<uint8_t*>(MemoryManager::Alloc(static_cast<uint64_t>(size), __FILE__, __LINE__, true));
+}
+
+void GiveBackStackBlock(uint8_t* block)
+{
+    if (!g_InterpreterStackPool.FreeElement(block))
+        MemoryManager::Free(block);
+}
+
+// Doubles the block until bytes more fit above the margin. The block keeps
+// every saved position as a distance from its top, so the old contents move
+// to the top of the bigger block unchanged. False (after the overflow error)
+// past the largest stack.
+bool GrowStack(uint8_t*& sp, VMFrame* frame, int64_t bytes)
+{
+    const int64_t used = StackTop(frame) - sp;
+    int64_t newSize = frame->stackSize;
+    while (newSize - used - bytes < VM_STACK_MARGIN && newSize <= VM_STACK_MAX_SIZE)
+        newSize *= 2;
+    uint8_t* block = newSize <= VM_STACK_MAX_SIZE
+                         ? static_cast<uint8_t*>(MemoryManager::Alloc(static_cast<uint64_t>(newSize), __FILE__,
+                                                                      __LINE__, true))
+                         : nullptr;
+    if (block == nullptr)
+    {
+        VM_StackOverflow(frame, frame->pName);
+        return false;
+    }
+    const int64_t growth = newSize - frame->stackSize;
+    std::memcpy(block + growth, frame->pStack, static_cast<size_t>(frame->stackSize));
+    const ptrdiff_t delta = (block + growth) - frame->pStack;
+    GiveBackStackBlock(frame->pStack);
+    frame->pStack = block;
+    frame->stackSize = newSize;
+    frame->pStackStart += delta;
+    frame->pArgs = reinterpret_cast<RValue*>(reinterpret_cast<uint8_t*>(frame->pArgs) + delta);
+    if (g_pCurrentVMFrame == frame)
+        VM_PublishArguments(frame);
+    sp += delta;
+    return true;
+}
+
+// The first block of a run whose arguments take bytes at its top.
+int64_t FirstStackSize(int64_t bytes)
+{
+    int64_t size = VM_STACK_BLOCK_SIZE;
+    while (size - bytes < VM_STACK_BLOCK_SIZE / 2)
+        size *= 2;
+    return size;
+}
+
+uint32_t FetchWord(const VMFrame* frame, int32_t offset)
+{
+    uint32_t word;
+    std::memcpy(&word, frame->pCodeBytes + offset, 4);
+    return word;
+}
+
+// Checks the stack and marks the instruction at the program counter as the
+// one executing; false (after the error) when it runs past the code's end.
+bool BeginInstruction(VMFrame* frame, uint8_t*& sp, uint32_t& word, int32_t& offset)
+{
+    offset = frame->pc;
+    frame->currentOffset = offset;
+    sp = VM_StackCheck(sp, frame);
+    if (sp == nullptr)
+        return false;
+    word = FetchWord(frame, offset);
+    if (offset + VM_InstructionSize(word) > frame->length)
+    {
+        VM_FatalError(frame, "Instruction %08x at 0x%08x runs past the end of the code", word,
+                      static_cast<uint32_t>(offset));
+        return false;
+    }
+    return true;
+}
+
+// At the end of the code: false when the block is over; otherwise a callee
+// ran off its end and returns the real 0.
+bool ContinueAtEnd(VMFrame* frame, uint8_t*& sp)
+{
+    if (frame->failed)
+        return false;
+    VM_ReleaseLeftovers(frame, sp, frame->length & ~3);
+    if (frame->inlineDepth == 0)
+        return false;
+    sp = VM_ReturnWith(sp, frame, VALUE_REAL, 0);
+    return true;
+}
+
+// Keeps the debugger link alive through a long-running script.
+void ServiceDebugger()
+{
+    if (Debug_Link == nullptr || ++s_debugInstructionCount <= kPollInstructions)
+        return;
+    s_debugInstructionCount = 0;
+    if (Timing_GetTime() - Debug_PauseState.lastPollTime > kPollInterval)
+        HookTable<DebuggerHooks>::Current().poll();
+}
+
+// Whether an armed step or a pause request stops before the current
+// instruction; stopping disarms both.
+bool StepStops(const VMFrame* frame)
+{
+    DebugPauseState& state = Debug_PauseState;
+    bool stop = state.pauseRequest != 0;
+    if (!stop && state.stepMode >= 0 && frame->pSource != nullptr)
+    {
+        const VMDebugInfoEntry* entry = VMDebugInfo_FindEntry(frame->pDebugTable, frame->currentOffset);
+        const int32_t line = VMDebugInfo_GetSourceLine(entry, frame->pSource, nullptr);
+        const bool otherSource = frame->pSource != state.stepSource;
+        if (line != state.stepLine || otherSource)
+        {
+            const bool shallower = VM_CallDepth() <= state.stepDepth;
+            stop = state.stepMode == 0 || (state.stepMode == 1 && shallower) ||
+                   (state.stepMode == 2 && shallower && otherSource);
+        }
+    }
+    if (stop)
+    {
+        state.pauseRequest = 0;
+        state.stepMode = -1;
+    }
+    return stop;
+}
+
+// Dispatches one instruction under the debugger: the word is decoded after
+// serving the debugger (a step or pause that stops runs the break, which
+// re-runs the instruction at the recorded offset after the pause).
+uint8_t* DispatchDebug(VMFrame* frame, uint8_t* sp, uint32_t word, int32_t offset)
+{
+    const uint8_t* operand = frame->pCodeBytes + offset + 4;
+    frame->pc = offset + 4;
+    ServiceDebugger();
+    if ((Debug_PauseState.stepMode >= 0 || Debug_PauseState.pauseRequest != 0) && StepStops(frame))
+        word = kStepBreakWord;
+    if ((word & VM_OPERAND_BIT) != 0)
+        frame->pc += VMOperandSizeTable[VM_FirstType(word)];
+    sp = VMOpcodeTable[VM_Slot(word)](word, sp, operand, frame);
+    g_pCurrentVMFrame = frame;
+    return sp;
+}
+
+// Runs the frame until its block ends or an unwind leaves it: steps runs
+// instructions until the frame needs looking at, false when the run stops.
+template <typename Steps> void Run(VMFrame* frame, uint8_t* sp, Steps steps)
+{
+    for (;;)
+    {
+        if (frame->pc >= frame->length)
+        {
+            if (!ContinueAtEnd(frame, sp))
+                return;
+            continue;
+        }
+        if (!steps(frame, sp))
+            return;
+        if (g_VMUnwind.active)
+        {
+            if (g_VMUnwind.pTarget != frame)
+                return;
+            sp = VM_ResumeUnwind(frame);
+        }
+    }
+}
+
+// One instruction at a time, decoding every word.
+void RunDebug(VMFrame* frame, uint8_t* sp)
+{
+    Run(frame, sp, [](VMFrame* f, uint8_t*& s) {
+        uint32_t word;
+        int32_t offset;
+        if (!BeginInstruction(f, s, word, offset))
+            return false;
+        s = DispatchDebug(f, s, word, offset);
+        return true;
+    });
+}
+
+// The prepared loop: each instruction's operation (VMDecoded) runs with its
+// record and returns the record to run next; the frame's position is kept
+// up to date only where the loop or a handler needs it. Back in the loop,
+// the block has ended, a call has returned or an unwind has begun.
+void RunFast(VMFrame* frame, uint8_t* sp)
+{
+    Run(frame, sp, [](VMFrame* f, uint8_t*& s) {
+        const VMDecoded* op = f->pDecoded + f->instruction;
+        do
+        {
+            const VMStep step = op->run(op, s, f);
+            s = step.sp;
+            op = step.next;
+        } while (op != nullptr);
+        return true;
+    });
+}
+
+// Runs a loop; a runtime error or a natively thrown value goes to a script
+// try block when there is one anywhere, else on to the native caller.
+void RunCatching(VMFrame* frame, void (*loop)(VMFrame*, uint8_t*))
+{
+    uint8_t* sp = frame->pStackStart;
+    for (;;)
+    {
+        try
+        {
+            loop(frame, sp);
+            return;
+        }
+        catch (const ZqTSLException& e)
+        {
+            g_pCurrentVMFrame = frame;
+            if (!VM_HasActiveTry())
+                throw;
+            RValue value;
+            e.ScriptValue(&value);
+            JS_Throw(&value);
+            RValue_Destroy(&value);
+            if (!g_VMUnwind.active || g_VMUnwind.pTarget != frame)
+                return;
+            sp = VM_ResumeUnwind(frame);
+        }
+    }
+}
+
+// The end of either loop, however it ends: what an error left on the stack
+// is released, the result and the arguments are handed back, and the stack
+// block goes back to its pool.
+class LoopEnd
+{
+public:
+    LoopEnd(VMFrame* frame, RValue* result, bool releaseLocals)
+        : m_frame(frame), m_result(result), m_releaseLocals(releaseLocals), m_exceptions(std::uncaught_exceptions())
+    {
+    }
+    LoopEnd(const LoopEnd&) = delete;
+    LoopEnd& operator=(const LoopEnd&) = delete;
+
+    ~LoopEnd()
+    {
+        VMFrame* frame = m_frame;
+        const bool unwindingPast = g_VMUnwind.active && g_VMUnwind.pTarget != frame;
+        if (frame->failed || unwindingPast || std::uncaught_exceptions() > m_exceptions)
+            VM_ReleaseAbandoned(frame);
+        g_CurrentArguments = frame->callerArguments;
+        if (m_result != nullptr && frame->returned)
+            RValue_Assign(m_result, &frame->result);
+        RValue_Destroy(&frame->result);
+        GiveBackArguments(frame);
+        GiveBackStackBlock(frame->pStack);
+        frame->pStack = nullptr;
+        if (m_releaseLocals && frame->localsGiven == VM_LOCALS_OWNED && frame->pLocals != nullptr)
+        {
+            VM_ReleaseLocals(frame->pLocals);
+            frame->pLocals = nullptr;
+        }
+    }
+
+private:
+    // Every inline call is over by now: the stack start is the run's own
+    // header, with the run's arguments above it. After an unwind the
+    // caller's array stays as it was.
+    static void GiveBackArguments(VMFrame* frame)
+    {
+        uint8_t* header = frame->pStackStart;
+        auto* area = reinterpret_cast<RValue*>(header + sizeof(VMCallRecord));
+        const int32_t n = VM_RECORD_GET(header, argumentCount);
+        if (VM_RECORD_GET(header, pTry) != nullptr)
+            VM_FreeTryRecords(reinterpret_cast<VMCallRecord*>(header));
+        const bool copyBack = frame->pCallerArgs != nullptr && !g_VMUnwind.active;
+        if (copyBack && frame->callerArgc > 0)
+            std::memcpy(static_cast<void*>(frame->pCallerArgs), area, sizeof(RValue) * frame->callerArgc);
+        for (int32_t i = copyBack ? frame->callerArgc : 0; i < n; ++i)
+            RValue_Destroy(&area[i]);
+    }
+
+    VMFrame* m_frame;
+    RValue* m_result;
+    bool m_releaseLocals;
+    int m_exceptions;
+};
+
+} // namespace
+
+void VMLoopDebug(VMFrame* frame, RValue* result, int releaseLocals)
+{
+    LoopEnd end(frame, result, releaseLocals != 0);
+    if (!frame->failed)
+        RunCatching(frame, RunDebug);
+}
+
+void VMLoopFast(VMFrame* frame, RValue* result)
+{
+    LoopEnd end(frame, result, true);
+    if (frame->failed)
+        return;
+    frame->instruction = frame->pc < frame->length ? frame->pIndex[frame->pc / 4] : 0;
+    if (frame->instruction < 0)
+        VM_FatalError(frame, "Code of %s starts between instructions", frame->pName);
+    else
+        RunCatching(frame, RunFast);
+}
+
+void VM_InitDebugLoop() { s_debugInstructionCount = 0; }
+
+uint8_t* VM_StackCheck(uint8_t* sp, VMFrame* frame)
+{
+    return sp - frame->pStack >= VM_STACK_MARGIN || GrowStack(sp, frame, 0) ? sp : nullptr;
+}
+
+uint8_t* VM_StackReserve(uint8_t* sp, VMFrame* frame, int64_t bytes)
+{
+    return sp - frame->pStack - bytes >= VM_STACK_MARGIN || GrowStack(sp, frame, bytes) ? sp : nullptr;
+}
+
+void VM_StackOverflow(VMFrame* frame, const char* name)
+{
+    ReportError("stack overflow in %s", name != nullptr ? name : "<unknown>");
+    if (frame != nullptr)
+    {
+        frame->pc = frame->length;
+        frame->failed = true;
+    }
+}
+
+namespace {
+
+// Locals objects come and go with every run and call: the thread keeps
+// released ones, member maps emptied, for the next.
+constexpr int32_t kKeptLocals = 64;
+thread_local ZqObjectBase* t_keptLocals[kKeptLocals] = {};
+thread_local int32_t t_keptLocalsCount = 0;
+
+// When the thread ends, what it kept goes back to the structs' pool.
+struct KeptLocalsReturn
+{
+    ~KeptLocalsReturn()
+    {
+        while (t_keptLocalsCount > 0)
+            ZqObjectBase_PushToPool(t_keptLocals[--t_keptLocalsCount]);
+    }
+};
+thread_local bool t_keptLocalsReturnArmed = false;
+
+void KeepLocals(ZqObjectBase* locals)
+{
+    if (!t_keptLocalsReturnArmed)
+    {
+        // Made (and its return at thread end registered) once per thread.
+        static thread_local KeptLocalsReturn returnAtExit;
+        (void)returnAtExit;
+        t_keptLocalsReturnArmed = true;
+    }
+    t_keptLocals[t_keptLocalsCount++] = locals;
+}
+
+} // namespace
+
+// Locals are no struct that scripts hold: no "dispose" member is looked
+// for. Those the thread does not keep go to the structs' free pool.
+void VM_ReleaseLocals(ZqObjectBase* locals)
+{
+    if (locals->m_objectKind != OBJECT_KIND_STRUCT)
+    {
+        locals->ReleaseToPool(true);
+        return;
+    }
+    GC_ReleaseSlot(locals);
+    locals->Free(true);
+    locals->m_generation = 0;
+    locals->m_pClassName = nullptr;
+    locals->m_pPoolNext = nullptr;
+    locals->m_pPoolPrev = nullptr;
+    locals->m_flags = OBJECT_FLAG_EXTENSIBLE;
+    if (t_keptLocalsCount < kKeptLocals)
+        KeepLocals(locals);
+    else
+        ZqObjectBase_PushToPool(locals);
+}
+
+ZqObjectBase* VM_LocalsForWrite(VMFrame* frame)
+{
+    if (frame->pLocals == nullptr && frame->localsGiven == VM_LOCALS_ON_FIRST_WRITE)
+    {
+        frame->pLocals = VM_NewLocals();
+        frame->localsGiven = VM_LOCALS_OWNED;
+    }
+    return frame->pLocals;
+}
+
+void VMExec(CCode* code, ZqObjectBase* self, ZqObjectBase* other, RValue* result, ZqObjectBase* locals, int argc,
+            RValue* args)
+{
+    VMBuffer* buffer = code->m_pBytecode;
+    if (buffer == nullptr)
+        return;
+    if (g_fTrace != 0)
+        g_pDebugConsole->Output("script = %s\n", code->m_pName != nullptr ? code->m_pName : "<unknown>");
+    if (g_VMListingEnabled)
+        VMBuffer_WriteListing(code->m_pName, buffer, g_pDebugConsole);
+
+    VMFrame frame;
+    frame.pParent = g_pCurrentVMFrame;
+    if (frame.pParent != nullptr)
+        frame.outerDepth = frame.pParent->outerDepth + frame.pParent->inlineDepth + 1;
+    const int32_t n = std::max(argc, code->m_argumentCount);
+    // Arguments past what fits in a first block leave room for the operand stack.
+    frame.stackSize = FirstStackSize(int64_t{n} * 16 + 16 + static_cast<int64_t>(sizeof(VMCallRecord)));
+    // Each nested run also takes a share of the thread's own stack.
+    if (frame.outerDepth >= VM_CALL_DEPTH_LIMIT || frame.stackSize > VM_STACK_MAX_SIZE || NativeStack_Low())
+    {
+        VM_StackOverflow(nullptr, code->m_pName);
+        return;
+    }
+    frame.pStack = TakeStackBlock(frame.stackSize);
+    uint8_t* top = StackTop(&frame);
+    frame.pArgs = reinterpret_cast<RValue*>(top - 16 - n * 16);
+    if (argc > 0)
+        std::memcpy(static_cast<void*>(frame.pArgs), args, sizeof(RValue) * argc);
+    for (int i = argc; i < n; ++i)
+    {
+        frame.pArgs[i].v64 = 0;
+        frame.pArgs[i].flags = 0;
+        frame.pArgs[i].kind = VALUE_UNDEFINED;
+    }
+    frame.argCount = n;
+    frame.callerArguments = g_CurrentArguments;
+    frame.pCallerArgs = args;
+    frame.callerArgc = argc;
+    VM_PublishArguments(&frame);
+
+    uint8_t* header = reinterpret_cast<uint8_t*>(frame.pArgs) - sizeof(VMCallRecord);
+    VM_RECORD_SET(header, marker, VM_CALL_RECORD_MARKER);
+    VM_RECORD_SET(header, returnOffset, 0);
+    VM_RECORD_SET(header, argumentCount, n);
+    VM_RECORD_SET(header, stackStart, -1);
+    VM_RECORD_SET(header, localsGiven, 0);
+    VM_RECORD_SET(header, argumentArea, static_cast<int32_t>(top - reinterpret_cast<uint8_t*>(frame.pArgs)));
+    VM_RECORD_SET(header, pSelf, nullptr);
+    VM_RECORD_SET(header, pOther, nullptr);
+    VM_RECORD_SET(header, pCode, nullptr);
+    VM_RECORD_SET(header, pBuffer, nullptr);
+    VM_RECORD_SET(header, pDebugTable, nullptr);
+    VM_RECORD_SET(header, pSource, nullptr);
+    VM_RECORD_SET(header, pName, nullptr);
+    VM_RECORD_SET(header, pTry, nullptr);
+    VM_RECORD_SET(header, pLocals, nullptr);
+    VM_RECORD_SET(header, pSavedPrototype, nullptr);
+    frame.pStackStart = header;
+
+    ZqObjectBase* savedSelf = g_pCurrentSelf;
+    g_pCurrentSelf = self;
+    frame.pSelf = self;
+    frame.pOther = other;
+    frame.pCode = code;
+    frame.pBuffer = buffer;
+    frame.pCodeBytes = buffer->m_pCode;
+    frame.length = buffer->m_length & ~3;
+    frame.pName = code->m_pName != nullptr ? code->m_pName : "<unknown>";
+    frame.pDebugTable = code->m_pDebugInfo;
+    frame.pSource = code->m_pSource;
+    frame.pc = static_cast<int32_t>(code->m_scriptOrOwnerOffset);
+    frame.currentOffset = -1;
+    if (frame.pParent != nullptr)
+        frame.pParent->pChild = &frame;
+    g_pCurrentVMFrame = &frame;
+
+    // The frame leaves the chain also when an error leaves the loop.
+    struct Unlink
+    {
+        VMFrame& frame;
+        ZqObjectBase* savedSelf;
+        int32_t cellTop;
+        ~Unlink()
+        {
+            VM_LocalCells_Reset(cellTop);
+            if (frame.pParent != nullptr)
+                frame.pParent->pChild = nullptr;
+            g_pCurrentVMFrame = frame.pParent;
+            g_pCurrentSelf = savedSelf;
+        }
+    } unlink{frame, savedSelf, VM_LocalCells_Top()};
+
+    VMBuffer::Prepare(buffer);
+    frame.pHandlers = buffer->m_pHandlers;
+    frame.pIndex = buffer->m_pInstructionIndex;
+    frame.pDecoded = buffer->m_pDecoded;
+    VM_LocalCells_Open(&frame, buffer->m_localSlotCount);
+    // Made on the first write to a local: many blocks have none.
+    frame.localsGiven = locals != nullptr ? VM_LOCALS_GIVEN : VM_LOCALS_ON_FIRST_WRITE;
+    frame.pLocals = locals;
+
+    if (!VM_CheckCode(code, &frame))
+        frame.failed = true;
+    if (Debug_Link != nullptr)
+        VMLoopDebug(&frame, result, 0);
+    else
+        VMLoopFast(&frame, result);
+    // Locals made here that the loop did not release.
+    if (frame.localsGiven == VM_LOCALS_OWNED && frame.pLocals != nullptr)
+        VM_ReleaseLocals(frame.pLocals);
+}
+
+ZqObjectBase* VM_NewLocals()
+{
+    ZqObjectBase* locals = nullptr;
+    if (t_keptLocalsCount > 0)
+    {
+        locals = t_keptLocals[--t_keptLocalsCount];
+        GC_RegisterNewObject(locals);
+    }
+    else
+        locals = ZqObjectBase_Allocate(0, VALUE_UNSET, OBJECT_KIND_STRUCT, false);
+    locals->m_pClassName = "Locals";
+    return locals;
+}
+

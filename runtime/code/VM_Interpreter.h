@@ -1,0 +1,46 @@
+// Entry points of the bytecode interpreter that the code objects and the
+// script-object runtime call.
+#pragma once
+
+#include "runtime/code/RValue.h"
+
+#include <cstdint>
+
+class CCode;
+struct VMFrame;
+
+// Runs the bytecode of code with the arguments (passed by reference).
+void VMExec(CCode* code, ZqObjectBase* self, ZqObjectBase* other, RValue* result, ZqObjectBase* locals, int argc,
+            RValue* args);
+// The two loops run the frame's code from its program counter to its end,
+// then release what the run holds: the stack block, the arguments (copied
+// back to the caller's array when the frame names one) and, with
+// releaseLocals, locals the frame created. The loop with debugger decodes
+// every word, keeps the debugger link served and stops for steps and pauses.
+void VMLoopDebug(VMFrame* frame, RValue* result, int releaseLocals);
+void VMLoopFast(VMFrame* frame, RValue* result);
+// The depth of the running script calls: each frame of the chain with its
+// inline calls.
+int32_t VM_CallDepth();
+// Clears the debugger loop's instruction counter.
+void VM_InitDebugLoop();
+// Releases a locals object made for a run or a call.
+void VM_ReleaseLocals(ZqObjectBase* locals);
+// A new locals object ("Locals", no prototype).
+ZqObjectBase* VM_NewLocals();
+// The frame's locals object, made now when the frame makes it on the first
+// write to a local; null for code that runs without locals.
+ZqObjectBase* VM_LocalsForWrite(VMFrame* frame);
+// Pushes a try record on the current call record (catch and finally code
+// offsets, -1 when absent); nothing outside the interpreter.
+void VM_TryHook(int32_t catchOffset, int32_t finallyOffset);
+// Pops the current try record, restoring the frame's self and other.
+void VM_TryUnhook();
+// Unwinds to the innermost try record for the pending exception; false
+// when no frame has one.
+bool VM_ThrowException();
+
+// Set by debug_event "VMBadRefsIgnore", cleared by "VMBadRefsCrash": a
+// stack-top variable target that names nothing reads as undefined and
+// drops its write instead of raising an error.
+extern bool g_VMBadRefsIgnore;

@@ -1,0 +1,3 @@
+#include "runtime/registry/GameModule.h"
+
+GameModuleDescriptor* g_pGameModule = nullptr;

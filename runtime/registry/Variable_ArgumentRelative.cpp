@@ -1,0 +1,3 @@
+#include "runtime/registry/Variable_ArgumentRelative.h"
+
+bool g_ArgumentRelative = false;

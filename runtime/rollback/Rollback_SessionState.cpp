@@ -1,0 +1,3 @@
+#include "runtime/rollback/Rollback_SessionState.h"
+
+RollbackSessionState g_RollbackSessionState;

@@ -1,8 +1,0 @@
-// The motion-planning builtins of the game-function group: linear and
-// potential steps and paths, the potential settings and the grid builtins.
-#pragma once
-
-#include "world/Function/Builtins_Instance.h"
-
-extern const GameFunctionRow g_MotionPlanningBuiltins[];
-extern const int32_t g_MotionPlanningBuiltinCount;

@@ -1,3 +1,0 @@
-#include "world/Room/LayerMoveList.h"
-
-InstancePointerList g_LayerMoves;

@@ -1,0 +1,82 @@
+#include "world/instances/InstanceImage.h"
+
+#include "graphics/sprites/MaskSprite.h"
+#include "runtime/objects/CInstance.h"
+#include "world/objects/CollisionTree.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr uint32_t kIdentityBlend = 0xFFFFFF;
+
+void SetShapeField(CInstance* instance, float& field, float value)
+{
+    if (value == field)
+        return;
+    field = value;
+    Instance_UpdateIdentityTransformFlag(instance);
+    instance->m_instanceFlags |= INSTANCE_BBOX_DIRTY;
+    Instance_MarkCollisionDirty(instance);
+}
+} // namespace
+
+void Instance_SetImageAngle(CInstance* instance, float angle)
+{
+    SetShapeField(instance, instance->m_imageAngle, angle);
+}
+
+void Instance_SetImageXScale(CInstance* instance, float xscale)
+{
+    SetShapeField(instance, instance->m_imageXScale, xscale);
+}
+
+void Instance_SetImageYScale(CInstance* instance, float yscale)
+{
+    SetShapeField(instance, instance->m_imageYScale, yscale);
+}
+
+void Instance_UpdateIdentityTransformFlag(CInstance* instance)
+{
+    const bool identity = instance->m_imageXScale == 1.0f && instance->m_imageYScale == 1.0f &&
+                          instance->m_imageAngle == 0.0f && instance->m_imageBlend == kIdentityBlend &&
+                          instance->m_imageAlpha == 1.0f;
+    if (identity)
+        instance->m_instanceFlags |= INSTANCE_IDENTITY_TRANSFORM;
+    else
+        instance->m_instanceFlags &= ~INSTANCE_IDENTITY_TRANSFORM;
+}
+
+void Instance_SetSpriteIndex(CInstance* instance, int32_t sprite)
+{
+    if (sprite == instance->m_spriteIndex)
+        return;
+    instance->m_lastFrameCount = -1.0f;
+    instance->m_spriteIndex = sprite;
+    const MaskSprite* data = MaskSprite_Find(sprite);
+    const int32_t frames = data != nullptr ? data->frameCount : 0;
+    if (std::trunc(instance->m_imageIndex) >= static_cast<float>(frames))
+        instance->m_imageIndex = 0.0f;
+    instance->m_instanceFlags |= INSTANCE_BBOX_DIRTY;
+    Instance_MarkCollisionDirty(instance);
+}
+
+void Instance_SetMaskIndex(CInstance* instance, int32_t mask)
+{
+    if (mask == instance->m_maskIndex)
+        return;
+    instance->m_instanceFlags |= INSTANCE_BBOX_DIRTY;
+    instance->m_maskIndex = mask;
+    Instance_MarkCollisionDirty(instance);
+}
+
+float Instance_GetImageNumber(const CInstance* instance)
+{
+    const MaskSprite* data = MaskSprite_Find(instance->m_spriteIndex);
+    return data != nullptr ? static_cast<float>(data->frameCount) : 0.0f;
+}
+
+int32_t Instance_MaskSpriteIndex(const CInstance* instance)
+{
+    return instance->m_maskIndex >= 0 ? instance->m_maskIndex : instance->m_spriteIndex;
+}

@@ -1,0 +1,107 @@
+#include "world/objects/Run_Event.h"
+
+#include "runtime/registry/Run_NewRoom.h"
+#include "world/rooms/Run_Room.h"
+#include "base/console/ReportError.h"
+#include "runtime/code/CurrentEvent.h"
+#include "runtime/code/UncaughtException.h"
+#include "runtime/code/ZqTSLException.h"
+#include "runtime/objects/CInstance.h"
+#include "runtime/objects/InstanceTable.h"
+#include "world/objects/CObject.h"
+
+int32_t g_EventDepth = 0;
+
+namespace
+{
+constexpr uint32_t kInstanceOutOfPlay = INSTANCE_DELETED | INSTANCE_DEACTIVATED | INSTANCE_EXCLUDED;
+
+// Counts one nesting level for the life of its scope.
+struct DepthScope
+{
+    DepthScope() { ++g_EventDepth; }
+    ~DepthScope() { --g_EventDepth; }
+    DepthScope(const DepthScope&) = delete;
+    DepthScope& operator=(const DepthScope&) = delete;
+};
+
+bool IsInstance(const ZqObjectBase* object)
+{
+    return object != nullptr && object->m_objectKind == OBJECT_KIND_INSTANCE;
+}
+
+// While a room change is pending only creation, destruction, alarms and other
+// events run, and only for a persistent instance or in a persistent room.
+bool EventAllowed(ZqObjectBase* self, int32_t type)
+{
+    if (type == EVENT_CLEANUP)
+        return g_ErrorRaised == 0;
+    if (g_NewRoom == ROOM_CHANGE_NONE)
+        return true;
+    const bool persistent = Run_Room().isPersistent() ||
+                            (IsInstance(self) &&
+                             (static_cast<CInstance*>(self)->m_instanceFlags & INSTANCE_PERSISTENT) != 0);
+    if (!persistent)
+        return false;
+    return type == EVENT_CREATE || type == EVENT_DESTROY || type == EVENT_ALARM || type == EVENT_OTHER ||
+           type == EVENT_PRE_CREATE;
+}
+} // namespace
+
+void PerformEventRaw(ZqObjectBase* self, ZqObjectBase* other, int32_t objectIndex, int32_t type, int32_t subtype)
+{
+    CObject* object = Object_Find(objectIndex);
+    if (object == nullptr)
+        return;
+    CEvent* event = object->GetEvent(type, subtype);
+    if (event == nullptr)
+        return;
+    DepthScope depth;
+    if (g_EventDepth > kEventMaxDepth)
+    {
+        ReportError("PerformEvent recursion depth failure - check for infinite loops, check objects for parenting");
+        return;
+    }
+    CurrentEventScope state(event->m_objectIndex, type, subtype);
+    event->Execute(self, other);
+}
+
+void PerformEvent(ZqObjectBase* self, ZqObjectBase* other, int32_t objectIndex, int32_t type, int32_t subtype)
+{
+    if (!IsInstance(self))
+        ReportError("Attempt to dispatch event on non-instance object");
+    if (!Run_Room().hasRoom())
+        return;
+    if (!EventAllowed(self, type))
+        return;
+    PerformEventRaw(self, other, objectIndex, type, subtype);
+}
+
+void PerformInstanceEvent(CInstance* self, CInstance* other, int32_t type, int32_t subtype)
+{
+    if (self == nullptr)
+        return;
+    try
+    {
+        PerformEvent(self, other, self->m_objectIndex, type, subtype);
+    }
+    catch (const ZqTSLException& thrown)
+    {
+        HandleUncaughtException(thrown);
+    }
+}
+
+void PerformEventAll(int32_t type, int32_t subtype)
+{
+    const RunRoomAccess& room = Run_Room();
+    if (g_NewRoom != ROOM_CHANGE_NONE || !room.hasRoom())
+        return;
+    for (CInstance* instance = room.activeHead(); instance != nullptr;)
+    {
+        // Taken first: the event may destroy its own instance.
+        CInstance* next = room.activeNext(instance);
+        if ((instance->m_instanceFlags & kInstanceOutOfPlay) == 0)
+            PerformEvent(instance, instance, instance->m_objectIndex, type, subtype);
+        instance = next;
+    }
+}

@@ -1,0 +1,3 @@
+#include "world/rooms/LayerMoveList.h"
+
+InstancePointerList g_LayerMoves;

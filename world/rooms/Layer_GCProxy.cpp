@@ -1,0 +1,59 @@
+#include "world/rooms/Layer_GCProxy.h"
+
+#include "runtime/gc/GC_RootStack.h"
+#include "runtime/gc/GC_WriteBarrier.h"
+#include "runtime/gc/GC_Collector.h"
+#include "runtime/gc/GC_MarkStack.h"
+#include "world/rooms/CLayer.h"
+
+Layer_GCProxy::Layer_GCProxy(CLayer* layer) : m_pLayer(layer) {}
+
+bool Layer_GCProxy::MarkForGC(uint32_t* markBitmap, int32_t bitmapWords)
+{
+    if (!ZqObjectBase::MarkForGC(markBitmap, bitmapWords))
+        return false;
+    if (m_pLayer != nullptr)
+        for (const RValue* value : {&m_pLayer->beginScript, &m_pLayer->endScript, &m_pLayer->effect})
+            RValue_AddToMarkStack(value, this);
+    return true;
+}
+
+void Layer_GCProxy::Release()
+{
+    m_pLayer = nullptr;
+    LeaveRoots();
+}
+
+Layer_GCProxy* Layer_EnsureGCProxy(CLayer* layer)
+{
+    if (layer->gcProxy == nullptr)
+        layer->gcProxy = new Layer_GCProxy(layer);
+    return layer->gcProxy;
+}
+
+void Layer_DetachGCProxy(CLayer* layer)
+{
+    if (layer->gcProxy == nullptr)
+        return;
+    layer->gcProxy->Release();
+    // Without the collector nothing would reclaim it.
+    if (!g_GC.enabled)
+        delete layer->gcProxy;
+    layer->gcProxy = nullptr;
+}
+
+void Layer_SetEffect(CLayer* layer, const RValue* value)
+{
+    const bool object = RValue_GetKind(value) == VALUE_OBJECT && value->pObj != nullptr;
+    Layer_GCProxy* proxy = object ? Layer_EnsureGCProxy(layer) : layer->gcProxy;
+    if (proxy != nullptr)
+        GC_PushRoot(proxy);
+    RValue copy;
+    RValue_CopyConstruct(&copy, value);
+    RValue_Destroy(&layer->effect);
+    layer->effect = copy;
+    if (object)
+        GC_WriteBarrier(proxy, value->pObj);
+    if (proxy != nullptr)
+        GC_PopRoots(1);
+}

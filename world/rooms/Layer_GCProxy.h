@@ -1,0 +1,30 @@
+// Keeps what a layer's script and effect values hold alive for the
+// collector: the proxy sits in the root container while its layer exists
+// and marks the layer's begin script, end script and effect values.
+#pragma once
+
+#include "runtime/objects/GCRootProxy.h"
+
+struct CLayer;
+
+class Layer_GCProxy : public GCRootProxy
+{
+public:
+    explicit Layer_GCProxy(CLayer* layer);
+
+    bool MarkForGC(uint32_t* markBitmap, int32_t bitmapWords) override;
+    // Lets go of the layer and leaves the root container; the collector
+    // reclaims the proxy.
+    void Release();
+
+    CLayer* m_pLayer;
+};
+
+// The layer's proxy, made on first need.
+Layer_GCProxy* Layer_EnsureGCProxy(CLayer* layer);
+// The layer is cleared: its proxy lets go of it.
+void Layer_DetachGCProxy(CLayer* layer);
+
+// Replaces the layer's effect value with a copy of the value (the old one
+// released); an object value gives the layer its proxy first.
+void Layer_SetEffect(CLayer* layer, const RValue* value);

@@ -1,0 +1,75 @@
+#include "world/rooms/RoomInstanceList.h"
+
+#include "runtime/objects/CInstance.h"
+#include "runtime/objects/GCObjectContainer.h"
+
+namespace {
+
+constexpr size_t kNodeBatch = 64;
+
+} // namespace
+
+RoomInstanceNode* RoomInstanceList::Take()
+{
+    if (m_free.empty()) {
+        const size_t batch = kNodeBatch << m_blocks.size();
+        m_blocks.push_back(std::make_unique<RoomInstanceNode[]>(batch));
+        m_free.reserve(m_free.capacity() + batch);
+        for (size_t i = batch; i > 0; --i)
+            m_free.push_back(&m_blocks.back()[i - 1]);
+    }
+    RoomInstanceNode* node = m_free.back();
+    m_free.pop_back();
+    return node;
+}
+
+void RoomInstanceList::Append(CInstance* instance)
+{
+    if (Contains(instance))
+        return;
+    RoomInstanceNode* node = Take();
+    node->instance = instance;
+    m_list.Append(node);
+    m_index.Insert(instance, node);
+    // An instance a room holds stays in the root container until it is
+    // freed, so the collector never frees it under the room.
+    GC_AddToRootContainer(instance);
+}
+
+bool RoomInstanceList::Remove(CInstance* instance)
+{
+    RoomInstanceNode** found = m_index.FindValue(instance);
+    if (found == nullptr)
+        return false;
+    RoomInstanceNode* node = *found;
+    if (m_cursor == node)
+        m_cursor = nullptr;
+    m_index.Delete(instance);
+    m_list.Unlink(node);
+    *node = RoomInstanceNode{};
+    m_free.push_back(node);
+    return true;
+}
+
+bool RoomInstanceList::Contains(const CInstance* instance) const
+{
+    return m_index.Find(const_cast<CInstance*>(instance)) != nullptr;
+}
+
+CInstance* RoomInstanceList::Hand(const RoomInstanceNode* node) const
+{
+    m_cursor = node;
+    return node != nullptr ? node->instance : nullptr;
+}
+
+CInstance* RoomInstanceList::Head() const { return Hand(m_list.head); }
+
+CInstance* RoomInstanceList::Next(const CInstance* instance) const
+{
+    if (m_cursor != nullptr && m_cursor->instance == instance && instance != nullptr)
+        return Hand(m_cursor->next);
+    const auto* found = m_index.Find(const_cast<CInstance*>(instance));
+    if (found == nullptr)
+        return nullptr;
+    return Hand(found->value->next);
+}

@@ -1,0 +1,51 @@
+// One of a room's two instance lists (active, inactive): doubly linked in
+// insertion order, with an index from instance to node so that removal and
+// stepping from an instance cost one lookup. A walk asks for the instance
+// after the one it was just given, so the node last handed out is kept and
+// such a step follows its link without a lookup. Nodes are recycled.
+#pragma once
+
+#include "base/containers/HashMap.h"
+#include "world/rooms/CLayer.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class CInstance;
+
+struct RoomInstanceNode
+{
+    CInstance* instance = nullptr;
+    RoomInstanceNode* next = nullptr;
+    RoomInstanceNode* prev = nullptr;
+};
+
+class RoomInstanceList
+{
+public:
+    RoomInstanceList() = default;
+    RoomInstanceList(const RoomInstanceList&) = delete;
+    RoomInstanceList& operator=(const RoomInstanceList&) = delete;
+
+    void Append(CInstance* instance);
+    // False when the list does not hold the instance.
+    bool Remove(CInstance* instance);
+    bool Contains(const CInstance* instance) const;
+    CInstance* Head() const;
+    // The instance after this one; null at the end or when it is not listed.
+    CInstance* Next(const CInstance* instance) const;
+    int32_t Count() const { return m_list.count; }
+
+private:
+    RoomInstanceNode* Take();
+    // The instance of a node, kept as the walk's cursor.
+    CInstance* Hand(const RoomInstanceNode* node) const;
+
+    LayerList<RoomInstanceNode> m_list;
+    CHashMap<CInstance*, RoomInstanceNode*> m_index{64};
+    std::vector<RoomInstanceNode*> m_free;
+    // The node last handed out while it is listed, else null.
+    mutable const RoomInstanceNode* m_cursor = nullptr;
+    std::vector<std::unique_ptr<RoomInstanceNode[]>> m_blocks;
+};
