@@ -1,6 +1,6 @@
 #include "tests/gamerun/ProbeGame.h"
 
-#include "platform/input/IO_Builtins.h"
+#include "platform/input/Builtins_IO.h"
 #include "runtime/registry/GameModule.h"
 #include "world/objects/Run_Event.h"
 #include "runtime/code/ZqTSLException.h"
