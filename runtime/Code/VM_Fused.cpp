@@ -3,6 +3,8 @@
 #include "runtime/Code/GC_RootStack.h"
 #include "runtime/Code/GC_WriteBarrier.h"
 #include "runtime/Code/ValueCompare.h"
+#include "runtime/Code/VM_Call.h"
+#include "runtime/Code/VM_Try.h"
 #include "runtime/Code/ValueConversion.h"
 #include "runtime/Code/VM_FastPaths.h"
 #include "runtime/Code/VM_Numbers.h"
@@ -161,6 +163,29 @@ VMStep LocalMemberRead(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
     return VM_Advance(op, VM_PushCopy(sp, member), 2);
 }
 
+// push.l o; push.v m #-9; call.v #n, with the self value and the arguments
+// below: o.m called as call.v calls it when it is a method, without its
+// value on the stack.
+VMStep LocalMethodCall(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
+{
+    const VMDecoded* call = op + 2;
+    const int32_t n = VM_CallArgumentCount(VM_Load<uint32_t>(frame->pCodeBytes + call->offset));
+    const bool inputs = sp + 16 + int64_t{n} * 16 <= frame->pStackStart && VM_HasRoom(sp, frame);
+    ZqObjectBase* object = inputs ? LocalStruct(frame, op) : nullptr;
+    CScriptRef* method = object != nullptr ? VM_MethodMember(object, VM_OperandVariable(frame, op + 1)) : nullptr;
+    if (method == nullptr)
+        return op->alone(op, sp, frame);
+    frame->currentOffset = call->offset;
+    frame->pc = call->next;
+    frame->instruction = static_cast<int32_t>(call - frame->pDecoded) + 1;
+    RValue selfValue = VM_Load<RValue>(sp);
+    uint8_t* next = VM_CallMethod(method, selfValue, n, sp + 16, frame);
+    RValue_Destroy(&selfValue);
+    if (g_VMUnwind.active || frame->pc >= frame->length)
+        return {next, nullptr};
+    return {next, frame->pDecoded + frame->instruction};
+}
+
 // push.l o; pop.v.v x #-9: the value on the stack into o.x.
 VMStep LocalMemberWrite(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
 {
@@ -207,6 +232,22 @@ VMStep LocalIndexedRead(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
     if (element == nullptr)
         return op->alone(op, sp, frame);
     return VM_Advance(op, VM_PushCopy(sp, element), 3);
+}
+
+// push.l i; conv.v.i; push.v a[] #-7; push.l j; conv.v.i; pushaf: a[i][j]
+// on the stack, without the row a[i] on it.
+VMStep LocalIndexedRead2(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
+{
+    int32_t i;
+    int32_t j;
+    const RValue* grid = VM_HasRoom(sp, frame) && LocalIndex(frame, op, i) && LocalIndex(frame, op + 3, j)
+                             ? VM_LocalForRead(frame, op + 2)
+                             : nullptr;
+    const RValue* row = grid != nullptr ? VM_ElementOf(grid, i) : nullptr;
+    const RValue* element = row != nullptr ? VM_ElementOf(row, j) : nullptr;
+    if (element == nullptr || !VM_Holdable(element))
+        return op->alone(op, sp, frame);
+    return VM_Advance(op, VM_PushCopy(sp, element), 6);
 }
 
 // push.l i; conv.v.i; pop.v.v a[] #-7: the value on the stack into a[i].
@@ -366,11 +407,19 @@ public:
         return *cellType >= 0 ? std::optional(Source::Constant) : std::nullopt;
     }
 
+    // Instruction n is "call.v", a call of the function value on the stack.
+    bool CallsValue(int32_t n) const
+    {
+        return Has(n) && VM_Slot(Word(n)) == kSlotCall && VM_FirstType(Word(n)) == VM_VAR &&
+               (Word(n) & VM_OPERAND_BIT) == 0;
+    }
+
     int32_t CompareKind(int32_t n) const { return m_decoded[n].compare; }
     bool Is(int32_t n, bool (*test)(const VMDecoded&)) const { return Has(n) && test(m_decoded[n]); }
 
 private:
     static constexpr int32_t kSlotSet = 21;
+    static constexpr int32_t kSlotCall = 25;
 
     static bool Classic(uint32_t word, int32_t left, int32_t right)
     {
@@ -388,13 +437,15 @@ private:
 VMOperation FuseLocal(const Instructions& run, int32_t n)
 {
     if (run.Is(n + 1, VM_ReadsMemberOfTop))
-        return LocalMemberRead;
+        return run.CallsValue(n + 2) ? LocalMethodCall : LocalMemberRead;
     if (run.Is(n + 1, VM_WritesMemberOfTop))
         return LocalMemberWrite;
     if (!run.Is(n + 1, VM_ConvertsToIndex))
         return nullptr;
     if (run.Is(n + 2, VM_ReadsLocalElement))
-        return LocalIndexedRead;
+        return run.Is(n + 3, VM_PushesLocal) && run.Is(n + 4, VM_ConvertsToIndex) && run.Is(n + 5, VM_ReadsElementOfTop)
+                   ? LocalIndexedRead2
+                   : LocalIndexedRead;
     return run.Is(n + 2, VM_WritesLocalElement) ? LocalIndexedWrite : nullptr;
 }
 
@@ -455,7 +506,8 @@ void VM_FuseInstructions(const uint8_t* code, int32_t count, VMDecoded* decoded)
             fused = FuseLocal(run, n);
         if (fused == nullptr && (first == Source::Local || first == Source::Argument))
             fused = FuseOperands(run, n, *first, decoded[n]);
-        if (fused == nullptr && first == Source::Local && run.Is(n + 1, VM_PushesLocal))
+        // A pair gives way to a run that its second push starts.
+        if (fused == nullptr && first == Source::Local && run.Is(n + 1, VM_PushesLocal) && FuseLocal(run, n + 1) == nullptr)
             fused = LocalPair;
         if (fused == nullptr)
             fused = FuseStack(run, n, decoded[n]);
