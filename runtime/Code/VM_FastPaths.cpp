@@ -605,6 +605,10 @@ bool VM_WritesLocalElement(const VMDecoded& decoded) { return decoded.alone == P
 
 bool VM_WritesMemberOfTop(const VMDecoded& decoded) { return decoded.alone == PopMemberOfTop; }
 
+bool VM_ReadsMemberOfSelf(const VMDecoded& decoded) { return decoded.alone == PushMemberOfSelf; }
+
+bool VM_WritesMemberOfSelf(const VMDecoded& decoded) { return decoded.alone == PopMemberOfSelf; }
+
 bool VM_StoresLocal(const VMDecoded& decoded) { return decoded.alone == PopLocal; }
 
 int32_t VM_PushesConstant(const uint8_t* code, const VMDecoded& decoded, double* value)

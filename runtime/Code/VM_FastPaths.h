@@ -37,6 +37,9 @@ bool VM_StoresLocal(const VMDecoded& decoded);
 // into one.
 bool VM_ReadsMemberOfTop(const VMDecoded& decoded);
 bool VM_WritesMemberOfTop(const VMDecoded& decoded);
+// A push of a member of self, a store into one.
+bool VM_ReadsMemberOfSelf(const VMDecoded& decoded);
+bool VM_WritesMemberOfSelf(const VMDecoded& decoded);
 bool VM_PushesArgument(const VMDecoded& decoded);
 bool VM_ConvertsToIndex(const VMDecoded& decoded);
 bool VM_ReadsLocalElement(const VMDecoded& decoded);

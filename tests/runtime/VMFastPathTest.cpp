@@ -137,6 +137,11 @@ TEST_F(VMFastPaths, GiveTheOutcomeOfTheGenericHandlers)
         kContainers + "push.l.v $s$\npush.v $a$ #-9\npush.i.i 1\nadd.i.v\npush.l.v $s$\npop.v.v $a$ #-9\n"
                       "push.l.v $s$\npush.v $a$ #-9\nret.v",
         kContainers + "push.l.v $s$\npush.v $zz$ #-9\nret.v",
+        kContainers + "push.l.v $s$\npush.v $a$ #-9\npush.d 2\nsub.d.v\npush.l.v $s$\npop.v.v $a$ #-9\n"
+                      "push.l.v $s$\npush.v $a$ #-9\nret.v",
+        kContainers + "push.l.v $s$\npush.v $zz$ #-9\npush.i.i 1\nadd.i.v\npush.l.v $s$\npop.v.v $zz$ #-9\nret.v",
+        kContainers + "push.s \"t\"\nconv.s.v\npush.l.v $s$\npop.v.v $a$ #-9\npush.l.v $s$\npush.v $a$ #-9\n"
+                      "push.d 2\nmul.d.v\npush.l.v $s$\npop.v.v $a$ #-9\nret.v",
         kContainers + "push.s \"t\"\nconv.s.v\npush.l.v $s$\npop.v.v $a$ #-9\npush.v $s$ #-7\npush.v $a$ #-9\nret.v",
         // Elements of a local array: past the end, back, out of range.
         kContainers + "push.d 5\nconv.d.v\npush.i.i 3\npop.v.v $a$[] #-7\npush.i.i 3\npush.v $a$[] #-7\n"
@@ -209,6 +214,14 @@ TEST_F(VMFastPaths, SelfMembersAndMethodCallsGiveTheOutcomeOfTheGenericHandlers)
         {"push.v $zz$ #-1\nret.v", undefined},
         {"push.s \"q\"\nconv.s.v\npop.v.v $x$ #-1\npush.v $x$ #-1\nret.v", undefined},
         {"push.d 1\nconv.d.v\npush.v $x$ #-1\nadd.v.v\npop.v.v $x$ #-1\npush.v $x$ #-1\nret.v", undefined},
+        // Updates of a member in place: a number, a string, another member
+        // stored, one self does not have.
+        {"push.v $x$ #-1\npush.d 1.5\nsub.d.v\npop.v.v $x$ #-1\npush.v $x$ #-1\nret.v", undefined},
+        {"push.s \"q\"\nconv.s.v\npop.v.v $x$ #-1\npush.s \"r\"\npop.v.s $r$ #-7\n"
+         "push.v $x$ #-1\npush.l.v $r$\nadd.v.v\npop.v.v $x$ #-1\npush.v $x$ #-1\nret.v",
+         undefined},
+        {"push.v $x$ #-1\npush.v $argument0$ #-15\nmul.v.v\npop.v.v $y$ #-1\npush.v $y$ #-1\nret.v", number},
+        {"push.v $zz$ #-1\npush.d 1\nadd.d.v\npop.v.v $zz$ #-1\nret.v", undefined},
     };
     std::vector<Outcome> outcomes;
     for (const auto& [listing, argument] : cases)
@@ -226,6 +239,8 @@ TEST_F(VMFastPaths, SelfMembersAndMethodCallsGiveTheOutcomeOfTheGenericHandlers)
     EXPECT_EQ(outcomes[0].value, "0:19.000000") << "s.x 17, self.x 2";
     EXPECT_EQ(outcomes[1].value, "0:9.000000") << "the bound struct takes the additions";
     EXPECT_TRUE(outcomes[4].failed) << "undefined is no function";
+    EXPECT_EQ(outcomes[8].value, "0:0.500000");
+    EXPECT_EQ(outcomes[9].value, "1:qr");
     // The structs made hold the methods: the collector frees them all.
 }
 
