@@ -136,8 +136,8 @@ VMStep PushMemberOfTop(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
 VMStep PushMemberOfSelf(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
 {
     ZqObjectBase* self = frame->pSelf;
-    const RValue* cell = self != nullptr && VM_HasRoom(sp, frame) ? VM_MemberForRead(self, VM_OperandVariable(frame, op))
-                                                                   : nullptr;
+    const bool plain = self != nullptr && VM_HasRoom(sp, frame);
+    const RValue* cell = plain ? VM_MemberForRead(self, VM_OperandVariable(frame, op)) : nullptr;
     if (cell == nullptr)
         return VM_RunHandler(op, sp, frame);
     return VM_Advance(op, VM_PushCopy(sp, cell));
@@ -146,8 +146,8 @@ VMStep PushMemberOfSelf(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
 VMStep PopMemberOfSelf(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
 {
     ZqObjectBase* self = frame->pSelf;
-    RValue* cell = self != nullptr && sp + 16 <= frame->pStackStart ? VM_MemberForWrite(self, VM_OperandVariable(frame, op))
-                                                                    : nullptr;
+    const bool plain = self != nullptr && sp + 16 <= frame->pStackStart;
+    RValue* cell = plain ? VM_MemberForWrite(self, VM_OperandVariable(frame, op)) : nullptr;
     if (cell == nullptr || !VM_MoveInto(cell, VM_Load<RValue>(sp)))
         return VM_RunHandler(op, sp, frame);
     return VM_Advance(op, sp + 16);
@@ -554,7 +554,8 @@ VMOperation VM_ChooseOperation(const uint8_t* code, int32_t offset, VMLocalSlots
                    : VM_RunHandler;
     case kSlotConv: return ConvOperation(word);
     case kSlotReturn: return VM_FirstType(word) == VM_VAR ? ReturnValue : VM_RunHandler;
-    case kSlotBreak: return word >= VM_BREAK_WORD_MIN && VM_Field(word) == kPushArrayElement ? PushElementOfTop : VM_RunHandler;
+    case kSlotBreak:
+        return word >= VM_BREAK_WORD_MIN && VM_Field(word) == kPushArrayElement ? PushElementOfTop : VM_RunHandler;
     case kSlotDiscard: return VM_FirstType(word) == VM_VAR && word < VM_BREAK_WORD_MIN ? DiscardValue : VM_RunHandler;
     case kSlotCall:
     {

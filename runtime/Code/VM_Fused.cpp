@@ -2,6 +2,7 @@
 
 #include "runtime/Code/GC_RootStack.h"
 #include "runtime/Code/GC_WriteBarrier.h"
+#include "runtime/Code/ScopedValue.h"
 #include "runtime/Code/ValueCompare.h"
 #include "runtime/Code/VM_Call.h"
 #include "runtime/Code/VM_Try.h"
@@ -178,9 +179,10 @@ VMStep LocalMethodCall(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
     frame->currentOffset = call->offset;
     frame->pc = call->next;
     frame->instruction = static_cast<int32_t>(call - frame->pDecoded) + 1;
-    RValue selfValue = VM_Load<RValue>(sp);
-    uint8_t* next = VM_CallMethod(method, selfValue, n, sp + 16, frame);
-    RValue_Destroy(&selfValue);
+    // The self value leaves the stack with its reference, released however the call ends.
+    ScopedValue selfValue;
+    selfValue.value = VM_Load<RValue>(sp);
+    uint8_t* next = VM_CallMethod(method, selfValue.value, n, sp + 16, frame);
     if (g_VMUnwind.active || frame->pc >= frame->length)
         return {next, nullptr};
     return {next, frame->pDecoded + frame->instruction};
@@ -464,7 +466,10 @@ public:
 
     int32_t CompareKind(int32_t n) const { return m_decoded[n].compare; }
     // The variable id that instruction n names.
-    int32_t Variable(int32_t n) const { return static_cast<int32_t>(VM_Load<uint32_t>(m_code + m_decoded[n].offset + 4) & 0x7ffffff); }
+    int32_t Variable(int32_t n) const
+    {
+        return static_cast<int32_t>(VM_Load<uint32_t>(m_code + m_decoded[n].offset + 4) & 0x7ffffff);
+    }
     int32_t LocalSlot(int32_t n) const { return m_decoded[n].local; }
     bool Is(int32_t n, bool (*test)(const VMDecoded&)) const { return Has(n) && test(m_decoded[n]); }
 
