@@ -22,8 +22,7 @@ public:
         source.replace(source.find(mark), mark.size(), "local t0 = os.clock()\n");
         source.replace(source.find("result = "), 9, "local t1 = os.clock()\nprint(t1 - t0, ");
         source += ")\n";
-        if (fd >= 0)
-        {
+        if (fd >= 0) {
             const ssize_t written = write(fd, source.data(), source.size());
             static_cast<void>(written);
             close(fd);

@@ -20,7 +20,8 @@
 
 #include <benchmark/benchmark.h>
 
-namespace {
+namespace
+{
 
 constexpr int kRounds = 9;
 
@@ -46,8 +47,7 @@ RunCost RunProgram(std::vector<std::string> argv)
     args.push_back(nullptr);
     const auto start = std::chrono::steady_clock::now();
     const pid_t pid = fork();
-    if (pid == 0)
-    {
+    if (pid == 0) {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         std::freopen("/dev/null", "w", stdout);
@@ -113,19 +113,16 @@ private:
 void BM_StartupAgainstLove(benchmark::State& state)
 {
     const Programs programs;
-    if (const std::string error = programs.Write(); !error.empty())
-    {
+    if (const std::string error = programs.Write(); !error.empty()) {
         state.SkipWithError(("the minimal game was not written: " + error).c_str());
         return;
     }
     std::vector<double> runnerSeconds, loveSeconds, runnerMemory, loveMemory;
     for (auto _ : state)
-        for (int round = 0; round < kRounds; ++round)
-        {
+        for (int round = 0; round < kRounds; ++round) {
             const RunCost runner = RunProgram({RUNNER_PROGRAM, "-game", programs.Game()});
             const RunCost love = RunProgram({"love", programs.Folder()});
-            if (runner.seconds < 0 || love.seconds < 0)
-            {
+            if (runner.seconds < 0 || love.seconds < 0) {
                 state.SkipWithError(runner.seconds < 0 ? "the runner did not end the minimal game with 0"
                                                        : "love did not run (apt-get install love)");
                 return;

@@ -170,18 +170,15 @@ void BM_StepEventAgainstLua(benchmark::State& state)
         instance->SetMemberReal("counter", 0, 7);
     std::vector<double> project;
     std::vector<double> yardstick;
-    for (auto _ : state)
-    {
-        for (int sample = 0; sample < 7; ++sample)
-        {
+    for (auto _ : state) {
+        for (int sample = 0; sample < 7; ++sample) {
             const double start = ThreadCpuNanos();
             for (int32_t r = 0; r < rounds; ++r)
                 Event_DispatchStep(EVENT_STEP_NORMAL);
             project.push_back((ThreadCpuNanos() - start) / (double{count} * rounds));
             double counter = 0;
             const double nanos = lua.Run(&counter);
-            if (nanos < 0 || counter != rounds)
-            {
+            if (nanos < 0 || counter != rounds) {
                 state.SkipWithError("lua5.4 did not run (scripts/setup installs it)");
                 return;
             }

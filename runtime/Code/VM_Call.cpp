@@ -480,8 +480,7 @@ uint8_t* VM_CallScriptInline(CCode* code, int32_t n, uint8_t* sp, VMFrame* frame
 uint8_t* VM_CallMethod(CScriptRef* method, const RValue& selfValue, int32_t n, uint8_t* args, VMFrame* frame)
 {
     const bool native = method->m_pScriptRecord == nullptr;
-    if (native && method->m_pBuiltin == nullptr && method->m_pNativeEntry == nullptr)
-    {
+    if (native && method->m_pBuiltin == nullptr && method->m_pNativeEntry == nullptr) {
         ReportError("Invalid callv target #1");
         return ResultUndefined(args, n);
     }

@@ -255,7 +255,8 @@ VMStep ConvVarToInt(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
 }
 
 // "conv.i.v" and "conv.d.v": the number cell becomes a real value.
-template <typename Number> VMStep ConvNumberToValue(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
+template <typename Number>
+VMStep ConvNumberToValue(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
 {
     constexpr int32_t size = sizeof(Number);
     if (sp + size > frame->pStackStart || !VM_HasRoom(sp, frame))
@@ -600,15 +601,24 @@ bool VM_ConvertsToIndex(const VMDecoded& decoded) { return decoded.alone == Conv
 
 bool VM_ReadsLocalElement(const VMDecoded& decoded) { return decoded.alone == PushLocalElement; }
 
-bool VM_ReadsElementOfTop(const VMDecoded& decoded) { return decoded.alone == PushElementOfTop; }
+bool VM_ReadsElementOfTop(const VMDecoded& decoded)
+{
+    return decoded.alone == PushElementOfTop;
+}
 
 bool VM_WritesLocalElement(const VMDecoded& decoded) { return decoded.alone == PopLocalElement; }
 
 bool VM_WritesMemberOfTop(const VMDecoded& decoded) { return decoded.alone == PopMemberOfTop; }
 
-bool VM_ReadsMemberOfSelf(const VMDecoded& decoded) { return decoded.alone == PushMemberOfSelf; }
+bool VM_ReadsMemberOfSelf(const VMDecoded& decoded)
+{
+    return decoded.alone == PushMemberOfSelf;
+}
 
-bool VM_WritesMemberOfSelf(const VMDecoded& decoded) { return decoded.alone == PopMemberOfSelf; }
+bool VM_WritesMemberOfSelf(const VMDecoded& decoded)
+{
+    return decoded.alone == PopMemberOfSelf;
+}
 
 bool VM_StoresLocal(const VMDecoded& decoded) { return decoded.alone == PopLocal; }
 

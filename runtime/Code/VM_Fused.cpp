@@ -246,7 +246,8 @@ enum class Holder
 // Reads, changes and stores back a number member with one lookup of its cell:
 // push.v x #-1; push b; op; pop.v.v x #-1 (self), or
 // push.l o; push.v x #-9; push b; op; push.l o; pop.v.v x #-9 (a local's).
-template <Holder H, VMArith O, Source B> VMStep MemberUpdate(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
+template <Holder H, VMArith O, Source B>
+VMStep MemberUpdate(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
 {
     constexpr int32_t read = H == Holder::Self ? 0 : 1;
     ZqObjectBase* object = H == Holder::Self ? frame->pSelf : LocalStruct(frame, op);
@@ -261,10 +262,10 @@ template <Holder H, VMArith O, Source B> VMStep MemberUpdate(const VMDecoded* op
     return VM_Advance(op, sp, H == Holder::Self ? 4 : 6);
 }
 
-template <Holder H, VMArith O> VMOperation MemberUpdateFrom(Source b)
+template <Holder H, VMArith O>
+VMOperation MemberUpdateFrom(Source b)
 {
-    switch (b)
-    {
+    switch (b) {
     case Source::Local: return MemberUpdate<H, O, Source::Local>;
     case Source::Argument: return MemberUpdate<H, O, Source::Argument>;
     case Source::Constant: return MemberUpdate<H, O, Source::Constant>;
@@ -272,10 +273,10 @@ template <Holder H, VMArith O> VMOperation MemberUpdateFrom(Source b)
     return nullptr;
 }
 
-template <Holder H> VMOperation MemberUpdateFor(VMArith o, Source b)
+template <Holder H>
+VMOperation MemberUpdateFor(VMArith o, Source b)
 {
-    switch (o)
-    {
+    switch (o) {
     case VMArith::Add: return MemberUpdateFrom<H, VMArith::Add>(b);
     case VMArith::Sub: return MemberUpdateFrom<H, VMArith::Sub>(b);
     case VMArith::Mul: return MemberUpdateFrom<H, VMArith::Mul>(b);
@@ -491,7 +492,8 @@ private:
 // A member update with the read of the member at read: the pushed operand,
 // the arithmetic, then the store back at write into the same member (the
 // operand's constant into number).
-template <Holder H> VMOperation FuseMemberUpdate(const Instructions& run, int32_t read, int32_t write, double& number)
+template <Holder H>
+VMOperation FuseMemberUpdate(const Instructions& run, int32_t read, int32_t write, double& number)
 {
     int32_t right = 0;
     double constant = 0;

@@ -109,7 +109,8 @@ uint8_t* StackTop(const VMFrame* frame) { return frame->pStack + frame->stackSiz
 // A few released items that the thread keeps for its next uses, away from
 // the shared pools and their lock; what it still keeps when it ends goes
 // back through Release.
-template <typename T, int32_t N, void (*Release)(T*)> class ThreadKept
+template <typename T, int32_t N, void (*Release)(T*)>
+class ThreadKept
 {
 public:
     static int32_t Count() { return t_count; }
@@ -120,8 +121,7 @@ public:
     {
         if (t_count >= N)
             return false;
-        if (!t_armed)
-        {
+        if (!t_armed) {
             // Made (and its return at thread end registered) once per thread.
             static thread_local ReturnAtExit returnAtExit;
             static_cast<void>(returnAtExit);
@@ -482,7 +482,10 @@ void VMLoopFast(VMFrame* frame, RValue* result)
 
 void VM_InitDebugLoop() { s_debugInstructionCount = 0; }
 
-int32_t VM_StackBlocksInUse() { return g_InterpreterStackPool.UsedCount() - KeptStackBlocks::Count(); }
+int32_t VM_StackBlocksInUse()
+{
+    return g_InterpreterStackPool.UsedCount() - KeptStackBlocks::Count();
+}
 
 uint8_t* VM_StackCheck(uint8_t* sp, VMFrame* frame)
 {

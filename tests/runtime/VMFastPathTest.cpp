@@ -103,7 +103,8 @@ std::string Grid(const std::string& i, const std::string& j)
 {
     return "push.d 5\nconv.d.v\ncall.i @@NewTSLArray@@ #0\npush.s \"t\"\nconv.s.v\npush.d 1\nconv.d.v\n"
            "call.i @@NewTSLArray@@ #3\ncall.i @@NewTSLArray@@ #2\npop.v.v $g$ #-7\n"
-           "push.d " + i + "\npop.v.d $i$ #-7\npush.d " + j + "\npop.v.d $j$ #-7\n";
+           "push.d " +
+           i + "\npop.v.d $i$ #-7\npush.d " + j + "\npop.v.d $j$ #-7\n";
 }
 
 // g[i][j] of Grid as a script reads it.
@@ -224,11 +225,9 @@ TEST_F(VMFastPaths, SelfMembersAndMethodCallsGiveTheOutcomeOfTheGenericHandlers)
         {"push.v $zz$ #-1\npush.d 1\nadd.d.v\npop.v.v $zz$ #-1\nret.v", undefined},
     };
     std::vector<Outcome> outcomes;
-    for (const auto& [listing, argument] : cases)
-    {
+    for (const auto& [listing, argument] : cases) {
         Outcome loops[2];
-        for (const bool underDebugger : {false, true})
-        {
+        for (const bool underDebugger : {false, true}) {
             self->SetMemberReal("x", 2, 7);
             bound->SetMemberReal("x", 100, 7);
             loops[underDebugger ? 1 : 0] = Run(listing, underDebugger, {argument}, self);
