@@ -22,6 +22,8 @@
 #include "runtime/gc/GC_Collector.h"
 #include "runtime/registry/Code_Function.h"
 #include "runtime/registry/Script_Main.h"
+#include "LuaProgram.h"
+
 #include "runner/variables/Variable_BuiltIn_Init.h"
 #include "runtime/registry/Variable_BuiltIn.h"
 #include "tools/bytecode/BytecodeAssembler.h"
@@ -34,7 +36,6 @@
 #include <ctime>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -225,48 +226,6 @@ double Median(std::vector<double> v)
     return v.empty() ? 0.0 : v[v.size() / 2];
 }
 
-// The Lua program of a loop in a file of its own; it prints the loop's CPU
-// seconds and its result.
-class LuaProgram
-{
-public:
-    explicit LuaProgram(const Loop& loop)
-    {
-        char path[] = "/tmp/bench_script_loops_XXXXXX";
-        const int fd = mkstemp(path);
-        m_path = path;
-        std::string source = std::string("local n = ") + std::to_string(loop.iterations) + "\n" + loop.lua;
-        const std::string mark = "-- loop\n";
-        source.replace(source.find(mark), mark.size(), "local t0 = os.clock()\n");
-        source.replace(source.find("result = "), 9, "local t1 = os.clock()\nprint(t1 - t0, ");
-        source += ")\n";
-        if (fd >= 0)
-        {
-            const ssize_t written = write(fd, source.data(), source.size());
-            static_cast<void>(written);
-            close(fd);
-        }
-    }
-    ~LuaProgram() { unlink(m_path.c_str()); }
-    LuaProgram(const LuaProgram&) = delete;
-    LuaProgram& operator=(const LuaProgram&) = delete;
-
-    // CPU nanoseconds of the loop; negative when lua5.4 did not run.
-    double Run(double* result) const
-    {
-        FILE* pipe = popen(("lua5.4 " + m_path + " 2>/dev/null").c_str(), "r");
-        if (pipe == nullptr)
-            return -1;
-        double seconds = -1;
-        if (std::fscanf(pipe, "%lf %lf", &seconds, result) != 2)
-            seconds = -1;
-        return pclose(pipe) == 0 && seconds >= 0 ? seconds * 1e9 : -1;
-    }
-
-private:
-    std::string m_path;
-};
-
 class Interpreter
 {
 public:
@@ -427,7 +386,7 @@ void BM_ScriptLoop(benchmark::State& state)
     state.SetLabel(loop.name);
     Interpreter interpreter;
     const std::unique_ptr<CCode> code = interpreter.Assemble(loop.bytecode, 2);
-    const LuaProgram lua(loop);
+    const LuaProgram lua(std::string("local n = ") + std::to_string(loop.iterations) + "\n" + loop.lua);
     if (code == nullptr)
     {
         state.SkipWithError("bytecode does not assemble");

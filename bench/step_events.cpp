@@ -1,15 +1,21 @@
-// Cost of running a Step event per instance in a room of 10,000 instances:
+// Cost of running a Step event per instance. In a room of 10,000 instances:
 // the event as bytecode of one instruction ("exit"), run through the
 // interpreter, and as a native event function that does nothing. What a
 // bytecode event costs beyond its own instruction is the dispatch, the
 // code call and the interpreter's entry and exit; the ratio is the time per
 // bytecode event over the 100 ns that this overhead may take.
+// In rooms of 1,000 to 100,000 instances: a small bytecode event that adds
+// 1 to the instance's counter, beside lua5.4 walking as many tables and
+// doing the same to each in the same run, both in CPU time; the ratio is
+// the time per instance over Lua's.
 #include "BenchRoom.h"
+#include "LuaProgram.h"
 
 #include "runner/run/Run_Dispatch.h"
 #include "runtime/code/CCode.h"
 #include "runtime/code/CodeTable.h"
 #include "runtime/code/Code_Variable.h"
+#include "runtime/code/Variable_Access.h"
 #include "runtime/registry/GameModule.h"
 #include "tools/bytecode/BytecodeAssembler.h"
 #include "tools/bytecode/BytecodeCode.h"
@@ -39,12 +45,12 @@ double ThreadCpuNanos()
     return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
 }
 
-// Two objects with a Step event each, one bytecode, one native, and a room
-// of instances of one of them.
+// Two objects with a Step event each, one bytecode (the listing), one
+// native, and a room of instances of one of them.
 class EventRoom
 {
 public:
-    EventRoom()
+    explicit EventRoom(const char* listing)
     {
         if (!Code_Variable_MapExists())
             Code_Variable_Init(0, 0, 0);
@@ -54,7 +60,10 @@ public:
         g_pGameModule = &m_module;
         Object_Init();
         BytecodeNames names;
-        const AssembledCode assembled = Bytecode_Assemble("exit.i\n", names);
+        names.variableId = [](std::string_view name) {
+            return Code_Variable_FindAlloc_Slot_From_Name(nullptr, std::string(name).c_str());
+        };
+        const AssembledCode assembled = Bytecode_Assemble(listing, names);
         m_code = Bytecode_NewCode(assembled.bytes, "step", 0);
         m_bytecodeObject = Object_Add();
         Object_Find(m_bytecodeObject)->AddOwnEvent(EVENT_STEP, EVENT_STEP_NORMAL, Object_NewEvent(m_code.get(), m_bytecodeObject));
@@ -77,8 +86,11 @@ public:
     EventRoom(const EventRoom&) = delete;
     EventRoom& operator=(const EventRoom&) = delete;
 
-    // Fills the room with instances of the bytecode or the native object.
-    void Fill(bool bytecode) { m_room.Fill(bytecode ? m_bytecodeObject : m_nativeObject, kInstances); }
+    // Fills the room with count instances of the bytecode or the native object.
+    std::vector<CInstance*>& Fill(bool bytecode, int32_t count = kInstances)
+    {
+        return m_room.Fill(bytecode ? m_bytecodeObject : m_nativeObject, count);
+    }
 
 private:
     BenchRoom m_room;
@@ -90,16 +102,22 @@ private:
 };
 
 // CPU nanoseconds per instance of one Step dispatch.
-double StepNanos()
+double StepNanos(int32_t count = kInstances)
 {
     const double start = ThreadCpuNanos();
     Event_DispatchStep(EVENT_STEP_NORMAL);
-    return (ThreadCpuNanos() - start) / kInstances;
+    return (ThreadCpuNanos() - start) / count;
+}
+
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
 }
 
 void BM_StepEvents(benchmark::State& state)
 {
-    EventRoom room;
+    EventRoom room("exit.i\n");
     std::vector<double> bytecode;
     std::vector<double> native;
     for (auto _ : state)
@@ -115,10 +133,8 @@ void BM_StepEvents(benchmark::State& state)
                 native.push_back(StepNanos());
         }
     }
-    std::sort(bytecode.begin(), bytecode.end());
-    std::sort(native.begin(), native.end());
-    const double b = bytecode[bytecode.size() / 2];
-    const double n = native[native.size() / 2];
+    const double b = Median(bytecode);
+    const double n = Median(native);
     state.counters["bytecode_event_ns"] = b;
     state.counters["native_event_ns"] = n;
     state.counters["interpreter_ns"] = b - n;
@@ -127,4 +143,57 @@ void BM_StepEvents(benchmark::State& state)
 
 } // namespace
 
+// counter = counter + 1, on the instance and on a Lua table.
+constexpr const char* kCounterEvent = "push.v $counter$ #-1\npush.d 1\nadd.d.v\npop.v.v $counter$ #-1\nexit.i\n";
+constexpr const char* kLuaCounters = R"(local objects = {}
+for k = 1, n do objects[k] = {counter = 0} end
+-- loop
+for r = 1, rounds do
+  for k = 1, n do
+    local o = objects[k]
+    o.counter = o.counter + 1
+  end
+end
+result = objects[1].counter)";
+// Instances walked per sample on each side.
+constexpr int32_t kWalked = 2000000;
+
+void BM_StepEventAgainstLua(benchmark::State& state)
+{
+    const auto count = static_cast<int32_t>(state.range(0));
+    const int32_t rounds = std::max(1, kWalked / count);
+    EventRoom room(kCounterEvent);
+    const LuaProgram lua("local n, rounds = " + std::to_string(count) + ", " + std::to_string(rounds) + "\n" +
+                         kLuaCounters);
+    std::vector<CInstance*>& instances = room.Fill(true, count);
+    for (CInstance* instance : instances)
+        instance->SetMemberReal("counter", 0, 7);
+    std::vector<double> project;
+    std::vector<double> yardstick;
+    for (auto _ : state) {
+        for (int sample = 0; sample < 7; ++sample) {
+            const double start = ThreadCpuNanos();
+            for (int32_t r = 0; r < rounds; ++r)
+                Event_DispatchStep(EVENT_STEP_NORMAL);
+            project.push_back((ThreadCpuNanos() - start) / (double{count} * rounds));
+            double counter = 0;
+            const double nanos = lua.Run(&counter);
+            if (nanos < 0 || counter != rounds) {
+                state.SkipWithError("lua5.4 did not run (scripts/setup installs it)");
+                return;
+            }
+            yardstick.push_back(nanos / (double{count} * rounds));
+        }
+    }
+    const RValue* counter = Variable_FindCell(instances.back(), Code_Variable_Find_Slot_From_Name("counter"));
+    if (counter == nullptr || counter->real != 7.0 * rounds)
+        state.SkipWithError("the Step event did not count on every instance");
+    const double p = Median(project);
+    const double l = Median(yardstick);
+    state.counters["bytecode_event_ns"] = p;
+    state.counters["lua_ns"] = l;
+    state.counters["ratio"] = l > 0 ? p / l : 0;
+}
+
 BENCHMARK(BM_StepEvents)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StepEventAgainstLua)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);

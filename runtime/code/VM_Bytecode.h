@@ -71,6 +71,11 @@ inline int32_t VM_FirstType(uint32_t word) { return static_cast<int32_t>((word >
 inline int32_t VM_SecondType(uint32_t word) { return static_cast<int32_t>((word >> 20) & 15); }
 inline int32_t VM_Slot(uint32_t word) { return static_cast<int32_t>((word >> 24) & 31); }
 inline int32_t VM_Field(uint32_t word) { return static_cast<int16_t>(word & 0xffff); }
+// The argument count of a call instruction.
+inline int32_t VM_CallArgumentCount(uint32_t word)
+{
+    return static_cast<int32_t>(word & 0xffff);
+}
 // Bytes from the start of the word to the next instruction.
 inline int32_t VM_InstructionSize(uint32_t word)
 {

@@ -374,26 +374,7 @@ uint8_t* CallValue(int32_t n, uint8_t* sp, VMFrame* frame)
             ReportError("Invalid callv target #2");
         return ResultUndefined(args, n);
     }
-    auto* method = static_cast<CScriptRef*>(function.pObj);
-    const bool native = method->m_pScriptRecord == nullptr;
-    if (native && method->m_pBuiltin == nullptr && method->m_pNativeEntry == nullptr)
-    {
-        ReportError("Invalid callv target #1");
-        return ResultUndefined(args, n);
-    }
-    ZqObjectBase* self = MethodSelf(method, selfValue, frame, native);
-    if (self == nullptr)
-        return ResultUndefined(args, n);
-    uint8_t* withBound = InsertBoundArguments(method, args, n, frame);
-    if (withBound == nullptr)
-        return ResultUndefined(args, n);
-    args = withBound;
-    if (!native)
-        return CallMethodInline(method, self, n, args, frame);
-    GC_RootScope root(self);
-    return CallNative(args, n, frame, [&](RValue* result, RValue* cells) {
-        Method_Invoke(self, frame->pOther, result, method, n, cells);
-    });
+    return VM_CallMethod(static_cast<CScriptRef*>(function.pObj), selfValue, n, args, frame);
 }
 
 // The call's arguments and the locals made for it, released should the call
@@ -496,6 +477,28 @@ uint8_t* VM_CallScriptInline(CCode* code, int32_t n, uint8_t* sp, VMFrame* frame
     return record;
 }
 
+uint8_t* VM_CallMethod(CScriptRef* method, const RValue& selfValue, int32_t n, uint8_t* args, VMFrame* frame)
+{
+    const bool native = method->m_pScriptRecord == nullptr;
+    if (native && method->m_pBuiltin == nullptr && method->m_pNativeEntry == nullptr) {
+        ReportError("Invalid callv target #1");
+        return ResultUndefined(args, n);
+    }
+    ZqObjectBase* self = MethodSelf(method, selfValue, frame, native);
+    if (self == nullptr)
+        return ResultUndefined(args, n);
+    uint8_t* withBound = InsertBoundArguments(method, args, n, frame);
+    if (withBound == nullptr)
+        return ResultUndefined(args, n);
+    args = withBound;
+    if (!native)
+        return CallMethodInline(method, self, n, args, frame);
+    GC_RootScope root(self);
+    return CallNative(args, n, frame, [&](RValue* result, RValue* cells) {
+        Method_Invoke(self, frame->pOther, result, method, n, cells);
+    });
+}
+
 uint8_t* VM_ReturnFromCall(uint8_t* sp, VMFrame* frame)
 {
     static_cast<void>(sp);
@@ -548,7 +551,7 @@ uint8_t* VM_ReturnWith(uint8_t* sp, VMFrame* frame, uint32_t kind, double number
 
 VM_HANDLER(CallScriptFast)
 {
-    const int32_t n = static_cast<uint16_t>(word & 0xffff);
+    const int32_t n = VM_CallArgumentCount(word);
     if (!VM_CanPop(frame, sp, n * 16))
         return sp;
     return CallScriptIndex(VM_Load<int32_t>(operand) - kScriptBase, n, sp, frame);
@@ -556,7 +559,7 @@ VM_HANDLER(CallScriptFast)
 
 VM_HANDLER(CallBuiltinFast)
 {
-    const int32_t n = static_cast<uint16_t>(word & 0xffff);
+    const int32_t n = VM_CallArgumentCount(word);
     if (!VM_CanPop(frame, sp, n * 16))
         return sp;
     GC_RootScope root(frame->pSelf);
@@ -565,7 +568,7 @@ VM_HANDLER(CallBuiltinFast)
 
 VM_HANDLER(DoCall)
 {
-    const int32_t n = static_cast<uint16_t>(word & 0xffff);
+    const int32_t n = VM_CallArgumentCount(word);
     if (VM_FirstType(word) == VM_VAR && (word & VM_OPERAND_BIT) == 0)
         return CallValue(n, sp, frame);
     if (VM_FirstType(word) != VM_INT || (word & VM_OPERAND_BIT) == 0)

@@ -4,6 +4,8 @@
 
 #include "runtime/code/VM_Frame.h"
 
+class CScriptRef;
+
 // Calls code with the n argument cells at sp (argument 0 on top), padding
 // to the code's declared count (or to declared when larger); returns the
 // stack pointer of the callee, or null after "stack overflow in <script>"
@@ -17,3 +19,8 @@ uint8_t* VM_ReturnFromCall(uint8_t* sp, VMFrame* frame);
 // Returns from the current call with a value of the kind (undefined, or the
 // real number) as its result; returns the stack pointer.
 uint8_t* VM_ReturnWith(uint8_t* sp, VMFrame* frame, uint32_t kind, double number);
+// Calls a method value with its self value and the n argument cells at args
+// (the function and self values already off the stack): bytecode runs
+// inline, a native function at once. Returns the stack pointer to go on
+// with (the callee's, or where the result was placed).
+uint8_t* VM_CallMethod(CScriptRef* method, const RValue& selfValue, int32_t n, uint8_t* args, VMFrame* frame);

@@ -11,6 +11,8 @@
 #include "runtime/registry/Script_Main.h"
 #include "runtime/registry/Variable_BuiltIn.h"
 #include "runtime/code/CCode.h"
+#include "runtime/code/CScriptRef.h"
+#include "runtime/code/MethodCall.h"
 #include "runtime/code/CurrentSelf.h"
 #include "runtime/code/RefDynamicArrayOfRValue.h"
 #include "runtime/code/ValueCompare.h"
@@ -42,6 +44,10 @@ constexpr int32_t kSlotBranchTrue = 23;
 constexpr int32_t kSlotBranchFalse = 24;
 constexpr int32_t kSlotCall = 25;
 constexpr int32_t kSlotReturn = 28;
+constexpr int32_t kSlotDiscard = 30;
+constexpr int32_t kSlotBreak = 31;
+// The field of "pushaf" among the break words.
+constexpr int32_t kPushArrayElement = -2;
 
 // The top four bits of a variable reference: a whole variable of the
 // instance in the word, or an element (index popped) of it, not for write.
@@ -102,6 +108,20 @@ VMStep PushLocalElement(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
     return VM_Advance(op, VM_PushCopy(sp + 4, element));
 }
 
+// "pushaf": the array value under the index replaced by its element.
+VMStep PushElementOfTop(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
+{
+    if (sp + 20 > frame->pStackStart)
+        return VM_RunHandler(op, sp, frame);
+    auto array = VM_Load<RValue>(sp + 4);
+    const RValue* element = VM_ElementOf(&array, VM_Load<int32_t>(sp));
+    if (element == nullptr || !VM_Holdable(element))
+        return VM_RunHandler(op, sp, frame);
+    sp = VM_PushCopy(sp + 20, element);
+    RValue_Destroy(&array);
+    return VM_Advance(op, sp);
+}
+
 VMStep PushMemberOfTop(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
 {
     ZqObjectBase* object = sp + 16 <= frame->pStackStart ? StructOnStack(sp) : nullptr;
@@ -110,6 +130,27 @@ VMStep PushMemberOfTop(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
         return VM_RunHandler(op, sp, frame);
     // The struct value it replaces holds no reference.
     return VM_Advance(op, VM_PushCopy(sp + 16, cell));
+}
+
+// A member of self, read as the handler reads any object's.
+VMStep PushMemberOfSelf(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
+{
+    ZqObjectBase* self = frame->pSelf;
+    const bool plain = self != nullptr && VM_HasRoom(sp, frame);
+    const RValue* cell = plain ? VM_MemberForRead(self, VM_OperandVariable(frame, op)) : nullptr;
+    if (cell == nullptr)
+        return VM_RunHandler(op, sp, frame);
+    return VM_Advance(op, VM_PushCopy(sp, cell));
+}
+
+VMStep PopMemberOfSelf(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
+{
+    ZqObjectBase* self = frame->pSelf;
+    const bool plain = self != nullptr && sp + 16 <= frame->pStackStart;
+    RValue* cell = plain ? VM_MemberForWrite(self, VM_OperandVariable(frame, op)) : nullptr;
+    if (cell == nullptr || !VM_MoveInto(cell, VM_Load<RValue>(sp)))
+        return VM_RunHandler(op, sp, frame);
+    return VM_Advance(op, sp + 16);
 }
 
 VMStep PopLocal(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
@@ -173,6 +214,18 @@ VMStep CallScript(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
     return {callee, frame->pDecoded + frame->instruction};
 }
 
+// "popz.v" of a value that holds no reference but a string's.
+VMStep DiscardValue(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
+{
+    if (sp + 16 > frame->pStackStart)
+        return VM_RunHandler(op, sp, frame);
+    auto value = VM_Load<RValue>(sp);
+    if (!VM_Holdable(&value) && RValue_GetKind(&value) != VALUE_UNSET)
+        return VM_RunHandler(op, sp, frame);
+    RValue_Destroy(&value);
+    return VM_Advance(op, sp + 16);
+}
+
 template <int32_t Bytes> VMStep PushConstant(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
 {
     if (!VM_HasRoom(sp, frame))
@@ -201,12 +254,15 @@ VMStep ConvVarToInt(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
     return VM_Advance(op, sp);
 }
 
-VMStep ConvIntToValue(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
+// "conv.i.v" and "conv.d.v": the number cell becomes a real value.
+template <typename Number>
+VMStep ConvNumberToValue(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
 {
-    if (sp + 4 > frame->pStackStart || !VM_HasRoom(sp, frame))
+    constexpr int32_t size = sizeof(Number);
+    if (sp + size > frame->pStackStart || !VM_HasRoom(sp, frame))
         return VM_RunHandler(op, sp, frame);
-    const double number = VM_Load<int32_t>(sp);
-    sp -= 12;
+    const double number = VM_Load<Number>(sp);
+    sp -= 16 - size;
     VM_StoreWhole(sp, RValue{{number}, 0, VALUE_REAL});
     return VM_Advance(op, sp);
 }
@@ -319,6 +375,8 @@ VMOperation PushOperation(uint32_t word, uint32_t reference, VMLocalSlots& local
     }
     if (VM_Field(word) == INSTANCE_ID_STACK_TOP && form == kWholeOfWordInstance)
         return PushMemberOfTop;
+    if (VM_Field(word) == INSTANCE_ID_SELF && form == kWholeOfWordInstance)
+        return PushMemberOfSelf;
     if (VM_Field(word) == INSTANCE_ID_ARGUMENT && form == kWholeOfWordInstance)
     {
         decoded.local2 = static_cast<int32_t>(reference & 0x7ffffff);
@@ -337,6 +395,8 @@ VMOperation PopOperation(uint32_t word, uint32_t reference, VMLocalSlots& locals
     }
     if (VM_Field(word) == INSTANCE_ID_STACK_TOP && form == kWholeOfWordInstance)
         return PopMemberOfTop;
+    if (VM_Field(word) == INSTANCE_ID_SELF && form == kWholeOfWordInstance)
+        return PopMemberOfSelf;
     return VM_RunHandler;
 }
 
@@ -345,7 +405,9 @@ VMOperation ConvOperation(uint32_t word)
     if (Mode(word))
         return VM_RunHandler;
     if (VM_FirstType(word) == VM_INT && VM_SecondType(word) == VM_VAR)
-        return ConvIntToValue;
+        return ConvNumberToValue<int32_t>;
+    if (VM_FirstType(word) == VM_DOUBLE && VM_SecondType(word) == VM_VAR)
+        return ConvNumberToValue<double>;
     if (VM_FirstType(word) == VM_VAR && VM_SecondType(word) == VM_INT && TwoTypes(word))
         return ConvVarToInt;
     return VM_RunHandler;
@@ -382,16 +444,22 @@ RValue* VM_MakeLocal(VMFrame* frame, const VMDecoded* op)
     return cell;
 }
 
-const RValue* VM_LocalElementForRead(VMFrame* frame, const VMDecoded* op, int32_t index)
+const RValue* VM_ElementOf(const RValue* value, int32_t index)
 {
-    const RValue* cell = VM_LocalForRead(frame, op);
-    if (cell == nullptr || RValue_GetKind(cell) != VALUE_ARRAY || cell->pArray == nullptr)
+    if (RValue_GetKind(value) != VALUE_ARRAY || value->pArray == nullptr)
         return nullptr;
-    RefDynamicArrayOfRValue* array = cell->pArray;
-    if (index < 0 || index >= array->Length() || !VM_Holdable(array->ElementAt(index)))
+    RefDynamicArrayOfRValue* array = value->pArray;
+    if (index < 0 || index >= array->Length())
         return nullptr;
     array->SetOwnerIfNone();
     return array->ElementAt(index);
+}
+
+const RValue* VM_LocalElementForRead(VMFrame* frame, const VMDecoded* op, int32_t index)
+{
+    const RValue* cell = VM_LocalForRead(frame, op);
+    const RValue* element = cell != nullptr ? VM_ElementOf(cell, index) : nullptr;
+    return element != nullptr && VM_Holdable(element) ? element : nullptr;
 }
 
 bool VM_StoreLocalElement(VMFrame* frame, const VMDecoded* op, int32_t index, const RValue& value)
@@ -417,6 +485,14 @@ RValue* VM_MemberForRead(ZqObjectBase* object, int32_t id)
         return nullptr;
     RValue* cell = Variable_FindCell(object, id);
     return cell != nullptr && VM_Holdable(cell) ? cell : nullptr;
+}
+
+CScriptRef* VM_MethodMember(ZqObjectBase* object, int32_t id)
+{
+    if (IsRoutedToBuiltin(object, id))
+        return nullptr;
+    RValue* cell = Variable_FindCell(object, id);
+    return cell != nullptr && JS_IsMethodValue(cell) ? static_cast<CScriptRef*>(cell->pObj) : nullptr;
 }
 
 // While a rollback session runs, its guard checks writes to instances.
@@ -479,13 +555,16 @@ VMOperation VM_ChooseOperation(const uint8_t* code, int32_t offset, VMLocalSlots
                    : VM_RunHandler;
     case kSlotConv: return ConvOperation(word);
     case kSlotReturn: return VM_FirstType(word) == VM_VAR ? ReturnValue : VM_RunHandler;
+    case kSlotBreak:
+        return word >= VM_BREAK_WORD_MIN && VM_Field(word) == kPushArrayElement ? PushElementOfTop : VM_RunHandler;
+    case kSlotDiscard: return VM_FirstType(word) == VM_VAR && word < VM_BREAK_WORD_MIN ? DiscardValue : VM_RunHandler;
     case kSlotCall:
     {
         const auto m = static_cast<int32_t>(reference);
         if (!operand || VM_FirstType(word) != VM_INT || !VM_CallsScriptDirectly(m))
             return VM_RunHandler;
         decoded.local2 = m - VM_SCRIPT_FUNCTION_BASE;
-        decoded.compare = static_cast<uint16_t>(word & 0xffff);
+        decoded.compare = VM_CallArgumentCount(word);
         return CallScript;
     }
     case kSlotSet:
@@ -522,9 +601,24 @@ bool VM_ConvertsToIndex(const VMDecoded& decoded) { return decoded.alone == Conv
 
 bool VM_ReadsLocalElement(const VMDecoded& decoded) { return decoded.alone == PushLocalElement; }
 
+bool VM_ReadsElementOfTop(const VMDecoded& decoded)
+{
+    return decoded.alone == PushElementOfTop;
+}
+
 bool VM_WritesLocalElement(const VMDecoded& decoded) { return decoded.alone == PopLocalElement; }
 
 bool VM_WritesMemberOfTop(const VMDecoded& decoded) { return decoded.alone == PopMemberOfTop; }
+
+bool VM_ReadsMemberOfSelf(const VMDecoded& decoded)
+{
+    return decoded.alone == PushMemberOfSelf;
+}
+
+bool VM_WritesMemberOfSelf(const VMDecoded& decoded)
+{
+    return decoded.alone == PopMemberOfSelf;
+}
 
 bool VM_StoresLocal(const VMDecoded& decoded) { return decoded.alone == PopLocal; }
 

@@ -37,9 +37,14 @@ bool VM_StoresLocal(const VMDecoded& decoded);
 // into one.
 bool VM_ReadsMemberOfTop(const VMDecoded& decoded);
 bool VM_WritesMemberOfTop(const VMDecoded& decoded);
+// A push of a member of self, a store into one.
+bool VM_ReadsMemberOfSelf(const VMDecoded& decoded);
+bool VM_WritesMemberOfSelf(const VMDecoded& decoded);
 bool VM_PushesArgument(const VMDecoded& decoded);
 bool VM_ConvertsToIndex(const VMDecoded& decoded);
 bool VM_ReadsLocalElement(const VMDecoded& decoded);
+// "pushaf" (the element of the array value under the index).
+bool VM_ReadsElementOfTop(const VMDecoded& decoded);
 bool VM_WritesLocalElement(const VMDecoded& decoded);
 int32_t VM_PushesConstant(const uint8_t* code, const VMDecoded& decoded, double* value);
 int32_t VM_BranchKind(const VMDecoded& decoded);
@@ -141,6 +146,10 @@ inline bool VM_MoveInto(RValue* cell, const RValue& value)
 // session's checks, anything else).
 RValue* VM_MemberForRead(ZqObjectBase* object, int32_t id);
 RValue* VM_MemberForWrite(ZqObjectBase* object, int32_t id);
+// The method value a member of a struct or instance holds (prototype chain
+// included); null for any other value.
+class CScriptRef;
+CScriptRef* VM_MethodMember(ZqObjectBase* object, int32_t id);
 
 // The argument number (0 to 15) that an "argumentN" variable id names; -1
 // for any other id.
@@ -166,4 +175,7 @@ inline int32_t VM_ArgumentNumberOf(int32_t id)
 // or false when the handler must do it (no array, out of range, shared,
 // immutable, anything else).
 const RValue* VM_LocalElementForRead(VMFrame* frame, const VMDecoded* op, int32_t index);
+// Element index of the array a value holds, whatever it holds (the array's
+// owner set when it has none); null for no array or an index out of range.
+const RValue* VM_ElementOf(const RValue* value, int32_t index);
 bool VM_StoreLocalElement(VMFrame* frame, const VMDecoded* op, int32_t index, const RValue& value);

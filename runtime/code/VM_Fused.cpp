@@ -2,7 +2,10 @@
 
 #include "runtime/gc/GC_RootStack.h"
 #include "runtime/gc/GC_WriteBarrier.h"
+#include "runtime/code/ScopedValue.h"
 #include "runtime/code/ValueCompare.h"
+#include "runtime/code/VM_Call.h"
+#include "runtime/code/VM_Try.h"
 #include "runtime/code/ValueConversion.h"
 #include "runtime/code/VM_FastPaths.h"
 #include "runtime/code/VM_Numbers.h"
@@ -161,6 +164,30 @@ VMStep LocalMemberRead(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
     return VM_Advance(op, VM_PushCopy(sp, member), 2);
 }
 
+// push.l o; push.v m #-9; call.v #n, with the self value and the arguments
+// below: o.m called as call.v calls it when it is a method, without its
+// value on the stack.
+VMStep LocalMethodCall(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
+{
+    const VMDecoded* call = op + 2;
+    const int32_t n = VM_CallArgumentCount(VM_Load<uint32_t>(frame->pCodeBytes + call->offset));
+    const bool inputs = sp + 16 + int64_t{n} * 16 <= frame->pStackStart && VM_HasRoom(sp, frame);
+    ZqObjectBase* object = inputs ? LocalStruct(frame, op) : nullptr;
+    CScriptRef* method = object != nullptr ? VM_MethodMember(object, VM_OperandVariable(frame, op + 1)) : nullptr;
+    if (method == nullptr)
+        return op->alone(op, sp, frame);
+    frame->currentOffset = call->offset;
+    frame->pc = call->next;
+    frame->instruction = static_cast<int32_t>(call - frame->pDecoded) + 1;
+    // The self value leaves the stack with its reference, released however the call ends.
+    ScopedValue selfValue;
+    selfValue.value = VM_Load<RValue>(sp);
+    uint8_t* next = VM_CallMethod(method, selfValue.value, n, sp + 16, frame);
+    if (g_VMUnwind.active || frame->pc >= frame->length)
+        return {next, nullptr};
+    return {next, frame->pDecoded + frame->instruction};
+}
+
 // push.l o; pop.v.v x #-9: the value on the stack into o.x.
 VMStep LocalMemberWrite(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
 {
@@ -207,6 +234,71 @@ VMStep LocalIndexedRead(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
     if (element == nullptr)
         return op->alone(op, sp, frame);
     return VM_Advance(op, VM_PushCopy(sp, element), 3);
+}
+
+// Whose member an update changes: self's, or the struct's that a local holds.
+enum class Holder
+{
+    Self,
+    Local,
+};
+
+// Reads, changes and stores back a number member with one lookup of its cell:
+// push.v x #-1; push b; op; pop.v.v x #-1 (self), or
+// push.l o; push.v x #-9; push b; op; push.l o; pop.v.v x #-9 (a local's).
+template <Holder H, VMArith O, Source B>
+VMStep MemberUpdate(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
+{
+    constexpr int32_t read = H == Holder::Self ? 0 : 1;
+    ZqObjectBase* object = H == Holder::Self ? frame->pSelf : LocalStruct(frame, op);
+    RValue* cell = object != nullptr ? VM_MemberForWrite(object, VM_OperandVariable(frame, op + read)) : nullptr;
+    double a;
+    double b;
+    if (cell == nullptr || !VM_RealOf(cell, a) || !Number<B>(frame, op, op + read + 1, b))
+        return op->alone(op, sp, frame);
+    if constexpr (H == Holder::Local)
+        GC_WriteBarrier(GC_RootTop(), object);
+    cell->real = VM_Apply<O>(a, b);
+    return VM_Advance(op, sp, H == Holder::Self ? 4 : 6);
+}
+
+template <Holder H, VMArith O>
+VMOperation MemberUpdateFrom(Source b)
+{
+    switch (b) {
+    case Source::Local: return MemberUpdate<H, O, Source::Local>;
+    case Source::Argument: return MemberUpdate<H, O, Source::Argument>;
+    case Source::Constant: return MemberUpdate<H, O, Source::Constant>;
+    }
+    return nullptr;
+}
+
+template <Holder H>
+VMOperation MemberUpdateFor(VMArith o, Source b)
+{
+    switch (o) {
+    case VMArith::Add: return MemberUpdateFrom<H, VMArith::Add>(b);
+    case VMArith::Sub: return MemberUpdateFrom<H, VMArith::Sub>(b);
+    case VMArith::Mul: return MemberUpdateFrom<H, VMArith::Mul>(b);
+    case VMArith::Div: return MemberUpdateFrom<H, VMArith::Div>(b);
+    }
+    return nullptr;
+}
+
+// push.l i; conv.v.i; push.v a[] #-7; push.l j; conv.v.i; pushaf: a[i][j]
+// on the stack, without the row a[i] on it.
+VMStep LocalIndexedRead2(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
+{
+    int32_t i;
+    int32_t j;
+    const RValue* grid = VM_HasRoom(sp, frame) && LocalIndex(frame, op, i) && LocalIndex(frame, op + 3, j)
+                             ? VM_LocalForRead(frame, op + 2)
+                             : nullptr;
+    const RValue* row = grid != nullptr ? VM_ElementOf(grid, i) : nullptr;
+    const RValue* element = row != nullptr ? VM_ElementOf(row, j) : nullptr;
+    if (element == nullptr || !VM_Holdable(element))
+        return op->alone(op, sp, frame);
+    return VM_Advance(op, VM_PushCopy(sp, element), 6);
 }
 
 // push.l i; conv.v.i; pop.v.v a[] #-7: the value on the stack into a[i].
@@ -366,11 +458,25 @@ public:
         return *cellType >= 0 ? std::optional(Source::Constant) : std::nullopt;
     }
 
+    // Instruction n is "call.v", a call of the function value on the stack.
+    bool CallsValue(int32_t n) const
+    {
+        return Has(n) && VM_Slot(Word(n)) == kSlotCall && VM_FirstType(Word(n)) == VM_VAR &&
+               (Word(n) & VM_OPERAND_BIT) == 0;
+    }
+
     int32_t CompareKind(int32_t n) const { return m_decoded[n].compare; }
+    // The variable id that instruction n names.
+    int32_t Variable(int32_t n) const
+    {
+        return static_cast<int32_t>(VM_Load<uint32_t>(m_code + m_decoded[n].offset + 4) & 0x7ffffff);
+    }
+    int32_t LocalSlot(int32_t n) const { return m_decoded[n].local; }
     bool Is(int32_t n, bool (*test)(const VMDecoded&)) const { return Has(n) && test(m_decoded[n]); }
 
 private:
     static constexpr int32_t kSlotSet = 21;
+    static constexpr int32_t kSlotCall = 25;
 
     static bool Classic(uint32_t word, int32_t left, int32_t right)
     {
@@ -383,18 +489,41 @@ private:
     VMDecoded* m_decoded;
 };
 
-// Runs starting with a push of a local: a member of it, an element of a
-// local array at its index.
-VMOperation FuseLocal(const Instructions& run, int32_t n)
+// A member update with the read of the member at read: the pushed operand,
+// the arithmetic, then the store back at write into the same member (the
+// operand's constant into number).
+template <Holder H>
+VMOperation FuseMemberUpdate(const Instructions& run, int32_t read, int32_t write, double& number)
 {
+    int32_t right = 0;
+    double constant = 0;
+    const std::optional<Source> b = run.Pushes(read + 1, &right, &constant);
+    const std::optional<VMArith> o = b ? run.Arithmetic(read + 2, VM_VAR, right) : std::nullopt;
+    const bool stored = H == Holder::Self ? run.Is(write, VM_WritesMemberOfSelf) : run.Is(write, VM_WritesMemberOfTop);
+    if (!o || !stored || run.Variable(read) != run.Variable(write))
+        return nullptr;
+    number = constant;
+    return MemberUpdateFor<H>(*o, *b);
+}
+
+// Runs starting with a push of a local: an update of a member of the struct
+// it holds, a call of a method of it, a member of it, an element of a local
+// array at its index.
+VMOperation FuseLocal(const Instructions& run, int32_t n, double& number)
+{
+    if (run.Is(n + 1, VM_ReadsMemberOfTop) && run.Is(n + 4, VM_PushesLocal) && run.LocalSlot(n) == run.LocalSlot(n + 4))
+        if (VMOperation update = FuseMemberUpdate<Holder::Local>(run, n + 1, n + 5, number))
+            return update;
     if (run.Is(n + 1, VM_ReadsMemberOfTop))
-        return LocalMemberRead;
+        return run.CallsValue(n + 2) ? LocalMethodCall : LocalMemberRead;
     if (run.Is(n + 1, VM_WritesMemberOfTop))
         return LocalMemberWrite;
     if (!run.Is(n + 1, VM_ConvertsToIndex))
         return nullptr;
     if (run.Is(n + 2, VM_ReadsLocalElement))
-        return LocalIndexedRead;
+        return run.Is(n + 3, VM_PushesLocal) && run.Is(n + 4, VM_ConvertsToIndex) && run.Is(n + 5, VM_ReadsElementOfTop)
+                   ? LocalIndexedRead2
+                   : LocalIndexedRead;
     return run.Is(n + 2, VM_WritesLocalElement) ? LocalIndexedWrite : nullptr;
 }
 
@@ -452,10 +581,15 @@ void VM_FuseInstructions(const uint8_t* code, int32_t count, VMDecoded* decoded)
         const std::optional<Source> first = run.Pushes(n, &type, &constant);
         VMOperation fused = nullptr;
         if (first == Source::Local)
-            fused = FuseLocal(run, n);
+            fused = FuseLocal(run, n, decoded[n].number);
+        if (fused == nullptr && run.Is(n, VM_ReadsMemberOfSelf))
+            fused = FuseMemberUpdate<Holder::Self>(run, n, n + 3, decoded[n].number);
         if (fused == nullptr && (first == Source::Local || first == Source::Argument))
             fused = FuseOperands(run, n, *first, decoded[n]);
-        if (fused == nullptr && first == Source::Local && run.Is(n + 1, VM_PushesLocal))
+        // A pair gives way to a run that its second push starts.
+        double unused = 0;
+        if (fused == nullptr && first == Source::Local && run.Is(n + 1, VM_PushesLocal) &&
+            FuseLocal(run, n + 1, unused) == nullptr)
             fused = LocalPair;
         if (fused == nullptr)
             fused = FuseStack(run, n, decoded[n]);

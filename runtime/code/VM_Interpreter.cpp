@@ -35,7 +35,6 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include <exception>
 
 VMFrame* g_pCurrentVMFrame = nullptr;
 
@@ -107,27 +106,79 @@ int32_t s_debugInstructionCount = 0;
 
 uint8_t* StackTop(const VMFrame* frame) { return frame->pStack + frame->stackSize; }
 
+// A few released items that the thread keeps for its next uses, away from
+// the shared pools and their lock; what it still keeps when it ends goes
+// back through Release.
+template <typename T, int32_t N, void (*Release)(T*)>
+class ThreadKept
+{
+public:
+    static int32_t Count() { return t_count; }
+    // A kept item, null when there is none.
+    static T* Take() { return t_count > 0 ? t_items[--t_count] : nullptr; }
+    // False (nothing kept) when the thread keeps N already.
+    static bool Keep(T* item)
+    {
+        if (t_count >= N)
+            return false;
+        if (!t_armed) {
+            // Made (and its return at thread end registered) once per thread.
+            static thread_local ReturnAtExit returnAtExit;
+            static_cast<void>(returnAtExit);
+            t_armed = true;
+        }
+        t_items[t_count++] = item;
+        return true;
+    }
+
+private:
+    struct ReturnAtExit
+    {
+        ~ReturnAtExit()
+        {
+            while (t_count > 0)
+                Release(t_items[--t_count]);
+        }
+    };
+    static inline thread_local T* t_items[N] = {};
+    static inline thread_local int32_t t_count = 0;
+    static inline thread_local bool t_armed = false;
+};
+
+void ReleaseStackBlock(uint8_t* block)
+{
+    if (!g_InterpreterStackPool.FreeElement(block))
+        MemoryManager::Free(block);
+}
+
+// Runs come and go with every event: the thread keeps blocks of the first
+// size for the next (nested runs take one each).
+using KeptStackBlocks = ThreadKept<uint8_t, 4, ReleaseStackBlock>;
+
 // Blocks of the first size come from the interpreter's pool; larger ones
 // (and every block where the pools are off, so that the sanitizers see
 // each one) from the memory manager.
 uint8_t* TakeStackBlock(int64_t size)
 {
+    const bool first = MemoryManager::kUsesPools && size == VM_STACK_BLOCK_SIZE;
+    if (uint8_t* kept = first ? KeptStackBlocks::Take() : nullptr)
+        return kept;
     static bool poolReady = false;
     if (!poolReady)
     {
         g_InterpreterStackPool.Init();
         poolReady = true;
     }
-    if (MemoryManager::kUsesPools && size == VM_STACK_BLOCK_SIZE)
+    if (first)
         if (void* block = g_InterpreterStackPool.Allocate(false))
             return static_cast<uint8_t*>(block);
     return static_cast<uint8_t*>(MemoryManager::Alloc(static_cast<uint64_t>(size), __FILE__, __LINE__, true));
 }
 
-void GiveBackStackBlock(uint8_t* block)
+void GiveBackStackBlock(uint8_t* block, int64_t size)
 {
-    if (!g_InterpreterStackPool.FreeElement(block))
-        MemoryManager::Free(block);
+    if (!MemoryManager::kUsesPools || size != VM_STACK_BLOCK_SIZE || !KeptStackBlocks::Keep(block))
+        ReleaseStackBlock(block);
 }
 
 // Doubles the block until bytes more fit above the margin. The block keeps
@@ -152,7 +203,7 @@ bool GrowStack(uint8_t*& sp, VMFrame* frame, int64_t bytes)
     const int64_t growth = newSize - frame->stackSize;
     std::memcpy(block + growth, frame->pStack, static_cast<size_t>(frame->stackSize));
     const ptrdiff_t delta = (block + growth) - frame->pStack;
-    GiveBackStackBlock(frame->pStack);
+    GiveBackStackBlock(frame->pStack, frame->stackSize);
     frame->pStack = block;
     frame->stackSize = newSize;
     frame->pStackStart += delta;
@@ -353,24 +404,27 @@ class LoopEnd
 {
 public:
     LoopEnd(VMFrame* frame, RValue* result, bool releaseLocals)
-        : m_frame(frame), m_result(result), m_releaseLocals(releaseLocals), m_exceptions(std::uncaught_exceptions())
+        : m_frame(frame), m_result(result), m_releaseLocals(releaseLocals)
     {
     }
     LoopEnd(const LoopEnd&) = delete;
     LoopEnd& operator=(const LoopEnd&) = delete;
 
+    // The loop returned: no native exception is passing through.
+    void Returned() { m_returned = true; }
+
     ~LoopEnd()
     {
         VMFrame* frame = m_frame;
         const bool unwindingPast = g_VMUnwind.active && g_VMUnwind.pTarget != frame;
-        if (frame->failed || unwindingPast || std::uncaught_exceptions() > m_exceptions)
+        if (frame->failed || unwindingPast || !m_returned)
             VM_ReleaseAbandoned(frame);
         g_CurrentArguments = frame->callerArguments;
         if (m_result != nullptr && frame->returned)
             RValue_Assign(m_result, &frame->result);
         RValue_Destroy(&frame->result);
         GiveBackArguments(frame);
-        GiveBackStackBlock(frame->pStack);
+        GiveBackStackBlock(frame->pStack, frame->stackSize);
         frame->pStack = nullptr;
         if (m_releaseLocals && frame->localsGiven == VM_LOCALS_OWNED && frame->pLocals != nullptr)
         {
@@ -400,7 +454,7 @@ private:
     VMFrame* m_frame;
     RValue* m_result;
     bool m_releaseLocals;
-    int m_exceptions;
+    bool m_returned = false;
 };
 
 } // namespace
@@ -410,6 +464,7 @@ void VMLoopDebug(VMFrame* frame, RValue* result, int releaseLocals)
     LoopEnd end(frame, result, releaseLocals != 0);
     if (!frame->failed)
         RunCatching(frame, RunDebug);
+    end.Returned();
 }
 
 void VMLoopFast(VMFrame* frame, RValue* result)
@@ -422,9 +477,15 @@ void VMLoopFast(VMFrame* frame, RValue* result)
         VM_FatalError(frame, "Code of %s starts between instructions", frame->pName);
     else
         RunCatching(frame, RunFast);
+    end.Returned();
 }
 
 void VM_InitDebugLoop() { s_debugInstructionCount = 0; }
+
+int32_t VM_StackBlocksInUse()
+{
+    return g_InterpreterStackPool.UsedCount() - KeptStackBlocks::Count();
+}
 
 uint8_t* VM_StackCheck(uint8_t* sp, VMFrame* frame)
 {
@@ -449,33 +510,9 @@ void VM_StackOverflow(VMFrame* frame, const char* name)
 namespace {
 
 // Locals objects come and go with every run and call: the thread keeps
-// released ones, member maps emptied, for the next.
-constexpr int32_t kKeptLocals = 64;
-thread_local ZqObjectBase* t_keptLocals[kKeptLocals] = {};
-thread_local int32_t t_keptLocalsCount = 0;
-
-// When the thread ends, what it kept goes back to the structs' pool.
-struct KeptLocalsReturn
-{
-    ~KeptLocalsReturn()
-    {
-        while (t_keptLocalsCount > 0)
-            ZqObjectBase_PushToPool(t_keptLocals[--t_keptLocalsCount]);
-    }
-};
-thread_local bool t_keptLocalsReturnArmed = false;
-
-void KeepLocals(ZqObjectBase* locals)
-{
-    if (!t_keptLocalsReturnArmed)
-    {
-        // Made (and its return at thread end registered) once per thread.
-        static thread_local KeptLocalsReturn returnAtExit;
-        (void)returnAtExit;
-        t_keptLocalsReturnArmed = true;
-    }
-    t_keptLocals[t_keptLocalsCount++] = locals;
-}
+// released ones, member maps emptied, for the next; when it ends, they go
+// back to the structs' pool.
+using KeptLocals = ThreadKept<ZqObjectBase, 64, ZqObjectBase_PushToPool>;
 
 } // namespace
 
@@ -495,9 +532,7 @@ void VM_ReleaseLocals(ZqObjectBase* locals)
     locals->m_pPoolNext = nullptr;
     locals->m_pPoolPrev = nullptr;
     locals->m_flags = OBJECT_FLAG_EXTENSIBLE;
-    if (t_keptLocalsCount < kKeptLocals)
-        KeepLocals(locals);
-    else
+    if (!KeptLocals::Keep(locals))
         ZqObjectBase_PushToPool(locals);
 }
 
@@ -626,12 +661,9 @@ void VMExec(CCode* code, ZqObjectBase* self, ZqObjectBase* other, RValue* result
 
 ZqObjectBase* VM_NewLocals()
 {
-    ZqObjectBase* locals = nullptr;
-    if (t_keptLocalsCount > 0)
-    {
-        locals = t_keptLocals[--t_keptLocalsCount];
+    ZqObjectBase* locals = KeptLocals::Take();
+    if (locals != nullptr)
         GC_RegisterNewObject(locals);
-    }
     else
         locals = ZqObjectBase_Allocate(0, VALUE_UNSET, OBJECT_KIND_STRUCT, false);
     locals->m_pClassName = "Locals";

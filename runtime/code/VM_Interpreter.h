@@ -22,6 +22,9 @@ void VMLoopFast(VMFrame* frame, RValue* result);
 // The depth of the running script calls: each frame of the chain with its
 // inline calls.
 int32_t VM_CallDepth();
+// Stack blocks of the interpreter's pool that runs under way hold: those the
+// pool has handed out less those the thread keeps for its next runs.
+int32_t VM_StackBlocksInUse();
 // Clears the debugger loop's instruction counter.
 void VM_InitDebugLoop();
 // Releases a locals object made for a run or a call.

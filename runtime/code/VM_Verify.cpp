@@ -462,7 +462,7 @@ private:
 
     Outcome Call(Stack& stack, uint32_t word)
     {
-        const int32_t n = static_cast<uint16_t>(word & 0xffff);
+        const int32_t n = VM_CallArgumentCount(word);
         const int32_t type = VM_FirstType(word);
         if (type == VM_VAR && (word & VM_OPERAND_BIT) == 0 && (!Pop(stack, 'v') || !Pop(stack, 'v')))
             return Outcome::Failure;

@@ -38,7 +38,7 @@ int32_t s_poolUseSeen = -1;
 // Records how many stack blocks the pool has out while a block runs.
 void PoolProbe(RValue& result, ZqObjectBase*, ZqObjectBase*, int, RValue*)
 {
-    s_poolUseSeen = g_InterpreterStackPool.UsedCount();
+    s_poolUseSeen = VM_StackBlocksInUse();
     RValue_FromReal(&result, 1);
 }
 
@@ -291,11 +291,11 @@ TEST_F(VMDebugLoop, ABreakWrittenInTheCodeIsPassedOver)
 
 TEST_F(VMDebugLoop, StackBlocksComeFromTheirPoolAndGoBack)
 {
-    const int32_t before = g_InterpreterStackPool.UsedCount();
+    const int32_t before = VM_StackBlocksInUse();
     s_poolUseSeen = -1;
     EXPECT_EQ(RunReal("call.i vm_test_pool_probe #0\nret.v"), 1.0);
     EXPECT_EQ(s_poolUseSeen, before + (MemoryManager::kUsesPools ? 1 : 0));
-    EXPECT_EQ(g_InterpreterStackPool.UsedCount(), before);
+    EXPECT_EQ(VM_StackBlocksInUse(), before);
 
     // A stack that grows leaves its first block in the pool and frees the
     // bigger one.
@@ -308,7 +308,7 @@ TEST_F(VMDebugLoop, StackBlocksComeFromTheirPoolAndGoBack)
     listing += "ret.d\n";
     EXPECT_EQ(RunReal(listing), 6000.0);
     EXPECT_EQ(s_poolUseSeen, before);
-    EXPECT_EQ(g_InterpreterStackPool.UsedCount(), before);
+    EXPECT_EQ(VM_StackBlocksInUse(), before);
 }
 
 TEST_F(VMDebugLoop, DebuggerStringsPushCopiesOfTheirTableEntries)

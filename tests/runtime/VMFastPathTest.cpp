@@ -77,13 +77,14 @@ protected:
         BytecodeTest::TearDown();
     }
 
-    static Outcome Run(const std::string& listing, bool underDebugger)
+    static Outcome Run(const std::string& listing, bool underDebugger, std::vector<RValue> args = {},
+                       ZqObjectBase* self = nullptr)
     {
         static int link = 0;
         Debug_Link = underDebugger ? &link : nullptr;
         g_ErrorRaised = 0;
-        BytecodeBlock block(listing);
-        RValue result = block.Run();
+        BytecodeBlock block(listing, static_cast<int32_t>(args.size()));
+        RValue result = block.Run(std::move(args), self);
         Debug_Link = nullptr;
         Outcome outcome{Describe(&result), g_ErrorRaised != 0};
         RValue_Destroy(&result);
@@ -96,6 +97,18 @@ protected:
 // A local struct "s" {a: 7} and an empty local array "a".
 const std::string kContainers = "push.d 7\nconv.d.v\npush.s \"a\"\nconv.s.v\ncall.i @@NewObject@@ #2\n"
                                 "pop.v.v $s$ #-7\ncall.i @@NewTSLArray@@ #0\npop.v.v $a$ #-7\n";
+
+// A local array "g" = [[1, "t", []], 5] and an index pair (i, j) into it.
+std::string Grid(const std::string& i, const std::string& j)
+{
+    return "push.d 5\nconv.d.v\ncall.i @@NewTSLArray@@ #0\npush.s \"t\"\nconv.s.v\npush.d 1\nconv.d.v\n"
+           "call.i @@NewTSLArray@@ #3\ncall.i @@NewTSLArray@@ #2\npop.v.v $g$ #-7\n"
+           "push.d " +
+           i + "\npop.v.d $i$ #-7\npush.d " + j + "\npop.v.d $j$ #-7\n";
+}
+
+// g[i][j] of Grid as a script reads it.
+const std::string kGridRead = "push.l.v $i$\nconv.v.i\npush.v $g$[] #-7\npush.l.v $j$\nconv.v.i\npushaf\nret.v";
 
 // Branches to a result of 1 or 2.
 const std::string kChoice = "push.d 1\nconv.d.v\nret.v\nno:\npush.d 2\nconv.d.v\nret.v";
@@ -125,6 +138,11 @@ TEST_F(VMFastPaths, GiveTheOutcomeOfTheGenericHandlers)
         kContainers + "push.l.v $s$\npush.v $a$ #-9\npush.i.i 1\nadd.i.v\npush.l.v $s$\npop.v.v $a$ #-9\n"
                       "push.l.v $s$\npush.v $a$ #-9\nret.v",
         kContainers + "push.l.v $s$\npush.v $zz$ #-9\nret.v",
+        kContainers + "push.l.v $s$\npush.v $a$ #-9\npush.d 2\nsub.d.v\npush.l.v $s$\npop.v.v $a$ #-9\n"
+                      "push.l.v $s$\npush.v $a$ #-9\nret.v",
+        kContainers + "push.l.v $s$\npush.v $zz$ #-9\npush.i.i 1\nadd.i.v\npush.l.v $s$\npop.v.v $zz$ #-9\nret.v",
+        kContainers + "push.s \"t\"\nconv.s.v\npush.l.v $s$\npop.v.v $a$ #-9\npush.l.v $s$\npush.v $a$ #-9\n"
+                      "push.d 2\nmul.d.v\npush.l.v $s$\npop.v.v $a$ #-9\nret.v",
         kContainers + "push.s \"t\"\nconv.s.v\npush.l.v $s$\npop.v.v $a$ #-9\npush.v $s$ #-7\npush.v $a$ #-9\nret.v",
         // Elements of a local array: past the end, back, out of range.
         kContainers + "push.d 5\nconv.d.v\npush.i.i 3\npop.v.v $a$[] #-7\npush.i.i 3\npush.v $a$[] #-7\n"
@@ -135,9 +153,94 @@ TEST_F(VMFastPaths, GiveTheOutcomeOfTheGenericHandlers)
         "push.v $argument3$ #-15\nret.v",
         "push.s \"12\"\nconv.s.v\nconv.v.i\nconv.i.v\nret.v",
         "push.d -2.7\nconv.d.v\nconv.v.i\nconv.i.v\nret.v",
+        // Elements of arrays of arrays: numbers, strings, arrays, indexes
+        // out of range, a row that is no array; an element of an array on
+        // the stack alone.
+        Grid("0", "0") + kGridRead,
+        Grid("0", "1") + kGridRead,
+        Grid("0", "1.5") + kGridRead,
+        Grid("0", "2") + kGridRead,
+        Grid("0", "3") + kGridRead,
+        Grid("0", "-1") + kGridRead,
+        Grid("1", "0") + kGridRead,
+        Grid("2", "0") + kGridRead,
+        Grid("0", "0") + "push.i.i 0\npush.v $g$[] #-7\npush.i.i 1\npushaf\nret.v",
+        // Discarded values of each kind.
+        Grid("0", "0") + "push.l.v $g$\npopz.v\npush.s \"x\"\nconv.s.v\npopz.v\npush.l.v $i$\nret.v",
     };
     for (const std::string& listing : listings)
         EXPECT_EQ(Run(listing, false), Run(listing, true)) << listing;
+}
+
+RValue ObjectValue(ZqObjectBase* object)
+{
+    RValue value{};
+    value.kind = VALUE_OBJECT;
+    value.pObj = object;
+    return value;
+}
+
+// Members of self, and methods called as members of a struct local: script
+// methods bound or not, a native one, a script number, a value that is no
+// function.
+TEST_F(VMFastPaths, SelfMembersAndMethodCallsGiveTheOutcomeOfTheGenericHandlers)
+{
+    // Script 0, the method: self.x += argument0, returning self.x.
+    m_scripts.Add({{"push.v $x$ #-1\npush.v $argument0$ #-15\nadd.v.v\npop.v.v $x$ #-1\npush.v $x$ #-1\nret.v", 1}});
+    ZqObjectBase* self = VM_NewLocals();
+    ZqObjectBase* bound = VM_NewLocals();
+    auto* script = new CScriptRef();
+    script->m_pScriptRecord = m_scripts.Script(0);
+    auto* boundScript = new CScriptRef();
+    boundScript->m_pScriptRecord = m_scripts.Script(0);
+    boundScript->BindSelf(bound);
+    CScriptRef* native = JS_NewBuiltinFunction(CountDispose, 0, false);
+    RValue number{};
+    RValue_FromReal(&number, 100000);
+    RValue undefined{};
+    undefined.kind = VALUE_UNDEFINED;
+
+    // s := {x: 7, m: argument0}; s.m(5) twice; s.x + self.x.
+    const std::string calls = "push.v $argument0$ #-15\npush.s \"m\"\nconv.s.v\npush.d 7\nconv.d.v\npush.s \"x\"\n"
+                              "conv.s.v\ncall.i @@NewObject@@ #4\npop.v.v $s$ #-7\n"
+                              "push.d 5\nconv.d.v\npush.l.v $s$\npush.l.v $s$\npush.v $m$ #-9\ncall.v #1\npopz.v\n"
+                              "push.d 5\nconv.d.v\npush.l.v $s$\npush.l.v $s$\npush.v $m$ #-9\ncall.v #1\npopz.v\n"
+                              "push.l.v $s$\npush.v $x$ #-9\npush.v $x$ #-1\nadd.v.v\nret.v";
+    const std::pair<std::string, RValue> cases[] = {
+        {calls, ObjectValue(script)},
+        {calls, ObjectValue(boundScript)},
+        {calls, ObjectValue(native)},
+        {calls, number},
+        {calls, undefined},
+        {"push.v $zz$ #-1\nret.v", undefined},
+        {"push.s \"q\"\nconv.s.v\npop.v.v $x$ #-1\npush.v $x$ #-1\nret.v", undefined},
+        {"push.d 1\nconv.d.v\npush.v $x$ #-1\nadd.v.v\npop.v.v $x$ #-1\npush.v $x$ #-1\nret.v", undefined},
+        // Updates of a member in place: a number, a string, another member
+        // stored, one self does not have.
+        {"push.v $x$ #-1\npush.d 1.5\nsub.d.v\npop.v.v $x$ #-1\npush.v $x$ #-1\nret.v", undefined},
+        {"push.s \"q\"\nconv.s.v\npop.v.v $x$ #-1\npush.s \"r\"\npop.v.s $r$ #-7\n"
+         "push.v $x$ #-1\npush.l.v $r$\nadd.v.v\npop.v.v $x$ #-1\npush.v $x$ #-1\nret.v",
+         undefined},
+        {"push.v $x$ #-1\npush.v $argument0$ #-15\nmul.v.v\npop.v.v $y$ #-1\npush.v $y$ #-1\nret.v", number},
+        {"push.v $zz$ #-1\npush.d 1\nadd.d.v\npop.v.v $zz$ #-1\nret.v", undefined},
+    };
+    std::vector<Outcome> outcomes;
+    for (const auto& [listing, argument] : cases) {
+        Outcome loops[2];
+        for (const bool underDebugger : {false, true}) {
+            self->SetMemberReal("x", 2, 7);
+            bound->SetMemberReal("x", 100, 7);
+            loops[underDebugger ? 1 : 0] = Run(listing, underDebugger, {argument}, self);
+        }
+        EXPECT_EQ(loops[0], loops[1]) << listing;
+        outcomes.push_back(loops[0]);
+    }
+    EXPECT_EQ(outcomes[0].value, "0:19.000000") << "s.x 17, self.x 2";
+    EXPECT_EQ(outcomes[1].value, "0:9.000000") << "the bound struct takes the additions";
+    EXPECT_TRUE(outcomes[4].failed) << "undefined is no function";
+    EXPECT_EQ(outcomes[8].value, "0:0.500000");
+    EXPECT_EQ(outcomes[9].value, "1:qr");
+    // The structs made hold the methods: the collector frees them all.
 }
 
 TEST_F(VMFastPaths, EachCallLevelKeepsItsOwnLocals)
