@@ -2,11 +2,12 @@
 // each frame it reads where its hero, the enemies, the pickups, the
 // projectiles and the camera are and holds the keys for the next frame as a
 // player would: it walks to the nearest enemy (the boss first), lines up on
-// its depth line and punches; now and then it walks into the enemy to grab
+// its depth line and punches (Tarren casts his fireball at one lined up
+// far ahead while nobody is near); now and then it walks into the enemy to grab
 // and throw it, or jumps at one a little too far away and kicks in the air;
 // it uses its skill when enemies crowd it and its power when the gauge is
 // full; it steps off the depth line of a projectile coming at it, picks up
-// its own weapon and, when low, goes for food or keeps away from the
+// its own weapon, food when hurt and, when low, keeps away from the
 // enemies; and it walks on to the right when nobody is left to fight. It
 // only reads the game's state; everything it does goes through the keys.
 #pragma once

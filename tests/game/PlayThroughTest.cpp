@@ -3,8 +3,9 @@
 // select (PlayBot.h plays the heroes): the first round's three rooms, the
 // boss, the round banner and the between-stage screen, for each hero alone
 // and for two pairs of players in mode "A" and one in mode "B"; Tarren
-// alone through the story's first three rounds, taking the continue when
-// every life is lost; and a training session with each hero. The runs with
+// alone through the story's first four rounds, taking the continue when
+// every life is lost (the whole story to the ending is written but off);
+// and a training session with each hero. The runs with
 // pictures keep them as references and run in a process of their own, as
 // picture checks do. A last run loses every life and takes the continue.
 #include "base/test/TestHooks.h"
