@@ -23,6 +23,7 @@
 #include <limits>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -138,6 +139,7 @@ private:
     static constexpr int32_t kRetreatEvery = 400, kRetreatFor = 200; // frames it may keep away in so many
     static constexpr double kPickupDepth = 2; // the hero's foot inside a pickup's mask
     static constexpr double kPickupHeight = 16; // the depth lines a pickup's mask covers above its y
+    static constexpr int32_t kPickupTries = 1200; // frames the bot goes for one pickup before it gives it up
 
     // The keys wanted for the next frame.
     struct Keys
@@ -196,7 +198,7 @@ private:
                 continue;
             BotBody item = Body(id);
             item.by = TestGame::Real(id, "y").value_or(0); // a pickup lies on its y
-            if (item.x < camera || item.x > camera + kViewWidth || !Reachable(item.by))
+            if (item.x < camera || item.x > camera + kViewWidth || !Reachable(item.by) || m_missed.count(id) != 0)
                 continue;
             const double d = std::fabs(item.x - hero.x) + std::fabs(item.by - hero.by);
             if (d < bestDistance) {
@@ -205,12 +207,25 @@ private:
             }
         }
         if (best) {
-            // The hero's foot on the pickup, as far in as the floor lets it.
-            const double goal = std::clamp(best->by - kPickupDepth, Floor("min_y", kFloorTop), Floor("max_y", kFloorBottom));
+            // A pickup the hero could not take for a long while (a wall
+            // keeps its foot a fraction off the one line it covers) is
+            // left where it lies.
+            if (best->id != m_pickup) {
+                m_pickup = best->id;
+                m_pickupSince = m_ticks;
+            } else if (m_ticks - m_pickupSince > kPickupTries) {
+                m_missed.insert(best->id);
+            }
+            // The hero's foot on the pickup, on the depth lines both the
+            // pickup and the floor hold (one line where it lies on the
+            // floor's edge).
+            const double lo = std::max(best->by - kPickupHeight, Floor("min_y", kFloorTop));
+            const double hi = std::min(best->by, Floor("max_y", kFloorBottom));
+            const double goal = std::clamp(best->by - kPickupDepth, lo, hi);
             const double dx = best->x - hero.x, dy = goal - hero.by;
             if (std::fabs(dx) > 1)
                 keys.xd = dx > 0 ? 1 : -1;
-            if (std::fabs(dy) > 1)
+            if (std::fabs(dy) > 1 || hero.by < lo || hero.by > hi)
                 keys.yd = dy > 0 ? 1 : -1;
             keys.punch = keys.xd == 0 && keys.yd == 0 && m_ticks % 2 == 0;
             return true;
@@ -454,6 +469,9 @@ private:
     int32_t m_castDir = 1;
     int32_t m_castTarget = -1; // the enemy of the last cast, until it is seen whether it was hurt
     double m_castTargetHp = 0;
+    int32_t m_pickup = -1; // the pickup gone for, since the tick below
+    int64_t m_pickupSince = 0;
+    std::set<int32_t> m_missed; // pickups given up
     int32_t m_heroObject = -1;
     int32_t m_room = -1;
     bool m_ok = true;
