@@ -3,9 +3,10 @@
 // select (PlayBot.h plays the heroes): the first round's three rooms, the
 // boss, the round banner and the between-stage screen, for each hero alone
 // and for two pairs of players in mode "A" and one in mode "B"; Tarren
-// alone through the story's first four rounds, taking the continue when
-// every life is lost (the whole story to the ending is written but off);
-// and a training session with each hero. The runs with
+// alone, and Tarren and Kesh, through the story's first four rounds,
+// taking the continue when every life is lost (the whole story to the
+// ending is written but off); and a training session with each hero. The
+// runs with
 // pictures keep them as references and run in a process of their own, as
 // picture checks do. A last run loses every life and takes the continue.
 #include "base/test/TestHooks.h"
@@ -712,6 +713,12 @@ TEST_F(PlayThroughDeathTest, KeshAndBruloClearTheFirstRound)
 TEST_F(PlayThroughDeathTest, TarrenAlonePlaysTheFirstFourRounds)
 {
     InOwnProcess(kTarren, kRounds - 1);
+}
+
+// The story's first four rounds, Tarren and Kesh in mode "A".
+TEST_F(PlayThroughDeathTest, TarrenAndKeshPlayTheFirstFourRounds)
+{
+    InOwnProcess(kTarrenKesh, kRounds - 1);
 }
 
 // The whole story, Tarren alone, with a picture of each round's clear
