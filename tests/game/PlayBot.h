@@ -2,11 +2,12 @@
 // each frame it reads where its hero, the enemies, the pickups, the
 // projectiles and the camera are and holds the keys for the next frame as a
 // player would: it walks to the nearest enemy (the boss first), lines up on
-// its depth line and punches; now and then it walks into the enemy to grab
+// its depth line and punches (Tarren casts his fireball at one lined up
+// far ahead while nobody is near); now and then it walks into the enemy to grab
 // and throw it, or jumps at one a little too far away and kicks in the air;
 // it uses its skill when enemies crowd it and its power when the gauge is
 // full; it steps off the depth line of a projectile coming at it, picks up
-// its own weapon and, when low, goes for food or keeps away from the
+// its own weapon, food when hurt and, when low, keeps away from the
 // enemies; and it walks on to the right when nobody is left to fight. It
 // only reads the game's state; everything it does goes through the keys.
 #pragma once
@@ -15,12 +16,14 @@
 #include "host/window/HostKeys.h"
 #include "runner/run/TestGame.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
 #include <limits>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -42,6 +45,8 @@ struct BotBody
     double x = 0, by = 0, facing = 1, hp = 0;
     std::string anim;
     bool boss = false;
+    bool miss = false; // hits pass through it now
+    int32_t id = -1;
 };
 
 class PlayBot
@@ -129,9 +134,12 @@ private:
     static constexpr double kDodgeX = 90, kDodgeDepth = 10, kDodgeStep = 18;
     // Low health, in the hit points of a full bar (125).
     static constexpr double kLowHp = 40;
+    static constexpr double kHungryHp = 90; // food in view is worth the walk below this
     static constexpr double kKeepAway = 90; // how far a low hero keeps from enemies
     static constexpr int32_t kRetreatEvery = 400, kRetreatFor = 200; // frames it may keep away in so many
     static constexpr double kPickupDepth = 2; // the hero's foot inside a pickup's mask
+    static constexpr double kPickupHeight = 16; // the depth lines a pickup's mask covers above its y
+    static constexpr int32_t kPickupTries = 1200; // frames the bot goes for one pickup before it gives it up
 
     // The keys wanted for the next frame.
     struct Keys
@@ -177,7 +185,7 @@ private:
     // with no food in sight keeps away from the enemies.
     bool Collect(const BotBody& hero, double camera, Keys& keys)
     {
-        const bool low = Global("hp") < kLowHp;
+        const bool low = Global("hp") < kLowHp, hungry = Global("hp") < kHungryHp;
         std::optional<BotBody> best;
         double bestDistance = std::numeric_limits<double>::max();
         for (int32_t id : TestGame::Find(OBJ_o_item)) {
@@ -186,11 +194,11 @@ private:
                               object == OBJ_o_item06;
             const bool life = object == OBJ_o_item07 || object == OBJ_o_item08;
             const bool weapon = object == WeaponOf(m_heroObject) && Global("wpn") == 0;
-            if (!(life || weapon || (food && low)))
+            if (!(life || weapon || (food && hungry)))
                 continue;
             BotBody item = Body(id);
             item.by = TestGame::Real(id, "y").value_or(0); // a pickup lies on its y
-            if (item.x < camera || item.x > camera + kViewWidth)
+            if (item.x < camera || item.x > camera + kViewWidth || !Reachable(item.by) || m_missed.count(id) != 0)
                 continue;
             const double d = std::fabs(item.x - hero.x) + std::fabs(item.by - hero.by);
             if (d < bestDistance) {
@@ -199,10 +207,25 @@ private:
             }
         }
         if (best) {
-            const double dx = best->x - hero.x, dy = best->by - kPickupDepth - hero.by;
+            // A pickup the hero could not take for a long while (a wall
+            // keeps its foot a fraction off the one line it covers) is
+            // left where it lies.
+            if (best->id != m_pickup) {
+                m_pickup = best->id;
+                m_pickupSince = m_ticks;
+            } else if (m_ticks - m_pickupSince > kPickupTries) {
+                m_missed.insert(best->id);
+            }
+            // The hero's foot on the pickup, on the depth lines both the
+            // pickup and the floor hold (one line where it lies on the
+            // floor's edge).
+            const double lo = std::max(best->by - kPickupHeight, Floor("min_y", kFloorTop));
+            const double hi = std::min(best->by, Floor("max_y", kFloorBottom));
+            const double goal = std::clamp(best->by - kPickupDepth, lo, hi);
+            const double dx = best->x - hero.x, dy = goal - hero.by;
             if (std::fabs(dx) > 1)
                 keys.xd = dx > 0 ? 1 : -1;
-            if (std::fabs(dy) > 1)
+            if (std::fabs(dy) > 1 || hero.by < lo || hero.by > hi)
                 keys.yd = dy > 0 ? 1 : -1;
             keys.punch = keys.xd == 0 && keys.yd == 0 && m_ticks % 2 == 0;
             return true;
@@ -222,6 +245,25 @@ private:
         if (hero.by + keys.yd < Floor("min_y", kFloorTop) || hero.by + keys.yd > Floor("max_y", kFloorBottom))
             keys.yd = 0;
         return true;
+    }
+
+    // A pickup lying at y covers the depth lines from y - kPickupHeight to
+    // y; the floor band must meet them.
+    static bool Reachable(double y)
+    {
+        return y >= Floor("min_y", kFloorTop) && y - kPickupHeight <= Floor("max_y", kFloorBottom);
+    }
+
+    // A fighting enemy this near the hero, on any depth line near its own.
+    static bool FighterWithin(const BotBody& hero, double reach)
+    {
+        for (int32_t id : TestGame::Find(OBJ_o_enemy)) {
+            const BotBody e = Body(id);
+            if (e.hp > 0 && e.anim.rfind("wait", 0) != 0 && std::fabs(e.x - hero.x) < reach &&
+                std::fabs(e.by - hero.by) < kCrowdDepth)
+                return true;
+        }
+        return false;
     }
 
     // The nearest enemy that fights: not waiting, down or out of reach.
@@ -253,6 +295,32 @@ private:
         const double ex = target->x - hero.x, ey = target->by - hero.by;
         const bool lined = std::fabs(ey) <= kDepthReach;
         const int32_t toward = ex >= 0 ? 1 : -1;
+        if (m_casting) {
+            // The cast: punch held, then forward pressed during the jab.
+            const int64_t since = m_ticks - m_castAt;
+            keys.punch = since < 6;
+            keys.xd = since >= 1 && since < 6 ? m_castDir : 0;
+            if (since > 6 && hero.anim != "punch" && hero.anim != "flarecast")
+                m_casting = false;
+            return;
+        }
+        // A cast that did not hurt its target waits a while before the next.
+        if (m_castTarget >= 0 && m_ticks > m_castAt + kCastLands) {
+            if (TestGame::Real(m_castTarget, "hp").value_or(0) >= m_castTargetHp)
+                m_castAfter = m_ticks + kCastWait;
+            m_castTarget = -1;
+        }
+        if (m_heroObject == OBJ_o_tarren && lined && std::fabs(ex) >= kCastFrom && std::fabs(ex) <= kCastTo &&
+            m_ticks >= m_castAfter && !target->miss && target->anim.rfind("wait", 0) != 0 &&
+            hero.facing * toward > 0 && (hero.anim == "stand" || hero.anim == "walk") && !FighterWithin(hero, kCastSafe)) {
+            m_castAt = m_ticks;
+            m_casting = true;
+            m_castDir = toward;
+            m_castTarget = target->id;
+            m_castTargetHp = target->hp;
+            keys.punch = true;
+            return;
+        }
         const bool grabbing = m_ticks % kGrabEvery < kGrabFor && !target->boss;
         const bool close = std::fabs(ex) <= kPunchReach && std::fabs(ex) >= kTooClose;
         if (grabbing && lined && std::fabs(ex) <= kPunchReach) {
@@ -292,6 +360,8 @@ private:
     }
 
     static constexpr int32_t kKickAfter = 14; // frames from the take-off to the kick
+    static constexpr double kCastFrom = 50, kCastTo = 220, kCastSafe = 45;
+    static constexpr int32_t kCastLands = 120, kCastWait = 300;
     static constexpr double kViewWidth = 320;
     static constexpr double kFloorTop = 150, kFloorBottom = 196; // the depth band where no director gives one
 
@@ -326,6 +396,8 @@ private:
         b.hp = TestGame::Real(id, "hp").value_or(0);
         b.anim = TestGame::Text(id, "anim").value_or("");
         b.boss = TestGame::Real(id, "maxhp").value_or(0) > kBossHp;
+        b.miss = TestGame::Real(id, "miss").value_or(0) != 0;
+        b.id = id;
         return b;
     }
 
@@ -391,6 +463,15 @@ private:
     int64_t m_ticks = 0;
     int64_t m_holdSince = -1; // the tick the hold began, while the hero holds an enemy
     int64_t m_kickAt = -1;    // the tick of the coming jump kick
+    int64_t m_castAt = -1;    // the tick the last cast began
+    bool m_casting = false;
+    int64_t m_castAfter = 0;  // no cast before this tick
+    int32_t m_castDir = 1;
+    int32_t m_castTarget = -1; // the enemy of the last cast, until it is seen whether it was hurt
+    double m_castTargetHp = 0;
+    int32_t m_pickup = -1; // the pickup gone for, since the tick below
+    int64_t m_pickupSince = 0;
+    std::set<int32_t> m_missed; // pickups given up
     int32_t m_heroObject = -1;
     int32_t m_room = -1;
     bool m_ok = true;

@@ -3,8 +3,10 @@
 // select (PlayBot.h plays the heroes): the first round's three rooms, the
 // boss, the round banner and the between-stage screen, for each hero alone
 // and for two pairs of players in mode "A" and one in mode "B"; Tarren
-// alone through the story's first three rounds, taking the continue when
-// every life is lost; and a training session with each hero. The runs with
+// alone, and Tarren and Kesh, through the story's first four rounds,
+// taking the continue when every life is lost (the whole story to the
+// ending is written but off); and a training session with each hero. The
+// runs with
 // pictures keep them as references and run in a process of their own, as
 // picture checks do. A last run loses every life and takes the continue.
 #include "base/test/TestHooks.h"
@@ -47,12 +49,16 @@ constexpr int32_t kBannerStep = 6;
 // Frames the whole story may take, and frames without a step of the
 // director, a kill, a move of the camera or a blow to a boss before the
 // run counts as stuck.
-constexpr int32_t kStoryLimit = 300000;
+constexpr int32_t kStoryLimit = 400000;
 constexpr int32_t kStuckLimit = 6000;
 // More hit points than any enemy but a boss.
 constexpr double kBossHp = 125;
 // Frames from the banner's first showing to its picture.
 constexpr int32_t kBannerShotAfter = 60;
+// The story's rounds.
+constexpr int32_t kRounds = 5;
+// Frames from the ending screen's start to its picture.
+constexpr int32_t kEndingShotAfter = 120;
 // A training session's length.
 constexpr int32_t kTrainingFrames = 3000;
 
@@ -122,7 +128,7 @@ void WatchAnyBanner(const TestTextDraw& draw)
 int32_t StoryRounds()
 {
     const char* rounds = std::getenv("BRAWLMARK_STORY_ROUNDS");
-    return rounds != nullptr ? std::clamp(std::atoi(rounds), 1, 5) : 5;
+    return rounds != nullptr ? std::clamp(std::atoi(rounds), 1, kRounds) : kRounds;
 }
 
 class PlayThroughTest : public ShellRoomTest
@@ -590,12 +596,30 @@ protected:
         rooms.resize(static_cast<size_t>(rounds) * 4);
         EXPECT_EQ(seen.rooms, rooms);
         std::vector<int32_t> bosses = StoryBosses();
-        bosses.resize(static_cast<size_t>(rounds));
+        if (rounds < kRounds)
+            bosses.resize(static_cast<size_t>(rounds)); // one a round before the last
         EXPECT_EQ(seen.bosses, bosses);
         std::vector<std::string> pictures;
         for (int32_t round = 1; round <= rounds; ++round)
             pictures.push_back("round" + std::to_string(round) + "_banner");
         EXPECT_EQ(seen.pictures, pictures);
+        if (rounds == kRounds)
+            EndingToTitle(play);
+    }
+
+    // The ending screen, pictured; two presses of start in quick
+    // succession lead back to the title, with a new game's globals.
+    void EndingToTitle(const PlayCase& play)
+    {
+        ASSERT_EQ(m_game.Room(), ROOM_r_end);
+        StepToPicture(kEndingShotAfter, std::string(play.name) + "_ending");
+        Tap({HostVk::Return});
+        EXPECT_EQ(m_game.Room(), ROOM_r_end) << "one press of start arms the way out only";
+        Tap({HostVk::Return});
+        ASSERT_TRUE(m_game.Step());
+        EXPECT_EQ(m_game.Room(), ROOM_r_title);
+        EXPECT_EQ(Global("stage"), 0);
+        EXPECT_EQ(Global("play"), 0);
     }
 
     // The failures of this process on its error output, which the death
@@ -684,11 +708,27 @@ TEST_F(PlayThroughDeathTest, KeshAndBruloClearTheFirstRound)
     InOwnProcess(kKeshBrulo);
 }
 
-// The story's first three rounds, Tarren alone, with a picture of each
+// The story's first four rounds, Tarren alone, with a picture of each
 // round's clear banner.
-TEST_F(PlayThroughDeathTest, TarrenAlonePlaysTheFirstThreeRounds)
+TEST_F(PlayThroughDeathTest, TarrenAlonePlaysTheFirstFourRounds)
 {
-    InOwnProcess(kTarren, 3);
+    InOwnProcess(kTarren, kRounds - 1);
+}
+
+// The story's first four rounds, Tarren and Kesh in mode "A".
+TEST_F(PlayThroughDeathTest, TarrenAndKeshPlayTheFirstFourRounds)
+{
+    InOwnProcess(kTarrenKesh, kRounds - 1);
+}
+
+// The whole story, Tarren alone, with a picture of each round's clear
+// banner and of the ending, and back to the title. Off for now: the bot
+// loses about a dozen lives in the last round's four rooms, more than one
+// set of lives and the pickups give, so every continue starts that round
+// again until the frames run out.
+TEST_F(PlayThroughDeathTest, DISABLED_TarrenAloneReachesTheEnding)
+{
+    InOwnProcess(kTarren, kRounds);
 }
 
 // Mode "B": the heroes' blows hit each other too; the first round.
