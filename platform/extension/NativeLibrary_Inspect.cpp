@@ -108,7 +108,8 @@ std::string InspectElf(std::FILE* f)
     char text[160];
     if (machine != kOwnElfMachine) {
         std::snprintf(text, sizeof text, "Machine type mismatch - library is type %u (%s), game is type %u (%s).",
-                      machine, NativeLibrary_ElfMachineName(machine), kOwnElfMachine, NativeLibrary_ElfMachineName(kOwnElfMachine));
+                      machine, NativeLibrary_ElfMachineName(machine), kOwnElfMachine,
+                      NativeLibrary_ElfMachineName(kOwnElfMachine));
         return text;
     }
     if (type == kElfTypeExecutable || HasProgramInterpreter(f))

@@ -138,7 +138,7 @@ private:
     static constexpr double kKeepAway = 90; // how far a low hero keeps from enemies
     static constexpr int32_t kRetreatEvery = 400, kRetreatFor = 200; // frames it may keep away in so many
     static constexpr double kPickupDepth = 2; // the hero's foot inside a pickup's mask
-    static constexpr double kPickupHeight = 16; // the depth lines a pickup's mask covers above its y
+    static constexpr double kPickupHeight = 16;   // the depth lines a pickup's mask covers above its y
     static constexpr int32_t kPickupTries = 1200; // frames the bot goes for one pickup before it gives it up
 
     // The keys wanted for the next frame.
@@ -311,8 +311,8 @@ private:
             m_castTarget = -1;
         }
         if (m_heroObject == OBJ_o_tarren && lined && std::fabs(ex) >= kCastFrom && std::fabs(ex) <= kCastTo &&
-            m_ticks >= m_castAfter && !target->miss && target->anim.rfind("wait", 0) != 0 &&
-            hero.facing * toward > 0 && (hero.anim == "stand" || hero.anim == "walk") && !FighterWithin(hero, kCastSafe)) {
+            m_ticks >= m_castAfter && !target->miss && target->anim.rfind("wait", 0) != 0 && hero.facing * toward > 0 &&
+            (hero.anim == "stand" || hero.anim == "walk") && !FighterWithin(hero, kCastSafe)) {
             m_castAt = m_ticks;
             m_casting = true;
             m_castDir = toward;
@@ -465,7 +465,7 @@ private:
     int64_t m_kickAt = -1;    // the tick of the coming jump kick
     int64_t m_castAt = -1;    // the tick the last cast began
     bool m_casting = false;
-    int64_t m_castAfter = 0;  // no cast before this tick
+    int64_t m_castAfter = 0; // no cast before this tick
     int32_t m_castDir = 1;
     int32_t m_castTarget = -1; // the enemy of the last cast, until it is seen whether it was hurt
     double m_castTargetHp = 0;
