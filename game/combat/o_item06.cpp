@@ -1,15 +1,8 @@
 // Events of o_item06: the pickup of 20 points of health.
 #include "game/combat/Pickup.h"
 
-void tsl_Object_o_item06_Create_0(ZqObjectBase* self, ZqObjectBase* other)
+GAME_METHOD(get, o_item06, Create, 0)
 {
-    GameFunction f(CODE_Object_o_item06_Create_0, self, other);
-    Pickup_Create(f, CODE_Script_get_tsl_Object_o_item06_Create_0);
-}
-
-RValue* tsl_Script_get_tsl_Object_o_item06_Create_0(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    GameFunction f(CODE_Script_get_tsl_Object_o_item06_Create_0, self, other, result, argc, argv);
     Pickup_Get(f, kHealthPickup(20));
     return f.Return();
 }

@@ -13,17 +13,6 @@ namespace EnemyFighter {
 
 constexpr int32_t kNoOne = -4;
 
-extern const GameString kWait;
-extern const GameString kWait2;
-extern const GameString kWait3;
-extern const GameString kStand;
-extern const GameString kWalk;
-extern const GameString kWalk2;
-extern const GameString kPunch;
-extern const GameString kDown;
-extern const GameString kSquat;
-extern const GameString kDie;
-
 // "wait": once 4 pixels into the view the enemy shows itself, faces the
 // middle of the view and picks a target; with one it starts walking.
 void WaitInView(GameFunction& f);
@@ -101,6 +90,14 @@ using FrameOffsets = FrameOffset (*)(double frame);
 // The blinking death and the shadow of Draw, with a family's own offsets
 // on both axes.
 void DrawOffset(GameFunction& f, FrameOffsets offsetOf);
+// The offsets of the families drawn so, each in its object's file.
+FrameOffset OffsetOf_o_enemy04a(double frame);
+FrameOffset OffsetOf_o_enemy05a(double frame);
+FrameOffset OffsetOf_o_enemy06a(double frame);
+FrameOffset OffsetOf_o_enemy09a(double frame);
+FrameOffset OffsetOf_o_enemy10a(double frame);
+FrameOffset OffsetOf_o_enemy11a(double frame);
+FrameOffset OffsetOf_o_enemy12a(double frame);
 
 // The bodies of the walk timers and of a start that stops the enemy.
 void WalkStart(GameFunction& f);

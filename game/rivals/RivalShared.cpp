@@ -1,12 +1,11 @@
 #include "game/rivals/RivalShared.h"
+#include "game/Module/GameStrings.h"
 
 namespace Rival {
 
 using namespace EnemyFighter;
 
 namespace {
-
-const GameString kCyclone("cyclone");
 
 constexpr double kRegenerationSteps = 150;
 // ah holds the gains for one, two and three live enemies.
