@@ -381,12 +381,6 @@ GAME_METHOD(hurt_start, o_enemy, Other, 10)
     return f.Return();
 }
 
-GAME_METHOD(hurt_update, o_enemy, Other, 10)
-{
-    f.Line(1); f.Script(tsl_Script_anim_switch, kStand);
-    return f.Return();
-}
-
 // The flight keeps the speeds that the switch's caller set.
 GAME_METHOD(diaup_start, o_enemy, Other, 10)
 {
@@ -430,12 +424,6 @@ GAME_METHOD(lie_start, o_enemy, Other, 10)
     f.Line(2); me[g_var_yspd] = 0;
     f.Line(3); me[g_var_miss] = 1;
     f.Line(4); if (me[g_var_hp] <= 0) f.Script(tsl_Script_anim_switch, kDie);
-    return f.Return();
-}
-
-GAME_METHOD(lie_update, o_enemy, Other, 10)
-{
-    f.Line(1); f.Script(tsl_Script_anim_switch, kSquat);
     return f.Return();
 }
 

@@ -86,18 +86,6 @@ GAME_METHOD(punch_update, o_enemy01a, Other, 10)
     return f.Return();
 }
 
-GAME_METHOD(walk_start, o_enemy01a, Other, 10)
-{
-    WalkStart(f);
-    return f.Return();
-}
-
-GAME_METHOD(walk2_start, o_enemy01a, Other, 10)
-{
-    Walk2Start(f);
-    return f.Return();
-}
-
 // Dropped in from above: seen and hittable at once, facing the view.
 GAME_METHOD(down_start, o_enemy01a, Other, 10)
 {

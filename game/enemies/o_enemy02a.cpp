@@ -72,24 +72,6 @@ GAME_EVENT(o_enemy02a, Other, 10)
     f.Line(34); me[g_var_down_start] = f.Method(CODE_Script_down_start_tsl_Object_o_enemy02a_Other_10);
 }
 
-GAME_METHOD(walk_start, o_enemy02a, Other, 10)
-{
-    WalkStart(f);
-    return f.Return();
-}
-
-GAME_METHOD(walk2_start, o_enemy02a, Other, 10)
-{
-    Walk2Start(f);
-    return f.Return();
-}
-
-GAME_METHOD(punch_start, o_enemy02a, Other, 10)
-{
-    Halt(f);
-    return f.Return();
-}
-
 // A knock-down blow while frame 1 shows; the wrap ends the punch.
 GAME_METHOD(punch_update, o_enemy02a, Other, 10)
 {

@@ -59,30 +59,12 @@ GAME_EVENT(o_enemy03a, Other, 10)
     f.Line(35); me[g_var_rush_update] = f.Method(CODE_Script_rush_update_tsl_Object_o_enemy03a_Other_10);
 }
 
-GAME_METHOD(walk_start, o_enemy03a, Other, 10)
-{
-    WalkStart(f);
-    return f.Return();
-}
-
-GAME_METHOD(walk2_start, o_enemy03a, Other, 10)
-{
-    Walk2Start(f);
-    return f.Return();
-}
-
 // The back-off walks away without turning, for a run-up.
 GAME_METHOD(walk3_start, o_enemy03a, Other, 10)
 {
     f.Line(10); me[g_var_act_time] = 50;
     f.Line(11); me[g_var_xspd] = -me[g_var_image_xscale] * 1.2;
     f.Line(12); me[g_var_yspd] = 0;
-    return f.Return();
-}
-
-GAME_METHOD(punch_start, o_enemy03a, Other, 10)
-{
-    Halt(f);
     return f.Return();
 }
 

@@ -164,13 +164,6 @@ GAME_METHOD(lie_update, o_enemy04a, Other, 10)
     return f.Return();
 }
 
-// Getting up: a grace of 30 steps, and a hero in reach is punched at once.
-GAME_METHOD(squat_update, o_enemy04a, Other, 10)
-{
-    GetUpAndCounter(f, ComboReset);
-    return f.Return();
-}
-
 // The walk-in from the right edge, untouchable while it lasts.
 GAME_METHOD(come_start, o_enemy04a, Other, 10)
 {
@@ -182,27 +175,9 @@ GAME_METHOD(come_start, o_enemy04a, Other, 10)
     return f.Return();
 }
 
-GAME_METHOD(walk_start, o_enemy04a, Other, 10)
-{
-    WalkStart(f);
-    return f.Return();
-}
-
-GAME_METHOD(walk2_start, o_enemy04a, Other, 10)
-{
-    Walk2Start(f);
-    return f.Return();
-}
-
 GAME_METHOD(back_start, o_enemy04a, Other, 10)
 {
     f.Line(37); me[g_var_act_time] = 180;
-    return f.Return();
-}
-
-GAME_METHOD(punch_start, o_enemy04a, Other, 10)
-{
-    Halt(f);
     return f.Return();
 }
 

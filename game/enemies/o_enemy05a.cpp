@@ -112,24 +112,6 @@ GAME_METHOD(lie_update, o_enemy05a, Other, 10)
     return f.Return();
 }
 
-GAME_METHOD(walk_start, o_enemy05a, Other, 10)
-{
-    WalkStart(f);
-    return f.Return();
-}
-
-GAME_METHOD(walk2_start, o_enemy05a, Other, 10)
-{
-    Walk2Start(f);
-    return f.Return();
-}
-
-GAME_METHOD(punch_start, o_enemy05a, Other, 10)
-{
-    Halt(f);
-    return f.Return();
-}
-
 // The fist hits while frame 11 shows; a finished punch allows the special.
 GAME_METHOD(punch_update, o_enemy05a, Other, 10)
 {

@@ -82,36 +82,12 @@ GAME_EVENT(o_enemy06a, Other, 10)
     f.Line(49); me[g_var_down_start] = f.Method(CODE_Script_down_start_tsl_Object_o_enemy06a_Other_10);
 }
 
-GAME_METHOD(walk_start, o_enemy06a, Other, 10)
-{
-    WalkStart(f);
-    return f.Return();
-}
-
-GAME_METHOD(walk2_start, o_enemy06a, Other, 10)
-{
-    Walk2Start(f);
-    return f.Return();
-}
-
-GAME_METHOD(punch_start, o_enemy06a, Other, 10)
-{
-    Halt(f);
-    return f.Return();
-}
-
 // Two punches more follow the first only while each lands; the fourth
 // knocks down. A miss with the hero still in reach starts a fresh combo.
 GAME_METHOD(punch_update, o_enemy06a, Other, 10)
 {
     const GameArgument frame = f.Arg(0);
     ComboPunchUpdate(f, frame, kFist);
-    return f.Return();
-}
-
-GAME_METHOD(squat2_update, o_enemy06a, Other, 10)
-{
-    f.Line(34); f.Script(tsl_Script_anim_switch, kAirkick);
     return f.Return();
 }
 

@@ -99,25 +99,6 @@ GAME_METHOD(come_start, o_enemy07a, Other, 10)
     return f.Return();
 }
 
-// Getting up: a grace of 30 steps, and a hero in reach is punched at once.
-GAME_METHOD(squat_update, o_enemy07a, Other, 10)
-{
-    GetUpAndCounter(f);
-    return f.Return();
-}
-
-GAME_METHOD(walk_start, o_enemy07a, Other, 10)
-{
-    WalkStart(f);
-    return f.Return();
-}
-
-GAME_METHOD(walk2_start, o_enemy07a, Other, 10)
-{
-    Walk2Start(f);
-    return f.Return();
-}
-
 // A backstep also re-arms the jump attack.
 GAME_METHOD(back_start, o_enemy07a, Other, 10)
 {
@@ -125,12 +106,6 @@ GAME_METHOD(back_start, o_enemy07a, Other, 10)
     f.Line(31); me[g_var_xspd] = -me[g_var_image_xscale] * 1.5;
     f.Line(32); me[g_var_yspd] = 0;
     f.Line(33); me[g_var_ski] = 1;
-    return f.Return();
-}
-
-GAME_METHOD(punch_start, o_enemy07a, Other, 10)
-{
-    Halt(f);
     return f.Return();
 }
 
@@ -219,12 +194,6 @@ GAME_METHOD(airpunch_start, o_enemy07a, Other, 10)
     f.Line(86); me[g_var_xspd] = me[g_var_image_xscale] * 3;
     f.Line(87); me[g_var_yspd] = kDiveFall;
     f.Line(88); f.Script(tsl_Script_act_hitbox, 23, -15, kHitboxSprite, me[g_var_ap] + 2, kHitSound, 1, me[g_var_aydis] + 2, 1);
-    return f.Return();
-}
-
-GAME_METHOD(land_update, o_enemy07a, Other, 10)
-{
-    CounterOnFeet(f);
     return f.Return();
 }
 

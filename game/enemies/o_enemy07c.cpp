@@ -270,12 +270,6 @@ GAME_METHOD(run_start, o_enemy07c, Other, 10)
     return f.Return();
 }
 
-GAME_METHOD(run_update, o_enemy07c, Other, 10)
-{
-    f.Line(58); f.Script(tsl_Script_anim_switch, kRuna);
-    return f.Return();
-}
-
 // The rush shows her afterimages and keeps one hitbox all along.
 GAME_METHOD(runa_start, o_enemy07c, Other, 10)
 {

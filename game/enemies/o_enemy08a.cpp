@@ -246,12 +246,6 @@ GAME_METHOD(come_start, o_enemy08a, Other, 10)
     return f.Return();
 }
 
-GAME_METHOD(walk_start, o_enemy08a, Other, 10)
-{
-    WalkStart(f);
-    return f.Return();
-}
-
 GAME_METHOD(back_start, o_enemy08a, Other, 10)
 {
     f.Line(17); me[g_var_act_time] = 50;
@@ -264,12 +258,6 @@ GAME_METHOD(back_start, o_enemy08a, Other, 10)
 GAME_METHOD(run_start, o_enemy08a, Other, 10)
 {
     f.Line(22); Aim(f, f.me[g_var_run_spd]);
-    return f.Return();
-}
-
-GAME_METHOD(punch_start, o_enemy08a, Other, 10)
-{
-    Halt(f);
     return f.Return();
 }
 

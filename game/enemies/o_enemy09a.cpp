@@ -177,18 +177,6 @@ GAME_METHOD(come_start, o_enemy09a, Other, 10)
     return f.Return();
 }
 
-GAME_METHOD(walk_start, o_enemy09a, Other, 10)
-{
-    WalkStart(f);
-    return f.Return();
-}
-
-GAME_METHOD(walk2_start, o_enemy09a, Other, 10)
-{
-    Walk2Start(f);
-    return f.Return();
-}
-
 GAME_METHOD(walk3_start, o_enemy09a, Other, 10)
 {
     f.Line(22); me[g_var_xspd] = me[g_var_image_xscale] * 8;
@@ -200,12 +188,6 @@ GAME_METHOD(walk4_start, o_enemy09a, Other, 10)
 {
     f.Line(26); me[g_var_act_time] = 8;
     f.Line(27); me[g_var_yspd] = me[g_var_ydir] * 2;
-    return f.Return();
-}
-
-GAME_METHOD(punch_start, o_enemy09a, Other, 10)
-{
-    Halt(f);
     return f.Return();
 }
 

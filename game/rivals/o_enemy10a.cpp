@@ -167,18 +167,6 @@ GAME_EVENT(o_enemy10a, Other, 10)
     f.Line(20); me[g_var_punch4_update] = f.Method(CODE_Script_punch4_update_tsl_Object_o_enemy10a_Other_10);
 }
 
-GAME_METHOD(punch_start, o_enemy10a, Other, 10)
-{
-    Halt(f);
-    return f.Return();
-}
-
-GAME_METHOD(squat_update, o_enemy10a, Other, 10)
-{
-    Rival::GetUpSpinning(f);
-    return f.Return();
-}
-
 // The walk-in from the right, untouchable, for 75 steps.
 GAME_METHOD(come_start, o_enemy10a, Other, 10)
 {
@@ -187,18 +175,6 @@ GAME_METHOD(come_start, o_enemy10a, Other, 10)
     f.Line(3); me[g_var_image_xscale] = -1;
     f.Line(4); me[g_var_xspd] = -1.3;
     f.Line(5); me[g_var_act_time] = 75;
-    return f.Return();
-}
-
-GAME_METHOD(walk_start, o_enemy10a, Other, 10)
-{
-    WalkStart(f);
-    return f.Return();
-}
-
-GAME_METHOD(walk2_start, o_enemy10a, Other, 10)
-{
-    Walk2Start(f);
     return f.Return();
 }
 

@@ -135,12 +135,6 @@ GAME_EVENT(o_enemy11a, Other, 10)
     f.Line(17); me[g_var_cyclone_start] = f.Method(CODE_Script_cyclone_start_tsl_Object_o_enemy11a_Other_10);
 }
 
-GAME_METHOD(squat_update, o_enemy11a, Other, 10)
-{
-    Rival::GetUpSpinning(f);
-    return f.Return();
-}
-
 // The leaping entrance from the right, untouchable until moved on.
 GAME_METHOD(come_start, o_enemy11a, Other, 10)
 {
@@ -150,24 +144,6 @@ GAME_METHOD(come_start, o_enemy11a, Other, 10)
     f.Line(4); me[g_var_xspd] = -3.4;
     f.Line(5); me[g_var_yspd] = -3;
     f.Line(6); f.Script(tsl_Script_play_sound, kComeSound, 2);
-    return f.Return();
-}
-
-GAME_METHOD(walk_start, o_enemy11a, Other, 10)
-{
-    WalkStart(f);
-    return f.Return();
-}
-
-GAME_METHOD(walk2_start, o_enemy11a, Other, 10)
-{
-    Walk2Start(f);
-    return f.Return();
-}
-
-GAME_METHOD(punch_start, o_enemy11a, Other, 10)
-{
-    Halt(f);
     return f.Return();
 }
 

@@ -262,24 +262,6 @@ GAME_METHOD(come_update, o_enemy12a, Other, 10)
     return f.Return();
 }
 
-GAME_METHOD(walk_start, o_enemy12a, Other, 10)
-{
-    WalkStart(f);
-    return f.Return();
-}
-
-GAME_METHOD(walk2_start, o_enemy12a, Other, 10)
-{
-    Walk2Start(f);
-    return f.Return();
-}
-
-GAME_METHOD(punch_start, o_enemy12a, Other, 10)
-{
-    Halt(f);
-    return f.Return();
-}
-
 // After a punch the rival means to throw.
 GAME_METHOD(punch_update, o_enemy12a, Other, 10)
 {
