@@ -50,6 +50,9 @@
     { \
         f.Line(1); f.Call(g_fn_event_inherited); \
     }
+// An event with no statement opens no frame either.
+#define EVENT_EMPTY(object, kind, n) \
+    void tsl_Object_##object##_##kind##_##n(GAME_EVENT_PARAMETERS) {}
 #define EVENT_CALL(object, kind, n, ...) \
     GAME_EVENT(object, kind, n) \
     { \

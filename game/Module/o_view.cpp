@@ -40,6 +40,3 @@ GAME_EVENT(o_view, Other, 4)
     f.Line(2); me[g_var_view_visible][0] = true;
     f.Line(3); f.Call(g_fn_camera_set_view_size, me[g_var_view_camera][0], kViewWidth, kViewHeight);
 }
-
-// The object has no Draw GUI work of its own; the event stays empty.
-GAME_EVENT(o_view, Draw, 64) {}

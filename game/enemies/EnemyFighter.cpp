@@ -27,11 +27,6 @@ constexpr double kStandDraw = 70;
 // Hits stay ignored this long after getting up or walking in.
 constexpr double kGraceSteps = 30;
 
-void Switch(GameFunction& f, const GameString& state)
-{
-    f.Script(tsl_Script_anim_switch, state);
-}
-
 void Reveal(GameFunction& f)
 {
     auto& me = f.me;
@@ -55,6 +50,27 @@ bool WalkGoesOn(GameFunction& f, ReachAction giveUp = nullptr)
 }
 
 } // namespace
+
+void Switch(GameFunction& f, const GameString& state)
+{
+    f.Script(tsl_Script_anim_switch, state);
+}
+
+void ChooseWalk(GameFunction& f, double straightBelow)
+{
+    f.Script(tsl_Script_anim_switch, Random(f, 100) < straightBelow ? kWalk : kWalk2);
+}
+
+void ChooseLoopWalk(GameFunction& f, double loopFrom)
+{
+    f.Script(tsl_Script_anim_switch, Random(f, 10) >= loopFrom ? kWalk2 : kWalk);
+}
+
+bool InReach(GameFunction& f)
+{
+    auto& me = f.me;
+    return me[g_var_ax] <= me[g_var_atk_dis] && me[g_var_ay] <= me[g_var_aydis];
+}
 
 void WaitInView(GameFunction& f)
 {

@@ -19,6 +19,16 @@ void WaitInView(GameFunction& f);
 // "wait2" of the families that stay hidden until seen: in view the enemy
 // shows itself, picks a target if it can and stands.
 void WaitRevealed(GameFunction& f);
+// anim_switch(state).
+void Switch(GameFunction& f, const GameString& state);
+// walk(): "walk" for a draw of random(100) below straightBelow, else
+// "walk2" (the walk round the hero).
+void ChooseWalk(GameFunction& f, double straightBelow);
+// walk() of the families that mostly go straight: "walk2" (the loop round
+// the hero) for a draw of random(10) at least loopFrom, else "walk".
+void ChooseLoopWalk(GameFunction& f, double loopFrom);
+// The target within attack distance on x and on the depth line.
+bool InReach(GameFunction& f);
 // A living hero within 60 pixels on x becomes the target; true then.
 bool WakeNear(GameFunction& f);
 // "wait3" of the raised sleepers: woken, the enemy drops back to its

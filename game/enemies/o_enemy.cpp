@@ -262,8 +262,6 @@ GAME_METHOD(enemy_move_x, o_enemy, Create, 0)
     return f.Return(true);
 }
 
-GAME_EVENT(o_enemy, Alarm, 0) {}
-
 // A lost target is dropped before anything reads it; the attack hitbox and
 // a carried projectile follow the body.
 GAME_EVENT(o_enemy, Step, 0)
@@ -494,8 +492,6 @@ GAME_EVENT(o_enemy, Other, 11)
     f.Line(21); f.Script(tsl_Script_anim_switch, kWait);
 }
 
-GAME_EVENT(o_enemy, Other, 12) {}
-
 // The air control of the shared states, which every enemy's user event 3
 // runs for the states it does not handle itself: held bodies are placed by
 // their holder, thrown ones fly, and falling ones land from state to state.
@@ -530,8 +526,6 @@ GAME_EVENT(o_enemy, Other, 13)
     }
     f.Line(11); f.CallValue(me[g_var_enemy_move_x]);
 }
-
-GAME_EVENT(o_enemy, Other, 14) {}
 
 // The wave end: every enemy still alive loses its health at once and,
 // unless it is already flying, held, thrown or dying, is thrown up and

@@ -9,8 +9,6 @@ using namespace EnemyFighter;
 
 namespace {
 
-// A walk loops around the hero when random(10) is at least this.
-constexpr double kLoopDraw = 7;
 const GameString kName("Darro");
 
 } // namespace
@@ -31,12 +29,6 @@ GAME_EVENT(o_enemy00a, Create, 0)
     f.Line(12); f.Call(g_fn_event_user, 0);
     f.Line(13); f.Call(g_fn_event_user, 1);
     f.Line(14); me[g_var_walk] = f.Method(CODE_Script_walk_tsl_Object_o_enemy00a_Create_0);
-}
-
-GAME_METHOD(walk, o_enemy00a, Create, 0)
-{
-    f.Line(15); f.Script(tsl_Script_anim_switch, Random(f, 10) >= kLoopDraw ? kWalk2 : kWalk);
-    return f.Return();
 }
 
 // The waiting, walking and falling starts are those of family 01, the

@@ -8,8 +8,6 @@ using namespace EnemyFighter;
 
 namespace {
 
-// A walk loops around the hero when random(10) is at least this.
-constexpr double kLoopDraw = 6;
 const GameString kName("Pella");
 
 } // namespace
@@ -32,12 +30,6 @@ GAME_EVENT(o_enemy01a, Create, 0)
     f.Line(14); f.Call(g_fn_event_user, 0);
     f.Line(15); f.Call(g_fn_event_user, 1);
     f.Line(16); me[g_var_walk] = f.Method(CODE_Script_walk_tsl_Object_o_enemy01a_Create_0);
-}
-
-GAME_METHOD(walk, o_enemy01a, Create, 0)
-{
-    f.Line(17); f.Script(tsl_Script_anim_switch, Random(f, 10) >= kLoopDraw ? kWalk2 : kWalk);
-    return f.Return();
 }
 
 GAME_EVENT(o_enemy01a, Other, 10)
@@ -124,5 +116,3 @@ GAME_EVENT(o_enemy01a, Other, 13)
     f.Line(1); if (Land(f, kDown, kSquat, false)) return;
     f.Line(8); f.Call(g_fn_event_inherited);
 }
-
-GAME_EVENT(o_enemy01a, Other, 14) {}

@@ -8,8 +8,6 @@ using namespace EnemyFighter;
 
 namespace {
 
-// A walk loops around the hero when random(10) is at least this.
-constexpr double kLoopDraw = 8;
 // The slide of a guard starts this fast and keeps this share of its speed
 // each step.
 constexpr double kGuardPush = 6;
@@ -38,12 +36,6 @@ GAME_EVENT(o_enemy02a, Create, 0)
     f.Line(15); f.Call(g_fn_event_user, 1);
     f.Line(16); me[g_var_walk] = f.Method(CODE_Script_walk_tsl_Object_o_enemy02a_Create_0);
     f.Line(19); me[g_var_defend_action] = f.Method(CODE_Script_defend_action_tsl_Object_o_enemy02a_Create_0);
-}
-
-GAME_METHOD(walk, o_enemy02a, Create, 0)
-{
-    f.Line(17); f.Script(tsl_Script_anim_switch, Random(f, 10) >= kLoopDraw ? kWalk2 : kWalk);
-    return f.Return();
 }
 
 // Only a standing or walking fighter can guard; it turns on whoever struck

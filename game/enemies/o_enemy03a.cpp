@@ -8,9 +8,7 @@ using namespace EnemyFighter;
 
 namespace {
 
-// A walk loops around the hero when random(10) is at least this; a walker
-// in reach backs off to rush when random(100) is at least this.
-constexpr double kLoopDraw = 9;
+// A walker in reach backs off to rush when random(100) is at least this.
 constexpr double kRushDraw = 70;
 constexpr int32_t kRushSound = 21;
 const GameString kName("Voskar");
@@ -39,12 +37,6 @@ GAME_EVENT(o_enemy03a, Create, 0)
     f.Line(13); f.Call(g_fn_event_user, 0);
     f.Line(14); f.Call(g_fn_event_user, 1);
     f.Line(15); me[g_var_walk] = f.Method(CODE_Script_walk_tsl_Object_o_enemy03a_Create_0);
-}
-
-GAME_METHOD(walk, o_enemy03a, Create, 0)
-{
-    f.Line(16); f.Script(tsl_Script_anim_switch, Random(f, 10) >= kLoopDraw ? kWalk2 : kWalk);
-    return f.Return();
 }
 
 GAME_EVENT(o_enemy03a, Other, 10)

@@ -12,8 +12,6 @@ namespace {
 
 const GameString kName("Ruvo");
 
-// Below this draw of random(100) a chosen walk goes straight at the hero.
-constexpr double kStraightDraw = 75;
 // Below this draw of random(10) the special is the kick.
 constexpr double kKickDraw = 6;
 // The walk's middle band reaches this far beyond atk_dis.
@@ -79,13 +77,6 @@ GAME_EVENT(o_enemy05a, Create, 0)
     f.Line(16); f.Call(g_fn_event_user, 0);
     f.Line(17); f.Call(g_fn_event_user, 1);
     f.Line(18); me[g_var_walk] = f.Method(CODE_Script_walk_tsl_Object_o_enemy05a_Create_0);
-}
-
-// Three walks in four go straight at the hero, the rest round it.
-GAME_METHOD(walk, o_enemy05a, Create, 0)
-{
-    f.Line(19); f.Script(tsl_Script_anim_switch, Random(f, 100) < kStraightDraw ? kWalk : kWalk2);
-    return f.Return();
 }
 
 GAME_EVENT(o_enemy05a, Other, 10)

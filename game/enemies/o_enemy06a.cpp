@@ -11,8 +11,6 @@ namespace {
 
 const GameString kName("Zeffa");
 
-// Below this draw of random(100) a chosen walk goes straight at the hero.
-constexpr double kStraightDraw = 65;
 // The leap kick answers a jumping hero this near on x.
 constexpr double kLeapReach = 32;
 constexpr int32_t kHitSound = 20;
@@ -61,12 +59,6 @@ GAME_EVENT(o_enemy06a, Create, 0)
     f.Line(15); f.Call(g_fn_event_user, 0);
     f.Line(16); f.Call(g_fn_event_user, 1);
     f.Line(17); me[g_var_walk] = f.Method(CODE_Script_walk_tsl_Object_o_enemy06a_Create_0);
-}
-
-GAME_METHOD(walk, o_enemy06a, Create, 0)
-{
-    f.Line(18); f.Script(tsl_Script_anim_switch, Random(f, 100) < kStraightDraw ? kWalk : kWalk2);
-    return f.Return();
 }
 
 GAME_EVENT(o_enemy06a, Other, 10)

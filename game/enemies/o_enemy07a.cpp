@@ -15,9 +15,6 @@ const GameString kName("Thessa");
 constexpr int32_t kHitSound = 20;
 constexpr int32_t kJumpSound = 22;
 constexpr int32_t kHitboxSprite = 43;
-// Below this draw of random(100) a chosen walk goes straight rather than
-// round.
-constexpr double kStraightDraw = 80;
 // The wind-up of the dash drifts at this speed; the dash starts at kDashSpeed
 // towards a point this far short of the target.
 constexpr double kWindUpSpeed = 2;
@@ -25,12 +22,6 @@ constexpr double kDashSpeed = 8;
 constexpr double kDashShort = 16;
 // The dive: no gravity, this fast down.
 constexpr double kDiveFall = 2.8;
-
-bool InReach(GameFunction& f)
-{
-    auto& me = f.me;
-    return me[g_var_ax] <= me[g_var_atk_dis] && me[g_var_ay] <= me[g_var_aydis];
-}
 
 // Drifts towards (tx, ty) at the wind-up speed.
 void Aim(GameFunction& f, const GameValue& tx, const GameValue& ty)
@@ -62,12 +53,6 @@ GAME_EVENT(o_enemy07a, Create, 0)
     f.Line(15); f.Call(g_fn_event_user, 0);
     f.Line(16); f.Call(g_fn_event_user, 1);
     f.Line(17); me[g_var_walk] = f.Method(CODE_Script_walk_tsl_Object_o_enemy07a_Create_0);
-}
-
-GAME_METHOD(walk, o_enemy07a, Create, 0)
-{
-    f.Line(18); f.Script(tsl_Script_anim_switch, Random(f, 100) < kStraightDraw ? kWalk : kWalk2);
-    return f.Return();
 }
 
 GAME_EVENT(o_enemy07a, Other, 10)

@@ -40,12 +40,6 @@ constexpr double kTrailFirst = 4;
 constexpr double kTrailSecond = 8;
 constexpr int kHistory = 10;
 
-bool InReach(GameFunction& f)
-{
-    auto& me = f.me;
-    return me[g_var_ax] <= me[g_var_atk_dis] && me[g_var_ay] <= me[g_var_aydis];
-}
-
 // Each enemy keeps the ids of the afterimages it made and drives only
 // those, so that two of its kind leave each other's trails alone.
 template <class Body> void EachAfterimage(GameFunction& f, const Body& body)

@@ -36,11 +36,6 @@ constexpr double kRunGrabDepth = 2;
 constexpr int32_t kHitSound = 20;
 constexpr int32_t kSqueezeSound = 0;
 
-void Switch(GameFunction& f, const GameString& state)
-{
-    f.Script(tsl_Script_anim_switch, state);
-}
-
 // The uppercut, once per knock-down, against a hittable hero in the air
 // right in front.
 bool Uppercut(GameFunction& f)
@@ -172,12 +167,6 @@ GAME_EVENT(o_enemy08a, Create, 0)
     f.Line(19); f.Call(g_fn_event_user, 1);
     f.Line(20); me[g_var_walk] = f.Method(CODE_Script_walk_tsl_Object_o_enemy08a_Create_0);
     f.Line(23); me[g_var_defend_action] = f.Method(CODE_Script_defend_action_tsl_Object_o_enemy08a_Create_0);
-}
-
-GAME_METHOD(walk, o_enemy08a, Create, 0)
-{
-    f.Line(21); Switch(f, kWalk);
-    return f.Return();
 }
 
 // The guard: enough damage piled up since the last one blocks a hit taken

@@ -12,8 +12,6 @@ namespace {
 
 const GameString kName("Vorlan");
 
-// Below this draw of random(100) a walk goes straight, else round.
-constexpr double kStraightDraw = 70;
 // The lunge starts this far from the hero on x, from the straight walk and
 // from the walk round.
 constexpr double kLungeNear = 100;
@@ -31,11 +29,6 @@ constexpr int32_t kLungeSound = 42;
 constexpr int32_t kHitboxSprite = 142;
 constexpr int32_t kShot = OBJ_o_blt_e02;
 constexpr int32_t kFlare = OBJ_o_blt_e04;
-
-void Switch(GameFunction& f, const GameString& state)
-{
-    f.Script(tsl_Script_anim_switch, state);
-}
 
 bool Lunge(GameFunction& f, double farthest)
 {
@@ -130,12 +123,6 @@ GAME_EVENT(o_enemy09a, Create, 0)
     f.Line(19); me[g_var_walk] = f.Method(CODE_Script_walk_tsl_Object_o_enemy09a_Create_0);
 }
 
-GAME_METHOD(walk, o_enemy09a, Create, 0)
-{
-    f.Line(20); Switch(f, Random(f, 100) < kStraightDraw ? kWalk : kWalk2);
-    return f.Return();
-}
-
 GAME_EVENT(o_enemy09a, Other, 10)
 {
     f.Line(1); f.Call(g_fn_event_inherited);
@@ -217,12 +204,6 @@ GAME_METHOD(punch2_start, o_enemy09a, Other, 10)
     f.Line(47); me[g_var_ski] = 0;
     f.Line(48); Halt(f);
     f.Line(50); f.Script(tsl_Script_play_sound, kLungeSound, 2);
-    return f.Return();
-}
-
-GAME_METHOD(punch2_update, o_enemy09a, Other, 10)
-{
-    f.Line(53); Switch(f, kPunch2a);
     return f.Return();
 }
 

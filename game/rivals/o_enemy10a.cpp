@@ -13,7 +13,6 @@ namespace {
 const GameString kName("Tarren");
 
 constexpr int32_t kMask = 122;
-constexpr double kStraightDraw = 70;
 // A walker in reach stands for a draw below this, else backs off.
 constexpr double kStandDraw = 65;
 constexpr double kRateCap = 25;
@@ -35,25 +34,6 @@ constexpr Rival::HitboxRow kUppercut{7, -25, 83, 14, 32, 2, 2, 1, false};
 constexpr Rival::HitboxRow kAirkickBox{12, -10, 36, 4, 20, 1, 0, 1, false};
 constexpr Rival::HitboxRow kSpin{0, -10, 49, 8, 20, 1, 2, 0, false};
 constexpr Rival::HitboxRow kDash{13, -14, 92, 10, 32, 1, 2, 1, false};
-
-void Switch(GameFunction& f, const GameString& state)
-{
-    f.Script(tsl_Script_anim_switch, state);
-}
-
-// A countdown of the state: true on the step it runs out.
-bool TimeUp(GameFunction& f)
-{
-    auto& me = f.me;
-    me[g_var_act_time] -= 1;
-    return me[g_var_act_time] <= 0;
-}
-
-bool InReach(GameFunction& f)
-{
-    auto& me = f.me;
-    return me[g_var_ax] <= me[g_var_atk_dis] && me[g_var_ay] <= me[g_var_aydis];
-}
 
 // A walker on the hero's line at air-kick distance hops at it.
 bool AirkickReady(GameFunction& f)
@@ -131,12 +111,6 @@ GAME_EVENT(o_enemy10a, Create, 0)
     f.Line(22); me[g_var_defend_action] = f.Method(CODE_Script_defend_action_tsl_Object_o_enemy10a_Create_0);
 }
 
-GAME_METHOD(walk, o_enemy10a, Create, 0)
-{
-    Rival::ChooseWalk(f, kStraightDraw);
-    return f.Return();
-}
-
 GAME_METHOD(defend_action, o_enemy10a, Create, 0)
 {
     const GameArgument attacker = f.Arg(0);
@@ -211,13 +185,6 @@ GAME_METHOD(punch2_update, o_enemy10a, Other, 10)
     } else if (frame == 0) {
         ChainJab(f, true);
     }
-    return f.Return();
-}
-
-// The wind-up shows only its first frame.
-GAME_METHOD(punch3_update, o_enemy10a, Other, 10)
-{
-    f.Line(1); Switch(f, kPunch3a);
     return f.Return();
 }
 
@@ -349,7 +316,7 @@ GAME_EVENT(o_enemy10a, Other, 12)
     if (anim == kWait) {
         WaitInView(f);
     } else if (anim == kCome) {
-        f.Line(10); if (TimeUp(f)) {
+        f.Line(10); if (StateTimeUp(f)) {
             f.Line(11); me[g_var_miss] = 0;
             f.Line(12); Halt(f);
             f.Line(13); Switch(f, kWait2);
@@ -361,7 +328,7 @@ GAME_EVENT(o_enemy10a, Other, 12)
     } else if (anim == kWalk2) {
         Walk2(f);
     } else if (anim == kBack) {
-        f.Line(50); if (TimeUp(f)) Switch(f, kPunch4);
+        f.Line(50); if (StateTimeUp(f)) Switch(f, kPunch4);
     } else if (anim == kFlarecast) {
         f.Line(55); if (me[g_var_xspd] != 0) me[g_var_xspd] = f.Call(g_fn_lerp, me[g_var_xspd], 0, kSlideBrake);
     } else if (anim == kPunch4) {

@@ -13,7 +13,6 @@ const GameString kName("Kesh");
 
 constexpr int32_t kMask = 122;
 constexpr int32_t kComeSound = 31;
-constexpr double kStraightDraw = 75;
 constexpr double kRateCap = 20;
 constexpr double kAirEvent = 3;
 constexpr double kSlideBrake = 0.1;
@@ -28,11 +27,6 @@ constexpr Rival::HitboxRow kStraight{12, -22, 142, 4, 20, 1, 1, 1, false};
 constexpr Rival::HitboxRow kUppercut{10, -19, 43, 8, 44, 1, 1, 1, false};
 constexpr Rival::HitboxRow kFlyingKick{11, -10, 12, 12, 20, 1, 2, 1, false};
 constexpr Rival::HitboxRow kSpin{0, -10, 49, 6, 20, 1, 2, 0, true};
-
-void Switch(GameFunction& f, const GameString& state)
-{
-    f.Script(tsl_Script_anim_switch, state);
-}
 
 // The two moves that interrupt standing and walking: the uppercut for a
 // hero in the air above, the jump kick from mid range on its line. True
@@ -50,11 +44,6 @@ bool Interrupt(GameFunction& f)
         return true;
     }
     return false;
-}
-
-bool Kicked(GameFunction& f)
-{
-    return f.me[g_var_anim] == kAirkick;
 }
 
 bool OwnAirborne(const GameValue& anim)
@@ -98,12 +87,6 @@ GAME_EVENT(o_enemy11a, Create, 0)
     f.Line(20); f.Call(g_fn_event_user, 1);
     f.Line(21); me[g_var_walk] = f.Method(CODE_Script_walk_tsl_Object_o_enemy11a_Create_0);
     f.Line(24); me[g_var_defend_action] = f.Method(CODE_Script_defend_action_tsl_Object_o_enemy11a_Create_0);
-}
-
-GAME_METHOD(walk, o_enemy11a, Create, 0)
-{
-    Rival::ChooseWalk(f, kStraightDraw);
-    return f.Return();
 }
 
 // Every blow that reaches the rival re-arms the jump kick.
@@ -173,12 +156,6 @@ GAME_METHOD(punch2_start, o_enemy11a, Other, 10)
     return f.Return();
 }
 
-GAME_METHOD(punch2_update, o_enemy11a, Other, 10)
-{
-    f.Line(1); Switch(f, kPunch2a);
-    return f.Return();
-}
-
 GAME_METHOD(punch2a_start, o_enemy11a, Other, 10)
 {
     f.Line(1); Rival::OpenHitbox(f, kUppercut);
@@ -233,12 +210,6 @@ GAME_METHOD(airkick_start, o_enemy11a, Other, 10)
     return f.Return();
 }
 
-GAME_METHOD(airkick_update, o_enemy11a, Other, 10)
-{
-    f.Line(1); Switch(f, kAirkicka);
-    return f.Return();
-}
-
 GAME_METHOD(airkicka_start, o_enemy11a, Other, 10)
 {
     f.Line(1); f.me[g_var_xspd] = f.me[g_var_image_xscale] * 5;
@@ -281,14 +252,14 @@ GAME_EVENT(o_enemy11a, Other, 12)
     } else if (anim == kStand) {
         f.Line(30); f.CallValue(me[g_var_player_dir]);
         f.Line(31); if (me[g_var_tag] && Interrupt(f)) {
-            if (Kicked(f)) return;
+            if (Rival::Kicked(f)) return;
         } else {
             Stand(f, kPunch);
         }
     } else if (anim == kWalk) {
-        if (Walk(f, Interrupt) && Kicked(f)) return;
+        if (Walk(f, Interrupt) && Rival::Kicked(f)) return;
     } else if (anim == kWalk2) {
-        if (Walk2(f, Interrupt) && Kicked(f)) return;
+        if (Walk2(f, Interrupt) && Rival::Kicked(f)) return;
     } else if (anim == kPunch3) {
         f.Line(60); if (me[g_var_xspd] != 0) me[g_var_xspd] = f.Call(g_fn_lerp, me[g_var_xspd], 0, kSlideBrake);
     }

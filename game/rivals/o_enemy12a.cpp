@@ -18,7 +18,6 @@ constexpr int32_t kMask = 122;
 constexpr int32_t kComeSound = 39;
 constexpr int32_t kThrowSound = 18;
 constexpr int32_t kSlamSound = 20;
-constexpr double kStraightDraw = 65;
 constexpr double kRateCap = 20;
 constexpr double kGroundEvent = 2;
 constexpr double kViewWidth = 320;
@@ -45,11 +44,6 @@ constexpr Rival::HitboxRow kPunchBox{13, -19, 92, 0, 28, 1, 0, 1, false};
 constexpr Rival::HitboxRow kKickBox{14, -12, 92, 2, 28, 1, 0, 1, false};
 constexpr Rival::HitboxRow kSlam{11, -5, 16, 18, 20, 1, 2, 0, false};
 constexpr Rival::HitboxRow kSpin{2, -19, 82, 4, 20, 1, 3, 0, false};
-
-void Switch(GameFunction& f, const GameString& state)
-{
-    f.Script(tsl_Script_anim_switch, state);
-}
 
 // A variable of the running code's other: the touching hero in the
 // collision, the rival while a with-block runs as the held hero.
@@ -83,11 +77,6 @@ bool WalkToThrow(GameFunction& f)
         f.Line(32); me[g_var_yspd] = 0;
     }
     return true;
-}
-
-bool Kicked(GameFunction& f)
-{
-    return f.me[g_var_anim] == kAirkick;
 }
 
 // A walk whose time ran out dropped its target: the throw intent flips.
@@ -168,12 +157,6 @@ GAME_EVENT(o_enemy12a, Create, 0)
     f.Line(21); f.Call(g_fn_event_user, 1);
     f.Line(22); me[g_var_walk] = f.Method(CODE_Script_walk_tsl_Object_o_enemy12a_Create_0);
     f.Line(25); me[g_var_defend_action] = f.Method(CODE_Script_defend_action_tsl_Object_o_enemy12a_Create_0);
-}
-
-GAME_METHOD(walk, o_enemy12a, Create, 0)
-{
-    Rival::ChooseWalk(f, kStraightDraw);
-    return f.Return();
 }
 
 GAME_METHOD(defend_action, o_enemy12a, Create, 0)
@@ -441,12 +424,6 @@ GAME_METHOD(squat2_start, o_enemy12a, Other, 10)
     return f.Return();
 }
 
-GAME_METHOD(squat2_update, o_enemy12a, Other, 10)
-{
-    f.Line(1); Switch(f, kCyclone);
-    return f.Return();
-}
-
 GAME_EVENT(o_enemy12a, Other, 11)
 {
     f.Line(1); f.Call(g_fn_event_inherited);
@@ -475,9 +452,9 @@ GAME_EVENT(o_enemy12a, Other, 12)
     } else if (anim == kStand) {
         Stand(f, kPunch);
     } else if (anim == kWalk) {
-        if (WalkFlippingIntent(f, [&] { return Walk(f, WalkToThrow); }) && Kicked(f)) return;
+        if (WalkFlippingIntent(f, [&] { return Walk(f, WalkToThrow); }) && Rival::Kicked(f)) return;
     } else if (anim == kWalk2) {
-        if (WalkFlippingIntent(f, [&] { return Walk2(f, AirkickReady); }) && Kicked(f)) return;
+        if (WalkFlippingIntent(f, [&] { return Walk2(f, AirkickReady); }) && Rival::Kicked(f)) return;
     } else if (anim == kRush) {
         f.Line(60); if (me[g_var_anim_index] == 0) f.CallValue(me[g_var_player_dir]);
         f.Line(61); if (me[g_var_xspd] != 0) me[g_var_xspd] = f.Call(g_fn_lerp, me[g_var_xspd], 0, kRushBrake);

@@ -281,8 +281,6 @@ GAME_METHOD(is_enemy_enough, o_stage, Create, 0)
     f.Line(100); return f.Return(false);
 }
 
-GAME_EVENT(o_stage, Alarm, 0) {}
-
 // The quake ends: the camera goes back where it stood unshaken.
 GAME_EVENT(o_stage, Alarm, 11)
 {
@@ -316,8 +314,6 @@ GAME_EVENT(o_stage, Step, 2)
     f.Line(72); cx = f.Call(g_fn_clamp, cx, me[g_var_min_x] + me[g_var_qx], me[g_var_max_x] + me[g_var_qx]);
     f.Line(73); f.Script(tsl_Script_cam_set_pos, cx, cy);
 }
-
-GAME_EVENT(o_stage, Other, 15) {}
 
 // The HUD: the bands, then each player's panel, enemy bar and combo; the
 // displayed health slides toward the real one after it is drawn.

@@ -529,8 +529,8 @@ std::optional<TableForm> TableAt(Reader r, std::string_view structName)
 }
 
 // EVENT(, METHOD(, STRUCT( or ROOM_CODE(: a row of the code list; the
-// one-statement rows (EVENT_CALL(, EVENT_INHERITED(, METHOD_CALL(,
-// ROOM_CODE_CALL() name theirs in the same places.
+// one-statement rows (EVENT_CALL(, EVENT_INHERITED(, EVENT_EMPTY(,
+// METHOD_CALL(, ROOM_CODE_CALL() name theirs in the same places.
 struct CodeRowForm
 {
     std::string_view kind;
@@ -542,7 +542,7 @@ std::optional<CodeRowForm> CodeRowAt(Reader r)
     if (!r.AtWordStart())
         return std::nullopt;
     std::string_view kind = r.Word();
-    for (const std::string_view suffix : {"_CALL", "_INHERITED"})
+    for (const std::string_view suffix : {"_CALL", "_INHERITED", "_EMPTY"})
         if (kind.ends_with(suffix))
             kind.remove_suffix(suffix.size());
     if ((kind != "EVENT" && kind != "METHOD" && kind != "STRUCT" && kind != "ROOM_CODE") || !r.SpacesThen('('))
