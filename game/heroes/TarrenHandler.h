@@ -2,7 +2,7 @@
 // functions of (frame, frame index); this gives each its code-table entry.
 #pragma once
 
-#include "game/player/Player_Code.h"
+#include "game/heroes/Heroes_Code.h"
 
 // Each method opens its frame and runs its handler with the frame index
 // (undefined for a start or end method, which ignores it).

@@ -1,9 +1,9 @@
 // Tarren's handlers of a grab: the hold, the knee strikes and the throw of
 // the enemy in catch_tag, each strike shown on the player's HUD bar. An
 // enemy that no longer exists counts as let go: the hero just stands.
-#include "game/player/Player_Code.h"
+#include "game/heroes/Heroes_Code.h"
 
-#include "game/player/TarrenHandler.h"
+#include "game/heroes/TarrenHandler.h"
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 // ground, User Event 3 in the air or carried. Each group of states tests its
 // rows in order and the first that holds acts; then the hero moves. The
 // states entered take their own costs: these rows only test the points.
-#include "game/player/Player_Code.h"
+#include "game/heroes/Heroes_Code.h"
 
 #include <initializer_list>
 #include <span>

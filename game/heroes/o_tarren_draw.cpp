@@ -1,9 +1,9 @@
 // Tarren's Draw: the blink while dying, the shadow, the body (flashing
 // through the flash shader while spawn protection lasts), the weapon in its
 // hand and the overlay of the supers' first frame.
-#include "game/player/Player_Code.h"
+#include "game/heroes/Heroes_Code.h"
 
-#include "game/player/TarrenFrames.h"
+#include "game/heroes/TarrenFrames.h"
 #include "graphics/drawing/Builtins_SpriteDraw.h"
 
 #include <cstdint>

@@ -2,10 +2,10 @@
 // each attack turns on and off on fixed frames, the projectiles it fires,
 // what the specials cost, and the state that follows. An update method gets
 // the frame index just reached (0 when the frames wrap).
-#include "game/player/Player_Code.h"
+#include "game/heroes/Heroes_Code.h"
 
 #include "game/player/HeroHitbox.h"
-#include "game/player/TarrenHandler.h"
+#include "game/heroes/TarrenHandler.h"
 
 #include <cstdint>
 

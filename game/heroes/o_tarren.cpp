@@ -2,7 +2,7 @@
 // sets its stats and builds its state machine (the handlers of User Event 0,
 // the table of User Event 1); walking into an enemy from the front grabs it.
 // Step, the alarms, the hits and CleanUp are the hero parent's.
-#include "game/player/Player_Code.h"
+#include "game/heroes/Heroes_Code.h"
 
 #include "game/player/HeroStates.h"
 
