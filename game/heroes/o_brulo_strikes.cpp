@@ -6,6 +6,7 @@
 #include "game/heroes/BruloMoves.h"
 
 using namespace brulo;
+using namespace hero;
 
 namespace {
 
@@ -43,18 +44,18 @@ void Punch(GameFunction& f, const GameValue& i, int hit, const HeroHitbox& hitbo
 
 } // namespace
 
-BRULO_METHOD(punch_update)
+HERO_METHOD(o_brulo, punch_update)
 {
     Punch(f, i, 1, kPunch);
 }
 
-BRULO_METHOD(punch2_update)
+HERO_METHOD(o_brulo, punch2_update)
 {
     Punch(f, i, 2, kPunch2);
 }
 
 // The finisher starts a fresh count before its blow, which counts no hit.
-BRULO_METHOD(punch3_update)
+HERO_METHOD(o_brulo, punch3_update)
 {
     f.Line(1); if (i == 1) {
         f.Line(2); CleanCombo(f);
@@ -67,7 +68,7 @@ BRULO_METHOD(punch3_update)
     }
 }
 
-BRULO_METHOD(punch4_start)
+HERO_METHOD(o_brulo, punch4_start)
 {
     auto& me = f.me;
     f.Line(1); Deact(f);
@@ -78,7 +79,7 @@ BRULO_METHOD(punch4_start)
 }
 
 // The blow stays out until the landing.
-BRULO_METHOD(punch4_update)
+HERO_METHOD(o_brulo, punch4_update)
 {
     f.Line(1); if (i == 2) {
         f.Line(2); Sound(f, kSwing, 2);
@@ -87,12 +88,12 @@ BRULO_METHOD(punch4_update)
 }
 
 // Out until the landing's start removes it.
-BRULO_METHOD(airkick_start)
+HERO_METHOD(o_brulo, airkick_start)
 {
     f.Line(1); Hero_Hitbox(f, kAirkick);
 }
 
-BRULO_METHOD(airkick2_start)
+HERO_METHOD(o_brulo, airkick2_start)
 {
     auto& me = f.me;
     f.Line(1); Deact(f);
@@ -102,7 +103,7 @@ BRULO_METHOD(airkick2_start)
     f.Line(5); me[g_var_xspd] = me[g_var_image_xscale];
 }
 
-BRULO_METHOD(airkick2_update)
+HERO_METHOD(o_brulo, airkick2_update)
 {
     auto& me = f.me;
     f.Line(1); if (i == 1) {
@@ -114,13 +115,13 @@ BRULO_METHOD(airkick2_update)
 
 // Still until its first frame change, then a burst the ground control
 // slows down.
-BRULO_METHOD(rush_start)
+HERO_METHOD(o_brulo, rush_start)
 {
     f.Line(1); StopMoving(f);
     f.Line(2); Deact(f);
 }
 
-BRULO_METHOD(rush_update)
+HERO_METHOD(o_brulo, rush_update)
 {
     auto& me = f.me;
     f.Line(1); if (i == 0) {
@@ -134,7 +135,7 @@ BRULO_METHOD(rush_update)
 }
 
 // Leaving a move paid with magic resumes the regeneration.
-BRULO_METHOD(skill_end)
+HERO_METHOD(o_brulo, skill_end)
 {
     f.Line(1); f.me[g_var_skilling] = 0;
 }

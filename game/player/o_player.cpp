@@ -4,7 +4,11 @@
 // an attack hits the hero.
 #include "game/player/Player_Code.h"
 
+#include "game/player/HeroActions.h"
+
 #include <cstdint>
+
+using namespace hero;
 
 namespace {
 
@@ -14,7 +18,6 @@ const GameString kHurt("hurt");
 const GameString kDiaup("diaup");
 const GameString kBorn("born");
 
-constexpr int32_t kNoOne = -4;
 // The parent of the pickups, which the hero finds under its feet.
 constexpr int32_t kPickupParent = 101;
 constexpr double kFullGauge = 60;
@@ -25,12 +28,6 @@ constexpr int32_t kCutSound = 43;
 // Other heroes' attacks reach this far off the depth line.
 constexpr double kHeroReach = 2;
 constexpr double kAirEvent = 3;
-
-// A variable of the instance the running event meets.
-GameVariable Them(GameFunction& f, const VariableSlotRecord& slot)
-{
-    return GameVariable(f.other, slot, nullptr, true);
-}
 
 GameValue Input(GameFunction& f, const VariableSlotRecord& query)
 {
@@ -145,7 +142,7 @@ void KnockDown(GameFunction& f, double push, double lift)
     auto& me = f.me;
     me[g_var_xspd] = -GameValue(me[g_var_image_xscale]) * push;
     me[g_var_yspd] = lift;
-    f.Script(tsl_Script_anim_switch, kDiaup);
+    Switch(f, kDiaup);
 }
 
 // This hero is the swing's first victim when its id is the only one in
@@ -162,7 +159,7 @@ void OwnerStands(GameFunction& f)
 {
     const GameValue owner = Them(f, g_var_owner);
     for (GameWith with(f, owner); with.Next();)
-        f.Script(tsl_Script_anim_switch, kStand);
+        Switch(f, kStand);
 }
 
 // A kind outside the table leaves the state as it is.
@@ -176,7 +173,7 @@ template <size_t N> void React(GameFunction& f, const KindRow (&kinds)[N])
         if (r.before == Before::Sound) f.Script(tsl_Script_play_sound, Them(f, g_var_sfx), 3);
         if (r.before == Before::ComboCredit) CreditCombo(f);
         if (r.before == Before::OwnerStands) OwnerStands(f);
-        if (r.act == Act::Hurt) f.Script(tsl_Script_anim_switch, kHurt);
+        if (r.act == Act::Hurt) Switch(f, kHurt);
         if (r.act == Act::KnockDown) KnockDown(f, r.push, r.lift);
         return;
     }
@@ -281,13 +278,13 @@ RValue* tsl_Script_uncatch_tsl_Object_o_player_Create_0(ZqObjectBase* self, ZqOb
         f.Line(41); if (me[g_var_hp] == 0) {
             f.Line(42); me[g_var_xspd] = -GameValue(me[g_var_image_xscale]) * 0.8;
             f.Line(43); me[g_var_yspd] = -5.2;
-            f.Line(44); f.Script(tsl_Script_anim_switch, kDiaup);
+            f.Line(44); Switch(f, kDiaup);
         } else {
-            f.Line(46); f.Script(tsl_Script_anim_switch, kStand);
+            f.Line(46); Switch(f, kStand);
         }
     }
     f.Line(49); me[g_var_catch_tag] = kNoOne;
-    f.Line(50); f.CallValue(me[g_var_clean_combo]);
+    f.Line(50); CleanCombo(f);
     return f.Return();
 }
 
@@ -301,7 +298,7 @@ RValue* tsl_Script_reborn_tsl_Object_o_player_Create_0(ZqObjectBase* self, ZqObj
     f.Line(55); global[g_var_rest][me[g_var_n]] -= 1;
     f.Line(56); if (global[g_var_rest][me[g_var_n]] > 0) {
         f.Line(57); if (me[g_var_room] == ROOM_r_training) global[g_var_rest][me[g_var_n]] += 1;
-        f.Line(58); f.Script(tsl_Script_anim_switch, kBorn);
+        f.Line(58); Switch(f, kBorn);
     } else {
         f.Line(60); f.Call(g_fn_instance_destroy);
         f.Line(61); if (global[g_var_rest][1 - GameValue(me[g_var_n])] == 0) {
@@ -318,7 +315,7 @@ RValue* tsl_Script_reborn_tsl_Object_o_player_Create_0(ZqObjectBase* self, ZqObj
 void tsl_Object_o_player_Alarm_0(ZqObjectBase* self, ZqObjectBase* other)
 {
     GameFunction f(CODE_Object_o_player_Alarm_0, self, other);
-    f.Line(1); f.CallValue(f.me[g_var_clean_combo]);
+    f.Line(1); CleanCombo(f);
 }
 
 // Power points grow by one every 2 steps, not while a special runs.

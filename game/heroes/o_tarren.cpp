@@ -2,9 +2,13 @@
 // sets its stats and builds its state machine (the handlers of User Event 0,
 // the table of User Event 1); walking into an enemy from the front grabs it.
 // Step, the alarms, the hits and CleanUp are the hero parent's.
-#include "game/player/Player_Code.h"
+#include "game/heroes/Heroes_Code.h"
 
+#include "game/player/HeroActions.h"
+#include "game/player/HeroMethod.h"
 #include "game/player/HeroStates.h"
+
+using namespace hero;
 
 namespace {
 
@@ -223,133 +227,30 @@ void tsl_Object_o_tarren_Other_10(ZqObjectBase* self, ZqObjectBase* other)
     f.Line(52); me[g_var_diaup3_start] = f.Method(CODE_Script_diaup3_start_tsl_Object_o_tarren_Other_10);
 }
 
-RValue* tsl_Script_squat_end_tsl_Object_o_tarren_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    GameFunction f(CODE_Script_squat_end_tsl_Object_o_tarren_Other_10, self, other, result, argc, argv);
-    Hero_SquatEnd(f);
-    return f.Return();
-}
-
-RValue* tsl_Script_stand_start_tsl_Object_o_tarren_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    GameFunction f(CODE_Script_stand_start_tsl_Object_o_tarren_Other_10, self, other, result, argc, argv);
-    Hero_StandStart(f, kLife);
-    return f.Return();
-}
-
-RValue* tsl_Script_land_start_tsl_Object_o_tarren_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    GameFunction f(CODE_Script_land_start_tsl_Object_o_tarren_Other_10, self, other, result, argc, argv);
-    Hero_LandStart(f, kLife);
-    return f.Return();
-}
-
-RValue* tsl_Script_land_update_tsl_Object_o_tarren_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    GameFunction f(CODE_Script_land_update_tsl_Object_o_tarren_Other_10, self, other, result, argc, argv);
-    Hero_BackToStand(f);
-    return f.Return();
-}
-
-RValue* tsl_Script_hurt_start_tsl_Object_o_tarren_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    GameFunction f(CODE_Script_hurt_start_tsl_Object_o_tarren_Other_10, self, other, result, argc, argv);
-    Hero_HurtStart(f);
-    return f.Return();
-}
-
-RValue* tsl_Script_hurt_update_tsl_Object_o_tarren_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    GameFunction f(CODE_Script_hurt_update_tsl_Object_o_tarren_Other_10, self, other, result, argc, argv);
-    Hero_BackToStand(f);
-    return f.Return();
-}
-
-RValue* tsl_Script_diaup_start_tsl_Object_o_tarren_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    GameFunction f(CODE_Script_diaup_start_tsl_Object_o_tarren_Other_10, self, other, result, argc, argv);
-    Hero_DiaupStart(f, kLife);
-    return f.Return();
-}
-
-RValue* tsl_Script_diaup2_start_tsl_Object_o_tarren_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    GameFunction f(CODE_Script_diaup2_start_tsl_Object_o_tarren_Other_10, self, other, result, argc, argv);
-    Hero_Diaup2Start(f);
-    return f.Return();
-}
-
-RValue* tsl_Script_lie_start_tsl_Object_o_tarren_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    GameFunction f(CODE_Script_lie_start_tsl_Object_o_tarren_Other_10, self, other, result, argc, argv);
-    Hero_LieStart(f);
-    return f.Return();
-}
-
-RValue* tsl_Script_lie_update_tsl_Object_o_tarren_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    GameFunction f(CODE_Script_lie_update_tsl_Object_o_tarren_Other_10, self, other, result, argc, argv);
-    const GameValue i = f.Arg(0);
-    Hero_LieUpdate(f, i);
-    return f.Return();
-}
-
-RValue* tsl_Script_squat_update_tsl_Object_o_tarren_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    GameFunction f(CODE_Script_squat_update_tsl_Object_o_tarren_Other_10, self, other, result, argc, argv);
-    Hero_BackToStand(f);
-    return f.Return();
-}
-
-RValue* tsl_Script_squat2_start_tsl_Object_o_tarren_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    GameFunction f(CODE_Script_squat2_start_tsl_Object_o_tarren_Other_10, self, other, result, argc, argv);
-    Hero_Squat2Start(f);
-    return f.Return();
-}
-
-RValue* tsl_Script_die_update_tsl_Object_o_tarren_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    GameFunction f(CODE_Script_die_update_tsl_Object_o_tarren_Other_10, self, other, result, argc, argv);
-    const GameValue i = f.Arg(0);
-    Hero_DieUpdate(f, i);
-    return f.Return();
-}
-
-RValue* tsl_Script_born_start_tsl_Object_o_tarren_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    GameFunction f(CODE_Script_born_start_tsl_Object_o_tarren_Other_10, self, other, result, argc, argv);
-    Hero_BornStart(f);
-    return f.Return();
-}
-
-RValue* tsl_Script_jump_start_tsl_Object_o_tarren_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    GameFunction f(CODE_Script_jump_start_tsl_Object_o_tarren_Other_10, self, other, result, argc, argv);
-    Hero_JumpStart(f, kLife);
-    return f.Return();
-}
-
-RValue* tsl_Script_bekiss_start_tsl_Object_o_tarren_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    GameFunction f(CODE_Script_bekiss_start_tsl_Object_o_tarren_Other_10, self, other, result, argc, argv);
-    Hero_BekissStart(f);
-    return f.Return();
-}
-
-RValue* tsl_Script_diaup3_start_tsl_Object_o_tarren_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    GameFunction f(CODE_Script_diaup3_start_tsl_Object_o_tarren_Other_10, self, other, result, argc, argv);
-    Hero_Diaup3Start(f);
-    return f.Return();
-}
+HERO_METHOD(o_tarren, squat_end) { Hero_SquatEnd(f); }
+HERO_METHOD(o_tarren, stand_start) { Hero_StandStart(f, kLife); }
+HERO_METHOD(o_tarren, land_start) { Hero_LandStart(f, kLife); }
+HERO_METHOD(o_tarren, land_update) { Hero_BackToStand(f); }
+HERO_METHOD(o_tarren, hurt_start) { Hero_HurtStart(f); }
+HERO_METHOD(o_tarren, hurt_update) { Hero_BackToStand(f); }
+HERO_METHOD(o_tarren, diaup_start) { Hero_DiaupStart(f, kLife); }
+HERO_METHOD(o_tarren, diaup2_start) { Hero_Diaup2Start(f); }
+HERO_METHOD(o_tarren, lie_start) { Hero_LieStart(f); }
+HERO_METHOD(o_tarren, lie_update) { Hero_LieUpdate(f, i); }
+HERO_METHOD(o_tarren, squat_update) { Hero_BackToStand(f); }
+HERO_METHOD(o_tarren, squat2_start) { Hero_Squat2Start(f); }
+HERO_METHOD(o_tarren, die_update) { Hero_DieUpdate(f, i); }
+HERO_METHOD(o_tarren, born_start) { Hero_BornStart(f); }
+HERO_METHOD(o_tarren, jump_start) { Hero_JumpStart(f, kLife); }
+HERO_METHOD(o_tarren, bekiss_start) { Hero_BekissStart(f); }
+HERO_METHOD(o_tarren, diaup3_start) { Hero_Diaup3Start(f); }
 
 // The state table, then the hero stands.
 void tsl_Object_o_tarren_Other_11(ZqObjectBase* self, ZqObjectBase* other)
 {
     GameFunction f(CODE_Object_o_tarren_Other_11, self, other);
     f.Line(1); Hero_BuildStates(f, kStates);
-    f.Line(51); f.Script(tsl_Script_anim_switch, kStand);
+    f.Line(51); Switch(f, kStand);
 }
 
 RValue* tsl_Script____struct___227_tsl_Object_o_tarren_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)

@@ -1,9 +1,9 @@
 // Events of o_tarren_shadow and the methods they declare: Tarren's
 // afterimage.
-#include "game/player/Player_Code.h"
+#include "game/heroes/Heroes_Code.h"
 
 #include "game/player/HeroAfterimage.h"
-#include "game/player/TarrenFrames.h"
+#include "game/heroes/TarrenFrames.h"
 
 void tsl_Object_o_tarren_shadow_Create_0(ZqObjectBase* self, ZqObjectBase* other)
 {
