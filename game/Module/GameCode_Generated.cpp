@@ -9,9 +9,16 @@
 #include "game/enemies/Enemy07Fighter.h"
 #include "game/enemies/EnemyFighter.h"
 #include "game/enemies/EnemyStatVariants.h"
+#include "game/heroes/BruloFrames.h"
+#include "game/heroes/KeshFrames.h"
+#include "game/heroes/TarrenFrames.h"
+#include "game/player/HeroActions.h"
+#include "game/player/HeroAfterimage.h"
+#include "game/player/HeroStates.h"
 #include "game/rivals/RivalShared.h"
 #include "game/shell/ShellControllers.h"
 #include "game/stages/StageDirector.h"
+#include "world/Function/Builtins_Instance.h"
 
 // The constructor of a struct literal stores the members it is given.
 #define GAME_LITERAL_CONSTRUCTOR(n, object, kind, e) \
@@ -20,30 +27,7 @@
         return GameLiteral_Construct(CODE_Script____struct___##n##_tsl_Object_##object##_##kind##_##e, self, other, \
                                      result, argc, argv); \
     }
-// The heroes' constructors are still written in their files.
-#define STRUCT(n, object, kind, e) GAME_LITERAL_CONSTRUCTOR_##object(n, object, kind, e)
-#define GAME_LITERAL_CONSTRUCTOR_o_tarren(...)
-#define GAME_LITERAL_CONSTRUCTOR_o_kesh(...)
-#define GAME_LITERAL_CONSTRUCTOR_o_brulo(...)
-#define GAME_LITERAL_CONSTRUCTOR_o_enemy(...) GAME_LITERAL_CONSTRUCTOR(__VA_ARGS__)
-#define GAME_LITERAL_CONSTRUCTOR_o_enemy00a(...) GAME_LITERAL_CONSTRUCTOR(__VA_ARGS__)
-#define GAME_LITERAL_CONSTRUCTOR_o_enemy00d(...) GAME_LITERAL_CONSTRUCTOR(__VA_ARGS__)
-#define GAME_LITERAL_CONSTRUCTOR_o_enemy01a(...) GAME_LITERAL_CONSTRUCTOR(__VA_ARGS__)
-#define GAME_LITERAL_CONSTRUCTOR_o_enemy01d(...) GAME_LITERAL_CONSTRUCTOR(__VA_ARGS__)
-#define GAME_LITERAL_CONSTRUCTOR_o_enemy02a(...) GAME_LITERAL_CONSTRUCTOR(__VA_ARGS__)
-#define GAME_LITERAL_CONSTRUCTOR_o_enemy02d(...) GAME_LITERAL_CONSTRUCTOR(__VA_ARGS__)
-#define GAME_LITERAL_CONSTRUCTOR_o_enemy03a(...) GAME_LITERAL_CONSTRUCTOR(__VA_ARGS__)
-#define GAME_LITERAL_CONSTRUCTOR_o_enemy04a(...) GAME_LITERAL_CONSTRUCTOR(__VA_ARGS__)
-#define GAME_LITERAL_CONSTRUCTOR_o_enemy05a(...) GAME_LITERAL_CONSTRUCTOR(__VA_ARGS__)
-#define GAME_LITERAL_CONSTRUCTOR_o_enemy05d(...) GAME_LITERAL_CONSTRUCTOR(__VA_ARGS__)
-#define GAME_LITERAL_CONSTRUCTOR_o_enemy06a(...) GAME_LITERAL_CONSTRUCTOR(__VA_ARGS__)
-#define GAME_LITERAL_CONSTRUCTOR_o_enemy07a(...) GAME_LITERAL_CONSTRUCTOR(__VA_ARGS__)
-#define GAME_LITERAL_CONSTRUCTOR_o_enemy07c(...) GAME_LITERAL_CONSTRUCTOR(__VA_ARGS__)
-#define GAME_LITERAL_CONSTRUCTOR_o_enemy08a(...) GAME_LITERAL_CONSTRUCTOR(__VA_ARGS__)
-#define GAME_LITERAL_CONSTRUCTOR_o_enemy09a(...) GAME_LITERAL_CONSTRUCTOR(__VA_ARGS__)
-#define GAME_LITERAL_CONSTRUCTOR_o_enemy10a(...) GAME_LITERAL_CONSTRUCTOR(__VA_ARGS__)
-#define GAME_LITERAL_CONSTRUCTOR_o_enemy11a(...) GAME_LITERAL_CONSTRUCTOR(__VA_ARGS__)
-#define GAME_LITERAL_CONSTRUCTOR_o_enemy12a(...) GAME_LITERAL_CONSTRUCTOR(__VA_ARGS__)
+#define STRUCT(n, object, kind, e) GAME_LITERAL_CONSTRUCTOR(n, object, kind, e)
 
 #define EVENT_INHERITED(object, kind, n) \
     GAME_EVENT(object, kind, n) \

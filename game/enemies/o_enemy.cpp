@@ -441,12 +441,6 @@ GAME_METHOD(bethrow_start, o_enemy, Other, 10)
     return f.Return();
 }
 
-GAME_METHOD(bethrow3_end, o_enemy, Other, 10)
-{
-    f.Line(1); f.Direct(TSL_InstanceDestroy, me[g_var_throw_blt]);
-    return f.Return();
-}
-
 GAME_METHOD(bethrow4_start, o_enemy, Other, 10)
 {
     f.Line(1); me[g_var_xspd] = me[g_var_image_xscale] * 6;

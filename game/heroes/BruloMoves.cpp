@@ -1,15 +1,9 @@
 #include "game/heroes/BruloMoves.h"
+#include "game/Module/GameStrings.h"
 
 using namespace hero;
 
 namespace brulo {
-
-namespace {
-
-const GameString kChurt2("churt2");
-const GameString kDiaup4("diaup4");
-
-} // namespace
 
 void Quake(GameFunction& f, double steps)
 {

@@ -7,6 +7,7 @@
 // handlers are in o_brulo_strikes.cpp, o_brulo_grab.cpp and
 // o_brulo_specials.cpp, his Draw in o_brulo_draw.cpp.
 #include "game/heroes/Heroes_Code.h"
+#include "game/Module/GameStrings.h"
 
 #include "game/player/HeroHitbox.h"
 #include "game/player/HeroActions.h"
@@ -16,57 +17,6 @@
 using namespace hero;
 
 namespace {
-
-const GameString kStand("stand");
-const GameString kLand("land");
-const GameString kWalk("walk");
-const GameString kHurt("hurt");
-const GameString kDiaup("diaup");
-const GameString kDiaup2("diaup2");
-const GameString kLie("lie");
-const GameString kSquat("squat");
-const GameString kSquat2("squat2");
-const GameString kDie("die");
-const GameString kBorn("born");
-const GameString kJump("jump");
-const GameString kFall("fall");
-const GameString kPunch("punch");
-const GameString kPunch2("punch2");
-const GameString kPunch3("punch3");
-const GameString kPunch4("punch4");
-const GameString kAirkick("airkick");
-const GameString kAirkick2("airkick2");
-const GameString kRush("rush");
-const GameString kAircatch("aircatch");
-const GameString kCpunch2("cpunch2");
-const GameString kCpunch2a("cpunch2a");
-const GameString kCpunch2b("cpunch2b");
-const GameString kCpunch3("cpunch3");
-const GameString kCpunch3a("cpunch3a");
-const GameString kCatch("catch");
-const GameString kCmove("cmove");
-const GameString kCpunch("cpunch");
-const GameString kThrow("throw");
-const GameString kThrow2("throw2");
-const GameString kCjump("cjump");
-const GameString kCyclone("cyclone");
-const GameString kSkill("skill");
-const GameString kSkilla("skilla");
-const GameString kSkill2("skill2");
-const GameString kSkill2a("skill2a");
-const GameString kSkill3("skill3");
-const GameString kSkill3a("skill3a");
-const GameString kSkill3b("skill3b");
-const GameString kSkill3c("skill3c");
-const GameString kWeapon("weapon");
-const GameString kBekiss("bekiss");
-const GameString kBekiss2("bekiss2");
-const GameString kBethrow("bethrow");
-const GameString kBethrow2("bethrow2");
-const GameString kBecatch("becatch");
-const GameString kBecatch2("becatch2");
-const GameString kBecatch3("becatch3");
-const GameString kDiaup3("diaup3");
 
 // The standing collision mask, the landing, take-off and knock-down sounds
 // and the weapon a knocked-down Brulo loses.
@@ -158,10 +108,8 @@ const HeroStateRow kStates[] = {
 
 } // namespace
 
-void tsl_Object_o_brulo_Create_0(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_brulo, Create, 0)
 {
-    GameFunction f(CODE_Object_o_brulo_Create_0, self, other);
-    auto& me = f.me;
     f.Line(1); f.Call(g_fn_event_inherited);
     f.Line(2); f.Script(tsl_Script_set_mask, kLife.standMask);
     f.Line(3); me[g_var_walk_xspd] = 1.3;
@@ -177,32 +125,12 @@ void tsl_Object_o_brulo_Create_0(ZqObjectBase* self, ZqObjectBase* other)
     f.Line(13); f.Call(g_fn_event_user, 1);
 }
 
-void tsl_Object_o_brulo_Alarm_0(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_brulo_Alarm_0, self, other);
-    f.Line(1); f.Call(g_fn_event_inherited);
-}
-
-void tsl_Object_o_brulo_Alarm_1(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_brulo_Alarm_1, self, other);
-    f.Line(1); f.Call(g_fn_event_inherited);
-}
-
-void tsl_Object_o_brulo_Step_0(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_brulo_Step_0, self, other);
-    f.Line(1); f.Call(g_fn_event_inherited);
-}
-
 // Grabs start here: leaping ("aircatch") and lunging ("skill2") take any
 // hittable enemy within reach, walking only one on the ground in front.
 // Every grab leaves the state that allowed it, so one enemy is taken per
 // step.
-void tsl_Object_o_brulo_Collision_o_enemy(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_brulo, Collision, o_enemy)
 {
-    GameFunction f(CODE_Object_o_brulo_Collision_o_enemy, self, other);
-    auto& me = f.me;
     f.Line(1); if (Them(f, g_var_miss)) return;
     f.Line(2); if (Them(f, g_var_miss_time) > global[g_var_time]) return;
     f.Line(3); if (!(Them(f, g_var_hp) > 0)) return;
@@ -254,10 +182,8 @@ void tsl_Object_o_brulo_Collision_o_enemy(ZqObjectBase* self, ZqObjectBase* othe
 }
 
 // The handlers become methods of the hero, all before the table is built.
-void tsl_Object_o_brulo_Other_10(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_brulo, Other, 10)
 {
-    GameFunction f(CODE_Object_o_brulo_Other_10, self, other);
-    auto& me = f.me;
     f.Line(1); me[g_var_punch_start] = f.Method(CODE_Script_punch_start_tsl_Object_o_brulo_Other_10);
     f.Line(2); me[g_var_skill_end] = f.Method(CODE_Script_skill_end_tsl_Object_o_brulo_Other_10);
     f.Line(3); me[g_var_punch_update] = f.Method(CODE_Script_punch_update_tsl_Object_o_brulo_Other_10);
@@ -352,356 +278,10 @@ HERO_METHOD(o_brulo, weapon_update)
 }
 
 // The state table, then the hero stands.
-void tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_brulo, Other, 11)
 {
-    GameFunction f(CODE_Object_o_brulo_Other_11, self, other);
     f.Line(1); Hero_BuildStates(f, kStates);
     f.Line(55); Switch(f, kStand);
-}
-
-RValue* tsl_Script____struct___137_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___137_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___138_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___138_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___139_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___139_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___140_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___140_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___141_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___141_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___142_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___142_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___143_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___143_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___144_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___144_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___145_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___145_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___146_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___146_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___147_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___147_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___148_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___148_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___149_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___149_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___150_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___150_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___151_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___151_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___152_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___152_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___153_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___153_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___154_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___154_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___155_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___155_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___156_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___156_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___157_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___157_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___158_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___158_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___159_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___159_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___160_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___160_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___161_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___161_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___162_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___162_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___163_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___163_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___164_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___164_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___165_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___165_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___166_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___166_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___167_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___167_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___168_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___168_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___169_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___169_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___170_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___170_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___171_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___171_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___172_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___172_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___173_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___173_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___174_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___174_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___175_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___175_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___176_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___176_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___177_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___177_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___178_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___178_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___179_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___179_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___180_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___180_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___181_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___181_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___182_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___182_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___183_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___183_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___184_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___184_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___185_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___185_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___186_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___186_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___187_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___187_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___188_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___188_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___189_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___189_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___190_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___190_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___191_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___191_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___192_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___192_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___193_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___193_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___194_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___194_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___195_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___195_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___196_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___196_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___197_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___197_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___198_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___198_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___199_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___199_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___200_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___200_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___201_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___201_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___202_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___202_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___203_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___203_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___204_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___204_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___205_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___205_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
 }
 
 namespace {
@@ -1155,10 +735,8 @@ bool CarryPlace(GameFunction& f, GameValue& x, GameValue& y)
 
 // The ground control: the rules of the current state, then the move, the
 // drawing depth and the pinning of a held enemy.
-void tsl_Object_o_brulo_Other_12(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_brulo, Other, 12)
 {
-    GameFunction f(CODE_Object_o_brulo_Other_12, self, other);
-    auto& me = f.me;
     f.Line(2); if (!GroundRules(f)) return;
     f.Line(130); f.Script(tsl_Script_move_x);
     f.Line(131); f.Script(tsl_Script_move_y);
@@ -1178,10 +756,8 @@ void tsl_Object_o_brulo_Other_12(ZqObjectBase* self, ZqObjectBase* other)
 
 // The air control: thrown backwards by an enemy, or the rules of the
 // current state, then the move along x and the carried enemy.
-void tsl_Object_o_brulo_Other_13(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_brulo, Other, 13)
 {
-    GameFunction f(CODE_Object_o_brulo_Other_13, self, other);
-    auto& me = f.me;
     if (Hero_CarriedOff(f)) return;
     f.Line(4); AirRules(f);
     f.Line(70); f.Script(tsl_Script_move_x);
@@ -1193,10 +769,4 @@ void tsl_Object_o_brulo_Other_13(ZqObjectBase* self, ZqObjectBase* other)
             f.Line(74); me[g_var_y] = y;
         }
     }
-}
-
-void tsl_Object_o_brulo_CleanUp_0(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_brulo_CleanUp_0, self, other);
-    f.Line(1); f.Call(g_fn_event_inherited);
 }

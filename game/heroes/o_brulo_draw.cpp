@@ -2,6 +2,7 @@
 // through the flash shader while the rebirth's protection lasts), the
 // weapon in his hand, and the glow over the power specials' wind-up.
 #include "game/heroes/Heroes_Code.h"
+#include "game/Module/GameStrings.h"
 
 #include "game/heroes/BruloFrames.h"
 #include "game/player/HeroDraw.h"
@@ -11,10 +12,6 @@
 #include <cstdint>
 
 namespace {
-
-const GameString kSkill("skill");
-const GameString kSkill2("skill2");
-const GameString kSkill3("skill3");
 
 constexpr int32_t kWeaponSprite = 15;
 constexpr uint32_t kWhite = 16777215;
@@ -38,10 +35,8 @@ void DrawWeapon(GameFunction& f)
 
 } // namespace
 
-void tsl_Object_o_brulo_Draw_0(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_brulo, Draw, 0)
 {
-    GameFunction f(CODE_Object_o_brulo_Draw_0, self, other);
-    auto& me = f.me;
     bool flash = false;
     if (!Hero_DrawBegin(f, flash)) return;
     f.Line(5); const HeroFrameOffset o = Hero_FrameOffset(kBruloFrameOffsets, me[g_var_image_index]);

@@ -3,21 +3,12 @@
 // enemy, the air grab, and the slams that end both. The held enemy is the
 // instance catch_tag names; blocks run as it do nothing once it is gone.
 #include "game/heroes/BruloMoves.h"
+#include "game/Module/GameStrings.h"
 
 using namespace brulo;
 using namespace hero;
 
 namespace {
-
-const GameString kStand("stand");
-const GameString kCatch("catch");
-const GameString kCpunch2b("cpunch2b");
-const GameString kDiaup("diaup");
-const GameString kBecatch2("becatch2");
-const GameString kChurt2("churt2");
-const GameString kBethrow2("bethrow2");
-const GameString kBethrow3("bethrow3");
-const GameString kBethrow4("bethrow4");
 
 // The slams on landing after the air grab and after the jump.
 constexpr HeroHitbox kAirSlam{11, -5, 41, 4, 20, 2, 1, 2, 0, true};

@@ -3,19 +3,14 @@
 // jumping finisher, the grabbing dash, and the spinning jump slam the dash
 // and the held lift lead into.
 #include "game/heroes/BruloMoves.h"
+#include "game/Module/GameStrings.h"
 
 using namespace brulo;
 using namespace hero;
 
 namespace {
 
-const GameString kStand("stand");
-const GameString kSkilla("skilla");
-const GameString kSkill3a("skill3a");
-const GameString kSkill3c("skill3c");
-const GameString kBecatch3("becatch3");
-
-constexpr HeroHitbox kCyclone{2, -19, 82, 6, 20, 3, 2, 0, 0, true};
+constexpr HeroHitbox kCycloneBox{2, -19, 82, 6, 20, 3, 2, 0, 0, true};
 constexpr HeroHitbox kFlurryJab{13, -13, 92, 4, 20, 0, 1, 2, 1, true};
 constexpr HeroHitbox kFlurrySpin{2, -19, 82, 5, 20, 0, 1, 2, 0, true};
 constexpr HeroHitbox kFlurryLastSpin{2, -19, 82, 5, 20, 5, 1, 2, 0, true};
@@ -69,7 +64,7 @@ HERO_METHOD(o_brulo, cyclone_start)
     f.Line(2); me[g_var_miss] = 1;
     f.Line(3); Sound(f, kSpin, 2);
     f.Line(4); StopMoving(f);
-    f.Line(5); Hero_Hitbox(f, kCyclone);
+    f.Line(5); Hero_Hitbox(f, kCycloneBox);
     f.Line(6); me[g_var_act_time] = me[g_var_cyclone_tm];
 }
 

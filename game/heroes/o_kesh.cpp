@@ -4,6 +4,7 @@
 // controls. Step, alarm 0, the hits and CleanUp are the hero parent's; his
 // own alarm 1 also waits while an air shot flies.
 #include "game/heroes/Heroes_Code.h"
+#include "game/Module/GameStrings.h"
 
 #include "game/heroes/KeshFrames.h"
 #include "game/player/HeroHitbox.h"
@@ -18,49 +19,6 @@
 using namespace hero;
 
 namespace {
-
-const GameString kStand("stand");
-const GameString kLand("land");
-const GameString kWalk("walk");
-const GameString kHurt("hurt");
-const GameString kDiaup("diaup");
-const GameString kDiaup2("diaup2");
-const GameString kLie("lie");
-const GameString kSquat("squat");
-const GameString kSquat2("squat2");
-const GameString kDie("die");
-const GameString kBorn("born");
-const GameString kJump("jump");
-const GameString kJump2("jump2");
-const GameString kJump3("jump3");
-const GameString kFall("fall");
-const GameString kPunch("punch");
-const GameString kPunch2("punch2");
-const GameString kPunch3("punch3");
-const GameString kPunch4("punch4");
-const GameString kPunch4a("punch4a");
-const GameString kFall2("fall2");
-const GameString kKick("kick");
-const GameString kKick2("kick2");
-const GameString kAirkick("airkick");
-const GameString kAirkick2("airkick2");
-const GameString kAirkick3("airkick3");
-const GameString kAirkick3a("airkick3a");
-const GameString kAirpunch("airpunch");
-const GameString kCyclone("cyclone");
-const GameString kCatch("catch");
-const GameString kCpunch("cpunch");
-const GameString kThrow("throw");
-const GameString kSkill("skill");
-const GameString kSkill2("skill2");
-const GameString kWeapon("weapon");
-const GameString kBekiss("bekiss");
-const GameString kBekiss2("bekiss2");
-const GameString kBethrow("bethrow");
-const GameString kBethrow2("bethrow2");
-const GameString kBecatch("becatch");
-const GameString kDiaup3("diaup3");
-const GameString kChurt("churt");
 
 // The standing collision mask and the landing, take-off and knock-down
 // sounds; Kesh loses no weapon when knocked down.
@@ -171,10 +129,8 @@ void KnockHeldDown(GameFunction& f, const GameValue& enemy)
 
 } // namespace
 
-void tsl_Object_o_kesh_Create_0(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_kesh, Create, 0)
 {
-    GameFunction f(CODE_Object_o_kesh_Create_0, self, other);
-    auto& me = f.me;
     f.Line(1); f.Call(g_fn_event_inherited);
     f.Line(2); f.Script(tsl_Script_set_mask, kLife.standMask);
     f.Line(3); me[g_var_walk_xspd] = 1.6;
@@ -193,10 +149,8 @@ void tsl_Object_o_kesh_Create_0(ZqObjectBase* self, ZqObjectBase* other)
 
 // The air shot: paid with magic, refused while knocked down, reborn, held,
 // kissed or spinning; it flies the way and the slant the player holds.
-RValue* tsl_Script_air_blt_tsl_Object_o_kesh_Create_0(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(air_blt, o_kesh, Create, 0)
 {
-    GameFunction f(CODE_Script_air_blt_tsl_Object_o_kesh_Create_0, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(16); if (!me[g_var_sk]) return f.Return();
     f.Line(17); if (!(global[g_var_mp][me[g_var_n]] >= me[g_var_skill2_mp])) return f.Return();
     f.Line(18); for (const GameString* refused : {&kDiaup, &kDiaup2, &kBorn, &kBecatch, &kCyclone, &kBekiss, &kBekiss2, &kDiaup3})
@@ -209,32 +163,16 @@ RValue* tsl_Script_air_blt_tsl_Object_o_kesh_Create_0(ZqObjectBase* self, ZqObje
 }
 
 // Magic also waits while any air shot, of either player, is flying.
-void tsl_Object_o_kesh_Alarm_1(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_kesh, Alarm, 1)
 {
-    GameFunction f(CODE_Object_o_kesh_Alarm_1, self, other);
-    auto& me = f.me;
     f.Line(1); me[g_var_alarm][1] = 2;
     f.Line(2); if (!me[g_var_skilling] && !f.Call(g_fn_instance_exists, OBJ_o_blt_p03) && global[g_var_mp][me[g_var_n]] < kFullMp)
         global[g_var_mp][me[g_var_n]] += 1;
 }
 
-void tsl_Object_o_kesh_Step_0(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_kesh_Step_0, self, other);
-    f.Line(1); f.Call(g_fn_event_inherited);
-}
-
-void tsl_Object_o_kesh_Collision_o_enemy(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_kesh_Collision_o_enemy, self, other);
-    Hero_GrabContact(f);
-}
-
 // The handlers become methods of the hero, all before the table is built.
-void tsl_Object_o_kesh_Other_10(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_kesh, Other, 10)
 {
-    GameFunction f(CODE_Object_o_kesh_Other_10, self, other);
-    auto& me = f.me;
     f.Line(1); me[g_var_stand_start] = f.Method(CODE_Script_stand_start_tsl_Object_o_kesh_Other_10);
     f.Line(2); me[g_var_land_start] = f.Method(CODE_Script_land_start_tsl_Object_o_kesh_Other_10);
     f.Line(3); me[g_var_land_update] = f.Method(CODE_Script_land_update_tsl_Object_o_kesh_Other_10);
@@ -662,216 +600,10 @@ HERO_METHOD(o_kesh, throw_update)
 }
 
 // The state table, then the hero stands.
-void tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_kesh, Other, 11)
 {
-    GameFunction f(CODE_Object_o_kesh_Other_11, self, other);
     f.Line(1); Hero_BuildStates(f, kStates);
     f.Line(48); Switch(f, kStand);
-}
-
-RValue* tsl_Script____struct___80_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___80_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___81_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___81_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___82_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___82_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___83_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___83_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___84_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___84_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___85_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___85_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___86_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___86_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___87_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___87_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___88_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___88_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___89_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___89_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___90_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___90_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___91_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___91_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___92_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___92_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___93_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___93_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___94_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___94_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___95_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___95_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___96_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___96_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___97_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___97_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___98_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___98_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___99_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___99_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___100_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___100_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___101_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___101_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___102_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___102_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___103_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___103_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___104_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___104_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___105_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___105_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___106_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___106_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___107_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___107_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___108_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___108_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___109_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___109_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___110_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___110_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___111_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___111_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___112_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___112_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___113_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___113_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___114_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___114_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___115_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___115_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___116_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___116_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___117_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___117_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___118_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___118_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___119_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___119_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___120_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___120_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
 }
 
 // ---- the controls ----
@@ -1130,10 +862,8 @@ void AirRules(GameFunction& f)
 
 // The ground control: the state's rules, then the move along both lines and
 // the depth, unless a rule ended the step.
-void tsl_Object_o_kesh_Other_12(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_kesh, Other, 12)
 {
-    GameFunction f(CODE_Object_o_kesh_Other_12, self, other);
-    auto& me = f.me;
     f.Line(1); if (!GroundRules(f)) return;
     f.Line(94); f.Script(tsl_Script_move_x);
     f.Line(95); f.Script(tsl_Script_move_y);
@@ -1142,10 +872,8 @@ void tsl_Object_o_kesh_Other_12(ZqObjectBase* self, ZqObjectBase* other)
 
 // The air control: a thrown Kesh only flies back and up; otherwise the air
 // shot, the state's rule, then the move along x.
-void tsl_Object_o_kesh_Other_13(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_kesh, Other, 13)
 {
-    GameFunction f(CODE_Object_o_kesh_Other_13, self, other);
-    auto& me = f.me;
     if (Hero_CarriedOff(f)) return;
     f.Line(6); f.CallValue(me[g_var_air_blt]);
     f.Line(7); AirRules(f);
@@ -1154,10 +882,8 @@ void tsl_Object_o_kesh_Other_13(ZqObjectBase* self, ZqObjectBase* other)
 
 // A dying Kesh blinks; a reborn one flashes; the power specials glow on
 // their first frame.
-void tsl_Object_o_kesh_Draw_0(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_kesh, Draw, 0)
 {
-    GameFunction f(CODE_Object_o_kesh_Draw_0, self, other);
-    auto& me = f.me;
     bool flash = false;
     if (!Hero_DrawBegin(f, flash)) return;
     f.Line(5); const HeroFrameOffset o = Hero_FrameOffset(kKeshFrameOffsets, me[g_var_image_index]);

@@ -3,6 +3,7 @@
 // the table of User Event 1); walking into an enemy from the front grabs it.
 // Step, the alarms, the hits and CleanUp are the hero parent's.
 #include "game/heroes/Heroes_Code.h"
+#include "game/Module/GameStrings.h"
 
 #include "game/player/HeroActions.h"
 #include "game/player/HeroMethod.h"
@@ -11,50 +12,6 @@
 using namespace hero;
 
 namespace {
-
-const GameString kStand("stand");
-const GameString kLand("land");
-const GameString kWalk("walk");
-const GameString kHurt("hurt");
-const GameString kDiaup("diaup");
-const GameString kDiaup2("diaup2");
-const GameString kLie("lie");
-const GameString kSquat("squat");
-const GameString kSquat2("squat2");
-const GameString kDie("die");
-const GameString kBorn("born");
-const GameString kJump("jump");
-const GameString kJump2("jump2");
-const GameString kJump3("jump3");
-const GameString kFall("fall");
-const GameString kPunch("punch");
-const GameString kPunch2("punch2");
-const GameString kPunch3("punch3");
-const GameString kPunch4("punch4");
-const GameString kPunch4a("punch4a");
-const GameString kPunch5("punch5");
-const GameString kFall2("fall2");
-const GameString kAirkick("airkick");
-const GameString kAirkick2("airkick2");
-const GameString kAirkick3("airkick3");
-const GameString kAirkick4("airkick4");
-const GameString kCyclone("cyclone");
-const GameString kFlarecast("flarecast");
-const GameString kCatch("catch");
-const GameString kCpunch("cpunch");
-const GameString kThrow("throw");
-const GameString kRush("rush");
-const GameString kSkill("skill");
-const GameString kSkilla("skilla");
-const GameString kSkill2("skill2");
-const GameString kWeapon("weapon");
-const GameString kWeapon2("weapon2");
-const GameString kBekiss("bekiss");
-const GameString kBekiss2("bekiss2");
-const GameString kBethrow("bethrow");
-const GameString kBethrow2("bethrow2");
-const GameString kBecatch("becatch");
-const GameString kDiaup3("diaup3");
 
 // The standing collision mask, the landing, take-off and knock-down sounds
 // and the weapon a knocked-down hero loses.
@@ -120,10 +77,8 @@ const HeroStateRow kStates[] = {
 
 } // namespace
 
-void tsl_Object_o_tarren_Create_0(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_tarren, Create, 0)
 {
-    GameFunction f(CODE_Object_o_tarren_Create_0, self, other);
-    auto& me = f.me;
     f.Line(1); f.Call(g_fn_event_inherited);
     f.Line(2); f.Script(tsl_Script_set_mask, kLife.standMask);
     f.Line(3); me[g_var_walk_xspd] = 1.4;
@@ -138,41 +93,9 @@ void tsl_Object_o_tarren_Create_0(ZqObjectBase* self, ZqObjectBase* other)
     f.Line(12); f.Call(g_fn_event_user, 1);
 }
 
-void tsl_Object_o_tarren_Alarm_0(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_tarren_Alarm_0, self, other);
-    f.Line(1); f.Call(g_fn_event_inherited);
-}
-
-void tsl_Object_o_tarren_Alarm_1(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_tarren_Alarm_1, self, other);
-    f.Line(1); f.Call(g_fn_event_inherited);
-}
-
-void tsl_Object_o_tarren_Step_0(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_tarren_Step_0, self, other);
-    f.Line(1); f.Call(g_fn_event_inherited);
-}
-
-void tsl_Object_o_tarren_Collision_o_bullet_e(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_tarren_Collision_o_bullet_e, self, other);
-    f.Line(1); f.Call(g_fn_event_inherited);
-}
-
-void tsl_Object_o_tarren_Collision_o_enemy(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_tarren_Collision_o_enemy, self, other);
-    Hero_GrabContact(f);
-}
-
 // The handlers become methods of the hero, all before the table is built.
-void tsl_Object_o_tarren_Other_10(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_tarren, Other, 10)
 {
-    GameFunction f(CODE_Object_o_tarren_Other_10, self, other);
-    auto& me = f.me;
     f.Line(1); me[g_var_stand_start] = f.Method(CODE_Script_stand_start_tsl_Object_o_tarren_Other_10);
     f.Line(2); me[g_var_land_start] = f.Method(CODE_Script_land_start_tsl_Object_o_tarren_Other_10);
     f.Line(3); me[g_var_land_update] = f.Method(CODE_Script_land_update_tsl_Object_o_tarren_Other_10);
@@ -246,231 +169,8 @@ HERO_METHOD(o_tarren, bekiss_start) { Hero_BekissStart(f); }
 HERO_METHOD(o_tarren, diaup3_start) { Hero_Diaup3Start(f); }
 
 // The state table, then the hero stands.
-void tsl_Object_o_tarren_Other_11(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_tarren, Other, 11)
 {
-    GameFunction f(CODE_Object_o_tarren_Other_11, self, other);
     f.Line(1); Hero_BuildStates(f, kStates);
     f.Line(51); Switch(f, kStand);
 }
-
-RValue* tsl_Script____struct___227_tsl_Object_o_tarren_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___227_tsl_Object_o_tarren_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___228_tsl_Object_o_tarren_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___228_tsl_Object_o_tarren_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___229_tsl_Object_o_tarren_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___229_tsl_Object_o_tarren_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___230_tsl_Object_o_tarren_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___230_tsl_Object_o_tarren_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___231_tsl_Object_o_tarren_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___231_tsl_Object_o_tarren_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___232_tsl_Object_o_tarren_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___232_tsl_Object_o_tarren_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___233_tsl_Object_o_tarren_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___233_tsl_Object_o_tarren_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___234_tsl_Object_o_tarren_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___234_tsl_Object_o_tarren_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___235_tsl_Object_o_tarren_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___235_tsl_Object_o_tarren_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___236_tsl_Object_o_tarren_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___236_tsl_Object_o_tarren_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___237_tsl_Object_o_tarren_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___237_tsl_Object_o_tarren_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___238_tsl_Object_o_tarren_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___238_tsl_Object_o_tarren_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___239_tsl_Object_o_tarren_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___239_tsl_Object_o_tarren_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___240_tsl_Object_o_tarren_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___240_tsl_Object_o_tarren_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___241_tsl_Object_o_tarren_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___241_tsl_Object_o_tarren_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___242_tsl_Object_o_tarren_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___242_tsl_Object_o_tarren_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___243_tsl_Object_o_tarren_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___243_tsl_Object_o_tarren_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___244_tsl_Object_o_tarren_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___244_tsl_Object_o_tarren_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___245_tsl_Object_o_tarren_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___245_tsl_Object_o_tarren_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___246_tsl_Object_o_tarren_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___246_tsl_Object_o_tarren_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___247_tsl_Object_o_tarren_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___247_tsl_Object_o_tarren_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___248_tsl_Object_o_tarren_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___248_tsl_Object_o_tarren_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___249_tsl_Object_o_tarren_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___249_tsl_Object_o_tarren_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___250_tsl_Object_o_tarren_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___250_tsl_Object_o_tarren_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___251_tsl_Object_o_tarren_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___251_tsl_Object_o_tarren_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___252_tsl_Object_o_tarren_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___252_tsl_Object_o_tarren_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___253_tsl_Object_o_tarren_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___253_tsl_Object_o_tarren_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___254_tsl_Object_o_tarren_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___254_tsl_Object_o_tarren_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___255_tsl_Object_o_tarren_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___255_tsl_Object_o_tarren_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___256_tsl_Object_o_tarren_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___256_tsl_Object_o_tarren_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___257_tsl_Object_o_tarren_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___257_tsl_Object_o_tarren_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___258_tsl_Object_o_tarren_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___258_tsl_Object_o_tarren_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___259_tsl_Object_o_tarren_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___259_tsl_Object_o_tarren_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___260_tsl_Object_o_tarren_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___260_tsl_Object_o_tarren_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___261_tsl_Object_o_tarren_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___261_tsl_Object_o_tarren_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___262_tsl_Object_o_tarren_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___262_tsl_Object_o_tarren_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___263_tsl_Object_o_tarren_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___263_tsl_Object_o_tarren_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___264_tsl_Object_o_tarren_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___264_tsl_Object_o_tarren_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___265_tsl_Object_o_tarren_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___265_tsl_Object_o_tarren_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___266_tsl_Object_o_tarren_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___266_tsl_Object_o_tarren_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___267_tsl_Object_o_tarren_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___267_tsl_Object_o_tarren_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___268_tsl_Object_o_tarren_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___268_tsl_Object_o_tarren_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___269_tsl_Object_o_tarren_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___269_tsl_Object_o_tarren_Other_11, self, other, result, argc, argv);
-}
-
-void tsl_Object_o_tarren_CleanUp_0(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_tarren_CleanUp_0, self, other);
-    f.Line(1); f.Call(g_fn_event_inherited);
-}
-

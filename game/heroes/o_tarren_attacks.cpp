@@ -3,6 +3,7 @@
 // what the specials cost, and the state that follows. An update method gets
 // the frame index just reached (0 when the frames wrap).
 #include "game/heroes/Heroes_Code.h"
+#include "game/Module/GameStrings.h"
 
 #include "game/player/HeroHitbox.h"
 #include "game/player/HeroActions.h"
@@ -14,12 +15,6 @@
 using namespace hero;
 
 namespace {
-
-const GameString kStand("stand");
-const GameString kSquat2("squat2");
-const GameString kPunch4a("punch4a");
-const GameString kFall2("fall2");
-const GameString kSkilla("skilla");
 
 // Sounds: the swing, the spin, the flare, the super's shout, the weapon's
 // swing; the hit sounds of light and heavy blows and of the weapon.
@@ -37,14 +32,14 @@ constexpr HeroHitbox kJab2{11, -15, 36, 5, kLightHit, 0, 1, 0, 1, false};
 constexpr HeroHitbox kUppercut{7, -25, 83, 14, kHeavyHit, 1, 1, 0, 1, false};
 constexpr HeroHitbox kRisingUppercut{7, -25, 83, 18, kHeavyHit, 1, 1, 0, 1, false};
 constexpr HeroHitbox kCharge{13, -14, 92, 12, kHeavyHit, 6, 1, 0, 1, false};
-constexpr HeroHitbox kRush{7, -10, 92, 8, kLightHit, 1, 1, 0, 1, false};
+constexpr HeroHitbox kRushBox{7, -10, 92, 8, kLightHit, 1, 1, 0, 1, false};
 constexpr HeroHitbox kClub{16, -15, 12, 8, kWeaponHit, 0, 1, 0, 1, true};
 constexpr HeroHitbox kClubSwing{16, -13, 12, 14, kWeaponHit, 3, 1, 0, 1, true};
-constexpr HeroHitbox kAirkick{12, -10, 36, 4, kLightHit, 2, 1, 0, 1, false};
-constexpr HeroHitbox kAirkick2{2, -7, 36, 3, kLightHit, 0, 1, 0, 0, false};
+constexpr HeroHitbox kAirkickBox{12, -10, 36, 4, kLightHit, 2, 1, 0, 1, false};
+constexpr HeroHitbox kAirkick2Box{2, -7, 36, 3, kLightHit, 0, 1, 0, 0, false};
 constexpr HeroHitbox kDive{12, -10, 36, 8, kLightHit, 5, 1, 0, 1, false};
 constexpr HeroHitbox kRisingKick{12, -10, 36, 8, kLightHit, 4, 1, 0, 1, false};
-constexpr HeroHitbox kCyclone{0, -10, 49, 6, kLightHit, 3, 2, 0, 0, true};
+constexpr HeroHitbox kCycloneBox{0, -10, 49, 6, kLightHit, 3, 2, 0, 0, true};
 constexpr HeroHitbox kSkillFinisher{12, -10, 36, 20, kHeavyHit, 6, 1, 2, 1, true};
 constexpr HeroHitbox kSkillJab{11, -15, 36, 3, kLightHit, 0, 1, 2, 1, true};
 constexpr HeroHitbox kSkillUppercut{7, -25, 83, 14, kHeavyHit, 1, 1, 2, 1, true};
@@ -172,7 +167,7 @@ HERO_METHOD(o_tarren, rush_update)
 {
     auto& me = f.me;
     if (i == 1) {
-        f.Line(2); Hero_Hitbox(f, kRush);
+        f.Line(2); Hero_Hitbox(f, kRushBox);
         f.Line(3); me[g_var_xspd] = Dir(f) * 8;
         f.Line(4); Sound(f, kSwing, 2);
     } else if (i == 0) {
@@ -226,12 +221,12 @@ HERO_METHOD(o_tarren, weapon2_update)
 
 HERO_METHOD(o_tarren, airkick_start)
 {
-    f.Line(1); Hero_Hitbox(f, kAirkick);
+    f.Line(1); Hero_Hitbox(f, kAirkickBox);
 }
 
 HERO_METHOD(o_tarren, airkick2_start)
 {
-    f.Line(1); Hero_Hitbox(f, kAirkick2);
+    f.Line(1); Hero_Hitbox(f, kAirkick2Box);
 }
 
 // Both air specials hang still for their first frame.
@@ -287,7 +282,7 @@ HERO_METHOD(o_tarren, cyclone_start)
     f.Line(4); me[g_var_miss] = 1;
     f.Line(5); me[g_var_xspd] = 0;
     f.Line(6); me[g_var_yspd] = me[g_var_jump_spd];
-    f.Line(7); Hero_Hitbox(f, kCyclone);
+    f.Line(7); Hero_Hitbox(f, kCycloneBox);
 }
 
 HERO_METHOD(o_tarren, cyclone_update)

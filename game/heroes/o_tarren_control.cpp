@@ -4,6 +4,7 @@
 // ends the step. The states entered take their own costs: these rules only
 // test the points.
 #include "game/heroes/Heroes_Code.h"
+#include "game/Module/GameStrings.h"
 
 #include "game/player/HeroActions.h"
 #include "game/player/HeroStates.h"
@@ -11,44 +12,6 @@
 using namespace hero;
 
 namespace {
-
-const GameString kStand("stand");
-const GameString kWalk("walk");
-const GameString kHurt("hurt");
-const GameString kLand("land");
-const GameString kSquat("squat");
-const GameString kSquat2("squat2");
-const GameString kJump("jump");
-const GameString kJump2("jump2");
-const GameString kJump3("jump3");
-const GameString kFall("fall");
-const GameString kFall2("fall2");
-const GameString kPunch("punch");
-const GameString kPunch2("punch2");
-const GameString kPunch3("punch3");
-const GameString kPunch4("punch4");
-const GameString kPunch4a("punch4a");
-const GameString kPunch5("punch5");
-const GameString kCyclone("cyclone");
-const GameString kFlarecast("flarecast");
-const GameString kCatch("catch");
-const GameString kCpunch("cpunch");
-const GameString kThrow("throw");
-const GameString kRush("rush");
-const GameString kSkill("skill");
-const GameString kSkill2("skill2");
-const GameString kSkilla("skilla");
-const GameString kWeapon("weapon");
-const GameString kWeapon2("weapon2");
-const GameString kAirkick("airkick");
-const GameString kAirkick2("airkick2");
-const GameString kAirkick3("airkick3");
-const GameString kAirkick4("airkick4");
-const GameString kDiaup("diaup");
-const GameString kDiaup2("diaup2");
-const GameString kDiaup3("diaup3");
-const GameString kLie("lie");
-const GameString kBorn("born");
 
 // The lighter cost in magic, that of the rush, the rising punch and the air
 // specials.
@@ -359,10 +322,8 @@ void AirRules(GameFunction& f)
 
 } // namespace
 
-void tsl_Object_o_tarren_Other_12(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_tarren, Other, 12)
 {
-    GameFunction f(CODE_Object_o_tarren_Other_12, self, other);
-    auto& me = f.me;
     f.Line(2); if (!GroundRules(f)) return;
     f.Line(3); f.Script(tsl_Script_move_x);
     f.Line(4); f.Script(tsl_Script_move_y);
@@ -371,9 +332,8 @@ void tsl_Object_o_tarren_Other_12(ZqObjectBase* self, ZqObjectBase* other)
 
 // The air control: a thrown hero is only carried off; otherwise the state's
 // rules, then the move along x.
-void tsl_Object_o_tarren_Other_13(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_tarren, Other, 13)
 {
-    GameFunction f(CODE_Object_o_tarren_Other_13, self, other);
     if (Hero_CarriedOff(f)) return;
     f.Line(6); AirRules(f);
     f.Line(7); f.Script(tsl_Script_move_x);

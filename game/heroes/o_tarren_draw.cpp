@@ -2,6 +2,7 @@
 // through the flash shader while spawn protection lasts), the weapon in its
 // hand and the overlay of the supers' first frame.
 #include "game/heroes/Heroes_Code.h"
+#include "game/Module/GameStrings.h"
 
 #include "game/heroes/TarrenFrames.h"
 #include "game/player/HeroDraw.h"
@@ -10,9 +11,6 @@
 #include <cstdint>
 
 namespace {
-
-const GameString kSkill("skill");
-const GameString kSkill2("skill2");
 
 constexpr int32_t kWeaponSprite = 118;
 constexpr uint32_t kWhite = 16777215;
@@ -31,10 +29,8 @@ void DrawWeapon(GameFunction& f)
 
 } // namespace
 
-void tsl_Object_o_tarren_Draw_0(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_tarren, Draw, 0)
 {
-    GameFunction f(CODE_Object_o_tarren_Draw_0, self, other);
-    auto& me = f.me;
     bool flash = false;
     if (!Hero_DrawBegin(f, flash)) return;
     f.Line(5); const HeroFrameOffset o = Hero_FrameOffset(kTarrenBodyOffsets, me[g_var_image_index]);

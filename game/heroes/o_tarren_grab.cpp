@@ -2,6 +2,7 @@
 // the enemy in catch_tag, each strike shown on the player's HUD bar. An
 // enemy that no longer exists counts as let go: the hero just stands.
 #include "game/heroes/Heroes_Code.h"
+#include "game/Module/GameStrings.h"
 
 #include "game/player/HeroActions.h"
 #include "game/player/HeroMethod.h"
@@ -11,12 +12,6 @@
 using namespace hero;
 
 namespace {
-
-const GameString kStand("stand");
-const GameString kCatch("catch");
-const GameString kBecatch("becatch");
-const GameString kChurt("churt");
-const GameString kBethrow("bethrow");
 
 constexpr int32_t kKneeSound = 20;
 constexpr int32_t kThrowSound = 18;

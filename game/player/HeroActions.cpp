@@ -1,15 +1,11 @@
 #include "game/player/HeroActions.h"
+#include "game/Module/GameStrings.h"
 
 #include "game/Module/GameCode_Functions.h"
 
 namespace hero {
 
 namespace {
-
-const GameString kDiaup("diaup");
-const GameString kThrow("throw");
-const GameString kSkill("skill");
-const GameString kSkill2("skill2");
 
 constexpr double kFullGauge = 60;
 constexpr double kGroundEvent = 2;

@@ -1,4 +1,5 @@
 #include "game/player/HeroDraw.h"
+#include "game/Module/GameStrings.h"
 
 #include "game/player/Player_Code.h"
 #include "graphics/drawing/Builtins_SpriteDraw.h"
@@ -7,8 +8,6 @@
 #include <cmath>
 
 namespace {
-
-const GameString kDie("die");
 
 constexpr int32_t kFlashShader = 0;
 constexpr int32_t kGlowSprite = 35;

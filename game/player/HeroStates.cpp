@@ -1,4 +1,5 @@
 #include "game/player/HeroStates.h"
+#include "game/Module/GameStrings.h"
 
 #include "game/Module/GameScripts_Code.h"
 #include "game/player/HeroActions.h"
@@ -8,15 +9,6 @@
 using namespace hero;
 
 namespace {
-
-const GameString kStand("stand");
-const GameString kSquat("squat");
-const GameString kDie("die");
-const GameString kCatch("catch");
-const GameString kWalk("walk");
-const GameString kBecatch("becatch");
-const GameString kCmove("cmove");
-const GameString kBethrow("bethrow");
 
 // Health and power points after rebirth, power points after getting up.
 constexpr double kFullHp = 125;

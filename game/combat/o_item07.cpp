@@ -1,2 +1,0 @@
-// Events of o_item07: the pickup of one life.
-#include "game/combat/Pickup.h"
