@@ -8,3 +8,6 @@
 #include "game/Module/GameLiteral.h"
 #include "game/Module/GameMath.h"
 #include "game/Module/GameString.h"
+
+// The blend colour of a plain drawing (c_white).
+inline constexpr double kColorWhite = 16777215;

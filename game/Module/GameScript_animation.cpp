@@ -4,23 +4,21 @@
 // (time) and optional start and update methods; anim_endmap holds the
 // methods run when a state is left.
 #include "game/Module/GameScripts_Code.h"
+#include "game/Module/GameStrings.h"
 
 #include "runtime/datastructures/Support_DsEventMaps.h"
 #include "world/builtins/Builtins_Event.h"
 
 namespace {
 
-const GameString kEmpty("");
 const GameString kStart("start");
 const GameString kUpdate("update");
 const GameString kTime("time");
 
 } // namespace
 
-RValue* tsl_Script_anim_init(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_SCRIPT(anim_init)
 {
-    GameFunction f(CODE_Script_anim_init, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(2); me[g_var_image_speed] = 0;
     f.Line(3); me[g_var_anim] = kEmpty;
     f.Line(4); me[g_var_anim_prev] = kEmpty;
@@ -33,10 +31,8 @@ RValue* tsl_Script_anim_init(ZqObjectBase* self, ZqObjectBase* other, RValue* re
 }
 
 // A name already in the map keeps its first entry.
-RValue* tsl_Script_anim_add(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_SCRIPT(anim_add)
 {
-    GameFunction f(CODE_Script_anim_add, self, other, result, argc, argv);
-    auto& me = f.me;
     const GameArgument name = f.Arg(0), entry = f.Arg(1);
     f.Line(12); DsMap_Add(me[g_var_anim_map].Int(), name.Raw(), entry.Raw());
     return f.Return();
@@ -44,10 +40,8 @@ RValue* tsl_Script_anim_add(ZqObjectBase* self, ZqObjectBase* other, RValue* res
 
 // The end method of the state left runs after anim_prev and img_prev are
 // set and before anim changes; the new state's start runs last.
-RValue* tsl_Script_anim_switch(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_SCRIPT(anim_switch)
 {
-    GameFunction f(CODE_Script_anim_switch, self, other, result, argc, argv);
-    auto& me = f.me;
     const GameArgument name = f.Arg(0);
     f.Line(16); if (me[g_var_anim] == name) return f.Return();
     f.Line(18); me[g_var_anim_prev] = me[g_var_anim];
@@ -64,10 +58,8 @@ RValue* tsl_Script_anim_switch(ZqObjectBase* self, ZqObjectBase* other, RValue* 
 }
 
 // The new state goes on at the frame position and time reached in the old.
-RValue* tsl_Script_anim_switch_keep(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_SCRIPT(anim_switch_keep)
 {
-    GameFunction f(CODE_Script_anim_switch_keep, self, other, result, argc, argv);
-    auto& me = f.me;
     const GameArgument name = f.Arg(0);
     f.Line(35); if (me[g_var_anim] == name) return f.Return();
     f.Line(37); me[g_var_anim_prev] = me[g_var_anim];
@@ -82,10 +74,8 @@ RValue* tsl_Script_anim_switch_keep(ZqObjectBase* self, ZqObjectBase* other, RVa
 }
 
 // No end method runs; anim_prev, img_prev and anim_event stay.
-RValue* tsl_Script_anim_restart(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_SCRIPT(anim_restart)
 {
-    GameFunction f(CODE_Script_anim_restart, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(51); me[g_var_anim_index] = 0;
     f.Line(52); me[g_var_anim_time] = 0;
     f.Line(53); const GameValue entry = f.Call(g_fn_ds_map_find_value, me[g_var_anim_map], me[g_var_anim]);
@@ -98,10 +88,8 @@ RValue* tsl_Script_anim_restart(ZqObjectBase* self, ZqObjectBase* other, RValue*
 
 // One step: the state's user event (which may switch, restart or destroy
 // the machine), then at most one frame change.
-RValue* tsl_Script_anim_update(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_SCRIPT(anim_update)
 {
-    GameFunction f(CODE_Script_anim_update, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(62); if (me[g_var_anim_event] == 0) return f.Return();
     f.Line(64); Event_User(f.self, f.other, me[g_var_anim_event].Int());
     f.Line(66); if (me[g_var_anim_event] == 0) return f.Return();
@@ -120,20 +108,16 @@ RValue* tsl_Script_anim_update(ZqObjectBase* self, ZqObjectBase* other, RValue* 
     return f.Return();
 }
 
-RValue* tsl_Script_anim_destroy(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_SCRIPT(anim_destroy)
 {
-    GameFunction f(CODE_Script_anim_destroy, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(86); me[g_var_anim_event] = 0;
     f.Line(87); f.Call(g_fn_ds_map_destroy, me[g_var_anim_map]);
     f.Line(88); f.Call(g_fn_ds_map_destroy, me[g_var_anim_endmap]);
     return f.Return();
 }
 
-RValue* tsl_Script_anim_end(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_SCRIPT(anim_end)
 {
-    GameFunction f(CODE_Script_anim_end, self, other, result, argc, argv);
-    auto& me = f.me;
     const GameArgument name = f.Arg(0), method = f.Arg(1);
     f.Line(91); DsMap_Add(me[g_var_anim_endmap].Int(), name.Raw(), method.Raw());
     return f.Return();

@@ -2,20 +2,19 @@
 // numbers, spawning, sprite and fade drawing, sounds, blinking and cycling
 // on the game's time, smoothing and background layers.
 #include "game/Module/GameScripts_Code.h"
+#include "game/Module/GameStrings.h"
 
 #include "graphics/drawing/Builtins_SpriteDraw.h"
 #include "runtime/objects/CInstance.h"
 
 namespace {
 
-const GameString kEmpty("");
 const GameString kZero("0");
 
 // The game view; F1 to F4 size the window one to four times it.
 constexpr int32_t kViewWidth = 320;
 constexpr int32_t kViewHeight = 240;
 constexpr int32_t kKeyF1 = 112;
-constexpr double kWhite = 16777215;
 constexpr double kDefaultLerpRate = 0.2;
 constexpr double kRadiansPerDegree = 0.017453292519943295;
 
@@ -32,9 +31,8 @@ float Single(const GameValue& v)
 } // namespace
 
 // The first of F1 to F4 that went down this step wins.
-RValue* tsl_Script_window_size(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_SCRIPT(window_size)
 {
-    GameFunction f(CODE_Script_window_size, self, other, result, argc, argv);
     f.Line(2); if (f.Call(g_fn_keyboard_check_pressed, kKeyF1)) {
         f.Line(3); f.Call(g_fn_window_set_size, kViewWidth, kViewHeight); return f.Return();
     }
@@ -51,9 +49,8 @@ RValue* tsl_Script_window_size(ZqObjectBase* self, ZqObjectBase* other, RValue* 
 }
 
 // Zeros in front up to width characters; longer texts are not cut.
-RValue* tsl_Script_num_string(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_SCRIPT(num_string)
 {
-    GameFunction f(CODE_Script_num_string, self, other, result, argc, argv);
     const GameArgument number = f.Arg(0), width = f.Arg(1);
     f.Line(13); const GameValue s = f.Call(g_fn_string, number);
     f.Line(14); GameValue pad = kEmpty;
@@ -66,9 +63,8 @@ RValue* tsl_Script_num_string(ZqObjectBase* self, ZqObjectBase* other, RValue* r
 
 // A non-zero halign is set for the text and then put back to left, not to
 // what it was.
-RValue* tsl_Script_show_text(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_SCRIPT(show_text)
 {
-    GameFunction f(CODE_Script_show_text, self, other, result, argc, argv);
     const GameArgument x = f.Arg(0), y = f.Arg(1), text = f.Arg(2), halign = f.Arg(3), colour = f.Arg(4),
                     xscale = f.Arg(5), yscale = f.Arg(6), angle = f.Arg(7);
     f.Line(22); if (halign != 0) DrawSetHalign_Direct(halign.Int());
@@ -78,29 +74,26 @@ RValue* tsl_Script_show_text(ZqObjectBase* self, ZqObjectBase* other, RValue* re
 }
 
 // The font of o_view stays current after the call.
-RValue* tsl_Script_show_en_text(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_SCRIPT(show_en_text)
 {
-    GameFunction f(CODE_Script_show_en_text, self, other, result, argc, argv);
     const GameArgument x = f.Arg(0), y = f.Arg(1), text = f.Arg(2);
-    f.Line(26); const GameValue halign = f.ArgOr(3, 0), colour = f.ArgOr(4, kWhite), xscale = f.ArgOr(5, 1), yscale = f.ArgOr(6, 1), angle = f.ArgOr(7, 0);
+    f.Line(26); const GameValue halign = f.ArgOr(3, 0), colour = f.ArgOr(4, kColorWhite), xscale = f.ArgOr(5, 1), yscale = f.ArgOr(6, 1), angle = f.ArgOr(7, 0);
     f.Line(27); DrawSetFont_Direct(GameValue(OBJ_o_view)[g_var_en].Int());
     f.Line(28); return f.Return(f.Script(tsl_Script_show_text, x, y, text, halign, colour, xscale, yscale, angle));
 }
 
-RValue* tsl_Script_show_zh_text(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_SCRIPT(show_zh_text)
 {
-    GameFunction f(CODE_Script_show_zh_text, self, other, result, argc, argv);
     const GameArgument x = f.Arg(0), y = f.Arg(1), text = f.Arg(2);
-    f.Line(30); const GameValue halign = f.ArgOr(3, 0), colour = f.ArgOr(4, kWhite), xscale = f.ArgOr(5, 1), yscale = f.ArgOr(6, 1), angle = f.ArgOr(7, 0);
+    f.Line(30); const GameValue halign = f.ArgOr(3, 0), colour = f.ArgOr(4, kColorWhite), xscale = f.ArgOr(5, 1), yscale = f.ArgOr(6, 1), angle = f.ArgOr(7, 0);
     f.Line(31); DrawSetFont_Direct(GameValue(OBJ_o_view)[g_var_zh].Int());
     f.Line(32); return f.Return(f.Script(tsl_Script_show_text, x, y, text, halign, colour, xscale, yscale, angle));
 }
 
 // Three shadow copies one font pixel right, below and diagonally, scaled
 // with the text; the text itself last, on top.
-RValue* tsl_Script_show_shadow_text(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_SCRIPT(show_shadow_text)
 {
-    GameFunction f(CODE_Script_show_shadow_text, self, other, result, argc, argv);
     const GameArgument x = f.Arg(0), y = f.Arg(1), text = f.Arg(2), halign = f.Arg(3), colour = f.Arg(4), shadow = f.Arg(5),
                     xscale = f.Arg(6), yscale = f.Arg(7), angle = f.Arg(8);
     f.Line(35); if (halign != 0) DrawSetHalign_Direct(halign.Int());
@@ -112,55 +105,49 @@ RValue* tsl_Script_show_shadow_text(ZqObjectBase* self, ZqObjectBase* other, RVa
     return f.Return();
 }
 
-RValue* tsl_Script_show_en_shadow_text(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_SCRIPT(show_en_shadow_text)
 {
-    GameFunction f(CODE_Script_show_en_shadow_text, self, other, result, argc, argv);
     const GameArgument x = f.Arg(0), y = f.Arg(1), text = f.Arg(2);
-    f.Line(42); const GameValue halign = f.ArgOr(3, 0), colour = f.ArgOr(4, kWhite), shadow = f.ArgOr(5, 0), xscale = f.ArgOr(6, 1), yscale = f.ArgOr(7, 1), angle = f.ArgOr(8, 0);
+    f.Line(42); const GameValue halign = f.ArgOr(3, 0), colour = f.ArgOr(4, kColorWhite), shadow = f.ArgOr(5, 0), xscale = f.ArgOr(6, 1), yscale = f.ArgOr(7, 1), angle = f.ArgOr(8, 0);
     f.Line(43); DrawSetFont_Direct(GameValue(OBJ_o_view)[g_var_en].Int());
     f.Line(44); return f.Return(f.Script(tsl_Script_show_shadow_text, x, y, text, halign, colour, shadow, xscale, yscale, angle));
 }
 
-RValue* tsl_Script_show_zh_shadow_text(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_SCRIPT(show_zh_shadow_text)
 {
-    GameFunction f(CODE_Script_show_zh_shadow_text, self, other, result, argc, argv);
     const GameArgument x = f.Arg(0), y = f.Arg(1), text = f.Arg(2);
-    f.Line(46); const GameValue halign = f.ArgOr(3, 0), colour = f.ArgOr(4, kWhite), shadow = f.ArgOr(5, 0), xscale = f.ArgOr(6, 1), yscale = f.ArgOr(7, 1), angle = f.ArgOr(8, 0);
+    f.Line(46); const GameValue halign = f.ArgOr(3, 0), colour = f.ArgOr(4, kColorWhite), shadow = f.ArgOr(5, 0), xscale = f.ArgOr(6, 1), yscale = f.ArgOr(7, 1), angle = f.ArgOr(8, 0);
     f.Line(47); DrawSetFont_Direct(GameValue(OBJ_o_view)[g_var_zh].Int());
     f.Line(48); return f.Return(f.Script(tsl_Script_show_shadow_text, x, y, text, halign, colour, shadow, xscale, yscale, angle));
 }
 
 // Every spawned instance starts at depth 0; its Create event has run when
 // this returns, so the caller's assignments afterwards win.
-RValue* tsl_Script_create(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_SCRIPT(create)
 {
-    GameFunction f(CODE_Script_create, self, other, result, argc, argv);
     const GameArgument x = f.Arg(0), y = f.Arg(1), object = f.Arg(2);
     f.Line(51); return f.Return(f.Call(g_fn_instance_create_depth, x, y, 0, object));
 }
 
 // The calling instance lends its image index to a negative subimage.
-RValue* tsl_Script_draw_spr(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_SCRIPT(draw_spr)
 {
-    GameFunction f(CODE_Script_draw_spr, self, other, result, argc, argv);
     const GameArgument sprite = f.Arg(0), subimage = f.Arg(1), x = f.Arg(2), y = f.Arg(3), xscale = f.Arg(4), yscale = f.Arg(5);
-    f.Line(54); DrawSpriteExt_Direct(AsInstance(f.self), sprite.Int(), Single(subimage), Single(x), Single(y), Single(xscale), Single(yscale), 0.0f, static_cast<uint32_t>(kWhite), 1.0f);
+    f.Line(54); DrawSpriteExt_Direct(AsInstance(f.self), sprite.Int(), Single(subimage), Single(x), Single(y), Single(xscale), Single(yscale), 0.0f, static_cast<uint32_t>(kColorWhite), 1.0f);
     return f.Return();
 }
 
 // A sound never plays over itself: every voice of it stops first.
-RValue* tsl_Script_play_sound(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_SCRIPT(play_sound)
 {
-    GameFunction f(CODE_Script_play_sound, self, other, result, argc, argv);
     const GameArgument sound = f.Arg(0), priority = f.Arg(1);
     f.Line(86); f.Call(g_fn_audio_stop_sound, sound);
     f.Line(87); f.Call(g_fn_audio_play_sound, sound, priority, false);
     return f.Return();
 }
 
-RValue* tsl_Script_play_sound_loop(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_SCRIPT(play_sound_loop)
 {
-    GameFunction f(CODE_Script_play_sound_loop, self, other, result, argc, argv);
     const GameArgument sound = f.Arg(0), priority = f.Arg(1);
     f.Line(90); f.Call(g_fn_audio_stop_sound, sound);
     f.Line(91); f.Call(g_fn_audio_play_sound, sound, priority, true);
@@ -168,24 +155,21 @@ RValue* tsl_Script_play_sound_loop(ZqObjectBase* self, ZqObjectBase* other, RVal
 }
 
 // The remainder's sign follows time; within the epsilon counts as equal.
-RValue* tsl_Script_less_time(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_SCRIPT(less_time)
 {
-    GameFunction f(CODE_Script_less_time, self, other, result, argc, argv);
     const GameArgument period = f.Arg(0), threshold = f.Arg(1);
     f.Line(94); return f.Return(global[g_var_time] % period < threshold);
 }
 
-RValue* tsl_Script_num_time(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_SCRIPT(num_time)
 {
-    GameFunction f(CODE_Script_num_time, self, other, result, argc, argv);
     const GameArgument period = f.Arg(0), step = f.Arg(1);
     f.Line(97); return f.Return(f.Call(g_fn_floor, global[g_var_time] % period / step));
 }
 
 // The draw alpha is 1 afterwards.
-RValue* tsl_Script_draw_black(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_SCRIPT(draw_black)
 {
-    GameFunction f(CODE_Script_draw_black, self, other, result, argc, argv);
     const GameArgument alpha = f.Arg(0);
     f.Line(100); f.Call(g_fn_draw_set_alpha, alpha);
     f.Line(101); f.Call(g_fn_draw_rectangle_colour, 0, 0, kViewWidth, kViewHeight, 0, 0, 0, 0, false);
@@ -193,9 +177,8 @@ RValue* tsl_Script_draw_black(ZqObjectBase* self, ZqObjectBase* other, RValue* r
     return f.Return();
 }
 
-RValue* tsl_Script_draw_black_view(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_SCRIPT(draw_black_view)
 {
-    GameFunction f(CODE_Script_draw_black_view, self, other, result, argc, argv);
     const GameArgument alpha = f.Arg(0);
     f.Line(105); const GameValue cx = f.Script(tsl_Script_cam_x);
     f.Line(106); const GameValue cy = f.Script(tsl_Script_cam_y);
@@ -208,9 +191,8 @@ RValue* tsl_Script_draw_black_view(ZqObjectBase* self, ZqObjectBase* other, RVal
 // A fraction rate of the way towards target, on a multiple of 0.25; within
 // the snap distance (compared with the epsilon itself as the tolerance) the
 // value lands on target.
-RValue* tsl_Script_view_lerp(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_SCRIPT(view_lerp)
 {
-    GameFunction f(CODE_Script_view_lerp, self, other, result, argc, argv);
     const GameArgument value = f.Arg(0), target = f.Arg(1);
     f.Line(117); if (value == target) {
         f.Line(118); return f.Return(target);
@@ -226,10 +208,8 @@ RValue* tsl_Script_view_lerp(ZqObjectBase* self, ZqObjectBase* other, RValue* re
     f.Line(129); return f.Return(f.Call(g_fn_round, f.Call(g_fn_lerp, value, target, rate) * 4) / 4);
 }
 
-RValue* tsl_Script_swing(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_SCRIPT(swing)
 {
-    GameFunction f(CODE_Script_swing, self, other, result, argc, argv);
-    auto& me = f.me;
     const GameArgument low = f.Arg(0), high = f.Arg(1), phase = f.Arg(2), period = f.Arg(3);
     f.Line(133); const GameValue half = (high - low) / 2;
     f.Line(134); const GameValue t = f.Call(g_fn_floor, me[g_var_swing_time] / period) % 360;
@@ -237,26 +217,23 @@ RValue* tsl_Script_swing(ZqObjectBase* self, ZqObjectBase* other, RValue* result
 }
 
 // A name that matches no layer gives id -1, which the layer builtins ignore.
-RValue* tsl_Script_background_x(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_SCRIPT(background_x)
 {
-    GameFunction f(CODE_Script_background_x, self, other, result, argc, argv);
     const GameArgument name = f.Arg(0), x = f.Arg(1);
     f.Line(137); f.Call(g_fn_layer_x, f.Call(g_fn_layer_get_id, name), x);
     return f.Return();
 }
 
-RValue* tsl_Script_background_y(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_SCRIPT(background_y)
 {
-    GameFunction f(CODE_Script_background_y, self, other, result, argc, argv);
     const GameArgument name = f.Arg(0), y = f.Arg(1);
     f.Line(140); f.Call(g_fn_layer_y, f.Call(g_fn_layer_get_id, name), y);
     return f.Return();
 }
 
 // The last argument leaves the caller itself out of the test.
-RValue* tsl_Script_coll_rect(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_SCRIPT(coll_rect)
 {
-    GameFunction f(CODE_Script_coll_rect, self, other, result, argc, argv);
     const GameArgument x1 = f.Arg(0), y1 = f.Arg(1), x2 = f.Arg(2), y2 = f.Arg(3), object = f.Arg(4), precise = f.Arg(5);
     f.Line(143); return f.Return(f.Call(g_fn_collision_rectangle, x1, y1, x2, y2, object, precise, 1));
 }

@@ -21,7 +21,6 @@ constexpr double kViewWidth = 320;
 constexpr int32_t kNoOne = -4;
 // The gauge frame's sprite and the colour that leaves a sprite untinted.
 constexpr int32_t kGaugeFrameSprite = 33;
-constexpr double kWhite = 16777215;
 // The ground shadow: its alpha, the height above which it stops shrinking
 // and the height at which it would vanish.
 constexpr float kShadowAlpha = 0.4f;
@@ -30,39 +29,32 @@ constexpr double kShadowBase = 50;
 
 } // namespace
 
-RValue* tsl_Script_draw_bar(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_SCRIPT(draw_bar)
 {
-    GameFunction f(CODE_Script_draw_bar, self, other, result, argc, argv);
     const GameArgument x = f.Arg(0), y = f.Arg(1), fill = f.Arg(2), width = f.Arg(3), colour = f.Arg(4);
-    f.Line(2); f.Call(g_fn_draw_sprite_stretched_ext, kGaugeFrameSprite, 0, x - 1, y - 1, width + 2, 6, kWhite, 1);
+    f.Line(2); f.Call(g_fn_draw_sprite_stretched_ext, kGaugeFrameSprite, 0, x - 1, y - 1, width + 2, 6, kColorWhite, 1);
     f.Line(4); if (fill > 0) f.Call(g_fn_draw_rectangle_colour, x, y, x + fill - 1, y + 3, colour, colour, colour, colour, 0);
     return f.Return();
 }
 
-RValue* tsl_Script_set_mask(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_SCRIPT(set_mask)
 {
-    GameFunction f(CODE_Script_set_mask, self, other, result, argc, argv);
-    auto& me = f.me;
     const GameArgument mask = f.Arg(0);
     f.Line(8); me[g_var_mask_index] = mask;
     f.Line(9); me[g_var_hw] = (me[g_var_bbox_right] - me[g_var_bbox_left] + 1) / 2;
     return f.Return();
 }
 
-RValue* tsl_Script_deact_hitbox(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_SCRIPT(deact_hitbox)
 {
-    GameFunction f(CODE_Script_deact_hitbox, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(13); if (me[g_var_hitbox] != kNoOne) {
         f.Line(14); f.Direct(TSL_InstanceDestroy, me[g_var_hitbox]); me[g_var_hitbox] = kNoOne;
     }
     return f.Return();
 }
 
-RValue* tsl_Script_act_hitbox(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_SCRIPT(act_hitbox)
 {
-    GameFunction f(CODE_Script_act_hitbox, self, other, result, argc, argv);
-    auto& me = f.me;
     const GameArgument dx = f.Arg(0), dy = f.Arg(1), sprite = f.Arg(2), ap = f.Arg(3), sfx = f.Arg(4), kind = f.Arg(5),
                     dis = f.Arg(6), xd = f.Arg(7);
     f.Line(28); f.Script(tsl_Script_deact_hitbox);
@@ -90,10 +82,8 @@ RValue* tsl_Script_act_hitbox(ZqObjectBase* self, ZqObjectBase* other, RValue* r
 
 // A wall within the probe snaps x to a whole pixel and steps it until the
 // column ahead of the footprint touches the wall; xspd is left alone.
-RValue* tsl_Script_move_x(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_SCRIPT(move_x)
 {
-    GameFunction f(CODE_Script_move_x, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(50); if (me[g_var_xspd] == 0) return f.Return(0);
     f.Line(51); const GameValue d = Math_Sign(me[g_var_xspd]) * Math_Max(Math_Abs(me[g_var_xspd]), 1);
     f.Line(52); if (d > 0) {
@@ -115,10 +105,8 @@ RValue* tsl_Script_move_x(ZqObjectBase* self, ZqObjectBase* other, RValue* resul
 
 // The height by - y is kept through the move; the depth tests cover only
 // the footprint's edge row on the side of motion and the rows ahead of it.
-RValue* tsl_Script_move_y(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_SCRIPT(move_y)
 {
-    GameFunction f(CODE_Script_move_y, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(71); if (me[g_var_yspd] == 0) return f.Return(0);
     f.Line(72); const GameValue d = Math_Sign(me[g_var_yspd]) * Math_Max(Math_Abs(me[g_var_yspd]), 1); const GameValue h = me[g_var_by] - me[g_var_y];
     f.Line(73); if (d > 0) {
@@ -141,10 +129,8 @@ RValue* tsl_Script_move_y(ZqObjectBase* self, ZqObjectBase* other, RValue* resul
     f.Line(91); return f.Return(0);
 }
 
-RValue* tsl_Script_move_air_y(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_SCRIPT(move_air_y)
 {
-    GameFunction f(CODE_Script_move_air_y, self, other, result, argc, argv);
-    auto& me = f.me;
     const GameArgument fall = f.Arg(0);
     f.Line(95); if (fall) me[g_var_yspd] = Math_Min(me[g_var_yspd] + me[g_var_grav], kMaxFall);
     // Landed: yspd is left for the caller to clear.
@@ -157,10 +143,8 @@ RValue* tsl_Script_move_air_y(ZqObjectBase* self, ZqObjectBase* other, RValue* r
 
 // A filled ellipse on the depth line, wider to the left than to the right
 // and deeper below the line than above, shrinking with the height.
-RValue* tsl_Script_draw_shadow(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_SCRIPT(draw_shadow)
 {
-    GameFunction f(CODE_Script_draw_shadow, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(105); GR_Draw_Set_Alpha(kShadowAlpha);
     f.Line(106); const GameValue h = me[g_var_by] - me[g_var_y];
     GameValue s;
@@ -174,10 +158,8 @@ RValue* tsl_Script_draw_shadow(ZqObjectBase* self, ZqObjectBase* other, RValue* 
     return f.Return();
 }
 
-RValue* tsl_Script_in_view(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_SCRIPT(in_view)
 {
-    GameFunction f(CODE_Script_in_view, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(116); GameValue m = 0;
     if (f.ArgCount() > 0) {
         f.Line(118); m = f.Arg(0);
@@ -187,10 +169,8 @@ RValue* tsl_Script_in_view(ZqObjectBase* self, ZqObjectBase* other, RValue* resu
 }
 
 // The afterimage is drawn just behind the character.
-RValue* tsl_Script_create_shadow(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_SCRIPT(create_shadow)
 {
-    GameFunction f(CODE_Script_create_shadow, self, other, result, argc, argv);
-    auto& me = f.me;
     const GameArgument x = f.Arg(0), y = f.Arg(1), image = f.Arg(2);
     f.Line(124); const GameValue s = f.Script(tsl_Script_create, x, y, me[g_var_shadow]);
     f.Line(125); f.CallMember(s, g_var_init, me[g_var_sprite_index], image, me[g_var_image_xscale], me[g_var_depth] + 1);
@@ -198,10 +178,8 @@ RValue* tsl_Script_create_shadow(ZqObjectBase* self, ZqObjectBase* other, RValue
 }
 
 // The projectile is drawn just in front of the shooter.
-RValue* tsl_Script_create_bullet(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_SCRIPT(create_bullet)
 {
-    GameFunction f(CODE_Script_create_bullet, self, other, result, argc, argv);
-    auto& me = f.me;
     const GameArgument x = f.Arg(0), y = f.Arg(1), object = f.Arg(2), ap = f.Arg(3);
     f.Line(128); const GameValue b = f.Script(tsl_Script_create, x, y, object);
     f.Line(129); b[g_var_owner] = me[g_var_id];
@@ -214,9 +192,8 @@ RValue* tsl_Script_create_bullet(ZqObjectBase* self, ZqObjectBase* other, RValue
 }
 
 // Players 0 to two (0: one player, 1: both) get a life and full gauges.
-RValue* tsl_Script_next_stage(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_SCRIPT(next_stage)
 {
-    GameFunction f(CODE_Script_next_stage, self, other, result, argc, argv);
     f.Line(140); global[g_var_stage] += 1;
     f.Line(141); for (GameValue i = 0; i <= global[g_var_two]; f.Line(141), i += 1) {
         f.Line(142); global[g_var_rest][i] += 1;

@@ -2,8 +2,7 @@
 // does nothing.
 #include "game/Module/GameScripts_Code.h"
 
-RValue* tsl_Script_marcos(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_SCRIPT(marcos)
 {
-    GameFunction f(CODE_Script_marcos, self, other, result, argc, argv);
     return f.Return();
 }

@@ -2,6 +2,7 @@
 // fonts, the 320 x 240 GUI layer, the 960 x 720 application surface and
 // window) and the 320 x 240 camera of every room's view 0.
 #include "game/Module/GameScripts_Code.h"
+#include "game/Module/GameStrings.h"
 
 namespace {
 
@@ -16,10 +17,8 @@ constexpr int32_t kSurfaceHeight = 720;
 
 } // namespace
 
-void tsl_Object_o_view_Create_0(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_view, Create, 0)
 {
-    GameFunction f(CODE_Object_o_view_Create_0, self, other);
-    auto& me = f.me;
     f.Line(1); me[g_var_persistent] = true;
     f.Line(2); me[g_var_en] = f.Call(g_fn_font_add, kLatinFontFile, 6, 0, 0, 0, 0);
     f.Line(3); me[g_var_zh] = f.Call(g_fn_font_add, kChineseFontFile, 8, 0, 0, 0, 0);
@@ -29,34 +28,15 @@ void tsl_Object_o_view_Create_0(ZqObjectBase* self, ZqObjectBase* other)
     f.Line(7); me[g_var_alarm][0] = 1;
 }
 
-void tsl_Object_o_view_Alarm_0(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_view, Alarm, 0)
 {
-    GameFunction f(CODE_Object_o_view_Alarm_0, self, other);
-    auto& me = f.me;
     f.Line(1); f.Call(g_fn_window_set_size, kSurfaceWidth, kSurfaceHeight);
     f.Line(2); me[g_var_alarm][1] = 2;
 }
 
-void tsl_Object_o_view_Alarm_1(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_view, Other, 4)
 {
-    GameFunction f(CODE_Object_o_view_Alarm_1, self, other);
-    f.Line(1); f.Call(g_fn_window_center);
-}
-
-void tsl_Object_o_view_Step_0(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_view_Step_0, self, other);
-    f.Line(1); f.Script(tsl_Script_window_size);
-}
-
-void tsl_Object_o_view_Other_4(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_view_Other_4, self, other);
-    auto& me = f.me;
     f.Line(1); me[g_var_view_enabled] = true;
     f.Line(2); me[g_var_view_visible][0] = true;
     f.Line(3); f.Call(g_fn_camera_set_view_size, me[g_var_view_camera][0], kViewWidth, kViewHeight);
 }
-
-// The object has no Draw GUI work of its own; the event stays empty.
-void tsl_Object_o_view_Draw_64(ZqObjectBase*, ZqObjectBase*) {}

@@ -1,7 +1,7 @@
 #include "game/combat/Pickup.h"
+#include "game/Module/GameStrings.h"
 
 namespace {
-const GameString kCrouch("squat2");
 constexpr double kFullHealth = 125;
 } // namespace
 
@@ -14,7 +14,7 @@ void Pickup_Get(GameFunction& f, const PickupKind& kind)
 {
     const GameValue hero = f.Arg(0);
     f.Line(1); if (kind.onlyFor >= 0 && hero[g_var_object_index] != kind.onlyFor) return;
-    f.Line(2); for (GameWith with(f, hero); with.Next();) f.Script(tsl_Script_anim_switch, kCrouch);
+    f.Line(2); for (GameWith with(f, hero); with.Next();) f.Script(tsl_Script_anim_switch, kSquat2);
     const GameValue n = hero[g_var_n];
     switch (kind.change) {
     case PickupChange::Weapon: f.Line(3); global[g_var_wpn][n] = kind.amount; break;

@@ -44,10 +44,8 @@ int32_t WeaponOf(const GameValue& role)
 
 } // namespace
 
-void tsl_Object_o_blt_e00_Create_0(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_blt_e00, Create, 0)
 {
-    GameFunction f(CODE_Object_o_blt_e00_Create_0, self, other);
-    auto& me = f.me;
     f.Line(1); f.Call(g_fn_event_inherited);
     f.Line(2); me[g_var_angle] = 0;
     f.Line(3); me[g_var_spd] = 2;
@@ -58,10 +56,8 @@ void tsl_Object_o_blt_e00_Create_0(ZqObjectBase* self, ZqObjectBase* other)
     f.Line(8); f.Script(tsl_Script_play_sound, kRollSound, 2);
 }
 
-void tsl_Object_o_blt_e00_Step_0(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_blt_e00, Step, 0)
 {
-    GameFunction f(CODE_Object_o_blt_e00_Step_0, self, other);
-    auto& me = f.me;
     f.Line(1); me[g_var_angle] -= me[g_var_image_xscale] * 10;
     f.Line(2); me[g_var_x] += me[g_var_image_xscale] * me[g_var_spd];
     f.Line(3); const GameValue left = f.Script(tsl_Script_cam_x);
@@ -73,10 +69,8 @@ void tsl_Object_o_blt_e00_Step_0(ZqObjectBase* self, ZqObjectBase* other)
 
 // Broken by a hero projectile. The body is destroyed before the drop and
 // the projectile's impact, and stays readable until this event ends.
-void tsl_Object_o_blt_e00_Collision_o_bullet_p(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_blt_e00, Collision, o_bullet_p)
 {
-    GameFunction f(CODE_Object_o_blt_e00_Collision_o_bullet_p, self, other);
-    auto& me = f.me;
     f.Line(1); if (!Combat_WithinReach(f)) return;
     f.Line(2); f.Script(tsl_Script_play_sound, Combat_Other(f, g_var_sfx), 3);
     f.Line(3); Burst(f, kHitSpark, f.Call(g_fn_sign, Combat_Other(f, g_var_image_xscale)));
@@ -89,10 +83,8 @@ void tsl_Object_o_blt_e00_Collision_o_bullet_p(ZqObjectBase* self, ZqObjectBase*
 
 // Broken by a hero hitbox: the bursts point away from the attacker unless
 // the hitbox pushes one way.
-void tsl_Object_o_blt_e00_Collision_o_hitbox_p(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_blt_e00, Collision, o_hitbox_p)
 {
-    GameFunction f(CODE_Object_o_blt_e00_Collision_o_hitbox_p, self, other);
-    auto& me = f.me;
     f.Line(1); if (!Combat_WithinReach(f)) return;
     f.Line(2); f.Call(g_fn_audio_stop_sound, kSwingSound);
     f.Line(3); f.Script(tsl_Script_play_sound, Combat_Other(f, g_var_sfx), 3);
@@ -108,10 +100,8 @@ void tsl_Object_o_blt_e00_Collision_o_hitbox_p(ZqObjectBase* self, ZqObjectBase*
 }
 
 // The drop: the item that the drop code names, at the body.
-void tsl_Object_o_blt_e00_Other_11(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_blt_e00, Other, 11)
 {
-    GameFunction f(CODE_Object_o_blt_e00_Other_11, self, other);
-    auto& me = f.me;
     f.Line(1); if (me[g_var_rate] != 100) {
         f.Line(2); if (!(f.Call(g_fn_random, 100) < me[g_var_rate])) return;
     }
@@ -127,10 +117,8 @@ void tsl_Object_o_blt_e00_Other_11(ZqObjectBase* self, ZqObjectBase* other)
     f.Line(5); if (drop >= 0) f.Script(tsl_Script_create, me[g_var_x], me[g_var_y], drop);
 }
 
-void tsl_Object_o_blt_e00_Draw_0(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_blt_e00, Draw, 0)
 {
-    GameFunction f(CODE_Object_o_blt_e00_Draw_0, self, other);
-    auto& me = f.me;
     f.Line(1); f.Script(tsl_Script_draw_shadow);
     f.Line(2); f.Call(g_fn_draw_self);
     f.Line(3); f.Call(g_fn_draw_sprite, kMarkerSprite, 0, me[g_var_x] + f.Call(g_fn_lengthdir_x, 4, me[g_var_angle]), me[g_var_y] - 4 + f.Call(g_fn_lengthdir_y, 4, me[g_var_angle]));

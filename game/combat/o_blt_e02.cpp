@@ -2,42 +2,16 @@
 // at its launch height; hero attacks on its depth line knock it out.
 #include "game/combat/CombatShared.h"
 
-namespace {
-constexpr int32_t kDebrisStruck = 26;
-constexpr int32_t kDebrisShot = 6;
-} // namespace
-
-void tsl_Object_o_blt_e02_Create_0(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_blt_e02, Create, 0)
 {
-    GameFunction f(CODE_Object_o_blt_e02_Create_0, self, other);
-    auto& me = f.me;
     f.Line(1); f.Call(g_fn_event_inherited);
     f.Line(2); f.Script(tsl_Script_play_sound, 34, 2);
     f.Line(3); me[g_var_spd] = 7;
     f.Line(4); me[g_var_image_speed] = 0.3;
 }
 
-void tsl_Object_o_blt_e02_Step_0(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_blt_e02, Step, 0)
 {
-    GameFunction f(CODE_Object_o_blt_e02_Step_0, self, other);
     f.Line(1); Combat_Fly(f);
     f.Line(2); f.Call(g_fn_event_inherited);
-}
-
-void tsl_Object_o_blt_e02_Collision_o_bullet_p(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_blt_e02_Collision_o_bullet_p, self, other);
-    Combat_KnockOut(f, kDebrisShot, -16, true);
-}
-
-void tsl_Object_o_blt_e02_Collision_o_hitbox_p(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_blt_e02_Collision_o_hitbox_p, self, other);
-    Combat_KnockOut(f, kDebrisStruck, 0, false);
-}
-
-void tsl_Object_o_blt_e02_Draw_0(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_blt_e02_Draw_0, self, other);
-    Combat_DrawWithShadow(f);
 }

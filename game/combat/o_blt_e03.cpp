@@ -2,10 +2,8 @@
 // hero attacks pass through it.
 #include "game/combat/CombatShared.h"
 
-void tsl_Object_o_blt_e03_Create_0(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_blt_e03, Create, 0)
 {
-    GameFunction f(CODE_Object_o_blt_e03_Create_0, self, other);
-    auto& me = f.me;
     f.Line(1); f.Call(g_fn_event_inherited);
     f.Line(2); me[g_var_image_speed] = 0.3;
     f.Line(3); me[g_var_alarm][0] = 20;
@@ -14,15 +12,8 @@ void tsl_Object_o_blt_e03_Create_0(ZqObjectBase* self, ZqObjectBase* other)
     f.Line(6); f.Script(tsl_Script_play_sound, 35, 2);
 }
 
-void tsl_Object_o_blt_e03_Alarm_0(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_blt_e03, Step, 0)
 {
-    GameFunction f(CODE_Object_o_blt_e03_Alarm_0, self, other);
-    f.Line(1); f.Call(g_fn_instance_destroy);
-}
-
-void tsl_Object_o_blt_e03_Step_0(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_blt_e03_Step_0, self, other);
     f.Line(1); Combat_Fly(f);
     f.Line(2); f.Call(g_fn_event_inherited);
 }

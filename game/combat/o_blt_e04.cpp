@@ -24,10 +24,8 @@ void Drop(GameFunction& f, const GameValue& x, const GameValue& line)
 
 } // namespace
 
-void tsl_Object_o_blt_e04_Create_0(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_blt_e04, Create, 0)
 {
-    GameFunction f(CODE_Object_o_blt_e04_Create_0, self, other);
-    auto& me = f.me;
     f.Line(1); f.Call(g_fn_event_inherited);
     f.Line(2); f.Script(tsl_Script_play_sound, 34, 2);
     f.Line(3); me[g_var_spd] = 6;
@@ -36,10 +34,8 @@ void tsl_Object_o_blt_e04_Create_0(ZqObjectBase* self, ZqObjectBase* other)
 }
 
 // One volley; the fifth ends the launcher.
-void tsl_Object_o_blt_e04_Alarm_0(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_blt_e04, Alarm, 0)
 {
-    GameFunction f(CODE_Object_o_blt_e04_Alarm_0, self, other);
-    auto& me = f.me;
     f.Line(1); const GameValue cx = f.Script(tsl_Script_cam_x);
     f.Line(2); const auto& band = kBand[static_cast<int>(Math_Max(1, Math_Min(me[g_var_step], kVolleys)).Real()) - 1];
     f.Line(3); const GameValue x1 = cx + f.Call(g_fn_random_range, band[0], band[1]);
@@ -56,10 +52,8 @@ void tsl_Object_o_blt_e04_Alarm_0(ZqObjectBase* self, ZqObjectBase* other)
     }
 }
 
-void tsl_Object_o_blt_e04_Step_0(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_blt_e04, Step, 0)
 {
-    GameFunction f(CODE_Object_o_blt_e04_Step_0, self, other);
-    auto& me = f.me;
     f.Line(1); if (me[g_var_step] == 0) {
         f.Line(2); me[g_var_y] -= me[g_var_spd];
         f.Line(3); if (me[g_var_y] < me[g_var_by] - kRiseHeight) {
@@ -68,10 +62,4 @@ void tsl_Object_o_blt_e04_Step_0(ZqObjectBase* self, ZqObjectBase* other)
             f.Line(6); me[g_var_alarm][0] = 10;
         }
     }
-}
-
-void tsl_Object_o_blt_e04_Draw_0(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_blt_e04_Draw_0, self, other);
-    Combat_DrawWithShadow(f);
 }

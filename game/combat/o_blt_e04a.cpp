@@ -7,30 +7,20 @@ constexpr int32_t kBlast = 119;
 constexpr double kBlastDamage = 20;
 } // namespace
 
-void tsl_Object_o_blt_e04a_Create_0(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_blt_e04a, Create, 0)
 {
-    GameFunction f(CODE_Object_o_blt_e04a_Create_0, self, other);
-    auto& me = f.me;
     f.Line(1); f.Call(g_fn_event_inherited);
     f.Line(2); me[g_var_spd] = 6;
     f.Line(3); me[g_var_ap] = 0;
     f.Line(4); me[g_var_image_speed] = 0.3;
 }
 
-void tsl_Object_o_blt_e04a_Step_0(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_blt_e04a, Step, 0)
 {
-    GameFunction f(CODE_Object_o_blt_e04a_Step_0, self, other);
-    auto& me = f.me;
     f.Line(1); if (me[g_var_y] + me[g_var_spd] < me[g_var_by]) {
         f.Line(2); me[g_var_y] += me[g_var_spd];
     } else {
         f.Line(4); f.Call(g_fn_instance_destroy);
         f.Line(5); f.Script(tsl_Script_create_bullet, me[g_var_x], me[g_var_by], kBlast, kBlastDamage);
     }
-}
-
-void tsl_Object_o_blt_e04a_Draw_0(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_blt_e04a_Draw_0, self, other);
-    Combat_DrawWithShadow(f);
 }

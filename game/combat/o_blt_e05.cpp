@@ -2,18 +2,10 @@
 // stands for one run of its animation.
 #include "game/combat/CombatShared.h"
 
-void tsl_Object_o_blt_e05_Create_0(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_blt_e05, Create, 0)
 {
-    GameFunction f(CODE_Object_o_blt_e05_Create_0, self, other);
-    auto& me = f.me;
     f.Line(1); f.Call(g_fn_event_inherited);
     f.Line(2); me[g_var_image_speed] = 0.5;
     f.Line(3); me[g_var_dis] = 9;
     f.Line(4); f.Script(tsl_Script_play_sound, 1, 3);
-}
-
-void tsl_Object_o_blt_e05_Other_7(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_blt_e05_Other_7, self, other);
-    f.Line(1); f.Call(g_fn_instance_destroy);
 }

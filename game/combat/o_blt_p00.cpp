@@ -8,10 +8,8 @@ constexpr int32_t kImpactEffect = 124;
 constexpr int32_t kLaunchSound = 35;
 } // namespace
 
-void tsl_Object_o_blt_p00_Create_0(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_blt_p00, Create, 0)
 {
-    GameFunction f(CODE_Object_o_blt_p00_Create_0, self, other);
-    auto& me = f.me;
     f.Line(1); f.Call(g_fn_event_inherited);
     f.Line(2); me[g_var_image_speed] = 0.3;
     f.Line(3); me[g_var_alarm][0] = 20;
@@ -21,24 +19,15 @@ void tsl_Object_o_blt_p00_Create_0(ZqObjectBase* self, ZqObjectBase* other)
     f.Line(7); f.Script(tsl_Script_play_sound, kLaunchSound, 2);
 }
 
-void tsl_Object_o_blt_p00_Alarm_0(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_blt_p00, Step, 0)
 {
-    GameFunction f(CODE_Object_o_blt_p00_Alarm_0, self, other);
-    f.Line(1); f.Call(g_fn_instance_destroy);
-}
-
-void tsl_Object_o_blt_p00_Step_0(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_blt_p00_Step_0, self, other);
     f.Line(1); Combat_Fly(f);
     f.Line(2); f.Call(g_fn_event_inherited);
 }
 
 // The impact: whoever was struck wrote ex and ed.
-void tsl_Object_o_blt_p00_Other_10(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_blt_p00, Other, 10)
 {
-    GameFunction f(CODE_Object_o_blt_p00_Other_10, self, other);
-    auto& me = f.me;
     f.Line(1); const GameValue e = f.Script(tsl_Script_create, me[g_var_ex], me[g_var_y], kImpactEffect);
     f.Line(2); e[g_var_image_xscale] = me[g_var_image_xscale];
     f.Line(3); e[g_var_depth] = me[g_var_ed];

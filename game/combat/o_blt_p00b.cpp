@@ -3,10 +3,8 @@
 // no event of its own, so it ends only off camera.
 #include "game/combat/CombatShared.h"
 
-void tsl_Object_o_blt_p00b_Create_0(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_blt_p00b, Create, 0)
 {
-    GameFunction f(CODE_Object_o_blt_p00b_Create_0, self, other);
-    auto& me = f.me;
     f.Line(1); f.Call(g_fn_event_inherited);
     f.Line(2); me[g_var_alarm][0] = 16;
     f.Line(3); me[g_var_kind] = 2;
@@ -15,10 +13,8 @@ void tsl_Object_o_blt_p00b_Create_0(ZqObjectBase* self, ZqObjectBase* other)
     f.Line(6); me[g_var_dis] = 12;
 }
 
-void tsl_Object_o_blt_p00b_Step_0(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_blt_p00b, Step, 0)
 {
-    GameFunction f(CODE_Object_o_blt_p00b_Step_0, self, other);
-    auto& me = f.me;
     f.Line(1); const GameValue s = f.Call(g_fn_sign, me[g_var_image_xscale]);
     f.Line(2); me[g_var_x] += s * me[g_var_spd];
     f.Line(3); if (me[g_var_image_yscale] < 2) {
@@ -28,7 +24,6 @@ void tsl_Object_o_blt_p00b_Step_0(ZqObjectBase* self, ZqObjectBase* other)
     f.Line(7); Combat_RemoveOffCamera(f);
 }
 
-void tsl_Object_o_blt_p00b_Other_10(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_blt_p00b, Other, 10)
 {
-    GameFunction f(CODE_Object_o_blt_p00b_Other_10, self, other);
 }

@@ -1,9 +1,8 @@
 // Events of o_blt_p01: a hero projectile with reaction class 3.
 #include "game/combat/CombatShared.h"
 
-void tsl_Object_o_blt_p01_Create_0(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_blt_p01, Create, 0)
 {
-    GameFunction f(CODE_Object_o_blt_p01_Create_0, self, other);
     f.Line(1); f.Call(g_fn_event_inherited);
     f.Line(2); f.me[g_var_kind] = 3;
 }

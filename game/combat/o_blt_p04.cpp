@@ -3,10 +3,8 @@
 // frame.
 #include "game/combat/CombatShared.h"
 
-void tsl_Object_o_blt_p04_Create_0(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_blt_p04, Create, 0)
 {
-    GameFunction f(CODE_Object_o_blt_p04_Create_0, self, other);
-    auto& me = f.me;
     f.Line(1); f.Call(g_fn_event_inherited);
     f.Line(2); me[g_var_image_speed] = 0;
     f.Line(3); me[g_var_alarm][0] = 20;
@@ -17,27 +15,8 @@ void tsl_Object_o_blt_p04_Create_0(ZqObjectBase* self, ZqObjectBase* other)
     f.Line(8); me[g_var_dis] = 8;
 }
 
-void tsl_Object_o_blt_p04_Alarm_0(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_blt_p04, Step, 0)
 {
-    GameFunction f(CODE_Object_o_blt_p04_Alarm_0, self, other);
-    f.Line(1); f.Call(g_fn_instance_destroy);
-}
-
-void tsl_Object_o_blt_p04_Step_0(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_blt_p04_Step_0, self, other);
     f.Line(1); Combat_Fly(f);
     f.Line(2); f.Call(g_fn_event_inherited);
-}
-
-void tsl_Object_o_blt_p04_Other_10(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_blt_p04_Other_10, self, other);
-    Combat_ImpactSpark(f, -16);
-}
-
-void tsl_Object_o_blt_p04_Draw_0(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_blt_p04_Draw_0, self, other);
-    Combat_DrawRedCopy(f, f.me[g_var_image_index]);
 }

@@ -2,14 +2,8 @@
 // until it is off camera; only its drawing turns, not its mask.
 #include "game/combat/CombatShared.h"
 
-namespace {
-constexpr double kWhite = 16777215;
-} // namespace
-
-void tsl_Object_o_blt_p05_Create_0(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_blt_p05, Create, 0)
 {
-    GameFunction f(CODE_Object_o_blt_p05_Create_0, self, other);
-    auto& me = f.me;
     f.Line(1); f.Call(g_fn_event_inherited);
     f.Line(2); f.Script(tsl_Script_play_sound, 22, 2);
     f.Line(3); me[g_var_spd] = 6;
@@ -18,26 +12,16 @@ void tsl_Object_o_blt_p05_Create_0(ZqObjectBase* self, ZqObjectBase* other)
     f.Line(6); me[g_var_angle] = 0;
 }
 
-void tsl_Object_o_blt_p05_Step_0(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_blt_p05, Step, 0)
 {
-    GameFunction f(CODE_Object_o_blt_p05_Step_0, self, other);
-    auto& me = f.me;
     f.Line(1); Combat_Fly(f);
     f.Line(2); me[g_var_angle] += me[g_var_image_xscale] * 20;
     f.Line(3); f.Call(g_fn_event_inherited);
 }
 
-void tsl_Object_o_blt_p05_Other_10(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_blt_p05, Draw, 0)
 {
-    GameFunction f(CODE_Object_o_blt_p05_Other_10, self, other);
-    Combat_ImpactSpark(f, 0);
-}
-
-void tsl_Object_o_blt_p05_Draw_0(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_blt_p05_Draw_0, self, other);
-    auto& me = f.me;
-    f.Line(1); f.Call(g_fn_draw_sprite_ext, me[g_var_sprite_index], 0, me[g_var_x], me[g_var_y], me[g_var_image_xscale], 1, me[g_var_angle], kWhite, 1);
+    f.Line(1); f.Call(g_fn_draw_sprite_ext, me[g_var_sprite_index], 0, me[g_var_x], me[g_var_y], me[g_var_image_xscale], 1, me[g_var_angle], kColorWhite, 1);
     f.Line(2); f.Call(g_fn_draw_set_alpha, 0.4);
     f.Line(3); Combat_SmallShadow(f);
     f.Line(4); f.Call(g_fn_draw_set_alpha, 1);

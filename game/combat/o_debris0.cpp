@@ -7,18 +7,14 @@ namespace {
 constexpr double kFadePerStep = 0.05;
 } // namespace
 
-void tsl_Object_o_debris0_Create_0(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_debris0, Create, 0)
 {
-    GameFunction f(CODE_Object_o_debris0_Create_0, self, other);
-    auto& me = f.me;
     f.Line(1); me[g_var_xspd] = 0;
     f.Line(2); me[g_var_image_speed] = 0;
 }
 
-void tsl_Object_o_debris0_Step_0(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_debris0, Step, 0)
 {
-    GameFunction f(CODE_Object_o_debris0_Step_0, self, other);
-    auto& me = f.me;
     f.Line(1); me[g_var_x] += me[g_var_xspd];
     f.Line(2); me[g_var_image_alpha] -= kFadePerStep;
     f.Line(3); if (me[g_var_image_alpha] <= 0) f.Call(g_fn_instance_destroy);

@@ -2,22 +2,13 @@
 // turned upside down rises more slowly.
 #include "game/combat/CombatShared.h"
 
-void tsl_Object_o_eft03_Create_0(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_eft03, Create, 0)
 {
-    GameFunction f(CODE_Object_o_eft03_Create_0, self, other);
     f.Line(1); f.me[g_var_alarm][0] = 18;
 }
 
-void tsl_Object_o_eft03_Alarm_0(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_eft03, Step, 0)
 {
-    GameFunction f(CODE_Object_o_eft03_Alarm_0, self, other);
-    f.Line(1); f.Call(g_fn_instance_destroy);
-}
-
-void tsl_Object_o_eft03_Step_0(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_eft03_Step_0, self, other);
-    auto& me = f.me;
     f.Line(1); me[g_var_x] += me[g_var_image_xscale] * 5;
     f.Line(2); if (me[g_var_image_yscale] > 0) {
         f.Line(3); me[g_var_y] -= 1;

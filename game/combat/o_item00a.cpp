@@ -3,10 +3,8 @@
 // steps and vanishes; it cannot be picked up again.
 #include "game/combat/CombatShared.h"
 
-void tsl_Object_o_item00a_Create_0(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_item00a, Create, 0)
 {
-    GameFunction f(CODE_Object_o_item00a_Create_0, self, other);
-    auto& me = f.me;
     f.Line(1); me[g_var_xspd] = 0;
     f.Line(2); me[g_var_yspd] = -2.4;
     f.Line(3); me[g_var_step] = 0;
@@ -15,10 +13,8 @@ void tsl_Object_o_item00a_Create_0(ZqObjectBase* self, ZqObjectBase* other)
 }
 
 // init(by, xspd): the depth line it lands on and its drift.
-RValue* tsl_Script_init_tsl_Object_o_item00a_Create_0(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(init, o_item00a, Create, 0)
 {
-    GameFunction f(CODE_Script_init_tsl_Object_o_item00a_Create_0, self, other, result, argc, argv);
-    auto& me = f.me;
     const GameArgument by = f.Arg(0), xspd = f.Arg(1);
     f.Line(1); me[g_var_by] = by;
     f.Line(2); me[g_var_depth] = -me[g_var_by];
@@ -26,16 +22,8 @@ RValue* tsl_Script_init_tsl_Object_o_item00a_Create_0(ZqObjectBase* self, ZqObje
     return f.Return();
 }
 
-void tsl_Object_o_item00a_Alarm_0(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_item00a, Step, 0)
 {
-    GameFunction f(CODE_Object_o_item00a_Alarm_0, self, other);
-    f.Line(1); f.Call(g_fn_instance_destroy);
-}
-
-void tsl_Object_o_item00a_Step_0(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_item00a_Step_0, self, other);
-    auto& me = f.me;
     f.Line(1); if (me[g_var_step] == 0) {
         f.Line(2); me[g_var_x] += me[g_var_xspd];
         f.Line(3); me[g_var_image_angle] += 20;
@@ -47,10 +35,8 @@ void tsl_Object_o_item00a_Step_0(ZqObjectBase* self, ZqObjectBase* other)
     }
 }
 
-void tsl_Object_o_item00a_Draw_0(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_item00a, Draw, 0)
 {
-    GameFunction f(CODE_Object_o_item00a_Draw_0, self, other);
-    auto& me = f.me;
     f.Line(1); if (me[g_var_step] == 0 || f.Script(tsl_Script_less_time, 4, 2)) {
         f.Line(2); f.Call(g_fn_draw_self);
     }

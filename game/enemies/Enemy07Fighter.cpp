@@ -1,13 +1,9 @@
 #include "game/enemies/Enemy07Fighter.h"
+#include "game/Module/GameStrings.h"
 
 using namespace EnemyFighter;
 
 namespace Enemy07Fighter {
-
-const GameString kCome("come");
-const GameString kBack("back");
-const GameString kJump("jump");
-const GameString kPunch2("punch2");
 
 namespace {
 

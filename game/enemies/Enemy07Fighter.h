@@ -7,11 +7,6 @@
 
 namespace Enemy07Fighter {
 
-extern const GameString kCome;
-extern const GameString kBack;
-extern const GameString kJump;
-extern const GameString kPunch2;
-
 // The decisions of the ground states; attack is what "stand" throws at a
 // target in reach. True when the walker jumped: the step ends there.
 bool Decide(GameFunction& f, const GameString& attack);

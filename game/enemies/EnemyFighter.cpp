@@ -1,21 +1,9 @@
 #include "game/enemies/EnemyFighter.h"
+#include "game/Module/GameStrings.h"
 
 namespace EnemyFighter {
 
-const GameString kWait("wait");
-const GameString kWait2("wait2");
-const GameString kWait3("wait3");
-const GameString kStand("stand");
-const GameString kWalk("walk");
-const GameString kWalk2("walk2");
-const GameString kPunch("punch");
-const GameString kDown("down");
-const GameString kSquat("squat");
-const GameString kDie("die");
-
 namespace {
-
-const GameString kBack("back");
 
 // A sleeper wakes for a hero this near on x; an ambusher drops on one this
 // near, from this high.
@@ -30,7 +18,6 @@ constexpr double kProbeDown = 9;
 // A landed blow makes the next dodge this much likelier, up to the top.
 constexpr double kDodgeRateStep = 5;
 constexpr double kDodgeRateTop = 40;
-const GameString kDodge("dodge");
 // A combo's fists sound this on a hit.
 constexpr int32_t kComboSound = 20;
 // The straight approach's middle band reaches this far beyond atk_dis.
@@ -39,11 +26,6 @@ constexpr double kMiddleBand = 32;
 constexpr double kStandDraw = 70;
 // Hits stay ignored this long after getting up or walking in.
 constexpr double kGraceSteps = 30;
-
-void Switch(GameFunction& f, const GameString& state)
-{
-    f.Script(tsl_Script_anim_switch, state);
-}
 
 void Reveal(GameFunction& f)
 {
@@ -68,6 +50,27 @@ bool WalkGoesOn(GameFunction& f, ReachAction giveUp = nullptr)
 }
 
 } // namespace
+
+void Switch(GameFunction& f, const GameString& state)
+{
+    f.Script(tsl_Script_anim_switch, state);
+}
+
+void ChooseWalk(GameFunction& f, double straightBelow)
+{
+    f.Script(tsl_Script_anim_switch, Random(f, 100) < straightBelow ? kWalk : kWalk2);
+}
+
+void ChooseLoopWalk(GameFunction& f, double loopFrom)
+{
+    f.Script(tsl_Script_anim_switch, Random(f, 10) >= loopFrom ? kWalk2 : kWalk);
+}
+
+bool InReach(GameFunction& f)
+{
+    auto& me = f.me;
+    return me[g_var_ax] <= me[g_var_atk_dis] && me[g_var_ay] <= me[g_var_aydis];
+}
 
 void WaitInView(GameFunction& f)
 {

@@ -13,23 +13,22 @@ namespace EnemyFighter {
 
 constexpr int32_t kNoOne = -4;
 
-extern const GameString kWait;
-extern const GameString kWait2;
-extern const GameString kWait3;
-extern const GameString kStand;
-extern const GameString kWalk;
-extern const GameString kWalk2;
-extern const GameString kPunch;
-extern const GameString kDown;
-extern const GameString kSquat;
-extern const GameString kDie;
-
 // "wait": once 4 pixels into the view the enemy shows itself, faces the
 // middle of the view and picks a target; with one it starts walking.
 void WaitInView(GameFunction& f);
 // "wait2" of the families that stay hidden until seen: in view the enemy
 // shows itself, picks a target if it can and stands.
 void WaitRevealed(GameFunction& f);
+// anim_switch(state).
+void Switch(GameFunction& f, const GameString& state);
+// walk(): "walk" for a draw of random(100) below straightBelow, else
+// "walk2" (the walk round the hero).
+void ChooseWalk(GameFunction& f, double straightBelow);
+// walk() of the families that mostly go straight: "walk2" (the loop round
+// the hero) for a draw of random(10) at least loopFrom, else "walk".
+void ChooseLoopWalk(GameFunction& f, double loopFrom);
+// The target within attack distance on x and on the depth line.
+bool InReach(GameFunction& f);
 // A living hero within 60 pixels on x becomes the target; true then.
 bool WakeNear(GameFunction& f);
 // "wait3" of the raised sleepers: woken, the enemy drops back to its
@@ -101,6 +100,14 @@ using FrameOffsets = FrameOffset (*)(double frame);
 // The blinking death and the shadow of Draw, with a family's own offsets
 // on both axes.
 void DrawOffset(GameFunction& f, FrameOffsets offsetOf);
+// The offsets of the families drawn so, each in its object's file.
+FrameOffset OffsetOf_o_enemy04a(double frame);
+FrameOffset OffsetOf_o_enemy05a(double frame);
+FrameOffset OffsetOf_o_enemy06a(double frame);
+FrameOffset OffsetOf_o_enemy09a(double frame);
+FrameOffset OffsetOf_o_enemy10a(double frame);
+FrameOffset OffsetOf_o_enemy11a(double frame);
+FrameOffset OffsetOf_o_enemy12a(double frame);
 
 // The bodies of the walk timers and of a start that stops the enemy.
 void WalkStart(GameFunction& f);

@@ -98,9 +98,8 @@ template <typename Variable> void SetIfGiven(Variable&& field, double value)
 } // namespace
 
 // The diagonal speeds follow the variant's own walking speeds.
-void EnemyStatVariant_Create(int32_t code, ZqObjectBase* self, ZqObjectBase* other, int32_t object)
+void EnemyStatVariant_Create(GameFunction& f, int32_t object)
 {
-    GameFunction f(code, self, other);
     auto& me = f.me;
     const StatVariant& row = *RowOf(object);
     f.Line(1); f.Call(g_fn_event_inherited);

@@ -5,5 +5,5 @@
 
 #include "game/enemies/Enemies_Code.h"
 
-// The Create of the variant object (its code-table entry given).
-void EnemyStatVariant_Create(int32_t code, ZqObjectBase* self, ZqObjectBase* other, int32_t object);
+// The Create of the variant object.
+void EnemyStatVariant_Create(GameFunction& f, int32_t object);

@@ -3,6 +3,7 @@
 // never walks or strikes, and it refills its health after a pause in the
 // beating or when it gets up from the floor.
 #include "game/enemies/EnemyFighter.h"
+#include "game/Module/GameStrings.h"
 
 using namespace EnemyFighter;
 
@@ -14,10 +15,8 @@ const GameString kName("Darro");
 
 } // namespace
 
-void tsl_Object_o_bagwork0_Create_0(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_bagwork0, Create, 0)
 {
-    GameFunction f(CODE_Object_o_bagwork0_Create_0, self, other);
-    auto& me = f.me;
     f.Line(1); f.Call(g_fn_event_inherited);
     f.Line(2); f.Script(tsl_Script_set_mask, 11);
     f.Line(3); me[g_var_head] = 0;
@@ -28,52 +27,31 @@ void tsl_Object_o_bagwork0_Create_0(ZqObjectBase* self, ZqObjectBase* other)
     f.Line(8); me[g_var_recover] = f.Method(CODE_Script_recover_tsl_Object_o_bagwork0_Create_0);
 }
 
-RValue* tsl_Script_recover_tsl_Object_o_bagwork0_Create_0(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(recover, o_bagwork0, Create, 0)
 {
-    GameFunction f(CODE_Script_recover_tsl_Object_o_bagwork0_Create_0, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(9); me[g_var_hp] = me[g_var_maxhp];
     f.Line(10); f.CallMember(OBJ_o_stage, g_var_update_bar, me[g_var_id]);
     return f.Return();
 }
 
-void tsl_Object_o_bagwork0_Alarm_1(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_bagwork0, Other, 10)
 {
-    GameFunction f(CODE_Object_o_bagwork0_Alarm_1, self, other);
-    auto& me = f.me;
-    f.Line(1); f.CallValue(me[g_var_recover]);
-}
-
-void tsl_Object_o_bagwork0_Other_10(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_bagwork0_Other_10, self, other);
-    auto& me = f.me;
     f.Line(1); f.Call(g_fn_event_inherited);
     f.Line(2); me[g_var_lie_update] = f.Method(CODE_Script_lie_update_tsl_Object_o_bagwork0_Other_10);
 }
 
 // Getting up from the floor refills the bag.
-RValue* tsl_Script_lie_update_tsl_Object_o_bagwork0_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(lie_update, o_bagwork0, Other, 10)
 {
-    GameFunction f(CODE_Script_lie_update_tsl_Object_o_bagwork0_Other_10, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(3); f.CallValue(me[g_var_recover]);
     f.Line(4); f.Script(tsl_Script_anim_switch, kSquat);
     return f.Return();
 }
 
-void tsl_Object_o_bagwork0_Other_11(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_bagwork0_Other_11, self, other);
-    f.Line(1); f.Call(g_fn_event_inherited);
-}
-
 // Seen, the bag stands facing its target; it moves on the ground only when
 // a hero carries it.
-void tsl_Object_o_bagwork0_Other_12(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_bagwork0, Other, 12)
 {
-    GameFunction f(CODE_Object_o_bagwork0_Other_12, self, other);
-    auto& me = f.me;
     f.Line(1); if (me[g_var_anim] == kWait) {
         f.Line(2); if (f.Script(tsl_Script_in_view)) {
             f.Line(3); me[g_var_miss] = 0;
@@ -90,22 +68,8 @@ void tsl_Object_o_bagwork0_Other_12(ZqObjectBase* self, ZqObjectBase* other)
     f.Line(13); me[g_var_depth] = -me[g_var_by];
 }
 
-void tsl_Object_o_bagwork0_Other_13(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_bagwork0_Other_13, self, other);
-    f.Line(1); f.Call(g_fn_event_inherited);
-}
-
 // Every damage puts the refill off again.
-void tsl_Object_o_bagwork0_Other_14(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_bagwork0, Other, 14)
 {
-    GameFunction f(CODE_Object_o_bagwork0_Other_14, self, other);
-    auto& me = f.me;
     f.Line(1); me[g_var_alarm][1] = kRefillPause;
-}
-
-void tsl_Object_o_bagwork0_Draw_0(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_bagwork0_Draw_0, self, other);
-    Draw(f, -3, -8);
 }

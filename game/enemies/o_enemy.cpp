@@ -6,6 +6,7 @@
 // projectiles, the wave end, and the states every enemy shares (being hit,
 // knocked down, held, thrown, getting up and dying).
 #include "game/enemies/Enemies_Code.h"
+#include "game/Module/GameStrings.h"
 
 #include "graphics/drawing/Builtins_SpriteDraw.h"
 #include "world/builtins/Builtins_Instance.h"
@@ -22,26 +23,6 @@ constexpr int32_t kBounceSound = 25;
 constexpr int32_t kThrowLandSound = 20;
 // An item dropped at the view's edge drifts this fast into the view.
 constexpr double kItemDrift = 1.6;
-
-const GameString kWait("wait");
-const GameString kStand("stand");
-const GameString kBecatch("becatch");
-const GameString kBecatch2("becatch2");
-const GameString kBecatch3("becatch3");
-const GameString kHurt("hurt");
-const GameString kChurt("churt");
-const GameString kChurt2("churt2");
-const GameString kDiaup("diaup");
-const GameString kDiaup2("diaup2");
-const GameString kDiaup3("diaup3");
-const GameString kDiaup4("diaup4");
-const GameString kLie("lie");
-const GameString kSquat("squat");
-const GameString kDie("die");
-const GameString kBethrow("bethrow");
-const GameString kBethrow2("bethrow2");
-const GameString kBethrow3("bethrow3");
-const GameString kBethrow4("bethrow4");
 
 // How a hit of one kind moves the enemy. A light hit makes an enemy on the
 // ground that survives it flinch ("hurt"); every other hit knocks it away
@@ -145,10 +126,8 @@ void React(GameFunction& f, const Reaction* row, const GameValue& attack)
 
 } // namespace
 
-void tsl_Object_o_enemy_Create_0(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_enemy, Create, 0)
 {
-    GameFunction f(CODE_Object_o_enemy_Create_0, self, other);
-    auto& me = f.me;
     f.Line(1); me[g_var_by] = me[g_var_y]; me[g_var_depth] = -me[g_var_y];
     f.Line(2); me[g_var_miss] = 1; me[g_var_visible] = false; me[g_var_miss_time] = 0;
     f.Line(3); me[g_var_hb] = OBJ_o_hitbox_e; me[g_var_hitbox] = kNoOne; me[g_var_aydis] = 6;
@@ -167,10 +146,8 @@ void tsl_Object_o_enemy_Create_0(ZqObjectBase* self, ZqObjectBase* other)
     me[g_var_enemy_move_x] = f.Method(CODE_Script_enemy_move_x_tsl_Object_o_enemy_Create_0);
 }
 
-RValue* tsl_Script_set_hp_tsl_Object_o_enemy_Create_0(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(set_hp, o_enemy, Create, 0)
 {
-    GameFunction f(CODE_Script_set_hp_tsl_Object_o_enemy_Create_0, self, other, result, argc, argv);
-    auto& me = f.me;
     const GameArgument v = f.Arg(0);
     f.Line(1); me[g_var_hp] = v;
     f.Line(2); me[g_var_maxhp] = me[g_var_hp];
@@ -178,10 +155,8 @@ RValue* tsl_Script_set_hp_tsl_Object_o_enemy_Create_0(ZqObjectBase* self, ZqObje
 }
 
 // Without a target the four fields keep their last values.
-RValue* tsl_Script_calc_daxy_tsl_Object_o_enemy_Create_0(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(calc_daxy, o_enemy, Create, 0)
 {
-    GameFunction f(CODE_Script_calc_daxy_tsl_Object_o_enemy_Create_0, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(1); if (!me[g_var_tag]) return f.Return();
     f.Line(2); me[g_var_dx] = me[g_var_tag][g_var_x] > me[g_var_x] ? 1 : -1;
     f.Line(3); me[g_var_dy] = me[g_var_tag][g_var_by] > me[g_var_by] ? 1 : -1;
@@ -192,10 +167,8 @@ RValue* tsl_Script_calc_daxy_tsl_Object_o_enemy_Create_0(ZqObjectBase* self, ZqO
 
 // The first living hero in instance order within dist along x wins, lying
 // or not, even over a nearer one.
-RValue* tsl_Script_near_tag_tsl_Object_o_enemy_Create_0(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(near_tag, o_enemy, Create, 0)
 {
-    GameFunction f(CODE_Script_near_tag_tsl_Object_o_enemy_Create_0, self, other, result, argc, argv);
-    auto& me = f.me;
     const GameArgument dist = f.Arg(0);
     f.Line(1); const GameValue count = f.Call(g_fn_instance_number, OBJ_o_player); if (count == 0) return f.Return();
     f.Line(2); for (GameValue i = 0; i < count; i += 1) {
@@ -211,10 +184,8 @@ RValue* tsl_Script_near_tag_tsl_Object_o_enemy_Create_0(ZqObjectBase* self, ZqOb
 
 // Of two usable heroes the strictly nearer on the floor wins, the second on
 // a tie; a hero lying down or without health is passed over.
-RValue* tsl_Script_find_tag_tsl_Object_o_enemy_Create_0(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(find_tag, o_enemy, Create, 0)
 {
-    GameFunction f(CODE_Script_find_tag_tsl_Object_o_enemy_Create_0, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(1); const GameValue count = f.Call(g_fn_instance_number, OBJ_o_player); if (count == 0) return f.Return();
     f.Line(2); if (count == 1) {
         const GameValue hero = f.Call(g_fn_instance_find, OBJ_o_player, 0);
@@ -233,10 +204,8 @@ RValue* tsl_Script_find_tag_tsl_Object_o_enemy_Create_0(ZqObjectBase* self, ZqOb
 
 // The item drops where the enemy dies; at the view's edges the body is kept
 // within reach and the item drifts inwards. The item is dropped once.
-RValue* tsl_Script_get_hurt_tsl_Object_o_enemy_Create_0(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(get_hurt, o_enemy, Create, 0)
 {
-    GameFunction f(CODE_Script_get_hurt_tsl_Object_o_enemy_Create_0, self, other, result, argc, argv);
-    auto& me = f.me;
     const GameArgument ap = f.Arg(0);
     f.Line(1); me[g_var_hp] = Math_Max(0, me[g_var_hp] - ap);
     f.Line(2); if (me[g_var_item] != -1 && me[g_var_hp] == 0) {
@@ -255,37 +224,30 @@ RValue* tsl_Script_get_hurt_tsl_Object_o_enemy_Create_0(ZqObjectBase* self, ZqOb
     f.Line(15); return f.Return(me[g_var_hp] == 0);
 }
 
-RValue* tsl_Script_player_dir_tsl_Object_o_enemy_Create_0(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(player_dir, o_enemy, Create, 0)
 {
-    GameFunction f(CODE_Script_player_dir_tsl_Object_o_enemy_Create_0, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(1); if (me[g_var_tag]) me[g_var_image_xscale] = me[g_var_tag][g_var_x] > me[g_var_x] ? 1 : -1;
     return f.Return();
 }
 
 // Faces the middle of the view.
-RValue* tsl_Script_view_dir_tsl_Object_o_enemy_Create_0(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(view_dir, o_enemy, Create, 0)
 {
-    GameFunction f(CODE_Script_view_dir_tsl_Object_o_enemy_Create_0, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(1); me[g_var_image_xscale] = f.Script(tsl_Script_cam_x) + kViewWidth / 2 > me[g_var_x] ? 1 : -1;
     return f.Return();
 }
 
 // The parent never blocks; guarding enemies bind their own.
-RValue* tsl_Script_defend_action_tsl_Object_o_enemy_Create_0(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(defend_action, o_enemy, Create, 0)
 {
-    GameFunction f(CODE_Script_defend_action_tsl_Object_o_enemy_Create_0, self, other, result, argc, argv);
     f.Line(1); return f.Return(0);
 }
 
 // A body knocked into the air ("diaup") or thrown ("bethrow4") that leaves
 // the view fast, or hits a wall fast, comes back with a hop; true when it
 // left the view or a wall stopped it.
-RValue* tsl_Script_enemy_move_x_tsl_Object_o_enemy_Create_0(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(enemy_move_x, o_enemy, Create, 0)
 {
-    GameFunction f(CODE_Script_enemy_move_x_tsl_Object_o_enemy_Create_0, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(1); if (me[g_var_anim] != kDiaup && me[g_var_anim] != kBethrow4) {
         f.Script(tsl_Script_move_x);
         return f.Return(false);
@@ -300,14 +262,10 @@ RValue* tsl_Script_enemy_move_x_tsl_Object_o_enemy_Create_0(ZqObjectBase* self, 
     return f.Return(true);
 }
 
-void tsl_Object_o_enemy_Alarm_0(ZqObjectBase*, ZqObjectBase*) {}
-
 // A lost target is dropped before anything reads it; the attack hitbox and
 // a carried projectile follow the body.
-void tsl_Object_o_enemy_Step_0(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_enemy, Step, 0)
 {
-    GameFunction f(CODE_Object_o_enemy_Step_0, self, other);
-    auto& me = f.me;
     f.Line(1); if (me[g_var_tag] && (!f.Call(g_fn_instance_exists, me[g_var_tag]) || global[g_var_hp][me[g_var_tag][g_var_n]] == 0 || me[g_var_tag][g_var_anim] == kLie)) me[g_var_tag] = kNoOne;
     f.Line(2); f.CallValue(me[g_var_calc_daxy]);
     f.Line(3); f.Script(tsl_Script_anim_update);
@@ -324,10 +282,8 @@ void tsl_Object_o_enemy_Step_0(ZqObjectBase* self, ZqObjectBase* other)
 
 // A hero projectile: it may outlive its hero, whose number the HUD bar
 // needs; without the hero the hit still lands and the target stays.
-void tsl_Object_o_enemy_Collision_o_bullet_p(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_enemy, Collision, o_bullet_p)
 {
-    GameFunction f(CODE_Object_o_enemy_Collision_o_bullet_p, self, other);
-    auto& me = f.me;
     const GameValue attack = OtherVar(f, g_var_id);
     f.Line(1); if (HitIgnored(f, attack)) return;
     f.Line(2); if (!attack[g_var_pow]) {
@@ -356,10 +312,8 @@ void tsl_Object_o_enemy_Collision_o_bullet_p(ZqObjectBase* self, ZqObjectBase* o
 
 // A hero's melee hitbox: it hits each enemy once; a blocked strike is not
 // recorded, so it is offered to the guard again while the boxes overlap.
-void tsl_Object_o_enemy_Collision_o_hitbox_p(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_enemy, Collision, o_hitbox_p)
 {
-    GameFunction f(CODE_Object_o_enemy_Collision_o_hitbox_p, self, other);
-    auto& me = f.me;
     const GameValue attack = OtherVar(f, g_var_id);
     f.Line(1); if (HitIgnored(f, attack)) return;
     f.Line(2); if (!attack[g_var_pow] && f.CallValue(me[g_var_defend_action], attack[g_var_owner]) > 0) {
@@ -380,10 +334,8 @@ void tsl_Object_o_enemy_Collision_o_hitbox_p(ZqObjectBase* self, ZqObjectBase* o
     f.Line(12); React(f, ReactionOf(kMeleeReactions, attack[g_var_kind]), attack);
 }
 
-void tsl_Object_o_enemy_Other_10(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_enemy, Other, 10)
 {
-    GameFunction f(CODE_Object_o_enemy_Other_10, self, other);
-    auto& me = f.me;
     f.Line(1); me[g_var_stand_start] = f.Method(CODE_Script_stand_start_tsl_Object_o_enemy_Other_10);
     f.Line(2); me[g_var_hurt_start] = f.Method(CODE_Script_hurt_start_tsl_Object_o_enemy_Other_10);
     f.Line(3); me[g_var_hurt_update] = f.Method(CODE_Script_hurt_update_tsl_Object_o_enemy_Other_10);
@@ -401,10 +353,8 @@ void tsl_Object_o_enemy_Other_10(ZqObjectBase* self, ZqObjectBase* other)
     f.Line(15); me[g_var_die_update] = f.Method(CODE_Script_die_update_tsl_Object_o_enemy_Other_10);
 }
 
-RValue* tsl_Script_stand_start_tsl_Object_o_enemy_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(stand_start, o_enemy, Other, 10)
 {
-    GameFunction f(CODE_Script_stand_start_tsl_Object_o_enemy_Other_10, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(1); me[g_var_miss] = 0;
     f.Line(2); me[g_var_xspd] = 0;
     f.Line(3); me[g_var_yspd] = 0;
@@ -412,10 +362,8 @@ RValue* tsl_Script_stand_start_tsl_Object_o_enemy_Other_10(ZqObjectBase* self, Z
     return f.Return();
 }
 
-RValue* tsl_Script_becatch_start_tsl_Object_o_enemy_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(becatch_start, o_enemy, Other, 10)
 {
-    GameFunction f(CODE_Script_becatch_start_tsl_Object_o_enemy_Other_10, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(1); me[g_var_miss] = 1;
     f.Line(2); me[g_var_xspd] = 0;
     f.Line(3); me[g_var_yspd] = 0;
@@ -423,38 +371,25 @@ RValue* tsl_Script_becatch_start_tsl_Object_o_enemy_Other_10(ZqObjectBase* self,
     return f.Return();
 }
 
-RValue* tsl_Script_hurt_start_tsl_Object_o_enemy_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(hurt_start, o_enemy, Other, 10)
 {
-    GameFunction f(CODE_Script_hurt_start_tsl_Object_o_enemy_Other_10, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(1); f.Script(tsl_Script_deact_hitbox);
     f.Line(2); me[g_var_xspd] = 0;
     f.Line(3); me[g_var_yspd] = 0;
     return f.Return();
 }
 
-RValue* tsl_Script_hurt_update_tsl_Object_o_enemy_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    GameFunction f(CODE_Script_hurt_update_tsl_Object_o_enemy_Other_10, self, other, result, argc, argv);
-    f.Line(1); f.Script(tsl_Script_anim_switch, kStand);
-    return f.Return();
-}
-
 // The flight keeps the speeds that the switch's caller set.
-RValue* tsl_Script_diaup_start_tsl_Object_o_enemy_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(diaup_start, o_enemy, Other, 10)
 {
-    GameFunction f(CODE_Script_diaup_start_tsl_Object_o_enemy_Other_10, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(1); me[g_var_miss] = 0;
     f.Line(2); f.Script(tsl_Script_deact_hitbox);
     return f.Return();
 }
 
 // The bounce after the first landing.
-RValue* tsl_Script_diaup2_start_tsl_Object_o_enemy_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(diaup2_start, o_enemy, Other, 10)
 {
-    GameFunction f(CODE_Script_diaup2_start_tsl_Object_o_enemy_Other_10, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(1); me[g_var_miss] = 1;
     f.Line(2); me[g_var_xspd] = -me[g_var_image_xscale] * 0.7;
     f.Line(3); me[g_var_yspd] = -2.8;
@@ -462,20 +397,16 @@ RValue* tsl_Script_diaup2_start_tsl_Object_o_enemy_Other_10(ZqObjectBase* self, 
 }
 
 // The small bounce after a throw lands.
-RValue* tsl_Script_diaup3_start_tsl_Object_o_enemy_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(diaup3_start, o_enemy, Other, 10)
 {
-    GameFunction f(CODE_Script_diaup3_start_tsl_Object_o_enemy_Other_10, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(1); me[g_var_yspd] = -2;
     f.Line(2); me[g_var_xspd] = me[g_var_image_xscale] * 0.6;
     return f.Return();
 }
 
 // The push uses the facing after the turn.
-RValue* tsl_Script_diaup4_start_tsl_Object_o_enemy_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(diaup4_start, o_enemy, Other, 10)
 {
-    GameFunction f(CODE_Script_diaup4_start_tsl_Object_o_enemy_Other_10, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(1); me[g_var_miss] = 0;
     f.Line(2); me[g_var_image_yscale] = 1;
     f.Line(3); me[g_var_image_xscale] = -me[g_var_image_xscale];
@@ -485,10 +416,8 @@ RValue* tsl_Script_diaup4_start_tsl_Object_o_enemy_Other_10(ZqObjectBase* self, 
 }
 
 // A body that lands with no health left dies where it lies.
-RValue* tsl_Script_lie_start_tsl_Object_o_enemy_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(lie_start, o_enemy, Other, 10)
 {
-    GameFunction f(CODE_Script_lie_start_tsl_Object_o_enemy_Other_10, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(1); me[g_var_xspd] = 0;
     f.Line(2); me[g_var_yspd] = 0;
     f.Line(3); me[g_var_miss] = 1;
@@ -496,45 +425,24 @@ RValue* tsl_Script_lie_start_tsl_Object_o_enemy_Other_10(ZqObjectBase* self, ZqO
     return f.Return();
 }
 
-RValue* tsl_Script_lie_update_tsl_Object_o_enemy_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(squat_update, o_enemy, Other, 10)
 {
-    GameFunction f(CODE_Script_lie_update_tsl_Object_o_enemy_Other_10, self, other, result, argc, argv);
-    f.Line(1); f.Script(tsl_Script_anim_switch, kSquat);
-    return f.Return();
-}
-
-RValue* tsl_Script_squat_update_tsl_Object_o_enemy_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    GameFunction f(CODE_Script_squat_update_tsl_Object_o_enemy_Other_10, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(1); me[g_var_miss] = 0;
     f.Line(2); f.Script(tsl_Script_anim_switch, kStand);
     return f.Return();
 }
 
 // The thrown body flies the way it faces.
-RValue* tsl_Script_bethrow_start_tsl_Object_o_enemy_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(bethrow_start, o_enemy, Other, 10)
 {
-    GameFunction f(CODE_Script_bethrow_start_tsl_Object_o_enemy_Other_10, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(1); me[g_var_miss] = 1;
     f.Line(2); me[g_var_yspd] = -3;
     f.Line(3); me[g_var_xspd] = me[g_var_image_xscale] * 4;
     return f.Return();
 }
 
-RValue* tsl_Script_bethrow3_end_tsl_Object_o_enemy_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(bethrow4_start, o_enemy, Other, 10)
 {
-    GameFunction f(CODE_Script_bethrow3_end_tsl_Object_o_enemy_Other_10, self, other, result, argc, argv);
-    auto& me = f.me;
-    f.Line(1); f.Direct(TSL_InstanceDestroy, me[g_var_throw_blt]);
-    return f.Return();
-}
-
-RValue* tsl_Script_bethrow4_start_tsl_Object_o_enemy_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    GameFunction f(CODE_Script_bethrow4_start_tsl_Object_o_enemy_Other_10, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(1); me[g_var_xspd] = me[g_var_image_xscale] * 6;
     f.Line(2); me[g_var_yspd] = 0;
     return f.Return();
@@ -542,10 +450,8 @@ RValue* tsl_Script_bethrow4_start_tsl_Object_o_enemy_Other_10(ZqObjectBase* self
 
 // A death by the wave end (autodie) does not advance the director's script:
 // the director ended the wave itself.
-RValue* tsl_Script_die_update_tsl_Object_o_enemy_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(die_update, o_enemy, Other, 10)
 {
-    GameFunction f(CODE_Script_die_update_tsl_Object_o_enemy_Other_10, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(1); f.Direct(TSL_InstanceDestroy);
     f.Line(2); if (me[g_var_autodie] == 0) {
         for (GameWith with(f, OBJ_o_stage); with.Next();) f.Call(g_fn_event_user, 0);
@@ -555,10 +461,8 @@ RValue* tsl_Script_die_update_tsl_Object_o_enemy_Other_10(ZqObjectBase* self, Zq
 
 // The states every enemy shares, then the first of them: a new enemy waits,
 // hidden and unhittable, until its creator places it.
-void tsl_Object_o_enemy_Other_11(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_enemy, Other, 11)
 {
-    GameFunction f(CODE_Object_o_enemy_Other_11, self, other);
-    auto& me = f.me;
     f.Line(1); f.Script(tsl_Script_anim_add, kWait, f.Struct(g_var____struct___40, CODE_Script____struct___40_tsl_Object_o_enemy_Other_11, {{g_var_event, 2}, {g_var_image, f.Array(0)}}));
     f.Line(2); f.Script(tsl_Script_anim_add, kStand, f.Struct(g_var____struct___41, CODE_Script____struct___41_tsl_Object_o_enemy_Other_11, {{g_var_event, 2}, {g_var_image, f.Array(0)}, {g_var_start, me[g_var_stand_start]}}));
     f.Line(3); f.Script(tsl_Script_anim_add, kBecatch, f.Struct(g_var____struct___42, CODE_Script____struct___42_tsl_Object_o_enemy_Other_11, {{g_var_event, 2}, {g_var_image, f.Array(0)}, {g_var_start, me[g_var_becatch_start]}}));
@@ -582,110 +486,11 @@ void tsl_Object_o_enemy_Other_11(ZqObjectBase* self, ZqObjectBase* other)
     f.Line(21); f.Script(tsl_Script_anim_switch, kWait);
 }
 
-RValue* tsl_Script____struct___40_tsl_Object_o_enemy_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___40_tsl_Object_o_enemy_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___41_tsl_Object_o_enemy_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___41_tsl_Object_o_enemy_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___42_tsl_Object_o_enemy_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___42_tsl_Object_o_enemy_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___43_tsl_Object_o_enemy_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___43_tsl_Object_o_enemy_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___44_tsl_Object_o_enemy_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___44_tsl_Object_o_enemy_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___45_tsl_Object_o_enemy_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___45_tsl_Object_o_enemy_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___46_tsl_Object_o_enemy_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___46_tsl_Object_o_enemy_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___47_tsl_Object_o_enemy_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___47_tsl_Object_o_enemy_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___48_tsl_Object_o_enemy_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___48_tsl_Object_o_enemy_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___49_tsl_Object_o_enemy_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___49_tsl_Object_o_enemy_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___50_tsl_Object_o_enemy_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___50_tsl_Object_o_enemy_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___51_tsl_Object_o_enemy_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___51_tsl_Object_o_enemy_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___52_tsl_Object_o_enemy_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___52_tsl_Object_o_enemy_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___53_tsl_Object_o_enemy_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___53_tsl_Object_o_enemy_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___295_tsl_Object_o_enemy_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___295_tsl_Object_o_enemy_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___296_tsl_Object_o_enemy_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___296_tsl_Object_o_enemy_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___297_tsl_Object_o_enemy_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___297_tsl_Object_o_enemy_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___298_tsl_Object_o_enemy_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___298_tsl_Object_o_enemy_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___299_tsl_Object_o_enemy_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___299_tsl_Object_o_enemy_Other_11, self, other, result, argc, argv);
-}
-
-void tsl_Object_o_enemy_Other_12(ZqObjectBase*, ZqObjectBase*) {}
-
 // The air control of the shared states, which every enemy's user event 3
 // runs for the states it does not handle itself: held bodies are placed by
 // their holder, thrown ones fly, and falling ones land from state to state.
-void tsl_Object_o_enemy_Other_13(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_enemy, Other, 13)
 {
-    GameFunction f(CODE_Object_o_enemy_Other_13, self, other);
-    auto& me = f.me;
     f.Line(1); if (me[g_var_anim] == kBecatch2 || me[g_var_anim] == kBecatch3 || me[g_var_anim] == kChurt2) return;
     f.Line(2); if (me[g_var_anim] == kBethrow2) {
         me[g_var_x] -= me[g_var_image_xscale] * 2;
@@ -716,15 +521,11 @@ void tsl_Object_o_enemy_Other_13(ZqObjectBase* self, ZqObjectBase* other)
     f.Line(11); f.CallValue(me[g_var_enemy_move_x]);
 }
 
-void tsl_Object_o_enemy_Other_14(ZqObjectBase*, ZqObjectBase*) {}
-
 // The wave end: every enemy still alive loses its health at once and,
 // unless it is already flying, held, thrown or dying, is thrown up and
 // backwards; none of these deaths is reported to the director.
-void tsl_Object_o_enemy_Other_15(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_enemy, Other, 15)
 {
-    GameFunction f(CODE_Object_o_enemy_Other_15, self, other);
-    auto& me = f.me;
     f.Line(1); me[g_var_autodie] = 1;
     f.Line(2); if (me[g_var_hp] <= 0) return;
     f.Line(3); f.CallValue(me[g_var_get_hurt], me[g_var_hp]);
@@ -739,18 +540,15 @@ void tsl_Object_o_enemy_Other_15(ZqObjectBase* self, ZqObjectBase* other)
 }
 
 // A dying enemy shows on one step out of three.
-void tsl_Object_o_enemy_Draw_0(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_enemy, Draw, 0)
 {
-    GameFunction f(CODE_Object_o_enemy_Draw_0, self, other);
-    auto& me = f.me;
     f.Line(1); if (me[g_var_anim] == kDie && f.Script(tsl_Script_less_time, 3, 2)) return;
     f.Line(2); f.Script(tsl_Script_draw_shadow);
     f.Line(3); DrawSelf_Direct(static_cast<CInstance*>(f.self));
 }
 
-void tsl_Object_o_enemy_CleanUp_0(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_enemy, CleanUp, 0)
 {
-    GameFunction f(CODE_Object_o_enemy_CleanUp_0, self, other);
     f.Line(1); f.Script(tsl_Script_deact_hitbox);
     f.Line(2); f.Script(tsl_Script_anim_destroy);
 }

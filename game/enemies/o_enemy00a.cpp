@@ -3,21 +3,18 @@
 // (now and then looping to the hero's far side first), pauses in reach and
 // throws one punch.
 #include "game/enemies/EnemyFighter.h"
+#include "game/Module/GameStrings.h"
 
 using namespace EnemyFighter;
 
 namespace {
 
-// A walk loops around the hero when random(10) is at least this.
-constexpr double kLoopDraw = 7;
 const GameString kName("Darro");
 
 } // namespace
 
-void tsl_Object_o_enemy00a_Create_0(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_enemy00a, Create, 0)
 {
-    GameFunction f(CODE_Object_o_enemy00a_Create_0, self, other);
-    auto& me = f.me;
     f.Line(1); f.Call(g_fn_event_inherited);
     f.Line(2); f.Script(tsl_Script_set_mask, 11);
     f.Line(3); me[g_var_head] = 0;
@@ -34,25 +31,10 @@ void tsl_Object_o_enemy00a_Create_0(ZqObjectBase* self, ZqObjectBase* other)
     f.Line(14); me[g_var_walk] = f.Method(CODE_Script_walk_tsl_Object_o_enemy00a_Create_0);
 }
 
-RValue* tsl_Script_walk_tsl_Object_o_enemy00a_Create_0(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    GameFunction f(CODE_Script_walk_tsl_Object_o_enemy00a_Create_0, self, other, result, argc, argv);
-    f.Line(15); f.Script(tsl_Script_anim_switch, Random(f, 10) >= kLoopDraw ? kWalk2 : kWalk);
-    return f.Return();
-}
-
-void tsl_Object_o_enemy00a_Step_0(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_enemy00a_Step_0, self, other);
-    f.Line(1); f.Call(g_fn_event_inherited);
-}
-
 // The waiting, walking and falling starts are those of family 01, the
 // punch's start that of family 02: the same steps serve both.
-void tsl_Object_o_enemy00a_Other_10(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_enemy00a, Other, 10)
 {
-    GameFunction f(CODE_Object_o_enemy00a_Other_10, self, other);
-    auto& me = f.me;
     f.Line(1); f.Call(g_fn_event_inherited);
     f.Line(2); me[g_var_wait2_start] = f.Method(CODE_Script_wait2_start_tsl_Object_o_enemy01a_Other_10);
     f.Line(7); me[g_var_wait3_start] = f.Method(CODE_Script_wait3_start_tsl_Object_o_enemy01a_Other_10);
@@ -65,10 +47,8 @@ void tsl_Object_o_enemy00a_Other_10(ZqObjectBase* self, ZqObjectBase* other)
 
 // Frame 1 strikes; the next frame change takes the hitbox away, and the
 // wrap after the last frame ends the punch.
-RValue* tsl_Script_punch_update_tsl_Object_o_enemy00a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(punch_update, o_enemy00a, Other, 10)
 {
-    GameFunction f(CODE_Script_punch_update_tsl_Object_o_enemy00a_Other_10, self, other, result, argc, argv);
-    auto& me = f.me;
     const GameArgument i = f.Arg(0);
     f.Line(18); if (i == 0) f.Script(tsl_Script_anim_switch, kStand);
     else if (i == 1) { f.Line(20); f.Script(tsl_Script_act_hitbox, 10, -16, 36, me[g_var_ap], 20, 0, me[g_var_aydis], 1); }
@@ -76,10 +56,8 @@ RValue* tsl_Script_punch_update_tsl_Object_o_enemy00a_Other_10(ZqObjectBase* sel
     return f.Return();
 }
 
-void tsl_Object_o_enemy00a_Other_11(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_enemy00a, Other, 11)
 {
-    GameFunction f(CODE_Object_o_enemy00a_Other_11, self, other);
-    auto& me = f.me;
     f.Line(1); f.Call(g_fn_event_inherited);
     f.Line(2); f.Script(tsl_Script_anim_add, kWait2, f.Struct(g_var____struct___21, CODE_Script____struct___21_tsl_Object_o_enemy00a_Other_11, {{g_var_event, 2}, {g_var_image, f.Array(6)}, {g_var_start, me[g_var_wait2_start]}}));
     f.Line(3); f.Script(tsl_Script_anim_add, kWait3, f.Struct(g_var____struct___22, CODE_Script____struct___22_tsl_Object_o_enemy00a_Other_11, {{g_var_event, 2}, {g_var_image, f.Array(7)}, {g_var_start, me[g_var_wait3_start]}}));
@@ -89,40 +67,8 @@ void tsl_Object_o_enemy00a_Other_11(ZqObjectBase* self, ZqObjectBase* other)
     f.Line(7); f.Script(tsl_Script_anim_add, kDown, f.Struct(g_var____struct___26, CODE_Script____struct___26_tsl_Object_o_enemy00a_Other_11, {{g_var_event, 3}, {g_var_image, f.Array(14)}, {g_var_start, me[g_var_down_start]}}));
 }
 
-RValue* tsl_Script____struct___21_tsl_Object_o_enemy00a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_EVENT(o_enemy00a, Other, 12)
 {
-    return GameLiteral_Construct(CODE_Script____struct___21_tsl_Object_o_enemy00a_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___22_tsl_Object_o_enemy00a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___22_tsl_Object_o_enemy00a_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___23_tsl_Object_o_enemy00a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___23_tsl_Object_o_enemy00a_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___24_tsl_Object_o_enemy00a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___24_tsl_Object_o_enemy00a_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___25_tsl_Object_o_enemy00a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___25_tsl_Object_o_enemy00a_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___26_tsl_Object_o_enemy00a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___26_tsl_Object_o_enemy00a_Other_11, self, other, result, argc, argv);
-}
-
-void tsl_Object_o_enemy00a_Other_12(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_enemy00a_Other_12, self, other);
-    auto& me = f.me;
     f.Line(1); const GameValue anim = me[g_var_anim];
     if (anim == kWait) WaitInView(f);
     else if (anim == kWait2) { if (WakeNear(f)) f.Script(tsl_Script_anim_switch, kStand); }
@@ -134,15 +80,8 @@ void tsl_Object_o_enemy00a_Other_12(ZqObjectBase* self, ZqObjectBase* other)
 }
 
 // The fall-in lands in a crouch; the shared states fly as the parent says.
-void tsl_Object_o_enemy00a_Other_13(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_enemy00a, Other, 13)
 {
-    GameFunction f(CODE_Object_o_enemy00a_Other_13, self, other);
     f.Line(1); if (Land(f, kDown, kSquat, false)) return;
     f.Line(8); f.Call(g_fn_event_inherited);
-}
-
-void tsl_Object_o_enemy00a_Draw_0(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_enemy00a_Draw_0, self, other);
-    Draw(f, -3, -8);
 }

@@ -1,20 +1,18 @@
 // Events of o_enemy00d and the methods they declare: "Kadrel", the family
 // 00 fighter that attacks with a double punch.
 #include "game/enemies/EnemyFighter.h"
+#include "game/Module/GameStrings.h"
 
 using namespace EnemyFighter;
 
 namespace {
 
 const GameString kName("Kadrel");
-const GameString kPunch2("punch2");
 
 } // namespace
 
-void tsl_Object_o_enemy00d_Create_0(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_enemy00d, Create, 0)
 {
-    GameFunction f(CODE_Object_o_enemy00d_Create_0, self, other);
-    auto& me = f.me;
     f.Line(1); f.Call(g_fn_event_inherited);
     f.Line(2); me[g_var_name] = kName;
     f.Line(3); f.CallValue(me[g_var_set_hp], 56);
@@ -25,20 +23,16 @@ void tsl_Object_o_enemy00d_Create_0(ZqObjectBase* self, ZqObjectBase* other)
     f.Line(8); me[g_var_walk_yspd2] = me[g_var_walk_yspd] * 0.8;
 }
 
-void tsl_Object_o_enemy00d_Other_10(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_enemy00d, Other, 10)
 {
-    GameFunction f(CODE_Object_o_enemy00d_Other_10, self, other);
-    auto& me = f.me;
     f.Line(1); f.Call(g_fn_event_inherited);
     f.Line(2); me[g_var_punch2_update] = f.Method(CODE_Script_punch2_update_tsl_Object_o_enemy00d_Other_10);
 }
 
 // Frames 1 and 3 each strike with a fresh hitbox, so both punches can hit
 // the same hero; the wrap ends the attack.
-RValue* tsl_Script_punch2_update_tsl_Object_o_enemy00d_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(punch2_update, o_enemy00d, Other, 10)
 {
-    GameFunction f(CODE_Script_punch2_update_tsl_Object_o_enemy00d_Other_10, self, other, result, argc, argv);
-    auto& me = f.me;
     const GameArgument i = f.Arg(0);
     f.Line(3); if (i == 0) f.Script(tsl_Script_anim_switch, kStand);
     else if (i == 1 || i == 3) { f.Line(5); f.Script(tsl_Script_act_hitbox, 10, -16, 36, me[g_var_ap], 20, 0, me[g_var_aydis], 1); }
@@ -46,24 +40,15 @@ RValue* tsl_Script_punch2_update_tsl_Object_o_enemy00d_Other_10(ZqObjectBase* se
     return f.Return();
 }
 
-void tsl_Object_o_enemy00d_Other_11(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_enemy00d, Other, 11)
 {
-    GameFunction f(CODE_Object_o_enemy00d_Other_11, self, other);
-    auto& me = f.me;
     f.Line(1); f.Call(g_fn_event_inherited);
     f.Line(2); f.Script(tsl_Script_anim_add, kPunch2, f.Struct(g_var____struct___54, CODE_Script____struct___54_tsl_Object_o_enemy00d_Other_11, {{g_var_event, 2}, {g_var_image, f.Array(12, 13, 12, 13, 12)}, {g_var_time, f.Array(8, 16, 22, 30, 36)}, {g_var_start, me[g_var_punch_start]}, {g_var_update, me[g_var_punch2_update]}}));
 }
 
-RValue* tsl_Script____struct___54_tsl_Object_o_enemy00d_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___54_tsl_Object_o_enemy00d_Other_11, self, other, result, argc, argv);
-}
-
 // The family's decisions with the double punch in place of the single one.
-void tsl_Object_o_enemy00d_Other_12(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_enemy00d, Other, 12)
 {
-    GameFunction f(CODE_Object_o_enemy00d_Other_12, self, other);
-    auto& me = f.me;
     f.Line(1); const GameValue anim = me[g_var_anim];
     if (anim == kWait) WaitInView(f);
     else if (anim == kWait2) { if (WakeNear(f)) f.Script(tsl_Script_anim_switch, kStand); }
@@ -72,16 +57,4 @@ void tsl_Object_o_enemy00d_Other_12(ZqObjectBase* self, ZqObjectBase* other)
     else if (anim == kWalk) Walk(f);
     else if (anim == kWalk2) Walk2(f);
     Move(f);
-}
-
-void tsl_Object_o_enemy00d_Other_13(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_enemy00d_Other_13, self, other);
-    f.Line(1); f.Call(g_fn_event_inherited);
-}
-
-void tsl_Object_o_enemy00d_Draw_0(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_enemy00d_Draw_0, self, other);
-    f.Line(1); f.Call(g_fn_event_inherited);
 }

@@ -2,21 +2,18 @@
 // "Pella". Quicker than family 00, it walks at a hero straight from its
 // waiting states and punches with a single short jab.
 #include "game/enemies/EnemyFighter.h"
+#include "game/Module/GameStrings.h"
 
 using namespace EnemyFighter;
 
 namespace {
 
-// A walk loops around the hero when random(10) is at least this.
-constexpr double kLoopDraw = 6;
 const GameString kName("Pella");
 
 } // namespace
 
-void tsl_Object_o_enemy01a_Create_0(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_enemy01a, Create, 0)
 {
-    GameFunction f(CODE_Object_o_enemy01a_Create_0, self, other);
-    auto& me = f.me;
     f.Line(1); f.Call(g_fn_event_inherited);
     f.Line(2); f.Script(tsl_Script_set_mask, 11);
     f.Line(3); me[g_var_head] = 1;
@@ -35,23 +32,8 @@ void tsl_Object_o_enemy01a_Create_0(ZqObjectBase* self, ZqObjectBase* other)
     f.Line(16); me[g_var_walk] = f.Method(CODE_Script_walk_tsl_Object_o_enemy01a_Create_0);
 }
 
-RValue* tsl_Script_walk_tsl_Object_o_enemy01a_Create_0(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_EVENT(o_enemy01a, Other, 10)
 {
-    GameFunction f(CODE_Script_walk_tsl_Object_o_enemy01a_Create_0, self, other, result, argc, argv);
-    f.Line(17); f.Script(tsl_Script_anim_switch, Random(f, 10) >= kLoopDraw ? kWalk2 : kWalk);
-    return f.Return();
-}
-
-void tsl_Object_o_enemy01a_Step_0(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_enemy01a_Step_0, self, other);
-    f.Line(1); f.Call(g_fn_event_inherited);
-}
-
-void tsl_Object_o_enemy01a_Other_10(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_enemy01a_Other_10, self, other);
-    auto& me = f.me;
     f.Line(1); f.Call(g_fn_event_inherited);
     f.Line(2); me[g_var_wait2_start] = f.Method(CODE_Script_wait2_start_tsl_Object_o_enemy01a_Other_10);
     f.Line(7); me[g_var_wait3_start] = f.Method(CODE_Script_wait3_start_tsl_Object_o_enemy01a_Other_10);
@@ -63,10 +45,8 @@ void tsl_Object_o_enemy01a_Other_10(ZqObjectBase* self, ZqObjectBase* other)
 }
 
 // Placed in plain sight, facing left, hittable.
-RValue* tsl_Script_wait2_start_tsl_Object_o_enemy01a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(wait2_start, o_enemy01a, Other, 10)
 {
-    GameFunction f(CODE_Script_wait2_start_tsl_Object_o_enemy01a_Other_10, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(3); me[g_var_image_xscale] = -1;
     f.Line(4); me[g_var_miss] = 0;
     f.Line(5); me[g_var_visible] = true;
@@ -74,10 +54,8 @@ RValue* tsl_Script_wait2_start_tsl_Object_o_enemy01a_Other_10(ZqObjectBase* self
 }
 
 // Placed 4 pixels up and left unhittable until it wakes.
-RValue* tsl_Script_wait3_start_tsl_Object_o_enemy01a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(wait3_start, o_enemy01a, Other, 10)
 {
-    GameFunction f(CODE_Script_wait3_start_tsl_Object_o_enemy01a_Other_10, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(8); me[g_var_image_xscale] = -1;
     f.Line(9); me[g_var_y] -= 4;
     f.Line(10); me[g_var_visible] = true;
@@ -86,52 +64,31 @@ RValue* tsl_Script_wait3_start_tsl_Object_o_enemy01a_Other_10(ZqObjectBase* self
 }
 
 // The jab strikes for the whole of its one frame.
-RValue* tsl_Script_punch_start_tsl_Object_o_enemy01a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(punch_start, o_enemy01a, Other, 10)
 {
-    GameFunction f(CODE_Script_punch_start_tsl_Object_o_enemy01a_Other_10, self, other, result, argc, argv);
-    auto& me = f.me;
     Halt(f);
     f.Line(16); f.Script(tsl_Script_act_hitbox, 10, -16, 36, me[g_var_ap], 20, 0, me[g_var_aydis], 1);
     return f.Return();
 }
 
-RValue* tsl_Script_punch_update_tsl_Object_o_enemy01a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(punch_update, o_enemy01a, Other, 10)
 {
-    GameFunction f(CODE_Script_punch_update_tsl_Object_o_enemy01a_Other_10, self, other, result, argc, argv);
     f.Line(19); f.Script(tsl_Script_deact_hitbox);
     f.Line(20); f.Script(tsl_Script_anim_switch, kStand);
     return f.Return();
 }
 
-RValue* tsl_Script_walk_start_tsl_Object_o_enemy01a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    GameFunction f(CODE_Script_walk_start_tsl_Object_o_enemy01a_Other_10, self, other, result, argc, argv);
-    WalkStart(f);
-    return f.Return();
-}
-
-RValue* tsl_Script_walk2_start_tsl_Object_o_enemy01a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    GameFunction f(CODE_Script_walk2_start_tsl_Object_o_enemy01a_Other_10, self, other, result, argc, argv);
-    Walk2Start(f);
-    return f.Return();
-}
-
 // Dropped in from above: seen and hittable at once, facing the view.
-RValue* tsl_Script_down_start_tsl_Object_o_enemy01a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(down_start, o_enemy01a, Other, 10)
 {
-    GameFunction f(CODE_Script_down_start_tsl_Object_o_enemy01a_Other_10, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(30); me[g_var_miss] = 0;
     f.Line(31); me[g_var_visible] = true;
     f.Line(32); f.CallValue(me[g_var_view_dir]);
     return f.Return();
 }
 
-void tsl_Object_o_enemy01a_Other_11(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_enemy01a, Other, 11)
 {
-    GameFunction f(CODE_Object_o_enemy01a_Other_11, self, other);
-    auto& me = f.me;
     f.Line(1); f.Call(g_fn_event_inherited);
     f.Line(2); f.Script(tsl_Script_anim_add, kWait2, f.Struct(g_var____struct___121, CODE_Script____struct___121_tsl_Object_o_enemy01a_Other_11, {{g_var_event, 2}, {g_var_image, f.Array(6)}, {g_var_start, me[g_var_wait2_start]}}));
     f.Line(3); f.Script(tsl_Script_anim_add, kWait3, f.Struct(g_var____struct___122, CODE_Script____struct___122_tsl_Object_o_enemy01a_Other_11, {{g_var_event, 2}, {g_var_image, f.Array(7)}, {g_var_start, me[g_var_wait3_start]}}));
@@ -141,41 +98,9 @@ void tsl_Object_o_enemy01a_Other_11(ZqObjectBase* self, ZqObjectBase* other)
     f.Line(7); f.Script(tsl_Script_anim_add, kDown, f.Struct(g_var____struct___126, CODE_Script____struct___126_tsl_Object_o_enemy01a_Other_11, {{g_var_event, 3}, {g_var_image, f.Array(13)}, {g_var_start, me[g_var_down_start]}}));
 }
 
-RValue* tsl_Script____struct___121_tsl_Object_o_enemy01a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___121_tsl_Object_o_enemy01a_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___122_tsl_Object_o_enemy01a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___122_tsl_Object_o_enemy01a_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___123_tsl_Object_o_enemy01a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___123_tsl_Object_o_enemy01a_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___124_tsl_Object_o_enemy01a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___124_tsl_Object_o_enemy01a_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___125_tsl_Object_o_enemy01a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___125_tsl_Object_o_enemy01a_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___126_tsl_Object_o_enemy01a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___126_tsl_Object_o_enemy01a_Other_11, self, other, result, argc, argv);
-}
-
 // The family walks at a hero straight from its waiting states.
-void tsl_Object_o_enemy01a_Other_12(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_enemy01a, Other, 12)
 {
-    GameFunction f(CODE_Object_o_enemy01a_Other_12, self, other);
-    auto& me = f.me;
     f.Line(1); const GameValue anim = me[g_var_anim];
     if (anim == kWait) WaitInView(f);
     else if (anim == kWait2) { if (WakeNear(f)) f.CallValue(me[g_var_walk]); }
@@ -186,17 +111,8 @@ void tsl_Object_o_enemy01a_Other_12(ZqObjectBase* self, ZqObjectBase* other)
     Move(f);
 }
 
-void tsl_Object_o_enemy01a_Other_13(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_enemy01a, Other, 13)
 {
-    GameFunction f(CODE_Object_o_enemy01a_Other_13, self, other);
     f.Line(1); if (Land(f, kDown, kSquat, false)) return;
     f.Line(8); f.Call(g_fn_event_inherited);
-}
-
-void tsl_Object_o_enemy01a_Other_14(ZqObjectBase*, ZqObjectBase*) {}
-
-void tsl_Object_o_enemy01a_Draw_0(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_enemy01a_Draw_0, self, other);
-    Draw(f, -5, -7);
 }

@@ -3,6 +3,7 @@
 // dashes through the attacker untouchable; each blow that lands makes the
 // next dodge likelier. Getting up from the floor readies the dodge again.
 #include "game/enemies/EnemyFighter.h"
+#include "game/Module/GameStrings.h"
 
 using namespace EnemyFighter;
 
@@ -14,14 +15,11 @@ constexpr double kRateStart = 20;
 constexpr double kDashSpeed = 7;
 constexpr double kDashFade = 0.1;
 const GameString kName("Pim");
-const GameString kDodge("dodge");
 
 } // namespace
 
-void tsl_Object_o_enemy01d_Create_0(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_enemy01d, Create, 0)
 {
-    GameFunction f(CODE_Object_o_enemy01d_Create_0, self, other);
-    auto& me = f.me;
     f.Line(1); f.Call(g_fn_event_inherited);
     f.Line(2); f.CallValue(me[g_var_set_hp], 50);
     f.Line(3); me[g_var_name] = kName;
@@ -38,17 +36,14 @@ void tsl_Object_o_enemy01d_Create_0(ZqObjectBase* self, ZqObjectBase* other)
 
 // Only on the ground and with the dodge ready; a blow that lands raises the
 // chance of the next dodge.
-RValue* tsl_Script_defend_action_tsl_Object_o_enemy01d_Create_0(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(defend_action, o_enemy01d, Create, 0)
 {
-    GameFunction f(CODE_Script_defend_action_tsl_Object_o_enemy01d_Create_0, self, other, result, argc, argv);
     const GameArgument attacker = f.Arg(0);
     return f.Return(Dodge(f, g_var_ski, attacker));
 }
 
-void tsl_Object_o_enemy01d_Other_10(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_enemy01d, Other, 10)
 {
-    GameFunction f(CODE_Object_o_enemy01d_Other_10, self, other);
-    auto& me = f.me;
     f.Line(1); f.Call(g_fn_event_inherited);
     f.Line(2); me[g_var_lie_update] = f.Method(CODE_Script_lie_update_tsl_Object_o_enemy01d_Other_10);
     f.Line(9); me[g_var_dodge_start] = f.Method(CODE_Script_dodge_start_tsl_Object_o_enemy01d_Other_10);
@@ -56,10 +51,8 @@ void tsl_Object_o_enemy01d_Other_10(ZqObjectBase* self, ZqObjectBase* other)
 }
 
 // Getting up readies a spent dodge at its first chance.
-RValue* tsl_Script_lie_update_tsl_Object_o_enemy01d_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(lie_update, o_enemy01d, Other, 10)
 {
-    GameFunction f(CODE_Script_lie_update_tsl_Object_o_enemy01d_Other_10, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(3); if (me[g_var_ski] == 0) {
         f.Line(4); me[g_var_ski] = 1;
         f.Line(5); me[g_var_rate] = kRateStart;
@@ -68,10 +61,8 @@ RValue* tsl_Script_lie_update_tsl_Object_o_enemy01d_Other_10(ZqObjectBase* self,
     return f.Return();
 }
 
-RValue* tsl_Script_dodge_start_tsl_Object_o_enemy01d_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(dodge_start, o_enemy01d, Other, 10)
 {
-    GameFunction f(CODE_Script_dodge_start_tsl_Object_o_enemy01d_Other_10, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(10); me[g_var_miss] = 1;
     f.Line(11); me[g_var_ski] = 0;
     f.Line(12); me[g_var_xspd] = me[g_var_image_xscale] * kDashSpeed;
@@ -80,49 +71,26 @@ RValue* tsl_Script_dodge_start_tsl_Object_o_enemy01d_Other_10(ZqObjectBase* self
     return f.Return();
 }
 
-RValue* tsl_Script_dodge_update_tsl_Object_o_enemy01d_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(dodge_update, o_enemy01d, Other, 10)
 {
-    GameFunction f(CODE_Script_dodge_update_tsl_Object_o_enemy01d_Other_10, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(17); me[g_var_miss] = 0;
     f.Line(18); f.Script(tsl_Script_anim_switch, kWalk);
     return f.Return();
 }
 
-void tsl_Object_o_enemy01d_Other_11(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_enemy01d, Other, 11)
 {
-    GameFunction f(CODE_Object_o_enemy01d_Other_11, self, other);
-    auto& me = f.me;
     f.Line(1); f.Call(g_fn_event_inherited);
     f.Line(2); f.Script(tsl_Script_anim_add, kDodge, f.Struct(g_var____struct___39, CODE_Script____struct___39_tsl_Object_o_enemy01d_Other_11, {{g_var_event, 2}, {g_var_image, f.Array(7)}, {g_var_time, f.Array(20)}, {g_var_start, me[g_var_dodge_start]}, {g_var_update, me[g_var_dodge_update]}}));
 }
 
-RValue* tsl_Script____struct___39_tsl_Object_o_enemy01d_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___39_tsl_Object_o_enemy01d_Other_11, self, other, result, argc, argv);
-}
-
 // The dash fades; every other state decides as the family does.
-void tsl_Object_o_enemy01d_Other_12(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_enemy01d, Other, 12)
 {
-    GameFunction f(CODE_Object_o_enemy01d_Other_12, self, other);
-    auto& me = f.me;
     f.Line(1); if (me[g_var_anim] != kDodge) {
         f.Call(g_fn_event_inherited);
         return;
     }
     f.Line(2); me[g_var_xspd] = f.Call(g_fn_lerp, me[g_var_xspd], 0, kDashFade);
     Move(f);
-}
-
-void tsl_Object_o_enemy01d_Other_13(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_enemy01d_Other_13, self, other);
-    f.Line(1); f.Call(g_fn_event_inherited);
-}
-
-void tsl_Object_o_enemy01d_Draw_0(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_enemy01d_Draw_0, self, other);
-    f.Line(1); f.Call(g_fn_event_inherited);
 }

@@ -2,27 +2,23 @@
 // "Tovik". It guards some blows while standing or walking, its punch knocks
 // down, and it lies in ambush out of sight to fall on a passing hero.
 #include "game/enemies/EnemyFighter.h"
+#include "game/Module/GameStrings.h"
 
 using namespace EnemyFighter;
 
 namespace {
 
-// A walk loops around the hero when random(10) is at least this.
-constexpr double kLoopDraw = 8;
 // The slide of a guard starts this fast and keeps this share of its speed
 // each step.
 constexpr double kGuardPush = 6;
 constexpr double kGuardFade = 0.16;
 constexpr int32_t kGuardSound = 40;
 const GameString kName("Tovik");
-const GameString kGuard("guard");
 
 } // namespace
 
-void tsl_Object_o_enemy02a_Create_0(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_enemy02a, Create, 0)
 {
-    GameFunction f(CODE_Object_o_enemy02a_Create_0, self, other);
-    auto& me = f.me;
     f.Line(1); f.Call(g_fn_event_inherited);
     f.Line(2); f.Script(tsl_Script_set_mask, 59);
     f.Line(3); me[g_var_head] = 2;
@@ -42,19 +38,10 @@ void tsl_Object_o_enemy02a_Create_0(ZqObjectBase* self, ZqObjectBase* other)
     f.Line(19); me[g_var_defend_action] = f.Method(CODE_Script_defend_action_tsl_Object_o_enemy02a_Create_0);
 }
 
-RValue* tsl_Script_walk_tsl_Object_o_enemy02a_Create_0(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    GameFunction f(CODE_Script_walk_tsl_Object_o_enemy02a_Create_0, self, other, result, argc, argv);
-    f.Line(17); f.Script(tsl_Script_anim_switch, Random(f, 10) >= kLoopDraw ? kWalk2 : kWalk);
-    return f.Return();
-}
-
 // Only a standing or walking fighter can guard; it turns on whoever struck
 // it and shows itself on that hero's enemy bar without counting a hit.
-RValue* tsl_Script_defend_action_tsl_Object_o_enemy02a_Create_0(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(defend_action, o_enemy02a, Create, 0)
 {
-    GameFunction f(CODE_Script_defend_action_tsl_Object_o_enemy02a_Create_0, self, other, result, argc, argv);
-    auto& me = f.me;
     const GameArgument attacker = f.Arg(0);
     f.Line(20); if (me[g_var_anim] != kStand && me[g_var_anim] != kWalk) return f.Return(0);
     f.Line(21); if (!(Random(f, 100) < me[g_var_guard_rate])) return f.Return(0);
@@ -65,10 +52,8 @@ RValue* tsl_Script_defend_action_tsl_Object_o_enemy02a_Create_0(ZqObjectBase* se
     f.Line(26); return f.Return(1);
 }
 
-void tsl_Object_o_enemy02a_Other_10(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_enemy02a, Other, 10)
 {
-    GameFunction f(CODE_Object_o_enemy02a_Other_10, self, other);
-    auto& me = f.me;
     f.Line(1); f.Call(g_fn_event_inherited);
     f.Line(2); me[g_var_walk_start] = f.Method(CODE_Script_walk_start_tsl_Object_o_enemy02a_Other_10);
     f.Line(5); me[g_var_walk2_start] = f.Method(CODE_Script_walk2_start_tsl_Object_o_enemy02a_Other_10);
@@ -79,32 +64,9 @@ void tsl_Object_o_enemy02a_Other_10(ZqObjectBase* self, ZqObjectBase* other)
     f.Line(34); me[g_var_down_start] = f.Method(CODE_Script_down_start_tsl_Object_o_enemy02a_Other_10);
 }
 
-RValue* tsl_Script_walk_start_tsl_Object_o_enemy02a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    GameFunction f(CODE_Script_walk_start_tsl_Object_o_enemy02a_Other_10, self, other, result, argc, argv);
-    WalkStart(f);
-    return f.Return();
-}
-
-RValue* tsl_Script_walk2_start_tsl_Object_o_enemy02a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    GameFunction f(CODE_Script_walk2_start_tsl_Object_o_enemy02a_Other_10, self, other, result, argc, argv);
-    Walk2Start(f);
-    return f.Return();
-}
-
-RValue* tsl_Script_punch_start_tsl_Object_o_enemy02a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    GameFunction f(CODE_Script_punch_start_tsl_Object_o_enemy02a_Other_10, self, other, result, argc, argv);
-    Halt(f);
-    return f.Return();
-}
-
 // A knock-down blow while frame 1 shows; the wrap ends the punch.
-RValue* tsl_Script_punch_update_tsl_Object_o_enemy02a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(punch_update, o_enemy02a, Other, 10)
 {
-    GameFunction f(CODE_Script_punch_update_tsl_Object_o_enemy02a_Other_10, self, other, result, argc, argv);
-    auto& me = f.me;
     const GameArgument i = f.Arg(0);
     f.Line(14); if (i == 0) f.Script(tsl_Script_anim_switch, kStand);
     else if (i == 1) { f.Line(16); f.Script(tsl_Script_act_hitbox, 13, -14, 92, me[g_var_ap], 20, 1, me[g_var_aydis], 1); }
@@ -113,10 +75,8 @@ RValue* tsl_Script_punch_update_tsl_Object_o_enemy02a_Other_10(ZqObjectBase* sel
 }
 
 // The guard slides the fighter back out of reach, untouchable meanwhile.
-RValue* tsl_Script_guard_start_tsl_Object_o_enemy02a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(guard_start, o_enemy02a, Other, 10)
 {
-    GameFunction f(CODE_Script_guard_start_tsl_Object_o_enemy02a_Other_10, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(24); me[g_var_yspd] = 0;
     f.Line(25); me[g_var_miss] = 1;
     f.Line(26); me[g_var_xspd] = -me[g_var_image_xscale] * kGuardPush;
@@ -124,10 +84,8 @@ RValue* tsl_Script_guard_start_tsl_Object_o_enemy02a_Other_10(ZqObjectBase* self
     return f.Return();
 }
 
-RValue* tsl_Script_guard_update_tsl_Object_o_enemy02a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(guard_update, o_enemy02a, Other, 10)
 {
-    GameFunction f(CODE_Script_guard_update_tsl_Object_o_enemy02a_Other_10, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(30); me[g_var_xspd] = 0;
     f.Line(31); me[g_var_miss] = 0;
     f.Line(32); f.Script(tsl_Script_anim_switch, kStand);
@@ -135,10 +93,8 @@ RValue* tsl_Script_guard_update_tsl_Object_o_enemy02a_Other_10(ZqObjectBase* sel
 }
 
 // The ambusher falls with a knock-down hitbox under it.
-RValue* tsl_Script_down_start_tsl_Object_o_enemy02a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(down_start, o_enemy02a, Other, 10)
 {
-    GameFunction f(CODE_Script_down_start_tsl_Object_o_enemy02a_Other_10, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(35); me[g_var_miss] = 0;
     f.Line(36); me[g_var_visible] = true;
     f.Line(37); f.CallValue(me[g_var_view_dir]);
@@ -146,10 +102,8 @@ RValue* tsl_Script_down_start_tsl_Object_o_enemy02a_Other_10(ZqObjectBase* self,
     return f.Return();
 }
 
-void tsl_Object_o_enemy02a_Other_11(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_enemy02a, Other, 11)
 {
-    GameFunction f(CODE_Object_o_enemy02a_Other_11, self, other);
-    auto& me = f.me;
     f.Line(1); f.Call(g_fn_event_inherited);
     f.Line(2); f.Script(tsl_Script_anim_add, kWait2, f.Struct(g_var____struct___0, CODE_Script____struct___0_tsl_Object_o_enemy02a_Other_11, {{g_var_event, 2}, {g_var_image, f.Array(0)}}));
     f.Line(3); f.Script(tsl_Script_anim_add, kWait3, f.Struct(g_var____struct___1, CODE_Script____struct___1_tsl_Object_o_enemy02a_Other_11, {{g_var_event, 2}, {g_var_image, f.Array(0)}}));
@@ -160,45 +114,8 @@ void tsl_Object_o_enemy02a_Other_11(ZqObjectBase* self, ZqObjectBase* other)
     f.Line(8); f.Script(tsl_Script_anim_add, kDown, f.Struct(g_var____struct___6, CODE_Script____struct___6_tsl_Object_o_enemy02a_Other_11, {{g_var_event, 3}, {g_var_image, f.Array(13)}, {g_var_start, me[g_var_down_start]}}));
 }
 
-RValue* tsl_Script____struct___0_tsl_Object_o_enemy02a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_EVENT(o_enemy02a, Other, 12)
 {
-    return GameLiteral_Construct(CODE_Script____struct___0_tsl_Object_o_enemy02a_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___1_tsl_Object_o_enemy02a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___1_tsl_Object_o_enemy02a_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___2_tsl_Object_o_enemy02a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___2_tsl_Object_o_enemy02a_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___3_tsl_Object_o_enemy02a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___3_tsl_Object_o_enemy02a_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___4_tsl_Object_o_enemy02a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___4_tsl_Object_o_enemy02a_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___5_tsl_Object_o_enemy02a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___5_tsl_Object_o_enemy02a_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___6_tsl_Object_o_enemy02a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___6_tsl_Object_o_enemy02a_Other_11, self, other, result, argc, argv);
-}
-
-void tsl_Object_o_enemy02a_Other_12(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_enemy02a_Other_12, self, other);
-    auto& me = f.me;
     f.Line(1); const GameValue anim = me[g_var_anim];
     if (anim == kWait) WaitInView(f);
     else if (anim == kWait2) WaitRevealed(f);
@@ -211,15 +128,8 @@ void tsl_Object_o_enemy02a_Other_12(ZqObjectBase* self, ZqObjectBase* other)
 }
 
 // The ambusher's hitbox goes when it lands.
-void tsl_Object_o_enemy02a_Other_13(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_enemy02a, Other, 13)
 {
-    GameFunction f(CODE_Object_o_enemy02a_Other_13, self, other);
     f.Line(1); if (Land(f, kDown, kSquat, true)) return;
     f.Line(8); f.Call(g_fn_event_inherited);
-}
-
-void tsl_Object_o_enemy02a_Draw_0(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_enemy02a_Draw_0, self, other);
-    Draw(f, -5, -9);
 }

@@ -3,6 +3,7 @@
 // ambush it leaps at a hero with a kick, once after it comes on and once
 // more after each time it gets up from the floor.
 #include "game/enemies/EnemyFighter.h"
+#include "game/Module/GameStrings.h"
 
 using namespace EnemyFighter;
 
@@ -13,8 +14,6 @@ constexpr double kKickNear = 56;
 constexpr double kKickFar = 64;
 constexpr double kGuardFade = 0.16;
 const GameString kName("Gravok");
-const GameString kGuard("guard");
-const GameString kAirkick("airkick");
 
 // In kicking distance and on the hero's depth line, with the kick ready.
 bool Kick(GameFunction& f)
@@ -27,10 +26,8 @@ bool Kick(GameFunction& f)
 
 } // namespace
 
-void tsl_Object_o_enemy02d_Create_0(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_enemy02d, Create, 0)
 {
-    GameFunction f(CODE_Object_o_enemy02d_Create_0, self, other);
-    auto& me = f.me;
     f.Line(1); f.Call(g_fn_event_inherited);
     f.Line(2); me[g_var_name] = kName;
     f.Line(3); me[g_var_head] = 5;
@@ -45,29 +42,23 @@ void tsl_Object_o_enemy02d_Create_0(ZqObjectBase* self, ZqObjectBase* other)
 }
 
 // The family's handlers, then the kick's; getting up gives the kick back.
-void tsl_Object_o_enemy02d_Other_10(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_enemy02d, Other, 10)
 {
-    GameFunction f(CODE_Object_o_enemy02d_Other_10, self, other);
-    auto& me = f.me;
     f.Line(1); f.Call(g_fn_event_inherited);
     f.Line(2); me[g_var_lie_update] = f.Method(CODE_Script_lie_update_tsl_Object_o_enemy02d_Other_10);
     f.Line(6); me[g_var_airkick_start] = f.Method(CODE_Script_airkick_start_tsl_Object_o_enemy02d_Other_10);
     f.Line(11); me[g_var_airkick_update] = f.Method(CODE_Script_airkick_update_tsl_Object_o_enemy02d_Other_10);
 }
 
-RValue* tsl_Script_lie_update_tsl_Object_o_enemy02d_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(lie_update, o_enemy02d, Other, 10)
 {
-    GameFunction f(CODE_Script_lie_update_tsl_Object_o_enemy02d_Other_10, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(3); me[g_var_ski] = 1;
     f.Line(4); f.Script(tsl_Script_anim_switch, kSquat);
     return f.Return();
 }
 
-RValue* tsl_Script_airkick_start_tsl_Object_o_enemy02d_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(airkick_start, o_enemy02d, Other, 10)
 {
-    GameFunction f(CODE_Script_airkick_start_tsl_Object_o_enemy02d_Other_10, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(7); me[g_var_xspd] = me[g_var_image_xscale] * 1.5;
     f.Line(8); me[g_var_yspd] = -4.2;
     f.Line(9); me[g_var_ski] = 0;
@@ -75,67 +66,21 @@ RValue* tsl_Script_airkick_start_tsl_Object_o_enemy02d_Other_10(ZqObjectBase* se
 }
 
 // The kick strikes from its second frame until the landing.
-RValue* tsl_Script_airkick_update_tsl_Object_o_enemy02d_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(airkick_update, o_enemy02d, Other, 10)
 {
-    GameFunction f(CODE_Script_airkick_update_tsl_Object_o_enemy02d_Other_10, self, other, result, argc, argv);
-    auto& me = f.me;
     const GameArgument i = f.Arg(0);
     f.Line(12); if (i == 1) f.Script(tsl_Script_act_hitbox, 13, -15, 92, me[g_var_ap] + 2, 20, 1, me[g_var_aydis], 1);
     return f.Return();
 }
 
-void tsl_Object_o_enemy02d_Other_11(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_enemy02d, Other, 11)
 {
-    GameFunction f(CODE_Object_o_enemy02d_Other_11, self, other);
-    auto& me = f.me;
     f.Line(1); f.Call(g_fn_event_inherited);
     f.Line(2); f.Script(tsl_Script_anim_add, kAirkick, f.Struct(g_var____struct___206, CODE_Script____struct___206_tsl_Object_o_enemy02d_Other_11, {{g_var_event, 3}, {g_var_image, f.Array(13, 14)}, {g_var_time, f.Array(12, 100)}, {g_var_start, me[g_var_airkick_start]}, {g_var_update, me[g_var_airkick_update]}}));
 }
 
-RValue* tsl_Script____struct___206_tsl_Object_o_enemy02d_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_EVENT(o_enemy02d, Other, 12)
 {
-    return GameLiteral_Construct(CODE_Script____struct___206_tsl_Object_o_enemy02d_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___207_tsl_Object_o_enemy02d_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___207_tsl_Object_o_enemy02d_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___208_tsl_Object_o_enemy02d_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___208_tsl_Object_o_enemy02d_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___209_tsl_Object_o_enemy02d_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___209_tsl_Object_o_enemy02d_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___210_tsl_Object_o_enemy02d_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___210_tsl_Object_o_enemy02d_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___211_tsl_Object_o_enemy02d_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___211_tsl_Object_o_enemy02d_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___212_tsl_Object_o_enemy02d_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___212_tsl_Object_o_enemy02d_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___213_tsl_Object_o_enemy02d_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___213_tsl_Object_o_enemy02d_Other_11, self, other, result, argc, argv);
-}
-
-void tsl_Object_o_enemy02d_Other_12(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_enemy02d_Other_12, self, other);
-    auto& me = f.me;
     f.Line(1); const GameValue anim = me[g_var_anim];
     if (anim == kWait) WaitInView(f);
     else if (anim == kWait2) WaitRevealed(f);
@@ -148,15 +93,8 @@ void tsl_Object_o_enemy02d_Other_12(ZqObjectBase* self, ZqObjectBase* other)
 }
 
 // The kick lands in "stand" without its hitbox; the rest as the family.
-void tsl_Object_o_enemy02d_Other_13(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_enemy02d, Other, 13)
 {
-    GameFunction f(CODE_Object_o_enemy02d_Other_13, self, other);
     f.Line(1); if (Land(f, kAirkick, kStand, true)) return;
     f.Line(8); f.Call(g_fn_event_inherited);
-}
-
-void tsl_Object_o_enemy02d_Draw_0(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_enemy02d_Draw_0, self, other);
-    f.Line(1); f.Call(g_fn_event_inherited);
 }

@@ -2,19 +2,16 @@
 // 03 fighter. In reach it punches, or now and then backs off and charges
 // with a body rush.
 #include "game/enemies/EnemyFighter.h"
+#include "game/Module/GameStrings.h"
 
 using namespace EnemyFighter;
 
 namespace {
 
-// A walk loops around the hero when random(10) is at least this; a walker
-// in reach backs off to rush when random(100) is at least this.
-constexpr double kLoopDraw = 9;
+// A walker in reach backs off to rush when random(100) is at least this.
 constexpr double kRushDraw = 70;
 constexpr int32_t kRushSound = 21;
 const GameString kName("Voskar");
-const GameString kWalk3("walk3");
-const GameString kRush("rush");
 
 void BackOffOrStand(GameFunction& f)
 {
@@ -23,10 +20,8 @@ void BackOffOrStand(GameFunction& f)
 
 } // namespace
 
-void tsl_Object_o_enemy03a_Create_0(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_enemy03a, Create, 0)
 {
-    GameFunction f(CODE_Object_o_enemy03a_Create_0, self, other);
-    auto& me = f.me;
     f.Line(1); f.Call(g_fn_event_inherited);
     f.Line(2); f.Script(tsl_Script_set_mask, 87);
     f.Line(3); me[g_var_head] = 17;
@@ -44,23 +39,8 @@ void tsl_Object_o_enemy03a_Create_0(ZqObjectBase* self, ZqObjectBase* other)
     f.Line(15); me[g_var_walk] = f.Method(CODE_Script_walk_tsl_Object_o_enemy03a_Create_0);
 }
 
-RValue* tsl_Script_walk_tsl_Object_o_enemy03a_Create_0(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_EVENT(o_enemy03a, Other, 10)
 {
-    GameFunction f(CODE_Script_walk_tsl_Object_o_enemy03a_Create_0, self, other, result, argc, argv);
-    f.Line(16); f.Script(tsl_Script_anim_switch, Random(f, 10) >= kLoopDraw ? kWalk2 : kWalk);
-    return f.Return();
-}
-
-void tsl_Object_o_enemy03a_Step_0(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_enemy03a_Step_0, self, other);
-    f.Line(1); f.Call(g_fn_event_inherited);
-}
-
-void tsl_Object_o_enemy03a_Other_10(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_enemy03a_Other_10, self, other);
-    auto& me = f.me;
     f.Line(1); f.Call(g_fn_event_inherited);
     f.Line(2); me[g_var_walk_start] = f.Method(CODE_Script_walk_start_tsl_Object_o_enemy03a_Other_10);
     f.Line(5); me[g_var_walk2_start] = f.Method(CODE_Script_walk2_start_tsl_Object_o_enemy03a_Other_10);
@@ -71,42 +51,17 @@ void tsl_Object_o_enemy03a_Other_10(ZqObjectBase* self, ZqObjectBase* other)
     f.Line(35); me[g_var_rush_update] = f.Method(CODE_Script_rush_update_tsl_Object_o_enemy03a_Other_10);
 }
 
-RValue* tsl_Script_walk_start_tsl_Object_o_enemy03a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    GameFunction f(CODE_Script_walk_start_tsl_Object_o_enemy03a_Other_10, self, other, result, argc, argv);
-    WalkStart(f);
-    return f.Return();
-}
-
-RValue* tsl_Script_walk2_start_tsl_Object_o_enemy03a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    GameFunction f(CODE_Script_walk2_start_tsl_Object_o_enemy03a_Other_10, self, other, result, argc, argv);
-    Walk2Start(f);
-    return f.Return();
-}
-
 // The back-off walks away without turning, for a run-up.
-RValue* tsl_Script_walk3_start_tsl_Object_o_enemy03a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(walk3_start, o_enemy03a, Other, 10)
 {
-    GameFunction f(CODE_Script_walk3_start_tsl_Object_o_enemy03a_Other_10, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(10); me[g_var_act_time] = 50;
     f.Line(11); me[g_var_xspd] = -me[g_var_image_xscale] * 1.2;
     f.Line(12); me[g_var_yspd] = 0;
     return f.Return();
 }
 
-RValue* tsl_Script_punch_start_tsl_Object_o_enemy03a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(punch_update, o_enemy03a, Other, 10)
 {
-    GameFunction f(CODE_Script_punch_start_tsl_Object_o_enemy03a_Other_10, self, other, result, argc, argv);
-    Halt(f);
-    return f.Return();
-}
-
-RValue* tsl_Script_punch_update_tsl_Object_o_enemy03a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    GameFunction f(CODE_Script_punch_update_tsl_Object_o_enemy03a_Other_10, self, other, result, argc, argv);
-    auto& me = f.me;
     const GameArgument i = f.Arg(0);
     f.Line(19); if (i == 0) f.Script(tsl_Script_anim_switch, kStand);
     else if (i == 1) { f.Line(21); f.Script(tsl_Script_act_hitbox, 15, -18, 103, me[g_var_ap], 20, 0, me[g_var_aydis], 1); }
@@ -115,10 +70,8 @@ RValue* tsl_Script_punch_update_tsl_Object_o_enemy03a_Other_10(ZqObjectBase* sel
 }
 
 // The rush charges ahead with a knock-down hitbox for its whole length.
-RValue* tsl_Script_rush_start_tsl_Object_o_enemy03a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(rush_start, o_enemy03a, Other, 10)
 {
-    GameFunction f(CODE_Script_rush_start_tsl_Object_o_enemy03a_Other_10, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(28); me[g_var_xspd] = me[g_var_image_xscale] * 4;
     f.Line(29); me[g_var_yspd] = 0;
     f.Line(30); me[g_var_act_time] = 40;
@@ -128,17 +81,14 @@ RValue* tsl_Script_rush_start_tsl_Object_o_enemy03a_Other_10(ZqObjectBase* self,
 }
 
 // The rush's frame wraps every 10 steps; its sound starts again with it.
-RValue* tsl_Script_rush_update_tsl_Object_o_enemy03a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(rush_update, o_enemy03a, Other, 10)
 {
-    GameFunction f(CODE_Script_rush_update_tsl_Object_o_enemy03a_Other_10, self, other, result, argc, argv);
     f.Line(36); f.Script(tsl_Script_play_sound, kRushSound, 3);
     return f.Return();
 }
 
-void tsl_Object_o_enemy03a_Other_11(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_enemy03a, Other, 11)
 {
-    GameFunction f(CODE_Object_o_enemy03a_Other_11, self, other);
-    auto& me = f.me;
     f.Line(1); f.Call(g_fn_event_inherited);
     f.Line(2); f.Script(tsl_Script_anim_add, kWait2, f.Struct(g_var____struct___74, CODE_Script____struct___74_tsl_Object_o_enemy03a_Other_11, {{g_var_event, 2}, {g_var_image, f.Array(0)}}));
     f.Line(3); f.Script(tsl_Script_anim_add, kWalk, f.Struct(g_var____struct___75, CODE_Script____struct___75_tsl_Object_o_enemy03a_Other_11, {{g_var_event, 2}, {g_var_image, f.Array(6, 7, 8, 9)}, {g_var_time, f.Array(14, 28, 42, 56)}, {g_var_start, me[g_var_walk_start]}}));
@@ -148,41 +98,9 @@ void tsl_Object_o_enemy03a_Other_11(ZqObjectBase* self, ZqObjectBase* other)
     f.Line(7); f.Script(tsl_Script_anim_add, kRush, f.Struct(g_var____struct___79, CODE_Script____struct___79_tsl_Object_o_enemy03a_Other_11, {{g_var_event, 2}, {g_var_image, f.Array(12)}, {g_var_time, f.Array(10)}, {g_var_start, me[g_var_rush_start]}, {g_var_update, me[g_var_rush_update]}}));
 }
 
-RValue* tsl_Script____struct___74_tsl_Object_o_enemy03a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___74_tsl_Object_o_enemy03a_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___75_tsl_Object_o_enemy03a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___75_tsl_Object_o_enemy03a_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___76_tsl_Object_o_enemy03a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___76_tsl_Object_o_enemy03a_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___77_tsl_Object_o_enemy03a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___77_tsl_Object_o_enemy03a_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___78_tsl_Object_o_enemy03a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___78_tsl_Object_o_enemy03a_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___79_tsl_Object_o_enemy03a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___79_tsl_Object_o_enemy03a_Other_11, self, other, result, argc, argv);
-}
-
 // Family 03 is sorted by its feet, y.
-void tsl_Object_o_enemy03a_Other_12(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_enemy03a, Other, 12)
 {
-    GameFunction f(CODE_Object_o_enemy03a_Other_12, self, other);
-    auto& me = f.me;
     f.Line(1); const GameValue anim = me[g_var_anim];
     if (anim == kWait) WaitInView(f);
     else if (anim == kWait2) WaitRevealed(f);
@@ -197,16 +115,4 @@ void tsl_Object_o_enemy03a_Other_12(ZqObjectBase* self, ZqObjectBase* other)
         }
     }
     Move(f, true);
-}
-
-void tsl_Object_o_enemy03a_Other_13(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_enemy03a_Other_13, self, other);
-    f.Line(1); f.Call(g_fn_event_inherited);
-}
-
-void tsl_Object_o_enemy03a_Draw_0(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_enemy03a_Draw_0, self, other);
-    Draw(f, -11, -14, -2);
 }

@@ -2,21 +2,18 @@
 // family 03 fighter whose rush is aimed at where its target stands on the
 // floor, at most 30 degrees off the horizontal.
 #include "game/enemies/EnemyFighter.h"
+#include "game/Module/GameStrings.h"
 
 using namespace EnemyFighter;
 
 namespace {
 
 const GameString kName("G.Voskar");
-const GameString kWalk3("walk3");
-const GameString kRush("rush");
 
 } // namespace
 
-void tsl_Object_o_enemy03d_Create_0(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_enemy03d, Create, 0)
 {
-    GameFunction f(CODE_Object_o_enemy03d_Create_0, self, other);
-    auto& me = f.me;
     f.Line(1); f.Call(g_fn_event_inherited);
     f.Line(2); f.CallValue(me[g_var_set_hp], 120);
     f.Line(3); me[g_var_ap] = 13;
@@ -28,20 +25,16 @@ void tsl_Object_o_enemy03d_Create_0(ZqObjectBase* self, ZqObjectBase* other)
     f.Line(9); me[g_var_walk_yspd2] = me[g_var_walk_yspd] * 0.8;
 }
 
-void tsl_Object_o_enemy03d_Other_10(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_enemy03d, Other, 10)
 {
-    GameFunction f(CODE_Object_o_enemy03d_Other_10, self, other);
-    auto& me = f.me;
     f.Line(1); f.Call(g_fn_event_inherited);
     f.Line(2); me[g_var_rush_start] = f.Method(CODE_Script_rush_start_tsl_Object_o_enemy03d_Other_10);
 }
 
 // The rush keeps the facing of the back-off, so its hitbox strikes that
 // way even when the aim runs the other.
-RValue* tsl_Script_rush_start_tsl_Object_o_enemy03d_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(rush_start, o_enemy03d, Other, 10)
 {
-    GameFunction f(CODE_Script_rush_start_tsl_Object_o_enemy03d_Other_10, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(3); me[g_var_dir] = f.Call(g_fn_point_direction, me[g_var_x], me[g_var_by], me[g_var_tag][g_var_x], me[g_var_tag][g_var_by]);
     f.Line(4); if (me[g_var_dir] > 30 && me[g_var_dir] <= 90) me[g_var_dir] = 30;
     else if (me[g_var_dir] > 90 && me[g_var_dir] < 150) me[g_var_dir] = 150;
@@ -55,17 +48,9 @@ RValue* tsl_Script_rush_start_tsl_Object_o_enemy03d_Other_10(ZqObjectBase* self,
     return f.Return();
 }
 
-void tsl_Object_o_enemy03d_Other_11(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_enemy03d_Other_11, self, other);
-    f.Line(1); f.Call(g_fn_event_inherited);
-}
-
 // A back-off whose target was dropped ends standing, not rushing.
-void tsl_Object_o_enemy03d_Other_12(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_enemy03d, Other, 12)
 {
-    GameFunction f(CODE_Object_o_enemy03d_Other_12, self, other);
-    auto& me = f.me;
     f.Line(1); if (me[g_var_anim] != kWalk3) {
         f.Call(g_fn_event_inherited);
         return;
@@ -73,16 +58,4 @@ void tsl_Object_o_enemy03d_Other_12(ZqObjectBase* self, ZqObjectBase* other)
     f.Line(2); me[g_var_act_time] -= 1;
     f.Line(3); if (me[g_var_act_time] <= 0) f.Script(tsl_Script_anim_switch, me[g_var_tag] ? kRush : kStand);
     Move(f, true);
-}
-
-void tsl_Object_o_enemy03d_Other_13(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_enemy03d_Other_13, self, other);
-    f.Line(1); f.Call(g_fn_event_inherited);
-}
-
-void tsl_Object_o_enemy03d_Draw_0(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_enemy03d_Draw_0, self, other);
-    f.Line(1); f.Call(g_fn_event_inherited);
 }

@@ -3,19 +3,13 @@
 // off to charge with a dash punch, loops round the hero, and dives on the
 // spot where the hero stood with a chance that grows as it is beaten down.
 #include "game/enemies/EnemyFighter.h"
+#include "game/Module/GameStrings.h"
 
 using namespace EnemyFighter;
 
 namespace {
 
 const GameString kName("Scrag");
-const GameString kCome("come");
-const GameString kBack("back");
-const GameString kPunch2("punch2");
-const GameString kSquat2("squat2");
-const GameString kJump("jump");
-const GameString kAirkick("airkick");
-const GameString kDiaup("diaup");
 
 // Below this draw of random(100) a chosen walk goes straight rather than
 // round.
@@ -77,7 +71,9 @@ void DashEnds(GameFunction& f)
     f.Line(72); f.Script(tsl_Script_anim_switch, kStand);
 }
 
-FrameOffset OffsetOf(double frame)
+} // namespace
+
+FrameOffset EnemyFighter::OffsetOf_o_enemy04a(double frame)
 {
     if (frame == 2) return {-9, 3};
     if (frame == 3) return {-9, 2};
@@ -86,12 +82,8 @@ FrameOffset OffsetOf(double frame)
     return {};
 }
 
-} // namespace
-
-void tsl_Object_o_enemy04a_Create_0(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_enemy04a, Create, 0)
 {
-    GameFunction f(CODE_Object_o_enemy04a_Create_0, self, other);
-    auto& me = f.me;
     f.Line(1); f.Call(g_fn_event_inherited);
     f.Line(2); f.Script(tsl_Script_set_mask, 87);
     f.Line(3); me[g_var_head] = 18;
@@ -120,10 +112,8 @@ void tsl_Object_o_enemy04a_Create_0(ZqObjectBase* self, ZqObjectBase* other)
 
 // One draw decides: in view, below jumprd the dive; then below 70 the
 // straight walk, else the loop round the hero.
-RValue* tsl_Script_walk_tsl_Object_o_enemy04a_Create_0(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(walk, o_enemy04a, Create, 0)
 {
-    GameFunction f(CODE_Script_walk_tsl_Object_o_enemy04a_Create_0, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(24); const GameValue draw = Random(f, 100);
     f.Line(25); if (me[g_var_jumprd] > 0 && f.Script(tsl_Script_in_view, 4) && draw < me[g_var_jumprd]) {
         f.Line(26); f.Script(tsl_Script_anim_switch, kSquat2);
@@ -134,24 +124,14 @@ RValue* tsl_Script_walk_tsl_Object_o_enemy04a_Create_0(ZqObjectBase* self, ZqObj
 }
 
 // It never blocks; a hit while it flies knocked up makes the dive likelier.
-RValue* tsl_Script_defend_action_tsl_Object_o_enemy04a_Create_0(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(defend_action, o_enemy04a, Create, 0)
 {
-    GameFunction f(CODE_Script_defend_action_tsl_Object_o_enemy04a_Create_0, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(31); if (me[g_var_anim] == kDiaup) me[g_var_jumprd] = Math_Min(me[g_var_jumprd] + kJumpReadyHit, kJumpReadyTop);
     f.Line(32); return f.Return(0);
 }
 
-void tsl_Object_o_enemy04a_Step_0(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_enemy04a, Other, 10)
 {
-    GameFunction f(CODE_Object_o_enemy04a_Step_0, self, other);
-    f.Line(1); f.Call(g_fn_event_inherited);
-}
-
-void tsl_Object_o_enemy04a_Other_10(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_enemy04a_Other_10, self, other);
-    auto& me = f.me;
     f.Line(1); f.Call(g_fn_event_inherited);
     f.Line(2); me[g_var_lie_update] = f.Method(CODE_Script_lie_update_tsl_Object_o_enemy04a_Other_10);
     f.Line(6); me[g_var_squat_update] = f.Method(CODE_Script_squat_update_tsl_Object_o_enemy04a_Other_10);
@@ -170,36 +150,23 @@ void tsl_Object_o_enemy04a_Other_10(ZqObjectBase* self, ZqObjectBase* other)
 
 // Two punches more follow the first only while each lands; the fourth
 // knocks down. A miss with the hero still in reach starts a fresh combo.
-RValue* tsl_Script_punch_update_tsl_Object_o_enemy04a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(punch_update, o_enemy04a, Other, 10)
 {
-    GameFunction f(CODE_Script_punch_update_tsl_Object_o_enemy04a_Other_10, self, other, result, argc, argv);
     const GameArgument frame = f.Arg(0);
     ComboPunchUpdate(f, frame, kFist);
     return f.Return();
 }
 
-RValue* tsl_Script_lie_update_tsl_Object_o_enemy04a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(lie_update, o_enemy04a, Other, 10)
 {
-    GameFunction f(CODE_Script_lie_update_tsl_Object_o_enemy04a_Other_10, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(3); me[g_var_jumprd] = Math_Min(me[g_var_jumprd] + kJumpReadyLie, kJumpReadyTop);
     f.Line(4); f.Script(tsl_Script_anim_switch, kSquat);
     return f.Return();
 }
 
-// Getting up: a grace of 30 steps, and a hero in reach is punched at once.
-RValue* tsl_Script_squat_update_tsl_Object_o_enemy04a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    GameFunction f(CODE_Script_squat_update_tsl_Object_o_enemy04a_Other_10, self, other, result, argc, argv);
-    GetUpAndCounter(f, ComboReset);
-    return f.Return();
-}
-
 // The walk-in from the right edge, untouchable while it lasts.
-RValue* tsl_Script_come_start_tsl_Object_o_enemy04a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(come_start, o_enemy04a, Other, 10)
 {
-    GameFunction f(CODE_Script_come_start_tsl_Object_o_enemy04a_Other_10, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(23); me[g_var_visible] = true;
     f.Line(24); me[g_var_miss] = 1;
     f.Line(25); me[g_var_image_xscale] = -1;
@@ -208,40 +175,15 @@ RValue* tsl_Script_come_start_tsl_Object_o_enemy04a_Other_10(ZqObjectBase* self,
     return f.Return();
 }
 
-RValue* tsl_Script_walk_start_tsl_Object_o_enemy04a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(back_start, o_enemy04a, Other, 10)
 {
-    GameFunction f(CODE_Script_walk_start_tsl_Object_o_enemy04a_Other_10, self, other, result, argc, argv);
-    WalkStart(f);
-    return f.Return();
-}
-
-RValue* tsl_Script_walk2_start_tsl_Object_o_enemy04a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    GameFunction f(CODE_Script_walk2_start_tsl_Object_o_enemy04a_Other_10, self, other, result, argc, argv);
-    Walk2Start(f);
-    return f.Return();
-}
-
-RValue* tsl_Script_back_start_tsl_Object_o_enemy04a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    GameFunction f(CODE_Script_back_start_tsl_Object_o_enemy04a_Other_10, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(37); me[g_var_act_time] = 180;
     return f.Return();
 }
 
-RValue* tsl_Script_punch_start_tsl_Object_o_enemy04a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    GameFunction f(CODE_Script_punch_start_tsl_Object_o_enemy04a_Other_10, self, other, result, argc, argv);
-    Halt(f);
-    return f.Return();
-}
-
 // The crouch before the dive: untouchable, and the jump spends readiness.
-RValue* tsl_Script_squat2_start_tsl_Object_o_enemy04a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(squat2_start, o_enemy04a, Other, 10)
 {
-    GameFunction f(CODE_Script_squat2_start_tsl_Object_o_enemy04a_Other_10, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(64); me[g_var_miss] = 1;
     f.Line(65); Halt(f);
     f.Line(67); me[g_var_jumprd] = Math_Max(me[g_var_jumprd] - kJumpReadyJump, 0);
@@ -249,10 +191,8 @@ RValue* tsl_Script_squat2_start_tsl_Object_o_enemy04a_Other_10(ZqObjectBase* sel
 }
 
 // The leap remembers where the hero stands; the dive comes down there.
-RValue* tsl_Script_squat2_update_tsl_Object_o_enemy04a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(squat2_update, o_enemy04a, Other, 10)
 {
-    GameFunction f(CODE_Script_squat2_update_tsl_Object_o_enemy04a_Other_10, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(70); if (!me[g_var_tag]) {
         f.Line(77); f.Script(tsl_Script_anim_switch, kStand);
         return f.Return();
@@ -265,10 +205,8 @@ RValue* tsl_Script_squat2_update_tsl_Object_o_enemy04a_Other_10(ZqObjectBase* se
     return f.Return();
 }
 
-RValue* tsl_Script_airkick_start_tsl_Object_o_enemy04a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(airkick_start, o_enemy04a, Other, 10)
 {
-    GameFunction f(CODE_Script_airkick_start_tsl_Object_o_enemy04a_Other_10, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(80); me[g_var_yspd] = 7;
     f.Line(81); me[g_var_by] = me[g_var_ty];
     f.Line(82); me[g_var_x] = me[g_var_tx];
@@ -278,10 +216,8 @@ RValue* tsl_Script_airkick_start_tsl_Object_o_enemy04a_Other_10(ZqObjectBase* se
     return f.Return();
 }
 
-RValue* tsl_Script_punch2_start_tsl_Object_o_enemy04a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(punch2_start, o_enemy04a, Other, 10)
 {
-    GameFunction f(CODE_Script_punch2_start_tsl_Object_o_enemy04a_Other_10, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(88); me[g_var_xspd] = me[g_var_image_xscale] * 1.8;
     f.Line(89); me[g_var_yspd] = 0;
     f.Line(90); me[g_var_act_time] = 50;
@@ -289,10 +225,8 @@ RValue* tsl_Script_punch2_start_tsl_Object_o_enemy04a_Other_10(ZqObjectBase* sel
     return f.Return();
 }
 
-RValue* tsl_Script_down_start_tsl_Object_o_enemy04a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(down_start, o_enemy04a, Other, 10)
 {
-    GameFunction f(CODE_Script_down_start_tsl_Object_o_enemy04a_Other_10, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(94); me[g_var_miss] = 0;
     f.Line(95); me[g_var_visible] = true;
     f.Line(96); f.CallValue(me[g_var_view_dir]);
@@ -300,10 +234,8 @@ RValue* tsl_Script_down_start_tsl_Object_o_enemy04a_Other_10(ZqObjectBase* self,
     return f.Return();
 }
 
-void tsl_Object_o_enemy04a_Other_11(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_enemy04a, Other, 11)
 {
-    GameFunction f(CODE_Object_o_enemy04a_Other_11, self, other);
-    auto& me = f.me;
     f.Line(1); f.Call(g_fn_event_inherited);
     f.Line(2); f.Script(tsl_Script_anim_add, kCome, f.Struct(g_var____struct___270, CODE_Script____struct___270_tsl_Object_o_enemy04a_Other_11, {{g_var_event, 2}, {g_var_image, f.Array(6, 7, 8, 9)}, {g_var_time, f.Array(13, 26, 39, 52)}, {g_var_start, me[g_var_come_start]}}));
     f.Line(3); f.Script(tsl_Script_anim_add, kWalk, f.Struct(g_var____struct___271, CODE_Script____struct___271_tsl_Object_o_enemy04a_Other_11, {{g_var_event, 2}, {g_var_image, f.Array(6, 7, 8, 9)}, {g_var_time, f.Array(13, 26, 39, 52)}, {g_var_start, me[g_var_walk_start]}}));
@@ -317,61 +249,9 @@ void tsl_Object_o_enemy04a_Other_11(ZqObjectBase* self, ZqObjectBase* other)
     f.Line(11); f.Script(tsl_Script_anim_add, kDown, f.Struct(g_var____struct___279, CODE_Script____struct___279_tsl_Object_o_enemy04a_Other_11, {{g_var_event, 3}, {g_var_image, f.Array(14)}, {g_var_start, me[g_var_down_start]}}));
 }
 
-RValue* tsl_Script____struct___270_tsl_Object_o_enemy04a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___270_tsl_Object_o_enemy04a_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___271_tsl_Object_o_enemy04a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___271_tsl_Object_o_enemy04a_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___272_tsl_Object_o_enemy04a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___272_tsl_Object_o_enemy04a_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___273_tsl_Object_o_enemy04a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___273_tsl_Object_o_enemy04a_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___274_tsl_Object_o_enemy04a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___274_tsl_Object_o_enemy04a_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___275_tsl_Object_o_enemy04a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___275_tsl_Object_o_enemy04a_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___276_tsl_Object_o_enemy04a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___276_tsl_Object_o_enemy04a_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___277_tsl_Object_o_enemy04a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___277_tsl_Object_o_enemy04a_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___278_tsl_Object_o_enemy04a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___278_tsl_Object_o_enemy04a_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___279_tsl_Object_o_enemy04a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___279_tsl_Object_o_enemy04a_Other_11, self, other, result, argc, argv);
-}
-
 // A backer that meets a wall walks at the hero instead.
-void tsl_Object_o_enemy04a_Other_12(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_enemy04a, Other, 12)
 {
-    GameFunction f(CODE_Object_o_enemy04a_Other_12, self, other);
-    auto& me = f.me;
     f.Line(1); const GameValue anim = me[g_var_anim];
     if (anim == kWait) WaitInView(f);
     else if (anim == kCome) ComeIn(f);
@@ -384,10 +264,8 @@ void tsl_Object_o_enemy04a_Other_12(ZqObjectBase* self, ZqObjectBase* other)
 }
 
 // The leap rises to the dive height; the dive lands hittable again.
-void tsl_Object_o_enemy04a_Other_13(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_enemy04a, Other, 13)
 {
-    GameFunction f(CODE_Object_o_enemy04a_Other_13, self, other);
-    auto& me = f.me;
     f.Line(1); if (me[g_var_anim] == kAirkick) {
         f.Line(2); if (f.Script(tsl_Script_move_air_y, 1)) {
             f.Line(3); me[g_var_miss] = 0;
@@ -405,22 +283,4 @@ void tsl_Object_o_enemy04a_Other_13(ZqObjectBase* self, ZqObjectBase* other)
         return;
     }
     f.Line(12); f.Call(g_fn_event_inherited);
-}
-
-void tsl_Object_o_enemy04a_Other_14(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_enemy04a_Other_14, self, other);
-    f.Line(1); f.Call(g_fn_event_inherited);
-}
-
-void tsl_Object_o_enemy04a_Draw_0(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_enemy04a_Draw_0, self, other);
-    DrawOffset(f, OffsetOf);
-}
-
-void tsl_Object_o_enemy04a_CleanUp_0(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_enemy04a_CleanUp_0, self, other);
-    f.Line(1); f.Call(g_fn_event_inherited);
 }

@@ -4,19 +4,14 @@
 // the middle distance crouches and springs into a sliding kick or a leaping
 // punch. Placed in a room it may wait hidden and drop onto a hero.
 #include "game/enemies/EnemyFighter.h"
+#include "game/Module/GameStrings.h"
 
 using namespace EnemyFighter;
 
 namespace {
 
 const GameString kName("Ruvo");
-const GameString kSquat2("squat2");
-const GameString kKick("kick");
-const GameString kAirpunch("airpunch");
-const GameString kThrow("throw");
 
-// Below this draw of random(100) a chosen walk goes straight at the hero.
-constexpr double kStraightDraw = 75;
 // Below this draw of random(10) the special is the kick.
 constexpr double kKickDraw = 6;
 // The walk's middle band reaches this far beyond atk_dis.
@@ -27,7 +22,7 @@ constexpr double kThrowFar = 104;
 constexpr double kSpecialNear = 48;
 constexpr double kSpecialFar = 64;
 constexpr int32_t kHitSound = 20;
-constexpr int32_t kWeapon = 102;
+constexpr int32_t kWeaponObject = 102;
 
 // On the hero's depth line: the throw with the weapon in hand and in view,
 // else the special when allowed; either ends the walk.
@@ -52,7 +47,9 @@ void AllowSpecial(GameFunction& f)
     f.me[g_var_ski] = 1;
 }
 
-FrameOffset OffsetOf(double frame)
+} // namespace
+
+FrameOffset EnemyFighter::OffsetOf_o_enemy05a(double frame)
 {
     if (frame == 3) return {-3, 0};
     if (frame == 11) return {5, 0};
@@ -60,12 +57,8 @@ FrameOffset OffsetOf(double frame)
     return {};
 }
 
-} // namespace
-
-void tsl_Object_o_enemy05a_Create_0(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_enemy05a, Create, 0)
 {
-    GameFunction f(CODE_Object_o_enemy05a_Create_0, self, other);
-    auto& me = f.me;
     f.Line(1); f.Call(g_fn_event_inherited);
     f.Line(2); f.Script(tsl_Script_set_mask, 11);
     f.Line(3); me[g_var_head] = 12;
@@ -86,24 +79,8 @@ void tsl_Object_o_enemy05a_Create_0(ZqObjectBase* self, ZqObjectBase* other)
     f.Line(18); me[g_var_walk] = f.Method(CODE_Script_walk_tsl_Object_o_enemy05a_Create_0);
 }
 
-// Three walks in four go straight at the hero, the rest round it.
-RValue* tsl_Script_walk_tsl_Object_o_enemy05a_Create_0(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_EVENT(o_enemy05a, Other, 10)
 {
-    GameFunction f(CODE_Script_walk_tsl_Object_o_enemy05a_Create_0, self, other, result, argc, argv);
-    f.Line(19); f.Script(tsl_Script_anim_switch, Random(f, 100) < kStraightDraw ? kWalk : kWalk2);
-    return f.Return();
-}
-
-void tsl_Object_o_enemy05a_Step_0(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_enemy05a_Step_0, self, other);
-    f.Line(1); f.Call(g_fn_event_inherited);
-}
-
-void tsl_Object_o_enemy05a_Other_10(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_enemy05a_Other_10, self, other);
-    auto& me = f.me;
     f.Line(1); f.Call(g_fn_event_inherited);
     f.Line(2); me[g_var_lie_update] = f.Method(CODE_Script_lie_update_tsl_Object_o_enemy05a_Other_10);
     f.Line(6); me[g_var_walk_start] = f.Method(CODE_Script_walk_start_tsl_Object_o_enemy05a_Other_10);
@@ -119,41 +96,16 @@ void tsl_Object_o_enemy05a_Other_10(ZqObjectBase* self, ZqObjectBase* other)
 }
 
 // Getting up from the floor gives the weapon back.
-RValue* tsl_Script_lie_update_tsl_Object_o_enemy05a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(lie_update, o_enemy05a, Other, 10)
 {
-    GameFunction f(CODE_Script_lie_update_tsl_Object_o_enemy05a_Other_10, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(3); me[g_var_wpn] = 1;
     f.Line(4); f.Script(tsl_Script_anim_switch, kSquat);
     return f.Return();
 }
 
-RValue* tsl_Script_walk_start_tsl_Object_o_enemy05a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    GameFunction f(CODE_Script_walk_start_tsl_Object_o_enemy05a_Other_10, self, other, result, argc, argv);
-    WalkStart(f);
-    return f.Return();
-}
-
-RValue* tsl_Script_walk2_start_tsl_Object_o_enemy05a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    GameFunction f(CODE_Script_walk2_start_tsl_Object_o_enemy05a_Other_10, self, other, result, argc, argv);
-    Walk2Start(f);
-    return f.Return();
-}
-
-RValue* tsl_Script_punch_start_tsl_Object_o_enemy05a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    GameFunction f(CODE_Script_punch_start_tsl_Object_o_enemy05a_Other_10, self, other, result, argc, argv);
-    Halt(f);
-    return f.Return();
-}
-
 // The fist hits while frame 11 shows; a finished punch allows the special.
-RValue* tsl_Script_punch_update_tsl_Object_o_enemy05a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(punch_update, o_enemy05a, Other, 10)
 {
-    GameFunction f(CODE_Script_punch_update_tsl_Object_o_enemy05a_Other_10, self, other, result, argc, argv);
-    auto& me = f.me;
     const GameArgument frame = f.Arg(0);
     f.Line(18); if (frame == 1) {
         f.Line(19); f.Script(tsl_Script_act_hitbox, 12, -14, 12, me[g_var_ap], 0, 0, me[g_var_aydis], 1);
@@ -167,38 +119,30 @@ RValue* tsl_Script_punch_update_tsl_Object_o_enemy05a_Other_10(ZqObjectBase* sel
 }
 
 // The crouch springs six times in ten into the kick, else the leap.
-RValue* tsl_Script_squat2_update_tsl_Object_o_enemy05a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(squat2_update, o_enemy05a, Other, 10)
 {
-    GameFunction f(CODE_Script_squat2_update_tsl_Object_o_enemy05a_Other_10, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(30); me[g_var_ski] = 0;
     f.Line(31); f.Script(tsl_Script_anim_switch, Random(f, 10) < kKickDraw ? kKick : kAirpunch);
     return f.Return();
 }
 
-RValue* tsl_Script_kick_start_tsl_Object_o_enemy05a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(kick_start, o_enemy05a, Other, 10)
 {
-    GameFunction f(CODE_Script_kick_start_tsl_Object_o_enemy05a_Other_10, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(34); me[g_var_xspd] = me[g_var_image_xscale] * 3.5;
     f.Line(35); f.Script(tsl_Script_act_hitbox, 5, -7, 103, me[g_var_ap] + 2, kHitSound, 1, me[g_var_aydis], 1);
     return f.Return();
 }
 
-RValue* tsl_Script_kick_update_tsl_Object_o_enemy05a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(kick_update, o_enemy05a, Other, 10)
 {
-    GameFunction f(CODE_Script_kick_update_tsl_Object_o_enemy05a_Other_10, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(38); f.Script(tsl_Script_deact_hitbox);
     f.Line(39); me[g_var_xspd] = 0;
     f.Line(40); f.Script(tsl_Script_anim_switch, kSquat);
     return f.Return();
 }
 
-RValue* tsl_Script_airpunch_start_tsl_Object_o_enemy05a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(airpunch_start, o_enemy05a, Other, 10)
 {
-    GameFunction f(CODE_Script_airpunch_start_tsl_Object_o_enemy05a_Other_10, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(43); me[g_var_xspd] = me[g_var_image_xscale] * 4;
     f.Line(44); me[g_var_yspd] = -4;
     f.Line(45); f.Script(tsl_Script_act_hitbox, 0, -15, 130, me[g_var_ap] + 6, kHitSound, 1, me[g_var_aydis], 0);
@@ -206,14 +150,12 @@ RValue* tsl_Script_airpunch_start_tsl_Object_o_enemy05a_Other_10(ZqObjectBase* s
 }
 
 // The weapon leaves the hand as frame 14 shows, at weapon height in front.
-RValue* tsl_Script_throw_update_tsl_Object_o_enemy05a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(throw_update, o_enemy05a, Other, 10)
 {
-    GameFunction f(CODE_Script_throw_update_tsl_Object_o_enemy05a_Other_10, self, other, result, argc, argv);
-    auto& me = f.me;
     const GameArgument frame = f.Arg(0);
     f.Line(48); if (frame == 2) {
         f.Line(49); me[g_var_wpn] = 0;
-        f.Line(50); f.Script(tsl_Script_create_bullet, me[g_var_x] + me[g_var_image_xscale] * 17, me[g_var_y] - 15, kWeapon, me[g_var_ap] + 8);
+        f.Line(50); f.Script(tsl_Script_create_bullet, me[g_var_x] + me[g_var_image_xscale] * 17, me[g_var_y] - 15, kWeaponObject, me[g_var_ap] + 8);
     } else if (frame == 0) {
         f.Line(52); f.Script(tsl_Script_anim_switch, kStand);
     }
@@ -221,10 +163,8 @@ RValue* tsl_Script_throw_update_tsl_Object_o_enemy05a_Other_10(ZqObjectBase* sel
 }
 
 // The drop starts from rest: yspd is still the waiting state's 0.
-RValue* tsl_Script_down_start_tsl_Object_o_enemy05a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(down_start, o_enemy05a, Other, 10)
 {
-    GameFunction f(CODE_Script_down_start_tsl_Object_o_enemy05a_Other_10, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(55); me[g_var_miss] = 0;
     f.Line(56); me[g_var_visible] = true;
     f.Line(57); f.CallValue(me[g_var_view_dir]);
@@ -232,10 +172,8 @@ RValue* tsl_Script_down_start_tsl_Object_o_enemy05a_Other_10(ZqObjectBase* self,
     return f.Return();
 }
 
-void tsl_Object_o_enemy05a_Other_11(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_enemy05a, Other, 11)
 {
-    GameFunction f(CODE_Object_o_enemy05a_Other_11, self, other);
-    auto& me = f.me;
     f.Line(1); f.Call(g_fn_event_inherited);
     f.Line(2); f.Script(tsl_Script_anim_add, kWait2, f.Struct(g_var____struct___127, CODE_Script____struct___127_tsl_Object_o_enemy05a_Other_11, {{g_var_event, 2}, {g_var_image, f.Array(0)}}));
     f.Line(3); f.Script(tsl_Script_anim_add, kWait3, f.Struct(g_var____struct___128, CODE_Script____struct___128_tsl_Object_o_enemy05a_Other_11, {{g_var_event, 2}, {g_var_image, f.Array(0)}}));
@@ -249,61 +187,10 @@ void tsl_Object_o_enemy05a_Other_11(ZqObjectBase* self, ZqObjectBase* other)
     f.Line(11); f.Script(tsl_Script_anim_add, kDown, f.Struct(g_var____struct___136, CODE_Script____struct___136_tsl_Object_o_enemy05a_Other_11, {{g_var_event, 3}, {g_var_image, f.Array(16, 17, 18, 19)}, {g_var_time, f.Array(4, 8, 12, 16)}, {g_var_start, me[g_var_down_start]}}));
 }
 
-RValue* tsl_Script____struct___127_tsl_Object_o_enemy05a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___127_tsl_Object_o_enemy05a_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___128_tsl_Object_o_enemy05a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___128_tsl_Object_o_enemy05a_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___129_tsl_Object_o_enemy05a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___129_tsl_Object_o_enemy05a_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___130_tsl_Object_o_enemy05a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___130_tsl_Object_o_enemy05a_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___131_tsl_Object_o_enemy05a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___131_tsl_Object_o_enemy05a_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___132_tsl_Object_o_enemy05a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___132_tsl_Object_o_enemy05a_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___133_tsl_Object_o_enemy05a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___133_tsl_Object_o_enemy05a_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___134_tsl_Object_o_enemy05a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___134_tsl_Object_o_enemy05a_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___135_tsl_Object_o_enemy05a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___135_tsl_Object_o_enemy05a_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___136_tsl_Object_o_enemy05a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___136_tsl_Object_o_enemy05a_Other_11, self, other, result, argc, argv);
-}
-
 // The family's ground decisions; the drop from hiding ends its step
 // without moving.
-void tsl_Object_o_enemy05a_Other_12(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_enemy05a, Other, 12)
 {
-    GameFunction f(CODE_Object_o_enemy05a_Other_12, self, other);
     f.Line(1); const GameValue anim = f.me[g_var_anim];
     if (anim == kWait) WaitInView(f);
     else if (anim == kWait2) WaitRevealed(f);
@@ -315,23 +202,15 @@ void tsl_Object_o_enemy05a_Other_12(ZqObjectBase* self, ZqObjectBase* other)
 }
 
 // The leap and the drop land into the crouch, their hitbox gone.
-void tsl_Object_o_enemy05a_Other_13(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_enemy05a, Other, 13)
 {
-    GameFunction f(CODE_Object_o_enemy05a_Other_13, self, other);
     f.Line(1); if (Land(f, kAirpunch, kSquat, true)) return;
     f.Line(2); if (Land(f, kDown, kSquat, true)) return;
     f.Line(3); f.Call(g_fn_event_inherited);
 }
 
 // Every hurt allows the special again.
-void tsl_Object_o_enemy05a_Other_14(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_enemy05a, Other, 14)
 {
-    GameFunction f(CODE_Object_o_enemy05a_Other_14, self, other);
     f.Line(1); f.me[g_var_ski] = 1;
-}
-
-void tsl_Object_o_enemy05a_Draw_0(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_enemy05a_Draw_0, self, other);
-    DrawOffset(f, OffsetOf);
 }

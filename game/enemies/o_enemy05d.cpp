@@ -4,13 +4,13 @@
 // the attacker untouchable. Each blow that lands meanwhile makes the dodge
 // likelier; getting up from the floor readies a spent dodge again.
 #include "game/enemies/EnemyFighter.h"
+#include "game/Module/GameStrings.h"
 
 using namespace EnemyFighter;
 
 namespace {
 
 const GameString kName("Brannoc");
-const GameString kDodge("dodge");
 
 // The chance of a dodge in percent where it starts.
 constexpr double kRateStart = 25;
@@ -20,10 +20,8 @@ constexpr double kSlideFade = 0.1;
 
 } // namespace
 
-void tsl_Object_o_enemy05d_Create_0(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_enemy05d, Create, 0)
 {
-    GameFunction f(CODE_Object_o_enemy05d_Create_0, self, other);
-    auto& me = f.me;
     f.Line(1); f.Call(g_fn_event_inherited);
     f.Line(2); f.CallValue(me[g_var_set_hp], 90);
     f.Line(3); me[g_var_name] = kName;
@@ -39,23 +37,14 @@ void tsl_Object_o_enemy05d_Create_0(ZqObjectBase* self, ZqObjectBase* other)
     f.Line(13); me[g_var_defend_action] = f.Method(CODE_Script_defend_action_tsl_Object_o_enemy05d_Create_0);
 }
 
-RValue* tsl_Script_defend_action_tsl_Object_o_enemy05d_Create_0(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(defend_action, o_enemy05d, Create, 0)
 {
-    GameFunction f(CODE_Script_defend_action_tsl_Object_o_enemy05d_Create_0, self, other, result, argc, argv);
     const GameArgument attacker = f.Arg(0);
     return f.Return(Dodge(f, g_var_dge, attacker));
 }
 
-void tsl_Object_o_enemy05d_Step_0(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_enemy05d, Other, 10)
 {
-    GameFunction f(CODE_Object_o_enemy05d_Step_0, self, other);
-    f.Line(1); f.Call(g_fn_event_inherited);
-}
-
-void tsl_Object_o_enemy05d_Other_10(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_enemy05d_Other_10, self, other);
-    auto& me = f.me;
     f.Line(1); f.Call(g_fn_event_inherited);
     f.Line(2); me[g_var_lie_update] = f.Method(CODE_Script_lie_update_tsl_Object_o_enemy05d_Other_10);
     f.Line(10); me[g_var_dodge_start] = f.Method(CODE_Script_dodge_start_tsl_Object_o_enemy05d_Other_10);
@@ -64,10 +53,8 @@ void tsl_Object_o_enemy05d_Other_10(ZqObjectBase* self, ZqObjectBase* other)
 
 // Getting up gives the weapon back and readies a spent dodge at its first
 // chance; an unspent dodge keeps the chance it has grown to.
-RValue* tsl_Script_lie_update_tsl_Object_o_enemy05d_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(lie_update, o_enemy05d, Other, 10)
 {
-    GameFunction f(CODE_Script_lie_update_tsl_Object_o_enemy05d_Other_10, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(3); me[g_var_wpn] = 1;
     f.Line(4); if (me[g_var_dge] == 0) {
         f.Line(5); me[g_var_dge] = 1;
@@ -78,10 +65,8 @@ RValue* tsl_Script_lie_update_tsl_Object_o_enemy05d_Other_10(ZqObjectBase* self,
 }
 
 // The slide goes away from the attacker the enemy has just turned to.
-RValue* tsl_Script_dodge_start_tsl_Object_o_enemy05d_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(dodge_start, o_enemy05d, Other, 10)
 {
-    GameFunction f(CODE_Script_dodge_start_tsl_Object_o_enemy05d_Other_10, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(11); me[g_var_dge] = 0;
     f.Line(12); me[g_var_miss] = 1;
     f.Line(13); me[g_var_ski] = 1;
@@ -92,10 +77,8 @@ RValue* tsl_Script_dodge_start_tsl_Object_o_enemy05d_Other_10(ZqObjectBase* self
 }
 
 // Without a target the walk stands at once, and "stand" makes it hittable.
-RValue* tsl_Script_dodge_update_tsl_Object_o_enemy05d_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(dodge_update, o_enemy05d, Other, 10)
 {
-    GameFunction f(CODE_Script_dodge_update_tsl_Object_o_enemy05d_Other_10, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(19); if (me[g_var_tag]) {
         f.Line(20); me[g_var_miss] = 0;
         f.Line(21); f.CallValue(me[g_var_walk]);
@@ -105,43 +88,16 @@ RValue* tsl_Script_dodge_update_tsl_Object_o_enemy05d_Other_10(ZqObjectBase* sel
     return f.Return();
 }
 
-void tsl_Object_o_enemy05d_Other_11(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_enemy05d, Other, 11)
 {
-    GameFunction f(CODE_Object_o_enemy05d_Other_11, self, other);
-    auto& me = f.me;
     f.Line(1); f.Call(g_fn_event_inherited);
     f.Line(2); f.Script(tsl_Script_anim_add, kDodge, f.Struct(g_var____struct___55, CODE_Script____struct___55_tsl_Object_o_enemy05d_Other_11, {{g_var_event, 2}, {g_var_image, f.Array(5)}, {g_var_time, f.Array(18)}, {g_var_start, me[g_var_dodge_start]}, {g_var_update, me[g_var_dodge_update]}}));
 }
 
-RValue* tsl_Script____struct___55_tsl_Object_o_enemy05d_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___55_tsl_Object_o_enemy05d_Other_11, self, other, result, argc, argv);
-}
-
 // The slide fades before the family's ground step moves it; the family has
 // no decision of its own for "dodge", so that step only moves it.
-void tsl_Object_o_enemy05d_Other_12(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_enemy05d, Other, 12)
 {
-    GameFunction f(CODE_Object_o_enemy05d_Other_12, self, other);
-    auto& me = f.me;
     f.Line(1); if (me[g_var_anim] == kDodge) me[g_var_xspd] = f.Call(g_fn_lerp, me[g_var_xspd], 0, kSlideFade);
     f.Line(2); f.Call(g_fn_event_inherited);
-}
-
-void tsl_Object_o_enemy05d_Other_13(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_enemy05d_Other_13, self, other);
-    f.Line(1); f.Call(g_fn_event_inherited);
-}
-
-void tsl_Object_o_enemy05d_Other_14(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_enemy05d_Other_14, self, other);
-    f.Line(1); f.Call(g_fn_event_inherited);
-}
-
-void tsl_Object_o_enemy05d_Draw_0(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_enemy05d_Draw_0, self, other);
-    f.Line(1); f.Call(g_fn_event_inherited);
 }

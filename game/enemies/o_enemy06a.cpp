@@ -3,17 +3,14 @@
 // the hero, leaps with a kick at a hero who jumps near it (once until it is
 // hurt again), and placed in a room may wait hidden and drop onto a hero.
 #include "game/enemies/EnemyFighter.h"
+#include "game/Module/GameStrings.h"
 
 using namespace EnemyFighter;
 
 namespace {
 
 const GameString kName("Zeffa");
-const GameString kSquat2("squat2");
-const GameString kAirkick("airkick");
 
-// Below this draw of random(100) a chosen walk goes straight at the hero.
-constexpr double kStraightDraw = 65;
 // The leap kick answers a jumping hero this near on x.
 constexpr double kLeapReach = 32;
 constexpr int32_t kHitSound = 20;
@@ -33,7 +30,9 @@ bool LeapAtJumper(GameFunction& f)
     return true;
 }
 
-FrameOffset OffsetOf(double frame)
+} // namespace
+
+FrameOffset EnemyFighter::OffsetOf_o_enemy06a(double frame)
 {
     if (frame == 2) return {-3, 0};
     if (frame == 3) return {-4, 0};
@@ -41,12 +40,8 @@ FrameOffset OffsetOf(double frame)
     return {};
 }
 
-} // namespace
-
-void tsl_Object_o_enemy06a_Create_0(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_enemy06a, Create, 0)
 {
-    GameFunction f(CODE_Object_o_enemy06a_Create_0, self, other);
-    auto& me = f.me;
     f.Line(1); f.Call(g_fn_event_inherited);
     f.Line(2); f.Script(tsl_Script_set_mask, 122);
     f.Line(3); me[g_var_head] = 7;
@@ -66,23 +61,8 @@ void tsl_Object_o_enemy06a_Create_0(ZqObjectBase* self, ZqObjectBase* other)
     f.Line(17); me[g_var_walk] = f.Method(CODE_Script_walk_tsl_Object_o_enemy06a_Create_0);
 }
 
-RValue* tsl_Script_walk_tsl_Object_o_enemy06a_Create_0(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_EVENT(o_enemy06a, Other, 10)
 {
-    GameFunction f(CODE_Script_walk_tsl_Object_o_enemy06a_Create_0, self, other, result, argc, argv);
-    f.Line(18); f.Script(tsl_Script_anim_switch, Random(f, 100) < kStraightDraw ? kWalk : kWalk2);
-    return f.Return();
-}
-
-void tsl_Object_o_enemy06a_Step_0(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_enemy06a_Step_0, self, other);
-    f.Line(1); f.Call(g_fn_event_inherited);
-}
-
-void tsl_Object_o_enemy06a_Other_10(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_enemy06a_Other_10, self, other);
-    auto& me = f.me;
     f.Line(1); f.Call(g_fn_event_inherited);
     f.Line(2); me[g_var_walk_start] = f.Method(CODE_Script_walk_start_tsl_Object_o_enemy06a_Other_10);
     f.Line(5); me[g_var_walk2_start] = f.Method(CODE_Script_walk2_start_tsl_Object_o_enemy06a_Other_10);
@@ -94,50 +74,19 @@ void tsl_Object_o_enemy06a_Other_10(ZqObjectBase* self, ZqObjectBase* other)
     f.Line(49); me[g_var_down_start] = f.Method(CODE_Script_down_start_tsl_Object_o_enemy06a_Other_10);
 }
 
-RValue* tsl_Script_walk_start_tsl_Object_o_enemy06a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    GameFunction f(CODE_Script_walk_start_tsl_Object_o_enemy06a_Other_10, self, other, result, argc, argv);
-    WalkStart(f);
-    return f.Return();
-}
-
-RValue* tsl_Script_walk2_start_tsl_Object_o_enemy06a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    GameFunction f(CODE_Script_walk2_start_tsl_Object_o_enemy06a_Other_10, self, other, result, argc, argv);
-    Walk2Start(f);
-    return f.Return();
-}
-
-RValue* tsl_Script_punch_start_tsl_Object_o_enemy06a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    GameFunction f(CODE_Script_punch_start_tsl_Object_o_enemy06a_Other_10, self, other, result, argc, argv);
-    Halt(f);
-    return f.Return();
-}
-
 // Two punches more follow the first only while each lands; the fourth
 // knocks down. A miss with the hero still in reach starts a fresh combo.
-RValue* tsl_Script_punch_update_tsl_Object_o_enemy06a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(punch_update, o_enemy06a, Other, 10)
 {
-    GameFunction f(CODE_Script_punch_update_tsl_Object_o_enemy06a_Other_10, self, other, result, argc, argv);
     const GameArgument frame = f.Arg(0);
     ComboPunchUpdate(f, frame, kFist);
     return f.Return();
 }
 
-RValue* tsl_Script_squat2_update_tsl_Object_o_enemy06a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    GameFunction f(CODE_Script_squat2_update_tsl_Object_o_enemy06a_Other_10, self, other, result, argc, argv);
-    f.Line(34); f.Script(tsl_Script_anim_switch, kAirkick);
-    return f.Return();
-}
-
 // The leap drifts back from the side it faces, untouchable at first; the
 // kick is spent until the enemy is hurt again.
-RValue* tsl_Script_airkick_start_tsl_Object_o_enemy06a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(airkick_start, o_enemy06a, Other, 10)
 {
-    GameFunction f(CODE_Script_airkick_start_tsl_Object_o_enemy06a_Other_10, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(37); me[g_var_ski] = 0;
     f.Line(38); me[g_var_yspd] = -5;
     f.Line(39); me[g_var_xspd] = -me[g_var_image_xscale] * 0.5;
@@ -146,10 +95,8 @@ RValue* tsl_Script_airkick_start_tsl_Object_o_enemy06a_Other_10(ZqObjectBase* se
 }
 
 // The kick strikes from frame 1 and ends at frame 3, when hits count again.
-RValue* tsl_Script_airkick_update_tsl_Object_o_enemy06a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(airkick_update, o_enemy06a, Other, 10)
 {
-    GameFunction f(CODE_Script_airkick_update_tsl_Object_o_enemy06a_Other_10, self, other, result, argc, argv);
-    auto& me = f.me;
     const GameArgument frame = f.Arg(0);
     f.Line(43); if (frame == 1) {
         f.Line(44); f.Script(tsl_Script_act_hitbox, 7, -23, kKickSprite, me[g_var_ap] + 8, kHitSound, 1, me[g_var_aydis], 1);
@@ -160,10 +107,8 @@ RValue* tsl_Script_airkick_update_tsl_Object_o_enemy06a_Other_10(ZqObjectBase* s
     return f.Return();
 }
 
-RValue* tsl_Script_down_start_tsl_Object_o_enemy06a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(down_start, o_enemy06a, Other, 10)
 {
-    GameFunction f(CODE_Script_down_start_tsl_Object_o_enemy06a_Other_10, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(50); me[g_var_miss] = 0;
     f.Line(51); me[g_var_visible] = true;
     f.Line(52); f.CallValue(me[g_var_view_dir]);
@@ -171,10 +116,8 @@ RValue* tsl_Script_down_start_tsl_Object_o_enemy06a_Other_10(ZqObjectBase* self,
     return f.Return();
 }
 
-void tsl_Object_o_enemy06a_Other_11(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_enemy06a, Other, 11)
 {
-    GameFunction f(CODE_Object_o_enemy06a_Other_11, self, other);
-    auto& me = f.me;
     f.Line(1); f.Call(g_fn_event_inherited);
     f.Line(2); f.Script(tsl_Script_anim_add, kWait2, f.Struct(g_var____struct___66, CODE_Script____struct___66_tsl_Object_o_enemy06a_Other_11, {{g_var_event, 2}, {g_var_image, f.Array(0)}}));
     f.Line(3); f.Script(tsl_Script_anim_add, kWait3, f.Struct(g_var____struct___67, CODE_Script____struct___67_tsl_Object_o_enemy06a_Other_11, {{g_var_event, 2}, {g_var_image, f.Array(0)}}));
@@ -186,51 +129,10 @@ void tsl_Object_o_enemy06a_Other_11(ZqObjectBase* self, ZqObjectBase* other)
     f.Line(9); f.Script(tsl_Script_anim_add, kDown, f.Struct(g_var____struct___73, CODE_Script____struct___73_tsl_Object_o_enemy06a_Other_11, {{g_var_event, 3}, {g_var_image, f.Array(17)}, {g_var_start, me[g_var_down_start]}}));
 }
 
-RValue* tsl_Script____struct___66_tsl_Object_o_enemy06a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___66_tsl_Object_o_enemy06a_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___67_tsl_Object_o_enemy06a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___67_tsl_Object_o_enemy06a_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___68_tsl_Object_o_enemy06a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___68_tsl_Object_o_enemy06a_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___69_tsl_Object_o_enemy06a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___69_tsl_Object_o_enemy06a_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___70_tsl_Object_o_enemy06a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___70_tsl_Object_o_enemy06a_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___71_tsl_Object_o_enemy06a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___71_tsl_Object_o_enemy06a_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___72_tsl_Object_o_enemy06a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___72_tsl_Object_o_enemy06a_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___73_tsl_Object_o_enemy06a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___73_tsl_Object_o_enemy06a_Other_11, self, other, result, argc, argv);
-}
-
 // The family's ground decisions; the drop from hiding ends its step
 // without moving.
-void tsl_Object_o_enemy06a_Other_12(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_enemy06a, Other, 12)
 {
-    GameFunction f(CODE_Object_o_enemy06a_Other_12, self, other);
     f.Line(1); const GameValue anim = f.me[g_var_anim];
     if (anim == kWait) WaitInView(f);
     else if (anim == kWait2) WaitRevealed(f);
@@ -242,29 +144,15 @@ void tsl_Object_o_enemy06a_Other_12(ZqObjectBase* self, ZqObjectBase* other)
 }
 
 // The leap and the drop land into the crouch, their hitbox gone.
-void tsl_Object_o_enemy06a_Other_13(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_enemy06a, Other, 13)
 {
-    GameFunction f(CODE_Object_o_enemy06a_Other_13, self, other);
     f.Line(1); if (Land(f, kAirkick, kSquat, true)) return;
     f.Line(2); if (Land(f, kDown, kSquat, true)) return;
     f.Line(3); f.Call(g_fn_event_inherited);
 }
 
 // Being hurt arms the leap kick again.
-void tsl_Object_o_enemy06a_Other_14(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_enemy06a, Other, 14)
 {
-    GameFunction f(CODE_Object_o_enemy06a_Other_14, self, other);
     f.Line(1); f.me[g_var_ski] = 1;
-}
-
-void tsl_Object_o_enemy06a_Draw_0(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_enemy06a_Draw_0, self, other);
-    DrawOffset(f, OffsetOf);
-}
-
-void tsl_Object_o_enemy06a_CleanUp_0(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_enemy06a_CleanUp_0, self, other);
-    f.Line(1); f.Call(g_fn_event_inherited);
 }

@@ -3,6 +3,7 @@
 // into a long dash punch, a diving jump attack disarmed until she backs off
 // or is hurt, and a counter as soon as she is back on her feet.
 #include "game/enemies/Enemy07Fighter.h"
+#include "game/Module/GameStrings.h"
 
 using namespace EnemyFighter;
 using namespace Enemy07Fighter;
@@ -10,15 +11,10 @@ using namespace Enemy07Fighter;
 namespace {
 
 const GameString kName("Thessa");
-const GameString kAirpunch("airpunch");
-const GameString kLand("land");
 
 constexpr int32_t kHitSound = 20;
 constexpr int32_t kJumpSound = 22;
 constexpr int32_t kHitboxSprite = 43;
-// Below this draw of random(100) a chosen walk goes straight rather than
-// round.
-constexpr double kStraightDraw = 80;
 // The wind-up of the dash drifts at this speed; the dash starts at kDashSpeed
 // towards a point this far short of the target.
 constexpr double kWindUpSpeed = 2;
@@ -26,12 +22,6 @@ constexpr double kDashSpeed = 8;
 constexpr double kDashShort = 16;
 // The dive: no gravity, this fast down.
 constexpr double kDiveFall = 2.8;
-
-bool InReach(GameFunction& f)
-{
-    auto& me = f.me;
-    return me[g_var_ax] <= me[g_var_atk_dis] && me[g_var_ay] <= me[g_var_aydis];
-}
 
 // Drifts towards (tx, ty) at the wind-up speed.
 void Aim(GameFunction& f, const GameValue& tx, const GameValue& ty)
@@ -44,10 +34,8 @@ void Aim(GameFunction& f, const GameValue& tx, const GameValue& ty)
 
 } // namespace
 
-void tsl_Object_o_enemy07a_Create_0(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_enemy07a, Create, 0)
 {
-    GameFunction f(CODE_Object_o_enemy07a_Create_0, self, other);
-    auto& me = f.me;
     f.Line(1); f.Call(g_fn_event_inherited);
     f.Line(2); f.Script(tsl_Script_set_mask, 87);
     f.Line(3); me[g_var_aydis] = 7;
@@ -67,23 +55,8 @@ void tsl_Object_o_enemy07a_Create_0(ZqObjectBase* self, ZqObjectBase* other)
     f.Line(17); me[g_var_walk] = f.Method(CODE_Script_walk_tsl_Object_o_enemy07a_Create_0);
 }
 
-RValue* tsl_Script_walk_tsl_Object_o_enemy07a_Create_0(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_EVENT(o_enemy07a, Other, 10)
 {
-    GameFunction f(CODE_Script_walk_tsl_Object_o_enemy07a_Create_0, self, other, result, argc, argv);
-    f.Line(18); f.Script(tsl_Script_anim_switch, Random(f, 100) < kStraightDraw ? kWalk : kWalk2);
-    return f.Return();
-}
-
-void tsl_Object_o_enemy07a_Step_0(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_enemy07a_Step_0, self, other);
-    f.Line(1); f.Call(g_fn_event_inherited);
-}
-
-void tsl_Object_o_enemy07a_Other_10(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_enemy07a_Other_10, self, other);
-    auto& me = f.me;
     f.Line(1); f.Call(g_fn_event_inherited);
     f.Line(2); me[g_var_squat_update] = f.Method(CODE_Script_squat_update_tsl_Object_o_enemy07a_Other_10);
     f.Line(3); me[g_var_come_start] = f.Method(CODE_Script_come_start_tsl_Object_o_enemy07a_Other_10);
@@ -101,10 +74,8 @@ void tsl_Object_o_enemy07a_Other_10(ZqObjectBase* self, ZqObjectBase* other)
 }
 
 // The walk-in from the right edge, untouchable while it lasts.
-RValue* tsl_Script_come_start_tsl_Object_o_enemy07a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(come_start, o_enemy07a, Other, 10)
 {
-    GameFunction f(CODE_Script_come_start_tsl_Object_o_enemy07a_Other_10, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(20); me[g_var_visible] = 1;
     f.Line(21); me[g_var_miss] = 1;
     f.Line(22); me[g_var_image_xscale] = -1;
@@ -113,33 +84,9 @@ RValue* tsl_Script_come_start_tsl_Object_o_enemy07a_Other_10(ZqObjectBase* self,
     return f.Return();
 }
 
-// Getting up: a grace of 30 steps, and a hero in reach is punched at once.
-RValue* tsl_Script_squat_update_tsl_Object_o_enemy07a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    GameFunction f(CODE_Script_squat_update_tsl_Object_o_enemy07a_Other_10, self, other, result, argc, argv);
-    GetUpAndCounter(f);
-    return f.Return();
-}
-
-RValue* tsl_Script_walk_start_tsl_Object_o_enemy07a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    GameFunction f(CODE_Script_walk_start_tsl_Object_o_enemy07a_Other_10, self, other, result, argc, argv);
-    WalkStart(f);
-    return f.Return();
-}
-
-RValue* tsl_Script_walk2_start_tsl_Object_o_enemy07a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    GameFunction f(CODE_Script_walk2_start_tsl_Object_o_enemy07a_Other_10, self, other, result, argc, argv);
-    Walk2Start(f);
-    return f.Return();
-}
-
 // A backstep also re-arms the jump attack.
-RValue* tsl_Script_back_start_tsl_Object_o_enemy07a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(back_start, o_enemy07a, Other, 10)
 {
-    GameFunction f(CODE_Script_back_start_tsl_Object_o_enemy07a_Other_10, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(30); me[g_var_act_time] = 50;
     f.Line(31); me[g_var_xspd] = -me[g_var_image_xscale] * 1.5;
     f.Line(32); me[g_var_yspd] = 0;
@@ -147,19 +94,10 @@ RValue* tsl_Script_back_start_tsl_Object_o_enemy07a_Other_10(ZqObjectBase* self,
     return f.Return();
 }
 
-RValue* tsl_Script_punch_start_tsl_Object_o_enemy07a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    GameFunction f(CODE_Script_punch_start_tsl_Object_o_enemy07a_Other_10, self, other, result, argc, argv);
-    Halt(f);
-    return f.Return();
-}
-
 // One straight punch; a miss with the target still in reach is thrown
 // again at once, a hit is not.
-RValue* tsl_Script_punch_update_tsl_Object_o_enemy07a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(punch_update, o_enemy07a, Other, 10)
 {
-    GameFunction f(CODE_Script_punch_update_tsl_Object_o_enemy07a_Other_10, self, other, result, argc, argv);
-    auto& me = f.me;
     const GameArgument frame = f.Arg(0);
     f.Line(40); if (frame == 1) {
         f.Line(41); me[g_var_hit] = 0;
@@ -180,10 +118,8 @@ RValue* tsl_Script_punch_update_tsl_Object_o_enemy07a_Other_10(ZqObjectBase* sel
 }
 
 // The wind-up drifts towards the target.
-RValue* tsl_Script_punch2_start_tsl_Object_o_enemy07a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(punch2_start, o_enemy07a, Other, 10)
 {
-    GameFunction f(CODE_Script_punch2_start_tsl_Object_o_enemy07a_Other_10, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(55); Halt(f);
     f.Line(56); if (!me[g_var_tag]) {
         f.Script(tsl_Script_anim_switch, kStand);
@@ -195,10 +131,8 @@ RValue* tsl_Script_punch2_start_tsl_Object_o_enemy07a_Other_10(ZqObjectBase* sel
 
 // Aimed again at a point short of the target on her own side of it, the
 // dash starts at full speed with its hitbox; user event 2 slows it down.
-RValue* tsl_Script_punch2_update_tsl_Object_o_enemy07a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(punch2_update, o_enemy07a, Other, 10)
 {
-    GameFunction f(CODE_Script_punch2_update_tsl_Object_o_enemy07a_Other_10, self, other, result, argc, argv);
-    auto& me = f.me;
     const GameArgument frame = f.Arg(0);
     f.Line(60); if (frame == 1) {
         f.Line(61); if (!me[g_var_tag]) {
@@ -221,10 +155,8 @@ RValue* tsl_Script_punch2_update_tsl_Object_o_enemy07a_Other_10(ZqObjectBase* se
 }
 
 // The drop-in entrance falls with its hitbox out.
-RValue* tsl_Script_down_start_tsl_Object_o_enemy07a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(down_start, o_enemy07a, Other, 10)
 {
-    GameFunction f(CODE_Script_down_start_tsl_Object_o_enemy07a_Other_10, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(75); me[g_var_visible] = true;
     f.Line(76); me[g_var_miss] = 0;
     f.Line(77); f.CallValue(me[g_var_view_dir]);
@@ -232,10 +164,8 @@ RValue* tsl_Script_down_start_tsl_Object_o_enemy07a_Other_10(ZqObjectBase* self,
     return f.Return();
 }
 
-RValue* tsl_Script_jump_start_tsl_Object_o_enemy07a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(jump_start, o_enemy07a, Other, 10)
 {
-    GameFunction f(CODE_Script_jump_start_tsl_Object_o_enemy07a_Other_10, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(80); me[g_var_yspd] = -4.6;
     f.Line(81); me[g_var_xspd] = me[g_var_image_xscale] * 0.5;
     f.Line(82); f.Script(tsl_Script_play_sound, kJumpSound, 2);
@@ -243,10 +173,8 @@ RValue* tsl_Script_jump_start_tsl_Object_o_enemy07a_Other_10(ZqObjectBase* self,
 }
 
 // The dive spends the jump attack until the next backstep or hurt.
-RValue* tsl_Script_airpunch_start_tsl_Object_o_enemy07a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(airpunch_start, o_enemy07a, Other, 10)
 {
-    GameFunction f(CODE_Script_airpunch_start_tsl_Object_o_enemy07a_Other_10, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(85); me[g_var_ski] = 0;
     f.Line(86); me[g_var_xspd] = me[g_var_image_xscale] * 3;
     f.Line(87); me[g_var_yspd] = kDiveFall;
@@ -254,17 +182,8 @@ RValue* tsl_Script_airpunch_start_tsl_Object_o_enemy07a_Other_10(ZqObjectBase* s
     return f.Return();
 }
 
-RValue* tsl_Script_land_update_tsl_Object_o_enemy07a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_EVENT(o_enemy07a, Other, 11)
 {
-    GameFunction f(CODE_Script_land_update_tsl_Object_o_enemy07a_Other_10, self, other, result, argc, argv);
-    CounterOnFeet(f);
-    return f.Return();
-}
-
-void tsl_Object_o_enemy07a_Other_11(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_enemy07a_Other_11, self, other);
-    auto& me = f.me;
     f.Line(1); f.Call(g_fn_event_inherited);
     f.Line(2); f.Script(tsl_Script_anim_add, kCome, f.Struct(g_var____struct___56, CODE_Script____struct___56_tsl_Object_o_enemy07a_Other_11, {{g_var_event, 2}, {g_var_image, f.Array(6, 7, 8, 9)}, {g_var_time, f.Array(12, 24, 36, 48)}, {g_var_start, me[g_var_come_start]}}));
     f.Line(3); f.Script(tsl_Script_anim_add, kWalk, f.Struct(g_var____struct___57, CODE_Script____struct___57_tsl_Object_o_enemy07a_Other_11, {{g_var_event, 2}, {g_var_image, f.Array(6, 7, 8, 9)}, {g_var_time, f.Array(12, 24, 36, 48)}, {g_var_start, me[g_var_walk_start]}}));
@@ -278,59 +197,8 @@ void tsl_Object_o_enemy07a_Other_11(ZqObjectBase* self, ZqObjectBase* other)
     f.Line(11); f.Script(tsl_Script_anim_add, kLand, f.Struct(g_var____struct___65, CODE_Script____struct___65_tsl_Object_o_enemy07a_Other_11, {{g_var_event, 2}, {g_var_image, f.Array(11)}, {g_var_time, f.Array(8)}, {g_var_start, me[g_var_hurt_start]}, {g_var_update, me[g_var_land_update]}}));
 }
 
-RValue* tsl_Script____struct___56_tsl_Object_o_enemy07a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_EVENT(o_enemy07a, Other, 12)
 {
-    return GameLiteral_Construct(CODE_Script____struct___56_tsl_Object_o_enemy07a_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___57_tsl_Object_o_enemy07a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___57_tsl_Object_o_enemy07a_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___58_tsl_Object_o_enemy07a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___58_tsl_Object_o_enemy07a_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___59_tsl_Object_o_enemy07a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___59_tsl_Object_o_enemy07a_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___60_tsl_Object_o_enemy07a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___60_tsl_Object_o_enemy07a_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___61_tsl_Object_o_enemy07a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___61_tsl_Object_o_enemy07a_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___62_tsl_Object_o_enemy07a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___62_tsl_Object_o_enemy07a_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___63_tsl_Object_o_enemy07a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___63_tsl_Object_o_enemy07a_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___64_tsl_Object_o_enemy07a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___64_tsl_Object_o_enemy07a_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___65_tsl_Object_o_enemy07a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___65_tsl_Object_o_enemy07a_Other_11, self, other, result, argc, argv);
-}
-
-void tsl_Object_o_enemy07a_Other_12(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_enemy07a_Other_12, self, other);
     if (Decide(f, kPunch)) return;
     f.Line(100); Move(f, true);
 }
@@ -338,10 +206,8 @@ void tsl_Object_o_enemy07a_Other_12(ZqObjectBase* self, ZqObjectBase* other)
 // Her own falls: the dive keeps its speed without gravity, the jump turns
 // into the dive at its top, the drop-in lands standing. Everything else
 // falls and lands as every enemy does.
-void tsl_Object_o_enemy07a_Other_13(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_enemy07a, Other, 13)
 {
-    GameFunction f(CODE_Object_o_enemy07a_Other_13, self, other);
-    auto& me = f.me;
     f.Line(1); if (me[g_var_anim] == kAirpunch) {
         f.Line(2); if (f.Script(tsl_Script_move_air_y, 0)) f.Script(tsl_Script_anim_switch, kLand);
         f.Line(3); f.CallValue(me[g_var_enemy_move_x]);
@@ -357,21 +223,7 @@ void tsl_Object_o_enemy07a_Other_13(ZqObjectBase* self, ZqObjectBase* other)
     f.Line(9); f.Call(g_fn_event_inherited);
 }
 
-void tsl_Object_o_enemy07a_Other_14(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_enemy07a, Other, 14)
 {
-    GameFunction f(CODE_Object_o_enemy07a_Other_14, self, other);
-    auto& me = f.me;
     f.Line(1); me[g_var_ski] = 1;
-}
-
-void tsl_Object_o_enemy07a_Draw_0(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_enemy07a_Draw_0, self, other);
-    DrawOffset(f, OffsetOf);
-}
-
-void tsl_Object_o_enemy07a_CleanUp_0(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_enemy07a_CleanUp_0, self, other);
-    f.Line(1); f.Call(g_fn_event_inherited);
 }

@@ -3,6 +3,7 @@
 // back behind the target once juggling and knock-downs have made it likely,
 // and every 1500 steps a bouncing rush trailed by two afterimages.
 #include "game/enemies/Enemy07Fighter.h"
+#include "game/Module/GameStrings.h"
 
 using namespace EnemyFighter;
 using namespace Enemy07Fighter;
@@ -10,11 +11,6 @@ using namespace Enemy07Fighter;
 namespace {
 
 const GameString kName("Shogra");
-const GameString kHide("hide");
-const GameString kPunch3("punch3");
-const GameString kRun("run");
-const GameString kRuna("runa");
-const GameString kDiaup("diaup");
 
 constexpr int32_t kHitSound = 20;
 constexpr int32_t kHitboxSprite = 43;
@@ -43,12 +39,6 @@ constexpr double kStraightDraw = 80;
 constexpr double kTrailFirst = 4;
 constexpr double kTrailSecond = 8;
 constexpr int kHistory = 10;
-
-bool InReach(GameFunction& f)
-{
-    auto& me = f.me;
-    return me[g_var_ax] <= me[g_var_atk_dis] && me[g_var_ay] <= me[g_var_aydis];
-}
 
 // Each enemy keeps the ids of the afterimages it made and drives only
 // those, so that two of its kind leave each other's trails alone.
@@ -136,10 +126,8 @@ bool MayRush(const GameValue& anim)
 
 } // namespace
 
-void tsl_Object_o_enemy07c_Create_0(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_enemy07c, Create, 0)
 {
-    GameFunction f(CODE_Object_o_enemy07c_Create_0, self, other);
-    auto& me = f.me;
     f.Line(1); f.Call(g_fn_event_inherited);
     f.Line(2); me[g_var_head] = 22;
     f.Line(3); f.CallValue(me[g_var_set_hp], 300);
@@ -168,10 +156,8 @@ void tsl_Object_o_enemy07c_Create_0(ZqObjectBase* self, ZqObjectBase* other)
 
 // One draw: below hiderd a hide (again, if already hiding), then below 80
 // the straight walk, else the flank.
-RValue* tsl_Script_walk_tsl_Object_o_enemy07c_Create_0(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(walk, o_enemy07c, Create, 0)
 {
-    GameFunction f(CODE_Script_walk_tsl_Object_o_enemy07c_Create_0, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(25); const GameValue r = Random(f, 100);
     f.Line(26); if (r < me[g_var_hiderd]) {
         f.Line(27); if (me[g_var_anim] == kHide) f.Script(tsl_Script_anim_restart);
@@ -183,24 +169,14 @@ RValue* tsl_Script_walk_tsl_Object_o_enemy07c_Create_0(ZqObjectBase* self, ZqObj
 }
 
 // She never blocks; a hit while she is juggled makes a hide likelier.
-RValue* tsl_Script_defend_action_tsl_Object_o_enemy07c_Create_0(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(defend_action, o_enemy07c, Create, 0)
 {
-    GameFunction f(CODE_Script_defend_action_tsl_Object_o_enemy07c_Create_0, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(31); if (me[g_var_anim] == kDiaup) me[g_var_hiderd] = Math_Min(me[g_var_hiderd] + kHideHit, kHideTop);
     f.Line(32); return f.Return(0);
 }
 
-void tsl_Object_o_enemy07c_Step_0(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_enemy07c, Other, 10)
 {
-    GameFunction f(CODE_Object_o_enemy07c_Step_0, self, other);
-    f.Line(1); f.Call(g_fn_event_inherited);
-}
-
-void tsl_Object_o_enemy07c_Other_10(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_enemy07c_Other_10, self, other);
-    auto& me = f.me;
     f.Line(1); f.Call(g_fn_event_inherited);
     f.Line(2); me[g_var_lie_update] = f.Method(CODE_Script_lie_update_tsl_Object_o_enemy07c_Other_10);
     f.Line(3); me[g_var_hide_start] = f.Method(CODE_Script_hide_start_tsl_Object_o_enemy07c_Other_10);
@@ -212,19 +188,15 @@ void tsl_Object_o_enemy07c_Other_10(ZqObjectBase* self, ZqObjectBase* other)
 }
 
 // Each knock-down she gets up from makes a hide likelier.
-RValue* tsl_Script_lie_update_tsl_Object_o_enemy07c_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(lie_update, o_enemy07c, Other, 10)
 {
-    GameFunction f(CODE_Script_lie_update_tsl_Object_o_enemy07c_Other_10, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(10); me[g_var_hiderd] = Math_Min(me[g_var_hiderd] + kHideLie, kHideTop);
     f.Line(11); f.Script(tsl_Script_anim_switch, kSquat);
     return f.Return();
 }
 
-RValue* tsl_Script_hide_start_tsl_Object_o_enemy07c_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(hide_start, o_enemy07c, Other, 10)
 {
-    GameFunction f(CODE_Script_hide_start_tsl_Object_o_enemy07c_Other_10, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(13); me[g_var_miss] = 1;
     f.Line(14); Halt(f);
     f.Line(16); me[g_var_draw_dx] = 0;
@@ -234,10 +206,8 @@ RValue* tsl_Script_hide_start_tsl_Object_o_enemy07c_Other_10(ZqObjectBase* self,
 
 // Gone at step 16, back behind the target at step 60, and at the end she
 // strikes a target in reach.
-RValue* tsl_Script_hide_update_tsl_Object_o_enemy07c_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(hide_update, o_enemy07c, Other, 10)
 {
-    GameFunction f(CODE_Script_hide_update_tsl_Object_o_enemy07c_Other_10, self, other, result, argc, argv);
-    auto& me = f.me;
     const GameArgument frame = f.Arg(0);
     f.Line(20); if (frame == 1) {
         me[g_var_visible] = false;
@@ -264,10 +234,8 @@ RValue* tsl_Script_hide_update_tsl_Object_o_enemy07c_Other_10(ZqObjectBase* self
 }
 
 // A flinching jab, then a sliding knock-down.
-RValue* tsl_Script_punch3_update_tsl_Object_o_enemy07c_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(punch3_update, o_enemy07c, Other, 10)
 {
-    GameFunction f(CODE_Script_punch3_update_tsl_Object_o_enemy07c_Other_10, self, other, result, argc, argv);
-    auto& me = f.me;
     const GameArgument frame = f.Arg(0);
     f.Line(40); if (frame == 1) {
         f.Script(tsl_Script_act_hitbox, 23, -15, kHitboxSprite, me[g_var_ap], kHitSound, 0, me[g_var_aydis], 1);
@@ -285,10 +253,8 @@ RValue* tsl_Script_punch3_update_tsl_Object_o_enemy07c_Other_10(ZqObjectBase* se
 
 // The crouch before the rush: untouchable, facing the target, or without
 // one away from the view's edge she is at.
-RValue* tsl_Script_run_start_tsl_Object_o_enemy07c_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(run_start, o_enemy07c, Other, 10)
 {
-    GameFunction f(CODE_Script_run_start_tsl_Object_o_enemy07c_Other_10, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(50); Halt(f);
     f.Line(52); me[g_var_miss] = 1;
     f.Line(53); const GameValue left = f.Script(tsl_Script_cam_x);
@@ -298,18 +264,9 @@ RValue* tsl_Script_run_start_tsl_Object_o_enemy07c_Other_10(ZqObjectBase* self, 
     return f.Return();
 }
 
-RValue* tsl_Script_run_update_tsl_Object_o_enemy07c_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    GameFunction f(CODE_Script_run_update_tsl_Object_o_enemy07c_Other_10, self, other, result, argc, argv);
-    f.Line(58); f.Script(tsl_Script_anim_switch, kRuna);
-    return f.Return();
-}
-
 // The rush shows her afterimages and keeps one hitbox all along.
-RValue* tsl_Script_runa_start_tsl_Object_o_enemy07c_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(runa_start, o_enemy07c, Other, 10)
 {
-    GameFunction f(CODE_Script_runa_start_tsl_Object_o_enemy07c_Other_10, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(60); ShowAfterimages(f, true);
     f.Line(61); me[g_var_xspd] = me[g_var_image_xscale] * kRushXspd;
     f.Line(62); me[g_var_yspd] = f.Call(g_fn_choose, -1, 1) * kRushYspd;
@@ -318,10 +275,8 @@ RValue* tsl_Script_runa_start_tsl_Object_o_enemy07c_Other_10(ZqObjectBase* self,
     return f.Return();
 }
 
-void tsl_Object_o_enemy07c_Other_11(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_enemy07c, Other, 11)
 {
-    GameFunction f(CODE_Object_o_enemy07c_Other_11, self, other);
-    auto& me = f.me;
     f.Line(1); f.Call(g_fn_event_inherited);
     f.Line(2); f.Script(tsl_Script_anim_add, kHide, f.Struct(g_var____struct___280, CODE_Script____struct___280_tsl_Object_o_enemy07c_Other_11, {{g_var_event, 2}, {g_var_image, f.Array(15, 15, 15)}, {g_var_time, f.Array(16, 60, 76)}, {g_var_start, me[g_var_hide_start]}, {g_var_update, me[g_var_hide_update]}}));
     f.Line(3); f.Script(tsl_Script_anim_add, kPunch3, f.Struct(g_var____struct___281, CODE_Script____struct___281_tsl_Object_o_enemy07c_Other_11, {{g_var_event, 2}, {g_var_image, f.Array(10, 11, 10, 13)}, {g_var_time, f.Array(5, 17, 22, 36)}, {g_var_start, me[g_var_punch_start]}, {g_var_update, me[g_var_punch3_update]}}));
@@ -329,33 +284,11 @@ void tsl_Object_o_enemy07c_Other_11(ZqObjectBase* self, ZqObjectBase* other)
     f.Line(5); f.Script(tsl_Script_anim_add, kRuna, f.Struct(g_var____struct___283, CODE_Script____struct___283_tsl_Object_o_enemy07c_Other_11, {{g_var_event, 2}, {g_var_image, f.Array(16, 17, 18, 19)}, {g_var_time, f.Array(4, 8, 12, 16)}, {g_var_start, me[g_var_runa_start]}}));
 }
 
-RValue* tsl_Script____struct___280_tsl_Object_o_enemy07c_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___280_tsl_Object_o_enemy07c_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___281_tsl_Object_o_enemy07c_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___281_tsl_Object_o_enemy07c_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___282_tsl_Object_o_enemy07c_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___282_tsl_Object_o_enemy07c_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___283_tsl_Object_o_enemy07c_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___283_tsl_Object_o_enemy07c_Other_11, self, other, result, argc, argv);
-}
-
 // Thessa's decisions with the combo as the attack; then the rush and the
 // hide, the move (a rush bounces off walls in depth), the afterimages'
 // history while alive and the countdown to the next rush.
-void tsl_Object_o_enemy07c_Other_12(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_enemy07c, Other, 12)
 {
-    GameFunction f(CODE_Object_o_enemy07c_Other_12, self, other);
-    auto& me = f.me;
     const GameValue anim = me[g_var_anim];
     if (Decide(f, kPunch3)) return;
     if (anim == kRuna) Rush(f);
@@ -368,24 +301,10 @@ void tsl_Object_o_enemy07c_Other_12(ZqObjectBase* self, ZqObjectBase* other)
     f.Line(93); if (me[g_var_run_time] <= 0 && f.Script(tsl_Script_in_view, 4) && MayRush(me[g_var_anim])) f.Script(tsl_Script_anim_switch, kRun);
 }
 
-void tsl_Object_o_enemy07c_Other_13(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_enemy07c_Other_13, self, other);
-    f.Line(1); f.Call(g_fn_event_inherited);
-}
-
-void tsl_Object_o_enemy07c_Other_14(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_enemy07c_Other_14, self, other);
-    f.Line(1); f.Call(g_fn_event_inherited);
-}
-
 // A hide shows two faded copies drifting apart; everything else is drawn
 // as Thessa is.
-void tsl_Object_o_enemy07c_Draw_0(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_enemy07c, Draw, 0)
 {
-    GameFunction f(CODE_Object_o_enemy07c_Draw_0, self, other);
-    auto& me = f.me;
     f.Line(1); if (me[g_var_anim] != kHide) {
         DrawOffset(f, OffsetOf);
         return;
@@ -397,10 +316,8 @@ void tsl_Object_o_enemy07c_Draw_0(ZqObjectBase* self, ZqObjectBase* other)
 }
 
 // Her own afterimages and history go with her.
-void tsl_Object_o_enemy07c_CleanUp_0(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_enemy07c, CleanUp, 0)
 {
-    GameFunction f(CODE_Object_o_enemy07c_CleanUp_0, self, other);
-    auto& me = f.me;
     f.Line(1); f.Call(g_fn_event_inherited);
     f.Line(2); EachAfterimage(f, [&] { f.Call(g_fn_instance_destroy); });
     f.Line(3); f.Call(g_fn_ds_list_destroy, me[g_var_xs]);

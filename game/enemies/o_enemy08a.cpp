@@ -2,6 +2,7 @@
 // 08 bruiser. It jabs, uppercuts heroes in the air, backs off to dash at
 // them, guards once enough damage has piled up and then runs at the hero,
 // and grabs a hero it touches to squeeze and throw it.
+#include "game/Module/GameStrings.h"
 #include "game/combat/CombatShared.h"
 #include "game/enemies/EnemyFighter.h"
 
@@ -9,18 +10,8 @@ using namespace EnemyFighter;
 
 namespace {
 
-const GameString kName("Ombrel");
-const GameString kCome("come");
-const GameString kBack("back");
-const GameString kRun("run");
-const GameString kPunch2("punch2");
-const GameString kPunch3("punch3");
-const GameString kStand2("stand2");
-const GameString kKiss("kiss");
-const GameString kBekiss("bekiss");
-const GameString kBekiss2("bekiss2");
-const GameString kDiaup("diaup");
 const GameString kAnim("anim");
+const GameString kName("Ombrel");
 
 constexpr double kGroundEvent = 2;
 constexpr double kAirEvent = 3;
@@ -44,11 +35,6 @@ constexpr double kWalkGrabDepth = 1;
 constexpr double kRunGrabDepth = 2;
 constexpr int32_t kHitSound = 20;
 constexpr int32_t kSqueezeSound = 0;
-
-void Switch(GameFunction& f, const GameString& state)
-{
-    f.Script(tsl_Script_anim_switch, state);
-}
 
 // The uppercut, once per knock-down, against a hittable hero in the air
 // right in front.
@@ -158,10 +144,8 @@ bool Holding(GameFunction& f)
 
 } // namespace
 
-void tsl_Object_o_enemy08a_Create_0(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_enemy08a, Create, 0)
 {
-    GameFunction f(CODE_Object_o_enemy08a_Create_0, self, other);
-    auto& me = f.me;
     f.Line(1); f.Call(g_fn_event_inherited);
     f.Line(2); f.Script(tsl_Script_set_mask, 87);
     f.Line(3); me[g_var_head] = 19;
@@ -185,19 +169,10 @@ void tsl_Object_o_enemy08a_Create_0(ZqObjectBase* self, ZqObjectBase* other)
     f.Line(23); me[g_var_defend_action] = f.Method(CODE_Script_defend_action_tsl_Object_o_enemy08a_Create_0);
 }
 
-RValue* tsl_Script_walk_tsl_Object_o_enemy08a_Create_0(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    GameFunction f(CODE_Script_walk_tsl_Object_o_enemy08a_Create_0, self, other, result, argc, argv);
-    f.Line(21); Switch(f, kWalk);
-    return f.Return();
-}
-
 // The guard: enough damage piled up since the last one blocks a hit taken
 // on the ground and starts the guard.
-RValue* tsl_Script_defend_action_tsl_Object_o_enemy08a_Create_0(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(defend_action, o_enemy08a, Create, 0)
 {
-    GameFunction f(CODE_Script_defend_action_tsl_Object_o_enemy08a_Create_0, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(24); if (me[g_var_hurt_hp] >= kGuardThreshold && me[g_var_anim_event] == kGroundEvent) {
         f.Line(25); Switch(f, kStand2);
         f.Line(26); return f.Return(true);
@@ -205,18 +180,10 @@ RValue* tsl_Script_defend_action_tsl_Object_o_enemy08a_Create_0(ZqObjectBase* se
     f.Line(28); return f.Return(false);
 }
 
-void tsl_Object_o_enemy08a_Step_0(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_enemy08a_Step_0, self, other);
-    f.Line(1); f.Call(g_fn_event_inherited);
-}
-
 // A walker grabs a hero on the ground, a runner any hero, on contact near
 // its depth line, unless the hero cannot be hurt now.
-void tsl_Object_o_enemy08a_Collision_o_player(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_enemy08a, Collision, o_player)
 {
-    GameFunction f(CODE_Object_o_enemy08a_Collision_o_player, self, other);
-    auto& me = f.me;
     f.Line(1); if (Combat_Other(f, g_var_miss) || Combat_Other(f, g_var_miss_time) > global[g_var_time] ||
                    Combat_Other(f, g_var_born_time) > global[g_var_time] || global[g_var_hp][Combat_Other(f, g_var_n)] <= 0)
         return;
@@ -229,10 +196,8 @@ void tsl_Object_o_enemy08a_Collision_o_player(ZqObjectBase* self, ZqObjectBase* 
     f.Line(7); Switch(f, kKiss);
 }
 
-void tsl_Object_o_enemy08a_Other_10(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_enemy08a, Other, 10)
 {
-    GameFunction f(CODE_Object_o_enemy08a_Other_10, self, other);
-    auto& me = f.me;
     f.Line(1); f.Call(g_fn_event_inherited);
     f.Line(2); me[g_var_lie_update] = f.Method(CODE_Script_lie_update_tsl_Object_o_enemy08a_Other_10);
     f.Line(6); me[g_var_come_start] = f.Method(CODE_Script_come_start_tsl_Object_o_enemy08a_Other_10);
@@ -252,20 +217,16 @@ void tsl_Object_o_enemy08a_Other_10(ZqObjectBase* self, ZqObjectBase* other)
 }
 
 // Each knock-down makes the uppercut ready again.
-RValue* tsl_Script_lie_update_tsl_Object_o_enemy08a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(lie_update, o_enemy08a, Other, 10)
 {
-    GameFunction f(CODE_Script_lie_update_tsl_Object_o_enemy08a_Other_10, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(3); me[g_var_ski] = 1;
     f.Line(4); Switch(f, kSquat);
     return f.Return();
 }
 
 // The walk-in from the right edge, untouchable while it lasts.
-RValue* tsl_Script_come_start_tsl_Object_o_enemy08a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(come_start, o_enemy08a, Other, 10)
 {
-    GameFunction f(CODE_Script_come_start_tsl_Object_o_enemy08a_Other_10, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(7); me[g_var_visible] = 1;
     f.Line(8); me[g_var_miss] = 1;
     f.Line(9); me[g_var_image_xscale] = -1;
@@ -274,17 +235,8 @@ RValue* tsl_Script_come_start_tsl_Object_o_enemy08a_Other_10(ZqObjectBase* self,
     return f.Return();
 }
 
-RValue* tsl_Script_walk_start_tsl_Object_o_enemy08a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(back_start, o_enemy08a, Other, 10)
 {
-    GameFunction f(CODE_Script_walk_start_tsl_Object_o_enemy08a_Other_10, self, other, result, argc, argv);
-    WalkStart(f);
-    return f.Return();
-}
-
-RValue* tsl_Script_back_start_tsl_Object_o_enemy08a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    GameFunction f(CODE_Script_back_start_tsl_Object_o_enemy08a_Other_10, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(17); me[g_var_act_time] = 50;
     f.Line(18); me[g_var_xspd] = -me[g_var_image_xscale] * 1.5;
     f.Line(19); me[g_var_yspd] = 0;
@@ -292,26 +244,16 @@ RValue* tsl_Script_back_start_tsl_Object_o_enemy08a_Other_10(ZqObjectBase* self,
 }
 
 // The run keeps the straight course to where the hero stood.
-RValue* tsl_Script_run_start_tsl_Object_o_enemy08a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(run_start, o_enemy08a, Other, 10)
 {
-    GameFunction f(CODE_Script_run_start_tsl_Object_o_enemy08a_Other_10, self, other, result, argc, argv);
     f.Line(22); Aim(f, f.me[g_var_run_spd]);
-    return f.Return();
-}
-
-RValue* tsl_Script_punch_start_tsl_Object_o_enemy08a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    GameFunction f(CODE_Script_punch_start_tsl_Object_o_enemy08a_Other_10, self, other, result, argc, argv);
-    Halt(f);
     return f.Return();
 }
 
 // A jab that landed may lead to backing off for the dash; a hero still in
 // reach is jabbed again.
-RValue* tsl_Script_punch_update_tsl_Object_o_enemy08a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(punch_update, o_enemy08a, Other, 10)
 {
-    GameFunction f(CODE_Script_punch_update_tsl_Object_o_enemy08a_Other_10, self, other, result, argc, argv);
-    auto& me = f.me;
     const GameArgument frame = f.Arg(0);
     f.Line(31); if (frame == 1) {
         f.Line(32); me[g_var_hit] = 0;
@@ -338,10 +280,8 @@ RValue* tsl_Script_punch_update_tsl_Object_o_enemy08a_Other_10(ZqObjectBase* sel
 }
 
 // The uppercut: untouchable from its start to its end.
-RValue* tsl_Script_punch2_start_tsl_Object_o_enemy08a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(punch2_start, o_enemy08a, Other, 10)
 {
-    GameFunction f(CODE_Script_punch2_start_tsl_Object_o_enemy08a_Other_10, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(46); f.Script(tsl_Script_deact_hitbox);
     f.Line(47); me[g_var_miss] = 1;
     f.Line(48); me[g_var_ski] = 0;
@@ -349,10 +289,8 @@ RValue* tsl_Script_punch2_start_tsl_Object_o_enemy08a_Other_10(ZqObjectBase* sel
     return f.Return();
 }
 
-RValue* tsl_Script_punch2_update_tsl_Object_o_enemy08a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(punch2_update, o_enemy08a, Other, 10)
 {
-    GameFunction f(CODE_Script_punch2_update_tsl_Object_o_enemy08a_Other_10, self, other, result, argc, argv);
-    auto& me = f.me;
     const GameArgument frame = f.Arg(0);
     f.Line(53); if (frame == 2) {
         f.Line(54); f.Script(tsl_Script_act_hitbox, 9, -30, 23, me[g_var_ap] + 2, kHitSound, 1, me[g_var_aydis], 1);
@@ -368,17 +306,14 @@ RValue* tsl_Script_punch2_update_tsl_Object_o_enemy08a_Other_10(ZqObjectBase* se
 }
 
 // The dash creeps at where the hero stands, then lunges there.
-RValue* tsl_Script_punch3_start_tsl_Object_o_enemy08a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(punch3_start, o_enemy08a, Other, 10)
 {
-    GameFunction f(CODE_Script_punch3_start_tsl_Object_o_enemy08a_Other_10, self, other, result, argc, argv);
     f.Line(63); Aim(f, 2);
     return f.Return();
 }
 
-RValue* tsl_Script_punch3_update_tsl_Object_o_enemy08a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(punch3_update, o_enemy08a, Other, 10)
 {
-    GameFunction f(CODE_Script_punch3_update_tsl_Object_o_enemy08a_Other_10, self, other, result, argc, argv);
-    auto& me = f.me;
     const GameArgument frame = f.Arg(0);
     f.Line(68); if (frame == 2) {
         f.Line(69); me[g_var_spd] = 8;
@@ -393,10 +328,8 @@ RValue* tsl_Script_punch3_update_tsl_Object_o_enemy08a_Other_10(ZqObjectBase* se
 
 // The guard stands untouchable; it spends the damage it answers, and what
 // lies beyond counts toward the next one.
-RValue* tsl_Script_stand2_start_tsl_Object_o_enemy08a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(stand2_start, o_enemy08a, Other, 10)
 {
-    GameFunction f(CODE_Script_stand2_start_tsl_Object_o_enemy08a_Other_10, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(78); f.Script(tsl_Script_deact_hitbox);
     f.Line(79); me[g_var_miss] = 1;
     f.Line(80); Halt(f);
@@ -406,10 +339,8 @@ RValue* tsl_Script_stand2_start_tsl_Object_o_enemy08a_Other_10(ZqObjectBase* sel
 }
 
 // The grab: facing into the view, the enemy holds the hero in front of it.
-RValue* tsl_Script_kiss_start_tsl_Object_o_enemy08a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(kiss_start, o_enemy08a, Other, 10)
 {
-    GameFunction f(CODE_Script_kiss_start_tsl_Object_o_enemy08a_Other_10, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(86); const GameValue left = f.Script(tsl_Script_cam_x);
     f.Line(87); if (me[g_var_x] < left + kGrabMargin) me[g_var_image_xscale] = 1;
     else if (me[g_var_x] > left + kViewWidth - kGrabMargin) me[g_var_image_xscale] = -1;
@@ -426,10 +357,8 @@ RValue* tsl_Script_kiss_start_tsl_Object_o_enemy08a_Other_10(ZqObjectBase* self,
 // Lifted, squeezed twice, then hurt once more and thrown off; a hero the
 // squeezes finish is knocked away at once and the grab ends at its next
 // hold. A position whose hero is gone does nothing.
-RValue* tsl_Script_kiss_update_tsl_Object_o_enemy08a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(kiss_update, o_enemy08a, Other, 10)
 {
-    GameFunction f(CODE_Script_kiss_update_tsl_Object_o_enemy08a_Other_10, self, other, result, argc, argv);
-    auto& me = f.me;
     const GameArgument frame = f.Arg(0);
     f.Line(97); if (frame == 1 || frame == 3 || frame == 5) {
         f.Line(98); if (!Holding(f)) Switch(f, kStand);
@@ -458,17 +387,14 @@ RValue* tsl_Script_kiss_update_tsl_Object_o_enemy08a_Other_10(ZqObjectBase* self
     return f.Return();
 }
 
-RValue* tsl_Script_kiss_end_tsl_Object_o_enemy08a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(kiss_end, o_enemy08a, Other, 10)
 {
-    GameFunction f(CODE_Script_kiss_end_tsl_Object_o_enemy08a_Other_10, self, other, result, argc, argv);
     LetGo(f);
     return f.Return();
 }
 
-void tsl_Object_o_enemy08a_Other_11(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_enemy08a, Other, 11)
 {
-    GameFunction f(CODE_Object_o_enemy08a_Other_11, self, other);
-    auto& me = f.me;
     f.Line(1); f.Call(g_fn_event_inherited);
     f.Line(2); f.Script(tsl_Script_anim_add, kCome, f.Struct(g_var____struct___800, CODE_Script____struct___800_tsl_Object_o_enemy08a_Other_11, {{g_var_event, 2}, {g_var_image, f.Array(6, 7, 8, 9)}, {g_var_time, f.Array(12, 24, 36, 48)}, {g_var_start, me[g_var_come_start]}}));
     f.Line(3); f.Script(tsl_Script_anim_add, kWait2, f.Struct(g_var____struct___801, CODE_Script____struct___801_tsl_Object_o_enemy08a_Other_11, {{g_var_event, 2}, {g_var_image, f.Array(0)}}));
@@ -483,61 +409,9 @@ void tsl_Object_o_enemy08a_Other_11(ZqObjectBase* self, ZqObjectBase* other)
     f.Line(12); f.Script(tsl_Script_anim_end, kKiss, me[g_var_kiss_end]);
 }
 
-RValue* tsl_Script____struct___800_tsl_Object_o_enemy08a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___800_tsl_Object_o_enemy08a_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___801_tsl_Object_o_enemy08a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___801_tsl_Object_o_enemy08a_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___802_tsl_Object_o_enemy08a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___802_tsl_Object_o_enemy08a_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___803_tsl_Object_o_enemy08a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___803_tsl_Object_o_enemy08a_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___804_tsl_Object_o_enemy08a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___804_tsl_Object_o_enemy08a_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___805_tsl_Object_o_enemy08a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___805_tsl_Object_o_enemy08a_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___806_tsl_Object_o_enemy08a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___806_tsl_Object_o_enemy08a_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___807_tsl_Object_o_enemy08a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___807_tsl_Object_o_enemy08a_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___808_tsl_Object_o_enemy08a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___808_tsl_Object_o_enemy08a_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___809_tsl_Object_o_enemy08a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___809_tsl_Object_o_enemy08a_Other_11, self, other, result, argc, argv);
-}
-
 // The decisions of the ground states, then the move; a run ends at a wall.
-void tsl_Object_o_enemy08a_Other_12(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_enemy08a, Other, 12)
 {
-    GameFunction f(CODE_Object_o_enemy08a_Other_12, self, other);
-    auto& me = f.me;
     f.Line(1); const GameValue anim = me[g_var_anim];
     if (anim == kWait) WaitInView(f);
     else if (anim == kWait2) WaitShown(f);
@@ -553,37 +427,15 @@ void tsl_Object_o_enemy08a_Other_12(ZqObjectBase* self, ZqObjectBase* other)
     f.Line(102); me[g_var_depth] = -me[g_var_y];
 }
 
-// The parent's air control carries the knocked-down, held and thrown body.
-void tsl_Object_o_enemy08a_Other_13(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_enemy08a_Other_13, self, other);
-    f.Line(1); f.Call(g_fn_event_inherited);
-}
-
 // Damage taken since the last report counts toward the guard.
-void tsl_Object_o_enemy08a_Other_14(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_enemy08a, Other, 14)
 {
-    GameFunction f(CODE_Object_o_enemy08a_Other_14, self, other);
-    auto& me = f.me;
     f.Line(1); me[g_var_hurt_hp] += me[g_var_old_hp] - me[g_var_hp];
     f.Line(2); me[g_var_old_hp] = me[g_var_hp];
 }
 
-void tsl_Object_o_enemy08a_Other_15(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_enemy08a, CleanUp, 0)
 {
-    GameFunction f(CODE_Object_o_enemy08a_Other_15, self, other);
-    f.Line(1); f.Call(g_fn_event_inherited);
-}
-
-void tsl_Object_o_enemy08a_Draw_0(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_enemy08a_Draw_0, self, other);
-    Draw(f, -13, -13, -3);
-}
-
-void tsl_Object_o_enemy08a_CleanUp_0(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_enemy08a_CleanUp_0, self, other);
     f.Line(1); LetGo(f);
     f.Line(2); f.Call(g_fn_event_inherited);
 }

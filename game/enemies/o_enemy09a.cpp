@@ -4,23 +4,14 @@
 // a flare, and after each knock-down it dashes to the view's edge and fires
 // eight volleys down the floor before it can be hit again.
 #include "game/enemies/EnemyFighter.h"
+#include "game/Module/GameStrings.h"
 
 using namespace EnemyFighter;
 
 namespace {
 
 const GameString kName("Vorlan");
-const GameString kCome("come");
-const GameString kWalk3("walk3");
-const GameString kWalk4("walk4");
-const GameString kPunch2("punch2");
-const GameString kPunch2a("punch2a");
-const GameString kPunch3("punch3");
-const GameString kStand2("stand2");
-const GameString kSquat2("squat2");
 
-// Below this draw of random(100) a walk goes straight, else round.
-constexpr double kStraightDraw = 70;
 // The lunge starts this far from the hero on x, from the straight walk and
 // from the walk round.
 constexpr double kLungeNear = 100;
@@ -38,11 +29,6 @@ constexpr int32_t kLungeSound = 42;
 constexpr int32_t kHitboxSprite = 142;
 constexpr int32_t kShot = OBJ_o_blt_e02;
 constexpr int32_t kFlare = OBJ_o_blt_e04;
-
-void Switch(GameFunction& f, const GameString& state)
-{
-    f.Script(tsl_Script_anim_switch, state);
-}
 
 bool Lunge(GameFunction& f, double farthest)
 {
@@ -105,19 +91,17 @@ bool FireReady(GameFunction& f)
     f.Line(62); return me[g_var_anim] == kWalk || me[g_var_anim] == kStand || me[g_var_anim] == kWalk2;
 }
 
-FrameOffset OffsetOf(double frame)
+} // namespace
+
+FrameOffset EnemyFighter::OffsetOf_o_enemy09a(double frame)
 {
     if (frame == 2 || frame == 3) return {-10, 2};
     if (frame == 4) return {-1, 0};
     return {};
 }
 
-} // namespace
-
-void tsl_Object_o_enemy09a_Create_0(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_enemy09a, Create, 0)
 {
-    GameFunction f(CODE_Object_o_enemy09a_Create_0, self, other);
-    auto& me = f.me;
     f.Line(1); f.Call(g_fn_event_inherited);
     f.Line(2); f.Script(tsl_Script_set_mask, 59);
     f.Line(3); me[g_var_head] = 23;
@@ -139,23 +123,8 @@ void tsl_Object_o_enemy09a_Create_0(ZqObjectBase* self, ZqObjectBase* other)
     f.Line(19); me[g_var_walk] = f.Method(CODE_Script_walk_tsl_Object_o_enemy09a_Create_0);
 }
 
-RValue* tsl_Script_walk_tsl_Object_o_enemy09a_Create_0(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_EVENT(o_enemy09a, Other, 10)
 {
-    GameFunction f(CODE_Script_walk_tsl_Object_o_enemy09a_Create_0, self, other, result, argc, argv);
-    f.Line(20); Switch(f, Random(f, 100) < kStraightDraw ? kWalk : kWalk2);
-    return f.Return();
-}
-
-void tsl_Object_o_enemy09a_Step_0(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_enemy09a_Step_0, self, other);
-    f.Line(1); f.Call(g_fn_event_inherited);
-}
-
-void tsl_Object_o_enemy09a_Other_10(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_enemy09a_Other_10, self, other);
-    auto& me = f.me;
     f.Line(1); f.Call(g_fn_event_inherited);
     f.Line(2); me[g_var_squat_update] = f.Method(CODE_Script_squat_update_tsl_Object_o_enemy09a_Other_10);
     f.Line(7); me[g_var_come_start] = f.Method(CODE_Script_come_start_tsl_Object_o_enemy09a_Other_10);
@@ -176,10 +145,8 @@ void tsl_Object_o_enemy09a_Other_10(ZqObjectBase* self, ZqObjectBase* other)
 
 // Getting up, the enemy faces the middle of the view and dashes the other
 // way, still untouchable.
-RValue* tsl_Script_squat_update_tsl_Object_o_enemy09a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(squat_update, o_enemy09a, Other, 10)
 {
-    GameFunction f(CODE_Script_squat_update_tsl_Object_o_enemy09a_Other_10, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(3); me[g_var_ski] = 1;
     f.Line(4); f.CallValue(me[g_var_view_dir]);
     f.Line(5); Switch(f, kWalk3);
@@ -187,10 +154,8 @@ RValue* tsl_Script_squat_update_tsl_Object_o_enemy09a_Other_10(ZqObjectBase* sel
 }
 
 // The walk-in from the right edge, untouchable while it lasts.
-RValue* tsl_Script_come_start_tsl_Object_o_enemy09a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(come_start, o_enemy09a, Other, 10)
 {
-    GameFunction f(CODE_Script_come_start_tsl_Object_o_enemy09a_Other_10, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(8); me[g_var_visible] = true;
     f.Line(9); me[g_var_miss] = 1;
     f.Line(10); me[g_var_image_xscale] = -1;
@@ -199,50 +164,23 @@ RValue* tsl_Script_come_start_tsl_Object_o_enemy09a_Other_10(ZqObjectBase* self,
     return f.Return();
 }
 
-RValue* tsl_Script_walk_start_tsl_Object_o_enemy09a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(walk3_start, o_enemy09a, Other, 10)
 {
-    GameFunction f(CODE_Script_walk_start_tsl_Object_o_enemy09a_Other_10, self, other, result, argc, argv);
-    WalkStart(f);
-    return f.Return();
-}
-
-RValue* tsl_Script_walk2_start_tsl_Object_o_enemy09a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    GameFunction f(CODE_Script_walk2_start_tsl_Object_o_enemy09a_Other_10, self, other, result, argc, argv);
-    Walk2Start(f);
-    return f.Return();
-}
-
-RValue* tsl_Script_walk3_start_tsl_Object_o_enemy09a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    GameFunction f(CODE_Script_walk3_start_tsl_Object_o_enemy09a_Other_10, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(22); me[g_var_xspd] = me[g_var_image_xscale] * 8;
     f.Line(23); me[g_var_yspd] = 0;
     return f.Return();
 }
 
-RValue* tsl_Script_walk4_start_tsl_Object_o_enemy09a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(walk4_start, o_enemy09a, Other, 10)
 {
-    GameFunction f(CODE_Script_walk4_start_tsl_Object_o_enemy09a_Other_10, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(26); me[g_var_act_time] = 8;
     f.Line(27); me[g_var_yspd] = me[g_var_ydir] * 2;
     return f.Return();
 }
 
-RValue* tsl_Script_punch_start_tsl_Object_o_enemy09a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    GameFunction f(CODE_Script_punch_start_tsl_Object_o_enemy09a_Other_10, self, other, result, argc, argv);
-    Halt(f);
-    return f.Return();
-}
-
 // Three jabs and a knock-down finisher, 3 steps apart.
-RValue* tsl_Script_punch_update_tsl_Object_o_enemy09a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(punch_update, o_enemy09a, Other, 10)
 {
-    GameFunction f(CODE_Script_punch_update_tsl_Object_o_enemy09a_Other_10, self, other, result, argc, argv);
-    auto& me = f.me;
     const GameArgument frame = f.Arg(0);
     f.Line(34); if (frame == 1 || frame == 3 || frame == 5) {
         f.Line(35); f.Script(tsl_Script_act_hitbox, 14, -20, kHitboxSprite, me[g_var_ap], kHitSound, 0, me[g_var_aydis], 1);
@@ -260,10 +198,8 @@ RValue* tsl_Script_punch_update_tsl_Object_o_enemy09a_Other_10(ZqObjectBase* sel
 
 // The lunge winds up untouchable; it is spent until a combo, a knock-down
 // or a crouch special.
-RValue* tsl_Script_punch2_start_tsl_Object_o_enemy09a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(punch2_start, o_enemy09a, Other, 10)
 {
-    GameFunction f(CODE_Script_punch2_start_tsl_Object_o_enemy09a_Other_10, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(46); me[g_var_miss] = 1;
     f.Line(47); me[g_var_ski] = 0;
     f.Line(48); Halt(f);
@@ -271,17 +207,8 @@ RValue* tsl_Script_punch2_start_tsl_Object_o_enemy09a_Other_10(ZqObjectBase* sel
     return f.Return();
 }
 
-RValue* tsl_Script_punch2_update_tsl_Object_o_enemy09a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(punch2a_start, o_enemy09a, Other, 10)
 {
-    GameFunction f(CODE_Script_punch2_update_tsl_Object_o_enemy09a_Other_10, self, other, result, argc, argv);
-    f.Line(53); Switch(f, kPunch2a);
-    return f.Return();
-}
-
-RValue* tsl_Script_punch2a_start_tsl_Object_o_enemy09a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    GameFunction f(CODE_Script_punch2a_start_tsl_Object_o_enemy09a_Other_10, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(56); f.Script(tsl_Script_act_hitbox, 14, -20, kHitboxSprite, me[g_var_ap] + 10, kHitSound, 1, me[g_var_aydis] + 2, 1);
     f.Line(57); me[g_var_yspd] = -3;
     f.Line(58); me[g_var_xspd] = me[g_var_image_xscale] * 7;
@@ -289,10 +216,8 @@ RValue* tsl_Script_punch2a_start_tsl_Object_o_enemy09a_Other_10(ZqObjectBase* se
 }
 
 // One volley: a shot at chest height; after the eighth the enemy opens up.
-RValue* tsl_Script_punch3_update_tsl_Object_o_enemy09a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(punch3_update, o_enemy09a, Other, 10)
 {
-    GameFunction f(CODE_Script_punch3_update_tsl_Object_o_enemy09a_Other_10, self, other, result, argc, argv);
-    auto& me = f.me;
     const GameArgument frame = f.Arg(0);
     f.Line(61); if (frame == 2) {
         f.Line(62); f.Script(tsl_Script_create_bullet, me[g_var_x] + me[g_var_image_xscale] * 17, me[g_var_y] - 20, kShot, me[g_var_ap] + 14);
@@ -303,19 +228,15 @@ RValue* tsl_Script_punch3_update_tsl_Object_o_enemy09a_Other_10(ZqObjectBase* se
     return f.Return();
 }
 
-RValue* tsl_Script_stand2_start_tsl_Object_o_enemy09a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(stand2_start, o_enemy09a, Other, 10)
 {
-    GameFunction f(CODE_Script_stand2_start_tsl_Object_o_enemy09a_Other_10, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(69); me[g_var_miss] = 0;
     f.Line(70); me[g_var_act_time] = 70;
     return f.Return();
 }
 
-RValue* tsl_Script_squat2_start_tsl_Object_o_enemy09a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(squat2_start, o_enemy09a, Other, 10)
 {
-    GameFunction f(CODE_Script_squat2_start_tsl_Object_o_enemy09a_Other_10, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(73); me[g_var_miss] = 1;
     f.Line(74); me[g_var_ski] = 1;
     f.Line(75); Halt(f);
@@ -323,10 +244,8 @@ RValue* tsl_Script_squat2_start_tsl_Object_o_enemy09a_Other_10(ZqObjectBase* sel
 }
 
 // The crouch sends its flare up halfway and ends hittable, re-armed.
-RValue* tsl_Script_squat2_update_tsl_Object_o_enemy09a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(squat2_update, o_enemy09a, Other, 10)
 {
-    GameFunction f(CODE_Script_squat2_update_tsl_Object_o_enemy09a_Other_10, self, other, result, argc, argv);
-    auto& me = f.me;
     const GameArgument frame = f.Arg(0);
     f.Line(79); if (frame == 1) {
         f.Line(80); f.Script(tsl_Script_create_bullet, me[g_var_x], me[g_var_y] - 32, kFlare, 0);
@@ -341,10 +260,8 @@ RValue* tsl_Script_squat2_update_tsl_Object_o_enemy09a_Other_10(ZqObjectBase* se
     return f.Return();
 }
 
-void tsl_Object_o_enemy09a_Other_11(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_enemy09a, Other, 11)
 {
-    GameFunction f(CODE_Object_o_enemy09a_Other_11, self, other);
-    auto& me = f.me;
     f.Line(1); f.Call(g_fn_event_inherited);
     f.Line(2); f.Script(tsl_Script_anim_add, kCome, f.Struct(g_var____struct___284, CODE_Script____struct___284_tsl_Object_o_enemy09a_Other_11, {{g_var_event, 2}, {g_var_image, f.Array(6, 7, 8, 9)}, {g_var_time, f.Array(8, 16, 24, 32)}, {g_var_start, me[g_var_come_start]}}));
     f.Line(3); f.Script(tsl_Script_anim_add, kWalk, f.Struct(g_var____struct___285, CODE_Script____struct___285_tsl_Object_o_enemy09a_Other_11, {{g_var_event, 2}, {g_var_image, f.Array(6, 7, 8, 9)}, {g_var_time, f.Array(8, 16, 24, 32)}, {g_var_start, me[g_var_walk_start]}}));
@@ -359,68 +276,11 @@ void tsl_Object_o_enemy09a_Other_11(ZqObjectBase* self, ZqObjectBase* other)
     f.Line(12); f.Script(tsl_Script_anim_add, kSquat2, f.Struct(g_var____struct___294, CODE_Script____struct___294_tsl_Object_o_enemy09a_Other_11, {{g_var_event, 2}, {g_var_image, f.Array(16, 16)}, {g_var_time, f.Array(20, 40)}, {g_var_start, me[g_var_squat2_start]}, {g_var_update, me[g_var_squat2_update]}}));
 }
 
-RValue* tsl_Script____struct___284_tsl_Object_o_enemy09a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___284_tsl_Object_o_enemy09a_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___285_tsl_Object_o_enemy09a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___285_tsl_Object_o_enemy09a_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___286_tsl_Object_o_enemy09a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___286_tsl_Object_o_enemy09a_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___287_tsl_Object_o_enemy09a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___287_tsl_Object_o_enemy09a_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___288_tsl_Object_o_enemy09a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___288_tsl_Object_o_enemy09a_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___289_tsl_Object_o_enemy09a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___289_tsl_Object_o_enemy09a_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___290_tsl_Object_o_enemy09a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___290_tsl_Object_o_enemy09a_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___291_tsl_Object_o_enemy09a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___291_tsl_Object_o_enemy09a_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___292_tsl_Object_o_enemy09a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___292_tsl_Object_o_enemy09a_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___293_tsl_Object_o_enemy09a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___293_tsl_Object_o_enemy09a_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___294_tsl_Object_o_enemy09a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___294_tsl_Object_o_enemy09a_Other_11, self, other, result, argc, argv);
-}
-
 // The decisions of the ground states, then the move. A dash stopped by a
 // wall short of the view's edge turns there, so that it cannot stay
 // untouchable against the wall for good.
-void tsl_Object_o_enemy09a_Other_12(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_enemy09a, Other, 12)
 {
-    GameFunction f(CODE_Object_o_enemy09a_Other_12, self, other);
-    auto& me = f.me;
     f.Line(1); const GameValue anim = me[g_var_anim];
     if (anim == kWait) WaitInView(f);
     else if (anim == kCome) ComeIn(f);
@@ -440,21 +300,8 @@ void tsl_Object_o_enemy09a_Other_12(ZqObjectBase* self, ZqObjectBase* other)
 }
 
 // The lunge lands standing; the parent's air control does the rest.
-void tsl_Object_o_enemy09a_Other_13(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_enemy09a, Other, 13)
 {
-    GameFunction f(CODE_Object_o_enemy09a_Other_13, self, other);
     f.Line(1); if (Land(f, kPunch2a, kStand, true)) return;
     f.Line(2); f.Call(g_fn_event_inherited);
-}
-
-void tsl_Object_o_enemy09a_Other_14(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_enemy09a_Other_14, self, other);
-    f.Line(1); f.Call(g_fn_event_inherited);
-}
-
-void tsl_Object_o_enemy09a_Draw_0(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_enemy09a_Draw_0, self, other);
-    DrawOffset(f, OffsetOf);
 }

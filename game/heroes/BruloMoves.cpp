@@ -1,60 +1,9 @@
 #include "game/heroes/BruloMoves.h"
+#include "game/Module/GameStrings.h"
+
+using namespace hero;
 
 namespace brulo {
-
-namespace {
-
-const GameString kChurt2("churt2");
-const GameString kDiaup4("diaup4");
-
-} // namespace
-
-void Switch(GameFunction& f, const GameString& state)
-{
-    f.Script(tsl_Script_anim_switch, state);
-}
-
-void Sound(GameFunction& f, int32_t sound, int32_t priority)
-{
-    f.Script(tsl_Script_play_sound, sound, priority);
-}
-
-void Deact(GameFunction& f)
-{
-    f.Script(tsl_Script_deact_hitbox);
-}
-
-void CleanCombo(GameFunction& f)
-{
-    f.CallValue(f.me[g_var_clean_combo]);
-}
-
-void StopMoving(GameFunction& f)
-{
-    auto& me = f.me;
-    me[g_var_xspd] = 0;
-    me[g_var_yspd] = 0;
-}
-
-void PayMagic(GameFunction& f, const VariableSlotRecord& cost)
-{
-    auto& me = f.me;
-    global[g_var_mp][me[g_var_n]] -= me[cost];
-    me[g_var_skilling] = 1;
-}
-
-void Spark(GameFunction& f, double ahead, double up)
-{
-    auto& me = f.me;
-    const GameValue spark = f.Script(tsl_Script_create, me[g_var_x] + me[g_var_image_xscale] * ahead, me[g_var_y] - up, OBJ_o_eft02);
-    spark[g_var_depth] = me[g_var_depth] - 1;
-}
-
-void EnemyBar(GameFunction& f, double count)
-{
-    auto& me = f.me;
-    f.CallMember(GameValue(OBJ_o_stage), g_var_set_e_bar, me[g_var_n], me[g_var_catch_tag], count);
-}
 
 void Quake(GameFunction& f, double steps)
 {

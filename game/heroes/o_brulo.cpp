@@ -7,71 +7,22 @@
 // handlers are in o_brulo_strikes.cpp, o_brulo_grab.cpp and
 // o_brulo_specials.cpp, his Draw in o_brulo_draw.cpp.
 #include "game/heroes/Heroes_Code.h"
+#include "game/Module/GameStrings.h"
 
 #include "game/player/HeroHitbox.h"
+#include "game/player/HeroActions.h"
+#include "game/player/HeroMethod.h"
 #include "game/player/HeroStates.h"
 
-namespace {
+using namespace hero;
 
-const GameString kStand("stand");
-const GameString kLand("land");
-const GameString kWalk("walk");
-const GameString kHurt("hurt");
-const GameString kDiaup("diaup");
-const GameString kDiaup2("diaup2");
-const GameString kLie("lie");
-const GameString kSquat("squat");
-const GameString kSquat2("squat2");
-const GameString kDie("die");
-const GameString kBorn("born");
-const GameString kJump("jump");
-const GameString kFall("fall");
-const GameString kPunch("punch");
-const GameString kPunch2("punch2");
-const GameString kPunch3("punch3");
-const GameString kPunch4("punch4");
-const GameString kAirkick("airkick");
-const GameString kAirkick2("airkick2");
-const GameString kRush("rush");
-const GameString kAircatch("aircatch");
-const GameString kCpunch2("cpunch2");
-const GameString kCpunch2a("cpunch2a");
-const GameString kCpunch2b("cpunch2b");
-const GameString kCpunch3("cpunch3");
-const GameString kCpunch3a("cpunch3a");
-const GameString kCatch("catch");
-const GameString kCmove("cmove");
-const GameString kCpunch("cpunch");
-const GameString kThrow("throw");
-const GameString kThrow2("throw2");
-const GameString kCjump("cjump");
-const GameString kCyclone("cyclone");
-const GameString kSkill("skill");
-const GameString kSkilla("skilla");
-const GameString kSkill2("skill2");
-const GameString kSkill2a("skill2a");
-const GameString kSkill3("skill3");
-const GameString kSkill3a("skill3a");
-const GameString kSkill3b("skill3b");
-const GameString kSkill3c("skill3c");
-const GameString kWeapon("weapon");
-const GameString kBekiss("bekiss");
-const GameString kBekiss2("bekiss2");
-const GameString kBethrow("bethrow");
-const GameString kBethrow2("bethrow2");
-const GameString kBecatch("becatch");
-const GameString kBecatch2("becatch2");
-const GameString kBecatch3("becatch3");
-const GameString kDiaup3("diaup3");
+namespace {
 
 // The standing collision mask, the landing, take-off and knock-down sounds
 // and the weapon a knocked-down Brulo loses.
 constexpr HeroLife kLife{122, 17, 22, 10, 108};
 constexpr double kDiagonal = 0.8;
-constexpr double kNoOne = -4;
-constexpr double kGroundEvent = 2;
 constexpr double kAirEvent = 3;
-constexpr double kFullPower = 60;
 // The walking grab's reach, and the x reach of the jumping and power grabs
 // (their depth reach is aydis).
 constexpr double kGrabDepth = 4;
@@ -84,8 +35,6 @@ constexpr double kHoldDistance = 18;
 constexpr double kPowerHoldDistance = 12;
 constexpr double kOverhead = 24;
 constexpr double kWaist = 8;
-// How far along x the enemy he last hit may stand for the combo throw.
-constexpr double kThrowReach = 30;
 constexpr double kSlowDown = 0.1;
 constexpr double kCycloneSpeed = 2;
 constexpr double kCjumpSpeed = 1.8;
@@ -157,44 +106,10 @@ const HeroStateRow kStates[] = {
 
 #undef BRULO_LITERAL
 
-// A variable of the enemy Brulo touches.
-GameVariable Them(GameFunction& f, const VariableSlotRecord& slot)
-{
-    return GameVariable(f.other, slot, nullptr, true);
-}
-
-void Turn(GameFunction& f)
-{
-    auto& me = f.me;
-    me[g_var_image_xscale] = -GameValue(me[g_var_image_xscale]);
-}
-
-void PunchStart(GameFunction& f)
-{
-    auto& me = f.me;
-    f.Line(2); if (me[g_var_xd] != 0) me[g_var_image_xscale] = me[g_var_xd];
-    f.Line(3); me[g_var_xspd] = 0;
-    f.Line(4); me[g_var_yspd] = 0;
-    f.Line(5); me[g_var_old_combo] = me[g_var_combo];
-}
-
-// The swing of a carried weapon: one unblockable blow on its third frame.
-void WeaponUpdate(GameFunction& f, const GameValue& i)
-{
-    f.Line(8); if (i == 2) {
-        f.Line(9); f.Script(tsl_Script_play_sound, 36, 2);
-        f.Line(10); Hero_Hitbox(f, kWeaponSwing);
-    }
-    f.Line(12); if (i == 3) f.Script(tsl_Script_deact_hitbox);
-    f.Line(13); if (i == 0) f.Script(tsl_Script_anim_switch, kStand);
-}
-
 } // namespace
 
-void tsl_Object_o_brulo_Create_0(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_brulo, Create, 0)
 {
-    GameFunction f(CODE_Object_o_brulo_Create_0, self, other);
-    auto& me = f.me;
     f.Line(1); f.Call(g_fn_event_inherited);
     f.Line(2); f.Script(tsl_Script_set_mask, kLife.standMask);
     f.Line(3); me[g_var_walk_xspd] = 1.3;
@@ -210,32 +125,12 @@ void tsl_Object_o_brulo_Create_0(ZqObjectBase* self, ZqObjectBase* other)
     f.Line(13); f.Call(g_fn_event_user, 1);
 }
 
-void tsl_Object_o_brulo_Alarm_0(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_brulo_Alarm_0, self, other);
-    f.Line(1); f.Call(g_fn_event_inherited);
-}
-
-void tsl_Object_o_brulo_Alarm_1(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_brulo_Alarm_1, self, other);
-    f.Line(1); f.Call(g_fn_event_inherited);
-}
-
-void tsl_Object_o_brulo_Step_0(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_brulo_Step_0, self, other);
-    f.Line(1); f.Call(g_fn_event_inherited);
-}
-
 // Grabs start here: leaping ("aircatch") and lunging ("skill2") take any
 // hittable enemy within reach, walking only one on the ground in front.
 // Every grab leaves the state that allowed it, so one enemy is taken per
 // step.
-void tsl_Object_o_brulo_Collision_o_enemy(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_brulo, Collision, o_enemy)
 {
-    GameFunction f(CODE_Object_o_brulo_Collision_o_enemy, self, other);
-    auto& me = f.me;
     f.Line(1); if (Them(f, g_var_miss)) return;
     f.Line(2); if (Them(f, g_var_miss_time) > global[g_var_time]) return;
     f.Line(3); if (!(Them(f, g_var_hp) > 0)) return;
@@ -250,9 +145,9 @@ void tsl_Object_o_brulo_Collision_o_enemy(ZqObjectBase* self, ZqObjectBase* othe
         f.Line(12); Them(f, g_var_image_xscale) = -GameValue(me[g_var_image_xscale]);
         f.Line(13); Them(f, g_var_image_yscale) = -1;
         const GameValue enemy = me[g_var_catch_tag];
-        f.Line(14); for (GameWith with(f, enemy); with.Next();) f.Script(tsl_Script_anim_switch, kBecatch2);
-        f.Line(15); f.Script(tsl_Script_anim_switch, kCpunch2);
-        f.Line(16); f.CallMember(GameValue(OBJ_o_stage), g_var_set_e_bar, me[g_var_n], me[g_var_catch_tag], 0);
+        f.Line(14); for (GameWith with(f, enemy); with.Next();) Switch(f, kBecatch2);
+        f.Line(15); Switch(f, kCpunch2);
+        f.Line(16); EnemyBar(f, 0);
     } else if (me[g_var_anim] == kSkill2) {
         f.Line(18); if (Math_Abs(me[g_var_by] - Them(f, g_var_by)) > me[g_var_aydis]) return;
         f.Line(19); if (Math_Abs(me[g_var_x] - Them(f, g_var_x)) > kPowerGrabReach) return;
@@ -264,8 +159,8 @@ void tsl_Object_o_brulo_Collision_o_enemy(ZqObjectBase* self, ZqObjectBase* othe
         f.Line(25); Them(f, g_var_y) = me[g_var_y];
         f.Line(26); Them(f, g_var_depth) = me[g_var_depth] - 1;
         const GameValue enemy = me[g_var_catch_tag];
-        f.Line(27); for (GameWith with(f, enemy); with.Next();) f.Script(tsl_Script_anim_switch, kBecatch3);
-        f.Line(28); f.Script(tsl_Script_anim_switch, kSkill2a);
+        f.Line(27); for (GameWith with(f, enemy); with.Next();) Switch(f, kBecatch3);
+        f.Line(28); Switch(f, kSkill2a);
     } else if (me[g_var_anim] == kWalk) {
         f.Line(30); if (Math_Abs(me[g_var_by] - Them(f, g_var_by)) > kGrabDepth) return;
         f.Line(31); if (Math_Abs(me[g_var_x] - Them(f, g_var_x)) > kGrabReach) return;
@@ -279,18 +174,16 @@ void tsl_Object_o_brulo_Collision_o_enemy(ZqObjectBase* self, ZqObjectBase* othe
         f.Line(39); Them(f, g_var_image_xscale) = -GameValue(me[g_var_image_xscale]);
         f.Line(40); Them(f, g_var_depth) = -GameValue(me[g_var_by]) + 1;
         const GameValue enemy = me[g_var_catch_tag];
-        f.Line(41); for (GameWith with(f, enemy); with.Next();) f.Script(tsl_Script_anim_switch, kBecatch2);
-        f.Line(42); f.CallMember(GameValue(OBJ_o_stage), g_var_set_e_bar, me[g_var_n], me[g_var_catch_tag], 0);
-        f.Line(43); f.CallValue(me[g_var_clean_combo]);
-        f.Line(44); f.Script(tsl_Script_anim_switch, kCatch);
+        f.Line(41); for (GameWith with(f, enemy); with.Next();) Switch(f, kBecatch2);
+        f.Line(42); EnemyBar(f, 0);
+        f.Line(43); CleanCombo(f);
+        f.Line(44); Switch(f, kCatch);
     }
 }
 
 // The handlers become methods of the hero, all before the table is built.
-void tsl_Object_o_brulo_Other_10(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_brulo, Other, 10)
 {
-    GameFunction f(CODE_Object_o_brulo_Other_10, self, other);
-    auto& me = f.me;
     f.Line(1); me[g_var_punch_start] = f.Method(CODE_Script_punch_start_tsl_Object_o_brulo_Other_10);
     f.Line(2); me[g_var_skill_end] = f.Method(CODE_Script_skill_end_tsl_Object_o_brulo_Other_10);
     f.Line(3); me[g_var_punch_update] = f.Method(CODE_Script_punch_update_tsl_Object_o_brulo_Other_10);
@@ -354,520 +247,50 @@ void tsl_Object_o_brulo_Other_10(ZqObjectBase* self, ZqObjectBase* other)
     f.Line(61); me[g_var_skill3c_start] = f.Method(CODE_Script_skill3c_start_tsl_Object_o_brulo_Other_10);
 }
 
-RValue* tsl_Script_punch_start_tsl_Object_o_brulo_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    GameFunction f(CODE_Script_punch_start_tsl_Object_o_brulo_Other_10, self, other, result, argc, argv);
-    PunchStart(f);
-    return f.Return();
-}
+HERO_METHOD(o_brulo, punch_start) { Hero_PunchStart(f, 2); }
+HERO_METHOD(o_brulo, stand_start) { Hero_StandStart(f, kLife); }
+HERO_METHOD(o_brulo, land_start) { Hero_LandStart(f, kLife); }
+HERO_METHOD(o_brulo, land_update) { Hero_BackToStand(f); }
+HERO_METHOD(o_brulo, hurt_start) { Hero_HurtStart(f); }
+HERO_METHOD(o_brulo, hurt_update) { Hero_BackToStand(f); }
+HERO_METHOD(o_brulo, diaup_start) { Hero_DiaupStart(f, kLife); }
+HERO_METHOD(o_brulo, diaup2_start) { Hero_Diaup2Start(f); }
+HERO_METHOD(o_brulo, lie_start) { Hero_LieStart(f); }
+HERO_METHOD(o_brulo, lie_update) { Hero_LieUpdate(f, i); }
+HERO_METHOD(o_brulo, squat_update) { Hero_BackToStand(f); }
+HERO_METHOD(o_brulo, squat_end) { Hero_SquatEnd(f); }
+HERO_METHOD(o_brulo, squat2_start) { Hero_Squat2Start(f); }
+HERO_METHOD(o_brulo, die_update) { Hero_DieUpdate(f, i); }
+HERO_METHOD(o_brulo, born_start) { Hero_BornStart(f); }
+HERO_METHOD(o_brulo, jump_start) { Hero_JumpStart(f, kLife); }
+HERO_METHOD(o_brulo, bekiss_start) { Hero_BekissStart(f); }
+HERO_METHOD(o_brulo, diaup3_start) { Hero_Diaup3Start(f); }
 
-RValue* tsl_Script_stand_start_tsl_Object_o_brulo_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+// The swing of a carried weapon: one unblockable blow on its third frame.
+HERO_METHOD(o_brulo, weapon_update)
 {
-    GameFunction f(CODE_Script_stand_start_tsl_Object_o_brulo_Other_10, self, other, result, argc, argv);
-    Hero_StandStart(f, kLife);
-    return f.Return();
-}
-
-RValue* tsl_Script_land_start_tsl_Object_o_brulo_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    GameFunction f(CODE_Script_land_start_tsl_Object_o_brulo_Other_10, self, other, result, argc, argv);
-    Hero_LandStart(f, kLife);
-    return f.Return();
-}
-
-RValue* tsl_Script_land_update_tsl_Object_o_brulo_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    GameFunction f(CODE_Script_land_update_tsl_Object_o_brulo_Other_10, self, other, result, argc, argv);
-    Hero_BackToStand(f);
-    return f.Return();
-}
-
-RValue* tsl_Script_hurt_start_tsl_Object_o_brulo_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    GameFunction f(CODE_Script_hurt_start_tsl_Object_o_brulo_Other_10, self, other, result, argc, argv);
-    Hero_HurtStart(f);
-    return f.Return();
-}
-
-RValue* tsl_Script_hurt_update_tsl_Object_o_brulo_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    GameFunction f(CODE_Script_hurt_update_tsl_Object_o_brulo_Other_10, self, other, result, argc, argv);
-    Hero_BackToStand(f);
-    return f.Return();
-}
-
-RValue* tsl_Script_diaup_start_tsl_Object_o_brulo_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    GameFunction f(CODE_Script_diaup_start_tsl_Object_o_brulo_Other_10, self, other, result, argc, argv);
-    Hero_DiaupStart(f, kLife);
-    return f.Return();
-}
-
-RValue* tsl_Script_diaup2_start_tsl_Object_o_brulo_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    GameFunction f(CODE_Script_diaup2_start_tsl_Object_o_brulo_Other_10, self, other, result, argc, argv);
-    Hero_Diaup2Start(f);
-    return f.Return();
-}
-
-RValue* tsl_Script_lie_start_tsl_Object_o_brulo_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    GameFunction f(CODE_Script_lie_start_tsl_Object_o_brulo_Other_10, self, other, result, argc, argv);
-    Hero_LieStart(f);
-    return f.Return();
-}
-
-RValue* tsl_Script_lie_update_tsl_Object_o_brulo_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    GameFunction f(CODE_Script_lie_update_tsl_Object_o_brulo_Other_10, self, other, result, argc, argv);
-    const GameValue i = f.Arg(0);
-    Hero_LieUpdate(f, i);
-    return f.Return();
-}
-
-RValue* tsl_Script_squat_update_tsl_Object_o_brulo_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    GameFunction f(CODE_Script_squat_update_tsl_Object_o_brulo_Other_10, self, other, result, argc, argv);
-    Hero_BackToStand(f);
-    return f.Return();
-}
-
-RValue* tsl_Script_squat_end_tsl_Object_o_brulo_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    GameFunction f(CODE_Script_squat_end_tsl_Object_o_brulo_Other_10, self, other, result, argc, argv);
-    Hero_SquatEnd(f);
-    return f.Return();
-}
-
-RValue* tsl_Script_squat2_start_tsl_Object_o_brulo_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    GameFunction f(CODE_Script_squat2_start_tsl_Object_o_brulo_Other_10, self, other, result, argc, argv);
-    Hero_Squat2Start(f);
-    return f.Return();
-}
-
-RValue* tsl_Script_die_update_tsl_Object_o_brulo_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    GameFunction f(CODE_Script_die_update_tsl_Object_o_brulo_Other_10, self, other, result, argc, argv);
-    const GameValue i = f.Arg(0);
-    Hero_DieUpdate(f, i);
-    return f.Return();
-}
-
-RValue* tsl_Script_born_start_tsl_Object_o_brulo_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    GameFunction f(CODE_Script_born_start_tsl_Object_o_brulo_Other_10, self, other, result, argc, argv);
-    Hero_BornStart(f);
-    return f.Return();
-}
-
-RValue* tsl_Script_jump_start_tsl_Object_o_brulo_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    GameFunction f(CODE_Script_jump_start_tsl_Object_o_brulo_Other_10, self, other, result, argc, argv);
-    Hero_JumpStart(f, kLife);
-    return f.Return();
-}
-
-RValue* tsl_Script_weapon_update_tsl_Object_o_brulo_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    GameFunction f(CODE_Script_weapon_update_tsl_Object_o_brulo_Other_10, self, other, result, argc, argv);
-    const GameValue i = f.Arg(0);
-    WeaponUpdate(f, i);
-    return f.Return();
-}
-
-RValue* tsl_Script_bekiss_start_tsl_Object_o_brulo_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    GameFunction f(CODE_Script_bekiss_start_tsl_Object_o_brulo_Other_10, self, other, result, argc, argv);
-    Hero_BekissStart(f);
-    return f.Return();
-}
-
-RValue* tsl_Script_diaup3_start_tsl_Object_o_brulo_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    GameFunction f(CODE_Script_diaup3_start_tsl_Object_o_brulo_Other_10, self, other, result, argc, argv);
-    Hero_Diaup3Start(f);
-    return f.Return();
+    f.Line(8); if (i == 2) {
+        f.Line(9); Sound(f, 36, 2);
+        f.Line(10); Hero_Hitbox(f, kWeaponSwing);
+    }
+    f.Line(12); if (i == 3) Deact(f);
+    f.Line(13); if (i == 0) Switch(f, kStand);
 }
 
 // The state table, then the hero stands.
-void tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_brulo, Other, 11)
 {
-    GameFunction f(CODE_Object_o_brulo_Other_11, self, other);
     f.Line(1); Hero_BuildStates(f, kStates);
-    f.Line(55); f.Script(tsl_Script_anim_switch, kStand);
-}
-
-RValue* tsl_Script____struct___137_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___137_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___138_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___138_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___139_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___139_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___140_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___140_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___141_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___141_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___142_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___142_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___143_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___143_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___144_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___144_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___145_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___145_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___146_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___146_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___147_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___147_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___148_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___148_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___149_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___149_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___150_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___150_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___151_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___151_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___152_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___152_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___153_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___153_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___154_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___154_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___155_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___155_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___156_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___156_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___157_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___157_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___158_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___158_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___159_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___159_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___160_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___160_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___161_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___161_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___162_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___162_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___163_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___163_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___164_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___164_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___165_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___165_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___166_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___166_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___167_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___167_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___168_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___168_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___169_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___169_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___170_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___170_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___171_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___171_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___172_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___172_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___173_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___173_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___174_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___174_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___175_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___175_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___176_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___176_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___177_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___177_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___178_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___178_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___179_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___179_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___180_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___180_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___181_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___181_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___182_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___182_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___183_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___183_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___184_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___184_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___185_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___185_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___186_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___186_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___187_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___187_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___188_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___188_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___189_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___189_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___190_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___190_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___191_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___191_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___192_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___192_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___193_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___193_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___194_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___194_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___195_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___195_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___196_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___196_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___197_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___197_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___198_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___198_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___199_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___199_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___200_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___200_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___201_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___201_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___202_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___202_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___203_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___203_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___204_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___204_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___205_tsl_Object_o_brulo_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___205_tsl_Object_o_brulo_Other_11, self, other, result, argc, argv);
+    f.Line(55); Switch(f, kStand);
 }
 
 namespace {
 
-// The tests of the ground control, read when a rule is tried.
-bool SkillTest(GameFunction& f)
-{
-    auto& me = f.me;
-    return me[g_var_sk] && global[g_var_mp][me[g_var_n]] >= me[g_var_cyclone_mp];
-}
-
-bool PowerTest(GameFunction& f)
-{
-    auto& me = f.me;
-    return me[g_var_pw] && global[g_var_sp][me[g_var_n]] == kFullPower;
-}
-
+// Brulo's own tests of the ground control, read when a rule is tried.
 bool DownJumpTest(GameFunction& f)
 {
     auto& me = f.me;
     return me[g_var_jp] && me[g_var_yd] == 1 && global[g_var_mp][me[g_var_n]] >= me[g_var_skill_mp];
-}
-
-bool UpPunchTest(GameFunction& f)
-{
-    auto& me = f.me;
-    return me[g_var_pu] && me[g_var_yd1] == -1 && global[g_var_mp][me[g_var_n]] >= me[g_var_skill_mp];
 }
 
 bool ForwardPunchTest(GameFunction& f)
@@ -876,69 +299,11 @@ bool ForwardPunchTest(GameFunction& f)
     return me[g_var_pu] && me[g_var_xd1] == me[g_var_image_xscale];
 }
 
-// The enemy hit last can be thrown when it still exists, stands on the
-// ground near Brulo's depth line within reach, and he faces it.
-bool ComboThrowTest(GameFunction& f)
-{
-    auto& me = f.me;
-    const GameValue hiter = me[g_var_hiter];
-    if (me[g_var_yd] == 0 || hiter == kNoOne) return false;
-    if (!f.Call(g_fn_instance_exists, hiter)) return false;
-    if (hiter[g_var_miss] || hiter[g_var_anim_event] != kGroundEvent) return false;
-    if (Math_Abs(me[g_var_by] - hiter[g_var_by]) > me[g_var_aydis]) return false;
-    if (Math_Abs(me[g_var_x] - hiter[g_var_x]) > kThrowReach) return false;
-    return me[g_var_image_xscale] == (hiter[g_var_x] > me[g_var_x] ? 1 : -1);
-}
-
-void Switch(GameFunction& f, const GameString& state)
-{
-    f.Script(tsl_Script_anim_switch, state);
-}
-
-void PowerPick(GameFunction& f)
-{
-    Switch(f, f.me[g_var_xd] != 0 ? kSkill2 : kSkill);
-}
-
-void Afterimage(GameFunction& f)
-{
-    auto& me = f.me;
-    f.Script(tsl_Script_create_shadow, me[g_var_x], me[g_var_y], me[g_var_image_index]);
-}
-
-void WalkingSpeeds(GameFunction& f)
-{
-    auto& me = f.me;
-    if (me[g_var_xd] != 0 && me[g_var_yd] != 0) {
-        me[g_var_xspd] = me[g_var_xd] * me[g_var_walk_xspd2];
-        me[g_var_yspd] = me[g_var_yd] * me[g_var_walk_yspd2];
-    } else if (me[g_var_xd] != 0) {
-        me[g_var_xspd] = me[g_var_xd] * me[g_var_walk_xspd];
-        me[g_var_yspd] = 0;
-    } else if (me[g_var_yd] != 0) {
-        me[g_var_xspd] = 0;
-        me[g_var_yspd] = me[g_var_yd] * me[g_var_walk_yspd];
-    }
-}
-
-void ThrowSetup(GameFunction& f)
-{
-    auto& me = f.me;
-    if (me[g_var_yd] == -1) Turn(f);
-    me[g_var_catch_tag] = me[g_var_hiter];
-    Switch(f, kThrow);
-}
-
-void SlowDown(GameFunction& f)
+// Speed lost in a step of the dash and the power grab's lunge.
+void Drag(GameFunction& f)
 {
     auto& me = f.me;
     me[g_var_xspd] = f.Call(g_fn_lerp, me[g_var_xspd], 0, kSlowDown);
-}
-
-void FaceStick(GameFunction& f)
-{
-    auto& me = f.me;
-    if (me[g_var_xd] != 0) me[g_var_image_xscale] = me[g_var_xd];
 }
 
 // A jump press: the flying kick when down is held and magic allows.
@@ -978,12 +343,12 @@ bool StandRules(GameFunction& f)
         f.Line(10); if (combo == 0 || combo == 1) Switch(f, kPunch);
         else if (combo == 2) Switch(f, kPunch2);
         else if (combo == 3) {
-            if (ComboThrowTest(f)) ThrowSetup(f);
+            if (ComboThrowTest(f)) ThrowLastHit(f, -1);
             else Switch(f, kPunch3);
         }
         return true;
     }
-    f.Line(15); FaceStick(f);
+    f.Line(15); FaceInput(f);
     f.Line(16); if (me[g_var_xd] != 0 || me[g_var_yd] != 0) {
         f.Line(17); WalkingSpeeds(f);
         f.Line(18); Switch(f, kWalk);
@@ -995,7 +360,7 @@ bool StandRules(GameFunction& f)
 
 bool SquatRules(GameFunction& f)
 {
-    f.Line(23); FaceStick(f);
+    f.Line(23); FaceInput(f);
     f.Line(24); if (PowerTest(f)) PowerPick(f);
     else if (SkillTest(f)) Switch(f, kCyclone);
     else if (DownJumpTest(f)) Switch(f, kAirkick2);
@@ -1056,7 +421,7 @@ bool Punch2Rules(GameFunction& f)
     if (opening != Opening::None) return opening == Opening::Continues;
     f.Line(44); if (me[g_var_pu] && me[g_var_anim_index] == 3) {
         f.Line(45); if (me[g_var_combo] == 3) {
-            if (ComboThrowTest(f)) ThrowSetup(f);
+            if (ComboThrowTest(f)) ThrowLastHit(f, -1);
             else Switch(f, kPunch3);
         } else {
             f.Line(48); Switch(f, kPunch);
@@ -1098,13 +463,13 @@ bool RushRules(GameFunction& f)
         }
         return true;
     }
-    f.Line(61); SlowDown(f);
+    f.Line(61); Drag(f);
     return true;
 }
 
 bool Squat2Rules(GameFunction& f)
 {
-    f.Line(64); FaceStick(f);
+    f.Line(64); FaceInput(f);
     f.Line(65); if (PowerTest(f)) {
         PowerPick(f);
         return true;
@@ -1131,7 +496,7 @@ bool CatchRules(GameFunction& f)
 {
     auto& me = f.me;
     f.Line(72); if (!f.Call(g_fn_instance_exists, me[g_var_catch_tag])) {
-        f.Line(73); f.CallValue(me[g_var_uncatch]);
+        f.Line(73); Uncatch(f);
         f.Line(74); Switch(f, kStand);
         return true;
     }
@@ -1246,28 +611,17 @@ bool GroundRules(GameFunction& f)
     if (anim == kCatch || anim == kCmove) return CatchRules(f);
     if (anim == kCyclone) return CycloneRules(f);
     if (anim == kSkill) {
-        f.Line(123); if (me[g_var_anim_index] > 0) FaceStick(f);
+        f.Line(123); if (me[g_var_anim_index] > 0) FaceInput(f);
         return true;
     }
     if (anim == kSkill2) {
-        f.Line(125); if (me[g_var_xspd] != 0) SlowDown(f);
+        f.Line(125); if (me[g_var_xspd] != 0) Drag(f);
         return true;
     }
     if (anim == kHurt) return HurtRules(f);
     if (anim == kWeapon) return WeaponRules(f);
     if (anim == kLand) return LandRules(f);
     return true;
-}
-
-// Lands on the depth line this step: the fall of the air moves.
-bool Landed(GameFunction& f)
-{
-    return static_cast<bool>(f.Script(tsl_Script_move_air_y, 1));
-}
-
-void LandOn(GameFunction& f, const GameString& state)
-{
-    if (Landed(f)) Switch(f, state);
 }
 
 // Turns to face the stick when it points behind him.
@@ -1289,7 +643,7 @@ void AirRules(GameFunction& f)
             f.Line(8); Switch(f, kAirkick);
         } else {
             f.Line(10); if (me[g_var_xd] != 0 && me[g_var_xspd] == 0) me[g_var_xspd] = me[g_var_xd] * me[g_var_walk_xspd];
-            f.Line(11); f.Script(tsl_Script_move_air_y, 1);
+            f.Line(11); Fall(f);
         }
     } else if (anim == kFall) {
         f.Line(14); if (me[g_var_pu]) {
@@ -1315,13 +669,13 @@ void AirRules(GameFunction& f)
         }
     } else if (anim == kPunch4 || anim == kAirkick2) {
         f.Line(36); if (anim == kPunch4) me[g_var_xspd] = f.Call(g_fn_lerp, me[g_var_xspd], 0, kPunch4Drag);
-        f.Line(37); if (Landed(f)) {
-            f.Line(38); f.Script(tsl_Script_deact_hitbox);
+        f.Line(37); if (Fall(f)) {
+            f.Line(38); Deact(f);
             f.Line(39); Switch(f, kSquat2);
         }
     } else if (anim == kAircatch) {
         f.Line(42); if (me[g_var_yspd] >= 0) Switch(f, kFall);
-        else f.Script(tsl_Script_move_air_y, 1);
+        else Fall(f);
     } else if (anim == kCjump) {
         f.Line(45); if (me[g_var_pu]) {
             const GameValue held = me[g_var_catch_tag];
@@ -1329,8 +683,8 @@ void AirRules(GameFunction& f)
             f.Line(47); Switch(f, kCpunch3);
         } else {
             f.Line(49); if (me[g_var_yspd] < 0 && me[g_var_xspd] == 0) me[g_var_xspd] = me[g_var_xd] * kCjumpSpeed;
-            f.Line(50); if (Landed(f)) {
-                f.Line(51); f.CallValue(me[g_var_uncatch]);
+            f.Line(50); if (Fall(f)) {
+                f.Line(51); Uncatch(f);
                 f.Line(52); Switch(f, kLand);
             }
         }
@@ -1339,7 +693,7 @@ void AirRules(GameFunction& f)
     } else if (anim == kCpunch3) {
         f.Line(58); LandOn(f, kCpunch3a);
     } else if (anim == kSkilla) {
-        f.Line(60); if (Landed(f)) {
+        f.Line(60); if (Fall(f)) {
             f.Line(61); me[g_var_miss] = 0;
             f.Line(62); me[g_var_miss_time] = global[g_var_time] + kSkillaGrace;
             f.Line(63); Switch(f, kStand);
@@ -1381,10 +735,8 @@ bool CarryPlace(GameFunction& f, GameValue& x, GameValue& y)
 
 // The ground control: the rules of the current state, then the move, the
 // drawing depth and the pinning of a held enemy.
-void tsl_Object_o_brulo_Other_12(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_brulo, Other, 12)
 {
-    GameFunction f(CODE_Object_o_brulo_Other_12, self, other);
-    auto& me = f.me;
     f.Line(2); if (!GroundRules(f)) return;
     f.Line(130); f.Script(tsl_Script_move_x);
     f.Line(131); f.Script(tsl_Script_move_y);
@@ -1404,15 +756,9 @@ void tsl_Object_o_brulo_Other_12(ZqObjectBase* self, ZqObjectBase* other)
 
 // The air control: thrown backwards by an enemy, or the rules of the
 // current state, then the move along x and the carried enemy.
-void tsl_Object_o_brulo_Other_13(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_brulo, Other, 13)
 {
-    GameFunction f(CODE_Object_o_brulo_Other_13, self, other);
-    auto& me = f.me;
-    f.Line(1); if (me[g_var_anim] == kBethrow) {
-        f.Line(2); me[g_var_x] = me[g_var_x] - 2 * me[g_var_image_xscale];
-        f.Line(3); me[g_var_y] = me[g_var_y] - 1;
-        return;
-    }
+    if (Hero_CarriedOff(f)) return;
     f.Line(4); AirRules(f);
     f.Line(70); f.Script(tsl_Script_move_x);
     GameValue x, y;
@@ -1423,10 +769,4 @@ void tsl_Object_o_brulo_Other_13(ZqObjectBase* self, ZqObjectBase* other)
             f.Line(74); me[g_var_y] = y;
         }
     }
-}
-
-void tsl_Object_o_brulo_CleanUp_0(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_brulo_CleanUp_0, self, other);
-    f.Line(1); f.Call(g_fn_event_inherited);
 }

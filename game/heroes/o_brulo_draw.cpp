@@ -2,8 +2,10 @@
 // through the flash shader while the rebirth's protection lasts), the
 // weapon in his hand, and the glow over the power specials' wind-up.
 #include "game/heroes/Heroes_Code.h"
+#include "game/Module/GameStrings.h"
 
 #include "game/heroes/BruloFrames.h"
+#include "game/player/HeroDraw.h"
 #include "graphics/drawing/Builtins_SpriteDraw.h"
 
 #include <cmath>
@@ -11,16 +13,8 @@
 
 namespace {
 
-const GameString kDie("die");
-const GameString kSkill("skill");
-const GameString kSkill2("skill2");
-const GameString kSkill3("skill3");
-
-constexpr int32_t kFlashShader = 0;
 constexpr int32_t kWeaponSprite = 15;
-constexpr int32_t kGlowSprite = 35;
 constexpr uint32_t kWhite = 16777215;
-constexpr float kGlowAlpha = 0.8f;
 // The weapon hangs behind his hand, a pixel lower on the walk's raised
 // frames.
 constexpr double kWeaponBack = 7;
@@ -28,54 +22,31 @@ constexpr double kWeaponHigh = -24;
 constexpr double kWeaponRaised = -23;
 constexpr int32_t kLastWeaponFrame = 3;
 
-float Single(const GameValue& v)
-{
-    return static_cast<float>(v.Real());
-}
-
-CInstance* Self(GameFunction& f)
-{
-    return static_cast<CInstance*>(f.self);
-}
-
 void DrawWeapon(GameFunction& f)
 {
     auto& me = f.me;
     const int32_t frame = static_cast<int32_t>(std::lround(me[g_var_image_index].Real()));
     if (frame < 0 || frame > kLastWeaponFrame) return;
     const double dy = frame % 2 == 0 ? kWeaponHigh : kWeaponRaised;
-    DrawSpriteExt_Direct(Self(f), kWeaponSprite, 0, Single(me[g_var_x] - me[g_var_image_xscale] * kWeaponBack),
-                         Single(me[g_var_y] + dy), Single(me[g_var_image_xscale]), Single(me[g_var_image_yscale]), 0.0f,
+    DrawSpriteExt_Direct(Hero_Self(f), kWeaponSprite, 0, Hero_Single(me[g_var_x] - me[g_var_image_xscale] * kWeaponBack),
+                         Hero_Single(me[g_var_y] + dy), Hero_Single(me[g_var_image_xscale]), Hero_Single(me[g_var_image_yscale]), 0.0f,
                          kWhite, 1.0f);
-}
-
-// One frame of the glow per 10 steps of the state.
-void DrawGlow(GameFunction& f, double dx, double dy)
-{
-    auto& me = f.me;
-    DrawSpriteExt_Direct(Self(f), kGlowSprite, static_cast<float>(std::floor(me[g_var_anim_time].Real() / 10)),
-                         Single(me[g_var_x] + me[g_var_image_xscale] * dx), Single(me[g_var_y] + dy),
-                         Single(me[g_var_image_xscale]), 1.0f, 0.0f, kWhite, kGlowAlpha);
 }
 
 } // namespace
 
-void tsl_Object_o_brulo_Draw_0(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_brulo, Draw, 0)
 {
-    GameFunction f(CODE_Object_o_brulo_Draw_0, self, other);
-    auto& me = f.me;
-    f.Line(1); if (me[g_var_anim] == kDie && f.Script(tsl_Script_less_time, 2, 1)) return;
-    f.Line(2); f.Script(tsl_Script_draw_shadow);
-    f.Line(3); const bool flash = static_cast<bool>(me[g_var_born_time] > global[g_var_time] && f.Script(tsl_Script_less_time, 4, 2));
-    f.Line(4); if (flash) f.Call(g_fn_shader_set, kFlashShader);
+    bool flash = false;
+    if (!Hero_DrawBegin(f, flash)) return;
     f.Line(5); const HeroFrameOffset o = Hero_FrameOffset(kBruloFrameOffsets, me[g_var_image_index]);
     f.Line(6); f.Script(tsl_Script_draw_spr, me[g_var_sprite_index], f.Call(g_fn_round, me[g_var_image_index]),
                         me[g_var_x] + me[g_var_image_xscale] * o.dx, me[g_var_y] + o.dy, me[g_var_image_xscale], me[g_var_image_yscale]);
     f.Line(7); if (global[g_var_wpn][me[g_var_n]]) DrawWeapon(f);
-    f.Line(8); if (flash) f.Call(g_fn_shader_reset);
+    f.Line(8); Hero_DrawEnd(f, flash);
     f.Line(9); if (me[g_var_anim_index] != 0) return;
     const GameValue anim = me[g_var_anim];
-    f.Line(10); if (anim == kSkill) DrawGlow(f, 7, -26);
-    else if (anim == kSkill2) DrawGlow(f, -5, -22);
-    else if (anim == kSkill3) DrawGlow(f, 5, -26);
+    f.Line(10); if (anim == kSkill) Hero_DrawGlow(f, 7, -26, 1.0f);
+    else if (anim == kSkill2) Hero_DrawGlow(f, -5, -22, 1.0f);
+    else if (anim == kSkill3) Hero_DrawGlow(f, 5, -26, 1.0f);
 }

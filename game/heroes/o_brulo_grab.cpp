@@ -3,20 +3,12 @@
 // enemy, the air grab, and the slams that end both. The held enemy is the
 // instance catch_tag names; blocks run as it do nothing once it is gone.
 #include "game/heroes/BruloMoves.h"
+#include "game/Module/GameStrings.h"
 
 using namespace brulo;
+using namespace hero;
 
 namespace {
-
-const GameString kStand("stand");
-const GameString kCatch("catch");
-const GameString kCpunch2b("cpunch2b");
-const GameString kDiaup("diaup");
-const GameString kBecatch2("becatch2");
-const GameString kChurt2("churt2");
-const GameString kBethrow2("bethrow2");
-const GameString kBethrow3("bethrow3");
-const GameString kBethrow4("bethrow4");
 
 // The slams on landing after the air grab and after the jump.
 constexpr HeroHitbox kAirSlam{11, -5, 41, 4, 20, 2, 1, 2, 0, true};
@@ -30,16 +22,6 @@ constexpr double kAirSlamDamage = 24;
 constexpr double kJumpSlamDamage = 34;
 constexpr double kBackThrowBody = 4;
 constexpr double kForwardThrowBody = 8;
-
-// The held enemy, knocked into the air away from Brulo.
-void KnockAway(GameFunction& f)
-{
-    auto& it = f.me;
-    it[g_var_xspd] = -GameValue(it[g_var_image_xscale]) * 1.2;
-    it[g_var_yspd] = -4;
-    it[g_var_miss] = 0;
-    Switch(f, kDiaup);
-}
 
 // The body of a thrown enemy flies as a projectile that strikes whatever it
 // meets; its facing is the throw's.
@@ -55,14 +37,14 @@ void ThrowBody(GameFunction& f, double ap, const GameValue& facing)
 
 } // namespace
 
-BRULO_METHOD(catch_start)
+HERO_METHOD(o_brulo, catch_start)
 {
     f.Line(1); StopMoving(f);
 }
 
 // Two light blows keep the enemy held; the third, or one that empties it,
 // knocks it away and ends the hold.
-BRULO_METHOD(cpunch_start)
+HERO_METHOD(o_brulo, cpunch_start)
 {
     auto& me = f.me;
     f.Line(1); StopMoving(f);
@@ -74,7 +56,7 @@ BRULO_METHOD(cpunch_start)
         f.Line(6); me[g_var_combo] = 0;
         f.Line(7); for (GameWith with(f, held); with.Next();) {
             f.CallValue(f.me[g_var_get_hurt], kFinishingBlow);
-            KnockAway(f);
+            KnockAway(f, 1.2, 4);
         }
         f.Line(8); EnemyBar(f, 1);
         f.Line(9); me[g_var_catch_tag] = kNoOne;
@@ -83,7 +65,7 @@ BRULO_METHOD(cpunch_start)
     f.Line(11); me[g_var_combo] += 1;
     bool emptied = false;
     f.Line(12); for (GameWith with(f, held); with.Next();) {
-        if (f.CallValue(f.me[g_var_get_hurt], kLightBlow)) KnockAway(f);
+        if (f.CallValue(f.me[g_var_get_hurt], kLightBlow)) KnockAway(f, 1.2, 4);
         else Switch(f, kChurt2);
         emptied = static_cast<bool>(f.me[g_var_hp] <= 0);
     }
@@ -95,12 +77,12 @@ BRULO_METHOD(cpunch_start)
 }
 
 // An enemy gone meanwhile counts as released.
-BRULO_METHOD(cpunch_update)
+HERO_METHOD(o_brulo, cpunch_update)
 {
     auto& me = f.me;
     f.Line(1); me[g_var_miss] = 0;
     f.Line(2); if (!f.Call(g_fn_instance_exists, me[g_var_catch_tag])) {
-        f.Line(3); if (me[g_var_catch_tag] != kNoOne) f.CallValue(me[g_var_uncatch]);
+        f.Line(3); if (me[g_var_catch_tag] != kNoOne) Uncatch(f);
         f.Line(4); Switch(f, kStand);
         return;
     }
@@ -110,7 +92,7 @@ BRULO_METHOD(cpunch_update)
 }
 
 // Lifted in front, slammed down behind him, then thrown off.
-BRULO_METHOD(throw_start)
+HERO_METHOD(o_brulo, throw_start)
 {
     auto& me = f.me;
     f.Line(1); CleanCombo(f);
@@ -130,7 +112,7 @@ BRULO_METHOD(throw_start)
     f.Line(12); ThrowBody(f, kBackThrowBody, -facing);
 }
 
-BRULO_METHOD(throw_update)
+HERO_METHOD(o_brulo, throw_update)
 {
     auto& me = f.me;
     const GameValue held = me[g_var_catch_tag];
@@ -162,7 +144,7 @@ BRULO_METHOD(throw_update)
 }
 
 // Swung over his shoulder and hurled forwards.
-BRULO_METHOD(throw2_start)
+HERO_METHOD(o_brulo, throw2_start)
 {
     auto& me = f.me;
     f.Line(1); PayMagic(f, g_var_cyclone_mp);
@@ -181,7 +163,7 @@ BRULO_METHOD(throw2_start)
     }
 }
 
-BRULO_METHOD(throw2_update)
+HERO_METHOD(o_brulo, throw2_update)
 {
     auto& me = f.me;
     f.Line(1); if (i == 0) {
@@ -200,7 +182,7 @@ BRULO_METHOD(throw2_update)
     f.Line(12); me[g_var_catch_tag] = kNoOne;
 }
 
-BRULO_METHOD(cjump_start)
+HERO_METHOD(o_brulo, cjump_start)
 {
     auto& me = f.me;
     f.Line(1); CleanCombo(f);
@@ -209,7 +191,7 @@ BRULO_METHOD(cjump_start)
     f.Line(4); me[g_var_yspd] = -6;
 }
 
-BRULO_METHOD(aircatch_start)
+HERO_METHOD(o_brulo, aircatch_start)
 {
     auto& me = f.me;
     f.Line(1); PayMagic(f, g_var_skill_mp);
@@ -219,30 +201,30 @@ BRULO_METHOD(aircatch_start)
 }
 
 // Leaving "aircatch" has just cleared skilling; the slam keeps it.
-BRULO_METHOD(cpunch2_start)
+HERO_METHOD(o_brulo, cpunch2_start)
 {
     auto& me = f.me;
     f.Line(1); me[g_var_miss] = 1;
     f.Line(2); me[g_var_skilling] = 1;
 }
 
-BRULO_METHOD(cpunch2a_start)
+HERO_METHOD(o_brulo, cpunch2a_start)
 {
     f.Line(1); Slam(f, kAirSlam, kAirSlamDamage, 10);
 }
 
-BRULO_METHOD(cpunch3a_start)
+HERO_METHOD(o_brulo, cpunch3a_start)
 {
     f.Line(1); Slam(f, kJumpSlam, kJumpSlamDamage, 14);
 }
 
-BRULO_METHOD(cpunch2a_update)
+HERO_METHOD(o_brulo, cpunch2a_update)
 {
     f.Line(1); if (i == 1) Deact(f);
     else if (i == 0) ReleaseSlammed(f, kCpunch2b);
 }
 
-BRULO_METHOD(cpunch2b_start)
+HERO_METHOD(o_brulo, cpunch2b_start)
 {
     auto& me = f.me;
     f.Line(1); me[g_var_miss] = 0;

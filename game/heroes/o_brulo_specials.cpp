@@ -3,18 +3,14 @@
 // jumping finisher, the grabbing dash, and the spinning jump slam the dash
 // and the held lift lead into.
 #include "game/heroes/BruloMoves.h"
+#include "game/Module/GameStrings.h"
 
 using namespace brulo;
+using namespace hero;
 
 namespace {
 
-const GameString kStand("stand");
-const GameString kSkilla("skilla");
-const GameString kSkill3a("skill3a");
-const GameString kSkill3c("skill3c");
-const GameString kBecatch3("becatch3");
-
-constexpr HeroHitbox kCyclone{2, -19, 82, 6, 20, 3, 2, 0, 0, true};
+constexpr HeroHitbox kCycloneBox{2, -19, 82, 6, 20, 3, 2, 0, 0, true};
 constexpr HeroHitbox kFlurryJab{13, -13, 92, 4, 20, 0, 1, 2, 1, true};
 constexpr HeroHitbox kFlurrySpin{2, -19, 82, 5, 20, 0, 1, 2, 0, true};
 constexpr HeroHitbox kFlurryLastSpin{2, -19, 82, 5, 20, 5, 1, 2, 0, true};
@@ -61,29 +57,29 @@ void HoldAt(GameFunction& f, double ahead)
 
 } // namespace
 
-BRULO_METHOD(cyclone_start)
+HERO_METHOD(o_brulo, cyclone_start)
 {
     auto& me = f.me;
     f.Line(1); PayMagic(f, g_var_cyclone_mp);
     f.Line(2); me[g_var_miss] = 1;
     f.Line(3); Sound(f, kSpin, 2);
     f.Line(4); StopMoving(f);
-    f.Line(5); Hero_Hitbox(f, kCyclone);
+    f.Line(5); Hero_Hitbox(f, kCycloneBox);
     f.Line(6); me[g_var_act_time] = me[g_var_cyclone_tm];
 }
 
 // The whirl sounds again every second frame.
-BRULO_METHOD(cyclone_update)
+HERO_METHOD(o_brulo, cyclone_update)
 {
     f.Line(1); if (i == 0 || i == 2) Sound(f, kSpin, 2);
 }
 
-BRULO_METHOD(skill_start)
+HERO_METHOD(o_brulo, skill_start)
 {
     SkillStart(f);
 }
 
-BRULO_METHOD(skill_update)
+HERO_METHOD(o_brulo, skill_update)
 {
     f.Line(1); if (i == 0) {
         f.Line(2); Deact(f);
@@ -100,14 +96,14 @@ BRULO_METHOD(skill_update)
     }
 }
 
-BRULO_METHOD(skilla_start)
+HERO_METHOD(o_brulo, skilla_start)
 {
     auto& me = f.me;
     f.Line(1); me[g_var_yspd] = -3;
     f.Line(2); me[g_var_xspd] = me[g_var_image_xscale];
 }
 
-BRULO_METHOD(skilla_update)
+HERO_METHOD(o_brulo, skilla_update)
 {
     f.Line(1); if (i == 1) {
         f.Line(2); Sound(f, kSwing, 2);
@@ -115,7 +111,7 @@ BRULO_METHOD(skilla_update)
     }
 }
 
-BRULO_METHOD(skill2_start)
+HERO_METHOD(o_brulo, skill2_start)
 {
     auto& me = f.me;
     f.Line(1); if (me[g_var_xd] != 0) me[g_var_image_xscale] = me[g_var_xd];
@@ -124,7 +120,7 @@ BRULO_METHOD(skill2_start)
 
 // Still for its first frame, then a lunge the ground control slows down;
 // a lunge that caught nothing ends standing.
-BRULO_METHOD(skill2_update)
+HERO_METHOD(o_brulo, skill2_update)
 {
     auto& me = f.me;
     f.Line(1); if (i == 1) {
@@ -136,17 +132,17 @@ BRULO_METHOD(skill2_update)
     }
 }
 
-BRULO_METHOD(skill2a_start)
+HERO_METHOD(o_brulo, skill2a_start)
 {
     f.Line(1); StopMoving(f);
 }
 
-BRULO_METHOD(skill2a_update)
+HERO_METHOD(o_brulo, skill2a_update)
 {
     f.Line(1); if (i == 0) Switch(f, kSkill3a);
 }
 
-BRULO_METHOD(skill3_start)
+HERO_METHOD(o_brulo, skill3_start)
 {
     auto& me = f.me;
     f.Line(1); SkillStart(f);
@@ -160,7 +156,7 @@ BRULO_METHOD(skill3_start)
     f.Line(3); EnemyBar(f, 0);
 }
 
-BRULO_METHOD(skill3a_start)
+HERO_METHOD(o_brulo, skill3a_start)
 {
     auto& me = f.me;
     f.Line(1); Sound(f, kLeap, 2);
@@ -170,7 +166,7 @@ BRULO_METHOD(skill3a_start)
 
 // Brulo and the enemy turn together every 6 steps; it swings in and out,
 // and ends upside down overhead.
-BRULO_METHOD(skill3a_update)
+HERO_METHOD(o_brulo, skill3a_update)
 {
     auto& me = f.me;
     const int position = i.Int();
@@ -197,12 +193,12 @@ BRULO_METHOD(skill3a_update)
     }
 }
 
-BRULO_METHOD(skill3b_start)
+HERO_METHOD(o_brulo, skill3b_start)
 {
     f.Line(1); Slam(f, kSpinSlam, kSpinSlamDamage, kSpinSlamQuake);
 }
 
-BRULO_METHOD(skill3b_update)
+HERO_METHOD(o_brulo, skill3b_update)
 {
     auto& me = f.me;
     f.Line(1); if (i == 1) {
@@ -213,12 +209,12 @@ BRULO_METHOD(skill3b_update)
     }
 }
 
-BRULO_METHOD(skill3c_start)
+HERO_METHOD(o_brulo, skill3c_start)
 {
     f.Line(1); HopBack(f);
 }
 
-BRULO_METHOD(skill3c_end)
+HERO_METHOD(o_brulo, skill3c_end)
 {
     auto& me = f.me;
     f.Line(1); me[g_var_miss] = 0;

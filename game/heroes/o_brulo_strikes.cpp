@@ -4,20 +4,20 @@
 // an update method gets the frame position just reached (0 when the
 // frames wrap).
 #include "game/heroes/BruloMoves.h"
+#include "game/Module/GameStrings.h"
 
 using namespace brulo;
+using namespace hero;
 
 namespace {
 
-const GameString kStand("stand");
-
-constexpr HeroHitbox kPunch{13, -13, 92, 5, 20, 0, 1, 0, 1, false};
-constexpr HeroHitbox kPunch2{13, -19, 92, 8, 20, 0, 1, 0, 1, false};
-constexpr HeroHitbox kPunch3{13, -19, 92, 14, 28, 1, 1, 0, 1, false};
-constexpr HeroHitbox kPunch4{14, -20, 92, 20, 32, 6, 1, 0, 1, false};
-constexpr HeroHitbox kAirkick{4, -11, 92, 6, 20, 2, 1, 0, 1, false};
-constexpr HeroHitbox kAirkick2{14, -12, 92, 12, 28, 1, 1, 0, 1, false};
-constexpr HeroHitbox kRush{5, -19, 23, 3, 20, 8, 1, 0, 1, false};
+constexpr HeroHitbox kPunchBox{13, -13, 92, 5, 20, 0, 1, 0, 1, false};
+constexpr HeroHitbox kPunch2Box{13, -19, 92, 8, 20, 0, 1, 0, 1, false};
+constexpr HeroHitbox kPunch3Box{13, -19, 92, 14, 28, 1, 1, 0, 1, false};
+constexpr HeroHitbox kPunch4Box{14, -20, 92, 20, 32, 6, 1, 0, 1, false};
+constexpr HeroHitbox kAirkickBox{4, -11, 92, 6, 20, 2, 1, 0, 1, false};
+constexpr HeroHitbox kAirkick2Box{14, -12, 92, 12, 28, 1, 1, 0, 1, false};
+constexpr HeroHitbox kRushBox{5, -19, 23, 3, 20, 8, 1, 0, 1, false};
 
 constexpr double kPunch4Speed = 4;
 constexpr double kPunch4Rise = -4;
@@ -43,23 +43,23 @@ void Punch(GameFunction& f, const GameValue& i, int hit, const HeroHitbox& hitbo
 
 } // namespace
 
-BRULO_METHOD(punch_update)
+HERO_METHOD(o_brulo, punch_update)
 {
-    Punch(f, i, 1, kPunch);
+    Punch(f, i, 1, kPunchBox);
 }
 
-BRULO_METHOD(punch2_update)
+HERO_METHOD(o_brulo, punch2_update)
 {
-    Punch(f, i, 2, kPunch2);
+    Punch(f, i, 2, kPunch2Box);
 }
 
 // The finisher starts a fresh count before its blow, which counts no hit.
-BRULO_METHOD(punch3_update)
+HERO_METHOD(o_brulo, punch3_update)
 {
     f.Line(1); if (i == 1) {
         f.Line(2); CleanCombo(f);
         f.Line(3); Sound(f, kSwing, 2);
-        f.Line(4); Hero_Hitbox(f, kPunch3);
+        f.Line(4); Hero_Hitbox(f, kPunch3Box);
     } else if (i == 2) {
         f.Line(6); Deact(f);
     } else if (i == 0) {
@@ -67,7 +67,7 @@ BRULO_METHOD(punch3_update)
     }
 }
 
-BRULO_METHOD(punch4_start)
+HERO_METHOD(o_brulo, punch4_start)
 {
     auto& me = f.me;
     f.Line(1); Deact(f);
@@ -78,21 +78,21 @@ BRULO_METHOD(punch4_start)
 }
 
 // The blow stays out until the landing.
-BRULO_METHOD(punch4_update)
+HERO_METHOD(o_brulo, punch4_update)
 {
     f.Line(1); if (i == 2) {
         f.Line(2); Sound(f, kSwing, 2);
-        f.Line(3); Hero_Hitbox(f, kPunch4);
+        f.Line(3); Hero_Hitbox(f, kPunch4Box);
     }
 }
 
 // Out until the landing's start removes it.
-BRULO_METHOD(airkick_start)
+HERO_METHOD(o_brulo, airkick_start)
 {
-    f.Line(1); Hero_Hitbox(f, kAirkick);
+    f.Line(1); Hero_Hitbox(f, kAirkickBox);
 }
 
-BRULO_METHOD(airkick2_start)
+HERO_METHOD(o_brulo, airkick2_start)
 {
     auto& me = f.me;
     f.Line(1); Deact(f);
@@ -102,25 +102,25 @@ BRULO_METHOD(airkick2_start)
     f.Line(5); me[g_var_xspd] = me[g_var_image_xscale];
 }
 
-BRULO_METHOD(airkick2_update)
+HERO_METHOD(o_brulo, airkick2_update)
 {
     auto& me = f.me;
     f.Line(1); if (i == 1) {
         f.Line(2); me[g_var_xspd] = me[g_var_image_xscale] * kAirkick2Speed;
         f.Line(3); Sound(f, kSwing, 2);
-        f.Line(4); Hero_Hitbox(f, kAirkick2);
+        f.Line(4); Hero_Hitbox(f, kAirkick2Box);
     }
 }
 
 // Still until its first frame change, then a burst the ground control
 // slows down.
-BRULO_METHOD(rush_start)
+HERO_METHOD(o_brulo, rush_start)
 {
     f.Line(1); StopMoving(f);
     f.Line(2); Deact(f);
 }
 
-BRULO_METHOD(rush_update)
+HERO_METHOD(o_brulo, rush_update)
 {
     auto& me = f.me;
     f.Line(1); if (i == 0) {
@@ -129,12 +129,12 @@ BRULO_METHOD(rush_update)
     } else {
         f.Line(5); me[g_var_xspd] = me[g_var_image_xscale] * kRushSpeed;
         f.Line(6); Sound(f, kDash, 2);
-        f.Line(7); Hero_Hitbox(f, kRush);
+        f.Line(7); Hero_Hitbox(f, kRushBox);
     }
 }
 
 // Leaving a move paid with magic resumes the regeneration.
-BRULO_METHOD(skill_end)
+HERO_METHOD(o_brulo, skill_end)
 {
     f.Line(1); f.me[g_var_skilling] = 0;
 }

@@ -4,76 +4,30 @@
 // controls. Step, alarm 0, the hits and CleanUp are the hero parent's; his
 // own alarm 1 also waits while an air shot flies.
 #include "game/heroes/Heroes_Code.h"
+#include "game/Module/GameStrings.h"
 
 #include "game/heroes/KeshFrames.h"
 #include "game/player/HeroHitbox.h"
+#include "game/player/HeroActions.h"
+#include "game/player/HeroDraw.h"
+#include "game/player/HeroMethod.h"
 #include "game/player/HeroStates.h"
-#include "graphics/drawing/Builtins_SpriteDraw.h"
-#include "runtime/objects/CInstance.h"
 
 #include <cmath>
 #include <string_view>
 
-namespace {
+using namespace hero;
 
-const GameString kStand("stand");
-const GameString kLand("land");
-const GameString kWalk("walk");
-const GameString kHurt("hurt");
-const GameString kDiaup("diaup");
-const GameString kDiaup2("diaup2");
-const GameString kLie("lie");
-const GameString kSquat("squat");
-const GameString kSquat2("squat2");
-const GameString kDie("die");
-const GameString kBorn("born");
-const GameString kJump("jump");
-const GameString kJump2("jump2");
-const GameString kJump3("jump3");
-const GameString kFall("fall");
-const GameString kPunch("punch");
-const GameString kPunch2("punch2");
-const GameString kPunch3("punch3");
-const GameString kPunch4("punch4");
-const GameString kPunch4a("punch4a");
-const GameString kFall2("fall2");
-const GameString kKick("kick");
-const GameString kKick2("kick2");
-const GameString kAirkick("airkick");
-const GameString kAirkick2("airkick2");
-const GameString kAirkick3("airkick3");
-const GameString kAirkick3a("airkick3a");
-const GameString kAirpunch("airpunch");
-const GameString kCyclone("cyclone");
-const GameString kCatch("catch");
-const GameString kCpunch("cpunch");
-const GameString kThrow("throw");
-const GameString kSkill("skill");
-const GameString kSkill2("skill2");
-const GameString kWeapon("weapon");
-const GameString kBekiss("bekiss");
-const GameString kBekiss2("bekiss2");
-const GameString kBethrow("bethrow");
-const GameString kBethrow2("bethrow2");
-const GameString kBecatch("becatch");
-const GameString kDiaup3("diaup3");
-const GameString kChurt("churt");
+namespace {
 
 // The standing collision mask and the landing, take-off and knock-down
 // sounds; Kesh loses no weapon when knocked down.
 constexpr HeroLife kLife{122, 17, 22, 10, -1};
 constexpr double kDiagonal = 0.8;
-constexpr double kNoOne = -4;
-constexpr double kFullGauge = 60;
 constexpr double kFullMp = 60;
-constexpr double kThrowReach = 30;
 constexpr double kAirShotAp = 6;
 constexpr double kAirShotSpeed = 1.2;
 constexpr double kCycloneSpeed = 1.2;
-constexpr double kGrace = 60;
-constexpr int32_t kFlashShader = 0;
-constexpr int32_t kGlowSprite = 35;
-constexpr uint32_t kWhite = 16777215;
 
 // Sounds.
 constexpr int32_t kSwing = 43;
@@ -167,86 +121,16 @@ const HeroStateRow kStates[] = {
 
 #undef KESH_LITERAL
 
-// ---- actions shared by the handlers and the controls ----
-
-void Switch(GameFunction& f, const GameString& state)
-{
-    f.Script(tsl_Script_anim_switch, state);
-}
-
-void Deact(GameFunction& f)
-{
-    f.Script(tsl_Script_deact_hitbox);
-}
-
-void Sound(GameFunction& f, int32_t sound, int32_t priority)
-{
-    f.Script(tsl_Script_play_sound, sound, priority);
-}
-
-void CleanCombo(GameFunction& f)
-{
-    f.CallValue(f.me[g_var_clean_combo]);
-}
-
-void Uncatch(GameFunction& f)
-{
-    f.CallValue(f.me[g_var_uncatch]);
-}
-
-void FaceInput(GameFunction& f)
-{
-    auto& me = f.me;
-    if (me[g_var_xd] != 0) me[g_var_image_xscale] = me[g_var_xd];
-}
-
-void StopMoving(GameFunction& f)
-{
-    auto& me = f.me;
-    me[g_var_xspd] = 0;
-    me[g_var_yspd] = 0;
-}
-
-// A move paid with magic pauses the regeneration until it ends.
-void PayMagic(GameFunction& f, const VariableSlotRecord& cost)
-{
-    auto& me = f.me;
-    global[g_var_mp][me[g_var_n]] -= me[cost];
-    me[g_var_skilling] = 1;
-}
-
-// Untouchable a little longer once a power special is over.
-void EndPowerSpecial(GameFunction& f)
-{
-    auto& me = f.me;
-    me[g_var_miss] = 0;
-    me[g_var_miss_time] = global[g_var_time] + kGrace;
-}
-
 // The held enemy, knocked away from Kesh.
 void KnockHeldDown(GameFunction& f, const GameValue& enemy)
 {
-    for (GameWith with(f, enemy); with.Next();) {
-        auto& it = f.me;
-        it[g_var_xspd] = -GameValue(it[g_var_image_xscale]) * 0.9;
-        it[g_var_yspd] = -5;
-        it[g_var_miss] = 0;
-        Switch(f, kDiaup);
-    }
-}
-
-void EnemyBar(GameFunction& f, double count)
-{
-    auto& me = f.me;
-    f.CallMember(GameValue(OBJ_o_stage), g_var_set_e_bar, me[g_var_n], me[g_var_catch_tag], count);
+    for (GameWith with(f, enemy); with.Next();) KnockAway(f, 0.9, 5);
 }
 
 } // namespace
 
-void tsl_Object_o_kesh_Create_0(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_kesh, Create, 0)
 {
-    GameFunction f(CODE_Object_o_kesh_Create_0, self, other);
-    auto& me = f.me;
     f.Line(1); f.Call(g_fn_event_inherited);
     f.Line(2); f.Script(tsl_Script_set_mask, kLife.standMask);
     f.Line(3); me[g_var_walk_xspd] = 1.6;
@@ -265,10 +149,8 @@ void tsl_Object_o_kesh_Create_0(ZqObjectBase* self, ZqObjectBase* other)
 
 // The air shot: paid with magic, refused while knocked down, reborn, held,
 // kissed or spinning; it flies the way and the slant the player holds.
-RValue* tsl_Script_air_blt_tsl_Object_o_kesh_Create_0(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(air_blt, o_kesh, Create, 0)
 {
-    GameFunction f(CODE_Script_air_blt_tsl_Object_o_kesh_Create_0, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(16); if (!me[g_var_sk]) return f.Return();
     f.Line(17); if (!(global[g_var_mp][me[g_var_n]] >= me[g_var_skill2_mp])) return f.Return();
     f.Line(18); for (const GameString* refused : {&kDiaup, &kDiaup2, &kBorn, &kBecatch, &kCyclone, &kBekiss, &kBekiss2, &kDiaup3})
@@ -281,32 +163,16 @@ RValue* tsl_Script_air_blt_tsl_Object_o_kesh_Create_0(ZqObjectBase* self, ZqObje
 }
 
 // Magic also waits while any air shot, of either player, is flying.
-void tsl_Object_o_kesh_Alarm_1(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_kesh, Alarm, 1)
 {
-    GameFunction f(CODE_Object_o_kesh_Alarm_1, self, other);
-    auto& me = f.me;
     f.Line(1); me[g_var_alarm][1] = 2;
     f.Line(2); if (!me[g_var_skilling] && !f.Call(g_fn_instance_exists, OBJ_o_blt_p03) && global[g_var_mp][me[g_var_n]] < kFullMp)
         global[g_var_mp][me[g_var_n]] += 1;
 }
 
-void tsl_Object_o_kesh_Step_0(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_kesh_Step_0, self, other);
-    f.Line(1); f.Call(g_fn_event_inherited);
-}
-
-void tsl_Object_o_kesh_Collision_o_enemy(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_kesh_Collision_o_enemy, self, other);
-    Hero_GrabContact(f);
-}
-
 // The handlers become methods of the hero, all before the table is built.
-void tsl_Object_o_kesh_Other_10(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_kesh, Other, 10)
 {
-    GameFunction f(CODE_Object_o_kesh_Other_10, self, other);
-    auto& me = f.me;
     f.Line(1); me[g_var_stand_start] = f.Method(CODE_Script_stand_start_tsl_Object_o_kesh_Other_10);
     f.Line(2); me[g_var_land_start] = f.Method(CODE_Script_land_start_tsl_Object_o_kesh_Other_10);
     f.Line(3); me[g_var_land_update] = f.Method(CODE_Script_land_update_tsl_Object_o_kesh_Other_10);
@@ -355,44 +221,29 @@ void tsl_Object_o_kesh_Other_10(ZqObjectBase* self, ZqObjectBase* other)
     f.Line(46); me[g_var_diaup3_start] = f.Method(CODE_Script_diaup3_start_tsl_Object_o_kesh_Other_10);
 }
 
-
-// Each handler is a method of the hero; an update handler is given the new
-// frame position.
-#define KESH_METHOD(name)                                                                                              \
-    static void Kesh_##name(GameFunction& f, const GameValue& i);                                                       \
-    RValue* tsl_Script_##name##_tsl_Object_o_kesh_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result,     \
-                                                           int argc, RValue** argv)                                   \
-    {                                                                                                                  \
-        GameFunction f(CODE_Script_##name##_tsl_Object_o_kesh_Other_10, self, other, result, argc, argv);              \
-        const GameValue i = f.Arg(0);                                                                                  \
-        Kesh_##name(f, i);                                                                                             \
-        return f.Return();                                                                                             \
-    }                                                                                                                  \
-    static void Kesh_##name([[maybe_unused]] GameFunction& f, [[maybe_unused]] const GameValue& i)
-
 // ---- standing, hits, lying, rebirth, being held ----
 
-KESH_METHOD(stand_start) { Hero_StandStart(f, kLife); }
-KESH_METHOD(land_start) { Hero_LandStart(f, kLife); }
-KESH_METHOD(land_update) { Hero_BackToStand(f); }
-KESH_METHOD(hurt_start) { Hero_HurtStart(f); }
-KESH_METHOD(hurt_update) { Hero_BackToStand(f); }
-KESH_METHOD(diaup_start) { Hero_DiaupStart(f, kLife); }
-KESH_METHOD(diaup2_start) { Hero_Diaup2Start(f); }
-KESH_METHOD(diaup3_start) { Hero_Diaup3Start(f); }
-KESH_METHOD(lie_start) { Hero_LieStart(f); }
-KESH_METHOD(lie_update) { Hero_LieUpdate(f, i); }
-KESH_METHOD(squat_update) { Hero_BackToStand(f); }
-KESH_METHOD(squat_end) { Hero_SquatEnd(f); }
-KESH_METHOD(squat2_start) { Hero_Squat2Start(f); }
-KESH_METHOD(die_update) { Hero_DieUpdate(f, i); }
-KESH_METHOD(born_start) { Hero_BornStart(f); }
-KESH_METHOD(jump_start) { Hero_JumpStart(f, kLife); }
-KESH_METHOD(bekiss_start) { Hero_BekissStart(f); }
+HERO_METHOD(o_kesh, stand_start) { Hero_StandStart(f, kLife); }
+HERO_METHOD(o_kesh, land_start) { Hero_LandStart(f, kLife); }
+HERO_METHOD(o_kesh, land_update) { Hero_BackToStand(f); }
+HERO_METHOD(o_kesh, hurt_start) { Hero_HurtStart(f); }
+HERO_METHOD(o_kesh, hurt_update) { Hero_BackToStand(f); }
+HERO_METHOD(o_kesh, diaup_start) { Hero_DiaupStart(f, kLife); }
+HERO_METHOD(o_kesh, diaup2_start) { Hero_Diaup2Start(f); }
+HERO_METHOD(o_kesh, diaup3_start) { Hero_Diaup3Start(f); }
+HERO_METHOD(o_kesh, lie_start) { Hero_LieStart(f); }
+HERO_METHOD(o_kesh, lie_update) { Hero_LieUpdate(f, i); }
+HERO_METHOD(o_kesh, squat_update) { Hero_BackToStand(f); }
+HERO_METHOD(o_kesh, squat_end) { Hero_SquatEnd(f); }
+HERO_METHOD(o_kesh, squat2_start) { Hero_Squat2Start(f); }
+HERO_METHOD(o_kesh, die_update) { Hero_DieUpdate(f, i); }
+HERO_METHOD(o_kesh, born_start) { Hero_BornStart(f); }
+HERO_METHOD(o_kesh, jump_start) { Hero_JumpStart(f, kLife); }
+HERO_METHOD(o_kesh, bekiss_start) { Hero_BekissStart(f); }
 
 // ---- the punch chain ----
 
-KESH_METHOD(punch_start)
+HERO_METHOD(o_kesh, punch_start)
 {
     auto& me = f.me;
     f.Line(2); FaceInput(f);
@@ -402,7 +253,7 @@ KESH_METHOD(punch_start)
 
 // Three jabs from high to low; however many land, they count as one hit of
 // the combo, and none ends it.
-KESH_METHOD(punch_update)
+HERO_METHOD(o_kesh, punch_update)
 {
     auto& me = f.me;
     f.Line(7); if (i == 1 || i == 3 || i == 5) {
@@ -418,7 +269,7 @@ KESH_METHOD(punch_update)
     }
 }
 
-KESH_METHOD(punch2_update)
+HERO_METHOD(o_kesh, punch2_update)
 {
     auto& me = f.me;
     f.Line(19); if (i == 1) {
@@ -433,7 +284,7 @@ KESH_METHOD(punch2_update)
 }
 
 // The finisher closes the combo before it lunges.
-KESH_METHOD(punch3_update)
+HERO_METHOD(o_kesh, punch3_update)
 {
     auto& me = f.me;
     f.Line(29); if (i == 2) {
@@ -449,12 +300,12 @@ KESH_METHOD(punch3_update)
     }
 }
 
-KESH_METHOD(punch4_update)
+HERO_METHOD(o_kesh, punch4_update)
 {
     f.Line(41); Switch(f, kPunch4a);
 }
 
-KESH_METHOD(punch4a_start)
+HERO_METHOD(o_kesh, punch4a_start)
 {
     auto& me = f.me;
     f.Line(44); PayMagic(f, g_var_skill_mp);
@@ -464,7 +315,7 @@ KESH_METHOD(punch4a_start)
 }
 
 // Every frame change renews the climb; the wrap falls.
-KESH_METHOD(punch4a_update)
+HERO_METHOD(o_kesh, punch4a_update)
 {
     auto& me = f.me;
     f.Line(50); if (i == 0) {
@@ -476,12 +327,12 @@ KESH_METHOD(punch4a_update)
 
 // ---- kicks and aerials ----
 
-KESH_METHOD(skill_end)
+HERO_METHOD(o_kesh, skill_end)
 {
     f.Line(57); f.me[g_var_skilling] = 0;
 }
 
-KESH_METHOD(kick_update)
+HERO_METHOD(o_kesh, kick_update)
 {
     f.Line(60); if (i == 0) {
         Switch(f, kStand);
@@ -497,7 +348,7 @@ KESH_METHOD(kick_update)
 }
 
 // The cost is taken before the hitbox of a cancelled kick goes.
-KESH_METHOD(kick2_start)
+HERO_METHOD(o_kesh, kick2_start)
 {
     auto& me = f.me;
     f.Line(71); FaceInput(f);
@@ -507,7 +358,7 @@ KESH_METHOD(kick2_start)
     f.Line(75); me[g_var_skilling] = 1;
 }
 
-KESH_METHOD(kick2_update)
+HERO_METHOD(o_kesh, kick2_update)
 {
     auto& me = f.me;
     f.Line(77); if (i == 0) {
@@ -523,18 +374,18 @@ KESH_METHOD(kick2_update)
 }
 
 // The air kicks keep the speeds of the jump they start from.
-KESH_METHOD(airkick_start)
+HERO_METHOD(o_kesh, airkick_start)
 {
     f.Line(87); Hero_Hitbox(f, kAirkickHit);
 }
 
-KESH_METHOD(airkick2_start)
+HERO_METHOD(o_kesh, airkick2_start)
 {
     f.Line(90); Hero_Hitbox(f, kAirkick2Hit);
 }
 
 // A short hop forwards, paid only when it turns into the kick.
-KESH_METHOD(airkick3_start)
+HERO_METHOD(o_kesh, airkick3_start)
 {
     auto& me = f.me;
     f.Line(93); FaceInput(f);
@@ -542,12 +393,12 @@ KESH_METHOD(airkick3_start)
     f.Line(95); me[g_var_yspd] = -3.5;
 }
 
-KESH_METHOD(airkick3_update)
+HERO_METHOD(o_kesh, airkick3_update)
 {
     f.Line(98); Switch(f, kAirkick3a);
 }
 
-KESH_METHOD(airkick3a_start)
+HERO_METHOD(o_kesh, airkick3a_start)
 {
     auto& me = f.me;
     f.Line(101); PayMagic(f, g_var_skill_mp);
@@ -556,7 +407,7 @@ KESH_METHOD(airkick3a_start)
     f.Line(104); Hero_Hitbox(f, kAirkick3aHit);
 }
 
-KESH_METHOD(airpunch_start)
+HERO_METHOD(o_kesh, airpunch_start)
 {
     auto& me = f.me;
     f.Line(107); PayMagic(f, g_var_skill_mp);
@@ -570,7 +421,7 @@ KESH_METHOD(airpunch_start)
 
 // A spinning leap straight up, untouchable, driving enemies away on both
 // sides.
-KESH_METHOD(cyclone_start)
+HERO_METHOD(o_kesh, cyclone_start)
 {
     auto& me = f.me;
     f.Line(114); PayMagic(f, g_var_cyclone_mp);
@@ -581,13 +432,13 @@ KESH_METHOD(cyclone_start)
     f.Line(119); Hero_Hitbox(f, kSpin);
 }
 
-KESH_METHOD(cyclone_update)
+HERO_METHOD(o_kesh, cyclone_update)
 {
     f.Line(122); if (i == 0 || i == 2) Sound(f, kWhirl, 2);
 }
 
 // Both power specials empty the gauge and make Kesh untouchable.
-KESH_METHOD(skill_start)
+HERO_METHOD(o_kesh, skill_start)
 {
     auto& me = f.me;
     f.Line(125); StopMoving(f);
@@ -598,7 +449,7 @@ KESH_METHOD(skill_start)
 }
 
 // Twelve jabs and three kicks, by the flurry's plan.
-KESH_METHOD(skill_update)
+HERO_METHOD(o_kesh, skill_update)
 {
     auto& me = f.me;
     const int32_t position = i.Int();
@@ -623,7 +474,7 @@ KESH_METHOD(skill_update)
         f.Line(146); Hero_Hitbox(f, kFlurryFinal);
         break;
     case 'E':
-        f.Line(148); EndPowerSpecial(f);
+        f.Line(148); EndPowerMove(f);
         f.Line(149); Switch(f, kStand);
         break;
     default: break;
@@ -631,7 +482,7 @@ KESH_METHOD(skill_update)
 }
 
 // Five shots fanned by their frames, then a dash kick.
-KESH_METHOD(skill2_update)
+HERO_METHOD(o_kesh, skill2_update)
 {
     auto& me = f.me;
     f.Line(152); if (i >= 1 && i <= 5) {
@@ -642,13 +493,13 @@ KESH_METHOD(skill2_update)
         f.Line(157); me[g_var_xspd] = me[g_var_image_xscale] * 8;
         f.Line(158); Hero_Hitbox(f, kDashKick);
     } else if (i == 0) {
-        f.Line(160); EndPowerSpecial(f);
+        f.Line(160); EndPowerMove(f);
         f.Line(161); Deact(f);
         f.Line(162); Switch(f, kStand);
     }
 }
 
-KESH_METHOD(weapon_update)
+HERO_METHOD(o_kesh, weapon_update)
 {
     auto& me = f.me;
     f.Line(165); if (i == 1) {
@@ -661,13 +512,13 @@ KESH_METHOD(weapon_update)
 
 // ---- the hold, its blows and the throw ----
 
-KESH_METHOD(catch_start)
+HERO_METHOD(o_kesh, catch_start)
 {
     f.Line(172); StopMoving(f);
 }
 
 // A hold left alone lets the enemy go.
-KESH_METHOD(catch_update)
+HERO_METHOD(o_kesh, catch_update)
 {
     f.Line(175); Uncatch(f);
     f.Line(176); Switch(f, kStand);
@@ -675,13 +526,12 @@ KESH_METHOD(catch_update)
 
 // Two blows of 4 keep the enemy held; the third, of 7, or a blow that
 // empties it knocks it away and ends the hold.
-KESH_METHOD(cpunch_start)
+HERO_METHOD(o_kesh, cpunch_start)
 {
     auto& me = f.me;
     f.Line(179); me[g_var_miss] = 1;
     f.Line(180); Sound(f, kHitSound, 3);
-    f.Line(181); const GameValue spark = f.Script(tsl_Script_create, me[g_var_x] + me[g_var_image_xscale] * 10, me[g_var_y] - 16, OBJ_o_eft02);
-    f.Line(182); spark[g_var_depth] = me[g_var_depth] - 1;
+    f.Line(181); Spark(f, 10, 16);
     const GameValue enemy = me[g_var_catch_tag];
     f.Line(183); if (me[g_var_combo] > 1) {
         f.Line(184); me[g_var_combo] = 0;
@@ -704,7 +554,7 @@ KESH_METHOD(cpunch_start)
     }
 }
 
-KESH_METHOD(cpunch_update)
+HERO_METHOD(o_kesh, cpunch_update)
 {
     auto& me = f.me;
     f.Line(202); me[g_var_miss] = 0;
@@ -719,7 +569,7 @@ KESH_METHOD(cpunch_update)
 
 // The enemy is turned to face Kesh and thrown over him with a body
 // projectile that strikes whatever it flies into.
-KESH_METHOD(throw_start)
+HERO_METHOD(o_kesh, throw_start)
 {
     auto& me = f.me;
     f.Line(209); StopMoving(f);
@@ -740,7 +590,7 @@ KESH_METHOD(throw_start)
     f.Line(223); me[g_var_combo] = 0;
 }
 
-KESH_METHOD(throw_update)
+HERO_METHOD(o_kesh, throw_update)
 {
     auto& me = f.me;
     f.Line(226); if (i == 0) {
@@ -749,312 +599,29 @@ KESH_METHOD(throw_update)
     }
 }
 
-#undef KESH_METHOD
-
 // The state table, then the hero stands.
-void tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_kesh, Other, 11)
 {
-    GameFunction f(CODE_Object_o_kesh_Other_11, self, other);
     f.Line(1); Hero_BuildStates(f, kStates);
-    f.Line(48); f.Script(tsl_Script_anim_switch, kStand);
-}
-
-RValue* tsl_Script____struct___80_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___80_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___81_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___81_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___82_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___82_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___83_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___83_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___84_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___84_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___85_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___85_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___86_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___86_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___87_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___87_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___88_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___88_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___89_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___89_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___90_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___90_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___91_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___91_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___92_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___92_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___93_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___93_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___94_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___94_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___95_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___95_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___96_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___96_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___97_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___97_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___98_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___98_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___99_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___99_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___100_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___100_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___101_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___101_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___102_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___102_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___103_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___103_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___104_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___104_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___105_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___105_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___106_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___106_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___107_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___107_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___108_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___108_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___109_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___109_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___110_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___110_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___111_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___111_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___112_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___112_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___113_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___113_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___114_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___114_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___115_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___115_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___116_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___116_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___117_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___117_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___118_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___118_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___119_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___119_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___120_tsl_Object_o_kesh_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___120_tsl_Object_o_kesh_Other_11, self, other, result, argc, argv);
+    f.Line(48); Switch(f, kStand);
 }
 
 // ---- the controls ----
 
 namespace {
 
-bool SkillTest(GameFunction& f)
-{
-    auto& me = f.me;
-    return me[g_var_sk] && global[g_var_mp][me[g_var_n]] >= me[g_var_cyclone_mp];
-}
-
-bool PowerTest(GameFunction& f)
-{
-    auto& me = f.me;
-    return me[g_var_pw] && global[g_var_sp][me[g_var_n]] == kFullGauge;
-}
-
-bool UpPunchTest(GameFunction& f)
-{
-    auto& me = f.me;
-    return me[g_var_pu] && me[g_var_yd1] == -1 && global[g_var_mp][me[g_var_n]] >= me[g_var_skill_mp];
-}
-
-// The enemy struck last can be thrown when it is on the ground, close and
-// faced; one that is gone since it was struck cannot.
-bool ComboThrowTest(GameFunction& f)
-{
-    auto& me = f.me;
-    if (me[g_var_yd] == 0) return false;
-    const GameValue hiter = me[g_var_hiter];
-    if (hiter == kNoOne || !f.Call(g_fn_instance_exists, hiter)) return false;
-    if (hiter[g_var_miss]) return false;
-    if (hiter[g_var_anim_event] != 2) return false;
-    if (Math_Abs(me[g_var_by] - hiter[g_var_by]) > me[g_var_aydis]) return false;
-    if (Math_Abs(me[g_var_x] - hiter[g_var_x]) > kThrowReach) return false;
-    return me[g_var_image_xscale] == (hiter[g_var_x] > me[g_var_x] ? 1 : -1);
-}
-
 void KickPick(GameFunction& f)
 {
     Switch(f, f.me[g_var_xd] != 0 ? kKick2 : kCyclone);
 }
 
-void PowerPick(GameFunction& f)
-{
-    Switch(f, f.me[g_var_xd] != 0 ? kSkill2 : kSkill);
-}
-
-void Afterimage(GameFunction& f)
-{
-    auto& me = f.me;
-    f.Script(tsl_Script_create_shadow, me[g_var_x], me[g_var_y], me[g_var_image_index]);
-}
-
-void WalkingSpeeds(GameFunction& f)
-{
-    auto& me = f.me;
-    if (me[g_var_xd] != 0 && me[g_var_yd] != 0) {
-        me[g_var_xspd] = me[g_var_xd] * me[g_var_walk_xspd2];
-        me[g_var_yspd] = me[g_var_yd] * me[g_var_walk_yspd2];
-    } else if (me[g_var_xd] != 0) {
-        me[g_var_xspd] = me[g_var_xd] * me[g_var_walk_xspd];
-        me[g_var_yspd] = 0;
-    } else {
-        me[g_var_xspd] = 0;
-        me[g_var_yspd] = me[g_var_yd] * me[g_var_walk_yspd];
-    }
-}
-
 // With up held Kesh throws over his other shoulder.
-void ThrowSetup(GameFunction& f)
-{
-    auto& me = f.me;
-    if (me[g_var_yd] == -1) me[g_var_image_xscale] = -GameValue(me[g_var_image_xscale]);
-    me[g_var_catch_tag] = me[g_var_hiter];
-    Switch(f, kThrow);
-}
-
 void ThrowOr(GameFunction& f, const GameString& otherwise)
 {
     if (ComboThrowTest(f))
-        ThrowSetup(f);
+        ThrowLastHit(f, -1);
     else
         Switch(f, otherwise);
-}
-
-// A speed below the step is pushed past 0; one within the epsilon of 0 is
-// left alone.
-void SlowDown(GameFunction& f, double s)
-{
-    auto& me = f.me;
-    if (me[g_var_xspd] != 0) me[g_var_xspd] = me[g_var_xspd] - Math_Sign(me[g_var_xspd]) * s;
 }
 
 // What each ground state makes of the inputs; false when the rule that acted
@@ -1099,22 +666,12 @@ bool Landing(GameFunction& f)
     return true;
 }
 
-// The cancels every attack of the chain offers.
-bool Cancels(GameFunction& f, bool& acted)
-{
-    acted = true;
-    if (SkillTest(f)) { Afterimage(f); KickPick(f); return false; }
-    if (PowerTest(f)) { PowerPick(f); return true; }
-    acted = false;
-    return true;
-}
-
 bool Punching(GameFunction& f)
 {
     auto& me = f.me;
     bool acted = false;
     f.Line(30); if (me[g_var_jp]) { Switch(f, kJump); return false; }
-    f.Line(31); const bool go = Cancels(f, acted);
+    f.Line(31); const bool go = Cancels(f, KickPick, acted);
     if (acted) return go;
     f.Line(32); if (me[g_var_pu]) {
         f.Line(33); if (me[g_var_anim_index] == 8) {
@@ -1133,7 +690,7 @@ bool Punching2(GameFunction& f)
     auto& me = f.me;
     bool acted = false;
     f.Line(41); if (me[g_var_jp]) { Switch(f, kJump); return false; }
-    f.Line(42); const bool go = Cancels(f, acted);
+    f.Line(42); const bool go = Cancels(f, KickPick, acted);
     if (acted) return go;
     f.Line(43); if (me[g_var_pu] && me[g_var_anim_index] == 3) {
         f.Line(44); if (me[g_var_combo] == 3) ThrowOr(f, kPunch3);
@@ -1147,7 +704,7 @@ bool Punching3(GameFunction& f)
     auto& me = f.me;
     bool acted = false;
     f.Line(48); SlowDown(f, 0.2);
-    f.Line(49); const bool go = Cancels(f, acted);
+    f.Line(49); const bool go = Cancels(f, KickPick, acted);
     if (acted) return go;
     f.Line(50); if (me[g_var_anim_index] >= 2 && UpPunchTest(f)) {
         f.Line(51); Afterimage(f);
@@ -1165,7 +722,7 @@ bool Kicking(GameFunction& f)
         f.Line(57); Switch(f, kAirpunch);
         return false;
     }
-    f.Line(59); return Cancels(f, acted);
+    f.Line(59); return Cancels(f, KickPick, acted);
 }
 
 bool Kicking2(GameFunction& f)
@@ -1260,16 +817,6 @@ bool AirAttack(GameFunction& f, bool forwardJump)
     return true;
 }
 
-bool Fall(GameFunction& f)
-{
-    return static_cast<bool>(f.Script(tsl_Script_move_air_y, 1));
-}
-
-void LandAs(GameFunction& f, const GameString& state)
-{
-    if (Fall(f)) Switch(f, state);
-}
-
 void AirRules(GameFunction& f)
 {
     auto& me = f.me;
@@ -1285,15 +832,15 @@ void AirRules(GameFunction& f)
             f.Line(17); Fall(f);
         }
     } else if (anim == kJump2 || anim == kJump3 || anim == kFall) {
-        f.Line(20); if (!AirAttack(f, anim == kJump2)) LandAs(f, kLand);
+        f.Line(20); if (!AirAttack(f, anim == kJump2)) LandOn(f, kLand);
     } else if (anim == kFall2 || anim == kAirkick || anim == kAirkick2) {
-        f.Line(22); LandAs(f, anim == kAirkick2 ? kStand : kLand);
+        f.Line(22); LandOn(f, anim == kAirkick2 ? kStand : kLand);
     } else if (anim == kDiaup) {
-        f.Line(24); LandAs(f, kDiaup2);
+        f.Line(24); LandOn(f, kDiaup2);
     } else if (anim == kDiaup2 || anim == kDiaup3) {
-        f.Line(26); LandAs(f, kLie);
+        f.Line(26); LandOn(f, kLie);
     } else if (anim == kBorn) {
-        f.Line(28); LandAs(f, kStand);
+        f.Line(28); LandOn(f, kStand);
     } else if (anim == kPunch4a || anim == kAirkick3) {
         f.Line(30); Fall(f);
     } else if (anim == kAirkick3a || anim == kAirpunch) {
@@ -1315,10 +862,8 @@ void AirRules(GameFunction& f)
 
 // The ground control: the state's rules, then the move along both lines and
 // the depth, unless a rule ended the step.
-void tsl_Object_o_kesh_Other_12(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_kesh, Other, 12)
 {
-    GameFunction f(CODE_Object_o_kesh_Other_12, self, other);
-    auto& me = f.me;
     f.Line(1); if (!GroundRules(f)) return;
     f.Line(94); f.Script(tsl_Script_move_x);
     f.Line(95); f.Script(tsl_Script_move_y);
@@ -1327,15 +872,9 @@ void tsl_Object_o_kesh_Other_12(ZqObjectBase* self, ZqObjectBase* other)
 
 // The air control: a thrown Kesh only flies back and up; otherwise the air
 // shot, the state's rule, then the move along x.
-void tsl_Object_o_kesh_Other_13(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_kesh, Other, 13)
 {
-    GameFunction f(CODE_Object_o_kesh_Other_13, self, other);
-    auto& me = f.me;
-    f.Line(1); if (me[g_var_anim] == kBethrow) {
-        f.Line(2); me[g_var_x] = me[g_var_x] - me[g_var_image_xscale] * 2;
-        f.Line(3); me[g_var_y] = me[g_var_y] - 1;
-        return;
-    }
+    if (Hero_CarriedOff(f)) return;
     f.Line(6); f.CallValue(me[g_var_air_blt]);
     f.Line(7); AirRules(f);
     f.Line(42); f.Script(tsl_Script_move_x);
@@ -1343,18 +882,14 @@ void tsl_Object_o_kesh_Other_13(ZqObjectBase* self, ZqObjectBase* other)
 
 // A dying Kesh blinks; a reborn one flashes; the power specials glow on
 // their first frame.
-void tsl_Object_o_kesh_Draw_0(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_kesh, Draw, 0)
 {
-    GameFunction f(CODE_Object_o_kesh_Draw_0, self, other);
-    auto& me = f.me;
-    f.Line(1); if (me[g_var_anim] == kDie && f.Script(tsl_Script_less_time, 2, 1)) return;
-    f.Line(2); f.Script(tsl_Script_draw_shadow);
-    f.Line(3); const bool flash = me[g_var_born_time] > global[g_var_time] && f.Script(tsl_Script_less_time, 4, 2);
-    f.Line(4); if (flash) f.Call(g_fn_shader_set, kFlashShader);
+    bool flash = false;
+    if (!Hero_DrawBegin(f, flash)) return;
     f.Line(5); const HeroFrameOffset o = Hero_FrameOffset(kKeshFrameOffsets, me[g_var_image_index]);
     f.Line(6); f.Script(tsl_Script_draw_spr, me[g_var_sprite_index], std::round(me[g_var_image_index].Real()),
                         me[g_var_x] + me[g_var_image_xscale] * o.dx, me[g_var_y] + o.dy, me[g_var_image_xscale], me[g_var_image_yscale]);
-    f.Line(7); if (flash) f.Call(g_fn_shader_reset);
+    f.Line(7); Hero_DrawEnd(f, flash);
     f.Line(8); if (me[g_var_anim_index] != 0) return;
     double gx = 0, gy = 0;
     f.Line(9); if (me[g_var_anim] == kSkill) {
@@ -1364,8 +899,5 @@ void tsl_Object_o_kesh_Draw_0(ZqObjectBase* self, ZqObjectBase* other)
     } else {
         return;
     }
-    f.Line(14); const GameValue x = me[g_var_x] + me[g_var_image_xscale] * gx, y = me[g_var_y] + gy;
-    f.Line(15); DrawSpriteExt_Direct(static_cast<CInstance*>(f.self), kGlowSprite, static_cast<float>(std::floor(me[g_var_anim_time].Real() / 10)),
-                                     static_cast<float>(x.Real()), static_cast<float>(y.Real()), static_cast<float>(me[g_var_image_xscale].Real()),
-                                     static_cast<float>(me[g_var_image_yscale].Real()), 0.0f, kWhite, 0.8f);
+    f.Line(14); Hero_DrawGlow(f, gx, gy, Hero_Single(me[g_var_image_yscale]));
 }

@@ -1,18 +1,14 @@
 #include "game/player/HeroStates.h"
+#include "game/Module/GameStrings.h"
 
 #include "game/Module/GameScripts_Code.h"
+#include "game/player/HeroActions.h"
 
 #include <vector>
 
-namespace {
+using namespace hero;
 
-const GameString kStand("stand");
-const GameString kSquat("squat");
-const GameString kDie("die");
-const GameString kCatch("catch");
-const GameString kWalk("walk");
-const GameString kBecatch("becatch");
-const GameString kCmove("cmove");
+namespace {
 
 // Health and power points after rebirth, power points after getting up.
 constexpr double kFullHp = 125;
@@ -53,11 +49,6 @@ GameValue Entry(GameFunction& f, const HeroStateRow& row)
     return f.Struct(row.literal, row.literalCode, members);
 }
 
-void CleanCombo(GameFunction& f)
-{
-    f.CallValue(f.me[g_var_clean_combo]);
-}
-
 // Whether the hero held an enemy in the state it just left (walking with
 // it, for a hero that can, holds too).
 bool WasHolding(GameFunction& f)
@@ -70,17 +61,10 @@ bool WasHolding(GameFunction& f)
 // combo); otherwise only the combo ends.
 void ReleaseOrEndCombo(GameFunction& f)
 {
-    auto& me = f.me;
     if (WasHolding(f))
-        f.CallValue(me[g_var_uncatch]);
+        Uncatch(f);
     else
         CleanCombo(f);
-}
-
-// A variable of the enemy the hero touches.
-GameVariable Them(GameFunction& f, const VariableSlotRecord& slot)
-{
-    return GameVariable(f.other, slot, nullptr, true);
 }
 
 } // namespace
@@ -100,7 +84,7 @@ void Hero_BuildStates(GameFunction& f, std::span<const HeroStateRow> rows)
 void Hero_StandStart(GameFunction& f, const HeroLife& life)
 {
     auto& me = f.me;
-    f.Line(2); f.Script(tsl_Script_deact_hitbox);
+    f.Line(2); Deact(f);
     f.Line(3); me[g_var_miss] = 0;
     f.Line(4); me[g_var_mask_index] = life.standMask;
     f.Line(5); me[g_var_xspd] = 0;
@@ -111,28 +95,28 @@ void Hero_LandStart(GameFunction& f, const HeroLife& life)
 {
     auto& me = f.me;
     f.Line(9); f.CallValue(me[g_var_stand_start]);
-    f.Line(10); f.Script(tsl_Script_deact_hitbox);
-    f.Line(11); f.Script(tsl_Script_play_sound, life.landSound, 1);
+    f.Line(10); Deact(f);
+    f.Line(11); Sound(f, life.landSound, 1);
 }
 
 void Hero_BackToStand(GameFunction& f)
 {
-    f.Line(14); f.Script(tsl_Script_anim_switch, kStand);
+    f.Line(14); Switch(f, kStand);
 }
 
 void Hero_JumpStart(GameFunction& f, const HeroLife& life)
 {
     auto& me = f.me;
-    f.Line(17); f.Script(tsl_Script_deact_hitbox);
+    f.Line(17); Deact(f);
     f.Line(18); me[g_var_xspd] = 0;
     f.Line(19); me[g_var_yspd] = me[g_var_jump_spd];
-    f.Line(20); f.Script(tsl_Script_play_sound, life.jumpSound, 1);
+    f.Line(20); Sound(f, life.jumpSound, 1);
 }
 
 void Hero_HurtStart(GameFunction& f)
 {
     auto& me = f.me;
-    f.Line(23); f.Script(tsl_Script_deact_hitbox);
+    f.Line(23); Deact(f);
     f.Line(24); me[g_var_xspd] = 0;
     f.Line(25); me[g_var_yspd] = 0;
     f.Line(26); ReleaseOrEndCombo(f);
@@ -144,8 +128,8 @@ void Hero_DiaupStart(GameFunction& f, const HeroLife& life)
 {
     auto& me = f.me;
     f.Line(29); me[g_var_miss] = 1;
-    f.Line(30); f.Script(tsl_Script_deact_hitbox);
-    f.Line(31); f.Script(tsl_Script_play_sound, life.downSound, 3);
+    f.Line(30); Deact(f);
+    f.Line(31); Sound(f, life.downSound, 3);
     f.Line(32); ReleaseOrEndCombo(f);
     f.Line(33); if (life.droppedWeapon >= 0 && global[g_var_wpn][me[g_var_n]] != 0) {
         f.Line(34); global[g_var_wpn][me[g_var_n]] = 0;
@@ -179,7 +163,7 @@ void Hero_LieStart(GameFunction& f)
     f.Line(51); me[g_var_yspd] = 0;
     f.Line(52); if (global[g_var_hp][me[g_var_n]] == 0) {
         f.Line(53); global[g_var_sp][me[g_var_n]] = 0;
-        f.Line(54); f.Script(tsl_Script_anim_switch, kDie);
+        f.Line(54); Switch(f, kDie);
     }
 }
 
@@ -189,7 +173,7 @@ void Hero_LieUpdate(GameFunction& f, const GameValue& i)
     auto& me = f.me;
     f.Line(58); if (i == 0) {
         f.Line(59); global[g_var_mp][me[g_var_n]] = kFullMp;
-        f.Line(60); f.Script(tsl_Script_anim_switch, kSquat);
+        f.Line(60); Switch(f, kSquat);
     }
 }
 
@@ -236,10 +220,28 @@ void Hero_BekissStart(GameFunction& f)
 {
     auto& me = f.me;
     f.Line(88); me[g_var_miss] = 1;
-    f.Line(89); f.Script(tsl_Script_deact_hitbox);
+    f.Line(89); Deact(f);
     f.Line(90); me[g_var_xspd] = 0;
     f.Line(91); me[g_var_yspd] = 0;
-    f.Line(92); if (WasHolding(f)) f.CallValue(me[g_var_uncatch]);
+    f.Line(92); if (WasHolding(f)) Uncatch(f);
+}
+
+void Hero_PunchStart(GameFunction& f, int32_t firstLine)
+{
+    auto& me = f.me;
+    f.Line(firstLine); FaceInput(f);
+    f.Line(firstLine + 1); me[g_var_xspd] = 0;
+    f.Line(firstLine + 2); me[g_var_yspd] = 0;
+    f.Line(firstLine + 3); me[g_var_old_combo] = me[g_var_combo];
+}
+
+bool Hero_CarriedOff(GameFunction& f)
+{
+    auto& me = f.me;
+    f.Line(1); if (me[g_var_anim] != kBethrow) return false;
+    f.Line(2); me[g_var_x] -= 2 * GameValue(me[g_var_image_xscale]);
+    f.Line(3); me[g_var_y] -= 1;
+    return true;
 }
 
 // Only a walking hero grabs, and only an enemy on the ground in front of it
@@ -263,8 +265,8 @@ void Hero_GrabContact(GameFunction& f)
     f.Line(13); Them(f, g_var_y) = me[g_var_y];
     f.Line(14); Them(f, g_var_image_xscale) = -GameValue(me[g_var_image_xscale]);
     const GameValue enemy = me[g_var_catch_tag];
-    f.Line(15); for (GameWith with(f, enemy); with.Next();) f.Script(tsl_Script_anim_switch, kBecatch);
-    f.Line(16); f.CallMember(GameValue(OBJ_o_stage), g_var_set_e_bar, me[g_var_n], me[g_var_catch_tag], 0);
-    f.Line(17); f.CallValue(me[g_var_clean_combo]);
-    f.Line(18); f.Script(tsl_Script_anim_switch, kCatch);
+    f.Line(15); for (GameWith with(f, enemy); with.Next();) Switch(f, kBecatch);
+    f.Line(16); EnemyBar(f, 0);
+    f.Line(17); CleanCombo(f);
+    f.Line(18); Switch(f, kCatch);
 }

@@ -56,6 +56,12 @@ void Hero_Squat2Start(GameFunction& f);
 void Hero_DieUpdate(GameFunction& f, const GameValue& i);
 void Hero_BornStart(GameFunction& f);
 void Hero_BekissStart(GameFunction& f);
+// A punch's start, its four lines from firstLine: the hero faces the way
+// held, stops, and notes the combo so far.
+void Hero_PunchStart(GameFunction& f, int32_t firstLine);
+// The first lines of the air control: a hero an enemy throws is carried up
+// and back, nothing else; true when it is.
+bool Hero_CarriedOff(GameFunction& f);
 
 // The hero's collision with an enemy, the enemy as other: walking into it
 // from the front grabs it.

@@ -3,18 +3,16 @@
 // the hero's own user events, and the four collision events decide whether
 // an attack hits the hero.
 #include "game/player/Player_Code.h"
+#include "game/Module/GameStrings.h"
+
+#include "game/player/HeroActions.h"
 
 #include <cstdint>
 
+using namespace hero;
+
 namespace {
 
-const GameString kStand("stand");
-const GameString kWalk("walk");
-const GameString kHurt("hurt");
-const GameString kDiaup("diaup");
-const GameString kBorn("born");
-
-constexpr int32_t kNoOne = -4;
 // The parent of the pickups, which the hero finds under its feet.
 constexpr int32_t kPickupParent = 101;
 constexpr double kFullGauge = 60;
@@ -25,12 +23,6 @@ constexpr int32_t kCutSound = 43;
 // Other heroes' attacks reach this far off the depth line.
 constexpr double kHeroReach = 2;
 constexpr double kAirEvent = 3;
-
-// A variable of the instance the running event meets.
-GameVariable Them(GameFunction& f, const VariableSlotRecord& slot)
-{
-    return GameVariable(f.other, slot, nullptr, true);
-}
 
 GameValue Input(GameFunction& f, const VariableSlotRecord& query)
 {
@@ -145,7 +137,7 @@ void KnockDown(GameFunction& f, double push, double lift)
     auto& me = f.me;
     me[g_var_xspd] = -GameValue(me[g_var_image_xscale]) * push;
     me[g_var_yspd] = lift;
-    f.Script(tsl_Script_anim_switch, kDiaup);
+    Switch(f, kDiaup);
 }
 
 // This hero is the swing's first victim when its id is the only one in
@@ -162,7 +154,7 @@ void OwnerStands(GameFunction& f)
 {
     const GameValue owner = Them(f, g_var_owner);
     for (GameWith with(f, owner); with.Next();)
-        f.Script(tsl_Script_anim_switch, kStand);
+        Switch(f, kStand);
 }
 
 // A kind outside the table leaves the state as it is.
@@ -176,7 +168,7 @@ template <size_t N> void React(GameFunction& f, const KindRow (&kinds)[N])
         if (r.before == Before::Sound) f.Script(tsl_Script_play_sound, Them(f, g_var_sfx), 3);
         if (r.before == Before::ComboCredit) CreditCombo(f);
         if (r.before == Before::OwnerStands) OwnerStands(f);
-        if (r.act == Act::Hurt) f.Script(tsl_Script_anim_switch, kHurt);
+        if (r.act == Act::Hurt) Switch(f, kHurt);
         if (r.act == Act::KnockDown) KnockDown(f, r.push, r.lift);
         return;
     }
@@ -206,10 +198,8 @@ void MarkHit(GameFunction& f)
 
 } // namespace
 
-void tsl_Object_o_player_Create_0(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_player, Create, 0)
 {
-    GameFunction f(CODE_Object_o_player_Create_0, self, other);
-    auto& me = f.me;
     f.Line(1); me[g_var_by] = me[g_var_y];
     f.Line(2); me[g_var_depth] = -GameValue(me[g_var_y]);
     f.Line(3); me[g_var_miss] = 0;
@@ -236,10 +226,8 @@ void tsl_Object_o_player_Create_0(ZqObjectBase* self, ZqObjectBase* other)
     f.Line(53); me[g_var_reborn] = f.Method(CODE_Script_reborn_tsl_Object_o_player_Create_0);
 }
 
-RValue* tsl_Script_clean_combo_tsl_Object_o_player_Create_0(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(clean_combo, o_player, Create, 0)
 {
-    GameFunction f(CODE_Script_clean_combo_tsl_Object_o_player_Create_0, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(21); me[g_var_alarm][0] = -1;
     f.Line(22); me[g_var_combo] = 0;
     f.Line(23); me[g_var_old_combo] = 0;
@@ -247,10 +235,8 @@ RValue* tsl_Script_clean_combo_tsl_Object_o_player_Create_0(ZqObjectBase* self, 
 }
 
 // The gauge gains by the damage asked for, not the health lost.
-RValue* tsl_Script_get_hurt_tsl_Object_o_player_Create_0(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(get_hurt, o_player, Create, 0)
 {
-    GameFunction f(CODE_Script_get_hurt_tsl_Object_o_player_Create_0, self, other, result, argc, argv);
-    auto& me = f.me;
     const GameArgument d = f.Arg(0);
     f.Line(25); global[g_var_hp][me[g_var_n]] = Math_Max(0, global[g_var_hp][me[g_var_n]] - d);
     f.Line(26); global[g_var_sp][me[g_var_n]] = Math_Min(global[g_var_sp][me[g_var_n]] + f.Call(g_fn_ceil, d * 0.7), kFullGauge);
@@ -259,10 +245,8 @@ RValue* tsl_Script_get_hurt_tsl_Object_o_player_Create_0(ZqObjectBase* self, ZqO
 }
 
 // Another hero's hit costs one point and never defeats.
-RValue* tsl_Script_get_hurt_p_tsl_Object_o_player_Create_0(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(get_hurt_p, o_player, Create, 0)
 {
-    GameFunction f(CODE_Script_get_hurt_p_tsl_Object_o_player_Create_0, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(32); global[g_var_hp][me[g_var_n]] = Math_Max(1, global[g_var_hp][me[g_var_n]] - 1);
     f.Line(33); global[g_var_sp][me[g_var_n]] = Math_Min(global[g_var_sp][me[g_var_n]] + 1, kFullGauge);
     f.Line(34); GameValue{OBJ_o_stage}[g_var_hit_time][me[g_var_n]] = 0;
@@ -270,10 +254,8 @@ RValue* tsl_Script_get_hurt_p_tsl_Object_o_player_Create_0(ZqObjectBase* self, Z
 }
 
 // A held enemy with no health left is knocked away backwards.
-RValue* tsl_Script_uncatch_tsl_Object_o_player_Create_0(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(uncatch, o_player, Create, 0)
 {
-    GameFunction f(CODE_Script_uncatch_tsl_Object_o_player_Create_0, self, other, result, argc, argv);
-    auto& me = f.me;
     const GameValue held = me[g_var_catch_tag];
     f.Line(38); for (GameWith with(f, held); with.Next();) {
         f.Line(39); me[g_var_miss] = 0;
@@ -281,27 +263,25 @@ RValue* tsl_Script_uncatch_tsl_Object_o_player_Create_0(ZqObjectBase* self, ZqOb
         f.Line(41); if (me[g_var_hp] == 0) {
             f.Line(42); me[g_var_xspd] = -GameValue(me[g_var_image_xscale]) * 0.8;
             f.Line(43); me[g_var_yspd] = -5.2;
-            f.Line(44); f.Script(tsl_Script_anim_switch, kDiaup);
+            f.Line(44); Switch(f, kDiaup);
         } else {
-            f.Line(46); f.Script(tsl_Script_anim_switch, kStand);
+            f.Line(46); Switch(f, kStand);
         }
     }
     f.Line(49); me[g_var_catch_tag] = kNoOne;
-    f.Line(50); f.CallValue(me[g_var_clean_combo]);
+    f.Line(50); CleanCombo(f);
     return f.Return();
 }
 
 // Out of lives the hero leaves play; its variables stay readable for the
 // rest of this call.
-RValue* tsl_Script_reborn_tsl_Object_o_player_Create_0(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(reborn, o_player, Create, 0)
 {
-    GameFunction f(CODE_Script_reborn_tsl_Object_o_player_Create_0, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(54); global[g_var_wpn][me[g_var_n]] = 0;
     f.Line(55); global[g_var_rest][me[g_var_n]] -= 1;
     f.Line(56); if (global[g_var_rest][me[g_var_n]] > 0) {
         f.Line(57); if (me[g_var_room] == ROOM_r_training) global[g_var_rest][me[g_var_n]] += 1;
-        f.Line(58); f.Script(tsl_Script_anim_switch, kBorn);
+        f.Line(58); Switch(f, kBorn);
     } else {
         f.Line(60); f.Call(g_fn_instance_destroy);
         f.Line(61); if (global[g_var_rest][1 - GameValue(me[g_var_n])] == 0) {
@@ -315,25 +295,15 @@ RValue* tsl_Script_reborn_tsl_Object_o_player_Create_0(ZqObjectBase* self, ZqObj
     return f.Return();
 }
 
-void tsl_Object_o_player_Alarm_0(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_player_Alarm_0, self, other);
-    f.Line(1); f.CallValue(f.me[g_var_clean_combo]);
-}
-
 // Power points grow by one every 2 steps, not while a special runs.
-void tsl_Object_o_player_Alarm_1(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_player, Alarm, 1)
 {
-    GameFunction f(CODE_Object_o_player_Alarm_1, self, other);
-    auto& me = f.me;
     f.Line(1); me[g_var_alarm][1] = 2;
     f.Line(2); if (!me[g_var_skilling] && global[g_var_mp][me[g_var_n]] < kFullMp) global[g_var_mp][me[g_var_n]] += 1;
 }
 
-void tsl_Object_o_player_Step_0(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_player, Step, 0)
 {
-    GameFunction f(CODE_Object_o_player_Step_0, self, other);
-    auto& me = f.me;
     f.Line(1); me[g_var_xd] = 0;
     f.Line(2); me[g_var_yd] = 0;
     f.Line(3); me[g_var_xd1] = 0;
@@ -371,9 +341,8 @@ void tsl_Object_o_player_Step_0(ZqObjectBase* self, ZqObjectBase* other)
 }
 
 // Every enemy projectile that hits knocks the hero down and flies on.
-void tsl_Object_o_player_Collision_o_bullet_e(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_player, Collision, o_bullet_e)
 {
-    GameFunction f(CODE_Object_o_player_Collision_o_bullet_e, self, other);
     f.Line(1); if (Refused(f, kEnemyBullet)) return;
     f.Line(2); MarkHit(f);
     f.Line(3); FaceBullet(f);
@@ -382,9 +351,8 @@ void tsl_Object_o_player_Collision_o_bullet_e(ZqObjectBase* self, ZqObjectBase* 
 }
 
 // A melee hit that takes the last health knocks down whatever its kind.
-void tsl_Object_o_player_Collision_o_hitbox_e(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_player, Collision, o_hitbox_e)
 {
-    GameFunction f(CODE_Object_o_player_Collision_o_hitbox_e, self, other);
     f.Line(1); if (Refused(f, kEnemyHitbox)) return;
     f.Line(2); MarkHit(f);
     f.Line(3); FaceHitbox(f);
@@ -396,10 +364,8 @@ void tsl_Object_o_player_Collision_o_hitbox_e(ZqObjectBase* self, ZqObjectBase* 
     f.Line(8); React(f, kEnemyHitboxKinds);
 }
 
-void tsl_Object_o_player_Collision_o_bullet_p(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_player, Collision, o_bullet_p)
 {
-    GameFunction f(CODE_Object_o_player_Collision_o_bullet_p, self, other);
-    auto& me = f.me;
     f.Line(1); if (Refused(f, kHeroBullet)) return;
     f.Line(2); MarkHit(f);
     f.Line(3); FaceBullet(f);
@@ -412,10 +378,8 @@ void tsl_Object_o_player_Collision_o_bullet_p(ZqObjectBase* self, ZqObjectBase* 
     f.Line(9); for (GameWith with(f, GameValue(Them(f, g_var_id))); with.Next();) f.Call(g_fn_event_user, 0);
 }
 
-void tsl_Object_o_player_Collision_o_hitbox_p(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_player, Collision, o_hitbox_p)
 {
-    GameFunction f(CODE_Object_o_player_Collision_o_hitbox_p, self, other);
-    auto& me = f.me;
     f.Line(1); if (Refused(f, kHeroHitbox)) return;
     f.Line(2); MarkHit(f);
     f.Line(3); FaceHitbox(f);
@@ -427,13 +391,8 @@ void tsl_Object_o_player_Collision_o_hitbox_p(ZqObjectBase* self, ZqObjectBase* 
     f.Line(9); React(f, kHeroHitboxKinds);
 }
 
-void tsl_Object_o_player_Other_10(ZqObjectBase*, ZqObjectBase*) {}
-
-void tsl_Object_o_player_Draw_0(ZqObjectBase*, ZqObjectBase*) {}
-
-void tsl_Object_o_player_CleanUp_0(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_player, CleanUp, 0)
 {
-    GameFunction f(CODE_Object_o_player_CleanUp_0, self, other);
     f.Line(1); f.Script(tsl_Script_deact_hitbox);
     f.Line(2); f.Script(tsl_Script_anim_destroy);
 }

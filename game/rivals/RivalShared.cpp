@@ -1,12 +1,11 @@
 #include "game/rivals/RivalShared.h"
+#include "game/Module/GameStrings.h"
 
 namespace Rival {
 
 using namespace EnemyFighter;
 
 namespace {
-
-const GameString kCyclone("cyclone");
 
 constexpr double kRegenerationSteps = 150;
 // ah holds the gains for one, two and three live enemies.
@@ -56,11 +55,6 @@ GameValue Counter(GameFunction& f, const GameArgument& attacker, double cap, con
     return GameValue(2);
 }
 
-void ChooseWalk(GameFunction& f, double straightBelow)
-{
-    f.Line(1); f.Script(tsl_Script_anim_switch, Random(f, 100) < straightBelow ? kWalk : kWalk2);
-}
-
 void GetUpSpinning(GameFunction& f)
 {
     auto& me = f.me;
@@ -76,6 +70,11 @@ void GetUpSpinning(GameFunction& f)
     } else {
         f.Line(8); f.Script(tsl_Script_anim_switch, kStand);
     }
+}
+
+bool Kicked(GameFunction& f)
+{
+    return f.me[g_var_anim] == kAirkick;
 }
 
 } // namespace Rival

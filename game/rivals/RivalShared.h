@@ -23,6 +23,9 @@ struct HitboxRow
 };
 void OpenHitbox(GameFunction& f, const HitboxRow& row);
 
+// A jump kick under way (the rivals that cancel their walk into one).
+bool Kicked(GameFunction& f);
+
 // Alarm 0: again in 150 steps; a wounded rival regains ah[3 - live enemies],
 // the index kept to the table, and the HUD bar shows it.
 void Regenerate(GameFunction& f);
@@ -30,9 +33,6 @@ void Regenerate(GameFunction& f);
 // defend_action: rate grows by 1.5 up to cap on every blow; on the ground a
 // draw below it turns the rival to the attacker into counter (result 2).
 GameValue Counter(GameFunction& f, const GameArgument& attacker, double cap, const GameString& counter);
-
-// walk(): "walk" for a draw below straightBelow, else "walk2".
-void ChooseWalk(GameFunction& f, double straightBelow);
 
 // The end of "squat" of the rivals that spin up: re-armed (ski) and 30
 // steps untouchable; a hero within 40 on x and aydis + 2 in depth meets

@@ -4,25 +4,15 @@
 // next to a hero into a rising spin, and blows taken build up the chance
 // of a fireball thrown back as a counter.
 #include "game/rivals/RivalShared.h"
+#include "game/Module/GameStrings.h"
 
 using namespace EnemyFighter;
 
 namespace {
 
 const GameString kName("Tarren");
-const GameString kCome("come");
-const GameString kBack("back");
-const GameString kPunch2("punch2");
-const GameString kPunch3("punch3");
-const GameString kPunch3a("punch3a");
-const GameString kPunch4("punch4");
-const GameString kFall("fall");
-const GameString kAirkick("airkick");
-const GameString kFlarecast("flarecast");
-const GameString kCyclone("cyclone");
 
 constexpr int32_t kMask = 122;
-constexpr double kStraightDraw = 70;
 // A walker in reach stands for a draw below this, else backs off.
 constexpr double kStandDraw = 65;
 constexpr double kRateCap = 25;
@@ -44,25 +34,6 @@ constexpr Rival::HitboxRow kUppercut{7, -25, 83, 14, 32, 2, 2, 1, false};
 constexpr Rival::HitboxRow kAirkickBox{12, -10, 36, 4, 20, 1, 0, 1, false};
 constexpr Rival::HitboxRow kSpin{0, -10, 49, 8, 20, 1, 2, 0, false};
 constexpr Rival::HitboxRow kDash{13, -14, 92, 10, 32, 1, 2, 1, false};
-
-void Switch(GameFunction& f, const GameString& state)
-{
-    f.Script(tsl_Script_anim_switch, state);
-}
-
-// A countdown of the state: true on the step it runs out.
-bool TimeUp(GameFunction& f)
-{
-    auto& me = f.me;
-    me[g_var_act_time] -= 1;
-    return me[g_var_act_time] <= 0;
-}
-
-bool InReach(GameFunction& f)
-{
-    auto& me = f.me;
-    return me[g_var_ax] <= me[g_var_atk_dis] && me[g_var_ay] <= me[g_var_aydis];
-}
 
 // A walker on the hero's line at air-kick distance hops at it.
 bool AirkickReady(GameFunction& f)
@@ -100,7 +71,14 @@ void ChainJab(GameFunction& f, bool second)
     }
 }
 
-FrameOffset OffsetOf(double frame)
+bool OwnAirborne(const GameValue& anim)
+{
+    return anim == kPunch3a || anim == kFall || anim == kAirkick || anim == kCyclone;
+}
+
+} // namespace
+
+FrameOffset EnemyFighter::OffsetOf_o_enemy10a(double frame)
 {
     if (frame == 2 || frame == 3) return {-9, 0};
     if (frame == 20) return {-2, 0};
@@ -109,17 +87,8 @@ FrameOffset OffsetOf(double frame)
     return {};
 }
 
-bool OwnAirborne(const GameValue& anim)
+GAME_EVENT(o_enemy10a, Create, 0)
 {
-    return anim == kPunch3a || anim == kFall || anim == kAirkick || anim == kCyclone;
-}
-
-} // namespace
-
-void tsl_Object_o_enemy10a_Create_0(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_enemy10a_Create_0, self, other);
-    auto& me = f.me;
     f.Line(1); f.Call(g_fn_event_inherited);
     f.Line(2); f.Script(tsl_Script_set_mask, kMask);
     f.Line(3); me[g_var_head] = 24;
@@ -142,36 +111,14 @@ void tsl_Object_o_enemy10a_Create_0(ZqObjectBase* self, ZqObjectBase* other)
     f.Line(22); me[g_var_defend_action] = f.Method(CODE_Script_defend_action_tsl_Object_o_enemy10a_Create_0);
 }
 
-RValue* tsl_Script_walk_tsl_Object_o_enemy10a_Create_0(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(defend_action, o_enemy10a, Create, 0)
 {
-    GameFunction f(CODE_Script_walk_tsl_Object_o_enemy10a_Create_0, self, other, result, argc, argv);
-    Rival::ChooseWalk(f, kStraightDraw);
-    return f.Return();
-}
-
-RValue* tsl_Script_defend_action_tsl_Object_o_enemy10a_Create_0(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    GameFunction f(CODE_Script_defend_action_tsl_Object_o_enemy10a_Create_0, self, other, result, argc, argv);
     const GameArgument attacker = f.Arg(0);
     return f.Return(Rival::Counter(f, attacker, kRateCap, kFlarecast));
 }
 
-void tsl_Object_o_enemy10a_Alarm_0(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_enemy10a, Other, 10)
 {
-    GameFunction f(CODE_Object_o_enemy10a_Alarm_0, self, other);
-    Rival::Regenerate(f);
-}
-
-void tsl_Object_o_enemy10a_Step_0(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_enemy10a_Step_0, self, other);
-    f.Line(1); f.Call(g_fn_event_inherited);
-}
-
-void tsl_Object_o_enemy10a_Other_10(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_enemy10a_Other_10, self, other);
-    auto& me = f.me;
     f.Line(1); f.Call(g_fn_event_inherited);
     f.Line(2); me[g_var_squat_update] = f.Method(CODE_Script_squat_update_tsl_Object_o_enemy10a_Other_10);
     f.Line(3); me[g_var_come_start] = f.Method(CODE_Script_come_start_tsl_Object_o_enemy10a_Other_10);
@@ -194,25 +141,9 @@ void tsl_Object_o_enemy10a_Other_10(ZqObjectBase* self, ZqObjectBase* other)
     f.Line(20); me[g_var_punch4_update] = f.Method(CODE_Script_punch4_update_tsl_Object_o_enemy10a_Other_10);
 }
 
-RValue* tsl_Script_punch_start_tsl_Object_o_enemy10a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    GameFunction f(CODE_Script_punch_start_tsl_Object_o_enemy10a_Other_10, self, other, result, argc, argv);
-    Halt(f);
-    return f.Return();
-}
-
-RValue* tsl_Script_squat_update_tsl_Object_o_enemy10a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    GameFunction f(CODE_Script_squat_update_tsl_Object_o_enemy10a_Other_10, self, other, result, argc, argv);
-    Rival::GetUpSpinning(f);
-    return f.Return();
-}
-
 // The walk-in from the right, untouchable, for 75 steps.
-RValue* tsl_Script_come_start_tsl_Object_o_enemy10a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(come_start, o_enemy10a, Other, 10)
 {
-    GameFunction f(CODE_Script_come_start_tsl_Object_o_enemy10a_Other_10, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(1); me[g_var_visible] = true;
     f.Line(2); me[g_var_miss] = 1;
     f.Line(3); me[g_var_image_xscale] = -1;
@@ -221,34 +152,16 @@ RValue* tsl_Script_come_start_tsl_Object_o_enemy10a_Other_10(ZqObjectBase* self,
     return f.Return();
 }
 
-RValue* tsl_Script_walk_start_tsl_Object_o_enemy10a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(back_start, o_enemy10a, Other, 10)
 {
-    GameFunction f(CODE_Script_walk_start_tsl_Object_o_enemy10a_Other_10, self, other, result, argc, argv);
-    WalkStart(f);
-    return f.Return();
-}
-
-RValue* tsl_Script_walk2_start_tsl_Object_o_enemy10a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    GameFunction f(CODE_Script_walk2_start_tsl_Object_o_enemy10a_Other_10, self, other, result, argc, argv);
-    Walk2Start(f);
-    return f.Return();
-}
-
-RValue* tsl_Script_back_start_tsl_Object_o_enemy10a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    GameFunction f(CODE_Script_back_start_tsl_Object_o_enemy10a_Other_10, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(1); me[g_var_act_time] = 36;
     f.Line(2); me[g_var_xspd] = -GameValue(me[g_var_image_xscale]) * 2;
     f.Line(3); me[g_var_yspd] = 0;
     return f.Return();
 }
 
-RValue* tsl_Script_punch_update_tsl_Object_o_enemy10a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(punch_update, o_enemy10a, Other, 10)
 {
-    GameFunction f(CODE_Script_punch_update_tsl_Object_o_enemy10a_Other_10, self, other, result, argc, argv);
-    auto& me = f.me;
     const GameArgument frame = f.Arg(0);
     f.Line(1); if (frame == 1) {
         f.Line(2); me[g_var_hit] = 0;
@@ -261,10 +174,8 @@ RValue* tsl_Script_punch_update_tsl_Object_o_enemy10a_Other_10(ZqObjectBase* sel
     return f.Return();
 }
 
-RValue* tsl_Script_punch2_update_tsl_Object_o_enemy10a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(punch2_update, o_enemy10a, Other, 10)
 {
-    GameFunction f(CODE_Script_punch2_update_tsl_Object_o_enemy10a_Other_10, self, other, result, argc, argv);
-    auto& me = f.me;
     const GameArgument frame = f.Arg(0);
     f.Line(1); if (frame == 1) {
         f.Line(2); me[g_var_hit] = 0;
@@ -277,54 +188,38 @@ RValue* tsl_Script_punch2_update_tsl_Object_o_enemy10a_Other_10(ZqObjectBase* se
     return f.Return();
 }
 
-// The wind-up shows only its first frame.
-RValue* tsl_Script_punch3_update_tsl_Object_o_enemy10a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(punch3a_start, o_enemy10a, Other, 10)
 {
-    GameFunction f(CODE_Script_punch3_update_tsl_Object_o_enemy10a_Other_10, self, other, result, argc, argv);
-    f.Line(1); Switch(f, kPunch3a);
-    return f.Return();
-}
-
-RValue* tsl_Script_punch3a_start_tsl_Object_o_enemy10a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    GameFunction f(CODE_Script_punch3a_start_tsl_Object_o_enemy10a_Other_10, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(1); Rival::OpenHitbox(f, kUppercut);
     f.Line(2); me[g_var_xspd] = me[g_var_image_xscale] * 6;
     f.Line(3); me[g_var_yspd] = -5.6;
     return f.Return();
 }
 
-RValue* tsl_Script_punch3a_update_tsl_Object_o_enemy10a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(punch3a_update, o_enemy10a, Other, 10)
 {
-    GameFunction f(CODE_Script_punch3a_update_tsl_Object_o_enemy10a_Other_10, self, other, result, argc, argv);
     const GameArgument frame = f.Arg(0);
     f.Line(1); if (frame == 1) f.me[g_var_xspd] = 0;
     return f.Return();
 }
 
-RValue* tsl_Script_fall_start_tsl_Object_o_enemy10a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(fall_start, o_enemy10a, Other, 10)
 {
-    GameFunction f(CODE_Script_fall_start_tsl_Object_o_enemy10a_Other_10, self, other, result, argc, argv);
     f.Line(1); f.me[g_var_miss] = 0;
     f.Line(2); f.Script(tsl_Script_deact_hitbox);
     return f.Return();
 }
 
-RValue* tsl_Script_airkick_start_tsl_Object_o_enemy10a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(airkick_start, o_enemy10a, Other, 10)
 {
-    GameFunction f(CODE_Script_airkick_start_tsl_Object_o_enemy10a_Other_10, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(1); me[g_var_xspd] = me[g_var_image_xscale] * 0.8;
     f.Line(2); me[g_var_yspd] = -4.5;
     return f.Return();
 }
 
 // The kick opens at the top of the hop and stays open until the landing.
-RValue* tsl_Script_airkick_update_tsl_Object_o_enemy10a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(airkick_update, o_enemy10a, Other, 10)
 {
-    GameFunction f(CODE_Script_airkick_update_tsl_Object_o_enemy10a_Other_10, self, other, result, argc, argv);
-    auto& me = f.me;
     const GameArgument frame = f.Arg(0);
     f.Line(1); if (frame != 1) return f.Return();
     f.Line(2); me[g_var_ski] = 0;
@@ -335,10 +230,8 @@ RValue* tsl_Script_airkick_update_tsl_Object_o_enemy10a_Other_10(ZqObjectBase* s
 }
 
 // The counter slides back untouchable; the build-up starts over.
-RValue* tsl_Script_flarecast_start_tsl_Object_o_enemy10a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(flarecast_start, o_enemy10a, Other, 10)
 {
-    GameFunction f(CODE_Script_flarecast_start_tsl_Object_o_enemy10a_Other_10, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(1); me[g_var_xspd] = -GameValue(me[g_var_image_xscale]) * 6;
     f.Line(2); me[g_var_yspd] = 0;
     f.Line(3); me[g_var_miss] = 1;
@@ -347,10 +240,8 @@ RValue* tsl_Script_flarecast_start_tsl_Object_o_enemy10a_Other_10(ZqObjectBase* 
     return f.Return();
 }
 
-RValue* tsl_Script_flarecast_update_tsl_Object_o_enemy10a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(flarecast_update, o_enemy10a, Other, 10)
 {
-    GameFunction f(CODE_Script_flarecast_update_tsl_Object_o_enemy10a_Other_10, self, other, result, argc, argv);
-    auto& me = f.me;
     const GameArgument frame = f.Arg(0);
     f.Line(1); if (frame == 5) {
         f.Line(2); me[g_var_miss] = 0;
@@ -361,10 +252,8 @@ RValue* tsl_Script_flarecast_update_tsl_Object_o_enemy10a_Other_10(ZqObjectBase*
     return f.Return();
 }
 
-RValue* tsl_Script_cyclone_start_tsl_Object_o_enemy10a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(cyclone_start, o_enemy10a, Other, 10)
 {
-    GameFunction f(CODE_Script_cyclone_start_tsl_Object_o_enemy10a_Other_10, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(1); me[g_var_yspd] = -5;
     f.Line(2); me[g_var_miss] = 1;
     f.Line(3); Rival::OpenHitbox(f, kSpin);
@@ -372,10 +261,8 @@ RValue* tsl_Script_cyclone_start_tsl_Object_o_enemy10a_Other_10(ZqObjectBase* se
 }
 
 // The dash aims at the hero's feet.
-RValue* tsl_Script_punch4_start_tsl_Object_o_enemy10a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(punch4_start, o_enemy10a, Other, 10)
 {
-    GameFunction f(CODE_Script_punch4_start_tsl_Object_o_enemy10a_Other_10, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(1); Halt(f);
     f.Line(3); me[g_var_miss] = 1;
     f.Line(4); if (me[g_var_tag]) {
@@ -386,10 +273,8 @@ RValue* tsl_Script_punch4_start_tsl_Object_o_enemy10a_Other_10(ZqObjectBase* sel
     return f.Return();
 }
 
-RValue* tsl_Script_punch4_update_tsl_Object_o_enemy10a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(punch4_update, o_enemy10a, Other, 10)
 {
-    GameFunction f(CODE_Script_punch4_update_tsl_Object_o_enemy10a_Other_10, self, other, result, argc, argv);
-    auto& me = f.me;
     const GameArgument frame = f.Arg(0);
     f.Line(1); if (frame == 2) {
         f.Line(2); me[g_var_spd] = kDashSpeed;
@@ -405,10 +290,8 @@ RValue* tsl_Script_punch4_update_tsl_Object_o_enemy10a_Other_10(ZqObjectBase* se
     return f.Return();
 }
 
-void tsl_Object_o_enemy10a_Other_11(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_enemy10a, Other, 11)
 {
-    GameFunction f(CODE_Object_o_enemy10a_Other_11, self, other);
-    auto& me = f.me;
     f.Line(1); f.Call(g_fn_event_inherited);
     f.Line(2); f.Script(tsl_Script_anim_add, kCome, f.Struct(g_var____struct___7, CODE_Script____struct___7_tsl_Object_o_enemy10a_Other_11, {{g_var_event, 2}, {g_var_image, f.Array(6, 7, 8, 7)}, {g_var_time, f.Array(12, 24, 36, 48)}, {g_var_start, me[g_var_come_start]}}));
     f.Line(3); f.Script(tsl_Script_anim_add, kWait2, f.Struct(g_var____struct___8, CODE_Script____struct___8_tsl_Object_o_enemy10a_Other_11, {{g_var_event, 2}, {g_var_image, f.Array(0)}}));
@@ -426,86 +309,14 @@ void tsl_Object_o_enemy10a_Other_11(ZqObjectBase* self, ZqObjectBase* other)
     f.Line(15); f.Script(tsl_Script_anim_add, kPunch4, f.Struct(g_var____struct___20, CODE_Script____struct___20_tsl_Object_o_enemy10a_Other_11, {{g_var_event, 2}, {g_var_image, f.Array(29, 30, 31, 32)}, {g_var_time, f.Array(4, 8, 32, 38)}, {g_var_start, me[g_var_punch4_start]}, {g_var_update, me[g_var_punch4_update]}}));
 }
 
-RValue* tsl_Script____struct___7_tsl_Object_o_enemy10a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___7_tsl_Object_o_enemy10a_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___8_tsl_Object_o_enemy10a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___8_tsl_Object_o_enemy10a_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___9_tsl_Object_o_enemy10a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___9_tsl_Object_o_enemy10a_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___10_tsl_Object_o_enemy10a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___10_tsl_Object_o_enemy10a_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___11_tsl_Object_o_enemy10a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___11_tsl_Object_o_enemy10a_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___12_tsl_Object_o_enemy10a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___12_tsl_Object_o_enemy10a_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___13_tsl_Object_o_enemy10a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___13_tsl_Object_o_enemy10a_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___14_tsl_Object_o_enemy10a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___14_tsl_Object_o_enemy10a_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___15_tsl_Object_o_enemy10a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___15_tsl_Object_o_enemy10a_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___16_tsl_Object_o_enemy10a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___16_tsl_Object_o_enemy10a_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___17_tsl_Object_o_enemy10a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___17_tsl_Object_o_enemy10a_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___18_tsl_Object_o_enemy10a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___18_tsl_Object_o_enemy10a_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___19_tsl_Object_o_enemy10a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___19_tsl_Object_o_enemy10a_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___20_tsl_Object_o_enemy10a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___20_tsl_Object_o_enemy10a_Other_11, self, other, result, argc, argv);
-}
-
 // The behaviour step; an air kick ends it before the move.
-void tsl_Object_o_enemy10a_Other_12(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_enemy10a, Other, 12)
 {
-    GameFunction f(CODE_Object_o_enemy10a_Other_12, self, other);
-    auto& me = f.me;
     f.Line(1); const GameValue anim = me[g_var_anim];
     if (anim == kWait) {
         WaitInView(f);
     } else if (anim == kCome) {
-        f.Line(10); if (TimeUp(f)) {
+        f.Line(10); if (StateTimeUp(f)) {
             f.Line(11); me[g_var_miss] = 0;
             f.Line(12); Halt(f);
             f.Line(13); Switch(f, kWait2);
@@ -517,7 +328,7 @@ void tsl_Object_o_enemy10a_Other_12(ZqObjectBase* self, ZqObjectBase* other)
     } else if (anim == kWalk2) {
         Walk2(f);
     } else if (anim == kBack) {
-        f.Line(50); if (TimeUp(f)) Switch(f, kPunch4);
+        f.Line(50); if (StateTimeUp(f)) Switch(f, kPunch4);
     } else if (anim == kFlarecast) {
         f.Line(55); if (me[g_var_xspd] != 0) me[g_var_xspd] = f.Call(g_fn_lerp, me[g_var_xspd], 0, kSlideBrake);
     } else if (anim == kPunch4) {
@@ -531,10 +342,8 @@ void tsl_Object_o_enemy10a_Other_12(ZqObjectBase* self, ZqObjectBase* other)
 }
 
 // The rival's own leaps; every other airborne state is the parent's.
-void tsl_Object_o_enemy10a_Other_13(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_enemy10a, Other, 13)
 {
-    GameFunction f(CODE_Object_o_enemy10a_Other_13, self, other);
-    auto& me = f.me;
     f.Line(1); const GameValue anim = me[g_var_anim];
     if (!OwnAirborne(anim)) {
         f.Line(2); f.Call(g_fn_event_inherited);
@@ -550,10 +359,4 @@ void tsl_Object_o_enemy10a_Other_13(ZqObjectBase* self, ZqObjectBase* other)
     }
     f.Line(10); if (me[g_var_anim] == kPunch3a && me[g_var_yspd] >= 0) Switch(f, kFall);
     f.Line(11); f.CallValue(me[g_var_enemy_move_x]);
-}
-
-void tsl_Object_o_enemy10a_Draw_0(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_enemy10a_Draw_0, self, other);
-    DrawOffset(f, OffsetOf);
 }

@@ -3,24 +3,16 @@
 // uppercut for a hero in the air, a hop into a flying kick from mid range,
 // a blocked blow answered by a lunging punch, and a spin on getting up.
 #include "game/rivals/RivalShared.h"
+#include "game/Module/GameStrings.h"
 
 using namespace EnemyFighter;
 
 namespace {
 
 const GameString kName("Kesh");
-const GameString kCome("come");
-const GameString kPunch2("punch2");
-const GameString kPunch2a("punch2a");
-const GameString kPunch3("punch3");
-const GameString kFall("fall");
-const GameString kAirkick("airkick");
-const GameString kAirkicka("airkicka");
-const GameString kCyclone("cyclone");
 
 constexpr int32_t kMask = 122;
 constexpr int32_t kComeSound = 31;
-constexpr double kStraightDraw = 75;
 constexpr double kRateCap = 20;
 constexpr double kAirEvent = 3;
 constexpr double kSlideBrake = 0.1;
@@ -35,11 +27,6 @@ constexpr Rival::HitboxRow kStraight{12, -22, 142, 4, 20, 1, 1, 1, false};
 constexpr Rival::HitboxRow kUppercut{10, -19, 43, 8, 44, 1, 1, 1, false};
 constexpr Rival::HitboxRow kFlyingKick{11, -10, 12, 12, 20, 1, 2, 1, false};
 constexpr Rival::HitboxRow kSpin{0, -10, 49, 6, 20, 1, 2, 0, true};
-
-void Switch(GameFunction& f, const GameString& state)
-{
-    f.Script(tsl_Script_anim_switch, state);
-}
 
 // The two moves that interrupt standing and walking: the uppercut for a
 // hero in the air above, the jump kick from mid range on its line. True
@@ -59,12 +46,14 @@ bool Interrupt(GameFunction& f)
     return false;
 }
 
-bool Kicked(GameFunction& f)
+bool OwnAirborne(const GameValue& anim)
 {
-    return f.me[g_var_anim] == kAirkick;
+    return anim == kCome || anim == kPunch2a || anim == kFall || anim == kAirkick || anim == kAirkicka || anim == kCyclone;
 }
 
-FrameOffset OffsetOf(double frame)
+} // namespace
+
+FrameOffset EnemyFighter::OffsetOf_o_enemy11a(double frame)
 {
     if (frame == 2) return {-6, 0};
     if (frame == 3) return {-9, 5};
@@ -74,17 +63,8 @@ FrameOffset OffsetOf(double frame)
     return {};
 }
 
-bool OwnAirborne(const GameValue& anim)
+GAME_EVENT(o_enemy11a, Create, 0)
 {
-    return anim == kCome || anim == kPunch2a || anim == kFall || anim == kAirkick || anim == kAirkicka || anim == kCyclone;
-}
-
-} // namespace
-
-void tsl_Object_o_enemy11a_Create_0(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_enemy11a_Create_0, self, other);
-    auto& me = f.me;
     f.Line(1); f.Call(g_fn_event_inherited);
     f.Line(2); f.Script(tsl_Script_set_mask, kMask);
     f.Line(3); me[g_var_head] = 25;
@@ -109,38 +89,16 @@ void tsl_Object_o_enemy11a_Create_0(ZqObjectBase* self, ZqObjectBase* other)
     f.Line(24); me[g_var_defend_action] = f.Method(CODE_Script_defend_action_tsl_Object_o_enemy11a_Create_0);
 }
 
-RValue* tsl_Script_walk_tsl_Object_o_enemy11a_Create_0(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    GameFunction f(CODE_Script_walk_tsl_Object_o_enemy11a_Create_0, self, other, result, argc, argv);
-    Rival::ChooseWalk(f, kStraightDraw);
-    return f.Return();
-}
-
 // Every blow that reaches the rival re-arms the jump kick.
-RValue* tsl_Script_defend_action_tsl_Object_o_enemy11a_Create_0(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(defend_action, o_enemy11a, Create, 0)
 {
-    GameFunction f(CODE_Script_defend_action_tsl_Object_o_enemy11a_Create_0, self, other, result, argc, argv);
     const GameArgument attacker = f.Arg(0);
     f.Line(1); f.me[g_var_kic] = 1;
     return f.Return(Rival::Counter(f, attacker, kRateCap, kPunch3));
 }
 
-void tsl_Object_o_enemy11a_Alarm_0(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_enemy11a, Other, 10)
 {
-    GameFunction f(CODE_Object_o_enemy11a_Alarm_0, self, other);
-    Rival::Regenerate(f);
-}
-
-void tsl_Object_o_enemy11a_Step_0(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_enemy11a_Step_0, self, other);
-    f.Line(1); f.Call(g_fn_event_inherited);
-}
-
-void tsl_Object_o_enemy11a_Other_10(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_enemy11a_Other_10, self, other);
-    auto& me = f.me;
     f.Line(1); f.Call(g_fn_event_inherited);
     f.Line(2); me[g_var_squat_update] = f.Method(CODE_Script_squat_update_tsl_Object_o_enemy11a_Other_10);
     f.Line(3); me[g_var_come_start] = f.Method(CODE_Script_come_start_tsl_Object_o_enemy11a_Other_10);
@@ -160,18 +118,9 @@ void tsl_Object_o_enemy11a_Other_10(ZqObjectBase* self, ZqObjectBase* other)
     f.Line(17); me[g_var_cyclone_start] = f.Method(CODE_Script_cyclone_start_tsl_Object_o_enemy11a_Other_10);
 }
 
-RValue* tsl_Script_squat_update_tsl_Object_o_enemy11a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    GameFunction f(CODE_Script_squat_update_tsl_Object_o_enemy11a_Other_10, self, other, result, argc, argv);
-    Rival::GetUpSpinning(f);
-    return f.Return();
-}
-
 // The leaping entrance from the right, untouchable until moved on.
-RValue* tsl_Script_come_start_tsl_Object_o_enemy11a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(come_start, o_enemy11a, Other, 10)
 {
-    GameFunction f(CODE_Script_come_start_tsl_Object_o_enemy11a_Other_10, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(1); me[g_var_visible] = true;
     f.Line(2); me[g_var_miss] = 1;
     f.Line(3); me[g_var_image_xscale] = -1;
@@ -181,31 +130,9 @@ RValue* tsl_Script_come_start_tsl_Object_o_enemy11a_Other_10(ZqObjectBase* self,
     return f.Return();
 }
 
-RValue* tsl_Script_walk_start_tsl_Object_o_enemy11a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    GameFunction f(CODE_Script_walk_start_tsl_Object_o_enemy11a_Other_10, self, other, result, argc, argv);
-    WalkStart(f);
-    return f.Return();
-}
-
-RValue* tsl_Script_walk2_start_tsl_Object_o_enemy11a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    GameFunction f(CODE_Script_walk2_start_tsl_Object_o_enemy11a_Other_10, self, other, result, argc, argv);
-    Walk2Start(f);
-    return f.Return();
-}
-
-RValue* tsl_Script_punch_start_tsl_Object_o_enemy11a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    GameFunction f(CODE_Script_punch_start_tsl_Object_o_enemy11a_Other_10, self, other, result, argc, argv);
-    Halt(f);
-    return f.Return();
-}
-
 // The jab, then the straight.
-RValue* tsl_Script_punch_update_tsl_Object_o_enemy11a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(punch_update, o_enemy11a, Other, 10)
 {
-    GameFunction f(CODE_Script_punch_update_tsl_Object_o_enemy11a_Other_10, self, other, result, argc, argv);
     const GameArgument frame = f.Arg(0);
     f.Line(1); if (frame == 1) {
         Rival::OpenHitbox(f, kJab);
@@ -220,10 +147,8 @@ RValue* tsl_Script_punch_update_tsl_Object_o_enemy11a_Other_10(ZqObjectBase* sel
 }
 
 // The uppercut's crouch: untouchable, and spent until the rival gets up.
-RValue* tsl_Script_punch2_start_tsl_Object_o_enemy11a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(punch2_start, o_enemy11a, Other, 10)
 {
-    GameFunction f(CODE_Script_punch2_start_tsl_Object_o_enemy11a_Other_10, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(1); me[g_var_miss] = 1;
     f.Line(2); me[g_var_ski] = 0;
     f.Line(3); Halt(f);
@@ -231,25 +156,15 @@ RValue* tsl_Script_punch2_start_tsl_Object_o_enemy11a_Other_10(ZqObjectBase* sel
     return f.Return();
 }
 
-RValue* tsl_Script_punch2_update_tsl_Object_o_enemy11a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(punch2a_start, o_enemy11a, Other, 10)
 {
-    GameFunction f(CODE_Script_punch2_update_tsl_Object_o_enemy11a_Other_10, self, other, result, argc, argv);
-    f.Line(1); Switch(f, kPunch2a);
-    return f.Return();
-}
-
-RValue* tsl_Script_punch2a_start_tsl_Object_o_enemy11a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    GameFunction f(CODE_Script_punch2a_start_tsl_Object_o_enemy11a_Other_10, self, other, result, argc, argv);
     f.Line(1); Rival::OpenHitbox(f, kUppercut);
     f.Line(2); f.me[g_var_yspd] = -7;
     return f.Return();
 }
 
-RValue* tsl_Script_punch2a_update_tsl_Object_o_enemy11a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(punch2a_update, o_enemy11a, Other, 10)
 {
-    GameFunction f(CODE_Script_punch2a_update_tsl_Object_o_enemy11a_Other_10, self, other, result, argc, argv);
-    auto& me = f.me;
     const GameArgument frame = f.Arg(0);
     f.Line(1); if (frame == 1) {
         me[g_var_yspd] = -2;
@@ -263,10 +178,8 @@ RValue* tsl_Script_punch2a_update_tsl_Object_o_enemy11a_Other_10(ZqObjectBase* s
 
 // The counter's wind-up steps back slowly, untouchable; the chance of the
 // next one starts over.
-RValue* tsl_Script_punch3_start_tsl_Object_o_enemy11a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(punch3_start, o_enemy11a, Other, 10)
 {
-    GameFunction f(CODE_Script_punch3_start_tsl_Object_o_enemy11a_Other_10, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(1); me[g_var_miss] = 1;
     f.Line(2); me[g_var_rate] = 0;
     f.Line(3); me[g_var_xspd] = -GameValue(me[g_var_image_xscale]) * 0.6;
@@ -275,10 +188,8 @@ RValue* tsl_Script_punch3_start_tsl_Object_o_enemy11a_Other_10(ZqObjectBase* sel
     return f.Return();
 }
 
-RValue* tsl_Script_punch3_update_tsl_Object_o_enemy11a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(punch3_update, o_enemy11a, Other, 10)
 {
-    GameFunction f(CODE_Script_punch3_update_tsl_Object_o_enemy11a_Other_10, self, other, result, argc, argv);
-    auto& me = f.me;
     const GameArgument frame = f.Arg(0);
     f.Line(1); if (frame == 1) {
         f.Line(2); me[g_var_xspd] = me[g_var_image_xscale] * 8;
@@ -291,35 +202,23 @@ RValue* tsl_Script_punch3_update_tsl_Object_o_enemy11a_Other_10(ZqObjectBase* se
     return f.Return();
 }
 
-RValue* tsl_Script_airkick_start_tsl_Object_o_enemy11a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(airkick_start, o_enemy11a, Other, 10)
 {
-    GameFunction f(CODE_Script_airkick_start_tsl_Object_o_enemy11a_Other_10, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(1); me[g_var_kic] = 0;
     f.Line(2); me[g_var_xspd] = me[g_var_image_xscale] * 1.8;
     f.Line(3); me[g_var_yspd] = -3.5;
     return f.Return();
 }
 
-RValue* tsl_Script_airkick_update_tsl_Object_o_enemy11a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(airkicka_start, o_enemy11a, Other, 10)
 {
-    GameFunction f(CODE_Script_airkick_update_tsl_Object_o_enemy11a_Other_10, self, other, result, argc, argv);
-    f.Line(1); Switch(f, kAirkicka);
-    return f.Return();
-}
-
-RValue* tsl_Script_airkicka_start_tsl_Object_o_enemy11a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    GameFunction f(CODE_Script_airkicka_start_tsl_Object_o_enemy11a_Other_10, self, other, result, argc, argv);
     f.Line(1); f.me[g_var_xspd] = f.me[g_var_image_xscale] * 5;
     f.Line(2); Rival::OpenHitbox(f, kFlyingKick);
     return f.Return();
 }
 
-RValue* tsl_Script_cyclone_start_tsl_Object_o_enemy11a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(cyclone_start, o_enemy11a, Other, 10)
 {
-    GameFunction f(CODE_Script_cyclone_start_tsl_Object_o_enemy11a_Other_10, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(1); f.CallValue(me[g_var_player_dir]);
     f.Line(2); me[g_var_xspd] = me[g_var_image_xscale] * 1.5;
     f.Line(3); me[g_var_yspd] = -5.2;
@@ -327,10 +226,8 @@ RValue* tsl_Script_cyclone_start_tsl_Object_o_enemy11a_Other_10(ZqObjectBase* se
     return f.Return();
 }
 
-void tsl_Object_o_enemy11a_Other_11(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_enemy11a, Other, 11)
 {
-    GameFunction f(CODE_Object_o_enemy11a_Other_11, self, other);
-    auto& me = f.me;
     f.Line(1); f.Call(g_fn_event_inherited);
     f.Line(2); f.Script(tsl_Script_anim_add, kCome, f.Struct(g_var____struct___27, CODE_Script____struct___27_tsl_Object_o_enemy11a_Other_11, {{g_var_event, 3}, {g_var_image, f.Array(24, 25)}, {g_var_time, f.Array(4, 8)}, {g_var_start, me[g_var_come_start]}}));
     f.Line(3); f.Script(tsl_Script_anim_add, kWait2, f.Struct(g_var____struct___28, CODE_Script____struct___28_tsl_Object_o_enemy11a_Other_11, {{g_var_event, 2}, {g_var_image, f.Array(0)}}));
@@ -346,85 +243,23 @@ void tsl_Object_o_enemy11a_Other_11(ZqObjectBase* self, ZqObjectBase* other)
     f.Line(13); f.Script(tsl_Script_anim_add, kCyclone, f.Struct(g_var____struct___38, CODE_Script____struct___38_tsl_Object_o_enemy11a_Other_11, {{g_var_event, 3}, {g_var_image, f.Array(26, 27, 28, 29)}, {g_var_time, f.Array(4, 8, 12, 16)}, {g_var_start, me[g_var_cyclone_start]}}));
 }
 
-RValue* tsl_Script____struct___27_tsl_Object_o_enemy11a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___27_tsl_Object_o_enemy11a_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___28_tsl_Object_o_enemy11a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___28_tsl_Object_o_enemy11a_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___29_tsl_Object_o_enemy11a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___29_tsl_Object_o_enemy11a_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___30_tsl_Object_o_enemy11a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___30_tsl_Object_o_enemy11a_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___31_tsl_Object_o_enemy11a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___31_tsl_Object_o_enemy11a_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___32_tsl_Object_o_enemy11a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___32_tsl_Object_o_enemy11a_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___33_tsl_Object_o_enemy11a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___33_tsl_Object_o_enemy11a_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___34_tsl_Object_o_enemy11a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___34_tsl_Object_o_enemy11a_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___35_tsl_Object_o_enemy11a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___35_tsl_Object_o_enemy11a_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___36_tsl_Object_o_enemy11a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___36_tsl_Object_o_enemy11a_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___37_tsl_Object_o_enemy11a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___37_tsl_Object_o_enemy11a_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___38_tsl_Object_o_enemy11a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___38_tsl_Object_o_enemy11a_Other_11, self, other, result, argc, argv);
-}
-
 // The AI step; a jump kick ends it before the move.
-void tsl_Object_o_enemy11a_Other_12(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_enemy11a, Other, 12)
 {
-    GameFunction f(CODE_Object_o_enemy11a_Other_12, self, other);
-    auto& me = f.me;
     f.Line(1); const GameValue anim = me[g_var_anim];
     if (anim == kWait) {
         WaitInView(f);
     } else if (anim == kStand) {
         f.Line(30); f.CallValue(me[g_var_player_dir]);
         f.Line(31); if (me[g_var_tag] && Interrupt(f)) {
-            if (Kicked(f)) return;
+            if (Rival::Kicked(f)) return;
         } else {
             Stand(f, kPunch);
         }
     } else if (anim == kWalk) {
-        if (Walk(f, Interrupt) && Kicked(f)) return;
+        if (Walk(f, Interrupt) && Rival::Kicked(f)) return;
     } else if (anim == kWalk2) {
-        if (Walk2(f, Interrupt) && Kicked(f)) return;
+        if (Walk2(f, Interrupt) && Rival::Kicked(f)) return;
     } else if (anim == kPunch3) {
         f.Line(60); if (me[g_var_xspd] != 0) me[g_var_xspd] = f.Call(g_fn_lerp, me[g_var_xspd], 0, kSlideBrake);
     }
@@ -432,10 +267,8 @@ void tsl_Object_o_enemy11a_Other_12(ZqObjectBase* self, ZqObjectBase* other)
 }
 
 // The rival's own leaps; every other airborne state is the parent's.
-void tsl_Object_o_enemy11a_Other_13(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_enemy11a, Other, 13)
 {
-    GameFunction f(CODE_Object_o_enemy11a_Other_13, self, other);
-    auto& me = f.me;
     f.Line(1); const GameValue anim = me[g_var_anim];
     if (!OwnAirborne(anim)) {
         f.Line(2); f.Call(g_fn_event_inherited);
@@ -452,16 +285,4 @@ void tsl_Object_o_enemy11a_Other_13(ZqObjectBase* self, ZqObjectBase* other)
         }
     }
     f.Line(14); f.CallValue(me[g_var_enemy_move_x]);
-}
-
-void tsl_Object_o_enemy11a_Other_15(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_enemy11a_Other_15, self, other);
-    f.Line(1); f.Call(g_fn_event_inherited);
-}
-
-void tsl_Object_o_enemy11a_Draw_0(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_enemy11a_Draw_0, self, other);
-    DrawOffset(f, OffsetOf);
 }

@@ -5,33 +5,19 @@
 // whose dash catches a hero into a jumping slam; every 1300 steps of ground
 // control it winds up a long cyclone that bounces round the view.
 #include "game/rivals/RivalShared.h"
+#include "game/Module/GameStrings.h"
 
 using namespace EnemyFighter;
 
 namespace {
 
 const GameString kName("Brulo");
-const GameString kCome("come");
-const GameString kAirkick("airkick");
-const GameString kThrow("throw");
-const GameString kRush("rush");
-const GameString kCatch("catch");
-const GameString kCatch2("catch2");
-const GameString kCatch2a("catch2a");
-const GameString kSquat2("squat2");
-const GameString kCyclone("cyclone");
 // The held hero's states.
-const GameString kBethrow("bethrow");
-const GameString kBethrow2("bethrow2");
-const GameString kBecatch("becatch");
-const GameString kDiaup("diaup");
-const GameString kDiaup3("diaup3");
 
 constexpr int32_t kMask = 122;
 constexpr int32_t kComeSound = 39;
 constexpr int32_t kThrowSound = 18;
 constexpr int32_t kSlamSound = 20;
-constexpr double kStraightDraw = 65;
 constexpr double kRateCap = 20;
 constexpr double kGroundEvent = 2;
 constexpr double kViewWidth = 320;
@@ -55,14 +41,9 @@ constexpr double kSlamBonus = 18;
 constexpr double kQuakeSteps = 14;
 
 constexpr Rival::HitboxRow kPunchBox{13, -19, 92, 0, 28, 1, 0, 1, false};
-constexpr Rival::HitboxRow kKick{14, -12, 92, 2, 28, 1, 0, 1, false};
+constexpr Rival::HitboxRow kKickBox{14, -12, 92, 2, 28, 1, 0, 1, false};
 constexpr Rival::HitboxRow kSlam{11, -5, 16, 18, 20, 1, 2, 0, false};
 constexpr Rival::HitboxRow kSpin{2, -19, 82, 4, 20, 1, 3, 0, false};
-
-void Switch(GameFunction& f, const GameString& state)
-{
-    f.Script(tsl_Script_anim_switch, state);
-}
 
 // A variable of the running code's other: the touching hero in the
 // collision, the rival while a with-block runs as the held hero.
@@ -96,11 +77,6 @@ bool WalkToThrow(GameFunction& f)
         f.Line(32); me[g_var_yspd] = 0;
     }
     return true;
-}
-
-bool Kicked(GameFunction& f)
-{
-    return f.me[g_var_anim] == kAirkick;
 }
 
 // A walk whose time ran out dropped its target: the throw intent flips.
@@ -142,13 +118,6 @@ void FaceIntoView(GameFunction& f, double edge, double nearLeft)
     else if (me[g_var_x] > left + kViewWidth - edge) me[g_var_image_xscale] = -nearLeft;
 }
 
-FrameOffset OffsetOf(double frame)
-{
-    if (frame == 2 || frame == 3) return {-7, 2};
-    if (frame == 15) return {-10, 0};
-    return {};
-}
-
 bool OwnAirborne(const GameValue& anim)
 {
     return anim == kAirkick || anim == kCatch || anim == kCatch2 || anim == kCatch2a;
@@ -156,10 +125,15 @@ bool OwnAirborne(const GameValue& anim)
 
 } // namespace
 
-void tsl_Object_o_enemy12a_Create_0(ZqObjectBase* self, ZqObjectBase* other)
+FrameOffset EnemyFighter::OffsetOf_o_enemy12a(double frame)
 {
-    GameFunction f(CODE_Object_o_enemy12a_Create_0, self, other);
-    auto& me = f.me;
+    if (frame == 2 || frame == 3) return {-7, 2};
+    if (frame == 15) return {-10, 0};
+    return {};
+}
+
+GAME_EVENT(o_enemy12a, Create, 0)
+{
     f.Line(1); f.Call(g_fn_event_inherited);
     f.Line(2); f.Script(tsl_Script_set_mask, kMask);
     f.Line(3); me[g_var_head] = 26;
@@ -185,44 +159,16 @@ void tsl_Object_o_enemy12a_Create_0(ZqObjectBase* self, ZqObjectBase* other)
     f.Line(25); me[g_var_defend_action] = f.Method(CODE_Script_defend_action_tsl_Object_o_enemy12a_Create_0);
 }
 
-RValue* tsl_Script_walk_tsl_Object_o_enemy12a_Create_0(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(defend_action, o_enemy12a, Create, 0)
 {
-    GameFunction f(CODE_Script_walk_tsl_Object_o_enemy12a_Create_0, self, other, result, argc, argv);
-    Rival::ChooseWalk(f, kStraightDraw);
-    return f.Return();
-}
-
-RValue* tsl_Script_defend_action_tsl_Object_o_enemy12a_Create_0(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    GameFunction f(CODE_Script_defend_action_tsl_Object_o_enemy12a_Create_0, self, other, result, argc, argv);
     const GameArgument attacker = f.Arg(0);
     return f.Return(Rival::Counter(f, attacker, kRateCap, kRush));
 }
 
-void tsl_Object_o_enemy12a_Alarm_0(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_enemy12a_Alarm_0, self, other);
-    Rival::Regenerate(f);
-}
-
-void tsl_Object_o_enemy12a_Step_0(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_enemy12a_Step_0, self, other);
-    f.Line(1); f.Call(g_fn_event_inherited);
-}
-
-void tsl_Object_o_enemy12a_Collision_o_hitbox_p(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_enemy12a_Collision_o_hitbox_p, self, other);
-    f.Line(1); f.Call(g_fn_event_inherited);
-}
-
 // A touched hero that can be grabbed: thrown while the rival walks and the
 // hero stands on the ground, caught from the rush's dash frame on.
-void tsl_Object_o_enemy12a_Collision_o_player(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_enemy12a, Collision, o_player)
 {
-    GameFunction f(CODE_Object_o_enemy12a_Collision_o_player, self, other);
-    auto& me = f.me;
     const auto hero = [&](const VariableSlotRecord& slot) { return Other(f, slot); };
     f.Line(1); if (hero(g_var_miss) || hero(g_var_miss_time) > global[g_var_time] || hero(g_var_born_time) > global[g_var_time] || !(global[g_var_hp][hero(g_var_n)] > 0)) return;
     f.Line(2); const GameValue depthGap = Math_Abs(hero(g_var_by) - me[g_var_by]);
@@ -237,10 +183,8 @@ void tsl_Object_o_enemy12a_Collision_o_player(ZqObjectBase* self, ZqObjectBase* 
     }
 }
 
-void tsl_Object_o_enemy12a_Other_10(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_enemy12a, Other, 10)
 {
-    GameFunction f(CODE_Object_o_enemy12a_Other_10, self, other);
-    auto& me = f.me;
     f.Line(1); f.Call(g_fn_event_inherited);
     f.Line(2); me[g_var_squat_update] = f.Method(CODE_Script_squat_update_tsl_Object_o_enemy12a_Other_10);
     f.Line(3); me[g_var_come_start] = f.Method(CODE_Script_come_start_tsl_Object_o_enemy12a_Other_10);
@@ -267,10 +211,8 @@ void tsl_Object_o_enemy12a_Other_10(ZqObjectBase* self, ZqObjectBase* other)
 
 // Getting up: 30 steps untouchable, no throw in mind; a hero in reach is
 // punched at once.
-RValue* tsl_Script_squat_update_tsl_Object_o_enemy12a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(squat_update, o_enemy12a, Other, 10)
 {
-    GameFunction f(CODE_Script_squat_update_tsl_Object_o_enemy12a_Other_10, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(1); me[g_var_ski] = 1;
     f.Line(2); me[g_var_miss] = 0;
     f.Line(3); me[g_var_cat] = 0;
@@ -286,10 +228,8 @@ RValue* tsl_Script_squat_update_tsl_Object_o_enemy12a_Other_10(ZqObjectBase* sel
     return f.Return();
 }
 
-RValue* tsl_Script_come_start_tsl_Object_o_enemy12a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(come_start, o_enemy12a, Other, 10)
 {
-    GameFunction f(CODE_Script_come_start_tsl_Object_o_enemy12a_Other_10, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(1); me[g_var_visible] = true;
     f.Line(2); me[g_var_miss] = 1;
     f.Line(3); me[g_var_image_xscale] = -1;
@@ -298,39 +238,16 @@ RValue* tsl_Script_come_start_tsl_Object_o_enemy12a_Other_10(ZqObjectBase* self,
     return f.Return();
 }
 
-RValue* tsl_Script_come_update_tsl_Object_o_enemy12a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(come_update, o_enemy12a, Other, 10)
 {
-    GameFunction f(CODE_Script_come_update_tsl_Object_o_enemy12a_Other_10, self, other, result, argc, argv);
     f.Line(1); Halt(f);
     f.Line(3); Switch(f, kWait2);
     return f.Return();
 }
 
-RValue* tsl_Script_walk_start_tsl_Object_o_enemy12a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    GameFunction f(CODE_Script_walk_start_tsl_Object_o_enemy12a_Other_10, self, other, result, argc, argv);
-    WalkStart(f);
-    return f.Return();
-}
-
-RValue* tsl_Script_walk2_start_tsl_Object_o_enemy12a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    GameFunction f(CODE_Script_walk2_start_tsl_Object_o_enemy12a_Other_10, self, other, result, argc, argv);
-    Walk2Start(f);
-    return f.Return();
-}
-
-RValue* tsl_Script_punch_start_tsl_Object_o_enemy12a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    GameFunction f(CODE_Script_punch_start_tsl_Object_o_enemy12a_Other_10, self, other, result, argc, argv);
-    Halt(f);
-    return f.Return();
-}
-
 // After a punch the rival means to throw.
-RValue* tsl_Script_punch_update_tsl_Object_o_enemy12a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(punch_update, o_enemy12a, Other, 10)
 {
-    GameFunction f(CODE_Script_punch_update_tsl_Object_o_enemy12a_Other_10, self, other, result, argc, argv);
     const GameArgument frame = f.Arg(0);
     f.Line(1); if (frame == 1) {
         Rival::OpenHitbox(f, kPunchBox);
@@ -343,31 +260,26 @@ RValue* tsl_Script_punch_update_tsl_Object_o_enemy12a_Other_10(ZqObjectBase* sel
     return f.Return();
 }
 
-RValue* tsl_Script_airkick_start_tsl_Object_o_enemy12a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(airkick_start, o_enemy12a, Other, 10)
 {
-    GameFunction f(CODE_Script_airkick_start_tsl_Object_o_enemy12a_Other_10, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(1); me[g_var_ski] = 0;
     f.Line(2); me[g_var_yspd] = -3.2;
     f.Line(3); me[g_var_xspd] = me[g_var_image_xscale] * 1;
     return f.Return();
 }
 
-RValue* tsl_Script_airkick_update_tsl_Object_o_enemy12a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(airkick_update, o_enemy12a, Other, 10)
 {
-    GameFunction f(CODE_Script_airkick_update_tsl_Object_o_enemy12a_Other_10, self, other, result, argc, argv);
     const GameArgument frame = f.Arg(0);
     f.Line(1); if (frame != 1) return f.Return();
     f.Line(2); f.me[g_var_xspd] = f.me[g_var_image_xscale] * 3.5;
-    f.Line(3); Rival::OpenHitbox(f, kKick);
+    f.Line(3); Rival::OpenHitbox(f, kKickBox);
     return f.Return();
 }
 
 // The hero is lifted in front of the rival, both facing the same way.
-RValue* tsl_Script_throw_start_tsl_Object_o_enemy12a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(throw_start, o_enemy12a, Other, 10)
 {
-    GameFunction f(CODE_Script_throw_start_tsl_Object_o_enemy12a_Other_10, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(1); Halt(f);
     f.Line(3); me[g_var_miss] = 1;
     f.Line(4); me[g_var_cat] = 0;
@@ -385,10 +297,8 @@ RValue* tsl_Script_throw_start_tsl_Object_o_enemy12a_Other_10(ZqObjectBase* self
 }
 
 // Over the back at step 10, down with 18 damage at step 20.
-RValue* tsl_Script_throw_update_tsl_Object_o_enemy12a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(throw_update, o_enemy12a, Other, 10)
 {
-    GameFunction f(CODE_Script_throw_update_tsl_Object_o_enemy12a_Other_10, self, other, result, argc, argv);
-    auto& me = f.me;
     const GameArgument frame = f.Arg(0);
     const GameValue held = me[g_var_tag];
     f.Line(1); if (frame == 2) {
@@ -414,10 +324,8 @@ RValue* tsl_Script_throw_update_tsl_Object_o_enemy12a_Other_10(ZqObjectBase* sel
 }
 
 // The escape: untouchable from here until the hop after a slam.
-RValue* tsl_Script_rush_start_tsl_Object_o_enemy12a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(rush_start, o_enemy12a, Other, 10)
 {
-    GameFunction f(CODE_Script_rush_start_tsl_Object_o_enemy12a_Other_10, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(1); me[g_var_miss] = 1;
     f.Line(2); me[g_var_rate] = 0;
     f.Line(3); Halt(f);
@@ -425,9 +333,8 @@ RValue* tsl_Script_rush_start_tsl_Object_o_enemy12a_Other_10(ZqObjectBase* self,
     return f.Return();
 }
 
-RValue* tsl_Script_rush_update_tsl_Object_o_enemy12a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(rush_update, o_enemy12a, Other, 10)
 {
-    GameFunction f(CODE_Script_rush_update_tsl_Object_o_enemy12a_Other_10, self, other, result, argc, argv);
     const GameArgument frame = f.Arg(0);
     f.Line(1); if (frame == 1) {
         f.me[g_var_xspd] = f.me[g_var_image_xscale] * 8;
@@ -438,10 +345,8 @@ RValue* tsl_Script_rush_update_tsl_Object_o_enemy12a_Other_10(ZqObjectBase* self
 }
 
 // The jump with the hero held in front, facing the rival.
-RValue* tsl_Script_catch_start_tsl_Object_o_enemy12a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(catch_start, o_enemy12a, Other, 10)
 {
-    GameFunction f(CODE_Script_catch_start_tsl_Object_o_enemy12a_Other_10, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(1); me[g_var_yspd] = -6;
     f.Line(2); me[g_var_xspd] = 0;
     f.Line(3); FaceIntoView(f, kCatchEdge, 1);
@@ -458,10 +363,8 @@ RValue* tsl_Script_catch_start_tsl_Object_o_enemy12a_Other_10(ZqObjectBase* self
 }
 
 // Upside down at the top of the jump.
-RValue* tsl_Script_catch_update_tsl_Object_o_enemy12a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(catch_update, o_enemy12a, Other, 10)
 {
-    GameFunction f(CODE_Script_catch_update_tsl_Object_o_enemy12a_Other_10, self, other, result, argc, argv);
-    auto& me = f.me;
     const GameArgument frame = f.Arg(0);
     f.Line(1); if (frame != 1) return f.Return();
     const GameValue held = me[g_var_tag];
@@ -472,9 +375,8 @@ RValue* tsl_Script_catch_update_tsl_Object_o_enemy12a_Other_10(ZqObjectBase* sel
     return f.Return();
 }
 
-RValue* tsl_Script_catch2_start_tsl_Object_o_enemy12a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(catch2_start, o_enemy12a, Other, 10)
 {
-    GameFunction f(CODE_Script_catch2_start_tsl_Object_o_enemy12a_Other_10, self, other, result, argc, argv);
     f.Line(1); Halt(f);
     f.Line(3); f.Script(tsl_Script_play_sound, kSlamSound, 3);
     f.Line(4); Rival::OpenHitbox(f, kSlam);
@@ -483,10 +385,8 @@ RValue* tsl_Script_catch2_start_tsl_Object_o_enemy12a_Other_10(ZqObjectBase* sel
 }
 
 // The slam ends: the hero lands hurt, and the rival hops back.
-RValue* tsl_Script_catch2_update_tsl_Object_o_enemy12a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(catch2_update, o_enemy12a, Other, 10)
 {
-    GameFunction f(CODE_Script_catch2_update_tsl_Object_o_enemy12a_Other_10, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(1); f.Script(tsl_Script_deact_hitbox);
     f.Line(2); Switch(f, kCatch2a);
     const GameValue held = me[g_var_tag];
@@ -500,20 +400,16 @@ RValue* tsl_Script_catch2_update_tsl_Object_o_enemy12a_Other_10(ZqObjectBase* se
     return f.Return();
 }
 
-RValue* tsl_Script_catch2a_start_tsl_Object_o_enemy12a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(catch2a_start, o_enemy12a, Other, 10)
 {
-    GameFunction f(CODE_Script_catch2a_start_tsl_Object_o_enemy12a_Other_10, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(1); me[g_var_miss] = 0;
     f.Line(2); me[g_var_xspd] = -GameValue(me[g_var_image_xscale]) * 1;
     f.Line(3); me[g_var_yspd] = -2.8;
     return f.Return();
 }
 
-RValue* tsl_Script_cyclone_start_tsl_Object_o_enemy12a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(cyclone_start, o_enemy12a, Other, 10)
 {
-    GameFunction f(CODE_Script_cyclone_start_tsl_Object_o_enemy12a_Other_10, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(1); me[g_var_xspd] = me[g_var_image_xscale] * 7;
     f.Line(2); me[g_var_yspd] = f.Call(g_fn_choose, -1, 1) * 1.2;
     f.Line(3); me[g_var_act_time] = kCycloneSteps;
@@ -521,25 +417,15 @@ RValue* tsl_Script_cyclone_start_tsl_Object_o_enemy12a_Other_10(ZqObjectBase* se
     return f.Return();
 }
 
-RValue* tsl_Script_squat2_start_tsl_Object_o_enemy12a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(squat2_start, o_enemy12a, Other, 10)
 {
-    GameFunction f(CODE_Script_squat2_start_tsl_Object_o_enemy12a_Other_10, self, other, result, argc, argv);
     f.Line(1); Halt(f);
     f.Line(3); f.me[g_var_miss] = 1;
     return f.Return();
 }
 
-RValue* tsl_Script_squat2_update_tsl_Object_o_enemy12a_Other_10(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_EVENT(o_enemy12a, Other, 11)
 {
-    GameFunction f(CODE_Script_squat2_update_tsl_Object_o_enemy12a_Other_10, self, other, result, argc, argv);
-    f.Line(1); Switch(f, kCyclone);
-    return f.Return();
-}
-
-void tsl_Object_o_enemy12a_Other_11(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_enemy12a_Other_11, self, other);
-    auto& me = f.me;
     f.Line(1); f.Call(g_fn_event_inherited);
     f.Line(2); f.Script(tsl_Script_anim_add, kCome, f.Struct(g_var____struct___214, CODE_Script____struct___214_tsl_Object_o_enemy12a_Other_11, {{g_var_event, 2}, {g_var_image, f.Array(17)}, {g_var_time, f.Array(20)}, {g_var_start, me[g_var_come_start]}, {g_var_update, me[g_var_come_update]}}));
     f.Line(3); f.Script(tsl_Script_anim_add, kWait2, f.Struct(g_var____struct___215, CODE_Script____struct___215_tsl_Object_o_enemy12a_Other_11, {{g_var_event, 2}, {g_var_image, f.Array(0)}}));
@@ -556,86 +442,19 @@ void tsl_Object_o_enemy12a_Other_11(ZqObjectBase* self, ZqObjectBase* other)
     f.Line(14); f.Script(tsl_Script_anim_add, kCyclone, f.Struct(g_var____struct___226, CODE_Script____struct___226_tsl_Object_o_enemy12a_Other_11, {{g_var_event, 2}, {g_var_image, f.Array(21, 22, 23, 24)}, {g_var_time, f.Array(4, 8, 12, 16)}, {g_var_start, me[g_var_cyclone_start]}}));
 }
 
-RValue* tsl_Script____struct___214_tsl_Object_o_enemy12a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___214_tsl_Object_o_enemy12a_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___215_tsl_Object_o_enemy12a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___215_tsl_Object_o_enemy12a_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___216_tsl_Object_o_enemy12a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___216_tsl_Object_o_enemy12a_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___217_tsl_Object_o_enemy12a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___217_tsl_Object_o_enemy12a_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___218_tsl_Object_o_enemy12a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___218_tsl_Object_o_enemy12a_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___219_tsl_Object_o_enemy12a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___219_tsl_Object_o_enemy12a_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___220_tsl_Object_o_enemy12a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___220_tsl_Object_o_enemy12a_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___221_tsl_Object_o_enemy12a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___221_tsl_Object_o_enemy12a_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___222_tsl_Object_o_enemy12a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___222_tsl_Object_o_enemy12a_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___223_tsl_Object_o_enemy12a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___223_tsl_Object_o_enemy12a_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___224_tsl_Object_o_enemy12a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___224_tsl_Object_o_enemy12a_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___225_tsl_Object_o_enemy12a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___225_tsl_Object_o_enemy12a_Other_11, self, other, result, argc, argv);
-}
-
-RValue* tsl_Script____struct___226_tsl_Object_o_enemy12a_Other_11(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    return GameLiteral_Construct(CODE_Script____struct___226_tsl_Object_o_enemy12a_Other_11, self, other, result, argc, argv);
-}
-
 // The ground control; a jumping kick ends it before the move. The wind-up
 // of the cyclone comes at the first chance once its time has run out.
-void tsl_Object_o_enemy12a_Other_12(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_enemy12a, Other, 12)
 {
-    GameFunction f(CODE_Object_o_enemy12a_Other_12, self, other);
-    auto& me = f.me;
     f.Line(1); const GameValue anim = me[g_var_anim];
     if (anim == kWait) {
         WaitInView(f);
     } else if (anim == kStand) {
         Stand(f, kPunch);
     } else if (anim == kWalk) {
-        if (WalkFlippingIntent(f, [&] { return Walk(f, WalkToThrow); }) && Kicked(f)) return;
+        if (WalkFlippingIntent(f, [&] { return Walk(f, WalkToThrow); }) && Rival::Kicked(f)) return;
     } else if (anim == kWalk2) {
-        if (WalkFlippingIntent(f, [&] { return Walk2(f, AirkickReady); }) && Kicked(f)) return;
+        if (WalkFlippingIntent(f, [&] { return Walk2(f, AirkickReady); }) && Rival::Kicked(f)) return;
     } else if (anim == kRush) {
         f.Line(60); if (me[g_var_anim_index] == 0) f.CallValue(me[g_var_player_dir]);
         f.Line(61); if (me[g_var_xspd] != 0) me[g_var_xspd] = f.Call(g_fn_lerp, me[g_var_xspd], 0, kRushBrake);
@@ -653,10 +472,8 @@ void tsl_Object_o_enemy12a_Other_12(ZqObjectBase* self, ZqObjectBase* other)
 
 // The rival's own leaps and the carried hero; every other airborne state
 // is the parent's.
-void tsl_Object_o_enemy12a_Other_13(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_enemy12a, Other, 13)
 {
-    GameFunction f(CODE_Object_o_enemy12a_Other_13, self, other);
-    auto& me = f.me;
     f.Line(1); const GameValue anim = me[g_var_anim];
     if (!OwnAirborne(anim)) {
         f.Line(2); f.Call(g_fn_event_inherited);
@@ -680,16 +497,4 @@ void tsl_Object_o_enemy12a_Other_13(ZqObjectBase* self, ZqObjectBase* other)
         f.Line(15); me[g_var_y] = Other(f, g_var_y) - lift;
         f.Line(16); me[g_var_x] = Other(f, g_var_x) + Other(f, g_var_image_xscale) * 18;
     }
-}
-
-void tsl_Object_o_enemy12a_Other_15(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_enemy12a_Other_15, self, other);
-    f.Line(1); f.Call(g_fn_event_inherited);
-}
-
-void tsl_Object_o_enemy12a_Draw_0(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_enemy12a_Draw_0, self, other);
-    DrawOffset(f, OffsetOf);
 }

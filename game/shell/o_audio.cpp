@@ -21,10 +21,8 @@ constexpr int32_t kStepsPerSecond = 60;
 
 } // namespace
 
-void tsl_Object_o_audio_Create_0(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_audio, Create, 0)
 {
-    GameFunction f(CODE_Object_o_audio_Create_0, self, other);
-    auto& me = f.me;
     f.Line(1); me[g_var_persistent] = true;
     f.Line(2); me[g_var_PrimaryTrack] = f.Array(kNoFade, kNoTrack, 0, f.Array(), kNoTrack);
     f.Line(3); me[g_var_TrackLoopData] = f.Call(g_fn_ds_map_create);
@@ -45,28 +43,22 @@ void tsl_Object_o_audio_Create_0(ZqObjectBase* self, ZqObjectBase* other)
     f.Line(42); f.CallValue(me[g_var_bgm_setloop], 8, 1.38, 42.9);
 }
 
-RValue* tsl_Script_bgm_setloop_tsl_Object_o_audio_Create_0(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(bgm_setloop, o_audio, Create, 0)
 {
-    GameFunction f(CODE_Script_bgm_setloop_tsl_Object_o_audio_Create_0, self, other, result, argc, argv);
-    auto& me = f.me;
     const GameArgument track = f.Arg(0), start = f.Arg(1), end = f.Arg(2);
     f.Line(6); f.Call(g_fn_ds_map_set, me[g_var_TrackLoopData], track, f.Array(start, end));
     return f.Return();
 }
 
-RValue* tsl_Script_bgm_is_playing_tsl_Object_o_audio_Create_0(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(bgm_is_playing, o_audio, Create, 0)
 {
-    GameFunction f(CODE_Script_bgm_is_playing_tsl_Object_o_audio_Create_0, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(9); return f.Return(me[g_var_PrimaryTrack][kVoice]);
 }
 
 // The code table keeps these two under the round director that first named
 // them; they are the music player's own methods.
-RValue* tsl_Script_bgm_play_tsl_Object_o_stage1c_Create_0(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(bgm_play, o_stage1c, Create, 0)
 {
-    GameFunction f(CODE_Script_bgm_play_tsl_Object_o_stage1c_Create_0, self, other, result, argc, argv);
-    auto& me = f.me;
     const GameArgument track = f.Arg(0);
     f.Line(12); if (track == me[g_var_PrimaryTrack][kTrack]) return f.Return();
     f.Line(13); f.Call(g_fn_audio_stop_sound, me[g_var_PrimaryTrack][kVoice]);
@@ -82,30 +74,24 @@ RValue* tsl_Script_bgm_play_tsl_Object_o_stage1c_Create_0(ZqObjectBase* self, Zq
 }
 
 // Every caller stops at once: a missing fade time is none.
-RValue* tsl_Script_bgm_stop_tsl_Object_o_stage1c_Create_0(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(bgm_stop, o_stage1c, Create, 0)
 {
-    GameFunction f(CODE_Script_bgm_stop_tsl_Object_o_stage1c_Create_0, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(21); const GameValue seconds = f.ArgOr(0, 0);
     f.Line(22); me[g_var_PrimaryTrack][kFadeState] = kStopping;
     f.Line(23); me[g_var_PrimaryTrack][kFadeTime] = seconds;
     return f.Return();
 }
 
-RValue* tsl_Script_bgm_mute_tsl_Object_o_audio_Create_0(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(bgm_mute, o_audio, Create, 0)
 {
-    GameFunction f(CODE_Script_bgm_mute_tsl_Object_o_audio_Create_0, self, other, result, argc, argv);
-    auto& me = f.me;
     const GameArgument seconds = f.Arg(0);
     f.Line(27); me[g_var_PrimaryTrack][kFadeState] = kMuting;
     f.Line(28); me[g_var_PrimaryTrack][kFadeTime] = seconds;
     return f.Return();
 }
 
-RValue* tsl_Script_bgm_unmute_tsl_Object_o_audio_Create_0(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(bgm_unmute, o_audio, Create, 0)
 {
-    GameFunction f(CODE_Script_bgm_unmute_tsl_Object_o_audio_Create_0, self, other, result, argc, argv);
-    auto& me = f.me;
     const GameArgument seconds = f.Arg(0);
     f.Line(31); me[g_var_PrimaryTrack][kFadeState] = kUnmuting;
     f.Line(32); me[g_var_PrimaryTrack][kFadeTime] = seconds;
@@ -113,10 +99,8 @@ RValue* tsl_Script_bgm_unmute_tsl_Object_o_audio_Create_0(ZqObjectBase* self, Zq
 }
 
 // The upkeep: the loop points of the held track, then its fade.
-void tsl_Object_o_audio_Step_2(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_audio, Step, 2)
 {
-    GameFunction f(CODE_Object_o_audio_Step_2, self, other);
-    auto& me = f.me;
     f.Line(1); if (!me[g_var_PrimaryTrack][kVoice]) return;
     f.Line(2); const GameValue state = me[g_var_PrimaryTrack][kFadeState];
     f.Line(3); const GameValue voice = me[g_var_PrimaryTrack][kVoice];
@@ -159,10 +143,8 @@ void tsl_Object_o_audio_Step_2(ZqObjectBase* self, ZqObjectBase* other)
     }
 }
 
-void tsl_Object_o_audio_CleanUp_0(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_audio, CleanUp, 0)
 {
-    GameFunction f(CODE_Object_o_audio_CleanUp_0, self, other);
-    auto& me = f.me;
     f.Line(1); f.Call(g_fn_ds_map_destroy, me[g_var_TrackLoopData]);
     f.Line(2); me[g_var_TrackLoopData] = -1;
     f.Line(3); f.Call(g_fn_audio_stop_all);

@@ -15,10 +15,8 @@ constexpr double kYellow = 65535;
 
 } // namespace
 
-void tsl_Object_o_cutscene_Create_0(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_cutscene, Create, 0)
 {
-    GameFunction f(CODE_Object_o_cutscene_Create_0, self, other);
-    auto& me = f.me;
     f.Line(1); global[g_var_play] = 0;
     f.Line(2); me[g_var_step] = 0;
     f.Line(3); me[g_var_alpha] = 0;
@@ -27,26 +25,21 @@ void tsl_Object_o_cutscene_Create_0(ZqObjectBase* self, ZqObjectBase* other)
     f.Line(6); me[g_var_rm] = f.Array(5, 6, 7, 8, 9, 22);
 }
 
-void tsl_Object_o_cutscene_Alarm_0(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_cutscene, Alarm, 0)
 {
-    GameFunction f(CODE_Object_o_cutscene_Alarm_0, self, other);
     f.Line(1); f.me[g_var_step] = 1;
 }
 
-void tsl_Object_o_cutscene_Step_0(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_cutscene, Step, 0)
 {
-    GameFunction f(CODE_Object_o_cutscene_Step_0, self, other);
-    auto& me = f.me;
     f.Line(1); if (me[g_var_step] == 1) {
         f.Line(2); me[g_var_alpha] += 0.03;
         f.Line(3); if (me[g_var_alpha] >= 1) f.Call(g_fn_room_goto, me[g_var_rm][global[g_var_stage]]);
     }
 }
 
-void tsl_Object_o_cutscene_Draw_0(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_cutscene, Draw, 0)
 {
-    GameFunction f(CODE_Object_o_cutscene_Draw_0, self, other);
-    auto& me = f.me;
     f.Line(1); f.Call(g_fn_draw_self);
     f.Line(2); f.Call(g_fn_draw_sprite, kPictureSprite, 0, 98, 48);
     f.Line(3); const GameValue i = f.Call(g_fn_min, kLastPictured, global[g_var_stage]);
@@ -56,8 +49,7 @@ void tsl_Object_o_cutscene_Draw_0(ZqObjectBase* self, ZqObjectBase* other)
     f.Line(6); f.Script(tsl_Script_show_en_text, 160, 216, kShellAddressLine, 1, kYellow);
 }
 
-void tsl_Object_o_cutscene_Draw_64(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_cutscene, Draw, 64)
 {
-    GameFunction f(CODE_Object_o_cutscene_Draw_64, self, other);
     f.Line(1); if (f.me[g_var_alpha] > 0) f.Script(tsl_Script_draw_black, f.me[g_var_alpha]);
 }

@@ -19,20 +19,16 @@ constexpr double kYellow = 65535;
 
 } // namespace
 
-void tsl_Object_o_end_Create_0(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_end, Create, 0)
 {
-    GameFunction f(CODE_Object_o_end_Create_0, self, other);
-    auto& me = f.me;
     f.Line(1); global[g_var_play] = 0;
     f.Line(2); f.CallMember(GameValue(OBJ_o_audio), g_var_bgm_play, kMusic);
     f.Line(3); me[g_var_over] = 0;
     f.Line(4); me[g_var_w2] = 160;
 }
 
-void tsl_Object_o_end_Step_0(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_end, Step, 0)
 {
-    GameFunction f(CODE_Object_o_end_Step_0, self, other);
-    auto& me = f.me;
     f.Line(1); if (!f.CallMember(GameValue(OBJ_o_input), g_var_start)) return;
     f.Line(2); if (me[g_var_over] <= global[g_var_time]) {
         f.Line(3); me[g_var_over] = global[g_var_time] + kWindow;
@@ -45,10 +41,8 @@ void tsl_Object_o_end_Step_0(ZqObjectBase* self, ZqObjectBase* other)
     f.Line(7); f.Call(g_fn_room_goto, kTitleRoom);
 }
 
-void tsl_Object_o_end_Draw_0(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_end, Draw, 0)
 {
-    GameFunction f(CODE_Object_o_end_Draw_0, self, other);
-    auto& me = f.me;
     f.Line(1); f.Call(g_fn_draw_self);
     f.Line(2); f.Script(tsl_Script_show_en_text, me[g_var_w2], 128, kTheEnd, 1, kRed, 3, 3);
     f.Line(3); f.Script(tsl_Script_show_zh_text, me[g_var_w2], 184, kThanks, 1, kGreen);

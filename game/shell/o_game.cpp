@@ -21,7 +21,6 @@ constexpr int32_t kTitleRoom = 2;
 constexpr int32_t kSurfaceWidth = 960;
 constexpr int32_t kSurfaceHeight = 720;
 constexpr int32_t kPauseSound = 9;
-constexpr double kWhite = 16777215;
 constexpr double kGreen = 65280;
 constexpr double kYellow = 65535;
 constexpr double kPauseColour = 4235519;
@@ -36,10 +35,8 @@ void BackToTitle(GameFunction& f, int32_t line)
 
 } // namespace
 
-void tsl_Object_o_game_Create_0(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_game, Create, 0)
 {
-    GameFunction f(CODE_Object_o_game_Create_0, self, other);
-    auto& me = f.me;
     f.Line(1); me[g_var_persistent] = true;
     f.Line(2); me[g_var_depth] = -2000;
     f.Line(3); me[g_var_pause_bg] = -1;
@@ -52,10 +49,8 @@ void tsl_Object_o_game_Create_0(ZqObjectBase* self, ZqObjectBase* other)
 }
 
 // Player 1 moves through the menu while paused; otherwise the step counts.
-void tsl_Object_o_game_Step_0(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_game, Step, 0)
 {
-    GameFunction f(CODE_Object_o_game_Step_0, self, other);
-    auto& me = f.me;
     f.Line(2); if (me[g_var_pause]) {
         f.Line(3); const GameValue d = f.CallMember(GameValue(OBJ_o_input), g_var_down1, 0) - f.CallMember(GameValue(OBJ_o_input), g_var_up1, 0);
         f.Line(4); if (d != 0) {
@@ -75,10 +70,8 @@ void tsl_Object_o_game_Step_0(ZqObjectBase* self, ZqObjectBase* other)
 
 // After every Step of the frame, so the frame in which start went down is
 // played out before the picture is taken.
-void tsl_Object_o_game_Step_2(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_game, Step, 2)
 {
-    GameFunction f(CODE_Object_o_game_Step_2, self, other);
-    auto& me = f.me;
     f.Line(2); if (!(f.CallMember(GameValue(OBJ_o_input), g_var_start) && global[g_var_play])) return;
     f.Line(3); me[g_var_pause] = !me[g_var_pause];
     f.Line(4); if (me[g_var_pause]) {
@@ -101,9 +94,8 @@ void tsl_Object_o_game_Step_2(ZqObjectBase* self, ZqObjectBase* other)
 }
 
 // The new-game reset: every global a game reads, in this order.
-void tsl_Object_o_game_Other_10(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_game, Other, 10)
 {
-    GameFunction f(CODE_Object_o_game_Other_10, self, other);
     f.Line(1); global[g_var_time] = 0;
     f.Line(2); global[g_var_play] = 0;
     f.Line(3); global[g_var_stage] = 0;
@@ -120,12 +112,10 @@ void tsl_Object_o_game_Other_10(ZqObjectBase* self, ZqObjectBase* other)
 }
 
 // The frozen picture, dimmed, under the menu of the mode.
-void tsl_Object_o_game_Draw_64(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_game, Draw, 64)
 {
-    GameFunction f(CODE_Object_o_game_Draw_64, self, other);
-    auto& me = f.me;
     f.Line(1); if (!me[g_var_pause]) return;
-    f.Line(2); f.Call(g_fn_draw_sprite_ext, me[g_var_pause_bg], 0, 0, 0, 1.0 / 3, 1.0 / 3, 0, kWhite, 1);
+    f.Line(2); f.Call(g_fn_draw_sprite_ext, me[g_var_pause_bg], 0, 0, 0, 1.0 / 3, 1.0 / 3, 0, kColorWhite, 1);
     f.Line(3); f.Script(tsl_Script_draw_black, 0.7);
     f.Line(4); f.Script(tsl_Script_show_en_text, 160, 64, kPauseTitle, 1, kPauseColour, 2, 2);
     f.Line(5); GameValue menu;
@@ -135,7 +125,7 @@ void tsl_Object_o_game_Draw_64(ZqObjectBase* self, ZqObjectBase* other)
     f.Line(9); if (menu.Kind() == VALUE_ARRAY) {
         const int32_t items = f.Call(g_fn_array_length, menu).Int();
         for (int32_t i = 0; i < items; ++i) {
-            f.Line(11); f.Script(tsl_Script_show_zh_text, 136, 102 + 12 * i, menu[i], 0, me[g_var_sel] == i ? kGreen : kWhite);
+            f.Line(11); f.Script(tsl_Script_show_zh_text, 136, 102 + 12 * i, menu[i], 0, me[g_var_sel] == i ? kGreen : kColorWhite);
         }
     }
     f.Line(13); f.Script(tsl_Script_show_en_text, 160, 176, kShellAddressLine, 1, kYellow);

@@ -1,6 +1,7 @@
 // Events of o_input and the methods they declare: the keys and pad buttons
 // of both players turned into per-player action flags every Begin Step, the
 // bindings with their configuration file, and the names of keys and buttons.
+#include "game/shell/ShellControllers.h"
 #include "game/shell/Shell_Code.h"
 
 namespace {
@@ -11,10 +12,10 @@ const GameString kPadsSection("PADS");
 const GameString kNoName("?");
 const GameString kNumpad("NUMPAD ");
 
-const GameString kUp("UP"), kDown("DOWN"), kLeft("LEFT"), kRight("RIGHT");
-const GameString kPunch("PUNCH"), kJump("JUMP"), kSkill("SKILL"), kPower("POWER");
-const GameString kUp2("UP2"), kDown2("DOWN2"), kLeft2("LEFT2"), kRight2("RIGHT2");
-const GameString kPunch2("PUNCH2"), kJump2("JUMP2"), kSkill2("SKILL2"), kPower2("POWER2");
+const GameString kKeyUp("UP"), kKeyDown("DOWN"), kKeyLeft("LEFT"), kKeyRight("RIGHT");
+const GameString kKeyPunch("PUNCH"), kKeyJump("JUMP"), kKeySkill("SKILL"), kKeyPower("POWER");
+const GameString kKeyUp2("UP2"), kKeyDown2("DOWN2"), kKeyLeft2("LEFT2"), kKeyRight2("RIGHT2");
+const GameString kKeyPunch2("PUNCH2"), kKeyJump2("JUMP2"), kKeySkill2("SKILL2"), kKeyPower2("POWER2");
 
 const GameString kCaptionUp("上"), kCaptionDown("下"), kCaptionLeft("左"), kCaptionRight("右");
 const GameString kCaptionPunch("攻击"), kCaptionJump("跳跃"), kCaptionSkill("技能"), kCaptionPower("必杀技");
@@ -54,24 +55,6 @@ constexpr int32_t kSlotsPerPlayer = 13;
 constexpr int32_t kKeysPerPlayer = 8;
 constexpr int32_t kButtonsPerPlayer = 4;
 
-// Action slots of one player.
-enum : int32_t
-{
-    kUpHeld = 0,
-    kUpPressed = 1,
-    kDownHeld = 2,
-    kDownPressed = 3,
-    kLeftHeld = 4,
-    kLeftPressed = 5,
-    kRightHeld = 6,
-    kRightPressed = 7,
-    kPunchHeld = 8,
-    kPunchPressed = 9,
-    kJumpPressed = 10,
-    kSkillPressed = 11,
-    kPowerPressed = 12,
-};
-
 constexpr int32_t kAxisHorizontal = 32785;
 constexpr int32_t kAxisVertical = 32786;
 constexpr int32_t kButtonStart = 32778;
@@ -95,14 +78,6 @@ const Direction kDirections[] = {
     {kAxisHorizontal, true, 2, kLeftHeld, kLeftPressed, 32783},
     {kAxisHorizontal, false, 3, kRightHeld, kRightPressed, 32784},
 };
-
-// The action flag of the slot for player n (the query's one argument).
-RValue* ActionFlag(GameFunction& f, int32_t slot)
-{
-    auto& me = f.me;
-    const GameArgument n = f.Arg(0);
-    f.Line(1); return f.Return(me[g_var_action][n * kSlotsPerPlayer + slot]);
-}
 
 // The stick, d-pad, buttons and START of player n's pad in slot s.
 void PollPad(GameFunction& f, int32_t n, const GameValue& s)
@@ -154,16 +129,21 @@ void PollKeys(GameFunction& f, int32_t n)
 
 } // namespace
 
-void tsl_Object_o_input_Create_0(ZqObjectBase* self, ZqObjectBase* other)
+RValue* Input_ActionFlag(GameFunction& f, int32_t slot)
 {
-    GameFunction f(CODE_Object_o_input_Create_0, self, other);
     auto& me = f.me;
+    const GameArgument n = f.Arg(0);
+    f.Line(1); return f.Return(me[g_var_action][n * kSlotsPerPlayer + slot]);
+}
+
+GAME_EVENT(o_input, Create, 0)
+{
     f.Line(1); me[g_var_persistent] = true;
     f.Line(2); me[g_var_depth] = -1000;
-    f.Line(3); me[g_var_kstr] = f.Array(kUp, kDown, kLeft, kRight, kPunch, kJump, kSkill, kPower, kUp2, kDown2, kLeft2, kRight2, kPunch2, kJump2, kSkill2, kPower2);
+    f.Line(3); me[g_var_kstr] = f.Array(kKeyUp, kKeyDown, kKeyLeft, kKeyRight, kKeyPunch, kKeyJump, kKeySkill, kKeyPower, kKeyUp2, kKeyDown2, kKeyLeft2, kKeyRight2, kKeyPunch2, kKeyJump2, kKeySkill2, kKeyPower2);
     f.Line(4); me[g_var_sstr] = f.Array(kCaptionUp, kCaptionDown, kCaptionLeft, kCaptionRight, kCaptionPunch, kCaptionJump, kCaptionSkill, kCaptionPower);
     f.Line(5); me[g_var_dkey] = f.Array(87, 83, 65, 68, 74, 75, 76, 73, 38, 40, 37, 39, 97, 98, 99, 101);
-    f.Line(6); me[g_var_pstr] = f.Array(kPunch, kJump, kSkill, kPower, kPunch2, kJump2, kSkill2, kPower2);
+    f.Line(6); me[g_var_pstr] = f.Array(kKeyPunch, kKeyJump, kKeySkill, kKeyPower, kKeyPunch2, kKeyJump2, kKeySkill2, kKeyPower2);
     f.Line(7); me[g_var_dpad] = f.Array(32771, 32769, 32770, 32772, 32771, 32769, 32770, 32772);
     f.Line(8); me[g_var_cfg] = kConfigFile;
     f.Line(9); me[g_var_pad_list] = f.Array(32769, 32770, 32771, 32772, 32773, 32774, 32775, 32776, 32779, 32780, 32777);
@@ -200,10 +180,8 @@ void tsl_Object_o_input_Create_0(ZqObjectBase* self, ZqObjectBase* other)
 // A stored binding that names no key or no bindable button (a damaged file:
 // 0 would stand for "no key" and fire whenever nothing is held) takes its
 // default instead.
-RValue* tsl_Script_load_cfg_tsl_Object_o_input_Create_0(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(load_cfg, o_input, Create, 0)
 {
-    GameFunction f(CODE_Script_load_cfg_tsl_Object_o_input_Create_0, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(2); f.Call(g_fn_ini_open, me[g_var_cfg]);
     for (int32_t i = 0; i < kKeyCount; ++i) {
         f.Line(4); me[g_var_key][i] = f.Call(g_fn_int64, f.Call(g_fn_ini_read_real, kKeysSection, me[g_var_kstr][i], me[g_var_dkey][i]));
@@ -217,10 +195,8 @@ RValue* tsl_Script_load_cfg_tsl_Object_o_input_Create_0(ZqObjectBase* self, ZqOb
     return f.Return();
 }
 
-RValue* tsl_Script_save_key_tsl_Object_o_input_Create_0(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(save_key, o_input, Create, 0)
 {
-    GameFunction f(CODE_Script_save_key_tsl_Object_o_input_Create_0, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(14); f.Call(g_fn_ini_open, me[g_var_cfg]);
     for (int32_t i = 0; i < kKeyCount; ++i) {
         f.Line(16); f.Call(g_fn_ini_write_real, kKeysSection, me[g_var_kstr][i], me[g_var_key][i]);
@@ -229,10 +205,8 @@ RValue* tsl_Script_save_key_tsl_Object_o_input_Create_0(ZqObjectBase* self, ZqOb
     return f.Return();
 }
 
-RValue* tsl_Script_reset_key_tsl_Object_o_input_Create_0(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(reset_key, o_input, Create, 0)
 {
-    GameFunction f(CODE_Script_reset_key_tsl_Object_o_input_Create_0, self, other, result, argc, argv);
-    auto& me = f.me;
     for (int32_t i = 0; i < kKeyCount; ++i) {
         f.Line(21); me[g_var_key][i] = me[g_var_dkey][i];
     }
@@ -240,10 +214,8 @@ RValue* tsl_Script_reset_key_tsl_Object_o_input_Create_0(ZqObjectBase* self, ZqO
     return f.Return();
 }
 
-RValue* tsl_Script_save_pad_tsl_Object_o_input_Create_0(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(save_pad, o_input, Create, 0)
 {
-    GameFunction f(CODE_Script_save_pad_tsl_Object_o_input_Create_0, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(25); f.Call(g_fn_ini_open, me[g_var_cfg]);
     for (int32_t i = 0; i < kPadCount; ++i) {
         f.Line(27); f.Call(g_fn_ini_write_real, kPadsSection, me[g_var_pstr][i], me[g_var_pad][i]);
@@ -252,10 +224,8 @@ RValue* tsl_Script_save_pad_tsl_Object_o_input_Create_0(ZqObjectBase* self, ZqOb
     return f.Return();
 }
 
-RValue* tsl_Script_reset_pad_tsl_Object_o_input_Create_0(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(reset_pad, o_input, Create, 0)
 {
-    GameFunction f(CODE_Script_reset_pad_tsl_Object_o_input_Create_0, self, other, result, argc, argv);
-    auto& me = f.me;
     for (int32_t i = 0; i < kPadCount; ++i) {
         f.Line(32); me[g_var_pad][i] = me[g_var_dpad][i];
     }
@@ -265,9 +235,8 @@ RValue* tsl_Script_reset_pad_tsl_Object_o_input_Create_0(ZqObjectBase* self, ZqO
 
 // Digits and letters name themselves; the numpad digits, the arrows and
 // the keys of the table have names of their own; other keys have none.
-RValue* tsl_Script_key2str_tsl_Object_o_input_Create_0(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(key2str, o_input, Create, 0)
 {
-    GameFunction f(CODE_Script_key2str_tsl_Object_o_input_Create_0, self, other, result, argc, argv);
     const GameArgument code = f.Arg(0);
     f.Line(37); if (code >= 48 && code <= 57) return f.Return(f.Call(g_fn_string, code - 48));
     f.Line(38); if (code >= 65 && code <= 90) return f.Return(f.Call(g_fn_chr, code));
@@ -278,9 +247,8 @@ RValue* tsl_Script_key2str_tsl_Object_o_input_Create_0(ZqObjectBase* self, ZqObj
     f.Line(41); return f.Return(kNoName);
 }
 
-RValue* tsl_Script_pad2str_tsl_Object_o_input_Create_0(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(pad2str, o_input, Create, 0)
 {
-    GameFunction f(CODE_Script_pad2str_tsl_Object_o_input_Create_0, self, other, result, argc, argv);
     const GameArgument code = f.Arg(0);
     for (const CodeName& button : kPadNames) {
         f.Line(45); if (code == button.code) return f.Return(button.name);
@@ -288,105 +256,21 @@ RValue* tsl_Script_pad2str_tsl_Object_o_input_Create_0(ZqObjectBase* self, ZqObj
     f.Line(46); return f.Return(kNoName);
 }
 
-RValue* tsl_Script_valid_key_tsl_Object_o_input_Create_0(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(valid_key, o_input, Create, 0)
 {
-    GameFunction f(CODE_Script_valid_key_tsl_Object_o_input_Create_0, self, other, result, argc, argv);
-    auto& me = f.me;
     const GameArgument code = f.Arg(0);
     f.Line(49); return f.Return(f.CallValue(me[g_var_key2str], code) != kNoName);
 }
 
-RValue* tsl_Script_up_tsl_Object_o_input_Create_0(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(start, o_input, Create, 0)
 {
-    GameFunction f(CODE_Script_up_tsl_Object_o_input_Create_0, self, other, result, argc, argv);
-    return ActionFlag(f, kUpHeld);
-}
-
-RValue* tsl_Script_up1_tsl_Object_o_input_Create_0(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    GameFunction f(CODE_Script_up1_tsl_Object_o_input_Create_0, self, other, result, argc, argv);
-    return ActionFlag(f, kUpPressed);
-}
-
-RValue* tsl_Script_down_tsl_Object_o_input_Create_0(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    GameFunction f(CODE_Script_down_tsl_Object_o_input_Create_0, self, other, result, argc, argv);
-    return ActionFlag(f, kDownHeld);
-}
-
-RValue* tsl_Script_down1_tsl_Object_o_input_Create_0(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    GameFunction f(CODE_Script_down1_tsl_Object_o_input_Create_0, self, other, result, argc, argv);
-    return ActionFlag(f, kDownPressed);
-}
-
-RValue* tsl_Script_left_tsl_Object_o_input_Create_0(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    GameFunction f(CODE_Script_left_tsl_Object_o_input_Create_0, self, other, result, argc, argv);
-    return ActionFlag(f, kLeftHeld);
-}
-
-RValue* tsl_Script_left1_tsl_Object_o_input_Create_0(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    GameFunction f(CODE_Script_left1_tsl_Object_o_input_Create_0, self, other, result, argc, argv);
-    return ActionFlag(f, kLeftPressed);
-}
-
-RValue* tsl_Script_right_tsl_Object_o_input_Create_0(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    GameFunction f(CODE_Script_right_tsl_Object_o_input_Create_0, self, other, result, argc, argv);
-    return ActionFlag(f, kRightHeld);
-}
-
-RValue* tsl_Script_right1_tsl_Object_o_input_Create_0(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    GameFunction f(CODE_Script_right1_tsl_Object_o_input_Create_0, self, other, result, argc, argv);
-    return ActionFlag(f, kRightPressed);
-}
-
-RValue* tsl_Script_punch_tsl_Object_o_input_Create_0(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    GameFunction f(CODE_Script_punch_tsl_Object_o_input_Create_0, self, other, result, argc, argv);
-    return ActionFlag(f, kPunchHeld);
-}
-
-RValue* tsl_Script_punch1_tsl_Object_o_input_Create_0(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    GameFunction f(CODE_Script_punch1_tsl_Object_o_input_Create_0, self, other, result, argc, argv);
-    return ActionFlag(f, kPunchPressed);
-}
-
-RValue* tsl_Script_jump_tsl_Object_o_input_Create_0(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    GameFunction f(CODE_Script_jump_tsl_Object_o_input_Create_0, self, other, result, argc, argv);
-    return ActionFlag(f, kJumpPressed);
-}
-
-RValue* tsl_Script_skill_tsl_Object_o_input_Create_0(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    GameFunction f(CODE_Script_skill_tsl_Object_o_input_Create_0, self, other, result, argc, argv);
-    return ActionFlag(f, kSkillPressed);
-}
-
-RValue* tsl_Script_pow_tsl_Object_o_input_Create_0(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    GameFunction f(CODE_Script_pow_tsl_Object_o_input_Create_0, self, other, result, argc, argv);
-    return ActionFlag(f, kPowerPressed);
-}
-
-RValue* tsl_Script_start_tsl_Object_o_input_Create_0(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    GameFunction f(CODE_Script_start_tsl_Object_o_input_Create_0, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(1); return f.Return(me[g_var_act_start]);
 }
 
 // Slots 0 and 1 are the first two standard pads, 4 and 5 the first two of
 // the others; with only pad 0 left, player 2 keeps the slot they had.
-RValue* tsl_Script_check_conn_pad_tsl_Object_o_input_Create_0(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(check_conn_pad, o_input, Create, 0)
 {
-    GameFunction f(CODE_Script_check_conn_pad_tsl_Object_o_input_Create_0, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(52); if (f.Call(g_fn_gamepad_is_connected, 0)) {
         f.Line(53); me[g_var_cpad][0] = 0;
         f.Line(54); if (f.Call(g_fn_gamepad_is_connected, 1)) {
@@ -406,10 +290,8 @@ RValue* tsl_Script_check_conn_pad_tsl_Object_o_input_Create_0(ZqObjectBase* self
 
 // Begin Step: every flag anew from the pads and keys of this frame; the
 // stick's latches carry over.
-void tsl_Object_o_input_Step_1(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_input, Step, 1)
 {
-    GameFunction f(CODE_Object_o_input_Step_1, self, other);
-    auto& me = f.me;
     f.Line(2); for (int32_t i = 0; i < kActionCount; ++i) me[g_var_action][i] = 0;
     f.Line(3); me[g_var_act_start] = 0;
     f.Line(4); f.CallValue(me[g_var_check_conn_pad]);

@@ -5,7 +5,6 @@
 
 namespace {
 
-constexpr int32_t kTitleRoom = 2;
 // The alarm stage counts the alarms down in index order, so an alarm that a
 // lower-numbered alarm sets is lowered once in the very step that sets it:
 // one step more on each link keeps the chain at 60, 60 and 80 steps, and the
@@ -14,10 +13,8 @@ constexpr int32_t kSameStepCount = 1;
 
 } // namespace
 
-void tsl_Object_o_logo_Create_0(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_logo, Create, 0)
 {
-    GameFunction f(CODE_Object_o_logo_Create_0, self, other);
-    auto& me = f.me;
     f.Line(1); f.Call(g_fn_randomize);
     f.Line(2); me[g_var_y] = 48;
     f.Line(3); me[g_var_image_xscale] = 0.3;
@@ -28,27 +25,12 @@ void tsl_Object_o_logo_Create_0(ZqObjectBase* self, ZqObjectBase* other)
     f.Line(8); me[g_var_alarm][0] = 60;
 }
 
-void tsl_Object_o_logo_Alarm_0(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_logo, Alarm, 0)
 {
-    GameFunction f(CODE_Object_o_logo_Alarm_0, self, other);
     f.Line(1); f.me[g_var_alarm][1] = 60 + kSameStepCount;
 }
 
-void tsl_Object_o_logo_Alarm_1(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_logo, Alarm, 1)
 {
-    GameFunction f(CODE_Object_o_logo_Alarm_1, self, other);
     f.Line(1); f.me[g_var_alarm][2] = 80 + kSameStepCount;
-}
-
-void tsl_Object_o_logo_Alarm_2(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_logo_Alarm_2, self, other);
-    f.Line(1); f.Call(g_fn_room_goto, kTitleRoom);
-}
-
-// The logo itself, as the default drawing would show it.
-void tsl_Object_o_logo_Draw_0(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_logo_Draw_0, self, other);
-    f.Line(1); f.Call(g_fn_draw_self);
 }

@@ -12,15 +12,12 @@ constexpr int32_t kMusic = 13;
 constexpr int32_t kConfirmSound = 5;
 constexpr int32_t kTitleRoom = 2;
 constexpr int32_t kSelectRoom = 3;
-constexpr double kWhite = 16777215;
 constexpr double kGreen = 65280;
 
 } // namespace
 
-void tsl_Object_o_over_Create_0(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_over, Create, 0)
 {
-    GameFunction f(CODE_Object_o_over_Create_0, self, other);
-    auto& me = f.me;
     f.Line(1); f.CallMember(GameValue(OBJ_o_audio), g_var_bgm_play, kMusic);
     f.Line(2); global[g_var_play] = 0;
     f.Line(3); me[g_var_sel] = 0;
@@ -29,10 +26,8 @@ void tsl_Object_o_over_Create_0(ZqObjectBase* self, ZqObjectBase* other)
     f.Line(6); me[g_var_alpha] = 0;
 }
 
-void tsl_Object_o_over_Step_0(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_over, Step, 0)
 {
-    GameFunction f(CODE_Object_o_over_Step_0, self, other);
-    auto& me = f.me;
     f.Line(1); if (me[g_var_step] == 0) {
         f.Line(2); if (f.CallMember(GameValue(OBJ_o_input), g_var_down1, 0) || f.CallMember(GameValue(OBJ_o_input), g_var_up1, 0)) me[g_var_sel] = 1 - me[g_var_sel];
         f.Line(3); if (f.CallMember(GameValue(OBJ_o_input), g_var_start)) {
@@ -61,18 +56,15 @@ void tsl_Object_o_over_Step_0(ZqObjectBase* self, ZqObjectBase* other)
     }
 }
 
-void tsl_Object_o_over_Draw_0(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_over, Draw, 0)
 {
-    GameFunction f(CODE_Object_o_over_Draw_0, self, other);
-    auto& me = f.me;
     f.Line(1); f.Call(g_fn_draw_self);
     for (int32_t i = 0; i < 2; ++i) {
-        f.Line(3); f.Script(tsl_Script_show_en_text, 160, 112 + 16 * i, me[g_var_options][i], 1, me[g_var_sel] == i ? kGreen : kWhite);
+        f.Line(3); f.Script(tsl_Script_show_en_text, 160, 112 + 16 * i, me[g_var_options][i], 1, me[g_var_sel] == i ? kGreen : kColorWhite);
     }
 }
 
-void tsl_Object_o_over_Draw_64(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_over, Draw, 64)
 {
-    GameFunction f(CODE_Object_o_over_Draw_64, self, other);
     f.Line(1); if (f.me[g_var_alpha] > 0) f.Script(tsl_Script_draw_black, f.me[g_var_alpha]);
 }

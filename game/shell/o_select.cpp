@@ -30,26 +30,21 @@ constexpr int32_t kSurvivalRoom = 24;
 
 } // namespace
 
-void tsl_Object_o_select_Create_0(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_select, Create, 0)
 {
-    GameFunction f(CODE_Object_o_select_Create_0, self, other);
-    auto& me = f.me;
     f.Line(1); global[g_var_play] = 0;
     f.Line(2); me[g_var_step] = 0;
     f.Line(3); me[g_var_alpha] = 0;
     f.Line(4); f.CallMember(GameValue(OBJ_o_audio), g_var_bgm_play, kMusic);
 }
 
-void tsl_Object_o_select_Alarm_0(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_select, Alarm, 0)
 {
-    GameFunction f(CODE_Object_o_select_Alarm_0, self, other);
     f.Line(1); f.me[g_var_step] = 2;
 }
 
-void tsl_Object_o_select_Step_0(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_select, Step, 0)
 {
-    GameFunction f(CODE_Object_o_select_Step_0, self, other);
-    auto& me = f.me;
     f.Line(1); if (me[g_var_step] > 0) {
         f.Line(2); if (me[g_var_step] == 2) {
             f.Line(3); me[g_var_alpha] += 0.03;
@@ -96,10 +91,8 @@ void tsl_Object_o_select_Step_0(ZqObjectBase* self, ZqObjectBase* other)
     }
 }
 
-void tsl_Object_o_select_Draw_0(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_select, Draw, 0)
 {
-    GameFunction f(CODE_Object_o_select_Draw_0, self, other);
-    auto& me = f.me;
     f.Line(1); f.Call(g_fn_draw_self);
     f.Line(2); const GameValue frame = me[g_var_step] > 0 || f.Script(tsl_Script_less_time, 10, 5) ? 1 : 0;
     f.Line(3); f.Call(g_fn_draw_sprite, kFrameP1, frame, 54, 52 + kRowHeight * global[g_var_role][0]);
@@ -112,8 +105,7 @@ void tsl_Object_o_select_Draw_0(ZqObjectBase* self, ZqObjectBase* other)
     }
 }
 
-void tsl_Object_o_select_Draw_64(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_select, Draw, 64)
 {
-    GameFunction f(CODE_Object_o_select_Draw_64, self, other);
     f.Line(1); if (f.me[g_var_alpha] > 0) f.Script(tsl_Script_draw_black, f.me[g_var_alpha]);
 }

@@ -3,12 +3,11 @@
 // in from alternate edges, every fifth floor brings a boss, and the play time
 // runs until the last boss falls or every player is out.
 #include "game/shell/Shell_Code.h"
+#include "game/Module/GameStrings.h"
 
 namespace {
 
 const GameString kFloorSuffix("F");
-const GameString kStand("stand");
-const GameString kBorn("born");
 const GameString kSurvival("SURVIVAL");
 const GameString kColon(":");
 const GameString kDot(".");
@@ -50,10 +49,8 @@ GameValue SetParam(GameFunction& f)
 
 } // namespace
 
-void tsl_Object_o_survival_Create_0(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_survival, Create, 0)
 {
-    GameFunction f(CODE_Object_o_survival_Create_0, self, other);
-    auto& me = f.me;
     f.Line(1); f.Call(g_fn_event_inherited);
     f.Line(2); f.CallMember(GameValue(OBJ_o_audio), g_var_bgm_play, 38);
     f.Line(3); global[g_var_surtime] = 0;
@@ -84,10 +81,8 @@ void tsl_Object_o_survival_Create_0(ZqObjectBase* self, ZqObjectBase* other)
     f.Line(26); SetParam(f);
 }
 
-RValue* tsl_Script_set_param_tsl_Object_o_survival_Create_0(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(set_param, o_survival, Create, 0)
 {
-    GameFunction f(CODE_Script_set_param_tsl_Object_o_survival_Create_0, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(28); me[g_var_ceng] = f.Call(g_fn_string, me[g_var_step]) + kFloorSuffix;
     for (const FloorRow& row : kFloors) {
         f.Line(29); if (me[g_var_step] < row.first || me[g_var_step] > row.last) continue;
@@ -102,10 +97,8 @@ RValue* tsl_Script_set_param_tsl_Object_o_survival_Create_0(ZqObjectBase* self, 
 }
 
 // A shuffle bag: every kind once in each run of draws through the pool.
-RValue* tsl_Script_random_enemy_tsl_Object_o_survival_Create_0(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(random_enemy, o_survival, Create, 0)
 {
-    GameFunction f(CODE_Script_random_enemy_tsl_Object_o_survival_Create_0, self, other, result, argc, argv);
-    auto& me = f.me;
     f.Line(38); const GameValue r = f.Call(g_fn_irandom, me[g_var_len]);
     f.Line(39); const GameValue e = me[g_var_eobj][r];
     f.Line(40); me[g_var_eobj][r] = me[g_var_eobj][me[g_var_len]];
@@ -120,10 +113,8 @@ RValue* tsl_Script_random_enemy_tsl_Object_o_survival_Create_0(ZqObjectBase* sel
 
 // The spawner: on a boss floor the boss comes first, then pool enemies for
 // as long as it lives.
-void tsl_Object_o_survival_Alarm_0(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_survival, Alarm, 0)
 {
-    GameFunction f(CODE_Object_o_survival_Alarm_0, self, other);
-    auto& me = f.me;
     f.Line(1); me[g_var_alarm][0] = me[g_var_atime];
     f.Line(2); if (!(me[g_var_bobj] >= 0 || me[g_var_count] > 0)) return;
     f.Line(3); if (f.CallValue(me[g_var_is_enemy_enough], me[g_var_mnum])) return;
@@ -141,10 +132,8 @@ void tsl_Object_o_survival_Alarm_0(ZqObjectBase* self, ZqObjectBase* other)
     f.Line(15); me[g_var_count] -= 1;
 }
 
-void tsl_Object_o_survival_Step_0(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_survival, Step, 0)
 {
-    GameFunction f(CODE_Object_o_survival_Step_0, self, other);
-    auto& me = f.me;
     f.Line(1); if (me[g_var_over] > 0) return;
     f.Line(2); global[g_var_surtime] += 1;
     f.Line(3); if (!(me[g_var_boss] != kNoInstance && f.Call(g_fn_instance_exists, me[g_var_boss]) && me[g_var_boss][g_var_hp] <= 0)) return;
@@ -182,10 +171,8 @@ void tsl_Object_o_survival_Step_0(ZqObjectBase* self, ZqObjectBase* other)
 }
 
 // An enemy was killed; the last kill of a normal floor starts the next.
-void tsl_Object_o_survival_Other_10(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_survival, Other, 10)
 {
-    GameFunction f(CODE_Object_o_survival_Other_10, self, other);
-    auto& me = f.me;
     f.Line(1); me[g_var_last] -= 1;
     f.Line(2); if (me[g_var_bobj] < 0 && me[g_var_last] == 0) {
         f.Line(3); me[g_var_step] += 1;
@@ -195,10 +182,8 @@ void tsl_Object_o_survival_Other_10(ZqObjectBase* self, ZqObjectBase* other)
     }
 }
 
-void tsl_Object_o_survival_Draw_0(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_survival, Draw, 0)
 {
-    GameFunction f(CODE_Object_o_survival_Draw_0, self, other);
-    auto& me = f.me;
     f.Line(1); f.Call(g_fn_event_inherited);
     f.Line(2); f.Script(tsl_Script_show_en_text, 32, 188, kSurvival);
     f.Line(3); f.Script(tsl_Script_show_en_text, 160, 188, me[g_var_ceng], 1);

@@ -4,6 +4,7 @@
 // missing-gamepad notice; choosing a mode writes the globals of a new game
 // and goes to the character select.
 #include "game/shell/Shell_Code.h"
+#include "game/Module/GameStrings.h"
 
 #include "game/shell/ShellControllers.h"
 
@@ -20,7 +21,7 @@ const GameString kContact("联系作者");
 const GameString kStory("正篇故事");
 const GameString kTraining("训练模式");
 const GameString kSurvival("生存模式");
-const GameString kBack("返回");
+const GameString kBackItem("返回");
 const GameString kKeyboard("键盘设置");
 const GameString kGamepad("手柄设置");
 const GameString kPrompt("按回车键开始");
@@ -33,7 +34,6 @@ const GameString kHintSwap("双方玩家键位互换");
 const GameString kHintWaiting("按任意键确定键位");
 const GameString kHintKeyboard("按回车键设置键位");
 const GameString kHintGamepad("按开始键设置键位");
-const GameString kStagePrefix("r");
 const GameString kLastStage("r5-2");
 const GameString kAuthorPage("https://brawlmark.example.org");
 
@@ -50,7 +50,6 @@ constexpr int32_t kPadRight = 32784;
 constexpr int32_t kPageWait = 180;
 
 // Drawing.
-constexpr double kWhite = 16777215;
 constexpr double kGreen = 65280;
 constexpr double kYellow = 65535;
 constexpr double kRed = 255;
@@ -282,16 +281,14 @@ void GamepadPage(GameFunction& f)
 
 } // namespace
 
-void tsl_Object_o_title_Create_0(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_title, Create, 0)
 {
-    GameFunction f(CODE_Object_o_title_Create_0, self, other);
-    auto& me = f.me;
     f.Line(1); global[g_var_play] = 0;
     f.Line(2); me[g_var_ver] = kVersion;
     f.Line(3); me[g_var_input] = false;
     f.Line(4); me[g_var_options] = f.Array(kSingle, kTwoA, kTwoB, kControls, kContact);
-    f.Line(5); me[g_var_modes] = f.Array(kStory, kTraining, kSurvival, kBack);
-    f.Line(6); me[g_var_setup] = f.Array(kKeyboard, kGamepad, kBack);
+    f.Line(5); me[g_var_modes] = f.Array(kStory, kTraining, kSurvival, kBackItem);
+    f.Line(6); me[g_var_setup] = f.Array(kKeyboard, kGamepad, kBackItem);
     f.Line(7); me[g_var_modeNum] = f.Call(g_fn_array_length, me[g_var_modes]);
     f.Line(8); me[g_var_sel] = 0;
     f.Line(9); me[g_var_sel2] = 0;
@@ -303,10 +300,8 @@ void tsl_Object_o_title_Create_0(ZqObjectBase* self, ZqObjectBase* other)
     f.Line(15); f.Call(g_fn_audio_stop_all);
 }
 
-void tsl_Object_o_title_Alarm_0(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_title, Alarm, 0)
 {
-    GameFunction f(CODE_Object_o_title_Alarm_0, self, other);
-    auto& me = f.me;
     f.Line(1); if (me[g_var_step] == 0) {
         f.Line(2); me[g_var_sel] = 0;
         f.Line(3); me[g_var_step] = 1;
@@ -318,10 +313,8 @@ void tsl_Object_o_title_Alarm_0(ZqObjectBase* self, ZqObjectBase* other)
     }
 }
 
-void tsl_Object_o_title_Step_0(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_title, Step, 0)
 {
-    GameFunction f(CODE_Object_o_title_Step_0, self, other);
-    auto& me = f.me;
     f.Line(1); if (me[g_var_step] == 0) {
         f.Line(2); if (me[g_var_sel] != 0) return;
         f.Line(3); me[g_var_y] -= 8;
@@ -352,7 +345,7 @@ void DrawMenu(GameFunction& f, const GameValue& rows, const GameValue& count)
 {
     auto& me = f.me;
     for (int32_t i = 0; count > i; ++i) {
-        f.Line(30); f.Script(tsl_Script_show_zh_text, kCentre, me[g_var_pek_y] + kRowHeight * i, rows[i], 1, me[g_var_sel] == i ? kGreen : kWhite);
+        f.Line(30); f.Script(tsl_Script_show_zh_text, kCentre, me[g_var_pek_y] + kRowHeight * i, rows[i], 1, me[g_var_sel] == i ? kGreen : kColorWhite);
     }
 }
 
@@ -381,8 +374,8 @@ void DrawBindingTable(GameFunction& f, int32_t top, int32_t rows, int32_t first,
         for (int32_t j = 0; j < 2; ++j) {
             const int32_t y = top + kRowHeight * i;
             f.Line(45); const bool chosen = me[g_var_sel] == i && me[g_var_sel2] == j;
-            f.Line(46); const double caption = chosen ? kGreen : kWhite;
-            f.Line(47); const double name = chosen ? (me[g_var_input] ? kYellow : kGreen) : kWhite;
+            f.Line(46); const double caption = chosen ? kGreen : kColorWhite;
+            f.Line(47); const double name = chosen ? (me[g_var_input] ? kYellow : kGreen) : kColorWhite;
             f.Line(48); f.Script(tsl_Script_show_zh_text, kColumn + kColumnStep * j, y, ShellInput()[g_var_sstr][i + first], 0, caption);
             f.Line(49); f.Script(tsl_Script_show_en_text, kColumn + kNameDx + kColumnStep * j, y + kNameDy, f.CallMember(ShellInput(), namer, me[g_var_tempcode][i + rows * j]), 0, name);
         }
@@ -395,9 +388,9 @@ void DrawKeyboardPage(GameFunction& f)
     f.Line(56); f.Script(tsl_Script_show_zh_text, kCentre, 16, kKeyboard, 1, kOrange);
     DrawPlayerHeadings(f, 32);
     DrawBindingTable(f, 48, 8, 0, g_var_key2str);
-    const GameString* rows[] = {&kResetKeys, &kSwapKeys, &kBack};
+    const GameString* rows[] = {&kResetKeys, &kSwapKeys, &kBackItem};
     for (int32_t r = 0; r < 3; ++r) {
-        f.Line(60); f.Script(tsl_Script_show_zh_text, kCentre, 152 + kRowHeight * r, *rows[r], 1, me[g_var_sel] == 8 + r ? kGreen : kWhite);
+        f.Line(60); f.Script(tsl_Script_show_zh_text, kCentre, 152 + kRowHeight * r, *rows[r], 1, me[g_var_sel] == 8 + r ? kGreen : kColorWhite);
     }
     f.Line(62); if (me[g_var_sel] == 8) f.Script(tsl_Script_show_zh_text, kCentre, 200, kHintReset, 1, kRed);
     f.Line(63); if (me[g_var_sel] == 9) f.Script(tsl_Script_show_zh_text, kCentre, 200, kHintSwap, 1, kRed);
@@ -411,18 +404,16 @@ void DrawGamepadPage(GameFunction& f)
     f.Line(71); f.Script(tsl_Script_show_zh_text, kCentre, 40, kGamepad, 1, kOrange);
     DrawPlayerHeadings(f, 56);
     DrawBindingTable(f, 72, 4, 4, g_var_pad2str);
-    f.Line(74); f.Script(tsl_Script_show_zh_text, kCentre, 128, kResetKeys, 1, me[g_var_sel] == 4 ? kGreen : kWhite);
-    f.Line(75); f.Script(tsl_Script_show_zh_text, kCentre, 140, kBack, 1, me[g_var_sel] == 5 ? kGreen : kWhite);
+    f.Line(74); f.Script(tsl_Script_show_zh_text, kCentre, 128, kResetKeys, 1, me[g_var_sel] == 4 ? kGreen : kColorWhite);
+    f.Line(75); f.Script(tsl_Script_show_zh_text, kCentre, 140, kBackItem, 1, me[g_var_sel] == 5 ? kGreen : kColorWhite);
     f.Line(76); if (me[g_var_sel] == 4) f.Script(tsl_Script_show_zh_text, kCentre, 160, kHintReset, 1, kRed);
     f.Line(77); if (me[g_var_sel] < 4) f.Script(tsl_Script_show_zh_text, kCentre, 160, me[g_var_input] ? kHintWaiting : kHintGamepad, 1, kRed);
 }
 
 } // namespace
 
-void tsl_Object_o_title_Draw_0(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_title, Draw, 0)
 {
-    GameFunction f(CODE_Object_o_title_Draw_0, self, other);
-    auto& me = f.me;
     f.Line(1); f.Call(g_fn_draw_self);
     f.Line(2); if (me[g_var_step] > 0) {
         f.Line(3); f.Script(tsl_Script_show_en_text, 248, 68, me[g_var_ver], 0, kRed);

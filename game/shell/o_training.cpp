@@ -10,10 +10,8 @@ constexpr int32_t kGaugeFloor = 60;
 
 } // namespace
 
-void tsl_Object_o_training_Create_0(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_training, Create, 0)
 {
-    GameFunction f(CODE_Object_o_training_Create_0, self, other);
-    auto& me = f.me;
     f.Line(1); f.Call(g_fn_event_inherited);
     f.Line(2); f.CallMember(GameValue(OBJ_o_audio), g_var_bgm_play, kMusic);
     for (int32_t i = 0; global[g_var_two] >= i; ++i) {
@@ -23,9 +21,8 @@ void tsl_Object_o_training_Create_0(ZqObjectBase* self, ZqObjectBase* other)
     f.Line(7); me[g_var_min_y] = 160;
 }
 
-void tsl_Object_o_training_Step_0(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_training, Step, 0)
 {
-    GameFunction f(CODE_Object_o_training_Step_0, self, other);
     for (int32_t i = 0; global[g_var_two] >= i; ++i) {
         f.Line(2); if (global[g_var_sp][i] < kGaugeFloor) global[g_var_sp][i] = kGaugeFloor;
     }

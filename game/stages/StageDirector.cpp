@@ -1,10 +1,9 @@
 // The shared script of the stage directors (see StageDirector.h).
 #include "game/stages/StageDirector.h"
+#include "game/Module/GameStrings.h"
 
 namespace {
 
-const GameString kStand("stand");
-const GameString kCome("come");
 const GameString kRound("ROUND ");
 const GameString kClear(" CLEAR");
 const GameString kBackground("Background");
@@ -341,6 +340,11 @@ void Stage_DrawBoss(GameFunction& f, int32_t b, int32_t barWidth, bool banner)
         f.Line(3); Stage_DrawBossRow(f, me[g_var_boss], f.Script(tsl_Script_cam_x) + 8, kBossBarY, barWidth);
     }
     f.Line(10); if (banner && me[g_var_step] > b + 1) Stage_DrawBanner(f, global[g_var_stage] + 1);
+}
+
+void Stage_DrawBoss(GameFunction& f, const StageDirector& d)
+{
+    Stage_DrawBoss(f, d.boss_step, d.boss_bar_width, d.boss_banner);
 }
 
 void Stage_Parallax(GameFunction& f)

@@ -136,7 +136,17 @@ struct StageDirector
     // and what else the director does for a hero it made.
     int32_t pickup_beside = -1;
     StageHeroMade on_hero = nullptr;
+    // A boss room's Draw: the boss step (-1: none), the bar's width and
+    // whether the banner follows (see Stage_DrawBoss).
+    int32_t boss_step = -1;
+    int32_t boss_bar_width = 0;
+    bool boss_banner = true;
 };
+
+// The directors of the stage rooms, each in its o_stage<N><a-d>.cpp; the
+// rows of their events name them (game/Module/GameCode_Entries.def).
+extern const StageDirector kStage0a, kStage0b, kStage0c, kStage1a, kStage1b, kStage1c, kStage2a, kStage2b,
+    kStage2c, kStage3a, kStage3b, kStage3c, kStage4a, kStage4b, kStage4c, kStage4d;
 
 // The events. Create runs event_inherited first, then Stage_CreateRoom.
 void Stage_Create(GameFunction& f, const StageDirector& d);
@@ -149,6 +159,8 @@ void Stage_Kill(GameFunction& f, const StageDirector& d);
 // the inherited HUD; barWidth 0 draws one pixel per hit point, another
 // width scales the bar to it.
 void Stage_DrawBoss(GameFunction& f, int32_t b, int32_t barWidth = 0, bool banner = true);
+// The same with the director's boss step, bar width and banner.
+void Stage_DrawBoss(GameFunction& f, const StageDirector& d);
 // One boss's portrait, name and bar with its top left at (x, y).
 void Stage_DrawBossRow(GameFunction& f, const GameValue& boss, const GameValue& x, const GameValue& y, int32_t barWidth);
 // "ROUND n CLEAR" centred under the view.

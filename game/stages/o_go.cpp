@@ -11,10 +11,8 @@ constexpr int32_t kCycles = 3;
 
 } // namespace
 
-void tsl_Object_o_go_Create_0(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_go, Create, 0)
 {
-    GameFunction f(CODE_Object_o_go_Create_0, self, other);
-    auto& me = f.me;
     f.Line(1); me[g_var_depth] = -500;
     f.Line(2); me[g_var_image_speed] = 0.06;
     f.Line(3); me[g_var_x] = f.Script(tsl_Script_cam_x) + kScreenX;
@@ -22,18 +20,14 @@ void tsl_Object_o_go_Create_0(ZqObjectBase* self, ZqObjectBase* other)
     f.Line(5); me[g_var_step] = 0;
 }
 
-void tsl_Object_o_go_Step_2(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_go, Step, 2)
 {
-    GameFunction f(CODE_Object_o_go_Step_2, self, other);
-    auto& me = f.me;
     f.Line(1); me[g_var_x] = f.Script(tsl_Script_cam_x) + kScreenX;
 }
 
 // Animation end.
-void tsl_Object_o_go_Other_7(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_go, Other, 7)
 {
-    GameFunction f(CODE_Object_o_go_Other_7, self, other);
-    auto& me = f.me;
     f.Line(1); f.Script(tsl_Script_play_sound, kCycleSound, 3);
     f.Line(2); me[g_var_step] += 1;
     f.Line(3); if (me[g_var_step] >= kCycles) f.Call(g_fn_instance_destroy);

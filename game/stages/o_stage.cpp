@@ -4,6 +4,7 @@
 // they last hit and their combo; the methods spawn enemies and tell where
 // players enter.
 #include "game/stages/Stages_Code.h"
+#include "game/Module/GameStrings.h"
 
 namespace {
 
@@ -11,9 +12,6 @@ const GameString kTarren("Tarren");
 const GameString kKesh("Kesh");
 const GameString kBrulo("Brulo");
 const GameString kUnknown("?");
-const GameString kWait("wait");
-const GameString kWait2("wait2");
-const GameString kWait3("wait3");
 const GameString kPlayerMark("P");
 const GameString kGameOver("GAMEOVER");
 const GameString kLives("X");
@@ -40,7 +38,6 @@ constexpr int32_t kWeaponIcon = 101;
 constexpr int32_t kEnemyPortraits = 78;
 constexpr int32_t kDefeatMark = 146;
 constexpr double kBlack = 0;
-constexpr double kWhite = 16777215;
 constexpr double kRed = 255;
 constexpr double kYellow = 65535;
 constexpr double kHealthColour = 6856776;
@@ -155,10 +152,8 @@ void DrawEnemyBar(GameFunction& f, int32_t i, const GameValue& X, const GameValu
 
 } // namespace
 
-void tsl_Object_o_stage_Create_0(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_stage, Create, 0)
 {
-    GameFunction f(CODE_Object_o_stage_Create_0, self, other);
-    auto& me = f.me;
     f.Line(1); global[g_var_play] = 1;
     f.Line(2); me[g_var_depth] = -1500;
     f.Line(3); me[g_var_alpha] = 0;
@@ -198,10 +193,8 @@ void tsl_Object_o_stage_Create_0(ZqObjectBase* self, ZqObjectBase* other)
 
 // Without a positive duration the quake runs until a later call arms the
 // alarm.
-RValue* tsl_Script_set_quake_tsl_Object_o_stage_Create_0(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(set_quake, o_stage, Create, 0)
 {
-    GameFunction f(CODE_Script_set_quake_tsl_Object_o_stage_Create_0, self, other, result, argc, argv);
-    auto& me = f.me;
     const GameArgument duration = f.Arg(0);
     f.Line(38); me[g_var_quake] = 1;
     f.Line(39); me[g_var_vx] = f.Script(tsl_Script_cam_x);
@@ -213,10 +206,8 @@ RValue* tsl_Script_set_quake_tsl_Object_o_stage_Create_0(ZqObjectBase* self, ZqO
 // A defeated enemy fills the power gauge once, on the first report that
 // sees it at 0 hit points; later reports of the same defeat (a second
 // player's hit, a throw landing on it) add nothing.
-RValue* tsl_Script_set_e_bar_tsl_Object_o_stage_Create_0(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(set_e_bar, o_stage, Create, 0)
 {
-    GameFunction f(CODE_Script_set_e_bar_tsl_Object_o_stage_Create_0, self, other, result, argc, argv);
-    auto& me = f.me;
     const GameArgument n = f.Arg(0), enemy = f.Arg(1), count_hit = f.Arg(2);
     f.Line(45); if (!f.Call(g_fn_instance_exists, enemy)) return f.Return();
     f.Line(46); me[g_var_e_id][n] = enemy;
@@ -243,10 +234,8 @@ RValue* tsl_Script_set_e_bar_tsl_Object_o_stage_Create_0(ZqObjectBase* self, ZqO
 }
 
 // A bar that has timed out is not brought back.
-RValue* tsl_Script_update_bar_tsl_Object_o_stage_Create_0(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(update_bar, o_stage, Create, 0)
 {
-    GameFunction f(CODE_Script_update_bar_tsl_Object_o_stage_Create_0, self, other, result, argc, argv);
-    auto& me = f.me;
     const GameArgument enemy = f.Arg(0);
     f.Line(66); if (!f.Call(g_fn_instance_exists, enemy)) return f.Return();
     for (int32_t m = 0; m < 2; ++m) {
@@ -258,10 +247,8 @@ RValue* tsl_Script_update_bar_tsl_Object_o_stage_Create_0(ZqObjectBase* self, Zq
     return f.Return();
 }
 
-RValue* tsl_Script_come_tsl_Object_o_stage_Create_0(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(come, o_stage, Create, 0)
 {
-    GameFunction f(CODE_Script_come_tsl_Object_o_stage_Create_0, self, other, result, argc, argv);
-    auto& me = f.me;
     const GameArgument x = f.Arg(0), y = f.Arg(1), by = f.Arg(2), object = f.Arg(3), state = f.Arg(4);
     f.Line(75); const GameValue e = f.Script(tsl_Script_create, x, y, object);
     for (GameWith with(f, e); with.Next();) {
@@ -274,26 +261,15 @@ RValue* tsl_Script_come_tsl_Object_o_stage_Create_0(ZqObjectBase* self, ZqObject
     f.Line(83); return f.Return(e);
 }
 
-RValue* tsl_Script_get_born_pos_tsl_Object_o_stage_Create_0(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(get_born_pos, o_stage, Create, 0)
 {
-    GameFunction f(CODE_Script_get_born_pos_tsl_Object_o_stage_Create_0, self, other, result, argc, argv);
-    auto& me = f.me;
     const GameArgument n = f.Arg(0);
     f.Line(87); return f.Return(f.Array(f.Script(tsl_Script_cam_x) + 144 + n * 32, me[g_var_min_y] + (me[g_var_max_y] - me[g_var_min_y]) / 2));
 }
 
-RValue* tsl_Script_random_y_tsl_Object_o_stage_Create_0(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
-{
-    GameFunction f(CODE_Script_random_y_tsl_Object_o_stage_Create_0, self, other, result, argc, argv);
-    auto& me = f.me;
-    f.Line(90); return f.Return(f.Call(g_fn_random_range, me[g_var_min_y], me[g_var_max_y]));
-}
-
 // Enemies waiting where they were placed are not fighting yet.
-RValue* tsl_Script_is_enemy_enough_tsl_Object_o_stage_Create_0(ZqObjectBase* self, ZqObjectBase* other, RValue* result, int argc, RValue** argv)
+GAME_METHOD(is_enemy_enough, o_stage, Create, 0)
 {
-    GameFunction f(CODE_Script_is_enemy_enough_tsl_Object_o_stage_Create_0, self, other, result, argc, argv);
-    auto& me = f.me;
     const GameArgument count = f.Arg(0);
     f.Line(93); GameValue c = 0;
     for (GameWith with(f, OBJ_o_enemy); with.Next();) {
@@ -305,23 +281,17 @@ RValue* tsl_Script_is_enemy_enough_tsl_Object_o_stage_Create_0(ZqObjectBase* sel
     f.Line(100); return f.Return(false);
 }
 
-void tsl_Object_o_stage_Alarm_0(ZqObjectBase*, ZqObjectBase*) {}
-
 // The quake ends: the camera goes back where it stood unshaken.
-void tsl_Object_o_stage_Alarm_11(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_stage, Alarm, 11)
 {
-    GameFunction f(CODE_Object_o_stage_Alarm_11, self, other);
-    auto& me = f.me;
     f.Line(1); me[g_var_quake] = 0;
     f.Line(2); f.Script(tsl_Script_cam_set_pos, me[g_var_vx], me[g_var_vy]);
 }
 
 // End Step: the camera follows one or two players, shakes during a quake
 // and stays inside the lock window, which moves with the shake.
-void tsl_Object_o_stage_Step_2(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_stage, Step, 2)
 {
-    GameFunction f(CODE_Object_o_stage_Step_2, self, other);
-    auto& me = f.me;
     f.Line(2); if (me[g_var_quake]) f.Script(tsl_Script_cam_set_pos, me[g_var_vx], me[g_var_vy]);
     f.Line(3); GameValue cx = f.Script(tsl_Script_cam_x);
     f.Line(4); GameValue cy = f.Script(tsl_Script_cam_y);
@@ -345,14 +315,10 @@ void tsl_Object_o_stage_Step_2(ZqObjectBase* self, ZqObjectBase* other)
     f.Line(73); f.Script(tsl_Script_cam_set_pos, cx, cy);
 }
 
-void tsl_Object_o_stage_Other_15(ZqObjectBase*, ZqObjectBase*) {}
-
 // The HUD: the bands, then each player's panel, enemy bar and combo; the
 // displayed health slides toward the real one after it is drawn.
-void tsl_Object_o_stage_Draw_0(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_stage, Draw, 0)
 {
-    GameFunction f(CODE_Object_o_stage_Draw_0, self, other);
-    auto& me = f.me;
     f.Line(2); const GameValue cam_x = f.Script(tsl_Script_cam_x), cam_y = f.Script(tsl_Script_cam_y);
     f.Line(3); f.Call(g_fn_draw_rectangle_colour, cam_x, cam_y, cam_x + kViewWidth, cam_y + 48, kBlack, kBlack, kBlack, kBlack, false);
     f.Line(4); f.Call(g_fn_draw_rectangle_colour, cam_x, cam_y + me[g_var_blk_y], cam_x + kViewWidth, cam_y + 240, kBlack, kBlack, kBlack, kBlack, false);
@@ -370,15 +336,13 @@ void tsl_Object_o_stage_Draw_0(ZqObjectBase* self, ZqObjectBase* other)
         f.Line(37); if (me[g_var_hit_time][i] > global[g_var_time] && me[g_var_hits][i] > 1) {
             f.Line(38); const GameValue C = cam_x + 24 + 248 * i;
             f.Line(39); f.Script(tsl_Script_show_en_shadow_text, C, Y + 52, f.Call(g_fn_string, me[g_var_hits][i]), 2, kYellow, kBlack, 1, 2);
-            f.Line(40); f.Script(tsl_Script_show_en_shadow_text, C + 8, Y + 52, kHits, 0, kWhite, kBlack, 1, 2);
+            f.Line(40); f.Script(tsl_Script_show_en_shadow_text, C + 8, Y + 52, kHits, 0, kColorWhite, kBlack, 1, 2);
         }
     }
 }
 
 // Draw GUI: the fade over the whole screen.
-void tsl_Object_o_stage_Draw_64(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_stage, Draw, 64)
 {
-    GameFunction f(CODE_Object_o_stage_Draw_64, self, other);
-    auto& me = f.me;
     f.Line(1); if (me[g_var_alpha] > 0) f.Script(tsl_Script_draw_black, me[g_var_alpha]);
 }

@@ -23,31 +23,7 @@ constexpr StageStep kScript[] = {
     {.step = 7, .phase = Fade, .room = ROOM_r_stage0b},
 };
 
-constexpr StageDirector kRoom = {
-    .music = 38, .every_player = true, .y0 = 168, .max_x = 192, .last = 5, .min_y = 160, .steps = kScript};
-
 } // namespace
 
-void tsl_Object_o_stage0a_Create_0(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_stage0a_Create_0, self, other);
-    Stage_Create(f, kRoom);
-}
-
-void tsl_Object_o_stage0a_Alarm_0(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_stage0a_Alarm_0, self, other);
-    Stage_Alarm(f, kRoom);
-}
-
-void tsl_Object_o_stage0a_Step_0(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_stage0a_Step_0, self, other);
-    Stage_Step(f, kRoom);
-}
-
-void tsl_Object_o_stage0a_Other_10(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_stage0a_Other_10, self, other);
-    Stage_Kill(f, kRoom);
-}
+constexpr StageDirector kStage0a = {
+    .music = 38, .every_player = true, .y0 = 168, .max_x = 192, .last = 5, .min_y = 160, .steps = kScript};

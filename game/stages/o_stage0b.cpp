@@ -30,30 +30,6 @@ constexpr StageStep kScript[] = {
     {.step = 9, .phase = Fade, .room = ROOM_r_stage0c},
 };
 
-constexpr StageDirector kRoom = {.y0 = 152, .max_x = 192, .last = 6, .min_y = 144, .max_y = 180, .steps = kScript};
-
 } // namespace
 
-void tsl_Object_o_stage0b_Create_0(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_stage0b_Create_0, self, other);
-    Stage_Create(f, kRoom);
-}
-
-void tsl_Object_o_stage0b_Alarm_0(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_stage0b_Alarm_0, self, other);
-    Stage_Alarm(f, kRoom);
-}
-
-void tsl_Object_o_stage0b_Step_0(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_stage0b_Step_0, self, other);
-    Stage_Step(f, kRoom);
-}
-
-void tsl_Object_o_stage0b_Other_10(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_stage0b_Other_10, self, other);
-    Stage_Kill(f, kRoom);
-}
+constexpr StageDirector kStage0b = {.y0 = 152, .max_x = 192, .last = 6, .min_y = 144, .max_y = 180, .steps = kScript};

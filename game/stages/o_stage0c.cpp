@@ -24,37 +24,7 @@ constexpr StageStep kScript[] = {
     {.step = 7, .phase = Fade},
 };
 
-constexpr StageDirector kRoom = {
-    .music = 19, .max_x = 128, .last = 6, .min_y = 160, .enemy_list = kReinforcements, .steps = kScript};
-
 } // namespace
 
-void tsl_Object_o_stage0c_Create_0(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_stage0c_Create_0, self, other);
-    Stage_Create(f, kRoom);
-}
-
-void tsl_Object_o_stage0c_Alarm_0(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_stage0c_Alarm_0, self, other);
-    Stage_Alarm(f, kRoom);
-}
-
-void tsl_Object_o_stage0c_Step_0(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_stage0c_Step_0, self, other);
-    Stage_Step(f, kRoom);
-}
-
-void tsl_Object_o_stage0c_Other_10(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_stage0c_Other_10, self, other);
-    Stage_Kill(f, kRoom);
-}
-
-void tsl_Object_o_stage0c_Draw_0(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_stage0c_Draw_0, self, other);
-    Stage_DrawBoss(f, kBossStep);
-}
+constexpr StageDirector kStage0c = {
+    .music = 19, .max_x = 128, .last = 6, .min_y = 160, .enemy_list = kReinforcements, .steps = kScript, .boss_step = kBossStep};

@@ -25,30 +25,6 @@ constexpr StageStep kScript[] = {
     {.step = 8, .phase = Fade, .room = 14},
 };
 
-constexpr StageDirector kRoom = {.music = 27, .every_player = true, .max_x = 192, .last = 6, .min_y = 156, .steps = kScript};
-
 } // namespace
 
-void tsl_Object_o_stage1a_Create_0(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_stage1a_Create_0, self, other);
-    Stage_Create(f, kRoom);
-}
-
-void tsl_Object_o_stage1a_Alarm_0(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_stage1a_Alarm_0, self, other);
-    Stage_Alarm(f, kRoom);
-}
-
-void tsl_Object_o_stage1a_Step_0(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_stage1a_Step_0, self, other);
-    Stage_Step(f, kRoom);
-}
-
-void tsl_Object_o_stage1a_Other_10(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_stage1a_Other_10, self, other);
-    Stage_Kill(f, kRoom);
-}
+constexpr StageDirector kStage1a = {.music = 27, .every_player = true, .max_x = 192, .last = 6, .min_y = 156, .steps = kScript};

@@ -30,42 +30,6 @@ constexpr StageStep kScript[] = {
     {.step = 11, .phase = Fade, .room = 15},
 };
 
-constexpr StageDirector kRoom = {.y0 = 176, .max_x = 192, .last = 6, .min_y = 172, .steps = kScript};
-
 } // namespace
 
-void tsl_Object_o_stage1b_Create_0(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_stage1b_Create_0, self, other);
-    Stage_Create(f, kRoom);
-}
-
-void tsl_Object_o_stage1b_Alarm_0(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_stage1b_Alarm_0, self, other);
-    Stage_Alarm(f, kRoom);
-}
-
-void tsl_Object_o_stage1b_Step_0(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_stage1b_Step_0, self, other);
-    Stage_Step(f, kRoom);
-}
-
-void tsl_Object_o_stage1b_Step_2(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_stage1b_Step_2, self, other);
-    Stage_Parallax(f);
-}
-
-void tsl_Object_o_stage1b_Other_10(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_stage1b_Other_10, self, other);
-    Stage_Kill(f, kRoom);
-}
-
-void tsl_Object_o_stage1b_Draw_0(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_stage1b_Draw_0, self, other);
-    f.Call(g_fn_event_inherited);
-}
+constexpr StageDirector kStage1b = {.y0 = 176, .max_x = 192, .last = 6, .min_y = 172, .steps = kScript};

@@ -22,42 +22,6 @@ constexpr StageStep kScript[] = {
     {.step = 7, .phase = Fade},
 };
 
-constexpr StageDirector kRoom = {.music = 19, .max_x = 128, .last = 7, .min_y = 156, .enemy_list = kReinforcements, .steps = kScript};
-
 } // namespace
 
-void tsl_Object_o_stage1c_Create_0(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_stage1c_Create_0, self, other);
-    Stage_Create(f, kRoom);
-}
-
-void tsl_Object_o_stage1c_Alarm_0(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_stage1c_Alarm_0, self, other);
-    Stage_Alarm(f, kRoom);
-}
-
-void tsl_Object_o_stage1c_Step_0(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_stage1c_Step_0, self, other);
-    Stage_Step(f, kRoom);
-}
-
-void tsl_Object_o_stage1c_Step_2(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_stage1c_Step_2, self, other);
-    Stage_Parallax(f);
-}
-
-void tsl_Object_o_stage1c_Other_10(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_stage1c_Other_10, self, other);
-    Stage_Kill(f, kRoom);
-}
-
-void tsl_Object_o_stage1c_Draw_0(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_stage1c_Draw_0, self, other);
-    Stage_DrawBoss(f, kBossStep);
-}
+constexpr StageDirector kStage1c = {.music = 19, .max_x = 128, .last = 7, .min_y = 156, .enemy_list = kReinforcements, .steps = kScript, .boss_step = kBossStep};

@@ -27,30 +27,6 @@ constexpr StageStep kScript[] = {
     {.step = 10, .phase = Fade, .room = 16},
 };
 
-constexpr StageDirector kRoom = {.music = 12, .every_player = true, .max_x = 192, .last = 7, .min_y = 160, .steps = kScript};
-
 } // namespace
 
-void tsl_Object_o_stage2a_Create_0(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_stage2a_Create_0, self, other);
-    Stage_Create(f, kRoom);
-}
-
-void tsl_Object_o_stage2a_Alarm_0(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_stage2a_Alarm_0, self, other);
-    Stage_Alarm(f, kRoom);
-}
-
-void tsl_Object_o_stage2a_Step_0(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_stage2a_Step_0, self, other);
-    Stage_Step(f, kRoom);
-}
-
-void tsl_Object_o_stage2a_Other_10(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_stage2a_Other_10, self, other);
-    Stage_Kill(f, kRoom);
-}
+constexpr StageDirector kStage2a = {.music = 12, .every_player = true, .max_x = 192, .last = 7, .min_y = 160, .steps = kScript};

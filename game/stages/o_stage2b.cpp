@@ -30,30 +30,6 @@ constexpr StageStep kScript[] = {
     {.step = 11, .phase = Fade, .room = 17},
 };
 
-constexpr StageDirector kRoom = {.max_x = 192, .last = 7, .min_y = 160, .steps = kScript};
-
 } // namespace
 
-void tsl_Object_o_stage2b_Create_0(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_stage2b_Create_0, self, other);
-    Stage_Create(f, kRoom);
-}
-
-void tsl_Object_o_stage2b_Alarm_0(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_stage2b_Alarm_0, self, other);
-    Stage_Alarm(f, kRoom);
-}
-
-void tsl_Object_o_stage2b_Step_0(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_stage2b_Step_0, self, other);
-    Stage_Step(f, kRoom);
-}
-
-void tsl_Object_o_stage2b_Other_10(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_stage2b_Other_10, self, other);
-    Stage_Kill(f, kRoom);
-}
+constexpr StageDirector kStage2b = {.max_x = 192, .last = 7, .min_y = 160, .steps = kScript};

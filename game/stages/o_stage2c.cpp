@@ -2,12 +2,11 @@
 // stands while an endless cycle of enemies comes at the heroes; its defeat
 // ends the round.
 #include "game/stages/StageDirector.h"
+#include "game/Module/GameStrings.h"
 
 namespace {
 
 using enum StagePhase;
-
-const GameString kWait2("wait2");
 
 constexpr double kCycle[] = {30, 42, 0, 31, 72, 31, 10};
 constexpr int32_t kBoss = 13; // o_enemy08a
@@ -23,36 +22,17 @@ constexpr StageStep kScript[] = {
     {.step = 3, .phase = Fade},
 };
 
-// The camera keeps the parent's bounds.
-constexpr StageDirector kRoom = {.music = 19, .max_x = kStageRoomEnd, .min_y = 156, .enemy_list = kCycle, .steps = kScript};
-
 } // namespace
 
+// The camera keeps the parent's bounds.
+constexpr StageDirector kStage2c = {.music = 19, .max_x = kStageRoomEnd, .min_y = 156, .enemy_list = kCycle, .steps = kScript,
+                                    .boss_step = kBossStep};
+
 // The boss waits on the floor from the start; the cycle begins 200 steps in.
-void tsl_Object_o_stage2c_Create_0(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_stage2c, Create, 0)
 {
-    GameFunction f(CODE_Object_o_stage2c_Create_0, self, other);
-    auto& me = f.me;
-    Stage_Create(f, kRoom);
+    Stage_Create(f, kStage2c);
     f.Line(13); me[g_var_ei] = 0;
     f.Line(14); me[g_var_boss] = f.CallValue(me[g_var_come], kBossX, kBossY, kBossY, kBoss, kWait2);
     f.Line(15); me[g_var_alarm][0] = kFirstSpawn;
-}
-
-void tsl_Object_o_stage2c_Alarm_0(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_stage2c_Alarm_0, self, other);
-    Stage_Alarm(f, kRoom);
-}
-
-void tsl_Object_o_stage2c_Step_0(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_stage2c_Step_0, self, other);
-    Stage_Step(f, kRoom);
-}
-
-void tsl_Object_o_stage2c_Draw_0(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_stage2c_Draw_0, self, other);
-    Stage_DrawBoss(f, kBossStep);
 }

@@ -24,30 +24,6 @@ constexpr StageStep kScript[] = {
     {.step = 8, .phase = Fade, .room = 18},
 };
 
-constexpr StageDirector kRoom = {.music = 2, .every_player = true, .max_x = 192, .last = 8, .min_y = 156, .steps = kScript};
-
 } // namespace
 
-void tsl_Object_o_stage3a_Create_0(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_stage3a_Create_0, self, other);
-    Stage_Create(f, kRoom);
-}
-
-void tsl_Object_o_stage3a_Alarm_0(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_stage3a_Alarm_0, self, other);
-    Stage_Alarm(f, kRoom);
-}
-
-void tsl_Object_o_stage3a_Step_0(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_stage3a_Step_0, self, other);
-    Stage_Step(f, kRoom);
-}
-
-void tsl_Object_o_stage3a_Other_10(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_stage3a_Other_10, self, other);
-    Stage_Kill(f, kRoom);
-}
+constexpr StageDirector kStage3a = {.music = 2, .every_player = true, .max_x = 192, .last = 8, .min_y = 156, .steps = kScript};

@@ -3,10 +3,10 @@
 // from above; the death that clears it names the next floor with a sound.
 // At B5 the heroes stop and the room fades to room 19.
 #include "game/stages/StageDirector.h"
+#include "game/Module/GameStrings.h"
 
 namespace {
 
-const GameString kDown("down");
 const GameString kFloorNames[] = {GameString("B1"), GameString("B2"), GameString("B3"), GameString("B4"), GameString("B5")};
 
 constexpr int32_t kFloors = 4;
@@ -50,8 +50,6 @@ void WeaponBeside(GameFunction& f, const GameValue&, int32_t player)
     f.Line(6); f.Script(tsl_Script_create, kWeaponX + kPickupSpacing * player, kPickupY, me[g_var_items][global[g_var_role][player]]);
 }
 
-constexpr StageDirector kRoom = {.y0 = 144, .max_x = kStageRoomEnd, .last = kFloorKills[0], .min_y = 140, .max_y = 164, .on_hero = WeaponBeside};
-
 void DropWave(GameFunction& f, std::span<const Drop> wave)
 {
     auto& me = f.me;
@@ -66,22 +64,20 @@ void DropWave(GameFunction& f, std::span<const Drop> wave)
 
 } // namespace
 
-void tsl_Object_o_stage3b_Create_0(ZqObjectBase* self, ZqObjectBase* other)
+constexpr StageDirector kStage3b = {.y0 = 144, .max_x = kStageRoomEnd, .last = kFloorKills[0], .min_y = 140, .max_y = 164, .on_hero = WeaponBeside};
+
+GAME_EVENT(o_stage3b, Create, 0)
 {
-    GameFunction f(CODE_Object_o_stage3b_Create_0, self, other);
-    auto& me = f.me;
     f.Line(1); f.Call(g_fn_event_inherited);
     f.Line(2); me[g_var_items] = f.Array(kWeapons[0], kWeapons[1], kWeapons[2]);
-    Stage_CreateRoom(f, kRoom);
+    Stage_CreateRoom(f, kStage3b);
     f.Line(4); me[g_var_alarm][0] = kFirstWave;
     f.Line(4); me[g_var_ceng] = kFloorNames[0];
     f.Line(4); me[g_var_ei] = 0;
 }
 
-void tsl_Object_o_stage3b_Alarm_0(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_stage3b, Alarm, 0)
 {
-    GameFunction f(CODE_Object_o_stage3b_Alarm_0, self, other);
-    auto& me = f.me;
     for (int32_t floor = 0; floor < kFloors; ++floor)
         if (me[g_var_step] == floor) {
             DropWave(f, kWaves[floor]);
@@ -94,19 +90,15 @@ void tsl_Object_o_stage3b_Alarm_0(ZqObjectBase* self, ZqObjectBase* other)
     }
 }
 
-void tsl_Object_o_stage3b_Step_0(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_stage3b, Step, 0)
 {
-    GameFunction f(CODE_Object_o_stage3b_Step_0, self, other);
-    auto& me = f.me;
     f.Line(1); if (me[g_var_step] == kFadeStep) Stage_Fade(f, kNextRoom);
 }
 
 // The death that clears a floor names the next one; the floors after B1
 // bring their waves 80 steps later, B5 none.
-void tsl_Object_o_stage3b_Other_10(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_stage3b, Other, 10)
 {
-    GameFunction f(CODE_Object_o_stage3b_Other_10, self, other);
-    auto& me = f.me;
     f.Line(1); me[g_var_last] -= 1;
     for (int32_t floor = 0; floor < kFloors; ++floor) {
         if (!(me[g_var_step] == floor))
@@ -125,10 +117,8 @@ void tsl_Object_o_stage3b_Other_10(ZqObjectBase* self, ZqObjectBase* other)
     }
 }
 
-void tsl_Object_o_stage3b_Draw_0(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_stage3b, Draw, 0)
 {
-    GameFunction f(CODE_Object_o_stage3b_Draw_0, self, other);
-    auto& me = f.me;
     f.Line(1); f.Call(g_fn_event_inherited);
     f.Line(2); f.Script(tsl_Script_show_en_text, kLabelX, kLabelY, me[g_var_ceng]);
 }

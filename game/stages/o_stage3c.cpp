@@ -25,37 +25,7 @@ constexpr StageStep kScript[] = {
     {.step = 6, .phase = Fade},
 };
 
-constexpr StageDirector kRoom = {.music = 19, .max_x = 192, .last = 9, .min_y = 156, .enemy_list = kStream, .steps = kScript,
-                                 .pickup_beside = kHealthPickup};
-
 } // namespace
 
-void tsl_Object_o_stage3c_Create_0(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_stage3c_Create_0, self, other);
-    Stage_Create(f, kRoom);
-}
-
-void tsl_Object_o_stage3c_Alarm_0(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_stage3c_Alarm_0, self, other);
-    Stage_Alarm(f, kRoom);
-}
-
-void tsl_Object_o_stage3c_Step_0(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_stage3c_Step_0, self, other);
-    Stage_Step(f, kRoom);
-}
-
-void tsl_Object_o_stage3c_Other_10(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_stage3c_Other_10, self, other);
-    Stage_Kill(f, kRoom);
-}
-
-void tsl_Object_o_stage3c_Draw_0(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_stage3c_Draw_0, self, other);
-    Stage_DrawBoss(f, kBossStep, kBarWidth);
-}
+constexpr StageDirector kStage3c = {.music = 19, .max_x = 192, .last = 9, .min_y = 156, .enemy_list = kStream, .steps = kScript,
+                                    .pickup_beside = kHealthPickup, .boss_step = kBossStep, .boss_bar_width = kBarWidth};

@@ -29,36 +29,6 @@ constexpr StageStep kScript[] = {
     {.step = 9, .phase = Fade, .room = 20},
 };
 
-constexpr StageDirector kRoom = {.music = 29, .every_player = true, .max_x = 192, .last = 9, .min_y = 160, .enemy_list = kStream, .steps = kScript};
-
 } // namespace
 
-void tsl_Object_o_stage4a_Create_0(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_stage4a_Create_0, self, other);
-    Stage_Create(f, kRoom);
-}
-
-void tsl_Object_o_stage4a_Alarm_0(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_stage4a_Alarm_0, self, other);
-    Stage_Alarm(f, kRoom);
-}
-
-void tsl_Object_o_stage4a_Step_0(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_stage4a_Step_0, self, other);
-    Stage_Step(f, kRoom);
-}
-
-void tsl_Object_o_stage4a_Other_10(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_stage4a_Other_10, self, other);
-    Stage_Kill(f, kRoom);
-}
-
-void tsl_Object_o_stage4a_Draw_0(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_stage4a_Draw_0, self, other);
-    Stage_DrawBoss(f, kBossStep, kBarWidth, false);
-}
+constexpr StageDirector kStage4a = {.music = 29, .every_player = true, .max_x = 192, .last = 9, .min_y = 160, .enemy_list = kStream, .steps = kScript, .boss_step = kBossStep, .boss_bar_width = kBarWidth, .boss_banner = false};

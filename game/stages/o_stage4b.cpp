@@ -42,40 +42,14 @@ constexpr StageStep kScript[] = {
     {.step = 9, .phase = Fade, .room = 21},
 };
 
-constexpr StageDirector kRoom = {.max_x = 192, .last = 11, .min_y = 160, .enemy_list = kStream, .steps = kScript,
-                                 .pickup_beside = kHealthPickup, .on_hero = WeaponFor};
-
 } // namespace
 
-void tsl_Object_o_stage4b_Create_0(ZqObjectBase* self, ZqObjectBase* other)
+constexpr StageDirector kStage4b = {.max_x = 192, .last = 11, .min_y = 160, .enemy_list = kStream, .steps = kScript,
+                                    .pickup_beside = kHealthPickup, .on_hero = WeaponFor, .boss_step = kBossStep, .boss_bar_width = kBarWidth, .boss_banner = false};
+
+GAME_EVENT(o_stage4b, Create, 0)
 {
-    GameFunction f(CODE_Object_o_stage4b_Create_0, self, other);
-    auto& me = f.me;
     f.Line(1); f.Call(g_fn_event_inherited);
     f.Line(2); me[g_var_items] = f.Array(kWeapons[0], kWeapons[1], kWeapons[2]);
-    Stage_CreateRoom(f, kRoom);
-}
-
-void tsl_Object_o_stage4b_Alarm_0(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_stage4b_Alarm_0, self, other);
-    Stage_Alarm(f, kRoom);
-}
-
-void tsl_Object_o_stage4b_Step_0(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_stage4b_Step_0, self, other);
-    Stage_Step(f, kRoom);
-}
-
-void tsl_Object_o_stage4b_Other_10(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_stage4b_Other_10, self, other);
-    Stage_Kill(f, kRoom);
-}
-
-void tsl_Object_o_stage4b_Draw_0(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_stage4b_Draw_0, self, other);
-    Stage_DrawBoss(f, kBossStep, kBarWidth, false);
+    Stage_CreateRoom(f, kStage4b);
 }

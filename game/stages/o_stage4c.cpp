@@ -24,37 +24,7 @@ constexpr StageStep kScript[] = {
     {.step = 6, .phase = Fade, .room = 22},
 };
 
-constexpr StageDirector kRoom = {.music = 19, .max_x = 192, .last = 11, .min_y = 160, .enemy_list = kStream, .steps = kScript,
-                                 .pickup_beside = kHealthPickup};
-
 } // namespace
 
-void tsl_Object_o_stage4c_Create_0(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_stage4c_Create_0, self, other);
-    Stage_Create(f, kRoom);
-}
-
-void tsl_Object_o_stage4c_Alarm_0(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_stage4c_Alarm_0, self, other);
-    Stage_Alarm(f, kRoom);
-}
-
-void tsl_Object_o_stage4c_Step_0(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_stage4c_Step_0, self, other);
-    Stage_Step(f, kRoom);
-}
-
-void tsl_Object_o_stage4c_Other_10(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_stage4c_Other_10, self, other);
-    Stage_Kill(f, kRoom);
-}
-
-void tsl_Object_o_stage4c_Draw_0(ZqObjectBase* self, ZqObjectBase* other)
-{
-    GameFunction f(CODE_Object_o_stage4c_Draw_0, self, other);
-    Stage_DrawBoss(f, kBossStep, kBarWidth, false);
-}
+constexpr StageDirector kStage4c = {.music = 19, .max_x = 192, .last = 11, .min_y = 160, .enemy_list = kStream, .steps = kScript,
+                                    .pickup_beside = kHealthPickup, .boss_step = kBossStep, .boss_bar_width = kBarWidth, .boss_banner = false};

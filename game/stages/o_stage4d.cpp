@@ -3,11 +3,9 @@
 // the HUD's bottom band for each living rival. The third defeat ends the
 // story: the banner, and the room after this one.
 #include "game/stages/StageDirector.h"
+#include "game/Module/GameStrings.h"
 
 namespace {
-
-const GameString kStand("stand");
-const GameString kCome("come");
 
 constexpr int32_t kRivals[] = {5, 20, 115}; // o_enemy10a, o_enemy11a, o_enemy12a
 constexpr double kRivalDepths[] = {144, 160, 176};
@@ -32,17 +30,15 @@ constexpr int32_t kBarWidth = 285;
 
 void Heal(GameFunction&, const GameValue&, int32_t player) { global[g_var_hp][player] = kFullHealth; }
 
-constexpr StageDirector kRoom = {.y0 = 152, .max_x = kStageRoomEnd, .last = 3, .min_y = 160, .max_y = 180, .on_hero = Heal};
-
 } // namespace
 
-void tsl_Object_o_stage4d_Create_0(ZqObjectBase* self, ZqObjectBase* other)
+constexpr StageDirector kStage4d = {.y0 = 152, .max_x = kStageRoomEnd, .last = 3, .min_y = 160, .max_y = 180, .on_hero = Heal};
+
+GAME_EVENT(o_stage4d, Create, 0)
 {
-    GameFunction f(CODE_Object_o_stage4d_Create_0, self, other);
-    auto& me = f.me;
     f.Line(1); f.Call(g_fn_event_inherited);
     f.Line(2); me[g_var_st] = f.Call(g_fn_min, global[g_var_stage], kLastRound);
-    Stage_CreateRoom(f, kRoom);
+    Stage_CreateRoom(f, kStage4d);
     f.Line(4); me[g_var_blk_y] = 184;
     f.Line(4); me[g_var_lock] = 1;
     f.Line(4); me[g_var_boss] = f.Array(kNoOne, kNoOne, kNoOne);
@@ -50,10 +46,8 @@ void tsl_Object_o_stage4d_Create_0(ZqObjectBase* self, ZqObjectBase* other)
 }
 
 // The rivals enter one by one from beyond the right edge, then all fight.
-void tsl_Object_o_stage4d_Alarm_0(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_stage4d, Alarm, 0)
 {
-    GameFunction f(CODE_Object_o_stage4d_Alarm_0, self, other);
-    auto& me = f.me;
     for (int32_t i = 0; i < 3; ++i) {
         if (!(me[g_var_step] == i))
             continue;
@@ -86,19 +80,15 @@ void tsl_Object_o_stage4d_Alarm_0(ZqObjectBase* self, ZqObjectBase* other)
     }
 }
 
-void tsl_Object_o_stage4d_Step_0(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_stage4d, Step, 0)
 {
-    GameFunction f(CODE_Object_o_stage4d_Step_0, self, other);
-    auto& me = f.me;
     f.Line(1); if (me[g_var_step] == kFadeStep) Stage_Fade(f, kNextRoom);
 }
 
 // Only a death in the battle ends it: a later one neither replays the
 // clear sound nor restarts the banner's wait.
-void tsl_Object_o_stage4d_Other_10(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_stage4d, Other, 10)
 {
-    GameFunction f(CODE_Object_o_stage4d_Other_10, self, other);
-    auto& me = f.me;
     f.Line(1); me[g_var_last] -= 1;
     f.Line(2); if (me[g_var_step] == kBattleStep && me[g_var_last] <= 0) {
         f.Line(3); me[g_var_step] = kPauseStep;
@@ -107,10 +97,8 @@ void tsl_Object_o_stage4d_Other_10(ZqObjectBase* self, ZqObjectBase* other)
 }
 
 // The living rivals' rows packed from the top of the band.
-void tsl_Object_o_stage4d_Draw_0(ZqObjectBase* self, ZqObjectBase* other)
+GAME_EVENT(o_stage4d, Draw, 0)
 {
-    GameFunction f(CODE_Object_o_stage4d_Draw_0, self, other);
-    auto& me = f.me;
     f.Line(1); f.Call(g_fn_event_inherited);
     f.Line(2); if (me[g_var_step] == kBattleStep) {
         f.Line(3); const GameValue x = f.Script(tsl_Script_cam_x) + kRowX;

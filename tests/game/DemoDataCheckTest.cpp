@@ -112,6 +112,28 @@ TEST(DemoDataCheckTest, TheCodeListsRowsNameTheirObjectsAndRooms)
     EXPECT_EQ(got, want);
 }
 
+// The rows whose function the list gives in full name their objects and
+// rooms in the places of the plain rows, and their statements are read as
+// code; a preprocessor line and the rows' own macro names name nothing.
+TEST(DemoDataCheckTest, OneStatementRowsNameTheirAssetsAndTheirStatementsAreRead)
+{
+    const std::vector<DemoAssetUse> uses = DemoCheck_ScanSource(
+        "#ifndef ROOM_CODE_CALL\n#define ROOM_CODE_CALL(room, n, ...) ROOM_CODE(room, n)\n#endif\n"
+        "EVENT_INHERITED(o_enemy05a, Step, 0)\n"
+        "EVENT_CALL(o_blt_e02, Collision, o_hitbox_p, Combat_KnockOut(f, OBJ_o_debris1, 0, false))\n"
+        "ROOM_CODE_CALL(r_stage0a, 0, f.Line(1); f.Script(tsl_Script_anim_switch, kWait2))\n"
+        "METHOD_CALL(up, o_input, Create, 0, return Input_ActionFlag(f, kUpHeld))\n",
+        "game/Module/GameCode_Entries.def");
+    std::vector<std::string> got;
+    for (const DemoAssetUse& u : uses)
+        got.push_back(u.name + "=" + std::to_string(u.index));
+    const std::vector<std::string> want = {
+        "o_enemy05a=" + std::to_string(OBJ_o_enemy05a), "o_blt_e02=" + std::to_string(OBJ_o_blt_e02),
+        "o_hitbox_p=" + std::to_string(OBJ_o_hitbox_p), "r_stage0a=" + std::to_string(ROOM_r_stage0a),
+        "o_input=" + std::to_string(OBJ_o_input),       "o_debris1=" + std::to_string(OBJ_o_debris1)};
+    EXPECT_EQ(got, want);
+}
+
 TEST(DemoDataCheckTest, NamesEachIndexMissingOrOfAnotherAsset)
 {
     const auto use = [](DemoAssetKind kind, int32_t index, const char* name, const char* text) {

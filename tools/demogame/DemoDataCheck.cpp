@@ -363,7 +363,8 @@ std::optional<DeclaratorForm> DeclaratorAt(Reader r)
     return DeclaratorForm{name, r.at};
 }
 
-// OBJ_<name> or ROOM_<name>, a word of its own.
+// OBJ_<name> or ROOM_<name>, a word of its own and not a macro's name
+// (ROOM_CODE(...), the rows of the code list).
 struct AssetNameForm
 {
     DemoAssetKind kind;
@@ -385,7 +386,10 @@ std::optional<AssetNameForm> AssetNameAt(Reader r)
     const std::string_view name = r.Word();
     if (name.empty())
         return std::nullopt;
-    return AssetNameForm{kind, name, start, r.at};
+    const size_t end = r.at;
+    if (r.SpacesThen('('))
+        return std::nullopt;
+    return AssetNameForm{kind, name, start, end};
 }
 
 // The asset name that a whole value is.
@@ -524,7 +528,9 @@ std::optional<TableForm> TableAt(Reader r, std::string_view structName)
     return wordStart ? ReturnedRowAfterStructName(r) : std::nullopt;
 }
 
-// EVENT(, METHOD(, STRUCT( or ROOM_CODE(: a row of the code list.
+// EVENT(, METHOD(, STRUCT( or ROOM_CODE(: a row of the code list; the
+// one-statement rows (EVENT_CALL(, EVENT_INHERITED(, EVENT_EMPTY(,
+// METHOD_CALL(, ROOM_CODE_CALL() name theirs in the same places.
 struct CodeRowForm
 {
     std::string_view kind;
@@ -535,7 +541,10 @@ std::optional<CodeRowForm> CodeRowAt(Reader r)
     const size_t start = r.at;
     if (!r.AtWordStart())
         return std::nullopt;
-    const std::string_view kind = r.Word();
+    std::string_view kind = r.Word();
+    for (const std::string_view suffix : {"_CALL", "_INHERITED", "_EMPTY"})
+        if (kind.ends_with(suffix))
+            kind.remove_suffix(suffix.size());
     if ((kind != "EVENT" && kind != "METHOD" && kind != "STRUCT" && kind != "ROOM_CODE") || !r.SpacesThen('('))
         return std::nullopt;
     return CodeRowForm{kind, start, r.at - 1, r.at};
@@ -629,10 +638,10 @@ public:
 
     std::vector<DemoAssetUse> Run()
     {
+        // The code list's one-statement rows hold code as well.
         if (m_file.ends_with(".def"))
             ScanCodeRows();
-        else
-            ScanCode();
+        ScanCode();
         return std::move(m_uses);
     }
 
@@ -658,13 +667,20 @@ private:
         m_uses.push_back({kind, index, std::string(name), std::string(name), Where(at)});
     }
 
-    // Every OBJ_<name> and ROOM_<name> names its asset, wherever it stands.
+    // Every OBJ_<name> and ROOM_<name> names its asset, wherever it stands
+    // but in a preprocessor line (#ifndef ROOM_CODE).
     void ScanNames()
     {
         EachMatch(m_text, "", AssetNameAt, [&](const AssetNameForm& n) {
-            if (n.name != "none")
+            if (n.name != "none" && !InDirective(n.start))
                 AddNamed(n.kind, n.name, n.start);
         });
+    }
+
+    bool InDirective(size_t at) const
+    {
+        const size_t lineStart = m_text.rfind('\n', at) + 1;
+        return Trim(std::string_view(m_text).substr(lineStart)).starts_with("#");
     }
 
     // A value where the code expects an asset of kind: a number, a named
@@ -806,8 +822,7 @@ private:
     void AddCodeRow(const CodeRowForm& row)
     {
         // The list's own macro definitions name no asset.
-        const size_t lineStart = m_text.rfind('\n', row.start) + 1;
-        if (Trim(std::string_view(m_text).substr(lineStart)).starts_with("#"))
+        if (InDirective(row.start))
             return;
         const size_t close = MatchClose(m_text, row.open);
         if (close == std::string::npos)
@@ -815,12 +830,12 @@ private:
         const std::vector<Part> args = SplitTopLevel(m_text, row.open, close);
         if (row.kind == "ROOM_CODE" && !args.empty())
             AddNamed(DemoAssetKind::Room, args[0].text, args[0].at);
-        if (row.kind == "EVENT" && args.size() == 3) {
+        if (row.kind == "EVENT" && args.size() >= 3) {
             AddNamed(DemoAssetKind::Object, args[0].text, args[0].at);
             if (args[1].text == "Collision")
                 AddNamed(DemoAssetKind::Object, args[2].text, args[2].at);
         }
-        if ((row.kind == "METHOD" || row.kind == "STRUCT") && args.size() == 4)
+        if ((row.kind == "METHOD" || row.kind == "STRUCT") && args.size() >= 4)
             AddNamed(DemoAssetKind::Object, args[1].text, args[1].at);
     }
 

@@ -2,20 +2,19 @@
 // each attack turns on and off on fixed frames, the projectiles it fires,
 // what the specials cost, and the state that follows. An update method gets
 // the frame index just reached (0 when the frames wrap).
-#include "game/player/Player_Code.h"
+#include "game/heroes/Heroes_Code.h"
+#include "game/Module/GameStrings.h"
 
 #include "game/player/HeroHitbox.h"
-#include "game/player/TarrenHandler.h"
+#include "game/player/HeroActions.h"
+#include "game/player/HeroMethod.h"
+#include "game/player/HeroStates.h"
 
 #include <cstdint>
 
-namespace {
+using namespace hero;
 
-const GameString kStand("stand");
-const GameString kSquat2("squat2");
-const GameString kPunch4a("punch4a");
-const GameString kFall2("fall2");
-const GameString kSkilla("skilla");
+namespace {
 
 // Sounds: the swing, the spin, the flare, the super's shout, the weapon's
 // swing; the hit sounds of light and heavy blows and of the weapon.
@@ -28,22 +27,19 @@ constexpr int32_t kLightHit = 20;
 constexpr int32_t kHeavyHit = 32;
 constexpr int32_t kWeaponHit = 0;
 
-// Protection after the supers.
-constexpr double kSuperGrace = 60;
-
 constexpr HeroHitbox kJab{11, -15, 36, 3, kLightHit, 0, 1, 0, 1, false};
 constexpr HeroHitbox kJab2{11, -15, 36, 5, kLightHit, 0, 1, 0, 1, false};
 constexpr HeroHitbox kUppercut{7, -25, 83, 14, kHeavyHit, 1, 1, 0, 1, false};
 constexpr HeroHitbox kRisingUppercut{7, -25, 83, 18, kHeavyHit, 1, 1, 0, 1, false};
 constexpr HeroHitbox kCharge{13, -14, 92, 12, kHeavyHit, 6, 1, 0, 1, false};
-constexpr HeroHitbox kRush{7, -10, 92, 8, kLightHit, 1, 1, 0, 1, false};
+constexpr HeroHitbox kRushBox{7, -10, 92, 8, kLightHit, 1, 1, 0, 1, false};
 constexpr HeroHitbox kClub{16, -15, 12, 8, kWeaponHit, 0, 1, 0, 1, true};
 constexpr HeroHitbox kClubSwing{16, -13, 12, 14, kWeaponHit, 3, 1, 0, 1, true};
-constexpr HeroHitbox kAirkick{12, -10, 36, 4, kLightHit, 2, 1, 0, 1, false};
-constexpr HeroHitbox kAirkick2{2, -7, 36, 3, kLightHit, 0, 1, 0, 0, false};
+constexpr HeroHitbox kAirkickBox{12, -10, 36, 4, kLightHit, 2, 1, 0, 1, false};
+constexpr HeroHitbox kAirkick2Box{2, -7, 36, 3, kLightHit, 0, 1, 0, 0, false};
 constexpr HeroHitbox kDive{12, -10, 36, 8, kLightHit, 5, 1, 0, 1, false};
 constexpr HeroHitbox kRisingKick{12, -10, 36, 8, kLightHit, 4, 1, 0, 1, false};
-constexpr HeroHitbox kCyclone{0, -10, 49, 6, kLightHit, 3, 2, 0, 0, true};
+constexpr HeroHitbox kCycloneBox{0, -10, 49, 6, kLightHit, 3, 2, 0, 0, true};
 constexpr HeroHitbox kSkillFinisher{12, -10, 36, 20, kHeavyHit, 6, 1, 2, 1, true};
 constexpr HeroHitbox kSkillJab{11, -15, 36, 3, kLightHit, 0, 1, 2, 1, true};
 constexpr HeroHitbox kSkillUppercut{7, -25, 83, 14, kHeavyHit, 1, 1, 2, 1, true};
@@ -51,23 +47,6 @@ constexpr HeroHitbox kSkillUppercut{7, -25, 83, 14, kHeavyHit, 1, 1, 2, 1, true}
 GameValue Dir(GameFunction& f)
 {
     return f.me[g_var_image_xscale];
-}
-
-void TurnToInput(GameFunction& f)
-{
-    auto& me = f.me;
-    if (me[g_var_xd] != 0) me[g_var_image_xscale] = me[g_var_xd];
-}
-
-void Pay(GameFunction& f, const VariableSlotRecord& cost)
-{
-    auto& me = f.me;
-    global[g_var_mp][me[g_var_n]] -= me[cost];
-}
-
-void Switch(GameFunction& f, const GameString& state)
-{
-    f.Script(tsl_Script_anim_switch, state);
 }
 
 // A projectile from the hero's hand; unblockable ones pass a fifth argument.
@@ -86,130 +65,125 @@ void Jab(GameFunction& f, const GameValue& i, const HeroHitbox& hitbox)
 {
     auto& me = f.me;
     if (i == 1) {
-        f.Line(2); f.Script(tsl_Script_play_sound, kSwing, 2);
+        f.Line(2); Sound(f, kSwing, 2);
         f.Line(3); Hero_Hitbox(f, hitbox);
     } else if (i == 2) {
-        f.Line(5); if (me[g_var_old_combo] == me[g_var_combo]) f.CallValue(me[g_var_clean_combo]);
-        f.Line(6); f.Script(tsl_Script_deact_hitbox);
+        f.Line(5); if (me[g_var_old_combo] == me[g_var_combo]) CleanCombo(f);
+        f.Line(6); Deact(f);
     } else if (i == 0) {
         f.Line(8); Switch(f, kStand);
     }
 }
 
-void PunchStart(GameFunction& f, const GameValue&)
-{
-    auto& me = f.me;
-    f.Line(1); TurnToInput(f);
-    f.Line(2); me[g_var_xspd] = 0;
-    f.Line(3); me[g_var_yspd] = 0;
-    f.Line(4); me[g_var_old_combo] = me[g_var_combo];
-}
+} // namespace
 
-void PunchUpdate(GameFunction& f, const GameValue& i)
+HERO_METHOD(o_tarren, punch_start) { Hero_PunchStart(f, 1); }
+
+HERO_METHOD(o_tarren, punch_update)
 {
     Jab(f, i, kJab);
 }
 
-void Punch2Update(GameFunction& f, const GameValue& i)
+HERO_METHOD(o_tarren, punch2_update)
 {
     Jab(f, i, kJab2);
 }
 
 // The finisher starts the chain again as it strikes.
-void Punch3Update(GameFunction& f, const GameValue& i)
+HERO_METHOD(o_tarren, punch3_update)
 {
     auto& me = f.me;
     if (i == 2) {
-        f.Line(2); f.CallValue(me[g_var_clean_combo]);
-        f.Line(3); f.Script(tsl_Script_play_sound, kSwing, 2);
+        f.Line(2); CleanCombo(f);
+        f.Line(3); Sound(f, kSwing, 2);
         f.Line(4); Hero_Hitbox(f, kUppercut);
         f.Line(5); me[g_var_xspd] = Dir(f) * 3;
     } else if (i == 3) {
-        f.Line(7); f.Script(tsl_Script_deact_hitbox);
+        f.Line(7); Deact(f);
         f.Line(8); me[g_var_xspd] = 0;
     } else if (i == 0) {
         f.Line(10); Switch(f, kStand);
     }
 }
 
-void Punch4Update(GameFunction& f, const GameValue& i)
+HERO_METHOD(o_tarren, punch4_update)
 {
     f.Line(1); if (i == 1) Switch(f, kPunch4a);
 }
 
-void Punch4aStart(GameFunction& f, const GameValue&)
+HERO_METHOD(o_tarren, punch4a_start)
 {
     auto& me = f.me;
     f.Line(1); Pay(f, g_var_skill_mp);
     f.Line(2); me[g_var_skilling] = 1;
-    f.Line(3); f.Script(tsl_Script_play_sound, kSwing, 2);
+    f.Line(3); Sound(f, kSwing, 2);
     f.Line(4); Hero_Hitbox(f, kRisingUppercut);
     f.Line(5); me[g_var_xspd] = Dir(f) * 6;
     f.Line(6); me[g_var_yspd] = -5.6;
 }
 
-void Punch4aUpdate(GameFunction& f, const GameValue& i)
+HERO_METHOD(o_tarren, punch4a_update)
 {
     f.Line(1); if (i == 1) f.me[g_var_xspd] = 0;
 }
 
-void Punch5Start(GameFunction& f, const GameValue&)
+HERO_METHOD(o_tarren, punch5_start)
 {
     auto& me = f.me;
-    f.Line(1); f.Script(tsl_Script_deact_hitbox);
-    f.Line(2); TurnToInput(f);
+    f.Line(1); Deact(f);
+    f.Line(2); FaceInput(f);
     f.Line(3); Pay(f, g_var_cyclone_mp);
     f.Line(4); me[g_var_xspd] = 0;
     f.Line(5); me[g_var_yspd] = 0;
     f.Line(6); me[g_var_skilling] = 1;
 }
 
-void Punch5Update(GameFunction& f, const GameValue& i)
+HERO_METHOD(o_tarren, punch5_update)
 {
     auto& me = f.me;
     if (i == 2) {
         f.Line(2); Hero_Hitbox(f, kCharge);
         f.Line(3); me[g_var_xspd] = Dir(f) * 6;
-        f.Line(4); f.Script(tsl_Script_play_sound, kSwing, 2);
+        f.Line(4); Sound(f, kSwing, 2);
     } else if (i == 3) {
-        f.Line(6); f.Script(tsl_Script_deact_hitbox);
+        f.Line(6); Deact(f);
         f.Line(7); me[g_var_xspd] = 0;
     } else if (i == 0) {
         f.Line(9); Switch(f, kStand);
     }
 }
 
-void RushStart(GameFunction& f, const GameValue&)
+HERO_METHOD(o_tarren, rush_start)
 {
     auto& me = f.me;
-    f.Line(1); f.Script(tsl_Script_deact_hitbox);
+    f.Line(1); Deact(f);
     f.Line(2); Pay(f, g_var_skill_mp);
     f.Line(3); me[g_var_xspd] = 0;
     f.Line(4); me[g_var_yspd] = 0;
     f.Line(5); me[g_var_skilling] = 1;
 }
 
-void RushUpdate(GameFunction& f, const GameValue& i)
+HERO_METHOD(o_tarren, rush_update)
 {
     auto& me = f.me;
     if (i == 1) {
-        f.Line(2); Hero_Hitbox(f, kRush);
+        f.Line(2); Hero_Hitbox(f, kRushBox);
         f.Line(3); me[g_var_xspd] = Dir(f) * 8;
-        f.Line(4); f.Script(tsl_Script_play_sound, kSwing, 2);
+        f.Line(4); Sound(f, kSwing, 2);
     } else if (i == 0) {
-        f.Line(6); f.Script(tsl_Script_deact_hitbox);
+        f.Line(6); Deact(f);
         f.Line(7); Switch(f, kSquat2);
     }
 }
 
-void FlarecastStart(GameFunction& f, const GameValue&)
+HERO_METHOD(o_tarren, flarecast_start)
 {
-    f.Line(1); f.Script(tsl_Script_deact_hitbox);
-    f.Line(2); f.Script(tsl_Script_play_sound, kFlare, 2);
+    f.Line(1); Deact(f);
+    f.Line(2); Sound(f, kFlare, 2);
 }
 
 // The fireball can be blocked.
-void FlarecastUpdate(GameFunction& f, const GameValue& i)
+HERO_METHOD(o_tarren, flarecast_update)
 {
     if (i == 5) {
         f.Line(2); Fire(f, 12, 14, OBJ_o_blt_p00, 16, false);
@@ -218,23 +192,23 @@ void FlarecastUpdate(GameFunction& f, const GameValue& i)
     }
 }
 
-void WeaponUpdate(GameFunction& f, const GameValue& i)
+HERO_METHOD(o_tarren, weapon_update)
 {
     if (i == 1) {
-        f.Line(2); f.Script(tsl_Script_play_sound, kWeaponSwing, 2);
+        f.Line(2); Sound(f, kWeaponSwing, 2);
         f.Line(3); Hero_Hitbox(f, kClub);
     } else if (i == 2) {
-        f.Line(5); f.Script(tsl_Script_deact_hitbox);
+        f.Line(5); Deact(f);
     } else if (i == 3) {
         f.Line(7); Hero_Hitbox(f, kClubSwing);
     } else if (i == 0) {
-        f.Line(9); f.Script(tsl_Script_deact_hitbox);
+        f.Line(9); Deact(f);
         f.Line(10); Switch(f, kStand);
     }
 }
 
 // The weapon leaves the hand before it flies.
-void Weapon2Update(GameFunction& f, const GameValue& i)
+HERO_METHOD(o_tarren, weapon2_update)
 {
     auto& me = f.me;
     if (i == 1) {
@@ -245,118 +219,118 @@ void Weapon2Update(GameFunction& f, const GameValue& i)
     }
 }
 
-void AirkickStart(GameFunction& f, const GameValue&)
+HERO_METHOD(o_tarren, airkick_start)
 {
-    f.Line(1); Hero_Hitbox(f, kAirkick);
+    f.Line(1); Hero_Hitbox(f, kAirkickBox);
 }
 
-void Airkick2Start(GameFunction& f, const GameValue&)
+HERO_METHOD(o_tarren, airkick2_start)
 {
-    f.Line(1); Hero_Hitbox(f, kAirkick2);
+    f.Line(1); Hero_Hitbox(f, kAirkick2Box);
 }
 
 // Both air specials hang still for their first frame.
-void Airkick3Start(GameFunction& f, const GameValue&)
+HERO_METHOD(o_tarren, airkick3_start)
 {
     auto& me = f.me;
-    f.Line(1); f.Script(tsl_Script_deact_hitbox);
+    f.Line(1); Deact(f);
     f.Line(2); Pay(f, g_var_skill_mp);
-    f.Line(3); TurnToInput(f);
+    f.Line(3); FaceInput(f);
     f.Line(4); me[g_var_xspd] = 0;
     f.Line(5); me[g_var_yspd] = 0;
     f.Line(6); me[g_var_skilling] = 1;
 }
 
-void Airkick3Update(GameFunction& f, const GameValue& i)
+HERO_METHOD(o_tarren, airkick3_update)
 {
     auto& me = f.me;
     if (i == 1) {
-        f.Line(2); f.Script(tsl_Script_play_sound, kSwing, 2);
+        f.Line(2); Sound(f, kSwing, 2);
         f.Line(3); Hero_Hitbox(f, kDive);
         f.Line(4); me[g_var_xspd] = Dir(f) * 4;
         f.Line(5); me[g_var_yspd] = 4;
     }
 }
 
-void Airkick4Update(GameFunction& f, const GameValue& i)
+HERO_METHOD(o_tarren, airkick4_update)
 {
     auto& me = f.me;
     if (i == 0) {
-        f.Line(2); f.Script(tsl_Script_deact_hitbox);
+        f.Line(2); Deact(f);
         f.Line(3); me[g_var_xspd] = 0;
         f.Line(4); Switch(f, kFall2);
     } else {
         f.Line(6); me[g_var_xspd] = Dir(f) * 3;
         f.Line(7); me[g_var_yspd] = -0.5;
-        f.Line(8); f.Script(tsl_Script_play_sound, kSwing, 2);
+        f.Line(8); Sound(f, kSwing, 2);
         f.Line(9); Hero_Hitbox(f, kRisingKick);
     }
 }
 
-void SkillEnd(GameFunction& f, const GameValue&)
+HERO_METHOD(o_tarren, skill_end)
 {
     f.Line(1); f.me[g_var_skilling] = 0;
 }
 
 // One hitbox for the whole spin, untouchable while it lasts.
-void CycloneStart(GameFunction& f, const GameValue&)
+HERO_METHOD(o_tarren, cyclone_start)
 {
     auto& me = f.me;
     f.Line(1); Pay(f, g_var_cyclone_mp);
     f.Line(2); me[g_var_skilling] = 1;
-    f.Line(3); f.Script(tsl_Script_play_sound, kSpin, 2);
+    f.Line(3); Sound(f, kSpin, 2);
     f.Line(4); me[g_var_miss] = 1;
     f.Line(5); me[g_var_xspd] = 0;
     f.Line(6); me[g_var_yspd] = me[g_var_jump_spd];
-    f.Line(7); Hero_Hitbox(f, kCyclone);
+    f.Line(7); Hero_Hitbox(f, kCycloneBox);
 }
 
-void CycloneUpdate(GameFunction& f, const GameValue& i)
+HERO_METHOD(o_tarren, cyclone_update)
 {
-    f.Line(1); if (i % 2 == 0) f.Script(tsl_Script_play_sound, kSpin, 2);
+    f.Line(1); if (i % 2 == 0) Sound(f, kSpin, 2);
 }
 
 // The supers take the whole gauge; the hero is untouchable until they end.
-void SkillStart(GameFunction& f, const GameValue&)
+HERO_METHOD(o_tarren, skill_start)
 {
     auto& me = f.me;
     f.Line(1); me[g_var_xspd] = 0;
     f.Line(2); me[g_var_yspd] = 0;
     f.Line(3); me[g_var_miss] = 1;
     f.Line(4); global[g_var_sp][me[g_var_n]] = 0;
-    f.Line(5); f.Script(tsl_Script_play_sound, kShout, 3);
-    f.Line(6); f.Script(tsl_Script_deact_hitbox);
+    f.Line(5); Sound(f, kShout, 3);
+    f.Line(6); Deact(f);
 }
 
-void Skill2Start(GameFunction& f, const GameValue&)
+HERO_METHOD(o_tarren, skill2_start)
 {
-    f.Line(1); TurnToInput(f);
+    f.Line(1); FaceInput(f);
     f.Line(2); f.CallValue(f.me[g_var_skill_start]);
 }
 
 // Ten jabs on the odd frames 1 to 19, each off on the next frame, then the
 // lunging uppercut and the jump of "skilla".
-void SkillUpdate(GameFunction& f, const GameValue& i)
+HERO_METHOD(o_tarren, skill_update)
 {
     auto& me = f.me;
     const bool jabs = i >= 1 && i <= 20;
     if (jabs && i % 2 == 1) {
         f.Line(2); Hero_Hitbox(f, kSkillJab);
     } else if (jabs) {
-        f.Line(4); f.Script(tsl_Script_deact_hitbox);
+        f.Line(4); Deact(f);
     } else if (i == 22) {
         f.Line(6); me[g_var_xspd] = Dir(f) * 3;
         f.Line(7); Hero_Hitbox(f, kSkillUppercut);
     } else if (i == 23) {
         f.Line(9); me[g_var_xspd] = 0;
-        f.Line(10); f.Script(tsl_Script_deact_hitbox);
+        f.Line(10); Deact(f);
     } else if (i == 0) {
-        f.Line(12); f.CallValue(me[g_var_clean_combo]);
+        f.Line(12); CleanCombo(f);
         f.Line(13); Switch(f, kSkilla);
     }
 }
 
-void SkillaStart(GameFunction& f, const GameValue&)
+HERO_METHOD(o_tarren, skilla_start)
 {
     auto& me = f.me;
     f.Line(1); Hero_Hitbox(f, kSkillFinisher);
@@ -364,66 +338,32 @@ void SkillaStart(GameFunction& f, const GameValue&)
     f.Line(3); me[g_var_yspd] = -8;
 }
 
-void SkillaUpdate(GameFunction& f, const GameValue& i)
+HERO_METHOD(o_tarren, skilla_update)
 {
     auto& me = f.me;
     if (i == 0) {
-        f.Line(2); f.Script(tsl_Script_deact_hitbox);
+        f.Line(2); Deact(f);
         f.Line(3); me[g_var_xspd] = 0;
         f.Line(4); me[g_var_yspd] = 0;
         f.Line(5); Switch(f, kFall2);
         f.Line(6); me[g_var_miss] = 0;
-        f.Line(7); me[g_var_miss_time] = global[g_var_time] + kSuperGrace;
+        f.Line(7); me[g_var_miss_time] = global[g_var_time] + kGrace;
     }
 }
 
 // Six small projectiles on frames 5, 8 ... 20, then the large one.
-void Skill2Update(GameFunction& f, const GameValue& i)
+HERO_METHOD(o_tarren, skill2_update)
 {
     auto& me = f.me;
     if (i >= 5 && i <= 20 && (i - 5) % 3 == 0) {
         f.Line(2); Fire(f, 12, 14, OBJ_o_blt_p00a, 8, true);
     } else if (i == 21) {
-        f.Line(4); f.Script(tsl_Script_play_sound, kFlare, 2);
+        f.Line(4); Sound(f, kFlare, 2);
     } else if (i == 25) {
         f.Line(6); Fire(f, 12, 14, OBJ_o_blt_p00b, 30, true);
     } else if (i == 0) {
         f.Line(8); me[g_var_miss] = 0;
-        f.Line(9); me[g_var_miss_time] = global[g_var_time] + kSuperGrace;
+        f.Line(9); me[g_var_miss_time] = global[g_var_time] + kGrace;
         f.Line(10); Switch(f, kStand);
     }
 }
-
-} // namespace
-
-TARREN_HANDLER(punch_start, PunchStart)
-TARREN_HANDLER(punch_update, PunchUpdate)
-TARREN_HANDLER(punch2_update, Punch2Update)
-TARREN_HANDLER(punch3_update, Punch3Update)
-TARREN_HANDLER(punch4_update, Punch4Update)
-TARREN_HANDLER(punch4a_start, Punch4aStart)
-TARREN_HANDLER(punch4a_update, Punch4aUpdate)
-TARREN_HANDLER(punch5_start, Punch5Start)
-TARREN_HANDLER(punch5_update, Punch5Update)
-TARREN_HANDLER(rush_start, RushStart)
-TARREN_HANDLER(rush_update, RushUpdate)
-TARREN_HANDLER(flarecast_start, FlarecastStart)
-TARREN_HANDLER(flarecast_update, FlarecastUpdate)
-TARREN_HANDLER(weapon_update, WeaponUpdate)
-TARREN_HANDLER(weapon2_update, Weapon2Update)
-TARREN_HANDLER(airkick_start, AirkickStart)
-TARREN_HANDLER(airkick2_start, Airkick2Start)
-TARREN_HANDLER(airkick3_start, Airkick3Start)
-TARREN_HANDLER(airkick3_update, Airkick3Update)
-TARREN_HANDLER(airkick4_update, Airkick4Update)
-TARREN_HANDLER(skill_end, SkillEnd)
-TARREN_HANDLER(cyclone_start, CycloneStart)
-TARREN_HANDLER(cyclone_update, CycloneUpdate)
-TARREN_HANDLER(skill_start, SkillStart)
-TARREN_HANDLER(skill2_start, Skill2Start)
-TARREN_HANDLER(skill_update, SkillUpdate)
-TARREN_HANDLER(skilla_start, SkillaStart)
-TARREN_HANDLER(skilla_update, SkillaUpdate)
-TARREN_HANDLER(skill2_update, Skill2Update)
-
-#undef TARREN_HANDLER

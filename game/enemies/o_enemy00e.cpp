@@ -1,7 +1,0 @@
-// Events of o_enemy00e: a stat variant of its family's fighter.
-#include "game/enemies/EnemyStatVariants.h"
-
-void tsl_Object_o_enemy00e_Create_0(ZqObjectBase* self, ZqObjectBase* other)
-{
-    EnemyStatVariant_Create(CODE_Object_o_enemy00e_Create_0, self, other, OBJ_o_enemy00e);
-}
