@@ -12,7 +12,8 @@
 #include <sstream>
 #include <string>
 
-namespace {
+namespace
+{
 
 constexpr int32_t kStructRows = 0
 #define STRUCT(n, object, kind, e) +1
@@ -65,9 +66,9 @@ TEST(GameReadmeFigures, EveryFigureIsTheCountItNames)
         const int32_t quoted = QuotedFigure(readme, figure);
         ASSERT_NE(quoted, -1) << "game/README.md no longer has \"" << figure.before << "<number>" << figure.after
                               << "\": quote the figure again, or change this test with the text";
-        EXPECT_EQ(quoted, figure.counted) << "game/README.md says " << quoted << " in \"" << figure.before << quoted
-                                          << figure.after << "\" where the code has " << figure.counted
-                                          << ": write " << figure.counted << " there";
+        EXPECT_EQ(quoted, figure.counted)
+            << "game/README.md says " << quoted << " in \"" << figure.before << quoted << figure.after
+            << "\" where the code has " << figure.counted << ": write " << figure.counted << " there";
     }
 }
 
