@@ -212,6 +212,41 @@ bool StateTimeUp(GameFunction& f)
     return me[g_var_act_time] <= 0;
 }
 
+void ComeStart(GameFunction& f, int32_t firstLine, double speed, double time)
+{
+    auto& me = f.me;
+    f.Line(firstLine); me[g_var_visible] = true;
+    f.Line(firstLine + 1); me[g_var_miss] = 1;
+    f.Line(firstLine + 2); me[g_var_image_xscale] = -1;
+    f.Line(firstLine + 3); me[g_var_xspd] = -speed;
+    f.Line(firstLine + 4); me[g_var_act_time] = time;
+}
+
+void WalkSpeeds(GameFunction& f, int32_t firstLine, double xspd, double yspd)
+{
+    auto& me = f.me;
+    f.Line(firstLine); me[g_var_walk_xspd] = xspd;
+    f.Line(firstLine + 1); me[g_var_walk_yspd] = yspd;
+    f.Line(firstLine + 2); me[g_var_walk_xspd2] = me[g_var_walk_xspd] * 0.8;
+    f.Line(firstLine + 3); me[g_var_walk_yspd2] = me[g_var_walk_yspd] * 0.8;
+}
+
+void BackOff(GameFunction& f, int32_t firstLine, double time, double speed)
+{
+    auto& me = f.me;
+    f.Line(firstLine); me[g_var_act_time] = time;
+    f.Line(firstLine + 1); me[g_var_xspd] = -me[g_var_image_xscale] * speed;
+    f.Line(firstLine + 2); me[g_var_yspd] = 0;
+}
+
+void Appear(GameFunction& f, int32_t firstLine)
+{
+    auto& me = f.me;
+    f.Line(firstLine); me[g_var_miss] = 0;
+    f.Line(firstLine + 1); me[g_var_visible] = true;
+    f.Line(firstLine + 2); f.CallValue(me[g_var_view_dir]);
+}
+
 void ComeIn(GameFunction& f)
 {
     auto& me = f.me;

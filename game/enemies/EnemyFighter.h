@@ -65,6 +65,18 @@ bool Walk2(GameFunction& f, WalkHook hook = nullptr);
 
 // A countdown of the state: true on the step it runs out.
 bool StateTimeUp(GameFunction& f);
+// come_start: the walk-in from the right edge at speed for time steps,
+// untouchable while it lasts (lines firstLine to firstLine + 4).
+void ComeStart(GameFunction& f, int32_t firstLine, double speed, double time);
+// The walking speeds on x and y, and the slower pair of the walk round the
+// hero (lines firstLine to firstLine + 3).
+void WalkSpeeds(GameFunction& f, int32_t firstLine, double xspd, double yspd);
+// A back step: away from the way the enemy faces at speed, for time steps
+// (lines firstLine to firstLine + 2).
+void BackOff(GameFunction& f, int32_t firstLine, double time, double speed);
+// The start of a drop from hiding: hittable, shown and facing into the view
+// (lines firstLine to firstLine + 2).
+void Appear(GameFunction& f, int32_t firstLine);
 // "come": the walk-in from the right edge; when its time is up the enemy
 // is hittable after a grace, picks a target and walks at it if it found one.
 void ComeIn(GameFunction& f);
@@ -141,3 +153,17 @@ void ComboReset(GameFunction& f);
 GameValue Random(GameFunction& f, double range);
 
 } // namespace EnemyFighter
+
+// What the rows of single families' one-statement methods name
+// (GameCode_Entries.def): o_enemy03a's rush sound, o_enemy08a's aim at the
+// hero and its letting go of a held one.
+namespace Voskar {
+inline constexpr int32_t kRushSound = 21;
+} // namespace Voskar
+
+namespace Ombrel {
+// Heads for where the hero stands at speed.
+void Aim(GameFunction& f, const GameValue& speed);
+// A hero still held is thrown off as the grab's end would.
+void LetGo(GameFunction& f);
+} // namespace Ombrel

@@ -34,12 +34,6 @@ GAME_METHOD(recover, o_bagwork0, Create, 0)
     return f.Return();
 }
 
-GAME_EVENT(o_bagwork0, Other, 10)
-{
-    f.Line(1); f.Call(g_fn_event_inherited);
-    f.Line(2); me[g_var_lie_update] = f.Method(CODE_Script_lie_update_tsl_Object_o_bagwork0_Other_10);
-}
-
 // Getting up from the floor refills the bag.
 GAME_METHOD(lie_update, o_bagwork0, Other, 10)
 {

@@ -334,25 +334,6 @@ GAME_EVENT(o_enemy, Collision, o_hitbox_p)
     f.Line(12); React(f, ReactionOf(kMeleeReactions, attack[g_var_kind]), attack);
 }
 
-GAME_EVENT(o_enemy, Other, 10)
-{
-    f.Line(1); me[g_var_stand_start] = f.Method(CODE_Script_stand_start_tsl_Object_o_enemy_Other_10);
-    f.Line(2); me[g_var_hurt_start] = f.Method(CODE_Script_hurt_start_tsl_Object_o_enemy_Other_10);
-    f.Line(3); me[g_var_hurt_update] = f.Method(CODE_Script_hurt_update_tsl_Object_o_enemy_Other_10);
-    f.Line(4); me[g_var_diaup_start] = f.Method(CODE_Script_diaup_start_tsl_Object_o_enemy_Other_10);
-    f.Line(5); me[g_var_diaup2_start] = f.Method(CODE_Script_diaup2_start_tsl_Object_o_enemy_Other_10);
-    f.Line(6); me[g_var_becatch_start] = f.Method(CODE_Script_becatch_start_tsl_Object_o_enemy_Other_10);
-    f.Line(7); me[g_var_bethrow_start] = f.Method(CODE_Script_bethrow_start_tsl_Object_o_enemy_Other_10);
-    f.Line(8); me[g_var_bethrow3_end] = f.Method(CODE_Script_bethrow3_end_tsl_Object_o_enemy_Other_10);
-    f.Line(9); me[g_var_bethrow4_start] = f.Method(CODE_Script_bethrow4_start_tsl_Object_o_enemy_Other_10);
-    f.Line(10); me[g_var_diaup3_start] = f.Method(CODE_Script_diaup3_start_tsl_Object_o_enemy_Other_10);
-    f.Line(11); me[g_var_diaup4_start] = f.Method(CODE_Script_diaup4_start_tsl_Object_o_enemy_Other_10);
-    f.Line(12); me[g_var_lie_start] = f.Method(CODE_Script_lie_start_tsl_Object_o_enemy_Other_10);
-    f.Line(13); me[g_var_lie_update] = f.Method(CODE_Script_lie_update_tsl_Object_o_enemy_Other_10);
-    f.Line(14); me[g_var_squat_update] = f.Method(CODE_Script_squat_update_tsl_Object_o_enemy_Other_10);
-    f.Line(15); me[g_var_die_update] = f.Method(CODE_Script_die_update_tsl_Object_o_enemy_Other_10);
-}
-
 GAME_METHOD(stand_start, o_enemy, Other, 10)
 {
     f.Line(1); me[g_var_miss] = 0;

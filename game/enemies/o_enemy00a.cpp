@@ -21,10 +21,7 @@ GAME_EVENT(o_enemy00a, Create, 0)
     f.Line(4); me[g_var_name] = kName;
     f.Line(5); f.CallValue(me[g_var_set_hp], 50);
     f.Line(6); me[g_var_atk_dis] = 24;
-    f.Line(7); me[g_var_walk_xspd] = 0.8;
-    f.Line(8); me[g_var_walk_yspd] = 0.6;
-    f.Line(9); me[g_var_walk_xspd2] = me[g_var_walk_xspd] * 0.8;
-    f.Line(10); me[g_var_walk_yspd2] = me[g_var_walk_yspd] * 0.8;
+    WalkSpeeds(f, 7, 0.8, 0.6);
     f.Line(11); me[g_var_ap] = 6;
     f.Line(12); f.Call(g_fn_event_user, 0);
     f.Line(13); f.Call(g_fn_event_user, 1);

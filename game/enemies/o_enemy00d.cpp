@@ -17,16 +17,7 @@ GAME_EVENT(o_enemy00d, Create, 0)
     f.Line(2); me[g_var_name] = kName;
     f.Line(3); f.CallValue(me[g_var_set_hp], 56);
     f.Line(4); me[g_var_stand_tm] = 25;
-    f.Line(5); me[g_var_walk_xspd] = 0.9;
-    f.Line(6); me[g_var_walk_yspd] = 0.7;
-    f.Line(7); me[g_var_walk_xspd2] = me[g_var_walk_xspd] * 0.8;
-    f.Line(8); me[g_var_walk_yspd2] = me[g_var_walk_yspd] * 0.8;
-}
-
-GAME_EVENT(o_enemy00d, Other, 10)
-{
-    f.Line(1); f.Call(g_fn_event_inherited);
-    f.Line(2); me[g_var_punch2_update] = f.Method(CODE_Script_punch2_update_tsl_Object_o_enemy00d_Other_10);
+    WalkSpeeds(f, 5, 0.9, 0.7);
 }
 
 // Frames 1 and 3 each strike with a fresh hitbox, so both punches can hit

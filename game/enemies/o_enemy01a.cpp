@@ -22,26 +22,11 @@ GAME_EVENT(o_enemy01a, Create, 0)
     f.Line(6); me[g_var_atk_dis] = 25;
     f.Line(7); me[g_var_stand_tm] = 20;
     f.Line(8); me[g_var_walk_tm] = 160;
-    f.Line(9); me[g_var_walk_xspd] = 1.2;
-    f.Line(10); me[g_var_walk_yspd] = 1;
-    f.Line(11); me[g_var_walk_xspd2] = me[g_var_walk_xspd] * 0.8;
-    f.Line(12); me[g_var_walk_yspd2] = me[g_var_walk_yspd] * 0.8;
+    WalkSpeeds(f, 9, 1.2, 1);
     f.Line(13); me[g_var_ap] = 5;
     f.Line(14); f.Call(g_fn_event_user, 0);
     f.Line(15); f.Call(g_fn_event_user, 1);
     f.Line(16); me[g_var_walk] = f.Method(CODE_Script_walk_tsl_Object_o_enemy01a_Create_0);
-}
-
-GAME_EVENT(o_enemy01a, Other, 10)
-{
-    f.Line(1); f.Call(g_fn_event_inherited);
-    f.Line(2); me[g_var_wait2_start] = f.Method(CODE_Script_wait2_start_tsl_Object_o_enemy01a_Other_10);
-    f.Line(7); me[g_var_wait3_start] = f.Method(CODE_Script_wait3_start_tsl_Object_o_enemy01a_Other_10);
-    f.Line(13); me[g_var_punch_start] = f.Method(CODE_Script_punch_start_tsl_Object_o_enemy01a_Other_10);
-    f.Line(18); me[g_var_punch_update] = f.Method(CODE_Script_punch_update_tsl_Object_o_enemy01a_Other_10);
-    f.Line(22); me[g_var_walk_start] = f.Method(CODE_Script_walk_start_tsl_Object_o_enemy01a_Other_10);
-    f.Line(25); me[g_var_walk2_start] = f.Method(CODE_Script_walk2_start_tsl_Object_o_enemy01a_Other_10);
-    f.Line(29); me[g_var_down_start] = f.Method(CODE_Script_down_start_tsl_Object_o_enemy01a_Other_10);
 }
 
 // Placed in plain sight, facing left, hittable.
@@ -75,15 +60,6 @@ GAME_METHOD(punch_update, o_enemy01a, Other, 10)
 {
     f.Line(19); f.Script(tsl_Script_deact_hitbox);
     f.Line(20); f.Script(tsl_Script_anim_switch, kStand);
-    return f.Return();
-}
-
-// Dropped in from above: seen and hittable at once, facing the view.
-GAME_METHOD(down_start, o_enemy01a, Other, 10)
-{
-    f.Line(30); me[g_var_miss] = 0;
-    f.Line(31); me[g_var_visible] = true;
-    f.Line(32); f.CallValue(me[g_var_view_dir]);
     return f.Return();
 }
 

@@ -25,29 +25,10 @@ GAME_EVENT(o_enemy01d, Create, 0)
     f.Line(3); me[g_var_name] = kName;
     f.Line(4); me[g_var_ap] = 6;
     f.Line(5); me[g_var_stand_tm] = 18;
-    f.Line(6); me[g_var_walk_xspd] = 1.3;
-    f.Line(7); me[g_var_walk_yspd] = 1.1;
-    f.Line(8); me[g_var_walk_xspd2] = me[g_var_walk_xspd] * 0.8;
-    f.Line(9); me[g_var_walk_yspd2] = me[g_var_walk_yspd] * 0.8;
+    WalkSpeeds(f, 6, 1.3, 1.1);
     f.Line(10); me[g_var_ski] = 1;
     f.Line(11); me[g_var_rate] = kRateStart;
     f.Line(12); me[g_var_defend_action] = f.Method(CODE_Script_defend_action_tsl_Object_o_enemy01d_Create_0);
-}
-
-// Only on the ground and with the dodge ready; a blow that lands raises the
-// chance of the next dodge.
-GAME_METHOD(defend_action, o_enemy01d, Create, 0)
-{
-    const GameArgument attacker = f.Arg(0);
-    return f.Return(Dodge(f, g_var_ski, attacker));
-}
-
-GAME_EVENT(o_enemy01d, Other, 10)
-{
-    f.Line(1); f.Call(g_fn_event_inherited);
-    f.Line(2); me[g_var_lie_update] = f.Method(CODE_Script_lie_update_tsl_Object_o_enemy01d_Other_10);
-    f.Line(9); me[g_var_dodge_start] = f.Method(CODE_Script_dodge_start_tsl_Object_o_enemy01d_Other_10);
-    f.Line(16); me[g_var_dodge_update] = f.Method(CODE_Script_dodge_update_tsl_Object_o_enemy01d_Other_10);
 }
 
 // Getting up readies a spent dodge at its first chance.

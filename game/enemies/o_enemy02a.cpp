@@ -26,10 +26,7 @@ GAME_EVENT(o_enemy02a, Create, 0)
     f.Line(5); f.CallValue(me[g_var_set_hp], 80);
     f.Line(6); me[g_var_atk_dis] = 28;
     f.Line(7); me[g_var_stand_tm] = 15;
-    f.Line(8); me[g_var_walk_xspd] = 0.9;
-    f.Line(9); me[g_var_walk_yspd] = 0.7;
-    f.Line(10); me[g_var_walk_xspd2] = me[g_var_walk_xspd] * 0.8;
-    f.Line(11); me[g_var_walk_yspd2] = me[g_var_walk_yspd] * 0.8;
+    WalkSpeeds(f, 8, 0.9, 0.7);
     f.Line(12); me[g_var_ap] = 14;
     f.Line(13); me[g_var_guard_rate] = 18;
     f.Line(14); f.Call(g_fn_event_user, 0);
@@ -50,18 +47,6 @@ GAME_METHOD(defend_action, o_enemy02a, Create, 0)
     f.Line(24); f.CallMember(OBJ_o_stage, g_var_set_e_bar, attacker[g_var_n], me[g_var_id], 0);
     f.Line(25); f.Script(tsl_Script_anim_switch, kGuard);
     f.Line(26); return f.Return(1);
-}
-
-GAME_EVENT(o_enemy02a, Other, 10)
-{
-    f.Line(1); f.Call(g_fn_event_inherited);
-    f.Line(2); me[g_var_walk_start] = f.Method(CODE_Script_walk_start_tsl_Object_o_enemy02a_Other_10);
-    f.Line(5); me[g_var_walk2_start] = f.Method(CODE_Script_walk2_start_tsl_Object_o_enemy02a_Other_10);
-    f.Line(9); me[g_var_punch_start] = f.Method(CODE_Script_punch_start_tsl_Object_o_enemy02a_Other_10);
-    f.Line(13); me[g_var_punch_update] = f.Method(CODE_Script_punch_update_tsl_Object_o_enemy02a_Other_10);
-    f.Line(23); me[g_var_guard_start] = f.Method(CODE_Script_guard_start_tsl_Object_o_enemy02a_Other_10);
-    f.Line(29); me[g_var_guard_update] = f.Method(CODE_Script_guard_update_tsl_Object_o_enemy02a_Other_10);
-    f.Line(34); me[g_var_down_start] = f.Method(CODE_Script_down_start_tsl_Object_o_enemy02a_Other_10);
 }
 
 // A knock-down blow while frame 1 shows; the wrap ends the punch.
@@ -95,9 +80,7 @@ GAME_METHOD(guard_update, o_enemy02a, Other, 10)
 // The ambusher falls with a knock-down hitbox under it.
 GAME_METHOD(down_start, o_enemy02a, Other, 10)
 {
-    f.Line(35); me[g_var_miss] = 0;
-    f.Line(36); me[g_var_visible] = true;
-    f.Line(37); f.CallValue(me[g_var_view_dir]);
+    Appear(f, 35);
     f.Line(38); f.Script(tsl_Script_act_hitbox, 2, -5, 129, me[g_var_ap] + 4, 20, 1, me[g_var_aydis] + 1, 1);
     return f.Return();
 }

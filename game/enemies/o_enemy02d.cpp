@@ -34,20 +34,8 @@ GAME_EVENT(o_enemy02d, Create, 0)
     f.Line(4); f.CallValue(me[g_var_set_hp], 90);
     f.Line(5); me[g_var_ap] = 15;
     f.Line(6); me[g_var_guard_rate] = 20;
-    f.Line(7); me[g_var_walk_xspd] = 0.95;
-    f.Line(8); me[g_var_walk_yspd] = 0.75;
-    f.Line(9); me[g_var_walk_xspd2] = me[g_var_walk_xspd] * 0.8;
-    f.Line(10); me[g_var_walk_yspd2] = me[g_var_walk_yspd] * 0.8;
+    WalkSpeeds(f, 7, 0.95, 0.75);
     f.Line(11); me[g_var_ski] = 1;
-}
-
-// The family's handlers, then the kick's; getting up gives the kick back.
-GAME_EVENT(o_enemy02d, Other, 10)
-{
-    f.Line(1); f.Call(g_fn_event_inherited);
-    f.Line(2); me[g_var_lie_update] = f.Method(CODE_Script_lie_update_tsl_Object_o_enemy02d_Other_10);
-    f.Line(6); me[g_var_airkick_start] = f.Method(CODE_Script_airkick_start_tsl_Object_o_enemy02d_Other_10);
-    f.Line(11); me[g_var_airkick_update] = f.Method(CODE_Script_airkick_update_tsl_Object_o_enemy02d_Other_10);
 }
 
 GAME_METHOD(lie_update, o_enemy02d, Other, 10)

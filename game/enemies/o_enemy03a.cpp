@@ -5,12 +5,12 @@
 #include "game/Module/GameStrings.h"
 
 using namespace EnemyFighter;
+using Voskar::kRushSound;
 
 namespace {
 
 // A walker in reach backs off to rush when random(100) is at least this.
 constexpr double kRushDraw = 70;
-constexpr int32_t kRushSound = 21;
 const GameString kName("Voskar");
 
 void BackOffOrStand(GameFunction& f)
@@ -28,36 +28,12 @@ GAME_EVENT(o_enemy03a, Create, 0)
     f.Line(4); me[g_var_name] = kName;
     f.Line(5); f.CallValue(me[g_var_set_hp], 110);
     f.Line(6); me[g_var_stand_tm] = 25;
-    f.Line(7); me[g_var_walk_xspd] = 0.9;
-    f.Line(8); me[g_var_walk_yspd] = 0.7;
-    f.Line(9); me[g_var_walk_xspd2] = me[g_var_walk_xspd] * 0.8;
-    f.Line(10); me[g_var_walk_yspd2] = me[g_var_walk_yspd] * 0.8;
+    WalkSpeeds(f, 7, 0.9, 0.7);
     f.Line(11); me[g_var_atk_dis] = 32;
     f.Line(12); me[g_var_ap] = 12;
     f.Line(13); f.Call(g_fn_event_user, 0);
     f.Line(14); f.Call(g_fn_event_user, 1);
     f.Line(15); me[g_var_walk] = f.Method(CODE_Script_walk_tsl_Object_o_enemy03a_Create_0);
-}
-
-GAME_EVENT(o_enemy03a, Other, 10)
-{
-    f.Line(1); f.Call(g_fn_event_inherited);
-    f.Line(2); me[g_var_walk_start] = f.Method(CODE_Script_walk_start_tsl_Object_o_enemy03a_Other_10);
-    f.Line(5); me[g_var_walk2_start] = f.Method(CODE_Script_walk2_start_tsl_Object_o_enemy03a_Other_10);
-    f.Line(9); me[g_var_walk3_start] = f.Method(CODE_Script_walk3_start_tsl_Object_o_enemy03a_Other_10);
-    f.Line(14); me[g_var_punch_start] = f.Method(CODE_Script_punch_start_tsl_Object_o_enemy03a_Other_10);
-    f.Line(18); me[g_var_punch_update] = f.Method(CODE_Script_punch_update_tsl_Object_o_enemy03a_Other_10);
-    f.Line(27); me[g_var_rush_start] = f.Method(CODE_Script_rush_start_tsl_Object_o_enemy03a_Other_10);
-    f.Line(35); me[g_var_rush_update] = f.Method(CODE_Script_rush_update_tsl_Object_o_enemy03a_Other_10);
-}
-
-// The back-off walks away without turning, for a run-up.
-GAME_METHOD(walk3_start, o_enemy03a, Other, 10)
-{
-    f.Line(10); me[g_var_act_time] = 50;
-    f.Line(11); me[g_var_xspd] = -me[g_var_image_xscale] * 1.2;
-    f.Line(12); me[g_var_yspd] = 0;
-    return f.Return();
 }
 
 GAME_METHOD(punch_update, o_enemy03a, Other, 10)
@@ -77,13 +53,6 @@ GAME_METHOD(rush_start, o_enemy03a, Other, 10)
     f.Line(30); me[g_var_act_time] = 40;
     f.Line(31); f.Script(tsl_Script_play_sound, kRushSound, 3);
     f.Line(32); f.Script(tsl_Script_act_hitbox, 5, -19, 43, me[g_var_ap] + 10, 20, 1, me[g_var_aydis] + 2, 1);
-    return f.Return();
-}
-
-// The rush's frame wraps every 10 steps; its sound starts again with it.
-GAME_METHOD(rush_update, o_enemy03a, Other, 10)
-{
-    f.Line(36); f.Script(tsl_Script_play_sound, kRushSound, 3);
     return f.Return();
 }
 

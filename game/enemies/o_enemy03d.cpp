@@ -19,16 +19,7 @@ GAME_EVENT(o_enemy03d, Create, 0)
     f.Line(3); me[g_var_ap] = 13;
     f.Line(4); me[g_var_name] = kName;
     f.Line(5); me[g_var_stand_tm] = 18;
-    f.Line(6); me[g_var_walk_xspd] = 0.95;
-    f.Line(7); me[g_var_walk_yspd] = 0.75;
-    f.Line(8); me[g_var_walk_xspd2] = me[g_var_walk_xspd] * 0.8;
-    f.Line(9); me[g_var_walk_yspd2] = me[g_var_walk_yspd] * 0.8;
-}
-
-GAME_EVENT(o_enemy03d, Other, 10)
-{
-    f.Line(1); f.Call(g_fn_event_inherited);
-    f.Line(2); me[g_var_rush_start] = f.Method(CODE_Script_rush_start_tsl_Object_o_enemy03d_Other_10);
+    WalkSpeeds(f, 6, 0.95, 0.75);
 }
 
 // The rush keeps the facing of the back-off, so its hitbox strikes that

@@ -89,10 +89,7 @@ GAME_EVENT(o_enemy04a, Create, 0)
     f.Line(3); me[g_var_head] = 18;
     f.Line(4); me[g_var_name] = kName;
     f.Line(5); f.CallValue(me[g_var_set_hp], 250);
-    f.Line(6); me[g_var_walk_xspd] = 1.2;
-    f.Line(7); me[g_var_walk_yspd] = 1;
-    f.Line(8); me[g_var_walk_xspd2] = me[g_var_walk_xspd] * 0.8;
-    f.Line(9); me[g_var_walk_yspd2] = me[g_var_walk_yspd] * 0.8;
+    WalkSpeeds(f, 6, 1.2, 1);
     f.Line(10); me[g_var_back_xspd] = 1.5;
     f.Line(11); me[g_var_back_yspd] = 1.2;
     f.Line(12); me[g_var_back_xspd2] = me[g_var_back_xspd] * 0.8;
@@ -130,24 +127,6 @@ GAME_METHOD(defend_action, o_enemy04a, Create, 0)
     f.Line(32); return f.Return(0);
 }
 
-GAME_EVENT(o_enemy04a, Other, 10)
-{
-    f.Line(1); f.Call(g_fn_event_inherited);
-    f.Line(2); me[g_var_lie_update] = f.Method(CODE_Script_lie_update_tsl_Object_o_enemy04a_Other_10);
-    f.Line(6); me[g_var_squat_update] = f.Method(CODE_Script_squat_update_tsl_Object_o_enemy04a_Other_10);
-    f.Line(22); me[g_var_come_start] = f.Method(CODE_Script_come_start_tsl_Object_o_enemy04a_Other_10);
-    f.Line(29); me[g_var_walk_start] = f.Method(CODE_Script_walk_start_tsl_Object_o_enemy04a_Other_10);
-    f.Line(32); me[g_var_walk2_start] = f.Method(CODE_Script_walk2_start_tsl_Object_o_enemy04a_Other_10);
-    f.Line(36); me[g_var_back_start] = f.Method(CODE_Script_back_start_tsl_Object_o_enemy04a_Other_10);
-    f.Line(39); me[g_var_punch_start] = f.Method(CODE_Script_punch_start_tsl_Object_o_enemy04a_Other_10);
-    f.Line(43); me[g_var_punch_update] = f.Method(CODE_Script_punch_update_tsl_Object_o_enemy04a_Other_10);
-    f.Line(63); me[g_var_squat2_start] = f.Method(CODE_Script_squat2_start_tsl_Object_o_enemy04a_Other_10);
-    f.Line(69); me[g_var_squat2_update] = f.Method(CODE_Script_squat2_update_tsl_Object_o_enemy04a_Other_10);
-    f.Line(79); me[g_var_airkick_start] = f.Method(CODE_Script_airkick_start_tsl_Object_o_enemy04a_Other_10);
-    f.Line(87); me[g_var_punch2_start] = f.Method(CODE_Script_punch2_start_tsl_Object_o_enemy04a_Other_10);
-    f.Line(93); me[g_var_down_start] = f.Method(CODE_Script_down_start_tsl_Object_o_enemy04a_Other_10);
-}
-
 // Two punches more follow the first only while each lands; the fourth
 // knocks down. A miss with the hero still in reach starts a fresh combo.
 GAME_METHOD(punch_update, o_enemy04a, Other, 10)
@@ -161,17 +140,6 @@ GAME_METHOD(lie_update, o_enemy04a, Other, 10)
 {
     f.Line(3); me[g_var_jumprd] = Math_Min(me[g_var_jumprd] + kJumpReadyLie, kJumpReadyTop);
     f.Line(4); f.Script(tsl_Script_anim_switch, kSquat);
-    return f.Return();
-}
-
-// The walk-in from the right edge, untouchable while it lasts.
-GAME_METHOD(come_start, o_enemy04a, Other, 10)
-{
-    f.Line(23); me[g_var_visible] = true;
-    f.Line(24); me[g_var_miss] = 1;
-    f.Line(25); me[g_var_image_xscale] = -1;
-    f.Line(26); me[g_var_xspd] = -2;
-    f.Line(27); me[g_var_act_time] = 80;
     return f.Return();
 }
 
@@ -227,9 +195,7 @@ GAME_METHOD(punch2_start, o_enemy04a, Other, 10)
 
 GAME_METHOD(down_start, o_enemy04a, Other, 10)
 {
-    f.Line(94); me[g_var_miss] = 0;
-    f.Line(95); me[g_var_visible] = true;
-    f.Line(96); f.CallValue(me[g_var_view_dir]);
+    Appear(f, 94);
     f.Line(97); f.Script(tsl_Script_act_hitbox, 4, -14, kHitboxSprite, me[g_var_ap] + 4, kHitSound, 1, me[g_var_aydis] + 2, 1);
     return f.Return();
 }

@@ -67,32 +67,13 @@ GAME_EVENT(o_enemy05a, Create, 0)
     f.Line(6); me[g_var_atk_dis] = 28;
     f.Line(7); me[g_var_walk_tm] = 120;
     f.Line(8); me[g_var_stand_tm] = 15;
-    f.Line(9); me[g_var_walk_xspd] = 1.3;
-    f.Line(10); me[g_var_walk_yspd] = 1.15;
-    f.Line(11); me[g_var_walk_xspd2] = me[g_var_walk_xspd] * 0.8;
-    f.Line(12); me[g_var_walk_yspd2] = me[g_var_walk_yspd] * 0.8;
+    WalkSpeeds(f, 9, 1.3, 1.15);
     f.Line(13); me[g_var_ap] = 10;
     f.Line(14); me[g_var_wpn] = 1;
     f.Line(15); me[g_var_ski] = 1;
     f.Line(16); f.Call(g_fn_event_user, 0);
     f.Line(17); f.Call(g_fn_event_user, 1);
     f.Line(18); me[g_var_walk] = f.Method(CODE_Script_walk_tsl_Object_o_enemy05a_Create_0);
-}
-
-GAME_EVENT(o_enemy05a, Other, 10)
-{
-    f.Line(1); f.Call(g_fn_event_inherited);
-    f.Line(2); me[g_var_lie_update] = f.Method(CODE_Script_lie_update_tsl_Object_o_enemy05a_Other_10);
-    f.Line(6); me[g_var_walk_start] = f.Method(CODE_Script_walk_start_tsl_Object_o_enemy05a_Other_10);
-    f.Line(9); me[g_var_walk2_start] = f.Method(CODE_Script_walk2_start_tsl_Object_o_enemy05a_Other_10);
-    f.Line(13); me[g_var_punch_start] = f.Method(CODE_Script_punch_start_tsl_Object_o_enemy05a_Other_10);
-    f.Line(17); me[g_var_punch_update] = f.Method(CODE_Script_punch_update_tsl_Object_o_enemy05a_Other_10);
-    f.Line(29); me[g_var_squat2_update] = f.Method(CODE_Script_squat2_update_tsl_Object_o_enemy05a_Other_10);
-    f.Line(33); me[g_var_kick_start] = f.Method(CODE_Script_kick_start_tsl_Object_o_enemy05a_Other_10);
-    f.Line(37); me[g_var_kick_update] = f.Method(CODE_Script_kick_update_tsl_Object_o_enemy05a_Other_10);
-    f.Line(42); me[g_var_airpunch_start] = f.Method(CODE_Script_airpunch_start_tsl_Object_o_enemy05a_Other_10);
-    f.Line(47); me[g_var_throw_update] = f.Method(CODE_Script_throw_update_tsl_Object_o_enemy05a_Other_10);
-    f.Line(54); me[g_var_down_start] = f.Method(CODE_Script_down_start_tsl_Object_o_enemy05a_Other_10);
 }
 
 // Getting up from the floor gives the weapon back.
@@ -165,9 +146,7 @@ GAME_METHOD(throw_update, o_enemy05a, Other, 10)
 // The drop starts from rest: yspd is still the waiting state's 0.
 GAME_METHOD(down_start, o_enemy05a, Other, 10)
 {
-    f.Line(55); me[g_var_miss] = 0;
-    f.Line(56); me[g_var_visible] = true;
-    f.Line(57); f.CallValue(me[g_var_view_dir]);
+    Appear(f, 55);
     f.Line(58); f.Script(tsl_Script_act_hitbox, 0, -13, 130, me[g_var_ap] + 8, kHitSound, 1, me[g_var_aydis] + 2, 0);
     return f.Return();
 }

@@ -48,10 +48,7 @@ GAME_EVENT(o_enemy06a, Create, 0)
     f.Line(4); me[g_var_name] = kName;
     f.Line(5); f.CallValue(me[g_var_set_hp], 50);
     f.Line(6); me[g_var_stand_tm] = 12;
-    f.Line(7); me[g_var_walk_xspd] = 1;
-    f.Line(8); me[g_var_walk_yspd] = 0.85;
-    f.Line(9); me[g_var_walk_xspd2] = me[g_var_walk_xspd] * 0.8;
-    f.Line(10); me[g_var_walk_yspd2] = me[g_var_walk_yspd] * 0.8;
+    WalkSpeeds(f, 7, 1, 0.85);
     f.Line(11); me[g_var_atk_dis] = 24;
     f.Line(12); me[g_var_cnum] = 0;
     f.Line(13); me[g_var_ski] = 1;
@@ -59,19 +56,6 @@ GAME_EVENT(o_enemy06a, Create, 0)
     f.Line(15); f.Call(g_fn_event_user, 0);
     f.Line(16); f.Call(g_fn_event_user, 1);
     f.Line(17); me[g_var_walk] = f.Method(CODE_Script_walk_tsl_Object_o_enemy06a_Create_0);
-}
-
-GAME_EVENT(o_enemy06a, Other, 10)
-{
-    f.Line(1); f.Call(g_fn_event_inherited);
-    f.Line(2); me[g_var_walk_start] = f.Method(CODE_Script_walk_start_tsl_Object_o_enemy06a_Other_10);
-    f.Line(5); me[g_var_walk2_start] = f.Method(CODE_Script_walk2_start_tsl_Object_o_enemy06a_Other_10);
-    f.Line(9); me[g_var_punch_start] = f.Method(CODE_Script_punch_start_tsl_Object_o_enemy06a_Other_10);
-    f.Line(13); me[g_var_punch_update] = f.Method(CODE_Script_punch_update_tsl_Object_o_enemy06a_Other_10);
-    f.Line(33); me[g_var_squat2_update] = f.Method(CODE_Script_squat2_update_tsl_Object_o_enemy06a_Other_10);
-    f.Line(36); me[g_var_airkick_start] = f.Method(CODE_Script_airkick_start_tsl_Object_o_enemy06a_Other_10);
-    f.Line(42); me[g_var_airkick_update] = f.Method(CODE_Script_airkick_update_tsl_Object_o_enemy06a_Other_10);
-    f.Line(49); me[g_var_down_start] = f.Method(CODE_Script_down_start_tsl_Object_o_enemy06a_Other_10);
 }
 
 // Two punches more follow the first only while each lands; the fourth
@@ -109,9 +93,7 @@ GAME_METHOD(airkick_update, o_enemy06a, Other, 10)
 
 GAME_METHOD(down_start, o_enemy06a, Other, 10)
 {
-    f.Line(50); me[g_var_miss] = 0;
-    f.Line(51); me[g_var_visible] = true;
-    f.Line(52); f.CallValue(me[g_var_view_dir]);
+    Appear(f, 50);
     f.Line(53); f.Script(tsl_Script_act_hitbox, 1, -5, kPunchSprite, me[g_var_ap] + 6, kHitSound, 1, me[g_var_aydis] + 1, 1);
     return f.Return();
 }

@@ -43,10 +43,7 @@ GAME_EVENT(o_enemy07a, Create, 0)
     f.Line(5); me[g_var_name] = kName;
     f.Line(6); f.CallValue(me[g_var_set_hp], 260);
     f.Line(7); me[g_var_stand_tm] = 12;
-    f.Line(8); me[g_var_walk_xspd] = 1.3;
-    f.Line(9); me[g_var_walk_yspd] = 1.1;
-    f.Line(10); me[g_var_walk_xspd2] = me[g_var_walk_xspd] * 0.8;
-    f.Line(11); me[g_var_walk_yspd2] = me[g_var_walk_yspd] * 0.8;
+    WalkSpeeds(f, 8, 1.3, 1.1);
     f.Line(12); me[g_var_atk_dis] = 40;
     f.Line(13); me[g_var_ap] = 18;
     f.Line(14); me[g_var_ski] = 1;
@@ -55,41 +52,10 @@ GAME_EVENT(o_enemy07a, Create, 0)
     f.Line(17); me[g_var_walk] = f.Method(CODE_Script_walk_tsl_Object_o_enemy07a_Create_0);
 }
 
-GAME_EVENT(o_enemy07a, Other, 10)
-{
-    f.Line(1); f.Call(g_fn_event_inherited);
-    f.Line(2); me[g_var_squat_update] = f.Method(CODE_Script_squat_update_tsl_Object_o_enemy07a_Other_10);
-    f.Line(3); me[g_var_come_start] = f.Method(CODE_Script_come_start_tsl_Object_o_enemy07a_Other_10);
-    f.Line(4); me[g_var_walk_start] = f.Method(CODE_Script_walk_start_tsl_Object_o_enemy07a_Other_10);
-    f.Line(5); me[g_var_walk2_start] = f.Method(CODE_Script_walk2_start_tsl_Object_o_enemy07a_Other_10);
-    f.Line(6); me[g_var_back_start] = f.Method(CODE_Script_back_start_tsl_Object_o_enemy07a_Other_10);
-    f.Line(7); me[g_var_punch_start] = f.Method(CODE_Script_punch_start_tsl_Object_o_enemy07a_Other_10);
-    f.Line(8); me[g_var_punch_update] = f.Method(CODE_Script_punch_update_tsl_Object_o_enemy07a_Other_10);
-    f.Line(9); me[g_var_punch2_start] = f.Method(CODE_Script_punch2_start_tsl_Object_o_enemy07a_Other_10);
-    f.Line(10); me[g_var_punch2_update] = f.Method(CODE_Script_punch2_update_tsl_Object_o_enemy07a_Other_10);
-    f.Line(11); me[g_var_down_start] = f.Method(CODE_Script_down_start_tsl_Object_o_enemy07a_Other_10);
-    f.Line(12); me[g_var_jump_start] = f.Method(CODE_Script_jump_start_tsl_Object_o_enemy07a_Other_10);
-    f.Line(13); me[g_var_airpunch_start] = f.Method(CODE_Script_airpunch_start_tsl_Object_o_enemy07a_Other_10);
-    f.Line(14); me[g_var_land_update] = f.Method(CODE_Script_land_update_tsl_Object_o_enemy07a_Other_10);
-}
-
-// The walk-in from the right edge, untouchable while it lasts.
-GAME_METHOD(come_start, o_enemy07a, Other, 10)
-{
-    f.Line(20); me[g_var_visible] = 1;
-    f.Line(21); me[g_var_miss] = 1;
-    f.Line(22); me[g_var_image_xscale] = -1;
-    f.Line(23); me[g_var_xspd] = -2;
-    f.Line(24); me[g_var_act_time] = 80;
-    return f.Return();
-}
-
 // A backstep also re-arms the jump attack.
 GAME_METHOD(back_start, o_enemy07a, Other, 10)
 {
-    f.Line(30); me[g_var_act_time] = 50;
-    f.Line(31); me[g_var_xspd] = -me[g_var_image_xscale] * 1.5;
-    f.Line(32); me[g_var_yspd] = 0;
+    BackOff(f, 30, 50, 1.5);
     f.Line(33); me[g_var_ski] = 1;
     return f.Return();
 }

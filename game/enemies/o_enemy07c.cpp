@@ -132,10 +132,7 @@ GAME_EVENT(o_enemy07c, Create, 0)
     f.Line(2); me[g_var_head] = 22;
     f.Line(3); f.CallValue(me[g_var_set_hp], 300);
     f.Line(4); me[g_var_name] = kName;
-    f.Line(5); me[g_var_walk_xspd] = 1.35;
-    f.Line(6); me[g_var_walk_yspd] = 1.15;
-    f.Line(7); me[g_var_walk_xspd2] = me[g_var_walk_xspd] * 0.8;
-    f.Line(8); me[g_var_walk_yspd2] = me[g_var_walk_yspd] * 0.8;
+    WalkSpeeds(f, 5, 1.35, 1.15);
     f.Line(9); me[g_var_run_time] = kRushEvery;
     f.Line(10); me[g_var_xs] = f.Call(g_fn_ds_list_create);
     f.Line(11); me[g_var_ys] = f.Call(g_fn_ds_list_create);
@@ -173,18 +170,6 @@ GAME_METHOD(defend_action, o_enemy07c, Create, 0)
 {
     f.Line(31); if (me[g_var_anim] == kDiaup) me[g_var_hiderd] = Math_Min(me[g_var_hiderd] + kHideHit, kHideTop);
     f.Line(32); return f.Return(0);
-}
-
-GAME_EVENT(o_enemy07c, Other, 10)
-{
-    f.Line(1); f.Call(g_fn_event_inherited);
-    f.Line(2); me[g_var_lie_update] = f.Method(CODE_Script_lie_update_tsl_Object_o_enemy07c_Other_10);
-    f.Line(3); me[g_var_hide_start] = f.Method(CODE_Script_hide_start_tsl_Object_o_enemy07c_Other_10);
-    f.Line(4); me[g_var_hide_update] = f.Method(CODE_Script_hide_update_tsl_Object_o_enemy07c_Other_10);
-    f.Line(5); me[g_var_punch3_update] = f.Method(CODE_Script_punch3_update_tsl_Object_o_enemy07c_Other_10);
-    f.Line(6); me[g_var_run_start] = f.Method(CODE_Script_run_start_tsl_Object_o_enemy07c_Other_10);
-    f.Line(7); me[g_var_run_update] = f.Method(CODE_Script_run_update_tsl_Object_o_enemy07c_Other_10);
-    f.Line(8); me[g_var_runa_start] = f.Method(CODE_Script_runa_start_tsl_Object_o_enemy07c_Other_10);
 }
 
 // Each knock-down she gets up from makes a hide likelier.

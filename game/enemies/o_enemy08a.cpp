@@ -7,6 +7,7 @@
 #include "game/enemies/EnemyFighter.h"
 
 using namespace EnemyFighter;
+using namespace Ombrel;
 
 namespace {
 
@@ -53,14 +54,6 @@ void Along(GameFunction& f, const GameValue& speed)
     auto& me = f.me;
     f.Line(42); me[g_var_xspd] = f.Call(g_fn_lengthdir_x, speed, me[g_var_dir]);
     f.Line(43); me[g_var_yspd] = f.Call(g_fn_lengthdir_y, speed, me[g_var_dir]);
-}
-
-// Heads for where the hero stands at speed.
-void Aim(GameFunction& f, const GameValue& speed)
-{
-    auto& me = f.me;
-    f.Line(40); me[g_var_dir] = f.Call(g_fn_point_direction, me[g_var_x], me[g_var_y], me[g_var_tag][g_var_x], me[g_var_tag][g_var_by]);
-    f.Line(41); Along(f, speed);
 }
 
 void WaitShown(GameFunction& f)
@@ -122,20 +115,6 @@ void Launch(GameFunction& f)
     f.Line(92); Switch(f, kDiaup);
 }
 
-// A hero still held when the grab is cut short (the wave ends, the enemy
-// goes) is thrown off as the grab's end would, so that it is not left
-// frozen and untouchable. Only a grabbing enemy lets go: another one may
-// have the same hero as its target. A hero that a room's end took first is
-// no longer there with its states.
-void LetGo(GameFunction& f)
-{
-    auto& me = f.me;
-    f.Line(94); if (me[g_var_anim] != kKiss) return;
-    f.Line(95); if (!me[g_var_tag] || !f.Call(g_fn_variable_instance_exists, me[g_var_tag], kAnim)) return;
-    f.Line(96); if (me[g_var_tag][g_var_anim] != kBekiss && me[g_var_tag][g_var_anim] != kBekiss2) return;
-    f.Line(97); for (GameWith with(f, me[g_var_tag]); with.Next();) Launch(f);
-}
-
 // The held hero is still there: a position whose hero is gone does nothing.
 bool Holding(GameFunction& f)
 {
@@ -144,6 +123,28 @@ bool Holding(GameFunction& f)
 
 } // namespace
 
+// Heads for where the hero stands at speed.
+void Ombrel::Aim(GameFunction& f, const GameValue& speed)
+{
+    auto& me = f.me;
+    f.Line(40); me[g_var_dir] = f.Call(g_fn_point_direction, me[g_var_x], me[g_var_y], me[g_var_tag][g_var_x], me[g_var_tag][g_var_by]);
+    f.Line(41); Along(f, speed);
+}
+
+// A hero still held when the grab is cut short (the wave ends, the enemy
+// goes) is thrown off as the grab's end would, so that it is not left
+// frozen and untouchable. Only a grabbing enemy lets go: another one may
+// have the same hero as its target. A hero that a room's end took first is
+// no longer there with its states.
+void Ombrel::LetGo(GameFunction& f)
+{
+    auto& me = f.me;
+    f.Line(94); if (me[g_var_anim] != kKiss) return;
+    f.Line(95); if (!me[g_var_tag] || !f.Call(g_fn_variable_instance_exists, me[g_var_tag], kAnim)) return;
+    f.Line(96); if (me[g_var_tag][g_var_anim] != kBekiss && me[g_var_tag][g_var_anim] != kBekiss2) return;
+    f.Line(97); for (GameWith with(f, me[g_var_tag]); with.Next();) Launch(f);
+}
+
 GAME_EVENT(o_enemy08a, Create, 0)
 {
     f.Line(1); f.Call(g_fn_event_inherited);
@@ -151,10 +152,7 @@ GAME_EVENT(o_enemy08a, Create, 0)
     f.Line(3); me[g_var_head] = 19;
     f.Line(4); me[g_var_name] = kName;
     f.Line(5); f.CallValue(me[g_var_set_hp], 280);
-    f.Line(6); me[g_var_walk_xspd] = 1.2;
-    f.Line(7); me[g_var_walk_yspd] = 1;
-    f.Line(8); me[g_var_walk_xspd2] = me[g_var_walk_xspd] * 0.8;
-    f.Line(9); me[g_var_walk_yspd2] = me[g_var_walk_yspd] * 0.8;
+    WalkSpeeds(f, 6, 1.2, 1);
     f.Line(10); me[g_var_run_spd] = 3;
     f.Line(11); me[g_var_stand_tm] = 10;
     f.Line(12); me[g_var_walk_tm] = 120;
@@ -196,57 +194,11 @@ GAME_EVENT(o_enemy08a, Collision, o_player)
     f.Line(7); Switch(f, kKiss);
 }
 
-GAME_EVENT(o_enemy08a, Other, 10)
-{
-    f.Line(1); f.Call(g_fn_event_inherited);
-    f.Line(2); me[g_var_lie_update] = f.Method(CODE_Script_lie_update_tsl_Object_o_enemy08a_Other_10);
-    f.Line(6); me[g_var_come_start] = f.Method(CODE_Script_come_start_tsl_Object_o_enemy08a_Other_10);
-    f.Line(13); me[g_var_walk_start] = f.Method(CODE_Script_walk_start_tsl_Object_o_enemy08a_Other_10);
-    f.Line(16); me[g_var_back_start] = f.Method(CODE_Script_back_start_tsl_Object_o_enemy08a_Other_10);
-    f.Line(21); me[g_var_run_start] = f.Method(CODE_Script_run_start_tsl_Object_o_enemy08a_Other_10);
-    f.Line(26); me[g_var_punch_start] = f.Method(CODE_Script_punch_start_tsl_Object_o_enemy08a_Other_10);
-    f.Line(30); me[g_var_punch_update] = f.Method(CODE_Script_punch_update_tsl_Object_o_enemy08a_Other_10);
-    f.Line(45); me[g_var_punch2_start] = f.Method(CODE_Script_punch2_start_tsl_Object_o_enemy08a_Other_10);
-    f.Line(52); me[g_var_punch2_update] = f.Method(CODE_Script_punch2_update_tsl_Object_o_enemy08a_Other_10);
-    f.Line(62); me[g_var_punch3_start] = f.Method(CODE_Script_punch3_start_tsl_Object_o_enemy08a_Other_10);
-    f.Line(67); me[g_var_punch3_update] = f.Method(CODE_Script_punch3_update_tsl_Object_o_enemy08a_Other_10);
-    f.Line(77); me[g_var_stand2_start] = f.Method(CODE_Script_stand2_start_tsl_Object_o_enemy08a_Other_10);
-    f.Line(85); me[g_var_kiss_start] = f.Method(CODE_Script_kiss_start_tsl_Object_o_enemy08a_Other_10);
-    f.Line(96); me[g_var_kiss_update] = f.Method(CODE_Script_kiss_update_tsl_Object_o_enemy08a_Other_10);
-    f.Line(120); me[g_var_kiss_end] = f.Method(CODE_Script_kiss_end_tsl_Object_o_enemy08a_Other_10);
-}
-
 // Each knock-down makes the uppercut ready again.
 GAME_METHOD(lie_update, o_enemy08a, Other, 10)
 {
     f.Line(3); me[g_var_ski] = 1;
     f.Line(4); Switch(f, kSquat);
-    return f.Return();
-}
-
-// The walk-in from the right edge, untouchable while it lasts.
-GAME_METHOD(come_start, o_enemy08a, Other, 10)
-{
-    f.Line(7); me[g_var_visible] = 1;
-    f.Line(8); me[g_var_miss] = 1;
-    f.Line(9); me[g_var_image_xscale] = -1;
-    f.Line(10); me[g_var_xspd] = -2;
-    f.Line(11); me[g_var_act_time] = 80;
-    return f.Return();
-}
-
-GAME_METHOD(back_start, o_enemy08a, Other, 10)
-{
-    f.Line(17); me[g_var_act_time] = 50;
-    f.Line(18); me[g_var_xspd] = -me[g_var_image_xscale] * 1.5;
-    f.Line(19); me[g_var_yspd] = 0;
-    return f.Return();
-}
-
-// The run keeps the straight course to where the hero stood.
-GAME_METHOD(run_start, o_enemy08a, Other, 10)
-{
-    f.Line(22); Aim(f, f.me[g_var_run_spd]);
     return f.Return();
 }
 
@@ -305,13 +257,8 @@ GAME_METHOD(punch2_update, o_enemy08a, Other, 10)
     return f.Return();
 }
 
-// The dash creeps at where the hero stands, then lunges there.
-GAME_METHOD(punch3_start, o_enemy08a, Other, 10)
-{
-    f.Line(63); Aim(f, 2);
-    return f.Return();
-}
-
+// The dash creeps at where the hero stands (its start aims), then lunges
+// there.
 GAME_METHOD(punch3_update, o_enemy08a, Other, 10)
 {
     const GameArgument frame = f.Arg(0);
@@ -384,12 +331,6 @@ GAME_METHOD(kiss_update, o_enemy08a, Other, 10)
     } else if (frame == 0) {
         f.Line(118); Switch(f, kStand);
     }
-    return f.Return();
-}
-
-GAME_METHOD(kiss_end, o_enemy08a, Other, 10)
-{
-    LetGo(f);
     return f.Return();
 }
 

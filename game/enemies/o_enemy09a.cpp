@@ -107,10 +107,7 @@ GAME_EVENT(o_enemy09a, Create, 0)
     f.Line(3); me[g_var_head] = 23;
     f.Line(4); me[g_var_name] = kName;
     f.Line(5); f.CallValue(me[g_var_set_hp], 360);
-    f.Line(6); me[g_var_walk_xspd] = 2;
-    f.Line(7); me[g_var_walk_yspd] = 1.8;
-    f.Line(8); me[g_var_walk_xspd2] = me[g_var_walk_xspd] * 0.8;
-    f.Line(9); me[g_var_walk_yspd2] = me[g_var_walk_yspd] * 0.8;
+    WalkSpeeds(f, 6, 2, 1.8);
     f.Line(10); me[g_var_stand_tm] = 12;
     f.Line(11); me[g_var_walk_tm] = 120;
     f.Line(12); me[g_var_atk_dis] = 28;
@@ -123,26 +120,6 @@ GAME_EVENT(o_enemy09a, Create, 0)
     f.Line(19); me[g_var_walk] = f.Method(CODE_Script_walk_tsl_Object_o_enemy09a_Create_0);
 }
 
-GAME_EVENT(o_enemy09a, Other, 10)
-{
-    f.Line(1); f.Call(g_fn_event_inherited);
-    f.Line(2); me[g_var_squat_update] = f.Method(CODE_Script_squat_update_tsl_Object_o_enemy09a_Other_10);
-    f.Line(7); me[g_var_come_start] = f.Method(CODE_Script_come_start_tsl_Object_o_enemy09a_Other_10);
-    f.Line(14); me[g_var_walk_start] = f.Method(CODE_Script_walk_start_tsl_Object_o_enemy09a_Other_10);
-    f.Line(17); me[g_var_walk2_start] = f.Method(CODE_Script_walk2_start_tsl_Object_o_enemy09a_Other_10);
-    f.Line(21); me[g_var_walk3_start] = f.Method(CODE_Script_walk3_start_tsl_Object_o_enemy09a_Other_10);
-    f.Line(25); me[g_var_walk4_start] = f.Method(CODE_Script_walk4_start_tsl_Object_o_enemy09a_Other_10);
-    f.Line(29); me[g_var_punch_start] = f.Method(CODE_Script_punch_start_tsl_Object_o_enemy09a_Other_10);
-    f.Line(33); me[g_var_punch_update] = f.Method(CODE_Script_punch_update_tsl_Object_o_enemy09a_Other_10);
-    f.Line(45); me[g_var_punch2_start] = f.Method(CODE_Script_punch2_start_tsl_Object_o_enemy09a_Other_10);
-    f.Line(52); me[g_var_punch2_update] = f.Method(CODE_Script_punch2_update_tsl_Object_o_enemy09a_Other_10);
-    f.Line(55); me[g_var_punch2a_start] = f.Method(CODE_Script_punch2a_start_tsl_Object_o_enemy09a_Other_10);
-    f.Line(60); me[g_var_punch3_update] = f.Method(CODE_Script_punch3_update_tsl_Object_o_enemy09a_Other_10);
-    f.Line(68); me[g_var_stand2_start] = f.Method(CODE_Script_stand2_start_tsl_Object_o_enemy09a_Other_10);
-    f.Line(72); me[g_var_squat2_start] = f.Method(CODE_Script_squat2_start_tsl_Object_o_enemy09a_Other_10);
-    f.Line(78); me[g_var_squat2_update] = f.Method(CODE_Script_squat2_update_tsl_Object_o_enemy09a_Other_10);
-}
-
 // Getting up, the enemy faces the middle of the view and dashes the other
 // way, still untouchable.
 GAME_METHOD(squat_update, o_enemy09a, Other, 10)
@@ -150,17 +127,6 @@ GAME_METHOD(squat_update, o_enemy09a, Other, 10)
     f.Line(3); me[g_var_ski] = 1;
     f.Line(4); f.CallValue(me[g_var_view_dir]);
     f.Line(5); Switch(f, kWalk3);
-    return f.Return();
-}
-
-// The walk-in from the right edge, untouchable while it lasts.
-GAME_METHOD(come_start, o_enemy09a, Other, 10)
-{
-    f.Line(8); me[g_var_visible] = true;
-    f.Line(9); me[g_var_miss] = 1;
-    f.Line(10); me[g_var_image_xscale] = -1;
-    f.Line(11); me[g_var_xspd] = -3;
-    f.Line(12); me[g_var_act_time] = 60;
     return f.Return();
 }
 

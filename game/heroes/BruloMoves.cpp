@@ -49,4 +49,18 @@ void ReleaseSlammed(GameFunction& f, const GameString& next)
     me[g_var_catch_tag] = kNoOne;
 }
 
+void Punch(GameFunction& f, const GameValue& i, int hit, const HeroHitbox& hitbox)
+{
+    auto& me = f.me;
+    f.Line(1); if (i == hit) {
+        f.Line(2); Sound(f, kSwing, 2);
+        f.Line(3); Hero_Hitbox(f, hitbox);
+    } else if (i == hit + 1) {
+        f.Line(5); if (me[g_var_combo] == me[g_var_old_combo]) CleanCombo(f);
+        f.Line(6); Deact(f);
+    } else if (i == 0) {
+        f.Line(8); Switch(f, kStand);
+    }
+}
+
 } // namespace brulo

@@ -6,7 +6,7 @@
 // Step, the alarms, the hits and CleanUp are the hero parent's. The moves'
 // handlers are in o_brulo_strikes.cpp, o_brulo_grab.cpp and
 // o_brulo_specials.cpp, his Draw in o_brulo_draw.cpp.
-#include "game/heroes/Heroes_Code.h"
+#include "game/heroes/BruloMoves.h"
 #include "game/Module/GameStrings.h"
 
 #include "game/player/HeroHitbox.h"
@@ -15,12 +15,10 @@
 #include "game/player/HeroStates.h"
 
 using namespace hero;
+using brulo::kLife;
 
 namespace {
 
-// The standing collision mask, the landing, take-off and knock-down sounds
-// and the weapon a knocked-down Brulo loses.
-constexpr HeroLife kLife{122, 17, 22, 10, 108};
 constexpr double kDiagonal = 0.8;
 constexpr double kAirEvent = 3;
 // The walking grab's reach, and the x reach of the jumping and power grabs
@@ -180,91 +178,6 @@ GAME_EVENT(o_brulo, Collision, o_enemy)
         f.Line(44); Switch(f, kCatch);
     }
 }
-
-// The handlers become methods of the hero, all before the table is built.
-GAME_EVENT(o_brulo, Other, 10)
-{
-    f.Line(1); me[g_var_punch_start] = f.Method(CODE_Script_punch_start_tsl_Object_o_brulo_Other_10);
-    f.Line(2); me[g_var_skill_end] = f.Method(CODE_Script_skill_end_tsl_Object_o_brulo_Other_10);
-    f.Line(3); me[g_var_punch_update] = f.Method(CODE_Script_punch_update_tsl_Object_o_brulo_Other_10);
-    f.Line(4); me[g_var_stand_start] = f.Method(CODE_Script_stand_start_tsl_Object_o_brulo_Other_10);
-    f.Line(5); me[g_var_land_start] = f.Method(CODE_Script_land_start_tsl_Object_o_brulo_Other_10);
-    f.Line(6); me[g_var_land_update] = f.Method(CODE_Script_land_update_tsl_Object_o_brulo_Other_10);
-    f.Line(7); me[g_var_hurt_start] = f.Method(CODE_Script_hurt_start_tsl_Object_o_brulo_Other_10);
-    f.Line(8); me[g_var_hurt_update] = f.Method(CODE_Script_hurt_update_tsl_Object_o_brulo_Other_10);
-    f.Line(9); me[g_var_diaup_start] = f.Method(CODE_Script_diaup_start_tsl_Object_o_brulo_Other_10);
-    f.Line(10); me[g_var_diaup2_start] = f.Method(CODE_Script_diaup2_start_tsl_Object_o_brulo_Other_10);
-    f.Line(11); me[g_var_lie_start] = f.Method(CODE_Script_lie_start_tsl_Object_o_brulo_Other_10);
-    f.Line(12); me[g_var_lie_update] = f.Method(CODE_Script_lie_update_tsl_Object_o_brulo_Other_10);
-    f.Line(13); me[g_var_squat_update] = f.Method(CODE_Script_squat_update_tsl_Object_o_brulo_Other_10);
-    f.Line(14); me[g_var_squat_end] = f.Method(CODE_Script_squat_end_tsl_Object_o_brulo_Other_10);
-    f.Line(15); me[g_var_squat2_start] = f.Method(CODE_Script_squat2_start_tsl_Object_o_brulo_Other_10);
-    f.Line(16); me[g_var_die_update] = f.Method(CODE_Script_die_update_tsl_Object_o_brulo_Other_10);
-    f.Line(17); me[g_var_born_start] = f.Method(CODE_Script_born_start_tsl_Object_o_brulo_Other_10);
-    f.Line(18); me[g_var_jump_start] = f.Method(CODE_Script_jump_start_tsl_Object_o_brulo_Other_10);
-    f.Line(19); me[g_var_weapon_update] = f.Method(CODE_Script_weapon_update_tsl_Object_o_brulo_Other_10);
-    f.Line(20); me[g_var_bekiss_start] = f.Method(CODE_Script_bekiss_start_tsl_Object_o_brulo_Other_10);
-    f.Line(21); me[g_var_diaup3_start] = f.Method(CODE_Script_diaup3_start_tsl_Object_o_brulo_Other_10);
-    f.Line(22); me[g_var_punch2_update] = f.Method(CODE_Script_punch2_update_tsl_Object_o_brulo_Other_10);
-    f.Line(23); me[g_var_punch3_update] = f.Method(CODE_Script_punch3_update_tsl_Object_o_brulo_Other_10);
-    f.Line(24); me[g_var_punch4_start] = f.Method(CODE_Script_punch4_start_tsl_Object_o_brulo_Other_10);
-    f.Line(25); me[g_var_punch4_update] = f.Method(CODE_Script_punch4_update_tsl_Object_o_brulo_Other_10);
-    f.Line(26); me[g_var_airkick_start] = f.Method(CODE_Script_airkick_start_tsl_Object_o_brulo_Other_10);
-    f.Line(27); me[g_var_airkick2_start] = f.Method(CODE_Script_airkick2_start_tsl_Object_o_brulo_Other_10);
-    f.Line(28); me[g_var_rush_start] = f.Method(CODE_Script_rush_start_tsl_Object_o_brulo_Other_10);
-    f.Line(29); me[g_var_rush_update] = f.Method(CODE_Script_rush_update_tsl_Object_o_brulo_Other_10);
-    f.Line(30); me[g_var_catch_start] = f.Method(CODE_Script_catch_start_tsl_Object_o_brulo_Other_10);
-    f.Line(31); me[g_var_cpunch_start] = f.Method(CODE_Script_cpunch_start_tsl_Object_o_brulo_Other_10);
-    f.Line(32); me[g_var_cpunch_update] = f.Method(CODE_Script_cpunch_update_tsl_Object_o_brulo_Other_10);
-    f.Line(33); me[g_var_throw_start] = f.Method(CODE_Script_throw_start_tsl_Object_o_brulo_Other_10);
-    f.Line(34); me[g_var_throw_update] = f.Method(CODE_Script_throw_update_tsl_Object_o_brulo_Other_10);
-    f.Line(35); me[g_var_cyclone_start] = f.Method(CODE_Script_cyclone_start_tsl_Object_o_brulo_Other_10);
-    f.Line(36); me[g_var_cyclone_update] = f.Method(CODE_Script_cyclone_update_tsl_Object_o_brulo_Other_10);
-    f.Line(37); me[g_var_skill_start] = f.Method(CODE_Script_skill_start_tsl_Object_o_brulo_Other_10);
-    f.Line(38); me[g_var_skill_update] = f.Method(CODE_Script_skill_update_tsl_Object_o_brulo_Other_10);
-    f.Line(39); me[g_var_skilla_start] = f.Method(CODE_Script_skilla_start_tsl_Object_o_brulo_Other_10);
-    f.Line(40); me[g_var_skilla_update] = f.Method(CODE_Script_skilla_update_tsl_Object_o_brulo_Other_10);
-    f.Line(41); me[g_var_skill2_start] = f.Method(CODE_Script_skill2_start_tsl_Object_o_brulo_Other_10);
-    f.Line(42); me[g_var_skill2_update] = f.Method(CODE_Script_skill2_update_tsl_Object_o_brulo_Other_10);
-    f.Line(43); me[g_var_skill3c_end] = f.Method(CODE_Script_skill3c_end_tsl_Object_o_brulo_Other_10);
-    f.Line(44); me[g_var_airkick2_update] = f.Method(CODE_Script_airkick2_update_tsl_Object_o_brulo_Other_10);
-    f.Line(45); me[g_var_throw2_start] = f.Method(CODE_Script_throw2_start_tsl_Object_o_brulo_Other_10);
-    f.Line(46); me[g_var_throw2_update] = f.Method(CODE_Script_throw2_update_tsl_Object_o_brulo_Other_10);
-    f.Line(47); me[g_var_aircatch_start] = f.Method(CODE_Script_aircatch_start_tsl_Object_o_brulo_Other_10);
-    f.Line(48); me[g_var_cjump_start] = f.Method(CODE_Script_cjump_start_tsl_Object_o_brulo_Other_10);
-    f.Line(49); me[g_var_cpunch2_start] = f.Method(CODE_Script_cpunch2_start_tsl_Object_o_brulo_Other_10);
-    f.Line(50); me[g_var_cpunch2a_start] = f.Method(CODE_Script_cpunch2a_start_tsl_Object_o_brulo_Other_10);
-    f.Line(51); me[g_var_cpunch2a_update] = f.Method(CODE_Script_cpunch2a_update_tsl_Object_o_brulo_Other_10);
-    f.Line(52); me[g_var_cpunch2b_start] = f.Method(CODE_Script_cpunch2b_start_tsl_Object_o_brulo_Other_10);
-    f.Line(53); me[g_var_cpunch3a_start] = f.Method(CODE_Script_cpunch3a_start_tsl_Object_o_brulo_Other_10);
-    f.Line(54); me[g_var_skill2a_start] = f.Method(CODE_Script_skill2a_start_tsl_Object_o_brulo_Other_10);
-    f.Line(55); me[g_var_skill2a_update] = f.Method(CODE_Script_skill2a_update_tsl_Object_o_brulo_Other_10);
-    f.Line(56); me[g_var_skill3_start] = f.Method(CODE_Script_skill3_start_tsl_Object_o_brulo_Other_10);
-    f.Line(57); me[g_var_skill3a_start] = f.Method(CODE_Script_skill3a_start_tsl_Object_o_brulo_Other_10);
-    f.Line(58); me[g_var_skill3a_update] = f.Method(CODE_Script_skill3a_update_tsl_Object_o_brulo_Other_10);
-    f.Line(59); me[g_var_skill3b_start] = f.Method(CODE_Script_skill3b_start_tsl_Object_o_brulo_Other_10);
-    f.Line(60); me[g_var_skill3b_update] = f.Method(CODE_Script_skill3b_update_tsl_Object_o_brulo_Other_10);
-    f.Line(61); me[g_var_skill3c_start] = f.Method(CODE_Script_skill3c_start_tsl_Object_o_brulo_Other_10);
-}
-
-HERO_METHOD(o_brulo, punch_start) { Hero_PunchStart(f, 2); }
-HERO_METHOD(o_brulo, stand_start) { Hero_StandStart(f, kLife); }
-HERO_METHOD(o_brulo, land_start) { Hero_LandStart(f, kLife); }
-HERO_METHOD(o_brulo, land_update) { Hero_BackToStand(f); }
-HERO_METHOD(o_brulo, hurt_start) { Hero_HurtStart(f); }
-HERO_METHOD(o_brulo, hurt_update) { Hero_BackToStand(f); }
-HERO_METHOD(o_brulo, diaup_start) { Hero_DiaupStart(f, kLife); }
-HERO_METHOD(o_brulo, diaup2_start) { Hero_Diaup2Start(f); }
-HERO_METHOD(o_brulo, lie_start) { Hero_LieStart(f); }
-HERO_METHOD(o_brulo, lie_update) { Hero_LieUpdate(f, i); }
-HERO_METHOD(o_brulo, squat_update) { Hero_BackToStand(f); }
-HERO_METHOD(o_brulo, squat_end) { Hero_SquatEnd(f); }
-HERO_METHOD(o_brulo, squat2_start) { Hero_Squat2Start(f); }
-HERO_METHOD(o_brulo, die_update) { Hero_DieUpdate(f, i); }
-HERO_METHOD(o_brulo, born_start) { Hero_BornStart(f); }
-HERO_METHOD(o_brulo, jump_start) { Hero_JumpStart(f, kLife); }
-HERO_METHOD(o_brulo, bekiss_start) { Hero_BekissStart(f); }
-HERO_METHOD(o_brulo, diaup3_start) { Hero_Diaup3Start(f); }
 
 // The swing of a carried weapon: one unblockable blow on its third frame.
 HERO_METHOD(o_brulo, weapon_update)
@@ -738,9 +651,7 @@ bool CarryPlace(GameFunction& f, GameValue& x, GameValue& y)
 GAME_EVENT(o_brulo, Other, 12)
 {
     f.Line(2); if (!GroundRules(f)) return;
-    f.Line(130); f.Script(tsl_Script_move_x);
-    f.Line(131); f.Script(tsl_Script_move_y);
-    f.Line(132); me[g_var_depth] = -GameValue(me[g_var_y]);
+    MoveOnGround(f, 130);
     f.Line(133); if (me[g_var_anim] == kCatch || me[g_var_anim] == kCmove) {
         const GameValue depth = me[g_var_depth] + 1, by = me[g_var_by];
         const GameValue x = me[g_var_x] + me[g_var_image_xscale] * kHoldDistance;

@@ -10,16 +10,10 @@ using namespace hero;
 
 namespace {
 
-// The slams on landing after the air grab and after the jump.
-constexpr HeroHitbox kAirSlam{11, -5, 41, 4, 20, 2, 1, 2, 0, true};
-constexpr HeroHitbox kJumpSlam{11, -5, 16, 4, 20, 2, 1, 2, 0, true};
-
 constexpr double kLightBlow = 7;
 constexpr double kFinishingBlow = 10;
 constexpr double kBackThrowDamage = 18;
 constexpr double kForwardThrowDamage = 14;
-constexpr double kAirSlamDamage = 24;
-constexpr double kJumpSlamDamage = 34;
 constexpr double kBackThrowBody = 4;
 constexpr double kForwardThrowBody = 8;
 
@@ -36,11 +30,6 @@ void ThrowBody(GameFunction& f, double ap, const GameValue& facing)
 }
 
 } // namespace
-
-HERO_METHOD(o_brulo, catch_start)
-{
-    f.Line(1); StopMoving(f);
-}
 
 // Two light blows keep the enemy held; the third, or one that empties it,
 // knocks it away and ends the hold.
@@ -206,16 +195,6 @@ HERO_METHOD(o_brulo, cpunch2_start)
     auto& me = f.me;
     f.Line(1); me[g_var_miss] = 1;
     f.Line(2); me[g_var_skilling] = 1;
-}
-
-HERO_METHOD(o_brulo, cpunch2a_start)
-{
-    f.Line(1); Slam(f, kAirSlam, kAirSlamDamage, 10);
-}
-
-HERO_METHOD(o_brulo, cpunch3a_start)
-{
-    f.Line(1); Slam(f, kJumpSlam, kJumpSlamDamage, 14);
 }
 
 HERO_METHOD(o_brulo, cpunch2a_update)

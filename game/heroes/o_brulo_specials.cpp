@@ -15,10 +15,7 @@ constexpr HeroHitbox kFlurryJab{13, -13, 92, 4, 20, 0, 1, 2, 1, true};
 constexpr HeroHitbox kFlurrySpin{2, -19, 82, 5, 20, 0, 1, 2, 0, true};
 constexpr HeroHitbox kFlurryLastSpin{2, -19, 82, 5, 20, 5, 1, 2, 0, true};
 constexpr HeroHitbox kFinisher{14, -20, 92, 30, 32, 6, 1, 1, 1, true};
-constexpr HeroHitbox kSpinSlam{11, -6, 49, 20, 20, 7, 1, 2, 0, true};
 
-constexpr double kSpinSlamDamage = 64;
-constexpr double kSpinSlamQuake = 20;
 constexpr double kDashSpeed = 12;
 // The held enemy swings between arm's length and close in.
 constexpr double kFar = 18;
@@ -36,16 +33,6 @@ enum class Flurry : char
     Last = 'L',
 };
 constexpr char kFlurry[] = "-J-J-J-S-S-S-S-S-L";
-
-void SkillStart(GameFunction& f)
-{
-    auto& me = f.me;
-    f.Line(1); StopMoving(f);
-    f.Line(2); me[g_var_miss] = 1;
-    f.Line(3); global[g_var_sp][me[g_var_n]] = 0;
-    f.Line(4); Sound(f, kShout, 3);
-    f.Line(5); Deact(f);
-}
 
 // The held enemy at `ahead` in front of Brulo.
 void HoldAt(GameFunction& f, double ahead)
@@ -72,11 +59,6 @@ HERO_METHOD(o_brulo, cyclone_start)
 HERO_METHOD(o_brulo, cyclone_update)
 {
     f.Line(1); if (i == 0 || i == 2) Sound(f, kSpin, 2);
-}
-
-HERO_METHOD(o_brulo, skill_start)
-{
-    SkillStart(f);
 }
 
 HERO_METHOD(o_brulo, skill_update)
@@ -115,7 +97,7 @@ HERO_METHOD(o_brulo, skill2_start)
 {
     auto& me = f.me;
     f.Line(1); if (me[g_var_xd] != 0) me[g_var_image_xscale] = me[g_var_xd];
-    f.Line(2); SkillStart(f);
+    f.Line(2); PowerStart(f, 1);
 }
 
 // Still for its first frame, then a lunge the ground control slows down;
@@ -132,11 +114,6 @@ HERO_METHOD(o_brulo, skill2_update)
     }
 }
 
-HERO_METHOD(o_brulo, skill2a_start)
-{
-    f.Line(1); StopMoving(f);
-}
-
 HERO_METHOD(o_brulo, skill2a_update)
 {
     f.Line(1); if (i == 0) Switch(f, kSkill3a);
@@ -145,7 +122,7 @@ HERO_METHOD(o_brulo, skill2a_update)
 HERO_METHOD(o_brulo, skill3_start)
 {
     auto& me = f.me;
-    f.Line(1); SkillStart(f);
+    f.Line(1); PowerStart(f, 1);
     const GameValue held = me[g_var_catch_tag];
     const GameValue x = me[g_var_x] + me[g_var_image_xscale] * kLift, y = me[g_var_y];
     f.Line(2); for (GameWith with(f, held); with.Next();) {
@@ -193,11 +170,6 @@ HERO_METHOD(o_brulo, skill3a_update)
     }
 }
 
-HERO_METHOD(o_brulo, skill3b_start)
-{
-    f.Line(1); Slam(f, kSpinSlam, kSpinSlamDamage, kSpinSlamQuake);
-}
-
 HERO_METHOD(o_brulo, skill3b_update)
 {
     auto& me = f.me;
@@ -207,11 +179,6 @@ HERO_METHOD(o_brulo, skill3b_update)
         f.Line(4); me[g_var_miss_time] = global[g_var_time] + kGrace;
         f.Line(5); ReleaseSlammed(f, kSkill3c);
     }
-}
-
-HERO_METHOD(o_brulo, skill3c_start)
-{
-    f.Line(1); HopBack(f);
 }
 
 HERO_METHOD(o_brulo, skill3c_end)

@@ -11,11 +11,8 @@ using namespace hero;
 
 namespace {
 
-constexpr HeroHitbox kPunchBox{13, -13, 92, 5, 20, 0, 1, 0, 1, false};
-constexpr HeroHitbox kPunch2Box{13, -19, 92, 8, 20, 0, 1, 0, 1, false};
 constexpr HeroHitbox kPunch3Box{13, -19, 92, 14, 28, 1, 1, 0, 1, false};
 constexpr HeroHitbox kPunch4Box{14, -20, 92, 20, 32, 6, 1, 0, 1, false};
-constexpr HeroHitbox kAirkickBox{4, -11, 92, 6, 20, 2, 1, 0, 1, false};
 constexpr HeroHitbox kAirkick2Box{14, -12, 92, 12, 28, 1, 1, 0, 1, false};
 constexpr HeroHitbox kRushBox{5, -19, 23, 3, 20, 8, 1, 0, 1, false};
 
@@ -25,33 +22,7 @@ constexpr double kAirkick2Rise = -3.2;
 constexpr double kAirkick2Speed = 3.5;
 constexpr double kRushSpeed = 10;
 
-// The first two punches: the blow on the hit frame; on the release frame a
-// punch that counted no hit ends the combo.
-void Punch(GameFunction& f, const GameValue& i, int hit, const HeroHitbox& hitbox)
-{
-    auto& me = f.me;
-    f.Line(1); if (i == hit) {
-        f.Line(2); Sound(f, kSwing, 2);
-        f.Line(3); Hero_Hitbox(f, hitbox);
-    } else if (i == hit + 1) {
-        f.Line(5); if (me[g_var_combo] == me[g_var_old_combo]) CleanCombo(f);
-        f.Line(6); Deact(f);
-    } else if (i == 0) {
-        f.Line(8); Switch(f, kStand);
-    }
-}
-
 } // namespace
-
-HERO_METHOD(o_brulo, punch_update)
-{
-    Punch(f, i, 1, kPunchBox);
-}
-
-HERO_METHOD(o_brulo, punch2_update)
-{
-    Punch(f, i, 2, kPunch2Box);
-}
 
 // The finisher starts a fresh count before its blow, which counts no hit.
 HERO_METHOD(o_brulo, punch3_update)
@@ -84,12 +55,6 @@ HERO_METHOD(o_brulo, punch4_update)
         f.Line(2); Sound(f, kSwing, 2);
         f.Line(3); Hero_Hitbox(f, kPunch4Box);
     }
-}
-
-// Out until the landing's start removes it.
-HERO_METHOD(o_brulo, airkick_start)
-{
-    f.Line(1); Hero_Hitbox(f, kAirkickBox);
 }
 
 HERO_METHOD(o_brulo, airkick2_start)

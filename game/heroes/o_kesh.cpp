@@ -7,6 +7,7 @@
 #include "game/Module/GameStrings.h"
 
 #include "game/heroes/KeshFrames.h"
+#include "game/heroes/KeshMoves.h"
 #include "game/player/HeroHitbox.h"
 #include "game/player/HeroActions.h"
 #include "game/player/HeroDraw.h"
@@ -17,52 +18,15 @@
 #include <string_view>
 
 using namespace hero;
+using namespace kesh;
 
 namespace {
 
-// The standing collision mask and the landing, take-off and knock-down
-// sounds; Kesh loses no weapon when knocked down.
-constexpr HeroLife kLife{122, 17, 22, 10, -1};
 constexpr double kDiagonal = 0.8;
 constexpr double kFullMp = 60;
 constexpr double kAirShotAp = 6;
 constexpr double kAirShotSpeed = 1.2;
 constexpr double kCycloneSpeed = 1.2;
-
-// Sounds.
-constexpr int32_t kSwing = 43;
-constexpr int32_t kHitSound = 20;
-constexpr int32_t kKickSound = 22;
-constexpr int32_t kHeavySound = 31;
-constexpr int32_t kWhirl = 41;
-constexpr int32_t kPowerSound = 23;
-constexpr int32_t kThrowSound = 18;
-
-constexpr HeroHitbox kJabs[] = {
-    {11, -20, 36, 2, kHitSound, 0, 1, 0, 1, false},
-    {11, -15, 36, 2, kHitSound, 0, 1, 0, 1, false},
-    {11, -10, 36, 2, kHitSound, 0, 1, 0, 1, false},
-};
-constexpr HeroHitbox kPunch2Hit{11, -15, 36, 4, kHitSound, 0, 1, 0, 1, false};
-constexpr HeroHitbox kPunch3Hit{12, -20, 92, 12, kHitSound, 1, 1, 0, 1, false};
-constexpr HeroHitbox kUppercut{10, -19, 43, 16, 44, 1, 1, 0, 1, false};
-constexpr HeroHitbox kAirkickHit{11, -9, 36, 4, kHitSound, 2, 1, 0, 1, false};
-constexpr HeroHitbox kAirkick2Hit{4, -6, 36, 3, kHitSound, 0, 1, 0, 0, false};
-constexpr HeroHitbox kAirkick3aHit{11, -10, 12, 16, kHitSound, 1, 1, 0, 1, false};
-constexpr HeroHitbox kAirpunchHit{11, -17, 92, 12, kHitSound, 1, 1, 0, 1, false};
-constexpr HeroHitbox kKickHits[] = {
-    {14, -15, 92, 8, kHitSound, 0, 1, 0, 1, false},
-    {12, -22, 142, 12, kHitSound, 1, 1, 0, 1, false},
-};
-constexpr HeroHitbox kKick2Hit{12, -22, 142, 10, kHitSound, 7, 1, 0, 1, false};
-constexpr HeroHitbox kSpin{0, -10, 49, 6, kHitSound, 3, 2, 0, 0, true};
-constexpr HeroHitbox kFlurryHigh{11, -20, 36, 2, kHitSound, 0, 1, 2, 1, true};
-constexpr HeroHitbox kFlurryMid{11, -15, 36, 2, kHitSound, 0, 1, 2, 1, true};
-constexpr HeroHitbox kFlurryLow{11, -10, 36, 2, kHitSound, 0, 1, 2, 1, true};
-constexpr HeroHitbox kFlurryKick{14, -15, 92, 6, kHitSound, 0, 1, 2, 1, true};
-constexpr HeroHitbox kFlurryKick2{12, -22, 142, 8, kHitSound, 0, 1, 2, 1, true};
-constexpr HeroHitbox kFlurryFinal{12, -22, 142, 16, kHitSound, 6, 1, 2, 1, true};
-constexpr HeroHitbox kDashKick{11, -10, 12, 22, kHitSound, 7, 1, 2, 1, true};
 
 // What "skill" does at each of its 39 positions: H, M, L the high, middle
 // and low jab, R the hitbox removed, K the kick, T the rising kick, F the
@@ -170,76 +134,7 @@ GAME_EVENT(o_kesh, Alarm, 1)
         global[g_var_mp][me[g_var_n]] += 1;
 }
 
-// The handlers become methods of the hero, all before the table is built.
-GAME_EVENT(o_kesh, Other, 10)
-{
-    f.Line(1); me[g_var_stand_start] = f.Method(CODE_Script_stand_start_tsl_Object_o_kesh_Other_10);
-    f.Line(2); me[g_var_land_start] = f.Method(CODE_Script_land_start_tsl_Object_o_kesh_Other_10);
-    f.Line(3); me[g_var_land_update] = f.Method(CODE_Script_land_update_tsl_Object_o_kesh_Other_10);
-    f.Line(4); me[g_var_hurt_start] = f.Method(CODE_Script_hurt_start_tsl_Object_o_kesh_Other_10);
-    f.Line(5); me[g_var_hurt_update] = f.Method(CODE_Script_hurt_update_tsl_Object_o_kesh_Other_10);
-    f.Line(6); me[g_var_diaup_start] = f.Method(CODE_Script_diaup_start_tsl_Object_o_kesh_Other_10);
-    f.Line(7); me[g_var_diaup2_start] = f.Method(CODE_Script_diaup2_start_tsl_Object_o_kesh_Other_10);
-    f.Line(8); me[g_var_lie_start] = f.Method(CODE_Script_lie_start_tsl_Object_o_kesh_Other_10);
-    f.Line(9); me[g_var_lie_update] = f.Method(CODE_Script_lie_update_tsl_Object_o_kesh_Other_10);
-    f.Line(10); me[g_var_squat_update] = f.Method(CODE_Script_squat_update_tsl_Object_o_kesh_Other_10);
-    f.Line(11); me[g_var_squat_end] = f.Method(CODE_Script_squat_end_tsl_Object_o_kesh_Other_10);
-    f.Line(12); me[g_var_squat2_start] = f.Method(CODE_Script_squat2_start_tsl_Object_o_kesh_Other_10);
-    f.Line(13); me[g_var_die_update] = f.Method(CODE_Script_die_update_tsl_Object_o_kesh_Other_10);
-    f.Line(14); me[g_var_born_start] = f.Method(CODE_Script_born_start_tsl_Object_o_kesh_Other_10);
-    f.Line(15); me[g_var_jump_start] = f.Method(CODE_Script_jump_start_tsl_Object_o_kesh_Other_10);
-    f.Line(16); me[g_var_punch_start] = f.Method(CODE_Script_punch_start_tsl_Object_o_kesh_Other_10);
-    f.Line(17); me[g_var_punch_update] = f.Method(CODE_Script_punch_update_tsl_Object_o_kesh_Other_10);
-    f.Line(18); me[g_var_punch2_update] = f.Method(CODE_Script_punch2_update_tsl_Object_o_kesh_Other_10);
-    f.Line(19); me[g_var_punch3_update] = f.Method(CODE_Script_punch3_update_tsl_Object_o_kesh_Other_10);
-    f.Line(20); me[g_var_punch4_update] = f.Method(CODE_Script_punch4_update_tsl_Object_o_kesh_Other_10);
-    f.Line(21); me[g_var_punch4a_start] = f.Method(CODE_Script_punch4a_start_tsl_Object_o_kesh_Other_10);
-    f.Line(22); me[g_var_punch4a_update] = f.Method(CODE_Script_punch4a_update_tsl_Object_o_kesh_Other_10);
-    f.Line(23); me[g_var_skill_end] = f.Method(CODE_Script_skill_end_tsl_Object_o_kesh_Other_10);
-    f.Line(24); me[g_var_airkick_start] = f.Method(CODE_Script_airkick_start_tsl_Object_o_kesh_Other_10);
-    f.Line(25); me[g_var_airkick2_start] = f.Method(CODE_Script_airkick2_start_tsl_Object_o_kesh_Other_10);
-    f.Line(26); me[g_var_airkick3_start] = f.Method(CODE_Script_airkick3_start_tsl_Object_o_kesh_Other_10);
-    f.Line(27); me[g_var_airkick3_update] = f.Method(CODE_Script_airkick3_update_tsl_Object_o_kesh_Other_10);
-    f.Line(28); me[g_var_airkick3a_start] = f.Method(CODE_Script_airkick3a_start_tsl_Object_o_kesh_Other_10);
-    f.Line(29); me[g_var_kick_update] = f.Method(CODE_Script_kick_update_tsl_Object_o_kesh_Other_10);
-    f.Line(30); me[g_var_airpunch_start] = f.Method(CODE_Script_airpunch_start_tsl_Object_o_kesh_Other_10);
-    f.Line(31); me[g_var_cyclone_start] = f.Method(CODE_Script_cyclone_start_tsl_Object_o_kesh_Other_10);
-    f.Line(32); me[g_var_cyclone_update] = f.Method(CODE_Script_cyclone_update_tsl_Object_o_kesh_Other_10);
-    f.Line(33); me[g_var_kick2_start] = f.Method(CODE_Script_kick2_start_tsl_Object_o_kesh_Other_10);
-    f.Line(34); me[g_var_kick2_update] = f.Method(CODE_Script_kick2_update_tsl_Object_o_kesh_Other_10);
-    f.Line(35); me[g_var_catch_start] = f.Method(CODE_Script_catch_start_tsl_Object_o_kesh_Other_10);
-    f.Line(36); me[g_var_catch_update] = f.Method(CODE_Script_catch_update_tsl_Object_o_kesh_Other_10);
-    f.Line(37); me[g_var_cpunch_start] = f.Method(CODE_Script_cpunch_start_tsl_Object_o_kesh_Other_10);
-    f.Line(38); me[g_var_cpunch_update] = f.Method(CODE_Script_cpunch_update_tsl_Object_o_kesh_Other_10);
-    f.Line(39); me[g_var_throw_start] = f.Method(CODE_Script_throw_start_tsl_Object_o_kesh_Other_10);
-    f.Line(40); me[g_var_throw_update] = f.Method(CODE_Script_throw_update_tsl_Object_o_kesh_Other_10);
-    f.Line(41); me[g_var_skill_start] = f.Method(CODE_Script_skill_start_tsl_Object_o_kesh_Other_10);
-    f.Line(42); me[g_var_skill_update] = f.Method(CODE_Script_skill_update_tsl_Object_o_kesh_Other_10);
-    f.Line(43); me[g_var_skill2_update] = f.Method(CODE_Script_skill2_update_tsl_Object_o_kesh_Other_10);
-    f.Line(44); me[g_var_weapon_update] = f.Method(CODE_Script_weapon_update_tsl_Object_o_kesh_Other_10);
-    f.Line(45); me[g_var_bekiss_start] = f.Method(CODE_Script_bekiss_start_tsl_Object_o_kesh_Other_10);
-    f.Line(46); me[g_var_diaup3_start] = f.Method(CODE_Script_diaup3_start_tsl_Object_o_kesh_Other_10);
-}
-
 // ---- standing, hits, lying, rebirth, being held ----
-
-HERO_METHOD(o_kesh, stand_start) { Hero_StandStart(f, kLife); }
-HERO_METHOD(o_kesh, land_start) { Hero_LandStart(f, kLife); }
-HERO_METHOD(o_kesh, land_update) { Hero_BackToStand(f); }
-HERO_METHOD(o_kesh, hurt_start) { Hero_HurtStart(f); }
-HERO_METHOD(o_kesh, hurt_update) { Hero_BackToStand(f); }
-HERO_METHOD(o_kesh, diaup_start) { Hero_DiaupStart(f, kLife); }
-HERO_METHOD(o_kesh, diaup2_start) { Hero_Diaup2Start(f); }
-HERO_METHOD(o_kesh, diaup3_start) { Hero_Diaup3Start(f); }
-HERO_METHOD(o_kesh, lie_start) { Hero_LieStart(f); }
-HERO_METHOD(o_kesh, lie_update) { Hero_LieUpdate(f, i); }
-HERO_METHOD(o_kesh, squat_update) { Hero_BackToStand(f); }
-HERO_METHOD(o_kesh, squat_end) { Hero_SquatEnd(f); }
-HERO_METHOD(o_kesh, squat2_start) { Hero_Squat2Start(f); }
-HERO_METHOD(o_kesh, die_update) { Hero_DieUpdate(f, i); }
-HERO_METHOD(o_kesh, born_start) { Hero_BornStart(f); }
-HERO_METHOD(o_kesh, jump_start) { Hero_JumpStart(f, kLife); }
-HERO_METHOD(o_kesh, bekiss_start) { Hero_BekissStart(f); }
 
 // ---- the punch chain ----
 
@@ -298,11 +193,6 @@ HERO_METHOD(o_kesh, punch3_update)
     } else if (i == 0) {
         f.Line(38); Switch(f, kStand);
     }
-}
-
-HERO_METHOD(o_kesh, punch4_update)
-{
-    f.Line(41); Switch(f, kPunch4a);
 }
 
 HERO_METHOD(o_kesh, punch4a_start)
@@ -373,17 +263,6 @@ HERO_METHOD(o_kesh, kick2_update)
     }
 }
 
-// The air kicks keep the speeds of the jump they start from.
-HERO_METHOD(o_kesh, airkick_start)
-{
-    f.Line(87); Hero_Hitbox(f, kAirkickHit);
-}
-
-HERO_METHOD(o_kesh, airkick2_start)
-{
-    f.Line(90); Hero_Hitbox(f, kAirkick2Hit);
-}
-
 // A short hop forwards, paid only when it turns into the kick.
 HERO_METHOD(o_kesh, airkick3_start)
 {
@@ -391,11 +270,6 @@ HERO_METHOD(o_kesh, airkick3_start)
     f.Line(93); FaceInput(f);
     f.Line(94); me[g_var_xspd] = me[g_var_image_xscale] * 1.8;
     f.Line(95); me[g_var_yspd] = -3.5;
-}
-
-HERO_METHOD(o_kesh, airkick3_update)
-{
-    f.Line(98); Switch(f, kAirkick3a);
 }
 
 HERO_METHOD(o_kesh, airkick3a_start)
@@ -435,17 +309,6 @@ HERO_METHOD(o_kesh, cyclone_start)
 HERO_METHOD(o_kesh, cyclone_update)
 {
     f.Line(122); if (i == 0 || i == 2) Sound(f, kWhirl, 2);
-}
-
-// Both power specials empty the gauge and make Kesh untouchable.
-HERO_METHOD(o_kesh, skill_start)
-{
-    auto& me = f.me;
-    f.Line(125); StopMoving(f);
-    f.Line(126); me[g_var_miss] = 1;
-    f.Line(127); global[g_var_sp][me[g_var_n]] = 0;
-    f.Line(128); Sound(f, kPowerSound, 3);
-    f.Line(129); Deact(f);
 }
 
 // Twelve jabs and three kicks, by the flurry's plan.
@@ -511,11 +374,6 @@ HERO_METHOD(o_kesh, weapon_update)
 }
 
 // ---- the hold, its blows and the throw ----
-
-HERO_METHOD(o_kesh, catch_start)
-{
-    f.Line(172); StopMoving(f);
-}
 
 // A hold left alone lets the enemy go.
 HERO_METHOD(o_kesh, catch_update)
@@ -865,9 +723,7 @@ void AirRules(GameFunction& f)
 GAME_EVENT(o_kesh, Other, 12)
 {
     f.Line(1); if (!GroundRules(f)) return;
-    f.Line(94); f.Script(tsl_Script_move_x);
-    f.Line(95); f.Script(tsl_Script_move_y);
-    f.Line(96); me[g_var_depth] = -GameValue(me[g_var_y]);
+    MoveOnGround(f, 94);
 }
 
 // The air control: a thrown Kesh only flies back and up; otherwise the air

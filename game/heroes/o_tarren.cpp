@@ -3,6 +3,7 @@
 // the table of User Event 1); walking into an enemy from the front grabs it.
 // Step, the alarms, the hits and CleanUp are the hero parent's.
 #include "game/heroes/Heroes_Code.h"
+#include "game/heroes/TarrenMoves.h"
 #include "game/Module/GameStrings.h"
 
 #include "game/player/HeroActions.h"
@@ -10,12 +11,10 @@
 #include "game/player/HeroStates.h"
 
 using namespace hero;
+using namespace tarren;
 
 namespace {
 
-// The standing collision mask, the landing, take-off and knock-down sounds
-// and the weapon a knocked-down hero loses.
-constexpr HeroLife kLife{122, 17, 22, 10, OBJ_o_item00a};
 constexpr double kDiagonal = 0.8;
 
 // The entry of each row is made by its own struct literal of User Event 1.
@@ -92,81 +91,6 @@ GAME_EVENT(o_tarren, Create, 0)
     f.Line(11); f.Call(g_fn_event_user, 0);
     f.Line(12); f.Call(g_fn_event_user, 1);
 }
-
-// The handlers become methods of the hero, all before the table is built.
-GAME_EVENT(o_tarren, Other, 10)
-{
-    f.Line(1); me[g_var_stand_start] = f.Method(CODE_Script_stand_start_tsl_Object_o_tarren_Other_10);
-    f.Line(2); me[g_var_land_start] = f.Method(CODE_Script_land_start_tsl_Object_o_tarren_Other_10);
-    f.Line(3); me[g_var_land_update] = f.Method(CODE_Script_land_update_tsl_Object_o_tarren_Other_10);
-    f.Line(4); me[g_var_hurt_start] = f.Method(CODE_Script_hurt_start_tsl_Object_o_tarren_Other_10);
-    f.Line(5); me[g_var_hurt_update] = f.Method(CODE_Script_hurt_update_tsl_Object_o_tarren_Other_10);
-    f.Line(6); me[g_var_diaup_start] = f.Method(CODE_Script_diaup_start_tsl_Object_o_tarren_Other_10);
-    f.Line(7); me[g_var_diaup2_start] = f.Method(CODE_Script_diaup2_start_tsl_Object_o_tarren_Other_10);
-    f.Line(8); me[g_var_lie_start] = f.Method(CODE_Script_lie_start_tsl_Object_o_tarren_Other_10);
-    f.Line(9); me[g_var_lie_update] = f.Method(CODE_Script_lie_update_tsl_Object_o_tarren_Other_10);
-    f.Line(10); me[g_var_squat_update] = f.Method(CODE_Script_squat_update_tsl_Object_o_tarren_Other_10);
-    f.Line(11); me[g_var_squat_end] = f.Method(CODE_Script_squat_end_tsl_Object_o_tarren_Other_10);
-    f.Line(12); me[g_var_squat2_start] = f.Method(CODE_Script_squat2_start_tsl_Object_o_tarren_Other_10);
-    f.Line(13); me[g_var_die_update] = f.Method(CODE_Script_die_update_tsl_Object_o_tarren_Other_10);
-    f.Line(14); me[g_var_born_start] = f.Method(CODE_Script_born_start_tsl_Object_o_tarren_Other_10);
-    f.Line(15); me[g_var_jump_start] = f.Method(CODE_Script_jump_start_tsl_Object_o_tarren_Other_10);
-    f.Line(16); me[g_var_punch_start] = f.Method(CODE_Script_punch_start_tsl_Object_o_tarren_Other_10);
-    f.Line(17); me[g_var_punch_update] = f.Method(CODE_Script_punch_update_tsl_Object_o_tarren_Other_10);
-    f.Line(18); me[g_var_punch2_update] = f.Method(CODE_Script_punch2_update_tsl_Object_o_tarren_Other_10);
-    f.Line(19); me[g_var_punch3_update] = f.Method(CODE_Script_punch3_update_tsl_Object_o_tarren_Other_10);
-    f.Line(20); me[g_var_punch4_update] = f.Method(CODE_Script_punch4_update_tsl_Object_o_tarren_Other_10);
-    f.Line(21); me[g_var_punch4a_start] = f.Method(CODE_Script_punch4a_start_tsl_Object_o_tarren_Other_10);
-    f.Line(22); me[g_var_punch4a_update] = f.Method(CODE_Script_punch4a_update_tsl_Object_o_tarren_Other_10);
-    f.Line(23); me[g_var_airkick_start] = f.Method(CODE_Script_airkick_start_tsl_Object_o_tarren_Other_10);
-    f.Line(24); me[g_var_airkick2_start] = f.Method(CODE_Script_airkick2_start_tsl_Object_o_tarren_Other_10);
-    f.Line(25); me[g_var_cyclone_start] = f.Method(CODE_Script_cyclone_start_tsl_Object_o_tarren_Other_10);
-    f.Line(26); me[g_var_cyclone_update] = f.Method(CODE_Script_cyclone_update_tsl_Object_o_tarren_Other_10);
-    f.Line(27); me[g_var_flarecast_start] = f.Method(CODE_Script_flarecast_start_tsl_Object_o_tarren_Other_10);
-    f.Line(28); me[g_var_flarecast_update] = f.Method(CODE_Script_flarecast_update_tsl_Object_o_tarren_Other_10);
-    f.Line(29); me[g_var_catch_start] = f.Method(CODE_Script_catch_start_tsl_Object_o_tarren_Other_10);
-    f.Line(30); me[g_var_catch_update] = f.Method(CODE_Script_catch_update_tsl_Object_o_tarren_Other_10);
-    f.Line(31); me[g_var_cpunch_start] = f.Method(CODE_Script_cpunch_start_tsl_Object_o_tarren_Other_10);
-    f.Line(32); me[g_var_cpunch_update] = f.Method(CODE_Script_cpunch_update_tsl_Object_o_tarren_Other_10);
-    f.Line(33); me[g_var_throw_start] = f.Method(CODE_Script_throw_start_tsl_Object_o_tarren_Other_10);
-    f.Line(34); me[g_var_throw_update] = f.Method(CODE_Script_throw_update_tsl_Object_o_tarren_Other_10);
-    f.Line(35); me[g_var_airkick3_start] = f.Method(CODE_Script_airkick3_start_tsl_Object_o_tarren_Other_10);
-    f.Line(36); me[g_var_airkick3_update] = f.Method(CODE_Script_airkick3_update_tsl_Object_o_tarren_Other_10);
-    f.Line(37); me[g_var_airkick4_update] = f.Method(CODE_Script_airkick4_update_tsl_Object_o_tarren_Other_10);
-    f.Line(38); me[g_var_skill_end] = f.Method(CODE_Script_skill_end_tsl_Object_o_tarren_Other_10);
-    f.Line(39); me[g_var_rush_start] = f.Method(CODE_Script_rush_start_tsl_Object_o_tarren_Other_10);
-    f.Line(40); me[g_var_rush_update] = f.Method(CODE_Script_rush_update_tsl_Object_o_tarren_Other_10);
-    f.Line(41); me[g_var_punch5_start] = f.Method(CODE_Script_punch5_start_tsl_Object_o_tarren_Other_10);
-    f.Line(42); me[g_var_punch5_update] = f.Method(CODE_Script_punch5_update_tsl_Object_o_tarren_Other_10);
-    f.Line(43); me[g_var_skill_start] = f.Method(CODE_Script_skill_start_tsl_Object_o_tarren_Other_10);
-    f.Line(44); me[g_var_skill2_start] = f.Method(CODE_Script_skill2_start_tsl_Object_o_tarren_Other_10);
-    f.Line(45); me[g_var_skill_update] = f.Method(CODE_Script_skill_update_tsl_Object_o_tarren_Other_10);
-    f.Line(46); me[g_var_skilla_start] = f.Method(CODE_Script_skilla_start_tsl_Object_o_tarren_Other_10);
-    f.Line(47); me[g_var_skilla_update] = f.Method(CODE_Script_skilla_update_tsl_Object_o_tarren_Other_10);
-    f.Line(48); me[g_var_skill2_update] = f.Method(CODE_Script_skill2_update_tsl_Object_o_tarren_Other_10);
-    f.Line(49); me[g_var_weapon_update] = f.Method(CODE_Script_weapon_update_tsl_Object_o_tarren_Other_10);
-    f.Line(50); me[g_var_weapon2_update] = f.Method(CODE_Script_weapon2_update_tsl_Object_o_tarren_Other_10);
-    f.Line(51); me[g_var_bekiss_start] = f.Method(CODE_Script_bekiss_start_tsl_Object_o_tarren_Other_10);
-    f.Line(52); me[g_var_diaup3_start] = f.Method(CODE_Script_diaup3_start_tsl_Object_o_tarren_Other_10);
-}
-
-HERO_METHOD(o_tarren, squat_end) { Hero_SquatEnd(f); }
-HERO_METHOD(o_tarren, stand_start) { Hero_StandStart(f, kLife); }
-HERO_METHOD(o_tarren, land_start) { Hero_LandStart(f, kLife); }
-HERO_METHOD(o_tarren, land_update) { Hero_BackToStand(f); }
-HERO_METHOD(o_tarren, hurt_start) { Hero_HurtStart(f); }
-HERO_METHOD(o_tarren, hurt_update) { Hero_BackToStand(f); }
-HERO_METHOD(o_tarren, diaup_start) { Hero_DiaupStart(f, kLife); }
-HERO_METHOD(o_tarren, diaup2_start) { Hero_Diaup2Start(f); }
-HERO_METHOD(o_tarren, lie_start) { Hero_LieStart(f); }
-HERO_METHOD(o_tarren, lie_update) { Hero_LieUpdate(f, i); }
-HERO_METHOD(o_tarren, squat_update) { Hero_BackToStand(f); }
-HERO_METHOD(o_tarren, squat2_start) { Hero_Squat2Start(f); }
-HERO_METHOD(o_tarren, die_update) { Hero_DieUpdate(f, i); }
-HERO_METHOD(o_tarren, born_start) { Hero_BornStart(f); }
-HERO_METHOD(o_tarren, jump_start) { Hero_JumpStart(f, kLife); }
-HERO_METHOD(o_tarren, bekiss_start) { Hero_BekissStart(f); }
-HERO_METHOD(o_tarren, diaup3_start) { Hero_Diaup3Start(f); }
 
 // The state table, then the hero stands.
 GAME_EVENT(o_tarren, Other, 11)

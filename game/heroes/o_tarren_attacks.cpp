@@ -3,6 +3,7 @@
 // what the specials cost, and the state that follows. An update method gets
 // the frame index just reached (0 when the frames wrap).
 #include "game/heroes/Heroes_Code.h"
+#include "game/heroes/TarrenMoves.h"
 #include "game/Module/GameStrings.h"
 
 #include "game/player/HeroHitbox.h"
@@ -13,36 +14,9 @@
 #include <cstdint>
 
 using namespace hero;
+using namespace tarren;
 
 namespace {
-
-// Sounds: the swing, the spin, the flare, the super's shout, the weapon's
-// swing; the hit sounds of light and heavy blows and of the weapon.
-constexpr int32_t kSwing = 43;
-constexpr int32_t kSpin = 41;
-constexpr int32_t kFlare = 14;
-constexpr int32_t kShout = 23;
-constexpr int32_t kWeaponSwing = 3;
-constexpr int32_t kLightHit = 20;
-constexpr int32_t kHeavyHit = 32;
-constexpr int32_t kWeaponHit = 0;
-
-constexpr HeroHitbox kJab{11, -15, 36, 3, kLightHit, 0, 1, 0, 1, false};
-constexpr HeroHitbox kJab2{11, -15, 36, 5, kLightHit, 0, 1, 0, 1, false};
-constexpr HeroHitbox kUppercut{7, -25, 83, 14, kHeavyHit, 1, 1, 0, 1, false};
-constexpr HeroHitbox kRisingUppercut{7, -25, 83, 18, kHeavyHit, 1, 1, 0, 1, false};
-constexpr HeroHitbox kCharge{13, -14, 92, 12, kHeavyHit, 6, 1, 0, 1, false};
-constexpr HeroHitbox kRushBox{7, -10, 92, 8, kLightHit, 1, 1, 0, 1, false};
-constexpr HeroHitbox kClub{16, -15, 12, 8, kWeaponHit, 0, 1, 0, 1, true};
-constexpr HeroHitbox kClubSwing{16, -13, 12, 14, kWeaponHit, 3, 1, 0, 1, true};
-constexpr HeroHitbox kAirkickBox{12, -10, 36, 4, kLightHit, 2, 1, 0, 1, false};
-constexpr HeroHitbox kAirkick2Box{2, -7, 36, 3, kLightHit, 0, 1, 0, 0, false};
-constexpr HeroHitbox kDive{12, -10, 36, 8, kLightHit, 5, 1, 0, 1, false};
-constexpr HeroHitbox kRisingKick{12, -10, 36, 8, kLightHit, 4, 1, 0, 1, false};
-constexpr HeroHitbox kCycloneBox{0, -10, 49, 6, kLightHit, 3, 2, 0, 0, true};
-constexpr HeroHitbox kSkillFinisher{12, -10, 36, 20, kHeavyHit, 6, 1, 2, 1, true};
-constexpr HeroHitbox kSkillJab{11, -15, 36, 3, kLightHit, 0, 1, 2, 1, true};
-constexpr HeroHitbox kSkillUppercut{7, -25, 83, 14, kHeavyHit, 1, 1, 2, 1, true};
 
 GameValue Dir(GameFunction& f)
 {
@@ -59,9 +33,9 @@ void Fire(GameFunction& f, double ahead, double up, int32_t object, double ap, b
         f.Script(tsl_Script_create_bullet, me[g_var_x] + Dir(f) * ahead, me[g_var_y] - up, object, ap);
 }
 
-// The first two punches: the jab at frame 1; at frame 2 a jab that counted
-// no hit ends the combo.
-void Jab(GameFunction& f, const GameValue& i, const HeroHitbox& hitbox)
+} // namespace
+
+void tarren::Jab(GameFunction& f, const GameValue& i, const HeroHitbox& hitbox)
 {
     auto& me = f.me;
     if (i == 1) {
@@ -73,20 +47,6 @@ void Jab(GameFunction& f, const GameValue& i, const HeroHitbox& hitbox)
     } else if (i == 0) {
         f.Line(8); Switch(f, kStand);
     }
-}
-
-} // namespace
-
-HERO_METHOD(o_tarren, punch_start) { Hero_PunchStart(f, 1); }
-
-HERO_METHOD(o_tarren, punch_update)
-{
-    Jab(f, i, kJab);
-}
-
-HERO_METHOD(o_tarren, punch2_update)
-{
-    Jab(f, i, kJab2);
 }
 
 // The finisher starts the chain again as it strikes.
@@ -219,16 +179,6 @@ HERO_METHOD(o_tarren, weapon2_update)
     }
 }
 
-HERO_METHOD(o_tarren, airkick_start)
-{
-    f.Line(1); Hero_Hitbox(f, kAirkickBox);
-}
-
-HERO_METHOD(o_tarren, airkick2_start)
-{
-    f.Line(1); Hero_Hitbox(f, kAirkick2Box);
-}
-
 // Both air specials hang still for their first frame.
 HERO_METHOD(o_tarren, airkick3_start)
 {
@@ -298,7 +248,7 @@ HERO_METHOD(o_tarren, skill_start)
     f.Line(2); me[g_var_yspd] = 0;
     f.Line(3); me[g_var_miss] = 1;
     f.Line(4); global[g_var_sp][me[g_var_n]] = 0;
-    f.Line(5); Sound(f, kShout, 3);
+    f.Line(5); Sound(f, kPowerShout, 3);
     f.Line(6); Deact(f);
 }
 

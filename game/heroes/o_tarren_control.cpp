@@ -325,9 +325,7 @@ void AirRules(GameFunction& f)
 GAME_EVENT(o_tarren, Other, 12)
 {
     f.Line(2); if (!GroundRules(f)) return;
-    f.Line(3); f.Script(tsl_Script_move_x);
-    f.Line(4); f.Script(tsl_Script_move_y);
-    f.Line(5); me[g_var_depth] = -GameValue(me[g_var_y]);
+    MoveOnGround(f, 3);
 }
 
 // The air control: a thrown hero is only carried off; otherwise the state's

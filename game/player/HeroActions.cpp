@@ -193,4 +193,22 @@ void LandOn(GameFunction& f, const GameString& state)
     if (Fall(f)) Switch(f, state);
 }
 
+void MoveOnGround(GameFunction& f, int32_t firstLine)
+{
+    auto& me = f.me;
+    f.Line(firstLine); f.Script(tsl_Script_move_x);
+    f.Line(firstLine + 1); f.Script(tsl_Script_move_y);
+    f.Line(firstLine + 2); me[g_var_depth] = -GameValue(me[g_var_y]);
+}
+
+void PowerStart(GameFunction& f, int32_t firstLine)
+{
+    auto& me = f.me;
+    f.Line(firstLine); StopMoving(f);
+    f.Line(firstLine + 1); me[g_var_miss] = 1;
+    f.Line(firstLine + 2); global[g_var_sp][me[g_var_n]] = 0;
+    f.Line(firstLine + 3); Sound(f, kPowerShout, 3);
+    f.Line(firstLine + 4); Deact(f);
+}
+
 } // namespace hero

@@ -68,6 +68,14 @@ void SlowDown(GameFunction& f, double step);
 // A step of the fall (with gravity or without): true in the step the hero
 // lands on its depth line.
 bool Fall(GameFunction& f, bool gravity = true);
+// The shout of a move paid with the full power gauge.
+inline constexpr int32_t kPowerShout = 23;
+// The start of a move paid with the full power gauge: the hero stops, is
+// untouchable, spends the gauge and shouts (lines firstLine to firstLine + 4).
+void PowerStart(GameFunction& f, int32_t firstLine);
+// The end of the ground control: the moves on x and y, then the depth of
+// the feet (lines firstLine to firstLine + 2).
+void MoveOnGround(GameFunction& f, int32_t firstLine);
 void LandOn(GameFunction& f, const GameString& state);
 
 } // namespace hero

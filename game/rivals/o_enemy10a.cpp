@@ -15,7 +15,6 @@ const GameString kName("Tarren");
 constexpr int32_t kMask = 122;
 // A walker in reach stands for a draw below this, else backs off.
 constexpr double kStandDraw = 65;
-constexpr double kRateCap = 25;
 // The air kick starts with the hero this far away on x.
 constexpr double kAirkickFrom = 48;
 constexpr double kAirkickTo = 64;
@@ -95,10 +94,7 @@ GAME_EVENT(o_enemy10a, Create, 0)
     f.Line(4); f.CallValue(me[g_var_set_hp], 340);
     f.Line(5); me[g_var_name] = kName;
     f.Line(6); me[g_var_stand_tm] = 10;
-    f.Line(7); me[g_var_walk_xspd] = 1.2;
-    f.Line(8); me[g_var_walk_yspd] = 1;
-    f.Line(9); me[g_var_walk_xspd2] = me[g_var_walk_xspd] * 0.8;
-    f.Line(10); me[g_var_walk_yspd2] = me[g_var_walk_yspd] * 0.8;
+    WalkSpeeds(f, 7, 1.2, 1);
     f.Line(11); me[g_var_atk_dis] = 26;
     f.Line(12); me[g_var_ski] = 1;
     f.Line(13); me[g_var_ap] = 6;
@@ -109,55 +105,6 @@ GAME_EVENT(o_enemy10a, Create, 0)
     f.Line(18); f.Call(g_fn_event_user, 1);
     f.Line(19); me[g_var_walk] = f.Method(CODE_Script_walk_tsl_Object_o_enemy10a_Create_0);
     f.Line(22); me[g_var_defend_action] = f.Method(CODE_Script_defend_action_tsl_Object_o_enemy10a_Create_0);
-}
-
-GAME_METHOD(defend_action, o_enemy10a, Create, 0)
-{
-    const GameArgument attacker = f.Arg(0);
-    return f.Return(Rival::Counter(f, attacker, kRateCap, kFlarecast));
-}
-
-GAME_EVENT(o_enemy10a, Other, 10)
-{
-    f.Line(1); f.Call(g_fn_event_inherited);
-    f.Line(2); me[g_var_squat_update] = f.Method(CODE_Script_squat_update_tsl_Object_o_enemy10a_Other_10);
-    f.Line(3); me[g_var_come_start] = f.Method(CODE_Script_come_start_tsl_Object_o_enemy10a_Other_10);
-    f.Line(4); me[g_var_walk_start] = f.Method(CODE_Script_walk_start_tsl_Object_o_enemy10a_Other_10);
-    f.Line(5); me[g_var_walk2_start] = f.Method(CODE_Script_walk2_start_tsl_Object_o_enemy10a_Other_10);
-    f.Line(6); me[g_var_back_start] = f.Method(CODE_Script_back_start_tsl_Object_o_enemy10a_Other_10);
-    f.Line(7); me[g_var_punch_start] = f.Method(CODE_Script_punch_start_tsl_Object_o_enemy10a_Other_10);
-    f.Line(8); me[g_var_punch_update] = f.Method(CODE_Script_punch_update_tsl_Object_o_enemy10a_Other_10);
-    f.Line(9); me[g_var_punch2_update] = f.Method(CODE_Script_punch2_update_tsl_Object_o_enemy10a_Other_10);
-    f.Line(10); me[g_var_punch3_update] = f.Method(CODE_Script_punch3_update_tsl_Object_o_enemy10a_Other_10);
-    f.Line(11); me[g_var_punch3a_start] = f.Method(CODE_Script_punch3a_start_tsl_Object_o_enemy10a_Other_10);
-    f.Line(12); me[g_var_punch3a_update] = f.Method(CODE_Script_punch3a_update_tsl_Object_o_enemy10a_Other_10);
-    f.Line(13); me[g_var_fall_start] = f.Method(CODE_Script_fall_start_tsl_Object_o_enemy10a_Other_10);
-    f.Line(14); me[g_var_airkick_start] = f.Method(CODE_Script_airkick_start_tsl_Object_o_enemy10a_Other_10);
-    f.Line(15); me[g_var_airkick_update] = f.Method(CODE_Script_airkick_update_tsl_Object_o_enemy10a_Other_10);
-    f.Line(16); me[g_var_flarecast_start] = f.Method(CODE_Script_flarecast_start_tsl_Object_o_enemy10a_Other_10);
-    f.Line(17); me[g_var_flarecast_update] = f.Method(CODE_Script_flarecast_update_tsl_Object_o_enemy10a_Other_10);
-    f.Line(18); me[g_var_cyclone_start] = f.Method(CODE_Script_cyclone_start_tsl_Object_o_enemy10a_Other_10);
-    f.Line(19); me[g_var_punch4_start] = f.Method(CODE_Script_punch4_start_tsl_Object_o_enemy10a_Other_10);
-    f.Line(20); me[g_var_punch4_update] = f.Method(CODE_Script_punch4_update_tsl_Object_o_enemy10a_Other_10);
-}
-
-// The walk-in from the right, untouchable, for 75 steps.
-GAME_METHOD(come_start, o_enemy10a, Other, 10)
-{
-    f.Line(1); me[g_var_visible] = true;
-    f.Line(2); me[g_var_miss] = 1;
-    f.Line(3); me[g_var_image_xscale] = -1;
-    f.Line(4); me[g_var_xspd] = -1.3;
-    f.Line(5); me[g_var_act_time] = 75;
-    return f.Return();
-}
-
-GAME_METHOD(back_start, o_enemy10a, Other, 10)
-{
-    f.Line(1); me[g_var_act_time] = 36;
-    f.Line(2); me[g_var_xspd] = -GameValue(me[g_var_image_xscale]) * 2;
-    f.Line(3); me[g_var_yspd] = 0;
-    return f.Return();
 }
 
 GAME_METHOD(punch_update, o_enemy10a, Other, 10)

@@ -72,10 +72,7 @@ GAME_EVENT(o_enemy11a, Create, 0)
     f.Line(5); me[g_var_name] = kName;
     f.Line(6); me[g_var_stand_tm] = 10;
     f.Line(7); me[g_var_walk_tm] = 150;
-    f.Line(8); me[g_var_walk_xspd] = 1.4;
-    f.Line(9); me[g_var_walk_yspd] = 1.1;
-    f.Line(10); me[g_var_walk_xspd2] = me[g_var_walk_xspd] * 0.8;
-    f.Line(11); me[g_var_walk_yspd2] = me[g_var_walk_yspd] * 0.8;
+    WalkSpeeds(f, 8, 1.4, 1.1);
     f.Line(12); me[g_var_alarm][0] = 1;
     f.Line(13); me[g_var_ah] = f.Array(1, 3, 6);
     f.Line(14); me[g_var_rate] = 0;
@@ -95,27 +92,6 @@ GAME_METHOD(defend_action, o_enemy11a, Create, 0)
     const GameArgument attacker = f.Arg(0);
     f.Line(1); f.me[g_var_kic] = 1;
     return f.Return(Rival::Counter(f, attacker, kRateCap, kPunch3));
-}
-
-GAME_EVENT(o_enemy11a, Other, 10)
-{
-    f.Line(1); f.Call(g_fn_event_inherited);
-    f.Line(2); me[g_var_squat_update] = f.Method(CODE_Script_squat_update_tsl_Object_o_enemy11a_Other_10);
-    f.Line(3); me[g_var_come_start] = f.Method(CODE_Script_come_start_tsl_Object_o_enemy11a_Other_10);
-    f.Line(4); me[g_var_walk_start] = f.Method(CODE_Script_walk_start_tsl_Object_o_enemy11a_Other_10);
-    f.Line(5); me[g_var_walk2_start] = f.Method(CODE_Script_walk2_start_tsl_Object_o_enemy11a_Other_10);
-    f.Line(6); me[g_var_punch_start] = f.Method(CODE_Script_punch_start_tsl_Object_o_enemy11a_Other_10);
-    f.Line(7); me[g_var_punch_update] = f.Method(CODE_Script_punch_update_tsl_Object_o_enemy11a_Other_10);
-    f.Line(8); me[g_var_punch2_start] = f.Method(CODE_Script_punch2_start_tsl_Object_o_enemy11a_Other_10);
-    f.Line(9); me[g_var_punch2_update] = f.Method(CODE_Script_punch2_update_tsl_Object_o_enemy11a_Other_10);
-    f.Line(10); me[g_var_punch2a_start] = f.Method(CODE_Script_punch2a_start_tsl_Object_o_enemy11a_Other_10);
-    f.Line(11); me[g_var_punch2a_update] = f.Method(CODE_Script_punch2a_update_tsl_Object_o_enemy11a_Other_10);
-    f.Line(12); me[g_var_punch3_start] = f.Method(CODE_Script_punch3_start_tsl_Object_o_enemy11a_Other_10);
-    f.Line(13); me[g_var_punch3_update] = f.Method(CODE_Script_punch3_update_tsl_Object_o_enemy11a_Other_10);
-    f.Line(14); me[g_var_airkick_start] = f.Method(CODE_Script_airkick_start_tsl_Object_o_enemy11a_Other_10);
-    f.Line(15); me[g_var_airkick_update] = f.Method(CODE_Script_airkick_update_tsl_Object_o_enemy11a_Other_10);
-    f.Line(16); me[g_var_airkicka_start] = f.Method(CODE_Script_airkicka_start_tsl_Object_o_enemy11a_Other_10);
-    f.Line(17); me[g_var_cyclone_start] = f.Method(CODE_Script_cyclone_start_tsl_Object_o_enemy11a_Other_10);
 }
 
 // The leaping entrance from the right, untouchable until moved on.

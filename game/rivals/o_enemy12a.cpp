@@ -18,7 +18,6 @@ constexpr int32_t kMask = 122;
 constexpr int32_t kComeSound = 39;
 constexpr int32_t kThrowSound = 18;
 constexpr int32_t kSlamSound = 20;
-constexpr double kRateCap = 20;
 constexpr double kGroundEvent = 2;
 constexpr double kViewWidth = 320;
 constexpr double kGraceSteps = 30;
@@ -140,10 +139,7 @@ GAME_EVENT(o_enemy12a, Create, 0)
     f.Line(4); me[g_var_name] = kName;
     f.Line(5); f.CallValue(me[g_var_set_hp], 370);
     f.Line(6); me[g_var_walk_tm] = 150;
-    f.Line(7); me[g_var_walk_xspd] = 1.1;
-    f.Line(8); me[g_var_walk_yspd] = 0.9;
-    f.Line(9); me[g_var_walk_xspd2] = me[g_var_walk_xspd] * 0.8;
-    f.Line(10); me[g_var_walk_yspd2] = me[g_var_walk_yspd] * 0.8;
+    WalkSpeeds(f, 7, 1.1, 0.9);
     f.Line(11); me[g_var_stand_tm] = 10;
     f.Line(12); me[g_var_ap] = 12;
     f.Line(13); me[g_var_atk_dis] = 28;
@@ -157,12 +153,6 @@ GAME_EVENT(o_enemy12a, Create, 0)
     f.Line(21); f.Call(g_fn_event_user, 1);
     f.Line(22); me[g_var_walk] = f.Method(CODE_Script_walk_tsl_Object_o_enemy12a_Create_0);
     f.Line(25); me[g_var_defend_action] = f.Method(CODE_Script_defend_action_tsl_Object_o_enemy12a_Create_0);
-}
-
-GAME_METHOD(defend_action, o_enemy12a, Create, 0)
-{
-    const GameArgument attacker = f.Arg(0);
-    return f.Return(Rival::Counter(f, attacker, kRateCap, kRush));
 }
 
 // A touched hero that can be grabbed: thrown while the rival walks and the
@@ -181,32 +171,6 @@ GAME_EVENT(o_enemy12a, Collision, o_player)
         f.Line(9); me[g_var_tag] = hero(g_var_id);
         f.Line(10); Switch(f, kCatch);
     }
-}
-
-GAME_EVENT(o_enemy12a, Other, 10)
-{
-    f.Line(1); f.Call(g_fn_event_inherited);
-    f.Line(2); me[g_var_squat_update] = f.Method(CODE_Script_squat_update_tsl_Object_o_enemy12a_Other_10);
-    f.Line(3); me[g_var_come_start] = f.Method(CODE_Script_come_start_tsl_Object_o_enemy12a_Other_10);
-    f.Line(4); me[g_var_come_update] = f.Method(CODE_Script_come_update_tsl_Object_o_enemy12a_Other_10);
-    f.Line(5); me[g_var_walk_start] = f.Method(CODE_Script_walk_start_tsl_Object_o_enemy12a_Other_10);
-    f.Line(6); me[g_var_walk2_start] = f.Method(CODE_Script_walk2_start_tsl_Object_o_enemy12a_Other_10);
-    f.Line(7); me[g_var_punch_start] = f.Method(CODE_Script_punch_start_tsl_Object_o_enemy12a_Other_10);
-    f.Line(8); me[g_var_punch_update] = f.Method(CODE_Script_punch_update_tsl_Object_o_enemy12a_Other_10);
-    f.Line(9); me[g_var_airkick_start] = f.Method(CODE_Script_airkick_start_tsl_Object_o_enemy12a_Other_10);
-    f.Line(10); me[g_var_airkick_update] = f.Method(CODE_Script_airkick_update_tsl_Object_o_enemy12a_Other_10);
-    f.Line(11); me[g_var_throw_start] = f.Method(CODE_Script_throw_start_tsl_Object_o_enemy12a_Other_10);
-    f.Line(12); me[g_var_throw_update] = f.Method(CODE_Script_throw_update_tsl_Object_o_enemy12a_Other_10);
-    f.Line(13); me[g_var_rush_start] = f.Method(CODE_Script_rush_start_tsl_Object_o_enemy12a_Other_10);
-    f.Line(14); me[g_var_rush_update] = f.Method(CODE_Script_rush_update_tsl_Object_o_enemy12a_Other_10);
-    f.Line(15); me[g_var_catch_start] = f.Method(CODE_Script_catch_start_tsl_Object_o_enemy12a_Other_10);
-    f.Line(16); me[g_var_catch_update] = f.Method(CODE_Script_catch_update_tsl_Object_o_enemy12a_Other_10);
-    f.Line(17); me[g_var_catch2_start] = f.Method(CODE_Script_catch2_start_tsl_Object_o_enemy12a_Other_10);
-    f.Line(18); me[g_var_catch2_update] = f.Method(CODE_Script_catch2_update_tsl_Object_o_enemy12a_Other_10);
-    f.Line(19); me[g_var_catch2a_start] = f.Method(CODE_Script_catch2a_start_tsl_Object_o_enemy12a_Other_10);
-    f.Line(20); me[g_var_cyclone_start] = f.Method(CODE_Script_cyclone_start_tsl_Object_o_enemy12a_Other_10);
-    f.Line(21); me[g_var_squat2_start] = f.Method(CODE_Script_squat2_start_tsl_Object_o_enemy12a_Other_10);
-    f.Line(22); me[g_var_squat2_update] = f.Method(CODE_Script_squat2_update_tsl_Object_o_enemy12a_Other_10);
 }
 
 // Getting up: 30 steps untouchable, no throw in mind; a hero in reach is

@@ -195,41 +195,27 @@ GAME_METHOD(load_cfg, o_input, Create, 0)
     return f.Return();
 }
 
-GAME_METHOD(save_key, o_input, Create, 0)
+const InputTable kKeyTable{kKeysSection, g_var_kstr, g_var_key, g_var_dkey, kKeyCount, g_var_save_key};
+const InputTable kPadTable{kPadsSection, g_var_pstr, g_var_pad, g_var_dpad, kPadCount, g_var_save_pad};
+
+RValue* Input_SaveTable(GameFunction& f, const InputTable& table, int32_t firstLine)
 {
-    f.Line(14); f.Call(g_fn_ini_open, me[g_var_cfg]);
-    for (int32_t i = 0; i < kKeyCount; ++i) {
-        f.Line(16); f.Call(g_fn_ini_write_real, kKeysSection, me[g_var_kstr][i], me[g_var_key][i]);
+    auto& me = f.me;
+    f.Line(firstLine); f.Call(g_fn_ini_open, me[g_var_cfg]);
+    for (int32_t i = 0; i < table.count; ++i) {
+        f.Line(firstLine + 2); f.Call(g_fn_ini_write_real, table.section, me[table.names][i], me[table.values][i]);
     }
-    f.Line(17); f.Call(g_fn_ini_close);
+    f.Line(firstLine + 3); f.Call(g_fn_ini_close);
     return f.Return();
 }
 
-GAME_METHOD(reset_key, o_input, Create, 0)
+RValue* Input_ResetTable(GameFunction& f, const InputTable& table, int32_t firstLine)
 {
-    for (int32_t i = 0; i < kKeyCount; ++i) {
-        f.Line(21); me[g_var_key][i] = me[g_var_dkey][i];
+    auto& me = f.me;
+    for (int32_t i = 0; i < table.count; ++i) {
+        f.Line(firstLine); me[table.values][i] = me[table.defaults][i];
     }
-    f.Line(22); f.CallValue(me[g_var_save_key]);
-    return f.Return();
-}
-
-GAME_METHOD(save_pad, o_input, Create, 0)
-{
-    f.Line(25); f.Call(g_fn_ini_open, me[g_var_cfg]);
-    for (int32_t i = 0; i < kPadCount; ++i) {
-        f.Line(27); f.Call(g_fn_ini_write_real, kPadsSection, me[g_var_pstr][i], me[g_var_pad][i]);
-    }
-    f.Line(28); f.Call(g_fn_ini_close);
-    return f.Return();
-}
-
-GAME_METHOD(reset_pad, o_input, Create, 0)
-{
-    for (int32_t i = 0; i < kPadCount; ++i) {
-        f.Line(32); me[g_var_pad][i] = me[g_var_dpad][i];
-    }
-    f.Line(33); f.CallValue(me[g_var_save_pad]);
+    f.Line(firstLine + 1); f.CallValue(me[table.save]);
     return f.Return();
 }
 
