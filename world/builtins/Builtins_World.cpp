@@ -127,10 +127,6 @@ constexpr GameFunctionName kGameFunctions[] = {
 constexpr int32_t kGameFunctionCount = static_cast<int32_t>(sizeof(kGameFunctions) / sizeof(kGameFunctions[0]));
 static_assert(kGameFunctionCount == 100);
 
-// Holds the index of a builtin whose module is not built yet; it returns
-// undefined.
-void F_NotYetBuilt(RValue&, ZqObjectBase*, ZqObjectBase*, int, RValue*) {}
-
 template <typename Row>
 TSLBuiltinFunction FindIn(const Row* rows, int32_t count, const char* name)
 {
@@ -141,6 +137,9 @@ TSLBuiltinFunction FindIn(const Row* rows, int32_t count, const char* name)
     return nullptr;
 }
 
+// Every name of the group is in one of the tables below
+// (GameFunctionRegistration.HoldsTheGroupInItsOrder checks that none is left
+// without its function).
 TSLBuiltinFunction Implementation(const char* name)
 {
     if (TSLBuiltinFunction f = FindIn(g_InstanceBuiltins, g_InstanceBuiltinCount, name))
@@ -157,7 +156,7 @@ TSLBuiltinFunction Implementation(const char* name)
         return f;
     if (TSLBuiltinFunction f = FindIn(g_MotionPlanningBuiltins, g_MotionPlanningBuiltinCount, name))
         return f;
-    return F_NotYetBuilt;
+    return nullptr;
 }
 
 } // namespace
