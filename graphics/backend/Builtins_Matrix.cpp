@@ -255,6 +255,7 @@ BUILTIN(F_MatrixStackIsEmpty)
     RValue_FromReal(&r, g_MatrixStack.top == 0 ? 1.0 : 0.0);
 }
 
+// clang-format off
 const Builtin3DRow kMatrixRows[] = {
     {"matrix_get", F_MatrixGet, 1},
     {"matrix_set", F_MatrixSet, 2},
@@ -269,10 +270,14 @@ const Builtin3DRow kMatrixRows[] = {
 };
 
 const Builtin3DRow kMatrixStackRows[] = {
-    {"matrix_stack_push", F_MatrixStackPush, 0}, {"matrix_stack_pop", F_MatrixStackPop, 0},
-    {"matrix_stack_set", F_MatrixStackSet, 1},   {"matrix_stack_clear", F_MatrixStackClear, 0},
-    {"matrix_stack_top", F_MatrixStackTop, 0},   {"matrix_stack_is_empty", F_MatrixStackIsEmpty, 0},
+    {"matrix_stack_push", F_MatrixStackPush, 0},
+    {"matrix_stack_pop", F_MatrixStackPop, 0},
+    {"matrix_stack_set", F_MatrixStackSet, 1},
+    {"matrix_stack_clear", F_MatrixStackClear, 0},
+    {"matrix_stack_top", F_MatrixStackTop, 0},
+    {"matrix_stack_is_empty", F_MatrixStackIsEmpty, 0},
 };
+// clang-format on
 } // namespace
 
 std::span<const Builtin3DRow> Builtins_MatrixTable()
