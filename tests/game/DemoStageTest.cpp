@@ -639,20 +639,35 @@ TEST_F(DemoPlacedEnemyTest, ComeSpawnsAnEnemyOnItsLineInTheStateAsked)
     }
 }
 
+// What the HUD shows of Tarren and Kesh, and the stage that draws it.
+struct HudPlayers
+{
+    double two;
+    double rest[2], hp[2], mp[2], sp[2], wpn[2];
+};
+
+// One statement of game code a line, as the game writes it.
+// clang-format off
+GameValue HudStage(GameFunction& f, const HudPlayers& p)
+{
+    f.Line(1); global[g_var_time] = 1000;
+    f.Line(2); global[g_var_two] = p.two;
+    f.Line(3); global[g_var_role] = f.Array(0, 1);
+    f.Line(4); global[g_var_rest] = f.Array(p.rest[0], p.rest[1]);
+    f.Line(5); global[g_var_hp] = f.Array(p.hp[0], p.hp[1]);
+    f.Line(6); global[g_var_mp] = f.Array(p.mp[0], p.mp[1]);
+    f.Line(7); global[g_var_sp] = f.Array(p.sp[0], p.sp[1]);
+    f.Line(8); global[g_var_wpn] = f.Array(p.wpn[0], p.wpn[1]);
+    f.Line(9); return f.Script(tsl_Script_create, 0, 0, OBJ_o_stage);
+}
+// clang-format on
+
 // The two-player HUD of a room, drawn for real: panels, bars, weapon
 // count, an enemy bar and a combo.
 void HudSetUp(ZqObjectBase* self, ZqObjectBase* other)
 {
     GameFunction f(CODE_Object_o_logo_Create_0, self, other);
-    f.Line(1); global[g_var_time] = 1000;
-    f.Line(2); global[g_var_two] = 1;
-    f.Line(3); global[g_var_role] = f.Array(0, 1);
-    f.Line(4); global[g_var_rest] = f.Array(3, 2);
-    f.Line(5); global[g_var_hp] = f.Array(125, 70);
-    f.Line(6); global[g_var_mp] = f.Array(60, 20);
-    f.Line(7); global[g_var_sp] = f.Array(60, 35);
-    f.Line(8); global[g_var_wpn] = f.Array(0, 4);
-    f.Line(9); const GameValue stage = f.Script(tsl_Script_create, 0, 0, OBJ_o_stage);
+    const GameValue stage = HudStage(f, {1, {3, 2}, {125, 70}, {60, 20}, {60, 35}, {0, 4}});
     f.Line(10); const GameValue enemy = f.Script(tsl_Script_create, 160, 180, OBJ_o_enemy00a);
     f.Line(11); enemy[g_var_hp] = 100;
     f.Line(12); enemy[g_var_maxhp] = 300;
@@ -697,15 +712,7 @@ namespace {
 void GoPromptSetUp(ZqObjectBase* self, ZqObjectBase* other)
 {
     GameFunction f(CODE_Object_o_logo_Create_0, self, other);
-    f.Line(1); global[g_var_time] = 1000;
-    f.Line(2); global[g_var_two] = 0;
-    f.Line(3); global[g_var_role] = f.Array(0, 1);
-    f.Line(4); global[g_var_rest] = f.Array(3, 3);
-    f.Line(5); global[g_var_hp] = f.Array(125, 125);
-    f.Line(6); global[g_var_mp] = f.Array(60, 60);
-    f.Line(7); global[g_var_sp] = f.Array(0, 0);
-    f.Line(8); global[g_var_wpn] = f.Array(0, 0);
-    f.Line(9); f.Script(tsl_Script_create, 0, 0, OBJ_o_stage);
+    HudStage(f, {0, {3, 3}, {125, 125}, {60, 60}, {0, 0}, {0, 0}});
     f.Line(10); f.Script(tsl_Script_create, 0, 0, OBJ_o_go);
     f.Line(11); f.me[g_var_visible] = false;
 }
