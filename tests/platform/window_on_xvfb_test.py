@@ -32,6 +32,10 @@ class XWindowAttributes(ctypes.Structure):
                 ("override_redirect", ctypes.c_int), ("screen", ctypes.c_void_p)]
 
 
+X_ERROR_HANDLER = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
+IGNORE_X_ERRORS = X_ERROR_HANDLER(lambda display, error: 0)
+
+
 class Display:
     """The few Xlib and XTest calls the checks need."""
 
@@ -61,6 +65,10 @@ class Display:
         self.xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
         self.xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int,
                                                    ctypes.c_ulong]
+        # A window can close between XQueryTree and the next call on it; Xlib's
+        # default handler would end the whole test on that BadWindow.
+        self.x.XSetErrorHandler.argtypes = [X_ERROR_HANDLER]
+        self.x.XSetErrorHandler(IGNORE_X_ERRORS)
         self.display = self.x.XOpenDisplay(name.encode())
         if not self.display:
             raise RuntimeError(f"cannot open X display {name}")
