@@ -81,10 +81,11 @@ void Timing_PreciseSleep(int64_t us, bool precise)
     const int64_t start = Timing_GetTime();
     const int64_t end = start + us;
     // The coarse sleep may wake late; stopping one margin early keeps a late
-    // wake-up from costing a frame. The margin is then waited out in sleeps on
-    // the high-resolution timer that halve the time left, with messages pumped
-    // between them: no spin keeps a core busy, and a 10 ms margin costs a
-    // handful of wake-ups a frame rather than one every step.
+    // wake-up from costing a frame. The margin is then slept in one step on
+    // the high-resolution timer, which wakes within microseconds of its
+    // deadline, with messages pumped before and after it: each wake-up costs
+    // the main thread a switch and a pump, so the margin costs two, not one
+    // every few hundred microseconds. A sleep that ends early goes round again.
     const int64_t coarseMs = std::max<int64_t>((us - int64_t{g_SleepMargin} * 1000) / 1000, 0);
     if (coarseMs > 0)
         s_pSource->sleepMicroseconds(coarseMs * 1000);
@@ -94,8 +95,7 @@ void Timing_PreciseSleep(int64_t us, bool precise)
         const int64_t now = Timing_GetTime();
         if (now >= end || now < start)
             break;
-        const int64_t left = end - now;
-        s_pSource->sleepMicroseconds(std::max(std::min(left, kTimingMarginStep), left / 2));
+        s_pSource->sleepMicroseconds(end - now);
     }
 }
 

@@ -29,13 +29,10 @@ int64_t Timing_GetTime();
 int64_t Timing_GetStartReading();
 
 // Waits us microseconds (at most 3 s). Precise: a coarse sleep that stops one
-// sleep margin early, then, until the end is reached, messages pumped between
-// sleeps of half the time left (the last ones kTimingMarginStep or less).
+// sleep margin early, then messages pumped and the rest slept in one step,
+// again until the end is reached, and messages pumped once more.
 void Timing_PreciseSleep(int64_t us, bool precise);
 void Timing_Sleep(uint64_t us, bool precise);
 
 // The longest single wait.
 constexpr int64_t kTimingMaxSleep = 3000000;
-// Below twice this, the margin's last sleeps run to the end in steps of at
-// most this.
-constexpr int64_t kTimingMarginStep = 250;

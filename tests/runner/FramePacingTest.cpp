@@ -36,6 +36,7 @@ struct FakeClock
     int32_t pumps = 0;
     int64_t pumpCostUs = 50;
     int64_t readCostNs = 0; // each clock read moves the clock
+    int64_t sleepShortUs = 0; // each sleep wakes this much before its end
 };
 
 FakeClock s_clock;
@@ -54,7 +55,7 @@ int64_t FakeTickMilliseconds()
 void FakeSleep(int64_t us)
 {
     s_clock.sleeps.push_back(us);
-    s_clock.nowNs += us * 1000;
+    s_clock.nowNs += std::max<int64_t>(us - s_clock.sleepShortUs, 1) * 1000;
 }
 
 void FakePump()
@@ -163,33 +164,39 @@ TEST(FramePacingMath, VerticalBlankPacesOnlyNearWholeMultiplesBelowFive)
         EXPECT_EQ(FramePacing_VBlankInterval(c.refresh, c.target), c.interval) << c.refresh << "/" << c.target;
 }
 
-// The margin is waited out in sleeps with a pump before each, never by
-// reading the clock in a loop: every clock read after the coarse sleep is
-// followed by a pump and a sleep, or ends the wait. Each sleep halves what is
-// left, so a 10 ms margin wakes a handful of times, not forty.
-TEST_F(FramePacing, PreciseSleepStopsOneMarginEarlyThenHalvesTheRestPumpingBetween)
+// The margin is waited out in one sleep with a pump before and after it,
+// never by reading the clock in a loop: each wake-up costs the main thread a
+// switch and a pump, so the wait wakes twice, however long the margin.
+TEST_F(FramePacing, PreciseSleepStopsOneMarginEarlyThenSleepsTheRestInOneStep)
 {
     s_clock.pumpCostUs = 30;
     const int64_t start = Timing_GetTime();
     Timing_PreciseSleep(25000, true);
     const int64_t slept = Timing_GetTime() - start;
-    ASSERT_GE(s_clock.sleeps.size(), 2u);
+    ASSERT_EQ(s_clock.sleeps.size(), 2u);
     EXPECT_EQ(s_clock.sleeps[0], 15000);
-    EXPECT_LE(s_clock.sleeps.size(), 10u);
-    int64_t left = 10000;
-    for (size_t i = 1; i < s_clock.sleeps.size(); ++i) {
-        left -= s_clock.pumpCostUs;
-        EXPECT_GT(s_clock.sleeps[i], 0);
-        EXPECT_LE(s_clock.sleeps[i], std::max(left, kTimingMarginStep));
-        EXPECT_GE(s_clock.sleeps[i], std::min(left, kTimingMarginStep));
-        EXPECT_GE(s_clock.sleeps[i], left / 2);
-        left -= s_clock.sleeps[i];
-    }
-    // One pump before each step, and one after the last step: the wait is
-    // over by then, late by no more than that pump.
-    EXPECT_EQ(s_clock.pumps, static_cast<int32_t>(s_clock.sleeps.size()));
+    EXPECT_EQ(s_clock.sleeps[1], 10000 - s_clock.pumpCostUs);
+    EXPECT_EQ(s_clock.pumps, 2);
+    // Over by the last pump, late by no more than it.
     EXPECT_GE(slept, 25000);
     EXPECT_LE(slept, 25000 + s_clock.pumpCostUs);
+}
+
+// A sleep that wakes before its end (a signal, a host timer that rounds
+// down) does not end the wait early: the rest is slept again.
+TEST_F(FramePacing, PreciseSleepThatWakesEarlySleepsTheRestAgain)
+{
+    s_clock.pumpCostUs = 30;
+    s_clock.sleepShortUs = 400;
+    const int64_t start = Timing_GetTime();
+    Timing_PreciseSleep(25000, true);
+    const int64_t slept = Timing_GetTime() - start;
+    EXPECT_GE(slept, 25000);
+    EXPECT_LE(slept, 25000 + s_clock.pumpCostUs);
+    ASSERT_GE(s_clock.sleeps.size(), 3u);
+    for (size_t i = 2; i < s_clock.sleeps.size(); ++i)
+        EXPECT_LT(s_clock.sleeps[i], s_clock.sleeps[i - 1]);
+    EXPECT_EQ(s_clock.pumps, static_cast<int32_t>(s_clock.sleeps.size()));
 }
 
 TEST_F(FramePacing, PreciseSleepIsCappedAtThreeSecondsAndSkipsNothingToWait)
@@ -203,11 +210,11 @@ TEST_F(FramePacing, PreciseSleepIsCappedAtThreeSecondsAndSkipsNothingToWait)
     const int64_t slept = Timing_GetTime() - start;
     EXPECT_GE(slept, kTimingMaxSleep);
     EXPECT_LE(slept, kTimingMaxSleep + s_clock.pumpCostUs);
-    // A wait shorter than the margin has no coarse sleep: it starts halving.
+    // A wait shorter than the margin has no coarse sleep: one pump, then the rest.
     s_clock.sleeps.clear();
     Timing_PreciseSleep(4000, true);
     ASSERT_FALSE(s_clock.sleeps.empty());
-    EXPECT_EQ(s_clock.sleeps[0], (4000 - s_clock.pumpCostUs) / 2);
+    EXPECT_EQ(s_clock.sleeps[0], 4000 - s_clock.pumpCostUs);
 }
 
 TEST_F(FramePacing, FramesFollowTheRoomSpeedDespiteWork)
