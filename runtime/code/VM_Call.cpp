@@ -444,13 +444,8 @@ uint8_t* VM_CallScriptInline(CCode* code, int32_t n, uint8_t* sp, VMFrame* frame
     VM_RECORD_SET(record, pSelf, frame->pSelf);
     VM_RECORD_SET(record, pOther, frame->pOther);
     VM_RECORD_SET(record, pCode, frame->pCode);
-    VM_RECORD_SET(record, pBuffer, frame->pBuffer);
-    VM_RECORD_SET(record, pDebugTable, frame->pDebugTable);
-    VM_RECORD_SET(record, pSource, frame->pSource);
-    VM_RECORD_SET(record, pName, frame->pName);
     VM_RECORD_SET(record, pTry, nullptr);
     VM_RECORD_SET(record, pLocals, frame->pLocals);
-    VM_RECORD_SET(record, pSavedPrototype, nullptr);
 
     LoadCode(frame, code);
     VM_LocalCells_Open(frame, frame->pBuffer->m_localSlotCount);
@@ -525,9 +520,6 @@ uint8_t* VM_ReturnFromCall(uint8_t* sp, VMFrame* frame)
     frame->instruction = frame->pc < frame->length ? frame->pIndex[frame->pc / 4] : 0;
     // The caller stands at its call until the result is placed.
     frame->currentOffset = CallOffset(frame);
-    frame->pName = VM_RECORD_GET(record, pName);
-    frame->pDebugTable = static_cast<const VMBuffer*>(VM_RECORD_GET(record, pDebugTable));
-    frame->pSource = VM_RECORD_GET(record, pSource);
     const int32_t stackStart = VM_RECORD_GET(record, stackStart);
     frame->pLocals = VM_RECORD_GET(record, pLocals);
     frame->localsGiven = VM_RECORD_GET(record, localsGiven);

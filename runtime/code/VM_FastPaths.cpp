@@ -184,14 +184,7 @@ VMStep ReturnValue(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
 {
     if (frame->inlineDepth == 0 || sp + 16 > frame->pStackStart)
         return VM_RunHandler(op, sp, frame);
-    frame->currentOffset = op->offset;
-    const auto value = VM_Load<RValue>(sp);
-    VM_ReleaseLeftovers(frame, sp + 16, op->offset);
-    uint8_t* end = VM_ReturnFromCall(sp + 16, frame) - 16;
-    VM_Store(end, value);
-    if (g_VMUnwind.active || frame->pc >= frame->length)
-        return {end, nullptr};
-    return {end, frame->pDecoded + frame->instruction};
+    return VM_ReturnInline(op, sp + 16, frame, VM_Load<RValue>(sp));
 }
 
 // "call.i" of a bytecode script (its index decoded into local2, the
@@ -621,6 +614,27 @@ bool VM_WritesMemberOfSelf(const VMDecoded& decoded)
 }
 
 bool VM_StoresLocal(const VMDecoded& decoded) { return decoded.alone == PopLocal; }
+
+bool VM_ReturnsValue(const VMDecoded& decoded)
+{
+    return decoded.alone == ReturnValue;
+}
+
+bool VM_ConvertsToValue(const VMDecoded& decoded)
+{
+    return decoded.alone == ConvNumberToValue<int32_t> || decoded.alone == ConvNumberToValue<double>;
+}
+
+VMStep VM_ReturnInline(const VMDecoded* ret, uint8_t* sp, VMFrame* frame, const RValue& value)
+{
+    frame->currentOffset = ret->offset;
+    VM_ReleaseLeftovers(frame, sp, ret->offset);
+    uint8_t* end = VM_ReturnFromCall(sp, frame) - 16;
+    VM_Store(end, value);
+    if (g_VMUnwind.active || frame->pc >= frame->length)
+        return {end, nullptr};
+    return {end, frame->pDecoded + frame->instruction};
+}
 
 int32_t VM_PushesConstant(const uint8_t* code, const VMDecoded& decoded, double* value)
 {

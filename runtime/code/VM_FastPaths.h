@@ -46,6 +46,9 @@ bool VM_ReadsLocalElement(const VMDecoded& decoded);
 // "pushaf" (the element of the array value under the index).
 bool VM_ReadsElementOfTop(const VMDecoded& decoded);
 bool VM_WritesLocalElement(const VMDecoded& decoded);
+// "ret.v"; "conv.i.v" or "conv.d.v" (a number cell made a value).
+bool VM_ReturnsValue(const VMDecoded& decoded);
+bool VM_ConvertsToValue(const VMDecoded& decoded);
 int32_t VM_PushesConstant(const uint8_t* code, const VMDecoded& decoded, double* value);
 int32_t VM_BranchKind(const VMDecoded& decoded);
 
@@ -86,6 +89,10 @@ inline VMStep VM_JumpToTarget(const VMDecoded* op, uint8_t* sp, const VMFrame* f
 {
     return {sp, frame->pDecoded + op->target};
 }
+
+// Returns value (which holds its own reference) from an inline call at the
+// record ret of "ret.v", the stack at sp as the value left it.
+VMStep VM_ReturnInline(const VMDecoded* ret, uint8_t* sp, VMFrame* frame, const RValue& value);
 
 // The game quit at the record's branch: the block has ended there.
 inline VMStep VM_QuitAt(const VMDecoded* op, uint8_t* sp, VMFrame* frame)

@@ -23,7 +23,8 @@ constexpr int64_t VM_STACK_MAX_SIZE = int64_t{1} << 30;
 constexpr int32_t VM_CALL_DEPTH_LIMIT = 500000;
 
 // Heads the operand stack of a frame; holds the caller's state for a script
-// call made inside the loop.
+// call made inside the loop (what the caller's code gives, its name, buffer
+// and debug table, comes back from pCode).
 struct VMCallRecord
 {
     uint32_t marker;
@@ -35,13 +36,8 @@ struct VMCallRecord
     ZqObjectBase* pSelf;
     ZqObjectBase* pOther;
     CCode* pCode;
-    VMBuffer* pBuffer;
-    const void* pDebugTable;
-    const char* pSource;
-    const char* pName;
     void* pTry;
     ZqObjectBase* pLocals;
-    ZqObjectBase* pSavedPrototype;
 };
 
 // Who owns a frame's locals object: it was given (or the code runs without

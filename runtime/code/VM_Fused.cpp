@@ -15,7 +15,8 @@
 #include <cmath>
 #include <optional>
 
-namespace {
+namespace
+{
 
 // Where an operand of a fused run comes from: a push of a local or of an
 // "argumentN" (its own record), or a push of a constant (decoded into the
@@ -28,20 +29,16 @@ enum class Source
 };
 
 // The operand, when it is a real number.
-template <Source S> [[gnu::always_inline]] inline bool Number(VMFrame* frame, const VMDecoded* first, const VMDecoded* op, double& out)
+template <Source S>
+[[gnu::always_inline]] inline bool Number(VMFrame* frame, const VMDecoded* first, const VMDecoded* op, double& out)
 {
-    if constexpr (S == Source::Local)
-    {
+    if constexpr (S == Source::Local) {
         const RValue* cell = VM_LocalForRead(frame, op);
         return cell != nullptr && VM_RealOf(cell, out);
-    }
-    else if constexpr (S == Source::Argument)
-    {
+    } else if constexpr (S == Source::Argument) {
         const int32_t n = VM_ArgumentNumberOf(op->local2);
         return n >= 0 && n < frame->argCount && VM_RealOf(&frame->pArgs[n], out);
-    }
-    else
-    {
+    } else {
         out = first->number;
         return true;
     }
@@ -63,34 +60,56 @@ void StoreReal(RValue* cell, double number)
         RValue_ReleaseString(&old);
 }
 
-// Two pushes, an arithmetic instruction: the result on the stack; with
-// Store, then "pop.v.v" of it into a local.
-template <VMArith O, bool Store> struct ArithmeticOf
+// What follows an arithmetic on two pushed operands: nothing (the result
+// stays on the stack), "pop.v.v" into a local, that store and "b" (the end
+// of a loop's body), or "ret.v" from an inline call.
+enum class Then
 {
-    template <Source A, Source B> static VMStep Run(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
+    Push,
+    Store,
+    StoreAndBranch,
+    Return,
+};
+
+// Two pushes, an arithmetic instruction, then what T says.
+template <VMArith O, Then T>
+struct ArithmeticOf
+{
+    template <Source A, Source B>
+    static VMStep Run(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
     {
         double a;
         double b;
         if (!Number<A>(frame, op, op, a) || !Number<B>(frame, op, op + 1, b))
             return op->alone(op, sp, frame);
-        if constexpr (Store)
-        {
+        if constexpr (T == Then::Store || T == Then::StoreAndBranch) {
             RValue* cell = StoreCell(frame, op + 3);
             if (cell == nullptr)
                 return op->alone(op, sp, frame);
             StoreReal(cell, VM_Apply<O>(a, b));
-            return VM_Advance(op, sp, 4);
+            if constexpr (T == Then::Store)
+                return VM_Advance(op, sp, 4);
+            if (!VM_CountBranch(frame))
+                return VM_QuitAt(op + 4, sp, frame);
+            return VM_JumpToTarget(op + 4, sp, frame);
+        } else if constexpr (T == Then::Return) {
+            if (frame->inlineDepth == 0)
+                return op->alone(op, sp, frame);
+            return VM_ReturnInline(op + 3, sp, frame, RValue{{VM_Apply<O>(a, b)}, 0, VALUE_REAL});
+        } else {
+            if (!VM_HasRoom(sp, frame))
+                return op->alone(op, sp, frame);
+            return VM_Advance(op, VM_PushResult<VM_VAR, VM_VAR>(sp, VM_Apply<O>(a, b)), 3);
         }
-        if (!VM_HasRoom(sp, frame))
-            return op->alone(op, sp, frame);
-        return VM_Advance(op, VM_PushResult<VM_VAR, VM_VAR>(sp, VM_Apply<O>(a, b)), 3);
     }
 };
 
 // Two pushes, a comparison, "bt" (Want true) or "bf".
-template <int32_t Compare, bool Want> struct BranchOf
+template <int32_t Compare, bool Want>
+struct BranchOf
 {
-    template <Source A, Source B> static VMStep Run(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
+    template <Source A, Source B>
+    static VMStep Run(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
     {
         double a;
         double b;
@@ -104,35 +123,36 @@ template <int32_t Compare, bool Want> struct BranchOf
     }
 };
 
-template <typename Of> VMOperation ForSources(Source a, Source b)
+template <typename Of>
+VMOperation ForSources(Source a, Source b)
 {
     constexpr Source l = Source::Local;
     constexpr Source g = Source::Argument;
-    switch (b)
-    {
+    switch (b) {
     case Source::Local: return a == l ? Of::template Run<l, l> : Of::template Run<g, l>;
     case Source::Argument: return a == l ? Of::template Run<l, g> : Of::template Run<g, g>;
-    case Source::Constant: return a == l ? Of::template Run<l, Source::Constant> : Of::template Run<g, Source::Constant>;
+    case Source::Constant:
+        return a == l ? Of::template Run<l, Source::Constant> : Of::template Run<g, Source::Constant>;
     }
     return nullptr;
 }
 
-template <bool Store> VMOperation ArithmeticFor(VMArith o, Source a, Source b)
+template <Then T>
+VMOperation ArithmeticFor(VMArith o, Source a, Source b)
 {
-    switch (o)
-    {
-    case VMArith::Add: return ForSources<ArithmeticOf<VMArith::Add, Store>>(a, b);
-    case VMArith::Sub: return ForSources<ArithmeticOf<VMArith::Sub, Store>>(a, b);
-    case VMArith::Mul: return ForSources<ArithmeticOf<VMArith::Mul, Store>>(a, b);
-    case VMArith::Div: return ForSources<ArithmeticOf<VMArith::Div, Store>>(a, b);
+    switch (o) {
+    case VMArith::Add: return ForSources<ArithmeticOf<VMArith::Add, T>>(a, b);
+    case VMArith::Sub: return ForSources<ArithmeticOf<VMArith::Sub, T>>(a, b);
+    case VMArith::Mul: return ForSources<ArithmeticOf<VMArith::Mul, T>>(a, b);
+    case VMArith::Div: return ForSources<ArithmeticOf<VMArith::Div, T>>(a, b);
     }
     return nullptr;
 }
 
-template <bool Want> VMOperation BranchFor(int32_t compare, Source a, Source b)
+template <bool Want>
+VMOperation BranchFor(int32_t compare, Source a, Source b)
 {
-    switch (compare)
-    {
+    switch (compare) {
     case 1: return ForSources<BranchOf<1, Want>>(a, b);
     case 2: return ForSources<BranchOf<2, Want>>(a, b);
     case 3: return ForSources<BranchOf<3, Want>>(a, b);
@@ -188,6 +208,37 @@ VMStep LocalMethodCall(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
     return {next, frame->pDecoded + frame->instruction};
 }
 
+// push.l o; push.l o; push.v m #-9; call.v #n, with the arguments below: as
+// LocalMethodCall, the self value read from the local instead of the stack
+// (the local holds it while the call is set up, as its copy would).
+VMStep ReceiverMethodCall(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
+{
+    const VMDecoded* call = op + 3;
+    const int32_t n = VM_CallArgumentCount(VM_Load<uint32_t>(frame->pCodeBytes + call->offset));
+    const bool inputs = sp + int64_t{n} * 16 <= frame->pStackStart && VM_HasRoom(sp, frame);
+    ZqObjectBase* object = inputs ? LocalStruct(frame, op) : nullptr;
+    CScriptRef* method = object != nullptr ? VM_MethodMember(object, VM_OperandVariable(frame, op + 2)) : nullptr;
+    if (method == nullptr)
+        return op->alone(op, sp, frame);
+    GC_WriteBarrier(GC_RootTop(), object);
+    frame->currentOffset = call->offset;
+    frame->pc = call->next;
+    frame->instruction = static_cast<int32_t>(call - frame->pDecoded) + 1;
+    const RValue selfValue = *VM_LocalForRead(frame, op);
+    uint8_t* next = VM_CallMethod(method, selfValue, n, sp, frame);
+    if (g_VMUnwind.active || frame->pc >= frame->length)
+        return {next, nullptr};
+    return {next, frame->pDecoded + frame->instruction};
+}
+
+// push c; conv.d.v (or conv.i.v); ret.v from an inline call.
+VMStep ReturnConstant(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
+{
+    if (frame->inlineDepth == 0)
+        return op->alone(op, sp, frame);
+    return VM_ReturnInline(op + 2, sp, frame, RValue{{op->number}, 0, VALUE_REAL});
+}
+
 // push.l o; pop.v.v x #-9: the value on the stack into o.x.
 VMStep LocalMemberWrite(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
 {
@@ -224,13 +275,18 @@ bool LocalIndex(VMFrame* frame, const VMDecoded* op, int32_t& index)
     return true;
 }
 
+// The element that push.l i; conv.v.i; push.v a[] #-7 pushes (a holdable
+// value), null when the handlers must do it.
+const RValue* ArrayElement(VMFrame* frame, const VMDecoded* op)
+{
+    int32_t index;
+    return LocalIndex(frame, op, index) ? VM_LocalElementForRead(frame, op + 2, index) : nullptr;
+}
+
 // push.l i; conv.v.i; push.v a[] #-7: a[i] on the stack.
 VMStep LocalIndexedRead(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
 {
-    int32_t index;
-    const RValue* element = VM_HasRoom(sp, frame) && LocalIndex(frame, op, index)
-                                ? VM_LocalElementForRead(frame, op + 2, index)
-                                : nullptr;
+    const RValue* element = VM_HasRoom(sp, frame) ? ArrayElement(frame, op) : nullptr;
     if (element == nullptr)
         return op->alone(op, sp, frame);
     return VM_Advance(op, VM_PushCopy(sp, element), 3);
@@ -285,20 +341,115 @@ VMOperation MemberUpdateFor(VMArith o, Source b)
     return nullptr;
 }
 
-// push.l i; conv.v.i; push.v a[] #-7; push.l j; conv.v.i; pushaf: a[i][j]
-// on the stack, without the row a[i] on it.
-VMStep LocalIndexedRead2(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
+// The element that push.l i; conv.v.i; push.v a[] #-7; push.l j; conv.v.i;
+// pushaf pushes (a holdable value), null when the handlers must do it.
+const RValue* GridElement(VMFrame* frame, const VMDecoded* op)
 {
     int32_t i;
     int32_t j;
-    const RValue* grid = VM_HasRoom(sp, frame) && LocalIndex(frame, op, i) && LocalIndex(frame, op + 3, j)
-                             ? VM_LocalForRead(frame, op + 2)
-                             : nullptr;
+    const RValue* grid =
+        LocalIndex(frame, op, i) && LocalIndex(frame, op + 3, j) ? VM_LocalForRead(frame, op + 2) : nullptr;
     const RValue* row = grid != nullptr ? VM_ElementOf(grid, i) : nullptr;
     const RValue* element = row != nullptr ? VM_ElementOf(row, j) : nullptr;
-    if (element == nullptr || !VM_Holdable(element))
+    return element != nullptr && VM_Holdable(element) ? element : nullptr;
+}
+
+// a[i][j] on the stack, without the row a[i] on it.
+VMStep LocalIndexedRead2(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
+{
+    const RValue* element = VM_HasRoom(sp, frame) ? GridElement(frame, op) : nullptr;
+    if (element == nullptr)
         return op->alone(op, sp, frame);
     return VM_Advance(op, VM_PushCopy(sp, element), 6);
+}
+
+// The number operand that a run of instructions pushes, read without
+// pushing it: an element of a local array, of an array of arrays, or an
+// arithmetic on a local and a second operand (its constant in the record
+// of the run before, outer).
+struct ElementOperand
+{
+    static constexpr int32_t kLength = 3;
+    static bool Read(VMFrame* frame, const VMDecoded*, const VMDecoded* op, double& out)
+    {
+        const RValue* element = ArrayElement(frame, op);
+        return element != nullptr && VM_RealOf(element, out);
+    }
+};
+
+struct GridOperand
+{
+    static constexpr int32_t kLength = 6;
+    static bool Read(VMFrame* frame, const VMDecoded*, const VMDecoded* op, double& out)
+    {
+        const RValue* element = GridElement(frame, op);
+        return element != nullptr && VM_RealOf(element, out);
+    }
+};
+
+template <VMArith O, Source B>
+struct ArithmeticOperand
+{
+    static constexpr int32_t kLength = 3;
+    static bool Read(VMFrame* frame, const VMDecoded* outer, const VMDecoded* op, double& out)
+    {
+        double a;
+        double b;
+        if (!Number<Source::Local>(frame, op, op, a) || !Number<B>(frame, outer, op + 1, b))
+            return false;
+        out = VM_Apply<O>(a, b);
+        return true;
+    }
+};
+
+// push.l a; a run that pushes a number R; op; pop.v.v t: t = a op R.
+template <VMArith O, typename R>
+VMStep LocalWithOperand(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
+{
+    double a;
+    double b;
+    RValue* cell = nullptr;
+    if (!Number<Source::Local>(frame, op, op, a) || !R::Read(frame, op, op + 1, b) ||
+        (cell = StoreCell(frame, op + R::kLength + 2)) == nullptr)
+        return op->alone(op, sp, frame);
+    StoreReal(cell, VM_Apply<O>(a, b));
+    return VM_Advance(op, sp, R::kLength + 3);
+}
+
+template <typename R>
+VMOperation LocalWithOperandFor(VMArith o)
+{
+    switch (o) {
+    case VMArith::Add: return LocalWithOperand<VMArith::Add, R>;
+    case VMArith::Sub: return LocalWithOperand<VMArith::Sub, R>;
+    case VMArith::Mul: return LocalWithOperand<VMArith::Mul, R>;
+    case VMArith::Div: return LocalWithOperand<VMArith::Div, R>;
+    }
+    return nullptr;
+}
+
+template <Source B>
+VMOperation LocalWithArithmeticFor(VMArith outer, VMArith inner)
+{
+    switch (inner) {
+    case VMArith::Add: return LocalWithOperandFor<ArithmeticOperand<VMArith::Add, B>>(outer);
+    case VMArith::Sub: return LocalWithOperandFor<ArithmeticOperand<VMArith::Sub, B>>(outer);
+    case VMArith::Mul: return LocalWithOperandFor<ArithmeticOperand<VMArith::Mul, B>>(outer);
+    case VMArith::Div: return LocalWithOperandFor<ArithmeticOperand<VMArith::Div, B>>(outer);
+    }
+    return nullptr;
+}
+
+// push.l x; push.l i; conv.v.i; pop.v.v a[] #-7: a[i] = x for an x that
+// holds no reference.
+VMStep LocalIntoElement(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
+{
+    const RValue* value = VM_LocalForRead(frame, op);
+    int32_t index;
+    if (value == nullptr || RValue_KindOwnsReference(value->kind) || RValue_GetKind(value) == VALUE_UNSET ||
+        !LocalIndex(frame, op + 1, index) || !VM_StoreLocalElement(frame, op + 3, index, *value))
+        return op->alone(op, sp, frame);
+    return VM_Advance(op, sp, 4);
 }
 
 // push.l i; conv.v.i; pop.v.v a[] #-7: the value on the stack into a[i].
@@ -312,7 +463,8 @@ VMStep LocalIndexedWrite(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
 }
 
 // push c; op on the value on the stack and c.
-template <VMArith O> VMStep TopArithmetic(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
+template <VMArith O>
+VMStep TopArithmetic(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
 {
     double a;
     if (sp + 16 > frame->pStackStart || !VM_ReadNumber<VM_VAR>(sp, a))
@@ -322,8 +474,7 @@ template <VMArith O> VMStep TopArithmetic(const VMDecoded* op, uint8_t* sp, VMFr
 
 VMOperation TopArithmeticFor(VMArith o)
 {
-    switch (o)
-    {
+    switch (o) {
     case VMArith::Add: return TopArithmetic<VMArith::Add>;
     case VMArith::Sub: return TopArithmetic<VMArith::Sub>;
     case VMArith::Mul: return TopArithmetic<VMArith::Mul>;
@@ -334,7 +485,8 @@ VMOperation TopArithmeticFor(VMArith o)
 
 // An arithmetic instruction on the two cells on the stack, then pop.v.v of
 // its value result into a local.
-template <VMArith O, int32_t Left, int32_t Right> VMStep StackArithmeticStore(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
+template <VMArith O, int32_t Left, int32_t Right>
+VMStep StackArithmeticStore(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
 {
     constexpr int32_t rightSize = VM_NumberCellSize(Right);
     constexpr int32_t inputs = rightSize + VM_NumberCellSize(Left);
@@ -349,7 +501,8 @@ template <VMArith O, int32_t Left, int32_t Right> VMStep StackArithmeticStore(co
 }
 
 // A comparison of the two cells on the stack, then bt or bf.
-template <int32_t Left, int32_t Right, bool Want> VMStep StackBranch(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
+template <int32_t Left, int32_t Right, bool Want>
+VMStep StackBranch(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
 {
     constexpr int32_t rightSize = VM_NumberCellSize(Right);
     constexpr int32_t inputs = rightSize + VM_NumberCellSize(Left);
@@ -367,13 +520,13 @@ template <int32_t Left, int32_t Right, bool Want> VMStep StackBranch(const VMDec
 
 // The type pairs (left, right) of stack operands that the fused operations
 // take: a value with a value, a double or an int32.
-template <template <int32_t, int32_t> class Make> VMOperation ForPair(int32_t left, int32_t right)
+template <template <int32_t, int32_t> class Make>
+VMOperation ForPair(int32_t left, int32_t right)
 {
     constexpr int32_t d = VM_DOUBLE;
     constexpr int32_t i = VM_INT;
     constexpr int32_t v = VM_VAR;
-    switch (left * 16 + right)
-    {
+    switch (left * 16 + right) {
     case v * 16 + v: return Make<v, v>::kOperation;
     case v * 16 + d: return Make<v, d>::kOperation;
     case v * 16 + i: return Make<v, i>::kOperation;
@@ -383,17 +536,21 @@ template <template <int32_t, int32_t> class Make> VMOperation ForPair(int32_t le
     }
 }
 
-template <VMArith O> struct StackStoreOf
+template <VMArith O>
+struct StackStoreOf
 {
-    template <int32_t Left, int32_t Right> struct Make
+    template <int32_t Left, int32_t Right>
+    struct Make
     {
         static constexpr VMOperation kOperation = StackArithmeticStore<O, Left, Right>;
     };
 };
 
-template <bool Want> struct StackBranchOf
+template <bool Want>
+struct StackBranchOf
 {
-    template <int32_t Left, int32_t Right> struct Make
+    template <int32_t Left, int32_t Right>
+    struct Make
     {
         static constexpr VMOperation kOperation = StackBranch<Left, Right, Want>;
     };
@@ -401,8 +558,7 @@ template <bool Want> struct StackBranchOf
 
 VMOperation StackArithmeticStoreFor(VMArith o, int32_t left, int32_t right)
 {
-    switch (o)
-    {
+    switch (o) {
     case VMArith::Add: return ForPair<StackStoreOf<VMArith::Add>::Make>(left, right);
     case VMArith::Sub: return ForPair<StackStoreOf<VMArith::Sub>::Make>(left, right);
     case VMArith::Mul: return ForPair<StackStoreOf<VMArith::Mul>::Make>(left, right);
@@ -415,7 +571,9 @@ VMOperation StackArithmeticStoreFor(VMArith o, int32_t left, int32_t right)
 class Instructions
 {
 public:
-    Instructions(const uint8_t* code, int32_t count, VMDecoded* decoded) : m_code(code), m_count(count), m_decoded(decoded) {}
+    Instructions(const uint8_t* code, int32_t count, VMDecoded* decoded)
+        : m_code(code), m_count(count), m_decoded(decoded)
+    {}
 
     bool Has(int32_t n) const { return n < m_count; }
     uint32_t Word(int32_t n) const { return VM_Load<uint32_t>(m_code + m_decoded[n].offset); }
@@ -472,6 +630,9 @@ public:
         return static_cast<int32_t>(VM_Load<uint32_t>(m_code + m_decoded[n].offset + 4) & 0x7ffffff);
     }
     int32_t LocalSlot(int32_t n) const { return m_decoded[n].local; }
+    const VMDecoded& Record(int32_t n) const { return m_decoded[n]; }
+    // Instruction n is an unconditional branch.
+    bool Jumps(int32_t n) const { return Has(n) && VM_BranchKind(m_decoded[n]) == 1; }
     bool Is(int32_t n, bool (*test)(const VMDecoded&)) const { return Has(n) && test(m_decoded[n]); }
 
 private:
@@ -511,6 +672,9 @@ VMOperation FuseMemberUpdate(const Instructions& run, int32_t read, int32_t writ
 // array at its index.
 VMOperation FuseLocal(const Instructions& run, int32_t n, double& number)
 {
+    if (run.Is(n + 1, VM_PushesLocal) && run.LocalSlot(n) == run.LocalSlot(n + 1) &&
+        run.Is(n + 2, VM_ReadsMemberOfTop) && run.CallsValue(n + 3))
+        return ReceiverMethodCall;
     if (run.Is(n + 1, VM_ReadsMemberOfTop) && run.Is(n + 4, VM_PushesLocal) && run.LocalSlot(n) == run.LocalSlot(n + 4))
         if (VMOperation update = FuseMemberUpdate<Holder::Local>(run, n + 1, n + 5, number))
             return update;
@@ -527,6 +691,37 @@ VMOperation FuseLocal(const Instructions& run, int32_t n, double& number)
     return run.Is(n + 2, VM_WritesLocalElement) ? LocalIndexedWrite : nullptr;
 }
 
+// Runs starting with two pushes of locals whose second starts a run that
+// pushes one number: the number with the first local, stored into a local;
+// the first local stored into an element of a local array.
+VMOperation FuseLocalWithRun(const Instructions& run, int32_t n, double& number)
+{
+    double unused = 0;
+    const VMOperation second = run.Is(n + 1, VM_PushesLocal) ? FuseLocal(run, n + 1, unused) : nullptr;
+    if (second == LocalIndexedWrite)
+        return LocalIntoElement;
+    const int32_t length = second == LocalIndexedRead2 ? GridOperand::kLength : ElementOperand::kLength;
+    const std::optional<VMArith> o = run.Arithmetic(n + 1 + length, VM_VAR, VM_VAR);
+    if (!o || !run.Is(n + 2 + length, VM_StoresLocal) || !run.Is(n + 1, VM_PushesLocal))
+        return nullptr;
+    if (second == LocalIndexedRead)
+        return LocalWithOperandFor<ElementOperand>(*o);
+    if (second == LocalIndexedRead2)
+        return LocalWithOperandFor<GridOperand>(*o);
+    if (second != nullptr)
+        return nullptr;
+    int32_t right = 0;
+    double constant = 0;
+    const std::optional<Source> b = run.Pushes(n + 2, &right, &constant);
+    const std::optional<VMArith> inner =
+        b && *b != Source::Argument ? run.Arithmetic(n + 3, VM_VAR, right) : std::nullopt;
+    if (!inner)
+        return nullptr;
+    number = constant;
+    return *b == Source::Local ? LocalWithArithmeticFor<Source::Local>(*o, *inner)
+                               : LocalWithArithmeticFor<Source::Constant>(*o, *inner);
+}
+
 // Runs starting with a push of a local or an argument: an arithmetic or a
 // comparison with a second one or a constant.
 VMOperation FuseOperands(const Instructions& run, int32_t n, Source first, VMDecoded& decoded)
@@ -535,9 +730,13 @@ VMOperation FuseOperands(const Instructions& run, int32_t n, Source first, VMDec
     const std::optional<Source> second = run.Pushes(n + 1, &right, &decoded.number);
     if (!second)
         return nullptr;
-    if (const std::optional<VMArith> o = run.Arithmetic(n + 2, VM_VAR, right))
-        return run.Is(n + 3, VM_StoresLocal) ? ArithmeticFor<true>(*o, first, *second)
-                                             : ArithmeticFor<false>(*o, first, *second);
+    if (const std::optional<VMArith> o = run.Arithmetic(n + 2, VM_VAR, right)) {
+        if (run.Is(n + 3, VM_StoresLocal))
+            return run.Jumps(n + 4) ? ArithmeticFor<Then::StoreAndBranch>(*o, first, *second)
+                                    : ArithmeticFor<Then::Store>(*o, first, *second);
+        return run.Is(n + 3, VM_ReturnsValue) ? ArithmeticFor<Then::Return>(*o, first, *second)
+                                              : ArithmeticFor<Then::Push>(*o, first, *second);
+    }
     const int32_t branch = run.Conditional(n + 3);
     if (!run.Comparison(n + 2, VM_VAR, right) || branch == 0)
         return nullptr;
@@ -551,8 +750,10 @@ VMOperation FuseStack(const Instructions& run, int32_t n, VMDecoded& decoded)
 {
     int32_t constantType = 0;
     const std::optional<Source> pushed = run.Pushes(n, &constantType, &decoded.number);
-    if (pushed)
-    {
+    if (pushed) {
+        if (pushed == Source::Constant && run.Is(n + 1, VM_ConvertsToValue) &&
+            VM_FirstType(run.Word(n + 1)) == constantType && run.Is(n + 2, VM_ReturnsValue))
+            return ReturnConstant;
         const std::optional<VMArith> o =
             pushed == Source::Constant ? run.Arithmetic(n + 1, VM_VAR, constantType) : std::nullopt;
         return o ? TopArithmeticFor(*o) : nullptr;
@@ -569,27 +770,34 @@ VMOperation FuseStack(const Instructions& run, int32_t n, VMDecoded& decoded)
                        : ForPair<StackBranchOf<false>::Make>(left, right);
 }
 
+// Instruction n, a push of a local, starts a fused run.
+bool StartsRun(const Instructions& run, int32_t n)
+{
+    VMDecoded scratch = run.Record(n);
+    return FuseLocalWithRun(run, n, scratch.number) != nullptr || FuseLocal(run, n, scratch.number) != nullptr ||
+           FuseOperands(run, n, Source::Local, scratch) != nullptr;
+}
+
 } // namespace
 
 void VM_FuseInstructions(const uint8_t* code, int32_t count, VMDecoded* decoded)
 {
     const Instructions run(code, count, decoded);
-    for (int32_t n = 0; n < count; ++n)
-    {
+    for (int32_t n = 0; n < count; ++n) {
         int32_t type = 0;
         double constant = 0;
         const std::optional<Source> first = run.Pushes(n, &type, &constant);
         VMOperation fused = nullptr;
         if (first == Source::Local)
+            fused = FuseLocalWithRun(run, n, decoded[n].number);
+        if (fused == nullptr && first == Source::Local)
             fused = FuseLocal(run, n, decoded[n].number);
         if (fused == nullptr && run.Is(n, VM_ReadsMemberOfSelf))
             fused = FuseMemberUpdate<Holder::Self>(run, n, n + 3, decoded[n].number);
         if (fused == nullptr && (first == Source::Local || first == Source::Argument))
             fused = FuseOperands(run, n, *first, decoded[n]);
         // A pair gives way to a run that its second push starts.
-        double unused = 0;
-        if (fused == nullptr && first == Source::Local && run.Is(n + 1, VM_PushesLocal) &&
-            FuseLocal(run, n + 1, unused) == nullptr)
+        if (fused == nullptr && first == Source::Local && run.Is(n + 1, VM_PushesLocal) && !StartsRun(run, n + 1))
             fused = LocalPair;
         if (fused == nullptr)
             fused = FuseStack(run, n, decoded[n]);

@@ -597,13 +597,8 @@ void VMExec(CCode* code, ZqObjectBase* self, ZqObjectBase* other, RValue* result
     VM_RECORD_SET(header, pSelf, nullptr);
     VM_RECORD_SET(header, pOther, nullptr);
     VM_RECORD_SET(header, pCode, nullptr);
-    VM_RECORD_SET(header, pBuffer, nullptr);
-    VM_RECORD_SET(header, pDebugTable, nullptr);
-    VM_RECORD_SET(header, pSource, nullptr);
-    VM_RECORD_SET(header, pName, nullptr);
     VM_RECORD_SET(header, pTry, nullptr);
     VM_RECORD_SET(header, pLocals, nullptr);
-    VM_RECORD_SET(header, pSavedPrototype, nullptr);
     frame.pStackStart = header;
 
     ZqObjectBase* savedSelf = g_pCurrentSelf;

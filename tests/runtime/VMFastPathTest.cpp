@@ -110,6 +110,20 @@ std::string Grid(const std::string& i, const std::string& j)
 // g[i][j] of Grid as a script reads it.
 const std::string kGridRead = "push.l.v $i$\nconv.v.i\npush.v $g$[] #-7\npush.l.v $j$\nconv.v.i\npushaf\nret.v";
 
+// s := s + g[i][j] of Grid (s starting at 1), s returned.
+const std::string kAddGrid = "push.d 1\npop.v.d $s$ #-7\npush.l.v $s$\npush.l.v $i$\nconv.v.i\npush.v $g$[] #-7\n"
+                             "push.l.v $j$\nconv.v.i\npushaf\nadd.v.v\npop.v.v $s$ #-7\npush.l.v $s$\nret.v";
+// t := 2 + a[0] of kContainers' array a, t returned.
+const std::string kAddElement = "push.d 2\npop.v.d $n$ #-7\npush.d 0\npop.v.d $k$ #-7\npush.l.v $n$\n"
+                                "push.l.v $k$\nconv.v.i\npush.v $a$[] #-7\nadd.v.v\npop.v.v $t$ #-7\n"
+                                "push.l.v $t$\nret.v";
+// s := s + i * 0.5, s returned.
+const std::string kAddHalf = "push.l.v $s$\npush.l.v $i$\npush.d 0.5\nmul.d.v\nadd.v.v\npop.v.v $s$ #-7\n"
+                             "push.l.v $s$\nret.v";
+// a[i] := x, a[i] returned.
+const std::string kStoreElement = "push.l.v $x$\npush.l.v $i$\nconv.v.i\npop.v.v $a$[] #-7\npush.l.v $i$\n"
+                                  "conv.v.i\npush.v $a$[] #-7\nret.v";
+
 // Branches to a result of 1 or 2.
 const std::string kChoice = "push.d 1\nconv.d.v\nret.v\nno:\npush.d 2\nconv.d.v\nret.v";
 
@@ -167,6 +181,33 @@ TEST_F(VMFastPaths, GiveTheOutcomeOfTheGenericHandlers)
         Grid("0", "0") + "push.i.i 0\npush.v $g$[] #-7\npush.i.i 1\npushaf\nret.v",
         // Discarded values of each kind.
         Grid("0", "0") + "push.l.v $g$\npopz.v\npush.s \"x\"\nconv.s.v\npopz.v\npush.l.v $i$\nret.v",
+        // A local with an element, a grid cell or an arithmetic on locals,
+        // stored: numbers, a string either side, a missing element.
+        Grid("0", "0") + kAddGrid,
+        Grid("0", "1") + kAddGrid,
+        Grid("0", "5") + kAddGrid,
+        Grid("0", "0") + "push.s \"u\"\npop.v.s $s$ #-7\n" + kAddGrid.substr(kAddGrid.find("push.l.v $s$")),
+        kContainers + "push.d 4\nconv.d.v\npush.i.i 0\npop.v.v $a$[] #-7\n" + kAddElement,
+        kContainers + "push.s \"q\"\nconv.s.v\npush.i.i 0\npop.v.v $a$[] #-7\n" + kAddElement,
+        kContainers + kAddElement,
+        "push.d 3\npop.v.d $i$ #-7\npush.d 1\npop.v.d $s$ #-7\n" + kAddHalf,
+        "push.s \"3\"\npop.v.s $i$ #-7\npush.d 1\npop.v.d $s$ #-7\n" + kAddHalf,
+        "push.d 3\npop.v.d $i$ #-7\npush.s \"1\"\npop.v.s $s$ #-7\n" + kAddHalf,
+        "push.d 3\npop.v.d $i$ #-7\npush.d 8\npop.v.d $s$ #-7\npush.l.v $s$\npush.l.v $i$\npush.l.v $i$\n"
+        "sub.v.v\ndiv.v.v\npop.v.v $t$ #-7\npush.l.v $t$\nret.v",
+        // A local stored into an element: a number, a string, an index past
+        // the end and below it, an array that is no local array.
+        kContainers + "push.d 4\npop.v.d $x$ #-7\npush.d 2\npop.v.d $i$ #-7\n" + kStoreElement,
+        kContainers + "push.s \"w\"\npop.v.s $x$ #-7\npush.d 0\npop.v.d $i$ #-7\n" + kStoreElement,
+        kContainers + "push.d 4\npop.v.d $x$ #-7\npush.d -1\npop.v.d $i$ #-7\n" + kStoreElement,
+        kContainers + "push.d 4\npop.v.d $x$ #-7\npush.d 1\npop.v.d $a$ #-7\npush.d 0\npop.v.d $i$ #-7\n" +
+            kStoreElement,
+        // A counted loop whose body ends in an increment and a jump back; an
+        // increment of a string.
+        "push.d 0\npop.v.d $i$ #-7\nloop:\npush.l.v $i$\npush.d 5\nset.d.v lt\nbf done\n"
+        "push.l.v $i$\npush.i.i 1\nadd.i.v\npop.v.v $i$ #-7\nb loop\ndone:\npush.l.v $i$\nret.v",
+        "push.s \"a\"\npop.v.s $i$ #-7\npush.l.v $i$\npush.s \"b\"\nadd.s.v\npop.v.v $i$ #-7\nb done\n"
+        "push.d 9\nconv.d.v\nret.v\ndone:\npush.l.v $i$\nret.v",
     };
     for (const std::string& listing : listings)
         EXPECT_EQ(Run(listing, false), Run(listing, true)) << listing;
@@ -260,6 +301,28 @@ TEST_F(VMFastPaths, EachCallLevelKeepsItsOwnLocals)
     for (const bool underDebugger : {false, true})
         EXPECT_EQ(Run("push.d 40\nconv.d.v\ncall.i 100000 #1\nret.v", underDebugger).value,
                   "0:" + std::to_string(10.0 * 40 * 41 / 2 + 299));
+}
+
+// Scripts that return a sum of their arguments or a constant, called with
+// numbers, strings and too few arguments.
+TEST_F(VMFastPaths, ReturnsOfSumsAndConstantsGiveTheOutcomeOfTheGenericHandlers)
+{
+    m_scripts.Add({{"push.v $argument0$ #-15\npush.v $argument1$ #-15\nadd.v.v\nret.v", 2},
+                   {"push.d 2.5\nconv.d.v\nret.v", 0},
+                   {"push.i.i 7\nconv.i.v\nret.v", 0}});
+    const std::pair<std::string, std::string> cases[] = {
+        {"push.d 2\nconv.d.v\npush.d 3\nconv.d.v\ncall.i 100000 #2\nret.v", "0:5.000000"},
+        {"push.s \"b\"\nconv.s.v\npush.s \"a\"\nconv.s.v\ncall.i 100000 #2\nret.v", "1:ab"},
+        {"push.d 3\nconv.d.v\ncall.i 100000 #1\nret.v", ""},
+        {"call.i 100001 #0\ncall.i 100002 #0\nadd.v.v\nret.v", "0:9.500000"},
+    };
+    for (const auto& [listing, expected] : cases) {
+        const Outcome fast = Run(listing, false);
+        EXPECT_EQ(fast, Run(listing, true)) << listing;
+        if (!expected.empty()) {
+            EXPECT_EQ(fast.value, expected) << listing;
+        }
+    }
 }
 
 TEST_F(VMFastPaths, LocalsAreMadeOnTheFirstWriteToOne)
