@@ -79,12 +79,13 @@ void QueryMsaaSupport()
         }
 }
 
-// The built-in device objects: white and screen textures, built-in shaders
-// and layouts, and the game's shaders.
+// The built-in device objects: white and screen textures and the game's
+// shaders; the built-in shaders and layouts of an earlier device go, and
+// this one's are made on first use.
 void CreateBuiltinObjects()
 {
     Graphics_CreateBuiltinTextures();
-    Graphics_CreateBuiltinShaders();
+    Builtin_ReleaseShaders();
     Shader_RestoreDeviceObjects();
     StateManager::MarkDirty(0xFFFFFFFFu);
     D().deviceReady = 1;
