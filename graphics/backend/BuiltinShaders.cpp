@@ -5,6 +5,7 @@
 #include "graphics/backend/GraphicsDisplay.h"
 #include "graphics/backend/VertexFormat.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -176,6 +177,9 @@ const GpuInputElementDesc kLayout36[] = {{"POSITION", 0, GpuFormat::R32G32B32_Fl
                                          {"COLOR", 0, GpuFormat::R8G8B8A8_UNorm, 0, 24},
                                          {"TEXCOORD", 0, GpuFormat::R32G32_Float, 0, 28}};
 
+// Each object is made on its first use (a game draws with few of the
+// shader variants, and each compile costs a software rasteriser a good part
+// of its start-up); one that failed is not tried again on the same device.
 struct BuiltinSet
 {
     GpuVertexShader* vs[BUILTIN_SHADER_COUNT] = {};
@@ -183,6 +187,9 @@ struct BuiltinSet
     GpuInputLayout* layout16 = nullptr;
     GpuInputLayout* layout24 = nullptr;
     GpuInputLayout* layout36 = nullptr;
+    bool vsTried[BUILTIN_SHADER_COUNT] = {};
+    bool psTried[BUILTIN_SHADER_COUNT][PIXEL_TERMS_COUNT] = {};
+    bool layoutsTried[BUILTIN_SHADER_COUNT] = {};
     std::vector<std::pair<uint32_t, GpuInputLayout*>> customLayouts[BUILTIN_SHADER_COUNT];
 };
 
@@ -231,10 +238,43 @@ void CheckShader(GpuResult hr, int line)
 
 void CreateLayout(const GpuInputElementDesc* elements, uint32_t count, int shader, GpuInputLayout** out)
 {
-    if (!g_Builtin.vs[shader])
+    GpuVertexShader* vs = Builtin_VertexShader(shader);
+    if (!vs)
         return;
-    Graphics_CheckHResult(g_GraphicsDisplay.device->CreateInputLayout(elements, count, g_Builtin.vs[shader], out),
+    Graphics_CheckHResult(g_GraphicsDisplay.device->CreateInputLayout(elements, count, vs, out),
                           "GR_D3D_Device->CreateInputLayout", kSourcePath, __LINE__);
+}
+
+void CompileVertexShader(int shader)
+{
+    const std::string text = VertexText(shader);
+    GpuShaderCode vs;
+    vs.glsl = text.c_str();
+    vs.constantBuffers = kVertexBuffers;
+    vs.constantBufferCount = shader == BUILTIN_SHADER_36_LIT ? 3 : 2;
+    CheckShader(g_GraphicsDisplay.device->CreateVertexShader(vs, &g_Builtin.vs[shader]), __LINE__);
+}
+
+void CompilePixelShader(int shader, int terms)
+{
+    const std::string text = PixelText(shader, terms);
+    GpuShaderCode ps;
+    ps.glsl = text.c_str();
+    ps.constantBuffers = kPixelBuffers;
+    ps.constantBufferCount = 1;
+    ps.textures = kPixelTextures;
+    ps.textureCount = shader == BUILTIN_SHADER_16 ? 0 : 1;
+    CheckShader(g_GraphicsDisplay.device->CreatePixelShader(ps, &g_Builtin.ps[shader][terms]), __LINE__);
+}
+
+// The layout of the format the shader draws (format 36 for both 36 shaders).
+GpuInputLayout* BuiltinLayout(int shader, GpuInputLayout*& layout, const GpuInputElementDesc* elements, uint32_t count)
+{
+    if (!g_Builtin.layoutsTried[shader] && g_GraphicsDisplay.device) {
+        g_Builtin.layoutsTried[shader] = true;
+        CreateLayout(elements, count, shader, &layout);
+    }
+    return layout;
 }
 } // namespace
 
@@ -252,65 +292,47 @@ void Builtin_ReleaseShaders()
     ReleaseObject(g_Builtin.layout16);
     ReleaseObject(g_Builtin.layout24);
     ReleaseObject(g_Builtin.layout36);
-}
-
-void Graphics_CreateBuiltinShaders()
-{
-    Builtin_ReleaseShaders();
-    GpuDevice* device = g_GraphicsDisplay.device;
-    if (!device)
-        return;
-    for (int i = 0; i < BUILTIN_SHADER_COUNT; ++i)
-    {
-        const std::string vsText = VertexText(i);
-        GpuShaderCode vs;
-        vs.glsl = vsText.c_str();
-        vs.constantBuffers = kVertexBuffers;
-        vs.constantBufferCount = i == BUILTIN_SHADER_36_LIT ? 3 : 2;
-        CheckShader(device->CreateVertexShader(vs, &g_Builtin.vs[i]), __LINE__);
-
-        for (int terms = 0; terms < PIXEL_TERMS_COUNT; ++terms) {
-            const std::string psText = PixelText(i, terms);
-            GpuShaderCode ps;
-            ps.glsl = psText.c_str();
-            ps.constantBuffers = kPixelBuffers;
-            ps.constantBufferCount = 1;
-            ps.textures = kPixelTextures;
-            ps.textureCount = i == BUILTIN_SHADER_16 ? 0 : 1;
-            CheckShader(device->CreatePixelShader(ps, &g_Builtin.ps[i][terms]), __LINE__);
-        }
-    }
-    CreateLayout(kLayout36, 4, BUILTIN_SHADER_36_UNLIT, &g_Builtin.layout36);
-    CreateLayout(kLayout16, 2, BUILTIN_SHADER_16, &g_Builtin.layout16);
-    CreateLayout(kLayout24, 3, BUILTIN_SHADER_24, &g_Builtin.layout24);
+    std::fill_n(&g_Builtin.vsTried[0], BUILTIN_SHADER_COUNT, false);
+    std::fill_n(&g_Builtin.psTried[0][0], BUILTIN_SHADER_COUNT * PIXEL_TERMS_COUNT, false);
+    std::fill_n(&g_Builtin.layoutsTried[0], BUILTIN_SHADER_COUNT, false);
 }
 
 GpuVertexShader* Builtin_VertexShader(int shader)
 {
-    return shader >= 0 && shader < BUILTIN_SHADER_COUNT ? g_Builtin.vs[shader] : nullptr;
+    if (shader < 0 || shader >= BUILTIN_SHADER_COUNT)
+        return nullptr;
+    if (!g_Builtin.vsTried[shader] && g_GraphicsDisplay.device) {
+        g_Builtin.vsTried[shader] = true;
+        CompileVertexShader(shader);
+    }
+    return g_Builtin.vs[shader];
 }
 
 GpuPixelShader* Builtin_PixelShader(int shader, int terms)
 {
-    return shader >= 0 && shader < BUILTIN_SHADER_COUNT && terms >= 0 && terms < PIXEL_TERMS_COUNT
-               ? g_Builtin.ps[shader][terms]
-               : nullptr;
+    if (shader < 0 || shader >= BUILTIN_SHADER_COUNT || terms < 0 || terms >= PIXEL_TERMS_COUNT)
+        return nullptr;
+    if (!g_Builtin.psTried[shader][terms] && g_GraphicsDisplay.device) {
+        g_Builtin.psTried[shader][terms] = true;
+        CompilePixelShader(shader, terms);
+    }
+    return g_Builtin.ps[shader][terms];
 }
 
 GpuInputLayout* Builtin_InputLayout(uint32_t formatId)
 {
     switch (formatId)
     {
-    case 16: return g_Builtin.layout16;
-    case 24: return g_Builtin.layout24;
-    case 36: return g_Builtin.layout36;
+    case 16: return BuiltinLayout(BUILTIN_SHADER_16, g_Builtin.layout16, kLayout16, 2);
+    case 24: return BuiltinLayout(BUILTIN_SHADER_24, g_Builtin.layout24, kLayout24, 3);
+    case 36: return BuiltinLayout(BUILTIN_SHADER_36_UNLIT, g_Builtin.layout36, kLayout36, 4);
     default: return nullptr;
     }
 }
 
 GpuInputLayout* InputLayout_GetOrCreate(int shader, const VertexFormat& format)
 {
-    if (shader < 0 || shader >= BUILTIN_SHADER_COUNT || !g_Builtin.vs[shader])
+    if (shader < 0 || shader >= BUILTIN_SHADER_COUNT || !Builtin_VertexShader(shader))
         return nullptr;
     for (const auto& [id, layout] : g_Builtin.customLayouts[shader])
         if (id == static_cast<uint32_t>(format.id))

@@ -26,7 +26,8 @@ enum PixelTerms : int
     PIXEL_TERMS_COUNT = 4,
 };
 
-void Graphics_CreateBuiltinShaders();
+// Frees the built-in objects of the device; each shader and layout is made
+// again (on a new device too) when a draw first asks for it.
 void Builtin_ReleaseShaders();
 GpuVertexShader* Builtin_VertexShader(int shader);
 // The variant with the terms (PixelTerms bits) the states in force need.

@@ -79,12 +79,13 @@ void QueryMsaaSupport()
         }
 }
 
-// The built-in device objects: white and screen textures, built-in shaders
-// and layouts, and the game's shaders.
+// The built-in device objects: white and screen textures and the game's
+// shaders; the built-in shaders and layouts of an earlier device go, and
+// this one's are made on first use.
 void CreateBuiltinObjects()
 {
     Graphics_CreateBuiltinTextures();
-    Graphics_CreateBuiltinShaders();
+    Builtin_ReleaseShaders();
     Shader_RestoreDeviceObjects();
     StateManager::MarkDirty(0xFFFFFFFFu);
     D().deviceReady = 1;
@@ -233,9 +234,12 @@ bool Graphics_Init(HostWindow* window, int32_t width, int32_t height, uint32_t f
     Graphics::SetMatrix(MATRIX_WORLD, identity);
     RenderStateManager::Reset();
     Graphics_ResetDeviceState();
+    // The viewport first: over the whole window the clear is the device's,
+    // not a quad (whose first draw costs a software rasteriser a shader
+    // compile).
+    Graphics::SetViewport(0, 0, d.backBufferWidth, d.backBufferHeight);
     Graphics::Clear(0, 1.0f, 0, CLEAR_COLOUR | CLEAR_DEPTH_STENCIL);
     Graphics::Flush();
-    Graphics::SetViewport(0, 0, d.backBufferWidth, d.backBufferHeight);
     Graphics_SetView2D(0.0f, 0.0f, static_cast<float>(d.backBufferWidth), static_cast<float>(d.backBufferHeight), 0.0f);
     HookTable<GraphicsOverlay>::Current().init();
     if (!WhitePageExists())

@@ -109,45 +109,70 @@ float StarAlpha(float dx, float dy)
     return inside ? Clamp01(0.5f + edge) : Clamp01(0.5f - edge);
 }
 
+struct Segment
+{
+    Point a;
+    Point b;
+};
+
 float SnowflakeAlpha(float dx, float dy)
 {
-    float nearest = 1e9f;
-    for (int arm = 0; arm < 6; ++arm) {
-        const float angle = static_cast<float>(arm) * kPi / 3;
-        const float ux = std::cos(angle);
-        const float uy = std::sin(angle);
-        nearest = std::min(nearest, SegmentDistance(dx, dy, 0, 0, 28 * ux, 28 * uy));
-        // Two twigs on each arm, leaning outwards.
-        for (float along : {12.0f, 20.0f}) {
-            const float bx = along * ux;
-            const float by = along * uy;
-            for (float side : {-1.0f, 1.0f}) {
-                const float twig = angle + side * kPi / 4;
-                nearest = std::min(nearest, SegmentDistance(dx, dy, bx, by, bx + 7 * std::cos(twig),
-                                                            by + 7 * std::sin(twig)));
+    // Six arms with two twigs on each side, leaning outwards, worked out once
+    // rather than for every pixel.
+    static const auto kStrokes = [] {
+        std::array<Segment, 6 * 5> strokes{};
+        size_t next = 0;
+        for (int arm = 0; arm < 6; ++arm) {
+            const float angle = static_cast<float>(arm) * kPi / 3;
+            const float ux = std::cos(angle);
+            const float uy = std::sin(angle);
+            strokes[next++] = {{0, 0}, {28 * ux, 28 * uy}};
+            for (float along : {12.0f, 20.0f}) {
+                const float bx = along * ux;
+                const float by = along * uy;
+                for (float side : {-1.0f, 1.0f}) {
+                    const float twig = angle + side * kPi / 4;
+                    strokes[next++] = {{bx, by}, {bx + 7 * std::cos(twig), by + 7 * std::sin(twig)}};
+                }
             }
         }
-    }
+        return strokes;
+    }();
+    float nearest = 1e9f;
+    for (const Segment& stroke : kStrokes)
+        nearest = std::min(nearest, SegmentDistance(dx, dy, stroke.a.x, stroke.a.y, stroke.b.x, stroke.b.y));
     return Clamp01(2.0f - nearest);
 }
 
-// Faint specks at fixed pseudo-random places.
+struct Speck
+{
+    Point at;
+    float size;
+    float strength;
+};
+
+// Faint specks at fixed pseudo-random places (drawn once, not per pixel).
 float CloudAlpha(float dx, float dy)
 {
-    uint32_t seed = 12345;
-    const auto next = [&seed] {
-        seed = seed * 1103515245u + 12345u;
-        return static_cast<float>((seed >> 16) & 0x7fff) / 32767.0f;
-    };
+    static const auto kSpecks = [] {
+        uint32_t seed = 12345;
+        const auto next = [&seed] {
+            seed = seed * 1103515245u + 12345u;
+            return static_cast<float>((seed >> 16) & 0x7fff) / 32767.0f;
+        };
+        std::array<Speck, 48> specks{};
+        for (Speck& speck : specks) {
+            const float angle = next() * 2 * kPi;
+            const float reach = std::sqrt(next()) * 26.0f;
+            speck.size = 1.0f + next() * 2.5f;
+            speck.strength = 0.2f + next() * 0.3f;
+            speck.at = {reach * std::cos(angle), reach * std::sin(angle)};
+        }
+        return specks;
+    }();
     float alpha = 0;
-    for (int speck = 0; speck < 48; ++speck) {
-        const float angle = next() * 2 * kPi;
-        const float reach = std::sqrt(next()) * 26.0f;
-        const float size = 1.0f + next() * 2.5f;
-        const float strength = 0.2f + next() * 0.3f;
-        const float distance = Radius(dx - reach * std::cos(angle), dy - reach * std::sin(angle));
-        alpha = std::max(alpha, strength * Clamp01(size - distance));
-    }
+    for (const Speck& speck : kSpecks)
+        alpha = std::max(alpha, speck.strength * Clamp01(speck.size - Radius(dx - speck.at.x, dy - speck.at.y)));
     return alpha;
 }
 

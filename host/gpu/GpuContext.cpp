@@ -18,6 +18,26 @@ GpuBox WholeBox(const GpuTexture2D& texture)
 {
     return {0, 0, 0, texture.desc.width, texture.desc.height, 1};
 }
+
+// The copy takes all of the source and covers all of the destination.
+bool CopiesWhole(const GpuTexture2D& dest, uint32_t x, uint32_t y, const GpuTexture2D& source, const GpuBox& box)
+{
+    return x == 0 && y == 0 && box.left == 0 && box.top == 0 && box.right == source.desc.width &&
+           box.bottom == source.desc.height && dest.desc.width == source.desc.width &&
+           dest.desc.height == source.desc.height;
+}
+
+bool IsRgba8(GpuFormat format)
+{
+    return format == GpuFormat::R8G8B8A8_UNorm || format == GpuFormat::B8G8R8A8_UNorm;
+}
+
+// A clear colour stored in one format and copied to the other is the colour
+// the other stores: the same format, or eight bits a channel in both.
+bool SameTexels(GpuFormat dest, GpuFormat source)
+{
+    return dest == source || (IsRgba8(dest) && IsRgba8(source));
+}
 } // namespace
 
 GpuContext::GpuContext(GpuDevice* device) : m_device(device)
@@ -136,6 +156,7 @@ void GpuContext::UpdateSubresource(GpuTexture2D* texture, uint32_t mip, const Gp
                         static_cast<const uint8_t*>(data) + row * rowPitch, rowBytes);
         return;
     }
+    texture->cleared = false;
     GLint previous = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
     glBindTexture(GL_TEXTURE_2D, texture->name);
@@ -450,6 +471,9 @@ void GpuContext::Draw(uint32_t vertexCount, uint32_t startVertex)
         BindAttributes(m_program);
     glDrawArrays(mode, static_cast<GLint>(startVertex), static_cast<GLsizei>(vertexCount));
     ++m_drawCount;
+    for (const auto& target : m_targets)
+        if (target)
+            target->texture->cleared = false;
 }
 
 void GpuContext::RestoreMasks()
@@ -537,6 +561,11 @@ void GpuContext::ClearRenderTargetView(GpuRenderTargetView* view, const float co
     else
         glClearBufferfv(GL_COLOR, std::max(drawBuffer, 0), colour);
     RestoreMasks();
+    // The back buffer's pixels are the window's after a present.
+    if (!m_discardPixels && !view->texture->backBuffer) {
+        view->texture->cleared = true;
+        std::memcpy(view->texture->clearColour, colour, sizeof view->texture->clearColour);
+    }
 }
 
 void GpuContext::ClearDepthStencilView(GpuDepthStencilView* view, uint32_t flags, float depth, uint8_t stencil)
@@ -609,6 +638,8 @@ void GpuContext::CopySubresourceRegion(GpuTexture2D* dest, uint32_t x, uint32_t 
     b.bottom = std::min(b.bottom, source->desc.height);
     if (b.left >= b.right || b.top >= b.bottom || x >= dest->desc.width || y >= dest->desc.height)
         return;
+    const bool whole = CopiesWhole(*dest, x, y, *source, b);
+    dest->cleared = false;
     if (dest->IsStaging() && !source->IsStaging())
     {
         ReadPixels(source, b, dest, x, y);
@@ -628,6 +659,12 @@ void GpuContext::CopySubresourceRegion(GpuTexture2D* dest, uint32_t x, uint32_t 
     // change no pixel while draws change none either.
     if (m_discardPixels)
         return;
+    // A cleared source's copy is the same clear, which costs a software
+    // rasteriser no shaded pass (and its first one no shader compile).
+    if (whole && source->cleared && SameTexels(dest->desc.format, source->desc.format)) {
+        ClearWhole(dest, source->clearColour);
+        return;
+    }
     const uint32_t w = std::min(b.right - b.left, dest->desc.width - x);
     const uint32_t h = std::min(b.bottom - b.top, dest->desc.height - y);
     GLint sy0 = static_cast<GLint>(b.top), sy1 = static_cast<GLint>(b.top + h);
@@ -645,6 +682,23 @@ void GpuContext::CopySubresourceRegion(GpuTexture2D* dest, uint32_t x, uint32_t 
                       static_cast<GLint>(x + w), dy1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     RestoreMasks();
     m_framebufferDirty = true;
+}
+
+void GpuContext::ClearWhole(GpuTexture2D* dest, const float colour[4])
+{
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, dest->backBuffer ? 0 : m_drawFramebuffer);
+    if (!dest->backBuffer)
+        glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, dest->target, dest->name, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(colour[0], colour[1], colour[2], colour[3]);
+    glClear(GL_COLOR_BUFFER_BIT);
+    RestoreMasks();
+    m_framebufferDirty = true;
+    if (!dest->backBuffer) {
+        dest->cleared = true;
+        std::memcpy(dest->clearColour, colour, sizeof dest->clearColour);
+    }
 }
 
 void GpuContext::ResolveSubresource(GpuTexture2D* dest, GpuTexture2D* source)

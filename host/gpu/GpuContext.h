@@ -56,7 +56,9 @@ public:
 
     // Whole-resource copy; into a staging texture this is the read-back.
     void CopyResource(GpuTexture2D* dest, GpuTexture2D* source);
-    // Copies `box` of the source (null: all of it) to (x, y) of the destination.
+    // Copies `box` of the source (null: all of it) to (x, y) of the
+    // destination; a whole copy of a texture whose last write was a whole
+    // clear clears the destination instead, to the same pixels.
     void CopySubresourceRegion(GpuTexture2D* dest, uint32_t x, uint32_t y, GpuTexture2D* source, const GpuBox* box);
     void ResolveSubresource(GpuTexture2D* dest, GpuTexture2D* source);
     void Flush();
@@ -87,6 +89,8 @@ private:
     int BoundDrawBuffer(const GpuRenderTargetView* view) const;
     void BindForClear(bool bound, const GpuRenderTargetView* colour, const GpuDepthStencilView* depth);
     GLuint ReadFramebuffer(GpuTexture2D* texture);
+    // Clears all of level 0 of the texture, the window's back buffer too.
+    void ClearWhole(GpuTexture2D* dest, const float colour[4]);
     void ReadPixels(GpuTexture2D* source, const GpuBox& box, GpuTexture2D* dest, uint32_t x, uint32_t y);
 
     GpuDevice* m_device;

@@ -85,6 +85,10 @@ public:
     GLenum target = GL_TEXTURE_2D;
     bool backBuffer = false;      // the window's default framebuffer
     std::vector<uint8_t> cpuData; // staging textures: level 0, rows top first
+    // Set while a whole clear was the last write: every texel then holds
+    // `clearColour`, and a copy of all of it is a clear of its destination.
+    bool cleared = false;
+    float clearColour[4] = {};
 };
 
 class GpuShaderResourceView final : public GpuObject

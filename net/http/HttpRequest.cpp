@@ -2,12 +2,12 @@
 
 #include "base/memory/CAllocation.h"
 #include "base/memory/MemoryManager.h"
-
-#include <curl/curl.h>
+#include "net/http/CurlLibrary.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <strings.h>
 
 namespace
@@ -31,9 +31,9 @@ uint8_t* CopyBody(const void* body, int32_t& length)
 void CopyPart(CURLU* handle, CURLUPart part, char* out, size_t size)
 {
     char* text = nullptr;
-    if (curl_url_get(handle, part, &text, 0) == CURLUE_OK && text != nullptr)
+    if (g_Curl.curl_url_get(handle, part, &text, 0) == CURLUE_OK && text != nullptr)
         std::snprintf(out, size, "%s", text);
-    curl_free(text);
+    g_Curl.curl_free(text);
 }
 } // namespace
 
@@ -82,22 +82,25 @@ HTTP_REQ_CONTEXT_FULL::~HTTP_REQ_CONTEXT_FULL()
 bool Http_CrackUrl(const char* url, HttpUrlParts& parts)
 {
     parts = HttpUrlParts{};
-    CURLU* handle = curl_url();
+    std::string missing;
+    if (!Curl_Load(missing))
+        return false;
+    CURLU* handle = g_Curl.curl_url();
     if (handle == nullptr)
         return false;
-    const bool parsed = curl_url_set(handle, CURLUPART_URL, url, 0) == CURLUE_OK;
+    const bool parsed = g_Curl.curl_url_set(handle, CURLUPART_URL, url, 0) == CURLUE_OK;
     if (parsed)
     {
         CopyPart(handle, CURLUPART_SCHEME, parts.scheme, sizeof parts.scheme);
         CopyPart(handle, CURLUPART_HOST, parts.host, sizeof parts.host);
         char port[16] = {};
         char* text = nullptr;
-        if (curl_url_get(handle, CURLUPART_PORT, &text, CURLU_DEFAULT_PORT) == CURLUE_OK && text != nullptr)
+        if (g_Curl.curl_url_get(handle, CURLUPART_PORT, &text, CURLU_DEFAULT_PORT) == CURLUE_OK && text != nullptr)
             std::snprintf(port, sizeof port, "%s", text);
-        curl_free(text);
+        g_Curl.curl_free(text);
         parts.port = std::atoi(port);
         parts.secure = strcasecmp(parts.scheme, "https") == 0 || parts.port == 443;
     }
-    curl_url_cleanup(handle);
+    g_Curl.curl_url_cleanup(handle);
     return parsed;
 }

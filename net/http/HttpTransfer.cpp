@@ -1,8 +1,8 @@
 #include "net/http/HttpTransfer.h"
 
 #include "base/memory/MemoryManager.h"
+#include "net/http/CurlLibrary.h"
 
-#include <curl/curl.h>
 
 #include <algorithm>
 #include <cstring>
@@ -42,13 +42,13 @@ CURLSH* CookieShare()
 {
     static std::once_flag once;
     std::call_once(once, [] {
-        curl_global_init(CURL_GLOBAL_DEFAULT);
-        s_pShare = curl_share_init();
+        g_Curl.curl_global_init(CURL_GLOBAL_DEFAULT);
+        s_pShare = g_Curl.curl_share_init();
         if (s_pShare == nullptr)
             return;
-        curl_share_setopt(s_pShare, CURLSHOPT_LOCKFUNC, LockShare);
-        curl_share_setopt(s_pShare, CURLSHOPT_UNLOCKFUNC, UnlockShare);
-        curl_share_setopt(s_pShare, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
+        g_Curl.curl_share_setopt(s_pShare, CURLSHOPT_LOCKFUNC, LockShare);
+        g_Curl.curl_share_setopt(s_pShare, CURLSHOPT_UNLOCKFUNC, UnlockShare);
+        g_Curl.curl_share_setopt(s_pShare, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
     });
     return s_pShare;
 }
@@ -93,7 +93,7 @@ bool StartReceiving(Transfer* transfer)
 {
     transfer->receiving = true;
     curl_off_t length = -1;
-    curl_easy_getinfo(transfer->curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+    g_Curl.curl_easy_getinfo(transfer->curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
     HTTP_REQ_CONTEXT* record = transfer->record;
     if (length > kHttpMaxResponseBytes)
     {
@@ -159,7 +159,7 @@ curl_slist* AppendLines(curl_slist* list, const char* text)
     {
         const size_t length = std::strcspn(text, "\r\n");
         if (length > 0)
-            list = curl_slist_append(list, std::string(text, length).c_str());
+            list = g_Curl.curl_slist_append(list, std::string(text, length).c_str());
         text += length;
         text += std::strspn(text, "\r\n");
     }
@@ -171,7 +171,7 @@ curl_slist* AppendLines(curl_slist* list, const char* text)
 curl_slist* SetRequest(CURL* curl, HTTP_REQ_CONTEXT_CURL* record)
 {
     // Bodies go out at once, never after a 100-continue round trip.
-    curl_slist* headers = curl_slist_append(nullptr, "Expect:");
+    curl_slist* headers = g_Curl.curl_slist_append(nullptr, "Expect:");
     const char* method = "GET";
     if (record->methodKind == HttpMethodKind::Post)
         method = "POST";
@@ -185,100 +185,105 @@ curl_slist* SetRequest(CURL* curl, HTTP_REQ_CONTEXT_CURL* record)
         record->status.store(HTTP_STATE_OPENED);
 
     // Plain GETs name no accepted types; everything else accepts "*/*".
-    headers = curl_slist_append(headers, isGet ? "Accept:" : "Accept: */*");
+    headers = g_Curl.curl_slist_append(headers, isGet ? "Accept:" : "Accept: */*");
     if (record->methodKind == HttpMethodKind::Post)
-        headers = curl_slist_append(headers, "Content-Type: application/x-www-form-urlencoded");
+        headers = g_Curl.curl_slist_append(headers, "Content-Type: application/x-www-form-urlencoded");
     if (record->methodKind == HttpMethodKind::General)
         headers = AppendLines(headers, static_cast<HTTP_REQ_CONTEXT_FULL*>(record)->headers);
 
     static const char kEmpty[] = "";
     if (record->bodyLength > 0 || isPost)
     {
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(record->bodyLength));
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, record->body != nullptr ? reinterpret_cast<char*>(record->body)
-                                                                           : kEmpty);
+        g_Curl.curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(record->bodyLength));
+        g_Curl.curl_easy_setopt(curl, CURLOPT_POSTFIELDS,
+                                record->body != nullptr ? reinterpret_cast<char*>(record->body) : kEmpty);
         if (!isPost)
-            curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, method);
+            g_Curl.curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, method);
     }
     else if (std::strcmp(method, "HEAD") == 0)
-        curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+        g_Curl.curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
     else if (isGet)
-        curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+        g_Curl.curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
     else
-        curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, method);
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+        g_Curl.curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, method);
+    g_Curl.curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
     return headers;
 }
 
 // The address as given, or with the https scheme when it names port 443.
 CURLU* RequestAddress(const char* url)
 {
-    CURLU* address = curl_url();
+    CURLU* address = g_Curl.curl_url();
     if (address == nullptr)
         return nullptr;
-    if (curl_url_set(address, CURLUPART_URL, url != nullptr ? url : "", 0) != CURLUE_OK)
-    {
-        curl_url_cleanup(address);
+    if (g_Curl.curl_url_set(address, CURLUPART_URL, url != nullptr ? url : "", 0) != CURLUE_OK) {
+        g_Curl.curl_url_cleanup(address);
         return nullptr;
     }
     HttpUrlParts parts;
     if (Http_CrackUrl(url, parts) && parts.secure)
-        curl_url_set(address, CURLUPART_SCHEME, "https", 0);
+        g_Curl.curl_url_set(address, CURLUPART_SCHEME, "https", 0);
     return address;
 }
 } // namespace
 
 int32_t Http_RunTransfer(HTTP_REQ_CONTEXT_CURL* record, const std::atomic<bool>& stop)
 {
+    std::string missing;
+    if (!Curl_Load(missing)) {
+        record->httpStatus = 0;
+        record->SetError("Connect", missing.c_str());
+        return -1;
+    }
     CURLSH* share = CookieShare();
-    CURL* curl = curl_easy_init();
+    CURL* curl = g_Curl.curl_easy_init();
     CURLU* address = RequestAddress(record->url);
     if (curl == nullptr || address == nullptr)
     {
         record->httpStatus = 0;
         record->SetError("Connect", curl == nullptr ? "cannot create a transfer" : "malformed URL");
-        curl_url_cleanup(address);
-        curl_easy_cleanup(curl);
+        g_Curl.curl_url_cleanup(address);
+        g_Curl.curl_easy_cleanup(curl);
         return -1;
     }
 
     Transfer transfer{record, &stop, curl, {}, false, false};
     char errorBuffer[CURL_ERROR_SIZE] = {};
-    curl_easy_setopt(curl, CURLOPT_CURLU, address);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, kUserAgent);
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, kMaxRedirects);
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, kConnectTimeoutMs);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, kStallSeconds);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, kTotalTimeoutMs);
-    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kHttpMaxResponseBytes));
-    curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnHeader);
-    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
+    g_Curl.curl_easy_setopt(curl, CURLOPT_CURLU, address);
+    g_Curl.curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
+    g_Curl.curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    g_Curl.curl_easy_setopt(curl, CURLOPT_USERAGENT, kUserAgent);
+    g_Curl.curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    g_Curl.curl_easy_setopt(curl, CURLOPT_MAXREDIRS, kMaxRedirects);
+    g_Curl.curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    g_Curl.curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    g_Curl.curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    g_Curl.curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    g_Curl.curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, kConnectTimeoutMs);
+    g_Curl.curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    g_Curl.curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, kStallSeconds);
+    g_Curl.curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, kTotalTimeoutMs);
+    g_Curl.curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kHttpMaxResponseBytes));
+    g_Curl.curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
+    g_Curl.curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnHeader);
+    g_Curl.curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
+    g_Curl.curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
+    g_Curl.curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
+    g_Curl.curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    g_Curl.curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
+    g_Curl.curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
     const bool keepCookies = record->methodKind != HttpMethodKind::General ||
                              static_cast<HTTP_REQ_CONTEXT_FULL*>(record)->noCookies == 0;
     if (keepCookies && share != nullptr)
     {
-        curl_easy_setopt(curl, CURLOPT_COOKIEFILE, "");
-        curl_easy_setopt(curl, CURLOPT_SHARE, share);
+        g_Curl.curl_easy_setopt(curl, CURLOPT_COOKIEFILE, "");
+        g_Curl.curl_easy_setopt(curl, CURLOPT_SHARE, share);
     }
     curl_slist* headers = SetRequest(curl, record);
 
-    const CURLcode result = curl_easy_perform(curl);
+    const CURLcode result = g_Curl.curl_easy_perform(curl);
     long status = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    g_Curl.curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     record->httpStatus = static_cast<int32_t>(status);
     if (!transfer.headerText.empty())
         record->SetResponseHeaders(transfer.headerText.c_str());
@@ -296,12 +301,13 @@ int32_t Http_RunTransfer(HTTP_REQ_CONTEXT_CURL* record, const std::atomic<bool>&
         else
         {
             curl_off_t connectTime = 0;
-            curl_easy_getinfo(curl, CURLINFO_CONNECT_TIME_T, &connectTime);
-            record->SetError(OperationOf(result, connectTime > 0), errorBuffer[0] != '\0' ? errorBuffer : curl_easy_strerror(result));
+            g_Curl.curl_easy_getinfo(curl, CURLINFO_CONNECT_TIME_T, &connectTime);
+            record->SetError(OperationOf(result, connectTime > 0),
+                             errorBuffer[0] != '\0' ? errorBuffer : g_Curl.curl_easy_strerror(result));
         }
     }
-    curl_slist_free_all(headers);
-    curl_easy_cleanup(curl);
-    curl_url_cleanup(address);
+    g_Curl.curl_slist_free_all(headers);
+    g_Curl.curl_easy_cleanup(curl);
+    g_Curl.curl_url_cleanup(address);
     return result == CURLE_OK ? 0 : -1;
 }

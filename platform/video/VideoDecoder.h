@@ -1,6 +1,7 @@
-// Demuxing and decoding of one video file with libavformat and libavcodec:
-// video frames converted to RGBA, sound converted to 16-bit stereo PCM at
-// the stream's own rate. Used by one thread at a time.
+// Demuxing and decoding of one video file with libavformat and libavcodec
+// (loaded by the first Open): video frames converted to RGBA, sound
+// converted to 16-bit stereo PCM at the stream's own rate. Used by one thread
+// at a time.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +14,7 @@ struct AVFrame;
 struct AVPacket;
 struct SwsContext;
 struct SwrContext;
+struct VideoLibraries;
 
 class VideoDecoder
 {
@@ -31,7 +33,8 @@ public:
     VideoDecoder& operator=(const VideoDecoder&) = delete;
 
     // Opens a local file (no other protocol is allowed) and its first video
-    // and audio streams; false with a reason when it cannot.
+    // and audio streams; false with a reason when it cannot, a missing
+    // library among them.
     bool Open(const std::string& path, std::string& error);
     // The next frame or stretch of sound.
     Item Next();
@@ -58,6 +61,7 @@ private:
     bool TakeVideo();
     bool TakeSound();
 
+    const VideoLibraries* m_av = nullptr;
     AVFormatContext* m_format = nullptr;
     AVCodecContext* m_video = nullptr;
     AVCodecContext* m_audio = nullptr;

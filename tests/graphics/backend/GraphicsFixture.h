@@ -73,7 +73,7 @@ inline TextureRecord* GraphicsTest_Open(GpuTestDevice& gpu, int width, int heigh
     g_GraphicsDisplay.windowHeight = g_GraphicsDisplay.backBufferHeight = 64;
     Graphics_SetMaxTextureSize();
     Graphics_CreateBuiltinTextures();
-    Graphics_CreateBuiltinShaders();
+    Builtin_ReleaseShaders();
     StateManager::MarkDirty(0xFFFFFFFFu);
     g_GraphicsDisplay.deviceReady = 1;
     RenderStateManager::Reset();

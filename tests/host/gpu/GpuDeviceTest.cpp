@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <vector>
 
 namespace
@@ -305,6 +306,87 @@ TEST_F(GpuDeviceTest, DiscardedPixelsStayAsTheyWereThroughDrawsClearsAndCopies)
             EXPECT_EQ(Pixel(kept, 2, x, y), 0xFF000000u) << "pixel " << x << "," << y;
     gpu.context->CopyResource(target, image);
     EXPECT_EQ(Pixel(gpu.ReadBack(target), 2, 1, 1), white) << "copies go on once pixels are kept again";
+}
+
+// A whole copy of a texture whose last write was a clear is a clear of the
+// destination: whatever wrote to the source after its clear still reaches
+// the copy, into another texture and into the window alike.
+TEST_F(GpuDeviceTest, AWholeCopyCarriesWhatWasWrittenAfterTheSourcesClear)
+{
+    MakeTarget(2, 2);
+    const uint32_t white = 0xFFFFFFFF;
+    MakeImage(1, 1, &white);
+    SetTint(1, 1, 1, 1);
+    const float green[4] = {0, 1, 0, 1}, blue[4] = {0, 0, 1, 1};
+    constexpr uint32_t kGreen = 0xFF00FF00u, kBlue = 0xFFFF0000u, kRed = 0xFF0000FFu;
+    GpuTexture2D* other = nullptr;
+    GpuRenderTargetView* otherView = nullptr;
+    ASSERT_EQ(gpu.device->CreateTexture2D(target->desc, nullptr, &other), GPU_OK);
+    ASSERT_EQ(gpu.device->CreateRenderTargetView(other, &otherView), GPU_OK);
+    struct Case
+    {
+        const char* name;
+        std::function<void()> afterClear; // writes to the source (target) after its green clear
+        uint32_t topLeft, topRight, bottomRight;
+    };
+    const Case cases[] = {
+        {"nothing more", [] {}, kGreen, kGreen, kGreen},
+        {"a drawn point",
+         [&] {
+             const Vertex point{-0.5f, 0.5f, 0, 0};
+             Draw(GpuTopology::PointList, &point, 1);
+         },
+         white, kGreen, kGreen},
+        {"an uploaded texel",
+         [&] {
+             const GpuBox texel{1, 0, 0, 2, 1, 1};
+             gpu.context->UpdateSubresource(target, 0, &texel, &kRed, 4);
+         },
+         kGreen, kRed, kGreen},
+        {"a copied corner", [&] { gpu.context->CopySubresourceRegion(target, 1, 1, image, nullptr); }, kGreen, kGreen,
+         white},
+        {"a whole copy of a cleared texture",
+         [&] {
+             gpu.context->ClearRenderTargetView(otherView, blue);
+             gpu.context->CopyResource(target, other);
+         },
+         kBlue, kBlue, kBlue},
+        {"a draw after a whole copy of a cleared texture",
+         [&] {
+             gpu.context->ClearRenderTargetView(otherView, blue);
+             gpu.context->CopyResource(target, other);
+             const Vertex point{-0.5f, 0.5f, 0, 0};
+             Draw(GpuTopology::PointList, &point, 1);
+         },
+         white, kBlue, kBlue},
+    };
+    GpuSwapChain swapChain(gpu.device, gpu.window, 2, 2);
+    GpuTexture2D* backBuffer = nullptr;
+    ASSERT_EQ(swapChain.GetBuffer(&backBuffer), GPU_OK);
+    // The back buffer stores blue first.
+    const auto swapped = [](uint32_t rgba) {
+        return (rgba & 0xFF00FF00u) | ((rgba >> 16) & 0xFF) | ((rgba & 0xFF) << 16);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gpu.context->ClearRenderTargetView(targetView, green);
+        c.afterClear();
+        const float black[4] = {0, 0, 0, 1};
+        gpu.context->ClearRenderTargetView(otherView, black);
+        gpu.context->CopyResource(other, target);
+        const std::vector<uint8_t> copied = gpu.ReadBack(other);
+        EXPECT_EQ(Pixel(copied, 2, 0, 0), c.topLeft);
+        EXPECT_EQ(Pixel(copied, 2, 1, 0), c.topRight);
+        EXPECT_EQ(Pixel(copied, 2, 1, 1), c.bottomRight);
+        gpu.context->CopyResource(backBuffer, target);
+        const std::vector<uint8_t> shown = gpu.ReadBack(backBuffer);
+        EXPECT_EQ(Pixel(shown, 2, 0, 0), swapped(c.topLeft));
+        EXPECT_EQ(Pixel(shown, 2, 1, 0), swapped(c.topRight));
+        EXPECT_EQ(Pixel(shown, 2, 1, 1), swapped(c.bottomRight));
+    }
+    backBuffer->Release();
+    otherView->Release();
+    other->Release();
 }
 
 // A framebuffer clears only where all its attachments reach: a target bound
