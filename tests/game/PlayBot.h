@@ -137,7 +137,8 @@ private:
     static constexpr double kJumpFrom = 45, kJumpTo = 70;
     static constexpr int32_t kJumpEvery = 240;
     // A projectile on the hero's depth line, coming at it within this.
-    static constexpr double kDodgeX = 90, kDodgeDepth = 10, kDodgeStep = 18;
+    static constexpr double kDodgeX = 90, kDodgeDepth = 10, kDodgeStep = 18, kDodgeFrames = 18;
+    static constexpr double kVolleyDepth = 16;
     // An enemy this fast on x rushes; its hitbox reaches a little beyond
     // the depth reach of a blow (6).
     static constexpr double kRushSpeed = 2, kRushX = 140, kRushDepth = 10;
@@ -176,7 +177,9 @@ private:
     {
         for (int32_t id : TestGame::Find(OBJ_o_bullet_e)) {
             const BotBody b = Body(id);
-            if (Coming(hero, b, b.facing, kDodgeX) && std::fabs(b.by - hero.by) <= kDodgeDepth)
+            // A fast one is seen further off.
+            const double within = std::max(kDodgeX, kDodgeFrames * TestGame::Real(id, "spd").value_or(0));
+            if (Coming(hero, b, b.facing, within) && std::fabs(b.by - hero.by) <= kDodgeDepth)
                 return StepOff(hero, b.by, kDodgeStep, keys);
         }
         for (int32_t id : TestGame::Find(OBJ_o_enemy)) {
@@ -199,6 +202,11 @@ private:
             if (e.anim == "run" && IsA(TestGame::ObjectOf(id), OBJ_o_enemy07c) && std::fabs(e.x - hero.x) < kRushX &&
                 std::fabs(e.by - hero.by) <= kRushDepth)
                 return StepOff(hero, e.by, kRushDepth + kSlack, keys);
+            // The family-09 volley from the view's edge: shots along its
+            // depth line, with a shuffle up or down between them.
+            if ((e.anim == "punch3" || e.anim == "walk4") && IsA(TestGame::ObjectOf(id), OBJ_o_enemy09a) &&
+                std::fabs(e.by - hero.by) <= kVolleyDepth)
+                return StepOff(hero, e.by, kVolleyDepth + kSlack, keys);
         }
         return false;
     }
