@@ -6,7 +6,11 @@
 // far ahead while nobody is near); now and then it walks into the enemy to grab
 // and throw it, or jumps at one a little too far away and kicks in the air;
 // it uses its skill when enemies crowd it and its power when the gauge is
-// full; it steps off the depth line of a projectile coming at it, picks up
+// full; it walks up beside an enemy's depth line and lines up only when
+// close (on its line an enemy throws, springs or jumps at a hero coming),
+// jumps at no enemy that meets a jump with a blow, steps off the depth
+// line of a projectile or a rushing enemy coming at it and makes room from
+// a guard that a grabbing run follows, picks up
 // its own weapon, food when hurt and, when low, keeps away from the
 // enemies; and it walks on to the right when nobody is left to fight. It
 // only reads the game's state; everything it does goes through the keys.
@@ -15,6 +19,8 @@
 #include "game/Module/GameAssets.h"
 #include "host/window/HostKeys.h"
 #include "runner/run/TestGame.h"
+#include "runtime/code/ScopedValue.h"
+#include "runtime/code/ValueConversion.h"
 
 #include <algorithm>
 #include <cmath>
@@ -131,7 +137,12 @@ private:
     static constexpr double kJumpFrom = 45, kJumpTo = 70;
     static constexpr int32_t kJumpEvery = 240;
     // A projectile on the hero's depth line, coming at it within this.
-    static constexpr double kDodgeX = 90, kDodgeDepth = 10, kDodgeStep = 18;
+    static constexpr double kDodgeX = 90, kDodgeDepth = 10, kDodgeStep = 18, kDodgeFrames = 18;
+    static constexpr double kVolleyDepth = 16;
+    // An enemy this fast on x rushes; its hitbox reaches a little beyond
+    // the depth reach of a blow (6).
+    static constexpr double kRushSpeed = 2, kRushX = 140, kRushDepth = 10;
+    static constexpr double kRunRoom = 60; // from a family-08 guard, before its run
     // Low health, in the hit points of a full bar (125).
     static constexpr double kLowHp = 40;
     static constexpr double kHungryHp = 90; // food in view is worth the walk below this
@@ -160,24 +171,117 @@ private:
             keys.xd = hero.facing > 0 ? -1 : 1;
     }
 
-    // Off the depth line of a projectile coming at the hero.
+    // Off the depth line of a projectile or a rushing enemy coming at the
+    // hero, or of an enemy crouching for a rush.
     bool Dodge(const BotBody& hero, Keys& keys)
     {
-        const double top = Floor("min_y", kFloorTop), bottom = Floor("max_y", kFloorBottom);
         for (int32_t id : TestGame::Find(OBJ_o_bullet_e)) {
             const BotBody b = Body(id);
-            const double dx = hero.x - b.x;
-            const bool coming = (dx >= 0) == (b.facing >= 0);
-            if (!coming || std::fabs(dx) > kDodgeX || std::fabs(b.by - hero.by) > kDodgeDepth)
-                continue;
-            // Towards the middle of the floor, away from the projectile's line.
-            const double away = hero.by > b.by ? 1 : (hero.by < b.by ? -1 : (hero.by < (top + bottom) / 2 ? 1 : -1));
-            const double goal = b.by + away * kDodgeStep;
-            keys.yd = goal > hero.by ? 1 : -1;
-            if (goal < top || goal > bottom)
-                keys.yd = -keys.yd;
-            return true;
+            // A fast one is seen further off.
+            const double within = std::max(kDodgeX, kDodgeFrames * TestGame::Real(id, "spd").value_or(0));
+            if (Coming(hero, b, b.facing, within) && std::fabs(b.by - hero.by) <= kDodgeDepth)
+                return StepOff(hero, b.by, kDodgeStep, keys);
         }
+        for (int32_t id : TestGame::Find(OBJ_o_enemy)) {
+            const BotBody e = Body(id);
+            if (e.hp <= 0)
+                continue;
+            const double xspd = TestGame::Real(id, "xspd").value_or(0);
+            if (Rushing(e) && Coming(hero, e, xspd, kRushX)) {
+                const double line = LineWhenHere(hero, e, xspd, TestGame::Real(id, "yspd").value_or(0));
+                if (std::fabs(line - hero.by) <= kRushDepth)
+                    return StepOff(hero, line, kRushDepth + kSlack, keys);
+            }
+            // The family-08 guard leads to a run at the hero: room on x
+            // first, to step aside once it comes.
+            if (e.anim == "stand2" && IsA(TestGame::ObjectOf(id), OBJ_o_enemy08a) &&
+                std::fabs(e.x - hero.x) < kRunRoom) {
+                keys.xd = e.x > hero.x ? -1 : 1;
+                return true;
+            }
+            if (e.anim == "run" && IsA(TestGame::ObjectOf(id), OBJ_o_enemy07c) && std::fabs(e.x - hero.x) < kRushX &&
+                std::fabs(e.by - hero.by) <= kRushDepth)
+                return StepOff(hero, e.by, kRushDepth + kSlack, keys);
+            // The family-09 volley from the view's edge: shots along its
+            // depth line, with a shuffle up or down between them.
+            if ((e.anim == "punch3" || e.anim == "walk4") && IsA(TestGame::ObjectOf(id), OBJ_o_enemy09a) &&
+                std::fabs(e.by - hero.by) <= kVolleyDepth)
+                return StepOff(hero, e.by, kVolleyDepth + kSlack, keys);
+        }
+        return false;
+    }
+
+    // The depth line a rushing enemy will be on when it reaches the hero's
+    // x: it bounces off the floor's edges.
+    static double LineWhenHere(const BotBody& hero, const BotBody& e, double xspd, double yspd)
+    {
+        const double top = Floor("min_y", kFloorTop), bottom = Floor("max_y", kFloorBottom);
+        double line = e.by + yspd * std::fabs(hero.x - e.x) / std::fabs(xspd);
+        for (int i = 0; i < 4 && (line < top || line > bottom); ++i)
+            line = line < top ? 2 * top - line : 2 * bottom - line;
+        return std::clamp(line, top, bottom);
+    }
+
+    // An enemy charging along the floor with its blow out, or the
+    // family-08 run that grabs the hero it meets.
+    static bool Rushing(const BotBody& e)
+    {
+        if (e.anim == "run" && IsA(TestGame::ObjectOf(e.id), OBJ_o_enemy08a))
+            return true;
+        return std::fabs(TestGame::Real(e.id, "xspd").value_or(0)) >= kRushSpeed && !Reacting(e.anim) &&
+               HitboxOut(e.id);
+    }
+
+    static bool HitboxOut(int32_t id)
+    {
+        ScopedValue v;
+        if (!TestGame::Get(id, "hitbox", &v.value) || RValue_GetKind(&v.value) == VALUE_UNDEFINED)
+            return false;
+        const int32_t box = RValue_ToInt32(&v.value);
+        return box >= TestGame::kFirstInstance && TestGame::ObjectOf(box) >= 0;
+    }
+
+    // One moving this way, this near.
+    static bool Coming(const BotBody& hero, const BotBody& mover, double way, double within)
+    {
+        const double dx = hero.x - mover.x;
+        return (dx >= 0) == (way >= 0) && std::fabs(dx) <= within;
+    }
+
+    // Towards the middle of the floor, away from the depth line given.
+    static bool StepOff(const BotBody& hero, double line, double step, Keys& keys)
+    {
+        const double top = Floor("min_y", kFloorTop), bottom = Floor("max_y", kFloorBottom);
+        const double away = hero.by > line ? 1 : (hero.by < line ? -1 : (hero.by < (top + bottom) / 2 ? 1 : -1));
+        const double goal = line + away * step;
+        keys.yd = goal > hero.by ? 1 : -1;
+        if (goal < top || goal > bottom)
+            keys.yd = -keys.yd;
+        return true;
+    }
+
+    // The states an enemy is thrown, held or knocked about in.
+    static bool Reacting(const std::string& anim)
+    {
+        for (const char* state : {"diaup", "bethrow", "becatch", "churt", "hurt", "lie", "die"})
+            if (anim.rfind(state, 0) == 0)
+                return true;
+        return false;
+    }
+
+    // Enemies that meet a hero in the air with a blow of their own: the
+    // family-06 fighters' leap kick, the family-08 uppercut.
+    static bool CatchesJumps(const BotBody& e)
+    {
+        const int32_t object = TestGame::ObjectOf(e.id);
+        return IsA(object, OBJ_o_enemy06a) || IsA(object, OBJ_o_enemy08a);
+    }
+
+    static bool IsA(int32_t object, int32_t ancestor)
+    {
+        for (; object >= 0; object = g_GameObjects[object].parent)
+            if (object == ancestor)
+                return true;
         return false;
     }
 
@@ -334,18 +438,29 @@ private:
             else
                 keys.punch = m_ticks % kPunchRelease != 0;
         } else if (lined && std::fabs(ex) >= kJumpFrom && std::fabs(ex) <= kJumpTo && hero.facing * toward > 0 &&
-                   m_ticks % kJumpEvery < 2 && (hero.anim == "stand" || hero.anim == "walk")) {
+                   !CatchesJumps(*target) && m_ticks % kJumpEvery < 2 &&
+                   (hero.anim == "stand" || hero.anim == "walk")) {
             keys.jump = true;
             keys.xd = toward;
             m_kickAt = m_ticks + kKickAfter;
         } else {
             // A place on the hero's side of the enemy, at punching range.
-            const double side = ex >= 0 ? -1 : 1;
-            const double dx = target->x + side * (grabbing ? kGrabReach : kStandOff) - hero.x;
+            const double reach = grabbing ? kGrabReach : kStandOff;
+            double side = ex >= 0 ? -1 : 1;
+            // Pressed against the view's edge, the hero stands on the
+            // enemy's other side.
+            if (target->x + side * reach < camera + kEdge || target->x + side * reach > camera + kViewWidth - kEdge)
+                side = -side;
+            const double dx = target->x + side * reach - hero.x;
             if (std::fabs(dx) > kSlack)
                 keys.xd = dx > 0 ? 1 : -1;
-            if (!lined || std::fabs(ey) > 1)
-                keys.yd = ey > 0 ? 1 : (ey < 0 ? -1 : 0);
+            // Far off, a depth line beside the enemy's: on its own line it
+            // would throw, spring or jump at the hero coming.
+            const double goal =
+                std::fabs(ex) > kLineUpX && !CastReady(hero) ? BesideLine(hero, target->by) : target->by;
+            const double gy = goal - hero.by;
+            if (std::fabs(gy) > (goal == target->by && !lined ? 0 : 1))
+                keys.yd = gy > 0 ? 1 : -1;
         }
         // The kick of a jump, near its top.
         if (m_kickAt >= 0 && m_ticks >= m_kickAt) {
@@ -359,10 +474,31 @@ private:
         keys.power = sp >= kFullGauge && std::fabs(ex) < kPowerReach && m_ticks % kPressEvery == kPressEvery / 2;
     }
 
+    // Beyond this on x the hero keeps off the enemy's depth line by so much.
+    static constexpr double kLineUpX = 40, kOffLine = 11;
+
+    // The depth line kOffLine from the line given, on the hero's side when
+    // the floor holds it.
+    static double BesideLine(const BotBody& hero, double line)
+    {
+        const double top = Floor("min_y", kFloorTop), bottom = Floor("max_y", kFloorBottom);
+        double side = hero.by > line ? 1 : (hero.by < line ? -1 : (line < (top + bottom) / 2 ? 1 : -1));
+        if (line + side * kOffLine < top || line + side * kOffLine > bottom)
+            side = -side;
+        return line + side * kOffLine;
+    }
+
+    // Tarren may cast now at one lined up far ahead.
+    bool CastReady(const BotBody& hero) const
+    {
+        return m_heroObject == OBJ_o_tarren && m_ticks >= m_castAfter && !FighterWithin(hero, kCastSafe);
+    }
+
     static constexpr int32_t kKickAfter = 14; // frames from the take-off to the kick
     static constexpr double kCastFrom = 50, kCastTo = 220, kCastSafe = 45;
     static constexpr int32_t kCastLands = 120, kCastWait = 300;
     static constexpr double kViewWidth = 320;
+    static constexpr double kEdge = 8;                           // the camera keeps a hero this far inside the view
     static constexpr double kFloorTop = 150, kFloorBottom = 196; // the depth band where no director gives one
 
     // A bound of the room's depth band, as its director holds it.
@@ -414,7 +550,7 @@ private:
         double bestDistance = std::numeric_limits<double>::max();
         for (int32_t id : TestGame::Find(OBJ_o_enemy)) {
             const BotBody e = Body(id);
-            if (e.hp <= 0 || e.anim == "die" || e.anim == "wait")
+            if (e.hp <= 0 || e.anim == "die" || e.anim == "wait" || Rushing(e))
                 continue;
             if (!TestGame::Real(id, "visible").value_or(0))
                 continue;
