@@ -293,7 +293,7 @@ void Builtin_ReleaseShaders()
     ReleaseObject(g_Builtin.layout24);
     ReleaseObject(g_Builtin.layout36);
     std::fill_n(&g_Builtin.vsTried[0], BUILTIN_SHADER_COUNT, false);
-    std::fill_n(&g_Builtin.psTried[0][0], BUILTIN_SHADER_COUNT * PIXEL_TERMS_COUNT, false);
+    std::fill_n(&g_Builtin.psTried[0][0], size_t{BUILTIN_SHADER_COUNT} * PIXEL_TERMS_COUNT, false);
     std::fill_n(&g_Builtin.layoutsTried[0], BUILTIN_SHADER_COUNT, false);
 }
 
