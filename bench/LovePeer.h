@@ -39,6 +39,9 @@ public:
     LovePeer(const LovePeer&) = delete;
     LovePeer& operator=(const LovePeer&) = delete;
 
+    // Where the game's files go (its main.lua may be written over).
+    const std::filesystem::path& Folder() const { return m_folder; }
+
     // The number the game printed, or negative when love did not run or
     // printed none.
     double Run() const

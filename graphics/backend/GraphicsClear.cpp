@@ -1,5 +1,6 @@
 // Graphics::Clear: device clears when the viewport covers the target, else a
 // quad drawn over the viewport.
+#include "graphics/backend/DrawObserver.h"
 #include "graphics/backend/GraphicsDisplay.h"
 #include "graphics/backend/Matrices.h"
 #include "graphics/backend/ShaderCurrent.h"
@@ -89,6 +90,7 @@ void Graphics::Clear(uint32_t colour, float depth, uint32_t stencil, uint32_t fl
 {
     if (!g_GraphicsDisplay.device || flags == 0)
         return;
+    HookTable<DrawObserver>::Current().clear(colour, flags);
     const int level = Graphics_GetTargetLevel();
     TextureRecord* targets[kColourTargets];
     int count = 0;

@@ -5,6 +5,7 @@
 #include "base/console/Console.h"
 #include "base/memory/MemoryManager.h"
 #include "graphics/backend/BuiltinShaders.h"
+#include "graphics/backend/DrawObserver.h"
 #include "graphics/backend/GraphicsCheck.h"
 #include "graphics/backend/GraphicsDisplay.h"
 #include "graphics/backend/RenderStateManager.h"
@@ -142,6 +143,8 @@ void SubmitBatch()
     }
     if (!g_GraphicsDisplay.device || drawCount <= 0)
         return;
+    HookTable<DrawObserver>::Current().batch(g_Batch.primitive, g_Batch.texture, g_Batch.formatId, g_Batch.block,
+                                             g_Batch.count);
     const uint32_t bytes = static_cast<uint32_t>(drawCount) * g_Batch.stride;
     RingBuffer* ring = FindRingSpace(bytes);
     if (!ring)

@@ -4,6 +4,7 @@
 #include "base/gamedata/GameData_Header.h"
 #include "base/time/FrameTiming.h"
 #include "graphics/backend/AppSurface_State.h"
+#include "graphics/backend/DrawObserver.h"
 #include "graphics/backend/DrawState.h"
 #include "graphics/backend/EffectsManager.h"
 #include "graphics/backend/FilterHost.h"
@@ -570,6 +571,7 @@ void AppSurface_DrawToScreen(int32_t id, float x, float y, float width, float he
     if (resetStates) {
         const auto [source, target] = StraightCopy(id, x, y, width, height);
         if (source != nullptr) {
+            HookTable<DrawObserver>::Current().copy(GR_Surface_GetTextureRecord(id), SoleTarget());
             g_GraphicsDisplay.context->CopyResource(target, source);
             return;
         }

@@ -1,5 +1,7 @@
 #include "tests/graphics/backend/GraphicsFixture.h"
 
+#include "graphics/backend/DrawObserver.h"
+
 namespace
 {
 constexpr uint32_t kRed = 0xFF0000FF;
@@ -147,4 +149,46 @@ TEST(VertexColour, CombineAndAlphaByte)
     EXPECT_EQ(Colour_AlphaToByte(2.0), 255u);
     EXPECT_EQ(Colour_AlphaToByte(-1.0), 0u);
 }
+// What an installed observer saw: batches as (primitive, texture, format,
+// count, first vertex's colour) and clears as (colour, flags).
+struct Observed
+{
+    std::vector<std::vector<uint32_t>> batches, clears;
+    const TextureRecord* texture = nullptr;
+};
+Observed s_observed;
+
+TEST_F(VertexBatchTest, AnInstalledObserverSeesEachBatchAndClearAsTheDeviceGetsThem)
+{
+    Graphics::AllocVerts(PRIM_TRIANGLELIST, nullptr, 24, 1000); // room for both quads in one batch
+    Graphics::UnallocVerts(1000);
+    Graphics::Flush();
+    s_observed = {};
+    HookTable<DrawObserver>::Install(
+        {[](int primitive, const TextureRecord* texture, uint32_t formatId, const uint8_t* vertices, int count) {
+             Vertex24 first;
+             std::memcpy(&first, vertices, sizeof first);
+             s_observed.texture = texture;
+             s_observed.batches.push_back(
+                 {static_cast<uint32_t>(primitive), formatId, static_cast<uint32_t>(count), first.colour});
+         },
+         [](uint32_t colour, uint32_t flags) {
+             s_observed.clears.push_back({colour, flags});
+         },
+         DrawObserver_NoCopy});
+    Graphics::Clear(0xFF102030, 1.0f, 0, CLEAR_COLOUR);
+    EmitQuad24(g_GraphicsDisplay.whiteTexture, kRed);
+    EmitQuad24(g_GraphicsDisplay.whiteTexture, kRed);
+    Graphics::Flush();
+    HookTable<DrawObserver>::Install({});
+    EmitQuad24(nullptr, kRed);
+    Graphics::Flush();
+
+    ASSERT_EQ(s_observed.clears.size(), 1u) << "the clear before the quads is seen once";
+    EXPECT_EQ(s_observed.clears[0], (std::vector<uint32_t>{0xFF102030u, CLEAR_COLOUR}));
+    ASSERT_EQ(s_observed.batches.size(), 1u) << "the two quads go as one batch; none is seen once uninstalled";
+    EXPECT_EQ(s_observed.batches[0], (std::vector<uint32_t>{PRIM_TRIANGLELIST, 24u, 12u, kRed}));
+    EXPECT_EQ(s_observed.texture, g_GraphicsDisplay.whiteTexture);
+}
+
 } // namespace
