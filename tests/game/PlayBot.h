@@ -84,7 +84,7 @@ public:
             Throw(*hero, keys);
         } else {
             m_holdSince = -1;
-            if (!Dodge(*hero, keys) && !Collect(*hero, camera, keys))
+            if (!Dodge(*hero, keys) && !Collect(*hero, camera, keys) && !Tactics(*hero, camera, keys))
                 Fight(*hero, camera, keys);
         }
         Press(m_keys.left, keys.xd < 0);
@@ -98,6 +98,8 @@ public:
         return m_ok;
     }
 
+    virtual ~PlayBot() = default;
+
     // Lets go of every key.
     void Release()
     {
@@ -106,7 +108,7 @@ public:
             Press(key, false);
     }
 
-private:
+protected:
     static constexpr double kDepthReach = 3;  // lined up on the depth line
     static constexpr double kPunchReach = 30; // a jab lands within this
     static constexpr double kTooClose = 6;    // too close to face the enemy
@@ -148,6 +150,12 @@ private:
         bool punch = false, jump = false, skill = false, power = false;
     };
 
+    // A mode's own way of fighting, tried before the common one; true when
+    // it chose the keys.
+    virtual bool Tactics(const BotBody& /*hero*/, double /*camera*/, Keys& /*keys*/) { return false; }
+    // How far off a projectile coming at the hero is stepped away from.
+    virtual double DodgeReach() const { return kDodgeX; }
+
     // The hero holds an enemy: knees first, then the throw, away from the
     // enemy held.
     void Throw(const BotBody& hero, Keys& keys)
@@ -168,7 +176,7 @@ private:
             const BotBody b = Body(id);
             const double dx = hero.x - b.x;
             const bool coming = (dx >= 0) == (b.facing >= 0);
-            if (!coming || std::fabs(dx) > kDodgeX || std::fabs(b.by - hero.by) > kDodgeDepth)
+            if (!coming || std::fabs(dx) > DodgeReach() || std::fabs(b.by - hero.by) > kDodgeDepth)
                 continue;
             // Towards the middle of the floor, away from the projectile's line.
             const double away = hero.by > b.by ? 1 : (hero.by < b.by ? -1 : (hero.by < (top + bottom) / 2 ? 1 : -1));

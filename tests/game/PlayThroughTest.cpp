@@ -4,14 +4,17 @@
 // boss, the round banner and the between-stage screen, for each hero alone
 // and for two pairs of players in mode "A" and one in mode "B"; Tarren
 // alone, and Tarren and Kesh, through the story's first four rounds,
-// taking the continue when every life is lost; and a training session with
-// each hero. The runs with pictures keep them as references and run in a
-// process of their own, as picture checks do. A last run loses every life and takes the continue.
+// taking the continue when every life is lost; a training session with
+// each hero; and Tarren in the survival challenge (SurvivalBot.h plays
+// it). The runs with pictures keep them as references and run in a
+// process of their own, as picture checks do. A last run loses every life
+// and takes the continue.
 #include "base/test/TestHooks.h"
 #include "game/Module/GameAssets.h"
 #include "host/window/HostKeys.h"
 #include "tests/game/PlayBot.h"
 #include "tests/game/ShellRoom.h"
+#include "tests/game/SurvivalBot.h"
 #include "tests/graphics/backend/ReferenceImage.h"
 
 #include <gtest/gtest.h>
@@ -57,6 +60,12 @@ constexpr int32_t kBannerShotAfter = 60;
 constexpr int32_t kRounds = 5;
 // A training session's length.
 constexpr int32_t kTrainingFrames = 3000;
+// The survival run: the floor it climbs to (the run ends there or when the
+// hero is out), the floor it must reach, and the frames it may take (it
+// reaches the tenth floor in about 35000).
+constexpr int32_t kSurvivalFloor = 11;
+constexpr int32_t kSurvivalReached = 10;
+constexpr int32_t kSurvivalLimit = 120000;
 
 // One play-through: the heroes of the players and the character select's
 // keys that pick them from the new game's [0, 1].
@@ -818,5 +827,87 @@ TEST_P(PlayThroughTrainingTest, TheBotBeatsTheSandbagAndThePauseMenuLeadsToTheTi
 
 INSTANTIATE_TEST_SUITE_P(EachHero, PlayThroughTrainingTest, ::testing::Values(kTarren, kKesh, kBrulo),
                          [](const ::testing::TestParamInfo<PlayCase>& param) { return std::string(param.param.name); });
+
+// The survival challenge with one hero from the boot logo, on its one life:
+// the bot climbs to the tenth floor, beating the boss of the fifth and
+// meeting the tenth's, and goes on until it is out or past the tenth.
+class PlayThroughSurvivalTest : public PlayThroughTest
+{
+protected:
+    // What the climb showed: the frame each floor began, the bosses met
+    // and those beaten, in order.
+    struct ClimbSeen
+    {
+        std::vector<int32_t> floorsAt;
+        std::vector<int32_t> bosses, beaten;
+        int32_t livesLost = 0;
+        double over = 0;
+    };
+
+    ClimbSeen Climb(PlayBot& bot, int32_t floors)
+    {
+        ClimbSeen seen;
+        const int32_t director = Director();
+        double floor = DirectorVar("step"), rest = Global("rest", 0);
+        int32_t boss = -1;
+        while (m_game.Frame() < kSurvivalLimit && floor < floors && seen.over == 0) {
+            EXPECT_TRUE(bot.Act());
+            if (!m_game.Step()) {
+                ADD_FAILURE() << "the game ended: " << m_game.StopReason() << " in " << Situation();
+                break;
+            }
+            if (m_game.Room() != ROOM_r_survival || Director() != director) {
+                ADD_FAILURE() << "the survival room was left: " << Situation();
+                break;
+            }
+            if (DirectorVar("step") != floor) {
+                floor = DirectorVar("step");
+                seen.floorsAt.push_back(m_game.Frame());
+            }
+            const int32_t now = InstanceIn(director, "boss", -1);
+            if (now >= 0 && now != boss)
+                seen.bosses.push_back(TestGame::ObjectOf(now));
+            if (now < 0 && boss >= 0)
+                seen.beaten.push_back(seen.bosses.back()); // the director lets go of a boss only when it falls
+            boss = now;
+            const double r = Global("rest", 0);
+            seen.livesLost += r < rest ? static_cast<int32_t>(rest - r) : 0;
+            rest = r;
+            seen.over = DirectorVar("over");
+        }
+        bot.Release();
+        return seen;
+    }
+};
+
+TEST_F(PlayThroughSurvivalTest, TarrenClimbsToTheTenthFloorBeatingTheFifthFloorsBoss)
+{
+    const auto start = std::chrono::steady_clock::now();
+    m_game.DiscardPixels(true);
+    StartGame(kTarren, kSurvival);
+    if (HasFatalFailure())
+        return;
+    ASSERT_EQ(DirectorVar("step"), 1);
+    ASSERT_EQ(Global("rest", 0), 1) << "one life";
+    SurvivalBot bot(m_game, 0, kPlayer1Keys, [this] { return CameraX(); }, [] { return DirectorVar("max_x"); });
+    const ClimbSeen seen = Climb(bot, kSurvivalFloor);
+    std::printf("%s survival: floors from frame", kTarren.name);
+    for (size_t i = 0; i < seen.floorsAt.size(); ++i)
+        std::printf(" %zu:%d", i + 2, seen.floorsAt[i]);
+    std::printf("; bosses met");
+    for (int32_t b : seen.bosses)
+        std::printf(" %s", g_GameObjects[b].name);
+    std::printf(", beaten");
+    for (int32_t b : seen.beaten)
+        std::printf(" %s", g_GameObjects[b].name);
+    std::printf("; lives lost %d; out on floor %g at frame %d; %.1f s\n", seen.livesLost, DirectorVar("step"),
+                m_game.Frame(), std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    EXPECT_GE(DirectorVar("step"), kSurvivalReached) << Situation();
+    ASSERT_GE(seen.bosses.size(), 2u) << "the bosses of the fifth and tenth floors";
+    EXPECT_EQ(seen.bosses[0], OBJ_o_enemy04a);
+    EXPECT_EQ(seen.bosses[1], OBJ_o_enemy07a);
+    ASSERT_GE(seen.beaten.size(), 1u);
+    EXPECT_EQ(seen.beaten[0], OBJ_o_enemy04a);
+}
 
 } // namespace
