@@ -5,7 +5,7 @@
 // and for two pairs of players in mode "A" and one in mode "B"; Tarren
 // alone, and Tarren and Kesh, through the story's first four rounds,
 // taking the continue when every life is lost; a training session with
-// each hero; and Tarren in the survival challenge (SurvivalBot.h plays
+// each hero; and Brulo in the survival challenge (SurvivalBot.h plays
 // it). The runs with pictures keep them as references and run in a
 // process of their own, as picture checks do. A last run loses every life
 // and takes the continue.
@@ -60,11 +60,9 @@ constexpr int32_t kBannerShotAfter = 60;
 constexpr int32_t kRounds = 5;
 // A training session's length.
 constexpr int32_t kTrainingFrames = 3000;
-// The survival run: the floor it climbs to (the run ends there or when the
-// hero is out), the floor it must reach, and the frames it may take (it
-// reaches the tenth floor in about 35000).
+// The survival run: the floor it climbs to, and the frames it may take (it
+// gets there in about 46000).
 constexpr int32_t kSurvivalFloor = 11;
-constexpr int32_t kSurvivalReached = 10;
 constexpr int32_t kSurvivalLimit = 120000;
 
 // One play-through: the heroes of the players and the character select's
@@ -828,9 +826,9 @@ TEST_P(PlayThroughTrainingTest, TheBotBeatsTheSandbagAndThePauseMenuLeadsToTheTi
 INSTANTIATE_TEST_SUITE_P(EachHero, PlayThroughTrainingTest, ::testing::Values(kTarren, kKesh, kBrulo),
                          [](const ::testing::TestParamInfo<PlayCase>& param) { return std::string(param.param.name); });
 
-// The survival challenge with one hero from the boot logo, on its one life:
-// the bot climbs to the tenth floor, beating the boss of the fifth and
-// meeting the tenth's, and goes on until it is out or past the tenth.
+// The survival challenge with one hero from the boot logo: the bot climbs
+// past the tenth floor on its one life, beating the bosses of the fifth and
+// the tenth.
 class PlayThroughSurvivalTest : public PlayThroughTest
 {
 protected:
@@ -880,34 +878,31 @@ protected:
     }
 };
 
-TEST_F(PlayThroughSurvivalTest, TarrenClimbsToTheTenthFloorBeatingTheFifthFloorsBoss)
+TEST_F(PlayThroughSurvivalTest, BruloClimbsPastFloorTenBeatingTheBossesOfFloorsFiveAndTen)
 {
     const auto start = std::chrono::steady_clock::now();
     m_game.DiscardPixels(true);
-    StartGame(kTarren, kSurvival);
+    StartGame(kBrulo, kSurvival);
     if (HasFatalFailure())
         return;
     ASSERT_EQ(DirectorVar("step"), 1);
     ASSERT_EQ(Global("rest", 0), 1) << "one life";
     SurvivalBot bot(m_game, 0, kPlayer1Keys, [this] { return CameraX(); }, [] { return DirectorVar("max_x"); });
     const ClimbSeen seen = Climb(bot, kSurvivalFloor);
-    std::printf("%s survival: floors from frame", kTarren.name);
+    std::printf("%s survival: floors from frame", kBrulo.name);
     for (size_t i = 0; i < seen.floorsAt.size(); ++i)
         std::printf(" %zu:%d", i + 2, seen.floorsAt[i]);
-    std::printf("; bosses met");
-    for (int32_t b : seen.bosses)
-        std::printf(" %s", g_GameObjects[b].name);
-    std::printf(", beaten");
+    std::printf("; bosses beaten");
     for (int32_t b : seen.beaten)
         std::printf(" %s", g_GameObjects[b].name);
-    std::printf("; lives lost %d; out on floor %g at frame %d; %.1f s\n", seen.livesLost, DirectorVar("step"),
-                m_game.Frame(), std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    EXPECT_GE(DirectorVar("step"), kSurvivalReached) << Situation();
-    ASSERT_GE(seen.bosses.size(), 2u) << "the bosses of the fifth and tenth floors";
-    EXPECT_EQ(seen.bosses[0], OBJ_o_enemy04a);
-    EXPECT_EQ(seen.bosses[1], OBJ_o_enemy07a);
-    ASSERT_GE(seen.beaten.size(), 1u);
-    EXPECT_EQ(seen.beaten[0], OBJ_o_enemy04a);
+    std::printf("; lives lost %d; health %g; floor %g at frame %d; %.1f s\n", seen.livesLost, Global("hp", 0),
+                DirectorVar("step"), m_game.Frame(),
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    EXPECT_EQ(seen.over, 0) << "the hero is out on floor " << DirectorVar("step") << ": " << Situation();
+    EXPECT_EQ(DirectorVar("step"), kSurvivalFloor) << Situation();
+    const std::vector<int32_t> bosses = {OBJ_o_enemy04a, OBJ_o_enemy07a};
+    EXPECT_EQ(seen.bosses, bosses) << "the bosses of the fifth and tenth floors, met";
+    EXPECT_EQ(seen.beaten, bosses) << "and beaten";
 }
 
 } // namespace

@@ -80,14 +80,17 @@ protected:
 private:
     static constexpr double kSteer = 4;
     static constexpr double kSpinReach = 45, kSpinDepth = 12; // where a spin lands on an enemy
-    static constexpr double kLine = 5;  // on an enemy's depth line: its blows and the hero's land
-    static constexpr double kHold = 45; // an enemy this near is lined up at a jab's length
-    static constexpr double kHome = 40; // how far from the middle the hero may wait
-    static constexpr double kWarn = 6;  // frames left of a stand before the blow
+    static constexpr double kLine = 5;                        // on an enemy's depth line: its blows and the hero's land
+    static constexpr double kHold = 45;                       // an enemy this near is lined up at a jab's length
+    static constexpr double kHome = 40;                       // how far from the middle the hero may wait
+    static constexpr double kWarn = 6;                        // frames left of a stand before the blow
     static constexpr double kStepOff = 8;
     static constexpr double kReachSlack = 4, kStrikeReach = 20, kDepthSlack = 1;
     static constexpr double kSeeProjectiles = 200;
     static constexpr double kGrabberReach = 40, kGrabberDepth = 3;
+    // A strike moving faster than this is a dash; it reaches a little wider
+    // than the striker's depth line and as far as it goes in so many frames.
+    static constexpr double kDashSpeed = 1, kDashDepth = 3, kDashFrames = 20;
 
     // The special with no direction held: the spin (a direction would give
     // another special). Pressed every other frame so that each press is new.
@@ -130,8 +133,9 @@ private:
     }
 
     // An enemy about to strike the hero where it stands: one whose stand is
-    // running out with the hero in its reach, one striking near it, or one
-    // walking or running up that grabs whoever it touches on its line.
+    // running out with the hero in its reach, one striking near it or
+    // dashing at it, or one walking or running up that grabs whoever it
+    // touches on its line.
     static std::optional<BotBody> Threat(const BotBody& hero)
     {
         for (int32_t id : TestGame::Find(OBJ_o_enemy)) {
@@ -145,12 +149,15 @@ private:
             if ((object == OBJ_o_enemy08a || object == OBJ_o_enemy08b) && (e.anim == "walk" || e.anim == "run") &&
                 ax <= kGrabberReach && ay <= depth + kGrabberDepth)
                 return e;
-            if (ay > depth + kDepthSlack)
+            // A dash strikes further along and a little wider.
+            const double xspd = TestGame::Real(id, "xspd").value_or(0);
+            const bool dash = !Calm(e.anim) && std::fabs(xspd) > kDashSpeed && (hero.x - e.x) * xspd > 0;
+            if (ay > depth + (dash ? kDashDepth : kDepthSlack))
                 continue;
             if (e.anim == "stand" && TestGame::Real(id, "act_time").value_or(kWarn + 1) <= kWarn &&
                 ax <= reach + kReachSlack)
                 return e;
-            if (!Calm(e.anim) && ax <= reach + kStrikeReach)
+            if (!Calm(e.anim) && ax <= reach + (dash ? std::fabs(xspd) * kDashFrames : kStrikeReach))
                 return e;
         }
         return std::nullopt;
