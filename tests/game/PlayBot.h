@@ -90,7 +90,7 @@ public:
             Throw(*hero, keys);
         } else {
             m_holdSince = -1;
-            if (!Dodge(*hero, keys) && !Collect(*hero, camera, keys))
+            if (!Dodge(*hero, keys) && !Collect(*hero, camera, keys) && !Tactics(*hero, camera, keys))
                 Fight(*hero, camera, keys);
         }
         Press(m_keys.left, keys.xd < 0);
@@ -104,6 +104,8 @@ public:
         return m_ok;
     }
 
+    virtual ~PlayBot() = default;
+
     // Lets go of every key.
     void Release()
     {
@@ -112,7 +114,7 @@ public:
             Press(key, false);
     }
 
-private:
+protected:
     static constexpr double kDepthReach = 3;  // lined up on the depth line
     static constexpr double kPunchReach = 30; // a jab lands within this
     static constexpr double kTooClose = 6;    // too close to face the enemy
@@ -159,6 +161,12 @@ private:
         bool punch = false, jump = false, skill = false, power = false;
     };
 
+    // A mode's own way of fighting, tried before the common one; true when
+    // it chose the keys.
+    virtual bool Tactics(const BotBody& /*hero*/, double /*camera*/, Keys& /*keys*/) { return false; }
+    // How far off a projectile coming at the hero is stepped away from.
+    virtual double DodgeReach() const { return kDodgeX; }
+
     // The hero holds an enemy: knees first, then the throw, away from the
     // enemy held.
     void Throw(const BotBody& hero, Keys& keys)
@@ -178,7 +186,7 @@ private:
         for (int32_t id : TestGame::Find(OBJ_o_bullet_e)) {
             const BotBody b = Body(id);
             // A fast one is seen further off.
-            const double within = std::max(kDodgeX, kDodgeFrames * TestGame::Real(id, "spd").value_or(0));
+            const double within = std::max(DodgeReach(), kDodgeFrames * TestGame::Real(id, "spd").value_or(0));
             if (Coming(hero, b, b.facing, within) && std::fabs(b.by - hero.by) <= kDodgeDepth)
                 return StepOff(hero, b.by, kDodgeStep, keys);
         }

@@ -4,14 +4,17 @@
 // boss, the round banner and the between-stage screen, for each hero alone
 // and for two pairs of players in mode "A" and one in mode "B"; Tarren
 // alone, and Tarren and Kesh, through the story's first four rounds,
-// taking the continue when every life is lost; and a training session with
-// each hero. The runs with pictures keep them as references and run in a
-// process of their own, as picture checks do. A last run loses every life and takes the continue.
+// taking the continue when every life is lost; a training session with
+// each hero; and Brulo in the survival challenge (SurvivalBot.h plays
+// it). The runs with pictures keep them as references and run in a
+// process of their own, as picture checks do. A last run loses every life
+// and takes the continue.
 #include "base/test/TestHooks.h"
 #include "game/Module/GameAssets.h"
 #include "host/window/HostKeys.h"
 #include "tests/game/PlayBot.h"
 #include "tests/game/ShellRoom.h"
+#include "tests/game/SurvivalBot.h"
 #include "tests/graphics/backend/ReferenceImage.h"
 
 #include <gtest/gtest.h>
@@ -57,6 +60,13 @@ constexpr int32_t kBannerShotAfter = 60;
 constexpr int32_t kRounds = 5;
 // A training session's length.
 constexpr int32_t kTrainingFrames = 3000;
+// The survival run: the floor it climbs to, and the frames it may take (it
+// gets there in about 46000).
+constexpr int32_t kSurvivalFloor = 11;
+constexpr int32_t kSurvivalLimit = 120000;
+// Frames from the fifth floor's boss coming to its picture: it has walked
+// in and the fight is on.
+constexpr int32_t kBossShotAfter = 240;
 
 // One play-through: the heroes of the players and the character select's
 // keys that pick them from the new game's [0, 1].
@@ -818,5 +828,112 @@ TEST_P(PlayThroughTrainingTest, TheBotBeatsTheSandbagAndThePauseMenuLeadsToTheTi
 
 INSTANTIATE_TEST_SUITE_P(EachHero, PlayThroughTrainingTest, ::testing::Values(kTarren, kKesh, kBrulo),
                          [](const ::testing::TestParamInfo<PlayCase>& param) { return std::string(param.param.name); });
+
+// The survival challenge with one hero from the boot logo: the bot climbs
+// past the tenth floor on its one life, beating the bosses of the fifth and
+// the tenth; a picture is taken a while after the fifth floor's boss walks
+// in. In a process of its own, as the other runs with pictures.
+class PlayThroughSurvivalDeathTest : public PlayThroughDeathTest
+{
+protected:
+    // What the climb showed: the frame each floor began, the bosses met
+    // and those beaten, in order.
+    struct ClimbSeen
+    {
+        std::vector<int32_t> floorsAt;
+        std::vector<int32_t> bosses, beaten;
+        int32_t livesLost = 0;
+        double over = 0;
+    };
+
+    ClimbSeen Climb(const PlayCase& play, PlayBot& bot, int32_t floors)
+    {
+        ClimbSeen seen;
+        m_game.DiscardPixels(true);
+        const int32_t director = Director();
+        double floor = DirectorVar("step"), rest = Global("rest", 0);
+        int32_t boss = -1, shotAt = -1;
+        while (m_game.Frame() < kSurvivalLimit && floor < floors && seen.over == 0) {
+            EXPECT_TRUE(bot.Act());
+            if (!m_game.Step()) {
+                ADD_FAILURE() << "the game ended: " << m_game.StopReason() << " in " << Situation();
+                break;
+            }
+            if (m_game.Room() != ROOM_r_survival || Director() != director) {
+                ADD_FAILURE() << "the survival room was left: " << Situation();
+                break;
+            }
+            if (DirectorVar("step") != floor) {
+                floor = DirectorVar("step");
+                seen.floorsAt.push_back(m_game.Frame());
+            }
+            const int32_t now = InstanceIn(director, "boss", -1);
+            if (now >= 0 && now != boss) {
+                seen.bosses.push_back(TestGame::ObjectOf(now));
+                if (seen.bosses.size() == 1)
+                    shotAt = m_game.Frame() + kBossShotAfter;
+            }
+            if (m_game.Frame() == shotAt - kPixelsBefore)
+                m_game.DiscardPixels(!m_pictures);
+            if (m_game.Frame() == shotAt) {
+                Picture(std::string(play.name) + "_survival_boss");
+                m_game.DiscardPixels(true);
+            }
+            if (now < 0 && boss >= 0)
+                seen.beaten.push_back(seen.bosses.back()); // the director lets go of a boss only when it falls
+            boss = now;
+            const double r = Global("rest", 0);
+            seen.livesLost += r < rest ? static_cast<int32_t>(rest - r) : 0;
+            rest = r;
+            seen.over = DirectorVar("over");
+        }
+        bot.Release();
+        return seen;
+    }
+
+    // Brulo's climb from the boot logo, with its summary line; the screens
+    // before it are pictured by the story's runs.
+    void ClimbFromTheLogo()
+    {
+        const auto start = std::chrono::steady_clock::now();
+        m_game.DiscardPixels(true);
+        StartGame(kBrulo, kSurvival);
+        if (HasFatalFailure())
+            return;
+        ASSERT_EQ(DirectorVar("step"), 1);
+        ASSERT_EQ(Global("rest", 0), 1) << "one life";
+        SurvivalBot bot(
+            m_game, 0, kPlayer1Keys, [this] { return CameraX(); }, [] { return DirectorVar("max_x"); });
+        m_pictures = true;
+        const ClimbSeen seen = Climb(kBrulo, bot, kSurvivalFloor);
+        std::printf("%s survival: floors from frame", kBrulo.name);
+        for (size_t i = 0; i < seen.floorsAt.size(); ++i)
+            std::printf(" %zu:%d", i + 2, seen.floorsAt[i]);
+        std::printf("; bosses beaten");
+        for (int32_t b : seen.beaten)
+            std::printf(" %s", g_GameObjects[b].name);
+        std::printf("; lives lost %d; health %g; floor %g at frame %d; %.1f s\n", seen.livesLost, Global("hp", 0),
+                    DirectorVar("step"), m_game.Frame(),
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        EXPECT_EQ(seen.over, 0) << "the hero is out on floor " << DirectorVar("step") << ": " << Situation();
+        EXPECT_EQ(DirectorVar("step"), kSurvivalFloor) << Situation();
+        const std::vector<int32_t> bosses = {OBJ_o_enemy04a, OBJ_o_enemy07a};
+        EXPECT_EQ(seen.bosses, bosses) << "the bosses of the fifth and tenth floors, met";
+        EXPECT_EQ(seen.beaten, bosses) << "and beaten";
+    }
+};
+
+TEST_F(PlayThroughSurvivalDeathTest, BruloClimbsPastFloorTenBeatingTheBossesOfFloorsFiveAndTen)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            ClimbFromTheLogo();
+            m_game.Stop();
+            ReportFailures();
+            std::exit(::testing::Test::HasFailure() ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
 
 } // namespace
