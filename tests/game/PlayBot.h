@@ -165,7 +165,7 @@ protected:
     // it chose the keys.
     virtual bool Tactics(const BotBody& /*hero*/, double /*camera*/, Keys& /*keys*/) { return false; }
     // How far off a projectile coming at the hero is stepped away from.
-    virtual double DodgeReach() const { return kDodgeX; }
+    virtual double DodgeReach(double speed) const { return std::max(kDodgeX, kDodgeFrames * speed); }
 
     // The hero holds an enemy: knees first, then the throw, away from the
     // enemy held.
@@ -186,10 +186,17 @@ protected:
         for (int32_t id : TestGame::Find(OBJ_o_bullet_e)) {
             const BotBody b = Body(id);
             // A fast one is seen further off.
-            const double within = std::max(DodgeReach(), kDodgeFrames * TestGame::Real(id, "spd").value_or(0));
+            const double within = DodgeReach(TestGame::Real(id, "spd").value_or(0));
             if (Coming(hero, b, b.facing, within) && std::fabs(b.by - hero.by) <= kDodgeDepth)
                 return StepOff(hero, b.by, kDodgeStep, keys);
         }
+        return DodgeRushes(hero, keys);
+    }
+
+    // Off the line of a rushing enemy, a crouching one about to rush, or a
+    // volley; the guard that leads to a run is given room on x.
+    virtual bool DodgeRushes(const BotBody& hero, Keys& keys)
+    {
         for (int32_t id : TestGame::Find(OBJ_o_enemy)) {
             const BotBody e = Body(id);
             if (e.hp <= 0)

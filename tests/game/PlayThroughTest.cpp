@@ -5,8 +5,8 @@
 // and for two pairs of players in mode "A" and one in mode "B"; Tarren
 // alone, and Tarren and Kesh, through the story's first four rounds,
 // taking the continue when every life is lost; a training session with
-// each hero; and Brulo in the survival challenge (SurvivalBot.h plays
-// it). The runs with pictures keep them as references and run in a
+// each hero; and Tarren and Kesh in the survival challenge (SurvivalBot.h
+// plays it). The runs with pictures keep them as references and run in a
 // process of their own, as picture checks do. A last run loses every life
 // and takes the continue.
 #include "base/test/TestHooks.h"
@@ -891,13 +891,13 @@ protected:
         return seen;
     }
 
-    // Brulo's climb from the boot logo, with its summary line; the screens
+    // A hero's climb from the boot logo, with its summary line; the screens
     // before it are pictured by the story's runs.
-    void ClimbFromTheLogo()
+    void ClimbFromTheLogo(const PlayCase& play)
     {
         const auto start = std::chrono::steady_clock::now();
         m_game.DiscardPixels(true);
-        StartGame(kBrulo, kSurvival);
+        StartGame(play, kSurvival);
         if (HasFatalFailure())
             return;
         ASSERT_EQ(DirectorVar("step"), 1);
@@ -905,8 +905,8 @@ protected:
         SurvivalBot bot(
             m_game, 0, kPlayer1Keys, [this] { return CameraX(); }, [] { return DirectorVar("max_x"); });
         m_pictures = true;
-        const ClimbSeen seen = Climb(kBrulo, bot, kSurvivalFloor);
-        std::printf("%s survival: floors from frame", kBrulo.name);
+        const ClimbSeen seen = Climb(play, bot, kSurvivalFloor);
+        std::printf("%s survival: floors from frame", play.name);
         for (size_t i = 0; i < seen.floorsAt.size(); ++i)
             std::printf(" %zu:%d", i + 2, seen.floorsAt[i]);
         std::printf("; bosses beaten");
@@ -923,12 +923,25 @@ protected:
     }
 };
 
-TEST_F(PlayThroughSurvivalDeathTest, BruloClimbsPastFloorTenBeatingTheBossesOfFloorsFiveAndTen)
+TEST_F(PlayThroughSurvivalDeathTest, TarrenClimbsPastFloorTenBeatingTheBossesOfFloorsFiveAndTen)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            ClimbFromTheLogo();
+            ClimbFromTheLogo(kTarren);
+            m_game.Stop();
+            ReportFailures();
+            std::exit(::testing::Test::HasFailure() ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(PlayThroughSurvivalDeathTest, KeshClimbsPastFloorTenBeatingTheBossesOfFloorsFiveAndTen)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            ClimbFromTheLogo(kKesh);
             m_game.Stop();
             ReportFailures();
             std::exit(::testing::Test::HasFailure() ? 1 : 0);

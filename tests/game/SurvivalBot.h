@@ -75,7 +75,12 @@ protected:
         return true;
     }
 
-    double DodgeReach() const override { return kSeeProjectiles; }
+    double DodgeReach(double /*speed*/) const override { return kSeeProjectiles; }
+
+    // Tactics reads each enemy's own reach and timing and spins or steps off
+    // before the blow; the story's rush dodge would pull the hero off the
+    // middle of the arena.
+    bool DodgeRushes(const BotBody& /*hero*/, Keys& /*keys*/) override { return false; }
 
 private:
     static constexpr double kSteer = 4;
