@@ -38,8 +38,7 @@ inline void Run_PrefetchEventWalk(const InstanceListNode* next)
     const InstanceListNode* second = next->newer;
     if (second == nullptr)
         return;
-    if (second->newer != nullptr)
-    {
+    if (second->newer != nullptr) {
         __builtin_prefetch(second->newer->newer);
         Run_PrefetchInstance(second->newer->instance);
     }
@@ -61,14 +60,12 @@ template <typename Visit>
 void Run_ForEachEventInstance(int32_t type, int32_t subtype, uint64_t pass, Visit visit)
 {
     const ObjectEventList list = ObjectLists_Get(type, subtype);
-    for (int32_t i = 0; i < list.count; ++i)
-    {
+    for (int32_t i = 0; i < list.count; ++i) {
         CObject* object = Object_Find(list.objects[i]);
         if (object == nullptr)
             continue;
         const bool readAhead = object->m_instances.count >= kEventWalkPrefetchFrom;
-        for (InstanceListNode* node = object->m_instances.oldest; node != nullptr;)
-        {
+        for (InstanceListNode* node = object->m_instances.oldest; node != nullptr;) {
             CInstance* instance = node->instance;
             if (instance == nullptr)
                 break;
