@@ -6,30 +6,6 @@
 namespace {
 
 constexpr size_t kNodeBatch = 64;
-// Walks hand out the instances one after another: in a room too large for
-// the cache, the instance this many nodes on is asked into it at each step,
-// so that the step's passes do not wait on memory at every instance.
-constexpr int kPrefetchAhead = 3;
-constexpr int32_t kPrefetchFrom = 2048;
-
-// The step's upkeep of an instance (position, animation, motion) reads its
-// lines from its creation pass to its path state.
-void PrefetchUpkeep(const CInstance* instance)
-{
-    const auto* last = reinterpret_cast<const char*>(&instance->m_pPathAndTimeline);
-    for (const auto* line = reinterpret_cast<const char*>(&instance->m_creationPass); line <= last; line += 64)
-        __builtin_prefetch(line);
-    // The instance need not start on a line: the last field's line too.
-    __builtin_prefetch(last);
-}
-
-void PrefetchAhead(const RoomInstanceNode* node)
-{
-    for (int i = 0; i < kPrefetchAhead && node != nullptr; ++i)
-        node = node->next;
-    if (node != nullptr)
-        PrefetchUpkeep(node->instance);
-}
 
 } // namespace
 
@@ -83,8 +59,6 @@ bool RoomInstanceList::Contains(const CInstance* instance) const
 CInstance* RoomInstanceList::Hand(const RoomInstanceNode* node) const
 {
     m_cursor = node;
-    if (m_list.count >= kPrefetchFrom)
-        PrefetchAhead(node);
     return node != nullptr ? node->instance : nullptr;
 }
 
