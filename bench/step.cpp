@@ -1,7 +1,9 @@
 // Cost of one game step over a room of instances that have no events: the
 // per-instance upkeep (previous position, animation, motion) and the event
-// stages walking their empty object lists.
+// stages walking their empty object lists. The ratio is the time per
+// instance over the 30 ns that a step of such a room may take per instance.
 #include "BenchRoom.h"
+#include "ThreadClock.h"
 
 #include "runner/run/Run_Step.h"
 #include "world/objects/ObjectLists.h"
@@ -11,6 +13,8 @@
 
 namespace
 {
+constexpr double kBudgetNanos = 30.0;
+
 void BM_EmptyStep(benchmark::State& state)
 {
     Object_Init();
@@ -21,12 +25,13 @@ void BM_EmptyStep(benchmark::State& state)
         BenchRoom room;
         for (CInstance* instance : room.Fill(object, count))
             instance->m_hspeed = 1.0f;
+        const double start = ThreadCpuNanos();
         for (auto _ : state)
             Run_Step();
+        const double perInstance = (ThreadCpuNanos() - start) / (static_cast<double>(state.iterations()) * count);
         state.SetItemsProcessed(state.iterations() * count);
-        state.counters["ns_per_instance"] = benchmark::Counter(static_cast<double>(state.iterations()) * count,
-                                                               benchmark::Counter::kIsRate |
-                                                                   benchmark::Counter::kInvert);
+        state.counters["ns_per_instance"] = perInstance;
+        state.counters["ratio"] = perInstance / kBudgetNanos;
     }
     ObjectLists_Free();
     Object_FreeAll();

@@ -10,6 +10,7 @@
 // the time per instance over Lua's.
 #include "BenchRoom.h"
 #include "LuaProgram.h"
+#include "ThreadClock.h"
 
 #include "runner/run/Run_Dispatch.h"
 #include "runtime/code/CCode.h"
@@ -25,7 +26,6 @@
 #include "world/objects/ObjectTable.h"
 
 #include <algorithm>
-#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -37,13 +37,6 @@ constexpr int32_t kInstances = 10000;
 constexpr int kRounds = 200;
 
 void NativeStep(ZqObjectBase*, ZqObjectBase*) {}
-
-double ThreadCpuNanos()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
-}
 
 // Two objects with a Step event each, one bytecode (the listing), one
 // native, and a room of instances of one of them.
@@ -175,14 +168,14 @@ void BM_StepEventAgainstLua(benchmark::State& state)
             const double start = ThreadCpuNanos();
             for (int32_t r = 0; r < rounds; ++r)
                 Event_DispatchStep(EVENT_STEP_NORMAL);
-            project.push_back((ThreadCpuNanos() - start) / (double{count} * rounds));
+            project.push_back((ThreadCpuNanos() - start) / (static_cast<double>(count) * rounds));
             double counter = 0;
             const double nanos = lua.Run(&counter);
             if (nanos < 0 || counter != rounds) {
                 state.SkipWithError("lua5.4 did not run (scripts/setup installs it)");
                 return;
             }
-            yardstick.push_back(nanos / (double{count} * rounds));
+            yardstick.push_back(nanos / (static_cast<double>(count) * rounds));
         }
     }
     const RValue* counter = Variable_FindCell(instances.back(), Code_Variable_Find_Slot_From_Name("counter"));

@@ -56,58 +56,61 @@ enum VMLocalsOwner : int32_t
 #define VM_RECORD_SET(record, field, value)                                                                            \
     VM_Store<decltype(VMCallRecord::field)>((record) + offsetof(VMCallRecord, field), (value))
 
+// Every run sets up its own frame: VMExec gives each field its value (no
+// default initialisers, which would clear the whole record before every
+// event and script run).
 struct VMFrame
 {
-    VMFrame* pChild = nullptr;
-    VMFrame* pParent = nullptr;
-    uint8_t* pStack = nullptr;
-    int64_t stackSize = 0;
-    int32_t localsGiven = VM_LOCALS_GIVEN; // VMLocalsOwner
-    ZqObjectBase* pLocals = nullptr;
-    ZqObjectBase* pSelf = nullptr;
-    ZqObjectBase* pOther = nullptr;
-    CCode* pCode = nullptr;
-    VMBuffer* pBuffer = nullptr;
-    const uint8_t* pCodeBytes = nullptr;
-    int32_t length = 0;
-    RValue* pArgs = nullptr;
-    int32_t argCount = 0;
-    uint8_t* pStackStart = nullptr;
-    const char* pName = nullptr;
+    VMFrame* pChild;
+    VMFrame* pParent;
+    uint8_t* pStack;
+    int64_t stackSize;
+    int32_t localsGiven; // VMLocalsOwner
+    ZqObjectBase* pLocals;
+    ZqObjectBase* pSelf;
+    ZqObjectBase* pOther;
+    CCode* pCode;
+    VMBuffer* pBuffer;
+    const uint8_t* pCodeBytes;
+    int32_t length;
+    RValue* pArgs;
+    int32_t argCount;
+    uint8_t* pStackStart;
+    const char* pName;
     // The code's debug table and source text, for line lookup.
-    const VMBuffer* pDebugTable = nullptr;
-    const char* pSource = nullptr;
-    int32_t pc = 0;
-    int32_t instruction = 0;
-    int32_t currentOffset = 0;
-    int32_t inlineDepth = 0;
+    const VMBuffer* pDebugTable;
+    const char* pSource;
+    int32_t pc;
+    int32_t instruction;
+    int32_t currentOffset;
+    int32_t inlineDepth;
     // Script calls under way outside this frame (each outer frame with its
     // inline calls), for the call depth limit.
-    int32_t outerDepth = 0;
-    VMHandler* pHandlers = nullptr;
-    int32_t* pIndex = nullptr;
-    const VMDecoded* pDecoded = nullptr;
+    int32_t outerDepth;
+    VMHandler* pHandlers;
+    int32_t* pIndex;
+    const VMDecoded* pDecoded;
     // The current call's row of local cells (VM_LocalCells.h): slot k holds
     // the cell of the k-th local that the code names, or null until found.
-    RValue** pCells = nullptr;
-    int32_t cellRow = 0;
+    RValue** pCells;
+    int32_t cellRow;
     // While a builtin runs: the end of its argument cells as a distance from
     // the block top (where a try hook's result cell ends).
-    int32_t builtinArgsEnd = 0;
+    int32_t builtinArgsEnd;
     // Set by a return at the outermost level: the block's result value.
-    bool returned = false;
-    RValue result{{0}, 0, VALUE_UNDEFINED};
+    bool returned;
+    RValue result;
     // Set by a fatal error while errors are silenced, or when the game quits
     // during the block: the whole block ends, its inline calls with it.
-    bool failed = false;
+    bool failed;
     // Set once what an error left on the stack has been released.
-    bool abandoned = false;
+    bool abandoned;
     // What the loop's end gives back: the running script's arguments before
     // this run, and the caller's argument array that receives the arguments
     // (null when nothing is copied back).
-    CurrentArguments callerArguments{};
-    RValue* pCallerArgs = nullptr;
-    int32_t callerArgc = 0;
+    CurrentArguments callerArguments;
+    RValue* pCallerArgs;
+    int32_t callerArgc;
 };
 
 // The frame of the innermost running VMExec, null outside the interpreter.

@@ -558,9 +558,19 @@ void VMExec(CCode* code, ZqObjectBase* self, ZqObjectBase* other, RValue* result
         VMBuffer_WriteListing(code->m_pName, buffer, g_pDebugConsole);
 
     VMFrame frame;
+    frame.pChild = nullptr;
     frame.pParent = g_pCurrentVMFrame;
-    if (frame.pParent != nullptr)
-        frame.outerDepth = frame.pParent->outerDepth + frame.pParent->inlineDepth + 1;
+    frame.outerDepth = frame.pParent != nullptr ? frame.pParent->outerDepth + frame.pParent->inlineDepth + 1 : 0;
+    frame.instruction = 0;
+    frame.inlineDepth = 0;
+    frame.cellRow = 0;
+    frame.builtinArgsEnd = 0;
+    frame.returned = false;
+    frame.result.v64 = 0;
+    frame.result.flags = 0;
+    frame.result.kind = VALUE_UNDEFINED;
+    frame.failed = false;
+    frame.abandoned = false;
     const int32_t n = std::max(argc, code->m_argumentCount);
     // Arguments past what fits in a first block leave room for the operand stack.
     frame.stackSize = FirstStackSize(int64_t{n} * 16 + 16 + static_cast<int64_t>(sizeof(VMCallRecord)));
@@ -614,6 +624,13 @@ void VMExec(CCode* code, ZqObjectBase* self, ZqObjectBase* other, RValue* result
     frame.pSource = code->m_pSource;
     frame.pc = static_cast<int32_t>(code->m_scriptOrOwnerOffset);
     frame.currentOffset = -1;
+    frame.pHandlers = nullptr;
+    frame.pIndex = nullptr;
+    frame.pDecoded = nullptr;
+    frame.pCells = nullptr;
+    // Made on the first write to a local: many blocks have none.
+    frame.localsGiven = locals != nullptr ? VM_LOCALS_GIVEN : VM_LOCALS_ON_FIRST_WRITE;
+    frame.pLocals = locals;
     if (frame.pParent != nullptr)
         frame.pParent->pChild = &frame;
     g_pCurrentVMFrame = &frame;
@@ -634,16 +651,15 @@ void VMExec(CCode* code, ZqObjectBase* self, ZqObjectBase* other, RValue* result
         }
     } unlink{frame, savedSelf, VM_LocalCells_Top()};
 
-    VMBuffer::Prepare(buffer);
+    // Prepared and checked once per code: the calls are skipped after that.
+    if (buffer->m_pHandlers == nullptr)
+        VMBuffer::Prepare(buffer);
     frame.pHandlers = buffer->m_pHandlers;
     frame.pIndex = buffer->m_pInstructionIndex;
     frame.pDecoded = buffer->m_pDecoded;
     VM_LocalCells_Open(&frame, buffer->m_localSlotCount);
-    // Made on the first write to a local: many blocks have none.
-    frame.localsGiven = locals != nullptr ? VM_LOCALS_GIVEN : VM_LOCALS_ON_FIRST_WRITE;
-    frame.pLocals = locals;
 
-    if (!VM_CheckCode(code, &frame))
+    if (code->m_bytecodeChecked != VM_CODE_CHECK_PASSED && !VM_CheckCode(code, &frame))
         frame.failed = true;
     if (Debug_Link != nullptr)
         VMLoopDebug(&frame, result, 0);
