@@ -8,6 +8,7 @@
 #include "runtime/code/JS_Property.h"
 #include "runtime/code/ScopedValue.h"
 #include "runtime/code/TypedOperand.h"
+#include "runtime/code/VM_Try.h"
 #include "runtime/code/VM_Stack.h"
 
 #include <cmath>
@@ -226,6 +227,19 @@ double Compute(VMScriptOp op, double a, double b, bool unsignedShift)
     }
 }
 
+// An error no try block took leaves the operands taken and no result
+// pushed; with errors silenced the code after it would run over a stack of
+// another shape, so the block ends as it does after a fatal error.
+uint8_t* Stopped(VMFrame* frame, uint8_t* sp)
+{
+    if (!g_VMUnwind.active)
+    {
+        frame->pc = frame->length;
+        frame->failed = true;
+    }
+    return sp;
+}
+
 } // namespace
 
 uint8_t* VM_ScriptBinary(VMScriptOp op, uint32_t word, uint8_t* sp, VMFrame* frame)
@@ -233,19 +247,19 @@ uint8_t* VM_ScriptBinary(VMScriptOp op, uint32_t word, uint8_t* sp, VMFrame* fra
     ScopedValue r;
     ScopedValue l;
     if (!TakeOperands(word, sp, frame, l, r))
-        return sp;
+        return Stopped(frame, sp);
     const ScriptTexts& t = kTexts[static_cast<int>(op)];
     if (IsUnset(l) || IsUnset(r))
     {
         JS_ThrowReferenceError(IsUnset(l) ? t.missingLeft : t.missingRight);
-        return sp;
+        return Stopped(frame, sp);
     }
     if (op == VMScriptOp::Add)
     {
         RValue out;
         RValue_InitUnset(&out);
         if (!AddValues(&l.value, &r.value, &out))
-            return sp;
+            return Stopped(frame, sp);
         sp -= 16;
         VM_Store(sp, out);
         return sp;
@@ -254,7 +268,7 @@ uint8_t* VM_ScriptBinary(VMScriptOp op, uint32_t word, uint8_t* sp, VMFrame* fra
     double a = 0;
     double b = 0;
     if (!Numbers(op, &l.value, &r.value, a, b, unsignedShift))
-        return sp;
+        return Stopped(frame, sp);
     return PushReal(sp, Compute(op, a, b, unsignedShift));
 }
 
@@ -264,10 +278,10 @@ uint8_t* VM_ScriptNeg(uint32_t word, uint8_t* sp, VMFrame* frame)
     ScopedValue v;
     if (!TakeOperand(word, sp, frame, v,
                      plus ? "could not find lhs variable in unary - #2" : "could not find lhs variable in unary-"))
-        return sp;
+        return Stopped(frame, sp);
     double d = 0;
     if (!Convert(ToNumber, &v.value, "Unary - could not convert expr to a number", d))
-        return sp;
+        return Stopped(frame, sp);
     return PushReal(sp, plus ? d : std::isnan(d) ? ScriptNaN() : -d);
 }
 
@@ -277,12 +291,12 @@ uint8_t* VM_ScriptNot(uint32_t word, uint8_t* sp, VMFrame* frame)
     ScopedValue v;
     if (!TakeOperand(word, sp, frame, v,
                      logical ? "could not find lhs variable in logical not" : "could not find lhs variable in binary not"))
-        return sp;
+        return Stopped(frame, sp);
     if (logical)
         return PushBool(sp, !JS_ToBoolean(&v.value));
     double d = 0;
     if (!Convert(JS_ToInt32, &v.value, "Unary ~ could not convert expr to a number", d))
-        return sp;
+        return Stopped(frame, sp);
     return PushReal(sp, ~AsInt32(d));
 }
 
@@ -290,12 +304,12 @@ uint8_t* VM_ScriptConv(uint32_t word, uint8_t* sp, VMFrame* frame)
 {
     ScopedValue v;
     if (!TakeOperand(word, sp, frame, v, "could not find lhs variable on conv"))
-        return sp;
+        return Stopped(frame, sp);
     if ((word & 0x100) != 0)
         return PushBool(sp, JS_ToBoolean(&v.value));
     double d = 0;
     if (!Convert(ToNumber, &v.value, "DoConv - could not convert expr to a number", d))
-        return sp;
+        return Stopped(frame, sp);
     return PushReal(sp, d);
 }
 
@@ -364,25 +378,25 @@ uint8_t* VM_ScriptCompare(uint32_t word, uint8_t* sp, VMFrame* frame)
     ScopedValue r;
     ScopedValue l;
     if (!TakeOperands(word, sp, frame, l, r))
-        return sp;
+        return Stopped(frame, sp);
     if (IsUnset(l) || IsUnset(r))
     {
         JS_ThrowReferenceError(MissingText(kind, IsUnset(l)));
-        return sp;
+        return Stopped(frame, sp);
     }
     bool outcome = false;
     switch (kind)
     {
     case SCRIPT_IN:
         if (!In(&l.value, &r.value, outcome))
-            return sp;
+            return Stopped(frame, sp);
         break;
     case LOOSE_EQUAL:
     case LOOSE_NOT_EQUAL:
     {
         ScopedValue equal;
         if (JS_LooseEquals(&equal.value, &l.value, &r.value) != 0)
-            return sp;
+            return Stopped(frame, sp);
         outcome = JS_ToBoolean(&equal.value) == (kind == LOOSE_EQUAL);
         break;
     }

@@ -122,4 +122,27 @@ TEST_F(VMScriptErrors, UnsetOperandsRaiseCatchableReferenceErrors)
     }
 }
 
+TEST_F(VMScriptErrors, AnUncaughtErrorWithErrorsSilencedEndsTheBlock)
+{
+    // The failing instruction takes its operands and pushes nothing: what
+    // follows must not run over the stack it leaves, whatever it reads.
+    const std::string bodies[] = {
+        "conv.~.b #0x100\npush.d 5\nconv.d.v\nret.v",
+        "push.d 1\nconv.d.v\npush.s \"x\"\nconv.s.v\nconv.~.b #0x100\npopz.b\npopz.s\npush.d 5\nconv.d.v\nret.v",
+        Values("\"a\"", "1") + "set.v.v #0xb00\npopz.b\npush.d 5\nconv.d.v\nret.v",
+        "push.d 1\nconv.d.v\nadd.~.v #0x100\npopz.v\npush.d 5\nconv.d.v\nret.v",
+    };
+    for (const std::string& body : bodies)
+    {
+        g_ErrorsSilenced = 1;
+        g_ErrorRaised = 0;
+        BytecodeBlock block(body);
+        RValue result = block.Run();
+        EXPECT_NE(g_ErrorRaised, 0) << body;
+        EXPECT_NE(RValue_GetKind(&result), VALUE_REAL) << "the code after the error ran: " << body;
+        RValue_Destroy(&result);
+        g_ErrorsSilenced = 0;
+    }
+}
+
 } // namespace
