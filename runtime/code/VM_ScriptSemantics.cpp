@@ -232,8 +232,7 @@ double Compute(VMScriptOp op, double a, double b, bool unsignedShift)
 // another shape, so the block ends as it does after a fatal error.
 uint8_t* Stopped(VMFrame* frame, uint8_t* sp)
 {
-    if (!g_VMUnwind.active)
-    {
+    if (!g_VMUnwind.active) {
         frame->pc = frame->length;
         frame->failed = true;
     }

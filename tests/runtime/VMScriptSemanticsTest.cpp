@@ -132,8 +132,7 @@ TEST_F(VMScriptErrors, AnUncaughtErrorWithErrorsSilencedEndsTheBlock)
         Values("\"a\"", "1") + "set.v.v #0xb00\npopz.b\npush.d 5\nconv.d.v\nret.v",
         "push.d 1\nconv.d.v\nadd.~.v #0x100\npopz.v\npush.d 5\nconv.d.v\nret.v",
     };
-    for (const std::string& body : bodies)
-    {
+    for (const std::string& body : bodies) {
         g_ErrorsSilenced = 1;
         g_ErrorRaised = 0;
         BytecodeBlock block(body);
