@@ -17,11 +17,9 @@ struct LazySymbol
 
 // The table's member named after the function, a pointer of the function's
 // own type (decltype(&function), from the library's header), bound to it.
-#define LAZY_SYMBOL(table, function)                                                                                   \
-    LazySymbol                                                                                                         \
-    {                                                                                                                  \
-#function, reinterpret_cast < void**>(&(table).function)                                                       \
-    }
+// clang-format off
+#define LAZY_SYMBOL(table, function) LazySymbol{#function, reinterpret_cast<void**>(&(table).function)}
+// clang-format on
 
 class LazyLibrary
 {
