@@ -4,7 +4,9 @@
 // boss, the round banner and the between-stage screen, for each hero alone
 // and for two pairs of players in mode "A" and one in mode "B"; Tarren
 // alone, and Tarren and Kesh, through the story's first four rounds,
-// taking the continue when every life is lost; a training session with
+// taking the continue when every life is lost, and Kesh alone and Brulo
+// alone through them with the bot that fights as the survival bot does
+// (StoryFightBot.h); a training session with
 // each hero; and Tarren and Kesh in the survival challenge (SurvivalBot.h
 // plays it). The runs with pictures keep them as references and run in a
 // process of their own, as picture checks do. A last run loses every life
@@ -14,6 +16,7 @@
 #include "host/window/HostKeys.h"
 #include "tests/game/PlayBot.h"
 #include "tests/game/ShellRoom.h"
+#include "tests/game/StoryFightBot.h"
 #include "tests/game/SurvivalBot.h"
 #include "tests/graphics/backend/ReferenceImage.h"
 
@@ -253,14 +256,21 @@ protected:
         Select(play, mode);
     }
 
-    // Bots for the players of the case.
+    // Bots for the players of the case: the story's own, or with
+    // m_reactive the one that fights as the survival bot does.
     std::vector<std::unique_ptr<PlayBot>> Bots(size_t players)
     {
         std::vector<std::unique_ptr<PlayBot>> bots;
-        for (size_t i = 0; i < players; ++i)
-            bots.push_back(std::make_unique<PlayBot>(m_game, static_cast<int32_t>(i), i == 0 ? kPlayer1Keys : kPlayer2Keys,
-                                                     [this] { return CameraX(); },
-                                                     [] { return DirectorVar("max_x"); }));
+        for (size_t i = 0; i < players; ++i) {
+            const int32_t n = static_cast<int32_t>(i);
+            const PlayerKeys& keys = i == 0 ? kPlayer1Keys : kPlayer2Keys;
+            const auto camera = [this] { return CameraX(); };
+            const auto scrollEnd = [] { return DirectorVar("max_x"); };
+            if (m_reactive)
+                bots.push_back(std::make_unique<StoryFightBot>(m_game, n, keys, camera, scrollEnd));
+            else
+                bots.push_back(std::make_unique<PlayBot>(m_game, n, keys, camera, scrollEnd));
+        }
         return bots;
     }
 
@@ -626,6 +636,8 @@ protected:
 
     // Reference pictures are taken (only in a process of the run's own).
     bool m_pictures = false;
+    // The story's bots fight as the survival bot does (StoryFightBot).
+    bool m_reactive = false;
 
 private:
     // The software rasterizer draws on the game's own thread: its workers
@@ -708,6 +720,20 @@ TEST_F(PlayThroughDeathTest, TarrenAlonePlaysTheFirstFourRounds)
 TEST_F(PlayThroughDeathTest, TarrenAndKeshPlayTheFirstFourRounds)
 {
     InOwnProcess(kTarrenKesh, kRounds - 1);
+}
+
+// The story's first four rounds, Kesh alone and Brulo alone, played by the
+// bot that fights as the survival bot does (StoryFightBot.h).
+TEST_F(PlayThroughDeathTest, KeshAlonePlaysTheFirstFourRounds)
+{
+    m_reactive = true;
+    InOwnProcess(kKesh, kRounds - 1);
+}
+
+TEST_F(PlayThroughDeathTest, BruloAlonePlaysTheFirstFourRounds)
+{
+    m_reactive = true;
+    InOwnProcess(kBrulo, kRounds - 1);
 }
 
 // Mode "B": the heroes' blows hit each other too; the first round.
