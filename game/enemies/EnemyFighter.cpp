@@ -1,8 +1,6 @@
 #include "game/enemies/EnemyFighter.h"
 #include "game/Module/GameStrings.h"
 
-#include <algorithm>
-
 namespace EnemyFighter {
 
 namespace {
@@ -257,9 +255,8 @@ void CreateFighter(GameFunction& f, const GameString& name, const Stats& stats)
 {
     auto& me = f.me;
     f.Line(1); f.Call(g_fn_event_inherited);
-    int32_t last = std::max({stats.mask.line, stats.name, stats.hp.line, stats.walk.line, stats.back.line,
-                             stats.regen, stats.user});
-    for (const NumberLine& number : stats.numbers) last = std::max(last, number.line);
+    const int32_t last = Stats_LastLine(stats.numbers, {stats.mask.line, stats.name, stats.hp.line, stats.walk.line,
+                                                         stats.back.line, stats.regen, stats.user});
     for (int32_t line = 2; line <= last; ++line) {
         if (line == stats.mask.line) { f.Line(line); f.Script(tsl_Script_set_mask, stats.mask.value); }
         if (line == stats.name) { f.Line(line); me[g_var_name] = name; }
@@ -276,8 +273,7 @@ void CreateFighter(GameFunction& f, const GameString& name, const Stats& stats)
             f.Line(line); f.Call(g_fn_event_user, 0);
             f.Line(line + 1); f.Call(g_fn_event_user, 1);
         }
-        for (const NumberLine& number : stats.numbers)
-            if (number.line == line) { f.Line(line); me[number.var] = number.value; }
+        Stats_SetNumbers(f, stats.numbers, line);
     }
 }
 

@@ -8,8 +8,7 @@
 #pragma once
 
 #include "game/enemies/Enemies_Code.h"
-
-#include <initializer_list>
+#include "game/Module/GameStats.h"
 
 namespace EnemyFighter {
 
@@ -76,23 +75,11 @@ void WalkSpeeds(GameFunction& f, int32_t firstLine, double xspd, double yspd);
 
 // A family's Create after its parent's (line 1): the numbers it sets, each
 // on the line its Create gives it; a line of 0 leaves the parent's value.
-struct StatLine
-{
-    int32_t line = 0;
-    double value = 0;
-};
 struct SpeedLines
 {
     int32_t line = 0; // the first of four
     double x = 0;
     double y = 0;
-};
-// An own variable set to a number.
-struct NumberLine
-{
-    int32_t line;
-    const GameOwnSlot& var;
-    double value;
 };
 struct Stats
 {
@@ -103,7 +90,7 @@ struct Stats
     SpeedLines back = {}; // back_xspd, back_yspd and their slower pair, as WalkSpeeds
     int32_t regen = 0;    // the rivals' regeneration: alarm[0] = 1, then ah = [1, 3, 6]
     int32_t user = 0;     // user events 0 and 1, on this line and the next
-    std::initializer_list<NumberLine> numbers = {};
+    NumberLines numbers = {};
 };
 // Runs the parent's Create and then the statements of stats in the order of
 // their lines.
