@@ -155,8 +155,7 @@ int BatchQuads()
 void CopyQuads(uint8_t* dest, int quads)
 {
     const size_t stride = g_Batch.stride;
-    for (const uint8_t* v = g_Batch.block; quads-- > 0; v += 6 * stride, dest += 4 * stride)
-    {
+    for (const uint8_t* v = g_Batch.block; quads-- > 0; v += 6 * stride, dest += 4 * stride) {
         std::memcpy(dest, v, 3 * stride);
         std::memcpy(dest + 3 * stride, v + 4 * stride, stride);
     }
@@ -168,13 +167,9 @@ GpuBuffer* QuadIndices()
         return g_QuadIndices;
     auto* indices = static_cast<uint16_t*>(
         MemoryManager::Alloc(sizeof(uint16_t) * 6 * kIndexedQuads, kSourcePath, __LINE__, false));
-    for (int q = 0; q < kIndexedQuads; ++q)
-    {
-        const auto first = static_cast<uint16_t>(4 * q);
-        const uint16_t quad[6] = {first, static_cast<uint16_t>(first + 1), static_cast<uint16_t>(first + 2),
-                                  static_cast<uint16_t>(first + 2), static_cast<uint16_t>(first + 3), first};
-        std::memcpy(indices + 6 * q, quad, sizeof quad);
-    }
+    constexpr uint16_t kQuad[6] = {0, 1, 2, 2, 3, 0};
+    for (int i = 0; i < 6 * kIndexedQuads; ++i)
+        indices[i] = static_cast<uint16_t>(4 * (i / 6) + kQuad[i % 6]);
     const GpuBufferDesc desc{sizeof(uint16_t) * 6 * kIndexedQuads, GpuUsage::Immutable, GPU_BIND_INDEX_BUFFER, 0};
     const GpuSubresourceData data{indices, 0, 0};
     const GpuResult hr = g_GraphicsDisplay.device->CreateBuffer(desc, &data, &g_QuadIndices);

@@ -199,8 +199,7 @@ std::map<std::string, long> WorkerWakes()
     DIR* tasks = opendir("/proc/self/task");
     if (tasks == nullptr)
         return wakes;
-    while (const dirent* entry = readdir(tasks))
-    {
+    while (const dirent* entry = readdir(tasks)) {
         const std::string dir = std::string("/proc/self/task/") + entry->d_name;
         std::string name;
         std::getline(std::ifstream(dir + "/comm"), name);
@@ -228,8 +227,9 @@ TEST(JobManagerThreads, IdleWorkersSleepUntilAJobIsQueuedThenRunIt)
     ASSERT_EQ(static_cast<int32_t>(before.size()), g_pJobManager->WorkerCount());
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     for (const auto& [thread, wakes] : WorkerWakes())
-        EXPECT_LE(wakes - before.at(thread), 1) << "idle worker thread " << thread
-                                                << " kept waking up: its empty-queue wait must block until a job is queued";
+        EXPECT_LE(wakes - before.at(thread), 1)
+            << "idle worker thread " << thread
+            << " kept waking up: its empty-queue wait must block until a job is queued";
     std::atomic<int32_t> runs{0};
     for (int32_t i = 0; i < g_pJobManager->WorkerCount(); ++i)
         ASSERT_GE(g_pJobManager->AddJob(CountRun, 0, &runs, -1, nullptr, 0), 0);

@@ -58,16 +58,13 @@ TEST_F(VertexBatchTest, StateToggledBackBeforeTheNextSpriteKeepsOneBatch)
 // A quad over the whole target in one of the built-in formats.
 void EmitFullQuad(uint32_t format, uint32_t colour)
 {
-    if (format == 16)
-    {
+    if (format == 16) {
         auto* v = static_cast<Vertex16*>(Graphics::AllocVerts(PRIM_TRIANGLELIST, nullptr, 16, 6));
         for (int i = 0; i < 6; ++i)
             v[i] = {kFullQuad[i][0], kFullQuad[i][1], 0, colour};
-    }
-    else if (format == 24)
+    } else if (format == 24)
         EmitQuad24(g_GraphicsDisplay.whiteTexture, colour);
-    else
-    {
+    else {
         auto* v = static_cast<Vertex36*>(Graphics::AllocVerts(PRIM_TRIANGLELIST, nullptr, 36, 6));
         for (int i = 0; i < 6; ++i)
             v[i] = {kFullQuad[i][0], kFullQuad[i][1], 0, 0, 0, -1, colour, 0, 0};
@@ -122,10 +119,10 @@ TEST_F(VertexBatchTest, FogAndAlphaTestTermsComeAndGoWithTheirStates)
         {"alpha test off again", alphaTest(0), kFaintRed, kFaintRed},
     };
     for (uint32_t format : {16u, 24u, 36u})
-        for (const auto& step : steps)
-        {
+        for (const auto& step : steps) {
             step.set();
-            const std::vector<uint8_t> pixels = GraphicsTest_DrawFresh(gpu, target, [&] { EmitFullQuad(format, step.colour); });
+            const std::vector<uint8_t> pixels =
+                GraphicsTest_DrawFresh(gpu, target, [&] { EmitFullQuad(format, step.colour); });
             EXPECT_EQ(Pixel(pixels, 3, 5), step.expected) << "format " << format << ", " << step.name;
         }
 }
@@ -142,8 +139,7 @@ protected:
     {
         const int sixes = 16 + (breakQuads ? 1 : 0);
         auto* v = static_cast<Vertex24*>(Graphics::AllocVerts(PRIM_TRIANGLELIST, page, 24, 6 * sixes));
-        for (int q = 0; q < 16; ++q, v += 6)
-        {
+        for (int q = 0; q < 16; ++q, v += 6) {
             const float x = static_cast<float>(q % 4 * 4), y = static_cast<float>(q / 4 * 4);
             const auto corner = [&](float dx, float dy, uint32_t shade) {
                 return Vertex24{dx, dy, 0xFF000000u | shade * static_cast<uint32_t>(q + 1), x + 4 * dx, y + 4 * dy, 0};

@@ -63,8 +63,8 @@ protected:
 
     void TearDown() override
     {
-        for (GpuObject* o : std::initializer_list<GpuObject*>{vs, ps, layout, tint, vertices, target, targetView, image, imageView,
-                                                              depthView, depth})
+        for (GpuObject* o : std::initializer_list<GpuObject*>{vs, ps, layout, tint, vertices, target, targetView, image,
+                                                              imageView, depthView, depth})
             if (o)
                 o->Release();
         gpu.Close();
@@ -490,8 +490,7 @@ TEST_F(GpuDeviceTest, ADepthClearAfterADrawThatWroteDepthOrStencilTakesEffect)
         const char* name;
         GpuDepthStencilDesc desc;
     } cases[] = {{"depth written", depthWrites}, {"stencil written", stencilWrites}};
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         GpuDepthStencilState* state = nullptr;
         ASSERT_EQ(gpu.device->CreateDepthStencilState(c.desc, &state), GPU_OK);
@@ -499,8 +498,7 @@ TEST_F(GpuDeviceTest, ADepthClearAfterADrawThatWroteDepthOrStencilTakesEffect)
         gpu.context->OMSetDepthStencilState(state, 0);
         const float black[4] = {0, 0, 0, 1};
         const Vertex point{-0.5f, 0.5f, 0, 0};
-        for (int round = 0; round < 2; ++round)
-        {
+        for (int round = 0; round < 2; ++round) {
             gpu.context->ClearRenderTargetView(targetView, black);
             gpu.context->ClearDepthStencilView(depthView, GPU_CLEAR_DEPTH | GPU_CLEAR_STENCIL, 1.0f, 0);
             Draw(GpuTopology::PointList, &point, 1);
