@@ -101,13 +101,14 @@ vec4 Shade(vec4 p, vec4 colour)
 }
 )";
 
+// No point size is written: the device leaves the program's point size off,
+// so points are one pixel, and a software rasteriser carries one output less.
 const char* const kVertexMain = R"(
 out vec4 v_colour;
 void main()
 {
     vec4 p = vec4(POSITION0, 1.0);
     gl_Position = p * worldviewprojmat;
-    gl_PointSize = 1.0;
     v_colour = Shade(p, COLOR0);
     UV_OUT;
     FOG_OUT(p);
