@@ -96,6 +96,16 @@ protected:
         ASSERT_EQ(gpu.device->CreateDepthStencilView(depth, &depthView), GPU_OK);
     }
 
+    // A 2 x 2 target with its depth view, drawn in plain white.
+    void MakeDepthTestScene()
+    {
+        MakeTarget(2, 2);
+        MakeDepth(2, 2);
+        static const uint32_t white = 0xFFFFFFFF;
+        MakeImage(1, 1, &white);
+        SetTint(1, 1, 1, 1);
+    }
+
     void MakeImage(uint32_t w, uint32_t h, const uint32_t* texels)
     {
         GpuTexture2DDesc desc;
@@ -420,11 +430,7 @@ TEST_F(GpuDeviceTest, AClearReachesAllOfATargetBoundWithASmallerDepthView)
 // seen through the tests of a later draw; a clear of one part keeps the other.
 TEST_F(GpuDeviceTest, DepthAndStencilClearsOfTheBoundDepthViewTakeEffect)
 {
-    MakeTarget(2, 2);
-    MakeDepth(2, 2);
-    const uint32_t white = 0xFFFFFFFF;
-    MakeImage(1, 1, &white);
-    SetTint(1, 1, 1, 1);
+    MakeDepthTestScene();
     // Each case starts from depth 1 and stencil 1.
     struct Case
     {
@@ -474,11 +480,7 @@ TEST_F(GpuDeviceTest, DepthAndStencilClearsOfTheBoundDepthViewTakeEffect)
 // every texel, seen through a second draw that the old values would fail.
 TEST_F(GpuDeviceTest, ADepthClearAfterADrawThatWroteDepthOrStencilTakesEffect)
 {
-    MakeTarget(2, 2);
-    MakeDepth(2, 2);
-    const uint32_t white = 0xFFFFFFFF;
-    MakeImage(1, 1, &white);
-    SetTint(1, 1, 1, 1);
+    MakeDepthTestScene();
     GpuDepthStencilDesc depthWrites; // less, written: the point's 0.5 fails against itself
     GpuDepthStencilDesc stencilWrites;
     stencilWrites.depthEnable = false;
