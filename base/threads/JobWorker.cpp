@@ -5,7 +5,7 @@
 #include "base/threads/Thread.h"
 #include "host/time/HostTime.h"
 
-#include <algorithm>
+#include <chrono>
 #include <cstring>
 
 namespace
@@ -13,12 +13,13 @@ namespace
 // Counts every job of the process.
 std::atomic<int64_t> s_nextJobId{0};
 
-// An idle worker looks again after a timer wait (not an event): 250
-// microseconds after work, doubling while it keeps finding none, up to 16
-// milliseconds (about a frame), so that idle workers do not keep a core busy
-// between them.
-constexpr int64_t kIdleWaitMicroseconds = 250;
-constexpr int64_t kLongestIdleWaitMicroseconds = 16000;
+// A worker whose queue holds only jobs waiting for tokens looks again after
+// this timer wait: token releases do not wake it.
+constexpr int64_t kBlockedWaitMicroseconds = 250;
+// A worker with an empty queue sleeps until a job is queued, so that idle
+// workers cost nothing between frames; the bound only lets it see a stop
+// request.
+constexpr std::chrono::seconds kLongestIdleWait{1};
 
 void FreeJob(Job* job)
 {
@@ -90,6 +91,12 @@ int64_t JobWorker::AddJob(JobManager::JobFunction function, intptr_t reserved, v
     const int32_t pending = m_pending.fetch_add(1) + 1;
     if (pending > m_peak)
         m_peak = pending;
+    // Taking the idle lock orders the new count before a sleeping worker's
+    // next look, so the wake cannot fall between its look and its sleep.
+    {
+        std::lock_guard<std::mutex> idle(m_idleLock);
+    }
+    m_idleWake.notify_one();
     return id;
 }
 
@@ -138,26 +145,26 @@ bool JobWorker::RunOneJob()
     return true;
 }
 
+void JobWorker::SleepUntilQueued()
+{
+    std::unique_lock<std::mutex> idle(m_idleLock);
+    m_idleWake.wait_for(idle, kLongestIdleWait, [this] { return m_pending.load() > 0; });
+}
+
 int64_t JobWorker::Loop(Thread* thread)
 {
     auto* worker = static_cast<JobWorker*>(thread->data);
-    int64_t idleWait = kIdleWaitMicroseconds;
     while (!thread->StopRequested())
     {
         if (worker->m_pending.load() == 0)
         {
             worker->m_state.store(2);
-            HostTime_SleepMicroseconds(idleWait);
-            idleWait = std::min(idleWait * 2, kLongestIdleWaitMicroseconds);
+            worker->SleepUntilQueued();
             continue;
         }
         worker->m_state.store(1);
-        if (worker->RunOneJob())
-        {
-            idleWait = kIdleWaitMicroseconds;
-            continue;
-        }
-        HostTime_SleepMicroseconds(kIdleWaitMicroseconds);
+        if (!worker->RunOneJob())
+            HostTime_SleepMicroseconds(kBlockedWaitMicroseconds);
     }
     return 0;
 }

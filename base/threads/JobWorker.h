@@ -6,7 +6,9 @@
 #include "base/threads/JobManager.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 
 class Mutex;
 struct Thread;
@@ -53,6 +55,8 @@ public:
 private:
     bool Runnable(const Job* job) const;
     void Grow();
+    // Blocks while the queue is empty (bounded, for stop requests).
+    void SleepUntilQueued();
 
     JobManager* m_pManager;
     Thread* m_pThread;
@@ -66,4 +70,6 @@ private:
     std::atomic<int32_t> m_state{1};
     std::atomic<int64_t> m_currentJob{-1};
     Mutex* m_pLock;
+    std::mutex m_idleLock;
+    std::condition_variable m_idleWake;
 };

@@ -47,24 +47,29 @@ layout(std140) uniform LightingConstantBuffer
 };
 )";
 
+// The fog term is built in only where fog is on, in both stages: a software
+// rasteriser pays for every term on every vertex and pixel.
 const char* const kVertexFog = R"(
-float FogFactor(vec4 p)
-{
-    return vmat.fogenable ? ((p * worldviewmat).z - vmat.fogstart) * vmat.rcpfogrange : 0.0;
-}
+#ifdef FOG
+out float v_fog;
+#define FOG_OUT(p) v_fog = ((p * worldviewmat).z - vmat.fogstart) * vmat.rcpfogrange
+#else
+#define FOG_OUT(p)
+#endif
 )";
 
 const char* const kVertexInputs16 = R"(
 in vec3 POSITION0;
 in vec4 COLOR0;
-#define TEXCOORD_OUT vec3(FogFactor(p), 0.0, 0.0)
+#define UV_OUT
 )";
 
 const char* const kVertexInputsTextured = R"(
 in vec3 POSITION0;
 in vec4 COLOR0;
 in vec2 TEXCOORD0;
-#define TEXCOORD_OUT vec3(TEXCOORD0, FogFactor(p))
+out vec2 v_uv;
+#define UV_OUT v_uv = TEXCOORD0
 )";
 
 const char* const kVertexInputNormal = R"(
@@ -96,23 +101,21 @@ vec4 Shade(vec4 p, vec4 colour)
 }
 )";
 
-// Format 16 carries the fog factor in the first texture-coordinate
-// component, the textured formats in the third.
+// No point size is written: the device leaves the program's point size off,
+// so points are one pixel, and a software rasteriser carries one output less.
 const char* const kVertexMain = R"(
 out vec4 v_colour;
-out vec3 v_tex;
 void main()
 {
     vec4 p = vec4(POSITION0, 1.0);
     gl_Position = p * worldviewprojmat;
-    gl_PointSize = 1.0;
     v_colour = Shade(p, COLOR0);
-    v_tex = TEXCOORD_OUT;
+    UV_OUT;
+    FOG_OUT(p);
 }
 )";
 
-// The fog and alpha-test terms are built in only where those states are on:
-// a software rasteriser pays for every term on every pixel.
+// The alpha-test term, like fog, is built in only where it is on.
 const char* const kPixelCommon = R"(
 layout(std140) uniform PixelMaterialConstantBuffer
 {
@@ -124,16 +127,18 @@ layout(std140) uniform PixelMaterialConstantBuffer
     float alpharef;
 } pmat;
 in vec4 v_colour;
-in vec3 v_tex;
+#ifdef FOG
+in float v_fog;
+#endif
 out vec4 o_colour;
-vec4 Finish(vec4 c, float fog)
+vec4 Finish(vec4 c)
 {
 #ifdef ALPHA_TEST
     if (c.a <= pmat.alpharef)
         discard;
 #endif
 #ifdef FOG
-    float f = clamp(fog, 0.0, 1.0);
+    float f = clamp(v_fog, 0.0, 1.0);
     vec3 fogcol = vec3(pmat.fogcolr, pmat.fogcolg, pmat.fogcolb);
     c = vec4(c.rgb + f * (fogcol - c.rgb), c.a);
 #endif
@@ -142,12 +147,13 @@ vec4 Finish(vec4 c, float fog)
 )";
 
 const char* const kPixelMain16 = R"(
-void main() { o_colour = Finish(v_colour, v_tex.x); }
+void main() { o_colour = Finish(v_colour); }
 )";
 
 const char* const kPixelMainTextured = R"(
+in vec2 v_uv;
 uniform sampler2D simpleTexture;
-void main() { o_colour = Finish(v_colour * texture(simpleTexture, v_tex.xy), v_tex.z); }
+void main() { o_colour = Finish(v_colour * texture(simpleTexture, v_uv)); }
 )";
 
 const GpuShaderVariable kMatrixVars[] = {{"worldmat", 0}, {"worldviewmat", 64}, {"worldviewprojmat", 128}};
@@ -182,12 +188,12 @@ const GpuInputElementDesc kLayout36[] = {{"POSITION", 0, GpuFormat::R32G32B32_Fl
 // of its start-up); one that failed is not tried again on the same device.
 struct BuiltinSet
 {
-    GpuVertexShader* vs[BUILTIN_SHADER_COUNT] = {};
+    GpuVertexShader* vs[BUILTIN_SHADER_COUNT][VERTEX_TERMS_COUNT] = {};
     GpuPixelShader* ps[BUILTIN_SHADER_COUNT][PIXEL_TERMS_COUNT] = {};
     GpuInputLayout* layout16 = nullptr;
     GpuInputLayout* layout24 = nullptr;
     GpuInputLayout* layout36 = nullptr;
-    bool vsTried[BUILTIN_SHADER_COUNT] = {};
+    bool vsTried[BUILTIN_SHADER_COUNT][VERTEX_TERMS_COUNT] = {};
     bool psTried[BUILTIN_SHADER_COUNT][PIXEL_TERMS_COUNT] = {};
     bool layoutsTried[BUILTIN_SHADER_COUNT] = {};
     std::vector<std::pair<uint32_t, GpuInputLayout*>> customLayouts[BUILTIN_SHADER_COUNT];
@@ -195,9 +201,11 @@ struct BuiltinSet
 
 BuiltinSet g_Builtin;
 
-std::string VertexText(int shader)
+std::string VertexText(int shader, int terms)
 {
     std::string text = "#version 330 core\n";
+    if (terms & PIXEL_TERM_FOG)
+        text += "#define FOG\n";
     text += kVertexBlocks;
     if (shader == BUILTIN_SHADER_36_LIT)
         text += kLightingBlock;
@@ -236,23 +244,24 @@ void CheckShader(GpuResult hr, int line)
     Graphics_CheckHResult(hr, "", kSourcePath, line);
 }
 
+// Layouts match inputs, which all variants of a shader share.
 void CreateLayout(const GpuInputElementDesc* elements, uint32_t count, int shader, GpuInputLayout** out)
 {
-    GpuVertexShader* vs = Builtin_VertexShader(shader);
+    GpuVertexShader* vs = Builtin_VertexShader(shader, 0);
     if (!vs)
         return;
     Graphics_CheckHResult(g_GraphicsDisplay.device->CreateInputLayout(elements, count, vs, out),
                           "GR_D3D_Device->CreateInputLayout", kSourcePath, __LINE__);
 }
 
-void CompileVertexShader(int shader)
+void CompileVertexShader(int shader, int terms)
 {
-    const std::string text = VertexText(shader);
+    const std::string text = VertexText(shader, terms);
     GpuShaderCode vs;
     vs.glsl = text.c_str();
     vs.constantBuffers = kVertexBuffers;
     vs.constantBufferCount = shader == BUILTIN_SHADER_36_LIT ? 3 : 2;
-    CheckShader(g_GraphicsDisplay.device->CreateVertexShader(vs, &g_Builtin.vs[shader]), __LINE__);
+    CheckShader(g_GraphicsDisplay.device->CreateVertexShader(vs, &g_Builtin.vs[shader][terms]), __LINE__);
 }
 
 void CompilePixelShader(int shader, int terms)
@@ -282,7 +291,8 @@ void Builtin_ReleaseShaders()
 {
     for (int i = 0; i < BUILTIN_SHADER_COUNT; ++i)
     {
-        ReleaseObject(g_Builtin.vs[i]);
+        for (GpuVertexShader*& vs : g_Builtin.vs[i])
+            ReleaseObject(vs);
         for (GpuPixelShader*& ps : g_Builtin.ps[i])
             ReleaseObject(ps);
         for (auto& entry : g_Builtin.customLayouts[i])
@@ -292,20 +302,21 @@ void Builtin_ReleaseShaders()
     ReleaseObject(g_Builtin.layout16);
     ReleaseObject(g_Builtin.layout24);
     ReleaseObject(g_Builtin.layout36);
-    std::fill_n(&g_Builtin.vsTried[0], BUILTIN_SHADER_COUNT, false);
+    std::fill_n(&g_Builtin.vsTried[0][0], size_t{BUILTIN_SHADER_COUNT} * VERTEX_TERMS_COUNT, false);
     std::fill_n(&g_Builtin.psTried[0][0], size_t{BUILTIN_SHADER_COUNT} * PIXEL_TERMS_COUNT, false);
     std::fill_n(&g_Builtin.layoutsTried[0], BUILTIN_SHADER_COUNT, false);
 }
 
-GpuVertexShader* Builtin_VertexShader(int shader)
+GpuVertexShader* Builtin_VertexShader(int shader, int terms)
 {
+    terms &= PIXEL_TERM_FOG;
     if (shader < 0 || shader >= BUILTIN_SHADER_COUNT)
         return nullptr;
-    if (!g_Builtin.vsTried[shader] && g_GraphicsDisplay.device) {
-        g_Builtin.vsTried[shader] = true;
-        CompileVertexShader(shader);
+    if (!g_Builtin.vsTried[shader][terms] && g_GraphicsDisplay.device) {
+        g_Builtin.vsTried[shader][terms] = true;
+        CompileVertexShader(shader, terms);
     }
-    return g_Builtin.vs[shader];
+    return g_Builtin.vs[shader][terms];
 }
 
 GpuPixelShader* Builtin_PixelShader(int shader, int terms)
@@ -332,7 +343,7 @@ GpuInputLayout* Builtin_InputLayout(uint32_t formatId)
 
 GpuInputLayout* InputLayout_GetOrCreate(int shader, const VertexFormat& format)
 {
-    if (shader < 0 || shader >= BUILTIN_SHADER_COUNT || !Builtin_VertexShader(shader))
+    if (shader < 0 || shader >= BUILTIN_SHADER_COUNT || !Builtin_VertexShader(shader, 0))
         return nullptr;
     for (const auto& [id, layout] : g_Builtin.customLayouts[shader])
         if (id == static_cast<uint32_t>(format.id))

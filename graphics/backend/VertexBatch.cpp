@@ -20,6 +20,9 @@ namespace
 {
 constexpr const char* kSourcePath = "graphics/backend/VertexBatch.cpp";
 constexpr int kCarryLimit = 0x4000;
+// Quads one shared index buffer covers: its 16-bit indices reach 65,536
+// vertices.
+constexpr int kIndexedQuads = 0x4000;
 
 struct RingBuffer
 {
@@ -55,6 +58,8 @@ struct Ring
 
 Batch g_Batch;
 Ring g_Ring;
+// The indices (0, 1, 2, 2, 3, 0) of each four-vertex quad, made on first use.
+GpuBuffer* g_QuadIndices = nullptr;
 uint64_t g_FrameNumber = 0;
 uint32_t g_DrawCount = 0;
 
@@ -130,6 +135,49 @@ void CopyBatch(uint8_t* dest, int primitive)
     }
 }
 
+// The quads of a triangle list written the way the quad emitters write
+// them, six vertices (a, b, c, c, d, a) each, or 0 when any six differ. Each
+// quad then goes to the driver as four vertices and six shared indices: the
+// same triangles and vertex values, with a third less vertex work.
+int BatchQuads()
+{
+    const int quads = g_Batch.count / 6;
+    if (g_Batch.primitive != PRIM_TRIANGLELIST || g_Batch.count % 6 != 0 || quads > kIndexedQuads ||
+        Shader_IsUserShaderCurrent())
+        return 0;
+    const size_t stride = g_Batch.stride;
+    for (const uint8_t* v = g_Batch.block; v < g_Batch.block + quads * 6 * stride; v += 6 * stride)
+        if (std::memcmp(v + 2 * stride, v + 3 * stride, stride) != 0 || std::memcmp(v, v + 5 * stride, stride) != 0)
+            return 0;
+    return quads;
+}
+
+void CopyQuads(uint8_t* dest, int quads)
+{
+    const size_t stride = g_Batch.stride;
+    for (const uint8_t* v = g_Batch.block; quads-- > 0; v += 6 * stride, dest += 4 * stride) {
+        std::memcpy(dest, v, 3 * stride);
+        std::memcpy(dest + 3 * stride, v + 4 * stride, stride);
+    }
+}
+
+GpuBuffer* QuadIndices()
+{
+    if (g_QuadIndices)
+        return g_QuadIndices;
+    auto* indices = static_cast<uint16_t*>(
+        MemoryManager::Alloc(sizeof(uint16_t) * 6 * kIndexedQuads, kSourcePath, __LINE__, false));
+    constexpr uint16_t kQuad[6] = {0, 1, 2, 2, 3, 0};
+    for (int i = 0; i < 6 * kIndexedQuads; ++i)
+        indices[i] = static_cast<uint16_t>(4 * (i / 6) + kQuad[i % 6]);
+    const GpuBufferDesc desc{sizeof(uint16_t) * 6 * kIndexedQuads, GpuUsage::Immutable, GPU_BIND_INDEX_BUFFER, 0};
+    const GpuSubresourceData data{indices, 0, 0};
+    const GpuResult hr = g_GraphicsDisplay.device->CreateBuffer(desc, &data, &g_QuadIndices);
+    Graphics_CheckHResult(hr, "GR_D3D_Device->CreateBuffer", kSourcePath, __LINE__);
+    MemoryManager::Free(indices);
+    return g_QuadIndices;
+}
+
 void SubmitBatch()
 {
     int drawPrimitive = g_Batch.primitive;
@@ -145,7 +193,10 @@ void SubmitBatch()
         return;
     HookTable<DrawObserver>::Current().batch(g_Batch.primitive, g_Batch.texture, g_Batch.formatId, g_Batch.block,
                                              g_Batch.count);
-    const uint32_t bytes = static_cast<uint32_t>(drawCount) * g_Batch.stride;
+    int quads = BatchQuads();
+    if (quads > 0 && !QuadIndices())
+        quads = 0;
+    const uint32_t bytes = static_cast<uint32_t>(quads > 0 ? 4 * quads : drawCount) * g_Batch.stride;
     RingBuffer* ring = FindRingSpace(bytes);
     if (!ring)
         return;
@@ -158,10 +209,16 @@ void SubmitBatch()
         return;
     }
     ring->lastMappedFrame = g_FrameNumber;
-    CopyBatch(static_cast<uint8_t*>(mapped.data) + ring->used, g_Batch.primitive);
+    if (quads > 0)
+        CopyQuads(static_cast<uint8_t*>(mapped.data) + ring->used, quads);
+    else
+        CopyBatch(static_cast<uint8_t*>(mapped.data) + ring->used, g_Batch.primitive);
     g_GraphicsDisplay.context->Unmap(ring->buffer);
     Graphics::SetTexture(Shader_GetBaseTextureStage(), g_Batch.texture);
-    Graphics_DrawBuffer(drawPrimitive, drawCount, ring->used, g_Batch.formatId, ring->buffer);
+    if (quads > 0)
+        Graphics_DrawQuads(quads, ring->used, g_Batch.formatId, ring->buffer, g_QuadIndices);
+    else
+        Graphics_DrawBuffer(drawPrimitive, drawCount, ring->used, g_Batch.formatId, ring->buffer);
     ring->used += bytes;
     ++g_DrawCount;
 }
@@ -238,7 +295,11 @@ void Graphics::Flush()
     RenderStateManager::ApplyDirty();
 }
 
-void Graphics_DrawBuffer(int primitive, int count, uint32_t offset, uint32_t formatId, GpuBuffer* buffer)
+namespace
+{
+// Binds the buffer, its layout, the shaders and the states for a draw; false
+// when the format has no layout to draw with.
+bool BindDraw(int primitive, uint32_t offset, uint32_t formatId, GpuBuffer* buffer)
 {
     GpuContext* context = g_GraphicsDisplay.context;
     const uint32_t stride = VertexFormat_Stride(formatId);
@@ -274,7 +335,7 @@ void Graphics_DrawBuffer(int primitive, int count, uint32_t offset, uint32_t for
     if (!layout)
     {
         g_pDebugConsole->Output("Draw failed due to invalid input layout\n");
-        return;
+        return false;
     }
     static const GpuTopology kTopology[] = {GpuTopology::PointList,    GpuTopology::PointList,    GpuTopology::LineList,
                                             GpuTopology::LineStrip,    GpuTopology::TriangleList, GpuTopology::TriangleStrip};
@@ -284,11 +345,25 @@ void Graphics_DrawBuffer(int primitive, int count, uint32_t offset, uint32_t for
     context->IASetInputLayout(layout);
     if (builtin)
     {
-        context->VSSetShader(Builtin_VertexShader(shader));
-        context->PSSetShader(Builtin_PixelShader(shader, StateManager::PixelTerms()));
+        const int terms = StateManager::PixelTerms();
+        context->VSSetShader(Builtin_VertexShader(shader, terms));
+        context->PSSetShader(Builtin_PixelShader(shader, terms));
     }
     StateManager::Apply(builtin);
-    context->Draw(static_cast<uint32_t>(count), 0);
+    return true;
+}
+} // namespace
+
+void Graphics_DrawBuffer(int primitive, int count, uint32_t offset, uint32_t formatId, GpuBuffer* buffer)
+{
+    if (BindDraw(primitive, offset, formatId, buffer))
+        g_GraphicsDisplay.context->Draw(static_cast<uint32_t>(count), 0);
+}
+
+void Graphics_DrawQuads(int quads, uint32_t offset, uint32_t formatId, GpuBuffer* buffer, GpuBuffer* indices)
+{
+    if (BindDraw(PRIM_TRIANGLELIST, offset, formatId, buffer))
+        g_GraphicsDisplay.context->DrawIndexed(indices, static_cast<uint32_t>(6 * quads));
 }
 
 void Graphics_EndFrameBatchStats()
@@ -313,6 +388,9 @@ void Graphics_ReleaseVertexResources()
     // next device starts from an empty block.
     MemoryManager::Free(g_Batch.block);
     g_Batch = Batch{};
+    if (g_QuadIndices)
+        g_QuadIndices->Release();
+    g_QuadIndices = nullptr;
     Builtin_ReleaseShaders();
 }
 

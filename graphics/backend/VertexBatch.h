@@ -37,6 +37,9 @@ void Clear(uint32_t colour, float depth, uint32_t stencil, uint32_t flags);
 } // namespace Graphics
 
 void Graphics_DrawBuffer(int primitive, int count, uint32_t offset, uint32_t formatId, GpuBuffer* buffer);
+// Draws `quads` four-vertex quads of the buffer as triangle lists through
+// the shared quad indices.
+void Graphics_DrawQuads(int quads, uint32_t offset, uint32_t formatId, GpuBuffer* buffer, GpuBuffer* indices);
 void Graphics_EndFrameBatchStats();
 void Graphics_ReleaseVertexResources();
 

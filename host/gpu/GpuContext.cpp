@@ -34,9 +34,11 @@ bool IsRgba8(GpuFormat format)
 
 // A clear colour stored in one format and copied to the other is the colour
 // the other stores: the same format, or eight bits a channel in both.
+// Whether a colour clear of `dest` gives what a copy of `source` would (a
+// depth texture's clear values are no colour).
 bool SameTexels(GpuFormat dest, GpuFormat source)
 {
-    return dest == source || (IsRgba8(dest) && IsRgba8(source));
+    return !GpuFormat_GL(source).depthStencil && (dest == source || (IsRgba8(dest) && IsRgba8(source)));
 }
 } // namespace
 
@@ -455,25 +457,55 @@ void GpuContext::BindAttributes(GpuProgram* program)
     }
 }
 
-void GpuContext::Draw(uint32_t vertexCount, uint32_t startVertex)
+GLenum GpuContext::PrepareDraw(uint32_t count)
 {
     const GLenum mode = GpuTopology_GL(m_topology);
     bool anyTarget = m_depth.Get() != nullptr;
     for (const auto& target : m_targets)
         anyTarget = anyTarget || target;
-    if (mode == GPU_GL_INVALID || !anyTarget || vertexCount == 0 || !m_layout)
-        return;
+    if (mode == GPU_GL_INVALID || !anyTarget || count == 0 || !m_layout)
+        return GPU_GL_INVALID;
     if (m_framebufferDirty)
         BindFramebuffer();
     if (!PrepareProgram())
-        return;
+        return GPU_GL_INVALID;
     if (m_attributesDirty)
         BindAttributes(m_program);
-    glDrawArrays(mode, static_cast<GLint>(startVertex), static_cast<GLsizei>(vertexCount));
+    return mode;
+}
+
+void GpuContext::FinishDraw()
+{
     ++m_drawCount;
     for (const auto& target : m_targets)
         if (target)
             target->texture->cleared = false;
+    const GpuDepthStencilDesc& d = m_depthStencil ? m_depthStencil->desc : kDefaultDepthStencil;
+    if (m_depth && ((d.depthEnable && d.depthWriteAll) || (d.stencilEnable && d.stencilWriteMask != 0)))
+        m_depth->texture->cleared = false;
+}
+
+void GpuContext::Draw(uint32_t vertexCount, uint32_t startVertex)
+{
+    const GLenum mode = PrepareDraw(vertexCount);
+    if (mode == GPU_GL_INVALID)
+        return;
+    glDrawArrays(mode, static_cast<GLint>(startVertex), static_cast<GLsizei>(vertexCount));
+    FinishDraw();
+}
+
+void GpuContext::DrawIndexed(GpuBuffer* indices, uint32_t indexCount)
+{
+    if (!indices || !(indices->desc.bindFlags & GPU_BIND_INDEX_BUFFER) || indexCount * 2 > indices->desc.byteWidth)
+        return;
+    const GLenum mode = PrepareDraw(indexCount);
+    if (mode == GPU_GL_INVALID)
+        return;
+    // The element binding belongs to the one vertex array, which nothing
+    // else binds an element buffer into.
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices->name);
+    glDrawElements(mode, static_cast<GLsizei>(indexCount), GL_UNSIGNED_SHORT, nullptr);
+    FinishDraw();
 }
 
 void GpuContext::RestoreMasks()
@@ -572,18 +604,29 @@ void GpuContext::ClearDepthStencilView(GpuDepthStencilView* view, uint32_t flags
 {
     if (!view || !(flags & (GPU_CLEAR_DEPTH | GPU_CLEAR_STENCIL)))
         return;
+    // A depth texture's `cleared` keeps its clear's depth and stencil in the
+    // first two colour slots: clearing it to what it holds already is left
+    // out, which spares a software rasteriser a pass over every tile.
+    GpuTexture2D* texture = view->texture;
+    const float stencilValue = stencil;
+    if (texture->cleared && (!(flags & GPU_CLEAR_DEPTH) || texture->clearColour[0] == depth) &&
+        (!(flags & GPU_CLEAR_STENCIL) || texture->clearColour[1] == stencilValue))
+        return;
     BindForClear(view == m_depth.Get() && !WindowBound() && BoundSizesAre(*view->texture), nullptr, view);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glStencilMask(0xFF);
-    const GLint stencilValue = stencil;
+    const GLint stencilInteger = stencil;
     if ((flags & GPU_CLEAR_DEPTH) && (flags & GPU_CLEAR_STENCIL))
-        glClearBufferfi(GL_DEPTH_STENCIL, 0, depth, stencilValue);
+        glClearBufferfi(GL_DEPTH_STENCIL, 0, depth, stencilInteger);
     else if (flags & GPU_CLEAR_DEPTH)
         glClearBufferfv(GL_DEPTH, 0, &depth);
     else
-        glClearBufferiv(GL_STENCIL, 0, &stencilValue);
+        glClearBufferiv(GL_STENCIL, 0, &stencilInteger);
     RestoreMasks();
+    texture->cleared = !m_discardPixels && (flags & GPU_CLEAR_DEPTH) && (flags & GPU_CLEAR_STENCIL);
+    texture->clearColour[0] = depth;
+    texture->clearColour[1] = stencilValue;
 }
 
 GLuint GpuContext::ReadFramebuffer(GpuTexture2D* texture)

@@ -49,6 +49,9 @@ public:
     void RSSetScissorRect(const GpuRect& rect);
 
     void Draw(uint32_t vertexCount, uint32_t startVertex);
+    // Draws the first `indexCount` 16-bit indices of `indices` (a buffer
+    // made with the index bind flag) into the bound vertex buffer.
+    void DrawIndexed(GpuBuffer* indices, uint32_t indexCount);
 
     // Clears ignore scissor and write masks, as the back end expects.
     void ClearRenderTargetView(GpuRenderTargetView* view, const float colour[4]);
@@ -80,6 +83,10 @@ private:
     void ApplyBlend();
     void ApplyDepthStencil();
     bool PrepareProgram();
+    // Binds what a draw of `count` vertices or indices needs: its mode, or
+    // GPU_GL_INVALID when it would draw nothing.
+    GLenum PrepareDraw(uint32_t count);
+    void FinishDraw();
     void BindAttributes(GpuProgram* program);
     void RestoreMasks();
     const GpuRenderTargetView* FirstTarget() const;

@@ -86,7 +86,8 @@ public:
     bool backBuffer = false;      // the window's default framebuffer
     std::vector<uint8_t> cpuData; // staging textures: level 0, rows top first
     // Set while a whole clear was the last write: every texel then holds
-    // `clearColour`, and a copy of all of it is a clear of its destination.
+    // `clearColour` (depth and stencil in its first two for a depth
+    // texture), and a copy of all of it is a clear of its destination.
     bool cleared = false;
     float clearColour[4] = {};
 };

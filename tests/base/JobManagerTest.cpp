@@ -9,7 +9,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <dirent.h>
+#include <fstream>
+#include <map>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -185,6 +189,52 @@ TEST(JobManagerThreads, TenThousandSmallJobsAllRunOnce)
     }));
     for (const auto& run : counts->runs)
         ASSERT_EQ(run.load(), 1);
+}
+
+// Voluntary context switches of each job worker thread of this process, by
+// thread id: each is one wake from a wait.
+std::map<std::string, long> WorkerWakes()
+{
+    std::map<std::string, long> wakes;
+    DIR* tasks = opendir("/proc/self/task");
+    if (tasks == nullptr)
+        return wakes;
+    while (const dirent* entry = readdir(tasks)) {
+        const std::string dir = std::string("/proc/self/task/") + entry->d_name;
+        std::string name;
+        std::getline(std::ifstream(dir + "/comm"), name);
+        if (name.rfind("Job Worker", 0) != 0)
+            continue;
+        std::ifstream status(dir + "/status");
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
+                wakes[entry->d_name] = std::stol(line.substr(line.find(':') + 1));
+    }
+    closedir(tasks);
+    return wakes;
+}
+
+TEST(JobManagerThreads, IdleWorkersSleepUntilAJobIsQueuedThenRunIt)
+{
+    JobManager_Start();
+    ASSERT_TRUE(WaitFor([] {
+        for (int32_t i = 0; i < g_pJobManager->WorkerCount(); ++i)
+            if (g_pJobManager->Worker(i)->State() != 2)
+                return false;
+        return true;
+    })) << "a worker never went idle: check the worker loop's empty-queue path";
+    const std::map<std::string, long> before = WorkerWakes();
+    ASSERT_EQ(static_cast<int32_t>(before.size()), g_pJobManager->WorkerCount());
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    for (const auto& [thread, wakes] : WorkerWakes())
+        EXPECT_LE(wakes - before.at(thread), 1)
+            << "idle worker thread " << thread
+            << " kept waking up: its empty-queue wait must block until a job is queued";
+    std::atomic<int32_t> runs{0};
+    for (int32_t i = 0; i < g_pJobManager->WorkerCount(); ++i)
+        ASSERT_GE(g_pJobManager->AddJob(CountRun, 0, &runs, -1, nullptr, 0), 0);
+    EXPECT_TRUE(WaitFor([&] { return runs.load() == g_pJobManager->WorkerCount(); }))
+        << "a sleeping worker missed the wake for its queued job";
 }
 
 struct Batch

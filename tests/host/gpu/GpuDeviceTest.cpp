@@ -63,7 +63,8 @@ protected:
 
     void TearDown() override
     {
-        for (GpuObject* o : std::initializer_list<GpuObject*>{vs, ps, layout, tint, vertices, target, targetView, image, imageView})
+        for (GpuObject* o : std::initializer_list<GpuObject*>{vs, ps, layout, tint, vertices, target, targetView, image,
+                                                              imageView, depthView, depth})
             if (o)
                 o->Release();
         gpu.Close();
@@ -82,6 +83,27 @@ protected:
         gpu.context->RSSetViewport({0, 0, float(w), float(h), 0, 1});
         const float black[4] = {0, 0, 0, 1};
         gpu.context->ClearRenderTargetView(targetView, black);
+    }
+
+    void MakeDepth(uint32_t w, uint32_t h)
+    {
+        GpuTexture2DDesc desc;
+        desc.width = w;
+        desc.height = h;
+        desc.format = GpuFormat::D24_UNorm_S8_UInt;
+        desc.bindFlags = GPU_BIND_DEPTH_STENCIL;
+        ASSERT_EQ(gpu.device->CreateTexture2D(desc, nullptr, &depth), GPU_OK);
+        ASSERT_EQ(gpu.device->CreateDepthStencilView(depth, &depthView), GPU_OK);
+    }
+
+    // A 2 x 2 target with its depth view, drawn in plain white.
+    void MakeDepthTestScene()
+    {
+        MakeTarget(2, 2);
+        MakeDepth(2, 2);
+        static const uint32_t white = 0xFFFFFFFF;
+        MakeImage(1, 1, &white);
+        SetTint(1, 1, 1, 1);
     }
 
     void MakeImage(uint32_t w, uint32_t h, const uint32_t* texels)
@@ -135,6 +157,8 @@ protected:
     GpuRenderTargetView* targetView = nullptr;
     GpuTexture2D* image = nullptr;
     GpuShaderResourceView* imageView = nullptr;
+    GpuTexture2D* depth = nullptr;
+    GpuDepthStencilView* depthView = nullptr;
 };
 
 TEST_F(GpuDeviceTest, TopLeftClipPointLandsInRowZero)
@@ -394,41 +418,19 @@ TEST_F(GpuDeviceTest, AWholeCopyCarriesWhatWasWrittenAfterTheSourcesClear)
 TEST_F(GpuDeviceTest, AClearReachesAllOfATargetBoundWithASmallerDepthView)
 {
     MakeTarget(4, 4);
-    GpuTexture2DDesc depthDesc;
-    depthDesc.width = 2;
-    depthDesc.height = 2;
-    depthDesc.format = GpuFormat::D24_UNorm_S8_UInt;
-    depthDesc.bindFlags = GPU_BIND_DEPTH_STENCIL;
-    GpuTexture2D* depth = nullptr;
-    GpuDepthStencilView* depthView = nullptr;
-    ASSERT_EQ(gpu.device->CreateTexture2D(depthDesc, nullptr, &depth), GPU_OK);
-    ASSERT_EQ(gpu.device->CreateDepthStencilView(depth, &depthView), GPU_OK);
+    MakeDepth(2, 2);
     gpu.context->OMSetRenderTargets(1, &targetView, depthView);
     const float green[4] = {0, 1, 0, 1};
     gpu.context->ClearRenderTargetView(targetView, green);
     EXPECT_EQ(Pixel(gpu.ReadBack(target), 4, 3, 3), 0xFF00FF00u);
     gpu.context->OMSetRenderTargets(0, nullptr, nullptr);
-    depthView->Release();
-    depth->Release();
 }
 
 // Depth and stencil clears of the bound depth view, each part alone and both,
 // seen through the tests of a later draw; a clear of one part keeps the other.
 TEST_F(GpuDeviceTest, DepthAndStencilClearsOfTheBoundDepthViewTakeEffect)
 {
-    MakeTarget(2, 2);
-    GpuTexture2DDesc depthDesc;
-    depthDesc.width = 2;
-    depthDesc.height = 2;
-    depthDesc.format = GpuFormat::D24_UNorm_S8_UInt;
-    depthDesc.bindFlags = GPU_BIND_DEPTH_STENCIL;
-    GpuTexture2D* depth = nullptr;
-    GpuDepthStencilView* depthView = nullptr;
-    ASSERT_EQ(gpu.device->CreateTexture2D(depthDesc, nullptr, &depth), GPU_OK);
-    ASSERT_EQ(gpu.device->CreateDepthStencilView(depth, &depthView), GPU_OK);
-    const uint32_t white = 0xFFFFFFFF;
-    MakeImage(1, 1, &white);
-    SetTint(1, 1, 1, 1);
+    MakeDepthTestScene();
     // Each case starts from depth 1 and stencil 1.
     struct Case
     {
@@ -471,8 +473,44 @@ TEST_F(GpuDeviceTest, DepthAndStencilClearsOfTheBoundDepthViewTakeEffect)
         state->Release();
     }
     gpu.context->OMSetRenderTargets(0, nullptr, nullptr);
-    depthView->Release();
-    depth->Release();
+}
+
+// A clear of a depth view to what its last clear left is left out until a
+// draw writes depth or stencil: the clear after such a draw must still reach
+// every texel, seen through a second draw that the old values would fail.
+TEST_F(GpuDeviceTest, ADepthClearAfterADrawThatWroteDepthOrStencilTakesEffect)
+{
+    MakeDepthTestScene();
+    GpuDepthStencilDesc depthWrites; // less, written: the point's 0.5 fails against itself
+    GpuDepthStencilDesc stencilWrites;
+    stencilWrites.depthEnable = false;
+    stencilWrites.stencilEnable = true;
+    stencilWrites.frontFace.stencilFunc = stencilWrites.backFace.stencilFunc = GpuComparison::Equal;
+    stencilWrites.frontFace.stencilPassOp = stencilWrites.backFace.stencilPassOp = GpuStencilOp::IncrSat;
+    const struct
+    {
+        const char* name;
+        GpuDepthStencilDesc desc;
+    } cases[] = {{"depth written", depthWrites}, {"stencil written", stencilWrites}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GpuDepthStencilState* state = nullptr;
+        ASSERT_EQ(gpu.device->CreateDepthStencilState(c.desc, &state), GPU_OK);
+        gpu.context->OMSetRenderTargets(1, &targetView, depthView);
+        gpu.context->OMSetDepthStencilState(state, 0);
+        const float black[4] = {0, 0, 0, 1};
+        const Vertex point{-0.5f, 0.5f, 0, 0};
+        for (int round = 0; round < 2; ++round) {
+            gpu.context->ClearRenderTargetView(targetView, black);
+            gpu.context->ClearDepthStencilView(depthView, GPU_CLEAR_DEPTH | GPU_CLEAR_STENCIL, 1.0f, 0);
+            Draw(GpuTopology::PointList, &point, 1);
+            EXPECT_EQ(Pixel(gpu.ReadBack(target), 2, 0, 0), 0xFFFFFFFFu)
+                << "round " << round << ": the clear before this draw was lost";
+        }
+        gpu.context->OMSetDepthStencilState(nullptr, 0);
+        state->Release();
+    }
+    gpu.context->OMSetRenderTargets(0, nullptr, nullptr);
 }
 
 TEST_F(GpuDeviceTest, StateObjectsOfOneDescriptionAreSharedAndKept)
