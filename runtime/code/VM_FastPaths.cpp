@@ -199,12 +199,8 @@ VMStep CallScript(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
     frame->currentOffset = op->offset;
     frame->pc = op->next;
     frame->instruction = static_cast<int32_t>(op - frame->pDecoded) + 1;
-    uint8_t* callee = VM_CallScriptInline(code, n, sp, frame, nullptr);
-    if (callee == nullptr)
-        return {sp, nullptr};
-    if (g_VMUnwind.active || frame->pc >= frame->length)
-        return {callee, nullptr};
-    return {callee, frame->pDecoded + frame->instruction};
+    const VMStep callee = VM_CallScriptInline(code, n, sp, frame, nullptr);
+    return callee.sp != nullptr ? callee : VMStep{sp, nullptr};
 }
 
 // "popz.v" of a value that holds no reference but a string's.
@@ -629,11 +625,10 @@ VMStep VM_ReturnInline(const VMDecoded* ret, uint8_t* sp, VMFrame* frame, const 
 {
     frame->currentOffset = ret->offset;
     VM_ReleaseLeftovers(frame, sp, ret->offset);
-    uint8_t* end = VM_ReturnFromCall(sp, frame) - 16;
+    const VMStep caller = VM_ReturnFromCall(sp, frame);
+    uint8_t* end = caller.sp - 16;
     VM_Store(end, value);
-    if (g_VMUnwind.active || frame->pc >= frame->length)
-        return {end, nullptr};
-    return {end, frame->pDecoded + frame->instruction};
+    return {end, caller.next};
 }
 
 int32_t VM_PushesConstant(const uint8_t* code, const VMDecoded& decoded, double* value)
