@@ -23,6 +23,8 @@
 #include "runtime/code/TypedOperand.h"
 #include "runtime/code/VMBuffer.h"
 #include "runtime/code/VM_Call.h"
+#include "runtime/code/VM_FastPaths.h"
+#include "runtime/code/VM_Abandon.h"
 #include "runtime/code/VM_Handlers.h"
 #include "runtime/code/VM_Interpreter.h"
 #include "runtime/code/VM_LocalCells.h"
@@ -479,7 +481,8 @@ VMStep VM_CallScriptInline(CCode* code, int32_t n, uint8_t* sp, VMFrame* frame, 
     return {record, g_VMUnwind.active || frame->failed ? nullptr : next};
 }
 
-VMStep VM_CallMethod(CScriptRef* method, const RValue& selfValue, int32_t n, uint8_t* args, VMFrame* frame)
+[[gnu::flatten]] VMStep VM_CallMethod(CScriptRef* method, const RValue& selfValue, int32_t n, uint8_t* args,
+                                      VMFrame* frame)
 {
     const bool native = method->m_pScriptRecord == nullptr;
     if (native && method->m_pBuiltin == nullptr && method->m_pNativeEntry == nullptr) {
@@ -551,6 +554,34 @@ uint8_t* VM_ReturnWith(uint8_t* sp, VMFrame* frame, uint32_t kind, double number
     result.kind = kind;
     VM_Store(end, result);
     return end;
+}
+
+// The fast loop's "call.i" of a bytecode script (its index decoded into
+// local2, the argument count into compare) and its returns: each takes the
+// call or the return in line, one function on the common path.
+[[gnu::flatten]] VMStep VM_CallScriptOperation(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
+{
+    const CScript* script = Script_Data(op->local2);
+    CCode* code = script != nullptr ? script->GetCode() : nullptr;
+    const int32_t n = op->compare;
+    if (code == nullptr || code->m_pBytecode == nullptr || !VM_HasRoom(sp, frame) || sp + n * 16 > frame->pStackStart)
+        return VM_RunHandler(op, sp, frame);
+    frame->currentOffset = op->offset;
+    frame->pc = op->next;
+    frame->instruction = static_cast<int32_t>(op - frame->pDecoded) + 1;
+    const VMStep callee = VM_CallScriptInline(code, n, sp, frame, nullptr);
+    return callee.sp != nullptr ? callee : VMStep{sp, nullptr};
+}
+
+[[gnu::flatten]] VMStep VM_ReturnInline(const VMDecoded* ret, uint8_t* sp, VMFrame* frame, const RValue& value)
+{
+    frame->currentOffset = ret->offset;
+    if (sp < frame->pStackStart)
+        VM_ReleaseLeftovers(frame, sp, ret->offset);
+    const VMStep caller = VM_ReturnFromCall(sp, frame);
+    uint8_t* end = caller.sp - 16;
+    VM_Store(end, value);
+    return {end, caller.next};
 }
 
 VM_HANDLER(CallScriptFast)

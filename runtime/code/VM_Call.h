@@ -29,3 +29,5 @@ uint8_t* VM_ReturnWith(uint8_t* sp, VMFrame* frame, uint32_t kind, double number
 // (null when the loop must look at the frame); the frame's position is the
 // call's.
 VMStep VM_CallMethod(CScriptRef* method, const RValue& selfValue, int32_t n, uint8_t* args, VMFrame* frame);
+// The fast loop's operation for "call.i" of a bytecode script.
+VMStep VM_CallScriptOperation(const VMDecoded* op, uint8_t* sp, VMFrame* frame);
