@@ -138,11 +138,12 @@ void Step(uint32_t mode)
     // Without a running frame the step starts from nowhere: any line breaks.
     const VMFrame* frame = g_pCurrentVMFrame;
     DebugPauseState& state = Debug_PauseState;
-    state.stepSource = frame != nullptr ? frame->pSource : nullptr;
-    state.stepLine = frame != nullptr ? VMDebugInfo_GetSourceLine(
-                                            VMDebugInfo_FindEntry(frame->pDebugTable, frame->currentOffset),
-                                            frame->pSource, nullptr)
-                                      : -1;
+    state.stepSource = frame != nullptr ? VM_CodeSource(frame) : nullptr;
+    state.stepLine =
+        frame != nullptr
+            ? VMDebugInfo_GetSourceLine(VMDebugInfo_FindEntry(VM_CodeDebugTable(frame), frame->currentOffset),
+                                        VM_CodeSource(frame), nullptr)
+            : -1;
     state.stepDepth = frame != nullptr ? VM_CallDepth() : 0;
     g_DebugState.paused = 0;
     g_DebuggerPaused = 0;

@@ -29,11 +29,6 @@ void CScriptRef::BindSelf(ZqObjectBase* self)
     GC_WriteBarrier(this, self);
 }
 
-ZqObjectBase* CScriptRef::BoundSelf() const
-{
-    return RValue_GetKind(&m_boundSelf) == VALUE_OBJECT ? m_boundSelf.pObj : nullptr;
-}
-
 CScriptRef* CScriptRef::CopyBoundTo(ZqObjectBase* self) const
 {
     auto* copy = new CScriptRef();

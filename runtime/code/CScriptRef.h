@@ -27,7 +27,10 @@ public:
     // Makes object self for every call.
     void BindSelf(ZqObjectBase* self);
     // The bound self when it is an object, else null.
-    ZqObjectBase* BoundSelf() const;
+    ZqObjectBase* BoundSelf() const
+    {
+        return RValue_GetKind(&m_boundSelf) == VALUE_OBJECT ? m_boundSelf.pObj : nullptr;
+    }
     // A new method value of the same function, name, class, prototype,
     // constructor flag and statics, bound to self.
     CScriptRef* CopyBoundTo(ZqObjectBase* self) const;

@@ -32,12 +32,6 @@ bool JS_IsCallable(const RValue* value)
     return false;
 }
 
-bool JS_IsMethodValue(const RValue* value)
-{
-    return RValue_GetKind(value) == VALUE_OBJECT && value->pObj != nullptr &&
-           value->pObj->m_objectKind == OBJECT_KIND_SCRIPTREF;
-}
-
 bool RValue_IsMethodOrFunction(const RValue* value, ZqObjectBase** method, int32_t* functionIndex)
 {
     const uint32_t kind = RValue_GetKind(value);

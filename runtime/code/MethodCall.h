@@ -2,6 +2,7 @@
 #pragma once
 
 #include "runtime/code/RValue.h"
+#include "runtime/code/ZqObjectBase.h"
 
 #include <cstdint>
 
@@ -10,8 +11,12 @@ class CScriptRef;
 // True for an object value whose object is a method or function; other
 // kinds than the primitive ones are reported.
 bool JS_IsCallable(const RValue* value);
-// The same test without reports.
-bool JS_IsMethodValue(const RValue* value);
+// The same test without reports (in line: every method call makes it).
+inline bool JS_IsMethodValue(const RValue* value)
+{
+    return RValue_GetKind(value) == VALUE_OBJECT && value->pObj != nullptr &&
+           value->pObj->m_objectKind == OBJECT_KIND_SCRIPTREF;
+}
 // Calls a method value through the script-object runtime with self as self
 // and other; 1 when the value is not a method, 2 when an exception is
 // pending afterwards, else 0.

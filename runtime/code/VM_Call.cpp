@@ -23,6 +23,8 @@
 #include "runtime/code/TypedOperand.h"
 #include "runtime/code/VMBuffer.h"
 #include "runtime/code/VM_Call.h"
+#include "runtime/code/VM_FastPaths.h"
+#include "runtime/code/VM_Abandon.h"
 #include "runtime/code/VM_Handlers.h"
 #include "runtime/code/VM_Interpreter.h"
 #include "runtime/code/VM_LocalCells.h"
@@ -60,28 +62,30 @@ void ReleaseLocals(VMFrame* frame)
 // The profiler's node of a code block: its index without the flag bit.
 uint32_t ProfilerCodeId(const CCode* code) { return static_cast<uint32_t>(code->m_index) & 0x7fffffffu; }
 
-// The call instruction that ends at the program counter (with or without
-// its function operand).
-int32_t CallOffset(const VMFrame* frame)
+// Makes code the frame's running code at code offset pc; returns the record
+// to run next, null at or past the end (the loop looks at the frame). Works
+// from locals: a field just stored in the frame is not read back, which
+// would wait for the store (the compiler may store neighbours as one piece).
+inline const VMDecoded* LoadCode(VMFrame* frame, CCode* code, int32_t pc)
 {
-    const int32_t pc = frame->pc;
-    return pc >= 4 && frame->pIndex[(pc - 4) / 4] >= 0 ? pc - 4 : pc - 8;
-}
-
-inline void LoadCode(VMFrame* frame, CCode* code)
-{
+    VMBuffer* buffer = code->m_pBytecode;
+    if (buffer->m_pHandlers == nullptr)
+        VMBuffer::Prepare(buffer);
+    const int32_t length = buffer->m_length & ~3;
+    int32_t* index = buffer->m_pInstructionIndex;
+    const VMDecoded* decoded = buffer->m_pDecoded;
     frame->pCode = code;
-    frame->pBuffer = code->m_pBytecode;
-    frame->pCodeBytes = code->m_pBytecode->m_pCode;
-    frame->length = code->m_pBytecode->m_length & ~3;
-    frame->pName = code->m_pName != nullptr ? code->m_pName : "<unknown>";
-    frame->pDebugTable = code->m_pDebugInfo;
-    frame->pSource = code->m_pSource;
-    if (frame->pBuffer->m_pHandlers == nullptr)
-        VMBuffer::Prepare(frame->pBuffer);
-    frame->pHandlers = frame->pBuffer->m_pHandlers;
-    frame->pIndex = frame->pBuffer->m_pInstructionIndex;
-    frame->pDecoded = frame->pBuffer->m_pDecoded;
+    frame->pCodeBytes = buffer->m_pCode;
+    frame->length = length;
+    frame->pHandlers = buffer->m_pHandlers;
+    frame->pIndex = index;
+    frame->pDecoded = decoded;
+    // An offset outside the code (negative ones too) ends it.
+    const bool inside = static_cast<uint32_t>(pc) < static_cast<uint32_t>(length);
+    const int32_t instruction = inside ? index[pc / 4] : 0;
+    frame->pc = pc;
+    frame->instruction = instruction;
+    return inside && instruction >= 0 ? decoded + instruction : nullptr;
 }
 
 // Writes the result over the deepest of the n argument cells at sp (pushes
@@ -101,6 +105,15 @@ uint8_t* ResultUndefined(uint8_t* sp, int32_t n)
     RValue undefined{};
     undefined.kind = VALUE_UNDEFINED;
     return PlaceResult(sp, n, undefined);
+}
+
+// Where the loop goes on after a call that ended at once (a native one, one
+// that gave undefined): the instruction after the call, as the frame says.
+VMStep AtHandlerEnd(uint8_t* sp, const VMFrame* frame)
+{
+    if (g_VMUnwind.active || frame->pc >= frame->length)
+        return {sp, nullptr};
+    return {sp, frame->pDecoded + frame->instruction};
 }
 
 // Widens the n argument cells at sp to cells, the added ones undefined
@@ -196,7 +209,7 @@ uint8_t* CallScriptIndex(int32_t index, int32_t n, uint8_t* sp, VMFrame* frame)
     CCode* code = script->GetCode();
     if (code == nullptr || code->m_pBytecode == nullptr)
         return ResultUndefined(sp, n);
-    uint8_t* callee = VM_CallScriptInline(code, n, sp, frame, nullptr);
+    uint8_t* callee = VM_CallScriptInline(code, n, sp, frame, nullptr).sp;
     return callee != nullptr ? callee : sp;
 }
 
@@ -249,18 +262,6 @@ ZqObjectBase* MethodSelf(CScriptRef* method, const RValue& selfValue, VMFrame* f
     return ValueSelf(selfValue, frame, native);
 }
 
-// Runs bytecode inline with self as its self; the caller's self comes back
-// with the return.
-uint8_t* CallInlineAs(CCode* code, ZqObjectBase* self, ZqObjectBase* locals, int32_t minimum, int32_t n, uint8_t* args,
-                      VMFrame* frame)
-{
-    uint8_t* sp = VM_CallScriptInline(code, n, args, frame, locals, minimum);
-    if (sp == nullptr)
-        return nullptr;
-    frame->pSelf = self;
-    g_pCurrentSelf = self;
-    return sp;
-}
 
 // A number as a function value stands for the method that names it, bound
 // to nothing: a builtin, or a script run inline.
@@ -284,7 +285,7 @@ uint8_t* CallFunctionNumber(int32_t index, const RValue& selfValue, int32_t n, u
     CCode* code = script->GetCode();
     if (code == nullptr || code->m_pBytecode == nullptr)
         return ResultUndefined(args, n);
-    uint8_t* callee = CallInlineAs(code, self, nullptr, 0, n, args, frame);
+    uint8_t* callee = VM_CallScriptInline(code, n, args, frame, nullptr, 0, self).sp;
     return callee != nullptr ? callee : args;
 }
 
@@ -320,11 +321,11 @@ uint8_t* InsertBoundArguments(CScriptRef* method, uint8_t* args, int32_t& n, VMF
 
 // A method whose function is bytecode runs inline, in locals of its own
 // that see the method's bound scope.
-uint8_t* CallMethodInline(CScriptRef* method, ZqObjectBase* self, int32_t n, uint8_t* args, VMFrame* frame)
+VMStep CallMethodInline(CScriptRef* method, ZqObjectBase* self, int32_t n, uint8_t* args, VMFrame* frame)
 {
     CCode* code = static_cast<CScript*>(method->m_pScriptRecord)->GetCode();
     if (code == nullptr || code->m_pBytecode == nullptr)
-        return ResultUndefined(args, n);
+        return AtHandlerEnd(ResultUndefined(args, n), frame);
     // Locals that see a bound scope, or that the code keeps, are made now;
     // any others on the first write to one, as a script's are.
     ZqObjectBase* locals = nullptr;
@@ -335,13 +336,13 @@ uint8_t* CallMethodInline(CScriptRef* method, ZqObjectBase* self, int32_t n, uin
         if (scoped)
             locals->m_pPoolPrev = method->m_boundValue.pObj;
     }
-    uint8_t* sp = CallInlineAs(code, self, locals, Method_DeclaredLength(method), n, args, frame);
-    if (sp == nullptr)
-        return args;
+    const VMStep callee = VM_CallScriptInline(code, n, args, frame, locals, Method_DeclaredLength(method), self);
+    if (callee.sp == nullptr)
+        return {args, nullptr};
     // Locals made for the call go with it unless the code keeps them.
     if (locals != nullptr && (code->m_flags & kCodeKeepsLocals) == 0)
         frame->localsGiven = VM_LOCALS_OWNED;
-    return sp;
+    return callee;
 }
 
 // "call" with a function value on the stack: the value, then the self
@@ -374,7 +375,7 @@ uint8_t* CallValue(int32_t n, uint8_t* sp, VMFrame* frame)
             ReportError("Invalid callv target #2");
         return ResultUndefined(args, n);
     }
-    return VM_CallMethod(static_cast<CScriptRef*>(function.pObj), selfValue, n, args, frame);
+    return VM_CallMethod(static_cast<CScriptRef*>(function.pObj), selfValue, n, args, frame).sp;
 }
 
 // The call's arguments and the locals made for it, released should the call
@@ -425,83 +426,93 @@ uint8_t* EnterCall(CCode* code, int32_t n, uint8_t* sp, VMFrame* frame, ZqObject
 
 } // namespace
 
-uint8_t* VM_CallScriptInline(CCode* code, int32_t n, uint8_t* sp, VMFrame* frame, ZqObjectBase* locals,
-                             int32_t minimum)
+VMStep VM_CallScriptInline(CCode* code, int32_t n, uint8_t* sp, VMFrame* frame, ZqObjectBase* locals, int32_t minimum,
+                           ZqObjectBase* self)
 {
     if (g_fTrace != 0)
         g_pDebugConsole->Output("script call = %s\n", code->m_pName != nullptr ? code->m_pName : "<unknown>");
     const int32_t declared = std::max({n, static_cast<int32_t>(code->m_argumentCount), minimum});
-    auto* args = reinterpret_cast<RValue*>(EnterCall(code, n, sp, frame, locals, declared));
-    if (args == nullptr)
-        return nullptr;
-    uint8_t* record = reinterpret_cast<uint8_t*>(args) - sizeof(VMCallRecord);
+    uint8_t* first = EnterCall(code, n, sp, frame, locals, declared);
+    if (first == nullptr)
+        return {nullptr, nullptr};
+    auto* args = reinterpret_cast<RValue*>(first);
+    uint8_t* record = first - sizeof(VMCallRecord);
+    ZqObjectBase* callerSelf = frame->pSelf;
     VM_RECORD_SET(record, marker, VM_CALL_RECORD_MARKER);
     VM_RECORD_SET(record, returnOffset, frame->pc);
+    VM_RECORD_SET(record, callOffset, frame->currentOffset);
     VM_RECORD_SET(record, argumentCount, frame->argCount);
     VM_RECORD_SET(record, stackStart, FromTop(frame, frame->pStackStart));
     VM_RECORD_SET(record, localsGiven, frame->localsGiven);
     VM_RECORD_SET(record, argumentArea, FromTop(frame, frame->pArgs));
-    VM_RECORD_SET(record, pSelf, frame->pSelf);
+    VM_RECORD_SET(record, pSelf, callerSelf);
     VM_RECORD_SET(record, pOther, frame->pOther);
     VM_RECORD_SET(record, pCode, frame->pCode);
     VM_RECORD_SET(record, pTry, nullptr);
     VM_RECORD_SET(record, pLocals, frame->pLocals);
 
-    LoadCode(frame, code);
-    VM_LocalCells_Open(frame, frame->pBuffer->m_localSlotCount);
-    frame->pc = static_cast<int32_t>(code->m_scriptOrOwnerOffset);
-    frame->instruction = frame->pc < frame->length ? frame->pIndex[frame->pc / 4] : 0;
+    const VMDecoded* next = LoadCode(frame, code, static_cast<int32_t>(code->m_scriptOrOwnerOffset));
+    // A callee whose fast paths name no local keeps its caller's row of cells
+    // (it reads none of them): no row is opened or closed for it.
+    if (const int32_t slots = code->m_pBytecode->m_localSlotCount; slots > 0)
+        VM_LocalCells_Open(frame, slots);
     frame->pStackStart = record;
     frame->pArgs = args;
     frame->argCount = declared;
-    VM_PublishArguments(frame);
+    g_CurrentArguments = CurrentArguments{declared, args};
     // Locals of its own are made on the first write to one.
     frame->pLocals = locals;
     frame->localsGiven = (code->m_flags & kCodeWithoutLocals) != 0 || locals != nullptr ? VM_LOCALS_GIVEN
                                                                                         : VM_LOCALS_ON_FIRST_WRITE;
-    g_pCurrentSelf = frame->pSelf;
+    // A method runs with its own self; the caller's comes back with the return.
+    if (self == nullptr)
+        self = callerSelf;
+    frame->pSelf = self;
+    g_pCurrentSelf = self;
     // No instruction of the callee has run yet.
     frame->currentOffset = -1;
     ++frame->inlineDepth;
     if (g_ProfileFrame)
         Profiler::Begin(PROFILER_GROUP_CODE, ProfilerCodeId(code));
     if (frame->instruction < 0)
-        VM_FatalError(frame, "Code of %s starts between instructions", frame->pName);
-    else if (code->m_bytecodeChecked != VM_CODE_CHECK_PASSED)
-        VM_CheckCode(code, frame);
-    return record;
+        VM_FatalError(frame, "Code of %s starts between instructions", VM_CodeName(frame));
+    else if (code->m_bytecodeChecked != VM_CODE_CHECK_PASSED && !VM_CheckCode(code, frame))
+        next = nullptr;
+    return {record, g_VMUnwind.active || frame->failed ? nullptr : next};
 }
 
-uint8_t* VM_CallMethod(CScriptRef* method, const RValue& selfValue, int32_t n, uint8_t* args, VMFrame* frame)
+[[gnu::flatten]] VMStep VM_CallMethod(CScriptRef* method, const RValue& selfValue, int32_t n, uint8_t* args,
+                                      VMFrame* frame)
 {
     const bool native = method->m_pScriptRecord == nullptr;
     if (native && method->m_pBuiltin == nullptr && method->m_pNativeEntry == nullptr) {
         ReportError("Invalid callv target #1");
-        return ResultUndefined(args, n);
+        return AtHandlerEnd(ResultUndefined(args, n), frame);
     }
     ZqObjectBase* self = MethodSelf(method, selfValue, frame, native);
     if (self == nullptr)
-        return ResultUndefined(args, n);
+        return AtHandlerEnd(ResultUndefined(args, n), frame);
     uint8_t* withBound = InsertBoundArguments(method, args, n, frame);
     if (withBound == nullptr)
-        return ResultUndefined(args, n);
+        return AtHandlerEnd(ResultUndefined(args, n), frame);
     args = withBound;
     if (!native)
         return CallMethodInline(method, self, n, args, frame);
     GC_RootScope root(self);
-    return CallNative(args, n, frame, [&](RValue* result, RValue* cells) {
-        Method_Invoke(self, frame->pOther, result, method, n, cells);
-    });
+    return AtHandlerEnd(CallNative(args, n, frame,
+                                   [&](RValue* result, RValue* cells) {
+                                       Method_Invoke(self, frame->pOther, result, method, n, cells);
+                                   }),
+                        frame);
 }
 
-uint8_t* VM_ReturnFromCall(uint8_t* sp, VMFrame* frame)
+VMStep VM_ReturnFromCall(uint8_t* sp, VMFrame* frame)
 {
-    static_cast<void>(sp);
     const uint8_t* record = frame->pStackStart;
     if (VM_RECORD_GET(record, marker) != VM_CALL_RECORD_MARKER)
     {
-        VM_FatalError(frame, "Interpreter stack corrupted in %s", frame->pName);
-        return sp;
+        VM_FatalError(frame, "Interpreter stack corrupted in %s", VM_CodeName(frame));
+        return {sp, nullptr};
     }
     --frame->inlineDepth;
     if (g_ProfileFrame)
@@ -509,36 +520,68 @@ uint8_t* VM_ReturnFromCall(uint8_t* sp, VMFrame* frame)
     if (VM_RECORD_GET(record, pTry) != nullptr)
         VM_FreeTryRecords(reinterpret_cast<VMCallRecord*>(frame->pStackStart));
     ReleaseLocals(frame);
-    VM_LocalCells_Close(frame);
-    uint8_t* end = reinterpret_cast<uint8_t*>(frame->pArgs + frame->argCount);
-    for (int32_t i = 0; i < frame->argCount; ++i)
-        RValue_Destroy(&frame->pArgs[i]);
-    LoadCode(frame, VM_RECORD_GET(record, pCode));
-    frame->pSelf = VM_RECORD_GET(record, pSelf);
-    frame->pOther = VM_RECORD_GET(record, pOther);
-    frame->pc = VM_RECORD_GET(record, returnOffset);
-    frame->instruction = frame->pc < frame->length ? frame->pIndex[frame->pc / 4] : 0;
-    // The caller stands at its call until the result is placed.
-    frame->currentOffset = CallOffset(frame);
+    if (frame->pCode->m_pBytecode->m_localSlotCount > 0)
+        VM_LocalCells_Close(frame);
+    RValue* args = frame->pArgs;
+    const int32_t count = frame->argCount;
+    for (int32_t i = 0; i < count; ++i)
+        RValue_Destroy(&args[i]);
+    uint8_t* top = StackTop(frame);
     const int32_t stackStart = VM_RECORD_GET(record, stackStart);
+    auto* callerArgs = reinterpret_cast<RValue*>(top - VM_RECORD_GET(record, argumentArea));
+    const int32_t callerCount = VM_RECORD_GET(record, argumentCount);
+    ZqObjectBase* self = VM_RECORD_GET(record, pSelf);
+    frame->pSelf = self;
+    frame->pOther = VM_RECORD_GET(record, pOther);
+    // The caller stands at its call until the result is placed.
+    frame->currentOffset = VM_RECORD_GET(record, callOffset);
     frame->pLocals = VM_RECORD_GET(record, pLocals);
     frame->localsGiven = VM_RECORD_GET(record, localsGiven);
-    frame->pArgs = reinterpret_cast<RValue*>(StackTop(frame) - VM_RECORD_GET(record, argumentArea));
-    frame->argCount = VM_RECORD_GET(record, argumentCount);
-    frame->pStackStart = stackStart < 0 ? StackTop(frame) : StackTop(frame) - stackStart;
-    VM_PublishArguments(frame);
-    g_pCurrentSelf = frame->pSelf;
-    return end;
+    frame->pArgs = callerArgs;
+    frame->argCount = callerCount;
+    frame->pStackStart = stackStart < 0 ? top : top - stackStart;
+    g_CurrentArguments = CurrentArguments{callerCount, callerArgs};
+    g_pCurrentSelf = self;
+    const VMDecoded* next = LoadCode(frame, VM_RECORD_GET(record, pCode), VM_RECORD_GET(record, returnOffset));
+    return {reinterpret_cast<uint8_t*>(args + count), g_VMUnwind.active ? nullptr : next};
 }
 
 uint8_t* VM_ReturnWith(uint8_t* sp, VMFrame* frame, uint32_t kind, double number)
 {
-    uint8_t* end = VM_ReturnFromCall(sp, frame) - 16;
+    uint8_t* end = VM_ReturnFromCall(sp, frame).sp - 16;
     RValue result{};
     result.real = number;
     result.kind = kind;
     VM_Store(end, result);
     return end;
+}
+
+// The fast loop's "call.i" of a bytecode script (its index decoded into
+// local2, the argument count into compare) and its returns: each takes the
+// call or the return in line, one function on the common path.
+[[gnu::flatten]] VMStep VM_CallScriptOperation(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
+{
+    const CScript* script = Script_Data(op->local2);
+    CCode* code = script != nullptr ? script->GetCode() : nullptr;
+    const int32_t n = op->compare;
+    if (code == nullptr || code->m_pBytecode == nullptr || !VM_HasRoom(sp, frame) || sp + n * 16 > frame->pStackStart)
+        return VM_RunHandler(op, sp, frame);
+    frame->currentOffset = op->offset;
+    frame->pc = op->next;
+    frame->instruction = static_cast<int32_t>(op - frame->pDecoded) + 1;
+    const VMStep callee = VM_CallScriptInline(code, n, sp, frame, nullptr);
+    return callee.sp != nullptr ? callee : VMStep{sp, nullptr};
+}
+
+[[gnu::flatten]] VMStep VM_ReturnInline(const VMDecoded* ret, uint8_t* sp, VMFrame* frame, const RValue& value)
+{
+    frame->currentOffset = ret->offset;
+    if (sp < frame->pStackStart)
+        VM_ReleaseLeftovers(frame, sp, ret->offset);
+    const VMStep caller = VM_ReturnFromCall(sp, frame);
+    uint8_t* end = caller.sp - 16;
+    VM_Store(end, value);
+    return {end, caller.next};
 }
 
 VM_HANDLER(CallScriptFast)

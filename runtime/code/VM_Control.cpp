@@ -207,7 +207,7 @@ VM_HANDLER(DoRet)
     VM_ReleaseLeftovers(frame, sp + size, frame->currentOffset);
     if (frame->inlineDepth > 0)
     {
-        uint8_t* end = VM_ReturnFromCall(sp + size, frame) - 16;
+        uint8_t* end = VM_ReturnFromCall(sp + size, frame).sp - 16;
         VM_Store(end, value);
         return end;
     }

@@ -8,7 +8,6 @@
 
 #include "runtime/objects/InstanceIds.h"
 #include "runtime/rollback/Rollback_SessionState.h"
-#include "runtime/registry/Script_Main.h"
 #include "runtime/registry/Variable_BuiltIn.h"
 #include "runtime/code/CCode.h"
 #include "runtime/code/CScriptRef.h"
@@ -17,7 +16,6 @@
 #include "runtime/code/RefDynamicArrayOfRValue.h"
 #include "runtime/code/ValueCompare.h"
 #include "runtime/code/ValueConversion.h"
-#include "runtime/code/VM_Abandon.h"
 #include "runtime/code/VM_Call.h"
 #include "runtime/code/VM_Interpreter.h"
 #include "runtime/code/VM_Numbers.h"
@@ -185,26 +183,6 @@ VMStep ReturnValue(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
     if (frame->inlineDepth == 0 || sp + 16 > frame->pStackStart)
         return VM_RunHandler(op, sp, frame);
     return VM_ReturnInline(op, sp + 16, frame, VM_Load<RValue>(sp));
-}
-
-// "call.i" of a bytecode script (its index decoded into local2, the
-// argument count into compare): the callee's first record is next.
-VMStep CallScript(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
-{
-    const CScript* script = Script_Data(op->local2);
-    CCode* code = script != nullptr ? script->GetCode() : nullptr;
-    const int32_t n = op->compare;
-    if (code == nullptr || code->m_pBytecode == nullptr || !VM_HasRoom(sp, frame) || sp + n * 16 > frame->pStackStart)
-        return VM_RunHandler(op, sp, frame);
-    frame->currentOffset = op->offset;
-    frame->pc = op->next;
-    frame->instruction = static_cast<int32_t>(op - frame->pDecoded) + 1;
-    uint8_t* callee = VM_CallScriptInline(code, n, sp, frame, nullptr);
-    if (callee == nullptr)
-        return {sp, nullptr};
-    if (g_VMUnwind.active || frame->pc >= frame->length)
-        return {callee, nullptr};
-    return {callee, frame->pDecoded + frame->instruction};
 }
 
 // "popz.v" of a value that holds no reference but a string's.
@@ -558,7 +536,7 @@ VMOperation VM_ChooseOperation(const uint8_t* code, int32_t offset, VMLocalSlots
             return VM_RunHandler;
         decoded.local2 = m - VM_SCRIPT_FUNCTION_BASE;
         decoded.compare = VM_CallArgumentCount(word);
-        return CallScript;
+        return VM_CallScriptOperation;
     }
     case kSlotSet:
         decoded.compare = static_cast<int32_t>((word >> 8) & 15);
@@ -623,17 +601,6 @@ bool VM_ReturnsValue(const VMDecoded& decoded)
 bool VM_ConvertsToValue(const VMDecoded& decoded)
 {
     return decoded.alone == ConvNumberToValue<int32_t> || decoded.alone == ConvNumberToValue<double>;
-}
-
-VMStep VM_ReturnInline(const VMDecoded* ret, uint8_t* sp, VMFrame* frame, const RValue& value)
-{
-    frame->currentOffset = ret->offset;
-    VM_ReleaseLeftovers(frame, sp, ret->offset);
-    uint8_t* end = VM_ReturnFromCall(sp, frame) - 16;
-    VM_Store(end, value);
-    if (g_VMUnwind.active || frame->pc >= frame->length)
-        return {end, nullptr};
-    return {end, frame->pDecoded + frame->instruction};
 }
 
 int32_t VM_PushesConstant(const uint8_t* code, const VMDecoded& decoded, double* value)

@@ -2,6 +2,7 @@
 // heads its operand stack, and the fatal-error exit of the instructions.
 #pragma once
 
+#include "runtime/code/CCode.h"
 #include "runtime/code/CurrentArguments.h"
 #include "runtime/code/RValue.h"
 #include "runtime/code/VM_Bytecode.h"
@@ -9,7 +10,6 @@
 #include <cstddef>
 #include <cstdint>
 
-class CCode;
 class VMBuffer;
 
 constexpr uint32_t VM_CALL_RECORD_MARKER = 0xaabbccddu;
@@ -29,6 +29,7 @@ struct VMCallRecord
 {
     uint32_t marker;
     int32_t returnOffset;
+    int32_t callOffset; // the caller's call instruction, where it stands until the result is placed
     int32_t argumentCount;
     int32_t stackStart; // distance from the block top, -1 for none
     int32_t localsGiven;
@@ -69,17 +70,14 @@ struct VMFrame
     ZqObjectBase* pLocals;
     ZqObjectBase* pSelf;
     ZqObjectBase* pOther;
+    // The running code; its name, source text and debug table are read from
+    // it (VM_CodeName), not copied in with every call and return.
     CCode* pCode;
-    VMBuffer* pBuffer;
     const uint8_t* pCodeBytes;
     int32_t length;
     RValue* pArgs;
     int32_t argCount;
     uint8_t* pStackStart;
-    const char* pName;
-    // The code's debug table and source text, for line lookup.
-    const VMBuffer* pDebugTable;
-    const char* pSource;
     int32_t pc;
     int32_t instruction;
     int32_t currentOffset;
@@ -112,6 +110,21 @@ struct VMFrame
     RValue* pCallerArgs;
     int32_t callerArgc;
 };
+
+// The running code's name ("<unknown>" without one), and its source text and
+// debug table for line lookup.
+inline const char* VM_CodeName(const VMFrame* frame)
+{
+    return frame->pCode->m_pName != nullptr ? frame->pCode->m_pName : "<unknown>";
+}
+inline const char* VM_CodeSource(const VMFrame* frame)
+{
+    return frame->pCode->m_pSource;
+}
+inline const VMBuffer* VM_CodeDebugTable(const VMFrame* frame)
+{
+    return frame->pCode->m_pDebugInfo;
+}
 
 // The frame of the innermost running VMExec, null outside the interpreter.
 extern VMFrame* g_pCurrentVMFrame;

@@ -202,10 +202,7 @@ VMStep LocalMethodCall(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
     // The self value leaves the stack with its reference, released however the call ends.
     ScopedValue selfValue;
     selfValue.value = VM_Load<RValue>(sp);
-    uint8_t* next = VM_CallMethod(method, selfValue.value, n, sp + 16, frame);
-    if (g_VMUnwind.active || frame->pc >= frame->length)
-        return {next, nullptr};
-    return {next, frame->pDecoded + frame->instruction};
+    return VM_CallMethod(method, selfValue.value, n, sp + 16, frame);
 }
 
 // push.l o; push.l o; push.v m #-9; call.v #n, with the arguments below: as
@@ -225,10 +222,7 @@ VMStep ReceiverMethodCall(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
     frame->pc = call->next;
     frame->instruction = static_cast<int32_t>(call - frame->pDecoded) + 1;
     const RValue selfValue = *VM_LocalForRead(frame, op);
-    uint8_t* next = VM_CallMethod(method, selfValue, n, sp, frame);
-    if (g_VMUnwind.active || frame->pc >= frame->length)
-        return {next, nullptr};
-    return {next, frame->pDecoded + frame->instruction};
+    return VM_CallMethod(method, selfValue, n, sp, frame);
 }
 
 // push c; conv.d.v (or conv.i.v); ret.v from an inline call.

@@ -88,7 +88,7 @@ void VM_JumpTo(VMFrame* frame, int32_t target)
         (target < frame->length && frame->pIndex[target / 4] < 0))
     {
         VM_FatalError(frame, "Branch target 0x%08x outside the code of %s", static_cast<uint32_t>(target),
-                      frame->pName != nullptr ? frame->pName : "<unknown>");
+                      VM_CodeName(frame));
         return;
     }
     frame->pc = target;
@@ -197,7 +197,7 @@ bool GrowStack(uint8_t*& sp, VMFrame* frame, int64_t bytes)
                          : nullptr;
     if (block == nullptr)
     {
-        VM_StackOverflow(frame, frame->pName);
+        VM_StackOverflow(frame, VM_CodeName(frame));
         return false;
     }
     const int64_t growth = newSize - frame->stackSize;
@@ -278,11 +278,10 @@ bool StepStops(const VMFrame* frame)
 {
     DebugPauseState& state = Debug_PauseState;
     bool stop = state.pauseRequest != 0;
-    if (!stop && state.stepMode >= 0 && frame->pSource != nullptr)
-    {
-        const VMDebugInfoEntry* entry = VMDebugInfo_FindEntry(frame->pDebugTable, frame->currentOffset);
-        const int32_t line = VMDebugInfo_GetSourceLine(entry, frame->pSource, nullptr);
-        const bool otherSource = frame->pSource != state.stepSource;
+    if (!stop && state.stepMode >= 0 && VM_CodeSource(frame) != nullptr) {
+        const VMDebugInfoEntry* entry = VMDebugInfo_FindEntry(VM_CodeDebugTable(frame), frame->currentOffset);
+        const int32_t line = VMDebugInfo_GetSourceLine(entry, VM_CodeSource(frame), nullptr);
+        const bool otherSource = VM_CodeSource(frame) != state.stepSource;
         if (line != state.stepLine || otherSource)
         {
             const bool shallower = VM_CallDepth() <= state.stepDepth;
@@ -474,7 +473,7 @@ void VMLoopFast(VMFrame* frame, RValue* result)
         return;
     frame->instruction = frame->pc < frame->length ? frame->pIndex[frame->pc / 4] : 0;
     if (frame->instruction < 0)
-        VM_FatalError(frame, "Code of %s starts between instructions", frame->pName);
+        VM_FatalError(frame, "Code of %s starts between instructions", VM_CodeName(frame));
     else
         RunCatching(frame, RunFast);
     end.Returned();
@@ -600,6 +599,7 @@ void VMExec(CCode* code, ZqObjectBase* self, ZqObjectBase* other, RValue* result
     uint8_t* header = reinterpret_cast<uint8_t*>(frame.pArgs) - sizeof(VMCallRecord);
     VM_RECORD_SET(header, marker, VM_CALL_RECORD_MARKER);
     VM_RECORD_SET(header, returnOffset, 0);
+    VM_RECORD_SET(header, callOffset, -1);
     VM_RECORD_SET(header, argumentCount, n);
     VM_RECORD_SET(header, stackStart, -1);
     VM_RECORD_SET(header, localsGiven, 0);
@@ -616,12 +616,8 @@ void VMExec(CCode* code, ZqObjectBase* self, ZqObjectBase* other, RValue* result
     frame.pSelf = self;
     frame.pOther = other;
     frame.pCode = code;
-    frame.pBuffer = buffer;
     frame.pCodeBytes = buffer->m_pCode;
     frame.length = buffer->m_length & ~3;
-    frame.pName = code->m_pName != nullptr ? code->m_pName : "<unknown>";
-    frame.pDebugTable = code->m_pDebugInfo;
-    frame.pSource = code->m_pSource;
     frame.pc = static_cast<int32_t>(code->m_scriptOrOwnerOffset);
     frame.currentOffset = -1;
     frame.pHandlers = nullptr;

@@ -6,7 +6,8 @@ bool VM_CanPop(VMFrame* frame, const uint8_t* sp, int32_t bytes)
 {
     if (sp + bytes <= frame->pStackStart)
         return true;
-    VM_FatalError(frame, "Stack underflow in %s at 0x%08x", frame->pName, static_cast<uint32_t>(frame->currentOffset));
+    VM_FatalError(frame, "Stack underflow in %s at 0x%08x", VM_CodeName(frame),
+                  static_cast<uint32_t>(frame->currentOffset));
     return false;
 }
 

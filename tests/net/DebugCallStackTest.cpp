@@ -53,7 +53,7 @@ void StepHere(RValue& result, ZqObjectBase*, ZqObjectBase*, int, RValue*)
     ProcessDebugPacket(nullptr, reply, packet, sizeof packet);
     s_step = {Debug_PauseState.stepSource, Debug_PauseState.stepLine, Debug_PauseState.stepDepth, VM_CallDepth(),
               Debug_PauseState.stepMode};
-    s_step.source = g_pCurrentVMFrame != nullptr && Debug_PauseState.stepSource == g_pCurrentVMFrame->pSource
+    s_step.source = g_pCurrentVMFrame != nullptr && Debug_PauseState.stepSource == VM_CodeSource(g_pCurrentVMFrame)
                         ? "the frame's source"
                         : nullptr;
     Debug_PauseState = DebugPauseState{};

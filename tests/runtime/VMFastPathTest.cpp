@@ -5,6 +5,7 @@
 #include "tests/runtime/BytecodeBlock.h"
 
 #include "runtime/code/CScriptRef.h"
+#include "runtime/code/CurrentArguments.h"
 #include "runtime/code/JS_Object.h"
 #include "runtime/code/VM_Frame.h"
 #include "runtime/debug/Debug_PauseState.h"
@@ -322,6 +323,113 @@ TEST_F(VMFastPaths, ReturnsOfSumsAndConstantsGiveTheOutcomeOfTheGenericHandlers)
         if (!expected.empty()) {
             EXPECT_EQ(fast.value, expected) << listing;
         }
+    }
+}
+
+// argument_count as the builtin variables read it.
+void ArgumentCountProbe(RValue& result, ZqObjectBase*, ZqObjectBase*, int, RValue*)
+{
+    RValue_FromReal(&result, g_CurrentArguments.count);
+}
+
+// Calls into scripts with and without locals of their own (those without
+// open no row of local cells), with fewer arguments than declared: the
+// caller's locals, arguments and argument count are its own again after
+// each return.
+TEST_F(VMFastPaths, CallsGiveTheCallerBackItsLocalsAndArguments)
+{
+    AddBuiltinOnce("vm_test_argument_count", ArgumentCountProbe, 0);
+    m_scripts.Add({
+        // 100000: a + b, naming no local.
+        {"push.v $argument0$ #-15\npush.v $argument1$ #-15\nadd.v.v\nret.v", 2},
+        // 100001: t := a * 2, t returned.
+        {"push.v $argument0$ #-15\npush.d 2\nmul.d.v\npop.v.v $t$ #-7\npush.l.v $t$\nret.v", 1},
+        // 100002: three declared, argument2 and the argument count returned.
+        {"push.v $argument2$ #-15\nret.v", 3},
+        {"call.i vm_test_argument_count #0\nret.v", 3},
+        // 100004: x := 5; 100000(x, 1) + x, then the argument count.
+        {"push.d 5\npop.v.d $x$ #-7\npush.d 1\nconv.d.v\npush.l.v $x$\ncall.i 100000 #2\npush.l.v $x$\n"
+         "add.v.v\ncall.i vm_test_argument_count #0\npush.d 100\nmul.d.v\nadd.v.v\nret.v",
+         0},
+    });
+    const std::string x3 = "push.d 3\npop.v.d $x$ #-7\n";
+    const std::pair<std::string, std::string> cases[] = {
+        {x3 + "push.d 4\nconv.d.v\npush.l.v $x$\ncall.i 100000 #2\npush.l.v $x$\nadd.v.v\nret.v", "0:10.000000"},
+        {x3 + "call.i 100004 #0\npush.l.v $x$\nadd.v.v\npush.l.v $x$\ncall.i 100001 #1\nadd.v.v\npush.l.v $x$\n"
+              "add.v.v\nret.v",
+         "0:23.000000"},
+        {"push.d 1\nconv.d.v\ncall.i 100002 #1\nret.v", ""},
+        {"push.d 1\nconv.d.v\ncall.i 100003 #1\nret.v", ""},
+        {"push.d 1\nconv.d.v\ncall.i 100003 #1\npopz.v\ncall.i vm_test_argument_count #0\nret.v", "0:2.000000"},
+        {"push.d 1\nconv.d.v\npush.d 2\nconv.d.v\ncall.i 100000 #2\npush.v $argument1$ #-15\nadd.v.v\nret.v",
+         "0:12.000000"},
+    };
+    RValue seven{};
+    RValue_FromReal(&seven, 7);
+    RValue nine{};
+    RValue_FromReal(&nine, 9);
+    for (const auto& [listing, expected] : cases) {
+        const Outcome fast = Run(listing, false, {seven, nine});
+        EXPECT_EQ(fast, Run(listing, true, {seven, nine})) << listing;
+        if (!expected.empty()) {
+            EXPECT_EQ(fast.value, expected) << listing;
+            EXPECT_FALSE(fast.failed) << listing;
+        }
+    }
+}
+
+// One call site of o.m(5) runs with the method the member holds at each
+// pass: a method rebound to another struct between passes, and structs
+// freed and made again at the same address with other members.
+TEST_F(VMFastPaths, MethodCallsFollowWhatTheMemberHoldsAtEachCall)
+{
+    // 100000: self.x += argument0; 100001: self.x *= argument0; both return self.x.
+    m_scripts.Add({{"push.v $x$ #-1\npush.v $argument0$ #-15\nadd.v.v\npop.v.v $x$ #-1\npush.v $x$ #-1\nret.v", 1},
+                   {"push.v $x$ #-1\npush.v $argument0$ #-15\nmul.v.v\npop.v.v $x$ #-1\npush.v $x$ #-1\nret.v", 1}});
+    const auto method = [&](int32_t script, ZqObjectBase* bound) {
+        auto* made = new CScriptRef();
+        made->m_pScriptRecord = m_scripts.Script(script);
+        return bound != nullptr ? made->CopyBoundTo(bound) : made;
+    };
+    const std::string call = "push.d 5\nconv.d.v\npush.l.v $s$\npush.l.v $s$\npush.v $m$ #-9\ncall.v #1\n";
+    // s := {x: 7, m: argument0}; twice: s.m(5), then s.m := argument1; s.x + self.x.
+    const std::string rebinding =
+        "push.v $argument0$ #-15\npush.s \"m\"\nconv.s.v\npush.d 7\nconv.d.v\npush.s \"x\"\nconv.s.v\n"
+        "call.i @@NewObject@@ #4\npop.v.v $s$ #-7\npush.d 0\npop.v.d $k$ #-7\n"
+        "loop:\npush.l.v $k$\npush.d 2\nset.d.v lt\nbf done\n" +
+        call +
+        "popz.v\npush.v $argument1$ #-15\npush.l.v $s$\npop.v.v $m$ #-9\n"
+        "push.l.v $k$\npush.i.i 1\nadd.i.v\npop.v.v $k$ #-7\nb loop\n"
+        "done:\npush.l.v $s$\npush.v $x$ #-9\npush.v $x$ #-1\nadd.v.v\nret.v";
+    ZqObjectBase* bound = VM_NewLocals();
+    Outcome loops[2];
+    for (const bool underDebugger : {false, true}) {
+        bound->SetMemberReal("x", 100, 7);
+        RValue unbound{};
+        unbound.kind = VALUE_OBJECT;
+        unbound.pObj = method(0, nullptr);
+        loops[underDebugger ? 1 : 0] = Run(rebinding, underDebugger, {unbound, ObjectValue(method(0, bound))}, bound);
+    }
+    EXPECT_EQ(loops[0], loops[1]);
+    EXPECT_EQ(loops[0].value, "0:117.000000") << "s.x 7 + 5, then the bound struct's 100 + 5";
+
+    // The same block run on a struct, that struct released, then on one made
+    // in its place (the thread keeps released locals objects for reuse).
+    BytecodeBlock block("push.v $argument0$ #-15\npop.v.v $s$ #-7\n" + call + "ret.v", 1);
+    for (const bool underDebugger : {false, true}) {
+        static int link = 0;
+        Debug_Link = underDebugger ? &link : nullptr;
+        for (int32_t script : {0, 1}) {
+            ZqObjectBase* object = VM_NewLocals();
+            object->SetMemberReal("x", 10.0 * (script + 1), 7);
+            RValue function = ObjectValue(method(script, nullptr));
+            object->SetMemberValue("m", &function, 7);
+            RValue result = block.Run({ObjectValue(object)});
+            EXPECT_EQ(Describe(&result), script == 0 ? "0:15.000000" : "0:100.000000") << underDebugger;
+            RValue_Destroy(&result);
+            VM_ReleaseLocals(object);
+        }
+        Debug_Link = nullptr;
     }
 }
 

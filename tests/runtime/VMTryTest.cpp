@@ -5,6 +5,7 @@
 
 #include "runtime/registry/Code_Function.h"
 #include "runtime/registry/Script_Main.h"
+#include "runtime/code/CScriptRef.h"
 #include "runtime/code/JS_Exception.h"
 #include "runtime/code/ZqObjectBase.h"
 #include "runtime/code/VMBuffer.h"
@@ -157,26 +158,74 @@ TEST_F(VMTry, ARuntimeErrorInsideABlockNamesTheBlock)
     EXPECT_FALSE(VM_GetErrorPosition(&position));
 }
 
+// Also after a return, where the caller's code gives the line again: the
+// same error after a call on line 1 of a script that has no lines.
 TEST_F(VMTry, ARuntimeErrorInABlockWithLinesGivesTheLineAndItsText)
 {
-    // The pushes stand on line 1, the subtraction on line 2.
+    AddScript("push.d 1\nconv.d.v\nret.v", 0);
+    // The pushes stand on line 1, the subtraction on line 2, whose entry
+    // starts at the offset given (the call and its discard take 12 bytes).
+    const std::pair<const char*, int32_t> cases[] = {
+        {"push.s \"a\"\nconv.s.v\npush.i 1\nconv.i.v\nsub.v.v\nret.v", 16},
+        {"call.i 100000 #0\npopz.v\npush.s \"a\"\nconv.s.v\npush.i 1\nconv.i.v\nsub.v.v\nret.v", 28},
+    };
     const char* const source = "x = \"a\"\ny = x - 1";
-    const VMDebugInfoEntry entries[] = {{0, 0}, {16, 9}};
-    VMBuffer table;
-    table.m_pCode = reinterpret_cast<uint8_t*>(const_cast<VMDebugInfoEntry*>(entries));
-    table.m_length = sizeof entries;
-    BytecodeBlock block("push.s \"a\"\nconv.s.v\npush.i 1\nconv.i.v\nsub.v.v\nret.v");
-    block.Code().m_pSource = source;
-    block.Code().m_pDebugInfo = &table;
-    std::string text;
-    try {
-        block.Run();
-    } catch (const ZqTSLException& e) {
-        text = e.LongMessage();
+    for (const auto& [listing, lineTwo] : cases) {
+        const VMDebugInfoEntry entries[] = {{0, 0}, {lineTwo, 9}};
+        VMBuffer table;
+        table.m_pCode = reinterpret_cast<uint8_t*>(const_cast<VMDebugInfoEntry*>(entries));
+        table.m_length = sizeof entries;
+        BytecodeBlock block(listing);
+        block.Code().m_pSource = source;
+        block.Code().m_pDebugInfo = &table;
+        std::string text;
+        try {
+            block.Run();
+        } catch (const ZqTSLException& e) {
+            text = e.LongMessage();
+        }
+        block.Code().m_pDebugInfo = nullptr;
+        table.m_pCode = nullptr;
+        EXPECT_NE(text.find("(line 2) - y = x - 1\n"), std::string::npos) << listing << "\n" << text;
     }
-    block.Code().m_pDebugInfo = nullptr;
-    table.m_pCode = nullptr;
-    EXPECT_NE(text.find("(line 2) - y = x - 1\n"), std::string::npos) << text;
+}
+
+// A method called as a member of a struct local (the fused call) that
+// throws, or that calls itself without end: the caller's try block takes
+// it, and the caller's local and arguments are its own again.
+TEST_F(VMTry, ThrowsAndOverflowsFromMethodCallsComeBackToTheCallersTry)
+{
+    const std::string call = "push.l.v $s$\npush.l.v $s$\npush.l.v $s$\npush.v $m$ #-9\ncall.v #1\n";
+    // Script 0 is the method: it throws 42, or calls argument0.m(argument0)
+    // (through no local: a locals object per level would take long).
+    const std::string endless =
+        "push.v $argument0$ #-15\npush.v $argument0$ #-15\npush.v $argument0$ #-15\npush.v $m$ #-9\ncall.v #1\nret.v";
+    const std::string body = "push.v $argument0$ #-15\npush.s \"m\"\nconv.s.v\ncall.i @@NewObject@@ #2\n"
+                             "pop.v.v $s$ #-7\npush.d 3\npop.v.d $x$ #-7\n"
+                             "push.i fin\nconv.i.v\npush.i catch\nconv.i.v\ncall.i @@try_hook@@ #2\npopz.v\n" +
+                             call +
+                             "popz.v\ncall.i @@try_unhook@@ #0\npopz.v\npush.d -1\nconv.d.v\nret.v\n"
+                             "catch:\ncall.i @@try_unhook@@ #0\npopz.v\ncall.i @@finish_catch@@ #0\n"
+                             "push.v $argument0$ #-15\npopz.v\npush.l.v $x$\npush.v $argument1$ #-15\nadd.v.v\n"
+                             "pop.v.v $x$ #-7\npush.l.v $x$\nret.v\nfin:\npush.d -2\nconv.d.v\nret.v";
+    for (const std::string& method : {std::string(kThrow42) + "\nexit.i", endless}) {
+        AddScript(method, 1);
+        auto* function = new CScriptRef();
+        function->m_pScriptRecord = m_script.get();
+        RValue value{};
+        value.kind = VALUE_OBJECT;
+        value.pObj = function;
+        RValue ten{};
+        RValue_FromReal(&ten, 10);
+        BytecodeBlock block(body, 2);
+        RValue result = block.Run({value, ten});
+        // The catch leaves the caught value under x + argument1.
+        EXPECT_EQ(RValue_GetKind(&result), VALUE_REAL) << method;
+        EXPECT_EQ(result.real, 13.0) << method;
+        RValue_Destroy(&result);
+        JS_ClearPendingException();
+        ZqObjectBase_FreeAllPools(); // the calls' locals, kept for reuse
+    }
 }
 
 TEST_F(VMTry, WithoutATryTheValueLeavesTheInterpreterNatively)
