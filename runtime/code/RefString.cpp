@@ -2,6 +2,7 @@
 
 #include "base/memory/MemoryManager.h"
 #include "base/memory/VMString.h"
+#include "base/support/Common.h"
 
 #include <cstring>
 
@@ -15,6 +16,7 @@ RefString* NewRecord(const char* text, int32_t length)
     record->m_pText = text;
     record->m_refCount = 1;
     record->m_length = length;
+    record->m_hash = 0;
     return record;
 }
 } // namespace
@@ -56,4 +58,13 @@ void RefString_Free(RefString* record)
     record->m_pText = nullptr;
     record->m_length = 0;
     MemoryManager::Free(record);
+}
+
+uint32_t RefString_HashSlow(RefString* record)
+{
+    if (record == nullptr || record->m_pText == nullptr)
+        return 0xFFFFFFFFu;
+    const uint32_t hash = Crc32_String(record->m_pText);
+    std::atomic_ref<uint32_t>(record->m_hash).store(hash, std::memory_order_relaxed);
+    return hash;
 }

@@ -15,6 +15,9 @@ struct RefString
     const char* m_pText; // null for the empty string made from a null text
     int32_t m_refCount;
     int32_t m_length; // byte length; bit 31 marks static text
+    // The text's hash for map lookups, worked out on the first one; 0 until
+    // then (a text whose hash is 0 is hashed on every lookup).
+    uint32_t m_hash;
 };
 
 // A new record with count 1 holding a managed copy of the text; null when
@@ -49,6 +52,17 @@ inline int32_t RefString_Length(const RefString* record)
 {
     return record ? static_cast<int32_t>(static_cast<uint32_t>(record->m_length) & ~REFSTRING_STATIC_BIT) : 0;
 }
+// The text's CRC (Crc32_String), kept in the record after the first call;
+// 0xFFFFFFFF for no record or no text. Texts never change, so racing first
+// calls on two threads store the same value.
+uint32_t RefString_HashSlow(RefString* record);
+inline uint32_t RefString_Hash(RefString* record)
+{
+    const uint32_t hash =
+        record != nullptr ? std::atomic_ref<uint32_t>(record->m_hash).load(std::memory_order_relaxed) : 0;
+    return hash != 0 ? hash : RefString_HashSlow(record);
+}
+
 // The record's text, or the empty text when the record or its text is null.
 inline const char* RefString_Text(const RefString* record)
 {

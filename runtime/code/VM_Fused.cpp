@@ -123,6 +123,44 @@ struct BranchOf
     }
 };
 
+// The end of a loop's body, push.l i; push c; op; pop.v.v i; b head, when
+// the head tests the same local against a constant as BranchOf<.., Want>
+// does (push.l i; push k; compare; bt or bf): the test runs here on the
+// number just stored, as the head would run it, both branches counted.
+template <VMArith O, bool Want>
+VMStep LoopStep(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
+{
+    double a;
+    RValue* cell = nullptr;
+    if (!Number<Source::Local>(frame, op, op, a) || (cell = StoreCell(frame, op + 3)) == nullptr)
+        return op->alone(op, sp, frame);
+    const double i = VM_Apply<O>(a, op->number);
+    StoreReal(cell, i);
+    if (!VM_CountBranch(frame))
+        return VM_QuitAt(op + 4, sp, frame);
+    const VMDecoded* head = frame->pDecoded + op[4].target;
+    const double difference = i - head->number;
+    if (std::isnan(difference))
+        return {sp, head};
+    if (!VM_CountBranch(frame))
+        return VM_QuitAt(head + 3, sp, frame);
+    if (VM_DecideComparison(head[2].compare, difference, Math_Epsilon) == Want)
+        return VM_JumpToTarget(head + 3, sp, frame);
+    return VM_Advance(head, sp, 4);
+}
+
+template <bool Want>
+VMOperation LoopStepFor(VMArith o)
+{
+    switch (o) {
+    case VMArith::Add: return LoopStep<VMArith::Add, Want>;
+    case VMArith::Sub: return LoopStep<VMArith::Sub, Want>;
+    case VMArith::Mul: return LoopStep<VMArith::Mul, Want>;
+    case VMArith::Div: return LoopStep<VMArith::Div, Want>;
+    }
+    return nullptr;
+}
+
 template <typename Of>
 VMOperation ForSources(Source a, Source b)
 {
@@ -716,6 +754,25 @@ VMOperation FuseLocalWithRun(const Instructions& run, int32_t n, double& number)
                                : LocalWithArithmeticFor<Source::Constant>(*o, *inner);
 }
 
+// i = i op c at n, ended by a branch back to a head already fused that
+// tests the stored local against a constant (its BranchOf holds the
+// constant in its record).
+VMOperation FuseLoopStep(const Instructions& run, int32_t n, VMArith o, Source first, Source second)
+{
+    const int32_t head = run.Record(n + 4).target;
+    if (first != Source::Local || second != Source::Constant || head < 0 || head >= n ||
+        run.LocalSlot(head) != run.LocalSlot(n + 3))
+        return nullptr;
+    const int32_t compare = run.CompareKind(head + 2);
+    const int32_t branch = run.Conditional(head + 3);
+    const VMOperation tested = run.Record(head).run;
+    if (branch == 2 && tested == BranchFor<true>(compare, Source::Local, Source::Constant))
+        return LoopStepFor<true>(o);
+    if (branch == 3 && tested == BranchFor<false>(compare, Source::Local, Source::Constant))
+        return LoopStepFor<false>(o);
+    return nullptr;
+}
+
 // Runs starting with a push of a local or an argument: an arithmetic or a
 // comparison with a second one or a constant.
 VMOperation FuseOperands(const Instructions& run, int32_t n, Source first, VMDecoded& decoded)
@@ -725,6 +782,9 @@ VMOperation FuseOperands(const Instructions& run, int32_t n, Source first, VMDec
     if (!second)
         return nullptr;
     if (const std::optional<VMArith> o = run.Arithmetic(n + 2, VM_VAR, right)) {
+        if (run.Is(n + 3, VM_StoresLocal) && run.Jumps(n + 4))
+            if (VMOperation step = FuseLoopStep(run, n, *o, first, *second))
+                return step;
         if (run.Is(n + 3, VM_StoresLocal))
             return run.Jumps(n + 4) ? ArithmeticFor<Then::StoreAndBranch>(*o, first, *second)
                                     : ArithmeticFor<Then::Store>(*o, first, *second);

@@ -36,11 +36,7 @@ uint32_t DS_HashValue(const RValue* v)
     {
     case VALUE_REAL:
         return Crc32_Buffer(&v->real, sizeof(double));
-    case VALUE_STRING:
-    {
-        const char* text = v->pRefString != nullptr ? v->pRefString->m_pText : nullptr;
-        return text != nullptr ? Crc32_String(text) : 0xFFFFFFFFu;
-    }
+    case VALUE_STRING: return RefString_Hash(v->pRefString);
     case VALUE_ARRAY:
     case VALUE_PTR:
     case VALUE_VEC3:

@@ -8,6 +8,8 @@
 #include "runtime/code/CurrentArguments.h"
 #include "runtime/code/JS_Object.h"
 #include "runtime/code/VM_Frame.h"
+#include "runtime/datastructures/Builtins_DsMap.h"
+#include "base/support/Common.h"
 #include "runtime/debug/Debug_PauseState.h"
 
 #include <cmath>
@@ -212,6 +214,102 @@ TEST_F(VMFastPaths, GiveTheOutcomeOfTheGenericHandlers)
     };
     for (const std::string& listing : listings)
         EXPECT_EQ(Run(listing, false), Run(listing, true)) << listing;
+}
+
+// Loops whose body ends in a step of the counter and a jump back to a test
+// of it against a constant, as a for loop compiles: counting up and down,
+// the epsilon at the bound, a counter that turns NaN or is no real, a test
+// of another local.
+std::string Loop(const std::string& start, const std::string& test, const std::string& step)
+{
+    return "push.d 0\npop.v.d $c$ #-7\n" + start + "pop.v.v $i$ #-7\nloop:\npush.l.v $i$\n" + test +
+           "\npush.l.v $c$\npush.i.i 1\nadd.i.v\npop.v.v $c$ #-7\npush.l.v $c$\npush.d 50\nset.d.v gt\nbt done\n"
+           "push.l.v $i$\n" +
+           step +
+           "\npop.v.v $i$ #-7\nb loop\ndone:\npush.l.v $i$\npush.l.v $c$\n"
+           "push.d 1000\nmul.d.v\nadd.v.v\nret.v";
+}
+
+TEST_F(VMFastPaths, LoopStepsGiveTheOutcomeOfTheGenericHandlers)
+{
+    const std::string real = "push.d 0\nconv.d.v\n";
+    const std::string listings[] = {
+        Loop(real, "push.d 5\nset.d.v lt\nbf done", "push.i.i 1\nadd.i.v"),
+        Loop(real, "push.d 5\nset.d.v ge\nbt done", "push.d 1\nadd.d.v"),
+        Loop("push.d 9\nconv.d.v\n", "push.d 2\nset.d.v gt\nbf done", "push.d 3\nsub.d.v"),
+        Loop("push.d 1\nconv.d.v\n", "push.d 100\nset.d.v le\nbf done", "push.d 2\nmul.d.v"),
+        Loop("push.d 64\nconv.d.v\n", "push.d 1\nset.d.v ne\nbf done", "push.d 2\ndiv.d.v"),
+        Loop("push.d 1\nconv.d.v\n", "push.d 8\nset.d.v eq\nbt done", "push.d 1\nadd.d.v"),
+        // Ten steps of 0.1 meet 1 within the epsilon.
+        Loop(real, "push.d 1\nset.d.v lt\nbf done", "push.d 0.1\nadd.d.v"),
+        Loop(real, "push.d 1\nset.d.v eq\nbt done", "push.d 0.1\nadd.d.v"),
+        Loop("push.i.i 0\nconv.i.v\n", "push.d 5\nset.d.v lt\nbf done", "push.i.i 1\nadd.i.v"),
+        Loop("push.s \"4\"\nconv.s.v\n", "push.d 5\nset.d.v lt\nbf done", "push.i.i 1\nadd.i.v"),
+        Loop(real, "push.d 5\nset.d.v lt\nbf done", "push.s \"x\"\nadd.s.v"),
+    };
+    for (const std::string& listing : listings)
+        EXPECT_EQ(Run(listing, false), Run(listing, true)) << listing;
+    // -inf times 0 is NaN, which no comparison holds for: the count of
+    // rounds tells.
+    for (const char* test : {"push.d 5\nset.d.v lt\nbf done", "push.d 5\nset.d.v ne\nbf done"}) {
+        std::string listing = Loop("push.d -1e308\npush.d 10\nmul.d.d\nconv.d.v\n", test, "push.d 0\nmul.d.v");
+        listing.replace(listing.rfind("push.l.v $i$"), std::string::npos, "push.l.v $c$\nret.v");
+        EXPECT_EQ(Run(listing, false), Run(listing, true)) << listing;
+    }
+    // The step stores into another local than the head tests.
+    std::string other = Loop(real, "push.d 5\nset.d.v lt\nbf done", "push.i.i 1\nadd.i.v");
+    other.replace(other.rfind("pop.v.v $i$ #-7\nb loop"), 15, "pop.v.v $j$ #-7");
+    EXPECT_EQ(Run(other, false), Run(other, true)) << other;
+}
+
+// Both branches of a loop's step count towards the window pump, as each
+// branch instruction does in the loop with debugger.
+TEST_F(VMFastPaths, LoopStepsCountBothBranchesForThePump)
+{
+    const std::string listing = "push.d 0\npop.v.d $i$ #-7\nloop:\npush.l.v $i$\npush.d 10000\nset.d.v lt\n"
+                                "bf done\npush.l.v $i$\npush.i.i 1\nadd.i.v\npop.v.v $i$ #-7\nb loop\ndone:\n"
+                                "push.l.v $i$\nret.v";
+    for (const bool underDebugger : {false, true}) {
+        g_VMBranchCount = 0;
+        EXPECT_EQ(Run(listing, underDebugger).value, "0:10000.000000");
+        EXPECT_EQ(g_VMBranchCount, 2u * 10000u + 1u) << (underDebugger ? "with debugger" : "fast");
+    }
+}
+
+// A map key is found by its text whatever made the string: a literal, a
+// concatenation, a record freed and its memory used again for another text.
+// Each record keeps its text's hash after the first lookup.
+TEST_F(VMFastPaths, MapKeysMadeByConcatenationFindTheLiteralsEntry)
+{
+    AddBuiltinOnce("ds_map_create", ds_map_create, 0);
+    AddBuiltinOnce("ds_map_add", ds_map_add, 3);
+    AddBuiltinOnce("ds_map_find_value", ds_map_find_value, 2);
+    AddBuiltinOnce("ds_map_destroy", ds_map_destroy, 1);
+    const std::string make = "call.i ds_map_create #0\npop.v.v $m$ #-7\n"
+                             "push.d 7\nconv.d.v\npush.s \"key12\"\nconv.s.v\npush.l.v $m$\ncall.i ds_map_add #3\n"
+                             "popz.v\n";
+    const std::string find = "push.l.v $k$\npush.l.v $m$\ncall.i ds_map_find_value #2\n";
+    const std::string end = "push.l.v $m$\ncall.i ds_map_destroy #1\npopz.v\nret.v";
+    const std::string listings[] = {
+        // "key12" by concatenation, looked up twice (the second time by its kept hash).
+        make + "push.s \"key\"\nconv.s.v\npush.s \"12\"\nconv.s.v\nadd.v.v\npop.v.v $k$ #-7\n" + find + find +
+            "add.v.v\n" + end,
+        // A text looked up, freed, and another text made in its place.
+        make + "push.s \"key\"\nconv.s.v\npush.s \"1\"\nconv.s.v\nadd.v.v\npop.v.v $k$ #-7\n" + find +
+            "popz.v\npush.d 0\npop.v.d $k$ #-7\npush.s \"key1\"\nconv.s.v\npush.s \"2\"\nconv.s.v\nadd.v.v\n"
+            "pop.v.v $k$ #-7\n" +
+            find + end,
+    };
+    for (const bool underDebugger : {false, true}) {
+        EXPECT_EQ(Run(listings[0], underDebugger).value, "0:14.000000");
+        EXPECT_EQ(Run(listings[1], underDebugger).value, "0:7.000000");
+    }
+    RValue concatenated;
+    RValue_InitString(&concatenated, "key12");
+    EXPECT_EQ(RefString_Hash(concatenated.pRefString), Crc32_String("key12"));
+    EXPECT_EQ(concatenated.pRefString->m_hash, Crc32_String("key12"));
+    EXPECT_EQ(RefString_Hash(nullptr), 0xFFFFFFFFu);
+    RValue_Destroy(&concatenated);
 }
 
 RValue ObjectValue(ZqObjectBase* object)
