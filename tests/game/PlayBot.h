@@ -93,8 +93,11 @@ public:
             Throw(*hero, keys);
         } else {
             m_holdSince = -1;
-            if (!Dodge(*hero, keys) && !Collect(*hero, camera, keys) && !Tactics(*hero, camera, keys) &&
-                !(LastRound() && React(*hero, keys)))
+            // Wary, the hero meets a blow before it walks to a pickup or
+            // dodges.
+            const bool wary = Wary(), last = LastRound();
+            if (!(wary && React(*hero, keys)) && !Dodge(*hero, keys) && !Collect(*hero, camera, keys) &&
+                !Tactics(*hero, camera, keys) && !(last && !wary && React(*hero, keys)))
                 Fight(*hero, camera, keys);
         }
         Press(m_keys.left, keys.xd < 0);
@@ -180,13 +183,18 @@ protected:
     static constexpr double kWarn = 6;                        // frames left of a stand before the blow
     static constexpr double kStepOff = 8;
     static constexpr double kReachSlack = 4, kStrikeReach = 20, kDepthSlack = 1;
-    static constexpr double kGrabberReach = 40, kGrabberDepth = 3;
+    static constexpr double kGrabberReach = 40, kGrabberDepth = 3, kThrowerReach = 30;
     // A strike moving faster than this is a dash; it reaches a little wider
     // than the striker's depth line and as far as it goes in so many frames.
     static constexpr double kDashSpeed = 1, kDashDepth = 3, kDashFrames = 20;
     static constexpr double kLastStage = 4; // the global stage of the story's last round
 
     static bool LastRound() { return TestGame::Real(TestGame::kGlobal, "stage").value_or(0) >= kLastStage; }
+    // In the last round but for the rivals' battle, the bot reads the blows
+    // before anything else and does not stand still for a cast (blows came
+    // while it did); against the rivals it lost fewer lives with the common
+    // order.
+    bool Wary() const { return LastRound() && m_game.Room() != ROOM_r_stage4d; }
 
     // With an enemy fighting: steers a spin into the nearest one, spins out
     // of a flinch, and spins (or, without the magic for it, steps off the
@@ -265,8 +273,8 @@ protected:
 
     // An enemy about to strike the hero where it stands: one whose stand is
     // running out with the hero in its reach, one striking near it or
-    // dashing at it, or one walking or running up that grabs whoever it
-    // touches on its line.
+    // dashing at it, or one walking or running up that grabs or throws
+    // whoever it touches on its line.
     static std::optional<BotBody> Threat(const BotBody& hero)
     {
         for (int32_t id : TestGame::Find(OBJ_o_enemy)) {
@@ -279,6 +287,9 @@ protected:
             const int32_t object = TestGame::ObjectOf(id);
             if ((object == OBJ_o_enemy08a || object == OBJ_o_enemy08b) && (e.anim == "walk" || e.anim == "run") &&
                 ax <= kGrabberReach && ay <= depth + kGrabberDepth)
+                return e;
+            // The third rival walks up to touch the hero and throw it.
+            if (object == OBJ_o_enemy12a && e.anim == "walk" && ax <= kThrowerReach && ay <= depth + kGrabberDepth)
                 return e;
             // A dash strikes further along and a little wider.
             const double xspd = TestGame::Real(id, "xspd").value_or(0);
@@ -556,7 +567,7 @@ protected:
                 m_castAfter = m_ticks + kCastWait;
             m_castTarget = -1;
         }
-        if (m_heroObject == OBJ_o_tarren && lined && std::fabs(ex) >= kCastFrom && std::fabs(ex) <= kCastTo &&
+        if (m_heroObject == OBJ_o_tarren && !Wary() && lined && std::fabs(ex) >= kCastFrom && std::fabs(ex) <= kCastTo &&
             m_ticks >= m_castAfter && !target->miss && target->anim.rfind("wait", 0) != 0 && hero.facing * toward > 0 &&
             (hero.anim == "stand" || hero.anim == "walk") && !FighterWithin(hero, kCastSafe)) {
             m_castAt = m_ticks;
