@@ -17,6 +17,18 @@ void Combat_NewHitRecord(GameFunction& f)
     f.Line(2); me[g_var_pow] = 0;
 }
 
+void Combat_Launch(GameFunction& f, const ProjectileStats& stats)
+{
+    auto& me = f.me;
+    const int32_t last = Stats_LastLine(stats.numbers, {stats.sound.line, stats.alarm.line, stats.imageSpeed.line});
+    for (int32_t line = 2; line <= last; ++line) {
+        if (line == stats.sound.line) { f.Line(line); f.Script(tsl_Script_play_sound, stats.sound.value, stats.priority); }
+        if (line == stats.alarm.line) { f.Line(line); me[g_var_alarm][0] = stats.alarm.value; }
+        if (line == stats.imageSpeed.line) { f.Line(line); me[g_var_image_speed] = stats.imageSpeed.value; }
+        Stats_SetNumbers(f, stats.numbers, line);
+    }
+}
+
 void Combat_NewProjectileRecord(GameFunction& f)
 {
     auto& me = f.me;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "game/combat/Combat_Code.h"
+#include "game/Module/GameStats.h"
 
 // The record every hit object starts with: an empty map of the victims
 // struck so far, and no unblockable flag.
@@ -15,6 +16,20 @@ void Combat_FreeHitRecord(GameFunction& f);
 // A projectile more than 48 pixels left or right of the view is destroyed;
 // only x counts.
 void Combat_RemoveOffCamera(GameFunction& f);
+
+// What a projectile's Create sets after its parent's, each on the line the
+// Create gives it: its launch sound (play_sound(sound, priority)), alarm 0,
+// its image_speed and its own numbers.
+struct ProjectileStats
+{
+    StatLine sound = {};
+    double priority = 2;
+    StatLine alarm = {};
+    StatLine imageSpeed = {};
+    NumberLines numbers = {};
+};
+// The statements of stats in the order of their lines.
+void Combat_Launch(GameFunction& f, const ProjectileStats& stats);
 
 // draw_self(), the small shadow at alpha 0.4, then the frame again
 // blended pure red over it, leaving the alpha at 1.

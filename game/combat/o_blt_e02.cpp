@@ -5,9 +5,7 @@
 GAME_EVENT(o_blt_e02, Create, 0)
 {
     f.Line(1); f.Call(g_fn_event_inherited);
-    f.Line(2); f.Script(tsl_Script_play_sound, 34, 2);
-    f.Line(3); me[g_var_spd] = 7;
-    f.Line(4); me[g_var_image_speed] = 0.3;
+    Combat_Launch(f, {.sound = {2, 34}, .imageSpeed = {4, 0.3}, .numbers = {{3, g_var_spd, 7}}});
 }
 
 GAME_EVENT(o_blt_e02, Step, 0)

@@ -5,11 +5,7 @@
 GAME_EVENT(o_blt_e03, Create, 0)
 {
     f.Line(1); f.Call(g_fn_event_inherited);
-    f.Line(2); me[g_var_image_speed] = 0.3;
-    f.Line(3); me[g_var_alarm][0] = 20;
-    f.Line(4); me[g_var_spd] = 6;
-    f.Line(5); me[g_var_dis] = 8;
-    f.Line(6); f.Script(tsl_Script_play_sound, 35, 2);
+    Combat_Launch(f, {.sound = {6, 35}, .alarm = {3, 20}, .imageSpeed = {2, 0.3}, .numbers = {{4, g_var_spd, 6}, {5, g_var_dis, 8}}});
 }
 
 GAME_EVENT(o_blt_e03, Step, 0)

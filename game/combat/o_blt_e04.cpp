@@ -27,10 +27,7 @@ void Drop(GameFunction& f, const GameValue& x, const GameValue& line)
 GAME_EVENT(o_blt_e04, Create, 0)
 {
     f.Line(1); f.Call(g_fn_event_inherited);
-    f.Line(2); f.Script(tsl_Script_play_sound, 34, 2);
-    f.Line(3); me[g_var_spd] = 6;
-    f.Line(4); me[g_var_image_speed] = 0.3;
-    f.Line(5); me[g_var_step] = 0;
+    Combat_Launch(f, {.sound = {2, 34}, .imageSpeed = {4, 0.3}, .numbers = {{3, g_var_spd, 6}, {5, g_var_step, 0}}});
 }
 
 // One volley; the fifth ends the launcher.

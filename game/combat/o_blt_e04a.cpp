@@ -10,9 +10,7 @@ constexpr double kBlastDamage = 20;
 GAME_EVENT(o_blt_e04a, Create, 0)
 {
     f.Line(1); f.Call(g_fn_event_inherited);
-    f.Line(2); me[g_var_spd] = 6;
-    f.Line(3); me[g_var_ap] = 0;
-    f.Line(4); me[g_var_image_speed] = 0.3;
+    Combat_Launch(f, {.imageSpeed = {4, 0.3}, .numbers = {{2, g_var_spd, 6}, {3, g_var_ap, 0}}});
 }
 
 GAME_EVENT(o_blt_e04a, Step, 0)

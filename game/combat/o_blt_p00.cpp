@@ -11,12 +11,7 @@ constexpr int32_t kLaunchSound = 35;
 GAME_EVENT(o_blt_p00, Create, 0)
 {
     f.Line(1); f.Call(g_fn_event_inherited);
-    f.Line(2); me[g_var_image_speed] = 0.3;
-    f.Line(3); me[g_var_alarm][0] = 20;
-    f.Line(4); me[g_var_kind] = 0;
-    f.Line(5); me[g_var_spd] = 5;
-    f.Line(6); me[g_var_sfx] = 20;
-    f.Line(7); f.Script(tsl_Script_play_sound, kLaunchSound, 2);
+    Combat_Launch(f, {.sound = {7, kLaunchSound}, .alarm = {3, 20}, .imageSpeed = {2, 0.3}, .numbers = {{4, g_var_kind, 0}, {5, g_var_spd, 5}, {6, g_var_sfx, 20}}});
 }
 
 GAME_EVENT(o_blt_p00, Step, 0)

@@ -6,11 +6,7 @@
 GAME_EVENT(o_blt_p00b, Create, 0)
 {
     f.Line(1); f.Call(g_fn_event_inherited);
-    f.Line(2); me[g_var_alarm][0] = 16;
-    f.Line(3); me[g_var_kind] = 2;
-    f.Line(4); me[g_var_spd] = 8;
-    f.Line(5); me[g_var_sfx] = 32;
-    f.Line(6); me[g_var_dis] = 12;
+    Combat_Launch(f, {.alarm = {2, 16}, .numbers = {{3, g_var_kind, 2}, {4, g_var_spd, 8}, {5, g_var_sfx, 32}, {6, g_var_dis, 12}}});
 }
 
 GAME_EVENT(o_blt_p00b, Step, 0)

@@ -5,10 +5,7 @@
 GAME_EVENT(o_blt_p02, Create, 0)
 {
     f.Line(1); f.Call(g_fn_event_inherited);
-    f.Line(2); f.Script(tsl_Script_play_sound, 3, 2);
-    f.Line(3); me[g_var_spd] = 6;
-    f.Line(4); me[g_var_sfx] = 0;
-    f.Line(5); me[g_var_kind] = 0;
+    Combat_Launch(f, {.sound = {2, 3}, .numbers = {{3, g_var_spd, 6}, {4, g_var_sfx, 0}, {5, g_var_kind, 0}}});
 }
 
 GAME_EVENT(o_blt_p02, Step, 0)

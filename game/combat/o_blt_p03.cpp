@@ -6,12 +6,7 @@
 GAME_EVENT(o_blt_p03, Create, 0)
 {
     f.Line(1); f.Call(g_fn_event_inherited);
-    f.Line(2); me[g_var_alarm][0] = 20;
-    f.Line(3); f.Script(tsl_Script_play_sound, 22, 2);
-    f.Line(4); me[g_var_sfx] = 20;
-    f.Line(5); me[g_var_kind] = 0;
-    f.Line(6); me[g_var_spd] = 8;
-    f.Line(7); me[g_var_yspd] = 0;
+    Combat_Launch(f, {.sound = {3, 22}, .alarm = {2, 20}, .numbers = {{4, g_var_sfx, 20}, {5, g_var_kind, 0}, {6, g_var_spd, 8}, {7, g_var_yspd, 0}}});
 }
 
 GAME_EVENT(o_blt_p03, Step, 0)

@@ -6,13 +6,7 @@
 GAME_EVENT(o_blt_p04, Create, 0)
 {
     f.Line(1); f.Call(g_fn_event_inherited);
-    f.Line(2); me[g_var_image_speed] = 0;
-    f.Line(3); me[g_var_alarm][0] = 20;
-    f.Line(4); f.Script(tsl_Script_play_sound, 22, 2);
-    f.Line(5); me[g_var_sfx] = 20;
-    f.Line(6); me[g_var_kind] = 1;
-    f.Line(7); me[g_var_spd] = 5;
-    f.Line(8); me[g_var_dis] = 8;
+    Combat_Launch(f, {.sound = {4, 22}, .alarm = {3, 20}, .imageSpeed = {2, 0}, .numbers = {{5, g_var_sfx, 20}, {6, g_var_kind, 1}, {7, g_var_spd, 5}, {8, g_var_dis, 8}}});
 }
 
 GAME_EVENT(o_blt_p04, Step, 0)

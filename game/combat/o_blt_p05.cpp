@@ -5,11 +5,7 @@
 GAME_EVENT(o_blt_p05, Create, 0)
 {
     f.Line(1); f.Call(g_fn_event_inherited);
-    f.Line(2); f.Script(tsl_Script_play_sound, 22, 2);
-    f.Line(3); me[g_var_spd] = 6;
-    f.Line(4); me[g_var_sfx] = 20;
-    f.Line(5); me[g_var_kind] = 0;
-    f.Line(6); me[g_var_angle] = 0;
+    Combat_Launch(f, {.sound = {2, 22}, .numbers = {{3, g_var_spd, 6}, {4, g_var_sfx, 20}, {5, g_var_kind, 0}, {6, g_var_angle, 0}}});
 }
 
 GAME_EVENT(o_blt_p05, Step, 0)

@@ -222,13 +222,59 @@ void ComeStart(GameFunction& f, int32_t firstLine, double speed, double time)
     f.Line(firstLine + 4); me[g_var_act_time] = time;
 }
 
-void WalkSpeeds(GameFunction& f, int32_t firstLine, double xspd, double yspd)
+namespace {
+
+// A pair of speeds and the slower pair made from them.
+void SpeedPairs(GameFunction& f, int32_t firstLine, double xspd, double yspd, const GameOwnSlot& x,
+                const GameOwnSlot& y, const GameOwnSlot& x2, const GameOwnSlot& y2)
 {
     auto& me = f.me;
-    f.Line(firstLine); me[g_var_walk_xspd] = xspd;
-    f.Line(firstLine + 1); me[g_var_walk_yspd] = yspd;
-    f.Line(firstLine + 2); me[g_var_walk_xspd2] = me[g_var_walk_xspd] * 0.8;
-    f.Line(firstLine + 3); me[g_var_walk_yspd2] = me[g_var_walk_yspd] * 0.8;
+    f.Line(firstLine); me[x] = xspd;
+    f.Line(firstLine + 1); me[y] = yspd;
+    f.Line(firstLine + 2); me[x2] = me[x] * 0.8;
+    f.Line(firstLine + 3); me[y2] = me[y] * 0.8;
+}
+
+} // namespace
+
+void WalkSpeeds(GameFunction& f, int32_t firstLine, double xspd, double yspd)
+{
+    SpeedPairs(f, firstLine, xspd, yspd, g_var_walk_xspd, g_var_walk_yspd, g_var_walk_xspd2, g_var_walk_yspd2);
+}
+
+void PunchUpdate(GameFunction& f, int32_t firstLine, const Fist& fist)
+{
+    auto& me = f.me;
+    const GameArgument i = f.Arg(0);
+    f.Line(firstLine); if (i == 0) f.Script(tsl_Script_anim_switch, kStand);
+    else if (i == 1 || (fist.again >= 0 && i == fist.again)) { f.Line(firstLine + 2); f.Script(tsl_Script_act_hitbox, fist.dx, fist.dy, fist.sprite, me[g_var_ap], 20, fist.knock, me[g_var_aydis], 1); }
+    else { f.Line(firstLine + 4); f.Script(tsl_Script_deact_hitbox); }
+}
+
+void CreateFighter(GameFunction& f, const GameString& name, const Stats& stats)
+{
+    auto& me = f.me;
+    f.Line(1); f.Call(g_fn_event_inherited);
+    const int32_t last = Stats_LastLine(stats.numbers, {stats.mask.line, stats.name, stats.hp.line, stats.walk.line,
+                                                         stats.back.line, stats.regen, stats.user});
+    for (int32_t line = 2; line <= last; ++line) {
+        if (line == stats.mask.line) { f.Line(line); f.Script(tsl_Script_set_mask, stats.mask.value); }
+        if (line == stats.name) { f.Line(line); me[g_var_name] = name; }
+        if (line == stats.hp.line) { f.Line(line); f.CallValue(me[g_var_set_hp], stats.hp.value); }
+        if (line == stats.walk.line) WalkSpeeds(f, line, stats.walk.x, stats.walk.y);
+        if (line == stats.back.line)
+            SpeedPairs(f, line, stats.back.x, stats.back.y, g_var_back_xspd, g_var_back_yspd, g_var_back_xspd2,
+                       g_var_back_yspd2);
+        if (line == stats.regen) {
+            f.Line(line); me[g_var_alarm][0] = 1;
+            f.Line(line + 1); me[g_var_ah] = f.Array(1, 3, 6);
+        }
+        if (line == stats.user) {
+            f.Line(line); f.Call(g_fn_event_user, 0);
+            f.Line(line + 1); f.Call(g_fn_event_user, 1);
+        }
+        Stats_SetNumbers(f, stats.numbers, line);
+    }
 }
 
 void BackOff(GameFunction& f, int32_t firstLine, double time, double speed)

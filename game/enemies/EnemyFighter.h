@@ -8,6 +8,7 @@
 #pragma once
 
 #include "game/enemies/Enemies_Code.h"
+#include "game/Module/GameStats.h"
 
 namespace EnemyFighter {
 
@@ -71,6 +72,29 @@ void ComeStart(GameFunction& f, int32_t firstLine, double speed, double time);
 // The walking speeds on x and y, and the slower pair of the walk round the
 // hero (lines firstLine to firstLine + 3).
 void WalkSpeeds(GameFunction& f, int32_t firstLine, double xspd, double yspd);
+
+// A family's Create after its parent's (line 1): the numbers it sets, each
+// on the line its Create gives it; a line of 0 leaves the parent's value.
+struct SpeedLines
+{
+    int32_t line = 0; // the first of four
+    double x = 0;
+    double y = 0;
+};
+struct Stats
+{
+    StatLine mask = {};   // set_mask(value)
+    int32_t name = 0;     // name
+    StatLine hp = {};     // set_hp(value)
+    SpeedLines walk = {}; // WalkSpeeds
+    SpeedLines back = {}; // back_xspd, back_yspd and their slower pair, as WalkSpeeds
+    int32_t regen = 0;    // the rivals' regeneration: alarm[0] = 1, then ah = [1, 3, 6]
+    int32_t user = 0;     // user events 0 and 1, on this line and the next
+    NumberLines numbers = {};
+};
+// Runs the parent's Create and then the statements of stats in the order of
+// their lines.
+void CreateFighter(GameFunction& f, const GameString& name, const Stats& stats);
 // A back step: away from the way the enemy faces at speed, for time steps
 // (lines firstLine to firstLine + 2).
 void BackOff(GameFunction& f, int32_t firstLine, double time, double speed);
@@ -131,6 +155,19 @@ void Halt(GameFunction& f);
 // and into "dodge" (the blow is blocked: 2); a blow that lands raises rate
 // by 5 up to 40 (0).
 GameValue Dodge(GameFunction& f, const VariableSlotRecord& ready, const GameArgument& attacker);
+
+// The one-fist punch: the wrap to frame 0 ends it in "stand", frame 1 (and
+// again, when given) opens a fist of power ap, any other frame takes it
+// away (lines firstLine, firstLine + 2, firstLine + 4).
+struct Fist
+{
+    double dx;
+    double dy;
+    double sprite;
+    double knock;
+    double again = -1; // none
+};
+void PunchUpdate(GameFunction& f, int32_t firstLine, const Fist& fist);
 
 // The punch combo of the fighters whose punches go on while they land: at
 // the strike frame a fist of power ap (the fourth of a combo ap + 4 and a

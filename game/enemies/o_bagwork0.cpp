@@ -17,13 +17,7 @@ const GameString kName("Darro");
 
 GAME_EVENT(o_bagwork0, Create, 0)
 {
-    f.Line(1); f.Call(g_fn_event_inherited);
-    f.Line(2); f.Script(tsl_Script_set_mask, 11);
-    f.Line(3); me[g_var_head] = 0;
-    f.Line(4); f.CallValue(me[g_var_set_hp], 200);
-    f.Line(5); me[g_var_name] = kName;
-    f.Line(6); f.Call(g_fn_event_user, 0);
-    f.Line(7); f.Call(g_fn_event_user, 1);
+    CreateFighter(f, kName, {.mask = {2, 11}, .name = 5, .hp = {4, 200}, .user = 6, .numbers = {{3, g_var_head, 0}}});
     f.Line(8); me[g_var_recover] = f.Method(CODE_Script_recover_tsl_Object_o_bagwork0_Create_0);
 }
 

@@ -15,16 +15,7 @@ const GameString kName("Darro");
 
 GAME_EVENT(o_enemy00a, Create, 0)
 {
-    f.Line(1); f.Call(g_fn_event_inherited);
-    f.Line(2); f.Script(tsl_Script_set_mask, 11);
-    f.Line(3); me[g_var_head] = 0;
-    f.Line(4); me[g_var_name] = kName;
-    f.Line(5); f.CallValue(me[g_var_set_hp], 50);
-    f.Line(6); me[g_var_atk_dis] = 24;
-    WalkSpeeds(f, 7, 0.8, 0.6);
-    f.Line(11); me[g_var_ap] = 6;
-    f.Line(12); f.Call(g_fn_event_user, 0);
-    f.Line(13); f.Call(g_fn_event_user, 1);
+    CreateFighter(f, kName, {.mask = {2, 11}, .name = 4, .hp = {5, 50}, .walk = {7, 0.8, 0.6}, .user = 12, .numbers = {{3, g_var_head, 0}, {6, g_var_atk_dis, 24}, {11, g_var_ap, 6}}});
     f.Line(14); me[g_var_walk] = f.Method(CODE_Script_walk_tsl_Object_o_enemy00a_Create_0);
 }
 
@@ -40,17 +31,6 @@ GAME_EVENT(o_enemy00a, Other, 10)
     f.Line(27); me[g_var_walk_start] = f.Method(CODE_Script_walk_start_tsl_Object_o_enemy01a_Other_10);
     f.Line(30); me[g_var_walk2_start] = f.Method(CODE_Script_walk2_start_tsl_Object_o_enemy01a_Other_10);
     f.Line(34); me[g_var_down_start] = f.Method(CODE_Script_down_start_tsl_Object_o_enemy01a_Other_10);
-}
-
-// Frame 1 strikes; the next frame change takes the hitbox away, and the
-// wrap after the last frame ends the punch.
-GAME_METHOD(punch_update, o_enemy00a, Other, 10)
-{
-    const GameArgument i = f.Arg(0);
-    f.Line(18); if (i == 0) f.Script(tsl_Script_anim_switch, kStand);
-    else if (i == 1) { f.Line(20); f.Script(tsl_Script_act_hitbox, 10, -16, 36, me[g_var_ap], 20, 0, me[g_var_aydis], 1); }
-    else { f.Line(22); f.Script(tsl_Script_deact_hitbox); }
-    return f.Return();
 }
 
 GAME_EVENT(o_enemy00a, Other, 11)

@@ -13,22 +13,7 @@ const GameString kName("Kadrel");
 
 GAME_EVENT(o_enemy00d, Create, 0)
 {
-    f.Line(1); f.Call(g_fn_event_inherited);
-    f.Line(2); me[g_var_name] = kName;
-    f.Line(3); f.CallValue(me[g_var_set_hp], 56);
-    f.Line(4); me[g_var_stand_tm] = 25;
-    WalkSpeeds(f, 5, 0.9, 0.7);
-}
-
-// Frames 1 and 3 each strike with a fresh hitbox, so both punches can hit
-// the same hero; the wrap ends the attack.
-GAME_METHOD(punch2_update, o_enemy00d, Other, 10)
-{
-    const GameArgument i = f.Arg(0);
-    f.Line(3); if (i == 0) f.Script(tsl_Script_anim_switch, kStand);
-    else if (i == 1 || i == 3) { f.Line(5); f.Script(tsl_Script_act_hitbox, 10, -16, 36, me[g_var_ap], 20, 0, me[g_var_aydis], 1); }
-    else { f.Line(7); f.Script(tsl_Script_deact_hitbox); }
-    return f.Return();
+    CreateFighter(f, kName, {.name = 2, .hp = {3, 56}, .walk = {5, 0.9, 0.7}, .numbers = {{4, g_var_stand_tm, 25}}});
 }
 
 GAME_EVENT(o_enemy00d, Other, 11)

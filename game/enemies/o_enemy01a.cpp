@@ -14,18 +14,7 @@ const GameString kName("Pella");
 
 GAME_EVENT(o_enemy01a, Create, 0)
 {
-    f.Line(1); f.Call(g_fn_event_inherited);
-    f.Line(2); f.Script(tsl_Script_set_mask, 11);
-    f.Line(3); me[g_var_head] = 1;
-    f.Line(4); me[g_var_name] = kName;
-    f.Line(5); f.CallValue(me[g_var_set_hp], 40);
-    f.Line(6); me[g_var_atk_dis] = 25;
-    f.Line(7); me[g_var_stand_tm] = 20;
-    f.Line(8); me[g_var_walk_tm] = 160;
-    WalkSpeeds(f, 9, 1.2, 1);
-    f.Line(13); me[g_var_ap] = 5;
-    f.Line(14); f.Call(g_fn_event_user, 0);
-    f.Line(15); f.Call(g_fn_event_user, 1);
+    CreateFighter(f, kName, {.mask = {2, 11}, .name = 4, .hp = {5, 40}, .walk = {9, 1.2, 1}, .user = 14, .numbers = {{3, g_var_head, 1}, {6, g_var_atk_dis, 25}, {7, g_var_stand_tm, 20}, {8, g_var_walk_tm, 160}, {13, g_var_ap, 5}}});
     f.Line(16); me[g_var_walk] = f.Method(CODE_Script_walk_tsl_Object_o_enemy01a_Create_0);
 }
 

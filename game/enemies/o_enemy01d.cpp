@@ -20,14 +20,7 @@ const GameString kName("Pim");
 
 GAME_EVENT(o_enemy01d, Create, 0)
 {
-    f.Line(1); f.Call(g_fn_event_inherited);
-    f.Line(2); f.CallValue(me[g_var_set_hp], 50);
-    f.Line(3); me[g_var_name] = kName;
-    f.Line(4); me[g_var_ap] = 6;
-    f.Line(5); me[g_var_stand_tm] = 18;
-    WalkSpeeds(f, 6, 1.3, 1.1);
-    f.Line(10); me[g_var_ski] = 1;
-    f.Line(11); me[g_var_rate] = kRateStart;
+    CreateFighter(f, kName, {.name = 3, .hp = {2, 50}, .walk = {6, 1.3, 1.1}, .numbers = {{4, g_var_ap, 6}, {5, g_var_stand_tm, 18}, {10, g_var_ski, 1}, {11, g_var_rate, kRateStart}}});
     f.Line(12); me[g_var_defend_action] = f.Method(CODE_Script_defend_action_tsl_Object_o_enemy01d_Create_0);
 }
 

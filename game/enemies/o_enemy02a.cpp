@@ -19,18 +19,7 @@ const GameString kName("Tovik");
 
 GAME_EVENT(o_enemy02a, Create, 0)
 {
-    f.Line(1); f.Call(g_fn_event_inherited);
-    f.Line(2); f.Script(tsl_Script_set_mask, 59);
-    f.Line(3); me[g_var_head] = 2;
-    f.Line(4); me[g_var_name] = kName;
-    f.Line(5); f.CallValue(me[g_var_set_hp], 80);
-    f.Line(6); me[g_var_atk_dis] = 28;
-    f.Line(7); me[g_var_stand_tm] = 15;
-    WalkSpeeds(f, 8, 0.9, 0.7);
-    f.Line(12); me[g_var_ap] = 14;
-    f.Line(13); me[g_var_guard_rate] = 18;
-    f.Line(14); f.Call(g_fn_event_user, 0);
-    f.Line(15); f.Call(g_fn_event_user, 1);
+    CreateFighter(f, kName, {.mask = {2, 59}, .name = 4, .hp = {5, 80}, .walk = {8, 0.9, 0.7}, .user = 14, .numbers = {{3, g_var_head, 2}, {6, g_var_atk_dis, 28}, {7, g_var_stand_tm, 15}, {12, g_var_ap, 14}, {13, g_var_guard_rate, 18}}});
     f.Line(16); me[g_var_walk] = f.Method(CODE_Script_walk_tsl_Object_o_enemy02a_Create_0);
     f.Line(19); me[g_var_defend_action] = f.Method(CODE_Script_defend_action_tsl_Object_o_enemy02a_Create_0);
 }
@@ -47,16 +36,6 @@ GAME_METHOD(defend_action, o_enemy02a, Create, 0)
     f.Line(24); f.CallMember(OBJ_o_stage, g_var_set_e_bar, attacker[g_var_n], me[g_var_id], 0);
     f.Line(25); f.Script(tsl_Script_anim_switch, kGuard);
     f.Line(26); return f.Return(1);
-}
-
-// A knock-down blow while frame 1 shows; the wrap ends the punch.
-GAME_METHOD(punch_update, o_enemy02a, Other, 10)
-{
-    const GameArgument i = f.Arg(0);
-    f.Line(14); if (i == 0) f.Script(tsl_Script_anim_switch, kStand);
-    else if (i == 1) { f.Line(16); f.Script(tsl_Script_act_hitbox, 13, -14, 92, me[g_var_ap], 20, 1, me[g_var_aydis], 1); }
-    else { f.Line(18); f.Script(tsl_Script_deact_hitbox); }
-    return f.Return();
 }
 
 // The guard slides the fighter back out of reach, untouchable meanwhile.

@@ -28,14 +28,7 @@ bool Kick(GameFunction& f)
 
 GAME_EVENT(o_enemy02d, Create, 0)
 {
-    f.Line(1); f.Call(g_fn_event_inherited);
-    f.Line(2); me[g_var_name] = kName;
-    f.Line(3); me[g_var_head] = 5;
-    f.Line(4); f.CallValue(me[g_var_set_hp], 90);
-    f.Line(5); me[g_var_ap] = 15;
-    f.Line(6); me[g_var_guard_rate] = 20;
-    WalkSpeeds(f, 7, 0.95, 0.75);
-    f.Line(11); me[g_var_ski] = 1;
+    CreateFighter(f, kName, {.name = 2, .hp = {4, 90}, .walk = {7, 0.95, 0.75}, .numbers = {{3, g_var_head, 5}, {5, g_var_ap, 15}, {6, g_var_guard_rate, 20}, {11, g_var_ski, 1}}});
 }
 
 GAME_METHOD(lie_update, o_enemy02d, Other, 10)

@@ -22,27 +22,8 @@ void BackOffOrStand(GameFunction& f)
 
 GAME_EVENT(o_enemy03a, Create, 0)
 {
-    f.Line(1); f.Call(g_fn_event_inherited);
-    f.Line(2); f.Script(tsl_Script_set_mask, 87);
-    f.Line(3); me[g_var_head] = 17;
-    f.Line(4); me[g_var_name] = kName;
-    f.Line(5); f.CallValue(me[g_var_set_hp], 110);
-    f.Line(6); me[g_var_stand_tm] = 25;
-    WalkSpeeds(f, 7, 0.9, 0.7);
-    f.Line(11); me[g_var_atk_dis] = 32;
-    f.Line(12); me[g_var_ap] = 12;
-    f.Line(13); f.Call(g_fn_event_user, 0);
-    f.Line(14); f.Call(g_fn_event_user, 1);
+    CreateFighter(f, kName, {.mask = {2, 87}, .name = 4, .hp = {5, 110}, .walk = {7, 0.9, 0.7}, .user = 13, .numbers = {{3, g_var_head, 17}, {6, g_var_stand_tm, 25}, {11, g_var_atk_dis, 32}, {12, g_var_ap, 12}}});
     f.Line(15); me[g_var_walk] = f.Method(CODE_Script_walk_tsl_Object_o_enemy03a_Create_0);
-}
-
-GAME_METHOD(punch_update, o_enemy03a, Other, 10)
-{
-    const GameArgument i = f.Arg(0);
-    f.Line(19); if (i == 0) f.Script(tsl_Script_anim_switch, kStand);
-    else if (i == 1) { f.Line(21); f.Script(tsl_Script_act_hitbox, 15, -18, 103, me[g_var_ap], 20, 0, me[g_var_aydis], 1); }
-    else { f.Line(23); f.Script(tsl_Script_deact_hitbox); }
-    return f.Return();
 }
 
 // The rush charges ahead with a knock-down hitbox for its whole length.

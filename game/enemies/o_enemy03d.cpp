@@ -14,12 +14,7 @@ const GameString kName("G.Voskar");
 
 GAME_EVENT(o_enemy03d, Create, 0)
 {
-    f.Line(1); f.Call(g_fn_event_inherited);
-    f.Line(2); f.CallValue(me[g_var_set_hp], 120);
-    f.Line(3); me[g_var_ap] = 13;
-    f.Line(4); me[g_var_name] = kName;
-    f.Line(5); me[g_var_stand_tm] = 18;
-    WalkSpeeds(f, 6, 0.95, 0.75);
+    CreateFighter(f, kName, {.name = 4, .hp = {2, 120}, .walk = {6, 0.95, 0.75}, .numbers = {{3, g_var_ap, 13}, {5, g_var_stand_tm, 18}}});
 }
 
 // The rush keeps the facing of the back-off, so its hitbox strikes that

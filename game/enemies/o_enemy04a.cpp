@@ -84,25 +84,7 @@ FrameOffset EnemyFighter::OffsetOf_o_enemy04a(double frame)
 
 GAME_EVENT(o_enemy04a, Create, 0)
 {
-    f.Line(1); f.Call(g_fn_event_inherited);
-    f.Line(2); f.Script(tsl_Script_set_mask, 87);
-    f.Line(3); me[g_var_head] = 18;
-    f.Line(4); me[g_var_name] = kName;
-    f.Line(5); f.CallValue(me[g_var_set_hp], 250);
-    WalkSpeeds(f, 6, 1.2, 1);
-    f.Line(10); me[g_var_back_xspd] = 1.5;
-    f.Line(11); me[g_var_back_yspd] = 1.2;
-    f.Line(12); me[g_var_back_xspd2] = me[g_var_back_xspd] * 0.8;
-    f.Line(13); me[g_var_back_yspd2] = me[g_var_back_yspd] * 0.8;
-    f.Line(14); me[g_var_stand_tm] = 15;
-    f.Line(15); me[g_var_walk_tm] = 150;
-    f.Line(16); me[g_var_atk_dis] = 30;
-    f.Line(17); me[g_var_atk_dis2] = 64;
-    f.Line(18); me[g_var_ap] = 10;
-    f.Line(19); me[g_var_cnum] = 0;
-    f.Line(20); me[g_var_jumprd] = 0;
-    f.Line(21); f.Call(g_fn_event_user, 0);
-    f.Line(22); f.Call(g_fn_event_user, 1);
+    CreateFighter(f, kName, {.mask = {2, 87}, .name = 4, .hp = {5, 250}, .walk = {6, 1.2, 1}, .back = {10, 1.5, 1.2}, .user = 21, .numbers = {{3, g_var_head, 18}, {14, g_var_stand_tm, 15}, {15, g_var_walk_tm, 150}, {16, g_var_atk_dis, 30}, {17, g_var_atk_dis2, 64}, {18, g_var_ap, 10}, {19, g_var_cnum, 0}, {20, g_var_jumprd, 0}}});
     f.Line(23); me[g_var_walk] = f.Method(CODE_Script_walk_tsl_Object_o_enemy04a_Create_0);
     f.Line(30); me[g_var_defend_action] = f.Method(CODE_Script_defend_action_tsl_Object_o_enemy04a_Create_0);
 }

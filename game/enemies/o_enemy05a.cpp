@@ -59,20 +59,7 @@ FrameOffset EnemyFighter::OffsetOf_o_enemy05a(double frame)
 
 GAME_EVENT(o_enemy05a, Create, 0)
 {
-    f.Line(1); f.Call(g_fn_event_inherited);
-    f.Line(2); f.Script(tsl_Script_set_mask, 11);
-    f.Line(3); me[g_var_head] = 12;
-    f.Line(4); me[g_var_name] = kName;
-    f.Line(5); f.CallValue(me[g_var_set_hp], 66);
-    f.Line(6); me[g_var_atk_dis] = 28;
-    f.Line(7); me[g_var_walk_tm] = 120;
-    f.Line(8); me[g_var_stand_tm] = 15;
-    WalkSpeeds(f, 9, 1.3, 1.15);
-    f.Line(13); me[g_var_ap] = 10;
-    f.Line(14); me[g_var_wpn] = 1;
-    f.Line(15); me[g_var_ski] = 1;
-    f.Line(16); f.Call(g_fn_event_user, 0);
-    f.Line(17); f.Call(g_fn_event_user, 1);
+    CreateFighter(f, kName, {.mask = {2, 11}, .name = 4, .hp = {5, 66}, .walk = {9, 1.3, 1.15}, .user = 16, .numbers = {{3, g_var_head, 12}, {6, g_var_atk_dis, 28}, {7, g_var_walk_tm, 120}, {8, g_var_stand_tm, 15}, {13, g_var_ap, 10}, {14, g_var_wpn, 1}, {15, g_var_ski, 1}}});
     f.Line(18); me[g_var_walk] = f.Method(CODE_Script_walk_tsl_Object_o_enemy05a_Create_0);
 }
 

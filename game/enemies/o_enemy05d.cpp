@@ -22,15 +22,7 @@ constexpr double kSlideFade = 0.1;
 
 GAME_EVENT(o_enemy05d, Create, 0)
 {
-    f.Line(1); f.Call(g_fn_event_inherited);
-    f.Line(2); f.CallValue(me[g_var_set_hp], 90);
-    f.Line(3); me[g_var_name] = kName;
-    f.Line(4); me[g_var_head] = 15;
-    f.Line(5); me[g_var_stand_tm] = 13;
-    WalkSpeeds(f, 6, 1.4, 1.2);
-    f.Line(10); me[g_var_ap] = 11;
-    f.Line(11); me[g_var_dge] = 1;
-    f.Line(12); me[g_var_rate] = kRateStart;
+    CreateFighter(f, kName, {.name = 3, .hp = {2, 90}, .walk = {6, 1.4, 1.2}, .numbers = {{4, g_var_head, 15}, {5, g_var_stand_tm, 13}, {10, g_var_ap, 11}, {11, g_var_dge, 1}, {12, g_var_rate, kRateStart}}});
     f.Line(13); me[g_var_defend_action] = f.Method(CODE_Script_defend_action_tsl_Object_o_enemy05d_Create_0);
 }
 

@@ -42,19 +42,7 @@ FrameOffset EnemyFighter::OffsetOf_o_enemy06a(double frame)
 
 GAME_EVENT(o_enemy06a, Create, 0)
 {
-    f.Line(1); f.Call(g_fn_event_inherited);
-    f.Line(2); f.Script(tsl_Script_set_mask, 122);
-    f.Line(3); me[g_var_head] = 7;
-    f.Line(4); me[g_var_name] = kName;
-    f.Line(5); f.CallValue(me[g_var_set_hp], 50);
-    f.Line(6); me[g_var_stand_tm] = 12;
-    WalkSpeeds(f, 7, 1, 0.85);
-    f.Line(11); me[g_var_atk_dis] = 24;
-    f.Line(12); me[g_var_cnum] = 0;
-    f.Line(13); me[g_var_ski] = 1;
-    f.Line(14); me[g_var_ap] = 8;
-    f.Line(15); f.Call(g_fn_event_user, 0);
-    f.Line(16); f.Call(g_fn_event_user, 1);
+    CreateFighter(f, kName, {.mask = {2, 122}, .name = 4, .hp = {5, 50}, .walk = {7, 1, 0.85}, .user = 15, .numbers = {{3, g_var_head, 7}, {6, g_var_stand_tm, 12}, {11, g_var_atk_dis, 24}, {12, g_var_cnum, 0}, {13, g_var_ski, 1}, {14, g_var_ap, 8}}});
     f.Line(17); me[g_var_walk] = f.Method(CODE_Script_walk_tsl_Object_o_enemy06a_Create_0);
 }
 

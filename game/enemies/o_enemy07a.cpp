@@ -36,19 +36,7 @@ void Aim(GameFunction& f, const GameValue& tx, const GameValue& ty)
 
 GAME_EVENT(o_enemy07a, Create, 0)
 {
-    f.Line(1); f.Call(g_fn_event_inherited);
-    f.Line(2); f.Script(tsl_Script_set_mask, 87);
-    f.Line(3); me[g_var_aydis] = 7;
-    f.Line(4); me[g_var_head] = 20;
-    f.Line(5); me[g_var_name] = kName;
-    f.Line(6); f.CallValue(me[g_var_set_hp], 260);
-    f.Line(7); me[g_var_stand_tm] = 12;
-    WalkSpeeds(f, 8, 1.3, 1.1);
-    f.Line(12); me[g_var_atk_dis] = 40;
-    f.Line(13); me[g_var_ap] = 18;
-    f.Line(14); me[g_var_ski] = 1;
-    f.Line(15); f.Call(g_fn_event_user, 0);
-    f.Line(16); f.Call(g_fn_event_user, 1);
+    CreateFighter(f, kName, {.mask = {2, 87}, .name = 5, .hp = {6, 260}, .walk = {8, 1.3, 1.1}, .user = 15, .numbers = {{3, g_var_aydis, 7}, {4, g_var_head, 20}, {7, g_var_stand_tm, 12}, {12, g_var_atk_dis, 40}, {13, g_var_ap, 18}, {14, g_var_ski, 1}}});
     f.Line(17); me[g_var_walk] = f.Method(CODE_Script_walk_tsl_Object_o_enemy07a_Create_0);
 }
 

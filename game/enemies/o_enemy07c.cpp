@@ -128,12 +128,7 @@ bool MayRush(const GameValue& anim)
 
 GAME_EVENT(o_enemy07c, Create, 0)
 {
-    f.Line(1); f.Call(g_fn_event_inherited);
-    f.Line(2); me[g_var_head] = 22;
-    f.Line(3); f.CallValue(me[g_var_set_hp], 300);
-    f.Line(4); me[g_var_name] = kName;
-    WalkSpeeds(f, 5, 1.35, 1.15);
-    f.Line(9); me[g_var_run_time] = kRushEvery;
+    CreateFighter(f, kName, {.name = 4, .hp = {3, 300}, .walk = {5, 1.35, 1.15}, .numbers = {{2, g_var_head, 22}, {9, g_var_run_time, kRushEvery}}});
     f.Line(10); me[g_var_xs] = f.Call(g_fn_ds_list_create);
     f.Line(11); me[g_var_ys] = f.Call(g_fn_ds_list_create);
     f.Line(12); me[g_var_is] = f.Call(g_fn_ds_list_create);

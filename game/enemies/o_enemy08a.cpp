@@ -147,19 +147,7 @@ void Ombrel::LetGo(GameFunction& f)
 
 GAME_EVENT(o_enemy08a, Create, 0)
 {
-    f.Line(1); f.Call(g_fn_event_inherited);
-    f.Line(2); f.Script(tsl_Script_set_mask, 87);
-    f.Line(3); me[g_var_head] = 19;
-    f.Line(4); me[g_var_name] = kName;
-    f.Line(5); f.CallValue(me[g_var_set_hp], 280);
-    WalkSpeeds(f, 6, 1.2, 1);
-    f.Line(10); me[g_var_run_spd] = 3;
-    f.Line(11); me[g_var_stand_tm] = 10;
-    f.Line(12); me[g_var_walk_tm] = 120;
-    f.Line(13); me[g_var_atk_dis] = 34;
-    f.Line(14); me[g_var_ap] = 14;
-    f.Line(15); me[g_var_ski] = 1;
-    f.Line(16); me[g_var_hurt_hp] = 0;
+    CreateFighter(f, kName, {.mask = {2, 87}, .name = 4, .hp = {5, 280}, .walk = {6, 1.2, 1}, .numbers = {{3, g_var_head, 19}, {10, g_var_run_spd, 3}, {11, g_var_stand_tm, 10}, {12, g_var_walk_tm, 120}, {13, g_var_atk_dis, 34}, {14, g_var_ap, 14}, {15, g_var_ski, 1}, {16, g_var_hurt_hp, 0}}});
     f.Line(17); me[g_var_old_hp] = me[g_var_hp];
     f.Line(18); f.Call(g_fn_event_user, 0);
     f.Line(19); f.Call(g_fn_event_user, 1);

@@ -102,21 +102,7 @@ FrameOffset EnemyFighter::OffsetOf_o_enemy09a(double frame)
 
 GAME_EVENT(o_enemy09a, Create, 0)
 {
-    f.Line(1); f.Call(g_fn_event_inherited);
-    f.Line(2); f.Script(tsl_Script_set_mask, 59);
-    f.Line(3); me[g_var_head] = 23;
-    f.Line(4); me[g_var_name] = kName;
-    f.Line(5); f.CallValue(me[g_var_set_hp], 360);
-    WalkSpeeds(f, 6, 2, 1.8);
-    f.Line(10); me[g_var_stand_tm] = 12;
-    f.Line(11); me[g_var_walk_tm] = 120;
-    f.Line(12); me[g_var_atk_dis] = 28;
-    f.Line(13); me[g_var_ap] = 10;
-    f.Line(14); me[g_var_ski] = 1;
-    f.Line(15); me[g_var_count] = 0;
-    f.Line(16); me[g_var_fire_time] = kFireWait;
-    f.Line(17); f.Call(g_fn_event_user, 0);
-    f.Line(18); f.Call(g_fn_event_user, 1);
+    CreateFighter(f, kName, {.mask = {2, 59}, .name = 4, .hp = {5, 360}, .walk = {6, 2, 1.8}, .user = 17, .numbers = {{3, g_var_head, 23}, {10, g_var_stand_tm, 12}, {11, g_var_walk_tm, 120}, {12, g_var_atk_dis, 28}, {13, g_var_ap, 10}, {14, g_var_ski, 1}, {15, g_var_count, 0}, {16, g_var_fire_time, kFireWait}}});
     f.Line(19); me[g_var_walk] = f.Method(CODE_Script_walk_tsl_Object_o_enemy09a_Create_0);
 }
 

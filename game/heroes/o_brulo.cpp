@@ -19,7 +19,6 @@ using brulo::kLife;
 
 namespace {
 
-constexpr double kDiagonal = 0.8;
 constexpr double kAirEvent = 3;
 // The walking grab's reach, and the x reach of the jumping and power grabs
 // (their depth reach is aydis).
@@ -108,15 +107,7 @@ const HeroStateRow kStates[] = {
 
 GAME_EVENT(o_brulo, Create, 0)
 {
-    f.Line(1); f.Call(g_fn_event_inherited);
-    f.Line(2); f.Script(tsl_Script_set_mask, kLife.standMask);
-    f.Line(3); me[g_var_walk_xspd] = 1.3;
-    f.Line(4); me[g_var_walk_yspd] = 0.9;
-    f.Line(5); me[g_var_walk_xspd2] = me[g_var_walk_xspd] * kDiagonal;
-    f.Line(6); me[g_var_walk_yspd2] = me[g_var_walk_yspd] * kDiagonal;
-    f.Line(7); me[g_var_jump_spd] = -4.8;
-    f.Line(8); me[g_var_cyclone_mp] = 30;
-    f.Line(9); me[g_var_skill_mp] = 20;
+    CreateStats(f, kLife.standMask, {.walkX = 1.3, .walkY = 0.9, .jumpSpeed = -4.8, .cycloneMp = 30, .skillMp = 20});
     f.Line(10); me[g_var_shadow] = OBJ_o_brulo_shadow;
     f.Line(11); me[g_var_cyclone_tm] = 96;
     f.Line(12); f.Call(g_fn_event_user, 0);

@@ -22,7 +22,6 @@ using namespace kesh;
 
 namespace {
 
-constexpr double kDiagonal = 0.8;
 constexpr double kFullMp = 60;
 constexpr double kAirShotAp = 6;
 constexpr double kAirShotSpeed = 1.2;
@@ -95,15 +94,7 @@ void KnockHeldDown(GameFunction& f, const GameValue& enemy)
 
 GAME_EVENT(o_kesh, Create, 0)
 {
-    f.Line(1); f.Call(g_fn_event_inherited);
-    f.Line(2); f.Script(tsl_Script_set_mask, kLife.standMask);
-    f.Line(3); me[g_var_walk_xspd] = 1.6;
-    f.Line(4); me[g_var_walk_yspd] = 1.15;
-    f.Line(5); me[g_var_walk_xspd2] = me[g_var_walk_xspd] * kDiagonal;
-    f.Line(6); me[g_var_walk_yspd2] = me[g_var_walk_yspd] * kDiagonal;
-    f.Line(7); me[g_var_jump_spd] = -5.2;
-    f.Line(8); me[g_var_cyclone_mp] = 25;
-    f.Line(9); me[g_var_skill_mp] = 15;
+    CreateStats(f, kLife.standMask, {.walkX = 1.6, .walkY = 1.15, .jumpSpeed = -5.2, .cycloneMp = 25, .skillMp = 15});
     f.Line(10); me[g_var_skill2_mp] = 20;
     f.Line(11); me[g_var_shadow] = OBJ_o_kesh_shadow;
     f.Line(12); me[g_var_air_blt] = f.Method(CODE_Script_air_blt_tsl_Object_o_kesh_Create_0);
@@ -409,19 +400,6 @@ HERO_METHOD(o_kesh, cpunch_start)
             f.Line(197); me[g_var_combo] = 0;
             f.Line(198); me[g_var_catch_tag] = kNoOne;
         }
-    }
-}
-
-HERO_METHOD(o_kesh, cpunch_update)
-{
-    auto& me = f.me;
-    f.Line(202); me[g_var_miss] = 0;
-    f.Line(203); if (me[g_var_catch_tag] == kNoOne) {
-        Switch(f, kStand);
-    } else {
-        f.Line(205); Switch(f, kCatch);
-        const GameValue enemy = me[g_var_catch_tag];
-        f.Line(206); for (GameWith with(f, enemy); with.Next();) Switch(f, kBecatch);
     }
 }
 

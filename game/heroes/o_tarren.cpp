@@ -15,8 +15,6 @@ using namespace tarren;
 
 namespace {
 
-constexpr double kDiagonal = 0.8;
-
 // The entry of each row is made by its own struct literal of User Event 1.
 #define TARREN_LITERAL(n) g_var____struct___##n, CODE_Script____struct___##n##_tsl_Object_o_tarren_Other_11
 
@@ -78,15 +76,7 @@ const HeroStateRow kStates[] = {
 
 GAME_EVENT(o_tarren, Create, 0)
 {
-    f.Line(1); f.Call(g_fn_event_inherited);
-    f.Line(2); f.Script(tsl_Script_set_mask, kLife.standMask);
-    f.Line(3); me[g_var_walk_xspd] = 1.4;
-    f.Line(4); me[g_var_walk_yspd] = 1.0;
-    f.Line(5); me[g_var_walk_xspd2] = me[g_var_walk_xspd] * kDiagonal;
-    f.Line(6); me[g_var_walk_yspd2] = me[g_var_walk_yspd] * kDiagonal;
-    f.Line(7); me[g_var_jump_spd] = -5;
-    f.Line(8); me[g_var_cyclone_mp] = 25;
-    f.Line(9); me[g_var_skill_mp] = 15;
+    CreateStats(f, kLife.standMask, {.walkX = 1.4, .walkY = 1.0, .jumpSpeed = -5, .cycloneMp = 25, .skillMp = 15});
     f.Line(10); me[g_var_shadow] = OBJ_o_tarren_shadow;
     f.Line(11); f.Call(g_fn_event_user, 0);
     f.Line(12); f.Call(g_fn_event_user, 1);

@@ -81,20 +81,6 @@ HERO_METHOD(o_tarren, cpunch_start)
     }
 }
 
-// Back to the hold, which runs its 80 steps again, or to standing.
-HERO_METHOD(o_tarren, cpunch_update)
-{
-    auto& me = f.me;
-    f.Line(1); me[g_var_miss] = 0;
-    f.Line(2); if (me[g_var_catch_tag] == kNoOne) {
-        f.Line(3); Switch(f, kStand);
-    } else {
-        f.Line(5); Switch(f, kCatch);
-        const GameValue held = me[g_var_catch_tag];
-        f.Line(6); for (GameWith with(f, held); with.Next();) Switch(f, kBecatch);
-    }
-}
-
 // The enemy goes over the hero's head from behind it, carrying an
 // unblockable hit object that strikes whoever it lands on.
 HERO_METHOD(o_tarren, throw_start)

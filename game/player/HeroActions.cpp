@@ -201,6 +201,34 @@ void MoveOnGround(GameFunction& f, int32_t firstLine)
     f.Line(firstLine + 2); me[g_var_depth] = -GameValue(me[g_var_y]);
 }
 
+void BackToHold(GameFunction& f, int32_t firstLine, bool standsOnItsLine)
+{
+    auto& me = f.me;
+    f.Line(firstLine); me[g_var_miss] = 0;
+    f.Line(firstLine + 1); if (me[g_var_catch_tag] == kNoOne) {
+        if (standsOnItsLine) f.Line(firstLine + 2);
+        Switch(f, kStand);
+    } else {
+        f.Line(firstLine + 3); Switch(f, kCatch);
+        const GameValue held = me[g_var_catch_tag];
+        f.Line(firstLine + 4); for (GameWith with(f, held); with.Next();) Switch(f, kBecatch);
+    }
+}
+
+void CreateStats(GameFunction& f, double standMask, const HeroStats& stats)
+{
+    auto& me = f.me;
+    f.Line(1); f.Call(g_fn_event_inherited);
+    f.Line(2); f.Script(tsl_Script_set_mask, standMask);
+    f.Line(3); me[g_var_walk_xspd] = stats.walkX;
+    f.Line(4); me[g_var_walk_yspd] = stats.walkY;
+    f.Line(5); me[g_var_walk_xspd2] = me[g_var_walk_xspd] * 0.8;
+    f.Line(6); me[g_var_walk_yspd2] = me[g_var_walk_yspd] * 0.8;
+    f.Line(7); me[g_var_jump_spd] = stats.jumpSpeed;
+    f.Line(8); me[g_var_cyclone_mp] = stats.cycloneMp;
+    f.Line(9); me[g_var_skill_mp] = stats.skillMp;
+}
+
 void PowerStart(GameFunction& f, int32_t firstLine)
 {
     auto& me = f.me;

@@ -78,4 +78,25 @@ void PowerStart(GameFunction& f, int32_t firstLine);
 void MoveOnGround(GameFunction& f, int32_t firstLine);
 void LandOn(GameFunction& f, const GameString& state);
 
+// The end of a blow on a held enemy: the hero is hittable again and stands
+// when the hold is gone, else holds on, and the enemy is held again (lines
+// firstLine to firstLine + 4; a hero whose script switches to "stand" on the
+// line of the test has no line of its own for it).
+void BackToHold(GameFunction& f, int32_t firstLine, bool standsOnItsLine);
+
+// A hero's own numbers: the walking speeds on x and y (a diagonal walks
+// at 0.8 of each), the take-off speed and the power points the cyclone and
+// the skill cost.
+struct HeroStats
+{
+    double walkX;
+    double walkY;
+    double jumpSpeed;
+    double cycloneMp;
+    double skillMp;
+};
+// Lines 1 to 9 of a hero's Create: the parent's Create, the standing mask
+// and the stats.
+void CreateStats(GameFunction& f, double standMask, const HeroStats& stats);
+
 } // namespace hero

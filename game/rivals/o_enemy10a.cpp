@@ -88,21 +88,7 @@ FrameOffset EnemyFighter::OffsetOf_o_enemy10a(double frame)
 
 GAME_EVENT(o_enemy10a, Create, 0)
 {
-    f.Line(1); f.Call(g_fn_event_inherited);
-    f.Line(2); f.Script(tsl_Script_set_mask, kMask);
-    f.Line(3); me[g_var_head] = 24;
-    f.Line(4); f.CallValue(me[g_var_set_hp], 340);
-    f.Line(5); me[g_var_name] = kName;
-    f.Line(6); me[g_var_stand_tm] = 10;
-    WalkSpeeds(f, 7, 1.2, 1);
-    f.Line(11); me[g_var_atk_dis] = 26;
-    f.Line(12); me[g_var_ski] = 1;
-    f.Line(13); me[g_var_ap] = 6;
-    f.Line(14); me[g_var_rate] = 0;
-    f.Line(15); me[g_var_alarm][0] = 1;
-    f.Line(16); me[g_var_ah] = f.Array(1, 3, 6);
-    f.Line(17); f.Call(g_fn_event_user, 0);
-    f.Line(18); f.Call(g_fn_event_user, 1);
+    CreateFighter(f, kName, {.mask = {2, kMask}, .name = 5, .hp = {4, 340}, .walk = {7, 1.2, 1}, .regen = 15, .user = 17, .numbers = {{3, g_var_head, 24}, {6, g_var_stand_tm, 10}, {11, g_var_atk_dis, 26}, {12, g_var_ski, 1}, {13, g_var_ap, 6}, {14, g_var_rate, 0}}});
     f.Line(19); me[g_var_walk] = f.Method(CODE_Script_walk_tsl_Object_o_enemy10a_Create_0);
     f.Line(22); me[g_var_defend_action] = f.Method(CODE_Script_defend_action_tsl_Object_o_enemy10a_Create_0);
 }

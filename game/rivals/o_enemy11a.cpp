@@ -65,23 +65,7 @@ FrameOffset EnemyFighter::OffsetOf_o_enemy11a(double frame)
 
 GAME_EVENT(o_enemy11a, Create, 0)
 {
-    f.Line(1); f.Call(g_fn_event_inherited);
-    f.Line(2); f.Script(tsl_Script_set_mask, kMask);
-    f.Line(3); me[g_var_head] = 25;
-    f.Line(4); f.CallValue(me[g_var_set_hp], 310);
-    f.Line(5); me[g_var_name] = kName;
-    f.Line(6); me[g_var_stand_tm] = 10;
-    f.Line(7); me[g_var_walk_tm] = 150;
-    WalkSpeeds(f, 8, 1.4, 1.1);
-    f.Line(12); me[g_var_alarm][0] = 1;
-    f.Line(13); me[g_var_ah] = f.Array(1, 3, 6);
-    f.Line(14); me[g_var_rate] = 0;
-    f.Line(15); me[g_var_ski] = 1;
-    f.Line(16); me[g_var_kic] = 1;
-    f.Line(17); me[g_var_atk_dis] = 30;
-    f.Line(18); me[g_var_ap] = 8;
-    f.Line(19); f.Call(g_fn_event_user, 0);
-    f.Line(20); f.Call(g_fn_event_user, 1);
+    CreateFighter(f, kName, {.mask = {2, kMask}, .name = 5, .hp = {4, 310}, .walk = {8, 1.4, 1.1}, .regen = 12, .user = 19, .numbers = {{3, g_var_head, 25}, {6, g_var_stand_tm, 10}, {7, g_var_walk_tm, 150}, {14, g_var_rate, 0}, {15, g_var_ski, 1}, {16, g_var_kic, 1}, {17, g_var_atk_dis, 30}, {18, g_var_ap, 8}}});
     f.Line(21); me[g_var_walk] = f.Method(CODE_Script_walk_tsl_Object_o_enemy11a_Create_0);
     f.Line(24); me[g_var_defend_action] = f.Method(CODE_Script_defend_action_tsl_Object_o_enemy11a_Create_0);
 }

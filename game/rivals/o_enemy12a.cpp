@@ -133,24 +133,7 @@ FrameOffset EnemyFighter::OffsetOf_o_enemy12a(double frame)
 
 GAME_EVENT(o_enemy12a, Create, 0)
 {
-    f.Line(1); f.Call(g_fn_event_inherited);
-    f.Line(2); f.Script(tsl_Script_set_mask, kMask);
-    f.Line(3); me[g_var_head] = 26;
-    f.Line(4); me[g_var_name] = kName;
-    f.Line(5); f.CallValue(me[g_var_set_hp], 370);
-    f.Line(6); me[g_var_walk_tm] = 150;
-    WalkSpeeds(f, 7, 1.1, 0.9);
-    f.Line(11); me[g_var_stand_tm] = 10;
-    f.Line(12); me[g_var_ap] = 12;
-    f.Line(13); me[g_var_atk_dis] = 28;
-    f.Line(14); me[g_var_cat] = 0;
-    f.Line(15); me[g_var_ski] = 1;
-    f.Line(16); me[g_var_rate] = 0;
-    f.Line(17); me[g_var_alarm][0] = 1;
-    f.Line(18); me[g_var_ah] = f.Array(1, 3, 6);
-    f.Line(19); me[g_var_cyc_time] = kCycloneEvery;
-    f.Line(20); f.Call(g_fn_event_user, 0);
-    f.Line(21); f.Call(g_fn_event_user, 1);
+    CreateFighter(f, kName, {.mask = {2, kMask}, .name = 4, .hp = {5, 370}, .walk = {7, 1.1, 0.9}, .regen = 17, .user = 20, .numbers = {{3, g_var_head, 26}, {6, g_var_walk_tm, 150}, {11, g_var_stand_tm, 10}, {12, g_var_ap, 12}, {13, g_var_atk_dis, 28}, {14, g_var_cat, 0}, {15, g_var_ski, 1}, {16, g_var_rate, 0}, {19, g_var_cyc_time, kCycloneEvery}}});
     f.Line(22); me[g_var_walk] = f.Method(CODE_Script_walk_tsl_Object_o_enemy12a_Create_0);
     f.Line(25); me[g_var_defend_action] = f.Method(CODE_Script_defend_action_tsl_Object_o_enemy12a_Create_0);
 }

@@ -12,11 +12,8 @@
 // line of a projectile or a rushing enemy coming at it and makes room from
 // a guard that a grabbing run follows, picks up
 // its own weapon, food when hurt and, when low, keeps away from the
-// enemies; and it walks on to the right when nobody is left to fight. In
-// the story's last round, whose enemies hit harder and grab, it also reads
-// each enemy's blow before it lands and spins (the special no blow passes)
-// or steps off the line, as the survival bot always does. It only reads the
-// game's state; everything it does goes through the keys.
+// enemies; and it walks on to the right when nobody is left to fight. It
+// only reads the game's state; everything it does goes through the keys.
 #pragma once
 
 #include "game/Module/GameAssets.h"
@@ -93,11 +90,8 @@ public:
             Throw(*hero, keys);
         } else {
             m_holdSince = -1;
-            // Wary, the hero meets a blow before it walks to a pickup or
-            // dodges.
-            const bool wary = Wary(), last = LastRound();
-            if (!(wary && React(*hero, keys)) && !Dodge(*hero, keys) && !Collect(*hero, camera, keys) &&
-                !Tactics(*hero, camera, keys) && !(last && !wary && React(*hero, keys)))
+            if (!Forestall(*hero, keys) && !Dodge(*hero, keys) && !Collect(*hero, camera, keys) &&
+                !Tactics(*hero, camera, keys))
                 Fight(*hero, camera, keys);
         }
         Press(m_keys.left, keys.xd < 0);
@@ -171,139 +165,13 @@ protected:
     // A mode's own way of fighting, tried before the common one; true when
     // it chose the keys.
     virtual bool Tactics(const BotBody& /*hero*/, double /*camera*/, Keys& /*keys*/) { return false; }
+    // A mode's answer to what the enemies do, tried before the dodges and
+    // the pickups; true when it chose the keys.
+    virtual bool Forestall(const BotBody& /*hero*/, Keys& /*keys*/) { return false; }
+    // Tarren may stand still for a cast.
+    virtual bool MayCast() const { return true; }
     // How far off a projectile coming at the hero is stepped away from.
     virtual double DodgeReach(double speed) const { return std::max(kDodgeX, kDodgeFrames * speed); }
-
-    // The blows the bot reads before they land, and what it does against
-    // them: in the survival challenge always, in the story in its last
-    // round, whose enemies hit harder and grab.
-    static constexpr double kSteer = 4;
-    static constexpr double kSpinReach = 45, kSpinDepth = 12; // where a spin lands on an enemy
-    static constexpr double kLine = 5;                        // on an enemy's depth line: its blows and the hero's land
-    static constexpr double kWarn = 6;                        // frames left of a stand before the blow
-    static constexpr double kStepOff = 8;
-    static constexpr double kReachSlack = 4, kStrikeReach = 20, kDepthSlack = 1;
-    static constexpr double kGrabberReach = 40, kGrabberDepth = 3, kThrowerReach = 30;
-    // A strike moving faster than this is a dash; it reaches a little wider
-    // than the striker's depth line and as far as it goes in so many frames.
-    static constexpr double kDashSpeed = 1, kDashDepth = 3, kDashFrames = 20;
-    static constexpr double kLastStage = 4; // the global stage of the story's last round
-
-    static bool LastRound() { return TestGame::Real(TestGame::kGlobal, "stage").value_or(0) >= kLastStage; }
-    // In the last round but for the rivals' battle, the bot reads the blows
-    // before anything else and does not stand still for a cast (blows came
-    // while it did); against the rivals it lost fewer lives with the common
-    // order.
-    bool Wary() const { return LastRound() && m_game.Room() != ROOM_r_stage4d; }
-
-    // With an enemy fighting: steers a spin into the nearest one, spins out
-    // of a flinch, and spins (or, without the magic for it, steps off the
-    // line) when an enemy is about to strike or two are close; true when it
-    // chose the keys.
-    bool React(const BotBody& hero, Keys& keys) const
-    {
-        const std::optional<BotBody> enemy = NearestFighter(hero);
-        if (!enemy)
-            return false;
-        if (hero.anim == "cyclone") {
-            if (std::fabs(enemy->x - hero.x) > kSteer)
-                keys.xd = enemy->x >= hero.x ? 1 : -1;
-            return true;
-        }
-        const double mp = Global("mp");
-        if (hero.anim == "hurt" && mp >= kSkillCost) {
-            Spin(keys);
-            return true;
-        }
-        if (hero.anim != "stand" && hero.anim != "walk" && hero.anim.rfind("punch", 0) != 0)
-            return false;
-        if (const std::optional<BotBody> threat = Threat(hero)) {
-            if (mp >= kSkillCost)
-                Spin(keys);
-            else
-                StepOff(hero, *threat, keys);
-            return true;
-        }
-        if (mp >= kSkillCost && Close(hero) >= 2) {
-            Spin(keys);
-            return true;
-        }
-        return false;
-    }
-
-    // The special with no direction held: the spin (a direction would give
-    // another special). Pressed every other frame so that each press is new.
-    void Spin(Keys& keys) const
-    {
-        keys.xd = 0;
-        keys.skill = m_ticks % 2 == 0;
-    }
-
-    // Off the threat's depth line, towards the side of the floor with room.
-    static void StepOff(const BotBody& hero, const BotBody& threat, Keys& keys)
-    {
-        const double top = Floor("min_y", kFloorTop), bottom = Floor("max_y", kFloorBottom);
-        keys.yd = threat.by > hero.by ? -1 : 1;
-        if (hero.by + keys.yd * kStepOff < top || hero.by + keys.yd * kStepOff > bottom)
-            keys.yd = -keys.yd;
-    }
-
-    // Fighting enemies within a spin's reach.
-    static int32_t Close(const BotBody& hero)
-    {
-        int32_t n = 0;
-        for (int32_t id : TestGame::Find(OBJ_o_enemy)) {
-            const BotBody e = Body(id);
-            n += e.hp > 0 && !e.miss && std::fabs(e.x - hero.x) < kSpinReach && std::fabs(e.by - hero.by) < kSpinDepth;
-        }
-        return n;
-    }
-
-    // States in which an enemy does not strike.
-    static bool Calm(const std::string& anim)
-    {
-        for (const char* state : {"stand", "hurt", "lie", "die", "guard"})
-            if (anim == state)
-                return true;
-        for (const char* prefix : {"walk", "squat", "diaup", "wait", "be"})
-            if (anim.rfind(prefix, 0) == 0)
-                return true;
-        return false;
-    }
-
-    // An enemy about to strike the hero where it stands: one whose stand is
-    // running out with the hero in its reach, one striking near it or
-    // dashing at it, or one walking or running up that grabs or throws
-    // whoever it touches on its line.
-    static std::optional<BotBody> Threat(const BotBody& hero)
-    {
-        for (int32_t id : TestGame::Find(OBJ_o_enemy)) {
-            const BotBody e = Body(id);
-            if (e.hp <= 0)
-                continue;
-            const double ax = std::fabs(e.x - hero.x), ay = std::fabs(e.by - hero.by);
-            const double reach = TestGame::Real(id, "atk_dis").value_or(kPunchReach);
-            const double depth = TestGame::Real(id, "aydis").value_or(kLine);
-            const int32_t object = TestGame::ObjectOf(id);
-            if ((object == OBJ_o_enemy08a || object == OBJ_o_enemy08b) && (e.anim == "walk" || e.anim == "run") &&
-                ax <= kGrabberReach && ay <= depth + kGrabberDepth)
-                return e;
-            // The third rival walks up to touch the hero and throw it.
-            if (object == OBJ_o_enemy12a && e.anim == "walk" && ax <= kThrowerReach && ay <= depth + kGrabberDepth)
-                return e;
-            // A dash strikes further along and a little wider.
-            const double xspd = TestGame::Real(id, "xspd").value_or(0);
-            const bool dash = !Calm(e.anim) && std::fabs(xspd) > kDashSpeed && (hero.x - e.x) * xspd > 0;
-            if (ay > depth + (dash ? kDashDepth : kDepthSlack))
-                continue;
-            if (e.anim == "stand" && TestGame::Real(id, "act_time").value_or(kWarn + 1) <= kWarn &&
-                ax <= reach + kReachSlack)
-                return e;
-            if (!Calm(e.anim) && ax <= reach + (dash ? std::fabs(xspd) * kDashFrames : kStrikeReach))
-                return e;
-        }
-        return std::nullopt;
-    }
 
     // The hero holds an enemy: knees first, then the throw, away from the
     // enemy held.
@@ -567,7 +435,7 @@ protected:
                 m_castAfter = m_ticks + kCastWait;
             m_castTarget = -1;
         }
-        if (m_heroObject == OBJ_o_tarren && !Wary() && lined && std::fabs(ex) >= kCastFrom && std::fabs(ex) <= kCastTo &&
+        if (m_heroObject == OBJ_o_tarren && MayCast() && lined && std::fabs(ex) >= kCastFrom && std::fabs(ex) <= kCastTo &&
             m_ticks >= m_castAfter && !target->miss && target->anim.rfind("wait", 0) != 0 && hero.facing * toward > 0 &&
             (hero.anim == "stand" || hero.anim == "walk") && !FighterWithin(hero, kCastSafe)) {
             m_castAt = m_ticks;

@@ -4,7 +4,10 @@
 // boss, the round banner and the between-stage screen, for each hero alone
 // and for two pairs of players in mode "A" and one in mode "B"; Tarren
 // alone, and Tarren and Kesh, through the story's first four rounds,
-// taking the continue when every life is lost; a training session with
+// taking the continue when every life is lost, and Kesh alone and Brulo
+// alone through them with the bot that fights as the survival bot does
+// (StoryFightBot.h); Brulo alone in the rivals' battle, picked at the
+// title, to the ending and back to the title; a training session with
 // each hero; and Tarren and Kesh in the survival challenge (SurvivalBot.h
 // plays it). The runs with pictures keep them as references and run in a
 // process of their own, as picture checks do. A last run loses every life
@@ -12,8 +15,10 @@
 #include "base/test/TestHooks.h"
 #include "game/Module/GameAssets.h"
 #include "host/window/HostKeys.h"
+#include "tests/game/LastRoundBot.h"
 #include "tests/game/PlayBot.h"
 #include "tests/game/ShellRoom.h"
+#include "tests/game/StoryFightBot.h"
 #include "tests/game/SurvivalBot.h"
 #include "tests/graphics/backend/ReferenceImage.h"
 
@@ -56,6 +61,17 @@ constexpr int32_t kStuckLimit = 6000;
 constexpr double kBossHp = 125;
 // Frames from the banner's first showing to its picture.
 constexpr int32_t kBannerShotAfter = 60;
+// The rivals' battle: r_stage4d's director while the three fight, and the
+// frames from its start to the picture.
+constexpr int32_t kBattleStep = 4;
+constexpr int32_t kBattleShotAfter = 30;
+// The ending's frames before its picture, and between the two presses of
+// Enter that lead back to the title (the second within 30).
+constexpr int32_t kEndingShotAfter = 120;
+constexpr int32_t kEndingPresses = 10;
+// The stage the title's story row picks with one press right per stage:
+// the last is the rivals' battle alone.
+constexpr int32_t kRivalsStage = 5;
 // The story's rounds.
 constexpr int32_t kRounds = 5;
 // A training session's length.
@@ -195,7 +211,8 @@ protected:
     }
 
     // The prompt, the main menu's row of one or two players and the mode's
-    // row of the next menu: the story, training or survival.
+    // row of the next menu: the story (from the stage m_stage), training or
+    // survival.
     void Title(const PlayCase& play, int32_t mode = kStory)
     {
         const bool two = play.heroes.size() > 1;
@@ -210,17 +227,20 @@ protected:
         Tap({HostVk::Return});
         for (int32_t row = 0; row < mode; ++row)
             Tap({'S'});
+        for (int32_t stage = 0; stage < m_stage; ++stage)
+            Tap({'D'});
         Tap({HostVk::Return});
         ASSERT_GT(StepsUntilRoomChanges(60), 0);
         ASSERT_EQ(m_game.Room(), ROOM_r_select);
         EXPECT_EQ(Global("two"), two ? 1 : 0);
         EXPECT_EQ(Global("pk"), play.pk ? 1 : 0);
         EXPECT_EQ(Global("mode"), mode);
-        EXPECT_EQ(Global("stage"), 0);
+        EXPECT_EQ(Global("stage"), m_stage);
     }
 
     // The heroes of the case, confirmed; in the story the between-stage
-    // screen before stage 1 and into its first room, else the mode's room.
+    // screen before the stage picked and into its first room, else the
+    // mode's room.
     void Select(const PlayCase& play, int32_t mode = kStory)
     {
         ASSERT_TRUE(m_game.Step(5));
@@ -237,7 +257,7 @@ protected:
         }
         ASSERT_EQ(m_game.Room(), ROOM_r_between);
         ASSERT_GT(StepsUntilRoomChanges(200), 0);
-        ASSERT_EQ(m_game.Room(), ROOM_r_stage0a);
+        ASSERT_EQ(m_game.Room(), m_stage == kRivalsStage ? ROOM_r_stage4d : ROOM_r_stage0a);
     }
 
     // From the boot logo through the title's menus and the character
@@ -253,14 +273,21 @@ protected:
         Select(play, mode);
     }
 
-    // Bots for the players of the case.
+    // Bots for the players of the case: the story's own (LastRoundBot.h),
+    // or with m_reactive the one that fights as the survival bot does.
     std::vector<std::unique_ptr<PlayBot>> Bots(size_t players)
     {
         std::vector<std::unique_ptr<PlayBot>> bots;
-        for (size_t i = 0; i < players; ++i)
-            bots.push_back(std::make_unique<PlayBot>(m_game, static_cast<int32_t>(i), i == 0 ? kPlayer1Keys : kPlayer2Keys,
-                                                     [this] { return CameraX(); },
-                                                     [] { return DirectorVar("max_x"); }));
+        for (size_t i = 0; i < players; ++i) {
+            const int32_t n = static_cast<int32_t>(i);
+            const PlayerKeys& keys = i == 0 ? kPlayer1Keys : kPlayer2Keys;
+            const auto camera = [this] { return CameraX(); };
+            const auto scrollEnd = [] { return DirectorVar("max_x"); };
+            if (m_reactive)
+                bots.push_back(std::make_unique<StoryFightBot>(m_game, n, keys, camera, scrollEnd));
+            else
+                bots.push_back(std::make_unique<LastRoundBot>(m_game, n, keys, camera, scrollEnd));
+        }
         return bots;
     }
 
@@ -423,6 +450,7 @@ protected:
         std::vector<std::unique_ptr<PlayBot>> bots = Bots(play.heroes.size());
         m_game.DiscardPixels(true);
         int32_t lastRoom = -1, lastStep = -1, movedAt = m_game.Frame(), shotAt = -1, banners = 0;
+        bool battleShot = false; // taken once, also when a continue plays the last room again
         std::string shot;
         std::vector<int32_t> bossesHere; // the room's boss instances, in the order they came
         size_t roundBosses = 0;          // the bosses met before this round
@@ -482,6 +510,11 @@ protected:
                 banners = BannerRound();
                 shot = "round" + std::to_string(banners) + "_banner";
                 shotAt = m_game.Frame() + kBannerShotAfter;
+            }
+            if (now == ROOM_r_stage4d && !battleShot && shot.empty() && DirectorVar("step") == kBattleStep) {
+                battleShot = true;
+                shot = "battle";
+                shotAt = m_game.Frame() + kBattleShotAfter;
             }
             if (!shot.empty() && m_game.Frame() == shotAt - kPixelsBefore)
                 m_game.DiscardPixels(!m_pictures);
@@ -611,6 +644,45 @@ protected:
         EXPECT_EQ(seen.pictures, pictures);
     }
 
+    // The rivals' battle alone, picked at the title, for the case from the
+    // boot logo: the three rivals met, the battle and the banner pictured,
+    // then the ending.
+    void PlayRivals(const PlayCase& play)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        m_game.DiscardPixels(true);
+        m_stage = kRivalsStage;
+        StartGame(play);
+        if (HasFatalFailure())
+            return;
+        const StorySeen seen = PlayStory(play, 1);
+        std::printf("%s: the rivals beaten at frame %d; lives lost %d, continues used %d; %.1f s\n", play.name,
+                    seen.roundClears.empty() ? -1 : seen.roundClears.front(), seen.livesLost, seen.continues,
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        ASSERT_EQ(seen.stuck, "");
+        EXPECT_EQ(seen.rooms, std::vector<int32_t>({ROOM_r_stage4d, ROOM_r_end}));
+        EXPECT_EQ(seen.bosses, std::vector<int32_t>({OBJ_o_enemy10a, OBJ_o_enemy11a, OBJ_o_enemy12a}));
+        EXPECT_EQ(seen.pictures, std::vector<std::string>({"battle", "round5_banner"}));
+        Ending(play);
+    }
+
+    // The ending screen, pictured, and two presses of Enter back to the
+    // title.
+    void Ending(const PlayCase& play)
+    {
+        ASSERT_EQ(m_game.Room(), ROOM_r_end);
+        StepToPicture(kEndingShotAfter, std::string(play.name) + "_ending");
+        const std::vector<DrawnText> texts = TextsOfFrames(m_game);
+        const DrawnText* theEnd = TextAt(texts, 160, 128);
+        ASSERT_NE(theEnd, nullptr) << "the ending draws no text where THE END stands";
+        EXPECT_EQ(theEnd->text, "THE END");
+        Tap({HostVk::Return});
+        ASSERT_TRUE(m_game.Step(kEndingPresses));
+        Tap({HostVk::Return});
+        ASSERT_TRUE(m_game.Step());
+        EXPECT_EQ(m_game.Room(), ROOM_r_title) << "two presses of Enter on the ending lead back to the title";
+    }
+
     // The failures of this process on its error output, which the death
     // test shows.
     static void ReportFailures()
@@ -626,6 +698,10 @@ protected:
 
     // Reference pictures are taken (only in a process of the run's own).
     bool m_pictures = false;
+    // The story's bots fight as the survival bot does (StoryFightBot).
+    bool m_reactive = false;
+    // The stage the title's story row picks.
+    int32_t m_stage = 0;
 
 private:
     // The software rasterizer draws on the game's own thread: its workers
@@ -652,15 +728,18 @@ protected:
             PlayThroughTest::SetUp();
     }
 
-    // The first round (to the between-stage screen), or the story's first
-    // rounds.
+    // The first round (to the between-stage screen), the story's first
+    // rounds, or the rivals' battle alone (kRivalsOnly).
+    static constexpr int32_t kRivalsOnly = -1;
     void InOwnProcess(const PlayCase& play, int32_t rounds = 0)
     {
         GTEST_FLAG_SET(death_test_style, "threadsafe");
         EXPECT_EXIT(
             {
                 m_pictures = true;
-                if (rounds > 0)
+                if (rounds == kRivalsOnly)
+                    PlayRivals(play);
+                else if (rounds > 0)
                     PlayRounds(play, rounds);
                 else
                     PlayThrough(play);
@@ -708,6 +787,29 @@ TEST_F(PlayThroughDeathTest, TarrenAlonePlaysTheFirstFourRounds)
 TEST_F(PlayThroughDeathTest, TarrenAndKeshPlayTheFirstFourRounds)
 {
     InOwnProcess(kTarrenKesh, kRounds - 1);
+}
+
+// The story's first four rounds, Kesh alone and Brulo alone, played by the
+// bot that fights as the survival bot does (StoryFightBot.h).
+TEST_F(PlayThroughDeathTest, KeshAlonePlaysTheFirstFourRounds)
+{
+    m_reactive = true;
+    InOwnProcess(kKesh, kRounds - 1);
+}
+
+TEST_F(PlayThroughDeathTest, BruloAlonePlaysTheFirstFourRounds)
+{
+    m_reactive = true;
+    InOwnProcess(kBrulo, kRounds - 1);
+}
+
+// The title's story row picks the rivals' battle (right, five times):
+// Brulo alone beats the three rivals and reaches the ending, which leads
+// back to the title.
+TEST_F(PlayThroughDeathTest, BruloAloneBeatsTheRivalsPickedAtTheTitleAndReachesTheEndingScreen)
+{
+    m_reactive = true;
+    InOwnProcess(kBrulo, kRivalsOnly);
 }
 
 // Mode "B": the heroes' blows hit each other too; the first round.

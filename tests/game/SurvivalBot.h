@@ -1,24 +1,21 @@
 // The play-through bot in the survival challenge, where the hero has one
 // life, no health comes back between floors and the enemies walk in from
 // both edges: it waits for them in the middle of the arena instead of
-// walking up to them, punches the one lined up within a jab, and spins (the
-// special that no blow passes) when an enemy's stand runs out with the hero
-// in its reach, when one strikes near it, when two are close, or to break
-// out of a flinch; without the magic for a spin it steps off the depth line
-// of the enemy about to strike. It watches the projectiles across the whole
-// arena. It reads the game's state only; it plays through the keys.
+// walking up to them, meets what they are about to do as ReactiveBot does,
+// and punches the one lined up within a jab. It watches the projectiles
+// across the whole arena. It reads the game's state only; it plays through
+// the keys.
 #pragma once
 
-#include "tests/game/PlayBot.h"
+#include "tests/game/ReactiveBot.h"
 
 #include <cmath>
 #include <optional>
-#include <string>
 
-class SurvivalBot : public PlayBot
+class SurvivalBot : public ReactiveBot
 {
 public:
-    using PlayBot::PlayBot;
+    using ReactiveBot::ReactiveBot;
 
 protected:
     bool Tactics(const BotBody& hero, double camera, Keys& keys) override
@@ -26,31 +23,15 @@ protected:
         const std::optional<BotBody> enemy = NearestFighter(hero);
         if (!enemy)
             return false;
-        if (React(hero, keys))
+        if (React(hero, *enemy, keys) || Jab(hero, *enemy, keys))
             return true;
-        const double ex = enemy->x - hero.x, ey = enemy->by - hero.by;
-        const int32_t toward = ex >= 0 ? 1 : -1;
-        if (std::fabs(ex) <= kPunchReach && std::fabs(ey) <= kLine) {
-            if (hero.facing * toward < 0)
-                keys.xd = toward; // turn first
-            else
-                keys.punch = m_ticks % kPunchRelease != 0;
-        } else if (std::fabs(ex) <= kHold) {
-            // Lined up at a jab's length.
-            if (std::fabs(ey) > 1)
-                keys.yd = ey > 0 ? 1 : -1;
-            if (std::fabs(ex) < kTooClose)
-                keys.xd = -toward;
-            else if (std::fabs(ex) > kPunchReach - 2)
-                keys.xd = toward;
-        } else {
-            // Back to the middle, facing the next one.
-            const double home = camera + kViewWidth / 2;
-            if (std::fabs(hero.x - home) > kHome)
-                keys.xd = hero.x < home ? 1 : -1;
-            else if (hero.facing * toward < 0)
-                keys.xd = toward;
-        }
+        // Back to the middle, facing the next one.
+        const int32_t toward = enemy->x >= hero.x ? 1 : -1;
+        const double home = camera + kViewWidth / 2;
+        if (std::fabs(hero.x - home) > kHome)
+            keys.xd = hero.x < home ? 1 : -1;
+        else if (hero.facing * toward < 0)
+            keys.xd = toward;
         return true;
     }
 
@@ -62,7 +43,5 @@ protected:
     bool DodgeRushes(const BotBody& /*hero*/, Keys& /*keys*/) override { return false; }
 
 private:
-    static constexpr double kHold = 45; // an enemy this near is lined up at a jab's length
     static constexpr double kHome = 40; // how far from the middle the hero may wait
-    static constexpr double kSeeProjectiles = 200;
 };
