@@ -6,8 +6,9 @@
 // alone, and Tarren and Kesh, through the story's first four rounds,
 // taking the continue when every life is lost, and Kesh alone and Brulo
 // alone through them with the bot that fights as the survival bot does
-// (StoryFightBot.h); Brulo alone in the rivals' battle, picked at the
-// title, to the ending and back to the title; a training session with
+// (StoryFightBot.h); Brulo alone and Tarren alone in the rivals' battle,
+// picked at the title, to the ending and back to the title (the Tarren
+// runs are played by LastRoundBot.h); a training session with
 // each hero; and Tarren and Kesh in the survival challenge (SurvivalBot.h
 // plays it). The runs with pictures keep them as references and run in a
 // process of their own, as picture checks do. A last run loses every life
@@ -810,6 +811,12 @@ TEST_F(PlayThroughDeathTest, BruloAloneBeatsTheRivalsPickedAtTheTitleAndReachesT
 {
     m_reactive = true;
     InOwnProcess(kBrulo, kRivalsOnly);
+}
+
+// The same for Tarren alone, played by the story's own bot (LastRoundBot.h).
+TEST_F(PlayThroughDeathTest, TarrenAloneBeatsTheRivalsPickedAtTheTitleAndReachesTheEndingScreen)
+{
+    InOwnProcess(kTarren, kRivalsOnly);
 }
 
 // Mode "B": the heroes' blows hit each other too; the first round.
