@@ -90,7 +90,8 @@ public:
             Throw(*hero, keys);
         } else {
             m_holdSince = -1;
-            if (!Dodge(*hero, keys) && !Collect(*hero, camera, keys) && !Tactics(*hero, camera, keys))
+            if (!Forestall(*hero, keys) && !Dodge(*hero, keys) && !Collect(*hero, camera, keys) &&
+                !Tactics(*hero, camera, keys))
                 Fight(*hero, camera, keys);
         }
         Press(m_keys.left, keys.xd < 0);
@@ -164,6 +165,11 @@ protected:
     // A mode's own way of fighting, tried before the common one; true when
     // it chose the keys.
     virtual bool Tactics(const BotBody& /*hero*/, double /*camera*/, Keys& /*keys*/) { return false; }
+    // A mode's answer to what the enemies do, tried before the dodges and
+    // the pickups; true when it chose the keys.
+    virtual bool Forestall(const BotBody& /*hero*/, Keys& /*keys*/) { return false; }
+    // Tarren may stand still for a cast.
+    virtual bool MayCast() const { return true; }
     // How far off a projectile coming at the hero is stepped away from.
     virtual double DodgeReach(double speed) const { return std::max(kDodgeX, kDodgeFrames * speed); }
 
@@ -429,7 +435,7 @@ protected:
                 m_castAfter = m_ticks + kCastWait;
             m_castTarget = -1;
         }
-        if (m_heroObject == OBJ_o_tarren && lined && std::fabs(ex) >= kCastFrom && std::fabs(ex) <= kCastTo &&
+        if (m_heroObject == OBJ_o_tarren && MayCast() && lined && std::fabs(ex) >= kCastFrom && std::fabs(ex) <= kCastTo &&
             m_ticks >= m_castAfter && !target->miss && target->anim.rfind("wait", 0) != 0 && hero.facing * toward > 0 &&
             (hero.anim == "stand" || hero.anim == "walk") && !FighterWithin(hero, kCastSafe)) {
             m_castAt = m_ticks;

@@ -6,8 +6,9 @@
 // alone, and Tarren and Kesh, through the story's first four rounds,
 // taking the continue when every life is lost, and Kesh alone and Brulo
 // alone through them with the bot that fights as the survival bot does
-// (StoryFightBot.h); Brulo alone in the rivals' battle, picked at the
-// title, to the ending and back to the title; a training session with
+// (StoryFightBot.h); Brulo alone and Tarren alone in the rivals' battle,
+// picked at the title, to the ending and back to the title (the Tarren
+// runs are played by LastRoundBot.h); a training session with
 // each hero; and Tarren and Kesh in the survival challenge (SurvivalBot.h
 // plays it). The runs with pictures keep them as references and run in a
 // process of their own, as picture checks do. A last run loses every life
@@ -15,6 +16,7 @@
 #include "base/test/TestHooks.h"
 #include "game/Module/GameAssets.h"
 #include "host/window/HostKeys.h"
+#include "tests/game/LastRoundBot.h"
 #include "tests/game/PlayBot.h"
 #include "tests/game/ShellRoom.h"
 #include "tests/game/StoryFightBot.h"
@@ -272,8 +274,8 @@ protected:
         Select(play, mode);
     }
 
-    // Bots for the players of the case: the story's own, or with
-    // m_reactive the one that fights as the survival bot does.
+    // Bots for the players of the case: the story's own (LastRoundBot.h),
+    // or with m_reactive the one that fights as the survival bot does.
     std::vector<std::unique_ptr<PlayBot>> Bots(size_t players)
     {
         std::vector<std::unique_ptr<PlayBot>> bots;
@@ -285,7 +287,7 @@ protected:
             if (m_reactive)
                 bots.push_back(std::make_unique<StoryFightBot>(m_game, n, keys, camera, scrollEnd));
             else
-                bots.push_back(std::make_unique<PlayBot>(m_game, n, keys, camera, scrollEnd));
+                bots.push_back(std::make_unique<LastRoundBot>(m_game, n, keys, camera, scrollEnd));
         }
         return bots;
     }
@@ -809,6 +811,12 @@ TEST_F(PlayThroughDeathTest, BruloAloneBeatsTheRivalsPickedAtTheTitleAndReachesT
 {
     m_reactive = true;
     InOwnProcess(kBrulo, kRivalsOnly);
+}
+
+// The same for Tarren alone, played by the story's own bot (LastRoundBot.h).
+TEST_F(PlayThroughDeathTest, TarrenAloneBeatsTheRivalsPickedAtTheTitleAndReachesTheEndingScreen)
+{
+    InOwnProcess(kTarren, kRivalsOnly);
 }
 
 // Mode "B": the heroes' blows hit each other too; the first round.
