@@ -113,13 +113,13 @@ void F_ObjectSetParent(RValue&, ZqObjectBase*, ZqObjectBase*, int, RValue* a)
     if (parentIndex < 0)
         Relink(object, nullptr);
     else if ((refusal = ParentRefusal(object, parentIndex)) == nullptr)
-    {
         Relink(object, Object_Find(parentIndex));
-        ObjectLists_Rebuild();
-    }
     // The object inherits again before an error leaves the builtin, along
-    // whatever chain it now has.
+    // whatever chain it now has; the event lists then hold it for what it
+    // inherits.
     object->InheritEvents();
+    if (refusal == nullptr)
+        ObjectLists_Rebuild();
     if (refusal != nullptr)
         ReportError("%s", refusal);
 }
