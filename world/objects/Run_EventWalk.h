@@ -32,8 +32,9 @@ inline void Run_PrefetchInstance(const CInstance* instance)
 // step more of what the instances coming up will read: the node four on and
 // the instance three on, the members' table of the instance two on (its
 // header came a visit ago), and the table's first entries of the instance
-// after this one.
-inline void Run_PrefetchEventWalk(const InstanceListNode* next)
+// after this one. Always inlined: GCC takes a function of loads and
+// prefetches alone for one without effect and drops the calls to it.
+[[gnu::always_inline]] inline void Run_PrefetchEventWalk(const InstanceListNode* next)
 {
     if (next == nullptr)
         return;
