@@ -27,17 +27,13 @@ float SnapToWhole(float value)
 }
 } // namespace
 
-// The step's fields start a cache line only while the base is a whole
-// number of lines.
-static_assert(sizeof(ZqObjectBase) % 64 == 0, "CInstance's step fields would straddle two cache lines");
-
 CInstance::CInstance(float x, float y, int32_t id, int32_t objectIndex, bool link)
     : ZqObjectBase(0, VALUE_UNSET)
+    , m_creationPass(g_EventPassCounter)
     , m_x(x)
     , m_y(y)
     , m_xPrevious(x)
     , m_yPrevious(y)
-    , m_creationPass(g_EventPassCounter)
     , m_id(id)
     , m_xStart(x)
     , m_yStart(y)

@@ -73,7 +73,7 @@ struct CPathAndTimeline
 // increments it; instances are stamped with it at construction.
 extern uint64_t g_EventPassCounter;
 
-class alignas(64) CInstance : public ZqObjectBase
+class CInstance : public ZqObjectBase
 {
 public:
     CInstance(float x, float y, int32_t id, int32_t objectIndex, bool link);
@@ -112,29 +112,27 @@ public:
     // Shutdown lets the collector free the prototype: the next use makes a new one.
     static void ForgetPrototype();
 
-    // What the step reads of every instance, in one cache line (the class is
-    // aligned to lines, and the base takes two): the previous position and
-    // animation, friction, gravity and motion. A walk over many instances
-    // then waits on memory once per instance and pass.
+    uint64_t m_creationPass;
+    // What every step reads of each instance (the event walks, the previous
+    // position and animation, friction, gravity and motion), side by side
+    // from the first field on: a walk over many instances touches two cache
+    // lines of each.
     uint32_t m_instanceFlags = INSTANCE_CONSTRUCTED;
-    int32_t m_spriteIndex = -1;
+    int32_t m_objectIndex = 0;
     CPathAndTimeline* m_pPathAndTimeline = nullptr;
+    CSkeletonInstance* m_pSkeleton = nullptr; // owned; made for skeleton sprites on demand
+    CObject* m_pObject = nullptr;
     float m_x;
     float m_y;
     float m_xPrevious;
     float m_yPrevious;
+    int32_t m_spriteIndex = -1;
     float m_imageIndex = 0.0f;
     float m_imageSpeed = 1.0f;
     float m_friction = 0.0f;
     float m_gravity = 0.0f;
     float m_hspeed = 0.0f;
     float m_vspeed = 0.0f;
-    CObject* m_pObject = nullptr;
-    // The next line: what the event walks, a placement that does not move
-    // and friction or gravity read besides.
-    CSkeletonInstance* m_pSkeleton = nullptr; // owned; made for skeleton sprites on demand
-    uint64_t m_creationPass;
-    int32_t m_objectIndex = 0;
     float m_speed = 0.0f;
     float m_direction = 0.0f;
     float m_gravityDirection = 270.0f;
@@ -175,9 +173,12 @@ public:
     int16_t m_mouseHover = 2;
 };
 
-// Asks for the cache line of the instance's step fields: a long walk calls
-// it some instances ahead of the visit.
+// Asks for the cache lines of the instance's step fields (m_creationPass to
+// m_gravityDirection, under 64 bytes apart): a long walk calls it a few
+// instances ahead of the visit.
 inline void Instance_PrefetchStepFields(const CInstance* instance)
 {
-    __builtin_prefetch(&instance->m_instanceFlags);
+    __builtin_prefetch(&instance->m_creationPass);
+    __builtin_prefetch(&instance->m_spriteIndex);
+    __builtin_prefetch(&instance->m_gravityDirection);
 }

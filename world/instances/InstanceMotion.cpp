@@ -105,9 +105,8 @@ void Instance_SetVSpeed(CInstance* instance, float vspeed)
 
 void Instance_SetPosition(CInstance* instance, float x, float y)
 {
-    // Skeleton sprites re-pose on every placement; others only when moved
-    // (the position is read first: it shares the step's cache line).
-    if (x == instance->m_x && y == instance->m_y && instance->m_pSkeleton == nullptr)
+    // Skeleton sprites re-pose on every placement; others only when moved.
+    if (instance->m_pSkeleton == nullptr && x == instance->m_x && y == instance->m_y)
         return;
     instance->m_instanceFlags |= INSTANCE_BBOX_DIRTY;
     instance->m_x = x;

@@ -16,7 +16,7 @@
 constexpr uint32_t kEventWalkSkipped = INSTANCE_DELETED | INSTANCE_DEACTIVATED | INSTANCE_EXCLUDED;
 
 // An event's run reads the instance's header (its variables and members'
-// table), its step fields and creation pass and then the table: the walk asks for them a few
+// table), its step fields and then the table: the walk asks for them a few
 // instances ahead, so that a long list does not wait on memory at every
 // instance. Reading the links ahead is safe: the list is whole until the
 // visit runs.
@@ -25,7 +25,6 @@ inline void Run_PrefetchInstance(const CInstance* instance)
     __builtin_prefetch(instance);
     __builtin_prefetch(&instance->m_pMembers);
     Instance_PrefetchStepFields(instance);
-    __builtin_prefetch(&instance->m_creationPass);
 }
 
 // next is the node after the one being visited. Each visit asks for one
