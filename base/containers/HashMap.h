@@ -239,6 +239,14 @@ public:
 
     int Count() const { return m_numUsed; }
     int Capacity() const { return m_curSize; }
+    // Asks for the cache lines of the first entries, two at most: a walk
+    // over many small maps calls it ahead of their lookups.
+    void PrefetchEntries() const
+    {
+        __builtin_prefetch(m_elements);
+        if (sizeof(Element) * static_cast<size_t>(m_curSize) > 64)
+            __builtin_prefetch(reinterpret_cast<const char*>(m_elements) + 64);
+    }
     int GrowThreshold() const { return m_growThreshold; }
     const Element& ElementAt(int index) const { return m_elements[index]; }
     // Distance of the entry at index from its home slot.

@@ -48,9 +48,8 @@ bool Event_InstanceHasShape(CInstance* instance)
 void Event_DispatchStep(int32_t subtype)
 {
     const uint64_t pass = Run_TakeEventPass();
-    Run_ForEachEventInstance(EVENT_STEP, subtype, pass,
-                         [subtype](CInstance* instance)
-                         { PerformInstanceEvent(instance, instance, EVENT_STEP, subtype); });
+    Run_ForEachEventRun(EVENT_STEP, subtype, pass,
+                        [](ObjectEventRun& run, CInstance* instance) { run.Perform(instance); });
 }
 
 void Event_DispatchAlarms()
@@ -58,15 +57,13 @@ void Event_DispatchAlarms()
     const uint64_t pass = Run_TakeEventPass();
     for (int32_t alarm = 0; alarm < INSTANCE_ALARM_COUNT; ++alarm)
     {
-        Run_ForEachEventInstance(EVENT_ALARM, alarm, pass,
-                             [alarm](CInstance* instance)
-                             {
-                                 if (instance->m_alarms[alarm] < 0)
-                                     return;
-                                 // An alarm set to 0 by the game becomes -1 without firing.
-                                 if (--instance->m_alarms[alarm] == 0)
-                                     PerformInstanceEvent(instance, instance, EVENT_ALARM, alarm);
-                             });
+        Run_ForEachEventRun(EVENT_ALARM, alarm, pass, [alarm](ObjectEventRun& run, CInstance* instance) {
+            if (instance->m_alarms[alarm] < 0)
+                return;
+            // An alarm set to 0 by the game becomes -1 without firing.
+            if (--instance->m_alarms[alarm] == 0)
+                run.Perform(instance);
+        });
     }
 }
 

@@ -113,38 +113,43 @@ public:
     static void ForgetPrototype();
 
     uint64_t m_creationPass;
-    CObject* m_pObject = nullptr;
-    CPhysicsObject* m_pPhysicsObject = nullptr; // owned; null without a body
-    CSkeletonInstance* m_pSkeleton = nullptr; // owned; made for skeleton sprites on demand
-    ZqObjectBase* m_pSequenceInstance = nullptr;
+    // What every step reads of each instance (the event walks, the previous
+    // position and animation, friction, gravity and motion), side by side
+    // from the first field on: a walk over many instances touches two cache
+    // lines of each.
     uint32_t m_instanceFlags = INSTANCE_CONSTRUCTED;
+    int32_t m_objectIndex = 0;
+    CPathAndTimeline* m_pPathAndTimeline = nullptr;
+    CSkeletonInstance* m_pSkeleton = nullptr; // owned; made for skeleton sprites on demand
+    CObject* m_pObject = nullptr;
+    float m_x;
+    float m_y;
+    float m_xPrevious;
+    float m_yPrevious;
+    int32_t m_spriteIndex = -1;
+    float m_imageIndex = 0.0f;
+    float m_imageSpeed = 1.0f;
+    float m_friction = 0.0f;
+    float m_gravity = 0.0f;
+    float m_hspeed = 0.0f;
+    float m_vspeed = 0.0f;
+    float m_speed = 0.0f;
+    float m_direction = 0.0f;
+    float m_gravityDirection = 270.0f;
+    CPhysicsObject* m_pPhysicsObject = nullptr; // owned; null without a body
+    ZqObjectBase* m_pSequenceInstance = nullptr;
     // The rollback frame of a deferred destruction (INSTANCE_EXCLUDED).
     int64_t m_deferredDestroyFrame = 0;
     int32_t m_id;
-    int32_t m_objectIndex = 0;
-    int32_t m_spriteIndex = -1;
     float m_sequenceHeadPosition = 0.0f;
     float m_sequenceSpeedScale = 1.0f;
-    float m_imageIndex = 0.0f;
-    float m_imageSpeed = 1.0f;
     float m_imageXScale = 1.0f;
     float m_imageYScale = 1.0f;
     float m_imageAngle = 0.0f;
     float m_imageAlpha = 1.0f;
     uint32_t m_imageBlend = 0xFFFFFF;
-    float m_x;
-    float m_y;
     float m_xStart;
     float m_yStart;
-    float m_xPrevious;
-    float m_yPrevious;
-    float m_direction = 0.0f;
-    float m_speed = 0.0f;
-    float m_friction = 0.0f;
-    float m_gravityDirection = 270.0f;
-    float m_gravity = 0.0f;
-    float m_hspeed = 0.0f;
-    float m_vspeed = 0.0f;
     float m_bboxLeft = 0.0f;
     float m_bboxTop = 0.0f;
     float m_bboxRight = 0.0f;
@@ -154,7 +159,6 @@ public:
     // become since. Kept beside the box, which the same updates read.
     float m_collisionTreeRect[4] = {};
     int32_t m_alarms[INSTANCE_ALARM_COUNT];
-    CPathAndTimeline* m_pPathAndTimeline = nullptr;
     void* m_pCreationCode = nullptr;
     void* m_pPreCreateCode = nullptr;
     CObject* m_pPreviousObject = nullptr;
@@ -168,3 +172,13 @@ public:
     // the bits that changed at the last evaluation.
     int16_t m_mouseHover = 2;
 };
+
+// Asks for the cache lines of the instance's step fields (m_creationPass to
+// m_gravityDirection, under 64 bytes apart): a long walk calls it a few
+// instances ahead of the visit.
+inline void Instance_PrefetchStepFields(const CInstance* instance)
+{
+    __builtin_prefetch(&instance->m_creationPass);
+    __builtin_prefetch(&instance->m_spriteIndex);
+    __builtin_prefetch(&instance->m_gravityDirection);
+}

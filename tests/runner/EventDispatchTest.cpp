@@ -5,9 +5,13 @@
 #include "runtime/code/ZqTSLException.h"
 #include "world/objects/Run_Event.h"
 
+#include "world/builtins/Builtins_Objects.h"
+#include "world/instances/InstanceObject.h"
+
 #include "tests/runner/EventTestWorld.h"
 
 #include <string>
+#include <string_view>
 
 namespace
 {
@@ -326,5 +330,199 @@ TEST_F(EventDispatch, InstancesCreatedDuringAPassWaitForTheNextOne)
     s_runs.clear();
     Event_DispatchStep(EVENT_STEP_BEGIN);
     EXPECT_EQ(s_runs.size(), 2u);
+}
+
+// The Step walk while its events change the world: what the first instance's
+// Step does to the others, and the instances each run reached.
+std::vector<CInstance*> s_walked;
+void (*s_duringFirstStep)(CInstance* first) = nullptr;
+
+void WalkStep(ZqObjectBase* self, ZqObjectBase* other)
+{
+    Record(self, other);
+    if (s_runs.size() == 1 && s_duringFirstStep != nullptr)
+        s_duringFirstStep(static_cast<CInstance*>(self));
+}
+
+// Calls an object builtin of the resource group as game code does.
+void CallObjectBuiltin(std::string_view name, std::vector<double> numbers)
+{
+    std::vector<RValue> args(numbers.size());
+    for (size_t i = 0; i < numbers.size(); ++i)
+        RValue_FromReal(&args[i], numbers[i]);
+    for (const DrawingBuiltin& builtin : Builtins_ObjectTable()) {
+        if (name != builtin.name)
+            continue;
+        RValue result;
+        RValue_FromReal(&result, 0.0);
+        builtin.function(result, nullptr, nullptr, static_cast<int>(args.size()), args.data());
+        return;
+    }
+    ADD_FAILURE() << "no builtin " << name;
+}
+
+class StepWalk : public EventDispatch
+{
+protected:
+    void SetUp() override
+    {
+        EventDispatch::SetUp();
+        s_walk = this;
+    }
+    void TearDown() override
+    {
+        s_duringFirstStep = nullptr;
+        s_walked.clear();
+        EventDispatch::TearDown();
+        s_walk = nullptr;
+    }
+    // An instance made during an event: a new instance of the first one's object.
+    static void AddInstanceDuringTheWalk() { s_walk->AddInstance(s_walked[0]->m_objectIndex); }
+    // The objects whose events ran, in order.
+    static std::vector<int32_t> RunObjects()
+    {
+        std::vector<int32_t> objects;
+        for (const EventRecord& run : s_runs)
+            objects.push_back(run.object);
+        return objects;
+    }
+    static std::vector<ZqObjectBase*> RunSelves()
+    {
+        std::vector<ZqObjectBase*> selves;
+        for (const EventRecord& run : s_runs)
+            selves.push_back(run.self);
+        return selves;
+    }
+
+private:
+    static inline StepWalk* s_walk = nullptr;
+};
+
+TEST_F(StepWalk, WhatTheFirstStepDoesToTheOthersDecidesWhichRun)
+{
+    struct Case
+    {
+        const char* what;
+        void (*during)(CInstance* first);
+        // Of the three instances, those whose Step runs in this walk.
+        std::vector<int> ran;
+    };
+    const Case cases[] = {
+        {"destroys the second", [](CInstance*) { s_walked[1]->m_instanceFlags |= INSTANCE_DELETED; }, {0, 2}},
+        {"deactivates the second", [](CInstance*) { s_walked[1]->m_instanceFlags |= INSTANCE_DEACTIVATED; }, {0, 2}},
+        {"destroys itself", [](CInstance* first) { first->m_instanceFlags |= INSTANCE_DELETED; }, {0, 1, 2}},
+        {"creates an instance", [](CInstance*) { AddInstanceDuringTheWalk(); }, {0, 1, 2}},
+    };
+    for (const Case& c : cases) {
+        const int32_t object = AddObject();
+        AddEvent(object, EVENT_STEP, EVENT_STEP_NORMAL, WalkStep);
+        PrepareEvents();
+        s_walked = {AddInstance(object), AddInstance(object), AddInstance(object)};
+        s_runs.clear();
+        s_duringFirstStep = c.during;
+        Event_DispatchStep(EVENT_STEP_NORMAL);
+        std::vector<ZqObjectBase*> expected;
+        for (int i : c.ran)
+            expected.push_back(s_walked[i]);
+        EXPECT_EQ(RunSelves(), expected) << c.what;
+        // The next walk reaches every live instance, the new one too.
+        for (CInstance* instance : s_walked)
+            instance->m_instanceFlags &= ~(INSTANCE_DELETED | INSTANCE_DEACTIVATED);
+        s_runs.clear();
+        s_duringFirstStep = nullptr;
+        Event_DispatchStep(EVENT_STEP_NORMAL);
+        EXPECT_EQ(s_runs.size(), m_instances.size()) << c.what;
+        for (CInstance* instance : m_instances) {
+            Instance_Unlink(instance);
+            delete instance;
+        }
+        m_instances.clear();
+        ObjectLists_Free();
+        Object_FreeAll();
+        Object_Init();
+    }
+}
+
+TEST_F(StepWalk, AnInstanceChangedToAnotherObjectRunsThatObjectsStep)
+{
+    const int32_t first = AddObject();
+    const int32_t second = AddObject();
+    AddEvent(first, EVENT_STEP, EVENT_STEP_NORMAL, WalkStep);
+    AddEvent(second, EVENT_STEP, EVENT_STEP_NORMAL, Record);
+    PrepareEvents();
+    s_walked = {AddInstance(first), AddInstance(first), AddInstance(first)};
+    // instance_change: the lists keep the instance until the step's changes apply.
+    s_duringFirstStep = [](CInstance*) { Instance_ChangeObject(s_walked[1], s_walked[1]->m_objectIndex + 1); };
+    Event_DispatchStep(EVENT_STEP_NORMAL);
+    EXPECT_EQ(RunSelves(), std::vector<ZqObjectBase*>(s_walked.begin(), s_walked.end()));
+    EXPECT_EQ(RunObjects(), (std::vector<int32_t>{first, second, first}));
+}
+
+// The Step event a child inherits takes itself away: on its first run the
+// child loses its parent.
+int32_t s_child = -1;
+
+TEST_F(StepWalk, AStepEventLostThroughObjectSetParentRunsNoMoreInTheSameWalk)
+{
+    const int32_t parent = AddObject();
+    s_child = AddObject(parent);
+    AddEvent(parent, EVENT_STEP, EVENT_STEP_NORMAL, WalkStep);
+    PrepareEvents();
+    s_walked = {AddInstance(s_child), AddInstance(s_child), AddInstance(s_child)};
+    s_duringFirstStep = [](CInstance*) { CallObjectBuiltin("object_set_parent", {double(s_child), -1.0}); };
+    Event_DispatchStep(EVENT_STEP_NORMAL);
+    EXPECT_EQ(RunSelves(), std::vector<ZqObjectBase*>{s_walked[0]});
+    s_runs.clear();
+    Event_DispatchStep(EVENT_STEP_NORMAL);
+    EXPECT_TRUE(s_runs.empty());
+}
+
+// Objects that gain a Step event during the walk (object_set_parent rebuilds
+// the lists, longer than before) are walked after the one whose event gave
+// it, and the objects the list held after it still are.
+constexpr int32_t kAdopted = 40;
+int32_t s_first = -1;
+
+TEST_F(StepWalk, ObjectsGivenAStepEventDuringTheWalkAreWalkedInIndexOrder)
+{
+    s_first = AddObject();
+    std::vector<int32_t> adopted;
+    for (int32_t i = 0; i < kAdopted; ++i)
+        adopted.push_back(AddObject());
+    const int32_t last = AddObject();
+    AddEvent(s_first, EVENT_STEP, EVENT_STEP_NORMAL, WalkStep);
+    AddEvent(last, EVENT_STEP, EVENT_STEP_NORMAL, Record);
+    PrepareEvents();
+    AddInstance(s_first);
+    for (int32_t object : adopted)
+        AddInstance(object);
+    AddInstance(last);
+    s_duringFirstStep = [](CInstance*) {
+        for (int32_t i = 1; i <= kAdopted; ++i)
+            CallObjectBuiltin("object_set_parent", {double(s_first + i), double(s_first)});
+    };
+    Event_DispatchStep(EVENT_STEP_NORMAL);
+    std::vector<int32_t> expected{s_first};
+    expected.insert(expected.end(), kAdopted, s_first); // the inherited event names its declaring object
+    expected.push_back(last);
+    EXPECT_EQ(RunObjects(), expected);
+    EXPECT_EQ(RunSelves(), std::vector<ZqObjectBase*>(m_instances.begin(), m_instances.end()));
+}
+
+TEST_F(StepWalk, AnObjectGivenAParentRunsTheParentsStepFromTheNextStepOn)
+{
+    const int32_t parent = AddObject();
+    const int32_t child = AddObject();
+    AddEvent(parent, EVENT_STEP, EVENT_STEP_NORMAL, Record);
+    PrepareEvents();
+    CInstance* instance = AddInstance(child);
+    CallObjectBuiltin("object_set_parent", {double(child), double(parent)});
+    Event_DispatchStep(EVENT_STEP_NORMAL);
+    EXPECT_EQ(RunSelves(), std::vector<ZqObjectBase*>{instance});
+    // Parted again, it has no Step left.
+    s_runs.clear();
+    CallObjectBuiltin("object_set_parent", {double(child), -1.0});
+    Event_DispatchStep(EVENT_STEP_NORMAL);
+    EXPECT_TRUE(s_runs.empty());
 }
 } // namespace

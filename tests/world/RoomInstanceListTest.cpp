@@ -94,4 +94,36 @@ TEST_F(RoomInstanceListTest, WalksFollowRemovalsAndAppends)
     EXPECT_FALSE(list.Remove(At(3)));
     EXPECT_EQ(list.Count(), 5);
 }
+
+// Long lists are walked with the instances ahead read into the cache: nodes
+// removed and recycled ahead of the walk change nothing it hands out.
+TEST(RoomInstanceListLongWalk, FollowsRemovalsAndRecycledNodesAheadOfIt)
+{
+    constexpr int32_t kCount = 3000;
+    constexpr int32_t kAt = 100;
+    std::vector<std::unique_ptr<CInstance>> instances;
+    for (int32_t i = 0; i < kCount + 20; ++i)
+        instances.push_back(std::make_unique<CInstance>(0.0f, 0.0f, 100000 + i, 0, false));
+    RoomInstanceList list;
+    for (int32_t i = 0; i < kCount; ++i)
+        list.Append(instances[i].get());
+    std::vector<CInstance*> walked;
+    for (CInstance* i = list.Head(); i != nullptr; i = list.Next(i)) {
+        walked.push_back(i);
+        if (walked.size() != kAt)
+            continue;
+        // The 20 instances from 10 on go, their nodes taken by 20 new ones at the end.
+        for (int32_t k = kAt + 10; k < kAt + 30; ++k)
+            EXPECT_TRUE(list.Remove(instances[k].get()));
+        for (int32_t k = kCount; k < kCount + 20; ++k)
+            list.Append(instances[k].get());
+    }
+    std::vector<CInstance*> expected;
+    for (int32_t i = 0; i < kCount + 20; ++i)
+        if (i < kAt + 10 || i >= kAt + 30)
+            expected.push_back(instances[i].get());
+    EXPECT_EQ(walked, expected);
+    for (const auto& instance : instances)
+        GC_RemoveFromRootContainer(instance.get());
+}
 } // namespace

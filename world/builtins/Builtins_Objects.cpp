@@ -110,16 +110,20 @@ void F_ObjectSetParent(RValue&, ZqObjectBase*, ZqObjectBase*, int, RValue* a)
         return;
     object->RemoveInheritedEvents();
     const char* refusal = nullptr;
+    bool linked = false;
     if (parentIndex < 0)
         Relink(object, nullptr);
     else if ((refusal = ParentRefusal(object, parentIndex)) == nullptr)
     {
         Relink(object, Object_Find(parentIndex));
-        ObjectLists_Rebuild();
+        linked = true;
     }
     // The object inherits again before an error leaves the builtin, along
-    // whatever chain it now has.
+    // whatever chain it now has. A new parent's events reach the event
+    // lists once the object holds them.
     object->InheritEvents();
+    if (linked)
+        ObjectLists_Rebuild();
     if (refusal != nullptr)
         ReportError("%s", refusal);
 }

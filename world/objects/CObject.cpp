@@ -12,6 +12,8 @@ constexpr int kChildMapCapacity = 4;
 constexpr int kEventMapCapacity = 8;
 } // namespace
 
+uint64_t g_ObjectEventsVersion = 0;
+
 CObject::CObject(int32_t index) : m_children(kChildMapCapacity), m_events(kEventMapCapacity), m_index(index) {}
 
 CObject::~CObject()
@@ -32,6 +34,7 @@ void CObject::Reset()
     m_instances.Clear();
     m_instancesRecursive.Clear();
     m_events.Init();
+    ++g_ObjectEventsVersion;
 }
 
 void CObject::SetName(const char* text)
@@ -65,6 +68,7 @@ CEvent* CObject::GetOwnEvent(int32_t type, int32_t subtype)
 void CObject::AddOwnEvent(int32_t type, int32_t subtype, CEvent* event)
 {
     m_events.Insert(Event_Key(type, subtype), event);
+    ++g_ObjectEventsVersion;
 }
 
 bool CObject::IsDescendantOf(int32_t index) const

@@ -26,6 +26,11 @@ constexpr uint32_t OBJECT_DEFAULT_FLAGS = OBJECT_VISIBLE | OBJECT_TREE_ALLOWED;
 class CObject;
 
 using ObjectEventMap = CHashMap<int64_t, CEvent*>;
+
+// Moves on whenever some object's event map changes (a new parent, events
+// added, an object reset): a walk that looked an event up once keeps it
+// only while the version stays.
+extern uint64_t g_ObjectEventsVersion;
 using ObjectChildMap = CHashMap<int32_t, CObject*>;
 
 class CObject

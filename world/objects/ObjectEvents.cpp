@@ -60,6 +60,7 @@ void ResolveOne(CObject* object);
 
 void CObject::InheritEvents()
 {
+    ++g_ObjectEventsVersion;
     // The walk is bounded by the object count: a parent cycle made at run
     // time cannot hold it forever.
     int32_t parent = m_parentIndex;
@@ -79,6 +80,7 @@ void CObject::InheritEvents()
 
 void CObject::RemoveInheritedEvents()
 {
+    ++g_ObjectEventsVersion;
     int32_t slot = 0;
     while (slot < m_events.Capacity())
     {
@@ -105,6 +107,7 @@ namespace
 {
 void ResolveOne(CObject* object)
 {
+    ++g_ObjectEventsVersion;
     int32_t count = 0;
     object->m_events.ForEach([&count](ObjectEventMap::Element& e) {
         if (Event_KeyType(e.key) != EVENT_COLLISION)

@@ -46,6 +46,17 @@ bool EventAllowed(ZqObjectBase* self, int32_t type)
     return type == EVENT_CREATE || type == EVENT_DESTROY || type == EVENT_ALARM || type == EVENT_OTHER ||
            type == EVENT_PRE_CREATE;
 }
+
+// An uncaught script exception ends the process.
+template <typename Run>
+void EndingOnUncaught(Run run)
+{
+    try {
+        run();
+    } catch (const ZqTSLException& thrown) {
+        HandleUncaughtException(thrown);
+    }
+}
 } // namespace
 
 void PerformEventRaw(ZqObjectBase* self, ZqObjectBase* other, int32_t objectIndex, int32_t type, int32_t subtype)
@@ -53,9 +64,12 @@ void PerformEventRaw(ZqObjectBase* self, ZqObjectBase* other, int32_t objectInde
     CObject* object = Object_Find(objectIndex);
     if (object == nullptr)
         return;
-    CEvent* event = object->GetEvent(type, subtype);
-    if (event == nullptr)
-        return;
+    if (CEvent* event = object->GetEvent(type, subtype))
+        Event_Run(event, self, other, type, subtype);
+}
+
+void Event_Run(CEvent* event, ZqObjectBase* self, ZqObjectBase* other, int32_t type, int32_t subtype)
+{
     DepthScope depth;
     if (g_EventDepth > kEventMaxDepth)
     {
@@ -81,14 +95,28 @@ void PerformInstanceEvent(CInstance* self, CInstance* other, int32_t type, int32
 {
     if (self == nullptr)
         return;
-    try
-    {
-        PerformEvent(self, other, self->m_objectIndex, type, subtype);
+    EndingOnUncaught([=] { PerformEvent(self, other, self->m_objectIndex, type, subtype); });
+}
+
+ObjectEventRun::ObjectEventRun(CObject* object, int32_t type, int32_t subtype)
+    : m_event(object->GetEvent(type, subtype)),
+      m_version(g_ObjectEventsVersion),
+      m_objectIndex(object->m_index),
+      m_type(type),
+      m_subtype(subtype)
+{}
+
+void ObjectEventRun::Perform(CInstance* instance)
+{
+    if (instance->m_objectIndex != m_objectIndex || g_ObjectEventsVersion != m_version) {
+        PerformInstanceEvent(instance, instance, m_type, m_subtype);
+        return;
     }
-    catch (const ZqTSLException& thrown)
-    {
-        HandleUncaughtException(thrown);
-    }
+    // PerformEvent's checks, in an order that makes no difference: none has
+    // an effect.
+    if (m_event == nullptr || !Run_Room().hasRoom() || !EventAllowed(instance, m_type))
+        return;
+    EndingOnUncaught([this, instance] { Event_Run(m_event, instance, instance, m_type, m_subtype); });
 }
 
 void PerformEventAll(int32_t type, int32_t subtype)

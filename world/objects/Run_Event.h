@@ -5,7 +5,9 @@
 
 #include <cstdint>
 
+class CEvent;
 class CInstance;
+class CObject;
 class ZqObjectBase;
 
 // Nested dispatches under way.
@@ -17,8 +19,31 @@ void PerformEvent(ZqObjectBase* self, ZqObjectBase* other, int32_t objectIndex, 
 // The lookup, depth guard and current-event bookkeeping without the instance
 // and room-change checks (event_inherited, asynchronous events).
 void PerformEventRaw(ZqObjectBase* self, ZqObjectBase* other, int32_t objectIndex, int32_t type, int32_t subtype);
+// Runs the event's code on self under the nesting guard, as the current
+// (type, subtype) event: what PerformEventRaw does once it has the event.
+void Event_Run(CEvent* event, ZqObjectBase* self, ZqObjectBase* other, int32_t type, int32_t subtype);
 // Dispatches with self's own object; an uncaught script exception ends the
 // process.
 void PerformInstanceEvent(CInstance* self, CInstance* other, int32_t type, int32_t subtype);
 // Every live instance of the room, each as its own self and other.
 void PerformEventAll(int32_t type, int32_t subtype);
+
+// One object's event raised on its instances in turn, as the walks over an
+// object's instances do: the event is looked up once for the object. An
+// instance of another object (changed during the walk), or one met after
+// some event map changed (object_set_parent in an event), gets the whole
+// lookup of PerformInstanceEvent.
+class ObjectEventRun
+{
+public:
+    ObjectEventRun(CObject* object, int32_t type, int32_t subtype);
+    // What PerformInstanceEvent(instance, instance, type, subtype) does.
+    void Perform(CInstance* instance);
+
+private:
+    CEvent* m_event;
+    uint64_t m_version;
+    int32_t m_objectIndex;
+    int32_t m_type;
+    int32_t m_subtype;
+};

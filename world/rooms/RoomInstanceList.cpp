@@ -7,6 +7,12 @@ namespace {
 
 constexpr size_t kNodeBatch = 64;
 
+// Lists this long do not stay in the cache between walks: a walk asks for
+// the step fields of the instance this many nodes ahead of the one it is
+// handed (the nodes come in blocks, which the hardware reads ahead).
+constexpr int32_t kPrefetchFrom = 2048;
+constexpr int32_t kPrefetchDistance = 16;
+
 } // namespace
 
 RoomInstanceNode* RoomInstanceList::Take()
@@ -44,6 +50,8 @@ bool RoomInstanceList::Remove(CInstance* instance)
     RoomInstanceNode* node = *found;
     if (m_cursor == node)
         m_cursor = nullptr;
+    // The node ahead may be this one, or no longer as far ahead.
+    m_aheadOf = nullptr;
     m_index.Delete(instance);
     m_list.Unlink(node);
     *node = RoomInstanceNode{};
@@ -66,10 +74,31 @@ CInstance* RoomInstanceList::Head() const { return Hand(m_list.head); }
 
 CInstance* RoomInstanceList::Next(const CInstance* instance) const
 {
-    if (m_cursor != nullptr && m_cursor->instance == instance && instance != nullptr)
+    if (m_cursor != nullptr && m_cursor->instance == instance && instance != nullptr) {
+        if (m_list.count >= kPrefetchFrom)
+            PrefetchAhead(m_cursor->next);
         return Hand(m_cursor->next);
+    }
     const auto* found = m_index.Find(const_cast<CInstance*>(instance));
     if (found == nullptr)
         return nullptr;
     return Hand(found->value->next);
+}
+
+void RoomInstanceList::PrefetchAhead(const RoomInstanceNode* handed) const
+{
+    // Kept from the last step while nothing was removed: one link on.
+    if (m_aheadOf != nullptr && m_aheadOf->next == handed && m_ahead != nullptr) {
+        m_ahead = m_ahead->next;
+    } else {
+        m_ahead = handed;
+        for (int32_t i = 0; i < kPrefetchDistance && m_ahead != nullptr; ++i)
+            m_ahead = m_ahead->next;
+    }
+    m_aheadOf = m_ahead != nullptr ? handed : nullptr;
+    if (m_ahead == nullptr)
+        return;
+    Instance_PrefetchStepFields(m_ahead->instance);
+    // The node the next step moves to: recycled nodes need not lie in order.
+    __builtin_prefetch(m_ahead->next);
 }

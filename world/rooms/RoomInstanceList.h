@@ -41,11 +41,17 @@ private:
     RoomInstanceNode* Take();
     // The instance of a node, kept as the walk's cursor.
     CInstance* Hand(const RoomInstanceNode* node) const;
+    // Asks for the instance some nodes after the one about to be handed.
+    void PrefetchAhead(const RoomInstanceNode* handed) const;
 
     LayerList<RoomInstanceNode> m_list;
     CHashMap<CInstance*, RoomInstanceNode*> m_index{64};
     std::vector<RoomInstanceNode*> m_free;
     // The node last handed out while it is listed, else null.
     mutable const RoomInstanceNode* m_cursor = nullptr;
+    // A long walk's node ahead, and the node handed when it was found; null
+    // after a removal.
+    mutable const RoomInstanceNode* m_ahead = nullptr;
+    mutable const RoomInstanceNode* m_aheadOf = nullptr;
     std::vector<std::unique_ptr<RoomInstanceNode[]>> m_blocks;
 };
