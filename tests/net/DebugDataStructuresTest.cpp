@@ -100,8 +100,9 @@ TEST_F(DebugDataStructures, ListRangeFollowsTheStart)
         Dump dump = Write(kDebugDsList, list, c.start);
         EXPECT_EQ(dump.U32(), 51u) << c.start;
         EXPECT_EQ(dump.U32(), c.n) << c.start;
-        if (c.n > 0)
+        if (c.n > 0) {
             EXPECT_EQ(dump.Number(), c.first) << c.start;
+        }
     }
     // A short list with a negative start sends all of it.
     const int32_t small = Filled("ds_list_create", "ds_list_add", 3);
