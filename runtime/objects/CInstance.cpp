@@ -28,15 +28,15 @@ float SnapToWhole(float value)
 } // namespace
 
 CInstance::CInstance(float x, float y, int32_t id, int32_t objectIndex, bool link)
-    : ZqObjectBase(0, VALUE_UNSET)
-    , m_creationPass(g_EventPassCounter)
-    , m_x(x)
-    , m_y(y)
-    , m_xPrevious(x)
-    , m_yPrevious(y)
-    , m_id(id)
-    , m_xStart(x)
-    , m_yStart(y)
+    : ZqObjectBase(0, VALUE_UNSET),
+      m_creationPass(g_EventPassCounter),
+      m_x(x),
+      m_y(y),
+      m_xPrevious(x),
+      m_yPrevious(y),
+      m_id(id),
+      m_xStart(x),
+      m_yStart(y)
 {
     for (int32_t& alarm : m_alarms)
         alarm = -1;

@@ -435,9 +435,10 @@ protected:
                 m_castAfter = m_ticks + kCastWait;
             m_castTarget = -1;
         }
-        if (m_heroObject == OBJ_o_tarren && MayCast() && lined && std::fabs(ex) >= kCastFrom && std::fabs(ex) <= kCastTo &&
-            m_ticks >= m_castAfter && !target->miss && target->anim.rfind("wait", 0) != 0 && hero.facing * toward > 0 &&
-            (hero.anim == "stand" || hero.anim == "walk") && !FighterWithin(hero, kCastSafe)) {
+        if (m_heroObject == OBJ_o_tarren && MayCast() && lined && std::fabs(ex) >= kCastFrom &&
+            std::fabs(ex) <= kCastTo && m_ticks >= m_castAfter && !target->miss && target->anim.rfind("wait", 0) != 0 &&
+            hero.facing * toward > 0 && (hero.anim == "stand" || hero.anim == "walk") &&
+            !FighterWithin(hero, kCastSafe)) {
             m_castAt = m_ticks;
             m_casting = true;
             m_castDir = toward;
