@@ -1,6 +1,8 @@
-// The game's objects and rooms by index, as its code names them: the object
-// table with each object's parent and persistence, and the room order, from
-// their lists GameAssets_Objects.def and GameAssets_Rooms.def.
+// The game's objects, rooms, sounds and sprites by index, as its code names
+// them: the object table with each object's parent and persistence, the
+// room order, the sounds and the sprites, from their lists
+// GameAssets_Objects.def, GameAssets_Rooms.def, GameAssets_Sounds.def and
+// GameAssets_Sprites.def.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +29,20 @@ enum GameRoomIndex : int32_t
 #define ROOM(name) ROOM_##name,
 #include "game/Module/GameAssets_Rooms.def"
     GAME_ROOM_END
+};
+
+// Sound indices.
+enum GameSoundIndex : int32_t
+{
+#define SOUND(name, index) SND_##name = index,
+#include "game/Module/GameAssets_Sounds.def"
+};
+
+// Sprite indices.
+enum GameSpriteIndex : int32_t
+{
+#define SPRITE(name, index) SPR_##name = index,
+#include "game/Module/GameAssets_Sprites.def"
 };
 
 constexpr int32_t GAME_OBJECT_COUNT = GAME_OBJECT_END;

@@ -9,14 +9,6 @@
 #include "runtime/datastructures/Support_DsEventMaps.h"
 #include "world/builtins/Builtins_Event.h"
 
-namespace {
-
-const GameString kStart("start");
-const GameString kUpdate("update");
-const GameString kTime("time");
-
-} // namespace
-
 GAME_SCRIPT(anim_init)
 {
     f.Line(2); me[g_var_image_speed] = 0;

@@ -2,13 +2,6 @@
 // edge, top edge and position) and keeping a character inside it.
 #include "game/Module/GameScripts_Code.h"
 
-namespace {
-
-// The game's view is this many pixels wide.
-constexpr double kViewWidth = 320;
-
-} // namespace
-
 GAME_SCRIPT(cam_set_pos)
 {
     const GameArgument x = f.Arg(0), y = f.Arg(1);

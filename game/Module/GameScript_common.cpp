@@ -9,11 +9,7 @@
 
 namespace {
 
-const GameString kZero("0");
-
-// The game view; F1 to F4 size the window one to four times it.
-constexpr int32_t kViewWidth = 320;
-constexpr int32_t kViewHeight = 240;
+// F1 to F4 size the window one to four times the view.
 constexpr int32_t kKeyF1 = 112;
 constexpr double kDefaultLerpRate = 0.2;
 constexpr double kRadiansPerDegree = 0.017453292519943295;

@@ -12,15 +12,9 @@
 
 namespace {
 
-// The room shown between stages, by its position in the game data.
-constexpr int32_t kBetweenStagesRoom = 4;
 // Fall speed limit in pixels a step.
 constexpr double kMaxFall = 7;
-// The game's view is this many pixels wide.
-constexpr double kViewWidth = 320;
 constexpr int32_t kNoOne = -4;
-// The gauge frame's sprite and the colour that leaves a sprite untinted.
-constexpr int32_t kGaugeFrameSprite = 33;
 // The ground shadow: its alpha, the height above which it stops shrinking
 // and the height at which it would vanish.
 constexpr float kShadowAlpha = 0.4f;
@@ -32,7 +26,7 @@ constexpr double kShadowBase = 50;
 GAME_SCRIPT(draw_bar)
 {
     const GameArgument x = f.Arg(0), y = f.Arg(1), fill = f.Arg(2), width = f.Arg(3), colour = f.Arg(4);
-    f.Line(2); f.Call(g_fn_draw_sprite_stretched_ext, kGaugeFrameSprite, 0, x - 1, y - 1, width + 2, 6, kColorWhite, 1);
+    f.Line(2); f.Call(g_fn_draw_sprite_stretched_ext, SPR_gauge_frame, 0, x - 1, y - 1, width + 2, 6, kColorWhite, 1);
     f.Line(4); if (fill > 0) f.Call(g_fn_draw_rectangle_colour, x, y, x + fill - 1, y + 3, colour, colour, colour, colour, 0);
     return f.Return();
 }
@@ -202,6 +196,6 @@ GAME_SCRIPT(next_stage)
         f.Line(145); global[g_var_sp][i] = 0;
         f.Line(146); global[g_var_wpn][i] = 0;
     }
-    f.Line(148); f.Call(g_fn_room_goto, kBetweenStagesRoom);
+    f.Line(148); f.Call(g_fn_room_goto, ROOM_r_between);
     return f.Return();
 }

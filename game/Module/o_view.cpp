@@ -6,12 +6,7 @@
 
 namespace {
 
-const GameString kLatinFontFile("dat1");
-const GameString kChineseFontFile("dat2");
-
-// The game view, and the application surface and window at three times it.
-constexpr int32_t kViewWidth = 320;
-constexpr int32_t kViewHeight = 240;
+// The application surface and window at three times the view.
 constexpr int32_t kSurfaceWidth = 960;
 constexpr int32_t kSurfaceHeight = 720;
 

@@ -4,8 +4,7 @@ namespace {
 
 constexpr double kStartDepthReach = 6;
 constexpr double kNoSound = -1;
-// The view is 320 pixels wide; projectiles go 48 pixels beyond either edge.
-constexpr double kViewWidth = 320;
+// Projectiles go 48 pixels beyond either edge of the view.
 constexpr double kOffCameraMargin = 48;
 
 } // namespace
@@ -57,11 +56,10 @@ void Combat_RemoveOffCamera(GameFunction& f)
 void Combat_DrawRedCopy(GameFunction& f, const GameValue& frame)
 {
     auto& me = f.me;
-    constexpr double kRed = 255;
     f.Line(1); f.Call(g_fn_draw_self);
     f.Line(2); f.Call(g_fn_draw_set_alpha, 0.4);
     f.Line(3); Combat_SmallShadow(f);
-    f.Line(4); f.Call(g_fn_draw_sprite_ext, me[g_var_sprite_index], frame, me[g_var_x], me[g_var_y], me[g_var_image_xscale], 1, 0, kRed, 1);
+    f.Line(4); f.Call(g_fn_draw_sprite_ext, me[g_var_sprite_index], frame, me[g_var_x], me[g_var_y], me[g_var_image_xscale], 1, 0, kColorRed, 1);
     f.Line(5); f.Call(g_fn_draw_set_alpha, 1);
 }
 

@@ -6,13 +6,9 @@
 
 namespace {
 
-constexpr int32_t kRollSound = 26;
-constexpr int32_t kSwingSound = 43;
-constexpr int32_t kMarkerSprite = 22;
 constexpr int32_t kHitboxBurst = 98;
 constexpr int32_t kHitSpark = 93;
 // Removal beyond the view edge it rolls toward.
-constexpr double kViewWidth = 320;
 constexpr double kRollOutMargin = 8;
 // The weapon pickups by hero (Tarren, Kesh, Brulo) and the other drops by
 // code 2 to 7.
@@ -53,7 +49,7 @@ GAME_EVENT(o_blt_e00, Create, 0)
     f.Line(5); me[g_var_ap] = 1;
     f.Line(6); me[g_var_rate] = 100;
     f.Line(7); me[g_var_depth] = -me[g_var_by];
-    f.Line(8); f.Script(tsl_Script_play_sound, kRollSound, 2);
+    f.Line(8); f.Script(tsl_Script_play_sound, SND_roll, 2);
 }
 
 GAME_EVENT(o_blt_e00, Step, 0)
@@ -86,7 +82,7 @@ GAME_EVENT(o_blt_e00, Collision, o_bullet_p)
 GAME_EVENT(o_blt_e00, Collision, o_hitbox_p)
 {
     f.Line(1); if (!Combat_WithinReach(f)) return;
-    f.Line(2); f.Call(g_fn_audio_stop_sound, kSwingSound);
+    f.Line(2); f.Call(g_fn_audio_stop_sound, SND_swing);
     f.Line(3); f.Script(tsl_Script_play_sound, Combat_Other(f, g_var_sfx), 3);
     GameValue s;
     f.Line(4); if (Combat_Other(f, g_var_xd) != 0) {
@@ -121,5 +117,5 @@ GAME_EVENT(o_blt_e00, Draw, 0)
 {
     f.Line(1); f.Script(tsl_Script_draw_shadow);
     f.Line(2); f.Call(g_fn_draw_self);
-    f.Line(3); f.Call(g_fn_draw_sprite, kMarkerSprite, 0, me[g_var_x] + f.Call(g_fn_lengthdir_x, 4, me[g_var_angle]), me[g_var_y] - 4 + f.Call(g_fn_lengthdir_y, 4, me[g_var_angle]));
+    f.Line(3); f.Call(g_fn_draw_sprite, SPR_roll_marker, 0, me[g_var_x] + f.Call(g_fn_lengthdir_x, 4, me[g_var_angle]), me[g_var_y] - 4 + f.Call(g_fn_lengthdir_y, 4, me[g_var_angle]));
 }

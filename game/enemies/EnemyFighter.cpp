@@ -18,8 +18,6 @@ constexpr double kProbeDown = 9;
 // A landed blow makes the next dodge this much likelier, up to the top.
 constexpr double kDodgeRateStep = 5;
 constexpr double kDodgeRateTop = 40;
-// A combo's fists sound this on a hit.
-constexpr int32_t kComboSound = 20;
 // The straight approach's middle band reaches this far beyond atk_dis.
 constexpr double kMiddleBand = 32;
 // Below this draw of random(100) a walker in reach stands.
@@ -420,8 +418,8 @@ void ComboPunchUpdate(GameFunction& f, const GameValue& frame, const ComboFist& 
     auto& me = f.me;
     f.Line(44); if (frame == fist.strikeFrame) {
         f.Line(45); me[g_var_hit] = 0;
-        f.Line(46); if (me[g_var_cnum] < 3) f.Script(tsl_Script_act_hitbox, fist.dx, fist.dy, fist.sprite, me[g_var_ap], kComboSound, 0, me[g_var_aydis], 1);
-        else { f.Line(47); f.Script(tsl_Script_act_hitbox, fist.dx, fist.dy, fist.sprite, me[g_var_ap] + 4, kComboSound, 1, me[g_var_aydis], 1); }
+        f.Line(46); if (me[g_var_cnum] < 3) f.Script(tsl_Script_act_hitbox, fist.dx, fist.dy, fist.sprite, me[g_var_ap], SND_hit, 0, me[g_var_aydis], 1);
+        else { f.Line(47); f.Script(tsl_Script_act_hitbox, fist.dx, fist.dy, fist.sprite, me[g_var_ap] + 4, SND_hit, 1, me[g_var_aydis], 1); }
     } else if (frame == fist.endFrame) {
         f.Line(49); f.Script(tsl_Script_deact_hitbox);
     } else if (frame == 0) {

@@ -192,12 +192,8 @@ GameValue Random(GameFunction& f, double range);
 } // namespace EnemyFighter
 
 // What the rows of single families' one-statement methods name
-// (GameCode_Entries.def): o_enemy03a's rush sound, o_enemy08a's aim at the
-// hero and its letting go of a held one.
-namespace Voskar {
-inline constexpr int32_t kRushSound = 21;
-} // namespace Voskar
-
+// (GameCode_Entries.def): o_enemy08a's aim at the hero and its letting go
+// of a held one.
 namespace Ombrel {
 // Heads for where the hero stands at speed.
 void Aim(GameFunction& f, const GameValue& speed);

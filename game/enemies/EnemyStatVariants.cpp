@@ -1,34 +1,10 @@
 #include "game/enemies/EnemyStatVariants.h"
+#include "game/Module/GameStrings.h"
 
 namespace {
 
 // A field the variant leaves as its parent set it.
 constexpr double kKeep = -1;
-
-const GameString kHask("Hask");
-const GameString kDrom("Drom");
-const GameString kZurr("Zurr");
-const GameString kYev("Yev");
-const GameString kPelk("Pelk");
-const GameString kDorrin("Dorrin");
-const GameString kKrell("Krell");
-const GameString kQuill("Quill");
-const GameString kVeyl("Veyl");
-const GameString kVoskarJr("Voskar Jr.");
-const GameString kFVoskar("F.Voskar");
-const GameString kSVoskar("S.Voskar");
-const GameString kGorran("Gorran");
-const GameString kBramsey("Bramsey");
-const GameString kOrvin("Orvin");
-const GameString kCorvane("Corvane");
-const GameString kVixa("Vixa");
-const GameString kNerra("Nerra");
-const GameString kSaffi("Saffi");
-const GameString kVenna("Venna");
-const GameString kKotsu("Kotsu");
-const GameString kKazuren("Kazuren");
-const GameString kLumek("Lumek");
-const GameString kMorrok("Morrok");
 
 struct StatVariant
 {

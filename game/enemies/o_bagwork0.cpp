@@ -11,13 +11,12 @@ namespace {
 
 // Steps without damage before the refill.
 constexpr double kRefillPause = 120;
-const GameString kName("Darro");
 
 } // namespace
 
 GAME_EVENT(o_bagwork0, Create, 0)
 {
-    CreateFighter(f, kName, {.mask = {2, 11}, .name = 5, .hp = {4, 200}, .user = 6, .numbers = {{3, g_var_head, 0}}});
+    CreateFighter(f, kDarro, {.mask = {2, 11}, .name = 5, .hp = {4, 200}, .user = 6, .numbers = {{3, g_var_head, 0}}});
     f.Line(8); me[g_var_recover] = f.Method(CODE_Script_recover_tsl_Object_o_bagwork0_Create_0);
 }
 

@@ -14,13 +14,6 @@
 namespace {
 
 constexpr int32_t kNoOne = -4;
-// The view is this many pixels wide.
-constexpr double kViewWidth = 320;
-// The heroes' swing sound, cut short when a strike lands, and the sounds of
-// a body hitting the floor.
-constexpr int32_t kSwingSound = 43;
-constexpr int32_t kBounceSound = 25;
-constexpr int32_t kThrowLandSound = 20;
 // An item dropped at the view's edge drifts this fast into the view.
 constexpr double kItemDrift = 1.6;
 
@@ -321,7 +314,7 @@ GAME_EVENT(o_enemy, Collision, o_hitbox_p)
         return;
     }
     f.Line(3); f.Call(g_fn_ds_map_add, attack[g_var_hits], me[g_var_id], 1);
-    f.Line(4); f.Call(g_fn_audio_stop_sound, kSwingSound);
+    f.Line(4); f.Call(g_fn_audio_stop_sound, SND_swing);
     f.Line(5); const GameValue hero = attack[g_var_owner]; hero[g_var_hiter] = me[g_var_id];
     f.Line(6); me[g_var_tag] = attack[g_var_owner];
     f.Line(7); f.CallValue(me[g_var_get_hurt], attack[g_var_ap]);
@@ -487,14 +480,14 @@ GAME_EVENT(o_enemy, Other, 13)
     }
     f.Line(4); if (f.Script(tsl_Script_move_air_y, true)) {
         if (me[g_var_anim] == kDiaup) {
-            f.Line(5); f.Script(tsl_Script_play_sound, kBounceSound, 2); f.Script(tsl_Script_anim_switch, kDiaup2);
+            f.Line(5); f.Script(tsl_Script_play_sound, SND_bounce, 2); f.Script(tsl_Script_anim_switch, kDiaup2);
         } else if (me[g_var_anim] == kDiaup2) {
-            f.Line(6); f.Script(tsl_Script_play_sound, kBounceSound, 2); f.Script(tsl_Script_anim_switch, kLie);
+            f.Line(6); f.Script(tsl_Script_play_sound, SND_bounce, 2); f.Script(tsl_Script_anim_switch, kLie);
         } else if (me[g_var_anim] == kBethrow) {
             f.Line(7); f.Script(tsl_Script_anim_switch, kDiaup3);
         } else if (me[g_var_anim] == kDiaup3) {
             f.Line(8); f.Direct(TSL_InstanceDestroy, me[g_var_throw_blt]); me[g_var_throw_blt] = kNoOne;
-            f.Line(9); f.Script(tsl_Script_play_sound, kThrowLandSound, 3); f.Script(tsl_Script_anim_switch, kLie);
+            f.Line(9); f.Script(tsl_Script_play_sound, SND_hit, 3); f.Script(tsl_Script_anim_switch, kLie);
         } else if (me[g_var_anim] == kDiaup4) {
             f.Line(10); f.Script(tsl_Script_anim_switch, kLie);
         }

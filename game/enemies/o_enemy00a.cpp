@@ -7,15 +7,9 @@
 
 using namespace EnemyFighter;
 
-namespace {
-
-const GameString kName("Darro");
-
-} // namespace
-
 GAME_EVENT(o_enemy00a, Create, 0)
 {
-    CreateFighter(f, kName, {.mask = {2, 11}, .name = 4, .hp = {5, 50}, .walk = {7, 0.8, 0.6}, .user = 12, .numbers = {{3, g_var_head, 0}, {6, g_var_atk_dis, 24}, {11, g_var_ap, 6}}});
+    CreateFighter(f, kDarro, {.mask = {2, 11}, .name = 4, .hp = {5, 50}, .walk = {7, 0.8, 0.6}, .user = 12, .numbers = {{3, g_var_head, 0}, {6, g_var_atk_dis, 24}, {11, g_var_ap, 6}}});
     f.Line(14); me[g_var_walk] = f.Method(CODE_Script_walk_tsl_Object_o_enemy00a_Create_0);
 }
 

@@ -5,15 +5,9 @@
 
 using namespace EnemyFighter;
 
-namespace {
-
-const GameString kName("Kadrel");
-
-} // namespace
-
 GAME_EVENT(o_enemy00d, Create, 0)
 {
-    CreateFighter(f, kName, {.name = 2, .hp = {3, 56}, .walk = {5, 0.9, 0.7}, .numbers = {{4, g_var_stand_tm, 25}}});
+    CreateFighter(f, kKadrel, {.name = 2, .hp = {3, 56}, .walk = {5, 0.9, 0.7}, .numbers = {{4, g_var_stand_tm, 25}}});
 }
 
 GAME_EVENT(o_enemy00d, Other, 11)

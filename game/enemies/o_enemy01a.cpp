@@ -6,15 +6,9 @@
 
 using namespace EnemyFighter;
 
-namespace {
-
-const GameString kName("Pella");
-
-} // namespace
-
 GAME_EVENT(o_enemy01a, Create, 0)
 {
-    CreateFighter(f, kName, {.mask = {2, 11}, .name = 4, .hp = {5, 40}, .walk = {9, 1.2, 1}, .user = 14, .numbers = {{3, g_var_head, 1}, {6, g_var_atk_dis, 25}, {7, g_var_stand_tm, 20}, {8, g_var_walk_tm, 160}, {13, g_var_ap, 5}}});
+    CreateFighter(f, kPella, {.mask = {2, 11}, .name = 4, .hp = {5, 40}, .walk = {9, 1.2, 1}, .user = 14, .numbers = {{3, g_var_head, 1}, {6, g_var_atk_dis, 25}, {7, g_var_stand_tm, 20}, {8, g_var_walk_tm, 160}, {13, g_var_ap, 5}}});
     f.Line(16); me[g_var_walk] = f.Method(CODE_Script_walk_tsl_Object_o_enemy01a_Create_0);
 }
 

@@ -14,13 +14,12 @@ constexpr double kRateStart = 20;
 // The dash starts this fast and keeps this share of its speed each step.
 constexpr double kDashSpeed = 7;
 constexpr double kDashFade = 0.1;
-const GameString kName("Pim");
 
 } // namespace
 
 GAME_EVENT(o_enemy01d, Create, 0)
 {
-    CreateFighter(f, kName, {.name = 3, .hp = {2, 50}, .walk = {6, 1.3, 1.1}, .numbers = {{4, g_var_ap, 6}, {5, g_var_stand_tm, 18}, {10, g_var_ski, 1}, {11, g_var_rate, kRateStart}}});
+    CreateFighter(f, kPim, {.name = 3, .hp = {2, 50}, .walk = {6, 1.3, 1.1}, .numbers = {{4, g_var_ap, 6}, {5, g_var_stand_tm, 18}, {10, g_var_ski, 1}, {11, g_var_rate, kRateStart}}});
     f.Line(12); me[g_var_defend_action] = f.Method(CODE_Script_defend_action_tsl_Object_o_enemy01d_Create_0);
 }
 

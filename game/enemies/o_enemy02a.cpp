@@ -12,14 +12,12 @@ namespace {
 // each step.
 constexpr double kGuardPush = 6;
 constexpr double kGuardFade = 0.16;
-constexpr int32_t kGuardSound = 40;
-const GameString kName("Tovik");
 
 } // namespace
 
 GAME_EVENT(o_enemy02a, Create, 0)
 {
-    CreateFighter(f, kName, {.mask = {2, 59}, .name = 4, .hp = {5, 80}, .walk = {8, 0.9, 0.7}, .user = 14, .numbers = {{3, g_var_head, 2}, {6, g_var_atk_dis, 28}, {7, g_var_stand_tm, 15}, {12, g_var_ap, 14}, {13, g_var_guard_rate, 18}}});
+    CreateFighter(f, kTovik, {.mask = {2, 59}, .name = 4, .hp = {5, 80}, .walk = {8, 0.9, 0.7}, .user = 14, .numbers = {{3, g_var_head, 2}, {6, g_var_atk_dis, 28}, {7, g_var_stand_tm, 15}, {12, g_var_ap, 14}, {13, g_var_guard_rate, 18}}});
     f.Line(16); me[g_var_walk] = f.Method(CODE_Script_walk_tsl_Object_o_enemy02a_Create_0);
     f.Line(19); me[g_var_defend_action] = f.Method(CODE_Script_defend_action_tsl_Object_o_enemy02a_Create_0);
 }
@@ -44,7 +42,7 @@ GAME_METHOD(guard_start, o_enemy02a, Other, 10)
     f.Line(24); me[g_var_yspd] = 0;
     f.Line(25); me[g_var_miss] = 1;
     f.Line(26); me[g_var_xspd] = -me[g_var_image_xscale] * kGuardPush;
-    f.Line(27); f.Script(tsl_Script_play_sound, kGuardSound, 2);
+    f.Line(27); f.Script(tsl_Script_play_sound, SND_guard, 2);
     return f.Return();
 }
 

@@ -13,7 +13,6 @@ namespace {
 constexpr double kKickNear = 56;
 constexpr double kKickFar = 64;
 constexpr double kGuardFade = 0.16;
-const GameString kName("Gravok");
 
 // In kicking distance and on the hero's depth line, with the kick ready.
 bool Kick(GameFunction& f)
@@ -28,7 +27,7 @@ bool Kick(GameFunction& f)
 
 GAME_EVENT(o_enemy02d, Create, 0)
 {
-    CreateFighter(f, kName, {.name = 2, .hp = {4, 90}, .walk = {7, 0.95, 0.75}, .numbers = {{3, g_var_head, 5}, {5, g_var_ap, 15}, {6, g_var_guard_rate, 20}, {11, g_var_ski, 1}}});
+    CreateFighter(f, kGravok, {.name = 2, .hp = {4, 90}, .walk = {7, 0.95, 0.75}, .numbers = {{3, g_var_head, 5}, {5, g_var_ap, 15}, {6, g_var_guard_rate, 20}, {11, g_var_ski, 1}}});
 }
 
 GAME_METHOD(lie_update, o_enemy02d, Other, 10)

@@ -5,13 +5,11 @@
 #include "game/Module/GameStrings.h"
 
 using namespace EnemyFighter;
-using Voskar::kRushSound;
 
 namespace {
 
 // A walker in reach backs off to rush when random(100) is at least this.
 constexpr double kRushDraw = 70;
-const GameString kName("Voskar");
 
 void BackOffOrStand(GameFunction& f)
 {
@@ -22,7 +20,7 @@ void BackOffOrStand(GameFunction& f)
 
 GAME_EVENT(o_enemy03a, Create, 0)
 {
-    CreateFighter(f, kName, {.mask = {2, 87}, .name = 4, .hp = {5, 110}, .walk = {7, 0.9, 0.7}, .user = 13, .numbers = {{3, g_var_head, 17}, {6, g_var_stand_tm, 25}, {11, g_var_atk_dis, 32}, {12, g_var_ap, 12}}});
+    CreateFighter(f, kVoskar, {.mask = {2, 87}, .name = 4, .hp = {5, 110}, .walk = {7, 0.9, 0.7}, .user = 13, .numbers = {{3, g_var_head, 17}, {6, g_var_stand_tm, 25}, {11, g_var_atk_dis, 32}, {12, g_var_ap, 12}}});
     f.Line(15); me[g_var_walk] = f.Method(CODE_Script_walk_tsl_Object_o_enemy03a_Create_0);
 }
 
@@ -32,7 +30,7 @@ GAME_METHOD(rush_start, o_enemy03a, Other, 10)
     f.Line(28); me[g_var_xspd] = me[g_var_image_xscale] * 4;
     f.Line(29); me[g_var_yspd] = 0;
     f.Line(30); me[g_var_act_time] = 40;
-    f.Line(31); f.Script(tsl_Script_play_sound, kRushSound, 3);
+    f.Line(31); f.Script(tsl_Script_play_sound, SND_rush, 3);
     f.Line(32); f.Script(tsl_Script_act_hitbox, 5, -19, 43, me[g_var_ap] + 10, 20, 1, me[g_var_aydis] + 2, 1);
     return f.Return();
 }

@@ -6,15 +6,9 @@
 
 using namespace EnemyFighter;
 
-namespace {
-
-const GameString kName("G.Voskar");
-
-} // namespace
-
 GAME_EVENT(o_enemy03d, Create, 0)
 {
-    CreateFighter(f, kName, {.name = 4, .hp = {2, 120}, .walk = {6, 0.95, 0.75}, .numbers = {{3, g_var_ap, 13}, {5, g_var_stand_tm, 18}}});
+    CreateFighter(f, kGVoskar, {.name = 4, .hp = {2, 120}, .walk = {6, 0.95, 0.75}, .numbers = {{3, g_var_ap, 13}, {5, g_var_stand_tm, 18}}});
 }
 
 // The rush keeps the facing of the back-off, so its hitbox strikes that

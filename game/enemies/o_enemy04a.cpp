@@ -9,8 +9,6 @@ using namespace EnemyFighter;
 
 namespace {
 
-const GameString kName("Scrag");
-
 // Below this draw of random(100) a chosen walk goes straight rather than
 // round.
 constexpr double kStraightDraw = 70;
@@ -24,11 +22,8 @@ constexpr double kJumpReadyJump = 25;
 constexpr double kDiveHeight = 160;
 // The dash punch starts in this band beyond atk_dis2.
 constexpr double kDashBand = 8;
-constexpr int32_t kHitSound = 20;
-constexpr int32_t kJumpSound = 22;
-constexpr int32_t kHitboxSprite = 43;
 // The fist strikes from the punch's frame 2 to its frame 3.
-constexpr ComboFist kFist{2, 3, 11, -25, kHitboxSprite};
+constexpr ComboFist kFist{2, 3, 11, -25, SPR_box_punch};
 
 // Keeps the dash distance: away inside atk_dis2, closer beyond the band,
 // in depth towards the hero's line, and on it inside the band the dash.
@@ -84,7 +79,7 @@ FrameOffset EnemyFighter::OffsetOf_o_enemy04a(double frame)
 
 GAME_EVENT(o_enemy04a, Create, 0)
 {
-    CreateFighter(f, kName, {.mask = {2, 87}, .name = 4, .hp = {5, 250}, .walk = {6, 1.2, 1}, .back = {10, 1.5, 1.2}, .user = 21, .numbers = {{3, g_var_head, 18}, {14, g_var_stand_tm, 15}, {15, g_var_walk_tm, 150}, {16, g_var_atk_dis, 30}, {17, g_var_atk_dis2, 64}, {18, g_var_ap, 10}, {19, g_var_cnum, 0}, {20, g_var_jumprd, 0}}});
+    CreateFighter(f, kScrag, {.mask = {2, 87}, .name = 4, .hp = {5, 250}, .walk = {6, 1.2, 1}, .back = {10, 1.5, 1.2}, .user = 21, .numbers = {{3, g_var_head, 18}, {14, g_var_stand_tm, 15}, {15, g_var_walk_tm, 150}, {16, g_var_atk_dis, 30}, {17, g_var_atk_dis2, 64}, {18, g_var_ap, 10}, {19, g_var_cnum, 0}, {20, g_var_jumprd, 0}}});
     f.Line(23); me[g_var_walk] = f.Method(CODE_Script_walk_tsl_Object_o_enemy04a_Create_0);
     f.Line(30); me[g_var_defend_action] = f.Method(CODE_Script_defend_action_tsl_Object_o_enemy04a_Create_0);
 }
@@ -150,7 +145,7 @@ GAME_METHOD(squat2_update, o_enemy04a, Other, 10)
     f.Line(71); me[g_var_tx] = me[g_var_tag][g_var_x];
     f.Line(72); me[g_var_ty] = me[g_var_tag][g_var_by];
     f.Line(73); me[g_var_yspd] = -10;
-    f.Line(74); f.Script(tsl_Script_play_sound, kJumpSound, 2);
+    f.Line(74); f.Script(tsl_Script_play_sound, SND_jump, 2);
     f.Line(75); f.Script(tsl_Script_anim_switch, kJump);
     return f.Return();
 }
@@ -162,7 +157,7 @@ GAME_METHOD(airkick_start, o_enemy04a, Other, 10)
     f.Line(82); me[g_var_x] = me[g_var_tx];
     f.Line(83); me[g_var_y] = me[g_var_by] - kDiveHeight;
     f.Line(84); me[g_var_depth] = -me[g_var_by];
-    f.Line(85); f.Script(tsl_Script_act_hitbox, 4, -14, kHitboxSprite, me[g_var_ap] + 6, kHitSound, 1, me[g_var_aydis] + 2, 1);
+    f.Line(85); f.Script(tsl_Script_act_hitbox, 4, -14, SPR_box_punch, me[g_var_ap] + 6, SND_hit, 1, me[g_var_aydis] + 2, 1);
     return f.Return();
 }
 
@@ -171,14 +166,14 @@ GAME_METHOD(punch2_start, o_enemy04a, Other, 10)
     f.Line(88); me[g_var_xspd] = me[g_var_image_xscale] * 1.8;
     f.Line(89); me[g_var_yspd] = 0;
     f.Line(90); me[g_var_act_time] = 50;
-    f.Line(91); f.Script(tsl_Script_act_hitbox, 11, -25, kHitboxSprite, me[g_var_ap] + 4, kHitSound, 1, me[g_var_aydis] + 2, 1);
+    f.Line(91); f.Script(tsl_Script_act_hitbox, 11, -25, SPR_box_punch, me[g_var_ap] + 4, SND_hit, 1, me[g_var_aydis] + 2, 1);
     return f.Return();
 }
 
 GAME_METHOD(down_start, o_enemy04a, Other, 10)
 {
     Appear(f, 94);
-    f.Line(97); f.Script(tsl_Script_act_hitbox, 4, -14, kHitboxSprite, me[g_var_ap] + 4, kHitSound, 1, me[g_var_aydis] + 2, 1);
+    f.Line(97); f.Script(tsl_Script_act_hitbox, 4, -14, SPR_box_punch, me[g_var_ap] + 4, SND_hit, 1, me[g_var_aydis] + 2, 1);
     return f.Return();
 }
 

@@ -10,8 +10,6 @@ using namespace EnemyFighter;
 
 namespace {
 
-const GameString kName("Ruvo");
-
 // Below this draw of random(10) the special is the kick.
 constexpr double kKickDraw = 6;
 // The walk's middle band reaches this far beyond atk_dis.
@@ -21,8 +19,6 @@ constexpr double kThrowNear = 88;
 constexpr double kThrowFar = 104;
 constexpr double kSpecialNear = 48;
 constexpr double kSpecialFar = 64;
-constexpr int32_t kHitSound = 20;
-constexpr int32_t kWeaponObject = 102;
 
 // On the hero's depth line: the throw with the weapon in hand and in view,
 // else the special when allowed; either ends the walk.
@@ -59,7 +55,7 @@ FrameOffset EnemyFighter::OffsetOf_o_enemy05a(double frame)
 
 GAME_EVENT(o_enemy05a, Create, 0)
 {
-    CreateFighter(f, kName, {.mask = {2, 11}, .name = 4, .hp = {5, 66}, .walk = {9, 1.3, 1.15}, .user = 16, .numbers = {{3, g_var_head, 12}, {6, g_var_atk_dis, 28}, {7, g_var_walk_tm, 120}, {8, g_var_stand_tm, 15}, {13, g_var_ap, 10}, {14, g_var_wpn, 1}, {15, g_var_ski, 1}}});
+    CreateFighter(f, kRuvo, {.mask = {2, 11}, .name = 4, .hp = {5, 66}, .walk = {9, 1.3, 1.15}, .user = 16, .numbers = {{3, g_var_head, 12}, {6, g_var_atk_dis, 28}, {7, g_var_walk_tm, 120}, {8, g_var_stand_tm, 15}, {13, g_var_ap, 10}, {14, g_var_wpn, 1}, {15, g_var_ski, 1}}});
     f.Line(18); me[g_var_walk] = f.Method(CODE_Script_walk_tsl_Object_o_enemy05a_Create_0);
 }
 
@@ -97,7 +93,7 @@ GAME_METHOD(squat2_update, o_enemy05a, Other, 10)
 GAME_METHOD(kick_start, o_enemy05a, Other, 10)
 {
     f.Line(34); me[g_var_xspd] = me[g_var_image_xscale] * 3.5;
-    f.Line(35); f.Script(tsl_Script_act_hitbox, 5, -7, 103, me[g_var_ap] + 2, kHitSound, 1, me[g_var_aydis], 1);
+    f.Line(35); f.Script(tsl_Script_act_hitbox, 5, -7, 103, me[g_var_ap] + 2, SND_hit, 1, me[g_var_aydis], 1);
     return f.Return();
 }
 
@@ -113,7 +109,7 @@ GAME_METHOD(airpunch_start, o_enemy05a, Other, 10)
 {
     f.Line(43); me[g_var_xspd] = me[g_var_image_xscale] * 4;
     f.Line(44); me[g_var_yspd] = -4;
-    f.Line(45); f.Script(tsl_Script_act_hitbox, 0, -15, 130, me[g_var_ap] + 6, kHitSound, 1, me[g_var_aydis], 0);
+    f.Line(45); f.Script(tsl_Script_act_hitbox, 0, -15, 130, me[g_var_ap] + 6, SND_hit, 1, me[g_var_aydis], 0);
     return f.Return();
 }
 
@@ -123,7 +119,7 @@ GAME_METHOD(throw_update, o_enemy05a, Other, 10)
     const GameArgument frame = f.Arg(0);
     f.Line(48); if (frame == 2) {
         f.Line(49); me[g_var_wpn] = 0;
-        f.Line(50); f.Script(tsl_Script_create_bullet, me[g_var_x] + me[g_var_image_xscale] * 17, me[g_var_y] - 15, kWeaponObject, me[g_var_ap] + 8);
+        f.Line(50); f.Script(tsl_Script_create_bullet, me[g_var_x] + me[g_var_image_xscale] * 17, me[g_var_y] - 15, OBJ_o_blt_e01, me[g_var_ap] + 8);
     } else if (frame == 0) {
         f.Line(52); f.Script(tsl_Script_anim_switch, kStand);
     }
@@ -134,7 +130,7 @@ GAME_METHOD(throw_update, o_enemy05a, Other, 10)
 GAME_METHOD(down_start, o_enemy05a, Other, 10)
 {
     Appear(f, 55);
-    f.Line(58); f.Script(tsl_Script_act_hitbox, 0, -13, 130, me[g_var_ap] + 8, kHitSound, 1, me[g_var_aydis] + 2, 0);
+    f.Line(58); f.Script(tsl_Script_act_hitbox, 0, -13, 130, me[g_var_ap] + 8, SND_hit, 1, me[g_var_aydis] + 2, 0);
     return f.Return();
 }
 

@@ -10,8 +10,6 @@ using namespace EnemyFighter;
 
 namespace {
 
-const GameString kName("Brannoc");
-
 // The chance of a dodge in percent where it starts.
 constexpr double kRateStart = 25;
 // The slide starts this fast and loses this share of its speed each step.
@@ -22,7 +20,7 @@ constexpr double kSlideFade = 0.1;
 
 GAME_EVENT(o_enemy05d, Create, 0)
 {
-    CreateFighter(f, kName, {.name = 3, .hp = {2, 90}, .walk = {6, 1.4, 1.2}, .numbers = {{4, g_var_head, 15}, {5, g_var_stand_tm, 13}, {10, g_var_ap, 11}, {11, g_var_dge, 1}, {12, g_var_rate, kRateStart}}});
+    CreateFighter(f, kBrannoc, {.name = 3, .hp = {2, 90}, .walk = {6, 1.4, 1.2}, .numbers = {{4, g_var_head, 15}, {5, g_var_stand_tm, 13}, {10, g_var_ap, 11}, {11, g_var_dge, 1}, {12, g_var_rate, kRateStart}}});
     f.Line(13); me[g_var_defend_action] = f.Method(CODE_Script_defend_action_tsl_Object_o_enemy05d_Create_0);
 }
 

@@ -9,15 +9,10 @@ using namespace EnemyFighter;
 
 namespace {
 
-const GameString kName("Zeffa");
-
 // The leap kick answers a jumping hero this near on x.
 constexpr double kLeapReach = 32;
-constexpr int32_t kHitSound = 20;
-constexpr int32_t kPunchSprite = 129;
-constexpr int32_t kKickSprite = 92;
 // The fist strikes from the punch's frame 1 to its frame 2.
-constexpr ComboFist kFist{1, 2, 9, -17, kPunchSprite};
+constexpr ComboFist kFist{1, 2, 9, -17, SPR_box_low};
 
 // A hero in the air, hittable, near on x and on the depth line, with the
 // leap armed: the enemy crouches for it.
@@ -42,7 +37,7 @@ FrameOffset EnemyFighter::OffsetOf_o_enemy06a(double frame)
 
 GAME_EVENT(o_enemy06a, Create, 0)
 {
-    CreateFighter(f, kName, {.mask = {2, 122}, .name = 4, .hp = {5, 50}, .walk = {7, 1, 0.85}, .user = 15, .numbers = {{3, g_var_head, 7}, {6, g_var_stand_tm, 12}, {11, g_var_atk_dis, 24}, {12, g_var_cnum, 0}, {13, g_var_ski, 1}, {14, g_var_ap, 8}}});
+    CreateFighter(f, kZeffa, {.mask = {2, 122}, .name = 4, .hp = {5, 50}, .walk = {7, 1, 0.85}, .user = 15, .numbers = {{3, g_var_head, 7}, {6, g_var_stand_tm, 12}, {11, g_var_atk_dis, 24}, {12, g_var_cnum, 0}, {13, g_var_ski, 1}, {14, g_var_ap, 8}}});
     f.Line(17); me[g_var_walk] = f.Method(CODE_Script_walk_tsl_Object_o_enemy06a_Create_0);
 }
 
@@ -71,7 +66,7 @@ GAME_METHOD(airkick_update, o_enemy06a, Other, 10)
 {
     const GameArgument frame = f.Arg(0);
     f.Line(43); if (frame == 1) {
-        f.Line(44); f.Script(tsl_Script_act_hitbox, 7, -23, kKickSprite, me[g_var_ap] + 8, kHitSound, 1, me[g_var_aydis], 1);
+        f.Line(44); f.Script(tsl_Script_act_hitbox, 7, -23, SPR_box_kick, me[g_var_ap] + 8, SND_hit, 1, me[g_var_aydis], 1);
     } else if (frame == 3) {
         f.Line(46); me[g_var_miss] = 0;
         f.Line(47); f.Script(tsl_Script_deact_hitbox);
@@ -82,7 +77,7 @@ GAME_METHOD(airkick_update, o_enemy06a, Other, 10)
 GAME_METHOD(down_start, o_enemy06a, Other, 10)
 {
     Appear(f, 50);
-    f.Line(53); f.Script(tsl_Script_act_hitbox, 1, -5, kPunchSprite, me[g_var_ap] + 6, kHitSound, 1, me[g_var_aydis] + 1, 1);
+    f.Line(53); f.Script(tsl_Script_act_hitbox, 1, -5, SPR_box_low, me[g_var_ap] + 6, SND_hit, 1, me[g_var_aydis] + 1, 1);
     return f.Return();
 }
 

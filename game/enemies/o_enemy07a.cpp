@@ -10,11 +10,6 @@ using namespace Enemy07Fighter;
 
 namespace {
 
-const GameString kName("Thessa");
-
-constexpr int32_t kHitSound = 20;
-constexpr int32_t kJumpSound = 22;
-constexpr int32_t kHitboxSprite = 43;
 // The wind-up of the dash drifts at this speed; the dash starts at kDashSpeed
 // towards a point this far short of the target.
 constexpr double kWindUpSpeed = 2;
@@ -36,7 +31,7 @@ void Aim(GameFunction& f, const GameValue& tx, const GameValue& ty)
 
 GAME_EVENT(o_enemy07a, Create, 0)
 {
-    CreateFighter(f, kName, {.mask = {2, 87}, .name = 5, .hp = {6, 260}, .walk = {8, 1.3, 1.1}, .user = 15, .numbers = {{3, g_var_aydis, 7}, {4, g_var_head, 20}, {7, g_var_stand_tm, 12}, {12, g_var_atk_dis, 40}, {13, g_var_ap, 18}, {14, g_var_ski, 1}}});
+    CreateFighter(f, kThessa, {.mask = {2, 87}, .name = 5, .hp = {6, 260}, .walk = {8, 1.3, 1.1}, .user = 15, .numbers = {{3, g_var_aydis, 7}, {4, g_var_head, 20}, {7, g_var_stand_tm, 12}, {12, g_var_atk_dis, 40}, {13, g_var_ap, 18}, {14, g_var_ski, 1}}});
     f.Line(17); me[g_var_walk] = f.Method(CODE_Script_walk_tsl_Object_o_enemy07a_Create_0);
 }
 
@@ -55,7 +50,7 @@ GAME_METHOD(punch_update, o_enemy07a, Other, 10)
     const GameArgument frame = f.Arg(0);
     f.Line(40); if (frame == 1) {
         f.Line(41); me[g_var_hit] = 0;
-        f.Line(42); f.Script(tsl_Script_act_hitbox, 23, -15, kHitboxSprite, me[g_var_ap], kHitSound, 1, me[g_var_aydis], 1);
+        f.Line(42); f.Script(tsl_Script_act_hitbox, 23, -15, SPR_box_punch, me[g_var_ap], SND_hit, 1, me[g_var_aydis], 1);
     } else if (frame == 2) {
         f.Line(44); f.Script(tsl_Script_deact_hitbox);
     } else if (frame == 0) {
@@ -100,7 +95,7 @@ GAME_METHOD(punch2_update, o_enemy07a, Other, 10)
         f.Line(66); me[g_var_spd] = kDashSpeed;
         f.Line(67); me[g_var_xspd] = f.Call(g_fn_lengthdir_x, me[g_var_spd], me[g_var_dir]);
         f.Line(68); me[g_var_yspd] = f.Call(g_fn_lengthdir_y, me[g_var_spd], me[g_var_dir]);
-        f.Line(69); f.Script(tsl_Script_act_hitbox, 20, -20, kHitboxSprite, me[g_var_ap] + 6, kHitSound, 1, me[g_var_aydis], 1);
+        f.Line(69); f.Script(tsl_Script_act_hitbox, 20, -20, SPR_box_punch, me[g_var_ap] + 6, SND_hit, 1, me[g_var_aydis], 1);
     } else if (frame == 0) {
         f.Line(71); f.Script(tsl_Script_deact_hitbox);
         f.Line(72); f.Script(tsl_Script_anim_switch, kStand);
@@ -114,7 +109,7 @@ GAME_METHOD(down_start, o_enemy07a, Other, 10)
     f.Line(75); me[g_var_visible] = true;
     f.Line(76); me[g_var_miss] = 0;
     f.Line(77); f.CallValue(me[g_var_view_dir]);
-    f.Line(78); f.Script(tsl_Script_act_hitbox, 23, -15, kHitboxSprite, me[g_var_ap] + 2, kHitSound, 1, me[g_var_aydis] + 2, 1);
+    f.Line(78); f.Script(tsl_Script_act_hitbox, 23, -15, SPR_box_punch, me[g_var_ap] + 2, SND_hit, 1, me[g_var_aydis] + 2, 1);
     return f.Return();
 }
 
@@ -122,7 +117,7 @@ GAME_METHOD(jump_start, o_enemy07a, Other, 10)
 {
     f.Line(80); me[g_var_yspd] = -4.6;
     f.Line(81); me[g_var_xspd] = me[g_var_image_xscale] * 0.5;
-    f.Line(82); f.Script(tsl_Script_play_sound, kJumpSound, 2);
+    f.Line(82); f.Script(tsl_Script_play_sound, SND_jump, 2);
     return f.Return();
 }
 
@@ -132,7 +127,7 @@ GAME_METHOD(airpunch_start, o_enemy07a, Other, 10)
     f.Line(85); me[g_var_ski] = 0;
     f.Line(86); me[g_var_xspd] = me[g_var_image_xscale] * 3;
     f.Line(87); me[g_var_yspd] = kDiveFall;
-    f.Line(88); f.Script(tsl_Script_act_hitbox, 23, -15, kHitboxSprite, me[g_var_ap] + 2, kHitSound, 1, me[g_var_aydis] + 2, 1);
+    f.Line(88); f.Script(tsl_Script_act_hitbox, 23, -15, SPR_box_punch, me[g_var_ap] + 2, SND_hit, 1, me[g_var_aydis] + 2, 1);
     return f.Return();
 }
 

@@ -10,12 +10,6 @@ using namespace Enemy07Fighter;
 
 namespace {
 
-const GameString kName("Shogra");
-
-constexpr int32_t kHitSound = 20;
-constexpr int32_t kHitboxSprite = 43;
-constexpr int32_t kRushHitboxSprite = 142;
-constexpr double kViewWidth = 320;
 // The rush: its pause between rushes, its length, speeds, and where it
 // turns: 6 pixels outside the view on the left, 6 inside on the right.
 constexpr double kRushEvery = 1500;
@@ -128,7 +122,7 @@ bool MayRush(const GameValue& anim)
 
 GAME_EVENT(o_enemy07c, Create, 0)
 {
-    CreateFighter(f, kName, {.name = 4, .hp = {3, 300}, .walk = {5, 1.35, 1.15}, .numbers = {{2, g_var_head, 22}, {9, g_var_run_time, kRushEvery}}});
+    CreateFighter(f, kShogra, {.name = 4, .hp = {3, 300}, .walk = {5, 1.35, 1.15}, .numbers = {{2, g_var_head, 22}, {9, g_var_run_time, kRushEvery}}});
     f.Line(10); me[g_var_xs] = f.Call(g_fn_ds_list_create);
     f.Line(11); me[g_var_ys] = f.Call(g_fn_ds_list_create);
     f.Line(12); me[g_var_is] = f.Call(g_fn_ds_list_create);
@@ -218,11 +212,11 @@ GAME_METHOD(punch3_update, o_enemy07c, Other, 10)
 {
     const GameArgument frame = f.Arg(0);
     f.Line(40); if (frame == 1) {
-        f.Script(tsl_Script_act_hitbox, 23, -15, kHitboxSprite, me[g_var_ap], kHitSound, 0, me[g_var_aydis], 1);
+        f.Script(tsl_Script_act_hitbox, 23, -15, SPR_box_punch, me[g_var_ap], SND_hit, 0, me[g_var_aydis], 1);
     } else if (frame == 2) {
         f.Line(42); f.Script(tsl_Script_deact_hitbox);
     } else if (frame == 3) {
-        f.Line(44); f.Script(tsl_Script_act_hitbox, 20, -20, kHitboxSprite, me[g_var_ap] + 2, kHitSound, 1, me[g_var_aydis], 1);
+        f.Line(44); f.Script(tsl_Script_act_hitbox, 20, -20, SPR_box_punch, me[g_var_ap] + 2, SND_hit, 1, me[g_var_aydis], 1);
         f.Line(45); me[g_var_xspd] = me[g_var_image_xscale] * 1.6;
     } else if (frame == 0) {
         f.Line(47); f.Script(tsl_Script_deact_hitbox);
@@ -251,7 +245,7 @@ GAME_METHOD(runa_start, o_enemy07c, Other, 10)
     f.Line(61); me[g_var_xspd] = me[g_var_image_xscale] * kRushXspd;
     f.Line(62); me[g_var_yspd] = f.Call(g_fn_choose, -1, 1) * kRushYspd;
     f.Line(63); me[g_var_act_time] = kRushSteps;
-    f.Line(64); f.Script(tsl_Script_act_hitbox, 5, -22, kRushHitboxSprite, me[g_var_ap] + 10, kHitSound, 1, me[g_var_aydis] + 4, 1);
+    f.Line(64); f.Script(tsl_Script_act_hitbox, 5, -22, SPR_box_long, me[g_var_ap] + 10, SND_hit, 1, me[g_var_aydis] + 4, 1);
     return f.Return();
 }
 

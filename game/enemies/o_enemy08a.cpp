@@ -11,11 +11,6 @@ using namespace Ombrel;
 
 namespace {
 
-const GameString kAnim("anim");
-const GameString kName("Ombrel");
-
-constexpr double kGroundEvent = 2;
-constexpr double kAirEvent = 3;
 // The guard answers this much damage since the last one and spends this
 // much of it.
 constexpr double kGuardThreshold = 40;
@@ -28,14 +23,11 @@ constexpr double kBackAfterHitDraw = 4;
 constexpr double kDashDecay = 0.08;
 // The run stops this far inside the view; the grab turns the enemy round
 // this far inside it so that the held hero stays in view.
-constexpr double kViewWidth = 320;
 constexpr double kRunMargin = 6;
 constexpr double kGrabMargin = 32;
 // The grab reaches one depth line further walking and two running.
 constexpr double kWalkGrabDepth = 1;
 constexpr double kRunGrabDepth = 2;
-constexpr int32_t kHitSound = 20;
-constexpr int32_t kSqueezeSound = 0;
 
 // The uppercut, once per knock-down, against a hittable hero in the air
 // right in front.
@@ -147,7 +139,7 @@ void Ombrel::LetGo(GameFunction& f)
 
 GAME_EVENT(o_enemy08a, Create, 0)
 {
-    CreateFighter(f, kName, {.mask = {2, 87}, .name = 4, .hp = {5, 280}, .walk = {6, 1.2, 1}, .numbers = {{3, g_var_head, 19}, {10, g_var_run_spd, 3}, {11, g_var_stand_tm, 10}, {12, g_var_walk_tm, 120}, {13, g_var_atk_dis, 34}, {14, g_var_ap, 14}, {15, g_var_ski, 1}, {16, g_var_hurt_hp, 0}}});
+    CreateFighter(f, kOmbrel, {.mask = {2, 87}, .name = 4, .hp = {5, 280}, .walk = {6, 1.2, 1}, .numbers = {{3, g_var_head, 19}, {10, g_var_run_spd, 3}, {11, g_var_stand_tm, 10}, {12, g_var_walk_tm, 120}, {13, g_var_atk_dis, 34}, {14, g_var_ap, 14}, {15, g_var_ski, 1}, {16, g_var_hurt_hp, 0}}});
     f.Line(17); me[g_var_old_hp] = me[g_var_hp];
     f.Line(18); f.Call(g_fn_event_user, 0);
     f.Line(19); f.Call(g_fn_event_user, 1);
@@ -197,7 +189,7 @@ GAME_METHOD(punch_update, o_enemy08a, Other, 10)
     const GameArgument frame = f.Arg(0);
     f.Line(31); if (frame == 1) {
         f.Line(32); me[g_var_hit] = 0;
-        f.Line(33); f.Script(tsl_Script_act_hitbox, 15, -18, 103, me[g_var_ap], kHitSound, 0, me[g_var_aydis], 1);
+        f.Line(33); f.Script(tsl_Script_act_hitbox, 15, -18, 103, me[g_var_ap], SND_hit, 0, me[g_var_aydis], 1);
     } else if (frame == 2) {
         f.Line(35); f.Script(tsl_Script_deact_hitbox);
     } else if (frame == 0) {
@@ -233,7 +225,7 @@ GAME_METHOD(punch2_update, o_enemy08a, Other, 10)
 {
     const GameArgument frame = f.Arg(0);
     f.Line(53); if (frame == 2) {
-        f.Line(54); f.Script(tsl_Script_act_hitbox, 9, -30, 23, me[g_var_ap] + 2, kHitSound, 1, me[g_var_aydis], 1);
+        f.Line(54); f.Script(tsl_Script_act_hitbox, 9, -30, 23, me[g_var_ap] + 2, SND_hit, 1, me[g_var_aydis], 1);
     } else if (frame == 3) {
         f.Line(56); f.Script(tsl_Script_deact_hitbox);
     } else if (frame == 0) {
@@ -253,7 +245,7 @@ GAME_METHOD(punch3_update, o_enemy08a, Other, 10)
     f.Line(68); if (frame == 2) {
         f.Line(69); me[g_var_spd] = 8;
         f.Line(70); Along(f, me[g_var_spd]);
-        f.Line(72); f.Script(tsl_Script_act_hitbox, 15, -22, 142, me[g_var_ap] + 6, kHitSound, 1, me[g_var_aydis] + 2, 1);
+        f.Line(72); f.Script(tsl_Script_act_hitbox, 15, -22, 142, me[g_var_ap] + 6, SND_hit, 1, me[g_var_aydis] + 2, 1);
     } else if (frame == 0) {
         f.Line(74); f.Script(tsl_Script_deact_hitbox);
         f.Line(75); Switch(f, kStand);
@@ -304,7 +296,7 @@ GAME_METHOD(kiss_update, o_enemy08a, Other, 10)
         f.Line(103); for (GameWith with(f, me[g_var_tag]); with.Next();) {
             f.Line(104); if (f.CallValue(f.me[g_var_get_hurt], 10)) Launch(f);
             else {
-                f.Line(106); f.Script(tsl_Script_play_sound, kSqueezeSound, 3);
+                f.Line(106); f.Script(tsl_Script_play_sound, SND_crunch, 3);
                 f.Line(107); Switch(f, kBekiss2);
             }
         }

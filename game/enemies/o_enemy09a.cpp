@@ -10,23 +10,17 @@ using namespace EnemyFighter;
 
 namespace {
 
-const GameString kName("Vorlan");
-
 // The lunge starts this far from the hero on x, from the straight walk and
 // from the walk round.
 constexpr double kLungeNear = 100;
 constexpr double kLungeFar = 120;
 constexpr double kLungeFarRound = 116;
 // The dash turns this far inside the view's edge.
-constexpr double kViewWidth = 320;
 constexpr double kEdgeMargin = 6;
 // A retaliation fires this many volleys.
 constexpr double kVolleys = 8;
 // The crouch special waits this long between uses.
 constexpr double kFireWait = 1200;
-constexpr int32_t kHitSound = 20;
-constexpr int32_t kLungeSound = 42;
-constexpr int32_t kHitboxSprite = 142;
 constexpr int32_t kShot = OBJ_o_blt_e02;
 constexpr int32_t kFlare = OBJ_o_blt_e04;
 
@@ -102,7 +96,7 @@ FrameOffset EnemyFighter::OffsetOf_o_enemy09a(double frame)
 
 GAME_EVENT(o_enemy09a, Create, 0)
 {
-    CreateFighter(f, kName, {.mask = {2, 59}, .name = 4, .hp = {5, 360}, .walk = {6, 2, 1.8}, .user = 17, .numbers = {{3, g_var_head, 23}, {10, g_var_stand_tm, 12}, {11, g_var_walk_tm, 120}, {12, g_var_atk_dis, 28}, {13, g_var_ap, 10}, {14, g_var_ski, 1}, {15, g_var_count, 0}, {16, g_var_fire_time, kFireWait}}});
+    CreateFighter(f, kVorlan, {.mask = {2, 59}, .name = 4, .hp = {5, 360}, .walk = {6, 2, 1.8}, .user = 17, .numbers = {{3, g_var_head, 23}, {10, g_var_stand_tm, 12}, {11, g_var_walk_tm, 120}, {12, g_var_atk_dis, 28}, {13, g_var_ap, 10}, {14, g_var_ski, 1}, {15, g_var_count, 0}, {16, g_var_fire_time, kFireWait}}});
     f.Line(19); me[g_var_walk] = f.Method(CODE_Script_walk_tsl_Object_o_enemy09a_Create_0);
 }
 
@@ -135,11 +129,11 @@ GAME_METHOD(punch_update, o_enemy09a, Other, 10)
 {
     const GameArgument frame = f.Arg(0);
     f.Line(34); if (frame == 1 || frame == 3 || frame == 5) {
-        f.Line(35); f.Script(tsl_Script_act_hitbox, 14, -20, kHitboxSprite, me[g_var_ap], kHitSound, 0, me[g_var_aydis], 1);
+        f.Line(35); f.Script(tsl_Script_act_hitbox, 14, -20, SPR_box_long, me[g_var_ap], SND_hit, 0, me[g_var_aydis], 1);
     } else if (frame == 2 || frame == 4 || frame == 6 || frame == 8) {
         f.Line(37); f.Script(tsl_Script_deact_hitbox);
     } else if (frame == 7) {
-        f.Line(39); f.Script(tsl_Script_act_hitbox, 14, -20, kHitboxSprite, me[g_var_ap] + 4, kHitSound, 1, me[g_var_aydis], 1);
+        f.Line(39); f.Script(tsl_Script_act_hitbox, 14, -20, SPR_box_long, me[g_var_ap] + 4, SND_hit, 1, me[g_var_aydis], 1);
     } else if (frame == 0) {
         f.Line(41); me[g_var_miss] = 0;
         f.Line(42); me[g_var_ski] = 1;
@@ -155,13 +149,13 @@ GAME_METHOD(punch2_start, o_enemy09a, Other, 10)
     f.Line(46); me[g_var_miss] = 1;
     f.Line(47); me[g_var_ski] = 0;
     f.Line(48); Halt(f);
-    f.Line(50); f.Script(tsl_Script_play_sound, kLungeSound, 2);
+    f.Line(50); f.Script(tsl_Script_play_sound, SND_lunge, 2);
     return f.Return();
 }
 
 GAME_METHOD(punch2a_start, o_enemy09a, Other, 10)
 {
-    f.Line(56); f.Script(tsl_Script_act_hitbox, 14, -20, kHitboxSprite, me[g_var_ap] + 10, kHitSound, 1, me[g_var_aydis] + 2, 1);
+    f.Line(56); f.Script(tsl_Script_act_hitbox, 14, -20, SPR_box_long, me[g_var_ap] + 10, SND_hit, 1, me[g_var_aydis] + 2, 1);
     f.Line(57); me[g_var_yspd] = -3;
     f.Line(58); me[g_var_xspd] = me[g_var_image_xscale] * 7;
     return f.Return();

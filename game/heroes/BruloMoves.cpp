@@ -22,7 +22,7 @@ void HurtHeld(GameFunction& f, double damage)
 void Slam(GameFunction& f, const HeroHitbox& hitbox, double damage, double quake)
 {
     StopMoving(f);
-    Sound(f, kBlow, 3);
+    Sound(f, SND_hit, 3);
     Hero_Hitbox(f, hitbox);
     Spark(f, 16, 0);
     HurtHeld(f, damage);
@@ -53,7 +53,7 @@ void Punch(GameFunction& f, const GameValue& i, int hit, const HeroHitbox& hitbo
 {
     auto& me = f.me;
     f.Line(1); if (i == hit) {
-        f.Line(2); Sound(f, kSwing, 2);
+        f.Line(2); Sound(f, SND_swing, 2);
         f.Line(3); Hero_Hitbox(f, hitbox);
     } else if (i == hit + 1) {
         f.Line(5); if (me[g_var_combo] == me[g_var_old_combo]) CleanCombo(f);

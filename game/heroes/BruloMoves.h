@@ -14,15 +14,6 @@
 
 namespace brulo {
 
-// Sounds: the swing, the blow on a held enemy, the throw, the leap, the dash
-// and the spin.
-inline constexpr int32_t kSwing = 43;
-inline constexpr int32_t kBlow = 20;
-inline constexpr int32_t kThrowSound = 18;
-inline constexpr int32_t kLeap = 22;
-inline constexpr int32_t kDash = 39;
-inline constexpr int32_t kSpin = 41;
-
 // The standing collision mask, the landing, take-off and knock-down sounds
 // and the weapon a knocked-down Brulo loses.
 inline constexpr HeroLife kLife{122, 17, 22, 10, 108};

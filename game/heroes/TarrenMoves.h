@@ -15,32 +15,22 @@ namespace tarren {
 // and the weapon a knocked-down hero loses.
 inline constexpr HeroLife kLife{122, 17, 22, 10, OBJ_o_item00a};
 
-// Sounds: the swing, the spin, the flare, the weapon's swing; the hit
-// sounds of light and heavy blows and of the weapon.
-inline constexpr int32_t kSwing = 43;
-inline constexpr int32_t kSpin = 41;
-inline constexpr int32_t kFlare = 14;
-inline constexpr int32_t kWeaponSwing = 3;
-inline constexpr int32_t kLightHit = 20;
-inline constexpr int32_t kHeavyHit = 32;
-inline constexpr int32_t kWeaponHit = 0;
-
-inline constexpr HeroHitbox kJab{11, -15, 36, 3, kLightHit, 0, 1, 0, 1, false};
-inline constexpr HeroHitbox kJab2{11, -15, 36, 5, kLightHit, 0, 1, 0, 1, false};
-inline constexpr HeroHitbox kUppercut{7, -25, 83, 14, kHeavyHit, 1, 1, 0, 1, false};
-inline constexpr HeroHitbox kRisingUppercut{7, -25, 83, 18, kHeavyHit, 1, 1, 0, 1, false};
-inline constexpr HeroHitbox kCharge{13, -14, 92, 12, kHeavyHit, 6, 1, 0, 1, false};
-inline constexpr HeroHitbox kRushBox{7, -10, 92, 8, kLightHit, 1, 1, 0, 1, false};
-inline constexpr HeroHitbox kClub{16, -15, 12, 8, kWeaponHit, 0, 1, 0, 1, true};
-inline constexpr HeroHitbox kClubSwing{16, -13, 12, 14, kWeaponHit, 3, 1, 0, 1, true};
-inline constexpr HeroHitbox kAirkickBox{12, -10, 36, 4, kLightHit, 2, 1, 0, 1, false};
-inline constexpr HeroHitbox kAirkick2Box{2, -7, 36, 3, kLightHit, 0, 1, 0, 0, false};
-inline constexpr HeroHitbox kDive{12, -10, 36, 8, kLightHit, 5, 1, 0, 1, false};
-inline constexpr HeroHitbox kRisingKick{12, -10, 36, 8, kLightHit, 4, 1, 0, 1, false};
-inline constexpr HeroHitbox kCycloneBox{0, -10, 49, 6, kLightHit, 3, 2, 0, 0, true};
-inline constexpr HeroHitbox kSkillFinisher{12, -10, 36, 20, kHeavyHit, 6, 1, 2, 1, true};
-inline constexpr HeroHitbox kSkillJab{11, -15, 36, 3, kLightHit, 0, 1, 2, 1, true};
-inline constexpr HeroHitbox kSkillUppercut{7, -25, 83, 14, kHeavyHit, 1, 1, 2, 1, true};
+inline constexpr HeroHitbox kJab{11, -15, 36, 3, SND_hit, 0, 1, 0, 1, false};
+inline constexpr HeroHitbox kJab2{11, -15, 36, 5, SND_hit, 0, 1, 0, 1, false};
+inline constexpr HeroHitbox kUppercut{7, -25, 83, 14, SND_heavy_hit, 1, 1, 0, 1, false};
+inline constexpr HeroHitbox kRisingUppercut{7, -25, 83, 18, SND_heavy_hit, 1, 1, 0, 1, false};
+inline constexpr HeroHitbox kCharge{13, -14, 92, 12, SND_heavy_hit, 6, 1, 0, 1, false};
+inline constexpr HeroHitbox kRushBox{7, -10, 92, 8, SND_hit, 1, 1, 0, 1, false};
+inline constexpr HeroHitbox kClub{16, -15, 12, 8, SND_crunch, 0, 1, 0, 1, true};
+inline constexpr HeroHitbox kClubSwing{16, -13, 12, 14, SND_crunch, 3, 1, 0, 1, true};
+inline constexpr HeroHitbox kAirkickBox{12, -10, 36, 4, SND_hit, 2, 1, 0, 1, false};
+inline constexpr HeroHitbox kAirkick2Box{2, -7, 36, 3, SND_hit, 0, 1, 0, 0, false};
+inline constexpr HeroHitbox kDive{12, -10, 36, 8, SND_hit, 5, 1, 0, 1, false};
+inline constexpr HeroHitbox kRisingKick{12, -10, 36, 8, SND_hit, 4, 1, 0, 1, false};
+inline constexpr HeroHitbox kCycloneBox{0, -10, 49, 6, SND_hit, 3, 2, 0, 0, true};
+inline constexpr HeroHitbox kSkillFinisher{12, -10, 36, 20, SND_heavy_hit, 6, 1, 2, 1, true};
+inline constexpr HeroHitbox kSkillJab{11, -15, 36, 3, SND_hit, 0, 1, 2, 1, true};
+inline constexpr HeroHitbox kSkillUppercut{7, -25, 83, 14, SND_heavy_hit, 1, 1, 2, 1, true};
 
 // The first two punches: the jab at frame 1; at frame 2 a jab that counted
 // no hit ends the combo.

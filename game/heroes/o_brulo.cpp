@@ -19,7 +19,6 @@ using brulo::kLife;
 
 namespace {
 
-constexpr double kAirEvent = 3;
 // The walking grab's reach, and the x reach of the jumping and power grabs
 // (their depth reach is aydis).
 constexpr double kGrabDepth = 4;

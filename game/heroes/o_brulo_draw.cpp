@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int32_t kWeaponSprite = 15;
 constexpr uint32_t kWhite = 16777215;
 // The weapon hangs behind his hand, a pixel lower on the walk's raised
 // frames.
@@ -28,7 +27,7 @@ void DrawWeapon(GameFunction& f)
     const int32_t frame = static_cast<int32_t>(std::lround(me[g_var_image_index].Real()));
     if (frame < 0 || frame > kLastWeaponFrame) return;
     const double dy = frame % 2 == 0 ? kWeaponHigh : kWeaponRaised;
-    DrawSpriteExt_Direct(Hero_Self(f), kWeaponSprite, 0, Hero_Single(me[g_var_x] - me[g_var_image_xscale] * kWeaponBack),
+    DrawSpriteExt_Direct(Hero_Self(f), SPR_brulo_weapon, 0, Hero_Single(me[g_var_x] - me[g_var_image_xscale] * kWeaponBack),
                          Hero_Single(me[g_var_y] + dy), Hero_Single(me[g_var_image_xscale]), Hero_Single(me[g_var_image_yscale]), 0.0f,
                          kWhite, 1.0f);
 }

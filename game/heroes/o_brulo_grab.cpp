@@ -38,7 +38,7 @@ HERO_METHOD(o_brulo, cpunch_start)
     auto& me = f.me;
     f.Line(1); StopMoving(f);
     f.Line(2); me[g_var_miss] = 1;
-    f.Line(3); Sound(f, kBlow, 3);
+    f.Line(3); Sound(f, SND_hit, 3);
     f.Line(4); Spark(f, 10, 20);
     const GameValue held = me[g_var_catch_tag];
     f.Line(5); if (me[g_var_combo] > 1) {
@@ -86,7 +86,7 @@ HERO_METHOD(o_brulo, throw_start)
     auto& me = f.me;
     f.Line(1); CleanCombo(f);
     f.Line(2); StopMoving(f);
-    f.Line(3); Sound(f, kThrowSound, 2);
+    f.Line(3); Sound(f, SND_throw, 2);
     f.Line(4); me[g_var_miss] = 1;
     const GameValue held = me[g_var_catch_tag], facing = me[g_var_image_xscale];
     const GameValue x = me[g_var_x], y = me[g_var_y], by = me[g_var_by];
@@ -107,7 +107,7 @@ HERO_METHOD(o_brulo, throw_update)
     const GameValue held = me[g_var_catch_tag];
     f.Line(1); if (i == 2) {
         f.Line(2); Spark(f, -34, 0);
-        f.Line(3); Sound(f, kBlow, 3);
+        f.Line(3); Sound(f, SND_hit, 3);
         const GameValue x = me[g_var_x] - me[g_var_image_xscale] * 34, y = me[g_var_y];
         f.Line(4); for (GameWith with(f, held); with.Next();) {
             auto& it = f.me;
@@ -139,7 +139,7 @@ HERO_METHOD(o_brulo, throw2_start)
     f.Line(1); PayMagic(f, g_var_cyclone_mp);
     f.Line(2); CleanCombo(f);
     f.Line(3); StopMoving(f);
-    f.Line(4); Sound(f, kThrowSound, 2);
+    f.Line(4); Sound(f, SND_throw, 2);
     f.Line(5); me[g_var_miss] = 1;
     const GameValue held = me[g_var_catch_tag], facing = me[g_var_image_xscale];
     const GameValue x = me[g_var_x], y = me[g_var_y];
@@ -184,7 +184,7 @@ HERO_METHOD(o_brulo, aircatch_start)
 {
     auto& me = f.me;
     f.Line(1); PayMagic(f, g_var_skill_mp);
-    f.Line(2); Sound(f, kLeap, 2);
+    f.Line(2); Sound(f, SND_jump, 2);
     f.Line(3); me[g_var_yspd] = -4.2;
     f.Line(4); me[g_var_xspd] = me[g_var_image_xscale] * 2.8;
 }

@@ -49,7 +49,7 @@ HERO_METHOD(o_brulo, cyclone_start)
     auto& me = f.me;
     f.Line(1); PayMagic(f, g_var_cyclone_mp);
     f.Line(2); me[g_var_miss] = 1;
-    f.Line(3); Sound(f, kSpin, 2);
+    f.Line(3); Sound(f, SND_spin, 2);
     f.Line(4); StopMoving(f);
     f.Line(5); Hero_Hitbox(f, kCycloneBox);
     f.Line(6); me[g_var_act_time] = me[g_var_cyclone_tm];
@@ -58,7 +58,7 @@ HERO_METHOD(o_brulo, cyclone_start)
 // The whirl sounds again every second frame.
 HERO_METHOD(o_brulo, cyclone_update)
 {
-    f.Line(1); if (i == 0 || i == 2) Sound(f, kSpin, 2);
+    f.Line(1); if (i == 0 || i == 2) Sound(f, SND_spin, 2);
 }
 
 HERO_METHOD(o_brulo, skill_update)
@@ -88,7 +88,7 @@ HERO_METHOD(o_brulo, skilla_start)
 HERO_METHOD(o_brulo, skilla_update)
 {
     f.Line(1); if (i == 1) {
-        f.Line(2); Sound(f, kSwing, 2);
+        f.Line(2); Sound(f, SND_swing, 2);
         f.Line(3); Hero_Hitbox(f, kFinisher);
     }
 }
@@ -136,7 +136,7 @@ HERO_METHOD(o_brulo, skill3_start)
 HERO_METHOD(o_brulo, skill3a_start)
 {
     auto& me = f.me;
-    f.Line(1); Sound(f, kLeap, 2);
+    f.Line(1); Sound(f, SND_jump, 2);
     f.Line(2); me[g_var_yspd] = -6.5;
     f.Line(3); HoldAt(f, kFar);
 }

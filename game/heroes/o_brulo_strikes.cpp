@@ -29,7 +29,7 @@ HERO_METHOD(o_brulo, punch3_update)
 {
     f.Line(1); if (i == 1) {
         f.Line(2); CleanCombo(f);
-        f.Line(3); Sound(f, kSwing, 2);
+        f.Line(3); Sound(f, SND_swing, 2);
         f.Line(4); Hero_Hitbox(f, kPunch3Box);
     } else if (i == 2) {
         f.Line(6); Deact(f);
@@ -43,7 +43,7 @@ HERO_METHOD(o_brulo, punch4_start)
     auto& me = f.me;
     f.Line(1); Deact(f);
     f.Line(2); PayMagic(f, g_var_skill_mp);
-    f.Line(3); Sound(f, kSwing, 2);
+    f.Line(3); Sound(f, SND_swing, 2);
     f.Line(4); me[g_var_xspd] = me[g_var_image_xscale] * kPunch4Speed;
     f.Line(5); me[g_var_yspd] = kPunch4Rise;
 }
@@ -52,7 +52,7 @@ HERO_METHOD(o_brulo, punch4_start)
 HERO_METHOD(o_brulo, punch4_update)
 {
     f.Line(1); if (i == 2) {
-        f.Line(2); Sound(f, kSwing, 2);
+        f.Line(2); Sound(f, SND_swing, 2);
         f.Line(3); Hero_Hitbox(f, kPunch4Box);
     }
 }
@@ -62,7 +62,7 @@ HERO_METHOD(o_brulo, airkick2_start)
     auto& me = f.me;
     f.Line(1); Deact(f);
     f.Line(2); PayMagic(f, g_var_skill_mp);
-    f.Line(3); Sound(f, kLeap, 2);
+    f.Line(3); Sound(f, SND_jump, 2);
     f.Line(4); me[g_var_yspd] = kAirkick2Rise;
     f.Line(5); me[g_var_xspd] = me[g_var_image_xscale];
 }
@@ -72,7 +72,7 @@ HERO_METHOD(o_brulo, airkick2_update)
     auto& me = f.me;
     f.Line(1); if (i == 1) {
         f.Line(2); me[g_var_xspd] = me[g_var_image_xscale] * kAirkick2Speed;
-        f.Line(3); Sound(f, kSwing, 2);
+        f.Line(3); Sound(f, SND_swing, 2);
         f.Line(4); Hero_Hitbox(f, kAirkick2Box);
     }
 }
@@ -93,7 +93,7 @@ HERO_METHOD(o_brulo, rush_update)
         f.Line(3); Switch(f, kStand);
     } else {
         f.Line(5); me[g_var_xspd] = me[g_var_image_xscale] * kRushSpeed;
-        f.Line(6); Sound(f, kDash, 2);
+        f.Line(6); Sound(f, SND_dash, 2);
         f.Line(7); Hero_Hitbox(f, kRushBox);
     }
 }

@@ -22,7 +22,6 @@ using namespace kesh;
 
 namespace {
 
-constexpr double kFullMp = 60;
 constexpr double kAirShotAp = 6;
 constexpr double kAirShotSpeed = 1.2;
 constexpr double kCycloneSpeed = 1.2;
@@ -143,7 +142,7 @@ HERO_METHOD(o_kesh, punch_update)
 {
     auto& me = f.me;
     f.Line(7); if (i == 1 || i == 3 || i == 5) {
-        f.Line(8); Sound(f, kSwing, 2);
+        f.Line(8); Sound(f, SND_swing, 2);
         f.Line(9); Hero_Hitbox(f, kJabs[(i.Int() - 1) / 2]);
     } else if (i == 2 || i == 4 || i == 6) {
         f.Line(11); Deact(f);
@@ -159,7 +158,7 @@ HERO_METHOD(o_kesh, punch2_update)
 {
     auto& me = f.me;
     f.Line(19); if (i == 1) {
-        f.Line(20); Sound(f, kSwing, 2);
+        f.Line(20); Sound(f, SND_swing, 2);
         f.Line(21); Hero_Hitbox(f, kPunch2Hit);
     } else if (i == 2) {
         f.Line(23); if (me[g_var_combo] == me[g_var_old_combo]) CleanCombo(f);
@@ -175,7 +174,7 @@ HERO_METHOD(o_kesh, punch3_update)
     auto& me = f.me;
     f.Line(29); if (i == 2) {
         f.Line(30); CleanCombo(f);
-        f.Line(31); Sound(f, kSwing, 2);
+        f.Line(31); Sound(f, SND_swing, 2);
         f.Line(32); Hero_Hitbox(f, kPunch3Hit);
         f.Line(33); me[g_var_xspd] = me[g_var_image_xscale] * 4;
     } else if (i == 3) {
@@ -190,7 +189,7 @@ HERO_METHOD(o_kesh, punch4a_start)
 {
     auto& me = f.me;
     f.Line(44); PayMagic(f, g_var_skill_mp);
-    f.Line(45); Sound(f, kSwing, 2);
+    f.Line(45); Sound(f, SND_swing, 2);
     f.Line(46); Hero_Hitbox(f, kUppercut);
     f.Line(47); me[g_var_yspd] = -7;
 }
@@ -218,10 +217,10 @@ HERO_METHOD(o_kesh, kick_update)
     f.Line(60); if (i == 0) {
         Switch(f, kStand);
     } else if (i == 1) {
-        f.Line(62); Sound(f, kKickSound, 2);
+        f.Line(62); Sound(f, SND_jump, 2);
         f.Line(63); Hero_Hitbox(f, kKickHits[0]);
     } else if (i == 5) {
-        f.Line(65); Sound(f, kHeavySound, 2);
+        f.Line(65); Sound(f, SND_heavy, 2);
         f.Line(66); Hero_Hitbox(f, kKickHits[1]);
     } else if (i == 2 || i == 6) {
         f.Line(68); Deact(f);
@@ -246,7 +245,7 @@ HERO_METHOD(o_kesh, kick2_update)
         Switch(f, kStand);
     } else if (i == 1) {
         f.Line(79); me[g_var_xspd] = me[g_var_image_xscale] * 6;
-        f.Line(80); Sound(f, kHeavySound, 2);
+        f.Line(80); Sound(f, SND_heavy, 2);
         f.Line(81); Hero_Hitbox(f, kKick2Hit);
     } else if (i == 2) {
         f.Line(83); me[g_var_xspd] = 0;
@@ -268,7 +267,7 @@ HERO_METHOD(o_kesh, airkick3a_start)
     auto& me = f.me;
     f.Line(101); PayMagic(f, g_var_skill_mp);
     f.Line(102); me[g_var_xspd] = me[g_var_image_xscale] * 5;
-    f.Line(103); Sound(f, kHeavySound, 2);
+    f.Line(103); Sound(f, SND_heavy, 2);
     f.Line(104); Hero_Hitbox(f, kAirkick3aHit);
 }
 
@@ -278,7 +277,7 @@ HERO_METHOD(o_kesh, airpunch_start)
     f.Line(107); PayMagic(f, g_var_skill_mp);
     f.Line(108); me[g_var_xspd] = me[g_var_image_xscale] * 2.2;
     f.Line(109); me[g_var_yspd] = -4.2;
-    f.Line(110); Sound(f, kSwing, 2);
+    f.Line(110); Sound(f, SND_swing, 2);
     f.Line(111); Hero_Hitbox(f, kAirpunchHit);
 }
 
@@ -290,7 +289,7 @@ HERO_METHOD(o_kesh, cyclone_start)
 {
     auto& me = f.me;
     f.Line(114); PayMagic(f, g_var_cyclone_mp);
-    f.Line(115); Sound(f, kWhirl, 2);
+    f.Line(115); Sound(f, SND_spin, 2);
     f.Line(116); me[g_var_miss] = 1;
     f.Line(117); me[g_var_xspd] = 0;
     f.Line(118); me[g_var_yspd] = me[g_var_jump_spd];
@@ -299,7 +298,7 @@ HERO_METHOD(o_kesh, cyclone_start)
 
 HERO_METHOD(o_kesh, cyclone_update)
 {
-    f.Line(122); if (i == 0 || i == 2) Sound(f, kWhirl, 2);
+    f.Line(122); if (i == 0 || i == 2) Sound(f, SND_spin, 2);
 }
 
 // Twelve jabs and three kicks, by the flurry's plan.
@@ -315,16 +314,16 @@ HERO_METHOD(o_kesh, skill_update)
     case 'L': f.Line(135); Hero_Hitbox(f, kFlurryLow); break;
     case 'R': f.Line(136); Deact(f); break;
     case 'K':
-        f.Line(138); Sound(f, kKickSound, 2);
+        f.Line(138); Sound(f, SND_jump, 2);
         f.Line(139); Hero_Hitbox(f, kFlurryKick);
         break;
     case 'T':
-        f.Line(141); Sound(f, kHeavySound, 2);
+        f.Line(141); Sound(f, SND_heavy, 2);
         f.Line(142); Hero_Hitbox(f, kFlurryKick2);
         break;
     case 'F':
         f.Line(144); me[g_var_xspd] = me[g_var_image_xscale] * 6;
-        f.Line(145); Sound(f, kHeavySound, 2);
+        f.Line(145); Sound(f, SND_heavy, 2);
         f.Line(146); Hero_Hitbox(f, kFlurryFinal);
         break;
     case 'E':
@@ -343,7 +342,7 @@ HERO_METHOD(o_kesh, skill2_update)
         f.Line(153); const GameValue shot = f.Script(tsl_Script_create_bullet, me[g_var_x], me[g_var_y], OBJ_o_blt_p04, 6, 1);
         f.Line(154); if (i > 1) shot[g_var_image_index] = i - 1;
     } else if (i == 6) {
-        f.Line(156); Sound(f, kHeavySound, 2);
+        f.Line(156); Sound(f, SND_heavy, 2);
         f.Line(157); me[g_var_xspd] = me[g_var_image_xscale] * 8;
         f.Line(158); Hero_Hitbox(f, kDashKick);
     } else if (i == 0) {
@@ -379,7 +378,7 @@ HERO_METHOD(o_kesh, cpunch_start)
 {
     auto& me = f.me;
     f.Line(179); me[g_var_miss] = 1;
-    f.Line(180); Sound(f, kHitSound, 3);
+    f.Line(180); Sound(f, SND_hit, 3);
     f.Line(181); Spark(f, 10, 16);
     const GameValue enemy = me[g_var_catch_tag];
     f.Line(183); if (me[g_var_combo] > 1) {
@@ -409,7 +408,7 @@ HERO_METHOD(o_kesh, throw_start)
 {
     auto& me = f.me;
     f.Line(209); StopMoving(f);
-    f.Line(210); Sound(f, kThrowSound, 2);
+    f.Line(210); Sound(f, SND_throw, 2);
     f.Line(211); me[g_var_miss] = 1;
     const GameValue enemy = me[g_var_catch_tag];
     f.Line(212); enemy[g_var_image_xscale] = -GameValue(me[g_var_image_xscale]);

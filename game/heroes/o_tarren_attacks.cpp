@@ -39,7 +39,7 @@ void tarren::Jab(GameFunction& f, const GameValue& i, const HeroHitbox& hitbox)
 {
     auto& me = f.me;
     if (i == 1) {
-        f.Line(2); Sound(f, kSwing, 2);
+        f.Line(2); Sound(f, SND_swing, 2);
         f.Line(3); Hero_Hitbox(f, hitbox);
     } else if (i == 2) {
         f.Line(5); if (me[g_var_old_combo] == me[g_var_combo]) CleanCombo(f);
@@ -55,7 +55,7 @@ HERO_METHOD(o_tarren, punch3_update)
     auto& me = f.me;
     if (i == 2) {
         f.Line(2); CleanCombo(f);
-        f.Line(3); Sound(f, kSwing, 2);
+        f.Line(3); Sound(f, SND_swing, 2);
         f.Line(4); Hero_Hitbox(f, kUppercut);
         f.Line(5); me[g_var_xspd] = Dir(f) * 3;
     } else if (i == 3) {
@@ -76,7 +76,7 @@ HERO_METHOD(o_tarren, punch4a_start)
     auto& me = f.me;
     f.Line(1); Pay(f, g_var_skill_mp);
     f.Line(2); me[g_var_skilling] = 1;
-    f.Line(3); Sound(f, kSwing, 2);
+    f.Line(3); Sound(f, SND_swing, 2);
     f.Line(4); Hero_Hitbox(f, kRisingUppercut);
     f.Line(5); me[g_var_xspd] = Dir(f) * 6;
     f.Line(6); me[g_var_yspd] = -5.6;
@@ -104,7 +104,7 @@ HERO_METHOD(o_tarren, punch5_update)
     if (i == 2) {
         f.Line(2); Hero_Hitbox(f, kCharge);
         f.Line(3); me[g_var_xspd] = Dir(f) * 6;
-        f.Line(4); Sound(f, kSwing, 2);
+        f.Line(4); Sound(f, SND_swing, 2);
     } else if (i == 3) {
         f.Line(6); Deact(f);
         f.Line(7); me[g_var_xspd] = 0;
@@ -129,7 +129,7 @@ HERO_METHOD(o_tarren, rush_update)
     if (i == 1) {
         f.Line(2); Hero_Hitbox(f, kRushBox);
         f.Line(3); me[g_var_xspd] = Dir(f) * 8;
-        f.Line(4); Sound(f, kSwing, 2);
+        f.Line(4); Sound(f, SND_swing, 2);
     } else if (i == 0) {
         f.Line(6); Deact(f);
         f.Line(7); Switch(f, kSquat2);
@@ -139,7 +139,7 @@ HERO_METHOD(o_tarren, rush_update)
 HERO_METHOD(o_tarren, flarecast_start)
 {
     f.Line(1); Deact(f);
-    f.Line(2); Sound(f, kFlare, 2);
+    f.Line(2); Sound(f, SND_flare, 2);
 }
 
 // The fireball can be blocked.
@@ -155,7 +155,7 @@ HERO_METHOD(o_tarren, flarecast_update)
 HERO_METHOD(o_tarren, weapon_update)
 {
     if (i == 1) {
-        f.Line(2); Sound(f, kWeaponSwing, 2);
+        f.Line(2); Sound(f, SND_weapon_swing, 2);
         f.Line(3); Hero_Hitbox(f, kClub);
     } else if (i == 2) {
         f.Line(5); Deact(f);
@@ -195,7 +195,7 @@ HERO_METHOD(o_tarren, airkick3_update)
 {
     auto& me = f.me;
     if (i == 1) {
-        f.Line(2); Sound(f, kSwing, 2);
+        f.Line(2); Sound(f, SND_swing, 2);
         f.Line(3); Hero_Hitbox(f, kDive);
         f.Line(4); me[g_var_xspd] = Dir(f) * 4;
         f.Line(5); me[g_var_yspd] = 4;
@@ -212,7 +212,7 @@ HERO_METHOD(o_tarren, airkick4_update)
     } else {
         f.Line(6); me[g_var_xspd] = Dir(f) * 3;
         f.Line(7); me[g_var_yspd] = -0.5;
-        f.Line(8); Sound(f, kSwing, 2);
+        f.Line(8); Sound(f, SND_swing, 2);
         f.Line(9); Hero_Hitbox(f, kRisingKick);
     }
 }
@@ -228,7 +228,7 @@ HERO_METHOD(o_tarren, cyclone_start)
     auto& me = f.me;
     f.Line(1); Pay(f, g_var_cyclone_mp);
     f.Line(2); me[g_var_skilling] = 1;
-    f.Line(3); Sound(f, kSpin, 2);
+    f.Line(3); Sound(f, SND_spin, 2);
     f.Line(4); me[g_var_miss] = 1;
     f.Line(5); me[g_var_xspd] = 0;
     f.Line(6); me[g_var_yspd] = me[g_var_jump_spd];
@@ -237,7 +237,7 @@ HERO_METHOD(o_tarren, cyclone_start)
 
 HERO_METHOD(o_tarren, cyclone_update)
 {
-    f.Line(1); if (i % 2 == 0) Sound(f, kSpin, 2);
+    f.Line(1); if (i % 2 == 0) Sound(f, SND_spin, 2);
 }
 
 // The supers take the whole gauge; the hero is untouchable until they end.
@@ -248,7 +248,7 @@ HERO_METHOD(o_tarren, skill_start)
     f.Line(2); me[g_var_yspd] = 0;
     f.Line(3); me[g_var_miss] = 1;
     f.Line(4); global[g_var_sp][me[g_var_n]] = 0;
-    f.Line(5); Sound(f, kPowerShout, 3);
+    f.Line(5); Sound(f, SND_shout, 3);
     f.Line(6); Deact(f);
 }
 
@@ -308,7 +308,7 @@ HERO_METHOD(o_tarren, skill2_update)
     if (i >= 5 && i <= 20 && (i - 5) % 3 == 0) {
         f.Line(2); Fire(f, 12, 14, OBJ_o_blt_p00a, 8, true);
     } else if (i == 21) {
-        f.Line(4); Sound(f, kFlare, 2);
+        f.Line(4); Sound(f, SND_flare, 2);
     } else if (i == 25) {
         f.Line(6); Fire(f, 12, 14, OBJ_o_blt_p00b, 30, true);
     } else if (i == 0) {

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr int32_t kWeaponSprite = 118;
 constexpr uint32_t kWhite = 16777215;
 
 void DrawWeapon(GameFunction& f)
@@ -21,7 +20,7 @@ void DrawWeapon(GameFunction& f)
     for (const HeroWeaponHold& hold : kTarrenWeaponHolds) {
         if (me[g_var_image_index] != hold.frame) continue;
         const GameValue dir = me[g_var_image_xscale];
-        DrawSpriteExt_Direct(Hero_Self(f), kWeaponSprite, 0, Hero_Single(me[g_var_x] + dir * hold.dx), Hero_Single(me[g_var_y] + hold.dy),
+        DrawSpriteExt_Direct(Hero_Self(f), SPR_tarren_weapon, 0, Hero_Single(me[g_var_x] + dir * hold.dx), Hero_Single(me[g_var_y] + hold.dy),
                              Hero_Single(dir), 1.0f, Hero_Single(dir * hold.angle), kWhite, 1.0f);
         return;
     }

@@ -13,8 +13,6 @@ using namespace hero;
 
 namespace {
 
-constexpr int32_t kKneeSound = 20;
-constexpr int32_t kThrowSound = 18;
 constexpr double kKnee = 6;
 constexpr double kLastKnee = 8;
 constexpr double kThrowDamage = 12;
@@ -53,7 +51,7 @@ HERO_METHOD(o_tarren, cpunch_start)
     auto& me = f.me;
     f.Line(1); if (Released(f)) return;
     f.Line(2); me[g_var_miss] = 1;
-    f.Line(3); Sound(f, kKneeSound, 3);
+    f.Line(3); Sound(f, SND_hit, 3);
     f.Line(4); Spark(f, 10, 16);
     const GameValue held = me[g_var_catch_tag];
     f.Line(6); if (me[g_var_combo] > 1) {
@@ -89,7 +87,7 @@ HERO_METHOD(o_tarren, throw_start)
     f.Line(1); if (Released(f)) return;
     f.Line(2); me[g_var_xspd] = 0;
     f.Line(3); me[g_var_yspd] = 0;
-    f.Line(4); Sound(f, kThrowSound, 2);
+    f.Line(4); Sound(f, SND_throw, 2);
     f.Line(5); me[g_var_miss] = 1;
     const GameValue held = me[g_var_catch_tag];
     f.Line(6); for (GameWith with(f, held); with.Next();) {

@@ -7,8 +7,6 @@ namespace hero {
 
 namespace {
 
-constexpr double kFullGauge = 60;
-constexpr double kGroundEvent = 2;
 constexpr double kThrowReach = 30;
 
 } // namespace
@@ -235,7 +233,7 @@ void PowerStart(GameFunction& f, int32_t firstLine)
     f.Line(firstLine); StopMoving(f);
     f.Line(firstLine + 1); me[g_var_miss] = 1;
     f.Line(firstLine + 2); global[g_var_sp][me[g_var_n]] = 0;
-    f.Line(firstLine + 3); Sound(f, kPowerShout, 3);
+    f.Line(firstLine + 3); Sound(f, SND_shout, 3);
     f.Line(firstLine + 4); Deact(f);
 }
 

@@ -11,6 +11,10 @@
 namespace hero {
 
 inline constexpr double kNoOne = -4;
+// A hero's full health and power points, and the full power gauge.
+inline constexpr double kFullHp = 125;
+inline constexpr double kFullMp = 60;
+inline constexpr double kFullGauge = 60;
 // Protection after a throw or a power move is over.
 inline constexpr double kGrace = 60;
 
@@ -68,8 +72,6 @@ void SlowDown(GameFunction& f, double step);
 // A step of the fall (with gravity or without): true in the step the hero
 // lands on its depth line.
 bool Fall(GameFunction& f, bool gravity = true);
-// The shout of a move paid with the full power gauge.
-inline constexpr int32_t kPowerShout = 23;
 // The start of a move paid with the full power gauge: the hero stops, is
 // untouchable, spends the gauge and shouts (lines firstLine to firstLine + 4).
 void PowerStart(GameFunction& f, int32_t firstLine);

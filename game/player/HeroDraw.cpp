@@ -10,7 +10,6 @@
 namespace {
 
 constexpr int32_t kFlashShader = 0;
-constexpr int32_t kGlowSprite = 35;
 constexpr uint32_t kWhite = 16777215;
 constexpr float kGlowAlpha = 0.8f;
 
@@ -45,7 +44,7 @@ void Hero_DrawEnd(GameFunction& f, bool flash)
 void Hero_DrawGlow(GameFunction& f, double dx, double dy, float yscale)
 {
     auto& me = f.me;
-    DrawSpriteExt_Direct(Hero_Self(f), kGlowSprite, static_cast<float>(std::floor(me[g_var_anim_time].Real() / 10)),
+    DrawSpriteExt_Direct(Hero_Self(f), SPR_glow, static_cast<float>(std::floor(me[g_var_anim_time].Real() / 10)),
                          Hero_Single(me[g_var_x] + me[g_var_image_xscale] * dx), Hero_Single(me[g_var_y] + dy),
                          Hero_Single(me[g_var_image_xscale]), yscale, 0.0f, kWhite, kGlowAlpha);
 }

@@ -10,9 +10,6 @@ using namespace hero;
 
 namespace {
 
-// Health and power points after rebirth, power points after getting up.
-constexpr double kFullHp = 125;
-constexpr double kFullMp = 60;
 // Steps of protection after getting up and after rebirth.
 constexpr double kGetUpGrace = 60;
 constexpr double kRebirthGrace = 180;
@@ -20,7 +17,6 @@ constexpr double kRebirthGrace = 180;
 constexpr double kRebirthY = 48;
 // A lost weapon starts this far above the hero.
 constexpr double kWeaponLift = 16;
-constexpr double kAirEvent = 3;
 // How far off its depth line and its x an enemy can be grabbed, and where
 // the held enemy stands.
 constexpr double kGrabDepth = 4;

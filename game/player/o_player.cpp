@@ -13,16 +13,9 @@ using namespace hero;
 
 namespace {
 
-// The parent of the pickups, which the hero finds under its feet.
-constexpr int32_t kPickupParent = 101;
-constexpr double kFullGauge = 60;
-constexpr double kFullMp = 60;
 constexpr double kComboTime = 35;
-// A hit sound that another hero's melee hit cuts off before its own.
-constexpr int32_t kCutSound = 43;
 // Other heroes' attacks reach this far off the depth line.
 constexpr double kHeroReach = 2;
-constexpr double kAirEvent = 3;
 
 GameValue Input(GameFunction& f, const VariableSlotRecord& query)
 {
@@ -326,7 +319,7 @@ GAME_EVENT(o_player, Step, 0)
     }
     // The punch press stays in pu1 for the state handlers of this step.
     f.Line(21); if (me[g_var_pu1] && (me[g_var_anim] == kStand || me[g_var_anim] == kWalk)) {
-        f.Line(22); const GameValue item = f.Call(g_fn_instance_position, me[g_var_x], me[g_var_by], kPickupParent);
+        f.Line(22); const GameValue item = f.Call(g_fn_instance_position, me[g_var_x], me[g_var_by], OBJ_o_item);
         f.Line(23); if (item != kNoOne) f.CallMember(item, g_var_get, me[g_var_id]);
     }
     f.Line(25); f.Script(tsl_Script_anim_update);
@@ -383,7 +376,7 @@ GAME_EVENT(o_player, Collision, o_hitbox_p)
     f.Line(1); if (Refused(f, kHeroHitbox)) return;
     f.Line(2); MarkHit(f);
     f.Line(3); FaceHitbox(f);
-    f.Line(4); f.Call(g_fn_audio_stop_sound, kCutSound);
+    f.Line(4); f.Call(g_fn_audio_stop_sound, SND_swing);
     f.Line(5); f.Script(tsl_Script_play_sound, Them(f, g_var_sfx), 3);
     f.Line(6); f.CallValue(me[g_var_get_hurt_p]);
     f.Line(7); const GameValue spark = f.Script(tsl_Script_create, me[g_var_x] + me[g_var_image_xscale] * 6, Them(f, g_var_y), OBJ_o_eft02);

@@ -11,7 +11,6 @@ constexpr double kRegenerationSteps = 150;
 // ah holds the gains for one, two and three live enemies.
 constexpr double kRegenerationRows = 3;
 constexpr double kRateStep = 1.5;
-constexpr double kGroundEvent = 2;
 constexpr double kGraceSteps = 30;
 // A hero this near on getting up meets the spin.
 constexpr double kSpinReachX = 40;

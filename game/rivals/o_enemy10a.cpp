@@ -10,8 +10,6 @@ using namespace EnemyFighter;
 
 namespace {
 
-const GameString kName("Tarren");
-
 constexpr int32_t kMask = 122;
 // A walker in reach stands for a draw below this, else backs off.
 constexpr double kStandDraw = 65;
@@ -88,7 +86,7 @@ FrameOffset EnemyFighter::OffsetOf_o_enemy10a(double frame)
 
 GAME_EVENT(o_enemy10a, Create, 0)
 {
-    CreateFighter(f, kName, {.mask = {2, kMask}, .name = 5, .hp = {4, 340}, .walk = {7, 1.2, 1}, .regen = 15, .user = 17, .numbers = {{3, g_var_head, 24}, {6, g_var_stand_tm, 10}, {11, g_var_atk_dis, 26}, {12, g_var_ski, 1}, {13, g_var_ap, 6}, {14, g_var_rate, 0}}});
+    CreateFighter(f, kTarren, {.mask = {2, kMask}, .name = 5, .hp = {4, 340}, .walk = {7, 1.2, 1}, .regen = 15, .user = 17, .numbers = {{3, g_var_head, 24}, {6, g_var_stand_tm, 10}, {11, g_var_atk_dis, 26}, {12, g_var_ski, 1}, {13, g_var_ap, 6}, {14, g_var_rate, 0}}});
     f.Line(19); me[g_var_walk] = f.Method(CODE_Script_walk_tsl_Object_o_enemy10a_Create_0);
     f.Line(22); me[g_var_defend_action] = f.Method(CODE_Script_defend_action_tsl_Object_o_enemy10a_Create_0);
 }

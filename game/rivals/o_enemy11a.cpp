@@ -9,12 +9,8 @@ using namespace EnemyFighter;
 
 namespace {
 
-const GameString kName("Kesh");
-
 constexpr int32_t kMask = 122;
-constexpr int32_t kComeSound = 31;
 constexpr double kRateCap = 20;
-constexpr double kAirEvent = 3;
 constexpr double kSlideBrake = 0.1;
 // The uppercut meets a hero in the air this near on x; the jump kick
 // starts from this band.
@@ -65,7 +61,7 @@ FrameOffset EnemyFighter::OffsetOf_o_enemy11a(double frame)
 
 GAME_EVENT(o_enemy11a, Create, 0)
 {
-    CreateFighter(f, kName, {.mask = {2, kMask}, .name = 5, .hp = {4, 310}, .walk = {8, 1.4, 1.1}, .regen = 12, .user = 19, .numbers = {{3, g_var_head, 25}, {6, g_var_stand_tm, 10}, {7, g_var_walk_tm, 150}, {14, g_var_rate, 0}, {15, g_var_ski, 1}, {16, g_var_kic, 1}, {17, g_var_atk_dis, 30}, {18, g_var_ap, 8}}});
+    CreateFighter(f, kKesh, {.mask = {2, kMask}, .name = 5, .hp = {4, 310}, .walk = {8, 1.4, 1.1}, .regen = 12, .user = 19, .numbers = {{3, g_var_head, 25}, {6, g_var_stand_tm, 10}, {7, g_var_walk_tm, 150}, {14, g_var_rate, 0}, {15, g_var_ski, 1}, {16, g_var_kic, 1}, {17, g_var_atk_dis, 30}, {18, g_var_ap, 8}}});
     f.Line(21); me[g_var_walk] = f.Method(CODE_Script_walk_tsl_Object_o_enemy11a_Create_0);
     f.Line(24); me[g_var_defend_action] = f.Method(CODE_Script_defend_action_tsl_Object_o_enemy11a_Create_0);
 }
@@ -86,7 +82,7 @@ GAME_METHOD(come_start, o_enemy11a, Other, 10)
     f.Line(3); me[g_var_image_xscale] = -1;
     f.Line(4); me[g_var_xspd] = -3.4;
     f.Line(5); me[g_var_yspd] = -3;
-    f.Line(6); f.Script(tsl_Script_play_sound, kComeSound, 2);
+    f.Line(6); f.Script(tsl_Script_play_sound, SND_heavy, 2);
     return f.Return();
 }
 

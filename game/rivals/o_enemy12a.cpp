@@ -11,15 +11,9 @@ using namespace EnemyFighter;
 
 namespace {
 
-const GameString kName("Brulo");
 // The held hero's states.
 
 constexpr int32_t kMask = 122;
-constexpr int32_t kComeSound = 39;
-constexpr int32_t kThrowSound = 18;
-constexpr int32_t kSlamSound = 20;
-constexpr double kGroundEvent = 2;
-constexpr double kViewWidth = 320;
 constexpr double kGraceSteps = 30;
 // The jumping kick starts with the hero this far away on x; with the throw
 // in mind the walk closes in to this distance.
@@ -133,7 +127,7 @@ FrameOffset EnemyFighter::OffsetOf_o_enemy12a(double frame)
 
 GAME_EVENT(o_enemy12a, Create, 0)
 {
-    CreateFighter(f, kName, {.mask = {2, kMask}, .name = 4, .hp = {5, 370}, .walk = {7, 1.1, 0.9}, .regen = 17, .user = 20, .numbers = {{3, g_var_head, 26}, {6, g_var_walk_tm, 150}, {11, g_var_stand_tm, 10}, {12, g_var_ap, 12}, {13, g_var_atk_dis, 28}, {14, g_var_cat, 0}, {15, g_var_ski, 1}, {16, g_var_rate, 0}, {19, g_var_cyc_time, kCycloneEvery}}});
+    CreateFighter(f, kBrulo, {.mask = {2, kMask}, .name = 4, .hp = {5, 370}, .walk = {7, 1.1, 0.9}, .regen = 17, .user = 20, .numbers = {{3, g_var_head, 26}, {6, g_var_walk_tm, 150}, {11, g_var_stand_tm, 10}, {12, g_var_ap, 12}, {13, g_var_atk_dis, 28}, {14, g_var_cat, 0}, {15, g_var_ski, 1}, {16, g_var_rate, 0}, {19, g_var_cyc_time, kCycloneEvery}}});
     f.Line(22); me[g_var_walk] = f.Method(CODE_Script_walk_tsl_Object_o_enemy12a_Create_0);
     f.Line(25); me[g_var_defend_action] = f.Method(CODE_Script_defend_action_tsl_Object_o_enemy12a_Create_0);
 }
@@ -181,7 +175,7 @@ GAME_METHOD(come_start, o_enemy12a, Other, 10)
     f.Line(2); me[g_var_miss] = 1;
     f.Line(3); me[g_var_image_xscale] = -1;
     f.Line(4); me[g_var_xspd] = -2.6;
-    f.Line(5); f.Script(tsl_Script_play_sound, kComeSound, 2);
+    f.Line(5); f.Script(tsl_Script_play_sound, SND_dash, 2);
     return f.Return();
 }
 
@@ -230,7 +224,7 @@ GAME_METHOD(throw_start, o_enemy12a, Other, 10)
     f.Line(1); Halt(f);
     f.Line(3); me[g_var_miss] = 1;
     f.Line(4); me[g_var_cat] = 0;
-    f.Line(5); f.Script(tsl_Script_play_sound, kThrowSound, 2);
+    f.Line(5); f.Script(tsl_Script_play_sound, SND_throw, 2);
     f.Line(6); FaceIntoView(f, kThrowEdge, -1);
     const GameValue held = me[g_var_tag];
     f.Line(8); for (GameWith with(f, held); with.Next();) {
@@ -249,7 +243,7 @@ GAME_METHOD(throw_update, o_enemy12a, Other, 10)
     const GameArgument frame = f.Arg(0);
     const GameValue held = me[g_var_tag];
     f.Line(1); if (frame == 2) {
-        f.Line(2); f.Script(tsl_Script_play_sound, kSlamSound, 3);
+        f.Line(2); f.Script(tsl_Script_play_sound, SND_hit, 3);
         f.Line(3); for (GameWith with(f, held); with.Next();) {
             f.Line(4); me[g_var_y] = Other(f, g_var_y);
             f.Line(5); me[g_var_x] = Other(f, g_var_x) - Other(f, g_var_image_xscale) * 34;
@@ -325,7 +319,7 @@ GAME_METHOD(catch_update, o_enemy12a, Other, 10)
 GAME_METHOD(catch2_start, o_enemy12a, Other, 10)
 {
     f.Line(1); Halt(f);
-    f.Line(3); f.Script(tsl_Script_play_sound, kSlamSound, 3);
+    f.Line(3); f.Script(tsl_Script_play_sound, SND_hit, 3);
     f.Line(4); Rival::OpenHitbox(f, kSlam);
     f.Line(5); f.CallMember(OBJ_o_stage, g_var_set_quake, kQuakeSteps);
     return f.Return();

@@ -3,15 +3,11 @@
 // fades out into that stage's room.
 #include "game/shell/Shell_Code.h"
 
-#include "game/shell/ShellText.h"
+#include "game/Module/GameStrings.h"
 
 namespace {
 
-constexpr int32_t kPictureSprite = 131;
-constexpr int32_t kStageSprite = 28;
-constexpr int32_t kMarkerSprite = 100;
 constexpr int32_t kLastPictured = 4;
-constexpr double kYellow = 65535;
 
 } // namespace
 
@@ -41,12 +37,12 @@ GAME_EVENT(o_cutscene, Step, 0)
 GAME_EVENT(o_cutscene, Draw, 0)
 {
     f.Line(1); f.Call(g_fn_draw_self);
-    f.Line(2); f.Call(g_fn_draw_sprite, kPictureSprite, 0, 98, 48);
+    f.Line(2); f.Call(g_fn_draw_sprite, SPR_map_picture, 0, 98, 48);
     f.Line(3); const GameValue i = f.Call(g_fn_min, kLastPictured, global[g_var_stage]);
-    f.Line(4); f.Call(g_fn_draw_sprite, kStageSprite, i, 216, 48);
+    f.Line(4); f.Call(g_fn_draw_sprite, SPR_map_stages, i, 216, 48);
     f.Line(5); const GameValue at = me[g_var_pos][i];
-    f.Line(5); f.Call(g_fn_draw_sprite, kMarkerSprite, f.Script(tsl_Script_num_time, 8, 4), me[g_var_x] + at[0], me[g_var_y] + at[1]);
-    f.Line(6); f.Script(tsl_Script_show_en_text, 160, 216, kShellAddressLine, 1, kYellow);
+    f.Line(5); f.Call(g_fn_draw_sprite, SPR_map_marker, f.Script(tsl_Script_num_time, 8, 4), me[g_var_x] + at[0], me[g_var_y] + at[1]);
+    f.Line(6); f.Script(tsl_Script_show_en_text, 160, 216, kShellAddressLine, 1, kColorYellow);
 }
 
 GAME_EVENT(o_cutscene, Draw, 64)

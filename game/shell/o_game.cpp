@@ -4,25 +4,15 @@
 // is played.
 #include "game/shell/Shell_Code.h"
 
-#include "game/shell/ShellText.h"
+#include "game/Module/GameStrings.h"
 
 namespace {
 
-const GameString kContinue("继续游戏");
-const GameString kToTitle("返回标题画面");
-const GameString kResetTraining("重置训练");
-const GameString kRestart("重新开始");
-const GameString kPauseTitle("PAUSE");
-
 // The object index every freezing instance descends from.
 constexpr int32_t kFreezeGroup = 69;
-constexpr int32_t kTitleRoom = 2;
 // The application surface as it is drawn: three times the 320 x 240 view.
 constexpr int32_t kSurfaceWidth = 960;
 constexpr int32_t kSurfaceHeight = 720;
-constexpr int32_t kPauseSound = 9;
-constexpr double kGreen = 65280;
-constexpr double kYellow = 65535;
 constexpr double kPauseColour = 4235519;
 
 // The music stops, a new game starts and the title comes back.
@@ -30,7 +20,7 @@ void BackToTitle(GameFunction& f, int32_t line)
 {
     f.Line(line); f.CallMember(GameValue(OBJ_o_audio), g_var_bgm_stop);
     f.Line(line); f.Call(g_fn_event_user, 0);
-    f.Line(line); f.Call(g_fn_room_goto, kTitleRoom);
+    f.Line(line); f.Call(g_fn_room_goto, ROOM_r_title);
 }
 
 } // namespace
@@ -79,7 +69,7 @@ GAME_EVENT(o_game, Step, 2)
         f.Line(6); me[g_var_pause_bg] = f.Call(g_fn_sprite_create_from_surface, me[g_var_application_surface], 0, 0, kSurfaceWidth, kSurfaceHeight, 0, 0, 0, 0);
         f.Line(7); f.Call(g_fn_instance_deactivate_object, kFreezeGroup);
         f.Line(8); f.Call(g_fn_audio_pause_all);
-        f.Line(9); f.Script(tsl_Script_play_sound, kPauseSound, 5);
+        f.Line(9); f.Script(tsl_Script_play_sound, SND_pause, 5);
         return;
     }
     f.Line(11); f.Call(g_fn_sprite_delete, me[g_var_pause_bg]);
@@ -125,8 +115,8 @@ GAME_EVENT(o_game, Draw, 64)
     f.Line(9); if (menu.Kind() == VALUE_ARRAY) {
         const int32_t items = f.Call(g_fn_array_length, menu).Int();
         for (int32_t i = 0; i < items; ++i) {
-            f.Line(11); f.Script(tsl_Script_show_zh_text, 136, 102 + 12 * i, menu[i], 0, me[g_var_sel] == i ? kGreen : kColorWhite);
+            f.Line(11); f.Script(tsl_Script_show_zh_text, 136, 102 + 12 * i, menu[i], 0, me[g_var_sel] == i ? kColorGreen : kColorWhite);
         }
     }
-    f.Line(13); f.Script(tsl_Script_show_en_text, 160, 176, kShellAddressLine, 1, kYellow);
+    f.Line(13); f.Script(tsl_Script_show_en_text, 160, 176, kShellAddressLine, 1, kColorYellow);
 }

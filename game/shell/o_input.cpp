@@ -3,22 +3,9 @@
 // bindings with their configuration file, and the names of keys and buttons.
 #include "game/shell/ShellControllers.h"
 #include "game/shell/Shell_Code.h"
+#include "game/Module/GameStrings.h"
 
 namespace {
-
-const GameString kConfigFile("BrawlmarkPlus.cfg");
-const GameString kKeysSection("KEYS");
-const GameString kPadsSection("PADS");
-const GameString kNoName("?");
-const GameString kNumpad("NUMPAD ");
-
-const GameString kKeyUp("UP"), kKeyDown("DOWN"), kKeyLeft("LEFT"), kKeyRight("RIGHT");
-const GameString kKeyPunch("PUNCH"), kKeyJump("JUMP"), kKeySkill("SKILL"), kKeyPower("POWER");
-const GameString kKeyUp2("UP2"), kKeyDown2("DOWN2"), kKeyLeft2("LEFT2"), kKeyRight2("RIGHT2");
-const GameString kKeyPunch2("PUNCH2"), kKeyJump2("JUMP2"), kKeySkill2("SKILL2"), kKeyPower2("POWER2");
-
-const GameString kCaptionUp("上"), kCaptionDown("下"), kCaptionLeft("左"), kCaptionRight("右");
-const GameString kCaptionPunch("攻击"), kCaptionJump("跳跃"), kCaptionSkill("技能"), kCaptionPower("必杀技");
 
 // Keys named other than by their digit or letter.
 struct CodeName
@@ -189,7 +176,7 @@ GAME_METHOD(load_cfg, o_input, Create, 0)
     }
     for (int32_t i = 0; i < kPadCount; ++i) {
         f.Line(8); me[g_var_pad][i] = f.Call(g_fn_int64, f.Call(g_fn_ini_read_real, kPadsSection, me[g_var_pstr][i], me[g_var_dpad][i]));
-        f.Line(9); if (f.CallValue(me[g_var_pad2str], me[g_var_pad][i]) == kNoName) me[g_var_pad][i] = f.Call(g_fn_int64, me[g_var_dpad][i]);
+        f.Line(9); if (f.CallValue(me[g_var_pad2str], me[g_var_pad][i]) == kUnknown) me[g_var_pad][i] = f.Call(g_fn_int64, me[g_var_dpad][i]);
     }
     f.Line(11); f.Call(g_fn_ini_close);
     return f.Return();
@@ -230,7 +217,7 @@ GAME_METHOD(key2str, o_input, Create, 0)
     for (const CodeName& key : kKeyNames) {
         f.Line(40); if (code == key.code) return f.Return(key.name);
     }
-    f.Line(41); return f.Return(kNoName);
+    f.Line(41); return f.Return(kUnknown);
 }
 
 GAME_METHOD(pad2str, o_input, Create, 0)
@@ -239,13 +226,13 @@ GAME_METHOD(pad2str, o_input, Create, 0)
     for (const CodeName& button : kPadNames) {
         f.Line(45); if (code == button.code) return f.Return(button.name);
     }
-    f.Line(46); return f.Return(kNoName);
+    f.Line(46); return f.Return(kUnknown);
 }
 
 GAME_METHOD(valid_key, o_input, Create, 0)
 {
     const GameArgument code = f.Arg(0);
-    f.Line(49); return f.Return(f.CallValue(me[g_var_key2str], code) != kNoName);
+    f.Line(49); return f.Return(f.CallValue(me[g_var_key2str], code) != kUnknown);
 }
 
 GAME_METHOD(start, o_input, Create, 0)

@@ -2,23 +2,11 @@
 // gives the players fresh lives and goes back to the character select at the
 // stage reached; NO starts a new game at the title.
 #include "game/shell/Shell_Code.h"
-
-namespace {
-
-const GameString kYes("YES");
-const GameString kNo("NO");
-
-constexpr int32_t kMusic = 13;
-constexpr int32_t kConfirmSound = 5;
-constexpr int32_t kTitleRoom = 2;
-constexpr int32_t kSelectRoom = 3;
-constexpr double kGreen = 65280;
-
-} // namespace
+#include "game/Module/GameStrings.h"
 
 GAME_EVENT(o_over, Create, 0)
 {
-    f.Line(1); f.CallMember(GameValue(OBJ_o_audio), g_var_bgm_play, kMusic);
+    f.Line(1); f.CallMember(GameValue(OBJ_o_audio), g_var_bgm_play, SND_music_over);
     f.Line(2); global[g_var_play] = 0;
     f.Line(3); me[g_var_sel] = 0;
     f.Line(4); me[g_var_step] = 0;
@@ -32,7 +20,7 @@ GAME_EVENT(o_over, Step, 0)
         f.Line(2); if (f.CallMember(GameValue(OBJ_o_input), g_var_down1, 0) || f.CallMember(GameValue(OBJ_o_input), g_var_up1, 0)) me[g_var_sel] = 1 - me[g_var_sel];
         f.Line(3); if (f.CallMember(GameValue(OBJ_o_input), g_var_start)) {
             f.Line(4); f.CallMember(GameValue(OBJ_o_audio), g_var_bgm_stop);
-            f.Line(5); f.Script(tsl_Script_play_sound, kConfirmSound, 3);
+            f.Line(5); f.Script(tsl_Script_play_sound, SND_confirm, 3);
             f.Line(6); me[g_var_step] = 1;
         }
         return;
@@ -47,12 +35,12 @@ GAME_EVENT(o_over, Step, 0)
             f.Line(16); global[g_var_sp][i] = 0;
             f.Line(17); global[g_var_wpn][i] = 0;
         }
-        f.Line(19); f.Call(g_fn_room_goto, kSelectRoom);
+        f.Line(19); f.Call(g_fn_room_goto, ROOM_r_select);
     } else {
         for (GameWith with(f, OBJ_o_game); with.Next();) {
             f.Line(21); f.Call(g_fn_event_user, 0);
         }
-        f.Line(22); f.Call(g_fn_room_goto, kTitleRoom);
+        f.Line(22); f.Call(g_fn_room_goto, ROOM_r_title);
     }
 }
 
@@ -60,7 +48,7 @@ GAME_EVENT(o_over, Draw, 0)
 {
     f.Line(1); f.Call(g_fn_draw_self);
     for (int32_t i = 0; i < 2; ++i) {
-        f.Line(3); f.Script(tsl_Script_show_en_text, 160, 112 + 16 * i, me[g_var_options][i], 1, me[g_var_sel] == i ? kGreen : kColorWhite);
+        f.Line(3); f.Script(tsl_Script_show_en_text, 160, 112 + 16 * i, me[g_var_options][i], 1, me[g_var_sel] == i ? kColorGreen : kColorWhite);
     }
 }
 

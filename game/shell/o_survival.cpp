@@ -7,23 +7,11 @@
 
 namespace {
 
-const GameString kFloorSuffix("F");
-const GameString kSurvival("SURVIVAL");
-const GameString kColon(":");
-const GameString kDot(".");
-const GameString kSuccess("CHALLENGE SUCCESS");
-const GameString kFailure("CHALLENGE FAILURE");
-
 constexpr int32_t kLastFloor = 50;
 constexpr int32_t kBossDrop = 44;
-constexpr int32_t kBossPortraits = 78;
-constexpr int32_t kClearSound = 5;
-constexpr int32_t kCompleteSound = 33;
 constexpr int32_t kNoInstance = -4;
 constexpr int32_t kBarWidth = 285;
 constexpr double kBarColour = 12369084;
-constexpr double kYellow = 65535;
-constexpr double kRed = 255;
 
 // One row of the floor table: floors first to last; kUnchanged keeps the
 // kills still needed; music 0 starts none.
@@ -160,11 +148,11 @@ GAME_EVENT(o_survival, Step, 0)
         f.Line(19); me[g_var_over] = 1;
         f.Line(20); me[g_var_lock] = 1;
         f.Line(21); f.CallMember(GameValue(OBJ_o_audio), g_var_bgm_stop);
-        f.Line(22); f.Script(tsl_Script_play_sound, kCompleteSound, 3);
+        f.Line(22); f.Script(tsl_Script_play_sound, SND_jingle, 3);
         f.Line(23); me[g_var_alarm][0] = -1;
     } else {
         f.Line(25); me[g_var_alarm][0] = 100;
-        f.Line(26); f.Script(tsl_Script_play_sound, kClearSound, 3);
+        f.Line(26); f.Script(tsl_Script_play_sound, SND_confirm, 3);
         f.Line(27); me[g_var_step] += 1;
         f.Line(28); SetParam(f);
     }
@@ -178,7 +166,7 @@ GAME_EVENT(o_survival, Other, 10)
         f.Line(3); me[g_var_step] += 1;
         f.Line(4); SetParam(f);
         f.Line(5); me[g_var_alarm][0] = 30;
-        f.Line(6); f.Script(tsl_Script_play_sound, kClearSound, 3);
+        f.Line(6); f.Script(tsl_Script_play_sound, SND_confirm, 3);
     }
 }
 
@@ -198,16 +186,16 @@ GAME_EVENT(o_survival, Draw, 0)
     f.Line(11); f.Script(tsl_Script_show_en_text, 266.5, 188, kDot);
     f.Line(12); f.Script(tsl_Script_show_en_text, 272, 188, f.Script(tsl_Script_num_string, frames, 2));
     f.Line(13); if (me[g_var_over] == 1) {
-        f.Line(14); f.Script(tsl_Script_show_en_text, f.Script(tsl_Script_cam_x) + 160, 210, kSuccess, 1, kYellow, 2, 2);
+        f.Line(14); f.Script(tsl_Script_show_en_text, f.Script(tsl_Script_cam_x) + 160, 210, kSuccess, 1, kColorYellow, 2, 2);
         return;
     }
     f.Line(15); if (me[g_var_over] == 2) {
-        f.Line(16); f.Script(tsl_Script_show_en_text, f.Script(tsl_Script_cam_x) + 160, 210, kFailure, 1, kRed, 2, 2);
+        f.Line(16); f.Script(tsl_Script_show_en_text, f.Script(tsl_Script_cam_x) + 160, 210, kFailure, 1, kColorRed, 2, 2);
         return;
     }
     f.Line(17); if (!(me[g_var_boss] != kNoInstance && f.Call(g_fn_instance_exists, me[g_var_boss]))) return;
     f.Line(18); const GameValue boss = me[g_var_boss];
-    f.Line(19); f.Call(g_fn_draw_sprite, kBossPortraits, boss[g_var_head], 8, 204);
+    f.Line(19); f.Call(g_fn_draw_sprite, SPR_enemy_portraits, boss[g_var_head], 8, 204);
     f.Line(20); f.Script(tsl_Script_show_en_text, 26, 205, boss[g_var_name]);
     f.Line(21); if (boss[g_var_maxhp] > kBarWidth) {
         f.Script(tsl_Script_draw_bar, 26, 214, f.Call(g_fn_ceil, boss[g_var_hp] / boss[g_var_maxhp] * kBarWidth), kBarWidth, kBarColour);

@@ -8,40 +8,8 @@
 
 #include "game/shell/ShellControllers.h"
 
-#include "game/shell/ShellText.h"
-
 namespace {
 
-const GameString kVersion("v1.0.6");
-const GameString kSingle("单人游戏");
-const GameString kTwoA("双人游戏 A");
-const GameString kTwoB("双人游戏 B");
-const GameString kControls("按键设置");
-const GameString kContact("联系作者");
-const GameString kStory("正篇故事");
-const GameString kTraining("训练模式");
-const GameString kSurvival("生存模式");
-const GameString kBackItem("返回");
-const GameString kKeyboard("键盘设置");
-const GameString kGamepad("手柄设置");
-const GameString kPrompt("按回车键开始");
-const GameString kNoGamepad("尚未连接游戏手柄");
-const GameString kPlayer("玩家");
-const GameString kResetKeys("键位重置");
-const GameString kSwapKeys("键位互换");
-const GameString kHintReset("还原默认键位");
-const GameString kHintSwap("双方玩家键位互换");
-const GameString kHintWaiting("按任意键确定键位");
-const GameString kHintKeyboard("按回车键设置键位");
-const GameString kHintGamepad("按开始键设置键位");
-const GameString kLastStage("r5-2");
-const GameString kAuthorPage("https://brawlmark.example.org");
-
-constexpr int32_t kSelectRoom = 3;
-constexpr int32_t kTitleMusic = 24;
-constexpr int32_t kConfirmSound = 5;
-constexpr int32_t kArrivalSound = 30;
-constexpr int32_t kSecondSprite = 81;
 constexpr int32_t kPadStart = 32778;
 constexpr int32_t kPadUp = 32781;
 constexpr int32_t kPadDown = 32782;
@@ -50,11 +18,6 @@ constexpr int32_t kPadRight = 32784;
 constexpr int32_t kPageWait = 180;
 
 // Drawing.
-constexpr double kGreen = 65280;
-constexpr double kYellow = 65535;
-constexpr double kRed = 255;
-constexpr double kOrange = 4235519;
-constexpr double kCyan = 16776960;
 constexpr int32_t kCentre = 160;
 constexpr int32_t kColumn = 60;
 constexpr int32_t kColumnStep = 128;
@@ -85,7 +48,7 @@ void PressStart(GameFunction& f, bool start)
     auto& me = f.me;
     f.Line(20); if (!start) return;
     f.Line(21); f.CallMember(GameValue(OBJ_o_audio), g_var_bgm_stop);
-    f.Line(22); f.Script(tsl_Script_play_sound, kConfirmSound, 5);
+    f.Line(22); f.Script(tsl_Script_play_sound, SND_confirm, 5);
     f.Line(23); me[g_var_step] = 2;
     f.Line(24); me[g_var_alarm][0] = 40;
     f.Line(25); if (f.CallMember(ShellInput(), g_var_up, 0)) global[g_var_cheat] = 1;
@@ -117,7 +80,7 @@ void ModeMenu(GameFunction& f, bool start, const GameValue& v)
     auto& me = f.me;
     f.Line(45); if (start) {
         f.Line(46); if (me[g_var_sel] < me[g_var_modeNum] - 1) {
-            f.Line(47); f.Script(tsl_Script_play_sound, kConfirmSound, 5);
+            f.Line(47); f.Script(tsl_Script_play_sound, SND_confirm, 5);
             f.Line(48); global[g_var_mode] = me[g_var_sel];
             f.Line(49); me[g_var_step] = 5;
             f.Line(50); me[g_var_alarm][0] = 40;
@@ -287,7 +250,7 @@ GAME_EVENT(o_title, Create, 0)
     f.Line(2); me[g_var_ver] = kVersion;
     f.Line(3); me[g_var_input] = false;
     f.Line(4); me[g_var_options] = f.Array(kSingle, kTwoA, kTwoB, kControls, kContact);
-    f.Line(5); me[g_var_modes] = f.Array(kStory, kTraining, kSurvival, kBackItem);
+    f.Line(5); me[g_var_modes] = f.Array(kStory, kTraining, kSurvivalMode, kBackItem);
     f.Line(6); me[g_var_setup] = f.Array(kKeyboard, kGamepad, kBackItem);
     f.Line(7); me[g_var_modeNum] = f.Call(g_fn_array_length, me[g_var_modes]);
     f.Line(8); me[g_var_sel] = 0;
@@ -305,11 +268,11 @@ GAME_EVENT(o_title, Alarm, 0)
     f.Line(1); if (me[g_var_step] == 0) {
         f.Line(2); me[g_var_sel] = 0;
         f.Line(3); me[g_var_step] = 1;
-        f.Line(4); f.CallMember(GameValue(OBJ_o_audio), g_var_bgm_play, kTitleMusic);
+        f.Line(4); f.CallMember(GameValue(OBJ_o_audio), g_var_bgm_play, SND_music_title);
     } else if (me[g_var_step] == 2) {
         f.Line(6); me[g_var_step] = 3;
     } else if (me[g_var_step] == 5) {
-        f.Line(8); f.Call(g_fn_room_goto, kSelectRoom);
+        f.Line(8); f.Call(g_fn_room_goto, ROOM_r_select);
     }
 }
 
@@ -321,7 +284,7 @@ GAME_EVENT(o_title, Step, 0)
         f.Line(4); if (me[g_var_y] <= me[g_var_ystart]) {
             f.Line(5); me[g_var_sel] = 1;
             f.Line(6); me[g_var_image_index] = 1;
-            f.Line(7); f.Script(tsl_Script_play_sound, kArrivalSound, 3);
+            f.Line(7); f.Script(tsl_Script_play_sound, SND_arrival, 3);
             f.Line(8); me[g_var_alarm][0] = 10;
         }
         return;
@@ -345,7 +308,7 @@ void DrawMenu(GameFunction& f, const GameValue& rows, const GameValue& count)
 {
     auto& me = f.me;
     for (int32_t i = 0; count > i; ++i) {
-        f.Line(30); f.Script(tsl_Script_show_zh_text, kCentre, me[g_var_pek_y] + kRowHeight * i, rows[i], 1, me[g_var_sel] == i ? kGreen : kColorWhite);
+        f.Line(30); f.Script(tsl_Script_show_zh_text, kCentre, me[g_var_pek_y] + kRowHeight * i, rows[i], 1, me[g_var_sel] == i ? kColorGreen : kColorWhite);
     }
 }
 
@@ -374,8 +337,8 @@ void DrawBindingTable(GameFunction& f, int32_t top, int32_t rows, int32_t first,
         for (int32_t j = 0; j < 2; ++j) {
             const int32_t y = top + kRowHeight * i;
             f.Line(45); const bool chosen = me[g_var_sel] == i && me[g_var_sel2] == j;
-            f.Line(46); const double caption = chosen ? kGreen : kColorWhite;
-            f.Line(47); const double name = chosen ? (me[g_var_input] ? kYellow : kGreen) : kColorWhite;
+            f.Line(46); const double caption = chosen ? kColorGreen : kColorWhite;
+            f.Line(47); const double name = chosen ? (me[g_var_input] ? kColorYellow : kColorGreen) : kColorWhite;
             f.Line(48); f.Script(tsl_Script_show_zh_text, kColumn + kColumnStep * j, y, ShellInput()[g_var_sstr][i + first], 0, caption);
             f.Line(49); f.Script(tsl_Script_show_en_text, kColumn + kNameDx + kColumnStep * j, y + kNameDy, f.CallMember(ShellInput(), namer, me[g_var_tempcode][i + rows * j]), 0, name);
         }
@@ -385,29 +348,29 @@ void DrawKeyboardPage(GameFunction& f)
 {
     auto& me = f.me;
     f.Line(55); f.Script(tsl_Script_draw_black, 0.8);
-    f.Line(56); f.Script(tsl_Script_show_zh_text, kCentre, 16, kKeyboard, 1, kOrange);
+    f.Line(56); f.Script(tsl_Script_show_zh_text, kCentre, 16, kKeyboard, 1, kColorOrange);
     DrawPlayerHeadings(f, 32);
     DrawBindingTable(f, 48, 8, 0, g_var_key2str);
     const GameString* rows[] = {&kResetKeys, &kSwapKeys, &kBackItem};
     for (int32_t r = 0; r < 3; ++r) {
-        f.Line(60); f.Script(tsl_Script_show_zh_text, kCentre, 152 + kRowHeight * r, *rows[r], 1, me[g_var_sel] == 8 + r ? kGreen : kColorWhite);
+        f.Line(60); f.Script(tsl_Script_show_zh_text, kCentre, 152 + kRowHeight * r, *rows[r], 1, me[g_var_sel] == 8 + r ? kColorGreen : kColorWhite);
     }
-    f.Line(62); if (me[g_var_sel] == 8) f.Script(tsl_Script_show_zh_text, kCentre, 200, kHintReset, 1, kRed);
-    f.Line(63); if (me[g_var_sel] == 9) f.Script(tsl_Script_show_zh_text, kCentre, 200, kHintSwap, 1, kRed);
-    f.Line(64); if (me[g_var_sel] < 8) f.Script(tsl_Script_show_zh_text, kCentre, 200, me[g_var_input] ? kHintWaiting : kHintKeyboard, 1, kRed);
+    f.Line(62); if (me[g_var_sel] == 8) f.Script(tsl_Script_show_zh_text, kCentre, 200, kHintReset, 1, kColorRed);
+    f.Line(63); if (me[g_var_sel] == 9) f.Script(tsl_Script_show_zh_text, kCentre, 200, kHintSwap, 1, kColorRed);
+    f.Line(64); if (me[g_var_sel] < 8) f.Script(tsl_Script_show_zh_text, kCentre, 200, me[g_var_input] ? kHintWaiting : kHintKeyboard, 1, kColorRed);
 }
 
 void DrawGamepadPage(GameFunction& f)
 {
     auto& me = f.me;
     f.Line(70); f.Script(tsl_Script_draw_black, 0.8);
-    f.Line(71); f.Script(tsl_Script_show_zh_text, kCentre, 40, kGamepad, 1, kOrange);
+    f.Line(71); f.Script(tsl_Script_show_zh_text, kCentre, 40, kGamepad, 1, kColorOrange);
     DrawPlayerHeadings(f, 56);
     DrawBindingTable(f, 72, 4, 4, g_var_pad2str);
-    f.Line(74); f.Script(tsl_Script_show_zh_text, kCentre, 128, kResetKeys, 1, me[g_var_sel] == 4 ? kGreen : kColorWhite);
-    f.Line(75); f.Script(tsl_Script_show_zh_text, kCentre, 140, kBackItem, 1, me[g_var_sel] == 5 ? kGreen : kColorWhite);
-    f.Line(76); if (me[g_var_sel] == 4) f.Script(tsl_Script_show_zh_text, kCentre, 160, kHintReset, 1, kRed);
-    f.Line(77); if (me[g_var_sel] < 4) f.Script(tsl_Script_show_zh_text, kCentre, 160, me[g_var_input] ? kHintWaiting : kHintGamepad, 1, kRed);
+    f.Line(74); f.Script(tsl_Script_show_zh_text, kCentre, 128, kResetKeys, 1, me[g_var_sel] == 4 ? kColorGreen : kColorWhite);
+    f.Line(75); f.Script(tsl_Script_show_zh_text, kCentre, 140, kBackItem, 1, me[g_var_sel] == 5 ? kColorGreen : kColorWhite);
+    f.Line(76); if (me[g_var_sel] == 4) f.Script(tsl_Script_show_zh_text, kCentre, 160, kHintReset, 1, kColorRed);
+    f.Line(77); if (me[g_var_sel] < 4) f.Script(tsl_Script_show_zh_text, kCentre, 160, me[g_var_input] ? kHintWaiting : kHintGamepad, 1, kColorRed);
 }
 
 } // namespace
@@ -416,8 +379,8 @@ GAME_EVENT(o_title, Draw, 0)
 {
     f.Line(1); f.Call(g_fn_draw_self);
     f.Line(2); if (me[g_var_step] > 0) {
-        f.Line(3); f.Script(tsl_Script_show_en_text, 248, 68, me[g_var_ver], 0, kRed);
-        f.Line(4); f.Call(g_fn_draw_sprite, kSecondSprite, 0, 184, 96);
+        f.Line(3); f.Script(tsl_Script_show_en_text, 248, 68, me[g_var_ver], 0, kColorRed);
+        f.Line(4); f.Call(g_fn_draw_sprite, SPR_title_second, 0, 184, 96);
     }
     f.Line(6); const GameValue step = me[g_var_step];
     if (step == 1 || step == 2) {
@@ -439,7 +402,7 @@ GAME_EVENT(o_title, Draw, 0)
         f.Line(19); DrawGamepadPage(f);
     }
     f.Line(21); if (step > 0 && step <= 6) {
-        f.Line(22); f.Script(tsl_Script_show_zh_text, kCentre, 204, kShellCreditsLine, 1, kCyan);
-        f.Line(23); f.Script(tsl_Script_show_en_text, kCentre, 222, kShellAddressLine, 1, kYellow);
+        f.Line(22); f.Script(tsl_Script_show_zh_text, kCentre, 204, kShellCreditsLine, 1, kColorCyan);
+        f.Line(23); f.Script(tsl_Script_show_en_text, kCentre, 222, kShellAddressLine, 1, kColorYellow);
     }
 }

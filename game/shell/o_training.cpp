@@ -5,7 +5,6 @@
 
 namespace {
 
-constexpr int32_t kMusic = 38;
 constexpr int32_t kGaugeFloor = 60;
 
 } // namespace
@@ -13,7 +12,7 @@ constexpr int32_t kGaugeFloor = 60;
 GAME_EVENT(o_training, Create, 0)
 {
     f.Line(1); f.Call(g_fn_event_inherited);
-    f.Line(2); f.CallMember(GameValue(OBJ_o_audio), g_var_bgm_play, kMusic);
+    f.Line(2); f.CallMember(GameValue(OBJ_o_audio), g_var_bgm_play, SND_music_training);
     for (int32_t i = 0; global[g_var_two] >= i; ++i) {
         f.Line(4); const GameValue hero = f.Script(tsl_Script_create, 80 - 24 * i, 168 + 16 * i, me[g_var_pobj][global[g_var_role][i]]);
         f.Line(5); hero[g_var_n] = i;

@@ -4,11 +4,6 @@
 
 namespace {
 
-const GameString kRound("ROUND ");
-const GameString kClear(" CLEAR");
-const GameString kBackground("Background");
-
-constexpr int32_t kViewWidth = 320;
 constexpr int32_t kColumnOffset = 16;
 constexpr double kFadeStep = 0.02;
 // Reinforcements alternate columns by the parity of ei while fewer than
@@ -16,11 +11,9 @@ constexpr double kFadeStep = 0.02;
 constexpr int32_t kReinforcementEnough = 3;
 constexpr int32_t kClearToLeave = 270;
 constexpr int32_t kForcedDeath = 5;
-constexpr int32_t kClearJingle = 33;
 constexpr int32_t kClearJinglePriority = 3;
 constexpr int32_t kNextGroupDelay = 10;
 // The boss bar and the banner.
-constexpr int32_t kBossPortraits = 78;
 constexpr double kBossBarColour = 12369084;
 constexpr double kBossBarY = 204;
 constexpr double kBannerY = 216;
@@ -130,7 +123,7 @@ void RoundClear(GameFunction& f, const StageStep& s)
     f.Line(1); me[g_var_step] = s.next;
     f.Line(2); me[g_var_lock] = 1;
     f.Line(3); f.CallMember(GameValue(OBJ_o_audio), g_var_bgm_stop);
-    f.Line(4); f.Script(tsl_Script_play_sound, kClearJingle, kClearJinglePriority);
+    f.Line(4); f.Script(tsl_Script_play_sound, SND_jingle, kClearJinglePriority);
     f.Line(5); me[g_var_alarm][0] = kClearToLeave;
 }
 
@@ -318,7 +311,7 @@ void Stage_Kill(GameFunction& f, const StageDirector& d)
 
 void Stage_DrawBossRow(GameFunction& f, const GameValue& boss, const GameValue& x, const GameValue& y, int32_t barWidth)
 {
-    f.Line(5); f.Call(g_fn_draw_sprite, kBossPortraits, boss[g_var_head], x, y);
+    f.Line(5); f.Call(g_fn_draw_sprite, SPR_enemy_portraits, boss[g_var_head], x, y);
     f.Line(6); f.Script(tsl_Script_show_en_text, x + 18, y + 1, boss[g_var_name]);
     f.Line(7); if (barWidth == 0) {
         f.Script(tsl_Script_draw_bar, x + 18, y + 10, boss[g_var_hp], boss[g_var_maxhp], kBossBarColour);

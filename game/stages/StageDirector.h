@@ -117,6 +117,9 @@ struct StageStep
     int32_t room = kStageNextStage;
 };
 
+// The width of a boss bar scaled to the HUD's bottom band.
+constexpr int32_t kStageWideBossBar = 285;
+
 // A hero that Create has just made, told to the director (its pickups).
 using StageHeroMade = void (*)(GameFunction& f, const GameValue& hero, int32_t player);
 

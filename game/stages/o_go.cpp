@@ -6,7 +6,6 @@
 namespace {
 
 constexpr int32_t kScreenX = 256;
-constexpr int32_t kCycleSound = 4;
 constexpr int32_t kCycles = 3;
 
 } // namespace
@@ -28,7 +27,7 @@ GAME_EVENT(o_go, Step, 2)
 // Animation end.
 GAME_EVENT(o_go, Other, 7)
 {
-    f.Line(1); f.Script(tsl_Script_play_sound, kCycleSound, 3);
+    f.Line(1); f.Script(tsl_Script_play_sound, SND_cycle, 3);
     f.Line(2); me[g_var_step] += 1;
     f.Line(3); if (me[g_var_step] >= kCycles) f.Call(g_fn_instance_destroy);
 }

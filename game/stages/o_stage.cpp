@@ -8,18 +8,6 @@
 
 namespace {
 
-const GameString kTarren("Tarren");
-const GameString kKesh("Kesh");
-const GameString kBrulo("Brulo");
-const GameString kUnknown("?");
-const GameString kPlayerMark("P");
-const GameString kGameOver("GAMEOVER");
-const GameString kLives("X");
-const GameString kHits("HITS");
-// Set on an enemy whose defeat has filled a power gauge.
-const GameString kGaugePaid("gauge_paid");
-
-constexpr int32_t kViewWidth = 320;
 // Steps an enemy bar shows a living and a defeated enemy; the combo's window.
 constexpr int32_t kBarLiving = 120;
 constexpr int32_t kBarDefeated = 60;
@@ -32,14 +20,7 @@ constexpr int32_t kGaugeShare = 15;
 constexpr int32_t kCatchUp = 3;
 constexpr int32_t kKeepInside = 6;
 
-// HUD sprites and colours (0xBBGGRR).
-constexpr int32_t kHeroPortraits = 62;
-constexpr int32_t kWeaponIcon = 101;
-constexpr int32_t kEnemyPortraits = 78;
-constexpr int32_t kDefeatMark = 146;
-constexpr double kBlack = 0;
-constexpr double kRed = 255;
-constexpr double kYellow = 65535;
+// HUD colours (0xBBGGRR).
 constexpr double kHealthColour = 6856776;
 constexpr double kMagicColour = 16277568;
 constexpr double kPowerColour = 3150000;
@@ -117,15 +98,15 @@ bool DrawPanel(GameFunction& f, int32_t i, const GameValue& X, const GameValue& 
 {
     auto& me = f.me;
     const GameValue role = global[g_var_role][i];
-    f.Line(10); f.Call(g_fn_draw_sprite, kHeroPortraits, role, X, Y + 8);
+    f.Line(10); f.Call(g_fn_draw_sprite, SPR_hero_portraits, role, X, Y + 8);
     f.Line(11); f.Script(tsl_Script_show_en_text, X, Y, f.Call(g_fn_string, i + 1) + kPlayerMark, 0, me[g_var_pcol][i]);
     f.Line(12); f.Script(tsl_Script_show_en_text, X + 18, Y, me[g_var_pname][role]);
     f.Line(13); if (global[g_var_rest][i] == 0) {
-        f.Line(14); f.Script(tsl_Script_show_en_text, X + 18, Y + 10, kGameOver, 0, kRed, 2, 2);
+        f.Line(14); f.Script(tsl_Script_show_en_text, X + 18, Y + 10, kGameOver, 0, kColorRed, 2, 2);
         return false;
     }
     f.Line(17); if (role == 1 && global[g_var_wpn][i] > 0) {
-        f.Line(18); f.Call(g_fn_draw_sprite, kWeaponIcon, 0, X + 82, Y + 4);
+        f.Line(18); f.Call(g_fn_draw_sprite, SPR_weapon_icon, 0, X + 82, Y + 4);
         f.Line(19); f.Script(tsl_Script_show_en_text, X + 88, Y, global[g_var_wpn][i]);
     }
     f.Line(21); f.Script(tsl_Script_show_en_text, X + 144, Y, kLives + f.Call(g_fn_string, global[g_var_rest][i]), 2);
@@ -140,8 +121,8 @@ void DrawEnemyBar(GameFunction& f, int32_t i, const GameValue& X, const GameValu
 {
     auto& me = f.me;
     f.Line(30); if (!(me[g_var_e_tm][i] > global[g_var_time] && (me[g_var_e_hp][i] > 0 || f.Script(tsl_Script_less_time, 3, 2)))) return;
-    f.Line(31); f.Call(g_fn_draw_sprite, kEnemyPortraits, me[g_var_e_head][i], X, Y + 26);
-    f.Line(32); if (me[g_var_e_hp][i] == 0) f.Call(g_fn_draw_sprite, kDefeatMark, 0, X, Y + 26);
+    f.Line(31); f.Call(g_fn_draw_sprite, SPR_enemy_portraits, me[g_var_e_head][i], X, Y + 26);
+    f.Line(32); if (me[g_var_e_hp][i] == 0) f.Call(g_fn_draw_sprite, SPR_defeat_mark, 0, X, Y + 26);
     f.Line(33); f.Script(tsl_Script_show_en_text, X + 18, Y + 27, me[g_var_e_name][i]);
     f.Line(34); if (me[g_var_e_maxhp][i] <= kHealthWidth) {
         f.Script(tsl_Script_draw_bar, X + 18, Y + 36, me[g_var_e_hp][i], me[g_var_e_maxhp][i], kEnemyBarColour);
@@ -320,8 +301,8 @@ GAME_EVENT(o_stage, Step, 2)
 GAME_EVENT(o_stage, Draw, 0)
 {
     f.Line(2); const GameValue cam_x = f.Script(tsl_Script_cam_x), cam_y = f.Script(tsl_Script_cam_y);
-    f.Line(3); f.Call(g_fn_draw_rectangle_colour, cam_x, cam_y, cam_x + kViewWidth, cam_y + 48, kBlack, kBlack, kBlack, kBlack, false);
-    f.Line(4); f.Call(g_fn_draw_rectangle_colour, cam_x, cam_y + me[g_var_blk_y], cam_x + kViewWidth, cam_y + 240, kBlack, kBlack, kBlack, kBlack, false);
+    f.Line(3); f.Call(g_fn_draw_rectangle_colour, cam_x, cam_y, cam_x + kViewWidth, cam_y + 48, kColorBlack, kColorBlack, kColorBlack, kColorBlack, false);
+    f.Line(4); f.Call(g_fn_draw_rectangle_colour, cam_x, cam_y + me[g_var_blk_y], cam_x + kViewWidth, cam_y + 240, kColorBlack, kColorBlack, kColorBlack, kColorBlack, false);
     f.Line(5); const GameValue Y = cam_y + 4;
     for (int32_t i = 0; GameValue(i) <= global[g_var_two]; ++i) {
         f.Line(7); const GameValue X = cam_x + 8 + 158 * i;
@@ -335,8 +316,8 @@ GAME_EVENT(o_stage, Draw, 0)
         DrawEnemyBar(f, i, X, Y);
         f.Line(37); if (me[g_var_hit_time][i] > global[g_var_time] && me[g_var_hits][i] > 1) {
             f.Line(38); const GameValue C = cam_x + 24 + 248 * i;
-            f.Line(39); f.Script(tsl_Script_show_en_shadow_text, C, Y + 52, f.Call(g_fn_string, me[g_var_hits][i]), 2, kYellow, kBlack, 1, 2);
-            f.Line(40); f.Script(tsl_Script_show_en_shadow_text, C + 8, Y + 52, kHits, 0, kColorWhite, kBlack, 1, 2);
+            f.Line(39); f.Script(tsl_Script_show_en_shadow_text, C, Y + 52, f.Call(g_fn_string, me[g_var_hits][i]), 2, kColorYellow, kColorBlack, 1, 2);
+            f.Line(40); f.Script(tsl_Script_show_en_shadow_text, C + 8, Y + 52, kHits, 0, kColorWhite, kColorBlack, 1, 2);
         }
     }
 }

@@ -22,7 +22,7 @@ constexpr StageStep kScript[] = {
     {.step = 5, .phase = Wave, .spawns = kWave3, .kills = {.step = 6, .last = 4, .reset_ei = true, .alarm = 10}},
     {.step = 6, .phase = Wave, .spawns = kWave4, .enough = 0, .kills = {.step = 7, .alarm = 50}},
     {.step = 7, .phase = Leave, .next = 8},
-    {.step = 8, .phase = Fade, .room = 14},
+    {.step = 8, .phase = Fade, .room = ROOM_r_stage1b},
 };
 
 } // namespace

@@ -27,7 +27,7 @@ constexpr StageStep kScript[] = {
     {.step = 8, .phase = Burst, .spawns = kFight4, .kills = {.step = 9, .last = 4, .reset_ei = true, .alarm = 30}},
     {.step = 9, .phase = Wave, .spawns = kFight5, .kills = {.step = 10, .alarm = 50}},
     {.step = 10, .phase = Leave, .next = 11},
-    {.step = 11, .phase = Fade, .room = 15},
+    {.step = 11, .phase = Fade, .room = ROOM_r_stage1c},
 };
 
 } // namespace

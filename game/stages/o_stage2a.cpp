@@ -24,7 +24,7 @@ constexpr StageStep kScript[] = {
     {.step = 7, .phase = Burst, .spawns = kFight4, .kills = {.step = 8, .last = 6, .reset_ei = true, .alarm = 10}},
     {.step = 8, .phase = Wave, .spawns = kFight5, .kills = {.step = 9, .alarm = 50}},
     {.step = 9, .phase = Leave, .next = 10},
-    {.step = 10, .phase = Fade, .room = 16},
+    {.step = 10, .phase = Fade, .room = ROOM_r_stage2b},
 };
 
 } // namespace

@@ -27,7 +27,7 @@ constexpr StageStep kScript[] = {
     {.step = 8, .phase = Burst, .spawns = kFight4, .kills = {.step = 9, .last = 6, .reset_ei = true, .alarm = 10}},
     {.step = 9, .phase = Wave, .spawns = kFight5, .kills = {.step = 10, .alarm = 50}},
     {.step = 10, .phase = Leave, .next = 11},
-    {.step = 11, .phase = Fade, .room = 17},
+    {.step = 11, .phase = Fade, .room = ROOM_r_stage2c},
 };
 
 } // namespace

@@ -9,7 +9,6 @@ namespace {
 using enum StagePhase;
 
 constexpr double kCycle[] = {30, 42, 0, 31, 72, 31, 10};
-constexpr int32_t kBoss = 13; // o_enemy08a
 constexpr double kBossX = 272;
 constexpr double kBossY = 188;
 constexpr int32_t kFirstSpawn = 200;
@@ -33,6 +32,6 @@ GAME_EVENT(o_stage2c, Create, 0)
 {
     Stage_Create(f, kStage2c);
     f.Line(13); me[g_var_ei] = 0;
-    f.Line(14); me[g_var_boss] = f.CallValue(me[g_var_come], kBossX, kBossY, kBossY, kBoss, kWait2);
+    f.Line(14); me[g_var_boss] = f.CallValue(me[g_var_come], kBossX, kBossY, kBossY, OBJ_o_enemy08a, kWait2);
     f.Line(15); me[g_var_alarm][0] = kFirstSpawn;
 }

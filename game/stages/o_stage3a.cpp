@@ -21,7 +21,7 @@ constexpr StageStep kScript[] = {
     {.step = 5, .phase = Wave, .spawns = kFight3, .kills = {.step = 6, .last = 7, .reset_ei = true, .alarm = 30}},
     {.step = 6, .phase = Wave, .spawns = kFight4, .kills = {.step = 7, .alarm = 50}},
     {.step = 7, .phase = Leave, .next = 8},
-    {.step = 8, .phase = Fade, .room = 18},
+    {.step = 8, .phase = Fade, .room = ROOM_r_stage3b},
 };
 
 } // namespace

@@ -12,12 +12,10 @@ const GameString kFloorNames[] = {GameString("B1"), GameString("B2"), GameString
 constexpr int32_t kFloors = 4;
 constexpr int32_t kLeaveStep = 4;
 constexpr int32_t kFadeStep = 5;
-constexpr int32_t kNextRoom = 19;
 constexpr double kDropHeight = 48;
 constexpr int32_t kFirstWave = 60;
 constexpr int32_t kNextFloorWave = 80;
 constexpr int32_t kLeaveDelay = 50;
-constexpr int32_t kFloorSound = 5;
 constexpr int32_t kEnough = 4;
 constexpr double kLabelX = 152;
 constexpr double kLabelY = 172;
@@ -92,7 +90,7 @@ GAME_EVENT(o_stage3b, Alarm, 0)
 
 GAME_EVENT(o_stage3b, Step, 0)
 {
-    f.Line(1); if (me[g_var_step] == kFadeStep) Stage_Fade(f, kNextRoom);
+    f.Line(1); if (me[g_var_step] == kFadeStep) Stage_Fade(f, ROOM_r_stage3c);
 }
 
 // The death that clears a floor names the next one; the floors after B1
@@ -111,7 +109,7 @@ GAME_EVENT(o_stage3b, Other, 10)
             f.Line(5); me[g_var_last] = kFloorKills[floor + 1];
         }
         f.Line(6); me[g_var_ceng] = kFloorNames[floor + 1];
-        f.Line(7); f.Script(tsl_Script_play_sound, kFloorSound, 3);
+        f.Line(7); f.Script(tsl_Script_play_sound, SND_confirm, 3);
         f.Line(8); me[g_var_alarm][0] = last ? kLeaveDelay : kNextFloorWave;
         return;
     }

@@ -8,11 +8,9 @@ namespace {
 using enum StageSide;
 using enum StagePhase;
 
-constexpr int32_t kHealthPickup = 103; // o_item03
 constexpr StageSpawn kFight[] = {{0, Left, 114}, {1, Right, 30}, {2, Left, 113}, {3, Right, 10}, {3, Left, 106}, {4, Right, 53}};
 constexpr double kStream[] = {0, 70, 71, 30, 35, 10, 106, 15};
 constexpr int32_t kBossStep = 3;
-constexpr int32_t kBarWidth = 285;
 
 constexpr StageStep kScript[] = {
     {.step = 0, .phase = Walk, .next = 1},
@@ -28,4 +26,4 @@ constexpr StageStep kScript[] = {
 } // namespace
 
 constexpr StageDirector kStage3c = {.music = 19, .max_x = 192, .last = 9, .min_y = 156, .enemy_list = kStream, .steps = kScript,
-                                    .pickup_beside = kHealthPickup, .boss_step = kBossStep, .boss_bar_width = kBarWidth};
+                                    .pickup_beside = OBJ_o_item03, .boss_step = kBossStep, .boss_bar_width = kStageWideBossBar};

@@ -13,7 +13,6 @@ constexpr StageSpawn kFight2[] = {{0, Right, 65}, {1, Left, 35}, {2, Right, 8}, 
 constexpr StageSpawn kFight3[] = {{0, Right, 33}, {0, Left, 1}};
 constexpr double kStream[] = {56, 106, 50, 33, 8, 114};
 constexpr int32_t kBossStep = 7;
-constexpr int32_t kBarWidth = 285;
 
 constexpr StageStep kScript[] = {
     {.step = 0, .phase = Walk, .next = 1},
@@ -26,9 +25,9 @@ constexpr StageStep kScript[] = {
     // The stream enters 8 pixels outside the view.
     {.step = kBossStep, .phase = Boss, .next = 8, .reinforcement_period = 160, .reinforcement_column = 8},
     {.step = 8, .phase = Leave, .next = 9, .leave_locks = false},
-    {.step = 9, .phase = Fade, .room = 20},
+    {.step = 9, .phase = Fade, .room = ROOM_r_stage4b},
 };
 
 } // namespace
 
-constexpr StageDirector kStage4a = {.music = 29, .every_player = true, .max_x = 192, .last = 9, .min_y = 160, .enemy_list = kStream, .steps = kScript, .boss_step = kBossStep, .boss_bar_width = kBarWidth, .boss_banner = false};
+constexpr StageDirector kStage4a = {.music = 29, .every_player = true, .max_x = 192, .last = 9, .min_y = 160, .enemy_list = kStream, .steps = kScript, .boss_step = kBossStep, .boss_bar_width = kStageWideBossBar, .boss_banner = false};

@@ -8,7 +8,6 @@ namespace {
 using enum StageSide;
 using enum StagePhase;
 
-constexpr int32_t kHealthPickup = 127; // o_item04
 // o_item00, o_item01, o_item02: the weapon pickup of each hero role.
 constexpr int32_t kWeapons[] = {84, 12, 107};
 constexpr double kWeaponX = 128;
@@ -26,7 +25,6 @@ constexpr StageSpawn kFight2[] = {{0, Right, 81}, {1, Left, 50}, {2, Right, 1}, 
 constexpr StageSpawn kFight3[] = {{0, Right, 123}, {0, Left, 114}};
 constexpr double kStream[] = {123, 33, 21, 30, 53, 31};
 constexpr int32_t kBossStep = 7;
-constexpr int32_t kBarWidth = 285;
 
 constexpr StageStep kScript[] = {
     {.step = 0, .phase = Walk, .next = 1},
@@ -39,13 +37,13 @@ constexpr StageStep kScript[] = {
     {.step = 6, .phase = BossEntrance, .next = kBossStep, .boss = 126, .boss_y = 164, .boss_first = 180},
     {.step = kBossStep, .phase = Boss, .next = 8, .reinforcement_period = 160},
     {.step = 8, .phase = Leave, .next = 9, .leave_locks = false},
-    {.step = 9, .phase = Fade, .room = 21},
+    {.step = 9, .phase = Fade, .room = ROOM_r_stage4c},
 };
 
 } // namespace
 
 constexpr StageDirector kStage4b = {.max_x = 192, .last = 11, .min_y = 160, .enemy_list = kStream, .steps = kScript,
-                                    .pickup_beside = kHealthPickup, .on_hero = WeaponFor, .boss_step = kBossStep, .boss_bar_width = kBarWidth, .boss_banner = false};
+                                    .pickup_beside = OBJ_o_item04, .on_hero = WeaponFor, .boss_step = kBossStep, .boss_bar_width = kStageWideBossBar, .boss_banner = false};
 
 GAME_EVENT(o_stage4b, Create, 0)
 {

@@ -7,26 +7,22 @@
 
 namespace {
 
-constexpr int32_t kRivals[] = {5, 20, 115}; // o_enemy10a, o_enemy11a, o_enemy12a
+constexpr int32_t kRivals[] = {OBJ_o_enemy10a, OBJ_o_enemy11a, OBJ_o_enemy12a};
 constexpr double kRivalDepths[] = {144, 160, 176};
 constexpr int32_t kEntranceGaps[] = {25, 25, 80};
 constexpr int32_t kBattleStep = 4;
 constexpr int32_t kPauseStep = 5;
 constexpr int32_t kBannerStep = 6;
 constexpr int32_t kFadeStep = 7;
-constexpr int32_t kNextRoom = 23;
 constexpr int32_t kLastRound = 4;
 constexpr double kFullHealth = 125;
 constexpr double kNoOne = -4;
-constexpr int32_t kBattleMusic = 8;
-constexpr int32_t kClearSound = 16;
 constexpr int32_t kPause = 60;
 constexpr int32_t kBannerWait = 400;
 constexpr double kRightColumn = 336;
 constexpr double kRowX = 8;
 constexpr double kFirstRowY = 186;
 constexpr double kRowHeight = 17;
-constexpr int32_t kBarWidth = 285;
 
 void Heal(GameFunction&, const GameValue&, int32_t player) { global[g_var_hp][player] = kFullHealth; }
 
@@ -60,7 +56,7 @@ GAME_EVENT(o_stage4d, Alarm, 0)
     f.Line(5); if (me[g_var_step] == 3) {
         f.Line(6); me[g_var_step] = kBattleStep;
         f.Line(6); me[g_var_lock] = 0;
-        f.Line(7); f.CallMember(GameValue(OBJ_o_audio), g_var_bgm_play, kBattleMusic);
+        f.Line(7); f.CallMember(GameValue(OBJ_o_audio), g_var_bgm_play, SND_music_battle);
         for (GameWith with(f, OBJ_o_enemy); with.Next();) {
             f.Line(8); f.Script(tsl_Script_anim_switch, kStand);
         }
@@ -70,7 +66,7 @@ GAME_EVENT(o_stage4d, Alarm, 0)
         f.Line(11); me[g_var_step] = kBannerStep;
         f.Line(11); me[g_var_lock] = 1;
         f.Line(12); f.CallMember(GameValue(OBJ_o_audio), g_var_bgm_stop);
-        f.Line(13); f.Script(tsl_Script_play_sound, kClearSound, 3);
+        f.Line(13); f.Script(tsl_Script_play_sound, SND_clear, 3);
         f.Line(14); me[g_var_alarm][0] = kBannerWait;
         return;
     }
@@ -82,7 +78,7 @@ GAME_EVENT(o_stage4d, Alarm, 0)
 
 GAME_EVENT(o_stage4d, Step, 0)
 {
-    f.Line(1); if (me[g_var_step] == kFadeStep) Stage_Fade(f, kNextRoom);
+    f.Line(1); if (me[g_var_step] == kFadeStep) Stage_Fade(f, ROOM_r_end);
 }
 
 // Only a death in the battle ends it: a later one neither replays the
@@ -106,7 +102,7 @@ GAME_EVENT(o_stage4d, Draw, 0)
         for (int32_t i = 0; i < 3; ++i) {
             f.Line(5); const GameValue rival = me[g_var_boss][i];
             f.Line(6); if (rival && f.Call(g_fn_instance_exists, rival)) {
-                Stage_DrawBossRow(f, rival, x, y, kBarWidth);
+                Stage_DrawBossRow(f, rival, x, y, kStageWideBossBar);
                 f.Line(8); y += kRowHeight;
             } else {
                 f.Line(10); me[g_var_boss][i] = kNoOne;

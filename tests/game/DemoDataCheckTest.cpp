@@ -96,6 +96,44 @@ TEST(DemoDataCheckTest, ReadsEveryFormOfLiteralTheGameCodeWrites)
     EXPECT_EQ(got, want);
 }
 
+// SND_ and SPR_ names stand for the indices of their lists; one where the
+// other kind of asset goes, or a name the lists lack, is a fault.
+TEST(DemoDataCheckTest, NamedSoundsAndSpritesAreTheirListedIndices)
+{
+    const char* source = "void Draw(GameFunction& f)\n"
+                         "{\n"
+                         "    f.Line(1); f.Call(g_fn_audio_play_sound, SND_hit, 0, false);\n"
+                         "    f.Line(2); f.Call(g_fn_draw_sprite, SPR_glow, 0, 8, 204);\n"
+                         "    f.Line(3); f.Call(g_fn_draw_sprite, SND_swing, 0, 8, 204);\n"
+                         "    f.Line(4); f.Call(g_fn_audio_play_sound, SND_no_such, 0, false);\n"
+                         "}\n";
+    std::vector<std::string> got;
+    for (const DemoAssetUse& u : DemoCheck_ScanSource(source, "game/x.cpp"))
+        got.push_back(Describe(u));
+    std::sort(got.begin(), got.end());
+    const int sound = static_cast<int>(DemoAssetKind::Sound), sprite = static_cast<int>(DemoAssetKind::Sprite);
+    std::vector<std::string> want = {
+        std::to_string(sound) + " " + std::to_string(SND_hit) + " hit @game/x.cpp:3",
+        std::to_string(sprite) + " " + std::to_string(SPR_glow) + " glow @game/x.cpp:4",
+        std::to_string(sound) + " " + std::to_string(SND_swing) + " swing @game/x.cpp:5",
+        std::to_string(sprite) + " -1 SND_swing @game/x.cpp:5",
+        std::to_string(sound) + " -1 no_such @game/x.cpp:6",
+    };
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(got, want);
+
+    DemoAssetTables tables;
+    tables.sprites.assign(SPR_glow + 1, std::string("spr"));
+    tables.sounds.assign(SND_swing + 1, std::string("snd"));
+    std::vector<std::string> faults = DemoCheck_Compare(DemoCheck_ScanSource(source, "game/x.cpp"), tables);
+    std::sort(faults.begin(), faults.end());
+    const std::vector<std::string> wantFaults = {
+        "game/x.cpp:5: sprite SND_swing: the name of another kind of asset",
+        "game/x.cpp:6: sound no_such: not in the game's lists",
+    };
+    EXPECT_EQ(faults, wantFaults);
+}
+
 TEST(DemoDataCheckTest, TheCodeListsRowsNameTheirObjectsAndRooms)
 {
     const std::vector<DemoAssetUse> uses = DemoCheck_ScanSource(

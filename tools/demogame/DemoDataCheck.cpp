@@ -190,6 +190,30 @@ int32_t IndexIn(const char* const* names, int32_t count, std::string_view name)
     return -1;
 }
 
+// The sounds and sprites the game's code names, by their enum's name.
+struct NamedIndex
+{
+    std::string_view name;
+    int32_t index;
+};
+constexpr NamedIndex kSoundNames[] = {
+#define SOUND(name, index) {#name, index},
+#include "game/Module/GameAssets_Sounds.def"
+};
+constexpr NamedIndex kSpriteNames[] = {
+#define SPRITE(name, index) {#name, index},
+#include "game/Module/GameAssets_Sprites.def"
+};
+
+template <size_t N>
+int32_t IndexIn(const NamedIndex (&names)[N], std::string_view name)
+{
+    for (const NamedIndex& n : names)
+        if (n.name == name)
+            return n.index;
+    return -1;
+}
+
 const char* const* ObjectNames()
 {
     static const std::vector<const char*> names = [] {
@@ -363,8 +387,8 @@ std::optional<DeclaratorForm> DeclaratorAt(Reader r)
     return DeclaratorForm{name, r.at};
 }
 
-// OBJ_<name> or ROOM_<name>, a word of its own and not a macro's name
-// (ROOM_CODE(...), the rows of the code list).
+// OBJ_<name>, ROOM_<name>, SND_<name> or SPR_<name>, a word of its own and
+// not a macro's name (ROOM_CODE(...), the rows of the code list).
 struct AssetNameForm
 {
     DemoAssetKind kind;
@@ -381,6 +405,10 @@ std::optional<AssetNameForm> AssetNameAt(Reader r)
         kind = DemoAssetKind::Object;
     else if (r.Literal("ROOM_"))
         kind = DemoAssetKind::Room;
+    else if (r.Literal("SND_"))
+        kind = DemoAssetKind::Sound;
+    else if (r.Literal("SPR_"))
+        kind = DemoAssetKind::Sprite;
     else
         return std::nullopt;
     const std::string_view name = r.Word();
@@ -662,12 +690,17 @@ private:
 
     void AddNamed(DemoAssetKind kind, std::string_view name, size_t at)
     {
-        const int32_t index = kind == DemoAssetKind::Room ? IndexIn(g_GameRooms, GAME_ROOM_COUNT, name)
-                                                          : IndexIn(ObjectNames(), GAME_OBJECT_COUNT, name);
-        m_uses.push_back({kind, index, std::string(name), std::string(name), Where(at)});
+        const int32_t index = kind == DemoAssetKind::Room     ? IndexIn(g_GameRooms, GAME_ROOM_COUNT, name)
+                              : kind == DemoAssetKind::Sound  ? IndexIn(kSoundNames, name)
+                              : kind == DemoAssetKind::Sprite ? IndexIn(kSpriteNames, name)
+                                                              : IndexIn(ObjectNames(), GAME_OBJECT_COUNT, name);
+        // The data file names its sounds and sprites by number (snd_<i>,
+        // spr_<i>): a listed one need only be there.
+        const bool byNumber = index >= 0 && (kind == DemoAssetKind::Sound || kind == DemoAssetKind::Sprite);
+        m_uses.push_back({kind, index, byNumber ? std::string() : std::string(name), std::string(name), Where(at)});
     }
 
-    // Every OBJ_<name> and ROOM_<name> names its asset, wherever it stands
+    // Every OBJ_, ROOM_, SND_ and SPR_ name names its asset, wherever it stands
     // but in a preprocessor line (#ifndef ROOM_CODE).
     void ScanNames()
     {
@@ -684,7 +717,7 @@ private:
     }
 
     // A value where the code expects an asset of kind: a number, a named
-    // constant, an array of them, or an OBJ_/ROOM_ name (already counted,
+    // constant, an array of them, or an OBJ_/ROOM_/SND_/SPR_ name (already counted,
     // but of the wrong kind here). Other expressions are computed at run
     // time and left alone.
     void AddValue(DemoAssetKind kind, std::string_view value, size_t at)

@@ -1,8 +1,10 @@
 // The check of a game data file against the game code: every asset index
 // that the code writes as a literal (objects, sprites, sounds, rooms) must
-// name an asset of that kind in the file, and a named one (OBJ_<name>,
-// ROOM_<name>) the asset of that name. The build runs it on the demo data
-// (check_demo_game); README.md beside this file lists the forms it reads.
+// name an asset of that kind in the file, a named object or room
+// (OBJ_<name>, ROOM_<name>) the asset of that name, and a named sound or
+// sprite (SND_<name>, SPR_<name>) one at its listed index. The build runs
+// it on the demo data (check_demo_game); README.md beside this file lists
+// the forms it reads.
 #pragma once
 
 #include <cstdint>
