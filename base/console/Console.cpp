@@ -3,8 +3,10 @@
 #include "base/console/RemoteDebugger.h"
 #include "base/memory/MemoryManager.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 
 ConsoleSettings g_ConsoleSettings;
 
@@ -17,14 +19,32 @@ TConsole s_liveDebugConsole(1);
 
 constexpr uint32_t kErrStreamInitialCapacity = 102400;
 
+// A log file that cannot be opened is told on standard error once, not on
+// every line it misses.
+void TellUnwritableLog(const std::string& path, int error)
+{
+    static std::mutex told;
+    static std::string last;
+    const std::lock_guard<std::mutex> lock(told);
+    if (last == path)
+        return;
+    last = path;
+    std::fprintf(stderr,
+                 "Cannot append the log to %s (%s); its lines are shown on the terminal only. Name a file in a "
+                 "folder that exists and that you may write.\n",
+                 path.c_str(), std::strerror(error));
+}
+
 void AppendToFile(const std::string& path, const char* text)
 {
     if (path.empty())
         return;
     // Opened per line so the file stays complete if the process ends abruptly.
     FILE* f = std::fopen(path.c_str(), "a+");
-    if (f == nullptr)
+    if (f == nullptr) {
+        TellUnwritableLog(path, errno);
         return;
+    }
     std::fputs(text, f);
     std::fclose(f);
 }

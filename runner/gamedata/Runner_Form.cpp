@@ -199,8 +199,12 @@ const ChunkHandler* FindHandler(uint32_t tag)
     return nullptr;
 }
 
+// Whether the last pre-pass met a header chunk.
+bool s_headerRead = false;
+
 bool ReadHeaderChunk(const ChunkReader& chunk)
 {
+    s_headerRead = true;
     g_pDebugConsole->Output("Get Header Information\n");
     if (!Header_ReadPrePass(chunk))
         return false;
@@ -402,6 +406,7 @@ void RunnerLoadGame(const char* gameFile)
 bool GameData_ReadHeader(uint8_t* image, uint32_t size)
 {
     GameData_ClearDamage();
+    s_headerRead = false;
     s_image = GameDataImage{image, size};
     s_writableImage = image;
     SetWADRange(image, size);
@@ -426,6 +431,16 @@ bool GameData_ReadHeader(uint8_t* image, uint32_t size)
             return false;
     }
     return true;
+}
+
+bool GameData_RequireHeader()
+{
+    if (s_headerRead)
+        return true;
+    // Without it no builtin is registered: the load would fail later on the
+    // first function the code names, which tells the user nothing.
+    GameData_ReportDamage(0, "it has no header chunk \"GEN8\"");
+    return false;
 }
 
 bool LoadGameData()

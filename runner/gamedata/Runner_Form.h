@@ -14,6 +14,9 @@ void RunnerLoadGame(const char* gameFile);
 // False when the size differs from the form length plus 8 (reported through
 // ReportError) or a chunk is damaged.
 bool GameData_ReadHeader(uint8_t* image, uint32_t size);
+// After the pre-pass: false (the file reported damaged) when it met no
+// header chunk.
+bool GameData_RequireHeader();
 // "LoadGameData()" and the chunk walk over the loaded image.
 bool LoadGameData();
 // Walks all chunks; false when the image is missing, a tag is unknown or a

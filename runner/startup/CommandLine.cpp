@@ -172,7 +172,23 @@ void OnManualVSync(TokenReader&)
 void OnNoDirectInput(TokenReader&) { g_RunnerSettings.noDirectInput = 1; }
 void OnRunTest(TokenReader&) { g_RunnerSettings.runTest = 1; }
 void OnWallpaper(TokenReader&) { g_RunnerSettings.wallpaper = 1; }
-void OnDebugger(TokenReader& r) { g_RunnerSettings.debuggerPort = ToInt(r.Value()); }
+// A word that is no port would serve the debugger on a port the user did
+// not ask for: it is refused and no debugger is served.
+void OnDebugger(TokenReader& r)
+{
+    const std::string& value = r.Value();
+    char* end = nullptr;
+    const long port = std::strtol(value.c_str(), &end, 10);
+    if (value.empty() || *end != '\0' || port < 0 || port > 65535) {
+        std::fprintf(stderr,
+                     "Option -debugger takes a port from 0 to 65535 (0 picks a free one), not \"%s\": no "
+                     "debugger is served\n",
+                     value.c_str());
+        g_RunnerSettings.debuggerPort = -1;
+        return;
+    }
+    g_RunnerSettings.debuggerPort = static_cast<int32_t>(port);
+}
 void OnDebugAnnounce(TokenReader& r) { g_RunnerSettings.debuggerAnnounce = ToInt(r.Value()); }
 
 void OnMonitor(TokenReader& r)

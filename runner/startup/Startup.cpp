@@ -261,7 +261,7 @@ void RunStartupSequence()
     g_pDebugConsole->Output("Get Resolution\n");
     // A file that is no game, or is cut short, goes no further: no window
     // opens for it.
-    if (!GameData_ReadHeader(g_GameData.image, g_GameData.size)) {
+    if (!GameData_ReadHeader(g_GameData.image, g_GameData.size) || !GameData_RequireHeader()) {
         GameLoadFailed();
         return;
     }

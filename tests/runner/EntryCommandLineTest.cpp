@@ -174,10 +174,15 @@ TEST(EntryCommandLine, UnknownOptionsAndMissingValuesAreReported)
         {"p -headles -game g.win", "Unknown option -headles (ignored)\n"},
         {"p -game", "Option -game needs a value\n"},
         {"p -minidumpdir   ", "Option -minidumpdir needs a value\n"},
-        {"p -game \"\"", ""},                  // an empty value is still a value
+        {"p -game \"\"", ""},                 // an empty value is still a value
         {"p -game g.win data.win extra", ""}, // words that are no options stay silent
         {"p -sleepmargin -1", ""},            // a value that starts with '-'
         {"p -profiledump prof.txt", ""},      // the interval may be left out
+        {"p -debugger 80x", "Option -debugger takes a port from 0 to 65535 (0 picks a free one), not \"80x\": no "
+                            "debugger is served\n"},
+        {"p -debugger 65536", "Option -debugger takes a port from 0 to 65535 (0 picks a free one), not \"65536\": no "
+                              "debugger is served\n"},
+        {"p -debugger 0", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

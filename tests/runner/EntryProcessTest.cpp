@@ -424,6 +424,8 @@ TEST(EntryExecutable, GameFilesThatCannotBeLoadedAreExplainedOnStandardError)
     std::ofstream(work / "empty.win");
     std::ofstream(work / "random.win") << std::string(5000, '\x5a') << "no chunks here";
     std::ofstream(work / "cut.win") << image.substr(0, 300);
+    // A container of no chunks at all.
+    std::ofstream(work / "noheader.win") << std::string("FORM\0\0\0\0", 8);
     // The chunk after the header gets a tag no reader knows.
     const auto byte = [&image](size_t at) { return static_cast<size_t>(static_cast<uint8_t>(image[at])); };
     const size_t second = 8 + 8 + (byte(12) | byte(13) << 8 | byte(14) << 16 | byte(15) << 24);
@@ -441,6 +443,8 @@ TEST(EntryExecutable, GameFilesThatCannotBeLoadedAreExplainedOnStandardError)
         {"empty.win", "it is not a game data file (the file is empty)", notGame.c_str(), false},
         {"random.win", "it is not a game data file (game data files begin with \"FORM\"", notGame.c_str(), false},
         {"cut.win", "the file is damaged or incomplete (it holds 300 bytes where its header gives",
+         "Copy or download the game's data file again.", false},
+        {"noheader.win", "the file is damaged or incomplete (it has no header chunk \"GEN8\")",
          "Copy or download the game's data file again.", false},
         {"unknown.win", "it holds a part this runner does not know (chunk \"ZZZZ\")",
          "made for another version of the runner", true},

@@ -525,4 +525,27 @@ TEST_F(StepWalk, AnObjectGivenAParentRunsTheParentsStepFromTheNextStepOn)
     Event_DispatchStep(EVENT_STEP_NORMAL);
     EXPECT_TRUE(s_runs.empty());
 }
+// object_delete in the Step of the object's own first instance frees the
+// list the walk stands on: the walk of that object ends, the others' goes on.
+int32_t s_deleted = -1;
+
+TEST_F(StepWalk, AnObjectDeletedByItsOwnStepEndsItsWalkAndTheNextObjectsRuns)
+{
+    s_deleted = AddObject();
+    const int32_t next = AddObject();
+    AddEvent(s_deleted, EVENT_STEP, EVENT_STEP_NORMAL, WalkStep);
+    AddEvent(next, EVENT_STEP, EVENT_STEP_NORMAL, Record);
+    PrepareEvents();
+    s_walked = {AddInstance(s_deleted), AddInstance(s_deleted), AddInstance(s_deleted)};
+    CInstance* other = AddInstance(next);
+    s_duringFirstStep = [](CInstance*) { CallObjectBuiltin("object_delete", {double(s_deleted)}); };
+    Event_DispatchStep(EVENT_STEP_NORMAL);
+    EXPECT_FALSE(Object_Exists(s_deleted));
+    EXPECT_EQ(RunSelves(), (std::vector<ZqObjectBase*>{s_walked[0], other}));
+    for (CInstance* instance : s_walked)
+        EXPECT_EQ(instance->m_pObject, nullptr);
+    s_runs.clear();
+    Event_DispatchStep(EVENT_STEP_NORMAL);
+    EXPECT_EQ(RunSelves(), std::vector<ZqObjectBase*>{other});
+}
 } // namespace

@@ -261,3 +261,28 @@ TEST_F(CollisionPassTest, RollbackTestsEveryInstancePairOfManagedObjectPairs)
     const std::vector<Fired> expected{{o, p, kP}, {p, o, kO}};
     EXPECT_EQ(s_fired, expected);
 }
+
+// The first collision event of a rollback pass deletes P (object_delete):
+// the pass of every pair of O and P instances ends there, over the freed
+// instance list.
+TEST_F(CollisionPassTest, RollbackPassStopsAtAnObjectItsEventDeleted)
+{
+    Object_Find(kP)->m_flags |= OBJECT_MANAGED;
+    CInstance* o = Make(kO, 0, 0);
+    Make(kO, 2, 2);
+    CInstance* p = Make(kP, 5, 5);
+    Make(kP, 6, 6);
+    CollisionTree_Reset();
+    g_RollbackSessionState.running = 1;
+    s_fired.clear();
+    CollisionPass_Run([](CInstance* self, CInstance* other, int32_t subtype) {
+        if (Object_Exists(kP))
+            Object_Delete(kP);
+        Record(self, other, subtype);
+    });
+    g_RollbackSessionState.running = 0;
+    // The pair's other half still fires: both instances live on.
+    const std::vector<Fired> expected{{o, p, kP}, {p, o, kO}};
+    EXPECT_EQ(s_fired, expected);
+    EXPECT_EQ(p->m_pObject, nullptr);
+}

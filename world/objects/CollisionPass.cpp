@@ -138,6 +138,25 @@ bool GoneForPass(const CInstance* instance)
     return (instance->m_instanceFlags & INSTANCE_GONE_FOR_TREE) != 0;
 }
 
+// Every instance pair of two objects. An event that deletes either object
+// frees its instance list: the walk ends there.
+void ObjectPairInstances(CObject* a, CObject* b, CollisionEventFn fire)
+{
+    const int32_t ia = a->m_index;
+    const int32_t ib = b->m_index;
+    for (InstanceListNode* na = a->m_instances.oldest; na != nullptr; na = na->newer) {
+        for (InstanceListNode* nb = b->m_instances.oldest; nb != nullptr; nb = nb->newer) {
+            if (GoneForPass(na->instance) || GoneForPass(nb->instance))
+                continue;
+            if (!Collision_Instance(na->instance, nb->instance, true))
+                continue;
+            HandleTouchingPair(na->instance, nb->instance, true, fire);
+            if (Object_Find(ia) != a || Object_Find(ib) != b)
+                return;
+        }
+    }
+}
+
 // Managed objects under rollback bypass the tree: every instance pair of
 // the listed object pairs is tested.
 void RollbackPairs(CollisionEventFn fire)
@@ -148,16 +167,7 @@ void RollbackPairs(CollisionEventFn fire)
         CObject* b = Object_Find(static_cast<int32_t>(key >> 32));
         if (a == nullptr || b == nullptr || ((a->m_flags | b->m_flags) & OBJECT_MANAGED) == 0)
             continue;
-        for (InstanceListNode* na = a->m_instances.oldest; na != nullptr; na = na->newer)
-        {
-            for (InstanceListNode* nb = b->m_instances.oldest; nb != nullptr; nb = nb->newer)
-            {
-                if (GoneForPass(na->instance) || GoneForPass(nb->instance))
-                    continue;
-                if (Collision_Instance(na->instance, nb->instance, true))
-                    HandleTouchingPair(na->instance, nb->instance, true, fire);
-            }
-        }
+        ObjectPairInstances(a, b, fire);
     }
 }
 } // namespace

@@ -82,6 +82,7 @@ void Run_ForEachEventRun(int32_t type, int32_t subtype, uint64_t pass, Visit vis
             continue;
         ObjectEventRun run(object, type, subtype);
         const bool readAhead = object->m_instances.count >= kEventWalkPrefetchFrom;
+        const uint64_t version = g_ObjectEventsVersion;
         for (InstanceListNode* node = object->m_instances.oldest; node != nullptr;) {
             CInstance* instance = node->instance;
             if (instance == nullptr)
@@ -90,8 +91,14 @@ void Run_ForEachEventRun(int32_t type, int32_t subtype, uint64_t pass, Visit vis
             InstanceListNode* next = node->newer;
             if (readAhead)
                 Run_PrefetchEventWalk(next);
-            if (instance->m_creationPass <= pass && (instance->m_instanceFlags & kEventWalkSkipped) == 0)
+            if (instance->m_creationPass <= pass && (instance->m_instanceFlags & kEventWalkSkipped) == 0) {
                 visit(run, instance);
+                // object_delete frees the object's list, the next node with
+                // it (and moves the events' version on): the object's walk
+                // ends there. Its index is never handed out again.
+                if (g_ObjectEventsVersion != version && Object_Find(last) != object)
+                    break;
+            }
             node = next;
         }
     }
