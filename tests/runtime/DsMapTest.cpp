@@ -57,18 +57,19 @@ TEST_F(DsMap, AKeyRecordFindsItsEntryInEachMapAndNoneOnceDeleted)
     CallDs(ds_map_add, {Num(b), key, Num(2)});
     EXPECT_EQ(Find(a, key)->real, 1) << "the record's last entry is the other map's";
     EXPECT_EQ(Find(b, key)->real, 2);
-    CallDs(ds_map_delete, {Num(a), key});
-    EXPECT_EQ(RValue_GetKind(Find(a, key).get()), VALUE_UNDEFINED);
-    EXPECT_EQ(CallDsReal(ds_map_exists, {Num(b), key}), 1);
-    CallDs(ds_map_destroy, {Num(b)});
+    // The remembered entry goes.
+    CallDs(ds_map_delete, {Num(b), key});
+    EXPECT_EQ(RValue_GetKind(Find(b, key).get()), VALUE_UNDEFINED);
+    EXPECT_EQ(CallDsReal(ds_map_exists, {Num(a), key}), 1);
     for (int i = 0; i < 64; ++i)
-        CallDs(ds_map_add, {Num(a), Str(("other" + std::to_string(i)).c_str()), Num(i)});
-    EXPECT_EQ(CallDsReal(ds_map_exists, {Num(a), key}), 0) << "a freed entry was taken for the key's";
+        CallDs(ds_map_add, {Num(b), Str(("other" + std::to_string(i)).c_str()), Num(i)});
+    EXPECT_EQ(CallDsReal(ds_map_exists, {Num(b), key}), 0) << "a freed entry was taken for the key's";
     // A set with another record of the same text makes that one the key.
-    CallDs(ds_map_add, {Num(a), key, Num(3)});
     CallDs(ds_map_set, {Num(a), Str("k"), Num(4)});
     EXPECT_EQ(Find(a, key)->real, 4);
     EXPECT_EQ(Find(a, Str("k"))->real, 4);
+    CallDs(ds_map_destroy, {Num(a)});
+    EXPECT_EQ(CallDsReal(ds_map_exists, {Num(b), key}), 0);
 }
 
 TEST_F(DsMap, SetAndItsPreAndPostForms)
