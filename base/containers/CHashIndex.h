@@ -6,6 +6,7 @@
 // so no tombstones build up.
 #pragma once
 
+#include "base/memory/HugePages.h"
 #include "base/memory/MemoryManager.h"
 
 #include <cstdint>
@@ -102,7 +103,7 @@ private:
         const uint32_t oldSize = m_pSlots != nullptr ? m_mask + 1 : 0;
         Slot* old = m_pSlots;
         const uint32_t size = oldSize == 0 ? 16 : oldSize * 2;
-        m_pSlots = static_cast<Slot*>(MemoryManager::Alloc(sizeof(Slot) * uint64_t{size}, __FILE__, __LINE__, true));
+        m_pSlots = static_cast<Slot*>(HugePages_AllocCleared(sizeof(Slot) * uint64_t{size}, __FILE__, __LINE__));
         m_mask = size - 1;
         m_shift = 32 - Log2(size);
         // Starting after an empty slot moves each probe run whole, so nodes

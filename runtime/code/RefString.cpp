@@ -17,6 +17,8 @@ RefString* NewRecord(const char* text, int32_t length)
     record->m_refCount = 1;
     record->m_length = length;
     record->m_hash = 0;
+    record->m_keyEpoch = 0;
+    record->m_pKeyEntry = nullptr;
     return record;
 }
 } // namespace

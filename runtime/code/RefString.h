@@ -18,6 +18,12 @@ struct RefString
     // The text's hash for map lookups, worked out on the first one; 0 until
     // then (a text whose hash is 0 is hashed on every lookup).
     uint32_t m_hash;
+    // The map entry whose key this record last was, and the maps' removal
+    // epoch then: while no map entry has been freed since, a lookup with
+    // this record finds its entry without the map's index. Read and written
+    // by the map code under its lock; the record's pool block had room.
+    uint32_t m_keyEpoch;
+    void* m_pKeyEntry;
 };
 
 // A new record with count 1 holding a managed copy of the text; null when

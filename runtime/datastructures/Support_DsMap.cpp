@@ -10,6 +10,8 @@
 #include "runtime/datastructures/Support_DsTables.h"
 #include "runtime/datastructures/Support_DsValue.h"
 
+#include <atomic>
+
 void CHashEntryRelease<DsMapEntry>::Release(DsMapEntry* entry)
 {
     DS_Release(&entry->key);
@@ -67,6 +69,34 @@ bool IsLooseKey(const RValue* key)
         return false;
     }
 }
+// Moves on whenever any map frees entries, so a key record's entry is known
+// to be alive while its epoch is current. It stops at kHintsOff rather than
+// wrap (an epoch seen again could name a freed entry): hints end there.
+constexpr uint32_t kHintsOff = 0xFFFFFFFFu;
+std::atomic<uint32_t> s_mapEpoch{1};
+
+void EntriesFreed()
+{
+    uint32_t epoch = s_mapEpoch.load(std::memory_order_relaxed);
+    while (epoch != kHintsOff && !s_mapEpoch.compare_exchange_weak(epoch, epoch + 1, std::memory_order_relaxed))
+    {
+    }
+}
+
+RefString* TextKeyRecord(const RValue* key)
+{
+    return RValue_GetKind(key) == VALUE_STRING ? key->pRefString : nullptr;
+}
+
+void RememberEntry(DsMapEntry* entry)
+{
+    const uint32_t epoch = s_mapEpoch.load(std::memory_order_relaxed);
+    if (RefString* record = TextKeyRecord(&entry->key); record != nullptr && epoch != kHintsOff)
+    {
+        record->m_keyEpoch = epoch;
+        record->m_pKeyEntry = entry;
+    }
+}
 } // namespace
 
 CDS_Map::CDS_Map(int32_t bucketCount) : m_table(DsMap_BucketCount(bucketCount)) { Crc32_InitTable(); }
@@ -78,8 +108,21 @@ CDS_Map::~CDS_Map()
     DS_GCProxy_Release(&m_pProxy);
 }
 
+// With no number keys (a text may compare equal to one) and keys unique, the
+// entry whose key is this very record is the one the index would give.
+DsMapEntry* CDS_Map::HintedEntry(const RValue* key) const
+{
+    const RefString* record = TextKeyRecord(key);
+    if (record == nullptr || m_looseKeys != 0 || record->m_keyEpoch != s_mapEpoch.load(std::memory_order_relaxed))
+        return nullptr;
+    auto* entry = static_cast<DsMapEntry*>(record->m_pKeyEntry);
+    return entry->owner == this && entry->key.pRefString == record ? entry : nullptr;
+}
+
 DsMapEntry* CDS_Map::FindEntry(const RValue* key) const
 {
+    if (DsMapEntry* hinted = HintedEntry(key))
+        return hinted;
     return m_index.Find(DS_HashValue(key), [key](const DsMapEntry* entry) { return KeyEquals(&entry->key, key); });
 }
 
@@ -110,11 +153,14 @@ void CDS_Map::Append(DsMapEntry* entry)
     const uint32_t hash = DS_HashValue(&entry->key);
     m_looseKeys += IsLooseKey(&entry->key) ? 1 : 0;
     entry->node = m_table.Insert(static_cast<int32_t>(hash), entry);
+    entry->owner = this;
     m_index.Add(hash, entry);
+    RememberEntry(entry);
 }
 
 void CDS_Map::DropAll(int mode)
 {
+    EntriesFreed();
     m_index.Clear();
     m_looseKeys = 0;
     m_table.DeleteAll(mode);
@@ -196,6 +242,7 @@ void CDS_Map::Delete(const RValue* key)
     m_table.Remove(node);
     CHashEntryRelease<DsMapEntry>::Release(entry);
     CHashEntryRelease<DsMapEntry>::Delete(entry);
+    EntriesFreed();
 }
 
 DsMapEntry* CDS_Map::FindFirst() const

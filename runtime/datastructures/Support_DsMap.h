@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+class CDS_Map;
 class DS_GCProxy;
 
 struct DsMapEntry
@@ -18,6 +19,7 @@ struct DsMapEntry
     RValue value;
     // The entry's node in the chains, for walks and removal.
     void* node;
+    const CDS_Map* owner;
 };
 
 template <>
@@ -82,6 +84,9 @@ private:
     using Node = CHash<DsMapEntry>::Node;
 
     DsMapEntry* FindEntry(const RValue* key) const;
+    // The entry a text key's record names, when it is this map's and still
+    // has that record as its key; else null.
+    DsMapEntry* HintedEntry(const RValue* key) const;
     Node* FindNode(const RValue* key) const;
     Node* FirstEqualNode(const RValue* key) const;
     void Insert(const RValue* key, const RValue* value);

@@ -1,13 +1,16 @@
 #include "runtime/datastructures/Support_DsTables.h"
 
 #include "base/console/ReportError.h"
-#include "base/threads/Mutex.h"
+#include "base/threads/MainBiasedLock.h"
 #include "runtime/datastructures/Support_DsGrid.h"
 #include "runtime/datastructures/Support_DsList.h"
 #include "runtime/datastructures/Support_DsMap.h"
 #include "runtime/datastructures/Support_DsPriority.h"
 #include "runtime/datastructures/Support_DsQueue.h"
 #include "runtime/datastructures/Support_DsStack.h"
+
+#include <cstdlib>
+#include <new>
 
 DsTable<CDS_Map> g_DsMaps;
 DsTable<CDS_List> g_DsLists;
@@ -18,10 +21,12 @@ DsTable<CDS_Grid> g_DsGrids;
 
 namespace
 {
-Mutex* DsMutex()
+// On the C heap and never destroyed: threads may take it while the process
+// exits.
+MainBiasedLock* DsMutex()
 {
-    static Mutex* s_mutex = Mutex_CreateOnCHeap("DsMutex");
-    return s_mutex;
+    static MainBiasedLock* s_lock = new (std::malloc(sizeof(MainBiasedLock))) MainBiasedLock("DsMutex");
+    return s_lock;
 }
 } // namespace
 

@@ -2,7 +2,8 @@
 // slot in the table of its kind. Freed slots are reused by the next create of
 // that kind; tables grow by 16 slots and never shrink. "DsMutex" guards the
 // map and list tables and the contents of maps against the threads that
-// build event maps.
+// build event maps; the main thread takes it without a locked instruction
+// while no other thread wants it (base/threads/MainBiasedLock.h).
 #pragma once
 
 #include "base/memory/MemoryManager.h"
@@ -89,7 +90,8 @@ extern DsTable<CDS_Queue> g_DsQueues;
 extern DsTable<CDS_Priority> g_DsPriorities;
 extern DsTable<CDS_Grid> g_DsGrids;
 
-// "DsMutex": named, re-entrant, created on first use on the C heap.
+// "DsMutex": named, re-entrant, biased to the main thread, created on first
+// use on the C heap.
 void DsMutex_Lock();
 void DsMutex_Unlock();
 

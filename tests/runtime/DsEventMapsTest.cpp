@@ -5,6 +5,8 @@
 #include "runtime/datastructures/Support_DsEventMaps.h"
 #include "tests/support/DsTestSupport.h"
 
+#include <atomic>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -86,6 +88,34 @@ TEST_F(DsEventMaps, WorkersBuildEventMapsWhileTheMainThreadUsesMaps)
         t.join();
     for (size_t i = 0; i < made.size(); ++i)
         EXPECT_EQ(CallDsReal(ds_map_find_value, {Num(made[i]), Str("id")}), static_cast<double>(i)) << i;
+}
+
+// The main thread looks up and writes without a locked instruction; another
+// thread's adds (the index growing under them) wait for it and it for them.
+TEST_F(DsEventMaps, AThreadAddsToAMapTheMainThreadIsReading)
+{
+    const int32_t m = static_cast<int32_t>(CallDsReal(ds_map_create, {}));
+    CallDs(ds_map_add, {Num(m), Str("fixed"), Num(7)});
+    constexpr int kAdded = 4000;
+    std::atomic<bool> done{false};
+    std::thread worker([m, &done] {
+        for (int i = 0; i < kAdded; ++i)
+            DsMap_AddReal(m, ("worker" + std::to_string(i)).c_str(), i);
+        done = true;
+    });
+    int written = 0;
+    int wrong = 0;
+    while (!done || written < 100)
+    {
+        wrong += CallDsReal(ds_map_find_value, {Num(m), Str("fixed")}) == 7 ? 0 : 1;
+        CallDs(ds_map_set, {Num(m), Str(("main" + std::to_string(written)).c_str()), Num(written)});
+        ++written;
+    }
+    worker.join();
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(CallDsReal(ds_map_size, {Num(m)}), 1 + kAdded + written);
+    for (int i = 0; i < kAdded; i += 397)
+        EXPECT_EQ(CallDsReal(ds_map_find_value, {Num(m), Str(("worker" + std::to_string(i)).c_str())}), i);
 }
 
 TEST_F(DsEventMaps, CountInfoAndFreeAll)

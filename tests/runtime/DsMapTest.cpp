@@ -45,6 +45,33 @@ TEST_F(DsMap, AddFindReplaceDelete)
     EXPECT_EQ(Size(m), 0);
 }
 
+// A text key's record remembers the entry it was last made the key of: one
+// record keys two maps, is deleted from one, and its old entry's memory is
+// taken by other keys.
+TEST_F(DsMap, AKeyRecordFindsItsEntryInEachMapAndNoneOnceDeleted)
+{
+    const TestValue key = Str("k");
+    const double a = NewMap();
+    const double b = NewMap();
+    CallDs(ds_map_add, {Num(a), key, Num(1)});
+    CallDs(ds_map_add, {Num(b), key, Num(2)});
+    EXPECT_EQ(Find(a, key)->real, 1) << "the record's last entry is the other map's";
+    EXPECT_EQ(Find(b, key)->real, 2);
+    // The remembered entry goes.
+    CallDs(ds_map_delete, {Num(b), key});
+    EXPECT_EQ(RValue_GetKind(Find(b, key).get()), VALUE_UNDEFINED);
+    EXPECT_EQ(CallDsReal(ds_map_exists, {Num(a), key}), 1);
+    for (int i = 0; i < 64; ++i)
+        CallDs(ds_map_add, {Num(b), Str(("other" + std::to_string(i)).c_str()), Num(i)});
+    EXPECT_EQ(CallDsReal(ds_map_exists, {Num(b), key}), 0) << "a freed entry was taken for the key's";
+    // A set with another record of the same text makes that one the key.
+    CallDs(ds_map_set, {Num(a), Str("k"), Num(4)});
+    EXPECT_EQ(Find(a, key)->real, 4);
+    EXPECT_EQ(Find(a, Str("k"))->real, 4);
+    CallDs(ds_map_destroy, {Num(a)});
+    EXPECT_EQ(CallDsReal(ds_map_exists, {Num(b), key}), 0);
+}
+
 TEST_F(DsMap, SetAndItsPreAndPostForms)
 {
     const double m = NewMap();
