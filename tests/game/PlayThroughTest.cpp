@@ -8,8 +8,8 @@
 // alone through them with the bot that fights as the survival bot does
 // (StoryFightBot.h); Brulo alone and Tarren alone in the rivals' battle,
 // picked at the title, to the ending and back to the title (the Tarren
-// runs are played by LastRoundBot.h); Tarren alone with the title's twenty
-// lives through the whole story to the ending; a training session with
+// runs are played by LastRoundBot.h); Tarren alone and Kesh alone with the
+// title's twenty lives through the whole story to the ending; a training session with
 // each hero; and Tarren and Kesh in the survival challenge (SurvivalBot.h
 // plays it). The runs with pictures keep them as references and run in a
 // process of their own, as picture checks do. A last run loses every life
@@ -868,6 +868,15 @@ TEST_F(PlayThroughDeathTest, TarrenAloneWithTheTitlesTwentyLivesReachesTheEnding
 {
     m_twentyLives = true;
     InOwnProcess(kTarren, kRounds);
+}
+
+// The same for Kesh alone, played by the bot that fights as the survival bot
+// does (StoryFightBot.h).
+TEST_F(PlayThroughDeathTest, KeshAloneWithTheTitlesTwentyLivesReachesTheEnding)
+{
+    m_reactive = true;
+    m_twentyLives = true;
+    InOwnProcess(kKesh, kRounds);
 }
 
 // Mode "B": the heroes' blows hit each other too; the first round.
