@@ -8,7 +8,8 @@
 // alone through them with the bot that fights as the survival bot does
 // (StoryFightBot.h); Brulo alone and Tarren alone in the rivals' battle,
 // picked at the title, to the ending and back to the title (the Tarren
-// runs are played by LastRoundBot.h); a training session with
+// runs are played by LastRoundBot.h); Tarren alone and Kesh alone with the
+// title's twenty lives through the whole story to the ending; a training session with
 // each hero; and Tarren and Kesh in the survival challenge (SurvivalBot.h
 // plays it). The runs with pictures keep them as references and run in a
 // process of their own, as picture checks do. A last run loses every life
@@ -218,7 +219,10 @@ protected:
     {
         const bool two = play.heroes.size() > 1;
         ASSERT_TRUE(m_game.Step(45)); // the logo rises
-        Tap({HostVk::Return});
+        // Up held as the prompt is confirmed: the title's twenty lives.
+        Tap(m_twentyLives ? std::vector<int32_t>{kPlayer1Keys.up, HostVk::Return}
+                          : std::vector<int32_t>{HostVk::Return});
+        EXPECT_EQ(Global("cheat"), m_twentyLives ? 1 : 0);
         ASSERT_TRUE(m_game.Step(45)); // the main menu
         if (two)
             Tap({'S'});
@@ -404,6 +408,8 @@ protected:
         std::vector<int32_t> bosses;           // objects of the bosses met, in order
         std::vector<int32_t> roundClears;      // the frame each round's last room ended
         int32_t livesLost = 0, continues = 0;
+        // Each room's entries, lives lost and games lost, over every try.
+        std::map<int32_t, int32_t> enteredIn, lostIn, outIn;
         std::vector<std::string> pictures;     // taken on the way
         std::string stuck;                     // what held the run, when it did
     };
@@ -448,6 +454,7 @@ protected:
     {
         StorySeen seen;
         seen.rooms.push_back(m_game.Room());
+        ++seen.enteredIn[m_game.Room()];
         std::vector<std::unique_ptr<PlayBot>> bots = Bots(play.heroes.size());
         m_game.DiscardPixels(true);
         int32_t lastRoom = -1, lastStep = -1, movedAt = m_game.Frame(), shotAt = -1, banners = 0;
@@ -466,6 +473,7 @@ protected:
             const int32_t room = m_game.Room();
             if (room == ROOM_r_over) {
                 ++seen.continues;
+                ++seen.outIn[seen.rooms.back()];
                 for (auto& bot : bots)
                     bot->Release();
                 // The round starts again: its rooms count from its start.
@@ -487,6 +495,7 @@ protected:
             const int32_t now = m_game.Room();
             if (now != room && now != ROOM_r_over && now != ROOM_r_select) {
                 seen.rooms.push_back(now);
+                ++seen.enteredIn[now];
                 if (now == ROOM_r_between || now == ROOM_r_end) {
                     seen.roundClears.push_back(m_game.Frame());
                     roundBosses = seen.bosses.size();
@@ -494,8 +503,10 @@ protected:
             }
             for (size_t i = 0; i < rest.size(); ++i) {
                 const double r = Global("rest", static_cast<int>(i));
-                if (r < rest[i])
+                if (r < rest[i]) {
                     seen.livesLost += static_cast<int32_t>(rest[i] - r);
+                    seen.lostIn[seen.rooms.back()] += static_cast<int32_t>(rest[i] - r);
+                }
                 rest[i] = r;
             }
             if (now != room)
@@ -509,12 +520,12 @@ protected:
             // rivals stand in it.
             if (BannerRound() > banners && shot.empty()) {
                 banners = BannerRound();
-                shot = "round" + std::to_string(banners) + "_banner";
+                shot = StoryShot("round" + std::to_string(banners) + "_banner");
                 shotAt = m_game.Frame() + kBannerShotAfter;
             }
             if (now == ROOM_r_stage4d && !battleShot && shot.empty() && DirectorVar("step") == kBattleStep) {
                 battleShot = true;
-                shot = "battle";
+                shot = StoryShot("battle");
                 shotAt = m_game.Frame() + kBattleShotAfter;
             }
             if (!shot.empty() && m_game.Frame() == shotAt - kPixelsBefore)
@@ -547,6 +558,10 @@ protected:
             seen.stuck = "out of frames: " + Situation();
         return seen;
     }
+
+    // The name of a picture of the story: those of a run with the title's
+    // twenty lives show them, and are the run's own.
+    std::string StoryShot(const std::string& shot) const { return m_twentyLives ? "twenty_" + shot : shot; }
 
     // The continue prompt's first choice, and the same heroes again at the
     // select, into the stage reached; false when the screens did not come.
@@ -631,18 +646,41 @@ protected:
             std::printf(" %d", f);
         std::printf("; lives lost %d, continues used %d; %.1f s\n", seen.livesLost, seen.continues,
                     std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        PrintRoomLosses(play, seen);
         ASSERT_EQ(seen.stuck, "");
         std::vector<int32_t> rooms = StoryRooms();
-        rooms.resize(static_cast<size_t>(rounds) * 4);
+        if (rounds < kRounds)
+            rooms.resize(static_cast<size_t>(rounds) * 4);
         EXPECT_EQ(seen.rooms, rooms);
         std::vector<int32_t> bosses = StoryBosses();
         if (rounds < kRounds)
             bosses.resize(static_cast<size_t>(rounds)); // one a round before the last
         EXPECT_EQ(seen.bosses, bosses);
         std::vector<std::string> pictures;
-        for (int32_t round = 1; round <= rounds; ++round)
-            pictures.push_back("round" + std::to_string(round) + "_banner");
+        for (int32_t round = 1; round <= rounds; ++round) {
+            if (round == kRounds)
+                pictures.push_back(StoryShot("battle"));
+            pictures.push_back(StoryShot("round" + std::to_string(round) + "_banner"));
+        }
         EXPECT_EQ(seen.pictures, pictures);
+        if (rounds == kRounds)
+            Ending(play);
+    }
+
+    // Where the lives went: each stage room's tries, lives lost and lost
+    // games, in the story's order.
+    static void PrintRoomLosses(const PlayCase& play, const StorySeen& seen)
+    {
+        std::printf("%s: entered/lives lost/games lost in", play.name);
+        const auto count = [](const std::map<int32_t, int32_t>& in, int32_t room) {
+            const auto it = in.find(room);
+            return it == in.end() ? 0 : it->second;
+        };
+        for (const int32_t room : StoryRooms())
+            if (room != ROOM_r_between && room != ROOM_r_end && count(seen.enteredIn, room) > 0)
+                std::printf(" %s %d/%d/%d", g_GameRooms[room], count(seen.enteredIn, room), count(seen.lostIn, room),
+                            count(seen.outIn, room));
+        std::printf("\n");
     }
 
     // The rivals' battle alone, picked at the title, for the case from the
@@ -672,7 +710,7 @@ protected:
     void Ending(const PlayCase& play)
     {
         ASSERT_EQ(m_game.Room(), ROOM_r_end);
-        StepToPicture(kEndingShotAfter, std::string(play.name) + "_ending");
+        StepToPicture(kEndingShotAfter, std::string(play.name) + "_" + StoryShot("ending"));
         const std::vector<DrawnText> texts = TextsOfFrames(m_game);
         const DrawnText* theEnd = TextAt(texts, 160, 128);
         ASSERT_NE(theEnd, nullptr) << "the ending draws no text where THE END stands";
@@ -703,6 +741,9 @@ protected:
     bool m_reactive = false;
     // The stage the title's story row picks.
     int32_t m_stage = 0;
+    // Player 1 holds up as the title's prompt is confirmed: twenty lives a
+    // game and a continue instead of five.
+    bool m_twentyLives = false;
 
 private:
     // The software rasterizer draws on the game's own thread: its workers
@@ -817,6 +858,25 @@ TEST_F(PlayThroughDeathTest, BruloAloneBeatsTheRivalsPickedAtTheTitleAndReachesT
 TEST_F(PlayThroughDeathTest, TarrenAloneBeatsTheRivalsPickedAtTheTitleAndReachesTheEndingScreen)
 {
     InOwnProcess(kTarren, kRivalsOnly);
+}
+
+// The whole story, Tarren alone with the twenty lives the title gives when
+// up is held as its prompt is confirmed, from the boot logo to the ending
+// and back to the title, with a picture of each round's banner, of the
+// rivals' battle and of the ending.
+TEST_F(PlayThroughDeathTest, TarrenAloneWithTheTitlesTwentyLivesReachesTheEnding)
+{
+    m_twentyLives = true;
+    InOwnProcess(kTarren, kRounds);
+}
+
+// The same for Kesh alone, played by the bot that fights as the survival bot
+// does (StoryFightBot.h).
+TEST_F(PlayThroughDeathTest, KeshAloneWithTheTitlesTwentyLivesReachesTheEnding)
+{
+    m_reactive = true;
+    m_twentyLives = true;
+    InOwnProcess(kKesh, kRounds);
 }
 
 // Mode "B": the heroes' blows hit each other too; the first round.
