@@ -4,7 +4,8 @@
 // boss, the round banner and the between-stage screen, for each hero alone
 // and for two pairs of players in mode "A" and one in mode "B"; Tarren
 // alone, and Tarren and Kesh, through the story's first four rounds,
-// taking the continue when every life is lost, and Kesh alone and Brulo
+// taking the continue when every life is lost, Tarren and Kesh on through
+// the last round to the ending, and Kesh alone and Brulo
 // alone through them with the bot that fights as the survival bot does
 // (StoryFightBot.h); Brulo alone and Tarren alone in the rivals' battle,
 // picked at the title, to the ending and back to the title (the Tarren
@@ -633,7 +634,8 @@ protected:
                     std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         ASSERT_EQ(seen.stuck, "");
         std::vector<int32_t> rooms = StoryRooms();
-        rooms.resize(static_cast<size_t>(rounds) * 4);
+        if (rounds < kRounds)
+            rooms.resize(static_cast<size_t>(rounds) * 4); // to the between-stage screen
         EXPECT_EQ(seen.rooms, rooms);
         std::vector<int32_t> bosses = StoryBosses();
         if (rounds < kRounds)
@@ -642,7 +644,18 @@ protected:
         std::vector<std::string> pictures;
         for (int32_t round = 1; round <= rounds; ++round)
             pictures.push_back("round" + std::to_string(round) + "_banner");
+        if (rounds == kRounds)
+            pictures.insert(pictures.end() - 1, "battle");
         EXPECT_EQ(seen.pictures, pictures);
+    }
+
+    // The whole story from the boot logo to the ending and back to the
+    // title; where fewer rounds are asked for (StoryRounds), only those.
+    void PlayToTheEnding(const PlayCase& play)
+    {
+        PlayRounds(play, kRounds);
+        if (!HasFatalFailure() && StoryRounds() == kRounds)
+            Ending(play);
     }
 
     // The rivals' battle alone, picked at the title, for the case from the
@@ -740,6 +753,8 @@ protected:
                 m_pictures = true;
                 if (rounds == kRivalsOnly)
                     PlayRivals(play);
+                else if (rounds == kRounds)
+                    PlayToTheEnding(play);
                 else if (rounds > 0)
                     PlayRounds(play, rounds);
                 else
@@ -788,6 +803,13 @@ TEST_F(PlayThroughDeathTest, TarrenAlonePlaysTheFirstFourRounds)
 TEST_F(PlayThroughDeathTest, TarrenAndKeshPlayTheFirstFourRounds)
 {
     InOwnProcess(kTarrenKesh, kRounds - 1);
+}
+
+// The whole story, Tarren and Kesh in mode "A": every room and boss in
+// order, the rivals' battle, the ending and back to the title.
+TEST_F(PlayThroughDeathTest, TarrenAndKeshReachTheEnding)
+{
+    InOwnProcess(kTarrenKesh, kRounds);
 }
 
 // The story's first four rounds, Kesh alone and Brulo alone, played by the
