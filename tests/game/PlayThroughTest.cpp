@@ -5,7 +5,7 @@
 // and for two pairs of players in mode "A" and one in mode "B"; Tarren
 // alone, and Tarren and Kesh, through the story's first four rounds,
 // taking the continue when every life is lost, Tarren and Kesh on through
-// the last round to the ending, and Kesh alone and Brulo
+// the last round to the ending (PairBot.h plays each), and Kesh alone and Brulo
 // alone through them with the bot that fights as the survival bot does
 // (StoryFightBot.h); Brulo alone and Tarren alone in the rivals' battle,
 // picked at the title, to the ending and back to the title (the Tarren
@@ -18,6 +18,7 @@
 #include "game/Module/GameAssets.h"
 #include "host/window/HostKeys.h"
 #include "tests/game/LastRoundBot.h"
+#include "tests/game/PairBot.h"
 #include "tests/game/PlayBot.h"
 #include "tests/game/ShellRoom.h"
 #include "tests/game/StoryFightBot.h"
@@ -285,7 +286,9 @@ protected:
             const PlayerKeys& keys = i == 0 ? kPlayer1Keys : kPlayer2Keys;
             const auto camera = [this] { return CameraX(); };
             const auto scrollEnd = [] { return DirectorVar("max_x"); };
-            if (m_reactive)
+            if (m_pair)
+                bots.push_back(std::make_unique<PairBot>(m_game, n, keys, camera, scrollEnd));
+            else if (m_reactive)
                 bots.push_back(std::make_unique<StoryFightBot>(m_game, n, keys, camera, scrollEnd));
             else
                 bots.push_back(std::make_unique<LastRoundBot>(m_game, n, keys, camera, scrollEnd));
@@ -714,6 +717,8 @@ protected:
     bool m_pictures = false;
     // The story's bots fight as the survival bot does (StoryFightBot).
     bool m_reactive = false;
+    // Each player of a pair is played by PairBot.h.
+    bool m_pair = false;
     // The stage the title's story row picks.
     int32_t m_stage = 0;
 
@@ -809,6 +814,7 @@ TEST_F(PlayThroughDeathTest, TarrenAndKeshPlayTheFirstFourRounds)
 // order, the rivals' battle, the ending and back to the title.
 TEST_F(PlayThroughDeathTest, TarrenAndKeshReachTheEnding)
 {
+    m_pair = true;
     InOwnProcess(kTarrenKesh, kRounds);
 }
 
