@@ -267,7 +267,10 @@ GAME_METHOD(uncatch, o_player, Create, 0)
 }
 
 // Out of lives the hero leaves play; its variables stay readable for the
-// rest of this call.
+// rest of this call. A round's first room brings back a player with no
+// lives left: when that hero falls too, its lives stay at 0, the count the
+// HUD, the directors and the other player's last fall test for (below 0,
+// the other's last fall would end nothing and leave a room with no hero).
 GAME_METHOD(reborn, o_player, Create, 0)
 {
     f.Line(54); global[g_var_wpn][me[g_var_n]] = 0;
@@ -276,6 +279,7 @@ GAME_METHOD(reborn, o_player, Create, 0)
         f.Line(57); if (me[g_var_room] == ROOM_r_training) global[g_var_rest][me[g_var_n]] += 1;
         f.Line(58); Switch(f, kBorn);
     } else {
+        global[g_var_rest][me[g_var_n]] = 0;
         f.Line(60); f.Call(g_fn_instance_destroy);
         f.Line(61); if (global[g_var_rest][1 - GameValue(me[g_var_n])] == 0) {
             f.Line(62); if (me[g_var_room] != ROOM_r_survival) {

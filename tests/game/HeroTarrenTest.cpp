@@ -220,6 +220,10 @@ TEST_F(HeroTarrenTest, RebirthSpendsALifeOrEndsPlay)
         {"two lives", "r_select", 2, 0, 1, true, -1, 0},
         {"the last life of one player", "r_select", 1, 0, 0, false, ROOM_r_over, 0},
         {"the other player plays on", "r_select", 1, 3, 0, false, -1, 0},
+        // A round's first room brings back a player with no lives left:
+        // falling again leaves it at 0, which the partner's last fall
+        // tests for.
+        {"a hero with no lives left falls again", "r_select", 0, 3, 0, false, -1, 0},
         {"lives are not used up", "r_training", 3, 0, 3, true, -1, 0},
         {"the last defeat of a survival run", "r_survival", 1, 0, 0, false, -1, 2},
     };

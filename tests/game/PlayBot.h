@@ -170,6 +170,11 @@ protected:
     virtual bool Forestall(const BotBody& /*hero*/, Keys& /*keys*/) { return false; }
     // Tarren may stand still for a cast.
     virtual bool MayCast() const { return true; }
+    // The enemy to walk up to and fight, of those worth it (NearestEnemy).
+    virtual std::optional<BotBody> Target(const BotBody& hero, double camera) const
+    {
+        return NearestEnemy(hero, camera);
+    }
     // How far off a projectile coming at the hero is stepped away from.
     virtual double DodgeReach(double speed) const { return std::max(kDodgeX, kDodgeFrames * speed); }
 
@@ -407,7 +412,7 @@ protected:
 
     void Fight(const BotBody& hero, double camera, Keys& keys)
     {
-        const std::optional<BotBody> target = NearestEnemy(hero, camera);
+        const std::optional<BotBody> target = Target(hero, camera);
         if (!target) {
             // On to the right while the camera may follow; on a held screen,
             // to the middle to wait for the next enemies.
@@ -565,8 +570,10 @@ protected:
     }
 
     // Enemies worth walking to: alive, shown or asleep in the view, nearest
-    // by a distance that weighs the depth line twice.
-    static std::optional<BotBody> NearestEnemy(const BotBody& hero, double camera)
+    // by a distance that weighs the depth line twice, plus what `extra`
+    // adds for each.
+    static std::optional<BotBody> NearestEnemy(const BotBody& hero, double camera,
+                                               const std::function<double(const BotBody&)>& extra = {})
     {
         std::optional<BotBody> best;
         double bestDistance = std::numeric_limits<double>::max();
@@ -582,7 +589,8 @@ protected:
             // further away, a boss as nearer: his fall ends the fight.
             const double d = std::fabs(e.x - hero.x) + 2 * std::fabs(e.by - hero.by) +
                              (TestGame::Real(id, "miss").value_or(0) ? kUnhittable : 0) -
-                             (TestGame::Real(id, "maxhp").value_or(0) > kBossHp ? kBossFirst : 0);
+                             (TestGame::Real(id, "maxhp").value_or(0) > kBossHp ? kBossFirst : 0) +
+                             (extra ? extra(e) : 0);
             if (d < bestDistance) {
                 bestDistance = d;
                 best = e;

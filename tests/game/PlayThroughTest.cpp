@@ -1,23 +1,27 @@
 // Scripted play-throughs of the demo game on the keyboard alone with a
 // fixed seed, from the boot logo through the title and the character
-// select (PlayBot.h plays the heroes): the first round's three rooms, the
-// boss, the round banner and the between-stage screen, for each hero alone
-// and for two pairs of players in mode "A" and one in mode "B"; Tarren
-// alone, and Tarren and Kesh, through the story's first four rounds,
-// taking the continue when every life is lost, and Kesh alone and Brulo
-// alone through them with the bot that fights as the survival bot does
-// (StoryFightBot.h); Brulo alone and Tarren alone in the rivals' battle,
-// picked at the title, to the ending and back to the title (the Tarren
-// runs are played by LastRoundBot.h); Tarren alone and Kesh alone with the
-// title's twenty lives through the whole story to the ending; a training session with
-// each hero; and Tarren and Kesh in the survival challenge (SurvivalBot.h
-// plays it). The runs with pictures keep them as references and run in a
-// process of their own, as picture checks do. A last run loses every life
-// and takes the continue.
+// select (PlayBot.h plays the heroes):
+// - the first round's three rooms, the boss, the round banner and the
+//   between-stage screen, for each hero alone, two pairs of players in
+//   mode "A" and one in mode "B";
+// - the story's first four rounds, taking the continue when every life is
+//   lost: Tarren alone, Tarren and Kesh, and Kesh alone and Brulo alone
+//   with the bot that fights as the survival bot does (StoryFightBot.h);
+// - the whole story to the ending and back to the title: Tarren and Kesh
+//   (PairBot.h plays each), and Tarren alone and Kesh alone with the
+//   title's twenty lives;
+// - the rivals' battle picked at the title, to the ending, for Brulo alone
+//   and Tarren alone (the Tarren runs are played by LastRoundBot.h);
+// - a training session with each hero, and Tarren and Kesh in the survival
+//   challenge (SurvivalBot.h plays it).
+// The runs with pictures keep them as references and run in a process of
+// their own, as picture checks do. A last run loses every life and takes
+// the continue.
 #include "base/test/TestHooks.h"
 #include "game/Module/GameAssets.h"
 #include "host/window/HostKeys.h"
 #include "tests/game/LastRoundBot.h"
+#include "tests/game/PairBot.h"
 #include "tests/game/PlayBot.h"
 #include "tests/game/ShellRoom.h"
 #include "tests/game/StoryFightBot.h"
@@ -288,7 +292,9 @@ protected:
             const PlayerKeys& keys = i == 0 ? kPlayer1Keys : kPlayer2Keys;
             const auto camera = [this] { return CameraX(); };
             const auto scrollEnd = [] { return DirectorVar("max_x"); };
-            if (m_reactive)
+            if (m_pair)
+                bots.push_back(std::make_unique<PairBot>(m_game, n, keys, camera, scrollEnd));
+            else if (m_reactive)
                 bots.push_back(std::make_unique<StoryFightBot>(m_game, n, keys, camera, scrollEnd));
             else
                 bots.push_back(std::make_unique<LastRoundBot>(m_game, n, keys, camera, scrollEnd));
@@ -739,6 +745,8 @@ protected:
     bool m_pictures = false;
     // The story's bots fight as the survival bot does (StoryFightBot).
     bool m_reactive = false;
+    // Each player of a pair is played by PairBot.h.
+    bool m_pair = false;
     // The stage the title's story row picks.
     int32_t m_stage = 0;
     // Player 1 holds up as the title's prompt is confirmed: twenty lives a
@@ -829,6 +837,14 @@ TEST_F(PlayThroughDeathTest, TarrenAlonePlaysTheFirstFourRounds)
 TEST_F(PlayThroughDeathTest, TarrenAndKeshPlayTheFirstFourRounds)
 {
     InOwnProcess(kTarrenKesh, kRounds - 1);
+}
+
+// The whole story, Tarren and Kesh in mode "A": every room and boss in
+// order, the rivals' battle, the ending and back to the title.
+TEST_F(PlayThroughDeathTest, TarrenAndKeshReachTheEnding)
+{
+    m_pair = true;
+    InOwnProcess(kTarrenKesh, kRounds);
 }
 
 // The story's first four rounds, Kesh alone and Brulo alone, played by the
