@@ -33,7 +33,7 @@ protected:
                 keys.xd = toward;
             return true;
         }
-        const bool magic = Global("mp") >= TestGame::Real(hero.id, "cyclone_mp").value_or(kSkillCost);
+        const bool magic = MaySpin() && Global("mp") >= TestGame::Real(hero.id, "cyclone_mp").value_or(kSkillCost);
         if (hero.anim == "hurt" && magic) {
             Spin(keys);
             return true;
@@ -79,6 +79,17 @@ protected:
 
     static constexpr double kSeeProjectiles = 200;
 
+    // A mode may keep the magic for a spin of its own answers.
+    virtual bool MaySpin() const { return true; }
+
+    // The special with no direction held: the spin (a direction would give
+    // another special). Pressed every other frame so that each press is new.
+    void Spin(Keys& keys) const
+    {
+        keys.xd = 0;
+        keys.skill = m_ticks % 2 == 0;
+    }
+
 private:
     static constexpr double kSteer = 4;
     static constexpr double kSpinReach = 45, kSpinDepth = 12; // where a spin lands on an enemy
@@ -91,14 +102,6 @@ private:
     // A strike moving faster than this is a dash; it reaches a little wider
     // than the striker's depth line and as far as it goes in so many frames.
     static constexpr double kDashSpeed = 1, kDashDepth = 3, kDashFrames = 20;
-
-    // The special with no direction held: the spin (a direction would give
-    // another special). Pressed every other frame so that each press is new.
-    void Spin(Keys& keys) const
-    {
-        keys.xd = 0;
-        keys.skill = m_ticks % 2 == 0;
-    }
 
     // Off the threat's depth line, towards the side of the floor with room.
     static void StepOff(const BotBody& hero, const BotBody& threat, Keys& keys)

@@ -2,12 +2,23 @@
 // it finds its way as PlayBot does (the areas, the camera, walking on, the
 // pickups, the doors) and walks up to the enemy it picks, but meets what an
 // enemy is about to do as ReactiveBot does and jabs at the one lined up
-// near it. It reads the game's state only; it plays through the keys.
+// near it. In the story's last round it also meets the bosses' fast moves
+// before anything else: it spins just as a dash, a rush or a shot reaches
+// it (no blow passes a spin) and, until then or without the magic, keeps
+// off the line the move comes along instead of starting a combo that would
+// hold it there; it keeps clear of the side the volleys shuffle to, and
+// waits out the bouncing rush by a side of the view with its magic kept
+// for the passes. It reads the game's state only; it plays through the
+// keys.
 #pragma once
 
 #include "tests/game/ReactiveBot.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <optional>
+#include <string>
 
 class StoryFightBot : public ReactiveBot
 {
@@ -15,6 +26,8 @@ public:
     using ReactiveBot::ReactiveBot;
 
 protected:
+    bool Forestall(const BotBody& hero, Keys& keys) override { return LastRound() && MeetFastMove(hero, keys); }
+
     bool Tactics(const BotBody& hero, double /*camera*/, Keys& keys) override
     {
         const std::optional<BotBody> enemy = NearestFighter(hero);
@@ -22,4 +35,185 @@ protected:
     }
 
     double DodgeReach(double /*speed*/) const override { return kSeeProjectiles; }
+
+    // While the family-07 rush lasts, the magic is kept for its passes.
+    bool MaySpin() const override { return !(LastRound() && Rush()); }
+
+private:
+    static constexpr double kLastStage = 4; // the global stage of the story's last round
+    // A fast move reaches the hero when its line at the hero's x is this
+    // near; the spin starts when it is so many frames off.
+    static constexpr double kMoveDepth = 12, kSpinLead = 6;
+    static constexpr double kWatchX = 200;
+    // Where each boss's fast move lands: the family-08 dash's reach on x
+    // and the speed that tells its lunge from the creep before it; the
+    // family-07 rush's reach; the family-09 volleys' spread on depth.
+    static constexpr double kDashReach = 36, kLungeSpeed = 3, kRushReach = 26, kVolleyLine = 18, kShotReach = 8;
+    static constexpr double kNever = 1e9;
+    static constexpr double kByTheSide = 20;
+    static constexpr double kRadians = 3.14159265358979323846 / 180;
+
+    static bool LastRound() { return TestGame::Real(TestGame::kGlobal, "stage").value_or(0) >= kLastStage; }
+
+    bool Magic(const BotBody& hero) const
+    {
+        return Global("mp") >= TestGame::Real(hero.id, "cyclone_mp").value_or(kSkillCost);
+    }
+
+    static bool Free(const BotBody& hero)
+    {
+        return hero.anim == "stand" || hero.anim == "walk" || hero.anim.rfind("punch", 0) == 0;
+    }
+
+    // A boss's dash, rush or volley coming at the hero: the spin when it is
+    // about to land, else off its line; false when none comes.
+    bool MeetFastMove(const BotBody& hero, Keys& keys)
+    {
+        if (hero.anim == "cyclone")
+            return false;
+        for (int32_t id : TestGame::Find(OBJ_o_bullet_e))
+            if (MeetShot(hero, Body(id), keys))
+                return true;
+        for (int32_t id : TestGame::Find(OBJ_o_enemy)) {
+            const BotBody e = Body(id);
+            if (e.hp > 0 && std::fabs(e.x - hero.x) <= kWatchX &&
+                (MeetDash(hero, e, keys) || MeetRush(hero, e, keys) || MeetVolley(hero, e, keys)))
+                return true;
+        }
+        return Rush() && ToEdge(hero, keys);
+    }
+
+    bool MeetShot(const BotBody& hero, const BotBody& b, Keys& keys)
+    {
+        const double spd = TestGame::Real(b.id, "spd").value_or(0);
+        return spd > 0 && Coming(hero, b, b.facing, kWatchX) &&
+               Answer(hero, b.by, b.by, (std::fabs(b.x - hero.x) - kShotReach) / spd, keys);
+    }
+
+    // The family-08 and family-07 dashes after backing off, and the
+    // family-09 lunge.
+    bool MeetDash(const BotBody& hero, const BotBody& e, Keys& keys)
+    {
+        const int32_t object = TestGame::ObjectOf(e.id);
+        const double ax = std::fabs(e.x - hero.x), xspd = TestGame::Real(e.id, "xspd").value_or(0);
+        const double lunge = std::fabs(xspd) >= kLungeSpeed ? std::fabs(xspd) : 0;
+        const double lands = lunge > 0 ? (ax - kDashReach) / lunge : kNever;
+        if ((IsA(object, OBJ_o_enemy08a) || IsA(object, OBJ_o_enemy07a)) && e.anim == "back")
+            return Answer(hero, e.by, e.by, kNever, keys); // the dash comes along its line
+        if ((IsA(object, OBJ_o_enemy08a) && e.anim == "punch3") ||
+            (IsA(object, OBJ_o_enemy07a) && e.anim == "punch2")) {
+            // The dash keeps the line it was aimed on, through where the
+            // hero stood; the creep before the lunge is slow.
+            const double dir = TestGame::Real(e.id, "dir").value_or(0) * kRadians;
+            if (std::cos(dir) * (hero.x - e.x) < 0)
+                return false;
+            const double line = e.by - std::tan(dir) * (hero.x - e.x);
+            return Answer(hero, line, line, lands, keys);
+        }
+        if (IsA(object, OBJ_o_enemy09a) && (e.anim == "punch2" || e.anim == "punch2a") &&
+            Coming(hero, e, e.facing, kWatchX))
+            return Answer(hero, e.by, e.by, lands, keys); // through the air along its line
+        return false;
+    }
+
+    // The family-07 rush and the hide that ends behind the hero.
+    bool MeetRush(const BotBody& hero, const BotBody& e, Keys& keys)
+    {
+        const int32_t object = TestGame::ObjectOf(e.id);
+        const double ax = std::fabs(e.x - hero.x), xspd = TestGame::Real(e.id, "xspd").value_or(0);
+        if (IsA(object, OBJ_o_enemy07c) && e.anim == "hide" && TestGame::Real(e.id, "visible").value_or(0))
+            return Answer(hero, e.by, e.by, kNever, keys); // back on its line, she strikes as it ends
+        if (IsA(object, OBJ_o_enemy07c) && e.anim == "runa" && Coming(hero, e, xspd, kWatchX) && std::fabs(xspd) > 0) {
+            // It sweeps the depth lines it bounces over while its blow
+            // passes the hero.
+            const double yspd = TestGame::Real(e.id, "yspd").value_or(0);
+            const double first = std::max(0.0, ax - kRushReach) / std::fabs(xspd);
+            const double last = (ax + kRushReach) / std::fabs(xspd);
+            return Answer(hero, LineAfter(e.by, yspd, first), LineAfter(e.by, yspd, last), first, keys,
+                          Sweep(hero, e.by, yspd, first, last));
+        }
+        return false;
+    }
+
+    // The family-09 dash to the view's edge and the volleys from there.
+    static bool MeetVolley(const BotBody& hero, const BotBody& e, Keys& keys)
+    {
+        if (!IsA(TestGame::ObjectOf(e.id), OBJ_o_enemy09a))
+            return false;
+        if (e.anim == "walk3" && std::fabs(e.by - hero.by) <= kVolleyLine) {
+            PlayBot::StepOff(hero, e.by, kVolleyLine + kSlack, keys);
+            return true;
+        }
+        if (e.anim != "punch3" && e.anim != "walk4")
+            return false;
+        // The volleys shuffle one way down the floor: the far side of the
+        // other way is out of them.
+        const double ydir = TestGame::Real(e.id, "ydir").value_or(1);
+        const double goal = ydir > 0 ? Floor("min_y", kFloorTop) + 1 : Floor("max_y", kFloorBottom) - 1;
+        if (std::fabs(goal - hero.by) <= kSlack)
+            return false;
+        keys.yd = goal > hero.by ? 1 : -1;
+        return true;
+    }
+
+    // The family-07 rush turns just outside the view's sides: by a side,
+    // its pass there and back comes within one spin, and the magic fills
+    // again before the next. The hero waits there.
+    bool ToEdge(const BotBody& hero, Keys& keys) const
+    {
+        const double camera = m_camera();
+        const double goal = hero.x < camera + kViewWidth / 2 ? camera + kByTheSide : camera + kViewWidth - kByTheSide;
+        if (std::fabs(goal - hero.x) <= kSlack)
+            return false;
+        keys.xd = goal > hero.x ? 1 : -1;
+        return true;
+    }
+
+    // A family-07 enemy crouching for its rush or rushing.
+    static bool Rush()
+    {
+        for (int32_t id : TestGame::Find(OBJ_o_enemy07c)) {
+            const std::string anim = TestGame::Text(id, "anim").value_or("");
+            if ((anim == "run" || anim == "runa") && TestGame::Real(id, "hp").value_or(0) > 0)
+                return true;
+        }
+        return false;
+    }
+
+    // The depth line of a mover after so many frames, bounced off the
+    // floor's edges.
+    static double LineAfter(double by, double yspd, double frames)
+    {
+        const double top = Floor("min_y", kFloorTop), bottom = Floor("max_y", kFloorBottom);
+        double line = by + yspd * frames;
+        for (int i = 0; i < 8 && (line < top || line > bottom); ++i)
+            line = line < top ? 2 * top - line : 2 * bottom - line;
+        return std::clamp(line, top, bottom);
+    }
+
+    // The nearest a mover's line comes to the hero's between two times.
+    static double Sweep(const BotBody& hero, double by, double yspd, double from, double to)
+    {
+        double nearest = std::numeric_limits<double>::max();
+        for (double t = from; t <= to; t += 1)
+            nearest = std::min(nearest, std::fabs(LineAfter(by, yspd, t) - hero.by));
+        return nearest;
+    }
+
+    // A move along the lines given (where it first and last reaches the
+    // hero's x), landing in so many frames: the spin just before, off the
+    // line until then; false when it passes off the hero's line.
+    bool Answer(const BotBody& hero, double first, double last, double frames, Keys& keys, double nearest = -1)
+    {
+        if (nearest < 0)
+            nearest = std::min(std::fabs(first - hero.by), std::fabs(last - hero.by));
+        if (nearest > kMoveDepth)
+            return false;
+        if (frames <= kSpinLead && Magic(hero) && Free(hero)) {
+            Spin(keys);
+            return true;
+        }
+        PlayBot::StepOff(hero, first, kMoveDepth + kSlack, keys);
+        return true;
+    }
 };
