@@ -439,7 +439,8 @@ bool VM_StoreLocalElement(VMFrame* frame, const VMDecoded* op, int32_t index, co
     return true;
 }
 
-namespace {
+namespace
+{
 
 // The member's own cell found by its id, remembered by the site for the
 // object's current life; null for none.
@@ -469,7 +470,7 @@ RValue* FindMember(VMFrame* frame, ZqObjectBase* object, const VMDecoded* site)
 
 } // namespace
 
-RValue* VM_MemberForRead(VMFrame* frame, ZqObjectBase* object, const VMDecoded* site)
+RValue* VM_FindMemberForRead(VMFrame* frame, ZqObjectBase* object, const VMDecoded* site)
 {
     RValue* cell = FindMember(frame, object, site);
     return cell != nullptr && VM_Holdable(cell) ? cell : nullptr;
@@ -481,8 +482,7 @@ CScriptRef* VM_MethodMember(VMFrame* frame, ZqObjectBase* object, const VMDecode
     return cell != nullptr && JS_IsMethodValue(cell) ? static_cast<CScriptRef*>(cell->pObj) : nullptr;
 }
 
-// While a rollback session runs, its guard checks writes to instances.
-RValue* VM_MemberForWrite(VMFrame* frame, ZqObjectBase* object, const VMDecoded* site)
+RValue* VM_FindMemberForWrite(VMFrame* frame, ZqObjectBase* object, const VMDecoded* site)
 {
     if (g_RollbackSessionState.running && object->m_objectKind == OBJECT_KIND_INSTANCE)
         return nullptr;

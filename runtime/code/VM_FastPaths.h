@@ -9,6 +9,7 @@
 #include "runtime/code/VM_Stack.h"
 #include "runtime/code/ZqObjectBase.h"
 #include "runtime/registry/Variable_BuiltIn.h"
+#include "runtime/rollback/Rollback_SessionState.h"
 
 #include <vector>
 
@@ -179,8 +180,21 @@ inline RValue* VM_RememberedMember(const ZqObjectBase* object, const VMDecoded* 
 // holdable value) or write (own cell only); null when the handler must do
 // it (an instance's builtin variables, a rollback session's checks,
 // anything else).
-RValue* VM_MemberForRead(VMFrame* frame, ZqObjectBase* object, const VMDecoded* site);
-RValue* VM_MemberForWrite(VMFrame* frame, ZqObjectBase* object, const VMDecoded* site);
+// The remembered cell is taken in line; the others are found by the
+// member's id (VM_Find...).
+RValue* VM_FindMemberForRead(VMFrame* frame, ZqObjectBase* object, const VMDecoded* site);
+RValue* VM_FindMemberForWrite(VMFrame* frame, ZqObjectBase* object, const VMDecoded* site);
+inline RValue* VM_MemberForRead(VMFrame* frame, ZqObjectBase* object, const VMDecoded* site)
+{
+    RValue* remembered = VM_RememberedMember(object, site);
+    return remembered != nullptr && VM_Holdable(remembered) ? remembered : VM_FindMemberForRead(frame, object, site);
+}
+// While a rollback session runs, its guard checks writes to instances.
+inline RValue* VM_MemberForWrite(VMFrame* frame, ZqObjectBase* object, const VMDecoded* site)
+{
+    RValue* remembered = g_RollbackSessionState.running ? nullptr : VM_RememberedMember(object, site);
+    return remembered != nullptr ? remembered : VM_FindMemberForWrite(frame, object, site);
+}
 // The method value that member holds (prototype chain included); null for
 // any other value.
 class CScriptRef;
