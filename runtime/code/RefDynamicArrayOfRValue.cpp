@@ -60,12 +60,6 @@ void RefDynamicArrayOfRValue::Free(bool flag)
     delete this;
 }
 
-void RefDynamicArrayOfRValue::SetOwnerIfNone()
-{
-    if (m_pOwner == nullptr)
-        m_pOwner = g_pCurrentSelf;
-}
-
 void RefDynamicArrayOfRValue::GrowTo(int32_t index)
 {
     constexpr int32_t kFirstCapacity = 4;

@@ -3,6 +3,7 @@
 // reclaims the array. Writers copy a shared array first (copy-on-write).
 #pragma once
 
+#include "runtime/code/CurrentSelf.h"
 #include "runtime/code/ZqObjectBase.h"
 
 #include <cstdint>
@@ -28,7 +29,12 @@ public:
     void DecRef() { --m_refCount; }
     int32_t Length() const { return m_length; }
     RValue* ElementAt(int32_t i) { return &m_pElements[i]; }
-    void SetOwnerIfNone();
+    // Inline: every fast element access makes it.
+    void SetOwnerIfNone()
+    {
+        if (m_pOwner == nullptr)
+            m_pOwner = g_pCurrentSelf;
+    }
     bool IsImmutable() const { return (m_arrayFlags & ARRAY_FLAG_IMMUTABLE) != 0; }
     // Grows the array to index + 1 elements; new ones are the number 0. The
     // storage grows at least by doubling, so that appends take amortised

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 struct VMFrame;
+struct RValue;
 
 enum VMType : int32_t
 {
@@ -58,6 +59,11 @@ struct VMDecoded
     int32_t target;  // a branch's target instruction number; -1 for none
     int32_t compare; // a comparison's kind; the argument count of a script call
     double number;   // the constant operand of a fused run
+    // The own member cell that the instruction's variable named in the
+    // object of serial memberSerial (ZqObjectBase::m_serial), found on an
+    // earlier run; never 0, so that no object matches before a first find.
+    mutable uint64_t memberSerial = ~uint64_t{0};
+    mutable RValue* memberCell = nullptr;
 };
 
 extern const int32_t VMOperandSizeTable[16];

@@ -62,15 +62,13 @@ void ReleaseLocals(VMFrame* frame)
 // The profiler's node of a code block: its index without the flag bit.
 uint32_t ProfilerCodeId(const CCode* code) { return static_cast<uint32_t>(code->m_index) & 0x7fffffffu; }
 
-// Makes code the frame's running code at code offset pc; returns the record
+// Makes code (prepared) the frame's running code at code offset pc; returns the record
 // to run next, null at or past the end (the loop looks at the frame). Works
 // from locals: a field just stored in the frame is not read back, which
 // would wait for the store (the compiler may store neighbours as one piece).
 inline const VMDecoded* LoadCode(VMFrame* frame, CCode* code, int32_t pc)
 {
-    VMBuffer* buffer = code->m_pBytecode;
-    if (buffer->m_pHandlers == nullptr)
-        VMBuffer::Prepare(buffer);
+    const VMBuffer* buffer = code->m_pBytecode;
     const int32_t length = buffer->m_length & ~3;
     int32_t* index = buffer->m_pInstructionIndex;
     const VMDecoded* decoded = buffer->m_pDecoded;
@@ -82,7 +80,7 @@ inline const VMDecoded* LoadCode(VMFrame* frame, CCode* code, int32_t pc)
     frame->pDecoded = decoded;
     // An offset outside the code (negative ones too) ends it.
     const bool inside = static_cast<uint32_t>(pc) < static_cast<uint32_t>(length);
-    const int32_t instruction = inside ? index[pc / 4] : 0;
+    const int32_t instruction = inside ? index[static_cast<uint32_t>(pc) / 4] : 0;
     frame->pc = pc;
     frame->instruction = instruction;
     return inside && instruction >= 0 ? decoded + instruction : nullptr;
@@ -451,6 +449,8 @@ VMStep VM_CallScriptInline(CCode* code, int32_t n, uint8_t* sp, VMFrame* frame, 
     VM_RECORD_SET(record, pTry, nullptr);
     VM_RECORD_SET(record, pLocals, frame->pLocals);
 
+    if (code->m_pBytecode->m_pHandlers == nullptr)
+        VMBuffer::Prepare(code->m_pBytecode);
     const VMDecoded* next = LoadCode(frame, code, static_cast<int32_t>(code->m_scriptOrOwnerOffset));
     // A callee whose fast paths name no local keeps its caller's row of cells
     // (it reads none of them): no row is opened or closed for it.

@@ -123,7 +123,7 @@ VMStep PushElementOfTop(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
 VMStep PushMemberOfTop(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
 {
     ZqObjectBase* object = sp + 16 <= frame->pStackStart ? StructOnStack(sp) : nullptr;
-    const RValue* cell = object != nullptr ? VM_MemberForRead(object, VM_OperandVariable(frame, op)) : nullptr;
+    const RValue* cell = object != nullptr ? VM_MemberForRead(frame, object, op) : nullptr;
     if (cell == nullptr)
         return VM_RunHandler(op, sp, frame);
     // The struct value it replaces holds no reference.
@@ -135,7 +135,7 @@ VMStep PushMemberOfSelf(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
 {
     ZqObjectBase* self = frame->pSelf;
     const bool plain = self != nullptr && VM_HasRoom(sp, frame);
-    const RValue* cell = plain ? VM_MemberForRead(self, VM_OperandVariable(frame, op)) : nullptr;
+    const RValue* cell = plain ? VM_MemberForRead(frame, self, op) : nullptr;
     if (cell == nullptr)
         return VM_RunHandler(op, sp, frame);
     return VM_Advance(op, VM_PushCopy(sp, cell));
@@ -145,7 +145,7 @@ VMStep PopMemberOfSelf(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
 {
     ZqObjectBase* self = frame->pSelf;
     const bool plain = self != nullptr && sp + 16 <= frame->pStackStart;
-    RValue* cell = plain ? VM_MemberForWrite(self, VM_OperandVariable(frame, op)) : nullptr;
+    RValue* cell = plain ? VM_MemberForWrite(frame, self, op) : nullptr;
     if (cell == nullptr || !VM_MoveInto(cell, VM_Load<RValue>(sp)))
         return VM_RunHandler(op, sp, frame);
     return VM_Advance(op, sp + 16);
@@ -170,7 +170,7 @@ VMStep PopLocalElement(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
 VMStep PopMemberOfTop(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
 {
     ZqObjectBase* object = sp + 32 <= frame->pStackStart ? StructOnStack(sp) : nullptr;
-    RValue* cell = object != nullptr ? VM_MemberForWrite(object, VM_OperandVariable(frame, op)) : nullptr;
+    RValue* cell = object != nullptr ? VM_MemberForWrite(frame, object, op) : nullptr;
     if (cell == nullptr || !VM_MoveInto(cell, VM_Load<RValue>(sp + 16)))
         return VM_RunHandler(op, sp, frame);
     return VM_Advance(op, sp + 32);
@@ -219,7 +219,7 @@ VMStep ConvVarToInt(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
 {
     if (sp + 16 > frame->pStackStart || VM_Load<uint32_t>(sp + 12) != VALUE_REAL)
         return VM_RunHandler(op, sp, frame);
-    const auto number = static_cast<int32_t>(Real_TruncToInt64(VM_Load<double>(sp)));
+    const int32_t number = VM_IndexOfReal(VM_Load<double>(sp));
     sp += 12;
     VM_Store(sp, number);
     return VM_Advance(op, sp);
@@ -415,17 +415,6 @@ RValue* VM_MakeLocal(VMFrame* frame, const VMDecoded* op)
     return cell;
 }
 
-const RValue* VM_ElementOf(const RValue* value, int32_t index)
-{
-    if (RValue_GetKind(value) != VALUE_ARRAY || value->pArray == nullptr)
-        return nullptr;
-    RefDynamicArrayOfRValue* array = value->pArray;
-    if (index < 0 || index >= array->Length())
-        return nullptr;
-    array->SetOwnerIfNone();
-    return array->ElementAt(index);
-}
-
 const RValue* VM_LocalElementForRead(VMFrame* frame, const VMDecoded* op, int32_t index)
 {
     const RValue* cell = VM_LocalForRead(frame, op);
@@ -446,33 +435,61 @@ bool VM_StoreLocalElement(VMFrame* frame, const VMDecoded* op, int32_t index, co
     array->SetOwnerIfNone();
     if (index >= array->Length())
         array->GrowTo(index);
-    VM_MoveInto(array->ElementAt(index), value);
+    VM_MoveHoldable(array->ElementAt(index), value);
     return true;
 }
 
-RValue* VM_MemberForRead(ZqObjectBase* object, int32_t id)
+namespace
 {
+
+// The member's own cell found by its id, remembered by the site for the
+// object's current life; null for none.
+RValue* FindOwnMember(ZqObjectBase* object, const VMDecoded* site, int32_t id)
+{
+    RValue* cell = Variable_OwnCell(object, id);
+    if (cell != nullptr && object->m_pVariables == nullptr && object->m_serial != 0) {
+        site->memberSerial = object->m_serial;
+        site->memberCell = cell;
+    }
+    return cell;
+}
+
+// The member's cell along the prototype chain, as Variable_FindCell finds
+// it; null for a variable that an instance routes to its builtin.
+RValue* FindMember(VMFrame* frame, ZqObjectBase* object, const VMDecoded* site)
+{
+    if (RValue* remembered = VM_RememberedMember(object, site))
+        return remembered;
+    const int32_t id = VM_OperandVariable(frame, site);
     if (IsRoutedToBuiltin(object, id))
         return nullptr;
-    RValue* cell = Variable_FindCell(object, id);
+    if (RValue* own = FindOwnMember(object, site, id))
+        return own;
+    return object->m_pPrototype != nullptr ? Variable_FindCell(object->m_pPrototype, id) : nullptr;
+}
+
+} // namespace
+
+RValue* VM_FindMemberForRead(VMFrame* frame, ZqObjectBase* object, const VMDecoded* site)
+{
+    RValue* cell = FindMember(frame, object, site);
     return cell != nullptr && VM_Holdable(cell) ? cell : nullptr;
 }
 
-CScriptRef* VM_MethodMember(ZqObjectBase* object, int32_t id)
+CScriptRef* VM_MethodMember(VMFrame* frame, ZqObjectBase* object, const VMDecoded* site)
 {
-    if (IsRoutedToBuiltin(object, id))
-        return nullptr;
-    RValue* cell = Variable_FindCell(object, id);
+    RValue* cell = FindMember(frame, object, site);
     return cell != nullptr && JS_IsMethodValue(cell) ? static_cast<CScriptRef*>(cell->pObj) : nullptr;
 }
 
-// While a rollback session runs, its guard checks writes to instances.
-RValue* VM_MemberForWrite(ZqObjectBase* object, int32_t id)
+RValue* VM_FindMemberForWrite(VMFrame* frame, ZqObjectBase* object, const VMDecoded* site)
 {
-    if (IsRoutedToBuiltin(object, id) ||
-        (g_RollbackSessionState.running && object->m_objectKind == OBJECT_KIND_INSTANCE))
+    if (g_RollbackSessionState.running && object->m_objectKind == OBJECT_KIND_INSTANCE)
         return nullptr;
-    return Variable_OwnCell(object, id);
+    if (RValue* remembered = VM_RememberedMember(object, site))
+        return remembered;
+    const int32_t id = VM_OperandVariable(frame, site);
+    return IsRoutedToBuiltin(object, id) ? nullptr : FindOwnMember(object, site, id);
 }
 
 VMStep VM_RunHandler(const VMDecoded* op, uint8_t* sp, VMFrame* frame)

@@ -4,9 +4,12 @@
 // what they share.
 #pragma once
 
+#include "runtime/code/RefDynamicArrayOfRValue.h"
 #include "runtime/code/VM_Frame.h"
 #include "runtime/code/VM_Stack.h"
+#include "runtime/code/ZqObjectBase.h"
 #include "runtime/registry/Variable_BuiltIn.h"
+#include "runtime/rollback/Rollback_SessionState.h"
 
 #include <vector>
 
@@ -109,18 +112,27 @@ inline int32_t VM_OperandVariable(const VMFrame* frame, const VMDecoded* op)
     return static_cast<int32_t>(VM_Load<uint32_t>(frame->pCodeBytes + op->offset + 4) & 0x7ffffff);
 }
 
+// The kinds below 32 that neither test below turns away: all but arrays
+// and structs (one bit test on the hot paths).
+constexpr uint32_t VM_PLAIN_KINDS = ~RVALUE_OWNING_KINDS | (1u << VALUE_STRING);
+
 // A value whose copy takes no reference other than a string's: no unset,
 // array, struct or accessor.
 inline bool VM_Holdable(const RValue* value)
 {
-    return RValue_GetKind(value) == VALUE_STRING ||
-           (!RValue_KindOwnsReference(value->kind) && RValue_GetKind(value) != VALUE_UNSET);
+    const uint32_t kind = RValue_GetKind(value);
+    if (kind < 32)
+        return ((VM_PLAIN_KINDS >> kind) & 1) != 0;
+    return !RValue_KindOwnsReference(kind) && kind != VALUE_UNSET;
 }
 
 // A cell that takes a value by plain assignment: no array, struct or accessor.
 inline bool VM_Replaceable(const RValue* cell)
 {
-    return RValue_GetKind(cell) == VALUE_STRING || !RValue_KindOwnsReference(cell->kind);
+    const uint32_t kind = RValue_GetKind(cell);
+    if (kind < 32)
+        return ((VM_PLAIN_KINDS >> kind) & 1) != 0;
+    return !RValue_KindOwnsReference(kind);
 }
 
 // Pushes a copy of a holdable value.
@@ -134,29 +146,59 @@ inline uint8_t* VM_PushCopy(uint8_t* sp, const RValue* cell)
     return sp;
 }
 
+// Stores a holdable value into a replaceable cell: the value's own
+// reference moves with it.
+inline void VM_MoveHoldable(RValue* cell, const RValue& value)
+{
+    RValue old = *cell;
+    *cell = value;
+    if (RValue_GetKind(&old) == VALUE_STRING)
+        RValue_ReleaseString(&old);
+}
+
 // Stores a holdable value that leaves the stack into a replaceable cell:
 // the value's own reference moves with it. False (nothing done) otherwise.
 inline bool VM_MoveInto(RValue* cell, const RValue& value)
 {
     if (!VM_Holdable(&value) || !VM_Replaceable(cell))
         return false;
-    RValue old = *cell;
-    *cell = value;
-    if (RValue_GetKind(&old) == VALUE_STRING)
-        RValue_ReleaseString(&old);
+    VM_MoveHoldable(cell, value);
     return true;
 }
 
-// The cell of a member of a struct or instance for a plain read (prototype
-// chain included; a holdable value) or write (own cell only); null when
-// the handler must do it (an instance's builtin variables, a rollback
-// session's checks, anything else).
-RValue* VM_MemberForRead(ZqObjectBase* object, int32_t id);
-RValue* VM_MemberForWrite(ZqObjectBase* object, int32_t id);
-// The method value a member of a struct or instance holds (prototype chain
-// included); null for any other value.
+// The own member cell that the site's instruction names, remembered by the
+// site for the object's current life (ZqObjectBase::m_serial): null when
+// the site has not found it in this life, or the object keeps a variable
+// array (whose cells move as it grows).
+inline RValue* VM_RememberedMember(const ZqObjectBase* object, const VMDecoded* site)
+{
+    return object->m_serial == site->memberSerial && object->m_pVariables == nullptr ? site->memberCell : nullptr;
+}
+
+// The cell of the member of a struct or instance that the site's
+// instruction names, for a plain read (prototype chain included; a
+// holdable value) or write (own cell only); null when the handler must do
+// it (an instance's builtin variables, a rollback session's checks,
+// anything else).
+// The remembered cell is taken in line; the others are found by the
+// member's id (VM_Find...).
+RValue* VM_FindMemberForRead(VMFrame* frame, ZqObjectBase* object, const VMDecoded* site);
+RValue* VM_FindMemberForWrite(VMFrame* frame, ZqObjectBase* object, const VMDecoded* site);
+inline RValue* VM_MemberForRead(VMFrame* frame, ZqObjectBase* object, const VMDecoded* site)
+{
+    RValue* remembered = VM_RememberedMember(object, site);
+    return remembered != nullptr && VM_Holdable(remembered) ? remembered : VM_FindMemberForRead(frame, object, site);
+}
+// While a rollback session runs, its guard checks writes to instances.
+inline RValue* VM_MemberForWrite(VMFrame* frame, ZqObjectBase* object, const VMDecoded* site)
+{
+    RValue* remembered = g_RollbackSessionState.running ? nullptr : VM_RememberedMember(object, site);
+    return remembered != nullptr ? remembered : VM_FindMemberForWrite(frame, object, site);
+}
+// The method value that member holds (prototype chain included); null for
+// any other value.
 class CScriptRef;
-CScriptRef* VM_MethodMember(ZqObjectBase* object, int32_t id);
+CScriptRef* VM_MethodMember(VMFrame* frame, ZqObjectBase* object, const VMDecoded* site);
 
 // The argument number (0 to 15) that an "argumentN" variable id names; -1
 // for any other id.
@@ -184,5 +226,14 @@ inline int32_t VM_ArgumentNumberOf(int32_t id)
 const RValue* VM_LocalElementForRead(VMFrame* frame, const VMDecoded* op, int32_t index);
 // Element index of the array a value holds, whatever it holds (the array's
 // owner set when it has none); null for no array or an index out of range.
-const RValue* VM_ElementOf(const RValue* value, int32_t index);
+inline const RValue* VM_ElementOf(const RValue* value, int32_t index)
+{
+    if (RValue_GetKind(value) != VALUE_ARRAY || value->pArray == nullptr)
+        return nullptr;
+    RefDynamicArrayOfRValue* array = value->pArray;
+    if (static_cast<uint32_t>(index) >= static_cast<uint32_t>(array->Length()))
+        return nullptr;
+    array->SetOwnerIfNone();
+    return array->ElementAt(index);
+}
 bool VM_StoreLocalElement(VMFrame* frame, const VMDecoded* op, int32_t index, const RValue& value);

@@ -124,10 +124,10 @@ struct BranchOf
 };
 
 // The end of a loop's body, push.l i; push c; op; pop.v.v i; b head, when
-// the head tests the same local against a constant as BranchOf<.., Want>
-// does (push.l i; push k; compare; bt or bf): the test runs here on the
-// number just stored, as the head would run it, both branches counted.
-template <VMArith O, bool Want>
+// the head tests the same local against a constant as BranchOf<Compare,
+// Want> does (push.l i; push k; compare; bt or bf): the test runs here on
+// the number just stored, as the head would run it, both branches counted.
+template <VMArith O, int32_t Compare, bool Want>
 VMStep LoopStep(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
 {
     double a;
@@ -136,27 +136,48 @@ VMStep LoopStep(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
         return op->alone(op, sp, frame);
     const double i = VM_Apply<O>(a, op->number);
     StoreReal(cell, i);
-    if (!VM_CountBranch(frame))
-        return VM_QuitAt(op + 4, sp, frame);
     const VMDecoded* head = frame->pDecoded + op[4].target;
     const double difference = i - head->number;
+    // Neither of the two branches is a pump's: both are counted at once.
+    if ((g_VMBranchCount & 0xfffu) < 0xffeu && !std::isnan(difference)) {
+        g_VMBranchCount += 2;
+        if (VM_DecideComparison(Compare, difference, Math_Epsilon) == Want)
+            return VM_JumpToTarget(head + 3, sp, frame);
+        return VM_Advance(head, sp, 4);
+    }
+    if (!VM_CountBranch(frame))
+        return VM_QuitAt(op + 4, sp, frame);
     if (std::isnan(difference))
         return {sp, head};
     if (!VM_CountBranch(frame))
         return VM_QuitAt(head + 3, sp, frame);
-    if (VM_DecideComparison(head[2].compare, difference, Math_Epsilon) == Want)
+    if (VM_DecideComparison(Compare, difference, Math_Epsilon) == Want)
         return VM_JumpToTarget(head + 3, sp, frame);
     return VM_Advance(head, sp, 4);
 }
 
+template <VMArith O, bool Want>
+VMOperation LoopStepOf(int32_t compare)
+{
+    switch (compare) {
+    case 1: return LoopStep<O, 1, Want>;
+    case 2: return LoopStep<O, 2, Want>;
+    case 3: return LoopStep<O, 3, Want>;
+    case 4: return LoopStep<O, 4, Want>;
+    case 5: return LoopStep<O, 5, Want>;
+    case 6: return LoopStep<O, 6, Want>;
+    default: return nullptr;
+    }
+}
+
 template <bool Want>
-VMOperation LoopStepFor(VMArith o)
+VMOperation LoopStepFor(VMArith o, int32_t compare)
 {
     switch (o) {
-    case VMArith::Add: return LoopStep<VMArith::Add, Want>;
-    case VMArith::Sub: return LoopStep<VMArith::Sub, Want>;
-    case VMArith::Mul: return LoopStep<VMArith::Mul, Want>;
-    case VMArith::Div: return LoopStep<VMArith::Div, Want>;
+    case VMArith::Add: return LoopStepOf<VMArith::Add, Want>(compare);
+    case VMArith::Sub: return LoopStepOf<VMArith::Sub, Want>(compare);
+    case VMArith::Mul: return LoopStepOf<VMArith::Mul, Want>(compare);
+    case VMArith::Div: return LoopStepOf<VMArith::Div, Want>(compare);
     }
     return nullptr;
 }
@@ -215,7 +236,7 @@ ZqObjectBase* LocalStruct(VMFrame* frame, const VMDecoded* op)
 VMStep LocalMemberRead(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
 {
     ZqObjectBase* object = VM_HasRoom(sp, frame) ? LocalStruct(frame, op) : nullptr;
-    const RValue* member = object != nullptr ? VM_MemberForRead(object, VM_OperandVariable(frame, op + 1)) : nullptr;
+    const RValue* member = object != nullptr ? VM_MemberForRead(frame, object, op + 1) : nullptr;
     if (member == nullptr)
         return op->alone(op, sp, frame);
     GC_WriteBarrier(GC_RootTop(), object);
@@ -231,7 +252,7 @@ VMStep LocalMethodCall(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
     const int32_t n = VM_CallArgumentCount(VM_Load<uint32_t>(frame->pCodeBytes + call->offset));
     const bool inputs = sp + 16 + int64_t{n} * 16 <= frame->pStackStart && VM_HasRoom(sp, frame);
     ZqObjectBase* object = inputs ? LocalStruct(frame, op) : nullptr;
-    CScriptRef* method = object != nullptr ? VM_MethodMember(object, VM_OperandVariable(frame, op + 1)) : nullptr;
+    CScriptRef* method = object != nullptr ? VM_MethodMember(frame, object, op + 1) : nullptr;
     if (method == nullptr)
         return op->alone(op, sp, frame);
     frame->currentOffset = call->offset;
@@ -252,7 +273,7 @@ VMStep ReceiverMethodCall(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
     const int32_t n = VM_CallArgumentCount(VM_Load<uint32_t>(frame->pCodeBytes + call->offset));
     const bool inputs = sp + int64_t{n} * 16 <= frame->pStackStart && VM_HasRoom(sp, frame);
     ZqObjectBase* object = inputs ? LocalStruct(frame, op) : nullptr;
-    CScriptRef* method = object != nullptr ? VM_MethodMember(object, VM_OperandVariable(frame, op + 2)) : nullptr;
+    CScriptRef* method = object != nullptr ? VM_MethodMember(frame, object, op + 2) : nullptr;
     if (method == nullptr)
         return op->alone(op, sp, frame);
     GC_WriteBarrier(GC_RootTop(), object);
@@ -275,7 +296,7 @@ VMStep ReturnConstant(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
 VMStep LocalMemberWrite(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
 {
     ZqObjectBase* object = sp + 16 <= frame->pStackStart ? LocalStruct(frame, op) : nullptr;
-    RValue* member = object != nullptr ? VM_MemberForWrite(object, VM_OperandVariable(frame, op + 1)) : nullptr;
+    RValue* member = object != nullptr ? VM_MemberForWrite(frame, object, op + 1) : nullptr;
     if (member == nullptr)
         return op->alone(op, sp, frame);
     const auto value = VM_Load<RValue>(sp);
@@ -303,7 +324,7 @@ bool LocalIndex(VMFrame* frame, const VMDecoded* op, int32_t& index)
     double number;
     if (cell == nullptr || !VM_RealOf(cell, number))
         return false;
-    index = static_cast<int32_t>(Real_TruncToInt64(number));
+    index = VM_IndexOfReal(number);
     return true;
 }
 
@@ -339,7 +360,7 @@ VMStep MemberUpdate(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
 {
     constexpr int32_t read = H == Holder::Self ? 0 : 1;
     ZqObjectBase* object = H == Holder::Self ? frame->pSelf : LocalStruct(frame, op);
-    RValue* cell = object != nullptr ? VM_MemberForWrite(object, VM_OperandVariable(frame, op + read)) : nullptr;
+    RValue* cell = object != nullptr ? VM_MemberForWrite(frame, object, op + read) : nullptr;
     double a;
     double b;
     if (cell == nullptr || !VM_RealOf(cell, a) || !Number<B>(frame, op, op + read + 1, b))
@@ -767,9 +788,9 @@ VMOperation FuseLoopStep(const Instructions& run, int32_t n, VMArith o, Source f
     const int32_t branch = run.Conditional(head + 3);
     const VMOperation tested = run.Record(head).run;
     if (branch == 2 && tested == BranchFor<true>(compare, Source::Local, Source::Constant))
-        return LoopStepFor<true>(o);
+        return LoopStepFor<true>(o, compare);
     if (branch == 3 && tested == BranchFor<false>(compare, Source::Local, Source::Constant))
-        return LoopStepFor<false>(o);
+        return LoopStepFor<false>(o, compare);
     return nullptr;
 }
 

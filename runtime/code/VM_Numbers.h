@@ -5,6 +5,7 @@
 #include "runtime/code/RValue.h"
 #include "runtime/code/VM_Bytecode.h"
 #include "runtime/code/VM_Stack.h"
+#include "runtime/code/ValueConversion.h"
 
 #include <optional>
 
@@ -68,6 +69,15 @@ inline bool VM_RealOf(const RValue* value, double& out)
         return false;
     out = value->real;
     return true;
+}
+
+// The int32 that "conv.v.i" makes of a real: its truncation to int64, cut
+// to 32 bits (reals in the int32 range, the common case, convert directly).
+inline int32_t VM_IndexOfReal(double number)
+{
+    if (number > -2147483649.0 && number < 2147483648.0)
+        return static_cast<int32_t>(number);
+    return static_cast<int32_t>(Real_TruncToInt64(number));
 }
 
 // Pushes an arithmetic result where the operands were: a real value when

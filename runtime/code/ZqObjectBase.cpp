@@ -11,6 +11,8 @@
 #include "runtime/objects/MemberCellPool.h"
 #include "runtime/objects/PropertyObject.h"
 
+#include <atomic>
+
 namespace
 {
 constexpr int kMemberMapCapacity = 8;
@@ -74,6 +76,13 @@ void ZqObjectBase::ReleaseVariables()
     m_pVariables = nullptr;
     m_variableCapacity = 0;
     m_variableCount = 0;
+}
+
+uint64_t ZqObjectBase::NewSerial()
+{
+    // Objects may be made off the main thread (loaders); 0 is never given.
+    static std::atomic<uint64_t> s_last{0};
+    return s_last.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 void ZqObjectBase::CreateMemberMap() { m_pMembers = new MemberMap(kMemberMapCapacity); }
@@ -249,6 +258,7 @@ void ZqObjectBase::SetMemberBool(const char* name, int32_t value, uint32_t attri
 
 void ZqObjectBase::FreeContents(bool keepMap)
 {
+    m_serial = 0;
     ReleaseVariables();
     if (m_pMembers != nullptr)
     {

@@ -144,7 +144,16 @@ public:
 
     static void AddWeakRef(ZqObjectBase* target, CWeakRef* weakRef);
     void RemoveWeakRef(CWeakRef* weakRef);
+    // A serial never given before, for an object that begins a life (made,
+    // or taken again from a pool).
+    static uint64_t NewSerial();
 
+    // This life of the object: a new serial whenever it is made or taken
+    // again from a pool, 0 once its contents are released. While it stands,
+    // a member's cell stays where it is (a deleted member keeps its cell),
+    // so a cache of cells keyed on it cannot outlive what it points to,
+    // even when another object later lives at the same address.
+    uint64_t m_serial = 0;
     ZqObjectBase* m_pPoolNext = nullptr;
     ZqObjectBase* m_pPoolPrev = nullptr;
     ZqObjectBase* m_pPrototype = nullptr;

@@ -8,6 +8,7 @@
 
 void ZqObjectBase::FreeContents(bool keepMap, GC_DeferredList* deferred)
 {
+    m_serial = 0;
     if (m_pVariables != nullptr)
     {
         for (uint32_t i = 0; i < m_variableCapacity; ++i)

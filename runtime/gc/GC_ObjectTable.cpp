@@ -91,6 +91,7 @@ int32_t GC_RegisterObject(ZqObjectBase* object)
 void GC_RegisterNewObject(ZqObjectBase* object)
 {
     GC_RegisterObject(object);
+    object->m_serial = ZqObjectBase::NewSerial();
     object->m_birthCycle = g_GC.cycle;
     if (g_GC.enabled)
     {

@@ -23,7 +23,7 @@ extern GC_ObjectTable g_GCObjectTable;
 // Stores the object in a free slot outside the range being collected and
 // returns the slot.
 int32_t GC_RegisterObject(ZqObjectBase* object);
-// Registers a new or recycled object: slot, birth cycle and, while the
+// Registers a new or recycled object: a new serial, slot, birth cycle and, while the
 // collector is enabled, the current generation with its slot range widened.
 void GC_RegisterNewObject(ZqObjectBase* object);
 // Gives the object's slot back (entry null, slot reusable); the object also

@@ -79,13 +79,6 @@ bool SCPT_Load(const ChunkReader& chunk)
     return true;
 }
 
-CScript* Script_Data(int32_t index)
-{
-    if (index < 0 || index >= g_Scripts.count)
-        return nullptr;
-    return g_Scripts.scripts[index];
-}
-
 bool Script_Exists(int32_t id)
 {
     return Script_Data(IndexOfId(id)) != nullptr;

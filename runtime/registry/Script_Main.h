@@ -25,7 +25,11 @@ void Script_Init();
 void Script_Free();
 bool SCPT_Load(const ChunkReader& chunk);
 
-CScript* Script_Data(int32_t index);
+// Inline: every script call looks its script up.
+inline CScript* Script_Data(int32_t index)
+{
+    return static_cast<uint32_t>(index) < static_cast<uint32_t>(g_Scripts.count) ? g_Scripts.scripts[index] : nullptr;
+}
 // Ids of 100000 and above have 100000 taken off first.
 bool Script_Exists(int32_t id);
 // Last script whose stored name equals name exactly; -1 when none.

@@ -531,6 +531,72 @@ TEST_F(VMFastPaths, MethodCallsFollowWhatTheMemberHoldsAtEachCall)
     }
 }
 
+// Each record that names a member keeps the cell it found for the object's
+// current life: a struct released and another made at its address (its
+// member cells elsewhere, the old ones given to other members) is looked
+// up again, through reads, updates and writes of a local's struct and of
+// self.
+TEST_F(VMFastPaths, MemberCellsAreFoundAgainForEachLifeOfAnObject)
+{
+    // s.x += 1; s.x := s.x + argument1; self.x += 2; s.x * 1000 + self.x.
+    BytecodeBlock block("push.v $argument0$ #-15\npop.v.v $s$ #-7\n"
+                        "push.l.v $s$\npush.v $x$ #-9\npush.d 1\nadd.d.v\npush.l.v $s$\npop.v.v $x$ #-9\n"
+                        "push.l.v $s$\npush.v $x$ #-9\npush.v $argument1$ #-15\nadd.v.v\npush.l.v $s$\n"
+                        "pop.v.v $x$ #-9\npush.v $x$ #-1\npush.d 2\nadd.d.v\npop.v.v $x$ #-1\n"
+                        "push.l.v $s$\npush.v $x$ #-9\npush.d 1000\nmul.d.v\npush.v $x$ #-1\nadd.v.v\nret.v",
+                        2);
+    RValue one{};
+    RValue_FromReal(&one, 1);
+    for (const bool underDebugger : {false, true}) {
+        static int link = 0;
+        Debug_Link = underDebugger ? &link : nullptr;
+        ZqObjectBase* previous = nullptr;
+        for (int round = 0; round < 3; ++round) {
+            // Both objects are used again: a round's first members take the
+            // cells the last round's x had.
+            ZqObjectBase* object = VM_NewLocals();
+            ZqObjectBase* self = VM_NewLocals();
+            if (round > 0) {
+                EXPECT_TRUE(object == previous || self == previous) << "no object was made at a used address";
+            }
+            for (const char* other : {"p", "q", "r"})
+                for (ZqObjectBase* o : {object, self})
+                    o->SetMemberReal(other, 500, 7);
+            object->SetMemberReal("x", 10.0 * (round + 1), 7);
+            self->SetMemberReal("x", round, 7);
+            RValue result = block.Run({ObjectValue(object), one}, self);
+            EXPECT_EQ(Describe(&result), "0:" + std::to_string(1000.0 * (10 * (round + 1) + 2) + round + 2))
+                << "round " << round << (underDebugger ? " with debugger" : "");
+            RValue_Destroy(&result);
+            VM_ReleaseLocals(self);
+            VM_ReleaseLocals(object);
+            previous = object;
+        }
+        Debug_Link = nullptr;
+    }
+}
+
+// The window pump runs at every 4096th branch whatever the count stood at
+// when a loop began: the loop's step counts its two branches at once only
+// when neither is a pump's. Each run here ends at its first pump.
+TEST_F(VMFastPaths, LoopStepsPumpAtTheSameBranchAsTheGenericHandlers)
+{
+    const std::string listing = "push.d 0\npop.v.d $i$ #-7\nloop:\npush.l.v $i$\npush.d 10000\nset.d.v lt\n"
+                                "bf done\npush.l.v $i$\npush.i.i 1\nadd.i.v\npop.v.v $i$ #-7\nb loop\ndone:\n"
+                                "push.l.v $i$\nret.v";
+    for (const uint32_t start : {0xffbu, 0xffcu, 0xffdu, 0xffeu, 0xfffu, 0x1000u, 0x1ffeu}) {
+        for (const bool underDebugger : {false, true}) {
+            g_VMBranchCount = start;
+            g_VMPumpsLeft = 1;
+            const Outcome outcome = Run(listing, underDebugger);
+            g_VMPumpsLeft = 0;
+            EXPECT_TRUE(outcome.failed);
+            EXPECT_EQ(g_VMBranchCount, (start & ~0xfffu) + 0x1000u)
+                << "count from " << start << (underDebugger ? " with debugger" : "");
+        }
+    }
+}
+
 TEST_F(VMFastPaths, LocalsAreMadeOnTheFirstWriteToOne)
 {
     Run("push.v $argument0$ #-15\npopz.v\ncall.i vm_test_locals_probe #0\nret.v", false);
