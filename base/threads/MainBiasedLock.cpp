@@ -35,8 +35,7 @@ void BarrierOnAllThreads()
 // away.
 void WaitWhileInside(const std::atomic<bool>& inside)
 {
-    for (int spins = 0; inside.load(std::memory_order_acquire); ++spins)
-    {
+    for (int spins = 0; inside.load(std::memory_order_acquire); ++spins) {
         if (spins < 64)
             __builtin_ia32_pause();
         else
@@ -45,7 +44,8 @@ void WaitWhileInside(const std::atomic<bool>& inside)
 }
 } // namespace
 
-MainBiasedLock::MainBiasedLock(const char* name) : m_mutex(name) {}
+MainBiasedLock::MainBiasedLock(const char* name) : m_mutex(name)
+{}
 
 bool MainBiasedLock::Biased()
 {
@@ -56,21 +56,18 @@ bool MainBiasedLock::Biased()
 
 void MainBiasedLock::Lock()
 {
-    if (!OnMainThread())
-    {
+    if (!OnMainThread()) {
         LockOther();
         return;
     }
     if (m_mainDepth++ > 0)
         return;
-    if (Biased())
-    {
+    if (Biased()) {
         m_mainInside.store(true, std::memory_order_relaxed);
         // Only the compiler must keep the store before the load: the other
         // side's membarrier orders them on the processor.
         std::atomic_signal_fence(std::memory_order_seq_cst);
-        if (m_othersWanting.load(std::memory_order_acquire) == 0)
-        {
+        if (m_othersWanting.load(std::memory_order_acquire) == 0) {
             m_mainHoldsMutex = false;
             return;
         }
@@ -83,8 +80,7 @@ void MainBiasedLock::Lock()
 void MainBiasedLock::LockOther()
 {
     m_othersWanting.fetch_add(1, std::memory_order_seq_cst);
-    if (Biased())
-    {
+    if (Biased()) {
         BarrierOnAllThreads();
         WaitWhileInside(m_mainInside);
     }
@@ -93,8 +89,7 @@ void MainBiasedLock::LockOther()
 
 void MainBiasedLock::Unlock()
 {
-    if (!OnMainThread())
-    {
+    if (!OnMainThread()) {
         m_mutex.Unlock();
         m_othersWanting.fetch_sub(1, std::memory_order_release);
         return;

@@ -78,9 +78,7 @@ std::atomic<uint32_t> s_mapEpoch{1};
 void EntriesFreed()
 {
     uint32_t epoch = s_mapEpoch.load(std::memory_order_relaxed);
-    while (epoch != kHintsOff && !s_mapEpoch.compare_exchange_weak(epoch, epoch + 1, std::memory_order_relaxed))
-    {
-    }
+    while (epoch != kHintsOff && !s_mapEpoch.compare_exchange_weak(epoch, epoch + 1, std::memory_order_relaxed)) {}
 }
 
 RefString* TextKeyRecord(const RValue* key)
@@ -91,8 +89,7 @@ RefString* TextKeyRecord(const RValue* key)
 void RememberEntry(DsMapEntry* entry)
 {
     const uint32_t epoch = s_mapEpoch.load(std::memory_order_relaxed);
-    if (RefString* record = TextKeyRecord(&entry->key); record != nullptr && epoch != kHintsOff)
-    {
+    if (RefString* record = TextKeyRecord(&entry->key); record != nullptr && epoch != kHintsOff) {
         record->m_keyEpoch = epoch;
         record->m_pKeyEntry = entry;
     }

@@ -9,7 +9,10 @@
 
 namespace
 {
-void Pause(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+void Pause(int milliseconds)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
 
 // Reads, gives the other thread a chance, writes: an update lost whenever
 // two threads are inside at once.
@@ -77,16 +80,14 @@ TEST(MainBiasedLock, UpdatesFromBothSidesAreNeverLost)
     std::thread other([&] {
         while (!go)
             std::this_thread::yield();
-        for (int64_t i = 0; i < kEach; ++i)
-        {
+        for (int64_t i = 0; i < kEach; ++i) {
             lock.Lock();
             SlowIncrement(&counter);
             lock.Unlock();
         }
     });
     go = true;
-    for (int64_t i = 0; i < kEach; ++i)
-    {
+    for (int64_t i = 0; i < kEach; ++i) {
         lock.Lock();
         SlowIncrement(&counter);
         lock.Unlock();

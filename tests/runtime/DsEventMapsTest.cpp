@@ -105,8 +105,7 @@ TEST_F(DsEventMaps, AThreadAddsToAMapTheMainThreadIsReading)
     });
     int written = 0;
     int wrong = 0;
-    while (!done || written < 100)
-    {
+    while (!done || written < 100) {
         wrong += CallDsReal(ds_map_find_value, {Num(m), Str("fixed")}) == 7 ? 0 : 1;
         CallDs(ds_map_set, {Num(m), Str(("main" + std::to_string(written)).c_str()), Num(written)});
         ++written;
