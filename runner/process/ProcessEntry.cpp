@@ -3,6 +3,7 @@
 #include "base/console/Console.h"
 #include "base/options/RunnerSettings.h"
 #include "base/support/ProcessState.h"
+#include "base/threads/MainBiasedLock.h"
 #include "base/time/SchedulerResolution.h"
 #include "base/window/MainWindowState.h"
 #include "base/window/ProcessMessages.h"
@@ -133,6 +134,10 @@ int Runner_Main(int argc, const char* const* argv)
 {
     if (CommandLine_AnswerTextRequest(argc, argv))
         return 0;
+    // The data structures' lock registers with the kernel while the process
+    // has one thread: registered later, the kernel first waits out a grace
+    // period (7 to 16 ms of start-up here).
+    MainBiasedLock::Biased();
     // Ctrl+C at any moment, start-up included, ends the run in order.
     HostMessage_CatchQuitSignals();
     g_RunnerProcess.exitCode = 0;
