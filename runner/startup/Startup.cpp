@@ -90,18 +90,6 @@ constexpr uint32_t kSplashClearColour = 0xFF000000u;
 
 constexpr int kMessageSize = 1024;
 
-// A script exception that escapes a start-up or clean-up step ends the process
-// through the uncaught-exception path.
-template <typename Body>
-void RunGuarded(Body body)
-{
-    try {
-        body();
-    } catch (const ZqTSLException& thrown) {
-        HandleUncaughtException(thrown);
-    }
-}
-
 void ReportOutOfMemory(const char* message, bool)
 {
     ReportError_Plain(message);
@@ -365,13 +353,13 @@ bool InitRunner()
     g_RunnerProcess.quitReceived = 0;
     MemoryManager::SetOutOfMemoryHandler(ReportOutOfMemory);
     EmbeddedImage_Register(BuiltinImages_Table());
-    RunGuarded(InitSubsystems);
+    RunEndingOnUncaught(InitSubsystems);
     return true;
 }
 
 void Runner_Startup()
 {
-    RunGuarded(RunStartupSequence);
+    RunEndingOnUncaught(RunStartupSequence);
 }
 
 void Runner_Shutdown()
@@ -383,7 +371,7 @@ void Runner_Shutdown()
 
 void Runner_FreeAll()
 {
-    RunGuarded(FreeTables);
+    RunEndingOnUncaught(FreeTables);
 }
 
 void Runner_PrepareRelaunch()

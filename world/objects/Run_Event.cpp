@@ -46,17 +46,6 @@ bool EventAllowed(ZqObjectBase* self, int32_t type)
     return type == EVENT_CREATE || type == EVENT_DESTROY || type == EVENT_ALARM || type == EVENT_OTHER ||
            type == EVENT_PRE_CREATE;
 }
-
-// An uncaught script exception ends the process.
-template <typename Run>
-void EndingOnUncaught(Run run)
-{
-    try {
-        run();
-    } catch (const ZqTSLException& thrown) {
-        HandleUncaughtException(thrown);
-    }
-}
 } // namespace
 
 void PerformEventRaw(ZqObjectBase* self, ZqObjectBase* other, int32_t objectIndex, int32_t type, int32_t subtype)
@@ -95,7 +84,7 @@ void PerformInstanceEvent(CInstance* self, CInstance* other, int32_t type, int32
 {
     if (self == nullptr)
         return;
-    EndingOnUncaught([=] { PerformEvent(self, other, self->m_objectIndex, type, subtype); });
+    RunEndingOnUncaught([=] { PerformEvent(self, other, self->m_objectIndex, type, subtype); });
 }
 
 ObjectEventRun::ObjectEventRun(CObject* object, int32_t type, int32_t subtype)
@@ -116,7 +105,7 @@ void ObjectEventRun::Perform(CInstance* instance)
     // an effect.
     if (m_event == nullptr || !Run_Room().hasRoom() || !EventAllowed(instance, m_type))
         return;
-    EndingOnUncaught([this, instance] { Event_Run(m_event, instance, instance, m_type, m_subtype); });
+    RunEndingOnUncaught([this, instance] { Event_Run(m_event, instance, instance, m_type, m_subtype); });
 }
 
 void PerformEventAll(int32_t type, int32_t subtype)
