@@ -281,6 +281,9 @@ TEST_F(VideoPlayback, SeekingWithoutTheCapabilityIsReportedAndDoesNothing)
     TestValue at = Num(5000);
     F_VideoSeekTo(m_result.v, nullptr, nullptr, 1, &at.v);
     EXPECT_EQ(debug.Text(), "Error seeking video (No capability)\n");
+    // The start event may come some frames late on a busy machine; a seek
+    // that did something would start the video again after it.
+    ASSERT_TRUE(RunUntil([this] { return Count("video_start") >= 1; }));
     RunUntil([n = 0]() mutable { return ++n > 20; });
     EXPECT_EQ(Count("video_start"), 1);
 }
