@@ -56,6 +56,7 @@
 #include "world/physics/CPhysicsFixture.h"
 #include "world/physics/CPhysicsJoint.h"
 #include "world/rooms/Room_LoadChunks.h"
+#include "world/rooms/Room_Table.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -440,6 +441,16 @@ bool GameData_RequireHeader()
     // Without it no builtin is registered: the load would fail later on the
     // first function the code names, which tells the user nothing.
     GameData_ReportDamage(0, "it has no header chunk \"GEN8\"");
+    return false;
+}
+
+bool GameData_RequireFirstRoom()
+{
+    if (Room_Exists(Room_First()))
+        return true;
+    // Without a room to enter, the window would stay empty until it is closed.
+    GameData_ReportDamage(0, "it has no room to start in (its room order is empty or names a room the file does not "
+                             "hold)");
     return false;
 }
 

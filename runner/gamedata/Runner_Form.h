@@ -17,6 +17,9 @@ bool GameData_ReadHeader(uint8_t* image, uint32_t size);
 // After the pre-pass: false (the file reported damaged) when it met no
 // header chunk.
 bool GameData_RequireHeader();
+// After the chunk walk: false (the file reported damaged) when the room order
+// is empty or its first room is not in the file: there is nothing to start.
+bool GameData_RequireFirstRoom();
 // "LoadGameData()" and the chunk walk over the loaded image.
 bool LoadGameData();
 // Walks all chunks; false when the image is missing, a tag is unknown or a

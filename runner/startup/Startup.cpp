@@ -210,7 +210,7 @@ void LoadAndStartGame()
     g_pDebugConsole->Output("Do The Work\n");
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     Crc32_InitTable();
-    if (!LoadGameData()) {
+    if (!LoadGameData() || !GameData_RequireFirstRoom()) {
         GameLoadFailed();
         return;
     }

@@ -431,6 +431,8 @@ TEST(EntryExecutable, GameFilesThatCannotBeLoadedAreExplainedOnStandardError)
     const size_t second = 8 + 8 + (byte(12) | byte(13) << 8 | byte(14) << 16 | byte(15) << 24);
     image.replace(second, 4, "ZZZZ");
     std::ofstream(work / "unknown.win") << image;
+    // The older layout's sample names three rooms in its order and holds none.
+    ASSERT_TRUE(gamedata::SampleGame(false).WriteFile(work / "norooms.win"));
     struct Case
     {
         const char* file;
@@ -448,6 +450,7 @@ TEST(EntryExecutable, GameFilesThatCannotBeLoadedAreExplainedOnStandardError)
          "Copy or download the game's data file again.", false},
         {"unknown.win", "it holds a part this runner does not know (chunk \"ZZZZ\")",
          "made for another version of the runner", true},
+        {"norooms.win", "it has no room to start in", "Copy or download the game's data file again.", true},
         {"missing.win", "(No such file or directory)", "Check the file name given with -game.", false},
     };
     for (const Case& c : cases) {

@@ -15,6 +15,7 @@
 #include "runtime/code/Code_Variable.h"
 #include "tests/runner/GameDataFixture.h"
 #include "tests/support/ScopedTempDir.h"
+#include "world/rooms/Room_Table.h"
 
 #include <cstdio>
 #include <cstring>
@@ -64,14 +65,15 @@ TEST_F(GameDataTest, WriterFileLoadsWithALogLinePerChunk)
     ASSERT_TRUE(GameData_ReadHeader(g_GameData.image, g_GameData.size));
     ASSERT_TRUE(LoadGameData());
     std::string walk = ::testing::internal::GetCapturedStdout();
-    for (const char* tag : {"GEN8", "OPTN", "STRG", "CODE", "VARI", "FUNC", "SCPT", "GLOB"})
+    for (const char* tag : {"GEN8", "OPTN", "STRG", "CODE", "VARI", "FUNC", "SCPT", "GLOB", "ROOM"})
         EXPECT_EQ(Count(walk, std::string("Process Chunk: ") + tag + "   "), 1u) << tag;
-    EXPECT_EQ(Count(walk, "Process Chunk: "), 8u);
+    EXPECT_EQ(Count(walk, "Process Chunk: "), 9u);
     EXPECT_NE(walk.find("Get Header Information\n"), std::string::npos);
 
     EXPECT_STREQ(g_GameHeader.projectName, "Brawl");
     EXPECT_STREQ(g_GameHeader.configName, "Default");
     EXPECT_EQ(g_GameHeader.roomOrderCount, 3u);
+    EXPECT_EQ(Room_CountDefined(), 3);
     EXPECT_EQ(Script_GetCount(), 3);
     EXPECT_EQ(g_GlobalInitCode.count, 1u);
     EXPECT_EQ(CodeIndexList_Get(g_GlobalInitCode, 0), 1);

@@ -63,6 +63,15 @@ GameDataWriter SampleGame(bool currentLayout)
                    currentLayout);
     WriteScripts(w, {{std::string("tsl_Script_walk"), 0}, {}, {std::string("jump"), 1}});
     WriteCodeList(w, "GLOB", {1});
+    // The room order's three rooms, so that a runner started on the sample has
+    // a first room to enter.
+    if (currentLayout) {
+        RoomDesc first, second, third;
+        first.name = "rm_first";
+        second.name = "rm_second";
+        third.name = "rm_third";
+        WriteRooms(w, {first, second, third});
+    }
     return w;
 }
 
