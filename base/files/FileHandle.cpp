@@ -91,10 +91,11 @@ void FileHandle_Close(FileHandle* handle)
 {
     if (handle == nullptr)
         return;
-    // A target that cannot be written loses the data, as a failed save does.
+    // A target that cannot be written loses the data, as a failed save does;
+    // the log says so.
     if (handle->write && !handle->path.empty())
-        LoadSave_WriteSaveFile(handle->path.c_str(), handle->content.data(),
-                               static_cast<int32_t>(handle->content.size()), nullptr);
+        LoadSave_WriteSaveFileOrWarn(handle->path.c_str(), handle->content.data(),
+                                     static_cast<int32_t>(handle->content.size()));
     delete handle;
 }
 

@@ -228,7 +228,7 @@ std::string IniFile::Serialise()
     }
     if (m_dirty && m_named)
     {
-        LoadSave_WriteSaveFile(m_fileName.c_str(), text.data(), static_cast<int32_t>(text.size()), nullptr);
+        LoadSave_WriteSaveFileOrWarn(m_fileName.c_str(), text.data(), static_cast<int32_t>(text.size()));
         m_dirty = false;
     }
     return text;

@@ -88,6 +88,6 @@ void HighScore_Save()
     const uint32_t total = static_cast<uint32_t>(out.size());
     for (int i = 0; i < 4; ++i)
         out[4 + i] = static_cast<uint8_t>(total >> (8 * i));
-    LoadSave_WriteSaveFile(kFileName, out.data(), static_cast<int32_t>(total), nullptr);
+    LoadSave_WriteSaveFileOrWarn(kFileName, out.data(), static_cast<int32_t>(total));
     HighScore_SetChanged(false);
 }

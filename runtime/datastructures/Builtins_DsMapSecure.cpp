@@ -111,7 +111,7 @@ void ds_map_secure_save(RValue& result, ZqObjectBase*, ZqObjectBase*, int, RValu
     DsResult_Real(result, 0.0);
     int32_t size = 0;
     char* bytes = DsSecure_Encode(mapIndex, &size);
-    LoadSave_WriteSaveFile(name, bytes, size, nullptr);
+    LoadSave_WriteSaveFileOrWarn(name, bytes, size);
     MemoryManager::Free(bytes);
 }
 

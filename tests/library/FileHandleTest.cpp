@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 
@@ -48,6 +49,42 @@ TEST_F(FileBuiltins, TextWritesTurnLoneLineFeedsIntoCrLf)
     CallBuiltin("file_text_write_real", {Num(handle), Num(-12)});
     CallBuiltin("file_text_close", {Num(handle)});
     EXPECT_EQ(ReadBytes(Area() / "nums.txt"), "0.5 \r\n-12 ");
+}
+
+// The script learns nothing when these writes fail, so the log must say it.
+TEST_F(FileBuiltins, AFileThatCannotBeSavedIsNamedInTheLogWithItsReason)
+{
+    // A file where the save area's folder belongs: nothing can be made in it.
+    WriteBytes(Area(), "in the way");
+    struct Case
+    {
+        const char* file;
+        std::function<void()> write;
+    };
+    const Case cases[] = {
+        {"keys.ini",
+         [] {
+             CallBuiltin("ini_open", {Str("keys.ini")});
+             CallBuiltin("ini_write_real", {Str("KEYS"), Str("punch"), Num(65)});
+             CallBuiltin("ini_close", {});
+         }},
+        {"out.txt",
+         [] {
+             const double handle = CallReal("file_text_open_write", {Str("out.txt")});
+             CallBuiltin("file_text_write_string", {Num(handle), Str("lost")});
+             CallBuiltin("file_text_close", {Num(handle)});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        ::testing::internal::CaptureStdout();
+        c.write();
+        const std::string log = ::testing::internal::GetCapturedStdout();
+        EXPECT_NE(log.find("WARNING: " + (Area() / c.file).string() + " could not be saved (Not a directory)"),
+                  std::string::npos)
+            << log;
+        EXPECT_NE(log.find("Check that its folder exists"), std::string::npos) << log;
+    }
 }
 
 TEST_F(FileBuiltins, ReadingLinesStringsAndNumbers)
