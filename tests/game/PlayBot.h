@@ -180,7 +180,7 @@ protected:
 
     // The hero holds an enemy: knees first, then the throw, away from the
     // enemy held.
-    void Throw(const BotBody& hero, Keys& keys)
+    virtual void Throw(const BotBody& hero, Keys& keys)
     {
         if (m_holdSince < 0)
             m_holdSince = m_ticks;

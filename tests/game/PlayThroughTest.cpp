@@ -8,8 +8,8 @@
 //   lost: Tarren alone, Tarren and Kesh, and Kesh alone and Brulo alone
 //   with the bot that fights as the survival bot does (StoryFightBot.h);
 // - the whole story to the ending and back to the title: Tarren and Kesh
-//   (PairBot.h plays each), and Tarren alone and Kesh alone with the
-//   title's twenty lives;
+//   (PairBot.h plays each), and Tarren alone, Kesh alone and Brulo alone
+//   with the title's twenty lives;
 // - the rivals' battle picked at the title, to the ending, for Brulo alone
 //   and Tarren alone (the Tarren runs are played by LastRoundBot.h);
 // - a training session with each hero, and Tarren and Kesh in the survival
@@ -893,6 +893,15 @@ TEST_F(PlayThroughDeathTest, KeshAloneWithTheTitlesTwentyLivesReachesTheEnding)
     m_reactive = true;
     m_twentyLives = true;
     InOwnProcess(kKesh, kRounds);
+}
+
+// The same for Brulo alone, played by that bot too: against the last rival
+// left alone he takes hold of it and slams it.
+TEST_F(PlayThroughDeathTest, BruloAloneWithTheTitlesTwentyLivesReachesTheEnding)
+{
+    m_reactive = true;
+    m_twentyLives = true;
+    InOwnProcess(kBrulo, kRounds);
 }
 
 // Mode "B": the heroes' blows hit each other too; the first round.

@@ -8,7 +8,10 @@
 // off the line the move comes along instead of starting a combo that would
 // hold it there; it keeps clear of the side the volleys shuffle to, and
 // waits out the bouncing rush by a side of the view with its magic kept
-// for the passes. It reads the game's state only; it plays through the
+// for the passes. Brulo, once the last rival is left alone (it regains
+// health faster than spins and jabs take it), leaps at it from a few steps
+// off to take hold of it and slams it, and waits out of its reach while it
+// cannot be taken. It reads the game's state only; it plays through the
 // keys.
 #pragma once
 
@@ -26,12 +29,29 @@ public:
     using ReactiveBot::ReactiveBot;
 
 protected:
-    bool Forestall(const BotBody& hero, Keys& keys) override { return LastRound() && MeetFastMove(hero, keys); }
+    bool Forestall(const BotBody& hero, Keys& keys) override
+    {
+        if (hero.anim == "cjump" && LoneRival()) {
+            keys.punch = m_ticks % 2 == 0; // the slam on landing
+            return true;
+        }
+        return LastRound() && MeetFastMove(hero, keys);
+    }
 
     bool Tactics(const BotBody& hero, double /*camera*/, Keys& keys) override
     {
         const std::optional<BotBody> enemy = NearestFighter(hero);
+        if (const std::optional<BotBody> rival = LoneRival(); rival && Grapple(hero, *rival, keys))
+            return true;
         return enemy && (React(hero, *enemy, keys) || Jab(hero, *enemy, keys));
+    }
+
+    void Throw(const BotBody& hero, Keys& keys) override
+    {
+        if (LoneRival())
+            Slam(keys);
+        else
+            PlayBot::Throw(hero, keys);
     }
 
     double DodgeReach(double /*speed*/) const override { return kSeeProjectiles; }
@@ -51,7 +71,99 @@ private:
     static constexpr double kDashReach = 36, kLungeSpeed = 3, kRushReach = 26, kVolleyLine = 18, kShotReach = 8;
     static constexpr double kNever = 1e9;
     static constexpr double kByTheSide = 20;
+    // The leaping grab starts so far off the rival; closer he walks in,
+    // lined up first when nearer than kLineUpRoom; he waits kWaitOff away.
+    static constexpr double kLeapFrom = 14, kLeapTo = 44, kGrabLine = 2, kLineUpRoom = 16, kWaitOff = 40;
+    static constexpr double kOnGround = 2; // the animation event of the ground control
     static constexpr double kRadians = 3.14159265358979323846 / 180;
+
+    // Brulo against the rival left alone at the end: it regains health
+    // faster than spins and jabs take it, so he takes hold of it and slams
+    // it. The rival alive alone, while Brulo plays the last round.
+    std::optional<BotBody> LoneRival() const
+    {
+        if (m_heroObject != OBJ_o_brulo || !LastRound())
+            return std::nullopt;
+        std::optional<BotBody> rival;
+        for (int32_t id : TestGame::Find(OBJ_o_enemy)) {
+            if (TestGame::Real(id, "hp").value_or(0) <= 0)
+                continue;
+            if (rival || TestGame::ObjectOf(id) != OBJ_o_enemy12a)
+                return std::nullopt;
+            rival = Body(id);
+        }
+        return rival;
+    }
+
+    // The rival may be taken now: on the ground or in the air, not
+    // passing hits and past the grace of getting up.
+    static bool Takeable(const BotBody& e)
+    {
+        return !e.miss &&
+               TestGame::Real(e.id, "miss_time").value_or(0) <= TestGame::Real(TestGame::kGlobal, "time").value_or(0);
+    }
+
+    // The leaping grab from a few steps off, on its line: a jab, the dash
+    // it turns into with forward pressed, and the leap with up pressed as
+    // the dash gathers. Without the magic for the leap, or too close, he
+    // walks into it; while it cannot be taken he waits on its line beyond
+    // its blows' reach. False when he is busy.
+    bool Grapple(const BotBody& hero, const BotBody& e, Keys& keys) const
+    {
+        const double ex = e.x - hero.x, ey = e.by - hero.by, ax = std::fabs(ex);
+        const int32_t toward = ex >= 0 ? 1 : -1;
+        const bool press = m_ticks % 2 == 0;
+        if (hero.anim == "rush") {
+            keys.yd = press ? -1 : 0;
+            return true;
+        }
+        if (!Free(hero))
+            return false;
+        const bool lined = std::fabs(ey) <= kGrabLine, facing = hero.facing * toward > 0;
+        if (Takeable(e) && lined && facing && ax >= kLeapFrom && ax <= kLeapTo && LeapMagic(hero)) {
+            keys.punch = press;
+            if (hero.anim.rfind("punch", 0) == 0)
+                keys.xd = press ? toward : 0;
+            return true;
+        }
+        if (hero.anim.rfind("punch", 0) == 0)
+            return true; // let the jab end
+        if (Takeable(e) && TestGame::Real(e.id, "anim_event").value_or(0) == kOnGround && ax < kLeapFrom) {
+            // Lined up before it is touched: off its line it throws him.
+            if (!lined && ax < kLineUpRoom)
+                keys.xd = -toward;
+            else
+                keys.xd = toward;
+            if (std::fabs(ey) > 1)
+                keys.yd = ey > 0 ? 1 : -1;
+            return true;
+        }
+        // Beyond its punch, short of its jumping kick.
+        const double goal = e.x - toward * kWaitOff;
+        if (std::fabs(goal - hero.x) > kSlack)
+            keys.xd = goal > hero.x ? 1 : -1;
+        else if (!facing)
+            keys.xd = toward;
+        if (std::fabs(ey) > 1)
+            keys.yd = ey > 0 ? 1 : -1;
+        return true;
+    }
+
+    // Magic enough for the leap.
+    bool LeapMagic(const BotBody& hero) const
+    {
+        return Global("mp") >= TestGame::Real(hero.id, "skill_mp").value_or(kSkillCost);
+    }
+
+    // Held: the spinning slam with a full gauge, else the jump and the
+    // slam on landing.
+    void Slam(Keys& keys) const
+    {
+        if (Global("sp") >= kFullGauge)
+            keys.power = m_ticks % 2 == 0;
+        else
+            keys.jump = m_ticks % 2 == 0;
+    }
 
     static bool LastRound() { return TestGame::Real(TestGame::kGlobal, "stage").value_or(0) >= kLastStage; }
 
