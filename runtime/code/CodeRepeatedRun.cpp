@@ -6,6 +6,11 @@
 #include "runtime/code/VM_Interpreter.h"
 #include "runtime/debug/Profiler.h"
 
+CodeRepeatedRun::CodeRepeatedRun(CCode* code)
+    : m_code(code), m_bytecode(code != nullptr && Code_RunsBytecode(code)),
+      m_profilerId(code != nullptr ? Code_ProfilerId(code) : 0)
+{}
+
 CodeRepeatedRun::~CodeRepeatedRun()
 {
     if (m_open)
@@ -14,7 +19,7 @@ CodeRepeatedRun::~CodeRepeatedRun()
 
 bool CodeRepeatedRun::OnKeptFrame() const
 {
-    return g_RunnerSettings.executionMode != 0 && g_pCurrentVMFrame == nullptr && Code_RunsBytecode(m_code);
+    return g_RunnerSettings.executionMode != 0 && g_pCurrentVMFrame == nullptr && m_bytecode;
 }
 
 bool CodeRepeatedRun::Execute(ZqObjectBase* self, ZqObjectBase* other, RValue* result)
@@ -22,7 +27,7 @@ bool CodeRepeatedRun::Execute(ZqObjectBase* self, ZqObjectBase* other, RValue* r
     if (!OnKeptFrame())
         return CodeExecute(self, other, m_code, result, nullptr);
     g_ErrorRaised = 0;
-    ProfilerScope profile(PROFILER_GROUP_CODE, Code_ProfilerId(m_code));
+    ProfilerScope profile(PROFILER_GROUP_CODE, m_profilerId);
     VM_AnnounceRun(m_code);
     // A frame that cannot open has reported why (as VMExec does): the next
     // run tries again.

@@ -14,7 +14,7 @@ class ZqObjectBase;
 class CodeRepeatedRun
 {
 public:
-    explicit CodeRepeatedRun(CCode* code) : m_code(code) {}
+    explicit CodeRepeatedRun(CCode* code);
     ~CodeRepeatedRun();
     CodeRepeatedRun(const CodeRepeatedRun&) = delete;
     CodeRepeatedRun& operator=(const CodeRepeatedRun&) = delete;
@@ -29,6 +29,9 @@ private:
     bool OnKeptFrame() const;
 
     CCode* m_code;
+    // Whether CodeExecute would run the code's bytecode, and its profiler key.
+    bool m_bytecode;
+    uint32_t m_profilerId;
     // Open from the first run on the kept frame to the end of the walk.
     VMFrame m_frame;
     bool m_open = false;

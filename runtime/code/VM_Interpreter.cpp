@@ -370,7 +370,8 @@ void RunFast(VMFrame* frame, uint8_t* sp)
 
 // Runs a loop; a runtime error or a natively thrown value goes to a script
 // try block when there is one anywhere, else on to the native caller.
-void RunCatching(VMFrame* frame, void (*loop)(VMFrame*, uint8_t*))
+// The loop is a template argument, so that the fast one runs in line.
+template <void (*loop)(VMFrame*, uint8_t*)> void RunCatching(VMFrame* frame)
 {
     uint8_t* sp = frame->pStackStart;
     for (;;)
@@ -460,7 +461,7 @@ void VMLoopDebug(VMFrame* frame, RValue* result, int releaseLocals)
 {
     LoopEnd end(frame, result, releaseLocals != 0);
     if (!frame->failed)
-        RunCatching(frame, RunDebug);
+        RunCatching<RunDebug>(frame);
     end.Returned();
 }
 
@@ -473,7 +474,7 @@ void VMLoopFast(VMFrame* frame, RValue* result)
     if (frame->instruction < 0)
         VM_FatalError(frame, "Code of %s starts between instructions", VM_CodeName(frame));
     else
-        RunCatching(frame, RunFast);
+        RunCatching<RunFast>(frame);
     end.Returned();
 }
 
