@@ -26,9 +26,9 @@ void VM_RunFrame(VMFrame* frame, CCode* code, ZqObjectBase* self, ZqObjectBase* 
 // Gives back the frame's stack block.
 void VM_CloseFrame(VMFrame* frame);
 // The two loops run the frame's code from its program counter to its end,
-// then release what the run holds: the stack block, the arguments (copied
-// back to the caller's array when the frame names one) and, with
-// releaseLocals, locals the frame created. The loop with debugger decodes
+// then release what the run holds: the arguments (copied back to the
+// caller's array when the frame names one) and, with releaseLocals, locals
+// the frame created; the stack block stays with the frame. The loop with debugger decodes
 // every word, keeps the debugger link served and stops for steps and pauses.
 void VMLoopDebug(VMFrame* frame, RValue* result, int releaseLocals);
 void VMLoopFast(VMFrame* frame, RValue* result);
