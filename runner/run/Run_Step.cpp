@@ -137,8 +137,12 @@ void MotionStage()
     const RunRoomAccess& room = Run_Room();
     for (CInstance* instance = room.activeHead(); instance != nullptr; instance = room.activeNext(instance))
     {
-        Instance_ApplyFrictionAndGravity(instance);
-        if (Instance_FollowPath(instance) && instance->m_creationPass <= pass)
+        // Most instances have neither friction nor gravity, and follow no
+        // path: the calls, which would do nothing, are skipped.
+        if (instance->m_friction != 0.0f || instance->m_gravity != 0.0f)
+            Instance_ApplyFrictionAndGravity(instance);
+        if (instance->m_pPathAndTimeline != nullptr && Instance_FollowPath(instance) &&
+            instance->m_creationPass <= pass)
             PerformInstanceEvent(instance, instance, EVENT_OTHER, EVENT_OTHER_END_OF_PATH);
         Instance_SetPosition(instance, instance->m_x + instance->m_hspeed, instance->m_y + instance->m_vspeed);
     }

@@ -63,6 +63,17 @@ void Code_FreeAll()
     g_CodeObjects = CodeObjectTable{};
 }
 
+bool Code_RunsBytecode(const CCode* code)
+{
+    return code->m_kind != CODE_KIND_CONSTANT && (code->m_pNative == nullptr || code->m_pNative->function == nullptr) &&
+           code->m_pBytecode != nullptr && code->m_pBytecode->m_length > 0;
+}
+
+uint32_t Code_ProfilerId(const CCode* code)
+{
+    return static_cast<uint32_t>(code->m_index) & 0x7fffffffu;
+}
+
 bool CodeExecute(ZqObjectBase* self, ZqObjectBase* other, CCode* code, RValue* result, RValue* /*argument*/)
 {
     if (g_RunnerSettings.executionMode == 0)
@@ -77,10 +88,10 @@ bool CodeExecute(ZqObjectBase* self, ZqObjectBase* other, CCode* code, RValue* r
             reinterpret_cast<TSLScriptFunction>(code->m_pNative->function)(self, other, result, 0, nullptr);
         else
             reinterpret_cast<TSLEventFunction>(code->m_pNative->function)(self, other);
-    } else if (code->m_pBytecode != nullptr && code->m_pBytecode->m_length > 0) {
+    } else if (Code_RunsBytecode(code)) {
         // Called from inside a running block, the code sees that block's arguments.
         VMFrame* caller = g_pCurrentVMFrame;
-        ProfilerScope profile(PROFILER_GROUP_CODE, static_cast<uint32_t>(code->m_index) & 0x7fffffffu);
+        ProfilerScope profile(PROFILER_GROUP_CODE, Code_ProfilerId(code));
         VMExec(code, self, other, result, nullptr, caller != nullptr ? caller->argCount : 0,
                caller != nullptr ? caller->pArgs : nullptr);
     }

@@ -25,6 +25,11 @@ CCode* Code_GetByIndex(int32_t i);
 // Deletes every code object and the table.
 void Code_FreeAll();
 
+// Whether CodeExecute runs the code's bytecode: no constant, no native
+// function, and bytecode that holds something.
+bool Code_RunsBytecode(const CCode* code);
+// The code's key in the profiler's samples.
+uint32_t Code_ProfilerId(const CCode* code);
 // Runs the code object: a native function (scripts with no arguments), or
 // for a constant a copy of it into result. Always true; errors inside the
 // code unwind through it.

@@ -28,8 +28,20 @@ constexpr int32_t ERROR_EVENT_TIMELINE_MOMENT = EVENT_TYPE_TIMELINE_MOMENT;
 class CurrentEventScope
 {
 public:
-    CurrentEventScope(int32_t objectIndex, int32_t type, int32_t subtype);
-    ~CurrentEventScope();
+    // In line: every event run takes one.
+    CurrentEventScope(int32_t objectIndex, int32_t type, int32_t subtype)
+        : m_objectIndex(g_EventObjectIndex), m_type(g_EventType), m_subtype(g_EventSubtype)
+    {
+        g_EventObjectIndex = objectIndex;
+        g_EventType = type;
+        g_EventSubtype = subtype;
+    }
+    ~CurrentEventScope()
+    {
+        g_EventObjectIndex = m_objectIndex;
+        g_EventType = m_type;
+        g_EventSubtype = m_subtype;
+    }
     CurrentEventScope(const CurrentEventScope&) = delete;
     CurrentEventScope& operator=(const CurrentEventScope&) = delete;
 

@@ -42,6 +42,7 @@ constexpr int32_t kSlotBranchTrue = 23;
 constexpr int32_t kSlotBranchFalse = 24;
 constexpr int32_t kSlotCall = 25;
 constexpr int32_t kSlotReturn = 28;
+constexpr int32_t kSlotExit = 29;
 constexpr int32_t kSlotDiscard = 30;
 constexpr int32_t kSlotBreak = 31;
 // The field of "pushaf" among the break words.
@@ -183,6 +184,16 @@ VMStep ReturnValue(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
     if (frame->inlineDepth == 0 || sp + 16 > frame->pStackStart)
         return VM_RunHandler(op, sp, frame);
     return VM_ReturnInline(op, sp + 16, frame, VM_Load<RValue>(sp));
+}
+
+// "exit" at the outermost level with nothing left on the stack: the block
+// ends, as at the end of its code.
+VMStep ExitBlock(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
+{
+    if (frame->inlineDepth != 0 || sp < frame->pStackStart)
+        return VM_RunHandler(op, sp, frame);
+    frame->currentOffset = op->offset;
+    return VM_EndOfCode(op, frame->pStackStart, frame);
 }
 
 // "popz.v" of a value that holds no reference but a string's.
@@ -543,6 +554,7 @@ VMOperation VM_ChooseOperation(const uint8_t* code, int32_t offset, VMLocalSlots
                    : VM_RunHandler;
     case kSlotConv: return ConvOperation(word);
     case kSlotReturn: return VM_FirstType(word) == VM_VAR ? ReturnValue : VM_RunHandler;
+    case kSlotExit: return ExitBlock;
     case kSlotBreak:
         return word >= VM_BREAK_WORD_MIN && VM_Field(word) == kPushArrayElement ? PushElementOfTop : VM_RunHandler;
     case kSlotDiscard: return VM_FirstType(word) == VM_VAR && word < VM_BREAK_WORD_MIN ? DiscardValue : VM_RunHandler;

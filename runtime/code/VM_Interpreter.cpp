@@ -370,7 +370,8 @@ void RunFast(VMFrame* frame, uint8_t* sp)
 
 // Runs a loop; a runtime error or a natively thrown value goes to a script
 // try block when there is one anywhere, else on to the native caller.
-void RunCatching(VMFrame* frame, void (*loop)(VMFrame*, uint8_t*))
+// The loop is a template argument, so that the fast one runs in line.
+template <void (*loop)(VMFrame*, uint8_t*)> void RunCatching(VMFrame* frame)
 {
     uint8_t* sp = frame->pStackStart;
     for (;;)
@@ -397,8 +398,8 @@ void RunCatching(VMFrame* frame, void (*loop)(VMFrame*, uint8_t*))
 }
 
 // The end of either loop, however it ends: what an error left on the stack
-// is released, the result and the arguments are handed back, and the stack
-// block goes back to its pool.
+// is released, and the result and the arguments are handed back (the stack
+// block stays with the frame for its next run).
 class LoopEnd
 {
 public:
@@ -423,8 +424,6 @@ public:
             RValue_Assign(m_result, &frame->result);
         RValue_Destroy(&frame->result);
         GiveBackArguments(frame);
-        GiveBackStackBlock(frame->pStack, frame->stackSize);
-        frame->pStack = nullptr;
         if (m_releaseLocals && frame->localsGiven == VM_LOCALS_OWNED && frame->pLocals != nullptr)
         {
             VM_ReleaseLocals(frame->pLocals);
@@ -462,7 +461,7 @@ void VMLoopDebug(VMFrame* frame, RValue* result, int releaseLocals)
 {
     LoopEnd end(frame, result, releaseLocals != 0);
     if (!frame->failed)
-        RunCatching(frame, RunDebug);
+        RunCatching<RunDebug>(frame);
     end.Returned();
 }
 
@@ -475,7 +474,7 @@ void VMLoopFast(VMFrame* frame, RValue* result)
     if (frame->instruction < 0)
         VM_FatalError(frame, "Code of %s starts between instructions", VM_CodeName(frame));
     else
-        RunCatching(frame, RunFast);
+        RunCatching<RunFast>(frame);
     end.Returned();
 }
 
@@ -545,91 +544,104 @@ ZqObjectBase* VM_LocalsForWrite(VMFrame* frame)
     return frame->pLocals;
 }
 
-void VMExec(CCode* code, ZqObjectBase* self, ZqObjectBase* other, RValue* result, ZqObjectBase* locals, int argc,
-            RValue* args)
+void VM_AnnounceRun(const CCode* code)
 {
-    VMBuffer* buffer = code->m_pBytecode;
-    if (buffer == nullptr)
-        return;
     if (g_fTrace != 0)
         g_pDebugConsole->Output("script = %s\n", code->m_pName != nullptr ? code->m_pName : "<unknown>");
     if (g_VMListingEnabled)
-        VMBuffer_WriteListing(code->m_pName, buffer, g_pDebugConsole);
+        VMBuffer_WriteListing(code->m_pName, code->m_pBytecode, g_pDebugConsole);
+}
 
-    VMFrame frame;
-    frame.pChild = nullptr;
-    frame.pParent = g_pCurrentVMFrame;
-    frame.outerDepth = frame.pParent != nullptr ? frame.pParent->outerDepth + frame.pParent->inlineDepth + 1 : 0;
-    frame.instruction = 0;
-    frame.inlineDepth = 0;
-    frame.cellRow = 0;
-    frame.builtinArgsEnd = 0;
-    frame.returned = false;
-    frame.result.v64 = 0;
-    frame.result.flags = 0;
-    frame.result.kind = VALUE_UNDEFINED;
-    frame.failed = false;
-    frame.abandoned = false;
+bool VM_OpenFrame(VMFrame* frame, CCode* code, int argc)
+{
+    frame->pChild = nullptr;
+    frame->pParent = g_pCurrentVMFrame;
+    frame->outerDepth =
+        frame->pParent != nullptr ? frame->pParent->outerDepth + frame->pParent->inlineDepth + 1 : 0;
     const int32_t n = std::max(argc, code->m_argumentCount);
     // Arguments past what fits in a first block leave room for the operand stack.
-    frame.stackSize = FirstStackSize(int64_t{n} * 16 + 16 + static_cast<int64_t>(sizeof(VMCallRecord)));
+    frame->stackSize = FirstStackSize(int64_t{n} * 16 + 16 + static_cast<int64_t>(sizeof(VMCallRecord)));
     // Each nested run also takes a share of the thread's own stack.
-    if (frame.outerDepth >= VM_CALL_DEPTH_LIMIT || frame.stackSize > VM_STACK_MAX_SIZE || NativeStack_Low())
+    if (frame->outerDepth >= VM_CALL_DEPTH_LIMIT || frame->stackSize > VM_STACK_MAX_SIZE || NativeStack_Low())
     {
         VM_StackOverflow(nullptr, code->m_pName);
-        return;
+        return false;
     }
-    frame.pStack = TakeStackBlock(frame.stackSize);
-    uint8_t* top = StackTop(&frame);
-    frame.pArgs = reinterpret_cast<RValue*>(top - 16 - n * 16);
+    frame->pStack = TakeStackBlock(frame->stackSize);
+    return true;
+}
+
+void VM_CloseFrame(VMFrame* frame)
+{
+    GiveBackStackBlock(frame->pStack, frame->stackSize);
+    frame->pStack = nullptr;
+}
+
+void VM_RunFrame(VMFrame* frame, CCode* code, ZqObjectBase* self, ZqObjectBase* other, RValue* result,
+                 ZqObjectBase* locals, int argc, RValue* args)
+{
+    VMBuffer* buffer = code->m_pBytecode;
+    frame->instruction = 0;
+    frame->inlineDepth = 0;
+    frame->cellRow = 0;
+    frame->builtinArgsEnd = 0;
+    frame->returned = false;
+    frame->result.v64 = 0;
+    frame->result.flags = 0;
+    frame->result.kind = VALUE_UNDEFINED;
+    frame->failed = false;
+    frame->abandoned = false;
+    const int32_t n = std::max(argc, code->m_argumentCount);
+    uint8_t* top = StackTop(frame);
+    frame->pArgs = reinterpret_cast<RValue*>(top - 16 - n * 16);
     if (argc > 0)
-        std::memcpy(static_cast<void*>(frame.pArgs), args, sizeof(RValue) * argc);
+        std::memcpy(static_cast<void*>(frame->pArgs), args, sizeof(RValue) * argc);
     for (int i = argc; i < n; ++i)
     {
-        frame.pArgs[i].v64 = 0;
-        frame.pArgs[i].flags = 0;
-        frame.pArgs[i].kind = VALUE_UNDEFINED;
+        frame->pArgs[i].v64 = 0;
+        frame->pArgs[i].flags = 0;
+        frame->pArgs[i].kind = VALUE_UNDEFINED;
     }
-    frame.argCount = n;
-    frame.callerArguments = g_CurrentArguments;
-    frame.pCallerArgs = args;
-    frame.callerArgc = argc;
-    VM_PublishArguments(&frame);
+    frame->argCount = n;
+    frame->callerArguments = g_CurrentArguments;
+    frame->pCallerArgs = args;
+    frame->callerArgc = argc;
+    VM_PublishArguments(frame);
 
-    uint8_t* header = reinterpret_cast<uint8_t*>(frame.pArgs) - sizeof(VMCallRecord);
+    uint8_t* header = reinterpret_cast<uint8_t*>(frame->pArgs) - sizeof(VMCallRecord);
     VM_RECORD_SET(header, marker, VM_CALL_RECORD_MARKER);
     VM_RECORD_SET(header, returnOffset, 0);
     VM_RECORD_SET(header, callOffset, -1);
     VM_RECORD_SET(header, argumentCount, n);
     VM_RECORD_SET(header, stackStart, -1);
     VM_RECORD_SET(header, localsGiven, 0);
-    VM_RECORD_SET(header, argumentArea, static_cast<int32_t>(top - reinterpret_cast<uint8_t*>(frame.pArgs)));
+    VM_RECORD_SET(header, argumentArea, static_cast<int32_t>(top - reinterpret_cast<uint8_t*>(frame->pArgs)));
     VM_RECORD_SET(header, pSelf, nullptr);
     VM_RECORD_SET(header, pOther, nullptr);
     VM_RECORD_SET(header, pCode, nullptr);
     VM_RECORD_SET(header, pTry, nullptr);
     VM_RECORD_SET(header, pLocals, nullptr);
-    frame.pStackStart = header;
+    frame->pStackStart = header;
 
     ZqObjectBase* savedSelf = g_pCurrentSelf;
     g_pCurrentSelf = self;
-    frame.pSelf = self;
-    frame.pOther = other;
-    frame.pCode = code;
-    frame.pCodeBytes = buffer->m_pCode;
-    frame.length = buffer->m_length & ~3;
-    frame.pc = static_cast<int32_t>(code->m_scriptOrOwnerOffset);
-    frame.currentOffset = -1;
-    frame.pHandlers = nullptr;
-    frame.pIndex = nullptr;
-    frame.pDecoded = nullptr;
-    frame.pCells = nullptr;
+    frame->pSelf = self;
+    frame->pOther = other;
+    frame->pCode = code;
+    frame->pCodeBytes = buffer->m_pCode;
+    frame->length = buffer->m_length & ~3;
+    frame->pc = static_cast<int32_t>(code->m_scriptOrOwnerOffset);
+    frame->currentOffset = -1;
+    frame->pHandlers = nullptr;
+    frame->pIndex = nullptr;
+    frame->pDecoded = nullptr;
+    frame->pCells = nullptr;
     // Made on the first write to a local: many blocks have none.
-    frame.localsGiven = locals != nullptr ? VM_LOCALS_GIVEN : VM_LOCALS_ON_FIRST_WRITE;
-    frame.pLocals = locals;
-    if (frame.pParent != nullptr)
-        frame.pParent->pChild = &frame;
-    g_pCurrentVMFrame = &frame;
+    frame->localsGiven = locals != nullptr ? VM_LOCALS_GIVEN : VM_LOCALS_ON_FIRST_WRITE;
+    frame->pLocals = locals;
+    if (frame->pParent != nullptr)
+        frame->pParent->pChild = frame;
+    g_pCurrentVMFrame = frame;
 
     // The frame leaves the chain also when an error leaves the loop.
     struct Unlink
@@ -645,25 +657,43 @@ void VMExec(CCode* code, ZqObjectBase* self, ZqObjectBase* other, RValue* result
             g_pCurrentVMFrame = frame.pParent;
             g_pCurrentSelf = savedSelf;
         }
-    } unlink{frame, savedSelf, VM_LocalCells_Top()};
+    } unlink{*frame, savedSelf, VM_LocalCells_Top()};
 
     // Prepared and checked once per code: the calls are skipped after that.
     if (buffer->m_pHandlers == nullptr)
         VMBuffer::Prepare(buffer);
-    frame.pHandlers = buffer->m_pHandlers;
-    frame.pIndex = buffer->m_pInstructionIndex;
-    frame.pDecoded = buffer->m_pDecoded;
-    VM_LocalCells_Open(&frame, buffer->m_localSlotCount);
+    frame->pHandlers = buffer->m_pHandlers;
+    frame->pIndex = buffer->m_pInstructionIndex;
+    frame->pDecoded = buffer->m_pDecoded;
+    VM_LocalCells_Open(frame, buffer->m_localSlotCount);
 
-    if (code->m_bytecodeChecked != VM_CODE_CHECK_PASSED && !VM_CheckCode(code, &frame))
-        frame.failed = true;
+    if (code->m_bytecodeChecked != VM_CODE_CHECK_PASSED && !VM_CheckCode(code, frame))
+        frame->failed = true;
     if (Debug_Link != nullptr)
-        VMLoopDebug(&frame, result, 0);
+        VMLoopDebug(frame, result, 0);
     else
-        VMLoopFast(&frame, result);
+        VMLoopFast(frame, result);
     // Locals made here that the loop did not release.
-    if (frame.localsGiven == VM_LOCALS_OWNED && frame.pLocals != nullptr)
-        VM_ReleaseLocals(frame.pLocals);
+    if (frame->localsGiven == VM_LOCALS_OWNED && frame->pLocals != nullptr)
+        VM_ReleaseLocals(frame->pLocals);
+}
+
+void VMExec(CCode* code, ZqObjectBase* self, ZqObjectBase* other, RValue* result, ZqObjectBase* locals, int argc,
+            RValue* args)
+{
+    if (code->m_pBytecode == nullptr)
+        return;
+    VM_AnnounceRun(code);
+    VMFrame frame;
+    if (!VM_OpenFrame(&frame, code, argc))
+        return;
+    // The block goes back also when an error leaves the run.
+    struct Close
+    {
+        VMFrame& frame;
+        ~Close() { VM_CloseFrame(&frame); }
+    } close{frame};
+    VM_RunFrame(&frame, code, self, other, result, locals, argc, args);
 }
 
 ZqObjectBase* VM_NewLocals()

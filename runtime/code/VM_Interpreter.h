@@ -12,10 +12,23 @@ struct VMFrame;
 // Runs the bytecode of code with the arguments (passed by reference).
 void VMExec(CCode* code, ZqObjectBase* self, ZqObjectBase* other, RValue* result, ZqObjectBase* locals, int argc,
             RValue* args);
+// VMExec in its parts, for runs that keep one frame for many runs of a code
+// (CodeRepeatedRun.h). What the trace and the listing options show of a
+// run, before it starts.
+void VM_AnnounceRun(const CCode* code);
+// Takes the frame's stack block for runs from here (the current frame is
+// their caller) with argc arguments; false, after the stack overflow error,
+// when no run may start.
+bool VM_OpenFrame(VMFrame* frame, CCode* code, int argc);
+// One run of the code (bytecode) on an open frame, from its start to its end.
+void VM_RunFrame(VMFrame* frame, CCode* code, ZqObjectBase* self, ZqObjectBase* other, RValue* result,
+                 ZqObjectBase* locals, int argc, RValue* args);
+// Gives back the frame's stack block.
+void VM_CloseFrame(VMFrame* frame);
 // The two loops run the frame's code from its program counter to its end,
-// then release what the run holds: the stack block, the arguments (copied
-// back to the caller's array when the frame names one) and, with
-// releaseLocals, locals the frame created. The loop with debugger decodes
+// then release what the run holds: the arguments (copied back to the
+// caller's array when the frame names one) and, with releaseLocals, locals
+// the frame created; the stack block stays with the frame. The loop with debugger decodes
 // every word, keeps the debugger link served and stops for steps and pauses.
 void VMLoopDebug(VMFrame* frame, RValue* result, int releaseLocals);
 void VMLoopFast(VMFrame* frame, RValue* result);

@@ -2,6 +2,8 @@
 #include "runner/run/Run_Dispatch.h"
 #include "runtime/code/Code_Variable.h"
 #include "runtime/code/CurrentEvent.h"
+#include "runtime/code/VM_Frame.h"
+#include "runtime/code/VM_Interpreter.h"
 #include "runtime/code/ZqTSLException.h"
 #include "world/objects/Run_Event.h"
 
@@ -547,5 +549,32 @@ TEST_F(StepWalk, AnObjectDeletedByItsOwnStepEndsItsWalkAndTheNextObjectsRuns)
     s_runs.clear();
     Event_DispatchStep(EVENT_STEP_NORMAL);
     EXPECT_EQ(RunSelves(), std::vector<ZqObjectBase*>{other});
+}
+
+// counter := counter + 1 on self, as bytecode.
+constexpr const char* kCount = "push.v $counter$ #-1\npush.d 1\nadd.d.v\npop.v.v $counter$ #-1\nexit.i\n";
+
+// Each object's walk runs its bytecode Step on one frame: every instance is
+// the self of its own run, and the frames are gone when the walk is over.
+TEST_F(StepWalk, BytecodeStepsRunOnEachInstanceAsItsSelfAndLeaveNoFrame)
+{
+    const int32_t first = AddObject();
+    const int32_t second = AddObject();
+    AddBytecodeEvent(first, EVENT_STEP, EVENT_STEP_NORMAL, kCount);
+    AddBytecodeEvent(second, EVENT_STEP, EVENT_STEP_NORMAL, kCount);
+    PrepareEvents();
+    for (int32_t object : {first, first, first, second, second})
+        AddInstance(object)->SetMemberReal("counter", 0, 7);
+    const int32_t blocks = VM_StackBlocksInUse();
+    Event_DispatchStep(EVENT_STEP_NORMAL);
+    Event_DispatchStep(EVENT_STEP_NORMAL);
+    for (CInstance* instance : m_instances) {
+        const RValue* counter = instance->FindMemberByName("counter");
+        ASSERT_NE(counter, nullptr);
+        EXPECT_EQ(counter->real, 2.0);
+    }
+    EXPECT_EQ(VM_StackBlocksInUse(), blocks);
+    EXPECT_EQ(g_pCurrentVMFrame, nullptr);
+    EXPECT_EQ(g_EventDepth, 0);
 }
 } // namespace

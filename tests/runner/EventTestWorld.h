@@ -1,5 +1,6 @@
-// A small running world for event tests: objects with native event code, a
-// fake current room holding instances, and teardown of all of it.
+// A small running world for event tests: objects with native or bytecode
+// event code, a fake current room holding instances, and teardown of all of
+// it.
 #pragma once
 
 #include "base/test/TestHooks.h"
@@ -16,9 +17,12 @@
 #include "world/objects/ObjectTable.h"
 #include "world/rooms/Run_Room.h"
 
+#include "tests/runtime/BytecodeBlock.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 using EventFunction = void (*)(ZqObjectBase* self, ZqObjectBase* other);
@@ -54,6 +58,7 @@ protected:
         }
         ObjectLists_Free();
         Object_FreeAll();
+        m_blocks.clear();
         Code_FreeAll();
         TestHooks_SetRoomAccess(nullptr);
         g_NewRoom = ROOM_CHANGE_NONE;
@@ -78,6 +83,14 @@ protected:
         m_module.codeCount = static_cast<int32_t>(m_entries.size());
         const int32_t code = Code_Add(static_cast<int32_t>(m_entries.size()) - 1, 0);
         Object_Find(object)->AddOwnEvent(type, subtype, Object_NewEvent(Code_GetByIndex(code), object));
+    }
+
+    // Declares the event on the object with the listing's bytecode (the map
+    // of variable names must exist).
+    void AddBytecodeEvent(int32_t object, int32_t type, int32_t subtype, const char* listing)
+    {
+        m_blocks.push_back(std::make_unique<BytecodeBlock>(listing));
+        Object_Find(object)->AddOwnEvent(type, subtype, Object_NewEvent(&m_blocks.back()->Code(), object));
     }
 
     // Inheritance and the per-event lists, as game start prepares them.
@@ -122,6 +135,7 @@ private:
 
     GameModuleDescriptor m_module;
     std::vector<CodeTableEntry> m_entries;
+    std::vector<std::unique_ptr<BytecodeBlock>> m_blocks;
 };
 
 inline EventTestWorld* EventTestWorld::s_pWorld = nullptr;

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 class CCode;
+class CodeRepeatedRun;
 class ZqObjectBase;
 
 // Type in the upper 32 bits, the subtype sign-extended in the lower.
@@ -36,7 +37,9 @@ public:
     CEvent(CCode* code, int32_t objectIndex) : m_pCode(code), m_objectIndex(objectIndex) {}
 
     // Runs the code with argument_relative off; false when the run failed.
-    bool Execute(ZqObjectBase* self, ZqObjectBase* other);
+    // A walk that raises the event on many instances gives the repeated run
+    // of its code.
+    bool Execute(ZqObjectBase* self, ZqObjectBase* other, CodeRepeatedRun* repeated = nullptr);
 
     CCode* m_pCode;
     int32_t m_objectIndex;

@@ -9,6 +9,7 @@
 #include "runtime/objects/CInstance.h"
 #include "runtime/objects/InstanceTable.h"
 #include "world/objects/CObject.h"
+#include "world/objects/Event.h"
 
 int32_t g_EventDepth = 0;
 
@@ -57,7 +58,8 @@ void PerformEventRaw(ZqObjectBase* self, ZqObjectBase* other, int32_t objectInde
         Event_Run(event, self, other, type, subtype);
 }
 
-void Event_Run(CEvent* event, ZqObjectBase* self, ZqObjectBase* other, int32_t type, int32_t subtype)
+void Event_Run(CEvent* event, ZqObjectBase* self, ZqObjectBase* other, int32_t type, int32_t subtype,
+               CodeRepeatedRun* repeated)
 {
     DepthScope depth;
     if (g_EventDepth > kEventMaxDepth)
@@ -66,7 +68,7 @@ void Event_Run(CEvent* event, ZqObjectBase* self, ZqObjectBase* other, int32_t t
         return;
     }
     CurrentEventScope state(event->m_objectIndex, type, subtype);
-    event->Execute(self, other);
+    event->Execute(self, other, repeated);
 }
 
 void PerformEvent(ZqObjectBase* self, ZqObjectBase* other, int32_t objectIndex, int32_t type, int32_t subtype)
@@ -89,6 +91,7 @@ void PerformInstanceEvent(CInstance* self, CInstance* other, int32_t type, int32
 
 ObjectEventRun::ObjectEventRun(CObject* object, int32_t type, int32_t subtype)
     : m_event(object->GetEvent(type, subtype)),
+      m_code(m_event != nullptr ? m_event->m_pCode : nullptr),
       m_version(g_ObjectEventsVersion),
       m_objectIndex(object->m_index),
       m_type(type),
@@ -105,7 +108,7 @@ void ObjectEventRun::Perform(CInstance* instance)
     // an effect.
     if (m_event == nullptr || !Run_Room().hasRoom() || !EventAllowed(instance, m_type))
         return;
-    RunEndingOnUncaught([this, instance] { Event_Run(m_event, instance, instance, m_type, m_subtype); });
+    RunEndingOnUncaught([this, instance] { Event_Run(m_event, instance, instance, m_type, m_subtype, &m_code); });
 }
 
 void PerformEventAll(int32_t type, int32_t subtype)

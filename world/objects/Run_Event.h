@@ -3,6 +3,8 @@
 // runtime/code/CurrentEvent.h.
 #pragma once
 
+#include "runtime/code/CodeRepeatedRun.h"
+
 #include <cstdint>
 
 class CEvent;
@@ -21,7 +23,8 @@ void PerformEvent(ZqObjectBase* self, ZqObjectBase* other, int32_t objectIndex, 
 void PerformEventRaw(ZqObjectBase* self, ZqObjectBase* other, int32_t objectIndex, int32_t type, int32_t subtype);
 // Runs the event's code on self under the nesting guard, as the current
 // (type, subtype) event: what PerformEventRaw does once it has the event.
-void Event_Run(CEvent* event, ZqObjectBase* self, ZqObjectBase* other, int32_t type, int32_t subtype);
+void Event_Run(CEvent* event, ZqObjectBase* self, ZqObjectBase* other, int32_t type, int32_t subtype,
+               CodeRepeatedRun* repeated = nullptr);
 // Dispatches with self's own object; an uncaught script exception ends the
 // process.
 void PerformInstanceEvent(CInstance* self, CInstance* other, int32_t type, int32_t subtype);
@@ -32,16 +35,21 @@ void PerformEventAll(int32_t type, int32_t subtype);
 // object's instances do: the event is looked up once for the object. An
 // instance of another object (changed during the walk), or one met after
 // some event map changed (object_set_parent in an event), gets the whole
-// lookup of PerformInstanceEvent.
+// lookup of PerformInstanceEvent. The event's code runs on one interpreter
+// frame for all the instances of the object.
 class ObjectEventRun
 {
 public:
     ObjectEventRun(CObject* object, int32_t type, int32_t subtype);
+    ObjectEventRun(const ObjectEventRun&) = delete;
+    ObjectEventRun& operator=(const ObjectEventRun&) = delete;
     // What PerformInstanceEvent(instance, instance, type, subtype) does.
     void Perform(CInstance* instance);
 
 private:
     CEvent* m_event;
+    // The event's code, run on one frame for the walk.
+    CodeRepeatedRun m_code;
     uint64_t m_version;
     int32_t m_objectIndex;
     int32_t m_type;

@@ -7,10 +7,8 @@ namespace {
 
 constexpr size_t kNodeBatch = 64;
 
-// Lists this long do not stay in the cache between walks: a walk asks for
-// the step fields of the instance this many nodes ahead of the one it is
-// handed (the nodes come in blocks, which the hardware reads ahead).
-constexpr int32_t kPrefetchFrom = 2048;
+// How far ahead of the node handed a long list's walk asks for the
+// instance (the nodes come in blocks, which the hardware reads ahead).
 constexpr int32_t kPrefetchDistance = 16;
 
 } // namespace
@@ -64,19 +62,12 @@ bool RoomInstanceList::Contains(const CInstance* instance) const
     return m_index.Find(const_cast<CInstance*>(instance)) != nullptr;
 }
 
-CInstance* RoomInstanceList::Hand(const RoomInstanceNode* node) const
-{
-    m_cursor = node;
-    return node != nullptr ? node->instance : nullptr;
-}
-
 CInstance* RoomInstanceList::Head() const { return Hand(m_list.head); }
 
-CInstance* RoomInstanceList::Next(const CInstance* instance) const
+CInstance* RoomInstanceList::NextFar(const CInstance* instance) const
 {
     if (m_cursor != nullptr && m_cursor->instance == instance && instance != nullptr) {
-        if (m_list.count >= kPrefetchFrom)
-            PrefetchAhead(m_cursor->next);
+        PrefetchAhead(m_cursor->next);
         return Hand(m_cursor->next);
     }
     const auto* found = m_index.Find(const_cast<CInstance*>(instance));

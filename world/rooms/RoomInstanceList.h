@@ -34,13 +34,31 @@ public:
     bool Contains(const CInstance* instance) const;
     CInstance* Head() const;
     // The instance after this one; null at the end or when it is not listed.
-    CInstance* Next(const CInstance* instance) const;
+    // In line: a walk's step from the node it was just handed.
+    CInstance* Next(const CInstance* instance) const
+    {
+        if (m_cursor != nullptr && m_cursor->instance == instance && instance != nullptr &&
+            m_list.count < kPrefetchFrom)
+            return Hand(m_cursor->next);
+        return NextFar(instance);
+    }
     int32_t Count() const { return m_list.count; }
 
 private:
+    // Lists this long do not stay in the cache between walks: a walk asks for
+    // the step fields of the instance some nodes ahead of the one it is
+    // handed.
+    static constexpr int32_t kPrefetchFrom = 2048;
+
     RoomInstanceNode* Take();
     // The instance of a node, kept as the walk's cursor.
-    CInstance* Hand(const RoomInstanceNode* node) const;
+    CInstance* Hand(const RoomInstanceNode* node) const
+    {
+        m_cursor = node;
+        return node != nullptr ? node->instance : nullptr;
+    }
+    // Next for a long list or from another node than the cursor.
+    CInstance* NextFar(const CInstance* instance) const;
     // Asks for the instance some nodes after the one about to be handed.
     void PrefetchAhead(const RoomInstanceNode* handed) const;
 
