@@ -720,11 +720,27 @@ void GpuContext::CopySubresourceRegion(GpuTexture2D* dest, uint32_t x, uint32_t 
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, dest->backBuffer ? 0 : m_drawFramebuffer);
     if (!dest->backBuffer)
         glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, dest->target, dest->name, 0);
-    glDisable(GL_SCISSOR_TEST);
+    ScissorFlippedBlit(source->backBuffer || dest->backBuffer, static_cast<GLint>(x), std::min(dy0, dy1),
+                       static_cast<GLsizei>(w), static_cast<GLsizei>(h));
     glBlitFramebuffer(static_cast<GLint>(b.left), sy0, static_cast<GLint>(b.left + w), sy1, static_cast<GLint>(x), dy0,
                       static_cast<GLint>(x + w), dy1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     RestoreMasks();
     m_framebufferDirty = true;
+}
+
+// A blit that turns rows around cannot be a plain copy. Unscissored, a
+// software rasteriser fetches each texel by its integer position, which costs
+// it about a third more on a full window than the sampled copy it takes
+// under a scissor; a scissor around the destination keeps every pixel the same.
+void GpuContext::ScissorFlippedBlit(bool flips, GLint x, GLint y, GLsizei w, GLsizei h)
+{
+    if (!flips)
+    {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, w, h);
 }
 
 void GpuContext::ClearWhole(GpuTexture2D* dest, const float colour[4])

@@ -98,6 +98,8 @@ private:
     GLuint ReadFramebuffer(GpuTexture2D* texture);
     // Clears all of level 0 of the texture, the window's back buffer too.
     void ClearWhole(GpuTexture2D* dest, const float colour[4]);
+    // The blit's scissor: none, or the destination rectangle where rows turn around.
+    void ScissorFlippedBlit(bool flips, GLint x, GLint y, GLsizei w, GLsizei h);
     void ReadPixels(GpuTexture2D* source, const GpuBox& box, GpuTexture2D* dest, uint32_t x, uint32_t y);
 
     GpuDevice* m_device;

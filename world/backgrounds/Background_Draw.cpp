@@ -6,6 +6,7 @@
 #include "graphics/backend/DrawState.h"
 #include "graphics/backend/Matrices.h"
 #include "graphics/backend/RenderStateManager.h"
+#include "graphics/backend/ShaderCurrent.h"
 #include "graphics/backend/VertexBatch.h"
 #include "graphics/sprites/Sprite.h"
 #include "graphics/sprites/SpriteTable.h"
@@ -147,11 +148,41 @@ void DrawTileGeneral(const TilesetTexture& t, const CBackground& tileset, uint32
                                  alpha);
 }
 
+// Whether blending by these factors leaves the source where its alpha is one.
+bool KeepsOpaqueSource(uint32_t source, uint32_t dest)
+{
+    constexpr uint32_t kZero = 1, kOne = 2, kSourceAlpha = 5, kInverseSourceAlpha = 6;
+    return (source == kOne || source == kSourceAlpha) && (dest == kZero || dest == kInverseSourceAlpha);
+}
+
+// Whether an opaque fill of the viewport leaves exactly its colour in every
+// pixel through the current states, as a clear does: no shader of the
+// game's, every channel written, no depth, stencil or alpha test, and
+// blending (if on) that keeps an opaque source.
+bool OpaqueFillIsClear()
+{
+    using RSM = RenderStateManager;
+    constexpr uint32_t kOpaqueRef = 255;
+    return !Shader_IsUserShaderCurrent() && (RSM::GetRenderState(RS_COLORWRITEENABLE) & 15u) == 15u &&
+           RSM::GetRenderState(RS_ZTESTENABLE) == 0 && RSM::GetRenderState(RS_STENCILENABLE) == 0 &&
+           (RSM::GetRenderState(RS_ALPHATESTENABLE) == 0 || RSM::GetRenderState(RS_ALPHAREF) < kOpaqueRef) &&
+           (RSM::GetRenderState(RS_ALPHABLENDENABLE) == 0 ||
+            (KeepsOpaqueSource(RSM::GetRenderState(RS_SRCBLEND), RSM::GetRenderState(RS_DESTBLEND)) &&
+             KeepsOpaqueSource(RSM::GetRenderState(RS_SRCBLENDALPHA), RSM::GetRenderState(RS_DESTBLENDALPHA))));
+}
+
 void FillViewport(const LayerBackgroundSettings& s)
 {
     const float a = s.alpha * 255.0f;
     const uint32_t alpha = a >= 255.0f ? 255u : (a <= 0.0f ? 0u : static_cast<uint32_t>(a));
     const uint32_t colour = (alpha << 24) | (static_cast<uint32_t>(s.blend) & 0xFFFFFFu);
+    // The same pixels as the shaded full-viewport pass, which costs a
+    // software rasteriser several times a clear.
+    if (alpha == 255u && OpaqueFillIsClear()) {
+        Graphics::Flush();
+        Graphics::Clear(colour, 1.0f, 0, CLEAR_COLOUR);
+        return;
+    }
     const SavedMatrices saved = Graphics_SetIdentityMatrices();
     RenderStateManager::PushStates();
     RenderStateManager::SetRenderState(RS_CULLMODE, 0);

@@ -332,6 +332,57 @@ TEST_F(GpuDeviceTest, DiscardedPixelsStayAsTheyWereThroughDrawsClearsAndCopies)
     EXPECT_EQ(Pixel(gpu.ReadBack(target), 2, 1, 1), white) << "copies go on once pixels are kept again";
 }
 
+// Copies into and out of the window turn its rows around: every pixel of
+// an odd-sized picture lands in place, and a copied part lands where it is
+// put and leaves the rest of the window as it was.
+TEST_F(GpuDeviceTest, WindowCopiesTurnRowsAroundPixelForPixel)
+{
+    constexpr uint32_t kW = 9, kH = 7;
+    std::vector<uint32_t> texels(kW * kH);
+    for (uint32_t i = 0; i < kW * kH; ++i)
+        texels[i] = 0xFF000000u | ((i * 0x030507u + 0x102030u) & 0xFFFFFFu);
+    const auto texel = [&](uint32_t x, uint32_t y) { return texels[y * kW + x]; };
+    // The back buffer stores blue first.
+    const auto swapped = [](uint32_t rgba) {
+        return (rgba & 0xFF00FF00u) | ((rgba >> 16) & 0xFF) | ((rgba & 0xFF) << 16);
+    };
+    MakeImage(kW, kH, texels.data());
+    MakeTarget(kW, kH);
+    GpuSwapChain swapChain(gpu.device, gpu.window, kW, kH);
+    GpuTexture2D* backBuffer = nullptr;
+    ASSERT_EQ(swapChain.GetBuffer(&backBuffer), GPU_OK);
+    GpuRenderTargetView* window = nullptr;
+    ASSERT_EQ(gpu.device->CreateRenderTargetView(backBuffer, &window), GPU_OK);
+
+    gpu.context->CopyResource(backBuffer, image);
+    const std::vector<uint8_t> shown = gpu.ReadBack(backBuffer);
+    ASSERT_EQ(shown.size(), kW * kH * 4u);
+    for (uint32_t y = 0; y < kH; ++y)
+        for (uint32_t x = 0; x < kW; ++x)
+            EXPECT_EQ(Pixel(shown, kW, x, y), swapped(texel(x, y))) << "window pixel " << x << "," << y;
+
+    gpu.context->CopyResource(target, backBuffer);
+    const std::vector<uint8_t> back = gpu.ReadBack(target);
+    for (uint32_t y = 0; y < kH; ++y)
+        for (uint32_t x = 0; x < kW; ++x)
+            EXPECT_EQ(Pixel(back, kW, x, y), texel(x, y)) << "copied back " << x << "," << y;
+
+    const float black[4] = {0, 0, 0, 1};
+    gpu.context->ClearRenderTargetView(window, black);
+    const GpuBox part{1, 2, 0, 5, 6, 1};
+    gpu.context->CopySubresourceRegion(backBuffer, 2, 1, image, &part);
+    const std::vector<uint8_t> partly = gpu.ReadBack(backBuffer);
+    for (uint32_t y = 0; y < kH; ++y)
+        for (uint32_t x = 0; x < kW; ++x) {
+            const bool inside = x >= 2 && x < 6 && y >= 1 && y < 5;
+            EXPECT_EQ(Pixel(partly, kW, x, y), inside ? swapped(texel(x - 1, y + 1)) : 0xFF000000u)
+                << "window pixel " << x << "," << y;
+        }
+
+    window->Release();
+    backBuffer->Release();
+}
+
 // A whole copy of a texture whose last write was a clear is a clear of the
 // destination: whatever wrote to the source after its clear still reaches
 // the copy, into another texture and into the window alike.
