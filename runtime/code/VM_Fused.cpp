@@ -182,31 +182,39 @@ template <int32_t Compare, bool Want>
 // the head tests the same local against a constant as BranchOf<Compare,
 // Want> does (push.l i; push k; compare; bt or bf): the test runs here on
 // the number just stored, as the head would run it, both branches counted.
+// The body runs from here too, operation by operation as the prepared loop
+// runs them, while it stays between the head and the step; it nests only
+// steps before this one, so that steps never nest without end.
 template <VMArith O, int32_t Compare, bool Want>
 VMStep LoopStep(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
 {
-    // The step reads and stores the same local (a real stays replaceable).
-    RValue* cell = KnownLocal(frame, op);
-    if (cell == nullptr || cell->kind != VALUE_REAL)
-        return Decline<1>(op, sp, frame);
-    const double i = VM_Apply<O>(cell->real, op->number);
-    StoreReal(cell, i);
-    const VMDecoded* head = frame->pDecoded + op[4].target;
-    const double difference = i - head->number;
-    // Neither of the two branches is a pump's: both are counted at once.
-    if ((g_VMBranchCount & 0xfffu) >= 0xffeu || std::isnan(difference))
-        return LoopStepCountingEach<Compare, Want>(op, sp, frame, difference);
-    g_VMBranchCount += 2;
-    if (VM_DecideComparison(Compare, difference, Math_Epsilon) == Want)
-        return VM_JumpToTarget(head + 3, sp, frame);
-    // The body's first operation runs from here, as the loop would run it
-    // next (a jump where the compiler makes it one). An empty body is left
-    // to the loop, so that steps never nest without end; a body that starts
-    // with another step nests only to a record before it.
-    const VMDecoded* body = head + 4;
-    if (body == op)
-        return {sp, body};
-    return body->run(body, sp, frame);
+    for (;;) {
+        // The step reads and stores the same local (a real stays replaceable).
+        RValue* cell = KnownLocal(frame, op);
+        if (cell == nullptr || cell->kind != VALUE_REAL)
+            return Decline<1>(op, sp, frame);
+        const double i = VM_Apply<O>(cell->real, op->number);
+        StoreReal(cell, i);
+        const VMDecoded* head = frame->pDecoded + op[4].target;
+        const double difference = i - head->number;
+        // Neither of the two branches is a pump's: both are counted at once.
+        if ((g_VMBranchCount & 0xfffu) >= 0xffeu || std::isnan(difference))
+            return LoopStepCountingEach<Compare, Want>(op, sp, frame, difference);
+        g_VMBranchCount += 2;
+        if (VM_DecideComparison(Compare, difference, Math_Epsilon) == Want)
+            return VM_JumpToTarget(head + 3, sp, frame);
+        const auto first = reinterpret_cast<uintptr_t>(head);
+        const auto last = reinterpret_cast<uintptr_t>(op);
+        const VMDecoded* next = head + 4;
+        while (next != op) {
+            const auto at = reinterpret_cast<uintptr_t>(next);
+            if (at < first || at > last)
+                return {sp, next};
+            const VMStep step = next->run(next, sp, frame);
+            sp = step.sp;
+            next = step.next;
+        }
+    }
 }
 
 template <VMArith O, bool Want>
