@@ -6,8 +6,10 @@
 // method call on a struct, a walk over an array of arrays and ds_map
 // lookups among 200,000 string keys.
 // Both sides time the loop alone in CPU time (Lua with os.clock, the
-// interpreter with the thread's CPU clock); the ratio is the median time
-// per iteration of the interpreter over Lua's.
+// interpreter with the thread's CPU clock). Each round runs the two sides
+// one after the other, so that both meet the same load on a shared machine;
+// the ratio is the median over the rounds of the interpreter's time over
+// Lua's in the same round (the times printed are the medians of each side).
 #include "runtime/code/CCode.h"
 #include "runtime/code/Code_Variable.h"
 #include "runtime/code/JS_RegisterBuiltins.h"
@@ -42,7 +44,7 @@
 
 namespace {
 
-constexpr int kRounds = 9;
+constexpr int kRounds = 15;
 
 // Each loop: the Lua program's loop (the timed part after "-- loop"), the
 // bytecode, and its iteration count. The bytecode reads locals as compiled
@@ -412,11 +414,12 @@ void BM_ScriptLoop(benchmark::State& state)
     }
     if (ours + loop.luaExcess != theirs)
         state.SkipWithError(("results differ: " + std::to_string(ours) + " against " + std::to_string(theirs)).c_str());
-    const double p = Median(project) / loop.iterations;
-    const double l = Median(yardstick) / loop.iterations;
-    state.counters["project_ns"] = p;
-    state.counters["lua_ns"] = l;
-    state.counters["ratio"] = l > 0 ? p / l : 0;
+    std::vector<double> ratios;
+    for (size_t round = 0; round < project.size(); ++round)
+        ratios.push_back(yardstick[round] > 0 ? project[round] / yardstick[round] : 0);
+    state.counters["project_ns"] = Median(project) / loop.iterations;
+    state.counters["lua_ns"] = Median(yardstick) / loop.iterations;
+    state.counters["ratio"] = Median(ratios);
 }
 
 } // namespace

@@ -436,11 +436,8 @@ const RValue* VM_LocalElementForRead(VMFrame* frame, const VMDecoded* op, int32_
 bool VM_StoreLocalElement(VMFrame* frame, const VMDecoded* op, int32_t index, const RValue& value)
 {
     const RValue* cell = VM_LocalForWrite(frame, op);
-    if (cell == nullptr || RValue_GetKind(cell) != VALUE_ARRAY || cell->pArray == nullptr)
-        return false;
-    RefDynamicArrayOfRValue* array = cell->pArray;
-    const bool shared = g_ArrayCopyOnWrite && array->m_pOwner != g_pCurrentSelf && array->m_refCount != 1;
-    if (shared || array->IsImmutable() || index < 0 || !VM_Holdable(&value) ||
+    RefDynamicArrayOfRValue* array = cell != nullptr ? VM_WritableArray(cell) : nullptr;
+    if (array == nullptr || index < 0 || !VM_Holdable(&value) ||
         (index < array->Length() && !VM_Replaceable(array->ElementAt(index))))
         return false;
     array->SetOwnerIfNone();

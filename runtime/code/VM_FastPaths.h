@@ -236,4 +236,14 @@ inline const RValue* VM_ElementOf(const RValue* value, int32_t index)
     array->SetOwnerIfNone();
     return array->ElementAt(index);
 }
+// The array that a value holds when a store may change it in place: not
+// shared with another owner (copy-on-write), not immutable; null otherwise.
+inline RefDynamicArrayOfRValue* VM_WritableArray(const RValue* value)
+{
+    if (RValue_GetKind(value) != VALUE_ARRAY || value->pArray == nullptr)
+        return nullptr;
+    RefDynamicArrayOfRValue* array = value->pArray;
+    const bool shared = g_ArrayCopyOnWrite && array->m_pOwner != g_pCurrentSelf && array->m_refCount != 1;
+    return shared || array->IsImmutable() ? nullptr : array;
+}
 bool VM_StoreLocalElement(VMFrame* frame, const VMDecoded* op, int32_t index, const RValue& value);

@@ -28,12 +28,34 @@ enum class Source
     Constant,
 };
 
+// A local's cell as this call found it; null until found. The fast paths
+// read cells through it and decline on null, so that no lookup call (and
+// no saving of registers for one) weighs on them.
+[[gnu::always_inline]] inline RValue* KnownLocal(const VMFrame* frame, const VMDecoded* op)
+{
+    return frame->pCells[op->local];
+}
+
+// What a fused run of Span records does when its fast path turns it down:
+// the cells of its locals not yet found in this call are looked up, and when
+// that finds any the run is tried again; otherwise its first instruction
+// runs alone. Each retry finds one more cell, so retries end.
+template <int32_t Span>
+[[gnu::noinline]] VMStep Decline(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
+{
+    bool found = false;
+    for (int32_t k = 0; k < Span; ++k)
+        if (op[k].local >= 0 && frame->pCells[op[k].local] == nullptr)
+            found = VM_FindLocal(frame, op + k) != nullptr || found;
+    return found ? op->run(op, sp, frame) : op->alone(op, sp, frame);
+}
+
 // The operand, when it is a real number.
 template <Source S>
 [[gnu::always_inline]] inline bool Number(VMFrame* frame, const VMDecoded* first, const VMDecoded* op, double& out)
 {
     if constexpr (S == Source::Local) {
-        const RValue* cell = VM_LocalForRead(frame, op);
+        const RValue* cell = KnownLocal(frame, op);
         return cell != nullptr && VM_RealOf(cell, out);
     } else if constexpr (S == Source::Argument) {
         const int32_t n = VM_ArgumentNumberOf(op->local2);
@@ -44,20 +66,38 @@ template <Source S>
     }
 }
 
-// The cell of the local that the record's "pop.v.v" stores into, when it
-// takes a number by plain assignment.
-[[gnu::always_inline]] inline RValue* StoreCell(VMFrame* frame, const VMDecoded* op)
+// A value that holds no reference, in a cell that a number or another such
+// value replaces by plain assignment.
+[[gnu::always_inline]] inline bool HoldsNoReference(const RValue* value)
 {
-    RValue* cell = VM_LocalForWrite(frame, op);
-    return cell != nullptr && VM_Replaceable(cell) ? cell : nullptr;
+    return RValue_GetKind(value) < 32 && !RValue_KindOwnsReference(value->kind);
 }
 
-void StoreReal(RValue* cell, double number)
+// The cell of the local that the record's "pop.v.v" stores into, when a
+// number replaces what it holds by plain assignment: no string (whose
+// release the handler makes), array, struct or accessor.
+[[gnu::always_inline]] inline RValue* StoreCell(VMFrame* frame, const VMDecoded* op)
 {
-    RValue old = *cell;
-    *cell = RValue{{number}, 0, VALUE_REAL};
-    if (RValue_GetKind(&old) == VALUE_STRING)
-        RValue_ReleaseString(&old);
+    RValue* cell = KnownLocal(frame, op);
+    return cell != nullptr && HoldsNoReference(cell) ? cell : nullptr;
+}
+
+void StoreReal(RValue* cell, double number) { *cell = RValue{{number}, 0, VALUE_REAL}; }
+
+// Counts the branch of the record that goes on to next; where the count
+// pumps the window messages and the game quits, the block ends there.
+[[gnu::noinline]] VMStep PumpThenGo(const VMDecoded* branch, uint8_t* sp, VMFrame* frame, const VMDecoded* next)
+{
+    if (!VM_PumpAtBranch(frame))
+        return VM_QuitAt(branch, sp, frame);
+    return {sp, next};
+}
+[[gnu::always_inline]] inline VMStep CountedBranch(const VMDecoded* branch, uint8_t* sp, VMFrame* frame,
+                                                   const VMDecoded* next)
+{
+    if ((++g_VMBranchCount & 0xfffu) != 0)
+        return {sp, next};
+    return PumpThenGo(branch, sp, frame, next);
 }
 
 // What follows an arithmetic on two pushed operands: nothing (the result
@@ -75,23 +115,23 @@ enum class Then
 template <VMArith O, Then T>
 struct ArithmeticOf
 {
+    static constexpr int32_t kSpan = T == Then::Push ? 3 : 4;
+
     template <Source A, Source B>
     static VMStep Run(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
     {
         double a;
         double b;
         if (!Number<A>(frame, op, op, a) || !Number<B>(frame, op, op + 1, b))
-            return op->alone(op, sp, frame);
+            return Decline<kSpan>(op, sp, frame);
         if constexpr (T == Then::Store || T == Then::StoreAndBranch) {
             RValue* cell = StoreCell(frame, op + 3);
             if (cell == nullptr)
-                return op->alone(op, sp, frame);
+                return Decline<kSpan>(op, sp, frame);
             StoreReal(cell, VM_Apply<O>(a, b));
             if constexpr (T == Then::Store)
                 return VM_Advance(op, sp, 4);
-            if (!VM_CountBranch(frame))
-                return VM_QuitAt(op + 4, sp, frame);
-            return VM_JumpToTarget(op + 4, sp, frame);
+            return CountedBranch(op + 4, sp, frame, frame->pDecoded + op[4].target);
         } else if constexpr (T == Then::Return) {
             if (frame->inlineDepth == 0)
                 return op->alone(op, sp, frame);
@@ -114,37 +154,19 @@ struct BranchOf
         double a;
         double b;
         if (!Number<A>(frame, op, op, a) || !Number<B>(frame, op, op + 1, b) || std::isnan(a - b))
-            return op->alone(op, sp, frame);
-        if (!VM_CountBranch(frame))
-            return VM_QuitAt(op + 3, sp, frame);
-        if (VM_DecideComparison(Compare, a - b, Math_Epsilon) == Want)
-            return VM_JumpToTarget(op + 3, sp, frame);
-        return VM_Advance(op, sp, 4);
+            return Decline<2>(op, sp, frame);
+        const bool taken = VM_DecideComparison(Compare, a - b, Math_Epsilon) == Want;
+        return CountedBranch(op + 3, sp, frame, taken ? frame->pDecoded + op[3].target : op + 4);
     }
 };
 
-// The end of a loop's body, push.l i; push c; op; pop.v.v i; b head, when
-// the head tests the same local against a constant as BranchOf<Compare,
-// Want> does (push.l i; push k; compare; bt or bf): the test runs here on
-// the number just stored, as the head would run it, both branches counted.
-template <VMArith O, int32_t Compare, bool Want>
-VMStep LoopStep(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
+// The branches of a loop's step one at a time, as the instructions count
+// them: when one of them pumps the window messages, or the counter is NaN
+// (the head's test then runs on its own).
+template <int32_t Compare, bool Want>
+[[gnu::noinline]] VMStep LoopStepCountingEach(const VMDecoded* op, uint8_t* sp, VMFrame* frame, double difference)
 {
-    double a;
-    RValue* cell = nullptr;
-    if (!Number<Source::Local>(frame, op, op, a) || (cell = StoreCell(frame, op + 3)) == nullptr)
-        return op->alone(op, sp, frame);
-    const double i = VM_Apply<O>(a, op->number);
-    StoreReal(cell, i);
     const VMDecoded* head = frame->pDecoded + op[4].target;
-    const double difference = i - head->number;
-    // Neither of the two branches is a pump's: both are counted at once.
-    if ((g_VMBranchCount & 0xfffu) < 0xffeu && !std::isnan(difference)) {
-        g_VMBranchCount += 2;
-        if (VM_DecideComparison(Compare, difference, Math_Epsilon) == Want)
-            return VM_JumpToTarget(head + 3, sp, frame);
-        return VM_Advance(head, sp, 4);
-    }
     if (!VM_CountBranch(frame))
         return VM_QuitAt(op + 4, sp, frame);
     if (std::isnan(difference))
@@ -154,6 +176,45 @@ VMStep LoopStep(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
     if (VM_DecideComparison(Compare, difference, Math_Epsilon) == Want)
         return VM_JumpToTarget(head + 3, sp, frame);
     return VM_Advance(head, sp, 4);
+}
+
+// The end of a loop's body, push.l i; push c; op; pop.v.v i; b head, when
+// the head tests the same local against a constant as BranchOf<Compare,
+// Want> does (push.l i; push k; compare; bt or bf): the test runs here on
+// the number just stored, as the head would run it, both branches counted.
+// The body runs from here too, operation by operation as the prepared loop
+// runs them, while it stays between the head and the step; it nests only
+// steps before this one, so that steps never nest without end.
+template <VMArith O, int32_t Compare, bool Want>
+VMStep LoopStep(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
+{
+    for (;;) {
+        // The step reads and stores the same local (a real stays replaceable).
+        RValue* cell = KnownLocal(frame, op);
+        if (cell == nullptr || cell->kind != VALUE_REAL)
+            return Decline<1>(op, sp, frame);
+        const double i = VM_Apply<O>(cell->real, op->number);
+        StoreReal(cell, i);
+        const VMDecoded* head = frame->pDecoded + op[4].target;
+        const double difference = i - head->number;
+        // Neither of the two branches is a pump's: both are counted at once.
+        if ((g_VMBranchCount & 0xfffu) >= 0xffeu || std::isnan(difference))
+            return LoopStepCountingEach<Compare, Want>(op, sp, frame, difference);
+        g_VMBranchCount += 2;
+        if (VM_DecideComparison(Compare, difference, Math_Epsilon) == Want)
+            return VM_JumpToTarget(head + 3, sp, frame);
+        const auto first = reinterpret_cast<uintptr_t>(head);
+        const auto last = reinterpret_cast<uintptr_t>(op);
+        const VMDecoded* next = head + 4;
+        while (next != op) {
+            const auto at = reinterpret_cast<uintptr_t>(next);
+            if (at < first || at > last)
+                return {sp, next};
+            const VMStep step = next->run(next, sp, frame);
+            sp = step.sp;
+            next = step.next;
+        }
+    }
 }
 
 template <VMArith O, bool Want>
@@ -230,6 +291,14 @@ ZqObjectBase* LocalStruct(VMFrame* frame, const VMDecoded* op)
     if (cell == nullptr || RValue_GetKind(cell) != VALUE_OBJECT || Property_IsAccessor(cell))
         return nullptr;
     return cell->pObj;
+}
+
+// The same for a local this call found already; null otherwise.
+[[gnu::always_inline]] inline ZqObjectBase* KnownStruct(const VMFrame* frame, const VMDecoded* op)
+{
+    const RValue* cell = KnownLocal(frame, op);
+    return cell != nullptr && RValue_GetKind(cell) == VALUE_OBJECT && !Property_IsAccessor(cell) ? cell->pObj
+                                                                                                  : nullptr;
 }
 
 // push.l o; push.v x #-9: o.x on the stack.
@@ -317,31 +386,39 @@ VMStep LocalPair(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
     return VM_Advance(op, VM_PushCopy(VM_PushCopy(sp, a), b), 2);
 }
 
-// The index that "push.l i; conv.v.i" leaves on the stack.
-bool LocalIndex(VMFrame* frame, const VMDecoded* op, int32_t& index)
+// The index that "push.l i; conv.v.i" leaves on the stack, of a real in
+// the int32 range.
+[[gnu::always_inline]] inline bool LocalIndex(const VMFrame* frame, const VMDecoded* op, int32_t& index)
 {
-    const RValue* cell = VM_LocalForRead(frame, op);
-    double number;
-    if (cell == nullptr || !VM_RealOf(cell, number))
+    const RValue* cell = KnownLocal(frame, op);
+    if (cell == nullptr || cell->kind != VALUE_REAL || !VM_InIndexRange(cell->real))
         return false;
-    index = VM_IndexOfReal(number);
+    index = static_cast<int32_t>(cell->real);
     return true;
 }
 
-// The element that push.l i; conv.v.i; push.v a[] #-7 pushes (a holdable
-// value), null when the handlers must do it.
-const RValue* ArrayElement(VMFrame* frame, const VMDecoded* op)
+// The element at index of the array that the record's local holds, as
+// VM_ElementOf reads it; null for none.
+[[gnu::always_inline]] inline const RValue* KnownElement(const VMFrame* frame, const VMDecoded* op, int32_t index)
+{
+    const RValue* cell = KnownLocal(frame, op);
+    return cell != nullptr ? VM_ElementOf(cell, index) : nullptr;
+}
+
+// The element that push.l i; conv.v.i; push.v a[] #-7 pushes, null when
+// the handlers must do it.
+[[gnu::always_inline]] inline const RValue* ArrayElement(const VMFrame* frame, const VMDecoded* op)
 {
     int32_t index;
-    return LocalIndex(frame, op, index) ? VM_LocalElementForRead(frame, op + 2, index) : nullptr;
+    return LocalIndex(frame, op, index) ? KnownElement(frame, op + 2, index) : nullptr;
 }
 
 // push.l i; conv.v.i; push.v a[] #-7: a[i] on the stack.
 VMStep LocalIndexedRead(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
 {
     const RValue* element = VM_HasRoom(sp, frame) ? ArrayElement(frame, op) : nullptr;
-    if (element == nullptr)
-        return op->alone(op, sp, frame);
+    if (element == nullptr || !VM_Holdable(element))
+        return Decline<3>(op, sp, frame);
     return VM_Advance(op, VM_PushCopy(sp, element), 3);
 }
 
@@ -352,11 +429,25 @@ enum class Holder
     Local,
 };
 
+// The write barrier that a struct's copy pushed on the stack makes, then on
+// to next: kept out of line, off the fast paths.
+[[gnu::noinline]] VMStep RecordThenGo(ZqObjectBase* object, uint8_t* sp, const VMDecoded* next)
+{
+    GC_WriteBarrier(GC_RootTop(), object);
+    return {sp, next};
+}
+[[gnu::always_inline]] inline VMStep BarrierThenGo(ZqObjectBase* object, uint8_t* sp, const VMDecoded* next)
+{
+    if (g_GC.enabled && GC_RootTop() != nullptr)
+        return RecordThenGo(object, sp, next);
+    return {sp, next};
+}
+
 // Reads, changes and stores back a number member with one lookup of its cell:
 // push.v x #-1; push b; op; pop.v.v x #-1 (self), or
 // push.l o; push.v x #-9; push b; op; push.l o; pop.v.v x #-9 (a local's).
 template <Holder H, VMArith O, Source B>
-VMStep MemberUpdate(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
+[[gnu::noinline]] VMStep MemberUpdateLookingUp(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
 {
     constexpr int32_t read = H == Holder::Self ? 0 : 1;
     ZqObjectBase* object = H == Holder::Self ? frame->pSelf : LocalStruct(frame, op);
@@ -369,6 +460,25 @@ VMStep MemberUpdate(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
         GC_WriteBarrier(GC_RootTop(), object);
     cell->real = VM_Apply<O>(a, b);
     return VM_Advance(op, sp, H == Holder::Self ? 4 : 6);
+}
+
+// The same with the member's cell that the read remembers and the locals
+// this call found; the lookups above otherwise.
+template <Holder H, VMArith O, Source B>
+VMStep MemberUpdate(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
+{
+    constexpr int32_t read = H == Holder::Self ? 0 : 1;
+    ZqObjectBase* object = H == Holder::Self ? frame->pSelf : KnownStruct(frame, op);
+    RValue* cell = object != nullptr && !g_RollbackSessionState.running ? VM_RememberedMember(object, op + read)
+                                                                         : nullptr;
+    double a;
+    double b;
+    if (cell == nullptr || !VM_RealOf(cell, a) || !Number<B>(frame, op, op + read + 1, b))
+        return MemberUpdateLookingUp<H, O, B>(op, sp, frame);
+    cell->real = VM_Apply<O>(a, b);
+    if constexpr (H == Holder::Local)
+        return BarrierThenGo(object, sp, op + 6);
+    return VM_Advance(op, sp, 4);
 }
 
 template <Holder H, VMArith O>
@@ -395,24 +505,24 @@ VMOperation MemberUpdateFor(VMArith o, Source b)
 }
 
 // The element that push.l i; conv.v.i; push.v a[] #-7; push.l j; conv.v.i;
-// pushaf pushes (a holdable value), null when the handlers must do it.
-const RValue* GridElement(VMFrame* frame, const VMDecoded* op)
+// pushaf pushes, read without the row on the stack; null when the handlers
+// must do it.
+[[gnu::always_inline]] inline const RValue* GridElement(const VMFrame* frame, const VMDecoded* op)
 {
     int32_t i;
     int32_t j;
-    const RValue* grid =
-        LocalIndex(frame, op, i) && LocalIndex(frame, op + 3, j) ? VM_LocalForRead(frame, op + 2) : nullptr;
-    const RValue* row = grid != nullptr ? VM_ElementOf(grid, i) : nullptr;
-    const RValue* element = row != nullptr ? VM_ElementOf(row, j) : nullptr;
-    return element != nullptr && VM_Holdable(element) ? element : nullptr;
+    if (!LocalIndex(frame, op, i) || !LocalIndex(frame, op + 3, j))
+        return nullptr;
+    const RValue* row = KnownElement(frame, op + 2, i);
+    return row != nullptr ? VM_ElementOf(row, j) : nullptr;
 }
 
 // a[i][j] on the stack, without the row a[i] on it.
 VMStep LocalIndexedRead2(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
 {
     const RValue* element = VM_HasRoom(sp, frame) ? GridElement(frame, op) : nullptr;
-    if (element == nullptr)
-        return op->alone(op, sp, frame);
+    if (element == nullptr || !VM_Holdable(element))
+        return Decline<6>(op, sp, frame);
     return VM_Advance(op, VM_PushCopy(sp, element), 6);
 }
 
@@ -423,7 +533,7 @@ VMStep LocalIndexedRead2(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
 struct ElementOperand
 {
     static constexpr int32_t kLength = 3;
-    static bool Read(VMFrame* frame, const VMDecoded*, const VMDecoded* op, double& out)
+    [[gnu::always_inline]] static bool Read(VMFrame* frame, const VMDecoded*, const VMDecoded* op, double& out)
     {
         const RValue* element = ArrayElement(frame, op);
         return element != nullptr && VM_RealOf(element, out);
@@ -433,7 +543,7 @@ struct ElementOperand
 struct GridOperand
 {
     static constexpr int32_t kLength = 6;
-    static bool Read(VMFrame* frame, const VMDecoded*, const VMDecoded* op, double& out)
+    [[gnu::always_inline]] static bool Read(VMFrame* frame, const VMDecoded*, const VMDecoded* op, double& out)
     {
         const RValue* element = GridElement(frame, op);
         return element != nullptr && VM_RealOf(element, out);
@@ -444,7 +554,7 @@ template <VMArith O, Source B>
 struct ArithmeticOperand
 {
     static constexpr int32_t kLength = 3;
-    static bool Read(VMFrame* frame, const VMDecoded* outer, const VMDecoded* op, double& out)
+    [[gnu::always_inline]] static bool Read(VMFrame* frame, const VMDecoded* outer, const VMDecoded* op, double& out)
     {
         double a;
         double b;
@@ -464,7 +574,7 @@ VMStep LocalWithOperand(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
     RValue* cell = nullptr;
     if (!Number<Source::Local>(frame, op, op, a) || !R::Read(frame, op, op + 1, b) ||
         (cell = StoreCell(frame, op + R::kLength + 2)) == nullptr)
-        return op->alone(op, sp, frame);
+        return Decline<R::kLength + 3>(op, sp, frame);
     StoreReal(cell, VM_Apply<O>(a, b));
     return VM_Advance(op, sp, R::kLength + 3);
 }
@@ -493,15 +603,33 @@ VMOperation LocalWithArithmeticFor(VMArith outer, VMArith inner)
     return nullptr;
 }
 
-// push.l x; push.l i; conv.v.i; pop.v.v a[] #-7: a[i] = x for an x that
-// holds no reference.
-VMStep LocalIntoElement(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
+// LocalIntoElement for any operands: the locals looked up, the array grown
+// for an index past its end, a string element released.
+[[gnu::noinline]] VMStep StoreLocalIntoElement(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
 {
     const RValue* value = VM_LocalForRead(frame, op);
     int32_t index;
     if (value == nullptr || RValue_KindOwnsReference(value->kind) || RValue_GetKind(value) == VALUE_UNSET ||
         !LocalIndex(frame, op + 1, index) || !VM_StoreLocalElement(frame, op + 3, index, *value))
         return op->alone(op, sp, frame);
+    return VM_Advance(op, sp, 4);
+}
+
+// push.l x; push.l i; conv.v.i; pop.v.v a[] #-7: a[i] = x for an x that
+// holds no reference; here an element within the array that holds none
+// either.
+VMStep LocalIntoElement(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
+{
+    const RValue* value = KnownLocal(frame, op);
+    const RValue* cell = KnownLocal(frame, op + 3);
+    RefDynamicArrayOfRValue* array = cell != nullptr ? VM_WritableArray(cell) : nullptr;
+    int32_t index;
+    if (value == nullptr || array == nullptr || !HoldsNoReference(value) || !LocalIndex(frame, op + 1, index) ||
+        static_cast<uint32_t>(index) >= static_cast<uint32_t>(array->Length()) ||
+        !HoldsNoReference(array->ElementAt(index)))
+        return StoreLocalIntoElement(op, sp, frame);
+    array->SetOwnerIfNone();
+    *array->ElementAt(index) = *value;
     return VM_Advance(op, sp, 4);
 }
 
@@ -782,7 +910,7 @@ VMOperation FuseLoopStep(const Instructions& run, int32_t n, VMArith o, Source f
 {
     const int32_t head = run.Record(n + 4).target;
     if (first != Source::Local || second != Source::Constant || head < 0 || head >= n ||
-        run.LocalSlot(head) != run.LocalSlot(n + 3))
+        run.LocalSlot(n) != run.LocalSlot(n + 3) || run.LocalSlot(head) != run.LocalSlot(n + 3))
         return nullptr;
     const int32_t compare = run.CompareKind(head + 2);
     const int32_t branch = run.Conditional(head + 3);

@@ -7,6 +7,7 @@
 #include "runtime/code/CScriptRef.h"
 #include "runtime/code/CurrentArguments.h"
 #include "runtime/code/JS_Object.h"
+#include "runtime/code/RefDynamicArrayOfRValue.h"
 #include "runtime/code/VM_Frame.h"
 #include "runtime/datastructures/Builtins_DsMap.h"
 #include "base/support/Common.h"
@@ -54,6 +55,16 @@ void LocalsProbe(RValue& result, ZqObjectBase*, ZqObjectBase*, int, RValue*)
 {
     s_probeSawLocals = g_pCurrentVMFrame->pLocals != nullptr ? 1 : 0;
     RValue_FromReal(&result, 0);
+}
+
+// A new array [0, 2] without an owner.
+void NewUnownedArray(RValue& result, ZqObjectBase*, ZqObjectBase*, int, RValue*)
+{
+    RefDynamicArrayOfRValue* array = Array_New();
+    array->GrowTo(1);
+    RValue_FromReal(array->ElementAt(1), 2);
+    result.kind = VALUE_ARRAY;
+    result.pArray = array;
 }
 
 int32_t s_disposeCalls = 0;
@@ -205,6 +216,9 @@ TEST_F(VMFastPaths, GiveTheOutcomeOfTheGenericHandlers)
         kContainers + "push.d 4\npop.v.d $x$ #-7\npush.d -1\npop.v.d $i$ #-7\n" + kStoreElement,
         kContainers + "push.d 4\npop.v.d $x$ #-7\npush.d 1\npop.v.d $a$ #-7\npush.d 0\npop.v.d $i$ #-7\n" +
             kStoreElement,
+        // A number stored over a string element.
+        kContainers + "push.s \"q\"\nconv.s.v\npush.i.i 0\npop.v.v $a$[] #-7\npush.d 4\npop.v.d $x$ #-7\n"
+                      "push.d 0\npop.v.d $i$ #-7\n" + kStoreElement,
         // A counted loop whose body ends in an increment and a jump back; an
         // increment of a string.
         "push.d 0\npop.v.d $i$ #-7\nloop:\npush.l.v $i$\npush.d 5\nset.d.v lt\nbf done\n"
@@ -262,17 +276,86 @@ TEST_F(VMFastPaths, LoopStepsGiveTheOutcomeOfTheGenericHandlers)
     EXPECT_EQ(Run(other, false), Run(other, true)) << other;
 }
 
+// Stores into and reads of the elements of a local array follow the
+// arrays' owner rule as the handlers do: a shared array that another owns
+// is copied on its first write, its owner writes it in place, and an array
+// without an owner becomes the running self's, read or written. The locals
+// are stored or read once first, so that the fused runs find their cells on
+// the first pass (a copy of the array would give it an owner).
+TEST_F(VMFastPaths, ElementStoresAndReadsFollowTheArraysOwnerRule)
+{
+    const auto locals = [](const std::string& array) {
+        return array + "pop.v.v $a$ #-7\npush.d 5\npop.v.d $x$ #-7\npush.d 1\npop.v.d $i$ #-7\n"
+                       "push.l.v $x$\npopz.v\npush.l.v $i$\npopz.v\n";
+    };
+    const std::string given = locals("push.v $argument0$ #-15\n");
+    const std::string store = given + kStoreElement;
+    const std::string read = given + "push.l.v $i$\nconv.v.i\npush.v $a$[] #-7\nret.v";
+    ZqObjectBase owner(0, VALUE_UNSET);
+    ZqObjectBase other(0, VALUE_UNSET);
+    struct Case
+    {
+        const std::string* listing;
+        ZqObjectBase* arrayOwner;
+        ZqObjectBase* self;
+        const char* result;
+        double elementAfter; // the given array's a[1] after the run
+        ZqObjectBase* ownerAfter;
+    };
+    const Case cases[] = {
+        {&store, &owner, &other, "0:5.000000", 2, &owner},
+        {&store, &owner, &owner, "0:5.000000", 5, &owner},
+        {&store, nullptr, &other, "0:5.000000", 5, &other},
+        {&read, nullptr, &other, "0:2.000000", 2, &other},
+        {&read, &owner, &other, "0:2.000000", 2, &owner},
+    };
+    for (const Case& c : cases) {
+        for (const bool underDebugger : {false, true}) {
+            RefDynamicArrayOfRValue* array = Array_New();
+            array->GrowTo(1);
+            RValue_FromReal(array->ElementAt(1), 2);
+            array->m_pOwner = c.arrayOwner;
+            // The argument's reference; the test keeps the array's first.
+            array->IncRef();
+            RValue value{};
+            value.kind = VALUE_ARRAY;
+            value.pArray = array;
+            const std::string where = std::string(underDebugger ? "with debugger: " : "fast: ") + *c.listing;
+            EXPECT_EQ(Run(*c.listing, underDebugger, {value}, c.self), (Outcome{c.result, false})) << where;
+            EXPECT_EQ(array->ElementAt(1)->real, c.elementAfter) << where;
+            EXPECT_EQ(array->m_pOwner, c.ownerAfter) << where;
+            array->DecRef();
+        }
+    }
+    // An array that a builtin made, held by the local alone, written.
+    AddBuiltinOnce("vm_test_new_array", NewUnownedArray, 0);
+    const std::string made = locals("call.i vm_test_new_array #0\n") +
+                             "push.l.v $x$\npush.l.v $i$\nconv.v.i\npop.v.v $a$[] #-7\npush.l.v $a$\nret.v";
+    static int link = 0;
+    for (const bool underDebugger : {false, true}) {
+        Debug_Link = underDebugger ? &link : nullptr;
+        BytecodeBlock block(made);
+        RValue result = block.Run({}, &other);
+        Debug_Link = nullptr;
+        ASSERT_EQ(RValue_GetKind(&result), VALUE_ARRAY);
+        EXPECT_EQ(result.pArray->m_pOwner, &other) << (underDebugger ? "with debugger" : "fast");
+        EXPECT_EQ(result.pArray->ElementAt(1)->real, 5);
+        RValue_Destroy(&result);
+    }
+}
+
 // Both branches of a loop's step count towards the window pump, as each
-// branch instruction does in the loop with debugger.
+// branch instruction does in the loop with debugger. The loop's body is its
+// step alone (while (i < n) i += 1), which runs as long as it counts.
 TEST_F(VMFastPaths, LoopStepsCountBothBranchesForThePump)
 {
-    const std::string listing = "push.d 0\npop.v.d $i$ #-7\nloop:\npush.l.v $i$\npush.d 10000\nset.d.v lt\n"
+    const std::string listing = "push.d 0\npop.v.d $i$ #-7\nloop:\npush.l.v $i$\npush.d 300000\nset.d.v lt\n"
                                 "bf done\npush.l.v $i$\npush.i.i 1\nadd.i.v\npop.v.v $i$ #-7\nb loop\ndone:\n"
                                 "push.l.v $i$\nret.v";
     for (const bool underDebugger : {false, true}) {
         g_VMBranchCount = 0;
-        EXPECT_EQ(Run(listing, underDebugger).value, "0:10000.000000");
-        EXPECT_EQ(g_VMBranchCount, 2u * 10000u + 1u) << (underDebugger ? "with debugger" : "fast");
+        EXPECT_EQ(Run(listing, underDebugger).value, "0:300000.000000");
+        EXPECT_EQ(g_VMBranchCount, 2u * 300000u + 1u) << (underDebugger ? "with debugger" : "fast");
     }
 }
 
