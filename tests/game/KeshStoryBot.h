@@ -8,7 +8,9 @@
 // there, spinning when one is about to land there anyway. It also steps
 // off the line of the third rival's wind-up to the rush whose dash catches
 // the hero into a slam (that slam took most of the lives lost to the
-// rivals). It reads the game's state only; it plays through the keys.
+// rivals), and against the gunner, whose volleys follow each knock-down,
+// it lets the knocking blow of its combo wait. It reads the game's state
+// only; it plays through the keys.
 #pragma once
 
 #include "tests/game/StoryFightBot.h"
@@ -16,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <vector>
 
 class KeshStoryBot : public StoryFightBot
@@ -31,7 +34,22 @@ protected:
         return StoryFightBot::Forestall(hero, keys);
     }
 
+    // The gunner's volleys follow each knock-down: once the next blow of
+    // the combo is the one that knocks down, it waits, a step out of his
+    // reach, until the combo runs out.
+    bool Tactics(const BotBody& hero, double camera, Keys& keys) override
+    {
+        const std::optional<BotBody> enemy = NearestFighter(hero);
+        if (LastRound() && enemy && IsA(TestGame::ObjectOf(enemy->id), OBJ_o_enemy09a) &&
+            TestGame::Real(hero.id, "combo").value_or(0) >= kLastBlow && std::fabs(enemy->x - hero.x) < kWaitOff) {
+            keys.xd = enemy->x > hero.x ? -1 : 1;
+            return true;
+        }
+        return StoryFightBot::Tactics(hero, camera, keys);
+    }
+
 private:
+    static constexpr double kLastBlow = 3, kWaitOff = 60;
     static constexpr double kLastStage = 4; // the global stage of the story's last round
 
     static bool LastRound() { return TestGame::Real(TestGame::kGlobal, "stage").value_or(0) >= kLastStage; }
