@@ -9,7 +9,8 @@
 //   with the bot that fights as the survival bot does (StoryFightBot.h);
 // - the whole story to the ending and back to the title: Tarren and Kesh
 //   (PairBot.h plays each), and Tarren alone, Kesh alone and Brulo alone
-//   with the title's twenty lives;
+//   with the title's twenty lives (Kesh's last round is played by
+//   KeshStoryBot.h);
 // - the rivals' battle picked at the title, to the ending, for Brulo alone
 //   and Tarren alone (the Tarren runs are played by LastRoundBot.h);
 // - a training session with each hero, and Tarren and Kesh in the survival
@@ -20,6 +21,7 @@
 #include "base/test/TestHooks.h"
 #include "game/Module/GameAssets.h"
 #include "host/window/HostKeys.h"
+#include "tests/game/KeshStoryBot.h"
 #include "tests/game/LastRoundBot.h"
 #include "tests/game/PairBot.h"
 #include "tests/game/PlayBot.h"
@@ -282,18 +284,21 @@ protected:
         Select(play, mode);
     }
 
-    // Bots for the players of the case: the story's own (LastRoundBot.h),
-    // or with m_reactive the one that fights as the survival bot does.
-    std::vector<std::unique_ptr<PlayBot>> Bots(size_t players)
+    // Bots for the heroes of the case: the story's own (LastRoundBot.h),
+    // or with m_reactive the one that fights as the survival bot does, in
+    // the last round Kesh's own (KeshStoryBot.h).
+    std::vector<std::unique_ptr<PlayBot>> Bots(const std::vector<int32_t>& heroes)
     {
         std::vector<std::unique_ptr<PlayBot>> bots;
-        for (size_t i = 0; i < players; ++i) {
+        for (size_t i = 0; i < heroes.size(); ++i) {
             const int32_t n = static_cast<int32_t>(i);
             const PlayerKeys& keys = i == 0 ? kPlayer1Keys : kPlayer2Keys;
             const auto camera = [this] { return CameraX(); };
             const auto scrollEnd = [] { return DirectorVar("max_x"); };
             if (m_pair)
                 bots.push_back(std::make_unique<PairBot>(m_game, n, keys, camera, scrollEnd));
+            else if (m_reactive && heroes[i] == kKesh.heroes.front())
+                bots.push_back(std::make_unique<KeshStoryBot>(m_game, n, keys, camera, scrollEnd));
             else if (m_reactive)
                 bots.push_back(std::make_unique<StoryFightBot>(m_game, n, keys, camera, scrollEnd));
             else
@@ -314,7 +319,7 @@ protected:
     RoundSeen PlayRound(const PlayCase& play)
     {
         RoundSeen seen;
-        std::vector<std::unique_ptr<PlayBot>> bots = Bots(play.heroes.size());
+        std::vector<std::unique_ptr<PlayBot>> bots = Bots(play.heroes);
         // The moment each picture counts from, once it came.
         const Shot fight = {"fight", 150}, boss = {"boss", 240}, banner = {"banner", 60};
         int32_t shotAt = -1;
@@ -461,7 +466,7 @@ protected:
         StorySeen seen;
         seen.rooms.push_back(m_game.Room());
         ++seen.enteredIn[m_game.Room()];
-        std::vector<std::unique_ptr<PlayBot>> bots = Bots(play.heroes.size());
+        std::vector<std::unique_ptr<PlayBot>> bots = Bots(play.heroes);
         m_game.DiscardPixels(true);
         int32_t lastRoom = -1, lastStep = -1, movedAt = m_game.Frame(), shotAt = -1, banners = 0;
         bool battleShot = false; // taken once, also when a continue plays the last room again
@@ -920,7 +925,7 @@ TEST_F(PlayThroughTest, APlayerWhoStopsLosesEveryLifeAndTheContinueGivesFiveAtTh
     StartGame(kTarren);
     if (HasFatalFailure())
         return;
-    const std::vector<std::unique_ptr<PlayBot>> bots = Bots(1);
+    const std::vector<std::unique_ptr<PlayBot>> bots = Bots(kTarren.heroes);
     PlayBot& bot = *bots.front();
     while (DirectorVar("step") < 1 && m_game.Frame() < kRoundLimit) {
         ASSERT_TRUE(bot.Act());
@@ -981,7 +986,7 @@ TEST_P(PlayThroughTrainingTest, TheBotBeatsTheSandbagAndThePauseMenuLeadsToTheTi
     const std::vector<int32_t> bags = TestGame::Find(OBJ_o_bagwork0);
     ASSERT_EQ(bags.size(), 1u);
     const int32_t bag = bags.front();
-    const std::vector<std::unique_ptr<PlayBot>> bots = Bots(1);
+    const std::vector<std::unique_ptr<PlayBot>> bots = Bots(play.heroes);
     double lowest = Var(bag, "maxhp");
     int32_t knockedDown = 0, supers = 0;
     std::string lastAnim, lastMove;
@@ -1142,5 +1147,6 @@ TEST_F(PlayThroughSurvivalDeathTest, KeshClimbsPastFloorTenBeatingTheBossesOfFlo
         },
         ::testing::ExitedWithCode(0), "");
 }
+
 
 } // namespace

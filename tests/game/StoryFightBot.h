@@ -59,6 +59,17 @@ protected:
     // While the family-07 rush lasts, the magic is kept for its passes.
     bool MaySpin() const override { return !(LastRound() && Rush()); }
 
+    // The magic for a spin, and a hero free to start one.
+    bool Magic(const BotBody& hero) const
+    {
+        return Global("mp") >= TestGame::Real(hero.id, "cyclone_mp").value_or(kSkillCost);
+    }
+
+    static bool Free(const BotBody& hero)
+    {
+        return hero.anim == "stand" || hero.anim == "walk" || hero.anim.rfind("punch", 0) == 0;
+    }
+
 private:
     static constexpr double kLastStage = 4; // the global stage of the story's last round
     // A fast move reaches the hero when its line at the hero's x is this
@@ -166,16 +177,6 @@ private:
     }
 
     static bool LastRound() { return TestGame::Real(TestGame::kGlobal, "stage").value_or(0) >= kLastStage; }
-
-    bool Magic(const BotBody& hero) const
-    {
-        return Global("mp") >= TestGame::Real(hero.id, "cyclone_mp").value_or(kSkillCost);
-    }
-
-    static bool Free(const BotBody& hero)
-    {
-        return hero.anim == "stand" || hero.anim == "walk" || hero.anim.rfind("punch", 0) == 0;
-    }
 
     // A boss's dash, rush or volley coming at the hero: the spin when it is
     // about to land, else off its line; false when none comes.
