@@ -31,3 +31,5 @@ uint8_t* VM_ReturnWith(uint8_t* sp, VMFrame* frame, uint32_t kind, double number
 VMStep VM_CallMethod(CScriptRef* method, const RValue& selfValue, int32_t n, uint8_t* args, VMFrame* frame);
 // The fast loop's operation for "call.i" of a bytecode script.
 VMStep VM_CallScriptOperation(const VMDecoded* op, uint8_t* sp, VMFrame* frame);
+// push.l a; push.l b; then the "call.i" of a script that follows them.
+VMStep VM_CallAfterLocalPair(const VMDecoded* op, uint8_t* sp, VMFrame* frame);

@@ -310,11 +310,10 @@ VMStep LocalMemberWrite(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
 // push.l a; push.l b: both on the stack, as for a call's arguments.
 VMStep LocalPair(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
 {
-    const RValue* a = VM_LocalForRead(frame, op);
-    const RValue* b = VM_LocalForRead(frame, op + 1);
-    if (a == nullptr || b == nullptr || !VM_Holdable(a) || !VM_Holdable(b) || sp - frame->pStack < VM_STACK_MARGIN + 16)
+    uint8_t* pushed = VM_PushLocalPair(op, sp, frame);
+    if (pushed == nullptr)
         return op->alone(op, sp, frame);
-    return VM_Advance(op, VM_PushCopy(VM_PushCopy(sp, a), b), 2);
+    return VM_Advance(op, pushed, 2);
 }
 
 // The index that "push.l i; conv.v.i" leaves on the stack.
@@ -873,7 +872,7 @@ void VM_FuseInstructions(const uint8_t* code, int32_t count, VMDecoded* decoded)
             fused = FuseOperands(run, n, *first, decoded[n]);
         // A pair gives way to a run that its second push starts.
         if (fused == nullptr && first == Source::Local && run.Is(n + 1, VM_PushesLocal) && !StartsRun(run, n + 1))
-            fused = LocalPair;
+            fused = run.Is(n + 2, VM_CallsScript) ? VM_CallAfterLocalPair : LocalPair;
         if (fused == nullptr)
             fused = FuseStack(run, n, decoded[n]);
         if (fused != nullptr)
