@@ -524,9 +524,38 @@ VMStep VM_CallScriptInline(CCode* code, int32_t n, uint8_t* sp, VMFrame* frame, 
     return {callee.sp, g_VMUnwind.active || frame->failed ? nullptr : callee.next};
 }
 
-[[gnu::flatten]] VMStep VM_CallMethod(CScriptRef* method, const RValue& selfValue, int32_t n, uint8_t* args,
-                                      VMFrame* frame)
+namespace
 {
+
+// The code of a script method that takes the plain call: no members (so no
+// bound arguments and no declared length), no bound scope, and no locals that
+// the call must make for it; null otherwise.
+CCode* PlainMethodCode(const CScriptRef* method, int32_t n, const uint8_t* args, const VMFrame* frame)
+{
+    if (method->m_pScriptRecord == nullptr || method->m_pMembers != nullptr ||
+        RValue_GetKind(&method->m_boundValue) == VALUE_OBJECT)
+        return nullptr;
+    CCode* code = static_cast<CScript*>(method->m_pScriptRecord)->GetCode();
+    if (code == nullptr || code->m_pBytecode == nullptr ||
+        (code->m_flags & (kCodeWithoutLocals | kCodeKeepsLocals)) == kCodeKeepsLocals)
+        return nullptr;
+    return TakesPlainCall(code, std::max(n, static_cast<int32_t>(code->m_argumentCount)), n, args, frame) ? code
+                                                                                                          : nullptr;
+}
+
+} // namespace
+
+[[gnu::flatten]] VMStep VM_CallMethod(CScriptRef* method, const RValue& selfValue, int32_t n, uint8_t* args,
+                                      VMFrame* frame, const VMDecoded* call)
+{
+    if (call != nullptr) {
+        if (CCode* code = PlainMethodCode(method, n, args, frame))
+            if (ZqObjectBase* self = MethodSelf(method, selfValue, frame, false))
+                return EnterPlainCall(code, n, args, frame, nullptr, self, call);
+        frame->currentOffset = call->offset;
+        frame->pc = call->next;
+        frame->instruction = static_cast<int32_t>(call - frame->pDecoded) + 1;
+    }
     const bool native = method->m_pScriptRecord == nullptr;
     if (native && method->m_pBuiltin == nullptr && method->m_pNativeEntry == nullptr) {
         ReportError("Invalid callv target #1");

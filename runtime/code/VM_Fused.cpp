@@ -255,13 +255,10 @@ VMStep LocalMethodCall(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
     CScriptRef* method = object != nullptr ? VM_MethodMember(frame, object, op + 1) : nullptr;
     if (method == nullptr)
         return op->alone(op, sp, frame);
-    frame->currentOffset = call->offset;
-    frame->pc = call->next;
-    frame->instruction = static_cast<int32_t>(call - frame->pDecoded) + 1;
     // The self value leaves the stack with its reference, released however the call ends.
     ScopedValue selfValue;
     selfValue.value = VM_Load<RValue>(sp);
-    return VM_CallMethod(method, selfValue.value, n, sp + 16, frame);
+    return VM_CallMethod(method, selfValue.value, n, sp + 16, frame, call);
 }
 
 // push.l o; push.l o; push.v m #-9; call.v #n, with the arguments below: as
@@ -277,11 +274,8 @@ VMStep ReceiverMethodCall(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
     if (method == nullptr)
         return op->alone(op, sp, frame);
     GC_WriteBarrier(GC_RootTop(), object);
-    frame->currentOffset = call->offset;
-    frame->pc = call->next;
-    frame->instruction = static_cast<int32_t>(call - frame->pDecoded) + 1;
     const RValue selfValue = *VM_LocalForRead(frame, op);
-    return VM_CallMethod(method, selfValue, n, sp, frame);
+    return VM_CallMethod(method, selfValue, n, sp, frame, call);
 }
 
 // push c; conv.d.v (or conv.i.v); ret.v from an inline call.

@@ -622,6 +622,57 @@ TEST_F(VMFastPaths, MethodCallsFollowWhatTheMemberHoldsAtEachCall)
     }
 }
 
+// o.m(2) through the fused member call, for methods that the call must
+// prepare: bound arguments go first, and a bound scope or code that keeps
+// its locals gets its locals object at the call.
+TEST_F(VMFastPaths, MemberMethodCallsKeepBoundArgumentsScopesAndKeptLocals)
+{
+    // 100000: argument0 * 10 + argument1 (declaring one, as many as the
+    // call passes); 100001: whether its locals exist.
+    m_scripts.Add({{"push.v $argument0$ #-15\npush.d 10\nmul.d.v\npush.v $argument1$ #-15\nadd.v.v\nret.v", 1},
+                   {"call.i vm_test_locals_probe #0\nret.v", 0}});
+    // Twice, the second call finding the callee prepared and checked.
+    const std::string once = "push.d 2\nconv.d.v\npush.l.v $s$\npush.l.v $s$\npush.v $m$ #-9\ncall.v #1\n";
+    const std::string call = "push.v $argument0$ #-15\npop.v.v $s$ #-7\n" + once + once + "add.v.v\nret.v";
+    ZqObjectBase* object = VM_NewLocals();
+    const auto runWith = [&](CScriptRef* method, bool underDebugger) {
+        RValue function = ObjectValue(method);
+        object->SetMemberValue("m", &function, 7);
+        s_probeSawLocals = -1;
+        return Run(call, underDebugger, {ObjectValue(object)});
+    };
+    // Bound to the struct, with "[[BoundArgs]]" holding (1).
+    auto* bound = new CScriptRef();
+    bound->m_pScriptRecord = m_scripts.Script(0);
+    bound->BindSelf(object);
+    ZqObjectBase* boundArgs = VM_NewLocals();
+    ZqObjectBase* elements = ZqObjectBase_Allocate(1, VALUE_UNSET, OBJECT_KIND_STRUCT, false);
+    RValue_FromReal(elements->GetMemberSlot(0), 1);
+    RValue link = ObjectValue(elements);
+    RValue_Assign(boundArgs->GetMemberSlot(1), &link);
+    link = ObjectValue(boundArgs);
+    bound->SetMemberValue("[[BoundArgs]]", &link, 0);
+    for (const bool underDebugger : {false, true})
+        EXPECT_EQ(runWith(bound, underDebugger).value, "0:24.000000") << underDebugger;
+    // With a bound scope.
+    auto* scoped = new CScriptRef();
+    scoped->m_pScriptRecord = m_scripts.Script(1);
+    scoped->m_boundValue = ObjectValue(VM_NewLocals());
+    for (const bool underDebugger : {false, true}) {
+        runWith(scoped, underDebugger);
+        EXPECT_EQ(s_probeSawLocals, 1) << underDebugger;
+    }
+    // Code that keeps its locals.
+    auto* keeping = new CScriptRef();
+    keeping->m_pScriptRecord = m_scripts.Script(1);
+    m_scripts.Script(1)->GetCode()->m_flags |= 2;
+    for (const bool underDebugger : {false, true}) {
+        runWith(keeping, underDebugger);
+        EXPECT_EQ(s_probeSawLocals, 1) << underDebugger;
+    }
+    // The collector frees the structs and methods made here.
+}
+
 // Each record that names a member keeps the cell it found for the object's
 // current life: a struct released and another made at its address (its
 // member cells elsewhere, the old ones given to other members) is looked
