@@ -422,35 +422,39 @@ uint8_t* EnterCall(CCode* code, int32_t n, uint8_t* sp, VMFrame* frame, ZqObject
     return args;
 }
 
-} // namespace
-
-VMStep VM_CallScriptInline(CCode* code, int32_t n, uint8_t* sp, VMFrame* frame, ZqObjectBase* locals, int32_t minimum,
-                           ZqObjectBase* self)
+// Saves the caller's state in the call record at record: it goes on at
+// returnOffset, and stands at callOffset until the result is placed.
+void SaveCaller(uint8_t* record, const VMFrame* frame, int32_t returnOffset, int32_t callOffset)
 {
-    if (g_fTrace != 0)
-        g_pDebugConsole->Output("script call = %s\n", code->m_pName != nullptr ? code->m_pName : "<unknown>");
-    const int32_t declared = std::max({n, static_cast<int32_t>(code->m_argumentCount), minimum});
-    uint8_t* first = EnterCall(code, n, sp, frame, locals, declared);
-    if (first == nullptr)
-        return {nullptr, nullptr};
-    auto* args = reinterpret_cast<RValue*>(first);
-    uint8_t* record = first - sizeof(VMCallRecord);
-    ZqObjectBase* callerSelf = frame->pSelf;
     VM_RECORD_SET(record, marker, VM_CALL_RECORD_MARKER);
-    VM_RECORD_SET(record, returnOffset, frame->pc);
-    VM_RECORD_SET(record, callOffset, frame->currentOffset);
+    VM_RECORD_SET(record, returnOffset, returnOffset);
+    VM_RECORD_SET(record, callOffset, callOffset);
     VM_RECORD_SET(record, argumentCount, frame->argCount);
     VM_RECORD_SET(record, stackStart, FromTop(frame, frame->pStackStart));
     VM_RECORD_SET(record, localsGiven, frame->localsGiven);
     VM_RECORD_SET(record, argumentArea, FromTop(frame, frame->pArgs));
-    VM_RECORD_SET(record, pSelf, callerSelf);
+    VM_RECORD_SET(record, pSelf, frame->pSelf);
     VM_RECORD_SET(record, pOther, frame->pOther);
     VM_RECORD_SET(record, pCode, frame->pCode);
     VM_RECORD_SET(record, pTry, nullptr);
     VM_RECORD_SET(record, pLocals, frame->pLocals);
+}
 
-    if (code->m_pBytecode->m_pHandlers == nullptr)
-        VMBuffer::Prepare(code->m_pBytecode);
+// Pushes the call record below the declared argument cells at first and
+// switches the frame to code (prepared) at its start; gives the record and
+// the callee's first record (null when the loop must look at the frame).
+// The caller goes on after call, its call instruction, when one is given
+// (the frame's position then is stale), else at its program counter,
+// standing at the current instruction until the result is placed.
+VMStep EnterCallee(CCode* code, int32_t declared, uint8_t* first, VMFrame* frame, ZqObjectBase* locals,
+                   ZqObjectBase* self, const VMDecoded* call = nullptr)
+{
+    auto* args = reinterpret_cast<RValue*>(first);
+    uint8_t* record = first - sizeof(VMCallRecord);
+    if (call != nullptr)
+        SaveCaller(record, frame, call->next, call->offset);
+    else
+        SaveCaller(record, frame, frame->pc, frame->currentOffset);
     const VMDecoded* next = LoadCode(frame, code, static_cast<int32_t>(code->m_scriptOrOwnerOffset));
     // A callee whose fast paths name no local keeps its caller's row of cells
     // (it reads none of them): no row is opened or closed for it.
@@ -465,25 +469,93 @@ VMStep VM_CallScriptInline(CCode* code, int32_t n, uint8_t* sp, VMFrame* frame, 
     frame->localsGiven = (code->m_flags & kCodeWithoutLocals) != 0 || locals != nullptr ? VM_LOCALS_GIVEN
                                                                                         : VM_LOCALS_ON_FIRST_WRITE;
     // A method runs with its own self; the caller's comes back with the return.
-    if (self == nullptr)
-        self = callerSelf;
-    frame->pSelf = self;
-    g_pCurrentSelf = self;
+    if (self != nullptr)
+        frame->pSelf = self;
+    g_pCurrentSelf = frame->pSelf;
     // No instruction of the callee has run yet.
     frame->currentOffset = -1;
     ++frame->inlineDepth;
+    return {record, next};
+}
+
+// The call that most take: no trace or profiler to serve, the callee's
+// bytecode prepared and checked, as many arguments as it declares, and room
+// for one more call level.
+bool TakesPlainCall(const CCode* code, int32_t declared, int32_t n, const uint8_t* sp, const VMFrame* frame)
+{
+    return (g_fTrace | g_ProfileFrame) == 0 && declared <= n && code->m_bytecodeChecked == VM_CODE_CHECK_PASSED &&
+           code->m_pBytecode->m_pHandlers != nullptr &&
+           int64_t{frame->outerDepth} + frame->inlineDepth + 1 < VM_CALL_DEPTH_LIMIT &&
+           sp - frame->pStack - static_cast<int64_t>(sizeof(VMCallRecord)) >= VM_STACK_MARGIN;
+}
+
+// The plain call: n arguments, as many as the callee declares or more.
+VMStep EnterPlainCall(CCode* code, int32_t n, uint8_t* sp, VMFrame* frame, ZqObjectBase* locals, ZqObjectBase* self,
+                      const VMDecoded* call = nullptr)
+{
+    const VMStep callee = EnterCallee(code, n, sp, frame, locals, self, call);
+    if (callee.next == nullptr && frame->instruction < 0)
+        VM_FatalError(frame, "Code of %s starts between instructions", VM_CodeName(frame));
+    return callee;
+}
+
+} // namespace
+
+VMStep VM_CallScriptInline(CCode* code, int32_t n, uint8_t* sp, VMFrame* frame, ZqObjectBase* locals, int32_t minimum,
+                           ZqObjectBase* self)
+{
+    const int32_t declared = std::max({n, static_cast<int32_t>(code->m_argumentCount), minimum});
+    if (TakesPlainCall(code, declared, n, sp, frame))
+        return EnterPlainCall(code, n, sp, frame, locals, self);
+    if (g_fTrace != 0)
+        g_pDebugConsole->Output("script call = %s\n", code->m_pName != nullptr ? code->m_pName : "<unknown>");
+    uint8_t* first = EnterCall(code, n, sp, frame, locals, declared);
+    if (first == nullptr)
+        return {nullptr, nullptr};
+    if (code->m_pBytecode->m_pHandlers == nullptr)
+        VMBuffer::Prepare(code->m_pBytecode);
+    VMStep callee = EnterCallee(code, declared, first, frame, locals, self);
     if (g_ProfileFrame)
         Profiler::Begin(PROFILER_GROUP_CODE, ProfilerCodeId(code));
     if (frame->instruction < 0)
         VM_FatalError(frame, "Code of %s starts between instructions", VM_CodeName(frame));
     else if (code->m_bytecodeChecked != VM_CODE_CHECK_PASSED && !VM_CheckCode(code, frame))
-        next = nullptr;
-    return {record, g_VMUnwind.active || frame->failed ? nullptr : next};
+        callee.next = nullptr;
+    return {callee.sp, g_VMUnwind.active || frame->failed ? nullptr : callee.next};
 }
 
-[[gnu::flatten]] VMStep VM_CallMethod(CScriptRef* method, const RValue& selfValue, int32_t n, uint8_t* args,
-                                      VMFrame* frame)
+namespace
 {
+
+// The code of a script method that takes the plain call: no members (so no
+// bound arguments and no declared length), no bound scope, and no locals that
+// the call must make for it; null otherwise.
+CCode* PlainMethodCode(const CScriptRef* method, int32_t n, const uint8_t* args, const VMFrame* frame)
+{
+    if (method->m_pScriptRecord == nullptr || method->m_pMembers != nullptr ||
+        RValue_GetKind(&method->m_boundValue) == VALUE_OBJECT)
+        return nullptr;
+    CCode* code = static_cast<CScript*>(method->m_pScriptRecord)->GetCode();
+    if (code == nullptr || code->m_pBytecode == nullptr ||
+        (code->m_flags & (kCodeWithoutLocals | kCodeKeepsLocals)) == kCodeKeepsLocals)
+        return nullptr;
+    return TakesPlainCall(code, std::max(n, static_cast<int32_t>(code->m_argumentCount)), n, args, frame) ? code
+                                                                                                          : nullptr;
+}
+
+} // namespace
+
+[[gnu::flatten]] VMStep VM_CallMethod(CScriptRef* method, const RValue& selfValue, int32_t n, uint8_t* args,
+                                      VMFrame* frame, const VMDecoded* call)
+{
+    if (call != nullptr) {
+        if (CCode* code = PlainMethodCode(method, n, args, frame))
+            if (ZqObjectBase* self = MethodSelf(method, selfValue, frame, false))
+                return EnterPlainCall(code, n, args, frame, nullptr, self, call);
+        frame->currentOffset = call->offset;
+        frame->pc = call->next;
+        frame->instruction = static_cast<int32_t>(call - frame->pDecoded) + 1;
+    }
     const bool native = method->m_pScriptRecord == nullptr;
     if (native && method->m_pBuiltin == nullptr && method->m_pNativeEntry == nullptr) {
         ReportError("Invalid callv target #1");
@@ -558,7 +630,8 @@ uint8_t* VM_ReturnWith(uint8_t* sp, VMFrame* frame, uint32_t kind, double number
 
 // The fast loop's "call.i" of a bytecode script (its index decoded into
 // local2, the argument count into compare) and its returns: each takes the
-// call or the return in line, one function on the common path.
+// call or the return in line, one function on the common path. The plain
+// call leaves the caller's position to the call record alone.
 [[gnu::flatten]] VMStep VM_CallScriptOperation(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
 {
     const CScript* script = Script_Data(op->local2);
@@ -566,6 +639,8 @@ uint8_t* VM_ReturnWith(uint8_t* sp, VMFrame* frame, uint32_t kind, double number
     const int32_t n = op->compare;
     if (code == nullptr || code->m_pBytecode == nullptr || !VM_HasRoom(sp, frame) || sp + n * 16 > frame->pStackStart)
         return VM_RunHandler(op, sp, frame);
+    if (TakesPlainCall(code, std::max(n, static_cast<int32_t>(code->m_argumentCount)), n, sp, frame))
+        return EnterPlainCall(code, n, sp, frame, nullptr, nullptr, op);
     frame->currentOffset = op->offset;
     frame->pc = op->next;
     frame->instruction = static_cast<int32_t>(op - frame->pDecoded) + 1;
@@ -573,15 +648,39 @@ uint8_t* VM_ReturnWith(uint8_t* sp, VMFrame* frame, uint32_t kind, double number
     return callee.sp != nullptr ? callee : VMStep{sp, nullptr};
 }
 
+[[gnu::flatten]] VMStep VM_CallAfterLocalPair(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
+{
+    uint8_t* pushed = VM_PushLocalPair(op, sp, frame);
+    if (pushed == nullptr)
+        return op->alone(op, sp, frame);
+    return VM_CallScriptOperation(op + 2, pushed, frame);
+}
+
+// The caller's instruction after the call takes the result at once when it
+// stores it into a local or drops it (a holdable value, a cell that takes
+// it by plain assignment): the result never reaches the stack.
 [[gnu::flatten]] VMStep VM_ReturnInline(const VMDecoded* ret, uint8_t* sp, VMFrame* frame, const RValue& value)
 {
     frame->currentOffset = ret->offset;
     if (sp < frame->pStackStart)
         VM_ReleaseLeftovers(frame, sp, ret->offset);
     const VMStep caller = VM_ReturnFromCall(sp, frame);
+    const VMDecoded* then = caller.next;
+    if (then != nullptr && VM_Holdable(&value)) {
+        if (VM_DiscardsValue(*then)) {
+            RValue dropped = value;
+            RValue_Destroy(&dropped);
+            return {caller.sp, then + 1};
+        }
+        RValue* cell = VM_StoresLocal(*then) ? VM_LocalForWrite(frame, then) : nullptr;
+        if (cell != nullptr && VM_Replaceable(cell)) {
+            VM_MoveHoldable(cell, value);
+            return {caller.sp, then + 1};
+        }
+    }
     uint8_t* end = caller.sp - 16;
     VM_Store(end, value);
-    return {end, caller.next};
+    return {end, then};
 }
 
 VM_HANDLER(CallScriptFast)

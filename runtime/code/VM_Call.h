@@ -26,8 +26,12 @@ uint8_t* VM_ReturnWith(uint8_t* sp, VMFrame* frame, uint32_t kind, double number
 // (the function and self values already off the stack): bytecode runs
 // inline, a native function at once. Gives the stack pointer to go on with
 // (the callee's, or where the result was placed) and the record to run next
-// (null when the loop must look at the frame); the frame's position is the
-// call's.
-VMStep VM_CallMethod(CScriptRef* method, const RValue& selfValue, int32_t n, uint8_t* args, VMFrame* frame);
+// (null when the loop must look at the frame). The frame's position is the
+// call's, or call is the fast loop's call instruction, whose position the
+// frame takes unless the call needs none.
+VMStep VM_CallMethod(CScriptRef* method, const RValue& selfValue, int32_t n, uint8_t* args, VMFrame* frame,
+                     const VMDecoded* call = nullptr);
 // The fast loop's operation for "call.i" of a bytecode script.
 VMStep VM_CallScriptOperation(const VMDecoded* op, uint8_t* sp, VMFrame* frame);
+// push.l a; push.l b; then the "call.i" of a script that follows them.
+VMStep VM_CallAfterLocalPair(const VMDecoded* op, uint8_t* sp, VMFrame* frame);

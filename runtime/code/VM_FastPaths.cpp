@@ -619,6 +619,16 @@ bool VM_WritesMemberOfSelf(const VMDecoded& decoded)
 
 bool VM_StoresLocal(const VMDecoded& decoded) { return decoded.alone == PopLocal; }
 
+bool VM_DiscardsValue(const VMDecoded& decoded)
+{
+    return decoded.alone == DiscardValue;
+}
+
+bool VM_CallsScript(const VMDecoded& decoded)
+{
+    return decoded.alone == VM_CallScriptOperation;
+}
+
 bool VM_ReturnsValue(const VMDecoded& decoded)
 {
     return decoded.alone == ReturnValue;

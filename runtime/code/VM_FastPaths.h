@@ -49,6 +49,9 @@ bool VM_ReadsLocalElement(const VMDecoded& decoded);
 // "pushaf" (the element of the array value under the index).
 bool VM_ReadsElementOfTop(const VMDecoded& decoded);
 bool VM_WritesLocalElement(const VMDecoded& decoded);
+// "popz.v"; "call.i" of a script (VM_CallScriptOperation).
+bool VM_DiscardsValue(const VMDecoded& decoded);
+bool VM_CallsScript(const VMDecoded& decoded);
 // "ret.v"; "conv.i.v" or "conv.d.v" (a number cell made a value).
 bool VM_ReturnsValue(const VMDecoded& decoded);
 bool VM_ConvertsToValue(const VMDecoded& decoded);
@@ -144,6 +147,17 @@ inline uint8_t* VM_PushCopy(uint8_t* sp, const RValue* cell)
     sp -= 16;
     VM_StoreWhole(sp, copy);
     return sp;
+}
+
+// push.l a; push.l b at op: both holdable values pushed; null (nothing
+// pushed) when the handlers must do it.
+inline uint8_t* VM_PushLocalPair(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
+{
+    const RValue* a = VM_LocalForRead(frame, op);
+    const RValue* b = VM_LocalForRead(frame, op + 1);
+    if (a == nullptr || b == nullptr || !VM_Holdable(a) || !VM_Holdable(b) || sp - frame->pStack < VM_STACK_MARGIN + 16)
+        return nullptr;
+    return VM_PushCopy(VM_PushCopy(sp, a), b);
 }
 
 // Stores a holdable value into a replaceable cell: the value's own

@@ -324,13 +324,10 @@ VMStep LocalMethodCall(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
     CScriptRef* method = object != nullptr ? VM_MethodMember(frame, object, op + 1) : nullptr;
     if (method == nullptr)
         return op->alone(op, sp, frame);
-    frame->currentOffset = call->offset;
-    frame->pc = call->next;
-    frame->instruction = static_cast<int32_t>(call - frame->pDecoded) + 1;
     // The self value leaves the stack with its reference, released however the call ends.
     ScopedValue selfValue;
     selfValue.value = VM_Load<RValue>(sp);
-    return VM_CallMethod(method, selfValue.value, n, sp + 16, frame);
+    return VM_CallMethod(method, selfValue.value, n, sp + 16, frame, call);
 }
 
 // push.l o; push.l o; push.v m #-9; call.v #n, with the arguments below: as
@@ -346,11 +343,8 @@ VMStep ReceiverMethodCall(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
     if (method == nullptr)
         return op->alone(op, sp, frame);
     GC_WriteBarrier(GC_RootTop(), object);
-    frame->currentOffset = call->offset;
-    frame->pc = call->next;
-    frame->instruction = static_cast<int32_t>(call - frame->pDecoded) + 1;
     const RValue selfValue = *VM_LocalForRead(frame, op);
-    return VM_CallMethod(method, selfValue, n, sp, frame);
+    return VM_CallMethod(method, selfValue, n, sp, frame, call);
 }
 
 // push c; conv.d.v (or conv.i.v); ret.v from an inline call.
@@ -379,11 +373,10 @@ VMStep LocalMemberWrite(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
 // push.l a; push.l b: both on the stack, as for a call's arguments.
 VMStep LocalPair(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
 {
-    const RValue* a = VM_LocalForRead(frame, op);
-    const RValue* b = VM_LocalForRead(frame, op + 1);
-    if (a == nullptr || b == nullptr || !VM_Holdable(a) || !VM_Holdable(b) || sp - frame->pStack < VM_STACK_MARGIN + 16)
+    uint8_t* pushed = VM_PushLocalPair(op, sp, frame);
+    if (pushed == nullptr)
         return op->alone(op, sp, frame);
-    return VM_Advance(op, VM_PushCopy(VM_PushCopy(sp, a), b), 2);
+    return VM_Advance(op, pushed, 2);
 }
 
 // The index that "push.l i; conv.v.i" leaves on the stack, of a real in
@@ -1001,7 +994,7 @@ void VM_FuseInstructions(const uint8_t* code, int32_t count, VMDecoded* decoded)
             fused = FuseOperands(run, n, *first, decoded[n]);
         // A pair gives way to a run that its second push starts.
         if (fused == nullptr && first == Source::Local && run.Is(n + 1, VM_PushesLocal) && !StartsRun(run, n + 1))
-            fused = LocalPair;
+            fused = run.Is(n + 2, VM_CallsScript) ? VM_CallAfterLocalPair : LocalPair;
         if (fused == nullptr)
             fused = FuseStack(run, n, decoded[n]);
         if (fused != nullptr)

@@ -9,10 +9,13 @@
 #include "runtime/code/JS_Object.h"
 #include "runtime/code/RefDynamicArrayOfRValue.h"
 #include "runtime/code/VM_Frame.h"
+#include "runtime/code/VM_Interpreter.h"
+#include "runtime/objects/ObjectPool.h"
 #include "runtime/datastructures/Builtins_DsMap.h"
 #include "base/support/Common.h"
 #include "runtime/debug/Debug_PauseState.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -103,6 +106,25 @@ protected:
         Outcome outcome{Describe(&result), g_ErrorRaised != 0};
         RValue_Destroy(&result);
         return outcome;
+    }
+
+    // Runs each listing with the arguments (7, 9) through both loops: the
+    // same outcome, and where a value is expected, that value without an error.
+    template <size_t N>
+    static void ExpectOutcomes(const std::pair<std::string, std::string> (&cases)[N])
+    {
+        RValue seven{};
+        RValue_FromReal(&seven, 7);
+        RValue nine{};
+        RValue_FromReal(&nine, 9);
+        for (const auto& [listing, expected] : cases) {
+            const Outcome fast = Run(listing, false, {seven, nine});
+            EXPECT_EQ(fast, Run(listing, true, {seven, nine})) << listing;
+            if (!expected.empty()) {
+                EXPECT_EQ(fast.value, expected) << listing;
+                EXPECT_FALSE(fast.failed) << listing;
+            }
+        }
     }
 
     BytecodeScripts m_scripts;
@@ -545,18 +567,86 @@ TEST_F(VMFastPaths, CallsGiveTheCallerBackItsLocalsAndArguments)
         {"push.d 1\nconv.d.v\npush.d 2\nconv.d.v\ncall.i 100000 #2\npush.v $argument1$ #-15\nadd.v.v\nret.v",
          "0:12.000000"},
     };
-    RValue seven{};
-    RValue_FromReal(&seven, 7);
-    RValue nine{};
-    RValue_FromReal(&nine, 9);
-    for (const auto& [listing, expected] : cases) {
-        const Outcome fast = Run(listing, false, {seven, nine});
-        EXPECT_EQ(fast, Run(listing, true, {seven, nine})) << listing;
-        if (!expected.empty()) {
-            EXPECT_EQ(fast.value, expected) << listing;
-            EXPECT_FALSE(fast.failed) << listing;
-        }
+    ExpectOutcomes(cases);
+}
+
+// The deepest script call level that vm_test_depth_probe saw.
+int32_t s_deepestCall = 0;
+
+void DepthProbe(RValue& result, ZqObjectBase*, ZqObjectBase*, int, RValue*)
+{
+    s_deepestCall = std::max(s_deepestCall, VM_CallDepth());
+    RValue_FromReal(&result, 0);
+}
+
+// Calls of scripts whose result the caller stores into a local or drops at
+// once (the return hands it over without the stack while the value and the
+// local allow), with their arguments pushed from locals: numbers, strings,
+// structs, a local that holds an array, fewer arguments than declared.
+TEST_F(VMFastPaths, ResultsStoredOrDroppedAtTheReturnGiveTheOutcomeOfTheGenericHandlers)
+{
+    AddBuiltinOnce("vm_test_argument_count", ArgumentCountProbe, 0);
+    m_scripts.Add({
+        // 100000: a + b.
+        {"push.v $argument0$ #-15\npush.v $argument1$ #-15\nadd.v.v\nret.v", 2},
+        // 100001: argument0 as it is.
+        {"push.v $argument0$ #-15\nret.v", 1},
+        // 100002: three declared, the argument count returned.
+        {"call.i vm_test_argument_count #0\nret.v", 3},
+    });
+    const std::string numbers = "push.d 2\npop.v.d $a$ #-7\npush.d 3\npop.v.d $b$ #-7\n";
+    const std::string texts = "push.s \"x\"\npop.v.s $a$ #-7\npush.s \"y\"\npop.v.s $b$ #-7\n"
+                              "push.s \"old\"\npop.v.s $x$ #-7\n";
+    const std::string sum = "push.l.v $a$\npush.l.v $b$\ncall.i 100000 #2\n";
+    const std::pair<std::string, std::string> cases[] = {
+        {numbers + sum + "pop.v.v $x$ #-7\npush.l.v $x$\nret.v", "0:5.000000"},
+        // Argument 0 is the last pushed: b + a, over the string x held.
+        {texts + sum + "pop.v.v $x$ #-7\npush.l.v $x$\nret.v", "1:yx"},
+        {texts + sum + "popz.v\n" + sum + "popz.v\npush.l.v $x$\nret.v", "1:old"},
+        // A local that holds an array takes the result through the handler.
+        {numbers + "call.i @@NewTSLArray@@ #0\npop.v.v $x$ #-7\n" + sum + "pop.v.v $x$ #-7\npush.l.v $x$\nret.v",
+         "0:5.000000"},
+        // Struct results and struct arguments.
+        {kContainers + "push.l.v $s$\ncall.i 100001 #1\npopz.v\npush.l.v $s$\npush.v $a$ #-9\nret.v", "0:7.000000"},
+        {kContainers + "push.l.v $s$\npush.l.v $s$\ncall.i 100001 #2\npop.v.v $t$ #-7\npush.l.v $t$\n"
+                       "push.v $a$ #-9\nret.v",
+         "0:7.000000"},
+        // Too few arguments: the callee sees the count it declares.
+        {numbers + "push.l.v $a$\ncall.i 100002 #1\npop.v.v $x$ #-7\npush.l.v $x$\nret.v", "0:3.000000"},
+        {numbers + sum + "pop.v.v $x$ #-7\ncall.i vm_test_argument_count #0\nret.v", "0:2.000000"},
+    };
+    ExpectOutcomes(cases);
+    // A string result dropped or stored gives its reference back, and so
+    // does an array that the storing local held.
+    RValue text;
+    RValue_InitString(&text, "held");
+    RValue array{};
+    array.kind = VALUE_ARRAY;
+    array.pArray = Array_New();
+    const std::string pass = "push.v $argument0$ #-15\ncall.i 100001 #1\n";
+    for (const bool underDebugger : {false, true}) {
+        Run(pass + "popz.v\n" + pass + "pop.v.v $x$ #-7\n" + pass +
+                "pop.v.v $x$ #-7\npush.v $argument1$ #-15\npop.v.v $x$ #-7\n" + pass +
+                "pop.v.v $x$ #-7\npush.d 0\nconv.d.v\nret.v",
+            underDebugger, {text, array});
+        EXPECT_EQ(text.pRefString->m_refCount, 1) << underDebugger;
+        EXPECT_EQ(array.pArray->m_refCount, 1) << underDebugger;
     }
+    RValue_Destroy(&text);
+    RValue_Destroy(&array);
+}
+
+// Script calls stop at the call depth limit however deep the stack could
+// still grow.
+TEST_F(VMFastPaths, EndlessRecursionStopsAtTheCallDepthLimit)
+{
+    AddBuiltinOnce("vm_test_depth_probe", DepthProbe, 0);
+    m_scripts.Add({{"call.i vm_test_depth_probe #0\npopz.v\ncall.i 100000 #0\nret.v", 0}});
+    s_deepestCall = 0;
+    const Outcome outcome = Run("call.i 100000 #0\nret.v", false);
+    EXPECT_TRUE(outcome.failed);
+    EXPECT_EQ(s_deepestCall, VM_CALL_DEPTH_LIMIT);
+    ZqObjectBase_FreeAllPools();
 }
 
 // One call site of o.m(5) runs with the method the member holds at each
@@ -612,6 +702,57 @@ TEST_F(VMFastPaths, MethodCallsFollowWhatTheMemberHoldsAtEachCall)
         }
         Debug_Link = nullptr;
     }
+}
+
+// o.m(2) through the fused member call, for methods that the call must
+// prepare: bound arguments go first, and a bound scope or code that keeps
+// its locals gets its locals object at the call.
+TEST_F(VMFastPaths, MemberMethodCallsKeepBoundArgumentsScopesAndKeptLocals)
+{
+    // 100000: argument0 * 10 + argument1 (declaring one, as many as the
+    // call passes); 100001: whether its locals exist.
+    m_scripts.Add({{"push.v $argument0$ #-15\npush.d 10\nmul.d.v\npush.v $argument1$ #-15\nadd.v.v\nret.v", 1},
+                   {"call.i vm_test_locals_probe #0\nret.v", 0}});
+    // Twice, the second call finding the callee prepared and checked.
+    const std::string once = "push.d 2\nconv.d.v\npush.l.v $s$\npush.l.v $s$\npush.v $m$ #-9\ncall.v #1\n";
+    const std::string call = "push.v $argument0$ #-15\npop.v.v $s$ #-7\n" + once + once + "add.v.v\nret.v";
+    ZqObjectBase* object = VM_NewLocals();
+    const auto runWith = [&](CScriptRef* method, bool underDebugger) {
+        RValue function = ObjectValue(method);
+        object->SetMemberValue("m", &function, 7);
+        s_probeSawLocals = -1;
+        return Run(call, underDebugger, {ObjectValue(object)});
+    };
+    // Bound to the struct, with "[[BoundArgs]]" holding (1).
+    auto* bound = new CScriptRef();
+    bound->m_pScriptRecord = m_scripts.Script(0);
+    bound->BindSelf(object);
+    ZqObjectBase* boundArgs = VM_NewLocals();
+    ZqObjectBase* elements = ZqObjectBase_Allocate(1, VALUE_UNSET, OBJECT_KIND_STRUCT, false);
+    RValue_FromReal(elements->GetMemberSlot(0), 1);
+    RValue link = ObjectValue(elements);
+    RValue_Assign(boundArgs->GetMemberSlot(1), &link);
+    link = ObjectValue(boundArgs);
+    bound->SetMemberValue("[[BoundArgs]]", &link, 0);
+    for (const bool underDebugger : {false, true})
+        EXPECT_EQ(runWith(bound, underDebugger).value, "0:24.000000") << underDebugger;
+    // With a bound scope.
+    auto* scoped = new CScriptRef();
+    scoped->m_pScriptRecord = m_scripts.Script(1);
+    scoped->m_boundValue = ObjectValue(VM_NewLocals());
+    for (const bool underDebugger : {false, true}) {
+        runWith(scoped, underDebugger);
+        EXPECT_EQ(s_probeSawLocals, 1) << underDebugger;
+    }
+    // Code that keeps its locals.
+    auto* keeping = new CScriptRef();
+    keeping->m_pScriptRecord = m_scripts.Script(1);
+    m_scripts.Script(1)->GetCode()->m_flags |= 2;
+    for (const bool underDebugger : {false, true}) {
+        runWith(keeping, underDebugger);
+        EXPECT_EQ(s_probeSawLocals, 1) << underDebugger;
+    }
+    // The collector frees the structs and methods made here.
 }
 
 // Each record that names a member keeps the cell it found for the object's
