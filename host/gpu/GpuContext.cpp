@@ -158,6 +158,7 @@ void GpuContext::UpdateSubresource(GpuTexture2D* texture, uint32_t mip, const Gp
                         static_cast<const uint8_t*>(data) + row * rowPitch, rowBytes);
         return;
     }
+    SettleClear(texture);
     texture->cleared = false;
     GLint previous = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
@@ -465,8 +466,7 @@ GLenum GpuContext::PrepareDraw(uint32_t count)
         anyTarget = anyTarget || target;
     if (mode == GPU_GL_INVALID || !anyTarget || count == 0 || !m_layout)
         return GPU_GL_INVALID;
-    if (m_framebufferDirty)
-        BindFramebuffer();
+    SettleDrawClears();
     if (!PrepareProgram())
         return GPU_GL_INVALID;
     if (m_attributesDirty)
@@ -579,25 +579,77 @@ void GpuContext::ClearRenderTargetView(GpuRenderTargetView* view, const float co
 {
     if (!view)
         return;
+    // The back buffer's pixels are the window's after a present: its clear
+    // is not held. A discarded clear changes nothing.
+    if (!m_discardPixels && !view->texture->backBuffer)
+    {
+        HoldClear(view->texture, colour);
+        return;
+    }
     const int drawBuffer = BoundDrawBuffer(view);
     BindForClear(drawBuffer >= 0, view, nullptr);
+    ClearColourBuffer(std::max(drawBuffer, 0), view->texture->backBuffer, colour);
+}
+
+void GpuContext::ClearColourBuffer(int drawBuffer, bool window, const float colour[4])
+{
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     // The window takes only the plain clear (a draw buffer clear of it may
     // come before its buffers exist and be lost); it has one draw buffer.
-    if (view->texture->backBuffer)
+    if (window)
     {
         glClearColor(colour[0], colour[1], colour[2], colour[3]);
         glClear(GL_COLOR_BUFFER_BIT);
     }
     else
-        glClearBufferfv(GL_COLOR, std::max(drawBuffer, 0), colour);
+        glClearBufferfv(GL_COLOR, drawBuffer, colour);
     RestoreMasks();
-    // The back buffer's pixels are the window's after a present.
-    if (!m_discardPixels && !view->texture->backBuffer) {
-        view->texture->cleared = true;
-        std::memcpy(view->texture->clearColour, colour, sizeof view->texture->clearColour);
-    }
+}
+
+void GpuContext::ClearHeldColour(int drawBuffer, const float colour[4])
+{
+    if (m_discardPixels)
+        glDisable(GL_RASTERIZER_DISCARD);
+    ClearColourBuffer(drawBuffer, false, colour);
+    if (m_discardPixels)
+        glEnable(GL_RASTERIZER_DISCARD);
+}
+
+void GpuContext::HoldClear(GpuTexture2D* texture, const float colour[4])
+{
+    texture->cleared = true;
+    texture->clearPending = true;
+    std::memcpy(texture->clearColour, colour, sizeof texture->clearColour);
+}
+
+void GpuContext::SettleClear(GpuTexture2D* texture)
+{
+    if (!texture->clearPending)
+        return;
+    texture->clearPending = false;
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_drawFramebuffer);
+    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, texture->target, texture->name, 0);
+    ClearHeldColour(0, texture->clearColour);
+    m_framebufferDirty = true;
+}
+
+void GpuContext::SettleDrawClears()
+{
+    for (const auto& view : m_views)
+        if (view)
+            SettleClear(view->texture);
+    for (const auto& target : m_targets)
+        if (target && BoundDrawBuffer(target.Get()) < 0)
+            SettleClear(target->texture);
+    if (m_framebufferDirty)
+        BindFramebuffer();
+    for (const auto& target : m_targets)
+        if (target && target->texture->clearPending)
+        {
+            target->texture->clearPending = false;
+            ClearHeldColour(BoundDrawBuffer(target.Get()), target->texture->clearColour);
+        }
 }
 
 void GpuContext::ClearDepthStencilView(GpuDepthStencilView* view, uint32_t flags, float depth, uint8_t stencil)
@@ -643,6 +695,7 @@ void GpuContext::ReadPixels(GpuTexture2D* source, const GpuBox& box, GpuTexture2
     const GpuGLFormat& f = GpuFormat_GL(dest->desc.format);
     if (f.compressed || f.depthStencil || source->desc.sampleCount > 1)
         return;
+    SettleClear(source);
     const uint32_t w = std::min(box.right - box.left, dest->desc.width - x);
     const uint32_t h = std::min(box.bottom - box.top, dest->desc.height - y);
     const GLuint fb = ReadFramebuffer(source);
@@ -682,7 +735,6 @@ void GpuContext::CopySubresourceRegion(GpuTexture2D* dest, uint32_t x, uint32_t 
     if (b.left >= b.right || b.top >= b.bottom || x >= dest->desc.width || y >= dest->desc.height)
         return;
     const bool whole = CopiesWhole(*dest, x, y, *source, b);
-    dest->cleared = false;
     if (dest->IsStaging() && !source->IsStaging())
     {
         ReadPixels(source, b, dest, x, y);
@@ -708,6 +760,14 @@ void GpuContext::CopySubresourceRegion(GpuTexture2D* dest, uint32_t x, uint32_t 
         ClearWhole(dest, source->clearColour);
         return;
     }
+    SettleClear(source);
+    // A whole copy replaces the destination's held-back clear; a part of one
+    // lands on it.
+    if (whole)
+        dest->clearPending = false;
+    else
+        SettleClear(dest);
+    dest->cleared = false;
     const uint32_t w = std::min(b.right - b.left, dest->desc.width - x);
     const uint32_t h = std::min(b.bottom - b.top, dest->desc.height - y);
     GLint sy0 = static_cast<GLint>(b.top), sy1 = static_cast<GLint>(b.top + h);
@@ -745,19 +805,14 @@ void GpuContext::ScissorFlippedBlit(bool flips, GLint x, GLint y, GLsizei w, GLs
 
 void GpuContext::ClearWhole(GpuTexture2D* dest, const float colour[4])
 {
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, dest->backBuffer ? 0 : m_drawFramebuffer);
     if (!dest->backBuffer)
-        glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, dest->target, dest->name, 0);
-    glDisable(GL_SCISSOR_TEST);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glClearColor(colour[0], colour[1], colour[2], colour[3]);
-    glClear(GL_COLOR_BUFFER_BIT);
-    RestoreMasks();
-    m_framebufferDirty = true;
-    if (!dest->backBuffer) {
-        dest->cleared = true;
-        std::memcpy(dest->clearColour, colour, sizeof dest->clearColour);
+    {
+        HoldClear(dest, colour);
+        return;
     }
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    ClearColourBuffer(0, true, colour);
+    m_framebufferDirty = true;
 }
 
 void GpuContext::ResolveSubresource(GpuTexture2D* dest, GpuTexture2D* source)

@@ -53,7 +53,9 @@ public:
     // made with the index bind flag) into the bound vertex buffer.
     void DrawIndexed(GpuBuffer* indices, uint32_t indexCount);
 
-    // Clears ignore scissor and write masks, as the back end expects.
+    // Clears ignore scissor and write masks, as the back end expects. A
+    // texture's colour clear is held until its pixels are used, so that a
+    // clear replaced by the next clear or a whole copy costs nothing.
     void ClearRenderTargetView(GpuRenderTargetView* view, const float colour[4]);
     void ClearDepthStencilView(GpuDepthStencilView* view, uint32_t flags, float depth, uint8_t stencil);
 
@@ -96,10 +98,24 @@ private:
     int BoundDrawBuffer(const GpuRenderTargetView* view) const;
     void BindForClear(bool bound, const GpuRenderTargetView* colour, const GpuDepthStencilView* depth);
     GLuint ReadFramebuffer(GpuTexture2D* texture);
-    // Clears all of level 0 of the texture, the window's back buffer too.
+    // Clears all of level 0 of the texture (held back), the window's back buffer too.
     void ClearWhole(GpuTexture2D* dest, const float colour[4]);
     // The blit's scissor: none, or the destination rectangle where rows turn around.
     void ScissorFlippedBlit(bool flips, GLint x, GLint y, GLsizei w, GLsizei h);
+    // A texture's whole colour clear waits in the texture for the first use
+    // of its pixels (GpuTexture2D::clearPending).
+    void HoldClear(GpuTexture2D* texture, const float colour[4]);
+    // The held-back clear made real, through the context's own framebuffer.
+    void SettleClear(GpuTexture2D* texture);
+    // Before a draw: the held-back clears of what it samples and draws into,
+    // those of its targets through the bound framebuffer, in the draw's scene.
+    void SettleDrawClears();
+    // Clears all of colour buffer `drawBuffer` of the bound draw framebuffer,
+    // whatever the scissor and masks say.
+    void ClearColourBuffer(int drawBuffer, bool window, const float colour[4]);
+    // A held-back clear was asked for while pixels were kept: it lands even
+    // while they are discarded.
+    void ClearHeldColour(int drawBuffer, const float colour[4]);
     void ReadPixels(GpuTexture2D* source, const GpuBox& box, GpuTexture2D* dest, uint32_t x, uint32_t y);
 
     GpuDevice* m_device;

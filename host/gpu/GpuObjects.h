@@ -90,6 +90,11 @@ public:
     // texture), and a copy of all of it is a clear of its destination.
     bool cleared = false;
     float clearColour[4] = {};
+    // Set while that colour clear is held back: OpenGL's texels are stale
+    // until something reads or partly writes them. A clear that the next
+    // clear or a whole copy replaces then never costs a software rasteriser
+    // its pass over every tile.
+    bool clearPending = false;
 };
 
 class GpuShaderResourceView final : public GpuObject

@@ -48,12 +48,22 @@ void ProcessBatch()
     g_Processed.notify_all();
 }
 
+bool HandedOverOrStopped() { return g_StopWanted || BatchPending(); }
+
 // Sleeps for the turn's wait, or until a batch is handed over or the stop is asked.
 void WaitForTurn(double microseconds)
 {
     std::unique_lock<std::mutex> lock(g_WakeLock);
-    g_HandedOver.wait_for(lock, std::chrono::microseconds(static_cast<int64_t>(microseconds)),
-                          [] { return g_StopWanted || BatchPending(); });
+    g_HandedOver.wait_for(lock, std::chrono::microseconds(static_cast<int64_t>(microseconds)), HandedOverOrStopped);
+}
+
+// After a turn with nothing to release the next turns would find nothing
+// either, and leave the collection time as this one did (about 0): the
+// thread sleeps until a hand-over or the stop instead of waking every turn.
+void WaitForHandOver()
+{
+    std::unique_lock<std::mutex> lock(g_WakeLock);
+    g_HandedOver.wait(lock, HandedOverOrStopped);
 }
 
 int64_t ThreadMain(Thread* thread)
@@ -91,7 +101,10 @@ int64_t ThreadMain(Thread* thread)
             sleep = x < sleep ? x : sleep + (left - sleep) * 0.02;
         }
         sleep = std::max(sleep, 0.0);
-        WaitForTurn(std::max(sleep, kShortestWait));
+        if (pending)
+            WaitForTurn(std::max(sleep, kShortestWait));
+        else
+            WaitForHandOver();
     }
     return 0;
 }

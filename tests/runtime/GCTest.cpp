@@ -729,27 +729,49 @@ TEST_P(GCTest, CollectorThreadStartsOnceAndStopsCleanly)
             GC_GenerationAddSlot(object->m_generation, slot);
 }
 
-// The CPU time of the process's "GC Thread" so far, from its task's stat
-// (user and system ticks); -1 when no such thread runs.
-double CollectorThreadCpuSeconds()
+// The task folder of the process's "GC Thread"; empty when no such thread runs.
+std::filesystem::path CollectorThreadTask()
 {
     for (const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
     {
         std::ifstream comm(task.path() / "comm");
         std::string name;
         std::getline(comm, name);
-        if (name != "GC Thread")
-            continue;
-        std::ifstream statFile(task.path() / "stat");
-        std::string stat((std::istreambuf_iterator<char>(statFile)), std::istreambuf_iterator<char>());
-        // The fields after the name: state is the 3rd field, utime the 14th and stime the 15th.
-        std::istringstream fields(stat.substr(stat.rfind(')') + 2));
-        std::vector<std::string> values{std::istream_iterator<std::string>(fields), {}};
-        if (values.size() < 13)
-            return -1;
-        return static_cast<double>(std::stoll(values[11]) + std::stoll(values[12])) /
-               static_cast<double>(sysconf(_SC_CLK_TCK));
+        if (name == "GC Thread")
+            return task.path();
     }
+    return {};
+}
+
+// The CPU time of the process's "GC Thread" so far, from its task's stat
+// (user and system ticks); -1 when no such thread runs.
+double CollectorThreadCpuSeconds()
+{
+    const std::filesystem::path task = CollectorThreadTask();
+    if (task.empty())
+        return -1;
+    std::ifstream statFile(task / "stat");
+    std::string stat((std::istreambuf_iterator<char>(statFile)), std::istreambuf_iterator<char>());
+    // The fields after the name: state is the 3rd field, utime the 14th and stime the 15th.
+    std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+    std::vector<std::string> values{std::istream_iterator<std::string>(fields), {}};
+    if (values.size() < 13)
+        return -1;
+    return static_cast<double>(std::stoll(values[11]) + std::stoll(values[12])) /
+           static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// How often the process's "GC Thread" has gone to sleep so far (its
+// voluntary context switches); -1 when no such thread runs.
+int64_t CollectorThreadSleeps()
+{
+    const std::filesystem::path task = CollectorThreadTask();
+    if (task.empty())
+        return -1;
+    std::ifstream status(task / "status");
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with("voluntary_ctxt_switches:"))
+            return std::stoll(line.substr(line.find(':') + 1));
     return -1;
 }
 
@@ -776,6 +798,28 @@ TEST_P(GCTest, TheCollectorThreadSleepsBetweenHandOversAtAnyGameSpeed)
     FrameClock_SetRate(&g_GameClock, rate);
     EXPECT_LT(used, wall * 0.2) << "the collector thread used " << used << " s of CPU in " << wall
                                 << " s: it spins instead of waiting for its next turn or hand-over";
+}
+
+// Between hand-overs the collector thread has nothing to release: after the
+// turn that follows a batch (or none) it sleeps until the next hand-over,
+// even at the shortest turns, rather than waking every turn.
+TEST_P(GCTest, AnIdleCollectorThreadSleepsUntilTheNextHandOver)
+{
+    const double rate = g_GameClock.fixedRate;
+    FrameClock_SetRate(&g_GameClock, 1000000.0);
+    GC_StartThread();
+    NewStruct();
+    Collect();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50)); // the turn after the batch
+    const int64_t before = CollectorThreadSleeps();
+    ASSERT_GE(before, 0) << "no \"GC Thread\" among the process's threads";
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const int64_t sleeps = CollectorThreadSleeps() - before;
+    FrameClock_SetRate(&g_GameClock, rate);
+    EXPECT_LE(sleeps, 1) << "the idle collector thread went to sleep " << sleeps
+                         << " times in 300 ms: it wakes for empty turns instead of waiting for a hand-over";
+    NewStruct();
+    Collect(); // a hand-over still wakes it, or this waits for ever
 }
 
 // A collection of more than two generations moves the remembered sets up in

@@ -124,7 +124,8 @@ protected:
         gpu.context->UpdateSubresource(tint, nullptr, values);
     }
 
-    void Draw(GpuTopology topology, const Vertex* v, uint32_t count)
+    // Samples `source` (null: the image).
+    void Draw(GpuTopology topology, const Vertex* v, uint32_t count, GpuShaderResourceView* source = nullptr)
     {
         GpuMapped mapped;
         ASSERT_EQ(gpu.context->Map(vertices, GpuMap::WriteDiscard, &mapped), GPU_OK);
@@ -136,7 +137,7 @@ protected:
         gpu.context->VSSetShader(vs);
         gpu.context->PSSetShader(ps);
         gpu.context->PSSetConstantBuffers(0, 1, &tint);
-        gpu.context->PSSetShaderResources(0, 1, &imageView);
+        gpu.context->PSSetShaderResources(0, 1, source ? &source : &imageView);
         gpu.context->Draw(count, 0);
     }
 
@@ -460,6 +461,119 @@ TEST_F(GpuDeviceTest, AWholeCopyCarriesWhatWasWrittenAfterTheSourcesClear)
         EXPECT_EQ(Pixel(shown, 2, 1, 1), swapped(c.bottomRight));
     }
     backBuffer->Release();
+    otherView->Release();
+    other->Release();
+}
+
+// A texture's clear is held back until its pixels are used; whatever reads
+// it or writes a part of it afterwards finds every pixel that the clear and
+// the later writes left, and a whole overwrite is not undone by the clear.
+TEST_F(GpuDeviceTest, AHeldBackClearReachesWhateverUsesThePixelsAfterIt)
+{
+    MakeTarget(2, 2);
+    MakeDepth(1, 1);
+    const uint32_t white = 0xFFFFFFFF;
+    const std::vector<uint32_t> whiteImage(4, white);
+    MakeImage(2, 2, whiteImage.data());
+    SetTint(1, 1, 1, 1);
+    const float green[4] = {0, 1, 0, 1}, blue[4] = {0, 0, 1, 1}, black[4] = {0, 0, 0, 1};
+    constexpr uint32_t kGreen = 0xFF00FF00u, kBlue = 0xFFFF0000u, kBlack = 0xFF000000u;
+    GpuTexture2D* other = nullptr;
+    GpuRenderTargetView* otherView = nullptr;
+    GpuShaderResourceView* targetResource = nullptr;
+    ASSERT_EQ(gpu.device->CreateTexture2D(target->desc, nullptr, &other), GPU_OK);
+    ASSERT_EQ(gpu.device->CreateRenderTargetView(other, &otherView), GPU_OK);
+    ASSERT_EQ(gpu.device->CreateShaderResourceView(target, &targetResource), GPU_OK);
+    const Vertex topLeftPoint{-0.5f, 0.5f, 0, 0};
+    const Vertex quad[6] = {{-1, 1, 0, 0}, {1, 1, 1, 0}, {-1, -1, 0, 1}, {1, 1, 1, 0}, {1, -1, 1, 1}, {-1, -1, 0, 1}};
+    struct Expected
+    {
+        uint32_t x, y, colour;
+    };
+    struct Case
+    {
+        const char* name;
+        // Runs after the target's green clear; returns the texture to read.
+        std::function<GpuTexture2D*()> use;
+        Expected pixels[2];
+    };
+    const Case cases[] = {
+        {"cleared again", [&] { gpu.context->ClearRenderTargetView(targetView, blue); return target; },
+         {{0, 0, kBlue}, {1, 1, kBlue}}},
+        {"sampled by a draw into another target",
+         [&] {
+             gpu.context->OMSetRenderTargets(1, &otherView, nullptr);
+             gpu.context->ClearRenderTargetView(otherView, black);
+             SetTint(0, 0, 0, 0);
+             Draw(GpuTopology::TriangleList, quad, 6, targetResource);
+             return other;
+         },
+         {{0, 0, kGreen}, {1, 1, kGreen}}},
+        {"drawn into beside a smaller depth view",
+         [&] {
+             gpu.context->OMSetRenderTargets(1, &targetView, depthView);
+             gpu.context->ClearDepthStencilView(depthView, GPU_CLEAR_DEPTH | GPU_CLEAR_STENCIL, 1.0f, 0);
+             Draw(GpuTopology::PointList, &topLeftPoint, 1);
+             return target;
+         },
+         {{0, 0, white}, {1, 1, kGreen}}},
+        {"drawn into with a second target cleared blue",
+         [&] {
+             GpuRenderTargetView* both[2] = {targetView, otherView};
+             gpu.context->OMSetRenderTargets(2, both, nullptr);
+             gpu.context->ClearRenderTargetView(otherView, blue);
+             Draw(GpuTopology::PointList, &topLeftPoint, 1);
+             return other;
+         },
+         {{1, 0, kBlue}, {1, 1, kBlue}}},
+        {"a corner of it copied out",
+         [&] {
+             gpu.context->ClearRenderTargetView(otherView, black);
+             const GpuBox corner{1, 1, 0, 2, 2, 1};
+             gpu.context->CopySubresourceRegion(other, 0, 0, target, &corner);
+             return other;
+         },
+         {{0, 0, kGreen}, {1, 1, kBlack}}},
+        {"wholly overwritten by a copy, then drawn into",
+         [&] {
+             gpu.context->CopyResource(target, image);
+             SetTint(0, 0, 1, 1);
+             Draw(GpuTopology::PointList, &topLeftPoint, 1);
+             return target;
+         },
+         {{0, 0, kBlue}, {1, 1, white}}},
+        {"read back while pixels are discarded",
+         [&] {
+             gpu.context->SetDiscardPixels(true);
+             return target;
+         },
+         {{0, 0, kGreen}, {1, 1, kGreen}}},
+        {"drawn into while pixels are discarded",
+         [&] {
+             gpu.context->SetDiscardPixels(true);
+             Draw(GpuTopology::PointList, &topLeftPoint, 1);
+             gpu.context->SetDiscardPixels(false);
+             return target;
+         },
+         {{0, 0, kGreen}, {1, 1, kGreen}}},
+    };
+    const std::vector<uint32_t> red(4, 0xFF0000FFu);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        gpu.context->OMSetRenderTargets(1, &targetView, nullptr);
+        SetTint(1, 1, 1, 1);
+        // Red where the clear did not land.
+        gpu.context->UpdateSubresource(target, 0, nullptr, red.data(), 8);
+        gpu.context->ClearRenderTargetView(targetView, green);
+        GpuTexture2D* read = c.use();
+        const std::vector<uint8_t> pixels = gpu.ReadBack(read);
+        gpu.context->SetDiscardPixels(false);
+        for (const Expected& e : c.pixels)
+            EXPECT_EQ(Pixel(pixels, 2, e.x, e.y), e.colour) << "pixel " << e.x << "," << e.y;
+    }
+    gpu.context->OMSetRenderTargets(0, nullptr, nullptr);
+    targetResource->Release();
     otherView->Release();
     other->Release();
 }
