@@ -565,13 +565,17 @@ TEST_F(GpuDeviceTest, DrawsHandedOverInPartsLightThePixelsOfTheWholeDraws)
             for (uint32_t i = 0; i < 40; ++i)
                 v.push_back(at((i / 2) * kSide / 4 + i % 2, 0.5f, i % 2 ? 0.2f : 0.8f));
         // The indexed draw takes its triangles back to front.
-        std::vector<uint16_t> indices(v.size());
+        std::vector<uint16_t> indices(c.indexed ? v.size() : 0);
         for (size_t i = 0; i < indices.size(); ++i)
             indices[i] = static_cast<uint16_t>(indices.size() - 3 - i / 3 * 3 + i % 3);
         GpuBuffer* indexBuffer = nullptr;
-        const GpuBufferDesc desc{static_cast<uint32_t>(indices.size() * 2), GpuUsage::Immutable, GPU_BIND_INDEX_BUFFER, 0};
-        const GpuSubresourceData data{indices.data(), 0, 0};
-        ASSERT_EQ(gpu.device->CreateBuffer(desc, &data, &indexBuffer), GPU_OK);
+        if (c.indexed)
+        {
+            const GpuBufferDesc desc{static_cast<uint32_t>(indices.size() * 2), GpuUsage::Immutable,
+                                     GPU_BIND_INDEX_BUFFER, 0};
+            const GpuSubresourceData data{indices.data(), 0, 0};
+            ASSERT_EQ(gpu.device->CreateBuffer(desc, &data, &indexBuffer), GPU_OK);
+        }
         std::vector<uint8_t> pictures[2];
         for (int cut = 0; cut < 2; ++cut)
         {
@@ -586,7 +590,8 @@ TEST_F(GpuDeviceTest, DrawsHandedOverInPartsLightThePixelsOfTheWholeDraws)
             pictures[cut] = gpu.ReadBack(target);
         }
         gpu.context->SetPartVertices(0);
-        indexBuffer->Release();
+        if (indexBuffer)
+            indexBuffer->Release();
         size_t lit = 0;
         for (uint32_t p = 0; p < kSide * kSide; ++p)
             lit += Pixel(pictures[0], kSide, p % kSide, p / kSide) == white;
