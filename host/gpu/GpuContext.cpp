@@ -6,6 +6,7 @@
 #include "host/gpu/GpuStateTables.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace
@@ -62,6 +63,8 @@ void GpuContext::SetDiscardPixels(bool on)
 
 GpuContext::~GpuContext()
 {
+    if (m_partFence)
+        glDeleteSync(m_partFence);
     glDeleteFramebuffers(1, &m_readFramebuffer);
     glDeleteFramebuffers(1, &m_drawFramebuffer);
 }
@@ -474,6 +477,60 @@ GLenum GpuContext::PrepareDraw(uint32_t count)
     return mode;
 }
 
+namespace
+{
+// The vertices that make whole primitives of `mode`; 0 for strips and fans,
+// whose primitives share vertices across any cut.
+uint32_t PrimitiveVertices(GLenum mode)
+{
+    switch (mode)
+    {
+    case GL_POINTS: return 1;
+    case GL_LINES: return 2;
+    case GL_TRIANGLES: return 3;
+    default: return 0;
+    }
+}
+} // namespace
+
+void GpuContext::Submit(GLenum mode, uint32_t first, uint32_t count, bool indexed)
+{
+    const uint32_t unit = PrimitiveVertices(mode);
+    while (count > 0)
+    {
+        uint32_t part = count;
+        if (m_partVertices != 0 && unit != 0 && m_queuedVertices + count > m_partVertices)
+            part = std::max(unit, (m_partVertices - std::min(m_queuedVertices, m_partVertices)) / unit * unit);
+        part = std::min(part, count);
+        if (indexed)
+            glDrawElements(mode, static_cast<GLsizei>(part), GL_UNSIGNED_SHORT,
+                           reinterpret_cast<const void*>(static_cast<uintptr_t>(first) * sizeof(uint16_t)));
+        else
+            glDrawArrays(mode, static_cast<GLint>(first), static_cast<GLsizei>(part));
+        first += part;
+        count -= part;
+        m_queuedVertices += part;
+        if (m_partVertices != 0 && m_queuedVertices >= m_partVertices)
+            HandOverPart();
+    }
+}
+
+// A part goes over only once the workers are done with the last one: on a
+// busy machine, where they lag, the part merges with the next instead of
+// queuing up behind, as each part costs every worker a wake-up and a wait
+// for the others.
+void GpuContext::HandOverPart()
+{
+    m_queuedVertices = 0;
+    if (m_partFence)
+    {
+        if (glClientWaitSync(m_partFence, 0, 0) == GL_TIMEOUT_EXPIRED)
+            return;
+        glDeleteSync(m_partFence);
+    }
+    m_partFence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0); // hands the part over
+}
+
 void GpuContext::FinishDraw()
 {
     ++m_drawCount;
@@ -490,7 +547,7 @@ void GpuContext::Draw(uint32_t vertexCount, uint32_t startVertex)
     const GLenum mode = PrepareDraw(vertexCount);
     if (mode == GPU_GL_INVALID)
         return;
-    glDrawArrays(mode, static_cast<GLint>(startVertex), static_cast<GLsizei>(vertexCount));
+    Submit(mode, startVertex, vertexCount, false);
     FinishDraw();
 }
 
@@ -504,7 +561,7 @@ void GpuContext::DrawIndexed(GpuBuffer* indices, uint32_t indexCount)
     // The element binding belongs to the one vertex array, which nothing
     // else binds an element buffer into.
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices->name);
-    glDrawElements(mode, static_cast<GLsizei>(indexCount), GL_UNSIGNED_SHORT, nullptr);
+    Submit(mode, 0, indexCount, true);
     FinishDraw();
 }
 
@@ -824,5 +881,6 @@ void GpuContext::ResolveSubresource(GpuTexture2D* dest, GpuTexture2D* source)
 
 void GpuContext::Flush()
 {
+    m_queuedVertices = 0;
     glFlush();
 }

@@ -73,6 +73,18 @@ public:
     // pictures.
     void SetDiscardPixels(bool on);
 
+    // A rasteriser that draws on worker threads starts on the queued drawing
+    // only when it is handed over, while the vertex work and binning of each
+    // draw run here at the call: a large frame goes over in parts of about
+    // `vertices` vertices (large draws split where primitives meet), so the
+    // workers draw one part while the next is prepared, instead of starting
+    // on the whole frame at its end; a part waits for the workers to finish
+    // the one before. 0 hands nothing over early.
+    void SetPartVertices(uint32_t vertices) { m_partVertices = vertices; }
+    // The part for a threaded software rasteriser: a few thousand sprites'
+    // worth, where the hand-over's own cost is small against the part.
+    static constexpr uint32_t kWorkerPartVertices = 6144;
+
     // Statistics for tests and the overlay: draws issued since creation.
     uint64_t DrawCount() const { return m_drawCount; }
 
@@ -88,6 +100,10 @@ private:
     // Binds what a draw of `count` vertices or indices needs: its mode, or
     // GPU_GL_INVALID when it would draw nothing.
     GLenum PrepareDraw(uint32_t count);
+    // Issues `count` vertices (or indices) from `first` in parts that end on
+    // primitive boundaries, handing each full part to the rasteriser.
+    void Submit(GLenum mode, uint32_t first, uint32_t count, bool indexed);
+    void HandOverPart();
     void FinishDraw();
     void BindAttributes(GpuProgram* program);
     void RestoreMasks();
@@ -152,4 +168,9 @@ private:
     GLuint m_drawFramebuffer = 0;
     uint64_t m_drawCount = 0;
     bool m_discardPixels = false;
+    uint32_t m_partVertices = 0;
+    // Vertices issued since the rasteriser was last handed the queue, and
+    // the end of the part it was handed then.
+    uint32_t m_queuedVertices = 0;
+    GLsync m_partFence = nullptr;
 };

@@ -9,6 +9,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace
@@ -98,6 +99,14 @@ bool Gpu_IsSoftwareRenderer(const std::string& renderer)
     return false;
 }
 
+bool Gpu_RasterisesOnWorkers(const std::string& renderer)
+{
+    if (renderer.find("llvmpipe") == std::string::npos)
+        return false;
+    const char* threads = std::getenv("LP_NUM_THREADS");
+    return threads == nullptr || std::atoi(threads) != 0;
+}
+
 void Gpu_PrepareWindowAttributes()
 {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -150,6 +159,7 @@ GpuDevice::GpuDevice(SDL_Window* window, void* glContext) : m_window(window), m_
     m_adapter.description = GLText(GL_RENDERER);
     m_adapter.vendor = GLText(GL_VENDOR);
     m_adapter.software = Gpu_IsSoftwareRenderer(m_adapter.description);
+    m_adapter.rasterisesOnWorkers = Gpu_RasterisesOnWorkers(m_adapter.description);
     m_anisotropy = epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
                    epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic");
     glGenVertexArrays(1, &m_vertexArray);
@@ -157,6 +167,8 @@ GpuDevice::GpuDevice(SDL_Window* window, void* glContext) : m_window(window), m_
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     m_context = std::make_unique<GpuContext>(this);
+    if (m_adapter.rasterisesOnWorkers)
+        m_context->SetPartVertices(GpuContext::kWorkerPartVertices);
 }
 
 GpuDevice::~GpuDevice()

@@ -39,10 +39,16 @@ struct GpuAdapterDesc
     std::string description; // the renderer string
     std::string vendor;
     bool software = false;   // a software rasteriser, not a GPU
+    // A software rasteriser whose own worker threads draw what was queued,
+    // starting only when it is handed over (a flush).
+    bool rasterisesOnWorkers = false;
 };
 
 // True for renderer strings of software rasterisers.
 bool Gpu_IsSoftwareRenderer(const std::string& renderer);
+// True where that renderer draws on worker threads of its own: the threaded
+// software rasteriser, unless its threads are set to none (LP_NUM_THREADS=0).
+bool Gpu_RasterisesOnWorkers(const std::string& renderer);
 
 class GpuDevice
 {

@@ -127,6 +127,14 @@ protected:
     // Samples `source` (null: the image).
     void Draw(GpuTopology topology, const Vertex* v, uint32_t count, GpuShaderResourceView* source = nullptr)
     {
+        Bind(topology, v, count, source);
+        gpu.context->Draw(count, 0);
+    }
+
+    // Uploads the vertices and binds what drawing them needs; samples `source`
+    // (null: the image).
+    void Bind(GpuTopology topology, const Vertex* v, uint32_t count, GpuShaderResourceView* source = nullptr)
+    {
         GpuMapped mapped;
         ASSERT_EQ(gpu.context->Map(vertices, GpuMap::WriteDiscard, &mapped), GPU_OK);
         std::memcpy(mapped.data, v, count * sizeof(Vertex));
@@ -138,7 +146,6 @@ protected:
         gpu.context->PSSetShader(ps);
         gpu.context->PSSetConstantBuffers(0, 1, &tint);
         gpu.context->PSSetShaderResources(0, 1, source ? &source : &imageView);
-        gpu.context->Draw(count, 0);
     }
 
     uint32_t Pixel(const std::vector<uint8_t>& rgba, uint32_t width, uint32_t x, uint32_t y)
@@ -676,6 +683,87 @@ TEST_F(GpuDeviceTest, ADepthClearAfterADrawThatWroteDepthOrStencilTakesEffect)
         state->Release();
     }
     gpu.context->OMSetRenderTargets(0, nullptr, nullptr);
+}
+
+// A frame handed to the rasteriser in parts: each draw is cut where its
+// primitives meet, each cut part drawn from where the last one ended (the
+// indexed draw's parts from their own indices), so the pixels are those of
+// the whole draws. Every primitive lights a pixel of its own.
+TEST_F(GpuDeviceTest, DrawsHandedOverInPartsLightThePixelsOfTheWholeDraws)
+{
+    constexpr uint32_t kSide = 16;
+    const auto at = [](uint32_t index, float dx, float dy) {
+        const float px = static_cast<float>(index % kSide) + dx, py = static_cast<float>(index / kSide) + dy;
+        return Vertex{px / (kSide / 2.0f) - 1.0f, py / (kSide / 2.0f) - 1.0f, 0.5f, 0.5f};
+    };
+    struct Case
+    {
+        const char* name;
+        GpuTopology topology;
+        uint32_t perPrimitive;
+        bool indexed;
+    };
+    const Case cases[] = {
+        {"points", GpuTopology::PointList, 1, false},
+        {"lines", GpuTopology::LineList, 2, false},
+        {"triangles", GpuTopology::TriangleList, 3, false},
+        {"indexed triangles", GpuTopology::TriangleList, 3, true},
+        {"strip", GpuTopology::TriangleStrip, 0, false}, // never cut
+    };
+    static const uint32_t white = 0xFFFFFFFF;
+    MakeTarget(kSide, kSide);
+    MakeImage(1, 1, &white);
+    SetTint(1, 1, 1, 0);
+    for (const Case& c : cases)
+    {
+        std::vector<Vertex> v;
+        for (uint32_t pixel = 0; pixel < 60; ++pixel)
+        {
+            const uint32_t index = pixel * 4 + pixel % 3; // spread over the target
+            if (c.perPrimitive == 1)
+                v.push_back(at(index, 0.5f, 0.5f));
+            else if (c.perPrimitive == 2)
+                v.insert(v.end(), {at(index, 0.0f, 0.5f), at(index, 1.0f, 0.5f)});
+            else if (c.perPrimitive == 3)
+                v.insert(v.end(), {at(index, 0.2f, 0.2f), at(index, 0.2f, 0.9f), at(index, 0.9f, 0.2f)});
+        }
+        if (c.perPrimitive == 0)
+            for (uint32_t i = 0; i < 40; ++i)
+                v.push_back(at((i / 2) * kSide / 4 + i % 2, 0.5f, i % 2 ? 0.2f : 0.8f));
+        // The indexed draw takes its triangles back to front.
+        std::vector<uint16_t> indices(c.indexed ? v.size() : 0);
+        for (size_t i = 0; i < indices.size(); ++i)
+            indices[i] = static_cast<uint16_t>(indices.size() - 3 - i / 3 * 3 + i % 3);
+        GpuBuffer* indexBuffer = nullptr;
+        if (c.indexed)
+        {
+            const GpuBufferDesc desc{static_cast<uint32_t>(indices.size() * 2), GpuUsage::Immutable,
+                                     GPU_BIND_INDEX_BUFFER, 0};
+            const GpuSubresourceData data{indices.data(), 0, 0};
+            ASSERT_EQ(gpu.device->CreateBuffer(desc, &data, &indexBuffer), GPU_OK);
+        }
+        std::vector<uint8_t> pictures[2];
+        for (int cut = 0; cut < 2; ++cut)
+        {
+            const float black[4] = {0, 0, 0, 1};
+            gpu.context->ClearRenderTargetView(targetView, black);
+            gpu.context->SetPartVertices(cut ? 7 : 0); // parts that end inside primitives
+            Bind(c.topology, v.data(), static_cast<uint32_t>(v.size()));
+            if (c.indexed)
+                gpu.context->DrawIndexed(indexBuffer, static_cast<uint32_t>(indices.size()));
+            else
+                gpu.context->Draw(static_cast<uint32_t>(v.size()), 0);
+            pictures[cut] = gpu.ReadBack(target);
+        }
+        gpu.context->SetPartVertices(0);
+        if (indexBuffer)
+            indexBuffer->Release();
+        size_t lit = 0;
+        for (uint32_t p = 0; p < kSide * kSide; ++p)
+            lit += Pixel(pictures[0], kSide, p % kSide, p / kSide) == white;
+        EXPECT_GE(lit, c.perPrimitive ? 60u : 10u) << c.name << ": the whole draws light too few pixels to tell";
+        EXPECT_EQ(pictures[1], pictures[0]) << c.name << ": a draw handed over in parts lit other pixels than the whole draw";
+    }
 }
 
 TEST_F(GpuDeviceTest, StateObjectsOfOneDescriptionAreSharedAndKept)

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 namespace
 {
 
@@ -32,6 +35,37 @@ TEST(GpuOutput, SoftwareRenderersAreToldByTheirRendererString)
     EXPECT_TRUE(Gpu_IsSoftwareRenderer("Software Rasterizer"));
     EXPECT_FALSE(Gpu_IsSoftwareRenderer("AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6, DRM 3.49)"));
     EXPECT_FALSE(Gpu_IsSoftwareRenderer(""));
+}
+
+TEST(GpuOutput, OnlyTheThreadedSoftwareRendererWithThreadsRasterisesOnWorkers)
+{
+    struct Case
+    {
+        const char* renderer;
+        const char* threads; // LP_NUM_THREADS, null for unset
+        bool workers;
+    };
+    const Case cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", nullptr, true},
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", "4", true},
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", "0", false}, // drawn on the caller's thread
+        {"softpipe", nullptr, false},
+        {"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6, DRM 3.49)", nullptr, false},
+    };
+    const char* kept = std::getenv("LP_NUM_THREADS");
+    const std::string saved = kept ? kept : "";
+    for (const Case& c : cases)
+    {
+        if (c.threads)
+            setenv("LP_NUM_THREADS", c.threads, 1);
+        else
+            unsetenv("LP_NUM_THREADS");
+        EXPECT_EQ(Gpu_RasterisesOnWorkers(c.renderer), c.workers) << c.renderer << " " << (c.threads ? c.threads : "-");
+    }
+    if (kept)
+        setenv("LP_NUM_THREADS", saved.c_str(), 1);
+    else
+        unsetenv("LP_NUM_THREADS");
 }
 
 TEST(GpuOutput, AnOffscreenSwapChainFindsItsDisplayButLeavesTheWaitToSleeping)
