@@ -483,8 +483,7 @@ namespace
 // whose primitives share vertices across any cut.
 uint32_t PrimitiveVertices(GLenum mode)
 {
-    switch (mode)
-    {
+    switch (mode) {
     case GL_POINTS: return 1;
     case GL_LINES: return 2;
     case GL_TRIANGLES: return 3;
@@ -496,8 +495,7 @@ uint32_t PrimitiveVertices(GLenum mode)
 void GpuContext::Submit(GLenum mode, uint32_t first, uint32_t count, bool indexed)
 {
     const uint32_t unit = PrimitiveVertices(mode);
-    while (count > 0)
-    {
+    while (count > 0) {
         uint32_t part = count;
         if (m_partVertices != 0 && unit != 0 && m_queuedVertices + count > m_partVertices)
             part = std::max(unit, (m_partVertices - std::min(m_queuedVertices, m_partVertices)) / unit * unit);
@@ -522,8 +520,7 @@ void GpuContext::Submit(GLenum mode, uint32_t first, uint32_t count, bool indexe
 void GpuContext::HandOverPart()
 {
     m_queuedVertices = 0;
-    if (m_partFence)
-    {
+    if (m_partFence) {
         if (glClientWaitSync(m_partFence, 0, 0) == GL_TIMEOUT_EXPIRED)
             return;
         glDeleteSync(m_partFence);
@@ -638,8 +635,7 @@ void GpuContext::ClearRenderTargetView(GpuRenderTargetView* view, const float co
         return;
     // The back buffer's pixels are the window's after a present: its clear
     // is not held. A discarded clear changes nothing.
-    if (!m_discardPixels && !view->texture->backBuffer)
-    {
+    if (!m_discardPixels && !view->texture->backBuffer) {
         HoldClear(view->texture, colour);
         return;
     }
@@ -654,12 +650,10 @@ void GpuContext::ClearColourBuffer(int drawBuffer, bool window, const float colo
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     // The window takes only the plain clear (a draw buffer clear of it may
     // come before its buffers exist and be lost); it has one draw buffer.
-    if (window)
-    {
+    if (window) {
         glClearColor(colour[0], colour[1], colour[2], colour[3]);
         glClear(GL_COLOR_BUFFER_BIT);
-    }
-    else
+    } else
         glClearBufferfv(GL_COLOR, drawBuffer, colour);
     RestoreMasks();
 }
@@ -702,8 +696,7 @@ void GpuContext::SettleDrawClears()
     if (m_framebufferDirty)
         BindFramebuffer();
     for (const auto& target : m_targets)
-        if (target && target->texture->clearPending)
-        {
+        if (target && target->texture->clearPending) {
             target->texture->clearPending = false;
             ClearHeldColour(BoundDrawBuffer(target.Get()), target->texture->clearColour);
         }
@@ -851,8 +844,7 @@ void GpuContext::CopySubresourceRegion(GpuTexture2D* dest, uint32_t x, uint32_t 
 // under a scissor; a scissor around the destination keeps every pixel the same.
 void GpuContext::ScissorFlippedBlit(bool flips, GLint x, GLint y, GLsizei w, GLsizei h)
 {
-    if (!flips)
-    {
+    if (!flips) {
         glDisable(GL_SCISSOR_TEST);
         return;
     }
@@ -862,8 +854,7 @@ void GpuContext::ScissorFlippedBlit(bool flips, GLint x, GLint y, GLsizei w, GLs
 
 void GpuContext::ClearWhole(GpuTexture2D* dest, const float colour[4])
 {
-    if (!dest->backBuffer)
-    {
+    if (!dest->backBuffer) {
         HoldClear(dest, colour);
         return;
     }

@@ -7,7 +7,8 @@
 #include "runtime/debug/Profiler.h"
 
 CodeRepeatedRun::CodeRepeatedRun(CCode* code)
-    : m_code(code), m_bytecode(code != nullptr && Code_RunsBytecode(code)),
+    : m_code(code),
+      m_bytecode(code != nullptr && Code_RunsBytecode(code)),
       m_profilerId(code != nullptr ? Code_ProfilerId(code) : 0)
 {}
 

@@ -82,7 +82,10 @@ template <Source S>
     return cell != nullptr && HoldsNoReference(cell) ? cell : nullptr;
 }
 
-void StoreReal(RValue* cell, double number) { *cell = RValue{{number}, 0, VALUE_REAL}; }
+void StoreReal(RValue* cell, double number)
+{
+    *cell = RValue{{number}, 0, VALUE_REAL};
+}
 
 // Counts the branch of the record that goes on to next; where the count
 // pumps the window messages and the game quits, the block ends there.
@@ -297,8 +300,7 @@ ZqObjectBase* LocalStruct(VMFrame* frame, const VMDecoded* op)
 [[gnu::always_inline]] inline ZqObjectBase* KnownStruct(const VMFrame* frame, const VMDecoded* op)
 {
     const RValue* cell = KnownLocal(frame, op);
-    return cell != nullptr && RValue_GetKind(cell) == VALUE_OBJECT && !Property_IsAccessor(cell) ? cell->pObj
-                                                                                                  : nullptr;
+    return cell != nullptr && RValue_GetKind(cell) == VALUE_OBJECT && !Property_IsAccessor(cell) ? cell->pObj : nullptr;
 }
 
 // push.l o; push.v x #-9: o.x on the stack.
@@ -462,8 +464,8 @@ VMStep MemberUpdate(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
 {
     constexpr int32_t read = H == Holder::Self ? 0 : 1;
     ZqObjectBase* object = H == Holder::Self ? frame->pSelf : KnownStruct(frame, op);
-    RValue* cell = object != nullptr && !g_RollbackSessionState.running ? VM_RememberedMember(object, op + read)
-                                                                         : nullptr;
+    RValue* cell =
+        object != nullptr && !g_RollbackSessionState.running ? VM_RememberedMember(object, op + read) : nullptr;
     double a;
     double b;
     if (cell == nullptr || !VM_RealOf(cell, a) || !Number<B>(frame, op, op + read + 1, b))

@@ -371,7 +371,8 @@ void RunFast(VMFrame* frame, uint8_t* sp)
 // Runs a loop; a runtime error or a natively thrown value goes to a script
 // try block when there is one anywhere, else on to the native caller.
 // The loop is a template argument, so that the fast one runs in line.
-template <void (*loop)(VMFrame*, uint8_t*)> void RunCatching(VMFrame* frame)
+template <void (*loop)(VMFrame*, uint8_t*)>
+void RunCatching(VMFrame* frame)
 {
     uint8_t* sp = frame->pStackStart;
     for (;;)
@@ -556,14 +557,12 @@ bool VM_OpenFrame(VMFrame* frame, CCode* code, int argc)
 {
     frame->pChild = nullptr;
     frame->pParent = g_pCurrentVMFrame;
-    frame->outerDepth =
-        frame->pParent != nullptr ? frame->pParent->outerDepth + frame->pParent->inlineDepth + 1 : 0;
+    frame->outerDepth = frame->pParent != nullptr ? frame->pParent->outerDepth + frame->pParent->inlineDepth + 1 : 0;
     const int32_t n = std::max(argc, code->m_argumentCount);
     // Arguments past what fits in a first block leave room for the operand stack.
     frame->stackSize = FirstStackSize(int64_t{n} * 16 + 16 + static_cast<int64_t>(sizeof(VMCallRecord)));
     // Each nested run also takes a share of the thread's own stack.
-    if (frame->outerDepth >= VM_CALL_DEPTH_LIMIT || frame->stackSize > VM_STACK_MAX_SIZE || NativeStack_Low())
-    {
+    if (frame->outerDepth >= VM_CALL_DEPTH_LIMIT || frame->stackSize > VM_STACK_MAX_SIZE || NativeStack_Low()) {
         VM_StackOverflow(nullptr, code->m_pName);
         return false;
     }
@@ -706,4 +705,3 @@ ZqObjectBase* VM_NewLocals()
     locals->m_pClassName = "Locals";
     return locals;
 }
-

@@ -73,7 +73,10 @@ inline bool VM_RealOf(const RValue* value, double& out)
 
 // The int32 that "conv.v.i" makes of a real: its truncation to int64, cut
 // to 32 bits (reals in the int32 range, the common case, convert directly).
-inline bool VM_InIndexRange(double number) { return number > -2147483649.0 && number < 2147483648.0; }
+inline bool VM_InIndexRange(double number)
+{
+    return number > -2147483649.0 && number < 2147483648.0;
+}
 inline int32_t VM_IndexOfReal(double number)
 {
     if (VM_InIndexRange(number))

@@ -48,7 +48,10 @@ void ProcessBatch()
     g_Processed.notify_all();
 }
 
-bool HandedOverOrStopped() { return g_StopWanted || BatchPending(); }
+bool HandedOverOrStopped()
+{
+    return g_StopWanted || BatchPending();
+}
 
 // Sleeps for the turn's wait, or until a batch is handed over or the stop is asked.
 void WaitForTurn(double microseconds)

@@ -105,7 +105,8 @@ private:
             const double from = std::max(0.0, std::fabs(e.x - hero.x) - kShotLength) / kShotSpeed;
             hazards.push_back({e.by, kGunnerReach + kMargin, from, from + kShotFrames});
             if (e.anim == "walk4") {
-                const double after = e.by + TestGame::Real(id, "yspd").value_or(0) * TestGame::Real(id, "act_time").value_or(0);
+                const double after =
+                    e.by + TestGame::Real(id, "yspd").value_or(0) * TestGame::Real(id, "act_time").value_or(0);
                 hazards.push_back({std::clamp(after, Floor("min_y", kFloorTop), Floor("max_y", kFloorBottom)),
                                    kGunnerReach + kMargin, from, from + kShotFrames});
             }

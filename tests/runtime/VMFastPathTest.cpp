@@ -239,8 +239,10 @@ TEST_F(VMFastPaths, GiveTheOutcomeOfTheGenericHandlers)
         kContainers + "push.d 4\npop.v.d $x$ #-7\npush.d 1\npop.v.d $a$ #-7\npush.d 0\npop.v.d $i$ #-7\n" +
             kStoreElement,
         // A number stored over a string element.
-        kContainers + "push.s \"q\"\nconv.s.v\npush.i.i 0\npop.v.v $a$[] #-7\npush.d 4\npop.v.d $x$ #-7\n"
-                      "push.d 0\npop.v.d $i$ #-7\n" + kStoreElement,
+        kContainers +
+            "push.s \"q\"\nconv.s.v\npush.i.i 0\npop.v.v $a$[] #-7\npush.d 4\npop.v.d $x$ #-7\n"
+            "push.d 0\npop.v.d $i$ #-7\n" +
+            kStoreElement,
         // A counted loop whose body ends in an increment and a jump back; an
         // increment of a string.
         "push.d 0\npop.v.d $i$ #-7\nloop:\npush.l.v $i$\npush.d 5\nset.d.v lt\nbf done\n"
@@ -325,10 +327,8 @@ TEST_F(VMFastPaths, ElementStoresAndReadsFollowTheArraysOwnerRule)
         ZqObjectBase* ownerAfter;
     };
     const Case cases[] = {
-        {&store, &owner, &other, "0:5.000000", 2, &owner},
-        {&store, &owner, &owner, "0:5.000000", 5, &owner},
-        {&store, nullptr, &other, "0:5.000000", 5, &other},
-        {&read, nullptr, &other, "0:2.000000", 2, &other},
+        {&store, &owner, &other, "0:5.000000", 2, &owner},  {&store, &owner, &owner, "0:5.000000", 5, &owner},
+        {&store, nullptr, &other, "0:5.000000", 5, &other}, {&read, nullptr, &other, "0:2.000000", 2, &other},
         {&read, &owner, &other, "0:2.000000", 2, &owner},
     };
     for (const Case& c : cases) {

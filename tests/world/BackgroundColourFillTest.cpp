@@ -93,8 +93,7 @@ TEST_F(BackgroundColourFillTest, AnOpaqueFillGoesThroughTheGamesStates)
 
 TEST_F(BackgroundColourFillTest, AFillCoversItsViewportOnly)
 {
-    const std::vector<uint8_t> pixels =
-        FillOver(kUnder, kFill, 1.0f, [] { Graphics::SetViewport(8, 8, 16, 16); });
+    const std::vector<uint8_t> pixels = FillOver(kUnder, kFill, 1.0f, [] { Graphics::SetViewport(8, 8, 16, 16); });
     EXPECT_EQ(Pixel(pixels, 8, 8), kFill);
     EXPECT_EQ(Pixel(pixels, 23, 23), kFill);
     EXPECT_EQ(Pixel(pixels, 7, 8), kUnder);

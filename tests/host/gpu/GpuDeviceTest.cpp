@@ -505,7 +505,11 @@ TEST_F(GpuDeviceTest, AHeldBackClearReachesWhateverUsesThePixelsAfterIt)
         Expected pixels[2];
     };
     const Case cases[] = {
-        {"cleared again", [&] { gpu.context->ClearRenderTargetView(targetView, blue); return target; },
+        {"cleared again",
+         [&] {
+             gpu.context->ClearRenderTargetView(targetView, blue);
+             return target;
+         },
          {{0, 0, kBlue}, {1, 1, kBlue}}},
         {"sampled by a draw into another target",
          [&] {
@@ -565,8 +569,7 @@ TEST_F(GpuDeviceTest, AHeldBackClearReachesWhateverUsesThePixelsAfterIt)
          {{0, 0, kGreen}, {1, 1, kGreen}}},
     };
     const std::vector<uint32_t> red(4, 0xFF0000FFu);
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         gpu.context->OMSetRenderTargets(1, &targetView, nullptr);
         SetTint(1, 1, 1, 1);
@@ -704,21 +707,17 @@ TEST_F(GpuDeviceTest, DrawsHandedOverInPartsLightThePixelsOfTheWholeDraws)
         bool indexed;
     };
     const Case cases[] = {
-        {"points", GpuTopology::PointList, 1, false},
-        {"lines", GpuTopology::LineList, 2, false},
-        {"triangles", GpuTopology::TriangleList, 3, false},
-        {"indexed triangles", GpuTopology::TriangleList, 3, true},
+        {"points", GpuTopology::PointList, 1, false},       {"lines", GpuTopology::LineList, 2, false},
+        {"triangles", GpuTopology::TriangleList, 3, false}, {"indexed triangles", GpuTopology::TriangleList, 3, true},
         {"strip", GpuTopology::TriangleStrip, 0, false}, // never cut
     };
     static const uint32_t white = 0xFFFFFFFF;
     MakeTarget(kSide, kSide);
     MakeImage(1, 1, &white);
     SetTint(1, 1, 1, 0);
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         std::vector<Vertex> v;
-        for (uint32_t pixel = 0; pixel < 60; ++pixel)
-        {
+        for (uint32_t pixel = 0; pixel < 60; ++pixel) {
             const uint32_t index = pixel * 4 + pixel % 3; // spread over the target
             if (c.perPrimitive == 1)
                 v.push_back(at(index, 0.5f, 0.5f));
@@ -735,16 +734,14 @@ TEST_F(GpuDeviceTest, DrawsHandedOverInPartsLightThePixelsOfTheWholeDraws)
         for (size_t i = 0; i < indices.size(); ++i)
             indices[i] = static_cast<uint16_t>(indices.size() - 3 - i / 3 * 3 + i % 3);
         GpuBuffer* indexBuffer = nullptr;
-        if (c.indexed)
-        {
+        if (c.indexed) {
             const GpuBufferDesc desc{static_cast<uint32_t>(indices.size() * 2), GpuUsage::Immutable,
                                      GPU_BIND_INDEX_BUFFER, 0};
             const GpuSubresourceData data{indices.data(), 0, 0};
             ASSERT_EQ(gpu.device->CreateBuffer(desc, &data, &indexBuffer), GPU_OK);
         }
         std::vector<uint8_t> pictures[2];
-        for (int cut = 0; cut < 2; ++cut)
-        {
+        for (int cut = 0; cut < 2; ++cut) {
             const float black[4] = {0, 0, 0, 1};
             gpu.context->ClearRenderTargetView(targetView, black);
             gpu.context->SetPartVertices(cut ? 7 : 0); // parts that end inside primitives
@@ -762,7 +759,8 @@ TEST_F(GpuDeviceTest, DrawsHandedOverInPartsLightThePixelsOfTheWholeDraws)
         for (uint32_t p = 0; p < kSide * kSide; ++p)
             lit += Pixel(pictures[0], kSide, p % kSide, p / kSide) == white;
         EXPECT_GE(lit, c.perPrimitive ? 60u : 10u) << c.name << ": the whole draws light too few pixels to tell";
-        EXPECT_EQ(pictures[1], pictures[0]) << c.name << ": a draw handed over in parts lit other pixels than the whole draw";
+        EXPECT_EQ(pictures[1], pictures[0])
+            << c.name << ": a draw handed over in parts lit other pixels than the whole draw";
     }
 }
 

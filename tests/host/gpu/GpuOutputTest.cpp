@@ -54,8 +54,7 @@ TEST(GpuOutput, OnlyTheThreadedSoftwareRendererWithThreadsRasterisesOnWorkers)
     };
     const char* kept = std::getenv("LP_NUM_THREADS");
     const std::string saved = kept ? kept : "";
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         if (c.threads)
             setenv("LP_NUM_THREADS", c.threads, 1);
         else
