@@ -178,7 +178,11 @@ bool CreateMainWindow()
         return true;
     }
     char message[kMessageSize];
-    std::snprintf(message, sizeof message, "Unable to create the main window: %s", HostVideo_LastError());
+    std::snprintf(
+        message, sizeof message,
+        "Unable to create the main window: %s. Unset SDL_VIDEODRIVER to let the system pick its video driver, or set "
+        "it to offscreen to run without a display.",
+        HostVideo_LastError());
     StartupFailed(message);
     return false;
 }

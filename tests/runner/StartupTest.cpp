@@ -127,11 +127,21 @@ struct FailureCase
 TEST(StartupExecutable, FailedStartupEndsWithExitCodeOne)
 {
     const FailureCase cases[] = {
-        {"missing game file", {"-game", "nowhere/missing.win"}, "offscreen", "Unable to find game!!: ", "Create Window"},
-        {"missing game file, headless", {"-headless", "-game", "missing.win"}, "offscreen", "Unable to find game!!: ",
+        {"missing game file",
+         {"-game", "nowhere/missing.win"},
+         "offscreen",
+         "Unable to find game!!: ",
+         "Create Window"},
+        {"missing game file, headless",
+         {"-headless", "-game", "missing.win"},
+         "offscreen",
+         "Unable to find game!!: ",
          "Create Window"},
         {"no game file known, headless", {"-headless"}, "offscreen", nullptr, "Create Window"},
-        {"window cannot be created", {"-game", "GAME"}, "no-such-video-driver", "Unable to create the main window",
+        {"window cannot be created",
+         {"-game", "GAME"},
+         "no-such-video-driver",
+         "not available. Unset SDL_VIDEODRIVER",
          "IO Init"},
         {"unknown chunk", {"-headless", "-game", "BROKEN"}, "offscreen", "Failed to load the game\n", "PrepareGame()"},
     };
