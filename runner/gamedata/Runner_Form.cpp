@@ -449,8 +449,8 @@ bool GameData_RequireFirstRoom()
     if (Room_Exists(Room_First()))
         return true;
     // Without a room to enter, the window would stay empty until it is closed.
-    GameData_ReportDamage(0, "it has no room to start in (its room order is empty or names a room the file does not "
-                             "hold)");
+    GameData_ReportDamage(0, "it has no room to start in: its room order is empty or names a room the file does "
+                             "not hold");
     return false;
 }
 
