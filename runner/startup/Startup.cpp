@@ -246,7 +246,6 @@ void RunStartupSequence()
     MarkMainThread();
     g_pDebugConsole->Output("Create Error Form\n");
     ErrorForm_Create();
-    StartBackgroundServices();
     PrintBanner();
 
     RunnerLoadGame(g_RunnerSettings.gameFile.c_str());
@@ -257,6 +256,10 @@ void RunStartupSequence()
         GameLoadFailed();
         return;
     }
+    // Started once the file is known to be a game: a box about a file that is
+    // none is then shown by a process with no other thread, whose fork leaves
+    // no lock held by a thread that does not exist in the child.
+    StartBackgroundServices();
 
     if (!CreateMainWindow())
         return;
