@@ -120,6 +120,14 @@ class ErrorBoxTest(unittest.TestCase):
             os.kill(pid, signal.SIGKILL)
         self.assertEqual(left, [], 'the box outlived its runner')
 
+    def assert_box_closed(self):
+        """The box's window goes once its process has: the X server drops it
+        when it reads the closed connection, a moment after the process ends."""
+        deadline = time.monotonic() + 5
+        while self.box() and time.monotonic() < deadline:
+            time.sleep(0.05)
+        self.assertEqual(self.box(), [])
+
     def test_a_quit_signal_closes_the_box_and_ends_the_runner(self):
         with tempfile.TemporaryDirectory() as work:
             os.mkdir(os.path.join(work, 'folder.win'))
@@ -138,7 +146,7 @@ class ErrorBoxTest(unittest.TestCase):
                     # The game could not start: README's code for that.
                     self.assertEqual(runner.returncode, 1, self.output(runner))
                     self.assert_gone(helpers)
-                    self.assertEqual(self.box(), [])
+                    self.assert_box_closed()
 
     def test_a_second_signal_takes_the_box_down_with_the_runner(self):
         with tempfile.TemporaryDirectory() as work:
@@ -149,6 +157,7 @@ class ErrorBoxTest(unittest.TestCase):
             runner.send_signal(signal.SIGTERM)
             self.assertTrue(self.end(runner, helpers), self.output(runner))
             self.assert_gone(helpers)
+            self.assert_box_closed()
 
     def test_the_box_has_a_title_and_fits_the_screen(self):
         with tempfile.TemporaryDirectory() as work:
