@@ -166,6 +166,13 @@ TEST(ListingGame, CtrlCOrSigtermEndsAGameStuckInAScriptLoop)
 // of a quit, and the rest of the event does not run.
 TEST(ListingGame, CtrlCOrSigtermEndsAVeryLongBuiltinWithinASecond)
 {
+#if BRAWLMARK_SANITIZE
+    // The instrumented allocator fills and frees the 2 GB block several
+    // times slower: beside a full parallel run the end came after the second.
+    constexpr std::chrono::seconds kLimit(6);
+#else
+    constexpr std::chrono::seconds kLimit(1);
+#endif
     struct Case
     {
         const char* call;
@@ -179,7 +186,7 @@ TEST(ListingGame, CtrlCOrSigtermEndsAVeryLongBuiltinWithinASecond)
         SCOPED_TRACE(c.call);
         std::string output;
         const std::string code = Say("working") + c.call + "\npopz.v\n" + Say("done");
-        EXPECT_EQ(SignalledRun(0, code, "working\n", c.signal, std::chrono::seconds(1), output), 0) << output;
+        EXPECT_EQ(SignalledRun(0, code, "working\n", c.signal, kLimit, output), 0) << output;
         EXPECT_EQ(output.find("done\n"), std::string::npos) << output;
     }
 }
