@@ -460,6 +460,27 @@ TEST_F(StepWalk, AnInstanceChangedToAnotherObjectRunsThatObjectsStep)
     EXPECT_EQ(RunObjects(), (std::vector<int32_t>{first, second, first}));
 }
 
+// A long list's walk reads ahead of the instance it visits: instances that
+// a Step takes off the list ahead of the walk (their nodes freed, some of
+// them among those read ahead) are not visited, and the walk goes on past
+// them.
+TEST_F(StepWalk, ALongWalkSkipsInstancesTakenOffTheListAheadOfItAndGoesOn)
+{
+    const int32_t object = AddObject();
+    AddEvent(object, EVENT_STEP, EVENT_STEP_NORMAL, WalkStep);
+    PrepareEvents();
+    for (int i = 0; i < 300; ++i)
+        s_walked.push_back(AddInstance(object));
+    s_duringFirstStep = [](CInstance* first) {
+        for (int i = 3; i < 40; ++i)
+            first->m_pObject->RemoveInstance(s_walked[i]);
+    };
+    Event_DispatchStep(EVENT_STEP_NORMAL);
+    std::vector<ZqObjectBase*> expected(s_walked.begin(), s_walked.begin() + 3);
+    expected.insert(expected.end(), s_walked.begin() + 40, s_walked.end());
+    EXPECT_EQ(RunSelves(), expected);
+}
+
 // The Step event a child inherits takes itself away: on its first run the
 // child loses its parent.
 int32_t s_child = -1;
