@@ -18,8 +18,9 @@ constexpr uint32_t kEventWalkSkipped = INSTANCE_DELETED | INSTANCE_DEACTIVATED |
 // What a visit reads of an instance: its header (variables, members'
 // table, kind) up to the walk's fields (pass, flags, object), a few lines
 // at the start of the instance. Only those lines are asked for: each
-// request holds one of the few the core keeps in flight.
-inline void Run_PrefetchInstance(const CInstance* instance)
+// request holds one of the few the core keeps in flight. Always inlined, as
+// EventWalkReadAhead::Advance below.
+[[gnu::always_inline]] inline void Run_PrefetchInstance(const CInstance* instance)
 {
     const auto* first = reinterpret_cast<const char*>(instance);
     const auto* last = reinterpret_cast<const char*>(&instance->m_objectIndex);
@@ -68,6 +69,8 @@ public:
         m_instance = Step(m_instance);
         m_members = Step(m_members);
         m_entries = Step(m_entries);
+        // The farthest cursor's node, read at the next visit.
+        __builtin_prefetch(m_instance);
     }
 
 private:
