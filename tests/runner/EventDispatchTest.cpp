@@ -598,4 +598,45 @@ TEST_F(StepWalk, BytecodeStepsRunOnEachInstanceAsItsSelfAndLeaveNoFrame)
     EXPECT_EQ(g_pCurrentVMFrame, nullptr);
     EXPECT_EQ(g_EventDepth, 0);
 }
+
+// Each run looks for the member first where the run before found it:
+// instances that hold it elsewhere among their members (more members, other
+// collisions, a table grown after it), or hold another member there, update
+// their own.
+TEST_F(StepWalk, BytecodeStepsUpdateEachInstancesOwnMemberWhereverItsMembersHoldIt)
+{
+    const int32_t object = AddObject();
+    AddBytecodeEvent(object, EVENT_STEP, EVENT_STEP_NORMAL, kCount);
+    PrepareEvents();
+    struct Members
+    {
+        std::vector<const char*> before;
+        std::vector<const char*> after;
+    };
+    // The members each instance gets before and after its counter.
+    const std::vector<Members> members = {
+        {{}, {}},         {{"a", "b", "c", "d", "e", "f", "g", "h", "i"}, {}},
+        {{"h"}, {}},      {{}, {}},
+        {{"b", "a"}, {}}, {{}, {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l"}},
+        {{"c"}, {}},
+    };
+    for (const Members& m : members) {
+        CInstance* instance = AddInstance(object);
+        for (const char* name : m.before)
+            instance->SetMemberReal(name, 100, 7);
+        instance->SetMemberReal("counter", 0, 7);
+        for (const char* name : m.after)
+            instance->SetMemberReal(name, 100, 7);
+    }
+    Event_DispatchStep(EVENT_STEP_NORMAL);
+    Event_DispatchStep(EVENT_STEP_NORMAL);
+    for (size_t i = 0; i < m_instances.size(); ++i) {
+        const RValue* counter = m_instances[i]->FindMemberByName("counter");
+        ASSERT_NE(counter, nullptr) << i;
+        EXPECT_EQ(counter->real, 2.0) << i;
+        for (const std::vector<const char*>& names : {members[i].before, members[i].after})
+            for (const char* name : names)
+                EXPECT_EQ(m_instances[i]->FindMemberByName(name)->real, 100.0) << i << " " << name;
+    }
+}
 } // namespace
