@@ -171,6 +171,17 @@ public:
         return e != nullptr ? &e->value : nullptr;
     }
 
+    // The value of the key's entry when it stands at index (as FindIndex
+    // gave it), else null: a caller that found the key there once looks
+    // again without hashing.
+    V* FindValueAt(int index, K key)
+    {
+        if (index < 0 || index >= m_curSize)
+            return nullptr;
+        Element& e = m_elements[index];
+        return e.hash != 0 && KeyHash::Equals(e.key, key) ? &e.value : nullptr;
+    }
+
     // Index of the key's entry, or -1. Keys are compared, not just hashes:
     // distinct keys can share a stored hash.
     int FindIndex(K key) const

@@ -64,6 +64,10 @@ struct VMDecoded
     // earlier run; never 0, so that no object matches before a first find.
     mutable uint64_t memberSerial = ~uint64_t{0};
     mutable RValue* memberCell = nullptr;
+    // Where in its object's members' table the member was found last: the
+    // objects a site meets in turn (the instances of a walk) mostly hold
+    // their members in the same places. -1 before a first find.
+    mutable int32_t memberSlot = -1;
 };
 
 extern const int32_t VMOperandSizeTable[16];

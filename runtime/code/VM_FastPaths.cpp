@@ -450,11 +450,29 @@ bool VM_StoreLocalElement(VMFrame* frame, const VMDecoded* op, int32_t index, co
 namespace
 {
 
+// Variable_OwnCell of an object without a variable array: its members'
+// table, looked at first where the site found the member last.
+RValue* FindInMembers(ZqObjectBase* object, const VMDecoded* site, int32_t id)
+{
+    MemberMap* members = object->m_pMembers;
+    if (members == nullptr)
+        return nullptr;
+    RValue** value = members->FindValueAt(site->memberSlot, id);
+    if (value == nullptr) {
+        const int slot = members->FindIndex(id);
+        if (slot < 0)
+            return nullptr;
+        site->memberSlot = slot;
+        value = members->FindValueAt(slot, id);
+    }
+    return *value;
+}
+
 // The member's own cell found by its id, remembered by the site for the
 // object's current life; null for none.
 RValue* FindOwnMember(ZqObjectBase* object, const VMDecoded* site, int32_t id)
 {
-    RValue* cell = Variable_OwnCell(object, id);
+    RValue* cell = object->m_pVariables == nullptr ? FindInMembers(object, site, id) : Variable_OwnCell(object, id);
     if (cell != nullptr && object->m_pVariables == nullptr && object->m_serial != 0) {
         site->memberSerial = object->m_serial;
         site->memberCell = cell;

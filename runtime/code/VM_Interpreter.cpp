@@ -466,7 +466,11 @@ void VMLoopDebug(VMFrame* frame, RValue* result, int releaseLocals)
     end.Returned();
 }
 
-void VMLoopFast(VMFrame* frame, RValue* result)
+namespace
+{
+
+// The loop without debugger; in line in every run.
+[[gnu::always_inline]] inline void VMLoopFast(VMFrame* frame, RValue* result)
 {
     LoopEnd end(frame, result, true);
     if (frame->failed)
@@ -478,6 +482,8 @@ void VMLoopFast(VMFrame* frame, RValue* result)
         RunCatching<RunFast>(frame);
     end.Returned();
 }
+
+} // namespace
 
 void VM_InitDebugLoop() { s_debugInstructionCount = 0; }
 
@@ -545,7 +551,7 @@ ZqObjectBase* VM_LocalsForWrite(VMFrame* frame)
     return frame->pLocals;
 }
 
-void VM_AnnounceRun(const CCode* code)
+void VM_WriteRunAnnouncement(const CCode* code)
 {
     if (g_fTrace != 0)
         g_pDebugConsole->Output("script = %s\n", code->m_pName != nullptr ? code->m_pName : "<unknown>");

@@ -2,7 +2,9 @@
 // script-object runtime call.
 #pragma once
 
+#include "base/options/Options.h"
 #include "runtime/code/RValue.h"
+#include "runtime/code/VM_Listing.h"
 
 #include <cstdint>
 
@@ -14,8 +16,14 @@ void VMExec(CCode* code, ZqObjectBase* self, ZqObjectBase* other, RValue* result
             RValue* args);
 // VMExec in its parts, for runs that keep one frame for many runs of a code
 // (CodeRepeatedRun.h). What the trace and the listing options show of a
-// run, before it starts.
-void VM_AnnounceRun(const CCode* code);
+// run, before it starts; in line, since every run asks and both are
+// mostly off.
+void VM_WriteRunAnnouncement(const CCode* code);
+inline void VM_AnnounceRun(const CCode* code)
+{
+    if (g_fTrace != 0 || g_VMListingEnabled)
+        VM_WriteRunAnnouncement(code);
+}
 // Takes the frame's stack block for runs from here (the current frame is
 // their caller) with argc arguments; false, after the stack overflow error,
 // when no run may start.
@@ -25,13 +33,13 @@ void VM_RunFrame(VMFrame* frame, CCode* code, ZqObjectBase* self, ZqObjectBase* 
                  ZqObjectBase* locals, int argc, RValue* args);
 // Gives back the frame's stack block.
 void VM_CloseFrame(VMFrame* frame);
-// The two loops run the frame's code from its program counter to its end,
-// then release what the run holds: the arguments (copied back to the
-// caller's array when the frame names one) and, with releaseLocals, locals
-// the frame created; the stack block stays with the frame. The loop with debugger decodes
-// every word, keeps the debugger link served and stops for steps and pauses.
+// The loop with debugger (VM_RunFrame's other is the prepared loop) runs
+// the frame's code from its program counter to its end, then releases what
+// the run holds: the arguments (copied back to the caller's array when the
+// frame names one) and, with releaseLocals, locals the frame created; the
+// stack block stays with the frame. It decodes every word, keeps the
+// debugger link served and stops for steps and pauses.
 void VMLoopDebug(VMFrame* frame, RValue* result, int releaseLocals);
-void VMLoopFast(VMFrame* frame, RValue* result);
 // The depth of the running script calls: each frame of the chain with its
 // inline calls.
 int32_t VM_CallDepth();

@@ -352,12 +352,6 @@ void Profiler::End()
     CloseScope();
 }
 
-void Profiler::EndIfEnabled()
-{
-    if (g_ProfileFrame)
-        CloseScope();
-}
-
 void Profiler::StepBegin()
 {
     Begin(PROFILER_GROUP_RUNNER, PROFILER_MARKER_DO_A_STEP);

@@ -60,8 +60,12 @@ public:
     static void Begin(uint32_t group, uint32_t id);
     static void End();
     // The close of a scope: ends the innermost scope when this frame is
-    // profiled, otherwise nothing.
-    static void EndIfEnabled();
+    // profiled, otherwise nothing. In line: every code run closes one.
+    static void EndIfEnabled()
+    {
+        if (g_ProfileFrame)
+            End();
+    }
 
     // The collected samples for the debugger, then a fresh start.
     static void WritePacket(IBuffer* buffer);

@@ -29,6 +29,7 @@ bool InstanceList::Remove(CInstance* instance)
     (node->newer != nullptr ? node->newer->older : newest) = node->older;
     MemoryManager::Free(node);
     --count;
+    ++removals;
     return true;
 }
 
@@ -47,5 +48,6 @@ void InstanceList::Clear()
     }
     newest = nullptr;
     count = 0;
+    ++removals;
     nodes.Init();
 }

@@ -23,6 +23,9 @@ struct InstanceList
     InstanceListNode* oldest = nullptr;
     InstanceListNode* newest = nullptr;
     int32_t count = 0;
+    // Moves on at every removal: a walk that holds nodes ahead of the one it
+    // visits knows when one of them may be gone.
+    uint32_t removals = 0;
     CHashMap<CInstance*, InstanceListNode*> nodes{8};
 
     // An instance is listed once: appending a listed instance does nothing.

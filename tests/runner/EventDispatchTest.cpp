@@ -460,6 +460,27 @@ TEST_F(StepWalk, AnInstanceChangedToAnotherObjectRunsThatObjectsStep)
     EXPECT_EQ(RunObjects(), (std::vector<int32_t>{first, second, first}));
 }
 
+// A long list's walk reads ahead of the instance it visits: instances that
+// a Step takes off the list ahead of the walk (their nodes freed, some of
+// them among those read ahead) are not visited, and the walk goes on past
+// them.
+TEST_F(StepWalk, ALongWalkSkipsInstancesTakenOffTheListAheadOfItAndGoesOn)
+{
+    const int32_t object = AddObject();
+    AddEvent(object, EVENT_STEP, EVENT_STEP_NORMAL, WalkStep);
+    PrepareEvents();
+    for (int i = 0; i < 300; ++i)
+        s_walked.push_back(AddInstance(object));
+    s_duringFirstStep = [](CInstance* first) {
+        for (int i = 3; i < 40; ++i)
+            first->m_pObject->RemoveInstance(s_walked[i]);
+    };
+    Event_DispatchStep(EVENT_STEP_NORMAL);
+    std::vector<ZqObjectBase*> expected(s_walked.begin(), s_walked.begin() + 3);
+    expected.insert(expected.end(), s_walked.begin() + 40, s_walked.end());
+    EXPECT_EQ(RunSelves(), expected);
+}
+
 // The Step event a child inherits takes itself away: on its first run the
 // child loses its parent.
 int32_t s_child = -1;
@@ -576,5 +597,46 @@ TEST_F(StepWalk, BytecodeStepsRunOnEachInstanceAsItsSelfAndLeaveNoFrame)
     EXPECT_EQ(VM_StackBlocksInUse(), blocks);
     EXPECT_EQ(g_pCurrentVMFrame, nullptr);
     EXPECT_EQ(g_EventDepth, 0);
+}
+
+// Each run looks for the member first where the run before found it:
+// instances that hold it elsewhere among their members (more members, other
+// collisions, a table grown after it), or hold another member there, update
+// their own.
+TEST_F(StepWalk, BytecodeStepsUpdateEachInstancesOwnMemberWhereverItsMembersHoldIt)
+{
+    const int32_t object = AddObject();
+    AddBytecodeEvent(object, EVENT_STEP, EVENT_STEP_NORMAL, kCount);
+    PrepareEvents();
+    struct Members
+    {
+        std::vector<const char*> before;
+        std::vector<const char*> after;
+    };
+    // The members each instance gets before and after its counter.
+    const std::vector<Members> members = {
+        {{}, {}},         {{"a", "b", "c", "d", "e", "f", "g", "h", "i"}, {}},
+        {{"h"}, {}},      {{}, {}},
+        {{"b", "a"}, {}}, {{}, {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l"}},
+        {{"c"}, {}},
+    };
+    for (const Members& m : members) {
+        CInstance* instance = AddInstance(object);
+        for (const char* name : m.before)
+            instance->SetMemberReal(name, 100, 7);
+        instance->SetMemberReal("counter", 0, 7);
+        for (const char* name : m.after)
+            instance->SetMemberReal(name, 100, 7);
+    }
+    Event_DispatchStep(EVENT_STEP_NORMAL);
+    Event_DispatchStep(EVENT_STEP_NORMAL);
+    for (size_t i = 0; i < m_instances.size(); ++i) {
+        const RValue* counter = m_instances[i]->FindMemberByName("counter");
+        ASSERT_NE(counter, nullptr) << i;
+        EXPECT_EQ(counter->real, 2.0) << i;
+        for (const std::vector<const char*>& names : {members[i].before, members[i].after})
+            for (const char* name : names)
+                EXPECT_EQ(m_instances[i]->FindMemberByName(name)->real, 100.0) << i << " " << name;
+    }
 }
 } // namespace

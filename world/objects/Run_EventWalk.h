@@ -15,40 +15,94 @@
 // Destroyed, deactivated or with destruction deferred: out of play.
 constexpr uint32_t kEventWalkSkipped = INSTANCE_DELETED | INSTANCE_DEACTIVATED | INSTANCE_EXCLUDED;
 
-// An event's run reads the instance's header (its variables and members'
-// table), its step fields and then the table: the walk asks for them a few
-// instances ahead, so that a long list does not wait on memory at every
-// instance. Reading the links ahead is safe: the list is whole until the
-// visit runs.
-inline void Run_PrefetchInstance(const CInstance* instance)
+// What a visit reads of an instance: its header (variables, members'
+// table, kind) up to the walk's fields (pass, flags, object), a few lines
+// at the start of the instance. Only those lines are asked for: each
+// request holds one of the few the core keeps in flight. Always inlined, as
+// EventWalkReadAhead::Advance below.
+[[gnu::always_inline]] inline void Run_PrefetchInstance(const CInstance* instance)
 {
-    __builtin_prefetch(instance);
-    __builtin_prefetch(&instance->m_pMembers);
-    Instance_PrefetchStepFields(instance);
+    const auto* first = reinterpret_cast<const char*>(instance);
+    const auto* last = reinterpret_cast<const char*>(&instance->m_objectIndex);
+    for (const char* line = first; line < last; line += 64)
+        __builtin_prefetch(line);
+    __builtin_prefetch(last);
 }
 
-// next is the node after the one being visited. Each visit asks for one
-// step more of what the instances coming up will read: the node four on and
-// the instance three on, the members' table of the instance two on (its
-// header came a visit ago), and the table's first entries of the instance
-// after this one. Always inlined: GCC takes a function of loads and
-// prefetches alone for one without effect and drops the calls to it.
-[[gnu::always_inline]] inline void Run_PrefetchEventWalk(const InstanceListNode* next)
+// The instance the node holds, null past the end of the list.
+inline const CInstance* Run_NodeInstance(const InstanceListNode* node)
 {
-    if (next == nullptr)
-        return;
-    if (const ZqObjectBase* coming = next->instance; coming != nullptr && coming->m_pMembers != nullptr)
-        coming->m_pMembers->PrefetchEntries();
-    const InstanceListNode* second = next->newer;
-    if (second == nullptr)
-        return;
-    if (const ZqObjectBase* later = second->instance)
-        __builtin_prefetch(later->m_pMembers);
-    if (second->newer != nullptr) {
-        __builtin_prefetch(second->newer->newer);
-        Run_PrefetchInstance(second->newer->instance);
-    }
+    return node != nullptr ? node->instance : nullptr;
 }
+
+// Reads ahead of an object's walk, far enough that memory answers before
+// the visit: a visit's read of an instance's members goes instance, members'
+// table, entries, each found through the one before. Three cursors run
+// ahead of the walk, each one step of that chain: the farthest asks for the
+// instance, the middle one for its members' table (the instance came some
+// visits ago), the nearest for the table's entries; each follows one link
+// per visit. A removal from the list may free a node a cursor holds: the
+// cursors then start again from the walk's next node. Always inlined: GCC
+// takes a function of loads and prefetches alone for one without effect and
+// drops the calls to it.
+class EventWalkReadAhead
+{
+public:
+    // Reads nothing ahead unless on.
+    EventWalkReadAhead(const InstanceList& list, bool on) : m_list(list)
+    {
+        if (on)
+            Restart(list.oldest);
+    }
+
+    // next is the node after the one about to be visited.
+    [[gnu::always_inline]] void Advance(const InstanceListNode* next)
+    {
+        if (m_list.removals != m_removals)
+            Restart(next);
+        if (const CInstance* far = Run_NodeInstance(m_instance))
+            Run_PrefetchInstance(far);
+        if (const CInstance* middle = Run_NodeInstance(m_members))
+            __builtin_prefetch(middle->m_pMembers);
+        if (const CInstance* near = Run_NodeInstance(m_entries); near != nullptr && near->m_pMembers != nullptr)
+            near->m_pMembers->PrefetchEntries();
+        m_instance = Step(m_instance);
+        m_members = Step(m_members);
+        m_entries = Step(m_entries);
+        // The farthest cursor's node, read at the next visit.
+        __builtin_prefetch(m_instance);
+    }
+
+private:
+    // Visits from the walk's next node to each cursor.
+    static constexpr int32_t kInstanceDistance = 16;
+    static constexpr int32_t kMembersDistance = 10;
+    static constexpr int32_t kEntriesDistance = 5;
+
+    static const InstanceListNode* Step(const InstanceListNode* node)
+    {
+        return node != nullptr ? node->newer : nullptr;
+    }
+    static const InstanceListNode* StepsOn(const InstanceListNode* node, int32_t steps)
+    {
+        for (; steps > 0 && node != nullptr; --steps)
+            node = node->newer;
+        return node;
+    }
+    void Restart(const InstanceListNode* next)
+    {
+        m_removals = m_list.removals;
+        m_entries = StepsOn(next, kEntriesDistance);
+        m_members = StepsOn(m_entries, kMembersDistance - kEntriesDistance);
+        m_instance = StepsOn(m_members, kInstanceDistance - kMembersDistance);
+    }
+
+    const InstanceList& m_list;
+    uint32_t m_removals = 0;
+    const InstanceListNode* m_instance = nullptr;
+    const InstanceListNode* m_members = nullptr;
+    const InstanceListNode* m_entries = nullptr;
+};
 
 // An event's run reads about five cache lines of its instance and members:
 // the instances of objects with fewer instances than this stay in the first
@@ -82,6 +136,7 @@ void Run_ForEachEventRun(int32_t type, int32_t subtype, uint64_t pass, Visit vis
             continue;
         ObjectEventRun run(object, type, subtype);
         const bool readAhead = object->m_instances.count >= kEventWalkPrefetchFrom;
+        EventWalkReadAhead ahead(object->m_instances, readAhead);
         const uint64_t version = g_ObjectEventsVersion;
         for (InstanceListNode* node = object->m_instances.oldest; node != nullptr;) {
             CInstance* instance = node->instance;
@@ -90,7 +145,7 @@ void Run_ForEachEventRun(int32_t type, int32_t subtype, uint64_t pass, Visit vis
             // Taken first: the event may unlink its own instance.
             InstanceListNode* next = node->newer;
             if (readAhead)
-                Run_PrefetchEventWalk(next);
+                ahead.Advance(next);
             if (instance->m_creationPass <= pass && (instance->m_instanceFlags & kEventWalkSkipped) == 0) {
                 visit(run, instance);
                 // object_delete frees the object's list, the next node with
