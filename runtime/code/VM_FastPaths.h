@@ -34,7 +34,14 @@ VMOperation VM_BranchOperation(int32_t slot);
 // (the cell type it pushes, VM_DOUBLE or VM_INT, and its value; -1 for
 // none), a branch (0 none, 1 always, 2 when true, 3 when false).
 bool VM_PushesLocal(const VMDecoded& decoded);
-bool VM_StoresLocal(const VMDecoded& decoded);
+// "pop.v.v" into a local; "popz.v" (a return compares its caller's next
+// record with them in line).
+VMStep VM_PopLocal(const VMDecoded* op, uint8_t* sp, VMFrame* frame);
+VMStep VM_DiscardValue(const VMDecoded* op, uint8_t* sp, VMFrame* frame);
+inline bool VM_StoresLocal(const VMDecoded& decoded)
+{
+    return decoded.alone == VM_PopLocal;
+}
 // A push of a member of the struct on the stack, a store into one; a push
 // of "argumentN"; "conv.v.i"; a push of an element of a local array, a store
 // into one.
@@ -49,8 +56,11 @@ bool VM_ReadsLocalElement(const VMDecoded& decoded);
 // "pushaf" (the element of the array value under the index).
 bool VM_ReadsElementOfTop(const VMDecoded& decoded);
 bool VM_WritesLocalElement(const VMDecoded& decoded);
-// "popz.v"; "call.i" of a script (VM_CallScriptOperation).
-bool VM_DiscardsValue(const VMDecoded& decoded);
+inline bool VM_DiscardsValue(const VMDecoded& decoded)
+{
+    return decoded.alone == VM_DiscardValue;
+}
+// "call.i" of a script (VM_CallScriptOperation).
 bool VM_CallsScript(const VMDecoded& decoded);
 // "ret.v"; "conv.i.v" or "conv.d.v" (a number cell made a value).
 bool VM_ReturnsValue(const VMDecoded& decoded);
