@@ -374,6 +374,16 @@ VMStep ReceiverMethodCall(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
     return VM_CallMethod(method, *KnownLocal(frame, op), n, sp, frame, call);
 }
 
+// push.l a, then the receiver call that the next push starts: a's value its
+// last argument, as o.m(a) compiles.
+VMStep ArgumentThenReceiverCall(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
+{
+    const RValue* a = KnownLocal(frame, op);
+    if (a == nullptr || !VM_Holdable(a) || !VM_HasRoom(sp, frame))
+        return op->alone(op, sp, frame);
+    return ReceiverMethodCall(op + 1, VM_PushCopy(sp, a), frame);
+}
+
 // push c; conv.d.v (or conv.i.v); ret.v from an inline call.
 VMStep ReturnConstant(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
 {
@@ -1019,6 +1029,10 @@ void VM_FuseInstructions(const uint8_t* code, int32_t count, VMDecoded* decoded)
             fused = FuseMemberUpdate<Holder::Self>(run, n, n + 3, decoded[n].number);
         if (fused == nullptr && (first == Source::Local || first == Source::Argument))
             fused = FuseOperands(run, n, *first, decoded[n]);
+        double unused = 0;
+        if (fused == nullptr && first == Source::Local && run.Is(n + 1, VM_PushesLocal) &&
+            FuseLocal(run, n + 1, unused) == ReceiverMethodCall)
+            fused = ArgumentThenReceiverCall;
         // A pair gives way to a run that its second push starts.
         if (fused == nullptr && first == Source::Local && run.Is(n + 1, VM_PushesLocal) && !StartsRun(run, n + 1))
             fused = run.Is(n + 2, VM_CallsScript) ? VM_CallAfterLocalPair : LocalPair;

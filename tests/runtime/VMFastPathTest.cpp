@@ -451,6 +451,14 @@ TEST_F(VMFastPaths, SelfMembersAndMethodCallsGiveTheOutcomeOfTheGenericHandlers)
                               "push.d 5\nconv.d.v\npush.l.v $s$\npush.l.v $s$\npush.v $m$ #-9\ncall.v #1\npopz.v\n"
                               "push.d 5\nconv.d.v\npush.l.v $s$\npush.l.v $s$\npush.v $m$ #-9\ncall.v #1\npopz.v\n"
                               "push.l.v $s$\npush.v $x$ #-9\npush.v $x$ #-1\nadd.v.v\nret.v";
+    // The same with the argument a local k that the listing sets first.
+    const auto withLocal = [&](const std::string& k) {
+        std::string listing = k + calls;
+        const std::string constant = "push.d 5\nconv.d.v\n";
+        for (size_t at = 0; (at = listing.find(constant + "push.l.v $s$", at)) != std::string::npos; ++at)
+            listing.replace(at, constant.size(), "push.l.v $k$\n");
+        return listing;
+    };
     const std::pair<std::string, RValue> cases[] = {
         {calls, ObjectValue(script)},
         {calls, ObjectValue(boundScript)},
@@ -468,6 +476,11 @@ TEST_F(VMFastPaths, SelfMembersAndMethodCallsGiveTheOutcomeOfTheGenericHandlers)
          undefined},
         {"push.v $x$ #-1\npush.v $argument0$ #-15\nmul.v.v\npop.v.v $y$ #-1\npush.v $y$ #-1\nret.v", number},
         {"push.v $zz$ #-1\npush.d 1\nadd.d.v\npop.v.v $zz$ #-1\nret.v", undefined},
+        // A local argument: a number, a string, an array, one never set.
+        {withLocal("push.d 5\npop.v.d $k$ #-7\n"), ObjectValue(script)},
+        {withLocal("push.s \"q\"\npop.v.s $k$ #-7\n"), ObjectValue(boundScript)},
+        {withLocal("call.i @@NewTSLArray@@ #0\npop.v.v $k$ #-7\n"), ObjectValue(script)},
+        {withLocal(""), ObjectValue(script)},
     };
     std::vector<Outcome> outcomes;
     for (const auto& [listing, argument] : cases) {
@@ -485,6 +498,7 @@ TEST_F(VMFastPaths, SelfMembersAndMethodCallsGiveTheOutcomeOfTheGenericHandlers)
     EXPECT_TRUE(outcomes[4].failed) << "undefined is no function";
     EXPECT_EQ(outcomes[8].value, "0:0.500000");
     EXPECT_EQ(outcomes[9].value, "1:qr");
+    EXPECT_EQ(outcomes[12].value, outcomes[0].value);
     // The structs made hold the methods: the collector frees them all.
 }
 
