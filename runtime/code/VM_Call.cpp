@@ -747,7 +747,7 @@ namespace
 // The caller's instruction after the call takes the result at once when it
 // stores it into a local or drops it (a holdable value, a cell that takes
 // it by plain assignment): the result never reaches the stack.
-[[gnu::noinline]] VMStep ReturnFully(const VMDecoded* ret, uint8_t* sp, VMFrame* frame, const RValue& value)
+[[gnu::noinline]] VMStep ReturnFully(const VMDecoded* ret, uint8_t* sp, VMFrame* frame, RValue value)
 {
     frame->currentOffset = ret->offset;
     if (sp < frame->pStackStart)
@@ -792,7 +792,7 @@ bool ReturnsLean(const uint8_t* sp, const VMFrame* frame)
 // The lean return hands a result that holds a reference, or a local not yet
 // found, to the caller's next instruction on the stack, as it would come
 // without it.
-[[gnu::flatten]] VMStep VM_ReturnInline(const VMDecoded* ret, uint8_t* sp, VMFrame* frame, const RValue& value)
+[[gnu::flatten]] VMStep VM_ReturnInline(const VMDecoded* ret, uint8_t* sp, VMFrame* frame, RValue value)
 {
     if (!ReturnsLean(sp, frame))
         return ReturnFully(ret, sp, frame, value);
@@ -805,12 +805,12 @@ bool ReturnsLean(const uint8_t* sp, const VMFrame* frame)
             return {caller.sp, then + 1};
         RValue* cell = VM_StoresLocal(*then) ? frame->pCells[then->local] : nullptr;
         if (cell != nullptr && !RValue_KindOwnsReference(cell->kind) && VM_Replaceable(cell)) {
-            *cell = value;
+            VM_StoreWhole(reinterpret_cast<uint8_t*>(cell), value);
             return {caller.sp, then + 1};
         }
     }
     uint8_t* end = caller.sp - 16;
-    VM_Store(end, value);
+    VM_StoreWhole(end, value);
     return {end, then};
 }
 

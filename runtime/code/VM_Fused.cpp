@@ -60,7 +60,7 @@ template <Source S>
         const RValue* cell = KnownLocal(frame, op);
         return cell != nullptr && VM_RealOf(cell, out);
     } else if constexpr (S == Source::Argument) {
-        const int32_t n = VM_ArgumentNumberOf(op->local2);
+        const int32_t n = VM_KnownArgumentNumberOf(op->local2);
         return n >= 0 && n < frame->argCount && VM_RealOf(&frame->pArgs[n], out);
     } else {
         out = first->number;
@@ -84,9 +84,11 @@ template <Source S>
     return cell != nullptr && HoldsNoReference(cell) ? cell : nullptr;
 }
 
+// As one piece: the next push of the local (a 16-byte load) takes it
+// straight from the store.
 void StoreReal(RValue* cell, double number)
 {
-    *cell = RValue{{number}, 0, VALUE_REAL};
+    VM_StoreWhole(reinterpret_cast<uint8_t*>(cell), RValue{{number}, 0, VALUE_REAL});
 }
 
 // Counts the branch of the record that goes on to next; where the count
