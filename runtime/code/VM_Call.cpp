@@ -37,7 +37,8 @@
 #include <cstddef>
 #include <cstring>
 
-namespace {
+namespace
+{
 
 constexpr int32_t kScriptBase = 100000;
 constexpr int32_t kScriptLimit = 500000;
@@ -46,7 +47,10 @@ constexpr int32_t kExtensionBase = 500000;
 constexpr int32_t kCodeWithoutLocals = 4;
 constexpr int32_t kCodeKeepsLocals = 2;
 
-uint8_t* StackTop(const VMFrame* frame) { return frame->pStack + frame->stackSize; }
+uint8_t* StackTop(const VMFrame* frame)
+{
+    return frame->pStack + frame->stackSize;
+}
 
 int32_t FromTop(const VMFrame* frame, const void* p)
 {
@@ -60,7 +64,10 @@ void ReleaseLocals(VMFrame* frame)
 }
 
 // The profiler's node of a code block: its index without the flag bit.
-uint32_t ProfilerCodeId(const CCode* code) { return static_cast<uint32_t>(code->m_index) & 0x7fffffffu; }
+uint32_t ProfilerCodeId(const CCode* code)
+{
+    return static_cast<uint32_t>(code->m_index) & 0x7fffffffu;
+}
 
 // Makes code (prepared) the frame's running code at code offset pc; returns the record
 // to run next, null at or past the end (the loop looks at the frame). Works
@@ -137,7 +144,8 @@ uint8_t* PadArguments(uint8_t* sp, VMFrame* frame, int32_t n, int32_t cells, int
 // Runs a native call on the n argument cells at sp; the cells are released
 // however the call ends, and the result goes over the deepest of them
 // unless an unwind resumes elsewhere.
-template <typename Call> uint8_t* CallNative(uint8_t* sp, int32_t n, VMFrame* frame, Call call)
+template <typename Call>
+uint8_t* CallNative(uint8_t* sp, int32_t n, VMFrame* frame, Call call)
 {
     struct Arguments
     {
@@ -171,8 +179,7 @@ template <typename Call> uint8_t* CallNative(uint8_t* sp, int32_t n, VMFrame* fr
 // stays the one passed).
 uint8_t* CallBuiltin(int32_t index, int32_t n, uint8_t* sp, VMFrame* frame, ZqObjectBase* self)
 {
-    if (index >= g_BuiltinFunctionCount || g_pBuiltinFunctions[index].function == nullptr)
-    {
+    if (index >= g_BuiltinFunctionCount || g_pBuiltinFunctions[index].function == nullptr) {
         VM_FatalError(frame, "DoCall :: builtin function %d does not exist", index);
         return sp;
     }
@@ -191,16 +198,14 @@ uint8_t* CallBuiltin(int32_t index, int32_t n, uint8_t* sp, VMFrame* frame, ZqOb
     if (padded == nullptr)
         return ResultUndefined(sp, n);
     sp = padded;
-    return CallNative(sp, cells, frame, [&](RValue* result, RValue* args) {
-        entry.function(*result, self, frame->pOther, n, args);
-    });
+    return CallNative(sp, cells, frame,
+                      [&](RValue* result, RValue* args) { entry.function(*result, self, frame->pOther, n, args); });
 }
 
 uint8_t* CallScriptIndex(int32_t index, int32_t n, uint8_t* sp, VMFrame* frame)
 {
     CScript* script = Script_Data(index);
-    if (script == nullptr)
-    {
+    if (script == nullptr) {
         VM_FatalError(frame, "call to non-existent script\n");
         return sp;
     }
@@ -214,8 +219,7 @@ uint8_t* CallScriptIndex(int32_t index, int32_t n, uint8_t* sp, VMFrame* frame)
 // A script call; 499999 takes the script index from argument 0.
 uint8_t* CallScript(int32_t index, int32_t n, uint8_t* sp, VMFrame* frame)
 {
-    if (index == kScriptByArgument - kScriptBase && n > 0)
-    {
+    if (index == kScriptByArgument - kScriptBase && n > 0) {
         index = Arg_GetInt32(reinterpret_cast<RValue*>(sp), 0);
         VM_ReleaseCell(VM_VAR, sp);
         sp += 16;
@@ -267,16 +271,14 @@ uint8_t* CallFunctionNumber(int32_t index, const RValue& selfValue, int32_t n, u
 {
     const bool builtin = index >= 0 && index < g_BuiltinFunctionCount;
     CScript* script = index >= kScriptBase ? Script_Data(index - kScriptBase) : nullptr;
-    if (!builtin && script == nullptr)
-    {
+    if (!builtin && script == nullptr) {
         ReportError("attempting to call invalid function with script index %d", index);
         return ResultUndefined(args, n);
     }
     ZqObjectBase* self = ValueSelf(selfValue, frame, builtin);
     if (self == nullptr)
         return ResultUndefined(args, n);
-    if (builtin)
-    {
+    if (builtin) {
         GC_RootScope root(self);
         return CallBuiltin(index, n, args, frame, self);
     }
@@ -306,8 +308,7 @@ uint8_t* InsertBoundArguments(CScriptRef* method, uint8_t* args, int32_t& n, VMF
     args = VM_StackReserve(args, frame, int64_t{count} * 16);
     if (args == nullptr)
         return nullptr;
-    for (int32_t i = count - 1; i >= 0; --i)
-    {
+    for (int32_t i = count - 1; i >= 0; --i) {
         RValue copy;
         RValue_CopyConstruct(&copy, elements->GetMemberSlot(i));
         args -= 16;
@@ -328,8 +329,7 @@ VMStep CallMethodInline(CScriptRef* method, ZqObjectBase* self, int32_t n, uint8
     // any others on the first write to one, as a script's are.
     ZqObjectBase* locals = nullptr;
     const bool scoped = RValue_GetKind(&method->m_boundValue) == VALUE_OBJECT;
-    if ((code->m_flags & kCodeWithoutLocals) == 0 && (scoped || (code->m_flags & kCodeKeepsLocals) != 0))
-    {
+    if ((code->m_flags & kCodeWithoutLocals) == 0 && (scoped || (code->m_flags & kCodeKeepsLocals) != 0)) {
         locals = VM_NewLocals();
         if (scoped)
             locals->m_pPoolPrev = method->m_boundValue.pObj;
@@ -365,8 +365,7 @@ uint8_t* CallValue(int32_t n, uint8_t* sp, VMFrame* frame)
     const uint32_t kind = RValue_GetKind(&function);
     if (kind == VALUE_REAL || kind == VALUE_INT32 || kind == VALUE_INT64 || kind == VALUE_BOOL)
         return CallFunctionNumber(RValue_ToInt32(&function), selfValue, n, args, frame);
-    if (!JS_IsMethodValue(&function))
-    {
+    if (!JS_IsMethodValue(&function)) {
         if (kind == VALUE_UNSET)
             JS_ThrowReferenceError("Invalid callv target");
         else if (!g_VMBadRefsIgnore)
@@ -445,7 +444,9 @@ void SaveCaller(uint8_t* record, const VMFrame* frame, int32_t returnOffset, int
 // the callee's first record (null when the loop must look at the frame).
 // The caller goes on after call, its call instruction, when one is given
 // (the frame's position then is stale), else at its program counter,
-// standing at the current instruction until the result is placed.
+// standing at the current instruction until the result is placed. Lean
+// tells a callee known to name no local.
+template <bool Lean = false>
 VMStep EnterCallee(CCode* code, int32_t declared, uint8_t* first, VMFrame* frame, ZqObjectBase* locals,
                    ZqObjectBase* self, const VMDecoded* call = nullptr)
 {
@@ -458,7 +459,7 @@ VMStep EnterCallee(CCode* code, int32_t declared, uint8_t* first, VMFrame* frame
     const VMDecoded* next = LoadCode(frame, code, static_cast<int32_t>(code->m_scriptOrOwnerOffset));
     // A callee whose fast paths name no local keeps its caller's row of cells
     // (it reads none of them): no row is opened or closed for it.
-    if (const int32_t slots = code->m_pBytecode->m_localSlotCount; slots > 0)
+    if (const int32_t slots = code->m_pBytecode->m_localSlotCount; !Lean && slots > 0)
         VM_LocalCells_Open(frame, slots);
     frame->pStackStart = record;
     frame->pArgs = args;
@@ -466,8 +467,8 @@ VMStep EnterCallee(CCode* code, int32_t declared, uint8_t* first, VMFrame* frame
     g_CurrentArguments = CurrentArguments{declared, args};
     // Locals of its own are made on the first write to one.
     frame->pLocals = locals;
-    frame->localsGiven = (code->m_flags & kCodeWithoutLocals) != 0 || locals != nullptr ? VM_LOCALS_GIVEN
-                                                                                        : VM_LOCALS_ON_FIRST_WRITE;
+    frame->localsGiven =
+        (code->m_flags & kCodeWithoutLocals) != 0 || locals != nullptr ? VM_LOCALS_GIVEN : VM_LOCALS_ON_FIRST_WRITE;
     // A method runs with its own self; the caller's comes back with the return.
     if (self != nullptr)
         frame->pSelf = self;
@@ -489,14 +490,31 @@ bool TakesPlainCall(const CCode* code, int32_t declared, int32_t n, const uint8_
            sp - frame->pStack - static_cast<int64_t>(sizeof(VMCallRecord)) >= VM_STACK_MARGIN;
 }
 
-// The plain call: n arguments, as many as the callee declares or more.
+[[gnu::noinline]] VMStep StartsBetweenInstructions(VMStep callee, VMFrame* frame)
+{
+    VM_FatalError(frame, "Code of %s starts between instructions", VM_CodeName(frame));
+    return callee;
+}
+
+// The plain call: n arguments, as many as the callee declares or more. The
+// error of a code that starts between instructions is raised out of line,
+// so that the lean call makes no call at all.
+template <bool Lean = false>
 VMStep EnterPlainCall(CCode* code, int32_t n, uint8_t* sp, VMFrame* frame, ZqObjectBase* locals, ZqObjectBase* self,
                       const VMDecoded* call = nullptr)
 {
-    const VMStep callee = EnterCallee(code, n, sp, frame, locals, self, call);
+    const VMStep callee = EnterCallee<Lean>(code, n, sp, frame, locals, self, call);
     if (callee.next == nullptr && frame->instruction < 0)
-        VM_FatalError(frame, "Code of %s starts between instructions", VM_CodeName(frame));
+        return StartsBetweenInstructions(callee, frame);
     return callee;
+}
+
+// The lean call: the plain call of a callee whose fast paths name no local
+// (it opens no row of local cells).
+bool TakesLeanCall(const CCode* code, int32_t n, const uint8_t* sp, const VMFrame* frame)
+{
+    return TakesPlainCall(code, std::max(n, static_cast<int32_t>(code->m_argumentCount)), n, sp, frame) &&
+           code->m_pBytecode->m_localSlotCount == 0;
 }
 
 } // namespace
@@ -543,10 +561,18 @@ CCode* PlainMethodCode(const CScriptRef* method, int32_t n, const uint8_t* args,
                                                                                                           : nullptr;
 }
 
-} // namespace
+// The self of a method call found without a lookup: the bound one, or the
+// object that the self value holds; null otherwise.
+ZqObjectBase* KnownMethodSelf(const CScriptRef* method, const RValue& selfValue)
+{
+    if (ZqObjectBase* bound = method->BoundSelf())
+        return bound;
+    const uint32_t kind = RValue_GetKind(&selfValue);
+    return kind == VALUE_OBJECT || kind == VALUE_PTR ? selfValue.pObj : nullptr;
+}
 
-[[gnu::flatten]] VMStep VM_CallMethod(CScriptRef* method, const RValue& selfValue, int32_t n, uint8_t* args,
-                                      VMFrame* frame, const VMDecoded* call)
+[[gnu::noinline]] VMStep CallMethodFully(CScriptRef* method, const RValue& selfValue, int32_t n, uint8_t* args,
+                                         VMFrame* frame, const VMDecoded* call)
 {
     if (call != nullptr) {
         if (CCode* code = PlainMethodCode(method, n, args, frame))
@@ -578,26 +604,29 @@ CCode* PlainMethodCode(const CScriptRef* method, int32_t n, const uint8_t* args,
                         frame);
 }
 
-VMStep VM_ReturnFromCall(uint8_t* sp, VMFrame* frame)
+} // namespace
+
+// The lean call makes no call on its way; anything else goes the full way.
+[[gnu::flatten]] VMStep VM_CallMethod(CScriptRef* method, const RValue& selfValue, int32_t n, uint8_t* args,
+                                      VMFrame* frame, const VMDecoded* call)
+{
+    CCode* code = call != nullptr ? PlainMethodCode(method, n, args, frame) : nullptr;
+    ZqObjectBase* self =
+        code != nullptr && code->m_pBytecode->m_localSlotCount == 0 ? KnownMethodSelf(method, selfValue) : nullptr;
+    if (self == nullptr)
+        return CallMethodFully(method, selfValue, n, args, frame, call);
+    return EnterPlainCall<true>(code, n, args, frame, nullptr, self, call);
+}
+
+namespace
+{
+
+// The caller's state back from the call record at the frame's stack start,
+// the callee's count argument cells at args released: the caller goes on
+// past them.
+VMStep RestoreCaller(VMFrame* frame, RValue* args, int32_t count)
 {
     const uint8_t* record = frame->pStackStart;
-    if (VM_RECORD_GET(record, marker) != VM_CALL_RECORD_MARKER)
-    {
-        VM_FatalError(frame, "Interpreter stack corrupted in %s", VM_CodeName(frame));
-        return {sp, nullptr};
-    }
-    --frame->inlineDepth;
-    if (g_ProfileFrame)
-        Profiler::EndIfEnabled();
-    if (VM_RECORD_GET(record, pTry) != nullptr)
-        VM_FreeTryRecords(reinterpret_cast<VMCallRecord*>(frame->pStackStart));
-    ReleaseLocals(frame);
-    if (frame->pCode->m_pBytecode->m_localSlotCount > 0)
-        VM_LocalCells_Close(frame);
-    RValue* args = frame->pArgs;
-    const int32_t count = frame->argCount;
-    for (int32_t i = 0; i < count; ++i)
-        RValue_Destroy(&args[i]);
     uint8_t* top = StackTop(frame);
     const int32_t stackStart = VM_RECORD_GET(record, stackStart);
     auto* callerArgs = reinterpret_cast<RValue*>(top - VM_RECORD_GET(record, argumentArea));
@@ -618,6 +647,36 @@ VMStep VM_ReturnFromCall(uint8_t* sp, VMFrame* frame)
     return {reinterpret_cast<uint8_t*>(args + count), g_VMUnwind.active ? nullptr : next};
 }
 
+// The callee's row of local cells closed, when it opened one.
+void CloseCalleeRow(VMFrame* frame)
+{
+    if (frame->pCode->m_pBytecode->m_localSlotCount > 0)
+        VM_LocalCells_Close(frame);
+}
+
+} // namespace
+
+VMStep VM_ReturnFromCall(uint8_t* sp, VMFrame* frame)
+{
+    const uint8_t* record = frame->pStackStart;
+    if (VM_RECORD_GET(record, marker) != VM_CALL_RECORD_MARKER) {
+        VM_FatalError(frame, "Interpreter stack corrupted in %s", VM_CodeName(frame));
+        return {sp, nullptr};
+    }
+    --frame->inlineDepth;
+    if (g_ProfileFrame)
+        Profiler::EndIfEnabled();
+    if (VM_RECORD_GET(record, pTry) != nullptr)
+        VM_FreeTryRecords(reinterpret_cast<VMCallRecord*>(frame->pStackStart));
+    ReleaseLocals(frame);
+    CloseCalleeRow(frame);
+    RValue* args = frame->pArgs;
+    const int32_t count = frame->argCount;
+    for (int32_t i = 0; i < count; ++i)
+        RValue_Destroy(&args[i]);
+    return RestoreCaller(frame, args, count);
+}
+
 uint8_t* VM_ReturnWith(uint8_t* sp, VMFrame* frame, uint32_t kind, double number)
 {
     uint8_t* end = VM_ReturnFromCall(sp, frame).sp - 16;
@@ -628,16 +687,22 @@ uint8_t* VM_ReturnWith(uint8_t* sp, VMFrame* frame, uint32_t kind, double number
     return end;
 }
 
-// The fast loop's "call.i" of a bytecode script (its index decoded into
-// local2, the argument count into compare) and its returns: each takes the
-// call or the return in line, one function on the common path. The plain
-// call leaves the caller's position to the call record alone.
-[[gnu::flatten]] VMStep VM_CallScriptOperation(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
+namespace
+{
+
+// The bytecode script that the fast loop's "call.i" at op calls; null for none.
+CCode* CalledCode(const VMDecoded* op)
 {
     const CScript* script = Script_Data(op->local2);
     CCode* code = script != nullptr ? script->GetCode() : nullptr;
+    return code != nullptr && code->m_pBytecode != nullptr ? code : nullptr;
+}
+
+[[gnu::noinline]] VMStep CallScriptFully(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
+{
+    CCode* code = CalledCode(op);
     const int32_t n = op->compare;
-    if (code == nullptr || code->m_pBytecode == nullptr || !VM_HasRoom(sp, frame) || sp + n * 16 > frame->pStackStart)
+    if (code == nullptr || !VM_HasRoom(sp, frame) || sp + n * 16 > frame->pStackStart)
         return VM_RunHandler(op, sp, frame);
     if (TakesPlainCall(code, std::max(n, static_cast<int32_t>(code->m_argumentCount)), n, sp, frame))
         return EnterPlainCall(code, n, sp, frame, nullptr, nullptr, op);
@@ -648,18 +713,41 @@ uint8_t* VM_ReturnWith(uint8_t* sp, VMFrame* frame, uint32_t kind, double number
     return callee.sp != nullptr ? callee : VMStep{sp, nullptr};
 }
 
+} // namespace
+
+// The fast loop's "call.i" of a bytecode script (its index decoded into
+// local2, the argument count into compare) and its returns: each takes the
+// call or the return in line, one function on the common path. The plain
+// call leaves the caller's position to the call record alone; the lean one
+// makes no call on its way, and anything else goes the full way.
+[[gnu::flatten]] VMStep VM_CallScriptOperation(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
+{
+    CCode* code = CalledCode(op);
+    const int32_t n = op->compare;
+    if (code == nullptr || sp + n * 16 > frame->pStackStart || !TakesLeanCall(code, n, sp, frame))
+        return CallScriptFully(op, sp, frame);
+    return EnterPlainCall<true>(code, n, sp, frame, nullptr, nullptr, op);
+}
+
+// Locals not yet found in this call are found by the pushes on their own,
+// so that the common case makes no call before the callee runs.
 [[gnu::flatten]] VMStep VM_CallAfterLocalPair(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
 {
+    if (frame->pCells[op->local] == nullptr || frame->pCells[op[1].local] == nullptr)
+        return op->alone(op, sp, frame);
     uint8_t* pushed = VM_PushLocalPair(op, sp, frame);
     if (pushed == nullptr)
         return op->alone(op, sp, frame);
     return VM_CallScriptOperation(op + 2, pushed, frame);
 }
 
+namespace
+{
+
 // The caller's instruction after the call takes the result at once when it
 // stores it into a local or drops it (a holdable value, a cell that takes
 // it by plain assignment): the result never reaches the stack.
-[[gnu::flatten]] VMStep VM_ReturnInline(const VMDecoded* ret, uint8_t* sp, VMFrame* frame, const RValue& value)
+[[gnu::noinline]] VMStep ReturnFully(const VMDecoded* ret, uint8_t* sp, VMFrame* frame, RValue value)
 {
     frame->currentOffset = ret->offset;
     if (sp < frame->pStackStart)
@@ -680,6 +768,49 @@ uint8_t* VM_ReturnWith(uint8_t* sp, VMFrame* frame, uint32_t kind, double number
     }
     uint8_t* end = caller.sp - 16;
     VM_Store(end, value);
+    return {end, then};
+}
+
+// A return that needs no call on its way: nothing left on the callee's
+// stack, a sound call record without try records, no profiler to serve, no
+// locals object of the call's own and arguments that hold no reference to
+// release.
+bool ReturnsLean(const uint8_t* sp, const VMFrame* frame)
+{
+    const uint8_t* record = frame->pStackStart;
+    if (sp < record || g_ProfileFrame || VM_RECORD_GET(record, marker) != VM_CALL_RECORD_MARKER ||
+        VM_RECORD_GET(record, pTry) != nullptr || (frame->localsGiven == VM_LOCALS_OWNED && frame->pLocals != nullptr))
+        return false;
+    for (int32_t i = 0; i < frame->argCount; ++i)
+        if (RValue_KindOwnsReference(frame->pArgs[i].kind))
+            return false;
+    return true;
+}
+
+} // namespace
+
+// The lean return hands a result that holds a reference, or a local not yet
+// found, to the caller's next instruction on the stack, as it would come
+// without it.
+[[gnu::flatten]] VMStep VM_ReturnInline(const VMDecoded* ret, uint8_t* sp, VMFrame* frame, RValue value)
+{
+    if (!ReturnsLean(sp, frame))
+        return ReturnFully(ret, sp, frame, value);
+    --frame->inlineDepth;
+    CloseCalleeRow(frame);
+    const VMStep caller = RestoreCaller(frame, frame->pArgs, frame->argCount);
+    const VMDecoded* then = caller.next;
+    if (then != nullptr && !RValue_KindOwnsReference(value.kind) && RValue_GetKind(&value) != VALUE_UNSET) {
+        if (VM_DiscardsValue(*then))
+            return {caller.sp, then + 1};
+        RValue* cell = VM_StoresLocal(*then) ? frame->pCells[then->local] : nullptr;
+        if (cell != nullptr && !RValue_KindOwnsReference(cell->kind) && VM_Replaceable(cell)) {
+            VM_StoreWhole(reinterpret_cast<uint8_t*>(cell), value);
+            return {caller.sp, then + 1};
+        }
+    }
+    uint8_t* end = caller.sp - 16;
+    VM_StoreWhole(end, value);
     return {end, then};
 }
 
@@ -705,8 +836,7 @@ VM_HANDLER(DoCall)
     const int32_t n = VM_CallArgumentCount(word);
     if (VM_FirstType(word) == VM_VAR && (word & VM_OPERAND_BIT) == 0)
         return CallValue(n, sp, frame);
-    if (VM_FirstType(word) != VM_INT || (word & VM_OPERAND_BIT) == 0)
-    {
+    if (VM_FirstType(word) != VM_INT || (word & VM_OPERAND_BIT) == 0) {
         VM_FatalError(frame, "DoCall :: Execution Engine type error");
         return sp;
     }

@@ -152,7 +152,9 @@ VMStep PopMemberOfSelf(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
     return VM_Advance(op, sp + 16);
 }
 
-VMStep PopLocal(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
+} // namespace
+
+VMStep VM_PopLocal(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
 {
     RValue* cell = sp + 16 <= frame->pStackStart ? VM_LocalForWrite(frame, op)
                                                  : nullptr;
@@ -160,6 +162,9 @@ VMStep PopLocal(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
         return VM_RunHandler(op, sp, frame);
     return VM_Advance(op, sp + 16);
 }
+
+namespace
+{
 
 VMStep PopLocalElement(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
 {
@@ -196,8 +201,10 @@ VMStep ExitBlock(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
     return VM_EndOfCode(op, frame->pStackStart, frame);
 }
 
+} // namespace
+
 // "popz.v" of a value that holds no reference but a string's.
-VMStep DiscardValue(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
+VMStep VM_DiscardValue(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
 {
     if (sp + 16 > frame->pStackStart)
         return VM_RunHandler(op, sp, frame);
@@ -207,6 +214,9 @@ VMStep DiscardValue(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
     RValue_Destroy(&value);
     return VM_Advance(op, sp + 16);
 }
+
+namespace
+{
 
 template <int32_t Bytes> VMStep PushConstant(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
 {
@@ -373,7 +383,7 @@ VMOperation PopOperation(uint32_t word, uint32_t reference, VMLocalSlots& locals
     if (VM_Field(word) == INSTANCE_ID_LOCAL && (form == kWholeOfWordInstance || form == kElementOfWordInstance))
     {
         decoded.local = locals.SlotOf(reference);
-        return form == kWholeOfWordInstance ? PopLocal : PopLocalElement;
+        return form == kWholeOfWordInstance ? VM_PopLocal : PopLocalElement;
     }
     if (VM_Field(word) == INSTANCE_ID_STACK_TOP && form == kWholeOfWordInstance)
         return PopMemberOfTop;
@@ -572,7 +582,8 @@ VMOperation VM_ChooseOperation(const uint8_t* code, int32_t offset, VMLocalSlots
     case kSlotExit: return ExitBlock;
     case kSlotBreak:
         return word >= VM_BREAK_WORD_MIN && VM_Field(word) == kPushArrayElement ? PushElementOfTop : VM_RunHandler;
-    case kSlotDiscard: return VM_FirstType(word) == VM_VAR && word < VM_BREAK_WORD_MIN ? DiscardValue : VM_RunHandler;
+    case kSlotDiscard:
+        return VM_FirstType(word) == VM_VAR && word < VM_BREAK_WORD_MIN ? VM_DiscardValue : VM_RunHandler;
     case kSlotCall:
     {
         const auto m = static_cast<int32_t>(reference);
@@ -633,13 +644,6 @@ bool VM_ReadsMemberOfSelf(const VMDecoded& decoded)
 bool VM_WritesMemberOfSelf(const VMDecoded& decoded)
 {
     return decoded.alone == PopMemberOfSelf;
-}
-
-bool VM_StoresLocal(const VMDecoded& decoded) { return decoded.alone == PopLocal; }
-
-bool VM_DiscardsValue(const VMDecoded& decoded)
-{
-    return decoded.alone == DiscardValue;
 }
 
 bool VM_CallsScript(const VMDecoded& decoded)

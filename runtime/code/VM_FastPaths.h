@@ -34,7 +34,14 @@ VMOperation VM_BranchOperation(int32_t slot);
 // (the cell type it pushes, VM_DOUBLE or VM_INT, and its value; -1 for
 // none), a branch (0 none, 1 always, 2 when true, 3 when false).
 bool VM_PushesLocal(const VMDecoded& decoded);
-bool VM_StoresLocal(const VMDecoded& decoded);
+// "pop.v.v" into a local; "popz.v" (a return compares its caller's next
+// record with them in line).
+VMStep VM_PopLocal(const VMDecoded* op, uint8_t* sp, VMFrame* frame);
+VMStep VM_DiscardValue(const VMDecoded* op, uint8_t* sp, VMFrame* frame);
+inline bool VM_StoresLocal(const VMDecoded& decoded)
+{
+    return decoded.alone == VM_PopLocal;
+}
 // A push of a member of the struct on the stack, a store into one; a push
 // of "argumentN"; "conv.v.i"; a push of an element of a local array, a store
 // into one.
@@ -49,8 +56,11 @@ bool VM_ReadsLocalElement(const VMDecoded& decoded);
 // "pushaf" (the element of the array value under the index).
 bool VM_ReadsElementOfTop(const VMDecoded& decoded);
 bool VM_WritesLocalElement(const VMDecoded& decoded);
-// "popz.v"; "call.i" of a script (VM_CallScriptOperation).
-bool VM_DiscardsValue(const VMDecoded& decoded);
+inline bool VM_DiscardsValue(const VMDecoded& decoded)
+{
+    return decoded.alone == VM_DiscardValue;
+}
+// "call.i" of a script (VM_CallScriptOperation).
 bool VM_CallsScript(const VMDecoded& decoded);
 // "ret.v"; "conv.i.v" or "conv.d.v" (a number cell made a value).
 bool VM_ReturnsValue(const VMDecoded& decoded);
@@ -97,8 +107,10 @@ inline VMStep VM_JumpToTarget(const VMDecoded* op, uint8_t* sp, const VMFrame* f
 }
 
 // Returns value (which holds its own reference) from an inline call at the
-// record ret of "ret.v", the stack at sp as the value left it.
-VMStep VM_ReturnInline(const VMDecoded* ret, uint8_t* sp, VMFrame* frame, const RValue& value);
+// record ret of "ret.v", the stack at sp as the value left it. The value
+// comes in registers, so that the operations that return go on into it
+// without a frame of their own.
+VMStep VM_ReturnInline(const VMDecoded* ret, uint8_t* sp, VMFrame* frame, RValue value);
 
 // The game quit at the record's branch: the block has ended there.
 inline VMStep VM_QuitAt(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
@@ -108,7 +120,10 @@ inline VMStep VM_QuitAt(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
 }
 
 // Room for a push without growing the stack.
-inline bool VM_HasRoom(const uint8_t* sp, const VMFrame* frame) { return sp - frame->pStack >= VM_STACK_MARGIN; }
+inline bool VM_HasRoom(const uint8_t* sp, const VMFrame* frame)
+{
+    return sp - frame->pStack >= VM_STACK_MARGIN;
+}
 
 inline int32_t VM_OperandVariable(const VMFrame* frame, const VMDecoded* op)
 {
@@ -224,12 +239,19 @@ struct VMArgumentIds
 };
 extern VMArgumentIds g_VMArgumentIds;
 int32_t VM_FindArgumentNumber(int32_t id);
+// The same without a lookup: -1 also while the ids are not found for the
+// current builtin variables (the fused runs decline then, and the push of
+// the argument on its own finds them).
+inline int32_t VM_KnownArgumentNumberOf(int32_t id)
+{
+    const int32_t n = id - g_VMArgumentIds.argument0;
+    return g_VMArgumentIds.version == g_BuiltinVariablesVersion && n >= 0 && n < 16 ? n : -1;
+}
 inline int32_t VM_ArgumentNumberOf(int32_t id)
 {
     if (g_VMArgumentIds.version != g_BuiltinVariablesVersion)
         return VM_FindArgumentNumber(id);
-    const int32_t n = id - g_VMArgumentIds.argument0;
-    return n >= 0 && n < 16 ? n : -1;
+    return VM_KnownArgumentNumberOf(id);
 }
 
 // Element index of the array that the local of the record holds: for a

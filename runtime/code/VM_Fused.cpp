@@ -4,6 +4,8 @@
 #include "runtime/gc/GC_WriteBarrier.h"
 #include "runtime/code/ScopedValue.h"
 #include "runtime/code/ValueCompare.h"
+#include "runtime/code/CScriptRef.h"
+#include "runtime/code/MethodCall.h"
 #include "runtime/code/VM_Call.h"
 #include "runtime/code/VM_Try.h"
 #include "runtime/code/ValueConversion.h"
@@ -58,7 +60,7 @@ template <Source S>
         const RValue* cell = KnownLocal(frame, op);
         return cell != nullptr && VM_RealOf(cell, out);
     } else if constexpr (S == Source::Argument) {
-        const int32_t n = VM_ArgumentNumberOf(op->local2);
+        const int32_t n = VM_KnownArgumentNumberOf(op->local2);
         return n >= 0 && n < frame->argCount && VM_RealOf(&frame->pArgs[n], out);
     } else {
         out = first->number;
@@ -82,9 +84,11 @@ template <Source S>
     return cell != nullptr && HoldsNoReference(cell) ? cell : nullptr;
 }
 
+// As one piece: the next push of the local (a 16-byte load) takes it
+// straight from the store.
 void StoreReal(RValue* cell, double number)
 {
-    *cell = RValue{{number}, 0, VALUE_REAL};
+    VM_StoreWhole(reinterpret_cast<uint8_t*>(cell), RValue{{number}, 0, VALUE_REAL});
 }
 
 // Counts the branch of the record that goes on to next; where the count
@@ -332,21 +336,54 @@ VMStep LocalMethodCall(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
     return VM_CallMethod(method, selfValue.value, n, sp + 16, frame, call);
 }
 
+// The write barrier that the struct's copy pushed on the stack makes, then
+// the call: kept out of line, off the common path.
+[[gnu::noinline]] VMStep RecordThenCall(ZqObjectBase* object, CScriptRef* method, const RValue& selfValue, int32_t n,
+                                        uint8_t* sp, VMFrame* frame, const VMDecoded* call)
+{
+    GC_WriteBarrier(GC_RootTop(), object);
+    return VM_CallMethod(method, selfValue, n, sp, frame, call);
+}
+
+// ReceiverMethodCall for any operands: the local and the member looked up.
+[[gnu::noinline]] VMStep ReceiverMethodCallLookingUp(const VMDecoded* op, uint8_t* sp, VMFrame* frame, int32_t n)
+{
+    ZqObjectBase* object = LocalStruct(frame, op);
+    CScriptRef* method = object != nullptr ? VM_MethodMember(frame, object, op + 2) : nullptr;
+    if (method == nullptr)
+        return op->alone(op, sp, frame);
+    return RecordThenCall(object, method, *VM_LocalForRead(frame, op), n, sp, frame, op + 3);
+}
+
 // push.l o; push.l o; push.v m #-9; call.v #n, with the arguments below: as
 // LocalMethodCall, the self value read from the local instead of the stack
-// (the local holds it while the call is set up, as its copy would).
+// (the local holds it while the call is set up, as its copy would). The
+// common case, a local this call found and the member's cell that the site
+// remembers, makes no call before the method's.
 VMStep ReceiverMethodCall(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
 {
     const VMDecoded* call = op + 3;
     const int32_t n = VM_CallArgumentCount(VM_Load<uint32_t>(frame->pCodeBytes + call->offset));
-    const bool inputs = sp + int64_t{n} * 16 <= frame->pStackStart && VM_HasRoom(sp, frame);
-    ZqObjectBase* object = inputs ? LocalStruct(frame, op) : nullptr;
-    CScriptRef* method = object != nullptr ? VM_MethodMember(frame, object, op + 2) : nullptr;
-    if (method == nullptr)
+    if (sp + int64_t{n} * 16 > frame->pStackStart || !VM_HasRoom(sp, frame))
         return op->alone(op, sp, frame);
-    GC_WriteBarrier(GC_RootTop(), object);
-    const RValue selfValue = *VM_LocalForRead(frame, op);
-    return VM_CallMethod(method, selfValue, n, sp, frame, call);
+    ZqObjectBase* object = KnownStruct(frame, op);
+    const RValue* member = object != nullptr ? VM_RememberedMember(object, op + 2) : nullptr;
+    if (member == nullptr || !JS_IsMethodValue(member))
+        return ReceiverMethodCallLookingUp(op, sp, frame, n);
+    auto* method = static_cast<CScriptRef*>(member->pObj);
+    if (g_GC.enabled && GC_RootTop() != nullptr)
+        return RecordThenCall(object, method, *KnownLocal(frame, op), n, sp, frame, call);
+    return VM_CallMethod(method, *KnownLocal(frame, op), n, sp, frame, call);
+}
+
+// push.l a, then the receiver call that the next push starts: a's value its
+// last argument, as o.m(a) compiles.
+VMStep ArgumentThenReceiverCall(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
+{
+    const RValue* a = KnownLocal(frame, op);
+    if (a == nullptr || !VM_Holdable(a) || !VM_HasRoom(sp, frame))
+        return op->alone(op, sp, frame);
+    return ReceiverMethodCall(op + 1, VM_PushCopy(sp, a), frame);
 }
 
 // push c; conv.d.v (or conv.i.v); ret.v from an inline call.
@@ -994,6 +1031,10 @@ void VM_FuseInstructions(const uint8_t* code, int32_t count, VMDecoded* decoded)
             fused = FuseMemberUpdate<Holder::Self>(run, n, n + 3, decoded[n].number);
         if (fused == nullptr && (first == Source::Local || first == Source::Argument))
             fused = FuseOperands(run, n, *first, decoded[n]);
+        double unused = 0;
+        if (fused == nullptr && first == Source::Local && run.Is(n + 1, VM_PushesLocal) &&
+            FuseLocal(run, n + 1, unused) == ReceiverMethodCall)
+            fused = ArgumentThenReceiverCall;
         // A pair gives way to a run that its second push starts.
         if (fused == nullptr && first == Source::Local && run.Is(n + 1, VM_PushesLocal) && !StartsRun(run, n + 1))
             fused = run.Is(n + 2, VM_CallsScript) ? VM_CallAfterLocalPair : LocalPair;

@@ -110,8 +110,8 @@ protected:
 
     // Runs each listing with the arguments (7, 9) through both loops: the
     // same outcome, and where a value is expected, that value without an error.
-    template <size_t N>
-    static void ExpectOutcomes(const std::pair<std::string, std::string> (&cases)[N])
+    template <typename Cases>
+    static void ExpectOutcomes(const Cases& cases)
     {
         RValue seven{};
         RValue_FromReal(&seven, 7);
@@ -451,6 +451,14 @@ TEST_F(VMFastPaths, SelfMembersAndMethodCallsGiveTheOutcomeOfTheGenericHandlers)
                               "push.d 5\nconv.d.v\npush.l.v $s$\npush.l.v $s$\npush.v $m$ #-9\ncall.v #1\npopz.v\n"
                               "push.d 5\nconv.d.v\npush.l.v $s$\npush.l.v $s$\npush.v $m$ #-9\ncall.v #1\npopz.v\n"
                               "push.l.v $s$\npush.v $x$ #-9\npush.v $x$ #-1\nadd.v.v\nret.v";
+    // The same with the argument a local k that the listing sets first.
+    const auto withLocal = [&](const std::string& k) {
+        std::string listing = k + calls;
+        const std::string constant = "push.d 5\nconv.d.v\n";
+        for (size_t at = 0; (at = listing.find(constant + "push.l.v $s$", at)) != std::string::npos; ++at)
+            listing.replace(at, constant.size(), "push.l.v $k$\n");
+        return listing;
+    };
     const std::pair<std::string, RValue> cases[] = {
         {calls, ObjectValue(script)},
         {calls, ObjectValue(boundScript)},
@@ -468,6 +476,11 @@ TEST_F(VMFastPaths, SelfMembersAndMethodCallsGiveTheOutcomeOfTheGenericHandlers)
          undefined},
         {"push.v $x$ #-1\npush.v $argument0$ #-15\nmul.v.v\npop.v.v $y$ #-1\npush.v $y$ #-1\nret.v", number},
         {"push.v $zz$ #-1\npush.d 1\nadd.d.v\npop.v.v $zz$ #-1\nret.v", undefined},
+        // A local argument: a number, a string, an array, one never set.
+        {withLocal("push.d 5\npop.v.d $k$ #-7\n"), ObjectValue(script)},
+        {withLocal("push.s \"q\"\npop.v.s $k$ #-7\n"), ObjectValue(boundScript)},
+        {withLocal("call.i @@NewTSLArray@@ #0\npop.v.v $k$ #-7\n"), ObjectValue(script)},
+        {withLocal(""), ObjectValue(script)},
     };
     std::vector<Outcome> outcomes;
     for (const auto& [listing, argument] : cases) {
@@ -485,6 +498,7 @@ TEST_F(VMFastPaths, SelfMembersAndMethodCallsGiveTheOutcomeOfTheGenericHandlers)
     EXPECT_TRUE(outcomes[4].failed) << "undefined is no function";
     EXPECT_EQ(outcomes[8].value, "0:0.500000");
     EXPECT_EQ(outcomes[9].value, "1:qr");
+    EXPECT_EQ(outcomes[12].value, outcomes[0].value);
     // The structs made hold the methods: the collector frees them all.
 }
 
@@ -634,6 +648,53 @@ TEST_F(VMFastPaths, ResultsStoredOrDroppedAtTheReturnGiveTheOutcomeOfTheGenericH
     }
     RValue_Destroy(&text);
     RValue_Destroy(&array);
+}
+
+// A return takes the short way only when nothing on it needs a call: every
+// kind of result and argument, a callee that leaves values on its stack,
+// then each way the caller goes on (a store into a local found or not yet
+// found, over a number or a string; a drop; any other instruction), through
+// both the fused call of two locals and the single call.
+TEST_F(VMFastPaths, ReturnsOfEveryKindGiveTheOutcomeOfTheGenericHandlers)
+{
+    m_scripts.Add({
+        // 100000: argument0 (the last pushed) as it is; 100001: the same,
+        // two values left on the callee's stack; 100002: argument1.
+        {"push.v $argument0$ #-15\nret.v", 2},
+        {"push.d 8\nconv.d.v\npush.d 9\nconv.d.v\npush.v $argument0$ #-15\nret.v", 2},
+        {"push.v $argument1$ #-15\nret.v", 2},
+        // 100003: one declared, argument0 returned.
+        {"push.v $argument0$ #-15\nret.v", 1},
+    });
+    const std::string values[] = {
+        "push.d 4\npop.v.d $a$ #-7\n",
+        "push.l 5\nconv.l.v\npop.v.v $a$ #-7\n",
+        "push.s \"w\"\npop.v.s $a$ #-7\n",
+        kContainers + "push.l.v $s$\npop.v.v $a$ #-7\n",
+        "call.i @@NewTSLArray@@ #0\npop.v.v $a$ #-7\n",
+    };
+    const std::string pair = "push.d 1\npop.v.d $b$ #-7\npush.l.v $b$\npush.l.v $a$\n";
+    const std::string calls[] = {
+        pair + "call.i 100000 #2\n",
+        pair + "call.i 100001 #2\n",
+        pair + "call.i 100002 #2\n",
+        "push.l.v $a$\ncall.i 100003 #1\n",
+    };
+    const std::string thens[] = {
+        "push.d 3\npop.v.d $x$ #-7\n@pop.v.v $x$ #-7\npush.l.v $x$\nret.v",
+        "push.s \"old\"\npop.v.s $x$ #-7\n@pop.v.v $x$ #-7\npush.l.v $x$\nret.v",
+        "@pop.v.v $y$ #-7\npush.l.v $y$\nret.v",
+        "@popz.v\npush.l.v $a$\nret.v",
+        "@push.l.v $a$\npop.v.v $z$ #-7\npush.l.v $z$\nret.v",
+    };
+    std::vector<std::pair<std::string, std::string>> cases;
+    for (const std::string& value : values)
+        for (const std::string& call : calls)
+            for (const std::string& then : thens) {
+                const size_t at = then.find('@');
+                cases.emplace_back(value + then.substr(0, at) + call + then.substr(at + 1), "");
+            }
+    ExpectOutcomes(cases);
 }
 
 // Script calls stop at the call depth limit however deep the stack could
