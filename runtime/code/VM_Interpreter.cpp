@@ -582,36 +582,19 @@ void VM_CloseFrame(VMFrame* frame)
     frame->pStack = nullptr;
 }
 
-void VM_RunFrame(VMFrame* frame, CCode* code, ZqObjectBase* self, ZqObjectBase* other, RValue* result,
-                 ZqObjectBase* locals, int argc, RValue* args)
+namespace
+{
+
+// What every run of the code on the frame with argc arguments starts from
+// and a run that ends cleanly leaves as it found: the arguments' area, the
+// call record below it, the code's buffer and tables.
+[[gnu::noinline]] void ArmFrame(VMFrame* frame, CCode* code, int argc)
 {
     VMBuffer* buffer = code->m_pBytecode;
-    frame->instruction = 0;
-    frame->inlineDepth = 0;
-    frame->cellRow = 0;
-    frame->builtinArgsEnd = 0;
-    frame->returned = false;
-    frame->result.v64 = 0;
-    frame->result.flags = 0;
-    frame->result.kind = VALUE_UNDEFINED;
-    frame->failed = false;
-    frame->abandoned = false;
     const int32_t n = std::max(argc, code->m_argumentCount);
     uint8_t* top = StackTop(frame);
     frame->pArgs = reinterpret_cast<RValue*>(top - 16 - n * 16);
-    if (argc > 0)
-        std::memcpy(static_cast<void*>(frame->pArgs), args, sizeof(RValue) * argc);
-    for (int i = argc; i < n; ++i)
-    {
-        frame->pArgs[i].v64 = 0;
-        frame->pArgs[i].flags = 0;
-        frame->pArgs[i].kind = VALUE_UNDEFINED;
-    }
     frame->argCount = n;
-    frame->callerArguments = g_CurrentArguments;
-    frame->pCallerArgs = args;
-    frame->callerArgc = argc;
-    VM_PublishArguments(frame);
 
     uint8_t* header = reinterpret_cast<uint8_t*>(frame->pArgs) - sizeof(VMCallRecord);
     VM_RECORD_SET(header, marker, VM_CALL_RECORD_MARKER);
@@ -628,18 +611,49 @@ void VM_RunFrame(VMFrame* frame, CCode* code, ZqObjectBase* self, ZqObjectBase* 
     VM_RECORD_SET(header, pLocals, nullptr);
     frame->pStackStart = header;
 
+    frame->pCode = code;
+    frame->pCodeBytes = buffer->m_pCode;
+    frame->length = buffer->m_length & ~3;
+    // Prepared and checked once per code: the calls are skipped after that.
+    if (buffer->m_pHandlers == nullptr)
+        VMBuffer::Prepare(buffer);
+    frame->pHandlers = buffer->m_pHandlers;
+    frame->pIndex = buffer->m_pInstructionIndex;
+    frame->pDecoded = buffer->m_pDecoded;
+}
+
+// One run on an armed frame; in line in both runs.
+[[gnu::always_inline]] inline void RunArmedFrame(VMFrame* frame, CCode* code, ZqObjectBase* self, ZqObjectBase* other,
+                                                 RValue* result, ZqObjectBase* locals, int argc, RValue* args)
+{
+    frame->instruction = 0;
+    frame->inlineDepth = 0;
+    frame->cellRow = 0;
+    frame->builtinArgsEnd = 0;
+    frame->returned = false;
+    frame->result.v64 = 0;
+    frame->result.flags = 0;
+    frame->result.kind = VALUE_UNDEFINED;
+    frame->failed = false;
+    frame->abandoned = false;
+    if (argc > 0)
+        std::memcpy(static_cast<void*>(frame->pArgs), args, sizeof(RValue) * argc);
+    for (int i = argc; i < frame->argCount; ++i) {
+        frame->pArgs[i].v64 = 0;
+        frame->pArgs[i].flags = 0;
+        frame->pArgs[i].kind = VALUE_UNDEFINED;
+    }
+    frame->callerArguments = g_CurrentArguments;
+    frame->pCallerArgs = args;
+    frame->callerArgc = argc;
+    VM_PublishArguments(frame);
+
     ZqObjectBase* savedSelf = g_pCurrentSelf;
     g_pCurrentSelf = self;
     frame->pSelf = self;
     frame->pOther = other;
-    frame->pCode = code;
-    frame->pCodeBytes = buffer->m_pCode;
-    frame->length = buffer->m_length & ~3;
     frame->pc = static_cast<int32_t>(code->m_scriptOrOwnerOffset);
     frame->currentOffset = -1;
-    frame->pHandlers = nullptr;
-    frame->pIndex = nullptr;
-    frame->pDecoded = nullptr;
     frame->pCells = nullptr;
     // Made on the first write to a local: many blocks have none.
     frame->localsGiven = locals != nullptr ? VM_LOCALS_GIVEN : VM_LOCALS_ON_FIRST_WRITE;
@@ -664,13 +678,7 @@ void VM_RunFrame(VMFrame* frame, CCode* code, ZqObjectBase* self, ZqObjectBase* 
         }
     } unlink{*frame, savedSelf, VM_LocalCells_Top()};
 
-    // Prepared and checked once per code: the calls are skipped after that.
-    if (buffer->m_pHandlers == nullptr)
-        VMBuffer::Prepare(buffer);
-    frame->pHandlers = buffer->m_pHandlers;
-    frame->pIndex = buffer->m_pInstructionIndex;
-    frame->pDecoded = buffer->m_pDecoded;
-    VM_LocalCells_Open(frame, buffer->m_localSlotCount);
+    VM_LocalCells_Open(frame, code->m_pBytecode->m_localSlotCount);
 
     if (code->m_bytecodeChecked != VM_CODE_CHECK_PASSED && !VM_CheckCode(code, frame))
         frame->failed = true;
@@ -681,6 +689,30 @@ void VM_RunFrame(VMFrame* frame, CCode* code, ZqObjectBase* self, ZqObjectBase* 
     // Locals made here that the loop did not release.
     if (frame->localsGiven == VM_LOCALS_OWNED && frame->pLocals != nullptr)
         VM_ReleaseLocals(frame->pLocals);
+}
+
+} // namespace
+
+void VM_RunFrame(VMFrame* frame, CCode* code, ZqObjectBase* self, ZqObjectBase* other, RValue* result,
+                 ZqObjectBase* locals, int argc, RValue* args)
+{
+    ArmFrame(frame, code, argc);
+    RunArmedFrame(frame, code, self, other, result, locals, argc, args);
+}
+
+bool VM_RerunFrame(VMFrame* frame, CCode* code, ZqObjectBase* self, ZqObjectBase* other, RValue* result, bool armed)
+{
+    // The code's buffer may have been prepared anew since the last run.
+    const VMBuffer* buffer = code->m_pBytecode;
+    if (!armed || frame->pHandlers != buffer->m_pHandlers || frame->pCodeBytes != buffer->m_pCode)
+        ArmFrame(frame, code, 0);
+    const uint8_t* stack = frame->pStack;
+    RunArmedFrame(frame, code, self, other, result, nullptr, 0, nullptr);
+    // A run that failed or ended in an error, grew the stack or left its
+    // call elsewhere changed what the next run would start from.
+    return !frame->failed && !frame->abandoned && frame->pStack == stack && frame->inlineDepth == 0 &&
+           frame->pStackStart + sizeof(VMCallRecord) == reinterpret_cast<uint8_t*>(frame->pArgs) &&
+           frame->pCode == code;
 }
 
 void VMExec(CCode* code, ZqObjectBase* self, ZqObjectBase* other, RValue* result, ZqObjectBase* locals, int argc,

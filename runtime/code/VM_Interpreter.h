@@ -31,6 +31,11 @@ bool VM_OpenFrame(VMFrame* frame, CCode* code, int argc);
 // One run of the code (bytecode) on an open frame, from its start to its end.
 void VM_RunFrame(VMFrame* frame, CCode* code, ZqObjectBase* self, ZqObjectBase* other, RValue* result,
                  ZqObjectBase* locals, int argc, RValue* args);
+// A run of the code without arguments on an open frame, as VM_RunFrame's;
+// armed: the frame's last run was of this code, by this call, and it gave
+// true. A run that ends cleanly (no error, its stack not grown) gives true:
+// the next one sets up only what a run changes.
+bool VM_RerunFrame(VMFrame* frame, CCode* code, ZqObjectBase* self, ZqObjectBase* other, RValue* result, bool armed);
 // Gives back the frame's stack block.
 void VM_CloseFrame(VMFrame* frame);
 // The loop with debugger (VM_RunFrame's other is the prepared loop) runs

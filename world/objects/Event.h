@@ -3,12 +3,14 @@
 // as one 64-bit value.
 #pragma once
 
+#include "runtime/code/CodeRepeatedRun.h"
 #include "runtime/code/EventIds.h"
+#include "runtime/code/ScopedValue.h"
+#include "runtime/registry/Variable_ArgumentRelative.h"
 
 #include <cstdint>
 
 class CCode;
-class CodeRepeatedRun;
 class ZqObjectBase;
 
 // Type in the upper 32 bits, the subtype sign-extended in the lower.
@@ -28,6 +30,16 @@ constexpr int32_t Event_KeySubtype(int64_t key)
     return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(key)));
 }
 
+// Restores argument_relative also when a script error unwinds the event.
+struct EventRelativeOff
+{
+    EventRelativeOff() : saved(g_ArgumentRelative) { g_ArgumentRelative = false; }
+    ~EventRelativeOff() { g_ArgumentRelative = saved; }
+    EventRelativeOff(const EventRelativeOff&) = delete;
+    EventRelativeOff& operator=(const EventRelativeOff&) = delete;
+    bool saved;
+};
+
 // One declared event: its code and the object that declared it. Objects
 // that inherit the event share the record, so objectIndex names the
 // declaring ancestor.
@@ -37,9 +49,18 @@ public:
     CEvent(CCode* code, int32_t objectIndex) : m_pCode(code), m_objectIndex(objectIndex) {}
 
     // Runs the code with argument_relative off; false when the run failed.
-    // A walk that raises the event on many instances gives the repeated run
-    // of its code.
-    bool Execute(ZqObjectBase* self, ZqObjectBase* other, CodeRepeatedRun* repeated = nullptr);
+    bool Execute(ZqObjectBase* self, ZqObjectBase* other);
+    // The same through the repeated run of the code that a walk raising the
+    // event on many instances keeps. In line: walks run it for every instance.
+    bool Execute(ZqObjectBase* self, ZqObjectBase* other, CodeRepeatedRun& repeated)
+    {
+        // A game data file without any code gives events nothing to run.
+        if (m_pCode == nullptr)
+            return false;
+        EventRelativeOff relative;
+        ScopedValue result;
+        return repeated.Execute(self, other, &result.value);
+    }
 
     CCode* m_pCode;
     int32_t m_objectIndex;

@@ -47,6 +47,21 @@ bool EventAllowed(ZqObjectBase* self, int32_t type)
     return type == EVENT_CREATE || type == EVENT_DESTROY || type == EVENT_ALARM || type == EVENT_OTHER ||
            type == EVENT_PRE_CREATE;
 }
+
+// Runs the event's code (run()) under the nesting guard, as the current
+// (type, subtype) event. In line: the walks take it for every instance.
+template <typename Run>
+[[gnu::always_inline]] inline void RunGuarded(const CEvent* event, int32_t type, int32_t subtype, Run run)
+{
+    DepthScope depth;
+    if (g_EventDepth > kEventMaxDepth)
+    {
+        ReportError("PerformEvent recursion depth failure - check for infinite loops, check objects for parenting");
+        return;
+    }
+    CurrentEventScope state(event->m_objectIndex, type, subtype);
+    run();
+}
 } // namespace
 
 void PerformEventRaw(ZqObjectBase* self, ZqObjectBase* other, int32_t objectIndex, int32_t type, int32_t subtype)
@@ -58,17 +73,9 @@ void PerformEventRaw(ZqObjectBase* self, ZqObjectBase* other, int32_t objectInde
         Event_Run(event, self, other, type, subtype);
 }
 
-void Event_Run(CEvent* event, ZqObjectBase* self, ZqObjectBase* other, int32_t type, int32_t subtype,
-               CodeRepeatedRun* repeated)
+void Event_Run(CEvent* event, ZqObjectBase* self, ZqObjectBase* other, int32_t type, int32_t subtype)
 {
-    DepthScope depth;
-    if (g_EventDepth > kEventMaxDepth)
-    {
-        ReportError("PerformEvent recursion depth failure - check for infinite loops, check objects for parenting");
-        return;
-    }
-    CurrentEventScope state(event->m_objectIndex, type, subtype);
-    event->Execute(self, other, repeated);
+    RunGuarded(event, type, subtype, [=] { event->Execute(self, other); });
 }
 
 void PerformEvent(ZqObjectBase* self, ZqObjectBase* other, int32_t objectIndex, int32_t type, int32_t subtype)
@@ -108,7 +115,9 @@ void ObjectEventRun::Perform(CInstance* instance)
     // an effect.
     if (m_event == nullptr || !Run_Room().hasRoom() || !EventAllowed(instance, m_type))
         return;
-    RunEndingOnUncaught([this, instance] { Event_Run(m_event, instance, instance, m_type, m_subtype, &m_code); });
+    RunEndingOnUncaught([this, instance] {
+        RunGuarded(m_event, m_type, m_subtype, [this, instance] { m_event->Execute(instance, instance, m_code); });
+    });
 }
 
 void PerformEventAll(int32_t type, int32_t subtype)

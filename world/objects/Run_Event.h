@@ -23,8 +23,7 @@ void PerformEvent(ZqObjectBase* self, ZqObjectBase* other, int32_t objectIndex, 
 void PerformEventRaw(ZqObjectBase* self, ZqObjectBase* other, int32_t objectIndex, int32_t type, int32_t subtype);
 // Runs the event's code on self under the nesting guard, as the current
 // (type, subtype) event: what PerformEventRaw does once it has the event.
-void Event_Run(CEvent* event, ZqObjectBase* self, ZqObjectBase* other, int32_t type, int32_t subtype,
-               CodeRepeatedRun* repeated = nullptr);
+void Event_Run(CEvent* event, ZqObjectBase* self, ZqObjectBase* other, int32_t type, int32_t subtype);
 // Dispatches with self's own object; an uncaught script exception ends the
 // process.
 void PerformInstanceEvent(CInstance* self, CInstance* other, int32_t type, int32_t subtype);
