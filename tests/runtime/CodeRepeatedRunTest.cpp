@@ -200,8 +200,9 @@ TEST_F(CodeRepeatedRunTest, RunsAfterAnyKindOfRunGiveWhatARunAloneGives)
                 }
                 const bool fails = kinds[i] == 1 || kinds[i] == 4;
                 EXPECT_EQ(outcome.empty(), !fails) << kinds[i];
-                if (!fails)
+                if (!fails) {
                     EXPECT_EQ(Member(self, "n"), 10.0 * (i + 1) + (kinds[i] == 3 ? 6000 : 1)) << kinds[i];
+                }
                 alone.push_back(outcome + " n=" + std::to_string(Member(self, "n")));
                 selves.push_back(NewObject(10.0 * (i + 1), kinds[i]));
             }
