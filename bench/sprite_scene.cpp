@@ -159,8 +159,11 @@ struct Scene
         }
     }
 
+    // The instances' default draws, in a frame that is presented, as the
+    // room's draw makes them.
     void Draw() const
     {
+        Graphics_FrameWillShow();
         t_drawing = true;
         for (CInstance* instance : instances)
             sprite->DrawInstance(instance);

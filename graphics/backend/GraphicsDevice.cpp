@@ -18,6 +18,7 @@
 #include "graphics/backend/Viewport.h"
 #include "graphics/debug/DebugDraw.h"
 #include "graphics/textures/TexturePages.h"
+#include "host/gpu/GpuContext.h"
 #include "host/gpu/GpuSwapChain.h"
 #include "host/window/HostWindow.h"
 
@@ -99,6 +100,8 @@ void UnbindTargets()
 void ReleaseBackBuffer()
 {
     GraphicsDisplay& d = D();
+    if (d.context)
+        d.context->SetWindowStandIn(nullptr, nullptr);
     if (d.backBufferView)
         d.backBufferView->Release();
     if (d.backBuffer)

@@ -123,10 +123,20 @@ void Graphics_BeginFrame()
     if (d.frameStarted || !d.device)
         return;
     Graphics_BindWhiteTextures();
+    // Until the frame is known to be shown, the window keeps the last
+    // presented picture.
+    if (d.context)
+        d.context->HoldWindowPicture(true);
     Graphics_SetTarget(0, d.screenTexture);
     d.frameStarted = 1;
     // Spans opened before the frame (the wait for it) stay in its timing.
     DebugTiming_EnsureFrame();
+}
+
+void Graphics_FrameWillShow()
+{
+    if (g_GraphicsDisplay.context)
+        g_GraphicsDisplay.context->HoldWindowPicture(false);
 }
 
 void Graphics_EndFrameDevice()
@@ -181,6 +191,11 @@ bool BlitScreenTexture()
         t->part->texture->desc.height != d.backBuffer->desc.height)
         return false;
     Graphics::Flush();
+    // Where the window keeps its pixels from one present to the next, it
+    // takes the screen texture's drawing after this copy, which leaves later
+    // presents nothing to copy.
+    const bool standsIn = t->format == kTextureFormatRGBA8 && d.swapChain && d.swapChain->BackBufferStandsIn();
+    d.context->SetWindowStandIn(standsIn ? t->part->texture : nullptr, d.backBufferView);
     d.context->CopyResource(d.backBuffer, t->part->texture);
     // The device's blending and viewport are left as the quad's pass leaves them.
     StateManager::SetBlendEnable(true);
@@ -194,6 +209,8 @@ void Graphics_DrawScreenTexture()
     GraphicsDisplay& d = g_GraphicsDisplay;
     if (BlitScreenTexture())
         return;
+    if (d.context)
+        d.context->SetWindowStandIn(nullptr, nullptr);
     Graphics_PushTargets();
     for (int slot = 0; slot < kColourTargets; ++slot)
         Graphics_SetTarget(slot, nullptr);

@@ -15,6 +15,10 @@ bool EndFrame(bool present);
 } // namespace Graphics
 
 void Graphics_BeginFrame();
+// The frame under way will be presented (the room is drawn only in such
+// frames): its drawing may go straight into the window, which keeps the
+// last presented picture until this is said.
+void Graphics_FrameWillShow();
 void Graphics_EndFrameDevice();
 void Graphics_DrawScreenTexture();
 bool Graphics_Present();

@@ -18,6 +18,7 @@
 #include "graphics/textures/ImagePNG.h"
 #include "graphics/textures/ImagePacked.h"
 #include "graphics/textures/TextureDebug.h"
+#include "host/gpu/GpuContext.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -712,6 +713,8 @@ void Graphics_CreateScreenTexture()
 
 void Graphics_RecreateScreenTexture()
 {
+    if (g_GraphicsDisplay.context)
+        g_GraphicsDisplay.context->SetWindowStandIn(nullptr, nullptr);
     if (g_GraphicsDisplay.screenTexture)
         Graphics::FreeTexture(g_GraphicsDisplay.screenTexture);
     g_GraphicsDisplay.screenTexture = nullptr;
@@ -720,6 +723,8 @@ void Graphics_RecreateScreenTexture()
 
 void Graphics_FreeBuiltinTextures()
 {
+    if (g_GraphicsDisplay.context)
+        g_GraphicsDisplay.context->SetWindowStandIn(nullptr, nullptr);
     for (TextureRecord** t : {&g_GraphicsDisplay.whiteTexture, &g_GraphicsDisplay.screenTexture})
     {
         if (*t)

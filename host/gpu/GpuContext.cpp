@@ -54,6 +54,8 @@ GpuContext::GpuContext(GpuDevice* device) : m_device(device)
 
 void GpuContext::SetDiscardPixels(bool on)
 {
+    if (on)
+        LeaveStandIn(); // discarded drawing copies nothing back
     m_discardPixels = on;
     if (on)
         glEnable(GL_RASTERIZER_DISCARD);
@@ -144,6 +146,8 @@ void GpuContext::UpdateSubresource(GpuTexture2D* texture, uint32_t mip, const Gp
 {
     if (!texture || !data || texture->backBuffer || mip >= texture->desc.mipLevels || texture->desc.sampleCount > 1)
         return;
+    if (m_standing && texture == m_standInFor.Get())
+        LeaveStandIn();
     const uint32_t levelWidth = std::max(1u, texture->desc.width >> mip);
     const uint32_t levelHeight = std::max(1u, texture->desc.height >> mip);
     const GpuBox b = box ? *box : GpuBox{0, 0, 0, levelWidth, levelHeight, 1};
@@ -259,8 +263,11 @@ void GpuContext::PSSetSamplers(uint32_t first, uint32_t count, GpuSamplerState* 
 
 void GpuContext::OMSetRenderTargets(uint32_t count, GpuRenderTargetView* const* views, GpuDepthStencilView* depth)
 {
-    for (uint32_t i = 0; i < GPU_MAX_RENDER_TARGETS; ++i)
-        m_targets[i].Set(i < count ? views[i] : nullptr);
+    if (m_standInFor)
+        BindStandInTargets(count, views);
+    else
+        for (uint32_t i = 0; i < GPU_MAX_RENDER_TARGETS; ++i)
+            m_targets[i].Set(i < count ? views[i] : nullptr);
     m_depth.Set(depth);
     m_framebufferDirty = true;
 }
@@ -469,6 +476,8 @@ GLenum GpuContext::PrepareDraw(uint32_t count)
         anyTarget = anyTarget || target;
     if (mode == GPU_GL_INVALID || !anyTarget || count == 0 || !m_layout)
         return GPU_GL_INVALID;
+    if (m_standing && DrawNeedsStandInTexture())
+        LeaveStandIn();
     SettleDrawClears();
     if (!PrepareProgram())
         return GPU_GL_INVALID;
@@ -633,6 +642,14 @@ void GpuContext::ClearRenderTargetView(GpuRenderTargetView* view, const float co
 {
     if (!view)
         return;
+    if (m_standing && view->texture == m_standInFor.Get() && m_holdPicture) {
+        // All of the texture's pixels are replaced: the window keeps its
+        // picture, and the texture needs none of it.
+        LeaveStandIn(false);
+    } else if (m_standing && view->texture == m_standInFor.Get())
+        view = m_window.Get();
+    else if (m_standing && view->texture == m_window->texture)
+        LeaveStandIn();
     // The back buffer's pixels are the window's after a present: its clear
     // is not held. A discarded clear changes nothing.
     if (!m_discardPixels && !view->texture->backBuffer) {
@@ -785,6 +802,26 @@ void GpuContext::CopySubresourceRegion(GpuTexture2D* dest, uint32_t x, uint32_t 
     if (b.left >= b.right || b.top >= b.bottom || x >= dest->desc.width || y >= dest->desc.height)
         return;
     const bool whole = CopiesWhole(*dest, x, y, *source, b);
+    if (m_standInFor && source == m_standInFor.Get() && dest == m_window->texture && whole) {
+        if (!m_standing) {
+            CopyTexels(dest, x, y, source, b, whole);
+            if (!m_discardPixels)
+                StandIn();
+        }
+        return; // the window holds the texture's pixels
+    }
+    // An upload goes to textures only: the texture takes the window's pixels first.
+    if (m_standing && (source == m_standInFor.Get() || dest == m_window->texture ||
+                       (dest == m_standInFor.Get() && (source->IsStaging() || m_holdPicture))))
+        LeaveStandIn();
+    else if (m_standing && dest == m_standInFor.Get())
+        dest = m_window->texture;
+    CopyTexels(dest, x, y, source, b, whole);
+}
+
+void GpuContext::CopyTexels(GpuTexture2D* dest, uint32_t x, uint32_t y, GpuTexture2D* source, const GpuBox& b,
+                            bool whole)
+{
     if (dest->IsStaging() && !source->IsStaging())
     {
         ReadPixels(source, b, dest, x, y);

@@ -85,6 +85,30 @@ public:
     // worth, where the hand-over's own cost is small against the part.
     static constexpr uint32_t kWorkerPartVertices = 6144;
 
+    // The window's back buffer (`window`, a view of it) may stand in for
+    // `texture`, a texture of its size and texels, where the back buffer
+    // keeps its pixels from one present to the next. A software rasteriser
+    // that copies a texture drawn in the same frame to the window first
+    // finishes the whole frame, so the next one cannot start on this thread
+    // while the workers draw; a window that holds the texture's pixels needs
+    // no such copy. The stand-in begins at a whole copy of the texture to the
+    // window, after which both hold the same pixels: from then on the
+    // texture's drawing, clears and copies go to the window, and a whole copy
+    // of it to the window has nothing left to do. The first use the window
+    // cannot take as the texture would (reading or sampling the texture, a
+    // write by upload, drawing with other targets, with a depth or stencil
+    // test, or with a shader that reads its pixel's position, upside down in
+    // the window; drawing into the window itself) gives the texture the
+    // window's pixels, and the texture takes its drawing again until the next
+    // whole copy. Null ends the stand-in the same way.
+    void SetWindowStandIn(GpuTexture2D* texture, GpuRenderTargetView* window);
+    // True while the window holds the texture's pixels in its place.
+    bool WindowStandsIn() const { return m_standing; }
+    // While held, the window keeps the picture it shows (a frame that may
+    // not be presented is under way): the first drawing, clear or copy meant
+    // for the texture ends the stand-in, and the texture takes it.
+    void HoldWindowPicture(bool hold) { m_holdPicture = hold; }
+
     // Statistics for tests and the overlay: draws issued since creation.
     uint64_t DrawCount() const { return m_drawCount; }
 
@@ -133,6 +157,17 @@ private:
     // while they are discarded.
     void ClearHeldColour(int drawBuffer, const float colour[4]);
     void ReadPixels(GpuTexture2D* source, const GpuBox& box, GpuTexture2D* dest, uint32_t x, uint32_t y);
+    // The copy of CopySubresourceRegion once its box is clipped to the source.
+    void CopyTexels(GpuTexture2D* dest, uint32_t x, uint32_t y, GpuTexture2D* source, const GpuBox& b, bool whole);
+    // The stand-in's turns: the window holds the texture's pixels from now
+    // on; the texture takes them back (or, about to be replaced, does not).
+    void StandIn();
+    void LeaveStandIn(bool takePixels = true);
+    // Targets `views` as bound while the window stands in: the texture's own
+    // view alone in the first slot is the window's.
+    void BindStandInTargets(uint32_t count, GpuRenderTargetView* const* views);
+    // The drawing about to be made needs the texture itself.
+    bool DrawNeedsStandInTexture() const;
 
     GpuDevice* m_device;
     GpuRef<GpuBuffer> m_vertexBuffer;
@@ -173,4 +208,12 @@ private:
     // the end of the part it was handed then.
     uint32_t m_queuedVertices = 0;
     GLsync m_partFence = nullptr;
+    // The window's stand-in (SetWindowStandIn): the texture, the window's
+    // view, whether the window holds the texture's pixels now, and the
+    // texture's view it took the place of in the first slot.
+    GpuRef<GpuTexture2D> m_standInFor;
+    GpuRef<GpuRenderTargetView> m_window;
+    bool m_standing = false;
+    bool m_holdPicture = false;
+    GpuRef<GpuRenderTargetView> m_standInView;
 };

@@ -115,6 +115,11 @@ void Gpu_PrepareWindowAttributes()
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0); // the back buffer has no depth buffer
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+    // Off any display the window keeps alpha as a texture does, so that it
+    // can stand in for the screen texture; a shown window stays opaque, as a
+    // compositor would see through its alpha.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, driver != nullptr && std::strcmp(driver, "offscreen") == 0 ? 8 : 0);
 }
 
 GpuResult Gpu_CreateDevice(SDL_Window* window, GpuDevice** device, GpuContext** context, GpuFeatureLevel* level)

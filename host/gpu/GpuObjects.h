@@ -172,6 +172,9 @@ public:
     std::vector<GpuShaderBinding> constantBuffers;
     std::vector<GpuShaderBinding> textures;
     std::vector<std::string> inputs; // vertex shaders: active attribute names
+    // Pixel shaders: the text reads the pixel's position or its change along
+    // y, which come out upside down in the window against a texture.
+    bool readsPosition = false;
 };
 
 class GpuVertexShader final : public GpuShader

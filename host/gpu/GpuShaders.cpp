@@ -183,6 +183,8 @@ GpuResult GpuShader_Compile(GpuShader& shader, const GpuShaderCode& code, std::s
         good = CheckBlocks(program, code, error);
     if (good && shader.stage == GL_VERTEX_SHADER)
         RecordInputs(code.glsl, shader);
+    shader.readsPosition =
+        std::strstr(code.glsl, "gl_FragCoord") != nullptr || std::strstr(code.glsl, "dFdy") != nullptr;
     glDeleteProgram(program);
     if (!good)
         return GPU_E_INVALIDARG;

@@ -5,6 +5,8 @@
 
 #include <SDL2/SDL.h>
 
+#include <cstring>
+
 namespace
 {
 GpuTexture2DDesc BackBufferDesc(uint32_t width, uint32_t height)
@@ -19,7 +21,7 @@ GpuTexture2DDesc BackBufferDesc(uint32_t width, uint32_t height)
 } // namespace
 
 GpuSwapChain::GpuSwapChain(GpuDevice* device, SDL_Window* window, uint32_t width, uint32_t height)
-    : m_device(device), m_window(window)
+    : m_device(device), m_window(window), m_madeWidth(width), m_madeHeight(height)
 {
     m_device->AddRef();
     ResizeBuffers(width, height);
@@ -90,4 +92,26 @@ GpuResult GpuSwapChain::GetContainingOutput(GpuOutput* out) const
         return GPU_E_FAIL;
     *out = GpuOutput(display, m_swapWaits);
     return GPU_OK;
+}
+
+bool GpuSwapChain::BackBufferStandsIn()
+{
+    if (m_backBuffer->desc.width != m_madeWidth || m_backBuffer->desc.height != m_madeHeight)
+        return false;
+    if (m_standsIn < 0) {
+        const char* driver = SDL_GetCurrentVideoDriver();
+        m_standsIn = 0;
+        if (driver != nullptr && std::strcmp(driver, "offscreen") == 0) {
+            while (glGetError() != GL_NO_ERROR) {}
+            GLint previous = 0;
+            glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+            GLint bits = 0;
+            glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, GL_BACK_LEFT,
+                                                  GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE, &bits);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(previous));
+            m_standsIn = glGetError() == GL_NO_ERROR && bits == 8 ? 1 : 0;
+        }
+    }
+    return m_standsIn == 1;
 }

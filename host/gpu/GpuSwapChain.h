@@ -32,6 +32,11 @@ public:
     GpuResult GetContainingOutput(GpuOutput* out) const;
     // True when presenting with a sync interval waits for the display.
     bool SwapWaits() const { return m_swapWaits; }
+    // True when the back buffer can stand in for a texture of its size
+    // (GpuContext::SetWindowStandIn): an offscreen surface, which a swap
+    // leaves as it is, still of the size it was made with, whose pixels keep
+    // an alpha channel of 8 bits (asked of the driver once).
+    bool BackBufferStandsIn();
 
     static constexpr uint32_t kMaxFrameLatency = 3;
 
@@ -43,4 +48,7 @@ private:
     int m_interval = -1; // last swap interval set, -1 before the first present
     GLsync m_frames[kMaxFrameLatency] = {};
     uint32_t m_nextFrame = 0;
+    uint32_t m_madeWidth;
+    uint32_t m_madeHeight;
+    int m_standsIn = -1; // BackBufferStandsIn apart from the size, -1 until asked
 };

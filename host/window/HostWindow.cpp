@@ -1,5 +1,7 @@
 #include "host/window/HostWindow.h"
 
+#include "host/gpu/GpuDevice.h"
+
 #include <SDL.h>
 
 #include <cstdlib>
@@ -114,6 +116,9 @@ HostWindow* HostWindow_Create(const char* title, int x, int y, int width, int he
         flags |= SDL_WINDOW_RESIZABLE;
     if (style.borderless)
         flags |= SDL_WINDOW_BORDERLESS;
+    // The window's pixel format follows the attributes of the device's
+    // context (an offscreen window takes its surface's format here).
+    Gpu_PrepareWindowAttributes();
     SDL_Window* sdl = SDL_CreateWindow(title != nullptr ? title : "", x, y, width, height, flags);
     if (sdl == nullptr) {
         s_lastError = SDL_GetError();

@@ -3,6 +3,7 @@
 #include "base/console/ReportError.h"
 #include "base/gamedata/GameData_Header.h"
 #include "base/time/FrameTiming.h"
+#include "graphics/backend/GraphicsFrame.h"
 #include "graphics/backend/AppSurface_State.h"
 #include "graphics/backend/DrawObserver.h"
 #include "graphics/backend/DrawState.h"
@@ -614,6 +615,7 @@ void AppSurface_DrawToScreen(int32_t id, float x, float y, float width, float he
 
 void DrawRoom()
 {
+    Graphics_FrameWillShow();
     CRoom* room = Run_CurrentRoom;
     KeepApplicationSurface();
     const bool inUse = s_appSurfaceInUse;

@@ -2,6 +2,7 @@
 // screen texture and presented to the back buffer, device recovery, and
 // display resets between windowed and fullscreen. Pixels are read back.
 #include "base/console/Console.h"
+#include "base/memory/MemoryManager.h"
 #include "base/window/MainWindowState.h"
 #include "graphics/backend/DisplaySettings.h"
 #include "graphics/backend/GraphicsDevice.h"
@@ -10,9 +11,11 @@
 #include "graphics/backend/GraphicsQueries.h"
 #include "graphics/backend/Graphics_Startup.h"
 #include "graphics/backend/RenderStateManager.h"
+#include "graphics/backend/SurfaceReadBack.h"
 #include "graphics/backend/Textures.h"
 #include "graphics/backend/VertexBatch.h"
 #include "graphics/textures/TexturePages.h"
+#include "host/gpu/GpuContext.h"
 #include "host/window/HostWindow.h"
 #include "platform/window/WindowResize.h"
 #include "runtime/code/RValue.h"
@@ -155,6 +158,39 @@ TEST_F(GraphicsDevice, ThePresentedFrameIsWhatTheFrameDrewTheRightWayUp)
     EXPECT_EQ(At(frame, kWidth, kWidth - 1, kHeight - 1), kClearRgb);
     EXPECT_EQ(g_GraphicsDisplay.frameStarted, 0);
     EXPECT_EQ(g_GraphicsDisplay.windowShown, 1);
+}
+
+// After a presented frame, a frame known to be shown (the room's draw says
+// so) draws straight into the offscreen window, which keeps its pixels from
+// one present to the next; the screen texture's readers still see the frame.
+TEST_F(GraphicsDevice, AShownFrameDrawsIntoTheWindowAndTheScreensReadersSeeIt)
+{
+    ASSERT_TRUE(Start(kWidth, kHeight, 0));
+    DrawFrame();
+    ASSERT_TRUE(Graphics::StartFrame());
+    Graphics_FrameWillShow();
+    DrawClearedWithSquare();
+    Graphics::Flush();
+    EXPECT_TRUE(g_GraphicsDisplay.context->WindowStandsIn())
+        << "the offscreen window stands in for the screen texture; check that it has 8 bits of alpha";
+    ASSERT_TRUE(Graphics::EndFrame(true));
+    const std::vector<uint8_t> frame = Presented();
+    EXPECT_EQ(At(frame, kWidth, 7, 7), kRed);
+    EXPECT_EQ(At(frame, kWidth, 8, 8), kClearRgb);
+
+    int32_t w = 0, h = 0, format = 0;
+    uint8_t* pixels = Graphics_ReadScreenPixels(kWidth, kHeight, 0, 0, &w, &h, &format);
+    ASSERT_NE(pixels, nullptr);
+    ASSERT_EQ(w, kWidth);
+    const auto screenAt = [&](int x, int y) {
+        const uint8_t* p = pixels + static_cast<size_t>(y * kWidth + x) * 4;
+        return Rgb{p[0], p[1], p[2]};
+    };
+    EXPECT_EQ(screenAt(7, 7), kRed);
+    EXPECT_EQ(screenAt(8, 8), kClearRgb);
+    EXPECT_EQ(screenAt(kWidth - 1, kHeight - 1), kClearRgb);
+    MemoryManager::Free(pixels);
+    EXPECT_FALSE(g_GraphicsDisplay.context->WindowStandsIn()) << "the screen texture took the window's pixels";
 }
 
 TEST_F(GraphicsDevice, AFrameNotPresentedLeavesTheLastPresentedOne)

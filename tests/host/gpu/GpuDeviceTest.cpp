@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace
@@ -851,3 +852,248 @@ TEST(GpuStateTables, EveryValueTheBackEndUsesMaps)
     EXPECT_TRUE(GpuFilter_GL(GPU_FILTER_ANISOTROPIC).anisotropic);
 }
 } // namespace
+
+// The window standing in for a texture of its size: after a whole copy of
+// the texture to the window, what is meant for the texture goes to the
+// window, and each use the window cannot take gives the texture the
+// window's pixels first, so that every reader sees what the texture alone
+// would hold.
+class WindowStandInTest : public GpuDeviceTest
+{
+protected:
+    static constexpr uint32_t kSize = 64;
+    static constexpr uint32_t kRed = 0xFF0000FFu; // red as the texture stores it
+    static constexpr uint32_t kBlack = 0xFF000000u;
+
+    void SetUp() override
+    {
+        GpuDeviceTest::SetUp();
+        chain = std::make_unique<GpuSwapChain>(gpu.device, gpu.window, kSize, kSize);
+        ASSERT_EQ(chain->GetBuffer(&backBuffer), GPU_OK);
+        ASSERT_EQ(gpu.device->CreateRenderTargetView(backBuffer, &window), GPU_OK);
+        MakeTarget(kSize, kSize); // cleared black, bound
+        static const uint32_t white = 0xFFFFFFFF;
+        MakeImage(1, 1, &white);
+        gpu.context->SetWindowStandIn(target, window);
+        gpu.context->CopyResource(backBuffer, target);
+    }
+
+    void TearDown() override
+    {
+        gpu.context->SetWindowStandIn(nullptr, nullptr);
+        gpu.context->OMSetRenderTargets(0, nullptr, nullptr);
+        window->Release();
+        backBuffer->Release();
+        chain.reset();
+        GpuDeviceTest::TearDown();
+    }
+
+    // A solid square over the top-left quarter of the bound target.
+    void RedQuarter()
+    {
+        SetTint(1, 0, 0, 1);
+        const Vertex quad[6] = {{-1, 1, 0, 0}, {0, 1, 0, 0}, {-1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 0, 0}, {-1, 0, 0, 0}};
+        Draw(GpuTopology::TriangleList, quad, 6);
+    }
+
+    // The texture's pixels as a copy to the window would show them, blue first.
+    uint32_t Shown(const std::vector<uint8_t>& bgra, uint32_t x, uint32_t y)
+    {
+        const uint32_t p = Pixel(bgra, kSize, x, y);
+        return (p & 0xFF00FF00u) | ((p >> 16) & 0xFF) | ((p & 0xFF) << 16);
+    }
+
+    std::unique_ptr<GpuSwapChain> chain;
+    GpuTexture2D* backBuffer = nullptr;
+    GpuRenderTargetView* window = nullptr;
+};
+
+TEST_F(WindowStandInTest, DrawingForTheTextureGoesToTheWindowAndThePresentCopiesNothing)
+{
+    ASSERT_TRUE(gpu.context->WindowStandsIn());
+    RedQuarter();
+    EXPECT_TRUE(gpu.context->WindowStandsIn());
+    const std::vector<uint8_t> before = gpu.ReadBack(backBuffer);
+    EXPECT_EQ(Shown(before, 5, 5), kRed) << "the window shows the drawing before any copy";
+    EXPECT_EQ(Shown(before, 40, 40), kBlack);
+    gpu.context->CopyResource(backBuffer, target);
+    EXPECT_TRUE(gpu.context->WindowStandsIn()) << "a copy of the texture to the window leaves it standing in";
+    const std::vector<uint8_t> pixels = gpu.ReadBack(target);
+    EXPECT_FALSE(gpu.context->WindowStandsIn()) << "reading the texture gives it the window's pixels";
+    EXPECT_EQ(Pixel(pixels, kSize, 5, 5), kRed);
+    EXPECT_EQ(Pixel(pixels, kSize, 31, 31), kRed);
+    EXPECT_EQ(Pixel(pixels, kSize, 32, 5), kBlack);
+    EXPECT_EQ(Pixel(pixels, kSize, 5, 32), kBlack);
+}
+
+// Each use, made after a red quarter was drawn for the texture, ends the
+// stand-in; the texture then holds the quarter, and drawing goes on into it.
+enum class StandInEnd
+{
+    SamplingTheTexture,
+    DrawingWithADepthTest,
+    DrawingWithAShaderThatReadsItsPosition,
+    DrawingIntoTheWindowItself,
+    DrawingBesideASecondTarget,
+    UploadingIntoTheTexture,
+    ReadingTheTexture,
+};
+
+const char* StandInEndName(StandInEnd use)
+{
+    switch (use) {
+    case StandInEnd::SamplingTheTexture: return "SamplingTheTexture";
+    case StandInEnd::DrawingWithADepthTest: return "DrawingWithADepthTest";
+    case StandInEnd::DrawingWithAShaderThatReadsItsPosition: return "DrawingWithAShaderThatReadsItsPosition";
+    case StandInEnd::DrawingIntoTheWindowItself: return "DrawingIntoTheWindowItself";
+    case StandInEnd::DrawingBesideASecondTarget: return "DrawingBesideASecondTarget";
+    case StandInEnd::UploadingIntoTheTexture: return "UploadingIntoTheTexture";
+    case StandInEnd::ReadingTheTexture: return "ReadingTheTexture";
+    }
+    return "";
+}
+
+// Lights pixels in the upper half of its target by their position.
+const char* kPositionPixelText = R"(#version 330 core
+out vec4 colour;
+void main() { colour = gl_FragCoord.y < 32.0 ? vec4(0.0, 1.0, 0.0, 1.0) : vec4(0.0, 0.0, 0.0, 1.0); }
+)";
+
+class WindowStandInEndTest : public WindowStandInTest, public ::testing::WithParamInterface<StandInEnd>
+{
+protected:
+    // A small triangle in the bottom-right corner, away from the quarter.
+    const Vertex corner[3] = {{0.5f, -0.5f, 0, 0}, {1, -0.5f, 0, 0}, {0.5f, -1, 0, 0}};
+
+    // Another texture of the window's size, bound with the texture or drawn
+    // into while sampling it.
+    GpuRenderTargetView* Other()
+    {
+        GpuTexture2DDesc desc = target->desc;
+        EXPECT_EQ(gpu.device->CreateTexture2D(desc, nullptr, &other), GPU_OK);
+        EXPECT_EQ(gpu.device->CreateRenderTargetView(other, &otherView), GPU_OK);
+        return otherView;
+    }
+
+    void Use(StandInEnd use)
+    {
+        switch (use) {
+        case StandInEnd::SamplingTheTexture: {
+            GpuRenderTargetView* view = Other();
+            gpu.context->OMSetRenderTargets(1, &view, nullptr);
+            GpuShaderResourceView* source = nullptr;
+            ASSERT_EQ(gpu.device->CreateShaderResourceView(target, &source), GPU_OK);
+            SetTint(0, 0, 0, 0);
+            const Vertex quad[6] = {{-1, 1, 0, 0}, {1, 1, 1, 0},  {-1, -1, 0, 1},
+                                    {1, 1, 1, 0},  {1, -1, 1, 1}, {-1, -1, 0, 1}};
+            Draw(GpuTopology::TriangleList, quad, 6, source);
+            const GpuShaderResourceView* none = nullptr;
+            gpu.context->PSSetShaderResources(0, 1, const_cast<GpuShaderResourceView* const*>(&none));
+            source->Release();
+            const std::vector<uint8_t> sampled = gpu.ReadBack(other);
+            EXPECT_EQ(Pixel(sampled, kSize, 5, 5), kRed) << "the sampled texture holds the quarter";
+            break;
+        }
+        case StandInEnd::DrawingWithADepthTest:
+            MakeDepth(kSize, kSize);
+            gpu.context->OMSetRenderTargets(1, &targetView, depthView);
+            gpu.context->ClearDepthStencilView(depthView, GPU_CLEAR_DEPTH | GPU_CLEAR_STENCIL, 1.0f, 0);
+            Draw(GpuTopology::TriangleList, corner, 3);
+            break;
+        case StandInEnd::DrawingWithAShaderThatReadsItsPosition: {
+            GpuShaderCode code;
+            code.glsl = kPositionPixelText;
+            GpuPixelShader* position = nullptr;
+            ASSERT_EQ(gpu.device->CreatePixelShader(code, &position), GPU_OK) << gpu.device->LastError();
+            const Vertex quad[6] = {{0, 1, 0, 0}, {1, 1, 0, 0},  {0, -1, 0, 0},
+                                    {1, 1, 0, 0}, {1, -1, 0, 0}, {0, -1, 0, 0}};
+            Bind(GpuTopology::TriangleList, quad, 6);
+            gpu.context->PSSetShader(position);
+            gpu.context->Draw(6, 0);
+            gpu.context->PSSetShader(ps);
+            position->Release();
+            const std::vector<uint8_t> pixels = gpu.ReadBack(target);
+            EXPECT_EQ(Pixel(pixels, kSize, 40, 5), 0xFF00FF00u) << "the upper half is lit, as in any texture";
+            EXPECT_EQ(Pixel(pixels, kSize, 40, 40), kBlack);
+            break;
+        }
+        case StandInEnd::DrawingIntoTheWindowItself:
+            gpu.context->OMSetRenderTargets(1, &window, nullptr);
+            Draw(GpuTopology::TriangleList, corner, 3);
+            break;
+        case StandInEnd::DrawingBesideASecondTarget: {
+            GpuRenderTargetView* views[2] = {targetView, Other()};
+            gpu.context->OMSetRenderTargets(2, views, nullptr);
+            break;
+        }
+        case StandInEnd::UploadingIntoTheTexture: {
+            const uint32_t black = kBlack;
+            const GpuBox pixel{63, 63, 0, 64, 64, 1};
+            gpu.context->UpdateSubresource(target, 0, &pixel, &black, 4);
+            break;
+        }
+        case StandInEnd::ReadingTheTexture: gpu.ReadBack(target); break;
+        }
+    }
+
+    void TearDown() override
+    {
+        if (otherView)
+            otherView->Release();
+        if (other)
+            other->Release();
+        WindowStandInTest::TearDown();
+    }
+
+    GpuTexture2D* other = nullptr;
+    GpuRenderTargetView* otherView = nullptr;
+};
+
+TEST_P(WindowStandInEndTest, GivesTheTextureWhatWasDrawnForIt)
+{
+    RedQuarter();
+    ASSERT_TRUE(gpu.context->WindowStandsIn());
+    Use(GetParam());
+    EXPECT_FALSE(gpu.context->WindowStandsIn());
+    gpu.context->OMSetRenderTargets(1, &targetView, nullptr);
+    const Vertex dot[3] = {{-0.25f, -0.75f, 0, 0}, {0, -0.75f, 0, 0}, {-0.25f, -1, 0, 0}};
+    SetTint(1, 0, 0, 1);
+    Draw(GpuTopology::TriangleList, dot, 3);
+    EXPECT_FALSE(gpu.context->WindowStandsIn()) << "drawing stays in the texture until the next whole copy";
+    const std::vector<uint8_t> pixels = gpu.ReadBack(target);
+    EXPECT_EQ(Pixel(pixels, kSize, 5, 5), kRed) << "the quarter drawn while the window stood in";
+    EXPECT_EQ(Pixel(pixels, kSize, 26, 58), kRed) << "the drawing after";
+    EXPECT_EQ(Pixel(pixels, kSize, 20, 40), kBlack);
+    gpu.context->CopyResource(backBuffer, target);
+    EXPECT_TRUE(gpu.context->WindowStandsIn());
+    const std::vector<uint8_t> shown = gpu.ReadBack(backBuffer);
+    EXPECT_EQ(Shown(shown, 5, 5), kRed);
+    EXPECT_EQ(Shown(shown, 26, 58), kRed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Uses, WindowStandInEndTest,
+                         ::testing::Values(StandInEnd::SamplingTheTexture, StandInEnd::DrawingWithADepthTest,
+                                           StandInEnd::DrawingWithAShaderThatReadsItsPosition,
+                                           StandInEnd::DrawingIntoTheWindowItself,
+                                           StandInEnd::DrawingBesideASecondTarget, StandInEnd::UploadingIntoTheTexture,
+                                           StandInEnd::ReadingTheTexture),
+                         [](const ::testing::TestParamInfo<StandInEnd>& param) {
+                             return std::string(StandInEndName(param.param));
+                         });
+
+// While the window's picture is held, a whole clear of the texture leaves
+// the window as it was and clears the texture alone.
+TEST_F(WindowStandInTest, AHeldPictureStaysInTheWindowThroughAWholeClearOfTheTexture)
+{
+    RedQuarter();
+    gpu.context->HoldWindowPicture(true);
+    const float blue[4] = {0, 0, 1, 1};
+    gpu.context->ClearRenderTargetView(targetView, blue);
+    gpu.context->HoldWindowPicture(false);
+    EXPECT_FALSE(gpu.context->WindowStandsIn());
+    const std::vector<uint8_t> shown = gpu.ReadBack(backBuffer);
+    EXPECT_EQ(Shown(shown, 5, 5), kRed);
+    EXPECT_EQ(Shown(shown, 40, 40), kBlack);
+    const std::vector<uint8_t> pixels = gpu.ReadBack(target);
+    EXPECT_EQ(Pixel(pixels, kSize, 5, 5), 0xFFFF0000u);
+}
