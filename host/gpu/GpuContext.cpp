@@ -166,7 +166,7 @@ void GpuContext::UpdateSubresource(GpuTexture2D* texture, uint32_t mip, const Gp
         return;
     }
     SettleClear(texture);
-    texture->cleared = false;
+    NoteTexelsWritten(texture);
     GLint previous = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
     glBindTexture(GL_TEXTURE_2D, texture->name);
@@ -542,7 +542,7 @@ void GpuContext::FinishDraw()
     ++m_drawCount;
     for (const auto& target : m_targets)
         if (target)
-            target->texture->cleared = false;
+            NoteTexelsWritten(target->texture);
     const GpuDepthStencilDesc& d = m_depthStencil ? m_depthStencil->desc : kDefaultDepthStencil;
     if (m_depth && ((d.depthEnable && d.depthWriteAll) || (d.stencilEnable && d.stencilWriteMask != 0)))
         m_depth->texture->cleared = false;
@@ -651,14 +651,47 @@ void GpuContext::ClearRenderTargetView(GpuRenderTargetView* view, const float co
     else if (m_standing && view->texture == m_window->texture)
         LeaveStandIn();
     // The back buffer's pixels are the window's after a present: its clear
-    // is not held. A discarded clear changes nothing.
-    if (!m_discardPixels && !view->texture->backBuffer) {
+    // is not held, but where it stands in for the texture (a whole copy of
+    // the application surface often replaces the clear). A discarded clear
+    // changes nothing.
+    if (!m_discardPixels && (!view->texture->backBuffer || m_standing)) {
         HoldClear(view->texture, colour);
         return;
     }
     const int drawBuffer = BoundDrawBuffer(view);
     BindForClear(drawBuffer >= 0, view, nullptr);
     ClearColourBuffer(std::max(drawBuffer, 0), view->texture->backBuffer, colour);
+    NoteClearMade(view->texture, colour);
+}
+
+// A clear made at once replaces what the texture held back; a discarded one
+// changes nothing.
+void GpuContext::NoteClearMade(GpuTexture2D* texture, const float colour[4])
+{
+    if (m_discardPixels)
+        return;
+    texture->clearPending = false;
+    texture->cleared = texture->texelsCleared = true;
+    std::memcpy(texture->clearColour, colour, sizeof texture->clearColour);
+    std::memcpy(texture->texelColour, colour, sizeof texture->texelColour);
+}
+
+void GpuContext::NoteTexelsWritten(GpuTexture2D* texture)
+{
+    texture->cleared = texture->texelsCleared = false;
+}
+
+bool GpuContext::TakeHeldClear(GpuTexture2D* texture)
+{
+    if (!texture->clearPending)
+        return false;
+    texture->clearPending = false;
+    if (texture->texelsCleared &&
+        std::memcmp(texture->texelColour, texture->clearColour, sizeof texture->texelColour) == 0)
+        return false;
+    texture->texelsCleared = true;
+    std::memcpy(texture->texelColour, texture->clearColour, sizeof texture->texelColour);
+    return true;
 }
 
 void GpuContext::ClearColourBuffer(int drawBuffer, bool window, const float colour[4])
@@ -675,11 +708,11 @@ void GpuContext::ClearColourBuffer(int drawBuffer, bool window, const float colo
     RestoreMasks();
 }
 
-void GpuContext::ClearHeldColour(int drawBuffer, const float colour[4])
+void GpuContext::ClearHeldColour(int drawBuffer, bool window, const float colour[4])
 {
     if (m_discardPixels)
         glDisable(GL_RASTERIZER_DISCARD);
-    ClearColourBuffer(drawBuffer, false, colour);
+    ClearColourBuffer(drawBuffer, window, colour);
     if (m_discardPixels)
         glEnable(GL_RASTERIZER_DISCARD);
 }
@@ -693,12 +726,15 @@ void GpuContext::HoldClear(GpuTexture2D* texture, const float colour[4])
 
 void GpuContext::SettleClear(GpuTexture2D* texture)
 {
-    if (!texture->clearPending)
+    if (!TakeHeldClear(texture))
         return;
-    texture->clearPending = false;
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_drawFramebuffer);
-    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, texture->target, texture->name, 0);
-    ClearHeldColour(0, texture->clearColour);
+    if (texture->backBuffer)
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    else {
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_drawFramebuffer);
+        glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, texture->target, texture->name, 0);
+    }
+    ClearHeldColour(0, texture->backBuffer, texture->clearColour);
     m_framebufferDirty = true;
 }
 
@@ -713,9 +749,8 @@ void GpuContext::SettleDrawClears()
     if (m_framebufferDirty)
         BindFramebuffer();
     for (const auto& target : m_targets)
-        if (target && target->texture->clearPending) {
-            target->texture->clearPending = false;
-            ClearHeldColour(BoundDrawBuffer(target.Get()), target->texture->clearColour);
+        if (target && TakeHeldClear(target->texture)) {
+            ClearHeldColour(BoundDrawBuffer(target.Get()), target->texture->backBuffer, target->texture->clearColour);
         }
 }
 
@@ -807,8 +842,9 @@ void GpuContext::CopySubresourceRegion(GpuTexture2D* dest, uint32_t x, uint32_t 
             CopyTexels(dest, x, y, source, b, whole);
             if (!m_discardPixels)
                 StandIn();
-        }
-        return; // the window holds the texture's pixels
+        } else
+            SettleClear(dest); // the window holds the texture's pixels, once its clear is made
+        return;
     }
     // An upload goes to textures only: the texture takes the window's pixels first.
     if (m_standing && (source == m_standInFor.Get() || dest == m_window->texture ||
@@ -854,7 +890,7 @@ void GpuContext::CopyTexels(GpuTexture2D* dest, uint32_t x, uint32_t y, GpuTextu
         dest->clearPending = false;
     else
         SettleClear(dest);
-    dest->cleared = false;
+    NoteTexelsWritten(dest);
     const uint32_t w = std::min(b.right - b.left, dest->desc.width - x);
     const uint32_t h = std::min(b.bottom - b.top, dest->desc.height - y);
     GLint sy0 = static_cast<GLint>(b.top), sy1 = static_cast<GLint>(b.top + h);
@@ -891,12 +927,13 @@ void GpuContext::ScissorFlippedBlit(bool flips, GLint x, GLint y, GLsizei w, GLs
 
 void GpuContext::ClearWhole(GpuTexture2D* dest, const float colour[4])
 {
-    if (!dest->backBuffer) {
+    if (!dest->backBuffer || m_standing) {
         HoldClear(dest, colour);
         return;
     }
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     ClearColourBuffer(0, true, colour);
+    NoteClearMade(dest, colour);
     m_framebufferDirty = true;
 }
 

@@ -145,6 +145,11 @@ private:
     // A texture's whole colour clear waits in the texture for the first use
     // of its pixels (GpuTexture2D::clearPending).
     void HoldClear(GpuTexture2D* texture, const float colour[4]);
+    void NoteClearMade(GpuTexture2D* texture, const float colour[4]);
+    void NoteTexelsWritten(GpuTexture2D* texture);
+    // The held-back clear is due and taken off the texture: true where it
+    // must be made, false where the texels hold its colour already.
+    bool TakeHeldClear(GpuTexture2D* texture);
     // The held-back clear made real, through the context's own framebuffer.
     void SettleClear(GpuTexture2D* texture);
     // Before a draw: the held-back clears of what it samples and draws into,
@@ -155,7 +160,7 @@ private:
     void ClearColourBuffer(int drawBuffer, bool window, const float colour[4]);
     // A held-back clear was asked for while pixels were kept: it lands even
     // while they are discarded.
-    void ClearHeldColour(int drawBuffer, const float colour[4]);
+    void ClearHeldColour(int drawBuffer, bool window, const float colour[4]);
     void ReadPixels(GpuTexture2D* source, const GpuBox& box, GpuTexture2D* dest, uint32_t x, uint32_t y);
     // The copy of CopySubresourceRegion once its box is clipped to the source.
     void CopyTexels(GpuTexture2D* dest, uint32_t x, uint32_t y, GpuTexture2D* source, const GpuBox& b, bool whole);

@@ -95,6 +95,12 @@ public:
     // clear or a whole copy replaces then never costs a software rasteriser
     // its pass over every tile.
     bool clearPending = false;
+    // Set while every texel as OpenGL holds it is `texelColour`, from a
+    // clear made with nothing written since: a held clear of that colour
+    // then costs nothing when it is due (an empty room clears the window to
+    // one colour each frame).
+    bool texelsCleared = false;
+    float texelColour[4] = {};
 };
 
 class GpuShaderResourceView final : public GpuObject

@@ -72,6 +72,8 @@ GpuResult GpuSwapChain::Present(uint32_t syncInterval)
     if (interval != m_interval && SDL_GL_SetSwapInterval(interval) == 0)
         m_interval = interval;
     SDL_GL_SwapWindow(m_window);
+    if (!BackBufferStandsIn())
+        m_backBuffer->cleared = m_backBuffer->texelsCleared = false; // the next buffer's pixels are not known
     // Without a limit a renderer that queues work (a software rasteriser on
     // an offscreen surface) lets unpaced frames pile up without bound.
     GLsync& oldest = m_frames[m_nextFrame];

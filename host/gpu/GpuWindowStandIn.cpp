@@ -31,7 +31,7 @@ void GpuContext::StandIn()
             return;
     m_standing = true;
     // The texture's own texels are stale from here: no clear of it stands.
-    texture->cleared = false;
+    NoteTexelsWritten(texture);
     texture->clearPending = false;
     if (alone) {
         m_standInView.Set(m_targets[0].Get());

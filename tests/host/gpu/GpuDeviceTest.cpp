@@ -494,6 +494,7 @@ TEST_F(GpuDeviceTest, AHeldBackClearReachesWhateverUsesThePixelsAfterIt)
     ASSERT_EQ(gpu.device->CreateShaderResourceView(target, &targetResource), GPU_OK);
     const Vertex topLeftPoint{-0.5f, 0.5f, 0, 0};
     const Vertex quad[6] = {{-1, 1, 0, 0}, {1, 1, 1, 0}, {-1, -1, 0, 1}, {1, 1, 1, 0}, {1, -1, 1, 1}, {-1, -1, 0, 1}};
+    const std::vector<uint32_t> red(4, 0xFF0000FFu);
     struct Expected
     {
         uint32_t x, y, colour;
@@ -554,6 +555,40 @@ TEST_F(GpuDeviceTest, AHeldBackClearReachesWhateverUsesThePixelsAfterIt)
              return target;
          },
          {{0, 0, kBlue}, {1, 1, white}}},
+        // A clear made real, then a write, then the same clear held again:
+        // the texels no longer hold its colour, and it lands.
+        {"made, drawn into and cleared green again",
+         [&] {
+             gpu.ReadBack(target);
+             Draw(GpuTopology::PointList, &topLeftPoint, 1);
+             gpu.context->ClearRenderTargetView(targetView, green);
+             return target;
+         },
+         {{0, 0, kGreen}, {1, 1, kGreen}}},
+        {"made, uploaded into and cleared green again",
+         [&] {
+             gpu.ReadBack(target);
+             gpu.context->UpdateSubresource(target, 0, nullptr, red.data(), 8);
+             gpu.context->ClearRenderTargetView(targetView, green);
+             return target;
+         },
+         {{0, 0, kGreen}, {1, 1, kGreen}}},
+        {"made, copied over and cleared green again",
+         [&] {
+             gpu.ReadBack(target);
+             gpu.context->CopyResource(target, image);
+             gpu.context->ClearRenderTargetView(targetView, green);
+             return target;
+         },
+         {{0, 0, kGreen}, {1, 1, kGreen}}},
+        {"made, then cleared blue and green again",
+         [&] {
+             gpu.ReadBack(target);
+             gpu.context->ClearRenderTargetView(targetView, blue);
+             gpu.context->ClearRenderTargetView(targetView, green);
+             return target;
+         },
+         {{0, 0, kGreen}, {1, 1, kGreen}}},
         {"read back while pixels are discarded",
          [&] {
              gpu.context->SetDiscardPixels(true);
@@ -569,7 +604,6 @@ TEST_F(GpuDeviceTest, AHeldBackClearReachesWhateverUsesThePixelsAfterIt)
          },
          {{0, 0, kGreen}, {1, 1, kGreen}}},
     };
-    const std::vector<uint32_t> red(4, 0xFF0000FFu);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         gpu.context->OMSetRenderTargets(1, &targetView, nullptr);
