@@ -69,11 +69,19 @@ uint32_t ProfilerCodeId(const CCode* code)
     return static_cast<uint32_t>(code->m_index) & 0x7fffffffu;
 }
 
-// Makes code (prepared) the frame's running code at code offset pc; returns the record
-// to run next, null at or past the end (the loop looks at the frame). Works
-// from locals: a field just stored in the frame is not read back, which
-// would wait for the store (the compiler may store neighbours as one piece).
-inline const VMDecoded* LoadCode(VMFrame* frame, CCode* code, int32_t pc)
+// A code's length and prepared tables.
+struct CodeTables
+{
+    int32_t length;
+    const int32_t* index;
+    const VMDecoded* decoded;
+};
+
+// Makes code (prepared) the frame's running code and gives its tables.
+// Works from locals: a field just stored in the frame is not read back,
+// which would wait for the store (the compiler may store neighbours as one
+// piece).
+inline CodeTables SwitchCode(VMFrame* frame, CCode* code)
 {
     const VMBuffer* buffer = code->m_pBytecode;
     const int32_t length = buffer->m_length & ~3;
@@ -85,12 +93,31 @@ inline const VMDecoded* LoadCode(VMFrame* frame, CCode* code, int32_t pc)
     frame->pHandlers = buffer->m_pHandlers;
     frame->pIndex = index;
     frame->pDecoded = decoded;
+    return {length, index, decoded};
+}
+
+// Makes code (prepared) the frame's running code at code offset pc; returns
+// the record to run next, null at or past the end (the loop looks at the
+// frame).
+inline const VMDecoded* LoadCode(VMFrame* frame, CCode* code, int32_t pc)
+{
+    const CodeTables tables = SwitchCode(frame, code);
     // An offset outside the code (negative ones too) ends it.
-    const bool inside = static_cast<uint32_t>(pc) < static_cast<uint32_t>(length);
-    const int32_t instruction = inside ? index[static_cast<uint32_t>(pc) / 4] : 0;
+    const bool inside = static_cast<uint32_t>(pc) < static_cast<uint32_t>(tables.length);
+    const int32_t instruction = inside ? tables.index[static_cast<uint32_t>(pc) / 4] : 0;
     frame->pc = pc;
     frame->instruction = instruction;
-    return inside && instruction >= 0 ? decoded + instruction : nullptr;
+    return inside && instruction >= 0 ? tables.decoded + instruction : nullptr;
+}
+
+// LoadCode for a pc whose record is known: nothing is looked up on the way
+// to it.
+inline const VMDecoded* LoadCodeAt(VMFrame* frame, CCode* code, int32_t pc, const VMDecoded* at)
+{
+    const CodeTables tables = SwitchCode(frame, code);
+    frame->pc = pc;
+    frame->instruction = static_cast<int32_t>(at - tables.decoded);
+    return at;
 }
 
 // Writes the result over the deepest of the n argument cells at sp (pushes
@@ -422,8 +449,9 @@ uint8_t* EnterCall(CCode* code, int32_t n, uint8_t* sp, VMFrame* frame, ZqObject
 }
 
 // Saves the caller's state in the call record at record: it goes on at
-// returnOffset, and stands at callOffset until the result is placed.
-void SaveCaller(uint8_t* record, const VMFrame* frame, int32_t returnOffset, int32_t callOffset)
+// returnOffset (whose record is at, when known), and stands at callOffset
+// until the result is placed.
+void SaveCaller(uint8_t* record, const VMFrame* frame, int32_t returnOffset, int32_t callOffset, const VMDecoded* at)
 {
     VM_RECORD_SET(record, marker, VM_CALL_RECORD_MARKER);
     VM_RECORD_SET(record, returnOffset, returnOffset);
@@ -437,6 +465,7 @@ void SaveCaller(uint8_t* record, const VMFrame* frame, int32_t returnOffset, int
     VM_RECORD_SET(record, pCode, frame->pCode);
     VM_RECORD_SET(record, pTry, nullptr);
     VM_RECORD_SET(record, pLocals, frame->pLocals);
+    VM_RECORD_SET(record, pReturn, at);
 }
 
 // Pushes the call record below the declared argument cells at first and
@@ -452,10 +481,11 @@ VMStep EnterCallee(CCode* code, int32_t declared, uint8_t* first, VMFrame* frame
 {
     auto* args = reinterpret_cast<RValue*>(first);
     uint8_t* record = first - sizeof(VMCallRecord);
+    // The record after the call's is the return's, unless the call ends the code.
     if (call != nullptr)
-        SaveCaller(record, frame, call->next, call->offset);
+        SaveCaller(record, frame, call->next, call->offset, call->next < frame->length ? call + 1 : nullptr);
     else
-        SaveCaller(record, frame, frame->pc, frame->currentOffset);
+        SaveCaller(record, frame, frame->pc, frame->currentOffset, nullptr);
     const VMDecoded* next = LoadCode(frame, code, static_cast<int32_t>(code->m_scriptOrOwnerOffset));
     // A callee whose fast paths name no local keeps its caller's row of cells
     // (it reads none of them): no row is opened or closed for it.
@@ -643,7 +673,11 @@ VMStep RestoreCaller(VMFrame* frame, RValue* args, int32_t count)
     frame->pStackStart = stackStart < 0 ? top : top - stackStart;
     g_CurrentArguments = CurrentArguments{callerCount, callerArgs};
     g_pCurrentSelf = self;
-    const VMDecoded* next = LoadCode(frame, VM_RECORD_GET(record, pCode), VM_RECORD_GET(record, returnOffset));
+    CCode* code = VM_RECORD_GET(record, pCode);
+    const int32_t returnOffset = VM_RECORD_GET(record, returnOffset);
+    const VMDecoded* at = VM_RECORD_GET(record, pReturn);
+    const VMDecoded* next =
+        at != nullptr ? LoadCodeAt(frame, code, returnOffset, at) : LoadCode(frame, code, returnOffset);
     return {reinterpret_cast<uint8_t*>(args + count), g_VMUnwind.active ? nullptr : next};
 }
 

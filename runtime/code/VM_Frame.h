@@ -39,6 +39,9 @@ struct VMCallRecord
     CCode* pCode;
     void* pTry;
     ZqObjectBase* pLocals;
+    // The caller's record at returnOffset when the call knew it (a call from
+    // the prepared loop), so that the return need not look it up; else null.
+    const VMDecoded* pReturn;
 };
 
 // Who owns a frame's locals object: it was given (or the code runs without

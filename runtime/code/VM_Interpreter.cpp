@@ -609,6 +609,7 @@ namespace
     VM_RECORD_SET(header, pCode, nullptr);
     VM_RECORD_SET(header, pTry, nullptr);
     VM_RECORD_SET(header, pLocals, nullptr);
+    VM_RECORD_SET(header, pReturn, nullptr);
     frame->pStackStart = header;
 
     frame->pCode = code;

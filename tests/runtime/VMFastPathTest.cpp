@@ -697,6 +697,38 @@ TEST_F(VMFastPaths, ReturnsOfEveryKindGiveTheOutcomeOfTheGenericHandlers)
     ExpectOutcomes(cases);
 }
 
+// The caller goes on at the instruction after its call however that one
+// continues: the end of the code, a branch, another call, a loop that makes
+// the call again, and a callee that makes calls of its own.
+TEST_F(VMFastPaths, ReturnsGoOnAfterTheirCall)
+{
+    m_scripts.Add({
+        // 100000: a + b; 100001: 100000(a, b) + 100000(b, b); 100002: a > b.
+        {"push.v $argument0$ #-15\npush.v $argument1$ #-15\nadd.v.v\nret.v", 2},
+        {"push.v $argument1$ #-15\npush.v $argument1$ #-15\ncall.i 100000 #2\npush.v $argument1$ #-15\n"
+         "push.v $argument0$ #-15\ncall.i 100000 #2\nadd.v.v\nret.v",
+         2},
+        {"push.v $argument0$ #-15\npush.v $argument1$ #-15\nset.v.v gt\nconv.b.v\nret.v", 2},
+    });
+    const std::string pair = "push.d 2\npop.v.d $a$ #-7\npush.d 3\npop.v.d $b$ #-7\npush.l.v $b$\npush.l.v $a$\n";
+    const std::pair<std::string, std::string> cases[] = {
+        {pair + "call.i 100000 #2", ""},
+        {pair + "call.i 100000 #2\npush.l.v $a$\npush.l.v $b$\ncall.i 100000 #2\nadd.v.v\nret.v", "0:10.000000"},
+        {pair + "call.i 100001 #2\npop.v.v $x$ #-7\npush.l.v $x$\nret.v", "0:11.000000"},
+        {pair + "call.i 100002 #2\nconv.v.b\nbf no\n" + kChoice, "0:2.000000"},
+        {"push.d 3\npop.v.d $a$ #-7\npush.d 2\npop.v.d $b$ #-7\npush.l.v $b$\npush.l.v $a$\n"
+         "call.i 100002 #2\nconv.v.b\nbf no\n" +
+             kChoice,
+         "0:1.000000"},
+        // s := 100000(s, k) for k below 4.
+        {"push.d 0\npop.v.d $s$ #-7\npush.d 0\npop.v.d $k$ #-7\nloop:\npush.l.v $k$\npush.d 4\nset.d.v lt\n"
+         "bf done\npush.l.v $k$\npush.l.v $s$\ncall.i 100000 #2\npop.v.v $s$ #-7\npush.l.v $k$\npush.i.i 1\n"
+         "add.i.v\npop.v.v $k$ #-7\nb loop\ndone:\npush.l.v $s$\nret.v",
+         "0:6.000000"},
+    };
+    ExpectOutcomes(cases);
+}
+
 // Script calls stop at the call depth limit however deep the stack could
 // still grow.
 TEST_F(VMFastPaths, EndlessRecursionStopsAtTheCallDepthLimit)
