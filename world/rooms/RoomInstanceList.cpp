@@ -1,15 +1,10 @@
 #include "world/rooms/RoomInstanceList.h"
 
-#include "runtime/objects/CInstance.h"
 #include "runtime/objects/GCObjectContainer.h"
 
 namespace {
 
 constexpr size_t kNodeBatch = 64;
-
-// How far ahead of the node handed a long list's walk asks for the
-// instance (the nodes come in blocks, which the hardware reads ahead).
-constexpr int32_t kPrefetchDistance = 16;
 
 } // namespace
 
@@ -66,30 +61,8 @@ CInstance* RoomInstanceList::Head() const { return Hand(m_list.head); }
 
 CInstance* RoomInstanceList::NextFar(const CInstance* instance) const
 {
-    if (m_cursor != nullptr && m_cursor->instance == instance && instance != nullptr) {
-        PrefetchAhead(m_cursor->next);
-        return Hand(m_cursor->next);
-    }
     const auto* found = m_index.Find(const_cast<CInstance*>(instance));
     if (found == nullptr)
         return nullptr;
     return Hand(found->value->next);
-}
-
-void RoomInstanceList::PrefetchAhead(const RoomInstanceNode* handed) const
-{
-    // Kept from the last step while nothing was removed: one link on.
-    if (m_aheadOf != nullptr && m_aheadOf->next == handed && m_ahead != nullptr) {
-        m_ahead = m_ahead->next;
-    } else {
-        m_ahead = handed;
-        for (int32_t i = 0; i < kPrefetchDistance && m_ahead != nullptr; ++i)
-            m_ahead = m_ahead->next;
-    }
-    m_aheadOf = m_ahead != nullptr ? handed : nullptr;
-    if (m_ahead == nullptr)
-        return;
-    Instance_PrefetchStepFields(m_ahead->instance);
-    // The node the next step moves to: recycled nodes need not lie in order.
-    __builtin_prefetch(m_ahead->next);
 }
