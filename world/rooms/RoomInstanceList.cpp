@@ -2,31 +2,11 @@
 
 #include "runtime/objects/GCObjectContainer.h"
 
-namespace {
-
-constexpr size_t kNodeBatch = 64;
-
-} // namespace
-
-RoomInstanceNode* RoomInstanceList::Take()
-{
-    if (m_free.empty()) {
-        const size_t batch = kNodeBatch << m_blocks.size();
-        m_blocks.push_back(std::make_unique<RoomInstanceNode[]>(batch));
-        m_free.reserve(m_free.capacity() + batch);
-        for (size_t i = batch; i > 0; --i)
-            m_free.push_back(&m_blocks.back()[i - 1]);
-    }
-    RoomInstanceNode* node = m_free.back();
-    m_free.pop_back();
-    return node;
-}
-
 void RoomInstanceList::Append(CInstance* instance)
 {
     if (Contains(instance))
         return;
-    RoomInstanceNode* node = Take();
+    RoomInstanceNode* node = m_nodes.Take();
     node->instance = instance;
     m_list.Append(node);
     m_index.Insert(instance, node);
@@ -48,7 +28,7 @@ bool RoomInstanceList::Remove(CInstance* instance)
     m_index.Delete(instance);
     m_list.Unlink(node);
     *node = RoomInstanceNode{};
-    m_free.push_back(node);
+    m_nodes.Give(node);
     return true;
 }
 

@@ -6,12 +6,11 @@
 #pragma once
 
 #include "base/containers/HashMap.h"
+#include "base/containers/NodePool.h"
 #include "runtime/objects/CInstance.h"
 #include "world/rooms/CLayer.h"
 
 #include <cstdint>
-#include <memory>
-#include <vector>
 
 struct RoomInstanceNode
 {
@@ -55,7 +54,6 @@ private:
     // instance (the nodes come in blocks, which the hardware reads ahead).
     static constexpr int32_t kPrefetchDistance = 16;
 
-    RoomInstanceNode* Take();
     // The instance of a node, kept as the walk's cursor.
     CInstance* Hand(const RoomInstanceNode* node) const
     {
@@ -87,12 +85,11 @@ private:
 
     LayerList<RoomInstanceNode> m_list;
     CHashMap<CInstance*, RoomInstanceNode*> m_index{64};
-    std::vector<RoomInstanceNode*> m_free;
+    NodePool<RoomInstanceNode, 64> m_nodes;
     // The node last handed out while it is listed, else null.
     mutable const RoomInstanceNode* m_cursor = nullptr;
     // A long walk's node ahead, and the node handed when it was found; null
     // after a removal.
     mutable const RoomInstanceNode* m_ahead = nullptr;
     mutable const RoomInstanceNode* m_aheadOf = nullptr;
-    std::vector<std::unique_ptr<RoomInstanceNode[]>> m_blocks;
 };
