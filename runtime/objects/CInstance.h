@@ -175,12 +175,3 @@ public:
     // the bits that changed at the last evaluation.
     int16_t m_mouseHover = 2;
 };
-
-// Asks for the cache lines of what the room's walks read of the instance
-// (m_instanceFlags to m_pObject, at most two lines): a long walk calls it a
-// few instances ahead of the visit.
-inline void Instance_PrefetchStepFields(const CInstance* instance)
-{
-    __builtin_prefetch(&instance->m_instanceFlags);
-    __builtin_prefetch(&instance->m_pObject);
-}

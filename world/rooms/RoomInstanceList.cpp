@@ -1,5 +1,6 @@
 #include "world/rooms/RoomInstanceList.h"
 
+#include "runtime/objects/CInstance.h"
 #include "runtime/objects/GCObjectContainer.h"
 
 void RoomInstanceList::Append(CInstance* instance)
@@ -23,8 +24,6 @@ bool RoomInstanceList::Remove(CInstance* instance)
     RoomInstanceNode* node = *found;
     if (m_cursor == node)
         m_cursor = nullptr;
-    // The node ahead may be this one, or no longer as far ahead.
-    m_aheadOf = nullptr;
     m_index.Delete(instance);
     m_list.Unlink(node);
     *node = RoomInstanceNode{};
