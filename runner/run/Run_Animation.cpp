@@ -24,7 +24,7 @@ float PlainSpriteStep(const CSprite& sprite, float imageSpeed)
 }
 } // namespace
 
-void Instance_AdvanceAnimation(CInstance* instance)
+void Instance_AdvanceSpriteAnimation(CInstance* instance)
 {
     const CSprite* sprite = g_fFormat2 ? Sprite_Data(instance->m_spriteIndex) : nullptr;
     // A sprite played by a sequence moves the instance's head on the

@@ -113,15 +113,16 @@ public:
     static void ForgetPrototype();
 
     uint64_t m_creationPass;
-    // What every step reads of each instance (the event walks, the previous
-    // position and animation, friction, gravity and motion), side by side
-    // from the first field on: a walk over many instances touches two cache
-    // lines of each.
+    // What every step reads of each instance, side by side from the first
+    // field on: the event walks (pass, flags, object index), the previous
+    // position and animation (flags, path, position, sprite and image), then
+    // motion (path, position, speeds, friction, gravity) and a placement
+    // (skeleton, object). The room's walks read a line or two of each
+    // instance. Speed and direction, which only friction and gravity use,
+    // fill the gaps the pointers leave.
     uint32_t m_instanceFlags = INSTANCE_CONSTRUCTED;
     int32_t m_objectIndex = 0;
     CPathAndTimeline* m_pPathAndTimeline = nullptr;
-    CSkeletonInstance* m_pSkeleton = nullptr; // owned; made for skeleton sprites on demand
-    CObject* m_pObject = nullptr;
     float m_x;
     float m_y;
     float m_xPrevious;
@@ -129,11 +130,13 @@ public:
     int32_t m_spriteIndex = -1;
     float m_imageIndex = 0.0f;
     float m_imageSpeed = 1.0f;
-    float m_friction = 0.0f;
-    float m_gravity = 0.0f;
     float m_hspeed = 0.0f;
     float m_vspeed = 0.0f;
+    float m_friction = 0.0f;
+    float m_gravity = 0.0f;
     float m_speed = 0.0f;
+    CSkeletonInstance* m_pSkeleton = nullptr; // owned; made for skeleton sprites on demand
+    CObject* m_pObject = nullptr;
     float m_direction = 0.0f;
     float m_gravityDirection = 270.0f;
     CPhysicsObject* m_pPhysicsObject = nullptr; // owned; null without a body
@@ -172,13 +175,3 @@ public:
     // the bits that changed at the last evaluation.
     int16_t m_mouseHover = 2;
 };
-
-// Asks for the cache lines of the instance's step fields (m_creationPass to
-// m_gravityDirection, under 64 bytes apart): a long walk calls it a few
-// instances ahead of the visit.
-inline void Instance_PrefetchStepFields(const CInstance* instance)
-{
-    __builtin_prefetch(&instance->m_creationPass);
-    __builtin_prefetch(&instance->m_spriteIndex);
-    __builtin_prefetch(&instance->m_gravityDirection);
-}

@@ -1,13 +1,12 @@
 #include "runtime/objects/InstanceList.h"
 
-#include "base/memory/MemoryManager.h"
-
 void InstanceList::Append(CInstance* instance)
 {
     if (nodes.Find(instance) != nullptr)
         return;
-    auto* node = static_cast<InstanceListNode*>(MemoryManager::Alloc(sizeof(InstanceListNode), __FILE__, __LINE__, true));
+    InstanceListNode* node = pool.Take();
     node->instance = instance;
+    node->newer = nullptr;
     node->older = newest;
     if (newest != nullptr)
         newest->newer = node;
@@ -27,7 +26,7 @@ bool InstanceList::Remove(CInstance* instance)
     nodes.Delete(instance);
     (node->older != nullptr ? node->older->newer : oldest) = node->newer;
     (node->newer != nullptr ? node->newer->older : newest) = node->older;
-    MemoryManager::Free(node);
+    pool.Give(node);
     --count;
     ++removals;
     return true;
@@ -40,12 +39,8 @@ bool InstanceList::Contains(const CInstance* instance) const
 
 void InstanceList::Clear()
 {
-    while (oldest != nullptr)
-    {
-        InstanceListNode* next = oldest->newer;
-        MemoryManager::Free(oldest);
-        oldest = next;
-    }
+    pool.Clear();
+    oldest = nullptr;
     newest = nullptr;
     count = 0;
     ++removals;

@@ -2,10 +2,13 @@
 // instances appended after the newest node, so a walk in progress reaches
 // instances added during it. An index from instance to node makes removal
 // and membership tests constant-time: destroying many instances does not
-// walk the list once per instance.
+// walk the list once per instance. The nodes come from the list's own
+// blocks: the event walks over a long list follow its links one after
+// another, and nodes side by side in memory answer them from the cache.
 #pragma once
 
 #include "base/containers/HashMap.h"
+#include "base/containers/NodePool.h"
 
 #include <cstdint>
 
@@ -27,6 +30,7 @@ struct InstanceList
     // visits knows when one of them may be gone.
     uint32_t removals = 0;
     CHashMap<CInstance*, InstanceListNode*> nodes{8};
+    NodePool<InstanceListNode, 8> pool;
 
     // An instance is listed once: appending a listed instance does nothing.
     void Append(CInstance* instance);

@@ -6,6 +6,7 @@
 #include "runtime/code/VM_Interpreter.h"
 #include "runtime/code/ZqTSLException.h"
 #include "world/objects/Run_Event.h"
+#include "world/objects/Run_EventWalk.h"
 
 #include "world/builtins/Builtins_Objects.h"
 #include "world/instances/InstanceObject.h"
@@ -469,7 +470,7 @@ TEST_F(StepWalk, ALongWalkSkipsInstancesTakenOffTheListAheadOfItAndGoesOn)
     const int32_t object = AddObject();
     AddEvent(object, EVENT_STEP, EVENT_STEP_NORMAL, WalkStep);
     PrepareEvents();
-    for (int i = 0; i < 300; ++i)
+    for (int i = 0; i < kEventWalkPrefetchFrom + 300; ++i)
         s_walked.push_back(AddInstance(object));
     s_duringFirstStep = [](CInstance* first) {
         for (int i = 3; i < 40; ++i)

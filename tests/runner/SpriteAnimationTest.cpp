@@ -131,4 +131,36 @@ TEST_F(SpriteAnimation, OlderFormatGamesMoveImageSpeedImagesAStep)
     EXPECT_FLOAT_EQ(m_instance->m_imageIndex, 1.0f);
 }
 
+// An instance without a sprite (index -1, or one that names no sprite)
+// moves image_speed images a step in either format, and with no images
+// there is nothing to wrap: no Animation End, whatever the index becomes.
+TEST_F(SpriteAnimation, WithoutASpriteTheIndexMovesByImageSpeedAndNeverWraps)
+{
+    struct Case
+    {
+        int32_t sprite;
+        bool format2;
+        float index;
+        float speed;
+    };
+    const int32_t unknown = m_sprite + 100;
+    const Case cases[] = {
+        {-1, true, 7.5f, 1.0f},   {-1, false, 7.5f, 1.0f},     {-1, true, 0.0f, -1.0f},       {-1, false, 0.25f, -0.5f},
+        {-1, true, 100.0f, 0.0f}, {unknown, true, 7.5f, 1.0f}, {unknown, false, 0.0f, -1.0f},
+    };
+    FrameClock_SetRate(&g_GameClock, 60);
+    SetSpeed(m_sprite, 30, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.sprite) + (c.format2 ? " newer format" : " older format"));
+        g_fFormat2 = c.format2;
+        m_instance->m_spriteIndex = c.sprite;
+        m_instance->m_imageIndex = c.index;
+        m_instance->m_imageSpeed = c.speed;
+        Instance_AdvanceAnimation(m_instance);
+        Instance_AdvanceAnimation(m_instance);
+        EXPECT_FLOAT_EQ(m_instance->m_imageIndex, c.index + 2.0f * c.speed);
+    }
+    EXPECT_EQ(s_animationEnds, 0);
+}
+
 } // namespace

@@ -106,7 +106,8 @@ void Instance_SetVSpeed(CInstance* instance, float vspeed)
 void Instance_SetPosition(CInstance* instance, float x, float y)
 {
     // Skeleton sprites re-pose on every placement; others only when moved.
-    if (instance->m_pSkeleton == nullptr && x == instance->m_x && y == instance->m_y)
+    // The position first: the skeleton lies on a line of its own.
+    if (x == instance->m_x && y == instance->m_y && instance->m_pSkeleton == nullptr)
         return;
     instance->m_instanceFlags |= INSTANCE_BBOX_DIRTY;
     instance->m_x = x;

@@ -31,14 +31,9 @@ bool IsInstance(const ZqObjectBase* object)
     return object != nullptr && object->m_objectKind == OBJECT_KIND_INSTANCE;
 }
 
-// While a room change is pending only creation, destruction, alarms and other
-// events run, and only for a persistent instance or in a persistent room.
-bool EventAllowed(ZqObjectBase* self, int32_t type)
+// EventAllowed while a room change is pending.
+bool EventAllowedInRoomChange(ZqObjectBase* self, int32_t type)
 {
-    if (type == EVENT_CLEANUP)
-        return g_ErrorRaised == 0;
-    if (g_NewRoom == ROOM_CHANGE_NONE)
-        return true;
     const bool persistent = Run_Room().isPersistent() ||
                             (IsInstance(self) &&
                              (static_cast<CInstance*>(self)->m_instanceFlags & INSTANCE_PERSISTENT) != 0);
@@ -46,6 +41,16 @@ bool EventAllowed(ZqObjectBase* self, int32_t type)
         return false;
     return type == EVENT_CREATE || type == EVENT_DESTROY || type == EVENT_ALARM || type == EVENT_OTHER ||
            type == EVENT_PRE_CREATE;
+}
+
+// While a room change is pending only creation, destruction, alarms and other
+// events run, and only for a persistent instance or in a persistent room.
+// In line: the walks ask for every instance.
+[[gnu::always_inline]] inline bool EventAllowed(ZqObjectBase* self, int32_t type)
+{
+    if (type == EVENT_CLEANUP)
+        return g_ErrorRaised == 0;
+    return g_NewRoom == ROOM_CHANGE_NONE || EventAllowedInRoomChange(self, type);
 }
 
 // Runs the event's code (run()) under the nesting guard, as the current

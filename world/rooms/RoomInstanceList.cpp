@@ -3,35 +3,11 @@
 #include "runtime/objects/CInstance.h"
 #include "runtime/objects/GCObjectContainer.h"
 
-namespace {
-
-constexpr size_t kNodeBatch = 64;
-
-// How far ahead of the node handed a long list's walk asks for the
-// instance (the nodes come in blocks, which the hardware reads ahead).
-constexpr int32_t kPrefetchDistance = 16;
-
-} // namespace
-
-RoomInstanceNode* RoomInstanceList::Take()
-{
-    if (m_free.empty()) {
-        const size_t batch = kNodeBatch << m_blocks.size();
-        m_blocks.push_back(std::make_unique<RoomInstanceNode[]>(batch));
-        m_free.reserve(m_free.capacity() + batch);
-        for (size_t i = batch; i > 0; --i)
-            m_free.push_back(&m_blocks.back()[i - 1]);
-    }
-    RoomInstanceNode* node = m_free.back();
-    m_free.pop_back();
-    return node;
-}
-
 void RoomInstanceList::Append(CInstance* instance)
 {
     if (Contains(instance))
         return;
-    RoomInstanceNode* node = Take();
+    RoomInstanceNode* node = m_nodes.Take();
     node->instance = instance;
     m_list.Append(node);
     m_index.Insert(instance, node);
@@ -48,12 +24,10 @@ bool RoomInstanceList::Remove(CInstance* instance)
     RoomInstanceNode* node = *found;
     if (m_cursor == node)
         m_cursor = nullptr;
-    // The node ahead may be this one, or no longer as far ahead.
-    m_aheadOf = nullptr;
     m_index.Delete(instance);
     m_list.Unlink(node);
     *node = RoomInstanceNode{};
-    m_free.push_back(node);
+    m_nodes.Give(node);
     return true;
 }
 
@@ -66,30 +40,8 @@ CInstance* RoomInstanceList::Head() const { return Hand(m_list.head); }
 
 CInstance* RoomInstanceList::NextFar(const CInstance* instance) const
 {
-    if (m_cursor != nullptr && m_cursor->instance == instance && instance != nullptr) {
-        PrefetchAhead(m_cursor->next);
-        return Hand(m_cursor->next);
-    }
     const auto* found = m_index.Find(const_cast<CInstance*>(instance));
     if (found == nullptr)
         return nullptr;
     return Hand(found->value->next);
-}
-
-void RoomInstanceList::PrefetchAhead(const RoomInstanceNode* handed) const
-{
-    // Kept from the last step while nothing was removed: one link on.
-    if (m_aheadOf != nullptr && m_aheadOf->next == handed && m_ahead != nullptr) {
-        m_ahead = m_ahead->next;
-    } else {
-        m_ahead = handed;
-        for (int32_t i = 0; i < kPrefetchDistance && m_ahead != nullptr; ++i)
-            m_ahead = m_ahead->next;
-    }
-    m_aheadOf = m_ahead != nullptr ? handed : nullptr;
-    if (m_ahead == nullptr)
-        return;
-    Instance_PrefetchStepFields(m_ahead->instance);
-    // The node the next step moves to: recycled nodes need not lie in order.
-    __builtin_prefetch(m_ahead->next);
 }

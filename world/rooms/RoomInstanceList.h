@@ -6,11 +6,10 @@
 #pragma once
 
 #include "base/containers/HashMap.h"
+#include "base/containers/NodePool.h"
 #include "world/rooms/CLayer.h"
 
 #include <cstdint>
-#include <memory>
-#include <vector>
 
 class CInstance;
 
@@ -34,42 +33,32 @@ public:
     bool Contains(const CInstance* instance) const;
     CInstance* Head() const;
     // The instance after this one; null at the end or when it is not listed.
-    // In line: a walk's step from the node it was just handed.
+    // In line: a walk's step from the node it was just handed. Long lists
+    // read nothing ahead: their nodes lie in blocks and the instances of a
+    // room filled in order lie in order, which the hardware reads ahead
+    // itself, and asking for lines ahead made a step over 100,000
+    // instances slower.
     CInstance* Next(const CInstance* instance) const
     {
-        if (m_cursor != nullptr && m_cursor->instance == instance && instance != nullptr &&
-            m_list.count < kPrefetchFrom)
-            return Hand(m_cursor->next);
-        return NextFar(instance);
+        if (m_cursor == nullptr || m_cursor->instance != instance || instance == nullptr)
+            return NextFar(instance);
+        return Hand(m_cursor->next);
     }
     int32_t Count() const { return m_list.count; }
 
 private:
-    // Lists this long do not stay in the cache between walks: a walk asks for
-    // the step fields of the instance some nodes ahead of the one it is
-    // handed.
-    static constexpr int32_t kPrefetchFrom = 2048;
-
-    RoomInstanceNode* Take();
     // The instance of a node, kept as the walk's cursor.
     CInstance* Hand(const RoomInstanceNode* node) const
     {
         m_cursor = node;
         return node != nullptr ? node->instance : nullptr;
     }
-    // Next for a long list or from another node than the cursor.
+    // Next from another node than the cursor.
     CInstance* NextFar(const CInstance* instance) const;
-    // Asks for the instance some nodes after the one about to be handed.
-    void PrefetchAhead(const RoomInstanceNode* handed) const;
 
     LayerList<RoomInstanceNode> m_list;
     CHashMap<CInstance*, RoomInstanceNode*> m_index{64};
-    std::vector<RoomInstanceNode*> m_free;
+    NodePool<RoomInstanceNode, 64> m_nodes;
     // The node last handed out while it is listed, else null.
     mutable const RoomInstanceNode* m_cursor = nullptr;
-    // A long walk's node ahead, and the node handed when it was found; null
-    // after a removal.
-    mutable const RoomInstanceNode* m_ahead = nullptr;
-    mutable const RoomInstanceNode* m_aheadOf = nullptr;
-    std::vector<std::unique_ptr<RoomInstanceNode[]>> m_blocks;
 };
