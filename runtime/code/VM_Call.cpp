@@ -96,18 +96,32 @@ inline CodeTables SwitchCode(VMFrame* frame, CCode* code)
     return {length, index, decoded};
 }
 
+// Code offset pc in a code's tables: its instruction number (negative
+// between instructions) and record, null at or past the end or between
+// instructions.
+struct CodePosition
+{
+    int32_t instruction;
+    const VMDecoded* at;
+};
+
+inline CodePosition FindPosition(const CodeTables& tables, int32_t pc)
+{
+    // An offset outside the code (negative ones too) ends it.
+    const bool inside = static_cast<uint32_t>(pc) < static_cast<uint32_t>(tables.length);
+    const int32_t instruction = inside ? tables.index[static_cast<uint32_t>(pc) / 4] : 0;
+    return {instruction, inside && instruction >= 0 ? tables.decoded + instruction : nullptr};
+}
+
 // Makes code (prepared) the frame's running code at code offset pc; returns
 // the record to run next, null at or past the end (the loop looks at the
 // frame).
 inline const VMDecoded* LoadCode(VMFrame* frame, CCode* code, int32_t pc)
 {
-    const CodeTables tables = SwitchCode(frame, code);
-    // An offset outside the code (negative ones too) ends it.
-    const bool inside = static_cast<uint32_t>(pc) < static_cast<uint32_t>(tables.length);
-    const int32_t instruction = inside ? tables.index[static_cast<uint32_t>(pc) / 4] : 0;
+    const CodePosition position = FindPosition(SwitchCode(frame, code), pc);
     frame->pc = pc;
-    frame->instruction = instruction;
-    return inside && instruction >= 0 ? tables.decoded + instruction : nullptr;
+    frame->instruction = position.instruction;
+    return position.at;
 }
 
 // LoadCode for a pc whose record is known: nothing is looked up on the way
@@ -486,7 +500,15 @@ VMStep EnterCallee(CCode* code, int32_t declared, uint8_t* first, VMFrame* frame
         SaveCaller(record, frame, call->next, call->offset, call->next < frame->length ? call + 1 : nullptr);
     else
         SaveCaller(record, frame, frame->pc, frame->currentOffset, nullptr);
-    const VMDecoded* next = LoadCode(frame, code, static_cast<int32_t>(code->m_scriptOrOwnerOffset));
+    const auto start = static_cast<int32_t>(code->m_scriptOrOwnerOffset);
+    const CodePosition position = FindPosition(SwitchCode(frame, code), start);
+    const VMDecoded* next = position.at;
+    // Inside the prepared loop the callee's records keep its position, as
+    // they keep the caller's: the frame's is set where the loop looks at it.
+    if (call == nullptr || next == nullptr) {
+        frame->pc = start;
+        frame->instruction = position.instruction;
+    }
     // A callee whose fast paths name no local keeps its caller's row of cells
     // (it reads none of them): no row is opened or closed for it.
     if (const int32_t slots = code->m_pBytecode->m_localSlotCount; !Lean && slots > 0)
@@ -653,7 +675,9 @@ namespace
 
 // The caller's state back from the call record at the frame's stack start,
 // the callee's count argument cells at args released: the caller goes on
-// past them.
+// past them. Unless Positioned, a return to a known record (in the prepared
+// loop) leaves the frame's position to it.
+template <bool Positioned = true>
 VMStep RestoreCaller(VMFrame* frame, RValue* args, int32_t count)
 {
     const uint8_t* record = frame->pStackStart;
@@ -676,6 +700,10 @@ VMStep RestoreCaller(VMFrame* frame, RValue* args, int32_t count)
     CCode* code = VM_RECORD_GET(record, pCode);
     const int32_t returnOffset = VM_RECORD_GET(record, returnOffset);
     const VMDecoded* at = VM_RECORD_GET(record, pReturn);
+    if (!Positioned && at != nullptr) {
+        SwitchCode(frame, code);
+        return {reinterpret_cast<uint8_t*>(args + count), at};
+    }
     const VMDecoded* next =
         at != nullptr ? LoadCodeAt(frame, code, returnOffset, at) : LoadCode(frame, code, returnOffset);
     return {reinterpret_cast<uint8_t*>(args + count), g_VMUnwind.active ? nullptr : next};
@@ -832,7 +860,7 @@ bool ReturnsLean(const uint8_t* sp, const VMFrame* frame)
         return ReturnFully(ret, sp, frame, value);
     --frame->inlineDepth;
     CloseCalleeRow(frame);
-    const VMStep caller = RestoreCaller(frame, frame->pArgs, frame->argCount);
+    const VMStep caller = RestoreCaller<false>(frame, frame->pArgs, frame->argCount);
     const VMDecoded* then = caller.next;
     if (then != nullptr && !RValue_KindOwnsReference(value.kind) && RValue_GetKind(&value) != VALUE_UNSET) {
         if (VM_DiscardsValue(*then))
