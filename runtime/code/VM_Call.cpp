@@ -57,6 +57,13 @@ int32_t FromTop(const VMFrame* frame, const void* p)
     return static_cast<int32_t>(StackTop(frame) - static_cast<const uint8_t*>(p));
 }
 
+// One more script call stays within the call depth limit (both depths lie
+// within it, so their sum fits).
+bool HasCallLevelLeft(const VMFrame* frame)
+{
+    return frame->outerDepth + frame->inlineDepth < VM_CALL_DEPTH_LIMIT - 1;
+}
+
 void ReleaseLocals(VMFrame* frame)
 {
     if (frame->localsGiven == VM_LOCALS_OWNED && frame->pLocals != nullptr)
@@ -448,12 +455,12 @@ private:
 uint8_t* EnterCall(CCode* code, int32_t n, uint8_t* sp, VMFrame* frame, ZqObjectBase* locals, int32_t declared)
 {
     // The common call: the arguments as they are, room for the record.
-    if (declared <= n && int64_t{frame->outerDepth} + frame->inlineDepth + 1 < VM_CALL_DEPTH_LIMIT &&
+    if (declared <= n && HasCallLevelLeft(frame) &&
         sp - frame->pStack - static_cast<int64_t>(sizeof(VMCallRecord)) >= VM_STACK_MARGIN)
         return sp;
     CallInputs inputs(n, sp, locals);
     uint8_t* args = nullptr;
-    if (int64_t{frame->outerDepth} + frame->inlineDepth + 1 >= VM_CALL_DEPTH_LIMIT)
+    if (!HasCallLevelLeft(frame))
         VM_StackOverflow(frame, code->m_pName);
     else
         args = PadArguments(sp, frame, n, declared, static_cast<int64_t>(sizeof(VMCallRecord)));
@@ -537,8 +544,7 @@ VMStep EnterCallee(CCode* code, int32_t declared, uint8_t* first, VMFrame* frame
 bool TakesPlainCall(const CCode* code, int32_t declared, int32_t n, const uint8_t* sp, const VMFrame* frame)
 {
     return (g_fTrace | g_ProfileFrame) == 0 && declared <= n && code->m_bytecodeChecked == VM_CODE_CHECK_PASSED &&
-           code->m_pBytecode->m_pHandlers != nullptr &&
-           int64_t{frame->outerDepth} + frame->inlineDepth + 1 < VM_CALL_DEPTH_LIMIT &&
+           code->m_pBytecode->m_pHandlers != nullptr && HasCallLevelLeft(frame) &&
            sp - frame->pStack - static_cast<int64_t>(sizeof(VMCallRecord)) >= VM_STACK_MARGIN;
 }
 
@@ -843,18 +849,18 @@ bool ReturnsLean(const uint8_t* sp, const VMFrame* frame)
     if (sp < record || g_ProfileFrame || VM_RECORD_GET(record, marker) != VM_CALL_RECORD_MARKER ||
         VM_RECORD_GET(record, pTry) != nullptr || (frame->localsGiven == VM_LOCALS_OWNED && frame->pLocals != nullptr))
         return false;
-    for (int32_t i = 0; i < frame->argCount; ++i)
-        if (RValue_KindOwnsReference(frame->pArgs[i].kind))
+    const RValue* end = frame->pArgs + frame->argCount;
+    for (const RValue* arg = frame->pArgs; arg < end; ++arg)
+        if (RValue_KindOwnsReference(arg->kind))
             return false;
     return true;
 }
 
-} // namespace
-
 // The lean return hands a result that holds a reference, or a local not yet
 // found, to the caller's next instruction on the stack, as it would come
-// without it.
-[[gnu::flatten]] VMStep VM_ReturnInline(const VMDecoded* ret, uint8_t* sp, VMFrame* frame, RValue value)
+// without it. In line in both returns, so that a number's kind is tested
+// for nothing.
+[[gnu::always_inline]] inline VMStep ReturnValueInline(const VMDecoded* ret, uint8_t* sp, VMFrame* frame, RValue value)
 {
     if (!ReturnsLean(sp, frame))
         return ReturnFully(ret, sp, frame, value);
@@ -874,6 +880,18 @@ bool ReturnsLean(const uint8_t* sp, const VMFrame* frame)
     uint8_t* end = caller.sp - 16;
     VM_StoreWhole(end, value);
     return {end, then};
+}
+
+} // namespace
+
+[[gnu::flatten]] VMStep VM_ReturnInline(const VMDecoded* ret, uint8_t* sp, VMFrame* frame, RValue value)
+{
+    return ReturnValueInline(ret, sp, frame, value);
+}
+
+[[gnu::flatten]] VMStep VM_ReturnNumber(const VMDecoded* ret, uint8_t* sp, VMFrame* frame, double number)
+{
+    return ReturnValueInline(ret, sp, frame, RValue{{number}, 0, VALUE_REAL});
 }
 
 VM_HANDLER(CallScriptFast)

@@ -665,6 +665,10 @@ TEST_F(VMFastPaths, ReturnsOfEveryKindGiveTheOutcomeOfTheGenericHandlers)
         {"push.v $argument1$ #-15\nret.v", 2},
         // 100003: one declared, argument0 returned.
         {"push.v $argument0$ #-15\nret.v", 1},
+        // 100004: a number, whatever the arguments; 100005: their sum (a
+        // number only when both are).
+        {"push.d 6\nconv.d.v\nret.v", 2},
+        {"push.v $argument0$ #-15\npush.v $argument1$ #-15\nadd.v.v\nret.v", 2},
     });
     const std::string values[] = {
         "push.d 4\npop.v.d $a$ #-7\n",
@@ -675,10 +679,8 @@ TEST_F(VMFastPaths, ReturnsOfEveryKindGiveTheOutcomeOfTheGenericHandlers)
     };
     const std::string pair = "push.d 1\npop.v.d $b$ #-7\npush.l.v $b$\npush.l.v $a$\n";
     const std::string calls[] = {
-        pair + "call.i 100000 #2\n",
-        pair + "call.i 100001 #2\n",
-        pair + "call.i 100002 #2\n",
-        "push.l.v $a$\ncall.i 100003 #1\n",
+        pair + "call.i 100000 #2\n",        pair + "call.i 100001 #2\n", pair + "call.i 100002 #2\n",
+        "push.l.v $a$\ncall.i 100003 #1\n", pair + "call.i 100004 #2\n", pair + "call.i 100005 #2\n",
     };
     const std::string thens[] = {
         "push.d 3\npop.v.d $x$ #-7\n@pop.v.v $x$ #-7\npush.l.v $x$\nret.v",
