@@ -502,9 +502,10 @@ VMStep EnterCallee(CCode* code, int32_t declared, uint8_t* first, VMFrame* frame
 {
     auto* args = reinterpret_cast<RValue*>(first);
     uint8_t* record = first - sizeof(VMCallRecord);
-    // The record after the call's is the return's, unless the call ends the code.
+    // The record after the call's is the return's: the end of the code's
+    // when the call is its last instruction.
     if (call != nullptr)
-        SaveCaller(record, frame, call->next, call->offset, call->next < frame->length ? call + 1 : nullptr);
+        SaveCaller(record, frame, call->next, call->offset, call + 1);
     else
         SaveCaller(record, frame, frame->pc, frame->currentOffset, nullptr);
     const auto start = static_cast<int32_t>(code->m_scriptOrOwnerOffset);

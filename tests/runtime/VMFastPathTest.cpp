@@ -734,7 +734,8 @@ TEST_F(VMFastPaths, ReturnsGoOnAfterTheirCall)
 // Calls and returns of the fast loop leave the frame's position to their
 // records: wherever the loop or a handler takes the position up after one
 // (an instruction run by its handler, an exit, an error, a jump in either
-// code, the end of the code), the run goes on where it should.
+// code, the end of the code right after the call), the run goes on where
+// it should.
 TEST_F(VMFastPaths, CallsAndReturnsLeaveThePositionRightForWhatFollows)
 {
     m_scripts.Add({
@@ -755,6 +756,8 @@ TEST_F(VMFastPaths, CallsAndReturnsLeaveThePositionRightForWhatFollows)
         {sum + "push.s \"p\"\nconv.s.v\npopz.v\npush.l.v $x$\nret.v", "0:5.000000"},
         {sum + "push.l.v $x$\npush.d 5\nset.d.v eq\nbf no\n" + kChoice, "0:1.000000"},
         {pair + "call.i 100001 #2\npopz.v\npush.l.v $a$\nret.v", "0:2.000000"},
+        {pair + "call.i 100001 #2", ""},
+        {pair + "call.i 100002 #2", ""},
         {pair + "call.i 100002 #2\npop.v.v $x$ #-7\npush.l.v $x$\npush.l.v $x$\ncall.i 100002 #2\nret.v", "0:1.000000"},
         {pair + "call.i 100003 #2\npopz.v\npush.l.v $a$\nret.v", ""},
         {pair + "call.i 100004 #2\npop.v.v $x$ #-7\npush.l.v $x$\nret.v", "0:2.000000"},
