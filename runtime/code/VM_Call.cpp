@@ -57,6 +57,13 @@ int32_t FromTop(const VMFrame* frame, const void* p)
     return static_cast<int32_t>(StackTop(frame) - static_cast<const uint8_t*>(p));
 }
 
+// One more script call stays within the call depth limit (both depths lie
+// within it, so their sum fits).
+bool HasCallLevelLeft(const VMFrame* frame)
+{
+    return frame->outerDepth + frame->inlineDepth < VM_CALL_DEPTH_LIMIT - 1;
+}
+
 void ReleaseLocals(VMFrame* frame)
 {
     if (frame->localsGiven == VM_LOCALS_OWNED && frame->pLocals != nullptr)
@@ -96,18 +103,32 @@ inline CodeTables SwitchCode(VMFrame* frame, CCode* code)
     return {length, index, decoded};
 }
 
+// Code offset pc in a code's tables: its instruction number (negative
+// between instructions) and record, null at or past the end or between
+// instructions.
+struct CodePosition
+{
+    int32_t instruction;
+    const VMDecoded* at;
+};
+
+inline CodePosition FindPosition(const CodeTables& tables, int32_t pc)
+{
+    // An offset outside the code (negative ones too) ends it.
+    const bool inside = static_cast<uint32_t>(pc) < static_cast<uint32_t>(tables.length);
+    const int32_t instruction = inside ? tables.index[static_cast<uint32_t>(pc) / 4] : 0;
+    return {instruction, inside && instruction >= 0 ? tables.decoded + instruction : nullptr};
+}
+
 // Makes code (prepared) the frame's running code at code offset pc; returns
 // the record to run next, null at or past the end (the loop looks at the
 // frame).
 inline const VMDecoded* LoadCode(VMFrame* frame, CCode* code, int32_t pc)
 {
-    const CodeTables tables = SwitchCode(frame, code);
-    // An offset outside the code (negative ones too) ends it.
-    const bool inside = static_cast<uint32_t>(pc) < static_cast<uint32_t>(tables.length);
-    const int32_t instruction = inside ? tables.index[static_cast<uint32_t>(pc) / 4] : 0;
+    const CodePosition position = FindPosition(SwitchCode(frame, code), pc);
     frame->pc = pc;
-    frame->instruction = instruction;
-    return inside && instruction >= 0 ? tables.decoded + instruction : nullptr;
+    frame->instruction = position.instruction;
+    return position.at;
 }
 
 // LoadCode for a pc whose record is known: nothing is looked up on the way
@@ -434,12 +455,12 @@ private:
 uint8_t* EnterCall(CCode* code, int32_t n, uint8_t* sp, VMFrame* frame, ZqObjectBase* locals, int32_t declared)
 {
     // The common call: the arguments as they are, room for the record.
-    if (declared <= n && int64_t{frame->outerDepth} + frame->inlineDepth + 1 < VM_CALL_DEPTH_LIMIT &&
+    if (declared <= n && HasCallLevelLeft(frame) &&
         sp - frame->pStack - static_cast<int64_t>(sizeof(VMCallRecord)) >= VM_STACK_MARGIN)
         return sp;
     CallInputs inputs(n, sp, locals);
     uint8_t* args = nullptr;
-    if (int64_t{frame->outerDepth} + frame->inlineDepth + 1 >= VM_CALL_DEPTH_LIMIT)
+    if (!HasCallLevelLeft(frame))
         VM_StackOverflow(frame, code->m_pName);
     else
         args = PadArguments(sp, frame, n, declared, static_cast<int64_t>(sizeof(VMCallRecord)));
@@ -481,12 +502,21 @@ VMStep EnterCallee(CCode* code, int32_t declared, uint8_t* first, VMFrame* frame
 {
     auto* args = reinterpret_cast<RValue*>(first);
     uint8_t* record = first - sizeof(VMCallRecord);
-    // The record after the call's is the return's, unless the call ends the code.
+    // The record after the call's is the return's: the end of the code's
+    // when the call is its last instruction.
     if (call != nullptr)
-        SaveCaller(record, frame, call->next, call->offset, call->next < frame->length ? call + 1 : nullptr);
+        SaveCaller(record, frame, call->next, call->offset, call + 1);
     else
         SaveCaller(record, frame, frame->pc, frame->currentOffset, nullptr);
-    const VMDecoded* next = LoadCode(frame, code, static_cast<int32_t>(code->m_scriptOrOwnerOffset));
+    const auto start = static_cast<int32_t>(code->m_scriptOrOwnerOffset);
+    const CodePosition position = FindPosition(SwitchCode(frame, code), start);
+    const VMDecoded* next = position.at;
+    // Inside the prepared loop the callee's records keep its position, as
+    // they keep the caller's: the frame's is set where the loop looks at it.
+    if (call == nullptr || next == nullptr) {
+        frame->pc = start;
+        frame->instruction = position.instruction;
+    }
     // A callee whose fast paths name no local keeps its caller's row of cells
     // (it reads none of them): no row is opened or closed for it.
     if (const int32_t slots = code->m_pBytecode->m_localSlotCount; !Lean && slots > 0)
@@ -515,8 +545,7 @@ VMStep EnterCallee(CCode* code, int32_t declared, uint8_t* first, VMFrame* frame
 bool TakesPlainCall(const CCode* code, int32_t declared, int32_t n, const uint8_t* sp, const VMFrame* frame)
 {
     return (g_fTrace | g_ProfileFrame) == 0 && declared <= n && code->m_bytecodeChecked == VM_CODE_CHECK_PASSED &&
-           code->m_pBytecode->m_pHandlers != nullptr &&
-           int64_t{frame->outerDepth} + frame->inlineDepth + 1 < VM_CALL_DEPTH_LIMIT &&
+           code->m_pBytecode->m_pHandlers != nullptr && HasCallLevelLeft(frame) &&
            sp - frame->pStack - static_cast<int64_t>(sizeof(VMCallRecord)) >= VM_STACK_MARGIN;
 }
 
@@ -653,7 +682,9 @@ namespace
 
 // The caller's state back from the call record at the frame's stack start,
 // the callee's count argument cells at args released: the caller goes on
-// past them.
+// past them. Unless Positioned, a return to a known record (in the prepared
+// loop) leaves the frame's position to it.
+template <bool Positioned = true>
 VMStep RestoreCaller(VMFrame* frame, RValue* args, int32_t count)
 {
     const uint8_t* record = frame->pStackStart;
@@ -676,6 +707,10 @@ VMStep RestoreCaller(VMFrame* frame, RValue* args, int32_t count)
     CCode* code = VM_RECORD_GET(record, pCode);
     const int32_t returnOffset = VM_RECORD_GET(record, returnOffset);
     const VMDecoded* at = VM_RECORD_GET(record, pReturn);
+    if (!Positioned && at != nullptr) {
+        SwitchCode(frame, code);
+        return {reinterpret_cast<uint8_t*>(args + count), at};
+    }
     const VMDecoded* next =
         at != nullptr ? LoadCodeAt(frame, code, returnOffset, at) : LoadCode(frame, code, returnOffset);
     return {reinterpret_cast<uint8_t*>(args + count), g_VMUnwind.active ? nullptr : next};
@@ -815,24 +850,24 @@ bool ReturnsLean(const uint8_t* sp, const VMFrame* frame)
     if (sp < record || g_ProfileFrame || VM_RECORD_GET(record, marker) != VM_CALL_RECORD_MARKER ||
         VM_RECORD_GET(record, pTry) != nullptr || (frame->localsGiven == VM_LOCALS_OWNED && frame->pLocals != nullptr))
         return false;
-    for (int32_t i = 0; i < frame->argCount; ++i)
-        if (RValue_KindOwnsReference(frame->pArgs[i].kind))
+    const RValue* end = frame->pArgs + frame->argCount;
+    for (const RValue* arg = frame->pArgs; arg < end; ++arg)
+        if (RValue_KindOwnsReference(arg->kind))
             return false;
     return true;
 }
 
-} // namespace
-
 // The lean return hands a result that holds a reference, or a local not yet
 // found, to the caller's next instruction on the stack, as it would come
-// without it.
-[[gnu::flatten]] VMStep VM_ReturnInline(const VMDecoded* ret, uint8_t* sp, VMFrame* frame, RValue value)
+// without it. In line in both returns, so that a number's kind is tested
+// for nothing.
+[[gnu::always_inline]] inline VMStep ReturnValueInline(const VMDecoded* ret, uint8_t* sp, VMFrame* frame, RValue value)
 {
     if (!ReturnsLean(sp, frame))
         return ReturnFully(ret, sp, frame, value);
     --frame->inlineDepth;
     CloseCalleeRow(frame);
-    const VMStep caller = RestoreCaller(frame, frame->pArgs, frame->argCount);
+    const VMStep caller = RestoreCaller<false>(frame, frame->pArgs, frame->argCount);
     const VMDecoded* then = caller.next;
     if (then != nullptr && !RValue_KindOwnsReference(value.kind) && RValue_GetKind(&value) != VALUE_UNSET) {
         if (VM_DiscardsValue(*then))
@@ -846,6 +881,18 @@ bool ReturnsLean(const uint8_t* sp, const VMFrame* frame)
     uint8_t* end = caller.sp - 16;
     VM_StoreWhole(end, value);
     return {end, then};
+}
+
+} // namespace
+
+[[gnu::flatten]] VMStep VM_ReturnInline(const VMDecoded* ret, uint8_t* sp, VMFrame* frame, RValue value)
+{
+    return ReturnValueInline(ret, sp, frame, value);
+}
+
+[[gnu::flatten]] VMStep VM_ReturnNumber(const VMDecoded* ret, uint8_t* sp, VMFrame* frame, double number)
+{
+    return ReturnValueInline(ret, sp, frame, RValue{{number}, 0, VALUE_REAL});
 }
 
 VM_HANDLER(CallScriptFast)

@@ -111,6 +111,8 @@ inline VMStep VM_JumpToTarget(const VMDecoded* op, uint8_t* sp, const VMFrame* f
 // comes in registers, so that the operations that return go on into it
 // without a frame of their own.
 VMStep VM_ReturnInline(const VMDecoded* ret, uint8_t* sp, VMFrame* frame, RValue value);
+// VM_ReturnInline of a real number, which comes in a register of its own.
+VMStep VM_ReturnNumber(const VMDecoded* ret, uint8_t* sp, VMFrame* frame, double number);
 
 // The game quit at the record's branch: the block has ended there.
 inline VMStep VM_QuitAt(const VMDecoded* op, uint8_t* sp, VMFrame* frame)

@@ -40,7 +40,8 @@ struct VMCallRecord
     void* pTry;
     ZqObjectBase* pLocals;
     // The caller's record at returnOffset when the call knew it (a call from
-    // the prepared loop), so that the return need not look it up; else null.
+    // the prepared loop; the end of the code's after its last instruction),
+    // so that the return need not look it up; else null.
     const VMDecoded* pReturn;
 };
 

@@ -142,7 +142,7 @@ struct ArithmeticOf
         } else if constexpr (T == Then::Return) {
             if (frame->inlineDepth == 0)
                 return op->alone(op, sp, frame);
-            return VM_ReturnInline(op + 3, sp, frame, RValue{{VM_Apply<O>(a, b)}, 0, VALUE_REAL});
+            return VM_ReturnNumber(op + 3, sp, frame, VM_Apply<O>(a, b));
         } else {
             if (!VM_HasRoom(sp, frame))
                 return op->alone(op, sp, frame);
@@ -391,7 +391,7 @@ VMStep ReturnConstant(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
 {
     if (frame->inlineDepth == 0)
         return op->alone(op, sp, frame);
-    return VM_ReturnInline(op + 2, sp, frame, RValue{{op->number}, 0, VALUE_REAL});
+    return VM_ReturnNumber(op + 2, sp, frame, op->number);
 }
 
 // push.l o; pop.v.v x #-9: the value on the stack into o.x.

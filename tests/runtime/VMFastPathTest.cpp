@@ -665,6 +665,10 @@ TEST_F(VMFastPaths, ReturnsOfEveryKindGiveTheOutcomeOfTheGenericHandlers)
         {"push.v $argument1$ #-15\nret.v", 2},
         // 100003: one declared, argument0 returned.
         {"push.v $argument0$ #-15\nret.v", 1},
+        // 100004: a number, whatever the arguments; 100005: their sum (a
+        // number only when both are).
+        {"push.d 6\nconv.d.v\nret.v", 2},
+        {"push.v $argument0$ #-15\npush.v $argument1$ #-15\nadd.v.v\nret.v", 2},
     });
     const std::string values[] = {
         "push.d 4\npop.v.d $a$ #-7\n",
@@ -675,10 +679,8 @@ TEST_F(VMFastPaths, ReturnsOfEveryKindGiveTheOutcomeOfTheGenericHandlers)
     };
     const std::string pair = "push.d 1\npop.v.d $b$ #-7\npush.l.v $b$\npush.l.v $a$\n";
     const std::string calls[] = {
-        pair + "call.i 100000 #2\n",
-        pair + "call.i 100001 #2\n",
-        pair + "call.i 100002 #2\n",
-        "push.l.v $a$\ncall.i 100003 #1\n",
+        pair + "call.i 100000 #2\n",        pair + "call.i 100001 #2\n", pair + "call.i 100002 #2\n",
+        "push.l.v $a$\ncall.i 100003 #1\n", pair + "call.i 100004 #2\n", pair + "call.i 100005 #2\n",
     };
     const std::string thens[] = {
         "push.d 3\npop.v.d $x$ #-7\n@pop.v.v $x$ #-7\npush.l.v $x$\nret.v",
@@ -725,6 +727,45 @@ TEST_F(VMFastPaths, ReturnsGoOnAfterTheirCall)
          "bf done\npush.l.v $k$\npush.l.v $s$\ncall.i 100000 #2\npop.v.v $s$ #-7\npush.l.v $k$\npush.i.i 1\n"
          "add.i.v\npop.v.v $k$ #-7\nb loop\ndone:\npush.l.v $s$\nret.v",
          "0:6.000000"},
+    };
+    ExpectOutcomes(cases);
+}
+
+// Calls and returns of the fast loop leave the frame's position to their
+// records: wherever the loop or a handler takes the position up after one
+// (an instruction run by its handler, an exit, an error, a jump in either
+// code, the end of the code right after the call), the run goes on where
+// it should.
+TEST_F(VMFastPaths, CallsAndReturnsLeaveThePositionRightForWhatFollows)
+{
+    m_scripts.Add({
+        // 100000: a + b; 100001: exits; 100002: 1 when a > 0, else 2, by
+        // a branch; 100003: calls a script that does not exist; 100004:
+        // a handler's instruction first, then argument0.
+        {"push.v $argument0$ #-15\npush.v $argument1$ #-15\nadd.v.v\nret.v", 2},
+        {"exit.i", 2},
+        {"push.v $argument0$ #-15\npush.d 0\nset.d.v gt\nbf no\n" + kChoice, 2},
+        {"call.i 100090 #0\nret.v", 2},
+        {"push.s \"c\"\nconv.s.v\npopz.v\npush.v $argument0$ #-15\nret.v", 2},
+    });
+    const std::string pair = "push.d 2\npop.v.d $a$ #-7\npush.d 3\npop.v.d $b$ #-7\npush.l.v $b$\npush.l.v $a$\n";
+    const std::string sum = pair + "call.i 100000 #2\npop.v.v $x$ #-7\n";
+    const std::pair<std::string, std::string> cases[] = {
+        {sum + "exit.i", ""},
+        {sum + "push.l.v $x$\npopz.v\nexit.i", ""},
+        {sum + "push.s \"p\"\nconv.s.v\npopz.v\npush.l.v $x$\nret.v", "0:5.000000"},
+        {sum + "push.l.v $x$\npush.d 5\nset.d.v eq\nbf no\n" + kChoice, "0:1.000000"},
+        {pair + "call.i 100001 #2\npopz.v\npush.l.v $a$\nret.v", "0:2.000000"},
+        {pair + "call.i 100001 #2", ""},
+        {pair + "call.i 100002 #2", ""},
+        {pair + "call.i 100002 #2\npop.v.v $x$ #-7\npush.l.v $x$\npush.l.v $x$\ncall.i 100002 #2\nret.v", "0:1.000000"},
+        {pair + "call.i 100003 #2\npopz.v\npush.l.v $a$\nret.v", ""},
+        {pair + "call.i 100004 #2\npop.v.v $x$ #-7\npush.l.v $x$\nret.v", "0:2.000000"},
+        // s := 100000(s, k) for k below 4, then the loop exits the block.
+        {"push.d 0\npop.v.d $s$ #-7\npush.d 0\npop.v.d $k$ #-7\nloop:\npush.l.v $k$\npush.d 4\nset.d.v lt\n"
+         "bf done\npush.l.v $k$\npush.l.v $s$\ncall.i 100000 #2\npop.v.v $s$ #-7\npush.l.v $k$\npush.i.i 1\n"
+         "add.i.v\npop.v.v $k$ #-7\nb loop\ndone:\nexit.i",
+         ""},
     };
     ExpectOutcomes(cases);
 }
