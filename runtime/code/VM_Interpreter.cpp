@@ -370,9 +370,10 @@ void RunFast(VMFrame* frame, uint8_t* sp)
 
 // Runs a loop; a runtime error or a natively thrown value goes to a script
 // try block when there is one anywhere, else on to the native caller.
-// The loop is a template argument, so that the fast one runs in line.
+// The loop is a template argument, so that the fast one runs in line; in
+// line itself, as the end below, in every run.
 template <void (*loop)(VMFrame*, uint8_t*)>
-void RunCatching(VMFrame* frame)
+[[gnu::always_inline]] inline void RunCatching(VMFrame* frame)
 {
     uint8_t* sp = frame->pStackStart;
     for (;;)
@@ -414,7 +415,7 @@ public:
     // The loop returned: no native exception is passing through.
     void Returned() { m_returned = true; }
 
-    ~LoopEnd()
+    [[gnu::always_inline]] ~LoopEnd()
     {
         VMFrame* frame = m_frame;
         const bool unwindingPast = g_VMUnwind.active && g_VMUnwind.pTarget != frame;
