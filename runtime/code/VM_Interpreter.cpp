@@ -316,7 +316,9 @@ uint8_t* DispatchDebug(VMFrame* frame, uint8_t* sp, uint32_t word, int32_t offse
 
 // Runs the frame until its block ends or an unwind leaves it: steps runs
 // instructions until the frame needs looking at, false when the run stops.
-template <typename Steps> void Run(VMFrame* frame, uint8_t* sp, Steps steps)
+// In line: the prepared loop's every run takes it.
+template <typename Steps>
+[[gnu::always_inline]] inline void Run(VMFrame* frame, uint8_t* sp, Steps steps)
 {
     for (;;)
     {
@@ -354,7 +356,7 @@ void RunDebug(VMFrame* frame, uint8_t* sp)
 // record and returns the record to run next; the frame's position is kept
 // up to date only where the loop or a handler needs it. Back in the loop,
 // the block has ended, a call has returned or an unwind has begun.
-void RunFast(VMFrame* frame, uint8_t* sp)
+[[gnu::always_inline]] inline void RunFast(VMFrame* frame, uint8_t* sp)
 {
     Run(frame, sp, [](VMFrame* f, uint8_t*& s) {
         const VMDecoded* op = f->pDecoded + f->instruction;

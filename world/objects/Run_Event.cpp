@@ -101,24 +101,7 @@ ObjectEventRun::ObjectEventRun(CObject* object, int32_t type, int32_t subtype)
       m_room(Run_Room())
 {}
 
-void ObjectEventRun::Perform(CInstance* instance)
-{
-    if (instance->m_objectIndex != m_objectIndex || g_ObjectEventsVersion != m_version) {
-        m_held.reset();
-        PerformInstanceEvent(instance, instance, m_type, m_subtype);
-        return;
-    }
-    // PerformEvent's checks, in an order that makes no difference: none has
-    // an effect.
-    if (m_event == nullptr || !m_room.hasRoom() || !EventAllowed(instance, m_type))
-        return;
-    if (Hold())
-        PerformOnHeld(instance);
-    else
-        RunTooDeep();
-}
-
-bool ObjectEventRun::Hold()
+[[gnu::always_inline]] inline bool ObjectEventRun::Hold()
 {
     if (m_held)
         return true;
@@ -135,7 +118,7 @@ void ObjectEventRun::RunTooDeep()
 
 // The process ends on an escaped exception as RunEndingOnUncaught ends it,
 // the state the guard set undone first, as its scope undoes it.
-void ObjectEventRun::PerformOnHeld(CInstance* instance)
+[[gnu::always_inline]] inline void ObjectEventRun::PerformOnHeld(CInstance* instance)
 {
     try {
         m_event->ExecuteWithRelativeOff(instance, instance, m_code);
@@ -143,6 +126,23 @@ void ObjectEventRun::PerformOnHeld(CInstance* instance)
         m_held.reset();
         HandleUncaughtException(thrown);
     }
+}
+
+void ObjectEventRun::Perform(CInstance* instance)
+{
+    if (instance->m_objectIndex != m_objectIndex || g_ObjectEventsVersion != m_version) {
+        m_held.reset();
+        PerformInstanceEvent(instance, instance, m_type, m_subtype);
+        return;
+    }
+    // PerformEvent's checks, in an order that makes no difference: none has
+    // an effect.
+    if (m_event == nullptr || !m_room.hasRoom() || !EventAllowed(instance, m_type))
+        return;
+    if (Hold())
+        PerformOnHeld(instance);
+    else
+        RunTooDeep();
 }
 
 void PerformEventAll(int32_t type, int32_t subtype)
