@@ -53,11 +53,6 @@ constexpr int32_t kPushArrayElement = -2;
 constexpr uint32_t kWholeOfWordInstance = 0xA;
 constexpr uint32_t kElementOfWordInstance = 0x2;
 
-bool IsRoutedToBuiltin(const ZqObjectBase* object, int32_t id)
-{
-    return object->m_objectKind == OBJECT_KIND_INSTANCE && static_cast<uint32_t>(id) <= BUILTIN_VARIABLE_ID_LIMIT;
-}
-
 // The object a struct value on the stack names; null for anything else.
 ZqObjectBase* StructOnStack(const uint8_t* sp)
 {
@@ -482,11 +477,11 @@ RValue* FindInMembers(ZqObjectBase* object, const VMDecoded* site, int32_t id)
 // object's current life; null for none.
 RValue* FindOwnMember(ZqObjectBase* object, const VMDecoded* site, int32_t id)
 {
-    RValue* cell = object->m_pVariables == nullptr ? FindInMembers(object, site, id) : Variable_OwnCell(object, id);
-    if (cell != nullptr && object->m_pVariables == nullptr && object->m_serial != 0) {
-        site->memberSerial = object->m_serial;
-        site->memberCell = cell;
-    }
+    if (object->m_pVariables != nullptr)
+        return Variable_OwnCell(object, id);
+    RValue* cell = FindInMembers(object, site, id);
+    if (cell != nullptr)
+        VM_RememberMember(object, site, cell);
     return cell;
 }
 
@@ -497,7 +492,7 @@ RValue* FindMember(VMFrame* frame, ZqObjectBase* object, const VMDecoded* site)
     if (RValue* remembered = VM_RememberedMember(object, site))
         return remembered;
     const int32_t id = VM_OperandVariable(frame, site);
-    if (IsRoutedToBuiltin(object, id))
+    if (VM_RoutedToBuiltin(object, id))
         return nullptr;
     if (RValue* own = FindOwnMember(object, site, id))
         return own;
@@ -525,7 +520,7 @@ RValue* VM_FindMemberForWrite(VMFrame* frame, ZqObjectBase* object, const VMDeco
     if (RValue* remembered = VM_RememberedMember(object, site))
         return remembered;
     const int32_t id = VM_OperandVariable(frame, site);
-    return IsRoutedToBuiltin(object, id) ? nullptr : FindOwnMember(object, site, id);
+    return VM_RoutedToBuiltin(object, id) ? nullptr : FindOwnMember(object, site, id);
 }
 
 VMStep VM_RunHandler(const VMDecoded* op, uint8_t* sp, VMFrame* frame)

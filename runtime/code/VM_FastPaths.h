@@ -206,25 +206,61 @@ inline RValue* VM_RememberedMember(const ZqObjectBase* object, const VMDecoded* 
     return object->m_serial == site->memberSerial && object->m_pVariables == nullptr ? site->memberCell : nullptr;
 }
 
+// An instance's variable of that id is its builtin's, no member of it.
+inline bool VM_RoutedToBuiltin(const ZqObjectBase* object, int32_t id)
+{
+    return object->m_objectKind == OBJECT_KIND_INSTANCE && static_cast<uint32_t>(id) <= BUILTIN_VARIABLE_ID_LIMIT;
+}
+
+// The site remembers the object's own cell for the object's current life
+// (an object without a serial has none to match).
+inline void VM_RememberMember(const ZqObjectBase* object, const VMDecoded* site, RValue* cell)
+{
+    if (object->m_serial != 0) {
+        site->memberSerial = object->m_serial;
+        site->memberCell = cell;
+    }
+}
+
+// The own member cell found without hashing: the remembered one, or the one
+// at the slot of the members' table where the site found the member last,
+// in another object (the instances of one object that a walk visits in turn
+// hold their members alike), remembered from now on. Null when the lookup
+// must hash, or no own member is the one to take.
+inline RValue* VM_MemberWithoutHashing(const VMFrame* frame, ZqObjectBase* object, const VMDecoded* site)
+{
+    if (RValue* remembered = VM_RememberedMember(object, site))
+        return remembered;
+    MemberMap* members = object->m_pMembers;
+    if (members == nullptr || object->m_pVariables != nullptr)
+        return nullptr;
+    const int32_t id = VM_OperandVariable(frame, site);
+    RValue** value = VM_RoutedToBuiltin(object, id) ? nullptr : members->FindValueAt(site->memberSlot, id);
+    if (value == nullptr)
+        return nullptr;
+    VM_RememberMember(object, site, *value);
+    return *value;
+}
+
 // The cell of the member of a struct or instance that the site's
 // instruction names, for a plain read (prototype chain included; a
 // holdable value) or write (own cell only); null when the handler must do
 // it (an instance's builtin variables, a rollback session's checks,
 // anything else).
-// The remembered cell is taken in line; the others are found by the
-// member's id (VM_Find...).
+// The cells found without hashing are taken in line; the others are found
+// by the member's id (VM_Find...).
 RValue* VM_FindMemberForRead(VMFrame* frame, ZqObjectBase* object, const VMDecoded* site);
 RValue* VM_FindMemberForWrite(VMFrame* frame, ZqObjectBase* object, const VMDecoded* site);
 inline RValue* VM_MemberForRead(VMFrame* frame, ZqObjectBase* object, const VMDecoded* site)
 {
-    RValue* remembered = VM_RememberedMember(object, site);
-    return remembered != nullptr && VM_Holdable(remembered) ? remembered : VM_FindMemberForRead(frame, object, site);
+    RValue* own = VM_MemberWithoutHashing(frame, object, site);
+    return own != nullptr && VM_Holdable(own) ? own : VM_FindMemberForRead(frame, object, site);
 }
 // While a rollback session runs, its guard checks writes to instances.
 inline RValue* VM_MemberForWrite(VMFrame* frame, ZqObjectBase* object, const VMDecoded* site)
 {
-    RValue* remembered = g_RollbackSessionState.running ? nullptr : VM_RememberedMember(object, site);
-    return remembered != nullptr ? remembered : VM_FindMemberForWrite(frame, object, site);
+    RValue* own = g_RollbackSessionState.running ? nullptr : VM_MemberWithoutHashing(frame, object, site);
+    return own != nullptr ? own : VM_FindMemberForWrite(frame, object, site);
 }
 // The method value that member holds (prototype chain included); null for
 // any other value.

@@ -494,15 +494,16 @@ template <Holder H, VMArith O, Source B>
     return VM_Advance(op, sp, H == Holder::Self ? 4 : 6);
 }
 
-// The same with the member's cell that the read remembers and the locals
+// The same with the member's cell found without hashing and the locals
 // this call found; the lookups above otherwise.
 template <Holder H, VMArith O, Source B>
 VMStep MemberUpdate(const VMDecoded* op, uint8_t* sp, VMFrame* frame)
 {
     constexpr int32_t read = H == Holder::Self ? 0 : 1;
     ZqObjectBase* object = H == Holder::Self ? frame->pSelf : KnownStruct(frame, op);
-    RValue* cell =
-        object != nullptr && !g_RollbackSessionState.running ? VM_RememberedMember(object, op + read) : nullptr;
+    RValue* cell = object != nullptr && !g_RollbackSessionState.running
+                       ? VM_MemberWithoutHashing(frame, object, op + read)
+                       : nullptr;
     double a;
     double b;
     if (cell == nullptr || !VM_RealOf(cell, a) || !Number<B>(frame, op, op + read + 1, b))

@@ -316,7 +316,9 @@ uint8_t* DispatchDebug(VMFrame* frame, uint8_t* sp, uint32_t word, int32_t offse
 
 // Runs the frame until its block ends or an unwind leaves it: steps runs
 // instructions until the frame needs looking at, false when the run stops.
-template <typename Steps> void Run(VMFrame* frame, uint8_t* sp, Steps steps)
+// In line: the prepared loop's every run takes it.
+template <typename Steps>
+[[gnu::always_inline]] inline void Run(VMFrame* frame, uint8_t* sp, Steps steps)
 {
     for (;;)
     {
@@ -354,7 +356,7 @@ void RunDebug(VMFrame* frame, uint8_t* sp)
 // record and returns the record to run next; the frame's position is kept
 // up to date only where the loop or a handler needs it. Back in the loop,
 // the block has ended, a call has returned or an unwind has begun.
-void RunFast(VMFrame* frame, uint8_t* sp)
+[[gnu::always_inline]] inline void RunFast(VMFrame* frame, uint8_t* sp)
 {
     Run(frame, sp, [](VMFrame* f, uint8_t*& s) {
         const VMDecoded* op = f->pDecoded + f->instruction;
@@ -370,9 +372,10 @@ void RunFast(VMFrame* frame, uint8_t* sp)
 
 // Runs a loop; a runtime error or a natively thrown value goes to a script
 // try block when there is one anywhere, else on to the native caller.
-// The loop is a template argument, so that the fast one runs in line.
+// The loop is a template argument, so that the fast one runs in line; in
+// line itself, as the end below, in every run.
 template <void (*loop)(VMFrame*, uint8_t*)>
-void RunCatching(VMFrame* frame)
+[[gnu::always_inline]] inline void RunCatching(VMFrame* frame)
 {
     uint8_t* sp = frame->pStackStart;
     for (;;)
@@ -414,7 +417,7 @@ public:
     // The loop returned: no native exception is passing through.
     void Returned() { m_returned = true; }
 
-    ~LoopEnd()
+    [[gnu::always_inline]] ~LoopEnd()
     {
         VMFrame* frame = m_frame;
         const bool unwindingPast = g_VMUnwind.active && g_VMUnwind.pTarget != frame;

@@ -44,7 +44,7 @@ void ReleaseValue(RValue* value)
 } // namespace
 
 ZqObjectBase::ZqObjectBase(uint32_t variableCount, uint32_t defaultSlotKind)
-    : m_variableCount(variableCount), m_defaultSlotKind(defaultSlotKind)
+    : m_defaultSlotKind(defaultSlotKind), m_variableCount(variableCount)
 {
     MemberCellPool_Init();
     GC_RegisterNewObject(this);

@@ -154,6 +154,11 @@ public:
     // so a cache of cells keyed on it cannot outlive what it points to,
     // even when another object later lives at the same address.
     uint64_t m_serial = 0;
+    // A member's lookup reads these with the serial and the variables: side
+    // by side, they take one or two cache lines, not three.
+    MemberMap* m_pMembers = nullptr;
+    int32_t m_objectKind = OBJECT_KIND_STRUCT;
+    uint32_t m_defaultSlotKind = VALUE_UNSET;
     ZqObjectBase* m_pPoolNext = nullptr;
     ZqObjectBase* m_pPoolPrev = nullptr;
     ZqObjectBase* m_pPrototype = nullptr;
@@ -161,7 +166,6 @@ public:
     GetOwnPropertyHook m_pGetOwnProperty = nullptr;
     DeletePropertyHook m_pDeleteProperty = nullptr;
     DefineOwnPropertyHook m_pDefineOwnProperty = nullptr;
-    MemberMap* m_pMembers = nullptr;
     CWeakRef** m_pWeakRefs = nullptr;
     uint32_t m_weakRefCount = 0;
     uint32_t m_variableCount = 0;
@@ -171,8 +175,6 @@ public:
     int32_t m_generation = 0;
     uint32_t m_birthCycle = 0;
     int32_t m_slot = -1;
-    int32_t m_objectKind = OBJECT_KIND_STRUCT;
-    uint32_t m_defaultSlotKind = VALUE_UNSET;
 
 private:
     RValue* InsertNewCell(int32_t id);

@@ -1,18 +1,25 @@
 #include "base/console/ReportError.h"
 #include "runner/run/Run_Dispatch.h"
 #include "runtime/code/Code_Variable.h"
+#include "runtime/code/CScriptRef.h"
 #include "runtime/code/CurrentEvent.h"
+#include "runtime/code/UncaughtException.h"
 #include "runtime/code/VM_Frame.h"
 #include "runtime/code/VM_Interpreter.h"
 #include "runtime/code/ZqTSLException.h"
 #include "world/objects/Run_Event.h"
 #include "world/objects/Run_EventWalk.h"
 
+#include "runtime/registry/Variable_ArgumentRelative.h"
 #include "world/builtins/Builtins_Objects.h"
 #include "world/instances/InstanceObject.h"
 
 #include "tests/runner/EventTestWorld.h"
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -26,6 +33,7 @@ struct EventRecord
     int32_t type;
     int32_t subtype;
     int32_t depth;
+    bool relative;
 };
 
 std::vector<EventRecord> s_runs;
@@ -33,7 +41,7 @@ int32_t s_deepest = 0;
 
 void Record(ZqObjectBase* self, ZqObjectBase* other)
 {
-    s_runs.push_back({self, other, g_EventObjectIndex, g_EventType, g_EventSubtype, g_EventDepth});
+    s_runs.push_back({self, other, g_EventObjectIndex, g_EventType, g_EventSubtype, g_EventDepth, g_ArgumentRelative});
 }
 
 // User event 0 that raises itself again on the same instance.
@@ -379,6 +387,18 @@ protected:
         EventDispatch::TearDown();
         s_walk = nullptr;
     }
+    // No instances and no objects, for a table's next case.
+    void EmptyTheWorld()
+    {
+        for (CInstance* instance : m_instances) {
+            Instance_Unlink(instance);
+            delete instance;
+        }
+        m_instances.clear();
+        ObjectLists_Free();
+        Object_FreeAll();
+        Object_Init();
+    }
     // An instance made during an event: a new instance of the first one's object.
     static void AddInstanceDuringTheWalk() { s_walk->AddInstance(s_walked[0]->m_objectIndex); }
     // The objects whose events ran, in order.
@@ -435,14 +455,7 @@ TEST_F(StepWalk, WhatTheFirstStepDoesToTheOthersDecidesWhichRun)
         s_duringFirstStep = nullptr;
         Event_DispatchStep(EVENT_STEP_NORMAL);
         EXPECT_EQ(s_runs.size(), m_instances.size()) << c.what;
-        for (CInstance* instance : m_instances) {
-            Instance_Unlink(instance);
-            delete instance;
-        }
-        m_instances.clear();
-        ObjectLists_Free();
-        Object_FreeAll();
-        Object_Init();
+        EmptyTheWorld();
     }
 }
 
@@ -639,5 +652,124 @@ TEST_F(StepWalk, BytecodeStepsUpdateEachInstancesOwnMemberWhereverItsMembersHold
             for (const char* name : names)
                 EXPECT_EQ(m_instances[i]->FindMemberByName(name)->real, 100.0) << i << " " << name;
     }
+}
+// A walk sets the event's state for its runs once while they follow one
+// another: whatever a run does in between (an event of its own, a run of
+// another object's event), each run sees its own event, and the walk leaves
+// the enclosing state as it found it.
+TEST_F(StepWalk, EachRunOfAWalkSeesItsOwnEventAndTheWalkLeavesTheEnclosingState)
+{
+    struct Case
+    {
+        const char* what;
+        void (*during)(CInstance* first);
+        struct Run
+        {
+            int self;         // index among the walked
+            bool otherObject; // the other object's event, not the walked one's
+            int32_t type;
+            int32_t depth;
+        };
+        std::vector<Run> runs;
+    };
+    // Objects 0 and 1 have a Step; 0 also has user event 0.
+    const Case cases[] = {
+        {"nothing",
+         [](CInstance*) {},
+         {{0, false, EVENT_STEP, 1}, {1, false, EVENT_STEP, 1}, {2, false, EVENT_STEP, 1}}},
+        {"raises user event 0 on the third",
+         [](CInstance*) {
+             PerformEvent(s_walked[2], s_walked[2], s_walked[2]->m_objectIndex, EVENT_OTHER, EVENT_OTHER_USER0);
+         },
+         {{0, false, EVENT_STEP, 1}, {2, false, EVENT_OTHER, 2}, {1, false, EVENT_STEP, 1}, {2, false, EVENT_STEP, 1}}},
+        {"changes the second to the other object",
+         [](CInstance*) { Instance_ChangeObject(s_walked[1], s_walked[1]->m_objectIndex + 1); },
+         {{0, false, EVENT_STEP, 1}, {1, true, EVENT_STEP, 1}, {2, false, EVENT_STEP, 1}}},
+    };
+    for (const Case& c : cases) {
+        const int32_t object = AddObject();
+        const int32_t other = AddObject();
+        AddEvent(object, EVENT_STEP, EVENT_STEP_NORMAL, WalkStep);
+        AddEvent(object, EVENT_OTHER, EVENT_OTHER_USER0, Record);
+        AddEvent(other, EVENT_STEP, EVENT_STEP_NORMAL, Record);
+        PrepareEvents();
+        s_walked = {AddInstance(object), AddInstance(object), AddInstance(object)};
+        s_runs.clear();
+        s_duringFirstStep = c.during;
+        g_EventObjectIndex = 7;
+        g_EventType = EVENT_ALARM;
+        g_EventSubtype = 3;
+        g_ArgumentRelative = true;
+        Event_DispatchStep(EVENT_STEP_NORMAL);
+        ASSERT_EQ(s_runs.size(), c.runs.size()) << c.what;
+        for (size_t i = 0; i < s_runs.size(); ++i) {
+            const Case::Run& expected = c.runs[i];
+            EXPECT_EQ(s_runs[i].self, s_walked[expected.self]) << c.what << " " << i;
+            EXPECT_EQ(s_runs[i].object, expected.otherObject ? other : object) << c.what << " " << i;
+            EXPECT_EQ(s_runs[i].type, expected.type) << c.what << " " << i;
+            EXPECT_EQ(s_runs[i].depth, expected.depth) << c.what << " " << i;
+            EXPECT_FALSE(s_runs[i].relative) << c.what << " " << i;
+        }
+        EXPECT_EQ(g_EventObjectIndex, 7) << c.what;
+        EXPECT_EQ(g_EventType, EVENT_ALARM) << c.what;
+        EXPECT_EQ(g_EventSubtype, 3) << c.what;
+        EXPECT_EQ(g_EventDepth, 0) << c.what;
+        EXPECT_TRUE(g_ArgumentRelative) << c.what;
+        g_ArgumentRelative = false;
+        EmptyTheWorld();
+    }
+}
+
+using StepWalkDeathTest = StepWalk;
+
+// The game's handler of an uncaught exception: it shows the event state it
+// runs in, and its result is the exit code.
+RValue* ShowStateAndExitWith4(ZqObjectBase*, ZqObjectBase*, RValue* result, int, RValue**)
+{
+    std::fprintf(stderr, "handler in object %d event %d.%d at depth %d\n", g_EventObjectIndex, g_EventType,
+                 g_EventSubtype, g_EventDepth);
+    RValue_FromReal(result, 4.0);
+    return result;
+}
+
+void ThrowOnTheSecond(ZqObjectBase* self, ZqObjectBase* other)
+{
+    Record(self, other);
+    if (s_runs.size() == 2)
+        ReportError("the second step fails");
+}
+
+// An exception that no script catches in the middle of a walk ends the game
+// with the enclosing state back, as it ends an event run alone; a walk that
+// starts at the nesting limit reports it on its first instance.
+TEST_F(StepWalkDeathTest, AnUncaughtExceptionOrTheNestingLimitInAWalkEndsTheGameOutsideTheEvent)
+{
+    const int32_t object = AddObject();
+    AddEvent(object, EVENT_STEP, EVENT_STEP_NORMAL, ThrowOnTheSecond);
+    PrepareEvents();
+    for (int i = 0; i < 3; ++i)
+        AddInstance(object);
+    auto* handler = new CScriptRef();
+    handler->m_pNativeEntry = ShowStateAndExitWith4;
+    const std::string enclosing = "handler in object 7 event " + std::to_string(EVENT_ALARM) + ".3 at depth ";
+    for (int32_t depth : {0, kEventMaxDepth}) {
+        EXPECT_EXIT(
+            {
+                std::fflush(stdout);
+                dup2(STDERR_FILENO, STDOUT_FILENO);
+                g_UnhandledExceptionHandler.pObj = handler;
+                g_UnhandledExceptionHandler.kind = VALUE_OBJECT;
+                g_EventObjectIndex = 7;
+                g_EventType = EVENT_ALARM;
+                g_EventSubtype = 3;
+                g_EventDepth = depth;
+                Event_DispatchStep(EVENT_STEP_NORMAL);
+                std::fprintf(stderr, "walk ended after %zu runs\n", s_runs.size());
+                std::exit(0);
+            },
+            ::testing::ExitedWithCode(4), enclosing + std::to_string(depth) + "\n")
+            << depth;
+    }
+    delete handler;
 }
 } // namespace

@@ -51,13 +51,13 @@ public:
     // Runs the code with argument_relative off; false when the run failed.
     bool Execute(ZqObjectBase* self, ZqObjectBase* other);
     // The same through the repeated run of the code that a walk raising the
-    // event on many instances keeps. In line: walks run it for every instance.
-    bool Execute(ZqObjectBase* self, ZqObjectBase* other, CodeRepeatedRun& repeated)
+    // event on many instances keeps, which holds argument_relative off for
+    // its runs. In line: walks run it for every instance.
+    bool ExecuteWithRelativeOff(ZqObjectBase* self, ZqObjectBase* other, CodeRepeatedRun& repeated)
     {
         // A game data file without any code gives events nothing to run.
         if (m_pCode == nullptr)
             return false;
-        EventRelativeOff relative;
         ScopedValue result;
         return repeated.Execute(self, other, &result.value);
     }

@@ -17,15 +17,6 @@ namespace
 {
 constexpr uint32_t kInstanceOutOfPlay = INSTANCE_DELETED | INSTANCE_DEACTIVATED | INSTANCE_EXCLUDED;
 
-// Counts one nesting level for the life of its scope.
-struct DepthScope
-{
-    DepthScope() { ++g_EventDepth; }
-    ~DepthScope() { --g_EventDepth; }
-    DepthScope(const DepthScope&) = delete;
-    DepthScope& operator=(const DepthScope&) = delete;
-};
-
 bool IsInstance(const ZqObjectBase* object)
 {
     return object != nullptr && object->m_objectKind == OBJECT_KIND_INSTANCE;
@@ -34,9 +25,9 @@ bool IsInstance(const ZqObjectBase* object)
 // EventAllowed while a room change is pending.
 bool EventAllowedInRoomChange(ZqObjectBase* self, int32_t type)
 {
-    const bool persistent = Run_Room().isPersistent() ||
-                            (IsInstance(self) &&
-                             (static_cast<CInstance*>(self)->m_instanceFlags & INSTANCE_PERSISTENT) != 0);
+    const bool persistent =
+        Run_Room().isPersistent() ||
+        (IsInstance(self) && (static_cast<CInstance*>(self)->m_instanceFlags & INSTANCE_PERSISTENT) != 0);
     if (!persistent)
         return false;
     return type == EVENT_CREATE || type == EVENT_DESTROY || type == EVENT_ALARM || type == EVENT_OTHER ||
@@ -58,9 +49,8 @@ bool EventAllowedInRoomChange(ZqObjectBase* self, int32_t type)
 template <typename Run>
 [[gnu::always_inline]] inline void RunGuarded(const CEvent* event, int32_t type, int32_t subtype, Run run)
 {
-    DepthScope depth;
-    if (g_EventDepth > kEventMaxDepth)
-    {
+    EventDepthScope depth;
+    if (g_EventDepth > kEventMaxDepth) {
         ReportError("PerformEvent recursion depth failure - check for infinite loops, check objects for parenting");
         return;
     }
@@ -107,22 +97,52 @@ ObjectEventRun::ObjectEventRun(CObject* object, int32_t type, int32_t subtype)
       m_version(g_ObjectEventsVersion),
       m_objectIndex(object->m_index),
       m_type(type),
-      m_subtype(subtype)
+      m_subtype(subtype),
+      m_room(Run_Room())
 {}
+
+[[gnu::always_inline]] inline bool ObjectEventRun::Hold()
+{
+    if (m_held)
+        return true;
+    if (g_EventDepth + 1 > kEventMaxDepth)
+        return false;
+    m_held.emplace(m_event->m_objectIndex, m_type, m_subtype);
+    return true;
+}
+
+void ObjectEventRun::RunTooDeep()
+{
+    RunEndingOnUncaught([this] { RunGuarded(m_event, m_type, m_subtype, [] {}); });
+}
+
+// The process ends on an escaped exception as RunEndingOnUncaught ends it,
+// the state the guard set undone first, as its scope undoes it.
+[[gnu::always_inline]] inline void ObjectEventRun::PerformOnHeld(CInstance* instance)
+{
+    try {
+        m_event->ExecuteWithRelativeOff(instance, instance, m_code);
+    } catch (const ZqTSLException& thrown) {
+        m_held.reset();
+        HandleUncaughtException(thrown);
+    }
+}
 
 void ObjectEventRun::Perform(CInstance* instance)
 {
     if (instance->m_objectIndex != m_objectIndex || g_ObjectEventsVersion != m_version) {
+        m_held.reset();
         PerformInstanceEvent(instance, instance, m_type, m_subtype);
         return;
     }
     // PerformEvent's checks, in an order that makes no difference: none has
     // an effect.
-    if (m_event == nullptr || !Run_Room().hasRoom() || !EventAllowed(instance, m_type))
+    if (m_event == nullptr || !m_room.hasRoom() || !EventAllowed(instance, m_type))
         return;
-    RunEndingOnUncaught([this, instance] {
-        RunGuarded(m_event, m_type, m_subtype, [this, instance] { m_event->Execute(instance, instance, m_code); });
-    });
+    if (Hold())
+        PerformOnHeld(instance);
+    else
+        RunTooDeep();
 }
 
 void PerformEventAll(int32_t type, int32_t subtype)
@@ -130,8 +150,7 @@ void PerformEventAll(int32_t type, int32_t subtype)
     const RunRoomAccess& room = Run_Room();
     if (g_NewRoom != ROOM_CHANGE_NONE || !room.hasRoom())
         return;
-    for (CInstance* instance = room.activeHead(); instance != nullptr;)
-    {
+    for (CInstance* instance = room.activeHead(); instance != nullptr;) {
         // Taken first: the event may destroy its own instance.
         CInstance* next = room.activeNext(instance);
         if ((instance->m_instanceFlags & kInstanceOutOfPlay) == 0)

@@ -4,11 +4,14 @@
 #pragma once
 
 #include "runtime/code/CodeRepeatedRun.h"
+#include "runtime/code/CurrentEvent.h"
+#include "world/objects/Event.h"
 
 #include <cstdint>
+#include <optional>
 
-class CEvent;
 class CInstance;
+struct RunRoomAccess;
 class CObject;
 class ZqObjectBase;
 
@@ -16,6 +19,15 @@ class ZqObjectBase;
 extern int32_t g_EventDepth;
 
 constexpr int32_t kEventMaxDepth = 32;
+
+// Counts one nesting level for the life of its scope.
+struct EventDepthScope
+{
+    EventDepthScope() { ++g_EventDepth; }
+    ~EventDepthScope() { --g_EventDepth; }
+    EventDepthScope(const EventDepthScope&) = delete;
+    EventDepthScope& operator=(const EventDepthScope&) = delete;
+};
 
 void PerformEvent(ZqObjectBase* self, ZqObjectBase* other, int32_t objectIndex, int32_t type, int32_t subtype);
 // The lookup, depth guard and current-event bookkeeping without the instance
@@ -35,7 +47,10 @@ void PerformEventAll(int32_t type, int32_t subtype);
 // instance of another object (changed during the walk), or one met after
 // some event map changed (object_set_parent in an event), gets the whole
 // lookup of PerformInstanceEvent. The event's code runs on one interpreter
-// frame for all the instances of the object.
+// frame for all the instances of the object, and the state an event's run
+// sets (nesting level, current event, argument_relative) is set once for
+// the runs that follow one another: between them only the walk runs, which
+// reads none of it.
 class ObjectEventRun
 {
 public:
@@ -46,6 +61,22 @@ public:
     void Perform(CInstance* instance);
 
 private:
+    // What the guard of one event's run sets, in its order.
+    struct HeldEvent
+    {
+        HeldEvent(int32_t objectIndex, int32_t type, int32_t subtype) : state(objectIndex, type, subtype) {}
+        EventDepthScope depth;
+        CurrentEventScope state;
+        EventRelativeOff relative;
+    };
+
+    // Sets the event's state unless it is held; false (nothing set) when
+    // one more level would pass the nesting limit.
+    bool Hold();
+    // A run below the nesting limit's guard: it reports the failure.
+    void RunTooDeep();
+    void PerformOnHeld(CInstance* instance);
+
     CEvent* m_event;
     // The event's code, run on one frame for the walk.
     CodeRepeatedRun m_code;
@@ -53,4 +84,8 @@ private:
     int32_t m_objectIndex;
     int32_t m_type;
     int32_t m_subtype;
+    // Asked for every instance, as PerformEvent asks.
+    const RunRoomAccess& m_room;
+    // Released before any run of another kind and at the end of the walk.
+    std::optional<HeldEvent> m_held;
 };

@@ -15,18 +15,17 @@
 // Destroyed, deactivated or with destruction deferred: out of play.
 constexpr uint32_t kEventWalkSkipped = INSTANCE_DELETED | INSTANCE_DEACTIVATED | INSTANCE_EXCLUDED;
 
-// What a visit reads of an instance: its header (variables, members'
-// table, kind) up to the walk's fields (pass, flags, object), a few lines
-// at the start of the instance. Only those lines are asked for: each
-// request holds one of the few the core keeps in flight. Always inlined, as
-// EventWalkReadAhead::Advance below.
+// What a visit reads of an instance: the start of its header (variables,
+// serial, members' table, kind) and the walk's fields (pass, flags,
+// object). Only those lines are asked for: each request holds one of the
+// few the core keeps in flight. Always inlined, as EventWalkReadAhead::Advance
+// below.
 [[gnu::always_inline]] inline void Run_PrefetchInstance(const CInstance* instance)
 {
-    const auto* first = reinterpret_cast<const char*>(instance);
-    const auto* last = reinterpret_cast<const char*>(&instance->m_objectIndex);
-    for (const char* line = first; line < last; line += 64)
-        __builtin_prefetch(line);
-    __builtin_prefetch(last);
+    __builtin_prefetch(instance);
+    __builtin_prefetch(&instance->m_defaultSlotKind);
+    __builtin_prefetch(&instance->m_creationPass);
+    __builtin_prefetch(&instance->m_objectIndex);
 }
 
 // The instance the node holds, null past the end of the list.
