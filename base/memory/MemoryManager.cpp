@@ -1,5 +1,11 @@
 #include "base/memory/MemoryManager.h"
 
+#include "base/memory/HugePages.h"
+
+#include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <bit>
 #include <cstdio>
@@ -151,6 +157,45 @@ uint8_t* AlignedBase(const void* p)
 
 // ---- heap blocks ---------------------------------------------------------
 
+// Rooms of many instances are walked in turn every step: on 4 KiB pages
+// nearly every instance's visit also misses the address translation cache.
+// Once the heap holds kHugeHeapFrom bytes, what the C heap grows by, in
+// whole huge pages, is asked of the kernel as huge pages (advice only:
+// refused, the heap keeps small pages). Smaller games keep small pages, and
+// their memory.
+constexpr uint64_t kHugeHeapFrom = 4 * kHugePageBytes;
+constexpr uint64_t kHeapGrowthBytes = 16 * kHugePageBytes;
+// The break up to which the heap has been advised; 0 before.
+std::atomic<uintptr_t> s_HeapAdvisedTo{0};
+
+// From then on the heap grows in steps of many huge pages, each advised
+// before most of it is touched (a page touched before the advice stays
+// small). Setting any of the heap's tunings stops the C library's own rise
+// of the size from which blocks are mapped apart: it is set to the ceiling
+// that rise would reach, so that large blocks made and freed in turn are
+// not mapped and unmapped each time.
+void GrowHeapInLargeSteps()
+{
+    mallopt(M_MMAP_THRESHOLD, static_cast<int>(kHeapGrowthBytes));
+    mallopt(M_TOP_PAD, static_cast<int>(kHeapGrowthBytes));
+}
+
+void AdviseHeapGrowth(uint64_t inUse)
+{
+    uintptr_t advised = s_HeapAdvisedTo.load(std::memory_order_relaxed);
+    if (advised == 0 && inUse < kHugeHeapFrom)
+        return;
+    const auto top = reinterpret_cast<uintptr_t>(sbrk(0)) & ~uintptr_t(kHugePageBytes - 1);
+    if (advised == 0) {
+        if (s_HeapAdvisedTo.compare_exchange_strong(advised, top))
+            GrowHeapInLargeSteps();
+        return;
+    }
+    if (top <= advised || !s_HeapAdvisedTo.compare_exchange_strong(advised, top))
+        return;
+    madvise(reinterpret_cast<void*>(advised), top - advised, MADV_HUGEPAGE);
+}
+
 void* HeapAlloc(uint64_t size, bool clear)
 {
     if (size > UINT64_MAX - kHeaderBytes)
@@ -165,6 +210,7 @@ void* HeapAlloc(uint64_t size, bool clear)
     WriteU32(block + 12, kHeaderMarker1);
     WriteU32(block + 16, kHeaderMarker2);
     const uint64_t inUse = s_HeapBytesInUse.fetch_add(static_cast<uint32_t>(size)) + static_cast<uint32_t>(size);
+    AdviseHeapGrowth(inUse);
     uint64_t peak = s_PeakHeapBytes.load(std::memory_order_relaxed);
     while (inUse > peak && !s_PeakHeapBytes.compare_exchange_weak(peak, inUse))
     {

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <ostream>
 #include <pthread.h>
 #include <string>
@@ -339,6 +340,47 @@ TEST_F(MemoryManagerPools, FreeAcceptsForeignCHeapMemory)
     EXPECT_EQ(MemoryManager::HeapBytesInUse(), inUse);
     EXPECT_TRUE(console.lines.empty());
 }
+
+#if !BRAWLMARK_SANITIZE
+namespace
+{
+// Whether the mapping that holds p is one the kernel was asked to back with
+// huge pages ("hg" among its flags in /proc/self/smaps).
+bool AdvisedAsHugePages(const void* p)
+{
+    const auto address = reinterpret_cast<uintptr_t>(p);
+    FILE* smaps = std::fopen("/proc/self/smaps", "r");
+    if (smaps == nullptr)
+        return false;
+    bool inside = false, advised = false;
+    char line[512];
+    while (!advised && std::fgets(line, sizeof line, smaps) != nullptr) {
+        unsigned long first = 0, end = 0;
+        if (std::sscanf(line, "%lx-%lx ", &first, &end) == 2)
+            inside = address >= first && address < end;
+        else if (inside && std::strncmp(line, "VmFlags:", 8) == 0)
+            advised = std::strstr(line, " hg") != nullptr;
+    }
+    std::fclose(smaps);
+    return advised;
+}
+} // namespace
+
+// A heap that has grown large (a room of many instances) asks for huge pages
+// for what it grows by; what a small game allocates stays on small pages.
+// (The sanitizer build's C heap is the sanitizer's own.)
+TEST(MemoryManager, AHeapGrownLargeIsAdvisedAsHugePages)
+{
+    if (!std::filesystem::exists("/sys/kernel/mm/transparent_hugepage"))
+        GTEST_SKIP() << "this kernel has no transparent huge pages";
+    std::vector<void*> blocks;
+    for (int i = 0; i < 8192; ++i)
+        blocks.push_back(MemoryManager::Alloc(8192, __FILE__, __LINE__, false));
+    EXPECT_TRUE(AdvisedAsHugePages(blocks.back()));
+    for (void* block : blocks)
+        MemoryManager::Free(block);
+}
+#endif
 
 TEST(MemoryManagerDeathTest, ReAllocOfForeignMemoryStops)
 {
