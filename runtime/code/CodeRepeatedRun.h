@@ -25,12 +25,13 @@ public:
     CodeRepeatedRun(const CodeRepeatedRun&) = delete;
     CodeRepeatedRun& operator=(const CodeRepeatedRun&) = delete;
 
-    // What CodeExecute(self, other, code, result, nullptr) does. In line:
-    // the walks run it for every instance.
+    // What CodeExecute(self, other, code, result, nullptr) does; a null
+    // result drops what the code returns. In line: the walks run it for
+    // every instance.
     bool Execute(ZqObjectBase* self, ZqObjectBase* other, RValue* result)
     {
         if (!OnKeptFrame())
-            return CodeExecute(self, other, m_code, result, nullptr);
+            return ExecuteElsewhere(self, other, result);
         g_ErrorRaised = 0;
         ProfilerScope profile(PROFILER_GROUP_CODE, m_profilerId);
         VM_AnnounceRun(m_code);
@@ -46,6 +47,9 @@ public:
     }
 
 private:
+    // A run off the kept frame, by CodeExecute, which always gives a result.
+    bool ExecuteElsewhere(ZqObjectBase* self, ZqObjectBase* other, RValue* result);
+
     // Whether this run goes on the kept frame: bytecode, run from outside
     // every script (inside one, a run sees the caller's arguments, and the
     // frame would sit below another).

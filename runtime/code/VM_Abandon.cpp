@@ -68,10 +68,8 @@ void VM_ReleaseAbandoned(VMFrame* frame)
     }
 }
 
-void VM_ReleaseLeftovers(VMFrame* frame, const uint8_t* sp, int32_t offset)
+void VM_ReleaseLeftoversBelow(VMFrame* frame, int32_t offset)
 {
-    if (sp >= frame->pStackStart)
-        return;
     ShapeCache cache;
     ReleaseLevel(frame, offset, cache);
 }

@@ -4,9 +4,9 @@
 // code (the stack shape before each instruction).
 #pragma once
 
-#include <cstdint>
+#include "runtime/code/VM_Frame.h"
 
-struct VMFrame;
+#include <cstdint>
 
 // Pops every inline call (releasing its arguments, locals and try records)
 // and releases the string and value cells below the inputs of the
@@ -15,5 +15,11 @@ void VM_ReleaseAbandoned(VMFrame* frame);
 
 // Releases the cells a level leaves on its operand stack when it returns or
 // runs off its end at offset (sp is the stack once the instruction's inputs
-// are taken). Costs a comparison when nothing is left.
-void VM_ReleaseLeftovers(VMFrame* frame, const uint8_t* sp, int32_t offset);
+// are taken). In line, a comparison when nothing is left: every run's end
+// asks.
+void VM_ReleaseLeftoversBelow(VMFrame* frame, int32_t offset);
+inline void VM_ReleaseLeftovers(VMFrame* frame, const uint8_t* sp, int32_t offset)
+{
+    if (sp < frame->pStackStart)
+        VM_ReleaseLeftoversBelow(frame, offset);
+}

@@ -251,7 +251,7 @@ bool BeginInstruction(VMFrame* frame, uint8_t*& sp, uint32_t& word, int32_t& off
 
 // At the end of the code: false when the block is over; otherwise a callee
 // ran off its end and returns the real 0.
-bool ContinueAtEnd(VMFrame* frame, uint8_t*& sp)
+[[gnu::always_inline]] inline bool ContinueAtEnd(VMFrame* frame, uint8_t*& sp)
 {
     if (frame->failed)
         return false;
@@ -478,7 +478,8 @@ namespace
     LoopEnd end(frame, result, true);
     if (frame->failed)
         return;
-    frame->instruction = frame->pc < frame->length ? frame->pIndex[frame->pc / 4] : 0;
+    const auto pc = static_cast<uint32_t>(frame->pc);
+    frame->instruction = pc < static_cast<uint32_t>(frame->length) ? frame->pIndex[pc / 4] : 0;
     if (frame->instruction < 0)
         VM_FatalError(frame, "Code of %s starts between instructions", VM_CodeName(frame));
     else
@@ -682,7 +683,10 @@ namespace
         }
     } unlink{*frame, savedSelf, VM_LocalCells_Top()};
 
-    VM_LocalCells_Open(frame, code->m_pBytecode->m_localSlotCount);
+    // Code whose fast paths name no local reads no row: it opens none, as a
+    // call of such code keeps its caller's.
+    if (const int32_t slots = code->m_pBytecode->m_localSlotCount; slots > 0)
+        VM_LocalCells_Open(frame, slots);
 
     if (code->m_bytecodeChecked != VM_CODE_CHECK_PASSED && !VM_CheckCode(code, frame))
         frame->failed = true;

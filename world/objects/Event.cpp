@@ -1,6 +1,7 @@
 #include "world/objects/Event.h"
 
 #include "runtime/code/CodeTable.h"
+#include "runtime/code/ScopedValue.h"
 
 bool CEvent::Execute(ZqObjectBase* self, ZqObjectBase* other)
 {

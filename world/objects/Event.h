@@ -5,7 +5,6 @@
 
 #include "runtime/code/CodeRepeatedRun.h"
 #include "runtime/code/EventIds.h"
-#include "runtime/code/ScopedValue.h"
 #include "runtime/registry/Variable_ArgumentRelative.h"
 
 #include <cstdint>
@@ -58,8 +57,8 @@ public:
         // A game data file without any code gives events nothing to run.
         if (m_pCode == nullptr)
             return false;
-        ScopedValue result;
-        return repeated.Execute(self, other, &result.value);
+        // What an event returns goes nowhere.
+        return repeated.Execute(self, other, nullptr);
     }
 
     CCode* m_pCode;
