@@ -88,7 +88,7 @@ TEST(Instance, NewInstanceHasEveryStartValue)
     {
         EXPECT_EQ(link.next, &link);
         EXPECT_EQ(link.prev, &link);
-        EXPECT_EQ(link.owner, nullptr);
+        EXPECT_FALSE(InstanceLink_IsListed(&link));
     }
 
     const CPathAndTimeline* path = instance.PathAndTimeline();
