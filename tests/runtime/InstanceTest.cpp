@@ -105,6 +105,20 @@ TEST(Instance, ObjectIndexMinusOneIsStoredAsZero)
     EXPECT_EQ(instance.m_objectIndex, 0);
 }
 
+// The step reads one cache line of each instance only if the instance starts
+// on a line, however the allocations around it fell.
+TEST(Instance, EveryMadeInstanceStartsOnACacheLine)
+{
+    std::vector<std::unique_ptr<CInstance>> instances;
+    std::vector<std::unique_ptr<char[]>> between;
+    for (int i = 0; i < 8; ++i)
+    {
+        instances.push_back(std::make_unique<CInstance>(0, 0, 100000 + i, 0, false));
+        between.push_back(std::make_unique<char[]>(static_cast<size_t>(8 + 24 * i)));
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(instances.back().get()) % 64, 0u) << i;
+    }
+}
+
 TEST(Instance, IdTableFindsRegisteredInstances)
 {
     auto* instance = new CInstance(0, 0, 100123, 1, false);
