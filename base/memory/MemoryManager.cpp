@@ -270,6 +270,18 @@ void* InternalAlloc(uint64_t size, bool clear)
     return HeapAlloc(size, clear);
 }
 
+// An element of the request's own class when that class's elements, which
+// are aligned to their size, are aligned enough: an object of 512 bytes
+// aligned to a cache line then takes 512 bytes, not a heap block of 575.
+// Null otherwise.
+void* AlignedPoolElement(uint64_t size, int alignment, bool clear)
+{
+    const int sizeClass = ClassOf(size);
+    if (sizeClass == kNoClass || !PoolsReady() || s_ClassPools[sizeClass]->GetElementSize() < alignment)
+        return nullptr;
+    return PoolCache::Allocate(s_ClassPools[sizeClass], sizeClass, clear);
+}
+
 // The record of the pool block that holds p (first < p <= last), or null.
 // Lock-free: see the pool page map.
 const PoolRange* PoolRangeOf(const void* p)
@@ -350,6 +362,8 @@ void* MemoryManager::AllocAligned(uint64_t size, int alignment, const char* /*ta
     if (size == 0 || alignment <= 0 || (alignment & (alignment - 1)) != 0 ||
         size > UINT64_MAX - uint64_t(alignment))
         return nullptr;
+    if (void* element = AlignedPoolElement(size, alignment, clear))
+        return element;
     auto* r = static_cast<uint8_t*>(InternalAlloc(size + alignment - 1, false));
     if (r == nullptr)
         return nullptr;

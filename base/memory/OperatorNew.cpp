@@ -17,12 +17,16 @@ void* NewBlock(std::size_t size)
     return MemoryManager::Alloc(size != 0 ? size : 1, kTag, __LINE__, true);
 }
 
-void* NewBlockOrThrow(std::size_t size)
+void* OrThrow(void* p)
 {
-    void* p = NewBlock(size);
     if (p == nullptr)
         throw std::bad_alloc();
     return p;
+}
+
+void* NewBlockOrThrow(std::size_t size)
+{
+    return OrThrow(NewBlock(size));
 }
 } // namespace
 
@@ -44,6 +48,13 @@ void* operator new(std::size_t size, const std::nothrow_t&) noexcept
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
 {
     return NewBlock(size);
+}
+
+// Over-aligned types (instances, aligned to a cache line) too; the C++
+// library's other aligned forms call these two.
+void* operator new(std::size_t size, std::align_val_t alignment)
+{
+    return OrThrow(MemoryManager::AllocAligned(size != 0 ? size : 1, static_cast<int>(alignment), kTag, __LINE__, true));
 }
 
 void operator delete(void* p) noexcept
@@ -72,6 +83,11 @@ void operator delete(void* p, const std::nothrow_t&) noexcept
 }
 
 void operator delete[](void* p, const std::nothrow_t&) noexcept
+{
+    MemoryManager::Free(p);
+}
+
+void operator delete(void* p, std::align_val_t) noexcept
 {
     MemoryManager::Free(p);
 }

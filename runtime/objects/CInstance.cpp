@@ -10,6 +10,17 @@
 #include "runtime/objects/PendingActivation.h"
 
 #include <cmath>
+#include <cstddef>
+
+// The layout the header describes: the step's fields, from the flags to the
+// object, fill one cache line, and the line before holds the walks' others.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+static_assert(offsetof(CInstance, m_instanceFlags) % 64 == 0);
+static_assert(offsetof(CInstance, m_pObject) + sizeof(CObject*) == offsetof(CInstance, m_instanceFlags) + 64);
+static_assert(offsetof(CInstance, m_creationPass) / 64 == offsetof(CInstance, m_depth) / 64);
+#pragma GCC diagnostic pop
+static_assert(sizeof(CInstance) == 512, "an instance is an element of the 512-byte pool");
 
 uint64_t g_EventPassCounter = 0;
 
@@ -30,11 +41,11 @@ float SnapToWhole(float value)
 CInstance::CInstance(float x, float y, int32_t id, int32_t objectIndex, bool link)
     : ZqObjectBase(0, VALUE_UNSET),
       m_creationPass(g_EventPassCounter),
+      m_id(id),
       m_x(x),
       m_y(y),
       m_xPrevious(x),
       m_yPrevious(y),
-      m_id(id),
       m_xStart(x),
       m_yStart(y)
 {

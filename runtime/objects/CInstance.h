@@ -73,7 +73,10 @@ struct CPathAndTimeline
 // increments it; instances are stamped with it at construction.
 extern uint64_t g_EventPassCounter;
 
-class CInstance : public ZqObjectBase
+// Aligned to a cache line, so that each of its fields' groups below takes
+// one line; at 512 bytes, it is an element of the memory manager's largest
+// small-block pool, whose elements are aligned to their size.
+class alignas(64) CInstance : public ZqObjectBase
 {
 public:
     CInstance(float x, float y, int32_t id, int32_t objectIndex, bool link);
@@ -112,40 +115,45 @@ public:
     // Shutdown lets the collector free the prototype: the next use makes a new one.
     static void ForgetPrototype();
 
+    // The fields lie in cache lines of their own (the instance starts on a
+    // line): the first, shared with the end of the object header, holds what
+    // the event walks read beside the flags (pass, object index) and what
+    // only some steps read (skeleton, sprite sequence, friction and
+    // gravity); the second everything the step's walks over each instance
+    // read or write (previous position and animation, then motion and the
+    // placement's object), so that a walk reads one line of each instance.
+    // A placement that leaves the instance where it was reads the skeleton
+    // instead of the object: the two do not fit in the line together.
     uint64_t m_creationPass;
-    // What every step reads of each instance, side by side from the first
-    // field on: the event walks (pass, flags, object index), the previous
-    // position and animation (flags, path, position, sprite and image), then
-    // motion (path, position, speeds, friction, gravity) and a placement
-    // (skeleton, object). The room's walks read a line or two of each
-    // instance. Speed and direction, which only friction and gravity use,
-    // fill the gaps the pointers leave.
-    uint32_t m_instanceFlags = INSTANCE_CONSTRUCTED;
     int32_t m_objectIndex = 0;
+    int32_t m_id;
+    CSkeletonInstance* m_pSkeleton = nullptr; // owned; made for skeleton sprites on demand
+    float m_sequenceHeadPosition = 0.0f;
+    float m_sequenceSpeedScale = 1.0f;
+    float m_speed = 0.0f;
+    float m_direction = 0.0f;
+    CPhysicsObject* m_pPhysicsObject = nullptr; // owned; null without a body
+    float m_gravityDirection = 270.0f;
+    float m_depth = 0.0f;
+
+    uint32_t m_instanceFlags = INSTANCE_CONSTRUCTED;
+    int32_t m_spriteIndex = -1;
     CPathAndTimeline* m_pPathAndTimeline = nullptr;
     float m_x;
     float m_y;
     float m_xPrevious;
     float m_yPrevious;
-    int32_t m_spriteIndex = -1;
     float m_imageIndex = 0.0f;
     float m_imageSpeed = 1.0f;
     float m_hspeed = 0.0f;
     float m_vspeed = 0.0f;
     float m_friction = 0.0f;
     float m_gravity = 0.0f;
-    float m_speed = 0.0f;
-    CSkeletonInstance* m_pSkeleton = nullptr; // owned; made for skeleton sprites on demand
     CObject* m_pObject = nullptr;
-    float m_direction = 0.0f;
-    float m_gravityDirection = 270.0f;
-    CPhysicsObject* m_pPhysicsObject = nullptr; // owned; null without a body
+
     ZqObjectBase* m_pSequenceInstance = nullptr;
     // The rollback frame of a deferred destruction (INSTANCE_EXCLUDED).
     int64_t m_deferredDestroyFrame = 0;
-    int32_t m_id;
-    float m_sequenceHeadPosition = 0.0f;
-    float m_sequenceSpeedScale = 1.0f;
     float m_imageXScale = 1.0f;
     float m_imageYScale = 1.0f;
     float m_imageAngle = 0.0f;
@@ -162,13 +170,12 @@ public:
     // become since. Kept beside the box, which the same updates read.
     float m_collisionTreeRect[4] = {};
     int32_t m_alarms[INSTANCE_ALARM_COUNT];
+    int32_t m_layerId = -1;
     void* m_pCreationCode = nullptr;
     void* m_pPreCreateCode = nullptr;
     CObject* m_pPreviousObject = nullptr;
-    int32_t m_layerId = -1;
-    int32_t m_maskIndex = -1;
     InstanceLink m_links[3];
-    float m_depth = 0.0f;
+    int32_t m_maskIndex = -1;
     float m_lastFrameCount = -1.0f;
     int32_t m_collisionPass = -1;
     // Mouse hover: bits 0-1 the last result (1 inside, 2 outside), bits 2-3

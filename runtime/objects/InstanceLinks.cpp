@@ -2,13 +2,12 @@
 
 #include "runtime/objects/CInstance.h"
 
-InstanceLinkList g_WithList = {{&g_WithList.head, &g_WithList.head, nullptr, nullptr}};
+InstanceLinkList g_WithList = {{&g_WithList.head, &g_WithList.head, nullptr}};
 
 void InstanceLink_Init(InstanceLink* link, CInstance* instance)
 {
     link->next = link;
     link->prev = link;
-    link->owner = nullptr;
     link->instance = instance;
 }
 
@@ -16,13 +15,12 @@ void InstanceLinkList_Init(InstanceLinkList* list) { InstanceLink_Init(&list->he
 
 void InstanceLink_Unlink(InstanceLink* link)
 {
-    if (link->owner == nullptr)
+    if (!InstanceLink_IsListed(link))
         return;
     link->prev->next = link->next;
     link->next->prev = link->prev;
     link->next = link;
     link->prev = link;
-    link->owner = nullptr;
 }
 
 void InstanceLink_Append(InstanceLinkList* list, InstanceLink* link)
@@ -33,7 +31,6 @@ void InstanceLink_Append(InstanceLinkList* list, InstanceLink* link)
     link->next = &list->head;
     tail->next = link;
     list->head.prev = link;
-    link->owner = list;
 }
 
 void WithList_Append(CInstance* instance) { WithList_Reappend(instance); }
@@ -41,7 +38,7 @@ void WithList_Append(CInstance* instance) { WithList_Reappend(instance); }
 bool WithList_Reappend(CInstance* instance)
 {
     InstanceLink* link = &instance->m_links[INSTANCE_LINK_WITH];
-    const bool wasOn = link->owner == &g_WithList;
+    const bool wasOn = InstanceLink_IsListed(link);
     InstanceLink_Append(&g_WithList, link);
     return wasOn;
 }

@@ -1,6 +1,7 @@
 // Intrusive doubly linked lists of instances (collision lists, the
 // dirty-box list, the with-iteration list). A link not on a list points at
-// itself and has no owner.
+// itself. Each of an instance's links has one list of its own, so a link
+// keeps no record of the list it is on.
 #pragma once
 
 class CInstance;
@@ -11,7 +12,6 @@ struct InstanceLink
 {
     InstanceLink* next;
     InstanceLink* prev;
-    InstanceLinkList* owner;
     CInstance* instance;
 };
 
@@ -22,6 +22,11 @@ struct InstanceLinkList
 
 void InstanceLink_Init(InstanceLink* link, CInstance* instance);
 void InstanceLinkList_Init(InstanceLinkList* list);
+// Whether the link is on its list.
+inline bool InstanceLink_IsListed(const InstanceLink* link)
+{
+    return link->next != link;
+}
 void InstanceLink_Unlink(InstanceLink* link);
 void InstanceLink_Append(InstanceLinkList* list, InstanceLink* link);
 

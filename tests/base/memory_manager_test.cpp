@@ -285,18 +285,30 @@ TEST_F(MemoryManagerPools, AlignedHeapBlockIsRecognisedAndFreedWhole)
 
 TEST_F(MemoryManagerPools, SmallAlignedRequestUsesAnAlignedPoolElement)
 {
-    void* a = MemoryManager::AllocAligned(10, 64, __FILE__, __LINE__, true);
-    ASSERT_NE(a, nullptr);
-    EXPECT_TRUE(AlignedTo(a, 64));
-    EXPECT_TRUE(AllZero(a, 10));
-    // 10 + 63 bytes fall in the 128-byte class, whose elements are already
-    // aligned: no marker, so the manager does not call it a heap block.
-    EXPECT_EQ(MemoryManager::IsAllocated(a), !kPools);
-    if (kPools)
+    // Pool elements are aligned to their size: a request whose own class is
+    // aligned enough takes an element of it (512 bytes at 64), one whose class
+    // is not takes a class that holds the request with room to align it
+    // (10 + 63 bytes, the 128-byte class).
+    struct Case
     {
-        EXPECT_EQ(MemoryManager::ReAlloc(a, 128, __FILE__, __LINE__), a);
+        uint64_t size;
+        int alignment;
+        uint64_t elementBytes;
+    };
+    for (const Case& c : {Case{10, 64, 128}, Case{512, 64, 512}, Case{100, 128, 128}})
+    {
+        void* a = MemoryManager::AllocAligned(c.size, c.alignment, __FILE__, __LINE__, true);
+        ASSERT_NE(a, nullptr);
+        EXPECT_TRUE(AlignedTo(a, c.alignment)) << c.size;
+        EXPECT_TRUE(AllZero(a, c.size)) << c.size;
+        // No marker, so the manager does not call it a heap block.
+        EXPECT_EQ(MemoryManager::IsAllocated(a), !kPools) << c.size;
+        if (kPools)
+        {
+            EXPECT_EQ(MemoryManager::ReAlloc(a, c.elementBytes, __FILE__, __LINE__), a) << c.size;
+        }
+        MemoryManager::Free(a);
     }
-    MemoryManager::Free(a);
 }
 
 TEST_F(MemoryManagerPools, AlignedBlocksAtManyAlignments)

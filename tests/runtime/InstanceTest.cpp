@@ -88,7 +88,7 @@ TEST(Instance, NewInstanceHasEveryStartValue)
     {
         EXPECT_EQ(link.next, &link);
         EXPECT_EQ(link.prev, &link);
-        EXPECT_EQ(link.owner, nullptr);
+        EXPECT_FALSE(InstanceLink_IsListed(&link));
     }
 
     const CPathAndTimeline* path = instance.PathAndTimeline();
@@ -103,6 +103,20 @@ TEST(Instance, ObjectIndexMinusOneIsStoredAsZero)
 {
     CInstance instance(0, 0, 100000, -1, false);
     EXPECT_EQ(instance.m_objectIndex, 0);
+}
+
+// The step reads one cache line of each instance only if the instance starts
+// on a line, however the allocations around it fell.
+TEST(Instance, EveryMadeInstanceStartsOnACacheLine)
+{
+    std::vector<std::unique_ptr<CInstance>> instances;
+    std::vector<std::unique_ptr<char[]>> between;
+    for (int i = 0; i < 8; ++i)
+    {
+        instances.push_back(std::make_unique<CInstance>(0, 0, 100000 + i, 0, false));
+        between.push_back(std::make_unique<char[]>(static_cast<size_t>(8 + 24 * i)));
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(instances.back().get()) % 64, 0u) << i;
+    }
 }
 
 TEST(Instance, IdTableFindsRegisteredInstances)

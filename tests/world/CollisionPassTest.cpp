@@ -233,7 +233,7 @@ TEST_F(CollisionPassTest, DestroyedCandidatesAreDropped)
     o->m_instanceFlags |= INSTANCE_DELETED;
     Pass();
     EXPECT_TRUE(s_fired.empty());
-    EXPECT_EQ(o->m_links[INSTANCE_LINK_COLLISION_EVENTS].owner, nullptr);
+    EXPECT_FALSE(InstanceLink_IsListed(&o->m_links[INSTANCE_LINK_COLLISION_EVENTS]));
 }
 
 TEST_F(CollisionPassTest, PreciseAnimatedMasksStayCandidates)
@@ -244,8 +244,8 @@ TEST_F(CollisionPassTest, PreciseAnimatedMasksStayCandidates)
     Instance_MarkCollisionDirty(animated);
     CInstance* plain = Make(kO, 50, 50);
     Pass();
-    EXPECT_EQ(animated->m_links[INSTANCE_LINK_COLLISION_EVENTS].owner, &g_CollisionCandidateList);
-    EXPECT_EQ(plain->m_links[INSTANCE_LINK_COLLISION_EVENTS].owner, nullptr);
+    EXPECT_TRUE(InstanceLink_IsListed(&animated->m_links[INSTANCE_LINK_COLLISION_EVENTS]));
+    EXPECT_FALSE(InstanceLink_IsListed(&plain->m_links[INSTANCE_LINK_COLLISION_EVENTS]));
 }
 
 TEST_F(CollisionPassTest, RollbackTestsEveryInstancePairOfManagedObjectPairs)

@@ -259,7 +259,7 @@ TEST_F(CollisionTreeUpkeepTest, RemovalAfterAnUnflushedBoxChangeFindsTheEntryWhe
     CollisionTree_RemoveInstance(a);
     EXPECT_EQ(a->m_instanceFlags & INSTANCE_IN_COLLISION_TREE, 0u);
     EXPECT_EQ(Find(-1000, -1000, 1000, 1000).size(), 1u);
-    EXPECT_EQ(a->m_links[INSTANCE_LINK_COLLISION_EVENTS].owner, nullptr);
+    EXPECT_FALSE(InstanceLink_IsListed(&a->m_links[INSTANCE_LINK_COLLISION_EVENTS]));
 }
 
 TEST_F(CollisionTreeUpkeepTest, AfterResetAFlaggedInstanceIsEnteredAgainByItsNextUpdate)
@@ -287,8 +287,8 @@ TEST_F(CollisionTreeUpkeepTest, RebuildEntersTheRoomsRelevantInstances)
     Run_CurrentRoom = previous;
     EXPECT_EQ(Object_Find(1)->m_flags & OBJECT_COLLISION_QUERIED, 0u);
     EXPECT_EQ(Find(0, 0, 5, 5), std::vector<CInstance*>{a});
-    EXPECT_EQ(a->m_links[INSTANCE_LINK_DIRTY_BOX].owner, &g_CollisionDirtyList);
-    EXPECT_EQ(b->m_links[INSTANCE_LINK_DIRTY_BOX].owner, nullptr);
+    EXPECT_TRUE(InstanceLink_IsListed(&a->m_links[INSTANCE_LINK_DIRTY_BOX]));
+    EXPECT_FALSE(InstanceLink_IsListed(&b->m_links[INSTANCE_LINK_DIRTY_BOX]));
     room.m_active.Remove(a);
     room.m_active.Remove(b);
 }

@@ -211,7 +211,7 @@ TEST_F(RoomInstancesTest, MoreThan250DeadInstancesRebuildTheCollisionTreeOnce)
             made[static_cast<size_t>(i)]->m_instanceFlags |= INSTANCE_DELETED;
         CInstance* survivor = made.back();
         m_running->RemoveDeadInstances(false);
-        EXPECT_EQ(survivor->m_links[INSTANCE_LINK_DIRTY_BOX].owner == &g_CollisionDirtyList, c.rebuilt) << c.killed;
+        EXPECT_EQ(InstanceLink_IsListed(&survivor->m_links[INSTANCE_LINK_DIRTY_BOX]), c.rebuilt) << c.killed;
         EXPECT_EQ(TreeEntries(), 10) << c.killed;
         EXPECT_EQ(m_running->m_active.Count(), 10);
         m_running->FreeActiveInstances();

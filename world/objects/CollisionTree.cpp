@@ -15,9 +15,9 @@ CollisionRTree* g_pCollisionTree = nullptr;
 bool g_CollisionQueryAllObjects = false;
 uint32_t g_CollisionTreeExcludeMask = INSTANCE_DELETED | INSTANCE_DEACTIVATED | INSTANCE_IN_COLLISION_TREE |
                                       INSTANCE_EXCLUDED;
-InstanceLinkList g_CollisionDirtyList = {{&g_CollisionDirtyList.head, &g_CollisionDirtyList.head, nullptr, nullptr}};
+InstanceLinkList g_CollisionDirtyList = {{&g_CollisionDirtyList.head, &g_CollisionDirtyList.head, nullptr}};
 InstanceLinkList g_CollisionCandidateList = {
-    {&g_CollisionCandidateList.head, &g_CollisionCandidateList.head, nullptr, nullptr}};
+    {&g_CollisionCandidateList.head, &g_CollisionCandidateList.head, nullptr}};
 
 namespace
 {
@@ -29,7 +29,6 @@ void PushFront(InstanceLinkList* list, InstanceLink* link)
     link->next = list->head.next;
     list->head.next->prev = link;
     list->head.next = link;
-    link->owner = list;
 }
 
 void EmptyList(InstanceLinkList* list)

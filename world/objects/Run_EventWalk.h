@@ -15,17 +15,16 @@
 // Destroyed, deactivated or with destruction deferred: out of play.
 constexpr uint32_t kEventWalkSkipped = INSTANCE_DELETED | INSTANCE_DEACTIVATED | INSTANCE_EXCLUDED;
 
-// What a visit reads of an instance: the start of its header (variables,
-// serial, members' table, kind) and the walk's fields (pass, flags,
-// object). Only those lines are asked for: each request holds one of the
+// What a visit reads of an instance, a line each: the start of its header
+// (variables, serial, members' table, kind), the walk's pass and object, and
+// its flags. Only those lines are asked for: each request holds one of the
 // few the core keeps in flight. Always inlined, as EventWalkReadAhead::Advance
 // below.
 [[gnu::always_inline]] inline void Run_PrefetchInstance(const CInstance* instance)
 {
     __builtin_prefetch(instance);
-    __builtin_prefetch(&instance->m_defaultSlotKind);
     __builtin_prefetch(&instance->m_creationPass);
-    __builtin_prefetch(&instance->m_objectIndex);
+    __builtin_prefetch(&instance->m_instanceFlags);
 }
 
 // The instance the node holds, null past the end of the list.
