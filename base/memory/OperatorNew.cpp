@@ -54,7 +54,8 @@ void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
 // library's other aligned forms call these two.
 void* operator new(std::size_t size, std::align_val_t alignment)
 {
-    return OrThrow(MemoryManager::AllocAligned(size != 0 ? size : 1, static_cast<int>(alignment), kTag, __LINE__, true));
+    return OrThrow(
+        MemoryManager::AllocAligned(size != 0 ? size : 1, static_cast<int>(alignment), kTag, __LINE__, true));
 }
 
 void operator delete(void* p) noexcept

@@ -295,16 +295,14 @@ TEST_F(MemoryManagerPools, SmallAlignedRequestUsesAnAlignedPoolElement)
         int alignment;
         uint64_t elementBytes;
     };
-    for (const Case& c : {Case{10, 64, 128}, Case{512, 64, 512}, Case{100, 128, 128}})
-    {
+    for (const Case& c : {Case{10, 64, 128}, Case{512, 64, 512}, Case{100, 128, 128}}) {
         void* a = MemoryManager::AllocAligned(c.size, c.alignment, __FILE__, __LINE__, true);
         ASSERT_NE(a, nullptr);
         EXPECT_TRUE(AlignedTo(a, c.alignment)) << c.size;
         EXPECT_TRUE(AllZero(a, c.size)) << c.size;
         // No marker, so the manager does not call it a heap block.
         EXPECT_EQ(MemoryManager::IsAllocated(a), !kPools) << c.size;
-        if (kPools)
-        {
+        if (kPools) {
             EXPECT_EQ(MemoryManager::ReAlloc(a, c.elementBytes, __FILE__, __LINE__), a) << c.size;
         }
         MemoryManager::Free(a);

@@ -111,8 +111,7 @@ TEST(Instance, EveryMadeInstanceStartsOnACacheLine)
 {
     std::vector<std::unique_ptr<CInstance>> instances;
     std::vector<std::unique_ptr<char[]>> between;
-    for (int i = 0; i < 8; ++i)
-    {
+    for (int i = 0; i < 8; ++i) {
         instances.push_back(std::make_unique<CInstance>(0, 0, 100000 + i, 0, false));
         between.push_back(std::make_unique<char[]>(static_cast<size_t>(8 + 24 * i)));
         EXPECT_EQ(reinterpret_cast<uintptr_t>(instances.back().get()) % 64, 0u) << i;

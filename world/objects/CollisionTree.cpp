@@ -16,8 +16,7 @@ bool g_CollisionQueryAllObjects = false;
 uint32_t g_CollisionTreeExcludeMask = INSTANCE_DELETED | INSTANCE_DEACTIVATED | INSTANCE_IN_COLLISION_TREE |
                                       INSTANCE_EXCLUDED;
 InstanceLinkList g_CollisionDirtyList = {{&g_CollisionDirtyList.head, &g_CollisionDirtyList.head, nullptr}};
-InstanceLinkList g_CollisionCandidateList = {
-    {&g_CollisionCandidateList.head, &g_CollisionCandidateList.head, nullptr}};
+InstanceLinkList g_CollisionCandidateList = {{&g_CollisionCandidateList.head, &g_CollisionCandidateList.head, nullptr}};
 
 namespace
 {
