@@ -3,7 +3,6 @@
 // step walks them through a room's instance list, as in a running game.
 #pragma once
 
-#include "base/memory/MemoryManager.h"
 #include "base/test/TestHooks.h"
 #include "runtime/gc/GC_Collector.h"
 #include "runtime/objects/CInstance.h"
@@ -18,11 +17,9 @@ class BenchRoom
 {
 public:
     // The room becomes current; the collector stays away (the room does not
-    // root its instances). As in a running game, whose start-up turns them
-    // on, instances and their members come from the memory manager's pools.
+    // root its instances).
     BenchRoom() : m_collector(g_GC.enabled)
     {
-        MemoryManager::EnablePools();
         g_GC.enabled = false;
         TestHooks_SetRoomAccess(&kAccess);
     }
