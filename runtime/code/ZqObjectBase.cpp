@@ -12,6 +12,7 @@
 #include "runtime/objects/PropertyObject.h"
 
 #include <atomic>
+#include <new>
 
 namespace
 {
@@ -56,8 +57,7 @@ ZqObjectBase::~ZqObjectBase()
     if (m_pMembers != nullptr)
     {
         m_pMembers->ForEach([](MemberMap::Element& e) { ReleaseCell(e.value); });
-        delete m_pMembers;
-        m_pMembers = nullptr;
+        DestroyMemberMap();
     }
     ReleaseVariables();
     MemoryManager::Free(m_pWeakRefs);
@@ -85,7 +85,16 @@ uint64_t ZqObjectBase::NewSerial()
     return s_last.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
-void ZqObjectBase::CreateMemberMap() { m_pMembers = new MemberMap(kMemberMapCapacity); }
+void ZqObjectBase::CreateMemberMap()
+{
+    m_pMembers = new (m_memberMapStorage) MemberMap(kMemberMapCapacity);
+}
+
+void ZqObjectBase::DestroyMemberMap()
+{
+    m_pMembers->~MemberMap();
+    m_pMembers = nullptr;
+}
 
 RValue* ZqObjectBase::InsertNewCell(int32_t id)
 {
@@ -269,8 +278,7 @@ void ZqObjectBase::FreeContents(bool keepMap)
         }
         else
         {
-            delete m_pMembers;
-            m_pMembers = nullptr;
+            DestroyMemberMap();
         }
     }
     m_pPrototype = nullptr;

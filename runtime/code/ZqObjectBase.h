@@ -105,6 +105,8 @@ public:
     RValue* FindMemberByName(const char* name);
     bool HasMember(const char* name);
     void CreateMemberMap();
+    // Ends the members' table (its entries' cells are the caller's to release).
+    void DestroyMemberMap();
     // Releases a member and leaves its cell unset; false when absent.
     bool DeleteMember(int32_t id);
     bool DeleteMemberByName(const char* name);
@@ -155,10 +157,13 @@ public:
     // even when another object later lives at the same address.
     uint64_t m_serial = 0;
     // A member's lookup reads these with the serial and the variables: side
-    // by side, they take one or two cache lines, not three.
+    // by side, they take one or two cache lines, not three. The members'
+    // table, when there is one, stands in the storage that follows (null:
+    // none), its sizes and entries' address in the same line.
     MemberMap* m_pMembers = nullptr;
     int32_t m_objectKind = OBJECT_KIND_STRUCT;
     uint32_t m_defaultSlotKind = VALUE_UNSET;
+    alignas(MemberMap) unsigned char m_memberMapStorage[sizeof(MemberMap)];
     ZqObjectBase* m_pPoolNext = nullptr;
     ZqObjectBase* m_pPoolPrev = nullptr;
     ZqObjectBase* m_pPrototype = nullptr;

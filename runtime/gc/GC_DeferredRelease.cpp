@@ -30,8 +30,7 @@ void ZqObjectBase::FreeContents(bool keepMap, GC_DeferredList* deferred)
         }
         else
         {
-            delete m_pMembers;
-            m_pMembers = nullptr;
+            DestroyMemberMap();
         }
     }
     m_pPrototype = nullptr;

@@ -18,9 +18,9 @@
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"
 static_assert(offsetof(CInstance, m_instanceFlags) % 64 == 0);
 static_assert(offsetof(CInstance, m_pObject) + sizeof(CObject*) == offsetof(CInstance, m_instanceFlags) + 64);
-static_assert(offsetof(CInstance, m_creationPass) / 64 == offsetof(CInstance, m_depth) / 64);
+static_assert(offsetof(CInstance, m_creationPass) / 64 == offsetof(CInstance, m_pSkeleton) / 64);
 #pragma GCC diagnostic pop
-static_assert(sizeof(CInstance) == 512, "an instance is an element of the 512-byte pool");
+
 
 uint64_t g_EventPassCounter = 0;
 

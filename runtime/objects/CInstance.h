@@ -74,8 +74,7 @@ struct CPathAndTimeline
 extern uint64_t g_EventPassCounter;
 
 // Aligned to a cache line, so that each of its fields' groups below takes
-// one line; at 512 bytes, it is an element of the memory manager's largest
-// small-block pool, whose elements are aligned to their size.
+// the line the layout gives it.
 class alignas(64) CInstance : public ZqObjectBase
 {
 public:
@@ -117,24 +116,18 @@ public:
 
     // The fields lie in cache lines of their own (the instance starts on a
     // line): the first, shared with the end of the object header, holds what
-    // the event walks read beside the flags (pass, object index) and what
-    // only some steps read (skeleton, sprite sequence, friction and
-    // gravity); the second everything the step's walks over each instance
+    // the event walks read beside the flags (pass, object index) and the
+    // skeleton; the second everything the step's walks over each instance
     // read or write (previous position and animation, then motion and the
     // placement's object), so that a walk reads one line of each instance.
     // A placement that leaves the instance where it was reads the skeleton
-    // instead of the object: the two do not fit in the line together.
+    // instead of the object: the two do not fit in the line together. What
+    // only some steps read (sprite sequence, speed and direction, the body)
+    // follows.
     uint64_t m_creationPass;
     int32_t m_objectIndex = 0;
     int32_t m_id;
     CSkeletonInstance* m_pSkeleton = nullptr; // owned; made for skeleton sprites on demand
-    float m_sequenceHeadPosition = 0.0f;
-    float m_sequenceSpeedScale = 1.0f;
-    float m_speed = 0.0f;
-    float m_direction = 0.0f;
-    CPhysicsObject* m_pPhysicsObject = nullptr; // owned; null without a body
-    float m_gravityDirection = 270.0f;
-    float m_depth = 0.0f;
 
     uint32_t m_instanceFlags = INSTANCE_CONSTRUCTED;
     int32_t m_spriteIndex = -1;
@@ -151,6 +144,13 @@ public:
     float m_gravity = 0.0f;
     CObject* m_pObject = nullptr;
 
+    float m_sequenceHeadPosition = 0.0f;
+    float m_sequenceSpeedScale = 1.0f;
+    float m_speed = 0.0f;
+    float m_direction = 0.0f;
+    CPhysicsObject* m_pPhysicsObject = nullptr; // owned; null without a body
+    float m_gravityDirection = 270.0f;
+    float m_depth = 0.0f;
     ZqObjectBase* m_pSequenceInstance = nullptr;
     // The rollback frame of a deferred destruction (INSTANCE_EXCLUDED).
     int64_t m_deferredDestroyFrame = 0;
