@@ -4,6 +4,7 @@
 #include "base/console/Console.h"
 #include "base/console/ReportError.h"
 #include "base/files/LoadSave_ReadFile.h"
+#include "base/files/LoadSave_Resolve.h"
 #include "base/memory/CAllocation.h"
 #include "base/memory/MemoryManager.h"
 #include "graphics/backend/Textures.h"
@@ -52,6 +53,19 @@ uint8_t* ReadFontFile(const char* name, int32_t* size)
     return nullptr;
 }
 
+// Without its font file a game's text is drawn in the fallback font, which
+// looks like a broken game rather than a missing file: the main console says
+// which file is missing, where it was looked for and what writes it.
+void ReportMissingFontFile(const char* name)
+{
+    char beside[2048];
+    LoadSave_ResolveBundlePath(beside, sizeof beside, name);
+    g_pMainConsole->Output("The font file %s is missing: it is not at %s, in the save area or among the system fonts, "
+                           "so its text is drawn in the fallback font. scripts/run (or \"cmake --build build --target "
+                           "play\") writes the font files of the games this project builds.\n",
+                           name, *beside != '\0' ? beside : name);
+}
+
 } // namespace
 
 int32_t Font_GlyphCachePageSide(int32_t lineHeight, int32_t maxAdvance, int32_t mapEntries)
@@ -88,6 +102,7 @@ bool CFontVr::LoadFreeTypeFace()
     if (!fileData)
     {
         g_pDebugConsole->Output("FreeType :: unable to find font file %s\n", faceName);
+        ReportMissingFontFile(faceName);
         return false;
     }
     fileSize = static_cast<uint32_t>(length);
