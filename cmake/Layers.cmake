@@ -3,7 +3,8 @@
 # one directly below it, and through it every lower one; a layer_check_<layer>
 # program links the whole of one layer's library with only the layers below,
 # so an object that still needs a symbol from above fails the build, naming
-# it. The entry point game/main.cpp belongs to the executable.
+# it. Entry points (every main.cpp: the game's, the box program's) belong to
+# their executables.
 #
 # With BRAWLMARK_SHARED_CORE every layer goes into one shared library instead:
 # the instrumented builds (sanitizers, fuzzing) would otherwise copy the whole
@@ -32,7 +33,7 @@ function(brawlmark_add_layers)
     endif()
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS
       ${PROJECT_SOURCE_DIR}/${layer}/*.cpp ${PROJECT_SOURCE_DIR}/${layer}/*.c)
-    list(REMOVE_ITEM sources ${PROJECT_SOURCE_DIR}/game/main.cpp)
+    list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
     if(NOT sources)
       continue()
     endif()

@@ -1,78 +1,70 @@
 #include "host/dialog/HostBoxProcess.h"
 
+#include "host/dialog/HostBoxRequest.h"
+#include "host/paths/HostPaths.h"
 #include "host/window/HostMessages.h"
 
 #include <algorithm>
 #include <string_view>
 #include <cerrno>
 #include <csignal>
-#include <cstdlib>
-#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/prctl.h>
-#include <sys/stat.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 
+// The box program lies beside the runner (the build writes both there).
+constexpr const char* kBoxProgram = "brawlmark_box";
 constexpr int kPollMilliseconds = 20;
-// A box's text is set in a font about this many pixels wide a character;
-// lines keep to three quarters of the display and never pass the width
-// people read comfortably.
-constexpr int kCharacterPixels = 8;
+// A box's text is set in a font whose widest characters ('#', 'W', which
+// error texts draw whole lines of) are about this many pixels wide; lines
+// keep to three quarters of the display and never pass the width people
+// read comfortably.
+constexpr int kCharacterPixels = 11;
 constexpr int kMostColumns = 72;
 constexpr int kFewestColumns = 24;
 
-struct BoxAnswer
+std::string BoxProgramPath()
 {
-    int status;  // SDL_ShowMessageBox's result
-    int chosen;
-};
-
-// The box's library opens a display connection of its own, but it also
-// tidies the runner's window (cursor, focus) through the connection it finds
-// open. Every socket the child took over becomes a dead end, so nothing it
-// writes reaches the runner's display connection (or any other socket of
-// the runner).
-void DetachSockets(int answerPipe)
-{
-    DIR* folder = opendir("/proc/self/fd");
-    if (folder == nullptr)
-        return;
-    const int sink = open("/dev/null", O_RDWR | O_CLOEXEC);
-    while (const dirent* entry = readdir(folder)) {
-        const int fd = std::atoi(entry->d_name);
-        struct stat info{};
-        if (fd <= STDERR_FILENO || fd == answerPipe || fd == sink || fd == dirfd(folder) ||
-            fstat(fd, &info) != 0 || !S_ISSOCK(info.st_mode))
-            continue;
-        if (sink >= 0)
-            dup3(sink, fd, O_CLOEXEC);
-        else
-            close(fd);
-    }
-    closedir(folder);
-    if (sink >= 0)
-        close(sink);
+    const std::string runner = HostPaths_ExecutablePath();
+    const size_t slash = runner.rfind('/');
+    if (slash == std::string::npos)
+        return {};
+    return runner.substr(0, slash + 1) + kBoxProgram;
 }
 
-[[noreturn]] void RunBoxChild(const SDL_MessageBoxData& box, int answerPipe)
+// In the forked child, so only calls that are safe between fork and exec.
+// The box runs as a fresh program with nothing of the runner's but the
+// channel (as its standard input and output), standard error and the
+// environment: a box that shared the runner's display connection would tear
+// it down with its own.
+[[noreturn]] void StartBoxProgram(const char* path, int channel, pid_t runner)
 {
     setpgid(0, 0);
-    DetachSockets(answerPipe);
-    // The runner's own handlers would keep this process alive on a quit.
-    std::signal(SIGINT, SIG_DFL);
-    std::signal(SIGTERM, SIG_DFL);
+    // Quit signals must end the box; the runner blocks or catches them.
+    struct sigaction standard = {};
+    standard.sa_handler = SIG_DFL;
+    sigaction(SIGINT, &standard, nullptr);
+    sigaction(SIGTERM, &standard, nullptr);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
     prctl(PR_SET_PDEATHSIG, SIGTERM);
-    BoxAnswer answer{-1, -1};
-    answer.status = SDL_ShowMessageBox(&box, &answer.chosen);
-    ssize_t written;
-    do
-        written = write(answerPipe, &answer, sizeof answer);
-    while (written < 0 && errno == EINTR);
-    _exit(0);
+    if (getppid() != runner)
+        _exit(1);
+    // Above the standard streams first, so that both copies below are real
+    // copies (dup2 onto itself would keep close-on-exec).
+    const int moved = fcntl(channel, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+    if (moved < 0 || dup2(moved, STDIN_FILENO) < 0 || dup2(moved, STDOUT_FILENO) < 0)
+        _exit(1);
+    close_range(STDERR_FILENO + 1, ~0U, 0);
+    char* const arguments[] = {const_cast<char*>(path), nullptr};
+    execv(path, arguments);
+    _exit(1);
 }
 
 void Reap(pid_t pid)
@@ -81,9 +73,9 @@ void Reap(pid_t pid)
     }
 }
 
-// Waits for the child's answer; false when a quit signal came first or the
-// child ended without one.
-bool WaitForAnswer(int answerPipe, BoxAnswer& answer, bool& quit)
+// Sends the request while waiting for the answer; false when a quit signal
+// came first or the box program ended without an answer.
+bool Exchange(int channel, std::string_view request, HostBoxAnswer& answer, bool& quit)
 {
     size_t got = 0;
     auto* bytes = reinterpret_cast<char*>(&answer);
@@ -92,11 +84,23 @@ bool WaitForAnswer(int answerPipe, BoxAnswer& answer, bool& quit)
             quit = true;
             return false;
         }
-        pollfd watch{answerPipe, POLLIN, 0};
+        const bool sending = !request.empty();
+        pollfd watch{channel, static_cast<short>(POLLIN | (sending ? POLLOUT : 0)), 0};
         if (poll(&watch, 1, kPollMilliseconds) <= 0)
             continue;
-        const ssize_t count = read(answerPipe, bytes + got, sizeof answer - got);
-        if (count < 0 && errno == EINTR)
+        if (sending && (watch.revents & POLLOUT) != 0) {
+            const ssize_t sent = send(channel, request.data(), request.size(), MSG_NOSIGNAL);
+            if (sent < 0 && errno != EINTR && errno != EAGAIN)
+                return false;
+            request.remove_prefix(static_cast<size_t>(std::max<ssize_t>(sent, 0)));
+            // The end of the request is the end of what the program reads.
+            if (request.empty())
+                shutdown(channel, SHUT_WR);
+        }
+        if ((watch.revents & (POLLIN | POLLHUP | POLLERR)) == 0)
+            continue;
+        const ssize_t count = read(channel, bytes + got, sizeof answer - got);
+        if (count < 0 && (errno == EINTR || errno == EAGAIN))
             continue;
         if (count <= 0)
             return false;
@@ -129,14 +133,18 @@ HostBoxOutcome HostBox_Show(const SDL_MessageBoxData& box, int& chosen)
 {
     if (HostMessage_QuitSignalPending())
         return HostBoxOutcome::Quit;
+    const std::string program = BoxProgramPath();
+    const std::string request = HostBoxRequest_Encode(box);
     int ends[2];
-    if (pipe2(ends, O_CLOEXEC) != 0)
+    if (program.empty() || access(program.c_str(), X_OK) != 0 ||
+        socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
         return HostBoxOutcome::Failed;
+    // Only the runner's end: the box program reads its end to the end.
+    fcntl(ends[0], F_SETFL, fcntl(ends[0], F_GETFL) | O_NONBLOCK);
+    const pid_t runner = getpid();
     const pid_t pid = fork();
-    if (pid == 0) {
-        close(ends[0]);
-        RunBoxChild(box, ends[1]);
-    }
+    if (pid == 0)
+        StartBoxProgram(program.c_str(), ends[1], runner);
     close(ends[1]);
     if (pid < 0) {
         close(ends[0]);
@@ -146,9 +154,9 @@ HostBoxOutcome HostBox_Show(const SDL_MessageBoxData& box, int& chosen)
     // signal can be sent to it.
     setpgid(pid, pid);
     HostMessage_SetHelperGroup(pid);
-    BoxAnswer answer{-1, -1};
+    HostBoxAnswer answer{-1, -1};
     bool quit = false;
-    const bool answered = WaitForAnswer(ends[0], answer, quit);
+    const bool answered = Exchange(ends[0], request, answer, quit);
     if (!answered)
         kill(-pid, SIGTERM);
     Reap(pid);

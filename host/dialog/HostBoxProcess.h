@@ -1,7 +1,7 @@
-// A message box shown by a process of its own while the runner waits, so
-// that a quit signal (Ctrl+C, SIGTERM) can close it: the box's process and
-// whatever it starts form one process group, which the runner ends when a
-// quit arrives. Main thread only.
+// A message box shown by a program of its own (brawlmark_box, beside the
+// runner) while the runner waits, so that a quit signal (Ctrl+C, SIGTERM) can
+// close it: the box's process and whatever it starts form one process group,
+// which the runner ends when a quit arrives. Main thread only.
 #pragma once
 
 #include <SDL.h>
@@ -10,9 +10,9 @@
 
 enum class HostBoxOutcome
 {
-    Answered,  // chosen holds the button's id (-1: the box was closed)
-    Failed,    // no box could be shown
-    Quit,      // a quit signal closed the box; it stays pending for the pump
+    Answered, // chosen holds the button's id (-1: the box was closed)
+    Failed,   // no box could be shown (no display, no box program beside the runner)
+    Quit,     // a quit signal closed the box; it stays pending for the pump
 };
 
 HostBoxOutcome HostBox_Show(const SDL_MessageBoxData& box, int& chosen);

@@ -1,10 +1,14 @@
 #!/usr/bin/env python3
-"""The start-up error box on a real X server (Xvfb): it carries a title and
-text that fits the screen, and a quit signal (Ctrl+C's SIGINT, SIGTERM)
-while it is up closes it and ends the runner, leaving no process of the box
-behind.
+"""The error boxes on a real X server (Xvfb). The start-up box carries a
+title and text that fits the screen, and a quit signal (Ctrl+C's SIGINT,
+SIGTERM) while it is up closes it and ends the runner, leaving no process of
+the box behind. A script error during play, with the game's window open,
+shows its box too; once the box is answered or a quit closes it the runner
+ends with 1.
 
-BM_RUNNER names the runner (ctest sets it)."""
+BM_RUNNER names the runner and BM_ASSEMBLER the game assembler (ctest sets
+both)."""
+import ctypes
 import os
 import re
 import shutil
@@ -16,8 +20,45 @@ import unittest
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..'))
 RUNNER = os.environ.get('BM_RUNNER', os.path.join(ROOT, 'build', 'brawlmark'))
+ASSEMBLER = os.environ.get('BM_ASSEMBLER', os.path.join(ROOT, 'build', 'tools', 'assemble_game'))
 SCREEN_WIDTH = 800
 TITLE = 'Tallow Games Runner'
+ERROR_TITLE = 'Code Error'
+XK_RETURN = 0xff0d
+REVERT_TO_PARENT = 2
+CURRENT_TIME = 0
+
+# A game whose step event raises a script error on its second frame, when its
+# window has long been open.
+BROKEN_GAME = """
+.game Broken
+.globals frames
+.sprite spr_box 16 16 E04040
+.object o_box spr_box
+.instance o_box 32 100
+
+.event o_box create
+    push.i 0
+    conv.i.v
+    pop.v.v $frames$ #-5
+
+.event o_box step
+    push.v $frames$ #-5
+    push.i 1
+    add.i.v
+    pop.v.v $frames$ #-5
+    push.v $frames$ #-5
+    push.i 2
+    set.i.v eq
+    bf done
+    push.i 1
+    conv.i.v
+    push.s "the game broke on frame 2"
+    conv.s.v
+    call.i show_error #2
+    popz.v
+done:
+"""
 
 
 def descendants(pid):
@@ -38,6 +79,31 @@ def descendants(pid):
             found.append(child)
             todo.append(child)
     return found
+
+
+def press_return(display, window):
+    """Gives the window the keyboard, as a window manager would on a click,
+    and types Return through the X server's test extension."""
+    x11 = ctypes.CDLL('libX11.so.6')
+    xtest = ctypes.CDLL('libXtst.so.6')
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XSetInputFocus.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_ulong]
+    x11.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+    x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    xtest.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+    connection = x11.XOpenDisplay(display.encode())
+    if not connection:
+        raise AssertionError(f'cannot open display {display}')
+    try:
+        x11.XSetInputFocus(connection, window, REVERT_TO_PARENT, CURRENT_TIME)
+        key = x11.XKeysymToKeycode(connection, XK_RETURN)
+        xtest.XTestFakeKeyEvent(connection, key, 1, CURRENT_TIME)
+        xtest.XTestFakeKeyEvent(connection, key, 0, CURRENT_TIME)
+        x11.XSync(connection, 0)
+    finally:
+        x11.XCloseDisplay(connection)
 
 
 def alive(pid):
@@ -68,12 +134,14 @@ class ErrorBoxTest(unittest.TestCase):
     def windows(self):
         tree = subprocess.run(['xwininfo', '-root', '-tree'], capture_output=True, text=True, timeout=30,
                               env=dict(os.environ, DISPLAY=self.display)).stdout
-        return re.findall(r'0x[0-9a-f]+ "([^"]*)": \(.*?\)\s+(\d+)x(\d+)\+', tree)
+        """(title, width, height, window id) of every window."""
+        return [(title, width, height, int(window, 16)) for window, title, width, height in
+                re.findall(r'(0x[0-9a-f]+) "([^"]*)": \(.*?\)\s+(\d+)x(\d+)\+', tree)]
 
-    def box(self):
-        return [w for w in self.windows() if w[0] == TITLE]
+    def box(self, title=TITLE):
+        return [w for w in self.windows() if w[0] == title]
 
-    def start(self, work, game):
+    def start(self, work, game, title=TITLE):
         env = dict(os.environ, DISPLAY=self.display, SDL_AUDIODRIVER='dummy')
         env.pop('SDL_VIDEODRIVER', None)
         env.pop('WAYLAND_DISPLAY', None)
@@ -83,7 +151,7 @@ class ErrorBoxTest(unittest.TestCase):
         runner = subprocess.Popen([RUNNER, '-game', game], cwd=work, env=env, stdout=log, stderr=subprocess.STDOUT)
         runner.log = log
         deadline = time.monotonic() + 30
-        while not self.box():
+        while not self.box(title):
             if runner.poll() is not None or time.monotonic() > deadline:
                 runner.kill()
                 self.fail(f'the error box did not show (exit {runner.wait()}):\n{self.output(runner)}')
@@ -95,11 +163,11 @@ class ErrorBoxTest(unittest.TestCase):
         runner.log.seek(0)
         return runner.log.read()
 
-    def end(self, runner, helpers):
-        """Waits for the runner; False when it is still running after 10 s
-        (it is then killed, with what it left behind)."""
+    def end(self, runner, helpers, timeout=10):
+        """Waits for the runner; False when it is still running after the
+        timeout (it is then killed, with what it left behind)."""
         try:
-            runner.wait(timeout=10)
+            runner.wait(timeout=timeout)
             return True
         except subprocess.TimeoutExpired:
             for pid in [runner.pid] + helpers:
@@ -120,13 +188,13 @@ class ErrorBoxTest(unittest.TestCase):
             os.kill(pid, signal.SIGKILL)
         self.assertEqual(left, [], 'the box outlived its runner')
 
-    def assert_box_closed(self):
+    def assert_box_closed(self, title=TITLE):
         """The box's window goes once its process has: the X server drops it
         when it reads the closed connection, a moment after the process ends."""
         deadline = time.monotonic() + 5
-        while self.box() and time.monotonic() < deadline:
+        while self.box(title) and time.monotonic() < deadline:
             time.sleep(0.05)
-        self.assertEqual(self.box(), [])
+        self.assertEqual(self.box(title), [])
 
     def test_a_quit_signal_closes_the_box_and_ends_the_runner(self):
         with tempfile.TemporaryDirectory() as work:
@@ -175,6 +243,39 @@ class ErrorBoxTest(unittest.TestCase):
                 self.end(runner, helpers)
             self.assertIn('Unable to find game!!', self.output(runner))
 
+    def test_a_script_error_during_play_shows_its_box_and_ends_the_runner(self):
+        with tempfile.TemporaryDirectory() as work:
+            source, game = os.path.join(work, 'broken.txt'), os.path.join(work, 'broken.win')
+            with open(source, 'w') as f:
+                f.write(BROKEN_GAME)
+            built = subprocess.run([ASSEMBLER, source, game], capture_output=True, text=True, timeout=60)
+            self.assertEqual(built.returncode, 0, built.stdout + built.stderr)
+            # Return is the box's Abort; a runner killed outright takes its
+            # box down too.
+            for answer, code in (('Return', 1), ('SIGTERM', 1), ('SIGKILL', -signal.SIGKILL)):
+                with self.subTest(answer=answer):
+                    runner = self.start(work, game, ERROR_TITLE)
+                    helpers = descendants(runner.pid)
+                    try:
+                        self.assertTrue(helpers, 'the box runs in a process of its own')
+                        self.assertTrue([w for w in self.windows() if w[0] == 'Broken'], 'the game window is open')
+                        boxes = self.box(ERROR_TITLE)
+                        self.assertEqual(len(boxes), 1, self.windows())
+                        _, width, _, window = boxes[0]
+                        self.assertLessEqual(int(width), SCREEN_WIDTH, boxes)
+                        if answer == 'Return':
+                            press_return(self.display, window)
+                        else:
+                            runner.send_signal(getattr(signal, answer))
+                        ended = self.end(runner, helpers)
+                    finally:
+                        self.end(runner, helpers, timeout=0)
+                    self.assertTrue(ended, f'the runner kept waiting after {answer}:\n{self.output(runner)}')
+                    self.assertEqual(runner.returncode, code, self.output(runner))
+                    if code == 1:
+                        self.assertIn('the game broke on frame 2', self.output(runner))
+                    self.assert_gone(helpers)
+                    self.assert_box_closed(ERROR_TITLE)
 
 if __name__ == '__main__':
     unittest.main()
