@@ -69,7 +69,8 @@ struct SilentWriter
     std::function<void()> write;
 };
 
-// More than a full disk lets through (below), less than it lets the log have.
+// A writer writes more than the full disk below lets a file hold; the death
+// test keeps the child's log in a file too, which stays below it.
 constexpr size_t kWrittenBytes = 8192;
 constexpr rlim_t kDiskRoom = 4096;
 
