@@ -2,6 +2,7 @@
 
 #include "base/files/LoadSave_Resolve.h"
 #include "base/console/Console.h"
+#include "base/files/SaveTempFiles.h"
 #include "base/files/Support_FileM.h"
 
 #include <atomic>
@@ -35,7 +36,7 @@ int CreateSibling(const std::string& path, std::string* temp)
 {
     for (int attempt = 0; attempt < 16; ++attempt)
     {
-        *temp = path + ".~" + std::to_string(::getpid()) + "-" + std::to_string(s_tempCounter++);
+        *temp = SaveTemp_Name(path, ::getpid(), s_tempCounter++);
         const int fd = ::open(temp->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST)
             return fd;

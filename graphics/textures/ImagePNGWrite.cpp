@@ -122,7 +122,8 @@ int write_png_file(const char* name, const uint8_t* pixels, int width, int heigh
     uint8_t* file = PNG_Encode(pixels, width, height, &size);
     if (file == nullptr)
         return 0;
-    const bool written = LoadSave_WriteSaveFile(name, file, static_cast<int32_t>(size), nullptr);
+    // The builtins that save images ignore the result, so the log says it.
+    const bool written = LoadSave_WriteSaveFileOrWarn(name, file, static_cast<int32_t>(size));
     MemoryManager::Free(file);
     return written ? 1 : 0;
 }

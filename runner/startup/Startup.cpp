@@ -54,6 +54,7 @@
 #include "runner/process/PlatformServices.h"
 #include "base/support/ProcessState.h"
 #include "base/files/SaveArea.h"
+#include "base/files/SaveTempFiles.h"
 #include "runner/process/Splash.h"
 #include "runtime/buffers/BufferManager_FreeAll.h"
 #include "base/console/ReportError.h"
@@ -256,6 +257,8 @@ void RunStartupSequence()
         GameLoadFailed();
         return;
     }
+    // The header names the game, and so its save area.
+    SaveTemp_RemoveStale(GetSavePrePend());
     // Started once the file is known to be a game: a box about a file that is
     // none is then shown by a process with no other thread, whose fork leaves
     // no lock held by a thread that does not exist in the child.

@@ -70,6 +70,8 @@ public:
     virtual void Poke(int32_t offset, int32_t kind, const RValue* value);
 
     // Bulk operations over byte ranges (see the range rules in IBuffer_Range.cpp).
+    // A failed save is named in the log: the builtins that save tell the
+    // script nothing of it.
     virtual bool SaveToFile(const char* name, int32_t offset, int32_t size);
     virtual bool LoadFromFile(const char* name, int32_t sourceOffset, int32_t size, int32_t destinationOffset);
     virtual void Base64Encode(RValue* out, int32_t offset, int32_t size);

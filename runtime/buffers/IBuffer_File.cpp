@@ -13,7 +13,7 @@
 bool IBuffer::SaveToFile(const char* name, int32_t offset, int32_t size)
 {
     const BufferUsedRange range = Buffer_UsedRange(this, offset, size);
-    return LoadSave_WriteSaveFile(name, range.count > 0 ? m_pData + range.offset : nullptr, range.count, nullptr);
+    return LoadSave_WriteSaveFileOrWarn(name, range.count > 0 ? m_pData + range.offset : nullptr, range.count);
 }
 
 bool IBuffer::LoadFromFile(const char* name, int32_t sourceOffset, int32_t size, int32_t destinationOffset)

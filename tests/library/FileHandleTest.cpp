@@ -1,11 +1,20 @@
 #include "library/files/Files_Startup.h"
+#include "runtime/buffers/BufferManager_FreeAll.h"
+#include "runtime/buffers/Buffer_RegisterBuiltins.h"
+#include "runtime/buffers/IBuffer.h"
 #include "tests/library/GameFoldersTest.h"
 
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <string>
+#include <sys/resource.h>
+#include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -18,9 +27,11 @@ protected:
     {
         GameFoldersTest::SetUp();
         Builtins_RegisterFile();
+        Buffer_RegisterBuiltins();
     }
     void TearDown() override
     {
+        BufferManager_FreeAll();
         Files_CloseAll();
         GameFoldersTest::TearDown();
     }
@@ -51,31 +62,77 @@ TEST_F(FileBuiltins, TextWritesTurnLoneLineFeedsIntoCrLf)
     EXPECT_EQ(ReadBytes(Area() / "nums.txt"), "0.5 \r\n-12 ");
 }
 
-// The script learns nothing when these writes fail, so the log must say it.
-TEST_F(FileBuiltins, AFileThatCannotBeSavedIsNamedInTheLogWithItsReason)
+// A writer of the save area whose script learns nothing when the write fails.
+struct SilentWriter
 {
-    // A file where the save area's folder belongs: nothing can be made in it.
-    WriteBytes(Area(), "in the way");
-    struct Case
-    {
-        const char* file;
-        std::function<void()> write;
+    const char* file;
+    std::function<void()> write;
+};
+
+// A writer writes more than the full disk below lets a file hold; the death
+// test keeps the child's log in a file too, which stays below it.
+constexpr size_t kWrittenBytes = 8192;
+constexpr rlim_t kDiskRoom = 4096;
+
+// Each writes kWrittenBytes or more to its file.
+std::vector<SilentWriter> SilentWriters()
+{
+    static const std::string text(kWrittenBytes, 'x');
+    const auto bufferHolding = [] {
+        const double b = CallReal("buffer_create", {Num(16), Num(BUFFER_GROW), Num(1)});
+        CallBuiltin("buffer_write", {Num(b), Num(BUFFER_TEXT), Str(text.c_str())});
+        return b;
     };
-    const Case cases[] = {
+    return {
         {"keys.ini",
          [] {
              CallBuiltin("ini_open", {Str("keys.ini")});
-             CallBuiltin("ini_write_real", {Str("KEYS"), Str("punch"), Num(65)});
+             CallBuiltin("ini_write_string", {Str("KEYS"), Str("punch"), Str(text.c_str())});
              CallBuiltin("ini_close", {});
          }},
         {"out.txt",
          [] {
              const double handle = CallReal("file_text_open_write", {Str("out.txt")});
-             CallBuiltin("file_text_write_string", {Num(handle), Str("lost")});
+             CallBuiltin("file_text_write_string", {Num(handle), Str(text.c_str())});
              CallBuiltin("file_text_close", {Num(handle)});
          }},
+        {"bytes.bin",
+         [] {
+             const double handle = CallReal("file_bin_open", {Str("bytes.bin"), Num(1)});
+             for (size_t i = 0; i < kWrittenBytes; ++i)
+                 CallBuiltin("file_bin_write_byte", {Num(handle), Num(1)});
+             CallBuiltin("file_bin_close", {Num(handle)});
+         }},
+        {"whole.bin",
+         [bufferHolding] {
+             EXPECT_EQ(CallReal("buffer_save", {Num(bufferHolding()), Str("whole.bin")}), 0);
+         }},
+        {"part.bin",
+         [bufferHolding] {
+             const TestValue r =
+                 CallBuiltin("buffer_save_ext", {Num(bufferHolding()), Str("part.bin"), Num(1), Num(kWrittenBytes)});
+             EXPECT_EQ(RValue_GetKind(r.get()), VALUE_UNDEFINED);
+         }},
     };
-    for (const Case& c : cases) {
+}
+
+// For a death test's child: a write fails once its file holds kDiskRoom
+// bytes, and the log goes to standard error, which the death test reads.
+void FillTheDisk()
+{
+    ::dup2(STDERR_FILENO, STDOUT_FILENO);
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    limit.rlim_cur = limit.rlim_max = kDiskRoom;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+// The script learns nothing when these writes fail, so the log must say it.
+TEST_F(FileBuiltins, AFileThatCannotBeSavedIsNamedInTheLogWithItsReason)
+{
+    // A file where the save area's folder belongs: nothing can be made in it.
+    WriteBytes(Area(), "in the way");
+    for (const SilentWriter& c : SilentWriters()) {
         SCOPED_TRACE(c.file);
         ::testing::internal::CaptureStdout();
         c.write();
@@ -84,6 +141,25 @@ TEST_F(FileBuiltins, AFileThatCannotBeSavedIsNamedInTheLogWithItsReason)
                   std::string::npos)
             << log;
         EXPECT_NE(log.find("Check that its folder exists"), std::string::npos) << log;
+    }
+}
+
+// A full disk, as a limit on the size of the files this process writes:
+// unlike a folder's permissions, it holds for root too.
+TEST_F(FileBuiltins, AFileCutShortByAFullDiskIsNamedInTheLogWithItsReason)
+{
+    testing::FLAGS_gtest_death_test_style = "fast";
+    for (const SilentWriter& c : SilentWriters()) {
+        SCOPED_TRACE(c.file);
+        EXPECT_EXIT(
+            {
+                FillTheDisk();
+                c.write();
+                std::fflush(stdout);
+                std::_Exit(fs::exists(Area() / c.file) ? 1 : 0);
+            },
+            testing::ExitedWithCode(0),
+            std::string("WARNING: [^\n]*/FolderTest/") + c.file + " could not be saved \\(File too large\\)");
     }
 }
 

@@ -15,11 +15,16 @@
 
 #include <algorithm>
 #include <csignal>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
 namespace {
+
+namespace fs = std::filesystem;
 
 // The start-up trace of a game that loads, in the order the lines must come.
 const std::vector<std::string> kStartupTrace = {
@@ -113,6 +118,42 @@ TEST(StartupExecutable, WindowedRunEntersTheMainLoopAndEndsWithExitCodeZeroOnSig
     ASSERT_TRUE(WaitForOutput(child.output, "Entering main loop.\n", output)) << output;
     kill(child.pid, SIGTERM);
     EXPECT_EQ(WaitForExit(child, output), 0) << output;
+}
+
+// A save killed midway leaves its temporary file behind; the next start-up
+// deletes it, but not one whose process still runs: another runner of the
+// game may be filling it.
+TEST(StartupExecutable, StartupDeletesTheTemporaryFilesOfSavesWhoseProcessIsGone)
+{
+    const pid_t gone = fork();
+    if (gone == 0)
+        _exit(0);
+    ASSERT_GT(gone, 0);
+    ASSERT_EQ(waitpid(gone, nullptr, 0), gone);
+    const std::string dead = std::to_string(gone);
+    const std::string alive = std::to_string(getpid());
+
+    ScopedTempDir work;
+    const fs::path area = work.Path() / "data" / "Brawl";
+    const std::vector<fs::path> stale = {area / ("slot.sav.~" + dead + "-0"),
+                                         area / "slots" / "two" / ("keys.ini.~" + dead + "-17")};
+    const std::vector<fs::path> kept = {area / ("slot.sav.~" + alive + "-3"), area / "slot.sav",
+                                        area / "slot.sav.~backup", area / ("slot.sav.~" + dead + "-0.old")};
+    for (const std::vector<fs::path>* files : {&stale, &kept})
+        for (const fs::path& file : *files) {
+            fs::create_directories(file.parent_path());
+            std::ofstream(file) << "bytes";
+        }
+
+    const ChildProcess child = SpawnChild({RunnerExecutablePath(), "-headless", "-game", WriteSampleGame(work)},
+                                          work.Path().string(), {{"XDG_DATA_HOME", (work.Path() / "data").string()}});
+    ASSERT_GT(child.pid, 0);
+    std::string output;
+    EXPECT_EQ(WaitForExit(child, output), 0) << output;
+    for (const fs::path& file : stale)
+        EXPECT_FALSE(fs::exists(file)) << file;
+    for (const fs::path& file : kept)
+        EXPECT_TRUE(fs::exists(file)) << file;
 }
 
 struct FailureCase

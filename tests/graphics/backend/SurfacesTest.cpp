@@ -20,6 +20,7 @@
 #include "runtime/buffers/IBuffer.h"
 #include "runtime/code/CallBuiltin.h"
 #include "tests/graphics/backend/DrawingFixture.h"
+#include "tests/support/CapturingConsole.h"
 #include "tests/graphics/backend/ReferenceImage.h"
 #include "tests/support/ImageTools.h"
 #include "tests/support/ValueTestSupport.h"
@@ -30,6 +31,9 @@
 #include "world/rooms/Room_Table.h"
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -716,6 +720,34 @@ TEST_F(SurfaceFilesTest, SurfaceSaveWritesWhatTheSurfaceHolds)
               "F_SurfaceSave: surface format is surface_r32float but must be surface_rgba8unorm");
     EXPECT_EQ(ReportedError([&] { Call("surface_save_part", {Num(floats), Str("f.png"), Num(0), Num(0), Num(1), Num(1)}); }),
               "F_SurfaceSavePart: surface format is surface_r32float but must be surface_rgba8unorm");
+}
+
+// The script learns nothing when an image cannot be saved, so the log says it.
+TEST_F(SurfaceFilesTest, AnImageThatCannotBeSavedIsNamedInTheLogWithItsReason)
+{
+    // A file where the save area's folder belongs: nothing can be made in it.
+    const std::string area = GetSavePrePend();
+    const std::string blocked = area.substr(0, area.size() - 1);
+    std::filesystem::remove_all(blocked);
+    std::filesystem::create_directories(std::filesystem::path(blocked).parent_path());
+    std::ofstream(blocked) << "in the way";
+    const int32_t id = Filled(4, 4, kGreen);
+    const auto whole = [id] { Call("surface_save", {Num(id), Str("whole.png")}); };
+    const auto part = [id] { Call("surface_save_part", {Num(id), Str("part.png"), Num(1), Num(1), Num(2), Num(2)}); };
+    const struct
+    {
+        const char* file;
+        std::function<void()> save;
+    } cases[] = {{"whole.png", whole}, {"part.png", part}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        ConsoleCapture console(g_pMainConsole);
+        c.save();
+        const std::string& log = console.Text();
+        EXPECT_NE(log.find("WARNING: " + area + c.file + " could not be saved (Not a directory)"), std::string::npos)
+            << log;
+    }
+    std::filesystem::remove(blocked);
 }
 
 TEST_F(SurfaceFilesTest, ScreenSavePartClipsToTheWindowAndSavesOpaquePixels)
