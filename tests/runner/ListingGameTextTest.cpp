@@ -112,6 +112,7 @@ TEST(ListingGameText, CodeFaultsNameTheirLineAndWriteNothing)
         {"    call.i point_distance\n", "line 4: point_distance takes 4 arguments, the call gives 0 (#N)"},
         {"    push.d twenty\n", "line 4: bad double twenty"},
         {"    push.d 1.5x\n", "line 4: bad double 1.5x"},
+        {"    push.d 1e999\n", "line 4: bad double 1e999"},
         {"    push.f ten\n", "line 4: bad float ten"},
         {"    push.b yes\n", "line 4: bad bool yes (true or false)"},
         {"    push.i 4294967296\n", "line 4: bad int32 4294967296"},

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cmath>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
@@ -197,7 +198,8 @@ std::optional<T> ParseReal(const std::string& s)
     char* end = nullptr;
     errno = 0;
     const double value = std::strtod(s.c_str(), &end);
-    if (end != s.c_str() + s.size() || errno == ERANGE)
+    // Out of range means too large; a value too small for the type stands as its nearest.
+    if (end != s.c_str() + s.size() || (errno == ERANGE && std::isinf(value)))
         return std::nullopt;
     return static_cast<T>(value);
 }
