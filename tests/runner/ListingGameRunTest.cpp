@@ -277,4 +277,18 @@ TEST(ListingGameRun, DisplayFlagsDecideWhetherScaledSpritesAreFilteredFromTheFir
         }
     }
 }
+
+// Sprites wider together than a texture page the runner takes go on a second
+// page, from which the one after the page's edge still draws.
+TEST(ListingGameRun, SpritesBeyondOneTexturePageDrawFromTheNextPage)
+{
+    ListingGame game;
+    game.name = "TwoPages";
+    game.sprites = {{"spr_wide", 16380, 8, 0xFF00FF00u}, {"spr_box", 16, 16, 0xFF2040E0u}};
+    game.objects = {{"o_box", {}, 1}};
+    game.instances = {{0, 100, 60}};
+    const SampleRun run = RunGame(game, {}, 1, true);
+    ASSERT_EQ(run.surface.size(), static_cast<size_t>(kWidth) * kHeight);
+    ExpectSpriteAt(run, game.sprites[1], 100, 60);
+}
 } // namespace

@@ -21,12 +21,8 @@
 namespace {
 
 // With errors, standard error is kept apart in it; else it joins the output.
-int RunGame(const ListingGame& game, std::string& output, std::string* errors = nullptr)
+int RunFile(const ScopedTempDir& work, const std::string& path, std::string& output, std::string* errors)
 {
-    ScopedTempDir work;
-    const std::string path = work / "listing.win";
-    const std::string error = Bytecode_WriteGame(game, path);
-    EXPECT_EQ(error, "");
     ChildOptions options;
     if (errors != nullptr)
         options.errorsFile = work / "errors.txt";
@@ -39,6 +35,41 @@ int RunGame(const ListingGame& game, std::string& output, std::string* errors = 
         errors->assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     }
     return exitCode;
+}
+
+int RunGame(const ListingGame& game, std::string& output, std::string* errors = nullptr)
+{
+    ScopedTempDir work;
+    const std::string path = work / "listing.win";
+    const std::string error = Bytecode_WriteGame(game, path);
+    EXPECT_EQ(error, "");
+    return RunFile(work, path, output, errors);
+}
+
+// A file made for another runner: the game written with a call of a builtin
+// of this one, whose name in the file's string table then becomes one this
+// runner lacks (of the same length).
+int RunGameCallingNoSuchFunction(std::string& output, std::string* errors = nullptr)
+{
+    ListingGame game;
+    game.name = "Unknown";
+    game.objects = {{"o_caller", {{0, 0, "call.i math_get_epsilon #0\npopz.v"}}}};
+    game.instances = {{0, 0, 0}};
+    ScopedTempDir work;
+    const std::string path = work / "listing.win";
+    EXPECT_EQ(Bytecode_WriteGame(game, path), "");
+    std::string bytes;
+    {
+        std::ifstream in(path, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const size_t at = bytes.find("math_get_epsilon");
+    EXPECT_NE(at, std::string::npos);
+    EXPECT_EQ(bytes.find("math_get_epsilon", at + 1), std::string::npos);
+    if (at != std::string::npos)
+        bytes.replace(at, 16, "no_such_function");
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    return RunFile(work, path, output, errors);
 }
 
 TEST(ListingGame, SampleGameComputesPrintsAndEndsWithItsExitCode)
@@ -62,17 +93,13 @@ TEST(ListingGame, SampleGameComputesPrintsAndEndsWithItsExitCode)
 
 TEST(ListingGame, CallToAnUnknownFunctionFailsTheLoad)
 {
-    ListingGame game;
-    game.name = "Unknown";
-    game.objects = {{"o_caller", {{0, 0, "call.i no_such_function #0\npopz.v"}}}};
-    game.instances = {{0, 0, 0}};
     std::string output;
-    EXPECT_EQ(RunGame(game, output), 1) << output;
+    EXPECT_EQ(RunGameCallingNoSuchFunction(output), 1) << output;
     EXPECT_NE(output.find("Unable to find function no_such_function"), std::string::npos) << output;
     EXPECT_NE(output.find("Game ended before loading first room"), std::string::npos) << output;
     // On standard error, with the file and what to do.
     std::string errors;
-    RunGame(game, output, &errors);
+    RunGameCallingNoSuchFunction(output, &errors);
     EXPECT_NE(errors.find("Cannot load the game from "), std::string::npos) << errors;
     EXPECT_NE(errors.find("listing.win: its code calls a function this runner does not have (no_such_function). "
                           "The file was made for another version of the runner"),

@@ -100,6 +100,45 @@ class ReadmeSampleGameTest(unittest.TestCase):
             self.assertIn('line 5', run.stderr)
             self.assertFalse(os.path.exists(os.path.join(work, 'bad.win')))
 
+    def test_sources_it_does_not_take_are_refused_with_exit_2(self):
+        with tempfile.TemporaryDirectory() as work:
+            game = os.path.join(work, 'game.win')
+            fifo = os.path.join(work, 'source.fifo')
+            os.mkfifo(fifo)
+            huge = os.path.join(work, 'huge.txt')
+            with open(huge, 'wb') as f:  # sparse: no disk taken
+                f.truncate(300 << 20)
+            cases = [
+                (work, 'not a regular file'),
+                ('/dev/zero', 'not a regular file'),
+                (fifo, 'not a regular file'),  # no writer: refused, not waited on
+                (huge, 'larger than the 256 MiB a source may hold'),
+            ]
+            for source, message in cases:
+                with self.subTest(source=os.path.basename(source)):
+                    run = subprocess.run([ASSEMBLER, source, game], capture_output=True, text=True, timeout=20)
+                    self.assertEqual(run.returncode, 2, run.stderr)
+                    self.assertIn(source + ': ' + message, run.stderr)
+                    self.assertFalse(os.path.exists(game))
+
+    def test_the_output_is_never_the_source(self):
+        with tempfile.TemporaryDirectory() as work:
+            source = os.path.join(work, 'a.txt')
+            text = '.game A\n'
+            with open(source, 'w', encoding='utf-8') as f:
+                f.write(text)
+            linked = os.path.join(work, 'linked.txt')
+            os.link(source, linked)
+            symlinked = os.path.join(work, 'symlinked.txt')
+            os.symlink(source, symlinked)
+            for output in (source, os.path.join(work, '.', 'a.txt'), linked, symlinked):
+                with self.subTest(output=os.path.relpath(output, work)):
+                    run = subprocess.run([ASSEMBLER, source, output], capture_output=True, text=True, timeout=60)
+                    self.assertEqual(run.returncode, 2, run.stderr)
+                    self.assertIn('is the source', run.stderr)
+                    with open(source, encoding='utf-8') as f:
+                        self.assertEqual(f.read(), text)
+
 
 if __name__ == '__main__':
     unittest.main()

@@ -2,11 +2,16 @@
 
 #include "runtime/code/VM_Bytecode.h"
 #include "runtime/code/VM_Listing.h"
+#include "runtime/objects/InstanceIds.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cmath>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -176,6 +181,44 @@ std::optional<int64_t> ParseInteger(std::string_view s)
     return value;
 }
 
+// A 16-bit field written signed or unsigned (#-5 and #65535 both fit).
+std::optional<uint16_t> Field16(std::optional<int64_t> value)
+{
+    if (!value || *value < std::numeric_limits<int16_t>::min() || *value > std::numeric_limits<uint16_t>::max())
+        return std::nullopt;
+    return static_cast<uint16_t>(*value);
+}
+
+// The whole operand must be the number; strtod's forms (nan, inf, hex) stand.
+template <typename T>
+std::optional<T> ParseReal(const std::string& s)
+{
+    if (s.empty() || std::isspace(static_cast<unsigned char>(s[0])) != 0)
+        return std::nullopt;
+    char* end = nullptr;
+    errno = 0;
+    const double value = std::strtod(s.c_str(), &end);
+    // Out of range means too large; a value too small for the type stands as its nearest.
+    if (end != s.c_str() + s.size() || (errno == ERANGE && std::isinf(value)))
+        return std::nullopt;
+    return static_cast<T>(value);
+}
+
+constexpr int32_t kSpecialInstances[] = {
+    INSTANCE_ID_SELF,      INSTANCE_ID_OTHER,           INSTANCE_ID_ALL,           INSTANCE_ID_NOONE,
+    INSTANCE_ID_GLOBAL,    INSTANCE_ID_BUILTIN,         INSTANCE_ID_LOCAL,         INSTANCE_ID_LOCAL_THEN_SELF,
+    INSTANCE_ID_STACK_TOP, INSTANCE_ID_KEYED_STACK_TOP, INSTANCE_ID_ARGUMENT_SLOT, INSTANCE_ID_UNSET,
+    INSTANCE_ID_ARGUMENT,  INSTANCE_ID_STATIC,
+};
+
+// The instance numbers a variable reference may name: object indices and
+// the special numbers below zero.
+bool IsInstanceNumber(int32_t instance)
+{
+    return instance >= 0 || std::find(std::begin(kSpecialInstances), std::end(kSpecialInstances), instance) !=
+                                std::end(kSpecialInstances);
+}
+
 class Encoder
 {
 public:
@@ -188,15 +231,17 @@ public:
     bool Encode(const Line& line, std::vector<uint8_t>& out, std::string& error)
     {
         uint32_t field = line.opcode == 0xFF ? static_cast<uint16_t>(line.breakCode) : 0;
+        bool fieldGiven = false;
         std::vector<std::string> operands;
         for (const std::string& op : line.operands)
         {
             if (op.size() > 1 && op[0] == '#')
             {
-                const auto value = ParseInteger(std::string_view(op).substr(1));
+                const auto value = Field16(ParseInteger(std::string_view(op).substr(1)));
                 if (!value)
-                    return Fail(error, "bad field " + op);
-                field = static_cast<uint16_t>(*value);
+                    return Fail(error, "bad field " + op + " (16 bits)");
+                field = *value;
+                fieldGiven = true;
             }
             else if (line.opcode == 0x15 && Comparison(op) != 0)
                 field |= static_cast<uint32_t>(Comparison(op)) << 8;
@@ -213,10 +258,11 @@ public:
         {
             // A label stands for its code offset (the offsets of a try hook).
             const auto label = m_labels.find(operands[0]);
-            const auto value = label != m_labels.end() ? std::optional<int64_t>(label->second) : ParseInteger(operands[0]);
+            const auto value =
+                Field16(label != m_labels.end() ? std::optional<int64_t>(label->second) : ParseInteger(operands[0]));
             if (!value)
-                return Fail(error, "bad immediate " + operands[0]);
-            field = static_cast<uint16_t>(*value);
+                return Fail(error, "bad immediate " + operands[0] + " (16 bits)");
+            field = *value;
             operands.clear();
         }
         Append(out, word | field);
@@ -224,10 +270,17 @@ public:
             return operands.empty() || Fail(error, "unexpected operand " + operands[0]);
         if (operands.size() != 1)
             return Fail(error, "one operand expected");
-        return EncodeOperand(line, operands[0], out, error);
+        return EncodeOperand(line, {operands[0], static_cast<int16_t>(field), fieldGiven}, out, error);
     }
 
 private:
+    struct Operand
+    {
+        const std::string& text;
+        int16_t field;   // the argument count of a call, the instance of a variable
+        bool fieldGiven; // "#N" was written
+    };
+
     static int32_t Comparison(std::string_view op)
     {
         for (int32_t i = 0; i < 6; ++i)
@@ -260,15 +313,26 @@ private:
         return true;
     }
 
-    bool EncodeOperand(const Line& line, const std::string& op, std::vector<uint8_t>& out, std::string& error)
+    template <typename T>
+    static bool AppendReal(const std::string& op, std::vector<uint8_t>& out, std::string& error)
     {
+        const auto value = ParseReal<T>(op);
+        if (!value)
+            return Fail(error, std::string(sizeof(T) == 8 ? "bad double " : "bad float ") + op);
+        Append(out, *value);
+        return true;
+    }
+
+    bool EncodeOperand(const Line& line, const Operand& operand, std::vector<uint8_t>& out, std::string& error)
+    {
+        const std::string& op = operand.text;
         // A pop's operand is a variable reference whatever its first type.
         if (line.opcode == 0x45)
-            return EncodeVariable(line, op, out, error);
+            return EncodeVariable(line, operand, out, error);
         switch (line.types[0])
         {
-        case 0: Append(out, std::strtod(op.c_str(), nullptr)); return true;
-        case 1: Append(out, std::strtof(op.c_str(), nullptr)); return true;
+        case 0: return AppendReal<double>(op, out, error);
+        case 1: return AppendReal<float>(op, out, error);
         case 3:
         {
             const auto value = ParseInteger(op);
@@ -277,7 +341,11 @@ private:
             Append(out, *value);
             return true;
         }
-        case 4: Append(out, static_cast<int32_t>(op == "true" ? 1 : 0)); return true;
+        case 4:
+            if (op != "true" && op != "false")
+                return Fail(error, "bad bool " + op + " (true or false)");
+            Append(out, static_cast<int32_t>(op == "true" ? 1 : 0));
+            return true;
         case 6:
         case 7:
             if (op.size() < 2 || op.front() != '"' || op.back() != '"')
@@ -288,23 +356,38 @@ private:
         {
             const auto label = m_labels.find(op);
             auto value = label != m_labels.end() ? std::optional<int64_t>(label->second) : ParseInteger(op);
-            if (!value && (line.opcode & 0x1F) == 25 && m_names.functionIndex && m_names.functionIndex(op) >= 0)
-            {
-                value = m_names.functionIndex(op);
-                m_references.push_back({true, op, line.offset});
-            }
-            if (!value)
+            if (!value && (line.opcode & 0x1F) == 25)
+                return EncodeCall(line, operand, out, error);
+            // Written signed or as the word's bits (0xFFFFFFFF).
+            if (!value || *value < std::numeric_limits<int32_t>::min() || *value > std::numeric_limits<uint32_t>::max())
                 return Fail(error, "bad int32 " + op);
             Append(out, static_cast<int32_t>(*value));
             return true;
         }
-        case 5: return EncodeVariable(line, op, out, error);
+        case 5: return EncodeVariable(line, operand, out, error);
         default: return Fail(error, "operand type not supported: " + op);
         }
     }
 
-    bool EncodeVariable(const Line& line, const std::string& op, std::vector<uint8_t>& out, std::string& error)
+    bool EncodeCall(const Line& line, const Operand& operand, std::vector<uint8_t>& out, std::string& error)
     {
+        const std::string& name = operand.text;
+        const int32_t index = m_names.functionIndex ? m_names.functionIndex(name) : -1;
+        if (index < 0)
+            return Fail(error, "unknown function " + name);
+        const int32_t arguments = m_names.functionArguments ? m_names.functionArguments(name) : -1;
+        const auto given = static_cast<uint16_t>(operand.field);
+        if (arguments >= 0 && given != arguments)
+            return Fail(error, name + " takes " + std::to_string(arguments) + " argument" +
+                                   (arguments == 1 ? "" : "s") + ", the call gives " + std::to_string(given) + " (#N)");
+        m_references.push_back({true, name, line.offset});
+        Append(out, index);
+        return true;
+    }
+
+    bool EncodeVariable(const Line& line, const Operand& operand, std::vector<uint8_t>& out, std::string& error)
+    {
+        const std::string& op = operand.text;
         const bool indexed = op.size() > 2 && op.compare(op.size() - 2, 2, "[]") == 0;
         const std::string_view name = std::string_view(op).substr(0, op.size() - (indexed ? 2 : 0));
         if (name.size() < 3 || name.front() != '$' || name.back() != '$' || !m_names.variableId)
@@ -312,6 +395,12 @@ private:
         const int32_t id = m_names.variableId(name.substr(1, name.size() - 2));
         if (id < 0)
             return Fail(error, "unknown variable " + op);
+        // A plain push or a pop reads its instance from the field; the
+        // local, global and builtin pushes imply theirs.
+        if ((line.opcode == 0xC0 || line.opcode == 0x45) && !operand.fieldGiven)
+            return Fail(error, "variable " + op + " names no instance (#N: #-1 self, #-5 global, ...)");
+        if ((line.opcode == 0xC0 || line.opcode == 0x45) && !IsInstanceNumber(operand.field))
+            return Fail(error, "unknown instance #" + std::to_string(operand.field) + " of " + op);
         m_references.push_back({false, std::string(name.substr(1, name.size() - 2)), line.offset});
         Append(out, (indexed ? 0x20000000u : 0xA0000000u) | (static_cast<uint32_t>(id) & 0x7ffffff));
         return true;
@@ -324,14 +413,14 @@ private:
 
 } // namespace
 
-AssembledCode Bytecode_Assemble(std::string_view text, const BytecodeNames& names)
+AssembledCode Bytecode_Assemble(std::string_view text, const BytecodeNames& names, int32_t firstLine)
 {
     AssembledCode code;
     std::vector<Line> lines;
     std::map<std::string, int32_t> labels;
     int32_t offset = 0;
     std::stringstream stream{std::string(text)};
-    int number = 0;
+    int number = firstLine;
     for (std::string raw; std::getline(stream, raw);)
     {
         ++number;

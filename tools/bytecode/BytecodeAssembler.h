@@ -4,7 +4,9 @@
 // and ";" starts a comment. Branch operands are labels or 0x offsets.
 // Beyond the listing's columns a line may give "#N" (the 16-bit field, for
 // argument counts, instance numbers and modes) and, for "set", the
-// comparison as lt, le, eq, ne, ge or gt.
+// comparison as lt, le, eq, ne, ge or gt. A push or pop of a variable
+// ("$name$") names its instance with "#N": an object index, an instance id
+// or one of the instance numbers below zero (InstanceIds.h).
 #pragma once
 
 #include <cstdint>
@@ -19,6 +21,9 @@ struct BytecodeNames
     std::function<uint32_t(std::string_view)> stringIndex;
     // The function index of a call operand given by name; -1 when unknown.
     std::function<int32_t(std::string_view)> functionIndex;
+    // The argument count a call of a known function must give ("#N"); -1
+    // for any number. Unset: counts are not checked.
+    std::function<int32_t(std::string_view)> functionArguments;
     // The id of a variable operand "$name$" (instance in the word, no index)
     // or "$name$[]" (an index popped from the stack).
     std::function<int32_t(std::string_view)> variableId;
@@ -39,4 +44,5 @@ struct AssembledCode
     std::string error; // empty on success: "line N: what"
 };
 
-AssembledCode Bytecode_Assemble(std::string_view text, const BytecodeNames& names);
+// Faults count lines from firstLine + 1 (the listing's place in a longer text).
+AssembledCode Bytecode_Assemble(std::string_view text, const BytecodeNames& names, int32_t firstLine = 0);

@@ -1,6 +1,8 @@
 #include "tools/bytecode/BytecodeGame.h"
 
+#include "graphics/textures/ImageLimits.h"
 #include "tools/bytecode/BytecodeAssembler.h"
+#include "tools/bytecode/BytecodeBuiltins.h"
 #include "tools/gamedata/GameDataChunks.h"
 #include "tools/gamedata/GameDataObjects.h"
 #include "tools/gamedata/GameDataRooms.h"
@@ -9,7 +11,10 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <optional>
+#include <unordered_map>
+#include <unordered_set>
 
 using namespace gamedata;
 
@@ -22,6 +27,7 @@ struct CodeSource
     std::string name;
     const std::string* listing;
     int32_t arguments;
+    int32_t firstLine;
 };
 
 // Every code entry in file order: scripts first, then the events object by object.
@@ -29,38 +35,64 @@ std::vector<CodeSource> CodeSources(const ListingGame& game)
 {
     std::vector<CodeSource> sources;
     for (const ListingScript& script : game.scripts)
-        sources.push_back({"tsl_Script_" + script.name, &script.listing, script.arguments});
+        sources.push_back({"tsl_Script_" + script.name, &script.listing, script.arguments, script.firstLine});
     for (const ListingObject& object : game.objects)
         for (const ListingEvent& event : object.events)
-            sources.push_back({"tsl_Object_" + object.name + "_" + std::to_string(event.type) + "_" +
-                                   std::to_string(event.subtype),
-                               &event.listing, 0});
+            sources.push_back(
+                {"tsl_Object_" + object.name + "_" + std::to_string(event.type) + "_" + std::to_string(event.subtype),
+                 &event.listing, 0, event.firstLine});
     return sources;
 }
 
-// Every sprite side by side on one texture page, each one frame.
-void WriteSpriteArt(GameDataWriter& w, const std::vector<ListingSprite>& sprites)
+// The sprites [first, end) side by side on one texture page.
+TexturePageDesc SpritePage(const std::vector<ListingSprite>& sprites, size_t first, size_t end)
 {
-    if (sprites.empty())
-        return;
     int32_t pageWidth = 0, pageHeight = 0;
-    for (const ListingSprite& sprite : sprites) {
-        pageWidth += sprite.width;
-        pageHeight = std::max(pageHeight, sprite.height);
+    for (size_t i = first; i < end; ++i) {
+        pageWidth += sprites[i].width;
+        pageHeight = std::max(pageHeight, sprites[i].height);
     }
     std::vector<uint8_t> rgba(static_cast<size_t>(pageWidth) * static_cast<size_t>(pageHeight) * 4, 0);
-    std::vector<std::optional<TexturePageEntryDesc>> entries;
-    std::vector<std::optional<SpriteDesc>> descs;
     int32_t left = 0;
-    for (const ListingSprite& sprite : sprites) {
-        for (int32_t y = 0; y < sprite.height; ++y)
-            for (int32_t x = 0; x < sprite.width; ++x) {
-                const uint32_t colour = Bytecode_SpritePixel(sprite, x, y);
+    for (size_t i = first; i < end; ++i) {
+        for (int32_t y = 0; y < sprites[i].height; ++y)
+            for (int32_t x = 0; x < sprites[i].width; ++x) {
+                const uint32_t colour = Bytecode_SpritePixel(sprites[i], x, y);
                 std::memcpy(&rgba[(static_cast<size_t>(y) * pageWidth + left + x) * 4], &colour, 4);
             }
+        left += sprites[i].width;
+    }
+    return TexturePageFromPixels(rgba, pageWidth, pageHeight);
+}
+
+// Every sprite one frame, side by side on texture pages of a size the
+// runner decodes, a new page where the row would outgrow it.
+std::string WriteSpriteArt(GameDataWriter& w, const std::vector<ListingSprite>& sprites)
+{
+    if (sprites.empty())
+        return {};
+    std::vector<TexturePageDesc> pages;
+    std::vector<std::optional<TexturePageEntryDesc>> entries;
+    std::vector<std::optional<SpriteDesc>> descs;
+    size_t pageFirst = 0;
+    int32_t left = 0, pageHeight = 0;
+    for (size_t i = 0; i <= sprites.size(); ++i) {
+        const bool last = i == sprites.size();
+        if (last ||
+            !Bytecode_SpriteSizeFits(int64_t{left} + sprites[i].width, std::max(pageHeight, sprites[i].height))) {
+            pages.push_back(SpritePage(sprites, pageFirst, i));
+            if (pages.back().data.empty())
+                return "cannot encode texture page " + std::to_string(pages.size() - 1);
+            pageFirst = i;
+            left = 0;
+            pageHeight = 0;
+        }
+        if (last)
+            break;
+        const ListingSprite& sprite = sprites[i];
         const auto width = static_cast<int16_t>(sprite.width), height = static_cast<int16_t>(sprite.height);
-        entries.push_back(TexturePageEntryDesc{static_cast<int16_t>(left), 0, width, height, 0, 0, width, height,
-                                               width, height, 0});
+        entries.push_back(TexturePageEntryDesc{static_cast<int16_t>(left), 0, width, height, 0, 0, width, height, width,
+                                               height, static_cast<int16_t>(pages.size())});
         SpriteDesc desc;
         desc.name = sprite.name;
         desc.width = sprite.width;
@@ -70,12 +102,38 @@ void WriteSpriteArt(GameDataWriter& w, const std::vector<ListingSprite>& sprites
         desc.frames = {static_cast<int32_t>(descs.size())};
         descs.push_back(desc);
         left += sprite.width;
+        pageHeight = std::max(pageHeight, sprite.height);
     }
-    WriteTexturePages(w, {TexturePageFromPixels(rgba, pageWidth, pageHeight)});
+    WriteTexturePages(w, pages);
     WriteSprites(w, WriteTexturePageEntries(w, entries), descs);
+    return {};
+}
+
+// Calls name the game's scripts (any argument count) or the runner's
+// builtins, as the loader resolves them: a script before a builtin.
+void NameFunctions(const ListingGame& game, BytecodeNames& names)
+{
+    auto scripts = std::make_shared<std::unordered_set<std::string_view>>();
+    for (const ListingScript& script : game.scripts)
+        scripts->insert(script.name);
+    const auto& builtins = Bytecode_Builtins();
+    auto arguments = [scripts, &builtins](std::string_view name) -> std::optional<int32_t> {
+        if (scripts->count(name) != 0)
+            return -1;
+        const auto builtin = builtins.find(std::string(name));
+        return builtin == builtins.end() ? std::nullopt : std::optional<int32_t>(builtin->second);
+    };
+    // Operands are placeholders: the loader writes the ids into them.
+    names.functionIndex = [arguments](std::string_view name) { return arguments(name) ? 0 : -1; };
+    names.functionArguments = [arguments](std::string_view name) { return arguments(name).value_or(-1); };
 }
 
 } // namespace
+
+bool Bytecode_SpriteSizeFits(int64_t width, int64_t height)
+{
+    return Image_SizeAllowed(width, height);
+}
 
 uint32_t Bytecode_SpritePixel(const ListingSprite& sprite, int32_t x, int32_t y)
 {
@@ -104,8 +162,7 @@ std::string Bytecode_WriteGame(const ListingGame& game, const std::string& path)
 
     BytecodeNames names;
     names.stringIndex = [&w](std::string_view text) { return w.Strings().Intern(text); };
-    // Operands are placeholders: the loader writes the ids into them.
-    names.functionIndex = [](std::string_view) { return 0; };
+    NameFunctions(game, names);
     names.variableId = [](std::string_view) { return 0; };
 
     std::vector<CodeEntryDesc> entries;
@@ -113,7 +170,7 @@ std::string Bytecode_WriteGame(const ListingGame& game, const std::string& path)
     std::map<std::string, std::vector<Occurrence>> functions;
     const std::vector<CodeSource> sources = CodeSources(game);
     for (size_t i = 0; i < sources.size(); ++i) {
-        const AssembledCode code = Bytecode_Assemble(*sources[i].listing, names);
+        const AssembledCode code = Bytecode_Assemble(*sources[i].listing, names, sources[i].firstLine);
         if (!code.error.empty())
             return sources[i].name + ": " + code.error;
         for (const BytecodeReference& ref : code.references) {
@@ -129,10 +186,11 @@ std::string Bytecode_WriteGame(const ListingGame& game, const std::string& path)
 
     VariablesDesc vars;
     vars.globalCount = static_cast<uint32_t>(game.globals.size());
+    const std::unordered_set<std::string_view> globals(game.globals.begin(), game.globals.end());
     for (const std::string& name : game.globals)
         vars.variables.push_back({name, -5, 0, variables[name]});
     for (const auto& [name, occurrences] : variables)
-        if (std::find(game.globals.begin(), game.globals.end(), name) == game.globals.end())
+        if (globals.count(name) == 0)
             vars.variables.push_back({name, -1, 0, occurrences});
     vars.instanceCount = static_cast<uint32_t>(vars.variables.size());
     vars.localCount = 0;
@@ -141,7 +199,9 @@ std::string Bytecode_WriteGame(const ListingGame& game, const std::string& path)
     for (const auto& [name, occurrences] : functions)
         calls.push_back({name, occurrences});
     WriteFunctions(w, code, calls, {});
-    WriteSpriteArt(w, game.sprites);
+    const std::string artFault = WriteSpriteArt(w, game.sprites);
+    if (!artFault.empty())
+        return artFault;
 
     std::vector<std::optional<ObjectDesc>> objects;
     int32_t entry = static_cast<int32_t>(game.scripts.size());

@@ -14,6 +14,7 @@ struct ListingScript
     std::string name;
     int32_t arguments = 0;
     std::string listing;
+    int32_t firstLine = 0; // lines of a longer text before the listing
 };
 
 struct ListingEvent
@@ -21,9 +22,11 @@ struct ListingEvent
     int32_t type = 0;
     int32_t subtype = 0;
     std::string listing;
+    int32_t firstLine = 0; // lines of a longer text before the listing
 };
 
-// Placeholder art: a box of one colour with a border of half its brightness.
+// Placeholder art: a box of one colour with a border of half its brightness,
+// of a size the runner's image decoders take (Bytecode_SpriteSizeFits).
 struct ListingSprite
 {
     std::string name;
@@ -62,8 +65,12 @@ struct ListingGame
 
 // Assembles every listing and writes the game file; returns the first
 // assembly error ("<code name>: line N: what") or a write failure, empty on
-// success.
+// success. Calls name a script of the game or a builtin of the runner, with
+// the builtin's argument count where it has a fixed one.
 std::string Bytecode_WriteGame(const ListingGame& game, const std::string& path);
+
+// Whether a sprite of this size fits a texture page the runner decodes.
+bool Bytecode_SpriteSizeFits(int64_t width, int64_t height);
 
 // The colour of a placeholder sprite's pixel (x, y) (0xAABBGGRR).
 uint32_t Bytecode_SpritePixel(const ListingSprite& sprite, int32_t x, int32_t y);

@@ -14,6 +14,10 @@
 //                                   destroy, alarm, step, collision, keyboard,
 //                                   mouse, other, draw, keypress, keyrelease,
 //                                   cleanup or a number
+//
+// .game comes once, and each sprite, object, script, global and event of an
+// object once; a sprite is at most as large as the runner's textures
+// (graphics/textures/ImageLimits.h).
 #pragma once
 
 #include "tools/bytecode/BytecodeGame.h"
