@@ -19,9 +19,9 @@ TConsole s_liveDebugConsole(1);
 
 constexpr uint32_t kErrStreamInitialCapacity = 102400;
 
-// A log file that cannot be opened is told on standard error once, not on
-// every line it misses.
-void TellUnwritableLog(const std::string& path, int error)
+// A log file that cannot be opened or written is told on standard error
+// once, not on every line it misses.
+void TellUnwritableLog(const std::string& path, int error, const char* advice)
 {
     static std::mutex told;
     static std::string last;
@@ -29,10 +29,8 @@ void TellUnwritableLog(const std::string& path, int error)
     if (last == path)
         return;
     last = path;
-    std::fprintf(stderr,
-                 "Cannot append the log to %s (%s); its lines are shown on the terminal only. Name a file in a "
-                 "folder that exists and that you may write.\n",
-                 path.c_str(), std::strerror(error));
+    std::fprintf(stderr, "Cannot append the log to %s (%s); its lines are shown on the terminal only. %s\n",
+                 path.c_str(), std::strerror(error), advice);
 }
 
 void AppendToFile(const std::string& path, const char* text)
@@ -42,11 +40,14 @@ void AppendToFile(const std::string& path, const char* text)
     // Opened per line so the file stays complete if the process ends abruptly.
     FILE* f = std::fopen(path.c_str(), "a+");
     if (f == nullptr) {
-        TellUnwritableLog(path, errno);
+        TellUnwritableLog(path, errno, "Name a file in a folder that exists and that you may write.");
         return;
     }
-    std::fputs(text, f);
-    std::fclose(f);
+    // A full disk is only met when the line is flushed at the close.
+    const bool written = std::fputs(text, f) >= 0;
+    const int writeError = errno;
+    if (std::fclose(f) != 0 || !written)
+        TellUnwritableLog(path, written ? errno : writeError, "Free space on its disk or name another file.");
 }
 
 // Prints with every "\r\n" and "\n\r" pair reduced to "\n".

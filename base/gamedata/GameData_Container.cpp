@@ -3,9 +3,11 @@
 #include "base/gamedata/GameData_Reader.h"
 #include "base/memory/MemoryManager.h"
 
-#include <cstdio>
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 bool Container_HasFormTag(const uint8_t* image, uint32_t size)
 {
@@ -35,26 +37,48 @@ ChunkStep ChunkCursor::Next()
     return ChunkStep::Chunk;
 }
 
+namespace
+{
+
+bool ReadWhole(int fd, uint8_t* block, size_t length)
+{
+    size_t done = 0;
+    while (done < length) {
+        const ssize_t n = ::read(fd, block + done, length - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+} // namespace
+
 uint8_t* Container_ReadFile(const char* path, uint32_t& size)
 {
     size = 0;
-    FILE* f = std::fopen(path, "rb");
-    if (f == nullptr)
+    // Not opened at all unless regular, and opened without waiting: a named
+    // pipe or a device put in its place may block the open forever.
+    if (!Container_FileExists(path))
+        return nullptr;
+    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
         return nullptr;
     uint8_t* block = nullptr;
-    long length = -1;
-    if (std::fseek(f, 0, SEEK_END) == 0)
-        length = std::ftell(f);
-    if (length >= 0 && static_cast<unsigned long>(length) < 0xFFFFFFFFul && std::fseek(f, 0, SEEK_SET) == 0) {
-        block = static_cast<uint8_t*>(MemoryManager::Alloc(static_cast<uint64_t>(length) + 1, __FILE__, __LINE__, false));
-        if (std::fread(block, 1, static_cast<size_t>(length), f) == static_cast<size_t>(length)) {
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= CONTAINER_MAX_SIZE) {
+        const auto length = static_cast<size_t>(st.st_size);
+        block = static_cast<uint8_t*>(MemoryManager::Alloc(length + 1, __FILE__, __LINE__, false));
+        if (ReadWhole(fd, block, length)) {
             size = static_cast<uint32_t>(length);
         } else {
             MemoryManager::Free(block);
             block = nullptr;
         }
     }
-    std::fclose(f);
+    ::close(fd);
     return block;
 }
 

@@ -7,6 +7,9 @@
 
 constexpr uint32_t CONTAINER_HEADER_SIZE = 8;
 constexpr uint32_t CHUNK_HEADER_SIZE = 8;
+// The largest file the loader reads: the format reaches its code and links
+// through signed 32-bit offsets, so nothing past 2 GiB can be addressed.
+constexpr uint32_t CONTAINER_MAX_SIZE = 0x7FFFFFFF;
 
 // True when the image starts with "FORM" in either byte order.
 bool Container_HasFormTag(const uint8_t* image, uint32_t size);
@@ -42,7 +45,8 @@ private:
     uint32_t m_length = 0;
 };
 
-// Whole-file reads into a memory-managed block (null when the file cannot
-// be read or is 4 GiB or larger).
+// Whole-file reads into a memory-managed block: null when the file cannot be
+// read, is no regular file (never waiting on a pipe or device to open) or is
+// larger than CONTAINER_MAX_SIZE.
 uint8_t* Container_ReadFile(const char* path, uint32_t& size);
 bool Container_FileExists(const char* path);

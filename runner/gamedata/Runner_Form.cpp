@@ -352,6 +352,48 @@ void ReadGameFile(const char* name)
     g_GameData.end = image + size;
 }
 
+const char* KindOfSpecialFile(std::filesystem::file_type type)
+{
+    switch (type) {
+    case std::filesystem::file_type::fifo: return "a named pipe";
+    case std::filesystem::file_type::character: return "a character device";
+    case std::filesystem::file_type::block: return "a block device";
+    case std::filesystem::file_type::socket: return "a socket";
+    default: return "no regular file";
+    }
+}
+
+// Why the file cannot be game data, told from its kind and size alone; empty
+// when it may be read. Missing, folders and unreadable files are told after
+// the read fails.
+std::string RefusalBeforeReading(const char* name)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::file_type type = fs::status(name, error).type();
+    if (error || type == fs::file_type::not_found || type == fs::file_type::directory)
+        return {};
+    if (type != fs::file_type::regular)
+        return std::string("it is ") + KindOfSpecialFile(type) + ", not a file";
+    const uintmax_t size = fs::file_size(name, error);
+    if (error || size <= CONTAINER_MAX_SIZE)
+        return {};
+    return "it holds " + std::to_string(size) + " bytes, more than the " + std::to_string(CONTAINER_MAX_SIZE) +
+           " a game data file can hold";
+}
+
+// A pipe or a device would block the start-up in its open or never end, and
+// a file too large for the format would be read whole only to fail: both
+// are refused before anything is read.
+void RefuseFileThatCannotBeGameData(const char* name)
+{
+    const std::string refusal = RefusalBeforeReading(name);
+    if (refusal.empty())
+        return;
+    GameData_NoteProblem(LoadProblem::NotGameData, refusal);
+    EndProcess(GameData_LoadFailureText(name).c_str());
+}
+
 // Without a game file the user is asked for one; when no file is chosen the
 // user learns how to name one and the runner ends.
 void PickGameFile()
@@ -376,6 +418,7 @@ void RunnerLoadGame(const char* gameFile)
         PickGameFile();
     const char* name = g_GameData.path.c_str();
     g_pDebugConsole->Output("RunnerLoadGame: %s\n", name);
+    RefuseFileThatCannotBeGameData(name);
     WorkingDirectory_Init(name);
     GameModule_Load();
     Options_ReadFile(name);

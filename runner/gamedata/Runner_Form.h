@@ -8,7 +8,8 @@
 // Finds and reads the game file (the "-game" path or "data.win" beside the
 // program, as the command line chose). Ends the process with code 1 when no
 // file can be read: "Unable to find game!!: <path>" when there is none, "The
-// game data file cannot be read: <path>" when it is there.
+// game data file cannot be read: <path>" when it is there; a named pipe, a
+// device or a file too large for the format is refused unopened.
 void RunnerLoadGame(const char* gameFile);
 // Pre-pass over the image: header, strings, code, variables, extensions.
 // False when the size differs from the form length plus 8 (reported through

@@ -20,19 +20,19 @@
 #include "runner/process/PlatformServices.h"
 #include "runner/run/Run_Main.h"
 
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <unistd.h>
 
 namespace {
 
+// Asked without opening it: the open of a named pipe in its place would wait
+// for a writer, with the start-up stuck before any message.
 void FindGameFileBesideExecutable()
 {
     const std::string path = GetExecutableFolder() + "data.win";
-    if (FILE* file = std::fopen(path.c_str(), "rb")) {
-        std::fclose(file);
+    if (access(path.c_str(), R_OK) == 0)
         g_RunnerSettings.gameFile = path;
-    }
 }
 
 void MakeGameFilePathAbsolute()

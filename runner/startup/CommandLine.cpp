@@ -21,6 +21,32 @@ bool IsSeparator(char c)
     return byte != 0 && byte <= 32;
 }
 
+// Moves pos past the next word, which it copies without its quotes; false
+// when only separators are left.
+bool ScanToken(const char* text, size_t& pos, std::string& token)
+{
+    token.clear();
+    while (IsSeparator(text[pos]))
+        ++pos;
+    if (text[pos] == '\0')
+        return false;
+    bool quoted = false;
+    for (; text[pos] != '\0'; ++pos) {
+        const char c = text[pos];
+        if (c == '"') {
+            quoted = !quoted;
+            continue;
+        }
+        if (!quoted && IsSeparator(c))
+            break;
+        token.push_back(c);
+    }
+    return true;
+}
+
+struct OptionEntry;
+const OptionEntry* FindOption(const std::string& word);
+
 // Walks the text word by word for the option handlers.
 struct TokenReader
 {
@@ -36,15 +62,31 @@ struct TokenReader
         return token;
     }
     // The running option's value: the next word, empty (with a warning) when
-    // the text has ended.
+    // the text has ended or the next word is an option.
     const std::string& Value()
     {
-        size_t at = pos;
-        while (IsSeparator(text[at]))
-            ++at;
-        if (text[at] == '\0')
+        if (!NextIsValue()) {
             std::fprintf(stderr, "Option %s needs a value\n", option);
+            token.clear();
+            return token;
+        }
         return Next();
+    }
+    // A value that may be left out: empty when it is.
+    const std::string& OptionalValue()
+    {
+        if (NextIsValue())
+            return Next();
+        token.clear();
+        return token;
+    }
+    // A value left out before another option would take that option's name
+    // and lose the option.
+    bool NextIsValue() const
+    {
+        size_t at = pos;
+        std::string next;
+        return ScanToken(text, at, next) && FindOption(next) == nullptr;
     }
 };
 
@@ -140,7 +182,7 @@ void OnProfileDump(TokenReader& r)
 {
     g_RunnerSettings.profileDumpFile = r.Value();
     // The interval may be left out: 0 writes the dump at shutdown only.
-    g_RunnerSettings.profileDumpInterval = ToInt(r.Next());
+    g_RunnerSettings.profileDumpInterval = ToInt(r.OptionalValue());
 }
 
 void OnSleepMargin(TokenReader& r)
@@ -294,23 +336,8 @@ bool NeedsQuotes(const char* argument)
 
 size_t CommandLine_NextToken(const char* text, size_t pos, std::string& token)
 {
-    token.clear();
-    while (IsSeparator(text[pos]))
-        ++pos;
-    if (text[pos] == '\0')
-        return pos;
-    bool quoted = false;
-    for (; text[pos] != '\0'; ++pos) {
-        const char c = text[pos];
-        if (c == '"') {
-            quoted = !quoted;
-            continue;
-        }
-        if (!quoted && IsSeparator(c))
-            break;
-        token.push_back(c);
-    }
-    g_CommandLineWords.words.push_back(token);
+    if (ScanToken(text, pos, token))
+        g_CommandLineWords.words.push_back(token);
     return pos;
 }
 

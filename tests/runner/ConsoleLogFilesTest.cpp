@@ -47,29 +47,41 @@ TEST(ConsoleLogFiles, CommandLineFilesReceiveTheirConsolesLines)
     g_RunnerSettings = savedRunner;
 }
 
-// A log file that cannot be opened (its folder is missing): standard error
-// says so once, naming the file, and the lines still reach the terminal.
-TEST(ConsoleLogFiles, ALogFileThatCannotBeOpenedIsToldOnce)
+// A log file that cannot be opened (its folder is missing) or written (its
+// disk is full): standard error says so once, naming the file, and the lines
+// still reach the terminal.
+TEST(ConsoleLogFiles, ALogFileThatCannotBeWrittenIsToldOnce)
 {
     const ConsoleSettings savedSettings = g_ConsoleSettings;
     const RunnerSettings savedRunner = g_RunnerSettings;
     ScopedTempDir dir;
-    const std::string output = dir / "missing/out.log";
-    ParseCommandLine(("runner -output \"" + output + "\"").c_str());
+    const struct
+    {
+        std::string output;
+        std::string reason;
+        std::string advice;
+    } cases[] = {
+        {dir / "missing/out.log", "No such file or directory", "Name a file in a folder that exists"},
+        {"/dev/full", "No space left on device", "Free space on its disk or name another file."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.output);
+        ParseCommandLine(("runner -output \"" + c.output + "\"").c_str());
 
-    ::testing::internal::CaptureStdout();
-    ::testing::internal::CaptureStderr();
-    g_pSecondMainConsole->Output("first\n");
-    g_pSecondMainConsole->Output("second\n");
-    const std::string errors = ::testing::internal::GetCapturedStderr();
-    const std::string printed = ::testing::internal::GetCapturedStdout();
+        ::testing::internal::CaptureStdout();
+        ::testing::internal::CaptureStderr();
+        g_pSecondMainConsole->Output("first\n");
+        g_pSecondMainConsole->Output("second\n");
+        const std::string errors = ::testing::internal::GetCapturedStderr();
+        const std::string printed = ::testing::internal::GetCapturedStdout();
 
-    EXPECT_EQ(printed, "first\nsecond\n");
-    const std::string told = "Cannot append the log to " + output + " (No such file or directory)";
-    const size_t at = errors.find(told);
-    EXPECT_NE(at, std::string::npos) << errors;
-    EXPECT_EQ(errors.find(told, at + 1), std::string::npos) << errors;
-    EXPECT_NE(errors.find("Name a file in a folder that exists"), std::string::npos) << errors;
+        EXPECT_EQ(printed, "first\nsecond\n");
+        const std::string told = "Cannot append the log to " + c.output + " (" + c.reason + ")";
+        const size_t at = errors.find(told);
+        EXPECT_NE(at, std::string::npos) << errors;
+        EXPECT_EQ(errors.find(told, at + 1), std::string::npos) << errors;
+        EXPECT_NE(errors.find(c.advice), std::string::npos) << errors;
+    }
 
     g_ConsoleSettings = savedSettings;
     g_RunnerSettings = savedRunner;

@@ -174,6 +174,7 @@ TEST(EntryCommandLine, UnknownOptionsAndMissingValuesAreReported)
         {"p -headles -game g.win", "Unknown option -headles (ignored)\n"},
         {"p -game", "Option -game needs a value\n"},
         {"p -minidumpdir   ", "Option -minidumpdir needs a value\n"},
+        {"p -exit -game g.win", "Option -exit needs a value\n"},
         {"p -game \"\"", ""},                 // an empty value is still a value
         {"p -game g.win data.win extra", ""}, // words that are no options stay silent
         {"p -sleepmargin -1", ""},            // a value that starts with '-'
@@ -191,6 +192,20 @@ TEST(EntryCommandLine, UnknownOptionsAndMissingValuesAreReported)
         ParseCommandLine(c.text);
         EXPECT_EQ(testing::internal::GetCapturedStderr(), c.warning);
     }
+    ResetSettings();
+}
+
+// A value left out before the next option does not swallow that option.
+TEST(EntryCommandLine, AnOptionInTheValuesPlaceIsStillTaken)
+{
+    ResetSettings();
+    ParseCommandLine("p -exit -game g.win");
+    EXPECT_EQ(g_RunnerSettings.exitTarget, "");
+    EXPECT_EQ(g_RunnerSettings.gameFile, "g.win");
+    ResetSettings();
+    ParseCommandLine("p -profiledump prof.txt -headless");
+    EXPECT_EQ(g_RunnerSettings.profileDumpInterval, 0);
+    EXPECT_EQ(g_RunnerSettings.headless, 1);
     ResetSettings();
 }
 

@@ -306,7 +306,6 @@ TEST(EntryExecutable, BadCommandLinesSayWhatWentWrongAndExitWithOne)
         {"game without a value", {"-game"}, {"Option -game needs a value", noGame, usage}},
         {"typo and no game", {"-headles"}, {"Unknown option -headles (ignored)", noGame, usage}},
         {"missing file", {"-game", "missing.win"}, {"Unable to find game!!: ", "missing.win (No such file or directory)"}},
-        {"folder", {"-game", "."}, {"The game data file cannot be read: ", "(Is a directory)"}},
         {"path through a file", {"-game", "plain/x.win"}, {"Unable to find game!!: ", "(Not a directory)"}},
     };
     ScopedTempDir work;
@@ -468,6 +467,82 @@ TEST(EntryExecutable, GameFilesThatCannotBeLoadedAreExplainedOnStandardError)
         EXPECT_NE(errors.find(c.problem), std::string::npos) << errors;
         EXPECT_NE(errors.find(c.advice), std::string::npos) << errors;
         EXPECT_EQ(output.find("Video driver") != std::string::npos, c.windowOpens) << output;
+    }
+}
+
+// What the start-up cannot use is told once and the runner goes on or ends at
+// once: a named pipe or a device is never opened (its open would wait for a
+// writer, deaf to quit signals), a file too large for the format is never
+// read, an option in the place of a value is still taken, and a log that
+// cannot be written is told.
+TEST(EntryExecutable, StartUpFilesThatCannotBeUsedAreToldWithoutWaiting)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<std::string> arguments;
+        int exitCode;
+        std::vector<std::string> expected; // each exactly once
+        int signal = 0;                    // sent right after the start
+        bool loneRunner = false;           // the runner copy beside a named pipe "data.win"
+    };
+    ScopedTempDir work;
+    const std::string game = WriteSampleGame(work);
+    ASSERT_EQ(mkfifo((work / "pipe.win").c_str(), 0600), 0);
+    fs::create_directory(work.Path() / "lone");
+    ASSERT_EQ(mkfifo((work / "lone/data.win").c_str(), 0600), 0);
+    const std::string loneRunner = work / "lone/brawlmark";
+    fs::copy_file(RunnerExecutablePath(), loneRunner);
+    // Sparse: no byte of it is written.
+    std::ofstream(work / "huge.win").close();
+    fs::resize_file(work / "huge.win", uintmax_t{0x7FFFFFFF} + 1);
+    const std::string notGame = "Start the runner with -game and the game's data file";
+    const std::string pipe = "pipe.win: it is not a game data file (it is a named pipe, not a file). ";
+    const Case cases[] = {
+        {"named pipe", {"-game", "pipe.win"}, 1, {pipe + notGame}},
+        {"named pipe and a quit signal", {"-game", "pipe.win"}, 1, {pipe + notGame}, SIGTERM},
+        {"named pipe beside the runner", {}, 1, {"data.win: it is not a game data file (it is a named pipe"}, 0, true},
+        {"device",
+         {"-game", "/dev/urandom"},
+         1,
+         {"Cannot load the game from /dev/urandom: it is not a game data file (it is a character device, not a "
+          "file). " +
+          notGame}},
+        {"folder", {"-game", "."}, 1, {"The game data file cannot be read: ", "(Is a directory)"}},
+        {"too large",
+         {"-game", "huge.win"},
+         1,
+         {"huge.win: it is not a game data file (it holds 2147483648 bytes, more than the 2147483647 a game data "
+          "file can hold). " +
+          notGame}},
+        {"exit without a value", {"-exit", "-game", game}, 0, {"Option -exit needs a value\n", "Run_Start\n"}},
+        {"log on a full disk",
+         {"-game", game, "-output", "/dev/full"},
+         0,
+         {"Cannot append the log to /dev/full (No space left on device); its lines are shown on the terminal "
+          "only. Free space on its disk or name another file.\n",
+          "Run_Start\n"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args = {c.loneRunner ? loneRunner : RunnerExecutablePath(), "-headless"};
+        args.insert(args.end(), c.arguments.begin(), c.arguments.end());
+        const std::vector<int> blocked = c.signal != 0 ? std::vector<int>{c.signal} : std::vector<int>{};
+        const ChildProcess child = SpawnChild(args, work.Path().string(), {}, ChildOptions{blocked, ""});
+        ASSERT_GT(child.pid, 0);
+        if (c.signal != 0)
+            kill(child.pid, c.signal);
+        std::string output;
+        // A bound on a hang, not on speed.
+        EXPECT_EQ(WaitForExitWithin(child, std::chrono::seconds(10), output), c.exitCode) << output;
+        for (const std::string& text : c.expected) {
+            const size_t at = output.find(text);
+            EXPECT_NE(at, std::string::npos) << text << "\n--- output:\n" << output;
+            EXPECT_EQ(output.find(text, at + 1), std::string::npos) << text << "\n--- output:\n" << output;
+        }
+        if (c.exitCode != 0) {
+            EXPECT_EQ(output.find("Create Window"), std::string::npos) << output;
+        }
     }
 }
 
