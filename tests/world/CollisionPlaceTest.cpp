@@ -6,10 +6,12 @@
 #include "runtime/datastructures/Support_DsList.h"
 #include "tests/world/TestCollisionWorld.h"
 #include "tests/world/TestWalkers.h"
+#include "world/builtins/Builtins_Instance.h"
 #include "world/builtins/Builtins_PlaceAndMove.h"
 #include "world/instances/InstanceMotion.h"
 #include "world/instances/InstanceObject.h"
 #include "world/objects/CObject.h"
+#include "base/options/Options.h"
 #include "world/objects/CollisionTree.h"
 #include "world/objects/InstanceCollision.h"
 #include "world/objects/ObjectTable.h"
@@ -324,6 +326,10 @@ TSLBuiltinFunction Builtin(const char* name)
         if (std::strcmp(g_CollisionCommandBuiltins[i].name, name) == 0)
             return g_CollisionCommandBuiltins[i].function;
     }
+    for (int32_t i = 0; i < g_InstanceBuiltinCount; ++i) {
+        if (std::strcmp(g_InstanceBuiltins[i].name, name) == 0)
+            return g_InstanceBuiltins[i].function;
+    }
     return nullptr;
 }
 
@@ -351,6 +357,19 @@ TEST_F(CollisionPlaceTest, BuiltinsResolveTheirFilterArguments)
     Call("move_snap", self, nullptr, {0, 0});
     Call("move_contact_all", self, nullptr, {270, 0});
     EXPECT_NEAR(self->m_y, 90.0f, 1e-3f);
+}
+
+// With whole-number boxes a point meeting through the tree is taken at its
+// whole-number part; the plain search of position_empty takes it as given.
+TEST_F(CollisionPlaceTest, PositionMeetingThroughTheTreeTruncatesInWholeNumberMode)
+{
+    g_Options.wholePixelBoundingBoxes = 1;
+    Make(kBall, 0, 100);
+    const double meeting = Call("position_meeting", self, nullptr, {-0.5, 105, -3});
+    const double empty = Call("position_empty", self, nullptr, {-0.5, 105});
+    g_Options.wholePixelBoundingBoxes = 0;
+    EXPECT_EQ(meeting, 1.0) << "-0.5 truncates to 0, the box's left edge";
+    EXPECT_EQ(empty, 1.0);
 }
 
 TEST(CollisionSegmentTest, SegmentAgainstInclusiveTreeBoxes)

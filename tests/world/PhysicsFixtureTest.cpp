@@ -81,8 +81,11 @@ TEST_F(PhysicsFixtureTest, PolygonPointsMustRunClockwiseOnScreen)
         } else {
             EXPECT_EQ(error, "ERROR: The polygon shape for fixture " + std::to_string(f->m_id) +
                                  " is concave or ordered anti-clockwise");
-            EXPECT_EQ(f->PointCount(), 2) << "the refused point is not kept";
-            EXPECT_TRUE(f->AddPoint(0, 10)) << "a later point can still close the polygon clockwise";
+            EXPECT_EQ(f->PointCount(), 3) << "the refused point stays, as it was appended first";
+            EXPECT_EQ(
+                ReportedError([&] { EXPECT_NE(room.World()->AddFixture(f, room.Make(0, 50, 50), 0, 0, false), -1); }),
+                "")
+                << "the kept points bind as their hull";
         }
     }
 }

@@ -19,9 +19,12 @@
 #include "world/objects/Event.h"
 #include "runtime/objects/InstanceIterator.h"
 #include "world/objects/ObjectTable.h"
+#include "world/objects/Run_CommandQuery.h"
+#include "graphics/sprites/SpriteMasks.h"
 #include "world/rooms/CRoom.h"
 #include "world/rooms/Room_Table.h"
 
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -335,7 +338,18 @@ void F_PositionMeeting(RValue& result, ZqObjectBase* self, ZqObjectBase* other, 
         object = static_cast<CInstance*>(self)->m_id;
     else if (object == INSTANCE_ID_OTHER && IsInstance(other))
         object = static_cast<CInstance*>(other)->m_id;
-    RValue_FromBool(&result, Command_PositionMeeting(Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), object));
+    float x = Arg_GetFloat(args, 0);
+    float y = Arg_GetFloat(args, 1);
+    CObject* filterObject = nullptr;
+    const int32_t mode = CollisionTree_PrepareQuery(object, &filterObject);
+    if (mode == COLLISION_QUERY_NONE)
+        return;
+    // The tree is searched with the point as a whole-number box in that mode.
+    if (mode == COLLISION_QUERY_TREE && BoundingBox_InclusiveMode()) {
+        x = std::trunc(x);
+        y = std::trunc(y);
+    }
+    RValue_FromBool(&result, Command_PositionMeeting(x, y, object));
 }
 
 void F_PositionDestroy(RValue&, ZqObjectBase*, ZqObjectBase*, int, RValue* args)

@@ -164,9 +164,8 @@ bool CPhysicsFixture::AddPoint(float x, float y)
     if (!Physics_Check(Physics_Finite(x, y), L"b2IsValid(x) && b2IsValid(y)"))
         return false;
     AppendPoint(x, y);
+    // A refused point stays in the list: binding takes the hull of the points.
     if (m_pointCount >= 3 && !PolygonIsConvexClockwise()) {
-        // The refused point goes, so that the list stays a valid polygon.
-        --m_pointCount;
         ReportError("ERROR: The polygon shape for fixture %d is concave or ordered anti-clockwise", m_id);
         return false;
     }
