@@ -132,20 +132,20 @@ bool AudioPlayRequest::Check() const
     if (!Audio_IsEnabled())
         return true;
     if (sound == nullptr) {
-        g_pMainConsole->Output("Error: No sound found for asset index %d\n", soundId);
+        g_pDebugConsole->Output("Error: No sound found for asset index %d\n", soundId);
         return true;
     }
     if (!g_AudioGroups.IsLoaded(sound->audioGroup)) {
-        g_pMainConsole->Output("Error: Audio group for %s (%d) is not loaded\n", Audio_GetSoundName(soundId),
-                               sound->audioGroup);
+        g_pDebugConsole->Output("Error: Audio group for %s (%d) is not loaded\n", Audio_GetSoundName(soundId),
+                                sound->audioGroup);
         return true;
     }
     if (kind == kOnEmitter && emitter == nullptr) {
-        g_pMainConsole->Output("Error: No emitter found for index %d\n", emitterIndex);
+        g_pDebugConsole->Output("Error: No emitter found for index %d\n", emitterIndex);
         return true;
     }
     if (kind == kOnEmitter && !emitter->active) {
-        g_pMainConsole->Output("Error: Emitter %d is inactive\n", emitterIndex);
+        g_pDebugConsole->Output("Error: Emitter %d is inactive\n", emitterIndex);
         return true;
     }
     return false;

@@ -13,7 +13,7 @@ constexpr uint32_t kLastModel = 8;
 void Audio_SetFalloffModel(int32_t model)
 {
     if (model < 0 || static_cast<uint32_t>(model) > kLastModel) {
-        g_pMainConsole->Output("Attempting to set audio falloff to unknown model\n");
+        g_pDebugConsole->Output("Attempting to set audio falloff to unknown model\n");
         return;
     }
     g_AudioFalloffModel = static_cast<uint32_t>(model);
@@ -22,7 +22,7 @@ void Audio_SetFalloffModel(int32_t model)
 int32_t Audio_GetFalloffModelEnum()
 {
     if (g_AudioFalloffModel > kLastModel) {
-        g_pMainConsole->Output("Audio falloff is an unknown model\n");
+        g_pDebugConsole->Output("Audio falloff is an unknown model\n");
         return -1;
     }
     // Model n above 0 is the mixer's model 0xD000 + n, in the same order.

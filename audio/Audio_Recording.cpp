@@ -76,7 +76,7 @@ int32_t OpenRecorder(const std::string& name)
     Audio_CheckError("alcCaptureOpenDevice");
     if (recorder->captureDevice == nullptr) {
         g_Recorders.ClearSlot(slot);
-        g_pMainConsole->Output("audio_start_recording : Unable to open recording device '%s'\n", name.c_str());
+        g_pDebugConsole->Output("audio_start_recording : Unable to open recording device '%s'\n", name.c_str());
         return -1;
     }
     recorder->deviceName = name;
@@ -123,12 +123,12 @@ int32_t Audio_GetRecorderCount()
 int32_t Audio_GetRecorderInfo(int32_t device)
 {
     if (device < 0 || device > DeviceCount()) {
-        g_pMainConsole->Output("audio_get_recorder_info: device %d not available\n", device);
+        g_pDebugConsole->Output("audio_get_recorder_info: device %d not available\n", device);
         return -1;
     }
     const SRecordingDevice* record = DeviceAt(device);
     if (record == nullptr) {
-        g_pMainConsole->Output("audio_get_recorder_info: device %d no longer attached\n", device);
+        g_pDebugConsole->Output("audio_get_recorder_info: device %d no longer attached\n", device);
         return -1;
     }
     return DsMap_CreateWithPairs(5, "name", 0.0, record->name.c_str(), "index", double(device), nullptr,
@@ -139,12 +139,12 @@ int32_t Audio_GetRecorderInfo(int32_t device)
 int32_t Audio_StartRecording(int32_t device)
 {
     if (device < 0 || device > DeviceCount()) {
-        g_pMainConsole->Output("audio_start_recording: device %d out of range\n", device);
+        g_pDebugConsole->Output("audio_start_recording: device %d out of range\n", device);
         return -1;
     }
     const SRecordingDevice* record = DeviceAt(device);
     if (record == nullptr) {
-        g_pMainConsole->Output("audio_start_recording: device %d not available\n", device);
+        g_pDebugConsole->Output("audio_start_recording: device %d not available\n", device);
         return -1;
     }
     int32_t index = FindRecorder(record->name);
@@ -152,12 +152,12 @@ int32_t Audio_StartRecording(int32_t device)
         if (OpenRecorder(record->name) < 0)
             return -1;
     } else if (g_Recorders[static_cast<uint64_t>(index)]->recording) {
-        g_pMainConsole->Output("audio_start_recording: device %d already recording\n", device);
+        g_pDebugConsole->Output("audio_start_recording: device %d already recording\n", device);
         return -1;
     }
     index = FindRecorder(record->name);
     if (index < 0) {
-        g_pMainConsole->Output("audio_start_recording: error finding recording device\n");
+        g_pDebugConsole->Output("audio_start_recording: error finding recording device\n");
         return -1;
     }
     SRecordingInfo* recorder = g_Recorders[static_cast<uint64_t>(index)];
@@ -171,7 +171,7 @@ int32_t Audio_StopRecording(int32_t recorder)
 {
     const auto slot = static_cast<uint64_t>(static_cast<uint32_t>(recorder));
     if (recorder < 0 || slot >= g_Recorders.Length() || g_Recorders[slot] == nullptr || !g_Recorders[slot]->recording) {
-        g_pMainConsole->Output("audio_stop_recording : recorder %d is not currently recording\n", recorder);
+        g_pDebugConsole->Output("audio_stop_recording : recorder %d is not currently recording\n", recorder);
         return -1;
     }
     Stop(slot);

@@ -162,8 +162,6 @@ private:
     {
         m_index = index;
         m_name = ObjectName(a);
-        m_seenBase.clear();
-        m_seenRollback.clear();
         Words(&a.header, &b.header, kHeaderFields, std::size(kHeaderFields));
         if (a.hasPath && b.hasPath)
             Words(&a.path, &b.path, kPathFields, std::size(kPathFields));
@@ -323,6 +321,8 @@ private:
 
     int32_t m_index = 0;
     const char* m_name = "";
+    // Over the whole diff, not one instance: what two instances share is
+    // compared once.
     std::unordered_set<const void*> m_seenBase;
     std::unordered_set<const void*> m_seenRollback;
 };

@@ -74,6 +74,18 @@ int32_t SendRaw(int32_t socketId, const char* address, int32_t port, const std::
                                      false);
 }
 
+// Sends a sequenced datagram and queues it for resending until it is
+// acknowledged, whether or not this first send went out; the send's result.
+int32_t SendQueued(int32_t socketId, const char* address, int32_t port, uint8_t kind, const uint8_t* body,
+                   size_t length)
+{
+    const uint32_t sequence = s_nextSequence++;
+    std::vector<uint8_t> datagram = MakeDatagram(kind, sequence, body, length);
+    const int32_t sent = SendRaw(socketId, address, port, datagram);
+    s_resends.push_back(RelyResend{sequence, std::move(datagram), address, port, socketId, Timing_GetTime()});
+    return sent;
+}
+
 RelyPeer& FindPeer(int32_t socketId, const char* sender, int32_t port)
 {
     for (RelyPeer& peer : s_peers)
@@ -110,8 +122,7 @@ void RelyPeer::FlushAcks()
     std::vector<uint8_t> list(static_cast<size_t>(count) * 4);
     for (int32_t i = 0; i < count; ++i)
         WriteU32LE(list.data() + i * 4, ids[(start + i) % kRingSize]);
-    const std::vector<uint8_t> ack = MakeDatagram(kKindAck, s_nextSequence++, list.data(), list.size());
-    SendRaw(socketId, address.c_str(), port, ack);
+    SendQueued(socketId, address.c_str(), port, kKindAck, list.data(), list.size());
     start = end;
     lastFlush = Timing_GetTime();
 }
@@ -121,10 +132,7 @@ int32_t Rely_Send(int32_t socketId, const char* host, int32_t port, const uint8_
     char address[16];
     if (!Socket_ResolveToText(host, address))
         return -1;
-    const uint32_t sequence = s_nextSequence++;
-    std::vector<uint8_t> datagram = MakeDatagram(kKindReliable, sequence, payload, static_cast<size_t>(length));
-    const int32_t sent = SendRaw(socketId, address, port, datagram);
-    s_resends.push_back(RelyResend{sequence, std::move(datagram), address, port, socketId, Timing_GetTime()});
+    const int32_t sent = SendQueued(socketId, address, port, kKindReliable, payload, static_cast<size_t>(length));
     if (sent < 0)
         return sent;
     return sent > kRelyHeaderSize ? sent - kRelyHeaderSize : -4;
@@ -133,15 +141,15 @@ int32_t Rely_Send(int32_t socketId, const char* host, int32_t port, const uint8_
 bool Rely_RecordReceived(int32_t socketId, const char* sender, int32_t port, uint32_t id)
 {
     RelyPeer& peer = FindPeer(socketId, sender, port);
-    const bool duplicate = std::find(std::begin(peer.ids), std::end(peer.ids), id) != std::end(peer.ids);
-    if (duplicate)
+    if (std::find(std::begin(peer.ids), std::end(peer.ids), id) != std::end(peer.ids)) {
         g_pMainConsole->Output("Already received packet %d from %s:%d\n", static_cast<int>(id), sender, port);
-    // A duplicate means its acknowledgement was lost: it is acknowledged again.
+        return false;
+    }
     peer.ids[peer.end] = id;
     peer.end = static_cast<uint8_t>((peer.end + 1) % kRingSize);
     if (peer.Pending() >= kFlushAtPending)
         peer.FlushAcks();
-    return !duplicate;
+    return true;
 }
 
 int32_t Rely_Unpack(int32_t socketId, const uint8_t* datagram, int32_t length, const char* sender, int32_t port)
@@ -163,6 +171,8 @@ int32_t Rely_Unpack(int32_t socketId, const uint8_t* datagram, int32_t length, c
     case kKindReliable:
         return Rely_RecordReceived(socketId, sender, port, ReadU32LE(datagram + 8)) ? kRelyHeaderSize : -1;
     case kKindAck:
+        if (!Rely_RecordReceived(socketId, sender, port, ReadU32LE(datagram + 8)))
+            return -1;
         ClearAcknowledged(socketId, sender, port, datagram + kRelyHeaderSize,
                           static_cast<size_t>(length - kRelyHeaderSize) / 4);
         return -1;

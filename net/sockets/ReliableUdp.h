@@ -9,10 +9,11 @@
 // reliable, 2 acknowledgement), 3 zero bytes, u32 sequence id (kinds 1 and
 // 2), then the payload or the acknowledged ids (u32 each).
 //
-// Acknowledgements clear only what their sender was sent, from the socket
-// they arrive on, and are never themselves acknowledged or resent: a lost
-// one is made good by the resend it leaves, which the receiver acknowledges
-// again. Resends and peer records are bounded. All under "SocketMutex".
+// Acknowledgements are sequenced, resent and acknowledged like reliable
+// datagrams, so a duplicate of either is dropped without a second
+// acknowledgement. They clear only what their sender was sent, from the
+// socket they arrive on. Resends and peer records are bounded. All under
+// "SocketMutex".
 #pragma once
 
 #include <cstdint>
@@ -27,7 +28,7 @@ int32_t Rely_Send(int32_t socketId, const char* host, int32_t port, const uint8_
 // Where the payload starts in the datagram, or -1 when nothing is to be
 // delivered.
 int32_t Rely_Unpack(int32_t socketId, const uint8_t* datagram, int32_t length, const char* sender, int32_t port);
-// False for an id already received from that peer (it is acknowledged again).
+// False for an id already received from that peer.
 bool Rely_RecordReceived(int32_t socketId, const char* sender, int32_t port, uint32_t id);
 // The timers: acknowledgements due, then resends due.
 void Rely_Update();

@@ -64,14 +64,17 @@ TEST_F(AudioGroupTest, LoadsFromItsFileAndPostsItsEventOnce)
 {
     Start(GroupGame());
     ConsoleCapture capture(g_pMainConsole);
-    EXPECT_EQ(Play(kFirstMusic), -1);
+    {
+        ConsoleCapture debug(g_pDebugConsole);
+        EXPECT_EQ(Play(kFirstMusic), -1);
+        EXPECT_EQ(debug.Text(), "Error: Audio group for snd_m1 (1) is not loaded\n");
+    }
     EXPECT_EQ(Real("audio_group_load", {Num(1)}), 1.0);
     EXPECT_EQ(Real("audio_group_load", {Num(1)}), 0.0);
     EXPECT_EQ(Real("audio_group_unload", {Num(1)}), 0.0);
     ASSERT_TRUE(TickUntilLoaded(1));
     EXPECT_EQ(Real("audio_group_load_progress", {Num(1)}), 100.0);
-    EXPECT_EQ(capture.Text(), "Error: Audio group for snd_m1 (1) is not loaded\n"
-                              "Audio group 1 -> Loading...\n"
+    EXPECT_EQ(capture.Text(), "Audio group 1 -> Loading...\n"
                               "Decoding ogg snd_m2 ...\n"
                               "Audio group 1 -> Loaded\n");
     const std::vector<PostedEvent> events = TakePostedEvents();

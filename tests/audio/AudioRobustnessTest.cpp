@@ -67,8 +67,9 @@ protected:
 };
 
 // Each row acts through the builtins, ticks where a frame matters, and
-// answers one number; the debug console must show the given text meanwhile
-// (null: not looked at). A fresh engine serves every row.
+// answers one number; the main console and the debug console must show the
+// given texts meanwhile (null: not looked at). A fresh engine serves every
+// row.
 TEST_F(AudioRobustnessTest, ReusedVoicesAndAbsurdValuesBehave)
 {
     const struct
@@ -77,6 +78,7 @@ TEST_F(AudioRobustnessTest, ReusedVoicesAndAbsurdValuesBehave)
         double (*run)();
         double expected;
         const char* console;
+        const char* debug = nullptr;
     } cases[] = {
         {"a plain sound that steals an emitter's voice is centred",
          [] {
@@ -244,21 +246,27 @@ TEST_F(AudioRobustnessTest, ReusedVoicesAndAbsurdValuesBehave)
          },
          0.0, ""},
         {"audio_play_sound(NaN, 1, 0) plays nothing",
-         [] { return Real("audio_play_sound", {Num(kNaN), Num(1), Bool(false)}); }, -1.0,
-         "Error: No sound found for asset index -1\n"},
+         [] {
+             return Real("audio_play_sound", {Num(kNaN), Num(1), Bool(false)});
+         },
+         -1.0, "", "Error: No sound found for asset index -1\n"},
         {"audio_play_sound(-infinity, 1, 0) plays nothing",
-         [] { return Real("audio_play_sound", {Num(-kInfinity), Num(1), Bool(false)}); }, -1.0,
-         "Error: No sound found for asset index -1\n"},
+         [] {
+             return Real("audio_play_sound", {Num(-kInfinity), Num(1), Bool(false)});
+         },
+         -1.0, "", "Error: No sound found for asset index -1\n"},
         {"audio_play_sound(2^32, 1, 0) does not wrap to sound 0",
-         [] { return Real("audio_play_sound", {Num(4294967296.0), Num(1), Bool(false)}); }, -1.0,
-         "Error: No sound found for asset index -1\n"},
+         [] {
+             return Real("audio_play_sound", {Num(4294967296.0), Num(1), Bool(false)});
+         },
+         -1.0, "", "Error: No sound found for asset index -1\n"},
         {"audio_play_sound_ext with a NaN sound plays nothing",
          [] {
              TestValue parameters = NewStruct();
              SetMember(parameters, "sound", Num(kNaN));
              return Real("audio_play_sound_ext", {parameters});
          },
-         -1.0, "Error: No sound found for asset index -1\n"},
+         -1.0, "", "Error: No sound found for asset index -1\n"},
         {"audio_stop_sound(NaN) leaves sound 0 playing",
          [] {
              const double voice = Play(kTone);
@@ -287,15 +295,21 @@ TEST_F(AudioRobustnessTest, ReusedVoicesAndAbsurdValuesBehave)
     for (const auto& c : cases) {
         Start(GroupedGame());
         std::string console;
+        std::string debugConsole;
         double got = 0.0;
         {
             ConsoleCapture output(g_pMainConsole);
+            ConsoleCapture debug(g_pDebugConsole);
             got = c.run();
             console = output.Text();
+            debugConsole = debug.Text();
         }
         EXPECT_NEAR(got, c.expected, 1e-6 * std::max(1.0, std::fabs(c.expected))) << c.what;
         if (c.console != nullptr) {
             EXPECT_EQ(console, c.console) << c.what;
+        }
+        if (c.debug != nullptr) {
+            EXPECT_EQ(debugConsole, c.debug) << c.what;
         }
         Audio_FreeAll();
     }

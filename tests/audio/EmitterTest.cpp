@@ -96,7 +96,7 @@ TEST_F(EmitterTest, MissingEmittersAreReportedAndTheirGettersAnswerDefaults)
     EXPECT_EQ(RaisedBy("audio_emitter_get_x", {Num(-1)}), "Audio emitter with index -1 does not exist!\n");
     EXPECT_EQ(RaisedBy("audio_emitter_exists", {Num(0)}), "") << "the existence test never reports";
 
-    ConsoleCapture output(g_pMainConsole);
+    ConsoleCapture output(g_pDebugConsole);
     EXPECT_EQ(Real("audio_play_sound_on", {Num(0), Num(kNoise), Bool(false), Num(0)}), -1.0);
     EXPECT_EQ(output.Text(), "Error: Emitter 0 is inactive\n");
 }
@@ -233,7 +233,7 @@ TEST_F(EmitterTest, FalloffModelsAttenuateByTheirFormulas)
         Call("audio_stop_sound", {Num(voice)});
     }
 
-    ConsoleCapture output(g_pMainConsole);
+    ConsoleCapture output(g_pDebugConsole);
     Call("audio_falloff_set_model", {Num(9)});
     EXPECT_EQ(output.Text(), "Attempting to set audio falloff to unknown model\n");
     const double voice = Real("audio_play_sound_on", {Num(e), Num(kNoise), Bool(true), Num(1)});

@@ -12,7 +12,7 @@ using RecordingTest = AudioEngineTest;
 TEST_F(RecordingTest, DevicesMustBeListedBeforeTheyCanBeUsed)
 {
     Start();
-    ConsoleCapture output(g_pMainConsole);
+    ConsoleCapture output(g_pDebugConsole);
     EXPECT_EQ(Real("audio_start_recording", {Num(0)}), -1.0);
     EXPECT_EQ(Real("audio_start_recording", {Num(1)}), -1.0);
     EXPECT_EQ(Real("audio_stop_recording", {Num(3)}), -1.0);
@@ -40,7 +40,7 @@ TEST_F(RecordingTest, DiskCaptureFeedsRecordingEventsOfWholeSamples)
     const double count = Real("audio_get_recorder_count", {});
     ASSERT_GE(count, 1.0);
     {
-        ConsoleCapture console(g_pMainConsole);
+        ConsoleCapture console(g_pDebugConsole);
         EXPECT_EQ(Real("audio_get_recorder_info", {Num(count)}), -1.0);
         EXPECT_EQ(Real("audio_get_recorder_info", {Num(count + 1)}), -1.0);
         EXPECT_EQ(console.Text(), "audio_get_recorder_info: device " + std::to_string(int(count)) +
@@ -58,7 +58,7 @@ TEST_F(RecordingTest, DiskCaptureFeedsRecordingEventsOfWholeSamples)
 
     EXPECT_EQ(Real("audio_start_recording", {Num(0)}), 0.0);
     {
-        ConsoleCapture console(g_pMainConsole);
+        ConsoleCapture console(g_pDebugConsole);
         EXPECT_EQ(Real("audio_start_recording", {Num(0)}), -1.0);
         EXPECT_EQ(console.Text(), "audio_start_recording: device 0 already recording\n");
     }

@@ -93,7 +93,7 @@ TEST_F(SoundBuiltinsTest, PlayRequestsTakeTheirOptionalArguments)
 TEST_F(SoundBuiltinsTest, RequestsThatCannotPlayAreReportedOnTheConsole)
 {
     Start();
-    ConsoleCapture output(g_pMainConsole);
+    ConsoleCapture output(g_pDebugConsole);
     const struct
     {
         double result;
@@ -112,6 +112,48 @@ TEST_F(SoundBuiltinsTest, RequestsThatCannotPlayAreReportedOnTheConsole)
         expected += c.message;
     }
     EXPECT_EQ(output.Text(), expected);
+}
+
+// Refusals of the falloff model, of recording and of play requests are
+// diagnostics: they go to the debug console, which is silent unless asked,
+// never to the main console.
+TEST_F(SoundBuiltinsTest, RefusalsGoToTheDebugConsoleOnly)
+{
+    Start();
+    const struct
+    {
+        const char* what;
+        void (*run)();
+        const char* debug;
+    } cases[] = {
+        {"an unknown falloff model", [] { Call("audio_falloff_set_model", {Num(9)}); },
+         "Attempting to set audio falloff to unknown model\n"},
+        {"a sound that does not exist",
+         [] {
+             Call("audio_play_sound", {Num(99), Num(1), Bool(false)});
+         },
+         "Error: No sound found for asset index 99\n"},
+        {"a freed emitter",
+         [] {
+             const double e = Real("audio_emitter_create", {});
+             Call("audio_emitter_free", {Num(e)});
+             Call("audio_play_sound_on", {Num(e), Num(kNoise), Bool(false), Num(0)});
+         },
+         "Error: Emitter 0 is inactive\n"},
+        {"recording before the devices are listed", [] { Call("audio_start_recording", {Num(0)}); },
+         "audio_start_recording: device 0 not available\n"},
+        {"a recorder that is not recording", [] { Call("audio_stop_recording", {Num(3)}); },
+         "audio_stop_recording : recorder 3 is not currently recording\n"},
+        {"a negative recording device", [] { Call("audio_get_recorder_info", {Num(-1)}); },
+         "audio_get_recorder_info: device -1 not available\n"},
+    };
+    for (const auto& c : cases) {
+        ConsoleCapture output(g_pMainConsole);
+        ConsoleCapture debug(g_pDebugConsole);
+        c.run();
+        EXPECT_EQ(output.Text(), "") << c.what;
+        EXPECT_EQ(debug.Text(), c.debug) << c.what;
+    }
 }
 
 TEST_F(SoundBuiltinsTest, PositionedRequestsPlaceTheirSource)
@@ -162,7 +204,7 @@ TEST_F(SoundBuiltinsTest, PositionedRequestsPlaceTheirSource)
     TestValue onEmitter = NewStruct();
     SetMember(onEmitter, "sound", Num(kNoise));
     SetMember(onEmitter, "emitter", Num(2));
-    ConsoleCapture output(g_pMainConsole);
+    ConsoleCapture output(g_pDebugConsole);
     EXPECT_DOUBLE_EQ(Real("audio_play_sound_ext", {onEmitter}), -1.0);
     EXPECT_EQ(output.Text(), "Error: No emitter found for index 2\n");
 }

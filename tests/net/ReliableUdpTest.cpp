@@ -139,7 +139,101 @@ TEST_F(ReliableUdp, WhatArrivedIsAcknowledgedOnceASecondHasPassed)
     EXPECT_EQ(ack.substr(12), Ids({5, 6, 7}));
     EXPECT_EQ(ReadU32LE(reinterpret_cast<const uint8_t*>(ack.data())),
               Crc32_Buffer(ack.data() + 4, static_cast<int>(ack.size() - 4)));
-    EXPECT_EQ(Rely_PendingResends(), 0) << "acknowledgements are not resent";
+    EXPECT_EQ(Rely_PendingResends(), 1) << "the acknowledgement waits for its own";
+}
+
+// How acknowledgements are themselves sequenced: each case is a run of
+// steps between the peer and the runner's socket.
+TEST_F(ReliableUdp, AcknowledgementsAreResentRecordedAndNeverRepeatedForADuplicate)
+{
+    enum Op
+    {
+        PeerSendsReliable, // id
+        PeerSendsAck,      // id, listing ids
+        PeerAcksLast,      // id, listing the last datagram the peer received
+        Wait,              // microseconds
+        PeerGetsAck,       // listing ids
+        PeerGetsLastAgain,
+        PeerGetsNothing,
+        PendingResends, // count
+    };
+    struct Step
+    {
+        Op op;
+        int64_t value = 0;
+        std::vector<uint32_t> ids = {};
+    };
+    struct Case
+    {
+        const char* name;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"a duplicate after its acknowledgement is dropped, not acknowledged again",
+         {{PeerSendsReliable, 5},
+          {Wait, 1100000},
+          {PeerGetsAck, 0, {5}},
+          {PeerSendsReliable, 5},
+          {Wait, 1100000},
+          {PeerGetsNothing}}},
+        {"an acknowledgement is resent until the peer acknowledges it",
+         {{PeerSendsReliable, 5},
+          {Wait, 1100000},
+          {PeerGetsAck, 0, {5}},
+          {PendingResends, 1},
+          {Wait, 3100000},
+          {PeerGetsLastAgain},
+          {PeerAcksLast, 900},
+          {Wait, 1100000},
+          {PeerGetsAck, 0, {900}},
+          {PendingResends, 1}}},
+        {"an acknowledgement that arrives twice is acknowledged once",
+         {{PeerSendsAck, 900},
+          {PeerSendsAck, 900},
+          {Wait, 1100000},
+          {PeerGetsAck, 0, {900}},
+          {Wait, 1100000},
+          {PeerGetsNothing}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rely_FreeAll();
+        std::string last;
+        for (const Step& step : c.steps) {
+            SCOPED_TRACE(step.op);
+            switch (step.op) {
+            case PeerSendsReliable:
+                PeerSends("send", RelyDatagram(1, static_cast<uint32_t>(step.value), "x"));
+                Settle();
+                break;
+            case PeerSendsAck:
+                PeerSends("send", RelyDatagram(2, static_cast<uint32_t>(step.value), Ids({})));
+                Settle();
+                break;
+            case PeerAcksLast:
+                PeerSends("send", RelyDatagram(2, static_cast<uint32_t>(step.value), last.substr(8, 4)));
+                Settle();
+                break;
+            case Wait: s_now += step.value; break;
+            case PeerGetsAck: {
+                last = PeerReceives();
+                ASSERT_GE(last.size(), 12u);
+                EXPECT_EQ(last[4], 2);
+                std::string listed;
+                for (uint32_t id : step.ids)
+                    listed += Ids({id});
+                EXPECT_EQ(last.substr(12), listed);
+                break;
+            }
+            case PeerGetsLastAgain: EXPECT_EQ(PeerReceives(), last); break;
+            case PeerGetsNothing:
+                Settle();
+                EXPECT_EQ(peer.ReadLine(50), "");
+                break;
+            case PendingResends: EXPECT_EQ(Rely_PendingResends(), step.value); break;
+            }
+        }
+    }
 }
 
 TEST_F(ReliableUdp, AcknowledgementsFromTheReceiverClearResendsAndSpoofedOnesDoNot)
@@ -162,6 +256,7 @@ TEST_F(ReliableUdp, AcknowledgementsFromTheReceiverClearResendsAndSpoofedOnesDoN
     PeerSends("send", ack);
     ASSERT_TRUE(PollUntil([] { return Rely_PendingResends() == 0; }));
     s_now += 4000000;
+    EXPECT_EQ(PeerReceives().substr(12), Ids({900})) << "the acknowledgement is acknowledged in turn";
     Settle();
     EXPECT_EQ(peer.ReadLine(50), "") << "nothing is resent";
     BufferManager_Free(static_cast<int32_t>(buffer));

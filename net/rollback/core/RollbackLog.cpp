@@ -1,6 +1,9 @@
 #include "net/rollback/core/RollbackLog.h"
 
+#include "base/options/Options.h"
+#include "base/options/RunnerSettings.h"
 #include "base/time/Timing.h"
+#include "host/dialog/HostDialog.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -90,5 +93,10 @@ void Rollback_AssertFailed(const char* expression, const char* file, int32_t lin
     Rollback_Log("%s\n\n\n\n", text);
     std::fprintf(stderr, "%s\n", text);
     std::fflush(stderr);
+    // Like every error box, kept away by "-headless" and "-noerrors".
+    if (g_RunnerSettings.headless == 0 && g_fShowErrors != 0) {
+        HostDialogResult answer;
+        HostDialog_TryMessageBox("GGPO Assertion Failed", text, HostDialogButtons::Ok, answer);
+    }
     std::_Exit(EXIT_FAILURE);
 }

@@ -15,11 +15,16 @@ void Rollback_Log(const char* format, ...) __attribute__((format(printf, 1, 2)))
 void Rollback_LogReset();
 
 // Logs "Assertion: <expression> @ <file>:<line> (pid:<pid>)", writes it to
-// standard error and ends the process with a failure code.
+// standard error, shows it in a box where someone can see one, and ends the
+// process with a failure code.
 [[noreturn]] void Rollback_AssertFailed(const char* expression, const char* file, int32_t line);
 
-#define ROLLBACK_ASSERT(expression)                                                                                    \
+#define ROLLBACK_ASSERT(expression) ROLLBACK_ASSERT_AS(expression, #expression)
+
+// The report names the condition as the text says, for a condition whose
+// data is held differently here.
+#define ROLLBACK_ASSERT_AS(expression, text)                                                                           \
     do {                                                                                                               \
         if (!(expression))                                                                                             \
-            Rollback_AssertFailed(#expression, __FILE__, __LINE__);                                                    \
+            Rollback_AssertFailed(text, __FILE__, __LINE__);                                                           \
     } while (false)

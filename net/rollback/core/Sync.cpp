@@ -34,7 +34,7 @@ void Sync::LoadFrame(int32_t frame)
     ROLLBACK_ASSERT(state->frame == frame);
     Rollback_Log("=== Loading frame info %d (size: %d  checksum: %08x).\n", frame,
                  static_cast<int>(state->state.size()), state->checksum);
-    ROLLBACK_ASSERT(!state->state.empty());
+    ROLLBACK_ASSERT_AS(!state->state.empty(), "state->state && state->state_size");
     m_config.listener->LoadGameState(state->state, state->ids);
     m_frameCount = state->frame;
     m_lastSavedFrame = state->frame;

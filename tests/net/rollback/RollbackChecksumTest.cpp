@@ -4,6 +4,8 @@
 #include "net/rollback/core/GameInput.h"
 #include "net/rollback/core/RollbackLog.h"
 #include "net/rollback/core/Sync.h"
+#include "base/options/Options.h"
+#include "base/options/RunnerSettings.h"
 #include "tests/net/rollback/FakeGame.h"
 #include "tests/support/ScopedTempDir.h"
 
@@ -14,6 +16,9 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <csignal>
+#include <iterator>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace
@@ -106,24 +111,168 @@ TEST(RollbackSync, TheTwentySecondFrameTakesTheEntryOfFrameZero)
     EXPECT_EQ(sync.FrameCount(), 1);
 }
 
-TEST(RollbackSyncDeathTest, LoadingAFrameNoLongerInTheRingFailsAnAssertion)
+// A game whose save leaves no state bytes.
+class StatelessGame : public FakeGame
 {
-    FakeGame game;
-    Sync sync;
-    sync.Init(SyncConfig{&game, 8});
-    sync.SaveCurrentFrame();
-    for (int32_t f = 1; f <= 22; ++f)
-        sync.IncrementFrame();
-    EXPECT_EXIT(sync.LoadFrame(0), testing::ExitedWithCode(EXIT_FAILURE), "Assertion: state->frame == frame @ ");
-}
+public:
+    bool SaveGameState(std::vector<uint8_t>& state, std::vector<int32_t>& ids) override
+    {
+        state.clear();
+        ids.clear();
+        return true;
+    }
+};
 
-TEST(RollbackSyncDeathTest, AnInputLargerThanThirtyBytesFailsAnAssertion)
+TEST(RollbackSyncDeathTest, EachAssertionNamesItsConditionAndEndsTheProcess)
 {
+    const struct
+    {
+        const char* what;
+        void (*fail)();
+        const char* report; // a regular expression
+    } cases[] = {
+        {"loading a frame no longer in the ring",
+         [] {
+             FakeGame game;
+             Sync sync;
+             sync.Init(SyncConfig{&game, 8});
+             sync.SaveCurrentFrame();
+             for (int32_t f = 1; f <= 22; ++f)
+                 sync.IncrementFrame();
+             sync.LoadFrame(0);
+         },
+         "Assertion: state->frame == frame @ "},
+        {"loading a frame saved without state bytes",
+         [] {
+             StatelessGame game;
+             Sync sync;
+             sync.Init(SyncConfig{&game, 8});
+             sync.SaveCurrentFrame();
+             sync.LoadFrame(0);
+         },
+         "Assertion: state->state && state->state_size @ "},
+        {"an input larger than thirty bytes", [] { GameInput().Init(31); },
+         "Assertion: new_size <= GAMEINPUT_MAX_BYTES \\* GAMEINPUT_MAX_PLAYERS @ .*GameInput.cpp:[0-9]+ \\(pid:[0-9]+\\)"},
+        {"an input of no bytes", [] { GameInput().Init(0); }, "Assertion: new_size @ "},
+    };
+    for (const auto& c : cases)
+        EXPECT_EXIT(c.fail(), testing::ExitedWithCode(EXIT_FAILURE), c.report) << c.what;
     GameInput input;
     input.Init(30);
     EXPECT_EQ(input.size, 30);
-    EXPECT_EXIT(input.Init(31), testing::ExitedWithCode(EXIT_FAILURE), "new_size <= GAMEINPUT_MAX_BYTES");
-    EXPECT_EXIT(input.Init(0), testing::ExitedWithCode(EXIT_FAILURE), "Assertion: new_size @ ");
+}
+
+// An X server of the test's own (Xvfb), gone with the object.
+class VirtualDisplay
+{
+public:
+    VirtualDisplay()
+    {
+        int fds[2];
+        if (pipe(fds) != 0)
+            return;
+        m_server = fork();
+        if (m_server == 0) {
+            close(fds[0]);
+            const std::string fd = std::to_string(fds[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x600x24", "-nolisten", "tcp",
+                   static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        char number[16] = {};
+        const ssize_t got = read(fds[0], number, sizeof number - 1);
+        close(fds[0]);
+        if (got > 0)
+            m_name = ":" + std::string(number, static_cast<size_t>(got - 1));
+    }
+    ~VirtualDisplay() { Stop(); }
+    VirtualDisplay(const VirtualDisplay&) = delete;
+    VirtualDisplay& operator=(const VirtualDisplay&) = delete;
+
+    const std::string& Name() const { return m_name; }
+    void Stop()
+    {
+        if (m_server <= 0)
+            return;
+        kill(m_server, SIGTERM);
+        waitpid(m_server, nullptr, 0);
+        m_server = 0;
+    }
+    // A window with this title is on the screen.
+    bool Shows(const std::string& title) const
+    {
+        const std::string command = "DISPLAY=" + m_name + " xwininfo -root -tree 2>/dev/null";
+        FILE* pipe = popen(command.c_str(), "r");
+        if (pipe == nullptr)
+            return false;
+        std::string tree;
+        char chunk[4096];
+        for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;)
+            tree.append(chunk, n);
+        pclose(pipe);
+        return tree.find("\"" + title + "\"") != std::string::npos;
+    }
+
+private:
+    pid_t m_server = 0;
+    std::string m_name;
+};
+
+// Where someone can see it, an assertion also shows its report in a box,
+// as the runner's error boxes do; "-headless" and "-noerrors" keep it away.
+TEST(RollbackAssertionBox, ShowsWhereErrorBoxesShow)
+{
+    const struct
+    {
+        const char* what;
+        uint8_t headless;
+        uint8_t showErrors;
+        bool box;
+    } cases[] = {
+        {"a plain run", 0, 1, true},
+        {"-headless", 1, 1, false},
+        {"-noerrors", 0, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        VirtualDisplay display;
+        ASSERT_FALSE(display.Name().empty()) << "Xvfb did not start";
+        ScopedTempDir folder;
+        const std::string log = folder / "stderr.txt";
+        const pid_t child = fork();
+        if (child == 0) {
+            setenv("DISPLAY", display.Name().c_str(), 1);
+            unsetenv("SDL_VIDEODRIVER");
+            unsetenv("WAYLAND_DISPLAY");
+            g_RunnerSettings.headless = c.headless;
+            g_fShowErrors = c.showErrors;
+            if (std::freopen(log.c_str(), "w", stderr) == nullptr)
+                _exit(3);
+            Rollback_AssertFailed("condition", "module.cpp", 7);
+        }
+        bool shown = false;
+        int status = 0;
+        for (int i = 0; i < 600 && waitpid(child, &status, WNOHANG) == 0; ++i) {
+            if (display.Shows("GGPO Assertion Failed")) {
+                shown = true;
+                // The box goes with its display; the process ends then.
+                display.Stop();
+                break;
+            }
+            usleep(50000);
+        }
+        if (waitpid(child, &status, 0) != child) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+        }
+        EXPECT_EQ(shown, c.box);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), EXIT_FAILURE);
+        std::ifstream in(log);
+        const std::string printed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(printed.rfind("Assertion: condition @ module.cpp:7 (pid:", 0), 0u) << printed;
+    }
 }
 
 TEST(RollbackLog, EnvironmentFlagsReadNumbersAndTrue)

@@ -373,4 +373,33 @@ TEST_F(RollbackSessionTest, IdenticalStatesDiffToTheHeaderPositionAndFooter)
     EXPECT_NE(second.Text().find("Instance 0 (o_clock) diff in i_x: 5.000000 7.000000\n"), std::string::npos)
         << second.Text();
 }
+
+// The visited sets span the whole diff: a struct that two instances share is
+// compared at its first encounter only, whichever instance holds it.
+TEST_F(RollbackSessionTest, AStructSharedByTwoInstancesIsComparedOnce)
+{
+    CInstance* clock = Instance_FindById(100001);
+    ASSERT_NE(clock, nullptr);
+    CInstance* other = Run_CurrentRoom->AddInstance(3.0f, 4.0f, 0);
+    ASSERT_NE(other, nullptr);
+    RValue shared{};
+    ZqObjectBase* stats = JS_NewPlainStruct(&shared);
+    stats->SetMemberReal("hp", 10, 7);
+    clock->SetMemberValue("stats", &shared, 7);
+    other->SetMemberValue("stats", &shared, 7);
+    std::vector<uint8_t> base;
+    std::vector<int32_t> ids;
+    ASSERT_TRUE(Rollback_GetListener()->SaveGameState(base, ids));
+    stats->SetMemberReal("hp", 4, 7);
+    std::vector<uint8_t> rollback;
+    ASSERT_TRUE(Rollback_GetListener()->SaveGameState(rollback, ids));
+
+    ConsoleCapture console(g_pMainConsole);
+    Rollback_StateDiff(base.data(), static_cast<int32_t>(base.size()), rollback.data(),
+                       static_cast<int32_t>(rollback.size()));
+    EXPECT_EQ(Count(console.Text(), " diff in "), 1u) << console.Text();
+    EXPECT_NE(console.Text().find("Instance 0 (o_clock) diff in varMap.stats.varMap.hp: 10.000000 4.000000\n"),
+              std::string::npos)
+        << console.Text();
+}
 } // namespace
