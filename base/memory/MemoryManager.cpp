@@ -323,16 +323,56 @@ Mutex* StripeOf(const void* p)
 
 // ---- failures ------------------------------------------------------------
 
+constexpr char kOutOfMemoryText[] = "Memory allocation failed: Attempting to allocate ";
+
+// The report's console and handler allocate: when memory has truly run out,
+// their own allocations fail inside the report.
+constinit thread_local bool t_ReportingOutOfMemory = false;
+
+// The message written straight to standard error from a fixed buffer, and
+// the process ended: nothing here may allocate.
+[[noreturn]] void EndOutOfMemory(uint64_t size)
+{
+    static char s_Message[sizeof kOutOfMemoryText + 32];
+    size_t used = sizeof kOutOfMemoryText - 1;
+    std::memcpy(s_Message, kOutOfMemoryText, used);
+    char digits[20];
+    size_t count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + size % 10);
+        size /= 10;
+    } while (size != 0);
+    while (count > 0)
+        s_Message[used++] = digits[--count];
+    std::memcpy(s_Message + used, " bytes\n", 7);
+    used += 7;
+    for (size_t written = 0; written < used;) {
+        const ssize_t n = write(STDERR_FILENO, s_Message + written, used - written);
+        if (n <= 0)
+            break;
+        written += static_cast<size_t>(n);
+    }
+    // A game ended by an error must not look like a clean exit.
+    _exit(1);
+}
+
 void ReportOutOfMemory(uint64_t size)
 {
+    if (t_ReportingOutOfMemory)
+        EndOutOfMemory(size);
+    // The handler may raise the error as an exception a script catches.
+    struct Reporting
+    {
+        Reporting() { t_ReportingOutOfMemory = true; }
+        ~Reporting() { t_ReportingOutOfMemory = false; }
+    } reporting;
     uint64_t total = 0;
     uint64_t freeBytes = 0;
     uint64_t peak = 0;
     Debug_GetMemoryUsage(total, freeBytes, peak);
     MemoryUsage_Print(total, freeBytes, peak);
     char message[1024];
-    std::snprintf(message, sizeof message, "Memory allocation failed: Attempting to allocate %llu bytes\n",
-                  static_cast<unsigned long long>(size));
+    std::snprintf(message, sizeof message, "%s%llu bytes\n", kOutOfMemoryText, static_cast<unsigned long long>(size));
     s_OutOfMemoryHandler(message, true);
 }
 

@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <optional>
 #include <vector>
 
@@ -19,14 +18,26 @@ namespace {
 constexpr char kWith = 'E'; // the saved scope of a with block
 constexpr uint32_t kNoOperandReference = 0xA0000000u;
 
+// The check refuses code whose stack grows deeper than this: no compiled
+// code comes near it, and it bounds what one instruction makes the check do.
+constexpr int32_t kMaxDepth = 1 << 20;
+
+// A cell of a stack state. States are lists from the top cell down, each
+// cell naming the one under it, so that a state kept where paths meet
+// shares its cells with the path that made it and a step copies nothing.
 struct Cell
 {
+    int32_t below; // the cell under it, -1 at the bottom
+    int32_t constant;
     char type; // 'd' 'f' 'i' 'l' 'b' 'v' 's' or kWith
-    std::optional<int32_t> constant;
-    bool operator==(const Cell& other) const { return type == other.type; }
+    bool known; // the constant holds the int the cell has on every path
 };
 
-using Stack = std::vector<Cell>;
+struct Stack
+{
+    int32_t top = -1;
+    int32_t depth = 0;
+};
 
 char TypeChar(int32_t type)
 {
@@ -99,10 +110,36 @@ enum class Outcome
     Failure, // the instruction misuses the stack
 };
 
+// Where the paths from the entry may go, whatever their stacks: the
+// instruction after a word (none after a branch, "ret" or "exit") and its
+// branch target, -1 when it has none.
+struct Flow
+{
+    bool next;
+    int32_t target;
+};
+
+Flow FlowOf(uint32_t word, int32_t offset)
+{
+    const int32_t target = offset + VM_BranchDistance(word);
+    switch (VM_Slot(word)) {
+    case 22: return {false, target};
+    case 23:
+    case 24:
+    case 26: return {true, target};
+    case 27: return {true, ((word >> 16) & 0xff) != 0xF0 ? target : -1};
+    case 28:
+    case 29: return {false, -1};
+    default: return {true, -1};
+    }
+}
+
 class Verifier
 {
 public:
-    Verifier(const uint8_t* code, int32_t length) : m_code(code), m_length(length) {}
+    Verifier(const uint8_t* code, int32_t length)
+        : m_code(code), m_length(length), m_words(static_cast<size_t>(length / 4))
+    {}
 
     // The state before the instruction at offset, and the number of cells
     // the instruction takes from it; false when no path reaches it.
@@ -117,80 +154,183 @@ public:
             *inputs = 0;
             return true;
         }
-        const auto found = m_states.find(offset);
-        if (found == m_states.end())
+        if (offset < 0 || offset >= m_length || (offset & 3) != 0 || m_words[offset / 4].block < 0)
             return false;
-        *cells = found->second;
-        Stack after = found->second;
+        // The path from its block's entry, which every instruction on the way passed.
+        const int32_t block = m_words[offset / 4].block;
+        Stack stack = m_words[block / 4].state;
+        for (int32_t at = block; at != offset;) {
+            const uint32_t word = Word(m_code, at);
+            m_successors.clear();
+            Execute(at, word, stack);
+            at += VM_InstructionSize(word);
+        }
+        *cells = stack;
         m_pops = 0;
         m_successors.clear();
-        Execute(offset, Word(m_code, offset), after);
+        Execute(offset, Word(m_code, offset), stack);
         *inputs = m_pops;
         return true;
     }
 
     VMVerifyResult Run(int32_t start)
     {
+        FindJoins(start);
         Reach(start, {});
         while (!m_pending.empty())
         {
             const int32_t offset = m_pending.back();
             m_pending.pop_back();
-            Stack stack = m_states[offset];
-            m_successors.clear();
-            if (Step(offset, stack) == Outcome::Failure)
-                return {offset, m_reason, {}};
-            if (!m_mismatch.empty())
-                return {offset, m_mismatch, {}};
+            if (const VMVerifyResult failed = Walk(offset); failed.offset >= 0)
+                return failed;
         }
         VMVerifyResult passed;
         passed.computedWithTargets = m_computedWithTargets;
         std::sort(passed.computedWithTargets.begin(), passed.computedWithTargets.end());
+        passed.keptStates = m_keptStates;
+        passed.cells = static_cast<int64_t>(m_cells.size());
         return passed;
     }
 
+    // The cells of a state from the bottom up.
+    std::vector<int32_t> TypesOf(Stack stack) const
+    {
+        std::vector<int32_t> types(static_cast<size_t>(stack.depth));
+        for (int32_t i = stack.depth - 1; i >= 0; --i, stack.top = m_cells[static_cast<size_t>(stack.top)].below)
+            types[static_cast<size_t>(i)] = TypeCode(m_cells[static_cast<size_t>(stack.top)].type);
+        return types;
+    }
+
 private:
-    void Reach(int32_t offset, const Stack& stack)
+    struct WordState
+    {
+        Stack state;        // at a join: the state kept for it
+        int32_t block = -1; // the join whose path last reached the instruction, -1 when none did
+        bool seen = false;  // the paths may reach it
+        bool join = false;  // more than one place leads to it: its state is kept
+        bool kept = false;  // a state is kept for it
+    };
+
+    bool InCode(int32_t offset) const { return offset >= 0 && offset < m_length && (offset & 3) == 0; }
+
+    // Only where two places lead to an instruction (or a branch does) may
+    // paths meet: the check keeps states there and follows straight code
+    // with one state.
+    void FindJoins(int32_t start)
+    {
+        std::vector<int32_t> pending;
+        auto lead = [&](int32_t offset, bool branch) {
+            if (!InCode(offset))
+                return;
+            WordState& word = m_words[static_cast<size_t>(offset / 4)];
+            word.join = word.join || branch || word.seen;
+            if (!word.seen)
+                pending.push_back(offset);
+            word.seen = true;
+        };
+        lead(start, true);
+        while (!pending.empty()) {
+            const int32_t offset = pending.back();
+            pending.pop_back();
+            const uint32_t word = Word(m_code, offset);
+            const int32_t size = VM_InstructionSize(word);
+            if (offset + size > m_length)
+                continue;
+            const Flow flow = FlowOf(word, offset);
+            if (flow.target >= 0)
+                lead(flow.target, true);
+            if (flow.next)
+                lead(offset + size, false);
+        }
+    }
+
+    // Follows the path from a join until it stops or meets another join.
+    VMVerifyResult Walk(int32_t block)
+    {
+        Stack stack = m_words[static_cast<size_t>(block / 4)].state;
+        for (int32_t offset = block;;) {
+            m_words[static_cast<size_t>(offset / 4)].block = block;
+            m_successors.clear();
+            int32_t next = -1;
+            const Outcome outcome = Step(offset, stack, &next);
+            if (outcome == Outcome::Failure || !m_mismatch.empty()) {
+                VMVerifyResult failed;
+                failed.offset = offset;
+                failed.reason = outcome == Outcome::Failure ? m_reason : m_mismatch;
+                return failed;
+            }
+            if (outcome != Outcome::Next)
+                return {};
+            offset = next;
+        }
+    }
+
+    void Reach(int32_t offset, Stack stack)
     {
         if (offset == m_length)
         {
             ReachEnd(stack);
             return;
         }
-        if (offset < 0 || offset >= m_length || (offset & 3) != 0)
+        if (!InCode(offset))
             return; // the interpreter refuses the branch itself
-        const auto found = m_states.find(offset);
-        if (found == m_states.end())
-        {
-            m_states.emplace(offset, stack);
+        WordState& word = m_words[static_cast<size_t>(offset / 4)];
+        if (!word.kept) {
+            word.kept = true;
+            word.state = stack;
+            ++m_keptStates;
             m_pending.push_back(offset);
             return;
         }
-        if (found->second != stack)
-        {
+        if (!SameTypes(word.state, stack)) {
             m_mismatch = "paths meet at 0x" + Hex(offset) + " with different stacks";
             return;
         }
-        // A constant that differs between the paths is known on neither:
-        // the instruction is checked again without it.
+        if (Forget(word.state, stack))
+            m_pending.push_back(offset);
+    }
+
+    bool SameTypes(Stack a, Stack b) const
+    {
+        if (a.depth != b.depth)
+            return false;
+        for (; a.top != b.top; a.top = Under(a.top), b.top = Under(b.top))
+            if (m_cells[static_cast<size_t>(a.top)].type != m_cells[static_cast<size_t>(b.top)].type)
+                return false;
+        return true;
+    }
+
+    // A constant that differs between the paths is known on neither: the
+    // kept state loses it (the cells above it are made anew), and the join
+    // is checked again without it.
+    bool Forget(Stack& kept, Stack other)
+    {
+        m_scratch.clear();
         bool forgot = false;
-        for (size_t i = 0; i < stack.size(); ++i)
-            if (found->second[i].constant && found->second[i].constant != stack[i].constant)
-            {
-                found->second[i].constant.reset();
+        Stack shared = kept;
+        for (; shared.top != other.top; shared.top = Under(shared.top), other.top = Under(other.top), --shared.depth) {
+            Cell cell = m_cells[static_cast<size_t>(shared.top)];
+            const Cell& theirs = m_cells[static_cast<size_t>(other.top)];
+            if (cell.known && (!theirs.known || theirs.constant != cell.constant)) {
+                cell.known = false;
                 forgot = true;
             }
-        if (forgot)
-            m_pending.push_back(offset);
+            m_scratch.push_back(cell);
+        }
+        if (!forgot)
+            return false;
+        kept = shared;
+        PushAll(kept, m_scratch.rbegin(), m_scratch.rend());
+        return true;
     }
 
     // Paths may run off the end with different stacks (the interpreter
     // releases what is left); only one shape there can be told.
-    void ReachEnd(const Stack& stack)
+    void ReachEnd(Stack stack)
     {
         if (!m_end.reached)
             m_end.stack = stack;
-        else if (m_end.stack != stack)
+        else if (!SameTypes(m_end.stack, stack))
             m_end.differs = true;
         m_end.reached = true;
     }
@@ -208,22 +348,52 @@ private:
         return Outcome::Failure;
     }
 
+    int32_t Under(int32_t cell) const { return m_cells[static_cast<size_t>(cell)].below; }
+    const Cell& Top(const Stack& stack) const { return m_cells[static_cast<size_t>(stack.top)]; }
+
+    void PushCell(Stack& stack, char type, std::optional<int32_t> constant = std::nullopt)
+    {
+        m_cells.push_back({stack.top, constant.value_or(0), type, constant.has_value()});
+        stack.top = static_cast<int32_t>(m_cells.size() - 1);
+        ++stack.depth;
+    }
+
+    // Pushes copies of cells, given from the lowest up.
+    template <typename It>
+    void PushAll(Stack& stack, It first, It last)
+    {
+        for (; first != last; ++first) {
+            m_cells.push_back(*first);
+            m_cells.back().below = stack.top;
+            stack.top = static_cast<int32_t>(m_cells.size() - 1);
+            ++stack.depth;
+        }
+    }
+
+    // Takes the top count cells off into the scratch list, the top one first.
+    void TakeTop(Stack& stack, int32_t count)
+    {
+        m_scratch.clear();
+        for (int32_t i = 0; i < count; ++i, stack.top = Under(stack.top), --stack.depth)
+            m_scratch.push_back(Top(stack));
+    }
+
     // Pops a cell the instruction reads as the type.
     bool Pop(Stack& stack, char claimed, std::optional<int32_t>* constant = nullptr)
     {
-        if (stack.empty())
-        {
+        if (stack.depth == 0) {
             m_reason = "the stack underflows";
             return false;
         }
-        if (!Compatible(stack.back().type, claimed))
-        {
-            m_reason = std::string("a ") + stack.back().type + " cell is read as " + claimed;
+        const Cell& top = Top(stack);
+        if (!Compatible(top.type, claimed)) {
+            m_reason = std::string("a ") + top.type + " cell is read as " + claimed;
             return false;
         }
         if (constant != nullptr)
-            *constant = stack.back().constant;
-        stack.pop_back();
+            *constant = top.known ? std::optional<int32_t>(top.constant) : std::nullopt;
+        stack.top = top.below;
+        --stack.depth;
         ++m_pops;
         return true;
     }
@@ -323,7 +493,7 @@ private:
         const char result = script ? 'v' : ArithmeticResult(slot, left, right);
         if (result == 0)
             return Outcome::Stop;
-        stack.push_back({result, std::nullopt});
+        PushCell(stack, result);
         return Outcome::Next;
     }
 
@@ -337,12 +507,12 @@ private:
             const Outcome popped = PopTarget(stack, word, reference);
             if (popped != Outcome::Next)
                 return popped;
-            stack.push_back({'v', std::nullopt});
+            PushCell(stack, 'v');
             return Outcome::Next;
         }
         if (type == VM_IMMEDIATE)
         {
-            stack.push_back({'i', VM_Field(word)});
+            PushCell(stack, 'i', VM_Field(word));
             return Outcome::Next;
         }
         if (type > VM_DEBUG_STRING)
@@ -350,7 +520,7 @@ private:
         std::optional<int32_t> constant;
         if (type == VM_INT && operand)
             constant = static_cast<int32_t>(Word(m_code, offset + 4));
-        stack.push_back({TypeChar(type), constant});
+        PushCell(stack, TypeChar(type), constant);
         return Outcome::Next;
     }
 
@@ -366,15 +536,20 @@ private:
             return Fail("a reorder that moves the stack pointer");
         if (size == 0)
             return Outcome::Next;
-        if (stack.empty() || stack.back().type == kWith || SizeOf(stack.back().type) != size)
+        if (stack.depth == 0 || Top(stack).type == kWith || SizeOf(Top(stack).type) != size)
             return Fail("a reorder of part of a cell");
         int32_t bytes = 0;
-        size_t first = stack.size() - 1;
-        while (bytes < below && first > 0 && stack[first - 1].type != kWith)
-            bytes += SizeOf(stack[--first].type);
+        int32_t moved = 1;
+        for (int32_t cell = Top(stack).below;
+             bytes < below && moved < stack.depth && m_cells[static_cast<size_t>(cell)].type != kWith;
+             cell = Under(cell), ++moved)
+            bytes += SizeOf(m_cells[static_cast<size_t>(cell)].type);
         if (bytes != below)
             return Fail("a reorder of part of a cell");
-        std::rotate(stack.begin() + static_cast<std::ptrdiff_t>(first), stack.end() - 1, stack.end());
+        // The top cell goes under the others, which keep their order.
+        TakeTop(stack, moved);
+        PushAll(stack, m_scratch.begin(), m_scratch.begin() + 1);
+        PushAll(stack, m_scratch.rbegin(), m_scratch.rend() - 1);
         return Outcome::Next;
     }
 
@@ -399,7 +574,7 @@ private:
         {
             const int32_t instance = VM_Field(word);
             if ((reference & 0x20000000u) != 0 && (instance == INSTANCE_ID_LOCAL || instance == INSTANCE_ID_ARGUMENT_SLOT))
-                stack.push_back({'b', std::nullopt});
+                PushCell(stack, 'b');
             return Outcome::Next;
         }
         if (second == VM_UNDEFINED)
@@ -416,24 +591,26 @@ private:
             return Outcome::Next;
         if ((word & 0x8000) == 0)
         {
-            const size_t count = (word & 0x7fff) + 1;
-            if (stack.size() < count)
+            const int32_t count = static_cast<int32_t>(word & 0x7fff) + 1;
+            if (stack.depth < count)
                 return Fail("the stack underflows");
-            for (size_t i = stack.size() - count; i < stack.size(); ++i)
-                if (!Compatible(stack[i].type, type))
-                    return Fail(std::string("a ") + stack[i].type + " cell is duplicated as " + type);
-            stack.insert(stack.end(), stack.end() - static_cast<std::ptrdiff_t>(count), stack.end());
+            if (const char* misread = Misread(stack, count, type))
+                return Fail(std::string("a ") + *misread + " cell is duplicated as " + type);
+            Stack copied = stack;
+            TakeTop(copied, count);
+            PushAll(stack, m_scratch.rbegin(), m_scratch.rend());
             return Outcome::Next;
         }
-        const size_t top = word & 0x7ff;
-        const size_t below = (word >> 11) & 0xf;
-        if (stack.size() < top + below)
+        const int32_t top = static_cast<int32_t>(word & 0x7ff);
+        const int32_t below = static_cast<int32_t>((word >> 11) & 0xf);
+        if (stack.depth < top + below)
             return Fail("the stack underflows");
-        for (size_t i = stack.size() - top - below; i < stack.size(); ++i)
-            if (!Compatible(stack[i].type, type))
-                return Fail(std::string("a ") + stack[i].type + " cell is moved as " + type);
-        std::rotate(stack.end() - static_cast<std::ptrdiff_t>(top + below), stack.end() - static_cast<std::ptrdiff_t>(top),
-                    stack.end());
+        if (const char* misread = Misread(stack, top + below, type))
+            return Fail(std::string("a ") + *misread + " cell is moved as " + type);
+        // The top cells go under the ones below them.
+        TakeTop(stack, top + below);
+        PushAll(stack, m_scratch.rbegin() + below, m_scratch.rend());
+        PushAll(stack, m_scratch.rbegin(), m_scratch.rbegin() + below);
         return Outcome::Next;
     }
 
@@ -441,20 +618,20 @@ private:
     {
         switch (VM_Field(word))
         {
-        case -1: return !stack.empty() && Compatible(stack.back().type, 'i') ? Outcome::Next : Fail("no index to check");
+        case -1: return stack.depth > 0 && Compatible(Top(stack).type, 'i') ? Outcome::Next : Fail("no index to check");
         case -2:
         case -4:
             if (!Pop(stack, 'i') || !Pop(stack, 'v'))
                 return Outcome::Failure;
-            stack.push_back({'v', std::nullopt});
+            PushCell(stack, 'v');
             return Outcome::Next;
         case -3: return Pop(stack, 'i') && Pop(stack, 'v') && Pop(stack, 'v') ? Outcome::Next : Outcome::Failure;
         case -5: return Pop(stack, 'i') ? Outcome::Next : Outcome::Failure;
-        case -6: stack.push_back({'b', std::nullopt}); return Outcome::Next;
+        case -6: PushCell(stack, 'b'); return Outcome::Next;
         case -10:
-            if (stack.empty() || !Compatible(stack.back().type, 'v'))
+            if (stack.depth == 0 || !Compatible(Top(stack).type, 'v'))
                 return Fail("no value to test");
-            stack.push_back({'b', std::nullopt});
+            PushCell(stack, 'b');
             return Outcome::Next;
         default: return Outcome::Next;
         }
@@ -469,7 +646,7 @@ private:
         for (int32_t i = 0; i < n; ++i)
             if (!Pop(stack, 'v'))
                 return Outcome::Failure;
-        stack.push_back({'v', std::nullopt});
+        PushCell(stack, 'v');
         return Outcome::Next;
     }
 
@@ -493,18 +670,19 @@ private:
             if (target == INSTANCE_ID_STACK_TOP && !Pop(stack, 'v'))
                 return Outcome::Failure;
         }
-        stack.push_back({kWith, std::nullopt});
+        PushCell(stack, kWith);
         m_successors.push_back(offset + VM_BranchDistance(word));
         return Outcome::Next;
     }
 
     Outcome PopEnv(Stack& stack, uint32_t word, int32_t offset)
     {
-        if (stack.empty() || stack.back().type != kWith)
+        if (stack.depth == 0 || Top(stack).type != kWith)
             return Fail("popenv without the saved scope of its with block");
         if (((word >> 16) & 0xff) != 0xF0)
             Reach(offset + VM_BranchDistance(word), stack);
-        stack.pop_back();
+        stack.top = Top(stack).below;
+        --stack.depth;
         return Outcome::Next;
     }
 
@@ -516,8 +694,8 @@ private:
         case 0: return Push(stack, word, offset);
         case 1:
         case 2:
-        case 3: stack.push_back({'v', std::nullopt}); return Outcome::Next;
-        case 4: stack.push_back({'i', VM_Field(word)}); return Outcome::Next;
+        case 3: PushCell(stack, 'v'); return Outcome::Next;
+        case 4: PushCell(stack, 'i', VM_Field(word)); return Outcome::Next;
         case 5: return PopInstruction(stack, word, offset);
         case 6: return Dup(stack, word);
         case 7:
@@ -528,7 +706,7 @@ private:
             const char to = (word & 0x100) != 0 ? 'b' : (word & 0x200) != 0 ? 'v' : TypeChar(VM_SecondType(word));
             if (to == 0)
                 return Outcome::Stop;
-            stack.push_back({to, std::nullopt});
+            PushCell(stack, to);
             return Outcome::Next;
         }
         case 17:
@@ -540,7 +718,7 @@ private:
             if (const Outcome popped = PopOperand(stack, VM_FirstType(word), script); popped != Outcome::Next)
                 return popped;
             const char result = script ? (slot == 18 && mode == 1 ? 'b' : 'v') : type == 's' ? 'v' : type;
-            stack.push_back({result, std::nullopt});
+            PushCell(stack, result);
             return Outcome::Next;
         }
         case 21:
@@ -549,7 +727,7 @@ private:
             const bool script = ((word >> 8) & 15) > 6;
             if (const Outcome popped = PopOperands(stack, word, script); popped != Outcome::Next)
                 return popped;
-            stack.push_back({'b', std::nullopt});
+            PushCell(stack, 'b');
             return Outcome::Next;
         }
         case 22: Reach(offset + VM_BranchDistance(word), stack); return Outcome::Stop;
@@ -576,8 +754,7 @@ private:
         case 28:
             // The returned cell is the instruction's input, read as its type;
             // what lies under it is left.
-            if (VM_CellSize(VM_FirstType(word)) > 0 && !stack.empty() &&
-                !Pop(stack, TypeChar(VM_FirstType(word))))
+            if (VM_CellSize(VM_FirstType(word)) > 0 && stack.depth > 0 && !Pop(stack, TypeChar(VM_FirstType(word))))
                 return Outcome::Failure;
             return Outcome::Stop;
         case 29: return Outcome::Stop;
@@ -594,7 +771,19 @@ private:
         }
     }
 
-    Outcome Step(int32_t offset, Stack& stack)
+    // The lowest of the top count cells that cannot be read as the type, null when none.
+    const char* Misread(Stack stack, int32_t count, char type) const
+    {
+        const char* lowest = nullptr;
+        for (int32_t i = 0; i < count; ++i, stack.top = Under(stack.top))
+            if (!Compatible(Top(stack).type, type))
+                lowest = &Top(stack).type;
+        return lowest;
+    }
+
+    // Runs the instruction at offset on the state; Next when the path goes
+    // on at *next, which only this path reaches.
+    Outcome Step(int32_t offset, Stack& stack, int32_t* next)
     {
         const uint32_t word = Word(m_code, offset);
         const int32_t size = VM_InstructionSize(word);
@@ -603,15 +792,23 @@ private:
         const Outcome outcome = Execute(offset, word, stack);
         if (outcome != Outcome::Next)
             return outcome;
+        if (stack.depth > kMaxDepth)
+            return Fail("the stack grows past " + std::to_string(kMaxDepth) + " cells");
         for (int32_t target : m_successors)
             Reach(target, stack);
-        Reach(offset + size, stack);
-        return Outcome::Next;
+        *next = offset + size;
+        if (*next < m_length && !m_words[static_cast<size_t>(*next / 4)].join)
+            return Outcome::Next;
+        Reach(*next, stack);
+        return Outcome::Stop;
     }
 
     const uint8_t* m_code;
     int32_t m_length;
-    std::map<int32_t, Stack> m_states;
+    std::vector<WordState> m_words; // one a code word
+    std::vector<Cell> m_cells;      // the cells of every state, never freed while the check runs
+    std::vector<Cell> m_scratch;
+    int32_t m_keptStates = 0;
     struct
     {
         Stack stack;
@@ -636,9 +833,7 @@ bool VM_StackShapeAt(const uint8_t* code, int32_t length, int32_t start, int32_t
     Stack cells;
     if (!verifier.ShapeAt(offset, &cells, &shape->inputs))
         return false;
-    shape->types.clear();
-    for (const Cell& cell : cells)
-        shape->types.push_back(TypeCode(cell.type));
+    shape->types = verifier.TypesOf(cells);
     return true;
 }
 

@@ -5,8 +5,9 @@
 // paths that meet must agree on the stack. A path stops at an instruction
 // that fails at run time whatever the values (its effect is not followed);
 // a target computed at run time is followed as an instance, and the run
-// refuses one that names the stack-top form. Code reached only through a
-// thrown exception is not checked.
+// refuses one that names the stack-top form. A stack deeper than 1048576
+// cells is refused. Code reached only through a thrown exception is not
+// checked.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +22,10 @@ struct VMVerifyResult
     // whose target is computed at run time, which the check follows as
     // instances; the run refuses the stack-top form there.
     std::vector<int32_t> computedWithTargets;
+    // What the check kept: the states of the places where paths may meet,
+    // and the cells made for all its states.
+    int32_t keptStates = 0;
+    int64_t cells = 0;
 };
 
 VMVerifyResult VM_VerifyCode(const uint8_t* code, int32_t length, int32_t start);

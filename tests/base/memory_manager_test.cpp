@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <ostream>
 #include <pthread.h>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -423,6 +424,33 @@ TEST(MemoryManager, OutOfMemoryReportsUsageAndCallsTheHandler)
     EXPECT_TRUE(fatal);
     ASSERT_FALSE(console.lines.empty());
     EXPECT_EQ(console.lines.back().rfind("Peak memory used = ", 0), 0u) << console.lines.back();
+}
+
+// When memory has truly run out, the report's own allocations fail too: the
+// message goes to standard error and the game ends, where the report once
+// reported itself again until the stack overflowed.
+TEST(MemoryManager, OutOfMemoryInsideTheReportEndsTheGameWithTheMessage)
+{
+    EXPECT_EXIT(
+        {
+            MemoryManager::SetOutOfMemoryHandler([](const char*, bool) { Alloc(UINT64_MAX - 8); });
+            Alloc(UINT64_MAX - 4);
+        },
+        testing::ExitedWithCode(1), "Memory allocation failed: Attempting to allocate 18446744073709551607 bytes\n");
+}
+
+// A report that a script catches leaves the next one to report as well.
+TEST(MemoryManager, OutOfMemoryReportedAgainAfterTheHandlerThrew)
+{
+    static int reports = 0;
+    MemoryManager::SetOutOfMemoryHandler([](const char*, bool) {
+        ++reports;
+        throw std::runtime_error("caught");
+    });
+    for (int i = 0; i < 2; ++i)
+        EXPECT_THROW(Alloc(UINT64_MAX - 4), std::runtime_error);
+    MemoryManager::SetOutOfMemoryHandler(nullptr);
+    EXPECT_EQ(reports, 2);
 }
 
 TEST(MemoryManager, OutOfMemoryWithoutHandlerIsSilent)

@@ -23,3 +23,11 @@ seed reorder '\x00\x01\x05\x00\x00\x02\x13\xff\x02\x00\x03\x02\x06'
 # A reorder of an int through part of a value, which the fuzzer found
 # releasing a misread cell.
 seed reorder_part_of_value '\x00\x03\x05\x13\xff\xff\xff\xff\x01\x00'
+# Deep stacks: values pushed on every line the listing has (step 0, a real
+# 0), then sums of half as many, then pushes with a branch, a with block and
+# a try block on every few lines, so that the places where paths meet keep
+# states of a deep stack.
+repeat() { local text=""; for ((i = 0; i < $2; ++i)); do text+=$1; done; printf '%s' "$text"; }
+seed deep_values "$(repeat '\x00\x00\x00' 199)"
+seed deep_sums "$(repeat '\x00\x00\x01' 100)$(repeat '\x02\x00' 99)"
+seed deep_joins "$(repeat '\x00\x01\x05\x00\x00\x00\x0c\x00\x0f\x00\x10\x01\x00' 40)"

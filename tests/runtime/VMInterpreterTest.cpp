@@ -105,13 +105,15 @@ namespace {
 TEST(VMCheck, MisusedCellsStopTheBlockBeforeItRuns)
 {
     const char* const refused[] = {
-        "push.d 1\npush.d 2\nadd.v.v\nret.v",                       // numbers read as values
-        "push.s \"x\"\npopz.d\nexit.i",                               // a string dropped as a number
-        "push.d 1\ndup.v #0\nret.v",                                  // a number duplicated as a value
-        "push.i.i 1\nconv.i.v\ncall.i 5 #2\nret.v",                   // too few arguments
-        "push.d 1\npush.i 0\nbt skip\npush.d 2\nskip:\nret.d",        // paths meet with different stacks
-        "push.i -4\npopenv end\nend:\nexit.i",                        // popenv without its with block
+        "push.d 1\npush.d 2\nadd.v.v\nret.v",                             // numbers read as values
+        "push.s \"x\"\npopz.d\nexit.i",                                   // a string dropped as a number
+        "push.d 1\ndup.v #0\nret.v",                                      // a number duplicated as a value
+        "push.i.i 1\nconv.i.v\ncall.i 5 #2\nret.v",                       // too few arguments
+        "push.d 1\npush.i 0\nbt skip\npush.d 2\nskip:\nret.d",            // paths meet with different stacks
+        "push.i -4\npopenv end\nend:\nexit.i",                            // popenv without its with block
         "push.d 1\nconv.d.v\npush.d 2\nsub.d.v\npop.v.d $x$ #-7\nexit.i", // a value stored as a number
+        "push.d 1\nconv.i.v\nret.v",                                      // a double read as an int
+        "push.l 1\npopz.f\nexit.i",                                       // an int64 dropped as a float
     };
     g_ErrorsSilenced = 1;
     for (const char* listing : refused)
@@ -134,6 +136,57 @@ TEST(VMCheck, ReasonNamesTheInstruction)
     const VMVerifyResult result = VM_VerifyCode(buffer->m_pCode, buffer->m_length, 0);
     EXPECT_EQ(result.offset, 24);
     EXPECT_EQ(result.reason, "a d cell is read as v");
+}
+
+// Code of n pushes of a double, then n - 1 adds, and "popz".
+std::vector<uint32_t> DeepSum(int32_t n)
+{
+    std::vector<uint32_t> words;
+    for (int32_t i = 0; i < n; ++i)
+        words.insert(words.end(), {0xC0000000u, 0u, 0x3ff00000u});
+    words.insert(words.end(), static_cast<size_t>(n - 1), 0x0C000000u);
+    words.push_back(0x9E000000u);
+    return words;
+}
+
+VMVerifyResult Verify(const std::vector<uint32_t>& words)
+{
+    return VM_VerifyCode(reinterpret_cast<const uint8_t*>(words.data()), static_cast<int32_t>(words.size() * 4), 0);
+}
+
+// The check keeps a state only where paths may meet, and a state shares the
+// cells under its top with the path that made it: its memory grows with the
+// code, not with the code times the stack's depth.
+TEST(VMCheck, StatesAreKeptOnlyWherePathsMayMeet)
+{
+    constexpr int32_t kPushes = 20000;
+    const VMVerifyResult straight = Verify(DeepSum(kPushes));
+    ASSERT_EQ(straight.offset, -1) << straight.reason;
+    EXPECT_EQ(straight.keptStates, 1); // the entry's
+    EXPECT_LE(straight.cells, 2 * kPushes);
+
+    // In the middle of the pushes, a branch over a push and its "popz":
+    // only its target keeps a state.
+    std::vector<uint32_t> branching = DeepSum(kPushes);
+    const auto middle = branching.begin() + 3 * kPushes / 2;
+    branching.insert(middle, {0x84040001u, 0xB8000003u, 0x84040000u, 0x9E040000u});
+    const VMVerifyResult branched = Verify(branching);
+    ASSERT_EQ(branched.offset, -1) << branched.reason;
+    EXPECT_EQ(branched.keptStates, 2);
+    EXPECT_LE(branched.cells, 2 * kPushes + 8);
+}
+
+// A stack deeper than the check follows is refused at the push that makes it so.
+TEST(VMCheck, AStackPastTheDepthBoundIsRefused)
+{
+    constexpr int32_t kBound = 1 << 20;
+    std::vector<uint32_t> words(kBound, 0x840F0001u); // push.i 1
+    words.push_back(0x9D020000u);                     // exit.i
+    EXPECT_EQ(Verify(words).offset, -1);
+    words.insert(words.begin(), 0x840F0001u);
+    const VMVerifyResult refused = Verify(words);
+    EXPECT_EQ(refused.offset, 4 * kBound);
+    EXPECT_EQ(refused.reason, "the stack grows past 1048576 cells");
 }
 
 } // namespace
