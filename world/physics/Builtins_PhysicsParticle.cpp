@@ -45,10 +45,19 @@ void GroupValue(RValue& result, RValue* args, const char* prefix, F value)
     RValue_FromReal(&result, particles.ValidGroup(group) ? value(particles, group, world->Scale()) : 0.0);
 }
 
+// The buffer that the data builtins write into, or null (reported).
+IBuffer* DataBuffer(int32_t index)
+{
+    IBuffer* buffer = BufferManager_Get(index);
+    if (buffer == nullptr)
+        ReportError("Illegal Buffer Index");
+    return buffer;
+}
+
 void WriteData(RValue& result, CPhysicsWorld* world, int32_t bufferIndex, uint32_t what, int32_t first, int32_t end)
 {
     RValue_FromReal(&result, -1.0);
-    if (IBuffer* buffer = BufferManager_GetReported(bufferIndex))
+    if (IBuffer* buffer = DataBuffer(bufferIndex))
         PhysicsParticle_WriteData(world->Particles(), world->Scale(), buffer, what, first, end);
 }
 
@@ -206,7 +215,7 @@ void F_PhysicsParticleGroupGetData(RValue& result, ZqObjectBase*, ZqObjectBase*,
     if (world == nullptr)
         return;
     const int32_t group = Arg_GetInt32(args, 0);
-    IBuffer* buffer = BufferManager_GetReported(Arg_GetInt32(args, 1));
+    IBuffer* buffer = DataBuffer(Arg_GetInt32(args, 1));
     if (buffer == nullptr || !world->Particles().ValidGroup(group))
         return;
     const ParticleGroup& g = world->Particles().Group(group);
