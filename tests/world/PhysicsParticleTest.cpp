@@ -138,6 +138,23 @@ TEST_F(PhysicsParticleTest, PendingShapes)
     EXPECT_NE(error, "");
 }
 
+TEST_F(PhysicsParticleTest, BoxesWithANegativeHalfExtentHoldNoParticles)
+{
+    EXPECT_GT(PhysicsTest_Call(F_PhysicsParticleGroupCount, {static_cast<double>(BoxGroup(100, 100, 10, 10))}).real,
+              0.0);
+    EXPECT_EQ(PhysicsTest_Call(F_PhysicsParticleGroupCount, {static_cast<double>(BoxGroup(300, 100, -10, 10))}).real,
+              0.0);
+
+    Step();
+    const double count = PhysicsTest_Call(F_PhysicsParticleCount, {}).real;
+    PhysicsTest_Call(F_PhysicsParticleDeleteRegionBox, {100, 100, -20, 20});
+    Step();
+    EXPECT_EQ(PhysicsTest_Call(F_PhysicsParticleCount, {}).real, count);
+    PhysicsTest_Call(F_PhysicsParticleDeleteRegionBox, {100, 100, 20, 20});
+    Step();
+    EXPECT_EQ(PhysicsTest_Call(F_PhysicsParticleCount, {}).real, 0.0);
+}
+
 TEST_F(PhysicsParticleTest, GroupTableReusesSlotsAndGrows)
 {
     EXPECT_EQ(BoxGroup(100, 100, 10, 10), 0);

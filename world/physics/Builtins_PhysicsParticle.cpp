@@ -118,7 +118,7 @@ void F_PhysicsParticleDeleteRegionBox(RValue&, ZqObjectBase*, ZqObjectBase*, int
         return;
     const float s = world->Scale();
     b2PolygonShape box;
-    box.SetAsBox(std::fabs(Arg_GetFloat(args, 2) * s), std::fabs(Arg_GetFloat(args, 3) * s));
+    box.SetAsBox(Arg_GetFloat(args, 2) * s, Arg_GetFloat(args, 3) * s);
     const b2Transform at(b2Vec2(Arg_GetFloat(args, 0) * s, Arg_GetFloat(args, 1) * s), b2Rot(0.0f));
     world->Particles().DestroyInShape(box, at);
 }
@@ -262,8 +262,8 @@ void F_PhysicsParticleGroupBox(RValue&, ZqObjectBase*, ZqObjectBase*, int, RValu
         return;
     float hw = Arg_GetFloat(args, 0);
     float hh = Arg_GetFloat(args, 1);
-    hw = hw == 0.0f ? 1.0f : std::fabs(hw);
-    hh = hh == 0.0f ? 1.0f : std::fabs(hh);
+    hw = hw == 0.0f ? 1.0f : hw;
+    hh = hh == 0.0f ? 1.0f : hh;
     PendingParticleShape& shape = world->Particles().m_pendingShape;
     shape.kind = PendingParticleShape::BOX;
     shape.polygon.SetAsBox(hw * world->Scale(), hh * world->Scale());
