@@ -92,7 +92,19 @@ TEST_F(PhysicsParticleTest, ColourAndDataGoIntoBuffersWithoutMovingThem)
     EXPECT_FLOAT_EQ(velocity[0], 60.0f);
     EXPECT_EQ(colour, 0x7FFF0000u);
     EXPECT_EQ(category, 3);
-    EXPECT_EQ(PhysicsTest_Error(F_PhysicsParticleGetData, {999, 3}), "Illegal Buffer Index 999");
+    // A buffer that does not exist, for each of the data builtins.
+    const int32_t group = BoxGroup(100, 100, 20, 20);
+    const struct
+    {
+        TSLBuiltinFunction builtin;
+        std::vector<double> args;
+    } missing[] = {
+        {F_PhysicsParticleGetData, {999, 3}},
+        {F_PhysicsParticleGetDataParticle, {0, 999, 3}},
+        {F_PhysicsParticleGroupGetData, {static_cast<double>(group), 999, 3}},
+    };
+    for (const auto& m : missing)
+        EXPECT_EQ(PhysicsTest_Error(m.builtin, m.args), "Illegal Buffer Index");
     BufferManager_Free(buffer);
 }
 
@@ -124,6 +136,23 @@ TEST_F(PhysicsParticleTest, PendingShapes)
     std::string error;
     EXPECT_EQ(PhysicsTest_Call(F_PhysicsParticleGroupEnd, {}, nullptr, nullptr, &error).real, -1.0);
     EXPECT_NE(error, "");
+}
+
+TEST_F(PhysicsParticleTest, BoxesWithANegativeHalfExtentHoldNoParticles)
+{
+    EXPECT_GT(PhysicsTest_Call(F_PhysicsParticleGroupCount, {static_cast<double>(BoxGroup(100, 100, 10, 10))}).real,
+              0.0);
+    EXPECT_EQ(PhysicsTest_Call(F_PhysicsParticleGroupCount, {static_cast<double>(BoxGroup(300, 100, -10, 10))}).real,
+              0.0);
+
+    Step();
+    const double count = PhysicsTest_Call(F_PhysicsParticleCount, {}).real;
+    PhysicsTest_Call(F_PhysicsParticleDeleteRegionBox, {100, 100, -20, 20});
+    Step();
+    EXPECT_EQ(PhysicsTest_Call(F_PhysicsParticleCount, {}).real, count);
+    PhysicsTest_Call(F_PhysicsParticleDeleteRegionBox, {100, 100, 20, 20});
+    Step();
+    EXPECT_EQ(PhysicsTest_Call(F_PhysicsParticleCount, {}).real, 0.0);
 }
 
 TEST_F(PhysicsParticleTest, GroupTableReusesSlotsAndGrows)

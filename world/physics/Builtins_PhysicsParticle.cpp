@@ -45,10 +45,19 @@ void GroupValue(RValue& result, RValue* args, const char* prefix, F value)
     RValue_FromReal(&result, particles.ValidGroup(group) ? value(particles, group, world->Scale()) : 0.0);
 }
 
+// The buffer that the data builtins write into, or null (reported).
+IBuffer* DataBuffer(int32_t index)
+{
+    IBuffer* buffer = BufferManager_Get(index);
+    if (buffer == nullptr)
+        ReportError("Illegal Buffer Index");
+    return buffer;
+}
+
 void WriteData(RValue& result, CPhysicsWorld* world, int32_t bufferIndex, uint32_t what, int32_t first, int32_t end)
 {
     RValue_FromReal(&result, -1.0);
-    if (IBuffer* buffer = BufferManager_GetReported(bufferIndex))
+    if (IBuffer* buffer = DataBuffer(bufferIndex))
         PhysicsParticle_WriteData(world->Particles(), world->Scale(), buffer, what, first, end);
 }
 
@@ -109,7 +118,7 @@ void F_PhysicsParticleDeleteRegionBox(RValue&, ZqObjectBase*, ZqObjectBase*, int
         return;
     const float s = world->Scale();
     b2PolygonShape box;
-    box.SetAsBox(std::fabs(Arg_GetFloat(args, 2) * s), std::fabs(Arg_GetFloat(args, 3) * s));
+    box.SetAsBox(Arg_GetFloat(args, 2) * s, Arg_GetFloat(args, 3) * s);
     const b2Transform at(b2Vec2(Arg_GetFloat(args, 0) * s, Arg_GetFloat(args, 1) * s), b2Rot(0.0f));
     world->Particles().DestroyInShape(box, at);
 }
@@ -206,7 +215,7 @@ void F_PhysicsParticleGroupGetData(RValue& result, ZqObjectBase*, ZqObjectBase*,
     if (world == nullptr)
         return;
     const int32_t group = Arg_GetInt32(args, 0);
-    IBuffer* buffer = BufferManager_GetReported(Arg_GetInt32(args, 1));
+    IBuffer* buffer = DataBuffer(Arg_GetInt32(args, 1));
     if (buffer == nullptr || !world->Particles().ValidGroup(group))
         return;
     const ParticleGroup& g = world->Particles().Group(group);
@@ -253,8 +262,8 @@ void F_PhysicsParticleGroupBox(RValue&, ZqObjectBase*, ZqObjectBase*, int, RValu
         return;
     float hw = Arg_GetFloat(args, 0);
     float hh = Arg_GetFloat(args, 1);
-    hw = hw == 0.0f ? 1.0f : std::fabs(hw);
-    hh = hh == 0.0f ? 1.0f : std::fabs(hh);
+    hw = hw == 0.0f ? 1.0f : hw;
+    hh = hh == 0.0f ? 1.0f : hh;
     PendingParticleShape& shape = world->Particles().m_pendingShape;
     shape.kind = PendingParticleShape::BOX;
     shape.polygon.SetAsBox(hw * world->Scale(), hh * world->Scale());
