@@ -7,6 +7,7 @@
 #include "graphics/backend/VertexBatch.h"
 #include "graphics/textures/TexturePages.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 namespace
@@ -198,6 +199,16 @@ int32_t GR_Surface_GetFormat(int32_t id)
 int32_t GR_Surface_Count()
 {
     return static_cast<int32_t>(g_Surfaces.table.size());
+}
+
+std::vector<int32_t> GR_Surface_Ids()
+{
+    std::vector<int32_t> ids;
+    ids.reserve(g_Surfaces.table.size());
+    for (const auto& entry : g_Surfaces.table)
+        ids.push_back(entry.first);
+    std::sort(ids.begin(), ids.end());
+    return ids;
 }
 
 int32_t GR_Surface_GetApplicationSurface()

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 struct TextureRecord;
 
@@ -52,6 +53,9 @@ TextureRecord* GR_Surface_GetTextureRecord(int32_t id);
 // The format code of the surface's texture; 0 when there is none.
 int32_t GR_Surface_GetFormat(int32_t id);
 int32_t GR_Surface_Count();
+// The ids of the table's surfaces, in ascending order (ids are not reused
+// at once, so they pass the count).
+std::vector<int32_t> GR_Surface_Ids();
 
 // The application surface: its id, stored size and pending resize. Setting
 // the id of an existing surface takes that surface's size.

@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace
 {
@@ -133,8 +134,7 @@ void WriteTexturesAndSurfaces(DebugPacketWriter& out, int32_t flags)
     out.Patch(pagesAt, pages);
     const size_t at = out.Reserve();
     uint32_t count = 0;
-    for (int32_t id = 0; listed && id < GR_Surface_Count(); ++id)
-    {
+    for (const int32_t id : listed ? GR_Surface_Ids() : std::vector<int32_t>()) {
         if (!GR_Surface_Exists(id))
             continue;
         out.U32(static_cast<uint32_t>(id));

@@ -4,6 +4,7 @@
 // enemies are stand-ins whose fields the tests set.
 #include "game/Module/GameAssets.h"
 #include "game/Module/GameLayer.h"
+#include "base/test/TestHooks.h"
 #include "runtime/code/RValue.h"
 #include "runtime/registry/Code_Function.h"
 #include "tests/game/DemoPicture.h"
@@ -353,6 +354,85 @@ TEST_F(DemoStageTest, TheHealthBarFillsFourPerFrameToAHundredAndTwentyFive)
     EXPECT_TRUE(GameEqual(Var(stage, "show_hp", 0), 113));
     ASSERT_TRUE(m_game.Step());
     EXPECT_TRUE(GameEqual(Var(stage, "show_hp", 0), 110));
+}
+
+// What the HUD drew in a frame: its sprites and its texts.
+std::vector<TestSpriteDraw> s_hudSprites;
+struct HudText
+{
+    float x, y;
+    std::string text;
+    uint32_t colour;
+    int32_t halign;
+};
+std::vector<HudText> s_hudTexts;
+void NoteHudSprite(const TestSpriteDraw& d)
+{
+    s_hudSprites.push_back(d);
+}
+void NoteHudText(const TestTextDraw& t)
+{
+    s_hudTexts.push_back({t.x, t.y, t.text, t.colour, t.halign});
+}
+
+// Player 2 as Kesh with a weapon, then as Brulo, with a struck enemy and a
+// combo: the second panel stands 158 pixels right of the first, its combo
+// at the screen's right side, each piece where the layout puts it, the
+// portrait's frame the hero's.
+TEST_F(DemoStageTest, PlayerTwosPanelStandsBesideTheFirstWithEachPieceInPlace)
+{
+    const struct
+    {
+        double role;
+        const char* name;
+        long weaponIcons;
+    } heroes[] = {{1, "Kesh", 1}, {2, "Brulo", 0}};
+    for (const auto& hero : heroes) {
+        SCOPED_TRACE(hero.name);
+        NewGame(true);
+        SetGlobal("role", hero.role, 1);
+        SetGlobal("wpn", 3, 1);
+        SetGlobal("rest", 2, 1);
+        CInstance* stage = Spawn(OBJ_o_stage, 0, 0);
+        CInstance* enemy = Enemy(10, 10);
+        SetEBar(stage, 1, enemy, true);
+        SetVar(stage, "hits", 5, 1);
+        s_hudSprites.clear();
+        s_hudTexts.clear();
+        TestHooks_SetSpriteDrawObserver(NoteHudSprite);
+        TestHooks_SetTextDrawObserver(NoteHudText);
+        ASSERT_TRUE(m_game.Step());
+        TestHooks_SetSpriteDrawObserver(nullptr);
+        TestHooks_SetTextDrawObserver(nullptr);
+        const float X = static_cast<float>(CamX()) + 8 + 158;
+        const float Y = static_cast<float>(CamY()) + 4;
+        const auto sprite = [](int32_t index, double subimg, float x, float y) {
+            return std::count_if(s_hudSprites.begin(), s_hudSprites.end(), [&](const TestSpriteDraw& d) {
+                return d.sprite == index && d.subimg == subimg && d.x == x && d.y == y;
+            });
+        };
+        EXPECT_EQ(sprite(62, hero.role, X, Y + 8), 1) << "the hero's portrait";
+        EXPECT_EQ(sprite(62, 0, X - 158, Y + 8), 1) << "player 1's portrait";
+        EXPECT_EQ(sprite(101, 0, X + 82, Y + 4), hero.weaponIcons) << "the weapon icon";
+        EXPECT_EQ(sprite(78, 3, X, Y + 26), 1) << "the enemy's portrait";
+        const auto text = [](const std::string& what, float x, float y, int32_t halign) {
+            return std::find_if(s_hudTexts.begin(), s_hudTexts.end(), [&](const HudText& t) {
+                return t.text == what && t.x == x && t.y == y && t.halign == halign;
+            });
+        };
+        const auto label = text("2P", X, Y, 0);
+        ASSERT_NE(label, s_hudTexts.end());
+        EXPECT_EQ(label->colour, 255u);
+        EXPECT_NE(text(hero.name, X + 18, Y, 0), s_hudTexts.end()) << "the hero's name";
+        EXPECT_EQ(text("3", X + 88, Y, 0) != s_hudTexts.end(), hero.weaponIcons == 1) << "the weapon count";
+        EXPECT_NE(text("X2", X + 144, Y, 2), s_hudTexts.end()) << "the lives";
+        EXPECT_NE(text("THUG", X + 18, Y + 27, 0), s_hudTexts.end()) << "the enemy's name";
+        const float C = static_cast<float>(CamX()) + 272;
+        EXPECT_NE(text("5", C, Y + 52, 2), s_hudTexts.end()) << "the combo";
+        EXPECT_NE(text("HITS", C + 8, Y + 52, 0), s_hudTexts.end());
+        CallRegistered("instance_destroy", enemy, enemy, {});
+        CallRegistered("instance_destroy", stage, stage, {});
+    }
 }
 
 TEST_F(DemoStageTest, StrongEnemiesBarsAreScaledToAHundredAndTwentyFive)

@@ -72,11 +72,6 @@ protected:
     }
     static void Mp(double v) { TestGame::Set(TestGame::kGlobal, "mp", v, 0); }
     static void Sp(double v) { TestGame::Set(TestGame::kGlobal, "sp", v, 0); }
-    static double Hitbox(CInstance* hero, const char* field)
-    {
-        const double id = Own(hero, g_var_hitbox);
-        return id == kNoOne ? -12345 : TestGame::Real(static_cast<int32_t>(id), field).value_or(-12345);
-    }
     // The damages the held enemy took, in order.
     static std::vector<double> Damages()
     {
@@ -91,14 +86,7 @@ protected:
 
 TEST_F(HeroBruloMovesTest, EveryStrikeAndSpecialMakesItsHitbox)
 {
-    using Handler = RValue* (*)(ZqObjectBase*, ZqObjectBase*, RValue*, int, RValue**);
-    const struct
-    {
-        const char* name;
-        Handler handler;
-        double position; // -1: a start handler
-        double dx, dy, sprite, ap, sfx, kind, dis, direction, power;
-    } rows[] = {
+    const HitboxRow rows[] = {
         {"punch", tsl_Script_punch_update_tsl_Object_o_brulo_Other_10, 1, 13, -13, 92, 5, 20, 0, 6, 1, 0},
         {"punch2", tsl_Script_punch2_update_tsl_Object_o_brulo_Other_10, 2, 13, -19, 92, 8, 20, 0, 6, 1, 0},
         {"punch3", tsl_Script_punch3_update_tsl_Object_o_brulo_Other_10, 1, 13, -19, 92, 14, 28, 1, 6, 1, 0},
@@ -116,28 +104,7 @@ TEST_F(HeroBruloMovesTest, EveryStrikeAndSpecialMakesItsHitbox)
         {"spinning slam", tsl_Script_skill3b_start_tsl_Object_o_brulo_Other_10, -1, 11, -6, 49, 20, 20, 7, 8, 0, 1},
     };
     CInstance* hero = Hero(100, 150);
-    for (double facing : {1.0, -1.0}) {
-        for (const auto& r : rows) {
-            SCOPED_TRACE(std::string(r.name) + (facing > 0 ? " right" : " left"));
-            Mp(60);
-            TestGame::Set(hero->m_id, "image_xscale", facing);
-            RunNumber(tsl_Script_deact_hitbox, hero, {});
-            if (r.position < 0)
-                RunNumber(r.handler, hero, {});
-            else
-                RunNumber(r.handler, hero, {r.position});
-            ASSERT_NE(Own(hero, g_var_hitbox), kNoOne);
-            EXPECT_EQ(Hitbox(hero, "x"), 100 + facing * r.dx);
-            EXPECT_EQ(Hitbox(hero, "y"), 150 + r.dy);
-            EXPECT_EQ(Hitbox(hero, "sprite_index"), r.sprite);
-            EXPECT_EQ(Hitbox(hero, "ap"), r.ap);
-            EXPECT_EQ(Hitbox(hero, "sfx"), r.sfx);
-            EXPECT_EQ(Hitbox(hero, "kind"), r.kind);
-            EXPECT_EQ(Hitbox(hero, "dis"), r.dis);
-            EXPECT_EQ(Hitbox(hero, "xd"), r.direction == 1 ? facing : 0);
-            EXPECT_EQ(Hitbox(hero, "pow") == 1, r.power == 1);
-        }
-    }
+    ExpectHitboxes(hero, std::vector<HitboxRow>(std::begin(rows), std::end(rows)));
 }
 
 // The punch chain under the punch button: a punch whose blow lands keeps the

@@ -60,11 +60,6 @@ protected:
 
     void Mp(double v) { TestGame::Set(TestGame::kGlobal, "mp", v, 0); }
     void Sp(double v) { TestGame::Set(TestGame::kGlobal, "sp", v, 0); }
-    double Hitbox(CInstance* hero, const char* field)
-    {
-        const double id = Own(hero, g_var_hitbox);
-        return id == kNoOne ? -12345 : TestGame::Real(static_cast<int32_t>(id), field).value_or(-12345);
-    }
 };
 
 // ---- creation, table and timing ----
@@ -521,14 +516,7 @@ TEST_F(HeroKeshTest, AWeaponGivesEightThrows)
 
 TEST_F(HeroKeshTest, EveryAttackMakesItsHitboxWithItsArguments)
 {
-    using Handler = RValue* (*)(ZqObjectBase*, ZqObjectBase*, RValue*, int, RValue**);
-    const struct
-    {
-        const char* name;
-        Handler handler;
-        double position; // -1: a start handler
-        double dx, dy, sprite, ap, sfx, kind, dis, direction, power;
-    } rows[] = {
+    const HitboxRow rows[] = {
         {"punch 1", tsl_Script_punch_update_tsl_Object_o_kesh_Other_10, 1, 11, -20, 36, 2, 20, 0, 6, 1, 0},
         {"punch 3", tsl_Script_punch_update_tsl_Object_o_kesh_Other_10, 3, 11, -15, 36, 2, 20, 0, 6, 1, 0},
         {"punch 5", tsl_Script_punch_update_tsl_Object_o_kesh_Other_10, 5, 11, -10, 36, 2, 20, 0, 6, 1, 0},
@@ -550,31 +538,7 @@ TEST_F(HeroKeshTest, EveryAttackMakesItsHitboxWithItsArguments)
         {"skill2 6", tsl_Script_skill2_update_tsl_Object_o_kesh_Other_10, 6, 11, -10, 12, 22, 20, 7, 8, 1, 1},
     };
     CInstance* hero = Hero(100, 150);
-    for (double facing : {1.0, -1.0}) {
-        for (const auto& r : rows) {
-            SCOPED_TRACE(std::string(r.name) + (facing > 0 ? " right" : " left"));
-            Mp(60);
-            TestGame::Set(hero->m_id, "image_xscale", facing);
-            RunNumber(tsl_Script_deact_hitbox, hero, {});
-            if (r.position < 0)
-                RunNumber(r.handler, hero, {});
-            else
-                RunNumber(r.handler, hero, {r.position});
-            ASSERT_NE(Own(hero, g_var_hitbox), kNoOne);
-            EXPECT_EQ(Hitbox(hero, "x"), 100 + facing * r.dx);
-            EXPECT_EQ(Hitbox(hero, "y"), 150 + r.dy);
-            EXPECT_EQ(Hitbox(hero, "dx"), r.dx);
-            EXPECT_EQ(Hitbox(hero, "dy"), r.dy);
-            EXPECT_EQ(Hitbox(hero, "sprite_index"), r.sprite);
-            EXPECT_EQ(Hitbox(hero, "ap"), r.ap);
-            EXPECT_EQ(Hitbox(hero, "sfx"), r.sfx);
-            EXPECT_EQ(Hitbox(hero, "kind"), r.kind);
-            EXPECT_EQ(Hitbox(hero, "dis"), r.dis);
-            EXPECT_EQ(Hitbox(hero, "xd"), r.direction == 1 ? facing : 0);
-            EXPECT_EQ(Hitbox(hero, "pow") == 1, r.power == 1);
-            TestGame::Set(hero->m_id, "y", 150);
-        }
-    }
+    ExpectHitboxes(hero, std::vector<HitboxRow>(std::begin(rows), std::end(rows)));
     // The flurry's jabs, by position.
     const struct
     {

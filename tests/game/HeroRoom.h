@@ -291,6 +291,57 @@ protected:
         }
     }
 
+    // A field of the hero's current hitbox; -12345 when it has none.
+    static double Hitbox(CInstance* hero, const char* field)
+    {
+        const double id = Own(hero, g_var_hitbox);
+        return id == kNoOne ? -12345 : TestGame::Real(static_cast<int32_t>(id), field).value_or(-12345);
+    }
+
+    // An attack handler called with a frame index (-1: a start handler,
+    // called without one) and the act_hitbox arguments of the hitbox it
+    // makes.
+    struct HitboxRow
+    {
+        const char* name;
+        TSLScriptFunction handler;
+        double position;
+        double dx, dy, sprite, ap, sfx, kind, dis, direction, power;
+    };
+
+    // Each row's handler run on the hero at (100, 150), facing either way,
+    // without a hitbox and with the magic its special costs: the hitbox it
+    // makes holds the row's arguments.
+    void ExpectHitboxes(CInstance* hero, const std::vector<HitboxRow>& rows)
+    {
+        for (double facing : {1.0, -1.0}) {
+            for (const HitboxRow& r : rows) {
+                SCOPED_TRACE(std::string(r.name) + (facing > 0 ? " right" : " left"));
+                TestGame::Set(TestGame::kGlobal, "mp", 60, 0);
+                TestGame::Set(hero->m_id, "x", 100);
+                TestGame::Set(hero->m_id, "y", 150);
+                TestGame::Set(hero->m_id, "image_xscale", facing);
+                RunNumber(tsl_Script_deact_hitbox, hero, {});
+                if (r.position < 0)
+                    RunNumber(r.handler, hero, {});
+                else
+                    RunNumber(r.handler, hero, {r.position});
+                ASSERT_NE(Own(hero, g_var_hitbox), kNoOne);
+                EXPECT_EQ(Hitbox(hero, "x"), 100 + facing * r.dx);
+                EXPECT_EQ(Hitbox(hero, "y"), 150 + r.dy);
+                EXPECT_EQ(Hitbox(hero, "dx"), r.dx);
+                EXPECT_EQ(Hitbox(hero, "dy"), r.dy);
+                EXPECT_EQ(Hitbox(hero, "sprite_index"), r.sprite);
+                EXPECT_EQ(Hitbox(hero, "ap"), r.ap);
+                EXPECT_EQ(Hitbox(hero, "sfx"), r.sfx);
+                EXPECT_EQ(Hitbox(hero, "kind"), r.kind);
+                EXPECT_EQ(Hitbox(hero, "dis"), r.dis);
+                EXPECT_EQ(Hitbox(hero, "xd"), r.direction == 1 ? facing : 0);
+                EXPECT_EQ(Hitbox(hero, "pow") == 1, r.power == 1);
+            }
+        }
+    }
+
     static std::string Text(CInstance* c, const char* name) { return TestGame::Text(c->m_id, name).value_or("?"); }
     static double Global(const char* name, int32_t index = -1)
     {

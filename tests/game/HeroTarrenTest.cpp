@@ -871,6 +871,30 @@ TEST_F(HeroTarrenTest, SpecialsNeedTheirPointsAndTakeThemAtTheStart)
     }
 }
 
+TEST_F(HeroTarrenTest, EveryAttackMakesItsHitboxWithItsArguments)
+{
+    const HitboxRow rows[] = {
+        {"punch", tsl_Script_punch_update_tsl_Object_o_tarren_Other_10, 1, 11, -15, 36, 3, 20, 0, 6, 1, 0},
+        {"punch2", tsl_Script_punch2_update_tsl_Object_o_tarren_Other_10, 1, 11, -15, 36, 5, 20, 0, 6, 1, 0},
+        {"punch3", tsl_Script_punch3_update_tsl_Object_o_tarren_Other_10, 2, 7, -25, 83, 14, 32, 1, 6, 1, 0},
+        {"punch4a", tsl_Script_punch4a_start_tsl_Object_o_tarren_Other_10, -1, 7, -25, 83, 18, 32, 1, 6, 1, 0},
+        {"punch5", tsl_Script_punch5_update_tsl_Object_o_tarren_Other_10, 2, 13, -14, 92, 12, 32, 6, 6, 1, 0},
+        {"rush", tsl_Script_rush_update_tsl_Object_o_tarren_Other_10, 1, 7, -10, 92, 8, 20, 1, 6, 1, 0},
+        {"weapon 1", tsl_Script_weapon_update_tsl_Object_o_tarren_Other_10, 1, 16, -15, 12, 8, 0, 0, 6, 1, 1},
+        {"weapon 3", tsl_Script_weapon_update_tsl_Object_o_tarren_Other_10, 3, 16, -13, 12, 14, 0, 3, 6, 1, 1},
+        {"airkick", tsl_Script_airkick_start_tsl_Object_o_tarren_Other_10, -1, 12, -10, 36, 4, 20, 2, 6, 1, 0},
+        {"airkick2", tsl_Script_airkick2_start_tsl_Object_o_tarren_Other_10, -1, 2, -7, 36, 3, 20, 0, 6, 0, 0},
+        {"airkick3", tsl_Script_airkick3_update_tsl_Object_o_tarren_Other_10, 1, 12, -10, 36, 8, 20, 5, 6, 1, 0},
+        {"airkick4", tsl_Script_airkick4_update_tsl_Object_o_tarren_Other_10, 1, 12, -10, 36, 8, 20, 4, 6, 1, 0},
+        {"cyclone", tsl_Script_cyclone_start_tsl_Object_o_tarren_Other_10, -1, 0, -10, 49, 6, 20, 3, 12, 0, 1},
+        {"skill 1", tsl_Script_skill_update_tsl_Object_o_tarren_Other_10, 1, 11, -15, 36, 3, 20, 0, 8, 1, 1},
+        {"skill 19", tsl_Script_skill_update_tsl_Object_o_tarren_Other_10, 19, 11, -15, 36, 3, 20, 0, 8, 1, 1},
+        {"skill 22", tsl_Script_skill_update_tsl_Object_o_tarren_Other_10, 22, 7, -25, 83, 14, 32, 1, 8, 1, 1},
+        {"skilla", tsl_Script_skilla_start_tsl_Object_o_tarren_Other_10, -1, 12, -10, 36, 20, 32, 6, 8, 1, 1},
+    };
+    ExpectHitboxes(Hero(100, 150), std::vector<HitboxRow>(std::begin(rows), std::end(rows)));
+}
+
 TEST_F(HeroTarrenTest, TheCycloneSpinsUpUntouchableWithOneHitboxAroundTheHero)
 {
     CInstance* hero = Hero(100, 150);

@@ -52,8 +52,12 @@ TEST_F(DebugTextureImages, ASurfaceComesWithItsPixels)
     EXPECT_EQ(U32At(reply, 56), 0xFFFFFFFFu); // the unknown surface
     GR_Surface_Free(surface, true);
 }
+// The surface's id passes the number of surfaces (ids are not reused at
+// once), however many the tests before made and freed.
 TEST_F(DebugTextureImages, ThePausedDumpListsSurfacesWithTheirTextures)
 {
+    for (int i = 0; i < 2; ++i)
+        GR_Surface_Free(GR_Surface_Create(4, 4, -1, kTextureFormatRGBA8), true);
     const int32_t surface = GR_Surface_Create(4, 4, -1, kTextureFormatRGBA8);
     ASSERT_GE(surface, 0);
     const uint32_t pair[2] = {static_cast<uint32_t>(surface), static_cast<uint32_t>(GR_Surface_GetTexture(surface))};

@@ -3,6 +3,8 @@
 // the RFC 6455 upgrade and frames, and the limits that keep floods, idle
 // connections and unfinished packets from holding a server.
 #include "base/console/Console.h"
+#include "base/test/TestHooks.h"
+#include "base/time/Timing.h"
 #include "net/sockets/WebSocketFrame.h"
 #include "net/sockets/zqServer.h"
 #include "net/sockets/zqSocket.h"
@@ -29,6 +31,18 @@ std::string ClientFrame(uint8_t opcode, const std::string& payload, bool fin = t
         frame[0] &= 0x7F;
     return std::string(frame.begin(), frame.end());
 }
+
+// A clock that stands still: a pass under it never runs out of time, so
+// only its counts of events and bytes end it.
+int64_t StoppedCounter()
+{
+    return 0;
+}
+void NoSleep(int64_t)
+{}
+void NoPump()
+{}
+const TimingSource kStoppedClock = {StoppedCounter, 1000000, StoppedCounter, NoSleep, NoPump};
 
 class Servers : public NetworkFixture
 {
@@ -63,18 +77,20 @@ protected:
         }
     }
 
-    // The flood that a peer has sent arrives: the first pass hands on at
-    // most its budget of events, the next ones the rest, none lost.
+    // The flood that a peer has sent arrives: the first pass, its clock
+    // held still, hands on exactly its budget of events, the next ones the
+    // rest, none lost.
     void ExpectHandedOnInPasses(size_t expected)
     {
         // Let the bytes reach this end before the first pass.
         poll(nullptr, 0, 100);
+        TestHooks_SetTimingSource(&kStoppedClock);
         Network_Poll();
+        TestHooks_SetTimingSource(nullptr);
         size_t first = 0;
         for (const NetEvent& event : TakeNetEvents())
             first += event.Number("type") == 3 ? 1 : 0;
-        EXPECT_GT(first, 0u);
-        EXPECT_LE(first, static_cast<size_t>(kPollEventBudget));
+        EXPECT_EQ(first, static_cast<size_t>(kPollEventBudget));
         size_t total = first;
         PollUntil([&] {
             total = first + EventsOfType(3).size();

@@ -522,17 +522,20 @@ TEST_F(VMFastPaths, EachCallLevelKeepsItsOwnLocals)
 }
 
 // Scripts that return a sum of their arguments or a constant, called with
-// numbers, strings and too few arguments.
+// numbers, strings and too few arguments, and a sum that names the argument
+// just past those it has (the caller's number 100 lies there).
 TEST_F(VMFastPaths, ReturnsOfSumsAndConstantsGiveTheOutcomeOfTheGenericHandlers)
 {
     m_scripts.Add({{"push.v $argument0$ #-15\npush.v $argument1$ #-15\nadd.v.v\nret.v", 2},
                    {"push.d 2.5\nconv.d.v\nret.v", 0},
-                   {"push.i.i 7\nconv.i.v\nret.v", 0}});
+                   {"push.i.i 7\nconv.i.v\nret.v", 0},
+                   {"push.v $argument2$ #-15\npush.v $argument1$ #-15\nadd.v.v\nret.v", 2}});
     const std::pair<std::string, std::string> cases[] = {
         {"push.d 2\nconv.d.v\npush.d 3\nconv.d.v\ncall.i 100000 #2\nret.v", "0:5.000000"},
         {"push.s \"b\"\nconv.s.v\npush.s \"a\"\nconv.s.v\ncall.i 100000 #2\nret.v", "1:ab"},
         {"push.d 3\nconv.d.v\ncall.i 100000 #1\nret.v", ""},
         {"call.i 100001 #0\ncall.i 100002 #0\nadd.v.v\nret.v", "0:9.500000"},
+        {"push.d 100\nconv.d.v\npush.d 2\nconv.d.v\npush.d 3\nconv.d.v\ncall.i 100003 #2\nadd.v.v\nret.v", ""},
     };
     for (const auto& [listing, expected] : cases) {
         const Outcome fast = Run(listing, false);

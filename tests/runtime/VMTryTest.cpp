@@ -3,6 +3,7 @@
 // that no try block takes leaving the interpreter natively.
 #include "tests/runtime/BytecodeBlock.h"
 
+#include "base/memory/MemoryManager.h"
 #include "runtime/registry/Code_Function.h"
 #include "runtime/registry/Script_Main.h"
 #include "runtime/code/CScriptRef.h"
@@ -125,6 +126,23 @@ TEST_F(VMTry, StackOverflowIsCaughtAsTheExceptionStruct)
     AddScript("call.i 100000 #0\nret.v", 0);
     EXPECT_EQ(CaughtMessage("call.i 100000 #0\npopz.v"), "stack overflow in test");
     ZqObjectBase_FreeAllPools(); // the calls' locals, kept for reuse
+}
+
+// A script that returns from inside two try blocks, its value a constant or
+// a pushed one: the return frees both records, as the unhooks would.
+TEST_F(VMTry, AReturnFromInsideTryBlocksFreesTheirRecords)
+{
+    const std::string hook = "push.i fin\nconv.i.v\npush.i catch\nconv.i.v\ncall.i @@try_hook@@ #2\npopz.v\n";
+    const std::string handlers = "\ncatch:\ncall.i @@finish_catch@@ #0\nret.v\nfin:\npush.d 2\nconv.d.v\nret.v";
+    const std::string calls = "call.i 100000 #0\ncall.i 100000 #0\nadd.v.v\nret.v";
+    for (const char* value : {"push.d 1\nconv.d.v\nret.v", "push.s \"1\"\nconv.s.v\npopz.v\npush.d 1\nconv.d.v\n"
+                                                           "conv.v.i\nconv.i.v\nret.v"}) {
+        AddScript(hook + hook + value + handlers, 0);
+        EXPECT_EQ(RunReal(calls), 2.0) << value; // prepares and checks the script
+        const uint64_t before = MemoryManager::HeapBytesInUse();
+        EXPECT_EQ(RunReal(calls), 2.0) << value;
+        EXPECT_EQ(MemoryManager::HeapBytesInUse(), before) << value;
+    }
 }
 
 TEST_F(VMTry, ThrowInANestedRunIsCaughtByTheOuterRun)

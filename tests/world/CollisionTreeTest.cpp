@@ -105,10 +105,10 @@ TEST(RTreeTest, AnswersLikeABruteForceScanThroughInsertsMovesAndRemovals)
         const IntTree::Rect old{{boxes[id].min[0], boxes[id].min[1]}, {boxes[id].max[0], boxes[id].max[1]}};
         if (!live[id])
         {
-            EXPECT_TRUE(tree.Remove(old, id));
+            EXPECT_FALSE(tree.Remove(old, id));
             continue;
         }
-        ASSERT_FALSE(tree.Remove(old, id));
+        ASSERT_TRUE(tree.Remove(old, id));
         if (a < 8)
         {
             boxes[id] = RandomBox(rng, 1000.0f, 40.0f);
@@ -190,12 +190,31 @@ TEST(RTreeTest, UnderfullLeavesAreReinsertedAndASingleChildRootIsReplaced)
     }
     ASSERT_EQ(tree.Root()->level, 1);
     for (int32_t i = 0; i < 5; ++i)
-        ASSERT_FALSE(tree.Remove(IntTree::Rect{{boxes[i].min[0], 0}, {boxes[i].max[0], 5}}, i));
+        ASSERT_TRUE(tree.Remove(IntTree::Rect{{boxes[i].min[0], 0}, {boxes[i].max[0], 5}}, i));
     // Two entries left: whichever leaf fell under 2 was dissolved and the
     // root collapsed to a single leaf.
     EXPECT_EQ(tree.Root()->level, 0);
     EXPECT_EQ(tree.Root()->count, 2);
     EXPECT_EQ(Query(tree, Box{{0, 0}, {1000, 10}}), (std::vector<int32_t>{5, 6}));
+}
+
+// Under a rectangle that no branch covers the entry is not found and stays;
+// the search of every branch finds it, once.
+TEST(RTreeTest, ARemovalUnderAnotherRectangleMissesAndTheSearchOfEveryBranchFindsTheEntry)
+{
+    IntTree tree;
+    for (int32_t i = 0; i < 40; ++i) {
+        const Box box{{static_cast<float>(i * 20), 0.0f}, {static_cast<float>(i * 20 + 5), 5.0f}};
+        tree.Insert(box.min, box.max, i);
+    }
+    ASSERT_GT(tree.Root()->level, 0);
+    const IntTree::Rect elsewhere{{5000, 5000}, {5005, 5005}};
+    EXPECT_FALSE(tree.Remove(elsewhere, 7));
+    EXPECT_EQ(Query(tree, Box{{140, 0}, {145, 5}}), std::vector<int32_t>{7});
+    EXPECT_TRUE(tree.RemoveAnywhere(7));
+    EXPECT_FALSE(tree.RemoveAnywhere(7));
+    EXPECT_TRUE(Query(tree, Box{{140, 0}, {145, 5}}).empty());
+    EXPECT_EQ(CheckNode(tree, tree.Root(), true), 39);
 }
 
 namespace
@@ -260,6 +279,42 @@ TEST_F(CollisionTreeUpkeepTest, RemovalAfterAnUnflushedBoxChangeFindsTheEntryWhe
     EXPECT_EQ(a->m_instanceFlags & INSTANCE_IN_COLLISION_TREE, 0u);
     EXPECT_EQ(Find(-1000, -1000, 1000, 1000).size(), 1u);
     EXPECT_FALSE(InstanceLink_IsListed(&a->m_links[INSTANCE_LINK_COLLISION_EVENTS]));
+}
+
+// A kept rectangle gone stale is a fault of the upkeep: debug builds stop at
+// it, others take the entry out wherever it stands, so that the tree keeps
+// no pointer to the instance.
+TEST_F(CollisionTreeUpkeepTest, AnEntryOutsideItsKeptRectangleLeavesTheTreeWithTheInstance)
+{
+    for (int32_t i = 0; i < 30; ++i)
+        Make(0, static_cast<float>(i * 40), 0);
+    CInstance* a = Make(0, 600, 600);
+    ASSERT_GT(g_pCollisionTree->Root()->level, 0);
+    float* kept = a->m_collisionTreeRect;
+    [[maybe_unused]] const float entered[4] = {kept[0], kept[1], kept[2], kept[3]};
+    const float stale[4] = {-900, -900, -890, -890};
+    std::copy(stale, stale + 4, kept);
+    EXPECT_DEBUG_DEATH(CollisionTree_RemoveInstance(a), "outside its kept rectangle");
+#ifdef NDEBUG
+    EXPECT_EQ(a->m_instanceFlags & INSTANCE_IN_COLLISION_TREE, 0u);
+    const std::vector<CInstance*> all = Find(-1000, -1000, 2000, 2000);
+    EXPECT_EQ(all.size(), 30u);
+    EXPECT_EQ(std::count(all.begin(), all.end(), a), 0);
+#else
+    std::copy(entered, entered + 4, kept); // the entry stayed in this process
+#endif
+}
+
+// After a reset the entry is gone with the old tree: the removal finds
+// nothing and changes nothing else.
+TEST_F(CollisionTreeUpkeepTest, RemovalAfterAResetLeavesTheNewTreeAsItWas)
+{
+    CInstance* a = Make(0, 0, 0);
+    CollisionTree_Reset();
+    CInstance* b = Make(0, 0, 0);
+    CollisionTree_RemoveInstance(a);
+    EXPECT_EQ(a->m_instanceFlags & INSTANCE_IN_COLLISION_TREE, 0u);
+    EXPECT_EQ(Find(0, 0, 5, 5), std::vector<CInstance*>{b});
 }
 
 TEST_F(CollisionTreeUpkeepTest, AfterResetAFlaggedInstanceIsEnteredAgainByItsNextUpdate)

@@ -9,6 +9,7 @@
 #include "world/rooms/CRoom.h"
 #include "world/rooms/Room_Table.h"
 
+#include <cassert>
 #include <utility>
 
 CollisionRTree* g_pCollisionTree = nullptr;
@@ -62,12 +63,17 @@ CollisionRTree::Rect SortedRect(float left, float top, float right, float bottom
 }
 
 // The entry is looked up under the rectangle it was inserted with, so the
-// search follows one path down; an entry that is not there (the tree was
-// replaced since) changes nothing.
+// search follows one path down. When it is not there, either the tree was
+// replaced since (it holds no entry of the instance) or the kept rectangle
+// went stale: a search of every branch takes such an entry out, so that no
+// pointer to the instance stays behind.
 void RemoveEntry(CInstance* instance)
 {
     const float* r = instance->m_collisionTreeRect;
-    g_pCollisionTree->Remove(CollisionRTree::Rect{{r[0], r[1]}, {r[2], r[3]}}, instance);
+    if (g_pCollisionTree->Remove(CollisionRTree::Rect{{r[0], r[1]}, {r[2], r[3]}}, instance))
+        return;
+    [[maybe_unused]] const bool stale = g_pCollisionTree->RemoveAnywhere(instance);
+    assert(!stale && "a collision tree entry stood outside its kept rectangle");
 }
 } // namespace
 

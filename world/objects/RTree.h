@@ -72,30 +72,14 @@ public:
         InsertRect(Branch::Entry(Rect{{min[0], min[1]}, {max[0], max[1]}}, data), 0);
     }
 
-    // Removes the entry inserted under rect (the same rectangle); true when
+    // Removes the entry inserted under rect (the same rectangle); false when
     // it was not found there. Every branch above an entry covers its
     // rectangle, so only branches that contain rect are searched.
-    bool Remove(const Rect& rect, T data)
-    {
-        m_reinsert.clear();
-        if (RemoveRec(rect, data, m_root))
-            return true;
-        while (!m_reinsert.empty())
-        {
-            Node* node = m_reinsert.back();
-            m_reinsert.pop_back();
-            for (int32_t i = 0; i < node->count; ++i)
-                InsertRect(node->branches[i], node->level);
-            FreeNode(node);
-        }
-        if (!m_root->IsLeaf() && m_root->count == 1)
-        {
-            Node* old = m_root;
-            m_root = old->branches[0].child;
-            FreeNode(old);
-        }
-        return false;
-    }
+    bool Remove(const Rect& rect, T data) { return RemoveFrom(&rect, data); }
+
+    // Removes the entry wherever it stands, searching every branch; false
+    // when the tree holds none.
+    bool RemoveAnywhere(T data) { return RemoveFrom(nullptr, data); }
 
     // The number of entries overlapping (min, max); the callback runs for
     // each, in depth-first branch order, until it returns false.
@@ -363,7 +347,30 @@ private:
         --node->count;
     }
 
-    bool RemoveRec(const Rect& rect, T data, Node* node)
+    // Under rect when one is given, else anywhere; underfull nodes on the
+    // way are taken out and their branches inserted again.
+    bool RemoveFrom(const Rect* rect, T data)
+    {
+        m_reinsert.clear();
+        if (!RemoveRec(rect, data, m_root))
+            return false;
+        while (!m_reinsert.empty()) {
+            Node* node = m_reinsert.back();
+            m_reinsert.pop_back();
+            for (int32_t i = 0; i < node->count; ++i)
+                InsertRect(node->branches[i], node->level);
+            FreeNode(node);
+        }
+        if (!m_root->IsLeaf() && m_root->count == 1) {
+            Node* old = m_root;
+            m_root = old->branches[0].child;
+            FreeNode(old);
+        }
+        return true;
+    }
+
+    // True when the entry was found (and disconnected) below node.
+    bool RemoveRec(const Rect* rect, T data, Node* node)
     {
         if (node->IsLeaf())
         {
@@ -372,15 +379,15 @@ private:
                 if (node->branches[i].data == data)
                 {
                     DisconnectBranch(node, i);
-                    return false;
+                    return true;
                 }
             }
-            return true;
+            return false;
         }
         for (int32_t i = 0; i < node->count; ++i)
         {
             Branch& b = node->branches[i];
-            if (!Contains(b.rect, rect) || RemoveRec(rect, data, b.child))
+            if ((rect != nullptr && !Contains(b.rect, *rect)) || !RemoveRec(rect, data, b.child))
                 continue;
             if (b.child->count >= MinBranches)
                 b.rect = NodeCover(b.child);
@@ -389,9 +396,9 @@ private:
                 m_reinsert.push_back(b.child);
                 DisconnectBranch(node, i);
             }
-            return false;
+            return true;
         }
-        return true;
+        return false;
     }
 
     // False once the callback asked to stop.
