@@ -54,6 +54,8 @@ def run_headless(game, work, trace=None):
     command = [os.path.join(BUILD, 'brawlmark'), '-headless', '-game', game]
     if trace:
         command = ['strace', '-f', '-qq', '-e', 'trace=%file', '-o', trace] + command
+        # The leak check of a sanitizer build cannot run under ptrace.
+        env['ASAN_OPTIONS'] = ':'.join(filter(None, [env.get('ASAN_OPTIONS'), 'detect_leaks=0']))
     return subprocess.run(command, cwd=work, env=env, capture_output=True, text=True, timeout=TIMEOUT)
 
 
