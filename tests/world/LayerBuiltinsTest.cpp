@@ -2,6 +2,7 @@
 // room built from writer-made chunks, and their registration order.
 #include "base/gamedata/GameData_Container.h"
 #include "base/gamedata/GameData_Header.h"
+#include "runtime/code/CScriptRef.h"
 #include "runtime/code/Code_Variable.h"
 #include "runtime/code/ZqTSLException.h"
 #include "runtime/registry/Code_Function.h"
@@ -281,6 +282,37 @@ TEST_F(LayerBuiltinsTest, LayersCreatedFoundMovedAndForcedDepth)
     EXPECT_EQ(Real("layer_get_depth", {Str("none")}), -1);
     EXPECT_EQ(m_console.text, "layer_get_depth() - layer not found in current room\n");
     EXPECT_EQ(Error("layer_x", {Num(a)}), "layer_x() - wrong number of arguments");
+}
+
+TEST_F(LayerBuiltinsTest, LayerScriptsAreScriptIndicesOrMethods)
+{
+    auto* method = new CScriptRef();
+    struct Case
+    {
+        TestValue value;
+        bool valid;
+    };
+    const Case cases[] = {
+        {Num(3), true},         {Int32(4), true},  {Int64(5), true},     {Bool(true), true},
+        {Object(method), true}, {Str("s"), false}, {Undefined(), false}, {Ptr(method), false},
+    };
+    for (const char* which : {"begin", "end"}) {
+        const std::string setter = std::string("layer_script_") + which;
+        const std::string getter = std::string("layer_get_script_") + which;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(setter + " of kind " + std::to_string(RValue_GetKind(c.value.get())));
+            Call(setter.c_str(), {Str("ground"), Num(-1)});
+            EXPECT_EQ(Error(setter.c_str(), {Str("ground"), c.value}),
+                      c.valid ? "" : setter + " :: invalid script reference");
+            TestValue stored = Call(getter.c_str(), {Str("ground")});
+            EXPECT_EQ(RValue_GetKind(stored.get()), c.valid ? RValue_GetKind(c.value.get()) : VALUE_REAL);
+        }
+    }
+    // A method value gives the layer the proxy that keeps it alive.
+    EXPECT_NE(m_layer->gcProxy, nullptr);
+    Call("layer_script_begin", {Str("ground"), Num(-1)});
+    Call("layer_script_end", {Str("ground"), Num(-1)});
+    delete method;
 }
 
 TEST_F(LayerBuiltinsTest, ElementsCreatedWithTheirDefaults)

@@ -3,6 +3,10 @@
 #include "animation/sequences/CSequence.h"
 #include "animation/sequences/SequenceManager.h"
 #include "animation/sequences/Sequence_Load.h"
+#include "platform/input/IO_Clear.h"
+#include "platform/input/IO_FrameState.h"
+#include "platform/input/IO_Main.h"
+#include "platform/input/IO_Update.h"
 #include "runtime/objects/CInstance.h"
 #include "runtime/objects/InstanceTable.h"
 #include "tests/runner/GameDataFixture.h"
@@ -112,6 +116,29 @@ TEST_F(RoomLifeTest, StartMakesInstancesOnTheirLayers)
     EXPECT_EQ(Run_CurrentRoom, nullptr);
     EXPECT_EQ(Room_RunningData(0), nullptr);
     EXPECT_EQ(Instance_FindById(100001), nullptr);
+}
+
+TEST_F(RoomLifeTest, OnlyTheFirstRoomStartsWithClearedInput)
+{
+    constexpr int kKey = 65;
+    LoadGame(false);
+    IO_Init(); // the identity key map
+    IO_OnKeyDown(kKey, false);
+    IO_Update();
+    Room_StartRoom(0, true);
+    EXPECT_FALSE(IO_Key_Down(kKey));
+    IO_Update();
+    EXPECT_FALSE(IO_Key_Down(kKey)) << "both records are cleared";
+
+    IO_OnKeyDown(kKey, false);
+    IO_Update();
+    Room_EndRoom(false);
+    Room_StartRoom(1, false);
+    EXPECT_TRUE(IO_Key_Down(kKey)) << "held across the change";
+    IO_Update();
+    EXPECT_TRUE(IO_Key_Down(kKey));
+    IO_Clear();
+    IO_Shutdown();
 }
 
 TEST_F(RoomLifeTest, PersistentInstancesFollowToTheirLayerByName)

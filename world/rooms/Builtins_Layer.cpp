@@ -10,7 +10,6 @@
 #include "world/objects/CObject.h"
 #include "world/rooms/CRoom.h"
 #include "world/rooms/LayerMoveList.h"
-#include "world/rooms/Layer_GCProxy.h"
 #include "world/rooms/Layer_BuiltinArgs.h"
 #include "world/rooms/Layer_Elements.h"
 #include "world/rooms/Layer_Instances.h"
@@ -251,26 +250,26 @@ void F_LayerGetShader(RValue& result, ZqObjectBase*, ZqObjectBase*, int argc, RV
 }
 
 // A layer with a script needs the instance layer scripts run as.
-void StoreScript(CLayer* layer, RValue& slot, const RValue& value)
+void EnsureScriptInstanceFor(const RValue& script)
 {
-    if (RValue_GetKind(&value) == VALUE_OBJECT)
-        Layer_EnsureGCProxy(layer);
-    RValue_Free(&slot);
-    RValue_CopyConstruct(&slot, &value);
-    if (!(RValue_GetKind(&slot) == VALUE_REAL && slot.real == -1.0))
+    if (!(RValue_GetKind(&script) == VALUE_REAL && script.real == -1.0))
         Layer_EnsureScriptInstance();
 }
 
 void F_LayerScriptBegin(RValue& result, ZqObjectBase*, ZqObjectBase*, int argc, RValue* args)
 {
-    if (CLayer* layer = LayerAfterCount(result, argc, args, 2, "layer_script_begin"))
-        StoreScript(layer, layer->beginScript, args[1]);
+    if (CLayer* layer = LayerAfterCount(result, argc, args, 2, "layer_script_begin")) {
+        layer->SetBeginScript(&args[1]);
+        EnsureScriptInstanceFor(layer->beginScript);
+    }
 }
 
 void F_LayerScriptEnd(RValue& result, ZqObjectBase*, ZqObjectBase*, int argc, RValue* args)
 {
-    if (CLayer* layer = LayerAfterCount(result, argc, args, 2, "layer_script_end"))
-        StoreScript(layer, layer->endScript, args[1]);
+    if (CLayer* layer = LayerAfterCount(result, argc, args, 2, "layer_script_end")) {
+        layer->SetEndScript(&args[1]);
+        EnsureScriptInstanceFor(layer->endScript);
+    }
 }
 
 void F_LayerGetScriptBegin(RValue& result, ZqObjectBase*, ZqObjectBase*, int argc, RValue* args)

@@ -275,4 +275,9 @@ struct CLayer
     CLayer* prev = nullptr;
     // Made when one of the script or effect values first holds an object.
     Layer_GCProxy* gcProxy = nullptr;
+
+    // A script index, bool or method value; anything else is an invalid
+    // script reference, stored all the same where the error comes back.
+    void SetBeginScript(const RValue* value);
+    void SetEndScript(const RValue* value);
 };

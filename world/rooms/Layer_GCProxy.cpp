@@ -1,5 +1,6 @@
 #include "world/rooms/Layer_GCProxy.h"
 
+#include "graphics/camera/CCamera.h"
 #include "runtime/gc/GC_RootStack.h"
 #include "runtime/gc/GC_WriteBarrier.h"
 #include "runtime/gc/GC_Collector.h"
@@ -42,7 +43,7 @@ void Layer_DetachGCProxy(CLayer* layer)
     layer->gcProxy = nullptr;
 }
 
-void Layer_SetEffect(CLayer* layer, const RValue* value)
+void Layer_StoreValue(CLayer* layer, RValue* slot, const RValue* value)
 {
     const bool object = RValue_GetKind(value) == VALUE_OBJECT && value->pObj != nullptr;
     Layer_GCProxy* proxy = object ? Layer_EnsureGCProxy(layer) : layer->gcProxy;
@@ -50,10 +51,27 @@ void Layer_SetEffect(CLayer* layer, const RValue* value)
         GC_PushRoot(proxy);
     RValue copy;
     RValue_CopyConstruct(&copy, value);
-    RValue_Destroy(&layer->effect);
-    layer->effect = copy;
+    RValue_Destroy(slot);
+    *slot = copy;
     if (object)
         GC_WriteBarrier(proxy, value->pObj);
     if (proxy != nullptr)
         GC_PopRoots(1);
+}
+
+void Layer_SetEffect(CLayer* layer, const RValue* value)
+{
+    Layer_StoreValue(layer, &layer->effect, value);
+}
+
+void CLayer::SetBeginScript(const RValue* value)
+{
+    Script_CheckReference(value, "layer_script_begin");
+    Layer_StoreValue(this, &beginScript, value);
+}
+
+void CLayer::SetEndScript(const RValue* value)
+{
+    Script_CheckReference(value, "layer_script_end");
+    Layer_StoreValue(this, &endScript, value);
 }

@@ -25,6 +25,8 @@ Layer_GCProxy* Layer_EnsureGCProxy(CLayer* layer);
 // The layer is cleared: its proxy lets go of it.
 void Layer_DetachGCProxy(CLayer* layer);
 
-// Replaces the layer's effect value with a copy of the value (the old one
-// released); an object value gives the layer its proxy first.
+// Replaces one of the layer's values with a copy of the value (the old one
+// released); an object value gives the layer its proxy first, and the proxy
+// is on the root stack during the change.
+void Layer_StoreValue(CLayer* layer, RValue* slot, const RValue* value);
 void Layer_SetEffect(CLayer* layer, const RValue* value);

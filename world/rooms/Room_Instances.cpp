@@ -1,7 +1,9 @@
+#include "base/console/ReportError.h"
 #include "runtime/gc/GC_Collector.h"
 #include "runtime/objects/CInstance.h"
 #include "runtime/objects/GCObjectContainer.h"
 #include "runtime/objects/InstanceTable.h"
+#include "runtime/rollback/Rollback_SessionState.h"
 #include "runtime/rollback/Run_Rollback.h"
 #include "world/builtins/Instance_DestroyById.h"
 #include "world/instances/InstanceObject.h"
@@ -39,6 +41,18 @@ CInstance* Construct(float x, float y, int32_t object)
     auto* instance = new CInstance(x, y, Room_NextInstanceId(), object, false);
     Instance_SetObjectIndex(instance, object, true);
     return instance;
+}
+
+// Instances of managed objects are made only while the rollback session
+// allows changes to them; where the error comes back, creation goes on.
+// Checked before the instance is built, so that an error thrown to a script
+// leaves no half-made instance in its object's lists.
+void CheckManagedCreation(const CObject* object)
+{
+    if ((object->m_flags & OBJECT_MANAGED) != 0 && g_RollbackSessionState.readOnlyDepth != 0)
+        ReportError("Unable to create managed object during draw or destroy event and before the rollback start "
+                    "event. %s",
+                    g_RollbackSessionState.readOnlyReason);
 }
 
 // More removals than this at once rebuild the collision tree once instead
@@ -112,8 +126,10 @@ CInstance* CRoom::AddInstance(float x, float y, int32_t object)
 
 CInstance* CRoom::CreateInstanceDepth(float x, float y, int32_t depth, int32_t object)
 {
-    if (Object_Find(object) == nullptr)
+    const CObject* data = Object_Find(object);
+    if (data == nullptr)
         return nullptr;
+    CheckManagedCreation(data);
     CInstance* instance = Construct(x, y, object);
     instance->m_depth = static_cast<float>(depth);
     Instance_CreatePhysicsBody(instance, this);
@@ -123,8 +139,10 @@ CInstance* CRoom::CreateInstanceDepth(float x, float y, int32_t depth, int32_t o
 
 CInstance* CRoom::CreateLayerInstance(float x, float y, CLayer* layer, int32_t object)
 {
-    if (layer == nullptr || Object_Find(object) == nullptr)
+    const CObject* data = layer != nullptr ? Object_Find(object) : nullptr;
+    if (data == nullptr)
         return nullptr;
+    CheckManagedCreation(data);
     CInstance* instance = Construct(x, y, object);
     instance->m_depth = static_cast<float>(layer->depth);
     Instance_CreatePhysicsBody(instance, this);

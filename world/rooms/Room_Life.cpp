@@ -299,8 +299,9 @@ void Room_StartRoom(int32_t id, bool firstRoom)
     g_NewRoom = ROOM_CHANGE_NONE;
     if (id < 0)
         return;
-    // Keys and buttons held across the change do not count in the new room.
-    IO_Clear();
+    // A key held across a later room change still reads as held.
+    if (firstRoom)
+        IO_Clear();
     if (s_running.size() <= static_cast<size_t>(id))
         s_running.resize(static_cast<size_t>(id) + 1);
     s_currentIndex = id;

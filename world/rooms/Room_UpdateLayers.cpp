@@ -1,6 +1,13 @@
+#include "animation/sequences/CSequence.h"
+#include "animation/sequences/SequenceEvaluate.h"
+#include "animation/sequences/SequenceEvents.h"
+#include "animation/sequences/SequenceTracks.h"
+#include "animation/sequences/SpriteSequence.h"
 #include "base/gamedata/GameData_Header.h"
 #include "base/time/FrameClock.h"
 #include "graphics/sprites/MaskSprite.h"
+#include "graphics/sprites/Sprite.h"
+#include "graphics/sprites/SpriteTable.h"
 #include "runtime/objects/CInstance.h"
 #include "world/backgrounds/Background_Table.h"
 #include "world/backgrounds/CBackground.h"
@@ -9,7 +16,8 @@
 
 #include <cmath>
 
-namespace {
+namespace
+{
 
 constexpr int32_t kSpeedTypeFrames = 1;
 
@@ -42,6 +50,56 @@ void AnimateBackground(CLayerBackgroundElement* element, double fps)
     s->imageIndex = WrapOnce(s->imageIndex, Sprite_GetFrameCount(s->spriteIndex));
 }
 
+// Images (or sequence frames) a step at the sprite's playback speed: per
+// game frame, or per second of the game clock.
+double SpriteSpeedPerStep(const CSprite& sprite, double fps)
+{
+    if (sprite.playbackSpeedType == kSpeedTypeFrames)
+        return sprite.playbackSpeed;
+    return fps != 0.0 ? sprite.playbackSpeed / fps : 0.0;
+}
+
+// The frame of the sprite-frames key that covers the head; -1 where none does.
+float CoveredFrame(const CSequence* sequence, float head)
+{
+    CSequenceSpriteFramesTrack* track = SpriteSequence_FramesTrack(sequence);
+    IKeyframeStore* store = track != nullptr ? track->GetKeyframeStore() : nullptr;
+    const int32_t at = store != nullptr ? store->FindKeyAt(head, sequence->length) : -1;
+    const auto* key = at >= 0 ? static_cast<const CSpriteFramesTrackKey*>(store->At(at)->FirstKey()) : nullptr;
+    return key != nullptr ? static_cast<float>(key->imageIndex) : -1.0f;
+}
+
+// The element keeps its own head and direction on the sprite's sequence.
+void AnimateSpriteSequence(CLayerSpriteElement* element, const CSprite& sprite, double fps)
+{
+    CSequence* sequence = sprite.sequence;
+    const float previous = element->sequenceHeadPosition;
+    element->sequenceHeadPosition +=
+        static_cast<float>(SpriteSpeedPerStep(sprite, fps)) * element->sequenceHeadDirection * element->imageSpeed;
+    bool finished = false;
+    bool wrapped = false;
+    Sequence_ApplyLoopMode(sequence, &element->sequenceHeadPosition, &element->sequenceHeadDirection, &finished,
+                           &wrapped);
+    element->imageIndex = CoveredFrame(sequence, element->sequenceHeadPosition);
+    Sequence_QueueMessageEvents(sequence, element->id, static_cast<float>(fps), element->imageSpeed,
+                                element->sequenceHeadDirection, previous, element->sequenceHeadPosition);
+}
+
+void AnimateSprite(CLayerSpriteElement* element, double fps)
+{
+    const CSprite* sprite = Sprite_Data(element->spriteIndex);
+    if (sprite == nullptr)
+        return;
+    if (sprite->sequence != nullptr) {
+        AnimateSpriteSequence(element, *sprite, fps);
+        return;
+    }
+    if (fps == 0.0)
+        return;
+    element->imageIndex += static_cast<float>(SpriteSpeedPerStep(*sprite, fps) * element->imageSpeed);
+    element->imageIndex = WrapOnce(element->imageIndex, Sprite_GetFrameCount(element->spriteIndex));
+}
+
 void AnimateTilemap(CLayerTilemapElement* element, double fps)
 {
     const CBackground* tileset = Background_Data(element->tilesetIndex);
@@ -64,6 +122,8 @@ void CRoom::UpdateLayers()
         for (CLayerElement* e = layer->elements.head; e != nullptr; e = e->next) {
             if (e->type == LAYER_ELEMENT_BACKGROUND) {
                 AnimateBackground(static_cast<CLayerBackgroundElement*>(e), fps);
+            } else if (e->type == LAYER_ELEMENT_SPRITE) {
+                AnimateSprite(static_cast<CLayerSpriteElement*>(e), fps);
             } else if (e->type == LAYER_ELEMENT_TILEMAP) {
                 AnimateTilemap(static_cast<CLayerTilemapElement*>(e), fps);
             } else if (e->type == LAYER_ELEMENT_INSTANCE) {
