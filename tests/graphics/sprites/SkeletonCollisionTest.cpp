@@ -4,6 +4,7 @@
 #include "runtime/datastructures/Support_DsList.h"
 #include "runtime/datastructures/Support_DsTables.h"
 #include "tests/graphics/sprites/SkeletonStage.h"
+#include "world/instances/InstanceImage.h"
 #include "world/objects/BoundingBox.h"
 #include "world/objects/InstanceCollision.h"
 
@@ -287,5 +288,20 @@ TEST_F(SkeletonInstanceTests, OnlyAPreciseSkeletonSpriteTestsItsPolygons)
     stage->precise = 0;
     Compute_BoundingBox(a, false);
     EXPECT_EQ(a->m_instanceFlags & INSTANCE_PRECISE, 0u) << "the sprite's box and flag, not the skeleton's";
+}
+} // namespace
+
+namespace
+{
+TEST_F(SkeletonInstanceTests, ASpriteChangeStartsAFreshSkeletonAnimation)
+{
+    CSprite* stage = AddStage();
+    CInstance* instance = NewInstance(stage->index);
+    instance->GetSkeletonAnimation()->SetTrackFrame(0, 10);
+    Instance_SetSpriteIndex(instance, PlainSprite(3, 3));
+    EXPECT_EQ(instance->m_pSkeleton, nullptr) << "no skeleton for a plain sprite";
+    Instance_SetSpriteIndex(instance, stage->index);
+    ASSERT_NE(instance->m_pSkeleton, nullptr) << "made with the sprite";
+    EXPECT_EQ(instance->m_pSkeleton->GetTrackFrame(0), 0) << "back at the start of the animation";
 }
 } // namespace
