@@ -41,7 +41,9 @@ struct MaskPlacement
     float xscale;
     float yscale;
     float angle;
-    CInstance* instance = nullptr; // a skeleton sprite tests this instance's skeleton
+    // Set: the test takes this instance's skeleton, posed at its image_index,
+    // in place of the sprite's mask.
+    CInstance* instance = nullptr;
 };
 
 class IMaskSpriteSource
@@ -58,8 +60,8 @@ public:
     virtual bool PreciseCollisionRectangle(const MaskPlacement& a, const float rect[4]) = 0;
     virtual bool PreciseCollisionLine(const MaskPlacement& a, float x1, float y1, float x2, float y2) = 0;
     virtual bool PreciseCollisionEllipse(const MaskPlacement& a, const float rect[4]) = 0;
-    // The box around a skeleton sprite's bounding polygons as the instance
-    // is posed; false when there is none (the sprite's box stands).
+    // The box around the bounding polygons of the instance's skeleton as the
+    // instance is posed now; false without a skeleton or polygons.
     virtual bool SkeletonBox(CInstance* instance, float box[4]) { return false; }
 };
 

@@ -10,12 +10,16 @@
 
 namespace
 {
-// The instance's skeleton when the placed sprite is a skeleton sprite.
-CSkeletonInstance* SkeletonOf(const CSprite* sprite, const MaskPlacement& p)
+// The skeleton a placement asks to test in place of the sprite's mask.
+CSkeletonInstance* SkeletonOf(const MaskPlacement& p)
 {
-    return sprite != nullptr && sprite->kind == SPRITE_KIND_SKELETON && p.instance != nullptr
-               ? p.instance->GetSkeletonAnimation()
-               : nullptr;
+    return p.instance != nullptr ? p.instance->GetSkeletonAnimation() : nullptr;
+}
+
+// Skeletons pose at the instance's image_index, fraction included.
+float SkeletonFrame(const MaskPlacement& p)
+{
+    return Instance_GetImageIndex(p.instance);
 }
 
 // The tests pose skeletons with the instance as the current drawing
@@ -39,11 +43,12 @@ private:
 bool SkeletonAgainst(CSkeletonInstance& s, const MaskPlacement& a, const CSprite* other, const MaskPlacement& b)
 {
     DrawingAs drawing(a.instance);
-    if (CSkeletonInstance* t = SkeletonOf(other, b))
-        return s.CollisionSkeleton(static_cast<float>(a.frame), a.x, a.y, a.xscale, a.yscale, a.angle, *t,
-                                   static_cast<float>(b.frame), b.x, b.y, b.xscale, b.yscale, b.angle);
-    return s.CollisionSprite(static_cast<float>(a.frame), a.x, a.y, a.xscale, a.yscale, a.angle, other, b.box, b.frame,
-                             b.x, b.y, b.xscale, b.yscale, b.angle);
+    const float frame = SkeletonFrame(a);
+    if (CSkeletonInstance* t = SkeletonOf(b))
+        return s.CollisionSkeleton(frame, a.x, a.y, a.xscale, a.yscale, a.angle, *t, SkeletonFrame(b), b.x, b.y,
+                                   b.xscale, b.yscale, b.angle);
+    return s.CollisionSprite(frame, a.x, a.y, a.xscale, a.yscale, a.angle, other, b.box, b.frame, b.x, b.y, b.xscale,
+                             b.yscale, b.angle);
 }
 
 class SpriteMasks final : public IMaskSpriteSource
@@ -61,23 +66,19 @@ public:
     {
         const CSprite* sa = Sprite_Data(a.sprite);
         const CSprite* sb = Sprite_Data(b.sprite);
-        if (CSkeletonInstance* s = SkeletonOf(sa, a))
+        if (CSkeletonInstance* s = SkeletonOf(a))
             return SkeletonAgainst(*s, a, sb, b);
-        if (CSkeletonInstance* s = SkeletonOf(sb, b))
-            return SkeletonAgainst(*s, b, sa, a);
         if (sa == nullptr)
             return false;
-        return inclusive ? sa->PreciseCollisionInclusive(a, Sprite_Data(b.sprite), b)
-                         : sa->PreciseCollision(a, Sprite_Data(b.sprite), b);
+        return inclusive ? sa->PreciseCollisionInclusive(a, sb, b) : sa->PreciseCollision(a, sb, b);
     }
 
     bool PreciseCollisionPoint(const MaskPlacement& a, float px, float py) override
     {
         const CSprite* s = Sprite_Data(a.sprite);
-        if (CSkeletonInstance* k = SkeletonOf(s, a))
-        {
+        if (CSkeletonInstance* k = SkeletonOf(a)) {
             DrawingAs drawing(a.instance);
-            return k->CollisionPoint(static_cast<float>(a.frame), a.x, a.y, a.xscale, a.yscale, a.angle, px, py);
+            return k->CollisionPoint(SkeletonFrame(a), a.x, a.y, a.xscale, a.yscale, a.angle, px, py);
         }
         return s != nullptr && s->CollisionPoint(a, static_cast<int32_t>(px), static_cast<int32_t>(py));
     }
@@ -85,11 +86,10 @@ public:
     bool PreciseCollisionRectangle(const MaskPlacement& a, const float rect[4]) override
     {
         const CSprite* s = Sprite_Data(a.sprite);
-        if (CSkeletonInstance* k = SkeletonOf(s, a))
-        {
+        if (CSkeletonInstance* k = SkeletonOf(a)) {
             DrawingAs drawing(a.instance);
-            return k->CollisionRectangle(static_cast<float>(a.frame), a.x, a.y, a.xscale, a.yscale, a.angle, rect[0],
-                                         rect[1], rect[2], rect[3]);
+            return k->CollisionRectangle(SkeletonFrame(a), a.x, a.y, a.xscale, a.yscale, a.angle, rect[0], rect[1],
+                                         rect[2], rect[3]);
         }
         return s != nullptr && s->CollisionRectangle(a, rect);
     }
@@ -97,10 +97,9 @@ public:
     bool PreciseCollisionLine(const MaskPlacement& a, float x1, float y1, float x2, float y2) override
     {
         const CSprite* s = Sprite_Data(a.sprite);
-        if (CSkeletonInstance* k = SkeletonOf(s, a))
-        {
+        if (CSkeletonInstance* k = SkeletonOf(a)) {
             DrawingAs drawing(a.instance);
-            return k->CollisionLine(static_cast<float>(a.frame), a.x, a.y, a.xscale, a.yscale, a.angle, x1, y1, x2, y2);
+            return k->CollisionLine(SkeletonFrame(a), a.x, a.y, a.xscale, a.yscale, a.angle, x1, y1, x2, y2);
         }
         return s != nullptr && s->CollisionLine(a, static_cast<int32_t>(x1), static_cast<int32_t>(y1),
                                                 static_cast<int32_t>(x2), static_cast<int32_t>(y2));
@@ -109,10 +108,9 @@ public:
     bool PreciseCollisionEllipse(const MaskPlacement& a, const float rect[4]) override
     {
         const CSprite* s = Sprite_Data(a.sprite);
-        if (CSkeletonInstance* k = SkeletonOf(s, a))
-        {
+        if (CSkeletonInstance* k = SkeletonOf(a)) {
             DrawingAs drawing(a.instance);
-            return k->CollisionEllipse(static_cast<float>(a.frame), a.x, a.y, a.xscale, a.yscale, a.angle, rect);
+            return k->CollisionEllipse(SkeletonFrame(a), a.x, a.y, a.xscale, a.yscale, a.angle, rect);
         }
         return s != nullptr && s->CollisionEllipse(a, rect);
     }

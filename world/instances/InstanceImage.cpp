@@ -53,7 +53,12 @@ void Instance_SetSpriteIndex(CInstance* instance, int32_t sprite)
         return;
     instance->m_lastFrameCount = -1.0f;
     instance->m_spriteIndex = sprite;
+    // A new sprite starts a fresh skeleton animation, even when it is the
+    // skeleton the instance showed before.
+    instance->ReleaseSkeletonAnimation();
     const MaskSprite* data = MaskSprite_Find(sprite);
+    if (data != nullptr)
+        instance->GetSkeletonAnimation();
     const int32_t frames = data != nullptr ? data->frameCount : 0;
     if (std::trunc(instance->m_imageIndex) >= static_cast<float>(frames))
         instance->m_imageIndex = 0.0f;

@@ -127,25 +127,31 @@ void Compute_BoundingBox(CInstance* instance, bool updateTree)
         return;
     }
     const bool inclusive = BoundingBox_InclusiveMode();
-    float skeleton[4];
-    if (sprite->kind == SPRITE_KIND_SKELETON && MaskSprite_Source()->SkeletonBox(instance, skeleton))
-    {
-        instance->m_bboxLeft = skeleton[0];
-        instance->m_bboxTop = skeleton[1];
-        instance->m_bboxRight = skeleton[2];
-        instance->m_bboxBottom = skeleton[3];
-    }
-    else if (instance->m_imageAngle == 0.0f)
+    if (instance->m_imageAngle == 0.0f)
         UnturnedBox(instance, spriteIndex, *sprite, inclusive);
     else
         TurnedBox(instance, spriteIndex, *sprite, inclusive);
-    if (sprite->precise != 0 || sprite->kind == SPRITE_KIND_SKELETON)
+    if (sprite->precise != 0)
         instance->m_instanceFlags |= INSTANCE_PRECISE;
     else
         instance->m_instanceFlags &= ~INSTANCE_PRECISE;
     instance->m_instanceFlags &= ~INSTANCE_BBOX_DIRTY;
     if (updateTree)
         Instance_UpdateCollisionTreeEntry(instance);
+}
+
+bool Instance_SkeletonBox(CInstance* instance)
+{
+    IMaskSpriteSource* source = MaskSprite_Source();
+    float box[4];
+    if (source == nullptr || !source->SkeletonBox(instance, box))
+        return false;
+    instance->m_bboxLeft = box[0];
+    instance->m_bboxTop = box[1];
+    instance->m_bboxRight = box[2];
+    instance->m_bboxBottom = box[3];
+    instance->m_instanceFlags = (instance->m_instanceFlags & ~INSTANCE_BBOX_DIRTY) | INSTANCE_PRECISE;
+    return true;
 }
 
 void BoundingBox_Refresh(CInstance* instance)

@@ -165,8 +165,12 @@ void CollisionTree_FlushDirty()
     {
         InstanceLink* link = head->next;
         CInstance* instance = link->instance;
-        if ((instance->m_instanceFlags & INSTANCE_GONE_FOR_TREE) == 0)
-            Compute_BoundingBox(instance, true);
+        if ((instance->m_instanceFlags & INSTANCE_GONE_FOR_TREE) == 0) {
+            if (Instance_SkeletonBox(instance))
+                Instance_UpdateCollisionTreeEntry(instance);
+            else
+                Compute_BoundingBox(instance, true);
+        }
         InstanceLink_Unlink(link);
     }
 }

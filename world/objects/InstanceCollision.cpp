@@ -18,6 +18,9 @@ constexpr float kBoxTolerance = 0.0f;
 constexpr float kPointTolerance = -0.00001f;
 constexpr float kInclusiveTolerance = 1.0f;
 
+// The skeleton side of a skeleton-against-instance test in the default mode.
+constexpr float kSkeletonTolerance = kPointTolerance;
+
 float BoxTolerance()
 {
     return BoundingBox_InclusiveMode() ? kInclusiveTolerance : kBoxTolerance;
@@ -50,7 +53,13 @@ std::array<float, 4> BoxOf(const CInstance* i)
     return {i->m_bboxLeft, i->m_bboxTop, i->m_bboxRight, i->m_bboxBottom};
 }
 
-MaskPlacement Placement(CInstance* i, const float* box, bool rounded)
+bool HasSkeleton(CInstance* instance)
+{
+    return instance->GetSkeletonAnimation() != nullptr;
+}
+
+// With skeleton, the precise test takes the instance's skeleton.
+MaskPlacement Placement(CInstance* i, const float* box, bool rounded, bool skeleton)
 {
     return MaskPlacement{Instance_MaskSpriteIndex(i),
                          static_cast<int32_t>(std::trunc(i->m_imageIndex)),
@@ -60,13 +69,21 @@ MaskPlacement Placement(CInstance* i, const float* box, bool rounded)
                          i->m_imageXScale,
                          i->m_imageYScale,
                          i->m_imageAngle,
-                         i};
+                         skeleton ? i : nullptr};
 }
 
-// Skeleton sprites always test their bounding polygons.
 bool Precise(const MaskSprite* sprite)
 {
-    return sprite->precise == 1 || sprite->kind == SPRITE_KIND_SKELETON;
+    return sprite != nullptr && sprite->precise == 1;
+}
+
+// The first step of every test: a skeleton's box is posed afresh, since its
+// animation may have moved on without marking the box out of date; then an
+// out-of-date box is recomputed.
+void PrepareBox(CInstance* instance)
+{
+    Instance_SkeletonBox(instance);
+    BoundingBox_Refresh(instance);
 }
 
 // In the default mode an overlap must hold a pixel centre in both
@@ -93,7 +110,7 @@ struct SortedRect
 // the box's far edges; the box is refreshed first.
 bool RectMissesBox(CInstance* instance, const SortedRect& r, float e)
 {
-    BoundingBox_Refresh(instance);
+    PrepareBox(instance);
     return r.minX >= instance->m_bboxRight + e || instance->m_bboxLeft > r.maxX ||
            r.minY >= instance->m_bboxBottom + e || instance->m_bboxTop > r.maxY || Gone(instance);
 }
@@ -102,12 +119,42 @@ OrientedBox RectangleAsBox(float x1, float y1, float x2, float y2)
 {
     return OrientedBox{{x1, x2, x2, x1}, {y1, y1, y2, y2}};
 }
+
+// a has a skeleton state and no mask sprite of its own: its bounding
+// polygons against b's skeleton or b's mask.
+bool CollisionWithSkeleton(CInstance* a, CInstance* b, bool precise)
+{
+    Instance_SkeletonBox(a);
+    const bool otherSkeleton = HasSkeleton(b);
+    if (otherSkeleton)
+        Instance_SkeletonBox(b);
+    BoundingBox_Refresh(a);
+    BoundingBox_Refresh(b);
+    const bool inclusive = BoundingBox_InclusiveMode();
+    const float e = inclusive ? kInclusiveTolerance : kSkeletonTolerance;
+    if (b->m_bboxLeft >= a->m_bboxRight + e || a->m_bboxLeft >= b->m_bboxRight + kInclusiveTolerance ||
+        b->m_bboxTop >= a->m_bboxBottom + e || a->m_bboxTop >= b->m_bboxBottom + kInclusiveTolerance)
+        return false;
+    const MaskSprite* sb = UsableMask(b);
+    if (sb == nullptr)
+        return false;
+    if (!precise || (!Precise(MaskSprite_Find(a->m_spriteIndex)) && !Precise(sb)))
+        return true;
+    const std::array<float, 4> boxA = BoxOf(a);
+    const std::array<float, 4> boxB = BoxOf(b);
+    return MaskSprite_Source()->PreciseCollision(inclusive, Placement(a, boxA.data(), false, true),
+                                                 Placement(b, boxB.data(), false, otherSkeleton));
+}
 } // namespace
 
 bool Collision_Instance(CInstance* a, CInstance* b, bool refresh)
 {
     if (a == b || Gone(a) || Gone(b))
         return false;
+    if (a->m_maskIndex < 0 && HasSkeleton(a))
+        return CollisionWithSkeleton(a, b, true);
+    if (b->m_maskIndex < 0 && HasSkeleton(b))
+        return CollisionWithSkeleton(b, a, true);
     if (refresh)
     {
         BoundingBox_Refresh(b);
@@ -123,17 +170,16 @@ bool Collision_Instance(CInstance* a, CInstance* b, bool refresh)
         return false;
     const bool anyPrecise = sa->precise != 0 || sb->precise != 0;
     const bool turned = a->m_imageAngle != 0.0f || b->m_imageAngle != 0.0f;
-    // A skeleton's box already holds its turned polygons.
-    const bool skeleton = sa->kind == SPRITE_KIND_SKELETON || sb->kind == SPRITE_KIND_SKELETON;
-    if (!skeleton && (sa->rotatedRect != 0 || sb->rotatedRect != 0 || (anyPrecise && turned)) &&
+    if ((sa->rotatedRect != 0 || sb->rotatedRect != 0 || (anyPrecise && turned)) &&
         !Instance_GetOrientedBox(a).Overlaps(Instance_GetOrientedBox(b)))
         return false;
     if (Precise(sa) || Precise(sb))
     {
         const std::array<float, 4> boxA = BoxOf(a);
         const std::array<float, 4> boxB = BoxOf(b);
-        return MaskSprite_Source()->PreciseCollision(BoundingBox_InclusiveMode(), Placement(a, boxA.data(), false),
-                                                     Placement(b, boxB.data(), false));
+        return MaskSprite_Source()->PreciseCollision(BoundingBox_InclusiveMode(),
+                                                     Placement(a, boxA.data(), false, false),
+                                                     Placement(b, boxB.data(), false, false));
     }
     if (BoundingBox_InclusiveMode())
         return true;
@@ -143,7 +189,7 @@ bool Collision_Instance(CInstance* a, CInstance* b, bool refresh)
 
 bool Instance_CollisionPoint(CInstance* instance, float x, float y, bool precise)
 {
-    BoundingBox_Refresh(instance);
+    PrepareBox(instance);
     const float e = PointTolerance();
     if (x >= instance->m_bboxRight + e || x < instance->m_bboxLeft || y >= instance->m_bboxBottom + e ||
         y < instance->m_bboxTop || Gone(instance))
@@ -156,7 +202,11 @@ bool Instance_CollisionPoint(CInstance* instance, float x, float y, bool precise
     if (!precise || !Precise(sprite))
         return true;
     const std::array<float, 4> box = BoxOf(instance);
-    return MaskSprite_Source()->PreciseCollisionPoint(Placement(instance, box.data(), true), Nearest(x), Nearest(y));
+    // A skeleton takes the exact position and point; a mask whole pixels.
+    if (HasSkeleton(instance))
+        return MaskSprite_Source()->PreciseCollisionPoint(Placement(instance, box.data(), false, true), x, y);
+    return MaskSprite_Source()->PreciseCollisionPoint(Placement(instance, box.data(), true, false), Nearest(x),
+                                                      Nearest(y));
 }
 
 bool Instance_CollisionRectangle(CInstance* instance, float x1, float y1, float x2, float y2, bool precise)
@@ -170,16 +220,19 @@ bool Instance_CollisionRectangle(CInstance* instance, float x1, float y1, float 
     if (sprite->rotatedRect != 0 && !Instance_GetOrientedBox(instance).Overlaps(RectangleAsBox(x1, y1, x2, y2)))
         return false;
     const bool inclusive = BoundingBox_InclusiveMode();
-    if (precise && (instance->m_instanceFlags & INSTANCE_PRECISE) != 0)
-    {
+    if (precise && (instance->m_instanceFlags & INSTANCE_PRECISE) != 0) {
+        const std::array<float, 4> box = BoxOf(instance);
+        if (HasSkeleton(instance)) {
+            const float given[4] = {x1, y1, x2, y2};
+            return MaskSprite_Source()->PreciseCollisionRectangle(Placement(instance, box.data(), false, true), given);
+        }
         float rect[4] = {r.minX, r.minY, r.maxX, r.maxY};
         if (inclusive)
         {
             for (float& v : rect)
                 v = Nearest(v);
         }
-        const std::array<float, 4> box = BoxOf(instance);
-        return MaskSprite_Source()->PreciseCollisionRectangle(Placement(instance, box.data(), true), rect);
+        return MaskSprite_Source()->PreciseCollisionRectangle(Placement(instance, box.data(), true, false), rect);
     }
     if (inclusive)
         return true;
@@ -189,7 +242,7 @@ bool Instance_CollisionRectangle(CInstance* instance, float x1, float y1, float 
 
 bool Instance_CollisionLine(CInstance* instance, float x1, float y1, float x2, float y2, bool precise)
 {
-    BoundingBox_Refresh(instance);
+    PrepareBox(instance);
     const float e = PointTolerance();
     const float left = instance->m_bboxLeft;
     const float top = instance->m_bboxTop;
@@ -224,8 +277,10 @@ bool Instance_CollisionLine(CInstance* instance, float x1, float y1, float x2, f
     if (!precise || (instance->m_instanceFlags & INSTANCE_PRECISE) == 0)
         return true;
     const std::array<float, 4> box = BoxOf(instance);
-    return MaskSprite_Source()->PreciseCollisionLine(Placement(instance, box.data(), true), Nearest(x1), Nearest(y1),
-                                                     Nearest(x2), Nearest(y2));
+    if (HasSkeleton(instance))
+        return MaskSprite_Source()->PreciseCollisionLine(Placement(instance, box.data(), false, true), x1, y1, x2, y2);
+    return MaskSprite_Source()->PreciseCollisionLine(Placement(instance, box.data(), true, false), Nearest(x1),
+                                                     Nearest(y1), Nearest(x2), Nearest(y2));
 }
 
 bool Instance_CollisionEllipse(CInstance* instance, float x1, float y1, float x2, float y2, bool precise)
@@ -275,5 +330,6 @@ bool Instance_CollisionEllipse(CInstance* instance, float x1, float y1, float x2
     if (!precise || (instance->m_instanceFlags & INSTANCE_PRECISE) == 0)
         return true;
     const std::array<float, 4> box = BoxOf(instance);
-    return MaskSprite_Source()->PreciseCollisionEllipse(Placement(instance, box.data(), true), grid);
+    return MaskSprite_Source()->PreciseCollisionEllipse(Placement(instance, box.data(), true, HasSkeleton(instance)),
+                                                        grid);
 }

@@ -1,11 +1,16 @@
+#include "base/options/Options.h"
 #include "graphics/drawing/Builtins_Skeleton.h"
 #include "graphics/sprites/SkeletonSkin.h"
 #include "runtime/datastructures/Support_DsList.h"
 #include "runtime/datastructures/Support_DsTables.h"
 #include "tests/graphics/sprites/SkeletonStage.h"
+#include "world/instances/InstanceImage.h"
+#include "world/objects/BoundingBox.h"
 #include "world/objects/InstanceCollision.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace
 {
@@ -152,5 +157,151 @@ TEST_F(SkeletonCollisionTest, InstanceCollisionsUseTheTurnedPolygons)
     other->m_x = 140;
     other->m_instanceFlags |= INSTANCE_BBOX_DIRTY;
     EXPECT_FALSE(Collision_Instance(instance, other, true));
+}
+} // namespace
+
+namespace
+{
+// One 8 x 8 bounding square about a bone that slides 30 pixels right over
+// the animation's second (30 frames).
+const std::string kSlideJson = R"({
+  "bones": [ {"name": "root"} ],
+  "slots": [ {"name": "box", "bone": "root", "attachment": "box"} ],
+  "skins": { "default": {
+      "box": { "box": {"type": "boundingbox", "vertexCount": 4, "vertices": [-4, -4, -4, 4, 4, 4, 4, -4]} } } },
+  "animations": { "slide": { "bones": { "root": {
+      "translate": [ {"time": 0, "x": 0, "y": 0}, {"time": 1, "x": 30, "y": 0} ] } } } }
+})";
+
+class SkeletonInstanceTests : public SkeletonCollisionTest
+{
+protected:
+    // A plain sprite whose mask box is the frame's (0, 0)..(right, bottom).
+    static int32_t PlainSprite(float right, float bottom)
+    {
+        CSprite* sprite = Sprite_Data(Sprite_AddEmpty());
+        sprite->bboxRight = right;
+        sprite->bboxBottom = bottom;
+        sprite->frameCount = 1;
+        sprite->precise = 0;
+        return sprite->index;
+    }
+
+    static void Place(CInstance* instance, float x, float y)
+    {
+        instance->m_x = x;
+        instance->m_y = y;
+        instance->m_instanceFlags |= INSTANCE_BBOX_DIRTY;
+    }
+};
+
+// The step moves image_index on without marking the box out of date; every
+// test poses the skeleton again, so it sees the square where the frame puts
+// it.
+TEST_F(SkeletonInstanceTests, EveryTestPosesTheSkeletonAtTheCurrentFrame)
+{
+    CSprite* slide = AddSkeleton(kSlideJson, kStageAtlas, {});
+    slide->precise = 0;
+    CInstance* plain = NewInstance(PlainSprite(3, 3));
+    Place(plain, 113, 98);
+    const struct
+    {
+        const char* test;
+        std::function<bool(CInstance*, float)> at; // a test about x, y 100
+    } cases[] = {
+        {"point", [](CInstance* i, float x) { return Instance_CollisionPoint(i, x, 100, false); }},
+        {"rectangle",
+         [](CInstance* i, float x) { return Instance_CollisionRectangle(i, x - 1, 99, x + 1, 101, false); }},
+        {"line", [](CInstance* i, float x) { return Instance_CollisionLine(i, x, 90, x, 110, false); }},
+        {"ellipse", [](CInstance* i, float x) { return Instance_CollisionEllipse(i, x - 2, 98, x + 2, 102, false); }},
+        {"instance",
+         [plain](CInstance* i, float x) {
+             Place(plain, x - 2, 98);
+             return Collision_Instance(i, plain, false);
+         }},
+    };
+    for (const auto& c : cases) {
+        CInstance* walker = NewInstance(slide->index, 100, 100);
+        walker->m_instanceFlags |= INSTANCE_BBOX_DIRTY;
+        EXPECT_TRUE(c.at(walker, 100)) << c.test << ": the square about the origin at frame 0";
+        EXPECT_EQ(walker->m_bboxLeft, 96) << c.test;
+        walker->m_imageIndex = 15;
+        EXPECT_TRUE(c.at(walker, 115)) << c.test << ": the square has slid 15 pixels by frame 15";
+        EXPECT_FALSE(c.at(walker, 100)) << c.test << ": and left the origin";
+        EXPECT_NEAR(walker->m_bboxLeft, 111, 1e-3) << c.test;
+        EXPECT_EQ(walker->m_instanceFlags & (INSTANCE_BBOX_DIRTY | INSTANCE_PRECISE), INSTANCE_PRECISE) << c.test;
+    }
+}
+
+// Against another instance a skeleton's own far edges take -0.00001 and the
+// other's take 1, with no pixel-centre rule; the whole-pixel mode takes 1 on
+// both.
+TEST_F(SkeletonInstanceTests, SkeletonEdgesAgainstAnotherInstance)
+{
+    CSprite* slide = AddSkeleton(kSlideJson, kStageAtlas, {});
+    slide->precise = 0;
+    CInstance* walker = NewInstance(slide->index, 100, 100); // its square covers 96..104
+    walker->m_instanceFlags |= INSTANCE_BBOX_DIRTY;
+    CInstance* plain = NewInstance(PlainSprite(3, 3)); // a box 4 wide: x .. x + 4
+    const struct
+    {
+        bool inclusive;
+        float x;
+        bool hit;
+    } cases[] = {
+        {false, 92, true},     // ends at 96, the skeleton's left: within 1 of it
+        {false, 91, false},    // ends at 95: 96 >= 95 + 1
+        {false, 103.5f, true}, // half a pixel inside: no pixel-centre rule
+        {false, 104, false},   // starts at the skeleton's right
+        {true, 104, true},     // the whole-pixel mode adds 1 to the skeleton's right
+        {true, 105, false},
+    };
+    for (const auto& c : cases) {
+        g_Options.wholePixelBoundingBoxes = c.inclusive ? 1 : 0;
+        Place(plain, c.x, 98);
+        EXPECT_EQ(Collision_Instance(walker, plain, true), c.hit) << c.inclusive << " " << c.x;
+        EXPECT_EQ(Collision_Instance(plain, walker, true), c.hit) << "either order, " << c.inclusive << " " << c.x;
+    }
+    g_Options.wholePixelBoundingBoxes = 0;
+}
+
+// A skeleton counts as precise for point and instance tests only when its
+// sprite is precise; its box alone decides otherwise.
+TEST_F(SkeletonInstanceTests, OnlyAPreciseSkeletonSpriteTestsItsPolygons)
+{
+    CSprite* stage = AddStage();
+    CInstance* a = NewInstance(stage->index, 100, 100);
+    // Each one's right square lies between the other's two: the boxes overlap,
+    // no polygons cross.
+    CInstance* b = NewInstance(stage->index, 112, 100);
+    for (const uint8_t precise : {uint8_t{0}, uint8_t{1}}) {
+        stage->precise = precise;
+        a->m_instanceFlags |= INSTANCE_BBOX_DIRTY;
+        b->m_instanceFlags |= INSTANCE_BBOX_DIRTY;
+        EXPECT_EQ(Instance_CollisionPoint(a, 100, 100, true), precise == 0) << "between the polygons, " << +precise;
+        EXPECT_EQ(Collision_Instance(a, b, true), precise == 0) << +precise;
+        EXPECT_FALSE(Instance_CollisionRectangle(a, 80, 80, 120, 120, true))
+            << "a skeleton's box is precise for the rectangle test: it encloses without crossing, " << +precise;
+    }
+    Compute_BoundingBox(a, false);
+    EXPECT_EQ(a->m_instanceFlags & INSTANCE_PRECISE, INSTANCE_PRECISE) << "precise sprite";
+    stage->precise = 0;
+    Compute_BoundingBox(a, false);
+    EXPECT_EQ(a->m_instanceFlags & INSTANCE_PRECISE, 0u) << "the sprite's box and flag, not the skeleton's";
+}
+} // namespace
+
+namespace
+{
+TEST_F(SkeletonInstanceTests, ASpriteChangeStartsAFreshSkeletonAnimation)
+{
+    CSprite* stage = AddStage();
+    CInstance* instance = NewInstance(stage->index);
+    instance->GetSkeletonAnimation()->SetTrackFrame(0, 10);
+    Instance_SetSpriteIndex(instance, PlainSprite(3, 3));
+    EXPECT_EQ(instance->m_pSkeleton, nullptr) << "no skeleton for a plain sprite";
+    Instance_SetSpriteIndex(instance, stage->index);
+    ASSERT_NE(instance->m_pSkeleton, nullptr) << "made with the sprite";
+    EXPECT_EQ(instance->m_pSkeleton->GetTrackFrame(0), 0) << "back at the start of the animation";
 }
 } // namespace
