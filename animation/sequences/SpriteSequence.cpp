@@ -4,6 +4,7 @@
 #include "animation/sequences/SequenceEvaluate.h"
 #include "animation/sequences/SequenceEvents.h"
 #include "animation/sequences/SequenceTracks.h"
+#include "world/rooms/CLayer.h"
 
 #include <cmath>
 
@@ -57,4 +58,29 @@ bool SpriteSequence_Advance(CSequence* sequence, float* head, float imageSpeed, 
     if (sequence->playbackSpeed != 0.0f && sequence->messageEventKeyframes->GetKeyframeCount() > 0)
         Sequence_QueueMessageEvents(sequence, id, fps, speedFactor, direction, previous, *head);
     return finished || wrapped;
+}
+
+namespace
+{
+float CoveredFrame(const CSequence* sequence, float head)
+{
+    CSequenceSpriteFramesTrack* track = SpriteSequence_FramesTrack(sequence);
+    IKeyframeStore* store = track != nullptr ? track->GetKeyframeStore() : nullptr;
+    const int32_t at = store != nullptr ? store->FindKeyAt(head, sequence->length) : -1;
+    const auto* key = at >= 0 ? static_cast<const CSpriteFramesTrackKey*>(store->At(at)->FirstKey()) : nullptr;
+    return key != nullptr ? static_cast<float>(key->imageIndex) : -1.0f;
+}
+} // namespace
+
+void SpriteSequence_StepElement(CLayerSpriteElement* element, CSequence* sequence, float step, double fps)
+{
+    const float previous = element->sequenceHeadPosition;
+    element->sequenceHeadPosition += step;
+    bool finished = false;
+    bool wrapped = false;
+    Sequence_ApplyLoopMode(sequence, &element->sequenceHeadPosition, &element->sequenceHeadDirection, &finished,
+                           &wrapped);
+    element->imageIndex = CoveredFrame(sequence, element->sequenceHeadPosition);
+    Sequence_QueueMessageEvents(sequence, element->id, static_cast<float>(fps), element->imageSpeed,
+                                element->sequenceHeadDirection, previous, element->sequenceHeadPosition);
 }

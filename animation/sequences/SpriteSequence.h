@@ -6,6 +6,7 @@
 
 class CSequence;
 class CSequenceSpriteFramesTrack;
+struct CLayerSpriteElement;
 
 // The sequence's first track when it is a sprite-frames track, else null.
 CSequenceSpriteFramesTrack* SpriteSequence_FramesTrack(const CSequence* sequence);
@@ -17,3 +18,9 @@ CSequenceSpriteFramesTrack* SpriteSequence_FramesTrack(const CSequence* sequence
 // head wrapped or finished (the user's Animation End).
 bool SpriteSequence_Advance(CSequence* sequence, float* head, float imageSpeed, float speedFactor, float fps,
                             int32_t id, float* imageIndex);
+
+// A sprite element on a layer whose sprite plays the sequence: its head moves
+// by step and is wrapped by the loop mode, it shows the frame of the
+// sprite-frames key that covers the head (-1 where none does), and the
+// messages passed are queued under the element's id.
+void SpriteSequence_StepElement(CLayerSpriteElement* element, CSequence* sequence, float step, double fps);

@@ -5,13 +5,14 @@
 #include "animation/sequences/SequenceManager.h"
 #include "animation/sequences/SequenceRooms.h"
 #include "animation/sequences/Sequence_Draw.h"
+#include "animation/sequences/SpriteSequence.h"
 #include "world/rooms/Layer_ElementKinds.h"
 
 void LayerHooks_Layers()
 {
     HookTable<LayerElementKinds>::Install({
         {Sequence_BindRoomElement, Sequence_ReleaseRoomElement, Layer_DrawSequenceElement,
-         SequenceManager::AddRoomSequences},
+         SequenceManager::AddRoomSequences, SpriteSequence_StepElement},
         {ParticleSystem_BindRoomElement, ParticleSystem_DrawElement, ParticleSystem_RoomStart, ParticleSystem_RoomEnd,
          Effect_Clear},
     });

@@ -11,6 +11,9 @@ void LayerElementKinds_NoSequenceDraw(const CullingRect&, const CLayer*, CLayerS
 
 void LayerElementKinds_NoRoomSequences(CRoom*, const std::vector<int32_t>&) {}
 
+void LayerElementKinds_NoSpriteStep(CLayerSpriteElement*, CSequence*, float, double)
+{}
+
 void LayerElementKinds_NoParticleBind(CLayerParticleSystemElement*) {}
 
 void LayerElementKinds_NoParticleDraw(const CLayer*, const CLayerParticleSystemElement*) {}

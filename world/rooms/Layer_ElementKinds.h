@@ -14,15 +14,18 @@
 #include <vector>
 
 class CRoom;
+class CSequence;
 struct CLayer;
 struct CLayerParticleSystemElement;
 struct CLayerSequenceElement;
+struct CLayerSpriteElement;
 
 // The kinds before the install.
 bool LayerElementKinds_NoSequenceBind(CRoom* room, CLayerSequenceElement* element);
 void LayerElementKinds_NoSequenceDestroy(CRoom* room, CLayerSequenceElement* element);
 void LayerElementKinds_NoSequenceDraw(const CullingRect& rect, const CLayer* layer, CLayerSequenceElement* element);
 void LayerElementKinds_NoRoomSequences(CRoom* room, const std::vector<int32_t>& sequences);
+void LayerElementKinds_NoSpriteStep(CLayerSpriteElement* element, CSequence* sequence, float step, double fps);
 void LayerElementKinds_NoParticleBind(CLayerParticleSystemElement* element);
 void LayerElementKinds_NoParticleDraw(const CLayer* layer, const CLayerParticleSystemElement* element);
 void LayerElementKinds_NoCall();
@@ -38,6 +41,10 @@ struct SequenceElementKind
                  CLayerSequenceElement* element) = LayerElementKinds_NoSequenceDraw;
     // A room's first start: each sequence its record lists gets an element.
     void (*roomStart)(CRoom* room, const std::vector<int32_t>& sequences) = LayerElementKinds_NoRoomSequences;
+    // A sprite element whose sprite plays a sequence: its head moves by the
+    // step on that sequence and it shows the frame under the head.
+    void (*stepSprite)(CLayerSpriteElement* element, CSequence* sequence, float step,
+                       double fps) = LayerElementKinds_NoSpriteStep;
 };
 
 struct ParticleSystemElementKind

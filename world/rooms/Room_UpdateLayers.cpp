@@ -1,9 +1,5 @@
-#include "animation/sequences/CSequence.h"
-#include "animation/sequences/SequenceEvaluate.h"
-#include "animation/sequences/SequenceEvents.h"
-#include "animation/sequences/SequenceTracks.h"
-#include "animation/sequences/SpriteSequence.h"
 #include "base/gamedata/GameData_Header.h"
+#include "base/support/HookTable.h"
 #include "base/time/FrameClock.h"
 #include "graphics/sprites/MaskSprite.h"
 #include "graphics/sprites/Sprite.h"
@@ -12,6 +8,7 @@
 #include "world/backgrounds/Background_Table.h"
 #include "world/backgrounds/CBackground.h"
 #include "world/rooms/CRoom.h"
+#include "world/rooms/Layer_ElementKinds.h"
 #include "world/rooms/Layer_Elements.h"
 
 #include <cmath>
@@ -59,39 +56,16 @@ double SpriteSpeedPerStep(const CSprite& sprite, double fps)
     return fps != 0.0 ? sprite.playbackSpeed / fps : 0.0;
 }
 
-// The frame of the sprite-frames key that covers the head; -1 where none does.
-float CoveredFrame(const CSequence* sequence, float head)
-{
-    CSequenceSpriteFramesTrack* track = SpriteSequence_FramesTrack(sequence);
-    IKeyframeStore* store = track != nullptr ? track->GetKeyframeStore() : nullptr;
-    const int32_t at = store != nullptr ? store->FindKeyAt(head, sequence->length) : -1;
-    const auto* key = at >= 0 ? static_cast<const CSpriteFramesTrackKey*>(store->At(at)->FirstKey()) : nullptr;
-    return key != nullptr ? static_cast<float>(key->imageIndex) : -1.0f;
-}
-
-// The element keeps its own head and direction on the sprite's sequence.
-void AnimateSpriteSequence(CLayerSpriteElement* element, const CSprite& sprite, double fps)
-{
-    CSequence* sequence = sprite.sequence;
-    const float previous = element->sequenceHeadPosition;
-    element->sequenceHeadPosition +=
-        static_cast<float>(SpriteSpeedPerStep(sprite, fps)) * element->sequenceHeadDirection * element->imageSpeed;
-    bool finished = false;
-    bool wrapped = false;
-    Sequence_ApplyLoopMode(sequence, &element->sequenceHeadPosition, &element->sequenceHeadDirection, &finished,
-                           &wrapped);
-    element->imageIndex = CoveredFrame(sequence, element->sequenceHeadPosition);
-    Sequence_QueueMessageEvents(sequence, element->id, static_cast<float>(fps), element->imageSpeed,
-                                element->sequenceHeadDirection, previous, element->sequenceHeadPosition);
-}
-
 void AnimateSprite(CLayerSpriteElement* element, double fps)
 {
     const CSprite* sprite = Sprite_Data(element->spriteIndex);
     if (sprite == nullptr)
         return;
     if (sprite->sequence != nullptr) {
-        AnimateSpriteSequence(element, *sprite, fps);
+        // The element keeps its own head and direction on the sprite's sequence.
+        const float step =
+            static_cast<float>(SpriteSpeedPerStep(*sprite, fps)) * element->sequenceHeadDirection * element->imageSpeed;
+        HookTable<LayerElementKinds>::Current().sequence.stepSprite(element, sprite->sequence, step, fps);
         return;
     }
     if (fps == 0.0)
