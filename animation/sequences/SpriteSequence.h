@@ -6,6 +6,7 @@
 
 class CSequence;
 class CSequenceSpriteFramesTrack;
+class CSprite;
 
 // The sequence's first track when it is a sprite-frames track, else null.
 CSequenceSpriteFramesTrack* SpriteSequence_FramesTrack(const CSequence* sequence);
@@ -17,3 +18,9 @@ CSequenceSpriteFramesTrack* SpriteSequence_FramesTrack(const CSequence* sequence
 // head wrapped or finished (the user's Animation End).
 bool SpriteSequence_Advance(CSequence* sequence, float* head, float imageSpeed, float speedFactor, float fps,
                             int32_t id, float* imageIndex);
+
+// The head of a sprite user for an image index: when the sprite's sequence
+// starts with a frames track that has keyframes, *index is wrapped by their
+// count and *head set that far into keyframe floor(*index); false, nothing
+// changed, otherwise.
+bool SpriteSequence_HeadAtIndex(const CSprite* sprite, float* index, float* head);
