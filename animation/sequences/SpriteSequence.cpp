@@ -5,6 +5,8 @@
 #include "animation/sequences/SequenceEvents.h"
 #include "animation/sequences/SequenceTracks.h"
 #include "world/rooms/CLayer.h"
+#include "base/support/MathUtil.h"
+#include "graphics/sprites/Sprite.h"
 
 #include <cmath>
 
@@ -83,4 +85,21 @@ void SpriteSequence_StepElement(CLayerSpriteElement* element, CSequence* sequenc
     element->imageIndex = CoveredFrame(sequence, element->sequenceHeadPosition);
     Sequence_QueueMessageEvents(sequence, element->id, static_cast<float>(fps), element->imageSpeed,
                                 element->sequenceHeadDirection, previous, element->sequenceHeadPosition);
+}
+
+bool SpriteSequence_HeadAtIndex(const CSprite* sprite, float* index, float* head)
+{
+    CSequenceSpriteFramesTrack* frames = sprite != nullptr ? SpriteSequence_FramesTrack(sprite->sequence) : nullptr;
+    const int32_t count = frames != nullptr ? frames->GetLinkedKeyframeCount() : 0;
+    if (count <= 0)
+        return false;
+    const float wrapped = Math_WrapF(*index, static_cast<float>(count));
+    const float whole = std::floor(wrapped);
+    // A NaN or infinite index names no keyframe.
+    if (!(whole >= 0.0f && whole < static_cast<float>(count)))
+        return false;
+    const KeyframeBase* key = frames->GetLinkedKeyframeStore()->At(static_cast<int32_t>(whole));
+    *index = wrapped;
+    *head = (wrapped - whole) * key->length + key->frame;
+    return true;
 }

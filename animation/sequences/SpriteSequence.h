@@ -7,6 +7,7 @@
 class CSequence;
 class CSequenceSpriteFramesTrack;
 struct CLayerSpriteElement;
+class CSprite;
 
 // The sequence's first track when it is a sprite-frames track, else null.
 CSequenceSpriteFramesTrack* SpriteSequence_FramesTrack(const CSequence* sequence);
@@ -24,3 +25,8 @@ bool SpriteSequence_Advance(CSequence* sequence, float* head, float imageSpeed, 
 // sprite-frames key that covers the head (-1 where none does), and the
 // messages passed are queued under the element's id.
 void SpriteSequence_StepElement(CLayerSpriteElement* element, CSequence* sequence, float step, double fps);
+// The head of a sprite user for an image index: when the sprite's sequence
+// starts with a frames track that has keyframes, *index is wrapped by their
+// count and *head set that far into keyframe floor(*index); false, nothing
+// changed, otherwise.
+bool SpriteSequence_HeadAtIndex(const CSprite* sprite, float* index, float* head);

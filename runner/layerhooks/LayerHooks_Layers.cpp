@@ -7,6 +7,7 @@
 #include "animation/sequences/Sequence_Draw.h"
 #include "animation/sequences/SpriteSequence.h"
 #include "world/rooms/Layer_ElementKinds.h"
+#include "world/rooms/Layer_SpriteSequence.h"
 
 void LayerHooks_Layers()
 {
@@ -16,4 +17,5 @@ void LayerHooks_Layers()
         {ParticleSystem_BindRoomElement, ParticleSystem_DrawElement, ParticleSystem_RoomStart, ParticleSystem_RoomEnd,
          Effect_Clear},
     });
+    HookTable<LayerSpriteSequence>::Install({SpriteSequence_HeadAtIndex});
 }

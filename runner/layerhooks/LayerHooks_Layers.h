@@ -1,5 +1,5 @@
 #pragma once
 
 // The layer elements whose content animation keeps: sequences and particle
-// systems.
+// systems, and the heads of the sprites that sequences play.
 void LayerHooks_Layers();

@@ -1,11 +1,15 @@
 // The layer, tilemap, tile data and element builtins called by name on a
 // room built from writer-made chunks, and their registration order.
+#include "animation/sequences/Sequence_Load.h"
 #include "base/gamedata/GameData_Container.h"
 #include "base/gamedata/GameData_Header.h"
+#include "graphics/sprites/Sprite.h"
+#include "graphics/sprites/SpriteTable.h"
 #include "runtime/code/CScriptRef.h"
 #include "runtime/code/Code_Variable.h"
 #include "runtime/code/ZqTSLException.h"
 #include "runtime/registry/Code_Function.h"
+#include "tests/animation/SequenceBuild.h"
 #include "tests/support/CapturingConsole.h"
 #include "tests/support/ValueTestSupport.h"
 #include "tools/gamedata/GameDataRooms.h"
@@ -253,6 +257,47 @@ TEST_F(LayerBuiltinsTest, TilemapCellsThroughTheMasks)
     EXPECT_EQ(Real("layer_tilemap_get_id", {Str("ground")}), -1);
 }
 
+TEST_F(LayerBuiltinsTest, TilemapLookupsThatFailSayWhichBuiltinFoundNothing)
+{
+    const double sprite = Real("layer_sprite_create", {Str("ground"), Num(0), Num(0), Num(0)});
+    struct Case
+    {
+        const char* name;
+        int argc;
+        const char* line; // null: the failed lookup reports nothing
+    };
+    const Case cases[] = {
+        {"tilemap_get", 3, "tilemap_get() - couldn't find specified tilemap\n"},
+        {"tilemap_set", 4, "tilemap_set() - couldn't find specified tilemap\n"},
+        {"tilemap_get_at_pixel", 3, "tilemap_get_at_pixel() - couldn't find specified tilemap\n"},
+        {"tilemap_set_at_pixel", 4, "tilemap_set_at_pixel() - couldn't find specified tilemap\n"},
+        {"tilemap_get_cell_x_at_pixel", 3, "tilemap_get_cell_x_at_pixel() - couldn't find specified tilemap\n"},
+        {"tilemap_get_cell_y_at_pixel", 3, "tilemap_get_cell_y_at_pixel() - couldn't find specified tilemap\n"},
+        {"tilemap_get_frame", 1, "tilemap_get_frame() - couldn't find specified tilemap\n"},
+        {"tilemap_set_mask", 2, "tilemap_set_mask() - couldn't find specified tilemap\n"},
+        {"draw_tilemap", 3, "draw_tilemap() - couldn't find specified tilemap\n"},
+        {"tilemap_clear", 2, nullptr},
+        {"tilemap_get_width", 1, nullptr},
+        {"tilemap_get_mask", 1, nullptr},
+        {"tilemap_x", 2, nullptr},
+    };
+    for (const double id : {999.0, sprite}) { // no element; an element of another kind
+        for (const Case& c : cases) {
+            m_console.text.clear();
+            std::vector<RValue> raw(static_cast<size_t>(c.argc), *Num(0).get());
+            raw[0] = *Num(id).get();
+            int32_t index = -1;
+            ASSERT_TRUE(Function_Find(c.name, index));
+            TestValue result;
+            g_pBuiltinFunctions[index].function(*result.get(), nullptr, nullptr, c.argc, raw.data());
+            EXPECT_EQ(m_console.text, c.line != nullptr ? c.line : "") << c.name << " " << id;
+            EXPECT_EQ(result->real,
+                      std::string(c.name) == "tilemap_set" || std::string(c.name) == "tilemap_set_at_pixel" ? 0 : -1)
+                << c.name;
+        }
+    }
+}
+
 TEST_F(LayerBuiltinsTest, LayersCreatedFoundMovedAndForcedDepth)
 {
     const double ground = m_layer->id;
@@ -351,5 +396,50 @@ TEST_F(LayerBuiltinsTest, ElementsCreatedWithTheirDefaults)
     // A sprite destroy given a tile id destroys the tile.
     Call("layer_sprite_destroy", {Num(tile)});
     EXPECT_EQ(Real("layer_tile_exists", {Num(tile)}), 0);
+}
+TEST_F(LayerBuiltinsTest, SpriteIndexOfASequenceSpriteMovesTheHeadIntoItsKeyframe)
+{
+    // Frames keyed at 0, 2 and 5 for 2, 3 and 1 frames.
+    CSequence* sequence = seqbuild::NewSequence(6.0f, SEQUENCE_LOOP);
+    CSequenceBaseTrack* frames = SequenceTrack_Create(SEQUENCE_TRACK_SPRITE_FRAMES);
+    const float keys[3][2] = {{0, 2}, {2, 3}, {5, 1}};
+    for (int32_t i = 0; i < 3; ++i) {
+        auto* key = new CSpriteFramesTrackKey();
+        key->imageIndex = i;
+        seqbuild::AddKey(frames, keys[i][0], keys[i][1], key);
+    }
+    sequence->AddTrack(frames);
+    const int32_t played = Sprite_AddEmpty();
+    Sprite_Data(played)->sequence = sequence;
+
+    struct Case
+    {
+        double index;
+        float stored;
+        float head;
+    };
+    const Case cases[] = {
+        {1.5, 1.5f, 3.5f},   // half way through the second keyframe
+        {4, 1, 2},           // wrapped by the three keyframes
+        {-0.5, 2.5f, 5.5f},  // wrapped from below
+        {0.25, 0.25f, 0.5f}, // a quarter of the first
+    };
+    const double sp = Real("layer_sprite_create", {Str("ground"), Num(0), Num(0), Num(played)});
+    auto* element = static_cast<CLayerSpriteElement*>(Layer_FindElement(&m_room, static_cast<int32_t>(sp), nullptr));
+    ASSERT_NE(element, nullptr);
+    for (const Case& c : cases) {
+        EXPECT_EQ(Real("layer_sprite_index", {Num(sp), Num(c.index)}), 0);
+        EXPECT_EQ(element->imageIndex, c.stored) << c.index;
+        EXPECT_EQ(element->sequenceHeadPosition, c.head) << c.index;
+    }
+    // A sprite without a sequence keeps the index as given and the head.
+    Call("layer_sprite_change", {Num(sp), Num(-1)});
+    EXPECT_EQ(Real("layer_sprite_index", {Num(sp), Num(7)}), 0);
+    EXPECT_EQ(element->imageIndex, 7);
+    EXPECT_EQ(element->sequenceHeadPosition, 0.5f);
+
+    Sprite_Data(played)->sequence = nullptr;
+    Sprite_DropLast();
+    Sequence_FreeAll();
 }
 } // namespace

@@ -16,6 +16,7 @@
 #include "world/rooms/Layer_Instances.h"
 #include "world/rooms/Layer_Manager.h"
 #include "world/rooms/Layer_Pools.h"
+#include "world/rooms/Layer_SpriteSequence.h"
 #include "world/rooms/Room_Table.h"
 
 namespace
@@ -146,9 +147,16 @@ FIELD_BUILTINS(Sp, F_SpAlpha, F_SpGetAlpha, "layer_sprite_alpha", "layer_sprite_
 FIELD_BUILTINS(Sp, F_SpX, F_SpGetX, "layer_sprite_x", "layer_sprite_get_x", x, ArgFloat, Same, 0.0)
 FIELD_BUILTINS(Sp, F_SpY, F_SpGetY, "layer_sprite_y", "layer_sprite_get_y", y, ArgFloat, Same, 0.0)
 
+// A sprite that a sequence of its own plays also moves the element's head.
+void SetSpriteIndex(Sp& e, float index)
+{
+    HookTable<LayerSpriteSequence>::Current().headAtIndex(Sprite_Data(e.spriteIndex), &index, &e.sequenceHeadPosition);
+    e.imageIndex = index;
+}
+
 void F_SpIndex(RValue& r, ZqObjectBase*, ZqObjectBase*, int argc, RValue* args)
 {
-    SetField<Sp>(r, argc, args, "layer_sprite_index", [](Sp& e, const RValue* a) { e.imageIndex = ArgFloat(a); });
+    SetField<Sp>(r, argc, args, "layer_sprite_index", [](Sp& e, const RValue* a) { SetSpriteIndex(e, ArgFloat(a)); });
     if (argc == 2)
         RValue_FromReal(&r, 0.0);
 }

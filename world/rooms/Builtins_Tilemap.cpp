@@ -1,5 +1,6 @@
 #include "world/rooms/Builtins_Layer.h"
 
+#include "base/console/Console.h"
 #include "base/console/ReportError.h"
 #include "base/memory/MemoryManager.h"
 #include "graphics/backend/DrawState.h"
@@ -97,6 +98,23 @@ Tilemap* TilemapArg(RValue& result, int argc, RValue* args, int expected, const 
     return Layer_ElementArgOf<Tilemap>(args, 0);
 }
 
+// The tilemap of argument 0, or null after the builtin's console line.
+Tilemap* FoundTilemap(const RValue* args, const char* name)
+{
+    Tilemap* map = Layer_ElementArgOf<Tilemap>(args, 0);
+    if (map == nullptr)
+        g_pDebugConsole->Output("%s() - couldn't find specified tilemap\n", name);
+    return map;
+}
+
+// FoundTilemap after the count check.
+Tilemap* ReportedTilemapArg(RValue& result, int argc, RValue* args, int expected, const char* name)
+{
+    if (!Layer_CheckCount(result, argc, expected, name))
+        return nullptr;
+    return FoundTilemap(args, name);
+}
+
 void F_LayerTilemapCreate(RValue& result, ZqObjectBase*, ZqObjectBase*, int argc, RValue* args)
 {
     if (!Layer_CheckCount(result, argc, 6, "layer_tilemap_create"))
@@ -174,7 +192,7 @@ bool IndexFits(const Tilemap* map, const CBackground* tileset, uint32_t data)
 
 void F_TilemapGet(RValue& result, ZqObjectBase*, ZqObjectBase*, int argc, RValue* args)
 {
-    const Tilemap* map = TilemapArg(result, argc, args, 3, "tilemap_get");
+    const Tilemap* map = ReportedTilemapArg(result, argc, args, 3, "tilemap_get");
     if (map == nullptr)
         return;
     if (map->tiles == nullptr) {
@@ -193,7 +211,7 @@ void F_TilemapSet(RValue& result, ZqObjectBase*, ZqObjectBase*, int argc, RValue
         ReportError("tilemap_set() - wrong number of arguments\n");
         return;
     }
-    Tilemap* map = Layer_ElementArgOf<Tilemap>(args, 0);
+    Tilemap* map = FoundTilemap(args, "tilemap_set");
     if (map == nullptr)
         return;
     if (map->tiles == nullptr) {
@@ -233,7 +251,7 @@ bool CellAt(const Tilemap* map, const CBackground* tileset, float px, float py, 
 // its tileset, or null after the builtin's errors.
 const CBackground* PixelStart(Tilemap*& map, RValue* args, const char* name, const char* suffix = "")
 {
-    map = Layer_ElementArgOf<Tilemap>(args, 0);
+    map = FoundTilemap(args, name);
     if (map == nullptr)
         return nullptr;
     if (map->tiles == nullptr) {
@@ -331,9 +349,14 @@ TILEMAP_GETTER(F_TilemapGetHeight, "tilemap_get_height", map->height)
 TILEMAP_GETTER(F_TilemapGetTileset, "tilemap_get_tileset", map->tilesetIndex)
 TILEMAP_GETTER(F_TilemapGetX, "tilemap_get_x", map->x)
 TILEMAP_GETTER(F_TilemapGetY, "tilemap_get_y", map->y)
-TILEMAP_GETTER(F_TilemapGetFrame, "tilemap_get_frame", map->frame)
 TILEMAP_GETTER(F_TilemapGetMask, "tilemap_get_mask", map->tileMask)
 #undef TILEMAP_GETTER
+
+void F_TilemapGetFrame(RValue& result, ZqObjectBase*, ZqObjectBase*, int argc, RValue* args)
+{
+    if (const Tilemap* map = ReportedTilemapArg(result, argc, args, 1, "tilemap_get_frame"))
+        RValue_FromReal(&result, map->frame);
+}
 
 template <bool Width>
 void TileSize(RValue& result, int argc, RValue* args, const char* name)
@@ -389,7 +412,7 @@ void F_TilemapY(RValue& result, ZqObjectBase*, ZqObjectBase*, int argc, RValue* 
 
 void F_TilemapSetMask(RValue& result, ZqObjectBase*, ZqObjectBase*, int argc, RValue* args)
 {
-    if (Tilemap* map = TilemapArg(result, argc, args, 2, "tilemap_set_mask"))
+    if (Tilemap* map = ReportedTilemapArg(result, argc, args, 2, "tilemap_set_mask"))
         map->tileMask = Arg_GetUInt32(args, 1);
 }
 
@@ -417,11 +440,9 @@ void F_DrawTilemap(RValue& result, ZqObjectBase* self, ZqObjectBase*, int argc, 
 {
     if (!Layer_CheckCount(result, argc, 3, "draw_tilemap"))
         return;
-    const Tilemap* map = Layer_ElementArgOf<Tilemap>(args, 0);
-    if (map == nullptr) {
-        Layer_Console("draw_tilemap() - couldn't find specified tilemap\n");
+    const Tilemap* map = FoundTilemap(args, "draw_tilemap");
+    if (map == nullptr)
         return;
-    }
     if (map->tiles == nullptr) {
         ReportError("draw_tilemap() - tilemap element corrupted");
         return;
