@@ -162,9 +162,11 @@ void F_SpriteGetInfo(RValue& r, ZqObjectBase*, ZqObjectBase*, int, RValue* a)
     info->SetMemberReal("bbox_bottom", s.bboxBottom, kMemberAttributes);
     info->SetMemberString("name", Sprite_GetName(s.index), kMemberAttributes);
     info->SetMemberReal("num_subimages", s.frameCount, kMemberAttributes);
-    // Sprites carry no sequence yet: the playback defaults of a sprite without one.
-    info->SetMemberReal("frame_speed", 1.0, kMemberAttributes);
-    info->SetMemberReal("frame_type", -1.0, kMemberAttributes);
+    float frameSpeed = 1.0f;
+    int32_t frameType = -1;
+    s.SequencePlayback(frameSpeed, frameType);
+    info->SetMemberReal("frame_speed", frameSpeed, kMemberAttributes);
+    info->SetMemberReal("frame_type", frameType, kMemberAttributes);
     info->SetMemberBool("use_mask", s.precise, kMemberAttributes);
     info->SetMemberBool("rotated_bounds", s.rotatedRect, kMemberAttributes);
     const double masks = s.generatedMasks.empty() ? s.maskCount : static_cast<double>(s.generatedMasks.size());

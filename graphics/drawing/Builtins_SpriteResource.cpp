@@ -11,6 +11,7 @@
 #include "graphics/sprites/Sprite.h"
 #include "graphics/sprites/SpriteAdd.h"
 #include "graphics/sprites/SpriteAddExt.h"
+#include "graphics/sprites/SpriteSequenceReader.h"
 #include "graphics/sprites/SpriteTable.h"
 #include "graphics/textures/CBitmap32.h"
 #include "graphics/textures/ImagePNGWrite.h"
@@ -90,15 +91,30 @@ CSprite* PlaybackSprite(const RValue* a)
     return s;
 }
 
+// The playback speed and type the sprite plays at: its sequence's when it
+// has one.
+void PlaybackOf(const CSprite& s, float& speed, int32_t& type)
+{
+    speed = s.playbackSpeed;
+    type = s.playbackSpeedType;
+    s.SequencePlayback(speed, type);
+}
+
 BUILTIN(F_SpriteGetSpeed)
 {
-    const CSprite* s = PlaybackSprite(a);
-    Number(r, s != nullptr ? s->playbackSpeed : -1.0);
+    float speed = -1.0f;
+    int32_t type = -1;
+    if (const CSprite* s = PlaybackSprite(a))
+        PlaybackOf(*s, speed, type);
+    Number(r, speed);
 }
 BUILTIN(F_SpriteGetSpeedType)
 {
-    const CSprite* s = PlaybackSprite(a);
-    Number(r, s != nullptr ? s->playbackSpeedType : -1);
+    float speed = -1.0f;
+    int32_t type = -1;
+    if (const CSprite* s = PlaybackSprite(a))
+        PlaybackOf(*s, speed, type);
+    Number(r, type);
 }
 BUILTIN(F_SpriteSetSpeed)
 {
@@ -107,6 +123,9 @@ BUILTIN(F_SpriteSetSpeed)
     {
         s->playbackSpeed = Arg_GetFloat(a, 1);
         s->playbackSpeedType = Arg_GetInt32(a, 2);
+        if (s->sequence != nullptr)
+            HookTable<SpriteSequenceReader>::Current().setSequenceSpeed(s->sequence, s->playbackSpeed,
+                                                                        s->playbackSpeedType);
     }
 }
 
@@ -141,17 +160,33 @@ int FramePage(const CSprite& s, int32_t frame)
     return t.entry != nullptr ? t.entry->tp : t.page;
 }
 
+// Makes a page resident at once; its slot, or null when the page is only
+// borrowing the fallback texture.
+const TexturePage* FetchPage(int page)
+{
+    const TexturePage* slot = Texture_Get(page, true, true, false, false);
+    if (slot == nullptr || slot->borrowed || slot->texture == nullptr)
+        return nullptr;
+    Graphics::PrepareTexture(slot->texture);
+    return slot;
+}
+
+// Frees a page's GPU data; the slot stays and loads again on next use.
+void FlushPage(int page)
+{
+    const TexturePage* slot = Texture_GetSlot(page);
+    if (slot != nullptr && !slot->borrowed && slot->texture != nullptr)
+        Graphics::FlushTexture(slot->texture);
+}
+
 // Makes each frame's page resident; the group of the last page fetched, or -1.
 int FetchFrames(const CSprite& s)
 {
     int group = -1;
     for (int32_t f = 0; f < s.frameCount; ++f)
     {
-        const TexturePage* slot = Texture_Get(FramePage(s, f), true, true, false, false);
-        if (slot == nullptr || slot->borrowed || slot->texture == nullptr)
-            continue;
-        group = slot->group;
-        Graphics::PrepareTexture(slot->texture);
+        if (const TexturePage* slot = FetchPage(FramePage(s, f)))
+            group = slot->group;
     }
     return group;
 }
@@ -159,11 +194,7 @@ int FetchFrames(const CSprite& s)
 void FlushFrames(const CSprite& s)
 {
     for (int32_t f = 0; f < s.frameCount; ++f)
-    {
-        const TexturePage* slot = Texture_GetSlot(FramePage(s, f));
-        if (slot != nullptr && !slot->borrowed && slot->texture != nullptr)
-            Graphics::FlushTexture(slot->texture);
-    }
+        FlushPage(FramePage(s, f));
 }
 
 enum class Residency
@@ -171,6 +202,26 @@ enum class Residency
     Prefetch,
     Flush,
 };
+
+// The atlas pages of a skeleton sprite, each fetched (refreshing its group)
+// or flushed; pages without a texture are reported.
+void SkeletonPages(const CSprite& s, Residency what, const char* prefix)
+{
+    if (s.skeleton == nullptr) {
+        g_pDebugConsole->Output("%s spine sprite does not have skeleton (sprite id %d)\n", prefix, s.index);
+        return;
+    }
+    for (int32_t i = 0; i < s.skeleton->GetPageCount(); ++i) {
+        const int32_t page = s.skeleton->GetPageTexture(i);
+        if (page == -1)
+            g_pDebugConsole->Output("%s spine sprite atlas texture not valid (sprite id %d)\n", prefix, s.index);
+        else if (what == Residency::Prefetch) {
+            const TexturePage* slot = FetchPage(page);
+            TextureGroup_RefreshStatus(slot != nullptr ? slot->group : -1);
+        } else
+            FlushPage(page);
+    }
+}
 
 // One sprite of a prefetch or flush: true when the sprite's pages were
 // handled (a bitmap sprite), false when it was missing or of another kind
@@ -192,8 +243,7 @@ bool HandleSprite(int32_t index, Residency what, const char* prefix, bool& stop)
     }
     if (s->kind == SPRITE_KIND_SKELETON)
     {
-        // Skeleton sprites carry no skeleton data yet.
-        g_pDebugConsole->Output("%s spine sprite does not have skeleton (sprite id %d)\n", prefix, index);
+        SkeletonPages(*s, what, prefix);
         stop = true;
         return false;
     }

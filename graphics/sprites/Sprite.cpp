@@ -295,6 +295,14 @@ bool CSprite::LoadFromChunk(const ChunkReader& chunk, uint32_t r)
     return ok && (nineSliceAt == 0 || ReadNineSlice(chunk, nineSliceAt));
 }
 
+bool CSprite::SequencePlayback(float& speed, int32_t& type) const
+{
+    if (sequence == nullptr)
+        return false;
+    HookTable<SpriteSequenceReader>::Current().sequenceSpeed(sequence, speed, type);
+    return true;
+}
+
 void CSprite::ReadSequence(const ChunkReader& chunk, uint32_t at)
 {
     // The frames are played by the sequence, whose origin is the sprite's.

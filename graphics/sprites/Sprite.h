@@ -184,6 +184,11 @@ public:
                     float angle, uint32_t colour, float alpha) const;
     // The nine-slice settings when they are switched on, else null.
     CNineSliceData* EnabledNineSlice() const;
+    // The playback speed and type of the sequence that plays the frames;
+    // false, leaving both as they are, without one.
+    bool SequencePlayback(float& speed, int32_t& type) const;
+    // A sprite that a sequence plays has no frame before its first.
+    bool RefusesFrame(float frame) const;
 
     const char* name = nullptr; // owned by the sprite table
     int32_t index = 0;

@@ -140,10 +140,15 @@ CNineSliceData* CSprite::EnabledNineSlice() const
     return NineSliceOn() ? nineSlice : nullptr;
 }
 
+bool CSprite::RefusesFrame(float frame) const
+{
+    return sequence != nullptr && frame < 0.0f;
+}
+
 void CSprite::Draw(float frame, float x, float y, float xscale, float yscale, float angle, uint32_t colour,
                    float alpha) const
 {
-    if (frameCount <= 0)
+    if (frameCount <= 0 || RefusesFrame(frame))
         return;
     ProfilerScope scope(PROFILER_GROUP_RUNNER, PROFILER_MARKER_SPRITE_DRAW);
     const int32_t index = WrapFloor(frame, frameCount);
@@ -236,7 +241,7 @@ void DrawSimpleFrame(const CSprite& sprite, float frame, int32_t index, float x,
 void CSprite::DrawSimple(float frame, float x, float y) const
 {
     ProfilerScope scope(PROFILER_GROUP_RUNNER, PROFILER_MARKER_SPRITE_DRAW_SIMPLE);
-    if (frameCount <= 0)
+    if (frameCount <= 0 || RefusesFrame(frame))
         return;
     const int32_t index = kind == SPRITE_KIND_SKELETON ? -1 : WrapTruncated(frame, frameCount);
     if (Culled(*this, x, y, float(cullingRadius)))
@@ -259,7 +264,7 @@ void CSprite::DrawInstanceSimple(CInstance* instance) const
 
 void CSprite::DrawStretched(int32_t frame, float x, float y, float w, float h, uint32_t colour, float alpha) const
 {
-    if (frameCount <= 0 || w <= 0.0f || h <= 0.0f || width <= 0 || height <= 0)
+    if (frameCount <= 0 || w <= 0.0f || h <= 0.0f || width <= 0 || height <= 0 || RefusesFrame(float(frame)))
         return;
     const int32_t index = WrapInt(frame, frameCount);
     const float xscale = w / float(width), yscale = h / float(height);
@@ -284,7 +289,7 @@ void CSprite::DrawPart(int32_t frame, float left, float top, float w, float h, f
         ReportError("%s", kNineSliceRefused);
         return;
     }
-    if (frameCount <= 0)
+    if (frameCount <= 0 || RefusesFrame(float(frame)))
         return;
     EmitFrame(
         *this, WrapInt(frame, frameCount), 12, 13,
@@ -298,7 +303,7 @@ void CSprite::DrawGeneral(int32_t frame, float left, float top, float w, float h
                           float yscale, float angle, uint32_t c1, uint32_t c2, uint32_t c3, uint32_t c4,
                           float alpha) const
 {
-    if (kind != SPRITE_KIND_BITMAP || frameCount <= 0)
+    if (kind != SPRITE_KIND_BITMAP || frameCount <= 0 || RefusesFrame(float(frame)))
         return;
     const double theta = double(angle) * 3.141592653589793 / 180.0;
     const double F = double(width) * xscale, G = double(height) * yscale;
@@ -334,7 +339,7 @@ void CSprite::DrawPos(int32_t frame, const QuadPoint (&corners)[4], uint32_t col
         return;
     }
     // Only frames on page entries have corners to place.
-    if (frameCount <= 0 || pageEntries == nullptr)
+    if (frameCount <= 0 || pageEntries == nullptr || RefusesFrame(float(frame)))
         return;
     if (!TexturePageEntry_DrawPos(const_cast<TexturePageEntry*>(GetFrameTexture(frame).entry), corners, colour, alpha))
         g_pDebugConsole->Output("Error attempting to draw sprite (5) %s\n", NameOf(*this));
@@ -343,7 +348,7 @@ void CSprite::DrawPos(int32_t frame, const QuadPoint (&corners)[4], uint32_t col
 void CSprite::DrawTiled(int32_t frame, float x, float y, float xscale, float yscale, bool tileX, bool tileY,
                         float left, float top, float w, float h, uint32_t colour, float alpha) const
 {
-    if (frameCount <= 0)
+    if (frameCount <= 0 || RefusesFrame(float(frame)))
         return;
     const int32_t index = WrapInt(frame, frameCount);
     if (kind == SPRITE_KIND_VECTOR)

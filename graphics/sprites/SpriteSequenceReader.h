@@ -25,4 +25,9 @@ struct SpriteSequenceReader
     SpriteSequence (*readSpriteSequence)(const ChunkReader& chunk, uint32_t imageOffset) =
         [](const ChunkReader&, uint32_t) { return SpriteSequence{}; };
     void (*releaseSpriteSequence)(CSequence* sequence) = [](CSequence*) {};
+    // The playback speed and speed type of a sprite's sequence, which win
+    // over the sprite's own while it has one.
+    void (*sequenceSpeed)(const CSequence* sequence, float& speed, int32_t& type) = [](const CSequence*, float&,
+                                                                                       int32_t&) {};
+    void (*setSequenceSpeed)(CSequence* sequence, float speed, int32_t type) = [](CSequence*, float, int32_t) {};
 };

@@ -21,6 +21,18 @@ SpriteSequence ReadSpriteSequence(const ChunkReader& chunk, uint32_t imageOffset
 }
 
 void ReleaseSpriteSequence(CSequence* sequence) { GC_RemoveFromRootContainer(sequence); }
+
+void SequenceSpeed(const CSequence* sequence, float& speed, int32_t& type)
+{
+    speed = sequence->playbackSpeed;
+    type = sequence->playbackSpeedType;
+}
+
+void SetSequenceSpeed(CSequence* sequence, float speed, int32_t type)
+{
+    sequence->playbackSpeed = speed;
+    sequence->playbackSpeedType = type;
+}
 } // namespace
 
 void LayerHooks_Assets()
@@ -30,5 +42,6 @@ void LayerHooks_Assets()
                                        GR_Surface_WriteRect});
     HookTable<BufferVertexRows>::Install({g_BufferVertexBuiltins, g_BufferVertexBuiltinCount});
     HookTable<HttpFetch>::Install({Http_StartGet, Http_StartPost, Http_StartRequest});
-    HookTable<SpriteSequenceReader>::Install({ReadSpriteSequence, ReleaseSpriteSequence});
+    HookTable<SpriteSequenceReader>::Install(
+        {ReadSpriteSequence, ReleaseSpriteSequence, SequenceSpeed, SetSequenceSpeed});
 }

@@ -6,6 +6,9 @@
 #include "graphics/backend/Buffer_Vertex.h"
 #include "graphics/backend/SurfaceReadBack.h"
 #include "graphics/backend/SurfaceTable.h"
+#include "animation/sequences/CSequence.h"
+#include "graphics/drawing/Builtins_SpriteQuery.h"
+#include "graphics/drawing/Builtins_SpriteResource.h"
 #include "graphics/sprites/Sprite.h"
 #include "graphics/sprites/SpriteSequenceReader.h"
 #include "net/http/Http_Starters.h"
@@ -27,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 namespace
 {
@@ -186,10 +190,10 @@ TEST_F(LayerHooksAssets, WithoutTheNetworkEveryRequestFailsAtOnce)
     EXPECT_EQ(HttpRequestList_Head(), nullptr);
 }
 
-TEST_F(LayerHooksAssets, WithoutTheAnimationLayerASpriteLoadsWithoutItsSequence)
+// Loads sprite 0, a 4 x 4 sprite of one frame with its origin at (3, 2),
+// played by the sequence.
+void LoadSequencedSprite(SpriteFile& file, gamedata::SequenceDesc sequence)
 {
-    HookTable<SpriteSequenceReader>::Install(SpriteSequenceReader{});
-    SpriteFile file(true);
     gamedata::GameDataWriter w;
     gamedata::TexturePageEntryDesc entry;
     entry.w = entry.h = 4;
@@ -202,19 +206,69 @@ TEST_F(LayerHooksAssets, WithoutTheAnimationLayerASpriteLoadsWithoutItsSequence)
     s.frames = {0};
     s.extended = true;
     s.version = 3;
-    gamedata::SequenceDesc sequence;
     sequence.name = "sprPlayed";
-    sequence.xorigin = 1;
-    sequence.yorigin = 1;
     sequence.tracks = {gamedata::Track("GroupTrack", "frames")};
     s.sequence = sequence;
     gamedata::WriteSprites(w, entries, {s}, true);
     ASSERT_TRUE(file.Load(w));
+}
+
+TEST_F(LayerHooksAssets, WithoutTheAnimationLayerASpriteLoadsWithoutItsSequence)
+{
+    HookTable<SpriteSequenceReader>::Install(SpriteSequenceReader{});
+    SpriteFile file(true);
+    gamedata::SequenceDesc sequence;
+    sequence.xorigin = 1;
+    sequence.yorigin = 1;
+    LoadSequencedSprite(file, sequence);
 
     const CSprite* sprite = Sprite_Data(0);
     ASSERT_NE(sprite, nullptr);
     EXPECT_EQ(sprite->sequence, nullptr);
     EXPECT_EQ(sprite->originX, 3);
     EXPECT_EQ(sprite->originY, 2);
+}
+
+TEST_F(LayerHooksAssets, ASpritesSequenceHoldsThePlaybackSpeedTheSpeedBuiltinsReadAndWrite)
+{
+    LayerHooks_Assets();
+    SpriteFile file(true);
+    gamedata::SequenceDesc sequence;
+    sequence.playbackSpeed = 12.0f;
+    sequence.playbackSpeedType = 1;
+    LoadSequencedSprite(file, sequence); // the sprite's own speed is 30 frames a second
+    CSprite* sprite = Sprite_Data(0);
+    ASSERT_NE(sprite, nullptr);
+    ASSERT_NE(sprite->sequence, nullptr);
+
+    const auto call = [](const char* name, std::vector<double> args) {
+        std::vector<RValue> raw(args.size());
+        for (size_t i = 0; i < args.size(); ++i)
+            RValue_FromReal(&raw[i], args[i]);
+        RValue result;
+        RValue_FromReal(&result, -2);
+        for (const DrawingBuiltin& b : Builtins_SpriteResourceTable())
+            if (std::strcmp(b.name, name) == 0)
+                b.function(result, nullptr, nullptr, static_cast<int>(raw.size()), raw.data());
+        return result.real;
+    };
+    const auto info = [](const char* member) {
+        RValue index, result{};
+        RValue_FromReal(&index, 0);
+        Builtins_SpriteQueryTable()[2].function(result, nullptr, nullptr, 1, &index);
+        const double value = result.pObj->FindMemberByName(member)->real;
+        RValue_Destroy(&result);
+        return value;
+    };
+    EXPECT_EQ(info("frame_speed"), 12.0);
+    EXPECT_EQ(info("frame_type"), 1.0);
+    EXPECT_EQ(call("sprite_get_speed", {0}), 12.0);
+    EXPECT_EQ(call("sprite_get_speed_type", {0}), 1.0);
+    call("sprite_set_speed", {0, 5, 0});
+    EXPECT_EQ(sprite->sequence->playbackSpeed, 5.0f);
+    EXPECT_EQ(sprite->sequence->playbackSpeedType, 0);
+    EXPECT_EQ(sprite->playbackSpeed, 5.0f);
+    EXPECT_EQ(call("sprite_get_speed", {0}), 5.0);
+    EXPECT_EQ(call("sprite_get_speed_type", {0}), 0.0);
 }
 } // namespace

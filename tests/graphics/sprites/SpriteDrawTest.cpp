@@ -9,6 +9,7 @@
 #include "world/rooms/Room_Table.h"
 
 #include <cmath>
+#include <functional>
 #include <string>
 
 namespace
@@ -263,6 +264,41 @@ TEST_F(SpriteDrawTest, OnlyTheFullDrawsAreCulled)
     EXPECT_EQ(Emitted([&] { sprite->Draw(0, 1000, 1000, 1, 1, 0, 0xFFFFFF, 1); }).size(), 6u);
     Matrix_Identity(world);
     Graphics::SetMatrix(MATRIX_WORLD, world);
+}
+
+TEST_F(SpriteDrawTest, SpritesPlayedBySequencesDrawNothingAtNegativeFrames)
+{
+    CSprite* sprite = AddColourFrames();
+    CInstance* self = NewInstance(sprite->index, -1);
+    constexpr uint32_t white = 0xFFFFFF;
+    const QuadPoint corners[4] = {{8, 8}, {12, 8}, {12, 12}, {8, 12}};
+    const struct
+    {
+        const char* form;
+        std::function<void(int)> draw;
+    } forms[] = {
+        {"Draw", [&](int f) { sprite->Draw(float(f), 8, 8, 1, 1, 0, white, 1); }},
+        {"DrawSimple", [&](int f) { sprite->DrawSimple(float(f), 8, 8); }},
+        {"DrawStretched", [&](int f) { sprite->DrawStretched(f, 8, 8, 4, 4, white, 1); }},
+        {"DrawPart", [&](int f) { sprite->DrawPart(f, 0, 0, 4, 4, 8, 8, 1, 1, white, 1); }},
+        {"DrawGeneral",
+         [&](int f) { sprite->DrawGeneral(f, 0, 0, 4, 4, 8, 8, 1, 1, 0, white, white, white, white, 1); }},
+        {"DrawPos", [&](int f) { sprite->DrawPos(f, corners, white, 1); }},
+        {"DrawTiled", [&](int f) { sprite->DrawTiled(f, 8, 8, 1, 1, false, false, 0, 0, 32, 32, white, 1); }},
+    };
+    // Drawing only asks whether a sequence plays the sprite.
+    alignas(8) static char sequence[8];
+    for (const auto& form : forms) {
+        SCOPED_TRACE(form.form);
+        sprite->sequence = reinterpret_cast<CSequence*>(sequence);
+        EXPECT_TRUE(Emitted([&] { form.draw(-1); }).empty());
+        EXPECT_EQ(Emitted([&] { form.draw(0); }).size(), 6u);
+        sprite->sequence = nullptr;
+        EXPECT_EQ(Emitted([&] { form.draw(-1); }).size(), 6u) << "the last frame without a sequence";
+    }
+    sprite->sequence = reinterpret_cast<CSequence*>(sequence);
+    EXPECT_EQ(Emitted([&] { sprite->DrawInstance(self); }).size(), 6u) << "the instance form has no such test";
+    sprite->sequence = nullptr;
 }
 
 TEST_F(SpriteDrawTest, WholePageFramesDrawAndMissingPagesArePrinted)

@@ -4,7 +4,7 @@
 #include "graphics/textures/TextureDebug.h"
 #include "base/gamedata/GameData_Header.h"
 #include "base/files/SaveArea.h"
-#include "tests/graphics/sprites/SpriteDrawFixture.h"
+#include "tests/graphics/sprites/SkeletonStage.h"
 #include "runtime/code/ValueConversion.h"
 #include "tests/support/CapturingConsole.h"
 #include "tests/support/ImageTools.h"
@@ -19,12 +19,12 @@ namespace
 
 // Sprite resource builtins on a real device, with image files in the save
 // area of a test project.
-class SpriteResourceBuiltins : public SpriteDrawFixture<16>
+class SpriteResourceBuiltins : public SkeletonStageFixture<16>
 {
 protected:
     void SetUp() override
     {
-        SpriteDrawFixture<16>::SetUp();
+        SkeletonStageFixture<16>::SetUp();
         m_savedProject = g_GameHeader.projectName;
         g_GameHeader.projectName = "SpriteResourceFiles";
         SaveArea_Reset();
@@ -36,7 +36,7 @@ protected:
         g_GameHeader.projectName = m_savedProject;
         SaveArea_Reset();
         Sprite_FreeAll();
-        SpriteDrawFixture<16>::TearDown();
+        SkeletonStageFixture<16>::TearDown();
     }
 
     TestValue Call(const char* name, std::vector<TestValue> args)
@@ -329,6 +329,49 @@ TEST_F(SpriteResourceBuiltins, FlushAndPrefetchMoveFramePagesOffAndOntoTheGpuWit
     EXPECT_NE(console.text.find("sprite_flush_multi: Sprite id 99 not found\n"), std::string::npos);
     g_TextureDebugLevel = level;
     EXPECT_EQ(DrawnCentre(sprite->index, 2, 1), kBlue) << "loaded again on next use";
+}
+
+TEST_F(SpriteResourceBuiltins, SkeletonSpritesFetchAndFlushTheirAtlasPagesAndEndAMultiCall)
+{
+    CSprite* first = AddColourFrames();
+    CSprite* stage = AddStage(); // its second atlas page has no texture
+    CSprite* last = AddColourFrames();
+    const int stagePage = stage->skeleton->GetPageTexture(0);
+    TextureRecord* firstTexture = Texture_GetSlot(first->GetFrameTexture(0).entry->tp)->texture;
+    TextureRecord* stageTexture = Texture_GetSlot(stagePage)->texture;
+    TextureRecord* lastTexture = Texture_GetSlot(last->GetFrameTexture(0).entry->tp)->texture;
+    const auto resident = [](const TextureRecord* t) { return (t->flags & TEX_RESIDENT) != 0; };
+    const std::string notValid =
+        "spine sprite atlas texture not valid (sprite id " + std::to_string(stage->index) + ")\n";
+
+    EXPECT_EQ(Number("sprite_flush_multi", {objects.Array({Num(first->index), Num(last->index)})}), 0);
+    console.text.clear();
+    EXPECT_EQ(Number("sprite_prefetch", {Num(stage->index)}), -1);
+    EXPECT_TRUE(resident(stageTexture));
+    EXPECT_EQ(console.text, "sprite_prefetch: " + notValid);
+    console.text.clear();
+    EXPECT_EQ(Number("sprite_flush", {Num(stage->index)}), -1);
+    EXPECT_FALSE(resident(stageTexture));
+    EXPECT_EQ(console.text, "sprite_flush: " + notValid);
+
+    console.text.clear();
+    EXPECT_EQ(
+        Number("sprite_prefetch_multi", {objects.Array({Num(first->index), Num(stage->index), Num(last->index)})}), -1);
+    EXPECT_TRUE(resident(firstTexture));
+    EXPECT_TRUE(resident(stageTexture));
+    EXPECT_FALSE(resident(lastTexture)) << "the skeleton sprite ends the call";
+    EXPECT_EQ(console.text, "sprite_prefetch_multi: " + notValid);
+    console.text.clear();
+    EXPECT_EQ(Number("sprite_flush_multi", {objects.Array({Num(stage->index), Num(first->index)})}), -1);
+    EXPECT_FALSE(resident(stageTexture));
+    EXPECT_TRUE(resident(firstTexture));
+    EXPECT_EQ(console.text, "sprite_flush_multi: " + notValid);
+
+    stage->skeleton.reset();
+    console.text.clear();
+    EXPECT_EQ(Number("sprite_flush", {Num(stage->index)}), -1);
+    EXPECT_EQ(console.text,
+              "sprite_flush: spine sprite does not have skeleton (sprite id " + std::to_string(stage->index) + ")\n");
 }
 
 TEST_F(SpriteResourceBuiltins, BoxesAreKeptOnlyInTheManualModeAndShapeOneIsARectangle)
