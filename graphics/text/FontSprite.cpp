@@ -30,6 +30,21 @@ FontGlyph** AllocGlyphBlock(int32_t count, void*& block)
         pointers[i] = &records[i];
     return pointers;
 }
+
+// The left and right edges of a frame's content: a vector frame's box, else
+// the target rectangle of the frame's page entry.
+void ContentSpan(const CSprite& s, int32_t frame, float& left, float& right)
+{
+    if (s.kind == SPRITE_KIND_VECTOR) {
+        float bounds[4];
+        s.GetFrameBounds(frame, bounds);
+        left = bounds[0];
+        right = bounds[2];
+    } else if (const TexturePageEntry* e = s.pageEntries[frame]) {
+        left = e->xOffset;
+        right = left + e->cropWidth;
+    }
+}
 } // namespace
 
 CFontVr::CFontVr(int32_t spriteIndex, const char* characters, bool proportional, int32_t separation)
@@ -67,12 +82,8 @@ CFontVr::CFontVr(int32_t spriteIndex, const char* characters, bool proportional,
     for (int32_t j = 0; j < n; ++j)
     {
         float left = 0.0f, right = static_cast<float>(s->width);
-        // Vector frames keep the full sprite width until their bounds are known.
-        if (j < s->frameCount && proportional && s->kind != SPRITE_KIND_VECTOR && s->pageEntries[j] != nullptr)
-        {
-            left = s->pageEntries[j]->xOffset;
-            right = left + s->pageEntries[j]->cropWidth;
-        }
+        if (j < s->frameCount && proportional)
+            ContentSpan(*s, j, left, right);
         FontGlyph& g = *glyphs[j];
         g.character = codes[static_cast<size_t>(j)];
         g.x = g.y = 0;

@@ -1,6 +1,7 @@
 #include "graphics/text/TextDraw.h"
 
 #include "graphics/backend/DrawState.h"
+#include "graphics/debug/DebugTiming.h"
 #include "graphics/text/Font.h"
 #include "graphics/text/TextLines.h"
 #include "graphics/text/TextState.h"
@@ -10,6 +11,9 @@
 
 namespace
 {
+// The overlay's timing bar shows plain and transformed text as one span.
+constexpr uint32_t kTextSpanColour = 0x00FFFF00u;
+
 // Reused by every call so that drawing text each frame does not allocate.
 TStringList s_lines;
 
@@ -84,6 +88,7 @@ void DrawTurned(float x, float y, const char* text, int32_t separation, int32_t 
 
 void Text_Draw(float x, float y, const char* text, int32_t separation, int32_t width)
 {
+    const DebugTimingScope timing(kTextSpanColour, "Text");
     int32_t h = 0;
     CFontVr* font = Split(text, width, h);
     if (separation <= 0)
@@ -134,6 +139,7 @@ void Text_DrawColour(float x, float y, const char* text, int32_t separation, int
 void Text_DrawTransformed(float x, float y, const char* text, int32_t separation, int32_t width, float xScale,
                           float yScale, float angle)
 {
+    const DebugTimingScope timing(kTextSpanColour, "Text");
     const uint32_t colour = GR_Draw_Get_Colour() & 0xFFFFFF;
     const float alpha = GR_Draw_Get_Alpha();
     DrawTurned(x, y, text, separation, width, xScale, yScale, angle,

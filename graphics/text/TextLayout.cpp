@@ -51,13 +51,21 @@ TextLayoutLine* WrapParagraph(TStringList& list, CFontVr& font, uint32_t* p, int
             ++i;
         const int32_t wordEnd = i;
         const float g = font.GetRunWidth(p + wordStart, wordEnd - wordStart, letterSpacing);
+        // Several spaces after the word become one.
+        if (i < n) {
+            int32_t runEnd = i;
+            while (runEnd < n && p[runEnd] == ' ')
+                ++runEnd;
+            if (runEnd - i > 1) {
+                std::memmove(p + i + 1, p + runEnd, sizeof(uint32_t) * static_cast<size_t>(n - runEnd + 1));
+                n -= runEnd - i - 1;
+            }
+            ++i;
+        }
         if (g + v > frameWidth && words > 0)
         {
             // The line ends after its last word; this word starts the next.
-            int32_t end = wordStart;
-            while (end > lineStart && p[end - 1] == ' ')
-                --end;
-            p[end] = 0;
+            p[wordStart - 1] = 0;
             last = &AddLine(list, p + lineStart, v, cursor.sum, words, cursor);
             cursor.sum += lineStep;
             lineStart = wordStart;
@@ -66,11 +74,12 @@ TextLayoutLine* WrapParagraph(TStringList& list, CFontVr& font, uint32_t* p, int
         }
         else if (g + v > frameWidth)
         {
-            // A word wider than the frame stands alone.
+            // A word wider than the frame stands alone; the space after it
+            // ends it.
             p[wordEnd] = 0;
             last = &AddLine(list, p + lineStart, g, cursor.sum, 1, cursor);
             cursor.sum += lineStep;
-            lineStart = std::min(wordEnd + 1, n);
+            lineStart = i;
             v = 0.0f;
             words = 0;
         }
@@ -80,19 +89,6 @@ TextLayoutLine* WrapParagraph(TStringList& list, CFontVr& font, uint32_t* p, int
                 v += spaceWidth;
             v += g;
             ++words;
-        }
-        // Several spaces after the word become one.
-        if (i < n && p[i] == ' ')
-        {
-            int32_t runEnd = i;
-            while (runEnd < n && p[runEnd] == ' ')
-                ++runEnd;
-            if (runEnd - i > 1)
-            {
-                std::memmove(p + i + 1, p + runEnd, sizeof(uint32_t) * static_cast<size_t>(n - runEnd + 1));
-                n -= runEnd - i - 1;
-            }
-            ++i;
         }
     }
     if (lineStart < n && p[lineStart] != 0)

@@ -1,6 +1,8 @@
 #include "graphics/drawing/Builtins_Fonts.h"
 #include "graphics/drawing/Builtins_SpriteDraw.h"
 #include "graphics/sprites/Sprite.h"
+#include "graphics/sprites/SpriteTable.h"
+#include "graphics/sprites/VectorData.h"
 #include "graphics/text/Font.h"
 #include "graphics/text/FontTable.h"
 #include "runtime/code/ValueConversion.h"
@@ -11,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
 
 namespace
 {
@@ -118,6 +122,32 @@ TEST_F(FontBuiltinsTest, SpriteFontCharactersAndFrames)
     EXPECT_NE(Font_Data(run)->GetGlyph('Z'), nullptr);
     EXPECT_EQ(Font_Data(run)->GetGlyph('Z')->width, 2);
     EXPECT_EQ(Font_AddSprite(1, 'A', false, 0), -1); // no frames
+}
+
+// A proportional font from a vector sprite takes each glyph's content from
+// the frame's box; a fixed one advances by the sprite width.
+TEST_F(FontBuiltinsTest, VectorSpriteFontsMeasureTheFrameBoxes)
+{
+    const int32_t index = Sprite_AddEmpty();
+    CSprite* s = Sprite_Data(index);
+    s->kind = SPRITE_KIND_VECTOR;
+    s->frameCount = 2;
+    s->width = 20;
+    s->height = 12;
+    s->vectorData = std::make_unique<VectorData>();
+    s->vectorData->frames.resize(2);
+    const float boxes[2][4] = {{3, 9, 0, 12}, {-2, 15, 1, 11}}; // x min, x max, y min, y max
+    for (int i = 0; i < 2; ++i)
+        std::copy(boxes[i], boxes[i] + 4, s->vectorData->frames[size_t(i)].bounds);
+    CFontVr& proportional = *Font_Data(Font_AddSpriteExt(index, "ab", true, 1));
+    EXPECT_EQ(proportional.GetGlyph('a')->shift, 7);
+    EXPECT_EQ(proportional.GetGlyph('a')->offset, -3);
+    EXPECT_EQ(proportional.GetGlyph('b')->shift, 18);
+    EXPECT_EQ(proportional.GetGlyph('b')->offset, 2);
+    EXPECT_EQ(proportional.GetGlyph(' ')->shift, 18) << "as wide as the widest glyph";
+    CFontVr& fixed = *Font_Data(Font_AddSpriteExt(index, "ab", false, 1));
+    EXPECT_EQ(fixed.GetGlyph('b')->shift, 21);
+    EXPECT_EQ(fixed.GetGlyph('b')->offset, 0);
 }
 
 TEST_F(FontBuiltinsTest, SpriteErrorsAndReplacing)

@@ -1,3 +1,6 @@
+#include "base/options/Options.h"
+#include "graphics/backend/GraphicsOverlay.h"
+#include "graphics/debug/DebugTiming.h"
 #include "graphics/text/Font.h"
 #include "graphics/text/TextDraw.h"
 #include "graphics/text/TextState.h"
@@ -5,6 +8,8 @@
 #include "tests/graphics/text/TextFixture.h"
 
 #include <algorithm>
+#include <functional>
+#include <string>
 
 namespace
 {
@@ -22,6 +27,41 @@ TEST_F(TextDrawTest, EmptyTextDrawsNothing)
 {
     EXPECT_TRUE(Emitted([] { Text_Draw(10, 10, "", -1, -1); }).empty());
     EXPECT_TRUE(Emitted([] { Text_Draw(10, 10, "\n\n", -1, -1); }).empty());
+}
+
+// The overlay's timing bar shows the time spent in draw_text and
+// draw_text_transformed as "Text" spans; the coloured forms are not timed.
+TEST_F(TextDrawTest, PlainAndTransformedTextAreTimedAsText)
+{
+    const int32_t savedFlags = g_DebugFlags;
+    g_DebugFlags = kDebugOverlayFps;
+    const struct
+    {
+        const char* name;
+        std::function<void()> draw;
+        bool timed;
+    } cases[] = {
+        {"plain", [] { Text_Draw(10, 10, "ab", -1, -1); }, true},
+        {"transformed", [] { Text_DrawTransformed(10, 10, "ab", -1, -1, 2, 2, 30); }, true},
+        {"colour", [] { Text_DrawColour(10, 10, "ab", -1, -1, 0xFF, 0xFF, 0xFF, 0xFF, 1); }, false},
+        {"transformed colour",
+         [] { Text_DrawTransformedColour(10, 10, "ab", -1, -1, 2, 2, 30, 0xFF, 0xFF, 0xFF, 0xFF, 1); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DebugTiming_BeginFrame();
+        c.draw();
+        const DebugTimingSpan* spans = DebugTiming_Spans();
+        const auto text = std::find_if(spans, spans + DebugTiming_SpanCount(),
+                                       [](const DebugTimingSpan& s) { return std::string(s.label) == "Text"; });
+        EXPECT_EQ(text != spans + DebugTiming_SpanCount(), c.timed);
+        if (c.timed && text != spans + DebugTiming_SpanCount()) {
+            EXPECT_EQ(text->colour, 0x00FFFF00u);
+            EXPECT_GE(text->end, text->start) << "closed when the text is drawn";
+        }
+        DebugTiming_EndFrame();
+    }
+    g_DebugFlags = savedFlags;
 }
 
 TEST_F(TextDrawTest, GlyphQuadsCoverTheImageAndAMarginPixel)

@@ -90,6 +90,23 @@ TEST_F(TextLayoutTest, AWordWiderThanTheFrameStandsAlone)
     EXPECT_FLOAT_EQ(maxWidth, 80.0f);
 }
 
+// After a word that stood alone the next line measures its words from its
+// own start, however many spaces followed the long word.
+TEST_F(TextLayoutTest, TheLineAfterALoneWordWrapsByItsOwnWords)
+{
+    for (const char* text : {"abcdefgh ab cd ef", "abcdefgh   ab cd ef"}) {
+        SCOPED_TRACE(text);
+        const auto lines = Layout(text, 50, 100, 0, true);
+        ASSERT_EQ(lines.size(), 3u);
+        EXPECT_EQ(lines[0].text, "abcdefgh");
+        EXPECT_EQ(lines[1].text, "ab cd");
+        EXPECT_FLOAT_EQ(lines[1].width, 45.0f);
+        EXPECT_EQ(lines[1].words, 2);
+        EXPECT_EQ(lines[2].text, "ef");
+        EXPECT_EQ(lines[2].words, 1);
+    }
+}
+
 TEST_F(TextLayoutTest, JustifiesAllButTheLastLine)
 {
     const auto lines = Layout("ab cd ef gh\nij kl", 60, 100, TEXT_ALIGN_JUSTIFY, true);
