@@ -45,6 +45,8 @@ struct MainWindowState
     int32_t lastMouseX = 0;     // client position of the last move (debugger pick)
     int32_t lastMouseY = 0;
     PendingResize pendingResize;
+    // The first size report is the window being made, not a change.
+    uint8_t ignoreNextSize = 1;
 };
 
 extern MainWindowState g_MainWindow;

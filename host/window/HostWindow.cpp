@@ -116,10 +116,18 @@ HostWindow* HostWindow_Create(const char* title, int x, int y, int width, int he
         flags |= SDL_WINDOW_RESIZABLE;
     if (style.borderless)
         flags |= SDL_WINDOW_BORDERLESS;
+    if (style.desktop)
+        flags |= SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR;
     // The window's pixel format follows the attributes of the device's
     // context (an offscreen window takes its surface's format here).
     Gpu_PrepareWindowAttributes();
+    // The type is read when the window is made, so the hint is set only
+    // around this one.
+    if (style.desktop)
+        SDL_SetHint(SDL_HINT_X11_WINDOW_TYPE, "_NET_WM_WINDOW_TYPE_DESKTOP");
     SDL_Window* sdl = SDL_CreateWindow(title != nullptr ? title : "", x, y, width, height, flags);
+    if (style.desktop)
+        SDL_ResetHint(SDL_HINT_X11_WINDOW_TYPE);
     if (sdl == nullptr) {
         s_lastError = SDL_GetError();
         return nullptr;

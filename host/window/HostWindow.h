@@ -17,6 +17,9 @@ struct HostWindowStyle
 {
     bool resizable = false;  // the user may resize and maximise it
     bool borderless = false; // no caption or frame
+    // A desktop background (wallpaper): below every other window and out of
+    // the task bar, as the desktop's own window type where there is one.
+    bool desktop = false;
 };
 
 // Starts the video and event subsystems once; false when no video driver works.

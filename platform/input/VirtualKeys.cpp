@@ -127,12 +127,20 @@ void VirtualKeys_Draw()
     const float windowH = static_cast<float>(Window_GetHeight());
     if (visible == 0 || windowW <= 0.0f || windowH <= 0.0f)
         return;
+    // Keys are laid out in GUI units; an unset (or empty) GUI size means the
+    // window's, which also keeps the division below finite.
+    const float guiW = g_Gui.width > 0 ? static_cast<float>(g_Gui.width) : windowW;
+    const float guiH = g_Gui.height > 0 ? static_cast<float>(g_Gui.height) : windowH;
     const AppSurfaceRect area = AppSurface_GetPosition();
     // The keys are placed in window space, written straight in clip space.
     const SavedMatrices saved = Graphics_SetIdentityMatrices();
     auto* v = static_cast<float*>(Graphics::AllocVerts(PRIM_TRIANGLELIST, nullptr, 24, 6 * visible));
-    const auto clipX = [&](float gx) { return (area.x1 + gx / windowW * (windowW - 2.0f * area.x1)) / windowW * 2.0f - 1.0f; };
-    const auto clipY = [&](float gy) { return 1.0f - (area.y1 + gy / windowH * (windowH - 2.0f * area.y1)) / windowH * 2.0f; };
+    const auto clipX = [&](float gx) {
+        return (area.x1 + gx / guiW * (windowW - 2.0f * area.x1)) / windowW * 2.0f - 1.0f;
+    };
+    const auto clipY = [&](float gy) {
+        return 1.0f - (area.y1 + gy / guiH * (windowH - 2.0f * area.y1)) / windowH * 2.0f;
+    };
     for (const VirtualKey& k : s_VirtualKeys.keys) {
         if ((k.flags & kVirtualKeyVisible) == 0 || v == nullptr)
             continue;

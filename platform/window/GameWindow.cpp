@@ -155,6 +155,9 @@ void Window_SetSize(int32_t width, int32_t height)
         return;
     g_WindowState.requestedWidth = width;
     g_WindowState.requestedHeight = height;
+    // A wallpaper keeps covering the monitor it was placed on.
+    if (g_RunnerSettings.wallpaper != 0)
+        return;
     // On a real display the window fits the usable area and stays inside it.
     if (WindowArea area{}; !g_WindowState.fullscreen && Window_GetUsableArea(&area)) {
         const WindowFrame frame = Window_GetFrame();

@@ -4,6 +4,7 @@
 #include "base/gamedata/GameData_Header.h"
 #include "base/options/RunnerSettings.h"
 #include "base/window/MainWindowState.h"
+#include "graphics/backend/GraphicsDisplay.h"
 #include "host/window/HostKeyboard.h"
 #include "host/window/HostKeys.h"
 #include "platform/input/Gamepad_Joysticks.h"
@@ -14,6 +15,7 @@
 #include "platform/system/PauseEvent.h"
 #include "platform/window/WindowIcon.h"
 #include "platform/window/WindowPlacement.h"
+#include "platform/window/Window_Monitors.h"
 
 namespace {
 
@@ -40,6 +42,10 @@ void OnSize(const HostMessage& message)
 {
     if (Window_GetFullscreen() || message.sizeKind == HostSizeKind::Minimised)
         return;
+    if (g_MainWindow.ignoreNextSize != 0) {
+        g_MainWindow.ignoreNextSize = 0;
+        return;
+    }
     PendingResize& pending = g_MainWindow.pendingResize;
     const bool empty = message.x == 0 || message.y == 0;
     // The desktop reports every step of a drag as its own size change, so a
@@ -54,6 +60,12 @@ void OnActivate(const HostMessage& message)
 {
     if (!message.active)
         PauseEvent_SetPending();
+    // Another program may have taken the display while the window was away;
+    // the display reset brings full screen back.
+    if (message.active && g_GraphicsDisplay.fullscreenRequested != 0 && g_GraphicsDisplay.fullscreenActive == 0) {
+        g_pMainConsole->Output("Trying to reset display as we're not in fullscreen\n");
+        g_MainWindow.pendingResize.countdown = kResizeCountdown;
+    }
     if (Window_GetFullscreen())
         HostWindow_Show(g_MainWindow.handle, message.active ? HostShow::Restore : HostShow::Minimise);
 }
@@ -179,11 +191,32 @@ WindowSize Window_FitToScreen(int32_t width, int32_t height, int32_t screenWidth
     return WindowSize{width, height};
 }
 
-void Window_Create(int32_t width, int32_t height)
+namespace
 {
-    DInput_CreatePadPool();
-    const uint32_t flags = g_GameHeader.displayFlags;
 
+// In wallpaper mode the window covers the chosen monitor rectangle, whatever
+// size the game asks for; false when no display can be listed.
+bool PlaceWallpaper()
+{
+    HostRect displays[kHostDisplayMax];
+    const int count = HostDisplays_List(displays, kHostDisplayMax);
+    HostRect rect{};
+    if (!Window_ChooseWallpaperRect(displays, count, g_RunnerSettings.monitorMode, g_RunnerSettings.monitorIndex,
+                                    &rect))
+        return false;
+    g_MainWindow.x = rect.left;
+    g_MainWindow.y = rect.top;
+    g_MainWindow.width = rect.right - rect.left;
+    g_MainWindow.height = rect.bottom - rect.top;
+    g_WindowState.windowedWidth = g_MainWindow.width;
+    g_WindowState.windowedHeight = g_MainWindow.height;
+    return true;
+}
+
+// The window's place on the screen: centred, fitted to the usable area where
+// the display tells it.
+void PlaceWindow(int32_t width, int32_t height, uint32_t flags)
+{
     // Without a readable display the window keeps the size asked for; on a
     // real display it fits the usable area, clear of the desktop's panels.
     int32_t screenWidth = width;
@@ -200,6 +233,26 @@ void Window_Create(int32_t width, int32_t height)
         screenHeight = displayHeight;
     }
     const WindowSize size = Window_FitToScreen(width, height, screenWidth, screenHeight, flags, kWindowFrameHeight);
+    g_MainWindow.width = size.width;
+    g_MainWindow.height = size.height;
+    g_MainWindow.x = (screenWidth - size.width) / 2;
+    g_MainWindow.y = (screenHeight - size.height) / 2;
+    if (hasUsable) {
+        const WindowOrigin at = Window_CentreInArea(size, usable, WindowFrame{kWindowFrameHeight, 0, 0, 0});
+        g_MainWindow.x = at.x;
+        g_MainWindow.y = at.y;
+    }
+}
+
+} // namespace
+
+void Window_Create(int32_t width, int32_t height)
+{
+    DInput_CreatePadPool();
+    const uint32_t flags = g_GameHeader.displayFlags;
+    const bool wallpaper = g_RunnerSettings.wallpaper != 0 && PlaceWallpaper();
+    if (!wallpaper)
+        PlaceWindow(width, height, flags);
 
     const bool resizable = (flags & WINDOW_FLAG_RESIZABLE) != 0;
     g_MainWindow.windowedStyle = HostWindowStyle{resizable, false};
@@ -210,20 +263,12 @@ void Window_Create(int32_t width, int32_t height)
         style = g_MainWindow.borderlessStyle;
     if ((flags & WINDOW_FLAG_FULLSCREEN) != 0)
         style = g_MainWindow.fullscreenStyle;
-
-    g_MainWindow.width = size.width;
-    g_MainWindow.height = size.height;
-    g_MainWindow.x = (screenWidth - size.width) / 2;
-    g_MainWindow.y = (screenHeight - size.height) / 2;
-    if (hasUsable) {
-        const WindowOrigin at = Window_CentreInArea(size, usable, WindowFrame{kWindowFrameHeight, 0, 0, 0});
-        g_MainWindow.x = at.x;
-        g_MainWindow.y = at.y;
-    }
+    if (wallpaper)
+        style = HostWindowStyle{false, true, true};
 
     g_pDebugConsole->Output("CreateWindowEx\n");
-    g_MainWindow.handle = HostWindow_Create("", g_MainWindow.x, g_MainWindow.y, size.width, size.height, style,
-                                            WindowProc);
+    g_MainWindow.handle = HostWindow_Create("", g_MainWindow.x, g_MainWindow.y, g_MainWindow.width, g_MainWindow.height,
+                                            style, WindowProc);
     if (g_MainWindow.handle == nullptr) {
         g_pSecondMainConsole->Output("Failed to create mainwindow\n");
         return;

@@ -1,5 +1,6 @@
 #include "platform/window/Window_Monitors.h"
 
+#include "base/options/RunnerSettings.h"
 #include "host/window/HostDisplays.h"
 #include "platform/window/GameWindow.h"
 
@@ -63,6 +64,21 @@ int ChooseDisplay(const Box& window, const HostRect* displays, int count, bool* 
     return best;
 }
 
+// The display list puts the primary display first.
+constexpr int kPrimaryDisplay = 0;
+
+HostRect Union(const HostRect* displays, int count)
+{
+    HostRect all = displays[0];
+    for (int i = 1; i < count; ++i) {
+        all.left = std::min(all.left, displays[i].left);
+        all.top = std::min(all.top, displays[i].top);
+        all.right = std::max(all.right, displays[i].right);
+        all.bottom = std::max(all.bottom, displays[i].bottom);
+    }
+    return all;
+}
+
 } // namespace
 
 std::vector<double> Window_EnumMonitors(double x1, double y1, double x2, double y2)
@@ -110,4 +126,17 @@ void Window_KeepOnMonitor()
         y = display.bottom - height;
     Window_SetPosition(x, y);
     Window_SetSize(width, height);
+}
+
+bool Window_ChooseWallpaperRect(const HostRect* displays, int count, int32_t mode, int32_t index, HostRect* out)
+{
+    if (count <= 0)
+        return false;
+    if (mode == MONITOR_SPAN)
+        *out = Union(displays, count);
+    else if (mode == MONITOR_INDEX && index >= 0 && index < count)
+        *out = displays[index];
+    else
+        *out = displays[kPrimaryDisplay];
+    return true;
 }

@@ -1,5 +1,6 @@
 #include "runner/run/Run_Dispatch.h"
 
+#include "animation/sequences/SequenceManager.h"
 #include "graphics/sprites/MaskSprite.h"
 #include "runner/run/Run_DispatchViews.h"
 #include "world/instances/InstanceImage.h"
@@ -7,6 +8,7 @@
 #include "world/objects/CObject.h"
 #include "world/objects/Run_Event.h"
 #include "world/objects/Run_EventWalk.h"
+#include "world/rooms/Room_Table.h"
 #include "world/rooms/Run_Room.h"
 
 namespace
@@ -101,6 +103,7 @@ void Event_DispatchAsync(int32_t subtype)
 {
     if (!IsDispatchedAsyncSubtype(subtype))
         return;
+    SequenceManager::PerformEvent(Run_CurrentRoom, EVENT_OTHER, subtype);
     const uint64_t pass = Run_TakeEventPass();
     Run_ForEachEventInstance(EVENT_OTHER, subtype, pass,
                          [subtype](CInstance* instance)

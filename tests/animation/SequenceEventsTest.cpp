@@ -4,6 +4,7 @@
 #include "animation/sequences/SequenceManager.h"
 #include "animation/sequences/Sequence_Load.h"
 #include "base/memory/CAllocation.h"
+#include "runner/run/Run_Dispatch.h"
 #include "runtime/async/AsyncEventMaps.h"
 #include "runtime/code/CScriptRef.h"
 #include "runtime/code/JS_Object.h"
@@ -61,6 +62,16 @@ void Moment(RValue&, ZqObjectBase* self, ZqObjectBase*, int, RValue*)
 {
     s_lastSelf = static_cast<CSequenceInstance*>(self);
     s_log.push_back("moment");
+}
+
+void AsyncSystem(RValue&, ZqObjectBase*, ZqObjectBase*, int, RValue*)
+{
+    s_log.push_back("sequence");
+}
+
+void InstanceAsync(ZqObjectBase*, ZqObjectBase*)
+{
+    s_log.push_back("instance");
 }
 
 void Step(RValue&, ZqObjectBase* self, ZqObjectBase*, int, RValue*)
@@ -215,3 +226,31 @@ TEST_F(SequenceEvents, StepMethodsRunOnPlayingInstancesOnly)
     EXPECT_EQ(s_log, (std::vector<std::string>{"step " + std::to_string(paused->id)}));
 }
 } // namespace
+
+// The room's sequences hear an asynchronous event before the instances; of
+// the dispatched subtypes only the system event has a sequence method.
+TEST_F(SequenceEvents, AsyncEventsReachTheRoomsSequencesFirst)
+{
+    m_sequence->SetMemberObject("event_async_system", Method(AsyncSystem), 0);
+    const int32_t object = AddObject();
+    for (int32_t subtype : {int32_t{EVENT_OTHER_SYSTEM_EVENT}, int32_t{EVENT_OTHER_HTTP}, int32_t{65}})
+        AddEvent(object, EVENT_OTHER, subtype, InstanceAsync);
+    PrepareEvents();
+    AddInstance(object);
+    Shown();
+    struct Case
+    {
+        int32_t subtype;
+        std::vector<std::string> log;
+    };
+    const Case cases[] = {
+        {EVENT_OTHER_SYSTEM_EVENT, {"sequence", "instance"}},
+        {EVENT_OTHER_HTTP, {"instance"}},
+        {65, {}}, // not an asynchronous subtype that is dispatched
+    };
+    for (const Case& c : cases) {
+        s_log.clear();
+        Event_DispatchAsync(c.subtype);
+        EXPECT_EQ(s_log, c.log) << c.subtype;
+    }
+}

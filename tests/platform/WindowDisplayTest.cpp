@@ -1,6 +1,7 @@
 // The window operations on the offscreen driver, the clipboard, and the
 // mapping between window and room coordinates.
 #include "base/gamedata/GameData_Header.h"
+#include "base/options/RunnerSettings.h"
 #include "graphics/backend/AppSurface_State.h"
 #include "platform/window/Builtins_Window.h"
 #include "platform/window/Window_Monitors.h"
@@ -209,6 +210,42 @@ TEST_F(WindowDisplay, AWindowOffEveryDisplayMovesOntoTheNearest)
     Window_SetPosition(left + 7, top + 7);
     EXPECT_EQ(Window_GetX(), left);
     Window_SetFullscreen(false);
+}
+
+TEST(WallpaperMonitor, TheModeChoosesThePrimaryADisplayOrTheirUnion)
+{
+    const HostRect one[] = {{0, 0, 1920, 1080}};
+    // A second display to the left and above the primary, as desktops allow.
+    const HostRect two[] = {{0, 0, 1920, 1080}, {-1280, -200, 0, 824}};
+    const HostRect three[] = {{0, 0, 1600, 900}, {1600, 0, 3520, 1200}, {0, 900, 800, 1500}};
+    struct Case
+    {
+        const HostRect* displays;
+        int count;
+        int32_t mode, index;
+        bool found;
+        HostRect expected;
+    };
+    const Case cases[] = {
+        {one, 1, MONITOR_MAIN, -1, true, {0, 0, 1920, 1080}},
+        {two, 2, MONITOR_MAIN, 1, true, {0, 0, 1920, 1080}},
+        {two, 2, MONITOR_INDEX, 1, true, {-1280, -200, 0, 824}},
+        {two, 2, MONITOR_INDEX, 2, true, {0, 0, 1920, 1080}}, // no such display: the primary
+        {two, 2, MONITOR_INDEX, -1, true, {0, 0, 1920, 1080}},
+        {two, 2, MONITOR_SPAN, -1, true, {-1280, -200, 1920, 1080}},
+        {three, 3, MONITOR_SPAN, 0, true, {0, 0, 3520, 1500}},
+        {three, 3, MONITOR_INDEX, 2, true, {0, 900, 800, 1500}},
+        {one, 0, MONITOR_SPAN, -1, false, {}},
+    };
+    for (const Case& c : cases) {
+        HostRect chosen{};
+        ASSERT_EQ(Window_ChooseWallpaperRect(c.displays, c.count, c.mode, c.index, &chosen), c.found);
+        if (!c.found)
+            continue;
+        EXPECT_EQ((std::vector<int32_t>{chosen.left, chosen.top, chosen.right, chosen.bottom}),
+                  (std::vector<int32_t>{c.expected.left, c.expected.top, c.expected.right, c.expected.bottom}))
+            << "mode " << c.mode << " index " << c.index << " of " << c.count;
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "base/options/Options.h"
 #include "base/time/SchedulerResolution.h"
 #include "base/window/MainWindowState.h"
+#include "graphics/backend/GraphicsDisplay.h"
 #include "host/window/HostKeys.h"
 #include "host/window/HostMessages.h"
 #include "platform/input/IO_Clear.h"
@@ -9,6 +10,7 @@
 #include "platform/input/IO_Main.h"
 #include "platform/window/MainWindow.h"
 #include "runner/process/Splash.h"
+#include "tests/support/CapturingConsole.h"
 
 #include <gtest/gtest.h>
 
@@ -130,9 +132,12 @@ TEST(EntryWindow, TouchPointersFillThePointerTable)
 TEST(EntryWindow, SizeChangesBecomeOnePendingResize)
 {
     g_MainWindow.pendingResize = PendingResize{};
+    g_MainWindow.ignoreNextSize = 1;
     HostMessage size = Message(HostMsg::Size);
     size.x = 800;
     size.y = 600;
+    WindowProc(nullptr, size); // the window being made
+    EXPECT_EQ(g_MainWindow.pendingResize.countdown, 0);
     WindowProc(nullptr, size);
     EXPECT_EQ(g_MainWindow.pendingResize.countdown, 10);
     EXPECT_EQ(g_MainWindow.pendingResize.width, 800);
@@ -174,6 +179,37 @@ TEST(EntryWindow, FocusFollowsActivation)
     EXPECT_EQ(g_MainWindow.focus, 0);
     WindowProc(nullptr, Message(HostMsg::SetFocus));
     EXPECT_EQ(g_MainWindow.focus, 1);
+}
+
+TEST(EntryWindow, ActivationResetsTheDisplayWhenFullScreenWasLost)
+{
+    struct Case
+    {
+        bool active;
+        uint8_t requested, inEffect;
+        bool resets;
+    };
+    const Case cases[] = {
+        {true, 1, 0, true},
+        {true, 1, 1, false},
+        {true, 0, 0, false},
+        {false, 1, 0, false},
+    };
+    const GraphicsDisplay saved = g_GraphicsDisplay;
+    for (const Case& c : cases) {
+        g_GraphicsDisplay.fullscreenRequested = c.requested;
+        g_GraphicsDisplay.fullscreenActive = c.inEffect;
+        g_MainWindow.pendingResize = PendingResize{};
+        ConsoleCapture main(g_pMainConsole);
+        HostMessage activate = Message(HostMsg::Activate);
+        activate.active = c.active;
+        WindowProc(nullptr, activate);
+        EXPECT_EQ(main.Text(), c.resets ? "Trying to reset display as we're not in fullscreen\n" : "")
+            << c.active << int(c.requested) << int(c.inEffect);
+        EXPECT_EQ(g_MainWindow.pendingResize.countdown, c.resets ? 10 : 0);
+    }
+    g_GraphicsDisplay = saved;
+    g_MainWindow.pendingResize = PendingResize{};
 }
 
 TEST(EntryScheduler, ResolutionLowersTheSleepMarginUntilItEnds)

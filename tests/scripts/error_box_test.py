@@ -11,16 +11,17 @@ both)."""
 import ctypes
 import os
 import re
-import shutil
 import signal
 import subprocess
 import tempfile
 import time
 import unittest
 
+import assembled_game
+import xvfb_server
+
 ROOT = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..'))
 RUNNER = os.environ.get('BM_RUNNER', os.path.join(ROOT, 'build', 'brawlmark'))
-ASSEMBLER = os.environ.get('BM_ASSEMBLER', os.path.join(ROOT, 'build', 'tools', 'assemble_game'))
 SCREEN_WIDTH = 800
 TITLE = 'Tallow Games Runner'
 ERROR_TITLE = 'Code Error'
@@ -117,19 +118,11 @@ def alive(pid):
 class ErrorBoxTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        if shutil.which('Xvfb') is None or shutil.which('xwininfo') is None:
-            raise AssertionError('Xvfb and xwininfo are needed: run scripts/test, which installs them')
-        read, write = os.pipe()
-        cls.server = subprocess.Popen(['Xvfb', '-displayfd', str(write), '-screen', '0', f'{SCREEN_WIDTH}x600x24',
-                                       '-nolisten', 'tcp'], pass_fds=(write,), stderr=subprocess.DEVNULL)
-        os.close(write)
-        with os.fdopen(read) as f:
-            cls.display = ':' + f.readline().strip()
+        cls.server, cls.display = xvfb_server.start(SCREEN_WIDTH, 600)
 
     @classmethod
     def tearDownClass(cls):
-        cls.server.terminate()
-        cls.server.wait(timeout=30)
+        xvfb_server.stop(cls.server)
 
     def windows(self):
         tree = subprocess.run(['xwininfo', '-root', '-tree'], capture_output=True, text=True, timeout=30,
@@ -245,11 +238,7 @@ class ErrorBoxTest(unittest.TestCase):
 
     def test_a_script_error_during_play_shows_its_box_and_ends_the_runner(self):
         with tempfile.TemporaryDirectory() as work:
-            source, game = os.path.join(work, 'broken.txt'), os.path.join(work, 'broken.win')
-            with open(source, 'w') as f:
-                f.write(BROKEN_GAME)
-            built = subprocess.run([ASSEMBLER, source, game], capture_output=True, text=True, timeout=60)
-            self.assertEqual(built.returncode, 0, built.stdout + built.stderr)
+            game = assembled_game.build(self, work, 'broken', BROKEN_GAME)
             # Return is the box's Abort; a runner killed outright takes its
             # box down too.
             for answer, code in (('Return', 1), ('SIGTERM', 1), ('SIGKILL', -signal.SIGKILL)):
