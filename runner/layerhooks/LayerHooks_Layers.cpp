@@ -7,15 +7,13 @@
 #include "animation/sequences/Sequence_Draw.h"
 #include "animation/sequences/SpriteSequence.h"
 #include "world/rooms/Layer_ElementKinds.h"
-#include "world/rooms/Layer_SpriteSequence.h"
 
 void LayerHooks_Layers()
 {
     HookTable<LayerElementKinds>::Install({
         {Sequence_BindRoomElement, Sequence_ReleaseRoomElement, Layer_DrawSequenceElement,
-         SequenceManager::AddRoomSequences, SpriteSequence_StepElement},
+         SequenceManager::AddRoomSequences, SpriteSequence_StepElement, SpriteSequence_HeadAtIndex},
         {ParticleSystem_BindRoomElement, ParticleSystem_DrawElement, ParticleSystem_RoomStart, ParticleSystem_RoomEnd,
          Effect_Clear},
     });
-    HookTable<LayerSpriteSequence>::Install({SpriteSequence_HeadAtIndex});
 }

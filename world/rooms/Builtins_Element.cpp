@@ -12,11 +12,11 @@
 #include "world/instances/InstanceActivation.h"
 #include "world/rooms/CRoom.h"
 #include "world/rooms/Layer_BuiltinArgs.h"
+#include "world/rooms/Layer_ElementKinds.h"
 #include "world/rooms/Layer_Elements.h"
 #include "world/rooms/Layer_Instances.h"
 #include "world/rooms/Layer_Manager.h"
 #include "world/rooms/Layer_Pools.h"
-#include "world/rooms/Layer_SpriteSequence.h"
 #include "world/rooms/Room_Table.h"
 
 namespace
@@ -150,7 +150,8 @@ FIELD_BUILTINS(Sp, F_SpY, F_SpGetY, "layer_sprite_y", "layer_sprite_get_y", y, A
 // A sprite that a sequence of its own plays also moves the element's head.
 void SetSpriteIndex(Sp& e, float index)
 {
-    HookTable<LayerSpriteSequence>::Current().headAtIndex(Sprite_Data(e.spriteIndex), &index, &e.sequenceHeadPosition);
+    HookTable<LayerElementKinds>::Current().sequence.spriteHeadAtIndex(Sprite_Data(e.spriteIndex), &index,
+                                                                       &e.sequenceHeadPosition);
     e.imageIndex = index;
 }
 

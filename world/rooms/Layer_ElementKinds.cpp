@@ -14,6 +14,11 @@ void LayerElementKinds_NoRoomSequences(CRoom*, const std::vector<int32_t>&) {}
 void LayerElementKinds_NoSpriteStep(CLayerSpriteElement*, CSequence*, float, double)
 {}
 
+bool LayerElementKinds_NoSpriteHead(const CSprite*, float*, float*)
+{
+    return false;
+}
+
 void LayerElementKinds_NoParticleBind(CLayerParticleSystemElement*) {}
 
 void LayerElementKinds_NoParticleDraw(const CLayer*, const CLayerParticleSystemElement*) {}

@@ -15,6 +15,7 @@
 
 class CRoom;
 class CSequence;
+class CSprite;
 struct CLayer;
 struct CLayerParticleSystemElement;
 struct CLayerSequenceElement;
@@ -26,6 +27,7 @@ void LayerElementKinds_NoSequenceDestroy(CRoom* room, CLayerSequenceElement* ele
 void LayerElementKinds_NoSequenceDraw(const CullingRect& rect, const CLayer* layer, CLayerSequenceElement* element);
 void LayerElementKinds_NoRoomSequences(CRoom* room, const std::vector<int32_t>& sequences);
 void LayerElementKinds_NoSpriteStep(CLayerSpriteElement* element, CSequence* sequence, float step, double fps);
+bool LayerElementKinds_NoSpriteHead(const CSprite* sprite, float* index, float* head);
 void LayerElementKinds_NoParticleBind(CLayerParticleSystemElement* element);
 void LayerElementKinds_NoParticleDraw(const CLayer* layer, const CLayerParticleSystemElement* element);
 void LayerElementKinds_NoCall();
@@ -45,6 +47,11 @@ struct SequenceElementKind
     // step on that sequence and it shows the frame under the head.
     void (*stepSprite)(CLayerSpriteElement* element, CSequence* sequence, float step,
                        double fps) = LayerElementKinds_NoSpriteStep;
+    // The head of a sprite element for an image index, when the sprite's
+    // sequence starts with a frames track that has keyframes: wraps *index by
+    // their count and sets *head that far into keyframe floor(*index); false,
+    // nothing changed, otherwise (an index is then kept as given).
+    bool (*spriteHeadAtIndex)(const CSprite* sprite, float* index, float* head) = LayerElementKinds_NoSpriteHead;
 };
 
 struct ParticleSystemElementKind

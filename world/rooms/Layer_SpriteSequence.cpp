@@ -1,6 +1,0 @@
-#include "world/rooms/Layer_SpriteSequence.h"
-
-bool LayerSpriteSequence_NoHead(const CSprite*, float*, float*)
-{
-    return false;
-}
