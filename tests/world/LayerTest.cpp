@@ -503,6 +503,30 @@ TEST_F(RoomLayerLoadTest, EffectDescriptionsAndTheirParameters)
     EXPECT_EQ(copied->params.size(), 3u);
 }
 
+TEST_F(LayerTest, AnUnboundElementOnAnotherLayerFollowsItsInstance)
+{
+    CLayer* earlier = Layer_Create(m_room.get(), 0, "earlier");
+    CLayer* given = Layer_Create(m_room.get(), 5, "given");
+    CInstance* instance = Make(0.0f);
+    CLayerInstanceElement* element = Layer_NewInstanceElement();
+    element->instanceId = instance->m_id;
+    Layer_AddElement(m_room.get(), earlier, element, false);
+
+    Layer_AddInstanceToLayer(m_room.get(), given, instance);
+    EXPECT_EQ(element->layer, given);
+    EXPECT_EQ(element->instance, instance);
+    EXPECT_EQ(instance->m_layerId, given->id);
+    EXPECT_EQ(earlier->elements.count, 0);
+    EXPECT_EQ(given->elements.head, element);
+
+    // Leaving its layer leaves no element holding the instance.
+    const int32_t elementId = element->id;
+    m_room->RemoveInstanceFromLayer(instance);
+    EXPECT_EQ(given->elements.count + earlier->elements.count, 0);
+    EXPECT_EQ(Layer_FindElement(m_room.get(), elementId, nullptr), nullptr);
+    EXPECT_EQ(instance->m_instanceFlags & INSTANCE_ON_LAYER, 0u);
+}
+
 TEST_F(LayerTest, ACopiedLayerKeepsItsScriptsAndIsNeverDynamic)
 {
     CLayer* scripted = Layer_CreateDynamic(m_room.get(), 10);
