@@ -176,9 +176,17 @@ TEST_F(LayerBuiltinsTest, RegistrationKeepsTheFixedOrder)
         "layer_sequence_is_paused", "layer_sequence_is_finished", "layer_sequence_get_speedscale",
         "layer_sequence_get_length", "sequence_instance_exists",
     };
+    // The registered argument count of each entry, one digit per entry in
+    // the same order.
+    const std::string counts =
+        "1112112221122112211222111100011211220012212222222222221111111111122412222222222111111111111126122244111111111111133332351021112222111112812222222521111111111412222222211211111111111111";
+    ASSERT_EQ(counts.size(), expected.size());
     ASSERT_EQ(g_BuiltinFunctionCount, static_cast<int32_t>(expected.size()));
-    for (int32_t i = 0; i < g_BuiltinFunctionCount; ++i)
+    for (int32_t i = 0; i < g_BuiltinFunctionCount; ++i) {
         EXPECT_EQ(g_pBuiltinFunctions[i].name, expected[static_cast<size_t>(i)]) << i;
+        EXPECT_EQ(g_pBuiltinFunctions[i].argumentCount, counts[static_cast<size_t>(i)] - '0')
+            << expected[static_cast<size_t>(i)];
+    }
 }
 
 TEST_F(LayerBuiltinsTest, TileDataWords)
@@ -358,6 +366,70 @@ TEST_F(LayerBuiltinsTest, LayerScriptsAreScriptIndicesOrMethods)
     Call("layer_script_begin", {Str("ground"), Num(-1)});
     Call("layer_script_end", {Str("ground"), Num(-1)});
     delete method;
+}
+
+TEST_F(LayerBuiltinsTest, WrongArgumentCountsRaiseEachBuiltinsOwnText)
+{
+    struct Case
+    {
+        const char* name;
+        int argc;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"layer_get_id", 0, "layer_get_id() - wrong number of arguments"},
+        {"layer_get_id_at_depth", 2, "layer_get_id_at_depth() - takes a single argument"},
+        {"layer_get_depth", 2, "layer_get_depth() - wrong number of arguments"},
+        {"layer_create", 0, "layer_create() - must have at least 1 argument"},
+        {"layer_destroy", 0, "layer_destroy() - wrong number of arguments"},
+        {"layer_destroy_instances", 2, "layer_destroy_instances() - takes one argument"},
+        {"layer_exists", 0, "layer_exists() - wrong number of arguments"},
+        {"layer_get_all", 1, "layer_get_all() - doesn't take any arguments"},
+        {"layer_get_name", 0, "layer_get_name() - takes a layer name or ID"},
+        {"layer_depth", 1, "layer_depth() - wrong number of parameters"},
+        {"layer_get_all_elements", 0, "layer_get_all_elements() - takes one argument"},
+        {"layer_get_element_layer", 0, "layer_get_element_layer() - takes a single parameter"},
+        {"layer_get_element_type", 2, "layer_get_element_type() - takes a single parameter"},
+        {"layer_element_move", 1, "layer_element_move() - takes two parameters"},
+        {"layer_instance_get_instance", 0, "layer_instance_get_instance() - wrong number of arguments"},
+        {"layer_has_instance", 1, "layer_has_instance() - wrong number of arguments"},
+        {"layer_force_draw_depth", 1, "layer_force_draw_depth() - takes two parameters"},
+        {"layer_set_visible", 1, "layer_set_visible() - wrong number of arguments"},
+        {"layer_get_visible", 0, "layer_get_visible() - wrong number of arguments"},
+        {"layer_script_begin", 1, "layer_script_begin() - wrong number of arguments"},
+        {"layer_get_script_end", 2, "layer_get_script_end() - wrong number of arguments"},
+        {"layer_get_shader", 0, "layer_get_shader() - wrong number of arguments"},
+        {"layer_get_vspeed", 2, "layer_get_vspeed() - wrong number of arguments"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TestValue a = Str("ground"), b = Num(1);
+        const std::initializer_list<TestValue> none = {}, one = {a}, two = {a, b};
+        EXPECT_EQ(Error(c.name, c.argc == 0 ? none : c.argc == 1 ? one : two), c.error);
+    }
+}
+
+TEST_F(LayerBuiltinsTest, OnlyARealLayerScriptMakesTheScriptInstance)
+{
+    struct Case
+    {
+        TestValue value;
+        bool makes;
+    };
+    const Case cases[] = {{Num(-1), false}, {Num(-5), false}, {Bool(false), true}, {Num(0), true}, {Int64(7), true}};
+    for (const char* setter : {"layer_script_begin", "layer_script_end"}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(setter) + " " + std::to_string(RValue_GetKind(c.value.get())));
+            Layer_FreeScriptInstance();
+            Call(setter, {Str("ground"), c.value});
+            EXPECT_EQ(Layer_ScriptInstance() != nullptr, c.makes);
+            EXPECT_EQ(
+                (std::string(setter) == "layer_script_begin" ? m_layer->HasBeginScript() : m_layer->HasEndScript()),
+                c.makes);
+            Call(setter, {Str("ground"), Num(-1)});
+        }
+    }
+    Layer_FreeScriptInstance();
 }
 
 TEST_F(LayerBuiltinsTest, ElementsCreatedWithTheirDefaults)

@@ -15,6 +15,7 @@
 #include "world/rooms/Layer_Instances.h"
 #include "world/rooms/Layer_Manager.h"
 #include "world/rooms/Layer_Pools.h"
+#include "world/rooms/Room_Draw.h"
 #include "world/rooms/Room_LoadChunks.h"
 #include "world/rooms/Room_PendingChanges.h"
 #include "world/rooms/Room_ReadLayers.h"
@@ -500,6 +501,55 @@ TEST_F(RoomLayerLoadTest, EffectDescriptionsAndTheirParameters)
     ASSERT_NE(copied, nullptr);
     EXPECT_NE(copied, info);
     EXPECT_EQ(copied->params.size(), 3u);
+}
+
+TEST_F(LayerTest, AnUnboundElementOnAnotherLayerFollowsItsInstance)
+{
+    CLayer* earlier = Layer_Create(m_room.get(), 0, "earlier");
+    CLayer* given = Layer_Create(m_room.get(), 5, "given");
+    CInstance* instance = Make(0.0f);
+    CLayerInstanceElement* element = Layer_NewInstanceElement();
+    element->instanceId = instance->m_id;
+    Layer_AddElement(m_room.get(), earlier, element, false);
+
+    Layer_AddInstanceToLayer(m_room.get(), given, instance);
+    EXPECT_EQ(element->layer, given);
+    EXPECT_EQ(element->instance, instance);
+    EXPECT_EQ(instance->m_layerId, given->id);
+    EXPECT_EQ(earlier->elements.count, 0);
+    EXPECT_EQ(given->elements.head, element);
+
+    // Leaving its layer leaves no element holding the instance.
+    const int32_t elementId = element->id;
+    m_room->RemoveInstanceFromLayer(instance);
+    EXPECT_EQ(given->elements.count + earlier->elements.count, 0);
+    EXPECT_EQ(Layer_FindElement(m_room.get(), elementId, nullptr), nullptr);
+    EXPECT_EQ(instance->m_instanceFlags & INSTANCE_ON_LAYER, 0u);
+}
+
+TEST_F(LayerTest, ACopiedLayerKeepsItsScriptsAndIsNeverDynamic)
+{
+    CLayer* scripted = Layer_CreateDynamic(m_room.get(), 10);
+    RValue begin{}, end{};
+    RValue_FromReal(&begin, 4.0);
+    RValue_FromReal(&end, 6.0);
+    scripted->SetBeginScript(&begin);
+    scripted->SetEndScript(&end);
+    CLayer* plain = Layer_Create(m_room.get(), 20, "plain");
+    Layer_FreeScriptInstance();
+
+    CRoom copy;
+    Layer_CopyRoomLayers(&copy, m_room.get());
+    const CLayer* copied = Layer_FindById(&copy, scripted->id);
+    ASSERT_NE(copied, nullptr);
+    EXPECT_FALSE(copied->dynamic);
+    EXPECT_EQ(RValue_GetKind(&copied->beginScript), static_cast<uint32_t>(VALUE_REAL));
+    EXPECT_EQ(copied->beginScript.real, 4.0);
+    EXPECT_EQ(copied->endScript.real, 6.0);
+    // The copy's scripts need the instance they run as.
+    EXPECT_NE(Layer_ScriptInstance(), nullptr);
+    EXPECT_FALSE(Layer_FindById(&copy, plain->id)->HasBeginScript());
+    Layer_FreeScriptInstance();
 }
 
 TEST(LayerTilemap, ResizeKeepsSharedCells)

@@ -34,6 +34,16 @@ void IdArray(RValue& result, const std::vector<int32_t>& ids)
         RValue_FromReal(array->ElementAt(static_cast<int32_t>(i)), ids[i]);
 }
 
+// The default -1, then the count check with the builtin's own error text.
+bool CountIs(RValue& result, int argc, int expected, const char* error)
+{
+    RValue_FromReal(&result, -1.0);
+    if (argc == expected)
+        return true;
+    ReportError("%s", error);
+    return false;
+}
+
 // The layer of argument 0 after the count check; null (with the console
 // line when one is given) when it is not found.
 CLayer* LayerAfterCount(RValue& result, int argc, RValue* args, int expected, const char* name,
@@ -119,7 +129,7 @@ void F_LayerDestroy(RValue& result, ZqObjectBase*, ZqObjectBase*, int argc, RVal
 
 void F_LayerDestroyInstances(RValue& result, ZqObjectBase*, ZqObjectBase*, int argc, RValue* args)
 {
-    if (!Layer_CheckCount(result, argc, 1, "layer_destroy_instances"))
+    if (!CountIs(result, argc, 1, "layer_destroy_instances() - takes one argument"))
         return;
     CLayer* layer = LayerInRoom(args, "layer_destroy_instances() - can't find specified layer\n");
     if (layer == nullptr)
@@ -145,11 +155,8 @@ void F_LayerExists(RValue& result, ZqObjectBase*, ZqObjectBase*, int argc, RValu
 
 void F_LayerGetAll(RValue& result, ZqObjectBase*, ZqObjectBase*, int argc, RValue*)
 {
-    RValue_FromReal(&result, -1.0);
-    if (argc != 0) {
-        ReportError("layer_get_all() - doesn't take any arguments");
+    if (!CountIs(result, argc, 0, "layer_get_all() - doesn't take any arguments"))
         return;
-    }
     CRoom* room = Target();
     if (room == nullptr)
         return;
@@ -162,11 +169,8 @@ void F_LayerGetAll(RValue& result, ZqObjectBase*, ZqObjectBase*, int argc, RValu
 
 void F_LayerGetName(RValue& result, ZqObjectBase*, ZqObjectBase*, int argc, RValue* args)
 {
-    RValue_FromReal(&result, -1.0);
-    if (argc != 1) {
-        ReportError("layer_get_name() - takes a layer name or ID");
+    if (!CountIs(result, argc, 1, "layer_get_name() - takes a layer name or ID"))
         return;
-    }
     CLayer* layer = Layer_FromArg(Target(), args, 0);
     if (layer == nullptr) {
         Layer_Console("layer_get_name() - can't find specified layer\n");
@@ -177,11 +181,8 @@ void F_LayerGetName(RValue& result, ZqObjectBase*, ZqObjectBase*, int argc, RVal
 
 void F_LayerDepth(RValue& result, ZqObjectBase*, ZqObjectBase*, int argc, RValue* args)
 {
-    RValue_FromReal(&result, -1.0);
-    if (argc != 2) {
-        ReportError("layer_depth() - wrong number of parameters");
+    if (!CountIs(result, argc, 2, "layer_depth() - wrong number of parameters"))
         return;
-    }
     CLayer* layer = LayerInRoom(args, "layer_depth() - can't find specified layer\n");
     if (layer == nullptr)
         return;
@@ -249,18 +250,13 @@ void F_LayerGetShader(RValue& result, ZqObjectBase*, ZqObjectBase*, int argc, RV
         RValue_FromReal(&result, layer->shader);
 }
 
-// A layer with a script needs the instance layer scripts run as.
-void EnsureScriptInstanceFor(const RValue& script)
-{
-    if (!(RValue_GetKind(&script) == VALUE_REAL && script.real == -1.0))
-        Layer_EnsureScriptInstance();
-}
-
 void F_LayerScriptBegin(RValue& result, ZqObjectBase*, ZqObjectBase*, int argc, RValue* args)
 {
     if (CLayer* layer = LayerAfterCount(result, argc, args, 2, "layer_script_begin")) {
         layer->SetBeginScript(&args[1]);
-        EnsureScriptInstanceFor(layer->beginScript);
+        // A layer with a script needs the instance layer scripts run as.
+        if (layer->HasBeginScript())
+            Layer_EnsureScriptInstance();
     }
 }
 
@@ -268,7 +264,8 @@ void F_LayerScriptEnd(RValue& result, ZqObjectBase*, ZqObjectBase*, int argc, RV
 {
     if (CLayer* layer = LayerAfterCount(result, argc, args, 2, "layer_script_end")) {
         layer->SetEndScript(&args[1]);
-        EnsureScriptInstanceFor(layer->endScript);
+        if (layer->HasEndScript())
+            Layer_EnsureScriptInstance();
     }
 }
 
@@ -302,7 +299,7 @@ void F_LayerResetTargetRoom(RValue&, ZqObjectBase*, ZqObjectBase*, int, RValue*)
 
 void F_LayerGetAllElements(RValue& result, ZqObjectBase*, ZqObjectBase*, int argc, RValue* args)
 {
-    if (!Layer_CheckCount(result, argc, 1, "layer_get_all_elements"))
+    if (!CountIs(result, argc, 1, "layer_get_all_elements() - takes one argument"))
         return;
     const CLayer* layer = LayerInRoom(args, "layer_get_all_elements() - can't find specified layer\n");
     if (layer == nullptr)

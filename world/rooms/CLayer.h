@@ -280,4 +280,7 @@ struct CLayer
     // script reference, stored all the same where the error comes back.
     void SetBeginScript(const RValue* value);
     void SetEndScript(const RValue* value);
+    // A script index of 0 or more, or a method value.
+    bool HasBeginScript() const;
+    bool HasEndScript() const;
 };

@@ -1,11 +1,29 @@
 #include "world/rooms/Layer_GCProxy.h"
 
 #include "graphics/camera/CCamera.h"
+#include "runtime/code/MethodCall.h"
+#include "runtime/code/ValueConversion.h"
 #include "runtime/gc/GC_RootStack.h"
 #include "runtime/gc/GC_WriteBarrier.h"
 #include "runtime/gc/GC_Collector.h"
 #include "runtime/gc/GC_MarkStack.h"
 #include "world/rooms/CLayer.h"
+
+namespace
+{
+
+bool IsScript(const RValue& value)
+{
+    switch (RValue_GetKind(&value)) {
+    case VALUE_REAL:
+    case VALUE_INT32:
+    case VALUE_INT64:
+    case VALUE_BOOL: return RValue_ToInt32(&value) >= 0;
+    default: return JS_IsMethodValue(&value);
+    }
+}
+
+} // namespace
 
 Layer_GCProxy::Layer_GCProxy(CLayer* layer) : m_pLayer(layer) {}
 
@@ -74,4 +92,14 @@ void CLayer::SetEndScript(const RValue* value)
 {
     Script_CheckReference(value, "layer_script_end");
     Layer_StoreValue(this, &endScript, value);
+}
+
+bool CLayer::HasBeginScript() const
+{
+    return IsScript(beginScript);
+}
+
+bool CLayer::HasEndScript() const
+{
+    return IsScript(endScript);
 }

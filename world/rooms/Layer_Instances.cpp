@@ -71,8 +71,13 @@ void Layer_AddInstanceToLayer(CRoom* room, CLayer* layer, CInstance* instance)
     instance->m_layerId = layer->id;
     instance->m_depth = static_cast<float>(layer->depth);
     element->prepared = true;
-    // Deactivated instances stand for those on the room's inactive list.
-    if (fresh) {
+    // Deactivated instances stand for those on the room's inactive list. An
+    // element left on another layer follows the instance, so that leaving
+    // the layer its id names also frees the element.
+    if (!fresh && element->layer != nullptr && element->layer != layer) {
+        element->layer->elements.Unlink(element);
+        room->AddElementToLayer(layer, element, Deactivated(instance));
+    } else if (fresh) {
         room->AddElementToLayer(layer, element, Deactivated(instance));
     } else if (Deactivated(instance) && element->layer != nullptr) {
         element->layer->elements.Unlink(element);

@@ -8,6 +8,7 @@
 #include "world/rooms/Layer_GCProxy.h"
 #include "world/rooms/Layer_Manager.h"
 #include "world/rooms/Layer_Pools.h"
+#include "world/rooms/Room_Draw.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -414,6 +415,10 @@ void Layer_CopyRoomLayers(CRoom* destination, const CRoom* source)
         layer->hspeed = from->hspeed;
         layer->vspeed = from->vspeed;
         layer->visible = from->visible;
+        layer->SetBeginScript(&from->beginScript);
+        layer->SetEndScript(&from->endScript);
+        if (layer->HasBeginScript() || layer->HasEndScript())
+            Layer_EnsureScriptInstance();
         layer->effectApplied = from->effectApplied;
         layer->effectEnabled = from->effectEnabled;
         layer->shader = from->shader;
