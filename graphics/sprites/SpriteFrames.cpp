@@ -386,17 +386,21 @@ void CSprite::UpdateBoundingBox()
         SetBox(0.0f, 0.0f, static_cast<float>(width - 1), static_cast<float>(height - 1));
     if (frameCount == 0)
         SetBox(0.0f, 0.0f, 0.0f, 0.0f);
-    // A sprite without transparency keeps its whole frame: alpha does not
-    // count in it.
-    if (!transparent || bboxMode != SPRITE_BBOX_AUTOMATIC || kind != SPRITE_KIND_BITMAP)
-        return;
-    // Frames only in pages are read back for this step alone.
-    const bool readBack = bitmaps.empty();
-    if (readBack && !GenerateBitmapData())
+    if (kind == SPRITE_KIND_VECTOR && vectorData != nullptr)
     {
-        bitmaps.clear();
+        const float* b = vectorData->bounds; // x min, x max, y min, y max
+        SetBox(b[0], b[2], b[1], b[3]);
         return;
     }
+    if (bboxMode != SPRITE_BBOX_AUTOMATIC || kind != SPRITE_KIND_BITMAP)
+        return;
+    // Frames only in pages are read back for this step alone; the frames
+    // read before a page that cannot be read still count.
+    const bool readBack = bitmaps.empty();
+    if (readBack)
+        GenerateBitmapData();
+    if (bitmaps.empty())
+        return;
     float box[4] = {static_cast<float>(width - 1), static_cast<float>(height - 1), 0.0f, 0.0f};
     for (const auto& frame : bitmaps)
     {

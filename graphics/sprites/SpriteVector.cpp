@@ -93,21 +93,21 @@ void VectorData_MakeTextures(VectorData& data)
 
 bool CSprite::LoadVectorBlob(const uint8_t* blob, uint32_t length, int32_t xorigin, int32_t yorigin)
 {
-    // A vector file added at run time brings its masks for precise tests.
-    if (!vectorFlag)
-        precise = 1;
+    // A vector file added at run time is precise when it brings masks, so
+    // its masks are decoded to be kept.
+    const bool fromFile = !vectorFlag;
     std::string error;
-    std::unique_ptr<VectorData> data = VectorData_Read(blob, length, precise != 0, error);
+    std::unique_ptr<VectorData> data = VectorData_Read(blob, length, fromFile || precise != 0, error);
     if (data == nullptr)
     {
         g_pDebugConsole->Output("Vector sprite refused: %s\n", error.c_str());
         return false;
     }
     VectorData_MakeTextures(*data);
-    originX = xorigin;
-    originY = yorigin;
-    frameCount = static_cast<int32_t>(data->frames.size());
-    if (!data->masks.empty())
+    const bool hasMasks = data->maskCount > 0;
+    if (fromFile)
+        precise = hasMasks;
+    if (hasMasks)
     {
         width = data->maskWidth;
         height = data->maskHeight;
@@ -117,19 +117,33 @@ bool CSprite::LoadVectorBlob(const uint8_t* blob, uint32_t length, int32_t xorig
         width = static_cast<int32_t>(data->bounds[1]);
         height = static_cast<int32_t>(data->bounds[3]);
     }
-    transparent = 1;
-    bboxLeft = data->bounds[0];
-    bboxRight = data->bounds[1];
-    bboxTop = data->bounds[2];
-    bboxBottom = data->bounds[3];
-    cullingRadius = CullingRadius(data->bounds, float(xorigin), float(yorigin));
     FreeMasks();
-    if (!data->masks.empty())
+    if (precise && !data->masks.empty())
     {
         generatedMasks = std::move(data->masks);
         ownsGeneratedMasks = 1;
         maskCount = static_cast<int32_t>(generatedMasks.size());
     }
+    // A game-data sprite tested by its box keeps the box and origin of its
+    // record.
+    if (fromFile || precise)
+    {
+        bboxLeft = data->bounds[0];
+        bboxRight = data->bounds[1];
+        bboxTop = data->bounds[2];
+        bboxBottom = data->bounds[3];
+        originX = xorigin;
+        originY = yorigin;
+    }
+    if (fromFile)
+    {
+        preload = 1;
+        bboxMode = SPRITE_BBOX_AUTOMATIC;
+    }
+    frameCount = static_cast<int32_t>(data->frames.size());
+    transparent = 1;
+    const float box[4] = {bboxLeft, bboxRight, bboxTop, bboxBottom};
+    cullingRadius = CullingRadius(box, float(originX), float(originY));
     vectorData = std::move(data);
     return true;
 }

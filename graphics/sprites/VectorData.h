@@ -120,6 +120,7 @@ struct VectorData
     int32_t timelineWord = 0;
     float bounds[4] = {}; // x min, x max, y min, y max in pixels
     std::vector<VectorFrame> frames;
+    int32_t maskCount = 0; // masks the blob holds, decoded or not
     int32_t maskWidth = 0, maskHeight = 0;
     // Decoded masks, 1 bit per pixel, rows padded to bytes; filled only
     // when the reader is asked for them.

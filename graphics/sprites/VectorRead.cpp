@@ -504,6 +504,7 @@ void Parse(BlobReader& r, VectorData& data, ReadState& state, bool decodeMasks)
     for (float& b : data.bounds)
         b = r.Float("timeline bounds") * kVectorScale;
     const uint32_t masks = r.Count(4, "masks");
+    data.maskCount = static_cast<int32_t>(masks);
     data.maskWidth = r.Int("mask width");
     data.maskHeight = r.Int("mask height");
     data.frames.reserve(frames);

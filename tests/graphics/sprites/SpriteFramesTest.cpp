@@ -124,13 +124,10 @@ TEST_F(SpriteFrames, AStripIsCutIntoFramesWithPagesEntriesBoxAndMasks)
     EXPECT_EQ(s->GetFrameBitmap(3), nullptr);
     EXPECT_EQ(s->GetFrameBitmap(-1), nullptr);
 
-    // Without transparency the box is the whole frame; without precision no
-    // masks are made.
+    // Without precision no masks are made.
     const auto plain = std::make_unique<CSprite>();
     const auto rgba = Strip(4, 3, ThreeFrames);
     plain->LoadFromImage(rgba.data(), 4, 3, 1, false, false, false, 0, 0, true);
-    EXPECT_EQ(plain->bboxRight, 3.0f);
-    EXPECT_EQ(plain->bboxLeft, 0.0f) << "alpha does not count in a sprite without transparency";
     EXPECT_TRUE(plain->generatedMasks.empty());
 }
 
@@ -165,6 +162,21 @@ TEST_F(SpriteFrames, BoundingBoxModesAndTheManualBox)
     // Frames without an opaque pixel keep left > right.
     const auto clear = Cut(4, 2, 1, [](int, int) -> uint8_t { return 0; });
     EXPECT_GT(clear->bboxLeft, clear->bboxRight);
+}
+
+// A sprite whose background was not removed but whose pixels keep their
+// alpha takes the automatic box from that alpha, as a transparent one does.
+TEST_F(SpriteFrames, TheAutomaticBoxOfASpriteWithoutTransparencyFollowsItsAlpha)
+{
+    CSprite s;
+    const auto rgba = Strip(12, 3, ThreeFrames);
+    s.LoadFromImage(rgba.data(), 12, 3, 3, false, false, false, 0, 0, true);
+    ASSERT_EQ(s.transparent, 0);
+    EXPECT_EQ((std::vector<float>{s.bboxLeft, s.bboxTop, s.bboxRight, s.bboxBottom}),
+              (std::vector<float>{1, 0, 3, 2}));
+    s.SetBoundingBoxMode(SPRITE_BBOX_FULL);
+    s.SetBoundingBoxMode(SPRITE_BBOX_AUTOMATIC);
+    EXPECT_EQ(s.bboxLeft, 1.0f);
 }
 
 // sprite_collision_mask's core on a 10 x 10 sprite of three frames:

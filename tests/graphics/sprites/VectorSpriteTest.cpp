@@ -245,6 +245,93 @@ TEST_F(VectorSpriteTest, LoadingSetsTheSpritesSizeBoxAndOrigin)
     EXPECT_EQ((std::vector<float>(bounds, bounds + 4)), (std::vector<float>{0, 0, 32, 32}));
 }
 
+// What the vector data decides of a sprite: a file sprite is precise
+// exactly when the data brings masks; masks give the size; a game-data
+// sprite tested by its box keeps its record's box and origin.
+TEST_F(VectorSpriteTest, TheDataGivesSizePrecisionBoxAndRadius)
+{
+    const struct
+    {
+        const char* scene;
+        bool fromFile;
+        int32_t collisionKind; // game-data records
+        uint8_t precise;
+        int32_t width, height;
+        std::vector<float> box; // left, top, right, bottom
+        int32_t origin;
+        size_t masks;
+        int32_t radius;
+    } cases[] = {
+        {"mirror", true, 0, 0, 32, 32, {0, 0, 32, 32}, 4, 0, 39},
+        {"masked", true, 0, 1, 16, 12, {2, 4, 30, 28}, 4, 1, 35},
+        {"masked", false, 0, 0, 16, 12, {1, 3, 9, 7}, 5, 0, 4},
+        {"masked", false, 1, 1, 16, 12, {2, 4, 30, 28}, 5, 1, 33},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.scene) + (c.fromFile ? " file" : " record"));
+        const std::vector<uint8_t> bytes = Scene(c.scene);
+        SpriteFile file;
+        const CSprite* sprite = nullptr;
+        if (c.fromFile)
+        {
+            CSprite* added = Sprite_Data(Sprite_AddEmpty());
+            added->preload = 0;
+            added->bboxMode = SPRITE_BBOX_MANUAL;
+            ASSERT_TRUE(added->LoadVectorBlob(bytes.data(), uint32_t(bytes.size()), c.origin, c.origin)) << console.text;
+            EXPECT_EQ(added->preload, 1);
+            EXPECT_EQ(added->bboxMode, SPRITE_BBOX_AUTOMATIC);
+            sprite = added;
+        }
+        else
+        {
+            gamedata::SpriteDesc record;
+            record.name = "spr_vector";
+            record.extended = true;
+            record.kind = SPRITE_KIND_VECTOR;
+            record.vectorBlob = bytes;
+            record.collisionKind = c.collisionKind;
+            record.bboxLeft = 1, record.bboxTop = 3, record.bboxRight = 9, record.bboxBottom = 7;
+            record.originX = record.originY = c.origin;
+            gamedata::GameDataWriter w;
+            gamedata::WriteSprites(w, {}, {record});
+            ASSERT_TRUE(file.Load(w)) << console.text;
+            sprite = Sprite_Data(0);
+        }
+        ASSERT_NE(sprite, nullptr);
+        EXPECT_EQ(sprite->precise, c.precise);
+        EXPECT_EQ(sprite->width, c.width);
+        EXPECT_EQ(sprite->height, c.height);
+        EXPECT_EQ((std::vector<float>{sprite->bboxLeft, sprite->bboxTop, sprite->bboxRight, sprite->bboxBottom}),
+                  c.box);
+        EXPECT_EQ(sprite->originX, c.origin);
+        EXPECT_EQ(sprite->generatedMasks.size(), c.masks);
+        if (c.masks > 0)
+        {
+            EXPECT_EQ(sprite->GetMask(0)[0], 0xFF) << "the first row is solid";
+        }
+        EXPECT_EQ(sprite->cullingRadius, c.radius) << "the box corner farthest from the origin, truncated";
+    }
+}
+
+// A vector sprite's box, recomputed, is its timeline's bounds in the
+// automatic and the full-image mode alike.
+TEST_F(VectorSpriteTest, ARecomputedBoxIsTheTimelinesBounds)
+{
+    const std::vector<uint8_t> bytes = Scene("masked");
+    CSprite* sprite = Sprite_Data(Sprite_AddEmpty());
+    ASSERT_TRUE(sprite->LoadVectorBlob(bytes.data(), uint32_t(bytes.size()), 0, 0));
+    sprite->kind = SPRITE_KIND_VECTOR;
+    for (const uint32_t mode : {SPRITE_BBOX_FULL, SPRITE_BBOX_AUTOMATIC})
+    {
+        sprite->bboxLeft = sprite->bboxTop = sprite->bboxRight = sprite->bboxBottom = -5;
+        sprite->SetBoundingBoxMode(mode);
+        EXPECT_EQ((std::vector<float>{sprite->bboxLeft, sprite->bboxTop, sprite->bboxRight, sprite->bboxBottom}),
+                  (std::vector<float>{2, 4, 30, 28}))
+            << mode;
+    }
+}
+
 // Every cut of a file short of its end, and every damaged index, is
 // refused with the reason and no vector data.
 TEST_F(VectorSpriteTest, DamagedFilesAreRefusedWhole)

@@ -77,16 +77,21 @@ def entry(item, depth, clip_depth=0):
     return out
 
 
-def blob(version, items, frames, bounds, header=None):
+def blob(version, items, frames, bounds, header=None, masks=None):
+    """masks: (width, height, [runs of each mask]), a run byte being bit 7
+    the pixel and bits 0-6 the length minus 1; runs are padded to words."""
     if header is None:
         out = word(0x80000000) + word(version) if version != 4 else word(0)
     else:
         out = header
     out += word(len(items)) + b"".join(items)
     out += word(0) + word(len(frames)) + b"".join(flt(b * TWIPS) for b in bounds)
-    out += word(0) + word(0) + word(0)
+    mask_width, mask_height, runs = masks if masks is not None else (0, 0, [])
+    out += word(len(runs)) + word(mask_width) + word(mask_height)
     for entries in frames:
         out += word(len(entries)) + b"".join(flt(b * TWIPS) for b in bounds) + b"".join(entries)
+    for run in runs:
+        out += word(len(run)) + run + bytes(-len(run) % 4)
     return out
 
 
@@ -123,6 +128,14 @@ def scene_frames():
     v = 8
     items = [rect_shape(v, 10 * i, 0, 10 * i + 8, 8, solid(c), i + 1) for i, c in enumerate((RED, GREEN, BLUE))]
     return blob(v, items, [[entry(i, 1)] for i in range(3)], FULL)
+
+
+def scene_masked():
+    """scene_mirror with timeline bounds inside the picture and one 16 x 12
+    mask whose first row is solid."""
+    v = 8
+    return blob(v, [rect_shape(v, 2, 0, 10, 32, solid(RED), 1)], [[entry(0, 1)]], (2, 30, 4, 28),
+                masks=(16, 12, [bytes([0x80 | 15, 0x7F, 0x7F])]))
 
 
 def scene_fringe(version):
