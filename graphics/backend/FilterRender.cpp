@@ -171,12 +171,12 @@ void FilterHost::LayerBegin(int32_t)
     if (!InNormalDraw() || !SingleLayerWanted(this))
         return;
     const int32_t target = GR_Surface_GetTarget();
-    const int32_t width = target >= 0 ? GR_Surface_GetWidth(target) : g_GraphicsDisplay.backBufferWidth;
-    const int32_t height = target >= 0 ? GR_Surface_GetHeight(target) : g_GraphicsDisplay.backBufferHeight;
+    const int32_t width = target >= 0 ? GR_Surface_GetWidth(target) : g_GraphicsDisplay.displayWidth;
+    const int32_t height = target >= 0 ? GR_Surface_GetHeight(target) : g_GraphicsDisplay.displayHeight;
     const int32_t surface = EffectsManager::AcquireTempSurface(width, height);
-    if (surface < 0)
-        return;
     const CameraCopy camera = CopyActiveCamera();
+    // A surface that could not be made fails the target set with its message;
+    // the layer then draws where it would have, rather than clearing that.
     if (!GR_Surface_SetTarget(0, surface))
     {
         EffectsManager::ReleaseTempSurface(surface);

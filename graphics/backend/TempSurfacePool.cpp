@@ -24,8 +24,11 @@ void TempSurfacePool::Release(int32_t surface, int32_t frame)
     {
         if (e.surface != surface)
             continue;
-        if (!e.inUse)
+        if (!e.inUse) {
+            // Its idle time runs from the release that freed it.
             g_pDebugConsole->Output("Releasing temporary surface %d that is not in use\n", surface);
+            continue;
+        }
         e.inUse = false;
         e.releaseFrame = frame;
     }

@@ -18,6 +18,7 @@
 #include "graphics/textures/ImagePNG.h"
 #include "graphics/textures/ImagePacked.h"
 #include "graphics/textures/TextureDebug.h"
+#include "graphics/textures/TextureGroups.h"
 #include "host/gpu/GpuContext.h"
 
 #include <algorithm>
@@ -39,7 +40,6 @@ struct TextureState
     TextureRecord* stage[kSamplerStages] = {};
     TextureRecord* targets[kTargetLevels][kColourTargets + 1] = {};
     int level = 0;
-    uint32_t bindCount = 0;
 };
 
 TextureState g_Tex;
@@ -80,6 +80,16 @@ struct DecodedPixels
     int height = 0;
 };
 
+// A truncated "RAW " image is uploaded from nothing rather than read past
+// its end.
+bool RawHoldsPixels(const TextureRecord* t)
+{
+    const uint64_t bytes = static_cast<uint64_t>(std::max(t->width, 0)) *
+                           static_cast<uint64_t>(std::max(t->height, 0)) *
+                           static_cast<uint64_t>(Graphics_TextureBytesPerTexel(t->format));
+    return t->sourceSize >= 16 && t->sourceSize - 16 >= bytes;
+}
+
 DecodedPixels PixelSource(TextureRecord* t, const uint8_t* pixels, int width, int height)
 {
     DecodedPixels d;
@@ -99,7 +109,7 @@ DecodedPixels PixelSource(TextureRecord* t, const uint8_t* pixels, int width, in
     }
     const uint32_t magic = Magic(t->source, t->sourceSize);
     const bool decodeFlag = !(t->flags & TEX_DECODE_FLAG_FALSE);
-    if (magic == kMagicRaw && t->sourceSize >= 16)
+    if (magic == kMagicRaw && RawHoldsPixels(t))
         d.pixels = t->source + 16;
     else if (magic == kMagicPng)
     {
@@ -263,6 +273,7 @@ void SetupD3DTexture(TextureRecord* t, int mipMode, const uint8_t* pixels, int w
         t->flags |= TEX_RESIDENT;
         if (g_TextureDebugLevel != 0)
             Texture_DebugMessage(t, "unpacked");
+        Texture_UpdateGroupStatus(t->pageIndex);
     }
 }
 
@@ -375,11 +386,6 @@ void Graphics_SetMaxTextureSize()
 int Graphics_GetMaxTextureSize()
 {
     return g_Tex.maxTextureSize;
-}
-
-uint32_t Graphics_GetTextureBindCount()
-{
-    return g_Tex.bindCount;
 }
 
 TextureRecord* Graphics::CreateTexture(int width, int height, int mipLevels, uint32_t flags, int format)
@@ -572,9 +578,12 @@ void Graphics_FreeTextureGPU(TextureRecord* t)
     TextureDevicePart* p = t->part;
     if (!p)
         return;
-    if ((t->flags & TEX_RESIDENT) && g_TextureDebugLevel != 0)
-        Texture_DebugMessage(t, "flushed");
-    t->flags &= ~TEX_RESIDENT;
+    if (t->flags & TEX_RESIDENT) {
+        t->flags &= ~TEX_RESIDENT;
+        if (g_TextureDebugLevel != 0)
+            Texture_DebugMessage(t, "flushed");
+        Texture_UpdateGroupStatus(t->pageIndex);
+    }
     ReleaseObject(p->targetView);
     ReleaseObject(p->view);
     ReleaseObject(p->texture);
@@ -667,7 +676,6 @@ void Graphics_BindTexture(int stage, TextureRecord* texture, bool forced)
     }
     if (!g_GraphicsDisplay.device)
         return;
-    ++g_GraphicsFrameCounters.textureBinds;
     if (!texture)
     {
         g_Tex.stage[stage] = nullptr;
@@ -687,7 +695,7 @@ void Graphics_BindTexture(int stage, TextureRecord* texture, bool forced)
         BindView(stage, WhiteView());
         g_Tex.stage[stage] = nullptr;
     }
-    ++g_Tex.bindCount;
+    ++g_GraphicsFrameCounters.textureBinds;
 }
 
 void Graphics_BindWhiteTextures()

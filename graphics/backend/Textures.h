@@ -102,7 +102,6 @@ void Graphics_CreateScreenTexture();
 void Graphics_RecreateScreenTexture();
 void Graphics_SetMaxTextureSize();
 int Graphics_GetMaxTextureSize();
-uint32_t Graphics_GetTextureBindCount();
 GpuFormat Graphics_TextureFormatToDXGI(int format);
 int Graphics_TextureBytesPerTexel(int format);
 

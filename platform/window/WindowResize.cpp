@@ -80,7 +80,7 @@ void ApplyWindowed(bool keepPosition)
     HostWindow_SetClientSize(d.window, size.width, size.height);
     if (!keepPosition)
     {
-        g_pDebugConsole->Output("Resizing window...\n");
+        g_pDebugConsole->Output("Resizing window...");
         CentreOnMonitor(size);
     }
     // A window that ended up on no display comes back onto the nearest one.
@@ -97,7 +97,7 @@ void ApplyFullscreen(bool keepPosition, bool staying)
     }
     if (!keepPosition)
     {
-        g_pDebugConsole->Output("Resizing fullscreen window...\n");
+        g_pDebugConsole->Output("Resizing fullscreen window...");
         CentreOnMonitor({d.backBufferWidth, d.backBufferHeight});
     }
     Graphics_CreateSwapChain(d.window, d.backBufferWidth, d.backBufferHeight, d.startFlags);

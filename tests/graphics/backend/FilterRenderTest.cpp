@@ -4,6 +4,8 @@
 // the parameters that reach the shader.
 #include "graphics/backend/RenderStateManager.h"
 #include "graphics/textures/TexturePages.h"
+#include "base/console/ReportError.h"
+#include "runtime/code/CurrentEvent.h"
 #include "tests/graphics/backend/EffectsFixture.h"
 
 #include <gtest/gtest.h>
@@ -173,6 +175,47 @@ TEST_F(FilterRenderTest, AReleasedPoolEntryIsFreedByTheThirdStepWithoutUse)
     ConsoleCapture trace(g_pDebugConsole);
     EffectsManager::ReleaseTempSurface(kept);
     EXPECT_NE(trace.Text().find("not in use"), std::string::npos);
+    EffectsManager::Step(nullptr);
+    EXPECT_FALSE(GR_Surface_Exists(kept)) << "releasing a free entry again does not keep it longer";
+}
+
+// With no surface targeted the layer's surface has the display size; one
+// that cannot be made fails the target set and leaves the target as it was.
+TEST_F(FilterRenderTest, ASingleLayerFilterWithoutATargetSurfaceDrawsAtTheDisplaySize)
+{
+    Load(Game());
+    EffectInstance* effect = AsEffect(Fx("fx_create", {Str("invert")}));
+    effect->SetSingleLayer(true);
+    auto* host = static_cast<FilterHost*>(effect->host);
+    ASSERT_EQ(GR_Surface_GetTarget(), -1);
+    const CurrentEventScope draw(-1, 8, 0);
+    const uint8_t wasSilenced = g_ErrorsSilenced;
+    g_ErrorsSilenced = 1;
+    struct Case
+    {
+        int32_t width, height;
+        bool made;
+    };
+    for (const Case c : {Case{40, 24, true}, Case{20000, 1, false}}) {
+        SCOPED_TRACE(c.width);
+        g_GraphicsDisplay.displayWidth = c.width;
+        g_GraphicsDisplay.displayHeight = c.height;
+        g_ErrorRaised = 0;
+        ::testing::internal::CaptureStderr(); // the size limit's message box
+        host->LayerBegin(0);
+        ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(g_ErrorRaised, c.made ? 0 : 1);
+        EXPECT_EQ(host->singleLayerSurface >= 0, c.made);
+        if (!c.made) {
+            EXPECT_EQ(GR_Surface_GetTarget(), -1);
+            continue;
+        }
+        EXPECT_EQ(GR_Surface_GetWidth(host->singleLayerSurface), c.width);
+        EXPECT_EQ(GR_Surface_GetHeight(host->singleLayerSurface), c.height);
+        host->LayerEnd(0);
+        EXPECT_EQ(GR_Surface_GetTarget(), -1);
+    }
+    g_ErrorsSilenced = wasSilenced;
 }
 
 TEST_F(FilterRenderTest, TheTexelSizeOfAnEmptyTargetIsZero)

@@ -294,7 +294,9 @@ TEST_F(GraphicsDevice, AStartInFullscreenReturnsToTheAskedWindowSizeCentredOnIts
     HostWindow_GetPosition(window, &x, &y);
     EXPECT_EQ(x, (monitorWidth - 40) / 2);
     EXPECT_EQ(y, (monitorHeight - 30) / 2);
-    EXPECT_NE(capture.Text().find("Resizing window...\n"), std::string::npos) << capture.Text();
+    // The window's line has no line break of its own, the swap chain's has.
+    EXPECT_NE(capture.Text().find("Resizing window..."), std::string::npos) << capture.Text();
+    EXPECT_EQ(capture.Text().find("Resizing window...\n"), std::string::npos) << capture.Text();
     EXPECT_NE(capture.Text().find("Resizing swap chain...\n"), std::string::npos);
 
     DrawFrame();
@@ -339,6 +341,16 @@ TEST_F(GraphicsDevice, AWindowedGameGoesFullscreenOnItsMonitorAndComesBackToItsS
     HostWindow_GetClientSize(window, &w, &h);
     EXPECT_EQ(w, kWidth);
     EXPECT_EQ(h, kHeight);
+
+    // A size asked for on the way to fullscreen is the one restored later.
+    g_MainWindow.pendingResize.width = kWidth + 10;
+    g_MainWindow.pendingResize.height = kHeight + 10;
+    g_GraphicsDisplay.fullscreenRequested = 1;
+    ConsoleCapture capture(g_pDebugConsole);
+    ASSERT_TRUE(Graphics_ResetDisplay());
+    EXPECT_EQ(d.lastWindowedWidth, kWidth + 10);
+    EXPECT_NE(capture.Text().find("Resizing fullscreen window..."), std::string::npos) << capture.Text();
+    EXPECT_EQ(capture.Text().find("Resizing fullscreen window...\n"), std::string::npos) << capture.Text();
 }
 
 TEST(GraphicsStartup, WithNoDeviceTheRunnerEndsWithExitCodeOneAndAMessage)

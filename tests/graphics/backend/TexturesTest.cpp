@@ -1,7 +1,11 @@
 #include "base/console/ReportError.h"
 #include "base/memory/MemoryManager.h"
+#include "graphics/backend/GraphicsFrame.h"
 #include "tests/support/ImageTools.h"
 #include "tests/graphics/backend/GraphicsFixture.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace
 {
@@ -69,6 +73,38 @@ TEST_F(TexturesTest, RawImageWithFormatOneIsSixteenBit)
     EXPECT_EQ(t->part->desc.format, GpuFormat::B4G4R4A4_UNorm);
     Graphics::FreeTexture(t);
     EXPECT_EQ(Graphics::CreateTextureFromImage(reinterpret_cast<const uint8_t*>("nope"), 4, nullptr, true), nullptr);
+}
+
+TEST_F(TexturesTest, TruncatedRawImageGetsAPartWithoutReadingPastItsEnd)
+{
+    // The image ends where an inaccessible page begins, so a read past it faults.
+    const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    auto* block =
+        static_cast<uint8_t*>(mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+    ASSERT_NE(block, MAP_FAILED);
+    ASSERT_EQ(mprotect(block + page, page, PROT_NONE), 0);
+    const uint32_t header[4] = {0x20574152, 64, 64, 0}; // "RAW ", 64 x 64 x 4 bytes promised
+    uint8_t* raw = block + page - 32;                   // 16 bytes of pixels given
+    std::memcpy(raw, header, sizeof header);
+    TextureRecord* t = Graphics::CreateTextureFromImage(raw, 32, nullptr, true);
+    ASSERT_NE(t, nullptr);
+    Graphics::PrepareTexture(t);
+    EXPECT_NE(t->part, nullptr);
+    Graphics::FreeTexture(t);
+    munmap(block, 2 * page);
+}
+
+TEST_F(TexturesTest, OnlyTexturesBoundToAStageCountAsBinds)
+{
+    Graphics::SetTexture(0, g_GraphicsDisplay.whiteTexture);
+    const int32_t before = g_GraphicsFrameCounters.textureBinds;
+    Graphics::SetTexture(0, nullptr);
+    EXPECT_EQ(g_GraphicsFrameCounters.textureBinds, before) << "unbinding";
+    Graphics::SetTexture(0, g_GraphicsDisplay.whiteTexture);
+    EXPECT_EQ(g_GraphicsFrameCounters.textureBinds, before + 1);
+    Graphics::SetTexture(0, g_GraphicsDisplay.whiteTexture);
+    EXPECT_EQ(g_GraphicsFrameCounters.textureBinds, before + 1) << "the same texture again";
+    Graphics::SetTexture(0, nullptr);
 }
 
 TEST_F(TexturesTest, EncodedImageIsSizedAtOnceAndDecodedWhenDrawn)
