@@ -292,9 +292,9 @@ void Texture_EntryUVsResult(RValue& r, const TexturePageEntry* e)
 {
     double uvs[8] = {0, 0, 1, 1, 0, 0, 1, 1};
     const TexturePage* slot = e != nullptr ? Texture_Get(e->tp, false, false, false, true) : nullptr;
-    if (slot != nullptr && slot->texture != nullptr)
-    {
-        const double w = slot->texture->width, h = slot->texture->height;
+    // The page's own texture size: a borrowed fallback texture may differ.
+    if (slot != nullptr && slot->textureWidth > 0 && slot->textureHeight > 0) {
+        const double w = slot->textureWidth, h = slot->textureHeight;
         uvs[0] = e->x / w;
         uvs[1] = e->y / h;
         uvs[2] = (e->x + e->cropWidth) / w;

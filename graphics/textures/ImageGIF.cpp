@@ -40,6 +40,24 @@ void Close(GifFileType* gif)
     DGifCloseFile(gif, &error);
 }
 
+// Reads one extension record; a graphic-control block with its
+// transparency bit set gives the transparent index.
+bool ReadExtension(GifFileType* gif, int* transparent)
+{
+    int code = 0;
+    GifByteType* block = nullptr;
+    if (DGifGetExtension(gif, &code, &block) == GIF_ERROR)
+        return false;
+    if (code == GRAPHICS_EXT_FUNC_CODE && block != nullptr && block[0] == 4 && (block[1] & 1))
+        *transparent = block[4];
+    while (block != nullptr)
+    {
+        if (DGifGetExtensionNext(gif, &block) == GIF_ERROR)
+            return false;
+    }
+    return true;
+}
+
 // Reads the records up to the first image descriptor, taking the transparent
 // index from the graphic-control extensions met on the way (the last one with
 // its transparency bit set wins). False at an error or when no image follows.
@@ -55,17 +73,8 @@ bool ReadToFirstImage(GifFileType* gif, int* transparent)
             return DGifGetImageDesc(gif) != GIF_ERROR;
         if (type != EXTENSION_RECORD_TYPE)
             return false;
-        int code = 0;
-        GifByteType* block = nullptr;
-        if (DGifGetExtension(gif, &code, &block) == GIF_ERROR)
+        if (!ReadExtension(gif, transparent))
             return false;
-        if (code == GRAPHICS_EXT_FUNC_CODE && block != nullptr && block[0] == 4 && (block[1] & 1))
-            *transparent = block[4];
-        while (block != nullptr)
-        {
-            if (DGifGetExtensionNext(gif, &block) == GIF_ERROR)
-                return false;
-        }
     }
 }
 
@@ -96,8 +105,8 @@ void WriteRow(const GifByteType* line, int y, const GifImageDesc& frame, const C
     }
 }
 
-// Reads the first image's raster row by row (interlaced images in their four
-// passes) into the screen block.
+// Reads the current image's raster row by row (interlaced images in their
+// four passes) into the screen block; without a colour map it only reads.
 bool ReadRaster(GifFileType* gif, const ColorMapObject* map, int transparent, uint8_t* out)
 {
     const GifImageDesc& frame = gif->Image;
@@ -121,6 +130,31 @@ bool ReadRaster(GifFileType* gif, const ColorMapObject* map, int transparent, ui
     }
     MemoryManager::Free(line);
     return ok;
+}
+
+// Reads the records after the first image up to the trailer, decoding each
+// later frame's raster line by line without keeping it, so that the file
+// fails as a whole at damage anywhere in it.
+bool ReadRest(GifFileType* gif)
+{
+    int ignored = -1;
+    for (;;)
+    {
+        GifRecordType type;
+        if (DGifGetRecordType(gif, &type) == GIF_ERROR)
+            return false;
+        if (type == TERMINATE_RECORD_TYPE)
+            return true;
+        if (type == EXTENSION_RECORD_TYPE)
+        {
+            if (!ReadExtension(gif, &ignored))
+                return false;
+            continue;
+        }
+        if (type != IMAGE_DESC_RECORD_TYPE || DGifGetImageDesc(gif) == GIF_ERROR ||
+            !Image_SizeAllowed(gif->Image.Width, gif->Image.Height) || !ReadRaster(gif, nullptr, -1, nullptr))
+            return false;
+    }
 }
 
 } // namespace
@@ -158,7 +192,7 @@ uint8_t* GIF_Decode(const uint8_t* data, uint32_t length, int* width, int* heigh
         const uint64_t size = uint64_t(gif->SWidth) * gif->SHeight * 4;
         out = static_cast<uint8_t*>(MemoryManager::Alloc(size, __FILE__, __LINE__, true));
         const ColorMapObject* map = gif->Image.ColorMap ? gif->Image.ColorMap : gif->SColorMap;
-        if (out != nullptr && !ReadRaster(gif, map, transparent, out))
+        if (out != nullptr && (!ReadRaster(gif, map, transparent, out) || !ReadRest(gif)))
         {
             MemoryManager::Free(out);
             out = nullptr;

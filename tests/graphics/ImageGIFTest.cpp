@@ -156,3 +156,29 @@ TEST(GIFDecode, BadInputFails)
     const Bytes notGif = {'G', 'I', 'F'};
     EXPECT_FALSE(GIF_GetSize(notGif.data(), uint32_t(notGif.size()), &w, &h));
 }
+
+// The whole file is read, as a file of several frames is: damage after the
+// first frame, or a missing trailer, fails the decode too.
+TEST(GIFDecode, DamageAfterTheFirstFrameFails)
+{
+    ImageScratchDir dir;
+    const std::string gif = dir.Path("image.gif");
+    ASSERT_EQ(ImageTool_Run("/usr/bin/convert -size 16x12 xc:red gradient:lime-blue '" + gif + "'"), 0);
+    Bytes whole;
+    ASSERT_TRUE(ImageTool_ReadFile(gif, &whole));
+    int w = 0, h = 0;
+    ASSERT_FALSE(Decode(whole, &w, &h, false).empty());
+    EXPECT_EQ(w, 16);
+
+    struct Case
+    {
+        const char* what;
+        size_t cut; // bytes dropped from the end
+    };
+    const Case cases[] = {{"no trailer", 1}, {"second frame cut short", 12}};
+    for (const Case& c : cases)
+    {
+        const Bytes damaged(whole.begin(), whole.end() - long(c.cut));
+        EXPECT_TRUE(Decode(damaged, &w, &h, false).empty()) << c.what;
+    }
+}

@@ -2,11 +2,13 @@
 
 #include "base/memory/MemoryManager.h"
 #include "graphics/backend/SurfaceDepth.h"
+#include "graphics/textures/Builtins_Textures.h"
 #include "graphics/textures/CBitmap32.h"
 #include "tests/graphics/textures/GameDataGraphicsFixture.h"
 #include "tests/support/ImageTools.h"
 #include "tests/support/ScopedFreeFileAccess.h"
 #include "tests/support/ScopedTempDir.h"
+#include "tests/support/ValueTestSupport.h"
 #include "tools/gamedata/GameDataSprites.h"
 
 #include <cstdio>
@@ -276,6 +278,42 @@ TEST_F(TexturePagesTest, FallbackSpriteStandsInBeforeTheFallbackImage)
     const TexturePage* loaded = Texture_Get(2, false, false, false, true);
     EXPECT_EQ(loaded->borrowed, 0);
     EXPECT_EQ(DrawPage(loaded), kBlue);
+}
+
+// The coordinates scripts get for an entry are those of its own page, also
+// while the page borrows a smaller fallback texture.
+TEST_F(TexturePagesTest, EntryUVsUseTheOwnPageSizeWhileTheFallbackStandsIn)
+{
+    ScopedTempDir dir;
+    WritePng(dir / "gameplay_0.png", 4, 8, kBlue);
+    gamedata::GameDataWriter w;
+    gamedata::WriteTexturePages(w, {PngPage(1, 1, kGreen), ExternalPage(4, 8, 0)});
+    TexturePageEntryDesc far = EntryOn(1);
+    far.x = 2;
+    far.y = 4;
+    far.w = far.cropWidth = 2;
+    far.h = far.cropHeight = 4;
+    far.ow = 4;
+    far.oh = 8;
+    const gamedata::TexturePageEntries entries = gamedata::WriteTexturePageEntries(w, {EntryOn(0), far});
+    gamedata::WriteEmbeddedImages(w, entries, {{"__zq_fallbacktexture", 0}, {"far", 1}});
+    gamedata::WriteTextureGroups(w, {ExternalGroup("gameplay", dir, {1})});
+    ASSERT_TRUE(Load(w));
+    const TexturePageEntry* entry = EmbeddedImage_Find("far", false)->entry;
+
+    const auto uvs = [&] {
+        TestValue array;
+        Texture_EntryUVsResult(*array.get(), entry);
+        std::vector<double> out;
+        for (int32_t i = 0; i < array->pArray->Length(); ++i)
+            out.push_back(array->pArray->ElementAt(i)->real);
+        return out;
+    };
+    const std::vector<double> expected{0.5, 0.5, 1, 1, 0, 0, 0.5, 0.5};
+    EXPECT_EQ(uvs(), expected);
+    ASSERT_EQ(Texture_GetSlot(1)->borrowed, 1);
+    ASSERT_TRUE(RunFramesUntil([&] { return Ready(1) && manager->PendingPageRequests() == 0; }));
+    EXPECT_EQ(uvs(), expected);
 }
 
 TEST_F(TexturePagesTest, GroupStatusMovesFromUnloadedThroughLoadingToFetchedAndBack)
