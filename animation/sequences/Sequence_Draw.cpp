@@ -114,7 +114,8 @@ float GraphicFrame(const DrawContext& context, const TrackEvalNode* node, const 
         CSequenceSpriteFramesTrack* framesTrack = SpriteSequence_FramesTrack(own);
         return framesTrack != nullptr ? std::trunc(framesTrack->GetImageIndex(position)) : 0.0f;
     }
-    return position;
+    // The whole frame towards zero; the draw wraps it into the sprite's frames.
+    return std::trunc(position);
 }
 
 void DrawGraphic(const DrawContext& context, const TrackEvalNode* node, CSequenceBaseTrack* track)

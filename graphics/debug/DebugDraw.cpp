@@ -173,7 +173,7 @@ int32_t DebugFont_DrawText(float x, float y, float xscale, float yscale, uint32_
     for (int32_t i = 0; i < count; ++i) {
         const unsigned char c = chars[i];
         if (c == '\t') {
-            x = std::ceil(x / kTabStop) * kTabStop;
+            x = std::trunc((x + kTabStop - 1.0f) / kTabStop) * kTabStop;
             continue;
         }
         if (!Glyph(c, g))

@@ -318,6 +318,48 @@ TEST_F(RoomDrawTest, AnUnbalancedSurfaceStackEndsThePassBeforeTheGuiEvents)
     EXPECT_EQ(s_trace.size(), 1u);
     EXPECT_EQ(s_trace.front().substr(0, 4), "post");
 }
+// A layer script given as any number kind: -1 runs nothing, another
+// number runs that script as the layer-script instance.
+TEST_F(RoomDrawTest, LayerScriptsOfEveryNumberKindNameTheirScript)
+{
+    GameDataWriter w;
+    RoomDesc room;
+    room.name = "r";
+    room.layers = {Layer("near", 3, 2, 0)};
+    WriteRooms(w, {room});
+    Load(w);
+    const struct
+    {
+        uint32_t kind;
+        int64_t value;
+        bool runs;
+    } cases[] = {
+        {VALUE_INT32, -1, false},
+        {VALUE_INT64, -1, false},
+        {VALUE_REAL, -1, false},
+        {VALUE_INT32, 3, true},
+    };
+    CLayer* layer = Layer_FindByName(m_room.get(), "near");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        RValue script{};
+        script.kind = c.kind;
+        if (c.kind == VALUE_REAL)
+            script.real = static_cast<double>(c.value);
+        else if (c.kind == VALUE_INT32)
+            script.v32 = static_cast<int32_t>(c.value);
+        else
+            script.v64 = c.value;
+        layer->beginScript = script;
+        Layer_FreeScriptInstance();
+
+        Room_DrawLayers(CullingRect{0.0f, 0.0f, 64.0f, 64.0f});
+
+        EXPECT_EQ(Layer_ScriptInstance() != nullptr, c.runs);
+    }
+    RValue_FromReal(&layer->beginScript, -1.0);
+}
+
 // Sequence elements drawn into a target with a stencil buffer, as clip
 // masks and clipped texts need.
 class SequenceDrawTest : public RoomDrawTest
@@ -468,6 +510,31 @@ TEST_F(SequenceDrawTest, AWrappedTextIsClippedToItsFrameOnlyWhenItOverflows)
     size->MarkChanged();
     pixels = Drawn(sequence);
     EXPECT_GT(Lit(pixels, 10, 28, 20, 45), 0);
+}
+
+// The position in the sprite's frames goes to a whole frame towards zero
+// before it wraps round the frames.
+TEST_F(SequenceDrawTest, AGraphicTrackShowsTheWholeFrameOfItsPositionWrapped)
+{
+    CSprite* sprite = AddSprite(8, 8, 0, 0,
+                                {WholeEntry(SolidPage(8, 8, kRed), 8, 8), WholeEntry(SolidPage(8, 8, kGreen), 8, 8),
+                                 WholeEntry(SolidPage(8, 8, kBlue), 8, 8)});
+    sprite->playbackSpeedType = 1;
+    CSequence* sequence = seqbuild::NewSequence(10.0f);
+    CSequenceBaseTrack* track = Graphic(sprite, 10.0f);
+    // An image speed of 1 puts the position at the sprite's speed.
+    track->AddSubTrack(seqbuild::Parameter(PARAM_IMAGE_SPEED, 1.0f, 10.0f));
+    sequence->AddTrack(track);
+    const struct
+    {
+        float position;
+        uint32_t shown;
+    } cases[] = {{-0.5f, kRed}, {-1.0f, kBlue}, {1.5f, kGreen}, {3.0f, kRed}, {-3.5f, kRed}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.position);
+        sprite->playbackSpeed = c.position;
+        EXPECT_EQ(Pixel(Drawn(sequence), 12, 12), c.shown);
+    }
 }
 
 TEST_F(SequenceDrawTest, ANineSliceSpriteKeepsItsBordersWhenTheTrackScalesIt)

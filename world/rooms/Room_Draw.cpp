@@ -31,10 +31,12 @@
 #include "host/gpu/GpuContext.h"
 #include "host/gpu/GpuObjects.h"
 #include "platform/window/GameWindow.h"
+#include "runtime/code/ArgGetters.h"
 #include "runtime/code/CurrentEvent.h"
 #include "runtime/code/MethodCall.h"
 #include "runtime/code/Script_Perform.h"
 #include "runtime/code/Variable_Global.h"
+#include "runtime/debug/Profiler.h"
 #include "runtime/gc/GC_Collector.h"
 #include "runtime/objects/CInstance.h"
 #include "runtime/objects/InstanceTable.h"
@@ -410,7 +412,9 @@ void Layer_FreeScriptInstance()
 void Layer_RunScript(int32_t layerId, const RValue& script, int32_t type, int32_t subtype)
 {
     const bool method = RValue_GetKind(&script) == VALUE_OBJECT;
-    if (!method && RValue_GetKind(&script) == VALUE_REAL && script.real == -1.0)
+    // Any number kind names a script; -1 names none.
+    const int32_t index = method ? -1 : Arg_GetInt32(&script, 0);
+    if (!method && index == -1)
         return;
     const int32_t savedLayer = g_LayerCurrentId, savedType = g_EventType, savedSubtype = g_EventSubtype;
     g_LayerCurrentId = layerId;
@@ -421,15 +425,12 @@ void Layer_RunScript(int32_t layerId, const RValue& script, int32_t type, int32_
     if (method) {
         Method_Call(Variable_GlobalObject(), &result, &script, 0, nullptr);
     } else {
-        const int32_t index = static_cast<int32_t>(script.real);
-        if (index != -1) {
-            CInstance* self = Layer_EnsureScriptInstance();
-            self->m_instanceFlags |= INSTANCE_ON_LAYER;
-            self->m_layerId = layerId;
-            Script_Perform(index, self, self, 0, &result, nullptr);
-            self->m_instanceFlags &= ~INSTANCE_ON_LAYER;
-            self->m_layerId = -1;
-        }
+        CInstance* self = Layer_EnsureScriptInstance();
+        self->m_instanceFlags |= INSTANCE_ON_LAYER;
+        self->m_layerId = layerId;
+        Script_Perform(index, self, self, 0, &result, nullptr);
+        self->m_instanceFlags &= ~INSTANCE_ON_LAYER;
+        self->m_layerId = -1;
     }
     RValue_Free(&result);
     g_LayerCurrentId = savedLayer;
@@ -494,6 +495,7 @@ bool Room_FirePreDrawEvent(const CullingRect& rect, int32_t type, int32_t subtyp
 
 void DrawRoom_View(const CullingRect& rect)
 {
+    ProfilerScope scope(PROFILER_GROUP_RUNNER, PROFILER_MARKER_DRAW_THE_ROOM);
     SetCulling(rect);
     const CRoom* room = Run_CurrentRoom;
     if (room == nullptr)

@@ -107,6 +107,9 @@ TEST_F(DebugDrawTest, TabsMoveOnToTheNextMultipleOf64)
         {10.0f, "12\t3", static_cast<float>(64 + three - 10)},
         {64.0f, "\t3", static_cast<float>(three)}, // already on a stop
         {0.0f, "\t\t", 0.0f},
+        // Left of the window the stop is still the next one at or above x + 63.
+        {-70.0f, "\t3", static_cast<float>(70 + three)},
+        {-1.0f, "\t3", static_cast<float>(1 + three)},
     };
     for (const Case& c : cases)
         EXPECT_EQ(DebugDraw_TextOutlined(c.x, 0.0f, kBlack, kWhite, "%s", c.text), c.width + 2.0f) << c.text;
