@@ -4,6 +4,8 @@
 #include "graphics/sprites/SkeletonScramble.h"
 #include "graphics/sprites/Sprite.h"
 #include "graphics/sprites/SpriteTable.h"
+#include "graphics/textures/ImageDecodeJobs.h"
+#include "graphics/textures/ImageLimits.h"
 #include "graphics/textures/TextureLoadManager.h"
 #include "graphics/textures/TexturePages.h"
 #include "graphics/backend/Textures.h"
@@ -45,6 +47,47 @@ uint8_t* ReadEitherArea(const char* name, int32_t* size)
     return nullptr;
 }
 
+uint32_t U32(const uint8_t* at)
+{
+    uint32_t v;
+    std::memcpy(&v, at, 4);
+    return v;
+}
+
+struct DecodedPage
+{
+    const uint8_t* pixels = nullptr;
+    uint8_t* owned = nullptr; // the decoder's block, when it made one
+    int width = -1, height = -1;
+};
+
+void OnPageDecoded(uint8_t* pixels, int width, int height, void* user, bool)
+{
+    *static_cast<DecodedPage*>(user) = {pixels, pixels, width, height};
+}
+
+// A page image decoded at once by its first bytes: "RAW " pixels as they
+// stand in the file, else the decoder that a background decode would run.
+DecodedPage DecodePage(const uint8_t* file, uint32_t size)
+{
+    DecodedPage out;
+    if (size >= 16 && std::memcmp(file, "RAW ", 4) == 0) {
+        const uint32_t width = U32(file + 4), height = U32(file + 8);
+        if (Image_SizeAllowed(width, height) && size - 16 >= uint64_t(width) * height * 4)
+            out = {file + 16, nullptr, static_cast<int>(width), static_cast<int>(height)};
+        return out;
+    }
+    static void (*const kDecoders[])(ImageDecodeJob*) = {ImageDecodeJob_PNG, ImageDecodeJob_Packed, ImageDecodeJob_GIF,
+                                                         ImageDecodeJob_JPEG};
+    int32_t kind = 0;
+    if (ImageDecode_StarterFor(file, size, &kind) == nullptr)
+        return out;
+    auto* job = static_cast<ImageDecodeJob*>(MemoryManager::Alloc(sizeof(ImageDecodeJob), __FILE__, __LINE__, true));
+    *job = ImageDecodeJob{file, size, 0, OnPageDecoded, &out};
+    kDecoders[kind - 1](job);
+    return out;
+}
+
 void CreatePageTexture(SkelAtlasPage& page, const char* path, void* atlasRenderer)
 {
     // An atlas read for a sprite-load job: its pages are the job's files,
@@ -68,23 +111,18 @@ void CreatePageTexture(SkelAtlasPage& page, const char* path, void* atlasRendere
     uint8_t* file = ReadEitherArea(path, &size);
     if (file == nullptr)
         return;
-    // The page takes the file block over and decodes it when first drawn.
-    const int32_t texture = Texture_CreateFromImage(file, static_cast<uint32_t>(size));
-    const TexturePage* slot = texture >= 0 ? Texture_GetSlot(texture) : nullptr;
-    if (slot == nullptr)
-    {
-        MemoryManager::Free(file);
+    const DecodedPage decoded = DecodePage(file, static_cast<uint32_t>(size));
+    const int32_t texture = decoded.pixels == nullptr
+                                ? -1
+                                : Texture_CreateFromPixels(decoded.width, decoded.height, decoded.pixels,
+                                                           static_cast<uint32_t>(decoded.width * decoded.height * 4));
+    MemoryManager::Free(decoded.owned);
+    MemoryManager::Free(file);
+    if (texture < 0)
         return;
-    }
     page.rendererObject = new SkeletonPageTexture{nullptr, texture, 0};
-    page.width = slot->width;
-    page.height = slot->height;
-    // Pages decoded on first draw know their size only from a PNG header.
-    if (page.width <= 0 && size >= 24 && std::memcmp(file, "\x89PNG", 4) == 0)
-    {
-        page.width = static_cast<int32_t>(file[16] << 24 | file[17] << 16 | file[18] << 8 | file[19]);
-        page.height = static_cast<int32_t>(file[20] << 24 | file[21] << 16 | file[22] << 8 | file[23]);
-    }
+    page.width = decoded.width;
+    page.height = decoded.height;
 }
 
 void DisposePageTexture(SkelAtlasPage& page)
@@ -98,12 +136,6 @@ void DisposePageTexture(SkelAtlasPage& page)
     page.rendererObject = nullptr;
 }
 
-uint32_t U32(const uint8_t* at)
-{
-    uint32_t v;
-    std::memcpy(&v, at, 4);
-    return v;
-}
 } // namespace
 
 CSkeletonSprite::CSkeletonSprite()

@@ -81,6 +81,23 @@ TEST_F(SkeletonCollisionTest, ShapesMustCrossAPolygonToCollide)
         << "the other's polygon lies inside this one without crossing";
 }
 
+// At x 100.3 the box spans 84.3..116.3; the unscaled path measures pixels
+// from trunc(84.3 - 0.5) and so stops two columns short of the turned one.
+TEST_F(SkeletonCollisionTest, AnEllipseBelowTheAngleThresholdTakesTheUnscaledPath)
+{
+    CSprite* stage = AddStage();
+    CSkeletonInstance s(*stage->skeleton->data);
+    const float rightEdge[4] = {114.6f, 99, 116.2f, 101};
+    const struct
+    {
+        float xscale, angle;
+        bool hit;
+    } cases[] = {{1, 0, false}, {1, 0.00005f, false}, {1, -0.00005f, false}, {1, 0.001f, true}, {1.0001f, 0, true}};
+    for (const auto& c : cases)
+        EXPECT_EQ(s.CollisionEllipse(0, 100.3f, 100, c.xscale, 1, c.angle, rightEdge), c.hit)
+            << c.xscale << ", " << c.angle;
+}
+
 TEST_F(SkeletonCollisionTest, FindSlotsAtListsTheTopmostSlotFirst)
 {
     CSprite* hero = AddSkeleton(kSkeletonJson, kSkeletonAtlas, {});

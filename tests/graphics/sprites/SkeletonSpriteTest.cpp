@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -191,6 +192,55 @@ TEST(SkeletonLoad, FileSkeletonsReadTheAtlasBesideThemAndFreeTheirPages)
     EXPECT_TRUE(Texture_GetSlot(page) == nullptr || !Texture_GetSlot(page)->inUse) << "the page goes with the sprite";
 
     EXPECT_FALSE(SkeletonSprite_LoadFile(sprite, "hero.json")) << "no hero.atlas beside the program or in the save";
+    ImageTool_Run("rm -rf '" + GetSavePrePend() + "'");
+}
+
+// Page images are decoded as the atlas is read: a file that does not decode
+// leaves its page without a texture.
+TEST(SkeletonLoad, PageFilesDecodeAtOnceAndUndecodableOnesGetNoTexture)
+{
+    ScopedSaveArea area("SkeletonPageFiles");
+    ASSERT_EQ(ImageTool_Run("mkdir -p '" + GetSavePrePend() + "'"), 0);
+    std::vector<uint8_t> raw(16 + 32 * 16 * 4, 0x7F);
+    std::memcpy(raw.data(), "RAW ", 4);
+    const uint32_t size[2] = {32, 16};
+    std::memcpy(raw.data() + 4, &size[0], 4);
+    std::memcpy(raw.data() + 8, &size[1], 4);
+    std::vector<uint8_t> pixels(32 * 16 * 4, 0xFF);
+    uint64_t pngSize = 0;
+    uint8_t* png = PNG_Encode(pixels.data(), 32, 16, &pngSize);
+    ASSERT_NE(png, nullptr);
+    const std::vector<uint8_t> pngFile(png, png + pngSize);
+    MemoryManager::Free(png);
+    std::vector<uint8_t> damagedPng = pngFile;
+    damagedPng.resize(40);
+    const struct
+    {
+        const char* name;
+        std::vector<uint8_t> file;
+        bool texture;
+    } cases[] = {
+        {"png", pngFile, true},
+        {"raw", raw, true},
+        {"truncated raw", std::vector<uint8_t>(raw.begin(), raw.end() - 1), false},
+        {"damaged png", damagedPng, false},
+        {"unknown", std::vector<uint8_t>(64, 'x'), false},
+    };
+    ASSERT_TRUE(ImageTool_WriteFile(GetSavePrePend() + "hero.json", kSkeletonJson.data(), kSkeletonJson.size()));
+    ASSERT_TRUE(ImageTool_WriteFile(GetSavePrePend() + "hero.atlas", kSkeletonAtlas.data(), kSkeletonAtlas.size()));
+    for (const auto& c : cases) {
+        ASSERT_TRUE(ImageTool_WriteFile(GetSavePrePend() + "hero.png", c.file.data(), c.file.size()));
+        CSprite sprite;
+        ASSERT_TRUE(SkeletonSprite_LoadFile(sprite, "hero.json")) << c.name;
+        const int32_t page = sprite.skeleton->GetPageTexture(0);
+        EXPECT_EQ(page >= 0, c.texture) << c.name;
+        EXPECT_EQ(Record(*sprite.skeleton, 0) != nullptr, c.texture) << c.name;
+        if (page >= 0) {
+            EXPECT_EQ(Texture_GetSlot(page)->width, 32) << c.name;
+            EXPECT_EQ(Texture_GetSlot(page)->height, 16) << c.name;
+        }
+        sprite.Free();
+    }
     ImageTool_Run("rm -rf '" + GetSavePrePend() + "'");
 }
 
