@@ -386,8 +386,7 @@ void CSprite::UpdateBoundingBox()
         SetBox(0.0f, 0.0f, static_cast<float>(width - 1), static_cast<float>(height - 1));
     if (frameCount == 0)
         SetBox(0.0f, 0.0f, 0.0f, 0.0f);
-    if (kind == SPRITE_KIND_VECTOR && vectorData != nullptr)
-    {
+    if (kind == SPRITE_KIND_VECTOR && vectorData != nullptr) {
         const float* b = vectorData->bounds; // x min, x max, y min, y max
         SetBox(b[0], b[2], b[1], b[3]);
         return;

@@ -107,27 +107,22 @@ bool CSprite::LoadVectorBlob(const uint8_t* blob, uint32_t length, int32_t xorig
     const bool hasMasks = data->maskCount > 0;
     if (fromFile)
         precise = hasMasks;
-    if (hasMasks)
-    {
+    if (hasMasks) {
         width = data->maskWidth;
         height = data->maskHeight;
-    }
-    else
-    {
+    } else {
         width = static_cast<int32_t>(data->bounds[1]);
         height = static_cast<int32_t>(data->bounds[3]);
     }
     FreeMasks();
-    if (precise && !data->masks.empty())
-    {
+    if (precise && !data->masks.empty()) {
         generatedMasks = std::move(data->masks);
         ownsGeneratedMasks = 1;
         maskCount = static_cast<int32_t>(generatedMasks.size());
     }
     // A game-data sprite tested by its box keeps the box and origin of its
     // record.
-    if (fromFile || precise)
-    {
+    if (fromFile || precise) {
         bboxLeft = data->bounds[0];
         bboxRight = data->bounds[1];
         bboxTop = data->bounds[2];
@@ -135,8 +130,7 @@ bool CSprite::LoadVectorBlob(const uint8_t* blob, uint32_t length, int32_t xorig
         originX = xorigin;
         originY = yorigin;
     }
-    if (fromFile)
-    {
+    if (fromFile) {
         preload = 1;
         bboxMode = SPRITE_BBOX_AUTOMATIC;
     }

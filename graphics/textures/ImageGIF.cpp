@@ -50,8 +50,7 @@ bool ReadExtension(GifFileType* gif, int* transparent)
         return false;
     if (code == GRAPHICS_EXT_FUNC_CODE && block != nullptr && block[0] == 4 && (block[1] & 1))
         *transparent = block[4];
-    while (block != nullptr)
-    {
+    while (block != nullptr) {
         if (DGifGetExtensionNext(gif, &block) == GIF_ERROR)
             return false;
     }
@@ -138,15 +137,13 @@ bool ReadRaster(GifFileType* gif, const ColorMapObject* map, int transparent, ui
 bool ReadRest(GifFileType* gif)
 {
     int ignored = -1;
-    for (;;)
-    {
+    for (;;) {
         GifRecordType type;
         if (DGifGetRecordType(gif, &type) == GIF_ERROR)
             return false;
         if (type == TERMINATE_RECORD_TYPE)
             return true;
-        if (type == EXTENSION_RECORD_TYPE)
-        {
+        if (type == EXTENSION_RECORD_TYPE) {
             if (!ReadExtension(gif, &ignored))
                 return false;
             continue;
@@ -192,8 +189,7 @@ uint8_t* GIF_Decode(const uint8_t* data, uint32_t length, int* width, int* heigh
         const uint64_t size = uint64_t(gif->SWidth) * gif->SHeight * 4;
         out = static_cast<uint8_t*>(MemoryManager::Alloc(size, __FILE__, __LINE__, true));
         const ColorMapObject* map = gif->Image.ColorMap ? gif->Image.ColorMap : gif->SColorMap;
-        if (out != nullptr && (!ReadRaster(gif, map, transparent, out) || !ReadRest(gif)))
-        {
+        if (out != nullptr && (!ReadRaster(gif, map, transparent, out) || !ReadRest(gif))) {
             MemoryManager::Free(out);
             out = nullptr;
         }

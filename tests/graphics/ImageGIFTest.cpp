@@ -176,8 +176,7 @@ TEST(GIFDecode, DamageAfterTheFirstFrameFails)
         size_t cut; // bytes dropped from the end
     };
     const Case cases[] = {{"no trailer", 1}, {"second frame cut short", 12}};
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         const Bytes damaged(whole.begin(), whole.end() - long(c.cut));
         EXPECT_TRUE(Decode(damaged, &w, &h, false).empty()) << c.what;
     }

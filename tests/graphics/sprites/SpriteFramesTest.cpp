@@ -172,8 +172,7 @@ TEST_F(SpriteFrames, TheAutomaticBoxOfASpriteWithoutTransparencyFollowsItsAlpha)
     const auto rgba = Strip(12, 3, ThreeFrames);
     s.LoadFromImage(rgba.data(), 12, 3, 3, false, false, false, 0, 0, true);
     ASSERT_EQ(s.transparent, 0);
-    EXPECT_EQ((std::vector<float>{s.bboxLeft, s.bboxTop, s.bboxRight, s.bboxBottom}),
-              (std::vector<float>{1, 0, 3, 2}));
+    EXPECT_EQ((std::vector<float>{s.bboxLeft, s.bboxTop, s.bboxRight, s.bboxBottom}), (std::vector<float>{1, 0, 3, 2}));
     s.SetBoundingBoxMode(SPRITE_BBOX_FULL);
     s.SetBoundingBoxMode(SPRITE_BBOX_AUTOMATIC);
     EXPECT_EQ(s.bboxLeft, 1.0f);

@@ -267,24 +267,21 @@ TEST_F(VectorSpriteTest, TheDataGivesSizePrecisionBoxAndRadius)
         {"masked", false, 0, 0, 16, 12, {1, 3, 9, 7}, 5, 0, 4},
         {"masked", false, 1, 1, 16, 12, {2, 4, 30, 28}, 5, 1, 33},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.scene) + (c.fromFile ? " file" : " record"));
         const std::vector<uint8_t> bytes = Scene(c.scene);
         SpriteFile file;
         const CSprite* sprite = nullptr;
-        if (c.fromFile)
-        {
+        if (c.fromFile) {
             CSprite* added = Sprite_Data(Sprite_AddEmpty());
             added->preload = 0;
             added->bboxMode = SPRITE_BBOX_MANUAL;
-            ASSERT_TRUE(added->LoadVectorBlob(bytes.data(), uint32_t(bytes.size()), c.origin, c.origin)) << console.text;
+            ASSERT_TRUE(added->LoadVectorBlob(bytes.data(), uint32_t(bytes.size()), c.origin, c.origin))
+                << console.text;
             EXPECT_EQ(added->preload, 1);
             EXPECT_EQ(added->bboxMode, SPRITE_BBOX_AUTOMATIC);
             sprite = added;
-        }
-        else
-        {
+        } else {
             gamedata::SpriteDesc record;
             record.name = "spr_vector";
             record.extended = true;
@@ -306,8 +303,7 @@ TEST_F(VectorSpriteTest, TheDataGivesSizePrecisionBoxAndRadius)
                   c.box);
         EXPECT_EQ(sprite->originX, c.origin);
         EXPECT_EQ(sprite->generatedMasks.size(), c.masks);
-        if (c.masks > 0)
-        {
+        if (c.masks > 0) {
             EXPECT_EQ(sprite->GetMask(0)[0], 0xFF) << "the first row is solid";
         }
         EXPECT_EQ(sprite->cullingRadius, c.radius) << "the box corner farthest from the origin, truncated";
@@ -322,8 +318,7 @@ TEST_F(VectorSpriteTest, ARecomputedBoxIsTheTimelinesBounds)
     CSprite* sprite = Sprite_Data(Sprite_AddEmpty());
     ASSERT_TRUE(sprite->LoadVectorBlob(bytes.data(), uint32_t(bytes.size()), 0, 0));
     sprite->kind = SPRITE_KIND_VECTOR;
-    for (const uint32_t mode : {SPRITE_BBOX_FULL, SPRITE_BBOX_AUTOMATIC})
-    {
+    for (const uint32_t mode : {SPRITE_BBOX_FULL, SPRITE_BBOX_AUTOMATIC}) {
         sprite->bboxLeft = sprite->bboxTop = sprite->bboxRight = sprite->bboxBottom = -5;
         sprite->SetBoundingBoxMode(mode);
         EXPECT_EQ((std::vector<float>{sprite->bboxLeft, sprite->bboxTop, sprite->bboxRight, sprite->bboxBottom}),
