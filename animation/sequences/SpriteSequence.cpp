@@ -43,6 +43,36 @@ CSequenceSpriteFramesTrack* SpriteSequence_FramesTrack(const CSequence* sequence
                : nullptr;
 }
 
+bool SpriteSequence_Messages(const CSequence* sequence, std::vector<SpriteSequenceMessage>& out)
+{
+    out.clear();
+    const IKeyframeStore* store = sequence != nullptr ? sequence->messageEventKeyframes : nullptr;
+    if (store == nullptr)
+        return false;
+    for (int32_t k = 0; k < store->GetKeyframeCount(); ++k) {
+        const KeyframeBase* key = store->At(k);
+        if (const auto* data = static_cast<const CMessageEventKey*>(key->FirstKey()))
+            for (int32_t m = 0; m < data->eventCount; ++m)
+                out.push_back({key->frame, data->events[m]});
+    }
+    return !out.empty();
+}
+
+bool SpriteSequence_FrameKeys(const CSequence* sequence, std::vector<SpriteSequenceFrame>& out)
+{
+    out.clear();
+    CSequenceSpriteFramesTrack* track = SpriteSequence_FramesTrack(sequence);
+    if (track == nullptr)
+        return false;
+    if (const IKeyframeStore* store = track->GetKeyframeStore())
+        for (int32_t k = 0; k < store->GetKeyframeCount(); ++k) {
+            const KeyframeBase* key = store->At(k);
+            const auto* data = static_cast<const CSpriteFramesTrackKey*>(key->FirstKey());
+            out.push_back({key->frame, key->length, data != nullptr ? data->imageIndex : -1});
+        }
+    return true;
+}
+
 bool SpriteSequence_Advance(CSequence* sequence, float* head, float imageSpeed, float speedFactor, float fps,
                             int32_t id, float* imageIndex)
 {

@@ -2,7 +2,10 @@
 // and the per-step advance of a sprite user's head.
 #pragma once
 
+#include "graphics/sprites/SpriteSequenceReader.h"
+
 #include <cstdint>
+#include <vector>
 
 class CSequence;
 class CSequenceSpriteFramesTrack;
@@ -30,3 +33,10 @@ void SpriteSequence_StepElement(CLayerSpriteElement* element, CSequence* sequenc
 // count and *head set that far into keyframe floor(*index); false, nothing
 // changed, otherwise.
 bool SpriteSequence_HeadAtIndex(const CSprite* sprite, float* index, float* head);
+
+// The messages of the sequence's message track, one per message of each key
+// in key order; false when the track holds none.
+bool SpriteSequence_Messages(const CSequence* sequence, std::vector<SpriteSequenceMessage>& out);
+// The keys of the sequence's frames track (frame, length, image index);
+// false without that track.
+bool SpriteSequence_FrameKeys(const CSequence* sequence, std::vector<SpriteSequenceFrame>& out);

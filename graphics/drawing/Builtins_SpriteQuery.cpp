@@ -1,9 +1,12 @@
 #include "graphics/drawing/Builtins_SpriteQuery.h"
 
 #include "base/console/ReportError.h"
+#include "base/support/HookTable.h"
 #include "graphics/drawing/ValueBuilders.h"
 #include "graphics/sprites/NineSlice.h"
+#include "graphics/sprites/SkeletonSprite.h"
 #include "graphics/sprites/Sprite.h"
+#include "graphics/sprites/SpriteSequenceReader.h"
 #include "graphics/sprites/SpriteTable.h"
 #include "graphics/textures/TexturePages.h"
 #include "library/builtins/Array_Build.h"
@@ -13,6 +16,10 @@
 
 #include <cmath>
 #include <cstdint>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -122,11 +129,39 @@ void AddFrames(ZqObjectBase* info, const CSprite& sprite)
     RValue_Destroy(&frames);
 }
 
-void SetEmptyArray(ZqObjectBase* info, const char* name)
+// Fills a fresh array member with count structs made by fill.
+template <typename Fill>
+void SetStructArray(ZqObjectBase* info, const char* name, size_t count, Fill fill)
 {
     RValue value;
     value.kind = VALUE_UNDEFINED;
-    Array_NewResult(value);
+    RefDynamicArrayOfRValue* array = Array_NewResult(value);
+    for (size_t i = 0; i < count; ++i) {
+        RValue item;
+        item.kind = VALUE_UNDEFINED;
+        fill(RValue_NewStruct(&item), i);
+        array->Push(&item);
+        RValue_Destroy(&item);
+    }
+    info->SetMemberValue(name, &value, kMemberAttributes);
+    RValue_Destroy(&value);
+}
+
+template <typename Element>
+void SetArray(ZqObjectBase* info, const char* name, const std::vector<Element>& elements)
+{
+    RValue value;
+    value.kind = VALUE_UNDEFINED;
+    RefDynamicArrayOfRValue* array = Array_NewResult(value);
+    for (const Element& e : elements) {
+        RValue item{};
+        if constexpr (std::is_arithmetic_v<Element>)
+            RValue_FromReal(&item, double(e));
+        else
+            RValue_InitString(&item, e.c_str());
+        array->Push(&item);
+        RValue_Destroy(&item);
+    }
     info->SetMemberValue(name, &value, kMemberAttributes);
     RValue_Destroy(&value);
 }
@@ -138,6 +173,88 @@ void SetUndefined(ZqObjectBase* info, const char* name)
     value.flags = 0;
     value.kind = VALUE_UNDEFINED;
     info->SetMemberValue(name, &value, kMemberAttributes);
+}
+
+// The atlas, names, bones and slots of a skeleton sprite; the kit reads no
+// shears, transform modes or dark colours, so bones carry the neutral ones.
+void AddSkeleton(ZqObjectBase* info, const CSprite& sprite)
+{
+    const CSkeletonSprite* skeleton = sprite.skeleton.get();
+    const SkelData* data = skeleton != nullptr ? skeleton->data.get() : nullptr;
+    if (data != nullptr) {
+        std::vector<double> textures;
+        for (int32_t p = 0; p < skeleton->GetPageCount(); ++p)
+            textures.push_back(skeleton->GetPageTexture(p));
+        info->SetMemberReal("num_atlas", double(textures.size()), kMemberAttributes);
+        SetArray(info, "atlas_textures", textures);
+        info->SetMemberBool("premultiplied", skeleton->IsPremultiplied(), kMemberAttributes);
+    }
+    std::vector<std::string> animations, skins;
+    if (data != nullptr) {
+        for (const SkelAnimation& a : data->animations)
+            animations.push_back(a.name);
+        for (const SkelSkin& k : data->skins)
+            skins.push_back(k.name);
+    }
+    SetArray(info, "animation_names", animations);
+    SetArray(info, "skin_names", skins);
+    const size_t bones = data != nullptr ? data->bones.size() : 0;
+    SetStructArray(info, "bones", bones, [&](ZqObjectBase* bone, size_t i) {
+        const SkelBoneData& b = data->bones[i];
+        if (b.parent >= 0 && static_cast<size_t>(b.parent) < data->bones.size())
+            bone->SetMemberString("parent", data->bones[b.parent].name.c_str(), kMemberAttributes);
+        else
+            SetUndefined(bone, "parent");
+        bone->SetMemberString("name", b.name.c_str(), kMemberAttributes);
+        bone->SetMemberReal("index", double(i), kMemberAttributes);
+        const std::pair<const char*, float> values[] = {{"length", b.length},
+                                                        {"x", b.x},
+                                                        {"y", b.y},
+                                                        {"rotation", b.rotation},
+                                                        {"scale_x", b.scaleX},
+                                                        {"scale_y", b.scaleY},
+                                                        {"shear_x", 0.0f},
+                                                        {"shear_y", 0.0f},
+                                                        {"transform_mode", 0.0f}};
+        for (const auto& [name, value] : values)
+            bone->SetMemberReal(name, value, kMemberAttributes);
+    });
+    const size_t slots = data != nullptr ? data->slots.size() : 0;
+    SetStructArray(info, "slots", slots, [&](ZqObjectBase* slot, size_t i) {
+        const SkelSlotData& d = data->slots[i];
+        slot->SetMemberString("name", d.name.c_str(), kMemberAttributes);
+        slot->SetMemberReal("index", d.index, kMemberAttributes);
+        const bool hasBone = d.bone >= 0 && static_cast<size_t>(d.bone) < data->bones.size();
+        slot->SetMemberString("bone", hasBone ? data->bones[d.bone].name.c_str() : "(none)", kMemberAttributes);
+        slot->SetMemberString("attachment", d.attachment.empty() ? "(none)" : d.attachment.c_str(), kMemberAttributes);
+        const char* const channels[] = {"red", "green", "blue", "alpha"};
+        for (int c = 0; c < 4; ++c)
+            slot->SetMemberReal(channels[c], d.color[c], kMemberAttributes);
+        slot->SetMemberReal("blend_mode", d.blend, kMemberAttributes);
+    });
+}
+
+// The messages and frame keys of the sequence that plays the frames.
+void AddSequence(ZqObjectBase* info, const CSprite& sprite)
+{
+    const SpriteSequenceReader& reader = HookTable<SpriteSequenceReader>::Current();
+    std::vector<SpriteSequenceMessage> messages;
+    if (sprite.sequence != nullptr && reader.messages(sprite.sequence, messages))
+        SetStructArray(info, "messages", messages.size(), [&](ZqObjectBase* m, size_t i) {
+            m->SetMemberReal("frame", messages[i].frame, kMemberAttributes);
+            m->SetMemberString("message", messages[i].message != nullptr ? messages[i].message : "", kMemberAttributes);
+        });
+    else
+        SetUndefined(info, "messages");
+    std::vector<SpriteSequenceFrame> frames;
+    if (sprite.sequence != nullptr && reader.frames(sprite.sequence, frames))
+        SetStructArray(info, "frame_info", frames.size(), [&](ZqObjectBase* f, size_t i) {
+            f->SetMemberReal("frame", frames[i].frame, kMemberAttributes);
+            f->SetMemberReal("duration", frames[i].duration, kMemberAttributes);
+            f->SetMemberReal("image_index", frames[i].imageIndex, kMemberAttributes);
+        });
+    else
+        SetUndefined(info, "frame_info");
 }
 
 void F_SpriteGetInfo(RValue& r, ZqObjectBase*, ZqObjectBase*, int, RValue* a)
@@ -174,11 +291,7 @@ void F_SpriteGetInfo(RValue& r, ZqObjectBase*, ZqObjectBase*, int, RValue* a)
     if (s.kind == SPRITE_KIND_BITMAP)
         AddFrames(info, s);
     else if (s.kind == SPRITE_KIND_SKELETON)
-    {
-        // The skeleton kit reads no skeleton data: no names, bones or slots.
-        for (const char* name : {"animation_names", "skin_names", "bones", "slots"})
-            SetEmptyArray(info, name);
-    }
+        AddSkeleton(info, s);
     if (s.nineSlice != nullptr)
     {
         RValue slice{};
@@ -188,8 +301,7 @@ void F_SpriteGetInfo(RValue& r, ZqObjectBase*, ZqObjectBase*, int, RValue* a)
     }
     else
         SetUndefined(info, "nineslice");
-    SetUndefined(info, "messages");
-    SetUndefined(info, "frame_info");
+    AddSequence(info, s);
 }
 
 constexpr DrawingBuiltin kSpriteQueryBuiltins[] = {

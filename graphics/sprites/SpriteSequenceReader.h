@@ -6,9 +6,25 @@
 #include "base/support/HookTable.h"
 
 #include <cstdint>
+#include <vector>
 
 class ChunkReader;
 class CSequence;
+
+// One message of a key of a sequence's message track.
+struct SpriteSequenceMessage
+{
+    float frame = 0.0f;
+    const char* message = nullptr; // owned by the key
+};
+
+// One key of the frames track that plays a sprite's frames.
+struct SpriteSequenceFrame
+{
+    float frame = 0.0f;
+    float duration = 0.0f;
+    int32_t imageIndex = 0;
+};
 
 struct SpriteSequence
 {
@@ -30,4 +46,11 @@ struct SpriteSequenceReader
     void (*sequenceSpeed)(const CSequence* sequence, float& speed, int32_t& type) = [](const CSequence*, float&,
                                                                                        int32_t&) {};
     void (*setSequenceSpeed)(CSequence* sequence, float speed, int32_t type) = [](CSequence*, float, int32_t) {};
+    // The messages of the message track in key order; false when there are
+    // none.
+    bool (*messages)(const CSequence* sequence, std::vector<SpriteSequenceMessage>& out) =
+        [](const CSequence*, std::vector<SpriteSequenceMessage>&) { return false; };
+    // The keys of the frames track; false without that track.
+    bool (*frames)(const CSequence* sequence, std::vector<SpriteSequenceFrame>& out) =
+        [](const CSequence*, std::vector<SpriteSequenceFrame>&) { return false; };
 };

@@ -7,6 +7,8 @@
 #include "graphics/backend/SurfaceReadBack.h"
 #include "graphics/backend/SurfaceTable.h"
 #include "animation/sequences/CSequence.h"
+#include "animation/sequences/KeyframeStore.h"
+#include "animation/sequences/SequenceTracks.h"
 #include "graphics/drawing/Builtins_SpriteQuery.h"
 #include "graphics/drawing/Builtins_SpriteResource.h"
 #include "graphics/sprites/Sprite.h"
@@ -23,13 +25,17 @@
 #include "runtime/buffers/Buffer_RegisterBuiltins.h"
 #include "runtime/buffers/IBuffer.h"
 #include "runtime/buffers/SurfaceAccess.h"
+#include "runtime/code/RefDynamicArrayOfRValue.h"
+#include "runtime/code/ZqObjectBase.h"
 #include "runtime/registry/Code_Function.h"
+#include "tests/animation/SequenceBuild.h"
 #include "tests/graphics/sprites/SpriteFile.h"
 #include "tests/support/DsTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -191,7 +197,8 @@ TEST_F(LayerHooksAssets, WithoutTheNetworkEveryRequestFailsAtOnce)
 }
 
 // Loads sprite 0, a 4 x 4 sprite of one frame with its origin at (3, 2),
-// played by the sequence.
+// played by the sequence (its first track a group named "frames" unless
+// tracks are given).
 void LoadSequencedSprite(SpriteFile& file, gamedata::SequenceDesc sequence)
 {
     gamedata::GameDataWriter w;
@@ -207,7 +214,8 @@ void LoadSequencedSprite(SpriteFile& file, gamedata::SequenceDesc sequence)
     s.extended = true;
     s.version = 3;
     sequence.name = "sprPlayed";
-    sequence.tracks = {gamedata::Track("GroupTrack", "frames")};
+    if (sequence.tracks.empty())
+        sequence.tracks = {gamedata::Track("GroupTrack", "frames")};
     s.sequence = sequence;
     gamedata::WriteSprites(w, entries, {s}, true);
     ASSERT_TRUE(file.Load(w));
@@ -270,5 +278,73 @@ TEST_F(LayerHooksAssets, ASpritesSequenceHoldsThePlaybackSpeedTheSpeedBuiltinsRe
     EXPECT_EQ(sprite->playbackSpeed, 5.0f);
     EXPECT_EQ(call("sprite_get_speed", {0}), 5.0);
     EXPECT_EQ(call("sprite_get_speed_type", {0}), 0.0);
+}
+
+// The member of sprite 0's info struct as a fresh value.
+RValue SpriteInfoMember(const char* member)
+{
+    RValue index, result{};
+    RValue_FromReal(&index, 0);
+    Builtins_SpriteQueryTable()[2].function(result, nullptr, nullptr, 1, &index);
+    RValue value{};
+    RValue_CopyConstruct(&value, result.pObj->FindMemberByName(member));
+    RValue_Destroy(&result);
+    return value;
+}
+
+double StructNumber(const RValue& array, int32_t i, const char* name)
+{
+    return array.pArray->ElementAt(i)->pObj->FindMemberByName(name)->real;
+}
+
+TEST_F(LayerHooksAssets, ASpritesInfoListsItsSequencesMessagesAndFrameKeys)
+{
+    LayerHooks_Assets();
+    SpriteFile file(true);
+    gamedata::SequenceDesc sequence;
+    sequence.messages = {{2.0f, 1.0f, false, false, {{0, std::nullopt, {"hit", "shake"}}}},
+                         {5.0f, 1.0f, false, false, {{0, std::nullopt, {"done"}}}}};
+    sequence.tracks = {gamedata::Track("SpriteFramesTrack", "frames")};
+    LoadSequencedSprite(file, sequence);
+    CSequence* played = Sprite_Data(0)->sequence;
+    ASSERT_NE(played, nullptr);
+    for (const auto& [frame, length, image] : {std::tuple{0.0f, 3.0f, 0}, std::tuple{3.0f, 2.0f, 1}}) {
+        auto* key = new CSpriteFramesTrackKey();
+        key->imageIndex = image;
+        seqbuild::AddKey(played->tracks, frame, length, key);
+    }
+
+    RValue messages = SpriteInfoMember("messages");
+    ASSERT_EQ(RValue_GetKind(&messages), static_cast<uint32_t>(VALUE_ARRAY));
+    ASSERT_EQ(messages.pArray->Length(), 3);
+    const char* const texts[] = {"hit", "shake", "done"};
+    const double at[] = {2, 2, 5};
+    for (int32_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(StructNumber(messages, i, "frame"), at[i]);
+        EXPECT_STREQ(RValue_GetStringText(messages.pArray->ElementAt(i)->pObj->FindMemberByName("message")), texts[i]);
+    }
+    RValue_Destroy(&messages);
+
+    RValue keys = SpriteInfoMember("frame_info");
+    ASSERT_EQ(RValue_GetKind(&keys), static_cast<uint32_t>(VALUE_ARRAY));
+    ASSERT_EQ(keys.pArray->Length(), 2);
+    EXPECT_EQ(StructNumber(keys, 1, "frame"), 3);
+    EXPECT_EQ(StructNumber(keys, 1, "duration"), 2);
+    EXPECT_EQ(StructNumber(keys, 1, "image_index"), 1);
+    EXPECT_EQ(StructNumber(keys, 0, "duration"), 3);
+    RValue_Destroy(&keys);
+}
+
+TEST_F(LayerHooksAssets, ASequenceWithoutMessagesOrAFramesTrackLeavesThemUndefined)
+{
+    LayerHooks_Assets();
+    SpriteFile file(true);
+    LoadSequencedSprite(file, gamedata::SequenceDesc{}); // a group track first, no messages
+    ASSERT_NE(Sprite_Data(0)->sequence, nullptr);
+    for (const char* member : {"messages", "frame_info"}) {
+        RValue value = SpriteInfoMember(member);
+        EXPECT_EQ(RValue_GetKind(&value), static_cast<uint32_t>(VALUE_UNDEFINED)) << member;
+        RValue_Destroy(&value);
+    }
 }
 } // namespace

@@ -1,6 +1,7 @@
 #include "graphics/drawing/Builtins_SpriteQuery.h"
 #include "runtime/code/RefDynamicArrayOfRValue.h"
 #include "runtime/code/ZqObjectBase.h"
+#include "tests/graphics/sprites/SkeletonStage.h"
 #include "tests/graphics/sprites/SpriteDrawFixture.h"
 
 #include <string>
@@ -121,5 +122,59 @@ TEST_F(SpriteQueryTest, InfoDescribesTheSprite)
     sprite->SetNineSlice(nullptr);
     // A missing sprite leaves the result as it was.
     EXPECT_EQ(RValue_GetKind(Call("sprite_get_info", {Num(42)}).get()), static_cast<uint32_t>(VALUE_UNDEFINED));
+}
+
+class SkeletonInfoTest : public SkeletonStageFixture<8>
+{
+protected:
+    static const RValue* Field(const RValue* array, int32_t i, const char* name)
+    {
+        return array->pArray->ElementAt(i)->pObj->FindMemberByName(name);
+    }
+};
+
+TEST_F(SkeletonInfoTest, InfoOfASkeletonSpriteListsItsAtlasNamesBonesAndSlots)
+{
+    const int page = SolidPage(32, 16, kRed);
+    CSprite* sprite = AddSkeleton(kSkeletonJson, kSkeletonAtlas, {page});
+    const TestValue info = CallBuiltin(Builtins_SpriteQueryTable(), "sprite_get_info", nullptr, {Num(sprite->index)});
+    ZqObjectBase* o = info->pObj;
+    EXPECT_EQ(o->FindMemberByName("num_atlas")->real, 1);
+    EXPECT_EQ(o->FindMemberByName("atlas_textures")->pArray->ElementAt(0)->real, page);
+    EXPECT_EQ(RValue_GetKind(o->FindMemberByName("premultiplied")), static_cast<uint32_t>(VALUE_BOOL));
+    const RValue* animations = o->FindMemberByName("animation_names");
+    ASSERT_EQ(animations->pArray->Length(), 2);
+    EXPECT_STREQ(RValue_GetStringText(animations->pArray->ElementAt(0)), "walk");
+    EXPECT_STREQ(RValue_GetStringText(animations->pArray->ElementAt(1)), "jump");
+    const RValue* skins = o->FindMemberByName("skin_names");
+    ASSERT_EQ(skins->pArray->Length(), 1);
+    EXPECT_STREQ(RValue_GetStringText(skins->pArray->ElementAt(0)), "default");
+
+    const RValue* bones = o->FindMemberByName("bones");
+    ASSERT_EQ(bones->pArray->Length(), 3);
+    EXPECT_EQ(RValue_GetKind(Field(bones, 0, "parent")), static_cast<uint32_t>(VALUE_UNDEFINED));
+    EXPECT_STREQ(RValue_GetStringText(Field(bones, 2, "parent")), "body");
+    EXPECT_STREQ(RValue_GetStringText(Field(bones, 2, "name")), "arm");
+    EXPECT_EQ(Field(bones, 2, "index")->real, 2);
+    EXPECT_EQ(Field(bones, 2, "x")->real, 4);
+    EXPECT_EQ(Field(bones, 2, "rotation")->real, 90);
+    EXPECT_EQ(Field(bones, 1, "y")->real, -8);
+    EXPECT_EQ(Field(bones, 1, "scale_x")->real, 1);
+    EXPECT_EQ(Field(bones, 1, "shear_x")->real, 0);
+    EXPECT_EQ(Field(bones, 1, "transform_mode")->real, 0);
+
+    const RValue* slots = o->FindMemberByName("slots");
+    ASSERT_EQ(slots->pArray->Length(), 2);
+    EXPECT_STREQ(RValue_GetStringText(Field(slots, 1, "name")), "arm");
+    EXPECT_EQ(Field(slots, 1, "index")->real, 1);
+    EXPECT_STREQ(RValue_GetStringText(Field(slots, 1, "bone")), "arm");
+    EXPECT_STREQ(RValue_GetStringText(Field(slots, 1, "attachment")), "arm");
+    EXPECT_EQ(Field(slots, 1, "red")->real, 1);
+    EXPECT_NEAR(Field(slots, 1, "green")->real, 128.0 / 255, 1e-6);
+    EXPECT_EQ(Field(slots, 1, "blue")->real, 0);
+    EXPECT_EQ(Field(slots, 1, "blend_mode")->real, 1);
+    EXPECT_EQ(Field(slots, 0, "blend_mode")->real, 0);
+    EXPECT_FALSE(slots->pArray->ElementAt(0)->pObj->HasMember("dark_red"));
+    EXPECT_FALSE(o->HasMember("frames"));
 }
 } // namespace
