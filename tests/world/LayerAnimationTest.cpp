@@ -3,6 +3,7 @@
 #include "animation/sequences/Sequence_Load.h"
 #include "base/gamedata/GameData_Header.h"
 #include "base/time/FrameClock.h"
+#include "graphics/sprites/SkeletonSprite.h"
 #include "graphics/sprites/Sprite.h"
 #include "graphics/sprites/SpriteTable.h"
 #include "tests/animation/SequenceBuild.h"
@@ -112,6 +113,44 @@ TEST_F(LayerAnimationTest, ASpriteElementAdvancesBesideABackgroundElement)
         m_room.UpdateLayers();
     EXPECT_FLOAT_EQ(background->settings->imageIndex, 2);
     EXPECT_FLOAT_EQ(element->imageIndex, 0.75f);
+}
+
+// A skeleton sprite counts the frames of its first animation, or one frame
+// without skeleton data, for the background element's one-step wrap.
+TEST_F(LayerAnimationTest, ABackgroundOfASkeletonSpriteWrapsAtItsAnimationsFrames)
+{
+    struct Case
+    {
+        const char* what;
+        float duration; // of the first animation; negative: no skeleton data
+        float index;    // before the step
+        float after;
+    };
+    const Case cases[] = {
+        {"no skeleton data: one frame", -1, 1.5f, 0.5f},
+        {"an animation of 0.1 s at 30 frames a second: 3 frames", 0.1f, 3.5f, 0.5f},
+        {"inside the animation it stands", 0.1f, 2.5f, 2.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int32_t sprite = AddSprite(SPRITE_SKELETON_FRAMES, 30, 0);
+        CSprite* data = Sprite_Data(sprite);
+        data->kind = SPRITE_KIND_SKELETON;
+        if (c.duration >= 0) {
+            data->skeleton = std::make_unique<CSkeletonSprite>();
+            data->skeleton->data = std::make_unique<SkelData>();
+            data->skeleton->data->animations.push_back(SkelAnimation{.name = "walk", .duration = c.duration});
+        }
+        CLayerBackgroundElement* background = Layer_NewBackgroundElement();
+        background->settings = new LayerBackgroundSettings{};
+        background->settings->spriteIndex = sprite;
+        background->settings->imageSpeed = 0;
+        background->settings->speedType = 1;
+        background->settings->imageIndex = c.index;
+        Layer_AddElement(&m_room, m_layer, background, false);
+        m_room.UpdateLayers();
+        EXPECT_FLOAT_EQ(background->settings->imageIndex, c.after);
+    }
 }
 
 TEST_F(LayerAnimationTest, ASpriteElementOnASequenceShowsTheFrameOfTheKeyUnderItsHead)

@@ -268,6 +268,28 @@ TEST_F(RoomInstancesTest, DuplicatesOwnTheirRecords)
     EXPECT_FALSE(blank->HasInstanceRecordList());
 }
 
+// An assigned room is a definition: it takes the source's records and makes
+// no instance until it is entered.
+TEST_F(RoomInstancesTest, AnAssignedRoomMakesItsInstancesOnlyWhenEntered)
+{
+    LoadGame();
+    const int32_t target = Room_Add();
+    const int32_t live = Instance_IdTable().Count();
+    EXPECT_FALSE(Room_Assign(target, 9));
+    ASSERT_TRUE(Room_Assign(target, 0));
+    const CRoom* assigned = Room_Data(target);
+    EXPECT_EQ(assigned->m_active.Count(), 0);
+    EXPECT_TRUE(assigned->m_createdIds.empty());
+    EXPECT_EQ(Instance_IdTable().Count(), live);
+    EXPECT_FALSE(Object_Find(0)->m_instances.Contains(Instance_FindById(100001)));
+    EXPECT_EQ(assigned->m_instanceRecords.size(), 4u);
+
+    m_running = std::make_unique<CRoom>();
+    Run_CurrentRoom = m_running.get();
+    m_running->CopyFrom(assigned, false, true);
+    EXPECT_EQ(ActiveIds(*m_running), (std::vector<int32_t>{100001, 100002}));
+}
+
 TEST_F(RoomInstancesTest, StepUpkeepScrollsBackgroundsAndLayers)
 {
     LoadGame();

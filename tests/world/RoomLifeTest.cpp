@@ -7,18 +7,29 @@
 #include "platform/input/IO_FrameState.h"
 #include "platform/input/IO_Main.h"
 #include "platform/input/IO_Update.h"
+#include "runtime/code/CurrentEvent.h"
+#include "platform/input/VirtualKeys.h"
+#include "runtime/buffers/Buffer_Manager.h"
+#include "runtime/buffers/IBuffer.h"
+#include "runtime/buffers/BufferManager_FreeAll.h"
+#include "runtime/registry/GameState.h"
+#include "world/rooms/GameSave.h"
 #include "runtime/objects/CInstance.h"
 #include "runtime/objects/InstanceTable.h"
+#include "graphics/camera/CCameraManager.h"
 #include "tests/runner/GameDataFixture.h"
+#include "tests/world/WriterRoomTest.h"
 #include "tools/gamedata/GameDataObjects.h"
 #include "tools/gamedata/GameDataRooms.h"
 #include "world/objects/Run_CommandPlace.h"
 #include "tests/world/TestMaskSprites.h"
 #include "world/backgrounds/Background_Table.h"
 #include "world/objects/CollisionTree.h"
+#include "world/objects/Event.h"
 #include "world/objects/ObjectTable.h"
 #include "world/rooms/CLayer.h"
 #include "world/rooms/CRoom.h"
+#include "world/rooms/Layer_ElementKinds.h"
 #include "world/rooms/Layer_Manager.h"
 #include "world/rooms/Room_Life.h"
 #include "world/rooms/Room_LoadChunks.h"
@@ -27,6 +38,19 @@
 using namespace gamedata;
 
 namespace {
+
+// A header for rooms 0 and 1 with instance ids up to 100010, and the
+// string table.
+GameDataWriter TwoRoomGame()
+{
+    GameDataWriter w;
+    HeaderDesc h;
+    h.roomOrder = {0, 1};
+    h.lastInstanceId = 100010;
+    WriteHeader(w, h);
+    w.AddStringTable();
+    return w;
+}
 
 constexpr int32_t kBoxSprite = 0;
 constexpr int32_t kWallObject = 1;
@@ -49,12 +73,7 @@ protected:
     // layer "Actors"; room 1 has a layer of the same name at another depth.
     void LoadGame(bool firstPersistent)
     {
-        GameDataWriter w;
-        HeaderDesc h;
-        h.roomOrder = {0, 1};
-        h.lastInstanceId = 100010;
-        WriteHeader(w, h);
-        w.AddStringTable();
+        GameDataWriter w = TwoRoomGame();
         ObjectDesc hero;
         hero.name = "o_hero";
         hero.spriteField = kBoxSprite;
@@ -118,6 +137,21 @@ TEST_F(RoomLifeTest, StartMakesInstancesOnTheirLayers)
     EXPECT_EQ(Instance_FindById(100001), nullptr);
 }
 
+// Instances made from records set the event object as they are made; the
+// records' codes, run outside events, see the last one's object.
+TEST_F(RoomLifeTest, RecordInstancesLeaveTheLastRecordsObjectAsTheEventObject)
+{
+    LoadGame(false);
+    g_EventObjectIndex = -1;
+    CRoom copy;
+    Run_CurrentRoom = &copy;
+    copy.CopyFrom(Room_Data(0), false, true);
+    EXPECT_EQ(g_EventObjectIndex, kWallObject);
+    Run_CurrentRoom = nullptr;
+    copy.Clear();
+    g_EventObjectIndex = -1;
+}
+
 TEST_F(RoomLifeTest, OnlyTheFirstRoomStartsWithClearedInput)
 {
     constexpr int kKey = 65;
@@ -164,6 +198,26 @@ TEST_F(RoomLifeTest, PersistentInstancesFollowToTheirLayerByName)
     EXPECT_EQ(Instance_FindById(100001), hero);
     EXPECT_EQ(Run_CurrentRoom->m_active.Count(), 2);
     EXPECT_EQ(hero->m_layerId, 1);
+}
+
+// Carried particle systems take their places before the carried instances,
+// so a named layer that both carry and the new room lacks is made by the
+// systems.
+TEST_F(RoomLifeTest, ParticleSystemsStartTheRoomBeforeCarriedInstancesArrive)
+{
+    static bool s_heroPlacedBeforeParticles = false;
+    const LayerElementKinds kept = HookTable<LayerElementKinds>::Current();
+    LayerElementKinds kinds = kept;
+    kinds.particleSystem.roomStart = [] { s_heroPlacedBeforeParticles = Instance_FindById(100001) != nullptr; };
+    LoadGame(false);
+    Room_StartRoom(0, true);
+    Instance_FindById(100001)->m_instanceFlags |= INSTANCE_PERSISTENT;
+    Room_EndRoom(false);
+    HookTable<LayerElementKinds>::Install(kinds);
+    Room_StartRoom(1, false);
+    HookTable<LayerElementKinds>::Install(kept);
+    EXPECT_FALSE(s_heroPlacedBeforeParticles);
+    EXPECT_NE(Instance_FindById(100001), nullptr);
 }
 
 TEST_F(RoomLifeTest, PersistentRoomsKeepTheirState)
@@ -264,6 +318,117 @@ TEST_F(RoomLifeTest, ListedSequencesGetALayerAndPlayingElementsWhenTheRoomStarts
 
     Room_FreeRunning();
     Sequence_FreeAll();
+}
+
+// Whether the room's first view still had its camera when a Room End event
+// ran, and the instances whose CleanUp event ran.
+bool s_cameraAtRoomEnd = false;
+std::vector<int32_t> s_cleanedUp;
+void NoteViewCamera(ZqObjectBase*, ZqObjectBase*)
+{
+    s_cameraAtRoomEnd = CameraManager().GetCamera(Run_CurrentRoom->m_pViews[0]->cameraId) != nullptr;
+}
+void NoteCleanUp(ZqObjectBase* self, ZqObjectBase*)
+{
+    s_cleanedUp.push_back(static_cast<CInstance*>(self)->m_id);
+}
+enum : int32_t
+{
+    CODE_ROOM_END,
+    CODE_CLEAN_UP
+};
+CodeTableEntry s_roomEndCode[] = {{"tsl_Object_RoomEnd", reinterpret_cast<void*>(NoteViewCamera), nullptr},
+                                  {"tsl_Object_CleanUp", reinterpret_cast<void*>(NoteCleanUp), nullptr}};
+
+// Rooms with layers whose instances watch their room's end.
+class RoomEndEventsTest : public WriterRoomTest
+{
+protected:
+    void TearDown() override
+    {
+        Room_FreeRunning();
+        CameraManager().DestroyAll();
+        WriterRoomTest::TearDown();
+        g_fFormat2 = false;
+    }
+
+    // Rooms 0 and 1 hold the watchers 100001 and 100002; room 0 is
+    // persistent when asked. Room 0 is started.
+    void StartGame(bool firstPersistent)
+    {
+        g_fFormat2 = true;
+        s_cleanedUp.clear();
+        GameDataWriter w = TwoRoomGame();
+        ObjectDesc watcher;
+        watcher.name = "o_watcher";
+        watcher.Event(EVENT_OTHER, EVENT_OTHER_ROOM_END, CODE_ROOM_END);
+        watcher.Event(EVENT_CLEANUP, 0, CODE_CLEAN_UP);
+        WriteObjects(w, {watcher});
+        RoomDesc first;
+        first.name = "first";
+        first.persistent = firstPersistent;
+        first.instances = {RoomInstanceDesc{0, 0, 0, 100001}};
+        RoomDesc second;
+        second.name = "second";
+        second.instances = {RoomInstanceDesc{0, 0, 0, 100002}};
+        WriteRooms(w, {first, second});
+        UseCode(s_roomEndCode, 2);
+        LoadAndStartFirstRoom(w);
+    }
+
+    // Whether view 0's camera was there during the first room's Room End.
+    bool CameraAtRoomEnd(bool persistent)
+    {
+        StartGame(persistent);
+        EXPECT_NE(CameraManager().GetCamera(Run_CurrentRoom->m_pViews[0]->cameraId), nullptr);
+        s_cameraAtRoomEnd = !persistent;
+        Room_EndRoom(false);
+        return s_cameraAtRoomEnd;
+    }
+};
+
+// A room that is not kept loses its view cameras before its Room End events.
+TEST_F(RoomEndEventsTest, ARoomLeftForGoodEndsItsCamerasBeforeItsRoomEndEvents)
+{
+    EXPECT_FALSE(CameraAtRoomEnd(false));
+}
+
+TEST_F(RoomEndEventsTest, APersistentRoomKeepsItsCamerasThroughItsRoomEndEvents)
+{
+    EXPECT_TRUE(CameraAtRoomEnd(true));
+}
+
+// The game's end destroys the kept rooms as well as the current one: their
+// instances get their CleanUp events too.
+TEST_F(RoomEndEventsTest, TheGameEndCleansUpTheInstancesOfKeptRooms)
+{
+    StartGame(true);
+    Room_EndRoom(false);
+    Room_StartRoom(1, false);
+    EXPECT_TRUE(s_cleanedUp.empty());
+    Room_EndRoom(true);
+    EXPECT_EQ(s_cleanedUp, (std::vector<int32_t>{100002, 100001}));
+    EXPECT_EQ(Room_RunningData(0), nullptr);
+}
+
+// A game load destroys the kept rooms it replaces: their instances get their
+// CleanUp events.
+TEST_F(RoomEndEventsTest, ALoadCleansUpTheInstancesOfTheKeptRoomsItReplaces)
+{
+    StartGame(true);
+    Room_EndRoom(false);
+    Room_StartRoom(1, false);
+    Variable_GameState_Reset();
+    VirtualKeys_Init();
+    const int32_t buffer = BufferManager_Create(1024, BUFFER_GROW, 1);
+    ASSERT_TRUE(Game_SaveToBuffer(buffer));
+    ASSERT_TRUE(Game_LoadFromBuffer(buffer));
+    ASSERT_TRUE(Game_PerformPendingLoad());
+    EXPECT_EQ(s_cleanedUp, (std::vector<int32_t>{100001}));
+    EXPECT_NE(Room_RunningData(0), nullptr) << "the save's copy of the room";
+    BufferManager_FreeAll();
+    Variable_GameState_Free();
+    VirtualKeys_Free();
 }
 
 } // namespace

@@ -637,7 +637,7 @@ void DeleteRunningRoom(int32_t id)
     if (g_fFormat2)
         for (RoomView* view : room->m_pViews)
             view->cameraId = -1;
-    Room_SetRunning(id, nullptr);
+    Room_DestroyRunning(id);
 }
 
 // The counters go past every loaded id, so that no id is handed out twice.

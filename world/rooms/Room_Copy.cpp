@@ -4,6 +4,7 @@
 #include "graphics/camera/CCamera.h"
 #include "graphics/camera/CCameraManager.h"
 #include "runtime/code/CodeTable.h"
+#include "runtime/code/CurrentEvent.h"
 #include "runtime/objects/CInstance.h"
 #include "runtime/objects/InstanceTable.h"
 #include "runtime/objects/InternalObject.h"
@@ -38,6 +39,9 @@ CInstance* CreateFromRecord(CRoom* room, const RoomInstanceRecord& r)
     instance->m_imageAlpha = static_cast<float>(r.colour >> 24) / 255.0f;
     Instance_UpdateIdentityTransformFlag(instance);
     Instance_SetImageAngle(instance, r.angle);
+    // The record's codes run later outside any event: they see the object
+    // of the last instance made here.
+    g_EventObjectIndex = r.object;
     Instance_CreatePhysicsBody(instance, room);
     CLayerInstanceElement** element = room->m_instanceElementMap.FindValue(r.id);
     if (element != nullptr && (*element)->layer != nullptr)

@@ -100,6 +100,19 @@ void CleanUpInstances(CRoom* room)
     }
 }
 
+// A running room that goes for good: with layers its instances still there
+// get their CleanUp event first, the room current while they run.
+void DestroyRunning(std::unique_ptr<CRoom>& slot)
+{
+    if (slot == nullptr)
+        return;
+    CRoom* previous = Run_CurrentRoom;
+    Run_CurrentRoom = slot.get();
+    CleanUpInstances(slot.get());
+    Run_CurrentRoom = previous == slot.get() ? nullptr : previous;
+    slot.reset();
+}
+
 // A persistent room keeps its instances, unhooked from the object lists,
 // the id map and their layers (the layer id stays). The collision tree
 // starts empty, so that the next room meets none of them.
@@ -235,7 +248,6 @@ void EndRoomCameras(const CRoom* room)
             camera->m_persistentRoom = room->m_persistent;
     if (g_fFormat2)
         manager.RoomEnd();
-    Layer_FreeScriptInstance();
 }
 } // namespace
 
@@ -260,6 +272,8 @@ void Room_EndRoom(bool gameEnding)
     CRoom* room = Run_CurrentRoom;
     if (room == nullptr)
         return;
+    // The room's own cameras are gone before its Room End events run.
+    EndRoomCameras(room);
     Settle(room, true);
     const int32_t pending = g_NewRoom;
     g_NewRoom = ROOM_CHANGE_NONE;
@@ -275,23 +289,26 @@ void Room_EndRoom(bool gameEnding)
         Settle(room, true);
     }
     g_NewRoom = pending;
+    HookTable<LayerElementKinds>::Current().particleSystem.roomEnd();
+    VirtualKeys_Reset();
     room->UpdateActiveLists();
     PendingActivation_Clear();
     CarryPersistentInstances(room);
     Settle(room, true);
-    EndRoomCameras(room);
-    HookTable<LayerElementKinds>::Current().particleSystem.roomEnd();
+    Layer_FreeScriptInstance();
 
     if (room->m_persistent != 0) {
         Suspend(room);
     } else {
         Layer_ReleaseRoomElements(room);
-        CleanUpInstances(room);
-        s_running[static_cast<size_t>(s_currentIndex)].reset();
+        DestroyRunning(s_running[static_cast<size_t>(s_currentIndex)]);
     }
     Run_CurrentRoom = nullptr;
     PendingActivation_Clear();
-    VirtualKeys_Reset();
+    // The kept rooms go with the game, here where its code can still run.
+    if (gameEnding)
+        for (std::unique_ptr<CRoom>& kept : s_running)
+            DestroyRunning(kept);
 }
 
 void Room_StartRoom(int32_t id, bool firstRoom)
@@ -319,15 +336,17 @@ void Room_StartRoom(int32_t id, bool firstRoom)
         Resume(slot.get());
     }
     CRoom* room = slot.get();
-    if (g_fFormat2)
-        CameraManager().RoomStart();
-    Room_SetWindowSize();
     if (g_pCollisionTree == nullptr)
         CollisionTree_Rebuild(false);
+    if (g_fFormat2)
+        CameraManager().RoomStart();
     room->PrepareLayers();
-    PlaceCarriedInstances(room);
+    // Carried particle systems find or make their named layers before the
+    // carried instances do, so a layer both name takes the system's depth.
     HookTable<LayerElementKinds>::Current().particleSystem.roomStart();
     HookTable<LayerElementKinds>::Current().particleSystem.clearEffects();
+    Room_SetWindowSize();
+    PlaceCarriedInstances(room);
     if (newlyMade)
         RunCreationEvents(room);
     Settle(room, false);
@@ -357,6 +376,12 @@ void Room_FreeRunning()
 int32_t Room_RunningCount()
 {
     return static_cast<int32_t>(s_running.size());
+}
+
+void Room_DestroyRunning(int32_t id)
+{
+    if (id >= 0 && static_cast<size_t>(id) < s_running.size())
+        DestroyRunning(s_running[static_cast<size_t>(id)]);
 }
 
 CRoom* Room_SetRunning(int32_t id, std::unique_ptr<CRoom> room)

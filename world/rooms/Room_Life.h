@@ -26,6 +26,9 @@ void Room_FreeRunning();
 // changed (rooms beyond it deleted), and the current room set to a slot's
 // room (none when the slot is empty).
 int32_t Room_RunningCount();
+// Destroys a slot's running room, its remaining instances' CleanUp events
+// first (layer system), and empties the slot.
+void Room_DestroyRunning(int32_t id);
 CRoom* Room_SetRunning(int32_t id, std::unique_ptr<CRoom> room);
 void Room_ResizeRunning(int32_t count);
 void Room_SetCurrent(int32_t id);

@@ -238,8 +238,11 @@ bool Room_Assign(int32_t target, int32_t source)
 {
     if (!Room_Exists(target) || !Room_Exists(source))
         return false;
+    // A definition holds records, not instances: the assigned room makes
+    // its instances when it is entered, none now for the room being played
+    // to meet in its lists, id map and collision tree.
     auto room = std::make_unique<CRoom>();
-    room->CopyFrom(Room_Data(source), false, true);
+    room->CopyFrom(Room_Data(source), false, false);
     s_rooms[static_cast<size_t>(target)].room = std::move(room);
     return true;
 }

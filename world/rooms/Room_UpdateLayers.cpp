@@ -2,6 +2,8 @@
 #include "base/support/HookTable.h"
 #include "base/time/FrameClock.h"
 #include "graphics/sprites/MaskSprite.h"
+#include "graphics/sprites/SkeletonInstance.h"
+#include "graphics/sprites/SkeletonSprite.h"
 #include "graphics/sprites/Sprite.h"
 #include "graphics/sprites/SpriteTable.h"
 #include "runtime/objects/CInstance.h"
@@ -18,11 +20,22 @@ namespace
 
 constexpr int32_t kSpeedTypeFrames = 1;
 
-// Frames of a sprite; 0 when it does not exist.
+// Frames of a sprite; 0 when it does not exist. A skeleton sprite has the
+// frames of the animation its skeleton plays first, or 1 without skeleton
+// data.
 int32_t Sprite_GetFrameCount(int32_t sprite)
 {
     const MaskSprite* data = MaskSprite_Find(sprite);
-    return data != nullptr ? data->frameCount : 0;
+    if (data == nullptr || data->kind != SPRITE_KIND_SKELETON)
+        return data != nullptr ? data->frameCount : 0;
+    const CSprite* skeletal = Sprite_Data(sprite);
+    const SkelData* skeleton =
+        skeletal != nullptr && skeletal->skeleton != nullptr ? skeletal->skeleton->data.get() : nullptr;
+    if (skeleton == nullptr)
+        return 1;
+    if (skeleton->animations.empty())
+        return 0;
+    return static_cast<int32_t>(CSkeletonInstance::FramesPerSecond(skeletal) * skeleton->animations.front().duration);
 }
 
 // One wrap per step into [0, n).
