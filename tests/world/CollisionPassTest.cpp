@@ -236,6 +236,23 @@ TEST_F(CollisionPassTest, DestroyedCandidatesAreDropped)
     EXPECT_FALSE(InstanceLink_IsListed(&o->m_links[INSTANCE_LINK_COLLISION_EVENTS]));
 }
 
+// A pass without a tree still empties the candidate list: an instance that
+// was a candidate then does not query the tree that comes later.
+TEST_F(CollisionPassTest, APassWithoutATreeDropsTheCandidates)
+{
+    CInstance* o = Make(kO, 0, 0);
+    delete g_pCollisionTree;
+    g_pCollisionTree = nullptr;
+    Pass();
+    EXPECT_TRUE(s_fired.empty());
+    EXPECT_FALSE(InstanceLink_IsListed(&o->m_links[INSTANCE_LINK_COLLISION_EVENTS]));
+    CInstance* p = Make(kP, 5, 5); // makes the tree and enters both
+    Instance_UpdateCollisionTreeEntry(o);
+    InstanceLink_Unlink(&p->m_links[INSTANCE_LINK_COLLISION_EVENTS]);
+    Pass();
+    EXPECT_TRUE(s_fired.empty());
+}
+
 TEST_F(CollisionPassTest, PreciseAnimatedMasksStayCandidates)
 {
     world.sprites.Add(2, 0, 0, 9, 9, 2).precise = 1;

@@ -183,6 +183,9 @@ void CollisionPass_Run(CollisionEventFn fire)
     }
     ++g_CollisionPassNumber;
     g_CollisionPassStats = CollisionPassStats{};
+    // The search took the candidates off already; without a tree they are
+    // dropped all the same.
+    CollisionTree_EmptyCandidates();
     for (CInstance* kept : s_keptAside)
         Instance_AddToCandidates(kept);
     const size_t count = s_pairs.size();

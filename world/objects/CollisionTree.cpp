@@ -175,11 +175,16 @@ void CollisionTree_FlushDirty()
     }
 }
 
+void CollisionTree_EmptyCandidates()
+{
+    EmptyList(&g_CollisionCandidateList);
+}
+
 void CollisionTree_Reset()
 {
     NewTree();
     EmptyList(&g_CollisionDirtyList);
-    EmptyList(&g_CollisionCandidateList);
+    CollisionTree_EmptyCandidates();
 }
 
 void CollisionTree_Rebuild(bool resetObjectFlags)

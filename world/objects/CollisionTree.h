@@ -51,6 +51,8 @@ void CollisionTree_AddInstance(CInstance* instance);
 void CollisionTree_InsertInstance(CInstance* instance);
 // Takes the instance out of the tree and off the dirty and candidate lists.
 void CollisionTree_RemoveInstance(CInstance* instance);
+// Takes every instance off the collision-candidate list.
+void CollisionTree_EmptyCandidates();
 // Recomputes every dirty box and refreshes its entry.
 void CollisionTree_FlushDirty();
 // An empty tree and empty lists; in-tree flags are left as they are.
