@@ -17,6 +17,10 @@ namespace {
 
 constexpr uint32_t kSkipped = INSTANCE_DELETED | INSTANCE_DEACTIVATED;
 
+// Lets the room's upkeep skip its walk for deferred destructions while
+// there are none.
+int32_t s_deferredCount = 0;
+
 void CleanUpOnly(CInstance* instance)
 {
     if ((instance->m_instanceFlags & INSTANCE_DESTROYING) != 0)
@@ -32,6 +36,7 @@ void Defer(CInstance* instance, bool runDestroyEvent)
     if ((instance->m_instanceFlags & INSTANCE_EXCLUDED) != 0)
         return;
     instance->m_instanceFlags |= INSTANCE_EXCLUDED;
+    ++s_deferredCount;
     instance->m_deferredDestroyFrame = Run_GetRollbackFrame();
     if (runDestroyEvent)
         instance->m_instanceFlags |= INSTANCE_DEFERRED_WITH_EVENTS;
@@ -86,9 +91,16 @@ void Instance_FinishDeferredDestructions(const std::vector<CInstance*>& instance
     for (CInstance* instance : instances) {
         const uint32_t flags = instance->m_instanceFlags;
         if ((flags & INSTANCE_EXCLUDED) != 0 && (flags & INSTANCE_DELETED) == 0 &&
-            instance->m_deferredDestroyFrame < frameLimit)
+            instance->m_deferredDestroyFrame < frameLimit) {
+            --s_deferredCount;
             DestroyNow(instance, (flags & INSTANCE_DEFERRED_WITH_EVENTS) != 0);
+        }
     }
+}
+
+int32_t Instance_DeferredDestructionCount()
+{
+    return s_deferredCount;
 }
 
 void Instance_DestroyById(int32_t id, bool runDestroyEvent)

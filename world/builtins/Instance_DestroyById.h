@@ -19,3 +19,5 @@ void Instance_DestroyById(int32_t id, bool runDestroyEvent);
 // Carries out the deferred destructions among the instances whose stamp is
 // below frameLimit, with the events that were asked for.
 void Instance_FinishDeferredDestructions(const std::vector<CInstance*>& instances, int64_t frameLimit);
+// How many deferred destructions wait to be carried out.
+int32_t Instance_DeferredDestructionCount();

@@ -66,6 +66,8 @@ std::vector<CInstance*> s_dead;
 // confirmed their frame; a room that ends takes them all up to its frame.
 void FinishDeferredDestructions(const RoomInstanceList& active, bool atRoomEnd)
 {
+    if (Instance_DeferredDestructionCount() == 0)
+        return;
     static std::vector<CInstance*> s_deferred;
     s_deferred.clear();
     for (CInstance* i = active.Head(); i != nullptr; i = active.Next(i))

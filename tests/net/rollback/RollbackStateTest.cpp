@@ -310,6 +310,23 @@ TEST_F(RollbackDeferredDestruction, ManagedInstancesWaitForTheirFrameToBeConfirm
     EXPECT_EQ(s_cleanUpEvents, 2);
 }
 
+// Each instance counts once while it waits, however often it is destroyed
+// again, and leaves the count when its destruction is carried out.
+TEST_F(RollbackDeferredDestruction, CountsTheDestructionsThatWait)
+{
+    const int32_t before = Instance_DeferredDestructionCount();
+    Run_SetRollbackFrame(7);
+    Instance_DestroyById(nullptr, nullptr, m_a->m_id, true, false);
+    Instance_DestroyById(nullptr, nullptr, m_a->m_id, false, false);
+    Instance_DestroyById(nullptr, nullptr, m_b->m_id, false, false);
+    Instance_DestroyById(nullptr, nullptr, m_loose->m_id, true, false);
+    EXPECT_EQ(Instance_DeferredDestructionCount(), before + 2);
+    Instance_FinishDeferredDestructions(m_instances, 7);
+    EXPECT_EQ(Instance_DeferredDestructionCount(), before + 2);
+    Instance_FinishDeferredDestructions(m_instances, 8);
+    EXPECT_EQ(Instance_DeferredDestructionCount(), before);
+}
+
 // Rolling back to frame 5: an instance destroyed at frame 7 comes back with
 // its id; one made after frame 5 is destroyed now with its CleanUp event;
 // one whose destruction dates from frame 5 or before stays as it is.
