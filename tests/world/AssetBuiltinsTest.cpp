@@ -10,6 +10,7 @@
 #include "runtime/code/Code_Variable.h"
 #include "runtime/code/ValueConversion.h"
 #include "tests/runner/GameDataFixture.h"
+#include "tests/runtime/BytecodeBlock.h"
 #include "tests/support/CapturingConsole.h"
 #include "tests/support/RegisteredBuiltin.h"
 #include "tests/support/ScopedScriptTable.h"
@@ -364,6 +365,20 @@ TEST_F(AssetBuiltinsTest, ScriptExecuteExtSpreadsTheArrayRange)
     EXPECT_EQ(Error("script_execute_ext", {Num(100009), array}), "Trying to execute non-existing script.");
     // The elements were passed as copies.
     EXPECT_EQ(Numbers(array), (std::vector<double>{1, 2, 3}));
+}
+
+// A script that carries bytecode reads the arguments it was given, whichever
+// builtin hands them over.
+TEST_F(AssetBuiltinsTest, ScriptExecuteHandsItsArgumentsToABytecodeScript)
+{
+    Variable_BuiltIn_Init();
+    BytecodeScripts scripts;
+    scripts.Add({{"push.v $argument0$ #-15\npush.v $argument1$ #-15\nsub.v.v\nret.v", 2}});
+    EXPECT_EQ(Real("script_execute", {Num(100000), Num(7), Num(2)}), 5);
+    TestValue array = m_objects.Array({Num(1), Num(9), Num(4)});
+    EXPECT_EQ(Real("script_execute_ext", {Num(100000), array, Num(1)}), 5);
+    EXPECT_EQ(Numbers(array), (std::vector<double>{1, 9, 4}));
+    Variable_BuiltIn_Free();
 }
 
 TEST_F(AssetBuiltinsTest, TagsOfAnAssetByNameOrByIndexAndKind)
