@@ -347,6 +347,8 @@ TEST_F(AssetBuiltinsTest, ScriptGetNameOfAMethodValue)
     method->m_pNativeEntry = nullptr;
     EXPECT_EQ(Real("script_get_name", {value}), -1);
     value->kind = VALUE_UNDEFINED;
+    // Values that are neither numbers nor methods are refused as callables.
+    EXPECT_EQ(Error("script_get_name", {m_objects.Array({Num(1)})}), "unhandled type for JS_IsCallable 2");
 }
 
 TEST_F(AssetBuiltinsTest, ScriptExecuteExtSpreadsTheArrayRange)
