@@ -391,6 +391,8 @@ TEST_F(AssetBuiltinsTest, TagsOfAnAssetByNameOrByIndexAndKind)
     EXPECT_EQ(Real("asset_has_tags", {Num(kBase), Str("enemy"), Num(kObjectKind)}), 1);
     EXPECT_EQ(Real("asset_has_tags", {Str("o_base"), m_objects.Array({Num(1)})}), 1) << "no tags given";
     EXPECT_EQ(Real("asset_has_any_tag", {Str("o_base"), m_objects.Array({Num(1)})}), 0);
+    EXPECT_EQ(Real("asset_has_tags", {Str("o_other"), m_objects.Array({Num(1)})}), 1) << "untagged, no tags given";
+    EXPECT_EQ(Real("asset_has_any_tag", {Str("o_other"), m_objects.Array({Num(1)})}), 0);
 
     EXPECT_EQ(Real("asset_add_tags", {Num(kOther), m_objects.Array({Str("flying"), Str("new")}), Num(kObjectKind)}),
               1);
