@@ -120,8 +120,7 @@ const char* NumberName(int32_t number)
 
 void F_ScriptGetName(RValue& r, ZqObjectBase*, ZqObjectBase*, int, RValue* a)
 {
-    if (JS_IsMethodValue(&a[0]))
-    {
+    if (JS_IsCallable(&a[0])) {
         if (const char* name = MethodName(static_cast<CScriptRef*>(a[0].pObj)))
             Result_SetText(r, name);
         return;

@@ -74,7 +74,8 @@ uint32_t Code_ProfilerId(const CCode* code)
     return static_cast<uint32_t>(code->m_index) & 0x7fffffffu;
 }
 
-bool CodeExecute(ZqObjectBase* self, ZqObjectBase* other, CCode* code, RValue* result, RValue* /*argument*/)
+bool Code_ExecuteWithArguments(ZqObjectBase* self, ZqObjectBase* other, CCode* code, RValue* result, int32_t argc,
+                               RValue* args)
 {
     if (g_RunnerSettings.executionMode == 0)
         return true;
@@ -89,13 +90,18 @@ bool CodeExecute(ZqObjectBase* self, ZqObjectBase* other, CCode* code, RValue* r
         else
             reinterpret_cast<TSLEventFunction>(code->m_pNative->function)(self, other);
     } else if (Code_RunsBytecode(code)) {
-        // Called from inside a running block, the code sees that block's arguments.
-        VMFrame* caller = g_pCurrentVMFrame;
         ProfilerScope profile(PROFILER_GROUP_CODE, Code_ProfilerId(code));
-        VMExec(code, self, other, result, nullptr, caller != nullptr ? caller->argCount : 0,
-               caller != nullptr ? caller->pArgs : nullptr);
+        VMExec(code, self, other, result, nullptr, argc, args);
     }
     return true;
+}
+
+bool CodeExecute(ZqObjectBase* self, ZqObjectBase* other, CCode* code, RValue* result, RValue* /*argument*/)
+{
+    // Called from inside a running block, the code sees that block's arguments.
+    const VMFrame* caller = g_pCurrentVMFrame;
+    return Code_ExecuteWithArguments(self, other, code, result, caller != nullptr ? caller->argCount : 0,
+                                     caller != nullptr ? caller->pArgs : nullptr);
 }
 
 bool Code_ExecuteChecked(ZqObjectBase* self, ZqObjectBase* other, CCode* code, RValue* result, RValue* argument)

@@ -34,5 +34,9 @@ uint32_t Code_ProfilerId(const CCode* code);
 // for a constant a copy of it into result. Always true; errors inside the
 // code unwind through it.
 bool CodeExecute(ZqObjectBase* self, ZqObjectBase* other, CCode* code, RValue* result, RValue* argument);
+// CodeExecute whose bytecode sees argc arguments from args (taken over, as by
+// VMExec) instead of the calling block's.
+bool Code_ExecuteWithArguments(ZqObjectBase* self, ZqObjectBase* other, CCode* code, RValue* result, int32_t argc,
+                               RValue* args);
 // The form used by room creation code, game-end and global code and events.
 bool Code_ExecuteChecked(ZqObjectBase* self, ZqObjectBase* other, CCode* code, RValue* result, RValue* argument);

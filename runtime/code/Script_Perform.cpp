@@ -34,7 +34,7 @@ void PrefixLastError(const char* name)
 bool RunBytecode(CScript* script, ZqObjectBase* self, ZqObjectBase* other, int32_t argc, RValue* result,
                  RValue* args)
 {
-    const bool ran = CodeExecute(self, other, script->GetCode(), result, args);
+    const bool ran = Code_ExecuteWithArguments(self, other, script->GetCode(), result, argc, args);
     if (!ran)
         PrefixLastError(script->GetName());
     // The arguments were handed over: what they held is released.

@@ -10,6 +10,7 @@
 #include "runtime/code/Code_Variable.h"
 #include "runtime/code/ValueConversion.h"
 #include "tests/runner/GameDataFixture.h"
+#include "tests/runtime/BytecodeBlock.h"
 #include "tests/support/CapturingConsole.h"
 #include "tests/support/RegisteredBuiltin.h"
 #include "tests/support/ScopedScriptTable.h"
@@ -346,6 +347,8 @@ TEST_F(AssetBuiltinsTest, ScriptGetNameOfAMethodValue)
     method->m_pNativeEntry = nullptr;
     EXPECT_EQ(Real("script_get_name", {value}), -1);
     value->kind = VALUE_UNDEFINED;
+    // Values that are neither numbers nor methods are refused as callables.
+    EXPECT_EQ(Error("script_get_name", {m_objects.Array({Num(1)})}), "unhandled type for JS_IsCallable 2");
 }
 
 TEST_F(AssetBuiltinsTest, ScriptExecuteExtSpreadsTheArrayRange)
@@ -366,6 +369,20 @@ TEST_F(AssetBuiltinsTest, ScriptExecuteExtSpreadsTheArrayRange)
     EXPECT_EQ(Numbers(array), (std::vector<double>{1, 2, 3}));
 }
 
+// A script that carries bytecode reads the arguments it was given, whichever
+// builtin hands them over.
+TEST_F(AssetBuiltinsTest, ScriptExecuteHandsItsArgumentsToABytecodeScript)
+{
+    Variable_BuiltIn_Init();
+    BytecodeScripts scripts;
+    scripts.Add({{"push.v $argument0$ #-15\npush.v $argument1$ #-15\nsub.v.v\nret.v", 2}});
+    EXPECT_EQ(Real("script_execute", {Num(100000), Num(7), Num(2)}), 5);
+    TestValue array = m_objects.Array({Num(1), Num(9), Num(4)});
+    EXPECT_EQ(Real("script_execute_ext", {Num(100000), array, Num(1)}), 5);
+    EXPECT_EQ(Numbers(array), (std::vector<double>{1, 9, 4}));
+    Variable_BuiltIn_Free();
+}
+
 TEST_F(AssetBuiltinsTest, TagsOfAnAssetByNameOrByIndexAndKind)
 {
     TestValue mixed = m_objects.Array({Str("enemy"), Str("never_registered")});
@@ -374,6 +391,8 @@ TEST_F(AssetBuiltinsTest, TagsOfAnAssetByNameOrByIndexAndKind)
     EXPECT_EQ(Real("asset_has_tags", {Num(kBase), Str("enemy"), Num(kObjectKind)}), 1);
     EXPECT_EQ(Real("asset_has_tags", {Str("o_base"), m_objects.Array({Num(1)})}), 1) << "no tags given";
     EXPECT_EQ(Real("asset_has_any_tag", {Str("o_base"), m_objects.Array({Num(1)})}), 0);
+    EXPECT_EQ(Real("asset_has_tags", {Str("o_other"), m_objects.Array({Num(1)})}), 1) << "untagged, no tags given";
+    EXPECT_EQ(Real("asset_has_any_tag", {Str("o_other"), m_objects.Array({Num(1)})}), 0);
 
     EXPECT_EQ(Real("asset_add_tags", {Num(kOther), m_objects.Array({Str("flying"), Str("new")}), Num(kObjectKind)}),
               1);

@@ -224,8 +224,9 @@ bool TagManager_ClearTags(int32_t index, int32_t kind)
 bool TagManager_HasTags(int32_t index, int32_t kind, const char** names, int32_t n, bool all)
 {
     const TagList* list = FindList(index, kind);
+    // An asset that never had tags holds every one of no tags.
     if (list == nullptr)
-        return false;
+        return all && n == 0 && index >= 0;
     const int32_t resolved = TagManager_ResolveNames(names, n, false);
     if (all && resolved < n)
         return false;
