@@ -108,7 +108,7 @@ TEST(ListingGameText, CodeFaultsNameTheirLineAndWriteNothing)
     };
     const Case cases[] = {
         {"    call.i no_such_builtin #0\n", "line 4: unknown function no_such_builtin"},
-        {"    push.d 1\n    call.i abs #2\n", "line 5: abs takes 1 argument, the call gives 2 (#N)"},
+        {"    call.i abs #0\n", "line 4: abs takes 1 argument, the call gives 0 (#N)"},
         {"    call.i point_distance\n", "line 4: point_distance takes 4 arguments, the call gives 0 (#N)"},
         {"    push.d twenty\n", "line 4: bad double twenty"},
         {"    push.d 1.5x\n", "line 4: bad double 1.5x"},
@@ -156,6 +156,11 @@ TEST(ListingGameText, CallsOfKnownFunctionsAndVariablesWithTheirInstancesAssembl
                        "    popz.v\n"
                        "    push.d 1\n"
                        "    call.i abs #1\n"
+                       "    popz.v\n"
+                       // An argument past the registered count is an optional one.
+                       "    push.d 1\n"
+                       "    push.d 2\n"
+                       "    call.i abs #2\n"
                        "    popz.v\n"
                        "    push.d -2.5e3\n"
                        "    push.d nan\n"

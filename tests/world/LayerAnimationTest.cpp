@@ -139,7 +139,10 @@ TEST_F(LayerAnimationTest, ABackgroundOfASkeletonSpriteWrapsAtItsAnimationsFrame
         if (c.duration >= 0) {
             data->skeleton = std::make_unique<CSkeletonSprite>();
             data->skeleton->data = std::make_unique<SkelData>();
-            data->skeleton->data->animations.push_back(SkelAnimation{.name = "walk", .duration = c.duration});
+            SkelAnimation walk;
+            walk.name = "walk";
+            walk.duration = c.duration;
+            data->skeleton->data->animations.push_back(walk);
         }
         CLayerBackgroundElement* background = Layer_NewBackgroundElement();
         background->settings = new LayerBackgroundSettings{};

@@ -377,7 +377,10 @@ private:
             return Fail(error, "unknown function " + name);
         const int32_t arguments = m_names.functionArguments ? m_names.functionArguments(name) : -1;
         const auto given = static_cast<uint16_t>(operand.field);
-        if (arguments >= 0 && given != arguments)
+        // The runner hands a builtin its registered count at the least, and
+        // some read optional arguments past it: only a call that gives fewer
+        // leaves an argument missing.
+        if (arguments >= 0 && given < arguments)
             return Fail(error, name + " takes " + std::to_string(arguments) + " argument" +
                                    (arguments == 1 ? "" : "s") + ", the call gives " + std::to_string(given) + " (#N)");
         m_references.push_back({true, name, line.offset});
