@@ -20,16 +20,6 @@ CCameraManager& CameraManager()
     return manager;
 }
 
-void Camera_ForEachScriptObject(void (*visit)(ZqObjectBase*))
-{
-    const CCameraManager& manager = CameraManager();
-    for (int32_t i = 0; i < manager.Capacity(); ++i)
-        if (const CCamera* camera = manager.Slot(i))
-            for (const RValue* v : {&camera->m_beginScript, &camera->m_endScript, &camera->m_updateScript})
-                if (RValue_GetKind(v) == VALUE_OBJECT && v->pObj != nullptr)
-                    visit(v->pObj);
-}
-
 CCameraManager::~CCameraManager()
 {
     for (CCamera*& camera : m_table) {
@@ -193,8 +183,6 @@ void CCameraManager::DestroyAll()
     m_active = nullptr;
     m_scriptInstance = nullptr;
     m_lastHit = -1;
-    // The rooms whose cameras the run-time ones had to pass are gone too.
-    m_searchStart = 0;
 }
 
 void CCameraManager::SetActive(int32_t id)
