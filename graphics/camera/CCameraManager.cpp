@@ -143,7 +143,13 @@ int32_t CCameraManager::FindIndex(int32_t id)
 {
     if (id == -1)
         return -1;
-    return GetCamera(id) != nullptr ? m_lastHit : -1;
+    // Not through the room slots: a hit there says nothing of the index.
+    if (m_lastHit != -1) {
+        const CCamera* camera = m_table[static_cast<size_t>(m_lastHit)];
+        if (camera != nullptr && camera->m_id == id)
+            return m_lastHit;
+    }
+    return ScanTable(id) != nullptr ? m_lastHit : -1;
 }
 
 void CCameraManager::DestroyCamera(int32_t id)

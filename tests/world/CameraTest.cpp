@@ -563,6 +563,9 @@ TEST_F(CameraRoomTest, RoomCamerasAreLoadedClonedAndDroppedWithTheirRoom)
     // A run-time camera never takes a slot of the loaded ones.
     EXPECT_GT(static_cast<int32_t>(Call("camera_create", {}).real), 16);
 
+    // A camera the room slots hold is still found at its own slot.
+    EXPECT_EQ(manager.FindIndex(g_DefaultCameraId), g_DefaultCameraId);
+
     // The camera follows the hero: 4 pixels per update.
     Room_UpdateViews();
     EXPECT_FLOAT_EQ(manager.GetCamera(clone)->m_viewX, 4);
