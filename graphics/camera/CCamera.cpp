@@ -10,6 +10,10 @@
 #include "runtime/code/ValueConversion.h"
 #include "runtime/objects/CInstance.h"
 #include "graphics/camera/CCameraManager.h"
+#include "graphics/camera/Camera_GCProxy.h"
+#include "runtime/gc/GC_Collector.h"
+#include "runtime/gc/GC_RootStack.h"
+#include "runtime/gc/GC_WriteBarrier.h"
 #include "graphics/camera/CameraTarget.h"
 #include "graphics/camera/Camera_FollowAxis.h"
 #include "runtime/objects/InstanceBounds.h"
@@ -37,11 +41,6 @@ void InverseOf(float out[16], const float m[16])
     Matrix_Inverse(out);
 }
 
-void StoreScript(RValue& slot, const RValue* value, const char* name)
-{
-    Script_CheckReference(value, name);
-    RValue_Assign(&slot, value);
-}
 } // namespace
 
 CCamera::CCamera()
@@ -55,6 +54,13 @@ CCamera::CCamera()
 
 CCamera::~CCamera()
 {
+    if (m_proxy != nullptr) {
+        m_proxy->Release();
+        // Without the collector nothing would reclaim it.
+        if (!g_GC.enabled)
+            delete m_proxy;
+        m_proxy = nullptr;
+    }
     for (RValue* v : {&m_beginScript, &m_endScript, &m_updateScript}) {
         RValue_Destroy(v);
         v->kind = VALUE_UNDEFINED;
@@ -248,6 +254,21 @@ void Script_CheckReference(const RValue* value, const char* name)
         break;
     }
     ReportError("%s :: invalid script reference", name);
+}
+
+void CCamera::StoreScript(RValue& slot, const RValue* value, const char* name)
+{
+    Script_CheckReference(value, name);
+    const bool method = JS_IsMethodValue(value);
+    if (method && m_proxy == nullptr)
+        m_proxy = new Camera_GCProxy(this);
+    if (m_proxy != nullptr)
+        GC_PushRoot(m_proxy);
+    RValue_Assign(&slot, value);
+    if (method)
+        GC_WriteBarrier(m_proxy, value->pObj);
+    if (m_proxy != nullptr)
+        GC_PopRoots(1);
 }
 
 void CCamera::SetBeginScript(const RValue* value)

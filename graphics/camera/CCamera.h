@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+class Camera_GCProxy;
 class IBuffer;
 class SaveReader;
 
@@ -51,6 +52,8 @@ public:
 
     bool IsPerspective() const { return m_projection[11] != 0.0f; }
 
+    // Made the first time a script value receives a method.
+    Camera_GCProxy* m_proxy = nullptr;
     float m_projection[16];
     float m_view[16];
     float m_viewProjection[16];
@@ -81,6 +84,7 @@ private:
     void RecomputeProduct();
     void FollowTarget();
     bool RunScript(const RValue& value);
+    void StoreScript(RValue& slot, const RValue* value, const char* name);
 };
 
 // The check of the script setters: numbers, int32, int64, bools and

@@ -20,16 +20,6 @@ CCameraManager& CameraManager()
     return manager;
 }
 
-void Camera_ForEachScriptObject(void (*visit)(ZqObjectBase*))
-{
-    const CCameraManager& manager = CameraManager();
-    for (int32_t i = 0; i < manager.Capacity(); ++i)
-        if (const CCamera* camera = manager.Slot(i))
-            for (const RValue* v : {&camera->m_beginScript, &camera->m_endScript, &camera->m_updateScript})
-                if (RValue_GetKind(v) == VALUE_OBJECT && v->pObj != nullptr)
-                    visit(v->pObj);
-}
-
 CCameraManager::~CCameraManager()
 {
     for (CCamera*& camera : m_table) {
@@ -153,7 +143,13 @@ int32_t CCameraManager::FindIndex(int32_t id)
 {
     if (id == -1)
         return -1;
-    return GetCamera(id) != nullptr ? m_lastHit : -1;
+    // Not through the room slots: a hit there says nothing of the index.
+    if (m_lastHit != -1) {
+        const CCamera* camera = m_table[static_cast<size_t>(m_lastHit)];
+        if (camera != nullptr && camera->m_id == id)
+            return m_lastHit;
+    }
+    return ScanTable(id) != nullptr ? m_lastHit : -1;
 }
 
 void CCameraManager::DestroyCamera(int32_t id)
@@ -193,8 +189,6 @@ void CCameraManager::DestroyAll()
     m_active = nullptr;
     m_scriptInstance = nullptr;
     m_lastHit = -1;
-    // The rooms whose cameras the run-time ones had to pass are gone too.
-    m_searchStart = 0;
 }
 
 void CCameraManager::SetActive(int32_t id)

@@ -13,7 +13,6 @@ class CCamera;
 class CInstance;
 class IBuffer;
 class SaveReader;
-class ZqObjectBase;
 struct RoomView;
 
 constexpr int32_t CAMERA_ROOM_SLOTS = 9;
@@ -68,10 +67,6 @@ private:
 };
 
 CCameraManager& CameraManager();
-
-// Hands the collector every object that a camera's script values hold
-// (methods), so that they live as long as the camera keeps them.
-void Camera_ForEachScriptObject(void (*visit)(ZqObjectBase*));
 
 // The camera id that full-window and whole-room drawing use; -1 for none.
 extern int32_t g_DefaultCameraId;

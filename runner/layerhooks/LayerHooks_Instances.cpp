@@ -1,6 +1,5 @@
 #include "runner/layerhooks/LayerHooks_Instances.h"
 
-#include "graphics/camera/CCameraManager.h"
 #include "graphics/drawing/SpriteReplaced.h"
 #include "net/debugger/Debug_InternalInstance.h"
 #include "runtime/gc/GC_RootVisitors.h"
@@ -95,6 +94,5 @@ void LayerHooks_Instances()
     // The collector pushes them in this order.
     GC_AddRootVisitor(MarkInternalInstances);
     GC_AddRootVisitor(MarkDebugInstance);
-    GC_AddRootVisitor(Camera_ForEachScriptObject);
     HookTable<SpriteReplaced>::Install({.instanceChanged = Instance_MarkCollisionDirty});
 }

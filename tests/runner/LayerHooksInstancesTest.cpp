@@ -1,6 +1,5 @@
 #include "runner/layerhooks/LayerHooks_Instances.h"
 
-#include "graphics/camera/CCameraManager.h"
 #include "graphics/drawing/SpriteReplaced.h"
 #include "net/debugger/Debug_InternalInstance.h"
 #include "runtime/code/InstanceResolve.h"
@@ -109,7 +108,6 @@ TEST_F(LayerHooksInstancesTest, InstalledEntriesAreTheWorldsFunctions)
         {"collisionTreeRemove", Address(teardown.collisionTreeRemove), Address(CollisionTree_RemoveInstance)},
         {"destroyPhysicsBody", Address(teardown.destroyPhysicsBody), Address(Instance_DestroyPhysicsBody)},
         {"instanceChanged", Address(sprite.instanceChanged), Address(Instance_MarkCollisionDirty)},
-        {"camera roots", Address(GC_RootVisitorAt(2)), Address(Camera_ForEachScriptObject)},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.installed, c.expected) << c.entry;
@@ -166,12 +164,13 @@ TEST_F(LayerHooksInstancesTest, InstanceJoinsItsObjectOnlyThroughTheWorld)
     delete alone;
 }
 
-TEST_F(LayerHooksInstancesTest, CollectorRootsComeFromLayersDebuggerAndCameras)
+TEST_F(LayerHooksInstancesTest, CollectorRootsComeFromLayersAndDebugger)
 {
-    ASSERT_EQ(GC_RootVisitorCount(), 3);
+    // Cameras keep their scripts through proxies of their own.
+    ASSERT_EQ(GC_RootVisitorCount(), 2);
     // Adding a visitor again lists it once.
-    EXPECT_TRUE(GC_AddRootVisitor(Camera_ForEachScriptObject));
-    EXPECT_EQ(GC_RootVisitorCount(), 3);
+    EXPECT_TRUE(GC_AddRootVisitor(GC_RootVisitorAt(1)));
+    EXPECT_EQ(GC_RootVisitorCount(), 2);
 
     CInstance* layers = Layer_EnsureScriptInstance();
     s_marked.clear();
@@ -186,7 +185,7 @@ TEST_F(LayerHooksInstancesTest, CollectorRootsComeFromLayersDebuggerAndCameras)
         Debug_InternalInstance() != nullptr ? std::vector<ZqObjectBase*>{Debug_InternalInstance()}
                                             : std::vector<ZqObjectBase*>{};
     EXPECT_EQ(s_marked, debug);
-    EXPECT_EQ(GC_RootVisitorAt(3), nullptr);
+    EXPECT_EQ(GC_RootVisitorAt(2), nullptr);
 }
 
 } // namespace

@@ -7,6 +7,9 @@
 #include "runtime/code/CurrentEvent.h"
 #include "runtime/buffers/IBuffer.h"
 #include "runtime/code/CScriptRef.h"
+#include "runtime/objects/CWeakRef.h"
+#include "graphics/camera/Camera_GCProxy.h"
+#include "tests/support/CollectorKeeper.h"
 #include "runtime/objects/CInstance.h"
 #include "runtime/objects/InstanceTable.h"
 #include "tests/runner/GameDataFixture.h"
@@ -62,6 +65,22 @@ TEST(CameraTable, FreeSlotsStartAtTheSearchStartAndTheTableDoubles)
     EXPECT_EQ(manager.CreateCamera()->m_id, 4);
     EXPECT_EQ(manager.Capacity(), 8);
     EXPECT_EQ(manager.CreateCamera()->m_id, 5);
+}
+
+TEST(CameraTable, DestroyAllKeepsCapacityAndSearchStart)
+{
+    CCameraManager manager;
+    for (int i = 0; i < 4; ++i)
+        manager.CreateCamera();
+    manager.SetSearchStart(3);
+    manager.DestroyAll();
+    EXPECT_EQ(manager.Capacity(), 4);
+    EXPECT_EQ(manager.LastHit(), -1);
+    for (int32_t id = 0; id < 4; ++id)
+        EXPECT_EQ(manager.GetCamera(id), nullptr) << id;
+    // A reload's first camera still starts at the kept search start.
+    EXPECT_EQ(manager.CreateCamera()->m_id, 3);
+    EXPECT_EQ(manager.CreateCamera()->m_id, 4);
 }
 
 TEST(CameraTable, ExplicitIndexGrowsByDoublingOrPastTheIndex)
@@ -244,6 +263,7 @@ protected:
         m_savedHeader = g_GameHeader;
         // Cameras other suites left behind would take the first ids.
         CameraManager().DestroyAll();
+        CameraManager().SetSearchStart(0);
         Function_Clear();
         Camera_RegisterBuiltins();
     }
@@ -297,6 +317,13 @@ protected:
 
     RValue Call(const char* name, std::vector<TestValue> args)
     {
+        const int count = static_cast<int>(args.size());
+        return CallWithCount(name, std::move(args), count);
+    }
+
+    // The builtin told it has only `count` of the arguments given.
+    RValue CallWithCount(const char* name, std::vector<TestValue> args, int count)
+    {
         int32_t index = -1;
         EXPECT_TRUE(Function_Find(name, index)) << name;
         std::vector<RValue> raw;
@@ -304,7 +331,7 @@ protected:
             raw.push_back(*a.get());
         RValue result{};
         RValue_InitUnset(&result);
-        g_pBuiltinFunctions[index].function(result, nullptr, nullptr, static_cast<int>(raw.size()), raw.data());
+        g_pBuiltinFunctions[index].function(result, nullptr, nullptr, count, raw.data());
         return result;
     }
 
@@ -447,6 +474,55 @@ TEST_F(CameraRoomTest, ViewBuiltinsUseViewZeroForOtherIndexesAndRoundTheirValues
     EXPECT_EQ(Call("view_get_camera", {Num(3)}).real, 2.0);
 }
 
+TEST_F(CameraRoomTest, BuiltinsWithoutACountCheckReadNoArgumentPastTheCount)
+{
+    LoadGame(1);
+    Room_StartRoom(1, true);
+    const int32_t before = g_DefaultCameraId;
+    const int32_t other = static_cast<int32_t>(Call("camera_create", {}).real);
+    Call("view_set_xport", {Num(0), Num(12)});
+    // The values after the count lie beyond what the builtin was given.
+    CallWithCount("camera_set_default", {Num(other)}, 0);
+    EXPECT_EQ(g_DefaultCameraId, before);
+    CallWithCount("view_set_xport", {Num(0), Num(50)}, 1);
+    EXPECT_EQ(Call("view_get_xport", {Num(0)}).real, 12.0);
+    const RValue none = CallWithCount("view_get_xport", {Num(0)}, 0);
+    EXPECT_EQ(RValue_GetKind(&none), static_cast<uint32_t>(VALUE_UNSET));
+    // With their arguments they act as before.
+    Call("camera_set_default", {Num(other)});
+    EXPECT_EQ(g_DefaultCameraId, other);
+}
+
+TEST_F(CameraRoomTest, AMethodScriptGivesTheCameraAProxyThatKeepsItWhileTheCameraLives)
+{
+    LoadGame(2);
+    ScopedCollectorRoots roots;
+    g_GC.threadSwitch = false;
+    CCamera* camera = CameraManager().CreateCamera();
+    const TestValue number = Num(3);
+    camera->SetBeginScript(number.get());
+    EXPECT_EQ(camera->m_proxy, nullptr) << "a script index needs no proxy";
+    auto* method = new CScriptRef();
+    method->m_pNativeEntry = CountingUpdate;
+    auto* probe = new CWeakRef();
+    probe->SetTarget(method);
+    ZqObjectBase::AddWeakRef(method, probe);
+    GC_AddToRootContainer(probe);
+    {
+        const TestValue held = Object(method);
+        camera->SetUpdateScript(held.get());
+    }
+    ASSERT_NE(camera->m_proxy, nullptr);
+    EXPECT_EQ(camera->m_proxy->m_objectKind, OBJECT_KIND_CONTAINER);
+    GC_CollectAll();
+    EXPECT_EQ(probe->m_pTarget, method) << "held by the camera";
+
+    CameraManager().DestroyCamera(camera->m_id);
+    GC_CollectAll();
+    EXPECT_EQ(probe->m_pTarget, nullptr) << "the camera let go";
+    g_GC.threadSwitch = true;
+}
+
 TEST_F(CameraRoomTest, LegacyViewFollowsItsObjectWithBordersClampAndSpeed)
 {
     LoadGame(1);
@@ -486,6 +562,9 @@ TEST_F(CameraRoomTest, RoomCamerasAreLoadedClonedAndDroppedWithTheirRoom)
     EXPECT_NE(manager.ScriptInstance(), nullptr);
     // A run-time camera never takes a slot of the loaded ones.
     EXPECT_GT(static_cast<int32_t>(Call("camera_create", {}).real), 16);
+
+    // A camera the room slots hold is still found at its own slot.
+    EXPECT_EQ(manager.FindIndex(g_DefaultCameraId), g_DefaultCameraId);
 
     // The camera follows the hero: 4 pixels per update.
     Room_UpdateViews();

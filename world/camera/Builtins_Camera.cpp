@@ -132,8 +132,11 @@ void F_CameraGetDefault(RValue& result, ZqObjectBase*, ZqObjectBase*, int, RValu
     RValue_FromReal(&result, exists ? g_DefaultCameraId : -1);
 }
 
-void F_CameraSetDefault(RValue&, ZqObjectBase*, ZqObjectBase*, int, RValue* args)
+void F_CameraSetDefault(RValue&, ZqObjectBase*, ZqObjectBase*, int argc, RValue* args)
 {
+    // No count check, but nothing is read past the arguments given.
+    if (argc < 1)
+        return;
     const int32_t id = Arg_GetInt32(args, 0);
     if (CameraManager().GetCamera(id) != nullptr)
         g_DefaultCameraId = id;
@@ -314,16 +317,19 @@ void F_CameraGetViewTarget(RValue& result, ZqObjectBase*, ZqObjectBase*, int arg
 
 // The view builtins share the view variables' getters and setters; the view
 // index comes first.
+// They check no count; with too few arguments they read none and do nothing.
 template <bool (*Getter)(ZqObjectBase*, int32_t, RValue*)>
-void F_ViewGet(RValue& result, ZqObjectBase* self, ZqObjectBase*, int, RValue* args)
+void F_ViewGet(RValue& result, ZqObjectBase* self, ZqObjectBase*, int argc, RValue* args)
 {
-    Getter(self, Arg_GetInt32(args, 0), &result);
+    if (argc >= 1)
+        Getter(self, Arg_GetInt32(args, 0), &result);
 }
 
 template <bool (*Setter)(ZqObjectBase*, int32_t, const RValue*)>
-void F_ViewSet(RValue&, ZqObjectBase* self, ZqObjectBase*, int, RValue* args)
+void F_ViewSet(RValue&, ZqObjectBase* self, ZqObjectBase*, int argc, RValue* args)
 {
-    Setter(self, Arg_GetInt32(args, 0), &args[1]);
+    if (argc >= 2)
+        Setter(self, Arg_GetInt32(args, 0), &args[1]);
 }
 
 struct Row

@@ -6,7 +6,6 @@
 #include "runtime/gc/GC_RootStack.h"
 #include "runtime/gc/GC_WriteBarrier.h"
 #include "runtime/gc/GC_Collector.h"
-#include "runtime/gc/GC_MarkStack.h"
 #include "world/rooms/CLayer.h"
 
 namespace
@@ -24,24 +23,6 @@ bool IsScript(const RValue& value)
 }
 
 } // namespace
-
-Layer_GCProxy::Layer_GCProxy(CLayer* layer) : m_pLayer(layer) {}
-
-bool Layer_GCProxy::MarkForGC(uint32_t* markBitmap, int32_t bitmapWords)
-{
-    if (!ZqObjectBase::MarkForGC(markBitmap, bitmapWords))
-        return false;
-    if (m_pLayer != nullptr)
-        for (const RValue* value : {&m_pLayer->beginScript, &m_pLayer->endScript, &m_pLayer->effect})
-            RValue_AddToMarkStack(value, this);
-    return true;
-}
-
-void Layer_GCProxy::Release()
-{
-    m_pLayer = nullptr;
-    LeaveRoots();
-}
 
 Layer_GCProxy* Layer_EnsureGCProxy(CLayer* layer)
 {

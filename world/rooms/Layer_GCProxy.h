@@ -3,21 +3,13 @@
 // and marks the layer's begin script, end script and effect values.
 #pragma once
 
-#include "runtime/objects/GCRootProxy.h"
+#include "runtime/objects/GCValuesProxy.h"
+#include "world/rooms/CLayer.h"
 
-struct CLayer;
-
-class Layer_GCProxy : public GCRootProxy
+class Layer_GCProxy : public GCValuesProxy<CLayer, &CLayer::beginScript, &CLayer::endScript, &CLayer::effect>
 {
 public:
-    explicit Layer_GCProxy(CLayer* layer);
-
-    bool MarkForGC(uint32_t* markBitmap, int32_t bitmapWords) override;
-    // Lets go of the layer and leaves the root container; the collector
-    // reclaims the proxy.
-    void Release();
-
-    CLayer* m_pLayer;
+    using GCValuesProxy::GCValuesProxy;
 };
 
 // The layer's proxy, made on first need.
