@@ -3,12 +3,14 @@
 // upkeep.
 #include "runtime/objects/CInstance.h"
 #include "runtime/objects/InstanceTable.h"
+#include "runtime/objects/PendingActivation.h"
 #include "tests/runner/GameDataFixture.h"
 #include "runtime/gc/GC_Collector.h"
 #include "tests/world/TestMaskSprites.h"
 #include "tools/gamedata/GameDataObjects.h"
 #include "tools/gamedata/GameDataRooms.h"
 #include "world/backgrounds/Background_Table.h"
+#include "world/instances/InstanceActivation.h"
 #include "world/objects/CObject.h"
 #include "world/objects/CollisionTree.h"
 #include "world/objects/ObjectTable.h"
@@ -87,6 +89,14 @@ protected:
         return out;
     }
 
+    // The game loaded and a running room made current.
+    void StartRunningRoom()
+    {
+        LoadGame();
+        m_running = std::make_unique<CRoom>();
+        Run_CurrentRoom = m_running.get();
+    }
+
     std::unique_ptr<CRoom> m_running;
 };
 
@@ -144,9 +154,7 @@ TEST_F(RoomInstancesTest, RoomStartCopiesLayersAndMakesInstancesFromRecords)
 
 TEST_F(RoomInstancesTest, DeadInstancesLeaveBothListsAndActivationMovesInstances)
 {
-    LoadGame();
-    m_running = std::make_unique<CRoom>();
-    Run_CurrentRoom = m_running.get();
+    StartRunningRoom();
     CInstance* a = m_running->CreateInstanceDepth(0, 0, 0, 0);
     CInstance* b = m_running->CreateInstanceDepth(0, 0, 0, 0);
     CInstance* c = m_running->CreateInstanceDepth(0, 0, 0, 1);
@@ -173,6 +181,35 @@ TEST_F(RoomInstancesTest, DeadInstancesLeaveBothListsAndActivationMovesInstances
     int32_t visited = 0;
     Room_ForEachInstance([](CInstance*, void* n) { ++*static_cast<int32_t*>(n); }, &visited);
     EXPECT_EQ(visited, 1);
+}
+
+// The room marks what it moves to its inactive list, so an instance
+// deactivated in one step and activated in a later one is queued and comes
+// back to the active list.
+TEST_F(RoomInstancesTest, AnInstanceDeactivatedInAnEarlierStepComesBack)
+{
+    StartRunningRoom();
+    CInstance* a = m_running->CreateInstanceDepth(0, 0, 0, 0);
+    CInstance* b = m_running->CreateInstanceDepth(0, 0, 0, 0);
+
+    Instance_Deactivate(b);
+    m_running->UpdateActiveLists();
+    PendingActivation_Clear();
+    EXPECT_NE(b->m_instanceFlags & INSTANCE_ACTIVATION_PENDING, 0u);
+    EXPECT_FALSE(Object_Find(0)->m_instancesRecursive.Contains(b));
+
+    Instance_Activate(b);
+    EXPECT_EQ(PendingActivation_Count(), 1);
+    m_running->UpdateActiveLists();
+    PendingActivation_Clear();
+    EXPECT_EQ(ActiveIds(*m_running), (std::vector<int32_t>{a->m_id, b->m_id}));
+    EXPECT_EQ(b->m_instanceFlags & INSTANCE_ACTIVATION_PENDING, 0u);
+    EXPECT_TRUE(Object_Find(0)->m_instancesRecursive.Contains(b));
+
+    // Back on the active list, a deactivation queues it again.
+    Instance_Deactivate(b);
+    EXPECT_EQ(PendingActivation_Count(), 1);
+    PendingActivation_Clear();
 }
 
 // The collision tree's entries under the whole room.
@@ -223,9 +260,7 @@ TEST_F(RoomInstancesTest, MoreThan250DeadInstancesRebuildTheCollisionTreeOnce)
 // may still hold it, and the collector frees it once none does.
 TEST_F(RoomInstancesTest, RemovedInstancesAreLeftToTheCollectorWhenItIsOn)
 {
-    LoadGame();
-    m_running = std::make_unique<CRoom>();
-    Run_CurrentRoom = m_running.get();
+    StartRunningRoom();
     ASSERT_TRUE(g_GC.enabled);
     CInstance* dead = m_running->CreateInstanceDepth(0, 0, 0, 1);
     const int32_t id = dead->m_id;
@@ -270,9 +305,7 @@ TEST_F(RoomInstancesTest, DuplicatesOwnTheirRecords)
 
 TEST_F(RoomInstancesTest, StepUpkeepScrollsBackgroundsAndLayers)
 {
-    LoadGame();
-    m_running = std::make_unique<CRoom>();
-    Run_CurrentRoom = m_running.get();
+    StartRunningRoom();
     m_running->m_pBackgrounds[2]->hspeed = 1.5f;
     m_running->m_pBackgrounds[2]->vspeed = -2.0f;
     CLayer* layer = Layer_Create(m_running.get(), 0, "Scroll");
