@@ -9,7 +9,7 @@
 #include "runtime/code/ArgGetters.h"
 #include "runtime/code/ValueConversion.h"
 #include "runtime/objects/CInstance.h"
-#include "runtime/objects/InstanceImageIndex.h"
+#include "graphics/sprites/InstanceImageIndex.h"
 #include "world/instances/InstanceImage.h"
 #include "world/instances/InstanceMotion.h"
 #include "world/instances/InstanceState.h"

@@ -1,6 +1,8 @@
 #include "world/instances/InstanceImage.h"
 
 #include "graphics/sprites/MaskSprite.h"
+#include "graphics/sprites/SkeletonInstance.h"
+#include "graphics/sprites/SpriteTable.h"
 #include "runtime/objects/CInstance.h"
 #include "world/objects/CollisionTree.h"
 
@@ -75,10 +77,16 @@ void Instance_SetMaskIndex(CInstance* instance, int32_t mask)
     Instance_MarkCollisionDirty(instance);
 }
 
-float Instance_GetImageNumber(const CInstance* instance)
+float Instance_GetImageNumber(CInstance* instance)
 {
     const MaskSprite* data = MaskSprite_Find(instance->m_spriteIndex);
-    return data != nullptr ? static_cast<float>(data->frameCount) : 0.0f;
+    if (data == nullptr)
+        return 0.0f;
+    if (data->kind != SPRITE_KIND_SKELETON)
+        return static_cast<float>(data->frameCount);
+    // A skeleton sprite's frames are those of the animation it plays.
+    const CSkeletonInstance* skeleton = instance->GetSkeletonAnimation();
+    return skeleton != nullptr ? skeleton->GetAnimationFrames(Sprite_Data(instance->m_spriteIndex), 0) : 0.0f;
 }
 
 int32_t Instance_MaskSpriteIndex(const CInstance* instance)
