@@ -1,6 +1,6 @@
 // A sprite record may carry the sequence that plays its frames; the
-// animation layer reads it and installs its reader here. Until then sprites
-// load without one.
+// animation layer reads it and installs its reader here, with the one query
+// of it that the layers below make. Until then sprites load without one.
 #pragma once
 
 #include "base/support/HookTable.h"
@@ -25,4 +25,6 @@ struct SpriteSequenceReader
     SpriteSequence (*readSpriteSequence)(const ChunkReader& chunk, uint32_t imageOffset) =
         [](const ChunkReader&, uint32_t) { return SpriteSequence{}; };
     void (*releaseSpriteSequence)(CSequence* sequence) = [](CSequence*) {};
+    // Where the first key of the sequence's frames track starts; -1 without one.
+    float (*firstFrameKeyStart)(const CSequence* sequence) = [](const CSequence*) { return -1.0f; };
 };

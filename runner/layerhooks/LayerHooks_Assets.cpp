@@ -2,6 +2,7 @@
 
 #include "animation/sequences/CSequence.h"
 #include "animation/sequences/Sequence_Load.h"
+#include "animation/sequences/SpriteSequence.h"
 #include "graphics/backend/Buffer_Vertex.h"
 #include "graphics/backend/SurfaceReadBack.h"
 #include "graphics/backend/SurfaceTable.h"
@@ -30,5 +31,6 @@ void LayerHooks_Assets()
                                        GR_Surface_WriteRect});
     HookTable<BufferVertexRows>::Install({g_BufferVertexBuiltins, g_BufferVertexBuiltinCount});
     HookTable<HttpFetch>::Install({Http_StartGet, Http_StartPost, Http_StartRequest});
-    HookTable<SpriteSequenceReader>::Install({ReadSpriteSequence, ReleaseSpriteSequence});
+    HookTable<SpriteSequenceReader>::Install(
+        {ReadSpriteSequence, ReleaseSpriteSequence, SpriteSequence_FirstFrameKeyStart});
 }

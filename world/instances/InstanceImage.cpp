@@ -2,6 +2,8 @@
 
 #include "graphics/sprites/MaskSprite.h"
 #include "graphics/sprites/SkeletonInstance.h"
+#include "graphics/sprites/Sprite.h"
+#include "graphics/sprites/SpriteSequenceReader.h"
 #include "graphics/sprites/SpriteTable.h"
 #include "runtime/objects/CInstance.h"
 #include "world/objects/CollisionTree.h"
@@ -20,6 +22,18 @@ void SetShapeField(CInstance* instance, float& field, float value)
     Instance_UpdateIdentityTransformFlag(instance);
     instance->m_instanceFlags |= INSTANCE_BBOX_DIRTY;
     Instance_MarkCollisionDirty(instance);
+}
+
+// A sprite played by a sequence shows the frame under the instance's head:
+// the head goes back to where the sequence's first frame starts.
+void RestartSpriteSequence(CInstance* instance)
+{
+    const CSprite* sprite = Sprite_Data(instance->m_spriteIndex);
+    if (sprite == nullptr || sprite->sequence == nullptr)
+        return;
+    const float start = HookTable<SpriteSequenceReader>::Current().firstFrameKeyStart(sprite->sequence);
+    if (start >= 0.0f)
+        instance->m_sequenceHeadPosition = start;
 }
 } // namespace
 
@@ -62,8 +76,10 @@ void Instance_SetSpriteIndex(CInstance* instance, int32_t sprite)
     if (data != nullptr)
         instance->GetSkeletonAnimation();
     const int32_t frames = data != nullptr ? data->frameCount : 0;
-    if (std::trunc(instance->m_imageIndex) >= static_cast<float>(frames))
+    if (std::trunc(instance->m_imageIndex) >= static_cast<float>(frames)) {
         instance->m_imageIndex = 0.0f;
+        RestartSpriteSequence(instance);
+    }
     instance->m_instanceFlags |= INSTANCE_BBOX_DIRTY;
     Instance_MarkCollisionDirty(instance);
 }
