@@ -6,6 +6,7 @@
 #include "world/objects/CObject.h"
 #include "world/objects/EventNames.h"
 #include "world/objects/ObjectTable.h"
+#include "world/objects/Object_Startup.h"
 
 #include <algorithm>
 #include <optional>
@@ -72,6 +73,10 @@ TEST_F(ObjectTableTest, EmptySlotsKeepTheirIndexAndTheInternalObjectFollows)
     EXPECT_STREQ(Object_Name(6), "__ZqInternalObject__6");
     EXPECT_EQ(Object_Count(), 7);
     EXPECT_NE(m_output.find("Collision Event time(microsecs)="), std::string::npos);
+
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(Object_Prepare(), 1);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Preparing 7 objects:\n");
 }
 
 TEST_F(ObjectTableTest, RecordFieldsAndTheSpriteMarker)
