@@ -79,6 +79,19 @@ TEST_F(ObjectTableTest, EmptySlotsKeepTheirIndexAndTheInternalObjectFollows)
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Preparing 7 objects:\n");
 }
 
+// The name lookup walks the table's 512 buckets in order, each oldest
+// first: of two objects named alike, 513 (bucket 1) comes before 5.
+TEST_F(ObjectTableTest, NameLookupWalksTheTableBucketByBucket)
+{
+    Objects objects(518);
+    objects[5] = Named("o_twin");
+    objects[513] = Named("o_twin");
+    objects[517] = Named("o_late");
+    ASSERT_TRUE(LoadObjects(objects));
+    EXPECT_EQ(Object_FindByName("o_twin"), 513);
+    EXPECT_EQ(Object_FindByName("o_late"), 517);
+}
+
 TEST_F(ObjectTableTest, RecordFieldsAndTheSpriteMarker)
 {
     ObjectDesc a = Named("o_a");
