@@ -2,6 +2,7 @@
 // destroyed instances, rooms made from records, duplicates and per-step
 // upkeep.
 #include "runtime/objects/CInstance.h"
+#include "runtime/objects/InstanceIterator.h"
 #include "runtime/objects/InstanceTable.h"
 #include "runtime/objects/PendingActivation.h"
 #include "tests/runner/GameDataFixture.h"
@@ -87,6 +88,19 @@ protected:
         for (CInstance* i = room.m_active.Head(); i != nullptr; i = room.m_active.Next(i))
             out.push_back(i->m_id);
         return out;
+    }
+
+    // The instances an iteration over the id yields.
+    static std::vector<CInstance*> Walk(int32_t id, bool includeInactive)
+    {
+        std::vector<CInstance*> seen;
+        InstanceIterator it;
+        it.Begin(id, nullptr, nullptr, includeInactive);
+        for (ZqObjectBase* o = it.Current(); o != nullptr; o = it.Current()) {
+            seen.push_back(static_cast<CInstance*>(o));
+            it.Next();
+        }
+        return seen;
     }
 
     // The game loaded and a running room made current.
@@ -197,9 +211,13 @@ TEST_F(RoomInstancesTest, AnInstanceDeactivatedInAnEarlierStepComesBack)
     PendingActivation_Clear();
     EXPECT_NE(b->m_instanceFlags & INSTANCE_ACTIVATION_PENDING, 0u);
     EXPECT_FALSE(Object_Find(0)->m_instancesRecursive.Contains(b));
+    EXPECT_EQ(Walk(0, false), (std::vector<CInstance*>{a}));
+    EXPECT_EQ(Walk(0, true), (std::vector<CInstance*>{a, b})) << "the inactive list last";
 
+    // Activated, it is found through the queued change until the lists move.
     Instance_Activate(b);
     EXPECT_EQ(PendingActivation_Count(), 1);
+    EXPECT_EQ(Walk(0, false), (std::vector<CInstance*>{a, b}));
     m_running->UpdateActiveLists();
     PendingActivation_Clear();
     EXPECT_EQ(ActiveIds(*m_running), (std::vector<int32_t>{a->m_id, b->m_id}));
