@@ -73,6 +73,13 @@ bool SpriteSequence_FrameKeys(const CSequence* sequence, std::vector<SpriteSeque
     return true;
 }
 
+float SpriteSequence_FirstFrameKeyStart(const CSequence* sequence)
+{
+    CSequenceSpriteFramesTrack* frames = SpriteSequence_FramesTrack(sequence);
+    IKeyframeStore* store = frames != nullptr ? frames->GetKeyframeStore() : nullptr;
+    return store != nullptr && store->count > 0 ? store->At(0)->frame : -1.0f;
+}
+
 bool SpriteSequence_Advance(CSequence* sequence, float* head, float imageSpeed, float speedFactor, float fps,
                             int32_t id, float* imageIndex)
 {

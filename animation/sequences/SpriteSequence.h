@@ -15,6 +15,9 @@ class CSprite;
 // The sequence's first track when it is a sprite-frames track, else null.
 CSequenceSpriteFramesTrack* SpriteSequence_FramesTrack(const CSequence* sequence);
 
+// Where the first key of the frames track starts; -1 without such a key.
+float SpriteSequence_FirstFrameKeyStart(const CSequence* sequence);
+
 // Advances a sprite user's head by imageSpeed x speedFactor x the
 // sequence's speed (per second speeds divided by fps), wraps it by the loop
 // mode and, when the first track gives frames, sets *imageIndex to the frame

@@ -13,7 +13,7 @@
 #include "runtime/code/ValueCompare.h"
 #include "runtime/objects/CInstance.h"
 #include "base/test/TestHooks.h"
-#include "runtime/objects/InstanceImageIndex.h"
+#include "graphics/sprites/InstanceImageIndex.h"
 #include "runtime/objects/RoomQueries.h"
 
 #include <cmath>

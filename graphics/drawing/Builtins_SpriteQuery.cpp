@@ -12,7 +12,7 @@
 #include "library/builtins/Array_Build.h"
 #include "runtime/code/ArgGetters.h"
 #include "runtime/code/ZqObjectBase.h"
-#include "runtime/objects/InstanceImageIndex.h"
+#include "graphics/sprites/InstanceImageIndex.h"
 
 #include <cmath>
 #include <cstdint>

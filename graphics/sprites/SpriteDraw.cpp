@@ -14,7 +14,7 @@
 #include "graphics/textures/QuadEmitters.h"
 #include "runtime/debug/Profiler.h"
 #include "runtime/objects/CInstance.h"
-#include "runtime/objects/InstanceImageIndex.h"
+#include "graphics/sprites/InstanceImageIndex.h"
 
 #include <algorithm>
 #include <cmath>

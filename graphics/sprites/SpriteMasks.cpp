@@ -6,7 +6,7 @@
 #include "graphics/sprites/SpriteDraw.h"
 #include "graphics/sprites/SpriteTable.h"
 #include "runtime/objects/CInstance.h"
-#include "runtime/objects/InstanceImageIndex.h"
+#include "graphics/sprites/InstanceImageIndex.h"
 
 namespace
 {

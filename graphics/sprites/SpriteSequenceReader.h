@@ -1,6 +1,6 @@
 // A sprite record may carry the sequence that plays its frames; the
-// animation layer reads it and installs its reader here. Until then sprites
-// load without one.
+// animation layer reads it and installs its reader here, with the one query
+// of it that the layers below make. Until then sprites load without one.
 #pragma once
 
 #include "base/support/HookTable.h"
@@ -53,4 +53,6 @@ struct SpriteSequenceReader
     // The keys of the frames track; false without that track.
     bool (*frames)(const CSequence* sequence, std::vector<SpriteSequenceFrame>& out) =
         [](const CSequence*, std::vector<SpriteSequenceFrame>&) { return false; };
+    // Where the first key of the sequence's frames track starts; -1 without one.
+    float (*firstFrameKeyStart)(const CSequence* sequence) = [](const CSequence*) { return -1.0f; };
 };

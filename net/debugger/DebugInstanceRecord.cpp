@@ -10,7 +10,7 @@
 #include "runtime/code/ScopedValue.h"
 #include "runtime/objects/CInstance.h"
 #include "world/physics/CPhysicsObject.h"
-#include "runtime/objects/InstanceImageIndex.h"
+#include "graphics/sprites/InstanceImageIndex.h"
 #include "world/objects/BoundingBox.h"
 
 #include <box2d/b2_body.h>

@@ -44,5 +44,6 @@ void LayerHooks_Assets()
     HookTable<BufferVertexRows>::Install({g_BufferVertexBuiltins, g_BufferVertexBuiltinCount});
     HookTable<HttpFetch>::Install({Http_StartGet, Http_StartPost, Http_StartRequest});
     HookTable<SpriteSequenceReader>::Install({ReadSpriteSequence, ReleaseSpriteSequence, SequenceSpeed,
-                                              SetSequenceSpeed, SpriteSequence_Messages, SpriteSequence_FrameKeys});
+                                              SetSequenceSpeed, SpriteSequence_Messages, SpriteSequence_FrameKeys,
+                                              SpriteSequence_FirstFrameKeyStart});
 }

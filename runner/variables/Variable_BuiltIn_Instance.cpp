@@ -4,12 +4,13 @@
 #include "runner/variables/Variable_BuiltIn_Init.h"
 #include "runtime/registry/Variable_BuiltIn_Rows.h"
 
+#include "graphics/backend/DrawState.h"
 #include "graphics/sprites/Sprite.h"
 #include "graphics/sprites/SpriteTable.h"
 #include "runtime/code/ArgGetters.h"
 #include "runtime/code/ValueConversion.h"
 #include "runtime/objects/CInstance.h"
-#include "runtime/objects/InstanceImageIndex.h"
+#include "graphics/sprites/InstanceImageIndex.h"
 #include "world/instances/InstanceImage.h"
 #include "world/instances/InstanceMotion.h"
 #include "world/instances/InstanceState.h"
@@ -172,10 +173,13 @@ bool SetAlarm(ZqObjectBase* self, int32_t arrayIndex, const RValue* value)
     return true;
 }
 
+// A struct has no depth of its own: it reads the depth drawing is at.
 bool GetDepth(ZqObjectBase* self, int32_t, RValue* out)
 {
     CInstance* instance = BuiltIn_Instance(self);
-    return BuiltIn_OutReal(out, instance != nullptr ? instance->m_depth : 0.0f);
+    if (instance == nullptr)
+        return BuiltIn_OutReal(out, self != nullptr ? GR_GetDepth() : 0.0f);
+    return BuiltIn_OutReal(out, instance->m_depth);
 }
 
 // A new depth moves the instance to another layer in the step's

@@ -5,7 +5,7 @@
 namespace
 {
 constexpr int32_t kInstanceBuckets = 4096;
-constexpr int32_t kObjectBuckets = 1024;
+constexpr int32_t kObjectBuckets = 512;
 } // namespace
 
 CHash<CInstance>& Instance_IdTable()

@@ -22,6 +22,7 @@
 #include "tools/gamedata/GameDataRooms.h"
 #include "world/backgrounds/Background_Table.h"
 #include "runner/debug/DebugOverlay.h"
+#include "graphics/backend/DrawState.h"
 #include "graphics/debug/DebugTiming.h"
 #include "world/rooms/Room_LoadChunks.h"
 #include "world/objects/CObject.h"
@@ -71,6 +72,18 @@ protected:
     bool Set(const char* name, double value, int32_t index = kWhole)
     {
         return Variable_BuiltIn_Set(m_instance, Variable_BuiltIn_Find(name), index, Num(value).get());
+    }
+
+    // The row read on a plain struct in place of the instance.
+    static TestValue GetOnStruct(const char* name)
+    {
+        TestObjects objects;
+        RValue holder = {};
+        ZqObjectBase* plain = RValue_NewStruct(&holder);
+        objects.Track(plain);
+        TestValue out;
+        EXPECT_TRUE(Variable_BuiltIn_Get(plain, Variable_BuiltIn_Find(name), kWhole, out.get())) << name;
+        return out;
     }
 
     CInstance* m_instance = nullptr;
@@ -216,13 +229,17 @@ TEST_F(BuiltinVariables, IdIsAReferenceOnInstancesAndMinusOneOnStructs)
     TestValue id = Get("id");
     EXPECT_EQ(id->kind, static_cast<uint32_t>(VALUE_REF));
     EXPECT_EQ(id->v32, 100000);
-    TestObjects objects;
-    RValue holder = {};
-    ZqObjectBase* plain = RValue_NewStruct(&holder);
-    objects.Track(plain);
-    TestValue structId;
-    ASSERT_TRUE(Variable_BuiltIn_Get(plain, Variable_BuiltIn_Find("id"), kWhole, structId.get()));
-    EXPECT_EQ(structId->real, -1.0);
+    EXPECT_EQ(GetOnStruct("id")->real, -1.0);
+}
+
+TEST_F(BuiltinVariables, DepthOfAStructIsTheDrawingDepth)
+{
+    m_instance->m_depth = 12.0f;
+    const float drawing = GR_GetDepth();
+    GR_SetDepth(-35.0f);
+    EXPECT_EQ(GetNumber("depth"), 12.0);
+    EXPECT_EQ(GetOnStruct("depth")->real, -35.0);
+    GR_SetDepth(drawing);
 }
 
 TEST_F(BuiltinVariables, ConstantsAndNeutralRows)

@@ -19,6 +19,7 @@
 #include "runtime/code/Variable_Global.h"
 #include "runtime/objects/CInstance.h"
 #include "runtime/objects/InstanceTable.h"
+#include "runtime/objects/PendingActivation.h"
 #include "base/memory/VMString.h"
 #include "base/memory/MemoryManager.h"
 #include "tests/support/CapturingConsole.h"
@@ -33,6 +34,7 @@
 #include "world/objects/CObject.h"
 #include "world/objects/Event.h"
 #include "world/builtins/Builtins_Physics.h"
+#include "world/instances/InstanceActivation.h"
 #include "world/rooms/CRoom.h"
 #include "world/rooms/GameSave.h"
 #include "world/rooms/GameSave_Record.h"
@@ -429,6 +431,29 @@ TEST_F(GameSaveTest, BytesMatchAnIndependentWriterAndLoadRunsNoEvents)
     const auto roomsAt = static_cast<std::ptrdiff_t>(reader.Position());
     ASSERT_GE(again.size(), static_cast<size_t>(roomsAt));
     EXPECT_TRUE(std::equal(expected.begin(), expected.begin() + roomsAt, again.begin()));
+}
+
+// A loaded instance on the inactive list is marked as being there, so that
+// activating it queues its return to the active list.
+TEST_F(GameSaveTest, ALoadedDeactivatedInstanceCanBeActivated)
+{
+    LoadRooms(1);
+    SetFixtureState();
+    Instance_Deactivate(Instance(100001));
+    Run_CurrentRoom->UpdateActiveLists();
+    PendingActivation_Clear();
+    const Bytes saved = Save();
+    std::string output;
+    ASSERT_TRUE(Load(saved, &output)) << output;
+
+    CInstance* hero = Instance(100001);
+    ASSERT_NE(hero, nullptr);
+    ASSERT_TRUE(Run_CurrentRoom->m_inactive.Contains(hero));
+    Instance_Activate(hero);
+    EXPECT_EQ(PendingActivation_Count(), 1);
+    Run_CurrentRoom->UpdateActiveLists();
+    PendingActivation_Clear();
+    EXPECT_TRUE(Run_CurrentRoom->m_active.Contains(hero));
 }
 
 TEST_F(GameSaveTest, RoomsLeftAndNeverEnteredAreAbsentSlots)

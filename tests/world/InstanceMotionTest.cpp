@@ -1,4 +1,9 @@
+#include "animation/sequences/CSequence.h"
+#include "animation/sequences/Sequence_Load.h"
+#include "graphics/sprites/Sprite.h"
+#include "graphics/sprites/SpriteTable.h"
 #include "runtime/objects/CInstance.h"
+#include "tests/animation/SequenceBuild.h"
 #include "tests/world/TestMaskSprites.h"
 #include "world/instances/InstanceImage.h"
 #include "world/instances/InstanceMotion.h"
@@ -113,6 +118,32 @@ TEST(InstanceImage, SpriteChangeKeepsOnlyFramesThatExist)
     Instance_SetSpriteIndex(&j, 7);
     EXPECT_EQ(j.m_imageIndex, 0.0f);
     EXPECT_EQ(Instance_GetImageNumber(&j), 0.0f);
+}
+
+// A sprite played by a sequence: when the frame starts over, so does the
+// instance's head, at the first key of the frames track.
+TEST(InstanceImage, SpriteChangeStartsASequenceSpriteAtItsFirstKey)
+{
+    Sprite_Init();
+    const int32_t played = Sprite_AddEmpty();
+    Sprite_Data(played)->frameCount = 4;
+    CSequence* sequence = seqbuild::NewSequence(8.0f);
+    CSequenceBaseTrack* frames = SequenceTrack_Create(SEQUENCE_TRACK_SPRITE_FRAMES);
+    for (const float at : {5.0f, 2.0f})
+        seqbuild::AddKey(frames, at, 1.0f, new CSpriteFramesTrackKey());
+    sequence->AddTrack(frames);
+    Sprite_Data(played)->sequence = sequence;
+
+    for (const float index : {6.5f, 3.9f}) {
+        CInstance i = MakeInstance();
+        i.m_imageIndex = index;
+        i.m_sequenceHeadPosition = 7.0f;
+        Instance_SetSpriteIndex(&i, played);
+        EXPECT_EQ(i.m_sequenceHeadPosition, index >= 4.0f ? 2.0f : 7.0f) << index;
+    }
+    Sprite_Data(played)->sequence = nullptr;
+    Sprite_FreeAll();
+    Sequence_FreeAll();
 }
 
 TEST(InstanceImage, IdentityFlagFollowsScaleAndAngle)

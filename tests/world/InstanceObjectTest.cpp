@@ -1,3 +1,4 @@
+#include "base/gamedata/GameData_Header.h"
 #include "runtime/objects/CInstance.h"
 #include "runtime/objects/InstanceIterator.h"
 #include "runtime/objects/PendingActivation.h"
@@ -8,6 +9,7 @@
 #include "world/instances/ObjectChangeList.h"
 #include "world/objects/CObject.h"
 #include "world/objects/ObjectTable.h"
+#include "world/rooms/LayerMoveList.h"
 
 #include <gtest/gtest.h>
 
@@ -126,6 +128,25 @@ TEST_F(InstanceObjectTest, ChangedInstancesAreFoundUnderBothObjects)
     Instance_ChangeObject(i, kParent);
     EXPECT_EQ(i->m_pPreviousObject, Object_Find(kOther));
     EXPECT_EQ(ObjectChange_Count(), 1);
+}
+
+// Games without layers draw by depth: a change of object takes the new
+// object's depth and queues the move to the layer of that depth; games with
+// layers keep both.
+TEST_F(InstanceObjectTest, ChangeTakesTheDepthAndQueuesTheLayerMoveOnlyInGamesWithoutLayers)
+{
+    const bool format2 = g_fFormat2;
+    for (const bool layers : {false, true}) {
+        g_fFormat2 = layers;
+        CInstance* i = Make(kOther);
+        i->m_depth = 7.0f;
+        Instance_ChangeObject(i, kChild);
+        EXPECT_EQ(i->m_depth, layers ? 7.0f : -20.0f) << layers;
+        EXPECT_EQ(g_LayerMoves.Count(), layers ? 0 : 1) << layers;
+        g_LayerMoves.Clear();
+        ObjectChange_Clear();
+    }
+    g_fFormat2 = format2;
 }
 
 TEST_F(InstanceObjectTest, ActivationQueuesAndIteratorSeesActivatedInactiveInstances)

@@ -6,6 +6,7 @@
 #include "world/objects/CObject.h"
 #include "world/objects/EventNames.h"
 #include "world/objects/ObjectTable.h"
+#include "world/objects/Object_Startup.h"
 
 #include <algorithm>
 #include <optional>
@@ -72,6 +73,23 @@ TEST_F(ObjectTableTest, EmptySlotsKeepTheirIndexAndTheInternalObjectFollows)
     EXPECT_STREQ(Object_Name(6), "__ZqInternalObject__6");
     EXPECT_EQ(Object_Count(), 7);
     EXPECT_NE(m_output.find("Collision Event time(microsecs)="), std::string::npos);
+
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(Object_Prepare(), 1);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Preparing 7 objects:\n");
+}
+
+// The name lookup walks the table's 512 buckets in order, each oldest
+// first: of two objects named alike, 513 (bucket 1) comes before 5.
+TEST_F(ObjectTableTest, NameLookupWalksTheTableBucketByBucket)
+{
+    Objects objects(518);
+    objects[5] = Named("o_twin");
+    objects[513] = Named("o_twin");
+    objects[517] = Named("o_late");
+    ASSERT_TRUE(LoadObjects(objects));
+    EXPECT_EQ(Object_FindByName("o_twin"), 513);
+    EXPECT_EQ(Object_FindByName("o_late"), 517);
 }
 
 TEST_F(ObjectTableTest, RecordFieldsAndTheSpriteMarker)

@@ -2,13 +2,16 @@
 // destroyed instances, rooms made from records, duplicates and per-step
 // upkeep.
 #include "runtime/objects/CInstance.h"
+#include "runtime/objects/InstanceIterator.h"
 #include "runtime/objects/InstanceTable.h"
+#include "runtime/objects/PendingActivation.h"
 #include "tests/runner/GameDataFixture.h"
 #include "runtime/gc/GC_Collector.h"
 #include "tests/world/TestMaskSprites.h"
 #include "tools/gamedata/GameDataObjects.h"
 #include "tools/gamedata/GameDataRooms.h"
 #include "world/backgrounds/Background_Table.h"
+#include "world/instances/InstanceActivation.h"
 #include "world/objects/CObject.h"
 #include "world/objects/CollisionTree.h"
 #include "world/objects/ObjectTable.h"
@@ -87,6 +90,27 @@ protected:
         return out;
     }
 
+    // The instances an iteration over the id yields.
+    static std::vector<CInstance*> Walk(int32_t id, bool includeInactive)
+    {
+        std::vector<CInstance*> seen;
+        InstanceIterator it;
+        it.Begin(id, nullptr, nullptr, includeInactive);
+        for (ZqObjectBase* o = it.Current(); o != nullptr; o = it.Current()) {
+            seen.push_back(static_cast<CInstance*>(o));
+            it.Next();
+        }
+        return seen;
+    }
+
+    // The game loaded and a running room made current.
+    void StartRunningRoom()
+    {
+        LoadGame();
+        m_running = std::make_unique<CRoom>();
+        Run_CurrentRoom = m_running.get();
+    }
+
     std::unique_ptr<CRoom> m_running;
 };
 
@@ -144,9 +168,7 @@ TEST_F(RoomInstancesTest, RoomStartCopiesLayersAndMakesInstancesFromRecords)
 
 TEST_F(RoomInstancesTest, DeadInstancesLeaveBothListsAndActivationMovesInstances)
 {
-    LoadGame();
-    m_running = std::make_unique<CRoom>();
-    Run_CurrentRoom = m_running.get();
+    StartRunningRoom();
     CInstance* a = m_running->CreateInstanceDepth(0, 0, 0, 0);
     CInstance* b = m_running->CreateInstanceDepth(0, 0, 0, 0);
     CInstance* c = m_running->CreateInstanceDepth(0, 0, 0, 1);
@@ -173,6 +195,39 @@ TEST_F(RoomInstancesTest, DeadInstancesLeaveBothListsAndActivationMovesInstances
     int32_t visited = 0;
     Room_ForEachInstance([](CInstance*, void* n) { ++*static_cast<int32_t*>(n); }, &visited);
     EXPECT_EQ(visited, 1);
+}
+
+// The room marks what it moves to its inactive list, so an instance
+// deactivated in one step and activated in a later one is queued and comes
+// back to the active list.
+TEST_F(RoomInstancesTest, AnInstanceDeactivatedInAnEarlierStepComesBack)
+{
+    StartRunningRoom();
+    CInstance* a = m_running->CreateInstanceDepth(0, 0, 0, 0);
+    CInstance* b = m_running->CreateInstanceDepth(0, 0, 0, 0);
+
+    Instance_Deactivate(b);
+    m_running->UpdateActiveLists();
+    PendingActivation_Clear();
+    EXPECT_NE(b->m_instanceFlags & INSTANCE_ACTIVATION_PENDING, 0u);
+    EXPECT_FALSE(Object_Find(0)->m_instancesRecursive.Contains(b));
+    EXPECT_EQ(Walk(0, false), (std::vector<CInstance*>{a}));
+    EXPECT_EQ(Walk(0, true), (std::vector<CInstance*>{a, b})) << "the inactive list last";
+
+    // Activated, it is found through the queued change until the lists move.
+    Instance_Activate(b);
+    EXPECT_EQ(PendingActivation_Count(), 1);
+    EXPECT_EQ(Walk(0, false), (std::vector<CInstance*>{a, b}));
+    m_running->UpdateActiveLists();
+    PendingActivation_Clear();
+    EXPECT_EQ(ActiveIds(*m_running), (std::vector<int32_t>{a->m_id, b->m_id}));
+    EXPECT_EQ(b->m_instanceFlags & INSTANCE_ACTIVATION_PENDING, 0u);
+    EXPECT_TRUE(Object_Find(0)->m_instancesRecursive.Contains(b));
+
+    // Back on the active list, a deactivation queues it again.
+    Instance_Deactivate(b);
+    EXPECT_EQ(PendingActivation_Count(), 1);
+    PendingActivation_Clear();
 }
 
 // The collision tree's entries under the whole room.
@@ -223,9 +278,7 @@ TEST_F(RoomInstancesTest, MoreThan250DeadInstancesRebuildTheCollisionTreeOnce)
 // may still hold it, and the collector frees it once none does.
 TEST_F(RoomInstancesTest, RemovedInstancesAreLeftToTheCollectorWhenItIsOn)
 {
-    LoadGame();
-    m_running = std::make_unique<CRoom>();
-    Run_CurrentRoom = m_running.get();
+    StartRunningRoom();
     ASSERT_TRUE(g_GC.enabled);
     CInstance* dead = m_running->CreateInstanceDepth(0, 0, 0, 1);
     const int32_t id = dead->m_id;
@@ -292,9 +345,7 @@ TEST_F(RoomInstancesTest, AnAssignedRoomMakesItsInstancesOnlyWhenEntered)
 
 TEST_F(RoomInstancesTest, StepUpkeepScrollsBackgroundsAndLayers)
 {
-    LoadGame();
-    m_running = std::make_unique<CRoom>();
-    Run_CurrentRoom = m_running.get();
+    StartRunningRoom();
     m_running->m_pBackgrounds[2]->hspeed = 1.5f;
     m_running->m_pBackgrounds[2]->vspeed = -2.0f;
     CLayer* layer = Layer_Create(m_running.get(), 0, "Scroll");

@@ -15,6 +15,8 @@
 #include "tools/gamedata/GameDataObjects.h"
 #include "tools/gamedata/GameDataRooms.h"
 #include "tools/gamedata/GameDataSprites.h"
+#include "world/instances/InstanceImage.h"
+#include "graphics/sprites/InstanceImageIndex.h"
 #include "world/instances/Run_Command_Instance.h"
 #include "world/objects/Event.h"
 
@@ -31,7 +33,9 @@ const std::string kJson = R"({
   "events": { "step": {"int": 3, "float": 0.5, "string": "left"} },
   "animations": { "walk": {
       "bones": { "root": { "rotate": [ {"time": 0, "angle": 0}, {"time": 1, "angle": 0} ] } },
-      "events": [ {"time": 0.5, "name": "step"}, {"time": 0.9, "name": "step", "int": 4, "string": "right"} ] } }
+      "events": [ {"time": 0.5, "name": "step"}, {"time": 0.9, "name": "step", "int": 4, "string": "right"} ] },
+    "run": {
+      "bones": { "root": { "rotate": [ {"time": 0, "angle": 0}, {"time": 2, "angle": 0} ] } } } }
 })";
 
 struct Seen
@@ -154,5 +158,25 @@ TEST_F(SkeletonEventsTest, EventsPassedByAPoseReachTheDrawingInstance)
     s->Pose(frames * 0.55f, 0, 0, 1, 1, 0, walker);
     EXPECT_EQ(s_updates, 5);
     EXPECT_EQ(s_events.size(), 2u);
+}
+
+// image_number of a skeleton sprite counts the frames of its animation.
+TEST_F(SkeletonEventsTest, ImageNumberOfASkeletonSpriteIsItsAnimationsFrameCount)
+{
+    CInstance* walker = Command_InstanceCreateDepth(0, 0, 0, 0, nullptr, nullptr);
+    ASSERT_NE(walker, nullptr);
+    Instance_SetSpriteIndex(walker, Sprite_Find("spr_walker"));
+    ASSERT_NE(walker->m_pSkeleton, nullptr);
+    const float frames = walker->m_pSkeleton->GetAnimationFrames(Sprite_Data(walker->m_spriteIndex), 0);
+    ASSERT_GT(frames, 0);
+    EXPECT_EQ(Instance_GetImageNumber(walker), frames);
+
+    // image_index keeps its place when the animation changes length.
+    walker->m_imageIndex = 15.0f;
+    EXPECT_EQ(Instance_GetImageIndex(walker), 15.0f);
+    walker->m_pSkeleton->SetAnimation("run", true, walker);
+    EXPECT_EQ(Instance_GetImageNumber(walker), 2 * frames);
+    EXPECT_EQ(Instance_GetImageIndex(walker), 30.0f);
+    EXPECT_EQ(Instance_GetImageIndex(walker), 30.0f) << "scaled once";
 }
 } // namespace

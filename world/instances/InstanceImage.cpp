@@ -1,6 +1,10 @@
 #include "world/instances/InstanceImage.h"
 
 #include "graphics/sprites/MaskSprite.h"
+#include "graphics/sprites/SkeletonInstance.h"
+#include "graphics/sprites/Sprite.h"
+#include "graphics/sprites/SpriteSequenceReader.h"
+#include "graphics/sprites/SpriteTable.h"
 #include "runtime/objects/CInstance.h"
 #include "world/objects/CollisionTree.h"
 
@@ -18,6 +22,18 @@ void SetShapeField(CInstance* instance, float& field, float value)
     Instance_UpdateIdentityTransformFlag(instance);
     instance->m_instanceFlags |= INSTANCE_BBOX_DIRTY;
     Instance_MarkCollisionDirty(instance);
+}
+
+// A sprite played by a sequence shows the frame under the instance's head:
+// the head goes back to where the sequence's first frame starts.
+void RestartSpriteSequence(CInstance* instance)
+{
+    const CSprite* sprite = Sprite_Data(instance->m_spriteIndex);
+    if (sprite == nullptr || sprite->sequence == nullptr)
+        return;
+    const float start = HookTable<SpriteSequenceReader>::Current().firstFrameKeyStart(sprite->sequence);
+    if (start >= 0.0f)
+        instance->m_sequenceHeadPosition = start;
 }
 } // namespace
 
@@ -60,8 +76,10 @@ void Instance_SetSpriteIndex(CInstance* instance, int32_t sprite)
     if (data != nullptr)
         instance->GetSkeletonAnimation();
     const int32_t frames = data != nullptr ? data->frameCount : 0;
-    if (std::trunc(instance->m_imageIndex) >= static_cast<float>(frames))
+    if (std::trunc(instance->m_imageIndex) >= static_cast<float>(frames)) {
         instance->m_imageIndex = 0.0f;
+        RestartSpriteSequence(instance);
+    }
     instance->m_instanceFlags |= INSTANCE_BBOX_DIRTY;
     Instance_MarkCollisionDirty(instance);
 }
@@ -75,10 +93,16 @@ void Instance_SetMaskIndex(CInstance* instance, int32_t mask)
     Instance_MarkCollisionDirty(instance);
 }
 
-float Instance_GetImageNumber(const CInstance* instance)
+float Instance_GetImageNumber(CInstance* instance)
 {
     const MaskSprite* data = MaskSprite_Find(instance->m_spriteIndex);
-    return data != nullptr ? static_cast<float>(data->frameCount) : 0.0f;
+    if (data == nullptr)
+        return 0.0f;
+    if (data->kind != SPRITE_KIND_SKELETON)
+        return static_cast<float>(data->frameCount);
+    // A skeleton sprite's frames are those of the animation it plays.
+    const CSkeletonInstance* skeleton = instance->GetSkeletonAnimation();
+    return skeleton != nullptr ? skeleton->GetAnimationFrames(Sprite_Data(instance->m_spriteIndex), 0) : 0.0f;
 }
 
 int32_t Instance_MaskSpriteIndex(const CInstance* instance)

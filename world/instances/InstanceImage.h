@@ -14,7 +14,8 @@ void Instance_SetImageYScale(CInstance* instance, float yscale);
 void Instance_UpdateIdentityTransformFlag(CInstance* instance);
 void Instance_SetSpriteIndex(CInstance* instance, int32_t sprite);
 void Instance_SetMaskIndex(CInstance* instance, int32_t mask);
-// Frame count of the instance's sprite, 0 without one.
-float Instance_GetImageNumber(const CInstance* instance);
+// Frame count of the instance's sprite (of its current animation for a
+// skeleton sprite), 0 without one.
+float Instance_GetImageNumber(CInstance* instance);
 // The sprite the collision tests use: mask_index, else sprite_index.
 int32_t Instance_MaskSpriteIndex(const CInstance* instance);

@@ -111,6 +111,9 @@ void Instance_ChangeObject(CInstance* instance, int32_t index)
     if (!g_fFormat2)
         instance->m_depth = static_cast<float>(object->m_depth);
     TakeObjectSettings(instance, object);
+    // The new depth takes it to another layer with the step's pending changes.
+    if (!g_fFormat2)
+        g_LayerMoves.AddUnique(instance);
     Instance_RecreatePhysicsBody(instance, Run_CurrentRoom);
     MarkReshaped(instance);
 }

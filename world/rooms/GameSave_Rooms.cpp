@@ -468,7 +468,7 @@ CInstance* MakeInstance(InstanceSaveRecord& record, bool current, bool inactive)
     instance->m_id = record.id;
     uint32_t flags = record.flags & ~kListMembershipFlags;
     if (inactive)
-        flags |= INSTANCE_DEACTIVATED;
+        flags |= INSTANCE_DEACTIVATED | INSTANCE_ACTIVATION_PENDING;
     instance->m_instanceFlags = flags | (instance->m_instanceFlags & INSTANCE_ON_LAYER);
     const bool link = current && (flags & INSTANCE_DEACTIVATED) == 0;
     Instance_SetObjectIndex(instance, record.objectIndex, link);

@@ -213,6 +213,7 @@ void CRoom::UpdateActiveLists()
             continue;
         m_inactive.Remove(instance);
         m_active.Append(instance);
+        instance->m_instanceFlags &= ~INSTANCE_ACTIVATION_PENDING;
         if (instance->m_pObject != nullptr)
             instance->m_pObject->AddInstance(instance);
         Layer_RepositionInstance(this, instance);
@@ -223,6 +224,7 @@ void CRoom::UpdateActiveLists()
             continue;
         m_active.Remove(instance);
         m_inactive.Append(instance);
+        instance->m_instanceFlags |= INSTANCE_ACTIVATION_PENDING;
         if (instance->m_pObject != nullptr)
             instance->m_pObject->RemoveInstance(instance);
         Layer_RepositionInstance(this, instance);

@@ -3,5 +3,6 @@
 
 class ZqObjectBase;
 
-// image_index of an instance; 0 for other script objects.
+// image_index of an instance, kept at its place in a skeleton animation
+// whose length changed; 0 for other script objects.
 float Instance_GetImageIndex(ZqObjectBase* object);
