@@ -112,21 +112,17 @@ bool LoadDecoded(CSprite& sprite, const FrameOptions& o, Release release, Decode
     return loaded;
 }
 
-bool IsSuccessAnswer(int32_t httpStatus)
-{
-    return httpStatus >= 200 && httpStatus <= 299;
-}
-
 // Fills the sprite from a finished download; the event's status: 0 only for
-// a 2xx answer whose body decodes into the sprite, -1 without a body, -4 for
-// any other answer (an error page is no image) and -5 for a body that does
-// not decode. The sprite keeps what it had unless the status is 0.
+// a 200 answer whose body decodes into the sprite, -1 without a body, -4 for
+// any other answer (an error page or a part of a file is no image) and -5
+// for a body that does not decode. The sprite keeps what it had unless the
+// status is 0.
 int32_t DownloadIntoSprite(const HTTP_REQ_CONTEXT& request, const SpriteDownload& download, int32_t length)
 {
     if (length <= 0)
         return kDownloadNoData;
     CSprite* sprite = Sprite_Data(download.sprite);
-    if (!IsSuccessAnswer(request.httpStatus) || sprite == nullptr)
+    if (request.httpStatus != 200 || sprite == nullptr)
         return kDownloadUnusable;
     const bool removeBackground = (download.flags & DOWNLOAD_REMOVE_BACKGROUND) != 0;
     const bool loaded = LoadFromImageData(*sprite, request.buffer, length, download.frames,

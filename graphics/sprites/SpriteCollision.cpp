@@ -4,6 +4,7 @@
 #include "graphics/sprites/NineSlice.h"
 #include "graphics/sprites/Sprite.h"
 #include "runtime/code/ValueCompare.h"
+#include "runtime/debug/Profiler.h"
 
 #include <algorithm>
 #include <cmath>
@@ -42,6 +43,26 @@ Span Cells(double first, double last)
 Span CentreCells(double lo, double hi)
 {
     return Cells(std::floor(lo), std::ceil(hi) - 1.0);
+}
+
+// The default test's floor: a truncation around an offset of 32768, exact
+// above -32768 and the ceiling of a fraction below it.
+double OffsetFloor(double v)
+{
+    return std::trunc(v + 32768.0) - 32768.0;
+}
+
+double OffsetCeil(double v)
+{
+    const double f = OffsetFloor(v);
+    return f < v ? f + 1.0 : f;
+}
+
+// The default test's cells between two box edges: centres from
+// floor(lo) + 0.5 while below ceil(hi).
+Span BoxCentreCells(double lo, double hi)
+{
+    return Cells(OffsetFloor(lo), OffsetCeil(hi) - 1.0);
 }
 
 // Cells trunc(lo) .. trunc(hi).
@@ -147,17 +168,15 @@ bool NoFrames(const CSprite& s)
 }
 
 // A point of a single-sprite test mapped to a pixel: (floor u, floor v)
-// of the point relative to the position less half a pixel.
-bool PixelSolid(const CSprite& s, const MaskPlacement& p, const uint8_t* mask, float dx, float dy)
+// of the point relative to the position less half a pixel. Only the point
+// test maps an angle below the threshold as none; the scans turn by it.
+bool PixelSolid(const CSprite& s, const MaskPlacement& p, const uint8_t* mask, float dx, float dy, bool turnAlways)
 {
     float u, v;
-    if (std::fabs(p.angle) < kAngleThreshold)
-    {
+    if (!turnAlways && std::fabs(p.angle) < kAngleThreshold) {
         u = dx / p.xscale + static_cast<float>(s.originX);
         v = dy / p.yscale + static_cast<float>(s.originY);
-    }
-    else
-    {
+    } else {
         const float theta = -p.angle * kPi / 180.0f;
         const float sn = std::sin(theta), cs = std::cos(theta);
         u = (dy * sn + dx * cs) / p.xscale + static_cast<float>(s.originX);
@@ -213,9 +232,8 @@ bool ScanCells(const CSprite& s, const MaskPlacement& p, const float rect[4], bo
                 if (u > -1.0f && v > -1.0f && u < static_cast<float>(s.width) && v < static_cast<float>(s.height) &&
                     s.MaskBit(static_cast<int32_t>(u), static_cast<int32_t>(v), mask))
                     return true;
-            }
-            else if (PixelSolid(s, p, mask, static_cast<float>(i) - (p.x - 0.5f), static_cast<float>(j) - (p.y - 0.5f)))
-            {
+            } else if (PixelSolid(s, p, mask, static_cast<float>(i) - (p.x - 0.5f),
+                                  static_cast<float>(j) - (p.y - 0.5f), true)) {
                 return true;
             }
         }
@@ -228,6 +246,7 @@ bool CSprite::PreciseCollision(const MaskPlacement& pa, const CSprite* b, const 
     if (b == nullptr || pa.xscale == 0.0f || pa.yscale == 0.0f || pb.xscale == 0.0f || pb.yscale == 0.0f ||
         NoFrames(*this) || NoFrames(*b))
         return false;
+    ProfilerScope scope(PROFILER_GROUP_RUNNER, PROFILER_MARKER_PRECISE_COLLISION);
     FrameMap A(*this, pa, std::fabs(double(pa.angle)) > Math_Epsilon);
     FrameMap B(*b, pb, std::fabs(double(pb.angle)) > Math_Epsilon);
     A.UseBoxLimits();
@@ -236,8 +255,8 @@ bool CSprite::PreciseCollision(const MaskPlacement& pa, const CSprite* b, const 
     // Pixel centres inside both boxes, and only where both frames reach:
     // the scan is bounded by the smaller frame as placed, whatever boxes
     // the caller passes.
-    Span cols = CentreCells(std::max(pa.box[0], pb.box[0]), std::min(pa.box[2], pb.box[2]));
-    Span rows = CentreCells(std::max(pa.box[1], pb.box[1]), std::min(pa.box[3], pb.box[3]));
+    Span cols = BoxCentreCells(std::max(pa.box[0], pb.box[0]), std::min(pa.box[2], pb.box[2]));
+    Span rows = BoxCentreCells(std::max(pa.box[1], pb.box[1]), std::min(pa.box[3], pb.box[3]));
     for (const FrameMap* m : {&A, &B})
     {
         double reach[4];
@@ -247,11 +266,16 @@ bool CSprite::PreciseCollision(const MaskPlacement& pa, const CSprite* b, const 
         if (m->mask != nullptr || anyRotated)
             rows.Clip(CentreCells(reach[1], reach[3]));
     }
-    for (int64_t col = cols.first; col <= cols.last; ++col)
-    {
+    // Unrotated, the sprite-space columns advance by the reciprocal scales
+    // from the first column on.
+    const float firstPx = static_cast<float>(cols.first) + 0.5f;
+    float ua = A.U(firstPx), ub = B.U(firstPx);
+    for (int64_t col = cols.first; col <= cols.last; ++col, ua += A.rsx, ub += B.rsx) {
         const float px = static_cast<float>(col) + 0.5f;
-        const float ua = A.rotated ? 0.0f : A.U(px);
-        const float ub = B.rotated ? 0.0f : B.U(px);
+        if (anyRotated) {
+            ua = A.rotated ? 0.0f : A.U(px);
+            ub = B.rotated ? 0.0f : B.U(px);
+        }
         if ((!A.rotated && !A.InX(ua)) || (!B.rotated && !B.InX(ub)))
             continue;
         for (int64_t row = rows.first; row <= rows.last; ++row)
@@ -357,7 +381,7 @@ bool CSprite::CollisionPoint(const MaskPlacement& p, int32_t px, int32_t py) con
         return false;
     const float dx = static_cast<float>(px) - (p.x - 0.5f);
     const float dy = static_cast<float>(py) - (p.y - 0.5f);
-    return PixelSolid(*this, p, GetMask(p.frame), dx, dy);
+    return PixelSolid(*this, p, GetMask(p.frame), dx, dy, false);
 }
 
 bool CSprite::CollisionRectangle(const MaskPlacement& p, const float rect[4]) const
@@ -418,7 +442,7 @@ bool CSprite::CollisionLine(const MaskPlacement& p, int32_t x1, int32_t y1, int3
         const float along = static_cast<float>(k);
         const float dx = (steep ? across : along) - ox;
         const float dy = (steep ? along : across) - oy;
-        if (PixelSolid(*this, p, mask, dx, dy))
+        if (PixelSolid(*this, p, mask, dx, dy, true))
             return true;
     }
     return false;

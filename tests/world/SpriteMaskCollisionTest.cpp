@@ -1,15 +1,19 @@
 #include "base/options/Options.h"
 #include "graphics/sprites/Sprite.h"
 #include "graphics/sprites/SpriteTable.h"
+#include "runtime/debug/Profiler.h"
 #include "runtime/objects/CInstance.h"
 #include "tests/graphics/sprites/SpriteFile.h"
+#include "tests/support/ScopedTempDir.h"
 #include "world/objects/BoundingBox.h"
 #include "world/objects/InstanceCollision.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace
@@ -20,6 +24,7 @@ constexpr int32_t kDot = 1;    // 2 x 2, solid
 constexpr int32_t kSquare = 2; // 8 x 8, full mask
 constexpr int32_t kHalf = 3;   // 8 x 8, only the left four columns solid
 constexpr int32_t kBoxOnly = 4; // 8 x 8 without masks
+constexpr int32_t kRightHalf = 5; // 8 x 8, only the right four columns solid
 
 std::vector<uint8_t> Rgba(int w, int h, bool (*solid)(int, int))
 {
@@ -58,7 +63,8 @@ protected:
                                {Masked("sprRing", 16, ring), Masked("sprDot", 2, [](int, int) { return true; }),
                                 Masked("sprSquare", 8, [](int, int) { return true; }),
                                 Masked("sprHalf", 8, [](int x, int) { return x < 4; }),
-                                Masked("sprBoxOnly", 8, nullptr, false)});
+                                Masked("sprBoxOnly", 8, nullptr, false),
+                                Masked("sprRightHalf", 8, [](int x, int) { return x >= 4; })});
         ASSERT_TRUE(file.Load(w));
     }
     void TearDown() override { g_Options.wholePixelBoundingBoxes = 0; }
@@ -229,4 +235,88 @@ INSTANTIATE_TEST_SUITE_P(
                       FarBoxCase{"bottom inverted to the int32 limit", {0, 0, 200, -2147483646.0f}, 100, 107, false, true},
                       FarBoxCase{"not a number", {std::nanf(""), 0, 200, 200}, 100, 107, false, false}),
     [](const ::testing::TestParamInfo<FarBoxCase>& param) { return "Case" + std::to_string(param.index); });
+} // namespace
+
+namespace
+{
+// The default test's scan: which cells it visits and how their centres map
+// into each frame. Both sprites unrotated at y 0.
+struct ScanCase
+{
+    const char* label;
+    int32_t a;
+    float ax, axscale, aleft, aright;
+    int32_t b;
+    float bx, bxscale, bleft, bright;
+    bool expected;
+};
+
+class DefaultScan : public SpriteMaskCollision, public ::testing::WithParamInterface<ScanCase>
+{};
+
+TEST_P(DefaultScan, VisitsAndMapsCellsAsDefined)
+{
+    const ScanCase& c = GetParam();
+    const float boxA[4] = {c.aleft, 0, c.aright, 8}, boxB[4] = {c.bleft, 0, c.bright, 8};
+    const MaskPlacement a{c.a, 0, boxA, c.ax, 0, c.axscale, 1, 0};
+    const MaskPlacement b{c.b, 0, boxB, c.bx, 0, c.bxscale, 1, 0};
+    EXPECT_EQ(Sprite_Data(c.a)->PreciseCollision(a, Sprite_Data(c.b), b), c.expected) << c.label;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DefaultScan,
+    ::testing::Values(
+        // Column 11's centre maps to 11.5 / 2.875 = 4 exactly, but stepping
+        // by the reciprocal from column 0 arrives just below 4, in the empty
+        // left half.
+        ScanCase{"columns advance by the reciprocal scale", kRightHalf, 0, 2.875f, 0, 23, kBoxOnly, 0, 1.5f, 0, 12,
+                 false},
+        ScanCase{"the same column reached directly", kRightHalf, 0, 2.875f, 0, 23, kBoxOnly, 11, 1.5f, 11, 23, true},
+        // Below -32768 the first column is the one after floor(-40000.5):
+        // its centre -39999.5 is not left of B's right edge -40000.
+        ScanCase{"far left, the first column rounds up", kSquare, -40000.5f, 1, -40000.5f, -39992.5f, kDot, -40002, 1,
+                 -40002, -40000, false},
+        ScanCase{"far left, whole edges", kSquare, -40001, 1, -40001, -39993, kDot, -40002, 1, -40002, -40000, true}),
+    [](const ::testing::TestParamInfo<ScanCase>& param) { return "Case" + std::to_string(param.index); });
+
+// An angle below the single-sprite threshold: the point test maps it as no
+// turn; the rectangle, ellipse and line scans turn by it, which moves a
+// centre that lands exactly on column 4 of the half-solid frame just left
+// of it.
+TEST_F(SpriteMaskCollision, ScansTurnByAnAngleBelowThreshold)
+{
+    const CSprite* half = Sprite_Data(kHalf);
+    const float box[4] = {10, 0, 11, 8};
+    const float cell[4] = {10, 0, 10, 0};
+    const float ellipse[4] = {9, -1, 11, 1};
+    for (const float angle : {0.0f, 0.00005f}) {
+        const bool turned = angle != 0.0f;
+        const MaskPlacement p{kHalf, 0, box, 10, 0, 0.125f, 1, angle};
+        EXPECT_FALSE(half->CollisionPoint(p, 10, 0)) << angle;
+        EXPECT_EQ(half->CollisionRectangle(p, cell), turned) << angle;
+        EXPECT_EQ(half->CollisionEllipse(p, ellipse), turned) << angle;
+        EXPECT_EQ(half->CollisionLine(p, 10, 0, 12, 1), turned) << angle;
+    }
+}
+
+TEST_F(SpriteMaskCollision, DefaultTestIsAProfiledScope)
+{
+    const ScopedTempDir dir;
+    const std::string dump = (dir.Path() / "profile.txt").string();
+    Profiler::Init(dump.c_str(), 0);
+    Profiler::FrameBegin();
+    const float box[4] = {0, 0, 8, 8};
+    const MaskPlacement p{kSquare, 0, box, 0, 0, 1, 1, 0};
+    EXPECT_TRUE(Sprite_Data(kSquare)->PreciseCollision(p, Sprite_Data(kSquare), p));
+    EXPECT_TRUE(Sprite_Data(kSquare)->PreciseCollisionInclusive(p, Sprite_Data(kSquare), p));
+    Profiler::FrameEnd();
+    Profiler::Dump();
+    Profiler::Free();
+    std::ifstream in(dump);
+    std::vector<std::string> scopes;
+    for (std::string line; std::getline(in, line);)
+        if (line.starts_with("["))
+            scopes.push_back(line.substr(0, line.find(']') + 1));
+    EXPECT_EQ(scopes, std::vector<std::string>{"[PreciseCollision]"});
+}
 } // namespace

@@ -360,7 +360,7 @@ TEST_F(SpriteAddAsync, SkeletonFilesWithTheirAtlasLoadThroughAJob)
 
 // Downloads of sprite_add: the sprite exists (empty) from the call on, and
 // the completion's event reports the HTTP status and whether the sprite took
-// the image, which it does only from a 2xx answer that decodes.
+// the image, which it does only from a 200 answer that decodes.
 TEST_F(SpriteAddAsync, AddDownloadsReportAndFillTheSpriteWhenTheyEnd)
 {
     const std::vector<uint8_t> strip = Strip();
@@ -380,6 +380,7 @@ TEST_F(SpriteAddAsync, AddDownloadsReportAndFillTheSpriteWhenTheyEnd)
         {"not found with an image", 404, strip, -4, 0},
         {"no body", 200, none, -1, 0},
         {"not an image", 200, text, -5, 0},
+        {"partial content", 206, strip, -4, 0},
     };
     for (const Case& c : cases)
     {
