@@ -562,7 +562,7 @@ void CSprite::DrawVector(int32_t frame, float xOrigin, float yOrigin, float x, f
         return;
     const VectorData& data = *vectorData;
     const SavedStates saved = SavedStates::Take();
-    const int32_t alphaByte = std::clamp(static_cast<int32_t>(alpha * 255.0f), 0, 255);
+    const int32_t alphaByte = static_cast<int32_t>(Colour_AlphaToByte(alpha));
     const DrawColours colours{{Channel(colour, 0), Channel(colour, 1), Channel(colour, 2), alphaByte},
                               {Channel(colour, 0), Channel(colour, 1), Channel(colour, 2), 0}};
     float transform[16], step[16];

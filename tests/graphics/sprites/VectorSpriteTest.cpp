@@ -156,6 +156,17 @@ TEST_F(VectorSpriteTest, ANegativeXScaleMirrorsAboutTheOrigin)
     EXPECT_TRUE(Shows(Pixel(left, 22, 8), kBlack));
 }
 
+// The alpha is clamped to 0..1 before it becomes a byte, however far out.
+TEST_F(VectorSpriteTest, AlphaOutsideZeroToOneIsClamped)
+{
+    const CSprite* sprite = Load("mirror");
+    for (const auto& [alpha, colour] : {std::pair{1e10f, kRed}, std::pair{1.5f, kRed}, std::pair{-1e10f, kBlack}}) {
+        ClearTarget();
+        sprite->Draw(0, 16, 0, 1, 1, 0, 0xFFFFFF, alpha);
+        EXPECT_TRUE(Shows(Pixel(ReadTarget(), 22, 8), colour)) << alpha;
+    }
+}
+
 TEST_F(VectorSpriteTest, OutlinesDrawInTheirLineColour)
 {
     const std::vector<uint8_t> px = Drawn(Load("outline"), 0, 0, 1);
