@@ -298,6 +298,13 @@ TEST_F(VectorSpriteTest, AJpegAlphaPlaneSetsThePixelsItCovers)
     }
 }
 
+// A JPEG bitmap of kind 0 keeps its tables in the blob's shared block.
+TEST_F(VectorSpriteTest, AJpegOfKindZeroDecodesWithTheSharedTables)
+{
+    const std::vector<uint8_t> px = Drawn(Load("jpeg_tables"), 0, 0, 1);
+    EXPECT_TRUE(Shows(Pixel(px, 16, 16), kGreen));
+}
+
 TEST_F(VectorSpriteTest, LoadingSetsTheSpritesSizeBoxAndOrigin)
 {
     const std::vector<uint8_t> bytes = Scene("clip");

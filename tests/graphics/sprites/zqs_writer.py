@@ -242,6 +242,28 @@ def scene_jpeg_alpha_columns():
     return scene_jpeg_alpha((0, 255, 0, 255))
 
 
+def scene_jpeg_tables():
+    """A 2 x 2 green JPEG bitmap of kind 0: its tables (quantisation and
+    Huffman, between their own start and end markers) in the shared block,
+    the rest after a start marker of its own in block 1."""
+    v = 7
+    whole = jpeg(bytes((0, 255, 0)) * 4, 2, 2)
+    tables, image, at = [], [], 2
+    while at < len(whole):
+        marker, length = whole[at + 1], struct.unpack(">H", whole[at + 2:at + 4])[0]
+        if marker == 0xDA:
+            image.append(whole[at:])
+            break
+        (tables if marker in (0xDB, 0xC4) else image).append(whole[at:at + 2 + length])
+        at += 2 + length
+    shared = b"\xff\xd8" + b"".join(tables) + b"\xff\xd9"
+    scale = 2.0 / (32 * TWIPS)
+    fill = word(3) + word(1) + word(7) + matrix(scale, 0, 0, 0, scale, 0) + word(0) * 3
+    items = [bitmap_item(0, 7, 2, 2, [b"\xff\xd8" + b"".join(image), b"", b""]), rect_shape(v, 0, 0, 32, 32, fill, 1)]
+    header = word(0x80000000 | len(shared)) + word(v) + shared + bytes(-len(shared) % 4)
+    return blob(v, items, [[entry(1, 1)]], FULL, header=header)
+
+
 def scene_jpeg_alpha_short():
     """An alpha plane of the top row only, transparent."""
     return scene_jpeg_alpha((0, 0))
