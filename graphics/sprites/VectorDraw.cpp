@@ -123,7 +123,8 @@ struct Placement
 {
     const VectorDisplayEntry* entry;
     float m[16];     // entry matrix followed by the sprite's transform
-    float fringe;    // fringe width in shape units; 0 without anti-aliasing
+    bool antiAlias;
+    float fringe;    // fringe width in shape units
     uint32_t inner;  // colours of the current fill or line
     uint32_t outer;
 };
@@ -326,7 +327,7 @@ public:
         const VectorItem& item = m_data.items[size_t(e.item)];
         if (item.kind != VECTOR_ITEM_SHAPE)
             return;
-        Placement p{&e, {}, 0.0f, 0, 0};
+        Placement p{&e, {}, antiAlias, 0.0f, 0, 0};
         Matrix_Multiply(p.m, e.matrix.data(), m_transform);
         p.fringe = antiAlias ? FringeWidth(p.m) : 0.0f;
         for (const VectorStyleGroup& group : item.groups)
@@ -378,15 +379,14 @@ private:
         const int32_t count = s.VertexCount();
         if (count > kMaxSubshapeVerts)
         {
-            g_pMainConsole->Output("SWF subshape has too many verts!!\n");
+            g_pDebugConsole->Output("SWF subshape has too many verts!!\n");
             return false;
         }
-        const bool fringe = p.fringe > 0.0f && !s.fillFringeEdges.empty();
-        if (fringe && s.fillFringeOffsets.size() / 2 > size_t(kMaxSubshapeVerts))
-        {
-            g_pMainConsole->Output("SWF subshape has too many aa verts!!\n");
+        if (p.antiAlias && s.fillFringeOffsets.size() / 2 > size_t(kMaxSubshapeVerts)) {
+            g_pDebugConsole->Output("SWF subshape has too many aa verts!!\n");
             return false;
         }
+        const bool fringe = p.antiAlias && !s.fillFringeEdges.empty();
         const VectorFillStyle* style = group.fills[size_t(s.fillStyle)].get();
         if (style == nullptr)
             return true;
@@ -437,7 +437,7 @@ private:
         const int32_t count = std::min(s.LineVertexCount(), kMaxSubshapeVerts);
         Scratch& scratch = TheScratch();
         Transform(p.m, s.lineVertices.data(), scratch.inner.data(), count);
-        const bool fringe = p.fringe > 0.0f && !s.lineFringeEdges.empty();
+        const bool fringe = p.antiAlias && !s.lineFringeEdges.empty();
         const int32_t outerCount =
             fringe ? std::min({count, int32_t(s.lineFringeOffsets.size() / 2), kMaxSubshapeVerts}) : 0;
         Outward(p.m, scratch.inner.data(), s.lineFringeOffsets.data(), p.fringe, scratch.outer.data(), outerCount);
@@ -562,7 +562,7 @@ void CSprite::DrawVector(int32_t frame, float xOrigin, float yOrigin, float x, f
         return;
     const VectorData& data = *vectorData;
     const SavedStates saved = SavedStates::Take();
-    const int32_t alphaByte = std::clamp(static_cast<int32_t>(alpha * 255.0f), 0, 255);
+    const int32_t alphaByte = static_cast<int32_t>(Colour_AlphaToByte(alpha));
     const DrawColours colours{{Channel(colour, 0), Channel(colour, 1), Channel(colour, 2), alphaByte},
                               {Channel(colour, 0), Channel(colour, 1), Channel(colour, 2), 0}};
     float transform[16], step[16];

@@ -4,12 +4,12 @@
 // a blob that points past itself is refused whole.
 #include "graphics/sprites/VectorData.h"
 
+#include "base/files/Support_Stream.h"
+#include "base/files/ZDecompressStream.h"
 #include "base/memory/MemoryManager.h"
 #include "graphics/textures/ImageGIF.h"
 #include "graphics/textures/ImageJPEG.h"
 #include "graphics/textures/ImagePNG.h"
-
-#include <zlib.h>
 
 #include <algorithm>
 #include <cstring>
@@ -247,16 +247,22 @@ bool DecodeJpeg(VectorItem& item, Pixels& out, const uint8_t* data, size_t lengt
                    [](uint8_t* p) { MemoryManager::Free(p); });
 }
 
-// Block 2 inflates to one alpha byte per pixel; nothing more is accepted.
+// Block 2 inflates to one alpha byte per pixel; a plane cut short leaves
+// the alpha of the pixels past it as the JPEG gave it.
 bool ApplyAlphaPlane(Pixels& pixels, const uint8_t* zdata, uint32_t zlength)
 {
-    const size_t count = pixels.size() / 4;
-    Pixels alpha(count);
-    uLongf produced = static_cast<uLongf>(count);
-    if (uncompress(alpha.data(), &produced, zdata, zlength) != Z_OK || produced != count)
+    CStream input;
+    input.WriteInt32(static_cast<int32_t>(zlength));
+    input.WriteBytes(zdata, zlength);
+    input.Seek(0, 0);
+    const std::unique_ptr<CStream> alpha(ZDecompressStream(&input));
+    if (alpha == nullptr)
         return false;
+    Pixels bytes(static_cast<size_t>(alpha->Size()));
+    alpha->ReadBytes(bytes.data(), alpha->Size());
+    const size_t count = std::min(pixels.size() / 4, bytes.size());
     for (size_t i = 0; i < count; ++i)
-        pixels[i * 4 + 3] = alpha[i];
+        pixels[i * 4 + 3] = bytes[i];
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include "graphics/sprites/VectorData.h"
 #include "tests/graphics/sprites/SpriteDrawFixture.h"
 #include "tests/graphics/sprites/SpriteFile.h"
+#include "tests/support/CapturingConsole.h"
 #include "tests/support/ImageTools.h"
 #include "tests/support/ScopedTempDir.h"
 #include "tools/gamedata/GameDataSprites.h"
@@ -155,6 +156,17 @@ TEST_F(VectorSpriteTest, ANegativeXScaleMirrorsAboutTheOrigin)
     EXPECT_TRUE(Shows(Pixel(left, 22, 8), kBlack));
 }
 
+// The alpha is clamped to 0..1 before it becomes a byte, however far out.
+TEST_F(VectorSpriteTest, AlphaOutsideZeroToOneIsClamped)
+{
+    const CSprite* sprite = Load("mirror");
+    for (const auto& [alpha, colour] : {std::pair{1e10f, kRed}, std::pair{1.5f, kRed}, std::pair{-1e10f, kBlack}}) {
+        ClearTarget();
+        sprite->Draw(0, 16, 0, 1, 1, 0, 0xFFFFFF, alpha);
+        EXPECT_TRUE(Shows(Pixel(ReadTarget(), 22, 8), colour)) << alpha;
+    }
+}
+
 TEST_F(VectorSpriteTest, OutlinesDrawInTheirLineColour)
 {
     const std::vector<uint8_t> px = Drawn(Load("outline"), 0, 0, 1);
@@ -198,6 +210,38 @@ TEST_F(VectorSpriteTest, TheFringeIsDrawnOnlyWhereTheBlobHasOne)
     EXPECT_EQ(Red(Pixel(plain, 7, 16)), 0) << "version 4 has no fringe";
 }
 
+// A subshape past the scratch space is skipped whole, its outline too, with
+// a line on the debug console; the fringe offsets count only with
+// anti-aliasing, edges or not. The next subshape still draws.
+TEST_F(VectorSpriteTest, OversizedSubshapesAreSkippedWithALine)
+{
+    const struct
+    {
+        const char* scene;
+        bool antiAlias;
+        const char* line;
+    } cases[] = {
+        {"many_verts", false, "SWF subshape has too many verts!!\n"},
+        {"many_verts", true, "SWF subshape has too many verts!!\n"},
+        {"many_aa_verts", true, "SWF subshape has too many aa verts!!\n"},
+        {"many_aa_verts", false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.scene) + (c.antiAlias ? " with aa" : ""));
+        g_DrawSwitches.vectorAntiAlias = c.antiAlias;
+        const CSprite* sprite = Load(c.scene);
+        ConsoleCapture main(g_pMainConsole);
+        console.text.clear();
+        const std::vector<uint8_t> px = Drawn(sprite, 0, 0, 1);
+        const bool skipped = *c.line != '\0';
+        EXPECT_EQ(console.text, c.line);
+        EXPECT_EQ(main.Text(), "");
+        EXPECT_TRUE(Shows(Pixel(px, 8, 16), skipped ? kBlack : kRed)) << "the fill";
+        EXPECT_TRUE(Shows(Pixel(px, 24, 3), skipped ? kBlack : kGreen)) << "its outline";
+        EXPECT_TRUE(Shows(Pixel(px, 24, 24), kBlue)) << "the next subshape";
+    }
+}
+
 TEST_F(VectorSpriteTest, AGradientAtARecordsRatioGivesThatRecordsColour)
 {
     const CSprite* sprite = Load("gradient");
@@ -226,6 +270,39 @@ TEST_F(VectorSpriteTest, BitmapItemsFillThroughTheirTextures)
         EXPECT_TRUE(Shows(Pixel(px, 16, 16), kind <= 9 ? kGreen : kBlack)) << kind;
         EXPECT_TRUE(Shows(Pixel(px, 2, 30), kind <= 9 ? kGreen : kBlack)) << kind;
     }
+}
+
+// A JPEG bitmap's alpha plane is inflated through the runner's stream
+// inflater, which reports on the main console; a plane shorter than the
+// picture sets the alpha of the pixels it covers.
+TEST_F(VectorSpriteTest, AJpegAlphaPlaneSetsThePixelsItCovers)
+{
+    const struct
+    {
+        const char* scene;
+        int32_t planeBytes;
+        uint32_t topLeft, topRight, bottomLeft;
+    } cases[] = {
+        {"jpeg_alpha_columns", 15, kBlack, kGreen, kBlack},
+        {"jpeg_alpha_short", 13, kBlack, kBlack, kGreen},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scene);
+        ConsoleCapture main(g_pMainConsole);
+        const std::vector<uint8_t> px = Drawn(Load(c.scene), 0, 0, 1);
+        EXPECT_EQ(main.Text(), "ZDecompressStream " + std::to_string(c.planeBytes) + "\nDone ZDecompressStream\n");
+        EXPECT_TRUE(Shows(Pixel(px, 2, 2), c.topLeft));
+        EXPECT_TRUE(Shows(Pixel(px, 29, 2), c.topRight));
+        EXPECT_TRUE(Shows(Pixel(px, 2, 29), c.bottomLeft));
+        EXPECT_TRUE(Shows(Pixel(px, 29, 29), kGreen));
+    }
+}
+
+// A JPEG bitmap of kind 0 keeps its tables in the blob's shared block.
+TEST_F(VectorSpriteTest, AJpegOfKindZeroDecodesWithTheSharedTables)
+{
+    const std::vector<uint8_t> px = Drawn(Load("jpeg_tables"), 0, 0, 1);
+    EXPECT_TRUE(Shows(Pixel(px, 16, 16), kGreen));
 }
 
 TEST_F(VectorSpriteTest, LoadingSetsTheSpritesSizeBoxAndOrigin)

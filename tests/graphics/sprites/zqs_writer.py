@@ -5,7 +5,9 @@ word, blocks padded to 4 bytes, coordinates in twips (20 per pixel).
 Usage: zqs_writer.py SCENE OUTPUT. Scenes are the functions named scene_*.
 """
 import struct
+import subprocess
 import sys
+import zlib
 
 TWIPS = 20
 
@@ -38,25 +40,20 @@ def gradient(kind, records, mat, version):
 
 def subshape(version, fill, vertices, triangles, line=-1, fringe_edges=(), fringe_offsets=(), line_vertices=(),
              line_triangles=()):
-    out = word(0) + word(fill) + word(line)
-    out += word(len(vertices)) + word(0) + word(len(triangles)) + word(len(line_vertices)) + word(len(line_triangles))
+    out = [word(0) + word(fill) + word(line)]
+    out.append(word(len(vertices)) + word(0) + word(len(triangles)) + word(len(line_vertices)) +
+               word(len(line_triangles)))
     if version >= 5:
-        out += word(len(fringe_edges)) + word(len(fringe_offsets))
+        out.append(word(len(fringe_edges)) + word(len(fringe_offsets)))
     if version >= 6:
-        out += word(0) + word(0)
-    for x, y in vertices:
-        out += flt(x) + flt(y)
-    for t in triangles:
-        out += b"".join(word(i) for i in t)
-    for x, y in line_vertices:
-        out += flt(x) + flt(y)
-    for t in line_triangles:
-        out += b"".join(word(i) for i in t)
-    for i, j in fringe_edges:
-        out += word(i) + word(j)
-    for x, y in fringe_offsets:
-        out += flt(x) + flt(y)
-    return out
+        out.append(word(0) + word(0))
+    out += [flt(x) + flt(y) for x, y in vertices]
+    out += [b"".join(word(i) for i in t) for t in triangles]
+    out += [flt(x) + flt(y) for x, y in line_vertices]
+    out += [b"".join(word(i) for i in t) for t in line_triangles]
+    out += [word(i) + word(j) for i, j in fringe_edges]
+    out += [flt(x) + flt(y) for x, y in fringe_offsets]
+    return b"".join(out)
 
 
 def rect_shape(version, x0, y0, x1, y1, fill_style, item_id, fringe=False):
@@ -196,6 +193,80 @@ def scene_bitmap(kind):
 
 for _kind in (5, 6, 7, 8, 9, 10):
     globals()["scene_bitmap%d" % _kind] = (lambda k: lambda: scene_bitmap(k))(_kind)
+
+
+def scene_oversized(vertex_count, offset_count):
+    """One group of two subshapes: a red left half with a green outline bar
+    from y 2 to 4, padded to vertex_count vertices and offset_count fill
+    fringe offsets (no fringe edges), then a blue square from 20 to 28."""
+    v = 8
+    half = [(0, 0), (16 * TWIPS, 0), (16 * TWIPS, 32 * TWIPS), (0, 32 * TWIPS)]
+    half += [(0, 0)] * (vertex_count - len(half))
+    bar = [(0, 2 * TWIPS), (32 * TWIPS, 2 * TWIPS), (32 * TWIPS, 4 * TWIPS), (0, 4 * TWIPS)]
+    square = [(20 * TWIPS, 20 * TWIPS), (28 * TWIPS, 20 * TWIPS), (28 * TWIPS, 28 * TWIPS), (20 * TWIPS, 28 * TWIPS)]
+    group = word(2) + word(1) + word(2) + solid(RED) + solid(BLUE) + word(GREEN)
+    group += subshape(v, 0, half, [(0, 1, 2), (0, 2, 3)], line=0, fringe_offsets=[(1, 1)] * offset_count,
+                      line_vertices=bar, line_triangles=[(0, 1, 2), (0, 2, 3)])
+    group += subshape(v, 1, square, [(0, 1, 2), (0, 2, 3)])
+    item = word(1) + word(1) + flt(0) * 4 + word(1) + group
+    return blob(v, [item], [[entry(0, 1)]], FULL)
+
+
+def scene_many_verts():
+    return scene_oversized(65537, 0)
+
+
+def scene_many_aa_verts():
+    return scene_oversized(4, 65537)
+
+
+def jpeg(rgb, width, height):
+    """rgb pixels made a JPEG by cjpeg, at full quality."""
+    ppm = b"P6\n%d %d\n255\n" % (width, height) + rgb
+    return subprocess.run(["cjpeg", "-quality", "100"], input=ppm, stdout=subprocess.PIPE, check=True).stdout
+
+
+def scene_jpeg_alpha(alpha):
+    """A 2 x 2 green JPEG bitmap (kind 2) with an alpha plane of the given
+    bytes, stored uncompressed in its zlib stream, filling the square."""
+    v = 7
+    blocks = [jpeg(bytes((0, 255, 0)) * 4, 2, 2), zlib.compress(bytes(alpha), 0), b""]
+    scale = 2.0 / (32 * TWIPS)
+    fill = word(3) + word(1) + word(7) + matrix(scale, 0, 0, 0, scale, 0) + word(0) * 3
+    items = [bitmap_item(2, 7, 2, 2, blocks), rect_shape(v, 0, 0, 32, 32, fill, 1)]
+    return blob(v, items, [[entry(1, 1)]], FULL)
+
+
+def scene_jpeg_alpha_columns():
+    """Left column transparent, right column opaque."""
+    return scene_jpeg_alpha((0, 255, 0, 255))
+
+
+def scene_jpeg_tables():
+    """A 2 x 2 green JPEG bitmap of kind 0: its tables (quantisation and
+    Huffman, between their own start and end markers) in the shared block,
+    the rest after a start marker of its own in block 1."""
+    v = 7
+    whole = jpeg(bytes((0, 255, 0)) * 4, 2, 2)
+    tables, image, at = [], [], 2
+    while at < len(whole):
+        marker, length = whole[at + 1], struct.unpack(">H", whole[at + 2:at + 4])[0]
+        if marker == 0xDA:
+            image.append(whole[at:])
+            break
+        (tables if marker in (0xDB, 0xC4) else image).append(whole[at:at + 2 + length])
+        at += 2 + length
+    shared = b"\xff\xd8" + b"".join(tables) + b"\xff\xd9"
+    scale = 2.0 / (32 * TWIPS)
+    fill = word(3) + word(1) + word(7) + matrix(scale, 0, 0, 0, scale, 0) + word(0) * 3
+    items = [bitmap_item(0, 7, 2, 2, [b"\xff\xd8" + b"".join(image), b"", b""]), rect_shape(v, 0, 0, 32, 32, fill, 1)]
+    header = word(0x80000000 | len(shared)) + word(v) + shared + bytes(-len(shared) % 4)
+    return blob(v, items, [[entry(1, 1)]], FULL, header=header)
+
+
+def scene_jpeg_alpha_short():
+    """An alpha plane of the top row only, transparent."""
+    return scene_jpeg_alpha((0, 0))
 
 
 def damaged(replace):
