@@ -158,6 +158,27 @@ TEST_F(CollisionPlaceTest, QueryModesScanSmallObjectsAndEnterLargeOnesInTheTree)
     EXPECT_FALSE(Instance_PlaceEmpty(self, 0, 95, COLLISION_FILTER_ALL));
 }
 
+// A query of one object enters all its instances; a query of all instances
+// only those with a mask.
+TEST_F(CollisionPlaceTest, OnlyTheQueryOfAllInstancesLeavesMasklessInstancesOutOfTheTree)
+{
+    for (int32_t i = 0; i < COLLISION_TREE_SCAN_THRESHOLD; ++i)
+        Make(kBall, 20.0f * static_cast<float>(i), 300);
+    CInstance* bare = Make(kBall, 50, 50);
+    CInstance* bareSelf = Make(kSelf, 70, 70);
+    for (CInstance* i : {bare, bareSelf}) {
+        i->m_spriteIndex = -1;
+        i->m_maskIndex = -1;
+        i->m_instanceFlags |= INSTANCE_BBOX_DIRTY;
+    }
+    CObject* object = nullptr;
+    ASSERT_EQ(CollisionTree_PrepareQuery(kBall, &object), COLLISION_QUERY_TREE);
+    EXPECT_NE(bare->m_instanceFlags & INSTANCE_IN_COLLISION_TREE, 0u);
+    ASSERT_EQ(CollisionTree_PrepareQuery(COLLISION_FILTER_ALL, &object), COLLISION_QUERY_TREE);
+    EXPECT_EQ(bareSelf->m_instanceFlags & INSTANCE_IN_COLLISION_TREE, 0u);
+    EXPECT_NE(self->m_instanceFlags & INSTANCE_IN_COLLISION_TREE, 0u);
+}
+
 TEST_F(CollisionPlaceTest, InstancePlaceWithAListCollectsEveryHit)
 {
     Make(kBall, 0, 5);

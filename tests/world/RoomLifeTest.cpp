@@ -24,6 +24,7 @@
 #include "world/objects/Run_CommandPlace.h"
 #include "tests/world/TestMaskSprites.h"
 #include "world/backgrounds/Background_Table.h"
+#include "world/objects/CObject.h"
 #include "world/objects/CollisionTree.h"
 #include "world/objects/Event.h"
 #include "world/objects/ObjectTable.h"
@@ -271,6 +272,19 @@ TEST_F(RoomLifeTest, PersistentRoomInstancesLeaveTheCollisionTreeWithTheirRoom)
     Run_CurrentRoom->RemoveDeadInstances(false);
     EXPECT_EQ(EntriesAtTheWall(), 0);
     EXPECT_TRUE(Instance_PlaceFree(hero, 200, 200));
+}
+
+// Entering a room with no collision tree yet builds one with the objects'
+// query marks cleared, as every rebuild but the mass removal's does.
+TEST_F(RoomLifeTest, ARoomEnteredWithoutATreeBuildsOneWithTheQueryMarksCleared)
+{
+    LoadGame(false);
+    Object_Find(0)->m_flags |= OBJECT_COLLISION_QUERIED;
+    delete g_pCollisionTree;
+    g_pCollisionTree = nullptr;
+    Room_StartRoom(1, true);
+    EXPECT_NE(g_pCollisionTree, nullptr);
+    EXPECT_EQ(Object_Find(0)->m_flags & OBJECT_COLLISION_QUERIED, 0u);
 }
 
 // The sequence list of a room record names sequences that may be read

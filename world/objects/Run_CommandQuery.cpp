@@ -18,14 +18,15 @@ bool HasMask(const CInstance* instance)
     return MaskSprite_Find(Instance_MaskSpriteIndex(instance)) != nullptr;
 }
 
-// Enters the listed instances that the exclusion mask lets in and that have
-// a mask or sprite, their boxes brought up to date first.
-void InsertInstances(const InstanceList& list)
+// Enters the listed instances that the exclusion mask lets in (for all
+// objects only those with a mask or sprite), their boxes brought up to date
+// first.
+void InsertInstances(const InstanceList& list, bool maskedOnly)
 {
     for (InstanceListNode* n = list.oldest; n != nullptr; n = n->newer)
     {
         CInstance* i = n->instance;
-        if (i == nullptr || (i->m_instanceFlags & g_CollisionTreeExcludeMask) != 0 || !HasMask(i) ||
+        if (i == nullptr || (i->m_instanceFlags & g_CollisionTreeExcludeMask) != 0 || (maskedOnly && !HasMask(i)) ||
             i->m_pObject == nullptr || (i->m_pObject->m_flags & OBJECT_TREE_ALLOWED) == 0)
             continue;
         if ((i->m_instanceFlags & INSTANCE_BBOX_DIRTY) != 0)
@@ -44,7 +45,7 @@ void EnterAllObjects()
             continue;
         object->m_flags |= OBJECT_COLLISION_QUERIED;
         if (object->m_instances.count > 0)
-            InsertInstances(object->m_instances);
+            InsertInstances(object->m_instances, true);
     }
 }
 } // namespace
@@ -110,6 +111,6 @@ int32_t CollisionTree_PrepareQuery(int32_t filter, CObject** outObject)
         return COLLISION_QUERY_TREE;
     CollisionTree_Get();
     object->MarkCollisionQueried();
-    InsertInstances(object->m_instancesRecursive);
+    InsertInstances(object->m_instancesRecursive, false);
     return COLLISION_QUERY_TREE;
 }

@@ -337,7 +337,7 @@ void Room_StartRoom(int32_t id, bool firstRoom)
     }
     CRoom* room = slot.get();
     if (g_pCollisionTree == nullptr)
-        CollisionTree_Rebuild(false);
+        CollisionTree_Rebuild(true);
     if (g_fFormat2)
         CameraManager().RoomStart();
     room->PrepareLayers();
